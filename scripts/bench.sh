@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds and runs the benchmarks (CTest label "bench").
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${SURCANO_BUILD_DIR:-$root/build}"
+bash "$root/scripts/setup.sh"
+SURCANO_BUILD_TYPE=Release bash "$root/scripts/build.sh"
+cd "$build"
+ctest -L bench --output-on-failure -V

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+// Name and version of the program.
+namespace Product {
+
+inline QString name() { return QStringLiteral("Surcano"); }
+
+inline constexpr int kMajor = SURCANO_VERSION_MAJOR;
+inline constexpr int kMinor = SURCANO_VERSION_MINOR;
+inline constexpr int kRevision = SURCANO_VERSION_PATCH;
+
+// Major, minor and revision written one after the other: 14.5.0 gives "1450".
+inline QString versionNumber() { return QString::number(kMajor) + QString::number(kMinor) + QString::number(kRevision); }
+
+// "14.5.0"
+inline QString versionText()
+{
+    return QString::number(kMajor) + QLatin1Char('.') + QString::number(kMinor) + QLatin1Char('.') +
+           QString::number(kRevision);
+}
+
+}  // namespace Product

@@ -1,0 +1,33 @@
+#include "support/test_env.h"
+
+#include <QCoreApplication>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "shell/product.h"
+
+namespace {
+std::unique_ptr<QTemporaryDir>& rootDir()
+{
+    static std::unique_ptr<QTemporaryDir> dir;
+    return dir;
+}
+}  // namespace
+
+namespace TestEnv {
+
+void setUp()
+{
+    QCoreApplication::setApplicationName(Product::name());
+    QCoreApplication::setOrganizationName(Product::name());
+    rootDir() = std::make_unique<QTemporaryDir>();
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, rootDir()->filePath(QStringLiteral("settings")));
+}
+
+QString root() { return rootDir()->path(); }
+
+}  // namespace TestEnv

@@ -1,0 +1,70 @@
+// Build and setup step.
+//   surcano_mkdb <folder>        writes the template database set into the folder (run by the build)
+//   surcano_mkdb --prepare-user  gives the user a first working copy of the set, unless one is configured
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <cstdio>
+
+#include "shell/paths.h"
+#include "shell/product.h"
+#include "shell/schema.h"
+
+namespace {
+
+int writeTemplate(const QDir& dir)
+{
+    const QString target = dir.filePath(QStringLiteral("surcano.db3"));
+    const QString temp = target + QStringLiteral(".tmp");
+    QFile::remove(temp);
+    if (Error e = Schema::createFile(temp)) {
+        std::fprintf(stderr, "surcano_mkdb: %s\n", qPrintable(e.description));
+        return 1;
+    }
+    QFile::remove(target);
+    if (!QFile::rename(temp, target)) {
+        std::fprintf(stderr, "surcano_mkdb: cannot write %s\n", qPrintable(target));
+        return 1;
+    }
+    return 0;
+}
+
+int prepareUser()
+{
+    QSettings settings;
+    const QString configured = settings.value(QStringLiteral("General/Database_Path")).toString();
+    if (!configured.isEmpty() && QDir(configured).exists()) return 0;
+
+    const QDir share(Paths::shareDir());
+    const QDir target(Paths::userDataDir() + QStringLiteral("/datos"));
+    QDir().mkpath(target.path());
+    if (!target.exists(QStringLiteral("surcano.db3"))) {
+        const QStringList files = share.entryList(QDir::Files);
+        for (const QString& f : files) {
+            if (!QFile::copy(share.filePath(f), target.filePath(f))) {
+                std::fprintf(stderr, "surcano_mkdb: cannot copy %s\n", qPrintable(f));
+                return 1;
+            }
+            QFile::setPermissions(target.filePath(f), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                                          QFile::WriteGroup);
+        }
+    }
+    settings.setValue(QStringLiteral("General/Database_Path"), QDir::toNativeSeparators(target.path()));
+    std::printf("Base de datos de trabajo: %s\n", qPrintable(target.filePath(QStringLiteral("surcano.db3"))));
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(Product::name());
+    QCoreApplication::setOrganizationName(Product::name());
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() == 2 && args[1] == QLatin1String("--prepare-user")) return prepareUser();
+    if (args.size() == 2) return writeTemplate(QDir(args[1]));
+    std::fprintf(stderr, "usage: surcano_mkdb <folder> | --prepare-user\n");
+    return 2;
+}
