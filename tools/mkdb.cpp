@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QSettings>
 #include <cstdio>
+#include <functional>
 
 #include "shell/paths.h"
 #include "shell/product.h"
@@ -13,12 +14,12 @@
 
 namespace {
 
-int writeTemplate(const QDir& dir)
+// Builds into a temporary file and renames it, so an interrupted build never leaves half a database.
+int writeAtomically(const QString& target, const std::function<Error(const QString&)>& create)
 {
-    const QString target = dir.filePath(QStringLiteral("surcano.db3"));
     const QString temp = target + QStringLiteral(".tmp");
     QFile::remove(temp);
-    if (Error e = Schema::createFile(temp)) {
+    if (Error e = create(temp)) {
         std::fprintf(stderr, "surcano_mkdb: %s\n", qPrintable(e.description));
         return 1;
     }
@@ -26,6 +27,17 @@ int writeTemplate(const QDir& dir)
     if (!QFile::rename(temp, target)) {
         std::fprintf(stderr, "surcano_mkdb: cannot write %s\n", qPrintable(target));
         return 1;
+    }
+    return 0;
+}
+
+int writeTemplate(const QDir& dir)
+{
+    if (int rc = writeAtomically(dir.filePath(QStringLiteral("surcano.db3")), Schema::createFile)) return rc;
+    for (const QString& script : Schema::auxScriptFiles()) {
+        const QString target = dir.filePath(Schema::auxFileName(script));
+        if (int rc = writeAtomically(target, [&](const QString& p) { return Schema::createAuxFile(script, p); }))
+            return rc;
     }
     return 0;
 }

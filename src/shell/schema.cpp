@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 
 #include "schema_files.h"
 #include "shell/sqlite.h"
@@ -13,6 +14,20 @@ QStringList scriptFiles()
     QStringList out;
     for (const char* const* p = SchemaFiles::kFiles; *p; ++p) out << QString::fromUtf8(*p);
     return out;
+}
+
+QStringList auxScriptFiles()
+{
+    QStringList out;
+    for (const char* const* p = SchemaFiles::kAuxFiles; *p; ++p) out << QString::fromUtf8(*p);
+    return out;
+}
+
+QString auxFileName(const QString& script)
+{
+    QString name = QFileInfo(script).fileName();
+    name.chop(4);  // ".sql"
+    return name;
 }
 
 QString resourceText(const QString& relativePath, bool* found)
@@ -40,18 +55,35 @@ Error create(SqliteDatabase& db)
     return db.execScript(QStringLiteral("COMMIT"));
 }
 
-Error createFile(const QString& path)
+namespace {
+Error createWith(const QString& path, const std::function<Error(SqliteDatabase&)>& fill)
 {
     if (QFileInfo::exists(path))
         return Error::make(ErrorNumber::DuplicateKey, QStringLiteral("El archivo ya existe: ") + path);
     SqliteDatabase db;
     if (Error e = db.open(path, SqliteDatabase::Mode::Create)) return e;
-    if (Error e = create(db)) {
+    if (Error e = fill(db)) {
         db.close();
         QFile::remove(path);
         return e;
     }
     return {};
+}
+}  // namespace
+
+Error createAuxFile(const QString& script, const QString& path)
+{
+    return createWith(path, [&](SqliteDatabase& db) {
+        bool found = false;
+        const QString sql = resourceText(script, &found);
+        if (!found) return Error::make(ErrorNumber::FileNotFound, QStringLiteral("Falta el recurso ") + script);
+        return db.execScript(sql);
+    });
+}
+
+Error createFile(const QString& path)
+{
+    return createWith(path, [](SqliteDatabase& db) { return create(db); });
 }
 
 }  // namespace Schema

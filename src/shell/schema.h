@@ -19,6 +19,13 @@ QString resourceText(const QString& relativePath, bool* found = nullptr);
 // Runs every script on an open, empty database inside one transaction.
 Error create(SqliteDatabase& db);
 
+// Scripts of the auxiliary databases shipped beside the template ("incidences/aux/Incidencias.mdb.sql").
+QStringList auxScriptFiles();
+// File name an auxiliary script builds: "Incidencias.mdb".
+QString auxFileName(const QString& script);
+// Creates the auxiliary database of one script at path.
+Error createAuxFile(const QString& script, const QString& path);
+
 // Creates a new database file at path (which must not exist yet) with the whole schema and seed rows.
 Error createFile(const QString& path);
 
