@@ -1,0 +1,216 @@
+-- Tables of the area validation and aid amounts.
+-- Layout as everywhere in the program: Id first, the table's own columns, then the common columns where the
+-- table carries them; columns added by later versions go last. Dates are ISO text, flags 1/0, decimals REAL.
+
+-- Findings of the checks of an application, one row each: type S area, C common, G livestock, D documents.
+-- No unique key: FERRNUMERO only orders an application's rows.
+CREATE TABLE D00ERR (
+    Id INTEGER,
+    FERRCIFNIF TEXT,
+    FERRCODSOL INTEGER,
+    FERRCODERR INTEGER,
+    FERRSUBCOD INTEGER,
+    FERRNUMERO INTEGER,
+    FERRNUMORD INTEGER,
+    FERRTIPERR TEXT,
+    FERRCODPRV TEXT,
+    FERRCODMUN TEXT,
+    FERRPOLIGO INTEGER,
+    FERRPARCE INTEGER,
+    FERRRECINT INTEGER,
+    FERRNUMIDE TEXT,
+    FERRNUMIMP INTEGER,
+    FERRNUMPA INTEGER,
+    FERRNOMBRE TEXT,
+    Usuario TEXT,
+    Fecha_Modificacion TEXT,
+    Bloqueo TEXT DEFAULT ''
+);
+CREATE UNIQUE INDEX D00ERR_Id ON D00ERR (Id);
+
+-- Catalogue of check codes and their texts. The upgrade inserts rows by position:
+-- Id, code, subcode, name, subname, Usuario, Fecha_Modificacion.
+CREATE TABLE M00ERR (
+    Id INTEGER,
+    FERRCODERR INTEGER,
+    FERRSUBCOD INTEGER,
+    FERRNOMBRE TEXT,
+    FERRNOMSUB TEXT,
+    Usuario TEXT,
+    Fecha_Modificacion TEXT
+);
+CREATE UNIQUE INDEX M00ERR_Id ON M00ERR (Id);
+
+-- General area summary per regime and municipality of an application (the validation run builds
+-- it in memory and only clears the stored rows; RENMED, SBARBE, SUPOLI and PRODUC are never filled).
+CREATE TABLE T00REM (
+    Id INTEGER,
+    FREMCIFNIF TEXT,
+    FREMCODSOL INTEGER,
+    FREMSECREG TEXT,
+    FREMCODPRV TEXT,
+    FREMCODMUN TEXT,
+    FREMREGPRO TEXT,
+    FREMSUPPAC REAL,
+    FREMSCOPL REAL,
+    FREMSRO REAL,
+    FREMSRV REAL,
+    FREMSUPFOR REAL,
+    FREMCARGAIC REAL,
+    FREMRENMED REAL,
+    FREMSBARBE REAL,
+    FREMSUPOLI REAL,
+    FREMPRODUC REAL,
+    Usuario TEXT,
+    Fecha_Modificacion TEXT
+);
+CREATE UNIQUE INDEX T00REM_Id ON T00REM (Id);
+
+-- Area summary per comarca of the dry lines (INDBAR and CTBARB are never filled).
+CREATE TABLE T00REC (
+    Id INTEGER,
+    FRECCIFNIF TEXT,
+    FRECCODSOL INTEGER,
+    FRECCODPRV TEXT,
+    FRECCODCOM TEXT,
+    FRECSUPTOT REAL,
+    FRECSBARBE REAL,
+    FRECSTEORI REAL,
+    FRECINDBAR REAL,
+    FRECCTBARB REAL,
+    Usuario TEXT,
+    Fecha_Modificacion TEXT
+);
+CREATE UNIQUE INDEX T00REC_Id ON T00REC (Id);
+
+-- Fallow summary per yield class of the dry lines.
+CREATE TABLE T00RBA (
+    Id INTEGER,
+    FRBACIFNIF TEXT,
+    FRBACODSOL INTEGER,
+    FRBACODIGO TEXT,
+    FRBAIRC REAL,
+    FRBAIBS REAL,
+    FRBASUPTOT REAL,
+    FRBASBARBE REAL,
+    FRBASTEORI REAL,
+    Usuario TEXT,
+    Fecha_Modificacion TEXT
+);
+CREATE UNIQUE INDEX T00RBA_Id ON T00RBA (Id);
+
+-- Agri-environment measure areas per regime and municipality.
+CREATE TABLE T00RMA (
+    Id INTEGER,
+    FRMACIFNIF TEXT,
+    FRMACODSOL INTEGER,
+    FRMASECREG TEXT,
+    FRMACODPRV TEXT,
+    FRMACODMUN TEXT,
+    FRMAREGPRO TEXT,
+    FRMASUPM21 REAL,
+    FRMASUPM22 REAL,
+    FRMASUPM23 REAL,
+    FRMASUPSM3 REAL,
+    FRMASUPSM4 REAL,
+    FRMASUPSM5 REAL,
+    FRMASUPSM7 REAL,
+    FRMASUPSM9 REAL,
+    FRMASUPS9A REAL,
+    FRMASUPS12 REAL,
+    FRMASUPS14 REAL,
+    FRMASUPP14 REAL,
+    FRMASUPS13 REAL,
+    FRMASUPSR REAL,
+    Usuario TEXT,
+    Fecha_Modificacion TEXT
+);
+CREATE UNIQUE INDEX T00RMA_Id ON T00RMA (Id);
+
+-- Single-payment area per type, regime, crop and municipality; total rows NT, RT, TT.
+CREATE TABLE T00RIP (
+    Id INTEGER,
+    FRIPCIFNIF TEXT,
+    FRIPCODSOL INTEGER,
+    FRIPSECREG TEXT,
+    FRIPCODPRD TEXT,
+    FRIPCODPRV TEXT,
+    FRIPCODMUN TEXT,
+    FRIPTOTAL TEXT,
+    FRIPSUPSEM REAL,
+    FRIPTIPO INTEGER,
+    Usuario TEXT,
+    Fecha_Modificacion TEXT
+);
+CREATE UNIQUE INDEX T00RIP_Id ON T00RIP (Id);
+
+-- Area-aid amounts per regime, crop and municipality.
+CREATE TABLE T00REI (
+    Id INTEGER,
+    FREICIFNIF TEXT,
+    FREICODSOL INTEGER,
+    FREISECREG TEXT,
+    FREICODPRD TEXT,
+    FREICODPRV TEXT,
+    FREICODMUN TEXT,
+    FREITOTAL TEXT,
+    FREISUPSEM REAL,
+    FREIEUROS REAL,
+    FREIIMPTM REAL,
+    FREIIMPHA REAL,
+    FREIRENDIM REAL,
+    Usuario TEXT,
+    Fecha_Modificacion TEXT
+);
+CREATE UNIQUE INDEX T00REI_Id ON T00REI (Id);
+
+-- Summary work table that only the validation run's clean-up and the import name: it holds the key alone.
+CREATE TABLE T00RER (
+    Id INTEGER,
+    FRERCIFNIF TEXT,
+    FRERCODSOL INTEGER,
+    Usuario TEXT,
+    Fecha_Modificacion TEXT
+);
+CREATE UNIQUE INDEX T00RER_Id ON T00RER (Id);
+
+-- Entitlements considered for the single payment of an application. Filled by positional inserts of
+-- exactly these ten columns.
+CREATE TABLE T00RDU (
+    Id INTEGER,
+    FRDUCIFNIF TEXT,
+    FRDUCODSOL INTEGER,
+    FRDUNUMORD INTEGER,
+    FRDUID TEXT,
+    FRDUIMPORT REAL,
+    FRDUUSA INTEGER,
+    FRDUPROPOR REAL,
+    Usuario TEXT,
+    Fecha_Modificacion TEXT
+);
+CREATE UNIQUE INDEX T00RDU_Id ON T00RDU (Id);
+
+-- Provisional single-payment amounts of the previous campaign, by CIF/NIF (CDN).
+CREATE TABLE M00IAD (
+    CDN TEXT,
+    FIADPROV REAL
+);
+
+-- Minimum areas of the agri-environment measures; FSMACOD = measure code + three-character crop class.
+CREATE TABLE M00SMA (
+    FSMACOD TEXT,
+    FSMAMED TEXT,
+    FSMAPRD TEXT,
+    FSMASUPMIN REAL
+);
+
+-- Aid lines: letter and the SIGPAC uses allowed for it (joined by "-").
+CREATE TABLE M00AYU (
+    FAYUCODIGO TEXT,
+    FAYUUSOSIG TEXT
+);
+
+-- CIF/NIFs whose identity document has expired.
+CREATE TABLE M00CAD (
+    FCADCIFNIF TEXT
+);
