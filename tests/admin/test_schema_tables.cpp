@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include "support/table_columns.h"
+#include "support/test_db.h"
+
+namespace {
+// The administration and reference tables and their columns, in table order.
+const TableColumns kTables[] = {
+    {"M00TUS", {"Id", "FTUSCODIGO", "FTUSNOMBRE", "Usuario", "Fecha_Modificacion"}},
+    {"M00PGB", {"Id", "FPGBCODIGO", "FPGBNOMBRE", "FPGBDIRPUE", "FPGBIMPORT", "Usuario", "Fecha_Modificacion",
+                "Bloqueo"}},
+    {"M00IAG", {"Id", "CLAVE", "FIMPTRIDUR", "FIMPALGODO", "FIMPARROZ", "FIMPCALITD", "FIMPESPPRO", "FIMPCULENE",
+                "FIMPFRUCAS", "FIMPAVELLA", "FIMPCEREAL", "FIMPMAIZ", "FIMPPROTEA", "FIMPOLEAGI", "FIMPLINOTE",
+                "FIMPRETIRA", "FIMPOLICT1", "FIMPOLICT5", "FIMPVACA", "FIMPOVEJA", "FIMPCABRA", "FIMPNACVA",
+                "FIMPCOMPVA", "FIMPM3E2", "FIMPM3E3", "FIMPM3E1", "FIMPM3E4", "FIMPM3E5", "FIMPM3E6", "FIMPM3E7",
+                "FIMPM3E8", "FIMPM3E9", "FIMPM3E10", "FIMPM3E11", "FIMPM3E12", "FIMPMED4", "FIMPMED6", "FIMPM7PR",
+                "FIMPM7AD", "FIMPM7PP", "FIMPME11", "FIMPMED13", "Usuario", "Fecha_Modificacion"}},
+    {"M00INC", {"Id", "FINCCODIGO", "FINCCAMDBF", "FINCCAMMDB", "Cultivo", "Usuario", "Fecha_Modificacion",
+                "Bloqueo"}},
+    {"M00CMA", {"Id", "FCMACODIGO", "FCMANOMBRE", "Usuario", "Fecha_Modificacion"}},
+    {"M00PRV", {"Id", "FPRVCODPRV", "FPRVNOMBRE", "FPRVCODCMA", "Usuario", "Fecha_Modificacion"}},
+    {"M00COM", {"Id", "FCOMCODPRV", "FCOMCODCOM", "FCOMNOMBRE", "FCOMIRC", "FCOMIBS", "Usuario",
+                "Fecha_Modificacion"}},
+    {"M00MUN", {"Id", "FMUNCODPRV", "FMUNCODMUN", "FMUNNOMBRE", "FMUNCODCOM", "FMUNCP", "FMUNCATAST", "FMUNDESFAV",
+                "FMUNTIPZON", "FMUNCODCMA", "FMUNPLUVIO", "FMUNCARGAN", "FMUNRTOOLI", "Usuario",
+                "Fecha_Modificacion", "FMUNCOLDES"}},
+    {"M00TZD", {"Id", "FTZDCODIGO", "FTZDNOMBRE", "Usuario", "Fecha_Modificacion"}},
+    {"M00BAN", {"Id", "FBANCODIGO", "FBANNOMBRE", "FBANENTITY", "Usuario", "Fecha_Modificacion"}},
+    {"M00GRP", {"Id", "FGRPCODIGO", "FGRPNOMBRE", "Usuario", "Fecha_Modificacion"}},
+    {"M00PRD", {"Id", "FPRDCODIGO", "FPRDNOMBRE", "FPRDCODGRP", "FPRDIMPRES", "FPRDLINAYU", "FPRDUSOSIG",
+                "FPRDCEREAL", "FPRDOLEAGI", "FPRDPROTEA", "FPRDLINONT", "FPRDBARBE", "FPRDALGODO", "FPRDARROZ",
+                "FPRDFRUCAS", "FPRDSECCAS", "FPRDHERBAC", "FPRDFRUTAL", "FPRDHORTIC", "FPRDVINIFI", "FPRDUVAMES",
+                "FPRDCITRIC", "FPRDISM3", "FPRDISM4", "FPRDISM5", "FPRDISM7", "FPRDISM9", "FPRDIS9A", "FPRDISM12",
+                "FPRDISM13", "FPRDISM14", "FPRDISMPV", "FPRDISM16", "FPRDIMED21", "FPRDIZM", "FPRDIZD",
+                "FPRDAAYUDA", "FPRDAAYUDB", "FPRDAAYUDG", "FPRDAAYUDH", "FPRDAAYUDK", "FPRDAAYUDL", "FPRDAAYUDM",
+                "FPRDAAYUDO", "FPRDAAYUDP", "FPRDAAYUDQ", "FPRDAAYUDR", "FPRDAAYUDS", "FPRDAAYUDU", "FPRDAAYUDV",
+                "FPRDAAYUDW", "FPRDAAYUDX", "FPRDAAYUDZ", "Usuario", "Fecha_Modificacion"}},
+    {"M00VAR", {"Id", "FVARCODPRD", "FVARCODIGO", "FVARNOMBRE", "FVARISM1", "FVARISM3", "FVARISM4", "FVARISM5",
+                "FVARISM7", "FVARISM9", "FVARIS9A", "FVARISM12", "FVARISM13", "FVARISM14", "FVARISMPV",
+                "FVARISM16", "FVARIMED21", "FVARISM2", "FVARISM6", "FVARISM8", "FVARISM10", "FVARIZM", "FVARIZD",
+                "FVARUSOSIG", "FVARLINAYU", "FVARISM11", "FVARISM15", "Usuario", "Fecha_Modificacion"}},
+    {"M00SPC", {"Id", "FSPCCODESP", "FSPCNOMESP", "Usuario", "Fecha_Modificacion"}},
+    {"M00RAZ", {"Id", "FRAZCODESP", "FRAZCODRAZ", "FRAZNOMRAZ", "Usuario", "Fecha_Modificacion"}},
+};
+}  // namespace
+
+TEST(AdminSchema, TablesHaveTheirColumns)
+{
+    TestDb t;
+    for (const TableColumns& table : kTables) expectTableColumns(t.db(), table);
+}

@@ -1,0 +1,86 @@
+#include <QDir>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include "support/table_columns.h"
+#include "support/test_db.h"
+
+namespace {
+// The incidence tables and their columns, in table order.
+const TableColumns kTables[] = {
+    {"D00INC", {"FINCNUMVAL", "fIncNumDia", "fIncCifNif", "CD_CER", "DS_ENTIDAD", "NU_IDPROV", "NU_EXPTE", "CD_CIF",
+                "CD_DNI", "CD_NIF", "CD_BANCO", "CD_SUCURSA", "CD_CRITERI", "FH_VALID", "CD_NUMPAC", "NU_IDPARC",
+                "CD_PROVINC", "CD_MUNICIP", "CD_POLIGON", "CD_PARCELA", "CD_RECINTO", "CD_CULTIVO", "CD_VARIEDA",
+                "CD_SOL_AYU", "CD_SECREG", "NU_SUPDEC", "NU_SUP_1", "NU_SUP_2", "NU_SUP_3", "NU_CVD_1", "NU_CVD_2",
+                "NU_CVD_3", "NU_CVD_4", "NU_CVD_5", "NU_CVD_6", "NU_CVD_7", "TX_CVD_1", "TX_CVD_2", "TX_CVD_3",
+                "TX_CVD_4", "TX_CVD_5", "FINCVISTA", "FH_CVD_1", "FH_CVD_2", "FINCPRIVAL", "FINCULTVAL",
+                "FINCVALDES", "LG_ACEPTAD", "FH_ACEPTAD", "LG_VISTO", "FH_VISTO"}},
+    {"D00FIC", {"Id", "FFICCIFNIF", "FFICNUMERO", "FFICNUMVAL", "FFICALEGA", "FFICDOCADJ", "FFICESTADO", "FFICFECMOD",
+                "FFICFECIMP", "FFICFECREM", "FFICNUMREM", "FFICFECREG", "FFICIXEN", "FFICPROFIC", "FFICDC",
+                "FFICNUMVER", "FFICFECVER", "FFICTIPFIC", "Usuario", "Fecha_Modificacion", "Bloqueo"}},
+    {"D00FIA", {"Id", "FFIACIFNIF", "FFIANUMERO", "FFIANUMVAL", "FFIANUMDIA", "FFIAINCIDE", "FFIANUMPAC",
+                "FFIANUMPAR", "FFIASECREG", "FFIACODPRD", "FFIACODVAR", "FFIALINAYU", "FFIATIPDER", "FFIACODPRV",
+                "FFIACODMUN", "FFIAPOLIGO", "FFIAPARCE", "FFIARECINT", "FFIASUPSEM", "FFIASUPCAT", "FFIASUPTOT",
+                "FFIACAMPO1", "FFIACAMPO2", "FFIAALESIG", "FFIAESPCAS", "FFIANUMARB", "FFIAC1CAS", "FFIAC2CAS",
+                "FFIALINAYU2", "FFIALINAYU3", "FFIALINAYU4", "FFIATIPDER2", "FFIAC1OLI", "FFIAC2OLI", "FFIACATOLI",
+                "FFIAVARCOL", "Usuario", "Fecha_Modificacion", "Bloqueo"}},
+    {"D00FIP", {"Id", "FFIPCIFNIF", "FFIPNUMERO", "FFIPNUMVAL", "FFIPNUMDIA", "FFIPORDEN", "FFIPNUMPAC", "FFIPNUMPAR",
+                "FFIPSECREG", "FFIPCODPRD", "FFIPCODVAR", "FFIPLINAYU", "FFIPTIPDER", "FFIPCODPRV", "FFIPCODMUN",
+                "FFIPPOLIGO", "FFIPPARCE", "FFIPRECINT", "FFIPSUPSEM", "FFIPSUPCAT", "FFIPNUMIMP", "FFIPCUAASR",
+                "FFIPNUMALM", "FFIPNUMNOG", "FFIPNUMAVE", "FFIPNUMPIS", "FFIPNUMALG", "FFIPPREDOC", "FFIPDOCCAS",
+                "FFIPDOCAMB", "FFIPALESIG", "FFIPLINAYU2", "FFIPLINAYU3", "FFIPLINAYU4", "FFIPTIPDER2", "FFIPCATOLI",
+                "Usuario", "Fecha_Modificacion", "Bloqueo"}},
+    {"D00FIG", {"Id", "FFIGCIFNIF", "FFIGNUMERO", "FFIGNUMVAL", "FFIGNUMDIA", "FFIGINCIDE", "FFIGLINEAA",
+                "FFIGNUMSOGA", "FFIGNUMORDA", "FFIGCROTALA", "FFIGTIPCROA", "FFIGTRAMOA", "FFIGCODEXPA", "FFIGNUMORD",
+                "FFIGCROTAL", "FFIGTIPO", "FFIGTRAMO", "FFIGCODEXP", "FFIGPREDOC", "Usuario", "Fecha_Modificacion",
+                "Bloqueo"}},
+    {"D00FIO", {"Id", "FFIOCIFNIF", "FFIONUMERO", "FFIONUMVAL", "FFIONUMDIA", "FFIOINCIDE", "FFIOVALOR1",
+                "FFIOVALOR2", "FFIOVALOR3", "FFIOPREDOC", "FFIOPROPU", "FFIOOBSER", "Usuario", "Fecha_Modificacion",
+                "Bloqueo"}},
+    {"D00RFI", {"Id", "FRFICODIGO", "FRFICODENT", "FRFIFECEMI", "FRFICODUSU", "FRFIIDREG", "Usuario",
+                "Fecha_Modificacion", "Bloqueo"}},
+    {"M00VAL", {"Id", "FVALNUMINC", "FVALDESCRI", "FVALCVD", "FVALEFPAGO", "FVALINCDES", "FVALEFEPAG", "Usuario",
+                "Fecha_Modificacion"}},
+};
+
+// The agency's incidences database shipped empty beside the template.
+const TableColumns kIncidenciasMdb[] = {
+    {"ConvSigPac", {"PROV_A", "MUN_A", "POL_A", "PARC_A", "RECINTO_A", "PROV_N", "MUN_N", "POL_N", "PARC_N",
+                    "RECINTO_N", "USO_N", "NU_AREA_CORTE"}},
+    {"Incidencias", {"FINCCIFNIF", "FINCCODPRV", "FINCCODMUN", "FINCPOLIGO", "FINCPARCE", "FINCRECINT", "FINCCODINC"}},
+    {"M00AFE", {"CifNif"}},
+    {"M00847", {"CD_PROVINCIA", "CD_MUNICIPIO", "CD_POLIGONO", "CD_PARCELA", "CD_RECINTO", "NU_SUPVAL"}},
+    {"M00ENS", {"COD_EXPLOT", "NIF", "CODESP"}},
+};
+}  // namespace
+
+TEST(IncidencesSchema, TablesHaveTheirColumns)
+{
+    TestDb t;
+    for (const TableColumns& table : kTables) expectTableColumns(t.db(), table);
+}
+
+TEST(IncidencesSchema, DiagnosticTableHasTheDeclaredTypesTheUpgradeGivesIt)
+{
+    // The upgrade recognises its re-created D00INC by columns and declared types.
+    const char* const expected =
+        "INT,INT,TEXT,TEXT,TEXT,REAL,REAL,TEXT,TEXT,TEXT,REAL,REAL,REAL,TEXT,INT,INT,TEXT,TEXT,INT,INT,INT,REAL,REAL,"
+        "TEXT,TEXT,REAL,REAL,REAL,REAL,REAL,REAL,REAL,REAL,REAL,REAL,REAL,TEXT,TEXT,TEXT,TEXT,TEXT,NUMERIC,TEXT,TEXT,"
+        "REAL,REAL,REAL,TEXT,DATE,TEXT,DATE";
+    TestDb t;
+    SqliteStatement st = t.db().prepare(QStringLiteral("SELECT type FROM pragma_table_info('D00INC') ORDER BY cid"));
+    QStringList types;
+    while (st.step() == SQLITE_ROW) types << st.column(0).toString();
+    EXPECT_EQ(types.join(u','), QString::fromLatin1(expected));
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = 'D00INC'"))
+                  .toInt(),
+              0);
+}
+
+TEST(IncidencesSchema, ShippedIncidencesDatabaseHasItsTables)
+{
+    const QString path = QDir(QStringLiteral(SURCANO_SHARE_DIR)).filePath(QStringLiteral("Incidencias.mdb"));
+    SqliteDatabase db;
+    ASSERT_FALSE(db.open(path, SqliteDatabase::Mode::ExistingReadOnly)) << path.toStdString();
+    for (const TableColumns& table : kIncidenciasMdb) expectTableColumns(db, table);
+}

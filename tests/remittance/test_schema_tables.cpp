@@ -1,0 +1,22 @@
+#include <gtest/gtest.h>
+
+#include "support/table_columns.h"
+#include "support/test_db.h"
+
+namespace {
+// The remittance tables and their columns, in table order.
+const TableColumns kTables[] = {
+    {"D00REM", {"Id", "FREMCODIGO", "FREMCODENT", "FREMFECEMI", "FREMCODUSU", "FREMINTER", "FREMIMPORT", "Usuario",
+                "Fecha_Modificacion", "Bloqueo"}},
+    {"D00RES", {"Id", "Usuario", "Fecha_Modificacion", "Bloqueo"}},
+    {"D00HLC", {"Id", "FHLCCIFNIF", "FHLCCODDOC", "Usuario", "Fecha_Modificacion", "Bloqueo"}},
+    {"M00NEN", {"Id", "FNENCODIGO", "FNENNOMBRE", "FNENCIF", "Usuario", "Fecha_Modificacion"}},
+    {"M00CEC", {"Id", "FCECCOLABO", "FCECCODPRV", "Usuario", "Fecha_Modificacion"}},
+};
+}  // namespace
+
+TEST(RemittanceSchema, TablesHaveTheirColumns)
+{
+    TestDb t;
+    for (const TableColumns& table : kTables) expectTableColumns(t.db(), table);
+}
