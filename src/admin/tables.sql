@@ -4,13 +4,9 @@
 
 -- User types; the stored type of a user is the first letter of the type's name.
 CREATE TABLE M00TUS (
-    Id INTEGER,
     FTUSCODIGO TEXT,
-    FTUSNOMBRE TEXT,
-    Usuario TEXT,
-    Fecha_Modificacion TEXT
+    FTUSNOMBRE TEXT
 );
-CREATE UNIQUE INDEX M00TUS_Id ON M00TUS (Id);
 
 -- Capture workstations whose databases the per-workstation import reads.
 CREATE TABLE M00PGB (
@@ -21,7 +17,7 @@ CREATE TABLE M00PGB (
     FPGBIMPORT INTEGER,          -- 1 "Correcto", 2 "Incorrecto"
     Usuario TEXT,
     Fecha_Modificacion TEXT,
-    Bloqueo TEXT
+    Bloqueo TEXT DEFAULT ''
 );
 CREATE UNIQUE INDEX M00PGB_Id ON M00PGB (Id);
 
@@ -85,43 +81,31 @@ CREATE TABLE M00INC (
     Cultivo TEXT,
     Usuario TEXT,
     Fecha_Modificacion TEXT,
-    Bloqueo TEXT
+    Bloqueo TEXT DEFAULT ''
 );
 CREATE UNIQUE INDEX M00INC_Id ON M00INC (Id);
 
 -- Autonomous communities.
 CREATE TABLE M00CMA (
-    Id INTEGER,
     FCMACODIGO TEXT,
-    FCMANOMBRE TEXT,
-    Usuario TEXT,
-    Fecha_Modificacion TEXT
+    FCMANOMBRE TEXT
 );
-CREATE UNIQUE INDEX M00CMA_Id ON M00CMA (Id);
 
 -- Provinces.
 CREATE TABLE M00PRV (
-    Id INTEGER,
     FPRVCODPRV TEXT,
     FPRVNOMBRE TEXT,
-    FPRVCODCMA TEXT,
-    Usuario TEXT,
-    Fecha_Modificacion TEXT
+    FPRVCODCMA TEXT
 );
-CREATE UNIQUE INDEX M00PRV_Id ON M00PRV (Id);
 
 -- Comarcas, key province + comarca.
 CREATE TABLE M00COM (
-    Id INTEGER,
     FCOMCODPRV TEXT,
     FCOMCODCOM TEXT,
     FCOMNOMBRE TEXT,
     FCOMIRC REAL,                -- yield index
-    FCOMIBS REAL,                -- simplified fallow index
-    Usuario TEXT,
-    Fecha_Modificacion TEXT
+    FCOMIBS REAL                 -- simplified fallow index
 );
-CREATE UNIQUE INDEX M00COM_Id ON M00COM (Id);
 
 -- Municipalities, key province + INE code; FMUNCATAST is the cadastral code used by SIGPAC. The upgrade inserts
 -- rows by position, so the columns stay in this order.
@@ -147,40 +131,27 @@ CREATE UNIQUE INDEX M00MUN_Id ON M00MUN (Id);
 
 -- Zone types of the natural-handicap allowance.
 CREATE TABLE M00TZD (
-    Id INTEGER,
     FTZDCODIGO TEXT,
-    FTZDNOMBRE TEXT,
-    Usuario TEXT,
-    Fecha_Modificacion TEXT
+    FTZDNOMBRE TEXT
 );
-CREATE UNIQUE INDEX M00TZD_Id ON M00TZD (Id);
 
 -- Banks; FBANENTITY 1 marks a collaborating bank.
 CREATE TABLE M00BAN (
-    Id INTEGER,
     FBANCODIGO TEXT,
     FBANNOMBRE TEXT,
-    FBANENTITY INTEGER,
-    Usuario TEXT,
-    Fecha_Modificacion TEXT
+    FBANENTITY INTEGER
 );
-CREATE UNIQUE INDEX M00BAN_Id ON M00BAN (Id);
 
 -- Crop groups.
 CREATE TABLE M00GRP (
-    Id INTEGER,
     FGRPCODIGO TEXT,
-    FGRPNOMBRE TEXT,
-    Usuario TEXT,
-    Fecha_Modificacion TEXT
+    FGRPNOMBRE TEXT
 );
-CREATE UNIQUE INDEX M00GRP_Id ON M00GRP (Id);
 
 -- Crops. Flags are 1 when the crop belongs to the group; the measure columns (F + PRD + measure suffix) allow
 -- the agri-environmental measure when not empty; FPRDAAYUD + letter holds the area-summary box(es) of that aid
 -- line.
 CREATE TABLE M00PRD (
-    Id INTEGER,
     FPRDCODIGO TEXT,
     FPRDNOMBRE TEXT,
     FPRDCODGRP TEXT,
@@ -232,11 +203,8 @@ CREATE TABLE M00PRD (
     FPRDAAYUDV TEXT,
     FPRDAAYUDW TEXT,
     FPRDAAYUDX TEXT,
-    FPRDAAYUDZ TEXT,
-    Usuario TEXT,
-    Fecha_Modificacion TEXT
+    FPRDAAYUDZ TEXT
 );
-CREATE UNIQUE INDEX M00PRD_Id ON M00PRD (Id);
 
 -- Varieties of a crop; a crop without varieties has the single variety "...". The upgrade inserts rows by
 -- position (29 values), so the columns stay in this order: the measure columns at positions 5 to 23, then the
@@ -276,21 +244,13 @@ CREATE UNIQUE INDEX M00VAR_Id ON M00VAR (Id);
 
 -- Livestock species.
 CREATE TABLE M00SPC (
-    Id INTEGER,
     FSPCCODESP TEXT,
-    FSPCNOMESP TEXT,
-    Usuario TEXT,
-    Fecha_Modificacion TEXT
+    FSPCNOMESP TEXT
 );
-CREATE UNIQUE INDEX M00SPC_Id ON M00SPC (Id);
 
 -- Breeds by species.
 CREATE TABLE M00RAZ (
-    Id INTEGER,
     FRAZCODESP TEXT,
     FRAZCODRAZ TEXT,
-    FRAZNOMRAZ TEXT,
-    Usuario TEXT,
-    Fecha_Modificacion TEXT
+    FRAZNOMRAZ TEXT
 );
-CREATE UNIQUE INDEX M00RAZ_Id ON M00RAZ (Id);

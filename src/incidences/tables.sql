@@ -79,7 +79,7 @@ CREATE TABLE D00FIC (
     FFICTIPFIC TEXT,             -- "01" surface aids, "02" natural-handicap allowance
     Usuario TEXT,
     Fecha_Modificacion TEXT,
-    Bloqueo TEXT
+    Bloqueo TEXT DEFAULT ''
 );
 CREATE UNIQUE INDEX D00FIC_Id ON D00FIC (Id);
 
@@ -124,7 +124,7 @@ CREATE TABLE D00FIA (
     FFIAVARCOL TEXT,
     Usuario TEXT,
     Fecha_Modificacion TEXT,
-    Bloqueo TEXT
+    Bloqueo TEXT DEFAULT ''
 );
 CREATE UNIQUE INDEX D00FIA_Id ON D00FIA (Id);
 
@@ -168,7 +168,7 @@ CREATE TABLE D00FIP (
     FFIPCATOLI TEXT,
     Usuario TEXT,
     Fecha_Modificacion TEXT,
-    Bloqueo TEXT
+    Bloqueo TEXT DEFAULT ''
 );
 CREATE UNIQUE INDEX D00FIP_Id ON D00FIP (Id);
 
@@ -196,7 +196,7 @@ CREATE TABLE D00FIG (
     FFIGPREDOC INTEGER,
     Usuario TEXT,
     Fecha_Modificacion TEXT,
-    Bloqueo TEXT
+    Bloqueo TEXT DEFAULT ''
 );
 CREATE UNIQUE INDEX D00FIG_Id ON D00FIG (Id);
 
@@ -216,7 +216,7 @@ CREATE TABLE D00FIO (
     FFIOOBSER TEXT,
     Usuario TEXT,
     Fecha_Modificacion TEXT,
-    Bloqueo TEXT
+    Bloqueo TEXT DEFAULT ''
 );
 CREATE UNIQUE INDEX D00FIO_Id ON D00FIO (Id);
 
@@ -230,7 +230,7 @@ CREATE TABLE D00RFI (
     FRFIIDREG TEXT,              -- registry identifier, from the agency's registration file
     Usuario TEXT,
     Fecha_Modificacion TEXT,
-    Bloqueo TEXT
+    Bloqueo TEXT DEFAULT ''
 );
 CREATE UNIQUE INDEX D00RFI_Id ON D00RFI (Id);
 

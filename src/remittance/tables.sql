@@ -12,7 +12,7 @@ CREATE TABLE D00REM (
     FREMIMPORT INTEGER,
     Usuario TEXT,
     Fecha_Modificacion TEXT,
-    Bloqueo TEXT
+    Bloqueo TEXT DEFAULT ''
 );
 CREATE UNIQUE INDEX D00REM_Id ON D00REM (Id);
 
@@ -21,7 +21,7 @@ CREATE TABLE D00RES (
     Id INTEGER,
     Usuario TEXT,
     Fecha_Modificacion TEXT,
-    Bloqueo TEXT
+    Bloqueo TEXT DEFAULT ''
 );
 CREATE UNIQUE INDEX D00RES_Id ON D00RES (Id);
 
@@ -32,27 +32,19 @@ CREATE TABLE D00HLC (
     FHLCCODDOC INTEGER,          -- document code, M00LCO.FLCOCODIGO
     Usuario TEXT,
     Fecha_Modificacion TEXT,
-    Bloqueo TEXT
+    Bloqueo TEXT DEFAULT ''
 );
 CREATE UNIQUE INDEX D00HLC_Id ON D00HLC (Id);
 
 -- Entity numbers (characters 4-5 of an entity code).
 CREATE TABLE M00NEN (
-    Id INTEGER,
     FNENCODIGO TEXT,
     FNENNOMBRE TEXT,
-    FNENCIF TEXT,
-    Usuario TEXT,
-    Fecha_Modificacion TEXT
+    FNENCIF TEXT
 );
-CREATE UNIQUE INDEX M00NEN_Id ON M00NEN (Id);
 
 -- Offices of collaborating entities entitled to capture applications.
 CREATE TABLE M00CEC (
-    Id INTEGER,
     FCECCOLABO TEXT,             -- entity number + office, six characters
-    FCECCODPRV TEXT,             -- "0" + province
-    Usuario TEXT,
-    Fecha_Modificacion TEXT
+    FCECCODPRV TEXT              -- "0" + province
 );
-CREATE UNIQUE INDEX M00CEC_Id ON M00CEC (Id);

@@ -10,8 +10,8 @@ const TableColumns kTables[] = {
                 "Fecha_Modificacion", "Bloqueo"}},
     {"D00RES", {"Id", "Usuario", "Fecha_Modificacion", "Bloqueo"}},
     {"D00HLC", {"Id", "FHLCCIFNIF", "FHLCCODDOC", "Usuario", "Fecha_Modificacion", "Bloqueo"}},
-    {"M00NEN", {"Id", "FNENCODIGO", "FNENNOMBRE", "FNENCIF", "Usuario", "Fecha_Modificacion"}},
-    {"M00CEC", {"Id", "FCECCOLABO", "FCECCODPRV", "Usuario", "Fecha_Modificacion"}},
+    {"M00NEN", {"FNENCODIGO", "FNENNOMBRE", "FNENCIF"}},
+    {"M00CEC", {"FCECCOLABO", "FCECCODPRV"}},
 };
 }  // namespace
 
