@@ -1,0 +1,203 @@
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "shell/cp1252.h"
+#include "shell/fixed_width.h"
+#include "shell/spanish_text.h"
+#include "shell/system_errors.h"
+#include "shell/text_file.h"
+
+namespace {
+QString s(const char* utf8) { return QString::fromUtf8(utf8); }
+
+QByteArray readBytes(const QString& path)
+{
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// Runs the checks under a locale whose formats differ from Spain's, then puts the default back.
+class OtherLocale {
+public:
+    explicit OtherLocale(QLocale locale) { QLocale::setDefault(locale); }
+    ~OtherLocale() { QLocale::setDefault(saved_); }
+
+private:
+    QLocale saved_;
+};
+}  // namespace
+
+TEST(SpanishText, FormatsAreSpainsWhateverTheLocale)
+{
+    for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German),
+                                  QLocale(QLocale::Arabic, QLocale::Egypt)}) {
+        OtherLocale other(locale);
+        EXPECT_EQ(SpanishText::number(1234.56), s("1234,56"));
+        EXPECT_EQ(SpanishText::format(1234567.891, s("###,##0.00")), s("1.234.567,89"));
+        EXPECT_EQ(SpanishText::date(QDate(2013, 2, 1)), s("01/02/2013"));
+        EXPECT_EQ(SpanishText::parseNumber(s("1234,56")), 1234.56);
+        EXPECT_EQ(SpanishText::parseDate(s("01/02/2013")), QDate(2013, 2, 1));
+        EXPECT_EQ(SpanishText::longDate(QDate(2013, 3, 5)), s("martes, 5 de marzo de 2013"));
+    }
+}
+
+TEST(SpanishText, NumberTextForm)
+{
+    const std::pair<double, QString> cases[] = {
+        {0.0, s("0")},          {-0.0, s("0")},           {12.0, s("12")},
+        {-0.5, s("-0,5")},      {0.1 + 0.2, s("0,3")},    {1.0 / 3.0, s("0,333333333333333")},
+        {1e16, s("10000000000000000")}, {0.00001, s("0,00001")},
+    };
+    for (const auto& [value, text] : cases) EXPECT_EQ(SpanishText::number(value), text) << text.toStdString();
+    EXPECT_EQ(SpanishText::valueText(true), s("Verdadero"));
+    EXPECT_EQ(SpanishText::valueText(QDateTime(QDate(2013, 2, 1), QTime(9, 5))), s("01/02/2013 09:05:00"));
+    EXPECT_EQ(SpanishText::valueText(QDateTime(QDate(2013, 2, 1), QTime(0, 0))), s("01/02/2013"));
+}
+
+TEST(SpanishText, Pictures)
+{
+    struct Case {
+        double value;
+        const char* picture;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {1234.5, "#####0.00", "1234,50"},  {0, "#####0.00", "0,00"},          {0.5, "#.##", ",5"},
+        {1234.5, "###,##0.00", "1.234,50"}, {-1234.567, "###,##0.00", "-1.234,57"},
+        {1.005, "0.00", "1,01"},            // rounds the decimal the user sees, not its binary neighbour
+        {2.5, "0", "3"},                    {-2.5, "0", "-3"},                {-0.001, "0.00", "0,00"},
+        {999.996, "0.00", "1000,00"},       {12, "0.0#", "12,0"},            {12.345, "0.0#", "12,35"},
+        {7, "00", "07"},                    {5, "0 %", "5 %"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SpanishText::format(c.value, s(c.picture)), s(c.expected)) << c.picture << " " << c.value;
+}
+
+TEST(SpanishText, Parsing)
+{
+    const std::pair<QString, std::optional<double>> numbers[] = {
+        {s("1234,56"), 1234.56}, {s(" -0,5 "), -0.5},  {s(",5"), 0.5},           {s("1.234,5"), 1234.5},
+        {s("12"), 12.0},         {s("12.5"), std::nullopt}, {s("1,2,3"), std::nullopt}, {s(""), std::nullopt},
+        {s("abc"), std::nullopt}, {s("-"), std::nullopt},   {s("1.23"), std::nullopt},
+    };
+    for (const auto& [text, value] : numbers) EXPECT_EQ(SpanishText::parseNumber(text), value) << text.toStdString();
+
+    EXPECT_EQ(SpanishText::parseDate(s("1/2/13")), QDate(2013, 2, 1));
+    EXPECT_EQ(SpanishText::parseDate(s("01/02/30")), QDate(1930, 2, 1));
+    EXPECT_FALSE(SpanishText::parseDate(s("31/02/2013")).isValid());
+    EXPECT_FALSE(SpanishText::parseDate(s("2013-02-01")).isValid());
+    EXPECT_EQ(SpanishText::parseDateTime(s("01/02/2013 09:05:07")), QDateTime(QDate(2013, 2, 1), QTime(9, 5, 7)));
+    EXPECT_EQ(SpanishText::toDate(s("2013-02-01 10:00:00")), QDate(2013, 2, 1));
+    EXPECT_EQ(SpanishText::toBoolean(s("falso")), false);
+    EXPECT_EQ(SpanishText::toBoolean(s("S")), std::nullopt);
+    EXPECT_EQ(SpanishText::monthName(9).toUpper(), s("SEPTIEMBRE"));
+}
+
+TEST(Cp1252, TableAndUpperCase)
+{
+    QByteArray bytes;
+    ASSERT_TRUE(Cp1252::encode(s("€‚ƒŸÑºñ"), bytes));
+    EXPECT_EQ(bytes, QByteArray("\x80\x82\x83\x9F\xD1\xBA\xF1"));
+    // Every byte reads back to a character that writes the same byte.
+    QByteArray all(256, '\0');
+    for (int b = 0; b < 256; ++b) all[b] = static_cast<char>(b);
+    QByteArray again;
+    ASSERT_TRUE(Cp1252::encode(Cp1252::decode(all), again));
+    EXPECT_EQ(again, all);
+
+    EXPECT_TRUE(Cp1252::isRepresentable(QChar(0x20AC)));   // €
+    EXPECT_FALSE(Cp1252::isRepresentable(QChar(0x0101)));  // ā
+    EXPECT_FALSE(Cp1252::isRepresentable(QChar(0x0080)));  // the C1 control 80 is not the byte 80
+    qsizetype bad = 0;
+    EXPECT_FALSE(Cp1252::encode(s("abāc"), bytes, &bad));
+    EXPECT_EQ(bad, 2);
+
+    EXPECT_EQ(Cp1252::toUpper(s("peñíçœšÿ")), s("PEÑÍÇŒŠŸ"));
+    EXPECT_EQ(Cp1252::toUpper(s("straße µ ā")), s("STRAßE µ ā"));  // no single Windows-1252 upper case
+}
+
+class TextFileTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+};
+
+TEST_F(TextFileTest, RoundTripsByteForByteWithCrlf)
+{
+    const QByteArray bytes("CALLE ESPA\xD1" "A N\xBA 3\r\n\x80 100\r\n\r\nfin\r\n");
+    writeBytes(path("in.txt"), bytes);
+    QStringList lines;
+    ASSERT_FALSE(TextFile::readLines(path("in.txt"), lines));
+    EXPECT_EQ(lines, (QStringList{s("CALLE ESPAÑA Nº 3"), s("€ 100"), QString(), s("fin")}));
+    ASSERT_FALSE(TextFile::writeLines(path("out.txt"), lines));
+    EXPECT_EQ(readBytes(path("out.txt")), bytes);
+}
+
+TEST_F(TextFileTest, ReadsBareLineFeedsAndALastLineWithoutEnd)
+{
+    writeBytes(path("lf.txt"), QByteArray("uno\ndos\r\ntres"));
+    QStringList lines;
+    ASSERT_FALSE(TextFile::readLines(path("lf.txt"), lines));
+    EXPECT_EQ(lines, (QStringList{s("uno"), s("dos"), s("tres")}));
+}
+
+TEST_F(TextFileTest, CharacterOutsideTheCodePageIsAnErrorNamingWhere)
+{
+    TextFile::Writer w;
+    ASSERT_FALSE(w.open(path("w.txt"), TextFile::Writer::Mode::Replace));
+    ASSERT_FALSE(w.writeLine(s("primera")));
+    const Error named = w.writeLine(s("Łukasz"), s("el campo FSOLNOMBRE"));
+    ASSERT_TRUE(named);
+    EXPECT_TRUE(named.description.contains(s("el campo FSOLNOMBRE"))) << named.description.toStdString();
+    EXPECT_TRUE(named.description.contains(s("U+0141")));
+    const Error numbered = w.writeLine(s("a → b"));
+    ASSERT_TRUE(numbered);
+    EXPECT_TRUE(numbered.description.contains(s("la línea 2 de w.txt"))) << numbered.description.toStdString();
+    ASSERT_FALSE(w.close());
+    EXPECT_EQ(readBytes(path("w.txt")), QByteArray("primera\r\n"));  // no "?" written
+
+    writeBytes(path("keep.txt"), "old\r\n");
+    EXPECT_TRUE(TextFile::writeLines(path("keep.txt"), {s("ok"), s("日本")}));
+    EXPECT_EQ(readBytes(path("keep.txt")), QByteArray("old\r\n"));  // refused before touching the file
+    EXPECT_TRUE(TextFile::check(s("Nº ñ €"), s("x")).number == 0);
+}
+
+TEST_F(TextFileTest, OpenErrors)
+{
+    TextFile::Writer w;
+    EXPECT_EQ(w.open(path("missing.txt"), TextFile::Writer::Mode::Append).number, ErrorNumber::FileNotFoundText);
+    EXPECT_EQ(w.open(path("no/such/dir/a.txt"), TextFile::Writer::Mode::Replace).number,
+              ErrorNumber::PathNotFoundText);
+    QStringList lines;
+    EXPECT_EQ(TextFile::readLines(path("missing.txt"), lines).number, ErrorNumber::FileNotFoundText);
+
+    writeBytes(path("a.txt"), "1\r\n");
+    ASSERT_FALSE(TextFile::writeLines(path("a.txt"), {s("2")}, TextFile::Writer::Mode::Append));
+    EXPECT_EQ(readBytes(path("a.txt")), QByteArray("1\r\n2\r\n"));
+}
+
+TEST(FixedWidth, ColumnsCountCharacters)
+{
+    const QString line = s("DG0ÑÑÑ12345");
+    EXPECT_EQ(FixedWidth::field(line, 4, 3), s("ÑÑÑ"));
+    EXPECT_EQ(FixedWidth::field(line, 10, 5), s("45"));
+    EXPECT_EQ(FixedWidth::cut(s("ñandúes"), 5), s("ñandú"));
+    EXPECT_EQ(FixedWidth::slot(s("ab"), 4), s("ab  "));
+    EXPECT_EQ(FixedWidth::slot(s("abcdef"), 4), s("abcd"));
+    QString patched = line;
+    EXPECT_TRUE(FixedWidth::replaceAt(patched, 7, s("00000")));
+    EXPECT_EQ(patched, s("DG0ÑÑÑ00000"));
+    EXPECT_FALSE(FixedWidth::replaceAt(patched, 8, s("00000")));
+    EXPECT_EQ(patched, s("DG0ÑÑÑ00000"));
+}
