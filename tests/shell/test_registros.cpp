@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include "shell/registros_remesa.h"
+
+using Funciones::oRegistrosFicha;
+using Funciones::oRegistrosRemesa;
+
+namespace {
+QString lineOf(const char* type, int length, QChar fill = QLatin1Char('X'))
+{
+    return QString::fromLatin1(type) + QString(length - 3, fill);
+}
+}  // namespace
+
+TEST(Registros, LookUpIgnoresLetterCase)
+{
+    const RecordLayout* dg0 = oRegistrosRemesa().find(QStringLiteral("dg0"));
+    ASSERT_NE(dg0, nullptr);
+    EXPECT_EQ(dg0->type, QStringLiteral("DG0"));
+    EXPECT_EQ(dg0->length, 900);
+    EXPECT_EQ(dg0->entityCodeAt, 58);
+    // The code (840-844) follows the counted range and leaves the print date at 834-839 alone.
+    EXPECT_EQ(dg0->controlCodeAt, 840);
+    EXPECT_EQ(dg0->controlRangeEnd, 833);
+    EXPECT_EQ(oRegistrosRemesa().all().size(), 56u);
+}
+
+TEST(Registros, PositionsOfTheTypesThatCarryThem)
+{
+    struct Case {
+        const RecordLayoutTable& table;
+        const char* type;
+        int length;
+        std::optional<int> codeAt, rangeEnd, entityAt;
+    };
+    const Case cases[] = {
+        {oRegistrosRemesa(), "DG7", 401, 338, 331, 58},
+        {oRegistrosRemesa(), "PGR", 94, std::nullopt, 94, std::nullopt},
+        {oRegistrosRemesa(), "VN0", 69, std::nullopt, 69, std::nullopt},
+        {oRegistrosRemesa(), "CRS", 99, std::nullopt, std::nullopt, std::nullopt},
+        {oRegistrosRemesa(), "I38", 357, std::nullopt, std::nullopt, std::nullopt},
+        {oRegistrosFicha(), "FIC", 635, 592, 585, 53},
+        {oRegistrosFicha(), "uso", 319, std::nullopt, std::nullopt, std::nullopt},
+        {oRegistrosFicha(), "GAN", 117, std::nullopt, std::nullopt, std::nullopt},
+        {oRegistrosFicha(), "OIN", 421, std::nullopt, std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        RecordLayout layout;
+        ASSERT_FALSE(c.table.lookup(QString::fromLatin1(c.type), layout)) << c.type;
+        EXPECT_EQ(layout.length, c.length) << c.type;
+        EXPECT_EQ(layout.controlCodeAt, c.codeAt) << c.type;
+        EXPECT_EQ(layout.controlRangeEnd, c.rangeEnd) << c.type;
+        EXPECT_EQ(layout.entityCodeAt, c.entityAt) << c.type;
+    }
+}
+
+TEST(Registros, TypesWithoutEntryFail)
+{
+    const std::pair<const RecordLayoutTable*, const char*> cases[] = {
+        {&oRegistrosRemesa(), "PC6"}, {&oRegistrosRemesa(), "MIN"}, {&oRegistrosRemesa(), "GAN"},
+        {&oRegistrosRemesa(), "FIC"}, {&oRegistrosFicha(), "DG0"},  {&oRegistrosFicha(), "CRS"},
+    };
+    for (const auto& [table, type] : cases) {
+        RecordLayout layout;
+        layout.length = -1;
+        const Error e = table->lookup(QString::fromLatin1(type), layout);
+        EXPECT_TRUE(e) << type;
+        EXPECT_TRUE(e.description.contains(QString::fromLatin1(type)));
+        EXPECT_EQ(layout.length, -1);
+        EXPECT_EQ(table->find(QString::fromLatin1(type)), nullptr);
+    }
+}
+
+TEST(Registros, LineLengthChecks)
+{
+    const RecordLayoutTable& t = oRegistrosRemesa();
+    EXPECT_TRUE(t.lengthOk(lineOf("CRS", 99)));
+    EXPECT_TRUE(t.lengthOk(lineOf("crs", 99)));
+    EXPECT_TRUE(t.lengthOk(lineOf("DER", 57, QChar(0x00D1))));  // characters, not UTF-8 bytes
+    EXPECT_FALSE(t.lengthOk(lineOf("CRS", 98)));
+    EXPECT_FALSE(t.lengthOk(lineOf("CRS", 100)));
+    EXPECT_FALSE(t.lengthOk(lineOf("PC6", 391)));
+    EXPECT_FALSE(t.lengthOk(QString()));
+
+    EXPECT_FALSE(t.checkLine(lineOf("DG0", 900), 1));
+    const Error shortLine = t.checkLine(lineOf("DG0", 899), 7);
+    ASSERT_TRUE(shortLine);
+    EXPECT_EQ(shortLine.description, QStringLiteral("Línea 7: el registro DG0 tiene 899 caracteres y debe tener 900"));
+    const Error longLine = oRegistrosFicha().checkLine(lineOf("USO", 325), 3);
+    EXPECT_EQ(longLine.description, QStringLiteral("Línea 3: el registro USO tiene 325 caracteres y debe tener 319"));
+    const Error unknown = t.checkLine(lineOf("XYZ", 80), 12);
+    EXPECT_EQ(unknown.description, QStringLiteral("Línea 12: tipo de registro desconocido «XYZ»"));
+}
