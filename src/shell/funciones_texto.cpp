@@ -4,9 +4,15 @@
 
 namespace Funciones {
 
-bool EsDigito(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+bool EsDigito(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
 
-bool EsLetra(QChar c) { return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || c == QChar(0x00D1); }
+bool EsLetra(QChar c)
+{
+    return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || c == QChar(0x00D1);
+}
 
 int PosicionDesdeDerecha(const QString& searched, const QString& text)
 {
@@ -43,7 +49,10 @@ int CuentaPiezas(const QString& text, const QString& separator)
     return SepararCadena(text, separator, static_cast<int>(separator.size()), pieces);
 }
 
-int CuentaCaracter(const QString& text, QChar c) { return static_cast<int>(text.count(c)); }
+int CuentaCaracter(const QString& text, QChar c)
+{
+    return static_cast<int>(text.count(c));
+}
 
 QString Espaciar(const QString& text, int n)
 {

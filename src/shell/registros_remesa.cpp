@@ -2,10 +2,10 @@
 
 #include "shell/system_errors.h"
 
-
 RecordLayoutTable::RecordLayoutTable(std::vector<RecordLayout> layouts) : layouts_(std::move(layouts))
 {
-    for (qsizetype i = 0; i < static_cast<qsizetype>(layouts_.size()); ++i) index_.insert(layouts_[i].type.toUpper(), i);
+    for (qsizetype i = 0; i < static_cast<qsizetype>(layouts_.size()); ++i)
+        index_.insert(layouts_[i].type.toUpper(), i);
 }
 
 const RecordLayout* RecordLayoutTable::find(const QString& type) const
@@ -50,7 +50,10 @@ namespace Funciones {
 
 namespace {
 
-RecordLayout plain(const char* type, int length) { return {QString::fromLatin1(type), length, {}, {}, {}}; }
+RecordLayout plain(const char* type, int length)
+{
+    return {QString::fromLatin1(type), length, {}, {}, {}};
+}
 
 }  // namespace
 
@@ -58,6 +61,7 @@ const RecordLayoutTable& oRegistrosRemesa()
 {
     // The writers are the reference: DG0's code sits at 840-844 after a range ending at 833, so that the print date
     // at 834-839 stays; CRS lines are written at 99 characters.
+    // clang-format off
     static const RecordLayoutTable table({
         {QStringLiteral("DG0"), 900, 840, 833, 58},
         {QStringLiteral("DG7"), 401, 338, 331, 58},
@@ -76,6 +80,7 @@ const RecordLayoutTable& oRegistrosRemesa()
         plain("ERR", 80),  plain("ALE", 291), plain("ADI", 139), plain("IMP", 544), plain("I38", 357),
         plain("CRS", 99),
     });
+    // clang-format on
     return table;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+
 #include <optional>
 #include <vector>
 
@@ -11,10 +12,10 @@
 // type. Columns count characters from 1.
 struct RecordLayout {
     QString type;
-    int length = 0;                       // without the line end
-    std::optional<int> controlCodeAt;     // first column of the five-digit control code
-    std::optional<int> controlRangeEnd;   // last column counted into the control code
-    std::optional<int> entityCodeAt;      // first column of the nine-character entity code
+    int length = 0;                      // without the line end
+    std::optional<int> controlCodeAt;    // first column of the five-digit control code
+    std::optional<int> controlRangeEnd;  // last column counted into the control code
+    std::optional<int> entityCodeAt;     // first column of the nine-character entity code
 };
 
 // The record types of one kind of remittance file, built once and never changed.

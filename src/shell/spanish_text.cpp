@@ -1,6 +1,7 @@
 #include "shell/spanish_text.h"
 
 #include <QRegularExpression>
+
 #include <array>
 #include <cmath>
 
@@ -104,12 +105,18 @@ bool isIntegerType(const QVariant& v)
     return isNumberType(v) && v.typeId() != QMetaType::Double && v.typeId() != QMetaType::Float;
 }
 
-bool isNull(const QVariant& v) { return !v.isValid() || v.isNull(); }
+bool isNull(const QVariant& v)
+{
+    return !v.isValid() || v.isNull();
+}
 
-QString twoDigits(int n) { return QString::number(n).rightJustified(2, QLatin1Char('0')); }
+QString twoDigits(int n)
+{
+    return QString::number(n).rightJustified(2, QLatin1Char('0'));
+}
 
 constexpr std::array<const char*, 12> kMonths = {"enero", "febrero", "marzo",      "abril",   "mayo",      "junio",
-                                                  "julio", "agosto",  "septiembre", "octubre", "noviembre", "diciembre"};
+                                                 "julio", "agosto",  "septiembre", "octubre", "noviembre", "diciembre"};
 constexpr std::array<const char*, 7> kDays = {"lunes", "martes", "miércoles", "jueves", "viernes", "sábado", "domingo"};
 
 }  // namespace
@@ -118,18 +125,25 @@ QString valueText(const QVariant& value)
 {
     if (isNull(value)) return {};
     switch (value.typeId()) {
-        case QMetaType::QString: return value.toString();
-        case QMetaType::Bool: return boolean(value.toBool());
+        case QMetaType::QString:
+            return value.toString();
+        case QMetaType::Bool:
+            return boolean(value.toBool());
         case QMetaType::Double:
-        case QMetaType::Float: return number(value.toDouble());
-        case QMetaType::ULongLong: return QString::number(value.toULongLong());
-        case QMetaType::QDate: return date(value.toDate());
-        case QMetaType::QTime: return time(value.toTime());
+        case QMetaType::Float:
+            return number(value.toDouble());
+        case QMetaType::ULongLong:
+            return QString::number(value.toULongLong());
+        case QMetaType::QDate:
+            return date(value.toDate());
+        case QMetaType::QTime:
+            return time(value.toTime());
         case QMetaType::QDateTime: {
             const QDateTime dt = value.toDateTime();
             return dt.time() == QTime(0, 0) ? date(dt.date()) : dateTime(dt);
         }
-        default: break;
+        default:
+            break;
     }
     if (isIntegerType(value)) return number(value.toLongLong());
     return value.toString();
@@ -145,9 +159,15 @@ QString number(double value)
     return text;
 }
 
-QString number(qlonglong value) { return QString::number(value); }
+QString number(qlonglong value)
+{
+    return QString::number(value);
+}
 
-QString boolean(bool value) { return value ? QStringLiteral("Verdadero") : QStringLiteral("Falso"); }
+QString boolean(bool value)
+{
+    return value ? QStringLiteral("Verdadero") : QStringLiteral("Falso");
+}
 
 QString format(double value, const QString& picture)
 {
@@ -226,7 +246,10 @@ std::optional<double> parseNumber(const QString& text)
     return negative ? -v : v;
 }
 
-bool isNumeric(const QVariant& value) { return toNumber(value).has_value(); }
+bool isNumeric(const QVariant& value)
+{
+    return toNumber(value).has_value();
+}
 
 std::optional<double> toNumber(const QVariant& value)
 {
@@ -310,12 +333,17 @@ QDate toDate(const QVariant& value)
 {
     if (isNull(value)) return {};
     switch (value.typeId()) {
-        case QMetaType::QDate: return value.toDate();
-        case QMetaType::QDateTime: return value.toDateTime().date();
-        case QMetaType::QString: break;
-        default: return {};
+        case QMetaType::QDate:
+            return value.toDate();
+        case QMetaType::QDateTime:
+            return value.toDateTime().date();
+        case QMetaType::QString:
+            break;
+        default:
+            return {};
     }
-    static const QRegularExpression iso(QStringLiteral("^\\s*(\\d{4})-(\\d{2})-(\\d{2})(?:[ T]\\d{2}:\\d{2}(?::\\d{2})?)?\\s*$"));
+    static const QRegularExpression iso(
+        QStringLiteral("^\\s*(\\d{4})-(\\d{2})-(\\d{2})(?:[ T]\\d{2}:\\d{2}(?::\\d{2})?)?\\s*$"));
     const QString s = value.toString();
     const QRegularExpressionMatch m = iso.match(s);
     if (m.hasMatch()) return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QTime>
 #include <QVariant>
+
 #include <optional>
 
 // Numbers, dates and flags as text in the formats of Spain (decimal comma, dd/mm/yyyy), fixed here and never taken
@@ -36,10 +37,10 @@ std::optional<double> toNumber(const QVariant& value);
 // letter case and numeric texts; nothing for anything else (Null, Empty, other texts, dates).
 std::optional<bool> toBoolean(const QVariant& value);
 
-QString date(const QDate& date);                // 01/02/2013
-QString time(const QTime& time);                // 09:05:00
-QString dateTime(const QDateTime& dateTime);    // 01/02/2013 09:05:00
-QString ddmmyy(const QDate& date);              // 010213
+QString date(const QDate& date);              // 01/02/2013
+QString time(const QTime& time);              // 09:05:00
+QString dateTime(const QDateTime& dateTime);  // 01/02/2013 09:05:00
+QString ddmmyy(const QDate& date);            // 010213
 
 // Reads d/m/yy, d/m/yyyy (also with "-"); two-digit years fall in 1930-2029. An invalid date when it is none.
 QDate parseDate(const QString& text);

@@ -26,9 +26,8 @@ Error encode(const QString& text, const QString& where, QByteArray& out)
     if (Cp1252::encode(text, out, &bad)) return {};
     const QChar c = text.at(bad);
     const QString shown = c.isSurrogate() && bad + 1 < text.size() ? text.mid(bad, 2) : QString(c);
-    const char32_t code = c.isHighSurrogate() && bad + 1 < text.size()
-                              ? QChar::surrogateToUcs4(c, text.at(bad + 1))
-                              : static_cast<char32_t>(c.unicode());
+    const char32_t code = c.isHighSurrogate() && bad + 1 < text.size() ? QChar::surrogateToUcs4(c, text.at(bad + 1))
+                                                                       : static_cast<char32_t>(c.unicode());
     return Error::make(ErrorNumber::InvalidCall,
                        QStringLiteral("El carácter «%1» (U+%2) de %3, posición %4, no existe en el juego de caracteres "
                                       "Windows-1252 de los ficheros")
@@ -45,7 +44,10 @@ Error check(const QString& text, const QString& where)
     return encode(text, where, unused);
 }
 
-Writer::~Writer() { close(); }
+Writer::~Writer()
+{
+    close();
+}
 
 Error Writer::open(const QString& path, Mode mode)
 {
@@ -53,8 +55,8 @@ Error Writer::open(const QString& path, Mode mode)
     lines_ = 0;
     file_.setFileName(path);
     if (mode == Mode::Append && !QFileInfo::exists(path)) return openError(path, true);
-    const QIODevice::OpenMode how =
-        mode == Mode::Replace ? (QIODevice::WriteOnly | QIODevice::Truncate) : (QIODevice::WriteOnly | QIODevice::Append);
+    const QIODevice::OpenMode how = mode == Mode::Replace ? (QIODevice::WriteOnly | QIODevice::Truncate)
+                                                          : (QIODevice::WriteOnly | QIODevice::Append);
     if (!file_.open(how)) return openError(path, mode == Mode::Append);
     return {};
 }
@@ -65,8 +67,9 @@ Error Writer::writeLine(const QString& line, const QString& where)
     QByteArray bytes;
     if (!Cp1252::encode(line, bytes)) {
         const QString place =
-            where.isEmpty() ? QStringLiteral("la línea %1 de %2").arg(number).arg(QFileInfo(file_.fileName()).fileName())
-                            : where;
+            where.isEmpty()
+                ? QStringLiteral("la línea %1 de %2").arg(number).arg(QFileInfo(file_.fileName()).fileName())
+                : where;
         return encode(line, place, bytes);
     }
     bytes.append("\r\n", 2);

@@ -19,8 +19,8 @@ Error check(const QString& text, const QString& where);
 class Writer {
 public:
     enum class Mode {
-        Replace,         // create, or empty an existing file
-        Append,          // the file must exist
+        Replace,  // create, or empty an existing file
+        Append,   // the file must exist
         AppendOrCreate,
     };
 

@@ -1,5 +1,6 @@
 #include <QDate>
 #include <QLocale>
+
 #include <gtest/gtest.h>
 
 #include "shell/funciones_fechas.h"
@@ -15,7 +16,10 @@ using namespace Funciones;
 
 namespace {
 const QVariant kNull;
-QString s(const char* utf8) { return QString::fromUtf8(utf8); }
+QString s(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 }  // namespace
 
 TEST(Funciones, RedondeaHalvesGoUpAndBinaryNeighboursDoNot)
@@ -26,9 +30,8 @@ TEST(Funciones, RedondeaHalvesGoUpAndBinaryNeighboursDoNot)
         double expected;
     };
     const Case cases[] = {
-        {kNull, 2, 0.0},   {0.125, 2, 0.13},  {-0.125, 2, -0.12}, {2.5, 0, 3.0},
-        {-2.5, 0, -2.0},   {1.005, 2, 1.00},  {12, 2, 12.0},      {s("12,5"), 0, 13.0},
-        {s("12.5"), 0, 13.0}, {s("-0,125"), 2, -0.12},
+        {kNull, 2, 0.0},  {0.125, 2, 0.13}, {-0.125, 2, -0.12},   {2.5, 0, 3.0},        {-2.5, 0, -2.0},
+        {1.005, 2, 1.00}, {12, 2, 12.0},    {s("12,5"), 0, 13.0}, {s("12.5"), 0, 13.0}, {s("-0,125"), 2, -0.12},
     };
     for (const Case& c : cases) {
         EXPECT_DOUBLE_EQ(Redondea(c.value, c.decimals), c.expected) << c.value.toString().toStdString();
@@ -82,8 +85,8 @@ TEST(Funciones, MinimoMaximo)
 TEST(Funciones, ComaAPunto)
 {
     const std::pair<QString, QString> cases[] = {
-        {s("0,0"), s("0,0")}, {s("7"), s("7")},           {s("12,5"), s("12.5")},
-        {s(""), s("")},       {s("1234,56"), s("1234.56")}, {s("-0,5"), s("-0.5")},
+        {s("0,0"), s("0,0")},         {s("7"), s("7")},       {s("12,5"), s("12.5")}, {s(""), s("")},
+        {s("1234,56"), s("1234.56")}, {s("-0,5"), s("-0.5")},
     };
     for (const auto& [in, out] : cases) {
         Error e;

@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include "shell/cp1252.h"
@@ -11,7 +12,10 @@
 #include "shell/text_file.h"
 
 namespace {
-QString s(const char* utf8) { return QString::fromUtf8(utf8); }
+QString s(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 QByteArray readBytes(const QString& path)
 {
@@ -55,9 +59,14 @@ TEST(SpanishText, FormatsAreSpainsWhateverTheLocale)
 TEST(SpanishText, NumberTextForm)
 {
     const std::pair<double, QString> cases[] = {
-        {0.0, s("0")},          {-0.0, s("0")},           {12.0, s("12")},
-        {-0.5, s("-0,5")},      {0.1 + 0.2, s("0,3")},    {1.0 / 3.0, s("0,333333333333333")},
-        {1e16, s("10000000000000000")}, {0.00001, s("0,00001")},
+        {0.0, s("0")},
+        {-0.0, s("0")},
+        {12.0, s("12")},
+        {-0.5, s("-0,5")},
+        {0.1 + 0.2, s("0,3")},
+        {1.0 / 3.0, s("0,333333333333333")},
+        {1e16, s("10000000000000000")},
+        {0.00001, s("0,00001")},
     };
     for (const auto& [value, text] : cases) EXPECT_EQ(SpanishText::number(value), text) << text.toStdString();
     EXPECT_EQ(SpanishText::valueText(true), s("Verdadero"));
@@ -73,12 +82,20 @@ TEST(SpanishText, Pictures)
         const char* expected;
     };
     const Case cases[] = {
-        {1234.5, "#####0.00", "1234,50"},  {0, "#####0.00", "0,00"},          {0.5, "#.##", ",5"},
-        {1234.5, "###,##0.00", "1.234,50"}, {-1234.567, "###,##0.00", "-1.234,57"},
-        {1.005, "0.00", "1,01"},            // rounds the decimal the user sees, not its binary neighbour
-        {2.5, "0", "3"},                    {-2.5, "0", "-3"},                {-0.001, "0.00", "0,00"},
-        {999.996, "0.00", "1000,00"},       {12, "0.0#", "12,0"},            {12.345, "0.0#", "12,35"},
-        {7, "00", "07"},                    {5, "0 %", "5 %"},
+        {1234.5, "#####0.00", "1234,50"},
+        {0, "#####0.00", "0,00"},
+        {0.5, "#.##", ",5"},
+        {1234.5, "###,##0.00", "1.234,50"},
+        {-1234.567, "###,##0.00", "-1.234,57"},
+        {1.005, "0.00", "1,01"},  // rounds the decimal the user sees, not its binary neighbour
+        {2.5, "0", "3"},
+        {-2.5, "0", "-3"},
+        {-0.001, "0.00", "0,00"},
+        {999.996, "0.00", "1000,00"},
+        {12, "0.0#", "12,0"},
+        {12.345, "0.0#", "12,35"},
+        {7, "00", "07"},
+        {5, "0 %", "5 %"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(SpanishText::format(c.value, s(c.picture)), s(c.expected)) << c.picture << " " << c.value;
@@ -87,9 +104,10 @@ TEST(SpanishText, Pictures)
 TEST(SpanishText, Parsing)
 {
     const std::pair<QString, std::optional<double>> numbers[] = {
-        {s("1234,56"), 1234.56}, {s(" -0,5 "), -0.5},  {s(",5"), 0.5},           {s("1.234,5"), 1234.5},
-        {s("12"), 12.0},         {s("12.5"), std::nullopt}, {s("1,2,3"), std::nullopt}, {s(""), std::nullopt},
-        {s("abc"), std::nullopt}, {s("-"), std::nullopt},   {s("1.23"), std::nullopt},
+        {s("1234,56"), 1234.56},    {s(" -0,5 "), -0.5},       {s(",5"), 0.5},
+        {s("1.234,5"), 1234.5},     {s("12"), 12.0},           {s("12.5"), std::nullopt},
+        {s("1,2,3"), std::nullopt}, {s(""), std::nullopt},     {s("abc"), std::nullopt},
+        {s("-"), std::nullopt},     {s("1.23"), std::nullopt},
     };
     for (const auto& [text, value] : numbers) EXPECT_EQ(SpanishText::parseNumber(text), value) << text.toStdString();
 
@@ -135,7 +153,9 @@ protected:
 
 TEST_F(TextFileTest, RoundTripsByteForByteWithCrlf)
 {
-    const QByteArray bytes("CALLE ESPA\xD1" "A N\xBA 3\r\n\x80 100\r\n\r\nfin\r\n");
+    const QByteArray bytes(
+        "CALLE ESPA\xD1"
+        "A N\xBA 3\r\n\x80 100\r\n\r\nfin\r\n");
     writeBytes(path("in.txt"), bytes);
     QStringList lines;
     ASSERT_FALSE(TextFile::readLines(path("in.txt"), lines));
@@ -177,8 +197,7 @@ TEST_F(TextFileTest, OpenErrors)
 {
     TextFile::Writer w;
     EXPECT_EQ(w.open(path("missing.txt"), TextFile::Writer::Mode::Append).number, ErrorNumber::FileNotFoundText);
-    EXPECT_EQ(w.open(path("no/such/dir/a.txt"), TextFile::Writer::Mode::Replace).number,
-              ErrorNumber::PathNotFoundText);
+    EXPECT_EQ(w.open(path("no/such/dir/a.txt"), TextFile::Writer::Mode::Replace).number, ErrorNumber::PathNotFoundText);
     QStringList lines;
     EXPECT_EQ(TextFile::readLines(path("missing.txt"), lines).number, ErrorNumber::FileNotFoundText);
 
