@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Typed access to the program's settings (QSettings under "Surcano"; every value is kept as text). Window positions
+// and grid layouts have their own helpers.
+namespace Settings {
+
+// General\Database_Path: folder of the database file; empty when unset.
+QString databasePath();
+void setDatabasePath(const QString& folder);
+// General\UID: the last user name, proposed at the next log-on.
+QString uid();
+void setUid(const QString& name);
+// General\Estadisticas (default 1), CopiaSeguridad and Compactar (default 0): "1" or "0".
+bool estadisticas();
+void setEstadisticas(bool on);
+bool copiaSeguridad();
+void setCopiaSeguridad(bool on);
+bool compactar();
+void setCompactar(bool on);
+
+// Folders and files the program reads but never writes; empty when unset.
+QString pathSigPac();
+QString pathEnvioRem();
+QString pathErrores();
+QString pathRemesaPAC();
+QString pathDelimitadorGrafico();
+QString pathRemAzu();
+
+// Values of the region, settings so that another region needs no new program.
+QString codigoComunidad();       // "01"
+QStringList provinciasRegion();  // 03, 09, 16, 27, 30, 37, 44, 50
+bool esProvinciaRegion(const QString& code);
+QString codPrvTotales();  // "99": province code of total rows
+QString codMunTotales();  // "999": municipality code of total rows
+QString claveCifrado();   // key of the CIF/NIF scrambling of look-ups; never logged
+
+}  // namespace Settings
