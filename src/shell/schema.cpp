@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "schema_files.h"
+#include "shell/funciones_consultas.h"
 #include "shell/sqlite.h"
 
 namespace Schema {
@@ -51,6 +52,11 @@ Error create(SqliteDatabase& db)
             e.description = file + QStringLiteral(": ") + e.description;
             return e.at(QStringLiteral("Schema"), QStringLiteral("create"));
         }
+    }
+    // The built-in administrator's parameter table and views, made by the same code as any new user's.
+    if (Error e = Funciones::CrearTablaParametros(db, QStringLiteral("0001"))) {
+        db.execScript(QStringLiteral("ROLLBACK"));
+        return e.at(QStringLiteral("Schema"), QStringLiteral("create"));
     }
     return db.execScript(QStringLiteral("COMMIT"));
 }

@@ -1,0 +1,124 @@
+#include "shell/funciones_consultas.h"
+
+#include <QRegularExpression>
+#include <sqlite3.h>
+
+#include "shell/query_catalog.h"
+#include "shell/sqlite.h"
+
+namespace Funciones {
+
+namespace {
+bool isPlainCode(const QString& code)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9]{1,10}$"));
+    return pattern.match(code).hasMatch();
+}
+
+Error missingQuery(const QString& nombre)
+{
+    return Error::make(NoQueryText,
+                       QStringLiteral("Consulta: ") + nombre + QStringLiteral(", no existe la consulta"));
+}
+}  // namespace
+
+QueryContext& contextoConsultas()
+{
+    static QueryContext context;
+    return context;
+}
+
+QString DameConsulta(QString& nombre) { return DameConsulta(nombre, contextoConsultas()); }
+
+QString DameConsulta(QString& nombre, const QueryContext& contexto)
+{
+    QString text = QueryCatalog::instance().lookup(nombre);
+    if (text.contains(QLatin1String("{u}"))) {
+        if (!TabParams::isValidUserCode(contexto.userCode)) return {};
+        text.replace(QLatin1String("{u}"), contexto.userCode);
+    }
+    if (text.contains(QLatin1String("{r}"))) {
+        if (!isPlainCode(contexto.regionCode)) return {};
+        text.replace(QLatin1String("{r}"), contexto.regionCode);
+    }
+    return text;
+}
+
+Error CrearTablaParametros(SqliteDatabase& db, const QString& codigo)
+{
+    const QString where = QStringLiteral("CrearTablaParametros");
+    if (!TabParams::isValidUserCode(codigo)) {
+        return Error::make(TabParams::InvalidName, QStringLiteral("El código de usuario no es válido: ") + codigo,
+                           QString(), where);
+    }
+    Error e;
+    const QVariant found = db.scalar(
+        QStringLiteral("SELECT tbl_name FROM sqlite_master WHERE tbl_name = ? COLLATE NOCASE"),
+        {TabParams::tableName(codigo)}, &e);
+    if (e) return e.at(QString(), where);
+    if (found.isValid()) return {};
+
+    // A table without its views would never be completed (the next call finds the table), so the objects are
+    // created together or not at all.
+    const bool outer = !db.inTransaction();
+    const QString begin = outer ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT tabparams");
+    if ((e = db.execScript(begin))) return e.at(QString(), where);
+    e = db.execScript(TabParams::creationScript(codigo));
+    if (e) {
+        db.execScript(outer ? QStringLiteral("ROLLBACK")
+                            : QStringLiteral("ROLLBACK TO tabparams; RELEASE tabparams"));
+        return e.at(QString(), where);
+    }
+    if ((e = db.execScript(outer ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE tabparams")))) {
+        if (outer) db.execScript(QStringLiteral("ROLLBACK"));
+        return e.at(QString(), where);
+    }
+    return {};
+}
+
+Error GuardaParametros(SqliteDatabase& db, const QString& usuario, const TabParams::Parameters& parametros)
+{
+    const QString where = QStringLiteral("GuardaParametros");
+    if (parametros.isEmpty()) return {};
+    QStringList sets;
+    QVariantList values;
+    for (const auto& [name, value] : parametros) {
+        const QString col = TabParams::column(name);
+        if (col.isEmpty() || !TabParams::isValidUserCode(usuario)) {
+            return Error::make(TabParams::InvalidName,
+                               QStringLiteral("No se puede escribir el parámetro ") + name +
+                                   QStringLiteral(" del usuario ") + usuario,
+                               QString(), where);
+        }
+        sets << col + QStringLiteral("=?");
+        values << TabParams::storedValue(value);
+    }
+    Error e = db.exec(QStringLiteral("UPDATE ") + TabParams::tableName(usuario) + QStringLiteral(" SET ") +
+                          sets.join(QStringLiteral(", ")),
+                      values);
+    if (e) e.at(QString(), where);
+    return e;
+}
+
+Error CargaDatosArray(SqliteDatabase& db, QString& nombre, RowArray& datos, const QueryContext& contexto)
+{
+    const QString where = QStringLiteral("CargaDatosArray");
+    const QString sql = DameConsulta(nombre, contexto);
+    if (sql.trimmed().isEmpty()) return missingQuery(nombre).at(QString(), where);
+    Error e;
+    SqliteStatement st = db.prepare(sql, &e);
+    if (e) return e.at(QString(), where);
+    if (!st.isValid()) return missingQuery(nombre).at(QString(), where);
+    RowArray out(st.columnCount());
+    for (;;) {
+        const int rc = st.step();
+        if (rc == SQLITE_DONE) break;
+        if (rc != SQLITE_ROW) return db.errorFor(rc).at(QString(), where);
+        for (int c = 0; c < out.size(); ++c) out[c] << st.column(c);
+    }
+    if (!out.isEmpty() && out.first().isEmpty()) out.clear();
+    datos = out;
+    return {};
+}
+
+}  // namespace Funciones

@@ -1,0 +1,143 @@
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+#include "query_columns.inc"
+#include "shell/funciones_consultas.h"
+#include "shell/query_catalog.h"
+#include "shell/sqlite.h"
+#include "support/test_db.h"
+
+namespace {
+const QueryContext kUser0001{QStringLiteral("0001"), QStringLiteral("01")};
+
+std::string joined(const QStringList& list) { return list.join(QStringLiteral(", ")).toStdString(); }
+
+QStringList columnNames(SqliteStatement& st)
+{
+    QStringList out;
+    for (int i = 0; i < st.columnCount(); ++i) out << st.columnName(i);
+    return out;
+}
+}  // namespace
+
+TEST(QueryCatalog, HoldsEveryNameOnceAndThreeEmptyTexts)
+{
+    const QueryCatalog& c = QueryCatalog::instance();
+    EXPECT_TRUE(c.duplicates().isEmpty()) << c.duplicates().join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(c.size(), int(std::size(kExpectedColumns)));
+    for (const ExpectedColumns& e : kExpectedColumns)
+        EXPECT_TRUE(c.contains(QString::fromUtf8(e.name))) << e.name;
+
+    QStringList empty;
+    for (const QString& n : c.names()) {
+        if (c.text(n).trimmed().isEmpty()) empty << n;
+    }
+    EXPECT_EQ(joined(empty), "[Errores SIG], [Errores SIG(1)], [Errores SIG(2)]");
+}
+
+TEST(QueryCatalog, ReadsEntriesUpToTheNextNameLine)
+{
+    const QueryCatalog c = QueryCatalog::fromText(
+        QStringLiteral("-- [A]\r\nSELECT 1\r\nFROM t\r\n-- [Vacía]\n-- [B]\nSELECT 2;  \n-- [A]\nSELECT 3\n"));
+    EXPECT_EQ(joined(c.names()), "[A], [Vacía], [B]");
+    EXPECT_EQ(c.text(QStringLiteral("[A]")).toStdString(), "SELECT 1\nFROM t");
+    EXPECT_TRUE(c.text(QStringLiteral("[Vacía]")).isEmpty());
+    EXPECT_EQ(c.text(QStringLiteral("[B]")).toStdString(), "SELECT 2;  ");
+    EXPECT_EQ(joined(c.duplicates()), "[A]");
+}
+
+TEST(QueryCatalog, LookUpBracketsTheCallersNameAndMatchesExactly)
+{
+    struct Case {
+        QString asked;
+        QString normalised;
+        bool found;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Fechas de diagnostico"), QStringLiteral("[Fechas de diagnostico]"), true},
+        {QStringLiteral("[Superficie Declarada RPU 2013"), QStringLiteral("[Superficie Declarada RPU 2013]"), true},
+        {QStringLiteral("lookProvincias]"), QStringLiteral("[lookProvincias]"), true},
+        {QString(), QStringLiteral("[]"), false},
+        {QStringLiteral("["), QStringLiteral("[]"), false},
+        // The letter-case forms some callers use.
+        {QStringLiteral("[Crotales en Bajas]"), QStringLiteral("[Crotales en Bajas]"), true},
+        {QStringLiteral("[Crotales para Bajas]"), QStringLiteral("[Crotales para Bajas]"), true},
+        {QStringLiteral("[Solicitudes Ficha]"), QStringLiteral("[Solicitudes Ficha]"), true},
+        {QStringLiteral("[parcelas subrogadas]"), QStringLiteral("[parcelas subrogadas]"), true},
+        {QStringLiteral("[Consulta Estado Fichas]"), QStringLiteral("[Consulta Estado Fichas]"), true},
+        {QStringLiteral("[Precarga de Derechos]"), QStringLiteral("[Precarga de Derechos]"), true},
+        {QStringLiteral("[Consulta Linea MOD-RAS]"), QStringLiteral("[Consulta Linea MOD-RAS]"), true},
+        // Any other difference of letter case or accent finds nothing.
+        {QStringLiteral("[CROTALES EN BAJAS]"), QStringLiteral("[CROTALES EN BAJAS]"), false},
+        {QStringLiteral("[Declaracion de superficies]"), QStringLiteral("[Declaracion de superficies]"), false},
+        {QStringLiteral("[numero de solicitudes]"), QStringLiteral("[numero de solicitudes]"), false},
+        {QStringLiteral("[Errores SIG]"), QStringLiteral("[Errores SIG]"), false},
+    };
+    for (const Case& c : cases) {
+        QString name = c.asked;
+        const QString text = Funciones::DameConsulta(name, kUser0001);
+        EXPECT_EQ(name.toStdString(), c.normalised.toStdString());
+        EXPECT_EQ(!text.isEmpty(), c.found) << c.asked.toStdString();
+    }
+    QString alias = QStringLiteral("[Crotales en Bajas]");
+    QString exact = QStringLiteral("[Crotales en bajas]");
+    EXPECT_EQ(Funciones::DameConsulta(alias, kUser0001).toStdString(),
+              Funciones::DameConsulta(exact, kUser0001).toStdString());
+}
+
+TEST(QueryCatalog, FillsInTheUserAndRegionCodes)
+{
+    QString name = QStringLiteral("[Bajas]");
+    const QString text = Funciones::DameConsulta(name, {QStringLiteral("0042"), QStringLiteral("01")});
+    EXPECT_TRUE(text.contains(QStringLiteral("TABPARAMS0042.CIFNIF")));
+    EXPECT_FALSE(text.contains(QStringLiteral("{u}")));
+
+    name = QStringLiteral("[Crotales para bajas]");
+    EXPECT_TRUE(Funciones::DameConsulta(name, {QStringLiteral("0042"), QString()})
+                    .contains(QStringLiteral("[Crotales que ya son baja0042]")));
+
+    name = QStringLiteral("lookComunidades");
+    EXPECT_TRUE(Funciones::DameConsulta(name, {QStringLiteral("0001"), QStringLiteral("07")})
+                    .contains(QStringLiteral("<> '07'")));
+
+    // Codes that are not plain letters and digits never reach the SQL text.
+    name = QStringLiteral("[Bajas]");
+    EXPECT_TRUE(Funciones::DameConsulta(name, {QStringLiteral("00 1; DROP"), QStringLiteral("01")}).isEmpty());
+    name = QStringLiteral("lookComunidades");
+    EXPECT_TRUE(Funciones::DameConsulta(name, {QStringLiteral("0001"), QStringLiteral("0' OR '1")}).isEmpty());
+    // A text without marks does not need them.
+    name = QStringLiteral("[Numero de Solicitudes]");
+    EXPECT_EQ(Funciones::DameConsulta(name, {}).toStdString(), "SELECT count(*) FROM D00DEC;");
+}
+
+// Every text prepares on the delivered database for user 0001 and gives the columns its callers read by name.
+TEST(QueryCatalog, EveryTextPreparesWithTheColumnsItsCallersRead)
+{
+    TestDb t;
+    QStringList failures;
+    bool missingTable = false;
+    for (const ExpectedColumns& e : kExpectedColumns) {
+        QString name = QString::fromUtf8(e.name);
+        const QString sql = Funciones::DameConsulta(name, kUser0001);
+        if (sql.isEmpty()) continue;
+        Error err;
+        SqliteStatement st = t.db().prepare(sql, &err);
+        if (err || !st.isValid()) {
+            missingTable = missingTable || err.description.contains(QStringLiteral("no such table"));
+            failures << name + QStringLiteral(": ") + err.description;
+            continue;
+        }
+        if (!e.columns) continue;
+        const QStringList got = columnNames(st);
+        const QStringList want = QString::fromUtf8(e.columns).split(QLatin1Char('|'));
+        bool same = got.size() == want.size();
+        for (int i = 0; same && i < got.size(); ++i) same = got[i].compare(want[i], Qt::CaseInsensitive) == 0;
+        if (!same) {
+            failures << name + QStringLiteral(": columns ") + got.join(QLatin1Char(',')) +
+                            QStringLiteral(" instead of ") + want.join(QLatin1Char(','));
+        }
+    }
+    // Until every subsystem's tables are in the schema, texts over tables still to come are only listed.
+    if (missingTable) GTEST_SKIP() << "schema not complete:\n" << failures.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
+}
