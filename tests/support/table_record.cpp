@@ -9,7 +9,7 @@ QStringList TableRecord::expectedColumns() const
 {
     QStringList out;
     if (common != Common::None) out << QStringLiteral("Id");
-    out << QString::fromLatin1(fields).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    out << QString::fromUtf8(fields).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (common == Common::NoLock || common == Common::Full)
         out << QStringLiteral("Usuario") << QStringLiteral("Fecha_Modificacion");
     if (common == Common::Full) out << QStringLiteral("Bloqueo");
