@@ -18,3 +18,14 @@ INSERT INTO M00IMP (FIMPTABLA, fImpSol, fImpInc) VALUES
     ('TRA', 1, 0),
     ('TRE', 1, 0),
     ('TRC', 1, 0);
+
+-- Species of agri-environment sub-measure 4 (organic livestock).
+INSERT INTO M00SP4 (FSP4CODESP, FSP4NOMESP) VALUES
+    ('01', 'BOVINO'),
+    ('02', 'OVINO'),
+    ('03', 'CAPRINO'),
+    ('04', 'PORCINO'),
+    ('05', 'EQUINO'),
+    ('06', 'AVES'),
+    ('07', 'CONEJOS'),
+    ('08', 'ABEJAS');

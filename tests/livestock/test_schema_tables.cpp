@@ -57,3 +57,14 @@ TEST(LivestockTables, SucklerCowVulnerabilityFlagDefaultsToZero)
     t.exec(QStringLiteral("INSERT INTO D00VN0 (Id, FVN0CIFNIF, FVN0CODSOL) VALUES (100, '12345678Z', 1)"));
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT FVN0VULMAX FROM D00VN0")), QVariant(0));
 }
+
+TEST(LivestockSeed, SubMeasureFourSpeciesFitTheirRecordFields)
+{
+    TestDb t;
+    EXPECT_GT(t.scalar(QStringLiteral("SELECT count(*) FROM M00SP4")).toInt(), 0);
+    // Two-digit codes; names within the 35 columns of the ESU record.
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM M00SP4 WHERE length(FSP4CODESP) <> 2 "
+                                      "OR FSP4CODESP GLOB '*[^0-9]*' OR length(FSP4NOMESP) > 35"))
+                  .toInt(),
+              0);
+}

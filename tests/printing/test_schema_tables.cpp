@@ -61,3 +61,29 @@ TEST(PrintingTables, EnclosureHistoryCoefficientsDefaultToZero)
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT FHPCCAP || '/' || FHPCCOEAUT || '/' || FHPCSUPSOL FROM D00HPC")).toString(),
               QStringLiteral("0/0/0.0"));
 }
+
+TEST(PrintingSeed, ChecklistCataloguesFitTheirRecords)
+{
+    TestDb t;
+    // The LCO record holds one mark per ordered document in 53 columns, LC7 in 3.
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM M00LCO WHERE FLCOORDLCO > 0")).toInt(), 53);
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(DISTINCT FLCOORDLCO) FROM M00LCO WHERE FLCOORDLCO > 0")).toInt(), 53);
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM M00LCO WHERE FLCOORDREM > 0")).toInt(), 3);
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT FLCOCODERR FROM M00LCO WHERE FLCOCODIGO = 51")).toInt(), 2445);
+    // A document left unmarked raises its check with the catalogue's text.
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM M00LCO WHERE FLCOCODERR <> 0 AND FLCOCODERR NOT IN "
+                                      "(SELECT FERRCODERR FROM M00ERR WHERE FERRSUBCOD = 0)"))
+                  .toInt(),
+              0);
+}
+
+TEST(PrintingSeed, EveryDocumentTheChecklistRulesNameIsCatalogued)
+{
+    TestDb t;
+    const int codes[] = {1,  2,  4,  5,  6,  12, 14, 16, 17, 20, 21, 32, 33, 40, 46, 48, 49, 50, 51, 52,
+                         53, 54, 55, 56, 57, 58, 60, 61, 64, 67, 69, 72, 74, 77, 78, 79, 81, 84, 85, 87,
+                         88, 89, 90, 91, 92, 93, 94, 95, 96, 97, 98, 99};
+    for (int code : codes)
+        EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM M00LCO WHERE FLCOCODIGO = ?"), {code}).toInt(), 1)
+            << code;
+}

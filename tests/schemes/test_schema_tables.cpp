@@ -57,3 +57,37 @@ TEST(SchemeTables, HaveTheFieldsTheirWindowsName)
     TestDb t;
     for (const TableRecord& record : kTables) expectTable(t, record);
 }
+
+TEST(SchemeSeed, SubrogationReasonsAndDetailsAreThoseOfTheForm)
+{
+    TestDb t;
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT group_concat(FMSFCODIGO || '=' || FMSFNOMBRE, '|') FROM "
+                                      "(SELECT * FROM M00MSF ORDER BY FMSFCODIGO)"))
+                  .toString(),
+              QStringLiteral("01=Fuerza Mayor|02=Transmisión del bien|03=Cambios"));
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT group_concat(FDSFCODMOT || FDSFCODIGO, ' ') FROM "
+                                      "(SELECT * FROM M00DSF ORDER BY FDSFCODMOT, FDSFCODIGO)"))
+                  .toString(),
+              QStringLiteral("0101 0102 0103 0201 0202 0203 0204 0205 0206 0301 0302 0303 0304"));
+    const struct { const char* reason; const char* detail; const char* name; } named[] = {
+        {"01", "01", "Defunción"}, {"02", "01", "Venta"}, {"02", "02", "Arrendamiento"}, {"02", "03", "Cesión"},
+        {"02", "04", "Herencia"}, {"03", "01", "Fusión, Abs., Escis."}, {"03", "02", "Cambio pers. jurídica"},
+        {"03", "03", "Transform. Societaria"}};
+    for (const auto& n : named)
+        EXPECT_EQ(t.scalar(QStringLiteral("SELECT FDSFNOMBRE FROM M00DSF WHERE FDSFCODMOT = ? AND FDSFCODIGO = ?"),
+                           {QString::fromLatin1(n.reason), QString::fromLatin1(n.detail)})
+                      .toString(),
+                  QString::fromUtf8(n.name));
+}
+
+TEST(SchemeSeed, GroupsAndOrganisationsAreFoundAsTheVersionStepsFindThem)
+{
+    TestDb t;
+    // The steps compare the group identifier with a quoted text and the organisation row by Id.
+    t.exec(QStringLiteral("UPDATE M00API SET TIPO = 2, NOMBRE = 'OTRAS ...' WHERE  ID = '999'"));
+    EXPECT_EQ(t.db().changes(), 1);
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM M00API WHERE ID <> '999'")).toInt(), 33);
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(DISTINCT CIF) FROM M00API WHERE ID <> '999'")).toInt(), 33);
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT FPHFNUMREG FROM M00PHF WHERE Id = 62")).toInt(), 1999);
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM M00PHF WHERE Id IN (64, 65)")).toInt(), 2);
+}

@@ -62,3 +62,91 @@ TEST(ValidationTables, EntitlementUseTakesTenQuotedValues)
     EXPECT_DOUBLE_EQ(t.scalar(QStringLiteral("SELECT FRDUIMPORT FROM T00RDU")).toDouble(), 500.5);
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT typeof(FRDUIMPORT) FROM T00RDU")).toString(), QStringLiteral("real"));
 }
+
+namespace {
+struct CatalogueRow {
+    int id;
+    int code;
+    int subcode;
+    const char* name;
+    const char* subname;  // nullptr: NULL
+};
+
+// Rows the version steps write, byte for byte: the template must already hold them.
+const CatalogueRow kStepRows[] = {
+    {2010, 266, 7, "Parcelas con ayudas en tierras de abandono.",
+     "Solicita ayuda en recintos con la incidencia 117 en el SigPac."},
+    {2011, 847, 0, "Recinto declarado sólo por su expte. que no cumple con el fomento de ",
+     "beneficio agroambiental en el sector de los frutos cascara"},
+    {2012, 131, 0, "Ha solicitado ayuda G y no ha indicado la gestión de residuos", " de poda."},
+    {1093, 31, 80, "Solicita ayuda para compensar desventajas específicas que afectan a los agricultores que ",
+     "mantienen vacas nodrizas (Art. 68), debe tener parcelas con ayuda O."},
+    {2015, 2436, 0,
+     "Impreso ZMZD, el domicilio de residencia no pertenece a la explotación desfavorecida o no es colindante "
+     "desfavorecido.",
+     nullptr},
+};
+
+// Code and subcode of every finding the area, common, livestock and documentation checks write or show.
+const char* const kRaisedCodes =
+    "31/3 31/5 31/6 31/7 31/9 31/12 31/15 31/18 31/39 31/41 31/43 31/48 31/55 31/56 31/57 31/58 31/59 31/60 "
+    "31/61 31/62 31/63 31/64 31/65 31/66 31/67 31/68 31/69 31/70 31/72 31/73 31/75 31/76 31/77 31/78 31/79 "
+    "17/0 57/0 101/0 102/0 105/0 106/0 107/0 108/0 109/0 110/0 111/0 112/0 113/0 114/0 115/0 127/0 128/0 129/0 "
+    "130/0 131/0 202/0 203/0 204/0 204/6 204/7 206/0 208/0 214/0 226/0 227/0 264/0 265/0 266/7 310/0 311/0 "
+    "312/0 313/0 314/0 315/0 317/0 405/0 801/0 810/0 811/0 812/0 815/0 816/0 818/0 819/0 847/0 961/0 962/0 "
+    "963/0 964/0 967/0 968/0 1060/0 2436/0 3015/0 3025/0 3026/0 3027/0 3030/0 3031/0 3032/0 3100/0 3102/0 "
+    "3264/0 5004/0 7901/0 9600/0 72000/0 72010/0 73000/0 1001/0 1015/0 1017/0 1020/0 1159/0 1224/0 1400/0 "
+    "1401/0 1402/0 6002/0 7001/0 2101/0 2445/0 4007/0 4008/0 4009/0 5311/0";
+}  // namespace
+
+TEST(ValidationSeed, CatalogueHoldsTheRowsTheVersionStepsWrite)
+{
+    TestDb t;
+    for (const CatalogueRow& row : kStepRows) {
+        SCOPED_TRACE(row.id);
+        EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM M00ERR WHERE FERRCODERR = ? AND FERRSUBCOD = ?"),
+                           {row.code, row.subcode})
+                      .toInt(),
+                  1);
+        EXPECT_EQ(t.scalar(QStringLiteral("SELECT Id FROM M00ERR WHERE FERRCODERR = ? AND FERRSUBCOD = ?"),
+                           {row.code, row.subcode}),
+                  QVariant(row.id));
+        EXPECT_EQ(t.scalar(QStringLiteral("SELECT FERRNOMBRE FROM M00ERR WHERE Id = ?"), {row.id}).toString(),
+                  QString::fromUtf8(row.name));
+        const QVariant sub = t.scalar(QStringLiteral("SELECT FERRNOMSUB FROM M00ERR WHERE Id = ?"), {row.id});
+        if (row.subname) EXPECT_EQ(sub.toString(), QString::fromUtf8(row.subname));
+        else EXPECT_TRUE(sub.isNull());
+    }
+}
+
+TEST(ValidationSeed, EveryRaisedCodeHasOneCatalogueRow)
+{
+    TestDb t;
+    for (const QString& pair : QString::fromLatin1(kRaisedCodes).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QStringList parts = pair.split(QLatin1Char('/'));
+        EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM M00ERR WHERE FERRCODERR = ? AND FERRSUBCOD = ?"),
+                           {parts[0].toInt(), parts[1].toInt()})
+                      .toInt(),
+                  1)
+            << pair.toStdString();
+    }
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM M00ERR GROUP BY FERRCODERR, FERRSUBCOD "
+                                      "HAVING count(*) > 1)"))
+                  .toInt(),
+              0);
+}
+
+TEST(ValidationSeed, MinimumAreaTextsCarryTheirPlaceholders)
+{
+    TestDb t;
+    const QString t72000 =
+        t.scalar(QStringLiteral("SELECT FERRNOMBRE || ' ' || FERRNOMSUB FROM M00ERR WHERE FERRCODERR = 72000")).toString();
+    const QString t73000 =
+        t.scalar(QStringLiteral("SELECT FERRNOMBRE || ' ' || FERRNOMSUB FROM M00ERR WHERE FERRCODERR = 73000")).toString();
+    for (const char* p : {"{0}", "{1}", "{2}"}) EXPECT_TRUE(t72000.contains(QLatin1String(p))) << p;
+    for (const char* p : {"{0}", "{1}"}) EXPECT_TRUE(t73000.contains(QLatin1String(p))) << p;
+    // Every minimum-area key is a two-character measure and a three-character crop class.
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM M00SMA WHERE length(FSMACOD) <> 5 "
+                                      "OR substr(FSMACOD, 1, 2) <> FSMAMED")).toInt(),
+              0);
+}
