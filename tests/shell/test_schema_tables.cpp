@@ -234,7 +234,7 @@ TEST(SchemaTables, MunicipalitiesByIneCodeCarryProvinceAndComarcaNames)
     t.exec(QStringLiteral("INSERT INTO M00PRV (FPRVCODPRV, FPRVNOMBRE) VALUES ('98', 'PRUEBA')"));
     t.exec(QStringLiteral("INSERT INTO M00COM (FCOMCODPRV, FCOMCODCOM, FCOMNOMBRE) VALUES ('98', '02', 'VEGA')"));
     t.exec(QStringLiteral("INSERT INTO M00MUN (Id, FMUNCODPRV, FMUNCODMUN, FMUNNOMBRE, FMUNCODCOM, FMUNCATAST, "
-                          "FMUNDESFAV) VALUES (1, '98', '004', 'VILLA', '02', '017', 'S')"));
+                          "FMUNDESFAV) VALUES (987654300, '98', '004', 'VILLA', '02', '017', 'S')"));
     EXPECT_EQ(rows(t, QStringLiteral("SELECT FMUNCODPRV, FMUNCODMUN, FMUNNOMBRE, FPRVCODPRV, FPRVNOMBRE, FCOMNOMBRE, "
                                      "FMUNDESFAV, FMUNCODCOM FROM [Municipios INE] WHERE FMUNCODPRV='98'")),
               QStringList({"98|004|VILLA|98|PRUEBA|VEGA|S|02"}));
