@@ -1,6 +1,7 @@
 -- Import table list: these tables travel with an imported application, never with an incidence sheet.
 INSERT INTO M00IMP (FIMPTABLA, fImpSol, fImpInc) VALUES
-    ('ERR', 1, 0);
+    ('ERR', 1, 0),
+    ('ASR', 1, 0);
 
 -- Catalogue of check codes. Rows 1093, 2010, 2011, 2012 and 2015 are those the version steps write, texts
 -- byte for byte (blanks at the ends included); 848/0 and 815/0 carry the texts of version 1409; 2445 holds

@@ -28,6 +28,84 @@ CREATE TABLE D00ERR (
 );
 CREATE UNIQUE INDEX D00ERR_Id ON D00ERR (Id);
 
+-- Area summary by aid regime of an application, one row: per regime the dry (SEC), other (REG) and total
+-- (TOT) hectares, in the order of the summary's boxes 1 to 16; then the regimes only earlier versions fill.
+CREATE TABLE D00ASR (
+    Id INTEGER,
+    FASRCIFNIF TEXT,
+    FASRCODSOL INTEGER,
+    FASRRPUSEC REAL,
+    FASRRPUREG REAL,
+    FASRRPUTOT REAL,
+    FASRCASSEC REAL,
+    FASRCASREG REAL,
+    FASRCASTOT REAL,
+    FASRFOMCAS REAL,
+    FASRFOMTOT REAL,
+    FASRFORSEC REAL,
+    FASRFORREG REAL,
+    FASRFORTOT REAL,
+    FASRALGSEC REAL,
+    FASRALGREG REAL,
+    FASRALGTOT REAL,
+    FASRAMBSEC REAL,
+    FASRAMBREG REAL,
+    FASRAMBTOT REAL,
+    FASRAZUSEC REAL,
+    FASRAZUREG REAL,
+    FASRAZUTOT REAL,
+    FASRRMZSEC REAL,
+    FASRRMZREG REAL,
+    FASRRMZTOT REAL,
+    FASRFRTSEC REAL,
+    FASRFRTREG REAL,
+    FASRFRTTOT REAL,
+    FASRROTSEC REAL,
+    FASRROTREG REAL,
+    FASRROTTOT REAL,
+    FASRCLESEC REAL,
+    FASRCLEREG REAL,
+    FASRCLETOT REAL,
+    FASRCTASEC REAL,
+    FASRCTAREG REAL,
+    FASRCTATOT REAL,
+    FASROTRSEC REAL,
+    FASROTRREG REAL,
+    FASROTRTOT REAL,
+    FASRZMSEC REAL,
+    FASRZMTOT REAL,
+    FASRZDSEC REAL,
+    FASRZDTOT REAL,
+    FASRALG2SEC REAL,
+    FASRALG2REG REAL,
+    FASRALG2TOT REAL,
+    FASRRETCOP REAL,
+    FASRPROSEC REAL,
+    FASRPATSEC REAL,
+    FASRSEMSEC REAL,
+    FASRBARSEC REAL,
+    FASRDESSEC REAL,
+    FASRPROREG REAL,
+    FASRARRREG REAL,
+    FASRPATREG REAL,
+    FASRSEMREG REAL,
+    FASRDESREG REAL,
+    FASRPROTOT REAL,
+    FASRARRTOT REAL,
+    FASRPATTOT REAL,
+    FASRSEMTOT REAL,
+    FASRDESTOT REAL,
+    FASRRETTOT REAL,
+    FASRTOMSEC REAL,
+    FASRTOMREG REAL,
+    FASRTOMTOT REAL,
+    Usuario TEXT,
+    Fecha_Modificacion TEXT,
+    Bloqueo TEXT DEFAULT ''
+);
+CREATE UNIQUE INDEX D00ASR_Id ON D00ASR (Id);
+CREATE UNIQUE INDEX IndiceASR ON D00ASR (FASRCIFNIF DESC, FASRCODSOL DESC);
+
 -- Catalogue of check codes and their texts. The upgrade inserts rows by position:
 -- Id, code, subcode, name, subname, Usuario, Fecha_Modificacion.
 CREATE TABLE M00ERR (
@@ -189,6 +267,25 @@ CREATE TABLE T00RDU (
     Fecha_Modificacion TEXT
 );
 CREATE UNIQUE INDEX T00RDU_Id ON T00RDU (Id);
+
+-- SIGPAC parcels where cotton (aid line K) may be asked. Columns as the version-1402 rebuild declares them.
+CREATE TABLE M00962 (
+    COD_PROV TEXT,
+    COD_MUN TEXT,
+    COD_POLIG NUMERIC,
+    COD_PARC NUMERIC
+);
+
+-- Cotton area of the previous campaign per SIGPAC enclosure, hundredths of a hectare (version-1402 columns).
+CREATE TABLE M00963 (
+    ID,
+    COD_PROV TEXT,
+    COD_MUN TEXT,
+    COD_POLIG NUMERIC,
+    COD_PARC NUMERIC,
+    COD_REC NUMERIC,
+    SUP_SEM REAL
+);
 
 -- Provisional single-payment amounts of the previous campaign, by CIF/NIF (CDN).
 CREATE TABLE M00IAD (
