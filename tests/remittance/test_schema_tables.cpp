@@ -6,8 +6,9 @@
 namespace {
 // The remittance tables and their columns, in table order.
 const TableColumns kTables[] = {
-    {"D00REM", {"Id", "FREMCODIGO", "FREMCODENT", "FREMFECEMI", "FREMCODUSU", "FREMINTER", "FREMIMPORT", "Usuario",
-                "Fecha_Modificacion", "Bloqueo"}},
+    {"D00REM",
+     {"Id", "FREMCODIGO", "FREMCODENT", "FREMFECEMI", "FREMCODUSU", "FREMINTER", "FREMIMPORT", "Usuario",
+      "Fecha_Modificacion", "Bloqueo"}},
     {"D00RES", {"Id", "Usuario", "Fecha_Modificacion", "Bloqueo"}},
     {"D00HLC", {"Id", "FHLCCIFNIF", "FHLCCODDOC", "Usuario", "Fecha_Modificacion", "Bloqueo"}},
     {"M00NEN", {"FNENCODIGO", "FNENNOMBRE", "FNENCIF"}},
@@ -19,4 +20,21 @@ TEST(RemittanceSchema, TablesHaveTheirColumns)
 {
     TestDb t;
     for (const TableColumns& table : kTables) expectTableColumns(t.db(), table);
+}
+
+TEST(RemittanceSchema, CollaboratingOfficesBelongToKnownEntitiesAndProvinces)
+{
+    // The entity-code check looks up M00NEN by characters 4-5, M00CEC by 4-9 and by "0" + province.
+    TestDb t;
+    EXPECT_GT(t.scalar(QStringLiteral("SELECT count(*) FROM M00CEC")).toInt(), 0);
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM M00CEC WHERE length(FCECCOLABO) <> 6 "
+                                      "OR substr(FCECCOLABO, 1, 2) NOT IN (SELECT FNENCODIGO FROM M00NEN) "
+                                      "OR FCECCODPRV NOT IN (SELECT '0' || FPRVCODPRV FROM M00PRV)"))
+                  .toInt(),
+              0);
+    for (const char* restricted : {"98", "99"})
+        EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM M00NEN WHERE FNENCODIGO = ?"),
+                           {QString::fromLatin1(restricted)})
+                      .toInt(),
+                  1);
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+
 #include <gtest/gtest.h>
 #include <initializer_list>
 
@@ -22,5 +23,5 @@ inline void expectTableColumns(SqliteDatabase& db, const TableColumns& expected)
     for (const char* c : expected.columns) want << QString::fromLatin1(c).toUpper();
     QStringList have = db.columns(table);
     for (QString& c : have) c = c.toUpper();
-    EXPECT_EQ(have.join(u','), want.join(u',')) << expected.table;
+    EXPECT_EQ(have.join(u',').toStdString(), want.join(u',').toStdString()) << expected.table;
 }
