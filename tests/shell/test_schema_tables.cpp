@@ -224,7 +224,9 @@ TEST(SchemaTables, ViewsSelectWithoutError)
         Error e;
         SqliteStatement st = t.db().prepare(QStringLiteral("SELECT * FROM \"%1\"").arg(name), &e);
         ASSERT_FALSE(e) << e.description.toStdString();
-        EXPECT_EQ(st.step(), SQLITE_DONE);
+        // The seed rows give some views rows; none may fail.
+        const int rc = st.step();
+        EXPECT_TRUE(rc == SQLITE_ROW || rc == SQLITE_DONE) << rc;
     }
 }
 
