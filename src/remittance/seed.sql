@@ -1,9 +1,11 @@
--- Import list rows of the remittance tables: remittance records are never copied; the document history goes with
--- an application.
+-- Import list rows of the remittance tables: remittance records are never copied; the document history and the
+-- parcel sketches go with an application.
 INSERT INTO M00IMP (FIMPTABLA, fImpSol, fImpInc) VALUES
     ('REM', 0, 0),
     ('RES', 0, 0),
-    ('HLC', 1, 0);
+    ('HLC', 1, 0),
+    ('CRQ', 1, 0),
+    ('CRS', 1, 0);
 
 -- Entity numbers of the region: the agency's own receiving offices, the collaborating entities, and the two
 -- numbers (98, 99) whose capture posts are restricted.

@@ -48,3 +48,41 @@ CREATE TABLE M00CEC (
     FCECCOLABO TEXT,             -- entity number + office, six characters
     FCECCODPRV TEXT              -- "0" + province
 );
+
+-- Sketch points drawn for a declared parcel, in UTM coordinates; they come in with imported applications.
+CREATE TABLE D00CRQ (
+    Id INTEGER,
+    FCRQCIFNIF TEXT,
+    FCRQCODSOL INTEGER,
+    FCRQNUMIMP INTEGER,          -- form of the parcel
+    FCRQPARCE INTEGER,           -- parcel number within the form
+    FCRQPOLIGO INTEGER,          -- polygon of the sketch
+    FCRQORDEN INTEGER,           -- point within its polygon
+    FCRQUTM_X REAL,
+    FCRQUTM_Y REAL,
+    Usuario TEXT,
+    Fecha_Modificacion TEXT,
+    Bloqueo TEXT DEFAULT ''
+);
+CREATE UNIQUE INDEX D00CRQ_Id ON D00CRQ (Id);
+
+-- Olive sketch rows of a declared parcel; they come in with imported applications.
+CREATE TABLE D00CRS (
+    Id INTEGER,
+    FCRSCIFNIF TEXT,
+    FCRSCODSOL INTEGER,
+    FCRSNUMIMP INTEGER,          -- form of the parcel
+    FCRSNUMPA INTEGER,           -- parcel number within the form
+    FCRSCODPRV TEXT,
+    FCRSCODMUN TEXT,
+    FCRSPOLIGO INTEGER,
+    FCRSPARCE INTEGER,           -- SIGPAC parcel
+    FCRSRECINT INTEGER,
+    FCRSTIPOLI TEXT,             -- olive type
+    FCRSUTM_X REAL,
+    FCRSUTM_Y REAL,
+    Usuario TEXT,
+    Fecha_Modificacion TEXT,
+    Bloqueo TEXT DEFAULT ''
+);
+CREATE UNIQUE INDEX D00CRS_Id ON D00CRS (Id);

@@ -13,6 +13,12 @@ const TableColumns kTables[] = {
     {"D00HLC", {"Id", "FHLCCIFNIF", "FHLCCODDOC", "Usuario", "Fecha_Modificacion", "Bloqueo"}},
     {"M00NEN", {"FNENCODIGO", "FNENNOMBRE", "FNENCIF"}},
     {"M00CEC", {"FCECCOLABO", "FCECCODPRV"}},
+    {"D00CRQ",
+     {"Id", "FCRQCIFNIF", "FCRQCODSOL", "FCRQNUMIMP", "FCRQPARCE", "FCRQPOLIGO", "FCRQORDEN", "FCRQUTM_X", "FCRQUTM_Y",
+      "Usuario", "Fecha_Modificacion", "Bloqueo"}},
+    {"D00CRS",
+     {"Id", "FCRSCIFNIF", "FCRSCODSOL", "FCRSNUMIMP", "FCRSNUMPA", "FCRSCODPRV", "FCRSCODMUN", "FCRSPOLIGO",
+      "FCRSPARCE", "FCRSRECINT", "FCRSTIPOLI", "FCRSUTM_X", "FCRSUTM_Y", "Usuario", "Fecha_Modificacion", "Bloqueo"}},
 };
 }  // namespace
 
