@@ -8,6 +8,7 @@ struct Error {
     QString description;
     QString module;     // window or module name, as the handler writes it
     QString procedure;  // procedure name
+    QString source;     // where the data layer raised it ("CDatos: LeerFila"); the handler's place stays apart
 
     bool isSet() const { return number != 0 || !description.isEmpty(); }
     explicit operator bool() const { return isSet(); }
@@ -15,7 +16,12 @@ struct Error {
     static Error make(int number, const QString& description, const QString& module = {},
                       const QString& procedure = {})
     {
-        return Error{number, description, module, procedure};
+        Error e;
+        e.number = number;
+        e.description = description;
+        e.module = module;
+        e.procedure = procedure;
+        return e;
     }
 
     // Fills in where the error happened unless an inner handler already did.
@@ -38,4 +44,10 @@ inline constexpr int DuplicateKey = 3022;
 inline constexpr int FileNotFound = 3024;
 inline constexpr int PathNotFound = 3044;
 inline constexpr int Locked = 3260;           // busy or locked after the retries
+inline constexpr int TransactionCancelled = 9002;  // an inner part cancelled: the whole transaction rolled back
+inline constexpr int PermissionDenied = 70;   // a file held by another process (presence file)
+inline constexpr int ExclusiveHeld = 3261;    // the exclusive mark is held by another session
+inline constexpr int NoTransaction = 3034;    // commit or roll back without a transaction
+inline constexpr int ItemNotFound = 3265;     // a column the table does not have
+inline constexpr int NotSqliteDatabase = 3343;  // a file that is not in the program's database format
 }  // namespace ErrorNumber

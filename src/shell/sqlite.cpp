@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <sqlite3.h>
 
+#include <cstring>
+
 namespace {
 // Error numbers of busy and locked results, kept apart from the other SQLite codes.
 constexpr int kBusyNumber = ErrorNumber::Locked;
@@ -184,7 +186,8 @@ Error SqliteStatement::execute()
 
 SqliteDatabase::~SqliteDatabase() { close(); }
 
-SqliteDatabase::SqliteDatabase(SqliteDatabase&& other) noexcept : db_(other.db_), path_(std::move(other.path_))
+SqliteDatabase::SqliteDatabase(SqliteDatabase&& other) noexcept
+    : db_(other.db_), path_(std::move(other.path_)), cache_(std::move(other.cache_))
 {
     other.db_ = nullptr;
 }
@@ -195,6 +198,7 @@ SqliteDatabase& SqliteDatabase::operator=(SqliteDatabase&& other) noexcept
         close();
         db_ = other.db_;
         path_ = std::move(other.path_);
+        cache_ = std::move(other.cache_);
         other.db_ = nullptr;
     }
     return *this;
@@ -237,6 +241,7 @@ Error SqliteDatabase::open(const QString& path, Mode mode)
 
 void SqliteDatabase::close()
 {
+    clearCache();
     if (db_) {
         sqlite3_close_v2(db_);
         db_ = nullptr;
@@ -280,6 +285,88 @@ SqliteStatement SqliteDatabase::prepare(const QString& sql, Error* error)
     }
     if (error) *error = {};
     return SqliteStatement(db_, stmt);
+}
+
+namespace {
+// Blanks, semicolons and comments only.
+bool isBlankTail(const char* p)
+{
+    while (p && *p) {
+        const char c = *p;
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == ';') {
+            ++p;
+        } else if (c == '-' && p[1] == '-') {
+            while (*p && *p != '\n') ++p;
+        } else if (c == '/' && p[1] == '*') {
+            const char* end = std::strstr(p + 2, "*/");
+            if (!end) return true;
+            p = end + 2;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+}  // namespace
+
+SqliteStatement SqliteDatabase::prepareSingle(const QString& sql, Error* error)
+{
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray u = sql.toUtf8();
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v2(db_, u.constData(), static_cast<int>(u.size()) + 1, &stmt, &tail);
+    if (rc != SQLITE_OK) {
+        if (error) *error = errorFor(rc);
+        if (stmt) sqlite3_finalize(stmt);
+        return {};
+    }
+    if (!isBlankTail(tail)) {
+        if (stmt) sqlite3_finalize(stmt);
+        if (error) *error = Error::make(SQLITE_MISUSE, QStringLiteral("La sentencia contiene más de una orden SQL"));
+        return {};
+    }
+    if (error) *error = {};
+    return SqliteStatement(db_, stmt);
+}
+
+std::shared_ptr<SqliteStatement> SqliteDatabase::cached(const QString& sql, Error* error)
+{
+    auto it = cache_.constFind(sql);
+    if (it != cache_.constEnd()) {
+        if (error) *error = {};
+        return it.value();
+    }
+    Error e;
+    SqliteStatement st = prepareSingle(sql, &e);
+    if (e || !st.isValid()) {
+        if (error) *error = e ? e : Error::make(SQLITE_MISUSE, QStringLiteral("La sentencia está vacía"));
+        return {};
+    }
+    // Statements still in use elsewhere survive the clearing through their shared pointers.
+    if (cache_.size() >= 512) cache_.clear();
+    auto shared = std::make_shared<SqliteStatement>(std::move(st));
+    cache_.insert(sql, shared);
+    if (error) *error = {};
+    return shared;
+}
+
+void SqliteDatabase::clearCache() { cache_.clear(); }
+
+int SqliteDatabase::schemaVersion(Error* error)
+{
+    Error e;
+    auto st = cached(QStringLiteral("PRAGMA schema_version"), &e);
+    int version = 0;
+    if (!e) {
+        const int rc = st->step();
+        if (rc == SQLITE_ROW)
+            version = static_cast<int>(st->column(0).toLongLong());
+        else
+            e = errorFor(rc);
+        st->reset();
+    }
+    if (error) *error = e;
+    return version;
 }
 
 Error SqliteDatabase::exec(const QString& sql, const QVariantList& params)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -72,6 +73,14 @@ public:
     // One statement with bound values.
     Error exec(const QString& sql, const QVariantList& params = {});
     SqliteStatement prepare(const QString& sql, Error* error = nullptr);
+    // Like prepare, but text after the first statement is an error rather than silently left out.
+    SqliteStatement prepareSingle(const QString& sql, Error* error = nullptr);
+    // A single statement prepared once and kept for reuse, handed out reset and unbound. The caller resets it
+    // again when done, so that it holds no lock. Kept until the connection closes (or too many pile up).
+    std::shared_ptr<SqliteStatement> cached(const QString& sql, Error* error = nullptr);
+    void clearCache();
+    // Changes whenever any connection changes the schema.
+    int schemaVersion(Error* error = nullptr);
     // First column of the first row, or a null QVariant.
     QVariant scalar(const QString& sql, const QVariantList& params = {}, Error* error = nullptr);
 
@@ -90,6 +99,7 @@ public:
 private:
     sqlite3* db_ = nullptr;
     QString path_;
+    QHash<QString, std::shared_ptr<SqliteStatement>> cache_;
 };
 
 namespace Sqlite {

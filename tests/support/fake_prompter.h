@@ -39,8 +39,10 @@ public:
     {
         log.append({prompt, title, Icon::None, true});
         if (inputs.empty()) return std::nullopt;
-        auto v = inputs.front();
+        const bool given = inputs.front().has_value();
+        const QString v = given ? *inputs.front() : QString();
         inputs.pop_front();
+        if (!given) return std::nullopt;
         return v;
     }
     void reportError(const Error& error) override { errors.append(error); }

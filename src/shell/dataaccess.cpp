@@ -1,0 +1,890 @@
+#include "shell/dataaccess.h"
+
+#include <QThread>
+#include <sqlite3.h>
+
+#include "shell/funciones_numeros.h"
+#include "shell/interaction.h"
+#include "shell/presence.h"
+
+namespace {
+
+const QString kId = QStringLiteral("Id");
+const QString kUsuario = QStringLiteral("Usuario");
+const QString kFecha = QStringLiteral("Fecha_Modificacion");
+const QString kBloqueo = QStringLiteral("Bloqueo");
+
+// Null as the database means it; an empty text is a value (the Empty of the callers), not a null.
+bool isNullValue(const QVariant& v) { return !v.isValid() || (v.isNull() && v.typeId() != QMetaType::QString); }
+
+bool isEmptyValue(const QVariant& v) { return isNullValue(v) || v.toString().trimmed().isEmpty(); }
+
+bool isNumeric(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isFloating(const QVariant& v) { return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float; }
+
+// Text a date or time value is stored as (see the binding of the SQLite layer).
+QString storedText(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QDate) return v.toDate().toString(Qt::ISODate);
+    if (v.typeId() == QMetaType::QDateTime) {
+        const QDateTime dt = v.toDateTime();
+        return dt.time() == QTime(0, 0) ? dt.date().toString(Qt::ISODate)
+                                        : dt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    }
+    return v.toString();
+}
+
+QDateTime parseStamp(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime();
+    if (v.typeId() == QMetaType::QDate) return QDateTime(v.toDate(), QTime(0, 0));
+    const QString text = v.toString().trimmed();
+    static const char* const formats[] = {"dd/MM/yyyy hh:mm:ss", "d/M/yyyy H:mm:ss", "dd/MM/yyyy",
+                                          "yyyy-MM-dd hh:mm:ss", "yyyy-MM-ddThh:mm:ss", "yyyy-MM-dd"};
+    for (const char* f : formats) {
+        const QDateTime dt = QDateTime::fromString(text, QLatin1String(f));
+        if (dt.isValid()) return dt;
+    }
+    return {};
+}
+
+// The stored stamp and the buffer's, compared as a date and time to the second.
+bool sameStamp(const QVariant& a, const QVariant& b)
+{
+    const QDateTime da = parseStamp(a);
+    const QDateTime db = parseStamp(b);
+    if (da.isValid() && db.isValid()) return da == db;
+    return a.toString().trimmed() == b.toString().trimmed();
+}
+
+QString stripBrackets(const QString& name)
+{
+    if (name.size() >= 2 && name.startsWith(QLatin1Char('[')) && name.endsWith(QLatin1Char(']')))
+        return name.mid(1, name.size() - 2);
+    return name;
+}
+
+}  // namespace
+
+// ---- buffers
+
+void DataAccess::Buffer::set(const QString& name, const QVariant& value)
+{
+    const int i = find(name);
+    if (i >= 0) {
+        values[i] = value;
+        return;
+    }
+    // Names may be shared with other buffers read by the same statement: copy before adding.
+    if (!names || names.use_count() > 1) names = names ? std::make_shared<Names>(*names) : std::make_shared<Names>();
+    names->utf8.clear();
+    names->index.insert(NoCase(name), static_cast<int>(names->list.size()));
+    names->list.append(name);
+    values.append(value);
+}
+
+// ---- construction and connection
+
+DataAccess::DataAccess(Rules rules) : rules_(std::move(rules)) { counterDay_ = QDate::currentDate(); }
+
+DataAccess::~DataAccess() = default;
+
+void DataAccess::Conexion(SqliteDatabase&& db)
+{
+    db_ = std::move(db);
+    buffers_.clear();
+    tables_.clear();
+    tablesSchema_ = -1;
+    statementNames_.clear();
+    depth_ = 0;
+    doomed_ = false;
+    counter_->reset();
+    counterDay_ = now().date();
+}
+
+QString DataAccess::stampText(const QDateTime& when) { return when.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")); }
+
+// ---- names
+
+bool DataAccess::isSafeName(const QString& name)
+{
+    const QString bare = stripBrackets(name);
+    if (bare.isEmpty() || bare.size() > 128) return false;
+    for (const QChar c : bare) {
+        if (c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char(' ') || c == QLatin1Char('(') ||
+            c == QLatin1Char(')') || c == QLatin1Char('-'))
+            continue;
+        return false;
+    }
+    return true;
+}
+
+QString DataAccess::quoted(const QString& name)
+{
+    QString bare = stripBrackets(name);
+    bare.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + bare + QLatin1Char('"');
+}
+
+Error DataAccess::sourced(Error e, const QString& source)
+{
+    e.source = source;
+    return e;
+}
+
+// ---- retries
+
+Error DataAccess::retrying(Retry& retry, const std::function<Error()>& step)
+{
+    for (;;) {
+        Error e = step();
+        if (!e || !Sqlite::isBusyError(e)) return e;
+        if (sleeper_)
+            sleeper_(1000);
+        else
+            QThread::msleep(1000);
+        ++retry.failures;
+        if (retry.failures <= retry.limit) continue;
+        const Answer answer =
+            prompter_ ? prompter_->ask(e.description + QStringLiteral(" ¿Reintentar?"), Buttons::YesNoCancel,
+                                       Answer::Yes, Icon::Question, QStringLiteral("Sucesos"))
+                      : Answer::No;
+        if (answer != Answer::Yes) return e;
+        retry.failures = 0;
+    }
+}
+
+// ---- table descriptions
+
+DataAccess::Kind DataAccess::kindOf(const QString& declType, bool memoIsText)
+{
+    const QString t = declType.toUpper();
+    if (t.contains(QLatin1String("BOOL")) || t == QLatin1String("BIT") || t.contains(QLatin1String("YESNO")) ||
+        t.contains(QLatin1String("LOGICAL")))
+        return Kind::Boolean;
+    if (t.contains(QLatin1String("DATE")) || t.contains(QLatin1String("TIME"))) return Kind::Date;
+    if (t.contains(QLatin1String("INT")) || t == QLatin1String("BYTE")) return Kind::Integer;
+    if (t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("FLOA")) || t.contains(QLatin1String("DOUB")) ||
+        t.contains(QLatin1String("SINGLE")))
+        return Kind::Real;
+    if (t.contains(QLatin1String("MEMO")) || t.contains(QLatin1String("LONGTEXT")) || t.contains(QLatin1String("CLOB")))
+        return memoIsText ? Kind::Text : Kind::Memo;
+    if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("TEXT")) || t.contains(QLatin1String("STRING")))
+        return Kind::Text;
+    return Kind::Other;
+}
+
+const DataAccess::TableInfo* DataAccess::tableInfo(const QString& tabla, Error& error)
+{
+    error = {};
+    if (!isSafeName(tabla)) {
+        error = Error::make(ErrorNumber::ItemNotFound, QStringLiteral("Nombre de tabla no válido: ") + tabla);
+        return nullptr;
+    }
+    // Another connection may have changed the schema since the columns were read.
+    const int version = db_.schemaVersion(&error);
+    if (error) return nullptr;
+    if (version != tablesSchema_) {
+        tables_.clear();
+        tablesSchema_ = version;
+    }
+    const QString bare = stripBrackets(tabla);
+    if (auto it = tables_.constFind(NoCase(bare)); it != tables_.constEnd()) return it->get();
+
+    auto st = db_.cached(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), &error);
+    if (error) return nullptr;
+    auto info = std::make_shared<TableInfo>();
+    info->name = bare;
+    error = st->bindAll({bare});
+    int rc = SQLITE_DONE;
+    while (!error && (rc = st->step()) == SQLITE_ROW) {
+        const QString column = st->column(0).toString();
+        const int i = static_cast<int>(info->columns.size());
+        info->columns.append(column);
+        info->kinds.append(kindOf(st->column(1).toString(), rules_.memoIsText));
+        info->index.insert(NoCase(column), i);
+    }
+    if (!error && rc != SQLITE_DONE) error = db_.errorFor(rc);
+    st->reset();
+    if (error) return nullptr;
+    if (info->columns.isEmpty()) {
+        error = Error::make(SQLITE_ERROR, QStringLiteral("no such table: ") + bare);
+        return nullptr;
+    }
+    info->id = info->index.value(NoCase(kId), -1);
+    info->usuario = info->index.value(NoCase(kUsuario), -1);
+    info->fecha = info->index.value(NoCase(kFecha), -1);
+    info->bloqueo = info->index.value(NoCase(kBloqueo), -1);
+    tables_.insert(NoCase(bare), info);
+    return info.get();
+}
+
+QVariant DataAccess::storedForm(const QVariant& v, Kind kind) const
+{
+    if (kind == Kind::Real && rules_.roundDoubles) return QVariant(Funciones::Redondea(v, 2));
+    if (kind == Kind::Boolean && !isNullValue(v)) return QVariant(v.toBool() ? 1 : 0);
+    return v;
+}
+
+bool DataAccess::sameValue(const QVariant& stored, const QVariant& written)
+{
+    if (isNullValue(stored) || isNullValue(written)) return false;
+    if (isNumeric(stored) && isNumeric(written)) {
+        if (isFloating(stored) || isFloating(written)) return stored.toDouble() == written.toDouble();
+        return stored.toLongLong() == written.toLongLong();
+    }
+    if (stored.typeId() == QMetaType::QByteArray || written.typeId() == QMetaType::QByteArray)
+        return stored.toByteArray() == written.toByteArray();
+    return stored.toString() == storedText(written);
+}
+
+bool DataAccess::isIdDuplicate(const Error& e, const QString& table)
+{
+    if (e.number != ErrorNumber::DuplicateKey) return false;
+    // "UNIQUE constraint failed: D00SOL.Id"; an index over other columns names those columns.
+    const int colon = e.description.lastIndexOf(QStringLiteral(": "));
+    if (colon < 0) return false;
+    const QString columns = e.description.mid(colon + 2).trimmed();
+    if (columns.contains(QLatin1Char(','))) return false;
+    return columns.compare(table + QStringLiteral(".Id"), Qt::CaseInsensitive) == 0;
+}
+
+// ---- transactions
+
+Error DataAccess::begin(Retry& retry)
+{
+    if (depth_ > 0) {
+        if (!db_.inTransaction()) doomed_ = true;  // the database ended it on its own after an error
+        ++depth_;
+        return {};
+    }
+    if (Error e = retrying(retry, [&] { return db_.exec(QStringLiteral("BEGIN IMMEDIATE")); })) return e;
+    depth_ = 1;
+    doomed_ = false;
+    return {};
+}
+
+Error DataAccess::commit(Retry& retry)
+{
+    if (depth_ == 0)
+        return Error::make(ErrorNumber::NoTransaction, QStringLiteral("No hay ninguna transacción abierta"));
+    if (depth_ > 1) {
+        --depth_;
+        return {};
+    }
+    depth_ = 0;
+    if (doomed_ || !db_.inTransaction()) {
+        doomed_ = false;
+        if (db_.inTransaction()) (void)db_.exec(QStringLiteral("ROLLBACK"));
+        return Error::make(ErrorNumber::TransactionCancelled,
+                           QStringLiteral("La transacción se ha deshecho porque se canceló una de sus partes"));
+    }
+    Error e = retrying(retry, [&] { return db_.exec(QStringLiteral("COMMIT")); });
+    if (e && db_.inTransaction()) (void)db_.exec(QStringLiteral("ROLLBACK"));
+    return e;
+}
+
+Error DataAccess::rollback()
+{
+    if (depth_ == 0)
+        return Error::make(ErrorNumber::NoTransaction, QStringLiteral("No hay ninguna transacción abierta"));
+    if (depth_ > 1) {
+        --depth_;
+        doomed_ = true;
+        return {};
+    }
+    depth_ = 0;
+    doomed_ = false;
+    if (db_.inTransaction()) return db_.exec(QStringLiteral("ROLLBACK"));
+    return {};
+}
+
+Error DataAccess::beginWrite(bool transaccion, bool atomic, Scope& scope, Retry& retry)
+{
+    scope = Scope::None;
+    if (depth_ > 0 && !db_.inTransaction()) {
+        // The database rolled the transaction back on its own: writing on would leave half of it.
+        doomed_ = true;
+        return Error::make(ErrorNumber::TransactionCancelled,
+                           QStringLiteral("La transacción se ha deshecho porque se canceló una de sus partes"));
+    }
+    if (transaccion) {
+        if (Error e = begin(retry)) return e;
+        scope = Scope::Counted;
+        return {};
+    }
+    // A read-check-write runs in one IMMEDIATE transaction unless the caller holds one.
+    if (atomic && depth_ == 0 && !db_.inTransaction()) {
+        if (Error e = retrying(retry, [&] { return db_.exec(QStringLiteral("BEGIN IMMEDIATE")); })) return e;
+        scope = Scope::Own;
+    }
+    return {};
+}
+
+Error DataAccess::endWrite(Scope scope, Retry& retry)
+{
+    switch (scope) {
+    case Scope::Counted:
+        return commit(retry);
+    case Scope::Own: {
+        Error e = retrying(retry, [&] { return db_.exec(QStringLiteral("COMMIT")); });
+        if (e && db_.inTransaction()) (void)db_.exec(QStringLiteral("ROLLBACK"));
+        return e;
+    }
+    case Scope::None:
+        break;
+    }
+    return {};
+}
+
+void DataAccess::abortWrite(Scope scope)
+{
+    if (scope == Scope::Counted)
+        (void)rollback();
+    else if (scope == Scope::Own && db_.inTransaction())
+        (void)db_.exec(QStringLiteral("ROLLBACK"));
+}
+
+// ---- reads
+
+bool DataAccess::LeerFila(const QString& tabla, const QString& condicion, const QVariantList& params, Error& error)
+{
+    static const QString source = QStringLiteral("CDatos: LeerFila");
+    error = {};
+    buffers_.remove(NoCase(tabla));
+    if (!isSafeName(tabla)) {
+        error = sourced(Error::make(ErrorNumber::ItemNotFound, QStringLiteral("Nombre de tabla no válido: ") + tabla),
+                        source);
+        return false;
+    }
+    const QString sql = QStringLiteral("SELECT * FROM ") + quoted(tabla) + QStringLiteral(" WHERE ") + condicion;
+    Retry retry{rules_.limitLeerFila};
+    bool found = false;
+    Buffer buffer;
+    error = retrying(retry, [&]() -> Error {
+        Error e;
+        auto st = db_.cached(sql, &e);
+        if (e) return e;
+        if ((e = st->bindAll(params))) {
+            st->reset();
+            return e;
+        }
+        const int rc = st->step();
+        if (rc == SQLITE_ROW) {
+            const int n = st->columnCount();
+            std::shared_ptr<Names>& names = statementNames_[sql];
+            bool same = names && names->list.size() == n && names->utf8.size() == n;
+            for (int i = 0; same && i < n; ++i)
+                same = names->utf8[i] == sqlite3_column_name(st->handle(), i);
+            if (!same) {
+                names = std::make_shared<Names>();
+                for (int i = 0; i < n; ++i) {
+                    const QString name = st->columnName(i);
+                    names->utf8.append(QByteArray(sqlite3_column_name(st->handle(), i)));
+                    names->index.insert(NoCase(name), i);
+                    names->list.append(name);
+                }
+            }
+            buffer.names = names;
+            buffer.values.reserve(n);
+            for (int i = 0; i < n; ++i) buffer.values.append(st->column(i));
+            found = true;
+        } else if (rc != SQLITE_DONE) {
+            e = db_.errorFor(rc);
+        }
+        st->reset();
+        return e;
+    });
+    if (error) {
+        error = sourced(error, source);
+        return false;
+    }
+    if (found) buffers_.insert(NoCase(tabla), std::move(buffer));
+    return found;
+}
+
+QVariant DataAccess::Campo(const QString& tabla, const QString& campo, Error& error) const
+{
+    error = {};
+    const auto it = buffers_.constFind(NoCase(tabla));
+    const int i = it == buffers_.constEnd() ? -1 : it->find(campo);
+    if (i < 0) {
+        error = sourced(Error::make(ErrorNumber::FieldNotInBuffer, QStringLiteral("El campo ") + campo +
+                                                                         QStringLiteral(" no existe en la tabla ") +
+                                                                         tabla),
+                        QStringLiteral("CDatos: GetCampo"));
+        return {};
+    }
+    return it->values[i];
+}
+
+QVariant DataAccess::Campo(const QString& tabla, const QString& campo) const
+{
+    Error ignored;
+    return Campo(tabla, campo, ignored);
+}
+
+void DataAccess::Campo(const QString& tabla, const QString& campo, const QVariant& valor)
+{
+    buffers_[NoCase(tabla)].set(campo, valor);
+}
+
+Error DataAccess::InicializaTabla(const QString& tabla)
+{
+    Retry retry{rules_.limitOther};
+    const TableInfo* info = nullptr;
+    Error e = retrying(retry, [&] {
+        Error x;
+        info = tableInfo(tabla, x);
+        return x;
+    });
+    if (e) return sourced(e, QStringLiteral("CDatos: InicializaTabla"));
+    Buffer& buffer = buffers_[NoCase(tabla)];
+    for (int i = 0; i < info->columns.size(); ++i) {
+        const QString& column = info->columns[i];
+        switch (info->kinds[i]) {
+        case Kind::Integer:
+            buffer.set(column, 0);
+            break;
+        case Kind::Real:
+            buffer.set(column, 0.0);
+            break;
+        case Kind::Date:
+            buffer.set(column, QVariant());
+            break;
+        case Kind::Boolean:
+            buffer.set(column, false);
+            break;
+        case Kind::Text:
+            buffer.set(column, QStringLiteral(""));
+            break;
+        case Kind::Memo:
+        case Kind::Other:
+            break;
+        }
+    }
+    return {};
+}
+
+RowList DataAccess::readList(const QString& sql, const QVariantList& params, Retry& retry, Error& error)
+{
+    RowList out;
+    error = retrying(retry, [&]() -> Error {
+        Error e;
+        auto st = db_.cached(sql, &e);
+        if (e) return e;
+        if ((e = st->bindAll(params))) {
+            st->reset();
+            return e;
+        }
+        QList<QVariantList> rows;
+        const int n = st->columnCount();
+        int rc;
+        while ((rc = st->step()) == SQLITE_ROW) {
+            QVariantList row;
+            row.reserve(n);
+            for (int i = 0; i < n; ++i) row.append(st->column(i));
+            rows.append(std::move(row));
+        }
+        if (rc != SQLITE_DONE) {
+            e = db_.errorFor(rc);
+        } else {
+            QStringList columns;
+            for (int i = 0; i < n; ++i) columns.append(st->columnName(i));
+            out = RowList(columns, std::move(rows));
+        }
+        st->reset();
+        return e;
+    });
+    return out;
+}
+
+RowList DataAccess::LeerLista(const QString& sql, const QVariantList& params, Error& error)
+{
+    Retry retry{rules_.limitOther};
+    RowList list = readList(sql, params, retry, error);
+    if (error) error = sourced(error, QStringLiteral("LeerLista"));
+    return list;
+}
+
+QVariant DataAccess::ParamQuery(const QString& nombre) const { return params_.value(NoCase(stripBrackets(nombre))); }
+
+// ---- writes
+
+qint64 DataAccess::CalculaRowIdImpl()
+{
+    static const QDate origin(1999, 1, 1);
+    qint64 id = 0;
+    QDateTime when;
+    // A counter that does not move cannot make the value differ; the duplicate rule of Nuevo then takes over.
+    for (int guard = 0; guard < 1000; ++guard) {
+        when = now();
+        const qint64 seconds = origin.daysTo(when.date()) * 86400 + QTime(0, 0).secsTo(when.time());
+        const qint64 nine = ((seconds % 1000000000) + 1000000000) % 1000000000;
+        const qint64 three = ((counter_->next() % 1000) + 1000) % 1000;
+        id = (nine * 1000 + three) * 100;
+        if (!rules_.compareLastRowId || id != lastRowId_) break;
+    }
+    lastRowId_ = id;
+    if (counterDay_ != when.date()) {
+        counterDay_ = when.date();
+        counter_->reset();
+    }
+    return id;
+}
+
+qint64 DataAccess::nextRowId() { return CalculaRowIdImpl(); }
+
+Error DataAccess::Nuevo(const QString& tabla, bool transaccion, std::optional<bool> bloquear,
+                        std::optional<qint64> rowId)
+{
+    static const QString source = QStringLiteral("CDatos: Nuevo");
+    Retry retry{rules_.limitNuevo};
+    const TableInfo* info = nullptr;
+    Error e = retrying(retry, [&] {
+        Error x;
+        info = tableInfo(tabla, x);
+        return x;
+    });
+    if (e) return sourced(e, source);
+
+    qint64 id = rowId ? *rowId : (info->id >= 0 ? nextRowId() : 0);
+    Scope scope;
+    if ((e = beginWrite(transaccion, false, scope, retry))) return sourced(e, source);
+
+    Buffer& buffer = buffers_[NoCase(tabla)];
+    if (info->id >= 0) buffer.set(kId, id);
+    if (info->usuario >= 0) buffer.set(kUsuario, usuario_);
+    if (info->fecha >= 0) buffer.set(kFecha, stampText(now()));
+    if (bloquear && info->bloqueo >= 0) buffer.set(kBloqueo, *bloquear ? usuario_ : QStringLiteral(""));
+
+    // The buffer's values for the table's own columns; the others are left to their defaults.
+    QString columns;
+    QString marks;
+    QVariantList values;
+    int idPosition = -1;
+    const QStringList& names = buffer.names->list;
+    for (int i = 0; i < names.size(); ++i) {
+        const int c = info->index.value(NoCase(names[i]), -1);
+        if (c < 0) continue;
+        if (c == info->id) idPosition = static_cast<int>(values.size());
+        if (!values.isEmpty()) {
+            columns += QLatin1Char(',');
+            marks += QLatin1Char(',');
+        }
+        columns += quoted(info->columns[c]);
+        marks += QLatin1Char('?');
+        values.append(storedForm(buffer.values[i], info->kinds[c]));
+    }
+    const QString sql = values.isEmpty()
+                            ? QStringLiteral("INSERT INTO ") + quoted(info->name) + QStringLiteral(" DEFAULT VALUES")
+                            : QStringLiteral("INSERT INTO ") + quoted(info->name) + QStringLiteral(" (") + columns +
+                                  QStringLiteral(") VALUES (") + marks + QLatin1Char(')');
+    int duplicates = 0;
+    for (;;) {
+        e = retrying(retry, [&] {
+            Error x;
+            auto st = db_.cached(sql, &x);
+            if (x) return x;
+            x = st->bindAll(values);
+            if (!x) x = st->execute();
+            st->reset();
+            return x;
+        });
+        if (!e) break;
+        // Identifiers leave 99 free values after each: a clash takes the next one, other clashes are errors.
+        if (idPosition >= 0 && duplicates < 100 && isIdDuplicate(e, info->name)) {
+            ++duplicates;
+            ++id;
+            values[idPosition] = id;
+            buffer.set(kId, id);
+            continue;
+        }
+        abortWrite(scope);
+        return sourced(e, source);
+    }
+    if ((e = endWrite(scope, retry))) return sourced(e, source);
+    return {};
+}
+
+Error DataAccess::readById(const TableInfo& info, const QVariant& id, Retry& retry, QVariantList& row, bool& found)
+{
+    const QString sql =
+        QStringLiteral("SELECT * FROM ") + quoted(info.name) + QStringLiteral(" WHERE ") + quoted(info.columns[info.id]) + QStringLiteral("=?");
+    return retrying(retry, [&]() -> Error {
+        Error e;
+        auto st = db_.cached(sql, &e);
+        if (e) return e;
+        found = false;
+        row.clear();
+        if (!(e = st->bindAll({id}))) {
+            const int rc = st->step();
+            if (rc == SQLITE_ROW) {
+                found = true;
+                for (int i = 0; i < st->columnCount(); ++i) row.append(st->column(i));
+            } else if (rc != SQLITE_DONE) {
+                e = db_.errorFor(rc);
+            }
+        }
+        st->reset();
+        return e;
+    });
+}
+
+Error DataAccess::lockRule(const QString& holder, bool& refused)
+{
+    refused = false;
+    if (holder.isEmpty() || holder == usuario_) return {};
+    Error e;
+    refused = UsuarioConectado(holder, e);  // a lock whose holder is gone counts as free
+    return e;
+}
+
+Error DataAccess::Actualizar(const QString& tabla, bool transaccion, std::optional<bool> bloquear)
+{
+    static const QString source = QStringLiteral("CDatos: Actualizar");
+    Retry retry{rules_.limitActualizar};
+    const TableInfo* info = nullptr;
+    Error e = retrying(retry, [&] {
+        Error x;
+        info = tableInfo(tabla, x);
+        return x;
+    });
+    if (e) return sourced(e, source);
+
+    auto it = buffers_.find(NoCase(tabla));
+    const int idIndex = it == buffers_.end() || info->id < 0 ? -1 : it->find(kId);
+    if (idIndex < 0)
+        return sourced(Error::make(ErrorNumber::FieldNotInBuffer,
+                                   QStringLiteral("El campo Id no existe en la tabla ") + tabla),
+                       source);
+    if (bloquear && info->bloqueo < 0)
+        return sourced(Error::make(ErrorNumber::ItemNotFound,
+                                   QStringLiteral("El campo Bloqueo no existe en la tabla ") + tabla),
+                       source);
+    Buffer& buffer = *it;
+    const QVariant id = buffer.values[idIndex];
+
+    // What the buffer had, put back when the update fails.
+    struct Kept {
+        QString name;
+        int index;
+        QVariant value;
+    };
+    QList<Kept> kept;
+    for (const QString& name : {kUsuario, kFecha, kBloqueo}) {
+        const int i = buffer.find(name);
+        kept.append({name, i, i >= 0 ? buffer.values[i] : QVariant()});
+    }
+    Scope scope;
+    auto fail = [&](Error err) {
+        abortWrite(scope);
+        for (const Kept& k : kept) {
+            const int i = buffer.find(k.name);
+            if (i < 0) continue;
+            if (k.index >= 0)
+                buffer.values[i] = k.value;
+            else
+                buffer.values[i] = QVariant();
+        }
+        return sourced(err, source);
+    };
+    if ((e = beginWrite(transaccion, true, scope, retry))) return sourced(e, source);
+
+    QVariantList stored;
+    bool found = false;
+    if ((e = readById(*info, id, retry, stored, found))) return fail(e);
+    if (!found) return fail(Error::make(ErrorNumber::RowGone, rules_.rowGoneUpdateText));
+
+    // Optimistic check: somebody wrote the row since it was read.
+    const int stampIndex = buffer.find(kFecha);
+    if (info->fecha >= 0 && stampIndex >= 0 && !isEmptyValue(buffer.values[stampIndex]) &&
+        !sameStamp(buffer.values[stampIndex], stored[info->fecha]))
+        return fail(Error::make(ErrorNumber::RowChanged, rules_.changedText));
+
+    if (bloquear) {
+        const QString holder = stored[info->bloqueo].toString();
+        bool refused = false;
+        if ((e = lockRule(holder, refused))) return fail(e);
+        if (refused)
+            return fail(Error::make(rules_.lockedNumber, QStringLiteral("Imposible actualizar la fila porque el usuario ") +
+                                                             holder + QStringLiteral(" la bloqueó previamente")));
+    }
+
+    // Stamps are kept to the second; a write never repeats the stored stamp, so that a reader of the old row
+    // always fails the check, even within the same second.
+    QDateTime stamp = now();
+    if (info->fecha >= 0) {
+        const QDateTime previous = parseStamp(stored[info->fecha]);
+        if (previous.isValid() && stamp <= previous) stamp = previous.addSecs(1);
+        buffer.set(kFecha, stampText(stamp));
+    }
+    if (info->usuario >= 0) buffer.set(kUsuario, usuario_);
+    if (bloquear) buffer.set(kBloqueo, *bloquear ? usuario_ : QStringLiteral(""));
+
+    QString sets;
+    QVariantList values;
+    for (int c = 0; c < info->columns.size(); ++c) {
+        if (c == info->id) continue;
+        const int b = buffer.find(info->columns[c]);
+        if (b < 0) continue;
+        const QVariant written = storedForm(buffer.values[b], info->kinds[c]);
+        if (!isNullValue(written) && sameValue(stored[c], written)) continue;
+        if (!values.isEmpty()) sets += QLatin1Char(',');
+        sets += quoted(info->columns[c]) + QStringLiteral("=?");
+        values.append(written);
+    }
+    if (!values.isEmpty()) {
+        values.append(id);
+        const QString sql = QStringLiteral("UPDATE ") + quoted(info->name) + QStringLiteral(" SET ") + sets +
+                            QStringLiteral(" WHERE ") + quoted(info->columns[info->id]) + QStringLiteral("=?");
+        e = retrying(retry, [&] {
+            Error x;
+            auto st = db_.cached(sql, &x);
+            if (x) return x;
+            x = st->bindAll(values);
+            if (!x) x = st->execute();
+            st->reset();
+            return x;
+        });
+        if (e) return fail(e);
+        // The row was read in this transaction, so it is there; should it not be, nothing was written.
+        if (db_.changes() == 0) return fail(Error::make(ErrorNumber::RowGone, rules_.rowGoneUpdateText));
+    }
+    if ((e = endWrite(scope, retry))) {
+        scope = Scope::None;  // already rolled back
+        return fail(e);
+    }
+    return {};
+}
+
+Error DataAccess::Borrar(const QString& tabla, bool transaccion)
+{
+    static const QString source = QStringLiteral("CDatos: Borrar");
+    Retry retry{rules_.limitOther};
+    const TableInfo* info = nullptr;
+    Error e = retrying(retry, [&] {
+        Error x;
+        info = tableInfo(tabla, x);
+        return x;
+    });
+    if (e) return sourced(e, source);
+    const auto it = buffers_.constFind(NoCase(tabla));
+    const int idIndex = it == buffers_.constEnd() || info->id < 0 ? -1 : it->find(kId);
+    if (idIndex < 0)
+        return sourced(Error::make(ErrorNumber::FieldNotInBuffer,
+                                   QStringLiteral("El campo Id no existe en la tabla ") + tabla),
+                       source);
+    const QVariant id = it->values[idIndex];
+
+    Scope scope;
+    if ((e = beginWrite(transaccion, true, scope, retry))) return sourced(e, source);
+    auto fail = [&](Error err) {
+        abortWrite(scope);
+        return sourced(err, source);
+    };
+    QVariantList stored;
+    bool found = false;
+    if ((e = readById(*info, id, retry, stored, found))) return fail(e);
+    if (!found)
+        return fail(Error::make(ErrorNumber::RowGone,
+                                QStringLiteral("La fila que intenta borrar ha sido eliminada por otro usuario")));
+    const bool exempt = rules_.exemptD00DEC && info->name.compare(QLatin1String("D00DEC"), Qt::CaseInsensitive) == 0;
+    if (!exempt && info->bloqueo >= 0) {
+        const QString holder = stored[info->bloqueo].toString();
+        bool refused = false;
+        if ((e = lockRule(holder, refused))) return fail(e);
+        if (refused)
+            return fail(Error::make(ErrorNumber::DeleteLocked,
+                                    QStringLiteral("La fila que intenta borrar está bloqueada por el usuario ") + holder));
+    }
+    const QString sql = QStringLiteral("DELETE FROM ") + quoted(info->name) + QStringLiteral(" WHERE ") +
+                        quoted(info->columns[info->id]) + QStringLiteral("=?");
+    e = retrying(retry, [&] {
+        Error x;
+        auto st = db_.cached(sql, &x);
+        if (x) return x;
+        x = st->bindAll({id});
+        if (!x) x = st->execute();
+        st->reset();
+        return x;
+    });
+    if (e) return fail(e);
+    if ((e = endWrite(scope, retry))) return sourced(e, source);
+    return {};
+}
+
+Error DataAccess::Ejecutar(const QString& sql, bool transaccion, const QVariantList& params)
+{
+    static const QString source = QStringLiteral("CDatos: Ejecutar");
+    Retry retry{rules_.limitOther};
+    Scope scope;
+    Error e = beginWrite(transaccion, false, scope, retry);
+    if (e) return sourced(e, source);
+    e = retrying(retry, [&] {
+        Error x;
+        auto st = db_.cached(sql, &x);
+        if (x) return x;
+        x = st->bindAll(params);
+        if (!x) x = st->execute();
+        st->reset();
+        return x;
+    });
+    if (e) {
+        abortWrite(scope);
+        return sourced(e, source);
+    }
+    if ((e = endWrite(scope, retry))) return sourced(e, source);
+    return {};
+}
+
+// ---- presence and errors
+
+bool DataAccess::UsuarioConectado(const QString& usuario, Error& error)
+{
+    error = {};
+    if (usuario.isEmpty() || directorio_.isEmpty()) return false;
+    const bool connected = Presence::isConnected(directorio_, usuario, &error);
+    if (error) error = sourced(error, QStringLiteral("CDatos: UsuarioConectado"));
+    return connected;
+}
+
+bool DataAccess::UsuarioConectado(const QString& usuario)
+{
+    Error e;
+    const bool connected = UsuarioConectado(usuario, e);
+    return connected || e;
+}
+
+int DataAccess::NumeroError() const
+{
+    if (!db_.isOpen()) return 0;
+    const int rc = sqlite3_extended_errcode(db_.handle());
+    if (rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE) return 0;
+    return Sqlite::toError(rc, QString()).number;
+}
+
+QString DataAccess::TextoError() const
+{
+    if (NumeroError() == 0) return {};
+    return QString::fromUtf8(sqlite3_errmsg(db_.handle()));
+}

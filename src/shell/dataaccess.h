@@ -1,0 +1,200 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "shell/error.h"
+#include "shell/nocase.h"
+#include "shell/rowlist.h"
+#include "shell/sqlite.h"
+
+class Prompter;
+
+// Gives successive integers for row identifiers and starts again when reset.
+class RowCounter {
+public:
+    explicit RowCounter(qint64 last = 0) : value_(last) {}
+    virtual ~RowCounter() = default;
+    virtual qint64 next() { return ++value_; }
+    virtual void reset() { value_ = 0; }
+
+private:
+    qint64 value_;
+};
+
+// The row model shared by the two data-access classes: per-table row buffers, reads and writes of a whole row
+// with the writer's stamp, the optimistic check, row locks, retries of busy and locked errors and lists held in
+// memory. cClaseDatosADO (the application database) and cClaseDatosDAO (auxiliary databases) differ in a few
+// rules, given by Rules.
+class DataAccess {
+public:
+    virtual ~DataAccess();
+    DataAccess(const DataAccess&) = delete;
+    DataAccess& operator=(const DataAccess&) = delete;
+
+    // The open connection, owned from here on; buffers and caches start afresh.
+    void Conexion(SqliteDatabase&& db);
+    SqliteDatabase& Conexion() { return db_; }
+
+    void directorio(const QString& folder) { directorio_ = folder; }
+    const QString& directorio() const { return directorio_; }
+    void Usuario(const QString& code) { usuario_ = code; }
+    const QString& Usuario() const { return usuario_; }
+
+    // Reads the first row of `tabla` that meets the condition (SQL with ? placeholders for params) into the
+    // table's buffer. False when there is none: the table then has no buffer.
+    [[nodiscard]] bool LeerFila(const QString& tabla, const QString& condicion, const QVariantList& params,
+                                Error& error);
+    [[nodiscard]] bool LeerFila(const QString& tabla, const QString& condicion, Error& error)
+    {
+        return LeerFila(tabla, condicion, {}, error);
+    }
+
+    // A value of the table's buffer: 9005 (FieldNotInBuffer) when the table has no buffer or no such value.
+    QVariant Campo(const QString& tabla, const QString& campo, Error& error) const;
+    // The same, null when the value is missing.
+    QVariant Campo(const QString& tabla, const QString& campo) const;
+    // Sets or replaces a value, creating the table's buffer when missing.
+    void Campo(const QString& tabla, const QString& campo, const QVariant& valor);
+
+    // Sets every column of the table in its buffer to the empty value of its type.
+    [[nodiscard]] Error InicializaTabla(const QString& tabla);
+
+    // Inserts the table's buffer as a new row with a new Id (or rowId), stamped with the user and time.
+    [[nodiscard]] Error Nuevo(const QString& tabla, bool transaccion, std::optional<bool> bloquear = std::nullopt,
+                              std::optional<qint64> rowId = std::nullopt);
+    // Writes the changed values of the buffer over the stored row with the buffer's Id, after the optimistic
+    // check and, with bloquear, the lock rules.
+    [[nodiscard]] Error Actualizar(const QString& tabla, bool transaccion, std::optional<bool> bloquear = std::nullopt);
+    // Deletes the stored row with the buffer's Id unless a connected user locks it.
+    [[nodiscard]] Error Borrar(const QString& tabla, bool transaccion);
+    // Runs one statement with bound values.
+    [[nodiscard]] Error Ejecutar(const QString& sql, bool transaccion, const QVariantList& params = {});
+
+    // Runs a query into a list held in memory, on its first row.
+    RowList LeerLista(const QString& sql, const QVariantList& params, Error& error);
+    RowList LeerLista(const QString& sql, Error& error) { return LeerLista(sql, {}, error); }
+
+    // The value last given to a query parameter; null when never given.
+    QVariant ParamQuery(const QString& nombre) const;
+
+    // Whether the user's presence file is held by a running session (a leftover file is deleted on the way).
+    bool UsuarioConectado(const QString& usuario, Error& error);
+    // The same; when the test itself fails the user counts as connected, so that nothing is taken from him.
+    bool UsuarioConectado(const QString& usuario);
+
+    // Number and text of the connection's last error; 0 and an empty text when there is none.
+    int NumeroError() const;
+    QString TextoError() const;
+
+    // Seams for tests: the clock, the wait between retries, the row counter and who answers the retry question
+    // (without one the question counts as answered No).
+    void setClock(std::function<QDateTime()> clock) { clock_ = std::move(clock); }
+    void setSleeper(std::function<void(int ms)> sleeper) { sleeper_ = std::move(sleeper); }
+    void setCounter(std::shared_ptr<RowCounter> counter) { counter_ = std::move(counter); }
+    void setPrompter(Prompter* prompter) { prompter_ = prompter; }
+    Prompter* prompter() const { return prompter_; }
+
+    // "dd/mm/yyyy hh:mm:ss"
+    static QString stampText(const QDateTime& when);
+
+protected:
+    // Where the two classes differ.
+    struct Rules {
+        bool roundDoubles = true;        // doubles written rounded to two decimals, null as 0
+        bool compareLastRowId = true;    // a new Id never repeats the last one
+        bool exemptD00DEC = true;        // delete ignores the lock of D00DEC rows
+        bool memoIsText = false;         // InicializaTabla empties MEMO columns too
+        int limitLeerFila = 10;
+        int limitNuevo = 10;
+        int limitActualizar = 5;
+        int limitOther = 5;
+        int lockedNumber = ErrorNumber::RowChanged;  // update of a row a connected user locks
+        QString rowGoneUpdateText;       // 9000 of Actualizar
+        QString changedText;             // 9001 of Actualizar
+    };
+    explicit DataAccess(Rules rules);
+
+    // Retry state of one member call: busy and locked errors are waited on and tried again up to the limit, then
+    // the user is asked; Yes starts the count again.
+    struct Retry {
+        int limit;
+        int failures = 0;
+    };
+    Error retrying(Retry& retry, const std::function<Error()>& step);
+
+    qint64 nextRowId();
+    qint64 CalculaRowIdImpl();
+
+    // Transactions counted so that only the outermost begins (IMMEDIATE) and ends; an inner cancel dooms the whole.
+    Error begin(Retry& retry);
+    Error commit(Retry& retry);
+    Error rollback();
+    int depth() const { return depth_; }
+
+    RowList readList(const QString& sql, const QVariantList& params, Retry& retry, Error& error);
+    QDateTime now() const { return clock_ ? clock_() : QDateTime::currentDateTime(); }
+
+    static bool isSafeName(const QString& name);
+    static QString quoted(const QString& name);
+    static Error sourced(Error e, const QString& source);
+
+    std::shared_ptr<RowCounter> counter_ = std::make_shared<RowCounter>();
+    QDate counterDay_;
+
+    enum class Kind { Integer, Real, Date, Boolean, Text, Memo, Other };
+    struct TableInfo {
+        QString name;              // as the database spells it
+        QStringList columns;
+        QList<Kind> kinds;
+        QHash<NoCase, int> index;
+        int id = -1, usuario = -1, fecha = -1, bloqueo = -1;
+    };
+    // Names of a buffer's values, shared between buffers read by the same statement.
+    struct Names {
+        QStringList list;
+        QList<QByteArray> utf8;  // as the statement gives them, to see that a cached statement still matches
+        QHash<NoCase, int> index;
+    };
+    struct Buffer {
+        std::shared_ptr<Names> names;
+        QVariantList values;
+        int find(const QString& name) const { return names ? names->index.value(NoCase(name), -1) : -1; }
+        void set(const QString& name, const QVariant& value);
+    };
+    enum class Scope { None, Counted, Own };
+
+    const TableInfo* tableInfo(const QString& tabla, Error& error);
+    static Kind kindOf(const QString& declType, bool memoIsText);
+    QVariant storedForm(const QVariant& v, Kind kind) const;
+    static bool sameValue(const QVariant& stored, const QVariant& written);
+    static bool isIdDuplicate(const Error& e, const QString& table);
+    Error beginWrite(bool transaccion, bool atomic, Scope& scope, Retry& retry);
+    Error endWrite(Scope scope, Retry& retry);
+    void abortWrite(Scope scope);
+    Error readById(const TableInfo& info, const QVariant& id, Retry& retry, QVariantList& row, bool& found);
+    Error lockRule(const QString& holder, bool& refused);
+
+    Rules rules_;
+    SqliteDatabase db_;
+    QString directorio_;
+    QString usuario_;
+    QHash<NoCase, Buffer> buffers_;
+    QHash<NoCase, QVariant> params_;
+    QHash<NoCase, std::shared_ptr<TableInfo>> tables_;
+    int tablesSchema_ = -1;
+    QHash<QString, std::shared_ptr<Names>> statementNames_;
+    qint64 lastRowId_ = 0;
+    int depth_ = 0;
+    bool doomed_ = false;
+    std::function<QDateTime()> clock_;
+    std::function<void(int)> sleeper_;
+    Prompter* prompter_ = nullptr;
+};

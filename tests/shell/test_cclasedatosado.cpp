@@ -1,0 +1,538 @@
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+#include "dataaccess_support.h"
+#include "shell/cclasedatosado.h"
+#include "shell/presence.h"
+
+namespace {
+
+const QString kSchema = QStringLiteral(R"(
+CREATE TABLE D00SOL (Id INTEGER, FSOLCIFNIF VARCHAR(9), FSOLNOMBRE VARCHAR(30), FSOLSUPERF DOUBLE,
+                     FSOLFECALT DATE, FSOLACTIVO BOOLEAN, FSOLNUMERO INTEGER, FSOLFOTO BLOB,
+                     Usuario VARCHAR(10), Fecha_Modificacion VARCHAR(19), Bloqueo VARCHAR(10));
+CREATE UNIQUE INDEX D00SOL_Id ON D00SOL (Id);
+CREATE UNIQUE INDEX D00SOL_CifNif ON D00SOL (FSOLCIFNIF);
+CREATE TABLE D00DEC (Id INTEGER, FDECCIFNIF VARCHAR(9), Usuario VARCHAR(10), Fecha_Modificacion VARCHAR(19),
+                     Bloqueo VARCHAR(10));
+CREATE UNIQUE INDEX D00DEC_Id ON D00DEC (Id);
+CREATE TABLE D00DER (Id INTEGER, FDERIMPORT DOUBLE, Usuario VARCHAR(10), Fecha_Modificacion VARCHAR(19));
+CREATE TABLE TABPARAMS0001 (CIFNIF VARCHAR, Solicitud INTEGER, PROVINCIA TEXT);
+INSERT INTO TABPARAMS0001 (CIFNIF) VALUES ('');
+CREATE TABLE Escrituras (Columna TEXT);
+CREATE TRIGGER D00SOL_Nombre AFTER UPDATE OF FSOLNOMBRE ON D00SOL BEGIN
+  INSERT INTO Escrituras VALUES ('FSOLNOMBRE');
+END;
+)");
+
+const QDateTime kNoon(QDate(2013, 4, 15), QTime(12, 0, 0));
+
+class Ado : public ::testing::Test {
+protected:
+    DataFile f{kSchema};
+
+    std::unique_ptr<cClaseDatosADO> connect(const QString& user, const QDateTime& when = kNoon)
+    {
+        auto d = f.connect<cClaseDatosADO>(user);
+        d->setClock(fixedClock(when));
+        return d;
+    }
+
+    void insertApplicant(qint64 id, const QString& cif, const QString& lockHolder = QString())
+    {
+        f.exec(QStringLiteral("INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLNOMBRE, FSOLSUPERF, Usuario, "
+                              "Fecha_Modificacion, Bloqueo) VALUES (?, ?, 'ANA', 1.5, '0001', "
+                              "'01/04/2013 10:00:00', ?)"),
+               {id, cif, lockHolder});
+    }
+};
+
+TEST_F(Ado, LeerFilaFillsTheBufferAndAMissingRowDropsIt)
+{
+    insertApplicant(100, QStringLiteral("12345678Z"));
+    auto d = connect(QStringLiteral("0001"));
+    Error e;
+    ASSERT_TRUE(d->LeerFila(QStringLiteral("d00Sol"), QStringLiteral("FSOLCIFNIF=?"), {QStringLiteral("12345678Z")}, e));
+    EXPECT_FALSE(e);
+    EXPECT_EQ(d->Campo(QStringLiteral("D00SOL"), QStringLiteral("fsolnombre"), e).toString(), QStringLiteral("ANA"));
+    EXPECT_FALSE(e);
+    EXPECT_EQ(d->Campo(QStringLiteral("D00SOL"), QStringLiteral("Id")).toLongLong(), 100);
+    EXPECT_TRUE(d->Campo(QStringLiteral("D00SOL"), QStringLiteral("FSOLFECALT")).isNull());
+
+    EXPECT_FALSE(d->LeerFila(QStringLiteral("D00SOL"), QStringLiteral("FSOLCIFNIF=?"), {QStringLiteral("X")}, e));
+    EXPECT_FALSE(e);
+    d->Campo(QStringLiteral("D00SOL"), QStringLiteral("FSOLNOMBRE"), e);
+    EXPECT_EQ(e.number, ErrorNumber::FieldNotInBuffer);
+    EXPECT_EQ(e.description, QStringLiteral("El campo FSOLNOMBRE no existe en la tabla D00SOL"));
+    EXPECT_EQ(e.source, QStringLiteral("CDatos: GetCampo"));
+
+    // A bad condition is the database's error, with the member as its source.
+    EXPECT_FALSE(d->LeerFila(QStringLiteral("D00SOL"), QStringLiteral("NoSuchColumn=1"), e));
+    EXPECT_TRUE(e);
+    EXPECT_EQ(e.source, QStringLiteral("CDatos: LeerFila"));
+    // Table names that could carry SQL are refused before any SQL is built.
+    EXPECT_FALSE(d->LeerFila(QStringLiteral("D00SOL; DROP TABLE D00SOL"), QStringLiteral("1=1"), e));
+    EXPECT_EQ(e.number, ErrorNumber::ItemNotFound);
+    EXPECT_EQ(f.scalar(QStringLiteral("SELECT count(*) FROM D00SOL")).toInt(), 1);
+}
+
+TEST_F(Ado, NuevoWritesTheSetValuesWithIdStampAndLock)
+{
+    auto d = connect(QStringLiteral("0002"));
+    d->DameTimer().reset();
+    d->Campo(QStringLiteral("D00SOL"), QStringLiteral("FSOLCIFNIF"), QStringLiteral("11111111H"));
+    d->Campo(QStringLiteral("D00SOL"), QStringLiteral("FSOLACTIVO"), -1);  // the callers' True
+    d->Campo(QStringLiteral("D00SOL"), QStringLiteral("NoEsColumna"), 5);  // not a column: left out
+    ASSERT_FALSE(d->Nuevo(QStringLiteral("D00SOL"), false, true));
+
+    const qint64 id = d->Campo(QStringLiteral("D00SOL"), QStringLiteral("Id")).toLongLong();
+    EXPECT_EQ(id % 100, 0);
+    SqliteStatement st = f.raw().prepare(QStringLiteral(
+        "SELECT Id, typeof(Id), Usuario, Fecha_Modificacion, Bloqueo, FSOLACTIVO, FSOLNOMBRE, FSOLSUPERF "
+        "FROM D00SOL"));
+    ASSERT_EQ(st.step(), 100);  // SQLITE_ROW
+    EXPECT_EQ(st.column(0).toLongLong(), id);
+    EXPECT_EQ(st.column(1).toString(), QStringLiteral("integer"));
+    EXPECT_EQ(st.column(2).toString(), QStringLiteral("0002"));
+    EXPECT_EQ(st.column(3).toString(), QStringLiteral("15/04/2013 12:00:00"));
+    EXPECT_EQ(st.column(4).toString(), QStringLiteral("0002"));
+    EXPECT_EQ(st.column(5).toLongLong(), 1);
+    EXPECT_TRUE(st.column(6).isNull());  // never set: the column's default
+    EXPECT_TRUE(st.column(7).isNull());
+}
+
+TEST_F(Ado, DoublesAreRoundedToTwoDecimalsAndNullIsZero)
+{
+    struct Case {
+        QVariant given;
+        double stored;
+    };
+    const Case cases[] = {{1.125, 1.13}, {1.124, 1.12}, {QVariant(), 0.0}, {-2.5, -2.5}, {7, 7.0}};
+    auto d = connect(QStringLiteral("0001"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given.toString().toStdString());
+        d->Campo(QStringLiteral("D00DER"), QStringLiteral("FDERIMPORT"), c.given);
+        ASSERT_FALSE(d->Nuevo(QStringLiteral("D00DER"), false));
+        const QVariant id = d->Campo(QStringLiteral("D00DER"), QStringLiteral("Id"));
+        EXPECT_DOUBLE_EQ(f.scalar(QStringLiteral("SELECT FDERIMPORT FROM D00DER WHERE Id=?"), {id}).toDouble(), c.stored);
+
+        // The same through an update of another value.
+        d->Campo(QStringLiteral("D00DER"), QStringLiteral("FDERIMPORT"), 99.0);
+        ASSERT_FALSE(d->Actualizar(QStringLiteral("D00DER"), false));
+        d->Campo(QStringLiteral("D00DER"), QStringLiteral("FDERIMPORT"), c.given);
+        ASSERT_FALSE(d->Actualizar(QStringLiteral("D00DER"), false));
+        EXPECT_DOUBLE_EQ(f.scalar(QStringLiteral("SELECT FDERIMPORT FROM D00DER WHERE Id=?"), {id}).toDouble(), c.stored);
+    }
+}
+
+TEST_F(Ado, CalculaRowIdFromSecondsSince1999AndTheDailyCounter)
+{
+    QDateTime when(QDate(2013, 2, 1), QTime(0, 0, 0));
+    auto d = std::make_unique<cClaseDatosADO>();
+    d->setClock([&when] { return when; });
+    d->Conexion(f.open());  // the counter day is the day of the connection
+    d->setCounter(std::make_shared<RowCounter>(6));  // next value 7
+    const qint64 first = d->CalculaRowId();
+    EXPECT_EQ(first, 44452800000700LL);
+    EXPECT_EQ(d->DameFecha(), when.date());
+
+    // Same second: the counter makes it differ.
+    const qint64 second = d->CalculaRowId();
+    EXPECT_EQ(second, 44452800000800LL);
+
+    // The first call of a new day still uses the running counter, then starts it again.
+    when = QDateTime(QDate(2013, 2, 2), QTime(0, 0, 1));
+    EXPECT_EQ(d->CalculaRowId(), (444614401LL * 1000 + 9) * 100);
+    EXPECT_EQ(d->CalculaRowId(), (444614401LL * 1000 + 1) * 100);
+    EXPECT_EQ(d->DameFecha(), when.date());
+}
+
+TEST_F(Ado, DuplicateIdTakesTheNextValueOtherDuplicatesFailAtOnce)
+{
+    insertApplicant(500, QStringLiteral("A"));
+    auto d = connect(QStringLiteral("0001"));
+    d->Campo(QStringLiteral("D00SOL"), QStringLiteral("FSOLCIFNIF"), QStringLiteral("B"));
+    ASSERT_FALSE(d->Nuevo(QStringLiteral("D00SOL"), false, std::nullopt, 500));
+    EXPECT_EQ(d->Campo(QStringLiteral("D00SOL"), QStringLiteral("Id")).toLongLong(), 501);
+    EXPECT_EQ(f.scalar(QStringLiteral("SELECT FSOLCIFNIF FROM D00SOL WHERE Id=501")).toString(), QStringLiteral("B"));
+
+    // Another unique index: 3022 without trying other identifiers.
+    d->Campo(QStringLiteral("D00SOL"), QStringLiteral("FSOLCIFNIF"), QStringLiteral("A"));
+    Error e = d->Nuevo(QStringLiteral("D00SOL"), false, std::nullopt, 900);
+    EXPECT_EQ(e.number, ErrorNumber::DuplicateKey);
+    EXPECT_EQ(e.source, QStringLiteral("CDatos: Nuevo"));
+    EXPECT_EQ(d->Campo(QStringLiteral("D00SOL"), QStringLiteral("Id")).toLongLong(), 900);
+
+    // At most 100 further identifiers are tried.
+    for (int i = 1000; i <= 1100; ++i)
+        f.exec(QStringLiteral("INSERT INTO D00SOL (Id, FSOLCIFNIF) VALUES (?, ?)"), {i, QString::number(i)});
+    d->Campo(QStringLiteral("D00SOL"), QStringLiteral("FSOLCIFNIF"), QStringLiteral("C"));
+    e = d->Nuevo(QStringLiteral("D00SOL"), false, std::nullopt, 1000);
+    EXPECT_EQ(e.number, ErrorNumber::DuplicateKey);
+    f.exec(QStringLiteral("DELETE FROM D00SOL WHERE Id=1100"));
+    ASSERT_FALSE(d->Nuevo(QStringLiteral("D00SOL"), false, std::nullopt, 1000));
+    EXPECT_EQ(d->Campo(QStringLiteral("D00SOL"), QStringLiteral("Id")).toLongLong(), 1100);
+}
+
+TEST_F(Ado, SecondOfTwoStaleUpdatesGets9001EvenWithinTheSameSecond)
+{
+    insertApplicant(100, QStringLiteral("A"));
+    auto a = connect(QStringLiteral("0001"));
+    auto b = connect(QStringLiteral("0002"));
+    Error e;
+    ASSERT_TRUE(a->LeerFila(QStringLiteral("D00SOL"), QStringLiteral("Id=?"), {100}, e));
+    ASSERT_TRUE(b->LeerFila(QStringLiteral("D00SOL"), QStringLiteral("Id=?"), {100}, e));
+    a->Campo(QStringLiteral("D00SOL"), QStringLiteral("FSOLNOMBRE"), QStringLiteral("DE A"));
+    ASSERT_FALSE(a->Actualizar(QStringLiteral("D00SOL"), false));
+    b->Campo(QStringLiteral("D00SOL"), QStringLiteral("FSOLNOMBRE"), QStringLiteral("DE B"));
+    e = b->Actualizar(QStringLiteral("D00SOL"), false);
+    EXPECT_EQ(e.number, ErrorNumber::RowChanged);
+    EXPECT_TRUE(e.description.isEmpty());
+    EXPECT_EQ(e.source, QStringLiteral("CDatos: Actualizar"));
+    EXPECT_EQ(f.scalar(QStringLiteral("SELECT FSOLNOMBRE FROM D00SOL")).toString(), QStringLiteral("DE A"));
+    // The refused buffer keeps its own stamp and user.
+    EXPECT_EQ(b->Campo(QStringLiteral("D00SOL"), QStringLiteral("Fecha_Modificacion")).toString(),
+              QStringLiteral("01/04/2013 10:00:00"));
+    EXPECT_EQ(b->Campo(QStringLiteral("D00SOL"), QStringLiteral("Usuario")).toString(), QStringLiteral("0001"));
+
+    // A second write by A in the same second still moves the stamp on, and A's buffer follows it.
+    a->Campo(QStringLiteral("D00SOL"), QStringLiteral("FSOLNOMBRE"), QStringLiteral("OTRA VEZ"));
+    ASSERT_FALSE(a->Actualizar(QStringLiteral("D00SOL"), false));
+    EXPECT_EQ(f.scalar(QStringLiteral("SELECT Fecha_Modificacion FROM D00SOL")).toString(),
+              QStringLiteral("15/04/2013 12:00:01"));
+
+    // An empty stamp in the buffer skips the check.
+    b->Campo(QStringLiteral("D00SOL"), QStringLiteral("Fecha_Modificacion"), QStringLiteral(""));
+    EXPECT_FALSE(b->Actualizar(QStringLiteral("D00SOL"), false));
+    EXPECT_EQ(f.scalar(QStringLiteral("SELECT FSOLNOMBRE FROM D00SOL")).toString(), QStringLiteral("DE B"));
+
+    // A row deleted meanwhile.
+    f.exec(QStringLiteral("DELETE FROM D00SOL"));
+    EXPECT_EQ(a->Actualizar(QStringLiteral("D00SOL"), false).number, ErrorNumber::RowGone);
+}
+
+TEST_F(Ado, ActualizarWritesOnlyChangedColumns)
+{
+    insertApplicant(100, QStringLiteral("A"));
+    auto d = connect(QStringLiteral("0001"));
+    Error e;
+    ASSERT_TRUE(d->LeerFila(QStringLiteral("D00SOL"), QStringLiteral("Id=100"), e));
+    d->Campo(QStringLiteral("D00SOL"), QStringLiteral("FSOLSUPERF"), 2.0);
+    ASSERT_FALSE(d->Actualizar(QStringLiteral("D00SOL"), false));
+    EXPECT_EQ(f.scalar(QStringLiteral("SELECT count(*) FROM Escrituras")).toInt(), 0);
+    d->Campo(QStringLiteral("D00SOL"), QStringLiteral("FSOLNOMBRE"), QStringLiteral("LUIS"));
+    ASSERT_FALSE(d->Actualizar(QStringLiteral("D00SOL"), false));
+    EXPECT_EQ(f.scalar(QStringLiteral("SELECT count(*) FROM Escrituras")).toInt(), 1);
+    EXPECT_DOUBLE_EQ(f.scalar(QStringLiteral("SELECT FSOLSUPERF FROM D00SOL")).toDouble(), 2.0);
+}
+
+TEST_F(Ado, LockOfAConnectedUserRefusesADeadSessionsLockIsTakenOver)
+{
+    insertApplicant(100, QStringLiteral("A"), QStringLiteral("0003"));
+    auto d = connect(QStringLiteral("0001"));
+    Error e;
+    ASSERT_TRUE(d->LeerFila(QStringLiteral("D00SOL"), QStringLiteral("Id=100"), e));
+    {
+        HeldFile session = Presence::take(f.folder(), QStringLiteral("0003"), &e);
+        ASSERT_TRUE(session.isHeld());
+        e = d->Actualizar(QStringLiteral("D00SOL"), false, true);
+        EXPECT_EQ(e.number, ErrorNumber::RowChanged);
+        EXPECT_EQ(e.description, QStringLiteral("Imposible actualizar la fila porque el usuario 0003 la bloqueó previamente"));
+        EXPECT_EQ(d->Campo(QStringLiteral("D00SOL"), QStringLiteral("Bloqueo")).toString(), QStringLiteral("0003"));
+        // Without the lock option the lock is neither tested nor changed.
+        d->Campo(QStringLiteral("D00SOL"), QStringLiteral("FSOLNOMBRE"), QStringLiteral("SIN BLOQUEO"));
+        ASSERT_FALSE(d->Actualizar(QStringLiteral("D00SOL"), false));
+        EXPECT_EQ(f.scalar(QStringLiteral("SELECT Bloqueo FROM D00SOL")).toString(), QStringLiteral("0003"));
+    }
+    // The session ended without removing its file: the lock is free to take, and the leftover goes.
+    EXPECT_TRUE(QFile::exists(f.folder() + QStringLiteral("/0003.red")));
+    ASSERT_FALSE(d->Actualizar(QStringLiteral("D00SOL"), false, true));
+    EXPECT_EQ(f.scalar(QStringLiteral("SELECT Bloqueo FROM D00SOL")).toString(), QStringLiteral("0001"));
+    EXPECT_FALSE(QFile::exists(f.folder() + QStringLiteral("/0003.red")));
+    ASSERT_FALSE(d->Actualizar(QStringLiteral("D00SOL"), false, false));
+    EXPECT_EQ(f.scalar(QStringLiteral("SELECT Bloqueo FROM D00SOL")).toString(), QString());
+
+    // A table without Bloqueo cannot be updated with the lock option.
+    d->Campo(QStringLiteral("D00DER"), QStringLiteral("FDERIMPORT"), 1.0);
+    ASSERT_FALSE(d->Nuevo(QStringLiteral("D00DER"), false));
+    EXPECT_EQ(d->Actualizar(QStringLiteral("D00DER"), false, true).number, ErrorNumber::ItemNotFound);
+}
+
+TEST_F(Ado, BorrarRefusesARowLockedByAConnectedUserExceptInD00DEC)
+{
+    insertApplicant(100, QStringLiteral("A"), QStringLiteral("0003"));
+    f.exec(QStringLiteral("INSERT INTO D00DEC (Id, FDECCIFNIF, Bloqueo) VALUES (200, 'A', '0003')"));
+    auto d = connect(QStringLiteral("0001"));
+    Error e;
+    HeldFile session = Presence::take(f.folder(), QStringLiteral("0003"), &e);
+    ASSERT_TRUE(session.isHeld());
+
+    ASSERT_TRUE(d->LeerFila(QStringLiteral("D00SOL"), QStringLiteral("Id=100"), e));
+    e = d->Borrar(QStringLiteral("D00SOL"), false);
+    EXPECT_EQ(e.number, ErrorNumber::DeleteLocked);
+    EXPECT_EQ(e.description, QStringLiteral("La fila que intenta borrar está bloqueada por el usuario 0003"));
+    EXPECT_EQ(f.scalar(QStringLiteral("SELECT count(*) FROM D00SOL")).toInt(), 1);
+
+    ASSERT_TRUE(d->LeerFila(QStringLiteral("D00DEC"), QStringLiteral("Id=200"), e));
+    ASSERT_FALSE(d->Borrar(QStringLiteral("D00DEC"), false));
+    EXPECT_EQ(f.scalar(QStringLiteral("SELECT count(*) FROM D00DEC")).toInt(), 0);
+    e = d->Borrar(QStringLiteral("D00DEC"), false);
+    EXPECT_EQ(e.number, ErrorNumber::RowGone);
+    EXPECT_EQ(e.description, QStringLiteral("La fila que intenta borrar ha sido eliminada por otro usuario"));
+
+    session.release();
+    ASSERT_FALSE(d->Borrar(QStringLiteral("D00SOL"), false));
+    EXPECT_EQ(f.scalar(QStringLiteral("SELECT count(*) FROM D00SOL")).toInt(), 0);
+}
+
+TEST_F(Ado, BusyRetrySucceedsOnceTheOtherConnectionCommits)
+{
+    auto d = connect(QStringLiteral("0001"));
+    SqliteDatabase other = f.open();
+    ASSERT_FALSE(other.exec(QStringLiteral("BEGIN IMMEDIATE")));
+    ASSERT_FALSE(other.exec(QStringLiteral("INSERT INTO D00DER (Id, FDERIMPORT) VALUES (1, 1)")));
+    f.onSleep = [&](int n) {
+        if (n == 3) {
+            EXPECT_FALSE(other.exec(QStringLiteral("COMMIT")));
+        }
+    };
+    d->Campo(QStringLiteral("D00DER"), QStringLiteral("FDERIMPORT"), 2.0);
+    ASSERT_FALSE(d->Nuevo(QStringLiteral("D00DER"), false));
+    EXPECT_EQ(f.sleeps, 3);
+    EXPECT_TRUE(f.prompter.log.isEmpty());
+    EXPECT_EQ(f.scalar(QStringLiteral("SELECT count(*) FROM D00DER")).toInt(), 2);
+}
+
+TEST_F(Ado, BusyPastTheLimitAsksTheUser)
+{
+    insertApplicant(100, QStringLiteral("A"));
+    struct Case {
+        const char* member;
+        int limit;
+        std::function<Error(cClaseDatosADO&)> run;
+    };
+    const Case cases[] = {
+        {"LeerFila", 10,
+         [](cClaseDatosADO& d) {
+             Error e;
+             (void)d.LeerFila(QStringLiteral("D00SOL"), QStringLiteral("Id=100"), e);
+             return e;
+         }},
+        {"Nuevo", 10, [](cClaseDatosADO& d) { return d.Nuevo(QStringLiteral("D00DER"), false); }},
+        {"Ejecutar", 5,
+         [](cClaseDatosADO& d) { return d.Ejecutar(QStringLiteral("DELETE FROM D00DEC"), false); }},
+        {"LeerLista", 5,
+         [](cClaseDatosADO& d) {
+             Error e;
+             d.LeerLista(QStringLiteral("SELECT * FROM D00SOL"), e);
+             return e;
+         }},
+        {"Actualizar", 5, [](cClaseDatosADO& d) { return d.Actualizar(QStringLiteral("D00SOL"), false); }},
+        {"Borrar", 5, [](cClaseDatosADO& d) { return d.Borrar(QStringLiteral("D00SOL"), false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.member);
+        auto d = connect(QStringLiteral("0001"));
+        Error e;
+        ASSERT_TRUE(d->LeerFila(QStringLiteral("D00SOL"), QStringLiteral("Id=100"), e));
+        d->Campo(QStringLiteral("D00DER"), QStringLiteral("FDERIMPORT"), 1.0);
+        SqliteDatabase other = f.open();
+        ASSERT_FALSE(other.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        f.sleeps = 0;
+        f.prompter.log.clear();
+        f.prompter.answers = {Answer::No};
+        e = c.run(*d);
+        EXPECT_EQ(e.number, ErrorNumber::Locked);
+        EXPECT_EQ(f.sleeps, c.limit + 1);
+        ASSERT_EQ(f.prompter.log.size(), 1);
+        EXPECT_EQ(f.prompter.log[0].text, QStringLiteral("database is locked ¿Reintentar?"));
+        EXPECT_EQ(f.prompter.log[0].title, QStringLiteral("Sucesos"));
+        ASSERT_FALSE(other.exec(QStringLiteral("ROLLBACK")));
+    }
+
+    // Yes starts the count again; the other connection lets go during the second round.
+    auto d = connect(QStringLiteral("0001"));
+    SqliteDatabase other = f.open();
+    ASSERT_FALSE(other.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    f.sleeps = 0;
+    f.prompter.log.clear();
+    f.prompter.answers = {Answer::Yes};
+    f.onSleep = [&](int n) {
+        if (n == 8) {
+            EXPECT_FALSE(other.exec(QStringLiteral("ROLLBACK")));
+        }
+    };
+    EXPECT_FALSE(d->Ejecutar(QStringLiteral("DELETE FROM D00DEC"), false));
+    EXPECT_EQ(f.sleeps, 8);
+    EXPECT_EQ(f.prompter.log.size(), 1);
+}
+
+TEST_F(Ado, NestedTransactionsCommitOnlyAtTheOutermostAndAnInnerCancelDoomsThem)
+{
+    auto d = connect(QStringLiteral("0001"));
+    ASSERT_FALSE(d->AbrirTransaccion());
+    ASSERT_FALSE(d->AbrirTransaccion());
+    d->Campo(QStringLiteral("D00DER"), QStringLiteral("FDERIMPORT"), 1.0);
+    ASSERT_FALSE(d->Nuevo(QStringLiteral("D00DER"), true));  // a member's own transaction nests too
+    ASSERT_FALSE(d->ConfirmarTransaccion());
+    EXPECT_EQ(d->nivelTransaccion(), 1);
+    EXPECT_EQ(f.scalar(QStringLiteral("SELECT count(*) FROM D00DER")).toInt(), 0);
+    ASSERT_FALSE(d->ConfirmarTransaccion());
+    EXPECT_EQ(f.scalar(QStringLiteral("SELECT count(*) FROM D00DER")).toInt(), 1);
+
+    ASSERT_FALSE(d->AbrirTransaccion());
+    ASSERT_FALSE(d->Nuevo(QStringLiteral("D00DER"), false));
+    ASSERT_FALSE(d->AbrirTransaccion());
+    ASSERT_FALSE(d->Nuevo(QStringLiteral("D00DER"), false));
+    ASSERT_FALSE(d->CancelarTransaccion());
+    ASSERT_FALSE(d->Nuevo(QStringLiteral("D00DER"), false));
+    const Error e = d->ConfirmarTransaccion();
+    EXPECT_EQ(e.number, ErrorNumber::TransactionCancelled);
+    EXPECT_EQ(e.source, QStringLiteral("CDatos: ConfirmarTransaccion"));
+    EXPECT_EQ(d->nivelTransaccion(), 0);
+    EXPECT_EQ(f.scalar(QStringLiteral("SELECT count(*) FROM D00DER")).toInt(), 1);
+    EXPECT_EQ(d->ConfirmarTransaccion().number, ErrorNumber::NoTransaction);
+
+    // A failed write with its own transaction inside another dooms the outer one as well.
+    ASSERT_FALSE(d->AbrirTransaccion());
+    ASSERT_FALSE(d->Nuevo(QStringLiteral("D00DER"), false));
+    EXPECT_TRUE(d->Ejecutar(QStringLiteral("INSERT INTO NoSuchTable VALUES (1)"), true));
+    EXPECT_EQ(d->ConfirmarTransaccion().number, ErrorNumber::TransactionCancelled);
+    EXPECT_EQ(f.scalar(QStringLiteral("SELECT count(*) FROM D00DER")).toInt(), 1);
+}
+
+TEST_F(Ado, LeerListaKeepsNamedOrderedColumnsAfterTheStatementEnds)
+{
+    insertApplicant(100, QStringLiteral("B"));
+    insertApplicant(200, QStringLiteral("A"));
+    auto d = connect(QStringLiteral("0001"));
+    Error e;
+    RowList list = d->LeerLista(QStringLiteral("SELECT FSOLCIFNIF AS Cif, Id FROM D00SOL WHERE Id > ? ORDER BY 1"),
+                                {0}, e);
+    ASSERT_FALSE(e);
+    ASSERT_FALSE(d->Ejecutar(QStringLiteral("DELETE FROM D00SOL"), false));  // the list is a copy
+    EXPECT_EQ(list.columns(), QStringList({QStringLiteral("Cif"), QStringLiteral("Id")}));
+    ASSERT_EQ(list.rowCount(), 2);
+    EXPECT_TRUE(list.hasRow());
+    EXPECT_EQ(list.value(QStringLiteral("cif")).toString(), QStringLiteral("A"));
+    list.next();
+    EXPECT_EQ(list.value(1).toLongLong(), 100);
+    list.next();
+    EXPECT_TRUE(list.atEnd());
+    EXPECT_TRUE(list.value(0).isNull());
+    list.previous();
+    EXPECT_EQ(list.value(QStringLiteral("Cif")).toString(), QStringLiteral("B"));
+    list.first();
+    EXPECT_EQ(list.value(QStringLiteral("Cif")).toString(), QStringLiteral("A"));
+
+    RowList empty = d->LeerLista(QStringLiteral("SELECT * FROM D00SOL"), e);
+    ASSERT_FALSE(e);
+    EXPECT_TRUE(empty.atEnd());
+    EXPECT_TRUE(empty.atStart());
+    EXPECT_EQ(empty.columnCount(), 11);
+
+    d->LeerLista(QStringLiteral("SELECT * FROM D00SOL; DELETE FROM D00DEC"), e);
+    EXPECT_TRUE(e);
+    EXPECT_EQ(e.source, QStringLiteral("LeerLista"));
+}
+
+TEST_F(Ado, EjecutaQueryRunsTheCatalogueTextAndReportsAMissingName)
+{
+    insertApplicant(100, QStringLiteral("A"));
+    auto d = connect(QStringLiteral("0001"));
+    QStringList asked;
+    d->setQueryResolver([&](QString& name) {
+        if (!name.startsWith(QLatin1Char('['))) name = QLatin1Char('[') + name + QLatin1Char(']');
+        asked << name;
+        return name == QStringLiteral("[Solicitantes]") ? QStringLiteral("SELECT FSOLCIFNIF FROM D00SOL") : QString();
+    });
+    const auto list = d->EjecutaQuery(QStringLiteral("Solicitantes"));
+    ASSERT_TRUE(list.has_value());
+    EXPECT_EQ(list->value(0).toString(), QStringLiteral("A"));
+    EXPECT_TRUE(f.prompter.errors.isEmpty());
+
+    EXPECT_FALSE(d->EjecutaQuery(QStringLiteral("Nada")).has_value());
+    ASSERT_EQ(f.prompter.errors.size(), 1);
+    const Error& e = f.prompter.errors[0];
+    EXPECT_EQ(e.module, QStringLiteral("cClaseDatosADO"));
+    EXPECT_EQ(e.procedure, QStringLiteral("EjecutaQuery"));
+    EXPECT_TRUE(e.description.startsWith(QStringLiteral("Consulta: [Nada], "))) << e.description.toStdString();
+    EXPECT_EQ(asked, QStringList({QStringLiteral("[Solicitantes]"), QStringLiteral("[Nada]")}));
+}
+
+TEST_F(Ado, ParamQueryWritesOneCheckedColumnOfTheUsersParameterTable)
+{
+    auto d = connect(QStringLiteral("0001"));
+    d->ParamQuery(QStringLiteral("[cifnif]"), QStringLiteral("O'BRIEN"));
+    EXPECT_EQ(f.scalar(QStringLiteral("SELECT CIFNIF FROM TABPARAMS0001")).toString(), QStringLiteral("O'BRIEN"));
+    EXPECT_EQ(d->ParamQuery(QStringLiteral("[CIFNIF]")).toString(), QStringLiteral("O'BRIEN"));
+
+    d->ParamQuery(QStringLiteral("Solicitud"), 7);
+    EXPECT_EQ(f.scalar(QStringLiteral("SELECT typeof(Solicitud) || Solicitud FROM TABPARAMS0001")).toString(),
+              QStringLiteral("integer7"));
+    d->ParamQuery(QStringLiteral("Solicitud"), QVariant());
+    EXPECT_EQ(f.scalar(QStringLiteral("SELECT quote(Solicitud) FROM TABPARAMS0001")).toString(), QStringLiteral("''"));
+
+    // A name that is not a plain identifier never reaches the statement; the value is still kept.
+    d->ParamQuery(QStringLiteral("CIFNIF='X', Solicitud"), QStringLiteral("Y"));
+    EXPECT_EQ(f.scalar(QStringLiteral("SELECT CIFNIF FROM TABPARAMS0001")).toString(), QStringLiteral("O'BRIEN"));
+    EXPECT_EQ(d->ParamQuery(QStringLiteral("CIFNIF='X', Solicitud")).toString(), QStringLiteral("Y"));
+
+    // With the catalogue's list, only its columns are written.
+    d->setParameterColumns({QStringLiteral("CIFNIF"), QStringLiteral("Solicitud")});
+    d->ParamQuery(QStringLiteral("PROVINCIA"), QStringLiteral("03"));
+    EXPECT_TRUE(f.scalar(QStringLiteral("SELECT PROVINCIA FROM TABPARAMS0001")).isNull());
+    d->ParamQuery(QStringLiteral("cifnif"), QStringLiteral("Z"));
+    EXPECT_EQ(f.scalar(QStringLiteral("SELECT CIFNIF FROM TABPARAMS0001")).toString(), QStringLiteral("Z"));
+}
+
+TEST_F(Ado, InicializaTablaSetsTheEmptyValueOfEachType)
+{
+    auto d = connect(QStringLiteral("0001"));
+    d->Campo(QStringLiteral("D00SOL"), QStringLiteral("Extra"), 5);
+    ASSERT_FALSE(d->InicializaTabla(QStringLiteral("d00sol")));
+    auto value = [&](const char* c) { return d->Campo(QStringLiteral("D00SOL"), QString::fromLatin1(c)); };
+    EXPECT_EQ(value("Id"), QVariant(0));
+    EXPECT_EQ(value("FSOLSUPERF"), QVariant(0.0));
+    EXPECT_EQ(value("FSOLCIFNIF"), QVariant(QStringLiteral("")));
+    EXPECT_EQ(value("FSOLACTIVO"), QVariant(false));
+    EXPECT_FALSE(value("FSOLFECALT").isValid());
+    Error e;
+    d->Campo(QStringLiteral("D00SOL"), QStringLiteral("FSOLFOTO"), e);  // a BLOB is left alone
+    EXPECT_EQ(e.number, ErrorNumber::FieldNotInBuffer);
+    EXPECT_EQ(value("Extra"), QVariant(5));
+    EXPECT_EQ(d->InicializaTabla(QStringLiteral("NoSuchTable")).source, QStringLiteral("CDatos: InicializaTabla"));
+}
+
+TEST_F(Ado, ColumnsAddedByAnotherConnectionAreSeen)
+{
+    auto d = connect(QStringLiteral("0001"));
+    d->Campo(QStringLiteral("D00DER"), QStringLiteral("FDERIMPORT"), 1.0);
+    ASSERT_FALSE(d->Nuevo(QStringLiteral("D00DER"), false));
+    f.exec(QStringLiteral("ALTER TABLE D00DER ADD COLUMN FDERNUEVA DOUBLE"));
+    d->Campo(QStringLiteral("D00DER"), QStringLiteral("FDERNUEVA"), 3.333);
+    ASSERT_FALSE(d->Nuevo(QStringLiteral("D00DER"), false));
+    EXPECT_DOUBLE_EQ(f.scalar(QStringLiteral("SELECT max(FDERNUEVA) FROM D00DER")).toDouble(), 3.33);
+}
+
+// Two processes: the child holds a transaction with rows written, and is killed without any clean-up.
+TEST(AdoProcess, KilledMidTransactionLeavesAnIntactDatabaseWithoutItsRows)
+{
+    DataFile f(QStringLiteral("CREATE TABLE T (Id INTEGER, Texto TEXT, Importe DOUBLE, Usuario TEXT, "
+                              "Fecha_Modificacion TEXT); CREATE UNIQUE INDEX T_Id ON T (Id);"
+                              "INSERT INTO T (Id, Texto) VALUES (1, 'antes');"));
+    const qint64 sizeBefore = QFileInfo(f.path()).size();
+    {
+        Helper child({QStringLiteral("txn"), f.path(), QStringLiteral("3000")});
+        ASSERT_TRUE(child.ready());
+        // Part of the transaction is already in the database file, the old pages in the journal.
+        EXPECT_TRUE(QFile::exists(f.path() + QStringLiteral("-journal")));
+        EXPECT_GT(QFileInfo(f.path()).size(), sizeBefore);
+        child.kill();
+    }
+    EXPECT_EQ(f.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    EXPECT_EQ(f.scalar(QStringLiteral("SELECT count(*) FROM T")).toInt(), 1);
+    EXPECT_EQ(f.scalar(QStringLiteral("SELECT Texto FROM T")).toString(), QStringLiteral("antes"));
+}
+
+}  // namespace
