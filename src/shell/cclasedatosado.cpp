@@ -1,9 +1,8 @@
 #include "shell/cclasedatosado.h"
 
-#include <QRegularExpression>
-
+#include "shell/funciones_consultas.h"
 #include "shell/interaction.h"
-#include "shell/presence.h"
+#include "shell/tabparams.h"
 
 DataAccess::Rules cClaseDatosADO::adoRules()
 {
@@ -19,7 +18,10 @@ DataAccess::Rules cClaseDatosADO::adoRules()
     return r;
 }
 
-cClaseDatosADO::cClaseDatosADO() : DataAccess(adoRules()) {}
+cClaseDatosADO::cClaseDatosADO() : DataAccess(adoRules())
+{
+    resolver_ = [](QString& name) { return Funciones::DameConsulta(name); };
+}
 
 Error cClaseDatosADO::AbrirTransaccion()
 {
@@ -67,23 +69,15 @@ std::optional<RowList> cClaseDatosADO::EjecutaQuery(QString nombre)
 
 void cClaseDatosADO::ParamQuery(const QString& nombre, const QVariant& valor)
 {
-    QString column = nombre.trimmed();
-    if (column.startsWith(QLatin1Char('[')) && column.endsWith(QLatin1Char(']')))
-        column = column.mid(1, column.size() - 2);
-    params_.insert(NoCase(column), valor);
+    QString kept = nombre.trimmed();
+    if (kept.size() >= 2 && kept.startsWith(QLatin1Char('[')) && kept.endsWith(QLatin1Char(']')))
+        kept = kept.mid(1, kept.size() - 2);
+    params_.insert(NoCase(kept), valor);
 
-    // The column and the user code become part of the statement: only known names pass.
-    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,63}$"));
-    bool allowed = identifier.match(column).hasMatch();
-    if (allowed && !parameterColumns_.isEmpty()) allowed = parameterColumns_.contains(column, Qt::CaseInsensitive);
-    if (!allowed || !Presence::isValidCode(Usuario())) return;
-
-    // Text as text, numbers as numbers, an empty or null value as an empty text.
-    QVariant bound = valor;
-    if (!valor.isValid() || (valor.isNull() && valor.typeId() != QMetaType::QString) ||
-        (valor.typeId() == QMetaType::QString && valor.toString().isEmpty()))
-        bound = QStringLiteral("");
-    const QString sql = QStringLiteral("UPDATE \"TABPARAMS") + Usuario() + QStringLiteral("\" SET \"") + column +
-                        QStringLiteral("\"=?");
-    (void)Ejecutar(sql, false, {bound});  // the query then sees the old value
+    // The column and the user code become part of the statement: only the table's own names pass.
+    const QString column = TabParams::column(nombre);
+    if (column.isEmpty() || !TabParams::isValidUserCode(Usuario())) return;
+    const QString sql = QStringLiteral("UPDATE ") + TabParams::tableName(Usuario()) + QStringLiteral(" SET ") +
+                        column + QStringLiteral("=?");
+    (void)Ejecutar(sql, false, {TabParams::storedValue(valor)});  // the query then sees the old value
 }

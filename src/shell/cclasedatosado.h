@@ -12,12 +12,9 @@ public:
     cClaseDatosADO();
 
     // Gives the SQL text of a named query ("" when the catalogue has no such name); the name is left normalised in
-    // the caller's variable.
+    // the caller's variable. Funciones::DameConsulta unless set otherwise.
     using QueryResolver = std::function<QString(QString& name)>;
     void setQueryResolver(QueryResolver resolver) { resolver_ = std::move(resolver); }
-    // Columns of the parameter table that ParamQuery may write; until the catalogue gives them, any plain
-    // identifier.
-    void setParameterColumns(const QStringList& columns) { parameterColumns_ = columns; }
 
     // A new row identifier: seconds since 1999 and the daily counter, times 100.
     qint64 CalculaRowId() { return CalculaRowIdImpl(); }
@@ -32,7 +29,8 @@ public:
     // Runs a named query of the catalogue. Errors are reported through the prompter; nothing comes back then.
     std::optional<RowList> EjecutaQuery(QString nombre);
 
-    // Keeps the value and writes it into the user's parameter table; a failed write is ignored.
+    // Keeps the value and writes it into the user's parameter table; a failed write is ignored, and so is a name
+    // that is not one of the table's columns.
     void ParamQuery(const QString& nombre, const QVariant& valor);
     using DataAccess::ParamQuery;
 
@@ -43,5 +41,4 @@ public:
 private:
     static Rules adoRules();
     QueryResolver resolver_;
-    QStringList parameterColumns_;
 };

@@ -1,4 +1,5 @@
 #include "shell/cclasedatosdao.h"
+#include "shell/system_errors.h"
 
 #include <QDir>
 #include <QFile>

@@ -45,7 +45,6 @@ inline constexpr int FileNotFound = 3024;
 inline constexpr int PathNotFound = 3044;
 inline constexpr int Locked = 3260;           // busy or locked after the retries
 inline constexpr int TransactionCancelled = 9002;  // an inner part cancelled: the whole transaction rolled back
-inline constexpr int PermissionDenied = 70;   // a file held by another process (presence file)
 inline constexpr int ExclusiveHeld = 3261;    // the exclusive mark is held by another session
 inline constexpr int NoTransaction = 3034;    // commit or roll back without a transaction
 inline constexpr int ItemNotFound = 3265;     // a column the table does not have

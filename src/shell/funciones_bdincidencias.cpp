@@ -1,4 +1,5 @@
 #include "shell/funciones_bdincidencias.h"
+#include "shell/system_errors.h"
 
 #include <memory>
 

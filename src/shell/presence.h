@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "shell/error.h"
+#include "shell/system_errors.h"
 
 // A file held under an exclusive open-file-description lock for as long as this object lives. The lock belongs to
 // this open file, not to the process: closing another descriptor of the same file does not drop it, and a second

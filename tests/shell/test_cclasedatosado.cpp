@@ -478,12 +478,10 @@ TEST_F(Ado, ParamQueryWritesOneCheckedColumnOfTheUsersParameterTable)
     EXPECT_EQ(f.scalar(QStringLiteral("SELECT CIFNIF FROM TABPARAMS0001")).toString(), QStringLiteral("O'BRIEN"));
     EXPECT_EQ(d->ParamQuery(QStringLiteral("CIFNIF='X', Solicitud")).toString(), QStringLiteral("Y"));
 
-    // With the catalogue's list, only its columns are written.
-    d->setParameterColumns({QStringLiteral("CIFNIF"), QStringLiteral("Solicitud")});
-    d->ParamQuery(QStringLiteral("PROVINCIA"), QStringLiteral("03"));
-    EXPECT_TRUE(f.scalar(QStringLiteral("SELECT PROVINCIA FROM TABPARAMS0001")).isNull());
-    d->ParamQuery(QStringLiteral("cifnif"), QStringLiteral("Z"));
-    EXPECT_EQ(f.scalar(QStringLiteral("SELECT CIFNIF FROM TABPARAMS0001")).toString(), QStringLiteral("Z"));
+    // Only columns of the parameter table are written; the name is the table's own spelling.
+    d->ParamQuery(QStringLiteral("NoEsParametro"), QStringLiteral("03"));
+    d->ParamQuery(QStringLiteral("[Provincia]"), QStringLiteral("03"));
+    EXPECT_EQ(f.scalar(QStringLiteral("SELECT PROVINCIA FROM TABPARAMS0001")).toString(), QStringLiteral("03"));
 }
 
 TEST_F(Ado, InicializaTablaSetsTheEmptyValueOfEachType)

@@ -4,6 +4,7 @@
 
 #include "dataaccess_support.h"
 #include "shell/presence.h"
+#include "shell/system_errors.h"
 
 namespace {
 
