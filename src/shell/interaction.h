@@ -28,6 +28,12 @@ public:
     virtual std::optional<QString> input(const QString& prompt, const QString& title = {},
                                          const QString& initial = {}) = 0;
 
+    // Text typed without being shown (a password); nothing when the user cancels.
+    virtual std::optional<QString> inputSecret(const QString& prompt, const QString& title = {})
+    {
+        return input(prompt, title, {});
+    }
+
     // The one error path: the error window (or, for the plain-message numbers, a message box) and the log.
     virtual void reportError(const Error& error) = 0;
 };

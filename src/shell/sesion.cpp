@@ -1,0 +1,3 @@
+#include "shell/sesion.h"
+
+tSesion Sesion;

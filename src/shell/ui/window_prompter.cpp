@@ -1,0 +1,155 @@
+#include "shell/ui/window_prompter.h"
+
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "shell/registro_error.h"
+#include "shell/sesion.h"
+#include "shell/ui/frmError.h"
+
+namespace {
+
+QMessageBox::Icon boxIcon(Icon icon)
+{
+    switch (icon) {
+    case Icon::Information:
+        return QMessageBox::Information;
+    case Icon::Warning:
+        return QMessageBox::Warning;
+    case Icon::Critical:
+        return QMessageBox::Critical;
+    case Icon::Question:
+        return QMessageBox::Question;
+    case Icon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QList<Answer> answersOf(Buttons buttons)
+{
+    switch (buttons) {
+    case Buttons::Ok:
+        return {Answer::Ok};
+    case Buttons::OkCancel:
+        return {Answer::Ok, Answer::Cancel};
+    case Buttons::YesNo:
+        return {Answer::Yes, Answer::No};
+    case Buttons::YesNoCancel:
+        return {Answer::Yes, Answer::No, Answer::Cancel};
+    case Buttons::RetryCancel:
+        return {Answer::Retry, Answer::Cancel};
+    case Buttons::AbortRetryIgnore:
+        return {Answer::Abort, Answer::Retry, Answer::Ignore};
+    }
+    return {Answer::Ok};
+}
+
+QMessageBox::StandardButton standardButton(Answer a)
+{
+    switch (a) {
+    case Answer::Ok:
+        return QMessageBox::Ok;
+    case Answer::Cancel:
+        return QMessageBox::Cancel;
+    case Answer::Yes:
+        return QMessageBox::Yes;
+    case Answer::No:
+        return QMessageBox::No;
+    case Answer::Retry:
+        return QMessageBox::Retry;
+    case Answer::Abort:
+        return QMessageBox::Abort;
+    case Answer::Ignore:
+        return QMessageBox::Ignore;
+    }
+    return QMessageBox::NoButton;
+}
+
+// Spanish captions, whatever the machine's language.
+QString caption(Answer a)
+{
+    switch (a) {
+    case Answer::Ok:
+        return QStringLiteral("Aceptar");
+    case Answer::Cancel:
+        return QStringLiteral("Cancelar");
+    case Answer::Yes:
+        return QStringLiteral("Sí");
+    case Answer::No:
+        return QStringLiteral("No");
+    case Answer::Retry:
+        return QStringLiteral("Reintentar");
+    case Answer::Abort:
+        return QStringLiteral("Anular");
+    case Answer::Ignore:
+        return QStringLiteral("Omitir");
+    }
+    return {};
+}
+
+}  // namespace
+
+void WindowPrompter::message(const QString& text, Icon icon, const QString& title)
+{
+    QMessageBox box(boxIcon(icon), title, text, QMessageBox::Ok, parent_);
+    box.button(QMessageBox::Ok)->setText(caption(Answer::Ok));
+    box.exec();
+}
+
+Answer WindowPrompter::ask(const QString& text, Buttons buttons, Answer defaultAnswer, Icon icon, const QString& title)
+{
+    const QList<Answer> answers = answersOf(buttons);
+    QString shownTitle = title;
+    if (shownTitle.isEmpty() && answers.contains(Answer::Retry)) shownTitle = QStringLiteral("Sucesos");
+    QMessageBox box(boxIcon(icon), shownTitle, text, QMessageBox::NoButton, parent_);
+    for (Answer a : answers) box.addButton(standardButton(a))->setText(caption(a));
+
+    Answer preferred = defaultAnswer;
+    if (!answers.contains(preferred)) preferred = answers.contains(Answer::No) ? Answer::No : answers.last();
+    box.setDefaultButton(standardButton(preferred));
+    // Escape gives the safe answer: Cancel where there is one, else No.
+    if (answers.contains(Answer::Cancel))
+        box.setEscapeButton(standardButton(Answer::Cancel));
+    else if (answers.contains(Answer::No))
+        box.setEscapeButton(standardButton(Answer::No));
+
+    const auto clicked = static_cast<QMessageBox::StandardButton>(box.exec());
+    for (Answer a : answers)
+        if (standardButton(a) == clicked) return a;
+    // Closed without a button.
+    if (answers.contains(Answer::Cancel)) return Answer::Cancel;
+    if (answers.contains(Answer::No)) return Answer::No;
+    return answers.last();
+}
+
+std::optional<QString> WindowPrompter::input(const QString& prompt, const QString& title, const QString& initial)
+{
+    QInputDialog dialog(parent_);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(initial);
+    dialog.setOkButtonText(caption(Answer::Ok));
+    dialog.setCancelButtonText(caption(Answer::Cancel));
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.textValue();
+}
+
+std::optional<QString> WindowPrompter::inputSecret(const QString& prompt, const QString& title)
+{
+    QInputDialog dialog(parent_);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(prompt);
+    dialog.setTextEchoMode(QLineEdit::Password);
+    dialog.setOkButtonText(caption(Answer::Ok));
+    dialog.setCancelButtonText(caption(Answer::Cancel));
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.textValue();
+}
+
+void WindowPrompter::reportError(const Error& error)
+{
+    frmError::Muestra(tRegistroError::desde(error), Sesion.sNombreUsuario, parent_);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include "shell/interaction.h"
+
+// The windows' prompter: message boxes without a title unless the caller gives one, prompts with a Retry button
+// titled "Sucesos", the caller's default button (No when the caller names one the box lacks), and the error window
+// for every reported error.
+class WindowPrompter : public Prompter {
+public:
+    explicit WindowPrompter(QWidget* parent = nullptr) : parent_(parent) {}
+
+    void message(const QString& text, Icon icon = Icon::Information, const QString& title = {}) override;
+    Answer ask(const QString& text, Buttons buttons, Answer defaultAnswer, Icon icon = Icon::Question,
+               const QString& title = {}) override;
+    std::optional<QString> input(const QString& prompt, const QString& title = {},
+                                 const QString& initial = {}) override;
+    std::optional<QString> inputSecret(const QString& prompt, const QString& title = {}) override;
+    void reportError(const Error& error) override;
+
+private:
+    QPointer<QWidget> parent_;
+};

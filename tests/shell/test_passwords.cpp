@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include "shell/passwords.h"
+
+TEST(PasswordsTest, StoredFormIsASaltedArgon2idStringThatOnlyTheTypedTextMatches)
+{
+    const QString typed = QStringLiteral("Señor1");
+    const QString a = Passwords::hash(typed);
+    const QString b = Passwords::hash(typed);
+    ASSERT_FALSE(a.isEmpty());
+    EXPECT_TRUE(a.startsWith(QLatin1String("$argon2id$")));
+    EXPECT_NE(a, typed);
+    EXPECT_FALSE(a.contains(typed));
+    EXPECT_NE(a, b);  // a fresh salt each time
+    EXPECT_EQ(Passwords::kind(a), Passwords::Kind::Hashed);
+    EXPECT_TRUE(Passwords::matches(a, typed));
+    EXPECT_TRUE(Passwords::matches(b, typed));
+    EXPECT_FALSE(Passwords::matches(a, QStringLiteral("señor1")));
+    EXPECT_FALSE(Passwords::matches(a, QString()));
+    EXPECT_FALSE(Passwords::matches(a, a));
+}
+
+TEST(PasswordsTest, WhatAStoredValueCountsAs)
+{
+    using K = Passwords::Kind;
+    const struct {
+        QVariant stored;
+        K kind;
+    } cases[] = {
+        {QVariant(), K::None},
+        {QString(), K::None},
+        {QStringLiteral("clave"), K::Legacy},
+        {QStringLiteral("1234567890"), K::Legacy},
+        {QStringLiteral("12345678901"), K::None},  // longer than anyone could type
+        {QStringLiteral("$2y$10$abc"), K::None},   // another hash's text
+        {QStringLiteral("$argon2i$v=19$m=65536,t=2,p=1$c2FsdA$aGFzaA"), K::None},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored.toString().toStdString());
+        EXPECT_EQ(Passwords::kind(c.stored), c.kind);
+    }
+    EXPECT_TRUE(Passwords::matches(QStringLiteral("clave"), QStringLiteral("clave")));
+    EXPECT_FALSE(Passwords::matches(QStringLiteral("clave"), QStringLiteral("CLAVE")));
+    EXPECT_FALSE(Passwords::matches(QString(), QString()));
+    EXPECT_FALSE(Passwords::matches(QStringLiteral("12345678901"), QStringLiteral("12345678901")));
+}
+
+TEST(PasswordsTest, ANewPasswordHasOneToTenCharacters)
+{
+    EXPECT_FALSE(Passwords::isAcceptable(QString()));
+    EXPECT_TRUE(Passwords::isAcceptable(QStringLiteral("a")));
+    EXPECT_TRUE(Passwords::isAcceptable(QStringLiteral("ñañañañaña")));  // ten characters, more bytes
+    EXPECT_FALSE(Passwords::isAcceptable(QStringLiteral("12345678901")));
+}

@@ -1,0 +1,129 @@
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "shell/sesion.h"
+#include "shell/ui/frmError.h"
+#include "shell/ui/window_prompter.h"
+
+namespace {
+
+// Runs once the next modal window is up: hands it to the check and closes it.
+void whenModal(std::function<void(QWidget*)> check)
+{
+    QTimer::singleShot(0, [check = std::move(check)] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w) return whenModal(check);
+        check(w);
+    });
+}
+
+class ErrorWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override { QSettings().setValue(QStringLiteral("General/PathErrores"), dir.path()); }
+    void TearDown() override { QSettings().clear(); }
+    QByteArray log() const
+    {
+        QFile f(dir.filePath(QStringLiteral("Errores.log")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QTemporaryDir dir;
+};
+
+}  // namespace
+
+TEST_F(ErrorWindowTest, ShowsWhereAndWhatAndContinues)
+{
+    Sesion.sNombreUsuario = QStringLiteral("ANA");
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    bool seen = false;
+    whenModal([&](QWidget* w) {
+        auto* window = qobject_cast<frmError*>(w);
+        ASSERT_NE(window, nullptr);
+        seen = true;
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("Sucesos"));
+        EXPECT_EQ(window->lblModulo->text(), QStringLiteral("Funciones"));
+        EXPECT_EQ(window->lblProcedimiento->text(), QStringLiteral("CheckUser"));
+        EXPECT_EQ(window->lblNumero->text(), QStringLiteral("3044"));
+        EXPECT_EQ(window->lblDescripcion->text(), QStringLiteral(" Ruta no válida"));
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        QTest::mouseClick(window->cmdContinuar, Qt::LeftButton);
+    });
+    WindowPrompter prompter;
+    prompter.reportError(Error::make(3044, QStringLiteral("[SQLite] Ruta no válida"), QStringLiteral("Funciones"),
+                                     QStringLiteral("CheckUser")));
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(log().contains("Usuario: ANA\r\n"));
+    EXPECT_TRUE(log().contains("N\xFAmero: 3044\r\n"));
+    Sesion = tSesion();
+}
+
+TEST_F(ErrorWindowTest, ADuplicateKeyIsAPlainMessageAndStillLogged)
+{
+    bool seen = false;
+    whenModal([&](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        seen = true;
+        EXPECT_EQ(box->text(), QStringLiteral("Ese registro ya existe"));
+        EXPECT_EQ(box->icon(), QMessageBox::Critical);
+        EXPECT_TRUE(box->windowTitle().isEmpty());
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (qobject_cast<frmError*>(top)) {
+                EXPECT_FALSE(top->isVisible());
+            }
+        }
+        box->button(QMessageBox::Ok)->click();
+    });
+    WindowPrompter prompter;
+    prompter.reportError(Error::make(3022, QStringLiteral("UNIQUE constraint failed: M00USU.FUSUCODIGO")));
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(log().contains("\r\nEse registro ya existe\r\n"));
+}
+
+TEST(WindowPrompterTest, TitlesAndDefaultButtons)
+{
+    struct Case {
+        Buttons buttons;
+        Answer preferred;
+        QString title;
+        QString shownTitle;
+        QMessageBox::StandardButton defaultButton;
+    };
+    const Case cases[] = {
+        {Buttons::YesNo, Answer::No, {}, {}, QMessageBox::No},
+        {Buttons::YesNo, Answer::Yes, {}, {}, QMessageBox::Yes},
+        {Buttons::YesNo, Answer::Ok, {}, {}, QMessageBox::No},  // a default the box lacks: the safe one
+        {Buttons::RetryCancel, Answer::Retry, {}, QStringLiteral("Sucesos"), QMessageBox::Retry},
+        {Buttons::YesNoCancel, Answer::Yes, QStringLiteral("Sucesos"), QStringLiteral("Sucesos"), QMessageBox::Yes},
+    };
+    for (const Case& c : cases) {
+        QMessageBox::StandardButton seenDefault = QMessageBox::NoButton;
+        QString seenTitle = QStringLiteral("?");
+        whenModal([&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            ASSERT_NE(box, nullptr);
+            seenTitle = box->windowTitle();
+            seenDefault = box->standardButton(box->defaultButton());
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        WindowPrompter prompter;
+        const Answer a = prompter.ask(QStringLiteral("¿Seguro?"), c.buttons, c.preferred, Icon::Question, c.title);
+        EXPECT_EQ(seenTitle, c.shownTitle);
+        EXPECT_EQ(seenDefault, c.defaultButton);
+        // Enter presses the default button.
+        const Answer expected = c.defaultButton == QMessageBox::No      ? Answer::No
+                                : c.defaultButton == QMessageBox::Yes   ? Answer::Yes
+                                : c.defaultButton == QMessageBox::Retry ? Answer::Retry
+                                                                        : Answer::Ok;
+        EXPECT_EQ(a, expected);
+    }
+}
