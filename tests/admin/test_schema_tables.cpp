@@ -164,7 +164,12 @@ TEST(AdminSchema, ReferenceRowsAreAsTheUpgradeStepsLeaveThem)
         EXPECT_EQ(st.column(23).toString().toStdString(), std::string(p.uses)) << p.id;
         EXPECT_EQ(st.column(24).toString().toStdString(), std::string(p.letters)) << p.id;
     }
-    // Every crop has its varieties, or the single "..." variety.
+    // Every crop has its varieties, or the single "..." variety (whether a crop has varieties is read from the
+    // first row found for it).
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM (SELECT FVARCODPRD FROM M00VAR GROUP BY FVARCODPRD "
+                                      "HAVING sum(FVARCODIGO = '...') > 0 AND count(*) > 1)"))
+                  .toInt(),
+              0);
     EXPECT_EQ(
         t.scalar(QStringLiteral("SELECT count(*) FROM M00PRD WHERE FPRDCODIGO NOT IN (SELECT FVARCODPRD FROM M00VAR)"))
             .toInt(),
