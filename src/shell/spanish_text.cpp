@@ -371,4 +371,70 @@ QString longDate(const QDate& d)
            monthName(d.month()) + QStringLiteral(" de ") + QString::number(d.year());
 }
 
+namespace {
+
+bool isNumberPicture(const QString& picture)
+{
+    return picture.contains(QLatin1Char('#')) || picture.contains(QLatin1Char('0'));
+}
+
+QString formatDate(const QDateTime& dt, const QString& picture)
+{
+    QString out;
+    bool afterHour = false;
+    qsizetype i = 0;
+    while (i < picture.size()) {
+        const QChar c = picture[i].toLower();
+        qsizetype n = 1;
+        while (i + n < picture.size() && picture[i + n].toLower() == c) ++n;
+        const QDate d = dt.date();
+        const QTime t = dt.time();
+        switch (c.unicode()) {
+            case 'd': out += n >= 2 ? twoDigits(d.day()) : QString::number(d.day()); break;
+            case 'm':
+                if (afterHour && n <= 2) out += twoDigits(t.minute());
+                else if (n >= 4) out += monthName(d.month());
+                else out += n == 2 ? twoDigits(d.month()) : QString::number(d.month());
+                break;
+            case 'y': out += n >= 4 ? QString::number(d.year()) : twoDigits(d.year() % 100); break;
+            case 'h': out += n >= 2 ? twoDigits(t.hour()) : QString::number(t.hour()); break;
+            case 'n': out += twoDigits(t.minute()); break;
+            case 's': out += twoDigits(t.second()); break;
+            default: out += picture.mid(i, n); break;
+        }
+        if (c == QLatin1Char('h')) afterHour = true;
+        else if (c != QLatin1Char(':') && c != QLatin1Char(' ')) afterHour = false;
+        i += n;
+    }
+    return out;
+}
+
+}  // namespace
+
+QString formatValue(const QVariant& value, const QString& picture)
+{
+    if (isNull(value)) return {};
+    if (value.typeId() == QMetaType::QString && value.toString().isEmpty()) return {};
+    if (picture.isEmpty()) return valueText(value);
+    if (isNumberPicture(picture)) {
+        const std::optional<double> n = toNumber(value);
+        return n ? format(*n, picture) : valueText(value);
+    }
+    QDateTime dt;
+    if (value.typeId() == QMetaType::QDateTime) {
+        dt = value.toDateTime();
+    } else if (value.typeId() == QMetaType::QTime) {
+        dt = QDateTime(QDate(1899, 12, 30), value.toTime());
+    } else if (value.typeId() == QMetaType::QString && value.toString().size() > 10) {
+        const QString s = value.toString();
+        dt = QDateTime::fromString(s.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (!dt.isValid()) dt = parseDateTime(s);
+    }
+    if (!dt.isValid()) {
+        const QDate d = toDate(value);
+        if (d.isValid()) dt = QDateTime(d, QTime(0, 0));
+    }
+    return dt.isValid() ? formatDate(dt, picture) : valueText(value);
+}
+
 }  // namespace SpanishText

@@ -58,4 +58,10 @@ QString dayName(int dayOfWeek);
 // "martes, 5 de marzo de 2013"
 QString longDate(const QDate& date);
 
+// A field value through a report field's picture. A number picture (one with "#" or "0") formats numbers and numeric
+// values with format() and leaves other values as their text; a date picture is made of "d", "dd", "m", "mm",
+// "mmmm" (month name), "yy", "yyyy", "hh", "nn" (or "mm" after "hh"), "ss" and other characters copied, and formats
+// dates, date-times and date texts; no picture gives valueText(). Null and Empty give the empty text.
+QString formatValue(const QVariant& value, const QString& picture);
+
 }  // namespace SpanishText

@@ -1,0 +1,199 @@
+#include "shell/report_export.h"
+
+#include <QSaveFile>
+#include <algorithm>
+#include <cmath>
+
+#include "shell/cp1252.h"
+
+namespace ReportExport {
+namespace {
+
+// Items whose tops lie within this distance print on one line.
+constexpr double kSameLine = 60;
+
+struct TextLine {
+    double top = 0;
+    double height = 0;
+    std::vector<const PageItem*> items;
+};
+
+std::vector<TextLine> textLines(const ReportDocument& doc, int pageIndex)
+{
+    std::vector<const PageItem*> texts;
+    for (const PageItem& item : doc.pages[size_t(pageIndex)].items)
+        if (item.kind == PageItem::Kind::Text) texts.push_back(&item);
+    std::stable_sort(texts.begin(), texts.end(),
+                     [](const PageItem* a, const PageItem* b) { return a->rect.top() < b->rect.top(); });
+    std::vector<TextLine> out;
+    for (const PageItem* item : texts) {
+        if (out.empty() || item->rect.top() > out.back().top + kSameLine) out.push_back({item->rect.top(), 0, {}});
+        out.back().items.push_back(item);
+        out.back().height = std::max(out.back().height, item->rect.bottom() - out.back().top);
+    }
+    for (TextLine& line : out)
+        std::stable_sort(line.items.begin(), line.items.end(),
+                         [](const PageItem* a, const PageItem* b) { return a->rect.left() < b->rect.left(); });
+    return out;
+}
+
+Error writeFile(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return Error::make(ErrorNumber::PathNotFound, file.errorString() + QStringLiteral(": ") + path,
+                           QStringLiteral("ReportExport"));
+    return {};
+}
+
+void appendRtfText(QByteArray& out, const QString& text)
+{
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        if (u == '\\' || u == '{' || u == '}') {
+            out += '\\';
+            out += char(u);
+        } else if (u == '\t') {
+            out += "\\tab ";
+        } else if (u == '\n') {
+            out += "\\line ";
+        } else if (u >= 32 && u < 128) {
+            out += char(u);
+        } else if (u >= 128 && Cp1252::isRepresentable(c)) {
+            out += "\\'" + QByteArray::number(Cp1252::byteOf(c), 16).rightJustified(2, '0');
+        } else if (u >= 32) {
+            out += "\\u" + QByteArray::number(qint16(u)) + '?';
+        }
+    }
+}
+
+QByteArray twips(double v) { return QByteArray::number(qRound(v)); }
+
+}  // namespace
+
+QString dump(const ReportDocument& document)
+{
+    QString out;
+    for (int p = 0; p < document.pageCount(); ++p) {
+        out += QStringLiteral("page ") + QString::number(p + 1) + QLatin1Char('\n');
+        for (const PageItem& item : document.pages[size_t(p)].items) {
+            if (item.kind != PageItem::Kind::Text && item.kind != PageItem::Kind::Barcode) continue;
+            out += item.name + QStringLiteral(": ") + item.text + QLatin1Char('\n');
+        }
+    }
+    return out;
+}
+
+QList<QStringList> lines(const ReportDocument& document, int pageIndex)
+{
+    QList<QStringList> out;
+    if (pageIndex < 0 || pageIndex >= document.pageCount()) return out;
+    for (const TextLine& line : textLines(document, pageIndex)) {
+        QStringList texts;
+        for (const PageItem* item : line.items) texts << item->text;
+        out << texts;
+    }
+    return out;
+}
+
+QString delimitedText(const ReportDocument& document)
+{
+    QString out;
+    for (int p = 0; p < document.pageCount(); ++p)
+        for (const QStringList& line : lines(document, p)) out += line.join(QLatin1Char('|')) + QStringLiteral("\r\n");
+    return out;
+}
+
+Error writeText(const ReportDocument& document, const QString& path)
+{
+    QByteArray bytes;
+    for (const QChar c : delimitedText(document)) bytes += Cp1252::isRepresentable(c) ? char(Cp1252::byteOf(c)) : '?';
+    return writeFile(path, bytes);
+}
+
+QByteArray rtf(const ReportDocument& doc)
+{
+    // Font table: the layouts' font names.
+    QStringList fonts;
+    for (const ItemStyle& s : doc.styles)
+        if (!fonts.contains(s.font.name)) fonts << s.font.name;
+    if (fonts.isEmpty()) fonts << QStringLiteral("Arial");
+
+    QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\r\n{\\fonttbl";
+    for (int i = 0; i < fonts.size(); ++i) {
+        out += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset0 ";
+        appendRtfText(out, fonts[i]);
+        out += ";}";
+    }
+    out += "}\r\n";
+    const bool landscape = doc.orientation == Orientation::Landscape;
+    out += "\\paperw" + twips(landscape ? doc.paperHeight : doc.paperWidth) + "\\paperh" +
+           twips(landscape ? doc.paperWidth : doc.paperHeight);
+    if (landscape) out += "\\landscape";
+    out += "\\margl" + twips(doc.marginLeft) + "\\margr" + twips(doc.marginRight) + "\\margt" +
+           twips(doc.marginTop) + "\\margb" + twips(doc.marginBottom) + "\r\n";
+
+    for (int p = 0; p < doc.pageCount(); ++p) {
+        const std::vector<TextLine> lines = textLines(doc, p);
+        double previousTop = doc.marginTop;
+        for (size_t l = 0; l < lines.size(); ++l) {
+            const TextLine& line = lines[l];
+            std::vector<const PageItem*> items;
+            for (const PageItem* item : line.items)
+                if (!item->text.isEmpty()) items.push_back(item);
+            out += "\\pard\\plain";
+            if (p > 0 && l == 0) out += "\\pagebb";
+            const double before = line.top - previousTop;
+            if (before > 0) out += "\\sb" + twips(before);
+            const double advance = l + 1 < lines.size() ? lines[l + 1].top - line.top : line.height;
+            out += "\\sl-" + twips(std::max(advance, 1.0)) + "\\slmult0";
+            previousTop = line.top + std::max(advance, 1.0);
+
+            // One tab stop per field where it stands; a field that would need a stop left of the last one follows
+            // after a blank.
+            QByteArray stops;
+            std::vector<bool> tabbed;
+            double lastStop = 0;
+            for (const PageItem* item : items) {
+                const ItemStyle& s = doc.styles[size_t(item->style)];
+                const double x = item->rect.left() - doc.marginLeft;
+                double stop = x;
+                QByteArray kind;
+                if (s.align == Align::Right) {
+                    stop = x + item->rect.width();
+                    kind = "\\tqr";
+                } else if (s.align == Align::Center) {
+                    stop = x + item->rect.width() / 2;
+                    kind = "\\tqc";
+                }
+                const bool needsTab = stop > lastStop + 1 || (stop > 1 && tabbed.empty() && lastStop == 0);
+                if (needsTab) {
+                    stops += kind + "\\tx" + twips(stop);
+                    lastStop = stop;
+                }
+                tabbed.push_back(needsTab);
+            }
+            out += stops + ' ';
+            for (size_t i = 0; i < items.size(); ++i) {
+                const PageItem* item = items[i];
+                const ItemStyle& s = doc.styles[size_t(item->style)];
+                if (tabbed[i]) out += "\\tab";
+                else if (i > 0) out += ' ';
+                out += "{\\f" + QByteArray::number(fonts.indexOf(s.font.name)) + "\\fs" +
+                       QByteArray::number(qRound(s.font.size * 2));
+                if (s.font.bold) out += "\\b";
+                if (s.font.italic) out += "\\i";
+                out += ' ';
+                appendRtfText(out, item->text);
+                out += '}';
+            }
+            out += "\\par\r\n";
+        }
+    }
+    out += "}\r\n";
+    return out;
+}
+
+Error writeRtf(const ReportDocument& document, const QString& path) { return writeFile(path, rtf(document)); }
+
+}  // namespace ReportExport
