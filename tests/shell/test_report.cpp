@@ -66,7 +66,7 @@ TEST(ReportPages, LineFormBreaksAfterNLinesAndFillsTheLastSheet)
             EXPECT_EQ(nums.size(), c.perPage) << "page " << p;
             EXPECT_EQ(blanks(nums), p == c.pages ? c.blanksOnLast : 0) << "page " << p;
             for (const QString& v : nums) {
-                if (!v.isEmpty()) EXPECT_EQ(v, QString::number(++filled));
+                if (!v.isEmpty()) { EXPECT_EQ(v, QString::number(++filled)); }
             }
             EXPECT_EQ(doc.value(p, QStringLiteral("txtNumImp")), QString::number(p));
             EXPECT_EQ(doc.value(p, QStringLiteral("lblTitulo")), QStringLiteral("RELACIÓN"));
@@ -138,4 +138,202 @@ TEST(ReportPages, LineMayTakeTheSameRowAgainOrPrintBlank)
     EXPECT_EQ(doc.values(1, QStringLiteral("txtLinea")),
               (QStringList{QStringLiteral("1"), QStringLiteral("2a"), QStringLiteral("2b"), QString(),
                            QStringLiteral("3")}));
+}
+
+namespace {
+
+// A block: a heading printed only when asked, one line from the row handed to it (or empty), a closing section
+// printed only when asked.
+class Block : public Report {
+public:
+    Block(const QString& kind, const QVariant& value, bool heading, bool closing)
+        : Report(QStringLiteral("rptBloque") + kind), value_(value)
+    {
+        reportHeader.height = 300;
+        reportHeader.addLabel(QStringLiteral("lblCabecera") + kind, 0, 0, 4000, 300, QStringLiteral("CABECERA ") + kind);
+        reportHeader.visible = heading;
+        detail.height = 300;
+        detail.addField(QStringLiteral("txtBloque") + kind, 0, 0, 4000, 300);
+        reportFooter.height = 300;
+        reportFooter.addLabel(QStringLiteral("lblCierre") + kind, 0, 0, 4000, 300, QStringLiteral("CIERRE"));
+        reportFooter.visible = closing;
+    }
+
+protected:
+    Line formatDetail(const ReportRow&) override
+    {
+        if (done_) return Line::End;
+        done_ = true;
+        detail[QStringLiteral("txtBloque") + name().right(1)].setValue(value_);
+        return Line::Next;
+    }
+
+private:
+    QVariant value_;
+    bool done_ = false;
+};
+
+// A block form: three blocks of kind A, then two of kind B on every sheet; a new sheet while either list has rows.
+class BlockForm : public Report {
+public:
+    BlockForm(QStringList a, QStringList b) : Report(QStringLiteral("rptBloques")), a_(a), b_(b)
+    {
+        pageHeader.height = 400;
+        pageHeader.addField(QStringLiteral("txtHoja"), 0, 0, 1000, 300).summary = Summary::PageNumber;
+        detail.height = 0;
+        detail.addSubReport(QStringLiteral("subA"), 500, 0, 5000, 300);
+        detail.addSubReport(QStringLiteral("subB"), 500, 0, 5000, 300);
+    }
+
+protected:
+    Line formatDetail(const ReportRow&) override
+    {
+        ReportControl& subA = detail[QStringLiteral("subA")];
+        ReportControl& subB = detail[QStringLiteral("subB")];
+        if (countA_ < 3) {
+            subA.visible = true;
+            subB.visible = false;
+            subA.report = std::make_unique<Block>(QStringLiteral("A"), take(a_), countA_ == 0, false);
+            ++countA_;
+            return Line::Again;
+        }
+        if (countB_ < 2) {
+            subA.visible = false;
+            subB.visible = true;
+            subB.report = std::make_unique<Block>(QStringLiteral("B"), take(b_), countB_ == 0, countB_ == 1);
+            ++countB_;
+            return Line::Again;
+        }
+        return Line::End;
+    }
+    void afterDetail() override
+    {
+        detail[QStringLiteral("subA")].report.reset();
+        detail[QStringLiteral("subB")].report.reset();
+        if (countA_ == 3 && countB_ == 2 && (!a_.isEmpty() || !b_.isEmpty())) {
+            countA_ = countB_ = 0;
+            newPage();
+        }
+    }
+
+private:
+    static QVariant take(QStringList& list) { return list.isEmpty() ? QVariant() : QVariant(list.takeFirst()); }
+    QStringList a_, b_;
+    int countA_ = 0, countB_ = 0;
+};
+
+double topOf(const ReportDocument& doc, int page, const QString& name, int nth = 0)
+{
+    for (const PageItem& item : doc.pages[size_t(page - 1)].items)
+        if (item.name == name && nth-- == 0) return item.rect.top();
+    return -1;
+}
+
+}  // namespace
+
+TEST(ReportBlocks, FreshBlockPerPassHeadingsOnlyOnTheFirstOfItsKind)
+{
+    BlockForm form({QStringLiteral("a1"), QStringLiteral("a2"), QStringLiteral("a3"), QStringLiteral("a4")},
+                   {QStringLiteral("b1")});
+    const ReportDocument doc = form.run();
+    ASSERT_EQ(doc.pageCount(), 2);
+    EXPECT_EQ(doc.values(1, QStringLiteral("txtBloqueA")),
+              (QStringList{QStringLiteral("a1"), QStringLiteral("a2"), QStringLiteral("a3")}));
+    EXPECT_EQ(doc.values(1, QStringLiteral("txtBloqueB")), (QStringList{QStringLiteral("b1"), QString()}));
+    EXPECT_EQ(doc.values(2, QStringLiteral("txtBloqueA")), (QStringList{QStringLiteral("a4"), QString(), QString()}));
+    EXPECT_EQ(doc.values(2, QStringLiteral("txtBloqueB")), (QStringList{QString(), QString()}));
+    for (int p = 1; p <= 2; ++p) {
+        EXPECT_EQ(doc.values(p, QStringLiteral("lblCabeceraA")).size(), 1);
+        EXPECT_EQ(doc.values(p, QStringLiteral("lblCabeceraB")).size(), 1);
+        EXPECT_EQ(doc.values(p, QStringLiteral("lblCierreB")).size(), 1);
+        EXPECT_TRUE(doc.values(p, QStringLiteral("lblCierreA")).isEmpty());
+        EXPECT_EQ(doc.value(p, QStringLiteral("txtHoja")), QString::number(p));
+    }
+    // Each pass is as high as the block it shows: the blocks follow one another with no gap, inside the control.
+    const double body = 1440 + 400;
+    EXPECT_DOUBLE_EQ(topOf(doc, 1, QStringLiteral("lblCabeceraA")), body);
+    EXPECT_DOUBLE_EQ(topOf(doc, 1, QStringLiteral("txtBloqueA"), 0), body + 300);
+    EXPECT_DOUBLE_EQ(topOf(doc, 1, QStringLiteral("txtBloqueA"), 1), body + 600);
+    EXPECT_DOUBLE_EQ(topOf(doc, 1, QStringLiteral("txtBloqueA"), 2), body + 900);
+    EXPECT_DOUBLE_EQ(topOf(doc, 1, QStringLiteral("lblCabeceraB")), body + 1200);
+    EXPECT_DOUBLE_EQ(topOf(doc, 1, QStringLiteral("lblCierreB")), body + 2100);
+}
+
+namespace {
+
+// Applicants grouped by province; a province of one line hides its total, and the detail hides its code field.
+class Grouped : public Report {
+public:
+    Grouped() : Report(QStringLiteral("rptAgrupado"))
+    {
+        ReportGroup& g = addGroup();
+        g.header.height = 300;
+        g.header.addField(QStringLiteral("txtProvincia"), 0, 0, 3000, 300);
+        g.footer.height = 300;
+        g.footer.addField(QStringLiteral("txtTotal"), 0, 0, 3000, 300);
+        detail.height = 300;
+        detail.addField(QStringLiteral("txtCodigo"), 0, 0, 1000, 300).bound(QStringLiteral("Codigo")).visible = false;
+        detail.addField(QStringLiteral("txtNombre"), 1000, 0, 3000, 300).bound(QStringLiteral("Nombre"));
+    }
+
+protected:
+    QVariant groupKey(int, const ReportRow& row) const override { return row[QStringLiteral("Provincia")]; }
+    void formatGroupHeader(int, const ReportRow& row) override
+    {
+        group(0).header[QStringLiteral("txtProvincia")].setValue(row[QStringLiteral("Provincia")]);
+        count_ = 0;
+    }
+    Line formatDetail(const ReportRow& row) override
+    {
+        ++count_;
+        return Report::formatDetail(row);
+    }
+    void formatGroupFooter(int, const ReportRow&) override
+    {
+        group(0).footer.visible = count_ > 1;
+        group(0).footer[QStringLiteral("txtTotal")].setValue(count_);
+    }
+
+private:
+    int count_ = 0;
+};
+
+}  // namespace
+
+TEST(ReportSections, GroupsBreakOnTheirKeyAndHiddenSectionsAndFieldsDoNotPrint)
+{
+    Grouped r;
+    r.setRows(ReportRows({QStringLiteral("Provincia"), QStringLiteral("Codigo"), QStringLiteral("Nombre")},
+                         {{QStringLiteral("03"), 1, QStringLiteral("ANA")},
+                          {QStringLiteral("03"), 2, QStringLiteral("LUIS")},
+                          {QStringLiteral("09"), 3, QStringLiteral("EVA")},
+                          {QStringLiteral("16"), 4, QStringLiteral("JUAN")},
+                          {QStringLiteral("16"), 5, QStringLiteral("PEDRO")},
+                          {QStringLiteral("16"), 6, QStringLiteral("ROSA")}}));
+    const ReportDocument doc = r.run();
+    ASSERT_EQ(doc.pageCount(), 1);
+    EXPECT_EQ(doc.values(1, QStringLiteral("txtProvincia")),
+              (QStringList{QStringLiteral("03"), QStringLiteral("09"), QStringLiteral("16")}));
+    EXPECT_EQ(doc.values(1, QStringLiteral("txtTotal")), (QStringList{QStringLiteral("2"), QStringLiteral("3")}));
+    EXPECT_TRUE(doc.values(1, QStringLiteral("txtCodigo")).isEmpty());
+    const QList<QStringList> lines = ReportExport::lines(doc, 0);
+    QStringList flat;
+    for (const QStringList& l : lines) flat << l.join(QLatin1Char('|'));
+    EXPECT_EQ(flat, (QStringList{QStringLiteral("03"), QStringLiteral("ANA"), QStringLiteral("LUIS"),
+                                 QStringLiteral("2"), QStringLiteral("09"), QStringLiteral("EVA"),
+                                 QStringLiteral("16"), QStringLiteral("JUAN"), QStringLiteral("PEDRO"),
+                                 QStringLiteral("ROSA"), QStringLiteral("3")}));
+}
+
+TEST(ReportSections, NewPageBeforeASectionOpensASheetUnlessTheSheetIsEmpty)
+{
+    Grouped r;
+    r.group(0).header.newPage = NewPage::Before;
+    r.setRows(ReportRows({QStringLiteral("Provincia"), QStringLiteral("Codigo"), QStringLiteral("Nombre")},
+                         {{QStringLiteral("03"), 1, QStringLiteral("ANA")},
+                          {QStringLiteral("09"), 3, QStringLiteral("EVA")}}));
+    const ReportDocument doc = r.run();
+    ASSERT_EQ(doc.pageCount(), 2);
+    EXPECT_EQ(doc.value(1, QStringLiteral("txtProvincia")), QStringLiteral("03"));
+    EXPECT_EQ(doc.value(2, QStringLiteral("txtProvincia")), QStringLiteral("09"));
 }
