@@ -1,6 +1,9 @@
 #include "shell/report_listing.h"
 
 #include "shell/funciones_informes.h"
+#include "shell/report_render.h"
+
+#include <algorithm>
 
 namespace {
 constexpr double kTitleLeft = 1800;
@@ -63,13 +66,31 @@ void ListingReport::setHeadingBand(ReportSection& section, double top)
     headingTop_ = top;
 }
 
-void ListingReport::reportStart()
+void ListingReport::reportStart() { Funciones::FormatoInforme(*this, keepDetailFonts); }
+
+void ListingReport::formatPageFooter()
 {
-    Funciones::FormatoInforme(*this, keepDetailFonts);
-    // "Página: n de m" in the middle of the footer.
-    const double mid = printWidth / 2;
-    pageFooter[QStringLiteral("lblPagina")].left = mid - 1250;
-    pageFooter[QStringLiteral("txtPagina")].left = mid - 550;
-    pageFooter[QStringLiteral("lblDe")].left = mid + 50;
-    pageFooter[QStringLiteral("txtPaginas")].left = mid + 350;
+    // "Página: n de m" centred in the footer, each part as wide as its text (m taken as wide as n).
+    ReportControl* parts[] = {pageFooter.find(QStringLiteral("lblPagina")), pageFooter.find(QStringLiteral("txtPagina")),
+                              pageFooter.find(QStringLiteral("lblDe")), pageFooter.find(QStringLiteral("txtPaginas"))};
+    for (ReportControl* c : parts)
+        if (!c) return;
+    ReportControl number(ControlKind::Field, {});
+    number.format = parts[1]->format;
+    number.setValue(pageNumber());
+    const QString texts[] = {parts[0]->text, number.text, parts[2]->text, number.text};
+    const double gap = 80;
+    double widths[4];
+    double total = 3 * gap;
+    for (int i = 0; i < 4; ++i) {
+        widths[i] = ReportRender::metrics(parts[i]->style.font).horizontalAdvance(texts[i]) + 20;
+        total += widths[i];
+    }
+    double x = (printWidth - total) / 2;
+    for (int i = 0; i < 4; ++i) {
+        parts[i]->left = x;
+        parts[i]->width = i == 3 ? std::max(widths[i], 1200.0) : widths[i];
+        parts[i]->style.align = Align::Left;
+        x += widths[i] + gap;
+    }
 }

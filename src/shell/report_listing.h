@@ -23,6 +23,7 @@ public:
 
 protected:
     void reportStart() override;
+    void formatPageFooter() override;
 
 private:
     ReportSection* headings_;

@@ -1,0 +1,37 @@
+#include "applicants/rptsolicitantesalfabetico.h"
+
+#include "shell/sqlite.h"
+
+namespace {
+
+// The name as the applicant lists show it: both surnames and the first name, each trimmed, joined by blanks.
+const char* const kSql =
+    "SELECT trim(trim(ifnull(S.FSOLAPELL1, '')) || ' ' || trim(ifnull(S.FSOLAPELL2, '')) || ' ' || "
+    "trim(ifnull(S.FSOLNOMBRE, ''))) AS Nombre, S.FSOLCIFNIF AS CifNif, S.FSOLDIRECC AS Domicilio, "
+    "M.FMUNNOMBRE AS Municipio, P.FPRVNOMBRE AS Provincia, S.FSOLCODPOS AS CP, S.FSOLNUMEXP AS Expediente "
+    "FROM D00SOL S "
+    "LEFT JOIN M00MUN M ON M.FMUNCODPRV = S.FSOLCODPRV AND M.FMUNCODMUN = S.FSOLCODMUN "
+    "LEFT JOIN M00PRV P ON P.FPRVCODPRV = S.FSOLCODPRV "
+    "ORDER BY Nombre, S.FSOLCIFNIF";
+
+}  // namespace
+
+rptSolicitantesAlfabetico::rptSolicitantesAlfabetico(SqliteDatabase& db)
+    : ListingReport(QStringLiteral("rptSolicitantesAlfabetico"), Orientation::Landscape,
+                    QStringLiteral("Fichero de Solicitantes"), QStringLiteral("Listado Alfabético")),
+      db_(db)
+{
+    addColumn(QStringLiteral("Apellidos y Nombre / Razón social"), QStringLiteral("Nombre"), 0, 4300);
+    addColumn(QStringLiteral("CIF/NIF"), QStringLiteral("CifNif"), 4400, 1100);
+    addColumn(QStringLiteral("Domicilio"), QStringLiteral("Domicilio"), 5600, 3800);
+    addColumn(QStringLiteral("Municipio"), QStringLiteral("Municipio"), 9500, 2500);
+    addColumn(QStringLiteral("Provincia"), QStringLiteral("Provincia"), 12100, 1600);
+    addColumn(QStringLiteral("CP"), QStringLiteral("CP"), 13800, 600);
+    addColumn(QStringLiteral("Nº Expediente"), QStringLiteral("Expediente"), 14450, 1250);
+}
+
+void rptSolicitantesAlfabetico::reportStart()
+{
+    ListingReport::reportStart();
+    setRows(ReportRows::fromQuery(db_, QString::fromLatin1(kSql), {}, &error_));
+}

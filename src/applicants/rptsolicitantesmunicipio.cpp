@@ -1,0 +1,101 @@
+#include "applicants/rptsolicitantesmunicipio.h"
+
+#include "shell/funciones_consultas.h"
+#include "shell/sqlite.h"
+
+namespace {
+const QString kCodPrv = QStringLiteral("Código provincia");
+const QString kPrv = QStringLiteral("Provincia");
+const QString kCodMun = QStringLiteral("Código municipio");
+const QString kMun = QStringLiteral("Municipio");
+}  // namespace
+
+rptSolicitantesMunicipio::rptSolicitantesMunicipio(SqliteDatabase& db)
+    : ListingReport(QStringLiteral("rptSolicitantesMunicipio"), Orientation::Portrait,
+                    QStringLiteral("Fichero de Solicitantes"), QStringLiteral("Listado por provincia y municipio")),
+      db_(db)
+{
+    // The column headings follow each municipality's heading, not the page's.
+    pageHeader.height = 1240;
+    pageHeader.find(QStringLiteral("linCabecera2"))->visible = false;
+
+    ReportSection& provincia = addGroup().header;
+    provincia.height = 360;
+    provincia.addLabel(QStringLiteral("lblProvincia"), 0, 60, 1000, 260, QStringLiteral("Provincia:"))
+        .font(QStringLiteral("Tahoma"), 9, true);
+    provincia.addField(QStringLiteral("txtCodProvincia"), 1000, 60, 500, 260).font(QStringLiteral("Tahoma"), 9, true);
+    provincia.addField(QStringLiteral("txtProvincia"), 1500, 60, 6000, 260).font(QStringLiteral("Tahoma"), 9, true);
+
+    ReportSection& municipio = addGroup().header;
+    municipio.height = 580;
+    municipio.addLabel(QStringLiteral("lblMunicipio"), 300, 40, 1000, 240, QStringLiteral("Municipio:")).bold();
+    municipio.addField(QStringLiteral("txtCodMunicipio"), 1300, 40, 500, 240).bold();
+    municipio.addField(QStringLiteral("txtMunicipio"), 1800, 40, 6000, 240).bold();
+    setHeadingBand(municipio, 300);
+    addColumn(QStringLiteral("Apellidos y Nombre / Razón social"), QStringLiteral("Nombre"), 600, 6400);
+    addColumn(QStringLiteral("CIF/NIF"), QStringLiteral("CIF/NIF"), 7200, 1400);
+    municipio.addLine(QStringLiteral("linMunicipio"), 600, 560, 8600, 560).tag = QStringLiteral("False");
+
+    ReportSection& totalMunicipio = group(1).footer;
+    totalMunicipio.height = 340;
+    totalMunicipio.addLabel(QStringLiteral("lblTotalMunicipio"), 600, 40, 600, 240, QStringLiteral("Total:")).bold();
+    totalMunicipio.addField(QStringLiteral("txtTotalNomMunicipio"), 1200, 40, 5800, 240).bold();
+    totalMunicipio.addField(QStringLiteral("txtTotalMunicipio"), 7200, 40, 1400, 240)
+        .bold()
+        .formatted(QStringLiteral("#,##0"));
+
+    ReportSection& totalProvincia = group(0).footer;
+    totalProvincia.height = 400;
+    totalProvincia.addLabel(QStringLiteral("lblTotalProvincia"), 0, 80, 600, 260, QStringLiteral("Total:"))
+        .font(QStringLiteral("Tahoma"), 9, true);
+    totalProvincia.addField(QStringLiteral("txtTotalNomProvincia"), 600, 80, 6400, 260)
+        .font(QStringLiteral("Tahoma"), 9, true);
+    totalProvincia.addField(QStringLiteral("txtTotalProvincia"), 7200, 80, 1400, 260)
+        .font(QStringLiteral("Tahoma"), 9, true)
+        .formatted(QStringLiteral("#,##0"));
+}
+
+void rptSolicitantesMunicipio::reportStart()
+{
+    ListingReport::reportStart();
+    lineasMunicipio_ = lineasProvincia_ = 0;
+    QString nombre = QStringLiteral("[Listado de Solicitantes por municipio]");
+    const QString sql = Funciones::DameConsulta(nombre);
+    setRows(ReportRows::fromQuery(db_, sql, {}, &error_));
+}
+
+QVariant rptSolicitantesMunicipio::groupKey(int level, const ReportRow& row) const
+{
+    return level == 0 ? row[kCodPrv] : QVariant(row[kCodPrv].toString() + QLatin1Char('|') + row[kCodMun].toString());
+}
+
+void rptSolicitantesMunicipio::formatGroupHeader(int level, const ReportRow& row)
+{
+    if (level == 0) {
+        group(0).header[QStringLiteral("txtCodProvincia")].setValue(row[kCodPrv]);
+        group(0).header[QStringLiteral("txtProvincia")].setValue(row[kPrv]);
+    } else {
+        group(1).header[QStringLiteral("txtCodMunicipio")].setValue(row[kCodMun]);
+        group(1).header[QStringLiteral("txtMunicipio")].setValue(row[kMun]);
+    }
+}
+
+Report::Line rptSolicitantesMunicipio::formatDetail(const ReportRow& row)
+{
+    ++lineasMunicipio_;
+    ++lineasProvincia_;
+    return ListingReport::formatDetail(row);
+}
+
+void rptSolicitantesMunicipio::formatGroupFooter(int level, const ReportRow& lastRow)
+{
+    if (level == 1) {
+        group(1).footer[QStringLiteral("txtTotalNomMunicipio")].setValue(lastRow[kMun]);
+        group(1).footer[QStringLiteral("txtTotalMunicipio")].setValue(lineasMunicipio_);
+        lineasMunicipio_ = 0;
+    } else {
+        group(0).footer[QStringLiteral("txtTotalNomProvincia")].setValue(lastRow[kPrv]);
+        group(0).footer[QStringLiteral("txtTotalProvincia")].setValue(lineasProvincia_);
+        lineasProvincia_ = 0;
+    }
+}

@@ -1,0 +1,301 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "shell/cp1252.h"
+#include "shell/funciones_informes.h"
+#include "shell/page_format.h"
+#include "shell/report_barcode.h"
+#include "shell/report_export.h"
+#include "shell/report_listing.h"
+#include "shell/report_render.h"
+#include "shell/spanish_text.h"
+
+namespace {
+
+// A two-column listing of n rows on the shared listing page.
+class Listado : public ListingReport {
+public:
+    explicit Listado(int n)
+        : ListingReport(QStringLiteral("rptPrueba"), Orientation::Portrait, QStringLiteral("Ficheros Maestros"),
+                        QStringLiteral("Listado de prueba"))
+    {
+        addColumn(QStringLiteral("Nombre"), QStringLiteral("Nombre"), 0, 5000);
+        addColumn(QStringLiteral("Importe"), QStringLiteral("Importe"), 5200, 2000, Align::Right,
+                  QStringLiteral("###,##0.00"));
+        std::vector<QVariantList> rows;
+        for (int i = 1; i <= n; ++i)
+            rows.push_back({QStringLiteral("MUÑOZ GÓMEZ, Nº %1").arg(i), i * 1000.5});
+        setRows(ReportRows({QStringLiteral("Nombre"), QStringLiteral("Importe")}, std::move(rows)));
+    }
+};
+
+QString pdfText(const QString& pdf, int page)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                          QString::number(page), QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) return QStringLiteral("pdftotext failed");
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Just enough of an RTF reader to prove the file is well formed: groups balance, control words and escapes are
+// legal, and the document is one group starting with \rtf1. Returns the visible text (font table skipped).
+bool readRtf(const QByteArray& rtf, QString& text, int& pageBreaks)
+{
+    if (!rtf.startsWith("{\\rtf1")) return false;
+    int depth = 0;
+    int skipDepth = -1;
+    pageBreaks = 0;
+    for (qsizetype i = 0; i < rtf.size(); ++i) {
+        const char c = rtf[i];
+        if (c == '{') {
+            ++depth;
+        } else if (c == '}') {
+            if (--depth < 0) return false;
+            if (depth < skipDepth) skipDepth = -1;
+            if (depth == 0 && rtf.mid(i + 1).trimmed().size() > 0) return false;
+        } else if (c == '\\') {
+            if (++i >= rtf.size()) return false;
+            const char d = rtf[i];
+            if (d == '\\' || d == '{' || d == '}') {
+                if (skipDepth < 0) text += QLatin1Char(d);
+            } else if (d == '\'') {
+                bool ok = false;
+                const int byte = rtf.mid(i + 1, 2).toInt(&ok, 16);
+                if (!ok) return false;
+                if (skipDepth < 0) text += Cp1252::decode(QByteArray(1, char(byte)));
+                i += 2;
+            } else if (std::isalpha(static_cast<unsigned char>(d))) {
+                qsizetype j = i;
+                while (j < rtf.size() && std::isalpha(static_cast<unsigned char>(rtf[j]))) ++j;
+                const QByteArray word = rtf.mid(i, j - i);
+                qsizetype k = j;
+                if (k < rtf.size() && rtf[k] == '-') ++k;
+                while (k < rtf.size() && std::isdigit(static_cast<unsigned char>(rtf[k]))) ++k;
+                const QByteArray param = rtf.mid(j, k - j);
+                if (param == "-") return false;
+                if (k < rtf.size() && rtf[k] == ' ') ++k;
+                if (word == "fonttbl") skipDepth = depth;
+                if (word == "pagebb") ++pageBreaks;
+                if (skipDepth < 0 && (word == "par" || word == "tab")) text += word == "par" ? QLatin1Char('\n') : QLatin1Char('\t');
+                if (word == "u") {
+                    if (skipDepth < 0) text += QChar(ushort(param.toShort()));
+                    ++k;  // the one fallback character
+                }
+                i = k - 1;
+            } else {
+                return false;
+            }
+        } else if (c != '\r' && c != '\n' && skipDepth < 0) {
+            text += QLatin1Char(c);
+        }
+    }
+    return depth == 0;
+}
+
+}  // namespace
+
+TEST(ReportOutput, PdfShowsEveryValueOnThePageTheDumpSays)
+{
+    Listado r(70);
+    const ReportDocument doc = r.run();
+    ASSERT_EQ(doc.pageCount(), 2);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("listado.pdf"));
+    ASSERT_FALSE(ReportRender::writePdf(doc, pdf));
+    // The dump lists each page's values under its name; each must be in that page's text.
+    const QStringList dump = ReportExport::dump(doc).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(dump.first(), QStringLiteral("page 1"));
+    int page = 0;
+    QString text;
+    int checked = 0;
+    for (const QString& line : dump) {
+        if (line.startsWith(QStringLiteral("page "))) {
+            page = line.mid(5).toInt();
+            text = pdfText(pdf, page);
+            continue;
+        }
+        const QString value = line.section(QStringLiteral(": "), 1);
+        if (value.isEmpty()) continue;
+        EXPECT_TRUE(text.contains(value)) << "page " << page << ": " << line.toStdString();
+        ++checked;
+    }
+    EXPECT_GT(checked, 140);
+    EXPECT_TRUE(pdfText(pdf, 2).contains(QStringLiteral("MUÑOZ GÓMEZ, Nº 70")));
+    EXPECT_FALSE(pdfText(pdf, 1).contains(QStringLiteral("Nº 70 ")));
+    EXPECT_TRUE(pdfText(pdf, 2).contains(QStringLiteral("70.035,00")));
+
+    QProcess fonts;
+    fonts.start(QStringLiteral("pdffonts"), {pdf});
+    ASSERT_TRUE(fonts.waitForFinished(30000));
+    const QString list = QString::fromUtf8(fonts.readAllStandardOutput());
+    EXPECT_TRUE(list.contains(QStringLiteral("LiberationSans"))) << list.toStdString();
+    for (const QString& l : list.split(QLatin1Char('\n')).mid(2))
+        if (!l.trimmed().isEmpty()) {
+            EXPECT_TRUE(l.contains(QStringLiteral(" yes "))) << "not embedded: " << l.toStdString();
+        }
+}
+
+TEST(ReportOutput, TextExportSeparatesFieldsWithBarsInWindows1252)
+{
+    Listado r(70);
+    const ReportDocument doc = r.run();
+    ASSERT_EQ(doc.pageCount(), 2);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("listado.txt"));
+    ASSERT_FALSE(ReportExport::writeText(doc, path));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.contains(QByteArray("MU\xd1OZ G\xd3MEZ, N\xba 1|1.000,50\r\n")));
+    EXPECT_TRUE(bytes.contains(QByteArray("MU\xd1OZ G\xd3MEZ, N\xba 70|70.035,00\r\n")));
+    EXPECT_TRUE(bytes.contains(QByteArray("Nombre|Importe\r\n")));
+    EXPECT_EQ(bytes.count("Nombre|Importe\r\n"), 2);  // the headings of both pages
+    EXPECT_FALSE(bytes.contains(QByteArray("\n\n")));
+    EXPECT_EQ(bytes.count('\n'), bytes.count("\r\n"));
+}
+
+TEST(ReportOutput, RtfExportIsWellFormedWithAPageBreakBetweenPages)
+{
+    Listado r(70);
+    const ReportDocument doc = r.run();
+    ASSERT_EQ(doc.pageCount(), 2);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("listado.rtf"));
+    ASSERT_FALSE(ReportExport::writeRtf(doc, path));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QString text;
+    int breaks = 0;
+    ASSERT_TRUE(readRtf(f.readAll(), text, breaks));
+    EXPECT_EQ(breaks, 1);
+    EXPECT_TRUE(text.contains(QStringLiteral("MUÑOZ GÓMEZ, Nº 1\t1.000,50\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("MUÑOZ GÓMEZ, Nº 70\t70.035,00\n")));
+    EXPECT_EQ(text.count(QStringLiteral("Listado de prueba")), 2);
+}
+
+TEST(ReportFormat, DefaultPageFormatOfAPortraitAndALandscapeListing)
+{
+    ASSERT_FALSE(Funciones::InitInformes());  // no "Formato_Pagina" settings in the test folder
+    Listado portrait(1);
+    portrait.detail[QStringLiteral("txtNombre")].font(QStringLiteral("Courier New"), 12, true);
+    Funciones::FormatoInforme(portrait, false);
+    EXPECT_EQ(portrait.marginTop, 283);
+    EXPECT_EQ(portrait.marginBottom, 850);
+    EXPECT_EQ(portrait.marginLeft, 567);
+    EXPECT_EQ(portrait.marginRight, 567);
+    EXPECT_EQ(portrait.printWidth, 11906 - 2 * 567);
+    const ReportFont head = portrait.pageHeader[QStringLiteral("lblCondiciones")].style.font;
+    EXPECT_EQ(head.name, QStringLiteral("Tahoma"));
+    EXPECT_EQ(head.size, 8);
+    EXPECT_TRUE(head.bold);
+    const ReportFont field = portrait.detail[QStringLiteral("txtNombre")].style.font;
+    EXPECT_EQ(field, (ReportFont{QStringLiteral("Tahoma"), 8, false}));
+    EXPECT_EQ(portrait.pageFooter[QStringLiteral("lblFRight")].style.font, (ReportFont{QStringLiteral("Tahoma"), 8, true}));
+    EXPECT_EQ(portrait.pageFooter[QStringLiteral("lblFLEft")].left, 0);
+    EXPECT_EQ(portrait.pageFooter[QStringLiteral("lblFRight")].left,
+              portrait.printWidth - portrait.pageFooter[QStringLiteral("lblFRight")].width);
+    EXPECT_EQ(portrait.pageHeader[QStringLiteral("lblTitulo1")].text, QStringLiteral("Surcano"));
+    EXPECT_FALSE(portrait.pageHeader[QStringLiteral("imgLogoVelmar")].picture.isNull());
+
+    Listado landscape(1);
+    landscape.orientation = Orientation::Landscape;
+    landscape.detail[QStringLiteral("txtNombre")].font(QStringLiteral("Courier New"), 12, true);
+    Funciones::FormatoInforme(landscape, true);
+    EXPECT_DOUBLE_EQ(landscape.marginTop, 141.5);
+    EXPECT_DOUBLE_EQ(landscape.marginBottom, 425);
+    EXPECT_EQ(landscape.printWidth, 16838 - 2 * 567);
+    // Kept detail fonts; the headings still change.
+    EXPECT_EQ(landscape.detail[QStringLiteral("txtNombre")].style.font,
+              (ReportFont{QStringLiteral("Courier New"), 12, true}));
+    EXPECT_EQ(landscape.pageHeader[QStringLiteral("lblNombre")].style.font.name, QStringLiteral("Tahoma"));
+    EXPECT_EQ(landscape.pageHeader[QStringLiteral("lblTitulo3")].width,
+              landscape.printWidth - landscape.pageHeader[QStringLiteral("lblTitulo3")].left);
+}
+
+TEST(ReportFormat, HeadingLinesAndShapesStretchUnlessTheirTagSaysFalse)
+{
+    Listado r(1);
+    r.pageHeader.addLine(QStringLiteral("linLibre"), 100, 50, 900, 50);
+    r.pageHeader.addLine(QStringLiteral("linFija"), 100, 60, 900, 60).tag = QStringLiteral("False");
+    r.pageHeader.addLine(QStringLiteral("linVertical"), 100, 0, 100, 500);
+    r.pageHeader.addShape(QStringLiteral("shpMarco"), 300, 0, 500, 500).tag = QStringLiteral("True");
+    r.pageHeader.addLine(QStringLiteral("linRara"), 100, 70, 900, 70).tag = QStringLiteral("tal vez");
+    r.detail.addLine(QStringLiteral("linDetalle"), 100, 10, 900, 10);
+    Funciones::FormatoInforme(r, false);
+    auto span = [&](ReportSection& s, const char* n) {
+        return std::pair<double, double>(s[QLatin1String(n)].x1(), s[QLatin1String(n)].x2());
+    };
+    EXPECT_EQ(span(r.pageHeader, "linLibre"), std::make_pair(0.0, r.printWidth));
+    EXPECT_EQ(span(r.pageHeader, "linFija"), std::make_pair(100.0, 900.0));
+    EXPECT_EQ(span(r.pageHeader, "linVertical"), std::make_pair(100.0, 100.0));
+    EXPECT_EQ(span(r.pageHeader, "shpMarco"), std::make_pair(0.0, r.printWidth));
+    EXPECT_EQ(span(r.pageHeader, "linRara"), std::make_pair(100.0, 900.0));
+    EXPECT_EQ(span(r.detail, "linDetalle"), std::make_pair(100.0, 900.0));
+}
+
+TEST(ReportFormat, FieldPatterns)
+{
+    struct Case {
+        QVariant value;
+        const char* picture;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1234.5, "#####0.00", "1234,50"},
+        {-0.004, "#####0.00", "0,00"},
+        {1234567.891, "###,##0.00", "1.234.567,89"},
+        {2.675, "###,###,##0.00", "2,68"},
+        {0, "##", ""},
+        {0, "#,###", ""},
+        {7, "##", "7"},
+        {2013, "#,###", "2.013"},
+        {0, "#,##0", "0"},
+        {QStringLiteral("12,5"), "#0.00", "12,50"},
+        {QStringLiteral("sin número"), "#0.00", "sin número"},
+        {QVariant(), "#0.00", ""},
+        {QString(), "", ""},
+        {QStringLiteral("2013-03-05"), "dd/mm/yyyy", "05/03/2013"},
+        {QDate(2013, 3, 5), "d", "5"},
+        {QDate(2013, 3, 5), "mmmm", "marzo"},
+        {QDateTime(QDate(2013, 11, 5), QTime(9, 7, 3)), "dd/mm/yyyy hh:mm:ss", "05/11/2013 09:07:03"},
+        {QStringLiteral("2013-12-31 23:59:00"), "hh:nn", "23:59"},
+        {3.5, "", "3,5"},
+        {true, "", "Verdadero"},
+    };
+    for (const Case& c : cases) {
+        ReportControl field(ControlKind::Field, QStringLiteral("txt"));
+        field.format = QString::fromUtf8(c.picture);
+        field.setValue(c.value);
+        EXPECT_EQ(field.text, QString::fromUtf8(c.text)) << c.picture << " of " << c.value.toString().toStdString();
+    }
+    EXPECT_EQ(SpanishText::monthName(3).toUpper(), QStringLiteral("MARZO"));
+}
+
+TEST(ReportBarcode, Code128SymbolsAndSetSwitching)
+{
+    for (int v = 0; v < 107; ++v) {
+        const QByteArray p(Code128::pattern(v));
+        int modules = 0, bars = 0;
+        for (int i = 0; i < p.size(); ++i) {
+            modules += p[i] - '0';
+            if (i % 2 == 0) bars += p[i] - '0';
+        }
+        EXPECT_EQ(modules, v == 106 ? 13 : 11) << v;
+        EXPECT_EQ(bars % 2, 0) << v;
+        for (int w = 0; w < v; ++w) EXPECT_NE(p, QByteArray(Code128::pattern(w))) << v << " " << w;
+    }
+    // A CIF/NIF and a control code: the letter in set B, then the digits; an odd run leaves one digit in B. The
+    // check symbol is (start + sum of value x position) mod 103: 2150 mod 103 = 90, 2865 mod 103 = 84.
+    EXPECT_EQ(Code128::encode(QStringLiteral("B1234567801234")),
+              (std::vector<int>{104, 34, 17, 99, 23, 45, 67, 80, 12, 34, 90}));
+    EXPECT_EQ(Code128::encode(QStringLiteral("12345678Z01234")),
+              (std::vector<int>{105, 12, 34, 56, 78, 100, 58, 16, 99, 12, 34, 84}));
+    EXPECT_EQ(Code128::encode(QStringLiteral("PJJ123C")), (std::vector<int>{104, 48, 42, 42, 17, 18, 19, 35, 55}));
+    EXPECT_TRUE(Code128::encode(QStringLiteral("Ñ")).empty());
+    EXPECT_EQ(Code128::modules(QStringLiteral("PJJ123C")).size(), size_t(9 * 6 + 7));
+}
