@@ -17,8 +17,11 @@ void addApplicant(TestDb& t, const QString& cif, const QString& apell1, const QS
             numExp});
 }
 
+// Places of their own, in place of the reference rows of the template.
 void addPlaces(TestDb& t)
 {
+    t.exec(QStringLiteral("DELETE FROM M00MUN"));
+    t.exec(QStringLiteral("DELETE FROM M00PRV"));
     t.exec(QStringLiteral("INSERT INTO M00PRV (FPRVCODPRV, FPRVNOMBRE) VALUES ('03', 'ALTAMIRA'), ('09', 'BREÑA')"));
     t.exec(QStringLiteral("INSERT INTO M00MUN (Id, FMUNCODPRV, FMUNCODMUN, FMUNNOMBRE) VALUES "
                           "(1, '03', '001', 'ARENAL'), (2, '03', '002', 'CASTRO'), (3, '09', '001', 'VALDEMORA')"));
