@@ -530,20 +530,16 @@ QVariant DataAccess::ParamQuery(const QString& nombre) const { return params_.va
 
 // ---- writes
 
-qint64 DataAccess::CalculaRowIdImpl()
+qint64 DataAccess::rowIdAt(const QDateTime& when)
 {
     static const QDate origin(1999, 1, 1);
-    qint64 id = 0;
-    QDateTime when;
-    // A counter that does not move cannot make the value differ; the duplicate rule of Nuevo then takes over.
-    for (int guard = 0; guard < 1000; ++guard) {
-        when = now();
-        const qint64 seconds = origin.daysTo(when.date()) * 86400 + QTime(0, 0).secsTo(when.time());
-        const qint64 nine = ((seconds % 1000000000) + 1000000000) % 1000000000;
-        const qint64 three = ((counter_->next() % 1000) + 1000) % 1000;
-        id = (nine * 1000 + three) * 100;
-        if (!rules_.compareLastRowId || id != lastRowId_) break;
-    }
+    const qint64 seconds = origin.daysTo(when.date()) * 86400 + QTime(0, 0).secsTo(when.time());
+    const qint64 nine = ((seconds % 1000000000) + 1000000000) % 1000000000;
+    const qint64 three = ((counter_->next() % 1000) + 1000) % 1000;
+    qint64 id = (nine * 1000 + three) * 100;
+    // The counter's three digits repeat after a thousand identifiers in one second (an import goes faster than
+    // that): an identifier never goes back to or below the last one given, so none repeats within a run.
+    if (rules_.compareLastRowId && id <= lastRowId_) id = lastRowId_ + 100;
     lastRowId_ = id;
     if (counterDay_ != when.date()) {
         counterDay_ = when.date();
@@ -552,7 +548,26 @@ qint64 DataAccess::CalculaRowIdImpl()
     return id;
 }
 
-qint64 DataAccess::nextRowId() { return CalculaRowIdImpl(); }
+QDateTime DataAccess::now() const
+{
+    if (clock_) return clock_();
+    const qint64 second = QDateTime::currentSecsSinceEpoch();
+    if (second != nowSecond_) {
+        nowSecond_ = second;
+        nowValue_ = QDateTime::currentDateTime();
+    }
+    return nowValue_;
+}
+
+QString DataAccess::stampAt(const QDateTime& when)
+{
+    const qint64 second = when.date().toJulianDay() * 86400 + when.time().msecsSinceStartOfDay() / 1000;
+    if (second != stampSecond_) {
+        stampSecond_ = second;
+        stampText_ = stampText(when);
+    }
+    return stampText_;
+}
 
 Error DataAccess::Nuevo(const QString& tabla, bool transaccion, std::optional<bool> bloquear,
                         std::optional<qint64> rowId)
@@ -567,14 +582,15 @@ Error DataAccess::Nuevo(const QString& tabla, bool transaccion, std::optional<bo
     });
     if (e) return sourced(e, source);
 
-    qint64 id = rowId ? *rowId : (info->id >= 0 ? nextRowId() : 0);
+    const QDateTime when = now();
+    qint64 id = rowId ? *rowId : (info->id >= 0 ? rowIdAt(when) : 0);
     Scope scope;
     if ((e = beginWrite(transaccion, false, scope, retry))) return sourced(e, source);
 
     Buffer& buffer = buffers_[NoCase(tabla)];
     if (info->id >= 0) buffer.set(kId, id);
     if (info->usuario >= 0) buffer.set(kUsuario, usuario_);
-    if (info->fecha >= 0) buffer.set(kFecha, stampText(now()));
+    if (info->fecha >= 0) buffer.set(kFecha, stampAt(when));
     if (bloquear && info->bloqueo >= 0) buffer.set(kBloqueo, *bloquear ? usuario_ : QStringLiteral(""));
 
     // The buffer's values for the table's own columns; the others are left to their defaults.
@@ -736,7 +752,7 @@ Error DataAccess::Actualizar(const QString& tabla, bool transaccion, std::option
     if (info->fecha >= 0) {
         const QDateTime previous = parseStamp(stored[info->fecha]);
         if (previous.isValid() && stamp <= previous) stamp = previous.addSecs(1);
-        buffer.set(kFecha, stampText(stamp));
+        buffer.set(kFecha, stampAt(stamp));
     }
     if (info->usuario >= 0) buffer.set(kUsuario, usuario_);
     if (bloquear) buffer.set(kBloqueo, *bloquear ? usuario_ : QStringLiteral(""));

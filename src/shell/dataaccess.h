@@ -130,8 +130,9 @@ protected:
     };
     Error retrying(Retry& retry, const std::function<Error()>& step);
 
-    qint64 nextRowId();
-    qint64 CalculaRowIdImpl();
+    qint64 CalculaRowIdImpl() { return rowIdAt(now()); }
+    qint64 rowIdAt(const QDateTime& when);
+    QString stampAt(const QDateTime& when);
 
     // Transactions counted so that only the outermost begins (IMMEDIATE) and ends; an inner cancel dooms the whole.
     Error begin(Retry& retry);
@@ -140,7 +141,7 @@ protected:
     int depth() const { return depth_; }
 
     RowList readList(const QString& sql, const QVariantList& params, Retry& retry, Error& error);
-    QDateTime now() const { return clock_ ? clock_() : QDateTime::currentDateTime(); }
+    QDateTime now() const;
 
     static bool isSafeName(const QString& name);
     static QString quoted(const QString& name);
@@ -192,6 +193,10 @@ protected:
     int tablesSchema_ = -1;
     QHash<QString, std::shared_ptr<Names>> statementNames_;
     qint64 lastRowId_ = 0;
+    qint64 stampSecond_ = -1;  // the second stampText_ was made for
+    QString stampText_;
+    mutable qint64 nowSecond_ = -1;  // the local time is worked out again only when the second changes
+    mutable QDateTime nowValue_;
     int depth_ = 0;
     bool doomed_ = false;
     std::function<QDateTime()> clock_;

@@ -145,6 +145,15 @@ TEST_F(Ado, CalculaRowIdFromSecondsSince1999AndTheDailyCounter)
     EXPECT_EQ(d->CalculaRowId(), (444614401LL * 1000 + 9) * 100);
     EXPECT_EQ(d->CalculaRowId(), (444614401LL * 1000 + 1) * 100);
     EXPECT_EQ(d->DameFecha(), when.date());
+
+    // More than a thousand in one second: the counter's digits come round again, the identifiers do not.
+    qint64 last = d->CalculaRowId();
+    for (int i = 0; i < 2500; ++i) {
+        const qint64 id = d->CalculaRowId();
+        ASSERT_GT(id, last);
+        ASSERT_EQ(id % 100, 0);
+        last = id;
+    }
 }
 
 TEST_F(Ado, DuplicateIdTakesTheNextValueOtherDuplicatesFailAtOnce)
