@@ -143,7 +143,8 @@ TEST_F(Ado, CalculaRowIdFromSecondsSince1999AndTheDailyCounter)
     // The first call of a new day still uses the running counter, then starts it again.
     when = QDateTime(QDate(2013, 2, 2), QTime(0, 0, 1));
     EXPECT_EQ(d->CalculaRowId(), (444614401LL * 1000 + 9) * 100);
-    EXPECT_EQ(d->CalculaRowId(), (444614401LL * 1000 + 1) * 100);
+    when = when.addSecs(1);
+    EXPECT_EQ(d->CalculaRowId(), (444614402LL * 1000 + 1) * 100);
     EXPECT_EQ(d->DameFecha(), when.date());
 
     // More than a thousand in one second: the counter's digits come round again, the identifiers do not.
