@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDialog>
+
+#include "shell/interaction.h"
+#include "shell/report_page.h"
+#include "shell/ui/frmVistaPrevia.h"
+
+class QPushButton;
+class QRadioButton;
+
+// Exports the report shown in the preview to a delimited text or a rich text file.
+class frmExportReport : public QDialog {
+    Q_OBJECT
+public:
+    frmExportReport(const ReportDocument& document, Prompter& prompter, SaveFileChooser chooser,
+                    QWidget* parent = nullptr);
+
+    QRadioButton* optTexto;
+    QRadioButton* optRTF;
+    QPushButton* cmdAbrir;
+    QPushButton* cmdCerrar;
+
+    void cmdAbrir_Click();
+
+private:
+    const ReportDocument& document_;
+    Prompter& prompter_;
+    SaveFileChooser chooser_;
+};
