@@ -391,6 +391,7 @@ bool DataAccess::LeerFila(const QString& tabla, const QString& condicion, const 
         const int rc = st->step();
         if (rc == SQLITE_ROW) {
             const int n = st->columnCount();
+            if (statementNames_.size() >= 512 && !statementNames_.contains(sql)) statementNames_.clear();
             std::shared_ptr<Names>& names = statementNames_[sql];
             bool same = names && names->list.size() == n && names->utf8.size() == n;
             for (int i = 0; same && i < n; ++i)
