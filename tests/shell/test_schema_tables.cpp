@@ -357,7 +357,9 @@ TEST(SchemaTables, AgriEnvironmentalCompatibilityGoesBothWays)
         for (const QString& b : codes) {
             if (a == b) continue;
             EXPECT_EQ(compatible(a, b), compatible(b, a)) << a.toStdString() << " " << b.toStdString();
-            if (b == QLatin1String("13")) EXPECT_EQ(compatible(a, b), compatible(a, QStringLiteral("SA")));
+            if (b == QLatin1String("13")) {
+                EXPECT_EQ(compatible(a, b), compatible(a, QStringLiteral("SA")));
+            }
         }
 }
 
