@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include "shell/query_catalog.h"
+#include "shell/settings.h"
 #include "shell/sqlite.h"
 
 namespace Funciones {
@@ -28,7 +29,12 @@ QueryContext& contextoConsultas()
     return context;
 }
 
-QString DameConsulta(QString& nombre) { return DameConsulta(nombre, contextoConsultas()); }
+QString DameConsulta(QString& nombre)
+{
+    QueryContext contexto = contextoConsultas();
+    if (contexto.regionCode.isEmpty()) contexto.regionCode = Settings::codigoComunidad();
+    return DameConsulta(nombre, contexto);
+}
 
 QString DameConsulta(QString& nombre, const QueryContext& contexto)
 {
@@ -100,10 +106,10 @@ Error GuardaParametros(SqliteDatabase& db, const QString& usuario, const TabPara
     return e;
 }
 
-Error CargaDatosArray(SqliteDatabase& db, QString& nombre, RowArray& datos, const QueryContext& contexto)
+namespace {
+Error loadRows(SqliteDatabase& db, const QString& nombre, const QString& sql, RowArray& datos)
 {
     const QString where = QStringLiteral("CargaDatosArray");
-    const QString sql = DameConsulta(nombre, contexto);
     if (sql.trimmed().isEmpty()) return missingQuery(nombre).at(QString(), where);
     Error e;
     SqliteStatement st = db.prepare(sql, &e);
@@ -119,6 +125,19 @@ Error CargaDatosArray(SqliteDatabase& db, QString& nombre, RowArray& datos, cons
     if (!out.isEmpty() && out.first().isEmpty()) out.clear();
     datos = out;
     return {};
+}
+}  // namespace
+
+Error CargaDatosArray(SqliteDatabase& db, QString& nombre, RowArray& datos)
+{
+    const QString sql = DameConsulta(nombre);
+    return loadRows(db, nombre, sql, datos);
+}
+
+Error CargaDatosArray(SqliteDatabase& db, QString& nombre, RowArray& datos, const QueryContext& contexto)
+{
+    const QString sql = DameConsulta(nombre, contexto);
+    return loadRows(db, nombre, sql, datos);
 }
 
 }  // namespace Funciones

@@ -10,7 +10,7 @@
 class SqliteDatabase;
 
 // What the catalogue texts are filled with: the logged-on user's code ({u}) and the code of the region's own
-// autonomous community ({r}). Set at log-on.
+// autonomous community ({r}). The log-on sets the user; an empty region code means the setting's value.
 struct QueryContext {
     QString userCode;
     QString regionCode;
@@ -27,7 +27,7 @@ QueryContext& contextoConsultas();
 // Text of a named query: brackets the caller's name in place, finds its entry (exact name, or one of the
 // letter-case forms callers use) and fills in {u} and {r}. Empty for a name without entry, an entry with an
 // empty text, or a context whose codes are not plain letters and digits.
-QString DameConsulta(QString& nombre);
+QString DameConsulta(QString& nombre);  // with the session's context
 QString DameConsulta(QString& nombre, const QueryContext& contexto);
 
 // Creates TABPARAMS + code with its one row and the nine per-user views, all or nothing; does nothing when the
@@ -41,7 +41,7 @@ Error GuardaParametros(SqliteDatabase& db, const QString& usuario, const TabPara
 using RowArray = QList<QVariantList>;
 
 // Runs the named query on the connection and copies its rows into datos. The name is bracketed in place.
-Error CargaDatosArray(SqliteDatabase& db, QString& nombre, RowArray& datos,
-                      const QueryContext& contexto = contextoConsultas());
+Error CargaDatosArray(SqliteDatabase& db, QString& nombre, RowArray& datos);
+Error CargaDatosArray(SqliteDatabase& db, QString& nombre, RowArray& datos, const QueryContext& contexto);
 
 }  // namespace Funciones

@@ -105,6 +105,14 @@ TEST(QueryCatalog, FillsInTheUserAndRegionCodes)
     EXPECT_TRUE(Funciones::DameConsulta(name, {QStringLiteral("00 1; DROP"), QStringLiteral("01")}).isEmpty());
     name = QStringLiteral("lookComunidades");
     EXPECT_TRUE(Funciones::DameConsulta(name, {QStringLiteral("0001"), QStringLiteral("0' OR '1")}).isEmpty());
+    // The session's context; its region code defaults to the setting.
+    const QueryContext saved = Funciones::contextoConsultas();
+    Funciones::contextoConsultas() = {QStringLiteral("0003"), QString()};
+    name = QStringLiteral("lookComunidades");
+    EXPECT_TRUE(Funciones::DameConsulta(name).contains(QStringLiteral("<> '01'")));
+    name = QStringLiteral("[Bajas]");
+    EXPECT_TRUE(Funciones::DameConsulta(name).contains(QStringLiteral("TABPARAMS0003.CIFNIF")));
+    Funciones::contextoConsultas() = saved;
     // A text without marks does not need them.
     name = QStringLiteral("[Numero de Solicitudes]");
     EXPECT_EQ(Funciones::DameConsulta(name, {}).toStdString(), "SELECT count(*) FROM D00DEC;");
