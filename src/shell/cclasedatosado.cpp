@@ -20,7 +20,8 @@ DataAccess::Rules cClaseDatosADO::adoRules()
 
 cClaseDatosADO::cClaseDatosADO() : DataAccess(adoRules())
 {
-    resolver_ = [](QString& name) { return Funciones::DameConsulta(name); };
+    // The texts read the parameter table of the user whose table ParamQuery writes.
+    resolver_ = [this](QString& name) { return Funciones::DameConsulta(name, Usuario()); };
 }
 
 Error cClaseDatosADO::AbrirTransaccion()

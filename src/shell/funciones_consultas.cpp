@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <sqlite3.h>
 
+#include "shell/cclasedatosado.h"
 #include "shell/query_catalog.h"
 #include "shell/settings.h"
 #include "shell/sqlite.h"
@@ -23,29 +24,17 @@ Error missingQuery(const QString& nombre)
 }
 }  // namespace
 
-QueryContext& contextoConsultas()
-{
-    static QueryContext context;
-    return context;
-}
-
-QString DameConsulta(QString& nombre)
-{
-    QueryContext contexto = contextoConsultas();
-    if (contexto.regionCode.isEmpty()) contexto.regionCode = Settings::codigoComunidad();
-    return DameConsulta(nombre, contexto);
-}
-
-QString DameConsulta(QString& nombre, const QueryContext& contexto)
+QString DameConsulta(QString& nombre, const QString& usuario, const QString& region)
 {
     QString text = QueryCatalog::instance().lookup(nombre);
     if (text.contains(QLatin1String("{u}"))) {
-        if (!TabParams::isValidUserCode(contexto.userCode)) return {};
-        text.replace(QLatin1String("{u}"), contexto.userCode);
+        if (!TabParams::isValidUserCode(usuario)) return {};
+        text.replace(QLatin1String("{u}"), usuario);
     }
     if (text.contains(QLatin1String("{r}"))) {
-        if (!isPlainCode(contexto.regionCode)) return {};
-        text.replace(QLatin1String("{r}"), contexto.regionCode);
+        const QString code = region.isEmpty() ? Settings::codigoComunidad() : region;
+        if (!isPlainCode(code)) return {};
+        text.replace(QLatin1String("{r}"), code);
     }
     return text;
 }
@@ -82,10 +71,11 @@ Error CrearTablaParametros(SqliteDatabase& db, const QString& codigo)
     return {};
 }
 
-Error GuardaParametros(SqliteDatabase& db, const QString& usuario, const TabParams::Parameters& parametros)
+Error GuardaParametros(cClaseDatosADO& datos, const TabParams::Parameters& parametros)
 {
     const QString where = QStringLiteral("GuardaParametros");
     if (parametros.isEmpty()) return {};
+    const QString usuario = datos.Usuario();
     QStringList sets;
     QVariantList values;
     for (const auto& [name, value] : parametros) {
@@ -99,18 +89,19 @@ Error GuardaParametros(SqliteDatabase& db, const QString& usuario, const TabPara
         sets << col + QStringLiteral("=?");
         values << TabParams::storedValue(value);
     }
-    Error e = db.exec(QStringLiteral("UPDATE ") + TabParams::tableName(usuario) + QStringLiteral(" SET ") +
-                          sets.join(QStringLiteral(", ")),
-                      values);
+    Error e = datos.Ejecutar(QStringLiteral("UPDATE ") + TabParams::tableName(usuario) + QStringLiteral(" SET ") +
+                                 sets.join(QStringLiteral(", ")),
+                             false, values);
     if (e) e.at(QString(), where);
     return e;
 }
 
-namespace {
-Error loadRows(SqliteDatabase& db, const QString& nombre, const QString& sql, RowArray& datos)
+Error CargaDatosArray(cClaseDatosADO& datos, QString& nombre, RowArray& array)
 {
     const QString where = QStringLiteral("CargaDatosArray");
+    const QString sql = DameConsulta(nombre, datos.Usuario());
     if (sql.trimmed().isEmpty()) return missingQuery(nombre).at(QString(), where);
+    SqliteDatabase& db = datos.Conexion();
     Error e;
     SqliteStatement st = db.prepare(sql, &e);
     if (e) return e.at(QString(), where);
@@ -123,21 +114,8 @@ Error loadRows(SqliteDatabase& db, const QString& nombre, const QString& sql, Ro
         for (int c = 0; c < out.size(); ++c) out[c] << st.column(c);
     }
     if (!out.isEmpty() && out.first().isEmpty()) out.clear();
-    datos = out;
+    array = out;
     return {};
-}
-}  // namespace
-
-Error CargaDatosArray(SqliteDatabase& db, QString& nombre, RowArray& datos)
-{
-    const QString sql = DameConsulta(nombre);
-    return loadRows(db, nombre, sql, datos);
-}
-
-Error CargaDatosArray(SqliteDatabase& db, QString& nombre, RowArray& datos, const QueryContext& contexto)
-{
-    const QString sql = DameConsulta(nombre, contexto);
-    return loadRows(db, nombre, sql, datos);
 }
 
 }  // namespace Funciones

@@ -8,7 +8,8 @@
 #include "support/test_db.h"
 
 namespace {
-const QueryContext kUser0001{QStringLiteral("0001"), QStringLiteral("01")};
+const QString kUser = QStringLiteral("0001");
+const QString kRegion = QStringLiteral("01");
 
 std::string joined(const QStringList& list) { return list.join(QStringLiteral(", ")).toStdString(); }
 
@@ -75,47 +76,42 @@ TEST(QueryCatalog, LookUpBracketsTheCallersNameAndMatchesExactly)
     };
     for (const Case& c : cases) {
         QString name = c.asked;
-        const QString text = Funciones::DameConsulta(name, kUser0001);
+        const QString text = Funciones::DameConsulta(name, kUser, kRegion);
         EXPECT_EQ(name.toStdString(), c.normalised.toStdString());
         EXPECT_EQ(!text.isEmpty(), c.found) << c.asked.toStdString();
     }
     QString alias = QStringLiteral("[Crotales en Bajas]");
     QString exact = QStringLiteral("[Crotales en bajas]");
-    EXPECT_EQ(Funciones::DameConsulta(alias, kUser0001).toStdString(),
-              Funciones::DameConsulta(exact, kUser0001).toStdString());
+    EXPECT_EQ(Funciones::DameConsulta(alias, kUser, kRegion).toStdString(),
+              Funciones::DameConsulta(exact, kUser, kRegion).toStdString());
 }
 
 TEST(QueryCatalog, FillsInTheUserAndRegionCodes)
 {
     QString name = QStringLiteral("[Bajas]");
-    const QString text = Funciones::DameConsulta(name, {QStringLiteral("0042"), QStringLiteral("01")});
+    const QString text = Funciones::DameConsulta(name, QStringLiteral("0042"));
     EXPECT_TRUE(text.contains(QStringLiteral("TABPARAMS0042.CIFNIF")));
     EXPECT_FALSE(text.contains(QStringLiteral("{u}")));
 
     name = QStringLiteral("[Crotales para bajas]");
-    EXPECT_TRUE(Funciones::DameConsulta(name, {QStringLiteral("0042"), QString()})
+    EXPECT_TRUE(Funciones::DameConsulta(name, QStringLiteral("0042"))
                     .contains(QStringLiteral("[Crotales que ya son baja0042]")));
 
     name = QStringLiteral("lookComunidades");
-    EXPECT_TRUE(Funciones::DameConsulta(name, {QStringLiteral("0001"), QStringLiteral("07")})
+    EXPECT_TRUE(Funciones::DameConsulta(name, kUser, QStringLiteral("07"))
                     .contains(QStringLiteral("<> '07'")));
 
     // Codes that are not plain letters and digits never reach the SQL text.
     name = QStringLiteral("[Bajas]");
-    EXPECT_TRUE(Funciones::DameConsulta(name, {QStringLiteral("00 1; DROP"), QStringLiteral("01")}).isEmpty());
+    EXPECT_TRUE(Funciones::DameConsulta(name, QStringLiteral("00 1; DROP")).isEmpty());
     name = QStringLiteral("lookComunidades");
-    EXPECT_TRUE(Funciones::DameConsulta(name, {QStringLiteral("0001"), QStringLiteral("0' OR '1")}).isEmpty());
-    // The session's context; its region code defaults to the setting.
-    const QueryContext saved = Funciones::contextoConsultas();
-    Funciones::contextoConsultas() = {QStringLiteral("0003"), QString()};
+    EXPECT_TRUE(Funciones::DameConsulta(name, kUser, QStringLiteral("0' OR '1")).isEmpty());
+    // Without a region code the setting's value.
     name = QStringLiteral("lookComunidades");
-    EXPECT_TRUE(Funciones::DameConsulta(name).contains(QStringLiteral("<> '01'")));
-    name = QStringLiteral("[Bajas]");
-    EXPECT_TRUE(Funciones::DameConsulta(name).contains(QStringLiteral("TABPARAMS0003.CIFNIF")));
-    Funciones::contextoConsultas() = saved;
+    EXPECT_TRUE(Funciones::DameConsulta(name, kUser).contains(QStringLiteral("<> '01'")));
     // A text without marks does not need them.
     name = QStringLiteral("[Numero de Solicitudes]");
-    EXPECT_EQ(Funciones::DameConsulta(name, {}).toStdString(), "SELECT count(*) FROM D00DEC;");
+    EXPECT_EQ(Funciones::DameConsulta(name, QString()).toStdString(), "SELECT count(*) FROM D00DEC;");
 }
 
 // Every text prepares on the delivered database for user 0001 and gives the columns its callers read by name.
@@ -126,7 +122,7 @@ TEST(QueryCatalog, EveryTextPreparesWithTheColumnsItsCallersRead)
     bool missingTable = false;
     for (const ExpectedColumns& e : kExpectedColumns) {
         QString name = QString::fromUtf8(e.name);
-        const QString sql = Funciones::DameConsulta(name, kUser0001);
+        const QString sql = Funciones::DameConsulta(name, kUser, kRegion);
         if (sql.isEmpty()) continue;
         Error err;
         SqliteStatement st = t.db().prepare(sql, &err);

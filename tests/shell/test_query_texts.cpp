@@ -2,12 +2,13 @@
 #include <QVariantMap>
 #include <gtest/gtest.h>
 
+#include "shell/cclasedatosado.h"
 #include "shell/funciones_consultas.h"
 #include "shell/sqlite.h"
 #include "support/test_db.h"
 
 namespace {
-const QueryContext kUser{QStringLiteral("0001"), QStringLiteral("01")};
+const QString kUser = QStringLiteral("0001");
 const QString kCif = QStringLiteral("11111111H");
 
 QStringList missingTables(TestDb& t, const QStringList& tables)
@@ -37,9 +38,20 @@ void insert(TestDb& t, const QString& table, QVariantMap values)
            values.values());
 }
 
+std::unique_ptr<cClaseDatosADO> datosOf(TestDb& t)
+{
+    auto d = std::make_unique<cClaseDatosADO>();
+    SqliteDatabase db;
+    const Error e = db.open(t.path());
+    EXPECT_FALSE(e) << e.description.toStdString();
+    d->Conexion(std::move(db));
+    d->Usuario(kUser);
+    return d;
+}
+
 void params(TestDb& t, const TabParams::Parameters& list)
 {
-    const Error e = Funciones::GuardaParametros(t.db(), kUser.userCode, list);
+    const Error e = Funciones::GuardaParametros(*datosOf(t), list);
     ASSERT_FALSE(e) << e.description.toStdString();
 }
 
@@ -112,7 +124,7 @@ TEST(QueryTexts, FreeAreaCountsAnOliveGroveEnclosureTwice)
     // The same rows through the array loader, field by row.
     Funciones::RowArray array;
     QString name = QStringLiteral("Parcelas agricolas catastrales");
-    ASSERT_FALSE(Funciones::CargaDatosArray(t.db(), name, array, kUser));
+    ASSERT_FALSE(Funciones::CargaDatosArray(*datosOf(t), name, array));
     ASSERT_FALSE(array.isEmpty());
     EXPECT_EQ(array[6], (QVariantList{1, 2}));          // Recinto
     EXPECT_EQ(array[9], (QVariantList{2.6, 1.1}));      // Superficie libre

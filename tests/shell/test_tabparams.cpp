@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "shell/cclasedatosado.h"
 #include "shell/funciones_consultas.h"
 #include "shell/sqlite.h"
 #include "shell/tabparams.h"
@@ -37,6 +38,18 @@ std::string expectedObjects(const QString& code)
 }
 
 std::string joined(const QStringList& list) { return list.join(QLatin1Char(',')).toStdString(); }
+
+// The data object on the test's database, for the given user.
+std::unique_ptr<cClaseDatosADO> datosOf(TestDb& t, const QString& user)
+{
+    auto d = std::make_unique<cClaseDatosADO>();
+    SqliteDatabase db;
+    const Error e = db.open(t.path());
+    EXPECT_FALSE(e) << e.description.toStdString();
+    d->Conexion(std::move(db));
+    d->Usuario(user);
+    return d;
+}
 }  // namespace
 
 TEST(TabParams, TemplateHoldsTheAdministratorsTableRowAndViews)
@@ -156,7 +169,8 @@ TEST(TabParams, SavesSeveralParametersInOneStatement)
         {QStringLiteral("TODAS"), 1},
         {QStringLiteral("QUITARCOMPLETAS"), 0},
     };
-    ASSERT_FALSE(Funciones::GuardaParametros(t.db(), QStringLiteral("0001"), params));
+    auto datos = datosOf(t, QStringLiteral("0001"));
+    ASSERT_FALSE(Funciones::GuardaParametros(*datos, params));
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT CIFNIF || '|' || Solicitud || '|' || Impreso || '|' || quote(PA) || '|' "
                                       "|| TODAS || '|' || QUITARCOMPLETAS FROM TABPARAMS0001"))
                   .toString()
@@ -165,10 +179,10 @@ TEST(TabParams, SavesSeveralParametersInOneStatement)
 
     // A name that is not a column stops the whole write.
     const Error e = Funciones::GuardaParametros(
-        t.db(), QStringLiteral("0001"), {{QStringLiteral("Solicitud"), 9}, {QStringLiteral("Solicitud=0,PA"), 1}});
+        *datos, {{QStringLiteral("Solicitud"), 9}, {QStringLiteral("Solicitud=0,PA"), 1}});
     EXPECT_EQ(e.number, TabParams::InvalidName);
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT Solicitud FROM TABPARAMS0001")).toInt(), 2);
-    EXPECT_FALSE(Funciones::GuardaParametros(t.db(), QStringLiteral("0001"), {}));
+    EXPECT_FALSE(Funciones::GuardaParametros(*datos, {}));
 }
 
 TEST(TabParams, LoadsAnArrayFieldByRowAndReportsUnknownNames)
@@ -176,7 +190,8 @@ TEST(TabParams, LoadsAnArrayFieldByRowAndReportsUnknownNames)
     TestDb t;
     Funciones::RowArray rows{{1}};
     QString name = QStringLiteral("Consulta que no existe");
-    const Error e = Funciones::CargaDatosArray(t.db(), name, rows, {QStringLiteral("0001"), QStringLiteral("01")});
+    auto datos = datosOf(t, QStringLiteral("0001"));
+    const Error e = Funciones::CargaDatosArray(*datos, name, rows);
     EXPECT_EQ(e.number, Funciones::NoQueryText);
     EXPECT_EQ(e.procedure.toStdString(), "CargaDatosArray");
     EXPECT_TRUE(e.description.contains(QStringLiteral("[Consulta que no existe]")));
