@@ -5,6 +5,7 @@
 
 #include "shell/cclasedatosado.h"
 #include "shell/query_catalog.h"
+#include "shell/sesion.h"
 #include "shell/settings.h"
 #include "shell/sqlite.h"
 
@@ -38,6 +39,8 @@ QString DameConsulta(QString& nombre, const QString& usuario, const QString& reg
     }
     return text;
 }
+
+QString DameConsulta(QString& nombre) { return DameConsulta(nombre, Sesion.sCodigoUsuario); }
 
 Error CrearTablaParametros(SqliteDatabase& db, const QString& codigo)
 {

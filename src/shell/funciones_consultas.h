@@ -20,6 +20,8 @@ inline constexpr int NoQueryText = -2147217908;
 // (the setting when none is given). Empty for a name without entry, an entry with an empty text, or codes that
 // are not plain letters and digits.
 QString DameConsulta(QString& nombre, const QString& usuario, const QString& region = QString());
+// The same for the logged-on user (Sesion.sCodigoUsuario).
+QString DameConsulta(QString& nombre);
 
 // Creates TABPARAMS + code with its one row and the nine per-user views, all or nothing; does nothing when the
 // table already exists.

@@ -4,6 +4,7 @@
 #include "query_columns.inc"
 #include "shell/funciones_consultas.h"
 #include "shell/query_catalog.h"
+#include "shell/sesion.h"
 #include "shell/sqlite.h"
 #include "support/test_db.h"
 
@@ -106,9 +107,14 @@ TEST(QueryCatalog, FillsInTheUserAndRegionCodes)
     EXPECT_TRUE(Funciones::DameConsulta(name, QStringLiteral("00 1; DROP")).isEmpty());
     name = QStringLiteral("lookComunidades");
     EXPECT_TRUE(Funciones::DameConsulta(name, kUser, QStringLiteral("0' OR '1")).isEmpty());
-    // Without a region code the setting's value.
+    // Without a region code the setting's value; without a user the logged-on one.
     name = QStringLiteral("lookComunidades");
     EXPECT_TRUE(Funciones::DameConsulta(name, kUser).contains(QStringLiteral("<> '01'")));
+    const QString saved = Sesion.sCodigoUsuario;
+    Sesion.sCodigoUsuario = QStringLiteral("0003");
+    name = QStringLiteral("[Bajas]");
+    EXPECT_TRUE(Funciones::DameConsulta(name).contains(QStringLiteral("TABPARAMS0003.CIFNIF")));
+    Sesion.sCodigoUsuario = saved;
     // A text without marks does not need them.
     name = QStringLiteral("[Numero de Solicitudes]");
     EXPECT_EQ(Funciones::DameConsulta(name, QString()).toStdString(), "SELECT count(*) FROM D00DEC;");
