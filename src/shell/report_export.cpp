@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "shell/cp1252.h"
+#include "shell/text_file.h"
 
 namespace ReportExport {
 namespace {
@@ -106,9 +107,10 @@ QString delimitedText(const ReportDocument& document)
 
 Error writeText(const ReportDocument& document, const QString& path)
 {
-    QByteArray bytes;
-    for (const QChar c : delimitedText(document)) bytes += Cp1252::isRepresentable(c) ? char(Cp1252::byteOf(c)) : '?';
-    return writeFile(path, bytes);
+    QStringList out;
+    for (int p = 0; p < document.pageCount(); ++p)
+        for (const QStringList& line : lines(document, p)) out << line.join(QLatin1Char('|'));
+    return TextFile::writeLines(path, out);
 }
 
 QByteArray rtf(const ReportDocument& doc)
