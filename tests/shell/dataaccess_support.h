@@ -84,12 +84,13 @@ inline std::function<QDateTime()> fixedClock(const QDateTime& when)
     return [when] { return when; };
 }
 
-// The helper program of the two-process tests, started and waited on until it holds what it was asked to.
+// A helper program of the two-process tests (presence_helper unless named), started and waited on until it
+// holds what it was asked to.
 class Helper {
 public:
-    explicit Helper(const QStringList& args)
+    explicit Helper(const QStringList& args, const QString& program = QStringLiteral("presence_helper"))
     {
-        process_.setProgram(QStringLiteral(SURCANO_BIN_DIR "/presence_helper"));
+        process_.setProgram(QStringLiteral(SURCANO_BIN_DIR "/") + program);
         process_.setArguments(args);
         process_.start();
         ready_ = process_.waitForStarted(10000) && process_.waitForReadyRead(20000) &&

@@ -1,5 +1,6 @@
 #include "shell/ui/window_prompter.h"
 
+#include <QApplication>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -94,6 +95,7 @@ QString caption(Answer a)
 
 void WindowPrompter::message(const QString& text, Icon icon, const QString& title)
 {
+    if (icon == Icon::Critical || icon == Icon::Warning) QApplication::beep();
     QMessageBox box(boxIcon(icon), title, text, QMessageBox::Ok, parent_);
     box.button(QMessageBox::Ok)->setText(caption(Answer::Ok));
     box.exec();

@@ -1,0 +1,104 @@
+#include "shell/ui/frmLogon.h"
+
+#include <QApplication>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "shell/cclasedatosado.h"
+#include "shell/logon.h"
+#include "shell/sesion.h"
+#include "shell/ui/window_prompter.h"
+
+frmLogon::frmLogon(cClaseDatosADO& datos, tSesion& sesion, Prompter* prompter, QWidget* parent)
+    : QDialog(parent), datos_(datos), sesion_(sesion)
+{
+    if (!prompter) ownPrompter_ = std::make_unique<WindowPrompter>(this);
+    prompter_ = prompter ? prompter : ownPrompter_.get();
+
+    setObjectName(QStringLiteral("frmLogon"));
+    setWindowTitle(QStringLiteral("Inicio de sesión"));
+
+    auto* frame = new QGroupBox(QStringLiteral("Valores de la conexión:"), this);
+    txtUsuario = new QLineEdit(frame);
+    txtUsuario->setObjectName(QStringLiteral("txtUsuario"));
+    txtPassword = new QLineEdit(frame);
+    txtPassword->setObjectName(QStringLiteral("txtPassword"));
+    txtPassword->setEchoMode(QLineEdit::Password);
+    auto* lblUsuario = new QLabel(QStringLiteral("&Nombre:"), frame);
+    lblUsuario->setBuddy(txtUsuario);
+    auto* lblPassword = new QLabel(QStringLiteral("&Contraseña:"), frame);
+    lblPassword->setBuddy(txtPassword);
+    auto* form = new QFormLayout(frame);
+    form->addRow(lblUsuario, txtUsuario);
+    form->addRow(lblPassword, txtPassword);
+
+    cmdAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
+    cmdAceptar->setObjectName(QStringLiteral("cmdAceptar"));
+    cmdAceptar->setDefault(true);
+    cmdCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
+    connect(cmdAceptar, &QPushButton::clicked, this, &frmLogon::cmdAceptar_Click);
+    connect(cmdCancelar, &QPushButton::clicked, this, &frmLogon::cmdCancelar_Click);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cmdAceptar);
+    buttons->addWidget(cmdCancelar);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(frame);
+    layout->addLayout(buttons);
+}
+
+frmLogon::~frmLogon() = default;
+
+int frmLogon::exec()
+{
+    QString name;
+    const Error e = Logon::load(datos_, sesion_, name);
+    if (e.number == ErrorNumber::ExclusiveHeld) {
+        prompter_->message(e.description, Icon::Information);
+        datos_.Usuario(QString());
+        salir_ = true;
+        return QDialog::Rejected;
+    }
+    // Any other failure of the load leaves the name proposed so far.
+    txtUsuario->setText(name);
+    if (!name.isEmpty()) txtPassword->setFocus();
+    const int result = QDialog::exec();
+    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    return result;
+}
+
+void frmLogon::cmdAceptar_Click()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const Logon::Result r = Logon::accept(datos_, sesion_, *prompter_, txtUsuario->text(), txtPassword->text());
+    QApplication::restoreOverrideCursor();
+    switch (r) {
+    case Logon::Result::LoggedOn:
+        txtPassword->clear();
+        accept();
+        break;
+    case Logon::Result::EmptyName:
+        txtUsuario->setFocus();
+        break;
+    case Logon::Result::Refused:
+        break;
+    }
+}
+
+void frmLogon::cmdCancelar_Click()
+{
+    reject();
+}
+
+void frmLogon::reject()
+{
+    datos_.Usuario(QString());
+    QDialog::reject();
+}
