@@ -1,0 +1,205 @@
+#include "shell/funciones_codigos.h"
+
+#include "shell/interaction.h"
+
+namespace Funciones {
+
+namespace {
+
+const QString kLetrasCif = QStringLiteral("ABCDEFGHJNPQRSUVW");
+const QString kLetrasEspeciales = QStringLiteral("KLMXYZ");
+const QString kLetrasNif = QStringLiteral("TRWAGMYFPDXBNJZSQVHLCKE");
+const QString kCrLf = QStringLiteral("\r\n");
+
+// The splitting of a CIF/NIF knows the 26 plain letters only (no Ñ).
+bool esLetraSimple(QChar c) { return c >= QLatin1Char('A') && c <= QLatin1Char('Z'); }
+bool esCifra(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+bool todoCifras(const QString& s)
+{
+    for (const QChar c : s)
+        if (!esCifra(c)) return false;
+    return true;
+}
+
+int cifra(QChar c) { return c.unicode() - '0'; }
+
+// The number that a digit text spells, modulo 23, whatever its length.
+int restoEntre23(const QString& digitos)
+{
+    int r = 0;
+    for (const QChar c : digitos) r = (r * 10 + cifra(c)) % 23;
+    return r;
+}
+
+void muestra(Prompter* prompter, bool silencioso, const QString& texto, Icon icono = Icon::Critical)
+{
+    if (!silencioso && prompter) prompter->message(texto, icono);
+}
+
+// The CCC control digit of ten digits; -1 when the text is not exactly ten digits.
+int digitoControlCcc(const QString& diez)
+{
+    static constexpr int kPesos[10] = {1, 2, 4, 8, 5, 10, 9, 7, 3, 6};
+    if (diez.size() != 10 || !todoCifras(diez)) return -1;
+    int suma = 0;
+    for (int i = 0; i < 10; ++i) suma += cifra(diez.at(i)) * kPesos[i];
+    const int r = suma % 11;
+    return r <= 1 ? r : 11 - r;
+}
+
+// The account number read as a number: blanks around it and leading zeros dropped; empty reads as 0.
+QString comoNumero(const QString& texto)
+{
+    QString t = texto.trimmed();
+    qsizetype i = 0;
+    while (i < t.size() - 1 && t.at(i) == QLatin1Char('0')) ++i;
+    t = t.mid(i);
+    return t.isEmpty() ? QStringLiteral("0") : t;
+}
+
+QString ceros(const QString& texto, int ancho) { return texto.trimmed().rightJustified(ancho, QLatin1Char('0')); }
+
+}  // namespace
+
+QString DigitoControlCif(const QString& digitos)
+{
+    if (digitos.size() < 7) return {};
+    if (!todoCifras(digitos)) return {};
+    const auto doble = [](int d) { return 2 * d < 10 ? 2 * d : 1 + (2 * d) % 10; };
+    int s = cifra(digitos.at(1)) + cifra(digitos.at(3)) + cifra(digitos.at(5));
+    for (int i : {0, 2, 4, 6}) s += doble(cifra(digitos.at(i)));
+    const int control = 10 - s % 10;
+    return QString::number(control == 10 ? 0 : control);
+}
+
+bool CompruebaCifNif(const QString& cifNif, bool& esCif, bool silencioso, bool permitirVacio, Prompter* prompter)
+{
+    if (cifNif.isEmpty()) return permitirVacio;
+    esCif = false;
+
+    // Blanks are refused at the front and inside; trailing ones are ignored.
+    const QString sinFinal = [&] {
+        qsizetype n = cifNif.size();
+        while (n > 0 && cifNif.at(n - 1) == QLatin1Char(' ')) --n;
+        return cifNif.left(n);
+    }();
+    if (sinFinal.isEmpty() || sinFinal.contains(QLatin1Char(' '))) {
+        muestra(prompter, silencioso, QStringLiteral("No deben introducirse espacios en blanco en el CIF/NIF"));
+        return false;
+    }
+
+    const QString t = cifNif.trimmed().toUpper();
+    const QChar primero = t.front();
+    const QChar ultimo = t.back();
+    QString motivos;
+    bool sinClasificar = false;
+    bool letraInicial = false;
+    QString digitos;
+    QChar control;  // null: none
+
+    if (esLetraSimple(primero)) {
+        letraInicial = true;
+        if (kLetrasCif.contains(primero)) {
+            esCif = true;
+        } else if (!kLetrasEspeciales.contains(primero)) {
+            motivos += QStringLiteral("* Primer carácter [") + primero + QStringLiteral("] no corresponde a") + kCrLf
+                       + QStringLiteral("  una clave de forma jurídica ni clase de Entidad.");
+            sinClasificar = true;
+        }
+        if (esLetraSimple(ultimo)) {
+            control = ultimo;
+            if (t.size() > 1) {
+                digitos = t.mid(1, t.size() - 2);
+                // An NIE's Y and Z count as 1 and 2 in front of the number.
+                if (primero == QLatin1Char('Y')) digitos.prepend(QLatin1Char('1'));
+                else if (primero == QLatin1Char('Z')) digitos.prepend(QLatin1Char('2'));
+            }
+        } else {
+            digitos = t.mid(1);
+        }
+    } else if (esLetraSimple(ultimo)) {
+        control = ultimo;
+        digitos = t.chopped(1);
+    } else {
+        digitos = t;
+    }
+
+    if (!todoCifras(digitos)) {
+        motivos += QStringLiteral("* Existir caracteres intermedios (no numéricos)");
+        sinClasificar = true;
+    } else {
+        const QString kNoAlgoritmo = QStringLiteral("* No cumplir el algoritmo.");
+        const QString kSinControl = QStringLiteral("* Carecer de último dígito de control.");
+        if (letraInicial) {
+            if (esCif && control.isNull()) {
+                if (digitos.size() == 8) {
+                    if (DigitoControlCif(digitos) != digitos.at(7)) motivos += kNoAlgoritmo;
+                } else {
+                    motivos += QStringLiteral("* El CIF no tiene 8 dígitos.");
+                }
+            } else if (esCif) {
+                if (digitos.size() != 7) motivos += QStringLiteral("* El CIF no tiene 7 dígitos.");
+            } else {
+                if (control.isNull()) {
+                    motivos += kSinControl;
+                    control = QLatin1Char('-');  // never matches
+                }
+                if (digitos.size() != 7 && digitos.size() != 8)
+                    motivos += QStringLiteral("* El NIF no tiene 7 dígitos.");
+            }
+        }
+
+        if (!control.isNull()) {
+            if (esCif) {
+                const QString d = DigitoControlCif(digitos);
+                QChar esperada;
+                if (!d.isEmpty()) esperada = d == QLatin1String("0") ? QLatin1Char('J') : QChar(64 + d.toInt());
+                if (esperada.isNull() || esperada != control) motivos += kNoAlgoritmo;
+            } else {
+                const QChar esperada = kLetrasNif.at(restoEntre23(digitos));
+                if (esperada != control) motivos += kNoAlgoritmo;
+                else if (!letraInicial && digitos.size() != 8)
+                    motivos += QStringLiteral("* El NIF no tiene 8 dígitos.");
+            }
+        } else if (!letraInicial) {
+            motivos += kSinControl;
+        }
+    }
+
+    if (motivos.isEmpty()) return true;
+    const QString clase = sinClasificar ? QStringLiteral("CIF/NIF") : esCif ? QStringLiteral("CIF") : QStringLiteral("NIF");
+    muestra(prompter, silencioso,
+            clase + QStringLiteral(" (") + t + QStringLiteral(") no parece correcto, debido a:") + kCrLf + motivos);
+    return false;
+}
+
+bool CompruebaCuentaBancaria(const QString& banco, const QString& sucursal, const QString& digitoControl,
+                             const QString& cuenta, bool aceptarErrores, bool silencioso, Prompter* prompter)
+{
+    const int primero = digitoControlCcc(QStringLiteral("00") + ceros(banco, 4) + ceros(sucursal, 4));
+    const int segundo = digitoControlCcc(ceros(comoNumero(cuenta), 10));
+    // A missing or non-digit control character matches nothing.
+    const auto leido = [](const QString& dc, bool alFinal) {
+        if (dc.isEmpty()) return -2;
+        const QChar c = alFinal ? dc.back() : dc.front();
+        return esCifra(c) ? cifra(c) : -2;
+    };
+
+    QString mensaje;
+    if (primero < 0 || primero != leido(digitoControl, false))
+        mensaje += QStringLiteral("Número de cuenta incorrecto.") + kCrLf
+                   + QStringLiteral("Banco y sucursal no cumplen el algoritmo.") + kCrLf + kCrLf;
+    if (segundo < 0 || segundo != leido(digitoControl, true))
+        mensaje += QStringLiteral("Código de cuenta incorrecto.") + kCrLf
+                   + QStringLiteral("Número de cuenta no cumple el algoritmo.") + kCrLf + kCrLf;
+    if (mensaje.isEmpty()) return true;
+    if (silencioso || !prompter) return aceptarErrores;
+    if (!aceptarErrores) {
+        prompter->message(mensaje, Icon::Critical);
+        return false;
+    }
+    return prompter->ask(mensaje, Buttons::OkCancel, Answer::Ok, Icon::Critical) == Answer::Ok;
+}
+
+}  // namespace Funciones
