@@ -40,16 +40,16 @@ constexpr Hijo soloR(const char* t) { return {t, {}, {}, true}; }
 constexpr Hijo porSol(const char* t) { return {t, kPorSolicitud}; }
 constexpr Hijo porSolR(const char* t) { return {t, kPorSolicitud, {}, true}; }
 
-// ---- Dependants deleted, in order ----
+// ---- Dependants deleted, in order; the lists the key update shares are named kCascada ----
 
-constexpr Hijo kBorraSol[] = {
+constexpr Hijo kCascadaSol[] = {
     solo("D00BSO"), soloR("D00PCA"), soloR("D00EXP"), soloR("D00CRO"), solo("D00HLC"), solo("D00DPE"),
     solo("D00CNL"), solo("D00CBN"), soloR("D00DEC"), solo("D00NOT"), soloR("D00TRA"), soloR("D00BAJ"),
     soloR("D00FIC"), solo("D00DER"), solo("D00DAX"), solo("D00R38"),
 };
 
 constexpr const char* kPacPorRecinto[] = {"fPACCodPrv", "fPACCodMun", "fPACPoligo", "fPACParce", "fPACRecint"};
-constexpr Hijo kBorraPca[] = {{"D00PAC", kPacPorRecinto}};
+constexpr Hijo kCascadaPca[] = {{"D00PAC", kPacPorRecinto}};
 
 constexpr const char* kDpgPorExplotacion[] = {"fDPGOrdExp", "fDPGCodExp"};
 constexpr const char* kTrePorExplotacion[] = {"fTrEOrdExp", "fTrECodExp"};
@@ -109,19 +109,13 @@ constexpr Hijo kPropiasSm4[] = {porSol("D00SM4")};
 constexpr Hijo kPropiasSm2[] = {porSol("D00SM2")};
 
 constexpr Padre kTablaBorrado[] = {
-    {"D00SOL", kBorraSol},   {"D00PCA", kBorraPca},   {"D00EXP", kBorraExp},   {"D00CRO", kCascadaCro},
+    {"D00SOL", kCascadaSol},   {"D00PCA", kCascadaPca},   {"D00EXP", kBorraExp},   {"D00CRO", kCascadaCro},
     {"D00TRA", kCascadaTra}, {"D00BAJ", kCascadaBaj}, {"D00DEC", kBorraDec},   {"D00PAG", kBorraPag},
     {"D00PGR", kCascadaPgr}, {"D00FIC", kCascadaFic}, {"D00FIA", kCascadaFia}, {"D00GAN", kCascadaGan},
     {"D00RAZ", kPropiasRaz}, {"D00SM4", kPropiasSm4}, {"D00SM2", kPropiasSm2},
 };
 
 // ---- Dependants re-keyed, in order ----
-
-constexpr Hijo kActualizaSol[] = {
-    solo("D00BSO"), soloR("D00PCA"), soloR("D00EXP"), soloR("D00CRO"), solo("D00HLC"), solo("D00DPE"),
-    solo("D00CNL"), solo("D00CBN"), soloR("D00DEC"), solo("D00NOT"), soloR("D00TRA"), soloR("D00BAJ"),
-    soloR("D00FIC"), solo("D00DER"), solo("D00DAX"), solo("D00R38"),
-};
 
 // A key update of a holding passes the holding code alone.
 constexpr const char* kDpgPorCodigo[] = {"fDPGCodExp"};
@@ -147,7 +141,7 @@ constexpr Hijo kActualizaPag[] = {
 };
 
 constexpr Padre kTablaActualizacion[] = {
-    {"D00SOL", kActualizaSol}, {"D00PCA", kBorraPca},     {"D00EXP", kActualizaExp}, {"D00CRO", kCascadaCro},
+    {"D00SOL", kCascadaSol}, {"D00PCA", kCascadaPca},     {"D00EXP", kActualizaExp}, {"D00CRO", kCascadaCro},
     {"D00TRA", kCascadaTra},   {"D00BAJ", kCascadaBaj},   {"D00DEC", kActualizaDec}, {"D00PAG", kActualizaPag},
     {"D00PGR", kCascadaPgr},   {"D00FIC", kCascadaFic},   {"D00FIA", kCascadaFia},   {"D00GAN", kCascadaGan},
 };
@@ -192,6 +186,14 @@ bool nombreValido(const QString& nombre)
 {
     static const QRegularExpression patron(QStringLiteral("^[A-Za-z][A-Za-z0-9_]{0,63}$"));
     return patron.match(nombre).hasMatch();
+}
+
+// Failures are told as the procedure that met them.
+Error deProcedimiento(Error e, const QString& procedimiento)
+{
+    e.module = kModulo;
+    e.procedure = procedimiento;
+    return e;
 }
 
 Error nombreIncorrecto(const QString& nombre, const QString& procedimiento)
@@ -245,14 +247,14 @@ template <typename F>
 Error enTransaccion(cClaseDatosADO& datos, const QString& procedimiento, F&& cascada)
 {
     Error e = datos.AbrirTransaccion();
-    if (e) return e.at(kModulo, procedimiento);
+    if (e) return deProcedimiento(e, procedimiento);
     e = cascada();
     if (e) {
-        datos.CancelarTransaccion();
+        (void)datos.CancelarTransaccion();
         return e;
     }
     e = datos.ConfirmarTransaccion();
-    return e ? e.at(kModulo, procedimiento) : Error{};
+    return e ? deProcedimiento(e, procedimiento) : Error{};
 }
 
 }  // namespace
@@ -261,9 +263,9 @@ Error BorrarDeTabla(cClaseDatosADO& datos, const QString& tabla, const QString& 
 {
     const QString proc = QStringLiteral("BorrarDeTabla");
     if (!nombreValido(tabla)) return nombreIncorrecto(tabla, proc);
-    Error e = datos.Ejecutar(QStringLiteral("DELETE FROM ") + tabla + QStringLiteral(" WHERE ") + condicion, valores,
-                             false);
-    return e ? e.at(kModulo, proc) : Error{};
+    const Error e =
+        datos.Ejecutar(QStringLiteral("DELETE FROM ") + tabla + QStringLiteral(" WHERE ") + condicion, false, valores);
+    return e ? deProcedimiento(e, proc) : Error{};
 }
 
 Error ActualizarTabla(cClaseDatosADO& datos, const QString& tabla, const QStringList& columnas,
@@ -281,11 +283,11 @@ Error ActualizarTabla(cClaseDatosADO& datos, const QString& tabla, const QString
         condiciones << c + QStringLiteral(" = ?");
     }
     valores << nuevos.mid(0, columnas.size()) << anteriores.mid(0, columnas.size());
-    Error e = datos.Ejecutar(QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET ")
-                                 + asignaciones.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ")
-                                 + condiciones.join(QStringLiteral(" AND ")),
-                             valores, false);
-    return e ? e.at(kModulo, proc) : Error{};
+    const Error e = datos.Ejecutar(QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET ")
+                                       + asignaciones.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ")
+                                       + condiciones.join(QStringLiteral(" AND ")),
+                                   false, valores);
+    return e ? deProcedimiento(e, proc) : Error{};
 }
 
 Error BorrarEnCascada(cClaseDatosADO& datos, const QString& tablaPadre, const QVariantList& clave)

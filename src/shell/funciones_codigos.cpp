@@ -1,5 +1,7 @@
 #include "shell/funciones_codigos.h"
 
+#include "shell/cclasedatosado.h"
+#include "shell/funciones_texto.h"
 #include "shell/interaction.h"
 
 namespace Funciones {
@@ -59,6 +61,42 @@ QString comoNumero(const QString& texto)
 }
 
 QString ceros(const QString& texto, int ancho) { return texto.trimmed().rightJustified(ancho, QLatin1Char('0')); }
+
+// The check digit (character 4) of a national ear tag "ES" + 12 digits.
+bool controlCrotalCorrecto(const QString& crotal)
+{
+    const auto d = [&](int posicion) { return cifra(crotal.at(posicion - 1)); };
+    int control;
+    if (crotal.mid(6, 4).toInt() < 200) {
+        int suma = 48;
+        for (int k = 5; k <= 14; ++k) suma += d(k);
+        control = suma % 10;
+    } else {
+        int suma = d(14);
+        for (int k = 5; k <= 13; ++k) suma += d(k) * (k - 4);
+        control = suma % 10;
+    }
+    return control == d(4);
+}
+
+// Foreign tags are taken on their country prefix and length alone.
+bool crotalExtranjero(const QString& crotal)
+{
+    static const QStringList kMas11 = {"FR", "IT", "LU", "UK", "IE", "EL", "FI", "SE", "EE", "HU", "LV", "PL", "RO"};
+    static const QStringList kMas10 = {"BE", "NL", "PT", "DK", "AT", "SK", "CZ"};
+    static const QStringList kMas9 = {"DE", "SI", "LT"};
+    const QString prefijo = crotal.left(2);
+    if (kMas11.contains(prefijo)) return crotal.size() > 11;
+    if (kMas10.contains(prefijo)) return crotal.size() > 10;
+    if (kMas9.contains(prefijo)) return crotal.size() > 9;
+    return false;
+}
+
+// Two digits as a number; 0 when they are not digits.
+int numeroDosCifras(const QString& texto)
+{
+    return texto.size() == 2 && todoCifras(texto) ? texto.toInt() : 0;
+}
 
 }  // namespace
 
@@ -200,6 +238,122 @@ bool CompruebaCuentaBancaria(const QString& banco, const QString& sucursal, cons
         return false;
     }
     return prompter->ask(mensaje, Buttons::OkCancel, Answer::Ok, Icon::Critical) == Answer::Ok;
+}
+
+bool CoincideFormato(const QString& texto, const QString& formato)
+{
+    if (texto.size() != formato.size()) return false;
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar c = texto.at(i);
+        switch (formato.at(i).unicode()) {
+        case '9':
+            if (!EsDigito(c)) return false;
+            break;
+        case 'A':
+            if (!EsLetra(c)) return false;
+            break;
+        case 'B':
+            if (!EsLetra(c) && c != QLatin1Char(' ')) return false;
+            break;
+        default:
+            if (c != formato.at(i)) return false;
+        }
+    }
+    return true;
+}
+
+bool CompruebaCrotal(cClaseDatosADO& datos, QString& crotal, bool permitirVacio, bool silencioso,
+                     Prompter* prompter, Error& error)
+{
+    error = {};
+    if (crotal.isEmpty() && permitirVacio) return true;
+    while (crotal.endsWith(QLatin1Char(' '))) crotal.chop(1);
+    // The numeric form carries the check digit last.
+    if (crotal.size() == 14 && crotal.startsWith(QLatin1String("084")) && todoCifras(crotal))
+        crotal = QStringLiteral("ES0") + crotal.at(13) + crotal.mid(3, 10);
+
+    bool valido = false;
+    if (crotal.startsWith(QLatin1String("ES")) && crotal.size() == 14) {
+        valido = todoCifras(crotal.mid(2)) && controlCrotalCorrecto(crotal);
+    } else {
+        // Old provincial forms: the province registration letters, a one-letter province after a blank.
+        QString letras;
+        if (CoincideFormato(crotal, QStringLiteral("ESBA9999AA")))
+            letras = crotal.mid(2, 2);
+        else if (CoincideFormato(crotal, QStringLiteral("ESA9999AA")))
+            letras = QStringLiteral(" ") + crotal.mid(2, 1);
+        if (!letras.isEmpty()) {
+            valido = datos.LeerFila(QStringLiteral("M00CEX"), QStringLiteral("fCEXMatricula = ?"), {letras}, error);
+            if (error) return false;
+        } else {
+            valido = crotalExtranjero(crotal);
+        }
+    }
+    if (!valido) muestra(prompter, silencioso, QStringLiteral("El crotal introducido es incorrecto"));
+    return valido;
+}
+
+bool ValidaCodigoExplotacion(cClaseDatosADO& datos, const QString& codigo, bool permitirVacio, Prompter* prompter,
+                             Error& error)
+{
+    error = {};
+    if (codigo.isEmpty() && permitirVacio) return true;
+    const auto falla = [&](const QString& texto) {
+        muestra(prompter, false, texto);
+        return false;
+    };
+    if (codigo.size() != 14) return falla(QStringLiteral("El código de la explotación debe tener 14 caracteres"));
+    if (!codigo.startsWith(QLatin1String("ES")))
+        return falla(QStringLiteral("El código no corresponde al formato SIMOGAN (ES+ 12 dígitos)"));
+    const int provincia = numeroDosCifras(codigo.mid(2, 2));
+    if (provincia < 1 || provincia > 52) return falla(QStringLiteral("El código de provincia no existe"));
+    const bool municipio = datos.LeerFila(QStringLiteral("M00MUN"), QStringLiteral("FMUNCODPRV = ? AND FMUNCODMUN = ?"),
+                                          {codigo.mid(2, 2), codigo.mid(4, 3)}, error);
+    if (error) return false;
+    if (!municipio) return falla(QStringLiteral("El código del municipio no existe"));
+    if (!todoCifras(codigo.right(7)))
+        return falla(QStringLiteral("Las 7 últimas posiciones del código deben ser valores numéricos "));
+    return true;
+}
+
+bool CompruebaProvinciaExplotacion(cClaseDatosADO& datos, const QString& codigo, bool permitirVacio,
+                                   Prompter* prompter, Error& error)
+{
+    error = {};
+    if (codigo.isEmpty() && permitirVacio) return true;
+    const QString t = codigo.trimmed();
+    if (t.size() < 5) {
+        muestra(prompter, false, QStringLiteral("La longitud del código de la explotación es incorrecta"));
+        return false;
+    }
+    const bool hallada =
+        datos.LeerFila(QStringLiteral("M00CEX"), QStringLiteral("fCEXMatricula = ?"), {t.mid(3, 2)}, error);
+    if (error) return false;
+    if (!hallada) {
+        muestra(prompter, false, QStringLiteral("La provincia del código de explotación es incorrecta"));
+        return false;
+    }
+    if (t.size() == 5)
+        muestra(prompter, false, QStringLiteral("El código de la explotación puede ser incorrecto"), Icon::Information);
+    return true;
+}
+
+bool CompruebaCodigoEntidad(cClaseDatosADO& datos, const QString& codigo, bool permitirVacio, bool silencioso,
+                            Prompter* prompter, Error& error)
+{
+    error = {};
+    if (codigo.isEmpty() && permitirVacio) return true;
+    bool valido = datos.LeerFila(QStringLiteral("M00NEN"), QStringLiteral("FNENCODIGO = ?"), {codigo.mid(3, 2)}, error);
+    // A collaborating entity needs its office and its province; the two rows need not be the same.
+    if (!error && valido && codigo.startsWith(QLatin1Char('2'))) {
+        valido = datos.LeerFila(QStringLiteral("M00CEC"), QStringLiteral("FCECCOLABO = ?"), {codigo.mid(3, 6)}, error);
+        if (!error && valido)
+            valido = datos.LeerFila(QStringLiteral("M00CEC"), QStringLiteral("FCECCODPRV = ?"),
+                                    {QStringLiteral("0") + codigo.mid(1, 2)}, error);
+    }
+    if (error) return false;
+    if (!valido) muestra(prompter, silencioso, QStringLiteral("Código de entidad incorrecto"));
+    return valido;
 }
 
 }  // namespace Funciones

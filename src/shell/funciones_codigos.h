@@ -2,7 +2,10 @@
 
 #include <QString>
 
+#include "shell/error.h"
+
 class Prompter;
+class cClaseDatosADO;
 
 // Checks of the identification codes that users type or files bring. Each answers true or false and, unless the
 // caller asks for silence, tells the user why through the prompter (none given: nobody to tell).
@@ -21,5 +24,31 @@ QString DigitoControlCif(const QString& digitos);
 // mismatch: silent answers aceptarErrores; otherwise the message, with OK and Cancel when errors are acceptable.
 bool CompruebaCuentaBancaria(const QString& banco, const QString& sucursal, const QString& digitoControl,
                              const QString& cuenta, bool aceptarErrores, bool silencioso, Prompter* prompter);
+
+// True when the text fits the format, position by position: "9" a digit, "A" a letter, "B" a letter or a blank,
+// any other character itself; the lengths must be equal.
+bool CoincideFormato(const QString& texto, const QString& formato);
+
+// The look-up checks below read reference tables through LeerFila (the row found stays in the table's buffer). A
+// failed read answers false with the error set and shows nothing: the caller reports it.
+
+// A bovine ear tag: the national form "ES" + 12 digits with its check digit, the old provincial forms against the
+// province registration letters, or a foreign tag by its country prefix and length. The tag loses its trailing
+// blanks and a numeric "084" form is rewritten to "ES0...": the caller's text is updated.
+bool CompruebaCrotal(cClaseDatosADO& datos, QString& crotal, bool permitirVacio, bool silencioso,
+                     Prompter* prompter, Error& error);
+
+// A holding code "ES" + province + municipality + 7 digits. Messages are always shown.
+bool ValidaCodigoExplotacion(cClaseDatosADO& datos, const QString& codigo, bool permitirVacio, Prompter* prompter,
+                             Error& error);
+
+// An old regional holding code, whose characters 4-5 are the province registration letters. Messages are always
+// shown.
+bool CompruebaProvinciaExplotacion(cClaseDatosADO& datos, const QString& codigo, bool permitirVacio,
+                                   Prompter* prompter, Error& error);
+
+// The nine-character code of a capturing office: type, province, entity number, office.
+bool CompruebaCodigoEntidad(cClaseDatosADO& datos, const QString& codigo, bool permitirVacio, bool silencioso,
+                            Prompter* prompter, Error& error);
 
 }  // namespace Funciones
