@@ -1,6 +1,7 @@
 #include "shell/funciones_cascada.h"
 
 #include <QRegularExpression>
+
 #include <span>
 
 #include "shell/cclasedatosado.h"
@@ -35,11 +36,24 @@ struct Padre {
 
 constexpr const char* kPorSolicitud[] = {kCodSol};
 
-constexpr Hijo solo(const char* t) { return {t}; }
-constexpr Hijo soloR(const char* t) { return {t, {}, {}, true}; }
-constexpr Hijo porSol(const char* t) { return {t, kPorSolicitud}; }
-constexpr Hijo porSolR(const char* t) { return {t, kPorSolicitud, {}, true}; }
+constexpr Hijo solo(const char* t)
+{
+    return {t};
+}
+constexpr Hijo soloR(const char* t)
+{
+    return {t, {}, {}, true};
+}
+constexpr Hijo porSol(const char* t)
+{
+    return {t, kPorSolicitud};
+}
+constexpr Hijo porSolR(const char* t)
+{
+    return {t, kPorSolicitud, {}, true};
+}
 
+// clang-format off
 // ---- Dependants deleted, in order; the lists the key update shares are named kCascada ----
 
 constexpr Hijo kCascadaSol[] = {
@@ -109,8 +123,8 @@ constexpr Hijo kPropiasSm4[] = {porSol("D00SM4")};
 constexpr Hijo kPropiasSm2[] = {porSol("D00SM2")};
 
 constexpr Padre kTablaBorrado[] = {
-    {"D00SOL", kCascadaSol},   {"D00PCA", kCascadaPca},   {"D00EXP", kBorraExp},   {"D00CRO", kCascadaCro},
-    {"D00TRA", kCascadaTra}, {"D00BAJ", kCascadaBaj}, {"D00DEC", kBorraDec},   {"D00PAG", kBorraPag},
+    {"D00SOL", kCascadaSol}, {"D00PCA", kCascadaPca}, {"D00EXP", kBorraExp}, {"D00CRO", kCascadaCro},
+    {"D00TRA", kCascadaTra}, {"D00BAJ", kCascadaBaj}, {"D00DEC", kBorraDec}, {"D00PAG", kBorraPag},
     {"D00PGR", kCascadaPgr}, {"D00FIC", kCascadaFic}, {"D00FIA", kCascadaFia}, {"D00GAN", kCascadaGan},
     {"D00RAZ", kPropiasRaz}, {"D00SM4", kPropiasSm4}, {"D00SM2", kPropiasSm2},
 };
@@ -141,10 +155,12 @@ constexpr Hijo kActualizaPag[] = {
 };
 
 constexpr Padre kTablaActualizacion[] = {
-    {"D00SOL", kCascadaSol}, {"D00PCA", kCascadaPca},     {"D00EXP", kActualizaExp}, {"D00CRO", kCascadaCro},
-    {"D00TRA", kCascadaTra},   {"D00BAJ", kCascadaBaj},   {"D00DEC", kActualizaDec}, {"D00PAG", kActualizaPag},
-    {"D00PGR", kCascadaPgr},   {"D00FIC", kCascadaFic},   {"D00FIA", kCascadaFia},   {"D00GAN", kCascadaGan},
+    {"D00SOL", kCascadaSol}, {"D00PCA", kCascadaPca}, {"D00EXP", kActualizaExp}, {"D00CRO", kCascadaCro},
+    {"D00TRA", kCascadaTra}, {"D00BAJ", kCascadaBaj}, {"D00DEC", kActualizaDec}, {"D00PAG", kActualizaPag},
+    {"D00PGR", kCascadaPgr}, {"D00FIC", kCascadaFic}, {"D00FIA", kCascadaFia}, {"D00GAN", kCascadaGan},
 };
+
+// clang-format on
 
 // ---- Running them ----
 
@@ -283,9 +299,9 @@ Error ActualizarTabla(cClaseDatosADO& datos, const QString& tabla, const QString
         condiciones << c + QStringLiteral(" = ?");
     }
     valores << nuevos.mid(0, columnas.size()) << anteriores.mid(0, columnas.size());
-    const Error e = datos.Ejecutar(QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET ")
-                                       + asignaciones.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ")
-                                       + condiciones.join(QStringLiteral(" AND ")),
+    const Error e = datos.Ejecutar(QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET ") +
+                                       asignaciones.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") +
+                                       condiciones.join(QStringLiteral(" AND ")),
                                    false, valores);
     return e ? deProcedimiento(e, proc) : Error{};
 }

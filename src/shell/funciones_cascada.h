@@ -28,7 +28,7 @@ namespace Funciones {
                                     const QVariantList& anteriores, const QVariantList& nuevos);
 
 // Rewrites the key columns of the parent's dependants from the old key to the new one; nothing when they are equal.
-[[nodiscard]] Error ActualizarEnCascada(cClaseDatosADO& datos, const QString& tablaPadre,
-                                        const QVariantList& anterior, const QVariantList& nuevo);
+[[nodiscard]] Error ActualizarEnCascada(cClaseDatosADO& datos, const QString& tablaPadre, const QVariantList& anterior,
+                                        const QVariantList& nuevo);
 
 }  // namespace Funciones

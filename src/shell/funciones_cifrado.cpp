@@ -6,7 +6,10 @@ namespace Funciones {
 
 namespace {
 
-Error fallo(const QString& texto) { return Error::make(5, texto, QStringLiteral("Funciones.bas"), QStringLiteral("CifraXor")); }
+Error fallo(const QString& texto)
+{
+    return Error::make(5, texto, QStringLiteral("Funciones.bas"), QStringLiteral("CifraXor"));
+}
 
 bool aBytes(const QString& texto, QByteArray& bytes, Error* error)
 {

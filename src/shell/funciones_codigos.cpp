@@ -14,8 +14,14 @@ const QString kLetrasNif = QStringLiteral("TRWAGMYFPDXBNJZSQVHLCKE");
 const QString kCrLf = QStringLiteral("\r\n");
 
 // The splitting of a CIF/NIF knows the 26 plain letters only (no Ñ).
-bool esLetraSimple(QChar c) { return c >= QLatin1Char('A') && c <= QLatin1Char('Z'); }
-bool esCifra(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+bool esLetraSimple(QChar c)
+{
+    return c >= QLatin1Char('A') && c <= QLatin1Char('Z');
+}
+bool esCifra(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
 
 bool todoCifras(const QString& s)
 {
@@ -24,7 +30,10 @@ bool todoCifras(const QString& s)
     return true;
 }
 
-int cifra(QChar c) { return c.unicode() - '0'; }
+int cifra(QChar c)
+{
+    return c.unicode() - '0';
+}
 
 // The number that a digit text spells, modulo 23, whatever its length.
 int restoEntre23(const QString& digitos)
@@ -60,7 +69,10 @@ QString comoNumero(const QString& texto)
     return t.isEmpty() ? QStringLiteral("0") : t;
 }
 
-QString ceros(const QString& texto, int ancho) { return texto.trimmed().rightJustified(ancho, QLatin1Char('0')); }
+QString ceros(const QString& texto, int ancho)
+{
+    return texto.trimmed().rightJustified(ancho, QLatin1Char('0'));
+}
 
 // The check digit (character 4) of a national ear tag "ES" + 12 digits.
 bool controlCrotalCorrecto(const QString& crotal)
@@ -141,8 +153,8 @@ bool CompruebaCifNif(const QString& cifNif, bool& esCif, bool silencioso, bool p
         if (kLetrasCif.contains(primero)) {
             esCif = true;
         } else if (!kLetrasEspeciales.contains(primero)) {
-            motivos += QStringLiteral("* Primer carácter [") + primero + QStringLiteral("] no corresponde a") + kCrLf
-                       + QStringLiteral("  una clave de forma jurídica ni clase de Entidad.");
+            motivos += QStringLiteral("* Primer carácter [") + primero + QStringLiteral("] no corresponde a") + kCrLf +
+                       QStringLiteral("  una clave de forma jurídica ni clase de Entidad.");
             sinClasificar = true;
         }
         if (esLetraSimple(ultimo)) {
@@ -150,8 +162,10 @@ bool CompruebaCifNif(const QString& cifNif, bool& esCif, bool silencioso, bool p
             if (t.size() > 1) {
                 digitos = t.mid(1, t.size() - 2);
                 // An NIE's Y and Z count as 1 and 2 in front of the number.
-                if (primero == QLatin1Char('Y')) digitos.prepend(QLatin1Char('1'));
-                else if (primero == QLatin1Char('Z')) digitos.prepend(QLatin1Char('2'));
+                if (primero == QLatin1Char('Y'))
+                    digitos.prepend(QLatin1Char('1'));
+                else if (primero == QLatin1Char('Z'))
+                    digitos.prepend(QLatin1Char('2'));
             }
         } else {
             digitos = t.mid(1);
@@ -196,7 +210,8 @@ bool CompruebaCifNif(const QString& cifNif, bool& esCif, bool silencioso, bool p
                 if (esperada.isNull() || esperada != control) motivos += kNoAlgoritmo;
             } else {
                 const QChar esperada = kLetrasNif.at(restoEntre23(digitos));
-                if (esperada != control) motivos += kNoAlgoritmo;
+                if (esperada != control)
+                    motivos += kNoAlgoritmo;
                 else if (!letraInicial && digitos.size() != 8)
                     motivos += QStringLiteral("* El NIF no tiene 8 dígitos.");
             }
@@ -206,7 +221,9 @@ bool CompruebaCifNif(const QString& cifNif, bool& esCif, bool silencioso, bool p
     }
 
     if (motivos.isEmpty()) return true;
-    const QString clase = sinClasificar ? QStringLiteral("CIF/NIF") : esCif ? QStringLiteral("CIF") : QStringLiteral("NIF");
+    const QString clase = sinClasificar ? QStringLiteral("CIF/NIF")
+                          : esCif       ? QStringLiteral("CIF")
+                                        : QStringLiteral("NIF");
     muestra(prompter, silencioso,
             clase + QStringLiteral(" (") + t + QStringLiteral(") no parece correcto, debido a:") + kCrLf + motivos);
     return false;
@@ -226,11 +243,11 @@ bool CompruebaCuentaBancaria(const QString& banco, const QString& sucursal, cons
 
     QString mensaje;
     if (primero < 0 || primero != leido(digitoControl, false))
-        mensaje += QStringLiteral("Número de cuenta incorrecto.") + kCrLf
-                   + QStringLiteral("Banco y sucursal no cumplen el algoritmo.") + kCrLf + kCrLf;
+        mensaje += QStringLiteral("Número de cuenta incorrecto.") + kCrLf +
+                   QStringLiteral("Banco y sucursal no cumplen el algoritmo.") + kCrLf + kCrLf;
     if (segundo < 0 || segundo != leido(digitoControl, true))
-        mensaje += QStringLiteral("Código de cuenta incorrecto.") + kCrLf
-                   + QStringLiteral("Número de cuenta no cumple el algoritmo.") + kCrLf + kCrLf;
+        mensaje += QStringLiteral("Código de cuenta incorrecto.") + kCrLf +
+                   QStringLiteral("Número de cuenta no cumple el algoritmo.") + kCrLf + kCrLf;
     if (mensaje.isEmpty()) return true;
     if (silencioso || !prompter) return aceptarErrores;
     if (!aceptarErrores) {
@@ -246,24 +263,24 @@ bool CoincideFormato(const QString& texto, const QString& formato)
     for (qsizetype i = 0; i < texto.size(); ++i) {
         const QChar c = texto.at(i);
         switch (formato.at(i).unicode()) {
-        case '9':
-            if (!EsDigito(c)) return false;
-            break;
-        case 'A':
-            if (!EsLetra(c)) return false;
-            break;
-        case 'B':
-            if (!EsLetra(c) && c != QLatin1Char(' ')) return false;
-            break;
-        default:
-            if (c != formato.at(i)) return false;
+            case '9':
+                if (!EsDigito(c)) return false;
+                break;
+            case 'A':
+                if (!EsLetra(c)) return false;
+                break;
+            case 'B':
+                if (!EsLetra(c) && c != QLatin1Char(' ')) return false;
+                break;
+            default:
+                if (c != formato.at(i)) return false;
         }
     }
     return true;
 }
 
-bool CompruebaCrotal(cClaseDatosADO& datos, QString& crotal, bool permitirVacio, bool silencioso,
-                     Prompter* prompter, Error& error)
+bool CompruebaCrotal(cClaseDatosADO& datos, QString& crotal, bool permitirVacio, bool silencioso, Prompter* prompter,
+                     Error& error)
 {
     error = {};
     if (crotal.isEmpty() && permitirVacio) return true;
@@ -316,8 +333,8 @@ bool ValidaCodigoExplotacion(cClaseDatosADO& datos, const QString& codigo, bool 
     return true;
 }
 
-bool CompruebaProvinciaExplotacion(cClaseDatosADO& datos, const QString& codigo, bool permitirVacio,
-                                   Prompter* prompter, Error& error)
+bool CompruebaProvinciaExplotacion(cClaseDatosADO& datos, const QString& codigo, bool permitirVacio, Prompter* prompter,
+                                   Error& error)
 {
     error = {};
     if (codigo.isEmpty() && permitirVacio) return true;

@@ -13,8 +13,7 @@ namespace Funciones {
 
 // Tax identification code of a person (NIF, NIE) or a company (CIF). esCif is set when the first character is a
 // company letter; an empty text leaves it untouched and answers permitirVacio.
-bool CompruebaCifNif(const QString& cifNif, bool& esCif, bool silencioso, bool permitirVacio,
-                     Prompter* prompter);
+bool CompruebaCifNif(const QString& cifNif, bool& esCif, bool silencioso, bool permitirVacio, Prompter* prompter);
 
 // The CIF control digit of the first seven digits as a one-character text; empty when the text has fewer than
 // seven characters or a non-digit.
@@ -35,8 +34,8 @@ bool CoincideFormato(const QString& texto, const QString& formato);
 // A bovine ear tag: the national form "ES" + 12 digits with its check digit, the old provincial forms against the
 // province registration letters, or a foreign tag by its country prefix and length. The tag loses its trailing
 // blanks and a numeric "084" form is rewritten to "ES0...": the caller's text is updated.
-bool CompruebaCrotal(cClaseDatosADO& datos, QString& crotal, bool permitirVacio, bool silencioso,
-                     Prompter* prompter, Error& error);
+bool CompruebaCrotal(cClaseDatosADO& datos, QString& crotal, bool permitirVacio, bool silencioso, Prompter* prompter,
+                     Error& error);
 
 // A holding code "ES" + province + municipality + 7 digits. Messages are always shown.
 bool ValidaCodigoExplotacion(cClaseDatosADO& datos, const QString& codigo, bool permitirVacio, Prompter* prompter,
@@ -44,8 +43,8 @@ bool ValidaCodigoExplotacion(cClaseDatosADO& datos, const QString& codigo, bool 
 
 // An old regional holding code, whose characters 4-5 are the province registration letters. Messages are always
 // shown.
-bool CompruebaProvinciaExplotacion(cClaseDatosADO& datos, const QString& codigo, bool permitirVacio,
-                                   Prompter* prompter, Error& error);
+bool CompruebaProvinciaExplotacion(cClaseDatosADO& datos, const QString& codigo, bool permitirVacio, Prompter* prompter,
+                                   Error& error);
 
 // The nine-character code of a capturing office: type, province, entity number, office.
 bool CompruebaCodigoEntidad(cClaseDatosADO& datos, const QString& codigo, bool permitirVacio, bool silencioso,

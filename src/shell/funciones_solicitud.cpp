@@ -1,5 +1,7 @@
 #include "shell/funciones_solicitud.h"
 
+#include <QDir>
+
 #include "shell/cclasedatosado.h"
 #include "shell/cclasedatosdao.h"
 #include "shell/funciones_bdincidencias.h"
@@ -70,9 +72,10 @@ bool LeerDatosSolicitud(cClaseDatosADO& datos, const QString& cifNif, int numero
 {
     Error e;
     for (const char* tabla : kCabecerasLeidas) {
-        (void)datos.LeerFila(QLatin1String(tabla), columna(tabla, "CIFNIF") + QStringLiteral(" = ? AND ")
-                                                       + columna(tabla, "CODSOL") + QStringLiteral(" = ?"),
-                             {cifNif, numero}, e);
+        (void)datos.LeerFila(
+            QLatin1String(tabla),
+            columna(tabla, "CIFNIF") + QStringLiteral(" = ? AND ") + columna(tabla, "CODSOL") + QStringLiteral(" = ?"),
+            {cifNif, numero}, e);
         if (e) return false;
     }
     (void)datos.LeerFila(QStringLiteral("M00IAG"), QStringLiteral("CLAVE = ?"), {QStringLiteral("1")}, e);
@@ -98,24 +101,36 @@ QString TipoImpreso(const QVariant& numero, bool corto)
 {
     QString tipo;
     const double n = NuloACeroDoble(numero);
-    if (n == 1) tipo = QStringLiteral("PAC");
-    else if (n == 2) tipo = QStringLiteral("OLI");
-    else if (n == 3) tipo = QStringLiteral("CAS");
-    else if (n == 4) tipo = QStringLiteral("FOR2080");
-    else if (n == 5) tipo = QStringLiteral("FOR1257");
-    else if (n == 7) tipo = QStringLiteral("REM");
+    if (n == 1)
+        tipo = QStringLiteral("PAC");
+    else if (n == 2)
+        tipo = QStringLiteral("OLI");
+    else if (n == 3)
+        tipo = QStringLiteral("CAS");
+    else if (n == 4)
+        tipo = QStringLiteral("FOR2080");
+    else if (n == 5)
+        tipo = QStringLiteral("FOR1257");
+    else if (n == 7)
+        tipo = QStringLiteral("REM");
     return RellenarDerecha(tipo, corto ? 3 : 9, QStringLiteral(" "));
 }
 
 QString NombreEstadoSolicitud(int estado)
 {
     switch (estado) {
-    case 0: return QStringLiteral("ABIERTA");
-    case 1: return QStringLiteral("LISTA PARA IMPRIMIR");
-    case 2: return QStringLiteral("CERRADA");
-    case 3: return QStringLiteral("REMESADA");
-    case 4: return QStringLiteral("REMESADA TELEMATICAMENTE");
-    default: return {};
+        case 0:
+            return QStringLiteral("ABIERTA");
+        case 1:
+            return QStringLiteral("LISTA PARA IMPRIMIR");
+        case 2:
+            return QStringLiteral("CERRADA");
+        case 3:
+            return QStringLiteral("REMESADA");
+        case 4:
+            return QStringLiteral("REMESADA TELEMATICAMENTE");
+        default:
+            return {};
     }
 }
 
@@ -129,30 +144,30 @@ QString DescripcionError(cClaseDatosADO& datos, long codigo, int subcodigo, Prom
     if (error) return {};
     if (!hallado) {
         if (prompter)
-            prompter->message(QStringLiteral("No se encuentra el error ") + QString::number(codigo)
-                                  + (subcodigo != 0 ? QStringLiteral(",") + QString::number(subcodigo) : QString())
-                                  + QStringLiteral(" en la tabla de errores"),
+            prompter->message(QStringLiteral("No se encuentra el error ") + QString::number(codigo) +
+                                  (subcodigo != 0 ? QStringLiteral(",") + QString::number(subcodigo) : QString()) +
+                                  QStringLiteral(" en la tabla de errores"),
                               Icon::Information);
         return {};
     }
-    QString texto = (prefijo ? QStringLiteral("Error ") : QString()) + QString::number(codigo) + QStringLiteral(": ")
-                    + datos.Campo(tabla, QStringLiteral("fErrNombre")).toString();
+    QString texto = (prefijo ? QStringLiteral("Error ") : QString()) + QString::number(codigo) + QStringLiteral(": ") +
+                    datos.Campo(tabla, QStringLiteral("fErrNombre")).toString();
     const QString sub = datos.Campo(tabla, QStringLiteral("fErrNomSub")).toString();
     if (!sub.isEmpty()) texto += QLatin1Char(' ') + sub;
     return texto;
 }
 
-bool ExisteConversion(const QString& provincia, const QString& municipio, int poligono, long parcela, int recinto,
-                      Prompter& prompter)
+bool ExisteConversion(const cClaseDatosADO& datos, const QString& provincia, const QString& municipio, int poligono,
+                      long parcela, int recinto, Prompter& prompter)
 {
-    AbreBDIncidencias(prompter);
+    AbreBDIncidencias(prompter, QDir(datos.directorio()).filePath(QStringLiteral("Incidencias.mdb")));
     cClaseDatosDAO* incidencias = oDatosIncidencias();
     if (!incidencias) return false;
     Error e;
-    const bool hallada = incidencias->LeerFila(
-        QStringLiteral("ConvSigPac"),
-        QStringLiteral("PROV_A = ? AND MUN_A = ? AND POL_A = ? AND PARC_A = ? AND RECINTO_A = ?"),
-        {provincia, municipio, poligono, qlonglong(parcela), recinto}, e);
+    const bool hallada =
+        incidencias->LeerFila(QStringLiteral("ConvSigPac"),
+                              QStringLiteral("PROV_A = ? AND MUN_A = ? AND POL_A = ? AND PARC_A = ? AND RECINTO_A = ?"),
+                              {provincia, municipio, poligono, qlonglong(parcela), recinto}, e);
     CierraBDIncidencias();
     if (e) {
         e.module = QStringLiteral("Funciones.bas");

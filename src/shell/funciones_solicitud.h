@@ -35,9 +35,9 @@ QString NombreEstadoSolicitud(int estado);
 QString DescripcionError(cClaseDatosADO& datos, long codigo, int subcodigo, Prompter* prompter, Error& error,
                          bool prefijo = true);
 
-// Whether the agency's incidences database records a change of this old enclosure reference. Opens and closes
-// that database; a failure is reported and answers false.
-bool ExisteConversion(const QString& provincia, const QString& municipio, int poligono, long parcela, int recinto,
-                      Prompter& prompter);
+// Whether the agency's incidences database ("Incidencias.mdb" beside the application database) records a change of
+// this old enclosure reference. Opens and closes that database; a failure is reported and answers false.
+bool ExisteConversion(const cClaseDatosADO& datos, const QString& provincia, const QString& municipio, int poligono,
+                      long parcela, int recinto, Prompter& prompter);
 
 }  // namespace Funciones

@@ -23,8 +23,8 @@ struct CasoCif {
 
 TEST(CompruebaCifNif, VerdictsAndMessages)
 {
-    const QString primerCaracter = QStringLiteral(
-        "* Primer carácter [T] no corresponde a\r\n  una clave de forma jurídica ni clase de Entidad.");
+    const QString primerCaracter =
+        QStringLiteral("* Primer carácter [T] no corresponde a\r\n  una clave de forma jurídica ni clase de Entidad.");
     const CasoCif casos[] = {
         {"12345678Z", true, false, {}},
         {"12345678z", true, false, {}},
@@ -40,19 +40,26 @@ TEST(CompruebaCifNif, VerdictsAndMessages)
         {"A00000000", true, true, {}},
         {"12345678A", false, false, kNif + QStringLiteral("12345678A") + kTras + kAlgoritmo},
         {"12345678", false, false, kNif + QStringLiteral("12345678") + kTras + kSinControl},
-        {"1234567L", false, false, kNif + QStringLiteral("1234567L") + kTras + QStringLiteral("* El NIF no tiene 8 dígitos.")},
+        {"1234567L", false, false,
+         kNif + QStringLiteral("1234567L") + kTras + QStringLiteral("* El NIF no tiene 8 dígitos.")},
         {"T1234567", false, false,
          QStringLiteral("CIF/NIF (T1234567") + kTras + primerCaracter + kSinControl + kAlgoritmo},
-        {"Y", false, false, kNif + QStringLiteral("Y") + kTras + QStringLiteral("* El NIF no tiene 7 dígitos.") + kAlgoritmo},
+        {"Y", false, false,
+         kNif + QStringLiteral("Y") + kTras + QStringLiteral("* El NIF no tiene 7 dígitos.") + kAlgoritmo},
         {"X1234567", false, false, kNif + QStringLiteral("X1234567") + kTras + kSinControl + kAlgoritmo},
-        {"X123L", false, false, kNif + QStringLiteral("X123L") + kTras + QStringLiteral("* El NIF no tiene 7 dígitos.") + kAlgoritmo},
+        {"X123L", false, false,
+         kNif + QStringLiteral("X123L") + kTras + QStringLiteral("* El NIF no tiene 7 dígitos.") + kAlgoritmo},
         {"X12A4567L", false, false,
-         QStringLiteral("CIF/NIF (X12A4567L") + kTras + QStringLiteral("* Existir caracteres intermedios (no numéricos)")},
+         QStringLiteral("CIF/NIF (X12A4567L") + kTras +
+             QStringLiteral("* Existir caracteres intermedios (no numéricos)")},
         {"B12345675", false, true, QStringLiteral("CIF (B12345675") + kTras + kAlgoritmo},
         {"B1234567A", false, true, QStringLiteral("CIF (B1234567A") + kTras + kAlgoritmo},
-        {"B1234567", false, true, QStringLiteral("CIF (B1234567") + kTras + QStringLiteral("* El CIF no tiene 8 dígitos.")},
-        {"B12345678D", false, true, QStringLiteral("CIF (B12345678D") + kTras + QStringLiteral("* El CIF no tiene 7 dígitos.")},
-        {"A", false, true, QStringLiteral("CIF (A") + kTras + QStringLiteral("* El CIF no tiene 7 dígitos.") + kAlgoritmo},
+        {"B1234567", false, true,
+         QStringLiteral("CIF (B1234567") + kTras + QStringLiteral("* El CIF no tiene 8 dígitos.")},
+        {"B12345678D", false, true,
+         QStringLiteral("CIF (B12345678D") + kTras + QStringLiteral("* El CIF no tiene 7 dígitos.")},
+        {"A", false, true,
+         QStringLiteral("CIF (A") + kTras + QStringLiteral("* El CIF no tiene 7 dígitos.") + kAlgoritmo},
         {"12 45678Z", false, false, QStringLiteral("No deben introducirse espacios en blanco en el CIF/NIF")},
         {" 12345678Z", false, false, QStringLiteral("No deben introducirse espacios en blanco en el CIF/NIF")},
     };
@@ -100,16 +107,16 @@ TEST(DigitoControlCif, PublicRule)
 
 TEST(CompruebaCuentaBancaria, ControlDigitsAndMessages)
 {
-    const QString primero = QStringLiteral(
-        "Número de cuenta incorrecto.\r\nBanco y sucursal no cumplen el algoritmo.\r\n\r\n");
-    const QString segundo = QStringLiteral(
-        "Código de cuenta incorrecto.\r\nNúmero de cuenta no cumple el algoritmo.\r\n\r\n");
+    const QString primero =
+        QStringLiteral("Número de cuenta incorrecto.\r\nBanco y sucursal no cumplen el algoritmo.\r\n\r\n");
+    const QString segundo =
+        QStringLiteral("Código de cuenta incorrecto.\r\nNúmero de cuenta no cumple el algoritmo.\r\n\r\n");
     struct Caso {
         const char *banco, *sucursal, *dc, *cuenta;
         QString mensaje;
     } casos[] = {
         {"2100", "0418", "45", "0200051332", {}},
-        {"2100", "0418", "45", "200051332", {}},      // read as a number, zeros in front
+        {"2100", "0418", "45", "200051332", {}},     // read as a number, zeros in front
         {" 2100", "418 ", "45", " 0200051332", {}},  // trimmed and padded
         {"0000", "0000", "00", "0000000000", {}},
         {"2100", "0418", "45", "0200051333", segundo},

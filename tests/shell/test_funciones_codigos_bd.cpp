@@ -18,7 +18,8 @@ protected:
         t.exec(QStringLiteral("DELETE FROM M00NEN"));
         t.exec(QStringLiteral("INSERT INTO M00NEN (FNENCODIGO) VALUES ('10')"));
         t.exec(QStringLiteral("DELETE FROM M00CEC"));
-        t.exec(QStringLiteral("INSERT INTO M00CEC (FCECCOLABO, FCECCODPRV) VALUES ('100001', '003'), ('109999', '009')"));
+        t.exec(
+            QStringLiteral("INSERT INTO M00CEC (FCECCOLABO, FCECCODPRV) VALUES ('100001', '003'), ('109999', '009')"));
     }
 
     // The verdict and the messages shown, in order.
@@ -55,9 +56,9 @@ TEST_F(Codigos, EarTagVerdicts)
         bool valido;
         const char* normalizado;  // the caller's text afterwards
     } casos[] = {
-        {"ES001201991234", true, "ES001201991234"},    // 0199: sum rule
+        {"ES001201991234", true, "ES001201991234"},  // 0199: sum rule
         {"ES011201991234", false, "ES011201991234"},
-        {"ES071202001234", true, "ES071202001234"},    // 0200: weighted rule, last digit weighing 1
+        {"ES071202001234", true, "ES071202001234"},  // 0200: weighted rule, last digit weighing 1
         {"ES031202001234", false, "ES031202001234"},
         {"ES07120200123A", false, "ES07120200123A"},
         {"ES071202001234  ", true, "ES071202001234"},  // trailing blanks dropped
@@ -67,7 +68,7 @@ TEST_F(Codigos, EarTagVerdicts)
         {"ESZZ1234AB", false, "ESZZ1234AB"},
         {"ES B1234AB", true, "ES B1234AB"},
         {"ESB1234AB", true, "ESB1234AB"},
-        {"esav1234ab", false, "esav1234ab"},           // not upper-cased
+        {"esav1234ab", false, "esav1234ab"},  // not upper-cased
         {"FR", false, "FR"},
         {"FR123456789", false, "FR123456789"},
         {"FR1234567890", true, "FR1234567890"},
@@ -112,17 +113,12 @@ TEST_F(Codigos, HoldingCodeRulesInOrder)
         const char* codigo;
         QString mensaje;
     } casos[] = {
-        {"ES030140000001", {}},
-        {"ES03014000001", longitud},  // length before anything else
-        {"XX03014000001", longitud},
-        {"", longitud},
-        {"XX030140000001", formato},
-        {"ES000140000001", provincia},
-        {"ES530140000001", provincia},
-        {"ESA30140000001", provincia},
+        {"ES030140000001", {}},        {"ES03014000001", longitud},  // length before anything else
+        {"XX03014000001", longitud},   {"", longitud},
+        {"XX030140000001", formato},   {"ES000140000001", provincia},
+        {"ES530140000001", provincia}, {"ESA30140000001", provincia},
         {"ES090140000001", municipio},  // a province outside the table's municipalities
-        {"ES529990000001", municipio},
-        {"ES03014000000A", numericas},
+        {"ES529990000001", municipio}, {"ES03014000000A", numericas},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.codigo);
@@ -148,7 +144,7 @@ TEST_F(Codigos, OldRegionalHoldingCode)
         {"123AV4567", true, {}, Icon::None},
         {"123AV", true, dudoso, Icon::Information},
         {"  123AV  ", true, dudoso, Icon::Information},
-        {"123 B4567", true, {}, Icon::None},   // a one-letter province after a blank
+        {"123 B4567", true, {}, Icon::None},  // a one-letter province after a blank
         {"1234", false, QStringLiteral("La longitud del código de la explotación es incorrecta"), Icon::Critical},
         {"123ZZ4567", false, QStringLiteral("La provincia del código de explotación es incorrecta"), Icon::Critical},
     };
@@ -174,23 +170,21 @@ TEST_F(Codigos, EntityCode)
         const char* codigo;
         bool valido;
     } casos[] = {
-        {"103101234", true},   // a receiving office needs its entity number only
-        {"103991234", false},
-        {"203100001", true},
-        {"209100001", true},   // office and province found in different rows
-        {"216100001", false},  // no office in province 16
-        {"203100002", false},  // no such office
+        {"103101234", true},  // a receiving office needs its entity number only
+        {"103991234", false}, {"203100001", true}, {"209100001", true},  // office and province found in different rows
+        {"216100001", false},                                            // no office in province 16
+        {"203100002", false},                                            // no such office
         {"", false},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.codigo);
         const QString codigo = QString::fromLatin1(c.codigo);
-        const auto [valido, mensajes] = conMensajes(
-            [&](Error& e) { return CompruebaCodigoEntidad(*datos, codigo, false, false, &prompter, e); });
+        const auto [valido, mensajes] =
+            conMensajes([&](Error& e) { return CompruebaCodigoEntidad(*datos, codigo, false, false, &prompter, e); });
         EXPECT_EQ(valido, c.valido);
         EXPECT_EQ(mensajes, c.valido ? QStringList() : QStringList{QStringLiteral("Código de entidad incorrecto")});
-        const auto callado = conMensajes(
-            [&](Error& e) { return CompruebaCodigoEntidad(*datos, codigo, false, true, &prompter, e); });
+        const auto callado =
+            conMensajes([&](Error& e) { return CompruebaCodigoEntidad(*datos, codigo, false, true, &prompter, e); });
         EXPECT_EQ(callado.first, c.valido);
         EXPECT_TRUE(callado.second.isEmpty());
     }
