@@ -81,15 +81,16 @@ constexpr const char* kBacPorComunicacion[] = {"fBaCNumCom"};
 constexpr Hijo kCascadaBaj[] = {{"D00BAC", kBacPorComunicacion}};
 
 // The incidence answers carry no application number of their own (their number may be a sheet's), so deleting one
-// application keeps them; they go with the applicant (a one-element key).
+// application keeps them; they go with the applicant (a one-element key). The yield-class summary T00RBA and the
+// allegation documents D00ALD belong to the application like their neighbours and go with it.
 constexpr Hijo kBorraDec[] = {
     porSol("D00DE1"), porSol("D00DE2"), porSol("D00DE3"), porSol("D00ASR"), porSol("D00IMP"), porSolR("D00PAG"),
-    porSol("T00REI"), porSol("T00RIP"), porSol("T00RER"), porSol("T00REC"), porSol("T00REM"), porSol("T00RDU"),
-    porSol("D00HPA"), porSol("D00HPC"), porSolR("D00PGR"), porSol("D00SM1"), porSolR("D00SM2"), porSolR("D00SM4"),
-    porSol("D00EX4"), porSol("D00DLC"), porSol("D00CLC"), porSol("D00ERR"), porSol("D00ALE"), porSol("D00ICR"),
-    porSol("D00ADI"), porSol("D00CTR"), porSol("D00CTA"), porSol("D00DAP"), porSolR("D00GAN"), porSol("D00AUT"),
-    porSol("T00RMA"), porSol("D00TSU"), porSol("D00TSF"), porSol("D00TAF"), porSol("D00DCE"), porSol("D00R38"),
-    porSol("D00RPG"), {"D00AIN", {}, {}, false, 1},
+    porSol("T00REI"), porSol("T00RIP"), porSol("T00RER"), porSol("T00REC"), porSol("T00REM"), porSol("T00RBA"),
+    porSol("T00RDU"), porSol("D00HPA"), porSol("D00HPC"), porSolR("D00PGR"), porSol("D00SM1"), porSolR("D00SM2"),
+    porSolR("D00SM4"), porSol("D00EX4"), porSol("D00DLC"), porSol("D00CLC"), porSol("D00ERR"), porSol("D00ALE"),
+    porSol("D00ALD"), porSol("D00ICR"), porSol("D00ADI"), porSol("D00CTR"), porSol("D00CTA"), porSol("D00DAP"),
+    porSolR("D00GAN"), porSol("D00AUT"), porSol("T00RMA"), porSol("D00TSU"), porSol("D00TSF"), porSol("D00TAF"),
+    porSol("D00DCE"), porSol("D00R38"), porSol("D00RPG"), {"D00AIN", {}, {}, false, 1},
 };
 
 constexpr const char* kPacPorParcela[] = {"fPACNumImp", "fPACNumPA"};
@@ -136,15 +137,16 @@ constexpr const char* kDpgPorCodigo[] = {"fDPGCodExp"};
 constexpr const char* kTrePorCodigo[] = {"fTRECodExp"};
 constexpr Hijo kActualizaExp[] = {{"D00DPG", kDpgPorCodigo}, {"D00TRE", kTrePorCodigo}};
 
-// The farm plan follows the application as the other summaries do, so that a changed CIF/NIF carries it along.
+// The farm plan, the yield-class summary and the allegation documents follow the application as the other rows of
+// the application do, so that a changed CIF/NIF carries them along.
 constexpr Hijo kActualizaDec[] = {
     porSol("D00DE1"), porSol("D00DE2"), porSol("D00DE3"), porSol("D00ASR"), porSol("D00IMP"), porSolR("D00PAG"),
-    porSol("T00REI"), porSol("T00RIP"), porSol("T00RER"), porSol("T00REC"), porSol("T00REM"), porSol("T00RDU"),
-    porSol("D00HPA"), porSol("D00HPC"), porSolR("D00PGR"), porSol("D00SM1"), porSol("D00SM2"), porSol("D00SM4"),
-    porSol("D00EX4"), porSol("D00DLC"), porSol("D00CLC"), porSol("D00ERR"), porSol("D00ALE"), porSol("D00ICR"),
-    porSol("D00ADI"), porSol("D00CTR"), porSol("D00CTA"), porSol("D00DAP"), porSolR("D00GAN"), porSol("D00AUT"),
-    porSol("T00RMA"), porSol("D00TSU"), porSol("D00TSF"), porSol("D00TAF"), porSol("D00P17"), porSol("D00DCE"),
-    porSol("D00R38"), porSol("D00RPG"), solo("D00AIN"),
+    porSol("T00REI"), porSol("T00RIP"), porSol("T00RER"), porSol("T00REC"), porSol("T00REM"), porSol("T00RBA"),
+    porSol("T00RDU"), porSol("D00HPA"), porSol("D00HPC"), porSolR("D00PGR"), porSol("D00SM1"), porSol("D00SM2"),
+    porSol("D00SM4"), porSol("D00EX4"), porSol("D00DLC"), porSol("D00CLC"), porSol("D00ERR"), porSol("D00ALE"),
+    porSol("D00ALD"), porSol("D00ICR"), porSol("D00ADI"), porSol("D00CTR"), porSol("D00CTA"), porSol("D00DAP"),
+    porSolR("D00GAN"), porSol("D00AUT"), porSol("T00RMA"), porSol("D00TSU"), porSol("D00TSF"), porSol("D00TAF"),
+    porSol("D00P17"), porSol("D00DCE"), porSol("D00R38"), porSol("D00RPG"), solo("D00AIN"),
 };
 
 constexpr Hijo kActualizaPag[] = {

@@ -18,7 +18,7 @@ const QStringList kDelSolicitante = {
     "D00HPC", "D00PGR", "D00VN0", "D00RAZ", "D00SM4", "D00SM2", "D00EX4", "D00SM1", "D00OVC", "D00LAC", "D00PRO",
     "D00RPG", "D00DLC", "D00CLC", "D00ERR", "D00ALE", "D00ICR", "D00ADI", "D00CTR", "D00CTA", "D00DAP", "D00GAN",
     "D00DGN", "D00AUT", "T00RMA", "D00TSU", "D00R38", "D00NOT", "D00TRA", "D00BAJ", "D00FIC", "D00FIA", "D00FIP",
-    "D00FIO", "D00FIG", "D00DER", "D00DAX", "D00AIN",
+    "D00FIO", "D00FIG", "D00DER", "D00DAX", "D00AIN", "T00RBA", "D00ALD",
 };
 
 // Tables of one application (those with an application number, reached from D00DEC).
@@ -27,7 +27,7 @@ const QStringList kDeSolicitud = {
     "D00TAF", "D00P17", "D00DCE", "T00REI", "T00RIP", "T00RER", "T00REC", "T00REM", "T00RDU", "D00HPA",
     "D00HPC", "D00PGR", "D00DPG", "D00VN0", "D00RAZ", "D00SM4", "D00SM2", "D00EX4", "D00SM1", "D00OVC",
     "D00LAC", "D00PRO", "D00RPG", "D00DLC", "D00CLC", "D00ERR", "D00ALE", "D00ICR", "D00ADI", "D00CTR",
-    "D00CTA", "D00DAP", "D00GAN", "D00DGN", "D00AUT", "T00RMA", "D00TSU", "D00R38",
+    "D00CTA", "D00DAP", "D00GAN", "D00DGN", "D00AUT", "T00RMA", "D00TSU", "D00R38", "T00RBA", "D00ALD",
 };
 
 QString cifDe(const QString& tabla)
@@ -296,6 +296,7 @@ TEST_F(Cascada, AKeyShorterThanTheChildrenNeedIsAnErrorAndChangesNothing)
     const Error corta = BorrarEnCascada(*datos, QStringLiteral("D00EXP"), {kA, 1});
     ASSERT_TRUE(corta.isSet());
     EXPECT_EQ(corta.procedure, QStringLiteral("BorrarEnCascada"));
+    EXPECT_TRUE(BorrarEnCascada(*datos, QStringLiteral("D00PAG"), {kA, 1, 1}).isSet());  // form without parcel
     const Error menos = ActualizarEnCascada(*datos, QStringLiteral("D00DEC"), {kA, 1}, {kC});
     ASSERT_TRUE(menos.isSet());
     EXPECT_EQ(menos.procedure, QStringLiteral("ActualizarEnCascada"));
