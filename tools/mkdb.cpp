@@ -52,8 +52,10 @@ int prepareUser()
     const QDir target(Paths::userDataDir() + QStringLiteral("/datos"));
     QDir().mkpath(target.path());
     if (!target.exists(QStringLiteral("surcano.db3"))) {
+        // The update databases and scripts stay with the program: the upgrade reads them from its folder.
         const QStringList files = share.entryList(QDir::Files);
         for (const QString& f : files) {
+            if (f.startsWith(QLatin1String("Surcanov"), Qt::CaseInsensitive)) continue;
             if (!QFile::copy(share.filePath(f), target.filePath(f))) {
                 std::fprintf(stderr, "surcano_mkdb: cannot copy %s\n", qPrintable(f));
                 return 1;

@@ -1,0 +1,457 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "db_snapshot.h"
+#include "shell/funciones_actualizar.h"
+#include "shell/funciones_globales.h"
+#include "shell/schema.h"
+#include "support/fake_prompter.h"
+#include "support/test_db.h"
+
+using namespace Funciones;
+using DbSnapshot::rows;
+
+namespace {
+
+const QString kProgramFolder = QStringLiteral(SURCANO_SHARE_DIR);
+
+// A database with a capture post at some version, the empty incidences database beside it, and the upgrade's
+// surroundings recorded.
+struct Upgrade {
+    TestDb t;
+    FakePrompter prompter;
+    QList<int> steps;
+    int aloneChecks = 0;
+    int exclusiveEnds = 0;
+    bool alone = true;
+    EntornoActualizacion env;
+
+    explicit Upgrade(const QVariant& version = QStringLiteral("1400"), bool withPost = true)
+    {
+        const Error e = Schema::createAuxFile(QStringLiteral("incidences/aux/Incidencias.mdb.sql"), incidences());
+        EXPECT_FALSE(e) << e.description.toStdString();
+        if (withPost) {
+            t.exec(QStringLiteral("INSERT INTO M00ENT (Id, FENTCODIGO, FENTNOMBRE, FENTRESPON, FENTNIFRES, FENTCARGO, "
+                                  "FENTNENVIO, FENTREMAMB, FENTREMINC, FENTREMSIP, FENTIXENWEB, FENTVERSION) VALUES "
+                                  "(1, '203100001', 'OFICINA', 'RESPONSABLE', '12345678Z', 'JEFE', 0, 0, 0, 0, '', ?)"),
+                   {version});
+        }
+        env.prompter = &prompter;
+        env.carpetaPrograma = kProgramFolder;
+        env.carpetaDatos = t.folder();
+        env.estaSoloEnRed = [this] {
+            ++aloneChecks;
+            if (!alone) prompter.message(QStringLiteral("Debe estar solo en la red"), Icon::Warning, {});
+            return alone;
+        };
+        env.finProcesoExclusivo = [this] { ++exclusiveEnds; };
+        env.pasoTerminado = [this](int n) { steps << n; };
+    }
+    QString incidences() const { return t.folder() + QStringLiteral("/Incidencias.mdb"); }
+    bool run() { return ActualizarBD(t.db(), env); }
+    QString version() { return t.scalar(QStringLiteral("SELECT FENTVERSION FROM M00ENT")).toString(); }
+};
+
+// The template as a database of release 14.0.1 had it: what the steps add taken away.
+void toStructure1401(TestDb& t)
+{
+    for (const char* s : {"PAC", "PAG", "PCA", "DEC", "DE1", "DE2", "DE3", "ASR", "CLC", "DLC"})
+        t.exec(QStringLiteral("DROP INDEX Indice") + QLatin1String(s));
+    t.exec(QStringLiteral("ALTER TABLE M00962 RENAME TO tmp"));
+    t.exec(QStringLiteral("CREATE TABLE M00962 (COD_PROV, COD_MUN, COD_POLIG, COD_PARC)"));
+    t.exec(QStringLiteral("INSERT INTO M00962 SELECT * FROM tmp"));
+    t.exec(QStringLiteral("DROP TABLE tmp"));
+    t.exec(QStringLiteral("ALTER TABLE M00963 RENAME TO tmp"));
+    t.exec(QStringLiteral("CREATE TABLE M00963 (ID, COD_PROV, COD_MUN, COD_POLIG, COD_PARC, COD_REC, SUP_SEM)"));
+    t.exec(QStringLiteral("INSERT INTO M00963 SELECT * FROM tmp"));
+    t.exec(QStringLiteral("DROP TABLE tmp"));
+    t.exec(QStringLiteral("ALTER TABLE M00API RENAME TO tmp"));
+    t.exec(QStringLiteral("CREATE TABLE M00API (ID, CIF, TIPO, NOMBRE)"));
+    t.exec(QStringLiteral("INSERT INTO M00API SELECT * FROM tmp"));
+    t.exec(QStringLiteral("DROP TABLE tmp"));
+    t.exec(QStringLiteral("ALTER TABLE D00DEC DROP COLUMN FDECCAMREP"));
+    t.exec(QStringLiteral("ALTER TABLE D00DEC DROP COLUMN FDECANTREP"));
+    t.exec(QStringLiteral("DROP VIEW \"Importar solicitudes de base de datos\""));
+    t.exec(QStringLiteral("DROP VIEW \"Importar incidencias de base de datos\""));
+    t.exec(QStringLiteral("ALTER TABLE D00VN0 DROP COLUMN FVN0VULMAX"));
+    t.exec(QStringLiteral("ALTER TABLE M00MUN DROP COLUMN FMUNCOLDES"));
+    t.exec(QStringLiteral("ALTER TABLE D00HPC DROP COLUMN FHPCCAP"));
+    t.exec(QStringLiteral("ALTER TABLE D00HPC DROP COLUMN FHPCCOEAUT"));
+    t.exec(QStringLiteral("ALTER TABLE D00HPC DROP COLUMN FHPCSUPSOL"));
+    t.exec(QStringLiteral("DROP TABLE D00INC"));
+    t.exec(QStringLiteral("CREATE TABLE D00INC (FINCNUMVAL INT, fIncCifNif TEXT, CD_CRITERI REAL)"));
+    t.exec(QStringLiteral("PRAGMA user_version = 0"));
+}
+
+QStringList templateStructure()
+{
+    TestDb fresh;
+    return DbSnapshot::structure(fresh.db());
+}
+
+// A copy of the program folder without one file.
+struct ProgramFolderWithout {
+    QTemporaryDir dir;
+    explicit ProgramFolderWithout(const QString& missing)
+    {
+        const QDir share(kProgramFolder);
+        for (const QString& f : share.entryList(QDir::Files)) {
+            if (f != missing) QFile::copy(share.filePath(f), dir.filePath(f));
+        }
+    }
+};
+
+}  // namespace
+
+TEST(ActualizarBD, UpgradingTheTemplateChangesNothing)
+{
+    Upgrade u;
+    SqliteDatabase inc;
+    ASSERT_FALSE(inc.open(u.incidences()));
+    const QStringList before = DbSnapshot::everything(u.t.db(), {QStringLiteral("M00ENT")});
+    const QStringList incBefore = DbSnapshot::everything(inc);
+
+    ASSERT_TRUE(u.run());
+    EXPECT_EQ(u.steps, PasosActualizacion());
+    EXPECT_EQ(u.version(), QStringLiteral("1450"));
+    EXPECT_EQ(sVersionBD, QStringLiteral("1450"));
+    EXPECT_TRUE(u.prompter.log.isEmpty()) << u.prompter.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(u.aloneChecks, 1);
+    EXPECT_EQ(u.exclusiveEnds, 1);
+
+    const QStringList after = DbSnapshot::everything(u.t.db(), {QStringLiteral("M00ENT")});
+    EXPECT_EQ(before.size(), after.size());
+    for (qsizetype i = 0; i < qMin(before.size(), after.size()); ++i)
+        ASSERT_EQ(before[i].toStdString(), after[i].toStdString()) << "first difference at line " << i;
+    EXPECT_EQ(incBefore, DbSnapshot::everything(inc));
+}
+
+TEST(ActualizarBD, RunsTheStepsAboveTheRecordedVersion)
+{
+    const QList<int> all = PasosActualizacion();
+    struct Case {
+        QVariant version;
+        QList<int> steps;
+    } cases[] = {
+        {QStringLiteral("1420"), {1421, 1430, 1440, 1441, 1450}},
+        {QStringLiteral("1410"), {1411, 1420, 1421, 1430, 1440, 1441, 1450}},
+        {QStringLiteral("1441"), {1450}},
+        {QStringLiteral(""), all},
+    };
+    for (const Case& c : cases) {
+        Upgrade u(c.version);
+        EXPECT_TRUE(u.run()) << c.version.toString().toStdString();
+        EXPECT_EQ(u.steps, c.steps) << c.version.toString().toStdString();
+        EXPECT_EQ(u.version(), QStringLiteral("1450"));
+    }
+}
+
+TEST(ActualizarBD, CurrentDatabaseOrNoCapturePostNeedsNothing)
+{
+    for (bool withPost : {true, false}) {
+        Upgrade u(QStringLiteral("1450"), withPost);
+        const QStringList before = DbSnapshot::everything(u.t.db());
+        EXPECT_TRUE(u.run());
+        EXPECT_TRUE(u.steps.isEmpty());
+        EXPECT_EQ(u.aloneChecks, 0);
+        EXPECT_TRUE(u.prompter.log.isEmpty());
+        EXPECT_EQ(before, DbSnapshot::everything(u.t.db()));
+    }
+}
+
+TEST(ActualizarBD, NewerDatabaseIsRefused)
+{
+    Upgrade u(QStringLiteral("1460"));
+    const QStringList before = DbSnapshot::everything(u.t.db());
+    EXPECT_FALSE(u.run());
+    ASSERT_EQ(u.prompter.log.size(), 1);
+    EXPECT_EQ(u.prompter.log[0].text,
+              QStringLiteral("La versión de la base de datos (1460) es más moderna que la versión del programa (1450)\r\n"
+                             "Para trabajar con esta base de datos es necesario que actualice el programa a la versión "
+                             "1460"));
+    EXPECT_EQ(u.prompter.log[0].icon, Icon::Critical);
+    EXPECT_EQ(before, DbSnapshot::everything(u.t.db()));
+}
+
+TEST(ActualizarBD, AnotherUserConnectedRefusesAndLeavesTheDatabaseAlone)
+{
+    Upgrade u(QStringLiteral("1401"));
+    u.alone = false;
+    const QStringList before = DbSnapshot::everything(u.t.db());
+    EXPECT_FALSE(u.run());
+    EXPECT_EQ(u.prompter.texts(),
+              QStringList({QStringLiteral("Debe estar solo en la red"),
+                           QStringLiteral("Para actualizar el programa SURCANO a la versión 1450 no debe haber ningún "
+                                          "usuario conectado a la base de datos. Asegúrese que no hay usuarios "
+                                          "conectados e inténtelo de nuevo.")}));
+    EXPECT_EQ(u.prompter.log[1].icon, Icon::Critical);
+    EXPECT_TRUE(u.steps.isEmpty());
+    EXPECT_EQ(before, DbSnapshot::everything(u.t.db()));
+}
+
+TEST(ActualizarBD, Structure1401UpgradesToTheTemplateStructure)
+{
+    const QStringList expected = templateStructure();
+    Upgrade u(QStringLiteral("1401"));
+    toStructure1401(u.t);
+    ASSERT_NE(DbSnapshot::structure(u.t.db()), expected);
+    ASSERT_TRUE(u.run()) << u.prompter.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(u.steps.first(), 1402);
+    const QStringList after = DbSnapshot::structure(u.t.db());
+    EXPECT_EQ(after.join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
+    EXPECT_EQ(u.t.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+}
+
+TEST(ActualizarBD, StepsConvertTheRowsOfAnOlderDatabase)
+{
+    Upgrade u(QStringLiteral("1401"));
+    toStructure1401(u.t);
+    TestDb& t = u.t;
+    t.exec(QStringLiteral("INSERT INTO M00962 VALUES ('03', '001', '7', '12')"));
+    t.exec(QStringLiteral("UPDATE M00ERR SET FERRCODERR = 2436 WHERE Id = 129"));  // an older text of 2436
+    t.exec(QStringLiteral("DELETE FROM M00ERR WHERE Id = 2015"));
+    t.exec(QStringLiteral("UPDATE M00ERR SET FERRNOMBRE = 'viejo', FERRNOMSUB = 'viejo' WHERE FERRCODERR IN (848, 815)"));
+    t.exec(QStringLiteral("DELETE FROM M00VAR WHERE Id IN (4554, 4566)"));
+    t.exec(QStringLiteral("UPDATE M00VAR SET FVARNOMBRE = 'LIDIA' WHERE FVARCODPRD = '081' AND FVARCODIGO = '189'"));
+    t.exec(QStringLiteral("DELETE FROM M00VAL WHERE FVALNUMINC IN (953, 954)"));
+    t.exec(QStringLiteral("INSERT INTO M00PHF (Id, FPHFNUMREG, FPHFNOMBRE) VALUES (70, 3102, 'DESAPARECIDA')"));
+    t.exec(QStringLiteral("INSERT INTO D00INC VALUES (1, 'X', 204)"));
+    // Areas of more than two decimals, and history lines of enclosures with and without a current line.
+    t.exec(QStringLiteral("INSERT INTO D00PAG (Id, FPAGCIFNIF, FPAGCODSOL, FPAGNUMIMP, FPAGNUMPA, FPAGSUPPA, FPAGCODPRD, "
+                          "FPAGCODVAR) VALUES (1, 'A', 1, 1, 1, 1.23456, '001', '000'), "
+                          "(2, 'A', 1, 1, 2, NULL, '003', '000')"));
+    t.exec(QStringLiteral("INSERT INTO D00PCA (Id, FPCACIFNIF, FPCACODPRV, FPCACODMUN, FPCAPOLIGO, FPCAPARCE, FPCARECINT, "
+                          "FPCASUPCAT, FPCACAP, FPCACOEAUT) VALUES (1, 'A', '03', '001', 1, 2, 3, 4.5678, 80, NULL)"));
+    t.exec(QStringLiteral("INSERT INTO D00PAC (Id, FPACCIFNIF, FPACCODSOL, FPACNUMIMP, FPACNUMPA, FPACNUMPAC, FPACCODPRV, "
+                          "FPACCODMUN, FPACPOLIGO, FPACPARCE, FPACRECINT, FPACSUPSEM, FPACSUPSOL) VALUES "
+                          "(1, 'A', 1, 1, 1, 1, '03', '001', 1, 2, 3, 1.111, 2.35)"));
+    t.exec(QStringLiteral("INSERT INTO D00HPC (Id, FHPCCIFNIF, FHPCCODSOL, FHPCCODPRV, FHPCCODMUN, FHPCPOLIGO, FHPCPARCE, "
+                          "FHPCRECINT) VALUES (1, 'A', 1, '03', '001', 1, 2, 3), (2, 'A', 1, '03', '001', 1, 2, 9)"));
+
+    ASSERT_TRUE(u.run()) << u.prompter.texts().join(QLatin1Char('\n')).toStdString();
+    SqliteDatabase& db = t.db();
+    EXPECT_EQ(rows(db, QStringLiteral("SELECT * FROM M00962")), QStringList({"t:03|t:001|i:7|i:12"}));
+    EXPECT_EQ(rows(db, QStringLiteral("SELECT Id, FERRCODERR FROM M00ERR WHERE FERRCODERR IN (2436, 2445) ORDER BY Id")),
+              QStringList({"i:129|i:2445", "i:2015|i:2436"}));
+    EXPECT_EQ(rows(db, QStringLiteral("SELECT FERRNOMBRE FROM M00ERR WHERE FERRCODERR = 848")),
+              QStringList({"t:Superficie declarada de FBªAA de Frutos de Cáscara en la campaña 2013"}));
+    EXPECT_EQ(rows(db, QStringLiteral("SELECT FVARNOMBRE, FVARLINAYU FROM M00VAR WHERE Id IN (4400, 4554, 4566) "
+                                      "ORDER BY Id")),
+              QStringList({"t:LYDIA|t:KLRU", "t:ASTERIX|t:AORU", "t:SIN VARIEDAD|t:RU"}));
+    EXPECT_EQ(rows(db, QStringLiteral("SELECT Id, FVALNUMINC FROM M00VAL WHERE Id = 2188 ORDER BY FVALNUMINC")),
+              QStringList({"i:2188|i:953", "i:2188|i:954"}));
+    EXPECT_EQ(rows(db, QStringLiteral("SELECT count(*) FROM M00PHF WHERE FPHFNUMREG = 3102")), QStringList({"i:0"}));
+    // The old diagnostic table is replaced by the present one: its rows must be imported again.
+    EXPECT_EQ(rows(db, QStringLiteral("SELECT count(*) FROM D00INC")), QStringList({"i:0"}));
+    EXPECT_EQ(rows(db, QStringLiteral("SELECT FPAGSUPPA, FPAGCODVAR FROM D00PAG ORDER BY Id")),
+              QStringList({"r:1.23|t:...", "NULL|t:000"}));
+    EXPECT_EQ(rows(db, QStringLiteral("SELECT FPCASUPCAT FROM D00PCA")), QStringList({"r:4.5700000000000003"}));
+    EXPECT_EQ(rows(db, QStringLiteral("SELECT FPACSUPSEM FROM D00PAC")), QStringList({"r:1.1100000000000001"}));
+    EXPECT_EQ(rows(db, QStringLiteral("SELECT Id, FHPCCAP, FHPCCOEAUT, FHPCSUPSOL FROM D00HPC ORDER BY Id")),
+              QStringList({"i:1|i:80|i:0|r:2.3500000000000001", "i:2|i:0|i:0|r:0"}));
+    EXPECT_EQ(rows(db, QStringLiteral("SELECT FMUNCODPRV || FMUNCODMUN FROM M00MUN WHERE FMUNCOLDES = 'S' ORDER BY 1")),
+              QStringList({"t:03001", "t:16001", "t:30001", "t:44001"}));
+    EXPECT_FALSE(db.tableExists(QStringLiteral("MUN_COL_TOTAL_2013")));
+
+    // A second run finds nothing to do.
+    t.exec(QStringLiteral("UPDATE M00ENT SET FENTVERSION = '1401'"));
+    const QStringList before = DbSnapshot::everything(db, {QStringLiteral("M00ENT")});
+    ASSERT_TRUE(u.run());
+    EXPECT_EQ(before, DbSnapshot::everything(db, {QStringLiteral("M00ENT")}));
+}
+
+TEST(ActualizarBD, DiagnosticTableOfThePresentFormKeepsItsRows)
+{
+    Upgrade u(QStringLiteral("1430"));
+    u.t.exec(QStringLiteral("INSERT INTO D00INC (FINCNUMVAL, fIncCifNif, CD_CRITERI) VALUES (3, 'A', 204)"));
+    ASSERT_TRUE(u.run());
+    EXPECT_EQ(u.t.scalar(QStringLiteral("SELECT count(*) FROM D00INC")).toInt(), 1);
+}
+
+TEST(ActualizarBD, MissingScriptStopsAtTheLastFinishedStep)
+{
+    ProgramFolderWithout folder(QStringLiteral("Surcanov1450_script.sql"));
+    Upgrade u(QStringLiteral("1430"));
+    u.env.carpetaPrograma = folder.dir.path();
+    EXPECT_FALSE(u.run());
+    EXPECT_EQ(u.version(), QStringLiteral("1441"));
+    EXPECT_EQ(u.steps, QList<int>({1440, 1441}));
+    EXPECT_EQ(u.prompter.texts(), QStringList({QStringLiteral("No se encuentra el archivo \\Surcanov1450_script.sql.")}));
+    ASSERT_EQ(u.prompter.errors.size(), 1);
+    EXPECT_EQ(u.prompter.errors[0].number, 53);
+    EXPECT_EQ(u.prompter.errors[0].module, QStringLiteral("Funciones.bas"));
+    EXPECT_EQ(u.prompter.errors[0].procedure, QStringLiteral("ActualizarBD"));
+    EXPECT_EQ(u.exclusiveEnds, 1);
+
+    // The next start resumes with that step.
+    u.env.carpetaPrograma = kProgramFolder;
+    u.steps.clear();
+    EXPECT_TRUE(u.run());
+    EXPECT_EQ(u.steps, QList<int>({1450}));
+}
+
+TEST(ActualizarBD, MissingUpdateDatabaseIsNamed)
+{
+    ProgramFolderWithout folder(QStringLiteral("Surcanov1404.mdb"));
+    Upgrade u(QStringLiteral("1401"));
+    u.env.carpetaPrograma = folder.dir.path();
+    EXPECT_FALSE(u.run());
+    EXPECT_EQ(u.version(), QStringLiteral("1403"));
+    EXPECT_EQ(u.prompter.texts(), QStringList({QStringLiteral("No se encontró la base de datos \\Surcanov1404.mdb, "
+                                                              "debe colocarla en el mismo lugar que el ejecutable de "
+                                                              "la Pac")}));
+    EXPECT_EQ(u.prompter.errors.size(), 1);
+}
+
+TEST(ActualizarBD, FailedStepLeavesNothingOfItsOwn)
+{
+    Upgrade u(QStringLiteral("1401"));
+    toStructure1401(u.t);
+    // Two lines with the same key: the unique index cannot be made.
+    u.t.exec(QStringLiteral("INSERT INTO D00DEC (Id, FDECCIFNIF, FDECCODSOL) VALUES (1, 'A', 1), (2, 'A', 1)"));
+    EXPECT_FALSE(u.run());
+    EXPECT_EQ(u.version(), QStringLiteral("1401"));
+    EXPECT_EQ(u.prompter.errors.size(), 1);
+    // The rebuilds of the step were undone with it.
+    EXPECT_EQ(rows(u.t.db(), QStringLiteral("SELECT type FROM pragma_table_info('M00962')")),
+              QStringList({"t:", "t:", "t:", "t:"}));
+    EXPECT_FALSE(u.t.db().tableExists(QStringLiteral("M00962vieja")));
+}
+
+TEST(ActualizarBD, UpdateDatabaseTableIsCopiedIntoTheIncidencesDatabase)
+{
+    ProgramFolderWithout folder(QStringLiteral("Surcanov1404.mdb"));
+    {
+        SqliteDatabase update;
+        ASSERT_FALSE(update.open(folder.dir.filePath(QStringLiteral("SURCANOV1404.MDB")), SqliteDatabase::Mode::Create));
+        ASSERT_FALSE(update.execScript(QStringLiteral(
+            "CREATE TABLE M00847 (CD_PROVINCIA TEXT, CD_MUNICIPIO TEXT, CD_POLIGONO INTEGER, CD_PARCELA INTEGER, "
+            "CD_RECINTO INTEGER, NU_SUPVAL INTEGER, CD_NUEVO TEXT);"
+            "INSERT INTO M00847 VALUES ('03', '001', 1, 2, 3, 150, 'X'), ('03', '001', 1, 2, 3, 150, 'X');")));
+    }
+    Upgrade u(QStringLiteral("1403"));
+    u.env.carpetaPrograma = folder.dir.path();
+    ASSERT_TRUE(u.run()) << u.prompter.texts().join(QLatin1Char('\n')).toStdString();
+    SqliteDatabase inc;
+    ASSERT_FALSE(inc.open(u.incidences()));
+    EXPECT_EQ(rows(inc, QStringLiteral("SELECT * FROM M00847")),
+              QStringList({"t:03|t:001|i:1|i:2|i:3|i:150|t:X", "t:03|t:001|i:1|i:2|i:3|i:150|t:X"}));
+    // The other incidence tables were left as they were.
+    EXPECT_TRUE(inc.tableExists(QStringLiteral("ConvSigPac")));
+}
+
+TEST(ColumnProcedures, AddChangeAndDropColumns)
+{
+    TestDb t;
+    FakePrompter p;
+    SqliteDatabase& db = t.db();
+    t.exec(QStringLiteral("CREATE TABLE T (Id INTEGER, A TEXT, B INTEGER)"));
+    t.exec(QStringLiteral("INSERT INTO T VALUES (1, '', 5), (2, 'x', NULL)"));
+
+    EXPECT_TRUE(AñadeCampoMDB(db, QStringLiteral("T"), QStringLiteral("a"), TipoCampo::Texto, 50, QString(), true, 0, p));
+    EXPECT_EQ(db.columns(QStringLiteral("T")), QStringList({"Id", "A", "B"}));
+    EXPECT_TRUE(AñadeCampoMDB(db, QStringLiteral("T"), QStringLiteral("C"), TipoCampo::Texto, 150, QString(), true, 0, p));
+    EXPECT_EQ(rows(db, QStringLiteral("SELECT C FROM T")), QStringList({"t:", "t:"}));
+
+    // A text column keeps its values, an empty text becomes one blank, and the column goes last.
+    EXPECT_TRUE(ModificaCampoMDB(db, QStringLiteral("T"), QStringLiteral("A"), TipoCampo::Texto, 10, QVariant(), false, p));
+    EXPECT_EQ(db.columns(QStringLiteral("T")), QStringList({"Id", "B", "C", "A"}));
+    EXPECT_EQ(rows(db, QStringLiteral("SELECT A FROM T ORDER BY Id")), QStringList({"t: ", "t:x"}));
+    EXPECT_TRUE(ModificaCampoMDB(db, QStringLiteral("T"), QStringLiteral("B"), TipoCampo::Doble, 0, 0, true, p));
+    EXPECT_EQ(rows(db, QStringLiteral("SELECT B FROM T ORDER BY Id")), QStringList({"r:5", "NULL"}));
+
+    EXPECT_TRUE(BorraCampoMDB(db, QStringLiteral("T"), QStringLiteral("C"), p));
+    EXPECT_EQ(db.columns(QStringLiteral("T")), QStringList({"Id", "A", "B"}));
+    EXPECT_TRUE(p.errors.isEmpty());
+
+    // A name that is not a plain identifier never reaches the statement.
+    EXPECT_FALSE(AñadeCampoMDB(db, QStringLiteral("T; DROP TABLE T"), QStringLiteral("D"), TipoCampo::Texto, 1,
+                               QString(), true, 0, p));
+    EXPECT_FALSE(BorraCampoMDB(db, QStringLiteral("T"), QStringLiteral("nada"), p));
+    EXPECT_EQ(p.errors.size(), 2);
+    EXPECT_TRUE(db.tableExists(QStringLiteral("T")));
+}
+
+TEST(ColumnProcedures, ExisteCampoIgnoresLetterCase)
+{
+    EXPECT_TRUE(ExisteCampo({QStringLiteral("FUSUDIRPSU")}, QStringLiteral("fUsuDirPsu")));
+    EXPECT_FALSE(ExisteCampo({QStringLiteral("FUSUDIRPSU")}, QStringLiteral("FUSUDIRPS")));
+    EXPECT_FALSE(ExisteCampo({}, QString()));
+}
+
+TEST(EjecutaScript, RunsTheFileAsOneBatch)
+{
+    TestDb t;
+    FakePrompter p;
+    QTemporaryDir folder;
+    QFile f(folder.filePath(QStringLiteral("Prueba.SQL")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("CREATE TABLE X (A TEXT);\r\nINSERT INTO X VALUES ('\xe1');\r\nINSERT INTO Y VALUES (1);\r\n");
+    f.close();
+    // A failing statement undoes the whole batch.
+    const Error e = EjecutaScript(t.db(), folder.path(), QStringLiteral("\\prueba.sql"), p);
+    EXPECT_TRUE(e.isSet());
+    EXPECT_FALSE(t.db().tableExists(QStringLiteral("X")));
+
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("CREATE TABLE X (A TEXT);\r\nINSERT INTO X VALUES ('\xe1');\r\n");
+    f.close();
+    EXPECT_FALSE(EjecutaScript(t.db(), folder.path(), QStringLiteral("\\prueba.sql"), p));
+    EXPECT_EQ(rows(t.db(), QStringLiteral("SELECT A FROM X")), QStringList({QStringLiteral("t:á")}));
+    EXPECT_TRUE(p.log.isEmpty());
+}
+
+namespace {
+class FakeWorking : public VentanaTrabajando {
+public:
+    struct Sink : ProgressSink {
+        int cancelAt = -1;
+        int value = 0;
+        void setRange(int, int) override {}
+        void setValue(int v) override { value = v; }
+        void setText(const QString&) override {}
+        bool cancelled() const override { return cancelAt >= 0 && value >= cancelAt; }
+    } sink;
+    QStringList shown;
+    ProgressSink& Muestra(const QString& titulo, const QString& etiqueta, bool cancelable) override
+    {
+        shown << titulo + QLatin1Char('|') + etiqueta + (cancelable ? QStringLiteral("|cancelable") : QString());
+        return sink;
+    }
+    void Oculta() override {}
+};
+}  // namespace
+
+TEST(RellenarTabla, ReplacesTheRowsAndACancelKeepsTheOldOnes)
+{
+    TestDb t;
+    FakePrompter p;
+    FakeWorking w;
+    QTemporaryDir folder;
+    SqliteDatabase ref;
+    ASSERT_FALSE(ref.open(folder.filePath(QStringLiteral("ref.db3")), SqliteDatabase::Mode::Create));
+    ASSERT_FALSE(ref.execScript(QStringLiteral(
+        "CREATE TABLE M00TUS (FTUSCODIGO TEXT, FTUSNOMBRE TEXT, Fecha_Modificacion TEXT);"
+        "INSERT INTO M00TUS VALUES ('S', 'Supervisor', 'x'), ('N', 'Normal', 'x'), ('N', 'Otra vez', 'x');")));
+    const QStringList columns = t.db().columns(QStringLiteral("M00TUS"));
+    ASSERT_TRUE(columns.contains(QStringLiteral("FTUSCODIGO"), Qt::CaseInsensitive));
+    const QStringList before = rows(t.db(), QStringLiteral("SELECT * FROM M00TUS ORDER BY rowid"));
+
+    w.sink.cancelAt = 2;
+    EXPECT_FALSE(RellenarTabla(t.db(), ref, QStringLiteral("TUS"), w, p));
+    EXPECT_EQ(p.texts(), QStringList({QStringLiteral("El proceso ha sido cancelado por el usuario")}));
+    EXPECT_EQ(rows(t.db(), QStringLiteral("SELECT * FROM M00TUS ORDER BY rowid")), before);
+
+    w.sink.cancelAt = -1;
+    EXPECT_TRUE(RellenarTabla(t.db(), ref, QStringLiteral("TUS"), w, p));
+    EXPECT_EQ(rows(t.db(), QStringLiteral("SELECT FTUSCODIGO, FTUSNOMBRE FROM M00TUS ORDER BY rowid")),
+              QStringList({"t:S|t:Supervisor", "t:N|t:Normal", "t:N|t:Otra vez"}));
+    // Matching on the key, a repeated key updates the row it added.
+    EXPECT_TRUE(PonerAlDiaTabla(t.db(), ref, QStringLiteral("TUS"), {QStringLiteral("CODIGO")}, w, p));
+    EXPECT_EQ(rows(t.db(), QStringLiteral("SELECT FTUSCODIGO, FTUSNOMBRE FROM M00TUS ORDER BY rowid")),
+              QStringList({"t:S|t:Supervisor", "t:N|t:Otra vez"}));
+    EXPECT_EQ(w.shown.first(), QStringLiteral("|Actualizando tabla M00TUS|cancelable"));
+    EXPECT_EQ(w.shown.last(), QStringLiteral("|TUS|cancelable"));
+}
