@@ -44,7 +44,7 @@ Error variedad(Contexto& c, int id, const QString& cultivo, const QString& codig
     // The rows are given by position: the table's first 29 columns.
     const QStringList columnas = c.columnas(QStringLiteral("M00VAR")).mid(0, valores.size());
     if (columnas.size() != valores.size())
-        return Error::make(kNoEncontrado, QStringLiteral("La tabla M00VAR no tiene las columnas esperadas"));
+        return Error::make(ErrorNumber::ItemNotFound, QStringLiteral("La tabla M00VAR no tiene las columnas esperadas"));
     return soloSiFalta ? c.filaSiFalta(QStringLiteral("M00VAR"), columnas, valores)
                        : c.fila(QStringLiteral("M00VAR"), columnas, valores);
 }

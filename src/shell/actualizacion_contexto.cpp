@@ -169,7 +169,7 @@ Error Contexto::copiaTablaIncidencias(const QString& tabla)
 {
     const QList<InfoColumna> origen = infoColumnas(db_, tabla, kEsquemaActualizacion);
     if (origen.isEmpty())
-        return Error::make(kNoEncontrado,
+        return Error::make(ErrorNumber::ItemNotFound,
                            QStringLiteral("La base de datos de actualización no tiene la tabla ") + tabla);
     QList<Columna> esperadas;
     for (const InfoColumna& c : origen) esperadas.append({c.nombre, c.tipo});

@@ -15,9 +15,6 @@ class SqliteDatabase;
 // change is made only where the database lacks it.
 namespace Actualizacion {
 
-// An item (table, column) that is not there.
-inline constexpr int kNoEncontrado = 3265;
-
 // Schema names under which a step finds the incidences database and its update database.
 inline const QString kEsquemaIncidencias = QStringLiteral("incidencias");
 inline const QString kEsquemaActualizacion = QStringLiteral("actualizacion");

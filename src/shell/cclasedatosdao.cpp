@@ -1,4 +1,5 @@
 #include "shell/cclasedatosdao.h"
+#include "shell/paths.h"
 #include "shell/system_errors.h"
 
 #include <QDir>
@@ -45,19 +46,6 @@ QMutex& storedQueriesMutex()
     return mutex;
 }
 
-// The file under its name written in any letter case.
-QString findIgnoringCase(const QString& path)
-{
-    const QFileInfo info(path);
-    if (info.exists()) return path;
-    const QDir dir = info.absoluteDir();
-    if (!dir.exists()) return path;
-    for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden)) {
-        if (entry.compare(info.fileName(), Qt::CaseInsensitive) == 0) return dir.filePath(entry);
-    }
-    return path;
-}
-
 Error notSqlite(const QString& path, bool jet)
 {
     return Error::make(ErrorNumber::NotSqliteDatabase,
@@ -83,7 +71,7 @@ bool cClaseDatosDAO::isJetFile(const QString& path)
 
 Error cClaseDatosDAO::openFile(const QString& path, bool readOnly, SqliteDatabase& db)
 {
-    const QString actual = findIgnoringCase(path);
+    const QString actual = Paths::findIgnoringCase(path);
     const QFileInfo info(actual);
     if (!info.absoluteDir().exists())
         return Error::make(ErrorNumber::PathNotFound, QStringLiteral("No se encuentra la ruta '%1'.").arg(path));
@@ -232,7 +220,7 @@ Error cClaseDatosDAO::copiaTablaDePlantilla(const QString& tabla, const QString&
         return sourced(Error::make(ErrorNumber::NoTransaction,
                                    QStringLiteral("No se puede copiar una tabla dentro de una transacción")),
                        source);
-    const QString file = findIgnoringCase(plantilla);
+    const QString file = Paths::findIgnoringCase(plantilla);
     if (!QFileInfo::exists(file))
         return sourced(Error::make(ErrorNumber::FileNotFound, QStringLiteral("No se encuentra el archivo '%1'.").arg(plantilla)),
                        source);

@@ -6,9 +6,12 @@
 #include <sqlite3.h>
 
 #include "shell/actualizacion_pasos.h"
+#include "shell/cclasedatosdao.h"
+#include "shell/funciones_bdincidencias.h"
 #include "shell/funciones_globales.h"
 #include "shell/funciones_sql.h"
 #include "shell/interaction.h"
+#include "shell/paths.h"
 #include "shell/sqlite.h"
 #include "shell/system_errors.h"
 #include "shell/text_file.h"
@@ -18,6 +21,8 @@ namespace Funciones {
 namespace {
 
 const QString kModulo = QStringLiteral("Funciones.bas");
+// The old engine's number for working on an object that could not be opened.
+constexpr int kObjetoNoDisponible = 91;
 
 struct Paso {
     int numero;
@@ -59,7 +64,7 @@ QString entreComillasDobles(const QString& nombre) { return QLatin1Char('"') + n
 
 Error nombreNoValido(const QString& nombre)
 {
-    return Error::make(Actualizacion::kNoEncontrado, QStringLiteral("Nombre no válido: ") + nombre);
+    return Error::make(ErrorNumber::ItemNotFound, QStringLiteral("Nombre no válido: ") + nombre);
 }
 
 // The declared type that stands for one of the old engine's field types.
@@ -111,16 +116,10 @@ void muestraError(Prompter& prompter, Error e, const QString& procedimiento)
     prompter.reportError(e);
 }
 
-// A file of the folder whose name matches without regard to letter case; the exact path when there is none.
+// A file of the folder whose name matches without regard to letter case.
 QString buscaArchivo(const QString& carpeta, const QString& nombre)
 {
-    const QDir dir(carpeta);
-    if (dir.exists(nombre)) return dir.filePath(nombre);
-    const QStringList todos = dir.entryList(QDir::Files);
-    for (const QString& f : todos) {
-        if (f.compare(nombre, Qt::CaseInsensitive) == 0) return dir.filePath(f);
-    }
-    return dir.filePath(nombre);
+    return Paths::findIgnoringCase(QDir(carpeta).filePath(nombre));
 }
 
 QString sinBarra(const QString& nombre)
@@ -167,17 +166,23 @@ Error registraVersion(SqliteDatabase& db, int numero)
                    {texto, texto});
 }
 
-// The update database of a step must be where the program is; the incidences database where the database is.
+// The update database of a step must be where the program is, and be an SQLite file; the incidences database is
+// the one of the database folder, opened as every other user of it opens it (its failures are told there).
 Error adjuntaBases(SqliteDatabase& db, const EntornoActualizacion& entorno, const QString& base)
 {
     const QString actualizacion = buscaArchivo(entorno.carpetaPrograma, base);
-    if (!QFileInfo::exists(actualizacion))
-        return Error::make(ErrorNumber::FileNotFound, QStringLiteral("No se encuentra el archivo '%1'.").arg(actualizacion));
-    const QString incidencias = buscaArchivo(entorno.carpetaDatos, QStringLiteral("Incidencias.mdb"));
-    if (!QFileInfo::exists(incidencias)) {
-        Error e = SystemError::make(ErrorNumber::FileNotFoundText, incidencias);
-        return e;
+    {
+        SqliteDatabase prueba;
+        if (Error e = cClaseDatosDAO::openFile(actualizacion, true, prueba)) return e;
     }
+    const QString incidencias = buscaArchivo(entorno.carpetaDatos, QStringLiteral("Incidencias.mdb"));
+    AbreBDIncidencias(*entorno.prompter, incidencias);
+    const bool abierta = oDatosIncidencias() != nullptr;
+    CierraBDIncidencias();
+    if (!abierta)
+        return Error::make(kObjetoNoDisponible,
+                           QStringLiteral("No se pudo abrir la base de datos de incidencias ") +
+                               QDir::toNativeSeparators(incidencias));
     if (Error e = db.exec(QStringLiteral("ATTACH DATABASE ? AS ") + Actualizacion::kEsquemaIncidencias, {incidencias}))
         return e;
     return db.exec(QStringLiteral("ATTACH DATABASE ? AS ") + Actualizacion::kEsquemaActualizacion, {actualizacion});
@@ -419,6 +424,7 @@ Error EjecutaScript(SqliteDatabase& db, const QString& carpetaPrograma, const QS
     if (!e) e = tramo.confirma();
     if (e) {
         tramo.deshaz();
+        e.source = QStringLiteral("CDatos: Ejecutar");
         return e;
     }
     return {};

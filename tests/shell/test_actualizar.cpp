@@ -455,3 +455,34 @@ TEST(RellenarTabla, ReplacesTheRowsAndACancelKeepsTheOldOnes)
     EXPECT_EQ(w.shown.first(), QStringLiteral("|Actualizando tabla M00TUS|cancelable"));
     EXPECT_EQ(w.shown.last(), QStringLiteral("|TUS|cancelable"));
 }
+
+TEST(ActualizarBD, UnusableAuxiliaryFilesStopTheStepThatNeedsThem)
+{
+    // An update database left in the old Jet format is named as such.
+    {
+        ProgramFolderWithout folder(QStringLiteral("Surcanov1410.mdb"));
+        QFile jet(folder.dir.filePath(QStringLiteral("Surcanov1410.mdb")));
+        ASSERT_TRUE(jet.open(QIODevice::WriteOnly));
+        jet.write(QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20) + QByteArray(2000, '\0'));
+        jet.close();
+        Upgrade u(QStringLiteral("1406"));
+        u.env.carpetaPrograma = folder.dir.path();
+        EXPECT_FALSE(u.run());
+        EXPECT_EQ(u.version(), QStringLiteral("1406"));
+        ASSERT_EQ(u.prompter.errors.size(), 1);
+        EXPECT_EQ(u.prompter.errors[0].number, ErrorNumber::NotSqliteDatabase);
+        EXPECT_TRUE(u.prompter.errors[0].description.contains(QStringLiteral("Surcanov1410.mdb")));
+    }
+    // Without the incidences database beside the application database the opener says so.
+    {
+        Upgrade u(QStringLiteral("1406"));
+        ASSERT_TRUE(QFile::remove(u.incidences()));
+        EXPECT_FALSE(u.run());
+        EXPECT_EQ(u.version(), QStringLiteral("1406"));
+        EXPECT_EQ(u.prompter.texts(), QStringList({QStringLiteral("No se encontró la base de datos, debe colocar la BD de "
+                                                                  "incidencias en el mismo lugar que la BD de "
+                                                                  "surcano.db3")}));
+        EXPECT_EQ(u.prompter.errors.size(), 1);
+        EXPECT_FALSE(QFile::exists(u.incidences()));
+    }
+}
