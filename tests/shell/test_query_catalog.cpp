@@ -125,7 +125,6 @@ TEST(QueryCatalog, EveryTextPreparesWithTheColumnsItsCallersRead)
 {
     TestDb t;
     QStringList failures;
-    bool missingTable = false;
     for (const ExpectedColumns& e : kExpectedColumns) {
         QString name = QString::fromUtf8(e.name);
         const QString sql = Funciones::DameConsulta(name, kUser, kRegion);
@@ -133,7 +132,6 @@ TEST(QueryCatalog, EveryTextPreparesWithTheColumnsItsCallersRead)
         Error err;
         SqliteStatement st = t.db().prepare(sql, &err);
         if (err || !st.isValid()) {
-            missingTable = missingTable || err.description.contains(QStringLiteral("no such table"));
             failures << name + QStringLiteral(": ") + err.description;
             continue;
         }
@@ -147,7 +145,5 @@ TEST(QueryCatalog, EveryTextPreparesWithTheColumnsItsCallersRead)
                             QStringLiteral(" instead of ") + want.join(QLatin1Char(','));
         }
     }
-    // Until every subsystem's tables are in the schema, texts over tables still to come are only listed.
-    if (missingTable) GTEST_SKIP() << "schema not complete:\n" << failures.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
 }

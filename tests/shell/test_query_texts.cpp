@@ -11,21 +11,6 @@ namespace {
 const QString kUser = QStringLiteral("0001");
 const QString kCif = QStringLiteral("11111111H");
 
-QStringList missingTables(TestDb& t, const QStringList& tables)
-{
-    QStringList out;
-    for (const QString& name : tables) {
-        if (!t.db().tableExists(name)) out << name;
-    }
-    return out;
-}
-
-#define REQUIRE_TABLES(t, ...)                                                                   \
-    do {                                                                                         \
-        const QStringList missing = missingTables(t, {__VA_ARGS__});                             \
-        if (!missing.isEmpty()) GTEST_SKIP() << "tables not built yet: " << missing.join(' ').toStdString(); \
-    } while (0)
-
 // Inserts a row with the given columns; tables with an Id column get a fresh one.
 void insert(TestDb& t, const QString& table, QVariantMap values)
 {
@@ -108,7 +93,6 @@ void municipality(TestDb& t)
 TEST(QueryTexts, FreeAreaCountsAnOliveGroveEnclosureTwice)
 {
     TestDb t;
-    REQUIRE_TABLES(t, "D00PCA", "D00PAC", "M00MUN", "M00COM");
     municipality(t);
     enclosure(t, 1, QStringLiteral("OC"), 1.5);
     enclosure(t, 2, QStringLiteral("TA"), 1.5);
@@ -133,7 +117,6 @@ TEST(QueryTexts, FreeAreaCountsAnOliveGroveEnclosureTwice)
 TEST(QueryTexts, ReadyToPrintCounterCountsStateOneOnly)
 {
     TestDb t;
-    REQUIRE_TABLES(t, "D00DEC", "D00DE2");
     for (int state = 0; state <= 4; ++state) {
         insert(t, QStringLiteral("D00DEC"),
                {{"FDECCIFNIF", kCif}, {"FDECCODSOL", state + 1}, {"FDECSOLPAC", 1}, {"FDECSOLAMB", 1}});
@@ -152,7 +135,6 @@ TEST(QueryTexts, ReadyToPrintCounterCountsStateOneOnly)
 TEST(QueryTexts, OfficeAmountsCountEachApplicantOnceWithItsLatestApplication)
 {
     TestDb t;
-    REQUIRE_TABLES(t, "M00BAN", "D00SOL", "D00BSO", "D00DEC", "D00DE1", "D00DE3");
     insert(t, QStringLiteral("M00BAN"), {{"FBANCODIGO", "9998"}, {"FBANNOMBRE", "Banco de prueba"}});
     insert(t, QStringLiteral("D00SOL"), {{"FSOLCIFNIF", kCif}});
     insert(t, QStringLiteral("D00BSO"), {{"FBSOCIFNIF", kCif}, {"FBSOCODBAN", "9998"}, {"FBSOCODSUC", "0001"}});
@@ -173,7 +155,6 @@ TEST(QueryTexts, OfficeAmountsCountEachApplicantOnceWithItsLatestApplication)
 TEST(QueryTexts, SheetsByStateFollowTheChosenStateWord)
 {
     TestDb t;
-    REQUIRE_TABLES(t, "D00SOL", "D00FIC");
     insert(t, QStringLiteral("D00SOL"), {{"FSOLCIFNIF", kCif}, {"FSOLAPELL1", "Pérez"}, {"FSOLNOMBRE", "Ana"}});
     insert(t, QStringLiteral("D00FIC"), {{"FFICCIFNIF", kCif}, {"FFICNUMERO", 1}, {"FFICESTADO", 0}});
     insert(t, QStringLiteral("D00FIC"), {{"FFICCIFNIF", kCif}, {"FFICNUMERO", 2}, {"FFICESTADO", 2}});
@@ -188,7 +169,6 @@ TEST(QueryTexts, SheetsByStateFollowTheChosenStateWord)
 TEST(QueryTexts, ModificationSummaryAddsDryAndIrrigatedAreas)
 {
     TestDb t;
-    REQUIRE_TABLES(t, "D00ASR");
     insert(t, QStringLiteral("D00ASR"),
            {{"FASRCIFNIF", kCif}, {"FASRCODSOL", 1}, {"FASRRPUSEC", 1.5}, {"FASRRPUREG", 2.25},
             {"FASRCASSEC", 0.5}, {"FASRCASREG", 0.0}});
@@ -203,7 +183,6 @@ TEST(QueryTexts, ModificationSummaryAddsDryAndIrrigatedAreas)
 TEST(QueryTexts, ModifiedParcelsKeepOneRowPerEnclosureLine)
 {
     TestDb t;
-    REQUIRE_TABLES(t, "D00PAG", "D00PAC", "D00PCA", "M00VAR", "M00PRD", "M00MUN", "M00PRV", "D00DE1", "D00HPA");
     municipality(t);
     if (!t.scalar(QStringLiteral("SELECT count(*) FROM M00PRV WHERE FPRVCODPRV='98'")).toInt())
         insert(t, QStringLiteral("M00PRV"), {{"FPRVCODPRV", "98"}, {"FPRVNOMBRE", "Prueba"}});
@@ -235,7 +214,6 @@ TEST(QueryTexts, ModifiedParcelsKeepOneRowPerEnclosureLine)
 TEST(QueryTexts, EarTagsForANewNoticeLeaveOutThoseAlreadyDeregistered)
 {
     TestDb t;
-    REQUIRE_TABLES(t, "D00CRO", "D00BAC");
     const char* tags[][2] = {{"ES0001", "V"}, {"ES0002", "N"}, {"ES0003", "T"}};
     int order = 0;
     for (const auto& tag : tags) {
@@ -259,7 +237,6 @@ TEST(QueryTexts, EarTagsForANewNoticeLeaveOutThoseAlreadyDeregistered)
 TEST(QueryTexts, OliveSketchRowsOfDeclaredParcels)
 {
     TestDb t;
-    REQUIRE_TABLES(t, "D00PAG", "D00CRS");
     insert(t, QStringLiteral("D00PAG"), {{"FPAGCIFNIF", kCif}, {"FPAGCODSOL", 1}, {"FPAGNUMIMP", 1}, {"FPAGNUMPA", 3}});
     const double xs[] = {700000.5, 700001.25, 1.0};
     const int parcels[] = {3, 3, 4};  // parcel 4 is not declared
@@ -277,7 +254,6 @@ TEST(QueryTexts, OliveSketchRowsOfDeclaredParcels)
 TEST(QueryTexts, SheetLandUseRowsJoinCurrentAndProposedData)
 {
     TestDb t;
-    REQUIRE_TABLES(t, "D00FIA", "D00FIP", "M00PRD", "M00VAR", "M00TDE");
     insert(t, QStringLiteral("M00PRD"), {{"FPRDCODIGO", "998"}, {"FPRDNOMBRE", "Cultivo A"}});
     insert(t, QStringLiteral("M00PRD"), {{"FPRDCODIGO", "997"}, {"FPRDNOMBRE", "Cultivo B"}});
     insert(t, QStringLiteral("D00FIA"),
