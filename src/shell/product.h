@@ -11,6 +11,9 @@ inline constexpr int kMajor = SURCANO_VERSION_MAJOR;
 inline constexpr int kMinor = SURCANO_VERSION_MINOR;
 inline constexpr int kRevision = SURCANO_VERSION_PATCH;
 
+// Year of the campaign this edition captures.
+inline constexpr int kCampana = 2013;
+
 // Major, minor and revision written one after the other: 14.5.0 gives "1450".
 inline QString versionNumber() { return QString::number(kMajor) + QString::number(kMinor) + QString::number(kRevision); }
 
