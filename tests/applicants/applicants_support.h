@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "shell/cclasedatosado.h"
-#include "shell/funciones_consultas.h"
 #include "shell/interaction.h"
 #include "support/fake_prompter.h"
 #include "support/test_db.h"
@@ -20,8 +19,6 @@ struct Oficina {
 
     Oficina()
     {
-        Funciones::contextoConsultas().userCode = QStringLiteral("0001");
-        Funciones::contextoConsultas().regionCode = QStringLiteral("01");
         SqliteDatabase db;
         EXPECT_FALSE(db.open(t.path()));
         EXPECT_FALSE(db.applySharedFileSettings());

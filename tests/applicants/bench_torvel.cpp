@@ -12,7 +12,6 @@
 #include "applicants/datos_torvel.h"
 #include "shell/cclasedatosado.h"
 #include "shell/cp1252.h"
-#include "shell/funciones_consultas.h"
 #include "shell/interaction.h"
 #include "shell/schema.h"
 #include "shell/text_file.h"
@@ -135,7 +134,6 @@ double classImport(const Office& o, bool reemplazar)
 
 void BM_ImportarCrotales(benchmark::State& state)
 {
-    Funciones::contextoConsultas().userCode = QStringLiteral("0001");
     const bool reemplazar = state.range(0) != 0;
     double classMs = 0, plainMs = 0;
     for (auto _ : state) {
