@@ -50,7 +50,7 @@ std::optional<RowList> cClaseDatosADO::EjecutaQuery(QString nombre)
     Error e;
     RowList list;
     if (sql.trimmed().isEmpty()) {
-        e = Error::make(ErrorNumber::ItemNotFound, QStringLiteral("No se ha definido el texto de la consulta"));
+        e = Funciones::ConsultaSinTexto();
     } else {
         Retry retry{rules_.limitOther};
         list = readList(sql, {}, retry, e);

@@ -20,10 +20,16 @@ bool isPlainCode(const QString& code)
 
 Error missingQuery(const QString& nombre)
 {
-    return Error::make(NoQueryText,
-                       QStringLiteral("Consulta: ") + nombre + QStringLiteral(", no existe la consulta"));
+    Error e = ConsultaSinTexto();
+    e.description = QStringLiteral("Consulta: ") + nombre + QStringLiteral(", ") + e.description;
+    return e;
 }
 }  // namespace
+
+Error ConsultaSinTexto()
+{
+    return Error::make(ErrorNumber::ItemNotFound, QStringLiteral("No se ha definido el texto de la consulta"));
+}
 
 QString DameConsulta(QString& nombre, const QString& usuario, const QString& region)
 {

@@ -12,8 +12,8 @@ class cClaseDatosADO;
 
 namespace Funciones {
 
-// The driver's number for a command without statement text: a name the catalogue does not hold.
-inline constexpr int NoQueryText = -2147217908;
+// A named query without text (a name the catalogue does not hold, or an empty entry).
+Error ConsultaSinTexto();
 
 // Text of a named query: brackets the caller's name in place, finds its entry (exact name, or one of the
 // letter-case forms callers use) and fills in {u} with the user's code and {r} with the region's community code

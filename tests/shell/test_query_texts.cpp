@@ -274,3 +274,23 @@ TEST(QueryTexts, SheetLandUseRowsJoinCurrentAndProposedData)
     EXPECT_EQ(column(r, QStringLiteral("FPRDNOMBRE")).toStdString(), "Cultivo B,Cultivo B");
     EXPECT_EQ(column(r, QStringLiteral("FFIAINCIDE")).toStdString(), "204,204");
 }
+
+// The data object runs catalogue texts for its own user, with the parameters its ParamQuery wrote.
+TEST(QueryTexts, DataObjectRunsNamedQueriesOverItsUsersParameters)
+{
+    TestDb t;
+    ASSERT_FALSE(Funciones::CrearTablaParametros(t.db(), QStringLiteral("0042")));
+    insert(t, QStringLiteral("D00BAC"),
+           {{"FBACCIFNIF", kCif}, {"FBACNUMCOM", 5}, {"FBACNUMORD", 1}, {"FBACNUMBAJ", "ES0001"}});
+    auto datos = datosOf(t);
+    datos->Usuario(QStringLiteral("0042"));
+    datos->ParamQuery(QStringLiteral("[CIFNIF]"), kCif);
+    datos->ParamQuery(QStringLiteral("[Comunicacion]"), 5);
+    const std::optional<RowList> list = datos->EjecutaQuery(QStringLiteral("[Crotales en Bajas]"));
+    ASSERT_TRUE(list.has_value());
+    ASSERT_EQ(list->rowCount(), 1);
+    EXPECT_EQ(list->value(QStringLiteral("FBACNUMBAJ")).toString().toStdString(), "ES0001");
+    // User 0001's parameters were never written: his row finds nothing.
+    datos->Usuario(kUser);
+    EXPECT_EQ(datos->EjecutaQuery(QStringLiteral("[Crotales en Bajas]"))->rowCount(), 0);
+}

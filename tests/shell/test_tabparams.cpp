@@ -192,9 +192,9 @@ TEST(TabParams, LoadsAnArrayFieldByRowAndReportsUnknownNames)
     QString name = QStringLiteral("Consulta que no existe");
     auto datos = datosOf(t, QStringLiteral("0001"));
     const Error e = Funciones::CargaDatosArray(*datos, name, rows);
-    EXPECT_EQ(e.number, Funciones::NoQueryText);
+    EXPECT_EQ(e.number, ErrorNumber::ItemNotFound);
     EXPECT_EQ(e.procedure.toStdString(), "CargaDatosArray");
-    EXPECT_TRUE(e.description.contains(QStringLiteral("[Consulta que no existe]")));
+    EXPECT_TRUE(e.description.startsWith(QStringLiteral("Consulta: [Consulta que no existe], ")));
     EXPECT_EQ(name.toStdString(), "[Consulta que no existe]");
     EXPECT_EQ(rows.size(), 1);  // left as it was
 }
