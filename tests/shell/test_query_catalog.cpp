@@ -120,8 +120,9 @@ TEST(QueryCatalog, FillsInTheUserAndRegionCodes)
     EXPECT_EQ(Funciones::DameConsulta(name, QString()).toStdString(), "SELECT count(*) FROM D00DEC;");
 }
 
-// Every text prepares on the delivered database for user 0001 and gives the columns its callers read by name.
-TEST(QueryCatalog, EveryTextPreparesWithTheColumnsItsCallersRead)
+// Every text prepares and runs on the delivered database for user 0001 and gives the columns its callers read by
+// name.
+TEST(QueryCatalog, EveryTextRunsWithTheColumnsItsCallersRead)
 {
     TestDb t;
     QStringList failures;
@@ -135,6 +136,10 @@ TEST(QueryCatalog, EveryTextPreparesWithTheColumnsItsCallersRead)
             failures << name + QStringLiteral(": ") + err.description;
             continue;
         }
+        int rc;
+        while ((rc = st.step()) == 100 /* SQLITE_ROW */) {
+        }
+        if (rc != 101 /* SQLITE_DONE */) failures << name + QStringLiteral(": ") + t.db().errorFor(rc).description;
         if (!e.columns) continue;
         const QStringList got = columnNames(st);
         const QStringList want = QString::fromUtf8(e.columns).split(QLatin1Char('|'));
