@@ -1,0 +1,303 @@
+#include "shell/ui/formularios.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabWidget>
+
+#include "shell/form_settings.h"
+#include "shell/funciones_formularios.h"
+#include "shell/help_texts.h"
+#include "shell/interaction.h"
+#include "shell/ui/datagrid.h"
+#include "shell/ui/edit_fields.h"
+
+namespace Funciones {
+
+namespace {
+
+// A tooltip that holds a help-text number gets its text.
+void replaceHelpNumber(QWidget* w)
+{
+    bool ok = false;
+    const int number = w->toolTip().trimmed().toInt(&ok);
+    if (ok && !w->toolTip().trimmed().isEmpty()) w->setToolTip(HelpTexts::text(number));
+}
+
+QLabel* helpLine(QWidget* window) { return window ? window->findChild<QLabel*>(QStringLiteral("lblMensajes")) : nullptr; }
+
+// Shows and clears the help line of the window that owns it as the focus moves.
+class HelpLineWatcher : public QObject {
+public:
+    explicit HelpLineWatcher(QWidget* window) : QObject(window), window_(window)
+    {
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            QLabel* line = helpLine(window_);
+            if (!line) return;
+            if (now && window_->isAncestorOf(now) && !now->toolTip().isEmpty())
+                line->setText(QStringLiteral(" ") + now->toolTip());
+            else
+                line->clear();
+        });
+    }
+
+private:
+    QWidget* window_;
+};
+
+QLabel* statusPart(QStatusBar* bar, int part)
+{
+    const QString name = part == 1 ? QStringLiteral("parte1") : QStringLiteral("parte2");
+    if (auto* label = bar->findChild<QLabel*>(name)) return label;
+    auto* first = new QLabel(bar);
+    first->setObjectName(QStringLiteral("parte1"));
+    bar->addWidget(first, 1);
+    auto* second = new QLabel(bar);
+    second->setObjectName(QStringLiteral("parte2"));
+    bar->addPermanentWidget(second);
+    return part == 1 ? first : second;
+}
+
+bool comboFilled(const QComboBox* combo, int minimum) { return combo->currentIndex() >= minimum; }
+
+void warnRequired(QWidget* control, QTabWidget* tab, int pagina, const QString& label, Prompter& prompter)
+{
+    if (tab) tab->setCurrentIndex(pagina);
+    control->setFocus();
+    prompter.message(MensajeCampoObligatorio(label), Icon::Warning);
+}
+
+}  // namespace
+
+QString Tag(const QObject* control) { return control ? control->property("Tag").toString() : QString(); }
+
+void setTag(QObject* control, const QString& tag) { control->setProperty("Tag", tag); }
+
+void InicializaFormulario(QWidget* ventana, bool mantenerPosicion)
+{
+    if (!QApplication::windowIcon().isNull()) ventana->setWindowIcon(QApplication::windowIcon());
+    if (!mantenerPosicion) {
+        const QRect g = ventana->geometry();
+        const FormSettings::WindowPosition p = FormSettings::position(
+            ventana->objectName(), {FormSettings::toTwips(g.x()), FormSettings::toTwips(g.y()),
+                                    FormSettings::toTwips(g.width()), FormSettings::toTwips(g.height())});
+        // No check that the window stays on the screen: it opens where it was left.
+        ventana->setGeometry(FormSettings::toPixels(p.left), FormSettings::toPixels(p.top),
+                             FormSettings::toPixels(p.width), FormSettings::toPixels(p.height));
+    }
+    for (QWidget* w : ventana->findChildren<QWidget*>()) {
+        if (qobject_cast<EditField*>(w) || qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) ||
+            qobject_cast<QLineEdit*>(w))
+            replaceHelpNumber(w);
+    }
+    for (DataGrid* grid : ventana->findChildren<DataGrid*>()) {
+        for (int c = 0; c < grid->columnCount(); ++c) {
+            GridColumn& column = grid->model()->column(c);
+            bool ok = false;
+            const int number = column.helpText.trimmed().toInt(&ok);
+            if (ok) column.helpText = HelpTexts::text(number);
+        }
+    }
+    if (!ventana->findChild<HelpLineWatcher*>(QString(), Qt::FindDirectChildrenOnly)) new HelpLineWatcher(ventana);
+}
+
+void GuardaPosicionFormulario(QWidget* ventana)
+{
+    const QRect g = ventana->geometry();
+    FormSettings::savePosition(ventana->objectName(),
+                               {FormSettings::toTwips(g.x()), FormSettings::toTwips(g.y()),
+                                FormSettings::toTwips(g.width()), FormSettings::toTwips(g.height())});
+}
+
+void MuestraAyudaControl()
+{
+    QWidget* focus = QApplication::focusWidget();
+    QLabel* line = helpLine(QApplication::activeWindow());
+    if (focus && line) line->setText(QStringLiteral(" ") + focus->toolTip());
+}
+
+void BorraAyudaControl()
+{
+    if (QLabel* line = helpLine(QApplication::activeWindow())) line->clear();
+}
+
+void MuestraMensajeBarraEstado(QStatusBar* barra, const QString& texto)
+{
+    if (!barra) return;
+    statusPart(barra, 1)->setText(TextoBarraEstado(texto));
+}
+
+void MuestraUsuarioBarraEstado(QStatusBar* barra, const QString& nombreUsuario)
+{
+    if (!barra) return;
+    QLabel* part = statusPart(barra, 2);
+    const int size = part->fontMetrics().height();
+    const QPixmap icon = barra->style()->standardIcon(QStyle::SP_DirHomeIcon).pixmap(size, size);
+    part->setTextFormat(Qt::PlainText);
+    part->setText(nombreUsuario);
+    part->setToolTip(nombreUsuario);
+    if (auto* iconLabel = barra->findChild<QLabel*>(QStringLiteral("iconoUsuario"))) {
+        iconLabel->setPixmap(icon);
+    } else {
+        auto* label = new QLabel(barra);
+        label->setObjectName(QStringLiteral("iconoUsuario"));
+        label->setPixmap(icon);
+        barra->insertPermanentWidget(0, label);
+    }
+    barra->repaint();
+}
+
+bool Relleno(QWidget* control, QTabWidget* tab, int pagina, Prompter& prompter)
+{
+    if (!control) return true;
+    if (auto* combo = qobject_cast<QComboBox*>(control)) {
+        if (comboFilled(combo, 1)) return true;
+        warnRequired(control, tab, pagina, EtiquetaCampo(Tag(control), true), prompter);
+        return false;
+    }
+    bool filled = true;
+    if (auto* field = qobject_cast<EditField*>(control))
+        filled = field->isFilled();
+    else if (auto* edit = qobject_cast<QLineEdit*>(control))
+        filled = !edit->text().isEmpty();
+    if (filled) return true;
+    warnRequired(control, tab, pagina, EtiquetaCampo(Tag(control), false), prompter);
+    return false;
+}
+
+bool Relleno(QButtonGroup* grupo, Prompter& prompter)
+{
+    if (!grupo || grupo->checkedButton()) return true;
+    QStringList captions;
+    for (QAbstractButton* b : grupo->buttons()) captions << b->text();
+    prompter.message(MensajeCampoObligatorio(captions.join(QStringLiteral(" | "))), Icon::Warning);
+    return false;
+}
+
+bool Rellenocbo(QWidget* control, QTabWidget* tab, int pagina, Prompter& prompter)
+{
+    auto* combo = qobject_cast<QComboBox*>(control);
+    if (!combo || comboFilled(combo, 0)) return true;
+    warnRequired(control, tab, pagina, EtiquetaCampo(Tag(control), true), prompter);
+    return false;
+}
+
+void RellenaCombo(QComboBox* combo, const std::optional<QStringList>& lista, const QString& texto, bool sinPrompt)
+{
+    combo->clear();
+    if (!lista) {
+        combo->setEnabled(false);
+        return;
+    }
+    combo->setEnabled(true);
+    if (!sinPrompt) combo->addItem(kSeleccioneUnValor);
+    combo->addItems(*lista);
+    int index = -1;
+    if (!texto.isEmpty()) index = combo->findText(texto, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    combo->setCurrentIndex(index >= 0 ? index : (combo->count() > 0 ? 0 : -1));
+}
+
+int BuscaEnCombo(QComboBox* combo, const QString& texto, bool inicio)
+{
+    if (texto.isEmpty()) return -1;
+    for (int i = 0; i < combo->count(); ++i) {
+        const QString item = combo->itemText(i);
+        if (item == texto || (inicio && item.startsWith(texto))) return i;
+    }
+    return -1;
+}
+
+QVariant ValorCelda(DataGrid* grid, const QString& clave)
+{
+    if (!grid) return {};
+    const int column = grid->columnIndex(clave);
+    const int row = grid->currentRow();
+    if (column < 0 || row < 0) return {};
+    const QVariant v = grid->model()->value(row, column);
+    return v.isNull() ? QVariant(QString()) : v;
+}
+
+void ConfiguraJanusGridEx(DataGrid* grid, bool mantenerOrden)
+{
+    if (!grid) return;
+    const int columns = grid->columnCount();
+    const FormSettings::GridLayout layout = FormSettings::gridLayout(grid->objectName(), columns);
+    grid->setApplyingLayout(true);
+    // Positions are placed in order of position so that each move lands where it was saved.
+    QList<QPair<int, int>> wanted;
+    for (int c = 0; c < columns; ++c) {
+        wanted.append({layout.positions[c].value_or(c + 1) - 1, c});
+        if (layout.widths[c]) grid->setColumnWidthTwips(c, *layout.widths[c]);
+    }
+    std::sort(wanted.begin(), wanted.end());
+    for (const auto& [position, column] : wanted)
+        if (position >= 0 && position < columns) grid->moveColumn(column, position);
+
+    QList<GridSortKey> groups;
+    for (int g : layout.groups)
+        if (g <= columns) groups.append({g - 1, Qt::AscendingOrder});
+    QList<GridSortKey> sort = grid->model()->sortKeys();
+    if (!mantenerOrden) {
+        sort.clear();
+        for (const FormSettings::SortKey& k : layout.sort)
+            if (k.column <= columns && k.order != 0)
+                sort.append({k.column - 1, k.order < 0 ? Qt::DescendingOrder : Qt::AscendingOrder});
+    }
+    while (groups.size() > grid->maxGroups()) groups.removeLast();
+    grid->model()->setSortKeys(sort);
+    grid->model()->setGroups(groups);
+    grid->refresh();
+    grid->setApplyingLayout(false);
+    const QModelIndex first = grid->model()->firstDataIndex();
+    if (first.isValid()) grid->setCurrentRow(grid->model()->dataRow(first));
+    grid->view()->viewport()->update();
+}
+
+void AgrupaJanusGridEx(DataGrid* grid, int columna)
+{
+    if (!grid) return;
+    grid->addGroup(columna - 1);
+    QList<GridSortKey> sort = grid->model()->sortKeys();
+    if (grid->columnCount() >= 2) sort.append({1, Qt::AscendingOrder});
+    grid->model()->setSortKeys(sort);
+    grid->refresh();
+}
+
+bool ConfirmaSalirSinGuardar(Prompter& prompter)
+{
+    QApplication::beep();
+    return prompter.ask(kSalirSinGuardar, Buttons::YesNo, Answer::No, Icon::Warning) == Answer::Yes;
+}
+
+bool ValidarControles()
+{
+    auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    return !edit || edit->hasAcceptableInput();
+}
+
+QString SeleccionaCarpeta(const QString& titulo)
+{
+    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), titulo, QString(),
+                                             QFileDialog::ShowDirsOnly);
+}
+
+void AbreCalculadora(Prompter& prompter)
+{
+    static const char* const programs[] = {"calc", "gnome-calculator", "kcalc", "galculator", "mate-calc",
+                                           "qalculate-gtk", "xcalc"};
+    for (const char* name : programs) {
+        const QString path = QStandardPaths::findExecutable(QString::fromLatin1(name));
+        if (!path.isEmpty() && QProcess::startDetached(path, {})) return;
+    }
+    prompter.message(QStringLiteral("Calculadora no disponible"), Icon::Information);
+}
+
+}  // namespace Funciones

@@ -1,0 +1,95 @@
+#include "shell/ui/frmTrabajando.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+bool& sinDecoracion()
+{
+    static bool on = false;
+    return on;
+}
+}  // namespace
+
+void frmTrabajando::setSinDecoracion(bool on) { sinDecoracion() = on; }
+
+frmTrabajando::frmTrabajando(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmTrabajando"));
+    setModal(false);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setWindowFlag(Qt::WindowCloseButtonHint, false);
+
+    auto* decoration = new QLabel(this);
+    decoration->setObjectName(QStringLiteral("imgTrabajando"));
+    decoration->setPixmap(style()->standardIcon(QStyle::SP_BrowserReload).pixmap(32, 32));
+    decoration->setVisible(!sinDecoracion());
+
+    auto* fixed = new QLabel(QStringLiteral("Procesando información. Espere, por favor"), this);
+    fixed->setObjectName(QStringLiteral("lblEspere"));
+    QFont bold = fixed->font();
+    bold.setBold(true);
+    fixed->setFont(bold);
+    lblTrabajando = new QLabel(this);
+    lblTrabajando->setObjectName(QStringLiteral("lblTrabajando"));
+    lblTrabajando->setMinimumWidth(360);
+    barTrabajando = new QProgressBar(this);
+    barTrabajando->setObjectName(QStringLiteral("barTrabajando"));
+    barTrabajando->setRange(0, 100);
+    barTrabajando->setValue(0);
+    cmdCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+    cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
+    cmdCancelar->setAutoDefault(false);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(decoration);
+    auto* texts = new QVBoxLayout;
+    texts->addWidget(fixed);
+    texts->addWidget(lblTrabajando);
+    top->addLayout(texts, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cmdCancelar);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(barTrabajando);
+    layout->addLayout(buttons);
+
+    connect(cmdCancelar, &QPushButton::clicked, this, &frmTrabajando::cancelar);
+}
+
+void frmTrabajando::cancelar()
+{
+    bCancelado = true;
+    cmdCancelar->setText(QStringLiteral("Cancelando..."));
+    cmdCancelar->setEnabled(false);
+    QApplication::processEvents();
+}
+
+void frmTrabajando::setRange(int minimum, int maximum) { barTrabajando->setRange(minimum, maximum); }
+
+void frmTrabajando::setValue(int value) { barTrabajando->setValue(value); }
+
+void frmTrabajando::setText(const QString& text)
+{
+    lblTrabajando->setText(text);
+    QApplication::processEvents();
+}
+
+void frmTrabajando::closeEvent(QCloseEvent* event)
+{
+    barTrabajando->setValue(barTrabajando->maximum());
+    QDialog::closeEvent(event);
+}
+
+void frmTrabajando::hideEvent(QHideEvent* event)
+{
+    barTrabajando->setValue(barTrabajando->maximum());
+    QDialog::hideEvent(event);
+}
