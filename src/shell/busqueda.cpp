@@ -1,6 +1,7 @@
 #include "shell/busqueda.h"
 
 #include <QRegularExpression>
+#include <sqlite3.h>
 
 #include "shell/spanish_text.h"
 #include "shell/sqlite.h"
@@ -199,13 +200,19 @@ QString consulta(const QString& recordSource, const Condicion& condicion)
     return sql;
 }
 
-QStringList tiposDeclarados(SqliteDatabase& db, const QString& sql)
+QList<ColumnaResultado> columnasResultado(SqliteDatabase& db, const QString& sql, Error& error)
 {
-    Error e;
-    SqliteStatement st = db.prepare(sql, &e);
-    QStringList out;
-    if (e || !st.isValid()) return out;
-    for (int i = 0; i < st.columnCount(); ++i) out << st.columnDeclType(i);
+    error = {};
+    SqliteStatement st = db.prepare(sql, &error);
+    QList<ColumnaResultado> out;
+    if (error || !st.isValid()) return out;
+    for (int i = 0; i < st.columnCount(); ++i) out.append({st.columnName(i), st.columnDeclType(i), QVariant()});
+    const int rc = st.step();
+    if (rc == SQLITE_ROW) {
+        for (int i = 0; i < out.size(); ++i) out[i].muestra = st.column(i);
+    } else if (rc != SQLITE_DONE) {
+        error = db.errorFor(rc);
+    }
     return out;
 }
 

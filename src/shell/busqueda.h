@@ -7,6 +7,8 @@
 #include <QVariant>
 #include <optional>
 
+#include "shell/error.h"
+
 class SqliteDatabase;
 
 // The search window's rules: which fields of the caller's query it offers, the condition a typed value makes, and
@@ -46,8 +48,14 @@ Condicion condicion(const QString& columna, Tipo tipo, const QString& valor);
 // The query that runs: the caller's text as a sub-select, filtered by the condition.
 QString consulta(const QString& recordSource, const Condicion& condicion);
 
-// Declared types of a query's result columns, read from the prepared statement.
-QStringList tiposDeclarados(SqliteDatabase& db, const QString& sql);
+// The result columns of a query: name, declared type and the first row's value (for expressions, which have no
+// declared type).
+struct ColumnaResultado {
+    QString nombre;
+    QString tipoDeclarado;
+    QVariant muestra;
+};
+QList<ColumnaResultado> columnasResultado(SqliteDatabase& db, const QString& sql, Error& error);
 
 // The row the last search picked: field name -> value, names matched without regard to letter case.
 class Resultado {

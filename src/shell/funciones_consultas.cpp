@@ -107,6 +107,12 @@ Error GuardaParametros(cClaseDatosADO& datos, const TabParams::Parameters& param
 
 Error CargaDatosArray(cClaseDatosADO& datos, QString& nombre, RowArray& array)
 {
+    return CargaDatosArray(datos, nombre, array, {});
+}
+
+Error CargaDatosArray(cClaseDatosADO& datos, QString& nombre, RowArray& array, const QVariantList& valores,
+                      int* columnas)
+{
     const QString where = QStringLiteral("CargaDatosArray");
     const QString sql = DameConsulta(nombre, datos.Usuario());
     if (sql.trimmed().isEmpty()) return missingQuery(nombre).at(QString(), where);
@@ -115,6 +121,7 @@ Error CargaDatosArray(cClaseDatosADO& datos, QString& nombre, RowArray& array)
     SqliteStatement st = db.prepare(sql, &e);
     if (e) return e.at(QString(), where);
     if (!st.isValid()) return missingQuery(nombre).at(QString(), where);
+    if (!valores.isEmpty() && (e = st.bindAll(valores))) return e.at(QString(), where);
     RowArray out(st.columnCount());
     for (;;) {
         const int rc = st.step();
@@ -122,6 +129,7 @@ Error CargaDatosArray(cClaseDatosADO& datos, QString& nombre, RowArray& array)
         if (rc != SQLITE_ROW) return db.errorFor(rc).at(QString(), where);
         for (int c = 0; c < out.size(); ++c) out[c] << st.column(c);
     }
+    if (columnas) *columnas = static_cast<int>(out.size());
     if (!out.isEmpty() && out.first().isEmpty()) out.clear();
     array = out;
     return {};

@@ -37,5 +37,9 @@ using RowArray = QList<QVariantList>;
 // Runs the named query for the data object's user on its connection and copies its rows into the array. The name
 // is bracketed in place; the array is left as it was when the query fails.
 Error CargaDatosArray(cClaseDatosADO& datos, QString& nombre, RowArray& array);
+// The same, with values bound in order to the placeholders of the query's text; *columnas receives the result's
+// column count.
+Error CargaDatosArray(cClaseDatosADO& datos, QString& nombre, RowArray& array, const QVariantList& valores,
+                      int* columnas = nullptr);
 
 }  // namespace Funciones

@@ -555,6 +555,8 @@ void DataGrid::saveSort()
 
 void DataGrid::refresh() { afterRebuild(); }
 
+void DataGrid::setGroupBoxVisible(bool visible) { groupBox_->setVisible(visible); }
+
 void DataGrid::afterRebuild()
 {
     const bool grouped = !model_->groups().isEmpty();

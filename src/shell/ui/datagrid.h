@@ -146,6 +146,9 @@ public:
     int columnWidthTwips(int column) const;
     void setColumnWidthTwips(int column, int twips);
 
+    // Lists that are never grouped leave the group box out.
+    void setGroupBoxVisible(bool visible);
+
     // After the model's grouping or sort was changed directly: group rows, sort mark and group box again.
     void refresh();
 

@@ -1,6 +1,7 @@
 #include "shell/ui/edit_fields.h"
 
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QRegularExpression>
 
 #include "shell/cp1252.h"
@@ -139,4 +140,25 @@ void DateField::normalise()
 {
     const QDate d = date();
     if (d.isValid()) setText(SpanishText::date(d));
+}
+
+MemoField::MemoField(QWidget* parent) : QPlainTextEdit(parent) {}
+
+void MemoField::keyPressEvent(QKeyEvent* event)
+{
+    if (!event->text().isEmpty() && !representable(event->text()) && event->text().front().isPrint()) {
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+bool MemoField::canInsertFromMimeData(const QMimeData* source) const
+{
+    return source->hasText() && representable(source->text());
+}
+
+void MemoField::insertFromMimeData(const QMimeData* source)
+{
+    if (canInsertFromMimeData(source)) QPlainTextEdit::insertFromMimeData(source);
 }

@@ -78,3 +78,17 @@ public:
 protected:
     void normalise() override;
 };
+
+#include <QPlainTextEdit>
+
+// A multi-line text (notes) with the same refusal of characters outside Windows-1252.
+class MemoField : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit MemoField(QWidget* parent = nullptr);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
+};

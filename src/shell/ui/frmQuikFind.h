@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+
+#include "shell/busqueda.h"
+#include "shell/rowlist.h"
+
+class DataGrid;
+class Prompter;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class cClaseDatosADO;
+
+// "Buscar": finds rows of the caller's query by one of its fields and a value; the picked row is left in
+// Funciones::oResultadoBusqueda().
+class frmQuikFind : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmQuikFind(QWidget* parent = nullptr);
+
+    QString sRecordSource;  // the SQL of the rows to search
+    cClaseDatosADO* oDatos = nullptr;
+    Prompter* prompter = nullptr;
+
+    int exec() override;
+    // Empties the result, lists the fields and offers the last value searched (done by exec()).
+    void Carga();
+    // "Buscar ahora".
+    void Buscar();
+    // A listed row (data row of the result list) taken as shown.
+    void Elige(int fila);
+
+    QComboBox* cboCampo = nullptr;
+    QComboBox* cboValor = nullptr;
+    QPushButton* cmdBuscar = nullptr;
+    QPushButton* cmdCerrar = nullptr;
+    QLabel* lblFilas = nullptr;
+    DataGrid* grdFilas = nullptr;
+
+private:
+    void reportError(Error e, const QString& procedure);
+    void updateButtons();
+
+    QList<Busqueda::ColumnaResultado> campos_;  // offered, in combo order
+    RowList filas_;
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "shell/cclasedatosado.h"
+#include "shell/funciones_consultas.h"
+#include "support/fake_prompter.h"
+#include "support/test_db.h"
+
+// A fresh database of the real schema with the data-access object of user 0001 over it, as the windows use it.
+struct AdoFixture {
+    TestDb t;
+    FakePrompter prompter;
+    cClaseDatosADO datos;
+
+    AdoFixture()
+    {
+        Funciones::contextoConsultas() = {QStringLiteral("0001"), QStringLiteral("01")};
+        SqliteDatabase db;
+        EXPECT_FALSE(db.open(t.path()));
+        EXPECT_FALSE(db.applySharedFileSettings());
+        datos.Conexion(std::move(db));
+        datos.directorio(t.folder());
+        datos.Usuario(QStringLiteral("0001"));
+        datos.setPrompter(&prompter);
+        datos.setSleeper([](int) {});
+    }
+};
