@@ -1,5 +1,7 @@
 #pragma once
 
+#include <ostream>
+
 #include "shell/cclasedatosado.h"
 #include "shell/funciones_consultas.h"
 #include "support/fake_prompter.h"
@@ -24,3 +26,6 @@ struct AdoFixture {
         datos.setSleeper([](int) {});
     }
 };
+
+// Texts read in failure messages.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }

@@ -17,6 +17,13 @@ class QLabel;
 
 // One column of a data grid.
 struct GridColumn {
+    GridColumn() = default;
+    GridColumn(const QString& key_, const QString& caption_, int widthTwips_ = 1440,
+               Qt::Alignment alignment_ = Qt::AlignLeft | Qt::AlignVCenter, const QString& format_ = {})
+        : key(key_), caption(caption_), widthTwips(widthTwips_), alignment(alignment_), format(format_)
+    {
+    }
+
     QString key;        // name the windows use to read the column
     QString caption;    // heading
     int widthTwips = 1440;

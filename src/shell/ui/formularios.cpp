@@ -39,6 +39,7 @@ class HelpLineWatcher : public QObject {
 public:
     explicit HelpLineWatcher(QWidget* window) : QObject(window), window_(window)
     {
+        setObjectName(QStringLiteral("ayudaControles"));
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
             QLabel* line = helpLine(window_);
             if (!line) return;
@@ -53,17 +54,20 @@ private:
     QWidget* window_;
 };
 
-QLabel* statusPart(QStatusBar* bar, int part)
+// The bar's parts, made the first time: messages, then the user's icon and name.
+QLabel* statusPart(QStatusBar* bar, const QString& name)
 {
-    const QString name = part == 1 ? QStringLiteral("parte1") : QStringLiteral("parte2");
     if (auto* label = bar->findChild<QLabel*>(name)) return label;
     auto* first = new QLabel(bar);
     first->setObjectName(QStringLiteral("parte1"));
     bar->addWidget(first, 1);
+    auto* icon = new QLabel(bar);
+    icon->setObjectName(QStringLiteral("iconoUsuario"));
+    bar->addPermanentWidget(icon);
     auto* second = new QLabel(bar);
     second->setObjectName(QStringLiteral("parte2"));
     bar->addPermanentWidget(second);
-    return part == 1 ? first : second;
+    return bar->findChild<QLabel*>(name);
 }
 
 bool comboFilled(const QComboBox* combo, int minimum) { return combo->currentIndex() >= minimum; }
@@ -106,7 +110,8 @@ void InicializaFormulario(QWidget* ventana, bool mantenerPosicion)
             if (ok) column.helpText = HelpTexts::text(number);
         }
     }
-    if (!ventana->findChild<HelpLineWatcher*>(QString(), Qt::FindDirectChildrenOnly)) new HelpLineWatcher(ventana);
+    if (!ventana->findChild<QObject*>(QStringLiteral("ayudaControles"), Qt::FindDirectChildrenOnly))
+        new HelpLineWatcher(ventana);
 }
 
 void GuardaPosicionFormulario(QWidget* ventana)
@@ -132,26 +137,18 @@ void BorraAyudaControl()
 void MuestraMensajeBarraEstado(QStatusBar* barra, const QString& texto)
 {
     if (!barra) return;
-    statusPart(barra, 1)->setText(TextoBarraEstado(texto));
+    statusPart(barra, QStringLiteral("parte1"))->setText(TextoBarraEstado(texto));
 }
 
 void MuestraUsuarioBarraEstado(QStatusBar* barra, const QString& nombreUsuario)
 {
     if (!barra) return;
-    QLabel* part = statusPart(barra, 2);
+    QLabel* part = statusPart(barra, QStringLiteral("parte2"));
     const int size = part->fontMetrics().height();
-    const QPixmap icon = barra->style()->standardIcon(QStyle::SP_DirHomeIcon).pixmap(size, size);
+    statusPart(barra, QStringLiteral("iconoUsuario"))
+        ->setPixmap(barra->style()->standardIcon(QStyle::SP_DirHomeIcon).pixmap(size, size));
     part->setTextFormat(Qt::PlainText);
     part->setText(nombreUsuario);
-    part->setToolTip(nombreUsuario);
-    if (auto* iconLabel = barra->findChild<QLabel*>(QStringLiteral("iconoUsuario"))) {
-        iconLabel->setPixmap(icon);
-    } else {
-        auto* label = new QLabel(barra);
-        label->setObjectName(QStringLiteral("iconoUsuario"));
-        label->setPixmap(icon);
-        barra->insertPermanentWidget(0, label);
-    }
     barra->repaint();
 }
 

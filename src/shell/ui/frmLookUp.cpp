@@ -118,7 +118,7 @@ frmLookUp::frmLookUp(QWidget* parent) : QDialog(parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs);
-    resize(620, 420);
+    resize(680, 440);
 
     // The two copies of the box always show the same state.
     connect(chkMantener1, &QCheckBox::toggled, chkMantener2, &QCheckBox::setChecked);
@@ -193,14 +193,14 @@ void frmLookUp::Carga()
     QList<int> all;
     for (int r = 0; r < lista_.rowCount(); ++r) all << r;
     filasAlfabetico_ = all;
-    show(grdAlfabetico, filasAlfabetico_);
+    showRows(grdAlfabetico, filasAlfabetico_);
     filasTexto_ = all;
-    show(grdTexto, filasTexto_);
+    showRows(grdTexto, filasTexto_);
     cmdTodos->setEnabled(false);
     QApplication::restoreOverrideCursor();
 }
 
-void frmLookUp::show(DataGrid* grid, const QList<int>& rows)
+void frmLookUp::showRows(DataGrid* grid, const QList<int>& rows)
 {
     const int columns = std::max(1, lista_.columnCount());
     Funciones::RowArray data(columns);
@@ -232,7 +232,7 @@ void frmLookUp::Filtra(const QString& letras)
     } else {
         rows = Funciones::FilasPorIniciales(names, letras);
     }
-    show(grdAlfabetico, rows);
+    showRows(grdAlfabetico, rows);
     cmdTodos->setEnabled(!letras.isEmpty());
 }
 
@@ -240,7 +240,7 @@ void frmLookUp::Busca(const QString& texto)
 {
     QVariantList names;
     for (int r = 0; r < lista_.rowCount(); ++r) names << lista_.value(r, 0);
-    show(grdTexto, Funciones::FilasQueContienen(names, texto));
+    showRows(grdTexto, Funciones::FilasQueContienen(names, texto));
 }
 
 DataGrid* frmLookUp::visibleGrid() const { return tabs->currentIndex() == 0 ? grdAlfabetico : grdTexto; }

@@ -60,7 +60,7 @@ public:
     QCheckBox* chkMantener2 = nullptr;
 
 private:
-    void show(DataGrid* grid, const QList<int>& rows);
+    void showRows(DataGrid* grid, const QList<int>& rows);
     DataGrid* visibleGrid() const;
 
     RowList lista_;

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -59,9 +60,11 @@ frmQuikFind::frmQuikFind(QWidget* parent) : QDialog(parent)
     layout->addLayout(top);
     layout->addWidget(lblFilas);
     layout->addWidget(grdFilas, 1);
+    grdFilas->view()->header()->setStretchLastSection(true);
     lblFilas->hide();
     grdFilas->hide();
-    resize(520, 110);
+    layout->addStretch(0);
+    resize(540, sizeHint().height());
 
     connect(cboCampo, &QComboBox::currentIndexChanged, this, &frmQuikFind::updateButtons);
     connect(cboValor, &QComboBox::editTextChanged, this, &frmQuikFind::updateButtons);
