@@ -15,7 +15,6 @@ struct AdoFixture {
 
     AdoFixture()
     {
-        Funciones::contextoConsultas() = {QStringLiteral("0001"), QStringLiteral("01")};
         SqliteDatabase db;
         EXPECT_FALSE(db.open(t.path()));
         EXPECT_FALSE(db.applySharedFileSettings());
