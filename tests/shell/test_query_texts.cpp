@@ -275,6 +275,22 @@ TEST(QueryTexts, SheetLandUseRowsJoinCurrentAndProposedData)
     EXPECT_EQ(column(r, QStringLiteral("FFIAINCIDE")).toStdString(), "204,204");
 }
 
+TEST(QueryTexts, ApplicantNamesSkipMissingParts)
+{
+    TestDb t;
+    insert(t, QStringLiteral("D00SOL"),
+           {{"FSOLCIFNIF", "A11111111"}, {"FSOLAPELL1", "Cereales del Norte SA"}, {"FSOLNUMEXP", "1"}});
+    insert(t, QStringLiteral("D00SOL"),
+           {{"FSOLCIFNIF", kCif}, {"FSOLAPELL1", "Pérez "}, {"FSOLAPELL2", "Gil"}, {"FSOLNOMBRE", "Ana"},
+            {"FSOLNUMEXP", "2"}});
+    EXPECT_EQ(column(rows(t, QStringLiteral("[Listado de Solicitantes por numero de expediente PAC]")),
+                     QStringLiteral("Nombre"))
+                  .toStdString(),
+              "Cereales del Norte SA,Pérez Gil Ana");
+    EXPECT_EQ(column(rows(t, QStringLiteral("[Solicitantes sin solicitud]")), QStringLiteral("Nombre")).toStdString(),
+              "Cereales del Norte SA,Pérez Gil Ana");
+}
+
 // The data object runs catalogue texts for its own user, with the parameters its ParamQuery wrote.
 TEST(QueryTexts, DataObjectRunsNamedQueriesOverItsUsersParameters)
 {
