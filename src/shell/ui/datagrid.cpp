@@ -398,7 +398,17 @@ DataGrid::DataGrid(QWidget* parent)
         Q_EMIT layoutSaved();
     });
     connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) { Q_EMIT currentRowChanged(model_->dataRow(current)); });
+            [this](const QModelIndex& current, const QModelIndex& previous) {
+                // A column entered shows its help text in the window's help line.
+                if (current.column() != previous.column() && current.column() >= 0 &&
+                    current.column() < columnCount()) {
+                    const QString help = model_->columns()[current.column()].helpText;
+                    if (auto* line = window()->findChild<QLabel*>(QStringLiteral("lblMensajes")); line && !help.isEmpty())
+                        line->setText(QStringLiteral(" ") + help);
+                }
+                if (model_->dataRow(current) != model_->dataRow(previous) || !previous.isValid())
+                    Q_EMIT currentRowChanged(model_->dataRow(current));
+            });
     connect(view_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         const int row = model_->dataRow(index);
         if (row >= 0) Q_EMIT rowActivated(row);
