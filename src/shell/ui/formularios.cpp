@@ -17,6 +17,7 @@
 #include "shell/funciones_formularios.h"
 #include "shell/help_texts.h"
 #include "shell/interaction.h"
+#include "shell/sesion.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/edit_fields.h"
 
@@ -151,6 +152,8 @@ void MuestraUsuarioBarraEstado(QStatusBar* barra, const QString& nombreUsuario)
     part->setText(nombreUsuario);
     barra->repaint();
 }
+
+void MuestraUsuarioBarraEstado(QStatusBar* barra) { MuestraUsuarioBarraEstado(barra, Sesion.sNombreUsuario); }
 
 bool Relleno(QWidget* control, QTabWidget* tab, int pagina, Prompter& prompter)
 {

@@ -35,6 +35,8 @@ void BorraAyudaControl();
 // logged-on user's name. The bar gets its two parts the first time.
 void MuestraMensajeBarraEstado(QStatusBar* barra, const QString& texto);
 void MuestraUsuarioBarraEstado(QStatusBar* barra, const QString& nombreUsuario);
+// The same with the logged-on user's name (Sesion).
+void MuestraUsuarioBarraEstado(QStatusBar* barra);
 
 // Required field: an edit field, a combo box (its prompt, index 0, does not count) or a plain line edit. When it is
 // not filled: the tab page shows (when a tab control is given), the control gets the focus, the warning is shown and

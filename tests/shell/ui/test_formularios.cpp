@@ -16,6 +16,7 @@
 
 #include "shell/ado_fixture.h"
 #include "shell/form_settings.h"
+#include "shell/sesion.h"
 #include "shell/ui/cargas.h"
 #include "shell/ui/codigos.h"
 #include "shell/ui/datagrid.h"
@@ -355,7 +356,8 @@ TEST(Forms, StartUpHelpLineStatusBarAndPosition)
 
     QStatusBar bar;
     Funciones::MuestraMensajeBarraEstado(&bar, QString());
-    Funciones::MuestraUsuarioBarraEstado(&bar, QStringLiteral("Administrador"));
+    Sesion.sNombreUsuario = QStringLiteral("Administrador");
+    Funciones::MuestraUsuarioBarraEstado(&bar);
     EXPECT_EQ(bar.findChild<QLabel*>(QStringLiteral("parte1"))->text(), QStringLiteral(" Preparado"));
     EXPECT_EQ(bar.findChild<QLabel*>(QStringLiteral("parte2"))->text(), QStringLiteral("Administrador"));
     Funciones::MuestraMensajeBarraEstado(&bar, QStringLiteral("Copia|Copiando datos"));
