@@ -1,0 +1,211 @@
+#include "applicants/comprobaciones_solicitante.h"
+
+#include "shell/cclasedatosado.h"
+#include "shell/funciones_codigos.h"
+#include "shell/funciones_formularios.h"
+#include "shell/funciones_solicitud.h"
+#include "shell/interaction.h"
+#include "shell/spanish_text.h"
+
+namespace Solicitantes {
+
+namespace {
+
+struct CampoCodigo {
+    QString tag;
+    int longitud;
+    QString DatosSolicitante::*valor;
+};
+
+const CampoCodigo* campoCodigo(const QString& campo)
+{
+    static const CampoCodigo provincia{Tag::Provincia, 2, &DatosSolicitante::provincia};
+    static const CampoCodigo municipio{Tag::Municipio, 3, &DatosSolicitante::municipio};
+    static const CampoCodigo banco{Tag::Banco, 4, &DatosSolicitante::banco};
+    if (campo.compare(Campo::Provincia, Qt::CaseInsensitive) == 0) return &provincia;
+    if (campo.compare(Campo::Municipio, Qt::CaseInsensitive) == 0) return &municipio;
+    if (campo.compare(Campo::Banco, Qt::CaseInsensitive) == 0) return &banco;
+    return nullptr;
+}
+
+// The text of a field of the tab by its control name, for the earlier key columns of a look-up.
+QString textoCampo(const DatosSolicitante& d, const QString& campo)
+{
+    const CampoCodigo* c = campoCodigo(campo);
+    return c ? d.*(c->valor) : QString();
+}
+
+void informa(Prompter& prompter, Error e, const QString& procedimiento)
+{
+    prompter.reportError(e.at(kVentana, procedimiento));
+}
+
+// The postal code of the municipality typed, when the postal code is still empty.
+bool codigoPostalPorDefecto(cClaseDatosADO& datos, Prompter& prompter, DatosSolicitante& d)
+{
+    if (!d.codigoPostal.isEmpty() || d.provincia.isEmpty() || d.municipio.isEmpty()) return true;
+    Error e;
+    const QString mun = QStringLiteral("M00MUN");
+    if (datos.LeerFila(mun, QStringLiteral("FMUNCODPRV=? AND FMUNCODMUN=?"), {d.provincia, d.municipio}, e))
+        d.codigoPostal = datos.Campo(mun, QStringLiteral("FMUNCP")).toString();
+    if (e) {
+        informa(prompter, e, QStringLiteral("CompruebaCodigo ") + Campo::Municipio);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Relleno(Prompter& prompter, const QString& valor, const QString& tag)
+{
+    if (!valor.isEmpty()) return true;
+    prompter.message(Funciones::MensajeCampoObligatorio(Funciones::EtiquetaCampo(tag, false)), Icon::Warning);
+    return false;
+}
+
+bool Rellenocbo(Prompter& prompter, int indice, const QString& tag)
+{
+    if (indice > 0) return true;
+    prompter.message(Funciones::MensajeCampoObligatorio(Funciones::EtiquetaCampo(tag, true)), Icon::Warning);
+    return false;
+}
+
+bool CompruebaCodigo(cClaseDatosADO& datos, Prompter& prompter, const QString& campo, DatosSolicitante& d,
+                     QString* descripcion)
+{
+    const CampoCodigo* c = campoCodigo(campo);
+    if (!c) return true;
+    QString& valor = d.*(c->valor);
+    if (valor.size() < c->longitud) valor = Funciones::RellenaCerosTexto(valor, c->longitud);
+    const auto consulta = Funciones::PreparaConsultaCodigo(c->tag, campo, valor,
+                                                           [&](const QString& n) { return textoCampo(d, n); });
+    if (!consulta) return true;
+    if (consulta->tabla.isEmpty()) return false;
+    Error e;
+    const bool encontrado = datos.LeerFila(consulta->tabla, consulta->condicion, consulta->valores, e);
+    if (e) {
+        informa(prompter, e, QStringLiteral("CompruebaCodigo ") + campo);
+        return false;
+    }
+    if (encontrado) {
+        if (descripcion)
+            *descripcion =
+                datos.Campo(consulta->tabla, Funciones::ColumnaDescripcion(consulta->etiquetaDescripcion)).toString();
+        return true;
+    }
+    if (!valor.isEmpty()) {
+        prompter.message(Funciones::kCodigoInexistente, Icon::Critical);
+        return false;
+    }
+    if (descripcion) descripcion->clear();
+    return true;
+}
+
+bool ValidaNifRepresentante(Prompter& prompter, DatosSolicitante& d, EstadoSolicitante& estado)
+{
+    if (!d.nifRepresentante.isEmpty() &&
+        !Funciones::CompruebaCifNif(d.nifRepresentante, estado.representanteCif, false, true, &prompter))
+        return false;
+    if (d.nifRepresentante.isEmpty()) estado.representanteCif = false;
+    AjustaDatosRepresentante(d, estado.representanteCif);
+    return true;
+}
+
+void ValidaNifConyuge(Prompter& prompter, const DatosSolicitante& d)
+{
+    bool esCif = false;
+    if (!d.nifConyuge.isEmpty()) (void)Funciones::CompruebaCifNif(d.nifConyuge, esCif, false, false, &prompter);
+}
+
+bool ValidaProvincia(cClaseDatosADO& datos, Prompter& prompter, DatosSolicitante& d, QString* descripcion)
+{
+    if (!CompruebaCodigo(datos, prompter, Campo::Provincia, d, descripcion)) return false;
+    return codigoPostalPorDefecto(datos, prompter, d);
+}
+
+bool ValidaMunicipio(cClaseDatosADO& datos, Prompter& prompter, DatosSolicitante& d, QString* descripcion)
+{
+    if (!CompruebaCodigo(datos, prompter, Campo::Municipio, d, descripcion)) return false;
+    return codigoPostalPorDefecto(datos, prompter, d);
+}
+
+bool ValidaCodigoPostal(cClaseDatosADO& datos, Prompter& prompter, const DatosSolicitante& d)
+{
+    if (d.codigoPostal.isEmpty() || d.provincia.isEmpty()) return true;
+    if (d.codigoPostal.left(2) == d.provincia.left(2)) return true;
+    Error e;
+    const QString texto = Funciones::DescripcionError(datos, 11, 0, &prompter, e);
+    if (e) {
+        informa(prompter, e, QStringLiteral("txtSolCodPos_Validate"));
+        return false;
+    }
+    // A catalogue without the finding has already said so.
+    if (!texto.isEmpty()) prompter.message(texto, Icon::Critical);
+    return false;
+}
+
+bool ValidaTelefono(Prompter& prompter, const DatosSolicitante& d)
+{
+    if (d.telefono.isEmpty() || d.telefono.size() == 9) return true;
+    prompter.message(QStringLiteral("El teléfono debe tener 9 dígitos"), Icon::Critical);
+    return false;
+}
+
+bool ValidaCuenta(Prompter& prompter, const DatosSolicitante& d)
+{
+    return Funciones::CompruebaCuentaBancaria(d.banco, d.sucursal, d.digitoControl, d.cuenta, true, false, &prompter);
+}
+
+bool ValidaEntidad(cClaseDatosADO& datos, Prompter& prompter, const DatosSolicitante& d)
+{
+    Error e;
+    const bool ok = Funciones::CompruebaCodigoEntidad(datos, d.entidadFija + d.entidad, true, false, &prompter, e);
+    if (e) {
+        informa(prompter, e, QStringLiteral("txtSolCodEnt_Validate"));
+        return false;
+    }
+    return ok;
+}
+
+QString MensajeNumeroInterno(const QString& cifNif, const QString& nombre, const QString& apellido1,
+                             const QString& apellido2)
+{
+    auto rtrim = [](const QString& s) {
+        qsizetype n = s.size();
+        while (n > 0 && s.at(n - 1) == QLatin1Char(' ')) --n;
+        return s.left(n);
+    };
+    const QString completo = (rtrim(nombre) + QLatin1Char(' ') + rtrim(apellido1) + QLatin1Char(' ') +
+                              rtrim(apellido2)).trimmed();
+    return QStringLiteral("El solicitante ") + cifNif + QLatin1Char(' ') + completo + QStringLiteral("\r\n") +
+           QStringLiteral("ya tiene ese número interno");
+}
+
+bool ValidaNumeroInterno(cClaseDatosADO& datos, Prompter& prompter, const DatosSolicitante& d,
+                         const EstadoSolicitante& estado)
+{
+    if (d.numeroInterno.isEmpty()) return true;
+    datos.ParamQuery(QStringLiteral("[NumInt]"), d.numeroInterno);
+    const auto filas = datos.EjecutaQuery(QStringLiteral("[Numero interno]"));
+    if (!filas) return false;  // reported by EjecutaQuery
+    if (filas->isEmpty()) return true;
+    const QString suyo = filas->value(QStringLiteral("FSOLCIFNIF")).toString();
+    if (!estado.nuevo && suyo == d.cifNif) return true;
+    prompter.message(MensajeNumeroInterno(suyo, filas->value(QStringLiteral("FSOLNOMBRE")).toString(),
+                                          filas->value(QStringLiteral("FSOLAPELL1")).toString(),
+                                          filas->value(QStringLiteral("FSOLAPELL2")).toString()),
+                     Icon::Critical);
+    return false;
+}
+
+bool ValidaFechaNacimiento(Prompter& prompter, const QString& fecha, const QDate& hoy)
+{
+    if (fecha.trimmed().isEmpty()) return true;
+    const QDate f = SpanishText::parseDate(fecha);
+    if (f.isValid() && f <= hoy) return true;
+    prompter.message(QStringLiteral("Fecha incorrecta"), Icon::Warning);
+    return false;
+}
+
+}  // namespace Solicitantes
