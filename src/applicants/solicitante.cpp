@@ -2,6 +2,7 @@
 
 #include "shell/cclasedatosado.h"
 #include "shell/funciones_codigos.h"
+#include "shell/funciones_sesion.h"
 #include "shell/interaction.h"
 #include "shell/spanish_text.h"
 
@@ -175,6 +176,18 @@ Error LeerSolicitante(cClaseDatosADO& datos, const Contexto& contexto, DatosSoli
     d = n;
     estado = s;
     return {};
+}
+
+bool CargaDatosSolicitantes(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif,
+                            const Contexto& contexto, DatosSolicitante& d, EstadoSolicitante& estado)
+{
+    // The lock leaves the row it wrote in the buffer: its stamp is the one the save will check.
+    if (!Funciones::BloquearSolicitante(datos, prompter, cifNif, false)) return false;
+    if (Error e = LeerSolicitante(datos, contexto, d, estado)) {
+        prompter.reportError(e.at(kVentana, QStringLiteral("CargaDatosSolicitantes")));
+        return false;
+    }
+    return true;
 }
 
 AjusteNombre AjustaDatosPersonales(DatosSolicitante& d, bool esCif)

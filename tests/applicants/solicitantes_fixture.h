@@ -5,7 +5,6 @@
 
 #include "applicants/solicitante.h"
 #include "shell/cclasedatosado.h"
-#include "shell/funciones_consultas.h"
 #include "support/fake_prompter.h"
 #include "support/test_db.h"
 
@@ -39,9 +38,6 @@ protected:
         datos.Usuario(QStringLiteral("0001"));
         datos.setPrompter(&p);
         datos.setSleeper([](int) {});
-        datos.setQueryResolver([](QString& nombre) {
-            return Funciones::DameConsulta(nombre, QueryContext{QStringLiteral("0001"), QStringLiteral("01")});
-        });
         contexto.codigoEntidad = QStringLiteral("103000001");
         contexto.incidencias = t.folder() + QStringLiteral("/Incidencias.mdb");
         ASSERT_TRUE(QFile::copy(QStringLiteral(SURCANO_SHARE_DIR "/Incidencias.mdb"), contexto.incidencias));
