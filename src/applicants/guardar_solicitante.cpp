@@ -349,35 +349,37 @@ ResultadoGuardar GuardarSolicitante(cClaseDatosADO& datos, Prompter& prompter, D
 ResultadoGuardar GuardarOpcionesDerechos(cClaseDatosADO& datos, Prompter& prompter, const DatosSolicitante& d,
                                          EstadoSolicitante& estado)
 {
-    if (!d.a1 && !d.a2) {
+    const OpcionesDerechos& o = d.opciones;
+    if (!o.a1 && !o.a2) {
         prompter.message(QStringLiteral("Debe marcar que solicita A1 ó A2."), Icon::None);
         return {};
     }
     Error e = leeFilaGuardada(datos, estado);
     if (!e) {
-        datos.Campo(kSol, QStringLiteral("FSOLDERTOD"), d.a1);
-        datos.Campo(kSol, QStringLiteral("FSOLDERPAR"), d.a2);
-        datos.Campo(kSol, QStringLiteral("FSOLTODUGM"), d.b1);
-        datos.Campo(kSol, QStringLiteral("FSOLTODSUP"), d.b2);
-        datos.Campo(kSol, QStringLiteral("FSOLPARSUP"), d.b3);
+        datos.Campo(kSol, QStringLiteral("FSOLDERTOD"), o.a1);
+        datos.Campo(kSol, QStringLiteral("FSOLDERPAR"), o.a2);
+        datos.Campo(kSol, QStringLiteral("FSOLTODUGM"), o.b1);
+        datos.Campo(kSol, QStringLiteral("FSOLTODSUP"), o.b2);
+        datos.Campo(kSol, QStringLiteral("FSOLPARSUP"), o.b3);
         e = datos.Actualizar(kSol, false);
     }
     if (e) return informa(prompter, e);
     estado.sello = datos.Campo(kSol, QStringLiteral("Fecha_Modificacion"));
     ResultadoGuardar r = pasa();
-    r.tieneDerechos = CompruebaOpcionesDerechos(datos, prompter, d, e);
+    r.tieneDerechos = CompruebaOpcionesDerechos(datos, prompter, d.cifNif, o, e);
     if (e) return informa(prompter, e);
     return r;
 }
 
-bool CompruebaOpcionesDerechos(cClaseDatosADO& datos, Prompter& prompter, const DatosSolicitante& d, Error& error)
+bool CompruebaOpcionesDerechos(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif,
+                               const OpcionesDerechos& opciones, Error& error)
 {
-    if (TieneOpciones(d)) return true;
+    if (opciones.alguna()) return true;
     if (prompter.ask(QStringLiteral("Si tiene derechos declarados y guarda sin activar ninguna casilla borrara los "
                                     "derechos RPU"),
                      Buttons::OkCancel, Answer::Ok, Icon::None) != Answer::Ok)
         return true;
-    error = datos.Ejecutar(QStringLiteral("DELETE FROM D00DER WHERE FDERCIFNIF=?"), false, {d.cifNif});
+    error = datos.Ejecutar(QStringLiteral("DELETE FROM D00DER WHERE FDERCIFNIF=?"), false, {cifNif});
     return false;
 }
 

@@ -35,7 +35,8 @@ ResultadoGuardar GuardarOpcionesDerechos(cClaseDatosADO& datos, Prompter& prompt
 
 // With no option checked, asks whether to delete the applicant's entitlements (OK deletes them). The answer is
 // whether the entitlements tab stays offered.
-bool CompruebaOpcionesDerechos(cClaseDatosADO& datos, Prompter& prompter, const DatosSolicitante& d, Error& error);
+bool CompruebaOpcionesDerechos(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif,
+                               const OpcionesDerechos& opciones, Error& error);
 
 // Whether the applicant's row has any entitlement option set ("[Tiene Der]").
 bool TieneDerechos(cClaseDatosADO& datos, const QString& cifNif);

@@ -150,11 +150,11 @@ Error LeerSolicitante(cClaseDatosADO& datos, const Contexto& contexto, DatosSoli
     n.numeroExpediente = texto(datos, "FSOLNUMEXP");
     n.ugmReferencia = decimal(datos, "FSOLUGMPRF");
     n.ugmActuales = decimal(datos, "fSolUGMAct");
-    n.a1 = marca(datos, "FSOLDERTOD");
-    n.a2 = marca(datos, "FSOLDERPAR");
-    n.b1 = marca(datos, "FSOLTODUGM");
-    n.b2 = marca(datos, "FSOLTODSUP");
-    n.b3 = marca(datos, "FSOLPARSUP");
+    n.opciones.a1 = marca(datos, "FSOLDERTOD");
+    n.opciones.a2 = marca(datos, "FSOLDERPAR");
+    n.opciones.b1 = marca(datos, "FSOLTODUGM");
+    n.opciones.b2 = marca(datos, "FSOLTODSUP");
+    n.opciones.b3 = marca(datos, "FSOLPARSUP");
 
     s.cifNifGuardado = n.cifNif;
     s.nombreGuardado = datos.Campo(kSol, QStringLiteral("FSOLNOMBRE"));
@@ -238,7 +238,5 @@ void AjustaEmpresaPersona(DatosSolicitante& d, bool esCif)
         d.agrarioExclusivo = false;
     }
 }
-
-bool TieneOpciones(const DatosSolicitante& d) { return d.a1 || d.a2 || d.b1 || d.b2 || d.b3; }
 
 }  // namespace Solicitantes

@@ -24,6 +24,15 @@ const QStringList& Sexos();  // " ", "VARON", "MUJER"
 // Company types whose exclusive agrarian object may be marked: "SOCIEDAD MERCANTIL" and "SOCIEDAD LABORAL".
 bool AdmiteAgrarioExclusivo(int tipoSociedad);
 
+// The entitlement options of tab "Der": A1, A2 (how many entitlements are asked for) and B1, B2, B3 (how the
+// special ones are justified).
+struct OpcionesDerechos {
+    bool a1 = false, a2 = false, b1 = false, b2 = false, b3 = false;
+
+    bool alguna() const { return a1 || a2 || b1 || b2 || b3; }
+    bool operator==(const OpcionesDerechos&) const = default;
+};
+
 struct DatosSolicitante {
     // " Datos Personales "
     QString cifNif;
@@ -69,8 +78,8 @@ struct DatosSolicitante {
     int regimen = 0;
     // " Datos IC y Agroambientales ": dd/mm/yyyy as typed, empty for none
     QString fechaNacimiento;
-    // Tab "Der": options A1, A2, B1, B2, B3
-    bool a1 = false, a2 = false, b1 = false, b2 = false, b3 = false;
+    // Tab "Der"
+    OpcionesDerechos opciones;
     // Tab "Derechos RPU"
     double ugmReferencia = 0;
     double ugmActuales = 0;
@@ -135,8 +144,5 @@ AjusteNombre AjustaDatosRepresentante(DatosSolicitante& d, bool representanteCif
 // The company-or-person rule of the CIF/NIF check: a company has no spouse or regime, a person no "Obj. Exclusivo
 // Agrario".
 void AjustaEmpresaPersona(DatosSolicitante& d, bool esCif);
-
-// Any of the options A1..B3: the entitlements tab is offered.
-bool TieneOpciones(const DatosSolicitante& d);
 
 }  // namespace Solicitantes

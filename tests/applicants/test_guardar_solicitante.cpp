@@ -192,7 +192,7 @@ TEST_F(GuardarSolicitante_, ANewApplicantIsInsertedLockedWithItsBankAndReadsBack
     EstadoSolicitante sl;
     carga(QStringLiteral("12345678Z"), leido, sl);
     DatosSolicitante esperado = d;
-    esperado.a1 = true;
+    esperado.opciones.a1 = true;
     EXPECT_EQ(leido, esperado);
     EXPECT_EQ(sl.id, s.id);
     EXPECT_EQ(sl.sello, s.sello);
@@ -231,7 +231,7 @@ TEST_F(GuardarSolicitante_, AStoredCompanyIsUpdatedAndReadsBackEqual)
     EstadoSolicitante sl;
     carga(d.cifNif, leido, sl);
     DatosSolicitante esperado = d;
-    esperado.a1 = true;
+    esperado.opciones.a1 = true;
     esperado.apellido2Representante.clear();  // a company representative has no second surname or name
     esperado.nombreRepresentante.clear();
     esperado.sexoRepresentante = 1;           // shown as chosen, stored as 0 for a company
@@ -458,13 +458,13 @@ TEST_F(GuardarSolicitante_, OptionsNeedA1OrA2AndNoOptionOffersToDeleteTheEntitle
     DatosSolicitante d;
     EstadoSolicitante s;
     carga(QStringLiteral("11111111H"), d, s);
-    d.a1 = false;
-    d.b1 = true;
+    d.opciones.a1 = false;
+    d.opciones.b1 = true;
     EXPECT_FALSE(GuardarOpcionesDerechos(datos, p, d, s).guardado);
     EXPECT_EQ(p.texts(), QStringList{QStringLiteral("Debe marcar que solicita A1 ó A2.")});
     EXPECT_EQ(p.log[0].icon, Icon::None);
 
-    d.a2 = true;
+    d.opciones.a2 = true;
     ResultadoGuardar r = GuardarOpcionesDerechos(datos, p, d, s);
     ASSERT_TRUE(r.guardado);
     EXPECT_TRUE(r.tieneDerechos);
@@ -476,17 +476,17 @@ TEST_F(GuardarSolicitante_, OptionsNeedA1OrA2AndNoOptionOffersToDeleteTheEntitle
     d.telefono = QStringLiteral("912345678");
     EXPECT_TRUE(GuardarSolicitante(datos, p, d, s, contexto).guardado);
 
-    d.a2 = d.b1 = false;
+    d.opciones.a2 = d.opciones.b1 = false;
     const QString pregunta =
         QStringLiteral("Si tiene derechos declarados y guarda sin activar ninguna casilla borrara los derechos RPU");
     Error e;
     p.log.clear();
     p.answers = {Answer::Cancel};
-    EXPECT_TRUE(CompruebaOpcionesDerechos(datos, p, d, e));
+    EXPECT_TRUE(CompruebaOpcionesDerechos(datos, p, d.cifNif, d.opciones, e));
     EXPECT_EQ(p.texts(), QStringList{pregunta});
     EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00DER")), 1);
     p.answers = {Answer::Ok};
-    EXPECT_FALSE(CompruebaOpcionesDerechos(datos, p, d, e));
+    EXPECT_FALSE(CompruebaOpcionesDerechos(datos, p, d.cifNif, d.opciones, e));
     EXPECT_FALSE(e);
     EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00DER")), 0);
 }

@@ -36,9 +36,9 @@ TEST_F(CargaSolicitante, LoadingLocksTheApplicantAndShowsACompanyWithoutPersonal
     EXPECT_EQ(d.entidadFija, QStringLiteral("21001"));
     EXPECT_EQ(d.entidad, QStringLiteral("0150"));
     EXPECT_TRUE(d.fechaNacimiento.isEmpty());
-    EXPECT_TRUE(d.a2);
-    EXPECT_FALSE(d.a1);
-    EXPECT_TRUE(TieneOpciones(d));
+    EXPECT_TRUE(d.opciones.a2);
+    EXPECT_FALSE(d.opciones.a1);
+    EXPECT_TRUE(d.opciones.alguna());
     EXPECT_EQ(d.ugmReferencia, 12.5);
     EXPECT_TRUE(d.errorDireccion);
     // No bank row: the bank fields are empty.
@@ -95,7 +95,7 @@ TEST_F(CargaSolicitante, ANewApplicantStartsEmptyWithTheCapturePostsEntity)
     EXPECT_EQ(d.entidadFija, QStringLiteral("21001"));
     EXPECT_EQ(d.entidad, QStringLiteral("0150"));
     EXPECT_EQ(d.numeroSocios, 0);
-    EXPECT_FALSE(TieneOpciones(d));
+    EXPECT_FALSE(d.opciones.alguna());
 }
 
 TEST_F(CargaSolicitante, NameFieldsAdaptToACompanyOrAPerson)
