@@ -3,6 +3,7 @@
 #include "shell/cclasedatosado.h"
 #include "shell/funciones_codigos.h"
 #include "shell/funciones_formularios.h"
+#include "shell/funciones_siguientes.h"
 #include "shell/funciones_solicitud.h"
 #include "shell/interaction.h"
 #include "shell/spanish_text.h"
@@ -71,15 +72,19 @@ bool Rellenocbo(Prompter& prompter, int indice, const QString& tag)
     return false;
 }
 
-bool CompruebaCodigo(cClaseDatosADO& datos, Prompter& prompter, const QString& campo, DatosSolicitante& d,
-                     QString* descripcion)
+bool Relleno(Prompter& prompter, double valor, const QString& tag)
 {
-    const CampoCodigo* c = campoCodigo(campo);
-    if (!c) return true;
-    QString& valor = d.*(c->valor);
-    if (valor.size() < c->longitud) valor = Funciones::RellenaCerosTexto(valor, c->longitud);
-    const auto consulta = Funciones::PreparaConsultaCodigo(c->tag, campo, valor,
-                                                           [&](const QString& n) { return textoCampo(d, n); });
+    if (valor != 0) return true;
+    prompter.message(Funciones::MensajeCampoObligatorio(Funciones::EtiquetaCampo(tag, false)), Icon::Warning);
+    return false;
+}
+
+bool CompruebaCodigoValor(cClaseDatosADO& datos, Prompter& prompter, const QString& tag, const QString& campo,
+                          QString& valor, int longitud, const std::function<QString(const QString&)>& hermano,
+                          QString* descripcion)
+{
+    if (valor.size() < longitud) valor = Funciones::RellenaCerosTexto(valor, longitud);
+    const auto consulta = Funciones::PreparaConsultaCodigo(tag, campo, valor, hermano);
     if (!consulta) return true;
     if (consulta->tabla.isEmpty()) return false;
     Error e;
@@ -99,6 +104,51 @@ bool CompruebaCodigo(cClaseDatosADO& datos, Prompter& prompter, const QString& c
         return false;
     }
     if (descripcion) descripcion->clear();
+    return true;
+}
+
+bool CompruebaCodigo(cClaseDatosADO& datos, Prompter& prompter, const QString& campo, DatosSolicitante& d,
+                     QString* descripcion)
+{
+    const CampoCodigo* c = campoCodigo(campo);
+    if (!c) return true;
+    return CompruebaCodigoValor(datos, prompter, c->tag, campo, d.*(c->valor), c->longitud,
+                                [&](const QString& n) { return textoCampo(d, n); }, descripcion);
+}
+
+bool ValidaCifNif(cClaseDatosADO& datos, Prompter& prompter, DatosSolicitante& d, EstadoSolicitante& estado,
+                  const std::function<bool()>& recuperar)
+{
+    if (!Funciones::CompruebaCifNif(d.cifNif, estado.esCif, false, false, &prompter)) return false;
+    AjustaDatosPersonales(d, estado.esCif);
+    bool recuperado = false;
+    if (estado.nuevo) {
+        Error e;
+        const bool existe = datos.LeerFila(QStringLiteral("D00SOL"), QStringLiteral("FSOLCIFNIF=?"), {d.cifNif}, e);
+        if (e) {
+            informa(prompter, e, QStringLiteral("txtSolCifNif_Validate"));
+            return false;
+        }
+        if (existe) {
+            prompter.message(QStringLiteral("Ese CIF/NIF ya existe"), Icon::Warning);
+            return false;
+        }
+        if (recuperar) recuperado = recuperar();
+        const bool caducado = Funciones::DniCaducado(datos, d.cifNif, e);
+        if (e) {
+            informa(prompter, e, QStringLiteral("txtSolCifNif_Validate"));
+            return false;
+        }
+        if (caducado)
+            prompter.message(QStringLiteral("Se ruega verificar que el DNI introducido está en vigor. En caso "
+                                            "contrario, debe ser renovado para percibir los pagos."),
+                             Icon::Information);
+    }
+    if (estado.esCif && estado.nuevo && !recuperado) {
+        d.numeroSocios = 0;
+        d.tipoSociedad = 0;
+    }
+    AjustaEmpresaPersona(d, estado.esCif);
     return true;
 }
 

@@ -69,8 +69,18 @@ inline const QString NumeroSocios = QStringLiteral("Nº de socios:");
 
 // Required field: true when filled; otherwise the required-field warning naming the field by its Tag.
 bool Relleno(Prompter& prompter, const QString& valor, const QString& tag);
+// A number: filled when not 0.
+bool Relleno(Prompter& prompter, double valor, const QString& tag);
 // A list: filled when an item after the first is chosen.
 bool Rellenocbo(Prompter& prompter, int indice, const QString& tag);
+
+// The look-up of a code field by its Tag "label|table|key columns|description label": the code is padded with
+// zeros to the field's length and must exist ("Código inexistente" otherwise); an empty code passes. The earlier
+// key columns are read from the sibling fields that hermano names (txtSolCodMun's FMUNCODPRV from txtSolCODPRV). A
+// failed read is reported and fails the check.
+bool CompruebaCodigoValor(cClaseDatosADO& datos, Prompter& prompter, const QString& tag, const QString& campo,
+                          QString& valor, int longitud, const std::function<QString(const QString&)>& hermano,
+                          QString* descripcion = nullptr);
 
 // The look-up of a code field of the tab (province, municipality, bank): the code is padded with zeros to the
 // field's length, then must exist ("Código inexistente" otherwise); an empty code passes. The description found

@@ -253,3 +253,57 @@ TEST_F(ValidaCampo, TheAccountMayBeAcceptedWithItsErrorsWhenLeavingTheField)
     EXPECT_EQ(p.log[0].text, mensaje);
     EXPECT_TRUE(p.log[0].question);
 }
+
+TEST_F(ValidaCampo, TheCifNifOfANewApplicantMustBeFreeAndMayBringItsDataBack)
+{
+    insertaSolicitante(10, QStringLiteral("11111111H"));
+    t.exec(QStringLiteral("INSERT INTO M00CAD (FCADCIFNIF) VALUES ('00000000T')"));
+    int recuperaciones = 0;
+    auto recuperar = [&] {
+        ++recuperaciones;
+        return false;
+    };
+
+    DatosSolicitante d = persona();
+    EstadoSolicitante s;
+    d.cifNif = QStringLiteral("11111111H");
+    EXPECT_FALSE(ValidaCifNif(datos, p, d, s, recuperar));
+    EXPECT_EQ(p.texts(), QStringList{QStringLiteral("Ese CIF/NIF ya existe")});
+    EXPECT_EQ(p.log[0].icon, Icon::Warning);
+    EXPECT_EQ(recuperaciones, 0);
+
+    p.log.clear();
+    d.cifNif = QStringLiteral("00000000T");
+    EXPECT_TRUE(ValidaCifNif(datos, p, d, s, recuperar));
+    EXPECT_EQ(recuperaciones, 1);
+    EXPECT_EQ(p.texts(), QStringList{QStringLiteral("Se ruega verificar que el DNI introducido está en vigor. En caso "
+                                                    "contrario, debe ser renovado para percibir los pagos.")});
+    EXPECT_EQ(p.log[0].icon, Icon::Information);
+
+    // A new company: nothing recovered, so no members and no type; no spouse, no second surname or name.
+    p.log.clear();
+    d.cifNif = QStringLiteral("B12345674");
+    d.numeroSocios = 5;
+    d.tipoSociedad = 2;
+    d.nifConyuge = QStringLiteral("00000000T");
+    d.regimen = 1;
+    EXPECT_TRUE(ValidaCifNif(datos, p, d, s, recuperar));
+    EXPECT_TRUE(s.esCif);
+    EXPECT_EQ(d.numeroSocios, 0);
+    EXPECT_EQ(d.tipoSociedad, 0);
+    EXPECT_TRUE(d.nifConyuge.isEmpty());
+    EXPECT_EQ(d.regimen, 0);
+    EXPECT_TRUE(d.apellido2.isEmpty() && d.nombre.isEmpty());
+    EXPECT_TRUE(p.log.isEmpty());
+
+    // A stored company keeps its type and members; a wrong code keeps the focus with the validator's message.
+    DatosSolicitante e = empresa();
+    EstadoSolicitante guardado;
+    guardado.nuevo = false;
+    EXPECT_TRUE(ValidaCifNif(datos, p, e, guardado));
+    EXPECT_EQ(e.tipoSociedad, 1);
+    EXPECT_EQ(e.numeroSocios, 3);
+    e.cifNif = QStringLiteral("B12345670");
+    EXPECT_FALSE(ValidaCifNif(datos, p, e, guardado));
+    EXPECT_EQ(p.log.size(), 1);
+}
