@@ -1,7 +1,5 @@
 #include "applicants/guardar_solicitante.h"
 
-#include <QDir>
-
 #include "applicants/comprobaciones_solicitante.h"
 #include "shell/cclasedatosado.h"
 #include "shell/cclasedatosdao.h"
@@ -11,7 +9,6 @@
 #include "shell/funciones_confirmacion.h"
 #include "shell/funciones_solicitud.h"
 #include "shell/interaction.h"
-#include "shell/paths.h"
 #include "shell/spanish_text.h"
 
 namespace Solicitantes {
@@ -389,8 +386,6 @@ bool TieneDerechos(cClaseDatosADO& datos, const QString& cifNif)
     const auto filas = datos.EjecutaQuery(QStringLiteral("[Tiene Der]"));
     return filas && !filas->isEmpty();
 }
-
-QString PlantillaAfectados() { return QDir(Paths::shareDir()).filePath(QStringLiteral("Surcanov1410.mdb")); }
 
 bool EsAfectado(Prompter& prompter, const QString& cifNif, const Contexto& contexto)
 {

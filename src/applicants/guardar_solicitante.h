@@ -45,7 +45,4 @@ bool TieneDerechos(cClaseDatosADO& datos, const QString& cifNif);
 // created from the template when missing). Errors are reported and answer false.
 bool EsAfectado(Prompter& prompter, const QString& cifNif, const Contexto& contexto);
 
-// The template the table M00AFE is taken from when the incidences database lacks it.
-QString PlantillaAfectados();
-
 }  // namespace Solicitantes

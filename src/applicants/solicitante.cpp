@@ -1,9 +1,15 @@
 #include "applicants/solicitante.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include "shell/cclasedatosado.h"
 #include "shell/funciones_codigos.h"
+#include "shell/funciones_globales.h"
 #include "shell/funciones_sesion.h"
 #include "shell/interaction.h"
+#include "shell/paths.h"
+#include "shell/sesion.h"
 #include "shell/spanish_text.h"
 
 namespace Solicitantes {
@@ -48,6 +54,17 @@ const QStringList& Sexos()
 }
 
 bool AdmiteAgrarioExclusivo(int tipoSociedad) { return tipoSociedad == 1 || tipoSociedad == 8; }
+
+Contexto ContextoActual()
+{
+    Contexto c;
+    c.codigoEntidad = Funciones::sCodigoEntidad;
+    c.entidadColaboradora = Funciones::bEntidadColaboradora;
+    c.numeroInterno = Sesion.bNumeroInterno;
+    c.incidencias = QFileInfo(Funciones::sRutaBD).dir().filePath(QStringLiteral("Incidencias.mdb"));
+    c.plantillaAfectados = QDir(Paths::shareDir()).filePath(QStringLiteral("Surcanov1410.mdb"));
+    return c;
+}
 
 void RepartirEntidad(const QString& codigo, bool entidadColaboradora, DatosSolicitante& d)
 {

@@ -108,6 +108,10 @@ struct Contexto {
     QString plantillaAfectados;         // template file holding M00AFE for an incidences database that lacks it
 };
 
+// The values of this process: the capture post read at start-up, the logged-on user's session and the database
+// in use.
+Contexto ContextoActual();
+
 // The entity code as the tab splits it: a collaborating entity shows its first five characters as a caption and
 // types the rest; anyone else shows the whole code and types nothing.
 void RepartirEntidad(const QString& codigo, bool entidadColaboradora, DatosSolicitante& d);

@@ -1,5 +1,7 @@
 #include "applicants/comprobaciones_solicitante.h"
+#include "shell/funciones_globales.h"
 #include "shell/presence.h"
+#include "shell/sesion.h"
 #include "solicitantes_fixture.h"
 
 using namespace Solicitantes;
@@ -306,4 +308,26 @@ TEST_F(ValidaCampo, TheCifNifOfANewApplicantMustBeFreeAndMayBringItsDataBack)
     e.cifNif = QStringLiteral("B12345670");
     EXPECT_FALSE(ValidaCifNif(datos, p, e, guardado));
     EXPECT_EQ(p.log.size(), 1);
+}
+
+TEST(ContextoSolicitantes, ComesFromTheCapturePostTheSessionAndTheDatabaseInUse)
+{
+    const QString ruta = Funciones::sRutaBD;
+    const QString entidad = Funciones::sCodigoEntidad;
+    const bool colaboradora = Funciones::bEntidadColaboradora;
+    const bool numero = Sesion.bNumeroInterno;
+    Funciones::sRutaBD = QStringLiteral("/datos/oficina/SURCANO.DB3");
+    Funciones::sCodigoEntidad = QStringLiteral("210010150");
+    Funciones::bEntidadColaboradora = true;
+    Sesion.bNumeroInterno = true;
+    const Contexto c = ContextoActual();
+    EXPECT_EQ(c.codigoEntidad, QStringLiteral("210010150"));
+    EXPECT_TRUE(c.entidadColaboradora);
+    EXPECT_TRUE(c.numeroInterno);
+    EXPECT_EQ(c.incidencias, QStringLiteral("/datos/oficina/Incidencias.mdb"));
+    EXPECT_TRUE(c.plantillaAfectados.endsWith(QStringLiteral("/Surcanov1410.mdb")));
+    Funciones::sRutaBD = ruta;
+    Funciones::sCodigoEntidad = entidad;
+    Funciones::bEntidadColaboradora = colaboradora;
+    Sesion.bNumeroInterno = numero;
 }
