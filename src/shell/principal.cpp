@@ -1,0 +1,31 @@
+#include "shell/principal.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "shell/paths.h"
+#include "shell/product.h"
+#include "shell/spanish_text.h"
+
+namespace Principal {
+
+QString TextoVersion() { return QStringLiteral("Versión ") + Product::versionText(); }
+
+QString TextoFecha(const QDate& fecha)
+{
+    return QStringLiteral("%1 de %2 de %3")
+        .arg(fecha.day(), 2, 10, QLatin1Char('0'))
+        .arg(SpanishText::monthName(fecha.month()))
+        .arg(fecha.year(), 4, 10, QLatin1Char('0'));
+}
+
+QString TextoPuesto(const QString& codigoEntidad) { return codigoEntidad.right(4); }
+
+QString FicheroImpresion(const QString& carpetaBD)
+{
+    if (carpetaBD.isEmpty()) return {};
+    const QString ruta = Paths::findIgnoringCase(QDir(carpetaBD).filePath(QStringLiteral("Impresion.txt")));
+    return QFileInfo(ruta).isFile() ? ruta : QString();
+}
+
+}  // namespace Principal

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <functional>
+
+class cClaseDatosADO;
+struct tSesion;
+
+// What the main window shows and what it needs from start-up.
+namespace Principal {
+
+// What start-up hands the main window: the data object and session of the logged-on user, the capture post's
+// identity, the switches of the command line, and start-up's own procedures for closing and opening the database
+// and ending the program.
+struct Contexto {
+    cClaseDatosADO* datos = nullptr;
+    tSesion* sesion = nullptr;
+
+    QString sCodigoEntidad;  // type (1), province (2), entity number (2), office (4)
+    QString sNombreEntidad;
+    QString sVersionBD;
+    bool bEntidadColaboradora = false;
+    bool bEntidadRestringida = false;
+
+    bool bOptimiza = false;    // reduced graphics: no background picture, no links
+    bool bDepuracion = false;  // debug mode
+    bool bEstadisticas = true; // the statistics refresh when the window activates (General\Estadisticas)
+
+    // Closes the database: the exclusive mark, the connection and the presence file.
+    std::function<void()> CierraBD;
+    // Opens the database again without a path (the user confirms the file); false when none was opened.
+    std::function<bool()> AbreBD;
+    // Closes everything and ends the program.
+    std::function<void()> SalirAplicacion;
+};
+
+// Set while the exit command unloads the windows that hide instead of closing, so that they really unload.
+inline bool bSaliendo = false;
+
+// "Versión 14.5.0"
+QString TextoVersion();
+// "05 de marzo de 2013"
+QString TextoFecha(const QDate& fecha);
+// The office: the last four characters of the entity code.
+QString TextoPuesto(const QString& codigoEntidad);
+
+// The pre-addressed printing file of the database folder ("Impresion.txt", letter case aside); empty when it is not
+// there.
+QString FicheroImpresion(const QString& carpetaBD);
+
+}  // namespace Principal

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+#include "shell/error.h"
+
+class cClaseDatosADO;
+
+// The applications of 5 ha or less: a tab-separated file for the agency and the listing's caption.
+namespace Funciones {
+
+inline const QString kTituloSolicitudes5ha =
+    QStringLiteral("Listado de solicitudes con superficie declarada menor o igual a 5ha");
+
+// "d5_" + the entity code + ".txt" in the database folder.
+QString RutaFicheroSolicitudes5ha(const QString& carpetaBD, const QString& codigoEntidad);
+
+// Writes (replacing) the file: for every row of "[Listado solicitudes <=5]", in its order, the CIF/NIF, a tab,
+// the declared area in hundredths of a hectare, a tab and the applicant's entity code; Windows-1252 with CRLF.
+// A query that cannot run has been reported by the data object and leaves the file empty.
+Error FicheroSolicitudes5ha(cClaseDatosADO& datos, const QString& ruta);
+
+}  // namespace Funciones
