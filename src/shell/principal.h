@@ -2,7 +2,8 @@
 
 #include <QDate>
 #include <QString>
-#include <functional>
+
+#include "shell/funciones_mantenimiento.h"
 
 class cClaseDatosADO;
 struct tSesion;
@@ -27,12 +28,8 @@ struct Contexto {
     bool bDepuracion = false;  // debug mode
     bool bEstadisticas = true; // the statistics refresh when the window activates (General\Estadisticas)
 
-    // Closes the database: the exclusive mark, the connection and the presence file.
-    std::function<void()> CierraBD;
-    // Opens the database again without a path (the user confirms the file); false when none was opened.
-    std::function<bool()> AbreBD;
-    // Closes everything and ends the program.
-    std::function<void()> SalirAplicacion;
+    // CierraBD, AbreBD (without a path) and SalirAplicacion.
+    Funciones::ProcedimientosBD bd;
 };
 
 // Set while the exit command unloads the windows that hide instead of closing, so that they really unload.

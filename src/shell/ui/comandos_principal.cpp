@@ -1,0 +1,106 @@
+#include "shell/ui/comandos_principal.h"
+
+#include "shell/cclasedatosdao.h"
+#include "shell/report.h"
+#include "shell/ui/frmAcerca.h"
+#include "shell/ui/frmPrincipal.h"
+
+QHash<QString, ComandoPrincipal>& comandosPrincipal()
+{
+    using W = frmPrincipal;
+    using B = BasesAbiertas;
+    static QHash<QString, ComandoPrincipal> tabla{
+        // Applicants and applications.
+        {QStringLiteral("ID_MantenimientoSolicitantes"), nullptr},  // frmSolicitantes
+        {QStringLiteral("ID_MantenimientoSolicitudes"), nullptr},   // frmSolicitudes
+        {QStringLiteral("ID_Imprimir"), nullptr},                   // frmImprimirPac
+        {QStringLiteral("ID_ImprimirCertificadoPresentacion"), nullptr},  // frmImprimirCertificado
+        {QStringLiteral("ID_CertificadoPresentacionFicha"), nullptr},     // frmImprimirFicha
+        {QStringLiteral("ID_RemesarDeclaraciones"), nullptr},       // frmRemesarPAC, Especial = false
+        {QStringLiteral("ID_RemesaEspecial"), nullptr},             // frmRemesarPAC, Especial = true
+        {QStringLiteral("ID_Certificadoenvio"), nullptr},           // frmCertificadoEnvioRemesa
+        {QStringLiteral("ID_CertificadoDeEnvioFicha"), nullptr},    // frmCertificadoEnvioFicha
+        {QStringLiteral("ID_ExportacionDatos"), nullptr},           // frmExportarDatosGeograficos
+        {QStringLiteral("ID_RemesarIncidencias"), nullptr},         // frmRemesarIncidencias
+        {QStringLiteral("ID_DeclaracionesPendientes"), [](W& w, B&) { w.ListadoPendientes(QStringLiteral("1")); }},
+        {QStringLiteral("ID_DeclaracionesIncompletas"), [](W& w, B&) { w.ListadoPendientes(QStringLiteral("2")); }},
+        {QStringLiteral("ID_DeclaracionesPendientesComplementar"),
+         [](W& w, B&) { w.ListadoPendientes(QStringLiteral("3")); }},
+        {QStringLiteral("ID_ImportarSolicitudes"), nullptr},        // frmImportarSolicitudesPAC, "TODAS"
+        {QStringLiteral("ID_ImportarSolicitudesRemesa"), nullptr},  // frmImportarSolicitudesPAC, "REM"
+        {QStringLiteral("ID_Importar"), nullptr},                   // frmImportar
+        {QStringLiteral("ID_Importarporpuesto"), nullptr},          // frmImportarporPuesto
+        {QStringLiteral("ID_Importarporsolicitud"), nullptr},       // frmImportarporSolicitud
+        {QStringLiteral("ID_ImportarNumexpte"), nullptr},           // frmImportarNumeroFechaPAC
+        {QStringLiteral("ID_Integridad"), [](W& w, B&) { w.IntegridadSolicitudes(); }},
+        {QStringLiteral("ID_IntegridadParcelas"), [](W& w, B&) { w.IntegridadParcelas(); }},
+
+        // Incidences: the sheets need an imported diagnostic (W::HayIncidenciasCargadas).
+        {QStringLiteral("ID_FichasDeIncidencias"), nullptr},       // frmIncidencias
+        {QStringLiteral("ID_ImportarFichas"), nullptr},            // frmImportarIncidencias
+        {QStringLiteral("ID_ImportarFechaIncidencias"), nullptr},  // frmImportarFechaIncidencias
+        {QStringLiteral("ID_ConsultaDiagnostico"), nullptr},       // frmConsultaDiagnostico
+        {QStringLiteral("ID_ImportarDiagnostico"), nullptr},       // frmImportarDiagnostico, alone in the network
+        {QStringLiteral("ID_EliminarDiagnostico"), nullptr},       // frmEliminarValidacion
+        {QStringLiteral("ID_TrocearFichero"), nullptr},            // frmTrocear
+        {QStringLiteral("ID_ImportarDescripciones"), nullptr},     // import of the validation descriptions
+        {QStringLiteral("ID_Conversion"), nullptr},                // frmConversion
+
+        // Checks, amounts and SIGPAC look-ups.
+        {QStringLiteral("ID_Error204"), nullptr},  // ControlError204 and frmError204
+        {QStringLiteral("ID_Error310"), nullptr},  // ControlError310 and frmError310
+        {QStringLiteral("ID_Error313"), nullptr},  // ControlError313 and frmError313
+        {QStringLiteral("ID_ActualizarCalculoImportes"), nullptr},  // ResumenSuperficies::ActualizarCalculoImportes
+        {QStringLiteral("ID_ConsultaSIGPAC"), nullptr},             // frmCSigPAC (W::AbreSigpacConsulta)
+        {QStringLiteral("ID_ConsultaRecintosSIGPAC"), nullptr},     // frmCCatSigPac (W::AbreSigpacConsulta)
+        {QStringLiteral("ID_ConsultaRecintosconcambiosSIGPAC"), nullptr},  // frmCRecCambSigPac
+        {QStringLiteral("ID_Listadodecultivospormunicipio"),
+         [](W& w, B&) {
+             w.MuestraInforme(QStringLiteral("rptCultivosMunicipio"), QStringLiteral("Listado de cultivos por municipio"));
+         }},
+        {QStringLiteral("ID_ListadoImportesOficina"),
+         [](W& w, B&) {
+             w.MuestraInforme(QStringLiteral("rptResumenImportesOficina"),
+                              QStringLiteral("Listado de importes por oficina"));
+         }},
+        {QStringLiteral("ID_Solicitudesinferioresa5ha"), [](W& w, B&) { w.Solicitudesinferioresa5ha(); }},
+
+        // Reference data and administration.
+        {QStringLiteral("ID_Comarcas"), nullptr},           // frmComarcas
+        {QStringLiteral("ID_Municipios"), nullptr},         // frmMunicipios
+        {QStringLiteral("ID_Cultivos"), nullptr},           // frmProductos
+        {QStringLiteral("ID_Variedades"), nullptr},         // frmVariedades
+        {QStringLiteral("ID_Razas"), nullptr},              // frmRazas
+        {QStringLiteral("ID_Bancos"), nullptr},             // frmBancos
+        {QStringLiteral("ID_Importes"), nullptr},           // frmImportes
+        {QStringLiteral("ID_Usuarios"), nullptr},           // frmUsuarios
+        {QStringLiteral("ID_Responsable"), nullptr},        // frmResponsable
+        {QStringLiteral("ID_MantenimientoPuestos"), nullptr},  // frmPuestos
+        {QStringLiteral("ID_HacerCopiadeSeguridad"), nullptr},      // frmCopiaSeguridad, alone in the network
+        {QStringLiteral("ID_RestaurarCopiadeSeguridad"), nullptr},  // frmCopiaSeguridad, alone in the network
+
+        // Database utilities, help and exit.
+        {QStringLiteral("ID_CompactarBasedeDatos"), [](W& w, B&) { w.CompactarBD(); }},
+        {QStringLiteral("ID_UbicaciónBasedeDatos"), nullptr},  // frmUbicacionBD
+        {QStringLiteral("ID_CopiaAbierta"), [](W& w, B&) { w.CopiaBD(); }},
+        {QStringLiteral("ID_Contenido"), [](W& w, B&) { w.AbreAyuda(); }},
+        {QStringLiteral("ID_Acercade..."),
+         [](W& w, B&) {
+             frmAcerca acerca(w.contexto().sVersionBD, w.contexto().bOptimiza, &w);
+             acerca.exec();
+         }},
+        {QStringLiteral("ID_Salir"), [](W& w, B&) { w.Salir(); }},
+    };
+    return tabla;
+}
+
+QHash<QString, InformePrincipal>& informesPrincipal()
+{
+    static QHash<QString, InformePrincipal> tabla{
+        {QStringLiteral("rptPendientes"), nullptr},
+        {QStringLiteral("rptCultivosMunicipio"), nullptr},
+        {QStringLiteral("rptResumenImportesOficina"), nullptr},
+        {QStringLiteral("rptSolicitudes5ha"), nullptr},
+    };
+    return tabla;
+}
