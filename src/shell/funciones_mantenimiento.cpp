@@ -56,7 +56,7 @@ bool CompactarBD(cClaseDatosADO& datos, tSesion& sesion, Prompter& prompter, boo
     Error e;
     QString carpeta = Settings::databasePath();
     if (carpeta.isEmpty()) carpeta = datos.directorio();
-    const QString anterior = Paths::existingIgnoringCase(QDir(carpeta).filePath(kFicheroAnterior));
+    const QString anterior = Paths::findIgnoringCase(QDir(carpeta).filePath(kFicheroAnterior));
     if (QFileInfo::exists(anterior) && !QFile::remove(anterior))
         e = SystemError::make(ErrorNumber::PermissionDenied, QDir::toNativeSeparators(anterior));
     if (!e) e = datos.Ejecutar(QStringLiteral("vacuum;"), false);

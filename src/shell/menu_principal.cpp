@@ -10,7 +10,7 @@ namespace {
 Herramienta h(const char* id, const QString& caption, const char* padre = "", bool separador = false,
               const QString& tooltip = {})
 {
-    return {QLatin1String(id), caption, QLatin1String(padre), tooltip, separador};
+    return {QString::fromUtf8(id), caption, QString::fromUtf8(padre), tooltip, separador};
 }
 
 QHash<QString, const Herramienta*> indice()

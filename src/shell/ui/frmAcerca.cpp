@@ -4,10 +4,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSettings>
 #include <QVBoxLayout>
 
 #include "shell/logo.h"
 #include "shell/product.h"
+#include "shell/ui/formularios.h"
 #include "shell/ui/iconos.h"
 
 frmAcerca::frmAcerca(const QString& versionBD, bool optimiza, QWidget* parent) : QDialog(parent)
@@ -77,4 +79,12 @@ frmAcerca::frmAcerca(const QString& versionBD, bool optimiza, QWidget* parent) :
     botones->addWidget(cmdAceptar);
     raiz->addLayout(botones);
     setFixedWidth(480);
+    adjustSize();
+    Funciones::InicializaFormulario(this, !QSettings().childGroups().contains(objectName()));
+}
+
+void frmAcerca::done(int result)
+{
+    Funciones::GuardaPosicionFormulario(this);
+    QDialog::done(result);
 }

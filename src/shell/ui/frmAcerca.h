@@ -16,4 +16,7 @@ public:
     QLabel* lblVersionBD = nullptr;
     QLabel* lblSoporte = nullptr;
     QPushButton* cmdAceptar = nullptr;
+
+    // Closing keeps the window's position.
+    void done(int result) override;
 };

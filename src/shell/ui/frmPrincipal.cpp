@@ -14,7 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProgressDialog>
+#include <QSettings>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QUrl>
@@ -38,6 +38,8 @@
 #include "shell/settings.h"
 #include "shell/solicitudes_5ha.h"
 #include "shell/ui/comandos_principal.h"
+#include "shell/ui/formularios.h"
+#include "shell/ui/frmTrabajando.h"
 #include "shell/ui/iconos.h"
 #include "shell/ui/window_prompter.h"
 #include "shell/ui/window_report_sink.h"
@@ -53,33 +55,6 @@ public:
     ~Reloj() { QApplication::restoreOverrideCursor(); }
     Reloj(const Reloj&) = delete;
     Reloj& operator=(const Reloj&) = delete;
-};
-
-// The progress of the open copy.
-class ProgresoCopia : public ProgressSink {
-public:
-    explicit ProgresoCopia(QWidget* parent) : dialog_(parent)
-    {
-        dialog_.setWindowTitle(Product::name());
-        dialog_.setCancelButtonText(QStringLiteral("Cancelar"));
-        dialog_.setMinimumDuration(0);
-        dialog_.setAutoClose(false);
-        dialog_.setAutoReset(false);
-        dialog_.setMinimumWidth(460);
-        dialog_.setWindowModality(Qt::WindowModal);
-        dialog_.show();
-    }
-    void setRange(int minimum, int maximum) override { dialog_.setRange(minimum, maximum); }
-    void setValue(int value) override { dialog_.setValue(value); }
-    void setText(const QString& text) override
-    {
-        dialog_.setLabelText(text);
-        QApplication::processEvents();
-    }
-    bool cancelled() const override { return dialog_.wasCanceled(); }
-
-private:
-    QProgressDialog dialog_;
 };
 
 std::optional<QString> dialogoCopia(QWidget* parent, const SaveFileRequest& request)
@@ -305,9 +280,7 @@ void frmPrincipal::construyeContenido()
     g->addWidget(imgImpresion, 5, 0);
     g->addWidget(lblImpresion, 5, 1);
     g->setColumnStretch(1, 1);
-    g->setRowStretch(6, 1);
     datosPuesto->setMinimumWidth(280);
-    cuerpo->addWidget(datosPuesto, 4);
 
     // The counters.
     QFrame* estadisticas = panel("fraEstadisticas", central);
@@ -344,13 +317,13 @@ void frmPrincipal::construyeContenido()
         ++fila;
     }
     e->setColumnStretch(0, 1);
-    cuerpo->addWidget(estadisticas, 5);
-    raiz->addLayout(cuerpo, 1);
+    e->setRowStretch(fila, 1);
 
-    // The three check boxes.
+    // The three check boxes, under the post's data.
     QFrame* opciones = panel("fraOpciones", central);
-    auto* o = new QHBoxLayout(opciones);
-    o->setContentsMargins(16, 8, 16, 8);
+    auto* o = new QVBoxLayout(opciones);
+    o->setContentsMargins(16, 10, 16, 10);
+    o->setSpacing(6);
     chkEstadisticas = new QCheckBox(QStringLiteral("Actualizar estadísticas automáticamente"), opciones);
     chkEstadisticas->setObjectName(QStringLiteral("chkEstadisticas"));
     chkCopia = new QCheckBox(QStringLiteral("Copia de seguridad automática"), opciones);
@@ -358,32 +331,26 @@ void frmPrincipal::construyeContenido()
     chkCompactar = new QCheckBox(QStringLiteral("Optimización de datos automática"), opciones);
     chkCompactar->setObjectName(QStringLiteral("chkCompactar"));
     o->addWidget(chkEstadisticas);
-    o->addStretch();
     o->addWidget(chkCopia);
-    o->addStretch();
     o->addWidget(chkCompactar);
-    raiz->addWidget(opciones);
+
+    auto* izquierda = new QVBoxLayout;
+    izquierda->setSpacing(14);
+    izquierda->addWidget(datosPuesto);
+    izquierda->addWidget(opciones);
+    izquierda->addStretch();
+    cuerpo->addLayout(izquierda, 4);
+    cuerpo->addWidget(estadisticas, 5, Qt::AlignTop);
+    raiz->addLayout(cuerpo, 1);
 
     stbPrincipal = statusBar();
     stbPrincipal->setObjectName(QStringLiteral("stbPrincipal"));
-    stbCarpeta = new QLabel(stbPrincipal);
-    stbCarpeta->setObjectName(QStringLiteral("stbCarpeta"));
-    stbPrincipal->addWidget(stbCarpeta, 1);
-    auto* usuario = new QWidget(stbPrincipal);
-    auto* u = new QHBoxLayout(usuario);
-    u->setContentsMargins(6, 0, 6, 0);
-    u->setSpacing(4);
-    auto* icono = new QLabel(usuario);
-    icono->setPixmap(Iconos::usuario(16));
-    stbUsuario = new QLabel(usuario);
-    stbUsuario->setObjectName(QStringLiteral("stbUsuario"));
-    u->addWidget(icono);
-    u->addWidget(stbUsuario);
-    stbPrincipal->addPermanentWidget(usuario);
 }
 
 void frmPrincipal::Form_Load()
 {
+    // The first time the window opens where the system puts it; afterwards where it was left.
+    Funciones::InicializaFormulario(this, !QSettings().childGroups().contains(objectName()));
     const tSesion& s = sesionDe(ctx_);
     lblUsuario->setText(s.sNombreUsuario);
     lblEntidad->setText(ctx_.sNombreEntidad);
@@ -412,7 +379,7 @@ void frmPrincipal::Form_Load()
     connect(chkCompactar, &QCheckBox::toggled, this, [](bool on) { Settings::setCompactar(on); });
 
     muestraCarpeta({});
-    stbUsuario->setText(s.sNombreUsuario);
+    Funciones::MuestraUsuarioBarraEstado(stbPrincipal, s.sNombreUsuario);
     cargando_ = false;
 }
 
@@ -428,8 +395,8 @@ QLineEdit* frmPrincipal::contador(const QString& campo) const { return contadore
 
 void frmPrincipal::muestraCarpeta(const QString& texto)
 {
-    stbCarpeta->setText(QLatin1Char(' ') +
-                        (texto.isEmpty() && datos() ? QDir::toNativeSeparators(datos()->directorio()) : texto));
+    Funciones::MuestraMensajeBarraEstado(
+        stbPrincipal, texto.isEmpty() && datos() ? QDir::toNativeSeparators(datos()->directorio()) : texto);
 }
 
 void frmPrincipal::pintaFondo()
@@ -622,7 +589,7 @@ void frmPrincipal::CompactarBD()
 {
     Funciones::CompactarBD(*datos(), sesionDe(ctx_), avisos(), false, ctx_.bd);
     muestraCarpeta({});
-    stbUsuario->setText(sesionDe(ctx_).sNombreUsuario);
+    Funciones::MuestraUsuarioBarraEstado(stbPrincipal, sesionDe(ctx_).sNombreUsuario);
 }
 
 void frmPrincipal::CopiaBD()
@@ -640,12 +607,13 @@ void frmPrincipal::CopiaBD()
         if (!ruta.trimmed().isEmpty()) break;
         avisos().message(QStringLiteral("Debe escribir o seleccionar un nombre de archivo"), Icon::Critical);
     }
-    bool hecha = false;
     {
-        ProgresoCopia progreso(this);
-        hecha = Funciones::CopiaBD(*datos(), ruta, avisos(), progreso);
+        Reloj reloj;
+        frmTrabajando progreso(this);
+        progreso.setWindowTitle(Product::name());
+        progreso.show();
+        Funciones::CopiaBD(*datos(), ruta, avisos(), progreso);
     }
-    (void)hecha;
     repaint();
 }
 
@@ -704,6 +672,7 @@ void frmPrincipal::closeEvent(QCloseEvent* event)
     }
     cerrando_ = true;
     Form_QueryUnload();
+    Funciones::GuardaPosicionFormulario(this);
     event->accept();
     if (ctx_.bd.SalirAplicacion)
         ctx_.bd.SalirAplicacion();

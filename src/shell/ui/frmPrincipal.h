@@ -92,9 +92,7 @@ public:
     QCheckBox* chkEstadisticas = nullptr;
     QCheckBox* chkCopia = nullptr;
     QCheckBox* chkCompactar = nullptr;
-    QStatusBar* stbPrincipal = nullptr;
-    QLabel* stbCarpeta = nullptr;  // part 1: the database folder, or the step under way
-    QLabel* stbUsuario = nullptr;  // part 2: the user
+    QStatusBar* stbPrincipal = nullptr;  // part 1: the database folder or the step under way; part 2: the user
     QToolBar* atbPrincipal = nullptr;
 
 protected:
