@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -35,24 +36,27 @@ void replaceHelpNumber(QWidget* w)
 
 QLabel* helpLine(QWidget* window) { return window ? window->findChild<QLabel*>(QStringLiteral("lblMensajes")) : nullptr; }
 
-// Shows and clears the help line of the window that owns it as the focus moves.
+// Shows and clears the help line of the window that owns it as the focus moves. The line is looked up once, when
+// the window has loaded: the focus also moves while a window is being destroyed, when its children must not be
+// searched any more.
 class HelpLineWatcher : public QObject {
 public:
-    explicit HelpLineWatcher(QWidget* window) : QObject(window), window_(window)
+    explicit HelpLineWatcher(QWidget* window) : QObject(window), window_(window), line_(helpLine(window))
     {
         setObjectName(QStringLiteral("ayudaControles"));
+        if (!line_) return;
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-            QLabel* line = helpLine(window_);
-            if (!line) return;
+            if (!line_) return;
             if (now && window_->isAncestorOf(now) && !now->toolTip().isEmpty())
-                line->setText(QStringLiteral(" ") + now->toolTip());
+                line_->setText(QStringLiteral(" ") + now->toolTip());
             else
-                line->clear();
+                line_->clear();
         });
     }
 
 private:
     QWidget* window_;
+    QPointer<QLabel> line_;
 };
 
 // The bar's parts, made the first time: messages, then the user's icon and name.
