@@ -3,11 +3,28 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "shell/funciones_globales.h"
 #include "shell/paths.h"
 #include "shell/product.h"
+#include "shell/sesion.h"
 #include "shell/spanish_text.h"
 
 namespace Principal {
+
+Contexto DesdeGlobales()
+{
+    Contexto c;
+    c.sesion = &Sesion;
+    c.sCodigoEntidad = Funciones::sCodigoEntidad;
+    c.sNombreEntidad = Funciones::sNombreEntidad;
+    c.sVersionBD = Funciones::sVersionBD;
+    c.bEntidadColaboradora = Funciones::bEntidadColaboradora;
+    c.bEntidadRestringida = Funciones::bEntidadRestringida;
+    c.bOptimiza = Funciones::bOptimiza;
+    c.bDepuracion = Funciones::bDepuracion;
+    c.bEstadisticas = Funciones::bEstadisticas;
+    return c;
+}
 
 QString TextoVersion() { return QStringLiteral("Versión ") + Product::versionText(); }
 

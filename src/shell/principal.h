@@ -32,6 +32,13 @@ struct Contexto {
     Funciones::ProcedimientosBD bd;
 };
 
+// The context filled from start-up's process-wide values: the capture post's identity, the switches and the
+// session record. Start-up adds the data object and its procedures:
+//     Principal::Contexto c = Principal::DesdeGlobales();
+//     c.datos = &oDatos();
+//     c.bd = {CierraBD, [&ui] { return AbreBD(ui); }, SalirAplicacion};
+Contexto DesdeGlobales();
+
 // Set while the exit command unloads the windows that hide instead of closing, so that they really unload.
 inline bool bSaliendo = false;
 

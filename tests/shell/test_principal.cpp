@@ -9,6 +9,7 @@
 #include "shell/cclasedatosdao.h"
 #include "shell/copia_bd.h"
 #include "shell/estadisticas.h"
+#include "shell/funciones_globales.h"
 #include "shell/funciones_mantenimiento.h"
 #include "shell/funciones_sesion.h"
 #include "shell/menu_principal.h"
@@ -721,4 +722,24 @@ TEST(BasesAuxiliaresTest, PreviousCampaignAndSugarBeetAndAJetFile)
     EXPECT_EQ(Funciones::AbreDatosAnteriores(carpeta, p, d), Apertura::Abierta);
     EXPECT_NE(d, nullptr);
     EXPECT_TRUE(p.log.isEmpty());
+}
+
+TEST(MenuPrincipalTest, ContextFromStartUpsValues)
+{
+    Funciones::sCodigoEntidad = QStringLiteral("203980012");
+    Funciones::sNombreEntidad = QStringLiteral("COOPERATIVA");
+    Funciones::bEntidadColaboradora = true;
+    Funciones::bDepuracion = true;
+    const Principal::Contexto c = Principal::DesdeGlobales();
+    EXPECT_EQ(c.sCodigoEntidad, QStringLiteral("203980012"));
+    EXPECT_EQ(c.sNombreEntidad, QStringLiteral("COOPERATIVA"));
+    EXPECT_TRUE(c.bEntidadColaboradora);
+    EXPECT_FALSE(c.bEntidadRestringida);
+    EXPECT_TRUE(c.bDepuracion);
+    EXPECT_EQ(c.sesion, &Sesion);
+    EXPECT_EQ(c.datos, nullptr);
+    Funciones::sCodigoEntidad.clear();
+    Funciones::sNombreEntidad.clear();
+    Funciones::bEntidadColaboradora = false;
+    Funciones::bDepuracion = false;
 }

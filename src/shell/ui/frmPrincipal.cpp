@@ -27,6 +27,7 @@
 #include "shell/copia_bd.h"
 #include "shell/estadisticas.h"
 #include "shell/funciones_bdincidencias.h"
+#include "shell/funciones_globales.h"
 #include "shell/funciones_mantenimiento.h"
 #include "shell/funciones_sesion.h"
 #include "shell/logo.h"
@@ -467,6 +468,7 @@ void frmPrincipal::chkEstadisticas_Click()
         Settings::setEstadisticas(false);
         bEstadisticas = false;
     }
+    Funciones::bEstadisticas = bEstadisticas;
 }
 
 // ---- dispatch
@@ -625,6 +627,13 @@ void frmPrincipal::AbreAyuda()
                          Icon::Warning);
     }
 }
+
+bool frmPrincipal::EstaSoloEnRed()
+{
+    return datos() && Funciones::EstaSoloEnRed(*datos(), sesionDe(ctx_), avisos(), false);
+}
+
+void frmPrincipal::FinProcesoExclusivo() { Funciones::FinProcesoExclusivo(sesionDe(ctx_)); }
 
 bool frmPrincipal::HayIncidenciasCargadas() { return datos() && Funciones::HayIncidenciasCargadas(*datos(), avisos()); }
 

@@ -74,7 +74,12 @@ public:
     void NoDisponible(const QString& id);
 
     // Steps the commands of other windows begin with.
+    // Messages, questions and errors of the commands.
+    Prompter& avisos();
     bool PreguntaProcesoLargo();
+    // Backup, restore and the diagnostic import run alone in the network under the exclusive mark, released after.
+    bool EstaSoloEnRed();
+    void FinProcesoExclusivo();
     bool HayIncidenciasCargadas();
     bool AbreSigpacConsulta(std::unique_ptr<cClaseDatosDAO>& datos);
 
@@ -108,7 +113,6 @@ private:
     void chkEstadisticas_Click();
     void pintaFondo();
     void muestraCarpeta(const QString& texto);
-    Prompter& avisos();
     ReportSink& sinkInformes();
     cClaseDatosADO* datos() const { return ctx_.datos; }
 
