@@ -105,7 +105,7 @@ Resultado Aceptar(cClaseDatosADO& datos, const QString& cifNif, const QString& f
     if (fichero.trimmed().isEmpty() || !info.isFile()) {
         prompter.message(QStringLiteral("Debe introducir el nombre y ubicación del fichero obtenido desde TORVEL"),
                          Icon::Critical);
-        return Resultado::SinFichero;
+        return Resultado::RevisarFichero;
     }
     if (info.size() == 0) {
         prompter.message(QStringLiteral("El fichero está vacío"), Icon::Critical);

@@ -15,7 +15,7 @@ inline const QString kVentana = QStringLiteral("frmDatosTorvel");
 enum class Resultado {
     Importado,   // written, and the user told so
     Rechazado,   // refused with a message; nothing written
-    SinFichero,  // no such file: the window puts the focus back in the file field
+    RevisarFichero,  // no such file: the window puts the focus back in the file field
     Fallo,       // an error went to the error path and nothing was written; the window closes
 };
 

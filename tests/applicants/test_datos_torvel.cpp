@@ -183,8 +183,8 @@ TEST(DatosTorvel, AceptarAsksForAFileAndRefusesAnEmptyOne)
 {
     Torvel o;
     EXPECT_EQ(o.importar(o.t.folder() + QStringLiteral("/2013_12345678Z_none.TXT")),
-              DatosTorvel::Resultado::SinFichero);
-    EXPECT_EQ(o.importar(QString()), DatosTorvel::Resultado::SinFichero);
+              DatosTorvel::Resultado::RevisarFichero);
+    EXPECT_EQ(o.importar(QString()), DatosTorvel::Resultado::RevisarFichero);
     const QString empty = writeLines(o.t, QStringLiteral("2013_12345678Z_0000.TXT"), {});
     EXPECT_EQ(o.importar(empty), DatosTorvel::Resultado::Rechazado);
     EXPECT_EQ(o.prompter.texts(),

@@ -1,0 +1,459 @@
+#include "applicants/datos_derechos.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <utility>
+#include <vector>
+
+#include "applicants/import_file.h"
+#include "shell/cclasedatosado.h"
+#include "shell/cclasedatosdao.h"
+#include "shell/cp1252.h"
+#include "shell/funciones_codigos.h"
+#include "shell/funciones_numeros.h"
+#include "shell/funciones_valores.h"
+#include "shell/interaction.h"
+#include "shell/product.h"
+
+namespace DatosDerechos {
+
+namespace {
+
+using ImportFile::Field;
+using ImportFile::Kind;
+
+const QString kINDE = QStringLiteral("INDE");
+const QString kNUGM = QStringLiteral("NUGM");
+const QString kD00SOL = QStringLiteral("D00SOL");
+const QString kD00DER = QStringLiteral("D00DER");
+const QString kD00DAX = QStringLiteral("D00DAX");
+
+const QList<Field>& camposINDE()
+{
+    static const QList<Field> f = {{7, 10, Kind::Text},  {17, 4, Kind::Number}, {21, 15, Kind::Text},
+                                   {36, 1, Kind::Text},  {37, 1, Kind::Text},   {38, 5, Kind::Number},
+                                   {43, 14, Kind::Number}, {65, 2, Kind::Text}};
+    return f;
+}
+
+const QList<Field>& camposNUGM()
+{
+    static const QList<Field> f = {{7, 10, Kind::Text}, {17, 8, Kind::Number}};
+    return f;
+}
+
+// One entitlement as the imports write it.
+struct Derecho {
+    int orden = 0;
+    QString id;
+    qint64 numero = 0;
+    QString origen;
+    int tipo = 3;
+    double importe = 0;
+    double superficie = 0;
+    QString comunidad;
+    QString titular;
+};
+
+// The entitlement number: the identifier from its fourth character on, read as a number as far as it goes.
+qint64 numeroDerecho(const QString& id)
+{
+    const QString resto = id.mid(3).trimmed();
+    qsizetype n = 0;
+    while (n < resto.size() && n < 18 && resto.at(n).isDigit() && resto.at(n).unicode() < 128) ++n;
+    return resto.left(n).toLongLong();
+}
+
+int tipoDerecho(const QString& letra)
+{
+    if (letra == QLatin1String("R")) return 1;
+    if (letra == QLatin1String("N")) return 2;
+    return 3;
+}
+
+QString origenDerecho(const QString& letra) { return letra == QLatin1String("A") ? QStringLiteral("01") : QStringLiteral("02"); }
+
+// Inserted rows order type 3 with type 2; updated rows keep their type.
+int tipoAuxiliar(int tipo, bool nuevo) { return nuevo && tipo == 3 ? 2 : tipo; }
+
+Derecho desdeLinea(const QString& linea)
+{
+    Derecho d;
+    d.titular = ImportFile::text(linea, 7, 10);
+    d.orden = int(ImportFile::number(linea, 17, 4));
+    d.id = ImportFile::text(linea, 21, 15);
+    d.numero = numeroDerecho(d.id);
+    d.tipo = tipoDerecho(linea.mid(35, 1));
+    d.origen = origenDerecho(linea.mid(36, 1));
+    // Hundredths of a per cent, and cents.
+    d.superficie = Funciones::Redondea(double(ImportFile::number(linea, 38, 5)) / 10000.0, 2);
+    d.importe = Funciones::Redondea(double(ImportFile::number(linea, 43, 14)) / 100.0, 2);
+    d.comunidad = ImportFile::text(linea, 65, 2);
+    if (d.comunidad == QLatin1String("00")) d.comunidad = QStringLiteral("01");
+    return d;
+}
+
+// Why a line of a "DPU" file cannot be imported, or an empty text; blank lines are allowed. The holder is checked
+// against cifNif unless it is empty.
+QString defecto(const QString& linea, const QString& cifNif)
+{
+    const QString tipo = linea.left(4);
+    if (tipo != kINDE && tipo != kNUGM) return QStringLiteral("el registro «%1» no es INDE ni NUGM").arg(tipo);
+    const QString motivo = ImportFile::fault(linea, tipo == kINDE ? camposINDE() : camposNUGM());
+    if (!motivo.isEmpty()) return motivo;
+    if (!cifNif.isEmpty() && ImportFile::text(linea, 7, 10) != cifNif)
+        return QStringLiteral("el titular no es el solicitante %1").arg(cifNif);
+    if (tipo == kINDE && ImportFile::text(linea, 21, 15).isEmpty())
+        return QStringLiteral("falta el identificador del derecho");
+    return {};
+}
+
+// The check pass over every line; the number of lines, or -1 when the file was refused (and the user told).
+int comprobar(const QString& fichero, const QString& cifNif, Prompter& prompter)
+{
+    TextFile::Reader lector;
+    if (!ImportFile::open(lector, fichero, prompter)) return -1;
+    QString linea;
+    while (lector.readLine(linea)) {
+        if (linea.trimmed().isEmpty()) continue;
+        const QString motivo = defecto(Cp1252::toUpper(linea), cifNif);
+        if (!motivo.isEmpty()) {
+            prompter.message(ImportFile::lineMessage(lector.lineNumber(), motivo), Icon::Critical);
+            return -1;
+        }
+    }
+    return lector.lineNumber();
+}
+
+Resultado fallo(cClaseDatosADO& datos, Prompter& prompter, Error e, const QString& procedimiento)
+{
+    if (datos.nivelTransaccion() > 0) (void)datos.CancelarTransaccion();
+    if (e) prompter.reportError(e.at(kVentana, procedimiento));
+    return Resultado::Fallo;
+}
+
+void informaImportados(Prompter& prompter, int importados)
+{
+    prompter.message(importados == 0 ? QStringLiteral("No se importó ningún derecho")
+                                     : QString::number(importados) + QStringLiteral(" Derechos importados con éxito"),
+                     Icon::Information);
+}
+
+void vaciaProgreso(ProgressSink& progreso)
+{
+    progreso.setText(QString());
+    progreso.setValue(0);
+}
+
+bool existeSolicitante(cClaseDatosADO& datos, const QString& cifNif, Error& e)
+{
+    const RowList l = datos.LeerLista(QStringLiteral("SELECT 1 FROM D00SOL WHERE FSOLCIFNIF=?"), {cifNif}, e);
+    return !l.isEmpty();
+}
+
+Error guardaUgm(cClaseDatosADO& datos, const QString& cifNif, double ugm)
+{
+    Error e;
+    if (!datos.LeerFila(kD00SOL, QStringLiteral("FSOLCIFNIF=?"), {cifNif}, e)) return e;
+    datos.Campo(kD00SOL, QStringLiteral("FSOLUGMPRF"), ugm);
+    return datos.Actualizar(kD00SOL, false);
+}
+
+}  // namespace
+
+bool NombreFicheroValido(const QString& fichero, QString* cifNif)
+{
+    const QString nombre = Cp1252::toUpper(QFileInfo(fichero).fileName());
+    if (nombre.size() < 18 || !nombre.startsWith(QLatin1String("DPU"))) return false;
+    const QString anio = QString::number(Product::kCampana % 100).rightJustified(2, QLatin1Char('0'));
+    if (!nombre.endsWith(anio + QStringLiteral(".TXT"))) return false;
+    const QString cif = nombre.mid(3, 9);
+    bool esCif = false;
+    if (!Funciones::CompruebaCifNif(cif, esCif, true, false, nullptr)) return false;
+    if (cifNif) *cifNif = cif;
+    return true;
+}
+
+Resultado Aceptar(cClaseDatosADO& datos, const QString& cifNif, Origen origen, const QString& fichero,
+                  bool reemplazar, bool arrendados, Prompter& prompter, ProgressSink& progreso,
+                  Seleccion& seleccion)
+{
+    if (origen == Origen::BaseDatos)
+        return PreCargarBaseDatos(datos, cifNif, fichero, reemplazar, arrendados, prompter, progreso);
+    const QFileInfo info(fichero);
+    if (fichero.trimmed().isEmpty() || !info.isFile()) {
+        prompter.message(QStringLiteral("Debe introducir el nombre y ubicación del fichero de derechos"),
+                         Icon::Critical);
+        return Resultado::RevisarFichero;
+    }
+    if (info.size() == 0) {
+        prompter.message(QStringLiteral("El fichero está vacío"), Icon::Critical);
+        return Resultado::Rechazado;
+    }
+    QString cifFichero;
+    if (!NombreFicheroValido(fichero, &cifFichero)) {
+        prompter.message(ImportFile::formatMessage(), Icon::Critical);
+        return Resultado::RevisarFichero;
+    }
+    if (cifFichero != Cp1252::toUpper(cifNif)) {
+        if (prompter.ask(QStringLiteral("El fichero seleccionado no pertenece al agricultor, ¿está seguro de querer "
+                                        "importar derechos de otro agricultor?"),
+                         Buttons::YesNo, Answer::No, Icon::Question) != Answer::Yes)
+            return Resultado::Rechazado;
+        return ImportarDerechosDeOtro(datos, cifNif, fichero, prompter, progreso, seleccion);
+    }
+    return ImportarDerechos(datos, cifNif, fichero, reemplazar, prompter, progreso);
+}
+
+Resultado PreCargarBaseDatos(cClaseDatosADO& datos, const QString& cifNif, const QString& fichero, bool reemplazar,
+                             bool arrendados, Prompter& prompter, ProgressSink& progreso)
+{
+    static const QString procedimiento = QStringLiteral("PreCargarBaseDatos");
+    SqliteDatabase db;
+    if (Error e = cClaseDatosDAO::openFile(fichero, true, db)) return fallo(datos, prompter, e, procedimiento);
+    cClaseDatosDAO agencia;
+    agencia.Conexion(std::move(db));
+    agencia.directorio(fichero);
+    agencia.setPrompter(&prompter);
+
+    // Table names carry the campaign; the file's own row order numbers the entitlements.
+    QString sql = QStringLiteral("SELECT DERECHO, ORIGEN, TIPO, PORCENTAJE, VALOR FROM DERECHOS_%1 WHERE CIFNIF=?")
+                      .arg(Product::kCampana);
+    QVariantList params{cifNif};
+    if (arrendados) {
+        sql += QStringLiteral(" OR ARRENDATARIO=?");
+        params << cifNif;
+    }
+    Error e;
+    const RowList filas = agencia.LeerLista(sql + QStringLiteral(" ORDER BY rowid"), params, e);
+    if (e) return fallo(datos, prompter, e, procedimiento);
+    if (filas.isEmpty()) {
+        prompter.message(QStringLiteral("No se encuentran derechos del solicitante en la BD selecionada"),
+                         Icon::Warning);
+        return Resultado::Rechazado;
+    }
+    const RowList ugm = agencia.LeerLista(QStringLiteral("SELECT NU_UGM FROM UGM_ENT WHERE CIFNIF=?"), {cifNif}, e);
+    if (e) return fallo(datos, prompter, e, procedimiento);
+
+    progreso.setRange(0, filas.rowCount());
+    progreso.setValue(0);
+    progreso.setText(QStringLiteral("Cargando derechos..."));
+    // The livestock units, the reads and the writes of the script form one transaction.
+    if ((e = datos.AbrirTransaccion())) return fallo(datos, prompter, e, procedimiento);
+    const QString usuario = datos.Usuario();
+    const QString ahora = DataAccess::stampText(QDateTime::currentDateTime());
+    std::vector<std::pair<QString, QVariantList>> guion;
+    bool ugmGuardadas = false;
+    int n = 0;
+    for (const QVariantList& fila : filas.rows()) {
+        ++n;
+        progreso.setValue(n);
+        const QString id = Funciones::NuloACadena(fila[0]);
+        const bool existe = datos.LeerFila(kD00DER, QStringLiteral("FDERCIFNIF=? AND FDERID=?"), {cifNif, id}, e);
+        if (e) return fallo(datos, prompter, e, procedimiento);
+        if (existe && !reemplazar) continue;
+        const int tipo = tipoDerecho(Funciones::NuloACadena(fila[2]));
+        const QVariantList valores{datos.CalculaRowId(),
+                                   n,
+                                   cifNif,
+                                   id,
+                                   numeroDerecho(id),
+                                   origenDerecho(Funciones::NuloACadena(fila[1])),
+                                   tipo,
+                                   Funciones::Redondea(fila[4], 2),
+                                   Funciones::Redondea(Funciones::NuloACeroDoble(fila[3]) / 100.0, 2),
+                                   QStringLiteral("01"),
+                                   0,
+                                   cifNif,
+                                   tipoAuxiliar(tipo, !existe),
+                                   usuario,
+                                   ahora};
+        if (!ugmGuardadas && ugm.hasRow()) {
+            if ((e = guardaUgm(datos, cifNif, Funciones::Redondea(ugm.value(0), 2))))
+                return fallo(datos, prompter, e, procedimiento);
+            ugmGuardadas = true;
+        }
+        if (existe) {
+            QVariantList p = valores;
+            p << cifNif << id;
+            guion.emplace_back(QStringLiteral("UPDATE D00DER SET Id=?, FDERNUMORD=?, FDERCIFNIF=?, FDERID=?, "
+                                              "FDERNUMDER=?, FDERORIGEN=?, FDERTIPDER=?, FDERIMPORT=?, FDERSUPERF=?, "
+                                              "FDERCMAORI=?, FDERJUSSUP=?, FDERNIFPRO=?, FDERTIPAUX=?, Usuario=?, "
+                                              "Fecha_Modificacion=? WHERE FDERCIFNIF=? AND FDERID=?"),
+                               std::move(p));
+        } else {
+            guion.emplace_back(QStringLiteral("INSERT INTO D00DER (Id, FDERNUMORD, FDERCIFNIF, FDERID, FDERNUMDER, "
+                                              "FDERORIGEN, FDERTIPDER, FDERIMPORT, FDERSUPERF, FDERCMAORI, FDERJUSSUP, "
+                                              "FDERNIFPRO, FDERTIPAUX, Usuario, Fecha_Modificacion) VALUES "
+                                              "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+                               valores);
+        }
+    }
+    if (!guion.empty()) {
+        progreso.setText(QStringLiteral("Actualizando BD..."));
+        progreso.setRange(0, int(guion.size()));
+        progreso.setValue(0);
+        int hechas = 0;
+        for (const auto& [sentencia, valores] : guion) {
+            if ((e = datos.Ejecutar(sentencia, false, valores))) return fallo(datos, prompter, e, procedimiento);
+            progreso.setValue(++hechas);
+        }
+    }
+    if ((e = datos.ConfirmarTransaccion())) return fallo(datos, prompter, e, procedimiento);
+    informaImportados(prompter, int(guion.size()));
+    vaciaProgreso(progreso);
+    return Resultado::Importado;
+}
+
+Resultado ImportarDerechos(cClaseDatosADO& datos, const QString& cifNif, const QString& fichero, bool reemplazar,
+                           Prompter& prompter, ProgressSink& progreso)
+{
+    static const QString procedimiento = QStringLiteral("ImportarDerechos");
+    progreso.setRange(0, 1);
+    const int lineas = comprobar(fichero, cifNif, prompter);
+    if (lineas < 0) return Resultado::Rechazado;
+    progreso.setRange(0, lineas);
+
+    Error e;
+    if ((e = datos.AbrirTransaccion())) return fallo(datos, prompter, e, procedimiento);
+    const bool haySolicitante = existeSolicitante(datos, cifNif, e);
+    if (e) return fallo(datos, prompter, e, procedimiento);
+    TextFile::Reader lector;
+    if (!ImportFile::open(lector, fichero, prompter)) return fallo(datos, prompter, {}, procedimiento);
+    int importados = 0;
+    QString linea;
+    while (lector.readLine(linea)) {
+        linea = Cp1252::toUpper(linea);
+        const QString tipo = linea.left(4);
+        if (tipo == kNUGM) {
+            if ((e = guardaUgm(datos, cifNif, Funciones::Redondea(double(ImportFile::number(linea, 17, 8)) / 100.0, 2))))
+                return fallo(datos, prompter, e, procedimiento);
+        } else if (tipo == kINDE && haySolicitante) {
+            const Derecho d = desdeLinea(linea);
+            const bool existe =
+                datos.LeerFila(kD00DER, QStringLiteral("FDERCIFNIF=? AND FDERID=?"), {cifNif, d.id}, e);
+            if (e) return fallo(datos, prompter, e, procedimiento);
+            if (!existe || reemplazar) {
+                if (!existe && (e = datos.InicializaTabla(kD00DER))) return fallo(datos, prompter, e, procedimiento);
+                datos.Campo(kD00DER, QStringLiteral("FDERCIFNIF"), cifNif);
+                datos.Campo(kD00DER, QStringLiteral("FDERNUMORD"), d.orden);
+                datos.Campo(kD00DER, QStringLiteral("FDERID"), d.id);
+                datos.Campo(kD00DER, QStringLiteral("FDERNUMDER"), d.numero);
+                datos.Campo(kD00DER, QStringLiteral("FDERORIGEN"), d.origen);
+                datos.Campo(kD00DER, QStringLiteral("FDERTIPDER"), d.tipo);
+                datos.Campo(kD00DER, QStringLiteral("FDERSUPERF"), d.superficie);
+                datos.Campo(kD00DER, QStringLiteral("FDERIMPORT"), d.importe);
+                datos.Campo(kD00DER, QStringLiteral("FDERCMAORI"), d.comunidad);
+                datos.Campo(kD00DER, QStringLiteral("FDERNIFPRO"), cifNif);
+                datos.Campo(kD00DER, QStringLiteral("FDERTIPAUX"), tipoAuxiliar(d.tipo, !existe));
+                if ((e = existe ? datos.Actualizar(kD00DER, false) : datos.Nuevo(kD00DER, false)))
+                    return fallo(datos, prompter, e, procedimiento);
+                ++importados;
+            }
+        }
+        progreso.setValue(lector.lineNumber());
+    }
+    if ((e = datos.ConfirmarTransaccion())) return fallo(datos, prompter, e, procedimiento);
+    informaImportados(prompter, importados);
+    vaciaProgreso(progreso);
+    return Resultado::Importado;
+}
+
+Resultado ImportarDerechosDeOtro(cClaseDatosADO& datos, const QString& cifNif, const QString& fichero,
+                                 Prompter& prompter, ProgressSink& progreso, Seleccion& seleccion)
+{
+    static const QString procedimiento = QStringLiteral("ImportarDerechosDeOtro");
+    seleccion = Seleccion();
+    progreso.setRange(0, 1);
+    const int lineas = comprobar(fichero, QString(), prompter);
+    if (lineas < 0) return Resultado::Rechazado;
+    progreso.setRange(0, lineas);
+
+    Error e;
+    if ((e = datos.AbrirTransaccion())) return fallo(datos, prompter, e, procedimiento);
+    // What an earlier picking may have left is not offered again.
+    if ((e = BorrarPrecarga(datos, cifNif))) return fallo(datos, prompter, e, procedimiento);
+    const bool haySolicitante = existeSolicitante(datos, cifNif, e);
+    if (e) return fallo(datos, prompter, e, procedimiento);
+    TextFile::Reader lector;
+    if (!ImportFile::open(lector, fichero, prompter)) return fallo(datos, prompter, {}, procedimiento);
+    QString linea;
+    while (lector.readLine(linea)) {
+        linea = Cp1252::toUpper(linea);
+        const QString tipo = linea.left(4);
+        if (tipo == kINDE || tipo == kNUGM) seleccion.titular = ImportFile::text(linea, 7, 10);
+        if (tipo == kINDE && haySolicitante) {
+            const Derecho d = desdeLinea(linea);
+            if ((e = datos.InicializaTabla(kD00DAX))) return fallo(datos, prompter, e, procedimiento);
+            datos.Campo(kD00DAX, QStringLiteral("FDAXCIFNIF"), cifNif);
+            datos.Campo(kD00DAX, QStringLiteral("FDAXNUMORD"), d.orden);
+            datos.Campo(kD00DAX, QStringLiteral("FDAXID"), d.id);
+            datos.Campo(kD00DAX, QStringLiteral("FDAXNUMDER"), d.numero);
+            datos.Campo(kD00DAX, QStringLiteral("FDAXORIGEN"), d.origen);
+            datos.Campo(kD00DAX, QStringLiteral("FDAXTIPDER"), d.tipo);
+            datos.Campo(kD00DAX, QStringLiteral("FDAXSUPERF"), d.superficie);
+            datos.Campo(kD00DAX, QStringLiteral("FDAXIMPORT"), d.importe);
+            datos.Campo(kD00DAX, QStringLiteral("FDAXCMAORI"), d.comunidad);
+            datos.Campo(kD00DAX, QStringLiteral("FDAXNIFPRO"), d.titular);
+            datos.Campo(kD00DAX, QStringLiteral("FDAXTIPAUX"), tipoAuxiliar(d.tipo, true));
+            if ((e = datos.Nuevo(kD00DAX, false))) return fallo(datos, prompter, e, procedimiento);
+        }
+        progreso.setValue(lector.lineNumber());
+    }
+    if ((e = datos.ConfirmarTransaccion())) return fallo(datos, prompter, e, procedimiento);
+    seleccion.texto = QStringLiteral("Seleccione los derechos de ") + seleccion.titular +
+                      QStringLiteral(" que quiere incorporar");
+    vaciaProgreso(progreso);
+
+    datos.ParamQuery(QStringLiteral("[CIFNIF]"), cifNif);
+    std::optional<RowList> derechos = datos.EjecutaQuery(QStringLiteral("[Precarga de derechos]"));
+    if (!derechos) return fallo(datos, prompter, {}, procedimiento);
+    seleccion.derechos = std::move(*derechos);
+    if (seleccion.derechos.isEmpty())
+        prompter.message(QStringLiteral("Ya ha incorporado todos los derechos pertenecientes a este solicitante"),
+                         Icon::Information);
+    return Resultado::Seleccion;
+}
+
+bool AnadirDerechos(cClaseDatosADO& datos, const QString& cifNif, const QStringList& identificadores,
+                    bool reemplazar, Prompter& prompter)
+{
+    static const char* const kColumnas[] = {"NUMORD", "ID",     "NUMDER", "ORIGEN", "TIPDER", "IMPORT",
+                                            "SUPERF", "CMAORI", "JUSSUP", "NIFPRO", "TIPAUX"};
+    Error e;
+    int importados = 0;
+    auto falla = [&] {
+        fallo(datos, prompter, e, QStringLiteral("ImportarDerechos"));
+        prompter.message(QStringLiteral("No se han podido añadir los derechos seleccionados a su lista de derechos"),
+                         Icon::Critical);
+        return false;
+    };
+    if ((e = datos.AbrirTransaccion())) return falla();
+    for (const QString& id : identificadores) {
+        if (!datos.LeerFila(kD00DAX, QStringLiteral("FDAXCIFNIF=? AND FDAXID=?"), {cifNif, id}, e)) {
+            if (e) return falla();
+            continue;
+        }
+        const bool existe = datos.LeerFila(kD00DER, QStringLiteral("FDERCIFNIF=? AND FDERID=?"), {cifNif, id}, e);
+        if (e) return falla();
+        if (existe && !reemplazar) continue;
+        if (!existe && (e = datos.InicializaTabla(kD00DER))) return falla();
+        datos.Campo(kD00DER, QStringLiteral("FDERCIFNIF"), cifNif);
+        for (const char* c : kColumnas)
+            datos.Campo(kD00DER, QStringLiteral("FDER") + QLatin1String(c),
+                        datos.Campo(kD00DAX, QStringLiteral("FDAX") + QLatin1String(c)));
+        if ((e = existe ? datos.Actualizar(kD00DER, false) : datos.Nuevo(kD00DER, false))) return falla();
+        ++importados;
+    }
+    if ((e = BorrarPrecarga(datos, cifNif))) return falla();
+    if ((e = datos.ConfirmarTransaccion())) return falla();
+    informaImportados(prompter, importados);
+    return true;
+}
+
+Error BorrarPrecarga(cClaseDatosADO& datos, const QString& cifNif)
+{
+    return datos.Ejecutar(QStringLiteral("DELETE FROM D00DAX WHERE FDAXCIFNIF=?"), false, {cifNif});
+}
+
+}  // namespace DatosDerechos
