@@ -4,7 +4,7 @@
 #include <QHash>
 
 #include "applicants/import_file.h"
-#include "applicants/orden.h"
+#include "applicants/fichas_solicitante.h"
 #include "shell/cclasedatosado.h"
 #include "shell/cp1252.h"
 #include "shell/funciones_numeros.h"
@@ -160,10 +160,7 @@ Resultado ImportarCrotales(cClaseDatosADO& datos, const QString& cifNif, const Q
     QHash<QString, QVariant> porCodigo;
     for (const QVariantList& fila : existentes.rows())
         if (!fila[0].isNull()) porCodigo.insert(fila[0].toString(), fila[1]);
-    const std::optional<int> primero =
-        Solicitantes::SiguienteOrden(datos, QStringLiteral("[Ultima explotacion]"), cifNif);
-    if (!primero) return fallo(datos, prompter, {}, procedimiento);
-    int siguiente = *primero;
+    int siguiente = Solicitantes::SiguienteExplotacion(datos, cifNif);
 
     if (!ImportFile::open(lector, fichero, prompter)) return fallo(datos, prompter, {}, procedimiento);
     int numero = 0;
@@ -217,10 +214,7 @@ Resultado ImportarOtrasCCAA(cClaseDatosADO& datos, const QString& cifNif, Prompt
         return Resultado::Rechazado;
     }
     if ((e = datos.AbrirTransaccion())) return fallo(datos, prompter, e, procedimiento);
-    const std::optional<int> primero =
-        Solicitantes::SiguienteOrden(datos, QStringLiteral("[Ultima explotacion]"), cifNif);
-    if (!primero) return fallo(datos, prompter, {}, procedimiento);
-    int siguiente = *primero;
+    int siguiente = Solicitantes::SiguienteExplotacion(datos, cifNif);
     for (const QVariantList& fila : otras.rows()) {
         if (fila[1].isNull()) continue;
         const QString codigo = fila[1].toString();

@@ -74,7 +74,9 @@ TEST(DatosDerechos, FileNameIsDpuAValidCifNifAndTheCampaign)
     for (const auto& c : cases) {
         QString cif;
         EXPECT_EQ(DatosDerechos::NombreFicheroValido(QString::fromLatin1(c.name), &cif), c.cif != nullptr) << c.name;
-        if (c.cif) EXPECT_EQ(cif, QString::fromLatin1(c.cif));
+        if (c.cif) {
+            EXPECT_EQ(cif, QString::fromLatin1(c.cif));
+        }
     }
 }
 

@@ -1,0 +1,169 @@
+#include "applicants/incidencias_recintos.h"
+
+#include <QDir>
+
+#include "applicants/rptincidenciasrecintos.h"
+#include "shell/cclasedatosado.h"
+#include "shell/cclasedatosdao.h"
+#include "shell/funciones_bdincidencias.h"
+#include "shell/funciones_cifrado.h"
+#include "shell/funciones_numeros.h"
+#include "shell/funciones_valores.h"
+#include "shell/interaction.h"
+#include "shell/product.h"
+#include "shell/report_sink.h"
+#include "shell/settings.h"
+
+namespace IncidenciasRecintos {
+
+namespace {
+
+const QString kRecintosCon204 = QStringLiteral("Recintos con 204");
+
+// The agency's stored query, kept here as the program's own text.
+void registraConsultas()
+{
+    static const bool hecho = [] {
+        cClaseDatosDAO::registerStoredQuery(
+            kRecintosCon204,
+            QStringLiteral("SELECT FINCCODINC, FINCCODPRV, FINCCODMUN, FINCPOLIGO, FINCPARCE, FINCRECINT FROM "
+                           "Incidencias WHERE FINCCIFNIF = :cifnif AND FINCCODINC = '204'"));
+        return true;
+    }();
+    (void)hecho;
+}
+
+QString texto(const QVariant& v) { return Funciones::NuloACadena(v); }
+qlonglong numero(const QVariant& v) { return qlonglong(Funciones::NuloACeroDoble(v)); }
+
+QVariantList claves(const Referencia& r)
+{
+    return {r.provincia, r.municipio, numero(r.poligono), numero(r.parcela), numero(r.recinto)};
+}
+
+bool declarado(cClaseDatosADO& datos, const QString& cifNif, const RowList& filas, Error& error)
+{
+    const RowList l = datos.LeerLista(
+        QStringLiteral("SELECT 1 FROM D00PCA WHERE FPCACIFNIF = ? AND FPCACODPRV = ? AND FPCACODMUN = ? AND "
+                       "FPCAPOLIGO = ? AND FPCAPARCE = ? AND FPCARECINT = ?"),
+        {cifNif, texto(filas.value(1)), texto(filas.value(2)), numero(filas.value(3)), numero(filas.value(4)),
+         numero(filas.value(5))},
+        error);
+    return !l.isEmpty();
+}
+
+}  // namespace
+
+QList<Referencia> RecintosCambiados(cClaseDatosADO& datos, cClaseDatosDAO& incidencias, const QString& cifNif,
+                                    Error& error)
+{
+    error = {};
+    QList<Referencia> out;
+    datos.ParamQuery(QStringLiteral("[CIFNIF]"), cifNif);
+    const std::optional<RowList> recintos = datos.EjecutaQuery(QStringLiteral("[Mantenimiento de Recintos SIGPAC]"));
+    if (!recintos) return out;
+    for (const QVariantList& f : recintos->rows()) {
+        const Referencia r{texto(f[recintos->columnIndex(QStringLiteral("FPCACODPRV"))]),
+                           texto(f[recintos->columnIndex(QStringLiteral("FPCACODMUN"))]),
+                           texto(f[recintos->columnIndex(QStringLiteral("Polígono"))]),
+                           texto(f[recintos->columnIndex(QStringLiteral("Parcela"))]),
+                           texto(f[recintos->columnIndex(QStringLiteral("Recinto"))])};
+        const bool cambiado = incidencias.LeerFila(
+            QStringLiteral("ConvSigPac"),
+            QStringLiteral("PROV_A = ? AND MUN_A = ? AND POL_A = ? AND PARC_A = ? AND RECINTO_A = ?"), claves(r), error);
+        if (error) return {};
+        if (cambiado) out.append(r);
+    }
+    return out;
+}
+
+QList<Incidencia204> Incidencias204(cClaseDatosADO& datos, cClaseDatosDAO& incidencias, const QString& cifNif,
+                                    bool soloPrimera, Error& error)
+{
+    registraConsultas();
+    error = {};
+    QList<Incidencia204> out;
+    QByteArray clave = Funciones::CifraXor(Settings::claveCifrado(), cifNif, &error);
+    if (error) return out;
+    // The agency keeps the scrambled form without its apostrophes.
+    clave.replace("'", "");
+    incidencias.ParamQuery(QStringLiteral("cifnif"), clave);
+    RowList filas = incidencias.EjecutaQuery(kRecintosCon204, error);
+    if (error) return out;
+    for (filas.first(); filas.hasRow(); filas.next()) {
+        const bool suyo = declarado(datos, cifNif, filas, error);
+        if (error) return out;
+        if (!suyo) continue;
+        out.append({texto(filas.value(0)),
+                    {texto(filas.value(1)), texto(filas.value(2)), texto(filas.value(3)), texto(filas.value(4)),
+                     texto(filas.value(5))}});
+        if (soloPrimera) break;
+    }
+    return out;
+}
+
+QList<CambioGeometria> CambiosGeometria(cClaseDatosDAO& incidencias, cClaseDatosDAO* sigpac,
+                                        const QList<Referencia>& cambiados, Error& error)
+{
+    error = {};
+    QList<CambioGeometria> out;
+    if (!sigpac) return out;
+    const QString tablaSigpac = QStringLiteral("SigPac%1").arg(Product::kCampana);
+    for (const Referencia& r : cambiados) {
+        const RowList piezas = incidencias.LeerLista(
+            QStringLiteral("SELECT PROV_A, MUN_A, POL_A, PARC_A, RECINTO_A, PROV_N, MUN_N, POL_N, PARC_N, RECINTO_N, "
+                           "USO_N, NU_AREA_CORTE FROM ConvSigPac WHERE PROV_A = ? AND MUN_A = ? AND POL_A = ? AND "
+                           "PARC_A = ? AND RECINTO_A = ? ORDER BY rowid"),
+            claves(r), error);
+        if (error) return {};
+        if (piezas.isEmpty()) continue;
+        const QVariantList& primera = piezas.rows().first();
+        const RowList cambio = sigpac->LeerLista(
+            QStringLiteral("SELECT 1 FROM ") + tablaSigpac +
+                QStringLiteral(" WHERE fSigCodMun = ? AND fSigPoligo = ? AND fSigParce = ? AND fSigRecint = ? AND "
+                               "CAMBIO > 0"),
+            {texto(primera[5]) + texto(primera[6]), numero(primera[7]), numero(primera[8]), numero(primera[9])},
+            error);
+        if (error) return {};
+        if (cambio.isEmpty()) continue;
+        for (const QVariantList& p : piezas.rows()) {
+            out.append({{texto(p[0]), texto(p[1]), texto(p[2]), texto(p[3]), texto(p[4])},
+                        {texto(p[5]), texto(p[6]), texto(p[7]), texto(p[8]), texto(p[9])},
+                        texto(p[10]),
+                        Funciones::Redondea(Funciones::NuloACeroDoble(p[11]) / 100.0, 2)});
+        }
+    }
+    return out;
+}
+
+void ListarIncidenciasRecintos(cClaseDatosADO& datos, cClaseDatosDAO* sigpac, const QString& cifNif,
+                               const QString& solicitante, bool desdeComando, Prompter& prompter, ReportSink& informes,
+                               const QString& procedimiento)
+{
+    Funciones::AbreBDIncidencias(prompter, QDir(datos.directorio()).filePath(QStringLiteral("Incidencias.mdb")));
+    cClaseDatosDAO* incidencias = Funciones::oDatosIncidencias();
+    // The opener has told the user why it could not open it.
+    if (!incidencias) return;
+    Error e;
+    const QList<Referencia> cambiados = RecintosCambiados(datos, *incidencias, cifNif, e);
+    bool hay204 = false;
+    if (!e) hay204 = !Incidencias204(datos, *incidencias, cifNif, true, e).isEmpty();
+    if (!e && (hay204 || !cambiados.isEmpty())) {
+        rptIncidenciasRecintos informe;
+        informe.CifNif = cifNif;
+        informe.Solicitante = solicitante;
+        if (hay204) {
+            Error ignorado;  // a failed step of this part leaves fewer rows
+            informe.incidencias204 = Incidencias204(datos, *incidencias, cifNif, false, ignorado);
+        }
+        informe.cambiosGeometria = CambiosGeometria(*incidencias, sigpac, cambiados, e);
+        if (!e) informes.preview(informe, QString());
+    } else if (!e && desdeComando) {
+        prompter.message(QStringLiteral("No se han encontrado incidencias en los recintos declarados."),
+                         Icon::Information);
+    }
+    Funciones::CierraBDIncidencias();
+    if (e) prompter.reportError(e.at(QStringLiteral("frmSolicitantes"), procedimiento));
+}
+
+}  // namespace IncidenciasRecintos

@@ -1,0 +1,81 @@
+#include "applicants/rptresumenimportessolicitante.h"
+
+#include "applicants/listados.h"
+
+namespace {
+
+struct Columna {
+    const char* titulo;
+    const char* campo;
+    double ancho;
+    Align alineacion;
+    const char* formato;
+};
+
+// The table's columns, left to right; the first two under "SOLICITANTE", the others under "IMPORTES ESTIMADOS".
+constexpr Columna kColumnas[] = {
+    {"CIF/NIF", "CIF/NIF", 1050, Align::Center, ""},
+    {"APELLIDOS Y NOMBRE", "Nombre", 2650, Align::Left, ""},
+    {"Sol.", "Numsol", 400, Align::Center, ""},
+    {"Sup. PAC", "Importesup", 1100, Align::Right, "###,###,##0.00"},
+    {"Ganad.PAC", "Importegan", 1100, Align::Right, "###,###,##0.00"},
+    {"IC", "ImporteIC", 1100, Align::Right, "###,###,##0.00"},
+    {"Agroamb.", "ImporteAMB", 1100, Align::Right, "###,###,##0.00"},
+    {"P.U.", "ImportePU", 1100, Align::Right, "###,###,##0.00"},
+    {"Tot. Euros", "Importetotal", 1172, Align::Right, "#,###,##0.00"},
+};
+constexpr double kFila1 = 1000;
+constexpr double kFila2 = 1240;
+constexpr double kAlto = 240;
+constexpr double kMargen = 45;  // between a rule and the text beside it
+
+}  // namespace
+
+rptResumenImportesSolicitante::rptResumenImportesSolicitante(cClaseDatosADO& datos)
+    : ListingReport(QStringLiteral("rptResumenImportesSolicitante"), Orientation::Portrait,
+                    QStringLiteral("Resumen de Importes por Solicitante (alfabético)"), QString()),
+      datos_(datos)
+{
+    pageHeader.height = kFila2 + kAlto;
+    pageHeader[QStringLiteral("lblCondiciones")].visible = false;
+    pageHeader[QStringLiteral("linCabecera1")].visible = false;
+    pageHeader[QStringLiteral("linCabecera2")].visible = false;
+    setHeadingBand(pageHeader, kFila2);
+    double x = 0;
+    double anchoSolicitante = 0;
+    int n = 0;
+    for (const Columna& c : kColumnas) {
+        const QString campo = QLatin1String(c.campo);
+        ReportControl& f = addColumn(QLatin1String(c.titulo), campo, x, c.ancho, c.alineacion, QLatin1String(c.formato));
+        // The text keeps clear of the rules on either side.
+        f.left += kMargen;
+        f.width -= 2 * kMargen;
+        ReportControl& h = pageHeader[QStringLiteral("lbl") + campo];
+        h.style.border = true;
+        h.style.align = Align::Center;
+        h.height = kAlto;
+        detail.addLine(QStringLiteral("linV%1").arg(n++), x, 0, x, ListingReport::kLine);
+        x += c.ancho;
+        if (n == 2) anchoSolicitante = x;
+    }
+    detail.addLine(QStringLiteral("linV%1").arg(n), x, 0, x, ListingReport::kLine);
+    pageHeader.addLabel(QStringLiteral("lblSolicitante"), 0, kFila1, anchoSolicitante, kAlto, QStringLiteral("SOLICITANTE"))
+        .bold()
+        .aligned(Align::Center, VAlign::Middle)
+        .framed();
+    pageHeader
+        .addLabel(QStringLiteral("lblImportes"), anchoSolicitante, kFila1, x - anchoSolicitante, kAlto,
+                  QStringLiteral("IMPORTES ESTIMADOS"))
+        .bold()
+        .aligned(Align::Center, VAlign::Middle)
+        .framed();
+    // The closing rule under the last line.
+    reportFooter.height = 150;
+    reportFooter.addLine(QStringLiteral("linCierre"), 0, 0, x, 0).tag = QStringLiteral("False");
+}
+
+void rptResumenImportesSolicitante::reportStart()
+{
+    ListingReport::reportStart();
+    setRows(Listados::consulta(datos_, QStringLiteral("[Listado de importes por solicitante]")));
+}

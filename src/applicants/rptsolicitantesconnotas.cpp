@@ -1,0 +1,34 @@
+#include "applicants/rptsolicitantesconnotas.h"
+
+#include "applicants/listados.h"
+#include "shell/cclasedatosado.h"
+#include "shell/interaction.h"
+
+namespace {
+// The applicant's display name; the notes in the order the database keeps them.
+const char* const kSql =
+    "SELECT trim(trim(ifnull(S.FSOLAPELL1, '')) || ' ' || trim(ifnull(S.FSOLAPELL2, '')) || ' ' || "
+    "trim(ifnull(S.FSOLNOMBRE, ''))) AS Nombre, S.FSOLCIFNIF AS CifNif, N.FNOTNOTA AS Notas "
+    "FROM D00SOL S INNER JOIN D00NOT N ON N.FNOTCIFNIF = S.FSOLCIFNIF "
+    "WHERE trim(ifnull(N.FNOTNOTA, '')) <> ''";
+}  // namespace
+
+rptSolicitantesConNotas::rptSolicitantesConNotas(cClaseDatosADO& datos)
+    : ListingReport(QStringLiteral("rptSolicitantesConNotas"), Orientation::Landscape,
+                    QStringLiteral("Fichero de Solicitantes"), QStringLiteral("Listado de solicitantes con notas")),
+      datos_(datos)
+{
+    addColumn(QStringLiteral("Apellidos y Nombre / Razón social"), QStringLiteral("Nombre"), 0, 4300);
+    addColumn(QStringLiteral("CIF/NIF"), QStringLiteral("CifNif"), 4400, 1100);
+    // A long note takes as many lines as it needs.
+    addColumn(QStringLiteral("Notas"), QStringLiteral("Notas"), 5600, 10100).wrapped(true).aligned(Align::Left, VAlign::Top);
+}
+
+void rptSolicitantesConNotas::reportStart()
+{
+    ListingReport::reportStart();
+    Error e;
+    const RowList lista = datos_.LeerLista(QString::fromLatin1(kSql), e);
+    if (e && datos_.prompter()) datos_.prompter()->reportError(e.at(name(), QStringLiteral("ActiveReport_ReportStart")));
+    setRows(Listados::filas(lista));
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "shell/report_listing.h"
+
+class cClaseDatosADO;
+
+// Applicants whose note is not empty, with the note (landscape).
+class rptSolicitantesConNotas : public ListingReport {
+public:
+    explicit rptSolicitantesConNotas(cClaseDatosADO& datos);
+
+protected:
+    void reportStart() override;
+
+private:
+    cClaseDatosADO& datos_;
+};

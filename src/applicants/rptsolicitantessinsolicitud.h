@@ -1,0 +1,17 @@
+#pragma once
+
+#include "shell/report_listing.h"
+
+class cClaseDatosADO;
+
+// Applicants without any application, with the user who last wrote them (landscape).
+class rptSolicitantesSinSolicitud : public ListingReport {
+public:
+    explicit rptSolicitantesSinSolicitud(cClaseDatosADO& datos);
+
+protected:
+    void reportStart() override;
+
+private:
+    cClaseDatosADO& datos_;
+};
