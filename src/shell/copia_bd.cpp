@@ -267,8 +267,12 @@ bool CopiaBD(cClaseDatosADO& datos, const QString& ruta, Prompter& prompter, Pro
     progreso.setValue(total);
     if ((e = copia.Conexion().exec(QStringLiteral("COMMIT")))) return abandona(e);
     copia.Conexion().close();
-    prompter.message(QStringLiteral("La copia abierta de la base de datos se encuentra en ") + nat, Icon::Information);
     return true;
+}
+
+QString TextoCopiaAbierta(const QString& ruta)
+{
+    return QStringLiteral("La copia abierta de la base de datos se encuentra en ") + nativo(ruta);
 }
 
 }  // namespace Funciones

@@ -32,7 +32,11 @@ inline constexpr int kJetMemo = 12;
 
 // Open copy into the file chosen by the user (steps after the file dialog): the question before replacing an
 // existing file, one table per source table with rows, every row inserted through the auxiliary data class (which
-// stamps Id, user and time anew). Messages, progress and errors go to the user. True when the copy was made.
+// stamps Id, user and time anew). Questions, progress and errors go to the user. True when the copy was made; the
+// caller tells where it is (TextoCopiaAbierta) once the progress window has gone.
 bool CopiaBD(cClaseDatosADO& datos, const QString& ruta, Prompter& prompter, ProgressSink& progreso);
+
+// "La copia abierta de la base de datos se encuentra en " + the path.
+QString TextoCopiaAbierta(const QString& ruta);
 
 }  // namespace Funciones

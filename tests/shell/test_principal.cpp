@@ -228,7 +228,7 @@ TEST(Solicitudes5haTest, FileLinesInWindows1252WithCrLf)
 {
     AdoFixture f;
     solicitante(f.t, QStringLiteral("11111111H"), QStringLiteral("ALVAREZ"), QStringLiteral("101010001"));
-    solicitante(f.t, QStringLiteral("22222222J"), QStringLiteral("BUENO"), QStringLiteral("101010002"));
+    solicitante(f.t, QStringLiteral("22222222J"), QStringLiteral("BUENO"), QStringLiteral("10101000Ñ"));
     solicitante(f.t, QStringLiteral("33333333P"), QStringLiteral("CASAS"), QStringLiteral("101010003"));
     solicitante(f.t, QStringLiteral("44444444A"), QStringLiteral("DÍAZ"), QStringLiteral("101010004"));
     // Remitted (3 and 4) and at most 5 ha count; a larger or an open one does not.
@@ -250,7 +250,7 @@ TEST(Solicitudes5haTest, FileLinesInWindows1252WithCrLf)
     viejo.close();
 
     ASSERT_FALSE(Funciones::FicheroSolicitudes5ha(f.datos, ruta));
-    EXPECT_EQ(contenido(ruta), QByteArray("11111111H\t435\t101010001\r\n22222222J\t500\t101010002\r\n"));
+    EXPECT_EQ(contenido(ruta), QByteArray("11111111H\t435\t101010001\r\n22222222J\t500\t10101000\xD1\r\n"));
 
     // Nothing qualifies: an empty file.
     f.t.exec(QStringLiteral("UPDATE D00DE2 SET FDE2ESTPAC = 1"));
@@ -378,9 +378,7 @@ TEST(CopiaTest, OpenCopyTypesAndLeavesOutEmptyTables)
     const QString ruta = QDir(f.t.folder()).filePath(QStringLiteral("copia.mdb"));
 
     ASSERT_TRUE(Funciones::CopiaBD(f.datos, ruta, f.prompter, progreso));
-    EXPECT_EQ(f.prompter.texts(),
-              QStringList{QStringLiteral("La copia abierta de la base de datos se encuentra en ") +
-                          QDir::toNativeSeparators(ruta)});
+    EXPECT_TRUE(f.prompter.log.isEmpty());
     const int tablas = f.t.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table'")).toInt();
     ASSERT_EQ(progreso.textos.size(), tablas + 2);
     EXPECT_EQ(progreso.textos[0], QStringLiteral("Crando Copia de Base de Datos: ") + QDir::toNativeSeparators(ruta));

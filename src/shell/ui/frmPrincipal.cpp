@@ -381,7 +381,6 @@ void frmPrincipal::Form_Load()
 
     muestraCarpeta({});
     Funciones::MuestraUsuarioBarraEstado(stbPrincipal, s.sNombreUsuario);
-    cargando_ = false;
 }
 
 void frmPrincipal::VentanasOcultas(const QList<QWidget*>& ventanas)
@@ -609,14 +608,16 @@ void frmPrincipal::CopiaBD()
         if (!ruta.trimmed().isEmpty()) break;
         avisos().message(QStringLiteral("Debe escribir o seleccionar un nombre de archivo"), Icon::Critical);
     }
+    bool hecha = false;
     {
         Reloj reloj;
         frmTrabajando progreso(this);
         progreso.setWindowTitle(Product::name());
         progreso.show();
-        Funciones::CopiaBD(*datos(), ruta, avisos(), progreso);
+        hecha = Funciones::CopiaBD(*datos(), ruta, avisos(), progreso);
     }
     repaint();
+    if (hecha) avisos().message(Funciones::TextoCopiaAbierta(ruta), Icon::Information);
 }
 
 void frmPrincipal::AbreAyuda()

@@ -123,5 +123,4 @@ private:
     QHash<QString, QLineEdit*> contadores_;
     QList<QPointer<QWidget>> ocultas_;
     bool cerrando_ = false;
-    bool cargando_ = true;
 };

@@ -7,7 +7,6 @@
 #include <QRadialGradient>
 #include <functional>
 
-#include "shell/logo.h"
 
 namespace Iconos {
 
