@@ -1,0 +1,57 @@
+#include "applicants/ui/frmListadoCrotales.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "applicants/rptcrotales.h"
+#include "shell/interaction.h"
+#include "shell/report_sink.h"
+
+frmListadoCrotales::frmListadoCrotales(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmListadoCrotales"));
+    setWindowTitle(QStringLiteral("Listado de crotales"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    auto* marco = new QGroupBox(this);
+    chkVacas = new QCheckBox(QStringLiteral("Vacas"), marco);
+    chkVacas->setObjectName(QStringLiteral("chkVacas"));
+    chkTerneros = new QCheckBox(QStringLiteral("Bovinos machos"), marco);
+    chkTerneros->setObjectName(QStringLiteral("chkTerneros"));
+    auto* marcas = new QVBoxLayout(marco);
+    marcas->addWidget(chkVacas);
+    marcas->addWidget(chkTerneros);
+    cmdAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
+    cmdAceptar->setObjectName(QStringLiteral("cmdAceptar"));
+    cmdAceptar->setDefault(true);
+    cmdCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
+    auto* botones = new QHBoxLayout;
+    botones->addStretch(1);
+    botones->addWidget(cmdAceptar);
+    botones->addWidget(cmdCancelar);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(marco);
+    layout->addLayout(botones);
+    connect(cmdAceptar, &QPushButton::clicked, this, &frmListadoCrotales::Aceptar);
+    connect(cmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void frmListadoCrotales::Aceptar()
+{
+    if (!chkVacas->isChecked() && !chkTerneros->isChecked()) {
+        if (prompter) prompter->message(QStringLiteral("Debe seleccionar algún tipo de animal"), Icon::Critical);
+        return;
+    }
+    if (!oDatos || !informes) return;
+    hide();
+    rptCrotales informe(*oDatos);
+    informe.LetCifNif = CifNif;
+    informe.LetNombre = Nombre;
+    informe.LetVacas = chkVacas->isChecked();
+    informe.LetTerneros = chkTerneros->isChecked();
+    informes->preview(informe, QStringLiteral("Listado de crotales"));
+    accept();
+}
