@@ -53,18 +53,35 @@ QString storedText(const QVariant& v)
     return v.toString();
 }
 
+// Stamps are wall-clock texts, read and compared as such: the values are given in UTC terms, so that reading one
+// never looks up the local time zone (a file access on some systems, paid on every update otherwise).
 QDateTime parseStamp(const QVariant& v)
 {
-    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime();
-    if (v.typeId() == QMetaType::QDate) return QDateTime(v.toDate(), QTime(0, 0));
-    const QString text = v.toString().trimmed();
-    static const char* const formats[] = {"dd/MM/yyyy hh:mm:ss", "d/M/yyyy H:mm:ss", "dd/MM/yyyy",
-                                          "yyyy-MM-dd hh:mm:ss", "yyyy-MM-ddThh:mm:ss", "yyyy-MM-dd"};
-    for (const char* f : formats) {
-        const QDateTime dt = QDateTime::fromString(text, QLatin1String(f));
-        if (dt.isValid()) return dt;
+    if (v.typeId() == QMetaType::QDateTime) {
+        const QDateTime dt = v.toDateTime();
+        return QDateTime(dt.date(), dt.time(), Qt::UTC);
     }
-    return {};
+    if (v.typeId() == QMetaType::QDate) return QDateTime(v.toDate(), QTime(0, 0), Qt::UTC);
+    const QString text = v.toString().trimmed();
+    qsizetype cut = text.indexOf(QLatin1Char(' '));
+    if (cut < 0) cut = text.indexOf(QLatin1Char('T'));
+    const QString datePart = cut < 0 ? text : text.left(cut);
+    const QString timePart = cut < 0 ? QString() : text.mid(cut + 1).trimmed();
+    QDate date;
+    for (const char* f : {"dd/MM/yyyy", "d/M/yyyy", "yyyy-MM-dd"}) {
+        date = QDate::fromString(datePart, QLatin1String(f));
+        if (date.isValid()) break;
+    }
+    if (!date.isValid()) return {};
+    QTime time(0, 0);
+    if (!timePart.isEmpty()) {
+        for (const char* f : {"hh:mm:ss", "H:mm:ss"}) {
+            time = QTime::fromString(timePart, QLatin1String(f));
+            if (time.isValid()) break;
+        }
+        if (!time.isValid()) return {};
+    }
+    return QDateTime(date, time, Qt::UTC);
 }
 
 // The stored stamp and the buffer's, compared as a date and time to the second.
@@ -749,7 +766,8 @@ Error DataAccess::Actualizar(const QString& tabla, bool transaccion, std::option
 
     // Stamps are kept to the second; a write never repeats the stored stamp, so that a reader of the old row
     // always fails the check, even within the same second.
-    QDateTime stamp = now();
+    const QDateTime local = now();
+    QDateTime stamp(local.date(), local.time(), Qt::UTC);  // the wall clock, as stamps are compared
     if (info->fecha >= 0) {
         const QDateTime previous = parseStamp(stored[info->fecha]);
         if (previous.isValid() && stamp <= previous) stamp = previous.addSecs(1);
