@@ -1,0 +1,119 @@
+#include "applicants/derechos.h"
+
+#include "applicants/detalle_comun.h"
+#include "shell/cclasedatosado.h"
+#include "shell/interaction.h"
+
+namespace Solicitantes {
+
+using namespace Detalle;
+
+namespace {
+const QString kDer = QStringLiteral("D00DER");
+}  // namespace
+
+const QStringList& TiposDerecho()
+{
+    static const QStringList t = {QStringLiteral("R=RETIRADA"), QStringLiteral("N=NORMAL"), QStringLiteral("E=ESPECIAL")};
+    return t;
+}
+
+const QStringList& OrigenesDerecho()
+{
+    static const QStringList o = {QStringLiteral("A=Asignación Inicial"), QStringLiteral("R=Reserva")};
+    return o;
+}
+
+bool CompruebaIdDerecho(const QString& id, Prompter& prompter)
+{
+    if (id.size() != 15) {
+        prompter.message(QStringLiteral("Indentificador de derecho incorrecto, debe tener 15 posiciones"),
+                         Icon::Critical);
+        return false;
+    }
+    bool digitos = true;
+    for (const QChar ch : id.mid(3)) digitos = digitos && ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
+    if (id.left(3).compare(QLatin1String("DPU"), Qt::CaseInsensitive) != 0 || !digitos) {
+        prompter.message(QStringLiteral("Formato de indentificador de derecho incorrecto,no cumple con el formato "
+                                        "DPUNNNNNNNNNNNN"),
+                         Icon::Critical);
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// The ordering class the tab writes and the entitlement's number, as the save stores them.
+int tipoAuxiliar(int tipo, bool justificaSuperficie)
+{
+    if (tipo == 1) return 1;
+    return justificaSuperficie ? 2 : 3;
+}
+
+qint64 numeroDerecho(const QString& id) { return id.mid(3, 12).toLongLong(); }
+
+}  // namespace
+
+Error BorrarDerechos(cClaseDatosADO& datos, const QString& cifNif, const QStringList& ids)
+{
+    Error e = datos.AbrirTransaccion();
+    if (e) return e;
+    for (const QString& id : ids) {
+        const bool existe = datos.LeerFila(kDer, QStringLiteral("FDERCIFNIF = ? AND FDERID = ?"), {cifNif, id}, e);
+        if (e) break;
+        if (existe && (e = datos.Borrar(kDer, false))) break;
+    }
+    return Terminar(datos, e);
+}
+
+QVariantList FilaDerecho(const Derecho& d, qint64 orden, const QString& nombreComunidad)
+{
+    const QString tipo = d.tipo >= 1 && d.tipo <= TiposDerecho().size() ? TiposDerecho().at(d.tipo - 1).mid(2)
+                                                                          : QString();
+    return {orden,
+            d.identificador,
+            d.tipo,
+            tipo,
+            d.participacion,
+            d.importe,
+            QStringLiteral("0") + QString::number(d.origen),
+            QStringLiteral("PROVISIONAL"),
+            d.comunidad,
+            nombreComunidad,
+            d.justificaSuperficie ? 1 : 0,
+            numeroDerecho(d.identificador),
+            tipoAuxiliar(d.tipo, d.justificaSuperficie),
+            QVariant()};
+}
+
+void MarcaOpcion(OpcionesDerechos& o, Opcion opcion, bool marcada)
+{
+    switch (opcion) {
+    case Opcion::A1:
+        o.a1 = marcada;
+        if (marcada) o.a2 = false;
+        break;
+    case Opcion::A2:
+        o.a2 = marcada;
+        if (marcada) o.a1 = false;
+        break;
+    case Opcion::B1:
+    case Opcion::B2:
+    case Opcion::B3:
+        (opcion == Opcion::B1 ? o.b1 : opcion == Opcion::B2 ? o.b2 : o.b3) = marcada;
+        if (marcada) {
+            if (opcion != Opcion::B1) o.b1 = false;
+            if (opcion != Opcion::B2) o.b2 = false;
+            if (opcion != Opcion::B3) o.b3 = false;
+        }
+        break;
+    }
+}
+
+double UGMMinima(double referencia)
+{
+    return referencia * 0.5;
+}
+
+}  // namespace Solicitantes

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include "applicants/fichas_solicitante.h"
+#include "shell/error.h"
+
+class Prompter;
+class cClaseDatosADO;
+
+// The applicant's payment entitlements (D00DER) and entitlement options: the identifier check, the lists of the
+// frame, the deletes, the grid row and the option rules (the save is GuardarDerecho, the renumbering
+// RenumerarDerechos).
+namespace Solicitantes {
+
+// Items of the type and origin lists after the prompt; the index is the stored type and origin.
+const QStringList& TiposDerecho();    // "R=RETIRADA", "N=NORMAL", "E=ESPECIAL"
+const QStringList& OrigenesDerecho(); // "A=Asignación Inicial", "R=Reserva"
+
+// The identifier check on leaving the box: fifteen characters, "DPU" in any letter case and twelve digits. Shows
+// the message (error icon) and answers false otherwise.
+bool CompruebaIdDerecho(const QString& id, Prompter& prompter);
+
+// Deletes the applicant's entitlements with these identifiers; one transaction.
+[[nodiscard]] Error BorrarDerechos(cClaseDatosADO& datos, const QString& cifNif, const QStringList& ids);
+
+// The grid row of a saved entitlement as the refresh fills it (the save reloads the grid at once). The grid holds
+// the participation as the percentage it shows.
+QVariantList FilaDerecho(const Derecho& d, qint64 orden, const QString& nombreComunidad);
+
+// The options of tab "Der".
+enum class Opcion { A1, A2, B1, B2, B3 };
+// A click on an option: checking A1 unchecks A2 and the reverse; checking one B unchecks the other two.
+void MarcaOpcion(OpcionesDerechos& o, Opcion opcion, bool marcada);
+
+// Half of the reference-period livestock units.
+double UGMMinima(double referencia);
+
+}  // namespace Solicitantes

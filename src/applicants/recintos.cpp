@@ -1,0 +1,206 @@
+#include "applicants/recintos.h"
+
+#include "applicants/detalle_comun.h"
+#include "shell/cclasedatosado.h"
+#include "shell/cclasedatosdao.h"
+#include "shell/funciones_cascada.h"
+#include "shell/funciones_numeros.h"
+#include "shell/funciones_siguientes.h"
+#include "shell/interaction.h"
+#include "shell/settings.h"
+
+namespace Solicitantes {
+
+using namespace Detalle;
+
+namespace {
+
+const QString kPca = QStringLiteral("D00PCA");
+const QString kClavePca = QStringLiteral(
+    "FPCACIFNIF = ? AND FPCACODPRV = ? AND FPCACODMUN = ? AND FPCAPOLIGO = ? AND FPCAPARCE = ? AND FPCARECINT = ?");
+const QString kClaveSigpac =
+    QStringLiteral("fSigCodMun = ? AND fSigPoligo = ? AND fSigParce = ? AND fSigRecint = ?");
+
+QVariantList clave(const QString& cifNif, const Recinto& r)
+{
+    return {cifNif, r.provincia, r.municipio, r.poligono, r.parcela, r.recinto};
+}
+
+QString codMun(const QString& provincia, const QString& municipio)
+{
+    return provincia + municipio;
+}
+
+}  // namespace
+
+DatosSigpac LeeDatosSigpac(cClaseDatosDAO& sigpac, cClaseDatosADO& datos, const QString& provincia,
+                           const QString& municipio, int poligono, qint64 parcela, int recinto, Error& error)
+{
+    DatosSigpac d;
+    error = {};
+    if (!sigpac.LeerFila(kTablaSigpac, kClaveSigpac, {codMun(provincia, municipio), poligono, parcela, recinto},
+                         error))
+        return d;
+    d.encontrado = true;
+    auto campo = [&](const char* c) { return sigpac.Campo(kTablaSigpac, QString::fromLatin1(c)); };
+    const double ares = Doble(campo("fSigSupTot"));
+    if (ares == 0) return d;
+    d.superficie = ares / 100.0;
+    d.codUso = Texto(campo("fSigCodUso")).trimmed();
+    d.coeReg = Doble(campo("fSigCoeReg"));
+    d.supEle = Doble(campo("fSigSupEle")) / 100.0;
+    d.cap = Doble(campo("fSigCAP"));
+    d.autoev = Doble(campo("fSigAutoev"));
+    d.numAlm = static_cast<int>(Entero(campo("fSigNumAlm")));
+    d.numPis = static_cast<int>(Entero(campo("fSigNumPis")));
+    d.numAlg = static_cast<int>(Entero(campo("fSigNumAlg")));
+    d.numAve = static_cast<int>(Entero(campo("fSigNumAve")));
+    d.numNog = static_cast<int>(Entero(campo("fSigNumNog")));
+    d.numCas = static_cast<int>(Entero(campo("fSigCast")));
+    datos.ParamQuery(QStringLiteral("[CodUso]"), d.codUso);
+    if (const auto nombre = datos.EjecutaQuery(QStringLiteral("[Nombre de uso SIGPAC]")); nombre && !nombre->isEmpty())
+        d.nombreUso = Texto(nombre->value(0));
+    return d;
+}
+
+bool AlegacionGuardada(cClaseDatosADO& datos, const QString& cifNif, const Recinto& r, Error& error)
+{
+    const RowList list = datos.LeerLista(QStringLiteral("SELECT FPCAALESIG FROM D00PCA WHERE ") + kClavePca,
+                                         clave(cifNif, r), error);
+    return !error && !list.isEmpty() && Marca(list.value(0));
+}
+
+bool EsUsoPastos(const QString& codUso)
+{
+    const QString u = codUso.trimmed().toUpper();
+    return u == QLatin1String("PA") || u == QLatin1String("PR") || u == QLatin1String("PS");
+}
+
+double CapDeclarado(double cap, double autoev)
+{
+    return Funciones::Redondea(cap / 100.0 * autoev / 100.0, 2) * 100.0;
+}
+
+Coeficientes ReglaCoeficientes(const QString& provincia, const QString& usoSigpac, bool alegacion, double cap,
+                               double autoev, double capSigpac, MomentoCoeficientes momento)
+{
+    Coeficientes c;
+    c.cap = cap;
+    c.autoev = autoev;
+    const bool tocar = momento != MomentoCoeficientes::Mostrar;
+    if (Settings::esProvinciaRegion(provincia)) {
+        c.capHabilitado = alegacion;
+        if (!alegacion && tocar) c.cap = capSigpac;
+        c.autoevHabilitado = EsUsoPastos(usoSigpac) || alegacion;
+        if (momento == MomentoCoeficientes::SalirRecinto && c.autoevHabilitado) c.autoev = 100;
+        if (momento == MomentoCoeficientes::ClickAlegacion && !c.autoevHabilitado) c.autoev = 0;
+    } else {
+        c.capHabilitado = true;
+        c.autoevHabilitado = true;
+        if (momento == MomentoCoeficientes::SalirRecinto) c.cap = c.autoev = 0;
+    }
+    c.capDeclarado = CapDeclarado(c.cap, c.autoev);
+    return c;
+}
+
+int RecuperarRecintos(cClaseDatosADO& datos, Prompter& prompter, cClaseDatosDAO* sigpac, const QString& cifNif,
+                      const Recinto& p, Error& error)
+{
+    error = {};
+    if (!sigpac) return 0;
+    const QString enParcela = QStringLiteral(
+        "FPCACIFNIF = ? AND FPCACODPRV = ? AND FPCACODMUN = ? AND FPCAPOLIGO = ? AND FPCAPARCE = ?");
+    // Leaves D00PCA without a buffer when the parcel is free, so the rows below hold only what is set.
+    if (datos.LeerFila(kPca, enParcela, {cifNif, p.provincia, p.municipio, p.poligono, p.parcela}, error) || error)
+        return 0;
+    const RowList sig = sigpac->LeerLista(QStringLiteral("SELECT * FROM ") + kTablaSigpac +
+                                              QStringLiteral(" WHERE fSigCodMun = ? AND fSigPoligo = ? AND "
+                                                             "fSigParce = ? ORDER BY fSigRecint"),
+                                          {codMun(p.provincia, p.municipio), p.poligono, p.parcela}, error);
+    if (error || sig.isEmpty()) return 0;
+    if (prompter.ask(QStringLiteral("¿Desea recuperar todos los recintos de la parcela?"), Buttons::YesNo,
+                     Answer::Yes, Icon::Question) != Answer::Yes)
+        return 0;
+
+    qint64 orden = Funciones::SiguienteParcelaCatastral(datos, cifNif);
+    int insertados = 0;
+    if ((error = datos.AbrirTransaccion())) return 0;
+    for (const QVariantList& row : sig.rows()) {
+        auto v = [&](const char* c) { return row.value(sig.columnIndex(QString::fromLatin1(c))); };
+        const double ares = Doble(v("fSIGSupTot"));
+        if (ares == 0) continue;
+        const QString uso = Texto(v("fSIGCodUso")).trimmed();
+        auto set = [&](const char* campo, const QVariant& val) { datos.Campo(kPca, QString::fromLatin1(campo), val); };
+        set("FPCACIFNIF", cifNif);
+        set("FPCACODPRV", p.provincia);
+        set("FPCACODMUN", p.municipio);
+        set("FPCAPOLIGO", p.poligono);
+        set("FPCAPARCE", p.parcela);
+        set("FPCARECINT", Entero(v("fSIGRecint")));
+        set("FPCANUMORD", orden);
+        set("FPCASUPCAT", Funciones::Redondea(ares / 100.0, 2));
+        set("FPCANUMALM", Entero(v("fSIGNumAlm")));
+        set("FPCANUMPIS", Entero(v("fSIGNumPis")));
+        set("FPCANUMALG", Entero(v("fSIGNumAlg")));
+        set("FPCANUMAVE", Entero(v("fSIGNumAve")));
+        set("FPCANUMNOG", Entero(v("fSIGNumNog")));
+        set("FPCANUMCAS", Entero(v("fSIGCAST")));
+        set("FPCACODUSO", uso);
+        set("FPCACAP", Doble(v("FSIGCAP")));
+        set("FPCACOEAUT", EsUsoPastos(uso) ? 100 : 0);
+        set("FPCAALESIG", 0);
+        if ((error = datos.Nuevo(kPca, false))) break;
+        ++orden;
+        ++insertados;
+    }
+    if ((error = Terminar(datos, error))) return 0;
+    return insertados;
+}
+
+bool BorrarRecinto(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, const Recinto& r, Error& error)
+{
+    error = {};
+    const RowList uso = datos.LeerLista(
+        QStringLiteral("SELECT FPACCODSOL FROM D00PAC WHERE FPACCIFNIF = ? AND FPACCODPRV = ? AND FPACCODMUN = ? AND "
+                       "FPACPOLIGO = ? AND FPACPARCE = ? AND FPACRECINT = ? ORDER BY FPACCODSOL"),
+        clave(cifNif, r), error);
+    if (error) return false;
+    if (!uso.isEmpty()) {
+        prompter.message(QStringLiteral("No se puede borrar la parcela catastral porque interviene en la declaración "
+                                        "de superficies de la solicitud nº ") +
+                             Texto(uso.value(0)),
+                         Icon::Critical);
+        return false;
+    }
+    if ((error = datos.AbrirTransaccion())) return false;
+    const bool existe = datos.LeerFila(kPca, kClavePca, clave(cifNif, r), error);
+    if (!error && existe) error = datos.Borrar(kPca, false);
+    if (!error && existe)
+        error = Funciones::BorrarEnCascada(datos, QStringLiteral("d00PCA"),
+                                           {cifNif, r.provincia, r.municipio, r.poligono, r.parcela, r.recinto});
+    if ((error = Terminar(datos, error))) return false;
+    return existe;
+}
+
+QString ComarcaCatastral(cClaseDatosADO& datos, const QString& provincia, const QString& municipio, Error& error)
+{
+    const RowList list = datos.LeerLista(
+        QStringLiteral("SELECT M00COM.FCOMNOMBRE FROM M00MUN INNER JOIN M00COM ON M00COM.FCOMCODPRV = M00MUN.FMUNCODPRV "
+                       "AND M00COM.FCOMCODCOM = M00MUN.FMUNCODCOM WHERE M00MUN.FMUNCODPRV = ? AND "
+                       "M00MUN.FMUNCATAST = ?"),
+        {provincia, municipio}, error);
+    return Texto(list.value(0));
+}
+
+QVariantList FilaRecinto(const Recinto& r, qint64 orden, const QString& nombreMunicipio,
+                         const QString& nombreProvincia, const QString& comarca)
+{
+    return {
+        orden,       nombreMunicipio, nombreProvincia, r.poligono,  r.parcela,
+        r.recinto,   Funciones::Redondea(r.superficie, 2), comarca, r.provincia, r.municipio,
+        r.almendros, r.pistachos,     r.algarrobos,    r.avellanos, r.nogales,
+        r.alegacion ? 1 : 0, r.castanos, Funciones::Redondea(r.cap, 2), Funciones::Redondea(r.coeficienteRevision, 2),
+    };
+}
+
+}  // namespace Solicitantes
