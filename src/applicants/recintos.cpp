@@ -182,6 +182,14 @@ bool BorrarRecinto(cClaseDatosADO& datos, Prompter& prompter, const QString& cif
     return existe;
 }
 
+QString CatastralDeINE(cClaseDatosADO& datos, const QString& provincia, const QString& municipioIne, Error& error)
+{
+    const RowList list = datos.LeerLista(
+        QStringLiteral("SELECT FMUNCATAST FROM M00MUN WHERE FMUNCODPRV = ? AND FMUNCODMUN = ?"), {provincia, municipioIne},
+        error);
+    return Texto(list.value(0));
+}
+
 QString ComarcaCatastral(cClaseDatosADO& datos, const QString& provincia, const QString& municipio, Error& error)
 {
     const RowList list = datos.LeerLista(

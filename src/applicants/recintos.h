@@ -71,6 +71,9 @@ int RecuperarRecintos(cClaseDatosADO& datos, Prompter& prompter, cClaseDatosDAO*
 // naming the application is shown and nothing changes. True when deleted.
 bool BorrarRecinto(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, const Recinto& r, Error& error);
 
+// The cadastral code of a municipality given by its INE code; empty when unknown.
+QString CatastralDeINE(cClaseDatosADO& datos, const QString& provincia, const QString& municipioIne, Error& error);
+
 // Name of the comarca of a municipality given by its cadastral code; empty when unknown.
 QString ComarcaCatastral(cClaseDatosADO& datos, const QString& provincia, const QString& municipio, Error& error);
 

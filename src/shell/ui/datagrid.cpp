@@ -318,6 +318,11 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
     const int row = dataRow(index);
     if (row < 0) return {};
     const GridColumn& c = columns_[index.column()];
+    if (c.checkBox) {
+        if (role == Qt::CheckStateRole)
+            return SpanishText::toBoolean(value(row, index.column())).value_or(false) ? Qt::Checked : Qt::Unchecked;
+        if (role == Qt::DisplayRole) return {};
+    }
     switch (role) {
     case Qt::DisplayRole: {
         const QVariant v = value(row, index.column());
@@ -337,6 +342,29 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
     if (role == Qt::DisplayRole) return columns_[section].caption;
     if (role == Qt::ToolTipRole && !columns_[section].helpText.isEmpty()) return columns_[section].helpText;
     return {};
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = QAbstractItemModel::flags(index);
+    if (index.isValid() && dataRow(index) >= 0 && index.column() < columns_.size()) {
+        const GridColumn& c = columns_[index.column()];
+        if (c.checkBox && c.editable) f |= Qt::ItemIsUserCheckable;
+    }
+    return f;
+}
+
+bool GridModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    const int row = dataRow(index);
+    if (role != Qt::CheckStateRole || row < 0 || index.column() >= columns_.size()) return false;
+    const GridColumn& c = columns_[index.column()];
+    if (!c.checkBox || !c.editable) return false;
+    const bool checked = value.toInt() == Qt::Checked;
+    if (checkHook_ && !checkHook_(row, index.column(), checked)) return false;
+    setValue(row, index.column(), checked ? 1 : 0);
+    Q_EMIT cellChecked(row, index.column(), checked);
+    return true;
 }
 
 // ---- widget

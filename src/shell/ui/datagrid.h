@@ -6,6 +6,7 @@
 #include <QTreeView>
 #include <QVariant>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 #include "shell/funciones_consultas.h"
@@ -31,6 +32,8 @@ struct GridColumn {
     bool visible = true;
     QString helpText;   // a help-text number at design, the text once the window starts
     QString format;     // picture of SpanishText::format for numbers ("##,##0.00"); empty: the value's text
+    bool checkBox = false;  // a flag shown as a check box (non-zero: ticked)
+    bool editable = false;  // a check box the user may tick in the grid (see GridModel::setCheckHook)
 };
 
 struct GridSortKey {
@@ -79,12 +82,22 @@ public:
     // The first data row in display order; -1 when there are none.
     QModelIndex firstDataIndex() const;
 
+    // Asked before the user ticks or clears an editable check-box cell; false refuses the change. Without one every
+    // change is taken. An accepted change stores 1 or 0 and emits cellChecked.
+    using CheckHook = std::function<bool(int dataRow, int column, bool checked)>;
+    void setCheckHook(CheckHook hook) { checkHook_ = std::move(hook); }
+
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+Q_SIGNALS:
+    void cellChecked(int dataRow, int column, bool checked);
 
 private:
     struct Node {
@@ -109,6 +122,7 @@ private:
     std::vector<Node> nodes_;           // 0: the root
     std::vector<int> leafNode_;         // data row -> node holding it
     std::vector<int> leafPosition_;     // data row -> its row under that node
+    CheckHook checkHook_;
 };
 
 // A data grid: the group box above (drop a column heading there to group by it; click a group to reverse its

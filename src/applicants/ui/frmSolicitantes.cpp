@@ -1,0 +1,608 @@
+#include "applicants/ui/frmSolicitantes.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QShowEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWidgetAction>
+
+#include "applicants/crotales.h"
+#include "applicants/estado_edicion.h"
+#include "applicants/guardar_solicitante.h"
+#include "applicants/lista_solicitantes.h"
+#include "shell/cclasedatosado.h"
+#include "shell/cclasedatosdao.h"
+#include "shell/funciones_matrices.h"
+#include "shell/funciones_sesion.h"
+#include "shell/interaction.h"
+#include "shell/sesion.h"
+#include "shell/ui/datagrid.h"
+#include "shell/ui/edit_fields.h"
+#include "shell/ui/formularios.h"
+#include "shell/ui/window_prompter.h"
+
+using namespace Solicitantes;
+
+namespace {
+
+struct Herramienta {
+    const char* id;
+    const char* texto;
+    const char* ayuda;
+    QStyle::StandardPixmap icono;
+};
+
+// Tools of tlbSolicitantes: identifier, caption, tool tip and picture.
+const Herramienta kHerramientas[] = {
+    {"ID_Guardar_Cerrar", "&Guardar", "Guardar", QStyle::SP_DialogSaveButton},
+    {"ID_Guardar_Nuevo", "Guardar y nue&vo", "Guardar y nuevo", QStyle::SP_DialogApplyButton},
+    {"ID_Imprimir", "&Imprimir ...", "Imprimir", QStyle::SP_FileDialogDetailedView},
+    {"ID_Salir", "&Salir", "", QStyle::SP_DialogCloseButton},
+    {"ID_Deshacer", "&Deshacer", "Deshacer", QStyle::SP_DialogResetButton},
+    {"ID_Buscar", "&Buscar ... ", "Buscar", QStyle::SP_FileDialogContentsView},
+    {"ID_Insertarnuevo", "Insertar nue&vo", "Insertar registro", QStyle::SP_FileIcon},
+    {"ID_Borrar", "&Borrar ", "Anular", QStyle::SP_TrashIcon},
+    {"ID_Actualizar", "Actuali&zar", "Actualizar filas", QStyle::SP_BrowserReload},
+    {"ID_Notas", "&Notas", "Notas sobre este solicitante", QStyle::SP_FileDialogInfoView},
+    {"ID_Autorizacion", "Autori&zación", "", QStyle::SP_DialogYesButton},
+    {"ID_Torvel", "&Obtener datos de TORVEL ", "", QStyle::SP_DriveNetIcon},
+    {"ID_DerechosRPU", "Importar &Derechos", "Importar derechos", QStyle::SP_ArrowDown},
+    {"ID_ReOrdenarDerechos", "Reordenar derechos", "Pulse para reordenar los derechos", QStyle::SP_ArrowUp},
+    {"ID_ListarIncRecintos", "Incidencias de recintos", "Información sobre los recintos declarados",
+     QStyle::SP_MessageBoxInformation},
+    {"ID_Primerregistro", "&Primer registro", "", QStyle::SP_MediaSkipBackward},
+    {"ID_Anterior", "&Anterior", "", QStyle::SP_MediaSeekBackward},
+    {"ID_Siguiente", "&Siguiente", "", QStyle::SP_MediaSeekForward},
+    {"ID_Ultimo", "Últi&mo ", "", QStyle::SP_MediaSkipForward},
+    {"ID_Fila_Anterior", "Fila anterior", "Fila anterior", QStyle::SP_ArrowLeft},
+    {"ID_Fila_Siguiente", "Fila siguiente", "Fila siguiente", QStyle::SP_ArrowRight},
+    {"ID_Filaanterior", "Fila anterior", "", QStyle::SP_ArrowLeft},
+    {"ID_Primerafila", "Primera fila", "", QStyle::SP_MediaSkipBackward},
+    {"ID_Siguientefila", "Siguiente fila", "", QStyle::SP_ArrowRight},
+    {"ID_Ultimafila", "Ultima fila", "", QStyle::SP_MediaSkipForward},
+};
+
+const QString kVentanaSol = QStringLiteral("frmSolicitantes");
+
+}  // namespace
+
+QString& frmSolicitantes::sCifNifActual()
+{
+    static QString cif;
+    return cif;
+}
+
+frmSolicitantes::frmSolicitantes(cClaseDatosADO& datos, Prompter* prompter, QWidget* parent)
+    : QDialog(parent), datos_(datos)
+{
+    if (!prompter) propio_ = std::make_unique<WindowPrompter>(this);
+    prompter_ = prompter ? prompter : propio_.get();
+    setObjectName(kVentanaSol);
+    setWindowTitle(QStringLiteral("Mantenimiento de Solicitantes"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    setSizeGripEnabled(true);
+    resize(1000, 700);
+    // Boxes that only show values look it.
+    setStyleSheet(QStringLiteral("QLineEdit[readOnly=\"true\"] { background-color: palette(window); }"));
+    contexto_ = ContextoActual();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    creaHerramientas();
+    layout->setMenuBar(mnuSolicitantes);
+    layout->addWidget(tlbSolicitantes);
+
+    vstSolicitantes = new QTabWidget(this);
+    vstSolicitantes->setObjectName(QStringLiteral("vstSolicitantes"));
+    vstSolicitantes->setDocumentMode(false);
+    const QList<QString>& titulos = TitulosPestanas();
+    vstSolicitantes->addTab(creaGeneral(), titulos[kGeneral]);
+    vstSolicitantes->addTab(creaDetalles(), titulos[kDetalles]);
+    vstSolicitantes->addTab(creaRecintos(), titulos[kRecintos]);
+    vstSolicitantes->addTab(creaExplotaciones(), titulos[kExplotaciones]);
+    vstSolicitantes->addTab(creaCrotales(), titulos[kCrotales]);
+    vstSolicitantes->addTab(creaDer(), titulos[kDer]);
+    vstSolicitantes->addTab(creaDerechos(), titulos[kDerechosRPU]);
+    auto* cuerpo = new QVBoxLayout;
+    cuerpo->setContentsMargins(6, 6, 6, 2);
+    cuerpo->addWidget(vstSolicitantes, 1);
+    layout->addLayout(cuerpo, 1);
+
+    lblMensajes = new QLabel(this);
+    lblMensajes->setObjectName(QStringLiteral("lblMensajes"));
+    lblMensajes->setFrameShape(QFrame::StyledPanel);
+    lblMensajes->setFrameShadow(QFrame::Sunken);
+    lblMensajes->setMinimumHeight(22);
+    auto* ayuda = new QHBoxLayout;
+    ayuda->setContentsMargins(6, 0, 6, 2);
+    ayuda->addWidget(lblMensajes);
+    layout->addLayout(ayuda);
+
+    stbSolicitantes = new QStatusBar(this);
+    stbSolicitantes->setObjectName(QStringLiteral("stbSolicitantes"));
+    stbSolicitantes->setSizeGripEnabled(false);
+    layout->addWidget(stbSolicitantes);
+    Funciones::MuestraMensajeBarraEstado(stbSolicitantes, QString());
+    lblSigpac = new QLabel(stbSolicitantes);
+    lblSigpac->setObjectName(QStringLiteral("lblSigpac"));
+    stbSolicitantes->addPermanentWidget(lblSigpac);
+
+    for (QWidget* pagina : {vstSolicitantes->widget(kDetalles), vstSolicitantes->widget(kRecintos),
+                            vstSolicitantes->widget(kExplotaciones), vstSolicitantes->widget(kCrotales),
+                            vstSolicitantes->widget(kDer), vstSolicitantes->widget(kDerechosRPU)})
+        conectaCambios(pagina);
+    connect(vstSolicitantes, &QTabWidget::currentChanged, this, [this](int i) { cambioPestana(i); });
+    conectaEventos();
+
+    Carga();
+}
+
+frmSolicitantes::~frmSolicitantes()
+{
+    ultimoCrotal_.clear();
+    if (!cifNifActual().isEmpty() && vstSolicitantes->currentIndex() != kGeneral)
+        (void)Funciones::DesbloquearSolicitante(datos_, cifNifActual());
+    Funciones::GuardaPosicionFormulario(this);
+}
+
+void frmSolicitantes::creaHerramientas()
+{
+    tlbSolicitantes = new QToolBar(this);
+    tlbSolicitantes->setObjectName(QStringLiteral("tlbSolicitantes"));
+    tlbSolicitantes->setIconSize(QSize(20, 20));
+    tlbSolicitantes->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    for (const Herramienta& h : kHerramientas) {
+        auto* a = new QAction(style()->standardIcon(h.icono), QString::fromUtf8(h.texto), this);
+        a->setObjectName(QString::fromLatin1(h.id));
+        if (*h.ayuda) a->setToolTip(QString::fromUtf8(h.ayuda));
+        connect(a, &QAction::triggered, this, [this, id = a->objectName()] { tlbSolicitantes_ToolClick(id); });
+        herramientas_.insert(a->objectName(), a);
+    }
+    auto h = [this](const char* id) { return herramientas_.value(QString::fromLatin1(id)); };
+    h("ID_Guardar_Cerrar")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    h("ID_Buscar")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+
+    // Row buttons with their drop-down menus.
+    auto* mnuAnterior = new QMenu(this);
+    mnuAnterior->setObjectName(QStringLiteral("ID_mnu_Anterior"));
+    mnuAnterior->addAction(h("ID_Filaanterior"));
+    mnuAnterior->addAction(h("ID_Primerafila"));
+    auto* mnuSiguiente = new QMenu(this);
+    mnuSiguiente->setObjectName(QStringLiteral("ID_mnuSiguiente"));
+    mnuSiguiente->addAction(h("ID_Siguientefila"));
+    mnuSiguiente->addAction(h("ID_Ultimafila"));
+    h("ID_Fila_Anterior")->setMenu(mnuAnterior);
+    h("ID_Fila_Siguiente")->setMenu(mnuSiguiente);
+
+    for (const char* id : {"ID_Guardar_Cerrar", "ID_Guardar_Nuevo", "ID_Deshacer"}) tlbSolicitantes->addAction(h(id));
+    tlbSolicitantes->addSeparator();
+    for (const char* id : {"ID_Insertarnuevo", "ID_Borrar"}) tlbSolicitantes->addAction(h(id));
+    tlbSolicitantes->addSeparator();
+    for (const char* id : {"ID_Buscar", "ID_Actualizar"}) tlbSolicitantes->addAction(h(id));
+    tlbSolicitantes->addSeparator();
+    for (const char* id : {"ID_Fila_Anterior", "ID_Fila_Siguiente"}) {
+        tlbSolicitantes->addAction(h(id));
+        if (auto* b = qobject_cast<QToolButton*>(tlbSolicitantes->widgetForAction(h(id))))
+            b->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+    tlbSolicitantes->addSeparator();
+    for (const char* id : {"ID_Imprimir", "ID_Notas", "ID_Autorizacion"}) tlbSolicitantes->addAction(h(id));
+    tlbSolicitantes->addSeparator();
+    for (const char* id : {"ID_Torvel", "ID_DerechosRPU", "ID_ReOrdenarDerechos", "ID_ListarIncRecintos"})
+        tlbSolicitantes->addAction(h(id));
+    tlbSolicitantes->addSeparator();
+
+    cboHerramientaSexo = new QComboBox(tlbSolicitantes);
+    cboHerramientaSexo->setObjectName(QStringLiteral("cboHerramientaSexo"));
+    cboHerramientaSexo->setToolTip(QStringLiteral("Sexo para crotales nuevos"));
+    cboHerramientaSexo->setMinimumContentsLength(10);
+    QAction* sexo = tlbSolicitantes->addWidget(cboHerramientaSexo);
+    sexo->setObjectName(QStringLiteral("ID_Sexo"));
+    sexo->setText(QStringLiteral("&Sexo"));
+    herramientas_.insert(sexo->objectName(), sexo);
+    cboHerramientaTipo = new QComboBox(tlbSolicitantes);
+    cboHerramientaTipo->setObjectName(QStringLiteral("cboHerramientaTipo"));
+    cboHerramientaTipo->setToolTip(QStringLiteral("Tipo para crotales nuevos"));
+    cboHerramientaTipo->setMinimumContentsLength(10);
+    QAction* tipo = tlbSolicitantes->addWidget(cboHerramientaTipo);
+    tipo->setObjectName(QStringLiteral("ID_Tipo"));
+    tipo->setText(QStringLiteral("&Tipo"));
+    herramientas_.insert(tipo->objectName(), tipo);
+    connect(cboHerramientaSexo, &QComboBox::activated, this, [this] { herramientaSexoElegida(); });
+
+    auto* espacio = new QWidget(tlbSolicitantes);
+    espacio->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    tlbSolicitantes->addWidget(espacio);
+    tlbSolicitantes->addAction(h("ID_Salir"));
+
+    mnuSolicitantes = new QMenuBar(this);
+    mnuSolicitantes->setObjectName(QStringLiteral("mnuSolicitantes"));
+    QMenu* archivo = mnuSolicitantes->addMenu(QStringLiteral("&Archivo"));
+    for (const char* id : {"ID_Guardar_Cerrar", "ID_Guardar_Nuevo"}) archivo->addAction(h(id));
+    archivo->addSeparator();
+    archivo->addAction(h("ID_Imprimir"));
+    archivo->addSeparator();
+    archivo->addAction(h("ID_Salir"));
+    QMenu* edicion = mnuSolicitantes->addMenu(QStringLiteral("&Edición"));
+    for (const char* id : {"ID_Deshacer", "ID_Insertarnuevo", "ID_Borrar"}) edicion->addAction(h(id));
+    edicion->addSeparator();
+    for (const char* id : {"ID_Buscar", "ID_Actualizar"}) edicion->addAction(h(id));
+    edicion->addSeparator();
+    for (const char* id : {"ID_Notas", "ID_Autorizacion"}) edicion->addAction(h(id));
+    QMenu* registros = mnuSolicitantes->addMenu(QStringLiteral("&Registros"));
+    QMenu* ir = registros->addMenu(QStringLiteral("&Ir a"));
+    for (const char* id : {"ID_Primerregistro", "ID_Anterior", "ID_Siguiente", "ID_Ultimo"}) ir->addAction(h(id));
+    registros->addSeparator();
+    for (const char* id : {"ID_Torvel", "ID_DerechosRPU", "ID_ReOrdenarDerechos", "ID_ListarIncRecintos"})
+        registros->addAction(h(id));
+}
+
+QAction* frmSolicitantes::herramienta(const QString& id) const { return herramientas_.value(id); }
+
+void frmSolicitantes::marcaHerramienta(const QString& id, bool on)
+{
+    if (QAction* a = herramientas_.value(id)) a->setEnabled(on);
+}
+
+void frmSolicitantes::reporta(Error e, const QString& procedimiento)
+{
+    prompter_->reportError(e.at(kVentanaSol, procedimiento));
+}
+
+// ---- loading, showing and hiding
+
+void frmSolicitantes::Carga()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Funciones::InicializaFormulario(this);
+    Funciones::MuestraUsuarioBarraEstado(stbSolicitantes, Sesion.sNombreUsuario);
+    bModificado_ = false;
+    ultimoCrotal_.clear();
+    CargaListaSolicitantes();
+    Funciones::ConfiguraJanusGridEx(jgrSolicitantes, false);
+    for (DataGrid* g : {jgrRecintos, jgrExplotaciones, jgrCrotales, jgrDerechos}) Funciones::ConfiguraJanusGridEx(g);
+    bNuevo_ = false;
+    cboHerramientaSexo->clear();
+    cboHerramientaSexo->addItems(SexosHerramienta());
+    vseDetallesParcelas->setEnabled(false);
+    vseDetallesExplotaciones->setEnabled(false);
+    vseDetallesCrotales->setEnabled(false);
+    cmdAutonomico->setEnabled(false);
+    if (jgrSolicitantes->rowCount() == 0) habilitaPestanas(kDetalles, kDerechosRPU, false);
+    bNuevo_ = false;
+    EstadoEdicion(kGuardado);
+    EstadoEdicion(kNavegando);
+    pestanaAnterior_ = vstSolicitantes->currentIndex();
+    QApplication::restoreOverrideCursor();
+}
+
+void frmSolicitantes::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) Activa();
+}
+
+void frmSolicitantes::Activa()
+{
+    if (RefrescaGrid) {
+        CargaListaSolicitantes();
+        bNuevo_ = false;
+        EstadoEdicion(kGuardado);
+        EstadoEdicion(kNavegando);
+        RefrescaGrid = false;
+        habilitaPestanas(kDetalles, kDerechosRPU, jgrSolicitantes->rowCount() > 0);
+    }
+    if (!bPrimeraActivacion_) {
+        if (!sCifNifActual().isEmpty()) {
+            const int fila = Funciones::BuscarEnMatrizDoble(jgrSolicitantes->model()->rows(),
+                                                            QVariant(sCifNifActual()), kColCifNif + 1);
+            if (fila >= 0) jgrSolicitantes->setCurrentRow(fila);
+        }
+        bPrimeraActivacion_ = true;
+    }
+    const bool disponible = sigpac_ != nullptr;
+    const QIcon icono = style()->standardIcon(QStyle::SP_DriveCDIcon);
+    lblSigpac->setPixmap(icono.pixmap(16, 16, disponible ? QIcon::Normal : QIcon::Disabled));
+    lblSigpac->setToolTip(disponible ? QStringLiteral("CD-ROM SIGPAC disponible")
+                                     : QStringLiteral("CD-ROM SIGPAC NO disponible"));
+    vstDatosSIGPAC->setTabEnabled(1, false);
+}
+
+void frmSolicitantes::SetoSIGPAC(std::shared_ptr<cClaseDatosDAO> db) { sigpac_ = std::move(db); }
+
+bool frmSolicitantes::Ocultar()
+{
+    if (bRenumerarPendiente_) {
+        RenumerarDerechos();
+        bRenumerarPendiente_ = false;
+    }
+    if (bModificado_) {
+        if (!Funciones::ConfirmaSalirSinGuardar(*prompter_)) return false;
+        QDialog::done(QDialog::Rejected);
+        bModificado_ = false;
+        if (!bSaliendo_) tlbSolicitantes_ToolClick(QStringLiteral("ID_Deshacer"));
+    } else {
+        QDialog::done(QDialog::Rejected);
+    }
+    if (QWidget* w = parentWidget()) w->update();
+    const QString cif = cifNifActual();
+    bCambiandoPestana_ = true;
+    vstSolicitantes->setCurrentIndex(kGeneral);
+    bCambiandoPestana_ = false;
+    pestanaAnterior_ = kGeneral;
+    ultimoCrotal_.clear();
+    if (!cif.isEmpty()) (void)Funciones::DesbloquearSolicitante(datos_, cif);
+    habilitaPestanas(kRecintos, kDer, jgrSolicitantes->rowCount() > 0);
+    sigpac_.reset();
+    recuperarWin_.reset();
+    recuperarWinRA_.reset();
+    recuperarOlivar_.reset();
+    return true;
+}
+
+void frmSolicitantes::reject() { Ocultar(); }
+
+void frmSolicitantes::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    Ocultar();
+}
+
+// ---- editing states
+
+int frmSolicitantes::pestana() const { return vstSolicitantes->currentIndex(); }
+
+DataGrid* frmSolicitantes::gridDePestana(int p) const
+{
+    switch (p) {
+    case kGeneral:
+    case kDetalles:
+        return jgrSolicitantes;
+    case kRecintos:
+        return jgrRecintos;
+    case kExplotaciones:
+        return jgrExplotaciones;
+    case kCrotales:
+        return jgrCrotales;
+    default:
+        return jgrDerechos;
+    }
+}
+
+void frmSolicitantes::EstadoEdicion(int modo)
+{
+    tlbSolicitantes->setUpdatesEnabled(false);
+    if (modo == kEditando) bModificado_ = true;
+    if (modo == kGuardado || modo == kNavegando) bModificado_ = false;
+    const int p = pestana();
+    for (const CambioHerramienta& c :
+         Solicitantes::EstadoEdicion(static_cast<Solicitantes::Modo>(modo), p, gridDePestana(p)->rowCount(), bNuevo_))
+        marcaHerramienta(c.id, c.habilitada);
+    tlbSolicitantes->setUpdatesEnabled(true);
+}
+
+void frmSolicitantes::MarcarModificado()
+{
+    if (bModificado_) return;
+    EstadoEdicion(kEditando);
+}
+
+void frmSolicitantes::ActivaHerramientasCrotales(bool on)
+{
+    marcaHerramienta(QStringLiteral("ID_Sexo"), on);
+    marcaHerramienta(QStringLiteral("ID_Tipo"), on);
+}
+
+void frmSolicitantes::habilitaPestanas(int desde, int hasta, bool on)
+{
+    for (int i = desde; i <= hasta; ++i) vstSolicitantes->setTabEnabled(i, on);
+}
+
+QString frmSolicitantes::mensajeEstado() const
+{
+    auto* parte = stbSolicitantes->findChild<QLabel*>(QStringLiteral("parte1"));
+    return parte ? parte->text().mid(1) : QString();
+}
+
+// ---- the applicant list
+
+QString frmSolicitantes::cifNifActual() const
+{
+    return Funciones::ValorCelda(jgrSolicitantes, QStringLiteral("CIF/NIF")).toString();
+}
+
+QString frmSolicitantes::nombreActual() const
+{
+    return Funciones::ValorCelda(jgrSolicitantes, QStringLiteral("Solicitante")).toString();
+}
+
+void frmSolicitantes::CargaListaSolicitantes()
+{
+    const QString filtro = FiltroUsuario(Sesion.sTipoUsuario, Sesion.sCodigoUsuario);
+    Funciones::RowArray lista;
+    int filas = 0, columnas = 0;
+    if (Error e = Solicitantes::CargaListaSolicitantes(datos_, filtro, lista, filas, columnas)) {
+        reporta(e, QStringLiteral("CargaListaSolicitantes"));
+        return;
+    }
+    aSolicitantes_ = lista;
+    filasSolicitantes_ = filas;
+    columnasSolicitantes_ = filas > 0 ? columnas : jgrSolicitantes->columnCount();
+    jgrSolicitantes->setRows(aSolicitantes_, filasSolicitantes_);
+    if (filas > 0) jgrSolicitantes->setCurrentRow(jgrSolicitantes->model()->dataRow(
+                       jgrSolicitantes->model()->firstDataIndex()));
+    Funciones::MuestraMensajeBarraEstado(stbSolicitantes, TextoSolicitantes(filas));
+}
+
+void frmSolicitantes::RefrescaSolicitantes(bool nuevo, bool borrado, bool modificado)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    GridModel* m = jgrSolicitantes->model();
+    const int actual = jgrSolicitantes->currentRow();
+    if (nuevo || modificado) {
+        const DatosSolicitante d = leeDetalles();
+        CeldasSolicitante c;
+        c.cifNif = d.cifNif;
+        c.apellido1 = d.apellido1;
+        c.apellido2 = d.apellido2;
+        c.nombre = d.nombre;
+        c.numeroExpediente = d.numeroExpediente;
+        c.municipio = lblMunNombre->text();
+        c.provincia = lblPrvNombre->text();
+        c.banco = lblBanNombre->text();
+        c.apellido1Representante = d.apellido1Representante;
+        c.apellido2Representante = d.apellido2Representante;
+        c.nombreRepresentante = d.nombreRepresentante;
+        QVariantList fila = FilaListaSolicitante(c);
+        bRefrescando_ = true;
+        if (nuevo) {
+            fila.append(QVariant());
+            m->appendRow(fila);
+            jgrSolicitantes->setCurrentRow(m->dataRowCount() - 1);
+        } else if (actual >= 0) {
+            fila.append(m->value(actual, kColNumSolicitudes));
+            m->updateRow(actual, fila);
+            jgrSolicitantes->setCurrentRow(actual);
+        }
+        bRefrescando_ = false;
+    } else if (borrado) {
+        if (actual >= 0) {
+            bRefrescando_ = true;
+            m->removeDataRow(actual);
+            bRefrescando_ = false;
+            const int n = m->dataRowCount();
+            if (n > 0) jgrSolicitantes->setCurrentRow(std::min(actual, n - 1));
+        }
+    } else {
+        bCargandoLista_ = true;
+        CargaListaSolicitantes();
+        Funciones::ConfiguraJanusGridEx(jgrSolicitantes, false);
+        bCargandoLista_ = false;
+    }
+    aSolicitantes_ = m->rows();
+    filasSolicitantes_ = m->dataRowCount();
+    QApplication::restoreOverrideCursor();
+}
+
+bool frmSolicitantes::TieneDerechos()
+{
+    const QString cif = cifNifActual();
+    return !cif.isEmpty() && Solicitantes::TieneDerechos(datos_, cif);
+}
+
+void frmSolicitantes::jgrSolicitantes_RowChange()
+{
+    if (bCargandoLista_ || bRefrescando_) return;
+    vstSolicitantes->setTabEnabled(kDerechosRPU, TieneDerechos());
+}
+
+void frmSolicitantes::jgrSolicitantes_SelectionChange()
+{
+    if (bCargandoLista_ || bRefrescando_) return;
+    const bool una = jgrSolicitantes->selectedRows().size() == 1;
+    habilitaPestanas(kDetalles, kDer, una && jgrSolicitantes->rowCount() > 0);
+    marcaHerramienta(QStringLiteral("ID_Notas"), una);
+}
+
+// ---- tabs
+
+void frmSolicitantes::cambioPestana(int nueva)
+{
+    if (bCambiandoPestana_) return;
+    const int anterior = pestanaAnterior_;
+    if (nueva == anterior) return;
+    bool cancelar = false;
+    int destino = nueva;
+    bCambiandoPestana_ = true;
+    // The switch runs with the old tab still current; it may cancel or pick another tab.
+    vstSolicitantes->setCurrentIndex(anterior);
+    vstSolicitantes_Switch(anterior, destino, cancelar);
+    if (!cancelar) {
+        vstSolicitantes->setCurrentIndex(destino);
+        pestanaAnterior_ = destino;
+    }
+    bCambiandoPestana_ = false;
+    if (!cancelar) vstSolicitantes_Click(destino);
+}
+
+void frmSolicitantes::vstSolicitantes_Switch(int anterior, int& nueva, bool& cancelar)
+{
+    marcaHerramienta(QStringLiteral("ID_ListarIncRecintos"), false);
+    lblMensajes->clear();
+    if (bModificado_) {
+        if (!Funciones::ConfirmaSalirSinGuardar(*prompter_)) {
+            cancelar = true;
+            return;
+        }
+        if (bNuevo_ && anterior == kDetalles)
+            bModificado_ = false;
+        else
+            CargaDatosSolicitantes(false);
+    }
+    if (anterior != kGeneral) bNuevo_ = false;
+    if (anterior == kGeneral && nueva != kGeneral) {
+        if (!CargaDatosSolicitantes(bNuevo_)) {
+            cancelar = true;
+            return;
+        }
+    }
+    if (anterior == kDer || anterior == kDerechosRPU) vstSolicitantes->setTabEnabled(kDerechosRPU, TieneDerechos());
+    if (nueva == kGeneral) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const QString cif = cifNifActual();
+        if (!cif.isEmpty()) (void)Funciones::DesbloquearSolicitante(datos_, cif);
+        habilitaPestanas(kRecintos, kDer, true);
+        QApplication::restoreOverrideCursor();
+    }
+    const bool hayLista = jgrSolicitantes->rowCount() > 0;
+    if (nueva == kRecintos || nueva == kExplotaciones || nueva == kCrotales) {
+        DataGrid* g = gridDePestana(nueva);
+        const bool hayFilas = g->rowCount() > 0;
+        if (!hayFilas) {
+            if (nueva == kRecintos) vseDetallesParcelas->setEnabled(false);
+            if (nueva == kExplotaciones) {
+                vseDetallesExplotaciones->setEnabled(false);
+                cmdAutonomico->setEnabled(false);
+            }
+            if (nueva == kCrotales) vseDetallesCrotales->setEnabled(false);
+        }
+        if (!hayLista) {
+            vstSolicitantes->setTabEnabled(nueva, false);
+            nueva = kDetalles;
+        } else {
+            marcaHerramienta(QStringLiteral("ID_Borrar"), hayFilas);
+            if (nueva == kRecintos) marcaHerramienta(QStringLiteral("ID_ListarIncRecintos"), hayFilas);
+            static const QString sufijos[] = {{}, {}, QStringLiteral(" recintos"), QStringLiteral(" Explotaciones"),
+                                              QStringLiteral(" Crotales")};
+            muestraCuenta(g, sufijos[nueva]);
+        }
+    }
+    if (nueva == kGeneral || nueva == kDetalles)
+        Funciones::MuestraMensajeBarraEstado(stbSolicitantes, TextoSolicitantes(jgrSolicitantes->rowCount()));
+    if ((nueva == kDer || nueva == kDerechosRPU) && hayLista) muestraCuenta(jgrDerechos, QStringLiteral(" Derechos"));
+}
+
+void frmSolicitantes::vstSolicitantes_Click(int)
+{
+    EstadoEdicion(kGuardado);
+    EstadoEdicion(kNavegando);
+    vstSolicitantes->setFocus();
+}
