@@ -388,7 +388,9 @@ bool frmSolicitantes::Guardar()
         if (f.escrito) {
             const int fila = Funciones::BuscarEnMatrizDoble(jgrDerechos->model()->rows(), QVariant(d.identificador),
                                                             jgrDerechos->columnIndex(QStringLiteral("Derecho")) + 1);
+            bRefrescando_ = true;
             if (fila >= 0) jgrDerechos->setCurrentRow(fila);
+            bRefrescando_ = false;
             filaAnterior_[kDerechosRPU] = jgrDerechos->currentRow();
         }
         if (f.nuevo) muestraCuenta(jgrDerechos, QStringLiteral(" Derechos"));
