@@ -230,11 +230,11 @@ Error cClaseDatosDAO::copiaTablaDePlantilla(const QString& tabla, const QString&
     Retry retry{rules_.limitOther};
     Error e = retrying(retry, [&] { return db.exec(QStringLiteral("ATTACH DATABASE ? AS ") + schema, {file}); });
     if (e) return sourced(e, source);
-    e = retrying(retry, [&] { return db.exec(QStringLiteral("BEGIN IMMEDIATE")); });
+    e = beginImmediate(retry);
     if (!e) {
         e = db.exec(QStringLiteral("CREATE TABLE main.") + quoted(bare) + QStringLiteral(" AS SELECT * FROM ") + schema +
                     QLatin1Char('.') + quoted(bare));
-        if (!e) e = retrying(retry, [&] { return db.exec(QStringLiteral("COMMIT")); });
+        if (!e) e = commitOrRollback(retry);
         if (e && db.inTransaction()) (void)db.exec(QStringLiteral("ROLLBACK"));
     }
     (void)db.exec(QStringLiteral("DETACH DATABASE ") + schema);

@@ -255,6 +255,35 @@ const DataAccess::TableInfo* DataAccess::tableInfo(const QString& tabla, Error& 
     return info.get();
 }
 
+const DataAccess::TableInfo* DataAccess::tableInfo(const QString& tabla, Retry& retry, Error& error)
+{
+    const TableInfo* info = nullptr;
+    error = retrying(retry, [&] {
+        Error x;
+        info = tableInfo(tabla, x);
+        return x;
+    });
+    return error ? nullptr : info;
+}
+
+Error DataAccess::execute(const QString& sql, const QVariantList& values, Retry& retry)
+{
+    return retrying(retry, [&] {
+        Error x;
+        auto st = db_.cached(sql, &x);
+        if (x) return x;
+        x = st->bindAll(values);
+        if (!x) x = st->execute();
+        st->reset();
+        return x;
+    });
+}
+
+Error DataAccess::missingId(const QString& tabla)
+{
+    return Error::make(ErrorNumber::FieldNotInBuffer, QStringLiteral("El campo Id no existe en la tabla ") + tabla);
+}
+
 QVariant DataAccess::storedForm(const QVariant& v, Kind kind) const
 {
     if (kind == Kind::Real && rules_.roundDoubles) return QVariant(Funciones::Redondea(v, 2));
@@ -287,6 +316,18 @@ bool DataAccess::isIdDuplicate(const Error& e, const QString& table)
 
 // ---- transactions
 
+Error DataAccess::beginImmediate(Retry& retry)
+{
+    return retrying(retry, [&] { return db_.exec(QStringLiteral("BEGIN IMMEDIATE")); });
+}
+
+Error DataAccess::commitOrRollback(Retry& retry)
+{
+    Error e = retrying(retry, [&] { return db_.exec(QStringLiteral("COMMIT")); });
+    if (e && db_.inTransaction()) (void)db_.exec(QStringLiteral("ROLLBACK"));
+    return e;
+}
+
 Error DataAccess::begin(Retry& retry)
 {
     if (depth_ > 0) {
@@ -294,7 +335,7 @@ Error DataAccess::begin(Retry& retry)
         ++depth_;
         return {};
     }
-    if (Error e = retrying(retry, [&] { return db_.exec(QStringLiteral("BEGIN IMMEDIATE")); })) return e;
+    if (Error e = beginImmediate(retry)) return e;
     depth_ = 1;
     doomed_ = false;
     return {};
@@ -315,9 +356,7 @@ Error DataAccess::commit(Retry& retry)
         return Error::make(ErrorNumber::TransactionCancelled,
                            QStringLiteral("La transacción se ha deshecho porque se canceló una de sus partes"));
     }
-    Error e = retrying(retry, [&] { return db_.exec(QStringLiteral("COMMIT")); });
-    if (e && db_.inTransaction()) (void)db_.exec(QStringLiteral("ROLLBACK"));
-    return e;
+    return commitOrRollback(retry);
 }
 
 Error DataAccess::rollback()
@@ -351,7 +390,7 @@ Error DataAccess::beginWrite(bool transaccion, bool atomic, Scope& scope, Retry&
     }
     // A read-check-write runs in one IMMEDIATE transaction unless the caller holds one.
     if (atomic && depth_ == 0 && !db_.inTransaction()) {
-        if (Error e = retrying(retry, [&] { return db_.exec(QStringLiteral("BEGIN IMMEDIATE")); })) return e;
+        if (Error e = beginImmediate(retry)) return e;
         scope = Scope::Own;
     }
     return {};
@@ -362,11 +401,8 @@ Error DataAccess::endWrite(Scope scope, Retry& retry)
     switch (scope) {
     case Scope::Counted:
         return commit(retry);
-    case Scope::Own: {
-        Error e = retrying(retry, [&] { return db_.exec(QStringLiteral("COMMIT")); });
-        if (e && db_.inTransaction()) (void)db_.exec(QStringLiteral("ROLLBACK"));
-        return e;
-    }
+    case Scope::Own:
+        return commitOrRollback(retry);
     case Scope::None:
         break;
     }
@@ -469,12 +505,8 @@ void DataAccess::Campo(const QString& tabla, const QString& campo, const QVarian
 Error DataAccess::InicializaTabla(const QString& tabla)
 {
     Retry retry{rules_.limitOther};
-    const TableInfo* info = nullptr;
-    Error e = retrying(retry, [&] {
-        Error x;
-        info = tableInfo(tabla, x);
-        return x;
-    });
+    Error e;
+    const TableInfo* info = tableInfo(tabla, retry, e);
     if (e) return sourced(e, QStringLiteral("CDatos: InicializaTabla"));
     Buffer& buffer = buffers_[NoCase(tabla)];
     for (int i = 0; i < info->columns.size(); ++i) {
@@ -592,12 +624,8 @@ Error DataAccess::Nuevo(const QString& tabla, bool transaccion, std::optional<bo
 {
     static const QString source = QStringLiteral("CDatos: Nuevo");
     Retry retry{rules_.limitNuevo};
-    const TableInfo* info = nullptr;
-    Error e = retrying(retry, [&] {
-        Error x;
-        info = tableInfo(tabla, x);
-        return x;
-    });
+    Error e;
+    const TableInfo* info = tableInfo(tabla, retry, e);
     if (e) return sourced(e, source);
 
     const QDateTime when = now();
@@ -635,15 +663,7 @@ Error DataAccess::Nuevo(const QString& tabla, bool transaccion, std::optional<bo
                                   QStringLiteral(") VALUES (") + marks + QLatin1Char(')');
     int duplicates = 0;
     for (;;) {
-        e = retrying(retry, [&] {
-            Error x;
-            auto st = db_.cached(sql, &x);
-            if (x) return x;
-            x = st->bindAll(values);
-            if (!x) x = st->execute();
-            st->reset();
-            return x;
-        });
+        e = execute(sql, values, retry);
         if (!e) break;
         // Identifiers leave 99 free values after each: a clash takes the next one, other clashes are errors.
         if (idPosition >= 0 && duplicates < 100 && isIdDuplicate(e, info->name)) {
@@ -697,20 +717,14 @@ Error DataAccess::Actualizar(const QString& tabla, bool transaccion, std::option
 {
     static const QString source = QStringLiteral("CDatos: Actualizar");
     Retry retry{rules_.limitActualizar};
-    const TableInfo* info = nullptr;
-    Error e = retrying(retry, [&] {
-        Error x;
-        info = tableInfo(tabla, x);
-        return x;
-    });
+    Error e;
+    const TableInfo* info = tableInfo(tabla, retry, e);
     if (e) return sourced(e, source);
 
     auto it = buffers_.find(NoCase(tabla));
     const int idIndex = it == buffers_.end() || info->id < 0 ? -1 : it->find(kId);
     if (idIndex < 0)
-        return sourced(Error::make(ErrorNumber::FieldNotInBuffer,
-                                   QStringLiteral("El campo Id no existe en la tabla ") + tabla),
-                       source);
+        return sourced(missingId(tabla), source);
     if (bloquear && info->bloqueo < 0)
         return sourced(Error::make(ErrorNumber::ItemNotFound,
                                    QStringLiteral("El campo Bloqueo no existe en la tabla ") + tabla),
@@ -792,15 +806,7 @@ Error DataAccess::Actualizar(const QString& tabla, bool transaccion, std::option
         values.append(id);
         const QString sql = QStringLiteral("UPDATE ") + quoted(info->name) + QStringLiteral(" SET ") + sets +
                             QStringLiteral(" WHERE ") + quoted(info->columns[info->id]) + QStringLiteral("=?");
-        e = retrying(retry, [&] {
-            Error x;
-            auto st = db_.cached(sql, &x);
-            if (x) return x;
-            x = st->bindAll(values);
-            if (!x) x = st->execute();
-            st->reset();
-            return x;
-        });
+        e = execute(sql, values, retry);
         if (e) return fail(e);
         // The row was read in this transaction, so it is there; should it not be, nothing was written.
         if (db_.changes() == 0) return fail(Error::make(ErrorNumber::RowGone, rules_.rowGoneUpdateText));
@@ -816,19 +822,13 @@ Error DataAccess::Borrar(const QString& tabla, bool transaccion)
 {
     static const QString source = QStringLiteral("CDatos: Borrar");
     Retry retry{rules_.limitOther};
-    const TableInfo* info = nullptr;
-    Error e = retrying(retry, [&] {
-        Error x;
-        info = tableInfo(tabla, x);
-        return x;
-    });
+    Error e;
+    const TableInfo* info = tableInfo(tabla, retry, e);
     if (e) return sourced(e, source);
     const auto it = buffers_.constFind(NoCase(tabla));
     const int idIndex = it == buffers_.constEnd() || info->id < 0 ? -1 : it->find(kId);
     if (idIndex < 0)
-        return sourced(Error::make(ErrorNumber::FieldNotInBuffer,
-                                   QStringLiteral("El campo Id no existe en la tabla ") + tabla),
-                       source);
+        return sourced(missingId(tabla), source);
     const QVariant id = it->values[idIndex];
 
     Scope scope;
@@ -854,15 +854,7 @@ Error DataAccess::Borrar(const QString& tabla, bool transaccion)
     }
     const QString sql = QStringLiteral("DELETE FROM ") + quoted(info->name) + QStringLiteral(" WHERE ") +
                         quoted(info->columns[info->id]) + QStringLiteral("=?");
-    e = retrying(retry, [&] {
-        Error x;
-        auto st = db_.cached(sql, &x);
-        if (x) return x;
-        x = st->bindAll({id});
-        if (!x) x = st->execute();
-        st->reset();
-        return x;
-    });
+    e = execute(sql, {id}, retry);
     if (e) return fail(e);
     if ((e = endWrite(scope, retry))) return sourced(e, source);
     return {};
@@ -875,15 +867,7 @@ Error DataAccess::Ejecutar(const QString& sql, bool transaccion, const QVariantL
     Scope scope;
     Error e = beginWrite(transaccion, false, scope, retry);
     if (e) return sourced(e, source);
-    e = retrying(retry, [&] {
-        Error x;
-        auto st = db_.cached(sql, &x);
-        if (x) return x;
-        x = st->bindAll(params);
-        if (!x) x = st->execute();
-        st->reset();
-        return x;
-    });
+    e = execute(sql, params, retry);
     if (e) {
         abortWrite(scope);
         return sourced(e, source);

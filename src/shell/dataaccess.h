@@ -173,6 +173,14 @@ protected:
     enum class Scope { None, Counted, Own };
 
     const TableInfo* tableInfo(const QString& tabla, Error& error);
+    // The same, with busy and locked errors waited on and retried.
+    const TableInfo* tableInfo(const QString& tabla, Retry& retry, Error& error);
+    // Runs one cached statement with bound values, retried while busy.
+    Error execute(const QString& sql, const QVariantList& values, Retry& retry);
+    static Error missingId(const QString& tabla);
+    Error beginImmediate(Retry& retry);
+    // COMMIT, retried while busy; a failed commit is rolled back.
+    Error commitOrRollback(Retry& retry);
     static Kind kindOf(const QString& declType, bool memoIsText);
     QVariant storedForm(const QVariant& v, Kind kind) const;
     static bool sameValue(const QVariant& stored, const QVariant& written);
