@@ -218,34 +218,38 @@ bool ValidaEntidad(cClaseDatosADO& datos, Prompter& prompter, const DatosSolicit
     return ok;
 }
 
-QString MensajeNumeroInterno(const QString& cifNif, const QString& nombre, const QString& apellido1,
-                             const QString& apellido2)
+bool BuscaNumeroInterno(cClaseDatosADO& datos, const QString& numero, TitularNumeroInterno& titular)
 {
+    titular = {};
+    datos.ParamQuery(QStringLiteral("[NumInt]"), numero);
+    const auto filas = datos.EjecutaQuery(QStringLiteral("[Numero interno]"));
+    if (!filas) return false;
+    if (filas->isEmpty()) return true;
+    auto campo = [&](const char* columna) { return filas->value(QString::fromLatin1(columna)).toString(); };
     auto rtrim = [](const QString& s) {
         qsizetype n = s.size();
         while (n > 0 && s.at(n - 1) == QLatin1Char(' ')) --n;
         return s.left(n);
     };
-    const QString completo = (rtrim(nombre) + QLatin1Char(' ') + rtrim(apellido1) + QLatin1Char(' ') +
-                              rtrim(apellido2)).trimmed();
-    return QStringLiteral("El solicitante ") + cifNif + QLatin1Char(' ') + completo + QStringLiteral("\r\n") +
-           QStringLiteral("ya tiene ese número interno");
+    titular.hallado = true;
+    titular.cifNif = campo("FSOLCIFNIF");
+    const QString nombre = (rtrim(campo("FSOLNOMBRE")) + QLatin1Char(' ') + rtrim(campo("FSOLAPELL1")) +
+                            QLatin1Char(' ') + rtrim(campo("FSOLAPELL2")))
+                               .trimmed();
+    titular.mensaje = QStringLiteral("El solicitante ") + titular.cifNif + QLatin1Char(' ') + nombre +
+                      QStringLiteral("\r\n") + QStringLiteral("ya tiene ese número interno");
+    return true;
 }
 
 bool ValidaNumeroInterno(cClaseDatosADO& datos, Prompter& prompter, const DatosSolicitante& d,
                          const EstadoSolicitante& estado)
 {
     if (d.numeroInterno.isEmpty()) return true;
-    datos.ParamQuery(QStringLiteral("[NumInt]"), d.numeroInterno);
-    const auto filas = datos.EjecutaQuery(QStringLiteral("[Numero interno]"));
-    if (!filas) return false;  // reported by EjecutaQuery
-    if (filas->isEmpty()) return true;
-    const QString suyo = filas->value(QStringLiteral("FSOLCIFNIF")).toString();
-    if (!estado.nuevo && suyo == d.cifNif) return true;
-    prompter.message(MensajeNumeroInterno(suyo, filas->value(QStringLiteral("FSOLNOMBRE")).toString(),
-                                          filas->value(QStringLiteral("FSOLAPELL1")).toString(),
-                                          filas->value(QStringLiteral("FSOLAPELL2")).toString()),
-                     Icon::Critical);
+    TitularNumeroInterno titular;
+    if (!BuscaNumeroInterno(datos, d.numeroInterno, titular)) return false;
+    if (!titular.hallado) return true;
+    if (!estado.nuevo && titular.cifNif == d.cifNif) return true;
+    prompter.message(titular.mensaje, Icon::Critical);
     return false;
 }
 

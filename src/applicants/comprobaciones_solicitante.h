@@ -114,9 +114,14 @@ bool ValidaNumeroInterno(cClaseDatosADO& datos, Prompter& prompter, const DatosS
 // Leaving the birth date: empty, or a valid date not after today.
 bool ValidaFechaNacimiento(Prompter& prompter, const QString& fecha, const QDate& hoy = QDate::currentDate());
 
-// The message that another applicant already has the internal number: "El solicitante " + its CIF/NIF + " " + its
-// name + CR LF + "ya tiene ese número interno".
-QString MensajeNumeroInterno(const QString& cifNif, const QString& nombre, const QString& apellido1,
-                             const QString& apellido2);
+// The first applicant that "[Numero interno]" finds holding an internal number, and the message that names him:
+// "El solicitante " + his CIF/NIF + " " + his name + CR LF + "ya tiene ese número interno".
+struct TitularNumeroInterno {
+    bool hallado = false;
+    QString cifNif;
+    QString mensaje;
+};
+// False when the query failed (EjecutaQuery has reported it).
+bool BuscaNumeroInterno(cClaseDatosADO& datos, const QString& numero, TitularNumeroInterno& titular);
 
 }  // namespace Solicitantes

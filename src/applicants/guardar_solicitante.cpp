@@ -248,19 +248,12 @@ ResultadoGuardar CompruebaSolicitante(cClaseDatosADO& datos, Prompter& prompter,
     }
 
     if (!d.numeroInterno.isEmpty()) {
-        datos.ParamQuery(QStringLiteral("[NumInt]"), d.numeroInterno);
-        const auto filas = datos.EjecutaQuery(QStringLiteral("[Numero interno]"));
-        if (!filas) return {};  // reported by EjecutaQuery
-        if (!filas->isEmpty()) {
-            const QString suyo = filas->value(QStringLiteral("FSOLCIFNIF")).toString();
-            const bool otroNumero = estado.numeroInternoGuardado.toString() != d.numeroInterno;
-            if (estado.nuevo || (otroNumero && suyo != d.cifNif)) {
-                prompter.message(MensajeNumeroInterno(suyo, filas->value(QStringLiteral("FSOLNOMBRE")).toString(),
-                                                      filas->value(QStringLiteral("FSOLAPELL1")).toString(),
-                                                      filas->value(QStringLiteral("FSOLAPELL2")).toString()),
-                                 Icon::Critical);
-                return falla(Campo::NumeroInterno);
-            }
+        TitularNumeroInterno titular;
+        if (!BuscaNumeroInterno(datos, d.numeroInterno, titular)) return {};  // reported by EjecutaQuery
+        const bool otroNumero = estado.numeroInternoGuardado.toString() != d.numeroInterno;
+        if (titular.hallado && (estado.nuevo || (otroNumero && titular.cifNif != d.cifNif))) {
+            prompter.message(titular.mensaje, Icon::Critical);
+            return falla(Campo::NumeroInterno);
         }
     }
 
