@@ -76,9 +76,8 @@ void cClaseDatosADO::ParamQuery(const QString& nombre, const QVariant& valor)
     params_.insert(NoCase(kept), valor);
 
     // The column and the user code become part of the statement: only the table's own names pass.
-    const QString column = TabParams::column(nombre);
-    if (column.isEmpty() || !TabParams::isValidUserCode(Usuario())) return;
-    const QString sql = QStringLiteral("UPDATE ") + TabParams::tableName(Usuario()) + QStringLiteral(" SET ") +
-                        column + QStringLiteral("=?");
-    (void)Ejecutar(sql, false, {TabParams::storedValue(valor)});  // the query then sees the old value
+    QString sql;
+    QVariantList values;
+    if (TabParams::updateStatement(Usuario(), {{nombre, valor}}, sql, values)) return;
+    (void)Ejecutar(sql, false, values);  // the query then sees the old value
 }

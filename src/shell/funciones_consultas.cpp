@@ -83,24 +83,10 @@ Error CrearTablaParametros(SqliteDatabase& db, const QString& codigo)
 Error GuardaParametros(cClaseDatosADO& datos, const TabParams::Parameters& parametros)
 {
     const QString where = QStringLiteral("GuardaParametros");
-    if (parametros.isEmpty()) return {};
-    const QString usuario = datos.Usuario();
-    QStringList sets;
+    QString sql;
     QVariantList values;
-    for (const auto& [name, value] : parametros) {
-        const QString col = TabParams::column(name);
-        if (col.isEmpty() || !TabParams::isValidUserCode(usuario)) {
-            return Error::make(TabParams::InvalidName,
-                               QStringLiteral("No se puede escribir el parámetro ") + name +
-                                   QStringLiteral(" del usuario ") + usuario,
-                               QString(), where);
-        }
-        sets << col + QStringLiteral("=?");
-        values << TabParams::storedValue(value);
-    }
-    Error e = datos.Ejecutar(QStringLiteral("UPDATE ") + TabParams::tableName(usuario) + QStringLiteral(" SET ") +
-                                 sets.join(QStringLiteral(", ")),
-                             false, values);
+    Error e = TabParams::updateStatement(datos.Usuario(), parametros, sql, values);
+    if (!e && !sql.isEmpty()) e = datos.Ejecutar(sql, false, values);
     if (e) e.at(QString(), where);
     return e;
 }

@@ -68,18 +68,33 @@ QVariant storedValue(const QVariant& value)
     return value;
 }
 
+Error updateStatement(const QString& userCode, const Parameters& parameters, QString& sql, QVariantList& values)
+{
+    sql.clear();
+    values.clear();
+    QStringList sets;
+    for (const auto& [name, value] : parameters) {
+        const QString col = column(name);
+        if (!isValidUserCode(userCode) || col.isEmpty()) {
+            values.clear();
+            return Error::make(InvalidName, QStringLiteral("No se puede escribir el parámetro ") + name +
+                                                QStringLiteral(" del usuario ") + userCode);
+        }
+        sets << col + QStringLiteral("=?");
+        values << storedValue(value);
+    }
+    if (!sets.isEmpty())
+        sql = QStringLiteral("UPDATE ") + tableName(userCode) + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "));
+    return {};
+}
+
 Error write(SqliteDatabase& db, const QString& userCode, const QString& parameterName, const QVariant& value)
 {
-    const QString col = column(parameterName);
-    if (!isValidUserCode(userCode) || col.isEmpty()) {
-        return Error::make(InvalidName,
-                           QStringLiteral("No se puede escribir el parámetro ") + parameterName +
-                               QStringLiteral(" del usuario ") + userCode,
-                           QStringLiteral("cClaseDatosADO"), QStringLiteral("ParamQuery"));
-    }
-    return db.exec(QStringLiteral("UPDATE ") + tableName(userCode) + QStringLiteral(" SET ") + col +
-                       QStringLiteral("=?"),
-                   {storedValue(value)});
+    QString sql;
+    QVariantList values;
+    if (Error e = updateStatement(userCode, {{parameterName, value}}, sql, values))
+        return e.at(QStringLiteral("cClaseDatosADO"), QStringLiteral("ParamQuery"));
+    return db.exec(sql, values);
 }
 
 }  // namespace TabParams

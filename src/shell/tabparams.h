@@ -34,10 +34,14 @@ QString creationScript(const QString& code);
 // The value bound for a parameter: an empty text for null, else the value itself (Booleans bind as 1/0).
 QVariant storedValue(const QVariant& value);
 
-// Writes one parameter into the user's row with a bound value.
-Error write(SqliteDatabase& db, const QString& userCode, const QString& parameterName, const QVariant& value);
-
 // Name -> value pairs, written together by Funciones::GuardaParametros.
 using Parameters = QList<QPair<QString, QVariant>>;
+
+// The one statement that writes parameters into the user's row: "UPDATE TABPARAMS<code> SET column=?, ..." and the
+// values to bind. InvalidName when the code is not acceptable or a name is not one of the columns.
+Error updateStatement(const QString& userCode, const Parameters& parameters, QString& sql, QVariantList& values);
+
+// Writes one parameter into the user's row with a bound value.
+Error write(SqliteDatabase& db, const QString& userCode, const QString& parameterName, const QVariant& value);
 
 }  // namespace TabParams
