@@ -65,6 +65,7 @@ void frmError::Muestra(const tRegistroError& report, const QString& userName, QW
     frmError window(report, userName, parent);
     if (window.isPlainMessage()) {
         QMessageBox box(QMessageBox::Critical, QString(), window.shown().text, QMessageBox::Ok, parent);
+        box.button(QMessageBox::Ok)->setText(QStringLiteral("Aceptar"));
         box.exec();
         return;
     }

@@ -76,6 +76,8 @@ TEST_F(ErrorWindowTest, ADuplicateKeyIsAPlainMessageAndStillLogged)
         EXPECT_EQ(box->text(), QStringLiteral("Ese registro ya existe"));
         EXPECT_EQ(box->icon(), QMessageBox::Critical);
         EXPECT_TRUE(box->windowTitle().isEmpty());
+        // Spanish like every other message box of the program.
+        EXPECT_EQ(box->button(QMessageBox::Ok)->text(), QStringLiteral("Aceptar"));
         for (QWidget* top : QApplication::topLevelWidgets()) {
             if (qobject_cast<frmError*>(top)) {
                 EXPECT_FALSE(top->isVisible());
