@@ -365,9 +365,10 @@ bool CompruebaOpcionesDerechos(cClaseDatosADO& datos, Prompter& prompter, const 
                                const OpcionesDerechos& opciones, Error& error)
 {
     if (opciones.alguna()) return true;
+    // OK deletes: the safe answer is the default.
     if (prompter.ask(QStringLiteral("Si tiene derechos declarados y guarda sin activar ninguna casilla borrara los "
                                     "derechos RPU"),
-                     Buttons::OkCancel, Answer::Ok, Icon::None) != Answer::Ok)
+                     Buttons::OkCancel, Answer::Cancel, Icon::None) != Answer::Ok)
         return true;
     error = datos.Ejecutar(QStringLiteral("DELETE FROM D00DER WHERE FDERCIFNIF=?"), false, {cifNif});
     return false;

@@ -485,6 +485,10 @@ TEST_F(GuardarSolicitante_, OptionsNeedA1OrA2AndNoOptionOffersToDeleteTheEntitle
     EXPECT_TRUE(CompruebaOpcionesDerechos(datos, p, d.cifNif, d.opciones, e));
     EXPECT_EQ(p.texts(), QStringList{pregunta});
     EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00DER")), 1);
+    // The question deletes: Enter (its default answer) keeps them.
+    p.answers = {};
+    EXPECT_TRUE(CompruebaOpcionesDerechos(datos, p, d.cifNif, d.opciones, e));
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00DER")), 1);
     p.answers = {Answer::Ok};
     EXPECT_FALSE(CompruebaOpcionesDerechos(datos, p, d.cifNif, d.opciones, e));
     EXPECT_FALSE(e);
