@@ -54,18 +54,6 @@ Error escribeFila(cClaseDatosADO& datos, const QString& tabla, bool encontrada)
     return encontrada ? datos.Actualizar(tabla, false) : datos.Nuevo(tabla, false);
 }
 
-// Runs the writes in one transaction: all of them or none.
-template <typename F>
-Error enTransaccion(cClaseDatosADO& datos, F&& escribe)
-{
-    if (Error e = datos.AbrirTransaccion()) return e;
-    if (Error e = escribe()) {
-        (void)datos.CancelarTransaccion();
-        return e;
-    }
-    return datos.ConfirmarTransaccion();
-}
-
 // ---- enclosures
 
 namespace Recintos {
@@ -218,7 +206,7 @@ Error RecalculaSuperficieSolicitada(cClaseDatosADO& datos, Prompter& prompter, c
     const QVariantList lineas = lineasDelRecinto(datos, cifNif, r, e);
     if (e || lineas.isEmpty()) return e;
     avisaRecalculo(prompter);
-    return enTransaccion(datos, [&] { return recalcula(datos, lineas, r); });
+    return datos.EnTransaccion([&] { return recalcula(datos, lineas, r); });
 }
 
 ResultadoFicha GuardarRecinto(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, Recinto& r,
@@ -263,7 +251,7 @@ ResultadoFicha GuardarRecinto(cClaseDatosADO& datos, Prompter& prompter, const Q
 
     const QString tabla = QStringLiteral("D00PCA");
     ResultadoFicha res;
-    e = enTransaccion(datos, [&]() -> Error {
+    e = datos.EnTransaccion([&]() -> Error {
         Error x;
         const bool encontrada = datos.LeerFila(
             tabla, QStringLiteral("FPCACIFNIF=? AND FPCACODPRV=? AND FPCACODMUN=? AND FPCAPOLIGO=? AND FPCAPARCE=? AND "
@@ -381,7 +369,7 @@ ResultadoFicha GuardarExplotacion(cClaseDatosADO& datos, Prompter& prompter, con
     }
 
     ResultadoFicha res;
-    e = enTransaccion(datos, [&]() -> Error {
+    e = datos.EnTransaccion([&]() -> Error {
         // The read found nothing for a new row and left no buffer: nothing of a holding read before slips in.
         if (encontrada)
             if (Error c = Funciones::ActualizarEnCascada(datos, tabla, anterior, {cifNif, x.codigo})) return c;
@@ -430,7 +418,7 @@ ResultadoFicha GuardarCrotal(cClaseDatosADO& datos, Prompter& prompter, const QS
     const QString tabla = QStringLiteral("D00CRO");
     const QString identificador = c.identificador.trimmed();
     ResultadoFicha res;
-    e = enTransaccion(datos, [&]() -> Error {
+    e = datos.EnTransaccion([&]() -> Error {
         Error x;
         const bool encontrada =
             datos.LeerFila(tabla, QStringLiteral("FCROCIFNIF=? AND FCRONUMIDE=?"), {cifNif, c.identificador}, x);
@@ -468,7 +456,7 @@ Error RenumerarDerechos(cClaseDatosADO& datos, const QString& cifNif)
     const int orden = filas->columnIndex(QStringLiteral("FDERNUMORD"));
     const int id = filas->columnIndex(QStringLiteral("FDERID"));
     const QString tabla = QStringLiteral("D00DER");
-    return enTransaccion(datos, [&]() -> Error {
+    return datos.EnTransaccion([&]() -> Error {
         for (int i = 0; i < filas->rowCount(); ++i) {
             if (filas->value(i, orden).toInt() == i + 1 && !filas->value(i, orden).isNull()) continue;
             Error e;
@@ -504,7 +492,7 @@ ResultadoFicha GuardarDerecho(cClaseDatosADO& datos, Prompter& prompter, const Q
         }
 
         const QString tabla = QStringLiteral("D00DER");
-        const Error e = enTransaccion(datos, [&]() -> Error {
+        const Error e = datos.EnTransaccion([&]() -> Error {
             Error c;
             const bool encontrada =
                 datos.LeerFila(tabla, QStringLiteral("FDERID=? AND FDERCIFNIF=?"), {x.identificador, cifNif}, c);

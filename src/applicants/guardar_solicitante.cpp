@@ -315,13 +315,7 @@ ResultadoGuardar GuardarSolicitante(cClaseDatosADO& datos, Prompter& prompter, D
                                         "consignado se corresponde con el mismo."),
                          Icon::Information);
 
-    if (Error e = datos.AbrirTransaccion()) return informa(prompter, e);
-    Error e = escribe(datos, d, estado);
-    if (e) {
-        (void)datos.CancelarTransaccion();
-        return informa(prompter, e);
-    }
-    if ((e = datos.ConfirmarTransaccion())) return informa(prompter, e);
+    if (Error e = datos.EnTransaccion([&] { return escribe(datos, d, estado); })) return informa(prompter, e);
     recuerdaGuardado(datos, d, estado);
 
     r.tieneDerechos = TieneDerechos(datos, d.cifNif);

@@ -36,17 +36,17 @@ void marcaGanaderia(cClaseDatosADO& datos, Prompter& prompter, const QString& ci
     Error e;
     const RowList solicitudes =
         datos.LeerLista(QStringLiteral("SELECT * FROM D00DEC WHERE FDECCIFNIF=?"), {cifNif}, e);
-    if (!e) e = datos.AbrirTransaccion();
     if (!e) {
-        const int codsol = solicitudes.columnIndex(QStringLiteral("FDECCODSOL"));
-        for (int i = 0; !e && i < solicitudes.rowCount(); ++i)
-            if (cambia(solicitudes, i))
-                e = datos.Ejecutar(QStringLiteral("UPDATE D00DE1 SET FDE1GANADE=? WHERE FDE1CIFNIF=? AND FDE1CODSOL=?"),
-                                   false, {valor ? 1 : 0, cifNif, solicitudes.value(i, codsol)});
-        if (e)
-            (void)datos.CancelarTransaccion();
-        else
-            e = datos.ConfirmarTransaccion();
+        e = datos.EnTransaccion([&] {
+            const int codsol = solicitudes.columnIndex(QStringLiteral("FDECCODSOL"));
+            Error x;
+            for (int i = 0; !x && i < solicitudes.rowCount(); ++i)
+                if (cambia(solicitudes, i))
+                    x = datos.Ejecutar(
+                        QStringLiteral("UPDATE D00DE1 SET FDE1GANADE=? WHERE FDE1CIFNIF=? AND FDE1CODSOL=?"), false,
+                        {valor ? 1 : 0, cifNif, solicitudes.value(i, codsol)});
+            return x;
+        });
     }
     if (e) prompter.reportError(e.at(kVentana, procedimiento));
 }

@@ -26,6 +26,19 @@ public:
     [[nodiscard]] Error CancelarTransaccion();
     int nivelTransaccion() const { return depth(); }
 
+    // Runs the writes of escribe() in one counted transaction: committed when they all went through; otherwise
+    // cancelled (dooming a caller's enclosing transaction) and the writes' error returned.
+    template <typename F>
+    [[nodiscard]] Error EnTransaccion(F&& escribe)
+    {
+        if (Error e = AbrirTransaccion()) return e;
+        if (Error e = escribe()) {
+            (void)CancelarTransaccion();
+            return e;
+        }
+        return ConfirmarTransaccion();
+    }
+
     // Runs a named query of the catalogue. Errors are reported through the prompter; nothing comes back then.
     std::optional<RowList> EjecutaQuery(QString nombre);
 

@@ -260,19 +260,14 @@ Error actualiza(cClaseDatosADO& datos, const Padre& padre, const QVariantList& a
     return {};
 }
 
-// Runs the cascade in one transaction: committed when it all went through, undone otherwise.
+// Runs the cascade in one transaction: committed when it all went through, undone otherwise. The cascade's own
+// errors already name where they happened; the transaction's are the cascade procedure's.
 template <typename F>
 Error enTransaccion(cClaseDatosADO& datos, const QString& procedimiento, F&& cascada)
 {
-    Error e = datos.AbrirTransaccion();
-    if (e) return deProcedimiento(e, procedimiento);
-    e = cascada();
-    if (e) {
-        (void)datos.CancelarTransaccion();
-        return e;
-    }
-    e = datos.ConfirmarTransaccion();
-    return e ? deProcedimiento(e, procedimiento) : Error{};
+    Error e = datos.EnTransaccion(std::forward<F>(cascada));
+    if (e) e.at(kModulo, procedimiento);
+    return e;
 }
 
 }  // namespace

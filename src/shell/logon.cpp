@@ -29,33 +29,26 @@ Error ensureAdministrator(cClaseDatosADO& datos, bool& created)
 {
     created = false;
     // Tested inside the write transaction, so that two workstations starting together create it once.
-    if (Error e = datos.AbrirTransaccion()) return e;
-    Error e;
-    const RowList found =
-        datos.LeerLista(QStringLiteral("SELECT 1 FROM M00USU WHERE FUSUCODIGO = ?"), {kAdministrador}, e);
-    if (!e && found.isEmpty()) {
-        e = Funciones::CrearTablaParametros(datos.Conexion(), kAdministrador);
-        if (!e) e = datos.InicializaTabla(kUsuarios);
-        if (!e) {
-            auto campo = [&](const char* name, const QVariant& value) {
-                datos.Campo(kUsuarios, QLatin1String(name), value);
-            };
-            campo("FUSUCODIGO", kAdministrador);
-            campo("FUSUNOMBRE", QStringLiteral("ADMINISTRADOR"));
-            campo("FUSUPASS", QString());
-            campo("FUSUTIPUSU", QStringLiteral("S"));
-            for (const char* folder : {"FUSUSIGPAC", "fUsuMapas", "FUSUDIRPAN", "FUSUDIRENV"}) campo(folder, QString());
-            for (const char* option : {"FUSUNUMINT", "FUSUINET", "FUSUMODEM", "FUSUPROXY"}) campo(option, false);
-            e = datos.Nuevo(kUsuarios, false);
-        }
-        created = !e;
-    }
-    if (e) {
-        (void)datos.CancelarTransaccion();
-        created = false;
-        return e;
-    }
-    if ((e = datos.ConfirmarTransaccion())) created = false;
+    const Error e = datos.EnTransaccion([&] {
+        Error x;
+        const RowList found =
+            datos.LeerLista(QStringLiteral("SELECT 1 FROM M00USU WHERE FUSUCODIGO = ?"), {kAdministrador}, x);
+        if (x || !found.isEmpty()) return x;
+        x = Funciones::CrearTablaParametros(datos.Conexion(), kAdministrador);
+        if (!x) x = datos.InicializaTabla(kUsuarios);
+        if (x) return x;
+        auto campo = [&](const char* name, const QVariant& value) { datos.Campo(kUsuarios, QLatin1String(name), value); };
+        campo("FUSUCODIGO", kAdministrador);
+        campo("FUSUNOMBRE", QStringLiteral("ADMINISTRADOR"));
+        campo("FUSUPASS", QString());
+        campo("FUSUTIPUSU", QStringLiteral("S"));
+        for (const char* folder : {"FUSUSIGPAC", "fUsuMapas", "FUSUDIRPAN", "FUSUDIRENV"}) campo(folder, QString());
+        for (const char* option : {"FUSUNUMINT", "FUSUINET", "FUSUMODEM", "FUSUPROXY"}) campo(option, false);
+        x = datos.Nuevo(kUsuarios, false);
+        created = !x;
+        return x;
+    });
+    if (e) created = false;
     return e;
 }
 
