@@ -7,8 +7,11 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QStyle>
 #include <QVBoxLayout>
+
+#include "shell/ui/formularios.h"
 
 frmError::frmError(const tRegistroError& report, const QString& userName, QWidget* parent)
     : QDialog(parent), shown_(ErrorReport::record(report, userName))
@@ -54,10 +57,18 @@ frmError::frmError(const tRegistroError& report, const QString& userName, QWidge
     layout->addWidget(frame);
     layout->addLayout(buttons);
     resize(460, sizeHint().height());
+    // Where it was left; the first time, where the layout puts it.
+    Funciones::InicializaFormulario(this, !QSettings().childGroups().contains(objectName()));
 
     QApplication::beep();
     // Whatever the failing procedure left (an hourglass) goes back to the arrow.
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+}
+
+void frmError::done(int result)
+{
+    Funciones::GuardaPosicionFormulario(this);
+    QDialog::done(result);
 }
 
 void frmError::Muestra(const tRegistroError& report, const QString& userName, QWidget* parent)

@@ -21,6 +21,9 @@ public:
     // The whole error path for one report: the window modally, or the plain message box.
     static void Muestra(const tRegistroError& report, const QString& userName, QWidget* parent = nullptr);
 
+    // Closing keeps where the window was for the next report.
+    void done(int result) override;
+
     QLabel* lblModulo = nullptr;
     QLabel* lblProcedimiento = nullptr;
     QLabel* lblNumero = nullptr;

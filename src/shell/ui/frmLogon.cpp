@@ -7,11 +7,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QVBoxLayout>
 
 #include "shell/cclasedatosado.h"
 #include "shell/logon.h"
 #include "shell/sesion.h"
+#include "shell/ui/formularios.h"
 #include "shell/ui/window_prompter.h"
 
 frmLogon::frmLogon(cClaseDatosADO& datos, tSesion& sesion, Prompter* prompter, QWidget* parent)
@@ -69,6 +71,8 @@ int frmLogon::exec()
     // Any other failure of the load leaves the name proposed so far.
     txtUsuario->setText(name);
     if (!name.isEmpty()) txtPassword->setFocus();
+    // Where it was left; the first time, where the layout puts it.
+    Funciones::InicializaFormulario(this, !QSettings().childGroups().contains(objectName()));
     const int result = QDialog::exec();
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
     return result;
@@ -95,6 +99,12 @@ void frmLogon::cmdAceptar_Click()
 void frmLogon::cmdCancelar_Click()
 {
     reject();
+}
+
+void frmLogon::done(int result)
+{
+    Funciones::GuardaPosicionFormulario(this);
+    QDialog::done(result);
 }
 
 void frmLogon::reject()

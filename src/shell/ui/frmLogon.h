@@ -24,6 +24,8 @@ public:
     bool salirAplicacion() const { return salir_; }
     // Cancel, Escape or closing the window: no user.
     void reject() override;
+    // Closing keeps where the window was for the next log-on.
+    void done(int result) override;
 
     QLineEdit* txtUsuario = nullptr;
     QLineEdit* txtPassword = nullptr;

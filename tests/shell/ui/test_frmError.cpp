@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/form_settings.h"
 #include "shell/sesion.h"
 #include "shell/ui/frmError.h"
 #include "shell/ui/window_prompter.h"
@@ -128,4 +129,22 @@ TEST(WindowPrompterTest, TitlesAndDefaultButtons)
                                                                         : Answer::Ok;
         EXPECT_EQ(a, expected);
     }
+}
+
+TEST_F(ErrorWindowTest, OpensWhereItWasLeftAndKeepsWhereItIsClosed)
+{
+    FormSettings::savePosition(QStringLiteral("frmError"), {1500, 3000, 7500, 4500});
+    whenModal([&](QWidget* w) {
+        auto* window = qobject_cast<frmError*>(w);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->geometry(), QRect(100, 200, 500, 300));
+        window->setGeometry(60, 90, 510, 300);
+        QTest::mouseClick(window->cmdContinuar, Qt::LeftButton);
+    });
+    WindowPrompter prompter;
+    prompter.reportError(Error::make(3044, QStringLiteral("Ruta no válida"), QStringLiteral("Funciones"),
+                                     QStringLiteral("CheckUser")));
+    const FormSettings::WindowPosition saved = FormSettings::position(QStringLiteral("frmError"), {});
+    EXPECT_EQ(saved.left, 900);
+    EXPECT_EQ(saved.width, 7650);
 }

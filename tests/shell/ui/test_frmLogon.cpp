@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/cclasedatosado.h"
+#include "shell/form_settings.h"
 #include "shell/passwords.h"
 #include "shell/presence.h"
 #include "shell/sesion.h"
@@ -128,4 +129,18 @@ TEST_F(LogonWindowTest, WhileAnotherSessionHoldsTheExclusiveMarkTheProgramMustEn
                                          "instantes")});
     EXPECT_EQ(prompter.log[0].icon, Icon::Information);
     EXPECT_TRUE(datos.Usuario().isEmpty());
+}
+
+TEST_F(LogonWindowTest, OpensWhereItWasLeftAndKeepsWhereItIsClosed)
+{
+    FormSettings::savePosition(QStringLiteral("frmLogon"), {1500, 3000, 6000, 3000});
+    frmLogon window(datos, sesion, &prompter);
+    run(window, [&](frmLogon& w) {
+        EXPECT_EQ(w.geometry(), QRect(100, 200, 400, 200));
+        w.setGeometry(150, 120, 420, 210);
+        QTest::mouseClick(w.cmdCancelar, Qt::LeftButton);
+    });
+    const FormSettings::WindowPosition saved = FormSettings::position(QStringLiteral("frmLogon"), {});
+    EXPECT_EQ(saved.left, FormSettings::toTwips(window.geometry().x()));
+    EXPECT_EQ(saved.width, 6300);
 }
