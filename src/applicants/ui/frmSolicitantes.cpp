@@ -36,6 +36,7 @@
 #include "shell/ui/edit_fields.h"
 #include "shell/ui/formularios.h"
 #include "shell/ui/window_prompter.h"
+#include "shell/ui/window_report_sink.h"
 
 using namespace Solicitantes;
 
@@ -88,11 +89,13 @@ QString& frmSolicitantes::sCifNifActual()
     return cif;
 }
 
-frmSolicitantes::frmSolicitantes(cClaseDatosADO& datos, Prompter* prompter, QWidget* parent)
+frmSolicitantes::frmSolicitantes(cClaseDatosADO& datos, Prompter* prompter, QWidget* parent, ReportSink* informes)
     : QDialog(parent), datos_(datos)
 {
     if (!prompter) propio_ = std::make_unique<WindowPrompter>(this);
     prompter_ = prompter ? prompter : propio_.get();
+    if (!informes) informesPropios_ = std::make_unique<WindowReportSink>(this);
+    informes_ = informes ? informes : informesPropios_.get();
     setObjectName(kVentanaSol);
     setWindowTitle(QStringLiteral("Mantenimiento de Solicitantes"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -565,6 +568,10 @@ void frmSolicitantes::vstSolicitantes_Switch(int anterior, int& nueva, bool& can
         }
     }
     if (anterior == kDer || anterior == kDerechosRPU) vstSolicitantes->setTabEnabled(kDerechosRPU, TieneDerechos());
+    if (anterior != kGeneral && nueva == kRecintos && bRecuperado_) {
+        Cancelado = false;
+        ofreceRecintosAnteriores();
+    }
     if (nueva == kGeneral) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const QString cif = cifNifActual();

@@ -17,6 +17,7 @@ class DecimalField;
 class IntegerField;
 class MemoField;
 class Prompter;
+class ReportSink;
 class QAction;
 class QButtonGroup;
 class QCheckBox;
@@ -40,8 +41,10 @@ class cClaseDatosDAO;
 class frmSolicitantes : public QDialog {
     Q_OBJECT
 public:
-    // Without a prompter the window answers with its own message boxes.
-    explicit frmSolicitantes(cClaseDatosADO& datos, Prompter* prompter = nullptr, QWidget* parent = nullptr);
+    // Without a prompter the window answers with its own message boxes; without a report sink its listings go to the
+    // preview window.
+    explicit frmSolicitantes(cClaseDatosADO& datos, Prompter* prompter = nullptr, QWidget* parent = nullptr,
+                             ReportSink* informes = nullptr);
     ~frmSolicitantes() override;
 
     // ---- Properties other windows set (plain stores unless said otherwise)
@@ -271,6 +274,12 @@ private:
     void comandoBuscar();
     void comandoActualizar();
     void comandoNotas();
+    void comandoAutorizacion();
+    void comandoImprimir();
+    void comandoTorvel();
+    void comandoDerechosRPU();
+    // The enclosures of the previous campaign offered for a new applicant whose personal data were recovered.
+    void ofreceRecintosAnteriores();
     void MoverRegistro(const QString& id);
     void herramientaSexoElegida();
     void marcaHerramienta(const QString& id, bool on);
@@ -279,6 +288,8 @@ private:
     cClaseDatosADO& datos_;
     std::unique_ptr<Prompter> propio_;
     Prompter* prompter_;
+    std::unique_ptr<ReportSink> informesPropios_;
+    ReportSink* informes_;
     std::shared_ptr<cClaseDatosDAO> sigpac_, recuperarWin_, recuperarWinRA_, recuperarOlivar_;
 
     Solicitantes::Contexto contexto_;

@@ -19,6 +19,16 @@
 #include "applicants/estado_edicion.h"
 #include "applicants/explotaciones.h"
 #include "applicants/guardar_solicitante.h"
+#include "applicants/incidencias_recintos.h"
+#include "applicants/listados.h"
+#include "applicants/recuperar_datos.h"
+#include "applicants/rptexplotacionesganaderas.h"
+#include "applicants/rptrecintossigpac.h"
+#include "applicants/ui/frmAutorizacion.h"
+#include "applicants/ui/frmDatosDerechos.h"
+#include "applicants/ui/frmDatosTorvel.h"
+#include "applicants/ui/frmListadoCrotales.h"
+#include "applicants/ui/frmListadoSolicitantes.h"
 #include "applicants/lista_solicitantes.h"
 #include "applicants/recintos.h"
 #include "applicants/ui/frmSolicitantes.h"
@@ -28,6 +38,8 @@
 #include "shell/funciones_matrices.h"
 #include "shell/funciones_sesion.h"
 #include "shell/interaction.h"
+#include "shell/report_sink.h"
+#include "shell/sesion.h"
 #include "shell/spanish_text.h"
 #include "shell/ui/codigos.h"
 #include "shell/ui/datagrid.h"
@@ -260,6 +272,18 @@ void frmSolicitantes::tlbSolicitantes_ToolClick(const QString& id)
         comandoActualizar();
     else if (id == QLatin1String("ID_Notas"))
         comandoNotas();
+    else if (id == QLatin1String("ID_Autorizacion"))
+        comandoAutorizacion();
+    else if (id == QLatin1String("ID_Imprimir"))
+        comandoImprimir();
+    else if (id == QLatin1String("ID_Torvel"))
+        comandoTorvel();
+    else if (id == QLatin1String("ID_DerechosRPU"))
+        comandoDerechosRPU();
+    else if (id == QLatin1String("ID_ListarIncRecintos"))
+        IncidenciasRecintos::ListarIncidenciasRecintos(datos_, sigpac_.get(), cifNifActual(), nombreActual(), true,
+                                                       *prompter_, *informes_,
+                                                       QStringLiteral("tlbSolicitantes_ToolClick"));
     else if (id == QLatin1String("ID_ReOrdenarDerechos")) {
         RenumerarDerechos();
         if (jgrDerechos->rowCount() > 0) PintaDatosDerechos();
@@ -821,4 +845,110 @@ void frmSolicitantes::herramientaSexoElegida()
     else
         marcaHerramienta(QStringLiteral("ID_Tipo"), false);
     cboHerramientaTipo->setCurrentIndex(0);
+}
+
+void frmSolicitantes::comandoAutorizacion()
+{
+    const QString cif = cifNifActual();
+    if (cif.isEmpty()) return;
+    const bool lista = pestana() == kGeneral;
+    if (lista && !Funciones::BloquearSolicitante(datos_, *prompter_, cif, false)) return;
+    frmAutorizacion autorizacion(this);
+    autorizacion.CifNif = cif;
+    autorizacion.Solicitante = nombreActual();
+    autorizacion.oDatos = &datos_;
+    autorizacion.prompter = prompter_;
+    autorizacion.informes = informes_;
+    autorizacion.exec();
+    if (lista) (void)Funciones::DesbloquearSolicitante(datos_, cif);
+}
+
+void frmSolicitantes::comandoImprimir()
+{
+    const DatosSolicitante d = leeDetalles();
+    const QString nombre = Listados::NombreCompleto(d.nombre, d.apellido1, d.apellido2);
+    switch (pestana()) {
+    case kGeneral:
+    case kDetalles: {
+        frmListadoSolicitantes listado(this);
+        listado.oDatos = &datos_;
+        listado.prompter = prompter_;
+        listado.informes = informes_;
+        listado.exec();
+        break;
+    }
+    case kRecintos: {
+        rptRecintosSIGPAC informe(datos_);
+        informe.LetCifNif = cifNifActual();
+        informe.LetNombre = nombre;
+        informes_->preview(informe, QStringLiteral("Listado de Recintos SIGPAC"));
+        break;
+    }
+    case kExplotaciones: {
+        rptExplotacionesGanaderas informe(datos_);
+        informe.LetCifNif = cifNifActual();
+        informe.LetNombre = nombre;
+        informes_->preview(informe, QStringLiteral("Listado de Explotaciones Ganaderas"));
+        break;
+    }
+    case kCrotales: {
+        frmListadoCrotales listado(this);
+        listado.CifNif = cifNifActual();
+        listado.Nombre = nombre;
+        listado.oDatos = &datos_;
+        listado.prompter = prompter_;
+        listado.informes = informes_;
+        listado.exec();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void frmSolicitantes::comandoTorvel()
+{
+    frmDatosTorvel torvel(this);
+    torvel.CifNif = cifNifActual();
+    torvel.Solicitante = nombreActual();
+    torvel.oDatos = &datos_;
+    torvel.prompter = prompter_;
+    torvel.exec();
+    update();
+    CargaJgrExplotaciones(false);
+    if (jgrExplotaciones->rowCount() > 0) PintaDatosExplotaciones();
+    CargaJgrCrotales(false);
+    if (jgrCrotales->rowCount() > 0) PintaDatosCrotales();
+    // The current livestock units of the entitlements tab are stored with the applicant.
+    Error e;
+    if (datos_.LeerFila(QStringLiteral("D00SOL"), QStringLiteral("FSOLCIFNIF = ?"), {cifNifActual()}, e)) {
+        datos_.Campo(QStringLiteral("D00SOL"), QStringLiteral("fSolUGMAct"),
+                     SpanishText::toNumber(QStringLiteral("0") + txtSolUGMAct->text()).value_or(0.0));
+        e = datos_.Actualizar(QStringLiteral("D00SOL"), false);
+    }
+    if (e) reporta(e, QStringLiteral("tlbSolicitantes_ToolClick"));
+}
+
+void frmSolicitantes::comandoDerechosRPU()
+{
+    frmDatosDerechos derechos(this);
+    derechos.CifNif = cifNifActual();
+    derechos.Solicitante = nombreActual();
+    derechos.oDatos = &datos_;
+    derechos.prompter = prompter_;
+    derechos.carpetaDerechos = Sesion.sDirDerechos;
+    derechos.exec();
+    update();
+    RenumerarDerechos();
+    if (jgrDerechos->rowCount() > 0) PintaDatosDerechos();
+}
+
+void frmSolicitantes::ofreceRecintosAnteriores()
+{
+    if (jgrRecintos->rowCount() > 0 || !recuperarWin_) return;
+    const QString cif = txtSolCifNif->text();
+    if (RecuperarDatos::Recintos(datos_, recuperarWin_.get(), sigpac_.get(), cif, *prompter_,
+                                 [this] { CargaJgrRecintos(false); }))
+        IncidenciasRecintos::ListarIncidenciasRecintos(datos_, sigpac_.get(), cif, nombreActual(), false, *prompter_,
+                                                       *informes_, QStringLiteral("vstSolicitantes_Switch"));
 }

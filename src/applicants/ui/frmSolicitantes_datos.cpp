@@ -20,6 +20,7 @@
 #include "applicants/estado_edicion.h"
 #include "applicants/explotaciones.h"
 #include "applicants/recintos.h"
+#include "applicants/recuperar_datos.h"
 #include "applicants/ui/frmSolicitantes.h"
 #include "shell/cclasedatosado.h"
 #include "shell/funciones_codigos.h"
@@ -276,7 +277,15 @@ bool frmSolicitantes::validaCampoDetalles(QWidget* campo)
     QString descripcion;
     bool ok = true;
     if (campo == txtSolCifNif) {
-        ok = ValidaCifNif(datos_, *prompter_, d, estado_);
+        RecuperarDatos::Descripciones recuperadas;
+        const auto recuperar = [&] {
+            if (!RecuperarDatos::DatosPersonales(datos_, recuperarWinRA_.get(), recuperarWin_.get(), *prompter_, d,
+                                                 estado_, &recuperadas))
+                return false;
+            bRecuperado_ = true;
+            return true;
+        };
+        ok = ValidaCifNif(datos_, *prompter_, d, estado_, recuperar);
         if (ok) {
             muestraDetalles(d);
             ajustaEmpresaPersona(bNuevo_);

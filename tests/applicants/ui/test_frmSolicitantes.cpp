@@ -7,7 +7,9 @@
 
 #include "applicants/estado_edicion.h"
 #include "applicants/lista_solicitantes.h"
+#include "shell/busqueda.h"
 #include "shell/presence.h"
+#include "shell/ui/formularios.h"
 #include "shell/ui/edit_fields.h"
 #include "ventana_fixture.h"
 
@@ -134,4 +136,75 @@ TEST_F(VentanaSolicitantes, EveryTabDrawsItsRows)
         }
         if (!carpeta.isEmpty()) imagen.save(QStringLiteral("%1/solicitantes_%2.png").arg(carpeta).arg(i));
     }
+}
+
+TEST_F(VentanaSolicitantes, ANewApplicantIsAddedToTheListLocked)
+{
+    abre();
+    herramienta("ID_Insertarnuevo");
+    ASSERT_EQ(w->pestana(), kDetalles);
+    EXPECT_TRUE(w->nuevo());
+    for (int i = kRecintos; i <= kDerechosRPU; ++i) EXPECT_FALSE(w->vstSolicitantes->isTabEnabled(i)) << i;
+    EXPECT_TRUE(w->herramienta("ID_Guardar_Cerrar")->isEnabled());
+    w->txtSolCifNif->setText("88888888Y");
+    w->cboSolTipSex->setCurrentIndex(1);
+    w->txtSolApell1->setText("NAVARRO");
+    w->txtSolApell2->setText("BLASCO");
+    w->txtSolNombre->setText("PEDRO");
+    w->txtSolDirecc->setText("Plaza Nueva, 3");
+    w->txtSolCodPrv->setText("03");
+    w->txtSolCodMun->setText("002");
+    w->txtSolCodPos->setText("03020");
+    w->txtSolTelefo->setText("975654321");
+    w->txtBSOCodBan->setText("0001");
+    w->txtBSOCodSuc->setText("0002");
+    w->txtBSODigCon->setText("05");
+    w->txtBSOCuenta->setText("0000000001");
+    herramienta("ID_Guardar_Cerrar");
+    EXPECT_TRUE(p.log.isEmpty()) << p.texts().join('\n').toStdString();
+    EXPECT_FALSE(w->nuevo());
+    ASSERT_EQ(w->jgrSolicitantes->rowCount(), 9);
+    EXPECT_EQ(w->cifNifActual(), "88888888Y");
+    EXPECT_EQ(Funciones::ValorCelda(w->jgrSolicitantes, "Municipio").toString(), "FUENTEALTA DE ALTAVERA");
+    EXPECT_EQ(bloqueo("88888888Y"), "0001");
+    EXPECT_EQ(w->mensajeEstado(), "9 solicitantes");
+    for (int i = kDetalles; i <= kDer; ++i) EXPECT_TRUE(w->vstSolicitantes->isTabEnabled(i)) << i;
+    w->vstSolicitantes->setCurrentIndex(kGeneral);
+    EXPECT_EQ(bloqueo("88888888Y"), "");
+}
+
+TEST_F(VentanaSolicitantes, SearchMovesTheListOnlyToAnApplicantItShows)
+{
+    Sesion.sTipoUsuario = QStringLiteral("U");
+    abre();
+    ASSERT_EQ(w->jgrSolicitantes->rowCount(), 7);
+    auto& r = Funciones::oResultadoBusqueda();
+    r.clear();
+    r.add("CIF/NIF", kLuis);
+    w->AplicaBusqueda();
+    EXPECT_EQ(w->cifNifActual(), kLuis);
+    r.clear();
+    r.add("CIF/NIF", "66666666Q");  // another user's applicant, not in this list
+    w->AplicaBusqueda();
+    EXPECT_EQ(w->cifNifActual(), kLuis);
+}
+
+TEST_F(VentanaSolicitantes, HidingReleasesTheLockAndTheNextShowingRepositions)
+{
+    frmSolicitantes::sCifNifActual() = kEmpresa;
+    abre();
+    EXPECT_EQ(w->cifNifActual(), kEmpresa);
+    w->vstSolicitantes->setCurrentIndex(kDetalles);
+    EXPECT_EQ(bloqueo(kEmpresa), "0001");
+    w->txtSolDirecc->setText("Otra");
+    w->MarcarModificado();
+    p.answers = {Answer::No};
+    w->close();
+    EXPECT_TRUE(w->isVisible());
+    p.answers = {Answer::Yes};
+    w->close();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(w->pestana(), kGeneral);
+    EXPECT_EQ(bloqueo(kEmpresa), "");
+    EXPECT_EQ(t.scalar("SELECT FSOLDIRECC FROM D00SOL WHERE FSOLCIFNIF = ?", {kEmpresa}).toString(), "C/ Mayor, 12");
 }

@@ -250,3 +250,22 @@ TEST_F(PestanasSolicitante, MultiDeleteSkipsAnApplicantLockedByAnotherSession)
     EXPECT_EQ(w->jgrSolicitantes->rowCount(), 6);
     EXPECT_EQ(w->mensajeEstado(), "6 solicitantes");
 }
+
+TEST_F(PestanasSolicitante, PrintingListsTheApplicantsEnclosuresAndHoldings)
+{
+    abrePestana(kRecintos);
+    herramienta("ID_Imprimir");
+    w->vstSolicitantes->setCurrentIndex(kExplotaciones);
+    herramienta("ID_Imprimir");
+    ASSERT_EQ(informes.shown.size(), 2u);
+    EXPECT_EQ(informes.shown[0].caption, "Listado de Recintos SIGPAC");
+    EXPECT_EQ(informes.shown[1].caption, "Listado de Explotaciones Ganaderas");
+    auto textos = [](const ReportDocument& d) {
+        QStringList out;
+        for (const ReportPage& pagina : d.pages)
+            for (const PageItem& item : pagina.items) out << item.text;
+        return out.join(QLatin1Char('|'));
+    };
+    EXPECT_TRUE(textos(informes.shown[0].document).contains("ANA MARTÍNEZ SORIANO"));
+    EXPECT_TRUE(textos(informes.shown[1].document).contains("ES030020000456"));
+}

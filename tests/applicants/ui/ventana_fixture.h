@@ -12,6 +12,7 @@
 #include "shell/funciones_globales.h"
 #include "shell/sesion.h"
 #include "shell/ui/datagrid.h"
+#include "support/fake_report_sink.h"
 
 // The applicant window over a register with realistic rows: eight applicants of the administrator and one of
 // another user, and for the first of them enclosures, holdings, ear tags and entitlements. The window is shown,
@@ -19,6 +20,7 @@
 class VentanaTest : public RegistroTest {
 protected:
     std::unique_ptr<frmSolicitantes> w;
+    FakeReportSink informes;
 
     static inline const QString kAna = QStringLiteral("12345678Z");      // MARTÍNEZ SORIANO, ANA
     static inline const QString kLuis = QStringLiteral("11111111H");     // GARCÍA PEÑA, LUIS
@@ -49,7 +51,7 @@ protected:
     // The window as the main window leaves it: loaded, the SIGPAC database handed over, shown.
     void abre()
     {
-        w = std::make_unique<frmSolicitantes>(datos, &p);
+        w = std::make_unique<frmSolicitantes>(datos, &p, nullptr, &informes);
         w->SetoSIGPAC(sigpac);
         w->resize(1180, 720);
         w->show();
