@@ -83,12 +83,6 @@ const QString kVentanaSol = QStringLiteral("frmSolicitantes");
 
 }  // namespace
 
-QString& frmSolicitantes::sCifNifActual()
-{
-    static QString cif;
-    return cif;
-}
-
 frmSolicitantes::frmSolicitantes(cClaseDatosADO& datos, Prompter* prompter, QWidget* parent, ReportSink* informes)
     : QDialog(parent), datos_(datos)
 {
@@ -314,9 +308,9 @@ void frmSolicitantes::Activa()
         habilitaPestanas(kDetalles, kDerechosRPU, jgrSolicitantes->rowCount() > 0);
     }
     if (!bPrimeraActivacion_) {
-        if (!sCifNifActual().isEmpty()) {
+        if (!Solicitantes::sCifNifActual.isEmpty()) {
             const int fila = Funciones::BuscarEnMatrizDoble(jgrSolicitantes->model()->rows(),
-                                                            QVariant(sCifNifActual()), kColCifNif + 1);
+                                                            QVariant(Solicitantes::sCifNifActual), kColCifNif + 1);
             if (fila >= 0) jgrSolicitantes->setCurrentRow(fila);
         }
         bPrimeraActivacion_ = true;

@@ -60,9 +60,6 @@ public:
     bool Cancelado = false;
     bool Plazo = false;
 
-    // The applicant last worked on; the list is positioned on it the first time the window is shown.
-    static QString& sCifNifActual();
-
     // Every close request hides the window (after the unsaved-changes question); true when it was hidden.
     bool Ocultar();
     void reject() override;

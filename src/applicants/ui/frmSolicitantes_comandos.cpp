@@ -326,7 +326,7 @@ bool frmSolicitantes::Guardar()
         } else {
             RefrescaSolicitantes(false, false, true);
         }
-        sCifNifActual() = d.cifNif;
+        Solicitantes::sCifNifActual = d.cifNif;
         habilitaPestanas(kDetalles, kDer, true);
         vstSolicitantes->setTabEnabled(kDerechosRPU, r.tieneDerechos);
         return true;
@@ -463,8 +463,11 @@ void frmSolicitantes::comandoGuardar(bool nuevoDespues)
         case kDer:
             LimpiaOpciones();
             break;
-        default:
+        default: {
             if (!cifInicial.isEmpty()) (void)Funciones::DesbloquearSolicitante(datos_, cifInicial);
+            // A new applicant's row was inserted locked: it is left as well.
+            const QString guardado = cifNifActual();
+            if (!guardado.isEmpty() && guardado != cifInicial) (void)Funciones::DesbloquearSolicitante(datos_, guardado);
             bCambiandoPestana_ = true;
             vstSolicitantes->setCurrentIndex(kDetalles);
             pestanaAnterior_ = kDetalles;
@@ -475,6 +478,7 @@ void frmSolicitantes::comandoGuardar(bool nuevoDespues)
             bModificado_ = false;
             txtSolCifNif->setFocus();
             break;
+        }
         }
         QApplication::restoreOverrideCursor();
     }
@@ -596,7 +600,7 @@ void frmSolicitantes::comandoBorrar()
         ProgresoBarra progreso(stbSolicitantes);
         const ResultadoBorrarSolicitantes r = BorrarSolicitantes(datos_, *prompter_, progreso, cifs);
         if (!r.borrados.isEmpty()) {
-            sCifNifActual().clear();
+            Solicitantes::sCifNifActual.clear();
             aRecintos_.clear();
             aExplotaciones_.clear();
             aCrotales_.clear();
@@ -617,7 +621,7 @@ void frmSolicitantes::comandoBorrar()
         ProgresoBarra progreso(stbSolicitantes);
         const ResultadoBorrarSolicitantes r = BorrarSolicitantes(datos_, *prompter_, progreso, {cif});
         if (r.borrados.isEmpty()) break;
-        sCifNifActual().clear();
+        Solicitantes::sCifNifActual.clear();
         aRecintos_.clear();
         aExplotaciones_.clear();
         aCrotales_.clear();

@@ -21,6 +21,7 @@
 #include "applicants/explotaciones.h"
 #include "applicants/recintos.h"
 #include "applicants/recuperar_datos.h"
+#include "applicants/lista_solicitantes.h"
 #include "applicants/ui/frmSolicitantes.h"
 #include "shell/cclasedatosado.h"
 #include "shell/funciones_codigos.h"
@@ -206,7 +207,7 @@ bool frmSolicitantes::CargaDatosSolicitantes(bool nuevo)
         sSucursalAnterior_ = txtBSOCodSuc->text();
     }
     cmdCopiaBanco->setEnabled(!sBancoAnterior_.isEmpty());
-    sCifNifActual() = cif;
+    Solicitantes::sCifNifActual = cif;
     DatosSolicitante d;
     if (!Solicitantes::CargaDatosSolicitantes(datos_, *prompter_, cif, contexto_, d, estado_)) {
         bModificado_ = false;

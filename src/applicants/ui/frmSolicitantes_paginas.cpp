@@ -412,6 +412,9 @@ QWidget* frmSolicitantes::creaRecintos()
 
     connect(jgrRecintos, &DataGrid::currentRowChanged, this,
             [this] { filaDetalleCambiada(jgrRecintos, filaAnterior_[kRecintos]); });
+    connect(jgrRecintos, &DataGrid::rowActivated, this, [this] {
+        if (vseDetallesParcelas->isEnabled()) txtPCACodPrv->setFocus();
+    });
     return paginaDetalle(pagina, jgrRecintos, vseDetallesParcelas, 620);
 }
 
@@ -486,6 +489,9 @@ QWidget* frmSolicitantes::creaExplotaciones()
     g->setColumnStretch(2, 1);
     connect(jgrExplotaciones, &DataGrid::currentRowChanged, this,
             [this] { filaDetalleCambiada(jgrExplotaciones, filaAnterior_[kExplotaciones]); });
+    connect(jgrExplotaciones, &DataGrid::rowActivated, this, [this] {
+        if (vseDetallesExplotaciones->isEnabled()) txtExpCodExp->setFocus();
+    });
     return paginaDetalle(pagina, jgrExplotaciones, vseDetallesExplotaciones, 640);
 }
 
@@ -528,6 +534,9 @@ QWidget* frmSolicitantes::creaCrotales()
     g->setColumnStretch(1, 1);
     connect(jgrCrotales, &DataGrid::currentRowChanged, this,
             [this] { filaDetalleCambiada(jgrCrotales, filaAnterior_[kCrotales]); });
+    connect(jgrCrotales, &DataGrid::rowActivated, this, [this] {
+        if (vseDetallesCrotales->isEnabled()) txtCroNumIde->setFocus();
+    });
     return paginaDetalle(pagina, jgrCrotales, vseDetallesCrotales, 560);
 }
 
@@ -672,6 +681,9 @@ QWidget* frmSolicitantes::creaDerechos()
     g->setColumnStretch(2, 1);
     connect(jgrDerechos, &DataGrid::currentRowChanged, this,
             [this] { filaDetalleCambiada(jgrDerechos, filaAnterior_[kDerechosRPU]); });
+    connect(jgrDerechos, &DataGrid::rowActivated, this, [this] {
+        if (vseDetallesDerechos->isEnabled()) txtDerID->setFocus();
+    });
 
     auto* split = new QSplitter(Qt::Horizontal, pagina);
     split->setChildrenCollapsible(false);

@@ -26,6 +26,27 @@ QStringList columna(DataGrid* g, int c)
 
 using VentanaSolicitantes = VentanaTest;
 
+namespace {
+// A person that passes every check of the save.
+void rellenaNuevo(frmSolicitantes* w)
+{
+    w->txtSolCifNif->setText("88888888Y");
+    w->cboSolTipSex->setCurrentIndex(1);
+    w->txtSolApell1->setText("NAVARRO");
+    w->txtSolApell2->setText("BLASCO");
+    w->txtSolNombre->setText("PEDRO");
+    w->txtSolDirecc->setText("Plaza Nueva, 3");
+    w->txtSolCodPrv->setText("03");
+    w->txtSolCodMun->setText("002");
+    w->txtSolCodPos->setText("03020");
+    w->txtSolTelefo->setText("975654321");
+    w->txtBSOCodBan->setText("0001");
+    w->txtBSOCodSuc->setText("0002");
+    w->txtBSODigCon->setText("05");
+    w->txtBSOCuenta->setText("0000000001");
+}
+}  // namespace
+
 TEST_F(VentanaSolicitantes, ListsTheApplicantsAndOpensOne)
 {
     abre();
@@ -146,20 +167,7 @@ TEST_F(VentanaSolicitantes, ANewApplicantIsAddedToTheListLocked)
     EXPECT_TRUE(w->nuevo());
     for (int i = kRecintos; i <= kDerechosRPU; ++i) EXPECT_FALSE(w->vstSolicitantes->isTabEnabled(i)) << i;
     EXPECT_TRUE(w->herramienta("ID_Guardar_Cerrar")->isEnabled());
-    w->txtSolCifNif->setText("88888888Y");
-    w->cboSolTipSex->setCurrentIndex(1);
-    w->txtSolApell1->setText("NAVARRO");
-    w->txtSolApell2->setText("BLASCO");
-    w->txtSolNombre->setText("PEDRO");
-    w->txtSolDirecc->setText("Plaza Nueva, 3");
-    w->txtSolCodPrv->setText("03");
-    w->txtSolCodMun->setText("002");
-    w->txtSolCodPos->setText("03020");
-    w->txtSolTelefo->setText("975654321");
-    w->txtBSOCodBan->setText("0001");
-    w->txtBSOCodSuc->setText("0002");
-    w->txtBSODigCon->setText("05");
-    w->txtBSOCuenta->setText("0000000001");
+    rellenaNuevo(w.get());
     herramienta("ID_Guardar_Cerrar");
     EXPECT_TRUE(p.log.isEmpty()) << p.texts().join('\n').toStdString();
     EXPECT_FALSE(w->nuevo());
@@ -191,7 +199,7 @@ TEST_F(VentanaSolicitantes, SearchMovesTheListOnlyToAnApplicantItShows)
 
 TEST_F(VentanaSolicitantes, HidingReleasesTheLockAndTheNextShowingRepositions)
 {
-    frmSolicitantes::sCifNifActual() = kEmpresa;
+    Solicitantes::sCifNifActual = kEmpresa;
     abre();
     EXPECT_EQ(w->cifNifActual(), kEmpresa);
     w->vstSolicitantes->setCurrentIndex(kDetalles);
@@ -207,4 +215,18 @@ TEST_F(VentanaSolicitantes, HidingReleasesTheLockAndTheNextShowingRepositions)
     EXPECT_EQ(w->pestana(), kGeneral);
     EXPECT_EQ(bloqueo(kEmpresa), "");
     EXPECT_EQ(t.scalar("SELECT FSOLDIRECC FROM D00SOL WHERE FSOLCIFNIF = ?", {kEmpresa}).toString(), "C/ Mayor, 12");
+}
+
+TEST_F(VentanaSolicitantes, SaveAndNewLeavesTheSavedApplicantUnlocked)
+{
+    abre();
+    herramienta("ID_Insertarnuevo");
+    rellenaNuevo(w.get());
+    herramienta("ID_Guardar_Nuevo");
+    EXPECT_EQ(cuenta("SELECT count(*) FROM D00SOL WHERE FSOLCIFNIF = '88888888Y'"), 1);
+    EXPECT_EQ(bloqueo("88888888Y"), "");
+    EXPECT_EQ(w->pestana(), kDetalles);
+    EXPECT_TRUE(w->nuevo());
+    EXPECT_TRUE(w->txtSolCifNif->text().isEmpty());
+    EXPECT_FALSE(w->vstSolicitantes->isTabEnabled(kRecintos));
 }

@@ -149,7 +149,7 @@ TEST_F(PestanasSolicitante, HoldingCreatedEditedDeletedAndKeptWhileInUse)
     EXPECT_EQ(cuenta("SELECT count(*) FROM D00EXP"), 2);
 }
 
-TEST_F(PestanasSolicitante, EarTagTakesTheToolbarDefaults)
+TEST_F(PestanasSolicitante, EarTagCreatedWithTheToolbarDefaultsEditedAndDeleted)
 {
     abrePestana(kCrotales);
     w->cboHerramientaSexo->setCurrentIndex(2);  // "Vaca"
@@ -166,6 +166,14 @@ TEST_F(PestanasSolicitante, EarTagTakesTheToolbarDefaults)
     EXPECT_EQ(t.scalar("SELECT FCRONUMORD || FCROSEXO || FCROTIPO FROM D00CRO WHERE FCRONUMIDE = 'ESZR4321XY'")
                   .toString(),
               "4VN");
+
+    // The new cow turns out to be a suckler cow.
+    w->cboCroTipo->setCurrentIndex(1);
+    w->MarcarModificado();
+    herramienta("ID_Guardar_Cerrar");
+    EXPECT_EQ(w->jgrCrotales->rowCount(), 4);
+    EXPECT_EQ(Funciones::ValorCelda(w->jgrCrotales, "Tipo").toString(), "VACA NODRIZA");
+    EXPECT_EQ(t.scalar("SELECT FCROTIPO FROM D00CRO WHERE FCRONUMIDE = 'ESZR4321XY'").toString(), "V");
 
     p.answers = {Answer::Yes};
     herramienta("ID_Borrar");

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <memory>
 
+#include "applicants/lista_solicitantes.h"
 #include "applicants/registro_fixture.h"
 #include "applicants/ui/frmSolicitantes.h"
 #include "shell/funciones_globales.h"
@@ -38,7 +39,7 @@ protected:
         Funciones::sRutaBD = t.path();
         QFile::copy(QStringLiteral(SURCANO_SHARE_DIR "/Incidencias.mdb"), t.folder() + QStringLiteral("/Incidencias.mdb"));
         QFile::setPermissions(t.folder() + QStringLiteral("/Incidencias.mdb"), QFile::ReadOwner | QFile::WriteOwner);
-        frmSolicitantes::sCifNifActual().clear();
+        Solicitantes::sCifNifActual.clear();
         pueblaRegistro();
     }
 
