@@ -31,6 +31,7 @@
 #include "shell/funciones_matrices.h"
 #include "shell/funciones_sesion.h"
 #include "shell/interaction.h"
+#include "shell/principal.h"
 #include "shell/sesion.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/edit_fields.h"
@@ -82,6 +83,13 @@ const Herramienta kHerramientas[] = {
 const QString kVentanaSol = QStringLiteral("frmSolicitantes");
 
 }  // namespace
+
+frmSolicitantes* frmSolicitantes::Ventana(cClaseDatosADO& datos, QWidget* principal)
+{
+    static QPointer<frmSolicitantes> ventana;
+    if (!ventana) ventana = new frmSolicitantes(datos, nullptr, principal);
+    return ventana;
+}
 
 frmSolicitantes::frmSolicitantes(cClaseDatosADO& datos, Prompter* prompter, QWidget* parent, ReportSink* informes)
     : QDialog(parent), datos_(datos)
@@ -335,7 +343,7 @@ bool frmSolicitantes::Ocultar()
         if (!Funciones::ConfirmaSalirSinGuardar(*prompter_)) return false;
         QDialog::done(QDialog::Rejected);
         bModificado_ = false;
-        if (!bSaliendo_) tlbSolicitantes_ToolClick(QStringLiteral("ID_Deshacer"));
+        if (!Principal::bSaliendo) tlbSolicitantes_ToolClick(QStringLiteral("ID_Deshacer"));
     } else {
         QDialog::done(QDialog::Rejected);
     }

@@ -47,6 +47,9 @@ public:
                              ReportSink* informes = nullptr);
     ~frmSolicitantes() override;
 
+    // The window of this run: made (loaded, hidden) the first time it is asked for and kept until the program ends.
+    static frmSolicitantes* Ventana(cClaseDatosADO& datos, QWidget* principal);
+
     // ---- Properties other windows set (plain stores unless said otherwise)
     // The auxiliary databases, handed over before each showing; released when the window hides.
     void SetoSIGPAC(std::shared_ptr<cClaseDatosDAO> db);
@@ -309,7 +312,6 @@ private:
     bool bRenumerarPendiente_ = false;
     bool bPrimeraActivacion_ = false;
     bool bRecuperado_ = false;  // personal data recovered for this new applicant
-    bool bSaliendo_ = false;
     int pestanaAnterior_ = 0;
     int filaAnterior_[7] = {-1, -1, -1, -1, -1, -1, -1};
     QString provinciaDefecto_, municipioDefecto_;

@@ -1,5 +1,6 @@
 #include "shell/ui/comandos_principal.h"
 
+#include "applicants/ui/frmSolicitantes.h"
 #include "shell/cclasedatosdao.h"
 #include "shell/report.h"
 #include "shell/ui/frmAcerca.h"
@@ -11,7 +12,14 @@ QHash<QString, ComandoPrincipal>& comandosPrincipal()
     using B = BasesAbiertas;
     static QHash<QString, ComandoPrincipal> tabla{
         // Applicants and applications.
-        {QStringLiteral("ID_MantenimientoSolicitantes"), nullptr},  // frmSolicitantes
+        {QStringLiteral("ID_MantenimientoSolicitantes"),
+         [](W& w, B& b) {
+             frmSolicitantes* v = frmSolicitantes::Ventana(*w.contexto().datos, &w);
+             v->SetoSIGPAC(std::move(b.sigpac));
+             v->SetoRecuperarWin(std::move(b.anteriores));
+             v->SetoRecuperarWinRA(std::move(b.remolacha));
+             v->exec();
+         }},
         {QStringLiteral("ID_MantenimientoSolicitudes"), nullptr},   // frmSolicitudes
         {QStringLiteral("ID_Imprimir"), nullptr},                   // frmImprimirPac
         {QStringLiteral("ID_ImprimirCertificadoPresentacion"), nullptr},  // frmImprimirCertificado
