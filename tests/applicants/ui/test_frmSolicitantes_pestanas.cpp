@@ -277,3 +277,23 @@ TEST_F(PestanasSolicitante, PrintingListsTheApplicantsEnclosuresAndHoldings)
     EXPECT_TRUE(textos(informes.shown[0].document).contains("ANA MARTÍNEZ SORIANO"));
     EXPECT_TRUE(textos(informes.shown[1].document).contains("ES030020000456"));
 }
+
+TEST_F(PestanasSolicitante, F9CopiesTheLastEarTagAndRefreshRereadsTheGrid)
+{
+    abrePestana(kCrotales);
+    eligeFila(w->jgrCrotales, 1);  // ES001201991234, a heifer
+    herramienta("ID_Insertarnuevo");
+    ASSERT_TRUE(w->txtCroNumIde->text().isEmpty());
+    w->txtCroNumIde->setFocus();
+    QTest::keyClick(w->txtCroNumIde, Qt::Key_F9);
+    EXPECT_EQ(w->txtCroNumIde->text(), "ES001201991234");
+
+    // Another workstation adds an enclosure: "Actualizar" reads it.
+    p.answers = {Answer::Yes};
+    w->vstSolicitantes->setCurrentIndex(kRecintos);
+    t.exec("INSERT INTO D00PCA (Id, FPCACIFNIF, FPCACODPRV, FPCACODMUN, FPCAPOLIGO, FPCAPARCE, FPCARECINT, FPCANUMORD, "
+           "FPCASUPCAT) VALUES (499, ?, '03', '011', 5, 50, 1, 4, 3.0)",
+           {kAna});
+    herramienta("ID_Actualizar");
+    EXPECT_EQ(w->jgrRecintos->rowCount(), 4);
+}
