@@ -3,6 +3,7 @@
 #include <QDate>
 
 #include "applicants/comprobaciones_solicitante.h"
+#include "applicants/explotaciones.h"
 #include "applicants/solicitante.h"
 #include "shell/cclasedatosado.h"
 #include "shell/cclasedatosdao.h"
@@ -287,6 +288,68 @@ bool Recintos(cClaseDatosADO& datos, cClaseDatosDAO* anteriores, cClaseDatosDAO*
     if ((e = datos.ConfirmarTransaccion())) return fallo(e);
     if (recargar) recargar();
     prompter.message(QStringLiteral("Recintos SIGPAC del CIF/NIF ") + cifNif + QStringLiteral(" recuperados"),
+                     Icon::Information);
+    return true;
+}
+
+bool Explotaciones(cClaseDatosADO& datos, cClaseDatosDAO* anteriores, const QString& cifNif, Prompter& prompter,
+                   const std::function<void()>& recargar)
+{
+    static const QString procedimiento = QStringLiteral("vstSolicitantes_Switch");
+    if (!anteriores) return false;
+    Error e;
+    const RowList filas = anteriores->LeerLista(
+        QStringLiteral("SELECT COD_EXPLO, FINCA, COD_PROV, COD_MUN, TIPO_EXPLOTACION FROM ") +
+            tablaCampana("_EXPLOT") + QStringLiteral(" WHERE CIFNIF=? ORDER BY CIFNIF DESC, FINCA DESC"),
+        {cifNif}, e);
+    if (e) {
+        informa(prompter, e, procedimiento);
+        return false;
+    }
+    if (filas.isEmpty()) return false;
+    if (prompter.ask(QStringLiteral("¿Desea recuperar las explotaciones del PAC ") + campanaAnterior() +
+                         QLatin1Char('?'),
+                     Buttons::YesNo, Answer::No, Icon::Question) != Answer::Yes)
+        return false;
+
+    const QString exp = QStringLiteral("D00EXP");
+    auto fallo = [&](const Error& error) {
+        if (datos.nivelTransaccion() > 0) (void)datos.CancelarTransaccion();
+        informa(prompter, error, procedimiento);
+        return false;
+    };
+    if ((e = datos.AbrirTransaccion())) return fallo(e);
+    int n = 0;
+    for (const QVariantList& f : filas.rows()) {
+        ++n;
+        QString codigo = Funciones::NuloACadena(f[0]);
+        // An old regional code becomes the national one; the check tells nobody, the conversion mends it.
+        const bool nacional = Funciones::ValidaCodigoExplotacion(datos, codigo, false, nullptr, e);
+        if (e) return fallo(e);
+        if (!nacional) {
+            codigo = Solicitantes::ConvierteCodigoNacional(datos, codigo, e);
+            if (e) return fallo(e);
+        }
+        const RowList tiene = datos.LeerLista(
+            QStringLiteral("SELECT 1 FROM D00EXP WHERE FEXPCIFNIF=? AND FEXPCODEXP=?"), {cifNif, codigo}, e);
+        if (e) return fallo(e);
+        if (!tiene.isEmpty()) continue;
+        if ((e = datos.InicializaTabla(exp))) return fallo(e);
+        datos.Campo(exp, QStringLiteral("FEXPCIFNIF"), cifNif);
+        datos.Campo(exp, QStringLiteral("FEXPNUMORD"), n);
+        datos.Campo(exp, QStringLiteral("FEXPCODEXP"), codigo);
+        datos.Campo(exp, QStringLiteral("FEXPPARAJE"), Funciones::NuloACadena(f[1]));
+        datos.Campo(exp, QStringLiteral("FEXPCODPRV"), f[2].isNull() ? codigo.mid(2, 2) : Funciones::NuloACadena(f[2]));
+        datos.Campo(exp, QStringLiteral("FEXPCODMUN"), f[3].isNull() ? codigo.mid(4, 3) : Funciones::NuloACadena(f[3]));
+        datos.Campo(exp, QStringLiteral("FEXPTIPEXP"), f[4].isNull() ? 4 : int(Funciones::NuloACeroDoble(f[4])));
+        for (const char* c : {"FEXPCENOVI", "FEXPCENCAB"}) datos.Campo(exp, QLatin1String(c), 0);
+        datos.Campo(exp, QStringLiteral("FEXPCENUGM"), 0.0);
+        datos.Campo(exp, QStringLiteral("FEXPCOMLEC"), false);
+        if ((e = datos.Nuevo(exp, false))) return fallo(e);
+    }
+    if ((e = datos.ConfirmarTransaccion())) return fallo(e);
+    if (recargar) recargar();
+    prompter.message(QStringLiteral("Explotaciones del CIF/NIF ") + cifNif + QStringLiteral(" recuperadas"),
                      Icon::Information);
     return true;
 }

@@ -39,4 +39,10 @@ bool DatosPersonales(cClaseDatosADO& datos, cClaseDatosDAO* remolacha, cClaseDat
 bool Recintos(cClaseDatosADO& datos, cClaseDatosDAO* anteriores, cClaseDatosDAO* sigpac, const QString& cifNif,
               Prompter& prompter, const std::function<void()>& recargar = {});
 
+// The previous campaign's livestock holdings of the applicant (by CIF/NIF and farm name, both descending), each
+// numbered by its place in that list, an old regional code made national; a holding he already has is left out. In
+// one transaction; recargar as for the enclosures. True when the user took them.
+bool Explotaciones(cClaseDatosADO& datos, cClaseDatosDAO* anteriores, const QString& cifNif, Prompter& prompter,
+                   const std::function<void()>& recargar = {});
+
 }  // namespace RecuperarDatos

@@ -167,3 +167,33 @@ TEST(RecuperarDatos, EnclosuresTakeTheSigpacAreaUnlessTheAgencyListsTheirChange)
                                           o.prompter));
     EXPECT_TRUE(o.prompter.log.isEmpty());
 }
+
+TEST(RecuperarDatos, HoldingsAreNumberedByTheirPlaceAndRegionalCodesMadeNational)
+{
+    Recuperacion o;
+    o.solicitante(QStringLiteral("12345678Z"));
+    o.prompter.answers = {Answer::No};
+    EXPECT_FALSE(RecuperarDatos::Explotaciones(*o.datos, o.anteriores.get(), QStringLiteral("12345678Z"), o.prompter));
+    EXPECT_EQ(o.t.scalar(QStringLiteral("SELECT count(*) FROM D00EXP")), 0);
+
+    o.prompter.log.clear();
+    o.prompter.answers = {Answer::Yes};
+    int recargas = 0;
+    ASSERT_TRUE(RecuperarDatos::Explotaciones(*o.datos, o.anteriores.get(), QStringLiteral("12345678Z"), o.prompter,
+                                              [&] { ++recargas; }));
+    EXPECT_EQ(recargas, 1);
+    EXPECT_EQ(o.prompter.texts(), (QStringList{QStringLiteral("¿Desea recuperar las explotaciones del PAC 2012?"),
+                                               QStringLiteral("Explotaciones del CIF/NIF 12345678Z recuperadas")}));
+    Error e;
+    const RowList filas = o.datos->LeerLista(
+        QStringLiteral("SELECT FEXPNUMORD, FEXPCODEXP, FEXPPARAJE, FEXPCODPRV, FEXPCODMUN, FEXPTIPEXP, FEXPCENUGM, "
+                       "FEXPCOMLEC FROM D00EXP ORDER BY FEXPNUMORD"),
+        e);
+    ASSERT_EQ(filas.rowCount(), 2);
+    // By farm name descending: ZARZAL, OTRA (the same code: left out, its number skipped), then the unnamed one.
+    EXPECT_EQ(filas.rows()[0], (QVariantList{1, QStringLiteral("ES030010000001"), QStringLiteral("ZARZAL"),
+                                             QStringLiteral("03"), QStringLiteral("001"), 2, 0.0, 0}));
+    EXPECT_EQ(filas.rows()[1], (QVariantList{3, QStringLiteral("ES030010000123"), QString(), QStringLiteral("03"),
+                                             QStringLiteral("001"), 4, 0.0, 0}));
+    EXPECT_TRUE(o.prompter.errors.isEmpty());
+}

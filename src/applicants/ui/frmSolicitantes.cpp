@@ -26,6 +26,7 @@
 #include "applicants/estado_edicion.h"
 #include "applicants/guardar_solicitante.h"
 #include "applicants/lista_solicitantes.h"
+#include "applicants/recuperar_datos.h"
 #include "shell/cclasedatosado.h"
 #include "shell/cclasedatosdao.h"
 #include "shell/funciones_matrices.h"
@@ -574,6 +575,10 @@ void frmSolicitantes::vstSolicitantes_Switch(int anterior, int& nueva, bool& can
         Cancelado = false;
         ofreceRecintosAnteriores();
     }
+    if (anterior != kGeneral && nueva == kExplotaciones && bRecuperado_ && jgrExplotaciones->rowCount() == 0 &&
+        recuperarWin_)
+        RecuperarDatos::Explotaciones(datos_, recuperarWin_.get(), txtSolCifNif->text(), *prompter_,
+                                      [this] { CargaJgrExplotaciones(false); });
     if (nueva == kGeneral) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const QString cif = cifNifActual();
