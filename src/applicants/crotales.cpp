@@ -41,7 +41,8 @@ const QStringList& SexosHerramienta()
 
 const QStringList& TiposHerramienta()
 {
-    static const QStringList t = {QStringLiteral("Elija Tipo"), QStringLiteral("V. Nodriza"), QStringLiteral("Novilla")};
+    static const QStringList t = {QStringLiteral("Elija Tipo"), QStringLiteral("V. Nodriza"),
+                                  QStringLiteral("Novilla")};
     return t;
 }
 
@@ -65,20 +66,22 @@ int IndiceTipoNuevoCrotal(const QString& t)
 
 Error BorrarCrotal(cClaseDatosADO& datos, const QString& cifNif, const QString& identificador)
 {
-    Error e = datos.AbrirTransaccion();
-    if (e) return e;
-    const bool existe =
-        datos.LeerFila(kCro, QStringLiteral("FCROCIFNIF = ? AND FCRONUMIDE = ?"), {cifNif, identificador}, e);
-    if (!e && existe) e = datos.Borrar(kCro, false);
-    if (!e && existe) e = Funciones::BorrarEnCascada(datos, QStringLiteral("d00Cro"), {cifNif, identificador});
-    return Terminar(datos, e);
+    return datos.EnTransaccion([&] {
+        Error e;
+        const bool existe =
+            datos.LeerFila(kCro, QStringLiteral("FCROCIFNIF = ? AND FCRONUMIDE = ?"), {cifNif, identificador}, e);
+        if (!e && existe) e = datos.Borrar(kCro, false);
+        if (!e && existe) e = Funciones::BorrarEnCascada(datos, QStringLiteral("d00Cro"), {cifNif, identificador});
+        return e;
+    });
 }
 
 QVariantList FilaCrotal(cClaseDatosADO& datos, qint64 orden, const Crotal& c, Error& error)
 {
     const QString sexo = c.sexo == kMacho ? QStringLiteral("T") : QStringLiteral("V");
     const QString tipo = c.sexo == kVaca ? codigoTipo(c.tipo) : QString();
-    const RowList s = datos.LeerLista(QStringLiteral("SELECT FANINOMBRE FROM M00ANI WHERE FANICODIGO = ?"), {sexo}, error);
+    const RowList s =
+        datos.LeerLista(QStringLiteral("SELECT FANINOMBRE FROM M00ANI WHERE FANICODIGO = ?"), {sexo}, error);
     if (error) return {};
     QString nombreTipo;
     if (!tipo.isEmpty()) {

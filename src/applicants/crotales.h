@@ -24,8 +24,8 @@ const QStringList& TiposVaca();
 QString TipoVacaDe(const QString& codigoNombre);
 
 // The toolbar's default combos for new ear tags.
-const QStringList& SexosHerramienta();          // "Sexo", "Bov. Macho", "Vaca"
-const QStringList& TiposHerramienta();          // "Elija Tipo", "V. Nodriza", "Novilla"
+const QStringList& SexosHerramienta();                  // "Sexo", "Bov. Macho", "Vaca"
+const QStringList& TiposHerramienta();                  // "Elija Tipo", "V. Nodriza", "Novilla"
 bool TiposHerramientaHabilitados(const QString& sexo);  // a picked sex beginning with "V"
 // The sex of a new ear tag: "Vaca" when the toolbar's sex begins with "V", else "Bovino macho".
 SexoCrotal SexoNuevoCrotal(const QString& sexoHerramienta);

@@ -14,7 +14,8 @@ const QString kDer = QStringLiteral("D00DER");
 
 const QStringList& TiposDerecho()
 {
-    static const QStringList t = {QStringLiteral("R=RETIRADA"), QStringLiteral("N=NORMAL"), QStringLiteral("E=ESPECIAL")};
+    static const QStringList t = {QStringLiteral("R=RETIRADA"), QStringLiteral("N=NORMAL"),
+                                  QStringLiteral("E=ESPECIAL")};
     return t;
 }
 
@@ -51,26 +52,30 @@ int tipoAuxiliar(int tipo, bool justificaSuperficie)
     return justificaSuperficie ? 2 : 3;
 }
 
-qint64 numeroDerecho(const QString& id) { return id.mid(3, 12).toLongLong(); }
+qint64 numeroDerecho(const QString& id)
+{
+    return id.mid(3, 12).toLongLong();
+}
 
 }  // namespace
 
 Error BorrarDerechos(cClaseDatosADO& datos, const QString& cifNif, const QStringList& ids)
 {
-    Error e = datos.AbrirTransaccion();
-    if (e) return e;
-    for (const QString& id : ids) {
-        const bool existe = datos.LeerFila(kDer, QStringLiteral("FDERCIFNIF = ? AND FDERID = ?"), {cifNif, id}, e);
-        if (e) break;
-        if (existe && (e = datos.Borrar(kDer, false))) break;
-    }
-    return Terminar(datos, e);
+    return datos.EnTransaccion([&] {
+        Error e;
+        for (const QString& id : ids) {
+            const bool existe = datos.LeerFila(kDer, QStringLiteral("FDERCIFNIF = ? AND FDERID = ?"), {cifNif, id}, e);
+            if (e) break;
+            if (existe && (e = datos.Borrar(kDer, false))) break;
+        }
+        return e;
+    });
 }
 
 QVariantList FilaDerecho(const Derecho& d, qint64 orden, const QString& nombreComunidad)
 {
-    const QString tipo = d.tipo >= 1 && d.tipo <= TiposDerecho().size() ? TiposDerecho().at(d.tipo - 1).mid(2)
-                                                                          : QString();
+    const QString tipo =
+        d.tipo >= 1 && d.tipo <= TiposDerecho().size() ? TiposDerecho().at(d.tipo - 1).mid(2) : QString();
     return {orden,
             d.identificador,
             d.tipo,
@@ -90,24 +95,24 @@ QVariantList FilaDerecho(const Derecho& d, qint64 orden, const QString& nombreCo
 void MarcaOpcion(OpcionesDerechos& o, Opcion opcion, bool marcada)
 {
     switch (opcion) {
-    case Opcion::A1:
-        o.a1 = marcada;
-        if (marcada) o.a2 = false;
-        break;
-    case Opcion::A2:
-        o.a2 = marcada;
-        if (marcada) o.a1 = false;
-        break;
-    case Opcion::B1:
-    case Opcion::B2:
-    case Opcion::B3:
-        (opcion == Opcion::B1 ? o.b1 : opcion == Opcion::B2 ? o.b2 : o.b3) = marcada;
-        if (marcada) {
-            if (opcion != Opcion::B1) o.b1 = false;
-            if (opcion != Opcion::B2) o.b2 = false;
-            if (opcion != Opcion::B3) o.b3 = false;
-        }
-        break;
+        case Opcion::A1:
+            o.a1 = marcada;
+            if (marcada) o.a2 = false;
+            break;
+        case Opcion::A2:
+            o.a2 = marcada;
+            if (marcada) o.a1 = false;
+            break;
+        case Opcion::B1:
+        case Opcion::B2:
+        case Opcion::B3:
+            (opcion == Opcion::B1 ? o.b1 : opcion == Opcion::B2 ? o.b2 : o.b3) = marcada;
+            if (marcada) {
+                if (opcion != Opcion::B1) o.b1 = false;
+                if (opcion != Opcion::B2) o.b2 = false;
+                if (opcion != Opcion::B3) o.b3 = false;
+            }
+            break;
     }
 }
 

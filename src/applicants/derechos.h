@@ -17,8 +17,8 @@ class cClaseDatosADO;
 namespace Solicitantes {
 
 // Items of the type and origin lists after the prompt; the index is the stored type and origin.
-const QStringList& TiposDerecho();    // "R=RETIRADA", "N=NORMAL", "E=ESPECIAL"
-const QStringList& OrigenesDerecho(); // "A=Asignación Inicial", "R=Reserva"
+const QStringList& TiposDerecho();     // "R=RETIRADA", "N=NORMAL", "E=ESPECIAL"
+const QStringList& OrigenesDerecho();  // "A=Asignación Inicial", "R=Reserva"
 
 // The identifier check on leaving the box: fifteen characters, "DPU" in any letter case and twelve digits. Shows
 // the message (error icon) and answers false otherwise.

@@ -1,18 +1,8 @@
 #include "applicants/detalle_comun.h"
 
-#include "shell/cclasedatosado.h"
 #include "shell/spanish_text.h"
 
 namespace Solicitantes::Detalle {
-
-Error Terminar(cClaseDatosADO& datos, const Error& e)
-{
-    if (e) {
-        (void)datos.CancelarTransaccion();
-        return e;
-    }
-    return datos.ConfirmarTransaccion();
-}
 
 qint64 Entero(const QVariant& v)
 {

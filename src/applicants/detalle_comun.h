@@ -3,15 +3,8 @@
 #include <QString>
 #include <QVariant>
 
-#include "shell/error.h"
-
-class cClaseDatosADO;
-
 // Small pieces the applicant window's rules share.
 namespace Solicitantes::Detalle {
-
-// Ends a transaction the caller opened: rolled back when e is set (e is returned), else committed.
-[[nodiscard]] Error Terminar(cClaseDatosADO& datos, const Error& e);
 
 // A value as a whole number or a double; Null, Empty and other texts give 0.
 qint64 Entero(const QVariant& v);

@@ -53,10 +53,12 @@ bool BorrarExplotacion(cClaseDatosADO& datos, Prompter& prompter, const QString&
         const RowList l = datos.LeerLista(sql, params, error);
         return !error && !l.isEmpty();
     };
-    const QString pgr = QStringLiteral("No se puede borrar la explotación porque está incluida en el impreso PGR de una "
-                                       "solicitud");
-    const QString gan = QStringLiteral("No se puede borrar la explotación porque está incluida en el impreso GAN-1698 "
-                                       "de una solicitud");
+    const QString pgr = QStringLiteral(
+        "No se puede borrar la explotación porque está incluida en el impreso PGR de una "
+        "solicitud");
+    const QString gan = QStringLiteral(
+        "No se puede borrar la explotación porque está incluida en el impreso GAN-1698 "
+        "de una solicitud");
     struct Uso {
         QString sql;
         QVariantList params;
@@ -64,10 +66,17 @@ bool BorrarExplotacion(cClaseDatosADO& datos, Prompter& prompter, const QString&
     };
     const Uso usos[] = {
         {QStringLiteral("SELECT 1 FROM D00DPG WHERE FDPGCIFNIF = ? AND FDPGORDEXP = ? AND FDPGCODEXP = ? LIMIT 1"),
-         {cifNif, orden, codigo}, &pgr},
-        {QStringLiteral("SELECT 1 FROM D00RAZ WHERE FRAZCIFNIF = ? AND FRAZCODEXP = ? LIMIT 1"), {cifNif, codigo}, &gan},
-        {QStringLiteral("SELECT 1 FROM D00EX4 WHERE FEX4CIFNIF = ? AND FEX4CODEXP = ? LIMIT 1"), {cifNif, codigo}, &gan},
-        {QStringLiteral("SELECT 1 FROM D00SM1 WHERE FSM1CIFNIF = ? AND FSM1CODEXP = ? LIMIT 1"), {cifNif, codigo}, &gan},
+         {cifNif, orden, codigo},
+         &pgr},
+        {QStringLiteral("SELECT 1 FROM D00RAZ WHERE FRAZCIFNIF = ? AND FRAZCODEXP = ? LIMIT 1"),
+         {cifNif, codigo},
+         &gan},
+        {QStringLiteral("SELECT 1 FROM D00EX4 WHERE FEX4CIFNIF = ? AND FEX4CODEXP = ? LIMIT 1"),
+         {cifNif, codigo},
+         &gan},
+        {QStringLiteral("SELECT 1 FROM D00SM1 WHERE FSM1CIFNIF = ? AND FSM1CODEXP = ? LIMIT 1"),
+         {cifNif, codigo},
+         &gan},
     };
     for (const Uso& u : usos) {
         const bool enUso = usada(u.sql, u.params);
@@ -77,22 +86,25 @@ bool BorrarExplotacion(cClaseDatosADO& datos, Prompter& prompter, const QString&
             return false;
         }
     }
-    if ((error = datos.AbrirTransaccion())) return false;
-    const bool existe = datos.LeerFila(kExp, QStringLiteral("FEXPCIFNIF = ? AND FEXPCODEXP = ? AND FEXPNUMORD = ?"),
-                                       {cifNif, codigo, orden}, error);
-    if (!error && existe) error = datos.Borrar(kExp, false);
-    if (!error && existe)
-        error = Funciones::BorrarEnCascada(datos, QStringLiteral("d00Exp"), {cifNif, orden, codigo});
-    if ((error = Terminar(datos, error))) return false;
-    return existe;
+    bool existe = false;
+    error = datos.EnTransaccion([&] {
+        Error e;
+        existe = datos.LeerFila(kExp, QStringLiteral("FEXPCIFNIF = ? AND FEXPCODEXP = ? AND FEXPNUMORD = ?"),
+                                {cifNif, codigo, orden}, e);
+        if (!e && existe) e = datos.Borrar(kExp, false);
+        if (!e && existe) e = Funciones::BorrarEnCascada(datos, QStringLiteral("d00Exp"), {cifNif, orden, codigo});
+        return e;
+    });
+    return !error && existe;
 }
 
 QString ComarcaINE(cClaseDatosADO& datos, const QString& provincia, const QString& municipio, Error& error)
 {
     const RowList list = datos.LeerLista(
-        QStringLiteral("SELECT M00COM.FCOMNOMBRE FROM M00MUN INNER JOIN M00COM ON M00COM.FCOMCODPRV = M00MUN.FMUNCODPRV "
-                       "AND M00COM.FCOMCODCOM = M00MUN.FMUNCODCOM WHERE M00MUN.FMUNCODPRV = ? AND "
-                       "M00MUN.FMUNCODMUN = ?"),
+        QStringLiteral(
+            "SELECT M00COM.FCOMNOMBRE FROM M00MUN INNER JOIN M00COM ON M00COM.FCOMCODPRV = M00MUN.FMUNCODPRV "
+            "AND M00COM.FCOMCODCOM = M00MUN.FMUNCODCOM WHERE M00MUN.FMUNCODPRV = ? AND "
+            "M00MUN.FMUNCODMUN = ?"),
         {provincia, municipio}, error);
     return Texto(list.value(0));
 }
@@ -100,8 +112,8 @@ QString ComarcaINE(cClaseDatosADO& datos, const QString& provincia, const QStrin
 QVariantList FilaExplotacion(const Explotacion& x, qint64 orden, const QString& nombreMunicipio,
                              const QString& nombreProvincia, const QString& comarca)
 {
-    return {x.codigo,    orden,       x.paraje,    nombreMunicipio, nombreProvincia, Funciones::Redondea(x.superficie, 2),
-            comarca,     x.provincia, x.municipio, x.tipo};
+    return {x.codigo, orden,       x.paraje,    nombreMunicipio, nombreProvincia, Funciones::Redondea(x.superficie, 2),
+            comarca,  x.provincia, x.municipio, x.tipo};
 }
 
 }  // namespace Solicitantes

@@ -23,10 +23,12 @@ QString ConsultaListaSolicitantes()
     // Null parts count as empty texts when the names are joined.
     return QStringLiteral(
         "SELECT D00SOL.FSOLCIFNIF AS [CIF/NIF], "
-        "RTrim(RTrim(ifnull(FSOLAPELL1, '')) || ' ' || RTrim(ifnull(FSOLAPELL2, '')) || ' ' || RTrim(ifnull(FSOLNOMBRE, ''))) AS Solicitante, "
+        "RTrim(RTrim(ifnull(FSOLAPELL1, '')) || ' ' || RTrim(ifnull(FSOLAPELL2, '')) || ' ' || "
+        "RTrim(ifnull(FSOLNOMBRE, ''))) AS Solicitante, "
         "D00SOL.FSOLNUMEXP, M00MUN.FMUNNOMBRE AS Municipio, M00PRV.FPRVNOMBRE AS Provincia, "
         "M00BAN.FBANNOMBRE AS Banco, "
-        "RTrim(RTrim(ifnull(FSOLAP1CON, '')) || ' ' || RTrim(ifnull(FSOLAP2CON, '')) || ' ' || RTrim(ifnull(FSOLNOMCON, ''))) AS Cónyuge, "
+        "RTrim(RTrim(ifnull(FSOLAP1CON, '')) || ' ' || RTrim(ifnull(FSOLAP2CON, '')) || ' ' || "
+        "RTrim(ifnull(FSOLNOMCON, ''))) AS Cónyuge, "
         "(SELECT Count(*) FROM D00DEC WHERE D00DEC.FDECCIFNIF = D00SOL.FSOLCIFNIF) AS [Nº de solicitudes] "
         "FROM D00SOL "
         "LEFT JOIN D00BSO ON D00BSO.FBSOCIFNIF = D00SOL.FSOLCIFNIF "
@@ -34,7 +36,8 @@ QString ConsultaListaSolicitantes()
         "LEFT JOIN M00MUN ON M00MUN.FMUNCODPRV = D00SOL.FSOLCODPRV AND M00MUN.FMUNCODMUN = D00SOL.FSOLCODMUN "
         "LEFT JOIN M00PRV ON M00PRV.FPRVCODPRV = D00SOL.FSOLCODPRV "
         "WHERE D00SOL.Usuario LIKE ? "
-        "ORDER BY RTrim(RTrim(ifnull(FSOLAPELL1, '')) || ' ' || RTrim(ifnull(FSOLAPELL2, '')) || ' ' || RTrim(ifnull(FSOLNOMBRE, '')))");
+        "ORDER BY RTrim(RTrim(ifnull(FSOLAPELL1, '')) || ' ' || RTrim(ifnull(FSOLAPELL2, '')) || ' ' || "
+        "RTrim(ifnull(FSOLNOMBRE, '')))");
 }
 
 Error CargaListaSolicitantes(cClaseDatosADO& datos, const QString& filtroUsuario, Funciones::RowArray& lista,

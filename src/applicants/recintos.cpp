@@ -18,8 +18,7 @@ namespace {
 const QString kPca = QStringLiteral("D00PCA");
 const QString kClavePca = QStringLiteral(
     "FPCACIFNIF = ? AND FPCACODPRV = ? AND FPCACODMUN = ? AND FPCAPOLIGO = ? AND FPCAPARCE = ? AND FPCARECINT = ?");
-const QString kClaveSigpac =
-    QStringLiteral("fSigCodMun = ? AND fSigPoligo = ? AND fSigParce = ? AND fSigRecint = ?");
+const QString kClaveSigpac = QStringLiteral("fSigCodMun = ? AND fSigPoligo = ? AND fSigParce = ? AND fSigRecint = ?");
 
 QVariantList clave(const QString& cifNif, const Recinto& r)
 {
@@ -38,8 +37,7 @@ DatosSigpac LeeDatosSigpac(cClaseDatosDAO& sigpac, cClaseDatosADO& datos, const 
 {
     DatosSigpac d;
     error = {};
-    if (!sigpac.LeerFila(kTablaSigpac, kClaveSigpac, {codMun(provincia, municipio), poligono, parcela, recinto},
-                         error))
+    if (!sigpac.LeerFila(kTablaSigpac, kClaveSigpac, {codMun(provincia, municipio), poligono, parcela, recinto}, error))
         return d;
     d.encontrado = true;
     auto campo = [&](const char* c) { return sigpac.Campo(kTablaSigpac, QString::fromLatin1(c)); };
@@ -65,8 +63,8 @@ DatosSigpac LeeDatosSigpac(cClaseDatosDAO& sigpac, cClaseDatosADO& datos, const 
 
 bool AlegacionGuardada(cClaseDatosADO& datos, const QString& cifNif, const Recinto& r, Error& error)
 {
-    const RowList list = datos.LeerLista(QStringLiteral("SELECT FPCAALESIG FROM D00PCA WHERE ") + kClavePca,
-                                         clave(cifNif, r), error);
+    const RowList list =
+        datos.LeerLista(QStringLiteral("SELECT FPCAALESIG FROM D00PCA WHERE ") + kClavePca, clave(cifNif, r), error);
     return !error && !list.isEmpty() && Marca(list.value(0));
 }
 
@@ -108,8 +106,8 @@ int RecuperarRecintos(cClaseDatosADO& datos, Prompter& prompter, cClaseDatosDAO*
 {
     error = {};
     if (!sigpac) return 0;
-    const QString enParcela = QStringLiteral(
-        "FPCACIFNIF = ? AND FPCACODPRV = ? AND FPCACODMUN = ? AND FPCAPOLIGO = ? AND FPCAPARCE = ?");
+    const QString enParcela =
+        QStringLiteral("FPCACIFNIF = ? AND FPCACODPRV = ? AND FPCACODMUN = ? AND FPCAPOLIGO = ? AND FPCAPARCE = ?");
     // Leaves D00PCA without a buffer when the parcel is free, so the rows below hold only what is set.
     if (datos.LeerFila(kPca, enParcela, {cifNif, p.provincia, p.municipio, p.poligono, p.parcela}, error) || error)
         return 0;
@@ -118,43 +116,46 @@ int RecuperarRecintos(cClaseDatosADO& datos, Prompter& prompter, cClaseDatosDAO*
                                                              "fSigParce = ? ORDER BY fSigRecint"),
                                           {codMun(p.provincia, p.municipio), p.poligono, p.parcela}, error);
     if (error || sig.isEmpty()) return 0;
-    if (prompter.ask(QStringLiteral("¿Desea recuperar todos los recintos de la parcela?"), Buttons::YesNo,
-                     Answer::Yes, Icon::Question) != Answer::Yes)
+    if (prompter.ask(QStringLiteral("¿Desea recuperar todos los recintos de la parcela?"), Buttons::YesNo, Answer::Yes,
+                     Icon::Question) != Answer::Yes)
         return 0;
 
     qint64 orden = Funciones::SiguienteParcelaCatastral(datos, cifNif);
     int insertados = 0;
-    if ((error = datos.AbrirTransaccion())) return 0;
-    for (const QVariantList& row : sig.rows()) {
-        auto v = [&](const char* c) { return row.value(sig.columnIndex(QString::fromLatin1(c))); };
-        const double ares = Doble(v("fSIGSupTot"));
-        if (ares == 0) continue;
-        const QString uso = Texto(v("fSIGCodUso")).trimmed();
-        auto set = [&](const char* campo, const QVariant& val) { datos.Campo(kPca, QString::fromLatin1(campo), val); };
-        set("FPCACIFNIF", cifNif);
-        set("FPCACODPRV", p.provincia);
-        set("FPCACODMUN", p.municipio);
-        set("FPCAPOLIGO", p.poligono);
-        set("FPCAPARCE", p.parcela);
-        set("FPCARECINT", Entero(v("fSIGRecint")));
-        set("FPCANUMORD", orden);
-        set("FPCASUPCAT", Funciones::Redondea(ares / 100.0, 2));
-        set("FPCANUMALM", Entero(v("fSIGNumAlm")));
-        set("FPCANUMPIS", Entero(v("fSIGNumPis")));
-        set("FPCANUMALG", Entero(v("fSIGNumAlg")));
-        set("FPCANUMAVE", Entero(v("fSIGNumAve")));
-        set("FPCANUMNOG", Entero(v("fSIGNumNog")));
-        set("FPCANUMCAS", Entero(v("fSIGCAST")));
-        set("FPCACODUSO", uso);
-        set("FPCACAP", Doble(v("FSIGCAP")));
-        set("FPCACOEAUT", EsUsoPastos(uso) ? 100 : 0);
-        set("FPCAALESIG", 0);
-        if ((error = datos.Nuevo(kPca, false))) break;
-        ++orden;
-        ++insertados;
-    }
-    if ((error = Terminar(datos, error))) return 0;
-    return insertados;
+    error = datos.EnTransaccion([&]() -> Error {
+        for (const QVariantList& row : sig.rows()) {
+            auto v = [&](const char* c) { return row.value(sig.columnIndex(QString::fromLatin1(c))); };
+            const double ares = Doble(v("fSIGSupTot"));
+            if (ares == 0) continue;
+            const QString uso = Texto(v("fSIGCodUso")).trimmed();
+            auto set = [&](const char* campo, const QVariant& val) {
+                datos.Campo(kPca, QString::fromLatin1(campo), val);
+            };
+            set("FPCACIFNIF", cifNif);
+            set("FPCACODPRV", p.provincia);
+            set("FPCACODMUN", p.municipio);
+            set("FPCAPOLIGO", p.poligono);
+            set("FPCAPARCE", p.parcela);
+            set("FPCARECINT", Entero(v("fSIGRecint")));
+            set("FPCANUMORD", orden);
+            set("FPCASUPCAT", Funciones::Redondea(ares / 100.0, 2));
+            set("FPCANUMALM", Entero(v("fSIGNumAlm")));
+            set("FPCANUMPIS", Entero(v("fSIGNumPis")));
+            set("FPCANUMALG", Entero(v("fSIGNumAlg")));
+            set("FPCANUMAVE", Entero(v("fSIGNumAve")));
+            set("FPCANUMNOG", Entero(v("fSIGNumNog")));
+            set("FPCANUMCAS", Entero(v("fSIGCAST")));
+            set("FPCACODUSO", uso);
+            set("FPCACAP", Doble(v("FSIGCAP")));
+            set("FPCACOEAUT", EsUsoPastos(uso) ? 100 : 0);
+            set("FPCAALESIG", 0);
+            if (Error e = datos.Nuevo(kPca, false)) return e;
+            ++orden;
+            ++insertados;
+        }
+        return {};
+    });
+    return error ? 0 : insertados;
 }
 
 bool BorrarRecinto(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, const Recinto& r, Error& error)
@@ -172,42 +173,61 @@ bool BorrarRecinto(cClaseDatosADO& datos, Prompter& prompter, const QString& cif
                          Icon::Critical);
         return false;
     }
-    if ((error = datos.AbrirTransaccion())) return false;
-    const bool existe = datos.LeerFila(kPca, kClavePca, clave(cifNif, r), error);
-    if (!error && existe) error = datos.Borrar(kPca, false);
-    if (!error && existe)
-        error = Funciones::BorrarEnCascada(datos, QStringLiteral("d00PCA"),
+    bool existe = false;
+    error = datos.EnTransaccion([&] {
+        Error e;
+        existe = datos.LeerFila(kPca, kClavePca, clave(cifNif, r), e);
+        if (!e && existe) e = datos.Borrar(kPca, false);
+        if (!e && existe)
+            e = Funciones::BorrarEnCascada(datos, QStringLiteral("d00PCA"),
                                            {cifNif, r.provincia, r.municipio, r.poligono, r.parcela, r.recinto});
-    if ((error = Terminar(datos, error))) return false;
-    return existe;
+        return e;
+    });
+    return !error && existe;
 }
 
 QString CatastralDeINE(cClaseDatosADO& datos, const QString& provincia, const QString& municipioIne, Error& error)
 {
-    const RowList list = datos.LeerLista(
-        QStringLiteral("SELECT FMUNCATAST FROM M00MUN WHERE FMUNCODPRV = ? AND FMUNCODMUN = ?"), {provincia, municipioIne},
-        error);
+    const RowList list =
+        datos.LeerLista(QStringLiteral("SELECT FMUNCATAST FROM M00MUN WHERE FMUNCODPRV = ? AND FMUNCODMUN = ?"),
+                        {provincia, municipioIne}, error);
     return Texto(list.value(0));
 }
 
 QString ComarcaCatastral(cClaseDatosADO& datos, const QString& provincia, const QString& municipio, Error& error)
 {
     const RowList list = datos.LeerLista(
-        QStringLiteral("SELECT M00COM.FCOMNOMBRE FROM M00MUN INNER JOIN M00COM ON M00COM.FCOMCODPRV = M00MUN.FMUNCODPRV "
-                       "AND M00COM.FCOMCODCOM = M00MUN.FMUNCODCOM WHERE M00MUN.FMUNCODPRV = ? AND "
-                       "M00MUN.FMUNCATAST = ?"),
+        QStringLiteral(
+            "SELECT M00COM.FCOMNOMBRE FROM M00MUN INNER JOIN M00COM ON M00COM.FCOMCODPRV = M00MUN.FMUNCODPRV "
+            "AND M00COM.FCOMCODCOM = M00MUN.FMUNCODCOM WHERE M00MUN.FMUNCODPRV = ? AND "
+            "M00MUN.FMUNCATAST = ?"),
         {provincia, municipio}, error);
     return Texto(list.value(0));
 }
 
-QVariantList FilaRecinto(const Recinto& r, qint64 orden, const QString& nombreMunicipio,
-                         const QString& nombreProvincia, const QString& comarca)
+QVariantList FilaRecinto(const Recinto& r, qint64 orden, const QString& nombreMunicipio, const QString& nombreProvincia,
+                         const QString& comarca)
 {
     return {
-        orden,       nombreMunicipio, nombreProvincia, r.poligono,  r.parcela,
-        r.recinto,   Funciones::Redondea(r.superficie, 2), comarca, r.provincia, r.municipio,
-        r.almendros, r.pistachos,     r.algarrobos,    r.avellanos, r.nogales,
-        r.alegacion ? 1 : 0, r.castanos, Funciones::Redondea(r.cap, 2), Funciones::Redondea(r.coeficienteRevision, 2),
+        orden,
+        nombreMunicipio,
+        nombreProvincia,
+        r.poligono,
+        r.parcela,
+        r.recinto,
+        Funciones::Redondea(r.superficie, 2),
+        comarca,
+        r.provincia,
+        r.municipio,
+        r.almendros,
+        r.pistachos,
+        r.algarrobos,
+        r.avellanos,
+        r.nogales,
+        r.alegacion ? 1 : 0,
+        r.castanos,
+        Funciones::Redondea(r.cap, 2),
+        Funciones::Redondea(r.coeficienteRevision, 2),
     };
 }
 

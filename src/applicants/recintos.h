@@ -78,7 +78,7 @@ QString CatastralDeINE(cClaseDatosADO& datos, const QString& provincia, const QS
 QString ComarcaCatastral(cClaseDatosADO& datos, const QString& provincia, const QString& municipio, Error& error);
 
 // The grid row of a saved enclosure, in the grid's column order.
-QVariantList FilaRecinto(const Recinto& r, qint64 orden, const QString& nombreMunicipio,
-                         const QString& nombreProvincia, const QString& comarca);
+QVariantList FilaRecinto(const Recinto& r, qint64 orden, const QString& nombreMunicipio, const QString& nombreProvincia,
+                         const QString& comarca);
 
 }  // namespace Solicitantes

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -36,7 +37,10 @@ bool makeApplication()
     return true;
 }
 
-QString cifDe(int i) { return QStringLiteral("%1B").arg(i, 8, 10, QLatin1Char('0')); }
+QString cifDe(int i)
+{
+    return QStringLiteral("%1B").arg(i, 8, 10, QLatin1Char('0'));
+}
 
 // 20,000 applicants in the seeded municipalities, every other one with a bank account, one in five with an
 // application; the administrator sees them all.
@@ -56,16 +60,17 @@ struct Registro {
             QStringLiteral("INSERT INTO D00BSO (Id, FBSOCIFNIF, FBSOCODBAN, FBSOCODSUC) VALUES (?, ?, ?, '0001')"));
         SqliteStatement dec =
             db.prepare(QStringLiteral("INSERT INTO D00DEC (Id, FDECCIFNIF, FDECCODSOL) VALUES (?, ?, 1)"));
-        const QStringList apellidos{QStringLiteral("GARCÍA"),  QStringLiteral("PÉREZ"),  QStringLiteral("LÓPEZ"),
-                                    QStringLiteral("MARTÍN"),  QStringLiteral("SÁNCHEZ"), QStringLiteral("RUIZ"),
-                                    QStringLiteral("D'ORS"),   QStringLiteral("ALONSO")};
+        const QStringList apellidos{QStringLiteral("GARCÍA"), QStringLiteral("PÉREZ"),   QStringLiteral("LÓPEZ"),
+                                    QStringLiteral("MARTÍN"), QStringLiteral("SÁNCHEZ"), QStringLiteral("RUIZ"),
+                                    QStringLiteral("D'ORS"),  QStringLiteral("ALONSO")};
         const QStringList provincias{QStringLiteral("03"), QStringLiteral("09"), QStringLiteral("16"),
                                      QStringLiteral("27"), QStringLiteral("30")};
         const QStringList bancos{QStringLiteral("0001"), QStringLiteral("2071"), QStringLiteral("2106")};
         for (int i = 0; i < kSolicitantes; ++i) {
             if (sol.bindAll({i + 1, cifDe(i), apellidos[i % 8], apellidos[(i / 8) % 8],
                              QStringLiteral("NOMBRE %1").arg(i), provincias[i % 5],
-                             QStringLiteral("00%1").arg(1 + i % 3), QStringLiteral("%1").arg(i, 7, 10, QLatin1Char('0')),
+                             QStringLiteral("00%1").arg(1 + i % 3),
+                             QStringLiteral("%1").arg(i, 7, 10, QLatin1Char('0')),
                              i % 7 == 0 ? QVariant(QStringLiteral("REPRESENTANTE")) : QVariant()}) ||
                 sol.execute())
                 std::abort();

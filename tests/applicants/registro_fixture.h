@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDir>
+
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
@@ -11,7 +12,10 @@
 #include "support/test_db.h"
 
 // Texts read in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 inline void PrintTo(const QStringList& list, std::ostream* os)
 {
     *os << '{';

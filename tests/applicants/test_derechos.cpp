@@ -25,8 +25,7 @@ class DerechosTab : public RegistroTest {};
 TEST_F(DerechosTab, IdentifierCheck)
 {
     const QString longitud = "Indentificador de derecho incorrecto, debe tener 15 posiciones";
-    const QString formato =
-        "Formato de indentificador de derecho incorrecto,no cumple con el formato DPUNNNNNNNNNNNN";
+    const QString formato = "Formato de indentificador de derecho incorrecto,no cumple con el formato DPUNNNNNNNNNNNN";
     const std::pair<const char*, QString> casos[] = {
         {"dpu000000000123", {}},      {"DPU00000000012", longitud}, {"", longitud},
         {"DPU00000000012A", formato}, {"XPU000000000123", formato},
@@ -43,16 +42,16 @@ TEST_F(DerechosTab, DeletedEntitlementsLeaveAGapThatRenumberingCloses)
     // Reserve after initial allocation; within an origin set-aside, special with area, the rest; value descending;
     // equal values by number.
     const Derecho guardados[] = {
-        derecho("DPU000000000005", 2, 2, 300),       derecho("DPU000000000004", 2, 1, 100),
-        derecho("DPU000000000003", 2, 1, 100),       derecho("DPU000000000002", 2, 1, 500),
+        derecho("DPU000000000005", 2, 2, 300),      derecho("DPU000000000004", 2, 1, 100),
+        derecho("DPU000000000003", 2, 1, 100),      derecho("DPU000000000002", 2, 1, 500),
         derecho("DPU000000000001", 3, 1, 50, true), derecho("DPU000000000006", 1, 1, 10),
     };
     const OpcionesDerechos opciones{true};
     for (const Derecho& d : guardados) ASSERT_TRUE(GuardarDerecho(datos, p, kCif, d, opciones).escrito);
     ASSERT_FALSE(RenumerarDerechos(datos, kCif));
-    EXPECT_EQ(t.scalar("SELECT group_concat(FDERNUMDER, ' ') FROM (SELECT * FROM D00DER ORDER BY FDERNUMORD)")
-                  .toString(),
-              "6 1 2 3 4 5");
+    EXPECT_EQ(
+        t.scalar("SELECT group_concat(FDERNUMDER, ' ') FROM (SELECT * FROM D00DER ORDER BY FDERNUMORD)").toString(),
+        "6 1 2 3 4 5");
 
     // A delete leaves a gap that renumbering closes.
     ASSERT_FALSE(BorrarDerechos(datos, kCif, {"DPU000000000002", "DPU000000000003"}));

@@ -1,4 +1,5 @@
 #include <QHash>
+
 #include <gtest/gtest.h>
 
 #include "applicants/estado_edicion.h"

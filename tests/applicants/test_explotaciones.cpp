@@ -1,6 +1,6 @@
 #include "applicants/explotaciones.h"
-#include "shell/funciones_codigos.h"
 #include "registro_fixture.h"
+#include "shell/funciones_codigos.h"
 
 using namespace Solicitantes;
 
@@ -49,14 +49,16 @@ TEST_F(ExplotacionesTab, RegionalAndNationalCodes)
 TEST_F(ExplotacionesTab, DeleteRefusedWhileAFormUsesIt)
 {
     const QString pgr = "No se puede borrar la explotación porque está incluida en el impreso PGR de una solicitud";
-    const QString gan = "No se puede borrar la explotación porque está incluida en el impreso GAN-1698 de una solicitud";
+    const QString gan =
+        "No se puede borrar la explotación porque está incluida en el impreso GAN-1698 de una solicitud";
     for (int i = 1; i <= 3; ++i) {
         Explotacion x = explotacion(QStringLiteral("ES03001000000%1").arg(i));
         ASSERT_TRUE(GuardarExplotacion(datos, p, kCif, x).guardado);
     }
-    t.exec("INSERT INTO D00DPG (Id, FDPGCIFNIF, FDPGCODSOL, FDPGORDEXP, FDPGCODEXP) VALUES (1, ?, 1, 1, "
-           "'ES030010000001')",
-           {kCif});
+    t.exec(
+        "INSERT INTO D00DPG (Id, FDPGCIFNIF, FDPGCODSOL, FDPGORDEXP, FDPGCODEXP) VALUES (1, ?, 1, 1, "
+        "'ES030010000001')",
+        {kCif});
     t.exec("INSERT INTO D00SM1 (Id, FSM1CIFNIF, FSM1CODSOL, FSM1CODEXP) VALUES (1, ?, 1, 'ES030010000001')", {kCif});
     t.exec("INSERT INTO D00SM1 (Id, FSM1CIFNIF, FSM1CODSOL, FSM1CODEXP) VALUES (2, ?, 1, 'ES030010000002')", {kCif});
     p.log.clear();

@@ -59,7 +59,7 @@ TEST_F(RecintosTab, CoefficientRule)
         const char* uso;
         bool alegacion;
         M momento;
-        double cap, autoev;          // result
+        double cap, autoev;  // result
         bool capOn, autoevOn;
     } casos[] = {
         // In the region CAP follows SIGPAC (60) unless an allegation is presented.

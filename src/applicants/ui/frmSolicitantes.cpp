@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QShowEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -12,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabBar>
@@ -261,7 +261,10 @@ void frmSolicitantes::creaHerramientas()
         registros->addAction(h(id));
 }
 
-QAction* frmSolicitantes::herramienta(const QString& id) const { return herramientas_.value(id); }
+QAction* frmSolicitantes::herramienta(const QString& id) const
+{
+    return herramientas_.value(id);
+}
 
 void frmSolicitantes::marcaHerramienta(const QString& id, bool on)
 {
@@ -332,7 +335,10 @@ void frmSolicitantes::Activa()
     vstDatosSIGPAC->setTabEnabled(1, false);
 }
 
-void frmSolicitantes::SetoSIGPAC(std::shared_ptr<cClaseDatosDAO> db) { sigpac_ = std::move(db); }
+void frmSolicitantes::SetoSIGPAC(std::shared_ptr<cClaseDatosDAO> db)
+{
+    sigpac_ = std::move(db);
+}
 
 bool frmSolicitantes::Ocultar()
 {
@@ -364,7 +370,10 @@ bool frmSolicitantes::Ocultar()
     return true;
 }
 
-void frmSolicitantes::reject() { Ocultar(); }
+void frmSolicitantes::reject()
+{
+    Ocultar();
+}
 
 void frmSolicitantes::closeEvent(QCloseEvent* event)
 {
@@ -374,22 +383,25 @@ void frmSolicitantes::closeEvent(QCloseEvent* event)
 
 // ---- editing states
 
-int frmSolicitantes::pestana() const { return vstSolicitantes->currentIndex(); }
+int frmSolicitantes::pestana() const
+{
+    return vstSolicitantes->currentIndex();
+}
 
 DataGrid* frmSolicitantes::gridDePestana(int p) const
 {
     switch (p) {
-    case kGeneral:
-    case kDetalles:
-        return jgrSolicitantes;
-    case kRecintos:
-        return jgrRecintos;
-    case kExplotaciones:
-        return jgrExplotaciones;
-    case kCrotales:
-        return jgrCrotales;
-    default:
-        return jgrDerechos;
+        case kGeneral:
+        case kDetalles:
+            return jgrSolicitantes;
+        case kRecintos:
+            return jgrRecintos;
+        case kExplotaciones:
+            return jgrExplotaciones;
+        case kCrotales:
+            return jgrCrotales;
+        default:
+            return jgrDerechos;
     }
 }
 
@@ -453,8 +465,8 @@ void frmSolicitantes::CargaListaSolicitantes()
     filasSolicitantes_ = filas;
     columnasSolicitantes_ = filas > 0 ? columnas : jgrSolicitantes->columnCount();
     jgrSolicitantes->setRows(aSolicitantes_, filasSolicitantes_);
-    if (filas > 0) jgrSolicitantes->setCurrentRow(jgrSolicitantes->model()->dataRow(
-                       jgrSolicitantes->model()->firstDataIndex()));
+    if (filas > 0)
+        jgrSolicitantes->setCurrentRow(jgrSolicitantes->model()->dataRow(jgrSolicitantes->model()->firstDataIndex()));
     Funciones::MuestraMensajeBarraEstado(stbSolicitantes, TextoSolicitantes(filas));
 }
 
@@ -604,8 +616,8 @@ void frmSolicitantes::vstSolicitantes_Switch(int anterior, int& nueva, bool& can
         } else {
             marcaHerramienta(QStringLiteral("ID_Borrar"), hayFilas);
             if (nueva == kRecintos) marcaHerramienta(QStringLiteral("ID_ListarIncRecintos"), hayFilas);
-            static const QString sufijos[] = {{}, {}, QStringLiteral(" recintos"), QStringLiteral(" Explotaciones"),
-                                              QStringLiteral(" Crotales")};
+            static const QString sufijos[] = {
+                {}, {}, QStringLiteral(" recintos"), QStringLiteral(" Explotaciones"), QStringLiteral(" Crotales")};
             muestraCuenta(g, sufijos[nueva]);
         }
     }

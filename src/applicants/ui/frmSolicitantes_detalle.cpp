@@ -36,9 +36,18 @@ using namespace Solicitantes;
 
 namespace {
 
-QString texto(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
-double numero(const QVariant& v) { return SpanishText::toNumber(v).value_or(0.0); }
-bool marcado(const QVariant& v) { return SpanishText::toBoolean(v).value_or(false); }
+QString texto(const QVariant& v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+double numero(const QVariant& v)
+{
+    return SpanishText::toNumber(v).value_or(0.0);
+}
+bool marcado(const QVariant& v)
+{
+    return SpanishText::toBoolean(v).value_or(false);
+}
 
 const QString kSufijoRecintos = QStringLiteral(" recintos");
 const QString kSufijoExplotaciones = QStringLiteral(" Explotaciones");
@@ -103,10 +112,10 @@ void frmSolicitantes::cargaDetalle(DataGrid* grid, const QString& consulta, Func
     const QModelIndex primera = grid->model()->firstDataIndex();
     if (primera.isValid()) grid->setCurrentRow(grid->model()->dataRow(primera));
     bRefrescando_ = false;
-    const int p = grid == jgrRecintos ? kRecintos
+    const int p = grid == jgrRecintos        ? kRecintos
                   : grid == jgrExplotaciones ? kExplotaciones
-                  : grid == jgrCrotales ? kCrotales
-                                        : kDerechosRPU;
+                  : grid == jgrCrotales      ? kCrotales
+                                             : kDerechosRPU;
     filaAnterior_[p] = grid->currentRow();
     actualizaMarcoDetalle(grid);
     if (mensaje) muestraCuenta(grid, sufijo);
@@ -160,14 +169,15 @@ void frmSolicitantes::refrescaDetalle(DataGrid* grid, bool alta, bool baja, bool
         if (grid == jgrDerechos) CargaJgrDerechos(false);
         Funciones::ConfiguraJanusGridEx(grid, false);
     }
-    const int p = grid == jgrRecintos ? kRecintos
+    const int p = grid == jgrRecintos        ? kRecintos
                   : grid == jgrExplotaciones ? kExplotaciones
-                  : grid == jgrCrotales ? kCrotales
-                                        : kDerechosRPU;
+                  : grid == jgrCrotales      ? kCrotales
+                                             : kDerechosRPU;
     filaAnterior_[p] = grid->currentRow();
-    (grid == jgrRecintos ? aRecintos_ : grid == jgrExplotaciones ? aExplotaciones_
-                                    : grid == jgrCrotales       ? aCrotales_
-                                                                : aDerechos_) = m->rows();
+    (grid == jgrRecintos        ? aRecintos_
+     : grid == jgrExplotaciones ? aExplotaciones_
+     : grid == jgrCrotales      ? aCrotales_
+                                : aDerechos_) = m->rows();
     actualizaMarcoDetalle(grid);
     QApplication::restoreOverrideCursor();
 }
@@ -225,10 +235,10 @@ void frmSolicitantes::Refrescaderechos(bool alta, bool baja, bool cambio)
 void frmSolicitantes::filaDetalleCambiada(DataGrid* grid, int anterior)
 {
     if (bRefrescando_ || bCargandoLista_) return;
-    const int p = grid == jgrRecintos ? kRecintos
+    const int p = grid == jgrRecintos        ? kRecintos
                   : grid == jgrExplotaciones ? kExplotaciones
-                  : grid == jgrCrotales ? kCrotales
-                                        : kDerechosRPU;
+                  : grid == jgrCrotales      ? kCrotales
+                                             : kDerechosRPU;
     const int actual = grid->currentRow();
     if (bModificado_ && actual != anterior) {
         bRefrescando_ = true;
@@ -236,10 +246,10 @@ void frmSolicitantes::filaDetalleCambiada(DataGrid* grid, int anterior)
         if (!salir) {
             if (anterior >= 0) grid->setCurrentRow(anterior);
             bRefrescando_ = false;
-            QWidget* primero = p == kRecintos ? static_cast<QWidget*>(txtPCACodPrv)
+            QWidget* primero = p == kRecintos        ? static_cast<QWidget*>(txtPCACodPrv)
                                : p == kExplotaciones ? static_cast<QWidget*>(txtExpCodExp)
-                               : p == kCrotales ? static_cast<QWidget*>(txtCroNumIde)
-                                                : static_cast<QWidget*>(txtDerID);
+                               : p == kCrotales      ? static_cast<QWidget*>(txtCroNumIde)
+                                                     : static_cast<QWidget*>(txtDerID);
             if (p == kDerechosRPU) vstSolicitantes->setCurrentIndex(kDerechosRPU);
             primero->setFocus();
             return;
@@ -250,19 +260,19 @@ void frmSolicitantes::filaDetalleCambiada(DataGrid* grid, int anterior)
     filaAnterior_[p] = actual;
     if (actual != anterior && actual >= 0) {
         switch (p) {
-        case kRecintos:
-            PintaDatosParcelas();
-            break;
-        case kExplotaciones:
-            PintaDatosExplotaciones();
-            break;
-        case kCrotales:
-            PintaDatosCrotales();
-            GuardaUltimoCrotal();
-            break;
-        default:
-            PintaDatosDerechos();
-            break;
+            case kRecintos:
+                PintaDatosParcelas();
+                break;
+            case kExplotaciones:
+                PintaDatosExplotaciones();
+                break;
+            case kCrotales:
+                PintaDatosCrotales();
+                GuardaUltimoCrotal();
+                break;
+            default:
+                PintaDatosDerechos();
+                break;
         }
     } else if (actual < 0 && anterior < 0) {
         if (p == kRecintos) {
@@ -321,9 +331,12 @@ void frmSolicitantes::PintaDatosParcelas()
     compruebaCodigo(txtPCACodPrv);
     txtPCACodMun->setText(texto(Funciones::ValorCelda(jgrRecintos, QStringLiteral("FPCACODMUN"))));
     compruebaCodigo(txtPCACodMun);
-    fplPCAPoligo->setValue(static_cast<qlonglong>(numero(Funciones::ValorCelda(jgrRecintos, QStringLiteral("Polígono")))));
-    fplPCAParce->setValue(static_cast<qlonglong>(numero(Funciones::ValorCelda(jgrRecintos, QStringLiteral("Parcela")))));
-    fplPCARecint->setValue(static_cast<qlonglong>(numero(Funciones::ValorCelda(jgrRecintos, QStringLiteral("Recinto")))));
+    fplPCAPoligo->setValue(
+        static_cast<qlonglong>(numero(Funciones::ValorCelda(jgrRecintos, QStringLiteral("Polígono")))));
+    fplPCAParce->setValue(
+        static_cast<qlonglong>(numero(Funciones::ValorCelda(jgrRecintos, QStringLiteral("Parcela")))));
+    fplPCARecint->setValue(
+        static_cast<qlonglong>(numero(Funciones::ValorCelda(jgrRecintos, QStringLiteral("Recinto")))));
     fpdPCASupTot->setValue(numero(Funciones::ValorCelda(jgrRecintos, QStringLiteral("Sup Total"))));
     fpdPCACAP->setValue(numero(Funciones::ValorCelda(jgrRecintos, QStringLiteral("ElePas"))));
     fpdPCAAutoev->setValue(numero(Funciones::ValorCelda(jgrRecintos, QStringLiteral("Autoev"))));
@@ -555,8 +568,8 @@ void frmSolicitantes::copiaUltimoCrotal(QWidget* desde)
         }
         if (cboCroTipo->isEnabled()) cboCroTipo->setFocus();
     } else if (desde == cboCroTipo) {
-        const int i = Funciones::BuscaEnCombo(cboCroTipo, ultimoCrotal_.value(QStringLiteral("cboCroTipo")).toString(),
-                                              false);
+        const int i =
+            Funciones::BuscaEnCombo(cboCroTipo, ultimoCrotal_.value(QStringLiteral("cboCroTipo")).toString(), false);
         cboCroTipo->setCurrentIndex(i > 0 ? i : -1);
         MarcarModificado();
         txtCroNumIde->setFocus();
@@ -606,8 +619,8 @@ void frmSolicitantes::PintaDatosDerechos()
     bModificado_ = true;
     bPintando_ = true;
     Error e;
-    const RowList ugm = datos_.LeerLista(QStringLiteral("SELECT FSOLUGMPRF, fSolUGMAct FROM D00SOL WHERE FSOLCIFNIF = ?"),
-                                         {cifNifActual()}, e);
+    const RowList ugm = datos_.LeerLista(
+        QStringLiteral("SELECT FSOLUGMPRF, fSolUGMAct FROM D00SOL WHERE FSOLCIFNIF = ?"), {cifNifActual()}, e);
     if (!e && !ugm.isEmpty()) {
         txtSolUGMPrf->setValue(numero(ugm.value(0)));
         txtSolUGMAct->setValue(numero(ugm.value(1)));
@@ -620,7 +633,8 @@ void frmSolicitantes::PintaDatosDerechos()
     chkDerJusSUP->setEnabled(tipo == 3);
     if (tipo != 3) chkDerJusSUP->setChecked(false);
     txtImpDer->setValue(numero(Funciones::ValorCelda(jgrDerechos, QStringLiteral("Importe"))));
-    txtDerSuperf->setValue(static_cast<qlonglong>(numero(Funciones::ValorCelda(jgrDerechos, QStringLiteral("Participa")))));
+    txtDerSuperf->setValue(
+        static_cast<qlonglong>(numero(Funciones::ValorCelda(jgrDerechos, QStringLiteral("Participa")))));
     chkDerJusSUP->setChecked(marcado(Funciones::ValorCelda(jgrDerechos, QStringLiteral("SUP"))));
     txtCmaOri->setText(texto(Funciones::ValorCelda(jgrDerechos, QStringLiteral("C.A."))));
     if (txtCmaOri->text().isEmpty())

@@ -82,16 +82,16 @@ QWidget* paginaDetalle(QWidget* pagina, DataGrid* grid, QWidget* marco, int anch
 QWidget* frmSolicitantes::creaGeneral()
 {
     auto* pagina = new QWidget;
-    jgrSolicitantes = rejilla(
-        pagina, QStringLiteral("jgrSolicitantes"),
-        {columna(QStringLiteral("CIF/NIF"), QStringLiteral("CIF/NIF"), 1300),
-         columna(QStringLiteral("Solicitante"), QStringLiteral("Solicitante"), 4200),
-         columna(QStringLiteral("FSOLNUMEXP"), QStringLiteral("Nº expediente"), 1300),
-         columna(QStringLiteral("Municipio"), QStringLiteral("Municipio"), 2800),
-         columna(QStringLiteral("Provincia"), QStringLiteral("Provincia"), 1500),
-         columna(QStringLiteral("Banco"), QStringLiteral("Banco"), 2800),
-         columna(QStringLiteral("Cónyuge"), QStringLiteral("Representante legal"), 3000),
-         columna(QStringLiteral("Nº de solicitudes"), QStringLiteral("Nº de solicitudes"), 1400, true)});
+    jgrSolicitantes =
+        rejilla(pagina, QStringLiteral("jgrSolicitantes"),
+                {columna(QStringLiteral("CIF/NIF"), QStringLiteral("CIF/NIF"), 1300),
+                 columna(QStringLiteral("Solicitante"), QStringLiteral("Solicitante"), 4200),
+                 columna(QStringLiteral("FSOLNUMEXP"), QStringLiteral("Nº expediente"), 1300),
+                 columna(QStringLiteral("Municipio"), QStringLiteral("Municipio"), 2800),
+                 columna(QStringLiteral("Provincia"), QStringLiteral("Provincia"), 1500),
+                 columna(QStringLiteral("Banco"), QStringLiteral("Banco"), 2800),
+                 columna(QStringLiteral("Cónyuge"), QStringLiteral("Representante legal"), 3000),
+                 columna(QStringLiteral("Nº de solicitudes"), QStringLiteral("Nº de solicitudes"), 1400, true)});
     jgrSolicitantes->view()->setSelectionMode(QAbstractItemView::ExtendedSelection);
     jgrSolicitantes->setPrompter(prompter_);
     jgrSolicitantes->view()->installEventFilter(this);
@@ -157,8 +157,7 @@ QWidget* frmSolicitantes::creaDetalles()
     gr->setColumnStretch(3, 1);
 
     // " Domicilio de notificación "
-    QGroupBox* domicilio =
-        marco(pagina, QStringLiteral(" Domicilio de notificación "), QStringLiteral("fraDomicilio"));
+    QGroupBox* domicilio = marco(pagina, QStringLiteral(" Domicilio de notificación "), QStringLiteral("fraDomicilio"));
     auto* gd = new QGridLayout(domicilio);
     txtSolDirecc = texto(domicilio, Campo::Direccion, 50, 111, Tag::Direccion);
     txtSolCodPrv = texto(domicilio, Campo::Provincia, 2, 112, Tag::Provincia, true);
@@ -421,38 +420,39 @@ QWidget* frmSolicitantes::creaRecintos()
 QWidget* frmSolicitantes::creaExplotaciones()
 {
     auto* pagina = new QWidget;
-    jgrExplotaciones = rejilla(
-        pagina, QStringLiteral("jgrExplotaciones"),
-        {columna(QStringLiteral("Código Explotación"), QStringLiteral("Código Explotación"), 1900),
-         columna(QStringLiteral("Orden"), QStringLiteral("Orden"), 600, true, false),
-         columna(QStringLiteral("Finca o paraje"), QStringLiteral("Finca o paraje"), 2300),
-         columna(QStringLiteral("Municipio"), QStringLiteral("Municipio"), 2300),
-         columna(QStringLiteral("Provincia"), QStringLiteral("Provincia"), 1300),
-         columna(QStringLiteral("Superficie"), QStringLiteral("Superficie"), 1100, true, true,
-                 QStringLiteral("###,##0.00")),
-         columna(QStringLiteral("Comarca"), QStringLiteral("Comarca"), 2000),
-         columna(QStringLiteral("CodPrv"), QString(), 500, false, false),
-         columna(QStringLiteral("CodMun"), QString(), 500, false, false),
-         columna(QStringLiteral("Tipo"), QStringLiteral("Tipo de explotación"), 500, true, false)});
+    jgrExplotaciones =
+        rejilla(pagina, QStringLiteral("jgrExplotaciones"),
+                {columna(QStringLiteral("Código Explotación"), QStringLiteral("Código Explotación"), 1900),
+                 columna(QStringLiteral("Orden"), QStringLiteral("Orden"), 600, true, false),
+                 columna(QStringLiteral("Finca o paraje"), QStringLiteral("Finca o paraje"), 2300),
+                 columna(QStringLiteral("Municipio"), QStringLiteral("Municipio"), 2300),
+                 columna(QStringLiteral("Provincia"), QStringLiteral("Provincia"), 1300),
+                 columna(QStringLiteral("Superficie"), QStringLiteral("Superficie"), 1100, true, true,
+                         QStringLiteral("###,##0.00")),
+                 columna(QStringLiteral("Comarca"), QStringLiteral("Comarca"), 2000),
+                 columna(QStringLiteral("CodPrv"), QString(), 500, false, false),
+                 columna(QStringLiteral("CodMun"), QString(), 500, false, false),
+                 columna(QStringLiteral("Tipo"), QStringLiteral("Tipo de explotación"), 500, true, false)});
 
     vseDetallesExplotaciones = marco(pagina, QStringLiteral(" Detalles "), QStringLiteral("vseDetallesExplotaciones"));
     auto* g = new QGridLayout(vseDetallesExplotaciones);
-    txtExpCodExp = texto(vseDetallesExplotaciones, QStringLiteral("txtExpCodExp"), 14, 301,
-                         QStringLiteral("Código Explotación:"));
+    txtExpCodExp =
+        texto(vseDetallesExplotaciones, QStringLiteral("txtExpCodExp"), 14, 301, QStringLiteral("Código Explotación:"));
     cmdAutonomico = new QPushButton(QStringLiteral("Autonómico"), vseDetallesExplotaciones);
     cmdAutonomico->setObjectName(QStringLiteral("cmdAutonomico"));
     cmdAutonomico->setAutoDefault(false);
     txtExpCodAut = texto(vseDetallesExplotaciones, QStringLiteral("txtExpCodAut"), 12, 302);
     txtExpCodAut->setVisible(false);
-    txtExpParaje = texto(vseDetallesExplotaciones, QStringLiteral("txtExpParaje"), 50, 303,
-                         QStringLiteral("Finca o paraje:"));
+    txtExpParaje =
+        texto(vseDetallesExplotaciones, QStringLiteral("txtExpParaje"), 50, 303, QStringLiteral("Finca o paraje:"));
     txtExpCodPrv = texto(vseDetallesExplotaciones, QStringLiteral("txtExpCodPrv"), 2, 304,
                          QStringLiteral("Provincia:|m00Prv|fPrvCodPrv|lblPrvNombreExplotacion"), true);
     lblPrvNombreExplotacion = descripcion(vseDetallesExplotaciones, QStringLiteral("lblPrvNombreExplotacion"));
     txtExpCodMun = texto(vseDetallesExplotaciones, QStringLiteral("txtExpCodMun"), 3, 305,
                          QStringLiteral("Municipio:|m00Mun|fMunCodPrv,fMunCodMun|lblMunNombreExplotacion"), true);
     lblMunNombreExplotacion = descripcion(vseDetallesExplotaciones, QStringLiteral("lblMunNombreExplotacion"));
-    fpdExpSuperf = decimal(vseDetallesExplotaciones, QStringLiteral("fpdExpSuperf"), 306, QStringLiteral("Superficie:"));
+    fpdExpSuperf =
+        decimal(vseDetallesExplotaciones, QStringLiteral("fpdExpSuperf"), 306, QStringLiteral("Superficie:"));
     txtExpNumord = texto(vseDetallesExplotaciones, QStringLiteral("txtExpNumord"), 5);
     txtExpNumord->setVisible(false);
     auto* codigo = new QHBoxLayout;
@@ -468,8 +468,8 @@ QWidget* frmSolicitantes::creaExplotaciones()
     fila(g, 3, 0, QStringLiteral("Municipio:"), txtExpCodMun);
     g->addWidget(lblMunNombreExplotacion, 3, 2);
     fila(g, 4, 0, QStringLiteral("Superficie:"), fpdExpSuperf);
-    QGroupBox* tipo = marco(vseDetallesExplotaciones, QStringLiteral("Tipo de explotación"),
-                            QStringLiteral("fraTipoExplotacion"));
+    QGroupBox* tipo =
+        marco(vseDetallesExplotaciones, QStringLiteral("Tipo de explotación"), QStringLiteral("fraTipoExplotacion"));
     auto* gt = new QGridLayout(tipo);
     optBOVINO = new QRadioButton(QStringLiteral("Bovino"), tipo);
     optOVICAP = new QRadioButton(QStringLiteral("Ovino-Caprino"), tipo);
@@ -508,8 +508,7 @@ QWidget* frmSolicitantes::creaCrotales()
     vseDetallesCrotales = marco(pagina, QStringLiteral(" Detalles "), QStringLiteral("vseDetallesCrotales"));
     auto* g = new QGridLayout(vseDetallesCrotales);
     txtCroNumIde = texto(vseDetallesCrotales, QStringLiteral("txtCroNumIde"), 14, 401, QStringLiteral("Crotal:"));
-    QGroupBox* animal =
-        marco(vseDetallesCrotales, QStringLiteral(" Tipo de animal "), QStringLiteral("vseTernero"));
+    QGroupBox* animal = marco(vseDetallesCrotales, QStringLiteral(" Tipo de animal "), QStringLiteral("vseTernero"));
     auto* ga = new QGridLayout(animal);
     optCROSexo0 = new QRadioButton(QStringLiteral("Bovino macho"), animal);
     optCROSexo0->setObjectName(QStringLiteral("optCROSexo(0)"));
@@ -562,8 +561,8 @@ QWidget* frmSolicitantes::creaDer()
         marco(pagina, QStringLiteral("Respecto a los derechos especiales"), QStringLiteral("fraEspeciales"));
     auto* le = new QVBoxLayout(especiales);
     chkB1 = new QCheckBox(QStringLiteral("B1. Justifica todos los derechos a su disposición con UGM"), especiales);
-    chkB2 = new QCheckBox(
-        QStringLiteral("B2. Justifica todos los derechos a su disposición con superficie admisible"), especiales);
+    chkB2 = new QCheckBox(QStringLiteral("B2. Justifica todos los derechos a su disposición con superficie admisible"),
+                          especiales);
     chkB3 = new QCheckBox(
         QStringLiteral("B3. Justifica parte de los derechos  a su disposición con superficie admisible"), especiales);
     le->addWidget(chkB1);
@@ -603,17 +602,16 @@ QWidget* frmSolicitantes::creaDerechos()
     txtSolUGMPrf = decimal(especiales, QStringLiteral("txtSolUGMPrf"));
     txtSolUGMAct = decimal(especiales, QStringLiteral("txtSolUGMAct"));
     txtUGMMinima = soloLectura(especiales, QStringLiteral("txtUGMMinima"));
-    for (auto [texto, campo] : {std::pair{"UGM periodo de referencia:", txtSolUGMPrf},
-                                std::pair{"UGM actuales:", txtSolUGMAct},
-                                std::pair{"UGM min. para cobrar derechos:", txtUGMMinima}}) {
+    for (auto [texto, campo] :
+         {std::pair{"UGM periodo de referencia:", txtSolUGMPrf}, std::pair{"UGM actuales:", txtSolUGMAct},
+          std::pair{"UGM min. para cobrar derechos:", txtUGMMinima}}) {
         ge->addWidget(etiqueta(especiales, QString::fromUtf8(texto)));
         ge->addWidget(campo);
         ge->addSpacing(12);
     }
     ge->addStretch(1);
-    connect(txtSolUGMPrf, &QLineEdit::textChanged, this, [this] {
-        txtUGMMinima->setValue(UGMMinima(txtSolUGMPrf->value()));
-    });
+    connect(txtSolUGMPrf, &QLineEdit::textChanged, this,
+            [this] { txtUGMMinima->setValue(UGMMinima(txtSolUGMPrf->value())); });
     l->addWidget(especiales);
 
     GridColumn sup = marca(QStringLiteral("SUP"), QStringLiteral("SUP"), 700, true);
@@ -647,8 +645,8 @@ QWidget* frmSolicitantes::creaDerechos()
     txtCmaOri = texto(vseDetallesDerechos, QStringLiteral("txtCmaOri"), 2, 0,
                       QStringLiteral("C.A:|m00cma|fcmaCodigo|lblCMANombre"), true);
     lblCMANombre = descripcion(vseDetallesDerechos, QStringLiteral("lblCMANombre"));
-    cmdCmaOri = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogContentsView), QString(),
-                                vseDetallesDerechos);
+    cmdCmaOri =
+        new QPushButton(style()->standardIcon(QStyle::SP_FileDialogContentsView), QString(), vseDetallesDerechos);
     cmdCmaOri->setObjectName(QStringLiteral("cmdCmaOri"));
     cmdCmaOri->setAutoDefault(false);
     cmdCmaOri->setToolTip(QStringLiteral("Buscar la comunidad autónoma"));

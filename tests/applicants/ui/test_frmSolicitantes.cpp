@@ -1,6 +1,6 @@
 #include <QCheckBox>
-#include <QGroupBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QTabWidget>
 #include <QTreeView>
@@ -9,8 +9,8 @@
 #include "applicants/lista_solicitantes.h"
 #include "shell/busqueda.h"
 #include "shell/presence.h"
-#include "shell/ui/formularios.h"
 #include "shell/ui/edit_fields.h"
+#include "shell/ui/formularios.h"
 #include "ventana_fixture.h"
 
 using namespace Solicitantes;

@@ -34,9 +34,11 @@ protected:
     }
     QString orden()
     {
-        return t.scalar("SELECT group_concat(FDERNUMDER, ' ') FROM (SELECT FDERNUMDER FROM D00DER WHERE FDERCIFNIF = ? "
-                        "ORDER BY FDERNUMORD)",
-                        {kAna})
+        return t
+            .scalar(
+                "SELECT group_concat(FDERNUMDER, ' ') FROM (SELECT FDERNUMDER FROM D00DER WHERE FDERCIFNIF = ? "
+                "ORDER BY FDERNUMORD)",
+                {kAna})
             .toString();
     }
 };
@@ -70,7 +72,8 @@ TEST_F(PestanasSolicitante, EnclosureCreatedEditedAndDeleted)
     p.answers = {Answer::Yes};
     herramienta("ID_Guardar_Cerrar");
     EXPECT_EQ(cuenta("SELECT count(*) FROM D00PCA WHERE FPCACIFNIF = ?", {kAna}), 4);
-    EXPECT_DOUBLE_EQ(t.scalar("SELECT FPCASUPCAT FROM D00PCA WHERE FPCAPOLIGO = 2 AND FPCARECINT = 2").toDouble(), 0.75);
+    EXPECT_DOUBLE_EQ(t.scalar("SELECT FPCASUPCAT FROM D00PCA WHERE FPCAPOLIGO = 2 AND FPCARECINT = 2").toDouble(),
+                     0.75);
     EXPECT_EQ(Funciones::ValorCelda(w->jgrRecintos, "Sup Total").toDouble(), 0.75);
 
     p.answers = {Answer::Yes};
@@ -101,10 +104,11 @@ TEST_F(PestanasSolicitante, EnclosureSaveRecomputesTheOpenApplicationOnly)
     w->fpdPCASupTot->setValue(2.345);
     p.log.clear();
     herramienta("ID_Guardar_Cerrar");
-    EXPECT_EQ(p.texts(), (QStringList{"Error 206: La superficie del recinto no coincide con la superficie SIGPAC.\r\n\r\n"
-                                      "¿Desea guardar los datos?",
-                                      "Se va a proceder a actualizar la superficie solicitada del recinto SIGPAC en la "
-                                      "declaración de superficies."}));
+    EXPECT_EQ(p.texts(),
+              (QStringList{"Error 206: La superficie del recinto no coincide con la superficie SIGPAC.\r\n\r\n"
+                           "¿Desea guardar los datos?",
+                           "Se va a proceder a actualizar la superficie solicitada del recinto SIGPAC en la "
+                           "declaración de superficies."}));
     EXPECT_DOUBLE_EQ(t.scalar("SELECT FPACSUPSOL FROM D00PAC WHERE FPACCODSOL = 1").toDouble(), 1.76);
     EXPECT_EQ(cuenta("SELECT FDE2ESTPAC FROM D00DE2 WHERE FDE2CODSOL = 1"), 0);
     EXPECT_DOUBLE_EQ(t.scalar("SELECT FPACSUPSOL FROM D00PAC WHERE FPACCODSOL = 2").toDouble(), 2.345);
@@ -124,7 +128,8 @@ TEST_F(PestanasSolicitante, HoldingCreatedEditedDeletedAndKeptWhileInUse)
     herramienta("ID_Guardar_Cerrar");
     ASSERT_EQ(w->jgrExplotaciones->rowCount(), 3);
     EXPECT_EQ(Funciones::ValorCelda(w->jgrExplotaciones, "Comarca").toString(), "SIERRA DE ALTAVERA");
-    EXPECT_EQ(t.scalar("SELECT FEXPNUMORD || FEXPTIPEXP FROM D00EXP WHERE FEXPCODEXP = 'ES030030000789'").toString(), "32");
+    EXPECT_EQ(t.scalar("SELECT FEXPNUMORD || FEXPTIPEXP FROM D00EXP WHERE FEXPCODEXP = 'ES030030000789'").toString(),
+              "32");
 
     w->txtExpParaje->setText("LA DEHESA NUEVA");
     w->MarcarModificado();
@@ -137,9 +142,10 @@ TEST_F(PestanasSolicitante, HoldingCreatedEditedDeletedAndKeptWhileInUse)
     EXPECT_EQ(cuenta("SELECT count(*) FROM D00EXP"), 2);
     EXPECT_EQ(w->jgrExplotaciones->rowCount(), 2);
 
-    t.exec("INSERT INTO D00DPG (Id, FDPGCIFNIF, FDPGCODSOL, FDPGORDEXP, FDPGCODEXP) VALUES (1, ?, 1, 1, "
-           "'ES030010000123')",
-           {kAna});
+    t.exec(
+        "INSERT INTO D00DPG (Id, FDPGCIFNIF, FDPGCODSOL, FDPGORDEXP, FDPGCODEXP) VALUES (1, ?, 1, 1, "
+        "'ES030010000123')",
+        {kAna});
     eligeFila(w->jgrExplotaciones, 0);
     p.log.clear();
     p.answers = {Answer::Yes};
@@ -163,9 +169,9 @@ TEST_F(PestanasSolicitante, EarTagCreatedWithTheToolbarDefaultsEditedAndDeleted)
     herramienta("ID_Guardar_Cerrar");
     ASSERT_EQ(w->jgrCrotales->rowCount(), 4);
     EXPECT_EQ(Funciones::ValorCelda(w->jgrCrotales, "Tipo").toString(), "NOVILLA");
-    EXPECT_EQ(t.scalar("SELECT FCRONUMORD || FCROSEXO || FCROTIPO FROM D00CRO WHERE FCRONUMIDE = 'ESZR4321XY'")
-                  .toString(),
-              "4VN");
+    EXPECT_EQ(
+        t.scalar("SELECT FCRONUMORD || FCROSEXO || FCROTIPO FROM D00CRO WHERE FCRONUMIDE = 'ESZR4321XY'").toString(),
+        "4VN");
 
     // The new cow turns out to be a suckler cow.
     w->cboCroTipo->setCurrentIndex(1);
@@ -291,9 +297,10 @@ TEST_F(PestanasSolicitante, F9CopiesTheLastEarTagAndRefreshRereadsTheGrid)
     // Another workstation adds an enclosure: "Actualizar" reads it.
     p.answers = {Answer::Yes};
     w->vstSolicitantes->setCurrentIndex(kRecintos);
-    t.exec("INSERT INTO D00PCA (Id, FPCACIFNIF, FPCACODPRV, FPCACODMUN, FPCAPOLIGO, FPCAPARCE, FPCARECINT, FPCANUMORD, "
-           "FPCASUPCAT) VALUES (499, ?, '03', '011', 5, 50, 1, 4, 3.0)",
-           {kAna});
+    t.exec(
+        "INSERT INTO D00PCA (Id, FPCACIFNIF, FPCACODPRV, FPCACODMUN, FPCAPOLIGO, FPCAPARCE, FPCARECINT, FPCANUMORD, "
+        "FPCASUPCAT) VALUES (499, ?, '03', '011', 5, 50, 1, 4, 3.0)",
+        {kAna});
     herramienta("ID_Actualizar");
     EXPECT_EQ(w->jgrRecintos->rowCount(), 4);
 }

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
+
 #include <gtest/gtest.h>
 
 #include "applicants/listados_fixture.h"
@@ -46,7 +47,8 @@ TEST(frmDatosTorvel, ImportsTheTypedFileAndRefusesAWrongName)
 
     o.prompter.log.clear();
     QTest::mouseClick(w.btnOtrasCCAA, Qt::LeftButton);
-    EXPECT_EQ(o.prompter.texts(), QStringList{QStringLiteral("El solicitante no tiene ninguna explotación de otras CCAA.")});
+    EXPECT_EQ(o.prompter.texts(),
+              QStringList{QStringLiteral("El solicitante no tiene ninguna explotación de otras CCAA.")});
 }
 
 TEST(frmDatosDerechos, OwnFileThenAnotherFarmersPickedInTheGrid)
@@ -165,14 +167,16 @@ TEST(frmAutorizacion, TypingSavingPrintingAndClearing)
     EXPECT_FALSE(w.modificado());
     EXPECT_TRUE(enabled("ID_Imprimir"));
     EXPECT_TRUE(w.isVisible());
-    EXPECT_EQ(o.t.scalar(QStringLiteral("SELECT FSOLMOVIL || '/' || FSOLEMAIL FROM D00SOL")), QStringLiteral("600111222/"));
+    EXPECT_EQ(o.t.scalar(QStringLiteral("SELECT FSOLMOVIL || '/' || FSOLEMAIL FROM D00SOL")),
+              QStringLiteral("600111222/"));
 
     // The letter takes an address typed and not saved.
     QTest::keyClicks(w.txtSolEmail, QStringLiteral("ana@correo.es"));
     w.action(QStringLiteral("ID_Imprimir"))->trigger();
     ASSERT_EQ(informes.shown.size(), 1u);
     EXPECT_EQ(informes.shown[0].caption, QStringLiteral("Autorización de remisión de datos"));
-    EXPECT_TRUE(informes.shown[0].document.value(1, QStringLiteral("lblTexto")).contains(QStringLiteral("ana@correo.es")));
+    EXPECT_TRUE(
+        informes.shown[0].document.value(1, QStringLiteral("lblTexto")).contains(QStringLiteral("ana@correo.es")));
 
     // Undo asks first; No keeps the typing.
     o.prompter.answers = {Answer::No};
