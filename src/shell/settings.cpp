@@ -126,6 +126,10 @@ QString codMunTotales()
 {
     return text("General/CodMunTotales", QStringLiteral("999"));
 }
+QString ixenWeb()
+{
+    return text("General/IxenWeb");
+}
 QString claveCifrado()
 {
     return text("General/ClaveCifrado", QStringLiteral("tecamo"));

@@ -36,5 +36,6 @@ bool esProvinciaRegion(const QString& code);
 QString codPrvTotales();  // "99": province code of total rows
 QString codMunTotales();  // "999": municipality code of total rows
 QString claveCifrado();   // key of the CIF/NIF scrambling of look-ups; never logged
+QString ixenWeb();        // the paying agency's telematic submission page a new capture post records: empty
 
 }  // namespace Settings

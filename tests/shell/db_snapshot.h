@@ -2,9 +2,12 @@
 
 #include <QString>
 #include <QStringList>
+#include <ostream>
 #include <sqlite3.h>
 
 #include "shell/sqlite.h"
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 // Readable dumps of a database for comparing it before and after an operation.
 namespace DbSnapshot {

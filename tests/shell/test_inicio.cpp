@@ -1,0 +1,486 @@
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <deque>
+#include <functional>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "db_snapshot.h"
+#include "shell/cclasedatosado.h"
+#include "shell/funciones_actualizar.h"
+#include "shell/funciones_bd.h"
+#include "shell/funciones_globales.h"
+#include "shell/funciones_sesion.h"
+#include "shell/inicio.h"
+#include "shell/passwords.h"
+#include "shell/presence.h"
+#include "shell/puesto_captura.h"
+#include "shell/schema.h"
+#include "shell/sesion.h"
+#include "shell/settings.h"
+#include "shell/ubicacion_bd.h"
+#include "support/fake_prompter.h"
+#include "support/test_db.h"
+
+using namespace Funciones;
+using DbSnapshot::rows;
+
+namespace {
+
+const QString kNotFound = QStringLiteral(
+    "No se encontró la base de datos Surcano.DB3. Presione el botón Aceptar para intentar localizarla usted mismo");
+
+// The windows and the platform as start-up sees them, scripted; what was asked is kept in order.
+class FakeUi : public UiInicio {
+public:
+    FakePrompter asked;
+    QStringList events;
+    bool otherInstance = false;
+    QSize screen{1024, 768};
+    std::deque<QString> chosenFiles;
+    bool restoreWindow = false;
+    bool printingLoads = false;
+    std::function<bool()> onCapturePost = [] {
+        return !GuardaPuestoCaptura(oDatos(), {QStringLiteral("203100001"), QStringLiteral("OFICINA"),
+                                               QStringLiteral("RESPONSABLE"), QStringLiteral("12345678Z"),
+                                               QStringLiteral("JEFE")});
+    };
+    std::function<bool()> onLogOn = [] {
+        oDatos().Usuario(QStringLiteral("0001"));
+        return true;
+    };
+
+    Prompter& prompter() override { return asked; }
+    QString eligeArchivo(const QString& titulo, const QString& filtro, const QString&) override
+    {
+        events << QStringLiteral("dialog ") + titulo + QStringLiteral(" ") + filtro;
+        if (chosenFiles.empty()) return {};
+        const QString f = chosenFiles.front();
+        chosenFiles.pop_front();
+        return f;
+    }
+    bool otraInstancia() override { return otherInstance; }
+    QSize tamanoPantalla() override { return screen; }
+    bool pideEntidad() override
+    {
+        events << QStringLiteral("capture post as ") + oDatos().Usuario() + QStringLiteral(" at ") +
+                      QString::number(oDatos().Conexion().isOpen());
+        return onCapturePost();
+    }
+    bool logon() override
+    {
+        events << QStringLiteral("log-on at version ") + sVersionBD;
+        return onLogOn();
+    }
+    void muestraPrincipal() override { events << QStringLiteral("main window"); }
+    bool hayRestauracion() override { return restoreWindow; }
+    bool restaura() override
+    {
+        events << QStringLiteral("restore");
+        return AbreBD(*this, DameRutaBD()) && onLogOn();
+    }
+    bool cargaImpresion() override
+    {
+        events << QStringLiteral("printing file");
+        return printingLoads;
+    }
+    void cargaVentanasOcultas() override { events << QStringLiteral("hidden windows"); }
+};
+
+// A database folder configured in the settings, with the incidences database beside the database; the
+// process-wide values as a new process has them. The database is closed at the end.
+struct Start {
+    TestDb t;
+    FakeUi ui;
+
+    explicit Start(const QVariant& version = QVariant())
+    {
+        const Error e = Schema::createAuxFile(QStringLiteral("incidences/aux/Incidencias.mdb.sql"),
+                                              t.folder() + QStringLiteral("/Incidencias.mdb"));
+        EXPECT_FALSE(e) << e.description.toStdString();
+        if (version.isValid()) {
+            t.exec(QStringLiteral("INSERT INTO M00ENT (Id, FENTCODIGO, FENTNOMBRE, FENTVERSION) "
+                                  "VALUES (1, '203100001', 'OFICINA', ?)"),
+                   {version});
+        }
+        t.db().close();
+        Settings::setDatabasePath(t.folder());
+        bDepuracion = bOptimiza = false;
+        sRutaBD.clear();
+        sVersionBD.clear();
+        Sesion.bImpresionPredireccionada = false;
+        Sesion.sCodigoUsuario.clear();
+    }
+    ~Start() { CierraBD(); }
+    FinInicio run(const QString& line = {}) { return Main(ui, line); }
+};
+
+}  // namespace
+
+TEST(Inicio, NewDatabaseGoesThroughCapturePostUpgradeAndLogOn)
+{
+    Start s;
+    s.t.exec(QStringLiteral("UPDATE M00USU SET FUSUPASS = ?"), {Passwords::hash(QStringLiteral("clave"))});
+    s.t.db().close();
+    s.ui.onLogOn = [&] {
+        return CheckUser(oDatos(), Sesion, s.ui.asked, QStringLiteral("ADMINISTRADOR"), QStringLiteral("clave"));
+    };
+    ASSERT_EQ(s.run(), FinInicio::Principal) << s.ui.asked.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(s.ui.events, QStringList({QStringLiteral("capture post as 0001 at 1"),
+                                        QStringLiteral("log-on at version 1450"), QStringLiteral("hidden windows"),
+                                        QStringLiteral("main window")}));
+    EXPECT_TRUE(s.ui.asked.log.isEmpty()) << s.ui.asked.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(oDatos().Usuario(), QStringLiteral("0001"));
+    EXPECT_EQ(sCodigoEntidad, QStringLiteral("203100001"));
+    EXPECT_TRUE(bEntidadColaboradora);
+    EXPECT_EQ(QFileInfo(sRutaBD).fileName(), QStringLiteral("surcano.db3"));
+    EXPECT_EQ(rows(oDatos().Conexion(), QStringLiteral("SELECT FENTVERSION, Usuario FROM M00ENT")),
+              QStringList({"t:1450|t:0001"}));
+    // The session holds its presence file; closing the database deletes it.
+    const QString presence = QDir(s.t.folder()).filePath(QStringLiteral("0001.red"));
+    EXPECT_TRUE(QFile::exists(presence));
+    CierraBD();
+    EXPECT_FALSE(QFile::exists(presence));
+    EXPECT_FALSE(oDatos().Conexion().isOpen());
+}
+
+TEST(Inicio, CommandLineSwitches)
+{
+    struct Case {
+        const char* line;
+        bool debug;
+        bool reduced;
+        bool locates;  // the locate dialog opens before the database
+    } cases[] = {
+        {"", false, false, false},
+        {"vbDebug=-1", true, false, false},
+        {"algo vbDebug=-1 más", true, false, false},
+        {"VBDEBUG=-1", false, false, false},
+        {"/OPTIMIZA", false, true, false},
+        {"/optimiza", false, true, false},
+        {"/OPTIMIZA vbDebug=-1", true, false, false},
+        {"/OPTIMIZA /LOCALIZABD", false, false, false},
+        {"/LocalizaBD", false, false, true},
+        {"/LOCALIZABD ", false, false, false},
+    };
+    for (const Case& c : cases) {
+        Start s(QStringLiteral("1450"));
+        s.ui.chosenFiles.push_back(s.t.path());
+        EXPECT_EQ(s.run(QString::fromUtf8(c.line)), FinInicio::Principal) << c.line;
+        EXPECT_EQ(bDepuracion, c.debug) << c.line;
+        EXPECT_EQ(bOptimiza, c.reduced) << c.line;
+        EXPECT_EQ(s.ui.events.first().startsWith(QLatin1String("dialog")), c.locates) << c.line;
+    }
+}
+
+TEST(Inicio, RestoreSwitchUsesTheBackupWindowOnceThereIsOne)
+{
+    for (bool window : {false, true}) {
+        Start s(QStringLiteral("1450"));
+        s.ui.restoreWindow = window;
+        EXPECT_EQ(s.run(QStringLiteral("/restaurar")), FinInicio::Principal);
+        // After a restore the user is logged on already: no second log-on.
+        EXPECT_EQ(s.ui.events.first(), window ? QStringLiteral("restore") : QStringLiteral("log-on at version 1450"));
+        EXPECT_EQ(s.ui.events.count(QStringLiteral("log-on at version 1450")), window ? 0 : 1);
+    }
+}
+
+TEST(Inicio, EndsAtOnceForASecondInstanceOrASmallScreen)
+{
+    {
+        Start s(QStringLiteral("1450"));
+        s.ui.otherInstance = true;
+        EXPECT_EQ(s.run(), FinInicio::Salir);
+        EXPECT_TRUE(s.ui.asked.log.isEmpty());
+        EXPECT_FALSE(oDatos().Conexion().isOpen());
+    }
+    for (QSize size : {QSize(799, 600), QSize(800, 599)}) {
+        Start s(QStringLiteral("1450"));
+        s.ui.screen = size;
+        EXPECT_EQ(s.run(), FinInicio::Salir);
+        EXPECT_EQ(s.ui.asked.texts(), QStringList({QStringLiteral("La resolución mínima de la pantalla debe ser 800 x 600 pixels")}));
+        EXPECT_FALSE(oDatos().Conexion().isOpen());
+    }
+    Start s(QStringLiteral("1450"));
+    s.ui.screen = QSize(800, 600);
+    EXPECT_EQ(s.run(), FinInicio::Principal);
+}
+
+TEST(Inicio, MissingDatabaseLeadsToTheLocateQuestionNeverToANewFile)
+{
+    QTemporaryDir empty;
+    {
+        // Cancel ends the program.
+        Start s(QStringLiteral("1450"));
+        Settings::setDatabasePath(empty.path());
+        s.ui.asked.answers = {Answer::Cancel};
+        EXPECT_EQ(s.run(), FinInicio::Salir);
+        EXPECT_EQ(s.ui.asked.texts(), QStringList({kNotFound + QLatin1Char('.')}));
+        EXPECT_TRUE(QDir(empty.path()).entryList(QDir::Files).isEmpty());
+    }
+    {
+        // A file of another name is refused; then the database, its name in capitals, in another folder.
+        Start s(QStringLiteral("1450"));
+        const QString capitals = QDir(s.t.folder()).filePath(QStringLiteral("SURCANO.DB3"));
+        ASSERT_TRUE(QFile::rename(s.t.path(), capitals));
+        Settings::setDatabasePath(empty.path());
+        s.ui.chosenFiles = {QDir(s.t.folder()).filePath(QStringLiteral("Incidencias.mdb")), capitals};
+        EXPECT_EQ(s.run(), FinInicio::Principal);
+        EXPECT_EQ(s.ui.asked.texts(),
+                  QStringList({kNotFound + QLatin1Char('.'),
+                               QStringLiteral("Ha seleccionado una Base de datos con nombre incorrecto: "
+                                              "(Incidencias.mdb) \rDebe seleccionar la base de datos con nombre: "
+                                              "Surcano.DB3.\rPresione el botón Aceptar para intentar localizarla "
+                                              "usted mismo.")}));
+        EXPECT_EQ(s.ui.events.first(), QStringLiteral("dialog Localizar ubicación de Base de Datos de Surcano "
+                                                      "SQLite3 (*.db3)|*.db3"));
+        EXPECT_EQ(sRutaBD, capitals);
+        EXPECT_EQ(QDir(Settings::databasePath()), QDir(s.t.folder()));
+        EXPECT_TRUE(QDir(empty.path()).entryList(QDir::Files).isEmpty());
+    }
+    {
+        // No folder configured at all: the question without its point.
+        Start s(QStringLiteral("1450"));
+        Settings::setDatabasePath(QString());
+        s.ui.asked.answers = {Answer::Cancel};
+        EXPECT_EQ(s.run(), FinInicio::Salir);
+        EXPECT_EQ(s.ui.asked.texts(), QStringList({kNotFound}));
+    }
+}
+
+TEST(Inicio, DatabasePathsAreCompletedWithTheFileName)
+{
+    TestDb t;
+    FakeUi ui;
+    struct Case {
+        QString given;
+        QString expected;
+    } cases[] = {
+        {t.folder(), t.path()},
+        {t.path(), t.path()},
+        {QDir(t.folder()).filePath(QStringLiteral("Surcano.Db3")), t.path()},
+    };
+    for (const Case& c : cases) {
+        QString ruta = c.given;
+        EXPECT_TRUE(CompruebaRutaBD(ui, ruta)) << c.given.toStdString();
+        EXPECT_EQ(ruta, c.expected);
+        EXPECT_EQ(sRutaBD, c.expected);
+    }
+    EXPECT_TRUE(ui.asked.log.isEmpty());
+}
+
+TEST(Inicio, FilesThatCannotBeUsedAreTold)
+{
+    if (::geteuid() != 0) {  // the superuser may write any file
+        Start s(QStringLiteral("1450"));
+        QFile::setPermissions(s.t.path(), QFile::ReadOwner);
+        EXPECT_EQ(s.run(), FinInicio::Salir);
+        ASSERT_EQ(s.ui.asked.log.size(), 1);
+        EXPECT_EQ(s.ui.asked.log[0].text, QStringLiteral("No dispone de permisos de red para poder abrir la base de datos"));
+        EXPECT_EQ(s.ui.asked.log[0].title, QStringLiteral("Surcano"));
+    }
+    {
+        Start s(QStringLiteral("1450"));
+        QFile f(s.t.path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+        f.close();
+        EXPECT_EQ(s.run(), FinInicio::Salir);
+        ASSERT_EQ(s.ui.asked.errors.size(), 1);
+        EXPECT_EQ(s.ui.asked.errors[0].module, QStringLiteral("Funciones"));
+        EXPECT_EQ(s.ui.asked.errors[0].procedure, QStringLiteral("AbreBD"));
+    }
+}
+
+TEST(Inicio, RefusalsOfTheDatabaseEndTheProgram)
+{
+    {
+        Start s(QStringLiteral("1460"));
+        EXPECT_EQ(s.run(), FinInicio::Salir);
+        EXPECT_EQ(s.ui.asked.texts(), QStringList({MensajeVersionMasModerna(QStringLiteral("1460"))}));
+    }
+    {
+        Start s(QStringLiteral("1450"));
+        s.t.exec(QStringLiteral("DELETE FROM M00IMP WHERE FIMPTABLA = 'SOL'"));
+        s.t.exec(QStringLiteral("CREATE TABLE dPropia (A TEXT)"));  // a lower-case "d" needs no row
+        s.t.db().close();
+        EXPECT_EQ(s.run(), FinInicio::Salir);
+        EXPECT_EQ(s.ui.asked.texts(),
+                  QStringList({QStringLiteral("La tabla M00IMP no está configurada para la importación de tablas")}));
+        EXPECT_EQ(s.ui.asked.log[0].icon, Icon::Warning);
+        EXPECT_FALSE(s.ui.events.contains(QStringLiteral("main window")));
+    }
+    {
+        Start s;
+        s.ui.onCapturePost = [] { return false; };
+        EXPECT_EQ(s.run(), FinInicio::Salir);
+        EXPECT_EQ(rows(oDatos().Conexion(), QStringLiteral("SELECT count(*) FROM M00ENT")), QStringList({"i:0"}));
+    }
+    {
+        Start s(QStringLiteral("1450"));
+        s.ui.onLogOn = [] { return true; };  // cancelled: no user
+        EXPECT_EQ(s.run(), FinInicio::Salir);
+        EXPECT_FALSE(s.ui.events.contains(QStringLiteral("main window")));
+    }
+}
+
+TEST(Inicio, UpgradeIsRefusedWhileAnotherUserIsConnected)
+{
+    Start s(QStringLiteral("1441"));
+    SqliteDatabase db;
+    ASSERT_FALSE(db.open(s.t.path()));
+    const QStringList before = DbSnapshot::everything(db);
+    db.close();
+    Error e;
+    HeldFile other = Presence::take(s.t.folder(), QStringLiteral("0001"), &e);
+    ASSERT_TRUE(other.isHeld());
+
+    EXPECT_EQ(s.run(), FinInicio::Salir);
+    EXPECT_EQ(s.ui.asked.texts(),
+              QStringList({QStringLiteral("Debe estar solo en la red"),
+                           QStringLiteral("Para actualizar el programa SURCANO a la versión 1450 no debe haber ningún "
+                                          "usuario conectado a la base de datos. Asegúrese que no hay usuarios "
+                                          "conectados e inténtelo de nuevo.")}));
+    CierraBD();
+    ASSERT_FALSE(db.open(s.t.path()));
+    EXPECT_EQ(before, DbSnapshot::everything(db));
+    // The mark was given back: once alone, the upgrade runs.
+    other.release();
+    Start again(QStringLiteral("1441"));
+    EXPECT_EQ(again.run(), FinInicio::Principal);
+}
+
+TEST(Inicio, OlderUserTableGetsItsFolderColumnAndPrintingFileIsLoaded)
+{
+    Start s(QStringLiteral("1450"));
+    s.t.exec(QStringLiteral("ALTER TABLE M00USU DROP COLUMN FUSUDIRPSU"));
+    s.t.db().close();
+    QFile printing(QDir(s.t.folder()).filePath(QStringLiteral("IMPRESION.TXT")));
+    ASSERT_TRUE(printing.open(QIODevice::WriteOnly));
+    printing.close();
+    s.ui.printingLoads = true;
+    EXPECT_EQ(s.run(), FinInicio::Principal);
+    EXPECT_TRUE(oDatos().Conexion().columns(QStringLiteral("M00USU")).contains(QStringLiteral("FUSUDIRPSU")));
+    EXPECT_EQ(rows(oDatos().Conexion(), QStringLiteral("SELECT FUSUDIRPSU FROM M00USU")), QStringList({"t:"}));
+    EXPECT_TRUE(s.ui.events.contains(QStringLiteral("printing file")));
+    EXPECT_TRUE(Sesion.bImpresionPredireccionada);
+}
+
+TEST(PuestoCaptura, CodeIsComposedOfItsFourParts)
+{
+    EXPECT_EQ(ComponeCodigoEntidad(QStringLiteral("1=RECEPTORA"), QStringLiteral("03"), QStringLiteral(" 01"),
+                                   QStringLiteral("0007")),
+              QStringLiteral("103010007"));
+    EXPECT_EQ(TiposEntidad(), QStringList({QStringLiteral("2=COLABORADORA"), QStringLiteral("1=RECEPTORA")}));
+    for (const char* ok : {"103010007", "250129999"}) EXPECT_TRUE(CodigoEntidadCompleto(QString::fromLatin1(ok))) << ok;
+    for (const char* bad : {"", "10301000", "1030100071", "303010007", "1030100A7", "2 3010007"})
+        EXPECT_FALSE(CodigoEntidadCompleto(QString::fromLatin1(bad))) << bad;
+}
+
+TEST(PuestoCaptura, OnePostPerDatabase)
+{
+    TestDb t;
+    SqliteDatabase db;
+    ASSERT_FALSE(db.open(t.path()));
+    cClaseDatosADO datos;
+    datos.Conexion(std::move(db));
+    datos.Usuario(QStringLiteral("01"));
+    ASSERT_FALSE(GuardaPuestoCaptura(datos, {QStringLiteral("199980001"), QStringLiteral("OFICINA"),
+                                             QStringLiteral("R"), QStringLiteral("12345678Z"), QStringLiteral("C")}));
+    EXPECT_TRUE(bEntidadRestringida);
+    EXPECT_FALSE(bEntidadColaboradora);
+    EXPECT_EQ(sVersionBD, QStringLiteral("1400"));
+    // A second workstation that saw no post keeps the one written first.
+    ASSERT_FALSE(GuardaPuestoCaptura(datos, {QStringLiteral("203100001"), QStringLiteral("OTRA"), QStringLiteral("R"),
+                                             QStringLiteral("12345678Z"), QStringLiteral("C")}));
+    EXPECT_EQ(sCodigoEntidad, QStringLiteral("199980001"));
+    EXPECT_EQ(rows(datos.Conexion(), QStringLiteral("SELECT FENTCODIGO, FENTNOMBRE, FENTRESPON, FENTNIFRES, FENTCARGO, "
+                                                    "FENTNENVIO, FENTREMAMB, FENTREMINC, FENTREMSIP, FENTIXENWEB, "
+                                                    "FENTVERSION, Usuario FROM M00ENT")),
+              QStringList({"t:199980001|t:OFICINA|t:R|t:12345678Z|t:C|i:0|i:0|i:0|i:0|t:|t:1400|t:01"}));
+}
+
+namespace {
+// A database of another folder at some version, beside the one start-up opened.
+struct Switch {
+    Start current{QStringLiteral("1450")};
+    TestDb other;
+    Switch(const QVariant& version)
+    {
+        if (version.isValid())
+            other.exec(QStringLiteral("INSERT INTO M00ENT (Id, FENTCODIGO, FENTVERSION) VALUES (1, '203100001', ?)"),
+                       {version});
+        other.db().close();
+        EXPECT_EQ(current.run(), FinInicio::Principal);
+        current.ui.events.clear();
+        current.ui.asked.log.clear();
+    }
+    ResultadoUbicacion accept(const QString& field) { return AceptaUbicacionBD(current.ui, field); }
+};
+}  // namespace
+
+TEST(UbicacionBD, ChoosingTheShownDatabaseOrNoneChangesNothing)
+{
+    Switch s(QStringLiteral("1450"));
+    const QString before = Settings::databasePath();
+    EXPECT_EQ(s.accept(sRutaBD), ResultadoUbicacion::Cierra);
+    QTemporaryDir empty;
+    EXPECT_EQ(s.accept(empty.path()), ResultadoUbicacion::Sigue);
+    EXPECT_EQ(s.accept(s.other.path()), ResultadoUbicacion::Sigue);  // a file, not a folder
+    EXPECT_EQ(s.current.ui.asked.texts(),
+              QStringList({QStringLiteral("No existe ese fichero"), QStringLiteral("No existe ese fichero")}));
+    EXPECT_TRUE(s.current.ui.events.isEmpty());
+    EXPECT_EQ(Settings::databasePath(), before);
+    EXPECT_EQ(TextoUbicacionElegida(s.other.path()), QDir::toNativeSeparators(s.other.folder()));
+    EXPECT_EQ(TextoUbicacionElegida(QStringLiteral("/datos/otra.db3")), QStringLiteral("/datos/otra.db3"));
+}
+
+TEST(UbicacionBD, SwitchesAccordingToTheVersionOfTheOtherDatabase)
+{
+    const QString before = Settings::databasePath();
+    {
+        Switch s(QStringLiteral("1450"));
+        EXPECT_EQ(s.accept(s.other.folder()), ResultadoUbicacion::Cierra);
+        EXPECT_EQ(s.current.ui.asked.texts(),
+                  QStringList({QStringLiteral("Antes de continuar debe conectarse de nuevo a la base de datos")}));
+        EXPECT_EQ(s.current.ui.events, QStringList({QStringLiteral("log-on at version 1450")}));
+        EXPECT_EQ(Settings::databasePath(), s.other.folder());
+        EXPECT_EQ(sRutaBD, s.other.folder());
+        EXPECT_EQ(oDatos().directorio(), s.other.folder());
+    }
+    {
+        // Newer: refused, the old folder stays in the settings.
+        Switch s(QStringLiteral("1460"));
+        const QString configured = Settings::databasePath();
+        EXPECT_EQ(s.accept(s.other.folder()), ResultadoUbicacion::Salir);
+        EXPECT_EQ(s.current.ui.asked.texts().last(), MensajeVersionMasModerna(QStringLiteral("1460")));
+        EXPECT_EQ(Settings::databasePath(), configured);
+    }
+    {
+        // Older: the program ends with the new folder stored, for the next start to upgrade it.
+        Switch s(QStringLiteral("1430"));
+        EXPECT_EQ(s.accept(s.other.folder()), ResultadoUbicacion::Salir);
+        EXPECT_EQ(s.current.ui.asked.texts().last(),
+                  QStringLiteral("La versión de la base de datos (1430) es más antigua que la versión del programa "
+                                 "(1450)\r\nEjecute de nuevo el programa para que pueda actualizar la base de datos."));
+        EXPECT_EQ(Settings::databasePath(), s.other.folder());
+    }
+    {
+        // Without a capture post the window asks for one, as user "01".
+        Switch s(QVariant{});
+        EXPECT_EQ(s.accept(s.other.folder()), ResultadoUbicacion::Salir);
+        EXPECT_EQ(s.current.ui.events.first(), QStringLiteral("capture post as 01 at 1"));
+    }
+    {
+        // A cancelled log-on ends the program with the old folder stored.
+        Switch s(QStringLiteral("1450"));
+        const QString configured = Settings::databasePath();
+        s.current.ui.onLogOn = [] { return true; };
+        oDatos().Usuario(QString());
+        EXPECT_EQ(s.accept(s.other.folder()), ResultadoUbicacion::Salir);
+        EXPECT_EQ(Settings::databasePath(), configured);
+    }
+    Settings::setDatabasePath(before);
+}
