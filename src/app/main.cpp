@@ -1,8 +1,11 @@
 #include <QApplication>
 
+#include "shell/funciones_bd.h"
+#include "shell/inicio.h"
 #include "shell/product.h"
 #include "shell/quit_signals.h"
 #include "shell/ui/frmPrincipal.h"
+#include "shell/ui/ventanas_inicio.h"
 
 int main(int argc, char** argv)
 {
@@ -11,9 +14,18 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(Product::name());
     QApplication::setApplicationVersion(Product::versionText());
 
+    VentanasInicio ventanas;
+    // A signal ends the program as closing the main window does; before there is one, at once.
     QuitOnSignals signals;
-    frmPrincipal window;
-    QObject::connect(&signals, &QuitOnSignals::quitRequested, &window, &QWidget::close);
-    window.show();
-    return app.exec();
+    QObject::connect(&signals, &QuitOnSignals::quitRequested, [&ventanas] {
+        if (ventanas.principal())
+            ventanas.principal()->close();
+        else
+            Funciones::SalirAplicacion();
+    });
+
+    if (Funciones::Main(ventanas, Funciones::LineaComandos(QApplication::arguments())) == Funciones::FinInicio::Salir)
+        Funciones::SalirAplicacion();
+    app.exec();
+    Funciones::SalirAplicacion();
 }

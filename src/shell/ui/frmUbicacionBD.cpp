@@ -1,0 +1,98 @@
+#include "shell/ui/frmUbicacionBD.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "shell/funciones_bd.h"
+#include "shell/funciones_globales.h"
+#include "shell/ubicacion_bd.h"
+#include "shell/ui/edit_fields.h"
+#include "shell/ui/formularios.h"
+
+frmUbicacionBD::frmUbicacionBD(Funciones::UiSesion& ui, QWidget* parent) : QDialog(parent), ui_(ui)
+{
+    setObjectName(QStringLiteral("frmUbicacionBD"));
+    setWindowTitle(QStringLiteral("Ubicación de la Base de Datos"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+    auto* marco = new QGroupBox(QStringLiteral("Base de Datos:"), this);
+    txtBaseDatos = new TextField(marco);
+    txtBaseDatos->setObjectName(QStringLiteral("txtBaseDatos"));
+    txtBaseDatos->setMinimumWidth(360);
+    Funciones::setTag(txtBaseDatos, QStringLiteral("Base de Datos:"));
+    cmdBaseDatos = new QToolButton(marco);
+    cmdBaseDatos->setObjectName(QStringLiteral("cmdBaseDatos"));
+    cmdBaseDatos->setText(QStringLiteral("..."));
+    auto* fila = new QHBoxLayout(marco);
+    fila->addWidget(txtBaseDatos, 1);
+    fila->addWidget(cmdBaseDatos);
+
+    cmdAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
+    cmdAceptar->setObjectName(QStringLiteral("cmdAceptar"));
+    cmdAceptar->setDefault(true);
+    cmdCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+    cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
+    auto* botones = new QHBoxLayout;
+    botones->addStretch(1);
+    botones->addWidget(cmdAceptar);
+    botones->addWidget(cmdCancelar);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(marco);
+    layout->addLayout(botones);
+
+    eligeArchivo = [this](const QString& carpeta) {
+        return ui_.eligeArchivo(QStringLiteral("Localizar ubicación de Base de Datos de Surcano"),
+                                QStringLiteral("SQLite3 (*.db3)|*.db3"), carpeta);
+    };
+    txtBaseDatos->installEventFilter(this);
+    connect(cmdBaseDatos, &QToolButton::clicked, this, &frmUbicacionBD::Localiza);
+    connect(cmdAceptar, &QPushButton::clicked, this, &frmUbicacionBD::cmdAceptar_Click);
+    connect(cmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+int frmUbicacionBD::exec()
+{
+    Funciones::InicializaFormulario(this);
+    txtBaseDatos->setText(Funciones::sRutaBD);
+    return QDialog::exec();
+}
+
+bool frmUbicacionBD::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == txtBaseDatos && event->type() == QEvent::KeyPress) {
+        const auto* tecla = static_cast<QKeyEvent*>(event);
+        if (tecla->key() == Qt::Key_F4 && !(tecla->modifiers() & Qt::AltModifier)) {
+            Localiza();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmUbicacionBD::Localiza()
+{
+    const QString carpeta = txtBaseDatos->text().isEmpty() ? QApplication::applicationDirPath() : txtBaseDatos->text();
+    const QString archivo = eligeArchivo(carpeta);
+    if (archivo.isEmpty()) return;
+    txtBaseDatos->setText(Funciones::TextoUbicacionElegida(archivo));
+}
+
+void frmUbicacionBD::cmdAceptar_Click()
+{
+    switch (Funciones::AceptaUbicacionBD(ui_, txtBaseDatos->text())) {
+    case Funciones::ResultadoUbicacion::Sigue:
+        return;
+    case Funciones::ResultadoUbicacion::Salir:
+        salir_ = true;
+        reject();
+        return;
+    case Funciones::ResultadoUbicacion::Cierra:
+        accept();
+        return;
+    }
+}

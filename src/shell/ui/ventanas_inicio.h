@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QPointer>
+#include <memory>
+
+#include "shell/funciones_actualizar.h"
+#include "shell/inicio.h"
+#include "shell/ui/instancia_unica.h"
+#include "shell/ui/window_prompter.h"
+
+class frmPrincipal;
+class frmTrabajando;
+
+// Start-up's windows: message boxes, the locate dialog, the capture-post and log-on windows, the progress window and
+// the main window. Windows of other subsystems that start-up loads join here as they are built.
+class VentanasInicio : public Funciones::UiInicio, public Funciones::VentanaTrabajando {
+public:
+    // The name of the single-instance channel; empty for the user's own.
+    explicit VentanasInicio(const QString& nombreInstancia = {});
+    ~VentanasInicio() override;
+
+    Prompter& prompter() override { return prompter_; }
+    QString eligeArchivo(const QString& titulo, const QString& filtro, const QString& carpetaInicial) override;
+    void pitido() override;
+    bool otraInstancia() override;
+    QSize tamanoPantalla() override;
+    bool pideEntidad() override;
+    bool logon() override;
+    void muestraPrincipal() override;
+    void cursorEspera(bool espera) override;
+    Funciones::VentanaTrabajando* trabajando() override { return this; }
+
+    ProgressSink& Muestra(const QString& titulo, const QString& etiqueta, bool cancelable) override;
+    void Oculta() override;
+
+    frmPrincipal* principal() const { return principal_; }
+
+private:
+    WindowPrompter prompter_;
+    InstanciaUnica instancia_;
+    QPointer<frmPrincipal> principal_;
+    std::unique_ptr<frmTrabajando> trabajando_;
+    std::unique_ptr<ProgressSink> progreso_;
+    int esperas_ = 0;
+};

@@ -1,0 +1,320 @@
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "shell/cclasedatosado.h"
+#include "shell/funciones_bd.h"
+#include "shell/funciones_globales.h"
+#include "shell/inicio.h"
+#include "shell/puesto_captura.h"
+#include "shell/schema.h"
+#include "shell/sesion.h"
+#include "shell/settings.h"
+#include "shell/ui/edit_fields.h"
+#include "shell/ui/frmLogon.h"
+#include "shell/ui/frmPideEntidad.h"
+#include "shell/ui/frmPrincipal.h"
+#include "shell/ui/frmUbicacionBD.h"
+#include "shell/ui/instancia_unica.h"
+#include "shell/ui/ventanas_inicio.h"
+#include "support/fake_prompter.h"
+#include "support/test_db.h"
+
+using namespace Funciones;
+
+namespace {
+
+// Acts on the modal windows as they come up, in the order given; a window that never comes leaves the script
+// unfinished, and whatever is then open is closed so that the test ends.
+class Script : public QObject {
+public:
+    struct Step {
+        std::function<bool(QWidget*)> is;
+        std::function<void(QWidget*)> act;
+    };
+    explicit Script(QList<Step> steps) : steps_(std::move(steps))
+    {
+        clock_.start();
+        connect(&timer_, &QTimer::timeout, this, &Script::tick);
+        timer_.start(20);
+    }
+    bool finished() const { return done_ == steps_.size(); }
+    int done() const { return done_; }
+
+private:
+    void tick()
+    {
+        QWidget* w = QApplication::activeModalWidget();
+        if (done_ < steps_.size() && w && steps_[done_].is(w)) {
+            // Acted on from outside the timer's own call, which never runs twice at once: an action that opens
+            // the next window only returns when that one has been dealt with.
+            QTimer::singleShot(0, w, [w, act = steps_[done_++].act] { act(w); });
+            return;
+        }
+        if (clock_.elapsed() > 20000 && w) {
+            if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
+        }
+    }
+    QList<Step> steps_;
+    int done_ = 0;
+    QTimer timer_;
+    QElapsedTimer clock_;
+};
+
+template <class T>
+std::function<bool(QWidget*)> isA()
+{
+    return [](QWidget* w) { return qobject_cast<T*>(w) != nullptr; };
+}
+
+void type(QLineEdit* field, const QString& text)
+{
+    field->setFocus();
+    field->clear();
+    QTest::keyClicks(field, text);
+}
+
+void fillCapturePost(frmPideEntidad& w)
+{
+    w.cboTipoEntidad->setCurrentIndex(0);
+    type(w.txtNenCodPrv, QStringLiteral("03"));
+    type(w.txtNenCodigo, QStringLiteral("10"));
+    type(w.txtEntCodOfi, QStringLiteral("1"));
+    type(w.txtEntNombre, QStringLiteral("OFICINA DE PRUEBA"));
+    type(w.txtEntRespon, QStringLiteral("RESPONSABLE"));
+    type(w.txtEntNifRes, QStringLiteral("12345678Z"));
+    type(w.txtEntCargo, QStringLiteral("JEFE"));
+}
+
+QString uniqueName()
+{
+    static int n = 0;
+    return QStringLiteral("surcano-prueba-%1-%2").arg(QCoreApplication::applicationPid()).arg(++n);
+}
+
+// The data object connected to a database of the test's own.
+void connect(TestDb& t)
+{
+    CierraBD();
+    SqliteDatabase db;
+    ASSERT_FALSE(db.open(t.path()));
+    oDatos().Conexion(std::move(db));
+    oDatos().directorio(t.folder());
+}
+
+}  // namespace
+
+TEST(InicioVentanas, FirstRunOnTheTemplateReachesTheMainWindow)
+{
+    // The run command's preparation gives the user a working copy of the template set.
+    QTemporaryDir home;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    QProcess prepare;
+    prepare.setProcessEnvironment(env);
+    prepare.start(QStringLiteral(SURCANO_BIN_DIR "/surcano_mkdb"), {QStringLiteral("--prepare-user")});
+    ASSERT_TRUE(prepare.waitForFinished(30000));
+    ASSERT_EQ(prepare.exitCode(), 0) << prepare.readAllStandardError().toStdString();
+    const QString configured =
+        QSettings(home.filePath(QStringLiteral("config/Surcano/Surcano.conf")), QSettings::IniFormat)
+            .value(QStringLiteral("General/Database_Path"))
+            .toString();
+    ASSERT_FALSE(configured.isEmpty());
+    const QStringList copied = QDir(configured).entryList(QDir::Files);
+    EXPECT_TRUE(copied.contains(QStringLiteral("surcano.db3")));
+    EXPECT_TRUE(copied.contains(QStringLiteral("Incidencias.mdb")));
+    EXPECT_TRUE(copied.filter(QStringLiteral("Surcanov")).isEmpty());
+    Settings::setDatabasePath(configured);
+
+    QStringList seen;
+    Script script({
+        {isA<frmPideEntidad>(),
+         [&](QWidget* w) {
+             seen << QStringLiteral("capture post");
+             auto& window = *qobject_cast<frmPideEntidad*>(w);
+             fillCapturePost(window);
+             QTest::mouseClick(window.cmdAceptar, Qt::LeftButton);
+         }},
+        {isA<frmLogon>(),
+         [&](QWidget* w) {
+             seen << QStringLiteral("log-on at version ") + sVersionBD;
+             auto& window = *qobject_cast<frmLogon*>(w);
+             type(window.txtUsuario, QStringLiteral("ADMINISTRADOR"));
+             QTest::mouseClick(window.cmdAceptar, Qt::LeftButton);
+         }},
+        // The built-in administrator has no password yet: he chooses one, typed twice.
+        {isA<QInputDialog>(),
+         [](QWidget* w) {
+             auto* d = qobject_cast<QInputDialog*>(w);
+             d->setTextValue(QStringLiteral("clave"));
+             d->accept();
+         }},
+        {isA<QInputDialog>(),
+         [](QWidget* w) {
+             auto* d = qobject_cast<QInputDialog*>(w);
+             d->setTextValue(QStringLiteral("clave"));
+             d->accept();
+         }},
+    });
+    VentanasInicio ventanas(uniqueName());
+    const FinInicio fin = Main(ventanas, QString());
+    EXPECT_TRUE(script.finished()) << "steps done: " << script.done();
+    ASSERT_EQ(fin, FinInicio::Principal);
+    EXPECT_EQ(seen, QStringList({QStringLiteral("capture post"), QStringLiteral("log-on at version 1450")}));
+    ASSERT_TRUE(ventanas.principal());
+    EXPECT_TRUE(ventanas.principal()->isVisible());
+    EXPECT_EQ(ventanas.principal()->windowTitle(), QStringLiteral("Surcano"));
+    EXPECT_EQ(Sesion.sCodigoUsuario, QStringLiteral("0001"));
+    EXPECT_EQ(sCodigoEntidad, QStringLiteral("203100001"));
+    Error e;
+    const RowList post = oDatos().LeerLista(QStringLiteral("SELECT FENTCODIGO, FENTVERSION FROM M00ENT"), e);
+    ASSERT_EQ(post.rowCount(), 1);
+    EXPECT_EQ(post.value(0, 1).toString(), QStringLiteral("1450"));
+    CierraBD();
+}
+
+TEST(InicioVentanas, CapturePostWindowComposesAndChecksTheCode)
+{
+    TestDb t;
+    connect(t);
+    FakePrompter prompter;
+    frmPideEntidad window(oDatos(), prompter);
+    QTimer::singleShot(0, &window, [&] {
+        // Leaving a field checks it: the focus must move as the user moves it.
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        window.cboTipoEntidad->setCurrentIndex(1);
+        EXPECT_EQ(window.cboTipoEntidad->currentText(), QStringLiteral("1=RECEPTORA"));
+        type(window.txtNenCodPrv, QStringLiteral("99"));
+        QTest::keyClick(window.txtNenCodPrv, Qt::Key_Tab);
+        QApplication::processEvents();
+        // A code that does not exist: told, and the focus comes back.
+        EXPECT_EQ(prompter.texts(), QStringList({QStringLiteral("Código inexistente")}));
+        EXPECT_TRUE(window.txtNenCodPrv->hasFocus());
+        type(window.txtNenCodPrv, QStringLiteral("03"));
+        QTest::keyClick(window.txtNenCodPrv, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_FALSE(window.lblPrvNombre->text().isEmpty());
+        type(window.txtNenCodigo, QStringLiteral("01"));
+        QTest::keyClick(window.txtNenCodigo, Qt::Key_Tab);
+        type(window.txtEntCodOfi, QStringLiteral("7"));
+        QTest::keyClick(window.txtEntCodOfi, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(window.txtEntCodOfi->text(), QStringLiteral("0007"));
+        EXPECT_EQ(window.txtCodigo->text(), QStringLiteral("103010007"));
+
+        // Required fields in their order, then a wrong NIF.
+        prompter.log.clear();
+        QTest::mouseClick(window.cmdAceptar, Qt::LeftButton);
+        ASSERT_EQ(prompter.log.size(), 1);
+        EXPECT_TRUE(prompter.log[0].text.contains(QStringLiteral("Nombre")));
+        type(window.txtEntNombre, QStringLiteral("OFICINA"));
+        type(window.txtEntRespon, QStringLiteral("RESPONSABLE"));
+        type(window.txtEntNifRes, QStringLiteral("12345678A"));
+        type(window.txtEntCargo, QStringLiteral("JEFE"));
+        QTest::mouseClick(window.cmdAceptar, Qt::LeftButton);
+        EXPECT_EQ(prompter.log.size(), 2);
+        EXPECT_TRUE(window.isVisible());
+        type(window.txtEntNifRes, QStringLiteral("12345678Z"));
+        // An incomplete code is not saved.
+        type(window.txtEntCodOfi, QString());
+        QTest::mouseClick(window.cmdAceptar, Qt::LeftButton);
+        EXPECT_EQ(prompter.texts().last(), kCodigoEntidadIncompleto);
+        type(window.txtEntCodOfi, QStringLiteral("7"));
+        QTest::mouseClick(window.cmdAceptar, Qt::LeftButton);
+    });
+    EXPECT_EQ(window.exec(), QDialog::Accepted) << prompter.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(sCodigoEntidad, QStringLiteral("103010007"));
+    EXPECT_FALSE(bEntidadColaboradora);
+    Error e;
+    EXPECT_EQ(oDatos().LeerLista(QStringLiteral("SELECT FENTNOMBRE FROM M00ENT"), e).value(0, 0).toString(),
+              QStringLiteral("OFICINA"));
+    CierraBD();
+}
+
+TEST(InicioVentanas, CancellingTheCapturePostWritesNothing)
+{
+    TestDb t;
+    connect(t);
+    FakePrompter prompter;
+    frmPideEntidad window(oDatos(), prompter);
+    QTimer::singleShot(0, &window, [&] {
+        fillCapturePost(window);
+        QTest::mouseClick(window.cmdCancelar, Qt::LeftButton);
+    });
+    EXPECT_EQ(window.exec(), QDialog::Rejected);
+    Error e;
+    EXPECT_EQ(oDatos().LeerLista(QStringLiteral("SELECT * FROM M00ENT"), e).rowCount(), 0);
+    CierraBD();
+}
+
+TEST(InicioVentanas, LocationWindowShowsTheDatabaseAndTakesTheChosenFolder)
+{
+    TestDb t;
+    connect(t);
+    sRutaBD = t.path();
+    VentanasInicio ui(uniqueName());
+    frmUbicacionBD window(ui);
+    QString initialFolder;
+    window.eligeArchivo = [&](const QString& carpeta) {
+        initialFolder = carpeta;
+        return QDir(t.folder()).filePath(QStringLiteral("SURCANO.DB3"));
+    };
+    QTimer::singleShot(0, &window, [&] {
+        EXPECT_EQ(window.txtBaseDatos->text(), t.path());
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("Ubicación de la Base de Datos"));
+        window.txtBaseDatos->setFocus();
+        QTest::keyClick(window.txtBaseDatos, Qt::Key_F4);
+        EXPECT_EQ(initialFolder, t.path());
+        EXPECT_EQ(window.txtBaseDatos->text(), QDir::toNativeSeparators(t.folder()));
+        // Back to the database in use: nothing to change.
+        window.txtBaseDatos->setText(sRutaBD);
+        QTest::mouseClick(window.cmdAceptar, Qt::LeftButton);
+    });
+    EXPECT_EQ(window.exec(), QDialog::Accepted);
+    EXPECT_FALSE(window.salirAplicacion());
+    EXPECT_TRUE(oDatos().Conexion().isOpen());
+    CierraBD();
+}
+
+TEST(InicioVentanas, SecondInstanceAsksTheFirstToShowItself)
+{
+    const QString name = uniqueName();
+    InstanciaUnica first(name);
+    ASSERT_FALSE(first.otraInstancia());
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Surcano"));
+    window.showMinimized();
+    bool asked = false;
+    QObject::connect(&first, &InstanciaUnica::activar, [&] {
+        asked = true;
+        ActivaInstanciaAnterior(QStringLiteral("surcano"));
+    });
+
+    InstanciaUnica second(name);
+    EXPECT_TRUE(second.otraInstancia());
+    QElapsedTimer clock;
+    clock.start();
+    while (!asked && clock.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(window.isMinimized());
+    // Another name is another user's program.
+    InstanciaUnica other(uniqueName());
+    EXPECT_FALSE(other.otraInstancia());
+}
