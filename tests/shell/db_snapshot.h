@@ -7,8 +7,6 @@
 
 #include "shell/sqlite.h"
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 // Readable dumps of a database for comparing it before and after an operation.
 namespace DbSnapshot {
 

@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "ado_fixture.h"  // failure messages that show texts
 #include "db_snapshot.h"
 #include "shell/funciones_actualizar.h"
 #include "shell/funciones_globales.h"

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "ado_fixture.h"  // failure messages that show texts
 #include "db_snapshot.h"
 #include "shell/cclasedatosado.h"
 #include "shell/funciones_actualizar.h"

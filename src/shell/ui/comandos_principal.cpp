@@ -1,10 +1,19 @@
 #include "shell/ui/comandos_principal.h"
 
+#include <QDir>
+
 #include "applicants/ui/frmSolicitantes.h"
 #include "shell/cclasedatosdao.h"
+#include "shell/funciones_bd.h"
+#include "shell/funciones_globales.h"
+#include "shell/principal.h"
+#include "shell/sesion.h"
+#include "shell/ui/formularios.h"
 #include "shell/report.h"
 #include "shell/ui/frmAcerca.h"
 #include "shell/ui/frmPrincipal.h"
+#include "shell/ui/frmUbicacionBD.h"
+#include "shell/ui/ventanas_inicio.h"
 
 QHash<QString, ComandoPrincipal>& comandosPrincipal()
 {
@@ -89,7 +98,24 @@ QHash<QString, ComandoPrincipal>& comandosPrincipal()
 
         // Database utilities, help and exit.
         {QStringLiteral("ID_CompactarBasedeDatos"), [](W& w, B&) { w.CompactarBD(); }},
-        {QStringLiteral("ID_UbicaciónBasedeDatos"), nullptr},  // frmUbicacionBD
+        {QStringLiteral("ID_UbicaciónBasedeDatos"),
+         [](W& w, B&) {
+             VentanasInicio ventanas;
+             frmUbicacionBD ubicacion(ventanas, &w);
+             const bool aceptada = ubicacion.exec() == QDialog::Accepted;
+             if (ubicacion.salirAplicacion()) {
+                 Funciones::SalirAplicacion();
+                 return;
+             }
+             if (!aceptada) return;
+             // The database may be another one now, with its own capture post and user.
+             Principal::Contexto contexto = Principal::DesdeGlobales();
+             contexto.datos = w.contexto().datos;
+             contexto.bd = w.contexto().bd;
+             w.contexto() = contexto;
+             Funciones::MuestraMensajeBarraEstado(w.stbPrincipal, QDir::toNativeSeparators(Funciones::sRutaBD));
+             Funciones::MuestraUsuarioBarraEstado(w.stbPrincipal, Sesion.sNombreUsuario);
+         }},
         {QStringLiteral("ID_CopiaAbierta"), [](W& w, B&) { w.CopiaBD(); }},
         {QStringLiteral("ID_Contenido"), [](W& w, B&) { w.AbreAyuda(); }},
         {QStringLiteral("ID_Acercade..."),

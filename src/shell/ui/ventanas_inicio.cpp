@@ -7,8 +7,10 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "applicants/ui/frmSolicitantes.h"
 #include "shell/funciones_bd.h"
 #include "shell/funciones_globales.h"
+#include "shell/principal.h"
 #include "shell/product.h"
 #include "shell/sesion.h"
 #include "shell/ui/frmLogon.h"
@@ -89,11 +91,30 @@ bool VentanasInicio::logon()
     return !ventana.salirAplicacion();
 }
 
+frmPrincipal& VentanasInicio::ventanaPrincipal()
+{
+    if (!principal_) {
+        Principal::Contexto contexto = Principal::DesdeGlobales();
+        contexto.datos = &Funciones::oDatos();
+        contexto.bd = {Funciones::CierraBD, [this] { return Funciones::AbreBD(*this); }, Funciones::SalirAplicacion};
+        principal_ = new frmPrincipal(contexto);
+    }
+    return *principal_;
+}
+
+void VentanasInicio::cargaVentanasOcultas()
+{
+    frmPrincipal& principal = ventanaPrincipal();
+    // Loaded now and kept hidden, so that they open at once later. The area declaration windows join here.
+    frmSolicitantes* solicitantes = frmSolicitantes::Ventana(Funciones::oDatos(), &principal);
+    solicitantes->RefrescaGrid = false;
+    principal.VentanasOcultas({solicitantes});
+}
+
 void VentanasInicio::muestraPrincipal()
 {
     frmTrabajando::setSinDecoracion(Funciones::bOptimiza);
-    if (!principal_) principal_ = new frmPrincipal;
-    principal_->show();
+    ventanaPrincipal().show();
 }
 
 void VentanasInicio::cursorEspera(bool espera)

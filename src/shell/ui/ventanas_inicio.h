@@ -27,6 +27,7 @@ public:
     bool pideEntidad() override;
     bool logon() override;
     void muestraPrincipal() override;
+    void cargaVentanasOcultas() override;
     void cursorEspera(bool espera) override;
     Funciones::VentanaTrabajando* trabajando() override { return this; }
 
@@ -36,6 +37,9 @@ public:
     frmPrincipal* principal() const { return principal_; }
 
 private:
+    // The main window with start-up's values and procedures, made once.
+    frmPrincipal& ventanaPrincipal();
+
     WindowPrompter prompter_;
     InstanciaUnica instancia_;
     QPointer<frmPrincipal> principal_;
