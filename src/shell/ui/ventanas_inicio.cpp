@@ -68,6 +68,8 @@ QString VentanasInicio::eligeArchivo(const QString& titulo, const QString& filtr
     return QFileDialog::getOpenFileName(QApplication::activeWindow(), titulo, carpetaInicial, filtroDialogo(filtro));
 }
 
+frmPrincipal* VentanasInicio::principal() const { return principal_; }
+
 void VentanasInicio::pitido() { QApplication::beep(); }
 
 bool VentanasInicio::otraInstancia() { return instancia_.otraInstancia(); }

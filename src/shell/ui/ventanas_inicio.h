@@ -34,7 +34,7 @@ public:
     ProgressSink& Muestra(const QString& titulo, const QString& etiqueta, bool cancelable) override;
     void Oculta() override;
 
-    frmPrincipal* principal() const { return principal_; }
+    frmPrincipal* principal() const;
 
 private:
     // The main window with start-up's values and procedures, made once.
