@@ -485,3 +485,65 @@ TEST(UbicacionBD, SwitchesAccordingToTheVersionOfTheOtherDatabase)
     }
     Settings::setDatabasePath(before);
 }
+
+TEST(Inicio, DatabaseHeldByAnotherProgramOffersRetry)
+{
+    Start s(QStringLiteral("1450"));
+    SqliteDatabase other;
+    ASSERT_FALSE(other.open(s.t.path()));
+    ASSERT_FALSE(other.execScript(QStringLiteral("BEGIN EXCLUSIVE")));
+    // The user lets the other program finish, then retries.
+    struct Retrying : FakePrompter {
+        SqliteDatabase* other = nullptr;
+        Answer ask(const QString& text, Buttons b, Answer d, Icon icon, const QString& title) override
+        {
+            FakePrompter::ask(text, b, d, icon, title);
+            other->execScript(QStringLiteral("ROLLBACK"));
+            return Answer::Retry;
+        }
+    };
+    Retrying retrying;
+    retrying.other = &other;
+    struct WithPrompter : FakeUi {
+        Prompter* p = nullptr;
+        Prompter& prompter() override { return *p; }
+    } withRetry;
+    withRetry.p = &retrying;
+    EXPECT_EQ(Main(withRetry, QString()), FinInicio::Principal);
+    ASSERT_EQ(retrying.log.size(), 1);
+    EXPECT_EQ(retrying.log[0].text, QStringLiteral("No se pudo establecer conexión con la fuente de datos\rError devuelto "
+                                                   "por el controlador: 3260\rLa base de datos está abierta "
+                                                   "exclusivamente"));
+    EXPECT_EQ(retrying.log[0].icon, Icon::Critical);
+}
+
+TEST(Inicio, CapturePostIdentityIsReadFromTheDatabase)
+{
+    struct Case {
+        const char* code;
+        bool collaborating;
+        bool restricted;
+    } cases[] = {
+        {"203100001", true, false},
+        {"103980001", false, true},
+        {"103990001", false, true},
+        {"203990001", true, false},
+    };
+    for (const Case& c : cases) {
+        TestDb t;
+        t.exec(QStringLiteral("INSERT INTO M00ENT (Id, FENTCODIGO, FENTNOMBRE, FENTIXENWEB, FENTVERSION) VALUES "
+                              "(1, ?, 'OFICINA', 'https://sede.example', NULL)"),
+               {QString::fromLatin1(c.code)});
+        cClaseDatosADO datos;
+        SqliteDatabase db;
+        ASSERT_FALSE(db.open(t.path()));
+        datos.Conexion(std::move(db));
+        FakePrompter p;
+        EXPECT_TRUE(HayCodigoEntidad(datos, p));
+        EXPECT_EQ(sCodigoEntidad, QString::fromLatin1(c.code));
+        EXPECT_EQ(bEntidadColaboradora, c.collaborating) << c.code;
+        EXPECT_EQ(bEntidadRestringida, c.restricted) << c.code;
+        EXPECT_EQ(sVersionBD, QString());
+        EXPECT_EQ(sIxenWeb, QStringLiteral("https://sede.example"));
+    }
+}
