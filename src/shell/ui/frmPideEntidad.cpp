@@ -133,7 +133,8 @@ frmPideEntidad::frmPideEntidad(cClaseDatosADO& datos, Prompter& prompter, QWidge
 int frmPideEntidad::exec()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    Funciones::InicializaFormulario(this, true);
+    adjustSize();
+    Funciones::InicializaFormulario(this);
     cboTipoEntidad->clear();
     cboTipoEntidad->addItems(Funciones::TiposEntidad());
     cboTipoEntidad->setCurrentIndex(0);
@@ -143,6 +144,12 @@ int frmPideEntidad::exec()
     ComponeCodigoEntidad();
     QApplication::restoreOverrideCursor();
     return QDialog::exec();
+}
+
+void frmPideEntidad::done(int result)
+{
+    Funciones::GuardaPosicionFormulario(this);
+    QDialog::done(result);
 }
 
 void frmPideEntidad::ComponeCodigoEntidad()

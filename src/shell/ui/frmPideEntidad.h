@@ -19,6 +19,8 @@ public:
     frmPideEntidad(cClaseDatosADO& datos, Prompter& prompter, QWidget* parent = nullptr);
 
     int exec() override;
+    // Closing keeps the window's position for the next time.
+    void done(int result) override;
 
     QComboBox* cboTipoEntidad = nullptr;
     TextField* txtNenCodPrv = nullptr;

@@ -57,9 +57,16 @@ frmUbicacionBD::frmUbicacionBD(Funciones::UiSesion& ui, QWidget* parent) : QDial
 
 int frmUbicacionBD::exec()
 {
+    adjustSize();
     Funciones::InicializaFormulario(this);
     txtBaseDatos->setText(Funciones::sRutaBD);
     return QDialog::exec();
+}
+
+void frmUbicacionBD::done(int result)
+{
+    Funciones::GuardaPosicionFormulario(this);
+    QDialog::done(result);
 }
 
 bool frmUbicacionBD::eventFilter(QObject* watched, QEvent* event)

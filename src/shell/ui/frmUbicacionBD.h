@@ -19,6 +19,8 @@ public:
     explicit frmUbicacionBD(Funciones::UiSesion& ui, QWidget* parent = nullptr);
 
     int exec() override;
+    // Closing keeps the window's position for the next time.
+    void done(int result) override;
     bool salirAplicacion() const { return salir_; }
 
     // The file dialog; a test may answer it. Gives the chosen file, empty when closed without one.
