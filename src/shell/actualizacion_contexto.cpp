@@ -167,47 +167,74 @@ Error Contexto::cambia(const QString& tabla, const QList<QPair<QString, QVariant
 
 Error Contexto::copiaTablaIncidencias(const QString& tabla)
 {
-    const QList<InfoColumna> origen = infoColumnas(db_, tabla, kEsquemaActualizacion);
+    if (!actualizacion_) return Error::make(ErrorNumber::ItemNotFound, QStringLiteral("No hay base de datos de actualización"));
+    SqliteDatabase& act = *actualizacion_;
+    const QList<InfoColumna> origen = infoColumnas(act, tabla);
     if (origen.isEmpty())
         return Error::make(ErrorNumber::ItemNotFound,
                            QStringLiteral("La base de datos de actualización no tiene la tabla ") + tabla);
     QList<Columna> esperadas;
     for (const InfoColumna& c : origen) esperadas.append({c.nombre, c.tipo});
 
+    // Every row of a table, each as one comparable text, in stored order; the values themselves beside.
+    auto lee = [&](SqliteDatabase& db, const QString& nombre, QList<QVariantList>* valores, Error& e) {
+        QStringList filas;
+        SqliteStatement st = db.prepare(QStringLiteral("SELECT * FROM ") + nombre + QStringLiteral(" ORDER BY rowid"), &e);
+        if (e) return filas;
+        for (;;) {
+            const int rc = st.step();
+            if (rc == SQLITE_DONE) break;
+            if (rc != SQLITE_ROW) {
+                e = db.errorFor(rc);
+                break;
+            }
+            QVariantList fila;
+            QString texto;
+            for (int i = 0; i < st.columnCount(); ++i) {
+                const QVariant v = st.column(i);
+                fila << v;
+                texto += QString::number(v.typeId()) + QLatin1Char(':') + v.toString() + QChar(0x1f);
+            }
+            filas << texto;
+            if (valores) valores->append(fila);
+        }
+        return filas;
+    };
+
     const QString inc = prefijo(kEsquemaIncidencias) + q(tabla);
-    const QString act = prefijo(kEsquemaActualizacion) + q(tabla);
+    Error e;
+    QList<QVariantList> nuevas;
+    QStringList deOrigen = lee(act, q(tabla), &nuevas, e);
+    if (e) return e;
     if (tieneColumnas(tabla, esperadas, kEsquemaIncidencias)) {
-        // Same rows, counted with their repetitions.
-        Error e;
-        const QString agrupadas = QStringLiteral("SELECT *, count(*) FROM %1 GROUP BY ") + [&] {
-            QStringList n;
-            for (const InfoColumna& c : origen) n << q(c.nombre);
-            return n.join(QLatin1Char(','));
-        }();
-        const int distintas =
-            db_.scalar(QStringLiteral("SELECT count(*) FROM (") + agrupadas.arg(act) + QStringLiteral(" EXCEPT ") +
-                           agrupadas.arg(inc) + QStringLiteral(") "),
-                       {}, &e)
-                .toInt() +
-            db_.scalar(QStringLiteral("SELECT count(*) FROM (") + agrupadas.arg(inc) + QStringLiteral(" EXCEPT ") +
-                           agrupadas.arg(act) + QStringLiteral(") "),
-                       {}, &e)
-                .toInt();
+        QStringList actuales = lee(db_, inc, nullptr, e);
         if (e) return e;
-        if (distintas == 0) return {};
+        deOrigen.sort();
+        actuales.sort();
+        if (deOrigen == actuales) return {};
     }
-    QStringList definiciones;
+    QStringList definiciones, marcas;
     for (const InfoColumna& c : origen) {
         QString d = q(c.nombre);
         if (!c.tipo.isEmpty()) d += QLatin1Char(' ') + c.tipo;
         if (!c.defecto.isNull()) d += QStringLiteral(" DEFAULT ") + c.defecto.toString();
         definiciones << d;
+        marcas << QStringLiteral("?");
     }
-    if (Error e = db_.exec(QStringLiteral("DROP TABLE IF EXISTS ") + inc)) return e;
-    if (Error e = db_.exec(QStringLiteral("CREATE TABLE ") + inc + QStringLiteral(" (") +
-                           definiciones.join(QStringLiteral(", ")) + QLatin1Char(')')))
+    if ((e = db_.exec(QStringLiteral("DROP TABLE IF EXISTS ") + inc))) return e;
+    if ((e = db_.exec(QStringLiteral("CREATE TABLE ") + inc + QStringLiteral(" (") + definiciones.join(QStringLiteral(", ")) +
+                      QLatin1Char(')'))))
         return e;
-    return db_.exec(QStringLiteral("INSERT INTO ") + inc + QStringLiteral(" SELECT * FROM ") + act);
+    SqliteStatement insercion = db_.prepare(QStringLiteral("INSERT INTO ") + inc + QStringLiteral(" VALUES (") +
+                                                marcas.join(QLatin1Char(',')) + QLatin1Char(')'),
+                                            &e);
+    if (e) return e;
+    for (const QVariantList& fila : nuevas) {
+        insercion.reset();
+        if ((e = insercion.bindAll(fila))) return e;
+        if ((e = insercion.execute())) return e;
+    }
+    return {};
 }
 
 Error Contexto::script(const QString& nombre)

@@ -15,9 +15,9 @@ class SqliteDatabase;
 // change is made only where the database lacks it.
 namespace Actualizacion {
 
-// Schema names under which a step finds the incidences database and its update database.
+// Schema name under which a step finds the incidences database, attached so that the step's changes to both
+// databases commit together.
 inline const QString kEsquemaIncidencias = QStringLiteral("incidencias");
-inline const QString kEsquemaActualizacion = QStringLiteral("actualizacion");
 
 struct Columna {
     QString nombre;
@@ -26,7 +26,12 @@ struct Columna {
 
 class Contexto {
 public:
-    Contexto(SqliteDatabase& db, const Funciones::EntornoActualizacion& entorno) : db_(db), entorno_(entorno) {}
+    // actualizacion: the step's update database, opened read-only on a connection of its own (the program's files
+    // are never locked for writing), or nullptr.
+    Contexto(SqliteDatabase& db, const Funciones::EntornoActualizacion& entorno, SqliteDatabase* actualizacion = nullptr)
+        : db_(db), entorno_(entorno), actualizacion_(actualizacion)
+    {
+    }
 
     SqliteDatabase& db() { return db_; }
     const Funciones::EntornoActualizacion& entorno() const { return entorno_; }
@@ -70,6 +75,7 @@ public:
 private:
     SqliteDatabase& db_;
     const Funciones::EntornoActualizacion& entorno_;
+    SqliteDatabase* actualizacion_;
 };
 
 // The check text row of M00ERR: id, code, sub-code, the two texts, no writer's stamp.

@@ -166,15 +166,13 @@ Error registraVersion(SqliteDatabase& db, int numero)
                    {texto, texto});
 }
 
-// The update database of a step must be where the program is, and be an SQLite file; the incidences database is
-// the one of the database folder, opened as every other user of it opens it (its failures are told there).
-Error adjuntaBases(SqliteDatabase& db, const EntornoActualizacion& entorno, const QString& base)
+// The update database of a step must be where the program is, and be an SQLite file: it is read on a read-only
+// connection of its own. The incidences database is the one of the database folder, opened first as every other
+// user of it opens it (its failures are told there), then attached for the step's transaction.
+Error adjuntaBases(SqliteDatabase& db, const EntornoActualizacion& entorno, const QString& base,
+                   SqliteDatabase& actualizacion)
 {
-    const QString actualizacion = buscaArchivo(entorno.carpetaPrograma, base);
-    {
-        SqliteDatabase prueba;
-        if (Error e = cClaseDatosDAO::openFile(actualizacion, true, prueba)) return e;
-    }
+    if (Error e = cClaseDatosDAO::openFile(buscaArchivo(entorno.carpetaPrograma, base), true, actualizacion)) return e;
     const QString incidencias = buscaArchivo(entorno.carpetaDatos, QStringLiteral("Incidencias.mdb"));
     AbreBDIncidencias(*entorno.prompter, incidencias);
     const bool abierta = oDatosIncidencias() != nullptr;
@@ -183,31 +181,29 @@ Error adjuntaBases(SqliteDatabase& db, const EntornoActualizacion& entorno, cons
         return Error::make(kObjetoNoDisponible,
                            QStringLiteral("No se pudo abrir la base de datos de incidencias ") +
                                QDir::toNativeSeparators(incidencias));
-    if (Error e = db.exec(QStringLiteral("ATTACH DATABASE ? AS ") + Actualizacion::kEsquemaIncidencias, {incidencias}))
-        return e;
-    return db.exec(QStringLiteral("ATTACH DATABASE ? AS ") + Actualizacion::kEsquemaActualizacion, {actualizacion});
+    return db.exec(QStringLiteral("ATTACH DATABASE ? AS ") + Actualizacion::kEsquemaIncidencias, {incidencias});
 }
 
 void separaBases(SqliteDatabase& db)
 {
-    for (const QString& esquema : {Actualizacion::kEsquemaActualizacion, Actualizacion::kEsquemaIncidencias}) {
-        if (db.scalar(QStringLiteral("SELECT count(*) FROM pragma_database_list WHERE name = ?"), {esquema}).toInt())
-            db.exec(QStringLiteral("DETACH DATABASE ") + esquema);
-    }
+    const QString esquema = Actualizacion::kEsquemaIncidencias;
+    if (db.scalar(QStringLiteral("SELECT count(*) FROM pragma_database_list WHERE name = ?"), {esquema}).toInt())
+        db.exec(QStringLiteral("DETACH DATABASE ") + esquema);
 }
 
 // One step: its work and its number in one transaction.
 Error ejecutaPaso(SqliteDatabase& db, const EntornoActualizacion& entorno, const Paso& paso)
 {
+    SqliteDatabase actualizacion;
     if (!paso.baseActualizacion.isEmpty()) {
-        if (Error e = adjuntaBases(db, entorno, paso.baseActualizacion)) {
+        if (Error e = adjuntaBases(db, entorno, paso.baseActualizacion, actualizacion)) {
             separaBases(db);
             return e;
         }
     }
     Error e = db.execScript(QStringLiteral("BEGIN IMMEDIATE"));
     if (!e) {
-        Actualizacion::Contexto contexto(db, entorno);
+        Actualizacion::Contexto contexto(db, entorno, actualizacion.isOpen() ? &actualizacion : nullptr);
         e = paso.ejecuta(contexto);
         if (!e) e = registraVersion(db, paso.numero);
         if (!e) e = db.execScript(QStringLiteral("COMMIT"));

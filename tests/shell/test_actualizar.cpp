@@ -332,9 +332,15 @@ TEST(ActualizarBD, UpdateDatabaseTableIsCopiedIntoTheIncidencesDatabase)
             "CD_RECINTO INTEGER, NU_SUPVAL INTEGER, CD_NUEVO TEXT);"
             "INSERT INTO M00847 VALUES ('03', '001', 1, 2, 3, 150, 'X'), ('03', '001', 1, 2, 3, 150, 'X');")));
     }
+    // The program's files are only read: another process writing to one (or a folder the user cannot write to)
+    // does not stop the upgrade.
+    SqliteDatabase writer;
+    ASSERT_FALSE(writer.open(folder.dir.filePath(QStringLiteral("SURCANOV1404.MDB"))));
+    ASSERT_FALSE(writer.execScript(QStringLiteral("BEGIN IMMEDIATE")));
     Upgrade u(QStringLiteral("1403"));
     u.env.carpetaPrograma = folder.dir.path();
     ASSERT_TRUE(u.run()) << u.prompter.texts().join(QLatin1Char('\n')).toStdString();
+    writer.execScript(QStringLiteral("ROLLBACK"));
     SqliteDatabase inc;
     ASSERT_FALSE(inc.open(u.incidences()));
     EXPECT_EQ(rows(inc, QStringLiteral("SELECT * FROM M00847")),
