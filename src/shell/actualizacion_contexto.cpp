@@ -1,3 +1,4 @@
+#include <QRegularExpression>
 #include <sqlite3.h>
 
 #include "shell/actualizacion_pasos.h"
@@ -30,7 +31,31 @@ QList<InfoColumna> infoColumnas(SqliteDatabase& db, const QString& tabla, const 
     return out;
 }
 
+// A declared type as a table definition may carry it: words, and a size in brackets.
+bool tipoValido(const QString& tipo)
+{
+    static const QRegularExpression patron(
+        QStringLiteral("^([A-Za-z][A-Za-z ]*(\\(\\s*[0-9]+\\s*(,\\s*[0-9]+\\s*)?\\))?)?$"));
+    return patron.match(tipo).hasMatch();
+}
+
+// A default that is a plain value: a number, a quoted text, NULL or the current date and time.
+bool defectoValido(const QVariant& defecto)
+{
+    if (defecto.isNull()) return true;
+    static const QRegularExpression patron(
+        QStringLiteral("^([-+]?[0-9]+(\\.[0-9]+)?|'([^']|'')*'|NULL|CURRENT_TIME|CURRENT_DATE|CURRENT_TIMESTAMP)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return patron.match(defecto.toString()).hasMatch();
+}
+
 }  // namespace
+
+bool NombreValido(const QString& nombre)
+{
+    static const QRegularExpression patron(QStringLiteral("^[\\p{L}_][\\p{L}\\p{N}_]*$"));
+    return patron.match(nombre).hasMatch();
+}
 
 Error Contexto::ejecuta(const QString& sql, const QVariantList& params) { return db_.exec(sql, params); }
 
@@ -173,8 +198,16 @@ Error Contexto::copiaTablaIncidencias(const QString& tabla)
     if (origen.isEmpty())
         return Error::make(ErrorNumber::ItemNotFound,
                            QStringLiteral("La base de datos de actualización no tiene la tabla ") + tabla);
+    // The update database is a file: its names, types and defaults reach the table definition only when plain.
     QList<Columna> esperadas;
-    for (const InfoColumna& c : origen) esperadas.append({c.nombre, c.tipo});
+    for (const InfoColumna& c : origen) {
+        if (!NombreValido(c.nombre) || !tipoValido(c.tipo) || !defectoValido(c.defecto))
+            return Error::make(ErrorNumber::ItemNotFound,
+                               QStringLiteral("La base de datos de actualización tiene una columna no válida en la "
+                                              "tabla ") +
+                                   tabla + QStringLiteral(": ") + c.nombre);
+        esperadas.append({c.nombre, c.tipo});
+    }
 
     // Every row of a table, each as one comparable text, in stored order; the values themselves beside.
     auto lee = [&](SqliteDatabase& db, const QString& nombre, QList<QVariantList>* valores, Error& e) {

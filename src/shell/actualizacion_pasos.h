@@ -19,6 +19,9 @@ namespace Actualizacion {
 // databases commit together.
 inline const QString kEsquemaIncidencias = QStringLiteral("incidencias");
 
+// Table and column names that may reach SQL text: letters (accented ones too), digits and underscores.
+bool NombreValido(const QString& nombre);
+
 struct Columna {
     QString nombre;
     QString tipo;  // declared type; empty for none

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <sqlite3.h>
 
 #include "shell/actualizacion_pasos.h"
@@ -53,12 +52,7 @@ const QList<Paso>& pasos()
     return lista;
 }
 
-// Table and column names that reach SQL text: letters (accented ones too), digits and underscores.
-bool nombreValido(const QString& nombre)
-{
-    static const QRegularExpression patron(QStringLiteral("^[\\p{L}_][\\p{L}\\p{N}_]*$"));
-    return patron.match(nombre).hasMatch();
-}
+bool nombreValido(const QString& nombre) { return Actualizacion::NombreValido(nombre); }
 
 QString entreComillasDobles(const QString& nombre) { return QLatin1Char('"') + nombre + QLatin1Char('"'); }
 

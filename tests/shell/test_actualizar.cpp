@@ -349,6 +349,26 @@ TEST(ActualizarBD, UpdateDatabaseTableIsCopiedIntoTheIncidencesDatabase)
     EXPECT_TRUE(inc.tableExists(QStringLiteral("ConvSigPac")));
 }
 
+TEST(ActualizarBD, UpdateDatabaseWithAnUnusableColumnIsRefusedBeforeAnySql)
+{
+    ProgramFolderWithout folder(QStringLiteral("Surcanov1404.mdb"));
+    {
+        SqliteDatabase update;
+        ASSERT_FALSE(update.open(folder.dir.filePath(QStringLiteral("Surcanov1404.mdb")), SqliteDatabase::Mode::Create));
+        // A name that would close the column list of the copy's definition.
+        ASSERT_FALSE(update.execScript(QStringLiteral(
+            "CREATE TABLE M00847 (\"CD_PROVINCIA\"\" TEXT) --\" TEXT, CD_MUNICIPIO TEXT);"
+            "INSERT INTO M00847 VALUES ('03', '001');")));
+    }
+    Upgrade u(QStringLiteral("1403"));
+    u.env.carpetaPrograma = folder.dir.path();
+    EXPECT_FALSE(u.run());
+    EXPECT_EQ(u.version(), QStringLiteral("1403"));
+    ASSERT_EQ(u.prompter.errors.size(), 1);
+    EXPECT_TRUE(u.prompter.errors[0].description.contains(QStringLiteral("columna no válida en la tabla M00847")))
+        << u.prompter.errors[0].description.toStdString();
+}
+
 TEST(ColumnProcedures, AddChangeAndDropColumns)
 {
     TestDb t;
