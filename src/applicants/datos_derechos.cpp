@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "applicants/derechos.h"
 #include "applicants/import_file.h"
 #include "shell/cclasedatosado.h"
 #include "shell/cclasedatosdao.h"
@@ -55,15 +56,6 @@ struct Derecho {
     QString titular;
 };
 
-// The entitlement number: the identifier from its fourth character on, read as a number as far as it goes.
-qint64 numeroDerecho(const QString& id)
-{
-    const QString resto = id.mid(3).trimmed();
-    qsizetype n = 0;
-    while (n < resto.size() && n < 18 && resto.at(n).isDigit() && resto.at(n).unicode() < 128) ++n;
-    return resto.left(n).toLongLong();
-}
-
 int tipoDerecho(const QString& letra)
 {
     if (letra == QLatin1String("R")) return 1;
@@ -82,7 +74,7 @@ Derecho desdeLinea(const QString& linea)
     d.titular = ImportFile::text(linea, 7, 10);
     d.orden = int(ImportFile::number(linea, 17, 4));
     d.id = ImportFile::text(linea, 21, 15);
-    d.numero = numeroDerecho(d.id);
+    d.numero = Solicitantes::NumeroDerecho(d.id);
     d.tipo = tipoDerecho(linea.mid(35, 1));
     d.origen = origenDerecho(linea.mid(36, 1));
     // Hundredths of a per cent, and cents.
@@ -91,6 +83,24 @@ Derecho desdeLinea(const QString& linea)
     d.comunidad = ImportFile::text(linea, 65, 2);
     if (d.comunidad == QLatin1String("00")) d.comunidad = QStringLiteral("01");
     return d;
+}
+
+// A line's entitlement into the row buffer of D00DER or of its staging D00DAX (columns named by prefix).
+void ponDerecho(cClaseDatosADO& datos, const QString& tabla, const QString& prefijo, const QString& cifNif,
+                const Derecho& d, const QString& titular, int tipoAux)
+{
+    auto pon = [&](const char* columna, const QVariant& v) { datos.Campo(tabla, prefijo + QLatin1String(columna), v); };
+    pon("CIFNIF", cifNif);
+    pon("NUMORD", d.orden);
+    pon("ID", d.id);
+    pon("NUMDER", d.numero);
+    pon("ORIGEN", d.origen);
+    pon("TIPDER", d.tipo);
+    pon("SUPERF", d.superficie);
+    pon("IMPORT", d.importe);
+    pon("CMAORI", d.comunidad);
+    pon("NIFPRO", titular);
+    pon("TIPAUX", tipoAux);
 }
 
 // Why a line of a "DPU" file cannot be imported, or an empty text; blank lines are allowed. The holder is checked
@@ -257,7 +267,7 @@ Resultado PreCargarBaseDatos(cClaseDatosADO& datos, const QString& cifNif, const
                                    n,
                                    cifNif,
                                    id,
-                                   numeroDerecho(id),
+                                   Solicitantes::NumeroDerecho(id),
                                    origenDerecho(Funciones::NuloACadena(fila[1])),
                                    tipo,
                                    Funciones::Redondea(fila[4], 2),
@@ -335,17 +345,7 @@ Resultado ImportarDerechos(cClaseDatosADO& datos, const QString& cifNif, const Q
             if (e) return fallo(datos, prompter, e, procedimiento);
             if (!existe || reemplazar) {
                 if (!existe && (e = datos.InicializaTabla(kD00DER))) return fallo(datos, prompter, e, procedimiento);
-                datos.Campo(kD00DER, QStringLiteral("FDERCIFNIF"), cifNif);
-                datos.Campo(kD00DER, QStringLiteral("FDERNUMORD"), d.orden);
-                datos.Campo(kD00DER, QStringLiteral("FDERID"), d.id);
-                datos.Campo(kD00DER, QStringLiteral("FDERNUMDER"), d.numero);
-                datos.Campo(kD00DER, QStringLiteral("FDERORIGEN"), d.origen);
-                datos.Campo(kD00DER, QStringLiteral("FDERTIPDER"), d.tipo);
-                datos.Campo(kD00DER, QStringLiteral("FDERSUPERF"), d.superficie);
-                datos.Campo(kD00DER, QStringLiteral("FDERIMPORT"), d.importe);
-                datos.Campo(kD00DER, QStringLiteral("FDERCMAORI"), d.comunidad);
-                datos.Campo(kD00DER, QStringLiteral("FDERNIFPRO"), cifNif);
-                datos.Campo(kD00DER, QStringLiteral("FDERTIPAUX"), tipoAuxiliar(d.tipo, !existe));
+                ponDerecho(datos, kD00DER, QStringLiteral("FDER"), cifNif, d, cifNif, tipoAuxiliar(d.tipo, !existe));
                 if ((e = existe ? datos.Actualizar(kD00DER, false) : datos.Nuevo(kD00DER, false)))
                     return fallo(datos, prompter, e, procedimiento);
                 ++importados;
@@ -385,17 +385,7 @@ Resultado ImportarDerechosDeOtro(cClaseDatosADO& datos, const QString& cifNif, c
         if (tipo == kINDE && haySolicitante) {
             const Derecho d = desdeLinea(linea);
             if ((e = datos.InicializaTabla(kD00DAX))) return fallo(datos, prompter, e, procedimiento);
-            datos.Campo(kD00DAX, QStringLiteral("FDAXCIFNIF"), cifNif);
-            datos.Campo(kD00DAX, QStringLiteral("FDAXNUMORD"), d.orden);
-            datos.Campo(kD00DAX, QStringLiteral("FDAXID"), d.id);
-            datos.Campo(kD00DAX, QStringLiteral("FDAXNUMDER"), d.numero);
-            datos.Campo(kD00DAX, QStringLiteral("FDAXORIGEN"), d.origen);
-            datos.Campo(kD00DAX, QStringLiteral("FDAXTIPDER"), d.tipo);
-            datos.Campo(kD00DAX, QStringLiteral("FDAXSUPERF"), d.superficie);
-            datos.Campo(kD00DAX, QStringLiteral("FDAXIMPORT"), d.importe);
-            datos.Campo(kD00DAX, QStringLiteral("FDAXCMAORI"), d.comunidad);
-            datos.Campo(kD00DAX, QStringLiteral("FDAXNIFPRO"), d.titular);
-            datos.Campo(kD00DAX, QStringLiteral("FDAXTIPAUX"), tipoAuxiliar(d.tipo, true));
+            ponDerecho(datos, kD00DAX, QStringLiteral("FDAX"), cifNif, d, d.titular, tipoAuxiliar(d.tipo, true));
             if ((e = datos.Nuevo(kD00DAX, false))) return fallo(datos, prompter, e, procedimiento);
         }
         progreso.setValue(lector.lineNumber());

@@ -43,18 +43,21 @@ bool CompruebaIdDerecho(const QString& id, Prompter& prompter)
     return true;
 }
 
+qint64 NumeroDerecho(const QString& id)
+{
+    const QString resto = id.mid(3).trimmed();
+    qsizetype n = 0;
+    while (n < resto.size() && n < 18 && resto.at(n).isDigit() && resto.at(n).unicode() < 128) ++n;
+    return resto.left(n).toLongLong();
+}
+
 namespace {
 
-// The ordering class the tab writes and the entitlement's number, as the save stores them.
+// The ordering class the tab writes, as the save stores it.
 int tipoAuxiliar(int tipo, bool justificaSuperficie)
 {
     if (tipo == 1) return 1;
     return justificaSuperficie ? 2 : 3;
-}
-
-qint64 numeroDerecho(const QString& id)
-{
-    return id.mid(3, 12).toLongLong();
 }
 
 }  // namespace
@@ -87,7 +90,7 @@ QVariantList FilaDerecho(const Derecho& d, qint64 orden, const QString& nombreCo
             d.comunidad,
             nombreComunidad,
             d.justificaSuperficie ? 1 : 0,
-            numeroDerecho(d.identificador),
+            NumeroDerecho(d.identificador),
             tipoAuxiliar(d.tipo, d.justificaSuperficie),
             QVariant()};
 }

@@ -24,6 +24,9 @@ const QStringList& OrigenesDerecho();  // "A=Asignación Inicial", "R=Reserva"
 // the message (error icon) and answers false otherwise.
 bool CompruebaIdDerecho(const QString& id, Prompter& prompter);
 
+// The entitlement's number: the identifier from its fourth character on, read as a number as far as it goes.
+qint64 NumeroDerecho(const QString& id);
+
 // Deletes the applicant's entitlements with these identifiers; one transaction.
 [[nodiscard]] Error BorrarDerechos(cClaseDatosADO& datos, const QString& cifNif, const QStringList& ids);
 

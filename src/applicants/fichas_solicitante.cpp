@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "applicants/comprobaciones_solicitante.h"
+#include "applicants/derechos.h"
 #include "applicants/guardar_solicitante.h"
 #include "shell/cclasedatosado.h"
 #include "shell/cclasedatosdao.h"
@@ -500,7 +501,7 @@ ResultadoFicha GuardarDerecho(cClaseDatosADO& datos, Prompter& prompter, const Q
             auto pon = [&](const char* col, const QVariant& v) { datos.Campo(tabla, QString::fromLatin1(col), v); };
             pon("FDERCIFNIF", cifNif);
             pon("FDERID", x.identificador);
-            pon("FDERNUMDER", SpanishText::toNumber(x.identificador.mid(3, 12)).value_or(0));
+            pon("FDERNUMDER", NumeroDerecho(x.identificador));
             pon("FDERTIPDER", x.tipo);
             pon("FDERORIGEN", QStringLiteral("0") + QString::number(x.origen));
             pon("FDERIMPORT", x.importe);
