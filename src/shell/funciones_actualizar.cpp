@@ -315,15 +315,6 @@ bool ExisteCampo(const QStringList& coleccion, const QString& nombre)
     return coleccion.contains(nombre, Qt::CaseInsensitive);
 }
 
-QStringList TablasBD(SqliteDatabase& db)
-{
-    QStringList tablas;
-    SqliteStatement st = db.prepare(QStringLiteral(
-        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name"));
-    while (st.isValid() && st.step() == SQLITE_ROW) tablas << st.column(0).toString();
-    return tablas;
-}
-
 bool AñadeCampoMDB(SqliteDatabase& db, const QString& tabla, const QString& campo, int tipo, int tamano,
                    const QVariant& defecto, bool permiteVacio, int posicion, Prompter& prompter)
 {

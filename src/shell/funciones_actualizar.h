@@ -75,8 +75,6 @@ inline constexpr int Memo = 12;
 
 // True when the collection (a table's columns, or a database's tables) holds the name, letter case ignored.
 bool ExisteCampo(const QStringList& coleccion, const QString& nombre);
-// The tables of the database.
-QStringList TablasBD(SqliteDatabase& db);
 
 // Adds a column. A column that is already there gives true and changes nothing. The column always goes last: the
 // database cannot place one elsewhere. Other errors are shown through the error path and give false.
