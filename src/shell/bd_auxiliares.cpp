@@ -42,6 +42,16 @@ bool avisaFallo(const Error& e, const QString& ruta, Prompter& prompter)
     }
 }
 
+// The data object over an opened auxiliary database file.
+std::unique_ptr<cClaseDatosDAO> envuelve(SqliteDatabase db, const QString& ruta, Prompter& prompter)
+{
+    auto datos = std::make_unique<cClaseDatosDAO>();
+    datos->Conexion(std::move(db));
+    datos->directorio(ruta);
+    datos->setPrompter(&prompter);
+    return datos;
+}
+
 bool tieneTabla(cClaseDatosDAO& datos, const QString& tabla)
 {
     Error e;
@@ -70,13 +80,7 @@ std::unique_ptr<cClaseDatosDAO> AbreBDAuxiliar(const QString& ruta, Prompter& pr
     for (;;) {
         SqliteDatabase db;
         const Error e = cClaseDatosDAO::openFile(ruta, true, db);
-        if (!e) {
-            auto datos = std::make_unique<cClaseDatosDAO>();
-            datos->Conexion(std::move(db));
-            datos->directorio(ruta);
-            datos->setPrompter(&prompter);
-            return datos;
-        }
+        if (!e) return envuelve(std::move(db), ruta, prompter);
         if (!avisaFallo(e, ruta, prompter)) return nullptr;
     }
 }
@@ -121,10 +125,7 @@ Apertura AbreDatosAnteriores(const QString& carpeta, Prompter& prompter, std::un
     SqliteDatabase db;
     const Error e = cClaseDatosDAO::openFile(ruta, true, db);
     if (!e) {
-        datos = std::make_unique<cClaseDatosDAO>();
-        datos->Conexion(std::move(db));
-        datos->directorio(ruta);
-        datos->setPrompter(&prompter);
+        datos = envuelve(std::move(db), ruta, prompter);
         return Apertura::Abierta;
     }
     prompter.message(e.number == ErrorNumber::NotSqliteDatabase ? e.description
