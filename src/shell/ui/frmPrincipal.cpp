@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
@@ -15,6 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QUrl>
@@ -418,8 +420,25 @@ void frmPrincipal::resizeEvent(QResizeEvent* event)
 bool frmPrincipal::event(QEvent* e)
 {
     const bool handled = QMainWindow::event(e);
-    if (e->type() == QEvent::WindowActivate && !cerrando_) Form_Activate();
+    if (e->type() == QEvent::WindowActivate && !cerrando_) {
+        // The first show has just refreshed the window: the activation that follows it at once does not repeat it.
+        const bool reciente = mostradaHace_.isValid() && mostradaHace_.elapsed() < 1500;
+        mostradaHace_.invalidate();
+        if (!reciente) Form_Activate();
+    }
     return handled;
+}
+
+void frmPrincipal::showEvent(QShowEvent* e)
+{
+    QMainWindow::showEvent(e);
+    // The first screen is right even where the window is not activated (no window manager, another window
+    // keeping the focus).
+    if (!e->spontaneous() && !mostrada_ && !cerrando_) {
+        mostrada_ = true;
+        Form_Activate();
+        if (!isActiveWindow()) mostradaHace_.start();
+    }
 }
 
 void frmPrincipal::Form_Activate()

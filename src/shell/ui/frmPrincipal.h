@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
@@ -102,6 +103,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -117,6 +119,8 @@ private:
     cClaseDatosADO* datos() const { return ctx_.datos; }
 
     Principal::Contexto ctx_;
+    bool mostrada_ = false;
+    QElapsedTimer mostradaHace_;
     std::unique_ptr<Prompter> ownPrompter_;
     std::unique_ptr<ReportSink> ownSink_;
     QHash<QString, QAction*> acciones_;

@@ -325,6 +325,22 @@ TEST_F(PrincipalTest, SigpacAndPreaddressedPrintingFollowTheFiles)
     EXPECT_FALSE(sesion.bImpresionPredireccionada);
 }
 
+TEST_F(PrincipalTest, TheFirstShowRefreshesTheWindowBeforeAnyActivation)
+{
+    solicitud(1, 0, true, false);
+    solicitud(2, 2, true, true);
+    auto w = ventana();
+    // Nothing activates it: no window manager, or another window keeps the focus.
+    w->setAttribute(Qt::WA_ShowWithoutActivating);
+    w->show();
+    EXPECT_FALSE(w->isActiveWindow());
+    EXPECT_EQ(texto(*w, "txtNumsolicitudes"), QStringLiteral("2"));
+    EXPECT_EQ(texto(*w, "txtNumcerradasPAC"), QStringLiteral("1"));
+    EXPECT_TRUE(w->lblImpresion->isHidden());
+    EXPECT_EQ(w->lblSigpac->text(), QStringLiteral("SIGPAC NO Disponible"));
+    EXPECT_FALSE(w->lblfecha->text().isEmpty());
+}
+
 TEST_F(PrincipalTest, WindowShowsWhoWorksWhere)
 {
     auto w = ventana();
