@@ -47,12 +47,15 @@ frmPideEntidad::frmPideEntidad(cClaseDatosADO& datos, Prompter& prompter, QWidge
     auto nombre = [this](const char* objeto) {
         auto* l = new QLabel(this);
         l->setObjectName(QLatin1String(objeto));
-        l->setMinimumWidth(220);
+        // Room for the longest entity names of the list.
+        l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 34);
         return l;
     };
 
     cboTipoEntidad = new QComboBox(this);
     cboTipoEntidad->setObjectName(QStringLiteral("cboTipoEntidad"));
+    cboTipoEntidad->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    cboTipoEntidad->addItems(Funciones::TiposEntidad());
     Funciones::setTag(cboTipoEntidad, QStringLiteral("Tipo de entidad:"));
     txtNenCodPrv = campo("txtNenCodPrv", 2, "Provincia:");
     cmdNenCodPrv = boton("cmdNenCodPrv");
@@ -99,7 +102,7 @@ frmPideEntidad::frmPideEntidad(cClaseDatosADO& datos, Prompter& prompter, QWidge
     for (auto [texto, w] : {std::pair{QStringLiteral("&Nombre:"), txtEntNombre},
                             std::pair{QStringLiteral("&Responsable:"), txtEntRespon},
                             std::pair{QStringLiteral("N&IF del responsable:"), txtEntNifRes},
-                            std::pair{QStringLiteral("C&argo:"), txtEntCargo}}) {
+                            std::pair{QStringLiteral("Car&go:"), txtEntCargo}}) {
         auto* l = new QLabel(texto, datosEntidad);
         l->setBuddy(w);
         d->addWidget(l, row, 0);
@@ -133,11 +136,11 @@ frmPideEntidad::frmPideEntidad(cClaseDatosADO& datos, Prompter& prompter, QWidge
 int frmPideEntidad::exec()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    adjustSize();
-    Funciones::InicializaFormulario(this);
     cboTipoEntidad->clear();
     cboTipoEntidad->addItems(Funciones::TiposEntidad());
     cboTipoEntidad->setCurrentIndex(0);
+    adjustSize();
+    Funciones::InicializaFormulario(this);
     // The code fields look their code up: table, key column and the label that shows the name.
     Funciones::setTag(txtNenCodPrv, Funciones::Tag(txtNenCodPrv) + QStringLiteral("|m00prv|fPrvCodPrv|lblPrvNombre"));
     Funciones::setTag(txtNenCodigo, Funciones::Tag(txtNenCodigo) + QStringLiteral("|m00nen|fnencodigo|lblnennombre"));
@@ -232,6 +235,18 @@ void frmPideEntidad::cmdAceptar_Click()
     if (!Funciones::CodigoEntidadCompleto(txtCodigo->text())) {
         prompter_.message(Funciones::kCodigoEntidadIncompleto, Icon::Warning);
         txtNenCodPrv->setFocus();
+        return;
+    }
+    // A code the applicants of this post could not carry (a collaborating entity the table of collaborators does
+    // not list) is refused here, with the message the applicant's save would give.
+    Error comprobacion;
+    if (!Funciones::CompruebaCodigoEntidad(datos_, txtCodigo->text(), false, false, &prompter_, comprobacion)) {
+        if (comprobacion) {
+            comprobacion.module = objectName();
+            comprobacion.procedure = QStringLiteral("Guardar");
+            prompter_.reportError(comprobacion);
+        }
+        txtNenCodigo->setFocus();
         return;
     }
     const Error e = Funciones::GuardaPuestoCaptura(datos_, {txtCodigo->text(), txtEntNombre->text(), txtEntRespon->text(),

@@ -248,6 +248,36 @@ TEST(InicioVentanas, CapturePostWindowComposesAndChecksTheCode)
     CierraBD();
 }
 
+TEST(InicioVentanas, CapturePostRefusesACollaboratorNotListedAndAcceptsFromTheKeyboard)
+{
+    TestDb t;
+    connect(t);
+    FakePrompter prompter;
+    frmPideEntidad window(oDatos(), prompter);
+    QTimer::singleShot(0, &window, [&] {
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        fillCapturePost(window);
+        // Entity 01 of province 03 is no collaborator the table lists: its applicants could never be saved.
+        type(window.txtNenCodigo, QStringLiteral("01"));
+        window.txtEntCargo->setFocus();
+        QTest::keyClick(window.txtEntCargo, Qt::Key_A, Qt::AltModifier);
+        // The mnemonic presses the button as a click would, a moment later.
+        (void)QTest::qWaitFor([&] { return !prompter.log.isEmpty(); }, 2000);
+        EXPECT_EQ(prompter.texts(), QStringList({QStringLiteral("Código de entidad incorrecto")}));
+        EXPECT_TRUE(window.isVisible());
+        // The agency's receiving office of that entity is a valid post.
+        window.cboTipoEntidad->setCurrentIndex(1);
+        window.txtEntCargo->setFocus();
+        QTest::keyClick(window.txtEntCargo, Qt::Key_A, Qt::AltModifier);
+        (void)QTest::qWaitFor([&] { return !window.isVisible(); }, 2000);
+        if (window.isVisible()) window.reject();
+    });
+    EXPECT_EQ(window.exec(), QDialog::Accepted) << prompter.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(sCodigoEntidad, QStringLiteral("103010001"));
+    CierraBD();
+}
+
 TEST(InicioVentanas, CancellingTheCapturePostWritesNothing)
 {
     TestDb t;
