@@ -5,10 +5,13 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include "shell/cclasedatosado.h"
@@ -128,6 +131,13 @@ frmLookUp::frmLookUp(QWidget* parent) : QDialog(parent)
         if (!txtBuscar->text().isEmpty()) Busca(txtBuscar->text());
     });
     connect(cmdBuscar, &QPushButton::clicked, this, [this] { Busca(txtBuscar->text()); });
+    // The keyboard goes where the user works: the list, or the text to look for.
+    connect(tabs, &QTabWidget::currentChanged, this, [this](int i) {
+        if (i == 1)
+            txtBuscar->setFocus();
+        else
+            grdAlfabetico->view()->setFocus();
+    });
     connect(grdAlfabetico, &DataGrid::rowActivated, this, [this](int row) { Elige(row); });
     connect(grdTexto, &DataGrid::rowActivated, this, [this](int row) { Elige(row); });
 }
@@ -145,7 +155,22 @@ bool frmLookUp::mantenerCargada() const { return chkMantener1->isChecked(); }
 int frmLookUp::exec()
 {
     if (cargada_ != sTabla || cargada_.isEmpty()) Carga();
+    if (tabs->currentIndex() == 1)
+        txtBuscar->setFocus();
+    else
+        grdAlfabetico->view()->setFocus();
     return QDialog::exec();
+}
+
+void frmLookUp::keyPressEvent(QKeyEvent* event)
+{
+    // Enter picks the selected row of the visible list wherever the focus is, but in the text box, where it
+    // searches.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && focusWidget() != txtBuscar) {
+        if (visibleGrid()->currentRow() >= 0) Elige(visibleGrid()->currentRow());
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void frmLookUp::done(int result)
@@ -241,6 +266,8 @@ void frmLookUp::Busca(const QString& texto)
     QVariantList names;
     for (int r = 0; r < lista_.rowCount(); ++r) names << lista_.value(r, 0);
     showRows(grdTexto, Funciones::FilasQueContienen(names, texto));
+    // Rows found: the next Enter picks the first of them (once the Enter that searched has been dealt with).
+    if (!filasTexto_.isEmpty()) QTimer::singleShot(0, grdTexto->view(), [v = grdTexto->view()] { v->setFocus(); });
 }
 
 DataGrid* frmLookUp::visibleGrid() const { return tabs->currentIndex() == 0 ? grdAlfabetico : grdTexto; }

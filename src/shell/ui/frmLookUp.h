@@ -59,6 +59,9 @@ public:
     QCheckBox* chkMantener1 = nullptr;
     QCheckBox* chkMantener2 = nullptr;
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void showRows(DataGrid* grid, const QList<int>& rows);
     DataGrid* visibleGrid() const;

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
@@ -127,6 +128,53 @@ TEST(LookUp, FreeTextIsLiteralAndEmptyListShowsNoRows)
     code.clear();
     empty.Elige(0);  // the line is no row to pick
     EXPECT_TRUE(code.text().isEmpty());
+}
+
+TEST(LookUp, TheKeyboardWorksTheListFromTheStart)
+{
+    AdoFixture f;
+    QLineEdit code, name;
+    frmLookUp w;
+    w.oDatos = &f.datos;
+    w.sTabla = QStringLiteral("lookProvincias");
+    w.oControl1 = &code;
+    w.oControl2 = &name;
+    QTimer::singleShot(0, &w, [&] {
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        // The list has the focus: arrows move in it and Enter picks.
+        EXPECT_TRUE(w.grdAlfabetico->view()->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        // Enter picks the selected row also when the focus is on a button.
+        letterButton(w, QStringLiteral("abc"))->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        if (w.isVisible()) w.reject();
+    });
+    w.exec();
+    EXPECT_EQ(code.text(), QStringLiteral("09"));
+    EXPECT_EQ(name.text(), QStringLiteral("BRUNEDA"));
+
+    // The text tab: typing goes to the box, Enter there searches, the next Enter picks.
+    code.clear();
+    frmLookUp t;
+    t.oDatos = &f.datos;
+    t.sTabla = QStringLiteral("lookProvincias");
+    t.oControl1 = &code;
+    QTimer::singleShot(0, &t, [&] {
+        QApplication::setActiveWindow(&t);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&t));
+        t.tabs->setCurrentIndex(1);
+        EXPECT_TRUE(t.txtBuscar->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ZAR"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_TRUE(code.text().isEmpty());
+        EXPECT_EQ(column(t.grdTexto, 0), QStringList({QStringLiteral("ZARCEDA")}));
+        QApplication::processEvents();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        if (t.isVisible()) t.reject();
+    });
+    t.exec();
+    EXPECT_EQ(code.text(), QStringLiteral("50"));
 }
 
 TEST(LookUp, KeptLoadedWindowIsOnlyHidden)
