@@ -66,6 +66,11 @@ frmQuikFind::frmQuikFind(QWidget* parent) : QDialog(parent)
     layout->addStretch(0);
     resize(540, sizeHint().height());
 
+    // The keyboard follows the window from the top: the value, its field, then the buttons and the rows.
+    setTabOrder(cboValor, cboCampo);
+    setTabOrder(cboCampo, cmdBuscar);
+    setTabOrder(cmdBuscar, cmdCerrar);
+    setTabOrder(cmdCerrar, grdFilas->view());
     connect(cboCampo, &QComboBox::currentIndexChanged, this, &frmQuikFind::updateButtons);
     connect(cboValor, &QComboBox::editTextChanged, this, &frmQuikFind::updateButtons);
     connect(cmdBuscar, &QPushButton::clicked, this, &frmQuikFind::Buscar);
@@ -114,6 +119,9 @@ void frmQuikFind::Carga()
     cboValor->addItems({Busqueda::kVacio, Busqueda::kVerdadero, Busqueda::kFalso});
     cboValor->setCurrentIndex(-1);
     cboValor->setEditText(Funciones::sUltimaBusqueda());
+    // The last value is offered selected: typing replaces it.
+    cboValor->lineEdit()->selectAll();
+    cboValor->setFocus();
     lblFilas->hide();
     grdFilas->hide();
     updateButtons();

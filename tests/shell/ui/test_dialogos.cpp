@@ -267,6 +267,33 @@ TEST(QuikFind, OneHitClosesWithTheRow)
     }
 }
 
+TEST(QuikFind, TheKeyboardGoesFromTheValueToItsFieldAndSearches)
+{
+    SearchFixture f;
+    Funciones::sUltimaBusqueda() = QStringLiteral("ANA");
+    frmQuikFind w;
+    w.oDatos = &f.datos;
+    w.prompter = &f.prompter;
+    w.sRecordSource = f.source;
+    QTimer::singleShot(0, &w, [&] {
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        // Typing replaces the last value.
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ZAM"));
+        EXPECT_EQ(w.cboValor->currentText(), QStringLiteral("ZAM"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), w.cboCampo);
+        // "Apellido" is the second field; Enter then searches.
+        QTest::keyClick(w.cboCampo, Qt::Key_Down);
+        QTest::keyClick(w.cboCampo, Qt::Key_Down);
+        EXPECT_EQ(w.cboCampo->currentText(), QStringLiteral("Apellido"));
+        QTest::keyClick(w.cboCampo, Qt::Key_Return);
+        if (w.isVisible()) w.reject();
+    });
+    EXPECT_EQ(w.exec(), QDialog::Accepted);
+    EXPECT_EQ(Funciones::oResultadoBusqueda().value(QStringLiteral("CIF/NIF")).toString(), QStringLiteral("1A"));
+}
+
 TEST(QuikFind, SeveralHitsAreListedInTheQuerysOrder)
 {
     SearchFixture f;
