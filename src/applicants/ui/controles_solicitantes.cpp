@@ -81,6 +81,8 @@ DecimalField* decimal(QWidget* padre, const QString& nombre, int ayuda, const QS
 DecimalField* soloLectura(QWidget* padre, const QString& nombre)
 {
     DecimalField* f = decimal(padre, nombre);
+    // Wide enough for an area or a percentage with its decimals.
+    f->setMinimumWidth(f->fontMetrics().horizontalAdvance(QStringLiteral("000.000,00")) + 12);
     f->setReadOnly(true);
     f->setFocusPolicy(Qt::NoFocus);
     return f;

@@ -37,6 +37,7 @@
 #include "shell/ui/datagrid.h"
 #include "shell/ui/edit_fields.h"
 #include "shell/ui/formularios.h"
+#include "shell/ui/iconos.h"
 #include "shell/ui/window_prompter.h"
 #include "shell/ui/window_report_sink.h"
 
@@ -136,7 +137,9 @@ frmSolicitantes::frmSolicitantes(cClaseDatosADO& datos, Prompter* prompter, QWid
     lblMensajes->setObjectName(QStringLiteral("lblMensajes"));
     lblMensajes->setFrameShape(QFrame::StyledPanel);
     lblMensajes->setFrameShadow(QFrame::Sunken);
-    lblMensajes->setMinimumHeight(22);
+    // Two lines: some help texts carry a second one (the ear tag's copy key).
+    lblMensajes->setMinimumHeight(lblMensajes->fontMetrics().lineSpacing() * 2 + 6);
+    lblMensajes->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     auto* ayuda = new QHBoxLayout;
     ayuda->setContentsMargins(6, 0, 6, 2);
     ayuda->addWidget(lblMensajes);
@@ -176,7 +179,11 @@ void frmSolicitantes::creaHerramientas()
     tlbSolicitantes->setIconSize(QSize(20, 20));
     tlbSolicitantes->setToolButtonStyle(Qt::ToolButtonIconOnly);
     for (const Herramienta& h : kHerramientas) {
-        auto* a = new QAction(style()->standardIcon(h.icono), QString::fromUtf8(h.texto), this);
+        // The main window's pictures where the standard one reads badly (a blank sheet looks disabled).
+        const QString id = QString::fromLatin1(h.id);
+        QIcon icono = id == QLatin1String("ID_Salir") ? QIcon() : Iconos::herramienta(id);
+        if (icono.isNull()) icono = style()->standardIcon(h.icono);
+        auto* a = new QAction(icono, QString::fromUtf8(h.texto), this);
         a->setObjectName(QString::fromLatin1(h.id));
         if (*h.ayuda) a->setToolTip(QString::fromUtf8(h.ayuda));
         connect(a, &QAction::triggered, this, [this, id = a->objectName()] { tlbSolicitantes_ToolClick(id); });
@@ -306,7 +313,11 @@ void frmSolicitantes::Carga()
 void frmSolicitantes::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous()) Activa();
+    if (!event->spontaneous()) {
+        Activa();
+        // The list takes the keyboard: arrows, Enter to open, Insert for a new applicant.
+        if (pestana() == kGeneral) jgrSolicitantes->view()->setFocus();
+    }
 }
 
 void frmSolicitantes::Activa()

@@ -254,6 +254,35 @@ QIcon dibujado(const QString& id)
              sello(p, QPointF(46, 42), 10);
          }},
         {QStringLiteral("ID_HacerCopiadeSeguridad"), disco},
+        // Tools of the record windows.
+        {QStringLiteral("ID_Insertarnuevo"),
+         [](QPainter& p) {
+             hoja(p, QRectF(6, 4, 38, 50), kAzul.lighter(150));
+             p.setPen(Qt::NoPen);
+             p.setBrush(kVerde);
+             p.drawEllipse(QPointF(46, 46), 15, 15);
+             p.setPen(trazo(Qt::white, 5));
+             p.drawLine(QPointF(46, 37), QPointF(46, 55));
+             p.drawLine(QPointF(37, 46), QPointF(55, 46));
+         }},
+        {QStringLiteral("ID_Borrar"),
+         [](QPainter& p) {
+             hoja(p, QRectF(6, 4, 38, 50), kAzul.lighter(150));
+             p.setPen(trazo(kRojo, 7));
+             p.drawLine(QPointF(34, 34), QPointF(56, 56));
+             p.drawLine(QPointF(56, 34), QPointF(34, 56));
+         }},
+        {QStringLiteral("ID_Autorizacion"),
+         [](QPainter& p) {
+             hoja(p, QRectF(8, 4, 40, 54), kAzul.lighter(150));
+             QPainterPath firma;
+             firma.moveTo(16, 50);
+             firma.cubicTo(22, 38, 26, 58, 32, 46);
+             firma.cubicTo(36, 40, 40, 54, 58, 42);
+             p.setPen(trazo(kAzul.darker(120), 3));
+             p.setBrush(Qt::NoBrush);
+             p.drawPath(firma);
+         }},
         {QStringLiteral("ID_Contenido"), ayuda},
         {QStringLiteral("ID_Salir"), salir},
     };

@@ -71,6 +71,42 @@ TEST_F(VentanaSolicitantes, ListsTheApplicantsAndOpensOne)
     EXPECT_TRUE(p.log.isEmpty());
 }
 
+TEST_F(VentanaSolicitantes, TheListTakesTheKeyboardWhenTheWindowOpens)
+{
+    abre();
+    ASSERT_EQ(QApplication::focusWidget(), w->jgrSolicitantes->view());
+    // Insert on the list starts a new applicant.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert);
+    EXPECT_EQ(w->pestana(), kDetalles);
+    EXPECT_TRUE(w->nuevo());
+}
+
+TEST_F(VentanaSolicitantes, ACompanyShowsNeitherSecondSurnameNorNameNorTheirLabels)
+{
+    abre();
+    // The label of a field: the one the group puts beside it.
+    auto etiqueta = [](QWidget* campo, const char* texto) -> QLabel* {
+        for (QLabel* l : campo->parentWidget()->findChildren<QLabel*>())
+            if (l->text() == QString::fromUtf8(texto)) return l;
+        return nullptr;
+    };
+    eligeSolicitante(kEmpresa);
+    w->vstSolicitantes->setCurrentIndex(kDetalles);
+    ASSERT_EQ(w->txtSolApell1->text(), "AGRÍCOLA VALLE DEL SOTO SL");
+    QLabel* segundo = etiqueta(w->txtSolApell2, "Segundo apellido:");
+    QLabel* nombre = etiqueta(w->txtSolNombre, "Nombre:");
+    ASSERT_TRUE(segundo && nombre);
+    EXPECT_FALSE(w->txtSolApell2->isVisible());
+    EXPECT_FALSE(segundo->isVisible());
+    EXPECT_FALSE(nombre->isVisible());
+    w->vstSolicitantes->setCurrentIndex(kGeneral);
+    eligeSolicitante(kAna);
+    w->vstSolicitantes->setCurrentIndex(kDetalles);
+    EXPECT_TRUE(w->txtSolApell2->isVisible());
+    EXPECT_TRUE(segundo->isVisible());
+    EXPECT_TRUE(nombre->isVisible());
+}
+
 TEST_F(VentanaSolicitantes, AnOrdinaryUserSeesHisOwnAndAMissingMunicipalityStillLists)
 {
     Sesion.sTipoUsuario = QStringLiteral("U");
