@@ -364,6 +364,24 @@ TEST(Forms, StartUpHelpLineStatusBarAndPosition)
     EXPECT_EQ(bar.findChild<QLabel*>(QStringLiteral("parte1"))->text(), QStringLiteral(" Copiando datos"));
 }
 
+TEST(Forms, AWindowNeverPlacedOpensOverItsOwner)
+{
+    QSettings().remove(QStringLiteral("frmNuevaVentana"));
+    QWidget owner;
+    owner.setGeometry(200, 150, 400, 300);
+    owner.show();
+    QDialog window(&owner);
+    window.setObjectName(QStringLiteral("frmNuevaVentana"));
+    window.resize(200, 100);
+    Funciones::InicializaFormulario(&window);
+    window.show();
+    QApplication::processEvents();
+    // Not in the screen's corner: centred over the window that opened it, at its own size.
+    EXPECT_EQ(window.size(), QSize(200, 100));
+    EXPECT_LE((window.geometry().center() - owner.geometry().center()).manhattanLength(), 4)
+        << window.geometry().x() << "," << window.geometry().y();
+}
+
 TEST(Forms, LeaveWithoutSavingDefaultsToNo)
 {
     FakePrompter prompter;
