@@ -9,6 +9,7 @@
 #include "applicants/rptcrotales.h"
 #include "shell/interaction.h"
 #include "shell/report_sink.h"
+#include "shell/ui/formularios.h"
 
 frmListadoCrotales::frmListadoCrotales(QWidget* parent) : QDialog(parent)
 {
@@ -37,6 +38,7 @@ frmListadoCrotales::frmListadoCrotales(QWidget* parent) : QDialog(parent)
     layout->addLayout(botones);
     connect(cmdAceptar, &QPushButton::clicked, this, &frmListadoCrotales::Aceptar);
     connect(cmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    Funciones::AnchoParaTitulo(this);
 }
 
 void frmListadoCrotales::Aceptar()

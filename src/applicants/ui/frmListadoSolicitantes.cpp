@@ -10,6 +10,7 @@
 #include "applicants/listados.h"
 #include "shell/interaction.h"
 #include "shell/report_sink.h"
+#include "shell/ui/formularios.h"
 
 frmListadoSolicitantes::frmListadoSolicitantes(QWidget* parent) : QDialog(parent)
 {
@@ -38,6 +39,7 @@ frmListadoSolicitantes::frmListadoSolicitantes(QWidget* parent) : QDialog(parent
     layout->addLayout(botones);
     connect(cmdAceptar, &QPushButton::clicked, this, &frmListadoSolicitantes::Aceptar);
     connect(cmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    Funciones::AnchoParaTitulo(this);
 }
 
 void frmListadoSolicitantes::Aceptar()

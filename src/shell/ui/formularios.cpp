@@ -134,6 +134,15 @@ void InicializaFormulario(QWidget* ventana, bool mantenerPosicion)
         new HelpLineWatcher(ventana);
 }
 
+void AnchoParaTitulo(QWidget* ventana)
+{
+    QFont negrita = ventana->font();
+    negrita.setBold(true);
+    // The title in the frame's bold type, and room for the frame's icon and buttons.
+    const int ancho = QFontMetrics(negrita).horizontalAdvance(ventana->windowTitle()) + 140;
+    ventana->setMinimumWidth(std::max(ventana->minimumWidth(), ancho));
+}
+
 void GuardaPosicionFormulario(QWidget* ventana)
 {
     const QRect g = ventana->geometry();

@@ -26,6 +26,8 @@ void setTag(QObject* control, const QString& tag);
 // of the controls' tooltips and of the grids' columns, and the help line: while a control has the focus the
 // window's label lblMensajes shows " " + its help text.
 void InicializaFormulario(QWidget* ventana, bool mantenerPosicion = false);
+// A small window is made wide enough for the window manager to show its whole title.
+void AnchoParaTitulo(QWidget* ventana);
 void GuardaPosicionFormulario(QWidget* ventana);
 // The help line of the active window, shown and cleared as the focus moves (InicializaFormulario connects them).
 void MuestraAyudaControl();

@@ -79,7 +79,8 @@ frmAcerca::frmAcerca(const QString& versionBD, bool optimiza, QWidget* parent) :
     botones->addWidget(cmdAceptar);
     raiz->addLayout(botones);
     setFixedWidth(480);
-    adjustSize();
+    // The wrapped text decides the height at that width.
+    setFixedHeight(raiz->totalHeightForWidth(480));
     Funciones::InicializaFormulario(this, !QSettings().childGroups().contains(objectName()));
 }
 

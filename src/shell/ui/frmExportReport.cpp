@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "shell/report_export.h"
+#include "shell/ui/formularios.h"
 
 frmExportReport::frmExportReport(const ReportDocument& document, Prompter& prompter, SaveFileChooser chooser,
                                  QWidget* parent)
@@ -39,6 +40,16 @@ frmExportReport::frmExportReport(const ReportDocument& document, Prompter& promp
 
     connect(cmdAbrir, &QPushButton::clicked, this, &frmExportReport::cmdAbrir_Click);
     connect(cmdCerrar, &QPushButton::clicked, this, &QDialog::reject);
+    Funciones::AnchoParaTitulo(this);
+    adjustSize();
+    Funciones::InicializaFormulario(this);
+}
+
+void frmExportReport::done(int result)
+{
+    // The window opens again where it was left.
+    Funciones::GuardaPosicionFormulario(this);
+    QDialog::done(result);
 }
 
 void frmExportReport::cmdAbrir_Click()

@@ -22,6 +22,7 @@ public:
     QPushButton* cmdCerrar;
 
     void cmdAbrir_Click();
+    void done(int result) override;
 
 private:
     const ReportDocument& document_;

@@ -23,7 +23,8 @@ frmUbicacionBD::frmUbicacionBD(Funciones::UiSesion& ui, QWidget* parent) : QDial
     auto* marco = new QGroupBox(QStringLiteral("Base de Datos:"), this);
     txtBaseDatos = new TextField(marco);
     txtBaseDatos->setObjectName(QStringLiteral("txtBaseDatos"));
-    txtBaseDatos->setMinimumWidth(360);
+    // A whole path of the data folder fits.
+    txtBaseDatos->setMinimumWidth(txtBaseDatos->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 80);
     Funciones::setTag(txtBaseDatos, QStringLiteral("Base de Datos:"));
     cmdBaseDatos = new QToolButton(marco);
     cmdBaseDatos->setObjectName(QStringLiteral("cmdBaseDatos"));

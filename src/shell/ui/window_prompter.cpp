@@ -8,6 +8,7 @@
 
 #include "shell/registro_error.h"
 #include "shell/sesion.h"
+#include "shell/ui/formularios.h"
 #include "shell/ui/frmError.h"
 
 namespace {
@@ -145,6 +146,7 @@ std::optional<QString> WindowPrompter::inputSecret(const QString& prompt, const 
     dialog.setWindowTitle(title);
     dialog.setLabelText(prompt);
     dialog.setTextEchoMode(QLineEdit::Password);
+    Funciones::AnchoParaTitulo(&dialog);
     dialog.setOkButtonText(caption(Answer::Ok));
     dialog.setCancelButtonText(caption(Answer::Cancel));
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;

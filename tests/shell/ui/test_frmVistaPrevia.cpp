@@ -161,11 +161,14 @@ TEST_F(PreviewTest, ExportWritesRichTextUnlessTheTextOptionIsChosen)
     const QString rtf = dir.filePath(QStringLiteral("listado.rtf"));
     answers << rtf;
     bool closed = false;
+    QPoint dejada;
     whenModal([&](QWidget* m) {
         auto* e = qobject_cast<frmExportReport*>(m);
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->windowTitle(), QStringLiteral("Exportar informe a un archivo"));
         EXPECT_TRUE(e->optRTF->isChecked());
+        e->move(120, 110);
+        dejada = e->geometry().topLeft();
         QTest::mouseClick(e->cmdAbrir, Qt::LeftButton);
         closed = !e->isVisible();
     });
@@ -183,6 +186,8 @@ TEST_F(PreviewTest, ExportWritesRichTextUnlessTheTextOptionIsChosen)
     whenModal([&](QWidget* m) {
         auto* e = qobject_cast<frmExportReport*>(m);
         ASSERT_NE(e, nullptr);
+        // It opens where it was left.
+        EXPECT_EQ(e->geometry().topLeft(), dejada);
         QTest::mouseClick(e->optTexto, Qt::LeftButton);
         QTest::mouseClick(e->cmdAbrir, Qt::LeftButton);  // dialog cancelled
         EXPECT_TRUE(e->isVisible());
