@@ -4,8 +4,10 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QPushButton>
 #include <QScreen>
+#include <QTranslator>
 
 #include "applicants/ui/frmSolicitantes.h"
 #include "shell/funciones_bd.h"
@@ -55,6 +57,15 @@ QString filtroDialogo(const QString& filtro)
 
 VentanasInicio::VentanasInicio(const QString& nombreInstancia) : instancia_(nombreInstancia)
 {
+    // The standard windows (choosing a file, printing, confirming an overwrite) speak Spanish, whatever the
+    // machine's language, when Qt's Spanish texts are installed.
+    static QTranslator* qt = [] {
+        auto* t = new QTranslator(qApp);
+        if (t->load(QStringLiteral("qtbase_es"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QCoreApplication::installTranslator(t);
+        return t;
+    }();
+    Q_UNUSED(qt);
     QObject::connect(&instancia_, &InstanciaUnica::activar, [] { Funciones::ActivaInstanciaAnterior(Product::name()); });
 }
 
