@@ -40,6 +40,15 @@ private:
     int decimals_;
 };
 
+// A date typed as digits only, ddmmyyyy or ddmmyy, read as the date field's mask would: with its separators.
+QString withSeparators(const QString& text)
+{
+    static const QRegularExpression digits(QStringLiteral("^\\s*(\\d{2})(\\d{2})(\\d{2}|\\d{4})\\s*$"));
+    const QRegularExpressionMatch m = digits.match(text);
+    if (!m.hasMatch()) return text;
+    return m.captured(1) + QLatin1Char('/') + m.captured(2) + QLatin1Char('/') + m.captured(3);
+}
+
 // Date: digits and the separators of dd/mm/yyyy.
 class DateValidator : public Cp1252Validator {
 public:
@@ -49,7 +58,7 @@ public:
         static const QRegularExpression pattern(QStringLiteral("^[0-9/\\-]{0,10}$"));
         if (Cp1252Validator::validate(input, pos) == Invalid) return Invalid;
         if (!pattern.match(input).hasMatch()) return Invalid;
-        if (input.isEmpty() || SpanishText::parseDate(input).isValid()) return Acceptable;
+        if (input.isEmpty() || SpanishText::parseDate(withSeparators(input)).isValid()) return Acceptable;
         return Intermediate;
     }
 };
@@ -124,9 +133,15 @@ DateField::DateField(QWidget* parent) : EditField(Kind::Date, parent)
 {
     setValidator(new DateValidator(this));
     setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
+    // As a masked field: the separators appear once day, month and year have been typed as digits, so whoever
+    // reads the text, while typing or on leaving, reads a date.
+    connect(this, &QLineEdit::textEdited, this, [this](const QString& t) {
+        const QString conSeparadores = withSeparators(t);
+        if (conSeparadores != t && cursorPosition() == t.size()) setText(conSeparadores);
+    });
 }
 
-QDate DateField::date() const { return text().isEmpty() ? QDate() : SpanishText::parseDate(text()); }
+QDate DateField::date() const { return text().isEmpty() ? QDate() : SpanishText::parseDate(withSeparators(text())); }
 
 void DateField::setDate(const QDate& date) { setText(date.isValid() ? SpanishText::date(date) : QString()); }
 

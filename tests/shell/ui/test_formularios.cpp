@@ -281,6 +281,25 @@ TEST(Forms, EditFieldsRefuseWhatWindows1252CannotHold)
     EXPECT_EQ(date.date(), QDate(2013, 3, 5));
     date.setText(QStringLiteral("31/02/2013"));
     EXPECT_FALSE(date.value().isValid());
+    // Digits alone, as typed into a masked date field, are a date; leaving the field shows its separators.
+    QWidget owner;
+    auto* typed = new DateField(&owner);
+    auto* next = new TextField(&owner);
+    owner.show();
+    QApplication::setActiveWindow(&owner);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
+    typed->setFocus();
+    QTest::keyClicks(typed, QStringLiteral("150319"));
+    EXPECT_EQ(typed->text(), QStringLiteral("15/03/19"));
+    QTest::keyClicks(typed, QStringLiteral("70"));
+    EXPECT_EQ(typed->text(), QStringLiteral("15/03/1970"));
+    EXPECT_EQ(typed->date(), QDate(1970, 3, 15));
+    next->setFocus();
+    EXPECT_EQ(typed->text(), QStringLiteral("15/03/1970"));
+    typed->setText(QStringLiteral("150313"));
+    EXPECT_EQ(typed->date(), QDate(2013, 3, 15));
+    typed->setText(QStringLiteral("310213"));
+    EXPECT_FALSE(typed->value().isValid());
 }
 
 TEST(Forms, CodeFieldsLookTheirCodeUp)
