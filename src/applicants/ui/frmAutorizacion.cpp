@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QToolBar>
@@ -47,6 +48,8 @@ frmAutorizacion::frmAutorizacion(QWidget* parent) : QDialog(parent)
     txtSolicitante = new QLineEdit(marco);
     txtSolicitante->setObjectName(QStringLiteral("txtSolicitante"));
     txtSolicitante->setReadOnly(true);
+    // Only shown: the typing starts in the e-mail address.
+    txtSolicitante->setFocusPolicy(Qt::NoFocus);
     txtSolEmail = new TextField(marco);
     txtSolEmail->setObjectName(QStringLiteral("txtSolEmail"));
     txtSolEmail->setToolTip(QStringLiteral("Introduzca la dirección de correo electrónico"));
@@ -62,7 +65,12 @@ frmAutorizacion::frmAutorizacion(QWidget* parent) : QDialog(parent)
     layout->setMenuBar(mnuAutorizacion);
     layout->addWidget(tlbAutorizacion);
     layout->addWidget(marco);
-    resize(520, 220);
+    lblMensajes = new QLabel(this);
+    lblMensajes->setObjectName(QStringLiteral("lblMensajes"));
+    lblMensajes->setFrameShape(QFrame::StyledPanel);
+    lblMensajes->setFrameShadow(QFrame::Sunken);
+    layout->addWidget(lblMensajes);
+    resize(520, 240);
 
     for (QLineEdit* campo : {static_cast<QLineEdit*>(txtSolEmail), static_cast<QLineEdit*>(txtSolMovil)}) {
         connect(campo, &QLineEdit::textEdited, this, [this] {

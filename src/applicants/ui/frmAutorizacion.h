@@ -4,6 +4,7 @@
 
 class Prompter;
 class QAction;
+class QLabel;
 class QLineEdit;
 class QMenuBar;
 class QToolBar;
@@ -32,6 +33,7 @@ public:
     QLineEdit* txtSolicitante = nullptr;
     TextField* txtSolEmail = nullptr;
     TextField* txtSolMovil = nullptr;
+    QLabel* lblMensajes = nullptr;  // help line of the focused field
     QAction* action(const QString& id) const;
     bool modificado() const { return modificado_; }
 

@@ -1,5 +1,6 @@
 // The applicant register's import, listing and authorisation windows, driven offscreen.
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,6 +9,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -192,4 +194,26 @@ TEST(frmAutorizacion, TypingSavingPrintingAndClearing)
     QTest::mouseClick(w.txtSolEmail, Qt::LeftButton);
     w.action(QStringLiteral("ID_Salir"))->trigger();
     EXPECT_FALSE(w.isVisible());
+}
+
+TEST(frmAutorizacion, TypingStartsInTheAddressAndTheHelpLineFollowsTheFocus)
+{
+    Oficina o;
+    o.solicitante(QStringLiteral("12345678Z"));
+    frmAutorizacion w;
+    w.CifNif = QStringLiteral("12345678Z");
+    w.Solicitante = QStringLiteral("PÉREZ GIL ANA");
+    w.oDatos = o.datos.get();
+    w.prompter = &o.prompter;
+    QTimer::singleShot(0, &w, [&] {
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        EXPECT_EQ(QApplication::focusWidget(), w.txtSolEmail);
+        EXPECT_EQ(w.lblMensajes->text(), QStringLiteral(" Introduzca la dirección de correo electrónico"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), w.txtSolMovil);
+        EXPECT_EQ(w.lblMensajes->text(), QStringLiteral(" Introduzca el número de teléfono móvil"));
+        w.done(QDialog::Rejected);
+    });
+    w.exec();
 }
