@@ -16,16 +16,18 @@ QString RutaFicheroSolicitudes5ha(const QString& carpetaBD, const QString& codig
     return QDir(carpetaBD).filePath(QStringLiteral("d5_") + codigoEntidad + QStringLiteral(".txt"));
 }
 
-Error FicheroSolicitudes5ha(cClaseDatosADO& datos, const QString& ruta)
+Error FicheroSolicitudes5ha(cClaseDatosADO& datos, const QString& ruta, bool* escrito)
 {
+    if (escrito) *escrito = false;
     // The entity code names the file: only letters and digits make a name inside the folder.
     static const QRegularExpression nombre(QStringLiteral("^d5_[A-Za-z0-9]*\\.txt$"));
     if (!nombre.match(QFileInfo(ruta).fileName()).hasMatch())
         return SystemError::make(ErrorNumber::InvalidCall, QDir::toNativeSeparators(ruta));
+    const std::optional<RowList> filas = datos.EjecutaQuery(QStringLiteral("[Listado solicitudes <=5]"));
+    if (!filas) return {};
     TextFile::Writer fichero;
     if (Error e = fichero.open(ruta, TextFile::Writer::Mode::Replace)) return e;
-    const std::optional<RowList> filas = datos.EjecutaQuery(QStringLiteral("[Listado solicitudes <=5]"));
-    if (filas) {
+    {
         const int cif = filas->columnIndex(QStringLiteral("CIF/NIF"));
         const int sup = filas->columnIndex(QStringLiteral("Superficie"));
         const int ent = filas->columnIndex(QStringLiteral("FSOLCODENT"));
@@ -36,7 +38,9 @@ Error FicheroSolicitudes5ha(cClaseDatosADO& datos, const QString& ruta)
             if (Error e = fichero.writeLine(linea)) return e;
         }
     }
-    return fichero.close();
+    if (Error e = fichero.close()) return e;
+    if (escrito) *escrito = true;
+    return {};
 }
 
 }  // namespace Funciones

@@ -17,7 +17,8 @@ QString RutaFicheroSolicitudes5ha(const QString& carpetaBD, const QString& codig
 
 // Writes (replacing) the file: for every row of "[Listado solicitudes <=5]", in its order, the CIF/NIF, a tab,
 // the declared area in hundredths of a hectare, a tab and the applicant's entity code; Windows-1252 with CRLF.
-// A query that cannot run has been reported by the data object and leaves the file empty.
-Error FicheroSolicitudes5ha(cClaseDatosADO& datos, const QString& ruta);
+// A query that cannot run has been reported by the data object: the file is left as it was and escrito is false,
+// so the caller tells nothing more.
+Error FicheroSolicitudes5ha(cClaseDatosADO& datos, const QString& ruta, bool* escrito = nullptr);
 
 }  // namespace Funciones

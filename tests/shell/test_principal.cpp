@@ -256,6 +256,16 @@ TEST(Solicitudes5haTest, FileLinesInWindows1252WithCrLf)
     f.t.exec(QStringLiteral("UPDATE D00DE2 SET FDE2ESTPAC = 1"));
     ASSERT_FALSE(Funciones::FicheroSolicitudes5ha(f.datos, ruta));
     EXPECT_EQ(contenido(ruta), QByteArray());
+    // A query that cannot run leaves the earlier file as it was and says it wrote nothing.
+    viejo.open(QIODevice::WriteOnly);
+    viejo.write("anterior\r\n");
+    viejo.close();
+    f.t.exec(QStringLiteral("ALTER TABLE D00PAC RENAME TO D00PAC_fuera"));
+    bool escrito = true;
+    ASSERT_FALSE(Funciones::FicheroSolicitudes5ha(f.datos, ruta, &escrito));
+    EXPECT_FALSE(escrito);
+    EXPECT_EQ(contenido(ruta), QByteArray("anterior\r\n"));
+    f.t.exec(QStringLiteral("ALTER TABLE D00PAC_fuera RENAME TO D00PAC"));
     // A code that is no plain name never names a file.
     EXPECT_TRUE(Funciones::FicheroSolicitudes5ha(
         f.datos, Funciones::RutaFicheroSolicitudes5ha(f.t.folder(), QStringLiteral("../x"))));

@@ -589,9 +589,10 @@ void frmPrincipal::Solicitudesinferioresa5ha()
 {
     const QString ruta = Funciones::RutaFicheroSolicitudes5ha(datos()->directorio(), ctx_.sCodigoEntidad);
     Error e;
+    bool escrito = false;
     {
         Reloj reloj;
-        e = Funciones::FicheroSolicitudes5ha(*datos(), ruta);
+        e = Funciones::FicheroSolicitudes5ha(*datos(), ruta, &escrito);
     }
     if (e) {
         e.module = kModulo;
@@ -599,6 +600,7 @@ void frmPrincipal::Solicitudesinferioresa5ha()
         avisos().reportError(e);
         return;
     }
+    if (!escrito) return;  // the failed query has been reported
     avisos().message(QStringLiteral("Se ha generado un archivo con los datos de esta consulta en ") +
                          QDir::toNativeSeparators(ruta),
                      Icon::Information);
