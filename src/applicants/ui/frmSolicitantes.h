@@ -271,6 +271,11 @@ private:
     void comandoGuardar(bool nuevoDespues);
     void comandoDeshacer();
     void comandoInsertar();
+    // A new record on the tab's frame (the entitlement options are cleared); false on the applicant tabs. The
+    // regional code button is enabled only when asked.
+    bool nuevaFicha(bool conAutonomico);
+    // The data tab of a new applicant, ready for its CIF/NIF: the other tabs stay closed until it is saved.
+    void editaNuevoSolicitante();
     void comandoBorrar();
     void comandoBuscar();
     void comandoActualizar();

@@ -440,47 +440,18 @@ void frmSolicitantes::comandoGuardar(bool nuevoDespues)
     EstadoEdicion(kNavegando);
     if (nuevoDespues) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        switch (pestana()) {
-            case kRecintos:
-                NuevoRecinto();
-                vseDetallesParcelas->setEnabled(true);
-                txtPCACodPrv->setFocus();
-                break;
-            case kExplotaciones:
-                NuevaExplotacion();
-                vseDetallesExplotaciones->setEnabled(true);
-                txtExpCodExp->setFocus();
-                break;
-            case kCrotales:
-                NuevoCrotal();
-                vseDetallesCrotales->setEnabled(true);
-                txtCroNumIde->setFocus();
-                break;
-            case kDerechosRPU:
-                NuevoDerecho();
-                vseDetallesDerechos->setEnabled(true);
-                txtDerID->setFocus();
-                break;
-            case kDer:
-                LimpiaOpciones();
-                break;
-            default: {
-                if (!cifInicial.isEmpty()) (void)Funciones::DesbloquearSolicitante(datos_, cifInicial);
-                // A new applicant's row was inserted locked: it is left as well.
-                const QString guardado = cifNifActual();
-                if (!guardado.isEmpty() && guardado != cifInicial)
-                    (void)Funciones::DesbloquearSolicitante(datos_, guardado);
-                bCambiandoPestana_ = true;
-                vstSolicitantes->setCurrentIndex(kDetalles);
-                pestanaAnterior_ = kDetalles;
-                bCambiandoPestana_ = false;
-                LimpiaDatosSolicitante();
-                habilitaPestanas(kRecintos, kDerechosRPU, false);
-                EstadoEdicion(kEditando);
-                bModificado_ = false;
-                txtSolCifNif->setFocus();
-                break;
-            }
+        if (!nuevaFicha(false)) {
+            if (!cifInicial.isEmpty()) (void)Funciones::DesbloquearSolicitante(datos_, cifInicial);
+            // A new applicant's row was inserted locked: it is left as well.
+            const QString guardado = cifNifActual();
+            if (!guardado.isEmpty() && guardado != cifInicial)
+                (void)Funciones::DesbloquearSolicitante(datos_, guardado);
+            bCambiandoPestana_ = true;
+            vstSolicitantes->setCurrentIndex(kDetalles);
+            pestanaAnterior_ = kDetalles;
+            bCambiandoPestana_ = false;
+            LimpiaDatosSolicitante();
+            editaNuevoSolicitante();
         }
         QApplication::restoreOverrideCursor();
     }
@@ -524,60 +495,69 @@ void frmSolicitantes::comandoDeshacer()
 void frmSolicitantes::comandoInsertar()
 {
     if (!dejaCambios()) return;
+    if (nuevaFicha(true)) return;
+    // A new applicant: the list's applicant is left.
+    const QString cif = cifNifActual();
+    if (pestana() == kDetalles && !cif.isEmpty()) (void)Funciones::DesbloquearSolicitante(datos_, cif);
+    LimpiaDatosSolicitante();
+    bRefrescando_ = true;
+    for (DataGrid* g : {jgrRecintos, jgrExplotaciones, jgrCrotales, jgrDerechos}) g->setRows({}, 0);
+    bRefrescando_ = false;
+    aRecintos_.clear();
+    aExplotaciones_.clear();
+    aCrotales_.clear();
+    aDerechos_.clear();
+    Funciones::ConfiguraJanusGridEx(jgrExplotaciones);
+    Funciones::ConfiguraJanusGridEx(jgrCrotales);
+    InicializaOpciones();
+    bModificado_ = false;
+    bNuevo_ = true;
+    bCambiandoPestana_ = true;
+    vstSolicitantes->setTabEnabled(kDetalles, true);
+    vstSolicitantes->setCurrentIndex(kDetalles);
+    pestanaAnterior_ = kDetalles;
+    bCambiandoPestana_ = false;
+    editaNuevoSolicitante();
+}
+
+bool frmSolicitantes::nuevaFicha(bool conAutonomico)
+{
     switch (pestana()) {
         case kRecintos:
             NuevoRecinto();
             vseDetallesParcelas->setEnabled(true);
             txtPCACodPrv->setFocus();
-            break;
+            return true;
         case kExplotaciones:
             NuevaExplotacion();
             vseDetallesExplotaciones->setEnabled(true);
-            cmdAutonomico->setEnabled(true);
+            if (conAutonomico) cmdAutonomico->setEnabled(true);
             txtExpCodExp->setFocus();
-            break;
+            return true;
         case kCrotales:
             NuevoCrotal();
             vseDetallesCrotales->setEnabled(true);
             txtCroNumIde->setFocus();
-            break;
+            return true;
         case kDerechosRPU:
             NuevoDerecho();
             vseDetallesDerechos->setEnabled(true);
             txtDerID->setFocus();
-            break;
+            return true;
         case kDer:
             LimpiaOpciones();
-            break;
-        default: {
-            // A new applicant: the list's applicant is left.
-            const QString cif = cifNifActual();
-            if (pestana() == kDetalles && !cif.isEmpty()) (void)Funciones::DesbloquearSolicitante(datos_, cif);
-            LimpiaDatosSolicitante();
-            bRefrescando_ = true;
-            for (DataGrid* g : {jgrRecintos, jgrExplotaciones, jgrCrotales, jgrDerechos}) g->setRows({}, 0);
-            bRefrescando_ = false;
-            aRecintos_.clear();
-            aExplotaciones_.clear();
-            aCrotales_.clear();
-            aDerechos_.clear();
-            Funciones::ConfiguraJanusGridEx(jgrExplotaciones);
-            Funciones::ConfiguraJanusGridEx(jgrCrotales);
-            InicializaOpciones();
-            bModificado_ = false;
-            bNuevo_ = true;
-            bCambiandoPestana_ = true;
-            vstSolicitantes->setTabEnabled(kDetalles, true);
-            vstSolicitantes->setCurrentIndex(kDetalles);
-            pestanaAnterior_ = kDetalles;
-            bCambiandoPestana_ = false;
-            habilitaPestanas(kRecintos, kDerechosRPU, false);
-            EstadoEdicion(kEditando);
-            bModificado_ = false;
-            txtSolCifNif->setFocus();
-            break;
-        }
+            return true;
+        default:
+            return false;
     }
+}
+
+void frmSolicitantes::editaNuevoSolicitante()
+{
+    habilitaPestanas(kRecintos, kDerechosRPU, false);
+    EstadoEdicion(kEditando);
+    bModificado_ = false;
+    txtSolCifNif->setFocus();
 }
 
 void frmSolicitantes::comandoBorrar()
