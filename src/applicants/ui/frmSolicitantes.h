@@ -279,6 +279,9 @@ private:
     void comandoBorrar();
     void comandoBuscar();
     void comandoActualizar();
+    // Runs abre with the current applicant's CIF/NIF; from the list the applicant is locked meanwhile (on the other
+    // tabs the window holds the lock already). Nothing when there is no applicant or the lock is refused.
+    void conSolicitanteBloqueado(const std::function<void(const QString&)>& abre);
     void comandoNotas();
     void comandoAutorizacion();
     void comandoImprimir();

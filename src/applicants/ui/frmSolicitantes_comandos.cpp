@@ -786,19 +786,26 @@ void frmSolicitantes::comandoActualizar()
     }
 }
 
-void frmSolicitantes::comandoNotas()
+void frmSolicitantes::conSolicitanteBloqueado(const std::function<void(const QString&)>& abre)
 {
     const QString cif = cifNifActual();
     if (cif.isEmpty()) return;
     const bool lista = pestana() == kGeneral;
     if (lista && !Funciones::BloquearSolicitante(datos_, *prompter_, cif, false)) return;
-    frmNotas notas(this);
-    notas.CifNif = cif;
-    notas.nombre = nombreActual();
-    notas.oDatos = &datos_;
-    notas.prompter = prompter_;
-    notas.exec();
+    abre(cif);
     if (lista) (void)Funciones::DesbloquearSolicitante(datos_, cif);
+}
+
+void frmSolicitantes::comandoNotas()
+{
+    conSolicitanteBloqueado([this](const QString& cif) {
+        frmNotas notas(this);
+        notas.CifNif = cif;
+        notas.nombre = nombreActual();
+        notas.oDatos = &datos_;
+        notas.prompter = prompter_;
+        notas.exec();
+    });
 }
 
 void frmSolicitantes::MoverRegistro(const QString& id)
@@ -834,18 +841,15 @@ void frmSolicitantes::herramientaSexoElegida()
 
 void frmSolicitantes::comandoAutorizacion()
 {
-    const QString cif = cifNifActual();
-    if (cif.isEmpty()) return;
-    const bool lista = pestana() == kGeneral;
-    if (lista && !Funciones::BloquearSolicitante(datos_, *prompter_, cif, false)) return;
-    frmAutorizacion autorizacion(this);
-    autorizacion.CifNif = cif;
-    autorizacion.Solicitante = nombreActual();
-    autorizacion.oDatos = &datos_;
-    autorizacion.prompter = prompter_;
-    autorizacion.informes = informes_;
-    autorizacion.exec();
-    if (lista) (void)Funciones::DesbloquearSolicitante(datos_, cif);
+    conSolicitanteBloqueado([this](const QString& cif) {
+        frmAutorizacion autorizacion(this);
+        autorizacion.CifNif = cif;
+        autorizacion.Solicitante = nombreActual();
+        autorizacion.oDatos = &datos_;
+        autorizacion.prompter = prompter_;
+        autorizacion.informes = informes_;
+        autorizacion.exec();
+    });
 }
 
 void frmSolicitantes::comandoImprimir()
