@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -24,18 +23,8 @@ frmListadoCrotales::frmListadoCrotales(QWidget* parent) : QDialog(parent)
     auto* marcas = new QVBoxLayout(marco);
     marcas->addWidget(chkVacas);
     marcas->addWidget(chkTerneros);
-    cmdAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
-    cmdAceptar->setObjectName(QStringLiteral("cmdAceptar"));
-    cmdAceptar->setDefault(true);
-    cmdCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
-    auto* botones = new QHBoxLayout;
-    botones->addStretch(1);
-    botones->addWidget(cmdAceptar);
-    botones->addWidget(cmdCancelar);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(marco);
-    layout->addLayout(botones);
+    Funciones::ColocaAceptarCancelar(this, marco, cmdAceptar, cmdCancelar, QStringLiteral("Aceptar"),
+                                     QStringLiteral("Cancelar"));
     connect(cmdAceptar, &QPushButton::clicked, this, &frmListadoCrotales::Aceptar);
     connect(cmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
     Funciones::AnchoParaTitulo(this);

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -25,18 +24,8 @@ frmListadoSolicitantes::frmListadoSolicitantes(QWidget* parent) : QDialog(parent
         opciones->addWidget(o);
         optListado << o;
     }
-    cmdAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
-    cmdAceptar->setObjectName(QStringLiteral("cmdAceptar"));
-    cmdAceptar->setDefault(true);
-    cmdCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
-    auto* botones = new QHBoxLayout;
-    botones->addStretch(1);
-    botones->addWidget(cmdAceptar);
-    botones->addWidget(cmdCancelar);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(marco);
-    layout->addLayout(botones);
+    Funciones::ColocaAceptarCancelar(this, marco, cmdAceptar, cmdCancelar, QStringLiteral("Aceptar"),
+                                     QStringLiteral("Cancelar"));
     connect(cmdAceptar, &QPushButton::clicked, this, &frmListadoSolicitantes::Aceptar);
     connect(cmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
     Funciones::AnchoParaTitulo(this);

@@ -6,15 +6,19 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFileDialog>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
+#include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
+#include <QVBoxLayout>
 #include <limits>
 
 #include "shell/form_settings.h"
@@ -141,6 +145,30 @@ void AnchoParaTitulo(QWidget* ventana)
     // The title in the frame's bold type, and room for the frame's icon and buttons.
     const int ancho = QFontMetrics(negrita).horizontalAdvance(ventana->windowTitle()) + 140;
     ventana->setMinimumWidth(std::max(ventana->minimumWidth(), ancho));
+}
+
+void ColocaAceptarCancelar(QWidget* ventana, QWidget* marco, QPushButton*& aceptar, QPushButton*& cancelar,
+                           const QString& textoAceptar, const QString& textoCancelar)
+{
+    aceptar = new QPushButton(textoAceptar, ventana);
+    aceptar->setObjectName(QStringLiteral("cmdAceptar"));
+    aceptar->setDefault(true);
+    cancelar = new QPushButton(textoCancelar, ventana);
+    cancelar->setObjectName(QStringLiteral("cmdCancelar"));
+    auto* botones = new QHBoxLayout;
+    botones->addStretch(1);
+    botones->addWidget(aceptar);
+    botones->addWidget(cancelar);
+    auto* layout = new QVBoxLayout(ventana);
+    layout->addWidget(marco);
+    layout->addLayout(botones);
+}
+
+bool EsTeclaBusqueda(const QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* tecla = static_cast<const QKeyEvent*>(event);
+    return tecla->key() == Qt::Key_F4 && !(tecla->modifiers() & Qt::AltModifier);
 }
 
 void GuardaPosicionFormulario(QWidget* ventana)

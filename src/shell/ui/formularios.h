@@ -9,7 +9,9 @@ class DataGrid;
 class Prompter;
 class QButtonGroup;
 class QComboBox;
+class QEvent;
 class QObject;
+class QPushButton;
 class QStatusBar;
 class QTabWidget;
 class QWidget;
@@ -28,6 +30,12 @@ void setTag(QObject* control, const QString& tag);
 void InicializaFormulario(QWidget* ventana, bool mantenerPosicion = false);
 // A small window is made wide enough for the window manager to show its whole title.
 void AnchoParaTitulo(QWidget* ventana);
+// A small window's layout: its frame, and under it at the right the accept button (the default one) and the cancel
+// button, created here with the given captions and named cmdAceptar and cmdCancelar.
+void ColocaAceptarCancelar(QWidget* ventana, QWidget* marco, QPushButton*& aceptar, QPushButton*& cancelar,
+                           const QString& textoAceptar, const QString& textoCancelar);
+// F4 pressed without Alt: the key that opens a field's look-up or file choice.
+bool EsTeclaBusqueda(const QEvent* event);
 void GuardaPosicionFormulario(QWidget* ventana);
 // The help line of the active window, shown and cleared as the focus moves (InicializaFormulario connects them).
 void MuestraAyudaControl();

@@ -6,7 +6,6 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include "shell/funciones_bd.h"
 #include "shell/funciones_globales.h"
@@ -33,18 +32,8 @@ frmUbicacionBD::frmUbicacionBD(Funciones::UiSesion& ui, QWidget* parent) : QDial
     fila->addWidget(txtBaseDatos, 1);
     fila->addWidget(cmdBaseDatos);
 
-    cmdAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-    cmdAceptar->setObjectName(QStringLiteral("cmdAceptar"));
-    cmdAceptar->setDefault(true);
-    cmdCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
-    auto* botones = new QHBoxLayout;
-    botones->addStretch(1);
-    botones->addWidget(cmdAceptar);
-    botones->addWidget(cmdCancelar);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(marco);
-    layout->addLayout(botones);
+    Funciones::ColocaAceptarCancelar(this, marco, cmdAceptar, cmdCancelar, QStringLiteral("&Aceptar"),
+                                     QStringLiteral("&Cancelar"));
 
     eligeArchivo = [this](const QString& carpeta) {
         return ui_.eligeArchivo(QStringLiteral("Localizar ubicación de Base de Datos de Surcano"),
