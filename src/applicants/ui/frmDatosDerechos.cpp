@@ -8,7 +8,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -156,12 +155,9 @@ void frmDatosDerechos::done(int result)
 
 bool frmDatosDerechos::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == txtFichero && event->type() == QEvent::KeyPress) {
-        const auto* k = static_cast<QKeyEvent*>(event);
-        if (k->key() == Qt::Key_F4 && !(k->modifiers() & Qt::AltModifier)) {
-            BuscarFichero();
-            return true;
-        }
+    if (watched == txtFichero && Funciones::EsTeclaBusqueda(event)) {
+        BuscarFichero();
+        return true;
     }
     return QDialog::eventFilter(watched, event);
 }

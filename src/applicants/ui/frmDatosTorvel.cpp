@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -95,12 +94,9 @@ void frmDatosTorvel::done(int result)
 
 bool frmDatosTorvel::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == txtFichero && event->type() == QEvent::KeyPress) {
-        const auto* k = static_cast<QKeyEvent*>(event);
-        if (k->key() == Qt::Key_F4 && !(k->modifiers() & Qt::AltModifier)) {
-            BuscarFichero();
-            return true;
-        }
+    if (watched == txtFichero && Funciones::EsTeclaBusqueda(event)) {
+        BuscarFichero();
+        return true;
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -377,7 +377,7 @@ bool frmSolicitantes::eventFilter(QObject* watched, QEvent* event)
             break;
         case QEvent::KeyPress: {
             auto* k = static_cast<QKeyEvent*>(event);
-            if (k->key() == Qt::Key_F4 && !(k->modifiers() & Qt::AltModifier)) {
+            if (Funciones::EsTeclaBusqueda(event)) {
                 if (auto* campo = qobject_cast<QLineEdit*>(w);
                     campo &&
                     (campo == txtPCACodPrv || campo == txtPCACodMun || campo == txtExpCodPrv || campo == txtExpCodMun ||

@@ -191,17 +191,14 @@ bool frmPideEntidad::Comprueba(QLineEdit* campo)
 bool frmPideEntidad::eventFilter(QObject* watched, QEvent* event)
 {
     auto* campo = qobject_cast<QLineEdit*>(watched);
-    if (campo && event->type() == QEvent::KeyPress) {
-        const auto* tecla = static_cast<QKeyEvent*>(event);
-        if (tecla->key() == Qt::Key_F4 && !(tecla->modifiers() & Qt::AltModifier)) {
-            if (campo == txtNenCodPrv) {
-                Busca(txtNenCodPrv, QStringLiteral("lookProvincias"), lblPrvNombre);
-                return true;
-            }
-            if (campo == txtNenCodigo) {
-                Busca(txtNenCodigo, QStringLiteral("lookEntidades"), lblNenNombre);
-                return true;
-            }
+    if (campo && Funciones::EsTeclaBusqueda(event)) {
+        if (campo == txtNenCodPrv) {
+            Busca(txtNenCodPrv, QStringLiteral("lookProvincias"), lblPrvNombre);
+            return true;
+        }
+        if (campo == txtNenCodigo) {
+            Busca(txtNenCodigo, QStringLiteral("lookEntidades"), lblNenNombre);
+            return true;
         }
     }
     if (campo && event->type() == QEvent::FocusOut && !comprobando_ && isVisible()) {

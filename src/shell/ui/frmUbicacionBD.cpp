@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -61,12 +60,9 @@ void frmUbicacionBD::done(int result)
 
 bool frmUbicacionBD::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == txtBaseDatos && event->type() == QEvent::KeyPress) {
-        const auto* tecla = static_cast<QKeyEvent*>(event);
-        if (tecla->key() == Qt::Key_F4 && !(tecla->modifiers() & Qt::AltModifier)) {
-            Localiza();
-            return true;
-        }
+    if (watched == txtBaseDatos && Funciones::EsTeclaBusqueda(event)) {
+        Localiza();
+        return true;
     }
     return QDialog::eventFilter(watched, event);
 }
