@@ -100,6 +100,19 @@ QString stripBrackets(const QString& name)
     return name;
 }
 
+// The cached statement with its values bound; null, with the error, when it cannot be prepared or bound (a failed
+// binding leaves the statement reset).
+std::shared_ptr<SqliteStatement> bound(SqliteDatabase& db, const QString& sql, const QVariantList& params, Error& e)
+{
+    auto st = db.cached(sql, &e);
+    if (e) return nullptr;
+    if ((e = st->bindAll(params))) {
+        st->reset();
+        return nullptr;
+    }
+    return st;
+}
+
 }  // namespace
 
 // ---- buffers
@@ -435,12 +448,8 @@ bool DataAccess::LeerFila(const QString& tabla, const QString& condicion, const 
     Buffer buffer;
     error = retrying(retry, [&]() -> Error {
         Error e;
-        auto st = db_.cached(sql, &e);
-        if (e) return e;
-        if ((e = st->bindAll(params))) {
-            st->reset();
-            return e;
-        }
+        const auto st = bound(db_, sql, params, e);
+        if (!st) return e;
         const int rc = st->step();
         if (rc == SQLITE_ROW) {
             const int n = st->columnCount();
@@ -540,12 +549,8 @@ RowList DataAccess::readList(const QString& sql, const QVariantList& params, Ret
     RowList out;
     error = retrying(retry, [&]() -> Error {
         Error e;
-        auto st = db_.cached(sql, &e);
-        if (e) return e;
-        if ((e = st->bindAll(params))) {
-            st->reset();
-            return e;
-        }
+        const auto st = bound(db_, sql, params, e);
+        if (!st) return e;
         QList<QVariantList> rows;
         const int n = st->columnCount();
         int rc;
