@@ -306,6 +306,8 @@ private:
     QHash<QString, QAction*> herramientas_;
     QHash<QWidget*, std::function<bool()>> validaciones_;
 
+    void olvidaFichas();
+
     // Rows behind the grids (field by row), their counts.
     Funciones::RowArray aSolicitantes_, aRecintos_, aExplotaciones_, aCrotales_, aDerechos_;
     int filasSolicitantes_ = 0, columnasSolicitantes_ = 0;

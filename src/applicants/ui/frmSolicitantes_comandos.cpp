@@ -492,6 +492,15 @@ void frmSolicitantes::comandoDeshacer()
     EstadoEdicion(kGuardado);
 }
 
+// The detail rows kept for the grids belong to the applicant that was shown.
+void frmSolicitantes::olvidaFichas()
+{
+    aRecintos_.clear();
+    aExplotaciones_.clear();
+    aCrotales_.clear();
+    aDerechos_.clear();
+}
+
 void frmSolicitantes::comandoInsertar()
 {
     if (!dejaCambios()) return;
@@ -503,10 +512,7 @@ void frmSolicitantes::comandoInsertar()
     bRefrescando_ = true;
     for (DataGrid* g : {jgrRecintos, jgrExplotaciones, jgrCrotales, jgrDerechos}) g->setRows({}, 0);
     bRefrescando_ = false;
-    aRecintos_.clear();
-    aExplotaciones_.clear();
-    aCrotales_.clear();
-    aDerechos_.clear();
+    olvidaFichas();
     Funciones::ConfiguraJanusGridEx(jgrExplotaciones);
     Funciones::ConfiguraJanusGridEx(jgrCrotales);
     InicializaOpciones();
@@ -582,10 +588,7 @@ void frmSolicitantes::comandoBorrar()
             const ResultadoBorrarSolicitantes r = BorrarSolicitantes(datos_, *prompter_, progreso, cifs);
             if (!r.borrados.isEmpty()) {
                 Solicitantes::sCifNifActual.clear();
-                aRecintos_.clear();
-                aExplotaciones_.clear();
-                aCrotales_.clear();
-                aDerechos_.clear();
+                olvidaFichas();
             }
             if (cifs.size() > 1)
                 RefrescaSolicitantes(false, false, false);
@@ -603,9 +606,7 @@ void frmSolicitantes::comandoBorrar()
             const ResultadoBorrarSolicitantes r = BorrarSolicitantes(datos_, *prompter_, progreso, {cif});
             if (r.borrados.isEmpty()) break;
             Solicitantes::sCifNifActual.clear();
-            aRecintos_.clear();
-            aExplotaciones_.clear();
-            aCrotales_.clear();
+            olvidaFichas();
             RefrescaSolicitantes(false, true, false);
             marcaHerramienta(QStringLiteral("ID_Borrar"), jgrSolicitantes->rowCount() > 0);
             Funciones::MuestraMensajeBarraEstado(stbSolicitantes, TextoSolicitantes(jgrSolicitantes->rowCount()));
