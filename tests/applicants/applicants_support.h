@@ -38,10 +38,11 @@ struct Oficina {
     }
 };
 
-// The fixture files beside this source file.
+// The fixture files of this folder; found through the source tree's path, since __FILE__ may be relative
+// (ccache's base folder rewrites it).
 inline QString fixture(const QString& name)
 {
-    return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("fixtures/") + name);
+    return QDir(QStringLiteral(SURCANO_TESTS_DIR "/applicants/fixtures")).filePath(name);
 }
 
 // A copy of a fixture under another name in the test's folder.
