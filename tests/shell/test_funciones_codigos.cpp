@@ -62,6 +62,22 @@ TEST(CompruebaCifNif, VerdictsAndMessages)
          QStringLiteral("CIF (A") + kTras + QStringLiteral("* El CIF no tiene 7 dígitos.") + kAlgoritmo},
         {"12 45678Z", false, false, QStringLiteral("No deben introducirse espacios en blanco en el CIF/NIF")},
         {" 12345678Z", false, false, QStringLiteral("No deben introducirse espacios en blanco en el CIF/NIF")},
+        {"   ", false, false, QStringLiteral("No deben introducirse espacios en blanco en el CIF/NIF")},
+        // Only blanks are trimmed: any other white space is a character of the code.
+        {"12345678Z\t", false, false,
+         QStringLiteral("CIF/NIF (12345678Z\t") + kTras + QStringLiteral("* Existir caracteres intermedios (no numéricos)")},
+        {"\n12345678Z", false, false,
+         QStringLiteral("CIF/NIF (\n12345678Z") + kTras + QStringLiteral("* Existir caracteres intermedios (no numéricos)")},
+        {"12345678Z\r\n", false, false,
+         QStringLiteral("CIF/NIF (12345678Z\r\n") + kTras +
+             QStringLiteral("* Existir caracteres intermedios (no numéricos)")},
+        {"\t", false, false,
+         QStringLiteral("CIF/NIF (\t") + kTras + QStringLiteral("* Existir caracteres intermedios (no numéricos)")},
+        {"\u00a0", false, false,
+         QStringLiteral("CIF/NIF (\u00a0") + kTras + QStringLiteral("* Existir caracteres intermedios (no numéricos)")},
+        {"\u00a012345678Z", false, false,
+         QStringLiteral("CIF/NIF (\u00a012345678Z") + kTras +
+             QStringLiteral("* Existir caracteres intermedios (no numéricos)")},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.texto);
