@@ -162,26 +162,6 @@ TEST(DatosDerechos, RefusedFilesWriteNothing)
     }
 }
 
-namespace {
-
-QString writeBytes(const TestDb& t, const QString& name, const QByteArray& bytes)
-{
-    const QString path = QDir(t.folder()).filePath(name);
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-    return path;
-}
-
-QByteArray joined(const QStringList& lines, const char* end)
-{
-    QByteArray out;
-    for (const QString& l : lines) out += l.toLatin1() + end;
-    return out;
-}
-
-}  // namespace
-
 // Both text imports read their lines alike: any line end, a bounded line length, at least one record.
 TEST(DatosDerechos, TextFilesEndLinesAnyWayAndMustHoldARecord)
 {
@@ -208,7 +188,7 @@ TEST(DatosDerechos, TextFilesEndLinesAnyWayAndMustHoldARecord)
         Derechos o;
         o.prompter.answers = {Answer::Yes};
         const bool own = name.contains(kCif);
-        const QByteArray bytes = c.bytes.isEmpty() ? joined(fixtureLines(name), c.end) : c.bytes;
+        const QByteArray bytes = c.bytes.isEmpty() ? joinLines(fixtureLines(name), c.end) : c.bytes;
         const DatosDerechos::Resultado r = o.fichero(writeBytes(o.t, name, bytes));
         const QStringList texts = o.prompter.texts().mid(own ? 0 : 1);  // after the other-farmer question
         if (!c.message.isEmpty()) {

@@ -179,26 +179,6 @@ TEST(DatosTorvel, EveryLineIsCheckedAndTrailingBlankLinesPass)
     }
 }
 
-namespace {
-
-QString writeBytes(const TestDb& t, const QString& name, const QByteArray& bytes)
-{
-    const QString path = QDir(t.folder()).filePath(name);
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-    return path;
-}
-
-QByteArray joined(const QStringList& lines, const char* end)
-{
-    QByteArray out;
-    for (const QString& l : lines) out += l.toLatin1() + end;
-    return out;
-}
-
-}  // namespace
-
 TEST(DatosTorvel, LinesEndAtCrLfLfOrCr)
 {
     const QStringList good = fixtureLines(QStringLiteral("2013_12345678Z_0001.TXT"));
@@ -206,8 +186,8 @@ TEST(DatosTorvel, LinesEndAtCrLfLfOrCr)
         const char* name;
         QByteArray bytes;
     } cases[] = {
-        {"cr", joined(good, "\r")},
-        {"lf", joined(good, "\n")},
+        {"cr", joinLines(good, "\r")},
+        {"lf", joinLines(good, "\n")},
         {"mixed", good[0].toLatin1() + "\r" + good[1].toLatin1() + "\n" + good[2].toLatin1()},
     };
     for (const auto& c : cases) {
@@ -276,7 +256,7 @@ TEST(DatosTorvel, TheLinesWrittenAreTheLinesChecked)
     // Another census and a line of no kind, never checked.
     QString otro = good[0];
     otro.replace(124, 9, QStringLiteral("000000999"));
-    swap.replacement = joined({otro, QStringLiteral("XYZ")}, "\r\n");
+    swap.replacement = joinLines({otro, QStringLiteral("XYZ")}, "\r\n");
     EXPECT_EQ(DatosTorvel::Aceptar(*o.datos, kCif, swap.path, false, o.prompter, swap),
               DatosTorvel::Resultado::Importado);
     EXPECT_TRUE(swap.replacement.isEmpty());  // the file was replaced before the writing
