@@ -167,7 +167,8 @@ TEST(DatosDerechos, TextFilesEndLinesAnyWayAndMustHoldARecord)
 {
     const QString sinLineas =
         QStringLiteral("Formato de archivo incorrecto\r\nEl fichero no tiene ninguna línea que importar.");
-    const QString larga = QStringLiteral("Formato de archivo incorrecto\r\nLínea 2: la línea tiene más de 1024 caracteres.");
+    const QString larga =
+        QStringLiteral("Formato de archivo incorrecto\r\nLínea 2: la línea tiene más de 1024 caracteres.");
     const struct {
         const char* file;
         QByteArray bytes;  // built from the file's own lines when empty

@@ -207,7 +207,10 @@ TEST(DatosTorvel, LinesEndAtCrLfLfOrCr)
 TEST(DatosTorvel, AFileWithoutRecordsOrWithALineTooLongForAnyRecordIsRefused)
 {
     const QStringList good = fixtureLines(QStringLiteral("2013_12345678Z_0001.TXT"));
-    const QString sinLineas = QStringLiteral("Formato de archivo incorrecto\r\nEl fichero no tiene ninguna línea que importar.");
+    const QString sinLineas =
+        QStringLiteral("Formato de archivo incorrecto\r\nEl fichero no tiene ninguna línea que importar.");
+    const QString larga =
+        QStringLiteral("Formato de archivo incorrecto\r\nLínea 2: la línea tiene más de 1024 caracteres.");
     QByteArray longLine = good[0].toLatin1() + "\r\n" + good[1].toLatin1();
     longLine += QByteArray(3 * 1024 * 1024, ' ') + "\r\n" + good[2].toLatin1() + "\r\n";
     const struct {
@@ -217,9 +220,8 @@ TEST(DatosTorvel, AFileWithoutRecordsOrWithALineTooLongForAnyRecordIsRefused)
     } cases[] = {
         {"blank", "\r\n", sinLineas},
         {"blanks", "   \r\n\r\n\r", sinLineas},
-        {"long", longLine, QStringLiteral("Formato de archivo incorrecto\r\nLínea 2: la línea tiene más de 1024 caracteres.")},
-        {"long-cr", good[0].toLatin1() + "\r" + QByteArray(5 * 1024 * 1024, 'X'),
-         QStringLiteral("Formato de archivo incorrecto\r\nLínea 2: la línea tiene más de 1024 caracteres.")},
+        {"long", longLine, larga},
+        {"long-cr", good[0].toLatin1() + "\r" + QByteArray(5 * 1024 * 1024, 'X'), larga},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

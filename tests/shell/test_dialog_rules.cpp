@@ -203,7 +203,8 @@ TEST(SearchRules, ConditionOfEachKindOfValue)
               QStringLiteral("b__.\"A\"\"B\" LIKE ? ESCAPE '\\'"));
     // A value longer than any field is searched by its first characters.
     const auto longValue = Busqueda::condicion(QStringLiteral("Col"), Tipo::Texto, QString(100000, QLatin1Char('a')));
-    EXPECT_EQ(longValue.valores, QVariantList{QStringLiteral("%") + QString(255, QLatin1Char('a')) + QStringLiteral("%")});
+    EXPECT_EQ(longValue.valores,
+              QVariantList{QStringLiteral("%") + QString(255, QLatin1Char('a')) + QStringLiteral("%")});
 }
 
 TEST(SearchRules, ColumnKinds)
@@ -225,8 +226,8 @@ TEST(SearchRules, QueryWrapsTheCallersText)
 {
     TestDb t;
     t.exec(QStringLiteral("INSERT INTO D00SOL (FSOLCIFNIF, FSOLNOMBRE, FSOLAPELL1) VALUES "
-                          "('1A', 'ANA', 'ZAMORA'), ('2B', 'LUIS', 'D''ORS'), ('3C', 'EVA', 'ABAD'), ('4D', NULL, 'ORTIZ'), "
-                          "('5E', 'PAU', 'PUL_A%E\\'), ('6F', 'PEPE', 'PULAXE')"));
+                          "('1A', 'ANA', 'ZAMORA'), ('2B', 'LUIS', 'D''ORS'), ('3C', 'EVA', 'ABAD'), "
+                          "('4D', NULL, 'ORTIZ'), ('5E', 'PAU', 'PUL_A%E\\'), ('6F', 'PEPE', 'PULAXE')"));
     t.exec(QStringLiteral("INSERT INTO D00DEC (FDECCIFNIF, FDECCODSOL) VALUES ('1A', 1), ('1A', 2), ('3C', 1)"));
     const auto rows = [&](const QString& source, const Busqueda::Condicion& c) {
         Error e;
@@ -249,10 +250,10 @@ TEST(SearchRules, QueryWrapsTheCallersText)
     EXPECT_EQ(rows(ordered, Busqueda::condicion(QStringLiteral("Nombre"), Tipo::Texto, Busqueda::kVacio)),
               texts({"4D"}));
     // "%" and "_" are ordinary characters of the value, and a value of any length runs.
-    for (const char* literal : {"_", "%", "\\", "_A", "A%E"})
-        EXPECT_EQ(rows(ordered, Busqueda::condicion(QStringLiteral("Apellido"), Tipo::Texto, QString::fromUtf8(literal))),
-                  texts({"5E"}))
-            << literal;
+    for (const char* literal : {"_", "%", "\\", "_A", "A%E"}) {
+        const auto c = Busqueda::condicion(QStringLiteral("Apellido"), Tipo::Texto, QString::fromUtf8(literal));
+        EXPECT_EQ(rows(ordered, c), texts({"5E"})) << literal;
+    }
     EXPECT_EQ(rows(ordered, Busqueda::condicion(QStringLiteral("Apellido"), Tipo::Texto, QStringLiteral("a_"))),
               texts({}));
     EXPECT_EQ(rows(ordered, Busqueda::condicion(QStringLiteral("Apellido"), Tipo::Texto, QString(100000, u'O'))),
