@@ -118,21 +118,15 @@ QString defecto(const QString& linea, const QString& cifNif)
     return {};
 }
 
-// The check pass over every line; the number of lines, or -1 when the file was refused (and the user told).
-int comprobar(const QString& fichero, const QString& cifNif, Prompter& prompter)
+// The file's lines, read once and checked; nothing when it was refused (the user told) or could not be read (error
+// set).
+std::optional<QStringList> comprobar(const QString& fichero, const QString& cifNif, Prompter& prompter, Error& e)
 {
-    TextFile::Reader lector;
-    if (!ImportFile::open(lector, fichero, prompter)) return -1;
-    QString linea;
-    while (lector.readLine(linea)) {
-        if (linea.trimmed().isEmpty()) continue;
-        const QString motivo = defecto(Cp1252::toUpper(linea), cifNif);
-        if (!motivo.isEmpty()) {
-            prompter.message(ImportFile::lineMessage(lector.lineNumber(), motivo), Icon::Critical);
-            return -1;
-        }
-    }
-    return lector.lineNumber();
+    std::optional<QStringList> lineas = ImportFile::readLines(fichero, prompter, e);
+    if (lineas && !ImportFile::check(*lineas, ImportFile::Blanks::Anywhere,
+                                     [&](const QString& l) { return defecto(l, cifNif); }, prompter))
+        lineas.reset();
+    return lineas;
 }
 
 Resultado fallo(cClaseDatosADO& datos, Prompter& prompter, Error e, const QString& procedimiento)
@@ -320,20 +314,18 @@ Resultado ImportarDerechos(cClaseDatosADO& datos, const QString& cifNif, const Q
 {
     static const QString procedimiento = QStringLiteral("ImportarDerechos");
     progreso.setRange(0, 1);
-    const int lineas = comprobar(fichero, cifNif, prompter);
-    if (lineas < 0) return Resultado::Rechazado;
-    progreso.setRange(0, lineas);
-
     Error e;
+    const std::optional<QStringList> lineas = comprobar(fichero, cifNif, prompter, e);
+    if (!lineas) return e ? fallo(datos, prompter, e, procedimiento) : Resultado::Rechazado;
+    progreso.setRange(0, int(lineas->size()));
+
     if ((e = datos.AbrirTransaccion())) return fallo(datos, prompter, e, procedimiento);
     const bool haySolicitante = existeSolicitante(datos, cifNif, e);
     if (e) return fallo(datos, prompter, e, procedimiento);
-    TextFile::Reader lector;
-    if (!ImportFile::open(lector, fichero, prompter)) return fallo(datos, prompter, {}, procedimiento);
     int importados = 0;
-    QString linea;
-    while (lector.readLine(linea)) {
-        linea = Cp1252::toUpper(linea);
+    int numero = 0;
+    for (const QString& linea : *lineas) {
+        ++numero;
         const QString tipo = linea.left(4);
         if (tipo == kNUGM) {
             if ((e = guardaUgm(datos, cifNif, Funciones::Redondea(double(ImportFile::number(linea, 17, 8)) / 100.0, 2))))
@@ -351,7 +343,7 @@ Resultado ImportarDerechos(cClaseDatosADO& datos, const QString& cifNif, const Q
                 ++importados;
             }
         }
-        progreso.setValue(lector.lineNumber());
+        progreso.setValue(numero);
     }
     if ((e = datos.ConfirmarTransaccion())) return fallo(datos, prompter, e, procedimiento);
     informaImportados(prompter, importados);
@@ -365,21 +357,19 @@ Resultado ImportarDerechosDeOtro(cClaseDatosADO& datos, const QString& cifNif, c
     static const QString procedimiento = QStringLiteral("ImportarDerechosDeOtro");
     seleccion = Seleccion();
     progreso.setRange(0, 1);
-    const int lineas = comprobar(fichero, QString(), prompter);
-    if (lineas < 0) return Resultado::Rechazado;
-    progreso.setRange(0, lineas);
-
     Error e;
+    const std::optional<QStringList> lineas = comprobar(fichero, QString(), prompter, e);
+    if (!lineas) return e ? fallo(datos, prompter, e, procedimiento) : Resultado::Rechazado;
+    progreso.setRange(0, int(lineas->size()));
+
     if ((e = datos.AbrirTransaccion())) return fallo(datos, prompter, e, procedimiento);
     // What an earlier picking may have left is not offered again.
     if ((e = BorrarPrecarga(datos, cifNif))) return fallo(datos, prompter, e, procedimiento);
     const bool haySolicitante = existeSolicitante(datos, cifNif, e);
     if (e) return fallo(datos, prompter, e, procedimiento);
-    TextFile::Reader lector;
-    if (!ImportFile::open(lector, fichero, prompter)) return fallo(datos, prompter, {}, procedimiento);
-    QString linea;
-    while (lector.readLine(linea)) {
-        linea = Cp1252::toUpper(linea);
+    int numero = 0;
+    for (const QString& linea : *lineas) {
+        ++numero;
         const QString tipo = linea.left(4);
         if (tipo == kINDE || tipo == kNUGM) seleccion.titular = ImportFile::text(linea, 7, 10);
         if (tipo == kINDE && haySolicitante) {
@@ -388,7 +378,7 @@ Resultado ImportarDerechosDeOtro(cClaseDatosADO& datos, const QString& cifNif, c
             ponDerecho(datos, kD00DAX, QStringLiteral("FDAX"), cifNif, d, d.titular, tipoAuxiliar(d.tipo, true));
             if ((e = datos.Nuevo(kD00DAX, false))) return fallo(datos, prompter, e, procedimiento);
         }
-        progreso.setValue(lector.lineNumber());
+        progreso.setValue(numero);
     }
     if ((e = datos.ConfirmarTransaccion())) return fallo(datos, prompter, e, procedimiento);
     seleccion.texto = QStringLiteral("Seleccione los derechos de ") + seleccion.titular +

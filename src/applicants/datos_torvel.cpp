@@ -6,7 +6,6 @@
 #include "applicants/import_file.h"
 #include "applicants/fichas_solicitante.h"
 #include "shell/cclasedatosado.h"
-#include "shell/cp1252.h"
 #include "shell/funciones_numeros.h"
 #include "shell/interaction.h"
 #include "shell/product.h"
@@ -44,9 +43,7 @@ const QList<Field>& camposEXP()
 QString defecto(const QString& linea, const QString& cifNif)
 {
     const QString tipo = linea.left(3);
-    if (tipo != kDP0 && tipo != kEXP)
-        return linea.trimmed().isEmpty() ? QStringLiteral("la línea está vacía")
-                                         : QStringLiteral("el registro «%1» no es DP0 ni EXP").arg(tipo);
+    if (tipo != kDP0 && tipo != kEXP) return QStringLiteral("el registro «%1» no es DP0 ni EXP").arg(tipo);
     QString motivo = ImportFile::fault(linea, tipo == kDP0 ? camposDP0() : camposEXP());
     if (!motivo.isEmpty()) return motivo;
     if (ImportFile::text(linea, 4, 10) != cifNif && ImportFile::text(linea, 96, 10) != cifNif)
@@ -124,36 +121,19 @@ Resultado ImportarCrotales(cClaseDatosADO& datos, const QString& cifNif, const Q
         return Resultado::Rechazado;
     }
 
-    // Every line, the last one included, before anything is written. Blank lines at the very end are let pass.
-    TextFile::Reader lector;
-    if (!ImportFile::open(lector, fichero, prompter)) return Resultado::Rechazado;
-    QString linea;
-    int lineas = 0;
-    int primeraEnBlanco = 0;  // first of the blank lines read since the last record
-    while (lector.readLine(linea)) {
-        ++lineas;
-        if (linea.trimmed().isEmpty()) {
-            if (primeraEnBlanco == 0) primeraEnBlanco = lineas;
-            continue;
-        }
-        if (primeraEnBlanco != 0) {
-            prompter.message(ImportFile::lineMessage(primeraEnBlanco, QStringLiteral("la línea está vacía")),
-                             Icon::Critical);
-            return Resultado::Rechazado;
-        }
-        const QString motivo = defecto(Cp1252::toUpper(linea), cifNif);
-        if (!motivo.isEmpty()) {
-            prompter.message(ImportFile::lineMessage(lineas, motivo), Icon::Critical);
-            return Resultado::Rechazado;
-        }
-    }
-    lector.close();
+    // Every line, the last one included, before anything is written; the lines checked are the lines written.
+    // Blank lines at the very end are let pass.
+    Error e;
+    const std::optional<QStringList> lineas = ImportFile::readLines(fichero, prompter, e);
+    if (!lineas) return e ? fallo(datos, prompter, e, procedimiento) : Resultado::Rechazado;
+    if (!ImportFile::check(*lineas, ImportFile::Blanks::AtEnd, [&](const QString& l) { return defecto(l, cifNif); },
+                           prompter))
+        return Resultado::Rechazado;
 
-    progreso.setRange(0, lineas);
-    if (Error e = datos.AbrirTransaccion()) return fallo(datos, prompter, e, procedimiento);
+    progreso.setRange(0, int(lineas->size()));
+    if ((e = datos.AbrirTransaccion())) return fallo(datos, prompter, e, procedimiento);
 
     // The applicant's holdings by code, so that each line finds its holding by the row's key.
-    Error e;
     const RowList existentes = datos.LeerLista(
         QStringLiteral("SELECT FEXPCODEXP, Id FROM D00EXP WHERE FEXPCIFNIF=?"), {cifNif}, e);
     if (e) return fallo(datos, prompter, e, procedimiento);
@@ -162,11 +142,9 @@ Resultado ImportarCrotales(cClaseDatosADO& datos, const QString& cifNif, const Q
         if (!fila[0].isNull()) porCodigo.insert(fila[0].toString(), fila[1]);
     int siguiente = Solicitantes::SiguienteExplotacion(datos, cifNif);
 
-    if (!ImportFile::open(lector, fichero, prompter)) return fallo(datos, prompter, {}, procedimiento);
     int numero = 0;
-    while (lector.readLine(linea)) {
+    for (const QString& linea : *lineas) {
         ++numero;
-        linea = Cp1252::toUpper(linea);
         const QString tipo = linea.left(3);
         if (tipo == kDP0) {
             // A missing applicant row is passed over.
@@ -192,7 +170,6 @@ Resultado ImportarCrotales(cClaseDatosADO& datos, const QString& cifNif, const Q
         }
         progreso.setValue(numero);
     }
-    lector.close();
     if ((e = datos.ConfirmarTransaccion())) return fallo(datos, prompter, e, procedimiento);
 
     prompter.message(QStringLiteral("Datos recuperados correctamente"), Icon::Information);

@@ -2,8 +2,11 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
 
-#include "shell/text_file.h"
+#include "shell/error.h"
 
 class Prompter;
 
@@ -35,8 +38,23 @@ qint64 number(const QString& line, int column, int width);
 QString lineMessage(int lineNumber, const QString& reason);
 inline QString formatMessage() { return QStringLiteral("Formato de archivo incorrecto"); }
 
-// Opens the file for reading; when it cannot, tells the user as the imports do ("La unidad X no está disponible",
-// "No se encuentra el fichero ...") and answers false.
-bool open(TextFile::Reader& reader, const QString& path, Prompter& prompter);
+// The longest line read: no record of the files imported comes near it.
+inline constexpr int kMaxLineLength = 1024;
+
+// Every line of the file, read once, Windows-1252, upper-cased; lines end at CR LF, LF or CR. Nothing when the file
+// is refused, the user told why: it cannot be opened ("La unidad X no está disponible", "No se encuentra el
+// fichero ...") or a line is longer than kMaxLineLength (by its number, without reading it whole). A failed read
+// sets error instead, for the error path.
+std::optional<QStringList> readLines(const QString& path, Prompter& prompter, Error& error);
+
+enum class Blanks {
+    Anywhere,  // blank lines are passed over wherever they are
+    AtEnd,     // only after the last record
+};
+
+// The check pass over the lines read: false, the user told, at the first line whose fault (an empty text when it
+// can be imported) says why, at a blank line where blanks are not allowed, or when no line holds a record at all.
+bool check(const QStringList& lines, Blanks blanks, const std::function<QString(const QString&)>& fault,
+           Prompter& prompter);
 
 }  // namespace ImportFile

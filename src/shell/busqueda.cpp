@@ -58,6 +58,17 @@ QString unbracket(QString s)
     return s;
 }
 
+// The column contains the text, literally: the pattern's own wildcards are escaped.
+void contiene(Condicion& c, const QString& expr, const QString& texto)
+{
+    QString literal = texto;
+    literal.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    literal.replace(QLatin1Char('%'), QLatin1String("\\%"));
+    literal.replace(QLatin1Char('_'), QLatin1String("\\_"));
+    c.sql = expr + QStringLiteral(" LIKE ? ESCAPE '\\'");
+    c.valores << QStringLiteral("%") + literal + QStringLiteral("%");
+}
+
 }  // namespace
 
 QStringList alias(const QString& recordSource)
@@ -161,8 +172,7 @@ Condicion condicion(const QString& columna, Tipo tipo, const QString& valor)
     }
     switch (tipo) {
     case Tipo::Texto:
-        c.sql = expr + QStringLiteral(" LIKE ?");
-        c.valores << QStringLiteral("%") + valor + QStringLiteral("%");
+        contiene(c, expr, valor.left(kLongitudMaxima));
         break;
     case Tipo::Numero: {
         c.sql = expr + QStringLiteral("=?");
@@ -176,8 +186,7 @@ Condicion condicion(const QString& columna, Tipo tipo, const QString& valor)
             break;
         }
         // Dates are kept as ISO text.
-        c.sql = expr + QStringLiteral(" LIKE ?");
-        c.valores << QStringLiteral("%") + date.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("%");
+        contiene(c, expr, date.toString(QStringLiteral("yyyy-MM-dd")));
         break;
     }
     case Tipo::Booleano: {

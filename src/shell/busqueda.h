@@ -37,12 +37,17 @@ enum class Tipo { Texto, Numero, Fecha, Booleano, Otro };
 // The kind of a column from its declared type; an expression (no declared type) from a sample value.
 Tipo tipoColumna(const QString& declType, const QVariant& sample = {});
 
+// The longest value searched: the value box takes no more, and a longer value is searched by its first characters.
+// No text field of the database is longer, and LIKE patterns stay far below SQLite's limit.
+inline constexpr int kLongitudMaxima = 255;
+
 struct Condicion {
     QString sql;                    // over the column; "" when the type adds none
     QVariantList valores;           // bound in order
     std::optional<QString> aviso;   // the value cannot be searched: the warning to show, and no search
 };
-// The condition for a typed value on a result column.
+// The condition for a typed value on a result column. Text is found anywhere in the column, taken literally ("%" and
+// "_" are ordinary characters).
 Condicion condicion(const QString& columna, Tipo tipo, const QString& valor);
 
 // The query that runs: the caller's text as a sub-select, filtered by the condition.

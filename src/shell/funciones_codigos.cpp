@@ -139,7 +139,9 @@ bool CompruebaCifNif(const QString& cifNif, bool& esCif, bool silencioso, bool p
         return false;
     }
 
-    const QString t = cifNif.trimmed().toUpper();
+    // Only blanks are trimmed: a tab or a line break is a character of the code, and refused as one. What is left
+    // here is never empty, as a text of blanks alone starts with one.
+    const QString t = sinFinal.toUpper();
     const QChar primero = t.front();
     const QChar ultimo = t.back();
     QString motivos;

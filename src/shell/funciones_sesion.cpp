@@ -151,6 +151,12 @@ QString MensajeUsuarioConectado(const QString& nombre)
     return QStringLiteral("El usuario ") + nombre + QStringLiteral(" ya está conectado a la base de datos");
 }
 
+QString MensajeContrasenaDanada(const QString& nombre)
+{
+    return QStringLiteral("La contraseña guardada del usuario ") + nombre +
+           QStringLiteral(" no es válida. El administrador debe asignarle una contraseña nueva");
+}
+
 QString MensajeProgramaBloqueado()
 {
     return QStringLiteral("El programa esta bloqueado por otro usuario. Vuelva a intentarlo pasados unos instantes");
@@ -202,6 +208,10 @@ bool CheckUser(cClaseDatosADO& datos, tSesion& sesion, Prompter& prompter, const
             return report(Error::make(7, QStringLiteral("No hay memoria suficiente para guardar la contraseña")));
         break;
     }
+    case Passwords::Kind::Damaged:
+        // Not a form the program can check: taking it for no password would hand the account to whoever comes.
+        prompter.message(MensajeContrasenaDanada(nombre), Icon::Critical);
+        return false;
     }
     return startSession(datos, sesion, prompter, nombre, codigo, newHash);
 }

@@ -15,11 +15,12 @@ namespace Funciones {
 // Messages the callers of these procedures and the log-on window test for.
 QString MensajeUsuarioConectado(const QString& nombre);  // "El usuario <name> ya está conectado a la base de datos"
 QString MensajeProgramaBloqueado();  // the exclusive mark is held by another session
+QString MensajeContrasenaDanada(const QString& nombre);  // the stored password is no form the program can check
 
 // Checks the user and starts his session: the user found by name (letter case aside), not connected elsewhere, the
-// password right (a user without one chooses one first), the presence file held, his leftover applicant locks
-// cleared, the session record filled and datos.Usuario() set. False, with its message shown, otherwise; datos has
-// no user then.
+// password right (a user without one chooses one first; one whose stored value cannot be checked is refused), the
+// presence file held, his leftover applicant locks cleared, the session record filled and datos.Usuario() set.
+// False, with its message shown, otherwise; datos has no user then.
 bool CheckUser(cClaseDatosADO& datos, tSesion& sesion, Prompter& prompter, const QString& nombre,
                const QString& password);
 

@@ -19,6 +19,15 @@ bool isArgon2id(const QString& s)
     return s.startsWith(QLatin1String(crypto_pwhash_argon2id_STRPREFIX));
 }
 
+// libsodium answers -1 when it cannot decode the string, whatever cost it was made with.
+bool decodes(const QString& s)
+{
+    const QByteArray str = s.toLatin1();
+    return ready() &&
+           crypto_pwhash_argon2id_str_needs_rehash(str.constData(), crypto_pwhash_argon2id_OPSLIMIT_INTERACTIVE,
+                                                   crypto_pwhash_argon2id_MEMLIMIT_INTERACTIVE) != -1;
+}
+
 qsizetype characters(const QString& s)
 {
     return s.toUcs4().size();
@@ -30,10 +39,10 @@ Kind kind(const QVariant& stored)
 {
     const QString s = stored.isNull() ? QString() : stored.toString();
     if (s.isEmpty()) return Kind::None;
-    if (isArgon2id(s)) return Kind::Hashed;
+    if (isArgon2id(s)) return decodes(s) ? Kind::Hashed : Kind::Damaged;
     // A password typed into an older program had at most ten characters and no leading "$" of a hash form.
     if (characters(s) <= kMaxLength && !s.startsWith(QLatin1Char('$'))) return Kind::Legacy;
-    return Kind::None;
+    return Kind::Damaged;
 }
 
 bool isAcceptable(const QString& typed)
@@ -59,6 +68,7 @@ bool matches(const QVariant& stored, const QString& typed)
     const QString s = stored.toString();
     switch (kind(stored)) {
     case Kind::None:
+    case Kind::Damaged:
         return false;
     case Kind::Legacy:
         return s == typed;

@@ -6,10 +6,11 @@
 // Users' passwords as M00USU.FUSUPASS keeps them: an Argon2id string with its own random salt, never the typed text.
 namespace Passwords {
 
-// What a stored value is. An Argon2id string is checked against it. A short value that is not a hash is a password
-// kept as typed by an older program: it is checked by plain comparison once and rehashed. Anything else (empty,
-// Null, another hash's text) counts as no password.
-enum class Kind { None, Hashed, Legacy };
+// What a stored value is. Only an empty value (or Null) is no password. An Argon2id string is checked against it. A
+// short value that is not a hash is a password kept as typed by an older program: it is checked by plain comparison
+// once and rehashed. Anything else (a damaged Argon2id string, another hash's text) cannot be checked: the
+// administrator must set the password again.
+enum class Kind { None, Hashed, Legacy, Damaged };
 Kind kind(const QVariant& stored);
 
 // Longest password a user may choose or type.

@@ -90,23 +90,79 @@ Error Writer::close()
 
 Error Reader::open(const QString& path)
 {
-    file_.close();
+    close();
     lines_ = 0;
+    skipLf_ = false;
+    error_ = {};
     file_.setFileName(path);
     if (!QFileInfo(path).isFile()) return openError(path, true);
     if (!file_.open(QIODevice::ReadOnly)) return openError(path, true);
     return {};
 }
 
-bool Reader::readLine(QString& line)
+void Reader::close()
 {
-    if (!file_.isOpen() || file_.atEnd()) return false;
-    QByteArray bytes = file_.readLine();
-    if (bytes.endsWith('\n')) bytes.chop(1);
-    if (bytes.endsWith('\r')) bytes.chop(1);
+    file_.close();
+    block_.clear();
+    pos_ = 0;
+}
+
+bool Reader::fill()
+{
+    static constexpr qint64 kBlock = 64 * 1024;
+    if (!file_.isOpen()) return false;
+    block_ = file_.read(kBlock);
+    pos_ = 0;
+    if (block_.isEmpty() && file_.error() != QFileDevice::NoError)
+        error_ = SystemError::make(ErrorNumber::DeviceIo, file_.fileName());
+    return !block_.isEmpty();
+}
+
+Reader::Status Reader::next(QString& line, qsizetype maxLength)
+{
+    QByteArray bytes;
+    bool started = false;
+    for (;;) {
+        if (pos_ >= block_.size() && !fill()) {
+            if (error_) return Status::Failed;
+            if (!started) return Status::End;
+            break;  // the last line, without a line end
+        }
+        if (skipLf_) {
+            skipLf_ = false;
+            if (block_.at(pos_) == '\n') {
+                ++pos_;
+                continue;
+            }
+        }
+        started = true;
+        const char* from = block_.constData() + pos_;
+        const qsizetype left = block_.size() - pos_;
+        qsizetype end = 0;
+        while (end < left && from[end] != '\n' && from[end] != '\r') ++end;
+        bytes.append(from, end);
+        if (maxLength >= 0 && bytes.size() > maxLength) {
+            // Each byte is one character in Windows-1252.
+            ++lines_;
+            close();
+            return Status::TooLong;
+        }
+        if (end == left) {
+            pos_ = block_.size();
+            continue;
+        }
+        pos_ += end + 1;
+        if (from[end] == '\r') {
+            if (pos_ < block_.size())
+                pos_ += block_.at(pos_) == '\n' ? 1 : 0;
+            else
+                skipLf_ = true;
+        }
+        break;
+    }
     line = Cp1252::decode(bytes);
     ++lines_;
-    return true;
+    return Status::Line;
 }
 
 Error readLines(const QString& path, QStringList& lines)
@@ -116,6 +172,7 @@ Error readLines(const QString& path, QStringList& lines)
     QStringList result;
     QString line;
     while (reader.readLine(line)) result.append(line);
+    if (Error e = reader.error()) return e;
     lines = result;
     return {};
 }

@@ -42,18 +42,36 @@ private:
     int lines_ = 0;
 };
 
+// Reads a file line by line. A line ends at CR LF, LF or a lone CR, as files written on any system do.
 class Reader {
 public:
+    enum class Status {
+        Line,     // a line was read
+        End,      // no more lines
+        TooLong,  // the line has more characters than the limit: it was not read on, nor will the file be
+        Failed,   // the file could not be read: error()
+    };
+
     Error open(const QString& path);
-    // The next line without its line end (CRLF or a bare LF); false at the end of the file.
-    bool readLine(QString& line);
-    // 1-based number of the line last read.
+    // The next line without its line end. With a limit (>= 0) a longer line is given up after at most one block of
+    // the file past the limit, so a file without line ends is never read whole into memory.
+    Status next(QString& line, qsizetype maxLength = -1);
+    // The next line; false at the end of the file (or when it cannot be read).
+    bool readLine(QString& line) { return next(line) == Status::Line; }
+    // 1-based number of the line last read (or given up as too long).
     int lineNumber() const { return lines_; }
-    void close() { file_.close(); }
+    Error error() const { return error_; }
+    void close();
 
 private:
+    bool fill();
+
     QFile file_;
+    QByteArray block_;
+    qsizetype pos_ = 0;
+    bool skipLf_ = false;  // the last line ended with the CR that closed a block: an LF after it belongs to it
     int lines_ = 0;
+    Error error_;
 };
 
 // The whole file as lines; a line end after the last line adds no empty line.

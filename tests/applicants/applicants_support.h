@@ -55,14 +55,28 @@ inline QString copyFixture(const TestDb& t, const QString& name, const QString& 
     return target;
 }
 
-// A file of the given lines, Windows-1252 with CRLF.
-inline QString writeLines(const TestDb& t, const QString& name, const QStringList& lines)
+// The lines, each followed by the given line end.
+inline QByteArray joinLines(const QStringList& lines, const char* end)
+{
+    QByteArray out;
+    for (const QString& l : lines) out += l.toLatin1() + end;
+    return out;
+}
+
+// A file of exactly these bytes.
+inline QString writeBytes(const TestDb& t, const QString& name, const QByteArray& bytes)
 {
     const QString path = QDir(t.folder()).filePath(name);
     QFile f(path);
     EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    for (const QString& l : lines) f.write(l.toLatin1() + "\r\n");
+    f.write(bytes);
     return path;
+}
+
+// A file of the given lines, Windows-1252 with CRLF.
+inline QString writeLines(const TestDb& t, const QString& name, const QStringList& lines)
+{
+    return writeBytes(t, name, joinLines(lines, "\r\n"));
 }
 
 // The lines of a fixture.

@@ -140,14 +140,14 @@ TEST(DatosDerechos, RefusedFilesWriteNothing)
     } cases[] = {
         {{}, QStringLiteral("Formato de archivo incorrecto"), DatosDerechos::Resultado::RevisarFichero},
         {{good[0], good[1], good[2], good[3].left(50)},
-         QStringLiteral("Formato de archivo incorrecto\nLínea 4: la línea está incompleta (tiene 50 caracteres y se leen "
+         QStringLiteral("Formato de archivo incorrecto\r\nLínea 4: la línea está incompleta (tiene 50 caracteres y se leen "
                         "hasta la columna 56)."),
          DatosDerechos::Resultado::Rechazado},
         {{good[0], good[1], otherHolder},
-         QStringLiteral("Formato de archivo incorrecto\nLínea 3: el titular no es el solicitante 12345678Z."),
+         QStringLiteral("Formato de archivo incorrecto\r\nLínea 3: el titular no es el solicitante 12345678Z."),
          DatosDerechos::Resultado::Rechazado},
         {{good[0], QStringLiteral("INDX") + good[1].mid(4)},
-         QStringLiteral("Formato de archivo incorrecto\nLínea 2: el registro «INDX» no es INDE ni NUGM."),
+         QStringLiteral("Formato de archivo incorrecto\r\nLínea 2: el registro «INDX» no es INDE ni NUGM."),
          DatosDerechos::Resultado::Rechazado},
     };
     for (const auto& c : cases) {
@@ -159,6 +159,54 @@ TEST(DatosDerechos, RefusedFilesWriteNothing)
         EXPECT_EQ(o.prompter.log[0].text.toStdString(), c.message.toStdString());
         EXPECT_EQ(o.t.scalar(QStringLiteral("SELECT count(*) FROM D00DER")), 0);
         EXPECT_TRUE(o.t.scalar(QStringLiteral("SELECT FSOLUGMPRF FROM D00SOL")).isNull());
+    }
+}
+
+// Both text imports read their lines alike: any line end, a bounded line length, at least one record.
+TEST(DatosDerechos, TextFilesEndLinesAnyWayAndMustHoldARecord)
+{
+    const QString sinLineas =
+        QStringLiteral("Formato de archivo incorrecto\r\nEl fichero no tiene ninguna línea que importar.");
+    const QString larga =
+        QStringLiteral("Formato de archivo incorrecto\r\nLínea 2: la línea tiene más de 1024 caracteres.");
+    const struct {
+        const char* file;
+        QByteArray bytes;  // built from the file's own lines when empty
+        const char* end;
+        QString message;   // empty: imported
+    } cases[] = {
+        {"DPU12345678Z13.TXT", {}, "\r", {}},
+        {"DPU12345678Z13.TXT", {}, "\n", {}},
+        {"DPU87654321X13.TXT", {}, "\r", {}},
+        {"DPU12345678Z13.TXT", "\r\n", "", sinLineas},
+        {"DPU87654321X13.TXT", "  \r  \r", "", sinLineas},
+        {"DPU12345678Z13.TXT", "\r\n" + QByteArray(3 * 1024 * 1024, 'I') + "\r\n", "", larga},
+        {"DPU87654321X13.TXT", "\r" + QByteArray(3 * 1024 * 1024, 'I'), "", larga},
+    };
+    for (const auto& c : cases) {
+        const QString name = QString::fromLatin1(c.file);
+        SCOPED_TRACE(name.toStdString() + " " + c.bytes.left(8).toStdString());
+        Derechos o;
+        o.prompter.answers = {Answer::Yes};
+        const bool own = name.contains(kCif);
+        const QByteArray bytes = c.bytes.isEmpty() ? joinLines(fixtureLines(name), c.end) : c.bytes;
+        const DatosDerechos::Resultado r = o.fichero(writeBytes(o.t, name, bytes));
+        const QStringList texts = o.prompter.texts().mid(own ? 0 : 1);  // after the other-farmer question
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(r, DatosDerechos::Resultado::Rechazado);
+            EXPECT_EQ(texts, QStringList{c.message});
+            EXPECT_EQ(o.staged(), 0);
+            EXPECT_EQ(o.t.scalar(QStringLiteral("SELECT count(*) FROM D00DER")), 0);
+        } else if (own) {
+            EXPECT_EQ(r, DatosDerechos::Resultado::Importado);
+            EXPECT_EQ(texts, QStringList{QStringLiteral("2 Derechos importados con éxito")});
+            EXPECT_EQ(derechos(o.t).size(), 2);
+            EXPECT_DOUBLE_EQ(o.t.scalar(QStringLiteral("SELECT FSOLUGMPRF FROM D00SOL")).toDouble(), 12.34);
+        } else {
+            EXPECT_EQ(r, DatosDerechos::Resultado::Seleccion);
+            EXPECT_EQ(o.staged(), 3);
+            EXPECT_EQ(o.seleccion.titular, QStringLiteral("87654321X"));
+        }
     }
 }
 

@@ -129,10 +129,10 @@ TEST(DatosTorvel, RefusedFilesChangeNothing)
     } cases[] = {
         {"2013_12345678Z.txt", QStringLiteral("Formato de archivo incorrecto")},
         {"2013_12345678Z_0002.TXT",
-         QStringLiteral("Formato de archivo incorrecto\nLínea 3: la línea está incompleta (tiene 100 caracteres y se "
+         QStringLiteral("Formato de archivo incorrecto\r\nLínea 3: la línea está incompleta (tiene 100 caracteres y se "
                         "leen hasta la columna 112).")},
         {"2013_12345678Z_0003.TXT",
-         QStringLiteral("Formato de archivo incorrecto\nLínea 3: el titular no es el solicitante 12345678Z.")},
+         QStringLiteral("Formato de archivo incorrecto\r\nLínea 3: el titular no es el solicitante 12345678Z.")},
     };
     for (const auto& c : cases) {
         Torvel o;
@@ -173,10 +173,97 @@ TEST(DatosTorvel, EveryLineIsCheckedAndTrailingBlankLinesPass)
             EXPECT_EQ(r, DatosTorvel::Resultado::Importado) << o.prompter.log[0].text.toStdString();
         } else {
             EXPECT_EQ(r, DatosTorvel::Resultado::Rechazado);
-            EXPECT_EQ(o.prompter.log[0].text.toStdString(), (QStringLiteral("Formato de archivo incorrecto\n") + c.fault).toStdString());
+            EXPECT_EQ(o.prompter.log[0].text.toStdString(), (QStringLiteral("Formato de archivo incorrecto\r\n") + c.fault).toStdString());
             EXPECT_EQ(o.t.scalar(QStringLiteral("SELECT count(*) FROM D00EXP")), 1);
         }
     }
+}
+
+TEST(DatosTorvel, LinesEndAtCrLfLfOrCr)
+{
+    const QStringList good = fixtureLines(QStringLiteral("2013_12345678Z_0001.TXT"));
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"cr", joinLines(good, "\r")},
+        {"lf", joinLines(good, "\n")},
+        {"mixed", good[0].toLatin1() + "\r" + good[1].toLatin1() + "\n" + good[2].toLatin1()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Torvel o;
+        EXPECT_EQ(o.importar(writeBytes(o.t, QStringLiteral("2013_12345678Z_0009.TXT"), c.bytes)),
+                  DatosTorvel::Resultado::Importado);
+        EXPECT_EQ(o.prompter.texts(), QStringList{QStringLiteral("Datos recuperados correctamente")});
+        EXPECT_EQ(censo(o.t), QStringLiteral("3/12/150/20"));
+        const QList<Explotacion> e = explotaciones(o.t);
+        ASSERT_EQ(e.size(), 3);
+        EXPECT_EQ(e[1].codigo, QStringLiteral("ES030010000001"));
+        EXPECT_EQ(e[2].paraje, QStringLiteral("LA VEGA"));
+    }
+}
+
+TEST(DatosTorvel, AFileWithoutRecordsOrWithALineTooLongForAnyRecordIsRefused)
+{
+    const QStringList good = fixtureLines(QStringLiteral("2013_12345678Z_0001.TXT"));
+    const QString sinLineas =
+        QStringLiteral("Formato de archivo incorrecto\r\nEl fichero no tiene ninguna línea que importar.");
+    const QString larga =
+        QStringLiteral("Formato de archivo incorrecto\r\nLínea 2: la línea tiene más de 1024 caracteres.");
+    QByteArray longLine = good[0].toLatin1() + "\r\n" + good[1].toLatin1();
+    longLine += QByteArray(3 * 1024 * 1024, ' ') + "\r\n" + good[2].toLatin1() + "\r\n";
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString message;
+    } cases[] = {
+        {"blank", "\r\n", sinLineas},
+        {"blanks", "   \r\n\r\n\r", sinLineas},
+        {"long", longLine, larga},
+        {"long-cr", good[0].toLatin1() + "\r" + QByteArray(5 * 1024 * 1024, 'X'), larga},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Torvel o;
+        EXPECT_EQ(o.importar(writeBytes(o.t, QStringLiteral("2013_12345678Z_0009.TXT"), c.bytes)),
+                  DatosTorvel::Resultado::Rechazado);
+        EXPECT_EQ(o.prompter.texts(), QStringList{c.message});
+        EXPECT_EQ(o.prompter.log[0].icon, Icon::Critical);
+        EXPECT_EQ(censo(o.t), QStringLiteral("1/1/1/1"));
+        EXPECT_EQ(o.t.scalar(QStringLiteral("SELECT count(*) FROM D00EXP")), 1);
+    }
+}
+
+// Progress that replaces the file once the check pass is over, as another program writing it meanwhile would.
+struct FileSwap : NullProgress {
+    QString path;
+    QByteArray replacement;
+    void setRange(int, int maximum) override
+    {
+        if (maximum <= 1 || replacement.isEmpty()) return;
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(replacement);
+        replacement.clear();
+    }
+};
+
+TEST(DatosTorvel, TheLinesWrittenAreTheLinesChecked)
+{
+    const QStringList good = fixtureLines(QStringLiteral("2013_12345678Z_0001.TXT"));
+    Torvel o;
+    FileSwap swap;
+    swap.path = writeLines(o.t, QStringLiteral("2013_12345678Z_0009.TXT"), good);
+    // Another census and a line of no kind, never checked.
+    QString otro = good[0];
+    otro.replace(124, 9, QStringLiteral("000000999"));
+    swap.replacement = joinLines({otro, QStringLiteral("XYZ")}, "\r\n");
+    EXPECT_EQ(DatosTorvel::Aceptar(*o.datos, kCif, swap.path, false, o.prompter, swap),
+              DatosTorvel::Resultado::Importado);
+    EXPECT_TRUE(swap.replacement.isEmpty());  // the file was replaced before the writing
+    EXPECT_EQ(censo(o.t), QStringLiteral("3/12/150/20"));
+    EXPECT_EQ(explotaciones(o.t).size(), 3);
 }
 
 TEST(DatosTorvel, AceptarAsksForAFileAndRefusesAnEmptyOne)

@@ -180,10 +180,11 @@ TEST(SearchRules, ConditionOfEachKindOfValue)
         {"«vacío»", Tipo::Numero, "b__.\"Col\" IS NULL", {}},
         {"«verdadero»", Tipo::Texto, "b__.\"Col\"=1", {}},
         {"«falso»", Tipo::Booleano, "b__.\"Col\"=0", {}},
-        {"d'Ors", Tipo::Texto, "b__.\"Col\" LIKE ?", {QStringLiteral("%d'Ors%")}},
+        {"d'Ors", Tipo::Texto, "b__.\"Col\" LIKE ? ESCAPE '\\'", {QStringLiteral("%d'Ors%")}},
+        {"5%_a\\b", Tipo::Texto, "b__.\"Col\" LIKE ? ESCAPE '\\'", {QStringLiteral("%5\\%\\_a\\\\b%")}},
         {"12,5", Tipo::Numero, "b__.\"Col\"=?", {12.5}},
         {"doce", Tipo::Numero, "b__.\"Col\"=?", {0.0}},
-        {"5/3/2013", Tipo::Fecha, "b__.\"Col\" LIKE ?", {QStringLiteral("%2013-03-05%")}},
+        {"5/3/2013", Tipo::Fecha, "b__.\"Col\" LIKE ? ESCAPE '\\'", {QStringLiteral("%2013-03-05%")}},
         {"Verdadero", Tipo::Booleano, "b__.\"Col\"=1", {}},
         {"x", Tipo::Otro, "", {}},
     };
@@ -199,7 +200,11 @@ TEST(SearchRules, ConditionOfEachKindOfValue)
               QStringLiteral("El texto introducido no puede convertirse a una expresión de fecha/hora válida"));
     // A column name with a double quote stays one identifier.
     EXPECT_EQ(Busqueda::condicion(QStringLiteral("A\"B"), Tipo::Texto, QStringLiteral("x")).sql,
-              QStringLiteral("b__.\"A\"\"B\" LIKE ?"));
+              QStringLiteral("b__.\"A\"\"B\" LIKE ? ESCAPE '\\'"));
+    // A value longer than any field is searched by its first characters.
+    const auto longValue = Busqueda::condicion(QStringLiteral("Col"), Tipo::Texto, QString(100000, QLatin1Char('a')));
+    EXPECT_EQ(longValue.valores,
+              QVariantList{QStringLiteral("%") + QString(255, QLatin1Char('a')) + QStringLiteral("%")});
 }
 
 TEST(SearchRules, ColumnKinds)
@@ -221,7 +226,8 @@ TEST(SearchRules, QueryWrapsTheCallersText)
 {
     TestDb t;
     t.exec(QStringLiteral("INSERT INTO D00SOL (FSOLCIFNIF, FSOLNOMBRE, FSOLAPELL1) VALUES "
-                          "('1A', 'ANA', 'ZAMORA'), ('2B', 'LUIS', 'D''ORS'), ('3C', 'EVA', 'ABAD'), ('4D', NULL, 'ORTIZ')"));
+                          "('1A', 'ANA', 'ZAMORA'), ('2B', 'LUIS', 'D''ORS'), ('3C', 'EVA', 'ABAD'), "
+                          "('4D', NULL, 'ORTIZ'), ('5E', 'PAU', 'PUL_A%E\\'), ('6F', 'PEPE', 'PULAXE')"));
     t.exec(QStringLiteral("INSERT INTO D00DEC (FDECCIFNIF, FDECCODSOL) VALUES ('1A', 1), ('1A', 2), ('3C', 1)"));
     const auto rows = [&](const QString& source, const Busqueda::Condicion& c) {
         Error e;
@@ -243,6 +249,15 @@ TEST(SearchRules, QueryWrapsTheCallersText)
               texts({"2B"}));
     EXPECT_EQ(rows(ordered, Busqueda::condicion(QStringLiteral("Nombre"), Tipo::Texto, Busqueda::kVacio)),
               texts({"4D"}));
+    // "%" and "_" are ordinary characters of the value, and a value of any length runs.
+    for (const char* literal : {"_", "%", "\\", "_A", "A%E"}) {
+        const auto c = Busqueda::condicion(QStringLiteral("Apellido"), Tipo::Texto, QString::fromUtf8(literal));
+        EXPECT_EQ(rows(ordered, c), texts({"5E"})) << literal;
+    }
+    EXPECT_EQ(rows(ordered, Busqueda::condicion(QStringLiteral("Apellido"), Tipo::Texto, QStringLiteral("a_"))),
+              texts({}));
+    EXPECT_EQ(rows(ordered, Busqueda::condicion(QStringLiteral("Apellido"), Tipo::Texto, QString(100000, u'O'))),
+              texts({}));
     EXPECT_EQ(rows(ordered, Busqueda::condicion(QStringLiteral("Solicitudes"), Tipo::Numero, QStringLiteral("2"))),
               texts({"1A"}));
     const QString grouped = QStringLiteral(

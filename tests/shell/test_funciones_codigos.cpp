@@ -11,6 +11,7 @@ const QString kNif = QStringLiteral("NIF (");
 const QString kTras = QStringLiteral(") no parece correcto, debido a:\r\n");
 const QString kAlgoritmo = QStringLiteral("* No cumplir el algoritmo.");
 const QString kSinControl = QStringLiteral("* Carecer de último dígito de control.");
+const QString kIntermedios = QStringLiteral("* Existir caracteres intermedios (no numéricos)");
 
 struct CasoCif {
     const char* texto;
@@ -50,8 +51,7 @@ TEST(CompruebaCifNif, VerdictsAndMessages)
         {"X123L", false, false,
          kNif + QStringLiteral("X123L") + kTras + QStringLiteral("* El NIF no tiene 7 dígitos.") + kAlgoritmo},
         {"X12A4567L", false, false,
-         QStringLiteral("CIF/NIF (X12A4567L") + kTras +
-             QStringLiteral("* Existir caracteres intermedios (no numéricos)")},
+         QStringLiteral("CIF/NIF (X12A4567L") + kTras + kIntermedios},
         {"B12345675", false, true, QStringLiteral("CIF (B12345675") + kTras + kAlgoritmo},
         {"B1234567A", false, true, QStringLiteral("CIF (B1234567A") + kTras + kAlgoritmo},
         {"B1234567", false, true,
@@ -62,6 +62,20 @@ TEST(CompruebaCifNif, VerdictsAndMessages)
          QStringLiteral("CIF (A") + kTras + QStringLiteral("* El CIF no tiene 7 dígitos.") + kAlgoritmo},
         {"12 45678Z", false, false, QStringLiteral("No deben introducirse espacios en blanco en el CIF/NIF")},
         {" 12345678Z", false, false, QStringLiteral("No deben introducirse espacios en blanco en el CIF/NIF")},
+        {"   ", false, false, QStringLiteral("No deben introducirse espacios en blanco en el CIF/NIF")},
+        // Only blanks are trimmed: any other white space is a character of the code.
+        {"12345678Z\t", false, false,
+         QStringLiteral("CIF/NIF (12345678Z\t") + kTras + kIntermedios},
+        {"\n12345678Z", false, false,
+         QStringLiteral("CIF/NIF (\n12345678Z") + kTras + kIntermedios},
+        {"12345678Z\r\n", false, false,
+         QStringLiteral("CIF/NIF (12345678Z\r\n") + kTras + kIntermedios},
+        {"\t", false, false,
+         QStringLiteral("CIF/NIF (\t") + kTras + kIntermedios},
+        {"\u00a0", false, false,
+         QStringLiteral("CIF/NIF (\u00a0") + kTras + kIntermedios},
+        {"\u00a012345678Z", false, false,
+         QStringLiteral("CIF/NIF (\u00a012345678Z") + kTras + kIntermedios},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.texto);

@@ -31,9 +31,12 @@ TEST(PasswordsTest, WhatAStoredValueCountsAs)
         {QString(), K::None},
         {QStringLiteral("clave"), K::Legacy},
         {QStringLiteral("1234567890"), K::Legacy},
-        {QStringLiteral("12345678901"), K::None},  // longer than anyone could type
-        {QStringLiteral("$2y$10$abc"), K::None},   // another hash's text
-        {QStringLiteral("$argon2i$v=19$m=65536,t=2,p=1$c2FsdA$aGFzaA"), K::None},
+        {QStringLiteral("12345678901"), K::Damaged},  // longer than anyone could type
+        {QStringLiteral("$2y$10$abc"), K::Damaged},   // another hash's text
+        {QStringLiteral("$argon2i$v=19$m=65536,t=2,p=1$c2FsdA$aGFzaA"), K::Damaged},
+        {QStringLiteral("$argon2id$"), K::Damaged},
+        {QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$c2FsdHNhbHRzYWx0$"), K::Damaged},  // hash part lost
+        {QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$c2FsdHNhbHRzYWx0$aGFzaGhhc2hoYXNoaGFzaA"), K::Hashed},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored.toString().toStdString());
@@ -43,6 +46,7 @@ TEST(PasswordsTest, WhatAStoredValueCountsAs)
     EXPECT_FALSE(Passwords::matches(QStringLiteral("clave"), QStringLiteral("CLAVE")));
     EXPECT_FALSE(Passwords::matches(QString(), QString()));
     EXPECT_FALSE(Passwords::matches(QStringLiteral("12345678901"), QStringLiteral("12345678901")));
+    EXPECT_FALSE(Passwords::matches(QStringLiteral("$argon2id$"), QStringLiteral("$argon2id$")));
 }
 
 TEST(PasswordsTest, ANewPasswordHasOneToTenCharacters)

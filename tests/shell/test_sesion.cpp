@@ -214,13 +214,69 @@ TEST_F(SessionTest, APasswordKeptAsTypedWorksOnceAndIsStoredHashed)
     const QString stored = t.scalar(QStringLiteral("SELECT FUSUPASS FROM M00USU WHERE FUSUCODIGO = ?"), {kLuis}).toString();
     EXPECT_EQ(Passwords::kind(stored), Passwords::Kind::Hashed);
     EXPECT_TRUE(Passwords::matches(stored, QStringLiteral("vieja")));
+}
 
-    // A value that no one could have typed is no password: the user must choose one.
-    t.exec(QStringLiteral("UPDATE M00USU SET FUSUPASS = '$2y$10$abcdefghijklmnopqrstuv' WHERE FUSUCODIGO = ?"), {kAna});
-    prompter.log.clear();
-    EXPECT_FALSE(logOn(QStringLiteral("ANA"), QStringLiteral("$2y$10$abcdefghijklmnopqrstuv")));
-    ASSERT_FALSE(prompter.log.isEmpty());
-    EXPECT_TRUE(prompter.log[0].text.startsWith(QStringLiteral("El usuario ANA no tiene contraseña.")));
+// Only an empty value lets the user choose a password; a value the program cannot check never opens the account.
+TEST_F(SessionTest, WhatTheStoredPasswordLetsThroughAndWhatItRefuses)
+{
+    const QString valid = hashOf(QStringLiteral("clave"));
+    const QString bcrypt = QStringLiteral("$2y$10$abcdefghijklmnopqrstuuO5MwLV5AX2xUb1mv8VbFpFd5Hp7tZWq");
+    enum Outcome { Chooses, LegacyRehashed, Checked, Refused };
+    const struct {
+        QVariant stored;
+        QString typed;
+        Outcome outcome;
+    } cases[] = {
+        {QString(), QStringLiteral("cualquiera"), Chooses},
+        {QVariant(), QString(), Chooses},
+        {QStringLiteral("v"), QStringLiteral("v"), LegacyRehashed},
+        {QStringLiteral("vieja123ñ0"), QStringLiteral("vieja123ñ0"), LegacyRehashed},
+        {valid, QStringLiteral("clave"), Checked},
+        {valid.left(valid.lastIndexOf(QLatin1Char('$'))), QStringLiteral("clave"), Refused},  // hash part lost
+        {QString(valid).replace(QStringLiteral("m="), QStringLiteral("m=x")), QStringLiteral("clave"), Refused},
+        {QStringLiteral("$argon2id$"), QStringLiteral("$argon2id$"), Refused},
+        {bcrypt, bcrypt, Refused},
+        {QStringLiteral("12345678901"), QStringLiteral("12345678901"), Refused},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored.toString().toStdString());
+        t.exec(QStringLiteral("UPDATE M00USU SET FUSUPASS = ? WHERE FUSUCODIGO = ?"), {c.stored, kAna});
+        prompter.log.clear();
+        prompter.inputs = {QStringLiteral("nueva"), QStringLiteral("nueva")};
+        const bool loggedOn = logOn(QStringLiteral("ANA"), c.typed);
+        const QVariant after = t.scalar(QStringLiteral("SELECT FUSUPASS FROM M00USU WHERE FUSUCODIGO = ?"), {kAna});
+        switch (c.outcome) {
+        case Chooses:
+            ASSERT_TRUE(loggedOn);
+            EXPECT_TRUE(prompter.log[0].text.startsWith(QStringLiteral("El usuario ANA no tiene contraseña.")));
+            EXPECT_TRUE(Passwords::matches(after, QStringLiteral("nueva")));
+            break;
+        case LegacyRehashed:
+            ASSERT_TRUE(loggedOn);
+            EXPECT_TRUE(prompter.log.isEmpty());
+            EXPECT_EQ(Passwords::kind(after), Passwords::Kind::Hashed);
+            EXPECT_TRUE(Passwords::matches(after, c.typed));
+            break;
+        case Checked:
+            ASSERT_TRUE(loggedOn);
+            EXPECT_TRUE(prompter.log.isEmpty());
+            EXPECT_EQ(after, c.stored);
+            break;
+        case Refused:
+            EXPECT_FALSE(loggedOn);
+            ASSERT_EQ(prompter.log.size(), 1);
+            EXPECT_EQ(prompter.log[0].text, QStringLiteral("La contraseña guardada del usuario ANA no es válida. El "
+                                                           "administrador debe asignarle una contraseña nueva"));
+            EXPECT_EQ(prompter.log[0].icon, Icon::Critical);
+            EXPECT_EQ(prompter.inputs.size(), 2u);  // no new password asked for
+            EXPECT_EQ(after, c.stored);
+            EXPECT_TRUE(datos->Usuario().isEmpty());
+            EXPECT_FALSE(sesion.iFicheroRed.isHeld());
+            EXPECT_FALSE(connectedElsewhere(kAna));
+            break;
+        }
+        Funciones::endSession(*datos, sesion);
+    }
 }
 
 TEST_F(SessionTest, LoggingOnAgainAfterACompactionSkipsThePassword)

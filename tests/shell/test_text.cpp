@@ -172,6 +172,61 @@ TEST_F(TextFileTest, ReadsBareLineFeedsAndALastLineWithoutEnd)
     EXPECT_EQ(lines, (QStringList{s("uno"), s("dos"), s("tres")}));
 }
 
+TEST_F(TextFileTest, LinesEndAtCrLfLfOrCrAlsoWhereTheyMeetABlockEdge)
+{
+    // The reader takes the file in blocks of 64 KiB: a CR LF split by a block edge is one line end, a CR that
+    // closes a block and is followed by a line is one too.
+    const QByteArray filler(64 * 1024 - 1, 'x');
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QStringList lines;
+    } cases[] = {
+        {"cr", "uno\rdos\r\rtres\r", {s("uno"), s("dos"), QString(), s("tres")}},
+        {"mixed", "uno\r\ndos\nCAF\xc9\rcuatro", {s("uno"), s("dos"), s("CAFÉ"), s("cuatro")}},
+        {"lfcr", "uno\n\rdos", {s("uno"), QString(), s("dos")}},
+        {"blank", "\r\n", {QString()}},
+        {"crlf-split", filler + "\r\nfin\r\n", {QString::fromLatin1(filler), s("fin")}},
+        {"cr-at-edge", filler + "\rfin", {QString::fromLatin1(filler), s("fin")}},
+        {"cr-last", filler + "\r", {QString::fromLatin1(filler)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(path(c.name), c.bytes);
+        QStringList lines;
+        ASSERT_FALSE(TextFile::readLines(path(c.name), lines));
+        EXPECT_EQ(lines, c.lines);
+    }
+}
+
+TEST_F(TextFileTest, ALineOverTheLimitIsGivenUpByItsNumber)
+{
+    // Three good lines, then 4 MB without a line end.
+    QByteArray bytes = "uno\rdos\r\ntres\n";
+    bytes.append(QByteArray(4 * 1024 * 1024, 'A'));
+    bytes.append("\r\nfin\r\n");
+    writeBytes(path("long.txt"), bytes);
+    TextFile::Reader reader;
+    ASSERT_FALSE(reader.open(path("long.txt")));
+    QString line;
+    for (const char* expected : {"uno", "dos", "tres"}) {
+        ASSERT_EQ(reader.next(line, 10), TextFile::Reader::Status::Line);
+        EXPECT_EQ(line, s(expected));
+    }
+    EXPECT_EQ(reader.next(line, 10), TextFile::Reader::Status::TooLong);
+    EXPECT_EQ(reader.lineNumber(), 4);
+    EXPECT_EQ(line, s("tres"));  // the long line is not handed out
+    EXPECT_EQ(reader.next(line, 10), TextFile::Reader::Status::End);
+
+    // A line of exactly the limit is read.
+    writeBytes(path("limit.txt"), "1234567890\r\n12345678901");
+    ASSERT_FALSE(reader.open(path("limit.txt")));
+    EXPECT_EQ(reader.next(line, 10), TextFile::Reader::Status::Line);
+    EXPECT_EQ(line, s("1234567890"));
+    EXPECT_EQ(reader.next(line, 10), TextFile::Reader::Status::TooLong);
+    EXPECT_EQ(reader.lineNumber(), 2);
+}
+
 TEST_F(TextFileTest, CharacterOutsideTheCodePageIsAnErrorNamingWhere)
 {
     TextFile::Writer w;

@@ -32,6 +32,7 @@ frmQuikFind::frmQuikFind(QWidget* parent) : QDialog(parent)
     cboValor->setEditable(true);
     cboValor->setInsertPolicy(QComboBox::NoInsert);
     cboValor->lineEdit()->setValidator(new Cp1252Validator(cboValor));
+    cboValor->lineEdit()->setMaxLength(Busqueda::kLongitudMaxima);
     cmdBuscar = new QPushButton(QStringLiteral("Buscar ahora"), this);
     cmdBuscar->setObjectName(QStringLiteral("cmdBuscar"));
     cmdCerrar = new QPushButton(QStringLiteral("Cerrar"), this);

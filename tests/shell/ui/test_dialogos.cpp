@@ -294,6 +294,33 @@ TEST(QuikFind, TheKeyboardGoesFromTheValueToItsFieldAndSearches)
     EXPECT_EQ(Funciones::oResultadoBusqueda().value(QStringLiteral("CIF/NIF")).toString(), QStringLiteral("1A"));
 }
 
+TEST(QuikFind, WildcardsAreLiteralAndTheValueHasAnEnd)
+{
+    SearchFixture f;
+    frmQuikFind w;
+    w.oDatos = &f.datos;
+    w.prompter = &f.prompter;
+    w.sRecordSource = f.source;
+    w.Carga();
+    for (const QString& literal : {QStringLiteral("_"), QStringLiteral("%")}) {
+        f.prompter.log.clear();
+        f.search(w, QStringLiteral("Apellido"), literal);
+        EXPECT_EQ(f.prompter.texts(), QStringList({QStringLiteral("Ninguna fila encontrada")}));
+        EXPECT_FALSE(w.grdFilas->isVisibleTo(&w));
+    }
+    // The box takes no more than a field can hold; the search runs.
+    f.prompter.log.clear();
+    w.cboValor->setEditText(QString());
+    w.cboValor->setFocus();
+    QTest::keyClicks(w.cboValor, QStringLiteral("Z") + QString(299, QLatin1Char('A')));
+    EXPECT_EQ(w.cboValor->currentText().size(), 255);
+    f.search(w, QStringLiteral("Apellido"), QString(100000, QLatin1Char('A')));
+    EXPECT_EQ(w.cboValor->currentText().size(), 255);
+    EXPECT_EQ(f.prompter.texts(), QStringList({QStringLiteral("Ninguna fila encontrada")}));
+    EXPECT_TRUE(f.prompter.errors.isEmpty());
+    EXPECT_EQ(Funciones::sUltimaBusqueda().size(), 255);
+}
+
 TEST(QuikFind, SeveralHitsAreListedInTheQuerysOrder)
 {
     SearchFixture f;
