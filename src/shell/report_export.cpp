@@ -133,10 +133,19 @@ Error writeText(const ReportDocument& document, const QString& path)
 
 QByteArray rtf(const ReportDocument& doc)
 {
-    // Font table: the layouts' font names.
+    // Font table: the faces the pages are drawn with, by the names word processors know them by (the Liberation
+    // faces have their widths), so that texts cut to their boxes keep to their tab stops.
     QStringList fonts;
-    for (const ItemStyle& s : doc.styles)
-        if (!fonts.contains(s.font.name)) fonts << s.font.name;
+    std::vector<int> fontOf;
+    fontOf.reserve(doc.styles.size());
+    for (const ItemStyle& s : doc.styles) {
+        const QString family = ReportRender::family(s.font.name);
+        const QString face = family.endsWith(QLatin1String("Serif"))  ? QStringLiteral("Times New Roman")
+                             : family.endsWith(QLatin1String("Mono")) ? QStringLiteral("Courier New")
+                                                                       : QStringLiteral("Arial");
+        if (!fonts.contains(face)) fonts << face;
+        fontOf.push_back(int(fonts.indexOf(face)));
+    }
     if (fonts.isEmpty()) fonts << QStringLiteral("Arial");
 
     QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\r\n{\\fonttbl";
@@ -201,7 +210,7 @@ QByteArray rtf(const ReportDocument& doc)
                 const ItemStyle& s = doc.styles[size_t(item->style)];
                 if (tabbed[i]) out += "\\tab";
                 else if (i > 0) out += ' ';
-                out += "{\\f" + QByteArray::number(fonts.indexOf(s.font.name)) + "\\fs" +
+                out += "{\\f" + QByteArray::number(fontOf[size_t(item->style)]) + "\\fs" +
                        QByteArray::number(qRound(s.font.size * 2));
                 if (s.font.bold) out += "\\b";
                 if (s.font.italic) out += "\\i";

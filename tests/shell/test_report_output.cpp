@@ -450,3 +450,26 @@ TEST(ReportOutput, TextWiderThanItsBoxKeepsWholeCharactersAndNumbersKeepEveryDig
         }
     }
 }
+
+TEST(ReportOutput, RtfRowsStayWithinTheirColumnsInTheFaceThePagesUse)
+{
+    Listado r(0);
+    const QString largo = QStringLiteral("FERNÁNDEZ DE LA TORRE GÓMEZ DE LAS HERAS MARTÍNEZ-VILLALOBOS MARÍA DE LOS ÁNGELES");
+    r.setRows(ReportRows({QStringLiteral("Nombre"), QStringLiteral("Importe")},
+                         {{largo, 1.11111111111111e20}, {QStringLiteral("ANA"), 1.5}}));
+    const ReportDocument doc = r.run();
+    QString text;
+    int breaks = 0;
+    const QByteArray rtf = ReportExport::rtf(doc);
+    ASSERT_TRUE(readRtf(rtf, text, breaks));
+    EXPECT_TRUE(rtf.contains("{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}}")) << rtf.left(200).toStdString();
+    // The name cut where the page cuts it; the amount whole, squeezed as on the page.
+    const QRectF nameBox(r.marginLeft, 0, 5000, 240);
+    const QString cut = ReportRender::fitLine(ReportRender::metrics(r.detail[QStringLiteral("txtNombre")].style.font),
+                                              nameBox, Align::Left, largo).text;
+    ASSERT_LT(cut.size(), largo.size());
+    EXPECT_TRUE(text.contains(cut + QLatin1Char('\t') + QStringLiteral("111.111.111.111.111.000.000,00\n")));
+    EXPECT_FALSE(text.contains(largo));
+    EXPECT_TRUE(rtf.contains("\\charscalex"));
+    EXPECT_TRUE(text.contains(QStringLiteral("ANA\t1,50\n")));
+}
