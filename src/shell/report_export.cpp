@@ -162,6 +162,11 @@ QByteArray rtf(const ReportDocument& doc)
            twips(doc.marginTop) + "\\margb" + twips(doc.marginBottom) + "\r\n";
 
     std::vector<const QFontMetricsF*> metrics(doc.styles.size(), nullptr);
+    auto metricsOf = [&](int style) -> const QFontMetricsF& {
+        const QFontMetricsF*& fm = metrics[size_t(style)];
+        if (!fm) fm = &ReportRender::metrics(doc.styles[size_t(style)].font);
+        return *fm;
+    };
     for (int p = 0; p < doc.pageCount(); ++p) {
         const std::vector<TextLine> lines = textLines(doc, p);
         // Whole twips from the page's top, so that rounding never adds up down the page.
@@ -174,11 +179,24 @@ QByteArray rtf(const ReportDocument& doc)
             out += "\\pard\\plain";
             if (p > 0 && l == 0) out += "\\pagebb";
             const int top = qRound(line.top);
-            const int next = qRound(l + 1 < lines.size() ? lines[l + 1].top : line.top + line.height);
             if (top > previousBottom) out += "\\sb" + QByteArray::number(top - previousBottom);
-            const int advance = std::max(next - top, 1);
-            out += "\\sl-" + QByteArray::number(advance) + "\\slmult0";
-            previousBottom = top + advance;
+            // Each line of the paragraph as high as the printed line; a text wrapped in the last box keeps to that
+            // box (hanging indent) and its lines take the font's spacing.
+            int lineHeight = std::max(qRound(line.height), 1);
+            int height = lineHeight;
+            const PageItem* last = items.empty() ? nullptr : items.back();
+            if (last && doc.styles[size_t(last->style)].wrap) {
+                // Whole twips a line, never more than the page gives them, so that long notes do not add up.
+                const int count = std::max(1, qRound(last->rect.height() / metricsOf(last->style).lineSpacing()));
+                lineHeight = std::max(qFloor(last->rect.height() / count), 1);
+                height = count * lineHeight;
+                const int left = qRound(last->rect.left() - doc.marginLeft);
+                const int right = std::max(0, qRound(doc.paperWidth - doc.marginRight - last->rect.right()));
+                out += "\\li" + QByteArray::number(left) + "\\fi-" + QByteArray::number(left) + "\\ri" +
+                       QByteArray::number(right);
+            }
+            out += "\\sl-" + QByteArray::number(lineHeight) + "\\slmult0";
+            previousBottom = top + height;
 
             // One tab stop per field where it stands; a field that would need a stop left of the last one follows
             // after a blank.
@@ -217,9 +235,8 @@ QByteArray rtf(const ReportDocument& doc)
                 // As the page draws it: cut, or squeezed, to its box.
                 QString text = item->text;
                 if (!s.wrap && s.charAdvance <= 0) {
-                    const QFontMetricsF*& fm = metrics[size_t(item->style)];
-                    if (!fm) fm = &ReportRender::metrics(s.font);
-                    const ReportRender::FittedLine fitted = ReportRender::fitLine(*fm, item->rect, s.align, text);
+                    const ReportRender::FittedLine fitted =
+                        ReportRender::fitLine(metricsOf(item->style), item->rect, s.align, text);
                     text = fitted.text;
                     if (fitted.scale < 1) out += "\\charscalex" + QByteArray::number(qFloor(fitted.scale * 100));
                 }

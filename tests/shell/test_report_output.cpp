@@ -97,6 +97,23 @@ bool readRtf(const QByteArray& rtf, QString& text, int& pageBreaks)
     return depth == 0;
 }
 
+// The height each page's paragraphs take: space before plus exact line height times the lines (forced breaks
+// counted; the texts are short enough not to wrap).
+QList<double> rtfPageHeights(const QByteArray& rtf)
+{
+    static const QRegularExpression spacing(
+        QStringLiteral("^(\\\\pagebb)?(?:\\\\sb(\\d+))?(?:\\\\li\\d+\\\\fi-\\d+\\\\ri\\d+)?\\\\sl-(\\d+)"));
+    QList<double> pages{0};
+    for (const QByteArray& par : rtf.split('\n')) {
+        if (!par.startsWith("\\pard\\plain")) continue;
+        const QRegularExpressionMatch m = spacing.match(QString::fromLatin1(par.mid(11)));
+        EXPECT_TRUE(m.hasMatch()) << par.toStdString();
+        if (!m.captured(1).isEmpty()) pages << 0;
+        pages.last() += m.captured(2).toDouble() + m.captured(3).toDouble() * (1 + par.count("\\line "));
+    }
+    return pages;
+}
+
 }  // namespace
 
 TEST(ReportOutput, PdfShowsEveryValueOnThePageTheDumpSays)
@@ -346,18 +363,10 @@ TEST(ReportOutput, RtfKeepsThePaperOrientationAndMarginsOfTheListing)
         const QByteArray rtf = ReportExport::rtf(doc);
         EXPECT_TRUE(rtf.contains(c.setup)) << rtf.left(400).toStdString();
         EXPECT_EQ(rtf.contains("\\landscape"), c.orientation == Orientation::Landscape);
-        // Each page's paragraphs (space before plus exact height) stay within the page's margins, so a word
-        // processor breaks nowhere but at the page breaks.
+        // Each page's paragraphs stay within the page's margins, so a word processor breaks nowhere but at the
+        // page breaks.
         const double room = doc.paperHeight - doc.marginTop - doc.marginBottom;
-        static const QRegularExpression spacing(QStringLiteral("^(\\\\pagebb)?(?:\\\\sb(\\d+))?\\\\sl-(\\d+)"));
-        QList<double> pages{0};
-        for (const QByteArray& par : rtf.split('\n')) {
-            if (!par.startsWith("\\pard\\plain")) continue;
-            const QRegularExpressionMatch m = spacing.match(QString::fromLatin1(par.mid(11)));
-            ASSERT_TRUE(m.hasMatch()) << par.toStdString();
-            if (!m.captured(1).isEmpty()) pages << 0;
-            pages.last() += m.captured(2).toDouble() + m.captured(3).toDouble();
-        }
+        const QList<double> pages = rtfPageHeights(rtf);
         ASSERT_EQ(pages.size(), 2);
         for (double used : pages) {
             EXPECT_LE(used, room);
@@ -472,4 +481,24 @@ TEST(ReportOutput, RtfRowsStayWithinTheirColumnsInTheFaceThePagesUse)
     EXPECT_FALSE(text.contains(largo));
     EXPECT_TRUE(rtf.contains("\\charscalex"));
     EXPECT_TRUE(text.contains(QStringLiteral("ANA\t1,50\n")));
+}
+
+TEST(ReportOutput, RtfWrappedTextKeepsToItsBoxAndItsPage)
+{
+    // Notes of three lines in the last column, forty to the listing.
+    ListingReport r(QStringLiteral("rptNotas"), Orientation::Landscape, QStringLiteral("Ficheros"), QStringLiteral("Notas"));
+    r.addColumn(QStringLiteral("Nombre"), QStringLiteral("Nombre"), 0, 4000);
+    r.addColumn(QStringLiteral("Notas"), QStringLiteral("Notas"), 4100, r.printWidth - 4100).wrapped(true);
+    std::vector<QVariantList> rows;
+    for (int i = 1; i <= 40; ++i) rows.push_back({QStringLiteral("NOMBRE %1").arg(i), QStringLiteral("Uno\nDos\nTres")});
+    r.setRows(ReportRows({QStringLiteral("Nombre"), QStringLiteral("Notas")}, std::move(rows)));
+    const ReportDocument doc = r.run();
+    ASSERT_GT(doc.pageCount(), 2);
+    const QByteArray rtf = ReportExport::rtf(doc);
+    // Wrapped lines start under the notes column.
+    const QByteArray indent = "\\li" + QByteArray::number(4100) + "\\fi-4100\\ri0";
+    EXPECT_EQ(rtf.count(indent), 40);
+    const QList<double> pages = rtfPageHeights(rtf);
+    ASSERT_EQ(pages.size(), doc.pageCount());
+    for (double used : pages) EXPECT_LE(used, doc.paperHeight - doc.marginTop - doc.marginBottom);
 }
