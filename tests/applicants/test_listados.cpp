@@ -183,6 +183,7 @@ TEST(Listados, OfficeListingsShareThePrintWidthSoThatUsualNamesAndPlacesFit)
         {Opcion::Alfabetico, "", "txtCifNif", QStringLiteral("B09000001")},
         {Opcion::Municipio, "", "txtNombre", nombre},
         {Opcion::Municipio, "GroupHeader2", "txtMunicipio", QStringLiteral("SAN BARTOLOMÉ DE LAS ABIERTAS Y VILLAMAYOR DE LA SIERRA")},
+        {Opcion::ConNotas, "", "txtNombre", nombre},
         {Opcion::Banco, "", "txtNombre", nombre},
         {Opcion::Banco, "GroupHeader1", "txtBanco",
          QStringLiteral("CAJA RURAL DE CASTILLA Y DEL ALTO GUADALQUIVIR, SOCIEDAD COOPERATIVA DE CRÉDITO")},
