@@ -6,10 +6,11 @@ rptRecintosSIGPAC::rptRecintosSIGPAC(cClaseDatosADO& datos)
 {
     addColumn(QStringLiteral("Provincia"), QStringLiteral("Provincia"), 0, 1700);
     addColumn(QStringLiteral("Comarca"), QStringLiteral("Comarca"), 1800, 2100);
-    addColumn(QStringLiteral("Municipio"), QStringLiteral("Municipio"), 4000, 2500);
-    addColumn(QStringLiteral("Polígono"), QStringLiteral("Polígono"), 6600, 900, Align::Right);
-    addColumn(QStringLiteral("Parcela"), QStringLiteral("Parcela"), 7600, 900, Align::Right);
-    addColumn(QStringLiteral("Recinto"), QStringLiteral("Recinto"), 8600, 800, Align::Right);
-    addColumn(QStringLiteral("Superficie"), QStringLiteral("Superficie"), 9500, 1200, Align::Right,
+    // The numbers as wide as their headings; the municipality takes what they leave.
+    addColumn(QStringLiteral("Municipio"), QStringLiteral("Municipio"), 4000, 2900);
+    addColumn(QStringLiteral("Polígono"), QStringLiteral("Polígono"), 7000, 800, Align::Right);
+    addColumn(QStringLiteral("Parcela"), QStringLiteral("Parcela"), 7900, 800, Align::Right);
+    addColumn(QStringLiteral("Recinto"), QStringLiteral("Recinto"), 8800, 750, Align::Right);
+    addColumn(QStringLiteral("Superficie"), QStringLiteral("Superficie"), 9650, 1100, Align::Right,
               QStringLiteral("##,##0.00"));
 }

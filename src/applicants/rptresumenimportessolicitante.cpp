@@ -12,17 +12,18 @@ struct Columna {
     const char* formato;
 };
 
-// The table's columns, left to right; the first two under "SOLICITANTE", the others under "IMPORTES ESTIMADOS".
+// The table's columns, left to right across the print width; the first two under "SOLICITANTE", the others under
+// "IMPORTES ESTIMADOS". The amount columns hold amounts below ten million; a greater one is squeezed into its box.
 constexpr Columna kColumnas[] = {
     {"CIF/NIF", "CIF/NIF", 1050, Align::Center, ""},
-    {"APELLIDOS Y NOMBRE", "Nombre", 2650, Align::Left, ""},
+    {"APELLIDOS Y NOMBRE", "Nombre", 3072, Align::Left, ""},
     {"Sol.", "Numsol", 400, Align::Center, ""},
-    {"Sup. PAC", "Importesup", 1100, Align::Right, "###,###,##0.00"},
-    {"Ganad.PAC", "Importegan", 1100, Align::Right, "###,###,##0.00"},
-    {"IC", "ImporteIC", 1100, Align::Right, "###,###,##0.00"},
-    {"Agroamb.", "ImporteAMB", 1100, Align::Right, "###,###,##0.00"},
-    {"P.U.", "ImportePU", 1100, Align::Right, "###,###,##0.00"},
-    {"Tot. Euros", "Importetotal", 1172, Align::Right, "#,###,##0.00"},
+    {"Sup. PAC", "Importesup", 1030, Align::Right, "###,###,##0.00"},
+    {"Ganad.PAC", "Importegan", 1030, Align::Right, "###,###,##0.00"},
+    {"IC", "ImporteIC", 1030, Align::Right, "###,###,##0.00"},
+    {"Agroamb.", "ImporteAMB", 1030, Align::Right, "###,###,##0.00"},
+    {"P.U.", "ImportePU", 1030, Align::Right, "###,###,##0.00"},
+    {"Tot. Euros", "Importetotal", 1100, Align::Right, "#,###,##0.00"},
 };
 constexpr double kFila1 = 1000;
 constexpr double kFila2 = 1240;

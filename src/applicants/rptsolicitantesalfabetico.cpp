@@ -21,13 +21,14 @@ rptSolicitantesAlfabetico::rptSolicitantesAlfabetico(SqliteDatabase& db)
                     QStringLiteral("Fichero de Solicitantes"), QStringLiteral("Listado Alfabético")),
       db_(db)
 {
-    addColumn(QStringLiteral("Apellidos y Nombre / Razón social"), QStringLiteral("Nombre"), 0, 4300);
-    addColumn(QStringLiteral("CIF/NIF"), QStringLiteral("CifNif"), 4400, 1100);
-    addColumn(QStringLiteral("Domicilio"), QStringLiteral("Domicilio"), 5600, 3800);
-    addColumn(QStringLiteral("Municipio"), QStringLiteral("Municipio"), 9500, 2500);
-    addColumn(QStringLiteral("Provincia"), QStringLiteral("Provincia"), 12100, 1600);
-    addColumn(QStringLiteral("CP"), QStringLiteral("CP"), 13800, 600);
-    addColumn(QStringLiteral("Nº Expediente"), QStringLiteral("Expediente"), 14450, 1250);
+    // Codes as wide as they are; the rest of the width shared so that names and places of usual length fit.
+    addColumn(QStringLiteral("Apellidos y Nombre / Razón social"), QStringLiteral("Nombre"), 0, 4600);
+    addColumn(QStringLiteral("CIF/NIF"), QStringLiteral("CifNif"), 4700, 880);
+    addColumn(QStringLiteral("Domicilio"), QStringLiteral("Domicilio"), 5680, 3400);
+    addColumn(QStringLiteral("Municipio"), QStringLiteral("Municipio"), 9180, 2900);
+    addColumn(QStringLiteral("Provincia"), QStringLiteral("Provincia"), 12180, 1700);
+    addColumn(QStringLiteral("CP"), QStringLiteral("CP"), 13980, 480);
+    addColumn(QStringLiteral("Nº Expediente"), QStringLiteral("Expediente"), 14560, 1100);
 }
 
 void rptSolicitantesAlfabetico::reportStart()

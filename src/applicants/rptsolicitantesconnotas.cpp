@@ -18,10 +18,12 @@ rptSolicitantesConNotas::rptSolicitantesConNotas(cClaseDatosADO& datos)
                     QStringLiteral("Fichero de Solicitantes"), QStringLiteral("Listado de solicitantes con notas")),
       datos_(datos)
 {
-    addColumn(QStringLiteral("Apellidos y Nombre / Razón social"), QStringLiteral("Nombre"), 0, 4300);
-    addColumn(QStringLiteral("CIF/NIF"), QStringLiteral("CifNif"), 4400, 1100);
-    // A long note takes as many lines as it needs.
-    addColumn(QStringLiteral("Notas"), QStringLiteral("Notas"), 5600, 10100).wrapped(true).aligned(Align::Left, VAlign::Top);
+    // Name and CIF/NIF as the alphabetical listing has them; a long note takes as many lines as it needs.
+    addColumn(QStringLiteral("Apellidos y Nombre / Razón social"), QStringLiteral("Nombre"), 0, 4600);
+    addColumn(QStringLiteral("CIF/NIF"), QStringLiteral("CifNif"), 4700, 880);
+    addColumn(QStringLiteral("Notas"), QStringLiteral("Notas"), 5680, printWidth - 5680)
+        .wrapped(true)
+        .aligned(Align::Left, VAlign::Top);
 }
 
 void rptSolicitantesConNotas::reportStart()

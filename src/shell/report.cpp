@@ -267,14 +267,6 @@ void Report::formatBlank() { detail.clearFields(); }
 ReportDocument Report::run(ReportObserver* observer)
 {
     ReportDocument doc;
-    doc.title = title;
-    doc.orientation = orientation;
-    doc.paperWidth = pageWidth();
-    doc.paperHeight = pageHeight();
-    doc.marginLeft = marginLeft;
-    doc.marginTop = marginTop;
-    doc.marginRight = marginRight;
-    doc.marginBottom = marginBottom;
     doc_ = &doc;
     observer_ = observer;
     embeddedOut_ = nullptr;
@@ -284,8 +276,19 @@ ReportDocument Report::run(ReportObserver* observer)
     breakPending_ = false;
     atEnd_ = false;
     stopped_ = false;
+    held_.clear();
+    heldHeight_ = 0;
 
     reportStart();
+    // The start event applies the page format: the document takes the page as it is then.
+    doc.title = title.isEmpty() ? name_ : title;
+    doc.orientation = orientation;
+    doc.paperWidth = pageWidth();
+    doc.paperHeight = pageHeight();
+    doc.marginLeft = marginLeft;
+    doc.marginTop = marginTop;
+    doc.marginRight = marginRight;
+    doc.marginBottom = marginBottom;
     openPage();
     formatReportHeader();
     printSection(reportHeader);
@@ -293,6 +296,7 @@ ReportDocument Report::run(ReportObserver* observer)
     if (!stopped_) {
         formatReportFooter();
         printSection(reportFooter);
+        placeHeld();
         closePage();
     }
     reportEnd();
@@ -339,9 +343,10 @@ void Report::walk()
                         printSection(group(l).footer);
                     }
                 }
+                // A group's heading keeps to the page of its first line.
                 for (int l = from; l < levels; ++l) {
                     formatGroupHeader(l, row);
-                    printSection(group(l).header);
+                    printSection(group(l).header, false, true);
                 }
             }
             groupedIndex = index;
@@ -408,7 +413,7 @@ void Report::breakPage()
     if (!stopped_) openPage();
 }
 
-bool Report::printSection(ReportSection& section, bool isDetail)
+bool Report::printSection(ReportSection& section, bool isDetail, bool keepWithNext)
 {
     if (stopped_ || !section.visible) return false;
     if (section.height <= 0 && section.controls.empty()) return false;
@@ -419,13 +424,24 @@ bool Report::printSection(ReportSection& section, bool isDetail)
         y_ += h;
         return true;
     }
+    const bool after = section.newPage == NewPage::After || section.newPage == NewPage::BeforeAfter;
+    // Headings held back stand above this section and move to a new page with it.
     const bool bodyEmpty = y_ <= bodyTop_;
     if (breakPending_ || ((section.newPage == NewPage::Before || section.newPage == NewPage::BeforeAfter) &&
                           !bodyEmpty) ||
-        (y_ + h > bodyBottom_ + 0.5 && !bodyEmpty)) {
+        (y_ + heldHeight_ + h > bodyBottom_ + 0.5 && !bodyEmpty)) {
         breakPage();
         if (stopped_) return false;
     }
+    if (keepWithNext && !after) {
+        for (PageItem& item : items) {
+            item.rect.translate(0, heldHeight_);
+            held_.push_back(std::move(item));
+        }
+        heldHeight_ += h;
+        return true;
+    }
+    placeHeld();
     place(items, marginLeft, y_);
     y_ += h;
     if (isDetail) {
@@ -435,6 +451,14 @@ bool Report::printSection(ReportSection& section, bool isDetail)
     }
     if (section.newPage == NewPage::After || section.newPage == NewPage::BeforeAfter) breakPending_ = true;
     return true;
+}
+
+void Report::placeHeld()
+{
+    if (held_.empty()) return;
+    place(held_, marginLeft, y_);
+    y_ += heldHeight_;
+    heldHeight_ = 0;
 }
 
 void Report::place(std::vector<PageItem>& items, double dx, double dy)

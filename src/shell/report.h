@@ -170,7 +170,7 @@ public:
     double paperHeight = 16838;
     double marginTop = 1440, marginBottom = 1440, marginLeft = 1440, marginRight = 1440;
     double printWidth = 0;  // width of the sections
-    QString title;          // job name and caption of the printed document
+    QString title;          // job name and title of the printed or saved document (the report's name when empty)
 
     double pageWidth() const { return orientation == Orientation::Portrait ? paperWidth : paperHeight; }
     double pageHeight() const { return orientation == Orientation::Portrait ? paperHeight : paperWidth; }
@@ -235,7 +235,9 @@ private:
     void openPage();
     void closePage();
     void breakPage();
-    bool printSection(ReportSection& section, bool isDetail = false);
+    // A section kept with the next one is held back until that one prints, and goes to a new page with it.
+    bool printSection(ReportSection& section, bool isDetail = false, bool keepWithNext = false);
+    void placeHeld();
     // Lays the section out at (0, 0); returns the height it takes.
     double layoutSection(ReportSection& section, std::vector<PageItem>& out);
     void place(std::vector<PageItem>& items, double dx, double dy);
@@ -262,4 +264,6 @@ private:
     bool atEnd_ = false;
     bool stopped_ = false;
     std::vector<PageItem> scratch_;
+    std::vector<PageItem> held_;
+    double heldHeight_ = 0;
 };

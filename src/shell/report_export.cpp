@@ -1,10 +1,13 @@
 #include "shell/report_export.h"
 
+#include <QRegularExpression>
 #include <QSaveFile>
+#include <QtMath>
 #include <algorithm>
 #include <cmath>
 
 #include "shell/cp1252.h"
+#include "shell/report_render.h"
 #include "shell/text_file.h"
 
 namespace ReportExport {
@@ -97,28 +100,52 @@ QList<QStringList> lines(const ReportDocument& document, int pageIndex)
     return out;
 }
 
+namespace {
+
+// One record a line: a field's own line breaks become blanks.
+QStringList delimitedLines(const ReportDocument& document)
+{
+    static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
+    QStringList out;
+    for (int p = 0; p < document.pageCount(); ++p)
+        for (const QStringList& line : lines(document, p)) {
+            QString record = line.join(QLatin1Char('|'));
+            if (record.contains(QLatin1Char('\n')) || record.contains(QLatin1Char('\r')))
+                record.replace(breaks, QStringLiteral(" "));
+            out << record;
+        }
+    return out;
+}
+
+}  // namespace
+
 QString delimitedText(const ReportDocument& document)
 {
     QString out;
-    for (int p = 0; p < document.pageCount(); ++p)
-        for (const QStringList& line : lines(document, p)) out += line.join(QLatin1Char('|')) + QStringLiteral("\r\n");
+    for (const QString& line : delimitedLines(document)) out += line + QStringLiteral("\r\n");
     return out;
 }
 
 Error writeText(const ReportDocument& document, const QString& path)
 {
-    QStringList out;
-    for (int p = 0; p < document.pageCount(); ++p)
-        for (const QStringList& line : lines(document, p)) out << line.join(QLatin1Char('|'));
-    return TextFile::writeLines(path, out);
+    return TextFile::writeLines(path, delimitedLines(document));
 }
 
 QByteArray rtf(const ReportDocument& doc)
 {
-    // Font table: the layouts' font names.
+    // Font table: the faces the pages are drawn with, by the names word processors know them by (the Liberation
+    // faces have their widths), so that texts cut to their boxes keep to their tab stops.
     QStringList fonts;
-    for (const ItemStyle& s : doc.styles)
-        if (!fonts.contains(s.font.name)) fonts << s.font.name;
+    std::vector<int> fontOf;
+    fontOf.reserve(doc.styles.size());
+    for (const ItemStyle& s : doc.styles) {
+        const QString family = ReportRender::family(s.font.name);
+        const QString face = family.endsWith(QLatin1String("Serif"))  ? QStringLiteral("Times New Roman")
+                             : family.endsWith(QLatin1String("Mono")) ? QStringLiteral("Courier New")
+                                                                       : QStringLiteral("Arial");
+        if (!fonts.contains(face)) fonts << face;
+        fontOf.push_back(int(fonts.indexOf(face)));
+    }
     if (fonts.isEmpty()) fonts << QStringLiteral("Arial");
 
     QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\r\n{\\fonttbl";
@@ -128,16 +155,22 @@ QByteArray rtf(const ReportDocument& doc)
         out += ";}";
     }
     out += "}\r\n";
-    const bool landscape = doc.orientation == Orientation::Landscape;
-    out += "\\paperw" + twips(landscape ? doc.paperHeight : doc.paperWidth) + "\\paperh" +
-           twips(landscape ? doc.paperWidth : doc.paperHeight);
-    if (landscape) out += "\\landscape";
+    // The paper as it lies: a landscape sheet is already the wide way round.
+    out += "\\paperw" + twips(doc.paperWidth) + "\\paperh" + twips(doc.paperHeight);
+    if (doc.orientation == Orientation::Landscape) out += "\\landscape";
     out += "\\margl" + twips(doc.marginLeft) + "\\margr" + twips(doc.marginRight) + "\\margt" +
            twips(doc.marginTop) + "\\margb" + twips(doc.marginBottom) + "\r\n";
 
+    std::vector<const QFontMetricsF*> metrics(doc.styles.size(), nullptr);
+    auto metricsOf = [&](int style) -> const QFontMetricsF& {
+        const QFontMetricsF*& fm = metrics[size_t(style)];
+        if (!fm) fm = &ReportRender::metrics(doc.styles[size_t(style)].font);
+        return *fm;
+    };
     for (int p = 0; p < doc.pageCount(); ++p) {
         const std::vector<TextLine> lines = textLines(doc, p);
-        double previousTop = doc.marginTop;
+        // Whole twips from the page's top, so that rounding never adds up down the page.
+        int previousBottom = qRound(doc.marginTop);
         for (size_t l = 0; l < lines.size(); ++l) {
             const TextLine& line = lines[l];
             std::vector<const PageItem*> items;
@@ -145,11 +178,25 @@ QByteArray rtf(const ReportDocument& doc)
                 if (!item->text.isEmpty()) items.push_back(item);
             out += "\\pard\\plain";
             if (p > 0 && l == 0) out += "\\pagebb";
-            const double before = line.top - previousTop;
-            if (before > 0) out += "\\sb" + twips(before);
-            const double advance = l + 1 < lines.size() ? lines[l + 1].top - line.top : line.height;
-            out += "\\sl-" + twips(std::max(advance, 1.0)) + "\\slmult0";
-            previousTop = line.top + std::max(advance, 1.0);
+            const int top = qRound(line.top);
+            if (top > previousBottom) out += "\\sb" + QByteArray::number(top - previousBottom);
+            // Each line of the paragraph as high as the printed line; a text wrapped in the last box keeps to that
+            // box (hanging indent) and its lines take the font's spacing.
+            int lineHeight = std::max(qRound(line.height), 1);
+            int height = lineHeight;
+            const PageItem* last = items.empty() ? nullptr : items.back();
+            if (last && doc.styles[size_t(last->style)].wrap) {
+                // Whole twips a line, never more than the page gives them, so that long notes do not add up.
+                const int count = std::max(1, qRound(last->rect.height() / metricsOf(last->style).lineSpacing()));
+                lineHeight = std::max(qFloor(last->rect.height() / count), 1);
+                height = count * lineHeight;
+                const int left = qRound(last->rect.left() - doc.marginLeft);
+                const int right = std::max(0, qRound(doc.paperWidth - doc.marginRight - last->rect.right()));
+                out += "\\li" + QByteArray::number(left) + "\\fi-" + QByteArray::number(left) + "\\ri" +
+                       QByteArray::number(right);
+            }
+            out += "\\sl-" + QByteArray::number(lineHeight) + "\\slmult0";
+            previousBottom = top + height;
 
             // One tab stop per field where it stands; a field that would need a stop left of the last one follows
             // after a blank.
@@ -181,12 +228,20 @@ QByteArray rtf(const ReportDocument& doc)
                 const ItemStyle& s = doc.styles[size_t(item->style)];
                 if (tabbed[i]) out += "\\tab";
                 else if (i > 0) out += ' ';
-                out += "{\\f" + QByteArray::number(fonts.indexOf(s.font.name)) + "\\fs" +
+                out += "{\\f" + QByteArray::number(fontOf[size_t(item->style)]) + "\\fs" +
                        QByteArray::number(qRound(s.font.size * 2));
                 if (s.font.bold) out += "\\b";
                 if (s.font.italic) out += "\\i";
+                // As the page draws it: cut, or squeezed, to its box.
+                QString text = item->text;
+                if (!s.wrap && s.charAdvance <= 0) {
+                    const ReportRender::FittedLine fitted =
+                        ReportRender::fitLine(metricsOf(item->style), item->rect, s.align, text);
+                    text = fitted.text;
+                    if (fitted.scale < 1) out += "\\charscalex" + QByteArray::number(qFloor(fitted.scale * 100));
+                }
                 out += ' ';
-                appendRtfText(out, item->text);
+                appendRtfText(out, text);
                 out += '}';
             }
             out += "\\par\r\n";

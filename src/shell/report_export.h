@@ -17,7 +17,8 @@ QString dump(const ReportDocument& document);
 // The texts of each printed line of every page (items whose tops are within a line of each other), left to right.
 QList<QStringList> lines(const ReportDocument& document, int pageIndex);
 
-// Every page as text, the fields of a line separated by "|"; the file in Windows-1252 with CRLF line ends.
+// Every page as text, the fields of a line separated by "|", a field's line breaks as blanks; the file in
+// Windows-1252 with CRLF line ends.
 QString delimitedText(const ReportDocument& document);
 Error writeText(const ReportDocument& document, const QString& path);
 

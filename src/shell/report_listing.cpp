@@ -15,6 +15,11 @@ ListingReport::ListingReport(const QString& name, Orientation orient, const QStr
     : Report(name), headings_(&pageHeader), headingTop_(kHeadingTop)
 {
     orientation = orient;
+    // The print job and the saved document are named after the listing's own title lines.
+    QStringList lines;
+    for (const QString& t : {titulo2, titulo3})
+        if (!t.trimmed().isEmpty()) lines << t.trimmed();
+    title = lines.join(QStringLiteral(" - "));
     printWidth = pageWidth() - 2 * 567;
     setFont(ReportFont{QStringLiteral("Tahoma"), 8, false});
 

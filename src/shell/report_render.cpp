@@ -126,20 +126,16 @@ private:
             p_.drawText(r, flags, item.text);
             return;
         }
-        const double w = fm.horizontalAdvance(item.text);
-        double x = r.left();
-        if (s.align == Align::Right) x = r.right() - w;
-        else if (s.align == Align::Center) x = r.left() + (r.width() - w) / 2;
-        const QPointF at(x, baseline(r.height()));
-        if (w > r.width() + 1) {
-            // Too long for its box: cut at the box's sides, never at its top or bottom.
+        const FittedLine line = fitLine(fm, r, s.align, item.text);
+        const QPointF at(line.x, baseline(r.height()));
+        if (line.scale < 1) {
             p_.save();
-            p_.setClipRect(QRectF(r.left(), r.top() - lineHeight, r.width(), r.height() + 2 * lineHeight));
-            p_.drawText(QPointF(r.left(), at.y()), item.text);
+            p_.translate(at);
+            p_.scale(line.scale, 1);
+            p_.drawText(QPointF(0, 0), line.text);
             p_.restore();
-            currentStyleFont_ = -1;
         } else {
-            p_.drawText(at, item.text);
+            p_.drawText(at, line.text);
         }
     }
 
@@ -181,6 +177,35 @@ private:
 };
 
 }  // namespace
+
+FittedLine fitLine(const QFontMetricsF& fm, const QRectF& box, Align align, const QString& text)
+{
+    constexpr double kSlack = 1;        // twips of rounding a text may pass its box by
+    constexpr double kLeastScale = 0.7;  // narrower than this a squeezed text no longer reads well
+    const double w = fm.horizontalAdvance(text);
+    FittedLine line{text, box.left(), 1};
+    if (w <= box.width() + kSlack) {
+        if (align == Align::Right) line.x = box.right() - w;
+        else if (align == Align::Center) line.x = box.left() + (box.width() - w) / 2;
+        return line;
+    }
+    if (align == Align::Left) {
+        // The longest start of the text that fits.
+        qsizetype lo = 0, hi = text.size() - 1;
+        while (lo < hi) {
+            const qsizetype mid = (lo + hi + 1) / 2;
+            if (fm.horizontalAdvance(text.left(mid)) <= box.width() + kSlack) lo = mid;
+            else hi = mid - 1;
+        }
+        if (lo > 0 && text[lo - 1].isHighSurrogate()) --lo;
+        line.text = text.left(lo);
+        return line;
+    }
+    line.scale = std::max(kLeastScale, box.width() / w);
+    const double drawn = w * line.scale;
+    line.x = align == Align::Right ? box.right() - drawn : box.left() + (box.width() - drawn) / 2;
+    return line;
+}
 
 QString family(const QString& name)
 {
@@ -235,15 +260,20 @@ void drawPage(QPainter& painter, const ReportDocument& document, int pageIndex)
     painter.restore();
 }
 
-Error writePdf(const ReportDocument& document, const QString& path)
+QPageSize pageSize(const ReportDocument& document)
 {
-    QPdfWriter writer(path);
     const bool landscape = document.orientation == Orientation::Landscape;
     const double w = landscape ? document.paperHeight : document.paperWidth;
     const double h = landscape ? document.paperWidth : document.paperHeight;
-    writer.setPageSize(QPageSize(QSizeF(w / 1440.0 * 72.0, h / 1440.0 * 72.0), QPageSize::Point, QString(),
-                                 QPageSize::FuzzyOrientationMatch));
-    writer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    return QPageSize(QSizeF(w / 20.0, h / 20.0), QPageSize::Point, QString(), QPageSize::FuzzyOrientationMatch);
+}
+
+Error writePdf(const ReportDocument& document, const QString& path)
+{
+    QPdfWriter writer(path);
+    writer.setPageSize(pageSize(document));
+    writer.setPageOrientation(document.orientation == Orientation::Landscape ? QPageLayout::Landscape
+                                                                               : QPageLayout::Portrait);
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     writer.setResolution(1440);
     writer.setTitle(document.title);

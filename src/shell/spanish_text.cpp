@@ -409,13 +409,35 @@ QString formatDate(const QDateTime& dt, const QString& picture)
     return out;
 }
 
+// "@" stands for one character: the text fills the placeholders from the right, the ones left over show blanks,
+// and a text longer than the placeholders keeps its first characters in front.
+QString formatText(const QString& text, const QString& picture)
+{
+    QString out;
+    qsizetype next = text.size();
+    for (qsizetype i = picture.size() - 1; i >= 0; --i) {
+        if (picture[i] != QLatin1Char('@')) out.prepend(picture[i]);
+        else out.prepend(next > 0 ? text[--next] : QLatin1Char(' '));
+    }
+    return text.left(next) + out;
+}
+
 }  // namespace
 
-QString formatValue(const QVariant& value, const QString& picture)
+QString formatValue(const QVariant& value, const QString& pattern)
 {
     if (isNull(value)) return {};
     if (value.typeId() == QMetaType::QString && value.toString().isEmpty()) return {};
-    if (picture.isEmpty()) return valueText(value);
+    if (pattern.isEmpty()) return valueText(value);
+    // The named formats the layouts use.
+    if (pattern.compare(QLatin1String("General Number"), Qt::CaseInsensitive) == 0) {
+        const std::optional<double> n = toNumber(value);
+        return n && value.typeId() != QMetaType::Bool ? number(*n) : valueText(value);
+    }
+    const QString picture = pattern.compare(QLatin1String("Short Date"), Qt::CaseInsensitive) == 0
+                                ? QStringLiteral("dd/mm/yyyy")
+                                : pattern;
+    if (picture.contains(QLatin1Char('@'))) return formatText(valueText(value), picture);
     if (isNumberPicture(picture)) {
         const std::optional<double> n = toNumber(value);
         return n ? format(*n, picture) : valueText(value);

@@ -61,7 +61,9 @@ QString longDate(const QDate& date);
 // A field value through a report field's picture. A number picture (one with "#" or "0") formats numbers and numeric
 // values with format() and leaves other values as their text; a date picture is made of "d", "dd", "m", "mm",
 // "mmmm" (month name), "yy", "yyyy", "hh", "nn" (or "mm" after "hh"), "ss" and other characters copied, and formats
-// dates, date-times and date texts; no picture gives valueText(). Null and Empty give the empty text.
+// dates, date-times and date texts; a text picture of "@" (one character each, filled from the right, blanks
+// where the text runs out) formats the value's text; "Short Date" is "dd/mm/yyyy" and "General Number" a number in
+// full (number()); no picture gives valueText(). Null and Empty give the empty text.
 QString formatValue(const QVariant& value, const QString& picture);
 
 }  // namespace SpanishText

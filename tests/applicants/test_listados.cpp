@@ -6,6 +6,7 @@
 #include "applicants/rptctrlcrotales.h"
 #include "applicants/rptexplotacionesganaderas.h"
 #include "applicants/rptrecintossigpac.h"
+#include "shell/report_render.h"
 
 namespace {
 
@@ -164,4 +165,45 @@ TEST(Listados, EarTagControlGroupsByKindAndTag)
                            QStringLiteral("Repetidos"), QStringLiteral("ES01"), QStringLiteral("Línea 3"),
                            QStringLiteral("Línea 9"), QStringLiteral("ES02"), QStringLiteral("Línea 4"),
                            QStringLiteral("Sin alta"), QStringLiteral("ES03"), QStringLiteral("Línea 1")}));
+}
+
+TEST(Listados, OfficeListingsShareThePrintWidthSoThatUsualNamesAndPlacesFit)
+{
+    using Listados::Opcion;
+    const QString nombre = QStringLiteral("MARTÍNEZ-VILLALOBOS RODRÍGUEZ FRANCISCO JAVIER");
+    const struct {
+        Opcion opcion;
+        const char* seccion;  // "" for the detail
+        const char* campo;
+        QString texto;
+    } cases[] = {
+        {Opcion::Alfabetico, "", "txtNombre", nombre},
+        {Opcion::Alfabetico, "", "txtMunicipio", QStringLiteral("SAN BARTOLOMÉ DE LAS ABIERTAS")},
+        {Opcion::Alfabetico, "", "txtProvincia", QStringLiteral("VALENCIA/VALÈNCIA")},
+        {Opcion::Alfabetico, "", "txtCifNif", QStringLiteral("B09000001")},
+        {Opcion::Municipio, "", "txtNombre", nombre},
+        {Opcion::Municipio, "GroupHeader2", "txtMunicipio", QStringLiteral("SAN BARTOLOMÉ DE LAS ABIERTAS Y VILLAMAYOR DE LA SIERRA")},
+        {Opcion::ConNotas, "", "txtNombre", nombre},
+        {Opcion::Banco, "", "txtNombre", nombre},
+        {Opcion::Banco, "GroupHeader1", "txtBanco",
+         QStringLiteral("CAJA RURAL DE CASTILLA Y DEL ALTO GUADALQUIVIR, SOCIEDAD COOPERATIVA DE CRÉDITO")},
+        {Opcion::Importes, "", "txtImportesup", QStringLiteral("9.999.999,99")},
+    };
+    for (const auto& c : cases) {
+        OficinaListados o;
+        const std::unique_ptr<Report> r = Listados::creaListado(*o.datos, c.opcion);
+        r->run();
+        SCOPED_TRACE(r->name().toStdString() + " " + c.campo);
+        ReportSection* seccion = &r->detail;
+        for (ReportSection* s : r->sections())
+            if (s->name == QLatin1String(c.seccion)) seccion = s;
+        const ReportControl* campo = seccion->find(QLatin1String(c.campo));
+        ASSERT_NE(campo, nullptr);
+        EXPECT_LE(ReportRender::metrics(campo->style.font).horizontalAdvance(c.texto), campo->width);
+        // The columns reach the right edge of the print width.
+        double derecha = 0;
+        for (const auto& d : r->detail.controls) derecha = std::max(derecha, d->x2());
+        EXPECT_GE(derecha, r->printWidth - 120);
+        EXPECT_LE(derecha, r->printWidth);
+    }
 }

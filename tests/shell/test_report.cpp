@@ -337,3 +337,34 @@ TEST(ReportSections, NewPageBeforeASectionOpensASheetUnlessTheSheetIsEmpty)
     EXPECT_EQ(doc.value(1, QStringLiteral("txtProvincia")), QStringLiteral("03"));
     EXPECT_EQ(doc.value(2, QStringLiteral("txtProvincia")), QStringLiteral("09"));
 }
+
+TEST(ReportSections, GroupHeadingKeepsToThePageOfItsFirstLine)
+{
+    // A page holds 46 sections of 300 twips: "03" takes its heading, n lines and its total; "09" follows.
+    for (const int n : {42, 43}) {
+        SCOPED_TRACE(n);
+        std::vector<QVariantList> rows;
+        for (int i = 0; i < n; ++i) rows.push_back({QStringLiteral("03"), i, QStringLiteral("ANA %1").arg(i)});
+        rows.push_back({QStringLiteral("09"), 100, QStringLiteral("EVA")});
+        rows.push_back({QStringLiteral("09"), 101, QStringLiteral("LUIS")});
+        Grouped r;
+        r.setRows(ReportRows({QStringLiteral("Provincia"), QStringLiteral("Codigo"), QStringLiteral("Nombre")},
+                             std::move(rows)));
+        const ReportDocument doc = r.run();
+        ASSERT_EQ(doc.pageCount(), 2);
+        EXPECT_EQ(doc.values(1, QStringLiteral("txtTotal")), QStringList{QString::number(n)});
+        if (n == 42) {
+            // Room for the heading and its first line at the foot of the first page.
+            EXPECT_EQ(doc.values(1, QStringLiteral("txtProvincia")), (QStringList{QStringLiteral("03"), QStringLiteral("09")}));
+            EXPECT_EQ(doc.values(1, QStringLiteral("txtNombre")).last(), QStringLiteral("EVA"));
+            EXPECT_EQ(doc.values(2, QStringLiteral("txtNombre")), QStringList{QStringLiteral("LUIS")});
+        } else {
+            // Room for the heading only: it goes over with its line.
+            EXPECT_EQ(doc.values(1, QStringLiteral("txtProvincia")), QStringList{QStringLiteral("03")});
+            EXPECT_EQ(doc.values(2, QStringLiteral("txtProvincia")), QStringList{QStringLiteral("09")});
+            EXPECT_EQ(doc.values(2, QStringLiteral("txtNombre")), (QStringList{QStringLiteral("EVA"), QStringLiteral("LUIS")}));
+            EXPECT_DOUBLE_EQ(topOf(doc, 2, QStringLiteral("txtProvincia")), r.marginTop);
+            EXPECT_DOUBLE_EQ(topOf(doc, 2, QStringLiteral("txtNombre")), r.marginTop + 300);
+        }
+    }
+}

@@ -97,6 +97,23 @@ bool readRtf(const QByteArray& rtf, QString& text, int& pageBreaks)
     return depth == 0;
 }
 
+// The height each page's paragraphs take: space before plus exact line height times the lines (forced breaks
+// counted; the texts are short enough not to wrap).
+QList<double> rtfPageHeights(const QByteArray& rtf)
+{
+    static const QRegularExpression spacing(
+        QStringLiteral("^(\\\\pagebb)?(?:\\\\sb(\\d+))?(?:\\\\li\\d+\\\\fi-\\d+\\\\ri\\d+)?\\\\sl-(\\d+)"));
+    QList<double> pages{0};
+    for (const QByteArray& par : rtf.split('\n')) {
+        if (!par.startsWith("\\pard\\plain")) continue;
+        const QRegularExpressionMatch m = spacing.match(QString::fromLatin1(par.mid(11)));
+        EXPECT_TRUE(m.hasMatch()) << par.toStdString();
+        if (!m.captured(1).isEmpty()) pages << 0;
+        pages.last() += m.captured(2).toDouble() + m.captured(3).toDouble() * (1 + par.count("\\line "));
+    }
+    return pages;
+}
+
 }  // namespace
 
 TEST(ReportOutput, PdfShowsEveryValueOnThePageTheDumpSays)
@@ -266,6 +283,34 @@ TEST(ReportFormat, FieldPatterns)
         {QStringLiteral("2013-12-31 23:59:00"), "hh:nn", "23:59"},
         {3.5, "", "3,5"},
         {true, "", "Verdadero"},
+        // Every pattern the layouts use, in the Spanish forms.
+        {12, "###", "12"},
+        {0, "###", ""},
+        {12345, "#####", "12345"},
+        {1234.5, "####0.00", "1234,50"},
+        {0.5, "###0.00", "0,50"},
+        {1234567.891, "###0.00", "1234567,89"},
+        {111111268.55, "###,##0.00", "111.111.268,55"},
+        {0, "###,##0.00", "0,00"},
+        {1234567, "#,###", "1.234.567"},
+        {0.5, "#0.00", "0,50"},
+        {0, "0.00", "0,00"},
+        {-3.456, "0.00", "-3,46"},
+        {QStringLiteral("7"), "@@@@", "   7"},
+        {1234, "@@@@", "1234"},
+        {QStringLiteral("12345"), "@@@@", "12345"},
+        {QStringLiteral("AB"), "@@-@@", "  -AB"},
+        {QDate(2013, 3, 5), "dd/mm/yyyy", "05/03/2013"},
+        {QStringLiteral("2013-03-05"), "dd/mm/yy", "05/03/13"},
+        {QDate(2013, 3, 5), "Short Date", "05/03/2013"},
+        {QStringLiteral("2013-12-01 10:00:00"), "Short Date", "01/12/2013"},
+        {1234.5, "General Number", "1234,5"},
+        {7, "General Number", "7"},
+        {QStringLiteral("12,50"), "General Number", "12,5"},
+        {QStringLiteral("sin número"), "General Number", "sin número"},
+        {QDate(2013, 3, 5), "dd", "05"},
+        {QDate(2013, 9, 5), "mmmm", "septiembre"},
+        {QDate(2013, 3, 5), "yyyy", "2013"},
     };
     for (const Case& c : cases) {
         ReportControl field(ControlKind::Field, QStringLiteral("txt"));
@@ -298,4 +343,162 @@ TEST(ReportBarcode, Code128SymbolsAndSetSwitching)
     EXPECT_EQ(Code128::encode(QStringLiteral("PJJ123C")), (std::vector<int>{104, 48, 42, 42, 17, 18, 19, 35, 55}));
     EXPECT_TRUE(Code128::encode(QStringLiteral("Ñ")).empty());
     EXPECT_EQ(Code128::modules(QStringLiteral("PJJ123C")).size(), size_t(9 * 6 + 7));
+}
+
+TEST(ReportOutput, RtfKeepsThePaperOrientationAndMarginsOfTheListing)
+{
+    ASSERT_FALSE(Funciones::InitInformes());
+    const struct {
+        Orientation orientation;
+        const char* setup;
+    } cases[] = {
+        {Orientation::Portrait, "\\paperw11906\\paperh16838\\margl567\\margr567\\margt283\\margb850"},
+        {Orientation::Landscape, "\\paperw16838\\paperh11906\\landscape\\margl567\\margr567\\margt142\\margb425"},
+    };
+    for (const auto& c : cases) {
+        Listado r(c.orientation == Orientation::Portrait ? 70 : 50);
+        r.orientation = c.orientation;
+        const ReportDocument doc = r.run();
+        ASSERT_EQ(doc.pageCount(), 2);
+        const QByteArray rtf = ReportExport::rtf(doc);
+        EXPECT_TRUE(rtf.contains(c.setup)) << rtf.left(400).toStdString();
+        EXPECT_EQ(rtf.contains("\\landscape"), c.orientation == Orientation::Landscape);
+        // Each page's paragraphs stay within the page's margins, so a word processor breaks nowhere but at the
+        // page breaks.
+        const double room = doc.paperHeight - doc.marginTop - doc.marginBottom;
+        const QList<double> pages = rtfPageHeights(rtf);
+        ASSERT_EQ(pages.size(), 2);
+        for (double used : pages) {
+            EXPECT_LE(used, room);
+            EXPECT_GT(used, room * 0.9);
+        }
+    }
+}
+
+TEST(ReportOutput, TextExportKeepsEachRecordOnOneLine)
+{
+    Listado r(0);
+    r.setRows(ReportRows({QStringLiteral("Nombre"), QStringLiteral("Importe")},
+                         {{QStringLiteral("PRIMERA LÍNEA\r\nSEGUNDA\nTERCERA\rCUARTA"), 1.5},
+                          {QStringLiteral("OTRO"), 2}}));
+    const ReportDocument doc = r.run();
+    const QStringList lines = ReportExport::delimitedText(doc).split(QStringLiteral("\r\n"));
+    EXPECT_TRUE(lines.contains(QStringLiteral("PRIMERA LÍNEA SEGUNDA TERCERA CUARTA|1,50")));
+    EXPECT_EQ(lines.indexOf(QStringLiteral("OTRO|2,00")), lines.indexOf(QStringLiteral("PRIMERA LÍNEA SEGUNDA TERCERA CUARTA|1,50")) + 1);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("listado.txt"));
+    ASSERT_FALSE(ReportExport::writeText(doc, path));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.contains("PRIMERA L\xcdNEA SEGUNDA TERCERA CUARTA|1,50\r\nOTRO|2,00\r\n"));
+    EXPECT_EQ(bytes.count('\r'), bytes.count('\n'));
+}
+
+TEST(ReportOutput, SavedPdfCarriesTheListingsTitle)
+{
+    Listado r(3);
+    const ReportDocument doc = r.run();
+    EXPECT_EQ(doc.title, QStringLiteral("Ficheros Maestros - Listado de prueba"));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("listado.pdf"));
+    ASSERT_FALSE(ReportRender::writePdf(doc, pdf));
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    const QString text = QString::fromUtf8(info.readAllStandardOutput());
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Title:\\s+Ficheros Maestros - Listado de prueba\\n"))))
+        << text.toStdString();
+
+    // A report without a title of its own goes by its name.
+    Report plain(QStringLiteral("rptSinTitulo"));
+    EXPECT_EQ(plain.run().title, QStringLiteral("rptSinTitulo"));
+}
+
+TEST(ReportOutput, TextWiderThanItsBoxKeepsWholeCharactersAndNumbersKeepEveryDigit)
+{
+    const QFontMetricsF& fm = ReportRender::metrics(ReportFont{QStringLiteral("Tahoma"), 8, false});
+    const QString amount = QStringLiteral("111.111.268,55");
+    const QString name = QStringLiteral("FERNÁNDEZ DE LA TORRE GÓMEZ DE LAS HERAS MARÍA DE LOS ÁNGELES");
+    const double wAmount = fm.horizontalAdvance(amount);
+    const struct {
+        QString text;
+        Align align;
+        double width;  // of the box, which starts at 1000
+        double scale;  // 0: the text is cut
+        double right;  // where the drawn text ends
+    } cases[] = {
+        {amount, Align::Right, wAmount + 200, 1, 1000 + wAmount + 200},
+        {amount, Align::Right, wAmount * 0.85, 0.85, 1000 + wAmount * 0.85},
+        {amount, Align::Right, wAmount * 0.5, 0.7, 1000 + wAmount * 0.5},  // squeezed no further: runs out left
+        {amount, Align::Center, wAmount * 0.8, 0.8, 1000 + wAmount * 0.8},
+        {name, Align::Left, 2000, 0, 0},
+        {QStringLiteral("ARENAL"), Align::Left, 2000, 1, 1000 + fm.horizontalAdvance(QStringLiteral("ARENAL"))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString() + " in " + std::to_string(c.width));
+        const QRectF box(1000, 0, c.width, 240);
+        const ReportRender::FittedLine line = ReportRender::fitLine(fm, box, c.align, c.text);
+        if (c.scale == 0) {
+            // Cut after the last whole character that fits.
+            ASSERT_LT(line.text.size(), c.text.size());
+            EXPECT_TRUE(c.text.startsWith(line.text));
+            EXPECT_LE(fm.horizontalAdvance(line.text), c.width + 1);
+            EXPECT_GT(fm.horizontalAdvance(c.text.left(line.text.size() + 1)), c.width + 1);
+            EXPECT_DOUBLE_EQ(line.x, box.left());
+            EXPECT_EQ(line.scale, 1);
+            continue;
+        }
+        EXPECT_EQ(line.text, c.text);
+        EXPECT_NEAR(line.scale, c.scale, 1e-9);
+        const double drawn = fm.horizontalAdvance(c.text) * line.scale;
+        if (c.align == Align::Center) {
+            EXPECT_NEAR(line.x + drawn / 2, box.center().x(), 1e-6);
+        } else {
+            EXPECT_NEAR(line.x + drawn, c.right, 1e-6);
+        }
+    }
+}
+
+TEST(ReportOutput, RtfRowsStayWithinTheirColumnsInTheFaceThePagesUse)
+{
+    Listado r(0);
+    const QString largo = QStringLiteral("FERNÁNDEZ DE LA TORRE GÓMEZ DE LAS HERAS MARTÍNEZ-VILLALOBOS MARÍA DE LOS ÁNGELES");
+    r.setRows(ReportRows({QStringLiteral("Nombre"), QStringLiteral("Importe")},
+                         {{largo, 1.11111111111111e20}, {QStringLiteral("ANA"), 1.5}}));
+    const ReportDocument doc = r.run();
+    QString text;
+    int breaks = 0;
+    const QByteArray rtf = ReportExport::rtf(doc);
+    ASSERT_TRUE(readRtf(rtf, text, breaks));
+    EXPECT_TRUE(rtf.contains("{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}}")) << rtf.left(200).toStdString();
+    // The name cut where the page cuts it; the amount whole, squeezed as on the page.
+    const QRectF nameBox(r.marginLeft, 0, 5000, 240);
+    const QString cut = ReportRender::fitLine(ReportRender::metrics(r.detail[QStringLiteral("txtNombre")].style.font),
+                                              nameBox, Align::Left, largo).text;
+    ASSERT_LT(cut.size(), largo.size());
+    EXPECT_TRUE(text.contains(cut + QLatin1Char('\t') + QStringLiteral("111.111.111.111.111.000.000,00\n")));
+    EXPECT_FALSE(text.contains(largo));
+    EXPECT_TRUE(rtf.contains("\\charscalex"));
+    EXPECT_TRUE(text.contains(QStringLiteral("ANA\t1,50\n")));
+}
+
+TEST(ReportOutput, RtfWrappedTextKeepsToItsBoxAndItsPage)
+{
+    // Notes of three lines in the last column, forty to the listing.
+    ListingReport r(QStringLiteral("rptNotas"), Orientation::Landscape, QStringLiteral("Ficheros"), QStringLiteral("Notas"));
+    r.addColumn(QStringLiteral("Nombre"), QStringLiteral("Nombre"), 0, 4000);
+    r.addColumn(QStringLiteral("Notas"), QStringLiteral("Notas"), 4100, r.printWidth - 4100).wrapped(true);
+    std::vector<QVariantList> rows;
+    for (int i = 1; i <= 40; ++i) rows.push_back({QStringLiteral("NOMBRE %1").arg(i), QStringLiteral("Uno\nDos\nTres")});
+    r.setRows(ReportRows({QStringLiteral("Nombre"), QStringLiteral("Notas")}, std::move(rows)));
+    const ReportDocument doc = r.run();
+    ASSERT_GT(doc.pageCount(), 2);
+    const QByteArray rtf = ReportExport::rtf(doc);
+    // Wrapped lines start under the notes column.
+    const QByteArray indent = "\\li" + QByteArray::number(4100) + "\\fi-4100\\ri0";
+    EXPECT_EQ(rtf.count(indent), 40);
+    const QList<double> pages = rtfPageHeights(rtf);
+    ASSERT_EQ(pages.size(), doc.pageCount());
+    for (double used : pages) EXPECT_LE(used, doc.paperHeight - doc.marginTop - doc.marginBottom);
 }

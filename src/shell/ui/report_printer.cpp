@@ -38,10 +38,7 @@ Error print(const ReportDocument& document, QPrinter& printer)
 {
     printer.setFullPage(true);
     const bool landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
-    const double w = document.orientation == Orientation::Landscape ? document.paperHeight : document.paperWidth;
-    const double h = document.orientation == Orientation::Landscape ? document.paperWidth : document.paperHeight;
-    printer.setPageSize(QPageSize(QSizeF(w / 20.0, h / 20.0), QPageSize::Point, QString(),
-                                  QPageSize::FuzzyOrientationMatch));
+    printer.setPageSize(ReportRender::pageSize(document));
     printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     int first = 1;
     int last = document.pageCount();

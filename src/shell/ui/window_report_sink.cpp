@@ -8,7 +8,10 @@ void WindowReportSink::preview(Report& report, const QString& caption)
 {
     frmVistaPrevia w(parent_);
     w.rpt = &report;
-    if (!caption.isEmpty()) w.setWindowTitle(caption);
+    if (!caption.isEmpty()) {
+        w.setWindowTitle(caption);
+        if (report.title.isEmpty()) report.title = caption;
+    }
     w.RunReport();
     w.exec();
 }

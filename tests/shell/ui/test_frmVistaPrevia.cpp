@@ -237,4 +237,9 @@ TEST(ReportPrinterTest, PrintsThePageRangeToThePrinter)
 
     settings.printer = QStringLiteral("No existe");
     EXPECT_TRUE(ReportPrinter::configure(printer, doc, settings).isSet());
+
+    // Without a job name of its own the job takes the report's title.
+    QPrinter untitled(QPrinter::HighResolution);
+    ASSERT_FALSE(ReportPrinter::configure(untitled, doc, PrintSettings{}));
+    EXPECT_EQ(untitled.docName(), QStringLiteral("Ficheros Maestros - Listado de prueba"));
 }
