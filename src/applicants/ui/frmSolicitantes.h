@@ -50,6 +50,8 @@ public:
 
     // The window of this run: made (loaded, hidden) the first time it is asked for and kept until the program ends.
     static frmSolicitantes* Ventana(cClaseDatosADO& datos, QWidget* principal);
+    // That window when it has been made; nullptr before.
+    static frmSolicitantes* Cargada();
 
     // ---- Properties other windows set (plain stores unless said otherwise)
     // The auxiliary databases, handed over before each showing; released when the window hides.
@@ -286,6 +288,8 @@ private:
     void comandoAutorizacion();
     void comandoImprimir();
     void comandoTorvel();
+    // Runs a write of the window's own to the shown applicant's row: the stamp the next save checks follows it.
+    void escrituraPropia(const std::function<void()>& escribe);
     void comandoDerechosRPU();
     // The enclosures of the previous campaign offered for a new applicant whose personal data were recovered.
     void ofreceRecintosAnteriores();

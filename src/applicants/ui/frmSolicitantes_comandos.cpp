@@ -898,36 +898,47 @@ void frmSolicitantes::comandoImprimir()
 
 void frmSolicitantes::comandoTorvel()
 {
-    frmDatosTorvel torvel(this);
-    torvel.CifNif = cifNifActual();
-    torvel.Solicitante = nombreActual();
-    torvel.oDatos = &datos_;
-    torvel.prompter = prompter_;
-    torvel.exec();
-    update();
-    CargaJgrExplotaciones(false);
-    if (jgrExplotaciones->rowCount() > 0) PintaDatosExplotaciones();
-    CargaJgrCrotales(false);
-    if (jgrCrotales->rowCount() > 0) PintaDatosCrotales();
-    // The current livestock units of the entitlements tab are stored with the applicant.
-    Error e;
-    if (datos_.LeerFila(QStringLiteral("D00SOL"), QStringLiteral("FSOLCIFNIF = ?"), {cifNifActual()}, e)) {
-        datos_.Campo(QStringLiteral("D00SOL"), QStringLiteral("fSolUGMAct"),
-                     SpanishText::toNumber(QStringLiteral("0") + txtSolUGMAct->text()).value_or(0.0));
-        e = datos_.Actualizar(QStringLiteral("D00SOL"), false);
-    }
-    if (e) reporta(e, QStringLiteral("tlbSolicitantes_ToolClick"));
+    escrituraPropia([this] {
+        frmDatosTorvel torvel(this);
+        torvel.CifNif = cifNifActual();
+        torvel.Solicitante = nombreActual();
+        torvel.oDatos = &datos_;
+        torvel.prompter = prompter_;
+        torvel.exec();
+        update();
+        CargaJgrExplotaciones(false);
+        if (jgrExplotaciones->rowCount() > 0) PintaDatosExplotaciones();
+        CargaJgrCrotales(false);
+        if (jgrCrotales->rowCount() > 0) PintaDatosCrotales();
+        // The current livestock units of the entitlements tab are stored with the applicant.
+        Error e;
+        if (datos_.LeerFila(QStringLiteral("D00SOL"), QStringLiteral("FSOLCIFNIF = ?"), {cifNifActual()}, e)) {
+            datos_.Campo(QStringLiteral("D00SOL"), QStringLiteral("fSolUGMAct"),
+                         SpanishText::toNumber(QStringLiteral("0") + txtSolUGMAct->text()).value_or(0.0));
+            e = datos_.Actualizar(QStringLiteral("D00SOL"), false);
+        }
+        if (e) reporta(e, QStringLiteral("tlbSolicitantes_ToolClick"));
+    });
+}
+
+void frmSolicitantes::escrituraPropia(const std::function<void()>& escribe)
+{
+    const bool alDia = Solicitantes::SelloAlDia(datos_, estado_);
+    escribe();
+    if (alDia) Solicitantes::TomaSello(datos_, estado_);
 }
 
 void frmSolicitantes::comandoDerechosRPU()
 {
-    frmDatosDerechos derechos(this);
-    derechos.CifNif = cifNifActual();
-    derechos.Solicitante = nombreActual();
-    derechos.oDatos = &datos_;
-    derechos.prompter = prompter_;
-    derechos.carpetaDerechos = Sesion.sDirDerechos;
-    derechos.exec();
+    escrituraPropia([this] {
+        frmDatosDerechos derechos(this);
+        derechos.CifNif = cifNifActual();
+        derechos.Solicitante = nombreActual();
+        derechos.oDatos = &datos_;
+        derechos.prompter = prompter_;
+        derechos.carpetaDerechos = Sesion.sDirDerechos;
+        derechos.exec();
+    });
     update();
     RenumerarDerechos();
     if (jgrDerechos->rowCount() > 0) PintaDatosDerechos();
