@@ -267,6 +267,7 @@ private:
     // Field checks run when the focus leaves a field (and before a save for the focused one).
     void registraValidacion(QWidget* campo, std::function<bool()> validar);
     bool validaFoco();
+    bool compruebaCampo(QWidget* campo);
 
     // Commands.
     bool dejaCambios();

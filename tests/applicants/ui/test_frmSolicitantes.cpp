@@ -2,6 +2,8 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
 #include <QTabWidget>
 #include <QTreeView>
 
@@ -265,4 +267,78 @@ TEST_F(VentanaSolicitantes, SaveAndNewLeavesTheSavedApplicantUnlocked)
     EXPECT_TRUE(w->nuevo());
     EXPECT_TRUE(w->txtSolCifNif->text().isEmpty());
     EXPECT_FALSE(w->vstSolicitantes->isTabEnabled(kRecintos));
+}
+
+namespace {
+// Shows each message in a modal box that the clerk closes at once, so that the focus leaves the window as it does
+// with the real messages.
+class PrompterModal : public FakePrompter {
+public:
+    void message(const QString& text, Icon icon, const QString& title) override
+    {
+        FakePrompter::message(text, icon, title);
+        QWidget* ventana = QApplication::activeWindow();
+        QMessageBox caja(QMessageBox::NoIcon, title, text, QMessageBox::Ok, ventana);
+        QTimer::singleShot(0, &caja, [&caja] { caja.accept(); });
+        caja.exec();
+    }
+};
+}  // namespace
+
+TEST_F(VentanaSolicitantes, EveryExitFromAFieldChecksItsCurrentValue)
+{
+    struct Caso {
+        TextField* frmSolicitantes::*campo;
+        const char* primero;  // refused
+        const char* segundo;
+        const char* mensaje;  // of the second exit; empty when it passes
+        std::function<bool(frmSolicitantes&)> efecto;
+    } casos[] = {
+        {&frmSolicitantes::txtSolCifNif, "88888888A", "77777777A",
+         "NIF (77777777A) no parece correcto, debido a:\r\n* No cumplir el algoritmo.", nullptr},
+        {&frmSolicitantes::txtSolCifNif, "88888888A", "B76543214", "",
+         [](frmSolicitantes& v) { return v.lblSolApell1->text() == "Razón Social:" && !v.txtSolNombre->isVisible(); }},
+        {&frmSolicitantes::txtSolCodMun, "999", "002", "",
+         [](frmSolicitantes& v) {
+             return v.lblMunNombre->text() == "FUENTEALTA DE ALTAVERA" && v.txtSolCodPos->text() == "03020";
+         }},
+        {&frmSolicitantes::txtSolTelefo, "12345678", "1234567", "El teléfono debe tener 9 dígitos", nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.primero + std::string(" then ") + c.segundo);
+        PrompterModal modal;
+        w = std::make_unique<frmSolicitantes>(datos, &modal, nullptr, &informes);
+        w->resize(1180, 720);
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        herramienta("ID_Insertarnuevo");
+        ASSERT_EQ(w->pestana(), kDetalles);
+        w->txtSolCifNif->setText("88888888Y");
+        w->txtSolCodPrv->setText("03");
+        QLineEdit* campo = (*w).*(c.campo);
+        // The clerk types the value and goes on to the next field with the tab key.
+        auto sale = [&](const char* valor) {
+            campo->setFocus();
+            QTest::qWait(20);
+            modal.log.clear();
+            campo->selectAll();
+            QTest::keyClicks(campo, QString::fromUtf8(valor));
+            QTest::keyClick(campo, Qt::Key_Tab);
+            QTest::qWait(20);
+        };
+        sale(c.primero);
+        ASSERT_EQ(modal.log.size(), 1);
+        EXPECT_EQ(QApplication::focusWidget(), campo);
+        sale(c.segundo);
+        if (*c.mensaje) {
+            EXPECT_EQ(modal.texts(), QStringList{QString::fromUtf8(c.mensaje)});
+            EXPECT_EQ(QApplication::focusWidget(), campo);
+        } else {
+            EXPECT_TRUE(modal.log.isEmpty()) << modal.texts().join('|').toStdString();
+            EXPECT_NE(QApplication::focusWidget(), campo);
+        }
+        if (c.efecto) EXPECT_TRUE(c.efecto(*w));
+        w.reset();
+    }
 }
