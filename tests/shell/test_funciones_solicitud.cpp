@@ -1,7 +1,6 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -143,7 +142,7 @@ TEST_F(Solicitud, ErrorDescriptionFromTheCatalogue)
 // code given by a variable counts with each number other than 0 that the same file assigns to it.
 TEST(CatalogoErrores, EveryCodeTheChecksRaiseIsInTheShippedTemplate)
 {
-    const QDir fuentes(QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../../src")));
+    const QDir fuentes(QStringLiteral(SURCANO_SOURCE_DIR));
     ASSERT_TRUE(fuentes.exists());
     static const QRegularExpression llamada(
         QStringLiteral("(?<!QString )DescripcionError\\(\\s*[^,()]+,\\s*(\\w+)\\s*,\\s*(\\w+)\\s*,"));
