@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QTreeView>
 
+#include "applicants/autorizacion.h"
 #include "applicants/comandos_solicitantes.h"
 #include "applicants/comprobaciones_solicitante.h"
 #include "applicants/crotales.h"
@@ -842,7 +843,7 @@ void frmSolicitantes::herramientaSexoElegida()
 
 void frmSolicitantes::comandoAutorizacion()
 {
-    conSolicitanteBloqueado([this](const QString& cif) {
+    const auto abre = [this](const QString& cif) {
         frmAutorizacion autorizacion(this);
         autorizacion.CifNif = cif;
         autorizacion.Solicitante = nombreActual();
@@ -850,7 +851,24 @@ void frmSolicitantes::comandoAutorizacion()
         autorizacion.prompter = prompter_;
         autorizacion.informes = informes_;
         autorizacion.exec();
-    });
+    };
+    if (pestana() == kGeneral) {
+        conSolicitanteBloqueado(abre);
+        return;
+    }
+    // The applicant is loaded: its data tab shows what the authorisation stored, and the save's stamp follows.
+    escrituraPropia([&] { conSolicitanteBloqueado(abre); });
+    Error e;
+    const Autorizacion::Datos guardados = Autorizacion::Cargar(datos_, cifNifActual(), e);
+    if (e) {
+        reporta(e, QStringLiteral("tlbSolicitantes_ToolClick"));
+        return;
+    }
+    const bool antes = bPintando_;
+    bPintando_ = true;
+    txtSolEMail->setText(guardados.email);
+    txtSolMovil->setText(guardados.movil);
+    bPintando_ = antes;
 }
 
 void frmSolicitantes::comandoImprimir()

@@ -1,3 +1,4 @@
+#include <QAction>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,7 @@
 
 #include "applicants/applicants_support.h"
 #include "applicants/estado_edicion.h"
+#include "applicants/ui/frmAutorizacion.h"
 #include "applicants/ui/frmDatosDerechos.h"
 #include "applicants/ui/frmDatosTorvel.h"
 #include "shell/presence.h"
@@ -369,6 +371,15 @@ TEST_F(PestanasSolicitante, TheWindowsOwnWritesToTheApplicantDoNotBreakItsNextSa
              v->cmdCerrar->click();
          },
          "FSOLUGMPRF", kDer},
+        {"authorisation", kDetalles, "ID_Autorizacion",
+         [](QDialog* d) {
+             auto* v = static_cast<frmAutorizacion*>(d);
+             v->txtSolMovil->clear();
+             QTest::keyClicks(v->txtSolMovil, "611222333");
+             v->action("ID_Guardar_Cerrar")->trigger();
+             v->action("ID_Salir")->trigger();
+         },
+         "FSOLMOVIL", kDetalles},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.escritura);
@@ -383,7 +394,9 @@ TEST_F(PestanasSolicitante, TheWindowsOwnWritesToTheApplicantDoNotBreakItsNextSa
         });
         herramienta(c.herramienta);
         ASSERT_TRUE(abierta);
-        EXPECT_GT(t.scalar(QString("SELECT %1 FROM D00SOL WHERE FSOLCIFNIF = ?").arg(c.columna), {kAna}).toDouble(), 0);
+        const QString columna = QString("SELECT %1 FROM D00SOL WHERE FSOLCIFNIF = ?").arg(c.columna);
+        const QVariant escrito = t.scalar(columna, {kAna});
+        EXPECT_GT(escrito.toDouble(), 0);
         EXPECT_NE(t.scalar("SELECT Fecha_Modificacion FROM D00SOL WHERE FSOLCIFNIF = ?", {kAna}).toString(), antes) << p.texts().join("|").toStdString();
 
         w->vstSolicitantes->setCurrentIndex(c.guarda);
@@ -402,6 +415,7 @@ TEST_F(PestanasSolicitante, TheWindowsOwnWritesToTheApplicantDoNotBreakItsNextSa
             EXPECT_EQ(t.scalar("SELECT FSOLDIRECC FROM D00SOL WHERE FSOLCIFNIF = ?", {kAna}), "Plaza Mayor, 1");
         else
             EXPECT_EQ(cuenta("SELECT FSOLTODUGM FROM D00SOL WHERE FSOLCIFNIF = ?", {kAna}), 1);
+        EXPECT_EQ(t.scalar(columna, {kAna}), escrito);  // the save keeps what the write stored
         w.reset();
         p.errors.clear();
         t.exec("UPDATE D00SOL SET FSOLDIRECC = 'C/ Mayor, 12', FSOLTODUGM = 0, Bloqueo = '' WHERE FSOLCIFNIF = ?",
