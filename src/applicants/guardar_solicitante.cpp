@@ -44,7 +44,8 @@ ResultadoGuardar informa(Prompter& prompter, Error e)
 // Another applicant row than this one that already holds the CIF/NIF.
 bool cifNifDeOtro(cClaseDatosADO& datos, const QString& cifNif, const EstadoSolicitante& estado, Error& error)
 {
-    const RowList filas = datos.LeerLista(QStringLiteral("SELECT Id FROM D00SOL WHERE ") + kMismoCifNif, {cifNif}, error);
+    const RowList filas =
+        datos.LeerLista(QStringLiteral("SELECT Id FROM D00SOL WHERE ") + kMismoCifNif, {cifNif}, error);
     if (error) return false;
     for (const QVariantList& fila : filas.rows())
         if (estado.nuevo || fila.value(0) != estado.id) return true;

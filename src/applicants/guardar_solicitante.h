@@ -39,8 +39,9 @@ bool CompruebaOpcionesDerechos(cClaseDatosADO& datos, Prompter& prompter, const 
                                const OpcionesDerechos& opciones, Error& error);
 
 // The window's own writes to the stored applicant row (the livestock and entitlement imports, the current livestock
-// units) are bracketed by these two: when the row still had the stamp the window read before them, the stamp it has
-// after them is the one the next save checks. A row someone else wrote before keeps failing that check.
+// units, the authorisation's e-mail and mobile) are bracketed by these two: when the row still had the stamp the
+// window read before them, the stamp it has after them is the one the next save checks. A row someone else wrote
+// before keeps failing that check.
 bool SelloAlDia(cClaseDatosADO& datos, const EstadoSolicitante& estado);
 void TomaSello(cClaseDatosADO& datos, EstadoSolicitante& estado);
 

@@ -41,7 +41,9 @@ struct Oficina {
 // The fixture files beside this source file.
 inline QString fixture(const QString& name)
 {
-    return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("fixtures/") + name);
+    // __FILE__ is relative to the build folder when the compiler was handed relative paths (a shared compiler cache).
+    const QFileInfo aqui(QDir(QStringLiteral(SURCANO_BIN_DIR "/..")), QStringLiteral(__FILE__));
+    return aqui.absoluteDir().filePath(QStringLiteral("fixtures/") + name);
 }
 
 // A copy of a fixture under another name in the test's folder.

@@ -275,14 +275,13 @@ TEST_F(VentanaSolicitantes, SaveAndNewLeavesTheSavedApplicantUnlocked)
 
 namespace {
 // Shows each message in a modal box that the clerk closes at once, so that the focus leaves the window as it does
-// with the real messages.
+// with the real messages; nothing gives the window its activation back (as with some window managers).
 class PrompterModal : public FakePrompter {
 public:
     void message(const QString& text, Icon icon, const QString& title) override
     {
         FakePrompter::message(text, icon, title);
-        QWidget* ventana = QApplication::activeWindow();
-        QMessageBox caja(QMessageBox::NoIcon, title, text, QMessageBox::Ok, ventana);
+        QMessageBox caja(QMessageBox::NoIcon, title, text, QMessageBox::Ok, QApplication::activeWindow());
         QTimer::singleShot(0, &caja, [&caja] { caja.accept(); });
         caja.exec();
     }
@@ -342,7 +341,9 @@ TEST_F(VentanaSolicitantes, EveryExitFromAFieldChecksItsCurrentValue)
             EXPECT_TRUE(modal.log.isEmpty()) << modal.texts().join('|').toStdString();
             EXPECT_NE(QApplication::focusWidget(), campo);
         }
-        if (c.efecto) EXPECT_TRUE(c.efecto(*w));
+        if (c.efecto) {
+            EXPECT_TRUE(c.efecto(*w));
+        }
         w.reset();
     }
 }

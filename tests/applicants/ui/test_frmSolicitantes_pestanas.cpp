@@ -316,7 +316,8 @@ TEST_F(PestanasSolicitante, F9CopiesTheLastEarTagAndRefreshRereadsTheGrid)
 }
 
 // The window's own writes to the applicant's row (the livestock register's window and its census line, the
-// livestock units of the entitlement file and database) leave the next save of the data or of the options working.
+// livestock units of the entitlement file and database, the authorisation) leave the next save of the data or of the
+// options working, and that save keeps what they stored.
 TEST_F(PestanasSolicitante, TheWindowsOwnWritesToTheApplicantDoNotBreakItsNextSave)
 {
     const QString baseDerechos = QDir(t.folder()).filePath("DERECHOS.MDB");
@@ -385,7 +386,8 @@ TEST_F(PestanasSolicitante, TheWindowsOwnWritesToTheApplicantDoNotBreakItsNextSa
         SCOPED_TRACE(c.escritura);
         t.exec("UPDATE D00SOL SET FSOLVACAS = NULL, FSOLUGMPRF = NULL, fSolUGMAct = 99 WHERE FSOLCIFNIF = ?", {kAna});
         abrePestana(c.pestana);
-        const QString antes = t.scalar("SELECT Fecha_Modificacion FROM D00SOL WHERE FSOLCIFNIF = ?", {kAna}).toString();
+        const QString sello = "SELECT Fecha_Modificacion FROM D00SOL WHERE FSOLCIFNIF = ?";
+        const QVariant antes = t.scalar(sello, {kAna});
         bool abierta = false;
         QTimer::singleShot(0, w.get(), [&] {
             auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -397,7 +399,7 @@ TEST_F(PestanasSolicitante, TheWindowsOwnWritesToTheApplicantDoNotBreakItsNextSa
         const QString columna = QString("SELECT %1 FROM D00SOL WHERE FSOLCIFNIF = ?").arg(c.columna);
         const QVariant escrito = t.scalar(columna, {kAna});
         EXPECT_GT(escrito.toDouble(), 0);
-        EXPECT_NE(t.scalar("SELECT Fecha_Modificacion FROM D00SOL WHERE FSOLCIFNIF = ?", {kAna}).toString(), antes) << p.texts().join("|").toStdString();
+        EXPECT_NE(t.scalar(sello, {kAna}), antes);  // the row was written
 
         w->vstSolicitantes->setCurrentIndex(c.guarda);
         ASSERT_EQ(w->pestana(), c.guarda);
@@ -409,12 +411,13 @@ TEST_F(PestanasSolicitante, TheWindowsOwnWritesToTheApplicantDoNotBreakItsNextSa
             w->chkB1->setChecked(true);
         w->MarcarModificado();
         herramienta("ID_Guardar_Cerrar");
-        EXPECT_TRUE(p.errors.isEmpty()) << p.errors.value(0).number << " " << p.errors.value(0).description.toStdString();
-        EXPECT_FALSE(w->modificado()) << p.texts().join("|").toStdString();
-        if (c.guarda == kDetalles)
+        EXPECT_TRUE(p.errors.isEmpty()) << p.errors.value(0).number;
+        EXPECT_FALSE(w->modificado()) << p.texts().join('|').toStdString();
+        if (c.guarda == kDetalles) {
             EXPECT_EQ(t.scalar("SELECT FSOLDIRECC FROM D00SOL WHERE FSOLCIFNIF = ?", {kAna}), "Plaza Mayor, 1");
-        else
+        } else {
             EXPECT_EQ(cuenta("SELECT FSOLTODUGM FROM D00SOL WHERE FSOLCIFNIF = ?", {kAna}), 1);
+        }
         EXPECT_EQ(t.scalar(columna, {kAna}), escrito);  // the save keeps what the write stored
         w.reset();
         p.errors.clear();
