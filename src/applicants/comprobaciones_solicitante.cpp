@@ -1,6 +1,7 @@
 #include "applicants/comprobaciones_solicitante.h"
 
 #include "shell/cclasedatosado.h"
+#include "shell/cp1252.h"
 #include "shell/funciones_codigos.h"
 #include "shell/funciones_formularios.h"
 #include "shell/funciones_siguientes.h"
@@ -120,11 +121,12 @@ bool ValidaCifNif(cClaseDatosADO& datos, Prompter& prompter, DatosSolicitante& d
                   const std::function<bool()>& recuperar)
 {
     if (!Funciones::CompruebaCifNif(d.cifNif, estado.esCif, false, false, &prompter)) return false;
+    d.cifNif = Cp1252::toUpper(d.cifNif);
     AjustaDatosPersonales(d, estado.esCif);
     bool recuperado = false;
     if (estado.nuevo) {
         Error e;
-        const bool existe = datos.LeerFila(QStringLiteral("D00SOL"), QStringLiteral("FSOLCIFNIF=?"), {d.cifNif}, e);
+        const bool existe = datos.LeerFila(QStringLiteral("D00SOL"), kMismoCifNif, {d.cifNif}, e);
         if (e) {
             informa(prompter, e, QStringLiteral("txtSolCifNif_Validate"));
             return false;

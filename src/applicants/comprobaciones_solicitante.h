@@ -67,6 +67,9 @@ inline const QString TipoSociedad = QStringLiteral("Tipo de Sociedad:");
 inline const QString NumeroSocios = QStringLiteral("Nº de socios:");
 }  // namespace Tag
 
+// The condition on D00SOL that finds the applicant of a CIF/NIF given in capitals, whatever the case it was stored in.
+inline const QString kMismoCifNif = QStringLiteral("upper(FSOLCIFNIF)=?");
+
 // Required field: true when filled; otherwise the required-field warning naming the field by its Tag.
 bool Relleno(Prompter& prompter, const QString& valor, const QString& tag);
 // A number: filled when not 0.

@@ -3,6 +3,7 @@
 #include "applicants/comprobaciones_solicitante.h"
 #include "shell/cclasedatosado.h"
 #include "shell/cclasedatosdao.h"
+#include "shell/cp1252.h"
 #include "shell/funciones_bdincidencias.h"
 #include "shell/funciones_cascada.h"
 #include "shell/funciones_codigos.h"
@@ -43,7 +44,8 @@ ResultadoGuardar informa(Prompter& prompter, Error e)
 // Another applicant row than this one that already holds the CIF/NIF.
 bool cifNifDeOtro(cClaseDatosADO& datos, const QString& cifNif, const EstadoSolicitante& estado, Error& error)
 {
-    const RowList filas = datos.LeerLista(QStringLiteral("SELECT Id FROM D00SOL WHERE FSOLCIFNIF=?"), {cifNif}, error);
+    const RowList filas =
+        datos.LeerLista(QStringLiteral("SELECT Id FROM D00SOL WHERE ") + kMismoCifNif, {cifNif}, error);
     if (error) return false;
     for (const QVariantList& fila : filas.rows())
         if (estado.nuevo || fila.value(0) != estado.id) return true;
@@ -165,6 +167,8 @@ ResultadoGuardar CompruebaSolicitante(cClaseDatosADO& datos, Prompter& prompter,
     for (const QString& campo : {Campo::Provincia, Campo::Municipio, Campo::Banco})
         if (!CompruebaCodigo(datos, prompter, campo, d)) return falla(campo);
 
+    // The CIF/NIFs are checked and compared in capitals, and so they are stored.
+    for (QString* cif : {&d.cifNif, &d.nifRepresentante, &d.nifConyuge}) *cif = Cp1252::toUpper(*cif);
     if (!Relleno(prompter, d.cifNif, Tag::CifNif)) return falla(Campo::CifNif);
     if (!Funciones::CompruebaCifNif(d.cifNif, estado.esCif, false, false, &prompter)) return falla(Campo::CifNif);
     AjustaDatosPersonales(d, estado.esCif);
@@ -366,6 +370,30 @@ bool CompruebaOpcionesDerechos(cClaseDatosADO& datos, Prompter& prompter, const 
         return true;
     error = datos.Ejecutar(QStringLiteral("DELETE FROM D00DER WHERE FDERCIFNIF=?"), false, {cifNif});
     return false;
+}
+
+namespace {
+// The stamp of the stored row as it stands; null when there is none or it cannot be read.
+QVariant selloGuardado(cClaseDatosADO& datos, const EstadoSolicitante& estado)
+{
+    if (estado.nuevo || estado.id.isNull()) return {};
+    Error e;
+    const RowList fila =
+        datos.LeerLista(QStringLiteral("SELECT Fecha_Modificacion FROM D00SOL WHERE Id=?"), {estado.id}, e);
+    return e || !fila.hasRow() ? QVariant() : fila.value(0);
+}
+}  // namespace
+
+bool SelloAlDia(cClaseDatosADO& datos, const EstadoSolicitante& estado)
+{
+    const QVariant sello = selloGuardado(datos, estado);
+    return !sello.isNull() && sello.toString() == estado.sello.toString();
+}
+
+void TomaSello(cClaseDatosADO& datos, EstadoSolicitante& estado)
+{
+    const QVariant sello = selloGuardado(datos, estado);
+    if (!sello.isNull()) estado.sello = sello;
 }
 
 bool TieneDerechos(cClaseDatosADO& datos, const QString& cifNif)

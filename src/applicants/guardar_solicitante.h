@@ -38,6 +38,13 @@ ResultadoGuardar GuardarOpcionesDerechos(cClaseDatosADO& datos, Prompter& prompt
 bool CompruebaOpcionesDerechos(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif,
                                const OpcionesDerechos& opciones, Error& error);
 
+// The window's own writes to the stored applicant row (the livestock and entitlement imports, the current livestock
+// units, the authorisation's e-mail and mobile) are bracketed by these two: when the row still had the stamp the
+// window read before them, the stamp it has after them is the one the next save checks. A row someone else wrote
+// before keeps failing that check.
+bool SelloAlDia(cClaseDatosADO& datos, const EstadoSolicitante& estado);
+void TomaSello(cClaseDatosADO& datos, EstadoSolicitante& estado);
+
 // Whether the applicant's row has any entitlement option set ("[Tiene Der]").
 bool TieneDerechos(cClaseDatosADO& datos, const QString& cifNif);
 

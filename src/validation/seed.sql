@@ -7,6 +7,7 @@ INSERT INTO M00IMP (FIMPTABLA, fImpSol, fImpInc) VALUES
 -- byte for byte (blanks at the ends included); 848/0 and 815/0 carry the texts of version 1409; 2445 holds
 -- the texts that code 2436 had before version 1411. The writers join name, a blank and subname.
 INSERT INTO M00ERR (Id, FERRCODERR, FERRSUBCOD, FERRNOMBRE, FERRNOMSUB) VALUES
+    (136, 11, 0, 'El código postal no corresponde a la provincia', ''),
     (36, 17, 0, 'No constan los datos bancarios del solicitante', 'y solicita ayudas que se abonan en cuenta.'),
     (1, 31, 3, 'Ha solicitado la consideración de superficie forrajera', 'y no declara superficie con la línea de ayuda correspondiente.'),
     (2, 31, 5, 'Ha solicitado algodón', 'y no declara superficie con la línea de ayuda correspondiente.'),

@@ -1,9 +1,14 @@
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
 
 #include "funciones_fixture.h"
 #include "shell/funciones_bdincidencias.h"
 #include "shell/funciones_solicitud.h"
 #include "shell/schema.h"
+#include "shell/sqlite.h"
 
 using namespace Funciones;
 
@@ -131,6 +136,61 @@ TEST_F(Solicitud, ErrorDescriptionFromTheCatalogue)
     EXPECT_EQ(prompter.texts(), (QStringList{QStringLiteral("No se encuentra el error 99 en la tabla de errores"),
                                              QStringLiteral("No se encuentra el error 12,4 en la tabla de errores")}));
     EXPECT_EQ(prompter.log[0].icon, Icon::Information);
+}
+
+// Every check code that a call in the sources looks up has its text in the catalogue of the shipped database: a
+// code given by a variable counts with each number other than 0 that the same file assigns to it.
+TEST(CatalogoErrores, EveryCodeTheChecksRaiseIsInTheShippedTemplate)
+{
+    const QDir fuentes(QStringLiteral(SURCANO_SOURCE_DIR));
+    ASSERT_TRUE(fuentes.exists());
+    static const QRegularExpression llamada(
+        QStringLiteral("(?<!QString )DescripcionError\\(\\s*[^,()]+,\\s*(\\w+)\\s*,\\s*(\\w+)\\s*,"));
+    QSet<QPair<int, int>> codigos;
+    int llamadas = 0;
+    QDirIterator it(fuentes.path(), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString texto = QString::fromUtf8(f.readAll());
+        for (auto m = llamada.globalMatch(texto); m.hasNext();) {
+            const QRegularExpressionMatch c = m.next();
+            ++llamadas;
+            bool entero = false;
+            const int sub = c.captured(2).toInt(&entero);
+            ASSERT_TRUE(entero) << f.fileName().toStdString() << ": " << c.captured(0).toStdString();
+            const int codigo = c.captured(1).toInt(&entero);
+            if (entero) {
+                codigos.insert({codigo, sub});
+                continue;
+            }
+            const QRegularExpression asignado(QStringLiteral("\\b") + c.captured(1) +
+                                              QStringLiteral("\\s*=\\s*(\\d+)\\s*;"));
+            int valores = 0;
+            for (auto a = asignado.globalMatch(texto); a.hasNext();) {
+                const int valor = a.next().captured(1).toInt();
+                if (valor == 0) continue;  // no finding: nothing is looked up
+                codigos.insert({valor, sub});
+                ++valores;
+            }
+            EXPECT_GT(valores, 0) << f.fileName().toStdString() << ": " << c.captured(0).toStdString();
+        }
+    }
+    EXPECT_GE(llamadas, 3);
+    EXPECT_TRUE(codigos.contains({11, 0}));
+    EXPECT_TRUE(codigos.contains({208, 0}));
+
+    SqliteDatabase plantilla;
+    ASSERT_FALSE(plantilla.open(QStringLiteral(SURCANO_SHARE_DIR "/surcano.db3"),
+                                SqliteDatabase::Mode::ExistingReadOnly));
+    for (const auto& [codigo, sub] : codigos) {
+        Error e;
+        const QVariant texto = plantilla.scalar(
+            QStringLiteral("SELECT FERRNOMBRE FROM M00ERR WHERE FERRCODERR = ? AND FERRSUBCOD = ?"), {codigo, sub}, &e);
+        EXPECT_FALSE(e);
+        EXPECT_FALSE(texto.toString().isEmpty()) << "error " << codigo << "," << sub;
+    }
 }
 
 TEST_F(Solicitud, EnclosureReferenceChange)

@@ -86,12 +86,22 @@ const QString kVentanaSol = QStringLiteral("frmSolicitantes");
 
 }  // namespace
 
-frmSolicitantes* frmSolicitantes::Ventana(cClaseDatosADO& datos, QWidget* principal)
+namespace {
+QPointer<frmSolicitantes>& ventanaDelPrograma()
 {
     static QPointer<frmSolicitantes> ventana;
+    return ventana;
+}
+}  // namespace
+
+frmSolicitantes* frmSolicitantes::Ventana(cClaseDatosADO& datos, QWidget* principal)
+{
+    QPointer<frmSolicitantes>& ventana = ventanaDelPrograma();
     if (!ventana) ventana = new frmSolicitantes(datos, nullptr, principal);
     return ventana;
 }
+
+frmSolicitantes* frmSolicitantes::Cargada() { return ventanaDelPrograma(); }
 
 frmSolicitantes::frmSolicitantes(cClaseDatosADO& datos, Prompter* prompter, QWidget* parent, ReportSink* informes)
     : QDialog(parent), datos_(datos)

@@ -50,6 +50,8 @@ public:
 
     // The window of this run: made (loaded, hidden) the first time it is asked for and kept until the program ends.
     static frmSolicitantes* Ventana(cClaseDatosADO& datos, QWidget* principal);
+    // That window when it has been made; nullptr before.
+    static frmSolicitantes* Cargada();
 
     // ---- Properties other windows set (plain stores unless said otherwise)
     // The auxiliary databases, handed over before each showing; released when the window hides.
@@ -265,6 +267,7 @@ private:
     // Field checks run when the focus leaves a field (and before a save for the focused one).
     void registraValidacion(QWidget* campo, std::function<bool()> validar);
     bool validaFoco();
+    bool compruebaCampo(QWidget* campo);
 
     // Commands.
     bool dejaCambios();
@@ -286,6 +289,8 @@ private:
     void comandoAutorizacion();
     void comandoImprimir();
     void comandoTorvel();
+    // Runs a write of the window's own to the shown applicant's row: the stamp the next save checks follows it.
+    void escrituraPropia(const std::function<void()>& escribe);
     void comandoDerechosRPU();
     // The enclosures of the previous campaign offered for a new applicant whose personal data were recovered.
     void ofreceRecintosAnteriores();

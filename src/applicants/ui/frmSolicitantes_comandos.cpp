@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QTreeView>
 
+#include "applicants/autorizacion.h"
 #include "applicants/comandos_solicitantes.h"
 #include "applicants/comprobaciones_solicitante.h"
 #include "applicants/crotales.h"
@@ -842,7 +843,7 @@ void frmSolicitantes::herramientaSexoElegida()
 
 void frmSolicitantes::comandoAutorizacion()
 {
-    conSolicitanteBloqueado([this](const QString& cif) {
+    const auto abre = [this](const QString& cif) {
         frmAutorizacion autorizacion(this);
         autorizacion.CifNif = cif;
         autorizacion.Solicitante = nombreActual();
@@ -850,7 +851,24 @@ void frmSolicitantes::comandoAutorizacion()
         autorizacion.prompter = prompter_;
         autorizacion.informes = informes_;
         autorizacion.exec();
-    });
+    };
+    if (pestana() == kGeneral) {
+        conSolicitanteBloqueado(abre);
+        return;
+    }
+    // The applicant is loaded: its data tab shows what the authorisation stored, and the save's stamp follows.
+    escrituraPropia([&] { conSolicitanteBloqueado(abre); });
+    Error e;
+    const Autorizacion::Datos guardados = Autorizacion::Cargar(datos_, cifNifActual(), e);
+    if (e) {
+        reporta(e, QStringLiteral("tlbSolicitantes_ToolClick"));
+        return;
+    }
+    const bool antes = bPintando_;
+    bPintando_ = true;
+    txtSolEMail->setText(guardados.email);
+    txtSolMovil->setText(guardados.movil);
+    bPintando_ = antes;
 }
 
 void frmSolicitantes::comandoImprimir()
@@ -898,36 +916,47 @@ void frmSolicitantes::comandoImprimir()
 
 void frmSolicitantes::comandoTorvel()
 {
-    frmDatosTorvel torvel(this);
-    torvel.CifNif = cifNifActual();
-    torvel.Solicitante = nombreActual();
-    torvel.oDatos = &datos_;
-    torvel.prompter = prompter_;
-    torvel.exec();
-    update();
-    CargaJgrExplotaciones(false);
-    if (jgrExplotaciones->rowCount() > 0) PintaDatosExplotaciones();
-    CargaJgrCrotales(false);
-    if (jgrCrotales->rowCount() > 0) PintaDatosCrotales();
-    // The current livestock units of the entitlements tab are stored with the applicant.
-    Error e;
-    if (datos_.LeerFila(QStringLiteral("D00SOL"), QStringLiteral("FSOLCIFNIF = ?"), {cifNifActual()}, e)) {
-        datos_.Campo(QStringLiteral("D00SOL"), QStringLiteral("fSolUGMAct"),
-                     SpanishText::toNumber(QStringLiteral("0") + txtSolUGMAct->text()).value_or(0.0));
-        e = datos_.Actualizar(QStringLiteral("D00SOL"), false);
-    }
-    if (e) reporta(e, QStringLiteral("tlbSolicitantes_ToolClick"));
+    escrituraPropia([this] {
+        frmDatosTorvel torvel(this);
+        torvel.CifNif = cifNifActual();
+        torvel.Solicitante = nombreActual();
+        torvel.oDatos = &datos_;
+        torvel.prompter = prompter_;
+        torvel.exec();
+        update();
+        CargaJgrExplotaciones(false);
+        if (jgrExplotaciones->rowCount() > 0) PintaDatosExplotaciones();
+        CargaJgrCrotales(false);
+        if (jgrCrotales->rowCount() > 0) PintaDatosCrotales();
+        // The current livestock units of the entitlements tab are stored with the applicant.
+        Error e;
+        if (datos_.LeerFila(QStringLiteral("D00SOL"), QStringLiteral("FSOLCIFNIF = ?"), {cifNifActual()}, e)) {
+            datos_.Campo(QStringLiteral("D00SOL"), QStringLiteral("fSolUGMAct"),
+                         SpanishText::toNumber(QStringLiteral("0") + txtSolUGMAct->text()).value_or(0.0));
+            e = datos_.Actualizar(QStringLiteral("D00SOL"), false);
+        }
+        if (e) reporta(e, QStringLiteral("tlbSolicitantes_ToolClick"));
+    });
+}
+
+void frmSolicitantes::escrituraPropia(const std::function<void()>& escribe)
+{
+    const bool alDia = Solicitantes::SelloAlDia(datos_, estado_);
+    escribe();
+    if (alDia) Solicitantes::TomaSello(datos_, estado_);
 }
 
 void frmSolicitantes::comandoDerechosRPU()
 {
-    frmDatosDerechos derechos(this);
-    derechos.CifNif = cifNifActual();
-    derechos.Solicitante = nombreActual();
-    derechos.oDatos = &datos_;
-    derechos.prompter = prompter_;
-    derechos.carpetaDerechos = Sesion.sDirDerechos;
-    derechos.exec();
+    escrituraPropia([this] {
+        frmDatosDerechos derechos(this);
+        derechos.CifNif = cifNifActual();
+        derechos.Solicitante = nombreActual();
+        derechos.oDatos = &datos_;
+        derechos.prompter = prompter_;
+        derechos.carpetaDerechos = Sesion.sDirDerechos;
+        derechos.exec();
+    });
     update();
     RenumerarDerechos();
     if (jgrDerechos->rowCount() > 0) PintaDatosDerechos();

@@ -288,9 +288,22 @@ bool frmSolicitantes::validaFoco()
     QWidget* foco = QApplication::focusWidget();
     if (!Funciones::ValidarControles()) return false;
     if (!foco || !validaciones_.contains(foco) || bValidando_) return true;
+    return compruebaCampo(foco);
+}
+
+bool frmSolicitantes::compruebaCampo(QWidget* campo)
+{
     bValidando_ = true;
-    const bool ok = validaciones_.value(foco)();
+    const bool ok = validaciones_.value(campo)();
     bValidando_ = false;
+    // A message of the check has taken the activation away from the window: it takes it back, and the field the
+    // focus when its check failed, so that the next exit from a field is seen and checked too.
+    if (!ok || !isActiveWindow())
+        QTimer::singleShot(0, campo, [this, campo, ok] {
+            if (!isVisible()) return;
+            activateWindow();
+            if (!ok) campo->setFocus();
+        });
     return ok;
 }
 
@@ -366,10 +379,7 @@ bool frmSolicitantes::eventFilter(QObject* watched, QEvent* event)
             if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) break;
             if (w == txtCroNumIde) muestraAyudaCrotal(false);
             if (bValidando_ || bPintando_ || !validaciones_.contains(w) || !isVisible()) break;
-            bValidando_ = true;
-            const bool ok = validaciones_.value(w)();
-            bValidando_ = false;
-            if (!ok) QTimer::singleShot(0, w, [w] { w->setFocus(); });
+            compruebaCampo(w);
             break;
         }
         case QEvent::FocusIn:

@@ -66,7 +66,9 @@ public:
 
 QValidator::State Cp1252Validator::validate(QString& input, int&) const
 {
-    return representable(input) ? Acceptable : Invalid;
+    // A single line: a line break or a tab would break the listings and the fixed-width records.
+    static const QRegularExpression controles(QStringLiteral("[\\x00-\\x1f]"));
+    return representable(input) && !input.contains(controles) ? Acceptable : Invalid;
 }
 
 EditField::EditField(Kind kind, QWidget* parent) : QLineEdit(parent), kind_(kind) {}

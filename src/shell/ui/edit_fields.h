@@ -6,8 +6,8 @@
 #include <QVariant>
 
 // The edit fields every window uses: text, integer, decimal (with a comma) and date. All of them refuse, as they
-// are typed or pasted, characters that Windows-1252 cannot hold, so that whatever is stored can be written to the
-// exchange files.
+// are typed or pasted, characters that Windows-1252 cannot hold and line breaks, tabs and other control characters,
+// so that whatever is stored can be written to the exchange files on one line.
 class Cp1252Validator : public QValidator {
     Q_OBJECT
 public:

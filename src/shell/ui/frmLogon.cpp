@@ -10,6 +10,7 @@
 #include <QSettings>
 #include <QVBoxLayout>
 
+#include "applicants/ui/frmSolicitantes.h"
 #include "shell/cclasedatosado.h"
 #include "shell/logon.h"
 #include "shell/sesion.h"
@@ -86,6 +87,8 @@ void frmLogon::cmdAceptar_Click()
     switch (r) {
     case Logon::Result::LoggedOn:
         txtPassword->clear();
+        // A new session, perhaps over another database: the applicant list is read again at its next showing.
+        if (frmSolicitantes* solicitantes = frmSolicitantes::Cargada()) solicitantes->RefrescaGrid = true;
         accept();
         break;
     case Logon::Result::EmptyName:

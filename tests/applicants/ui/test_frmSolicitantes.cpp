@@ -2,15 +2,21 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QMessageBox>
+#include <QTimer>
 #include <QTabWidget>
 #include <QTreeView>
 
 #include "applicants/estado_edicion.h"
 #include "applicants/lista_solicitantes.h"
 #include "shell/busqueda.h"
+#include "shell/passwords.h"
 #include "shell/presence.h"
 #include "shell/ui/edit_fields.h"
 #include "shell/ui/formularios.h"
+#include "shell/ui/frmLogon.h"
 #include "ventana_fixture.h"
 
 using namespace Solicitantes;
@@ -265,4 +271,157 @@ TEST_F(VentanaSolicitantes, SaveAndNewLeavesTheSavedApplicantUnlocked)
     EXPECT_TRUE(w->nuevo());
     EXPECT_TRUE(w->txtSolCifNif->text().isEmpty());
     EXPECT_FALSE(w->vstSolicitantes->isTabEnabled(kRecintos));
+}
+
+namespace {
+// Shows each message in a modal box that the clerk closes at once, so that the focus leaves the window as it does
+// with the real messages; nothing gives the window its activation back (as with some window managers).
+class PrompterModal : public FakePrompter {
+public:
+    void message(const QString& text, Icon icon, const QString& title) override
+    {
+        FakePrompter::message(text, icon, title);
+        QMessageBox caja(QMessageBox::NoIcon, title, text, QMessageBox::Ok, QApplication::activeWindow());
+        QTimer::singleShot(0, &caja, [&caja] { caja.accept(); });
+        caja.exec();
+    }
+};
+}  // namespace
+
+TEST_F(VentanaSolicitantes, EveryExitFromAFieldChecksItsCurrentValue)
+{
+    struct Caso {
+        TextField* frmSolicitantes::*campo;
+        const char* primero;  // refused
+        const char* segundo;
+        const char* mensaje;  // of the second exit; empty when it passes
+        std::function<bool(frmSolicitantes&)> efecto;
+    } casos[] = {
+        {&frmSolicitantes::txtSolCifNif, "88888888A", "77777777A",
+         "NIF (77777777A) no parece correcto, debido a:\r\n* No cumplir el algoritmo.", nullptr},
+        {&frmSolicitantes::txtSolCifNif, "88888888A", "B76543214", "",
+         [](frmSolicitantes& v) { return v.lblSolApell1->text() == "Razón Social:" && !v.txtSolNombre->isVisible(); }},
+        {&frmSolicitantes::txtSolCodMun, "999", "002", "",
+         [](frmSolicitantes& v) {
+             return v.lblMunNombre->text() == "FUENTEALTA DE ALTAVERA" && v.txtSolCodPos->text() == "03020";
+         }},
+        {&frmSolicitantes::txtSolTelefo, "12345678", "1234567", "El teléfono debe tener 9 dígitos", nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.primero + std::string(" then ") + c.segundo);
+        PrompterModal modal;
+        w = std::make_unique<frmSolicitantes>(datos, &modal, nullptr, &informes);
+        w->resize(1180, 720);
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        herramienta("ID_Insertarnuevo");
+        ASSERT_EQ(w->pestana(), kDetalles);
+        w->txtSolCifNif->setText("88888888Y");
+        w->txtSolCodPrv->setText("03");
+        QLineEdit* campo = (*w).*(c.campo);
+        // The clerk types the value and goes on to the next field with the tab key.
+        auto sale = [&](const char* valor) {
+            campo->setFocus();
+            QTest::qWait(20);
+            modal.log.clear();
+            campo->selectAll();
+            QTest::keyClicks(campo, QString::fromUtf8(valor));
+            QTest::keyClick(campo, Qt::Key_Tab);
+            QTest::qWait(20);
+        };
+        sale(c.primero);
+        ASSERT_EQ(modal.log.size(), 1);
+        EXPECT_EQ(QApplication::focusWidget(), campo);
+        sale(c.segundo);
+        if (*c.mensaje) {
+            EXPECT_EQ(modal.texts(), QStringList{QString::fromUtf8(c.mensaje)});
+            EXPECT_EQ(QApplication::focusWidget(), campo);
+        } else {
+            EXPECT_TRUE(modal.log.isEmpty()) << modal.texts().join('|').toStdString();
+            EXPECT_NE(QApplication::focusWidget(), campo);
+        }
+        if (c.efecto) {
+            EXPECT_TRUE(c.efecto(*w));
+        }
+        w.reset();
+    }
+}
+
+TEST_F(VentanaSolicitantes, ACifNifIsStoredAndComparedInCapitals)
+{
+    t.exec("UPDATE D00SOL SET FSOLCIFNIF = '55555555k' WHERE FSOLCIFNIF = '55555555K'");  // stored so before
+    abre();
+    herramienta("ID_Insertarnuevo");
+    rellenaNuevo(w.get());
+    w->txtSolCifNif->setText("88888888y");
+    w->txtSolNifCon->setText("77777777b");
+    w->txtSolAp1Con->setText("SOTO");
+    w->txtSolNomCon->setText("RAMÓN");
+    w->cboSolTipSexRL->setCurrentIndex(1);
+    herramienta("ID_Guardar_Cerrar");
+    ASSERT_FALSE(w->nuevo()) << p.texts().join('|').toStdString();
+    EXPECT_EQ(t.scalar("SELECT FSOLCIFNIF || ' ' || FSOLNIFCON FROM D00SOL WHERE Id = (SELECT max(Id) FROM D00SOL)"),
+              "88888888Y 77777777B");
+    EXPECT_EQ(w->txtSolCifNif->text(), "88888888Y");
+    EXPECT_EQ(w->cifNifActual(), "88888888Y");
+
+    // The same person typed again, in either case, is there already: when the field is left and when saved.
+    for (const char* cif : {"88888888Y", "88888888y", "55555555K"}) {
+        SCOPED_TRACE(cif);
+        herramienta("ID_Insertarnuevo");
+        ASSERT_TRUE(w->nuevo());
+        rellenaNuevo(w.get());
+        p.log.clear();
+        w->txtSolCifNif->setFocus();
+        w->txtSolCifNif->setText(cif);
+        w->txtSolDirecc->setFocus();
+        QTest::qWait(20);
+        EXPECT_EQ(p.texts(), QStringList{"Ese CIF/NIF ya existe"});
+        // The save compares too (typed while the field was not checked).
+        w->txtSolCifNif->setText("99999999R");
+        w->txtSolDirecc->setFocus();
+        QTest::qWait(20);
+        w->txtSolCifNif->setText(cif);
+        p.log.clear();
+        herramienta("ID_Guardar_Cerrar");
+        EXPECT_EQ(p.texts(), QStringList{"Ese CIF/NIF ya existe"});
+        EXPECT_TRUE(w->nuevo());
+        p.answers = {Answer::Yes};  // leave the new one unsaved
+        w->vstSolicitantes->setCurrentIndex(kGeneral);
+    }
+    EXPECT_EQ(cuenta("SELECT count(*) FROM D00SOL WHERE upper(FSOLCIFNIF) IN ('88888888Y', '55555555K')"), 2);
+}
+
+// After a log-on (the start of a session, perhaps over another database file) the hidden window reads its list
+// again at its next showing.
+TEST_F(VentanaSolicitantes, ALogOnHasTheHiddenWindowReadItsListAgain)
+{
+    t.exec("INSERT INTO M00USU (Id, FUSUCODIGO, FUSUNOMBRE, FUSUPASS, FUSUTIPUSU) VALUES (200, '0002', 'ANA', ?, 'S')",
+           {Passwords::hash("clave")});
+    std::unique_ptr<frmSolicitantes> ventana(frmSolicitantes::Ventana(datos, nullptr));
+    ASSERT_EQ(frmSolicitantes::Cargada(), ventana.get());
+    ventana->show();
+    ASSERT_EQ(ventana->jgrSolicitantes->rowCount(), 8);
+    ventana->hide();
+    solicitante("99999999R", "ZAPATA");  // what the other database holds besides
+    ventana->show();
+    EXPECT_EQ(ventana->jgrSolicitantes->rowCount(), 8);  // without a request the list stays as it was
+    ventana->hide();
+
+    tSesion sesion;
+    frmLogon logon(datos, sesion, &p);
+    QTimer::singleShot(0, &logon, [&] {
+        logon.txtUsuario->setText("ANA");
+        logon.txtPassword->setText("clave");
+        QTest::mouseClick(logon.cmdAceptar, Qt::LeftButton);
+        if (logon.isVisible()) logon.reject();
+    });
+    ASSERT_EQ(logon.exec(), QDialog::Accepted) << p.texts().join('|').toStdString();
+    EXPECT_TRUE(ventana->RefrescaGrid);
+    ventana->show();
+    EXPECT_EQ(ventana->jgrSolicitantes->rowCount(), 9);
+    EXPECT_FALSE(ventana->RefrescaGrid);
+    ventana.reset();
+    EXPECT_EQ(frmSolicitantes::Cargada(), nullptr);
 }

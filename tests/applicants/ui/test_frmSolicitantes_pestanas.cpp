@@ -1,4 +1,10 @@
+#include <QAction>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -6,7 +12,11 @@
 #include <QTabWidget>
 #include <QTreeView>
 
+#include "applicants/applicants_support.h"
 #include "applicants/estado_edicion.h"
+#include "applicants/ui/frmAutorizacion.h"
+#include "applicants/ui/frmDatosDerechos.h"
+#include "applicants/ui/frmDatosTorvel.h"
 #include "shell/presence.h"
 #include "shell/ui/edit_fields.h"
 #include "shell/ui/formularios.h"
@@ -303,4 +313,115 @@ TEST_F(PestanasSolicitante, F9CopiesTheLastEarTagAndRefreshRereadsTheGrid)
         {kAna});
     herramienta("ID_Actualizar");
     EXPECT_EQ(w->jgrRecintos->rowCount(), 4);
+}
+
+// The window's own writes to the applicant's row (the livestock register's window and its census line, the
+// livestock units of the entitlement file and database, the authorisation) leave the next save of the data or of the
+// options working, and that save keeps what they stored.
+TEST_F(PestanasSolicitante, TheWindowsOwnWritesToTheApplicantDoNotBreakItsNextSave)
+{
+    const QString baseDerechos = QDir(t.folder()).filePath("DERECHOS.MDB");
+    {
+        SqliteDatabase db;
+        ASSERT_FALSE(db.open(baseDerechos, SqliteDatabase::Mode::Create));
+        QFile script(fixture("derechos.sql"));
+        ASSERT_TRUE(script.open(QIODevice::ReadOnly));
+        ASSERT_FALSE(db.execScript(QString::fromUtf8(script.readAll())));
+    }
+    // Every write a second later than the one before, as a clerk's work goes.
+    datos.setClock([segundo = 0]() mutable { return QDateTime(QDate(2013, 4, 2), QTime(9, 0).addSecs(++segundo)); });
+    // An account that passes its check, so that the data save has nothing to refuse.
+    t.exec("UPDATE D00BSO SET FBSOCODBAN = '0001', FBSOCODSUC = '0002', FBSODIGCON = '05', FBSOCUENTA = '0000000001' "
+           "WHERE FBSOCIFNIF = ?",
+           {kAna});
+    const QString censo = fixture("2013_12345678Z_0001.TXT");
+    const QString ficheroDerechos = fixture("DPU12345678Z13.TXT");
+    struct Caso {
+        const char* escritura;
+        int pestana;
+        const char* herramienta;
+        std::function<void(QDialog*)> pasos;  // in the modal window the tool opens
+        const char* columna;                  // of D00SOL, written by the window's own write
+        int guarda;                           // the tab saved afterwards
+    } casos[] = {
+        {"livestock window closed", kExplotaciones, "ID_Torvel",
+         [](QDialog* d) { static_cast<frmDatosTorvel*>(d)->cmdCerrar->click(); }, "fSolUGMAct", kDetalles},
+        {"livestock census line", kExplotaciones, "ID_Torvel",
+         [&](QDialog* d) {
+             auto* v = static_cast<frmDatosTorvel*>(d);
+             v->txtFichero->setText(censo);
+             v->cmdAceptar->click();
+             v->cmdCerrar->click();
+         },
+         "FSOLVACAS", kDer},
+        {"entitlement file", kDerechosRPU, "ID_DerechosRPU",
+         [&](QDialog* d) {
+             auto* v = static_cast<frmDatosDerechos*>(d);
+             v->optFichero->click();
+             v->txtFichero->setText(ficheroDerechos);
+             v->cmdAceptar->click();
+             v->cmdCerrar->click();
+         },
+         "FSOLUGMPRF", kDetalles},
+        {"entitlement database", kDerechosRPU, "ID_DerechosRPU",
+         [&](QDialog* d) {
+             auto* v = static_cast<frmDatosDerechos*>(d);
+             v->txtFichero->setText(baseDerechos);
+             v->chkReemplazar->setChecked(true);  // the file has brought the same entitlements
+             v->cmdAceptar->click();
+             v->cmdCerrar->click();
+         },
+         "FSOLUGMPRF", kDer},
+        {"authorisation", kDetalles, "ID_Autorizacion",
+         [](QDialog* d) {
+             auto* v = static_cast<frmAutorizacion*>(d);
+             v->txtSolMovil->clear();
+             QTest::keyClicks(v->txtSolMovil, "611222333");
+             v->action("ID_Guardar_Cerrar")->trigger();
+             v->action("ID_Salir")->trigger();
+         },
+         "FSOLMOVIL", kDetalles},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.escritura);
+        t.exec("UPDATE D00SOL SET FSOLVACAS = NULL, FSOLUGMPRF = NULL, fSolUGMAct = 99 WHERE FSOLCIFNIF = ?", {kAna});
+        abrePestana(c.pestana);
+        const QString sello = "SELECT Fecha_Modificacion FROM D00SOL WHERE FSOLCIFNIF = ?";
+        const QVariant antes = t.scalar(sello, {kAna});
+        bool abierta = false;
+        QTimer::singleShot(0, w.get(), [&] {
+            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            abierta = d && d != w.get();
+            if (abierta) c.pasos(d);
+        });
+        herramienta(c.herramienta);
+        ASSERT_TRUE(abierta);
+        const QString columna = QString("SELECT %1 FROM D00SOL WHERE FSOLCIFNIF = ?").arg(c.columna);
+        const QVariant escrito = t.scalar(columna, {kAna});
+        EXPECT_GT(escrito.toDouble(), 0);
+        EXPECT_NE(t.scalar(sello, {kAna}), antes);  // the row was written
+
+        w->vstSolicitantes->setCurrentIndex(c.guarda);
+        ASSERT_EQ(w->pestana(), c.guarda);
+        p.log.clear();
+        p.answers = {Answer::Yes, Answer::Yes};
+        if (c.guarda == kDetalles)
+            w->txtSolDirecc->setText("Plaza Mayor, 1");
+        else
+            w->chkB1->setChecked(true);
+        w->MarcarModificado();
+        herramienta("ID_Guardar_Cerrar");
+        EXPECT_TRUE(p.errors.isEmpty()) << p.errors.value(0).number;
+        EXPECT_FALSE(w->modificado()) << p.texts().join('|').toStdString();
+        if (c.guarda == kDetalles) {
+            EXPECT_EQ(t.scalar("SELECT FSOLDIRECC FROM D00SOL WHERE FSOLCIFNIF = ?", {kAna}), "Plaza Mayor, 1");
+        } else {
+            EXPECT_EQ(cuenta("SELECT FSOLTODUGM FROM D00SOL WHERE FSOLCIFNIF = ?", {kAna}), 1);
+        }
+        EXPECT_EQ(t.scalar(columna, {kAna}), escrito);  // the save keeps what the write stored
+        w.reset();
+        p.errors.clear();
+        t.exec("UPDATE D00SOL SET FSOLDIRECC = 'C/ Mayor, 12', FSOLTODUGM = 0, Bloqueo = '' WHERE FSOLCIFNIF = ?",
+               {kAna});
+    }
 }

@@ -1,7 +1,9 @@
 // The form and grid helpers every window uses, driven offscreen.
 #include <QButtonGroup>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -300,6 +302,43 @@ TEST(Forms, EditFieldsRefuseWhatWindows1252CannotHold)
     EXPECT_EQ(typed->date(), QDate(2013, 3, 15));
     typed->setText(QStringLiteral("310213"));
     EXPECT_FALSE(typed->value().isValid());
+}
+
+TEST(Forms, SingleLineFieldsRefuseLineBreaksAndTabsTypedOrPasted)
+{
+    struct Caso {
+        const char* pegado;
+        const char* queda;  // the field held "s/n " before
+    } casos[] = {
+        {"Pedanía", "s/n Pedanía"},
+        {"\nPedanía", "s/n "},
+        {"Pedanía\r\n", "s/n "},
+        {"\tPedanía", "s/n "},
+        {"Pe\vdanía", "s/n "},
+    };
+    for (const Caso& c : casos) {
+        for (bool teclado : {false, true}) {
+            TextField text;
+            text.setText(QStringLiteral("s/n "));
+            QGuiApplication::clipboard()->setText(QString::fromUtf8(c.pegado));
+            if (teclado)
+                QTest::keyClick(&text, Qt::Key_V, Qt::ControlModifier);
+            else
+                text.paste();
+            EXPECT_EQ(text.text(), QString::fromUtf8(c.queda)) << c.pegado << (teclado ? " (Ctrl+V)" : "");
+        }
+    }
+    // Typed, a tab or a line break is no character of the field either.
+    TextField text;
+    typeChar(&text, QStringLiteral("\t"));
+    typeChar(&text, QStringLiteral("\n"));
+    QTest::keyClicks(&text, QStringLiteral("a"));
+    EXPECT_EQ(text.text(), QStringLiteral("a"));
+    // The other single-line fields refuse them too.
+    IntegerField integer;
+    QGuiApplication::clipboard()->setText(QStringLiteral("12\n"));
+    integer.paste();
+    EXPECT_EQ(integer.text(), QString());
 }
 
 TEST(Forms, CodeFieldsLookTheirCodeUp)
