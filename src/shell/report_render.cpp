@@ -2,10 +2,13 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QGlyphRun>
 #include <QHash>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRawFont>
+#include <array>
 #include <vector>
 
 #include "shell/product.h"
@@ -35,6 +38,7 @@ public:
     {
         fonts_.resize(doc.styles.size());
         metrics_.resize(doc.styles.size());
+        glyphs_.resize(doc.styles.size());
     }
 
     void draw(const PageItem& item)
@@ -126,7 +130,13 @@ private:
             p_.drawText(r, flags, item.text);
             return;
         }
-        const double w = fm.horizontalAdvance(item.text);
+        double w = 0;
+        const std::optional<QGlyphRun> glyphs = line(item.style, f, item.text, w);
+        if (!glyphs) w = fm.horizontalAdvance(item.text);
+        auto draw = [&](const QPointF& at) {
+            if (glyphs) p_.drawGlyphRun(at, *glyphs);
+            else p_.drawText(at, item.text);
+        };
         double x = r.left();
         if (s.align == Align::Right) x = r.right() - w;
         else if (s.align == Align::Center) x = r.left() + (r.width() - w) / 2;
@@ -135,11 +145,11 @@ private:
             // Too long for its box: cut at the box's sides, never at its top or bottom.
             p_.save();
             p_.setClipRect(QRectF(r.left(), r.top() - lineHeight, r.width(), r.height() + 2 * lineHeight));
-            p_.drawText(QPointF(r.left(), at.y()), item.text);
+            draw(QPointF(r.left(), at.y()));
             p_.restore();
             currentStyleFont_ = -1;
         } else {
-            p_.drawText(at, item.text);
+            draw(at);
         }
     }
 
@@ -173,10 +183,74 @@ private:
         p_.setBrush(Qt::NoBrush);
     }
 
+    // One line of text as placed glyphs. drawText shapes every text it draws (and horizontalAdvance shapes it again
+    // to measure it), which was most of the time a long listing took to print; the glyph and advance of each
+    // character are looked up once per style instead. Null when the text needs the full path: underlined text and
+    // characters outside the Basic Multilingual Plane.
+    struct Glyphs {
+        QRawFont raw;
+        std::array<quint32, 256> glyph{};
+        std::array<double, 256> advance{};
+        std::array<bool, 256> known{};
+        QHash<char16_t, std::pair<quint32, double>> others;
+    };
+
+    std::optional<QGlyphRun> line(int style, const QFont& f, const QString& text, double& width)
+    {
+        if (f.underline() || f.strikeOut()) return std::nullopt;
+        auto& slot = glyphs_[size_t(style)];
+        if (!slot) {
+            slot = std::make_unique<Glyphs>();
+            slot->raw = QRawFont::fromFont(f);
+        }
+        Glyphs& g = *slot;
+        if (!g.raw.isValid()) return std::nullopt;
+        auto lookUp = [&g](QChar c) {
+            const QList<quint32> ids = g.raw.glyphIndexesForString(QString(c));
+            const quint32 id = ids.isEmpty() ? 0 : ids.first();
+            const QList<QPointF> adv = g.raw.advancesForGlyphIndexes(QList<quint32>{id}, QRawFont::UseDesignMetrics);
+            return std::pair<quint32, double>(id, adv.isEmpty() ? 0.0 : adv.first().x());
+        };
+        QList<quint32> ids;
+        QList<QPointF> positions;
+        ids.reserve(text.size());
+        positions.reserve(text.size());
+        double x = 0;
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            std::pair<quint32, double> glyph;
+            if (u < 256) {
+                if (!g.known[u]) {
+                    const auto found = lookUp(c);
+                    g.glyph[u] = found.first;
+                    g.advance[u] = found.second;
+                    g.known[u] = true;
+                }
+                glyph = {g.glyph[u], g.advance[u]};
+            } else if (c.isSurrogate()) {
+                return std::nullopt;
+            } else {
+                auto it = g.others.constFind(u);
+                if (it == g.others.constEnd()) it = g.others.insert(u, lookUp(c));
+                glyph = it.value();
+            }
+            ids.append(glyph.first);
+            positions.append(QPointF(x, 0));
+            x += glyph.second;
+        }
+        QGlyphRun run;
+        run.setRawFont(g.raw);
+        run.setGlyphIndexes(ids);
+        run.setPositions(positions);
+        width = x;
+        return run;
+    }
+
     QPainter& p_;
     const ReportDocument& doc_;
     std::vector<std::optional<QFont>> fonts_;
     std::vector<std::optional<QFontMetricsF>> metrics_;
+    std::vector<std::unique_ptr<Glyphs>> glyphs_;
     int currentStyleFont_ = -1;
 };
 
