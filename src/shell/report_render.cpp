@@ -44,6 +44,7 @@ public:
     void draw(const PageItem& item)
     {
         const ItemStyle& s = doc_.styles[size_t(item.style)];
+        if (item.kind != PageItem::Kind::Text) flush();
         switch (item.kind) {
         case PageItem::Kind::Text:
             text(item, s);
@@ -67,6 +68,20 @@ public:
         }
     }
 
+    // Draws the texts still queued; before the painter is handed back.
+    void flush()
+    {
+        if (queuedIds_.isEmpty()) return;
+        QGlyphRun run;
+        run.setRawFont(glyphs_[size_t(queuedStyle_)]->raw);
+        run.setGlyphIndexes(queuedIds_);
+        run.setPositions(queuedAt_);
+        p_.setPen(Qt::black);
+        p_.drawGlyphRun(QPointF(0, 0), run);
+        queuedIds_.clear();
+        queuedAt_.clear();
+    }
+
 private:
     const QFont& font(int style)
     {
@@ -81,6 +96,7 @@ private:
     void text(const PageItem& item, const ItemStyle& s)
     {
         const QRectF& r = item.rect;
+        if (s.fill.isValid() || s.border || s.charAdvance > 0 || s.wrap) flush();
         if (s.fill.isValid()) p_.fillRect(r, s.fill);
         if (s.border) {
             p_.setPen(QPen(Qt::black, s.lineWidth));
@@ -131,25 +147,30 @@ private:
             return;
         }
         double w = 0;
-        const std::optional<QGlyphRun> glyphs = line(item.style, f, item.text, w);
+        const bool glyphs = shape(item.style, f, item.text, w);
         if (!glyphs) w = fm.horizontalAdvance(item.text);
-        auto draw = [&](const QPointF& at) {
-            if (glyphs) p_.drawGlyphRun(at, *glyphs);
-            else p_.drawText(at, item.text);
-        };
         double x = r.left();
         if (s.align == Align::Right) x = r.right() - w;
         else if (s.align == Align::Center) x = r.left() + (r.width() - w) / 2;
         const QPointF at(x, baseline(r.height()));
         if (w > r.width() + 1) {
             // Too long for its box: cut at the box's sides, never at its top or bottom.
+            flush();
             p_.save();
             p_.setClipRect(QRectF(r.left(), r.top() - lineHeight, r.width(), r.height() + 2 * lineHeight));
-            draw(QPointF(r.left(), at.y()));
+            if (glyphs) {
+                queue(item.style, QPointF(r.left(), at.y()));
+                flush();
+            } else {
+                p_.drawText(QPointF(r.left(), at.y()), item.text);
+            }
             p_.restore();
             currentStyleFont_ = -1;
+        } else if (glyphs) {
+            queue(item.style, at);
         } else {
-            draw(at);
+            flush();
+            p_.drawText(at, item.text);
         }
     }
 
@@ -185,8 +206,9 @@ private:
 
     // One line of text as placed glyphs. drawText shapes every text it draws (and horizontalAdvance shapes it again
     // to measure it), which was most of the time a long listing took to print; the glyph and advance of each
-    // character are looked up once per style instead. Null when the text needs the full path: underlined text and
-    // characters outside the Basic Multilingual Plane.
+    // character are looked up once per style instead, and the texts of a page that follow one another in one style
+    // go to the painter as one run. Texts that need the full path (underlined, characters outside the Basic
+    // Multilingual Plane) are drawn with drawText.
     struct Glyphs {
         QRawFont raw;
         std::array<quint32, 256> glyph{};
@@ -195,26 +217,25 @@ private:
         QHash<char16_t, std::pair<quint32, double>> others;
     };
 
-    std::optional<QGlyphRun> line(int style, const QFont& f, const QString& text, double& width)
+    // The text's glyphs from x = 0 into shapedIds_ and shapedX_; false when the text needs drawText.
+    bool shape(int style, const QFont& f, const QString& text, double& width)
     {
-        if (f.underline() || f.strikeOut()) return std::nullopt;
+        if (f.underline() || f.strikeOut()) return false;
         auto& slot = glyphs_[size_t(style)];
         if (!slot) {
             slot = std::make_unique<Glyphs>();
             slot->raw = QRawFont::fromFont(f);
         }
         Glyphs& g = *slot;
-        if (!g.raw.isValid()) return std::nullopt;
+        if (!g.raw.isValid()) return false;
         auto lookUp = [&g](QChar c) {
             const QList<quint32> ids = g.raw.glyphIndexesForString(QString(c));
             const quint32 id = ids.isEmpty() ? 0 : ids.first();
             const QList<QPointF> adv = g.raw.advancesForGlyphIndexes(QList<quint32>{id}, QRawFont::UseDesignMetrics);
             return std::pair<quint32, double>(id, adv.isEmpty() ? 0.0 : adv.first().x());
         };
-        QList<quint32> ids;
-        QList<QPointF> positions;
-        ids.reserve(text.size());
-        positions.reserve(text.size());
+        shapedIds_.clear();
+        shapedX_.clear();
         double x = 0;
         for (const QChar c : text) {
             const char16_t u = c.unicode();
@@ -228,22 +249,27 @@ private:
                 }
                 glyph = {g.glyph[u], g.advance[u]};
             } else if (c.isSurrogate()) {
-                return std::nullopt;
+                return false;
             } else {
                 auto it = g.others.constFind(u);
                 if (it == g.others.constEnd()) it = g.others.insert(u, lookUp(c));
                 glyph = it.value();
             }
-            ids.append(glyph.first);
-            positions.append(QPointF(x, 0));
+            shapedIds_.append(glyph.first);
+            shapedX_.push_back(x);
             x += glyph.second;
         }
-        QGlyphRun run;
-        run.setRawFont(g.raw);
-        run.setGlyphIndexes(ids);
-        run.setPositions(positions);
         width = x;
-        return run;
+        return true;
+    }
+
+    // Adds the shaped text at the point (its baseline's start) to the run being gathered.
+    void queue(int style, const QPointF& at)
+    {
+        if (style != queuedStyle_) flush();
+        queuedStyle_ = style;
+        queuedIds_.append(shapedIds_);
+        for (double x : shapedX_) queuedAt_.append(QPointF(at.x() + x, at.y()));
     }
 
     QPainter& p_;
@@ -251,6 +277,11 @@ private:
     std::vector<std::optional<QFont>> fonts_;
     std::vector<std::optional<QFontMetricsF>> metrics_;
     std::vector<std::unique_ptr<Glyphs>> glyphs_;
+    QList<quint32> shapedIds_;
+    std::vector<double> shapedX_;
+    int queuedStyle_ = -1;
+    QList<quint32> queuedIds_;
+    QList<QPointF> queuedAt_;
     int currentStyleFont_ = -1;
 };
 
@@ -306,6 +337,7 @@ void drawPage(QPainter& painter, const ReportDocument& document, int pageIndex)
     painter.save();
     Painter p(painter, document);
     for (const PageItem& item : document.pages[size_t(pageIndex)].items) p.draw(item);
+    p.flush();
     painter.restore();
 }
 
