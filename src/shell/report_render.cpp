@@ -44,7 +44,10 @@ public:
     void draw(const PageItem& item)
     {
         const ItemStyle& s = doc_.styles[size_t(item.style)];
-        if (item.kind != PageItem::Kind::Text) flush();
+        if (item.kind != PageItem::Kind::Text) {
+            flush();
+            textPen_ = false;
+        }
         switch (item.kind) {
         case PageItem::Kind::Text:
             text(item, s);
@@ -76,13 +79,21 @@ public:
         run.setRawFont(glyphs_[size_t(queuedStyle_)]->raw);
         run.setGlyphIndexes(queuedIds_);
         run.setPositions(queuedAt_);
-        p_.setPen(Qt::black);
+        textPen();
         p_.drawGlyphRun(QPointF(0, 0), run);
         queuedIds_.clear();
         queuedAt_.clear();
     }
 
 private:
+    // Texts draw with a black pen; set only when something else changed it.
+    void textPen()
+    {
+        if (textPen_) return;
+        p_.setPen(Qt::black);
+        textPen_ = true;
+    }
+
     const QFont& font(int style)
     {
         auto& f = fonts_[size_t(style)];
@@ -99,6 +110,7 @@ private:
         if (s.fill.isValid() || s.border || s.charAdvance > 0 || s.wrap) flush();
         if (s.fill.isValid()) p_.fillRect(r, s.fill);
         if (s.border) {
+            textPen_ = false;
             p_.setPen(QPen(Qt::black, s.lineWidth));
             p_.setBrush(Qt::NoBrush);
             p_.drawRect(r);
@@ -110,7 +122,7 @@ private:
             p_.setFont(f);
             currentStyleFont_ = item.style;
         }
-        p_.setPen(Qt::black);
+        textPen();
 
         const double lineHeight = fm.ascent() + fm.descent();
         auto baseline = [&](double h) {
@@ -283,6 +295,7 @@ private:
     QList<quint32> queuedIds_;
     QList<QPointF> queuedAt_;
     int currentStyleFont_ = -1;
+    bool textPen_ = false;
 };
 
 }  // namespace
