@@ -61,7 +61,10 @@ const QList<Contador>& ordenActualizacion()
 
 namespace {
 
-QString cuenta(const QString& condicion) { return QStringLiteral("count(CASE WHEN ") + condicion + QStringLiteral(" THEN 1 END)"); }
+QString cuenta(const QString& condicion)
+{
+    return QStringLiteral("count(CASE WHEN ") + condicion + QStringLiteral(" THEN 1 END)");
+}
 
 // The 24 counters in refresh order from three statements, one scan of a table each instead of a query per
 // counter: the applications; their kinds; their states. Each counts what the catalogue's query of its counter
@@ -78,7 +81,8 @@ QStringList consultasContadores()
     }
     QStringList estados;
     for (const QString& linea : {QString(), pac, amb})
-        for (const char* c : {"E.FDE2ESTPAC=0", "E.FDE2ESTPAC=1", "E.FDE2ESTPAC=2", "(E.FDE2ESTPAC=3 OR E.FDE2ESTPAC=4)"})
+        for (const char* c :
+             {"E.FDE2ESTPAC=0", "E.FDE2ESTPAC=1", "E.FDE2ESTPAC=2", "(E.FDE2ESTPAC=3 OR E.FDE2ESTPAC=4)"})
             estados << cuenta(QLatin1String(c) + linea);
     return {
         QStringLiteral("SELECT count(*), ") + cuenta(QStringLiteral("D.FDECSOLPAC<>0")) + QStringLiteral(", ") +

@@ -1,6 +1,7 @@
 #include "shell/spanish_collation.h"
 
 #include <QChar>
+
 #include <array>
 #include <cstdint>
 #include <sqlite3.h>
@@ -16,27 +17,35 @@ struct Key {
     uint32_t secondary;
 };
 
-constexpr uint32_t letter(unsigned char lower) { return uint32_t(lower) << 8; }
+constexpr uint32_t letter(unsigned char lower)
+{
+    return uint32_t(lower) << 8;
+}
 constexpr uint32_t kEnye = letter('n') | 0x80;
 
 constexpr std::array<uint32_t, 128> asciiTable()
 {
     std::array<uint32_t, 128> t{};
     for (unsigned c = 0; c < 128; ++c)
-        t[c] = (c >= 'A' && c <= 'Z') ? letter(static_cast<unsigned char>(c - 'A' + 'a')) : letter(static_cast<unsigned char>(c));
+        t[c] = letter(static_cast<unsigned char>((c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c));
     return t;
 }
 constexpr std::array<uint32_t, 128> kAscii = asciiTable();
 
 // U+00C0..U+00FF: base letter ('.' for a character of its own) and accent (1 grave, 2 acute, 3 circumflex,
 // 4 tilde, 5 diaeresis, 6 ring, 7 cedilla, 8 stroke). Ñ and ñ are handled apart.
-constexpr char kLatin1Base[] = "aaaaaa.ceeeeiiii.nooooo.ouuuuy.." "aaaaaa.ceeeeiiii.nooooo.ouuuuy.y";
-constexpr char kLatin1Accent[] = "12345607123512350012345081235200" "12345607123512350012345081235205";
+constexpr char kLatin1Base[] =
+    "aaaaaa.ceeeeiiii.nooooo.ouuuuy.."
+    "aaaaaa.ceeeeiiii.nooooo.ouuuuy.y";
+constexpr char kLatin1Accent[] =
+    "12345607123512350012345081235200"
+    "12345607123512350012345081235205";
 static_assert(sizeof(kLatin1Base) == 65 && sizeof(kLatin1Accent) == 65);
 
 // U+0100..U+017F: base letters of Latin Extended-A ('.' for a character of its own).
-constexpr char kExtendedBase[] = "aaaaaaccccccccddddeeeeeeeeeegggggggghhhhiiiiiiiiii..jjkk.llllllllllnnnnnn...oooooo"
-                                 "..rrrrrrssssssssttttttuuuuuuuuuuuuwwyyyzzzzzz.";
+constexpr char kExtendedBase[] =
+    "aaaaaaccccccccddddeeeeeeeeeegggggggghhhhiiiiiiiiii..jjkk.llllllllllnnnnnn...oooooo"
+    "..rrrrrrssssssssttttttuuuuuuuuuuuuwwyyyzzzzzz.";
 static_assert(sizeof(kExtendedBase) == 129);
 
 Key keyOf(uint32_t cp)
@@ -48,8 +57,7 @@ Key keyOf(uint32_t cp)
         if (base != '.') return {letter(static_cast<unsigned char>(base)), uint32_t(kLatin1Accent[cp - 0xC0] - '0')};
     } else if (cp >= 0x100 && cp <= 0x17F) {
         const char base = kExtendedBase[cp - 0x100];
-        if (base != '.')
-            return {letter(static_cast<unsigned char>(base)), 16 + QChar::toLower(char32_t(cp)) - 0x100};
+        if (base != '.') return {letter(static_cast<unsigned char>(base)), 16 + QChar::toLower(char32_t(cp))};
     }
     // Any other character by its code point, letter case folded where Unicode folds it to one character.
     const uint32_t folded = QChar::toCaseFolded(char32_t(cp));
@@ -64,6 +72,8 @@ struct Utf8 {
 
     bool done() const { return p >= end; }
     bool ascii() const { return *p < 0x80; }
+    // Inside a character: a byte that does not start one.
+    bool inside() const { return !done() && (*p & 0xC0) == 0x80; }
     uint32_t next()
     {
         const unsigned char c = *p++;
@@ -98,6 +108,7 @@ struct Utf16 {
 
     bool done() const { return p >= end; }
     bool ascii() const { return *p < 0x80; }
+    bool inside() const { return !done() && QChar::isLowSurrogate(*p); }
     uint32_t next()
     {
         const char16_t c = *p++;
@@ -109,6 +120,17 @@ struct Utf16 {
 template <class Text>
 int compareTexts(Text a, Text b)
 {
+    // Neighbours in a sorted list share long beginnings: skip what is the same, back to a character both texts
+    // start there.
+    const auto* start = a.p;
+    while (!a.done() && !b.done() && *a.p == *b.p) {
+        ++a.p;
+        ++b.p;
+    }
+    while (a.p > start && (a.inside() || b.inside())) {
+        --a.p;
+        --b.p;
+    }
     int tie = 0;  // the first accent difference
     while (!a.done() && !b.done()) {
         if (a.ascii() && b.ascii()) {

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
+
 #include <benchmark/benchmark.h>
 #include <cstdio>
 
@@ -35,12 +36,13 @@ struct Registro {
         SqliteStatement sol = db.prepare(QStringLiteral(
             "INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLAPELL1, FSOLAPELL2, FSOLNOMBRE, FSOLDIRECC, FSOLCODPOS, "
             "FSOLCODPRV, FSOLCODMUN, FSOLNUMEXP, Usuario, Bloqueo) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '0001', '')"));
-        const QStringList apellidos{
-            QStringLiteral("GARCÍA"),    QStringLiteral("PÉREZ"),   QStringLiteral("LÓPEZ"),  QStringLiteral("MARTÍN"),
-            QStringLiteral("SÁNCHEZ"),   QStringLiteral("ÁLVAREZ"), QStringLiteral("ÑÚÑEZ"),  QStringLiteral("RUIZ"),
-            QStringLiteral("FERNÁNDEZ"), QStringLiteral("ALONSO"),  QStringLiteral("MUÑOZ"),  QStringLiteral("GÓMEZ"),
-            QStringLiteral("DÍAZ"),      QStringLiteral("MORENO"),  QStringLiteral("JIMÉNEZ"), QStringLiteral("ROMERO")};
-        const QStringList nombres{QStringLiteral("MARÍA"), QStringLiteral("JOSÉ"), QStringLiteral("ANA"),
+        const QStringList apellidos{QStringLiteral("GARCÍA"), QStringLiteral("PÉREZ"),   QStringLiteral("LÓPEZ"),
+                                    QStringLiteral("MARTÍN"), QStringLiteral("SÁNCHEZ"), QStringLiteral("ÁLVAREZ"),
+                                    QStringLiteral("ÑÚÑEZ"),  QStringLiteral("RUIZ"),    QStringLiteral("FERNÁNDEZ"),
+                                    QStringLiteral("ALONSO"), QStringLiteral("MUÑOZ"),   QStringLiteral("GÓMEZ"),
+                                    QStringLiteral("DÍAZ"),   QStringLiteral("MORENO"),  QStringLiteral("JIMÉNEZ"),
+                                    QStringLiteral("ROMERO")};
+        const QStringList nombres{QStringLiteral("MARÍA"), QStringLiteral("JOSÉ"),   QStringLiteral("ANA"),
                                   QStringLiteral("JESÚS"), QStringLiteral("CARMEN"), QStringLiteral("ÁNGEL"),
                                   QStringLiteral("PILAR")};
         const QStringList provincias{QStringLiteral("03"), QStringLiteral("09"), QStringLiteral("16"),
@@ -49,11 +51,11 @@ struct Registro {
             const QString prv = provincias[i % 4];
             const QString mun = QStringLiteral("00%1").arg(1 + (i / 4) % 3);
             const QString cp = prv + mun.right(1) + QStringLiteral("10");
-            if (Error e = sol.bindAll({i + 1, QStringLiteral("%1B").arg(i, 8, 10, QLatin1Char('0')),
-                                       apellidos[(i * 7) % 16], apellidos[(i / 16) % 16],
-                                       nombres[i % 7] + QStringLiteral(" %1").arg(i % 97),
-                                       QStringLiteral("CALLE DE LA IGLESIA, %1").arg(i % 200), cp, prv, mun,
-                                       QStringLiteral("%1").arg(i, 7, 10, QLatin1Char('0'))}))
+            if (Error e =
+                    sol.bindAll({i + 1, QStringLiteral("%1B").arg(i, 8, 10, QLatin1Char('0')), apellidos[(i * 7) % 16],
+                                 apellidos[(i / 16) % 16], nombres[i % 7] + QStringLiteral(" %1").arg(i % 97),
+                                 QStringLiteral("CALLE DE LA IGLESIA, %1").arg(i % 200), cp, prv, mun,
+                                 QStringLiteral("%1").arg(i, 7, 10, QLatin1Char('0'))}))
                 falla("bind", e.description);
             if (Error e = sol.execute()) falla("applicant", e.description);
             sol.reset();

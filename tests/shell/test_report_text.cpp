@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 #include "shell/report_render.h"
 

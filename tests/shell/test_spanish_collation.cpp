@@ -8,7 +8,10 @@
 
 namespace {
 
-int sign(int c) { return c < 0 ? -1 : c > 0 ? 1 : 0; }
+int sign(int c)
+{
+    return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
 
 int compareUtf8(const QString& a, const QString& b)
 {
@@ -39,29 +42,31 @@ TEST(SpanishCollation, OrdersByBaseLetterWithAccentsBreakingTiesAndEnyeAfterN)
         int expected;
     };
     const Case cases[] = {
-        {"Álvarez", "Zapata", -1},    // binary order puts every accented capital after "Z"
+        {"Álvarez", "Zapata", -1},  // binary order puts every accented capital after "Z"
         {"Ñúñez", "Zapata", -1},
-        {"Ñúñez", "Oliva", -1},       // "ñ" before "o"...
-        {"Ñúñez", "Nuñez", 1},        // ...and after every "n"
+        {"Ñúñez", "Oliva", -1},  // "ñ" before "o"...
+        {"Ñúñez", "Nuñez", 1},   // ...and after every "n"
         {"Ñu", "Nz", 1},
-        {"Nuñez", "Núñez", -1},       // the accent only breaks the tie
-        {"Núñez", "Nuño", -1},        // and never outweighs a later letter
+        {"Nuñez", "Núñez", -1},  // the accent only breaks the tie
+        {"Núñez", "Nuño", -1},   // and never outweighs a later letter
         {"Manzano", "Mañas", -1},
         {"abaco", "ábaco", -1},
         {"ábaco", "abad", -1},
         {"ábaco", "Abad", -1},
-        {"Alvarez", "alvarez", 0},    // case ignored
+        {"Alvarez", "alvarez", 0},  // case ignored
         {"ALVAREZ", "álvarez", -1},
         {"álvarez", "ÁLVAREZ", 0},
         {"Ébano", "ebano", 1},
         {"Çelik", "Cid", -1},
         {"Müller", "Muñoz", -1},
-        {"Ana", "Ana María", -1},     // a prefix first
+        {"Ana", "Ana María", -1},         // a prefix first
         {"De la Fuente", "Del Río", -1},  // the blank before letters
         {"", "a", -1},
         {"Zapata", "Zapata", 0},
         {"ZAPATA 2", "ZAPATA 10", 1},  // digits as text
-        {"Ωmega", "Zapata", 1},       // letters outside the Latin alphabets after it
+        {"Pérez Ñ", "Pérez O", -1},    // a shared beginning with an accented letter in it
+        {"Pérez", "Pérez", 0},
+        {"Ωmega", "Zapata", 1},  // letters outside the Latin alphabets after it
         {"ωmega", "ΩMEGA", 0},
     };
     for (const Case& c : cases) {
@@ -80,6 +85,10 @@ TEST(SpanishCollation, MalformedUtf8NeverReadsPastTheText)
     EXPECT_EQ(sign(SpanishCollation::compare(cut, 2, "a", 1)), 1);
     EXPECT_EQ(sign(SpanishCollation::compare(bad, 3, bad, 3)), 0);
     EXPECT_EQ(sign(SpanishCollation::compare(cut, 2, bad, 3)), -1);
+    // The same first byte, one text's character ending there and the other's going on: "Ã" + "A" against "á".
+    const char broken[] = {char(0xC3), 'A'};
+    EXPECT_EQ(sign(SpanishCollation::compare(broken, 2, "\xC3\xA1", 2)), 1);
+    EXPECT_EQ(sign(SpanishCollation::compare("\xC3\xA1", 2, broken, 2)), -1);
 }
 
 TEST(SpanishCollation, EveryConnectionOfOurLayerSortsWithIt)
