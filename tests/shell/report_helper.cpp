@@ -7,6 +7,7 @@
 // processor seconds> peak_kb <max RSS>"; on a busy machine the processor time tells the work apart from the wait.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
 
@@ -104,6 +105,18 @@ int toPdf(Report& report, const QString& pdf)
     return ReportRender::writePdf(doc, pdf) ? -1 : doc.pageCount();
 }
 
+// The process's own peak: the high-water mark of this program's memory. getrusage's maximum also counts the
+// benchmark program's memory copied at the fork that started this one.
+long peakKb(const rusage& usage)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLong();
+    }
+    return long(usage.ru_maxrss);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -151,6 +164,6 @@ int main(int argc, char** argv)
     getrusage(RUSAGE_SELF, &usage);
     const double cpu =
         usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    std::printf("pages %d seconds %.6f cpu %.6f peak_kb %ld\n", pages, seconds, cpu, long(usage.ru_maxrss));
+    std::printf("pages %d seconds %.6f cpu %.6f peak_kb %ld\n", pages, seconds, cpu, peakKb(usage));
     return 0;
 }
