@@ -220,7 +220,7 @@ private:
     // to measure it), which was most of the time a long listing took to print; the glyph and advance of each
     // character are looked up once per style instead, and the texts of a page that follow one another in one style
     // go to the painter as one run. Texts that need the full path (underlined, characters outside the Basic
-    // Multilingual Plane) are drawn with drawText.
+    // Multilingual Plane, characters the face lacks) are drawn with drawText.
     struct Glyphs {
         QRawFont raw;
         std::array<quint32, 256> glyph{};
@@ -267,6 +267,8 @@ private:
                 if (it == g.others.constEnd()) it = g.others.insert(u, lookUp(c));
                 glyph = it.value();
             }
+            // A character the face lacks: drawText finds it in another face.
+            if (glyph.first == 0) return false;
             shapedIds_.append(glyph.first);
             shapedX_.push_back(x);
             x += glyph.second;
