@@ -37,7 +37,7 @@ QString ConsultaListaSolicitantes()
         "LEFT JOIN M00PRV ON M00PRV.FPRVCODPRV = D00SOL.FSOLCODPRV "
         "WHERE D00SOL.Usuario LIKE ? "
         "ORDER BY RTrim(RTrim(ifnull(FSOLAPELL1, '')) || ' ' || RTrim(ifnull(FSOLAPELL2, '')) || ' ' || "
-        "RTrim(ifnull(FSOLNOMBRE, '')))");
+        "RTrim(ifnull(FSOLNOMBRE, ''))) COLLATE ESPANOL");
 }
 
 Error CargaListaSolicitantes(cClaseDatosADO& datos, const QString& filtroUsuario, Funciones::RowArray& lista,

@@ -1,6 +1,8 @@
 #include "shell/estadisticas.h"
 
 #include "shell/cclasedatosado.h"
+#include "shell/interaction.h"
+#include "shell/sqlite.h"
 
 namespace Estadisticas {
 
@@ -57,14 +59,62 @@ const QList<Contador>& ordenActualizacion()
     return list;
 }
 
+namespace {
+
+QString cuenta(const QString& condicion)
+{
+    return QStringLiteral("count(CASE WHEN ") + condicion + QStringLiteral(" THEN 1 END)");
+}
+
+// The 24 counters in refresh order from three statements, one scan of a table each instead of a query per
+// counter: the applications; their kinds; their states. Each counts what the catalogue's query of its counter
+// counts (the unique keys make the join with the applications add no rows).
+QStringList consultasContadores()
+{
+    const QString pac = QStringLiteral(" AND D.FDECSOLPAC<>0");
+    const QString amb = QStringLiteral(" AND D.FDECSOLAMB<>0");
+    QStringList tipos;
+    for (const char* c : {"E.FDE1SUPERFI<>0 AND E.FDE1GANADE=0", "E.FDE1GANADE<>0 AND E.FDE1SUPERFI=0",
+                          "E.FDE1SUPERFI<>0 AND E.FDE1GANADE<>0"}) {
+        const QString condicion = QLatin1String(c);
+        tipos << cuenta(condicion) << cuenta(condicion + pac) << cuenta(condicion + amb);
+    }
+    QStringList estados;
+    for (const QString& linea : {QString(), pac, amb})
+        for (const char* c :
+             {"E.FDE2ESTPAC=0", "E.FDE2ESTPAC=1", "E.FDE2ESTPAC=2", "(E.FDE2ESTPAC=3 OR E.FDE2ESTPAC=4)"})
+            estados << cuenta(QLatin1String(c) + linea);
+    return {
+        QStringLiteral("SELECT count(*), ") + cuenta(QStringLiteral("D.FDECSOLPAC<>0")) + QStringLiteral(", ") +
+            cuenta(QStringLiteral("D.FDECSOLAMB<>0")) + QStringLiteral(" FROM D00DEC D"),
+        QStringLiteral("SELECT ") + tipos.join(QStringLiteral(", ")) +
+            QStringLiteral(" FROM D00DE1 E LEFT JOIN D00DEC D ON D.FDECCIFNIF = E.FDE1CIFNIF AND "
+                           "D.FDECCODSOL = E.FDE1CODSOL"),
+        QStringLiteral("SELECT ") + estados.join(QStringLiteral(", ")) +
+            QStringLiteral(" FROM D00DE2 E LEFT JOIN D00DEC D ON D.FDECCIFNIF = E.FDE2CIFNIF AND "
+                           "D.FDECCODSOL = E.FDE2CODSOL"),
+    };
+}
+
+}  // namespace
+
 QList<std::optional<qint64>> Lee(cClaseDatosADO& datos)
 {
+    static const QStringList consultas = consultasContadores();
     QList<std::optional<qint64>> out;
-    for (const Contador& c : ordenActualizacion()) {
-        std::optional<RowList> rows = datos.EjecutaQuery(c.consulta);
-        if (!rows) break;
-        const QVariant v = rows->hasRow() ? rows->value(0) : QVariant();
-        out.append(v.isNull() ? std::optional<qint64>(0) : std::optional<qint64>(v.toLongLong()));
+    for (const QString& sql : consultas) {
+        Error e;
+        const RowList filas = datos.LeerLista(sql, e);
+        if (e) {
+            // Busy to the end and the user declined to retry: nothing to report.
+            if (!Sqlite::isBusyError(e) && datos.prompter())
+                datos.prompter()->reportError(e.at(QStringLiteral("Estadisticas"), QStringLiteral("Lee")));
+            break;
+        }
+        for (int c = 0; c < filas.columnCount(); ++c) {
+            const QVariant v = filas.hasRow() ? filas.value(c) : QVariant();
+            out.append(v.isNull() ? std::optional<qint64>(0) : std::optional<qint64>(v.toLongLong()));
+        }
     }
     while (out.size() < ordenActualizacion().size()) out.append(std::nullopt);
     return out;

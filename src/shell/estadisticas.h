@@ -28,8 +28,9 @@ const QList<Fila>& filas();
 // state counters of all applications, then those of PAC, then those of AMB.
 const QList<Contador>& ordenActualizacion();
 
-// Runs the counters' queries in refresh order. A query that cannot run has been reported by the data object; the
-// refresh stops there (one report, not one per counter) and that counter and the ones after it have no value.
+// The counters in refresh order, each the count its named query gives, read with three statements rather than one
+// query per counter. A statement that cannot run is reported once and the refresh stops there: its counters and
+// the ones after them have no value.
 QList<std::optional<qint64>> Lee(cClaseDatosADO& datos);
 
 }  // namespace Estadisticas

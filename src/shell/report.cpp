@@ -15,6 +15,8 @@ ReportRows::ReportRows(QStringList columns, std::vector<QVariantList> rows)
     : columns_(std::move(columns)), rows_(std::move(rows))
 {
     for (int i = 0; i < columns_.size(); ++i) index_.insert(columns_[i].toLower(), i);
+    // The names as written too, so that the usual look-up (every field of every line) needs no lower-casing.
+    for (const QString& c : std::as_const(columns_)) index_.insert(c, index_.value(c.toLower()));
 }
 
 ReportRows ReportRows::fromQuery(SqliteDatabase& db, const QString& sql, const QVariantList& params, Error* error)
@@ -45,7 +47,11 @@ ReportRows ReportRows::fromQuery(SqliteDatabase& db, const QString& sql, const Q
     return ReportRows(std::move(columns), std::move(rows));
 }
 
-int ReportRows::column(const QString& name) const { return index_.value(name.toLower(), -1); }
+int ReportRows::column(const QString& name) const
+{
+    const auto it = index_.constFind(name);
+    return it != index_.constEnd() ? it.value() : index_.value(name.toLower(), -1);
+}
 
 QVariant ReportRows::value(int row, int column) const
 {

@@ -2,10 +2,13 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QGlyphRun>
 #include <QHash>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRawFont>
+#include <array>
 #include <vector>
 
 #include "shell/product.h"
@@ -35,11 +38,16 @@ public:
     {
         fonts_.resize(doc.styles.size());
         metrics_.resize(doc.styles.size());
+        glyphs_.resize(doc.styles.size());
     }
 
     void draw(const PageItem& item)
     {
         const ItemStyle& s = doc_.styles[size_t(item.style)];
+        if (item.kind != PageItem::Kind::Text) {
+            flush();
+            textPen_ = false;
+        }
         switch (item.kind) {
         case PageItem::Kind::Text:
             text(item, s);
@@ -63,7 +71,29 @@ public:
         }
     }
 
+    // Draws the texts still queued; before the painter is handed back.
+    void flush()
+    {
+        if (queuedIds_.isEmpty()) return;
+        QGlyphRun run;
+        run.setRawFont(glyphs_[size_t(queuedStyle_)]->raw);
+        run.setGlyphIndexes(queuedIds_);
+        run.setPositions(queuedAt_);
+        textPen();
+        p_.drawGlyphRun(QPointF(0, 0), run);
+        queuedIds_.clear();
+        queuedAt_.clear();
+    }
+
 private:
+    // Texts draw with a black pen; set only when something else changed it.
+    void textPen()
+    {
+        if (textPen_) return;
+        p_.setPen(Qt::black);
+        textPen_ = true;
+    }
+
     const QFont& font(int style)
     {
         auto& f = fonts_[size_t(style)];
@@ -77,8 +107,10 @@ private:
     void text(const PageItem& item, const ItemStyle& s)
     {
         const QRectF& r = item.rect;
+        if (s.fill.isValid() || s.border || s.charAdvance > 0 || s.wrap) flush();
         if (s.fill.isValid()) p_.fillRect(r, s.fill);
         if (s.border) {
+            textPen_ = false;
             p_.setPen(QPen(Qt::black, s.lineWidth));
             p_.setBrush(Qt::NoBrush);
             p_.drawRect(r);
@@ -90,7 +122,7 @@ private:
             p_.setFont(f);
             currentStyleFont_ = item.style;
         }
-        p_.setPen(Qt::black);
+        textPen();
 
         const double lineHeight = fm.ascent() + fm.descent();
         auto baseline = [&](double h) {
@@ -126,6 +158,16 @@ private:
             p_.drawText(r, flags, item.text);
             return;
         }
+        double w = 0;
+        if (shape(item.style, f, item.text, w) && w <= r.width() + 1) {
+            // The usual case: it fits, and goes to the page's glyph run.
+            double x = r.left();
+            if (s.align == Align::Right) x = r.right() - w;
+            else if (s.align == Align::Center) x = r.left() + (r.width() - w) / 2;
+            queue(item.style, QPointF(x, baseline(r.height())));
+            return;
+        }
+        flush();
         const FittedLine line = fitLine(fm, r, s.align, item.text);
         const QPointF at(line.x, baseline(r.height()));
         if (line.scale < 1) {
@@ -134,6 +176,7 @@ private:
             p_.scale(line.scale, 1);
             p_.drawText(QPointF(0, 0), line.text);
             p_.restore();
+            currentStyleFont_ = -1;
         } else {
             p_.drawText(at, line.text);
         }
@@ -169,11 +212,88 @@ private:
         p_.setBrush(Qt::NoBrush);
     }
 
+    // One line of text as placed glyphs. drawText shapes every text it draws (and horizontalAdvance shapes it again
+    // to measure it), which was most of the time a long listing took to print; the glyph and advance of each
+    // character are looked up once per style instead, and the texts of a page that follow one another in one style
+    // go to the painter as one run. Texts that need the full path (underlined, characters outside the Basic
+    // Multilingual Plane, characters the face lacks) are drawn with drawText.
+    struct Glyphs {
+        QRawFont raw;
+        std::array<quint32, 256> glyph{};
+        std::array<double, 256> advance{};
+        std::array<bool, 256> known{};
+        QHash<char16_t, std::pair<quint32, double>> others;
+    };
+
+    // The text's glyphs from x = 0 into shapedIds_ and shapedX_; false when the text needs drawText.
+    bool shape(int style, const QFont& f, const QString& text, double& width)
+    {
+        if (f.underline() || f.strikeOut()) return false;
+        auto& slot = glyphs_[size_t(style)];
+        if (!slot) {
+            slot = std::make_unique<Glyphs>();
+            slot->raw = QRawFont::fromFont(f);
+        }
+        Glyphs& g = *slot;
+        if (!g.raw.isValid()) return false;
+        auto lookUp = [&g](QChar c) {
+            const QList<quint32> ids = g.raw.glyphIndexesForString(QString(c));
+            const quint32 id = ids.isEmpty() ? 0 : ids.first();
+            const QList<QPointF> adv = g.raw.advancesForGlyphIndexes(QList<quint32>{id}, QRawFont::UseDesignMetrics);
+            return std::pair<quint32, double>(id, adv.isEmpty() ? 0.0 : adv.first().x());
+        };
+        shapedIds_.clear();
+        shapedX_.clear();
+        double x = 0;
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            std::pair<quint32, double> glyph;
+            if (u < 256) {
+                if (!g.known[u]) {
+                    const auto found = lookUp(c);
+                    g.glyph[u] = found.first;
+                    g.advance[u] = found.second;
+                    g.known[u] = true;
+                }
+                glyph = {g.glyph[u], g.advance[u]};
+            } else if (c.isSurrogate()) {
+                return false;
+            } else {
+                auto it = g.others.constFind(u);
+                if (it == g.others.constEnd()) it = g.others.insert(u, lookUp(c));
+                glyph = it.value();
+            }
+            // A character the face lacks: drawText finds it in another face.
+            if (glyph.first == 0) return false;
+            shapedIds_.append(glyph.first);
+            shapedX_.push_back(x);
+            x += glyph.second;
+        }
+        width = x;
+        return true;
+    }
+
+    // Adds the shaped text at the point (its baseline's start) to the run being gathered.
+    void queue(int style, const QPointF& at)
+    {
+        if (style != queuedStyle_) flush();
+        queuedStyle_ = style;
+        queuedIds_.append(shapedIds_);
+        for (double x : shapedX_) queuedAt_.append(QPointF(at.x() + x, at.y()));
+    }
+
     QPainter& p_;
     const ReportDocument& doc_;
     std::vector<std::optional<QFont>> fonts_;
     std::vector<std::optional<QFontMetricsF>> metrics_;
+    std::vector<std::unique_ptr<Glyphs>> glyphs_;
+    QList<quint32> shapedIds_;
+    std::vector<double> shapedX_;
+    int queuedStyle_ = -1;
+    QList<quint32> queuedIds_;
+    QList<QPointF> queuedAt_;
     int currentStyleFont_ = -1;
+    bool textPen_ = false;
 };
 
 }  // namespace
@@ -257,6 +377,7 @@ void drawPage(QPainter& painter, const ReportDocument& document, int pageIndex)
     painter.save();
     Painter p(painter, document);
     for (const PageItem& item : document.pages[size_t(pageIndex)].items) p.draw(item);
+    p.flush();
     painter.restore();
 }
 

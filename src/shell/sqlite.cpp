@@ -1,5 +1,7 @@
 #include "shell/sqlite.h"
 
+#include "shell/spanish_collation.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
@@ -234,6 +236,8 @@ Error SqliteDatabase::open(const QString& path, Mode mode)
         return e;
     }
     sqlite3_extended_result_codes(db, 1);
+    // Names sort the Spanish way on every connection, the template's and the auxiliary databases' included.
+    SpanishCollation::registerOn(db);
     db_ = db;
     path_ = path;
     return {};

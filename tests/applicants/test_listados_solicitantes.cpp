@@ -59,6 +59,22 @@ TEST(ListadosSolicitantes, AlfabeticoListsEveryApplicantByNameWithItsPlace)
     EXPECT_EQ(doc.value(1, QStringLiteral("txtPaginas")), QStringLiteral("1"));
 }
 
+TEST(ListadosSolicitantes, AlfabeticoOrdersAccentedNamesAndEnyeAsASpanishReaderDoes)
+{
+    TestDb t;
+    addPlaces(t);
+    int n = 0;
+    for (const char* apellido : {"ZAPATA", "ÑÚÑEZ", "OLIVA", "ÁLVAREZ", "NÚÑEZ", "ALONSO", "Ábalos"})
+        addApplicant(t, QStringLiteral("%1A").arg(++n, 8, 10, QLatin1Char('0')), QString::fromUtf8(apellido),
+                     QStringLiteral("GIL"), QStringLiteral("ANA"), QStringLiteral("03"), QStringLiteral("001"));
+    rptSolicitantesAlfabetico r(t.db());
+    const ReportDocument doc = r.run();
+    ASSERT_FALSE(r.errorInicio()) << r.errorInicio().description.toStdString();
+    EXPECT_EQ(doc.values(1, QStringLiteral("txtNombre")).join(QLatin1Char(',')),
+              QStringLiteral("Ábalos GIL ANA,ALONSO GIL ANA,ÁLVAREZ GIL ANA,NÚÑEZ GIL ANA,ÑÚÑEZ GIL ANA,OLIVA GIL ANA,"
+                             "ZAPATA GIL ANA"));
+}
+
 TEST(ListadosSolicitantes, MunicipioCountsEachMunicipalityAndProvinceAndRestartsTheCount)
 {
     TestDb t;

@@ -1,126 +1,130 @@
-// A 1,000-page listing run through the page model and written to PDF, against a plain baseline that draws the same
-// texts straight onto a PDF painter. Reports pages per second and the process's peak memory.
-#include <benchmark/benchmark.h>
-
-#include <QGuiApplication>
-#include <QPainter>
-#include <QPdfWriter>
+// Reports to PDF, each run in a process of its own (report_helper): pages per wall-clock second from the start of
+// the run to the PDF written, and the process's peak memory. The alphabetical applicant listing runs over a
+// register of 20,000 applicants; a 1,000-page listing of made-up rows runs through the page model, against a plain
+// baseline that draws the same texts straight onto a PDF painter.
+#include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
-#include <sys/resource.h>
 
-#include "shell/report_listing.h"
-#include "shell/report_render.h"
+#include <benchmark/benchmark.h>
+#include <cstdio>
+
+#include "shell/schema.h"
+#include "shell/sqlite.h"
 
 namespace {
 
-constexpr int kPages = 1000;
+constexpr int kSolicitantes = 20000;
 
-// Fonts need a GUI application; the benchmark program's own main does not make one.
-void ensureApplication()
+[[noreturn]] void falla(const char* what, const QString& detail = {})
 {
-    if (QGuiApplication::instance()) return;
-    static int argc = 1;
-    static char name[] = "bench_report";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    new QGuiApplication(argc, argv);
+    std::fprintf(stderr, "bench_report: %s %s\n", what, qPrintable(detail));
+    std::abort();
 }
 
-// Seven columns as the applicant listings have them; 37 lines a landscape page.
-class Listado : public ListingReport {
-public:
-    explicit Listado(int lines)
-        : ListingReport(QStringLiteral("rptBench"), Orientation::Landscape, QStringLiteral("Fichero de Solicitantes"),
-                        QStringLiteral("Listado Alfabético"))
+// 20,000 applicants with two surnames and a name, an address and a municipality of the seeded provinces.
+struct Registro {
+    QTemporaryDir dir;
+    QString ruta = dir.filePath(QStringLiteral("surcano.db3"));
+
+    Registro()
     {
-        addColumn(QStringLiteral("Apellidos y Nombre / Razón social"), QStringLiteral("Nombre"), 0, 4300);
-        addColumn(QStringLiteral("CIF/NIF"), QStringLiteral("CifNif"), 4400, 1100);
-        addColumn(QStringLiteral("Domicilio"), QStringLiteral("Domicilio"), 5600, 3800);
-        addColumn(QStringLiteral("Municipio"), QStringLiteral("Municipio"), 9500, 2500);
-        addColumn(QStringLiteral("Provincia"), QStringLiteral("Provincia"), 12100, 1600);
-        addColumn(QStringLiteral("CP"), QStringLiteral("CP"), 13800, 600);
-        addColumn(QStringLiteral("Importe"), QStringLiteral("Importe"), 14450, 1250, Align::Right,
-                  QStringLiteral("###,##0.00"));
-        std::vector<QVariantList> rows;
-        rows.reserve(size_t(lines));
-        for (int i = 0; i < lines; ++i)
-            rows.push_back({QStringLiteral("FERNÁNDEZ MUÑOZ %1").arg(i), QStringLiteral("%1Z").arg(10000000 + i),
-                            QStringLiteral("CALLE DE LA IGLESIA, %1").arg(i % 200), QStringLiteral("VALDEMORA"),
-                            QStringLiteral("BREÑA"), QStringLiteral("09%1").arg(100 + i % 900), i * 12.5});
-        setRows(ReportRows({QStringLiteral("Nombre"), QStringLiteral("CifNif"), QStringLiteral("Domicilio"),
-                            QStringLiteral("Municipio"), QStringLiteral("Provincia"), QStringLiteral("CP"),
-                            QStringLiteral("Importe")},
-                           std::move(rows)));
+        if (Error e = Schema::createFile(ruta)) falla("schema", e.description);
+        SqliteDatabase db;
+        if (Error e = db.open(ruta)) falla("open", e.description);
+        if (db.execScript(QStringLiteral("BEGIN"))) falla("begin");
+        SqliteStatement sol = db.prepare(QStringLiteral(
+            "INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLAPELL1, FSOLAPELL2, FSOLNOMBRE, FSOLDIRECC, FSOLCODPOS, "
+            "FSOLCODPRV, FSOLCODMUN, FSOLNUMEXP, Usuario, Bloqueo) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '0001', '')"));
+        const QStringList apellidos{QStringLiteral("GARCÍA"), QStringLiteral("PÉREZ"),   QStringLiteral("LÓPEZ"),
+                                    QStringLiteral("MARTÍN"), QStringLiteral("SÁNCHEZ"), QStringLiteral("ÁLVAREZ"),
+                                    QStringLiteral("ÑÚÑEZ"),  QStringLiteral("RUIZ"),    QStringLiteral("FERNÁNDEZ"),
+                                    QStringLiteral("ALONSO"), QStringLiteral("MUÑOZ"),   QStringLiteral("GÓMEZ"),
+                                    QStringLiteral("DÍAZ"),   QStringLiteral("MORENO"),  QStringLiteral("JIMÉNEZ"),
+                                    QStringLiteral("ROMERO")};
+        const QStringList nombres{QStringLiteral("MARÍA"), QStringLiteral("JOSÉ"),   QStringLiteral("ANA"),
+                                  QStringLiteral("JESÚS"), QStringLiteral("CARMEN"), QStringLiteral("ÁNGEL"),
+                                  QStringLiteral("PILAR")};
+        const QStringList provincias{QStringLiteral("03"), QStringLiteral("09"), QStringLiteral("16"),
+                                     QStringLiteral("27")};
+        for (int i = 0; i < kSolicitantes; ++i) {
+            const QString prv = provincias[i % 4];
+            const QString mun = QStringLiteral("00%1").arg(1 + (i / 4) % 3);
+            const QString cp = prv + mun.right(1) + QStringLiteral("10");
+            if (Error e =
+                    sol.bindAll({i + 1, QStringLiteral("%1B").arg(i, 8, 10, QLatin1Char('0')), apellidos[(i * 7) % 16],
+                                 apellidos[(i / 16) % 16], nombres[i % 7] + QStringLiteral(" %1").arg(i % 97),
+                                 QStringLiteral("CALLE DE LA IGLESIA, %1").arg(i % 200), cp, prv, mun,
+                                 QStringLiteral("%1").arg(i, 7, 10, QLatin1Char('0'))}))
+                falla("bind", e.description);
+            if (Error e = sol.execute()) falla("applicant", e.description);
+            sol.reset();
+        }
+        if (db.execScript(QStringLiteral("COMMIT"))) falla("commit");
     }
 };
 
-int linesPerPage()
+struct Resultado {
+    int pages = 0;
+    double seconds = 0;
+    double cpu = 0;
+    double peakMb = 0;
+};
+
+Resultado corre(const QStringList& argumentos)
 {
-    static int n = [] {
-        Listado probe(200);
-        const ReportDocument doc = probe.run();
-        return int(doc.values(1, QStringLiteral("txtNombre")).size());
-    }();
-    return n;
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QStringLiteral(SURCANO_BIN_DIR "/report_helper"), argumentos);
+    if (!p.waitForFinished(600000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        falla("the report process failed:", argumentos.join(QLatin1Char(' ')));
+    const QStringList out = QString::fromLatin1(p.readAllStandardOutput()).simplified().split(QLatin1Char(' '));
+    if (out.size() != 8) falla("unexpected output from the report process");
+    return {out[1].toInt(), out[3].toDouble(), out[5].toDouble(), out[7].toDouble() / 1024.0};
 }
 
-double peakMegabytes()
+void mide(benchmark::State& state, const QStringList& argumentos, int paginasMinimas)
 {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss / 1024.0;
+    Resultado r;
+    double segundos = 0, cpu = 0, pico = 0;
+    for (auto _ : state) {
+        r = corre(argumentos);
+        state.SetIterationTime(r.seconds);
+        segundos += r.seconds;
+        cpu += r.cpu;
+        pico = std::max(pico, r.peakMb);
+    }
+    if (r.pages < paginasMinimas) state.SkipWithError("too few pages");
+    state.counters["pages"] = r.pages;
+    state.counters["pages_per_s"] = segundos > 0 ? r.pages * double(state.iterations()) / segundos : 0;
+    state.counters["cpu_s"] = cpu / double(state.iterations());
+    state.counters["peak_MB"] = pico;
+}
+
+QString pdf(const char* nombre)
+{
+    static QTemporaryDir dir;
+    return dir.filePath(QLatin1String(nombre));
+}
+
+void BM_AlfabeticoSolicitantesPdf(benchmark::State& state)
+{
+    static Registro registro;
+    mide(state, {QStringLiteral("alfabetico"), registro.ruta, pdf("alfabetico.pdf")}, kSolicitantes / 40);
 }
 
 void BM_ListingToPdf(benchmark::State& state)
 {
-    ensureApplication();
-    QTemporaryDir dir;
-    const int lines = linesPerPage() * kPages;
-    int pages = 0;
-    for (auto _ : state) {
-        Listado r(lines);
-        const ReportDocument doc = r.run();
-        pages = doc.pageCount();
-        if (ReportRender::writePdf(doc, dir.filePath(QStringLiteral("bench.pdf"))))
-            state.SkipWithError("PDF not written");
-    }
-    state.counters["pages"] = pages;
-    state.counters["pages_per_s"] = benchmark::Counter(double(pages), benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["peak_MB"] = peakMegabytes();
+    mide(state, {QStringLiteral("listado"), pdf("listado.pdf")}, 1000);
 }
 
-// The same number of texts drawn straight onto a PDF painter: what the page model costs on top.
 void BM_PlainPdfBaseline(benchmark::State& state)
 {
-    ensureApplication();
-    QTemporaryDir dir;
-    const int perPage = linesPerPage();
-    QFont font = ReportRender::font(ReportFont{QStringLiteral("Tahoma"), 8, false});
-    for (auto _ : state) {
-        QPdfWriter writer(dir.filePath(QStringLiteral("plain.pdf")));
-        writer.setPageOrientation(QPageLayout::Landscape);
-        writer.setResolution(1440);
-        QPainter p(&writer);
-        p.setFont(font);
-        int line = 0;
-        for (int page = 0; page < kPages; ++page) {
-            if (page > 0) writer.newPage();
-            for (int i = 0; i < perPage; ++i, ++line) {
-                const double y = 1800 + i * 240;
-                p.drawText(QPointF(0, y), QStringLiteral("FERNÁNDEZ MUÑOZ %1").arg(line));
-                p.drawText(QPointF(4400, y), QStringLiteral("%1Z").arg(10000000 + line));
-                p.drawText(QPointF(5600, y), QStringLiteral("CALLE DE LA IGLESIA, %1").arg(line % 200));
-                p.drawText(QPointF(9500, y), QStringLiteral("VALDEMORA"));
-                p.drawText(QPointF(12100, y), QStringLiteral("BREÑA"));
-                p.drawText(QPointF(13800, y), QStringLiteral("09%1").arg(100 + line % 900));
-                p.drawText(QPointF(14450, y), QString::number(line * 12.5, 'f', 2));
-            }
-        }
-    }
-    state.counters["pages_per_s"] = benchmark::Counter(double(kPages), benchmark::Counter::kIsIterationInvariantRate);
+    mide(state, {QStringLiteral("plano"), pdf("plano.pdf")}, 1000);
 }
 
 }  // namespace
 
-BENCHMARK(BM_PlainPdfBaseline)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_ListingToPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_AlfabeticoSolicitantesPdf)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PlainPdfBaseline)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ListingToPdf)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);

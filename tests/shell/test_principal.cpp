@@ -203,6 +203,38 @@ TEST(EstadisticasTest, CountersOfEachKindAndState)
     EXPECT_TRUE(f.prompter.errors.isEmpty());
 }
 
+TEST(EstadisticasTest, CountersMatchTheirNamedQueriesOneByOne)
+{
+    AdoFixture f;
+    // Every combination of kind, state and line, and rows the named queries' joins leave out: kinds and states
+    // without an application, an application without either, and missing flags and states.
+    f.t.exec(QStringLiteral("BEGIN"));
+    int n = 0;
+    for (int estado = 0; estado <= 4; ++estado)
+        for (int tipo = 0; tipo < 4; ++tipo)
+            for (int linea = 0; linea < 4; ++linea)
+                solicitud(f.t, QStringLiteral("S%1").arg(++n), 1, (linea & 1) != 0, (linea & 2) != 0, (tipo & 1) != 0,
+                          (tipo & 2) != 0, estado);
+    f.t.exec(QStringLiteral("INSERT INTO D00DE1 (Id, FDE1CIFNIF, FDE1CODSOL, FDE1SUPERFI, FDE1GANADE) VALUES "
+                            "(90001, 'HUERFANA', 1, 1, 0), (90002, 'HUERFANA', 2, 1, 1), (90003, 'NULA', 1, NULL, 1)"));
+    f.t.exec(QStringLiteral("INSERT INTO D00DE2 (Id, FDE2CIFNIF, FDE2CODSOL, FDE2ESTPAC) VALUES "
+                            "(90001, 'HUERFANA', 1, 0), (90002, 'HUERFANA', 2, 3), (90003, 'NULA', 1, NULL)"));
+    f.t.exec(QStringLiteral("INSERT INTO D00DEC (Id, FDECCIFNIF, FDECCODSOL, FDECSOLPAC, FDECSOLAMB) VALUES "
+                            "(90003, 'NULA', 1, NULL, 1), (90004, 'SOLA', 1, 1, 1)"));
+    f.t.exec(QStringLiteral("COMMIT"));
+
+    const QList<std::optional<qint64>> v = Estadisticas::Lee(f.datos);
+    const QList<Estadisticas::Contador>& orden = Estadisticas::ordenActualizacion();
+    ASSERT_EQ(v.size(), orden.size());
+    for (int i = 0; i < orden.size(); ++i) {
+        const std::optional<RowList> r = f.datos.EjecutaQuery(orden[i].consulta);
+        ASSERT_TRUE(r && r->hasRow()) << orden[i].consulta.toStdString();
+        EXPECT_EQ(v[i], r->value(0).toLongLong()) << orden[i].consulta.toStdString();
+    }
+    EXPECT_EQ(v[0], 82);
+    EXPECT_TRUE(f.prompter.errors.isEmpty());
+}
+
 TEST(EstadisticasTest, RefreshOrderAndAFailingQueryStopsWithOneReport)
 {
     const QList<Estadisticas::Contador>& orden = Estadisticas::ordenActualizacion();

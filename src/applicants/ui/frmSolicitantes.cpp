@@ -302,7 +302,8 @@ void frmSolicitantes::Carga()
     Funciones::MuestraUsuarioBarraEstado(stbSolicitantes, Sesion.sNombreUsuario);
     bModificado_ = false;
     ultimoCrotal_.clear();
-    CargaListaSolicitantes();
+    // The list is read when the window first shows: start-up loads the window hidden and need not wait for it.
+    bListaPendiente_ = true;
     Funciones::ConfiguraJanusGridEx(jgrSolicitantes, false);
     for (DataGrid* g : {jgrRecintos, jgrExplotaciones, jgrCrotales, jgrDerechos}) Funciones::ConfiguraJanusGridEx(g);
     bNuevo_ = false;
@@ -332,7 +333,8 @@ void frmSolicitantes::showEvent(QShowEvent* event)
 
 void frmSolicitantes::Activa()
 {
-    if (RefrescaGrid) {
+    if (RefrescaGrid || bListaPendiente_) {
+        bListaPendiente_ = false;
         CargaListaSolicitantes();
         bNuevo_ = false;
         EstadoEdicion(kGuardado);

@@ -21,6 +21,7 @@
 
 #include "shell/form_settings.h"
 #include "shell/interaction.h"
+#include "shell/spanish_collation.h"
 #include "shell/spanish_text.h"
 
 namespace {
@@ -55,7 +56,7 @@ int compareValues(const QVariant& a, const QVariant& b)
         return x < y ? -1 : (x > y ? 1 : 0);
     }
     const QString x = a.toString(), y = b.toString();
-    const int c = x.compare(y, Qt::CaseInsensitive);
+    const int c = SpanishCollation::compare(x, y);
     return c != 0 ? c : x.compare(y);
 }
 }  // namespace

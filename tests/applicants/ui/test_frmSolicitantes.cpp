@@ -77,6 +77,33 @@ TEST_F(VentanaSolicitantes, ListsTheApplicantsAndOpensOne)
     EXPECT_TRUE(p.log.isEmpty());
 }
 
+TEST_F(VentanaSolicitantes, TheListIsReadAtTheFirstShowingAndAgainWhenTheDataChanged)
+{
+    // Loaded hidden, as start-up leaves it: the list is not read yet.
+    w = std::make_unique<frmSolicitantes>(datos, &p, nullptr, &informes);
+    EXPECT_EQ(w->jgrSolicitantes->rowCount(), 0);
+    w->show();
+    ASSERT_EQ(w->jgrSolicitantes->rowCount(), 8);
+    EXPECT_EQ(w->mensajeEstado(), "8 solicitantes");
+    EXPECT_TRUE(w->vstSolicitantes->isTabEnabled(kDetalles));
+    w->hide();
+
+    t.exec("INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLAPELL1, FSOLAPELL2, FSOLNOMBRE, Usuario, Bloqueo) "
+           "VALUES (299, '99999999R', 'ÑÚÑEZ', 'ABAD', 'EVA', '0001', '')");
+    // Shown again with nothing asked: the list stays as read.
+    w->show();
+    EXPECT_EQ(w->jgrSolicitantes->rowCount(), 8);
+    w->hide();
+    // Another window changed the data (an import, a log-on): the next showing reads it again.
+    w->RefrescaGrid = true;
+    w->show();
+    ASSERT_EQ(w->jgrSolicitantes->rowCount(), 9);
+    EXPECT_FALSE(w->RefrescaGrid);
+    // In its place by name: "Ñ" between "M" and "R", not after every plain letter.
+    EXPECT_EQ(columna(w->jgrSolicitantes, 0).indexOf("99999999R"), 6);
+    EXPECT_TRUE(p.log.isEmpty());
+}
+
 TEST_F(VentanaSolicitantes, TheListTakesTheKeyboardWhenTheWindowOpens)
 {
     abre();

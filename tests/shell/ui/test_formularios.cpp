@@ -149,6 +149,21 @@ TEST(Grid, FifthGroupIsRefusedAndAgrupaSortsColumnTwo)
     QSettings().remove(QStringLiteral("jgrPrueba"));
 }
 
+TEST(Grid, SortingATextColumnOrdersNamesAsASpanishReaderDoes)
+{
+    GridModel m;
+    m.setColumns({GridColumn(QStringLiteral("Nombre"), QStringLiteral("Nombre"))});
+    const QStringList nombres = {QStringLiteral("Zapata"), QStringLiteral("Ñúñez"), QStringLiteral("oliva"),
+                                 QStringLiteral("Álvarez"), QStringLiteral("Nuñez"), QStringLiteral("abad")};
+    QVariantList campo;
+    for (const QString& n : nombres) campo << n;
+    m.setRows({campo}, int(nombres.size()));
+    m.setSortKeys({GridSortKey{0, Qt::AscendingOrder}});
+    QStringList vistos;
+    for (int r = 0; r < m.rowCount(); ++r) vistos << m.value(m.dataRow(m.index(r, 0)), 0).toString();
+    EXPECT_EQ(vistos.join(QLatin1Char(',')), QStringLiteral("abad,Álvarez,Nuñez,Ñúñez,oliva,Zapata"));
+}
+
 TEST(Grid, ValorCeldaReadsTheCurrentRow)
 {
     GridWindow w;
