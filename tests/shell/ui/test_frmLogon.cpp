@@ -112,6 +112,24 @@ TEST_F(LogonWindowTest, TheFirstLoadOnANewDatabaseProposesTheBuiltInAdministrato
     EXPECT_EQ(Settings::uid(), QStringLiteral("Administrador"));
 }
 
+TEST_F(LogonWindowTest, TheNameFieldTellsANewcomerTheFirstUserAndThatNameLogsOn)
+{
+    Settings::setUid(QStringLiteral("otro"));  // nothing proposes the administrator
+    frmLogon window(datos, sesion, &prompter);
+    prompter.inputs = {QStringLiteral("nueva"), QStringLiteral("nueva")};
+    const int result = run(window, [&](frmLogon& w) {
+        const QString help = w.txtUsuario->toolTip();
+        EXPECT_TRUE(help.contains(QStringLiteral("ADMINISTRADOR"))) << help.toStdString();
+        EXPECT_TRUE(help.contains(QStringLiteral("contraseña"))) << help.toStdString();
+        w.txtUsuario->clear();
+        QTest::keyClicks(w.txtUsuario, QStringLiteral("ADMINISTRADOR"));
+        QTest::keyClick(w.txtPassword, Qt::Key_Return);
+    });
+    EXPECT_EQ(result, QDialog::Accepted);
+    EXPECT_EQ(datos.Usuario(), QStringLiteral("0001"));
+    EXPECT_TRUE(prompter.inputs.empty());  // the password was chosen, typed twice
+}
+
 TEST_F(LogonWindowTest, WhileAnotherSessionHoldsTheExclusiveMarkTheProgramMustEnd)
 {
     // Another workstation's mark, in this process: a separate open of the marker file.
