@@ -14,7 +14,7 @@ namespace Funciones {
 
 namespace {
 
-const QString kModulo = QStringLiteral("Funciones");
+const QString kModuloSesion = QStringLiteral("Funciones");
 const QString kUsuarios = QStringLiteral("M00USU");
 const QString kSolicitantes = QStringLiteral("D00SOL");
 
@@ -95,7 +95,7 @@ bool startSession(cClaseDatosADO& datos, tSesion& sesion, Prompter& prompter, co
         return false;
     };
     auto report = [&](Error e) {
-        prompter.reportError(e.at(kModulo, QStringLiteral("CheckUser")));
+        prompter.reportError(e.at(kModuloSesion, QStringLiteral("CheckUser")));
         return fail();
     };
 
@@ -161,7 +161,7 @@ bool CheckUser(cClaseDatosADO& datos, tSesion& sesion, Prompter& prompter, const
 {
     endSession(datos, sesion);
     auto report = [&](Error e) {
-        prompter.reportError(e.at(kModulo, QStringLiteral("CheckUser")));
+        prompter.reportError(e.at(kModuloSesion, QStringLiteral("CheckUser")));
         return false;
     };
 
@@ -214,7 +214,7 @@ bool logOnAgain(cClaseDatosADO& datos, tSesion& sesion, Prompter& prompter)
     Error e;
     if (codigo.isEmpty() || !datos.LeerFila(kUsuarios, QStringLiteral("FUSUCODIGO = ?"), {codigo}, e)) {
         if (e) {
-            prompter.reportError(e.at(kModulo, QStringLiteral("CheckUser")));
+            prompter.reportError(e.at(kModuloSesion, QStringLiteral("CheckUser")));
             return false;
         }
         prompter.message(QStringLiteral("Usuario inexistente"), Icon::Critical);
@@ -222,7 +222,7 @@ bool logOnAgain(cClaseDatosADO& datos, tSesion& sesion, Prompter& prompter)
     }
     const bool connected = datos.UsuarioConectado(codigo, e);
     if (e) {
-        prompter.reportError(e.at(kModulo, QStringLiteral("CheckUser")));
+        prompter.reportError(e.at(kModuloSesion, QStringLiteral("CheckUser")));
         return false;
     }
     if (connected) {
@@ -296,7 +296,7 @@ bool EstaSoloEnRed(cClaseDatosADO& datos, tSesion& sesion, Prompter& prompter, b
 bool BloquearSolicitante(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, bool silencioso)
 {
     auto report = [&](Error e) {
-        prompter.reportError(e.at(kModulo, QStringLiteral("BloquearSolicitante")));
+        prompter.reportError(e.at(kModuloSesion, QStringLiteral("BloquearSolicitante")));
         return false;
     };
     // The read and the write in one write transaction: no other workstation can lock the applicant in between,

@@ -10,7 +10,7 @@
 
 #include "shell/cclasedatosado.h"
 #include "shell/form_settings.h"
-#include "shell/passwords.h"
+#include "support/passwords_test.h"
 #include "shell/presence.h"
 #include "shell/sesion.h"
 #include "shell/settings.h"
@@ -27,7 +27,7 @@ protected:
         QSettings().clear();
         t.exec(QStringLiteral("INSERT INTO M00USU (Id, FUSUCODIGO, FUSUNOMBRE, FUSUPASS, FUSUTIPUSU) "
                               "VALUES (200, '0002', 'ANA', ?, 'N')"),
-               {Passwords::hash(QStringLiteral("clave"))});
+               {Passwords::hashAtLowCost(QStringLiteral("clave"))});
         SqliteDatabase db;
         ASSERT_FALSE(db.open(t.path()));
         ASSERT_FALSE(db.applySharedFileSettings());
