@@ -13,7 +13,7 @@ namespace Solicitantes {
 using namespace Detalle;
 
 namespace {
-const QString kSol = QStringLiteral("D00SOL");
+const QString kSolComandos = QStringLiteral("D00SOL");
 }  // namespace
 
 QString MensajeSolicitanteBloqueado(cClaseDatosADO& datos, const QString& cifNif, Error& error)
@@ -38,8 +38,8 @@ ResultadoBorrarSolicitantes BorrarSolicitantes(cClaseDatosADO& datos, Prompter& 
             bool existe = false;
             Error e = datos.EnTransaccion([&] {
                 Error x;
-                existe = datos.LeerFila(kSol, QStringLiteral("FSOLCIFNIF = ?"), {cifNif}, x);
-                if (!x && existe) x = datos.Borrar(kSol, false);
+                existe = datos.LeerFila(kSolComandos, QStringLiteral("FSOLCIFNIF = ?"), {cifNif}, x);
+                if (!x && existe) x = datos.Borrar(kSolComandos, false);
                 if (!x && existe) x = Funciones::BorrarEnCascada(datos, QStringLiteral("d00Sol"), {cifNif});
                 return x;
             });
@@ -72,10 +72,10 @@ ResultadoBorrarSolicitantes BorrarSolicitantes(cClaseDatosADO& datos, Prompter& 
 Error BorrarOpcionesDerechos(cClaseDatosADO& datos, const QString& cifNif)
 {
     Error e;
-    if (!datos.LeerFila(kSol, QStringLiteral("FSOLCIFNIF = ?"), {cifNif}, e)) return e;
+    if (!datos.LeerFila(kSolComandos, QStringLiteral("FSOLCIFNIF = ?"), {cifNif}, e)) return e;
     for (const char* c : {"FSOLDERTOD", "FSOLDERPAR", "FSOLTODUGM", "FSOLTODSUP", "FSOLPARSUP"})
-        datos.Campo(kSol, QString::fromLatin1(c), 0);
-    return datos.Actualizar(kSol, false);
+        datos.Campo(kSolComandos, QString::fromLatin1(c), 0);
+    return datos.Actualizar(kSolComandos, false);
 }
 
 QString OrigenBusqueda(int pestana, const QString& cifNif)

@@ -9,7 +9,7 @@ namespace Solicitantes {
 using namespace Detalle;
 
 namespace {
-const QString kDer = QStringLiteral("D00DER");
+const QString kTablaDer = QStringLiteral("D00DER");
 }  // namespace
 
 const QStringList& TiposDerecho()
@@ -67,9 +67,9 @@ Error BorrarDerechos(cClaseDatosADO& datos, const QString& cifNif, const QString
     return datos.EnTransaccion([&] {
         Error e;
         for (const QString& id : ids) {
-            const bool existe = datos.LeerFila(kDer, QStringLiteral("FDERCIFNIF = ? AND FDERID = ?"), {cifNif, id}, e);
+            const bool existe = datos.LeerFila(kTablaDer, QStringLiteral("FDERCIFNIF = ? AND FDERID = ?"), {cifNif, id}, e);
             if (e) break;
-            if (existe && (e = datos.Borrar(kDer, false))) break;
+            if (existe && (e = datos.Borrar(kTablaDer, false))) break;
         }
         return e;
     });

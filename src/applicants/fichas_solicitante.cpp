@@ -22,19 +22,19 @@ namespace Solicitantes {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
-const QString kGuardar = QStringLiteral("Guardar");
+const QString kCrLfFicha = QStringLiteral("\r\n");
+const QString kGuardarFicha = QStringLiteral("Guardar");
 
-ResultadoFicha falla(const QString& campo)
+ResultadoFicha fallaFicha(const QString& campo)
 {
     ResultadoFicha r;
     r.campo = campo;
     return r;
 }
 
-ResultadoFicha informa(Prompter& prompter, Error e)
+ResultadoFicha informaFicha(Prompter& prompter, Error e)
 {
-    prompter.reportError(e.at(kVentana, kGuardar));
+    prompter.reportError(e.at(kVentana, kGuardarFicha));
     return {};
 }
 
@@ -155,7 +155,7 @@ QString avisosSigpac(cClaseDatosADO& datos, Prompter& prompter, cClaseDatosDAO& 
     }
     if (e || codigo == 0) return {};
     const QString texto = Funciones::DescripcionError(datos, codigo, 0, &prompter, e);
-    return texto + kCrLf + kCrLf;
+    return texto + kCrLfFicha + kCrLfFicha;
 }
 
 // ---- holdings
@@ -217,37 +217,37 @@ ResultadoFicha GuardarRecinto(cClaseDatosADO& datos, Prompter& prompter, const Q
         return n.compare(Recintos::Provincia, Qt::CaseInsensitive) == 0 ? r.provincia : QString();
     };
     if (!CompruebaCodigoValor(datos, prompter, Recintos::TagProvincia, Recintos::Provincia, r.provincia, 2, hermano))
-        return falla(Recintos::Provincia);
+        return fallaFicha(Recintos::Provincia);
     if (!CompruebaCodigoValor(datos, prompter, Recintos::TagMunicipio, Recintos::Municipio, r.municipio, 3, hermano))
-        return falla(Recintos::Municipio);
+        return fallaFicha(Recintos::Municipio);
 
-    if (!Relleno(prompter, cifNif, Tag::CifNif)) return falla(Campo::CifNif);
-    if (!Relleno(prompter, r.provincia, Recintos::TagProvincia)) return falla(Recintos::Provincia);
-    if (!Relleno(prompter, r.municipio, Recintos::TagMunicipio)) return falla(Recintos::Municipio);
-    if (!Relleno(prompter, static_cast<double>(r.parcela), QStringLiteral("Parcela:"))) return falla(Recintos::Parcela);
-    if (!Relleno(prompter, r.recinto, QStringLiteral("Recinto:"))) return falla(Recintos::Recinto);
-    if (!Relleno(prompter, r.superficie, QStringLiteral("Sup. Total:"))) return falla(Recintos::Superficie);
+    if (!Relleno(prompter, cifNif, Tag::CifNif)) return fallaFicha(Campo::CifNif);
+    if (!Relleno(prompter, r.provincia, Recintos::TagProvincia)) return fallaFicha(Recintos::Provincia);
+    if (!Relleno(prompter, r.municipio, Recintos::TagMunicipio)) return fallaFicha(Recintos::Municipio);
+    if (!Relleno(prompter, static_cast<double>(r.parcela), QStringLiteral("Parcela:"))) return fallaFicha(Recintos::Parcela);
+    if (!Relleno(prompter, r.recinto, QStringLiteral("Recinto:"))) return fallaFicha(Recintos::Recinto);
+    if (!Relleno(prompter, r.superficie, QStringLiteral("Sup. Total:"))) return fallaFicha(Recintos::Superficie);
 
     if (r.cap < 0 || r.cap > 100) {
         prompter.message(QStringLiteral("El porcentaje CAP SIGPAC debe ser un numero entre 0 y 100"), Icon::None);
-        return falla(Recintos::Cap);
+        return fallaFicha(Recintos::Cap);
     }
     if (r.coeficienteRevision < 0 || r.coeficienteRevision > 100) {
         prompter.message(QStringLiteral("El porcentaje COEFICIENTE REVISION debe ser un numero entre 0 y 100"),
                          Icon::None);
-        return falla(Recintos::Coeficiente);
+        return fallaFicha(Recintos::Coeficiente);
     }
 
     if (sigpac) {
         Error e;
         const QString avisos = avisosSigpac(datos, prompter, *sigpac, r, e);
-        if (e) return informa(prompter, e);
+        if (e) return informaFicha(prompter, e);
         if (!avisos.isEmpty() && !Funciones::ConfirmaGuardarDatos(prompter, avisos)) return {};
     }
 
     Error e;
     const QVariantList lineas = lineasDelRecinto(datos, cifNif, r, e);
-    if (e) return informa(prompter, e);
+    if (e) return informaFicha(prompter, e);
     if (!lineas.isEmpty()) avisaRecalculo(prompter);
 
     const QString tabla = QStringLiteral("D00PCA");
@@ -290,7 +290,7 @@ ResultadoFicha GuardarRecinto(cClaseDatosADO& datos, Prompter& prompter, const Q
         res.orden = datos.Campo(tabla, QStringLiteral("FPCANUMORD")).toLongLong();
         return recalcula(datos, lineas, r);
     });
-    if (e) return informa(prompter, e);
+    if (e) return informaFicha(prompter, e);
     res.guardado = res.escrito = true;
     return res;
 }
@@ -304,7 +304,7 @@ void CompruebaMunicipioExplotacion(Prompter& prompter, const QString& codigo, co
 {
     if (codigo.isEmpty() || provincia.isEmpty() || municipio.isEmpty()) return;
     if (MunicipioDeExplotacion(codigo) == provincia + municipio || silencioso) return;
-    prompter.message(QStringLiteral("El municipio incluido en el código de explotación no se corresponde") + kCrLf +
+    prompter.message(QStringLiteral("El municipio incluido en el código de explotación no se corresponde") + kCrLfFicha +
                          QStringLiteral("con la provincia (PP) y el municipio (MMM). Art. 3.1 RD. 205/1996"),
                      Icon::Information);
 }
@@ -326,25 +326,25 @@ ResultadoFicha GuardarExplotacion(cClaseDatosADO& datos, Prompter& prompter, con
     };
     if (!CompruebaCodigoValor(datos, prompter, Explotaciones::TagProvincia, Explotaciones::Provincia, x.provincia, 2,
                               hermano))
-        return falla(Explotaciones::Provincia);
+        return fallaFicha(Explotaciones::Provincia);
     if (!CompruebaCodigoValor(datos, prompter, Explotaciones::TagMunicipio, Explotaciones::Municipio, x.municipio, 3,
                               hermano))
-        return falla(Explotaciones::Municipio);
+        return fallaFicha(Explotaciones::Municipio);
 
     if (x.tipo < 1 || x.tipo > 4) {
         prompter.message(QStringLiteral("No ha seleccionado el tipo de explotación."), Icon::Critical);
-        return falla(Explotaciones::Tipo);
+        return fallaFicha(Explotaciones::Tipo);
     }
     // A holding of type "Otros" may lack its code and place.
     if (x.tipo != 4) {
-        if (!Relleno(prompter, cifNif, Tag::CifNif)) return falla(Campo::CifNif);
+        if (!Relleno(prompter, cifNif, Tag::CifNif)) return fallaFicha(Campo::CifNif);
         Error e;
         const bool valido = Funciones::ValidaCodigoExplotacion(datos, x.codigo, false, &prompter, e);
-        if (e) return informa(prompter, e);
-        if (!valido) return falla(Explotaciones::Codigo);
-        if (!Relleno(prompter, x.paraje, Explotaciones::TagParaje)) return falla(Explotaciones::Paraje);
-        if (!Relleno(prompter, x.provincia, Explotaciones::TagProvincia)) return falla(Explotaciones::Provincia);
-        if (!Relleno(prompter, x.municipio, Explotaciones::TagMunicipio)) return falla(Explotaciones::Municipio);
+        if (e) return informaFicha(prompter, e);
+        if (!valido) return fallaFicha(Explotaciones::Codigo);
+        if (!Relleno(prompter, x.paraje, Explotaciones::TagParaje)) return fallaFicha(Explotaciones::Paraje);
+        if (!Relleno(prompter, x.provincia, Explotaciones::TagProvincia)) return fallaFicha(Explotaciones::Provincia);
+        if (!Relleno(prompter, x.municipio, Explotaciones::TagMunicipio)) return fallaFicha(Explotaciones::Municipio);
     }
     CompruebaMunicipioExplotacion(prompter, x.codigo, x.provincia, x.municipio);
 
@@ -352,7 +352,7 @@ ResultadoFicha GuardarExplotacion(cClaseDatosADO& datos, Prompter& prompter, con
     Error e;
     const bool encontrada = datos.LeerFila(tabla, QStringLiteral("FEXPCIFNIF=? AND FEXPCODEXP=? AND FEXPNUMORD=?"),
                                            {cifNif, x.codigo, x.orden}, e);
-    if (e) return informa(prompter, e);
+    if (e) return informaFicha(prompter, e);
     QVariantList anterior;
     if (encontrada) {
         anterior = {datos.Campo(tabla, QStringLiteral("FEXPCIFNIF")), datos.Campo(tabla, QStringLiteral("FEXPCODEXP"))};
@@ -363,8 +363,8 @@ ResultadoFicha GuardarExplotacion(cClaseDatosADO& datos, Prompter& prompter, con
         if (!cerradas->isEmpty()) {
             const QString aviso =
                 QStringLiteral("Si modifica los datos de la explotacion, el dígito de control de la solicitud nº ") +
-                SpanishText::valueText(cerradas->value(0)) + kCrLf + QStringLiteral("no le coincidirá con el de la remesa") +
-                kCrLf + QStringLiteral("y su solicitud perderá el carácter de COLABORADORA.") + kCrLf + kCrLf;
+                SpanishText::valueText(cerradas->value(0)) + kCrLfFicha + QStringLiteral("no le coincidirá con el de la remesa") +
+                kCrLfFicha + QStringLiteral("y su solicitud perderá el carácter de COLABORADORA.") + kCrLfFicha + kCrLfFicha;
             if (!Funciones::ConfirmaGuardarDatos(prompter, aviso)) return {};
         }
     }
@@ -388,7 +388,7 @@ ResultadoFicha GuardarExplotacion(cClaseDatosADO& datos, Prompter& prompter, con
         res.orden = datos.Campo(tabla, QStringLiteral("FEXPNUMORD")).toLongLong();
         return {};
     });
-    if (e) return informa(prompter, e);
+    if (e) return informaFicha(prompter, e);
     x.orden = res.orden;
     res.guardado = res.escrito = true;
     return res;
@@ -398,22 +398,22 @@ ResultadoFicha GuardarExplotacion(cClaseDatosADO& datos, Prompter& prompter, con
 
 ResultadoFicha GuardarCrotal(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, Crotal& c)
 {
-    if (!Relleno(prompter, cifNif, Tag::CifNif)) return falla(Campo::CifNif);
+    if (!Relleno(prompter, cifNif, Tag::CifNif)) return fallaFicha(Campo::CifNif);
     Error e;
     const bool valido = Funciones::CompruebaCrotal(datos, c.identificador, false, false, &prompter, e);
-    if (e) return informa(prompter, e);
-    if (!valido) return falla(Crotales::Identificador);
-    if (!Relleno(prompter, c.identificador, Crotales::TagIdentificador)) return falla(Crotales::Identificador);
+    if (e) return informaFicha(prompter, e);
+    if (!valido) return fallaFicha(Crotales::Identificador);
+    if (!Relleno(prompter, c.identificador, Crotales::TagIdentificador)) return fallaFicha(Crotales::Identificador);
     if (c.sexo < 0) {
         prompter.message(Funciones::MensajeCampoObligatorio(Crotales::TagSexo), Icon::Warning);
-        return falla(Crotales::Sexo);
+        return fallaFicha(Crotales::Sexo);
     }
     const bool vaca = c.sexo == 1;
     // The type list holds "<<Seleccione un valor>>" first: a type is chosen when its text is a type's.
     if (vaca && (c.tipo.isEmpty() || c.tipo.startsWith(QLatin1String("<<")))) {
         prompter.message(Funciones::MensajeCampoObligatorio(Funciones::EtiquetaCampo(Crotales::TagTipo, true)),
                          Icon::Warning);
-        return falla(Crotales::Tipo);
+        return fallaFicha(Crotales::Tipo);
     }
 
     const QString tabla = QStringLiteral("D00CRO");
@@ -442,7 +442,7 @@ ResultadoFicha GuardarCrotal(cClaseDatosADO& datos, Prompter& prompter, const QS
         res.orden = datos.Campo(tabla, QStringLiteral("FCRONUMORD")).toLongLong();
         return {};
     });
-    if (e) return informa(prompter, e);
+    if (e) return informaFicha(prompter, e);
     res.guardado = res.escrito = true;
     return res;
 }
@@ -478,18 +478,18 @@ ResultadoFicha GuardarDerecho(cClaseDatosADO& datos, Prompter& prompter, const Q
     ResultadoFicha res;
     const bool vacio = x.identificador.isEmpty() && x.tipo <= 0 && x.importe == 0 && x.comunidad.isEmpty();
     if (!vacio) {
-        if (!Relleno(prompter, x.identificador, Derechos::TagIdentificador)) return falla(Derechos::Identificador);
+        if (!Relleno(prompter, x.identificador, Derechos::TagIdentificador)) return fallaFicha(Derechos::Identificador);
         if (x.tipo < 1) {
             prompter.message(QStringLiteral("Debe indicar el tipo de derecho"), Icon::Critical);
-            return falla(Derechos::Tipo);
+            return fallaFicha(Derechos::Tipo);
         }
-        if (!Relleno(prompter, x.importe, Derechos::TagImporte)) return falla(Derechos::Importe);
-        if (!Relleno(prompter, x.participacion, Derechos::TagParticipacion)) return falla(Derechos::Participacion);
-        if (!Relleno(prompter, x.comunidad, Derechos::TagComunidad)) return falla(Derechos::Comunidad);
+        if (!Relleno(prompter, x.importe, Derechos::TagImporte)) return fallaFicha(Derechos::Importe);
+        if (!Relleno(prompter, x.participacion, Derechos::TagParticipacion)) return fallaFicha(Derechos::Participacion);
+        if (!Relleno(prompter, x.comunidad, Derechos::TagComunidad)) return fallaFicha(Derechos::Comunidad);
         if (x.tipo == 1 && x.origen == 2) {
             prompter.message(QStringLiteral("No puede seleccionar derechos de tipo RETIRADA con origen de RESERVA"),
                              Icon::Information);
-            return falla(Derechos::Tipo);
+            return fallaFicha(Derechos::Tipo);
         }
 
         const QString tabla = QStringLiteral("D00DER");
@@ -517,21 +517,21 @@ ResultadoFicha GuardarDerecho(cClaseDatosADO& datos, Prompter& prompter, const Q
             res.nuevo = !encontrada;
             return {};
         });
-        if (e) return informa(prompter, e);
+        if (e) return informaFicha(prompter, e);
         res.escrito = true;
     }
     // Whether or not a row was written.
-    if (Error e = RenumerarDerechos(datos, cifNif)) return informa(prompter, e);
+    if (Error e = RenumerarDerechos(datos, cifNif)) return informaFicha(prompter, e);
     if (res.escrito) {
         Error e;
         const RowList fila = datos.LeerLista(QStringLiteral("SELECT FDERNUMORD FROM D00DER WHERE FDERCIFNIF=? AND FDERID=?"),
                                              {cifNif, x.identificador}, e);
-        if (e) return informa(prompter, e);
+        if (e) return informaFicha(prompter, e);
         res.orden = fila.value(0).toLongLong();
     }
     Error e;
     res.tieneDerechos = CompruebaOpcionesDerechos(datos, prompter, cifNif, opciones, e);
-    if (e) return informa(prompter, e);
+    if (e) return informaFicha(prompter, e);
     res.guardado = true;
     return res;
 }

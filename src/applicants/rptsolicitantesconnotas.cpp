@@ -6,7 +6,7 @@
 
 namespace {
 // The applicant's display name; the notes in the order the database keeps them.
-const char* const kSql =
+const char* const kSqlConNotas =
     "SELECT trim(trim(ifnull(S.FSOLAPELL1, '')) || ' ' || trim(ifnull(S.FSOLAPELL2, '')) || ' ' || "
     "trim(ifnull(S.FSOLNOMBRE, ''))) AS Nombre, S.FSOLCIFNIF AS CifNif, N.FNOTNOTA AS Notas "
     "FROM D00SOL S INNER JOIN D00NOT N ON N.FNOTCIFNIF = S.FSOLCIFNIF "
@@ -30,7 +30,7 @@ void rptSolicitantesConNotas::reportStart()
 {
     ListingReport::reportStart();
     Error e;
-    const RowList lista = datos_.LeerLista(QString::fromLatin1(kSql), e);
+    const RowList lista = datos_.LeerLista(QString::fromLatin1(kSqlConNotas), e);
     if (e && datos_.prompter()) datos_.prompter()->reportError(e.at(name(), QStringLiteral("ActiveReport_ReportStart")));
     setRows(Listados::filas(lista));
 }

@@ -88,26 +88,26 @@ DatosSolicitante LimpiaDatosSolicitante(const Contexto& contexto, EstadoSolicita
 
 namespace {
 
-const QString kSol = QStringLiteral("D00SOL");
+const QString kSolSolicitante = QStringLiteral("D00SOL");
 
 QString texto(const cClaseDatosADO& datos, const char* columna)
 {
-    return datos.Campo(kSol, QString::fromLatin1(columna)).toString();
+    return datos.Campo(kSolSolicitante, QString::fromLatin1(columna)).toString();
 }
 
 int entero(const cClaseDatosADO& datos, const char* columna)
 {
-    return datos.Campo(kSol, QString::fromLatin1(columna)).toInt();
+    return datos.Campo(kSolSolicitante, QString::fromLatin1(columna)).toInt();
 }
 
 bool marca(const cClaseDatosADO& datos, const char* columna)
 {
-    return SpanishText::toBoolean(datos.Campo(kSol, QString::fromLatin1(columna))).value_or(false);
+    return SpanishText::toBoolean(datos.Campo(kSolSolicitante, QString::fromLatin1(columna))).value_or(false);
 }
 
 double decimal(const cClaseDatosADO& datos, const char* columna)
 {
-    return SpanishText::toNumber(datos.Campo(kSol, QString::fromLatin1(columna))).value_or(0);
+    return SpanishText::toNumber(datos.Campo(kSolSolicitante, QString::fromLatin1(columna))).value_or(0);
 }
 
 }  // namespace
@@ -162,7 +162,7 @@ Error LeerSolicitante(cClaseDatosADO& datos, const Contexto& contexto, DatosSoli
     n.agrarioExclusivo = marca(datos, "FSOLAGREXC");
     n.atp = marca(datos, "FSOLATP");
     n.numeroSocios = entero(datos, "FSOLNUMSOC");
-    const QDate nacimiento = SpanishText::toDate(datos.Campo(kSol, QStringLiteral("FSOLFECNAC")));
+    const QDate nacimiento = SpanishText::toDate(datos.Campo(kSolSolicitante, QStringLiteral("FSOLFECNAC")));
     n.fechaNacimiento = nacimiento.isValid() ? SpanishText::date(nacimiento) : QString();
     n.numeroExpediente = texto(datos, "FSOLNUMEXP");
     n.ugmReferencia = decimal(datos, "FSOLUGMPRF");
@@ -174,12 +174,12 @@ Error LeerSolicitante(cClaseDatosADO& datos, const Contexto& contexto, DatosSoli
     n.opciones.b3 = marca(datos, "FSOLPARSUP");
 
     s.cifNifGuardado = n.cifNif;
-    s.nombreGuardado = datos.Campo(kSol, QStringLiteral("FSOLNOMBRE"));
-    s.apellido1Guardado = datos.Campo(kSol, QStringLiteral("FSOLAPELL1"));
-    s.apellido2Guardado = datos.Campo(kSol, QStringLiteral("FSOLAPELL2"));
-    s.numeroInternoGuardado = datos.Campo(kSol, QStringLiteral("FSOLNUMINT"));
-    s.id = datos.Campo(kSol, QStringLiteral("Id"));
-    s.sello = datos.Campo(kSol, QStringLiteral("Fecha_Modificacion"));
+    s.nombreGuardado = datos.Campo(kSolSolicitante, QStringLiteral("FSOLNOMBRE"));
+    s.apellido1Guardado = datos.Campo(kSolSolicitante, QStringLiteral("FSOLAPELL1"));
+    s.apellido2Guardado = datos.Campo(kSolSolicitante, QStringLiteral("FSOLAPELL2"));
+    s.numeroInternoGuardado = datos.Campo(kSolSolicitante, QStringLiteral("FSOLNUMINT"));
+    s.id = datos.Campo(kSolSolicitante, QStringLiteral("Id"));
+    s.sello = datos.Campo(kSolSolicitante, QStringLiteral("Fecha_Modificacion"));
 
     Error e;
     const QString kBso = QStringLiteral("D00BSO");

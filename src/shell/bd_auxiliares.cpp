@@ -13,7 +13,7 @@ namespace Funciones {
 
 namespace {
 
-QString nativo(const QString& ruta) { return QDir::toNativeSeparators(ruta); }
+QString nativoAux(const QString& ruta) { return QDir::toNativeSeparators(ruta); }
 
 // The messages of a failed opening; true when the user asked to try again.
 bool avisaFallo(const Error& e, const QString& ruta, Prompter& prompter)
@@ -21,7 +21,7 @@ bool avisaFallo(const Error& e, const QString& ruta, Prompter& prompter)
     switch (e.number) {
     case ErrorNumber::FileNotFound:
     case ErrorNumber::PathNotFound:
-        prompter.message(QStringLiteral("No se encontró la base de datos ") + nativo(ruta), Icon::Information);
+        prompter.message(QStringLiteral("No se encontró la base de datos ") + nativoAux(ruta), Icon::Information);
         return false;
     case ErrorNumber::Locked:
         return prompter.ask(QStringLiteral("No se pudo establecer conexión con la fuente de datos\r") +
@@ -37,7 +37,7 @@ bool avisaFallo(const Error& e, const QString& ruta, Prompter& prompter)
         prompter.message(e.description, Icon::Information);
         return false;
     default:
-        prompter.message(QStringLiteral("No se puede abrir el fichero ") + nativo(ruta), Icon::Information);
+        prompter.message(QStringLiteral("No se puede abrir el fichero ") + nativoAux(ruta), Icon::Information);
         return false;
     }
 }
@@ -130,7 +130,7 @@ Apertura AbreDatosAnteriores(const QString& carpeta, Prompter& prompter, std::un
     }
     prompter.message(e.number == ErrorNumber::NotSqliteDatabase ? e.description
                                                                 : QStringLiteral("No se puede abrir el fichero ") +
-                                                                      nativo(ruta),
+                                                                      nativoAux(ruta),
                      Icon::Information);
     return prompter.ask(QStringLiteral("No se podrán recuperar los datos de PAC") +
                             QString::number(Product::kCampana - 1),

@@ -19,7 +19,7 @@ namespace Funciones {
 
 namespace {
 
-const QString kModulo = QStringLiteral("Funciones.bas");
+const QString kModuloActualizar = QStringLiteral("Funciones.bas");
 // The old engine's number for working on an object that could not be opened.
 constexpr int kObjetoNoDisponible = 91;
 
@@ -52,7 +52,7 @@ const QList<Paso>& pasos()
     return lista;
 }
 
-bool nombreValido(const QString& nombre) { return Actualizacion::NombreValido(nombre); }
+bool nombreValidoActualizar(const QString& nombre) { return Actualizacion::NombreValido(nombre); }
 
 QString entreComillasDobles(const QString& nombre) { return QLatin1Char('"') + nombre + QLatin1Char('"'); }
 
@@ -105,7 +105,7 @@ QString definicionColumna(const QString& campo, int tipo, const QVariant& defect
 
 void muestraError(Prompter& prompter, Error e, const QString& procedimiento)
 {
-    e.module = kModulo;
+    e.module = kModuloActualizar;
     e.procedure = procedimiento;
     prompter.reportError(e);
 }
@@ -321,8 +321,8 @@ bool AñadeCampoMDB(SqliteDatabase& db, const QString& tabla, const QString& cam
     // Text sizes are not enforced by the database, and a new column can only go last.
     Q_UNUSED(tamano);
     Q_UNUSED(posicion);
-    if (!nombreValido(tabla) || !nombreValido(campo)) {
-        muestraError(prompter, nombreNoValido(nombreValido(tabla) ? campo : tabla), QStringLiteral("AñadeCampoMDB"));
+    if (!nombreValidoActualizar(tabla) || !nombreValidoActualizar(campo)) {
+        muestraError(prompter, nombreNoValido(nombreValidoActualizar(tabla) ? campo : tabla), QStringLiteral("AñadeCampoMDB"));
         return false;
     }
     if (ExisteCampo(db.columns(tabla), campo)) return true;
@@ -341,8 +341,8 @@ bool ModificaCampoMDB(SqliteDatabase& db, const QString& tabla, const QString& c
 {
     Q_UNUSED(tamano);
     const QString procedimiento = QStringLiteral("ModificaCampoMDB");
-    if (!nombreValido(tabla) || !nombreValido(campo)) {
-        muestraError(prompter, nombreNoValido(nombreValido(tabla) ? campo : tabla), procedimiento);
+    if (!nombreValidoActualizar(tabla) || !nombreValidoActualizar(campo)) {
+        muestraError(prompter, nombreNoValido(nombreValidoActualizar(tabla) ? campo : tabla), procedimiento);
         return false;
     }
     const QString t = entreComillasDobles(tabla);
@@ -374,8 +374,8 @@ bool ModificaCampoMDB(SqliteDatabase& db, const QString& tabla, const QString& c
 bool BorraCampoMDB(SqliteDatabase& db, const QString& tabla, const QString& campo, Prompter& prompter)
 {
     const QString procedimiento = QStringLiteral("BorraCampoMDB");
-    if (!nombreValido(tabla) || !nombreValido(campo)) {
-        muestraError(prompter, nombreNoValido(nombreValido(tabla) ? campo : tabla), procedimiento);
+    if (!nombreValidoActualizar(tabla) || !nombreValidoActualizar(campo)) {
+        muestraError(prompter, nombreNoValido(nombreValidoActualizar(tabla) ? campo : tabla), procedimiento);
         return false;
     }
     const Error e = db.exec(QStringLiteral("ALTER TABLE ") + entreComillasDobles(tabla) + QStringLiteral(" DROP COLUMN ") +
@@ -419,9 +419,9 @@ bool copiaMaestra(SqliteDatabase& db, SqliteDatabase& referencia, const QString&
 {
     const QString procedimiento = claves ? QStringLiteral("PonerAlDiaTabla") : QStringLiteral("RellenarTabla");
     const QString tabla = QStringLiteral("m00") + sufijo;
-    bool nombresValidos = nombreValido(tabla);
+    bool nombresValidos = nombreValidoActualizar(tabla);
     if (claves) {
-        for (const QString& k : *claves) nombresValidos = nombresValidos && nombreValido(QStringLiteral("f") + sufijo + k);
+        for (const QString& k : *claves) nombresValidos = nombresValidos && nombreValidoActualizar(QStringLiteral("f") + sufijo + k);
     }
     if (!nombresValidos) {
         muestraError(prompter, nombreNoValido(sufijo), procedimiento);

@@ -21,7 +21,7 @@ namespace Funciones {
 
 namespace {
 
-const QString kModulo = QStringLiteral("Funciones");
+const QString kModuloBd = QStringLiteral("Funciones");
 const QString kNoEncontrada = QStringLiteral(
     "No se encontró la base de datos Surcano.DB3. Presione el botón Aceptar para intentar localizarla usted mismo");
 
@@ -94,7 +94,7 @@ bool AbreBD(UiBaseDatos& ui, const QString& ruta)
                              Icon::Critical, QStringLiteral("Surcano"));
             return false;
         } else {
-            prompter.reportError(e.at(kModulo, QStringLiteral("AbreBD")));
+            prompter.reportError(e.at(kModuloBd, QStringLiteral("AbreBD")));
             return false;
         }
     }
@@ -163,7 +163,7 @@ bool HayCodigoEntidad(cClaseDatosADO& datos, Prompter& prompter, bool* ok)
     bool hay = false;
     Error e = LeePuestoCaptura(datos, hay);
     if (ok) *ok = !e;
-    if (e) prompter.reportError(e.at(kModulo, QStringLiteral("HayCodigoEntidad")));
+    if (e) prompter.reportError(e.at(kModuloBd, QStringLiteral("HayCodigoEntidad")));
     return hay;
 }
 
@@ -176,7 +176,7 @@ bool ImportacionConfigurada(cClaseDatosADO& datos, Prompter& prompter)
                        "ORDER BY name"),
         e);
     if (e) {
-        prompter.reportError(e.at(kModulo, QStringLiteral("ImportacionConfigurada")));
+        prompter.reportError(e.at(kModuloBd, QStringLiteral("ImportacionConfigurada")));
         return false;
     }
     return tablas.isEmpty();

@@ -180,7 +180,7 @@ QString columnaPropia(const char* tabla, const char* sufijo)
     return QLatin1Char('F') + QLatin1String(tabla).mid(3, 3) + QLatin1String(sufijo);
 }
 
-QString columna(const char* tabla, const char* nombre)
+QString columnaCascada(const char* tabla, const char* nombre)
 {
     return qstrcmp(nombre, kCodSol) == 0 ? columnaPropia(tabla, "CODSOL") : QLatin1String(nombre);
 }
@@ -190,9 +190,9 @@ QStringList columnasClave(const Hijo& hijo, qsizetype n, Error& error, const QSt
 {
     QStringList cols{columnaPropia(hijo.tabla, "CIFNIF")};
     if (n > 1)
-        for (const char* c : hijo.columnas) cols << columna(hijo.tabla, c);
+        for (const char* c : hijo.columnas) cols << columnaCascada(hijo.tabla, c);
     if (n > 2)
-        for (const char* c : hijo.columnasParcela) cols << columna(hijo.tabla, c);
+        for (const char* c : hijo.columnasParcela) cols << columnaCascada(hijo.tabla, c);
     if (cols.size() > n) {
         error = Error::make(9, QStringLiteral("Subíndice fuera del intervalo"), kModulo, procedimiento);
         return {};

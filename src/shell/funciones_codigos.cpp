@@ -11,7 +11,7 @@ namespace {
 const QString kLetrasCif = QStringLiteral("ABCDEFGHJNPQRSUVW");
 const QString kLetrasEspeciales = QStringLiteral("KLMXYZ");
 const QString kLetrasNif = QStringLiteral("TRWAGMYFPDXBNJZSQVHLCKE");
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kCrLfCodigos = QStringLiteral("\r\n");
 
 // The splitting of a CIF/NIF knows the 26 plain letters only (no Ñ).
 bool esLetraSimple(QChar c)
@@ -155,7 +155,7 @@ bool CompruebaCifNif(const QString& cifNif, bool& esCif, bool silencioso, bool p
         if (kLetrasCif.contains(primero)) {
             esCif = true;
         } else if (!kLetrasEspeciales.contains(primero)) {
-            motivos += QStringLiteral("* Primer carácter [") + primero + QStringLiteral("] no corresponde a") + kCrLf +
+            motivos += QStringLiteral("* Primer carácter [") + primero + QStringLiteral("] no corresponde a") + kCrLfCodigos +
                        QStringLiteral("  una clave de forma jurídica ni clase de Entidad.");
             sinClasificar = true;
         }
@@ -227,7 +227,7 @@ bool CompruebaCifNif(const QString& cifNif, bool& esCif, bool silencioso, bool p
                           : esCif       ? QStringLiteral("CIF")
                                         : QStringLiteral("NIF");
     muestra(prompter, silencioso,
-            clase + QStringLiteral(" (") + t + QStringLiteral(") no parece correcto, debido a:") + kCrLf + motivos);
+            clase + QStringLiteral(" (") + t + QStringLiteral(") no parece correcto, debido a:") + kCrLfCodigos + motivos);
     return false;
 }
 
@@ -245,11 +245,11 @@ bool CompruebaCuentaBancaria(const QString& banco, const QString& sucursal, cons
 
     QString mensaje;
     if (primero < 0 || primero != leido(digitoControl, false))
-        mensaje += QStringLiteral("Número de cuenta incorrecto.") + kCrLf +
-                   QStringLiteral("Banco y sucursal no cumplen el algoritmo.") + kCrLf + kCrLf;
+        mensaje += QStringLiteral("Número de cuenta incorrecto.") + kCrLfCodigos +
+                   QStringLiteral("Banco y sucursal no cumplen el algoritmo.") + kCrLfCodigos + kCrLfCodigos;
     if (segundo < 0 || segundo != leido(digitoControl, true))
-        mensaje += QStringLiteral("Código de cuenta incorrecto.") + kCrLf +
-                   QStringLiteral("Número de cuenta no cumple el algoritmo.") + kCrLf + kCrLf;
+        mensaje += QStringLiteral("Código de cuenta incorrecto.") + kCrLfCodigos +
+                   QStringLiteral("Número de cuenta no cumple el algoritmo.") + kCrLfCodigos + kCrLfCodigos;
     if (mensaje.isEmpty()) return true;
     if (silencioso || !prompter) return aceptarErrores;
     if (!aceptarErrores) {

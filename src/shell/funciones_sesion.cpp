@@ -14,7 +14,7 @@ namespace Funciones {
 
 namespace {
 
-const QString kModulo = QStringLiteral("Funciones");
+const QString kModuloSesion = QStringLiteral("Funciones");
 const QString kUsuarios = QStringLiteral("M00USU");
 const QString kSolicitantes = QStringLiteral("D00SOL");
 
@@ -95,7 +95,7 @@ bool startSession(cClaseDatosADO& datos, tSesion& sesion, Prompter& prompter, co
         return false;
     };
     auto report = [&](Error e) {
-        prompter.reportError(e.at(kModulo, QStringLiteral("CheckUser")));
+        prompter.reportError(e.at(kModuloSesion, QStringLiteral("CheckUser")));
         return fail();
     };
 
@@ -167,7 +167,7 @@ bool CheckUser(cClaseDatosADO& datos, tSesion& sesion, Prompter& prompter, const
 {
     endSession(datos, sesion);
     auto report = [&](Error e) {
-        prompter.reportError(e.at(kModulo, QStringLiteral("CheckUser")));
+        prompter.reportError(e.at(kModuloSesion, QStringLiteral("CheckUser")));
         return false;
     };
 
@@ -224,7 +224,7 @@ bool logOnAgain(cClaseDatosADO& datos, tSesion& sesion, Prompter& prompter)
     Error e;
     if (codigo.isEmpty() || !datos.LeerFila(kUsuarios, QStringLiteral("FUSUCODIGO = ?"), {codigo}, e)) {
         if (e) {
-            prompter.reportError(e.at(kModulo, QStringLiteral("CheckUser")));
+            prompter.reportError(e.at(kModuloSesion, QStringLiteral("CheckUser")));
             return false;
         }
         prompter.message(QStringLiteral("Usuario inexistente"), Icon::Critical);
@@ -232,7 +232,7 @@ bool logOnAgain(cClaseDatosADO& datos, tSesion& sesion, Prompter& prompter)
     }
     const bool connected = datos.UsuarioConectado(codigo, e);
     if (e) {
-        prompter.reportError(e.at(kModulo, QStringLiteral("CheckUser")));
+        prompter.reportError(e.at(kModuloSesion, QStringLiteral("CheckUser")));
         return false;
     }
     if (connected) {
@@ -306,7 +306,7 @@ bool EstaSoloEnRed(cClaseDatosADO& datos, tSesion& sesion, Prompter& prompter, b
 bool BloquearSolicitante(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, bool silencioso)
 {
     auto report = [&](Error e) {
-        prompter.reportError(e.at(kModulo, QStringLiteral("BloquearSolicitante")));
+        prompter.reportError(e.at(kModuloSesion, QStringLiteral("BloquearSolicitante")));
         return false;
     };
     // The read and the write in one write transaction: no other workstation can lock the applicant in between,

@@ -21,7 +21,7 @@ namespace Funciones {
 
 namespace {
 
-const QString kModulo = QStringLiteral("Funciones");
+const QString kModuloInicio = QStringLiteral("Funciones");
 
 bool existeEnCarpeta(const QString& carpeta, const QString& nombre, QString* ruta = nullptr)
 {
@@ -78,7 +78,7 @@ FinInicio pasos(UiInicio& ui, const QString& linea)
     const QString mayusculas = linea.toUpper();
     if (mayusculas == QLatin1String("/OPTIMIZA")) bOptimiza = true;
 
-    if (Error e = InitInformes()) prompter.reportError(e.at(kModulo, QStringLiteral("InitInformes")));
+    if (Error e = InitInformes()) prompter.reportError(e.at(kModuloInicio, QStringLiteral("InitInformes")));
 
     if (mayusculas == QLatin1String("/LOCALIZABD") && !LocalizaBD(ui)) return FinInicio::Salir;
 
@@ -131,7 +131,7 @@ FinInicio Main(UiInicio& ui, const QString& lineaComandos)
         return pasos(ui, lineaComandos);
     } catch (const std::exception& ex) {
         Error e = SystemError::make(ErrorNumber::InvalidCall, QString::fromLocal8Bit(ex.what()));
-        ui.prompter().reportError(e.at(kModulo, QStringLiteral("Sub Main")));
+        ui.prompter().reportError(e.at(kModuloInicio, QStringLiteral("Sub Main")));
         return FinInicio::Salir;
     }
 }

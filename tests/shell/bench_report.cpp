@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kSolicitantes = 20000;
+constexpr int kSolicitantesListado = 20000;
 
 [[noreturn]] void falla(const char* what, const QString& detail = {})
 {
@@ -47,7 +47,7 @@ struct Registro {
                                   QStringLiteral("PILAR")};
         const QStringList provincias{QStringLiteral("03"), QStringLiteral("09"), QStringLiteral("16"),
                                      QStringLiteral("27")};
-        for (int i = 0; i < kSolicitantes; ++i) {
+        for (int i = 0; i < kSolicitantesListado; ++i) {
             const QString prv = provincias[i % 4];
             const QString mun = QStringLiteral("00%1").arg(1 + (i / 4) % 3);
             const QString cp = prv + mun.right(1) + QStringLiteral("10");
@@ -110,7 +110,7 @@ QString pdf(const char* nombre)
 void BM_AlfabeticoSolicitantesPdf(benchmark::State& state)
 {
     static Registro registro;
-    mide(state, {QStringLiteral("alfabetico"), registro.ruta, pdf("alfabetico.pdf")}, kSolicitantes / 40);
+    mide(state, {QStringLiteral("alfabetico"), registro.ruta, pdf("alfabetico.pdf")}, kSolicitantesListado / 40);
 }
 
 void BM_ListingToPdf(benchmark::State& state)

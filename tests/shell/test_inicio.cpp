@@ -15,7 +15,7 @@
 #include "shell/funciones_globales.h"
 #include "shell/funciones_sesion.h"
 #include "shell/inicio.h"
-#include "shell/passwords.h"
+#include "support/passwords_test.h"
 #include "shell/presence.h"
 #include "shell/puesto_captura.h"
 #include "shell/schema.h"
@@ -123,7 +123,7 @@ struct Start {
 TEST(Inicio, NewDatabaseGoesThroughCapturePostUpgradeAndLogOn)
 {
     Start s;
-    s.t.exec(QStringLiteral("UPDATE M00USU SET FUSUPASS = ?"), {Passwords::hash(QStringLiteral("clave"))});
+    s.t.exec(QStringLiteral("UPDATE M00USU SET FUSUPASS = ?"), {Passwords::hashAtLowCost(QStringLiteral("clave"))});
     s.t.db().close();
     s.ui.onLogOn = [&] {
         return CheckUser(oDatos(), Sesion, s.ui.asked, QStringLiteral("ADMINISTRADOR"), QStringLiteral("clave"));

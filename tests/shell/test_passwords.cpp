@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/passwords.h"
+#include "support/passwords_test.h"
 
 TEST(PasswordsTest, StoredFormIsASaltedArgon2idStringThatOnlyTheTypedTextMatches)
 {
@@ -9,6 +10,7 @@ TEST(PasswordsTest, StoredFormIsASaltedArgon2idStringThatOnlyTheTypedTextMatches
     const QString b = Passwords::hash(typed);
     ASSERT_FALSE(a.isEmpty());
     EXPECT_TRUE(a.startsWith(QLatin1String("$argon2id$")));
+    EXPECT_TRUE(a.contains(QLatin1String("$m=65536,t=2,p=1$")));  // the library's interactive cost
     EXPECT_NE(a, typed);
     EXPECT_FALSE(a.contains(typed));
     EXPECT_NE(a, b);  // a fresh salt each time
@@ -18,6 +20,16 @@ TEST(PasswordsTest, StoredFormIsASaltedArgon2idStringThatOnlyTheTypedTextMatches
     EXPECT_FALSE(Passwords::matches(a, QStringLiteral("señor1")));
     EXPECT_FALSE(Passwords::matches(a, QString()));
     EXPECT_FALSE(Passwords::matches(a, a));
+}
+
+TEST(PasswordsTest, TheTestsLowCostFormIsCheckedLikeTheProgramsOwn)
+{
+    const QString cheap = Passwords::hashAtLowCost(QStringLiteral("clave"));
+    ASSERT_FALSE(cheap.isEmpty());
+    EXPECT_FALSE(cheap.contains(QLatin1String("$m=65536,t=2,p=1$")));
+    EXPECT_EQ(Passwords::kind(cheap), Passwords::Kind::Hashed);
+    EXPECT_TRUE(Passwords::matches(cheap, QStringLiteral("clave")));
+    EXPECT_FALSE(Passwords::matches(cheap, QStringLiteral("Clave")));
 }
 
 TEST(PasswordsTest, WhatAStoredValueCountsAs)

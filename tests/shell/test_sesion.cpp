@@ -9,6 +9,7 @@
 #include "shell/funciones_sesion.h"
 #include "shell/logon.h"
 #include "shell/passwords.h"
+#include "support/passwords_test.h"
 #include "shell/presence.h"
 #include "shell/sesion.h"
 #include "shell/settings.h"
@@ -19,12 +20,12 @@ const QString kAna = QStringLiteral("0002");
 const QString kLuis = QStringLiteral("0003");
 const QString kCif = QStringLiteral("B12345678");
 
-// Hashing is slow on purpose: each password is hashed once per test program.
+// Each password is hashed once per test program.
 const QString& hashOf(const QString& password)
 {
     static QHash<QString, QString> hashes;
     auto it = hashes.find(password);
-    if (it == hashes.end()) it = hashes.insert(password, Passwords::hash(password));
+    if (it == hashes.end()) it = hashes.insert(password, Passwords::hashAtLowCost(password));
     return *it;
 }
 

@@ -422,6 +422,7 @@ DataGrid::DataGrid(QWidget* parent)
     });
     connect(header, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
         if (applying_ || logical >= columnCount()) return;
+        if (logical < widthKept_.size()) widthKept_[logical] = true;
         model_->column(logical).widthTwips = FormSettings::toTwips(size);
         FormSettings::saveColumnWidth(objectName(), logical + 1, FormSettings::toTwips(size));
         Q_EMIT layoutSaved();
@@ -455,13 +456,38 @@ void DataGrid::setColumns(const QList<GridColumn>& columns)
         view_->setColumnHidden(c, !columns[c].visible);
     }
     applying_ = was;
+    widthKept_ = QList<bool>(columns.size(), false);
     afterRebuild();
+    fitColumns();
 }
 
 void DataGrid::setRows(const Funciones::RowArray& datos, int rows)
 {
     model_->setRows(datos, rows);
     afterRebuild();
+    fitColumns();
+}
+
+void DataGrid::fitColumns()
+{
+    QHeaderView* header = view_->header();
+    // A long free text must not push the other columns out of sight.
+    const int widest = view_->fontMetrics().averageCharWidth() * 60;
+    const int rows = std::min(model_->dataRowCount(), kFitRows);
+    const bool was = applying_;
+    applying_ = true;  // a fitted width is not the user's layout
+    for (int c = 0; c < columnCount(); ++c) {
+        if ((c < widthKept_.size() && widthKept_[c]) || view_->isColumnHidden(c)) continue;
+        int content = 0;
+        for (int r = 0; r < rows; ++r) {
+            const QModelIndex index = model_->indexOfDataRow(r).siblingAtColumn(c);
+            if (index.isValid()) content = std::max(content, view_->sizeHintForIndex(index).width());
+        }
+        if (content > 0 && view_->rootIsDecorated() && header->visualIndex(c) == 0) content += view_->indentation();
+        const int needed = std::max(header->sectionSizeHint(c), std::min(content, widest));
+        if (needed > header->sectionSize(c)) header->resizeSection(c, needed);
+    }
+    applying_ = was;
 }
 
 int DataGrid::currentRow() const { return model_->dataRow(view_->currentIndex()); }
@@ -570,6 +596,7 @@ int DataGrid::columnWidthTwips(int column) const
 
 void DataGrid::setColumnWidthTwips(int column, int twips)
 {
+    if (column >= 0 && column < widthKept_.size()) widthKept_[column] = true;
     view_->header()->resizeSection(column, FormSettings::toPixels(twips));
 }
 

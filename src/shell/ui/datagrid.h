@@ -136,11 +136,15 @@ public:
     GridModel* model() const { return model_; }
     QTreeView* view() const { return view_; }
 
+    // Columns start at their designed width, widened to their heading (see setRows for the values).
     void setColumns(const QList<GridColumn>& columns);
     int columnCount() const { return model_->columnCountTotal(); }
     int columnIndex(const QString& key) const { return model_->columnIndex(key); }
-    // Loads rows (field by row) and makes the first row current.
+    // Loads rows (field by row) and makes the first row current. A column is widened, never narrowed, to show its
+    // heading and the widest value of the first kFitRows rows, unless its width came from a saved layout or the
+    // user (setColumnWidthTwips, or a resize of the heading).
     void setRows(const Funciones::RowArray& datos, int rows);
+    static constexpr int kFitRows = 50;
     int rowCount() const { return model_->dataRowCount(); }
 
     // The current data row; -1 when none.
@@ -165,6 +169,7 @@ public:
     int columnPosition(int column) const;
     void moveColumn(int column, int position);
     int columnWidthTwips(int column) const;
+    // A saved width: loading rows leaves it as it is.
     void setColumnWidthTwips(int column, int twips);
 
     // Lists that are never grouped leave the group box out.
@@ -189,6 +194,7 @@ private:
     void saveGroups();
     void saveSort();
     void afterRebuild();
+    void fitColumns();
 
     GridModel* model_;
     QTreeView* view_;
@@ -199,6 +205,7 @@ private:
     QString refusal_;
     Prompter* prompter_ = nullptr;
     bool applying_ = false;
+    QList<bool> widthKept_;  // per column: width from a saved layout or the user
     int pressedSection_ = -1;  // heading pressed, for a drag to the group box
     QPoint pressPos_;
 };

@@ -29,6 +29,9 @@ frmLogon::frmLogon(cClaseDatosADO& datos, tSesion& sesion, Prompter* prompter, Q
     auto* frame = new QGroupBox(QStringLiteral("Valores de la conexión:"), this);
     txtUsuario = new QLineEdit(frame);
     txtUsuario->setObjectName(QStringLiteral("txtUsuario"));
+    // A newcomer has no other way to learn the first name.
+    txtUsuario->setToolTip(QStringLiteral("Escriba su nombre de usuario. En una base de datos nueva el único usuario es "
+                                          "ADMINISTRADOR: la primera vez que entre elegirá su contraseña."));
     txtPassword = new QLineEdit(frame);
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
     txtPassword->setEchoMode(QLineEdit::Password);

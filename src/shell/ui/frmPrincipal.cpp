@@ -4,11 +4,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -19,7 +17,6 @@
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QToolBar>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <exception>
 
@@ -41,6 +38,7 @@
 #include "shell/settings.h"
 #include "shell/solicitudes_5ha.h"
 #include "shell/ui/comandos_principal.h"
+#include "shell/ui/frmAyuda.h"
 #include "shell/ui/formularios.h"
 #include "shell/ui/frmTrabajando.h"
 #include "shell/ui/iconos.h"
@@ -104,7 +102,6 @@ frmPrincipal::frmPrincipal(const Principal::Contexto& contexto, QWidget* parent)
     setWindowIcon(Iconos::programa());
     setMinimumSize(800, 560);
     resize(880, 640);
-    abreUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     eligeFicheroCopia = dialogoCopia;
     bEstadisticas = ctx_.bEstadisticas;
     construyeMenus();
@@ -643,12 +640,11 @@ void frmPrincipal::CopiaBD()
 
 void frmPrincipal::AbreAyuda()
 {
-    const QString indice = QDir(Paths::shareDir()).filePath(QStringLiteral("help/index.html"));
-    if (!QFileInfo::exists(indice) || !abreUrl(QUrl::fromLocalFile(indice))) {
-        avisos().message(QStringLiteral("No se encuentra la ayuda del programa en ") + QDir::toNativeSeparators(indice),
-                         Icon::Warning);
-    }
+    if (!ayuda_) ayuda_ = new frmAyuda(this);
+    ayuda_->MuestraContenido();
 }
+
+frmAyuda* frmPrincipal::ventanaAyuda() const { return ayuda_.data(); }
 
 bool frmPrincipal::EstaSoloEnRed()
 {

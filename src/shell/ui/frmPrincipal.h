@@ -19,8 +19,8 @@ class QLabel;
 class QLineEdit;
 class QStatusBar;
 class QToolBar;
-class QUrl;
 class cClaseDatosDAO;
+class frmAyuda;
 
 // The window the user works from between tasks: who is logged on at which capture post, the program's version,
 // the date, the SIGPAC data and pre-addressed printing, the application counters, and every command of the
@@ -45,8 +45,6 @@ public:
     ReportSink* informes = nullptr;
     // The save dialog of the open copy; it answers the chosen path, or nothing when cancelled.
     std::function<std::optional<QString>(QWidget*, const SaveFileRequest&)> eligeFicheroCopia;
-    // Opens a local page or address in the system's viewer.
-    std::function<bool(const QUrl&)> abreUrl;
 
     // The tool of an identifier; nullptr when there is none.
     QAction* herramienta(const QString& id) const;
@@ -69,7 +67,9 @@ public:
     void Solicitudesinferioresa5ha();
     void CompactarBD();
     void CopiaBD();
+    // Shows the contents page of the help in the help window, opened beside this one on first use.
     void AbreAyuda();
+    frmAyuda* ventanaAyuda() const;
     void Salir();
     // A command whose window is not part of this version: the user is told so.
     void NoDisponible(const QString& id);
@@ -126,5 +126,6 @@ private:
     QHash<QString, QAction*> acciones_;
     QHash<QString, QLineEdit*> contadores_;
     QList<QPointer<QWidget>> ocultas_;
+    QPointer<frmAyuda> ayuda_;
     bool cerrando_ = false;
 };

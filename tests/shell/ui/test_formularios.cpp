@@ -177,6 +177,48 @@ TEST(Grid, ValorCeldaReadsTheCurrentRow)
     QSettings().remove(QStringLiteral("jgrPrueba"));
 }
 
+TEST(Grid, ColumnsFitTheirHeadingAndValuesUnlessTheLayoutSetsTheWidth)
+{
+    const QString section = QStringLiteral("jgrAnchos");
+    QSettings().remove(section);
+    QDialog window;
+    auto* grid = new DataGrid(&window);
+    grid->setObjectName(section);
+    (new QVBoxLayout(&window))->addWidget(grid);
+    const QString heading = QStringLiteral("Nº de solicitudes presentadas");
+    const QString value = QStringLiteral("FERNANDEZ DE LA TORRE MARTINEZ, JOSE ANTONIO");
+    grid->setColumns({{QStringLiteral("Num"), heading, 300, Qt::AlignRight | Qt::AlignVCenter},
+                      {QStringLiteral("Nombre"), QStringLiteral("Nombre"), 300},
+                      {QStringLiteral("Cod"), QStringLiteral("Cód."), 3000}});
+    const Funciones::RowArray rows = {{1, 22}, {value, QStringLiteral("X")}, {QStringLiteral("01"), QStringLiteral("02")}};
+    grid->setRows(rows, 2);
+    window.show();
+
+    QTreeView* view = grid->view();
+    QHeaderView* header = view->header();
+    const QFontMetrics fm = view->fontMetrics();
+    // Both would be clipped at their designed 20 pixels.
+    ASSERT_GT(fm.horizontalAdvance(heading), FormSettings::toPixels(300));
+    ASSERT_GT(fm.horizontalAdvance(value), FormSettings::toPixels(300));
+    EXPECT_GE(header->sectionSize(0), header->sectionSizeHint(0));
+    EXPECT_GT(header->sectionSize(0), fm.horizontalAdvance(heading));
+    const QModelIndex cell = grid->model()->indexOfDataRow(0).siblingAtColumn(1);
+    EXPECT_GE(header->sectionSize(1), view->sizeHintForIndex(cell).width());
+    EXPECT_GT(header->sectionSize(1), fm.horizontalAdvance(value));
+    EXPECT_EQ(header->sectionSize(2), FormSettings::toPixels(3000));  // wide enough already: never narrowed
+    EXPECT_FALSE(QSettings().contains(section + QStringLiteral("/ColWidth1")));  // a fitted width is not a layout
+
+    // A saved width wins, also over rows loaded later; so does the user's resize.
+    QSettings().setValue(section + QStringLiteral("/ColWidth2"), 450);
+    Funciones::ConfiguraJanusGridEx(grid);
+    header->resizeSection(0, 60);
+    grid->setRows(rows, 2);
+    EXPECT_EQ(header->sectionSize(1), FormSettings::toPixels(450));
+    EXPECT_EQ(header->sectionSize(0), 60);
+    EXPECT_EQ(QSettings().value(section + QStringLiteral("/ColWidth1")).toInt(), FormSettings::toTwips(60));
+    QSettings().remove(section);
+}
+
 TEST(Loaders, GridLoadsANamedQuery)
 {
     AdoFixture f;

@@ -10,7 +10,7 @@
 
 #include "shell/cclasedatosado.h"
 #include "shell/form_settings.h"
-#include "shell/passwords.h"
+#include "support/passwords_test.h"
 #include "shell/presence.h"
 #include "shell/sesion.h"
 #include "shell/settings.h"
@@ -27,7 +27,7 @@ protected:
         QSettings().clear();
         t.exec(QStringLiteral("INSERT INTO M00USU (Id, FUSUCODIGO, FUSUNOMBRE, FUSUPASS, FUSUTIPUSU) "
                               "VALUES (200, '0002', 'ANA', ?, 'N')"),
-               {Passwords::hash(QStringLiteral("clave"))});
+               {Passwords::hashAtLowCost(QStringLiteral("clave"))});
         SqliteDatabase db;
         ASSERT_FALSE(db.open(t.path()));
         ASSERT_FALSE(db.applySharedFileSettings());
@@ -110,6 +110,24 @@ TEST_F(LogonWindowTest, TheFirstLoadOnANewDatabaseProposesTheBuiltInAdministrato
     EXPECT_EQ(result, QDialog::Accepted);
     EXPECT_EQ(datos.Usuario(), QStringLiteral("0001"));
     EXPECT_EQ(Settings::uid(), QStringLiteral("Administrador"));
+}
+
+TEST_F(LogonWindowTest, TheNameFieldTellsANewcomerTheFirstUserAndThatNameLogsOn)
+{
+    Settings::setUid(QStringLiteral("otro"));  // nothing proposes the administrator
+    frmLogon window(datos, sesion, &prompter);
+    prompter.inputs = {QStringLiteral("nueva"), QStringLiteral("nueva")};
+    const int result = run(window, [&](frmLogon& w) {
+        const QString help = w.txtUsuario->toolTip();
+        EXPECT_TRUE(help.contains(QStringLiteral("ADMINISTRADOR"))) << help.toStdString();
+        EXPECT_TRUE(help.contains(QStringLiteral("contraseña"))) << help.toStdString();
+        w.txtUsuario->clear();
+        QTest::keyClicks(w.txtUsuario, QStringLiteral("ADMINISTRADOR"));
+        QTest::keyClick(w.txtPassword, Qt::Key_Return);
+    });
+    EXPECT_EQ(result, QDialog::Accepted);
+    EXPECT_EQ(datos.Usuario(), QStringLiteral("0001"));
+    EXPECT_TRUE(prompter.inputs.empty());  // the password was chosen, typed twice
 }
 
 TEST_F(LogonWindowTest, WhileAnotherSessionHoldsTheExclusiveMarkTheProgramMustEnd)

@@ -9,6 +9,10 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
@@ -23,6 +27,7 @@
 #include "shell/sesion.h"
 #include "shell/settings.h"
 #include "shell/ui/comandos_principal.h"
+#include "shell/ui/frmAyuda.h"
 #include "shell/ui/frmPrincipal.h"
 #include "support/fake_prompter.h"
 #include "support/fake_report_sink.h"
@@ -111,10 +116,6 @@ protected:
         auto w = std::make_unique<frmPrincipal>(c);
         w->prompter = &prompter;
         w->informes = &sink;
-        w->abreUrl = [this](const QUrl& u) {
-            urls << u;
-            return true;
-        };
         w->eligeFicheroCopia = [this](QWidget*, const SaveFileRequest& r) {
             peticiones << r;
             std::optional<QString> e = elecciones.empty() ? std::nullopt : elecciones.front();
@@ -125,9 +126,10 @@ protected:
     }
     std::unique_ptr<frmPrincipal> ventana() { return ventana(contexto()); }
 
-    int respuestas() const
+    int respuestas(const frmPrincipal& w) const
     {
-        return static_cast<int>(prompter.log.size() + prompter.errors.size() + sink.shown.size() + urls.size() +
+        const bool ayuda = w.ventanaAyuda() && w.ventanaAyuda()->isVisible();
+        return static_cast<int>(prompter.log.size() + prompter.errors.size() + sink.shown.size() + (ayuda ? 1 : 0) +
                                 peticiones.size() + modales.size());
     }
 
@@ -155,7 +157,6 @@ protected:
     cClaseDatosADO datos;
     tSesion sesion;
     int salidas = 0;
-    QList<QUrl> urls;
     QList<SaveFileRequest> peticiones;
     std::deque<std::optional<QString>> elecciones;
     QStringList modales;
@@ -191,9 +192,9 @@ TEST_F(PrincipalTest, EveryToolIsAnswered)
         EXPECT_TRUE(comandosPrincipal().contains(id)) << id.toStdString();
         ASSERT_NE(w->herramienta(id), nullptr) << id.toStdString();
         if (id == QLatin1String("ID_Salir")) continue;
-        const int antes = respuestas();
+        const int antes = respuestas(*w);
         w->herramienta(id)->trigger();
-        if (respuestas() == antes) sinRespuesta << id;
+        if (respuestas(*w) == antes) sinRespuesta << id;
         const bool disponible = static_cast<bool>(comandosPrincipal().value(id));
         if (!disponible) {
             ASSERT_FALSE(prompter.log.isEmpty());
@@ -205,9 +206,8 @@ TEST_F(PrincipalTest, EveryToolIsAnswered)
     EXPECT_TRUE(prompter.texts().contains(QStringLiteral("La opción «Comarcas» no está disponible en esta versión del programa.")));
     EXPECT_TRUE(prompter.texts().contains(QStringLiteral("La opción «Certificado de envio de ficha» no está disponible en esta versión del programa.")));
     EXPECT_TRUE(modales.contains(QStringLiteral("frmAcerca")));
-    ASSERT_EQ(urls.size(), 1);
-    EXPECT_EQ(urls[0], QUrl::fromLocalFile(QDir(Paths::shareDir()).filePath(QStringLiteral("help/index.html"))));
-    EXPECT_TRUE(QFile::exists(urls[0].toLocalFile()));
+    ASSERT_NE(w->ventanaAyuda(), nullptr);
+    EXPECT_EQ(w->ventanaAyuda()->txtAyuda->source(), frmAyuda::contenido());
     EXPECT_EQ(peticiones.size(), 1);
     EXPECT_TRUE(prompter.texts().contains(QStringLiteral("¿Está seguro de compactar la base de datos?")));
     EXPECT_TRUE(prompter.texts().contains(QStringLiteral("No se han encontrado solicitudes con problemas de integridad")));
@@ -217,10 +217,10 @@ TEST_F(PrincipalTest, EveryToolIsAnswered)
     EXPECT_TRUE(prompter.errors.isEmpty());
 
     // Tools that start no command, and menus, do nothing.
-    const int antes = respuestas();
+    const int antes = respuestas(*w);
     w->atbPrincipal_ToolClick(QStringLiteral("ID_Citricos"));
     w->atbPrincipal_ToolClick(QStringLiteral("ID_Solicitudes"));
-    EXPECT_EQ(respuestas(), antes);
+    EXPECT_EQ(respuestas(*w), antes);
 
     w->herramienta(QStringLiteral("ID_Salir"))->trigger();
     EXPECT_EQ(salidas, 1);
@@ -358,6 +358,65 @@ TEST_F(PrincipalTest, WindowShowsWhoWorksWhere)
     auto reducida = ventana(c);
     EXPECT_TRUE(reducida->Image1->isHidden());
     EXPECT_FALSE(reducida->Image1->isEnabled());
+}
+
+// Clicks the first link whose text is the given one in the help window's page.
+static void clickHelpLink(QTextBrowser* browser, const QString& text)
+{
+    const QTextCursor found = browser->document()->find(text);
+    ASSERT_FALSE(found.isNull()) << text.toStdString();
+    ASSERT_TRUE(found.charFormat().isAnchor()) << text.toStdString();
+    QTextCursor inside(browser->document());
+    inside.setPosition(found.selectionStart() + 1);
+    const QRect at = browser->cursorRect(inside);
+    QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, QPoint(at.left() + 2, at.center().y()));
+}
+
+TEST_F(PrincipalTest, ContentsShowsTheProgramsOwnHelpAndItsLinksWork)
+{
+    auto w = ventana();
+    w->show();
+    w->herramienta(QStringLiteral("ID_Contenido"))->trigger();
+    frmAyuda* ayuda = w->ventanaAyuda();
+    ASSERT_NE(ayuda, nullptr);
+    EXPECT_TRUE(ayuda->isVisible());
+    EXPECT_TRUE(ayuda->isWindow());
+    EXPECT_TRUE(prompter.log.isEmpty());
+    QTextBrowser* browser = ayuda->txtAyuda;
+    EXPECT_EQ(browser->source(), QUrl(QStringLiteral("qrc:/surcano/help/index.html")));
+    EXPECT_EQ(ayuda->windowTitle(), QStringLiteral("Ayuda de Surcano"));
+    EXPECT_TRUE(browser->toPlainText().contains(QStringLiteral("Qué es Surcano")));
+
+    clickHelpLink(browser, QStringLiteral("Cómo empezar"));
+    EXPECT_EQ(browser->source(), QUrl(QStringLiteral("qrc:/surcano/help/primeros_pasos.html")));
+    EXPECT_EQ(ayuda->windowTitle(), QStringLiteral("Cómo empezar - Ayuda de Surcano"));
+    EXPECT_TRUE(browser->toPlainText().contains(QStringLiteral("ADMINISTRADOR")));
+    clickHelpLink(browser, QStringLiteral("Ventana principal"));
+    EXPECT_EQ(browser->source(), QUrl(QStringLiteral("qrc:/surcano/help/ventana_principal.html")));
+
+    // The command again brings the same window back to the contents page.
+    w->herramienta(QStringLiteral("ID_Contenido"))->trigger();
+    EXPECT_EQ(w->ventanaAyuda(), ayuda);
+    EXPECT_EQ(browser->source(), frmAyuda::contenido());
+
+    // Every link of every page leads to a page the program carries.
+    const QStringList pages = QDir(QStringLiteral(":/surcano/help")).entryList({QStringLiteral("*.html")});
+    ASSERT_FALSE(pages.isEmpty());
+    for (const QString& page : pages) {
+        const QUrl url(QStringLiteral("qrc:/surcano/help/") + page);
+        browser->setSource(url);
+        int links = 0;
+        for (QTextBlock b = browser->document()->begin(); b.isValid(); b = b.next()) {
+            for (auto f = b.begin(); !f.atEnd(); ++f) {
+                const QString href = f.fragment().charFormat().anchorHref();
+                if (href.isEmpty()) continue;
+                ++links;
+                const QUrl target = url.resolved(QUrl(href));
+                EXPECT_TRUE(QFile::exists(QLatin1Char(':') + target.path())) << page.toStdString() << " -> " << href.toStdString();
+            }
+        }
+        EXPECT_GT(links, 0) << page.toStdString();
+    }
 }
 
 TEST_F(PrincipalTest, ExitUnloadsTheHiddenWindowsFirstTheCloseBoxDoesNot)
