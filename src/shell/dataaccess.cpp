@@ -53,44 +53,113 @@ QString storedText(const QVariant& v)
     return v.toString();
 }
 
-// Stamps are wall-clock texts, read and compared as such: the values are given in UTC terms, so that reading one
-// never looks up the local time zone (a file access on some systems, paid on every update otherwise).
-QDateTime parseStamp(const QVariant& v)
+// Stamps are wall-clock texts, read and compared as such: a stamp is held as its count of seconds from the
+// start of the Julian calendar, worked out by hand (no time zone, no format strings: this runs on every write).
+qint64 wallSeconds(const QDate& date, int secondOfDay) { return date.toJulianDay() * 86400 + secondOfDay; }
+
+qint64 wallSeconds(const QDateTime& when)
 {
-    if (v.typeId() == QMetaType::QDateTime) {
-        const QDateTime dt = v.toDateTime();
-        return QDateTime(dt.date(), dt.time(), Qt::UTC);
-    }
-    if (v.typeId() == QMetaType::QDate) return QDateTime(v.toDate(), QTime(0, 0), Qt::UTC);
-    const QString text = v.toString().trimmed();
-    qsizetype cut = text.indexOf(QLatin1Char(' '));
-    if (cut < 0) cut = text.indexOf(QLatin1Char('T'));
-    const QString datePart = cut < 0 ? text : text.left(cut);
-    const QString timePart = cut < 0 ? QString() : text.mid(cut + 1).trimmed();
-    QDate date;
-    for (const char* f : {"dd/MM/yyyy", "d/M/yyyy", "yyyy-MM-dd"}) {
-        date = QDate::fromString(datePart, QLatin1String(f));
-        if (date.isValid()) break;
-    }
-    if (!date.isValid()) return {};
-    QTime time(0, 0);
-    if (!timePart.isEmpty()) {
-        for (const char* f : {"hh:mm:ss", "H:mm:ss"}) {
-            time = QTime::fromString(timePart, QLatin1String(f));
-            if (time.isValid()) break;
-        }
-        if (!time.isValid()) return {};
-    }
-    return QDateTime(date, time, Qt::UTC);
+    return wallSeconds(when.date(), when.time().msecsSinceStartOfDay() / 1000);
 }
 
-// The stored stamp and the buffer's, compared as a date and time to the second.
-bool sameStamp(const QVariant& a, const QVariant& b)
+// Reads one to max digits at p; -1 when there is none.
+int digits(QStringView s, qsizetype& p, int max)
 {
-    const QDateTime da = parseStamp(a);
-    const QDateTime db = parseStamp(b);
-    if (da.isValid() && db.isValid()) return da == db;
-    return a.toString().trimmed() == b.toString().trimmed();
+    int value = 0;
+    int n = 0;
+    while (p < s.size() && n < max && s[p].unicode() >= '0' && s[p].unicode() <= '9') {
+        value = value * 10 + (s[p].unicode() - '0');
+        ++p;
+        ++n;
+    }
+    return n == 0 ? -1 : value;
+}
+
+bool expect(QStringView s, qsizetype& p, char c)
+{
+    if (p >= s.size() || s[p] != QLatin1Char(c)) return false;
+    ++p;
+    return true;
+}
+
+// "dd/mm/yyyy hh:mm:ss" as written, also "d/m/yyyy" and ISO "yyyy-mm-dd", with or without the time.
+std::optional<qint64> stampSeconds(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QDateTime) return wallSeconds(v.toDateTime());
+    if (v.typeId() == QMetaType::QDate) return wallSeconds(v.toDate(), 0);
+    const QString text = v.toString();
+    const QStringView s = QStringView(text).trimmed();
+    qsizetype p = 0;
+    int day, month, year;
+    const int first = digits(s, p, 4);
+    if (first < 0 || p > 4) return std::nullopt;
+    if (p == 4) {  // ISO
+        year = first;
+        if (!expect(s, p, '-') || (month = digits(s, p, 2)) < 0 || !expect(s, p, '-') || (day = digits(s, p, 2)) < 0)
+            return std::nullopt;
+    } else {
+        day = first;
+        if (p > 2 || !expect(s, p, '/') || (month = digits(s, p, 2)) < 0 || !expect(s, p, '/')) return std::nullopt;
+        const qsizetype start = p;
+        if ((year = digits(s, p, 4)) < 0 || p - start != 4) return std::nullopt;
+    }
+    const QDate date(year, month, day);
+    if (!date.isValid()) return std::nullopt;
+    if (p == s.size()) return wallSeconds(date, 0);
+    if (s[p] != QLatin1Char(' ') && s[p] != QLatin1Char('T')) return std::nullopt;
+    while (p < s.size() && (s[p] == QLatin1Char(' ') || s[p] == QLatin1Char('T'))) ++p;
+    int hour, minute, second;
+    qsizetype start;
+    if ((hour = digits(s, p, 2)) < 0 || !expect(s, p, ':')) return std::nullopt;
+    start = p;
+    if ((minute = digits(s, p, 2)) < 0 || p - start != 2 || !expect(s, p, ':')) return std::nullopt;
+    start = p;
+    if ((second = digits(s, p, 2)) < 0 || p - start != 2 || p != s.size()) return std::nullopt;
+    if (hour > 23 || minute > 59 || second > 59) return std::nullopt;
+    return wallSeconds(date, hour * 3600 + minute * 60 + second);
+}
+
+void putDigits(QChar*& out, int value, int width)
+{
+    for (int i = width - 1; i >= 0; --i) {
+        out[i] = QChar(u'0' + value % 10);
+        value /= 10;
+    }
+    out += width;
+}
+
+// "dd/mm/yyyy hh:mm:ss"
+QString stampTextOf(qint64 wall)
+{
+    const QDate date = QDate::fromJulianDay(wall / 86400);
+    const int t = static_cast<int>(wall % 86400);
+    QString text(19, Qt::Uninitialized);
+    QChar* out = text.data();
+    putDigits(out, date.day(), 2);
+    *out++ = QLatin1Char('/');
+    putDigits(out, date.month(), 2);
+    *out++ = QLatin1Char('/');
+    putDigits(out, date.year(), 4);
+    *out++ = QLatin1Char(' ');
+    putDigits(out, t / 3600, 2);
+    *out++ = QLatin1Char(':');
+    putDigits(out, t / 60 % 60, 2);
+    *out++ = QLatin1Char(':');
+    putDigits(out, t % 60, 2);
+    return text;
+}
+
+// The buffer's stamp against the stored one, as a date and time to the second. A buffer without a stamp (never
+// read, or read from a row that had none) matches only a stored row without one.
+bool sameStamp(const QVariant& mine, const QVariant& stored)
+{
+    const bool mineEmpty = isEmptyValue(mine);
+    const bool storedEmpty = isEmptyValue(stored);
+    if (mineEmpty || storedEmpty) return mineEmpty && storedEmpty;
+    const auto a = stampSeconds(mine);
+    const auto b = stampSeconds(stored);
+    if (a && b) return *a == *b;
+    return mine.toString().trimmed() == stored.toString().trimmed();
 }
 
 QString stripBrackets(const QString& name)
@@ -151,7 +220,7 @@ void DataAccess::Conexion(SqliteDatabase&& db)
     counterDay_ = now().date();
 }
 
-QString DataAccess::stampText(const QDateTime& when) { return when.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")); }
+QString DataAccess::stampText(const QDateTime& when) { return stampTextOf(wallSeconds(when)); }
 
 // ---- names
 
@@ -614,12 +683,11 @@ QDateTime DataAccess::now() const
     return nowValue_;
 }
 
-QString DataAccess::stampAt(const QDateTime& when)
+QString DataAccess::stampAt(qint64 wall)
 {
-    const qint64 second = when.date().toJulianDay() * 86400 + when.time().msecsSinceStartOfDay() / 1000;
-    if (second != stampSecond_) {
-        stampSecond_ = second;
-        stampText_ = stampText(when);
+    if (wall != stampSecond_) {
+        stampSecond_ = wall;
+        stampText_ = stampTextOf(wall);
     }
     return stampText_;
 }
@@ -641,7 +709,7 @@ Error DataAccess::Nuevo(const QString& tabla, bool transaccion, std::optional<bo
     Buffer& buffer = buffers_[NoCase(tabla)];
     if (info->id >= 0) buffer.set(kId, id);
     if (info->usuario >= 0) buffer.set(kUsuario, usuario_);
-    if (info->fecha >= 0) buffer.set(kFecha, stampAt(when));
+    if (info->fecha >= 0) buffer.set(kFecha, stampAt(wallSeconds(when)));
     if (bloquear && info->bloqueo >= 0) buffer.set(kBloqueo, *bloquear ? usuario_ : QStringLiteral(""));
 
     // The buffer's values for the table's own columns; the others are left to their defaults.
@@ -770,8 +838,7 @@ Error DataAccess::Actualizar(const QString& tabla, bool transaccion, std::option
 
     // Optimistic check: somebody wrote the row since it was read.
     const int stampIndex = buffer.find(kFecha);
-    if (info->fecha >= 0 && stampIndex >= 0 && !isEmptyValue(buffer.values[stampIndex]) &&
-        !sameStamp(buffer.values[stampIndex], stored[info->fecha]))
+    if (info->fecha >= 0 && !sameStamp(stampIndex >= 0 ? buffer.values[stampIndex] : QVariant(), stored[info->fecha]))
         return fail(Error::make(ErrorNumber::RowChanged, rules_.changedText));
 
     if (bloquear) {
@@ -783,13 +850,12 @@ Error DataAccess::Actualizar(const QString& tabla, bool transaccion, std::option
                                                              holder + QStringLiteral(" la bloqueó previamente")));
     }
 
-    // Stamps are kept to the second; a write never repeats the stored stamp, so that a reader of the old row
-    // always fails the check, even within the same second.
-    const QDateTime local = now();
-    QDateTime stamp(local.date(), local.time(), Qt::UTC);  // the wall clock, as stamps are compared
+    // Stamps are kept to the second: a write's stamp is always later than the stored one (the next second when
+    // the clock has not moved on), so that a reader of the old row fails the check.
     if (info->fecha >= 0) {
-        const QDateTime previous = parseStamp(stored[info->fecha]);
-        if (previous.isValid() && stamp <= previous) stamp = previous.addSecs(1);
+        qint64 stamp = wallSeconds(now());
+        if (const auto previous = stampSeconds(stored[info->fecha]); previous && stamp <= *previous)
+            stamp = *previous + 1;
         buffer.set(kFecha, stampAt(stamp));
     }
     if (info->usuario >= 0) buffer.set(kUsuario, usuario_);

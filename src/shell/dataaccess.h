@@ -132,7 +132,7 @@ protected:
 
     qint64 CalculaRowIdImpl() { return rowIdAt(now()); }
     qint64 rowIdAt(const QDateTime& when);
-    QString stampAt(const QDateTime& when);
+    QString stampAt(qint64 wallSecond);
 
     // Transactions counted so that only the outermost begins (IMMEDIATE) and ends; an inner cancel dooms the whole.
     Error begin(Retry& retry);
@@ -201,7 +201,7 @@ protected:
     int tablesSchema_ = -1;
     QHash<QString, std::shared_ptr<Names>> statementNames_;
     qint64 lastRowId_ = 0;
-    qint64 stampSecond_ = -1;  // the second stampText_ was made for
+    qint64 stampSecond_ = -1;  // the wall-clock second stampText_ was made for
     QString stampText_;
     mutable qint64 nowSecond_ = -1;  // the local time is worked out again only when the second changes
     mutable QDateTime nowValue_;
