@@ -266,6 +266,33 @@ TEST_F(Ado, StaleWriteIsRefusedWhenTheStampWasOfThisSecondNullOrEmpty)
     EXPECT_EQ(f.scalar(QStringLiteral("SELECT FSOLNOMBRE FROM D00SOL")).toString(), QStringLiteral("DE A"));
 }
 
+// The stamps are compared as a date and time to the second, whatever form each was written in.
+TEST_F(Ado, StampsAreComparedAsDateAndTime)
+{
+    const struct Case {
+        const char* mine;
+        bool passes;
+    } cases[] = {
+        {"01/04/2013 10:00:00", true},  {"1/4/2013 10:00:00", true},   {"2013-04-01 10:00:00", true},
+        {" 01/04/2013 10:00:00 ", true}, {"01/04/2013 10:00:01", false}, {"02/04/2013 10:00:00", false},
+        {"01/04/2013", false},          {"31/02/2013 10:00:00", false}, {"01/04/2013 10:00", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mine);
+        f.exec(QStringLiteral("DELETE FROM D00SOL"));
+        insertApplicant(100, QStringLiteral("A"));  // stamped 01/04/2013 10:00:00
+        auto d = connect(QStringLiteral("0001"));
+        Error e;
+        ASSERT_TRUE(d->LeerFila(QStringLiteral("D00SOL"), QStringLiteral("Id=100"), e));
+        d->Campo(QStringLiteral("D00SOL"), QStringLiteral("Fecha_Modificacion"), QString::fromLatin1(c.mine));
+        d->Campo(QStringLiteral("D00SOL"), QStringLiteral("FSOLNOMBRE"), QStringLiteral("NUEVO"));
+        e = d->Actualizar(QStringLiteral("D00SOL"), false);
+        EXPECT_EQ(e.number, c.passes ? 0 : ErrorNumber::RowChanged);
+        EXPECT_EQ(f.scalar(QStringLiteral("SELECT Fecha_Modificacion FROM D00SOL")).toString(),
+                  c.passes ? QStringLiteral("15/04/2013 12:00:00") : QStringLiteral("01/04/2013 10:00:00"));
+    }
+}
+
 // Eight workstations add one to shared counters through read, change and update, reading again when the update
 // finds the row changed: every increment arrives.
 TEST(AdoProcess, ConcurrentIncrementsThroughTheOptimisticCheckAreNeverLost)
