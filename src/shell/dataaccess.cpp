@@ -255,13 +255,18 @@ int DataAccess::Names::find(const QString& name) const
     // Callers go through a row's columns in the same order every time: the one after the last found comes first.
     if (next >= list.size()) next = 0;
     if (next < list.size() && list[next] == name) return next++;
-    int i;
-    if (const auto it = spelled.constFind(name); it != spelled.cend()) {
-        i = *it;
-    } else {
-        i = index.value(NoCase(name), -1);
-        if (i < 0) return i;
-        spelled.insert(name, i);
+    // Names the program keeps as constants come back as the same text: remembered by where it lies.
+    Recent& recent = recents[(reinterpret_cast<quintptr>(name.constData()) >> 4) % recents.size()];
+    int i = recent.text == name.constData() ? recent.position : -1;
+    if (i < 0 || i >= list.size() || list[i] != name) {
+        if (const auto it = spelled.constFind(name); it != spelled.cend()) {
+            i = *it;
+        } else {
+            i = index.value(NoCase(name), -1);
+            if (i < 0) return i;
+            spelled.insert(name, i);
+        }
+        recent = {name.constData(), i};
     }
     next = i + 1;
     return i;
@@ -1050,20 +1055,20 @@ Error DataAccess::Actualizar(const QString& tabla, bool transaccion, std::option
 
     // What the buffer had, put back when the update fails.
     struct Kept {
-        QString name;
+        const QString* name;
         int index;
         QVariant value;
     };
-    QList<Kept> kept;
-    for (const QString& name : {kUsuario, kFecha, kBloqueo}) {
-        const int i = buffer.find(name);
-        kept.append({name, i, i >= 0 ? buffer.values[i] : QVariant()});
+    std::array<Kept, 3> kept{Kept{&kUsuario, -1, {}}, Kept{&kFecha, -1, {}}, Kept{&kBloqueo, -1, {}}};
+    for (Kept& k : kept) {
+        k.index = buffer.find(*k.name);
+        if (k.index >= 0) k.value = buffer.values[k.index];
     }
     Scope scope;
     auto fail = [&](Error err) {
         abortWrite(scope);
         for (const Kept& k : kept) {
-            const int i = buffer.find(k.name);
+            const int i = buffer.find(*k.name);
             if (i < 0) continue;
             if (k.index >= 0)
                 buffer.values[i] = k.value;

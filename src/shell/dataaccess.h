@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -167,6 +168,11 @@ protected:
         // The spellings callers used, so that a name is folded to find it only the first time it is written so.
         mutable QHash<QString, int> spelled;
         mutable int next = 0;  // where the next name is looked for first
+        struct Recent {
+            const QChar* text = nullptr;
+            int position = -1;
+        };
+        mutable std::array<Recent, 16> recents{};  // by where the caller's text lies
         quint64 generation = nextGeneration();  // changes with every name added; plans made for it are kept by it
         int find(const QString& name) const;
         static quint64 nextGeneration();
