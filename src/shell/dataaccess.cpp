@@ -1,6 +1,8 @@
 #include "shell/dataaccess.h"
 
 #include <QThread>
+#include <atomic>
+#include <cstring>
 #include <sqlite3.h>
 
 #include "shell/funciones_numeros.h"
@@ -53,44 +55,169 @@ QString storedText(const QVariant& v)
     return v.toString();
 }
 
-// Stamps are wall-clock texts, read and compared as such: the values are given in UTC terms, so that reading one
-// never looks up the local time zone (a file access on some systems, paid on every update otherwise).
-QDateTime parseStamp(const QVariant& v)
+// Stamps are wall-clock texts, read and compared as such: a stamp is held as its count of seconds from the
+// start of the Julian calendar, worked out by hand (no time zone, no format strings: this runs on every write).
+qint64 wallSeconds(const QDate& date, int secondOfDay) { return date.toJulianDay() * 86400 + secondOfDay; }
+
+qint64 wallSeconds(const QDateTime& when)
 {
-    if (v.typeId() == QMetaType::QDateTime) {
-        const QDateTime dt = v.toDateTime();
-        return QDateTime(dt.date(), dt.time(), Qt::UTC);
-    }
-    if (v.typeId() == QMetaType::QDate) return QDateTime(v.toDate(), QTime(0, 0), Qt::UTC);
-    const QString text = v.toString().trimmed();
-    qsizetype cut = text.indexOf(QLatin1Char(' '));
-    if (cut < 0) cut = text.indexOf(QLatin1Char('T'));
-    const QString datePart = cut < 0 ? text : text.left(cut);
-    const QString timePart = cut < 0 ? QString() : text.mid(cut + 1).trimmed();
-    QDate date;
-    for (const char* f : {"dd/MM/yyyy", "d/M/yyyy", "yyyy-MM-dd"}) {
-        date = QDate::fromString(datePart, QLatin1String(f));
-        if (date.isValid()) break;
-    }
-    if (!date.isValid()) return {};
-    QTime time(0, 0);
-    if (!timePart.isEmpty()) {
-        for (const char* f : {"hh:mm:ss", "H:mm:ss"}) {
-            time = QTime::fromString(timePart, QLatin1String(f));
-            if (time.isValid()) break;
-        }
-        if (!time.isValid()) return {};
-    }
-    return QDateTime(date, time, Qt::UTC);
+    return wallSeconds(when.date(), when.time().msecsSinceStartOfDay() / 1000);
 }
 
-// The stored stamp and the buffer's, compared as a date and time to the second.
-bool sameStamp(const QVariant& a, const QVariant& b)
+// Reads one to max digits at p; -1 when there is none.
+int digits(QStringView s, qsizetype& p, int max)
 {
-    const QDateTime da = parseStamp(a);
-    const QDateTime db = parseStamp(b);
-    if (da.isValid() && db.isValid()) return da == db;
-    return a.toString().trimmed() == b.toString().trimmed();
+    int value = 0;
+    int n = 0;
+    while (p < s.size() && n < max && s[p].unicode() >= '0' && s[p].unicode() <= '9') {
+        value = value * 10 + (s[p].unicode() - '0');
+        ++p;
+        ++n;
+    }
+    return n == 0 ? -1 : value;
+}
+
+bool expect(QStringView s, qsizetype& p, char c)
+{
+    if (p >= s.size() || s[p] != QLatin1Char(c)) return false;
+    ++p;
+    return true;
+}
+
+// "dd/mm/yyyy hh:mm:ss" as written, also "d/m/yyyy" and ISO "yyyy-mm-dd", with or without the time.
+std::optional<qint64> stampSeconds(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QDateTime) return wallSeconds(v.toDateTime());
+    if (v.typeId() == QMetaType::QDate) return wallSeconds(v.toDate(), 0);
+    const QString text = v.toString();
+    const QStringView s = QStringView(text).trimmed();
+    qsizetype p = 0;
+    int day, month, year;
+    const int first = digits(s, p, 4);
+    if (first < 0 || p > 4) return std::nullopt;
+    if (p == 4) {  // ISO
+        year = first;
+        if (!expect(s, p, '-') || (month = digits(s, p, 2)) < 0 || !expect(s, p, '-') || (day = digits(s, p, 2)) < 0)
+            return std::nullopt;
+    } else {
+        day = first;
+        if (p > 2 || !expect(s, p, '/') || (month = digits(s, p, 2)) < 0 || !expect(s, p, '/')) return std::nullopt;
+        const qsizetype start = p;
+        if ((year = digits(s, p, 4)) < 0 || p - start != 4) return std::nullopt;
+    }
+    const QDate date(year, month, day);
+    if (!date.isValid()) return std::nullopt;
+    if (p == s.size()) return wallSeconds(date, 0);
+    if (s[p] != QLatin1Char(' ') && s[p] != QLatin1Char('T')) return std::nullopt;
+    while (p < s.size() && (s[p] == QLatin1Char(' ') || s[p] == QLatin1Char('T'))) ++p;
+    int hour, minute, second;
+    qsizetype start;
+    if ((hour = digits(s, p, 2)) < 0 || !expect(s, p, ':')) return std::nullopt;
+    start = p;
+    if ((minute = digits(s, p, 2)) < 0 || p - start != 2 || !expect(s, p, ':')) return std::nullopt;
+    start = p;
+    if ((second = digits(s, p, 2)) < 0 || p - start != 2 || p != s.size()) return std::nullopt;
+    if (hour > 23 || minute > 59 || second > 59) return std::nullopt;
+    return wallSeconds(date, hour * 3600 + minute * 60 + second);
+}
+
+void putDigits(QChar*& out, int value, int width)
+{
+    for (int i = width - 1; i >= 0; --i) {
+        out[i] = QChar(u'0' + value % 10);
+        value /= 10;
+    }
+    out += width;
+}
+
+// "dd/mm/yyyy hh:mm:ss"
+QString stampTextOf(qint64 wall)
+{
+    const QDate date = QDate::fromJulianDay(wall / 86400);
+    const int t = static_cast<int>(wall % 86400);
+    QString text(19, Qt::Uninitialized);
+    QChar* out = text.data();
+    putDigits(out, date.day(), 2);
+    *out++ = QLatin1Char('/');
+    putDigits(out, date.month(), 2);
+    *out++ = QLatin1Char('/');
+    putDigits(out, date.year(), 4);
+    *out++ = QLatin1Char(' ');
+    putDigits(out, t / 3600, 2);
+    *out++ = QLatin1Char(':');
+    putDigits(out, t / 60 % 60, 2);
+    *out++ = QLatin1Char(':');
+    putDigits(out, t % 60, 2);
+    return text;
+}
+
+// The buffer's stamp against the stored one, as a date and time to the second. A buffer without a stamp (never
+// read, or read from a row that had none) matches only a stored row without one.
+bool sameStamp(const QVariant& mine, const QVariant& stored)
+{
+    const bool mineEmpty = isEmptyValue(mine);
+    const bool storedEmpty = isEmptyValue(stored);
+    if (mineEmpty || storedEmpty) return mineEmpty && storedEmpty;
+    const auto a = stampSeconds(mine);
+    const auto b = stampSeconds(stored);
+    if (a && b) return *a == *b;
+    return mine.toString().trimmed() == stored.toString().trimmed();
+}
+
+// UTF-8 of a text, as SQLite stores it, written by hand onto the end of a buffer kept from row to row.
+int utf8Size(const QString& text)
+{
+    int size = 0;
+    const auto* p = reinterpret_cast<const char16_t*>(text.utf16());
+    const char16_t* end = p + text.size();
+    for (; p < end; ++p) {
+        const char16_t c = *p;
+        if (c < 0x80) {
+            size += 1;
+        } else if (c < 0x800) {
+            size += 2;
+        } else if (QChar::isHighSurrogate(c) && p + 1 < end && QChar::isLowSurrogate(p[1])) {
+            size += 4;
+            ++p;
+        } else {
+            size += 3;  // a lone surrogate is written as U+FFFD, as Qt does
+        }
+    }
+    return size;
+}
+
+void appendUtf8(QByteArray& out, const QString& text)
+{
+    const qsizetype start = out.size();
+    out.resize(start + utf8Size(text));
+    auto* o = reinterpret_cast<unsigned char*>(out.data() + start);
+    const auto* p = reinterpret_cast<const char16_t*>(text.utf16());
+    const char16_t* end = p + text.size();
+    for (; p < end; ++p) {
+        char32_t c = *p;
+        if (c < 0x80) {
+            *o++ = static_cast<unsigned char>(c);
+            continue;
+        }
+        if (c < 0x800) {
+            *o++ = static_cast<unsigned char>(0xC0 | (c >> 6));
+            *o++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+            continue;
+        }
+        if (QChar::isHighSurrogate(c) && p + 1 < end && QChar::isLowSurrogate(p[1])) {
+            c = QChar::surrogateToUcs4(static_cast<char16_t>(c), p[1]);
+            ++p;
+            *o++ = static_cast<unsigned char>(0xF0 | (c >> 18));
+            *o++ = static_cast<unsigned char>(0x80 | ((c >> 12) & 0x3F));
+            *o++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+            *o++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+            continue;
+        }
+        if (QChar::isSurrogate(c)) c = QChar::ReplacementCharacter;
+        *o++ = static_cast<unsigned char>(0xE0 | (c >> 12));
+        *o++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+        *o++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+    }
 }
 
 QString stripBrackets(const QString& name)
@@ -117,19 +244,79 @@ std::shared_ptr<SqliteStatement> bound(SqliteDatabase& db, const QString& sql, c
 
 // ---- buffers
 
+quint64 DataAccess::Names::nextGeneration()
+{
+    static std::atomic<quint64> last{0};
+    return ++last;
+}
+
+int DataAccess::Names::find(const QString& name) const
+{
+    // Callers go through a row's columns in the same order every time: the one after the last found comes first.
+    if (next >= list.size()) next = 0;
+    if (next < list.size() && list[next] == name) return next++;
+    // Names the program keeps as constants come back as the same text: remembered by where it lies.
+    Recent& recent = recents[(reinterpret_cast<quintptr>(name.constData()) >> 4) % recents.size()];
+    int i = recent.text == name.constData() ? recent.position : -1;
+    if (i < 0 || i >= list.size() || list[i] != name) {
+        if (const auto it = spelled.constFind(name); it != spelled.cend()) {
+            i = *it;
+        } else {
+            i = index.value(NoCase(name), -1);
+            if (i < 0) return i;
+            spelled.insert(name, i);
+        }
+        recent = {name.constData(), i};
+    }
+    next = i + 1;
+    return i;
+}
+
 void DataAccess::Buffer::set(const QString& name, const QVariant& value)
 {
     const int i = find(name);
     if (i >= 0) {
-        values[i] = value;
+        QVariant& slot = values[i];
+        // A text over a text, the common case, without going through the variant's type-erased copy.
+        if (slot.typeId() == QMetaType::QString && value.typeId() == QMetaType::QString)
+            *static_cast<QString*>(slot.data()) = *static_cast<const QString*>(value.constData());
+        else
+            slot = value;
         return;
     }
     // Names may be shared with other buffers read by the same statement: copy before adding.
     if (!names || names.use_count() > 1) names = names ? std::make_shared<Names>(*names) : std::make_shared<Names>();
-    names->utf8.clear();
-    names->index.insert(NoCase(name), static_cast<int>(names->list.size()));
+    const int added = static_cast<int>(names->list.size());
+    names->generation = Names::nextGeneration();
+    names->index.insert(NoCase(name), added);
+    names->spelled.insert(name, added);
     names->list.append(name);
     values.append(value);
+}
+
+DataAccess::Buffer* DataAccess::findBuffer(const QString& tabla) const
+{
+    if (lastBuffer_ && tabla == lastTable_) return lastBuffer_;
+    const auto it = buffers_.constFind(NoCase(tabla));
+    if (it == buffers_.constEnd()) return nullptr;
+    lastTable_ = tabla;
+    lastBuffer_ = const_cast<Buffer*>(&it.value());  // the hash itself is not const
+    return lastBuffer_;
+}
+
+DataAccess::Buffer& DataAccess::bufferFor(const QString& tabla)
+{
+    if (Buffer* b = findBuffer(tabla)) return *b;
+    Buffer& b = buffers_[NoCase(tabla)];  // may move the other buffers
+    lastTable_ = tabla;
+    lastBuffer_ = &b;
+    return b;
+}
+
+void DataAccess::dropBuffer(const QString& tabla)
+{
+    buffers_.remove(NoCase(tabla));
+    lastBuffer_ = nullptr;
 }
 
 // ---- construction and connection
@@ -142,16 +329,18 @@ void DataAccess::Conexion(SqliteDatabase&& db)
 {
     db_ = std::move(db);
     buffers_.clear();
+    lastBuffer_ = nullptr;
     tables_.clear();
     tablesSchema_ = -1;
-    statementNames_.clear();
+    readPlans_.clear();
+    lastRead_.reset();
     depth_ = 0;
     doomed_ = false;
     counter_->reset();
     counterDay_ = now().date();
 }
 
-QString DataAccess::stampText(const QDateTime& when) { return when.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")); }
+QString DataAccess::stampText(const QDateTime& when) { return stampTextOf(wallSeconds(when)); }
 
 // ---- names
 
@@ -183,24 +372,21 @@ Error DataAccess::sourced(Error e, const QString& source)
 
 // ---- retries
 
-Error DataAccess::retrying(Retry& retry, const std::function<Error()>& step)
+bool DataAccess::tryAgain(Retry& retry, const Error& e)
 {
-    for (;;) {
-        Error e = step();
-        if (!e || !Sqlite::isBusyError(e)) return e;
-        if (sleeper_)
-            sleeper_(1000);
-        else
-            QThread::msleep(1000);
-        ++retry.failures;
-        if (retry.failures <= retry.limit) continue;
-        const Answer answer =
-            prompter_ ? prompter_->ask(e.description + QStringLiteral(" ¿Reintentar?"), Buttons::YesNoCancel,
-                                       Answer::Yes, Icon::Question, QStringLiteral("Sucesos"))
-                      : Answer::No;
-        if (answer != Answer::Yes) return e;
-        retry.failures = 0;
-    }
+    if (sleeper_)
+        sleeper_(1000);
+    else
+        QThread::msleep(1000);
+    ++retry.failures;
+    if (retry.failures <= retry.limit) return true;
+    const Answer answer =
+        prompter_ ? prompter_->ask(e.description + QStringLiteral(" ¿Reintentar?"), Buttons::YesNoCancel, Answer::Yes,
+                                   Icon::Question, QStringLiteral("Sucesos"))
+                  : Answer::No;
+    if (answer != Answer::Yes) return false;
+    retry.failures = 0;
+    return true;
 }
 
 // ---- table descriptions
@@ -223,7 +409,7 @@ DataAccess::Kind DataAccess::kindOf(const QString& declType, bool memoIsText)
     return Kind::Other;
 }
 
-const DataAccess::TableInfo* DataAccess::tableInfo(const QString& tabla, Error& error)
+DataAccess::TableInfo* DataAccess::tableInfo(const QString& tabla, Error& error)
 {
     error = {};
     if (!isSafeName(tabla)) {
@@ -264,13 +450,16 @@ const DataAccess::TableInfo* DataAccess::tableInfo(const QString& tabla, Error& 
     info->usuario = info->index.value(NoCase(kUsuario), -1);
     info->fecha = info->index.value(NoCase(kFecha), -1);
     info->bloqueo = info->index.value(NoCase(kBloqueo), -1);
+    if (info->id >= 0)
+        info->selectById = QStringLiteral("SELECT * FROM ") + quoted(info->name) + QStringLiteral(" WHERE ") +
+                           quoted(info->columns[info->id]) + QStringLiteral("=?");
     tables_.insert(NoCase(bare), info);
     return info.get();
 }
 
-const DataAccess::TableInfo* DataAccess::tableInfo(const QString& tabla, Retry& retry, Error& error)
+DataAccess::TableInfo* DataAccess::tableInfo(const QString& tabla, Retry& retry, Error& error)
 {
-    const TableInfo* info = nullptr;
+    TableInfo* info = nullptr;
     error = retrying(retry, [&] {
         Error x;
         info = tableInfo(tabla, x);
@@ -279,16 +468,21 @@ const DataAccess::TableInfo* DataAccess::tableInfo(const QString& tabla, Retry& 
     return error ? nullptr : info;
 }
 
+Error DataAccess::run(SqliteStatement& st, const QVariantList& values)
+{
+    Error x = st.bindAll(values);
+    if (!x) x = st.execute();
+    st.reset();
+    return x;
+}
+
 Error DataAccess::execute(const QString& sql, const QVariantList& values, Retry& retry)
 {
     return retrying(retry, [&] {
         Error x;
         auto st = db_.cached(sql, &x);
         if (x) return x;
-        x = st->bindAll(values);
-        if (!x) x = st->execute();
-        st->reset();
-        return x;
+        return run(*st, values);
     });
 }
 
@@ -436,60 +630,87 @@ bool DataAccess::LeerFila(const QString& tabla, const QString& condicion, const 
 {
     static const QString source = QStringLiteral("CDatos: LeerFila");
     error = {};
-    buffers_.remove(NoCase(tabla));
     if (!isSafeName(tabla)) {
+        dropBuffer(tabla);
         error = sourced(Error::make(ErrorNumber::ItemNotFound, QStringLiteral("Nombre de tabla no válido: ") + tabla),
                         source);
         return false;
     }
-    const QString sql = QStringLiteral("SELECT * FROM ") + quoted(tabla) + QStringLiteral(" WHERE ") + condicion;
     Retry retry{rules_.limitLeerFila};
     bool found = false;
-    Buffer buffer;
+    Buffer* buffer = nullptr;
     error = retrying(retry, [&]() -> Error {
         Error e;
-        const auto st = bound(db_, sql, params, e);
-        if (!st) return e;
-        const int rc = st->step();
+        ReadPlan* plan = readPlan(tabla, condicion, e);
+        if (!plan) return e;
+        SqliteStatement& st = *plan->statement;
+        if ((e = st.bindAll(params))) {
+            st.reset();
+            return e;
+        }
+        const int rc = st.step();
         if (rc == SQLITE_ROW) {
-            const int n = st->columnCount();
-            if (statementNames_.size() >= 512 && !statementNames_.contains(sql)) statementNames_.clear();
-            std::shared_ptr<Names>& names = statementNames_[sql];
-            bool same = names && names->list.size() == n && names->utf8.size() == n;
-            for (int i = 0; same && i < n; ++i)
-                same = names->utf8[i] == sqlite3_column_name(st->handle(), i);
-            if (!same) {
-                names = std::make_shared<Names>();
+            const int n = st.columnCount();
+            // The statement is made again when the schema changes: its names are taken again then.
+            const int reprepared = sqlite3_stmt_status(st.handle(), SQLITE_STMTSTATUS_REPREPARE, 0);
+            if (!plan->names || plan->reprepared != reprepared || plan->names->list.size() != n) {
+                auto names = std::make_shared<Names>();
                 for (int i = 0; i < n; ++i) {
-                    const QString name = st->columnName(i);
-                    names->utf8.append(QByteArray(sqlite3_column_name(st->handle(), i)));
+                    const QString name = st.columnName(i);
                     names->index.insert(NoCase(name), i);
                     names->list.append(name);
                 }
+                plan->names = std::move(names);
+                plan->reprepared = reprepared;
             }
-            buffer.names = names;
-            buffer.values.reserve(n);
-            for (int i = 0; i < n; ++i) buffer.values.append(st->column(i));
+            // The table's buffer is filled again in place, keeping its room.
+            buffer = &bufferFor(tabla);
+            buffer->names = plan->names;
+            buffer->values.resize(0);
+            buffer->values.reserve(n);
+            for (int i = 0; i < n; ++i) buffer->values.append(st.column(i));
             found = true;
         } else if (rc != SQLITE_DONE) {
             e = db_.errorFor(rc);
         }
-        st->reset();
+        st.reset();
         return e;
     });
+    if (!found || error) dropBuffer(tabla);
     if (error) {
         error = sourced(error, source);
         return false;
     }
-    if (found) buffers_.insert(NoCase(tabla), std::move(buffer));
     return found;
+}
+
+DataAccess::ReadPlan* DataAccess::readPlan(const QString& tabla, const QString& condicion, Error& error)
+{
+    // A loop reads the same table under the same condition row after row: its statement is at hand.
+    if (lastRead_ && tabla == lastReadTable_ && condicion == lastReadCondition_ &&
+        sqlite3_db_handle(lastRead_->statement->handle()) == db_.handle())
+        return lastRead_.get();
+    const QString sql = QStringLiteral("SELECT * FROM ") + quoted(tabla) + QStringLiteral(" WHERE ") + condicion;
+    std::shared_ptr<ReadPlan> plan = readPlans_.value(sql);
+    if (!plan || sqlite3_db_handle(plan->statement->handle()) != db_.handle()) {
+        auto statement = db_.cached(sql, &error);
+        if (error) return nullptr;
+        if (readPlans_.size() >= 512) readPlans_.clear();
+        plan = std::make_shared<ReadPlan>();
+        plan->statement = std::move(statement);
+        readPlans_.insert(sql, plan);
+    }
+    lastRead_ = plan;
+    lastReadTable_ = tabla;
+    lastReadCondition_ = condicion;
+    return plan.get();
 }
 
 QVariant DataAccess::Campo(const QString& tabla, const QString& campo, Error& error) const
 {
     error = {};
-    const auto it = buffers_.constFind(NoCase(tabla));
-    const int i = it == buffers_.constEnd() ? -1 : it->find(campo);
+    const Buffer* buffer = findBuffer(tabla);
+    const int i = buffer ? buffer->find(campo) : -1;
     if (i < 0) {
         error = sourced(Error::make(ErrorNumber::FieldNotInBuffer, QStringLiteral("El campo ") + campo +
                                                                          QStringLiteral(" no existe en la tabla ") +
@@ -497,7 +718,7 @@ QVariant DataAccess::Campo(const QString& tabla, const QString& campo, Error& er
                         QStringLiteral("CDatos: GetCampo"));
         return {};
     }
-    return it->values[i];
+    return buffer->values[i];
 }
 
 QVariant DataAccess::Campo(const QString& tabla, const QString& campo) const
@@ -508,7 +729,7 @@ QVariant DataAccess::Campo(const QString& tabla, const QString& campo) const
 
 void DataAccess::Campo(const QString& tabla, const QString& campo, const QVariant& valor)
 {
-    buffers_[NoCase(tabla)].set(campo, valor);
+    bufferFor(tabla).set(campo, valor);
 }
 
 Error DataAccess::InicializaTabla(const QString& tabla)
@@ -517,7 +738,7 @@ Error DataAccess::InicializaTabla(const QString& tabla)
     Error e;
     const TableInfo* info = tableInfo(tabla, retry, e);
     if (e) return sourced(e, QStringLiteral("CDatos: InicializaTabla"));
-    Buffer& buffer = buffers_[NoCase(tabla)];
+    Buffer& buffer = bufferFor(tabla);
     for (int i = 0; i < info->columns.size(); ++i) {
         const QString& column = info->columns[i];
         switch (info->kinds[i]) {
@@ -614,12 +835,11 @@ QDateTime DataAccess::now() const
     return nowValue_;
 }
 
-QString DataAccess::stampAt(const QDateTime& when)
+QString DataAccess::stampAt(qint64 wall)
 {
-    const qint64 second = when.date().toJulianDay() * 86400 + when.time().msecsSinceStartOfDay() / 1000;
-    if (second != stampSecond_) {
-        stampSecond_ = second;
-        stampText_ = stampText(when);
+    if (wall != stampSecond_) {
+        stampSecond_ = wall;
+        stampText_ = stampTextOf(wall);
     }
     return stampText_;
 }
@@ -630,7 +850,7 @@ Error DataAccess::Nuevo(const QString& tabla, bool transaccion, std::optional<bo
     static const QString source = QStringLiteral("CDatos: Nuevo");
     Retry retry{rules_.limitNuevo};
     Error e;
-    const TableInfo* info = tableInfo(tabla, retry, e);
+    TableInfo* info = tableInfo(tabla, retry, e);
     if (e) return sourced(e, source);
 
     const QDateTime when = now();
@@ -638,43 +858,80 @@ Error DataAccess::Nuevo(const QString& tabla, bool transaccion, std::optional<bo
     Scope scope;
     if ((e = beginWrite(transaccion, false, scope, retry))) return sourced(e, source);
 
-    Buffer& buffer = buffers_[NoCase(tabla)];
+    Buffer& buffer = bufferFor(tabla);
     if (info->id >= 0) buffer.set(kId, id);
     if (info->usuario >= 0) buffer.set(kUsuario, usuario_);
-    if (info->fecha >= 0) buffer.set(kFecha, stampAt(when));
+    if (info->fecha >= 0) buffer.set(kFecha, stampAt(wallSeconds(when)));
     if (bloquear && info->bloqueo >= 0) buffer.set(kBloqueo, *bloquear ? usuario_ : QStringLiteral(""));
 
-    // The buffer's values for the table's own columns; the others are left to their defaults.
-    QString columns;
-    QString marks;
-    QVariantList values;
-    int idPosition = -1;
-    const QStringList& names = buffer.names->list;
-    for (int i = 0; i < names.size(); ++i) {
-        const int c = info->index.value(NoCase(names[i]), -1);
-        if (c < 0) continue;
-        if (c == info->id) idPosition = static_cast<int>(values.size());
-        if (!values.isEmpty()) {
-            columns += QLatin1Char(',');
-            marks += QLatin1Char(',');
+    // The buffer's values for the table's own columns; the others are left to their defaults. The statement is
+    // made once for the buffer's names.
+    InsertPlan& plan = info->insert;
+    if (plan.generation != buffer.names->generation || !plan.statement) {
+        plan = InsertPlan();
+        QString columns;
+        QString marks;
+        const QStringList& names = buffer.names->list;
+        for (int i = 0; i < names.size(); ++i) {
+            const int c = info->index.value(NoCase(names[i]), -1);
+            if (c < 0) continue;
+            if (c == info->id) plan.idParameter = static_cast<int>(plan.from.size());
+            if (!plan.from.isEmpty()) {
+                columns += QLatin1Char(',');
+                marks += QLatin1Char(',');
+            }
+            columns += quoted(info->columns[c]);
+            marks += QLatin1Char('?');
+            plan.from.append(i);
+            plan.kinds.append(info->kinds[c]);
         }
-        columns += quoted(info->columns[c]);
-        marks += QLatin1Char('?');
-        values.append(storedForm(buffer.values[i], info->kinds[c]));
+        const QString sql = plan.from.isEmpty()
+                                ? QStringLiteral("INSERT INTO ") + quoted(info->name) + QStringLiteral(" DEFAULT VALUES")
+                                : QStringLiteral("INSERT INTO ") + quoted(info->name) + QStringLiteral(" (") +
+                                      columns + QStringLiteral(") VALUES (") + marks + QLatin1Char(')');
+        plan.statement = db_.cached(sql, &e);
+        if (e) {
+            plan = InsertPlan();
+            abortWrite(scope);
+            return sourced(e, source);
+        }
+        plan.generation = buffer.names->generation;
     }
-    const QString sql = values.isEmpty()
-                            ? QStringLiteral("INSERT INTO ") + quoted(info->name) + QStringLiteral(" DEFAULT VALUES")
-                            : QStringLiteral("INSERT INTO ") + quoted(info->name) + QStringLiteral(" (") + columns +
-                                  QStringLiteral(") VALUES (") + marks + QLatin1Char(')');
     int duplicates = 0;
     for (;;) {
-        e = execute(sql, values, retry);
+        e = retrying(retry, [&] {
+            SqliteStatement& st = *plan.statement;
+            Error x;
+            // Texts go in as UTF-8 written once into the plan's own room, which outlives the statement's run.
+            QByteArray& room = plan.utf8;
+            room.resize(0);
+            for (const int from : plan.from) {
+                const QVariant& v = buffer.values[from];
+                if (v.typeId() == QMetaType::QString) appendUtf8(room, *static_cast<const QString*>(v.constData()));
+            }
+            const char* text = room.constData();
+            for (int p = 0; p < plan.from.size() && !x; ++p) {
+                const QVariant& v = buffer.values[plan.from[p]];
+                const Kind kind = plan.kinds[p];
+                if (v.typeId() == QMetaType::QString) {
+                    const int size = utf8Size(*static_cast<const QString*>(v.constData()));
+                    if (sqlite3_bind_text(st.handle(), p + 1, text, size, SQLITE_STATIC) != SQLITE_OK)
+                        x = db_.errorFor(SQLITE_ERROR);
+                    text += size;
+                } else {
+                    x = kind == Kind::Real || kind == Kind::Boolean ? st.bind(p + 1, storedForm(v, kind))
+                                                                    : st.bind(p + 1, v);
+                }
+            }
+            if (!x) x = st.execute();
+            st.reset();
+            return x;
+        });
         if (!e) break;
         // Identifiers leave 99 free values after each: a clash takes the next one, other clashes are errors.
-        if (idPosition >= 0 && duplicates < 100 && isIdDuplicate(e, info->name)) {
+        if (plan.idParameter >= 0 && duplicates < 100 && isIdDuplicate(e, info->name)) {
             ++duplicates;
             ++id;
-            values[idPosition] = id;
             buffer.set(kId, id);
             continue;
         }
@@ -685,21 +942,80 @@ Error DataAccess::Nuevo(const QString& tabla, bool transaccion, std::optional<bo
     return {};
 }
 
-Error DataAccess::readById(const TableInfo& info, const QVariant& id, Retry& retry, QVariantList& row, bool& found)
+QVariant DataAccess::StoredRow::value(int c) const
 {
-    const QString sql =
-        QStringLiteral("SELECT * FROM ") + quoted(info.name) + QStringLiteral(" WHERE ") + quoted(info.columns[info.id]) + QStringLiteral("=?");
+    const Cell& k = cells[c];
+    switch (k.type) {
+    case SQLITE_INTEGER:
+        return QVariant(static_cast<qlonglong>(k.integer));
+    case SQLITE_FLOAT:
+        return QVariant(k.real);
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(bytes.constData() + k.offset, k.size));
+    case SQLITE_BLOB:
+        return QVariant(bytes.mid(k.offset, k.size));
+    default:
+        return QVariant();
+    }
+}
+
+bool DataAccess::StoredRow::same(int c, const QVariant& written) const
+{
+    // The common cases compared where they lie; the others as values.
+    const Cell& k = cells[c];
+    switch (k.type) {
+    case SQLITE_NULL:
+        return false;
+    case SQLITE_INTEGER:
+        if (isNumeric(written))
+            return isFloating(written) ? static_cast<double>(k.integer) == written.toDouble()
+                                       : k.integer == written.toLongLong();
+        break;
+    case SQLITE_FLOAT:
+        if (isNumeric(written)) return k.real == written.toDouble();
+        break;
+    case SQLITE_TEXT:
+        if (written.typeId() == QMetaType::QString)
+            return QAnyStringView::equal(QUtf8StringView(bytes.constData() + k.offset, k.size),
+                                         QStringView(*static_cast<const QString*>(written.constData())));
+        break;
+    default:
+        break;
+    }
+    return sameValue(value(c), written);
+}
+
+Error DataAccess::readById(const TableInfo& info, const QVariant& id, Retry& retry, StoredRow& row, bool& found)
+{
     return retrying(retry, [&]() -> Error {
         Error e;
-        auto st = db_.cached(sql, &e);
+        auto st = db_.cached(info.selectById, &e);
         if (e) return e;
         found = false;
-        row.clear();
-        if (!(e = st->bindAll({id}))) {
+        if (!(e = st->bind(1, id))) {
             const int rc = st->step();
             if (rc == SQLITE_ROW) {
                 found = true;
-                for (int i = 0; i < st->columnCount(); ++i) row.append(st->column(i));
+                sqlite3_stmt* h = st->handle();
+                const int n = st->columnCount();
+                row.cells.resize(n);
+                row.bytes.resize(0);
+                for (int i = 0; i < n; ++i) {
+                    StoredRow::Cell& k = row.cells[i];
+                    k.type = sqlite3_column_type(h, i);
+                    if (k.type == SQLITE_INTEGER) {
+                        k.integer = sqlite3_column_int64(h, i);
+                    } else if (k.type == SQLITE_FLOAT) {
+                        k.real = sqlite3_column_double(h, i);
+                    } else if (k.type == SQLITE_TEXT || k.type == SQLITE_BLOB) {
+                        const char* p = k.type == SQLITE_TEXT ? reinterpret_cast<const char*>(sqlite3_column_text(h, i))
+                                                              : static_cast<const char*>(sqlite3_column_blob(h, i));
+                        k.size = sqlite3_column_bytes(h, i);
+                        k.offset = row.bytes.size();
+                        row.bytes.resize(k.offset + k.size);
+                        if (k.size > 0) std::memcpy(row.bytes.data() + k.offset, p, static_cast<size_t>(k.size));
+                    }
+                }
             } else if (rc != SQLITE_DONE) {
                 e = db_.errorFor(rc);
             }
@@ -723,11 +1039,11 @@ Error DataAccess::Actualizar(const QString& tabla, bool transaccion, std::option
     static const QString source = QStringLiteral("CDatos: Actualizar");
     Retry retry{rules_.limitActualizar};
     Error e;
-    const TableInfo* info = tableInfo(tabla, retry, e);
+    TableInfo* info = tableInfo(tabla, retry, e);
     if (e) return sourced(e, source);
 
-    auto it = buffers_.find(NoCase(tabla));
-    const int idIndex = it == buffers_.end() || info->id < 0 ? -1 : it->find(kId);
+    Buffer* it = findBuffer(tabla);
+    const int idIndex = !it || info->id < 0 ? -1 : it->find(kId);
     if (idIndex < 0)
         return sourced(missingId(tabla), source);
     if (bloquear && info->bloqueo < 0)
@@ -739,20 +1055,20 @@ Error DataAccess::Actualizar(const QString& tabla, bool transaccion, std::option
 
     // What the buffer had, put back when the update fails.
     struct Kept {
-        QString name;
+        const QString* name;
         int index;
         QVariant value;
     };
-    QList<Kept> kept;
-    for (const QString& name : {kUsuario, kFecha, kBloqueo}) {
-        const int i = buffer.find(name);
-        kept.append({name, i, i >= 0 ? buffer.values[i] : QVariant()});
+    std::array<Kept, 3> kept{Kept{&kUsuario, -1, {}}, Kept{&kFecha, -1, {}}, Kept{&kBloqueo, -1, {}}};
+    for (Kept& k : kept) {
+        k.index = buffer.find(*k.name);
+        if (k.index >= 0) k.value = buffer.values[k.index];
     }
     Scope scope;
     auto fail = [&](Error err) {
         abortWrite(scope);
         for (const Kept& k : kept) {
-            const int i = buffer.find(k.name);
+            const int i = buffer.find(*k.name);
             if (i < 0) continue;
             if (k.index >= 0)
                 buffer.values[i] = k.value;
@@ -763,19 +1079,18 @@ Error DataAccess::Actualizar(const QString& tabla, bool transaccion, std::option
     };
     if ((e = beginWrite(transaccion, true, scope, retry))) return sourced(e, source);
 
-    QVariantList stored;
+    StoredRow& stored = stored_;
     bool found = false;
     if ((e = readById(*info, id, retry, stored, found))) return fail(e);
     if (!found) return fail(Error::make(ErrorNumber::RowGone, rules_.rowGoneUpdateText));
 
     // Optimistic check: somebody wrote the row since it was read.
     const int stampIndex = buffer.find(kFecha);
-    if (info->fecha >= 0 && stampIndex >= 0 && !isEmptyValue(buffer.values[stampIndex]) &&
-        !sameStamp(buffer.values[stampIndex], stored[info->fecha]))
+    if (info->fecha >= 0 && !sameStamp(stampIndex >= 0 ? buffer.values[stampIndex] : QVariant(), stored.value(info->fecha)))
         return fail(Error::make(ErrorNumber::RowChanged, rules_.changedText));
 
     if (bloquear) {
-        const QString holder = stored[info->bloqueo].toString();
+        const QString holder = stored.value(info->bloqueo).toString();
         bool refused = false;
         if ((e = lockRule(holder, refused))) return fail(e);
         if (refused)
@@ -783,35 +1098,56 @@ Error DataAccess::Actualizar(const QString& tabla, bool transaccion, std::option
                                                              holder + QStringLiteral(" la bloqueó previamente")));
     }
 
-    // Stamps are kept to the second; a write never repeats the stored stamp, so that a reader of the old row
-    // always fails the check, even within the same second.
-    const QDateTime local = now();
-    QDateTime stamp(local.date(), local.time(), Qt::UTC);  // the wall clock, as stamps are compared
+    // Stamps are kept to the second: a write's stamp is always later than the stored one (the next second when
+    // the clock has not moved on), so that a reader of the old row fails the check.
     if (info->fecha >= 0) {
-        const QDateTime previous = parseStamp(stored[info->fecha]);
-        if (previous.isValid() && stamp <= previous) stamp = previous.addSecs(1);
+        qint64 stamp = wallSeconds(now());
+        if (const auto previous = stampSeconds(stored.value(info->fecha)); previous && stamp <= *previous)
+            stamp = *previous + 1;
         buffer.set(kFecha, stampAt(stamp));
     }
     if (info->usuario >= 0) buffer.set(kUsuario, usuario_);
     if (bloquear) buffer.set(kBloqueo, *bloquear ? usuario_ : QStringLiteral(""));
 
-    QString sets;
+    // Where each column is in the buffer, worked out once for the buffer's names.
+    if (info->updateGeneration != buffer.names->generation) {
+        info->updateFrom.clear();
+        for (const QString& column : info->columns) info->updateFrom.append(buffer.find(column));
+        info->updateGeneration = buffer.names->generation;
+    }
+    QList<int> changed;
     QVariantList values;
     for (int c = 0; c < info->columns.size(); ++c) {
         if (c == info->id) continue;
-        const int b = buffer.find(info->columns[c]);
+        const int b = info->updateFrom[c];
         if (b < 0) continue;
-        const QVariant written = storedForm(buffer.values[b], info->kinds[c]);
-        if (!isNullValue(written) && sameValue(stored[c], written)) continue;
-        if (!values.isEmpty()) sets += QLatin1Char(',');
-        sets += quoted(info->columns[c]) + QStringLiteral("=?");
+        // Only numbers and flags change on their way in; the others are compared as they are.
+        const Kind kind = info->kinds[c];
+        QVariant converted;
+        const QVariant& written =
+            kind == Kind::Real || kind == Kind::Boolean ? (converted = storedForm(buffer.values[b], kind)) : buffer.values[b];
+        if (!isNullValue(written) && stored.same(c, written)) continue;
+        changed.append(c);
         values.append(written);
     }
     if (!values.isEmpty()) {
         values.append(id);
-        const QString sql = QStringLiteral("UPDATE ") + quoted(info->name) + QStringLiteral(" SET ") + sets +
-                            QStringLiteral(" WHERE ") + quoted(info->columns[info->id]) + QStringLiteral("=?");
-        e = execute(sql, values, retry);
+        // Rows are updated a column set at a time: the statement of the last set is kept.
+        UpdatePlan& plan = info->update;
+        if (plan.columns != changed || !plan.statement || sqlite3_db_handle(plan.statement->handle()) != db_.handle()) {
+            QString sets;
+            for (const int c : changed) {
+                if (!sets.isEmpty()) sets += QLatin1Char(',');
+                sets += quoted(info->columns[c]) + QStringLiteral("=?");
+            }
+            const QString sql = QStringLiteral("UPDATE ") + quoted(info->name) + QStringLiteral(" SET ") + sets +
+                                QStringLiteral(" WHERE ") + quoted(info->columns[info->id]) + QStringLiteral("=?");
+            plan = UpdatePlan();
+            plan.statement = db_.cached(sql, &e);
+            if (e) return fail(e);
+            plan.columns = changed;
+        }
+        e = retrying(retry, [&] { return run(*plan.statement, values); });
         if (e) return fail(e);
         // The row was read in this transaction, so it is there; should it not be, nothing was written.
         if (db_.changes() == 0) return fail(Error::make(ErrorNumber::RowGone, rules_.rowGoneUpdateText));
@@ -830,8 +1166,8 @@ Error DataAccess::Borrar(const QString& tabla, bool transaccion)
     Error e;
     const TableInfo* info = tableInfo(tabla, retry, e);
     if (e) return sourced(e, source);
-    const auto it = buffers_.constFind(NoCase(tabla));
-    const int idIndex = it == buffers_.constEnd() || info->id < 0 ? -1 : it->find(kId);
+    const Buffer* it = findBuffer(tabla);
+    const int idIndex = !it || info->id < 0 ? -1 : it->find(kId);
     if (idIndex < 0)
         return sourced(missingId(tabla), source);
     const QVariant id = it->values[idIndex];
@@ -842,7 +1178,7 @@ Error DataAccess::Borrar(const QString& tabla, bool transaccion)
         abortWrite(scope);
         return sourced(err, source);
     };
-    QVariantList stored;
+    StoredRow& stored = stored_;
     bool found = false;
     if ((e = readById(*info, id, retry, stored, found))) return fail(e);
     if (!found)
@@ -850,7 +1186,7 @@ Error DataAccess::Borrar(const QString& tabla, bool transaccion)
                                 QStringLiteral("La fila que intenta borrar ha sido eliminada por otro usuario")));
     const bool exempt = rules_.exemptD00DEC && info->name.compare(QLatin1String("D00DEC"), Qt::CaseInsensitive) == 0;
     if (!exempt && info->bloqueo >= 0) {
-        const QString holder = stored[info->bloqueo].toString();
+        const QString holder = stored.value(info->bloqueo).toString();
         bool refused = false;
         if ((e = lockRule(holder, refused))) return fail(e);
         if (refused)

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -128,11 +129,20 @@ protected:
         int limit;
         int failures = 0;
     };
-    Error retrying(Retry& retry, const std::function<Error()>& step);
+    template <typename Step>
+    Error retrying(Retry& retry, Step&& step)
+    {
+        for (;;) {
+            Error e = step();
+            if (!e || !Sqlite::isBusyError(e) || !tryAgain(retry, e)) return e;
+        }
+    }
+    // After a busy or locked error: waits, counts, and past the limit asks the user. False to give up.
+    bool tryAgain(Retry& retry, const Error& e);
 
     qint64 CalculaRowIdImpl() { return rowIdAt(now()); }
     qint64 rowIdAt(const QDateTime& when);
-    QString stampAt(const QDateTime& when);
+    QString stampAt(qint64 wallSecond);
 
     // Transactions counted so that only the outermost begins (IMMEDIATE) and ends; an inner cancel dooms the whole.
     Error begin(Retry& retry);
@@ -151,30 +161,86 @@ protected:
     QDate counterDay_;
 
     enum class Kind { Integer, Real, Date, Boolean, Text, Memo, Other };
+    // Names of a buffer's values, shared between buffers read by the same statement.
+    struct Names {
+        QStringList list;
+        QHash<NoCase, int> index;
+        // The spellings callers used, so that a name is folded to find it only the first time it is written so.
+        mutable QHash<QString, int> spelled;
+        mutable int next = 0;  // where the next name is looked for first
+        struct Recent {
+            const QChar* text = nullptr;
+            int position = -1;
+        };
+        mutable std::array<Recent, 16> recents{};  // by where the caller's text lies
+        quint64 generation = nextGeneration();  // changes with every name added; plans made for it are kept by it
+        int find(const QString& name) const;
+        static quint64 nextGeneration();
+    };
+    struct Buffer {
+        std::shared_ptr<Names> names;
+        QVariantList values;
+        int find(const QString& name) const { return names ? names->find(name) : -1; }
+        void set(const QString& name, const QVariant& value);
+    };
+    // The UPDATE of Actualizar for one set of changed columns.
+    struct UpdatePlan {
+        QList<int> columns;
+        std::shared_ptr<SqliteStatement> statement;
+    };
+    // A stored row as read by its Id: numbers as they are, texts as UTF-8 in one buffer, compared with the values
+    // to write where they lie.
+    struct StoredRow {
+        struct Cell {
+            int type = 0;  // SQLite's fundamental type
+            qint64 integer = 0;
+            double real = 0;
+            qsizetype offset = 0;
+            int size = 0;
+        };
+        QList<Cell> cells;
+        QByteArray bytes;
+        QVariant value(int c) const;  // as the statement would give it
+        bool same(int c, const QVariant& written) const;
+    };
+    // The INSERT of Nuevo for one set of buffer names, and where each of its values comes from.
+    struct InsertPlan {
+        quint64 generation = 0;
+        std::shared_ptr<SqliteStatement> statement;
+        QList<int> from;   // buffer position of each bound value
+        QList<Kind> kinds; // kind of its column
+        int idParameter = -1;
+        QByteArray utf8;   // the texts of the row being written, bound without a copy
+    };
     struct TableInfo {
         QString name;              // as the database spells it
         QStringList columns;
         QList<Kind> kinds;
         QHash<NoCase, int> index;
         int id = -1, usuario = -1, fecha = -1, bloqueo = -1;
+        QString selectById;        // SELECT * ... WHERE Id=?
+        InsertPlan insert;
+        quint64 updateGeneration = 0;  // the buffer names updateFrom was made for
+        QList<int> updateFrom;         // buffer position of each column, -1 when the buffer lacks it
+        UpdatePlan update;
     };
-    // Names of a buffer's values, shared between buffers read by the same statement.
-    struct Names {
-        QStringList list;
-        QList<QByteArray> utf8;  // as the statement gives them, to see that a cached statement still matches
-        QHash<NoCase, int> index;
-    };
-    struct Buffer {
+    // The statement of a LeerFila, with the names its rows give.
+    struct ReadPlan {
+        std::shared_ptr<SqliteStatement> statement;
+        int reprepared = -1;  // times SQLite had made the statement again when the names were taken
         std::shared_ptr<Names> names;
-        QVariantList values;
-        int find(const QString& name) const { return names ? names->index.value(NoCase(name), -1) : -1; }
-        void set(const QString& name, const QVariant& value);
     };
     enum class Scope { None, Counted, Own };
 
-    const TableInfo* tableInfo(const QString& tabla, Error& error);
+    TableInfo* tableInfo(const QString& tabla, Error& error);
     // The same, with busy and locked errors waited on and retried.
-    const TableInfo* tableInfo(const QString& tabla, Retry& retry, Error& error);
+    TableInfo* tableInfo(const QString& tabla, Retry& retry, Error& error);
+    // The table's buffer, found by the name as last written without folding it again; null when there is none.
+    Buffer* findBuffer(const QString& tabla) const;
+    Buffer& bufferFor(const QString& tabla);
+    void dropBuffer(const QString& tabla);
+    // The statement of a LeerFila of the table under the condition.
+    ReadPlan* readPlan(const QString& tabla, const QString& condicion, Error& error);
     // Runs one cached statement with bound values, retried while busy.
     Error execute(const QString& sql, const QVariantList& values, Retry& retry);
     static Error missingId(const QString& tabla);
@@ -188,7 +254,9 @@ protected:
     Error beginWrite(bool transaccion, bool atomic, Scope& scope, Retry& retry);
     Error endWrite(Scope scope, Retry& retry);
     void abortWrite(Scope scope);
-    Error readById(const TableInfo& info, const QVariant& id, Retry& retry, QVariantList& row, bool& found);
+    Error readById(const TableInfo& info, const QVariant& id, Retry& retry, StoredRow& row, bool& found);
+    // Binds the values, runs the statement to its end and resets it.
+    static Error run(SqliteStatement& st, const QVariantList& values);
     Error lockRule(const QString& holder, bool& refused);
 
     Rules rules_;
@@ -196,12 +264,17 @@ protected:
     QString directorio_;
     QString usuario_;
     QHash<NoCase, Buffer> buffers_;
+    mutable QString lastTable_;            // the name findBuffer last looked up, as written
+    mutable Buffer* lastBuffer_ = nullptr; // its buffer; forgotten whenever buffers_ gains or loses one
     QHash<NoCase, QVariant> params_;
     QHash<NoCase, std::shared_ptr<TableInfo>> tables_;
     int tablesSchema_ = -1;
-    QHash<QString, std::shared_ptr<Names>> statementNames_;
+    QHash<QString, std::shared_ptr<ReadPlan>> readPlans_;  // by statement text
+    QString lastReadTable_, lastReadCondition_;  // the LeerFila of lastRead_, as written
+    std::shared_ptr<ReadPlan> lastRead_;
+    StoredRow stored_;  // the row Actualizar or Borrar reads, its room kept from call to call
     qint64 lastRowId_ = 0;
-    qint64 stampSecond_ = -1;  // the second stampText_ was made for
+    qint64 stampSecond_ = -1;  // the wall-clock second stampText_ was made for
     QString stampText_;
     mutable qint64 nowSecond_ = -1;  // the local time is worked out again only when the second changes
     mutable QDateTime nowValue_;

@@ -27,8 +27,8 @@ const QString kNoEncontrada = QStringLiteral(
 
 QString carpetaDe(const QString& archivo) { return QFileInfo(archivo).absolutePath(); }
 
-// Opens the file as the shared database: rollback journal, full sync, the busy wait. A file that cannot be read
-// and written is a permission error, not a missing one.
+// Opens the file as the shared database: rollback journal, full sync, the busy wait and its retries. A file that
+// cannot be read and written is a permission error, not a missing one.
 Error conecta(const QString& archivo, SqliteDatabase& db)
 {
     const QFileInfo info(archivo);
@@ -39,11 +39,8 @@ Error conecta(const QString& archivo, SqliteDatabase& db)
     if (!info.isReadable() || !info.isWritable()) return SystemError::make(ErrorNumber::PermissionDenied, archivo);
     if (Error e = db.open(archivo, SqliteDatabase::Mode::ExistingReadWrite)) return e;
     if (sqlite3_db_readonly(db.handle(), "main") == 1) return SystemError::make(ErrorNumber::PermissionDenied, archivo);
-    if (Error e = db.applySharedFileSettings()) return e;
-    // A file that is not a database opens and fails at its first read.
-    Error e;
-    db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, &e);
-    return e;
+    // Waits on other workstations' writes; a file that is not a database fails here, at its first read.
+    return db.applySharedFileSettings();
 }
 
 }  // namespace

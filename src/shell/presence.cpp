@@ -117,7 +117,9 @@ HeldFile HeldFile::take(const QString& path, bool truncate, Error* error)
     for (int attempt = 0; attempt < 20; ++attempt) {
         const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
         if (fd < 0) {
-            if (error) *error = systemError(errno, path);
+            // Not a holder's lock (a read-only folder, say): told apart from one.
+            const int err = errno;
+            if (error) *error = err == ENOENT ? systemError(err, path) : SystemError::make(ErrorNumber::PathFileAccess, path);
             return {};
         }
         // Every user of the folder must be able to test and take it later; only the owner can widen it.
@@ -187,7 +189,11 @@ HeldFile take(const QString& folder, const QString& code, Error* error)
         if (error) *error = Error::make(ErrorNumber::ItemNotFound, QStringLiteral("Código de usuario no válido"));
         return {};
     }
-    return HeldFile::take(QDir(folder).filePath(fileName(code)), true, error);
+    HeldFile held = HeldFile::take(QDir(folder).filePath(fileName(code)), true, error);
+    if (!held.isHeld() && error && error->number == ErrorNumber::PathFileAccess)
+        error->description = QStringLiteral("No se puede crear el fichero de presencia en la carpeta de la base de datos: ") +
+                             QDir::toNativeSeparators(folder);
+    return held;
 }
 
 QString markFileName() { return QStringLiteral("surcano.exclusivo"); }

@@ -22,7 +22,8 @@ public:
     void release();
 
     // Creates the file when missing (readable and writable by every user of the folder) and locks it. A file
-    // another holder keeps locked gives ErrorNumber::PermissionDenied. With truncate the file is emptied once held.
+    // another holder keeps locked gives ErrorNumber::PermissionDenied, one that cannot be made or opened (a
+    // read-only folder) ErrorNumber::PathFileAccess. With truncate the file is emptied once held.
     static HeldFile take(const QString& path, bool truncate, Error* error);
 
 private:
@@ -42,7 +43,8 @@ QString fileName(const QString& code);
 // deleted on the way; a held one is never touched.
 bool isConnected(const QString& folder, const QString& code, Error* error);
 
-// The session's own presence file, created empty (or emptied) and held until the object goes.
+// The session's own presence file, created empty (or emptied) and held until the object goes. A folder where it
+// cannot be made gives ErrorNumber::PathFileAccess with a message that names the folder.
 HeldFile take(const QString& folder, const QString& code, Error* error);
 
 // The exclusive mark: a held marker file in the database folder. Taking it while another session holds it gives

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QThread>
 #include <sqlite3.h>
 
 #include <cstring>
@@ -252,11 +253,19 @@ void SqliteDatabase::close()
     }
 }
 
-Error SqliteDatabase::applySharedFileSettings(int busyTimeoutMs)
+Error SqliteDatabase::applySharedFileSettings(int busyTimeoutMs, int busyRetries)
 {
     sqlite3_busy_timeout(db_, busyTimeoutMs);
-    if (Error e = execScript(QStringLiteral("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;"))) return e;
-    return {};
+    // The journal mode reads the file, which other workstations may hold for a moment while they write: waited on
+    // and tried again like any other statement. The first read tells a file that is not a database.
+    Error e;
+    for (int attempt = 0; attempt <= busyRetries; ++attempt) {
+        if (attempt > 0) QThread::msleep(static_cast<unsigned long>(busyTimeoutMs));
+        e = execScript(QStringLiteral(
+            "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; SELECT count(*) FROM sqlite_master;"));
+        if (!e || !Sqlite::isBusyError(e)) break;
+    }
+    return e;
 }
 
 Error SqliteDatabase::errorFor(int rc) const

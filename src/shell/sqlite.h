@@ -65,8 +65,9 @@ public:
     sqlite3* handle() const { return db_; }
     const QString& path() const { return path_; }
 
-    // Rollback journal, full sync and the busy timeout the shared file needs.
-    Error applySharedFileSettings(int busyTimeoutMs = 1000);
+    // Rollback journal, full sync and the busy timeout the shared file needs. While other connections hold the
+    // file, each try waits busyTimeoutMs and, after a pause as long, is repeated up to busyRetries times.
+    Error applySharedFileSettings(int busyTimeoutMs = 1000, int busyRetries = 5);
 
     // Several statements, no parameters (schema scripts).
     Error execScript(const QString& sql);

@@ -21,6 +21,9 @@ Error make(int number, const QString& detail)
         case ErrorNumber::PermissionDenied:
             text = QStringLiteral("Permiso denegado");
             break;
+        case ErrorNumber::PathFileAccess:
+            text = QStringLiteral("Error de acceso a la ruta o el archivo");
+            break;
         case ErrorNumber::PathNotFoundText:
             text = QStringLiteral("No se encontró la ruta de acceso");
             break;

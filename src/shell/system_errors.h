@@ -12,6 +12,7 @@ inline constexpr int TypeMismatch = 13;      // a text that does not read as the
 inline constexpr int FileNotFoundText = 53;  // text file not found
 inline constexpr int DeviceIo = 57;          // read or write failed
 inline constexpr int PermissionDenied = 70;
+inline constexpr int PathFileAccess = 75;    // a file that cannot be made or opened where it belongs
 inline constexpr int PathNotFoundText = 76;  // folder not found
 }  // namespace ErrorNumber
 

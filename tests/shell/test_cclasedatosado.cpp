@@ -1,4 +1,6 @@
 #include <QFileInfo>
+#include <cstdio>
+#include <vector>
 #include <gtest/gtest.h>
 
 #include "dataaccess_support.h"
@@ -211,14 +213,117 @@ TEST_F(Ado, SecondOfTwoStaleUpdatesGets9001EvenWithinTheSameSecond)
     EXPECT_EQ(f.scalar(QStringLiteral("SELECT Fecha_Modificacion FROM D00SOL")).toString(),
               QStringLiteral("15/04/2013 12:00:01"));
 
-    // An empty stamp in the buffer skips the check.
+    // An empty stamp in the buffer does not pass over a stored one.
     b->Campo(QStringLiteral("D00SOL"), QStringLiteral("Fecha_Modificacion"), QStringLiteral(""));
-    EXPECT_FALSE(b->Actualizar(QStringLiteral("D00SOL"), false));
-    EXPECT_EQ(f.scalar(QStringLiteral("SELECT FSOLNOMBRE FROM D00SOL")).toString(), QStringLiteral("DE B"));
+    EXPECT_EQ(b->Actualizar(QStringLiteral("D00SOL"), false).number, ErrorNumber::RowChanged);
+    EXPECT_EQ(f.scalar(QStringLiteral("SELECT FSOLNOMBRE FROM D00SOL")).toString(), QStringLiteral("OTRA VEZ"));
 
     // A row deleted meanwhile.
     f.exec(QStringLiteral("DELETE FROM D00SOL"));
     EXPECT_EQ(a->Actualizar(QStringLiteral("D00SOL"), false).number, ErrorNumber::RowGone);
+}
+
+// A stale write is refused whatever the stamp the two readers saw: one written earlier in the same second as the
+// clock now reads, a null one and an empty one. An empty stamp passes only while the stored one is empty too.
+TEST_F(Ado, StaleWriteIsRefusedWhenTheStampWasOfThisSecondNullOrEmpty)
+{
+    const struct Case {
+        const char* name;
+        QVariant stamp;
+    } cases[] = {
+        {"same second", QStringLiteral("15/04/2013 12:00:00")},
+        {"null", QVariant()},
+        {"empty", QStringLiteral("")},
+    };
+    const QDateTime later = kNoon.addMSecs(500);  // stored stamps are to the second, the clock is not
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        f.exec(QStringLiteral("DELETE FROM D00SOL"));
+        f.exec(QStringLiteral("INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLNOMBRE, Fecha_Modificacion) VALUES (100, 'A', "
+                              "'ANA', ?)"),
+               {c.stamp});
+        auto a = connect(QStringLiteral("0001"), later);
+        auto b = connect(QStringLiteral("0002"), later);
+        Error e;
+        ASSERT_TRUE(a->LeerFila(QStringLiteral("D00SOL"), QStringLiteral("Id=100"), e));
+        ASSERT_TRUE(b->LeerFila(QStringLiteral("D00SOL"), QStringLiteral("Id=100"), e));
+        a->Campo(QStringLiteral("D00SOL"), QStringLiteral("FSOLNOMBRE"), QStringLiteral("DE A"));
+        ASSERT_FALSE(a->Actualizar(QStringLiteral("D00SOL"), false));
+        EXPECT_EQ(f.scalar(QStringLiteral("SELECT Fecha_Modificacion FROM D00SOL")).toString(),
+                  c.stamp.toString().isEmpty() ? QStringLiteral("15/04/2013 12:00:00")
+                                               : QStringLiteral("15/04/2013 12:00:01"));
+        b->Campo(QStringLiteral("D00SOL"), QStringLiteral("FSOLNOMBRE"), QStringLiteral("DE B"));
+        e = b->Actualizar(QStringLiteral("D00SOL"), false);
+        EXPECT_EQ(e.number, ErrorNumber::RowChanged);
+        EXPECT_EQ(f.scalar(QStringLiteral("SELECT FSOLNOMBRE FROM D00SOL")).toString(), QStringLiteral("DE A"));
+    }
+
+    // A buffer made without reading the row has no stamp: it cannot write over a stamped row.
+    auto c = connect(QStringLiteral("0003"));
+    c->Campo(QStringLiteral("D00SOL"), QStringLiteral("Id"), 100);
+    c->Campo(QStringLiteral("D00SOL"), QStringLiteral("FSOLNOMBRE"), QStringLiteral("DE C"));
+    EXPECT_EQ(c->Actualizar(QStringLiteral("D00SOL"), false).number, ErrorNumber::RowChanged);
+    EXPECT_EQ(f.scalar(QStringLiteral("SELECT FSOLNOMBRE FROM D00SOL")).toString(), QStringLiteral("DE A"));
+}
+
+// The stamps are compared as a date and time to the second, whatever form each was written in.
+TEST_F(Ado, StampsAreComparedAsDateAndTime)
+{
+    const struct Case {
+        const char* mine;
+        bool passes;
+    } cases[] = {
+        {"01/04/2013 10:00:00", true},  {"1/4/2013 10:00:00", true},   {"2013-04-01 10:00:00", true},
+        {" 01/04/2013 10:00:00 ", true}, {"01/04/2013 10:00:01", false}, {"02/04/2013 10:00:00", false},
+        {"01/04/2013", false},          {"31/02/2013 10:00:00", false}, {"01/04/2013 10:00", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mine);
+        f.exec(QStringLiteral("DELETE FROM D00SOL"));
+        insertApplicant(100, QStringLiteral("A"));  // stamped 01/04/2013 10:00:00
+        auto d = connect(QStringLiteral("0001"));
+        Error e;
+        ASSERT_TRUE(d->LeerFila(QStringLiteral("D00SOL"), QStringLiteral("Id=100"), e));
+        d->Campo(QStringLiteral("D00SOL"), QStringLiteral("Fecha_Modificacion"), QString::fromLatin1(c.mine));
+        d->Campo(QStringLiteral("D00SOL"), QStringLiteral("FSOLNOMBRE"), QStringLiteral("NUEVO"));
+        e = d->Actualizar(QStringLiteral("D00SOL"), false);
+        EXPECT_EQ(e.number, c.passes ? 0 : ErrorNumber::RowChanged);
+        EXPECT_EQ(f.scalar(QStringLiteral("SELECT Fecha_Modificacion FROM D00SOL")).toString(),
+                  c.passes ? QStringLiteral("15/04/2013 12:00:00") : QStringLiteral("01/04/2013 10:00:00"));
+    }
+}
+
+// Eight workstations add one to shared counters through read, change and update, reading again when the update
+// finds the row changed: every increment arrives.
+TEST(AdoProcess, ConcurrentIncrementsThroughTheOptimisticCheckAreNeverLost)
+{
+    DataFile f(kSchema);
+    constexpr int kRows = 2, kProcesses = 8, kUpdates = 60;
+    for (int r = 1; r <= kRows; ++r)
+        f.exec(QStringLiteral("INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLNUMERO, Fecha_Modificacion) VALUES (?, ?, 0, "
+                              "'01/04/2013 10:00:00')"),
+               {r * 100, QString::number(r)});
+    std::vector<std::unique_ptr<QProcess>> processes;
+    for (int p = 0; p < kProcesses; ++p) {
+        auto& process = processes.emplace_back(std::make_unique<QProcess>());
+        process->start(QStringLiteral(SURCANO_BIN_DIR "/actualizar_helper"),
+                       {f.path(), QStringLiteral("%1").arg(p + 1, 4, 10, QLatin1Char('0')), QString::number(kRows),
+                        QString::number(kUpdates)});
+        ASSERT_TRUE(process->waitForReadyRead(20000)) << process->readAllStandardError().toStdString();
+        ASSERT_EQ(process->readLine().trimmed(), "ready");
+    }
+    for (auto& process : processes) {
+        process->write("go\n");
+        ASSERT_TRUE(process->waitForBytesWritten(10000));
+    }
+    int conflicts = 0;
+    for (auto& process : processes) {
+        ASSERT_TRUE(process->waitForFinished(120000));
+        EXPECT_EQ(process->exitCode(), 0) << process->readAllStandardError().toStdString();
+        conflicts += process->readAllStandardOutput().trimmed().toInt();
+    }
+    EXPECT_EQ(f.scalar(QStringLiteral("SELECT sum(FSOLNUMERO) FROM D00SOL")).toInt(), kProcesses * kUpdates);
+    std::printf("%d updates were read again after 9001\n", conflicts);
 }
 
 TEST_F(Ado, ActualizarWritesOnlyChangedColumns)

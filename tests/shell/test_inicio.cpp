@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <gtest/gtest.h>
+#include <thread>
 #include <unistd.h>
 
 #include "ado_fixture.h"  // failure messages that show texts
@@ -515,6 +516,26 @@ TEST(Inicio, DatabaseHeldByAnotherProgramOffersRetry)
                                                    "por el controlador: 3260\rLa base de datos está abierta "
                                                    "exclusivamente"));
     EXPECT_EQ(retrying.log[0].icon, Icon::Critical);
+}
+
+// Another workstation writing holds the file past the busy wait of the opening: the opening waits on it.
+TEST(Inicio, DatabaseBusyForAMomentIsWaitedOn)
+{
+    Start s(QStringLiteral("1450"));
+    SqliteDatabase other;
+    ASSERT_FALSE(other.open(s.t.path()));
+    ASSERT_FALSE(other.execScript(QStringLiteral("BEGIN EXCLUSIVE; UPDATE M00ENT SET FENTNOMBRE = 'OTRA';")));
+    std::thread writer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        EXPECT_FALSE(other.execScript(QStringLiteral("COMMIT")));
+    });
+    const FinInicio end = s.run();
+    writer.join();
+    EXPECT_EQ(end, FinInicio::Principal);
+    EXPECT_TRUE(s.ui.asked.log.isEmpty()) << s.ui.asked.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(s.ui.asked.errors.isEmpty());
+    EXPECT_EQ(oDatos().Conexion().scalar(QStringLiteral("SELECT FENTNOMBRE FROM M00ENT")).toString(),
+              QStringLiteral("OTRA"));
 }
 
 TEST(Inicio, CapturePostIdentityIsReadFromTheDatabase)

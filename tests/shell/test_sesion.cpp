@@ -3,6 +3,9 @@
 #include <QSettings>
 #include <functional>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include "dataaccess_support.h"
 #include "shell/funciones_consultas.h"
@@ -354,6 +357,51 @@ TEST_F(SessionTest, AcceptKeepsTheNameWritesTheLastLogOnAndRequiresAName)
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT Ultimo_Login FROM M00USU WHERE FUSUCODIGO = ?"), {kAna}).toString(),
               QStringLiteral("2013-04-02 08:30:00"));
     EXPECT_EQ(datos->Usuario(), kAna);
+}
+
+// Permission bits bind root only without the capabilities that override them: those are dropped for this thread
+// while the object lives, so that a read-only folder is read-only to the test whoever runs it.
+class WithoutFileOverrides {
+public:
+    WithoutFileOverrides()
+    {
+        if (syscall(SYS_capget, &header_, saved_) != 0) return;
+        __user_cap_data_struct reduced[2] = {saved_[0], saved_[1]};
+        for (const int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+            reduced[cap / 32].effective &= ~(1u << (cap % 32));
+        dropped_ = syscall(SYS_capset, &header_, reduced) == 0;
+    }
+    ~WithoutFileOverrides()
+    {
+        if (dropped_) syscall(SYS_capset, &header_, saved_);
+    }
+
+private:
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved_[2]{};
+    bool dropped_ = false;
+};
+
+TEST_F(SessionTest, AFolderWherePresenceCannotBeCreatedIsToldNotTakenForAConnectedUser)
+{
+    QFile::Permissions before = QFile::permissions(t.folder());
+    ASSERT_TRUE(QFile::setPermissions(t.folder(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                                      QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+    bool loggedOn = true;
+    {
+        WithoutFileOverrides readOnly;
+        loggedOn = logOn(QStringLiteral("ana"), QStringLiteral("clave"));
+    }
+    QFile::setPermissions(t.folder(), before);
+    EXPECT_FALSE(loggedOn);
+    EXPECT_TRUE(prompter.log.isEmpty()) << prompter.texts().join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(prompter.errors.size(), 1);
+    EXPECT_EQ(prompter.errors[0].description,
+              QStringLiteral("No se puede crear el fichero de presencia en la carpeta de la base de datos: ") +
+                  QDir::toNativeSeparators(t.folder()));
+    EXPECT_EQ(prompter.errors[0].procedure, QStringLiteral("CheckUser"));
+    EXPECT_TRUE(datos->Usuario().isEmpty());
+    EXPECT_FALSE(QFile::exists(presenceFile(kAna)));
 }
 
 // ---- two workstations
