@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <functional>
 
-#include "shell/paths.h"
-#include "shell/product.h"
-#include "shell/schema.h"
+#include "shell/session/paths.h"
+#include "shell/text/product.h"
+#include "shell/db/schema.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <QApplication>
 
-#include "shell/funciones_bd.h"
-#include "shell/inicio.h"
-#include "shell/product.h"
-#include "shell/quit_signals.h"
+#include "shell/session/funciones_bd.h"
+#include "shell/session/inicio.h"
+#include "shell/text/product.h"
+#include "shell/session/quit_signals.h"
 #include "shell/ui/frmPrincipal.h"
 #include "shell/ui/ventanas_inicio.h"
 

@@ -1,9 +1,9 @@
 #include "applicants/autorizacion.h"
 
 #include "applicants/rptautorizacion.h"
-#include "shell/cclasedatosado.h"
-#include "shell/funciones_valores.h"
-#include "shell/interaction.h"
+#include "shell/db/cclasedatosado.h"
+#include "shell/text/funciones_valores.h"
+#include "shell/text/interaction.h"
 
 namespace Autorizacion {
 

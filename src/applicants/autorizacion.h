@@ -3,7 +3,7 @@
 #include <QString>
 #include <memory>
 
-#include "shell/error.h"
+#include "shell/text/error.h"
 
 class cClaseDatosADO;
 class Prompter;

@@ -2,11 +2,11 @@
 
 #include "applicants/detalle_comun.h"
 #include "applicants/estado_edicion.h"
-#include "shell/cclasedatosado.h"
-#include "shell/funciones_cascada.h"
-#include "shell/funciones_sesion.h"
-#include "shell/funciones_sql.h"
-#include "shell/interaction.h"
+#include "shell/db/cclasedatosado.h"
+#include "shell/db/funciones_cascada.h"
+#include "shell/session/funciones_sesion.h"
+#include "shell/text/funciones_sql.h"
+#include "shell/text/interaction.h"
 
 namespace Solicitantes {
 

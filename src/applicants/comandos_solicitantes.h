@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "shell/error.h"
+#include "shell/text/error.h"
 
 class Prompter;
 class ProgressSink;

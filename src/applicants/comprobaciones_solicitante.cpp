@@ -1,13 +1,13 @@
 #include "applicants/comprobaciones_solicitante.h"
 
-#include "shell/cclasedatosado.h"
-#include "shell/cp1252.h"
-#include "shell/funciones_codigos.h"
-#include "shell/funciones_formularios.h"
-#include "shell/funciones_siguientes.h"
-#include "shell/funciones_solicitud.h"
-#include "shell/interaction.h"
-#include "shell/spanish_text.h"
+#include "shell/db/cclasedatosado.h"
+#include "shell/text/cp1252.h"
+#include "shell/db/funciones_codigos.h"
+#include "shell/text/funciones_formularios.h"
+#include "shell/db/funciones_siguientes.h"
+#include "shell/db/funciones_solicitud.h"
+#include "shell/text/interaction.h"
+#include "shell/text/spanish_text.h"
 
 namespace Solicitantes {
 

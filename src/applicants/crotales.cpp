@@ -1,9 +1,9 @@
 #include "applicants/crotales.h"
 
 #include "applicants/detalle_comun.h"
-#include "shell/cclasedatosado.h"
-#include "shell/funciones_cascada.h"
-#include "shell/interaction.h"
+#include "shell/db/cclasedatosado.h"
+#include "shell/db/funciones_cascada.h"
+#include "shell/text/interaction.h"
 
 namespace Solicitantes {
 

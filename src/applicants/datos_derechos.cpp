@@ -7,14 +7,14 @@
 
 #include "applicants/derechos.h"
 #include "applicants/import_file.h"
-#include "shell/cclasedatosado.h"
-#include "shell/cclasedatosdao.h"
-#include "shell/cp1252.h"
-#include "shell/funciones_codigos.h"
-#include "shell/funciones_numeros.h"
-#include "shell/funciones_valores.h"
-#include "shell/interaction.h"
-#include "shell/product.h"
+#include "shell/db/cclasedatosado.h"
+#include "shell/db/cclasedatosdao.h"
+#include "shell/text/cp1252.h"
+#include "shell/db/funciones_codigos.h"
+#include "shell/text/funciones_numeros.h"
+#include "shell/text/funciones_valores.h"
+#include "shell/text/interaction.h"
+#include "shell/text/product.h"
 
 namespace DatosDerechos {
 

@@ -3,8 +3,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "shell/error.h"
-#include "shell/rowlist.h"
+#include "shell/text/error.h"
+#include "shell/db/rowlist.h"
 
 class cClaseDatosADO;
 class Prompter;

@@ -5,10 +5,10 @@
 
 #include "applicants/import_file.h"
 #include "applicants/fichas_solicitante.h"
-#include "shell/cclasedatosado.h"
-#include "shell/funciones_numeros.h"
-#include "shell/interaction.h"
-#include "shell/product.h"
+#include "shell/db/cclasedatosado.h"
+#include "shell/text/funciones_numeros.h"
+#include "shell/text/interaction.h"
+#include "shell/text/product.h"
 
 namespace DatosTorvel {
 

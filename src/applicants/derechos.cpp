@@ -1,8 +1,8 @@
 #include "applicants/derechos.h"
 
 #include "applicants/detalle_comun.h"
-#include "shell/cclasedatosado.h"
-#include "shell/interaction.h"
+#include "shell/db/cclasedatosado.h"
+#include "shell/text/interaction.h"
 
 namespace Solicitantes {
 

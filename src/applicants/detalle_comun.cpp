@@ -1,6 +1,6 @@
 #include "applicants/detalle_comun.h"
 
-#include "shell/spanish_text.h"
+#include "shell/text/spanish_text.h"
 
 namespace Solicitantes::Detalle {
 

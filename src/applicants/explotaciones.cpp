@@ -1,11 +1,11 @@
 #include "applicants/explotaciones.h"
 
 #include "applicants/detalle_comun.h"
-#include "shell/cclasedatosado.h"
-#include "shell/funciones_cascada.h"
-#include "shell/funciones_numeros.h"
-#include "shell/funciones_relleno.h"
-#include "shell/interaction.h"
+#include "shell/db/cclasedatosado.h"
+#include "shell/db/funciones_cascada.h"
+#include "shell/text/funciones_numeros.h"
+#include "shell/text/funciones_relleno.h"
+#include "shell/text/interaction.h"
 
 namespace Solicitantes {
 

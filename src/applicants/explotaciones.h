@@ -4,7 +4,7 @@
 #include <QVariantList>
 
 #include "applicants/fichas_solicitante.h"
-#include "shell/error.h"
+#include "shell/text/error.h"
 
 class Prompter;
 class cClaseDatosADO;

@@ -3,7 +3,7 @@
 #include <QString>
 
 #include "applicants/solicitante.h"
-#include "shell/error.h"
+#include "shell/text/error.h"
 
 class cClaseDatosADO;
 class cClaseDatosDAO;

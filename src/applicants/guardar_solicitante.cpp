@@ -1,16 +1,16 @@
 #include "applicants/guardar_solicitante.h"
 
 #include "applicants/comprobaciones_solicitante.h"
-#include "shell/cclasedatosado.h"
-#include "shell/cclasedatosdao.h"
-#include "shell/cp1252.h"
-#include "shell/funciones_bdincidencias.h"
-#include "shell/funciones_cascada.h"
-#include "shell/funciones_codigos.h"
-#include "shell/funciones_confirmacion.h"
-#include "shell/funciones_solicitud.h"
-#include "shell/interaction.h"
-#include "shell/spanish_text.h"
+#include "shell/db/cclasedatosado.h"
+#include "shell/db/cclasedatosdao.h"
+#include "shell/text/cp1252.h"
+#include "shell/db/funciones_bdincidencias.h"
+#include "shell/db/funciones_cascada.h"
+#include "shell/db/funciones_codigos.h"
+#include "shell/text/funciones_confirmacion.h"
+#include "shell/db/funciones_solicitud.h"
+#include "shell/text/interaction.h"
+#include "shell/text/spanish_text.h"
 
 namespace Solicitantes {
 

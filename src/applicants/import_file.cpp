@@ -4,10 +4,10 @@
 #include <QFileInfo>
 #include <algorithm>
 
-#include "shell/cp1252.h"
-#include "shell/fixed_width.h"
-#include "shell/interaction.h"
-#include "shell/text_file.h"
+#include "shell/text/cp1252.h"
+#include "shell/text/fixed_width.h"
+#include "shell/text/interaction.h"
+#include "shell/text/text_file.h"
 
 namespace ImportFile {
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <optional>
 
-#include "shell/error.h"
+#include "shell/text/error.h"
 
 class Prompter;
 

@@ -3,16 +3,16 @@
 #include <QDir>
 
 #include "applicants/rptincidenciasrecintos.h"
-#include "shell/cclasedatosado.h"
-#include "shell/cclasedatosdao.h"
-#include "shell/funciones_bdincidencias.h"
-#include "shell/funciones_cifrado.h"
-#include "shell/funciones_numeros.h"
-#include "shell/funciones_valores.h"
-#include "shell/interaction.h"
-#include "shell/product.h"
-#include "shell/report_sink.h"
-#include "shell/settings.h"
+#include "shell/db/cclasedatosado.h"
+#include "shell/db/cclasedatosdao.h"
+#include "shell/db/funciones_bdincidencias.h"
+#include "shell/text/funciones_cifrado.h"
+#include "shell/text/funciones_numeros.h"
+#include "shell/text/funciones_valores.h"
+#include "shell/text/interaction.h"
+#include "shell/text/product.h"
+#include "shell/report/report_sink.h"
+#include "shell/session/settings.h"
 
 namespace IncidenciasRecintos {
 

@@ -3,7 +3,7 @@
 #include <QList>
 #include <QString>
 
-#include "shell/error.h"
+#include "shell/text/error.h"
 
 class cClaseDatosADO;
 class cClaseDatosDAO;

@@ -1,6 +1,6 @@
 #include "applicants/lista_solicitantes.h"
 
-#include "shell/cclasedatosado.h"
+#include "shell/db/cclasedatosado.h"
 
 namespace Solicitantes {
 

@@ -4,8 +4,8 @@
 #include <QVariant>
 #include <QVariantList>
 
-#include "shell/error.h"
-#include "shell/funciones_consultas.h"
+#include "shell/text/error.h"
+#include "shell/db/funciones_consultas.h"
 
 class cClaseDatosADO;
 

@@ -7,7 +7,7 @@
 #include "applicants/rptsolicitantesmunicipio.h"
 #include "applicants/rptsolicitantesnumeroexpediente.h"
 #include "applicants/rptsolicitantessinsolicitud.h"
-#include "shell/cclasedatosado.h"
+#include "shell/db/cclasedatosado.h"
 
 namespace Listados {
 

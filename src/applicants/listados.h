@@ -3,9 +3,9 @@
 #include <QString>
 #include <memory>
 
-#include "shell/report.h"
-#include "shell/report_listing.h"
-#include "shell/rowlist.h"
+#include "shell/report/report.h"
+#include "shell/report/report_listing.h"
+#include "shell/db/rowlist.h"
 
 class cClaseDatosADO;
 

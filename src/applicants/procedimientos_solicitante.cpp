@@ -3,9 +3,9 @@
 #include <functional>
 
 #include "applicants/solicitante.h"
-#include "shell/cclasedatosado.h"
-#include "shell/interaction.h"
-#include "shell/spanish_text.h"
+#include "shell/db/cclasedatosado.h"
+#include "shell/text/interaction.h"
+#include "shell/text/spanish_text.h"
 
 namespace Solicitantes {
 

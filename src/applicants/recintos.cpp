@@ -1,13 +1,13 @@
 #include "applicants/recintos.h"
 
 #include "applicants/detalle_comun.h"
-#include "shell/cclasedatosado.h"
-#include "shell/cclasedatosdao.h"
-#include "shell/funciones_cascada.h"
-#include "shell/funciones_numeros.h"
-#include "shell/funciones_siguientes.h"
-#include "shell/interaction.h"
-#include "shell/settings.h"
+#include "shell/db/cclasedatosado.h"
+#include "shell/db/cclasedatosdao.h"
+#include "shell/db/funciones_cascada.h"
+#include "shell/text/funciones_numeros.h"
+#include "shell/db/funciones_siguientes.h"
+#include "shell/text/interaction.h"
+#include "shell/session/settings.h"
 
 namespace Solicitantes {
 

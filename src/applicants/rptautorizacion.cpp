@@ -1,8 +1,8 @@
 #include "applicants/rptautorizacion.h"
 
-#include "shell/funciones_codigos.h"
-#include "shell/funciones_informes.h"
-#include "shell/spanish_text.h"
+#include "shell/db/funciones_codigos.h"
+#include "shell/report/funciones_informes.h"
+#include "shell/text/spanish_text.h"
 
 rptAutorizacion::rptAutorizacion() : Report(QStringLiteral("rptAutorizacion"))
 {

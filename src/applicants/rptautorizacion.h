@@ -2,7 +2,7 @@
 
 #include <QDate>
 
-#include "shell/report.h"
+#include "shell/report/report.h"
 
 // The applicant's signed authorisation to receive information by e-mail or text message: one page, all of it in
 // the page header.

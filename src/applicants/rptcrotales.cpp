@@ -1,6 +1,6 @@
 #include "applicants/rptcrotales.h"
 
-#include "shell/cclasedatosado.h"
+#include "shell/db/cclasedatosado.h"
 
 rptCrotales::rptCrotales(cClaseDatosADO& datos)
     : ListadoDeSolicitante(datos, QStringLiteral("rptCrotales"), QStringLiteral("Listado de crotales"),

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/report_listing.h"
-#include "shell/rowlist.h"
+#include "shell/report/report_listing.h"
+#include "shell/db/rowlist.h"
 
 // A list of ear-tag findings handed to it (columns TIPO, CROTAL and LINEA), grouped by kind and by ear tag, one
 // line per finding.

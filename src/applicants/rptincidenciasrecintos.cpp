@@ -1,7 +1,7 @@
 #include "applicants/rptincidenciasrecintos.h"
 
-#include "shell/funciones_informes.h"
-#include "shell/product.h"
+#include "shell/report/funciones_informes.h"
+#include "shell/text/product.h"
 
 namespace {
 

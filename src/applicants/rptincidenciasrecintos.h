@@ -1,7 +1,7 @@
 #pragma once
 
 #include "applicants/incidencias_recintos.h"
-#include "shell/report.h"
+#include "shell/report/report.h"
 
 // "Información sobre los recintos declarados": the enclosures with incidence 204, then those whose geometry
 // changed, each part with its title, note and headings. The parts are sections of this report rather than blocks

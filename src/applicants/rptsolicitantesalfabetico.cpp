@@ -1,6 +1,6 @@
 #include "applicants/rptsolicitantesalfabetico.h"
 
-#include "shell/sqlite.h"
+#include "shell/db/sqlite.h"
 
 namespace {
 

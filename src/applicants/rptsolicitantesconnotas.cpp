@@ -1,8 +1,8 @@
 #include "applicants/rptsolicitantesconnotas.h"
 
 #include "applicants/listados.h"
-#include "shell/cclasedatosado.h"
-#include "shell/interaction.h"
+#include "shell/db/cclasedatosado.h"
+#include "shell/text/interaction.h"
 
 namespace {
 // The applicant's display name; the notes in the order the database keeps them.

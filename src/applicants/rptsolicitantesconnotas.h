@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/report_listing.h"
+#include "shell/report/report_listing.h"
 
 class cClaseDatosADO;
 

@@ -1,7 +1,7 @@
 #include "applicants/rptsolicitantesmunicipio.h"
 
-#include "shell/funciones_consultas.h"
-#include "shell/sqlite.h"
+#include "shell/db/funciones_consultas.h"
+#include "shell/db/sqlite.h"
 
 namespace {
 const QString kCodPrv = QStringLiteral("Código provincia");

@@ -3,14 +3,14 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "shell/cclasedatosado.h"
-#include "shell/funciones_codigos.h"
-#include "shell/funciones_globales.h"
-#include "shell/funciones_sesion.h"
-#include "shell/interaction.h"
-#include "shell/paths.h"
-#include "shell/sesion.h"
-#include "shell/spanish_text.h"
+#include "shell/db/cclasedatosado.h"
+#include "shell/db/funciones_codigos.h"
+#include "shell/session/funciones_globales.h"
+#include "shell/session/funciones_sesion.h"
+#include "shell/text/interaction.h"
+#include "shell/session/paths.h"
+#include "shell/session/sesion.h"
+#include "shell/text/spanish_text.h"
 
 namespace Solicitantes {
 

@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <QVariant>
 
-#include "shell/error.h"
+#include "shell/text/error.h"
 
 class cClaseDatosADO;
 class Prompter;

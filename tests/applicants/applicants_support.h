@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "shell/cclasedatosado.h"
-#include "shell/interaction.h"
+#include "shell/db/cclasedatosado.h"
+#include "shell/text/interaction.h"
 #include "support/fake_prompter.h"
 #include "support/test_db.h"
 

@@ -10,11 +10,11 @@
 #include <sys/resource.h>
 
 #include "applicants/datos_torvel.h"
-#include "shell/cclasedatosado.h"
-#include "shell/cp1252.h"
-#include "shell/interaction.h"
-#include "shell/schema.h"
-#include "shell/text_file.h"
+#include "shell/db/cclasedatosado.h"
+#include "shell/text/cp1252.h"
+#include "shell/text/interaction.h"
+#include "shell/db/schema.h"
+#include "shell/text/text_file.h"
 
 namespace {
 

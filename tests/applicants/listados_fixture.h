@@ -1,7 +1,7 @@
 #pragma once
 
 #include "applicants/applicants_support.h"
-#include "shell/report_export.h"
+#include "shell/report/report_export.h"
 
 // An office of a few applicants with places, banks, applications, amounts, notes, enclosures, holdings and ear
 // tags of their own, in place of the template's reference rows.

@@ -6,8 +6,8 @@
 #include <memory>
 #include <ostream>
 
-#include "shell/cclasedatosado.h"
-#include "shell/cclasedatosdao.h"
+#include "shell/db/cclasedatosado.h"
+#include "shell/db/cclasedatosdao.h"
 #include "support/fake_prompter.h"
 #include "support/test_db.h"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "applicants/solicitante.h"
-#include "shell/cclasedatosado.h"
+#include "shell/db/cclasedatosado.h"
 #include "support/fake_prompter.h"
 #include "support/test_db.h"
 

@@ -3,7 +3,7 @@
 #include "applicants/applicants_support.h"
 #include "applicants/autorizacion.h"
 #include "applicants/rptautorizacion.h"
-#include "shell/report_export.h"
+#include "shell/report/report_export.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "applicants/explotaciones.h"
 #include "registro_fixture.h"
-#include "shell/funciones_codigos.h"
+#include "shell/db/funciones_codigos.h"
 
 using namespace Solicitantes;
 

@@ -1,6 +1,6 @@
 #include "applicants/fichas_solicitante.h"
 #include "applicants/procedimientos_solicitante.h"
-#include "shell/cclasedatosdao.h"
+#include "shell/db/cclasedatosdao.h"
 #include "solicitantes_fixture.h"
 
 using namespace Solicitantes;

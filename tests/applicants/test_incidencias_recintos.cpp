@@ -2,11 +2,11 @@
 
 #include "applicants/applicants_support.h"
 #include "applicants/incidencias_recintos.h"
-#include "shell/cclasedatosdao.h"
-#include "shell/funciones_cifrado.h"
-#include "shell/report_export.h"
-#include "shell/schema.h"
-#include "shell/settings.h"
+#include "shell/db/cclasedatosdao.h"
+#include "shell/text/funciones_cifrado.h"
+#include "shell/report/report_export.h"
+#include "shell/db/schema.h"
+#include "shell/session/settings.h"
 #include "support/fake_report_sink.h"
 
 namespace {

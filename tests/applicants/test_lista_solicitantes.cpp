@@ -2,7 +2,7 @@
 #include "applicants/estado_edicion.h"
 #include "applicants/lista_solicitantes.h"
 #include "registro_fixture.h"
-#include "shell/presence.h"
+#include "shell/session/presence.h"
 
 using namespace Solicitantes;
 

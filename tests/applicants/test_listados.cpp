@@ -6,7 +6,7 @@
 #include "applicants/rptctrlcrotales.h"
 #include "applicants/rptexplotacionesganaderas.h"
 #include "applicants/rptrecintossigpac.h"
-#include "shell/report_render.h"
+#include "shell/report/report_render.h"
 
 namespace {
 

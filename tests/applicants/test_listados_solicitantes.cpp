@@ -2,7 +2,7 @@
 
 #include "applicants/rptsolicitantesalfabetico.h"
 #include "applicants/rptsolicitantesmunicipio.h"
-#include "shell/report_export.h"
+#include "shell/report/report_export.h"
 #include "support/test_db.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include "applicants/applicants_support.h"
 #include "applicants/recuperar_datos.h"
 #include "applicants/solicitante.h"
-#include "shell/cclasedatosdao.h"
-#include "shell/schema.h"
+#include "shell/db/cclasedatosdao.h"
+#include "shell/db/schema.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "applicants/comprobaciones_solicitante.h"
-#include "shell/funciones_globales.h"
-#include "shell/presence.h"
-#include "shell/sesion.h"
+#include "shell/session/funciones_globales.h"
+#include "shell/session/presence.h"
+#include "shell/session/sesion.h"
 #include "solicitantes_fixture.h"
 
 using namespace Solicitantes;

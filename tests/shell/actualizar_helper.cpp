@@ -7,7 +7,7 @@
 #include <QThread>
 #include <cstdio>
 
-#include "shell/cclasedatosado.h"
+#include "shell/db/cclasedatosado.h"
 
 int main(int argc, char** argv)
 {

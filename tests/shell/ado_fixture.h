@@ -2,8 +2,8 @@
 
 #include <ostream>
 
-#include "shell/cclasedatosado.h"
-#include "shell/funciones_consultas.h"
+#include "shell/db/cclasedatosado.h"
+#include "shell/db/funciones_consultas.h"
 #include "support/fake_prompter.h"
 #include "support/test_db.h"
 

@@ -6,7 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include "shell/sqlite.h"
+#include "shell/db/sqlite.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/cclasedatosado.h"
+#include "shell/db/cclasedatosado.h"
 #include "support/test_db.h"
 
 namespace {

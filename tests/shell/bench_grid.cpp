@@ -7,9 +7,9 @@
 #include <QTreeView>
 #include <benchmark/benchmark.h>
 
-#include "shell/cclasedatosado.h"
-#include "shell/funciones_consultas.h"
-#include "shell/interaction.h"
+#include "shell/db/cclasedatosado.h"
+#include "shell/db/funciones_consultas.h"
+#include "shell/text/interaction.h"
 #include "shell/ui/cargas.h"
 #include "shell/ui/datagrid.h"
 #include "support/fake_prompter.h"

@@ -11,9 +11,9 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 
-#include "shell/passwords.h"
-#include "shell/schema.h"
-#include "shell/sqlite.h"
+#include "shell/session/passwords.h"
+#include "shell/db/schema.h"
+#include "shell/db/sqlite.h"
 #include "support/test_env.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 
-#include "shell/schema.h"
-#include "shell/sqlite.h"
+#include "shell/db/schema.h"
+#include "shell/db/sqlite.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <sqlite3.h>
 
-#include "shell/sqlite.h"
+#include "shell/db/sqlite.h"
 
 // Readable dumps of a database for comparing it before and after an operation.
 namespace DbSnapshot {

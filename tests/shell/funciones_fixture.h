@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "shell/cclasedatosado.h"
+#include "shell/db/cclasedatosado.h"
 #include "support/fake_prompter.h"
 #include "support/test_db.h"
 

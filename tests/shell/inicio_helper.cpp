@@ -8,9 +8,9 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "shell/funciones_bd.h"
-#include "shell/inicio.h"
-#include "shell/product.h"
+#include "shell/session/funciones_bd.h"
+#include "shell/session/inicio.h"
+#include "shell/text/product.h"
 #include "shell/ui/frmLogon.h"
 #include "shell/ui/ventanas_inicio.h"
 

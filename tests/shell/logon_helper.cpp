@@ -6,9 +6,9 @@
 #include <QThread>
 #include <cstdio>
 
-#include "shell/cclasedatosado.h"
-#include "shell/funciones_sesion.h"
-#include "shell/sesion.h"
+#include "shell/db/cclasedatosado.h"
+#include "shell/session/funciones_sesion.h"
+#include "shell/session/sesion.h"
 #include "support/fake_prompter.h"
 
 namespace {

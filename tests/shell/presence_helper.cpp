@@ -7,8 +7,8 @@
 #include <QThread>
 #include <cstdio>
 
-#include "shell/cclasedatosado.h"
-#include "shell/presence.h"
+#include "shell/db/cclasedatosado.h"
+#include "shell/session/presence.h"
 
 namespace {
 [[noreturn]] void waitForKill()

@@ -15,9 +15,9 @@
 #include <sys/resource.h>
 
 #include "applicants/rptsolicitantesalfabetico.h"
-#include "shell/report_listing.h"
-#include "shell/report_render.h"
-#include "shell/sqlite.h"
+#include "shell/report/report_listing.h"
+#include "shell/report/report_render.h"
+#include "shell/db/sqlite.h"
 
 namespace {
 

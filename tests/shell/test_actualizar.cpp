@@ -5,9 +5,9 @@
 
 #include "ado_fixture.h"  // failure messages that show texts
 #include "db_snapshot.h"
-#include "shell/funciones_actualizar.h"
-#include "shell/funciones_globales.h"
-#include "shell/schema.h"
+#include "shell/upgrade/funciones_actualizar.h"
+#include "shell/session/funciones_globales.h"
+#include "shell/db/schema.h"
 #include "support/fake_prompter.h"
 #include "support/test_db.h"
 

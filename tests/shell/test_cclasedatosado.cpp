@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "dataaccess_support.h"
-#include "shell/cclasedatosado.h"
-#include "shell/presence.h"
+#include "shell/db/cclasedatosado.h"
+#include "shell/session/presence.h"
 
 namespace {
 

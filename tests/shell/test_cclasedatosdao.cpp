@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "dataaccess_support.h"
-#include "shell/cclasedatosdao.h"
-#include "shell/funciones_bdincidencias.h"
-#include "shell/presence.h"
-#include "shell/system_errors.h"
+#include "shell/db/cclasedatosdao.h"
+#include "shell/db/funciones_bdincidencias.h"
+#include "shell/session/presence.h"
+#include "shell/text/system_errors.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 #include <QSettings>
 #include <gtest/gtest.h>
 
-#include "shell/busqueda.h"
-#include "shell/form_settings.h"
-#include "shell/funciones_formularios.h"
-#include "shell/funciones_matrices.h"
-#include "shell/help_texts.h"
+#include "shell/db/busqueda.h"
+#include "shell/session/form_settings.h"
+#include "shell/text/funciones_formularios.h"
+#include "shell/text/funciones_matrices.h"
+#include "shell/text/help_texts.h"
 #include "support/test_db.h"
 
 namespace {

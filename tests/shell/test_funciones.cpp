@@ -3,14 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/funciones_fechas.h"
-#include "shell/funciones_flags.h"
-#include "shell/funciones_numeros.h"
-#include "shell/funciones_relleno.h"
-#include "shell/funciones_sql.h"
-#include "shell/funciones_texto.h"
-#include "shell/funciones_valores.h"
-#include "shell/system_errors.h"
+#include "shell/text/funciones_fechas.h"
+#include "shell/text/funciones_flags.h"
+#include "shell/text/funciones_numeros.h"
+#include "shell/text/funciones_relleno.h"
+#include "shell/text/funciones_sql.h"
+#include "shell/text/funciones_texto.h"
+#include "shell/text/funciones_valores.h"
+#include "shell/text/system_errors.h"
 
 using namespace Funciones;
 

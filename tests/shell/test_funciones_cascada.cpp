@@ -1,5 +1,5 @@
 #include "funciones_fixture.h"
-#include "shell/funciones_cascada.h"
+#include "shell/db/funciones_cascada.h"
 
 using namespace Funciones;
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/funciones_codigos.h"
+#include "shell/db/funciones_codigos.h"
 #include "support/fake_prompter.h"
 
 using namespace Funciones;

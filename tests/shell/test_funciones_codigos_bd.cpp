@@ -1,5 +1,5 @@
 #include "funciones_fixture.h"
-#include "shell/funciones_codigos.h"
+#include "shell/db/funciones_codigos.h"
 
 using namespace Funciones;
 

@@ -5,10 +5,10 @@
 #include <QSet>
 
 #include "funciones_fixture.h"
-#include "shell/funciones_bdincidencias.h"
-#include "shell/funciones_solicitud.h"
-#include "shell/schema.h"
-#include "shell/sqlite.h"
+#include "shell/db/funciones_bdincidencias.h"
+#include "shell/db/funciones_solicitud.h"
+#include "shell/db/schema.h"
+#include "shell/db/sqlite.h"
 
 using namespace Funciones;
 

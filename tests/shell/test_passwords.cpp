@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/passwords.h"
+#include "shell/session/passwords.h"
 #include "support/passwords_test.h"
 
 TEST(PasswordsTest, StoredFormIsASaltedArgon2idStringThatOnlyTheTypedTextMatches)

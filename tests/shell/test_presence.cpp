@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "dataaccess_support.h"
-#include "shell/presence.h"
-#include "shell/system_errors.h"
+#include "shell/session/presence.h"
+#include "shell/text/system_errors.h"
 
 namespace {
 

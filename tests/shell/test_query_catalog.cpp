@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "query_columns.inc"
-#include "shell/funciones_consultas.h"
-#include "shell/query_catalog.h"
-#include "shell/sesion.h"
-#include "shell/sqlite.h"
+#include "shell/db/funciones_consultas.h"
+#include "shell/db/query_catalog.h"
+#include "shell/session/sesion.h"
+#include "shell/db/sqlite.h"
 #include "support/test_db.h"
 
 namespace {

@@ -2,9 +2,9 @@
 #include <QVariantMap>
 #include <gtest/gtest.h>
 
-#include "shell/cclasedatosado.h"
-#include "shell/funciones_consultas.h"
-#include "shell/sqlite.h"
+#include "shell/db/cclasedatosado.h"
+#include "shell/db/funciones_consultas.h"
+#include "shell/db/sqlite.h"
 #include "support/test_db.h"
 
 namespace {

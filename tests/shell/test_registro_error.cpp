@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/paths.h"
-#include "shell/registro_error.h"
+#include "shell/session/paths.h"
+#include "shell/session/registro_error.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/registros_remesa.h"
+#include "shell/text/registros_remesa.h"
 
 using Funciones::oRegistrosFicha;
 using Funciones::oRegistrosRemesa;

@@ -3,10 +3,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "shell/report.h"
-#include "shell/report_barcode.h"
-#include "shell/report_export.h"
-#include "shell/report_render.h"
+#include "shell/report/report.h"
+#include "shell/report/report_barcode.h"
+#include "shell/report/report_export.h"
+#include "shell/report/report_render.h"
 
 namespace {
 

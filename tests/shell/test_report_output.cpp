@@ -5,14 +5,14 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include "shell/cp1252.h"
-#include "shell/funciones_informes.h"
-#include "shell/page_format.h"
-#include "shell/report_barcode.h"
-#include "shell/report_export.h"
-#include "shell/report_listing.h"
-#include "shell/report_render.h"
-#include "shell/spanish_text.h"
+#include "shell/text/cp1252.h"
+#include "shell/report/funciones_informes.h"
+#include "shell/report/page_format.h"
+#include "shell/report/report_barcode.h"
+#include "shell/report/report_export.h"
+#include "shell/report/report_listing.h"
+#include "shell/report/report_render.h"
+#include "shell/text/spanish_text.h"
 
 namespace {
 

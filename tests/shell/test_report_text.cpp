@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/report_render.h"
+#include "shell/report/report_render.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/schema.h"
+#include "shell/db/schema.h"
 #include "support/test_db.h"
 
 TEST(Schema, FreshDatabasePassesIntegrityCheck)

@@ -8,14 +8,14 @@
 #include <unistd.h>
 
 #include "dataaccess_support.h"
-#include "shell/funciones_consultas.h"
-#include "shell/funciones_sesion.h"
-#include "shell/logon.h"
-#include "shell/passwords.h"
+#include "shell/db/funciones_consultas.h"
+#include "shell/session/funciones_sesion.h"
+#include "shell/session/logon.h"
+#include "shell/session/passwords.h"
 #include "support/passwords_test.h"
-#include "shell/presence.h"
-#include "shell/sesion.h"
-#include "shell/settings.h"
+#include "shell/session/presence.h"
+#include "shell/session/sesion.h"
+#include "shell/session/settings.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/page_format.h"
-#include "shell/settings.h"
-#include "shell/system_errors.h"
+#include "shell/report/page_format.h"
+#include "shell/session/settings.h"
+#include "shell/text/system_errors.h"
 
 namespace {
 class SettingsTest : public ::testing::Test {

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "shell/ado_fixture.h"
-#include "shell/funciones_siguientes.h"
-#include "shell/notas.h"
+#include "shell/db/funciones_siguientes.h"
+#include "shell/db/notas.h"
 
 namespace {
 const QString kCif = QStringLiteral("12345678Z");

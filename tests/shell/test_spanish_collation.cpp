@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include "shell/funciones_consultas.h"
-#include "shell/spanish_collation.h"
-#include "shell/sqlite.h"
+#include "shell/db/funciones_consultas.h"
+#include "shell/text/spanish_collation.h"
+#include "shell/db/sqlite.h"
 #include "support/test_db.h"
 
 namespace {

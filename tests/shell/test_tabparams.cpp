@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "shell/cclasedatosado.h"
-#include "shell/funciones_consultas.h"
-#include "shell/sqlite.h"
-#include "shell/tabparams.h"
+#include "shell/db/cclasedatosado.h"
+#include "shell/db/funciones_consultas.h"
+#include "shell/db/sqlite.h"
+#include "shell/db/tabparams.h"
 #include "support/test_db.h"
 
 namespace {

@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/cp1252.h"
-#include "shell/fixed_width.h"
-#include "shell/spanish_text.h"
-#include "shell/system_errors.h"
-#include "shell/text_file.h"
+#include "shell/text/cp1252.h"
+#include "shell/text/fixed_width.h"
+#include "shell/text/spanish_text.h"
+#include "shell/text/system_errors.h"
+#include "shell/text/text_file.h"
 
 namespace {
 QString s(const char* utf8)

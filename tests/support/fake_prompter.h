@@ -6,7 +6,7 @@
 #include <deque>
 #include <optional>
 
-#include "shell/interaction.h"
+#include "shell/text/interaction.h"
 
 // Records what the core asked and answers from a script; an unscripted question gets its default answer.
 class FakePrompter : public Prompter {

@@ -4,8 +4,8 @@
 #include <QString>
 #include <vector>
 
-#include "shell/report.h"
-#include "shell/report_sink.h"
+#include "shell/report/report.h"
+#include "shell/report/report_sink.h"
 
 // Runs every report it is handed and keeps what came out, with the caption or print settings it came with.
 class FakeReportSink : public ReportSink {

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <initializer_list>
 
-#include "shell/sqlite.h"
+#include "shell/db/sqlite.h"
 
 // One table and the columns it must have, in their order.
 struct TableColumns {

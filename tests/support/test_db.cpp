@@ -3,7 +3,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-#include "shell/schema.h"
+#include "shell/db/schema.h"
 #include "support/test_env.h"
 
 namespace {

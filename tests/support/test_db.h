@@ -3,7 +3,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
-#include "shell/sqlite.h"
+#include "shell/db/sqlite.h"
 
 // A fresh database built from the real schema and seed scripts, in a temporary folder of its own.
 // The schema is built once per test program and copied for each fixture.

@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "shell/product.h"
+#include "shell/text/product.h"
 
 namespace {
 std::unique_ptr<QTemporaryDir>& rootDir()

@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QProgressBar>
 
-#include "shell/interaction.h"
+#include "shell/text/interaction.h"
 
 // The progress bar of an import window as the imports' progress: its caption shows the value and the maximum
 // ("3 de 120 ") unless a text is set, and the window repaints now and then while the import runs.

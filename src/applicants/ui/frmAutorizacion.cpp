@@ -12,8 +12,8 @@
 
 #include "applicants/autorizacion.h"
 #include "applicants/rptautorizacion.h"
-#include "shell/interaction.h"
-#include "shell/report_sink.h"
+#include "shell/text/interaction.h"
+#include "shell/report/report_sink.h"
 #include "shell/ui/edit_fields.h"
 #include "shell/ui/formularios.h"
 

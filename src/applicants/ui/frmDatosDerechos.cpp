@@ -19,8 +19,8 @@
 #include <QVBoxLayout>
 
 #include "applicants/ui/barra_progreso.h"
-#include "shell/interaction.h"
-#include "shell/product.h"
+#include "shell/text/interaction.h"
+#include "shell/text/product.h"
 #include "shell/ui/formularios.h"
 
 namespace {

@@ -15,8 +15,8 @@
 
 #include "applicants/datos_torvel.h"
 #include "applicants/ui/barra_progreso.h"
-#include "shell/interaction.h"
-#include "shell/product.h"
+#include "shell/text/interaction.h"
+#include "shell/text/product.h"
 #include "shell/ui/formularios.h"
 
 frmDatosTorvel::frmDatosTorvel(QWidget* parent) : QDialog(parent)

@@ -6,8 +6,8 @@
 #include <QVBoxLayout>
 
 #include "applicants/rptcrotales.h"
-#include "shell/interaction.h"
-#include "shell/report_sink.h"
+#include "shell/text/interaction.h"
+#include "shell/report/report_sink.h"
 #include "shell/ui/formularios.h"
 
 frmListadoCrotales::frmListadoCrotales(QWidget* parent) : QDialog(parent)

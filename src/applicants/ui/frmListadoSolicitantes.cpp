@@ -7,8 +7,8 @@
 #include <QVBoxLayout>
 
 #include "applicants/listados.h"
-#include "shell/interaction.h"
-#include "shell/report_sink.h"
+#include "shell/text/interaction.h"
+#include "shell/report/report_sink.h"
 #include "shell/ui/formularios.h"
 
 frmListadoSolicitantes::frmListadoSolicitantes(QWidget* parent) : QDialog(parent)

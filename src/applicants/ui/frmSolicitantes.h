@@ -10,7 +10,7 @@
 
 #include "applicants/fichas_solicitante.h"
 #include "applicants/solicitante.h"
-#include "shell/funciones_consultas.h"
+#include "shell/db/funciones_consultas.h"
 
 class DataGrid;
 class DateField;

@@ -2,8 +2,8 @@
 
 #include <QApplication>
 
-#include "shell/cclasedatosado.h"
-#include "shell/interaction.h"
+#include "shell/db/cclasedatosado.h"
+#include "shell/text/interaction.h"
 #include "shell/ui/datagrid.h"
 
 namespace Funciones {

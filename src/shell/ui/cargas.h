@@ -3,7 +3,7 @@
 #include <QString>
 #include <QVariantList>
 
-#include "shell/funciones_consultas.h"
+#include "shell/db/funciones_consultas.h"
 
 class DataGrid;
 class Prompter;

@@ -4,9 +4,9 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "shell/cclasedatosado.h"
-#include "shell/funciones_formularios.h"
-#include "shell/interaction.h"
+#include "shell/db/cclasedatosado.h"
+#include "shell/text/funciones_formularios.h"
+#include "shell/text/interaction.h"
 #include "shell/ui/formularios.h"
 
 namespace Funciones {

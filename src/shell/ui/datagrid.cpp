@@ -19,10 +19,10 @@
 #include <functional>
 #include <numeric>
 
-#include "shell/form_settings.h"
-#include "shell/interaction.h"
-#include "shell/spanish_collation.h"
-#include "shell/spanish_text.h"
+#include "shell/session/form_settings.h"
+#include "shell/text/interaction.h"
+#include "shell/text/spanish_collation.h"
+#include "shell/text/spanish_text.h"
 
 namespace {
 const char* const kColumnMime = "application/x-surcano-grid-column";

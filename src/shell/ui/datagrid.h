@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "shell/funciones_consultas.h"
+#include "shell/db/funciones_consultas.h"
 
 class Prompter;
 class QFrame;

@@ -4,8 +4,8 @@
 #include <QMimeData>
 #include <QRegularExpression>
 
-#include "shell/cp1252.h"
-#include "shell/spanish_text.h"
+#include "shell/text/cp1252.h"
+#include "shell/text/spanish_text.h"
 
 namespace {
 bool representable(const QString& text) { return Cp1252::firstUnrepresentable(text) < 0; }

@@ -21,11 +21,11 @@
 #include <QVBoxLayout>
 #include <limits>
 
-#include "shell/form_settings.h"
-#include "shell/funciones_formularios.h"
-#include "shell/help_texts.h"
-#include "shell/interaction.h"
-#include "shell/sesion.h"
+#include "shell/session/form_settings.h"
+#include "shell/text/funciones_formularios.h"
+#include "shell/text/help_texts.h"
+#include "shell/text/interaction.h"
+#include "shell/session/sesion.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/edit_fields.h"
 

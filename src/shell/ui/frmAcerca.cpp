@@ -7,8 +7,8 @@
 #include <QSettings>
 #include <QVBoxLayout>
 
-#include "shell/logo.h"
-#include "shell/product.h"
+#include "shell/report/logo.h"
+#include "shell/text/product.h"
 #include "shell/ui/formularios.h"
 #include "shell/ui/iconos.h"
 

@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "shell/registro_error.h"
+#include "shell/session/registro_error.h"
 
 class QLabel;
 class QPushButton;

@@ -6,7 +6,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "shell/report_export.h"
+#include "shell/report/report_export.h"
 #include "shell/ui/formularios.h"
 
 frmExportReport::frmExportReport(const ReportDocument& document, Prompter& prompter, SaveFileChooser chooser,

@@ -2,8 +2,8 @@
 
 #include <QDialog>
 
-#include "shell/interaction.h"
-#include "shell/report_page.h"
+#include "shell/text/interaction.h"
+#include "shell/report/report_page.h"
 #include "shell/ui/frmVistaPrevia.h"
 
 class QPushButton;

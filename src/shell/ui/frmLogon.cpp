@@ -11,9 +11,9 @@
 #include <QVBoxLayout>
 
 #include "applicants/ui/frmSolicitantes.h"
-#include "shell/cclasedatosado.h"
-#include "shell/logon.h"
-#include "shell/sesion.h"
+#include "shell/db/cclasedatosado.h"
+#include "shell/session/logon.h"
+#include "shell/session/sesion.h"
 #include "shell/ui/formularios.h"
 #include "shell/ui/window_prompter.h"
 

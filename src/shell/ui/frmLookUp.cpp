@@ -14,11 +14,11 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include "shell/cclasedatosado.h"
-#include "shell/form_settings.h"
-#include "shell/funciones_formularios.h"
-#include "shell/interaction.h"
-#include "shell/spanish_text.h"
+#include "shell/db/cclasedatosado.h"
+#include "shell/session/form_settings.h"
+#include "shell/text/funciones_formularios.h"
+#include "shell/text/interaction.h"
+#include "shell/text/spanish_text.h"
 #include "shell/ui/datagrid.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <QList>
 #include <QPointer>
 
-#include "shell/rowlist.h"
+#include "shell/db/rowlist.h"
 
 class DataGrid;
 class Prompter;

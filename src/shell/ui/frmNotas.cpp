@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "shell/interaction.h"
-#include "shell/notas.h"
+#include "shell/text/interaction.h"
+#include "shell/db/notas.h"
 #include "shell/ui/edit_fields.h"
 
 frmNotas::frmNotas(QWidget* parent) : QDialog(parent)

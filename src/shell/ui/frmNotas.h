@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <memory>
 
-#include "shell/error.h"
+#include "shell/text/error.h"
 
 class MemoField;
 class NotaSolicitante;

@@ -13,10 +13,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "shell/cclasedatosado.h"
-#include "shell/funciones_codigos.h"
-#include "shell/interaction.h"
-#include "shell/puesto_captura.h"
+#include "shell/db/cclasedatosado.h"
+#include "shell/db/funciones_codigos.h"
+#include "shell/text/interaction.h"
+#include "shell/session/puesto_captura.h"
 #include "shell/ui/codigos.h"
 #include "shell/ui/edit_fields.h"
 #include "shell/ui/formularios.h"

@@ -8,9 +8,9 @@
 #include <functional>
 #include <memory>
 
-#include "shell/interaction.h"
-#include "shell/principal.h"
-#include "shell/report_sink.h"
+#include "shell/text/interaction.h"
+#include "shell/session/principal.h"
+#include "shell/report/report_sink.h"
 #include "shell/ui/frmVistaPrevia.h"
 
 class QAction;

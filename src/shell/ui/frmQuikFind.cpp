@@ -11,10 +11,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "shell/cclasedatosado.h"
-#include "shell/form_settings.h"
-#include "shell/interaction.h"
-#include "shell/spanish_text.h"
+#include "shell/db/cclasedatosado.h"
+#include "shell/session/form_settings.h"
+#include "shell/text/interaction.h"
+#include "shell/text/spanish_text.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/edit_fields.h"
 

@@ -3,8 +3,8 @@
 #include <QDialog>
 #include <QList>
 
-#include "shell/busqueda.h"
-#include "shell/rowlist.h"
+#include "shell/db/busqueda.h"
+#include "shell/db/rowlist.h"
 
 class DataGrid;
 class Prompter;

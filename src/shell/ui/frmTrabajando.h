@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "shell/interaction.h"
+#include "shell/text/interaction.h"
 
 class QLabel;
 class QProgressBar;

@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include "shell/funciones_bd.h"
-#include "shell/funciones_globales.h"
-#include "shell/ubicacion_bd.h"
+#include "shell/session/funciones_bd.h"
+#include "shell/session/funciones_globales.h"
+#include "shell/session/ubicacion_bd.h"
 #include "shell/ui/edit_fields.h"
 #include "shell/ui/formularios.h"
 

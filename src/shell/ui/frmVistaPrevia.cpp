@@ -20,10 +20,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "shell/logo.h"
-#include "shell/page_format.h"
-#include "shell/paths.h"
-#include "shell/report_render.h"
+#include "shell/report/logo.h"
+#include "shell/report/page_format.h"
+#include "shell/session/paths.h"
+#include "shell/report/report_render.h"
 #include "shell/ui/frmExportReport.h"
 #include "shell/ui/report_printer.h"
 #include "shell/ui/window_prompter.h"

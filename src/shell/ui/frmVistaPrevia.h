@@ -4,8 +4,8 @@
 #include <functional>
 #include <memory>
 
-#include "shell/interaction.h"
-#include "shell/report.h"
+#include "shell/text/interaction.h"
+#include "shell/report/report.h"
 
 class QAction;
 class QComboBox;

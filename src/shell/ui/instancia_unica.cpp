@@ -7,7 +7,7 @@
 #include <QProcessEnvironment>
 #include <QWidget>
 
-#include "shell/product.h"
+#include "shell/text/product.h"
 
 namespace Funciones {
 

@@ -7,7 +7,7 @@
 #include <QPrinterInfo>
 #include <algorithm>
 
-#include "shell/report_render.h"
+#include "shell/report/report_render.h"
 
 namespace ReportPrinter {
 

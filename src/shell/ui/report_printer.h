@@ -1,8 +1,8 @@
 #pragma once
 
-#include "shell/error.h"
-#include "shell/report_page.h"
-#include "shell/report_sink.h"
+#include "shell/text/error.h"
+#include "shell/report/report_page.h"
+#include "shell/report/report_sink.h"
 
 class QPrinter;
 

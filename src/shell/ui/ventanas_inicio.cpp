@@ -10,11 +10,11 @@
 #include <QTranslator>
 
 #include "applicants/ui/frmSolicitantes.h"
-#include "shell/funciones_bd.h"
-#include "shell/funciones_globales.h"
-#include "shell/principal.h"
-#include "shell/product.h"
-#include "shell/sesion.h"
+#include "shell/session/funciones_bd.h"
+#include "shell/session/funciones_globales.h"
+#include "shell/session/principal.h"
+#include "shell/text/product.h"
+#include "shell/session/sesion.h"
 #include "shell/ui/frmLogon.h"
 #include "shell/ui/frmPideEntidad.h"
 #include "shell/ui/frmPrincipal.h"

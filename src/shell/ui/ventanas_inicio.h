@@ -3,8 +3,8 @@
 #include <QPointer>
 #include <memory>
 
-#include "shell/funciones_actualizar.h"
-#include "shell/inicio.h"
+#include "shell/upgrade/funciones_actualizar.h"
+#include "shell/session/inicio.h"
 #include "shell/ui/instancia_unica.h"
 #include "shell/ui/window_prompter.h"
 

@@ -6,8 +6,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "shell/registro_error.h"
-#include "shell/sesion.h"
+#include "shell/session/registro_error.h"
+#include "shell/session/sesion.h"
 #include "shell/ui/formularios.h"
 #include "shell/ui/frmError.h"
 

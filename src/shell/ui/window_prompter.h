@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "shell/interaction.h"
+#include "shell/text/interaction.h"
 
 // The windows' prompter: message boxes without a title unless the caller gives one, prompts with a Retry button
 // titled "Sucesos", the caller's default button (No when the caller names one the box lacks), and the error window

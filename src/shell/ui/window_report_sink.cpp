@@ -1,6 +1,6 @@
 #include "shell/ui/window_report_sink.h"
 
-#include "shell/report.h"
+#include "shell/report/report.h"
 #include "shell/ui/frmVistaPrevia.h"
 #include "shell/ui/report_printer.h"
 

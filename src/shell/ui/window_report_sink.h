@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "shell/report_sink.h"
+#include "shell/report/report_sink.h"
 
 // The windows' report sink: the preview window, or the printer without a dialog.
 class WindowReportSink : public ReportSink {

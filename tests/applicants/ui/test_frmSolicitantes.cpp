@@ -11,9 +11,9 @@
 
 #include "applicants/estado_edicion.h"
 #include "applicants/lista_solicitantes.h"
-#include "shell/busqueda.h"
-#include "shell/passwords.h"
-#include "shell/presence.h"
+#include "shell/db/busqueda.h"
+#include "shell/session/passwords.h"
+#include "shell/session/presence.h"
 #include "shell/ui/edit_fields.h"
 #include "shell/ui/formularios.h"
 #include "shell/ui/frmLogon.h"

@@ -11,8 +11,8 @@
 #include "applicants/lista_solicitantes.h"
 #include "applicants/registro_fixture.h"
 #include "applicants/ui/frmSolicitantes.h"
-#include "shell/funciones_globales.h"
-#include "shell/sesion.h"
+#include "shell/session/funciones_globales.h"
+#include "shell/session/sesion.h"
 #include "shell/ui/datagrid.h"
 #include "support/fake_report_sink.h"
 

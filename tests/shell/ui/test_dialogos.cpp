@@ -15,7 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/ado_fixture.h"
-#include "shell/busqueda.h"
+#include "shell/db/busqueda.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/edit_fields.h"
 #include "shell/ui/frmInfo.h"

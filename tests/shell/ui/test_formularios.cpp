@@ -17,8 +17,8 @@
 #include <memory>
 
 #include "shell/ado_fixture.h"
-#include "shell/form_settings.h"
-#include "shell/sesion.h"
+#include "shell/session/form_settings.h"
+#include "shell/session/sesion.h"
 #include "shell/ui/cargas.h"
 #include "shell/ui/codigos.h"
 #include "shell/ui/datagrid.h"

@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/form_settings.h"
-#include "shell/sesion.h"
+#include "shell/session/form_settings.h"
+#include "shell/session/sesion.h"
 #include "shell/ui/frmError.h"
 #include "shell/ui/window_prompter.h"
 

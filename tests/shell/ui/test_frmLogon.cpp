@@ -8,12 +8,12 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/cclasedatosado.h"
-#include "shell/form_settings.h"
+#include "shell/db/cclasedatosado.h"
+#include "shell/session/form_settings.h"
 #include "support/passwords_test.h"
-#include "shell/presence.h"
-#include "shell/sesion.h"
-#include "shell/settings.h"
+#include "shell/session/presence.h"
+#include "shell/session/sesion.h"
+#include "shell/session/settings.h"
 #include "shell/ui/frmLogon.h"
 #include "support/fake_prompter.h"
 #include "support/test_db.h"

@@ -18,14 +18,14 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
-#include "shell/cclasedatosado.h"
-#include "shell/cclasedatosdao.h"
-#include "shell/funciones_sesion.h"
-#include "shell/menu_principal.h"
-#include "shell/paths.h"
-#include "shell/presence.h"
-#include "shell/sesion.h"
-#include "shell/settings.h"
+#include "shell/db/cclasedatosado.h"
+#include "shell/db/cclasedatosdao.h"
+#include "shell/session/funciones_sesion.h"
+#include "shell/session/menu_principal.h"
+#include "shell/session/paths.h"
+#include "shell/session/presence.h"
+#include "shell/session/sesion.h"
+#include "shell/session/settings.h"
 #include "shell/ui/comandos_principal.h"
 #include "shell/ui/frmAyuda.h"
 #include "shell/ui/frmPrincipal.h"

@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/report_listing.h"
+#include "shell/report/report_listing.h"
 #include "shell/ui/frmExportReport.h"
 #include "shell/ui/frmVistaPrevia.h"
 #include "shell/ui/report_printer.h"

@@ -16,14 +16,14 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/cclasedatosado.h"
-#include "shell/funciones_bd.h"
-#include "shell/funciones_globales.h"
-#include "shell/inicio.h"
-#include "shell/puesto_captura.h"
-#include "shell/schema.h"
-#include "shell/sesion.h"
-#include "shell/settings.h"
+#include "shell/db/cclasedatosado.h"
+#include "shell/session/funciones_bd.h"
+#include "shell/session/funciones_globales.h"
+#include "shell/session/inicio.h"
+#include "shell/session/puesto_captura.h"
+#include "shell/db/schema.h"
+#include "shell/session/sesion.h"
+#include "shell/session/settings.h"
 #include "shell/ui/edit_fields.h"
 #include "shell/ui/frmLogon.h"
 #include "shell/ui/frmPideEntidad.h"

@@ -1,0 +1,83 @@
+#include "shell/db/cclasedatosado.h"
+
+#include "shell/db/funciones_consultas.h"
+#include "shell/text/interaction.h"
+#include "shell/db/tabparams.h"
+
+DataAccess::Rules cClaseDatosADO::adoRules()
+{
+    DataAccess::Rules r;
+    r.roundDoubles = true;
+    r.compareLastRowId = true;
+    r.exemptD00DEC = true;
+    r.limitLeerFila = 10;
+    r.limitNuevo = 10;
+    r.limitActualizar = 5;
+    r.limitOther = 5;
+    r.lockedNumber = ErrorNumber::RowChanged;
+    return r;
+}
+
+cClaseDatosADO::cClaseDatosADO() : DataAccess(adoRules())
+{
+    // The texts read the parameter table of the user whose table ParamQuery writes.
+    resolver_ = [this](QString& name) { return Funciones::DameConsulta(name, Usuario()); };
+}
+
+Error cClaseDatosADO::AbrirTransaccion()
+{
+    Retry retry{rules_.limitOther};
+    if (Error e = begin(retry)) return sourced(e, QStringLiteral("CDatos: AbrirTransaccion"));
+    return {};
+}
+
+Error cClaseDatosADO::ConfirmarTransaccion()
+{
+    Retry retry{rules_.limitOther};
+    if (Error e = commit(retry)) return sourced(e, QStringLiteral("CDatos: ConfirmarTransaccion"));
+    return {};
+}
+
+Error cClaseDatosADO::CancelarTransaccion()
+{
+    if (Error e = rollback()) return sourced(e, QStringLiteral("CDatos: CancelarTransaccion"));
+    return {};
+}
+
+std::optional<RowList> cClaseDatosADO::EjecutaQuery(QString nombre)
+{
+    const QString sql = resolver_ ? resolver_(nombre) : QString();
+    Error e;
+    RowList list;
+    if (sql.trimmed().isEmpty()) {
+        e = Funciones::ConsultaSinTexto();
+    } else {
+        Retry retry{rules_.limitOther};
+        list = readList(sql, {}, retry, e);
+        // Busy to the end and the user declined to retry: nothing, and nothing to report.
+        if (e && Sqlite::isBusyError(e)) return std::nullopt;
+    }
+    if (e) {
+        Error report = e;
+        report.module = QStringLiteral("cClaseDatosADO");
+        report.procedure = QStringLiteral("EjecutaQuery");
+        report.description = QStringLiteral("Consulta: ") + nombre + QStringLiteral(", ") + e.description;
+        if (prompter()) prompter()->reportError(report);
+        return std::nullopt;
+    }
+    return list;
+}
+
+void cClaseDatosADO::ParamQuery(const QString& nombre, const QVariant& valor)
+{
+    QString kept = nombre.trimmed();
+    if (kept.size() >= 2 && kept.startsWith(QLatin1Char('[')) && kept.endsWith(QLatin1Char(']')))
+        kept = kept.mid(1, kept.size() - 2);
+    params_.insert(NoCase(kept), valor);
+
+    // The column and the user code become part of the statement: only the table's own names pass.
+    QString sql;
+    QVariantList values;
+    if (TabParams::updateStatement(Usuario(), {{nombre, valor}}, sql, values)) return;
+    (void)Ejecutar(sql, false, values);  // the query then sees the old value
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+#include "shell/db/dataaccess.h"
+
+// The one object through which the program reads and writes the application database.
+class cClaseDatosADO : public DataAccess {
+public:
+    cClaseDatosADO();
+
+    // Gives the SQL text of a named query ("" when the catalogue has no such name); the name is left normalised in
+    // the caller's variable. Funciones::DameConsulta unless set otherwise.
+    using QueryResolver = std::function<QString(QString& name)>;
+    void setQueryResolver(QueryResolver resolver) { resolver_ = std::move(resolver); }
+
+    // A new row identifier: seconds since 1999 and the daily counter, times 100.
+    qint64 CalculaRowId() { return CalculaRowIdImpl(); }
+
+    // Counted: only the outermost begins (IMMEDIATE) and commits; a cancel inside makes the outermost commit
+    // roll everything back and report it (ErrorNumber::TransactionCancelled).
+    [[nodiscard]] Error AbrirTransaccion();
+    [[nodiscard]] Error ConfirmarTransaccion();
+    [[nodiscard]] Error CancelarTransaccion();
+    int nivelTransaccion() const { return depth(); }
+
+    // Runs the writes of escribe() in one counted transaction: committed when they all went through; otherwise
+    // cancelled (dooming a caller's enclosing transaction) and the writes' error returned.
+    template <typename F>
+    [[nodiscard]] Error EnTransaccion(F&& escribe)
+    {
+        if (Error e = AbrirTransaccion()) return e;
+        if (Error e = escribe()) {
+            (void)CancelarTransaccion();
+            return e;
+        }
+        return ConfirmarTransaccion();
+    }
+
+    // Runs a named query of the catalogue. Errors are reported through the prompter; nothing comes back then.
+    std::optional<RowList> EjecutaQuery(QString nombre);
+
+    // Keeps the value and writes it into the user's parameter table; a failed write is ignored, and so is a name
+    // that is not one of the table's columns.
+    void ParamQuery(const QString& nombre, const QVariant& valor);
+    using DataAccess::ParamQuery;
+
+    QDate DameFecha() const { return counterDay_; }
+    RowCounter& DameTimer() { return *counter_; }
+    QString DameUsuario() const { return Usuario(); }
+
+private:
+    static Rules adoRules();
+    QueryResolver resolver_;
+};

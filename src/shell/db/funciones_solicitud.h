@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include "shell/text/error.h"
+
+class Prompter;
+class cClaseDatosADO;
+
+// Helpers over the header rows of one application (D00DEC, D00DE1, D00DE2, D00DE3, D00IMP, D00ASR, each keyed by
+// CIF/NIF and application number) as they sit in the data object's row buffers.
+namespace Funciones {
+
+// Empties the six buffers and sets their CIF/NIF and application-number columns; inserts nothing.
+[[nodiscard]] Error InicializaDatosSolicitud(cClaseDatosADO& datos, const QString& cifNif, int numero);
+
+// Reads the application's six rows and the unit aid amounts (M00IAG, CLAVE '1') into their buffers. False on a
+// failed read, without a message; a row that is missing leaves its table without a buffer.
+bool LeerDatosSolicitud(cClaseDatosADO& datos, const QString& cifNif, int numero);
+
+// Tests on the aid flags of the buffered D00DEC row; a missing buffer sets the error (9005).
+bool HayAyudasSolicitadas(const cClaseDatosADO& datos, Error& error);
+bool HayDeclaracionSuperficies(const cClaseDatosADO& datos, Error& error);
+bool HayDeclaracionGanadera(const cClaseDatosADO& datos, Error& error);
+
+// The kind text of a form number padded with blanks to 3 characters (corto) or 9, never cut.
+QString TipoImpreso(const QVariant& numero, bool corto);
+
+// The name of an application state; empty for an unknown code.
+QString NombreEstadoSolicitud(int estado);
+
+// The text of a check finding from the error catalogue: "Error " (with prefijo) + code + ": " + name [+ " " +
+// sub-name]. A finding missing from the catalogue is told to the user and gives the empty text.
+QString DescripcionError(cClaseDatosADO& datos, long codigo, int subcodigo, Prompter* prompter, Error& error,
+                         bool prefijo = true);
+
+// Whether the agency's incidences database ("Incidencias.mdb" beside the application database) records a change of
+// this old enclosure reference. Opens and closes that database; a failure is reported and answers false.
+bool ExisteConversion(const cClaseDatosADO& datos, const QString& provincia, const QString& municipio, int poligono,
+                      long parcela, int recinto, Prompter& prompter);
+
+}  // namespace Funciones

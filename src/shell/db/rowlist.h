@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include "shell/text/nocase.h"
+
+// The rows of a query held in memory: named columns in their order, a current row and movement. It keeps no link
+// to the statement that produced it, so it stays valid after the statement ends. Changing a value changes only
+// the copy in memory.
+class RowList {
+public:
+    RowList() = default;
+    RowList(const QStringList& columns, QList<QVariantList> rows);
+
+    int columnCount() const { return static_cast<int>(columns_.size()); }
+    const QStringList& columns() const { return columns_; }
+    QString columnName(int column) const { return columns_.value(column); }
+    // Index of a column by name without regard to letter case; -1 when there is none.
+    int columnIndex(const QString& name) const;
+
+    int rowCount() const { return static_cast<int>(rows_.size()); }
+    bool isEmpty() const { return rows_.isEmpty(); }
+    const QList<QVariantList>& rows() const { return rows_; }
+
+    // Current row: 0 .. rowCount()-1; atEnd() past the last row, atStart() before the first. An empty list is at
+    // both ends.
+    int position() const { return position_; }
+    bool atEnd() const { return position_ >= rowCount(); }
+    bool atStart() const { return position_ < 0 || rows_.isEmpty(); }
+    bool hasRow() const { return position_ >= 0 && position_ < rowCount(); }
+    void first() { position_ = 0; }
+    void last() { position_ = rows_.isEmpty() ? 0 : rowCount() - 1; }
+    void next();
+    void previous();
+    // Moves to a row; false (and past the end) when there is no such row.
+    bool seek(int row);
+
+    // Values of the current row; null when there is no current row or no such column.
+    QVariant value(int column) const;
+    QVariant value(const QString& column) const;
+    QVariant value(int row, int column) const;
+    void setValue(const QString& column, const QVariant& value);
+    void setValue(int column, const QVariant& value);
+
+private:
+    QStringList columns_;
+    QHash<NoCase, int> index_;
+    QList<QVariantList> rows_;
+    int position_ = 0;
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "shell/text/error.h"
+
+class SqliteDatabase;
+
+// The delivered database: every subsystem's tables.sql, then every seed.sql, from the program's resources.
+namespace Schema {
+
+// Resource paths of the schema and seed scripts, in the order they are run.
+QStringList scriptFiles();
+
+// Text of a data file kept in the resources, by its path under src/ ("shell/queries.sql").
+QString resourceText(const QString& relativePath, bool* found = nullptr);
+
+// Runs every script on an open, empty database inside one transaction.
+Error create(SqliteDatabase& db);
+
+// Scripts of the auxiliary databases shipped beside the template ("incidences/aux/Incidencias.mdb.sql").
+QStringList auxScriptFiles();
+// File name an auxiliary script builds: "Incidencias.mdb".
+QString auxFileName(const QString& script);
+// Creates the auxiliary database of one script at path.
+Error createAuxFile(const QString& script, const QString& path);
+
+// Creates a new database file at path (which must not exist yet) with the whole schema and seed rows.
+Error createFile(const QString& path);
+
+}  // namespace Schema

@@ -1,0 +1,439 @@
+#include "shell/db/sqlite.h"
+
+#include "shell/text/spanish_collation.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QThread>
+#include <sqlite3.h>
+
+#include <cstring>
+
+namespace {
+// Error numbers of busy and locked results, kept apart from the other SQLite codes.
+constexpr int kBusyNumber = ErrorNumber::Locked;
+}
+
+namespace Sqlite {
+
+bool isBusy(int rc)
+{
+    const int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+Error toError(int extendedCode, const QString& message)
+{
+    Error e;
+    e.description = message;
+    const int primary = extendedCode & 0xff;
+    if (extendedCode == SQLITE_CONSTRAINT_UNIQUE || extendedCode == SQLITE_CONSTRAINT_PRIMARYKEY) {
+        e.number = ErrorNumber::DuplicateKey;
+    } else if (isBusy(extendedCode)) {
+        e.number = kBusyNumber;
+    } else if (primary == SQLITE_CANTOPEN) {
+        e.number = ErrorNumber::FileNotFound;
+    } else {
+        e.number = extendedCode == 0 ? 1 : extendedCode;
+    }
+    return e;
+}
+
+bool isBusyError(const Error& e) { return e.number == kBusyNumber; }
+
+}  // namespace Sqlite
+
+// ---- SqliteStatement
+
+SqliteStatement::~SqliteStatement()
+{
+    if (stmt_) sqlite3_finalize(stmt_);
+}
+
+SqliteStatement::SqliteStatement(SqliteStatement&& other) noexcept : db_(other.db_), stmt_(other.stmt_)
+{
+    other.stmt_ = nullptr;
+}
+
+SqliteStatement& SqliteStatement::operator=(SqliteStatement&& other) noexcept
+{
+    if (this != &other) {
+        if (stmt_) sqlite3_finalize(stmt_);
+        db_ = other.db_;
+        stmt_ = other.stmt_;
+        other.stmt_ = nullptr;
+    }
+    return *this;
+}
+
+Error SqliteStatement::bind(int index, const QVariant& value)
+{
+    int rc = SQLITE_OK;
+    if (value.isNull() && value.typeId() != QMetaType::QString) {
+        rc = sqlite3_bind_null(stmt_, index);
+    } else {
+        switch (value.typeId()) {
+        case QMetaType::Bool:
+            rc = sqlite3_bind_int(stmt_, index, value.toBool() ? 1 : 0);
+            break;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Char:
+        case QMetaType::SChar:
+        case QMetaType::UChar:
+            rc = sqlite3_bind_int64(stmt_, index, value.toLongLong());
+            break;
+        case QMetaType::ULong:
+        case QMetaType::ULongLong:
+            rc = sqlite3_bind_int64(stmt_, index, static_cast<sqlite3_int64>(value.toULongLong()));
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(stmt_, index, value.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray b = value.toByteArray();
+            rc = sqlite3_bind_blob(stmt_, index, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case QMetaType::QDate:
+            rc = sqlite3_bind_text(stmt_, index, value.toDate().toString(Qt::ISODate).toUtf8().constData(), -1,
+                                   SQLITE_TRANSIENT);
+            break;
+        case QMetaType::QDateTime: {
+            const QDateTime dt = value.toDateTime();
+            const QString text = dt.time() == QTime(0, 0) ? dt.date().toString(Qt::ISODate)
+                                                          : dt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+            rc = sqlite3_bind_text(stmt_, index, text.toUtf8().constData(), -1, SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            // An empty QString binds as '' (the Empty value), never as NULL.
+            const QByteArray u = value.toString().toUtf8();
+            rc = sqlite3_bind_text(stmt_, index, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+    }
+    if (rc != SQLITE_OK) return Sqlite::toError(rc, QString::fromUtf8(sqlite3_errmsg(db_)));
+    return {};
+}
+
+Error SqliteStatement::bindAll(const QVariantList& values)
+{
+    if (values.size() > parameterCount())
+        return Error::make(SQLITE_RANGE, QStringLiteral("Demasiados parámetros para la sentencia"));
+    for (int i = 0; i < values.size(); ++i) {
+        if (Error e = bind(i + 1, values[i])) return e;
+    }
+    return {};
+}
+
+int SqliteStatement::step() { return sqlite3_step(stmt_); }
+
+void SqliteStatement::reset()
+{
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+}
+
+int SqliteStatement::columnCount() const { return sqlite3_column_count(stmt_); }
+
+QString SqliteStatement::columnName(int i) const { return QString::fromUtf8(sqlite3_column_name(stmt_, i)); }
+
+QString SqliteStatement::columnDeclType(int i) const
+{
+    const char* t = sqlite3_column_decltype(stmt_, i);
+    return t ? QString::fromUtf8(t) : QString();
+}
+
+QVariant SqliteStatement::column(int i) const
+{
+    switch (sqlite3_column_type(stmt_, i)) {
+    case SQLITE_INTEGER:
+        return QVariant(static_cast<qlonglong>(sqlite3_column_int64(stmt_, i)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(stmt_, i));
+    case SQLITE_TEXT: {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
+        return QVariant(QString::fromUtf8(p, sqlite3_column_bytes(stmt_, i)));
+    }
+    case SQLITE_BLOB: {
+        const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt_, i));
+        return QVariant(QByteArray(p, sqlite3_column_bytes(stmt_, i)));
+    }
+    default:
+        return QVariant();
+    }
+}
+
+int SqliteStatement::parameterCount() const { return sqlite3_bind_parameter_count(stmt_); }
+
+Error SqliteStatement::execute()
+{
+    for (;;) {
+        const int rc = step();
+        if (rc == SQLITE_ROW) continue;
+        if (rc == SQLITE_DONE) return {};
+        return Sqlite::toError(sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_)));
+    }
+}
+
+// ---- SqliteDatabase
+
+SqliteDatabase::~SqliteDatabase() { close(); }
+
+SqliteDatabase::SqliteDatabase(SqliteDatabase&& other) noexcept
+    : db_(other.db_), path_(std::move(other.path_)), cache_(std::move(other.cache_))
+{
+    other.db_ = nullptr;
+}
+
+SqliteDatabase& SqliteDatabase::operator=(SqliteDatabase&& other) noexcept
+{
+    if (this != &other) {
+        close();
+        db_ = other.db_;
+        path_ = std::move(other.path_);
+        cache_ = std::move(other.cache_);
+        other.db_ = nullptr;
+    }
+    return *this;
+}
+
+Error SqliteDatabase::open(const QString& path, Mode mode)
+{
+    close();
+    const QFileInfo info(path);
+    if (mode != Mode::Create && !info.exists()) {
+        if (!info.absoluteDir().exists())
+            return Error::make(ErrorNumber::PathNotFound, QStringLiteral("No se encuentra la ruta '%1'.").arg(path));
+        return Error::make(ErrorNumber::FileNotFound, QStringLiteral("No se encuentra el archivo '%1'.").arg(path));
+    }
+    int flags = SQLITE_OPEN_FULLMUTEX;
+    switch (mode) {
+    case Mode::ExistingReadWrite:
+        flags |= SQLITE_OPEN_READWRITE;
+        break;
+    case Mode::ExistingReadOnly:
+        flags |= SQLITE_OPEN_READONLY;
+        break;
+    case Mode::Create:
+        flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        break;
+    }
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        Error e = Sqlite::toError(db ? sqlite3_extended_errcode(db) : rc,
+                                  db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc)));
+        if (db) sqlite3_close_v2(db);
+        return e;
+    }
+    sqlite3_extended_result_codes(db, 1);
+    // Names sort the Spanish way on every connection, the template's and the auxiliary databases' included.
+    SpanishCollation::registerOn(db);
+    db_ = db;
+    path_ = path;
+    return {};
+}
+
+void SqliteDatabase::close()
+{
+    clearCache();
+    if (db_) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+}
+
+Error SqliteDatabase::applySharedFileSettings(int busyTimeoutMs, int busyRetries)
+{
+    sqlite3_busy_timeout(db_, busyTimeoutMs);
+    // The journal mode reads the file, which other workstations may hold for a moment while they write: waited on
+    // and tried again like any other statement. The first read tells a file that is not a database.
+    Error e;
+    for (int attempt = 0; attempt <= busyRetries; ++attempt) {
+        if (attempt > 0) QThread::msleep(static_cast<unsigned long>(busyTimeoutMs));
+        e = execScript(QStringLiteral(
+            "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; SELECT count(*) FROM sqlite_master;"));
+        if (!e || !Sqlite::isBusyError(e)) break;
+    }
+    return e;
+}
+
+Error SqliteDatabase::errorFor(int rc) const
+{
+    Q_UNUSED(rc);
+    return Sqlite::toError(sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_)));
+}
+
+Error SqliteDatabase::execScript(const QString& sql)
+{
+    char* msg = nullptr;
+    const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &msg);
+    if (rc != SQLITE_OK) {
+        Error e = Sqlite::toError(sqlite3_extended_errcode(db_), msg ? QString::fromUtf8(msg) : QString());
+        sqlite3_free(msg);
+        return e;
+    }
+    return {};
+}
+
+SqliteStatement SqliteDatabase::prepare(const QString& sql, Error* error)
+{
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray u = sql.toUtf8();
+    const int rc = sqlite3_prepare_v2(db_, u.constData(), static_cast<int>(u.size()), &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        if (error) *error = errorFor(rc);
+        if (stmt) sqlite3_finalize(stmt);
+        return {};
+    }
+    if (error) *error = {};
+    return SqliteStatement(db_, stmt);
+}
+
+namespace {
+// Blanks, semicolons and comments only.
+bool isBlankTail(const char* p)
+{
+    while (p && *p) {
+        const char c = *p;
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == ';') {
+            ++p;
+        } else if (c == '-' && p[1] == '-') {
+            while (*p && *p != '\n') ++p;
+        } else if (c == '/' && p[1] == '*') {
+            const char* end = std::strstr(p + 2, "*/");
+            if (!end) return true;
+            p = end + 2;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+}  // namespace
+
+SqliteStatement SqliteDatabase::prepareSingle(const QString& sql, Error* error)
+{
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray u = sql.toUtf8();
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v2(db_, u.constData(), static_cast<int>(u.size()) + 1, &stmt, &tail);
+    if (rc != SQLITE_OK) {
+        if (error) *error = errorFor(rc);
+        if (stmt) sqlite3_finalize(stmt);
+        return {};
+    }
+    if (!isBlankTail(tail)) {
+        if (stmt) sqlite3_finalize(stmt);
+        if (error) *error = Error::make(SQLITE_MISUSE, QStringLiteral("La sentencia contiene más de una orden SQL"));
+        return {};
+    }
+    if (error) *error = {};
+    return SqliteStatement(db_, stmt);
+}
+
+std::shared_ptr<SqliteStatement> SqliteDatabase::cached(const QString& sql, Error* error)
+{
+    auto it = cache_.constFind(sql);
+    if (it != cache_.constEnd()) {
+        if (error) *error = {};
+        return it.value();
+    }
+    Error e;
+    SqliteStatement st = prepareSingle(sql, &e);
+    if (e || !st.isValid()) {
+        if (error) *error = e ? e : Error::make(SQLITE_MISUSE, QStringLiteral("La sentencia está vacía"));
+        return {};
+    }
+    // Statements still in use elsewhere survive the clearing through their shared pointers.
+    if (cache_.size() >= 512) cache_.clear();
+    auto shared = std::make_shared<SqliteStatement>(std::move(st));
+    cache_.insert(sql, shared);
+    if (error) *error = {};
+    return shared;
+}
+
+void SqliteDatabase::clearCache() { cache_.clear(); }
+
+int SqliteDatabase::schemaVersion(Error* error)
+{
+    Error e;
+    auto st = cached(QStringLiteral("PRAGMA schema_version"), &e);
+    int version = 0;
+    if (!e) {
+        const int rc = st->step();
+        if (rc == SQLITE_ROW)
+            version = static_cast<int>(st->column(0).toLongLong());
+        else
+            e = errorFor(rc);
+        st->reset();
+    }
+    if (error) *error = e;
+    return version;
+}
+
+Error SqliteDatabase::exec(const QString& sql, const QVariantList& params)
+{
+    Error e;
+    SqliteStatement st = prepare(sql, &e);
+    if (e) return e;
+    if (!st.isValid()) return {};  // empty statement
+    if ((e = st.bindAll(params))) return e;
+    return st.execute();
+}
+
+QVariant SqliteDatabase::scalar(const QString& sql, const QVariantList& params, Error* error)
+{
+    Error e;
+    SqliteStatement st = prepare(sql, &e);
+    if (!e && st.isValid()) e = st.bindAll(params);
+    QVariant result;
+    if (!e && st.isValid()) {
+        const int rc = st.step();
+        if (rc == SQLITE_ROW)
+            result = st.column(0);
+        else if (rc != SQLITE_DONE)
+            e = errorFor(rc);
+    }
+    if (error) *error = e;
+    return result;
+}
+
+qint64 SqliteDatabase::lastInsertRowId() const { return sqlite3_last_insert_rowid(db_); }
+
+int SqliteDatabase::changes() const { return sqlite3_changes(db_); }
+
+bool SqliteDatabase::inTransaction() const { return db_ && sqlite3_get_autocommit(db_) == 0; }
+
+bool SqliteDatabase::tableExists(const QString& name)
+{
+    return scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE"),
+                  {name})
+               .toLongLong() > 0;
+}
+
+bool SqliteDatabase::viewExists(const QString& name)
+{
+    return scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='view' AND name=? COLLATE NOCASE"),
+                  {name})
+               .toLongLong() > 0;
+}
+
+QStringList SqliteDatabase::columns(const QString& table)
+{
+    QStringList out;
+    SqliteStatement st = prepare(QStringLiteral("SELECT name FROM pragma_table_info(?)"));
+    if (!st.isValid() || st.bindAll({table})) return out;
+    while (st.step() == SQLITE_ROW) out << st.column(0).toString();
+    return out;
+}

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+#include "shell/text/error.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// Thin RAII layer over the SQLite C API. Values travel as QVariant: a null QVariant is SQL NULL, booleans are
+// stored 1/0, dates as ISO text, QByteArray as a BLOB.
+class SqliteStatement {
+public:
+    SqliteStatement() = default;
+    SqliteStatement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
+    ~SqliteStatement();
+    SqliteStatement(SqliteStatement&& other) noexcept;
+    SqliteStatement& operator=(SqliteStatement&& other) noexcept;
+    SqliteStatement(const SqliteStatement&) = delete;
+    SqliteStatement& operator=(const SqliteStatement&) = delete;
+
+    bool isValid() const { return stmt_ != nullptr; }
+    sqlite3_stmt* handle() const { return stmt_; }
+
+    // Binds by 1-based position; values after the statement's parameter count are an error.
+    Error bind(int index, const QVariant& value);
+    Error bindAll(const QVariantList& values);
+
+    // SQLITE_ROW, SQLITE_DONE or an SQLite error code.
+    int step();
+    void reset();
+
+    int columnCount() const;
+    QString columnName(int i) const;
+    QString columnDeclType(int i) const;  // empty for expressions
+    QVariant column(int i) const;
+    int parameterCount() const;
+
+    // Runs to the end; the error of the failing step, if any.
+    Error execute();
+
+private:
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+class SqliteDatabase {
+public:
+    enum class Mode { ExistingReadWrite, ExistingReadOnly, Create };
+
+    SqliteDatabase() = default;
+    ~SqliteDatabase();
+    SqliteDatabase(SqliteDatabase&& other) noexcept;
+    SqliteDatabase& operator=(SqliteDatabase&& other) noexcept;
+    SqliteDatabase(const SqliteDatabase&) = delete;
+    SqliteDatabase& operator=(const SqliteDatabase&) = delete;
+
+    Error open(const QString& path, Mode mode = Mode::ExistingReadWrite);
+    void close();
+    bool isOpen() const { return db_ != nullptr; }
+    sqlite3* handle() const { return db_; }
+    const QString& path() const { return path_; }
+
+    // Rollback journal, full sync and the busy timeout the shared file needs. While other connections hold the
+    // file, each try waits busyTimeoutMs and, after a pause as long, is repeated up to busyRetries times.
+    Error applySharedFileSettings(int busyTimeoutMs = 1000, int busyRetries = 5);
+
+    // Several statements, no parameters (schema scripts).
+    Error execScript(const QString& sql);
+    // One statement with bound values.
+    Error exec(const QString& sql, const QVariantList& params = {});
+    SqliteStatement prepare(const QString& sql, Error* error = nullptr);
+    // Like prepare, but text after the first statement is an error rather than silently left out.
+    SqliteStatement prepareSingle(const QString& sql, Error* error = nullptr);
+    // A single statement prepared once and kept for reuse, handed out reset and unbound. The caller resets it
+    // again when done, so that it holds no lock. Kept until the connection closes (or too many pile up).
+    std::shared_ptr<SqliteStatement> cached(const QString& sql, Error* error = nullptr);
+    void clearCache();
+    // Changes whenever any connection changes the schema.
+    int schemaVersion(Error* error = nullptr);
+    // First column of the first row, or a null QVariant.
+    QVariant scalar(const QString& sql, const QVariantList& params = {}, Error* error = nullptr);
+
+    qint64 lastInsertRowId() const;
+    int changes() const;
+    bool inTransaction() const;
+
+    bool tableExists(const QString& name);
+    bool viewExists(const QString& name);
+    // Column names of a table in their declared order (empty when the table is missing).
+    QStringList columns(const QString& table);
+
+    // The error value for an SQLite result code on this connection.
+    Error errorFor(int rc) const;
+
+private:
+    sqlite3* db_ = nullptr;
+    QString path_;
+    QHash<QString, std::shared_ptr<SqliteStatement>> cache_;
+};
+
+namespace Sqlite {
+// True for the codes worth waiting on: SQLITE_BUSY and SQLITE_LOCKED.
+bool isBusy(int rc);
+// Maps an SQLite (extended) result code and message to the program's error numbers.
+Error toError(int extendedCode, const QString& message);
+bool isBusyError(const Error& e);
+}  // namespace Sqlite

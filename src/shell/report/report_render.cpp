@@ -1,0 +1,420 @@
+#include "shell/report/report_render.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QGlyphRun>
+#include <QHash>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRawFont>
+#include <array>
+#include <vector>
+
+#include "shell/text/product.h"
+#include "shell/report/report_barcode.h"
+
+namespace ReportRender {
+namespace {
+
+QString fontKey(const ReportFont& f)
+{
+    return f.name + QLatin1Char('|') + QString::number(f.size) + QLatin1Char('|') +
+           QString::number(int(f.bold) | int(f.italic) << 1 | int(f.underline) << 2);
+}
+
+// Barcode quiet zone on each side, in modules.
+constexpr int kQuiet = 10;
+
+struct PageFonts {
+    std::vector<QFont> fonts;
+    std::vector<QFontMetricsF> metrics;
+    std::vector<bool> ready;
+};
+
+class Painter {
+public:
+    Painter(QPainter& p, const ReportDocument& doc) : p_(p), doc_(doc)
+    {
+        fonts_.resize(doc.styles.size());
+        metrics_.resize(doc.styles.size());
+        glyphs_.resize(doc.styles.size());
+    }
+
+    void draw(const PageItem& item)
+    {
+        const ItemStyle& s = doc_.styles[size_t(item.style)];
+        if (item.kind != PageItem::Kind::Text) {
+            flush();
+            textPen_ = false;
+        }
+        switch (item.kind) {
+        case PageItem::Kind::Text:
+            text(item, s);
+            break;
+        case PageItem::Kind::Line:
+            p_.setPen(QPen(Qt::black, s.lineWidth, Qt::SolidLine, Qt::FlatCap));
+            p_.drawLine(item.rect.topLeft(), item.rect.bottomRight());
+            break;
+        case PageItem::Kind::Rect:
+            p_.setPen(s.lineWidth > 0 ? QPen(Qt::black, s.lineWidth) : QPen(Qt::NoPen));
+            p_.setBrush(s.fill.isValid() ? QBrush(s.fill) : QBrush(Qt::NoBrush));
+            p_.drawRect(item.rect);
+            p_.setBrush(Qt::NoBrush);
+            break;
+        case PageItem::Kind::Image:
+            image(item, s);
+            break;
+        case PageItem::Kind::Barcode:
+            barcode(item);
+            break;
+        }
+    }
+
+    // Draws the texts still queued; before the painter is handed back.
+    void flush()
+    {
+        if (queuedIds_.isEmpty()) return;
+        QGlyphRun run;
+        run.setRawFont(glyphs_[size_t(queuedStyle_)]->raw);
+        run.setGlyphIndexes(queuedIds_);
+        run.setPositions(queuedAt_);
+        textPen();
+        p_.drawGlyphRun(QPointF(0, 0), run);
+        queuedIds_.clear();
+        queuedAt_.clear();
+    }
+
+private:
+    // Texts draw with a black pen; set only when something else changed it.
+    void textPen()
+    {
+        if (textPen_) return;
+        p_.setPen(Qt::black);
+        textPen_ = true;
+    }
+
+    const QFont& font(int style)
+    {
+        auto& f = fonts_[size_t(style)];
+        if (!f) {
+            f = ReportRender::font(doc_.styles[size_t(style)].font);
+            metrics_[size_t(style)] = QFontMetricsF(*f);
+        }
+        return *f;
+    }
+
+    void text(const PageItem& item, const ItemStyle& s)
+    {
+        const QRectF& r = item.rect;
+        if (s.fill.isValid() || s.border || s.charAdvance > 0 || s.wrap) flush();
+        if (s.fill.isValid()) p_.fillRect(r, s.fill);
+        if (s.border) {
+            textPen_ = false;
+            p_.setPen(QPen(Qt::black, s.lineWidth));
+            p_.setBrush(Qt::NoBrush);
+            p_.drawRect(r);
+        }
+        if (item.text.isEmpty()) return;
+        const QFont& f = font(item.style);
+        const QFontMetricsF& fm = *metrics_[size_t(item.style)];
+        if (currentStyleFont_ != item.style) {
+            p_.setFont(f);
+            currentStyleFont_ = item.style;
+        }
+        textPen();
+
+        const double lineHeight = fm.ascent() + fm.descent();
+        auto baseline = [&](double h) {
+            switch (s.valign) {
+            case VAlign::Middle:
+                return r.top() + (h - lineHeight) / 2 + fm.ascent();
+            case VAlign::Bottom:
+                return r.top() + h - fm.descent();
+            case VAlign::Top:
+                break;
+            }
+            return r.top() + fm.ascent();
+        };
+
+        if (s.charAdvance > 0) {
+            // One character centred in each box of the pre-printed row.
+            const double y = baseline(r.height());
+            for (int i = 0; i < item.text.size(); ++i) {
+                const QChar c = item.text[i];
+                if (c.isSpace()) continue;
+                const QString one(c);
+                const double x = r.left() + i * s.charAdvance + (s.charAdvance - fm.horizontalAdvance(one)) / 2;
+                p_.drawText(QPointF(x, y), one);
+            }
+            return;
+        }
+        if (s.wrap) {
+            int flags = Qt::TextWordWrap;
+            flags |= s.align == Align::Center ? Qt::AlignHCenter : s.align == Align::Right ? Qt::AlignRight
+                                                                                            : Qt::AlignLeft;
+            flags |= s.valign == VAlign::Middle ? Qt::AlignVCenter : s.valign == VAlign::Bottom ? Qt::AlignBottom
+                                                                                                : Qt::AlignTop;
+            p_.drawText(r, flags, item.text);
+            return;
+        }
+        double w = 0;
+        if (shape(item.style, f, item.text, w) && w <= r.width() + 1) {
+            // The usual case: it fits, and goes to the page's glyph run.
+            double x = r.left();
+            if (s.align == Align::Right) x = r.right() - w;
+            else if (s.align == Align::Center) x = r.left() + (r.width() - w) / 2;
+            queue(item.style, QPointF(x, baseline(r.height())));
+            return;
+        }
+        flush();
+        const FittedLine line = fitLine(fm, r, s.align, item.text);
+        const QPointF at(line.x, baseline(r.height()));
+        if (line.scale < 1) {
+            p_.save();
+            p_.translate(at);
+            p_.scale(line.scale, 1);
+            p_.drawText(QPointF(0, 0), line.text);
+            p_.restore();
+            currentStyleFont_ = -1;
+        } else {
+            p_.drawText(at, line.text);
+        }
+    }
+
+    void image(const PageItem& item, const ItemStyle& s)
+    {
+        if (item.image < 0 || item.image >= int(doc_.images.size())) return;
+        const QImage& img = doc_.images[size_t(item.image)];
+        QRectF target = item.rect;
+        if (!s.stretch && img.width() > 0 && img.height() > 0) {
+            const QSizeF fitted = QSizeF(img.size()).scaled(target.size(), Qt::KeepAspectRatio);
+            target = QRectF(target.topLeft(), fitted);
+        }
+        p_.drawImage(target, img);
+    }
+
+    void barcode(const PageItem& item)
+    {
+        const std::vector<int> widths = Code128::modules(item.text);
+        if (widths.empty()) return;
+        int total = 2 * kQuiet;
+        for (int w : widths) total += w;
+        const double module = item.rect.width() / total;
+        double x = item.rect.left() + kQuiet * module;
+        p_.setPen(Qt::NoPen);
+        p_.setBrush(Qt::black);
+        for (size_t i = 0; i < widths.size(); ++i) {
+            const double w = widths[i] * module;
+            if (i % 2 == 0) p_.drawRect(QRectF(x, item.rect.top(), w, item.rect.height()));
+            x += w;
+        }
+        p_.setBrush(Qt::NoBrush);
+    }
+
+    // One line of text as placed glyphs. drawText shapes every text it draws (and horizontalAdvance shapes it again
+    // to measure it), which was most of the time a long listing took to print; the glyph and advance of each
+    // character are looked up once per style instead, and the texts of a page that follow one another in one style
+    // go to the painter as one run. Texts that need the full path (underlined, characters outside the Basic
+    // Multilingual Plane, characters the face lacks) are drawn with drawText.
+    struct Glyphs {
+        QRawFont raw;
+        std::array<quint32, 256> glyph{};
+        std::array<double, 256> advance{};
+        std::array<bool, 256> known{};
+        QHash<char16_t, std::pair<quint32, double>> others;
+    };
+
+    // The text's glyphs from x = 0 into shapedIds_ and shapedX_; false when the text needs drawText.
+    bool shape(int style, const QFont& f, const QString& text, double& width)
+    {
+        if (f.underline() || f.strikeOut()) return false;
+        auto& slot = glyphs_[size_t(style)];
+        if (!slot) {
+            slot = std::make_unique<Glyphs>();
+            slot->raw = QRawFont::fromFont(f);
+        }
+        Glyphs& g = *slot;
+        if (!g.raw.isValid()) return false;
+        auto lookUp = [&g](QChar c) {
+            const QList<quint32> ids = g.raw.glyphIndexesForString(QString(c));
+            const quint32 id = ids.isEmpty() ? 0 : ids.first();
+            const QList<QPointF> adv = g.raw.advancesForGlyphIndexes(QList<quint32>{id}, QRawFont::UseDesignMetrics);
+            return std::pair<quint32, double>(id, adv.isEmpty() ? 0.0 : adv.first().x());
+        };
+        shapedIds_.clear();
+        shapedX_.clear();
+        double x = 0;
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            std::pair<quint32, double> glyph;
+            if (u < 256) {
+                if (!g.known[u]) {
+                    const auto found = lookUp(c);
+                    g.glyph[u] = found.first;
+                    g.advance[u] = found.second;
+                    g.known[u] = true;
+                }
+                glyph = {g.glyph[u], g.advance[u]};
+            } else if (c.isSurrogate()) {
+                return false;
+            } else {
+                auto it = g.others.constFind(u);
+                if (it == g.others.constEnd()) it = g.others.insert(u, lookUp(c));
+                glyph = it.value();
+            }
+            // A character the face lacks: drawText finds it in another face.
+            if (glyph.first == 0) return false;
+            shapedIds_.append(glyph.first);
+            shapedX_.push_back(x);
+            x += glyph.second;
+        }
+        width = x;
+        return true;
+    }
+
+    // Adds the shaped text at the point (its baseline's start) to the run being gathered.
+    void queue(int style, const QPointF& at)
+    {
+        if (style != queuedStyle_) flush();
+        queuedStyle_ = style;
+        queuedIds_.append(shapedIds_);
+        for (double x : shapedX_) queuedAt_.append(QPointF(at.x() + x, at.y()));
+    }
+
+    QPainter& p_;
+    const ReportDocument& doc_;
+    std::vector<std::optional<QFont>> fonts_;
+    std::vector<std::optional<QFontMetricsF>> metrics_;
+    std::vector<std::unique_ptr<Glyphs>> glyphs_;
+    QList<quint32> shapedIds_;
+    std::vector<double> shapedX_;
+    int queuedStyle_ = -1;
+    QList<quint32> queuedIds_;
+    QList<QPointF> queuedAt_;
+    int currentStyleFont_ = -1;
+    bool textPen_ = false;
+};
+
+}  // namespace
+
+FittedLine fitLine(const QFontMetricsF& fm, const QRectF& box, Align align, const QString& text)
+{
+    constexpr double kSlack = 1;        // twips of rounding a text may pass its box by
+    constexpr double kLeastScale = 0.7;  // narrower than this a squeezed text no longer reads well
+    const double w = fm.horizontalAdvance(text);
+    FittedLine line{text, box.left(), 1};
+    if (w <= box.width() + kSlack) {
+        if (align == Align::Right) line.x = box.right() - w;
+        else if (align == Align::Center) line.x = box.left() + (box.width() - w) / 2;
+        return line;
+    }
+    if (align == Align::Left) {
+        // The longest start of the text that fits.
+        qsizetype lo = 0, hi = text.size() - 1;
+        while (lo < hi) {
+            const qsizetype mid = (lo + hi + 1) / 2;
+            if (fm.horizontalAdvance(text.left(mid)) <= box.width() + kSlack) lo = mid;
+            else hi = mid - 1;
+        }
+        if (lo > 0 && text[lo - 1].isHighSurrogate()) --lo;
+        line.text = text.left(lo);
+        return line;
+    }
+    line.scale = std::max(kLeastScale, box.width() / w);
+    const double drawn = w * line.scale;
+    line.x = align == Align::Right ? box.right() - drawn : box.left() + (box.width() - drawn) / 2;
+    return line;
+}
+
+QString family(const QString& name)
+{
+    const QString n = name.trimmed().toLower();
+    if (n.startsWith(QLatin1String("liberation "))) {
+        if (n.contains(QLatin1String("serif"))) return QStringLiteral("Liberation Serif");
+        if (n.contains(QLatin1String("mono"))) return QStringLiteral("Liberation Mono");
+        return QStringLiteral("Liberation Sans");
+    }
+    if (n == QLatin1String("times new roman") || n == QLatin1String("times") || n == QLatin1String("serif"))
+        return QStringLiteral("Liberation Serif");
+    if (n == QLatin1String("courier new") || n == QLatin1String("courier") || n == QLatin1String("monospace"))
+        return QStringLiteral("Liberation Mono");
+    return QStringLiteral("Liberation Sans");
+}
+
+QFont font(const ReportFont& f)
+{
+    QFont q(family(f.name));
+    q.setPixelSize(std::max(1, qRound(f.size * 20)));
+    q.setBold(f.bold);
+    q.setItalic(f.italic);
+    q.setUnderline(f.underline);
+    q.setHintingPreference(QFont::PreferNoHinting);
+    q.setStyleStrategy(QFont::PreferOutline);
+    return q;
+}
+
+const QFontMetricsF& metrics(const ReportFont& f)
+{
+    static QHash<QString, QFontMetricsF*> cache;
+    const QString key = fontKey(f);
+    auto it = cache.constFind(key);
+    if (it != cache.constEnd()) return **it;
+    auto* m = new QFontMetricsF(font(f));
+    cache.insert(key, m);
+    return *m;
+}
+
+double wrappedHeight(const ReportFont& f, double width, const QString& text)
+{
+    const QFontMetricsF& fm = metrics(f);
+    return fm.boundingRect(QRectF(0, 0, width, 1e7), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text).height();
+}
+
+void drawPage(QPainter& painter, const ReportDocument& document, int pageIndex)
+{
+    if (pageIndex < 0 || pageIndex >= document.pageCount()) return;
+    painter.save();
+    Painter p(painter, document);
+    for (const PageItem& item : document.pages[size_t(pageIndex)].items) p.draw(item);
+    p.flush();
+    painter.restore();
+}
+
+QPageSize pageSize(const ReportDocument& document)
+{
+    const bool landscape = document.orientation == Orientation::Landscape;
+    const double w = landscape ? document.paperHeight : document.paperWidth;
+    const double h = landscape ? document.paperWidth : document.paperHeight;
+    return QPageSize(QSizeF(w / 20.0, h / 20.0), QPageSize::Point, QString(), QPageSize::FuzzyOrientationMatch);
+}
+
+Error writePdf(const ReportDocument& document, const QString& path)
+{
+    QPdfWriter writer(path);
+    writer.setPageSize(pageSize(document));
+    writer.setPageOrientation(document.orientation == Orientation::Landscape ? QPageLayout::Landscape
+                                                                               : QPageLayout::Portrait);
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer.setResolution(1440);
+    writer.setTitle(document.title);
+    writer.setCreator(Product::name());
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return Error::make(ErrorNumber::PathNotFound,
+                           QCoreApplication::translate("Report", "No se puede escribir el archivo %1").arg(path));
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (int i = 0; i < document.pageCount(); ++i) {
+        if (i > 0) writer.newPage();
+        drawPage(painter, document, i);
+    }
+    if (!painter.end())
+        return Error::make(ErrorNumber::PathNotFound,
+                           QCoreApplication::translate("Report", "No se puede escribir el archivo %1").arg(path));
+    if (document.pageCount() == 0 && !QFile::exists(path))
+        return Error::make(ErrorNumber::PathNotFound,
+                           QCoreApplication::translate("Report", "No se puede escribir el archivo %1").arg(path));
+    return {};
+}
+
+}  // namespace ReportRender

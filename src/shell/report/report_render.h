@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPageSize>
+#include <QString>
+
+#include "shell/text/error.h"
+#include "shell/report/report_page.h"
+
+class QPainter;
+
+namespace ReportRender {
+
+// The installed family that stands for a font name of the layouts: Tahoma, Arial and the other sans faces ->
+// Liberation Sans, Times New Roman -> Liberation Serif, Courier New -> Liberation Mono.
+QString family(const QString& name);
+// The font in twips (pixel size = points x 20), so that a painter working in twips draws it at its size on any
+// device.
+QFont font(const ReportFont& font);
+const QFontMetricsF& metrics(const ReportFont& font);
+// Height of a text wrapped to the width.
+double wrappedHeight(const ReportFont& font, double width, const QString& text);
+
+// How a one-line text stands in its box.
+struct FittedLine {
+    QString text;       // the text, or as many of its first characters as fit whole
+    double x = 0;       // left edge where it is drawn
+    double scale = 1;   // horizontal squeeze, 1 when it fits
+};
+// A text that fits stands as aligned. One too wide for the box: a left-aligned text (names, addresses) is cut after
+// its last whole character that fits; a right-aligned or centred one (amounts, codes) keeps every character and its
+// right edge or centre, squeezed to the box down to 70 % of its width and running out of the box beyond that.
+FittedLine fitLine(const QFontMetricsF& metrics, const QRectF& box, Align align, const QString& text);
+
+// The document's sheet standing upright (the page layout's orientation turns it).
+QPageSize pageSize(const ReportDocument& document);
+
+// Draws one page; the painter's coordinates are twips from the paper's top left corner.
+void drawPage(QPainter& painter, const ReportDocument& document, int pageIndex);
+
+// Writes every page to a PDF file with its fonts embedded.
+Error writePdf(const ReportDocument& document, const QString& path);
+
+}  // namespace ReportRender

@@ -1,3 +1,0 @@
-#include "shell/sesion.h"
-
-tSesion Sesion;

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+
+#include "shell/text/error.h"
+#include "shell/text/system_errors.h"
+
+// A file held under an exclusive open-file-description lock for as long as this object lives. The lock belongs to
+// this open file, not to the process: closing another descriptor of the same file does not drop it, and a second
+// open of the file in the same process conflicts with it like another workstation would.
+class HeldFile {
+public:
+    HeldFile() = default;
+    ~HeldFile();
+    HeldFile(HeldFile&& other) noexcept;
+    HeldFile& operator=(HeldFile&& other) noexcept;
+    HeldFile(const HeldFile&) = delete;
+    HeldFile& operator=(const HeldFile&) = delete;
+
+    bool isHeld() const { return fd_ >= 0; }
+    const QString& path() const { return path_; }
+    void release();
+
+    // Creates the file when missing (readable and writable by every user of the folder) and locks it. A file
+    // another holder keeps locked gives ErrorNumber::PermissionDenied, one that cannot be made or opened (a
+    // read-only folder) ErrorNumber::PathFileAccess. With truncate the file is emptied once held.
+    static HeldFile take(const QString& path, bool truncate, Error* error);
+
+private:
+    int fd_ = -1;
+    QString path_;
+};
+
+// Presence of logged-on users and the exclusive mark, both files in the database folder.
+namespace Presence {
+
+// User codes are 1 to 10 letters or digits; nothing else names a presence file.
+bool isValidCode(const QString& code);
+// "<code>.red"
+QString fileName(const QString& code);
+
+// Whether the user's presence file is held by a running session. A leftover file whose lock can be taken is
+// deleted on the way; a held one is never touched.
+bool isConnected(const QString& folder, const QString& code, Error* error);
+
+// The session's own presence file, created empty (or emptied) and held until the object goes. A folder where it
+// cannot be made gives ErrorNumber::PathFileAccess with a message that names the folder.
+HeldFile take(const QString& folder, const QString& code, Error* error);
+
+// The exclusive mark: a held marker file in the database folder. Taking it while another session holds it gives
+// ErrorNumber::ExclusiveHeld.
+QString markFileName();
+HeldFile takeExclusiveMark(const QString& folder, Error* error);
+bool isExclusiveMarkHeld(const QString& folder, Error* error);
+
+}  // namespace Presence

@@ -1,0 +1,3 @@
+#include "shell/session/sesion.h"
+
+tSesion Sesion;

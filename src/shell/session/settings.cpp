@@ -1,0 +1,138 @@
+#include "shell/session/settings.h"
+
+#include <QSettings>
+
+namespace Settings {
+
+namespace {
+
+// The default constructor: application and organisation come from the program (or the tests' redirection).
+QString text(const char* key, const QString& fallback = {})
+{
+    const QSettings settings;
+    return settings.value(QLatin1String(key), fallback).toString();
+}
+
+void setText(const char* key, const QString& value)
+{
+    QSettings settings;
+    settings.setValue(QLatin1String(key), value);
+}
+
+bool flag(const char* key, bool fallback)
+{
+    return text(key, fallback ? QStringLiteral("1") : QStringLiteral("0")) == QLatin1String("1");
+}
+
+void setFlag(const char* key, bool on)
+{
+    setText(key, on ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+}  // namespace
+
+QString databasePath()
+{
+    return text("General/Database_Path");
+}
+void setDatabasePath(const QString& folder)
+{
+    setText("General/Database_Path", folder);
+}
+QString uid()
+{
+    return text("General/UID");
+}
+void setUid(const QString& name)
+{
+    setText("General/UID", name);
+}
+bool estadisticas()
+{
+    return flag("General/Estadisticas", true);
+}
+void setEstadisticas(bool on)
+{
+    setFlag("General/Estadisticas", on);
+}
+bool copiaSeguridad()
+{
+    return flag("General/CopiaSeguridad", false);
+}
+void setCopiaSeguridad(bool on)
+{
+    setFlag("General/CopiaSeguridad", on);
+}
+bool compactar()
+{
+    return flag("General/Compactar", false);
+}
+void setCompactar(bool on)
+{
+    setFlag("General/Compactar", on);
+}
+
+QString pathSigPac()
+{
+    return text("General/PathSigPac");
+}
+QString pathEnvioRem()
+{
+    return text("General/PathEnvioRem");
+}
+QString pathErrores()
+{
+    return text("General/PathErrores");
+}
+QString pathRemesaPAC()
+{
+    return text("General/PathRemesaPAC");
+}
+QString pathDelimitadorGrafico()
+{
+    return text("General/PathDelimitadorGrafico");
+}
+QString pathRemAzu()
+{
+    return text("General/PathRemAzu");
+}
+
+QString codigoComunidad()
+{
+    return text("General/CodigoComunidad", QStringLiteral("01"));
+}
+
+QStringList provinciasRegion()
+{
+    QStringList codes;
+    const QString list = text("General/ProvinciasRegion", QStringLiteral("03,09,16,27,30,37,44,50"));
+    for (const QString& code : list.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString c = code.trimmed();
+        if (!c.isEmpty()) codes.append(c);
+    }
+    return codes;
+}
+
+bool esProvinciaRegion(const QString& code)
+{
+    return provinciasRegion().contains(code.trimmed());
+}
+
+QString codPrvTotales()
+{
+    return text("General/CodPrvTotales", QStringLiteral("99"));
+}
+QString codMunTotales()
+{
+    return text("General/CodMunTotales", QStringLiteral("999"));
+}
+QString ixenWeb()
+{
+    return text("General/IxenWeb");
+}
+QString claveCifrado()
+{
+    return text("General/ClaveCifrado", QStringLiteral("tecamo"));
+}
+
+}  // namespace Settings

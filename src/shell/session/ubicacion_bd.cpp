@@ -1,0 +1,77 @@
+#include "shell/session/ubicacion_bd.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "shell/db/cclasedatosado.h"
+#include "shell/upgrade/funciones_actualizar.h"
+#include "shell/session/funciones_bd.h"
+#include "shell/session/funciones_globales.h"
+#include "shell/text/interaction.h"
+#include "shell/session/paths.h"
+#include "shell/session/settings.h"
+
+namespace Funciones {
+
+QString TextoUbicacionElegida(const QString& archivo)
+{
+    const QFileInfo info(archivo);
+    if (info.fileName().compare(kNombreBD, Qt::CaseInsensitive) == 0 && archivo.size() > kNombreBD.size() + 1)
+        return QDir::toNativeSeparators(info.absolutePath());
+    return archivo;
+}
+
+QString MensajeVersionMasAntigua(const QString& versionBD)
+{
+    return QStringLiteral("La versión de la base de datos (") + versionBD +
+           QStringLiteral(") es más antigua que la versión del programa (") + QString::number(iVersionPrograma()) +
+           QStringLiteral(")\r\nEjecute de nuevo el programa para que pueda actualizar la base de datos.");
+}
+
+ResultadoUbicacion AceptaUbicacionBD(UiSesion& ui, const QString& campo)
+{
+    Prompter& prompter = ui.prompter();
+    if (campo == sRutaBD) return ResultadoUbicacion::Cierra;
+    if (campo.trimmed().isEmpty()) {
+        prompter.message(QStringLiteral("No está seleccionando una base de datos surcano.db3"), Icon::Critical);
+        return ResultadoUbicacion::Sigue;
+    }
+    if (!QFileInfo(Paths::findIgnoringCase(QDir(campo).filePath(kNombreBD))).isFile()) {
+        prompter.message(QStringLiteral("No existe ese fichero"), Icon::Critical);
+        return ResultadoUbicacion::Sigue;
+    }
+
+    ui.cursorEspera(true);
+    CierraBD();
+    const bool abierta = AbreBD(ui, campo);
+    ui.cursorEspera(false);
+    if (!abierta) return ResultadoUbicacion::Salir;
+    prompter.message(QStringLiteral("Antes de continuar debe conectarse de nuevo a la base de datos"), Icon::Information);
+
+    bool leido = true;
+    if (!HayCodigoEntidad(oDatos(), prompter, &leido)) {
+        if (!leido) return ResultadoUbicacion::Salir;
+        oDatos().Usuario(QStringLiteral("01"));
+        const bool identificado = ui.pideEntidad();
+        oDatos().Usuario(QString());
+        if (!identificado) return ResultadoUbicacion::Salir;
+    }
+    if (!ui.logon() || oDatos().Usuario().isEmpty()) return ResultadoUbicacion::Salir;
+
+    const int version = sVersionBD.trimmed().toInt();
+    if (version > iVersionPrograma()) {
+        // The folder stored stays the old one.
+        prompter.message(MensajeVersionMasModerna(sVersionBD), Icon::Critical);
+        return ResultadoUbicacion::Salir;
+    }
+    Settings::setDatabasePath(campo);
+    sRutaBD = campo;
+    if (iVersionPrograma() > version) {
+        // The next start upgrades it.
+        prompter.message(MensajeVersionMasAntigua(sVersionBD), Icon::Critical);
+        return ResultadoUbicacion::Salir;
+    }
+    return ResultadoUbicacion::Cierra;
+}
+
+}  // namespace Funciones

@@ -1,0 +1,195 @@
+#include "shell/text/text_file.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "shell/text/cp1252.h"
+#include "shell/text/system_errors.h"
+
+namespace TextFile {
+
+namespace {
+
+Error openError(const QString& path, bool mustExist)
+{
+    const QFileInfo info(path);
+    if (!info.absoluteDir().exists()) return SystemError::make(ErrorNumber::PathNotFoundText, path);
+    if (!info.exists() && mustExist) return SystemError::make(ErrorNumber::FileNotFoundText, path);
+    return SystemError::make(ErrorNumber::PermissionDenied, path);
+}
+
+}  // namespace
+
+Error encode(const QString& text, const QString& where, QByteArray& out)
+{
+    qsizetype bad = -1;
+    if (Cp1252::encode(text, out, &bad)) return {};
+    const QChar c = text.at(bad);
+    const QString shown = c.isSurrogate() && bad + 1 < text.size() ? text.mid(bad, 2) : QString(c);
+    const char32_t code = c.isHighSurrogate() && bad + 1 < text.size() ? QChar::surrogateToUcs4(c, text.at(bad + 1))
+                                                                       : static_cast<char32_t>(c.unicode());
+    return Error::make(ErrorNumber::InvalidCall,
+                       QStringLiteral("El carácter «%1» (U+%2) de %3, posición %4, no existe en el juego de caracteres "
+                                      "Windows-1252 de los ficheros")
+                           .arg(shown)
+                           .arg(QString::number(code, 16).toUpper().rightJustified(4, QLatin1Char('0')))
+                           .arg(where)
+                           .arg(bad + 1));
+}
+
+Error check(const QString& text, const QString& where)
+{
+    if (Cp1252::firstUnrepresentable(text) < 0) return {};
+    QByteArray unused;
+    return encode(text, where, unused);
+}
+
+Writer::~Writer()
+{
+    close();
+}
+
+Error Writer::open(const QString& path, Mode mode)
+{
+    close();
+    lines_ = 0;
+    file_.setFileName(path);
+    if (mode == Mode::Append && !QFileInfo::exists(path)) return openError(path, true);
+    const QIODevice::OpenMode how = mode == Mode::Replace ? (QIODevice::WriteOnly | QIODevice::Truncate)
+                                                          : (QIODevice::WriteOnly | QIODevice::Append);
+    if (!file_.open(how)) return openError(path, mode == Mode::Append);
+    return {};
+}
+
+Error Writer::writeLine(const QString& line, const QString& where)
+{
+    const int number = lines_ + 1;
+    QByteArray bytes;
+    if (!Cp1252::encode(line, bytes)) {
+        const QString place =
+            where.isEmpty()
+                ? QStringLiteral("la línea %1 de %2").arg(number).arg(QFileInfo(file_.fileName()).fileName())
+                : where;
+        return encode(line, place, bytes);
+    }
+    bytes.append("\r\n", 2);
+    if (file_.write(bytes) != bytes.size()) return SystemError::make(ErrorNumber::DeviceIo, file_.fileName());
+    lines_ = number;
+    return {};
+}
+
+Error Writer::close()
+{
+    if (!file_.isOpen()) return {};
+    const bool flushed = file_.flush();
+    const QString name = file_.fileName();
+    file_.close();
+    if (!flushed || file_.error() != QFileDevice::NoError) return SystemError::make(ErrorNumber::DeviceIo, name);
+    return {};
+}
+
+Error Reader::open(const QString& path)
+{
+    close();
+    lines_ = 0;
+    skipLf_ = false;
+    error_ = {};
+    file_.setFileName(path);
+    if (!QFileInfo(path).isFile()) return openError(path, true);
+    if (!file_.open(QIODevice::ReadOnly)) return openError(path, true);
+    return {};
+}
+
+void Reader::close()
+{
+    file_.close();
+    block_.clear();
+    pos_ = 0;
+}
+
+bool Reader::fill()
+{
+    static constexpr qint64 kBlock = 64 * 1024;
+    if (!file_.isOpen()) return false;
+    block_ = file_.read(kBlock);
+    pos_ = 0;
+    if (block_.isEmpty() && file_.error() != QFileDevice::NoError)
+        error_ = SystemError::make(ErrorNumber::DeviceIo, file_.fileName());
+    return !block_.isEmpty();
+}
+
+Reader::Status Reader::next(QString& line, qsizetype maxLength)
+{
+    QByteArray bytes;
+    bool started = false;
+    for (;;) {
+        if (pos_ >= block_.size() && !fill()) {
+            if (error_) return Status::Failed;
+            if (!started) return Status::End;
+            break;  // the last line, without a line end
+        }
+        if (skipLf_) {
+            skipLf_ = false;
+            if (block_.at(pos_) == '\n') {
+                ++pos_;
+                continue;
+            }
+        }
+        started = true;
+        const char* from = block_.constData() + pos_;
+        const qsizetype left = block_.size() - pos_;
+        qsizetype end = 0;
+        while (end < left && from[end] != '\n' && from[end] != '\r') ++end;
+        bytes.append(from, end);
+        if (maxLength >= 0 && bytes.size() > maxLength) {
+            // Each byte is one character in Windows-1252.
+            ++lines_;
+            close();
+            return Status::TooLong;
+        }
+        if (end == left) {
+            pos_ = block_.size();
+            continue;
+        }
+        pos_ += end + 1;
+        if (from[end] == '\r') {
+            if (pos_ < block_.size())
+                pos_ += block_.at(pos_) == '\n' ? 1 : 0;
+            else
+                skipLf_ = true;
+        }
+        break;
+    }
+    line = Cp1252::decode(bytes);
+    ++lines_;
+    return Status::Line;
+}
+
+Error readLines(const QString& path, QStringList& lines)
+{
+    Reader reader;
+    if (Error e = reader.open(path)) return e;
+    QStringList result;
+    QString line;
+    while (reader.readLine(line)) result.append(line);
+    if (Error e = reader.error()) return e;
+    lines = result;
+    return {};
+}
+
+Error writeLines(const QString& path, const QStringList& lines, Writer::Mode mode)
+{
+    // Checked before the file is touched, so a refused line leaves the file as it was.
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (Error e = check(lines[i], QStringLiteral("la línea %1 de %2").arg(i + 1).arg(QFileInfo(path).fileName())))
+            return e;
+    }
+    Writer writer;
+    if (Error e = writer.open(path, mode)) return e;
+    for (const QString& line : lines) {
+        if (Error e = writer.writeLine(line)) return e;
+    }
+    return writer.close();
+}
+
+}  // namespace TextFile

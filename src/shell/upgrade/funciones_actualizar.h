@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <optional>
+
+#include "shell/text/error.h"
+
+class SqliteDatabase;
+class Prompter;
+class ProgressSink;
+
+// Brings a database of an earlier release up to this release's structure and reference data, one version step
+// at a time, and the column procedures the steps and start-up share.
+namespace Funciones {
+
+// The progress window (frmTrabajando) as long operations of the core use it.
+class VentanaTrabajando {
+public:
+    virtual ~VentanaTrabajando() = default;
+    // Shows the window; without cancelable its Cancel button is disabled.
+    virtual ProgressSink& Muestra(const QString& titulo, const QString& etiqueta, bool cancelable) = 0;
+    virtual void Oculta() = 0;
+};
+
+// What the upgrade needs besides the open database.
+struct EntornoActualizacion {
+    Prompter* prompter = nullptr;
+    // The program's files the steps read: the update databases and the scripts.
+    QString carpetaPrograma;
+    // The database folder, which holds the incidences database "Incidencias.mdb".
+    QString carpetaDatos;
+    // The alone-in-network check: false when another user is connected or holds the exclusive mark (it has shown
+    // its message); true leaves the mark held until finProcesoExclusivo.
+    std::function<bool()> estaSoloEnRed;
+    std::function<void()> finProcesoExclusivo;
+    VentanaTrabajando* trabajando = nullptr;
+    std::function<void(bool)> cursorEspera;
+    // Told the number of each step as it is recorded.
+    std::function<void(int)> pasoTerminado;
+};
+
+// The message with which a database newer than the program is refused.
+QString MensajeVersionMasModerna(const QString& versionBD);
+
+// Runs the steps the database has not had yet, each in a transaction of its own, and records each one's number in
+// M00ENT.FENTVERSION. True when the database is at the program's version (or has no capture post); false when
+// the upgrade was refused or failed, its messages already shown.
+bool ActualizarBD(SqliteDatabase& db, const EntornoActualizacion& entorno);
+
+// The version of a database as the upgrade reads it: FENTVERSION of the first M00ENT row (0 when empty or null);
+// nothing when M00ENT has no row.
+std::optional<int> VersionBD(SqliteDatabase& db, Error* error = nullptr);
+
+// Step numbers of this release, in the order they run.
+QList<int> PasosActualizacion();
+
+// Field types of the column procedures, numbered as the old engine numbered them.
+namespace TipoCampo {
+inline constexpr int Booleano = 1;
+inline constexpr int Byte = 2;
+inline constexpr int Entero = 3;
+inline constexpr int Largo = 4;
+inline constexpr int Moneda = 5;
+inline constexpr int Simple = 6;
+inline constexpr int Doble = 7;
+inline constexpr int Fecha = 8;
+inline constexpr int Binario = 9;
+inline constexpr int Texto = 10;
+inline constexpr int BinarioLargo = 11;
+inline constexpr int Memo = 12;
+}  // namespace TipoCampo
+
+// True when the collection (a table's columns, or a database's tables) holds the name, letter case ignored.
+bool ExisteCampo(const QStringList& coleccion, const QString& nombre);
+
+// Adds a column. A column that is already there gives true and changes nothing. The column always goes last: the
+// database cannot place one elsewhere. Other errors are shown through the error path and give false.
+bool AñadeCampoMDB(SqliteDatabase& db, const QString& tabla, const QString& campo, int tipo, int tamano,
+                   const QVariant& defecto, bool permiteVacio, int posicion, Prompter& prompter);
+// Changes a column's type keeping its values (an empty text becomes one blank for a text column); the column ends
+// up last.
+bool ModificaCampoMDB(SqliteDatabase& db, const QString& tabla, const QString& campo, int tipo, int tamano,
+                      const QVariant& defecto, bool permiteVacio, Prompter& prompter);
+bool BorraCampoMDB(SqliteDatabase& db, const QString& tabla, const QString& campo, Prompter& prompter);
+
+// Runs a script of the program folder (name with its leading "\") as one batch inside one transaction (joining
+// the caller's, if one is open). A missing file is told to the user and gives error 53.
+Error EjecutaScript(SqliteDatabase& db, const QString& carpetaPrograma, const QString& nombre, Prompter& prompter);
+
+// Empties the master table "m00" + sufijo and fills it with the rows of the same table of the reference database.
+// PonerAlDiaTabla matches each reference row on the columns "f" + sufijo + key (in the order given) and updates
+// the row found, adding the others. Every column but FECHA_MODIFICACION is copied by name. One transaction: a
+// cancel or an error leaves the table as it was. False when the user cancelled or an error was shown.
+bool RellenarTabla(SqliteDatabase& db, SqliteDatabase& referencia, const QString& sufijo,
+                   VentanaTrabajando& trabajando, Prompter& prompter);
+bool PonerAlDiaTabla(SqliteDatabase& db, SqliteDatabase& referencia, const QString& sufijo, const QStringList& claves,
+                     VentanaTrabajando& trabajando, Prompter& prompter);
+
+}  // namespace Funciones
