@@ -4,6 +4,7 @@
 #include "shell/session/inicio.h"
 #include "shell/text/product.h"
 #include "shell/session/quit_signals.h"
+#include "shell/ui/entradas_programa.h"
 #include "shell/ui/frmPrincipal.h"
 #include "shell/ui/ventanas_inicio.h"
 
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(Product::name());
     QApplication::setApplicationVersion(Product::versionText());
 
+    RegistraEntradasPrograma();
     VentanasInicio ventanas;
     // A signal ends the program as closing the main window does; before there is one, at once.
     QuitOnSignals signals;

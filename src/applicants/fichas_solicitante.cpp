@@ -1,11 +1,11 @@
 #include "applicants/fichas_solicitante.h"
 
-#include <QDate>
 #include <cmath>
 
 #include "applicants/comprobaciones_solicitante.h"
 #include "applicants/derechos.h"
 #include "applicants/guardar_solicitante.h"
+#include "applications/solicitud_cerrada.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/cclasedatosdao.h"
 #include "shell/db/funciones_cascada.h"
@@ -102,7 +102,6 @@ Error recalcula(cClaseDatosADO& datos, const QVariantList& lineas, const Recinto
 {
     const QString pac = QStringLiteral("D00PAC");
     const QString dec = QStringLiteral("D00DEC");
-    const QString de2 = QStringLiteral("D00DE2");
     const double coeficientes = redondea(r.coeficienteRevision / 100 * r.cap / 100);
     for (const QVariant& id : lineas) {
         Error e;
@@ -114,17 +113,15 @@ Error recalcula(cClaseDatosADO& datos, const QVariantList& lineas, const Recinto
         const QVariant sol = datos.Campo(pac, QStringLiteral("FPACCODSOL"));
         const bool cabecera = datos.LeerFila(dec, QStringLiteral("FDECCIFNIF=? AND FDECCODSOL=?"), {cif, sol}, e);
         if (e) return e;
-        const bool estado = datos.LeerFila(de2, QStringLiteral("FDE2CIFNIF=? AND FDE2CODSOL=?"), {cif, sol}, e);
-        if (e) return e;
-        if (!cabecera || !estado) continue;
-        if (!sinDelimitacionGrafica(datos.Campo(dec, QStringLiteral("FDECDCDG")))) continue;
-        if (datos.Campo(de2, QStringLiteral("FDE2ESTPAC")).toInt() >= 2) continue;
+        const bool delimitada = cabecera && !sinDelimitacionGrafica(datos.Campo(dec, QStringLiteral("FDECDCDG")));
+        // Closed applications are skipped without a word: the user did not ask to change them.
+        const Solicitudes::Cierre cierre = Solicitudes::EstaCerrada(datos, cif.toString(), sol.toInt());
+        if (cierre.error) return cierre.error;
+        if (!cabecera || !cierre.existe || delimitada || cierre.cerrada) continue;
         const double sembrada = redondea(datos.Campo(pac, QStringLiteral("FPACSUPSEM")).toDouble());
         datos.Campo(pac, QStringLiteral("FPACSUPSOL"), redondea(sembrada * coeficientes));
         if ((e = datos.Actualizar(pac, false))) return e;
-        datos.Campo(de2, QStringLiteral("FDE2ESTPAC"), 0);
-        datos.Campo(de2, QStringLiteral("FDE2FECMOD"), QDate::currentDate().toString(Qt::ISODate));
-        if ((e = datos.Actualizar(de2, false))) return e;
+        if ((e = Solicitudes::SellaCambio(datos, cif.toString(), sol.toInt()))) return e;
     }
     return {};
 }

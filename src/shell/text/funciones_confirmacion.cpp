@@ -10,4 +10,10 @@ bool ConfirmaGuardarDatos(Prompter& prompter, const QString& avisos)
                         Icon::Question) == Answer::Yes;
 }
 
+void NoDisponible(Prompter& prompter, const QString& nombre)
+{
+    prompter.message(QStringLiteral("La opción «%1» no está disponible en esta versión del programa.").arg(nombre),
+                     Icon::Information);
+}
+
 }  // namespace Funciones

@@ -32,6 +32,7 @@
 #include "shell/report/logo.h"
 #include "shell/session/menu_principal.h"
 #include "shell/session/paths.h"
+#include "shell/text/funciones_confirmacion.h"
 #include "shell/text/product.h"
 #include "shell/report/report.h"
 #include "shell/session/sesion.h"
@@ -492,8 +493,7 @@ void frmPrincipal::NoDisponible(const QString& id)
 {
     const MenuPrincipal::Herramienta* t = MenuPrincipal::busca(id);
     const QString nombre = t ? MenuPrincipal::sinAcceso(t->tooltip.isEmpty() ? t->caption : t->tooltip) : id;
-    avisos().message(QStringLiteral("La opción «%1» no está disponible en esta versión del programa.").arg(nombre),
-                     Icon::Information);
+    Funciones::NoDisponible(avisos(), nombre);
 }
 
 bool frmPrincipal::PreguntaProcesoLargo()

@@ -1,0 +1,54 @@
+#include "applications/solicitud_cerrada.h"
+
+#include "shell/db/cclasedatosado.h"
+#include "shell/text/interaction.h"
+
+namespace Solicitudes {
+
+namespace {
+
+const QString kTablaEstado = QStringLiteral("D00DE2");
+const QString kCampoEstado = QStringLiteral("FDE2ESTPAC");
+
+bool leeEstado(cClaseDatosADO& datos, const QString& cifNif, int solicitud, Error& error)
+{
+    return datos.LeerFila(kTablaEstado, QStringLiteral("FDE2CIFNIF=? AND FDE2CODSOL=?"), {cifNif, solicitud}, error);
+}
+
+}  // namespace
+
+Cierre EstaCerrada(cClaseDatosADO& datos, const QString& cifNif, int solicitud)
+{
+    Cierre c;
+    c.existe = leeEstado(datos, cifNif, solicitud, c.error);
+    if (c.existe) c.cerrada = EsEstadoCerrado(datos.Campo(kTablaEstado, kCampoEstado).toInt());
+    return c;
+}
+
+void AvisaCerrada(Prompter& prompter) { prompter.message(kDeclaracionCerrada, Icon::Information); }
+
+bool PermiteCambios(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud)
+{
+    const Cierre c = EstaCerrada(datos, cifNif, solicitud);
+    if (c.error) {
+        Error e = c.error;
+        prompter.reportError(e.at(QStringLiteral("Solicitudes"), QStringLiteral("PermiteCambios")));
+        return false;
+    }
+    if (c.cerrada) {
+        AvisaCerrada(prompter);
+        return false;
+    }
+    return true;
+}
+
+Error SellaCambio(cClaseDatosADO& datos, const QString& cifNif, int solicitud, const QDate& hoy)
+{
+    Error e;
+    if (!leeEstado(datos, cifNif, solicitud, e)) return e;
+    datos.Campo(kTablaEstado, kCampoEstado, 0);
+    datos.Campo(kTablaEstado, QStringLiteral("FDE2FECMOD"), hoy.toString(Qt::ISODate));
+    return datos.Actualizar(kTablaEstado, false);
+}
+
+}  // namespace Solicitudes

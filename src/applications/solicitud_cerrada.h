@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include "shell/text/error.h"
+
+class Prompter;
+class cClaseDatosADO;
+
+// The one guard of closed applications. An application is closed from state 2 (CERRADA) on; a writer of its
+// content first asks PermiteCambios (which refuses a closed one with "La declaración está cerrada") and, where it
+// reopens the application, stamps its change with SellaCambio.
+namespace Solicitudes {
+
+inline const QString kDeclaracionCerrada = QStringLiteral("La declaración está cerrada");
+
+constexpr bool EsEstadoCerrado(int estado) { return estado >= 2; }
+
+// What the silent test found of an application.
+struct Cierre {
+    bool existe = false;   // it has its D00DE2 row
+    bool cerrada = false;  // FDE2ESTPAC is 2 or more
+    Error error;           // the read failed
+};
+
+// The silent test: reads the application's D00DE2 row (left in the data object's buffer) and tells nobody.
+Cierre EstaCerrada(cClaseDatosADO& datos, const QString& cifNif, int solicitud);
+
+// The refusal shown to the user: "La declaración está cerrada" (information).
+void AvisaCerrada(Prompter& prompter);
+
+// Whether a writer may change the application: on a closed one the refusal is shown and the answer is false; a
+// failed read is reported and answers false too. Writes nothing.
+bool PermiteCambios(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud);
+
+// The stamp of a change: the application is open again (state 0) with FDE2FECMOD the given day. Runs in the
+// caller's transaction when there is one; an application without its D00DE2 row is left as it is.
+[[nodiscard]] Error SellaCambio(cClaseDatosADO& datos, const QString& cifNif, int solicitud,
+                                const QDate& hoy = QDate::currentDate());
+
+}  // namespace Solicitudes

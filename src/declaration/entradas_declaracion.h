@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+// Windows of the area declaration that other windows open through the registry (EntryPoints).
+namespace Declaracion {
+
+// The two declaration windows, opened by the gateway through their ConfiguraFormulario / ConfiguraFormularioDOS:
+// "LetCifNif", "LetNombreSolicitante", "LetSolicitud" (integer), "LetRenumerar" and the SIGPAC data object.
+inline const QString kFrmDeclaracionSuperficies = QStringLiteral("frmDeclaracionSuperficies");
+inline const QString kFrmDeclaracionSuperficiesDOS = QStringLiteral("frmDeclaracionSuperficiesDOS");
+// The afforestation dialog of one parcel: "LetCifNif", "LetNombreSolicitante", "LetSolicitud", "LetImpreso",
+// "letParcela" and the parcel's afforestation data.
+inline const QString kFrmDatosForestacion = QStringLiteral("frmDatosForestacion");
+// The area calculators.
+inline const QString kFrmDistribucionCatastral = QStringLiteral("frmDistribucionCatastral");
+inline const QString kFrmBalanceRetirada = QStringLiteral("frmBalanceRetirada");
+inline const QString kFrmASR = QStringLiteral("frmASR");
+
+// Registers the entries above (those not built yet answer that they are not available).
+void RegistraEntradas();
+
+}  // namespace Declaracion

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include "declaration/entradas_declaracion.h"
+#include "incidences/entradas_incidencias.h"
+#include "livestock/entradas_ganaderia.h"
+#include "printing/entradas_impresion.h"
+#include "schemes/entradas_complementarias.h"
+#include "shell/ado_fixture.h"
+#include "shell/db_snapshot.h"
+#include "shell/session/entry_points.h"
+#include "validation/entradas_validacion.h"
+
+namespace {
+
+// Every subsystem's entries, as start-up registers them.
+class EntradasNoConstruidas : public ::testing::Test, public AdoFixture {
+protected:
+    void SetUp() override
+    {
+        Validacion::RegistraEntradas();
+        Ganaderia::RegistraEntradas();
+        Complementarias::RegistraEntradas();
+        Impresion::RegistraEntradas();
+        Declaracion::RegistraEntradas();
+        Incidencias::RegistraEntradas();
+        t.exec(QStringLiteral("INSERT INTO D00DE2 (Id, FDE2CIFNIF, FDE2CODSOL, FDE2ESTPAC) VALUES "
+                              "(1, '11111111H', 1, 0)"));
+    }
+};
+
+TEST_F(EntradasNoConstruidas, EachAnswersThatItIsNotAvailableAndChangesNothing)
+{
+    const QList<std::pair<QString, QString>> casos = {
+        {Validacion::kResumenSup, QStringLiteral("Validación de la declaración de superficies")},
+        {Validacion::kResumenComun, QStringLiteral("Controles comunes de la solicitud")},
+        {Validacion::kFrmResumenSuperficies, QStringLiteral("Resumen de la declaración de superficies")},
+        {Ganaderia::kResumen, QStringLiteral("Controles de las primas ganaderas")},
+        {Ganaderia::kFrmPrimasGanaderas, QStringLiteral("Primas Ganaderas")},
+        {Ganaderia::kFrmBajas, QStringLiteral("Comunicación de bajas y/o sustituciones")},
+        {Ganaderia::kFrmTraslados, QStringLiteral("Comunicación de traslados")},
+        {QStringLiteral("frmTabaco"), QStringLiteral("Datos del Tabaco")},
+        {QStringLiteral("frmAzucar"), QStringLiteral("Datos del Azúcar")},
+        {QStringLiteral("frmRemolachaAzucarera"), QStringLiteral("Complementaria de Remolacha")},
+        {QStringLiteral("frmLegumbres"), QStringLiteral("Datos de legumbres")},
+        {QStringLiteral("frmOPCascara"), QStringLiteral("Datos OP de Frutos Cáscara")},
+        {QStringLiteral("frmICR"), QStringLiteral("Ayudas ZMZD")},
+        {QStringLiteral("frmSubrogacion"),
+         QStringLiteral("Datos de subrogación de compromisos de las medidas agroambientales")},
+        {QStringLiteral("frmSubrogacionForestacion"), QStringLiteral("Datos de subrogación de compromisos de Forestación")},
+        {QStringLiteral("frmDatosAPI"), QStringLiteral("Datos de la Agrupación de producción integrada")},
+        {QStringLiteral("frmAlegaDatos"), QStringLiteral("Documentos de la alegación")},
+        {QStringLiteral("frmAnexos"), QStringLiteral("Documentos Anexos")},
+        {QStringLiteral("frmAut"),
+         QStringLiteral("Autorización solicitud información tributaria a la Tesorería General de la Seguridad Social")},
+        {QStringLiteral("frmControlAdmIC"), QStringLiteral("Control Administrativo IC")},
+        {QStringLiteral("frmAlegaInc"), QStringLiteral("Incidencias que afectan al expediente")},
+        {Impresion::kFrmPrepImprimir, QStringLiteral("Preparar para imprimir")},
+        {QStringLiteral("rptAyuFeader1"), QStringLiteral("Cuaderno de explotación 1")},
+        {QStringLiteral("rptAyuFeader2"), QStringLiteral("Cuaderno de explotación 2")},
+        {QStringLiteral("rptAyuFeader3"), QStringLiteral("Cuaderno de explotación 3")},
+        {QStringLiteral("rptAyuFeader4"), QStringLiteral("Cuaderno de explotación 4")},
+        {QStringLiteral("rptAyuFeader5"), QStringLiteral("Cuaderno de explotación 5")},
+        {QStringLiteral("rptAyuFeader50"), QStringLiteral("Cuaderno de explotación 50")},
+        {QStringLiteral("rptAyuFeader51"), QStringLiteral("Cuaderno de explotación 51")},
+        {QStringLiteral("rptAyuFeader52"), QStringLiteral("Cuaderno de explotación 52")},
+        {QStringLiteral("rptAyuFeader6"), QStringLiteral("Cuaderno de explotación 6")},
+        {QStringLiteral("rptAyuFeader7"), QStringLiteral("Cuaderno de explotación 7")},
+        {QStringLiteral("rptAyuFeader8"), QStringLiteral("Cuaderno de explotación 8")},
+        {QStringLiteral("rptAyuFeader9"), QStringLiteral("Cuaderno de explotación 9")},
+        {Declaracion::kFrmDeclaracionSuperficies, QStringLiteral("Declaración de superficies")},
+        {Declaracion::kFrmDeclaracionSuperficiesDOS, QStringLiteral("Declaración de superficies modo MS-DOS")},
+        {Declaracion::kFrmDatosForestacion, QStringLiteral("Parcela de forestación")},
+        {Declaracion::kFrmDistribucionCatastral, QStringLiteral("Distribución de cultivos sobre recinto")},
+        {Declaracion::kFrmBalanceRetirada, QStringLiteral("Cálculo de barbecho")},
+        {Declaracion::kFrmASR, QStringLiteral("RAS")},
+        {Incidencias::kFrmConsultaCriterios, QStringLiteral("Consulta código de error")},
+        {Incidencias::kFrmDescripcionesIncidencias, QStringLiteral("Descripción de incidencias")},
+    };
+    const QStringList antes = DbSnapshot::everything(t.db());
+    QStringList nombres;
+    for (const auto& [nombre, titulo] : casos) {
+        SCOPED_TRACE(nombre.toStdString());
+        nombres << nombre;
+        prompter.log.clear();
+        EXPECT_FALSE(EntryPoints::available(nombre));
+        EntryCall llamada(datos, prompter);
+        llamada.propiedades = {{QStringLiteral("LetCifNif"), QStringLiteral("11111111H")},
+                               {QStringLiteral("LetSolicitud"), 1}};
+        EXPECT_FALSE(EntryPoints::call(nombre, llamada));
+        ASSERT_EQ(prompter.log.size(), 1);
+        EXPECT_EQ(prompter.log[0].text,
+                  QStringLiteral("La opción «") + titulo + QStringLiteral("» no está disponible en esta versión del programa."));
+        EXPECT_EQ(prompter.log[0].icon, Icon::Information);
+        EXPECT_FALSE(prompter.log[0].question);
+    }
+    EXPECT_TRUE(prompter.errors.isEmpty());
+    EXPECT_EQ(DbSnapshot::everything(t.db()), antes);
+    // No entry is left out of the table, and the notebook's pages come in their print order.
+    QStringList registradas = EntryPoints::names();
+    registradas.sort();
+    nombres.sort();
+    EXPECT_EQ(registradas, nombres);
+    EXPECT_EQ(Impresion::CuadernoExplotacion().first(), QStringLiteral("rptAyuFeader1"));
+    EXPECT_EQ(Impresion::CuadernoExplotacion().mid(4, 4),
+              (QStringList{QStringLiteral("rptAyuFeader5"), QStringLiteral("rptAyuFeader50"),
+                           QStringLiteral("rptAyuFeader51"), QStringLiteral("rptAyuFeader52")}));
+}
+
+}  // namespace
