@@ -8,6 +8,7 @@
 #include "shell/ado_fixture.h"
 #include "shell/db_snapshot.h"
 #include "shell/session/entry_points.h"
+#include "shell/ui/entradas_programa.h"
 #include "validation/entradas_validacion.h"
 
 namespace {
@@ -17,12 +18,7 @@ class EntradasNoConstruidas : public ::testing::Test, public AdoFixture {
 protected:
     void SetUp() override
     {
-        Validacion::RegistraEntradas();
-        Ganaderia::RegistraEntradas();
-        Complementarias::RegistraEntradas();
-        Impresion::RegistraEntradas();
-        Declaracion::RegistraEntradas();
-        Incidencias::RegistraEntradas();
+        RegistraEntradasPrograma();
         t.exec(QStringLiteral("INSERT INTO D00DE2 (Id, FDE2CIFNIF, FDE2CODSOL, FDE2ESTPAC) VALUES "
                               "(1, '11111111H', 1, 0)"));
     }
