@@ -28,9 +28,9 @@ const QList<QString>& TitulosPestanas()
     return titulos;
 }
 
-QList<CambioHerramienta> EstadoEdicion(Modo modo, int pestana, int filas, bool nuevo)
+ToolStates EstadoEdicion(Modo modo, int pestana, int filas, bool nuevo)
 {
-    QList<CambioHerramienta> out;
+    ToolStates out;
     auto set = [&](const char* id, bool on) { out.append({QString::fromLatin1(id), on}); };
 
     switch (modo) {

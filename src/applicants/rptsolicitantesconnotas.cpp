@@ -32,5 +32,5 @@ void rptSolicitantesConNotas::reportStart()
     Error e;
     const RowList lista = datos_.LeerLista(QString::fromLatin1(kSqlConNotas), e);
     if (e && datos_.prompter()) datos_.prompter()->reportError(e.at(name(), QStringLiteral("ActiveReport_ReportStart")));
-    setRows(Listados::filas(lista));
+    setRows(ReportRows::fromList(lista));
 }

@@ -1,4 +1,4 @@
-#include "applicants/ui/controles_solicitantes.h"
+#include "shell/ui/field_factory.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -8,7 +8,7 @@
 #include "shell/ui/edit_fields.h"
 #include "shell/ui/formularios.h"
 
-namespace ControlesSolicitantes {
+namespace FieldFactory {
 
 QLabel* etiqueta(QWidget* padre, const QString& texto, const QString& nombre)
 {
@@ -102,4 +102,4 @@ void fila(QGridLayout* g, int f, int columna, const QString& texto, QWidget* cam
     g->addWidget(campo, f, columna + 1, 1, ancho);
 }
 
-}  // namespace ControlesSolicitantes
+}  // namespace FieldFactory

@@ -10,9 +10,9 @@ class QLabel;
 class QWidget;
 class TextField;
 
-// Building blocks of the applicant window's pages: named fields with their help-text number and Tag, their labels
+// Building blocks of a window's pages: named fields with their help-text number and Tag, their labels
 // and frames, so that every page is laid out the same way.
-namespace ControlesSolicitantes {
+namespace FieldFactory {
 
 QLabel* etiqueta(QWidget* padre, const QString& texto, const QString& nombre = {});
 // A label for a code's description, framed like a read-only box.
@@ -32,4 +32,4 @@ IntegerField* soloLecturaEntero(QWidget* padre, const QString& nombre);
 // Adds "label field" at a row of a grid layout, the label right-aligned.
 void fila(QGridLayout* g, int fila, int columna, const QString& etiqueta, QWidget* campo, int ancho = 1);
 
-}  // namespace ControlesSolicitantes
+}  // namespace FieldFactory
