@@ -32,4 +32,9 @@ IntegerField* soloLecturaEntero(QWidget* padre, const QString& nombre);
 // Adds "label field" at a row of a grid layout, the label right-aligned.
 void fila(QGridLayout* g, int fila, int columna, const QString& etiqueta, QWidget* campo, int ancho = 1);
 
+// The label that fila put to the left of a field; null when there is none.
+QWidget* etiquetaDe(QWidget* campo);
+// A field shown or hidden with its label.
+void muestraConEtiqueta(QWidget* campo, bool visible);
+
 }  // namespace FieldFactory
