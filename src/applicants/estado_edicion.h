@@ -39,9 +39,8 @@ QString TextoCuenta(const QString& nombre, int filas, const QString& sufijo);
 // count + " solicitantes"
 QString TextoSolicitantes(int filas);
 
-// The row a navigation tool moves to: first, previous, next, last (previous and next of an empty grid: the first
-// row); -1 for an identifier that is not a navigation tool or a grid without rows.
-int MoverRegistro(const QString& herramienta, int actual, int filas);
-bool EsNavegacion(const QString& herramienta);
+// The navigation tools' rule of the shell.
+using Funciones::EsNavegacion;
+using Funciones::MoverRegistro;
 
 }  // namespace Solicitantes
