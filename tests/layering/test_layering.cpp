@@ -13,7 +13,8 @@ namespace {
 
 // Shell files that may include a subsystem's header besides those named registro_*: the main window's command
 // table.
-const QStringList kShellRegistries = {QStringLiteral("comandos_principal.h"), QStringLiteral("comandos_principal.cpp")};
+const QStringList kShellRegistries = {QStringLiteral("comandos_principal.h"),
+                                      QStringLiteral("comandos_principal.cpp")};
 
 QStringList headersIn(const QStringList& includeDirs, const QString& module)
 {
@@ -79,6 +80,7 @@ QStringList literalsOf(const QString& text)
             i = end < 0 ? text.size() : end + 1;
             continue;
         }
+        if (c == QLatin1Char('\'') && i > 0 && text.at(i - 1).isDigit()) continue;  // a digit separator
         if (c == QLatin1Char('\'')) {  // a character literal, '"' among them
             while (++i < text.size() && text.at(i) != QLatin1Char('\''))
                 if (text.at(i) == QLatin1Char('\\')) ++i;
@@ -113,7 +115,8 @@ QStringList literalsOf(const QString& text)
 bool holdsSql(const QString& literal)
 {
     static const QRegularExpression re(
-        QStringLiteral(R"(\bSELECT\b.+\bFROM\b|\bINSERT\s+(OR\s+\w+\s+)?INTO\b|\bUPDATE\s+\S+\s+SET\b|\bDELETE\s+FROM\b)"),
+        QStringLiteral(R"(\bSELECT\b.+\bFROM\b|\bINSERT\s+(OR\s+\w+\s+)?INTO\b)"
+                       R"(|\bUPDATE\s+\S+\s+SET\b|\bDELETE\s+FROM\b)"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     return re.match(literal).hasMatch();
 }
@@ -161,7 +164,10 @@ QStringList layeringViolations(const QString& src, const QSet<QString>& widgets)
     return out;
 }
 
-QStringList qtIncludeDirs() { return QString::fromUtf8(SURCANO_QT_INCLUDE_DIRS).split(QLatin1Char('|'), Qt::SkipEmptyParts); }
+QStringList qtIncludeDirs()
+{
+    return QString::fromUtf8(SURCANO_QT_INCLUDE_DIRS).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+}
 
 void plant(const QTemporaryDir& dir, const QString& rel, const QString& text)
 {
@@ -215,6 +221,7 @@ TEST(Layering, EachPlantedBreachIsFoundAndNothingElse)
         {"applicants/ui/m.cpp", "msg(\"Seleccione un valor\"); // SELECT A FROM T\nmsg(\"Borrar\");\n", false},
         {"applicants/ui/n.cpp", "msg(\"Se actualizaron\"); msg(\"desde el fichero\");\n", false},
         {"applicants/o.cpp", "q(\"SELECT A FROM T\");\n", false},
+        {"applicants/ui/v.cpp", "int n = 1'000; char c = '\"'; q(\"SELECT A \" \"FROM T\");\n", true},
         // the shell and the subsystems
         {"shell/ui/p.cpp", "#include \"applicants/ui/frmSolicitantes.h\"\n", true},
         {"shell/session/q.h", "#include <livestock/r.h>\n", true},
@@ -233,6 +240,8 @@ TEST(Layering, EachPlantedBreachIsFoundAndNothingElse)
         plant(dir, QString::fromUtf8(c.path), QString::fromUtf8(c.text));
         const QStringList found = layeringViolations(dir.path(), widgets);
         EXPECT_EQ(found.size(), c.breach ? 1 : 0) << found.join(QLatin1Char('\n')).toStdString();
-        if (c.breach && !found.isEmpty()) EXPECT_TRUE(found.first().startsWith(QString::fromUtf8(c.path) + QLatin1Char(':')));
+        if (c.breach && !found.isEmpty()) {
+            EXPECT_TRUE(found.first().startsWith(QString::fromUtf8(c.path) + QLatin1Char(':')));
+        }
     }
 }

@@ -35,7 +35,9 @@ TEST(ReportRowsThroughData, BusyDatabaseIsRetriedUntilTheOtherConnectionLetsGo)
     ASSERT_FALSE(other.exec(QStringLiteral("BEGIN EXCLUSIVE")));
     int sleeps = 0;
     f.datos.setSleeper([&](int) {
-        if (++sleeps == 1) EXPECT_FALSE(other.exec(QStringLiteral("ROLLBACK")));
+        if (++sleeps == 1) {
+            EXPECT_FALSE(other.exec(QStringLiteral("ROLLBACK")));
+        }
     });
     Error e;
     const ReportRows rows = ReportRows::fromQuery(f.datos, QStringLiteral("SELECT FPRVNOMBRE FROM M00PRV"), {}, &e);
@@ -127,8 +129,10 @@ TEST(ValueChecks, CodeLookUpPadsFindsAndNamesTheCode)
         const char* mensaje;
     };
     const Case cases[] = {
-        {tagPrv, QStringLiteral("txtSolCodPrv"), QStringLiteral("3"), QStringLiteral("03"), 2, true, "ALTAMIRA", nullptr},
-        {tagMun, QStringLiteral("txtSolCodMun"), QStringLiteral("2"), QStringLiteral("002"), 3, true, "CASTRO", nullptr},
+        {tagPrv, QStringLiteral("txtSolCodPrv"), QStringLiteral("3"), QStringLiteral("03"), 2, true, "ALTAMIRA",
+         nullptr},
+        {tagMun, QStringLiteral("txtSolCodMun"), QStringLiteral("2"), QStringLiteral("002"), 3, true, "CASTRO",
+         nullptr},
         {tagPrv, QStringLiteral("txtSolCodPrv"), QStringLiteral("9"), QStringLiteral("09"), 2, false, "antes",
          "Código inexistente"},
         {tagPrv, QStringLiteral("txtSolCodPrv"), QString(), QString(), 2, true, "", nullptr},

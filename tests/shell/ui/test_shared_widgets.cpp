@@ -21,7 +21,8 @@ TEST(SharedWidgets, ToolStatesApplyInOrderAndSkipUnknownTools)
 {
     QAction guardar, borrar;
     guardar.setEnabled(false);
-    const QHash<QString, QAction*> tools{{QStringLiteral("ID_Guardar"), &guardar}, {QStringLiteral("ID_Borrar"), &borrar}};
+    const QHash<QString, QAction*> tools{{QStringLiteral("ID_Guardar"), &guardar},
+                                         {QStringLiteral("ID_Borrar"), &borrar}};
     Toolbar::apply(tools, {{QStringLiteral("ID_Guardar"), true},
                            {QStringLiteral("ID_Borrar"), true},
                            {QStringLiteral("ID_NoExiste"), false},
@@ -34,7 +35,8 @@ TEST(SharedWidgets, FieldFactoryRowKeepsItsLabelBesideTheField)
 {
     QWidget page;
     auto* grid = new QGridLayout(&page);
-    TextField* codigo = FieldFactory::texto(&page, QStringLiteral("txtCodigo"), 4, 12, QStringLiteral("Código:"), true);
+    TextField* codigo =
+        FieldFactory::texto(&page, QStringLiteral("txtCodigo"), 4, 12, QStringLiteral("Código:"), true);
     FieldFactory::fila(grid, 0, 0, QStringLiteral("Código:"), codigo);
     page.show();
     EXPECT_EQ(codigo->maxLength(), 4);
