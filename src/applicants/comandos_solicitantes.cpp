@@ -1,6 +1,6 @@
 #include "applicants/comandos_solicitantes.h"
 
-#include "applicants/detalle_comun.h"
+#include "shell/text/value_readers.h"
 #include "applicants/estado_edicion.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/funciones_cascada.h"
@@ -10,7 +10,6 @@
 
 namespace Solicitantes {
 
-using namespace Detalle;
 
 namespace {
 const QString kSolComandos = QStringLiteral("D00SOL");
@@ -23,7 +22,7 @@ QString MensajeSolicitanteBloqueado(cClaseDatosADO& datos, const QString& cifNif
                        "WHERE D00SOL.FSOLCIFNIF = ?"),
         {cifNif}, error);
     return QStringLiteral("No se puede bloquear al solicitante porque está bloqueado por el usuario ") +
-           Texto(holder.value(0));
+           Values::asText(holder.value(0));
 }
 
 ResultadoBorrarSolicitantes BorrarSolicitantes(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& progreso,

@@ -59,61 +59,12 @@ bool codigoPostalPorDefecto(cClaseDatosADO& datos, Prompter& prompter, DatosSoli
 
 }  // namespace
 
-bool Relleno(Prompter& prompter, const QString& valor, const QString& tag)
-{
-    if (!valor.isEmpty()) return true;
-    prompter.message(Funciones::MensajeCampoObligatorio(Funciones::EtiquetaCampo(tag, false)), Icon::Warning);
-    return false;
-}
-
-bool Rellenocbo(Prompter& prompter, int indice, const QString& tag)
-{
-    if (indice > 0) return true;
-    prompter.message(Funciones::MensajeCampoObligatorio(Funciones::EtiquetaCampo(tag, true)), Icon::Warning);
-    return false;
-}
-
-bool Relleno(Prompter& prompter, double valor, const QString& tag)
-{
-    if (valor != 0) return true;
-    prompter.message(Funciones::MensajeCampoObligatorio(Funciones::EtiquetaCampo(tag, false)), Icon::Warning);
-    return false;
-}
-
-bool CompruebaCodigoValor(cClaseDatosADO& datos, Prompter& prompter, const QString& tag, const QString& campo,
-                          QString& valor, int longitud, const std::function<QString(const QString&)>& hermano,
-                          QString* descripcion)
-{
-    if (valor.size() < longitud) valor = Funciones::RellenaCerosTexto(valor, longitud);
-    const auto consulta = Funciones::PreparaConsultaCodigo(tag, campo, valor, hermano);
-    if (!consulta) return true;
-    if (consulta->tabla.isEmpty()) return false;
-    Error e;
-    const bool encontrado = datos.LeerFila(consulta->tabla, consulta->condicion, consulta->valores, e);
-    if (e) {
-        informa(prompter, e, QStringLiteral("CompruebaCodigo ") + campo);
-        return false;
-    }
-    if (encontrado) {
-        if (descripcion)
-            *descripcion =
-                datos.Campo(consulta->tabla, Funciones::ColumnaDescripcion(consulta->etiquetaDescripcion)).toString();
-        return true;
-    }
-    if (!valor.isEmpty()) {
-        prompter.message(Funciones::kCodigoInexistente, Icon::Critical);
-        return false;
-    }
-    if (descripcion) descripcion->clear();
-    return true;
-}
-
 bool CompruebaCodigo(cClaseDatosADO& datos, Prompter& prompter, const QString& campo, DatosSolicitante& d,
                      QString* descripcion)
 {
     const CampoCodigo* c = campoCodigo(campo);
     if (!c) return true;
-    return CompruebaCodigoValor(datos, prompter, c->tag, campo, d.*(c->valor), c->longitud,
+    return CompruebaCodigoValor(datos, prompter, kVentana, c->tag, campo, d.*(c->valor), c->longitud,
                                 [&](const QString& n) { return textoCampo(d, n); }, descripcion);
 }
 

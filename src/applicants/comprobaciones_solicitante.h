@@ -5,6 +5,8 @@
 #include <functional>
 
 #include "applicants/solicitante.h"
+#include "shell/db/funciones_codigos.h"
+#include "shell/text/funciones_formularios.h"
 
 class cClaseDatosADO;
 class Prompter;
@@ -70,20 +72,10 @@ inline const QString NumeroSocios = QStringLiteral("Nº de socios:");
 // The condition on D00SOL that finds the applicant of a CIF/NIF given in capitals, whatever the case it was stored in.
 inline const QString kMismoCifNif = QStringLiteral("upper(FSOLCIFNIF)=?");
 
-// Required field: true when filled; otherwise the required-field warning naming the field by its Tag.
-bool Relleno(Prompter& prompter, const QString& valor, const QString& tag);
-// A number: filled when not 0.
-bool Relleno(Prompter& prompter, double valor, const QString& tag);
-// A list: filled when an item after the first is chosen.
-bool Rellenocbo(Prompter& prompter, int indice, const QString& tag);
-
-// The look-up of a code field by its Tag "label|table|key columns|description label": the code is padded with
-// zeros to the field's length and must exist ("Código inexistente" otherwise); an empty code passes. The earlier
-// key columns are read from the sibling fields that hermano names (txtSolCodMun's FMUNCODPRV from txtSolCODPRV). A
-// failed read is reported and fails the check.
-bool CompruebaCodigoValor(cClaseDatosADO& datos, Prompter& prompter, const QString& tag, const QString& campo,
-                          QString& valor, int longitud, const std::function<QString(const QString&)>& hermano,
-                          QString* descripcion = nullptr);
+// The required-field checks and the code look-up of the shell, as the tab's checks call them.
+using Funciones::CompruebaCodigoValor;
+using Funciones::Relleno;
+using Funciones::Rellenocbo;
 
 // The look-up of a code field of the tab (province, municipality, bank): the code is padded with zeros to the
 // field's length, then must exist ("Código inexistente" otherwise); an empty code passes. The description found

@@ -1,13 +1,12 @@
 #include "applicants/crotales.h"
 
-#include "applicants/detalle_comun.h"
+#include "shell/text/value_readers.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/funciones_cascada.h"
 #include "shell/text/interaction.h"
 
 namespace Solicitantes {
 
-using namespace Detalle;
 
 namespace {
 const QString kCro = QStringLiteral("D00CRO");
@@ -88,9 +87,9 @@ QVariantList FilaCrotal(cClaseDatosADO& datos, qint64 orden, const Crotal& c, Er
         const RowList t =
             datos.LeerLista(QStringLiteral("SELECT FTANNOMBRE FROM M00TAN WHERE FTANCODIGO = ?"), {tipo}, error);
         if (error) return {};
-        nombreTipo = Texto(t.value(0));
+        nombreTipo = Values::asText(t.value(0));
     }
-    return {orden, c.identificador.trimmed(), Texto(s.value(0)), nombreTipo, QVariant(), tipo};
+    return {orden, c.identificador.trimmed(), Values::asText(s.value(0)), nombreTipo, QVariant(), tipo};
 }
 
 }  // namespace Solicitantes

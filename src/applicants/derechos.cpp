@@ -1,15 +1,14 @@
 #include "applicants/derechos.h"
 
-#include "applicants/detalle_comun.h"
+#include "shell/text/value_readers.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/text/interaction.h"
 
 namespace Solicitantes {
 
-using namespace Detalle;
-
 namespace {
 const QString kTablaDer = QStringLiteral("D00DER");
+const QString kTablaSolUGM = QStringLiteral("D00SOL");
 }  // namespace
 
 const QStringList& TiposDerecho()
@@ -122,6 +121,22 @@ void MarcaOpcion(OpcionesDerechos& o, Opcion opcion, bool marcada)
 double UGMMinima(double referencia)
 {
     return referencia * 0.5;
+}
+
+std::optional<UGMSolicitante> LeeUGM(cClaseDatosADO& datos, const QString& cifNif, Error& error)
+{
+    const RowList ugm = datos.LeerLista(
+        QStringLiteral("SELECT FSOLUGMPRF, fSolUGMAct FROM D00SOL WHERE FSOLCIFNIF = ?"), {cifNif}, error);
+    if (error || ugm.isEmpty()) return std::nullopt;
+    return UGMSolicitante{Values::asNumber(ugm.value(0)), Values::asNumber(ugm.value(1))};
+}
+
+Error GuardaUGMActual(cClaseDatosADO& datos, const QString& cifNif, double actual)
+{
+    Error e;
+    if (!datos.LeerFila(kTablaSolUGM, QStringLiteral("FSOLCIFNIF = ?"), {cifNif}, e)) return e;
+    datos.Campo(kTablaSolUGM, QStringLiteral("fSolUGMAct"), actual);
+    return datos.Actualizar(kTablaSolUGM, false);
 }
 
 }  // namespace Solicitantes

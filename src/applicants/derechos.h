@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <optional>
 
 #include "applicants/fichas_solicitante.h"
 #include "shell/text/error.h"
@@ -41,5 +42,15 @@ void MarcaOpcion(OpcionesDerechos& o, Opcion opcion, bool marcada);
 
 // Half of the reference-period livestock units.
 double UGMMinima(double referencia);
+
+// The applicant's livestock units that the entitlements tab shows: professional (FSOLUGMPRF) and current
+// (fSolUGMAct). Nothing when the applicant has no row or the read failed (the error is set).
+struct UGMSolicitante {
+    double profesional = 0;
+    double actual = 0;
+};
+std::optional<UGMSolicitante> LeeUGM(cClaseDatosADO& datos, const QString& cifNif, Error& error);
+// Stores the current livestock units with the applicant; nothing is written when he has no row.
+Error GuardaUGMActual(cClaseDatosADO& datos, const QString& cifNif, double actual);
 
 }  // namespace Solicitantes

@@ -1,7 +1,5 @@
 #include "applicants/estado_edicion.h"
 
-#include <QStringList>
-
 namespace Solicitantes {
 
 namespace {
@@ -28,9 +26,9 @@ const QList<QString>& TitulosPestanas()
     return titulos;
 }
 
-QList<CambioHerramienta> EstadoEdicion(Modo modo, int pestana, int filas, bool nuevo)
+ToolStates EstadoEdicion(Modo modo, int pestana, int filas, bool nuevo)
 {
-    QList<CambioHerramienta> out;
+    ToolStates out;
     auto set = [&](const char* id, bool on) { out.append({QString::fromLatin1(id), on}); };
 
     switch (modo) {
@@ -126,29 +124,6 @@ QString TextoCuenta(const QString& nombre, int filas, const QString& sufijo)
 QString TextoSolicitantes(int filas)
 {
     return QString::number(filas) + QStringLiteral(" solicitantes");
-}
-
-bool EsNavegacion(const QString& h)
-{
-    static const QStringList ids = {
-        QStringLiteral("ID_Primerregistro"), QStringLiteral("ID_Anterior"),      QStringLiteral("ID_Siguiente"),
-        QStringLiteral("ID_Ultimo"),         QStringLiteral("ID_Fila_Anterior"), QStringLiteral("ID_Fila_Siguiente"),
-        QStringLiteral("ID_Primerafila"),    QStringLiteral("ID_Filaanterior"),  QStringLiteral("ID_Siguientefila"),
-        QStringLiteral("ID_Ultimafila"),
-    };
-    return ids.contains(h);
-}
-
-int MoverRegistro(const QString& h, int actual, int filas)
-{
-    if (filas <= 0 || !EsNavegacion(h)) return -1;
-    if (h == QLatin1String("ID_Primerregistro") || h == QLatin1String("ID_Primerafila")) return 0;
-    if (h == QLatin1String("ID_Ultimo") || h == QLatin1String("ID_Ultimafila")) return filas - 1;
-    if (actual < 0 || actual >= filas) return 0;
-    if (h == QLatin1String("ID_Anterior") || h == QLatin1String("ID_Fila_Anterior") ||
-        h == QLatin1String("ID_Filaanterior"))
-        return actual > 0 ? actual - 1 : 0;
-    return actual + 1 < filas ? actual + 1 : actual;
 }
 
 }  // namespace Solicitantes

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariant>
 
+#include "shell/text/tool_state.h"
+
 // The tabs of the applicant window and what its toolbar offers on each: the rules the window applies, kept apart
 // from the widgets.
 namespace Solicitantes {
@@ -26,16 +28,9 @@ const QList<QString>& TitulosPestanas();
 // Editing states of the window.
 enum class Modo { Navegando = 0, Editando = 1, Guardado = 2 };
 
-// One step of EstadoEdicion: a tool enabled or disabled. Later steps override earlier ones.
-struct CambioHerramienta {
-    QString id;
-    bool habilitada;
-    bool operator==(const CambioHerramienta&) const = default;
-};
-
 // The tools EstadoEdicion enables and disables, in the order it does so. filas is the row count of the tab's grid
 // (the applicant list on tabs 0 and 1, the entitlements on tabs 5 and 6); nuevo is the new-record flag.
-QList<CambioHerramienta> EstadoEdicion(Modo modo, int pestana, int filas, bool nuevo);
+ToolStates EstadoEdicion(Modo modo, int pestana, int filas, bool nuevo);
 
 // Name, first surname and second surname, each right-trimmed, joined by blanks, the whole trimmed.
 QString NombreSolicitante(const QVariant& nombre, const QVariant& apellido1, const QVariant& apellido2);
@@ -44,9 +39,8 @@ QString TextoCuenta(const QString& nombre, int filas, const QString& sufijo);
 // count + " solicitantes"
 QString TextoSolicitantes(int filas);
 
-// The row a navigation tool moves to: first, previous, next, last (previous and next of an empty grid: the first
-// row); -1 for an identifier that is not a navigation tool or a grid without rows.
-int MoverRegistro(const QString& herramienta, int actual, int filas);
-bool EsNavegacion(const QString& herramienta);
+// The navigation tools' rule of the shell.
+using Funciones::EsNavegacion;
+using Funciones::MoverRegistro;
 
 }  // namespace Solicitantes

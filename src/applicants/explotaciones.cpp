@@ -1,6 +1,6 @@
 #include "applicants/explotaciones.h"
 
-#include "applicants/detalle_comun.h"
+#include "shell/text/value_readers.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/funciones_cascada.h"
 #include "shell/text/funciones_numeros.h"
@@ -9,7 +9,6 @@
 
 namespace Solicitantes {
 
-using namespace Detalle;
 
 namespace {
 const QString kExp = QStringLiteral("D00EXP");
@@ -42,7 +41,7 @@ QString ConvierteCodigoAutonomico(cClaseDatosADO& datos, const QString& codigo, 
 {
     const RowList list = datos.LeerLista(QStringLiteral("SELECT fCEXMatricula FROM M00CEX WHERE fCEXCodigo = ?"),
                                          {codigo.mid(2, 2)}, error);
-    return codigo.mid(4, 3) + Texto(list.value(0)) + codigo.mid(7);
+    return codigo.mid(4, 3) + Values::asText(list.value(0)) + codigo.mid(7);
 }
 
 bool BorrarExplotacion(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, qint64 orden,
@@ -106,7 +105,7 @@ QString ComarcaINE(cClaseDatosADO& datos, const QString& provincia, const QStrin
             "AND M00COM.FCOMCODCOM = M00MUN.FMUNCODCOM WHERE M00MUN.FMUNCODPRV = ? AND "
             "M00MUN.FMUNCODMUN = ?"),
         {provincia, municipio}, error);
-    return Texto(list.value(0));
+    return Values::asText(list.value(0));
 }
 
 QVariantList FilaExplotacion(const Explotacion& x, qint64 orden, const QString& nombreMunicipio,

@@ -213,9 +213,11 @@ ResultadoFicha GuardarRecinto(cClaseDatosADO& datos, Prompter& prompter, const Q
     auto hermano = [&](const QString& n) {
         return n.compare(Recintos::Provincia, Qt::CaseInsensitive) == 0 ? r.provincia : QString();
     };
-    if (!CompruebaCodigoValor(datos, prompter, Recintos::TagProvincia, Recintos::Provincia, r.provincia, 2, hermano))
+    if (!CompruebaCodigoValor(datos, prompter, kVentana, Recintos::TagProvincia, Recintos::Provincia, r.provincia, 2,
+                              hermano))
         return fallaFicha(Recintos::Provincia);
-    if (!CompruebaCodigoValor(datos, prompter, Recintos::TagMunicipio, Recintos::Municipio, r.municipio, 3, hermano))
+    if (!CompruebaCodigoValor(datos, prompter, kVentana, Recintos::TagMunicipio, Recintos::Municipio, r.municipio, 3,
+                              hermano))
         return fallaFicha(Recintos::Municipio);
 
     if (!Relleno(prompter, cifNif, Tag::CifNif)) return fallaFicha(Campo::CifNif);
@@ -321,11 +323,11 @@ ResultadoFicha GuardarExplotacion(cClaseDatosADO& datos, Prompter& prompter, con
     auto hermano = [&](const QString& n) {
         return n.compare(Explotaciones::Provincia, Qt::CaseInsensitive) == 0 ? x.provincia : QString();
     };
-    if (!CompruebaCodigoValor(datos, prompter, Explotaciones::TagProvincia, Explotaciones::Provincia, x.provincia, 2,
-                              hermano))
+    if (!CompruebaCodigoValor(datos, prompter, kVentana, Explotaciones::TagProvincia, Explotaciones::Provincia, x.provincia,
+                              2, hermano))
         return fallaFicha(Explotaciones::Provincia);
-    if (!CompruebaCodigoValor(datos, prompter, Explotaciones::TagMunicipio, Explotaciones::Municipio, x.municipio, 3,
-                              hermano))
+    if (!CompruebaCodigoValor(datos, prompter, kVentana, Explotaciones::TagMunicipio, Explotaciones::Municipio, x.municipio,
+                              3, hermano))
         return fallaFicha(Explotaciones::Municipio);
 
     if (x.tipo < 1 || x.tipo > 4) {

@@ -19,18 +19,6 @@ QString sinBlancosFinales(QString texto)
 }
 }  // namespace
 
-ReportRows filas(const RowList& lista)
-{
-    std::vector<QVariantList> rows(lista.rows().begin(), lista.rows().end());
-    return ReportRows(lista.columns(), std::move(rows));
-}
-
-ReportRows consulta(cClaseDatosADO& datos, const QString& nombre)
-{
-    const std::optional<RowList> lista = datos.EjecutaQuery(nombre);
-    return lista ? filas(*lista) : ReportRows();
-}
-
 QString NombreCompleto(const QString& nombre, const QString& apellido1, const QString& apellido2)
 {
     return (sinBlancosFinales(nombre) + QLatin1Char(' ') + sinBlancosFinales(apellido1) + QLatin1Char(' ') +
@@ -69,8 +57,8 @@ QString tituloVistaPrevia(Opcion opcion)
 std::unique_ptr<Report> creaListado(cClaseDatosADO& datos, Opcion opcion)
 {
     switch (opcion) {
-    case Opcion::Alfabetico: return std::make_unique<rptSolicitantesAlfabetico>(datos.Conexion());
-    case Opcion::Municipio: return std::make_unique<rptSolicitantesMunicipio>(datos.Conexion());
+    case Opcion::Alfabetico: return std::make_unique<rptSolicitantesAlfabetico>(datos);
+    case Opcion::Municipio: return std::make_unique<rptSolicitantesMunicipio>(datos);
     case Opcion::NumeroExpediente: return std::make_unique<rptSolicitantesNumeroExpediente>(datos);
     case Opcion::SinSolicitud: return std::make_unique<rptSolicitantesSinSolicitud>(datos);
     case Opcion::Banco: return std::make_unique<rptSolicitantesBanco>(datos);
@@ -110,7 +98,7 @@ void ListadoDeSolicitante::reportStart()
     ListingReport::reportStart();
     datos_.ParamQuery(QStringLiteral("[CIFNIF]"), LetCifNif);
     parametros();
-    setRows(Listados::consulta(datos_, consulta_));
+    setRows(ReportRows::fromNamedQuery(datos_, consulta_));
     ReportControl& solicitante = pageHeader[QStringLiteral("lblSolicitante")];
     solicitante.text = QStringLiteral("Solicitante:") + QLatin1Char(' ') + LetCifNif + QLatin1Char(' ') + LetNombre;
 }

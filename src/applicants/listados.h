@@ -11,13 +11,6 @@ class cClaseDatosADO;
 
 namespace Listados {
 
-// The rows of a list as a report walks them.
-ReportRows filas(const RowList& lista);
-
-// The rows of a named query run for the data object's user; no rows when it failed (the data-access class has
-// told the user).
-ReportRows consulta(cClaseDatosADO& datos, const QString& nombre);
-
 // The applicant's name as the one-applicant listings head it: the first name, then the surnames, each without its
 // trailing blanks, joined by blanks and trimmed.
 QString NombreCompleto(const QString& nombre, const QString& apellido1, const QString& apellido2);

@@ -1,6 +1,6 @@
 #include "applicants/recintos.h"
 
-#include "applicants/detalle_comun.h"
+#include "shell/text/value_readers.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/cclasedatosdao.h"
 #include "shell/db/funciones_cascada.h"
@@ -11,7 +11,6 @@
 
 namespace Solicitantes {
 
-using namespace Detalle;
 
 namespace {
 
@@ -41,23 +40,23 @@ DatosSigpac LeeDatosSigpac(cClaseDatosDAO& sigpac, cClaseDatosADO& datos, const 
         return d;
     d.encontrado = true;
     auto campo = [&](const char* c) { return sigpac.Campo(kTablaSigpac, QString::fromLatin1(c)); };
-    const double ares = Doble(campo("fSigSupTot"));
+    const double ares = Values::asNumber(campo("fSigSupTot"));
     if (ares == 0) return d;
     d.superficie = ares / 100.0;
-    d.codUso = Texto(campo("fSigCodUso")).trimmed();
-    d.coeReg = Doble(campo("fSigCoeReg"));
-    d.supEle = Doble(campo("fSigSupEle")) / 100.0;
-    d.cap = Doble(campo("fSigCAP"));
-    d.autoev = Doble(campo("fSigAutoev"));
-    d.numAlm = static_cast<int>(Entero(campo("fSigNumAlm")));
-    d.numPis = static_cast<int>(Entero(campo("fSigNumPis")));
-    d.numAlg = static_cast<int>(Entero(campo("fSigNumAlg")));
-    d.numAve = static_cast<int>(Entero(campo("fSigNumAve")));
-    d.numNog = static_cast<int>(Entero(campo("fSigNumNog")));
-    d.numCas = static_cast<int>(Entero(campo("fSigCast")));
+    d.codUso = Values::asText(campo("fSigCodUso")).trimmed();
+    d.coeReg = Values::asNumber(campo("fSigCoeReg"));
+    d.supEle = Values::asNumber(campo("fSigSupEle")) / 100.0;
+    d.cap = Values::asNumber(campo("fSigCAP"));
+    d.autoev = Values::asNumber(campo("fSigAutoev"));
+    d.numAlm = static_cast<int>(Values::asInteger(campo("fSigNumAlm")));
+    d.numPis = static_cast<int>(Values::asInteger(campo("fSigNumPis")));
+    d.numAlg = static_cast<int>(Values::asInteger(campo("fSigNumAlg")));
+    d.numAve = static_cast<int>(Values::asInteger(campo("fSigNumAve")));
+    d.numNog = static_cast<int>(Values::asInteger(campo("fSigNumNog")));
+    d.numCas = static_cast<int>(Values::asInteger(campo("fSigCast")));
     datos.ParamQuery(QStringLiteral("[CodUso]"), d.codUso);
     if (const auto nombre = datos.EjecutaQuery(QStringLiteral("[Nombre de uso SIGPAC]")); nombre && !nombre->isEmpty())
-        d.nombreUso = Texto(nombre->value(0));
+        d.nombreUso = Values::asText(nombre->value(0));
     return d;
 }
 
@@ -65,7 +64,7 @@ bool AlegacionGuardada(cClaseDatosADO& datos, const QString& cifNif, const Recin
 {
     const RowList list =
         datos.LeerLista(QStringLiteral("SELECT FPCAALESIG FROM D00PCA WHERE ") + kClavePca, clave(cifNif, r), error);
-    return !error && !list.isEmpty() && Marca(list.value(0));
+    return !error && !list.isEmpty() && Values::asFlag(list.value(0));
 }
 
 bool EsUsoPastos(const QString& codUso)
@@ -125,9 +124,9 @@ int RecuperarRecintos(cClaseDatosADO& datos, Prompter& prompter, cClaseDatosDAO*
     error = datos.EnTransaccion([&]() -> Error {
         for (const QVariantList& row : sig.rows()) {
             auto v = [&](const char* c) { return row.value(sig.columnIndex(QString::fromLatin1(c))); };
-            const double ares = Doble(v("fSIGSupTot"));
+            const double ares = Values::asNumber(v("fSIGSupTot"));
             if (ares == 0) continue;
-            const QString uso = Texto(v("fSIGCodUso")).trimmed();
+            const QString uso = Values::asText(v("fSIGCodUso")).trimmed();
             auto set = [&](const char* campo, const QVariant& val) {
                 datos.Campo(kPca, QString::fromLatin1(campo), val);
             };
@@ -136,17 +135,17 @@ int RecuperarRecintos(cClaseDatosADO& datos, Prompter& prompter, cClaseDatosDAO*
             set("FPCACODMUN", p.municipio);
             set("FPCAPOLIGO", p.poligono);
             set("FPCAPARCE", p.parcela);
-            set("FPCARECINT", Entero(v("fSIGRecint")));
+            set("FPCARECINT", Values::asInteger(v("fSIGRecint")));
             set("FPCANUMORD", orden);
             set("FPCASUPCAT", Funciones::Redondea(ares / 100.0, 2));
-            set("FPCANUMALM", Entero(v("fSIGNumAlm")));
-            set("FPCANUMPIS", Entero(v("fSIGNumPis")));
-            set("FPCANUMALG", Entero(v("fSIGNumAlg")));
-            set("FPCANUMAVE", Entero(v("fSIGNumAve")));
-            set("FPCANUMNOG", Entero(v("fSIGNumNog")));
-            set("FPCANUMCAS", Entero(v("fSIGCAST")));
+            set("FPCANUMALM", Values::asInteger(v("fSIGNumAlm")));
+            set("FPCANUMPIS", Values::asInteger(v("fSIGNumPis")));
+            set("FPCANUMALG", Values::asInteger(v("fSIGNumAlg")));
+            set("FPCANUMAVE", Values::asInteger(v("fSIGNumAve")));
+            set("FPCANUMNOG", Values::asInteger(v("fSIGNumNog")));
+            set("FPCANUMCAS", Values::asInteger(v("fSIGCAST")));
             set("FPCACODUSO", uso);
-            set("FPCACAP", Doble(v("FSIGCAP")));
+            set("FPCACAP", Values::asNumber(v("FSIGCAP")));
             set("FPCACOEAUT", EsUsoPastos(uso) ? 100 : 0);
             set("FPCAALESIG", 0);
             if (Error e = datos.Nuevo(kPca, false)) return e;
@@ -169,7 +168,7 @@ bool BorrarRecinto(cClaseDatosADO& datos, Prompter& prompter, const QString& cif
     if (!uso.isEmpty()) {
         prompter.message(QStringLiteral("No se puede borrar la parcela catastral porque interviene en la declaración "
                                         "de superficies de la solicitud nº ") +
-                             Texto(uso.value(0)),
+                             Values::asText(uso.value(0)),
                          Icon::Critical);
         return false;
     }
@@ -191,7 +190,7 @@ QString CatastralDeINE(cClaseDatosADO& datos, const QString& provincia, const QS
     const RowList list =
         datos.LeerLista(QStringLiteral("SELECT FMUNCATAST FROM M00MUN WHERE FMUNCODPRV = ? AND FMUNCODMUN = ?"),
                         {provincia, municipioIne}, error);
-    return Texto(list.value(0));
+    return Values::asText(list.value(0));
 }
 
 QString ComarcaCatastral(cClaseDatosADO& datos, const QString& provincia, const QString& municipio, Error& error)
@@ -202,7 +201,7 @@ QString ComarcaCatastral(cClaseDatosADO& datos, const QString& provincia, const 
             "AND M00COM.FCOMCODCOM = M00MUN.FMUNCODCOM WHERE M00MUN.FMUNCODPRV = ? AND "
             "M00MUN.FMUNCATAST = ?"),
         {provincia, municipio}, error);
-    return Texto(list.value(0));
+    return Values::asText(list.value(0));
 }
 
 QVariantList FilaRecinto(const Recinto& r, qint64 orden, const QString& nombreMunicipio, const QString& nombreProvincia,

@@ -20,7 +20,7 @@ rptCtrlCrotales::rptCtrlCrotales()
 void rptCtrlCrotales::reportStart()
 {
     ListingReport::reportStart();
-    setRows(Listados::filas(LetrsCrotales));
+    setRows(ReportRows::fromList(LetrsCrotales));
 }
 
 QVariant rptCtrlCrotales::groupKey(int level, const ReportRow& row) const

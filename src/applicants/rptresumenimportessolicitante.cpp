@@ -78,5 +78,5 @@ rptResumenImportesSolicitante::rptResumenImportesSolicitante(cClaseDatosADO& dat
 void rptResumenImportesSolicitante::reportStart()
 {
     ListingReport::reportStart();
-    setRows(Listados::consulta(datos_, QStringLiteral("[Listado de importes por solicitante]")));
+    setRows(ReportRows::fromNamedQuery(datos_, QStringLiteral("[Listado de importes por solicitante]")));
 }

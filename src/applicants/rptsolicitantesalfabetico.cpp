@@ -1,6 +1,5 @@
 #include "applicants/rptsolicitantesalfabetico.h"
 
-#include "shell/db/sqlite.h"
 
 namespace {
 
@@ -16,10 +15,10 @@ const char* const kSql =
 
 }  // namespace
 
-rptSolicitantesAlfabetico::rptSolicitantesAlfabetico(SqliteDatabase& db)
+rptSolicitantesAlfabetico::rptSolicitantesAlfabetico(cClaseDatosADO& datos)
     : ListingReport(QStringLiteral("rptSolicitantesAlfabetico"), Orientation::Landscape,
                     QStringLiteral("Fichero de Solicitantes"), QStringLiteral("Listado Alfabético")),
-      db_(db)
+      datos_(datos)
 {
     // Codes as wide as they are; the rest of the width shared so that names and places of usual length fit.
     addColumn(QStringLiteral("Apellidos y Nombre / Razón social"), QStringLiteral("Nombre"), 0, 4600);
@@ -34,5 +33,5 @@ rptSolicitantesAlfabetico::rptSolicitantesAlfabetico(SqliteDatabase& db)
 void rptSolicitantesAlfabetico::reportStart()
 {
     ListingReport::reportStart();
-    setRows(ReportRows::fromQuery(db_, QString::fromLatin1(kSql), {}, &error_));
+    setRows(ReportRows::fromQuery(datos_, QString::fromLatin1(kSql), {}, &error_));
 }

@@ -2,12 +2,12 @@
 
 #include "shell/report/report_listing.h"
 
-class SqliteDatabase;
+class cClaseDatosADO;
 
 // Every applicant with the address, ordered by name (landscape).
 class rptSolicitantesAlfabetico : public ListingReport {
 public:
-    explicit rptSolicitantesAlfabetico(SqliteDatabase& db);
+    explicit rptSolicitantesAlfabetico(cClaseDatosADO& datos);
     // The error of the query, when it failed (the listing then has no lines).
     const Error& errorInicio() const { return error_; }
 
@@ -15,6 +15,6 @@ protected:
     void reportStart() override;
 
 private:
-    SqliteDatabase& db_;
+    cClaseDatosADO& datos_;
     Error error_;
 };

@@ -52,7 +52,7 @@ void rptSolicitantesBanco::reportStart()
 {
     ListingReport::reportStart();
     lineasSucursal_ = lineasBanco_ = 0;
-    setRows(Listados::consulta(datos_, QStringLiteral("[Listado de Solicitantes por banco]")));
+    setRows(ReportRows::fromNamedQuery(datos_, QStringLiteral("[Listado de Solicitantes por banco]")));
 }
 
 QVariant rptSolicitantesBanco::groupKey(int level, const ReportRow& row) const

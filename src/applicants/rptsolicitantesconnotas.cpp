@@ -30,7 +30,6 @@ void rptSolicitantesConNotas::reportStart()
 {
     ListingReport::reportStart();
     Error e;
-    const RowList lista = datos_.LeerLista(QString::fromLatin1(kSqlConNotas), e);
+    setRows(ReportRows::fromQuery(datos_, QString::fromLatin1(kSqlConNotas), {}, &e));
     if (e && datos_.prompter()) datos_.prompter()->reportError(e.at(name(), QStringLiteral("ActiveReport_ReportStart")));
-    setRows(Listados::filas(lista));
 }

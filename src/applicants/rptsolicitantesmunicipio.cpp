@@ -1,7 +1,6 @@
 #include "applicants/rptsolicitantesmunicipio.h"
 
 #include "shell/db/funciones_consultas.h"
-#include "shell/db/sqlite.h"
 
 namespace {
 const QString kCodPrv = QStringLiteral("Código provincia");
@@ -10,10 +9,10 @@ const QString kCodMun = QStringLiteral("Código municipio");
 const QString kMun = QStringLiteral("Municipio");
 }  // namespace
 
-rptSolicitantesMunicipio::rptSolicitantesMunicipio(SqliteDatabase& db)
+rptSolicitantesMunicipio::rptSolicitantesMunicipio(cClaseDatosADO& datos)
     : ListingReport(QStringLiteral("rptSolicitantesMunicipio"), Orientation::Portrait,
                     QStringLiteral("Fichero de Solicitantes"), QStringLiteral("Listado por provincia y municipio")),
-      db_(db)
+      datos_(datos)
 {
     // The column headings follow each municipality's heading, not the page's. The CIF/NIF and the counts stand at
     // the right edge; names and places take the rest of the width.
@@ -63,7 +62,7 @@ void rptSolicitantesMunicipio::reportStart()
     lineasMunicipio_ = lineasProvincia_ = 0;
     QString nombre = QStringLiteral("[Listado de Solicitantes por municipio]");
     const QString sql = Funciones::DameConsulta(nombre);
-    setRows(ReportRows::fromQuery(db_, sql, {}, &error_));
+    setRows(ReportRows::fromQuery(datos_, sql, {}, &error_));
 }
 
 QVariant rptSolicitantesMunicipio::groupKey(int level, const ReportRow& row) const

@@ -2,12 +2,12 @@
 
 #include "shell/report/report_listing.h"
 
-class SqliteDatabase;
+class cClaseDatosADO;
 
 // Applicants grouped by province and municipality, with the number of applicants of each (portrait).
 class rptSolicitantesMunicipio : public ListingReport {
 public:
-    explicit rptSolicitantesMunicipio(SqliteDatabase& db);
+    explicit rptSolicitantesMunicipio(cClaseDatosADO& datos);
     const Error& errorInicio() const { return error_; }
 
 protected:
@@ -18,7 +18,7 @@ protected:
     void formatGroupFooter(int level, const ReportRow& lastRow) override;
 
 private:
-    SqliteDatabase& db_;
+    cClaseDatosADO& datos_;
     Error error_;
     int lineasMunicipio_ = 0;
     int lineasProvincia_ = 0;

@@ -15,5 +15,5 @@ rptSolicitantesNumeroExpediente::rptSolicitantesNumeroExpediente(cClaseDatosADO&
 void rptSolicitantesNumeroExpediente::reportStart()
 {
     ListingReport::reportStart();
-    setRows(Listados::consulta(datos_, QStringLiteral("[Listado de Solicitantes por numero de expediente PAC]")));
+    setRows(ReportRows::fromNamedQuery(datos_, QStringLiteral("[Listado de Solicitantes por numero de expediente PAC]")));
 }

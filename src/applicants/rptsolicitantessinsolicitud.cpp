@@ -15,5 +15,5 @@ rptSolicitantesSinSolicitud::rptSolicitantesSinSolicitud(cClaseDatosADO& datos)
 void rptSolicitantesSinSolicitud::reportStart()
 {
     ListingReport::reportStart();
-    setRows(Listados::consulta(datos_, QStringLiteral("[Solicitantes sin solicitud]")));
+    setRows(ReportRows::fromNamedQuery(datos_, QStringLiteral("[Solicitantes sin solicitud]")));
 }

@@ -8,10 +8,10 @@ using namespace Solicitantes;
 
 namespace {
 // The tools' final states after the steps.
-QHash<QString, bool> final(const QList<CambioHerramienta>& pasos)
+QHash<QString, bool> final(const ToolStates& pasos)
 {
     QHash<QString, bool> h;
-    for (const auto& c : pasos) h.insert(c.id, c.habilitada);
+    for (const auto& c : pasos) h.insert(c.id, c.enabled);
     return h;
 }
 }  // namespace

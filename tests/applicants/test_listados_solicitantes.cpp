@@ -3,6 +3,7 @@
 #include "applicants/rptsolicitantesalfabetico.h"
 #include "applicants/rptsolicitantesmunicipio.h"
 #include "shell/report/report_export.h"
+#include "applicants/applicants_support.h"
 #include "support/test_db.h"
 
 namespace {
@@ -31,7 +32,8 @@ void addPlaces(TestDb& t)
 
 TEST(ListadosSolicitantes, AlfabeticoListsEveryApplicantByNameWithItsPlace)
 {
-    TestDb t;
+    Oficina o;
+    TestDb& t = o.t;
     addPlaces(t);
     addApplicant(t, QStringLiteral("12345678Z"), QStringLiteral("PÉREZ"), QStringLiteral("GIL"),
                  QStringLiteral("ANA"), QStringLiteral("03"), QStringLiteral("002"), QStringLiteral("E-7"));
@@ -39,7 +41,7 @@ TEST(ListadosSolicitantes, AlfabeticoListsEveryApplicantByNameWithItsPlace)
                  QStringLiteral("09"), QStringLiteral("001"));
     addApplicant(t, QStringLiteral("11111111H"), QStringLiteral("GARCÍA"), QStringLiteral("LÓPEZ"),
                  QStringLiteral("LUIS"), QStringLiteral("27"), QStringLiteral("005"));
-    rptSolicitantesAlfabetico r(t.db());
+    rptSolicitantesAlfabetico r(*o.datos);
     const ReportDocument doc = r.run();
     ASSERT_FALSE(r.errorInicio()) << r.errorInicio().description.toStdString();
     ASSERT_EQ(doc.pageCount(), 1);
@@ -61,13 +63,14 @@ TEST(ListadosSolicitantes, AlfabeticoListsEveryApplicantByNameWithItsPlace)
 
 TEST(ListadosSolicitantes, AlfabeticoOrdersAccentedNamesAndEnyeAsASpanishReaderDoes)
 {
-    TestDb t;
+    Oficina o;
+    TestDb& t = o.t;
     addPlaces(t);
     int n = 0;
     for (const char* apellido : {"ZAPATA", "ÑÚÑEZ", "OLIVA", "ÁLVAREZ", "NÚÑEZ", "ALONSO", "Ábalos"})
         addApplicant(t, QStringLiteral("%1A").arg(++n, 8, 10, QLatin1Char('0')), QString::fromUtf8(apellido),
                      QStringLiteral("GIL"), QStringLiteral("ANA"), QStringLiteral("03"), QStringLiteral("001"));
-    rptSolicitantesAlfabetico r(t.db());
+    rptSolicitantesAlfabetico r(*o.datos);
     const ReportDocument doc = r.run();
     ASSERT_FALSE(r.errorInicio()) << r.errorInicio().description.toStdString();
     EXPECT_EQ(doc.values(1, QStringLiteral("txtNombre")).join(QLatin1Char(',')),
@@ -77,7 +80,8 @@ TEST(ListadosSolicitantes, AlfabeticoOrdersAccentedNamesAndEnyeAsASpanishReaderD
 
 TEST(ListadosSolicitantes, MunicipioCountsEachMunicipalityAndProvinceAndRestartsTheCount)
 {
-    TestDb t;
+    Oficina o;
+    TestDb& t = o.t;
     addPlaces(t);
     addApplicant(t, QStringLiteral("00000001R"), QStringLiteral("UNO"), QStringLiteral("A"), QStringLiteral("A"),
                  QStringLiteral("03"), QStringLiteral("001"));
@@ -87,7 +91,7 @@ TEST(ListadosSolicitantes, MunicipioCountsEachMunicipalityAndProvinceAndRestarts
                  QStringLiteral("03"), QStringLiteral("002"));
     addApplicant(t, QStringLiteral("00000004G"), QStringLiteral("CUATRO"), QStringLiteral("D"), QStringLiteral("D"),
                  QStringLiteral("09"), QStringLiteral("001"));
-    rptSolicitantesMunicipio r(t.db());
+    rptSolicitantesMunicipio r(*o.datos);
     const ReportDocument doc = r.run();
     ASSERT_FALSE(r.errorInicio()) << r.errorInicio().description.toStdString();
     ASSERT_EQ(doc.pageCount(), 1);

@@ -17,6 +17,7 @@
 #include "applicants/rptsolicitantesalfabetico.h"
 #include "shell/report/report_listing.h"
 #include "shell/report/report_render.h"
+#include "shell/db/cclasedatosado.h"
 #include "shell/db/sqlite.h"
 
 namespace {
@@ -151,7 +152,9 @@ int main(int argc, char** argv)
     } else if (report) {
         pages = toPdf(*report, args[2]);
     } else {
-        rptSolicitantesAlfabetico alfabetico(db);
+        cClaseDatosADO datos;
+        datos.Conexion(std::move(db));
+        rptSolicitantesAlfabetico alfabetico(datos);
         pages = toPdf(alfabetico, args[3]);
         if (alfabetico.errorInicio()) pages = -1;
     }

@@ -431,7 +431,7 @@ TEST(EjecutaScript, RunsTheFileAsOneBatch)
 }
 
 namespace {
-class FakeWorking : public VentanaTrabajando {
+class FakeWorking : public ProgressWindow {
 public:
     struct Sink : ProgressSink {
         int cancelAt = -1;

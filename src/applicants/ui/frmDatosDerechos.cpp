@@ -18,7 +18,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "applicants/ui/barra_progreso.h"
+#include "shell/ui/progress_bar.h"
 #include "shell/text/interaction.h"
 #include "shell/text/product.h"
 #include "shell/ui/formularios.h"
@@ -218,7 +218,7 @@ void frmDatosDerechos::guardaColumnas()
 void frmDatosDerechos::Aceptar()
 {
     if (!oDatos || !prompter) return;
-    BarraProgreso progreso(barTrabajando);
+    ProgressBarSink progreso(barTrabajando);
     DatosDerechos::Seleccion seleccion;
     const bool base = optBaseDatos->isChecked();
     if (!base) {

@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 #include "applicants/datos_torvel.h"
-#include "applicants/ui/barra_progreso.h"
+#include "shell/ui/progress_bar.h"
 #include "shell/text/interaction.h"
 #include "shell/text/product.h"
 #include "shell/ui/formularios.h"
@@ -44,7 +44,7 @@ frmDatosTorvel::frmDatosTorvel(QWidget* parent) : QDialog(parent)
     barTrabajando->setObjectName(QStringLiteral("barTrabajando"));
     barTrabajando->setRange(0, 1);
     barTrabajando->setValue(0);
-    barTrabajando->setFormat(BarraProgreso::formatoCuenta());
+    barTrabajando->setFormat(ProgressBarSink::formatoCuenta());
     barTrabajando->setTextVisible(true);
 
     cmdAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
@@ -113,7 +113,7 @@ void frmDatosTorvel::BuscarFichero()
 void frmDatosTorvel::Aceptar()
 {
     if (!oDatos || !prompter) return;
-    BarraProgreso progreso(barTrabajando);
+    ProgressBarSink progreso(barTrabajando);
     const DatosTorvel::Resultado r = DatosTorvel::Aceptar(*oDatos, CifNif, QDir::fromNativeSeparators(txtFichero->text()),
                                                           chkReemplazar->isChecked(), *prompter, progreso);
     if (r == DatosTorvel::Resultado::RevisarFichero) txtFichero->setFocus();

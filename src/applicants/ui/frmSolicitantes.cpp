@@ -38,6 +38,7 @@
 #include "shell/ui/edit_fields.h"
 #include "shell/ui/formularios.h"
 #include "shell/ui/iconos.h"
+#include "shell/ui/tool_states.h"
 #include "shell/ui/window_prompter.h"
 #include "shell/ui/window_report_sink.h"
 
@@ -434,9 +435,8 @@ void frmSolicitantes::EstadoEdicion(int modo)
     if (modo == kEditando) bModificado_ = true;
     if (modo == kGuardado || modo == kNavegando) bModificado_ = false;
     const int p = pestana();
-    for (const CambioHerramienta& c :
-         Solicitantes::EstadoEdicion(static_cast<Solicitantes::Modo>(modo), p, gridDePestana(p)->rowCount(), bNuevo_))
-        marcaHerramienta(c.id, c.habilitada);
+    Toolbar::apply(herramientas_, Solicitantes::EstadoEdicion(static_cast<Solicitantes::Modo>(modo), p,
+                                                              gridDePestana(p)->rowCount(), bNuevo_));
     tlbSolicitantes->setUpdatesEnabled(true);
 }
 

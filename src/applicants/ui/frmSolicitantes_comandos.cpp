@@ -48,27 +48,11 @@
 #include "shell/ui/formularios.h"
 #include "shell/ui/frmNotas.h"
 #include "shell/ui/frmQuikFind.h"
+#include "shell/ui/progress_bar.h"
 
 using namespace Solicitantes;
 
 namespace {
-
-// The status bar shows each step of a delete and lets the window repaint.
-class ProgresoBarra : public ProgressSink {
-public:
-    explicit ProgresoBarra(QStatusBar* barra) : barra_(barra) {}
-    void setRange(int, int) override {}
-    void setValue(int) override {}
-    void setText(const QString& text) override
-    {
-        Funciones::MuestraMensajeBarraEstado(barra_, text);
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
-    bool cancelled() const override { return false; }
-
-private:
-    QStatusBar* barra_;
-};
 
 QWidget* campoPorNombre(QWidget* ventana, const QString& nombre)
 {
@@ -585,7 +569,7 @@ void frmSolicitantes::comandoBorrar()
             const QList<int> filas = jgrSolicitantes->selectedRows();
             for (int fila : filas) cifs << jgrSolicitantes->model()->value(fila, kColCifNif).toString();
             if (cifs.isEmpty() && !cif.isEmpty()) cifs << cif;
-            ProgresoBarra progreso(stbSolicitantes);
+            StatusBarProgress progreso(stbSolicitantes);
             const ResultadoBorrarSolicitantes r = BorrarSolicitantes(datos_, *prompter_, progreso, cifs);
             if (!r.borrados.isEmpty()) {
                 Solicitantes::sCifNifActual.clear();
@@ -603,7 +587,7 @@ void frmSolicitantes::comandoBorrar()
         }
         case kDetalles: {
             if (!CargaDatosSolicitantes(false)) break;
-            ProgresoBarra progreso(stbSolicitantes);
+            StatusBarProgress progreso(stbSolicitantes);
             const ResultadoBorrarSolicitantes r = BorrarSolicitantes(datos_, *prompter_, progreso, {cif});
             if (r.borrados.isEmpty()) break;
             Solicitantes::sCifNifActual.clear();
@@ -929,13 +913,9 @@ void frmSolicitantes::comandoTorvel()
         CargaJgrCrotales(false);
         if (jgrCrotales->rowCount() > 0) PintaDatosCrotales();
         // The current livestock units of the entitlements tab are stored with the applicant.
-        Error e;
-        if (datos_.LeerFila(QStringLiteral("D00SOL"), QStringLiteral("FSOLCIFNIF = ?"), {cifNifActual()}, e)) {
-            datos_.Campo(QStringLiteral("D00SOL"), QStringLiteral("fSolUGMAct"),
-                         SpanishText::toNumber(QStringLiteral("0") + txtSolUGMAct->text()).value_or(0.0));
-            e = datos_.Actualizar(QStringLiteral("D00SOL"), false);
-        }
-        if (e) reporta(e, QStringLiteral("tlbSolicitantes_ToolClick"));
+        const double ugm = SpanishText::toNumber(QStringLiteral("0") + txtSolUGMAct->text()).value_or(0.0);
+        if (Error e = GuardaUGMActual(datos_, cifNifActual(), ugm))
+            reporta(e, QStringLiteral("tlbSolicitantes_ToolClick"));
     });
 }
 

@@ -29,6 +29,7 @@
 #include "shell/text/interaction.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/edit_fields.h"
+#include "shell/ui/field_factory.h"
 #include "shell/ui/formularios.h"
 
 using namespace Solicitantes;
@@ -142,27 +143,6 @@ void frmSolicitantes::muestraDetalles(const DatosSolicitante& d)
 
 // Labels, lengths and visibility of the applicant's and the representative's names (AjustaDatosPersonales,
 // AjustaDatosRepresentante).
-namespace {
-// The label the page's grid puts to the left of a field.
-QWidget* etiquetaDe(QWidget* campo)
-{
-    auto* g = campo->parentWidget() ? qobject_cast<QGridLayout*>(campo->parentWidget()->layout()) : nullptr;
-    const int i = g ? g->indexOf(campo) : -1;
-    if (i < 0) return nullptr;
-    int fila = 0, columna = 0, filas = 0, columnas = 0;
-    g->getItemPosition(i, &fila, &columna, &filas, &columnas);
-    QLayoutItem* item = columna > 0 ? g->itemAtPosition(fila, columna - 1) : nullptr;
-    return item ? item->widget() : nullptr;
-}
-
-// A field shown or hidden with its label.
-void muestraConEtiqueta(QWidget* campo, bool visible)
-{
-    campo->setVisible(visible);
-    if (QWidget* e = etiquetaDe(campo); e && qobject_cast<QLabel*>(e)) e->setVisible(visible);
-}
-}  // namespace
-
 void frmSolicitantes::ajustaNombres()
 {
     DatosSolicitante d = leeDetalles();
@@ -171,7 +151,7 @@ void frmSolicitantes::ajustaNombres()
     Funciones::setTag(txtSolApell1, p.etiqueta);
     txtSolApell1->setMaxLength(p.longitud);
     for (TextField* f : {txtSolApell2, txtSolNombre}) {
-        muestraConEtiqueta(f, p.restoVisible);
+        FieldFactory::muestraConEtiqueta(f, p.restoVisible);
         if (!p.restoVisible) f->clear();
     }
     cboSolTipSex->setEnabled(!estado_.esCif);
@@ -182,7 +162,7 @@ void frmSolicitantes::ajustaNombres()
     if (r.longitud > 0) txtSolAp1Con->setMaxLength(r.longitud);
     txtSolAp1Con->setEnabled(r.primeroHabilitado);
     for (TextField* f : {txtSolAp2Con, txtSolNomCon}) {
-        muestraConEtiqueta(f, r.restoVisible);
+        FieldFactory::muestraConEtiqueta(f, r.restoVisible);
         f->setEnabled(r.restoHabilitado);
         if (!r.restoVisible) f->clear();
     }

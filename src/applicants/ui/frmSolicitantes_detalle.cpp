@@ -25,6 +25,7 @@
 #include "shell/db/funciones_codigos.h"
 #include "shell/text/interaction.h"
 #include "shell/text/spanish_text.h"
+#include "shell/text/value_readers.h"
 #include "shell/ui/cargas.h"
 #include "shell/ui/codigos.h"
 #include "shell/ui/datagrid.h"
@@ -35,19 +36,6 @@
 using namespace Solicitantes;
 
 namespace {
-
-QString texto(const QVariant& v)
-{
-    return v.isNull() ? QString() : v.toString();
-}
-double numero(const QVariant& v)
-{
-    return SpanishText::toNumber(v).value_or(0.0);
-}
-bool marcado(const QVariant& v)
-{
-    return SpanishText::toBoolean(v).value_or(false);
-}
 
 const QString kSufijoRecintos = QStringLiteral(" recintos");
 const QString kSufijoExplotaciones = QStringLiteral(" Explotaciones");
@@ -105,7 +93,7 @@ void frmSolicitantes::cargaDetalle(DataGrid* grid, const QString& consulta, Func
     if (Funciones::CargaDatosGridEx(grid, nombre, filas, columnas, array, datos_, *prompter_)) {
         if (grid == jgrDerechos && filas > 0) {
             // The participation is held as the percentage the grid shows.
-            for (QVariant& v : array[4]) v = numero(v) * 100.0;
+            for (QVariant& v : array[4]) v = Values::asNumber(v) * 100.0;
             grid->setRows(array, filas);
         }
     }
@@ -188,7 +176,7 @@ void frmSolicitantes::RefrescaParcelas(bool alta, bool baja, bool cambio)
     if (alta || cambio) {
         Error e;
         const Recinto r = leeRecinto();
-        const qint64 orden = alta ? 0 : numero(Funciones::ValorCelda(jgrRecintos, QStringLiteral("Orden")));
+        const qint64 orden = alta ? 0 : Values::asNumber(Funciones::ValorCelda(jgrRecintos, QStringLiteral("Orden")));
         fila = FilaRecinto(r, orden, lblMunNombreParcela->text(), lblPrvNombreParcela->text(),
                            ComarcaCatastral(datos_, r.provincia, r.municipio, e));
         if (e) return reporta(e, QStringLiteral("RefrescaParcelas"));
@@ -215,7 +203,7 @@ void frmSolicitantes::RefrescaCrotales(bool alta, bool baja, bool cambio)
     if (alta || cambio) {
         Error e;
         const Crotal c = leeCrotal();
-        fila = FilaCrotal(datos_, numero(Funciones::ValorCelda(jgrCrotales, QStringLiteral("Orden"))), c, e);
+        fila = FilaCrotal(datos_, Values::asNumber(Funciones::ValorCelda(jgrCrotales, QStringLiteral("Orden"))), c, e);
         if (e) return reporta(e, QStringLiteral("RefrescaCrotales"));
         // The TORVEL cell keeps what it had.
         fila[4] = cambio ? jgrCrotales->model()->value(jgrCrotales->currentRow(), 4) : QVariant(0);
@@ -327,20 +315,20 @@ void frmSolicitantes::PintaDatosParcelas()
 {
     bPintando_ = true;
     bModificado_ = true;
-    txtPCACodPrv->setText(texto(Funciones::ValorCelda(jgrRecintos, QStringLiteral("FPCACODPRV"))));
+    txtPCACodPrv->setText(Values::asText(Funciones::ValorCelda(jgrRecintos, QStringLiteral("FPCACODPRV"))));
     compruebaCodigo(txtPCACodPrv);
-    txtPCACodMun->setText(texto(Funciones::ValorCelda(jgrRecintos, QStringLiteral("FPCACODMUN"))));
+    txtPCACodMun->setText(Values::asText(Funciones::ValorCelda(jgrRecintos, QStringLiteral("FPCACODMUN"))));
     compruebaCodigo(txtPCACodMun);
     fplPCAPoligo->setValue(
-        static_cast<qlonglong>(numero(Funciones::ValorCelda(jgrRecintos, QStringLiteral("Polígono")))));
+        static_cast<qlonglong>(Values::asNumber(Funciones::ValorCelda(jgrRecintos, QStringLiteral("Polígono")))));
     fplPCAParce->setValue(
-        static_cast<qlonglong>(numero(Funciones::ValorCelda(jgrRecintos, QStringLiteral("Parcela")))));
+        static_cast<qlonglong>(Values::asNumber(Funciones::ValorCelda(jgrRecintos, QStringLiteral("Parcela")))));
     fplPCARecint->setValue(
-        static_cast<qlonglong>(numero(Funciones::ValorCelda(jgrRecintos, QStringLiteral("Recinto")))));
-    fpdPCASupTot->setValue(numero(Funciones::ValorCelda(jgrRecintos, QStringLiteral("Sup Total"))));
-    fpdPCACAP->setValue(numero(Funciones::ValorCelda(jgrRecintos, QStringLiteral("ElePas"))));
-    fpdPCAAutoev->setValue(numero(Funciones::ValorCelda(jgrRecintos, QStringLiteral("Autoev"))));
-    chkPCAAleSig->setChecked(marcado(Funciones::ValorCelda(jgrRecintos, QStringLiteral("AleSig"))));
+        static_cast<qlonglong>(Values::asNumber(Funciones::ValorCelda(jgrRecintos, QStringLiteral("Recinto")))));
+    fpdPCASupTot->setValue(Values::asNumber(Funciones::ValorCelda(jgrRecintos, QStringLiteral("Sup Total"))));
+    fpdPCACAP->setValue(Values::asNumber(Funciones::ValorCelda(jgrRecintos, QStringLiteral("ElePas"))));
+    fpdPCAAutoev->setValue(Values::asNumber(Funciones::ValorCelda(jgrRecintos, QStringLiteral("Autoev"))));
+    chkPCAAleSig->setChecked(Values::asFlag(Funciones::ValorCelda(jgrRecintos, QStringLiteral("AleSig"))));
     provinciaDefecto_ = txtPCACodPrv->text();
     municipioDefecto_ = txtPCACodMun->text();
     bPintando_ = false;
@@ -464,15 +452,15 @@ void frmSolicitantes::PintaDatosExplotaciones()
     txtExpCodAut->setVisible(false);
     bModificado_ = true;
     bPintando_ = true;
-    txtExpCodExp->setText(texto(Funciones::ValorCelda(jgrExplotaciones, QStringLiteral("Código Explotación"))));
-    txtExpParaje->setText(texto(Funciones::ValorCelda(jgrExplotaciones, QStringLiteral("Finca o paraje"))));
-    txtExpCodPrv->setText(texto(Funciones::ValorCelda(jgrExplotaciones, QStringLiteral("CodPrv"))));
+    txtExpCodExp->setText(Values::asText(Funciones::ValorCelda(jgrExplotaciones, QStringLiteral("Código Explotación"))));
+    txtExpParaje->setText(Values::asText(Funciones::ValorCelda(jgrExplotaciones, QStringLiteral("Finca o paraje"))));
+    txtExpCodPrv->setText(Values::asText(Funciones::ValorCelda(jgrExplotaciones, QStringLiteral("CodPrv"))));
     compruebaCodigo(txtExpCodPrv);
-    txtExpCodMun->setText(texto(Funciones::ValorCelda(jgrExplotaciones, QStringLiteral("CodMun"))));
+    txtExpCodMun->setText(Values::asText(Funciones::ValorCelda(jgrExplotaciones, QStringLiteral("CodMun"))));
     compruebaCodigo(txtExpCodMun);
-    fpdExpSuperf->setValue(numero(Funciones::ValorCelda(jgrExplotaciones, QStringLiteral("Superficie"))));
-    txtExpNumord->setText(texto(Funciones::ValorCelda(jgrExplotaciones, QStringLiteral("Orden"))));
-    const int tipo = static_cast<int>(numero(Funciones::ValorCelda(jgrExplotaciones, QStringLiteral("Tipo"))));
+    fpdExpSuperf->setValue(Values::asNumber(Funciones::ValorCelda(jgrExplotaciones, QStringLiteral("Superficie"))));
+    txtExpNumord->setText(Values::asText(Funciones::ValorCelda(jgrExplotaciones, QStringLiteral("Orden"))));
+    const int tipo = static_cast<int>(Values::asNumber(Funciones::ValorCelda(jgrExplotaciones, QStringLiteral("Tipo"))));
     grpTipoExplotacion->setExclusive(false);
     for (QAbstractButton* b : grpTipoExplotacion->buttons()) b->setChecked(grpTipoExplotacion->id(b) == tipo);
     grpTipoExplotacion->setExclusive(true);
@@ -524,15 +512,15 @@ void frmSolicitantes::PintaDatosCrotales()
 {
     bModificado_ = true;
     bPintando_ = true;
-    txtCroNumIde->setText(texto(Funciones::ValorCelda(jgrCrotales, QStringLiteral("Crotal"))));
-    const QString sexo = texto(Funciones::ValorCelda(jgrCrotales, QStringLiteral("Sexo"))).toUpper();
+    txtCroNumIde->setText(Values::asText(Funciones::ValorCelda(jgrCrotales, QStringLiteral("Crotal"))));
+    const QString sexo = Values::asText(Funciones::ValorCelda(jgrCrotales, QStringLiteral("Sexo"))).toUpper();
     grpSexo->setExclusive(false);
     optCROSexo0->setChecked(sexo == QLatin1String("BOV. MACHO"));
     optCROSexo1->setChecked(sexo == QLatin1String("VACA"));
     grpSexo->setExclusive(true);
     if (optCROSexo1->isChecked())
-        CargaTiposAnimal(texto(Funciones::ValorCelda(jgrCrotales, QStringLiteral("CodTipo"))) + QLatin1Char('=') +
-                         texto(Funciones::ValorCelda(jgrCrotales, QStringLiteral("Tipo"))));
+        CargaTiposAnimal(Values::asText(Funciones::ValorCelda(jgrCrotales, QStringLiteral("CodTipo"))) + QLatin1Char('=') +
+                         Values::asText(Funciones::ValorCelda(jgrCrotales, QStringLiteral("Tipo"))));
     else
         CargaTiposAnimal(QString());
     bPintando_ = false;
@@ -619,24 +607,22 @@ void frmSolicitantes::PintaDatosDerechos()
     bModificado_ = true;
     bPintando_ = true;
     Error e;
-    const RowList ugm = datos_.LeerLista(
-        QStringLiteral("SELECT FSOLUGMPRF, fSolUGMAct FROM D00SOL WHERE FSOLCIFNIF = ?"), {cifNifActual()}, e);
-    if (!e && !ugm.isEmpty()) {
-        txtSolUGMPrf->setValue(numero(ugm.value(0)));
-        txtSolUGMAct->setValue(numero(ugm.value(1)));
+    if (const auto ugm = LeeUGM(datos_, cifNifActual(), e)) {
+        txtSolUGMPrf->setValue(ugm->profesional);
+        txtSolUGMAct->setValue(ugm->actual);
     }
-    txtDerID->setText(texto(Funciones::ValorCelda(jgrDerechos, QStringLiteral("Derecho"))));
-    const int tipo = static_cast<int>(numero(Funciones::ValorCelda(jgrDerechos, QStringLiteral("Tipo"))));
+    txtDerID->setText(Values::asText(Funciones::ValorCelda(jgrDerechos, QStringLiteral("Derecho"))));
+    const int tipo = static_cast<int>(Values::asNumber(Funciones::ValorCelda(jgrDerechos, QStringLiteral("Tipo"))));
     cboDerTipo->setCurrentIndex(tipo >= 0 && tipo < cboDerTipo->count() ? tipo : 0);
-    const int origen = static_cast<int>(numero(Funciones::ValorCelda(jgrDerechos, QStringLiteral("Origen"))));
+    const int origen = static_cast<int>(Values::asNumber(Funciones::ValorCelda(jgrDerechos, QStringLiteral("Origen"))));
     cboDerOrigen->setCurrentIndex(origen >= 0 && origen < cboDerOrigen->count() ? origen : 0);
     chkDerJusSUP->setEnabled(tipo == 3);
     if (tipo != 3) chkDerJusSUP->setChecked(false);
-    txtImpDer->setValue(numero(Funciones::ValorCelda(jgrDerechos, QStringLiteral("Importe"))));
+    txtImpDer->setValue(Values::asNumber(Funciones::ValorCelda(jgrDerechos, QStringLiteral("Importe"))));
     txtDerSuperf->setValue(
-        static_cast<qlonglong>(numero(Funciones::ValorCelda(jgrDerechos, QStringLiteral("Participa")))));
-    chkDerJusSUP->setChecked(marcado(Funciones::ValorCelda(jgrDerechos, QStringLiteral("SUP"))));
-    txtCmaOri->setText(texto(Funciones::ValorCelda(jgrDerechos, QStringLiteral("C.A."))));
+        static_cast<qlonglong>(Values::asNumber(Funciones::ValorCelda(jgrDerechos, QStringLiteral("Participa")))));
+    chkDerJusSUP->setChecked(Values::asFlag(Funciones::ValorCelda(jgrDerechos, QStringLiteral("SUP"))));
+    txtCmaOri->setText(Values::asText(Funciones::ValorCelda(jgrDerechos, QStringLiteral("C.A."))));
     if (txtCmaOri->text().isEmpty())
         lblCMANombre->clear();
     else

@@ -19,14 +19,14 @@
 #include "applicants/crotales.h"
 #include "applicants/derechos.h"
 #include "applicants/estado_edicion.h"
-#include "applicants/ui/controles_solicitantes.h"
+#include "shell/ui/field_factory.h"
 #include "applicants/ui/frmSolicitantes.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/edit_fields.h"
 #include "shell/ui/formularios.h"
 
 using namespace Solicitantes;
-using namespace ControlesSolicitantes;
+using namespace FieldFactory;
 
 namespace {
 

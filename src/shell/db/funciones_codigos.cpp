@@ -1,6 +1,7 @@
 #include "shell/db/funciones_codigos.h"
 
 #include "shell/db/cclasedatosado.h"
+#include "shell/text/funciones_formularios.h"
 #include "shell/text/funciones_texto.h"
 #include "shell/text/interaction.h"
 
@@ -373,6 +374,33 @@ bool CompruebaCodigoEntidad(cClaseDatosADO& datos, const QString& codigo, bool p
     if (error) return false;
     if (!valido) muestra(prompter, silencioso, QStringLiteral("Código de entidad incorrecto"));
     return valido;
+}
+
+bool CompruebaCodigoValor(cClaseDatosADO& datos, Prompter& prompter, const QString& ventana, const QString& tag,
+                          const QString& campo, QString& valor, int longitud,
+                          const std::function<QString(const QString&)>& hermano, QString* descripcion)
+{
+    if (valor.size() < longitud) valor = RellenaCerosTexto(valor, longitud);
+    const auto consulta = PreparaConsultaCodigo(tag, campo, valor, hermano);
+    if (!consulta) return true;
+    if (consulta->tabla.isEmpty()) return false;
+    Error e;
+    const bool encontrado = datos.LeerFila(consulta->tabla, consulta->condicion, consulta->valores, e);
+    if (e) {
+        prompter.reportError(e.at(ventana, QStringLiteral("CompruebaCodigo ") + campo));
+        return false;
+    }
+    if (encontrado) {
+        if (descripcion)
+            *descripcion = datos.Campo(consulta->tabla, ColumnaDescripcion(consulta->etiquetaDescripcion)).toString();
+        return true;
+    }
+    if (!valor.isEmpty()) {
+        prompter.message(kCodigoInexistente, Icon::Critical);
+        return false;
+    }
+    if (descripcion) descripcion->clear();
+    return true;
 }
 
 }  // namespace Funciones

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 #include "shell/text/error.h"
 
@@ -49,5 +50,14 @@ bool CompruebaProvinciaExplotacion(cClaseDatosADO& datos, const QString& codigo,
 // The nine-character code of a capturing office: type, province, entity number, office.
 bool CompruebaCodigoEntidad(cClaseDatosADO& datos, const QString& codigo, bool permitirVacio, bool silencioso,
                             Prompter* prompter, Error& error);
+
+// The look-up of a code field by its Tag "label|table|key columns|description label", on the field's value: the code
+// is padded with zeros to the field's length and must exist ("Código inexistente" otherwise); an empty code passes.
+// The earlier key columns are read from the sibling fields that hermano names (txtSolCodMun's FMUNCODPRV from
+// txtSolCODPRV). The description found goes to descripcion. A failed read is reported as an error of the window
+// ventana and fails the check.
+bool CompruebaCodigoValor(cClaseDatosADO& datos, Prompter& prompter, const QString& ventana, const QString& tag,
+                          const QString& campo, QString& valor, int longitud,
+                          const std::function<QString(const QString&)>& hermano, QString* descripcion = nullptr);
 
 }  // namespace Funciones

@@ -4,9 +4,8 @@
 
 #include "shell/report/report_render.h"
 #include "shell/text/spanish_text.h"
-#include "shell/db/sqlite.h"
-
-#include <sqlite3.h>
+#include "shell/db/cclasedatosado.h"
+#include "shell/db/rowlist.h"
 
 // ---------------------------------------------------------------------------------------------------------------
 // Rows
@@ -19,32 +18,23 @@ ReportRows::ReportRows(QStringList columns, std::vector<QVariantList> rows)
     for (const QString& c : std::as_const(columns_)) index_.insert(c, index_.value(c.toLower()));
 }
 
-ReportRows ReportRows::fromQuery(SqliteDatabase& db, const QString& sql, const QVariantList& params, Error* error)
+ReportRows ReportRows::fromList(const RowList& list)
+{
+    return ReportRows(list.columns(), std::vector<QVariantList>(list.rows().begin(), list.rows().end()));
+}
+
+ReportRows ReportRows::fromQuery(cClaseDatosADO& datos, const QString& sql, const QVariantList& params, Error* error)
 {
     Error e;
-    SqliteStatement st = db.prepare(sql, &e);
-    if (!e) e = st.bindAll(params);
-    if (e) {
-        if (error) *error = e;
-        return {};
-    }
-    QStringList columns;
-    for (int i = 0; i < st.columnCount(); ++i) columns << st.columnName(i);
-    std::vector<QVariantList> rows;
-    for (;;) {
-        const int rc = st.step();
-        if (rc == SQLITE_DONE) break;
-        if (rc != SQLITE_ROW) {
-            if (error) *error = db.errorFor(rc);
-            return {};
-        }
-        QVariantList row;
-        row.reserve(columns.size());
-        for (int i = 0; i < columns.size(); ++i) row << st.column(i);
-        rows.push_back(std::move(row));
-    }
-    if (error) *error = Error();
-    return ReportRows(std::move(columns), std::move(rows));
+    const RowList list = datos.LeerLista(sql, params, e);
+    if (error) *error = e;
+    return e ? ReportRows() : fromList(list);
+}
+
+ReportRows ReportRows::fromNamedQuery(cClaseDatosADO& datos, const QString& name)
+{
+    const std::optional<RowList> list = datos.EjecutaQuery(name);
+    return list ? fromList(*list) : ReportRows();
 }
 
 int ReportRows::column(const QString& name) const

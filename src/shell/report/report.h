@@ -12,7 +12,8 @@
 #include "shell/report/report_page.h"
 
 class Report;
-class SqliteDatabase;
+class RowList;
+class cClaseDatosADO;
 
 // The rows a report walks: a query's result held in memory.
 class ReportRows {
@@ -20,9 +21,14 @@ public:
     ReportRows() = default;
     ReportRows(QStringList columns, std::vector<QVariantList> rows);
 
-    // Runs one statement with bound values; on an error the rows are empty and the error is returned.
-    static ReportRows fromQuery(SqliteDatabase& db, const QString& sql, const QVariantList& params = {},
+    // The rows of a list as a report walks them.
+    static ReportRows fromList(const RowList& list);
+    // Reports read their rows through the data object, so that a busy database is retried as every read is.
+    // One statement with bound values; on an error the rows are empty and the error is returned.
+    static ReportRows fromQuery(cClaseDatosADO& datos, const QString& sql, const QVariantList& params = {},
                                 Error* error = nullptr);
+    // A named query run for the data object's user; no rows when it failed (the data object has told the user).
+    static ReportRows fromNamedQuery(cClaseDatosADO& datos, const QString& name);
 
     const QStringList& columns() const { return columns_; }
     int size() const { return int(rows_.size()); }

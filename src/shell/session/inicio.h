@@ -6,9 +6,9 @@
 
 #include "shell/session/funciones_bd.h"
 
-namespace Funciones {
+class ProgressWindow;
 
-class VentanaTrabajando;
+namespace Funciones {
 
 // What start-up asks of the platform and the windows. The program gives the Qt windows; tests give fakes.
 class UiInicio : public UiSesion {
@@ -17,7 +17,7 @@ public:
     virtual bool otraInstancia() = 0;
     virtual QSize tamanoPantalla() = 0;
     virtual void muestraPrincipal() = 0;
-    virtual VentanaTrabajando* trabajando() { return nullptr; }
+    virtual ProgressWindow* trabajando() { return nullptr; }
 
     // Where windows and procedures of other subsystems join start-up as they are built; until then each is left
     // out. The backup window opened for a restore ("/RESTAURAR"): false when there is none yet.

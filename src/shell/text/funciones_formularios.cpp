@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include "shell/text/interaction.h"
+
 namespace Funciones {
 
 namespace {
@@ -88,6 +90,27 @@ QList<int> FilasQueContienen(const QVariantList& nombres, const QString& texto)
     for (int i = 0; i < nombres.size(); ++i)
         if (nombres[i].toString().contains(texto, Qt::CaseInsensitive)) out << i;
     return out;
+}
+
+bool Relleno(Prompter& prompter, const QString& valor, const QString& tag)
+{
+    if (!valor.isEmpty()) return true;
+    prompter.message(MensajeCampoObligatorio(EtiquetaCampo(tag, false)), Icon::Warning);
+    return false;
+}
+
+bool Relleno(Prompter& prompter, double valor, const QString& tag)
+{
+    if (valor != 0) return true;
+    prompter.message(MensajeCampoObligatorio(EtiquetaCampo(tag, false)), Icon::Warning);
+    return false;
+}
+
+bool Rellenocbo(Prompter& prompter, int indice, const QString& tag)
+{
+    if (indice > 0) return true;
+    prompter.message(MensajeCampoObligatorio(EtiquetaCampo(tag, true)), Icon::Warning);
+    return false;
 }
 
 }  // namespace Funciones

@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 
+class Prompter;
+
 // Rules of the shared window helpers that need no window: what a control's Tag says, the texts of the required-field
 // warning and the status bar, and the look-up a code field makes.
 namespace Funciones {
@@ -19,6 +21,12 @@ QString MensajeCampoObligatorio(const QString& etiqueta);
 inline const QString kSalirSinGuardar =
     QStringLiteral("No ha guardado los cambios realizados. ¿Quiere salir sin guardarlos?");
 inline const QString kCodigoInexistente = QStringLiteral("Código inexistente");
+
+// Required field, checked on its value: true when filled; otherwise the required-field warning naming the field by
+// its Tag. A text is filled when not empty, a number when not 0, a list when an item after the first is chosen.
+bool Relleno(Prompter& prompter, const QString& valor, const QString& tag);
+bool Relleno(Prompter& prompter, double valor, const QString& tag);
+bool Rellenocbo(Prompter& prompter, int indice, const QString& tag);
 
 // First part of a status bar: " " + the part after the first "|", " " + the text, or " Preparado" when empty.
 QString TextoBarraEstado(const QString& texto);

@@ -48,6 +48,15 @@ public:
     virtual bool cancelled() const = 0;
 };
 
+// The progress window as long operations of the core show it: Muestra shows it (without cancelable its Cancel
+// button is disabled) and answers its progress; Oculta closes it.
+class ProgressWindow {
+public:
+    virtual ~ProgressWindow() = default;
+    virtual ProgressSink& Muestra(const QString& titulo, const QString& etiqueta, bool cancelable) = 0;
+    virtual void Oculta() = 0;
+};
+
 // Progress that nobody watches.
 class NullProgress : public ProgressSink {
 public:

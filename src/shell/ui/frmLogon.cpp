@@ -10,11 +10,11 @@
 #include <QSettings>
 #include <QVBoxLayout>
 
-#include "applicants/ui/frmSolicitantes.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/session/logon.h"
 #include "shell/session/sesion.h"
 #include "shell/ui/formularios.h"
+#include "shell/ui/registro_ventanas.h"
 #include "shell/ui/window_prompter.h"
 
 frmLogon::frmLogon(cClaseDatosADO& datos, tSesion& sesion, Prompter* prompter, QWidget* parent)
@@ -90,8 +90,7 @@ void frmLogon::cmdAceptar_Click()
     switch (r) {
     case Logon::Result::LoggedOn:
         txtPassword->clear();
-        // A new session, perhaps over another database: the applicant list is read again at its next showing.
-        if (frmSolicitantes* solicitantes = frmSolicitantes::Cargada()) solicitantes->RefrescaGrid = true;
+        VentanasRegistradas::NuevaSesion();
         accept();
         break;
     case Logon::Result::EmptyName:

@@ -1,7 +1,6 @@
 #include "shell/ui/ventanas_inicio.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLibraryInfo>
@@ -9,7 +8,6 @@
 #include <QScreen>
 #include <QTranslator>
 
-#include "applicants/ui/frmSolicitantes.h"
 #include "shell/session/funciones_bd.h"
 #include "shell/session/funciones_globales.h"
 #include "shell/session/principal.h"
@@ -19,29 +17,9 @@
 #include "shell/ui/frmPideEntidad.h"
 #include "shell/ui/frmPrincipal.h"
 #include "shell/ui/frmTrabajando.h"
+#include "shell/ui/registro_ventanas.h"
 
 namespace {
-
-// The progress window's bar, letting the window repaint now and then rather than after every row.
-class ProgresoTrabajando : public ProgressSink {
-public:
-    explicit ProgresoTrabajando(frmTrabajando& ventana) : ventana_(ventana) { reloj_.start(); }
-    void setRange(int minimum, int maximum) override { ventana_.setRange(minimum, maximum); }
-    void setValue(int value) override
-    {
-        ventana_.setValue(value);
-        if (reloj_.elapsed() >= 100) {
-            QApplication::processEvents();
-            reloj_.restart();
-        }
-    }
-    void setText(const QString& text) override { ventana_.setText(text); }
-    bool cancelled() const override { return ventana_.cancelled(); }
-
-private:
-    frmTrabajando& ventana_;
-    QElapsedTimer reloj_;
-};
 
 // "description|patterns" as the file dialog takes it; the extension in either letter case.
 QString filtroDialogo(const QString& filtro)
@@ -118,10 +96,7 @@ frmPrincipal& VentanasInicio::ventanaPrincipal()
 void VentanasInicio::cargaVentanasOcultas()
 {
     frmPrincipal& principal = ventanaPrincipal();
-    // Loaded now and kept hidden, so that they open at once later. The area declaration windows join here.
-    frmSolicitantes* solicitantes = frmSolicitantes::Ventana(Funciones::oDatos(), &principal);
-    solicitantes->RefrescaGrid = false;
-    principal.VentanasOcultas({solicitantes});
+    principal.VentanasOcultas(VentanasRegistradas::CargaOcultas(Funciones::oDatos(), &principal));
 }
 
 void VentanasInicio::muestraPrincipal()
@@ -141,21 +116,3 @@ void VentanasInicio::cursorEspera(bool espera)
     }
 }
 
-ProgressSink& VentanasInicio::Muestra(const QString& titulo, const QString& etiqueta, bool cancelable)
-{
-    if (!trabajando_) trabajando_ = std::make_unique<frmTrabajando>();
-    trabajando_->setWindowTitle(titulo);
-    trabajando_->lblTrabajando->setText(etiqueta);
-    trabajando_->cmdCancelar->setEnabled(cancelable);
-    trabajando_->bCancelado = false;
-    trabajando_->show();
-    QApplication::processEvents();
-    progreso_ = std::make_unique<ProgresoTrabajando>(*trabajando_);
-    return *progreso_;
-}
-
-void VentanasInicio::Oculta()
-{
-    progreso_.reset();
-    trabajando_.reset();
-}

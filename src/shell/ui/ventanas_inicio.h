@@ -6,14 +6,14 @@
 #include "shell/upgrade/funciones_actualizar.h"
 #include "shell/session/inicio.h"
 #include "shell/ui/instancia_unica.h"
+#include "shell/ui/progress_window.h"
 #include "shell/ui/window_prompter.h"
 
 class frmPrincipal;
-class frmTrabajando;
 
 // Start-up's windows: message boxes, the locate dialog, the capture-post and log-on windows, the progress window and
 // the main window. Windows of other subsystems that start-up loads join here as they are built.
-class VentanasInicio : public Funciones::UiInicio, public Funciones::VentanaTrabajando {
+class VentanasInicio : public Funciones::UiInicio {
 public:
     // The name of the single-instance channel; empty for the user's own.
     explicit VentanasInicio(const QString& nombreInstancia = {});
@@ -29,10 +29,7 @@ public:
     void muestraPrincipal() override;
     void cargaVentanasOcultas() override;
     void cursorEspera(bool espera) override;
-    Funciones::VentanaTrabajando* trabajando() override { return this; }
-
-    ProgressSink& Muestra(const QString& titulo, const QString& etiqueta, bool cancelable) override;
-    void Oculta() override;
+    ProgressWindow* trabajando() override { return &trabajando_; }
 
     frmPrincipal* principal() const;
 
@@ -43,7 +40,6 @@ private:
     WindowPrompter prompter_;
     InstanciaUnica instancia_;
     QPointer<frmPrincipal> principal_;
-    std::unique_ptr<frmTrabajando> trabajando_;
-    std::unique_ptr<ProgressSink> progreso_;
+    TrabajandoWindow trabajando_;
     int esperas_ = 0;
 };

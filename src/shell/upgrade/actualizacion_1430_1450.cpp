@@ -46,7 +46,7 @@ struct Historico {
 Error conviertePasados(Contexto& c)
 {
     SqliteDatabase& db = c.db();
-    Funciones::VentanaTrabajando* ventana = c.entorno().trabajando;
+    ProgressWindow* ventana = c.entorno().trabajando;
     NullProgress sinVentana;
     ProgressSink& progreso = ventana ? ventana->Muestra(QStringLiteral("Actualizando a la versión 14.3.0"),
                                                         QStringLiteral("Actualizando históricos..."), false)

@@ -415,7 +415,7 @@ namespace {
 
 // The copy of RellenarTabla and PonerAlDiaTabla.
 bool copiaMaestra(SqliteDatabase& db, SqliteDatabase& referencia, const QString& sufijo, const QStringList* claves,
-                  VentanaTrabajando& trabajando, Prompter& prompter)
+                  ProgressWindow& trabajando, Prompter& prompter)
 {
     const QString procedimiento = claves ? QStringLiteral("PonerAlDiaTabla") : QStringLiteral("RellenarTabla");
     const QString tabla = QStringLiteral("m00") + sufijo;
@@ -518,13 +518,13 @@ bool copiaMaestra(SqliteDatabase& db, SqliteDatabase& referencia, const QString&
 }  // namespace
 
 bool RellenarTabla(SqliteDatabase& db, SqliteDatabase& referencia, const QString& sufijo,
-                   VentanaTrabajando& trabajando, Prompter& prompter)
+                   ProgressWindow& trabajando, Prompter& prompter)
 {
     return copiaMaestra(db, referencia, sufijo, nullptr, trabajando, prompter);
 }
 
 bool PonerAlDiaTabla(SqliteDatabase& db, SqliteDatabase& referencia, const QString& sufijo, const QStringList& claves,
-                     VentanaTrabajando& trabajando, Prompter& prompter)
+                     ProgressWindow& trabajando, Prompter& prompter)
 {
     return copiaMaestra(db, referencia, sufijo, &claves, trabajando, prompter);
 }

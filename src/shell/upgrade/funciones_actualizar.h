@@ -11,19 +11,11 @@
 class SqliteDatabase;
 class Prompter;
 class ProgressSink;
+class ProgressWindow;
 
 // Brings a database of an earlier release up to this release's structure and reference data, one version step
 // at a time, and the column procedures the steps and start-up share.
 namespace Funciones {
-
-// The progress window (frmTrabajando) as long operations of the core use it.
-class VentanaTrabajando {
-public:
-    virtual ~VentanaTrabajando() = default;
-    // Shows the window; without cancelable its Cancel button is disabled.
-    virtual ProgressSink& Muestra(const QString& titulo, const QString& etiqueta, bool cancelable) = 0;
-    virtual void Oculta() = 0;
-};
 
 // What the upgrade needs besides the open database.
 struct EntornoActualizacion {
@@ -36,7 +28,7 @@ struct EntornoActualizacion {
     // its message); true leaves the mark held until finProcesoExclusivo.
     std::function<bool()> estaSoloEnRed;
     std::function<void()> finProcesoExclusivo;
-    VentanaTrabajando* trabajando = nullptr;
+    ProgressWindow* trabajando = nullptr;
     std::function<void(bool)> cursorEspera;
     // Told the number of each step as it is recorded.
     std::function<void(int)> pasoTerminado;
@@ -95,8 +87,8 @@ Error EjecutaScript(SqliteDatabase& db, const QString& carpetaPrograma, const QS
 // the row found, adding the others. Every column but FECHA_MODIFICACION is copied by name. One transaction: a
 // cancel or an error leaves the table as it was. False when the user cancelled or an error was shown.
 bool RellenarTabla(SqliteDatabase& db, SqliteDatabase& referencia, const QString& sufijo,
-                   VentanaTrabajando& trabajando, Prompter& prompter);
+                   ProgressWindow& trabajando, Prompter& prompter);
 bool PonerAlDiaTabla(SqliteDatabase& db, SqliteDatabase& referencia, const QString& sufijo, const QStringList& claves,
-                     VentanaTrabajando& trabajando, Prompter& prompter);
+                     ProgressWindow& trabajando, Prompter& prompter);
 
 }  // namespace Funciones

@@ -10,9 +10,9 @@ class QLabel;
 class QWidget;
 class TextField;
 
-// Building blocks of the applicant window's pages: named fields with their help-text number and Tag, their labels
+// Building blocks of a window's pages: named fields with their help-text number and Tag, their labels
 // and frames, so that every page is laid out the same way.
-namespace ControlesSolicitantes {
+namespace FieldFactory {
 
 QLabel* etiqueta(QWidget* padre, const QString& texto, const QString& nombre = {});
 // A label for a code's description, framed like a read-only box.
@@ -32,4 +32,9 @@ IntegerField* soloLecturaEntero(QWidget* padre, const QString& nombre);
 // Adds "label field" at a row of a grid layout, the label right-aligned.
 void fila(QGridLayout* g, int fila, int columna, const QString& etiqueta, QWidget* campo, int ancho = 1);
 
-}  // namespace ControlesSolicitantes
+// The label that fila put to the left of a field; null when there is none.
+QWidget* etiquetaDe(QWidget* campo);
+// A field shown or hidden with its label.
+void muestraConEtiqueta(QWidget* campo, bool visible);
+
+}  // namespace FieldFactory

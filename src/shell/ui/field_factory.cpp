@@ -1,4 +1,4 @@
-#include "applicants/ui/controles_solicitantes.h"
+#include "shell/ui/field_factory.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -8,7 +8,7 @@
 #include "shell/ui/edit_fields.h"
 #include "shell/ui/formularios.h"
 
-namespace ControlesSolicitantes {
+namespace FieldFactory {
 
 QLabel* etiqueta(QWidget* padre, const QString& texto, const QString& nombre)
 {
@@ -102,4 +102,21 @@ void fila(QGridLayout* g, int f, int columna, const QString& texto, QWidget* cam
     g->addWidget(campo, f, columna + 1, 1, ancho);
 }
 
-}  // namespace ControlesSolicitantes
+QWidget* etiquetaDe(QWidget* campo)
+{
+    auto* g = campo->parentWidget() ? qobject_cast<QGridLayout*>(campo->parentWidget()->layout()) : nullptr;
+    const int i = g ? g->indexOf(campo) : -1;
+    if (i < 0) return nullptr;
+    int fila = 0, columna = 0, filas = 0, columnas = 0;
+    g->getItemPosition(i, &fila, &columna, &filas, &columnas);
+    QLayoutItem* item = columna > 0 ? g->itemAtPosition(fila, columna - 1) : nullptr;
+    return item ? item->widget() : nullptr;
+}
+
+void muestraConEtiqueta(QWidget* campo, bool visible)
+{
+    campo->setVisible(visible);
+    if (QWidget* e = etiquetaDe(campo); e && qobject_cast<QLabel*>(e)) e->setVisible(visible);
+}
+
+}  // namespace FieldFactory

@@ -1,24 +1,26 @@
-#include "applicants/ui/barra_progreso.h"
+#include "shell/ui/progress_bar.h"
 
 #include <QCoreApplication>
 
-BarraProgreso::BarraProgreso(QProgressBar* barra) : barra_(barra) { reloj_.start(); }
+#include "shell/ui/formularios.h"
 
-void BarraProgreso::setRange(int minimum, int maximum)
+ProgressBarSink::ProgressBarSink(QProgressBar* barra) : barra_(barra) { reloj_.start(); }
+
+void ProgressBarSink::setRange(int minimum, int maximum)
 {
     if (!barra_) return;
     barra_->setRange(minimum, maximum);
     barra_->setFormat(formatoCuenta());
 }
 
-void BarraProgreso::setValue(int value)
+void ProgressBarSink::setValue(int value)
 {
     if (!barra_) return;
     barra_->setValue(value);
     respira();
 }
 
-void BarraProgreso::setText(const QString& text)
+void ProgressBarSink::setText(const QString& text)
 {
     if (!barra_) return;
     barra_->setFormat(text);
@@ -26,9 +28,15 @@ void BarraProgreso::setText(const QString& text)
 }
 
 // Pending events at most every tenth of a second: a long import repaints without paying for it on every line.
-void BarraProgreso::respira()
+void ProgressBarSink::respira()
 {
     if (reloj_.elapsed() < 100) return;
     reloj_.restart();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void StatusBarProgress::setText(const QString& text)
+{
+    Funciones::MuestraMensajeBarraEstado(barra_, text);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

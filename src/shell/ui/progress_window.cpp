@@ -1,0 +1,54 @@
+#include "shell/ui/progress_window.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+
+#include "shell/ui/frmTrabajando.h"
+
+namespace {
+
+class ProgresoTrabajando : public ProgressSink {
+public:
+    explicit ProgresoTrabajando(frmTrabajando& ventana) : ventana_(ventana) { reloj_.start(); }
+    void setRange(int minimum, int maximum) override { ventana_.setRange(minimum, maximum); }
+    void setValue(int value) override
+    {
+        ventana_.setValue(value);
+        if (reloj_.elapsed() >= 100) {
+            QApplication::processEvents();
+            reloj_.restart();
+        }
+    }
+    void setText(const QString& text) override { ventana_.setText(text); }
+    bool cancelled() const override { return ventana_.cancelled(); }
+
+private:
+    frmTrabajando& ventana_;
+    QElapsedTimer reloj_;
+};
+
+}  // namespace
+
+TrabajandoWindow::TrabajandoWindow() = default;
+TrabajandoWindow::~TrabajandoWindow() = default;
+
+ProgressSink& TrabajandoWindow::Muestra(const QString& titulo, const QString& etiqueta, bool cancelable)
+{
+    if (!ventana_) ventana_ = std::make_unique<frmTrabajando>();
+    ventana_->setWindowTitle(titulo);
+    ventana_->lblTrabajando->setText(etiqueta);
+    ventana_->cmdCancelar->setEnabled(cancelable);
+    ventana_->bCancelado = false;
+    ventana_->show();
+    QApplication::processEvents();
+    progreso_ = std::make_unique<ProgresoTrabajando>(*ventana_);
+    return *progreso_;
+}
+
+void TrabajandoWindow::Oculta()
+{
+    progreso_.reset();
+    ventana_.reset();
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QList>
+
+class QWidget;
+class cClaseDatosADO;
+
+// The windows of the subsystems that start-up and log-on deal with; the shell reaches them through here only.
+namespace VentanasRegistradas {
+
+// Loaded at start-up and kept hidden, so that they open at once later.
+QList<QWidget*> CargaOcultas(cClaseDatosADO& datos, QWidget* principal);
+// A new session, perhaps over another database: loaded windows read their lists again at their next showing.
+void NuevaSesion();
+
+}  // namespace VentanasRegistradas

@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+
+// The folders' rules, checked on the sources: core files include no Widgets or PrintSupport header, windows hold no
+// SQL, and the shell reaches the subsystems only through its registries.
+namespace {
+
+// Shell files that may include a subsystem's header besides those named registro_*: the main window's command
+// table.
+const QStringList kShellRegistries = {QStringLiteral("comandos_principal.h"),
+                                      QStringLiteral("comandos_principal.cpp")};
+
+QStringList headersIn(const QStringList& includeDirs, const QString& module)
+{
+    QStringList out;
+    for (const QString& d : includeDirs) {
+        QDir dir(d);
+        if (dir.dirName() != module) dir.setPath(dir.filePath(module));
+        if (!dir.exists()) continue;
+        out += dir.entryList(QDir::Files);
+    }
+    return out;
+}
+
+// The names of the headers of Qt Widgets and Qt PrintSupport, from the installed include folders, without those
+// that Core or Gui also install.
+QSet<QString> widgetHeaders(const QStringList& includeDirs)
+{
+    QSet<QString> names;
+    for (const char* m : {"QtWidgets", "QtPrintSupport"})
+        for (const QString& h : headersIn(includeDirs, QLatin1String(m))) names.insert(h.toLower());
+    for (const char* m : {"QtCore", "QtGui"})
+        for (const QString& h : headersIn(includeDirs, QLatin1String(m))) names.remove(h.toLower());
+    names.insert(QStringLiteral("qtwidgets"));
+    names.insert(QStringLiteral("qtprintsupport"));
+    return names;
+}
+
+QString readText(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+QStringList includesOf(const QString& text)
+{
+    static const QRegularExpression re(QStringLiteral(R"(^[ \t]*#[ \t]*include[ \t]*[<"][ \t]*([^>" \t]+)[ \t]*[>"])"),
+                                       QRegularExpression::MultilineOption);
+    QStringList out;
+    for (auto it = re.globalMatch(text); it.hasNext();) out << it.next().captured(1);
+    return out;
+}
+
+// The string literals of a C++ text, adjacent ones joined (a statement split over lines is one text); comments
+// are skipped.
+QStringList literalsOf(const QString& text)
+{
+    QStringList out;
+    QString current;
+    bool open = false;  // a literal ended and only blanks followed so far
+    const auto flush = [&] {
+        if (open) out << current;
+        current.clear();
+        open = false;
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('/') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('/')) {
+            while (i < text.size() && text.at(i) != QLatin1Char('\n')) ++i;
+            continue;
+        }
+        if (c == QLatin1Char('/') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('*')) {
+            const qsizetype end = text.indexOf(QStringLiteral("*/"), i + 2);
+            i = end < 0 ? text.size() : end + 1;
+            continue;
+        }
+        if (c == QLatin1Char('\'') && i > 0 && text.at(i - 1).isDigit()) continue;  // a digit separator
+        if (c == QLatin1Char('\'')) {  // a character literal, '"' among them
+            while (++i < text.size() && text.at(i) != QLatin1Char('\''))
+                if (text.at(i) == QLatin1Char('\\')) ++i;
+            flush();
+            continue;
+        }
+        if (c == QLatin1Char('"')) {
+            if (i > 0 && text.at(i - 1) == QLatin1Char('R')) {  // raw literal R"delim( ... )delim"
+                const qsizetype paren = text.indexOf(QLatin1Char('('), i);
+                const QString close = QLatin1Char(')') + text.mid(i + 1, paren - i - 1) + QLatin1Char('"');
+                const qsizetype end = text.indexOf(close, paren);
+                current += text.mid(paren + 1, (end < 0 ? text.size() : end) - paren - 1);
+                i = end < 0 ? text.size() : end + close.size() - 1;
+            } else {
+                while (++i < text.size() && text.at(i) != QLatin1Char('"')) {
+                    if (text.at(i) == QLatin1Char('\\')) ++i;
+                    current += text.at(i);
+                }
+            }
+            current += QLatin1Char(' ');
+            open = true;
+            continue;
+        }
+        if (c.isSpace()) continue;
+        // QStringLiteral("a" "b") and the like: a closing parenthesis or macro name ends the text.
+        flush();
+    }
+    flush();
+    return out;
+}
+
+bool holdsSql(const QString& literal)
+{
+    static const QRegularExpression re(
+        QStringLiteral(R"(\bSELECT\b.+\bFROM\b|\bINSERT\s+(OR\s+\w+\s+)?INTO\b)"
+                       R"(|\bUPDATE\s+\S+\s+SET\b|\bDELETE\s+FROM\b)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    return re.match(literal).hasMatch();
+}
+
+// Every breach of the rules in the tree under src, one line each: "path: what".
+QStringList layeringViolations(const QString& src, const QSet<QString>& widgets)
+{
+    QStringList subsystems = QDir(src).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    subsystems.removeAll(QStringLiteral("shell"));
+    subsystems.removeAll(QStringLiteral("app"));
+
+    QStringList out;
+    QDirIterator it(src, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
+    QStringList files;
+    while (it.hasNext()) files << it.next();
+    files.sort();
+    for (const QString& path : files) {
+        const QString rel = QDir(src).relativeFilePath(path);
+        const QStringList parts = rel.split(QLatin1Char('/'));
+        const bool inUi = parts.contains(QStringLiteral("ui"));
+        const QString text = readText(path);
+        const QStringList includes = includesOf(text);
+        if (!inUi && parts.first() != QLatin1String("app")) {
+            for (const QString& inc : includes) {
+                const QString name = inc.section(QLatin1Char('/'), -1).toLower();
+                const QString module = inc.section(QLatin1Char('/'), 0, 0);
+                if (widgets.contains(name) || (inc.contains(QLatin1Char('/')) &&
+                                               (module == QLatin1String("QtWidgets") ||
+                                                module == QLatin1String("QtPrintSupport"))))
+                    out << rel + QStringLiteral(": core file includes ") + inc;
+            }
+        }
+        if (inUi) {
+            for (const QString& literal : literalsOf(text))
+                if (holdsSql(literal)) out << rel + QStringLiteral(": window holds SQL: ") + literal.simplified();
+        }
+        if (parts.first() == QLatin1String("shell")) {
+            const QString file = parts.last();
+            if (file.startsWith(QLatin1String("registro_")) || kShellRegistries.contains(file)) continue;
+            for (const QString& inc : includes)
+                if (subsystems.contains(inc.section(QLatin1Char('/'), 0, 0)))
+                    out << rel + QStringLiteral(": shell includes ") + inc;
+        }
+    }
+    return out;
+}
+
+QStringList qtIncludeDirs()
+{
+    return QString::fromUtf8(SURCANO_QT_INCLUDE_DIRS).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+}
+
+void plant(const QTemporaryDir& dir, const QString& rel, const QString& text)
+{
+    const QString path = dir.filePath(rel);
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text.toUtf8());
+}
+
+}  // namespace
+
+TEST(Layering, WidgetHeadersAreFoundInTheQtIncludeFolders)
+{
+    const QSet<QString> w = widgetHeaders(qtIncludeDirs());
+    for (const char* h : {"qwidget", "qwidget.h", "qdialog", "qlineedit", "qprinter", "qprintdialog", "qapplication"})
+        EXPECT_TRUE(w.contains(QLatin1String(h))) << h;
+    for (const char* h : {"qstring", "qfont", "qpainter", "qimage", "qpdfwriter", "qcoreapplication"})
+        EXPECT_FALSE(w.contains(QLatin1String(h))) << h;
+}
+
+TEST(Layering, TheSourcesKeepTheRules)
+{
+    const QStringList found = layeringViolations(QStringLiteral(SURCANO_SOURCE_DIR), widgetHeaders(qtIncludeDirs()));
+    EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(Layering, EachPlantedBreachIsFoundAndNothingElse)
+{
+    struct Case {
+        const char* path;
+        const char* text;
+        bool breach;
+    };
+    const Case cases[] = {
+        // core files and widget headers, however written
+        {"shell/db/a.cpp", "#include <QDialog>\n", true},
+        {"applicants/b.h", "#  include \"QtWidgets/QLabel\"\n", true},
+        {"shell/report/c.cpp", "#include <qprinter.h>\n", true},
+        {"shell/text/d.cpp", "#include <QtWidgets>\n", true},
+        {"livestock/e.cpp", "#include <QPrintDialog>\n", true},
+        {"shell/report/f.cpp", "#include <QPainter>\n#include <QPdfWriter>\nclass QWidget;\n", false},
+        {"applicants/ui/g.cpp", "#include <QDialog>\n", false},
+        {"app/main.cpp", "#include <QApplication>\n", false},
+        // SQL in windows, split over literals or not
+        {"applicants/ui/h.cpp", "auto s = QStringLiteral(\"SELECT A FROM T WHERE B = ?\");\n", true},
+        {"shell/ui/i.cpp", "const char* s = \"select a, b \"\n    \"from t\";\n", true},
+        {"declaration/ui/j.cpp", "q(\"INSERT INTO T (A) VALUES (?)\");\n", true},
+        {"validation/ui/k.cpp", "q(\"UPDATE D00SOL SET A = 1\");\n", true},
+        {"validation/ui/l.cpp", "q(R\"(DELETE FROM T WHERE A = 1)\");\n", true},
+        {"applicants/ui/m.cpp", "msg(\"Seleccione un valor\"); // SELECT A FROM T\nmsg(\"Borrar\");\n", false},
+        {"applicants/ui/n.cpp", "msg(\"Se actualizaron\"); msg(\"desde el fichero\");\n", false},
+        {"applicants/o.cpp", "q(\"SELECT A FROM T\");\n", false},
+        {"applicants/ui/v.cpp", "int n = 1'000; char c = '\"'; q(\"SELECT A \" \"FROM T\");\n", true},
+        // the shell and the subsystems
+        {"shell/ui/p.cpp", "#include \"applicants/ui/frmSolicitantes.h\"\n", true},
+        {"shell/session/q.h", "#include <livestock/r.h>\n", true},
+        {"shell/ui/registro_ventanas.cpp", "#include \"applicants/ui/frmSolicitantes.h\"\n", false},
+        {"shell/ui/comandos_principal.cpp", "#include \"applicants/ui/frmSolicitantes.h\"\n", false},
+        {"shell/ui/s.cpp", "#include \"shell/ui/datagrid.h\"\n", false},
+        {"applicants/t.cpp", "#include \"livestock/u.h\"\n", false},
+    };
+    const QSet<QString> widgets = widgetHeaders(qtIncludeDirs());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        for (const char* sub : {"shell", "applicants", "livestock", "declaration", "validation", "app"})
+            QDir(dir.path()).mkpath(QLatin1String(sub));
+        plant(dir, QString::fromUtf8(c.path), QString::fromUtf8(c.text));
+        const QStringList found = layeringViolations(dir.path(), widgets);
+        EXPECT_EQ(found.size(), c.breach ? 1 : 0) << found.join(QLatin1Char('\n')).toStdString();
+        if (c.breach && !found.isEmpty()) {
+            EXPECT_TRUE(found.first().startsWith(QString::fromUtf8(c.path) + QLatin1Char(':')));
+        }
+    }
+}

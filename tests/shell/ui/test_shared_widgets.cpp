@@ -1,0 +1,101 @@
+// The widgets and adaptors that windows of every subsystem share, driven offscreen.
+#include <QAction>
+#include <QApplication>
+#include <QGridLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include "shell/ui/edit_fields.h"
+#include "shell/ui/field_factory.h"
+#include "shell/ui/formularios.h"
+#include "shell/ui/frmTrabajando.h"
+#include "shell/ui/progress_bar.h"
+#include "shell/ui/progress_window.h"
+#include "shell/ui/tool_states.h"
+
+TEST(SharedWidgets, ToolStatesApplyInOrderAndSkipUnknownTools)
+{
+    QAction guardar, borrar;
+    guardar.setEnabled(false);
+    const QHash<QString, QAction*> tools{{QStringLiteral("ID_Guardar"), &guardar},
+                                         {QStringLiteral("ID_Borrar"), &borrar}};
+    Toolbar::apply(tools, {{QStringLiteral("ID_Guardar"), true},
+                           {QStringLiteral("ID_Borrar"), true},
+                           {QStringLiteral("ID_NoExiste"), false},
+                           {QStringLiteral("ID_Borrar"), false}});
+    EXPECT_TRUE(guardar.isEnabled());
+    EXPECT_FALSE(borrar.isEnabled());
+}
+
+TEST(SharedWidgets, FieldFactoryRowKeepsItsLabelBesideTheField)
+{
+    QWidget page;
+    auto* grid = new QGridLayout(&page);
+    TextField* codigo =
+        FieldFactory::texto(&page, QStringLiteral("txtCodigo"), 4, 12, QStringLiteral("Código:"), true);
+    FieldFactory::fila(grid, 0, 0, QStringLiteral("Código:"), codigo);
+    page.show();
+    EXPECT_EQ(codigo->maxLength(), 4);
+    EXPECT_EQ(codigo->toolTip(), QStringLiteral("12"));
+    EXPECT_EQ(Funciones::Tag(codigo), QStringLiteral("Código:"));
+    auto* label = qobject_cast<QLabel*>(FieldFactory::etiquetaDe(codigo));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QStringLiteral("Código:"));
+    FieldFactory::muestraConEtiqueta(codigo, false);
+    EXPECT_FALSE(codigo->isVisible());
+    EXPECT_FALSE(label->isVisible());
+    FieldFactory::muestraConEtiqueta(codigo, true);
+    EXPECT_TRUE(label->isVisible());
+    // A field outside a grid has no label.
+    QWidget other;
+    EXPECT_EQ(FieldFactory::etiquetaDe(FieldFactory::entero(&other, QStringLiteral("txtN"))), nullptr);
+}
+
+TEST(SharedWidgets, ProgressBarsShowCountsAndTexts)
+{
+    QProgressBar bar;
+    ProgressBarSink sink(&bar);
+    sink.setRange(0, 120);
+    sink.setValue(3);
+    EXPECT_EQ(bar.text(), QStringLiteral("3 de 120 "));
+    sink.setText(QStringLiteral("Leyendo"));
+    EXPECT_EQ(bar.text(), QStringLiteral("Leyendo"));
+    EXPECT_FALSE(sink.cancelled());
+
+    QStatusBar status;
+    StatusBarProgress steps(&status);
+    steps.setText(QStringLiteral("Borrando recintos"));
+    auto* part = status.findChild<QLabel*>(QStringLiteral("parte1"));
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(part->text(), QStringLiteral(" Borrando recintos"));
+}
+
+TEST(SharedWidgets, ProgressWindowShowsCaptionAndCancelAndCloses)
+{
+    TrabajandoWindow window;
+    ProgressSink& progress = window.Muestra(QStringLiteral("Actualizando"), QStringLiteral("Tablas"), true);
+    frmTrabajando* w = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* t = qobject_cast<frmTrabajando*>(top); t && t->isVisible()) w = t;
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Actualizando"));
+    EXPECT_EQ(w->lblTrabajando->text(), QStringLiteral("Tablas"));
+    EXPECT_TRUE(w->cmdCancelar->isEnabled());
+    progress.setRange(0, 10);
+    progress.setValue(4);
+    EXPECT_EQ(w->barTrabajando->value(), 4);
+    EXPECT_FALSE(progress.cancelled());
+    w->cmdCancelar->click();
+    EXPECT_TRUE(progress.cancelled());
+
+    // Shown again without cancel: the flag starts afresh and the button is off.
+    ProgressSink& again = window.Muestra(QStringLiteral("Copia"), QStringLiteral("Datos"), false);
+    EXPECT_FALSE(again.cancelled());
+    EXPECT_FALSE(w->cmdCancelar->isEnabled());
+    window.Oculta();
+    for (QWidget* top : QApplication::topLevelWidgets()) EXPECT_EQ(qobject_cast<frmTrabajando*>(top), nullptr);
+}
