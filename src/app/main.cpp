@@ -4,7 +4,7 @@
 #include "shell/session/inicio.h"
 #include "shell/text/product.h"
 #include "shell/session/quit_signals.h"
-#include "shell/ui/entradas_programa.h"
+#include "shell/ui/registro_entradas.h"
 #include "shell/ui/frmPrincipal.h"
 #include "shell/ui/ventanas_inicio.h"
 

@@ -8,7 +8,7 @@
 #include "shell/ado_fixture.h"
 #include "shell/db_snapshot.h"
 #include "shell/session/entry_points.h"
-#include "shell/ui/entradas_programa.h"
+#include "shell/ui/registro_entradas.h"
 #include "validation/entradas_validacion.h"
 
 namespace {

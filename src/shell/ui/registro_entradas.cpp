@@ -1,4 +1,4 @@
-#include "shell/ui/entradas_programa.h"
+#include "shell/ui/registro_entradas.h"
 
 #include "declaration/entradas_declaracion.h"
 #include "incidences/entradas_incidencias.h"
