@@ -10,7 +10,9 @@
 class Prompter;
 class QFrame;
 class QHBoxLayout;
+class QKeyEvent;
 class QLabel;
+class RowEditor;
 
 // A data grid: the group box above (drop a column heading there to group by it; click a group to reverse its
 // order) and the rows below. The user's changes of column order, widths, sort and grouping are kept in the
@@ -65,6 +67,15 @@ public:
     // After the model's grouping or sort was changed directly: group rows, sort mark and group box again.
     void refresh();
 
+    // Editable mode, after setColumns: the editor's rows, typed into through editors made from its column rules.
+    // Enter and Tab commit the cell and go to the editor's next cell, F9 copies from the last committed row,
+    // Enter or a double click on a dialog or button cell calls its handler, and leaving a changed row runs the
+    // row check (a refused row keeps the current cell). The grid is not grouped while editable.
+    void setEditor(RowEditor* editor);
+    RowEditor* editor() const { return model_->editor(); }
+    // The editor's next cell after that one becomes current.
+    void goToNextCell(int dataRow, int column);
+
     // While set, changes are not written to the settings (a layout being applied).
     void setApplyingLayout(bool on) { applying_ = on; }
 
@@ -82,6 +93,8 @@ private:
     void saveSort();
     void afterRebuild();
     void fitColumns();
+    bool editKey(QKeyEvent* event);
+    void leaveRow(const QModelIndex& current, const QModelIndex& previous);
 
     GridModel* model_;
     QTreeView* view_;
@@ -95,4 +108,5 @@ private:
     QList<bool> widthKept_;  // per column: width from a saved layout or the user
     int pressedSection_ = -1;  // heading pressed, for a drag to the group box
     QPoint pressPos_;
+    bool returning_ = false;  // going back to a row whose check refused
 };

@@ -183,6 +183,7 @@ bool DataGrid::eventFilter(QObject* watched, QEvent* event)
         }
     } else if (watched == view_ && event->type() == QEvent::KeyPress) {
         auto* e = static_cast<QKeyEvent*>(event);
+        if (editor() && editKey(e)) return true;
         if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && currentRow() >= 0) {
             Q_EMIT rowActivated(currentRow());
             return true;

@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "shell/text/spanish_collation.h"
+#include "shell/text/row_editor.h"
 #include "shell/text/spanish_text.h"
 
 namespace {
@@ -99,6 +100,25 @@ void GridModel::setValue(int dataRow, int column, const QVariant& value)
 
 void GridModel::appendRow(const QVariantList& values)
 {
+    if (groups_.isEmpty() && sort_.isEmpty()) {
+        // At the end of an unsorted list: inserted, so that an open editor and the current cell stay put.
+        const int columns = std::max<int>(static_cast<int>(values.size()), static_cast<int>(data_.size()));
+        beginInsertRows({}, rowCount_, rowCount_);
+        while (data_.size() < columns) data_.append(QVariantList());
+        for (int c = 0; c < columns; ++c) {
+            QVariantList& field = data_[c];
+            while (field.size() < rowCount_) field.append(QVariant());
+            field.append(c < values.size() ? values[c] : QVariant());
+        }
+        Node& root = nodes_.front();
+        leafNode_.push_back(0);
+        leafPosition_.push_back(static_cast<int>(root.leaves.size()));
+        root.leaves.push_back(rowCount_);
+        ++root.count;
+        ++rowCount_;
+        endInsertRows();
+        return;
+    }
     beginResetModel();
     const int columns = std::max<int>(static_cast<int>(values.size()), static_cast<int>(data_.size()));
     while (data_.size() < columns) data_.append(QVariantList());
@@ -218,9 +238,18 @@ int GridModel::nodeOf(const QModelIndex& index) const
     return p.groups[static_cast<size_t>(index.row())];
 }
 
+bool GridModel::newRowLine() const { return editor_ && editor_->hasNewRowLine() && groups_.isEmpty(); }
+
+bool GridModel::isNewRowLine(const QModelIndex& index) const
+{
+    return index.isValid() && index.model() == this && newRowLine() && index.internalId() == 0 &&
+           index.row() == static_cast<int>(nodes_.front().leaves.size());
+}
+
 int GridModel::dataRow(const QModelIndex& index) const
 {
     if (!index.isValid() || index.model() != this) return -1;
+    if (isNewRowLine(index)) return rowCount_;  // the row that editing the line makes
     const Node& p = nodes_[static_cast<size_t>(index.internalId())];
     if (!p.groups.empty() || index.row() >= static_cast<int>(p.leaves.size())) return -1;
     return p.leaves[static_cast<size_t>(index.row())];
@@ -249,7 +278,8 @@ QModelIndex GridModel::index(int row, int column, const QModelIndex& parent) con
     const int pid = nodeOf(parent);
     if (pid < 0) return {};
     const Node& p = nodes_[static_cast<size_t>(pid)];
-    const size_t size = p.groups.empty() ? p.leaves.size() : p.groups.size();
+    size_t size = p.groups.empty() ? p.leaves.size() : p.groups.size();
+    if (pid == 0 && newRowLine()) ++size;
     if (static_cast<size_t>(row) >= size) return {};
     return createIndex(row, column, quintptr(pid));
 }
@@ -269,7 +299,7 @@ int GridModel::rowCount(const QModelIndex& parent) const
     const int id = nodeOf(parent);
     if (id < 0) return 0;
     const Node& n = nodes_[static_cast<size_t>(id)];
-    return static_cast<int>(n.groups.empty() ? n.leaves.size() : n.groups.size());
+    return static_cast<int>(n.groups.empty() ? n.leaves.size() : n.groups.size()) + (id == 0 && newRowLine() ? 1 : 0);
 }
 
 int GridModel::columnCount(const QModelIndex&) const { return static_cast<int>(columns_.size()); }
@@ -306,6 +336,8 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole: {
         const QVariant v = value(row, index.column());
+        if (editor_ && index.column() < editor_->columnCount() && editor_->columns()[index.column()].kind == EditKind::List)
+            return editor_->choiceText(index.column(), v);
         if (!c.format.isEmpty() && isNumeric(v)) return SpanishText::format(v.toDouble(), c.format);
         return SpanishText::valueText(v);
     }
@@ -327,6 +359,13 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
 Qt::ItemFlags GridModel::flags(const QModelIndex& index) const
 {
     Qt::ItemFlags f = QAbstractItemModel::flags(index);
+    if (editor_ && index.isValid() && dataRow(index) >= 0) {
+        if (!editor_->canEdit(dataRow(index), index.column())) return f;
+        const EditKind kind = editor_->columns()[index.column()].kind;
+        if (kind == EditKind::Text || kind == EditKind::List) f |= Qt::ItemIsEditable;
+        if (kind == EditKind::Check) f |= Qt::ItemIsUserCheckable;
+        return f;
+    }
     if (index.isValid() && dataRow(index) >= 0 && index.column() < columns_.size()) {
         const GridColumn& c = columns_[index.column()];
         if (c.checkBox && c.editable) f |= Qt::ItemIsUserCheckable;
@@ -337,6 +376,10 @@ Qt::ItemFlags GridModel::flags(const QModelIndex& index) const
 bool GridModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
     const int row = dataRow(index);
+    if (editor_ && row >= 0) {
+        if (role == Qt::CheckStateRole) return editor_->commitCell(row, index.column(), value.toInt() == Qt::Checked);
+        return role == Qt::EditRole && editor_->commitCell(row, index.column(), value);
+    }
     if (role != Qt::CheckStateRole || row < 0 || index.column() >= columns_.size()) return false;
     const GridColumn& c = columns_[index.column()];
     if (!c.checkBox || !c.editable) return false;
@@ -347,3 +390,28 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
     return true;
 }
 
+
+void GridModel::setEditor(RowEditor* editor)
+{
+    if (editor_) disconnect(editor_, nullptr, this, nullptr);
+    editor_ = editor;
+    if (!editor_) return;
+    for (int c = 0; c < columns_.size() && c < editor_->columnCount(); ++c)
+        if (editor_->columns()[c].kind == EditKind::Check) columns_[c].checkBox = true;
+    connect(editor_, &RowEditor::valueChanged, this,
+            [this](int row, int column) { setValue(row, column, editor_->value(row, column)); });
+    connect(editor_, &RowEditor::rowInserted, this, [this](int row) {
+        if (row == rowCount_) appendRow(editor_->row(row));
+    });
+    connect(editor_, &RowEditor::rowRemoved, this, &GridModel::removeDataRow);
+    connect(editor_, &RowEditor::rowsReset, this, &GridModel::loadFromEditor);
+    loadFromEditor();
+}
+
+void GridModel::loadFromEditor()
+{
+    Funciones::RowArray fields(editor_->columnCount());
+    for (int r = 0; r < editor_->rowCount(); ++r)
+        for (int c = 0; c < fields.size(); ++c) fields[c].append(editor_->value(r, c));
+    setRows(fields, editor_->rowCount());
+}

@@ -9,6 +9,8 @@
 
 #include "shell/db/funciones_consultas.h"
 
+class RowEditor;
+
 // One column of a data grid.
 struct GridColumn {
     GridColumn() = default;
@@ -80,6 +82,12 @@ public:
     using CheckHook = std::function<bool(int dataRow, int column, bool checked)>;
     void setCheckHook(CheckHook hook) { checkHook_ = std::move(hook); }
 
+    // Editable mode: the editor's rows are shown and every user change goes through its rules; the editor's own
+    // changes come back here. With a new-row line, an empty line follows the rows while the grid is not grouped.
+    void setEditor(RowEditor* editor);
+    RowEditor* editor() const { return editor_; }
+    bool isNewRowLine(const QModelIndex& index) const;
+
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -105,6 +113,8 @@ private:
     void rebuild();
     int nodeOf(const QModelIndex& index) const;  // group node an index stands for; -1 for a data row
     int compare(int a, int b, int column) const;
+    bool newRowLine() const;
+    void loadFromEditor();
     QString groupText(const Node& node) const;
 
     QList<GridColumn> columns_;
@@ -116,5 +126,6 @@ private:
     std::vector<int> leafNode_;         // data row -> node holding it
     std::vector<int> leafPosition_;     // data row -> its row under that node
     CheckHook checkHook_;
+    RowEditor* editor_ = nullptr;
 };
 
