@@ -101,6 +101,10 @@ void DataGrid::setEditor(RowEditor* editor)
     setGroupBoxVisible(false);
     afterRebuild();
     connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this, &DataGrid::leaveRow);
+    connect(editor, &RowEditor::rowsReset, this, [this] {
+        afterRebuild();
+        fitColumns();
+    });
     connect(view_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         if (this->editor()) this->editor()->activate(model_->dataRow(index), index.column());
     });
