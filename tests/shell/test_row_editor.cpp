@@ -28,6 +28,7 @@ struct Parcelas {
         pc.defaultValue = 0;
         EditColumn imp{QStringLiteral("Imp"), EditKind::Text};
         imp.readOnly = true;
+        imp.choices = {{0, QString()}, {1, QStringLiteral("PAC")}};
         e.setColumns({sup, cod, sr, pc, imp, EditColumn{QStringLiteral("LINAYU"), EditKind::Dialog},
                       EditColumn{QStringLiteral("Btn"), EditKind::Button}});
         e.setRows({{QStringLiteral("1,5"), QStringLiteral("001"), QStringLiteral("S"), 0, 1, QString(), QString()}});
@@ -71,6 +72,11 @@ TEST(RowEditor, AllowedCharactersAndListTexts)
     EXPECT_TRUE(p.e.acceptsChar(cCod, QLatin1Char('a')));
     EXPECT_EQ(p.e.text(0, cSR), QStringLiteral("Secano"));
     EXPECT_EQ(p.e.text(0, cSup), QStringLiteral("1,5"));
+    EXPECT_EQ(p.e.text(0, cImp), QStringLiteral("PAC"));  // shown through its value list, not edited
+    p.e.setValue(0, cImp, 9);
+    EXPECT_EQ(p.e.text(0, cImp), QStringLiteral("9"));
+    p.e.setValue(0, cSR, QStringLiteral("X"));
+    EXPECT_EQ(p.e.text(0, cSR), QString());  // a list cell shows only what its list holds
     EXPECT_FALSE(p.e.canEdit(0, cImp));
     EXPECT_FALSE(p.e.canEdit(1, cSup));  // no new-row line
     p.e.setEditCheck([](int, int column) { return column != cCod; });

@@ -336,7 +336,8 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole: {
         const QVariant v = value(row, index.column());
-        if (editor_ && index.column() < editor_->columnCount() && editor_->columns()[index.column()].kind == EditKind::List)
+        // A column with a value list shows the list's text (a form number as its name, a code as its meaning).
+        if (editor_ && index.column() < editor_->columnCount() && !editor_->columns()[index.column()].choices.isEmpty())
             return editor_->choiceText(index.column(), v);
         if (!c.format.isEmpty() && isNumeric(v)) return SpanishText::format(v.toDouble(), c.format);
         return SpanishText::valueText(v);

@@ -78,6 +78,8 @@ TEST(DataGridEdit, TypedValueIsCommittedWithEnterAndTheNextCellIsCurrent)
     EXPECT_EQ(r.view()->indexWidget(r.cell(0, eCod)), nullptr);  // the editor closed
     EXPECT_EQ(r.view()->currentIndex(), r.cell(0, eSR));
     EXPECT_EQ(r.shown(0, eSR), QStringLiteral("Secano"));  // a list cell shows its text
+    r.editor.column(eSup).choices = {{QStringLiteral("1"), QStringLiteral("Uno")}};
+    EXPECT_EQ(r.shown(0, eSup), QStringLiteral("Uno"));
 }
 
 TEST(DataGridEdit, EditorsFollowTheColumnRules)
