@@ -17,7 +17,7 @@ namespace {
 
 class GridEditDelegate : public QStyledItemDelegate {
 public:
-    GridEditDelegate(DataGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+    explicit GridEditDelegate(DataGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
     {
