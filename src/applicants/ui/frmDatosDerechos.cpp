@@ -7,29 +7,29 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSettings>
-#include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "shell/ui/progress_bar.h"
 #include "shell/text/interaction.h"
 #include "shell/text/product.h"
+#include "shell/text/row_editor.h"
+#include "shell/ui/datagrid.h"
 #include "shell/ui/formularios.h"
 
 namespace {
 // Heights of the window without and with the picking grid, in twips as the design has them.
 constexpr int kAltoNormal = 3900 / 15;
 constexpr int kAltoSeleccion = 8100 / 15;
-const QStringList kColumnas = {QStringLiteral("Nº Orden"), QStringLiteral("Identificador"), QStringLiteral("Tipo"),
-                               QStringLiteral("Descripción"), QStringLiteral("Añadir")};
+const QStringList kColumnasDerechos = {QStringLiteral("Nº Orden"), QStringLiteral("Identificador"),
+                                       QStringLiteral("Tipo"), QStringLiteral("Descripción"), QStringLiteral("Añadir")};
 constexpr int kColumnaMarca = 4;
+constexpr int kColumnaId = 1;
 }  // namespace
 
 frmDatosDerechos::frmDatosDerechos(QWidget* parent) : QDialog(parent)
@@ -72,14 +72,18 @@ frmDatosDerechos::frmDatosDerechos(QWidget* parent) : QDialog(parent)
     vsePrecarga->setObjectName(QStringLiteral("vsePrecarga"));
     lblSeleccion = new QLabel(QStringLiteral("Seleccione los derechos que quiere añadir y pulse aceptar"), vsePrecarga);
     lblSeleccion->setObjectName(QStringLiteral("lblSeleccion"));
-    jgrAddDerechos = new QTableWidget(vsePrecarga);
+    jgrAddDerechos = new DataGrid(vsePrecarga);
     jgrAddDerechos->setObjectName(QStringLiteral("jgrAddDerechos"));
-    jgrAddDerechos->setColumnCount(int(kColumnas.size()));
-    jgrAddDerechos->setHorizontalHeaderLabels(kColumnas);
-    jgrAddDerechos->horizontalHeader()->setSectionsMovable(true);
-    jgrAddDerechos->horizontalHeader()->setStretchLastSection(true);
-    jgrAddDerechos->verticalHeader()->setVisible(false);
-    jgrAddDerechos->setSelectionBehavior(QAbstractItemView::SelectRows);
+    QList<GridColumn> columnas;
+    QList<EditColumn> reglas;
+    for (const QString& titulo : kColumnasDerechos) {
+        columnas.append(GridColumn(titulo, titulo));
+        reglas.append(EditColumn(titulo, columnas.size() - 1 == kColumnaMarca ? EditKind::Check : EditKind::None));
+    }
+    derechos_ = new RowEditor(this);
+    derechos_->setColumns(reglas);
+    jgrAddDerechos->setColumns(columnas);
+    jgrAddDerechos->setEditor(derechos_);
     cmdAnadir = new QPushButton(QStringLiteral("Aña&dir"), vsePrecarga);
     cmdAnadir->setObjectName(QStringLiteral("cmdAnadir"));
     cmdCancelar1 = new QPushButton(QStringLiteral("&Cancelar"), vsePrecarga);
@@ -130,7 +134,6 @@ frmDatosDerechos::frmDatosDerechos(QWidget* parent) : QDialog(parent)
     connect(cmdCerrar, &QPushButton::clicked, this, &QDialog::accept);
     connect(cmdAnadir, &QPushButton::clicked, this, &frmDatosDerechos::Anadir);
     connect(cmdCancelar1, &QPushButton::clicked, this, &frmDatosDerechos::CancelarSeleccion);
-    connect(jgrAddDerechos->horizontalHeader(), &QHeaderView::sectionMoved, this, &frmDatosDerechos::guardaColumnas);
 }
 
 int frmDatosDerechos::exec()
@@ -184,35 +187,16 @@ void frmDatosDerechos::muestraSeleccion(bool visible)
 
 void frmDatosDerechos::cargaSeleccion(const RowList& derechos)
 {
-    jgrAddDerechos->setRowCount(derechos.rowCount());
+    QList<QVariantList> filas;
     for (int r = 0; r < derechos.rowCount(); ++r) {
-        for (int c = 0; c < kColumnaMarca; ++c) {
-            auto* item = new QTableWidgetItem(derechos.value(r, c).toString());
-            item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-            jgrAddDerechos->setItem(r, c, item);
-        }
-        auto* marca = new QTableWidgetItem;
-        marca->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
-        marca->setCheckState(Qt::Unchecked);
-        jgrAddDerechos->setItem(r, kColumnaMarca, marca);
+        QVariantList fila;
+        for (int c = 0; c < kColumnaMarca; ++c) fila.append(derechos.value(r, c).toString());
+        fila.append(0);
+        filas.append(fila);
     }
-    jgrAddDerechos->resizeColumnsToContents();
-    // The column order the user left.
-    QSettings settings;
-    settings.beginGroup(jgrAddDerechos->objectName());
-    for (int c = 0; c < jgrAddDerechos->columnCount(); ++c) {
-        bool ok = false;
-        const int posicion = settings.value(QStringLiteral("ColPos%1").arg(c)).toInt(&ok);
-        if (ok) jgrAddDerechos->horizontalHeader()->moveSection(jgrAddDerechos->horizontalHeader()->visualIndex(c), posicion);
-    }
-}
-
-void frmDatosDerechos::guardaColumnas()
-{
-    QSettings settings;
-    settings.beginGroup(jgrAddDerechos->objectName());
-    for (int c = 0; c < jgrAddDerechos->columnCount(); ++c)
-        settings.setValue(QStringLiteral("ColPos%1").arg(c), jgrAddDerechos->horizontalHeader()->visualIndex(c));
+    derechos_->setRows(filas);
+    // The column order (and widths) the user left.
+    Funciones::ConfiguraJanusGridEx(jgrAddDerechos, true);
 }
 
 void frmDatosDerechos::Aceptar()
@@ -253,13 +237,11 @@ void frmDatosDerechos::Anadir()
 {
     if (!oDatos || !prompter) return;
     QStringList marcados;
-    for (int r = 0; r < jgrAddDerechos->rowCount(); ++r) {
-        const QTableWidgetItem* marca = jgrAddDerechos->item(r, kColumnaMarca);
-        if (marca && marca->checkState() == Qt::Checked) marcados << jgrAddDerechos->item(r, 1)->text();
-    }
+    for (int r = 0; r < derechos_->rowCount(); ++r)
+        if (derechos_->value(r, kColumnaMarca).toBool()) marcados << derechos_->value(r, kColumnaId).toString();
     const bool hecho = DatosDerechos::AnadirDerechos(*oDatos, CifNif, marcados, chkReemplazar->isChecked(), *prompter);
     if (!hecho) return;
-    jgrAddDerechos->setRowCount(0);
+    derechos_->setRows({});
     cmdAceptar->setEnabled(true);
     muestraSeleccion(false);
 }
@@ -272,6 +254,6 @@ void frmDatosDerechos::CancelarSeleccion()
         if (Error e = DatosDerechos::BorrarPrecarga(*oDatos, CifNif); e && prompter)
             prompter->reportError(e.at(objectName(), QStringLiteral("cmdCancelar_Click")));
     }
-    jgrAddDerechos->setRowCount(0);
+    derechos_->setRows({});
     if (parentWidget()) parentWidget()->update();
 }

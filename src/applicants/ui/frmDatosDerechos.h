@@ -4,14 +4,15 @@
 
 #include "applicants/datos_derechos.h"
 
+class DataGrid;
 class Prompter;
+class RowEditor;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
-class QTableWidget;
 class QToolButton;
 class QWidget;
 class cClaseDatosADO;
@@ -45,7 +46,7 @@ public:
     QProgressBar* barTrabajando = nullptr;
     // Shown while another farmer's entitlements are picked.
     QWidget* vsePrecarga = nullptr;
-    QTableWidget* jgrAddDerechos = nullptr;
+    DataGrid* jgrAddDerechos = nullptr;
     QLabel* lblSeleccion = nullptr;
     QPushButton* cmdAnadir = nullptr;
     QPushButton* cmdCancelar1 = nullptr;  // cmdCancelar(1): gives up the picking
@@ -61,6 +62,6 @@ protected:
 private:
     void muestraSeleccion(bool visible);
     void cargaSeleccion(const RowList& derechos);
-    void guardaColumnas();
+    RowEditor* derechos_ = nullptr;  // the rows of jgrAddDerechos: only the tick may be changed
     bool iniciado_ = false;
 };

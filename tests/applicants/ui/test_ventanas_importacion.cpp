@@ -7,7 +7,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -19,6 +18,7 @@
 #include "applicants/ui/frmDatosTorvel.h"
 #include "applicants/ui/frmListadoCrotales.h"
 #include "applicants/ui/frmListadoSolicitantes.h"
+#include "shell/ui/datagrid.h"
 #include "shell/ui/edit_fields.h"
 #include "support/fake_report_sink.h"
 
@@ -79,8 +79,9 @@ TEST(frmDatosDerechos, OwnFileThenAnotherFarmersPickedInTheGrid)
     EXPECT_FALSE(w.cmdAceptar->isEnabled());
     EXPECT_EQ(w.lblSeleccion->text(), QStringLiteral("Seleccione los derechos de 87654321X que quiere incorporar"));
     ASSERT_EQ(w.jgrAddDerechos->rowCount(), 2);
-    EXPECT_EQ(w.jgrAddDerechos->item(1, 1)->text(), QStringLiteral("E13000000000202"));
-    w.jgrAddDerechos->item(1, 4)->setCheckState(Qt::Checked);
+    const QModelIndex fila = w.jgrAddDerechos->model()->indexOfDataRow(1);
+    EXPECT_EQ(fila.siblingAtColumn(1).data().toString(), QStringLiteral("E13000000000202"));
+    ASSERT_TRUE(w.jgrAddDerechos->model()->setData(fila.siblingAtColumn(4), Qt::Checked, Qt::CheckStateRole));
     o.prompter.log.clear();
     QTest::mouseClick(w.cmdAnadir, Qt::LeftButton);
     EXPECT_EQ(o.prompter.texts(), QStringList{QStringLiteral("1 Derechos importados con éxito")});
@@ -96,6 +97,41 @@ TEST(frmDatosDerechos, OwnFileThenAnotherFarmersPickedInTheGrid)
     EXPECT_GT(o.t.scalar(QStringLiteral("SELECT count(*) FROM D00DAX")).toInt(), 0);
     QTest::mouseClick(w.cmdCerrar, Qt::LeftButton);
     EXPECT_EQ(o.t.scalar(QStringLiteral("SELECT count(*) FROM D00DAX")), 0);
+}
+
+TEST(frmDatosDerechos, OnlyTheTickChangesInThePickingGridWhoseColumnOrderIsKept)
+{
+    Oficina o;
+    o.solicitante(QStringLiteral("12345678Z"));
+    const auto elegir = [&](frmDatosDerechos& w) {
+        w.CifNif = QStringLiteral("12345678Z");
+        w.oDatos = o.datos.get();
+        w.prompter = &o.prompter;
+        w.show();
+        QTest::mouseClick(w.optFichero, Qt::LeftButton);
+        QTest::keyClicks(w.txtFichero, fixture(QStringLiteral("DPU87654321X13.TXT")));
+        o.prompter.answers = {Answer::Yes};
+        QTest::mouseClick(w.cmdAceptar, Qt::LeftButton);
+    };
+    {
+        frmDatosDerechos w;
+        elegir(w);
+        ASSERT_TRUE(w.vsePrecarga->isVisible());
+        GridModel* m = w.jgrAddDerechos->model();
+        const QModelIndex fila = m->indexOfDataRow(0);
+        for (int c = 0; c < 4; ++c) {
+            EXPECT_FALSE(m->flags(fila.siblingAtColumn(c)) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable)) << c;
+            EXPECT_FALSE(m->setData(fila.siblingAtColumn(c), QStringLiteral("X"), Qt::EditRole)) << c;
+        }
+        EXPECT_TRUE(m->flags(fila.siblingAtColumn(4)) & Qt::ItemIsUserCheckable);
+        w.jgrAddDerechos->moveColumn(4, 0);
+        QTest::mouseClick(w.cmdCancelar1, Qt::LeftButton);
+    }
+    frmDatosDerechos w;
+    elegir(w);
+    ASSERT_TRUE(w.vsePrecarga->isVisible());
+    EXPECT_EQ(w.jgrAddDerechos->columnPosition(4), 0);
+    EXPECT_EQ(w.jgrAddDerechos->columnPosition(0), 1);
 }
 
 TEST(frmListadoSolicitantes, AsksForAnOptionThenPreviewsItsListing)

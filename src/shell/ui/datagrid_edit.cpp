@@ -1,0 +1,160 @@
+#include "shell/ui/datagrid.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <QStyledItemDelegate>
+
+#include "shell/text/row_editor.h"
+#include "shell/text/spanish_text.h"
+
+// Editable mode: thin editors made from the row editor's column rules; every commit goes through the row editor.
+
+namespace {
+
+class GridEditDelegate : public QStyledItemDelegate {
+public:
+    explicit GridEditDelegate(DataGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
+    {
+        RowEditor* e = grid_->editor();
+        const int row = grid_->model()->dataRow(index);
+        if (!e || !e->canEdit(row, index.column())) return nullptr;
+        const EditColumn& c = e->columns()[index.column()];
+        if (c.kind == EditKind::List) {
+            auto* box = new QComboBox(parent);
+            for (const auto& [value, text] : c.choices) box->addItem(text, value);
+            return box;
+        }
+        if (c.kind != EditKind::Text) return nullptr;
+        auto* line = new QLineEdit(parent);
+        line->setFrame(false);
+        if (c.maxLength > 0) line->setMaxLength(c.maxLength);
+        if (!c.allowedChars.isEmpty())
+            line->setValidator(new QRegularExpressionValidator(
+                QRegularExpression(QStringLiteral("[%1]*").arg(QRegularExpression::escape(c.allowedChars))), line));
+        return line;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        const QVariant v = grid_->model()->value(grid_->model()->dataRow(index), index.column());
+        if (auto* box = qobject_cast<QComboBox*>(editor))
+            box->setCurrentIndex(box->findData(v.toString()));
+        else if (auto* line = qobject_cast<QLineEdit*>(editor))
+            line->setText(SpanishText::valueText(v));
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        model->setData(index, editedValue(editor), Qt::EditRole);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* editor = qobject_cast<QWidget*>(watched);
+        if (!editor || event->type() != QEvent::KeyPress) return QStyledItemDelegate::eventFilter(watched, event);
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        RowEditor* e = grid_->editor();
+        const QModelIndex at = grid_->view()->currentIndex();
+        const int row = grid_->model()->dataRow(at);
+        if (key == Qt::Key_F9) {
+            if (e->copyFromLast(row, at.column())) Q_EMIT closeEditor(editor, NoHint);
+            return true;
+        }
+        if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Tab)
+            return QStyledItemDelegate::eventFilter(watched, event);
+        // A refused value keeps the editor open with what was typed.
+        const int column = at.column();
+        if (!e->commitCell(row, column, editedValue(editor))) return true;
+        Q_EMIT closeEditor(editor, NoHint);
+        grid_->goToNextCell(row, column);  // a new-row line that became a row has moved the current index
+        return true;
+    }
+
+private:
+    static QVariant editedValue(QWidget* editor)
+    {
+        if (auto* box = qobject_cast<QComboBox*>(editor)) return box->currentData();
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) return line->text();
+        return {};
+    }
+
+    DataGrid* grid_;
+};
+
+}  // namespace
+
+void DataGrid::setEditor(RowEditor* editor)
+{
+    model_->setEditor(editor);
+    view_->setItemDelegate(new GridEditDelegate(this));
+    view_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                           QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    view_->setSelectionMode(QAbstractItemView::SingleSelection);
+    view_->setSelectionBehavior(QAbstractItemView::SelectItems);
+    setGroupBoxVisible(false);
+    afterRebuild();
+    connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this, &DataGrid::leaveRow);
+    connect(editor, &RowEditor::rowsReset, this, [this] {
+        afterRebuild();
+        fitColumns();
+    });
+    connect(view_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (this->editor()) this->editor()->activate(model_->dataRow(index), index.column());
+    });
+}
+
+void DataGrid::leaveRow(const QModelIndex& current, const QModelIndex& previous)
+{
+    RowEditor* e = editor();
+    const int left = model_->dataRow(previous);
+    if (!e || returning_ || left < 0 || model_->dataRow(current) == left || !e->rowPending(left)) return;
+    if (e->commitRow(left)) return;
+    returning_ = true;
+    view_->selectionModel()->setCurrentIndex(model_->indexOfDataRow(left).siblingAtColumn(previous.column()),
+                                             QItemSelectionModel::ClearAndSelect);
+    returning_ = false;
+}
+
+void DataGrid::goToNextCell(int dataRow, int column)
+{
+    const auto [row, next] = editor()->nextCell(dataRow, column);
+    if (row < 0) return;
+    const QModelIndex to = row < model_->dataRowCount()
+                                 ? model_->indexOfDataRow(row).siblingAtColumn(next)
+                                 : model_->index(model_->rowCount() - 1, next);
+    view_->selectionModel()->setCurrentIndex(to, QItemSelectionModel::ClearAndSelect);
+}
+
+bool DataGrid::editKey(QKeyEvent* event)
+{
+    const QModelIndex at = view_->currentIndex();
+    const int row = model_->dataRow(at);
+    if (row < 0) return false;
+    switch (event->key()) {
+    case Qt::Key_F9:
+        editor()->copyFromLast(row, at.column());
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        const EditKind kind = at.column() < editor()->columnCount() ? editor()->columns()[at.column()].kind : EditKind::None;
+        if (kind == EditKind::Dialog || kind == EditKind::Button) {
+            editor()->activate(row, at.column());
+            return true;
+        }
+        goToNextCell(row, at.column());
+        return true;
+    }
+    case Qt::Key_Tab:
+        goToNextCell(row, at.column());
+        return true;
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,186 @@
+// The data grid in editable mode over a row editor, driven offscreen with key clicks.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+#include "shell/text/row_editor.h"
+#include "shell/ui/datagrid.h"
+#include "support/fake_prompter.h"
+
+namespace {
+
+enum { eSup, eCod, eSR, eBtn };
+
+struct Rejilla {
+    FakePrompter prompter;
+    RowEditor editor;
+    DataGrid grid;
+    int pressed = 0;
+
+    Rejilla()
+    {
+        EditColumn sup(QStringLiteral("Sup"));
+        sup.maxLength = 4;
+        sup.allowedChars = QStringLiteral("0123456789,");
+        EditColumn cod(QStringLiteral("Cod"));
+        EditColumn sr(QStringLiteral("S/R"), EditKind::List);
+        sr.choices = {{QStringLiteral("S"), QStringLiteral("Secano")}, {QStringLiteral("R"), QStringLiteral("Regadío")}};
+        editor.setColumns({sup, cod, sr, EditColumn(QStringLiteral("Btn"), EditKind::Button)});
+        editor.setRows({{QStringLiteral("1"), QStringLiteral("001"), QStringLiteral("S"), QVariant()},
+                        {QStringLiteral("2"), QStringLiteral("002"), QStringLiteral("R"), QVariant()}});
+        editor.setNewRowLine(true);
+        editor.setPrompter(&prompter);
+        editor.setCellCheck([](int, int column, const QVariant& v) -> std::optional<Refusal> {
+            if (column == eCod && v.toString() == QLatin1String("999")) return Refusal{QStringLiteral("Cultivo no existe")};
+            return std::nullopt;
+        });
+        editor.setHandler(eBtn, [this](int, int) -> std::optional<QVariant> {
+            ++pressed;
+            return std::nullopt;
+        });
+        grid.setObjectName(QStringLiteral("jgrEdicion"));
+        grid.setColumns({GridColumn(QStringLiteral("Sup"), QStringLiteral("Sup")),
+                         GridColumn(QStringLiteral("Cod"), QStringLiteral("Cód")),
+                         GridColumn(QStringLiteral("S/R"), QStringLiteral("S/R")),
+                         GridColumn(QStringLiteral("Btn"), QStringLiteral("Botón"))});
+        grid.setEditor(&editor);
+        grid.resize(600, 300);
+        grid.show();
+    }
+
+    QTreeView* view() { return grid.view(); }
+    QModelIndex cell(int row, int column) { return grid.model()->index(row, column); }
+    void goTo(int row, int column) { view()->setCurrentIndex(cell(row, column)); }
+    // Starts editing the current cell and returns its editor.
+    template <class W> W* edit()
+    {
+        QTest::keyClick(view(), Qt::Key_F2);
+        return qobject_cast<W*>(view()->indexWidget(view()->currentIndex()));
+    }
+    QString shown(int row, int column) { return cell(row, column).data().toString(); }
+};
+
+}  // namespace
+
+TEST(DataGridEdit, TypedValueIsCommittedWithEnterAndTheNextCellIsCurrent)
+{
+    Rejilla r;
+    r.goTo(0, eCod);
+    auto* line = r.edit<QLineEdit>();
+    ASSERT_NE(line, nullptr);
+    line->selectAll();
+    QTest::keyClicks(line, QStringLiteral("007"));
+    QTest::keyClick(line, Qt::Key_Return);
+    EXPECT_EQ(r.editor.value(0, eCod), QStringLiteral("007"));
+    EXPECT_EQ(r.shown(0, eCod), QStringLiteral("007"));
+    EXPECT_EQ(r.view()->indexWidget(r.cell(0, eCod)), nullptr);  // the editor closed
+    EXPECT_EQ(r.view()->currentIndex(), r.cell(0, eSR));
+    EXPECT_EQ(r.shown(0, eSR), QStringLiteral("Secano"));  // a list cell shows its text
+    r.editor.column(eSup).choices = {{QStringLiteral("1"), QStringLiteral("Uno")}};
+    EXPECT_EQ(r.shown(0, eSup), QStringLiteral("Uno"));
+}
+
+TEST(DataGridEdit, EditorsFollowTheColumnRules)
+{
+    Rejilla r;
+    r.goTo(0, eSup);
+    auto* line = r.edit<QLineEdit>();
+    ASSERT_NE(line, nullptr);
+    line->selectAll();
+    QTest::keyClicks(line, QStringLiteral("1x2,5678"));
+    EXPECT_EQ(line->text(), QStringLiteral("12,5"));  // no letters, at most 4 characters
+    QTest::keyClick(line, Qt::Key_Tab);
+    EXPECT_EQ(r.editor.value(0, eSup), QStringLiteral("12,5"));
+    EXPECT_EQ(r.view()->currentIndex(), r.cell(0, eCod));
+
+    r.goTo(1, eSR);
+    auto* box = r.edit<QComboBox>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->currentText(), QStringLiteral("Regadío"));
+    box->setCurrentIndex(0);
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(r.editor.value(1, eSR), QStringLiteral("S"));
+}
+
+TEST(DataGridEdit, RefusedCommitKeepsTheEditorAndTheValue)
+{
+    Rejilla r;
+    r.goTo(0, eCod);
+    auto* line = r.edit<QLineEdit>();
+    ASSERT_NE(line, nullptr);
+    line->selectAll();
+    QTest::keyClicks(line, QStringLiteral("999"));
+    QTest::keyClick(line, Qt::Key_Return);
+    EXPECT_EQ(r.prompter.texts(), QStringList{QStringLiteral("Cultivo no existe")});
+    EXPECT_EQ(r.view()->indexWidget(r.cell(0, eCod)), line);
+    EXPECT_EQ(line->text(), QStringLiteral("999"));
+    EXPECT_EQ(r.editor.value(0, eCod), QStringLiteral("001"));
+    line->selectAll();
+    QTest::keyClicks(line, QStringLiteral("010"));
+    QTest::keyClick(line, Qt::Key_Return);
+    EXPECT_EQ(r.editor.value(0, eCod), QStringLiteral("010"));
+}
+
+TEST(DataGridEdit, LeavingAChangedRowRunsTheRowCheckAndF9CopiesFromTheCommittedRow)
+{
+    Rejilla r;
+    bool refuse = true;
+    r.editor.setRowCheck([&](int) -> std::optional<Refusal> {
+        if (refuse) return Refusal{QStringLiteral("Fila incompleta")};
+        return std::nullopt;
+    });
+    r.goTo(0, eCod);
+    auto* line = r.edit<QLineEdit>();
+    ASSERT_NE(line, nullptr);
+    line->selectAll();
+    QTest::keyClicks(line, QStringLiteral("123"));
+    QTest::keyClick(line, Qt::Key_Return);
+    r.goTo(1, eCod);
+    EXPECT_EQ(r.prompter.texts(), QStringList{QStringLiteral("Fila incompleta")});
+    EXPECT_EQ(r.grid.currentRow(), 0);  // the refused row stays current
+    refuse = false;
+    r.goTo(1, eCod);
+    EXPECT_EQ(r.grid.currentRow(), 1);
+    QTest::keyClick(r.view(), Qt::Key_F9);
+    EXPECT_EQ(r.editor.value(1, eCod), QStringLiteral("123"));
+    EXPECT_EQ(r.shown(1, eCod), QStringLiteral("123"));
+    // F9 inside an editor too.
+    r.goTo(1, eSup);
+    line = r.edit<QLineEdit>();
+    ASSERT_NE(line, nullptr);
+    QTest::keyClick(line, Qt::Key_F9);
+    EXPECT_EQ(r.editor.value(1, eSup), QStringLiteral("1"));
+    EXPECT_EQ(r.view()->indexWidget(r.cell(1, eSup)), nullptr);
+}
+
+TEST(DataGridEdit, NewRowLineAddsARowWhenEdited)
+{
+    Rejilla r;
+    ASSERT_EQ(r.grid.model()->rowCount(), 3);  // two rows and the new-row line
+    EXPECT_TRUE(r.grid.model()->isNewRowLine(r.cell(2, 0)));
+    r.goTo(2, eCod);
+    auto* line = r.edit<QLineEdit>();
+    ASSERT_NE(line, nullptr);
+    QTest::keyClicks(line, QStringLiteral("050"));
+    QTest::keyClick(line, Qt::Key_Return);
+    ASSERT_EQ(r.editor.rowCount(), 3);
+    EXPECT_EQ(r.grid.rowCount(), 3);
+    EXPECT_EQ(r.grid.model()->rowCount(), 4);
+    EXPECT_EQ(r.shown(2, eCod), QStringLiteral("050"));
+    EXPECT_EQ(r.view()->currentIndex(), r.cell(2, eSR));
+    EXPECT_TRUE(r.grid.model()->isNewRowLine(r.cell(3, 0)));
+}
+
+TEST(DataGridEdit, EnterOnAButtonCellCallsItsHandler)
+{
+    Rejilla r;
+    r.goTo(1, eBtn);
+    QTest::keyClick(r.view(), Qt::Key_Return);
+    EXPECT_EQ(r.pressed, 1);
+    const QPoint at = r.view()->visualRect(r.cell(0, eBtn)).center();
+    QTest::mouseClick(r.view()->viewport(), Qt::LeftButton, {}, at);  // the press that selects, then the double click
+    QTest::mouseDClick(r.view()->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(r.pressed, 2);
+}
