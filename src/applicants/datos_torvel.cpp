@@ -42,7 +42,7 @@ const FixedRecord::Layout& registroEXP()
          text(QStringLiteral("Provincia"), 30, 2), text(QStringLiteral("Municipio"), 62, 3),
          text(QStringLiteral("Paraje"), 65, 20), integer(QStringLiteral("Ovinos"), 92, 6),
          integer(QStringLiteral("Caprinos"), 98, 6), text(QStringLiteral("Otro"), 96, 10),
-         text(QStringLiteral("Lechera"), 104, 1),
+         FixedRecord::flagS(QStringLiteral("Lechera"), 104),
          // Hundredths of a livestock unit.
          FixedRecord::decimal(QStringLiteral("Ugm"), 105, 7, 2), integer(QStringLiteral("Tipo"), 112, 1)}};
     return l;
@@ -90,7 +90,7 @@ void explotacion(cClaseDatosADO& datos, const QString& cifNif, const QString& co
     datos.Campo(kD00EXP, QStringLiteral("FEXPPARAJE"), v[QStringLiteral("Paraje")]);
     datos.Campo(kD00EXP, QStringLiteral("FEXPCENOVI"), v[QStringLiteral("Ovinos")]);
     datos.Campo(kD00EXP, QStringLiteral("FEXPCENCAB"), v[QStringLiteral("Caprinos")]);
-    datos.Campo(kD00EXP, QStringLiteral("FEXPCOMLEC"), v[QStringLiteral("Lechera")].toString() == QLatin1String("S"));
+    datos.Campo(kD00EXP, QStringLiteral("FEXPCOMLEC"), v[QStringLiteral("Lechera")]);
     datos.Campo(kD00EXP, QStringLiteral("FEXPCENUGM"), Funciones::Redondea(v[QStringLiteral("Ugm")], 2));
     datos.Campo(kD00EXP, QStringLiteral("FEXPTIPEXP"), v[QStringLiteral("Tipo")]);
     datos.Campo(kD00EXP, QStringLiteral("FEXPSUPERF"), 0.0);

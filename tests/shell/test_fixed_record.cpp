@@ -184,6 +184,16 @@ TEST(FixedRecord, LinesThatLostTrailingBlanks)
     EXPECT_EQ(f.lineLength, 4);
 }
 
+TEST(FixedRecord, LooseFlagsAreYesOnlyForS)
+{
+    const Layout l{QStringLiteral("F"), 0, {flagS(QStringLiteral("M"), 1)}};
+    for (const auto& [text, yes] : {std::pair{"S", true}, {"N", false}, {"X", false}, {" ", false}}) {
+        Values v;
+        ASSERT_FALSE(read(l, QString::fromLatin1(text), 1, v)) << text;
+        EXPECT_EQ(v.value(QStringLiteral("M")), QVariant(yes)) << text;
+    }
+}
+
 TEST(FixedRecord, FileLinesAreWindows1252WithCrLf)
 {
     QTemporaryDir dir;

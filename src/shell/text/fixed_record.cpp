@@ -69,7 +69,9 @@ Fault::What parseField(const Field& f, const QString& raw, QVariant& out)
         return Fault::What::None;
     }
     case Kind::Flag:
-        if (t.isEmpty())
+        if (f.otherIsNo)
+            out = t == QLatin1String("S");
+        else if (t.isEmpty())
             out = QVariant();
         else if (t == QLatin1String("S") || t == QLatin1String("N"))
             out = t == QLatin1String("S");
@@ -207,6 +209,13 @@ Field date(const QString& name, int start, int width)
 
 Field flag(const QString& name, int start) { return makeField(name, start, 1, Kind::Flag, Align::Left, QLatin1Char(' ')); }
 
+Field flagS(const QString& name, int start)
+{
+    Field f = flag(name, start);
+    f.otherIsNo = true;
+    return f;
+}
+
 Field constant(const QString& name, int start, const QString& value)
 {
     Field f = text(name, start, int(value.size()));
@@ -268,13 +277,6 @@ Fault read(const Layout& layout, const QString& line, int lineNumber, Values& va
 Fault check(const Layout& layout, const QString& line, int lineNumber, Ends ends)
 {
     return scanRecord(layout, line, lineNumber, nullptr, ends);
-}
-
-QVariant value(const Field& field, const QString& line)
-{
-    QVariant v;
-    parseField(field, FixedWidth::field(line, field.start, field.width), v);
-    return v;
 }
 
 Error write(const Layout& layout, const Values& values, int lineNumber, QString& line)

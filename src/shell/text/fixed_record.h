@@ -34,6 +34,7 @@ struct Field {
     QChar fill = QLatin1Char(' ');
     int scale = 0;     // implied decimals of a Decimal
     bool cut = false;  // a longer value keeps its leftmost characters instead of failing
+    bool otherIsNo = false;  // a Flag read as "S" or not, as files from elsewhere hold it
     QVariant constant;  // written when no value is given
 
     int end() const { return start + width - 1; }
@@ -45,6 +46,8 @@ Field integer(const QString& name, int start, int width);
 Field decimal(const QString& name, int start, int width, int scale);
 Field date(const QString& name, int start, int width = 6);
 Field flag(const QString& name, int start);
+// A flag read true for "S" and false for any other character.
+Field flagS(const QString& name, int start);
 // A text that is always the same ("DG0", "000000").
 Field constant(const QString& name, int start, const QString& value);
 // The field cut to its width instead of failing on a longer value.
@@ -90,8 +93,6 @@ enum class Ends {
 Fault read(const Layout& layout, const QString& line, int lineNumber, Values& values, Ends ends = Ends::Exact);
 // The same check without the values.
 Fault check(const Layout& layout, const QString& line, int lineNumber, Ends ends = Ends::Exact);
-// The value of one field of a line that check() passed.
-QVariant value(const Field& field, const QString& line);
 
 // The line of the values (a missing value is null: blanks, zeros, "000000" or "N" by kind). Fails, naming the
 // line and the field, on a value that does not fit, a number that is not one, or a character without a
