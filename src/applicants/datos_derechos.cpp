@@ -115,9 +115,9 @@ QString defecto(const QString& linea, const QString& cifNif)
     const QString tipo = linea.left(4);
     if (tipo != kINDE && tipo != kNUGM) return QStringLiteral("el registro «%1» no es INDE ni NUGM").arg(tipo);
     const FixedRecord::Layout& registro = tipo == kINDE ? registroINDE() : registroNUGM();
-    const QString motivo = ImportFile::fault(linea, registro);
+    FixedRecord::Values v;
+    const QString motivo = ImportFile::fault(linea, registro, &v);
     if (!motivo.isEmpty()) return motivo;
-    const FixedRecord::Values v = ImportFile::values(linea, registro);
     if (!cifNif.isEmpty() && v[QStringLiteral("Titular")].toString() != cifNif)
         return QStringLiteral("el titular no es el solicitante %1").arg(cifNif);
     if (tipo == kINDE && v[QStringLiteral("Id")].toString().isEmpty())

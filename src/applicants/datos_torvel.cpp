@@ -54,9 +54,9 @@ QString defecto(const QString& linea, const QString& cifNif)
     const QString tipo = linea.left(3);
     if (tipo != kDP0 && tipo != kEXP) return QStringLiteral("el registro «%1» no es DP0 ni EXP").arg(tipo);
     const FixedRecord::Layout& registro = tipo == kDP0 ? registroDP0() : registroEXP();
-    QString motivo = ImportFile::fault(linea, registro);
+    FixedRecord::Values v;
+    QString motivo = ImportFile::fault(linea, registro, &v);
     if (!motivo.isEmpty()) return motivo;
-    const FixedRecord::Values v = ImportFile::values(linea, registro);
     if (v[QStringLiteral("Titular")].toString() != cifNif && v[QStringLiteral("Otro")].toString() != cifNif)
         return QStringLiteral("el titular no es el solicitante %1").arg(cifNif);
     if (tipo == kEXP && v[QStringLiteral("Codigo")].toString().isEmpty())
@@ -80,9 +80,8 @@ void censoSolicitante(cClaseDatosADO& datos, const QString& linea)
     datos.Campo(kD00SOL, QStringLiteral("FSOLCAPRINOS"), v[QStringLiteral("Caprinos")]);
 }
 
-void explotacion(cClaseDatosADO& datos, const QString& cifNif, const QString& codigo, const QString& linea)
+void explotacion(cClaseDatosADO& datos, const QString& cifNif, const QString& codigo, const FixedRecord::Values& v)
 {
-    const FixedRecord::Values v = ImportFile::values(linea, registroEXP());
     datos.Campo(kD00EXP, QStringLiteral("FEXPCIFNIF"), cifNif);
     datos.Campo(kD00EXP, QStringLiteral("FEXPCODEXP"), codigo);
     datos.Campo(kD00EXP, QStringLiteral("FEXPCODPRV"), v[QStringLiteral("Provincia")]);
@@ -165,15 +164,16 @@ Resultado ImportarCrotales(cClaseDatosADO& datos, const QString& cifNif, const Q
             }
             if (e) return fallo(datos, prompter, e, procedimiento);
         } else if (tipo == kEXP) {
-            const QString codigo = ImportFile::values(linea, registroEXP())[QStringLiteral("Codigo")].toString();
+            const FixedRecord::Values v = ImportFile::values(linea, registroEXP());
+            const QString codigo = v[QStringLiteral("Codigo")].toString();
             const auto existe = porCodigo.constFind(codigo);
             if (existe != porCodigo.constEnd()) {
                 if (reemplazar && datos.LeerFila(kD00EXP, QStringLiteral("Id=?"), {*existe}, e)) {
-                    explotacion(datos, cifNif, codigo, linea);
+                    explotacion(datos, cifNif, codigo, v);
                     e = datos.Actualizar(kD00EXP, false);
                 }
             } else if (!(e = datos.InicializaTabla(kD00EXP))) {
-                explotacion(datos, cifNif, codigo, linea);
+                explotacion(datos, cifNif, codigo, v);
                 datos.Campo(kD00EXP, QStringLiteral("FEXPNUMORD"), siguiente++);
                 if (!(e = datos.Nuevo(kD00EXP, false))) porCodigo.insert(codigo, datos.Campo(kD00EXP, QStringLiteral("Id")));
             }

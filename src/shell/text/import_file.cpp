@@ -28,9 +28,10 @@ bool open(TextFile::Reader& reader, const QString& path, Prompter& prompter)
 
 }  // namespace
 
-QString fault(const QString& line, const FixedRecord::Layout& layout)
+QString fault(const QString& line, const FixedRecord::Layout& layout, FixedRecord::Values* values)
 {
-    const FixedRecord::Fault f = FixedRecord::check(layout, line, 0, FixedRecord::Ends::MayBeCut);
+    FixedRecord::Values read;
+    const FixedRecord::Fault f = FixedRecord::read(layout, line, 0, values ? *values : read, FixedRecord::Ends::MayBeCut);
     if (f.what == FixedRecord::Fault::What::ShortLine)
         return QStringLiteral("la línea está incompleta (tiene %1 caracteres y se leen hasta la columna %2)")
             .arg(f.lineLength)

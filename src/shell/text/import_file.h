@@ -17,8 +17,8 @@ namespace ImportFile {
 
 // What keeps the line from being read, or an empty text. A line is short when it ends before the last column of
 // a field other than text; text fields at its end may have lost their trailing blanks, as an agency file may have
-// stripped them.
-QString fault(const QString& line, const FixedRecord::Layout& layout);
+// stripped them. The fields read go into values when given.
+QString fault(const QString& line, const FixedRecord::Layout& layout, FixedRecord::Values* values = nullptr);
 
 // The fields of a line that fault() passed, by name.
 FixedRecord::Values values(const QString& line, const FixedRecord::Layout& layout);
