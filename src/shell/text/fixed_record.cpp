@@ -30,25 +30,29 @@ Field makeField(const QString& name, int start, int width, Kind kind, Align alig
     return f;
 }
 
-bool recordDigits(const QString& text)
+bool recordDigits(QStringView text)
 {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
 }
 
-double scalePower(int scale) { return std::pow(10.0, scale); }
+double scalePower(int scale)
+{
+    static constexpr double powers[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    return scale >= 0 && scale < 10 ? powers[scale] : std::pow(10.0, scale);
+}
 
 // The value read from the field's characters, or a fault's kind.
-Fault::What parseField(const Field& f, const QString& raw, QVariant& out)
+Fault::What parseField(const Field& f, QStringView raw, QVariant& out)
 {
-    const QString t = raw.trimmed();
+    const QStringView t = raw.trimmed();
     switch (f.kind) {
     case Kind::Text:
-        out = t;
+        out = t.toString();
         return Fault::What::None;
     case Kind::Integer:
     case Kind::Decimal: {
         if (!recordDigits(t)) return Fault::What::BadNumber;
-        const qint64 n = (QLatin1Char('0') + t).toLongLong();
+        const qint64 n = t.isEmpty() ? 0 : t.toLongLong();
         if (f.kind == Kind::Integer)
             out = n;
         else
@@ -62,7 +66,8 @@ Fault::What parseField(const Field& f, const QString& raw, QVariant& out)
         }
         QDate d;
         if (t.size() == f.width && recordDigits(t)) {
-            d = f.width == 8 ? QDate::fromString(t, QStringLiteral("ddMMyyyy")) : Funciones::FechaDesdeTexto(t);
+            d = f.width == 8 ? QDate::fromString(t.toString(), QStringLiteral("ddMMyyyy"))
+                             : Funciones::FechaDesdeTexto(t.toString());
         }
         if (!d.isValid()) return Fault::What::BadDate;
         out = d;
@@ -70,11 +75,11 @@ Fault::What parseField(const Field& f, const QString& raw, QVariant& out)
     }
     case Kind::Flag:
         if (f.otherIsNo)
-            out = t == QLatin1String("S");
+            out = t == u"S";
         else if (t.isEmpty())
             out = QVariant();
-        else if (t == QLatin1String("S") || t == QLatin1String("N"))
-            out = t == QLatin1String("S");
+        else if (t == u"S" || t == u"N")
+            out = t == u"S";
         else
             return Fault::What::BadFlag;
         return Fault::What::None;
@@ -121,7 +126,7 @@ Fault scanRecord(const Layout& layout, const QString& line, int lineNumber, Valu
         return at(Fault::What::LongLine, nullptr);
     for (const Field& f : layout.fields) {
         QVariant v;
-        const Fault::What what = parseField(f, FixedWidth::field(line, f.start, f.width), v);
+        const Fault::What what = parseField(f, QStringView(line).mid(f.start - 1, f.width), v);
         if (what != Fault::What::None) return at(what, &f);
         if (values) values->insert(f.name, v);
     }
@@ -229,6 +234,28 @@ Field cut(Field f)
     return f;
 }
 
+Values::Values(std::initializer_list<std::pair<QString, QVariant>> items)
+{
+    for (const auto& [name, v] : items) insert(name, v);
+}
+
+QVariant Values::value(const QString& name) const
+{
+    for (const auto& item : items_)
+        if (item.first == name) return item.second;
+    return {};
+}
+
+void Values::insert(const QString& name, const QVariant& v)
+{
+    for (auto& item : items_)
+        if (item.first == name) {
+            item.second = v;
+            return;
+        }
+    items_.append({name, v});
+}
+
 const Field* Layout::field(const QString& fieldName) const
 {
     for (const Field& f : fields)
@@ -271,6 +298,7 @@ QString Fault::message() const
 Fault read(const Layout& layout, const QString& line, int lineNumber, Values& values, Ends ends)
 {
     values.clear();
+    values.reserve(layout.fields.size());
     return scanRecord(layout, line, lineNumber, &values, ends);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QHash>
+#include <initializer_list>
+#include <utility>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -64,7 +66,25 @@ struct Layout {
     int lastColumn() const;
 };
 
-using Values = QHash<QString, QVariant>;
+// The values of one record by field name. A record has a handful of fields, so a short list searched in order is
+// cheaper than hashing every name of every line.
+class Values {
+public:
+    Values() = default;
+    Values(std::initializer_list<std::pair<QString, QVariant>> items);
+
+    // Null for a name without a value.
+    QVariant value(const QString& name) const;
+    QVariant operator[](const QString& name) const { return value(name); }
+    // Sets the name's value, replacing any it had.
+    void insert(const QString& name, const QVariant& value);
+    void clear() { items_.clear(); }
+    void reserve(qsizetype n) { items_.reserve(n); }
+    qsizetype size() const { return items_.size(); }
+
+private:
+    QList<std::pair<QString, QVariant>> items_;
+};
 
 // Why a line could not be read: where, which field and what was wrong.
 struct Fault {
