@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "applicants/derechos.h"
-#include "applicants/import_file.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/cclasedatosdao.h"
 #include "shell/text/cp1252.h"
 #include "shell/db/funciones_codigos.h"
 #include "shell/text/funciones_numeros.h"
 #include "shell/text/funciones_valores.h"
+#include "shell/text/import_file.h"
 #include "shell/text/interaction.h"
 #include "shell/text/product.h"
 
@@ -20,8 +20,8 @@ namespace DatosDerechos {
 
 namespace {
 
-using ImportFile::Field;
-using ImportFile::Kind;
+using FixedRecord::integer;
+using FixedRecord::text;
 
 const QString kINDE = QStringLiteral("INDE");
 const QString kNUGM = QStringLiteral("NUGM");
@@ -29,18 +29,23 @@ const QString kD00SOL = QStringLiteral("D00SOL");
 const QString kD00DER = QStringLiteral("D00DER");
 const QString kD00DAX = QStringLiteral("D00DAX");
 
-const QList<Field>& camposINDE()
+const FixedRecord::Layout& registroINDE()
 {
-    static const QList<Field> f = {{7, 10, Kind::Text},  {17, 4, Kind::Number}, {21, 15, Kind::Text},
-                                   {36, 1, Kind::Text},  {37, 1, Kind::Text},   {38, 5, Kind::Number},
-                                   {43, 14, Kind::Number}, {65, 2, Kind::Text}};
-    return f;
+    static const FixedRecord::Layout l{
+        kINDE, 0,
+        {text(QStringLiteral("Titular"), 7, 10), integer(QStringLiteral("Orden"), 17, 4),
+         text(QStringLiteral("Id"), 21, 15), text(QStringLiteral("Tipo"), 36, 1), text(QStringLiteral("Origen"), 37, 1),
+         // Hundredths of a per cent, and cents.
+         FixedRecord::decimal(QStringLiteral("Superficie"), 38, 5, 4),
+         FixedRecord::decimal(QStringLiteral("Importe"), 43, 14, 2), text(QStringLiteral("Comunidad"), 65, 2)}};
+    return l;
 }
 
-const QList<Field>& camposNUGM()
+const FixedRecord::Layout& registroNUGM()
 {
-    static const QList<Field> f = {{7, 10, Kind::Text}, {17, 8, Kind::Number}};
-    return f;
+    static const FixedRecord::Layout l{
+        kNUGM, 0, {text(QStringLiteral("Titular"), 7, 10), FixedRecord::decimal(QStringLiteral("Ugm"), 17, 8, 2)}};
+    return l;
 }
 
 // One entitlement as the imports write it.
@@ -70,17 +75,17 @@ int tipoAuxiliar(int tipo, bool nuevo) { return nuevo && tipo == 3 ? 2 : tipo; }
 
 Derecho desdeLinea(const QString& linea)
 {
+    const FixedRecord::Values v = ImportFile::values(linea, registroINDE());
     Derecho d;
-    d.titular = ImportFile::text(linea, 7, 10);
-    d.orden = int(ImportFile::number(linea, 17, 4));
-    d.id = ImportFile::text(linea, 21, 15);
+    d.titular = v[QStringLiteral("Titular")].toString();
+    d.orden = v[QStringLiteral("Orden")].toInt();
+    d.id = v[QStringLiteral("Id")].toString();
     d.numero = Solicitantes::NumeroDerecho(d.id);
-    d.tipo = tipoDerecho(linea.mid(35, 1));
-    d.origen = origenDerecho(linea.mid(36, 1));
-    // Hundredths of a per cent, and cents.
-    d.superficie = Funciones::Redondea(double(ImportFile::number(linea, 38, 5)) / 10000.0, 2);
-    d.importe = Funciones::Redondea(double(ImportFile::number(linea, 43, 14)) / 100.0, 2);
-    d.comunidad = ImportFile::text(linea, 65, 2);
+    d.tipo = tipoDerecho(v[QStringLiteral("Tipo")].toString());
+    d.origen = origenDerecho(v[QStringLiteral("Origen")].toString());
+    d.superficie = Funciones::Redondea(v[QStringLiteral("Superficie")], 2);
+    d.importe = Funciones::Redondea(v[QStringLiteral("Importe")], 2);
+    d.comunidad = v[QStringLiteral("Comunidad")].toString();
     if (d.comunidad == QLatin1String("00")) d.comunidad = QStringLiteral("01");
     return d;
 }
@@ -109,11 +114,13 @@ QString defecto(const QString& linea, const QString& cifNif)
 {
     const QString tipo = linea.left(4);
     if (tipo != kINDE && tipo != kNUGM) return QStringLiteral("el registro «%1» no es INDE ni NUGM").arg(tipo);
-    const QString motivo = ImportFile::fault(linea, tipo == kINDE ? camposINDE() : camposNUGM());
+    const FixedRecord::Layout& registro = tipo == kINDE ? registroINDE() : registroNUGM();
+    FixedRecord::Values v;
+    const QString motivo = ImportFile::fault(linea, registro, &v);
     if (!motivo.isEmpty()) return motivo;
-    if (!cifNif.isEmpty() && ImportFile::text(linea, 7, 10) != cifNif)
+    if (!cifNif.isEmpty() && v[QStringLiteral("Titular")].toString() != cifNif)
         return QStringLiteral("el titular no es el solicitante %1").arg(cifNif);
-    if (tipo == kINDE && ImportFile::text(linea, 21, 15).isEmpty())
+    if (tipo == kINDE && v[QStringLiteral("Id")].toString().isEmpty())
         return QStringLiteral("falta el identificador del derecho");
     return {};
 }
@@ -328,7 +335,7 @@ Resultado ImportarDerechos(cClaseDatosADO& datos, const QString& cifNif, const Q
         ++numero;
         const QString tipo = linea.left(4);
         if (tipo == kNUGM) {
-            if ((e = guardaUgm(datos, cifNif, Funciones::Redondea(double(ImportFile::number(linea, 17, 8)) / 100.0, 2))))
+            if ((e = guardaUgm(datos, cifNif, Funciones::Redondea(ImportFile::values(linea, registroNUGM())[QStringLiteral("Ugm")], 2))))
                 return fallo(datos, prompter, e, procedimiento);
         } else if (tipo == kINDE && haySolicitante) {
             const Derecho d = desdeLinea(linea);
@@ -371,7 +378,10 @@ Resultado ImportarDerechosDeOtro(cClaseDatosADO& datos, const QString& cifNif, c
     for (const QString& linea : *lineas) {
         ++numero;
         const QString tipo = linea.left(4);
-        if (tipo == kINDE || tipo == kNUGM) seleccion.titular = ImportFile::text(linea, 7, 10);
+        if (tipo == kINDE || tipo == kNUGM)
+            seleccion.titular =
+                ImportFile::values(linea, tipo == kINDE ? registroINDE() : registroNUGM())[QStringLiteral("Titular")]
+                    .toString();
         if (tipo == kINDE && haySolicitante) {
             const Derecho d = desdeLinea(linea);
             if ((e = datos.InicializaTabla(kD00DAX))) return fallo(datos, prompter, e, procedimiento);

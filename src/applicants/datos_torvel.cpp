@@ -3,10 +3,10 @@
 #include <QFileInfo>
 #include <QHash>
 
-#include "applicants/import_file.h"
 #include "applicants/fichas_solicitante.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/text/funciones_numeros.h"
+#include "shell/text/import_file.h"
 #include "shell/text/interaction.h"
 #include "shell/text/product.h"
 
@@ -14,8 +14,8 @@ namespace DatosTorvel {
 
 namespace {
 
-using ImportFile::Field;
-using ImportFile::Kind;
+using FixedRecord::integer;
+using FixedRecord::text;
 
 const QString kDP0 = QStringLiteral("DP0");
 const QString kEXP = QStringLiteral("EXP");
@@ -23,20 +23,29 @@ const QString kD00SOL = QStringLiteral("D00SOL");
 const QString kD00EXP = QStringLiteral("D00EXP");
 
 // The fields each record kind is read by.
-const QList<Field>& camposDP0()
+const FixedRecord::Layout& registroDP0()
 {
-    static const QList<Field> f = {{4, 10, Kind::Text},     {96, 10, Kind::Text},    {125, 9, Kind::Number},
-                                   {134, 9, Kind::Number},  {143, 9, Kind::Number},  {152, 9, Kind::Number}};
-    return f;
+    static const FixedRecord::Layout l{kDP0, 0,
+                                       {text(QStringLiteral("Titular"), 4, 10), text(QStringLiteral("Otro"), 96, 10),
+                                        integer(QStringLiteral("Novillas"), 125, 9),
+                                        integer(QStringLiteral("Vacas"), 134, 9),
+                                        integer(QStringLiteral("Ovinos"), 143, 9),
+                                        integer(QStringLiteral("Caprinos"), 152, 9)}};
+    return l;
 }
 
-const QList<Field>& camposEXP()
+const FixedRecord::Layout& registroEXP()
 {
-    static const QList<Field> f = {{4, 10, Kind::Text},   {16, 14, Kind::Text},   {30, 2, Kind::Text},
-                                   {62, 3, Kind::Text},   {65, 20, Kind::Text},   {92, 6, Kind::Number},
-                                   {98, 6, Kind::Number}, {96, 10, Kind::Text},   {104, 1, Kind::Text},
-                                   {105, 7, Kind::Number}, {112, 1, Kind::Number}};
-    return f;
+    static const FixedRecord::Layout l{
+        kEXP, 0,
+        {text(QStringLiteral("Titular"), 4, 10), text(QStringLiteral("Codigo"), 16, 14),
+         text(QStringLiteral("Provincia"), 30, 2), text(QStringLiteral("Municipio"), 62, 3),
+         text(QStringLiteral("Paraje"), 65, 20), integer(QStringLiteral("Ovinos"), 92, 6),
+         integer(QStringLiteral("Caprinos"), 98, 6), text(QStringLiteral("Otro"), 96, 10),
+         FixedRecord::flagS(QStringLiteral("Lechera"), 104),
+         // Hundredths of a livestock unit.
+         FixedRecord::decimal(QStringLiteral("Ugm"), 105, 7, 2), integer(QStringLiteral("Tipo"), 112, 1)}};
+    return l;
 }
 
 // Why the line cannot be imported for this applicant, or an empty text.
@@ -44,11 +53,13 @@ QString defecto(const QString& linea, const QString& cifNif)
 {
     const QString tipo = linea.left(3);
     if (tipo != kDP0 && tipo != kEXP) return QStringLiteral("el registro «%1» no es DP0 ni EXP").arg(tipo);
-    QString motivo = ImportFile::fault(linea, tipo == kDP0 ? camposDP0() : camposEXP());
+    const FixedRecord::Layout& registro = tipo == kDP0 ? registroDP0() : registroEXP();
+    FixedRecord::Values v;
+    QString motivo = ImportFile::fault(linea, registro, &v);
     if (!motivo.isEmpty()) return motivo;
-    if (ImportFile::text(linea, 4, 10) != cifNif && ImportFile::text(linea, 96, 10) != cifNif)
+    if (v[QStringLiteral("Titular")].toString() != cifNif && v[QStringLiteral("Otro")].toString() != cifNif)
         return QStringLiteral("el titular no es el solicitante %1").arg(cifNif);
-    if (tipo == kEXP && ImportFile::text(linea, 16, 14).isEmpty())
+    if (tipo == kEXP && v[QStringLiteral("Codigo")].toString().isEmpty())
         return QStringLiteral("falta el código de explotación");
     return {};
 }
@@ -62,26 +73,25 @@ Resultado fallo(cClaseDatosADO& datos, Prompter& prompter, Error e, const QStrin
 
 void censoSolicitante(cClaseDatosADO& datos, const QString& linea)
 {
-    datos.Campo(kD00SOL, QStringLiteral("FSOLNOVILLAS"), ImportFile::number(linea, 125, 9));
-    datos.Campo(kD00SOL, QStringLiteral("FSOLVACAS"), ImportFile::number(linea, 134, 9));
-    datos.Campo(kD00SOL, QStringLiteral("FSOLOVINOS"), ImportFile::number(linea, 143, 9));
-    datos.Campo(kD00SOL, QStringLiteral("FSOLCAPRINOS"), ImportFile::number(linea, 152, 9));
+    const FixedRecord::Values v = ImportFile::values(linea, registroDP0());
+    datos.Campo(kD00SOL, QStringLiteral("FSOLNOVILLAS"), v[QStringLiteral("Novillas")]);
+    datos.Campo(kD00SOL, QStringLiteral("FSOLVACAS"), v[QStringLiteral("Vacas")]);
+    datos.Campo(kD00SOL, QStringLiteral("FSOLOVINOS"), v[QStringLiteral("Ovinos")]);
+    datos.Campo(kD00SOL, QStringLiteral("FSOLCAPRINOS"), v[QStringLiteral("Caprinos")]);
 }
 
-void explotacion(cClaseDatosADO& datos, const QString& cifNif, const QString& codigo, const QString& linea)
+void explotacion(cClaseDatosADO& datos, const QString& cifNif, const QString& codigo, const FixedRecord::Values& v)
 {
     datos.Campo(kD00EXP, QStringLiteral("FEXPCIFNIF"), cifNif);
     datos.Campo(kD00EXP, QStringLiteral("FEXPCODEXP"), codigo);
-    datos.Campo(kD00EXP, QStringLiteral("FEXPCODPRV"), ImportFile::text(linea, 30, 2));
-    datos.Campo(kD00EXP, QStringLiteral("FEXPCODMUN"), ImportFile::text(linea, 62, 3));
-    datos.Campo(kD00EXP, QStringLiteral("FEXPPARAJE"), ImportFile::text(linea, 65, 20));
-    datos.Campo(kD00EXP, QStringLiteral("FEXPCENOVI"), ImportFile::number(linea, 92, 6));
-    datos.Campo(kD00EXP, QStringLiteral("FEXPCENCAB"), ImportFile::number(linea, 98, 6));
-    datos.Campo(kD00EXP, QStringLiteral("FEXPCOMLEC"), linea.mid(103, 1) == QLatin1String("S"));
-    // Hundredths of a livestock unit.
-    datos.Campo(kD00EXP, QStringLiteral("FEXPCENUGM"),
-                Funciones::Redondea(double(ImportFile::number(linea, 105, 7)) / 100.0, 2));
-    datos.Campo(kD00EXP, QStringLiteral("FEXPTIPEXP"), ImportFile::number(linea, 112, 1));
+    datos.Campo(kD00EXP, QStringLiteral("FEXPCODPRV"), v[QStringLiteral("Provincia")]);
+    datos.Campo(kD00EXP, QStringLiteral("FEXPCODMUN"), v[QStringLiteral("Municipio")]);
+    datos.Campo(kD00EXP, QStringLiteral("FEXPPARAJE"), v[QStringLiteral("Paraje")]);
+    datos.Campo(kD00EXP, QStringLiteral("FEXPCENOVI"), v[QStringLiteral("Ovinos")]);
+    datos.Campo(kD00EXP, QStringLiteral("FEXPCENCAB"), v[QStringLiteral("Caprinos")]);
+    datos.Campo(kD00EXP, QStringLiteral("FEXPCOMLEC"), v[QStringLiteral("Lechera")]);
+    datos.Campo(kD00EXP, QStringLiteral("FEXPCENUGM"), Funciones::Redondea(v[QStringLiteral("Ugm")], 2));
+    datos.Campo(kD00EXP, QStringLiteral("FEXPTIPEXP"), v[QStringLiteral("Tipo")]);
     datos.Campo(kD00EXP, QStringLiteral("FEXPSUPERF"), 0.0);
 }
 
@@ -154,15 +164,16 @@ Resultado ImportarCrotales(cClaseDatosADO& datos, const QString& cifNif, const Q
             }
             if (e) return fallo(datos, prompter, e, procedimiento);
         } else if (tipo == kEXP) {
-            const QString codigo = ImportFile::text(linea, 16, 14);
+            const FixedRecord::Values v = ImportFile::values(linea, registroEXP());
+            const QString codigo = v[QStringLiteral("Codigo")].toString();
             const auto existe = porCodigo.constFind(codigo);
             if (existe != porCodigo.constEnd()) {
                 if (reemplazar && datos.LeerFila(kD00EXP, QStringLiteral("Id=?"), {*existe}, e)) {
-                    explotacion(datos, cifNif, codigo, linea);
+                    explotacion(datos, cifNif, codigo, v);
                     e = datos.Actualizar(kD00EXP, false);
                 }
             } else if (!(e = datos.InicializaTabla(kD00EXP))) {
-                explotacion(datos, cifNif, codigo, linea);
+                explotacion(datos, cifNif, codigo, v);
                 datos.Campo(kD00EXP, QStringLiteral("FEXPNUMORD"), siguiente++);
                 if (!(e = datos.Nuevo(kD00EXP, false))) porCodigo.insert(codigo, datos.Campo(kD00EXP, QStringLiteral("Id")));
             }

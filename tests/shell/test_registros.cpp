@@ -16,11 +16,11 @@ TEST(Registros, LookUpIgnoresLetterCase)
 {
     const RecordLayout* dg0 = oRegistrosRemesa().find(QStringLiteral("dg0"));
     ASSERT_NE(dg0, nullptr);
-    EXPECT_EQ(dg0->type, QStringLiteral("DG0"));
+    EXPECT_EQ(dg0->type(), QStringLiteral("DG0"));
     EXPECT_EQ(dg0->length, 900);
-    EXPECT_EQ(dg0->entityCodeAt, 58);
+    EXPECT_EQ(dg0->entityCodeAt(), 58);
     // The code (840-844) follows the counted range and leaves the print date at 834-839 alone.
-    EXPECT_EQ(dg0->controlCodeAt, 840);
+    EXPECT_EQ(dg0->controlCodeAt(), 840);
     EXPECT_EQ(dg0->controlRangeEnd, 833);
     EXPECT_EQ(oRegistrosRemesa().all().size(), 56u);
 }
@@ -48,9 +48,9 @@ TEST(Registros, PositionsOfTheTypesThatCarryThem)
         RecordLayout layout;
         ASSERT_FALSE(c.table.lookup(QString::fromLatin1(c.type), layout)) << c.type;
         EXPECT_EQ(layout.length, c.length) << c.type;
-        EXPECT_EQ(layout.controlCodeAt, c.codeAt) << c.type;
+        EXPECT_EQ(layout.controlCodeAt(), c.codeAt) << c.type;
         EXPECT_EQ(layout.controlRangeEnd, c.rangeEnd) << c.type;
-        EXPECT_EQ(layout.entityCodeAt, c.entityAt) << c.type;
+        EXPECT_EQ(layout.entityCodeAt(), c.entityAt) << c.type;
     }
 }
 

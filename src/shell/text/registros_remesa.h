@@ -7,15 +7,18 @@
 #include <vector>
 
 #include "shell/text/error.h"
+#include "shell/text/fixed_record.h"
 
 // Layout of one record type of the remittance files: one record per line, the line starting with its three-letter
-// type. Columns count characters from 1.
-struct RecordLayout {
-    QString type;
-    int length = 0;                      // without the line end
-    std::optional<int> controlCodeAt;    // first column of the five-digit control code
+// type (the field "Tipo"). Columns count characters from 1.
+struct RecordLayout : FixedRecord::Layout {
     std::optional<int> controlRangeEnd;  // last column counted into the control code
-    std::optional<int> entityCodeAt;     // first column of the nine-character entity code
+
+    const QString& type() const { return name; }
+    // First column of the five-digit control code (field "CodigoControl").
+    std::optional<int> controlCodeAt() const;
+    // First column of the thirteen-character entity code (field "EntidadBloque").
+    std::optional<int> entityCodeAt() const;
 };
 
 // The record types of one kind of remittance file, built once and never changed.
@@ -44,4 +47,8 @@ namespace Funciones {
 const RecordLayoutTable& oRegistrosRemesa();
 // Records of the incidence-sheet remittance file.
 const RecordLayoutTable& oRegistrosFicha();
+
+// The five-digit control code of the counted text, upper-cased first: over the Windows-1252 byte b of each
+// character, h = (h * 31 + b) mod 100000 from h = 0.
+QString CodigoControl(const QString& counted);
 }  // namespace Funciones

@@ -1,11 +1,10 @@
-#include "applicants/import_file.h"
+#include "shell/text/import_file.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 
 #include "shell/text/cp1252.h"
-#include "shell/text/fixed_width.h"
 #include "shell/text/interaction.h"
 #include "shell/text/text_file.h"
 
@@ -27,36 +26,24 @@ bool open(TextFile::Reader& reader, const QString& path, Prompter& prompter)
     return false;
 }
 
-bool isDigits(const QString& text)
-{
-    for (const QChar c : text)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
-    return true;
-}
-
 }  // namespace
 
-QString fault(const QString& line, const QList<Field>& fields)
+QString fault(const QString& line, const FixedRecord::Layout& layout, FixedRecord::Values* values)
 {
-    int needed = 0;
-    for (const Field& f : fields)
-        if (f.kind == Kind::Number) needed = std::max(needed, f.column + f.width - 1);
-    if (line.size() < needed)
+    FixedRecord::Values read;
+    const FixedRecord::Fault f = FixedRecord::read(layout, line, 0, values ? *values : read, FixedRecord::Ends::MayBeCut);
+    if (f.what == FixedRecord::Fault::What::ShortLine)
         return QStringLiteral("la línea está incompleta (tiene %1 caracteres y se leen hasta la columna %2)")
-            .arg(line.size())
-            .arg(needed);
-    for (const Field& f : fields) {
-        if (f.kind == Kind::Number && !isDigits(FixedWidth::field(line, f.column, f.width).trimmed()))
-            return QStringLiteral("las columnas %1 a %2 no tienen un número").arg(f.column).arg(f.column + f.width - 1);
-    }
-    return {};
+            .arg(f.lineLength)
+            .arg(f.needed);
+    return f.reason();
 }
 
-QString text(const QString& line, int column, int width) { return FixedWidth::field(line, column, width).trimmed(); }
-
-qint64 number(const QString& line, int column, int width)
+FixedRecord::Values values(const QString& line, const FixedRecord::Layout& layout)
 {
-    return (QLatin1Char('0') + FixedWidth::field(line, column, width).trimmed()).toLongLong();
+    FixedRecord::Values v;
+    (void)FixedRecord::read(layout, line, 0, v, FixedRecord::Ends::MayBeCut);
+    return v;
 }
 
 QString lineMessage(int lineNumber, const QString& reason)

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "shell/text/error.h"
+#include "shell/text/fixed_record.h"
 
 class Prompter;
 
@@ -14,25 +15,13 @@ class Prompter;
 // checked before anything is written, so a damaged file changes nothing.
 namespace ImportFile {
 
-enum class Kind {
-    Text,    // trimmed; may lose its trailing blanks, as an agency file may have stripped them
-    Number,  // digits, blanks around them allowed; an empty field reads 0
-};
-
-struct Field {
-    int column;  // 1-based
-    int width;
-    Kind kind;
-};
-
 // What keeps the line from being read, or an empty text. A line is short when it ends before the last column of
-// a number field it should hold; text fields at its end may have lost their trailing blanks.
-QString fault(const QString& line, const QList<Field>& fields);
+// a field other than text; text fields at its end may have lost their trailing blanks, as an agency file may have
+// stripped them. The fields read go into values when given.
+QString fault(const QString& line, const FixedRecord::Layout& layout, FixedRecord::Values* values = nullptr);
 
-// A text field, trimmed.
-QString text(const QString& line, int column, int width);
-// A number field read as "0" followed by the trimmed text (an empty field gives 0); the line passed fault().
-qint64 number(const QString& line, int column, int width);
+// The fields of a line that fault() passed, by name.
+FixedRecord::Values values(const QString& line, const FixedRecord::Layout& layout);
 
 // The message of a file refused for one of its lines: "Formato de archivo incorrecto", then the line and why.
 QString lineMessage(int lineNumber, const QString& reason);

@@ -1,0 +1,331 @@
+#include "shell/text/fixed_record.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "shell/text/cp1252.h"
+#include "shell/text/fixed_width.h"
+#include "shell/text/funciones_fechas.h"
+#include "shell/text/funciones_flags.h"
+#include "shell/text/funciones_numeros.h"
+#include "shell/text/funciones_relleno.h"
+#include "shell/text/funciones_valores.h"
+#include "shell/text/spanish_text.h"
+#include "shell/text/system_errors.h"
+#include "shell/text/text_file.h"
+
+namespace FixedRecord {
+
+namespace {
+
+Field makeField(const QString& name, int start, int width, Kind kind, Align align, QChar fill)
+{
+    Field f;
+    f.name = name;
+    f.start = start;
+    f.width = width;
+    f.kind = kind;
+    f.align = align;
+    f.fill = fill;
+    return f;
+}
+
+bool recordDigits(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+}
+
+double scalePower(int scale)
+{
+    static constexpr double powers[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    return scale >= 0 && scale < 10 ? powers[scale] : std::pow(10.0, scale);
+}
+
+// The value read from the field's characters, or a fault's kind.
+Fault::What parseField(const Field& f, QStringView raw, QVariant& out)
+{
+    const QStringView t = raw.trimmed();
+    switch (f.kind) {
+    case Kind::Text:
+        out = t.toString();
+        return Fault::What::None;
+    case Kind::Integer:
+    case Kind::Decimal: {
+        if (!recordDigits(t)) return Fault::What::BadNumber;
+        const qint64 n = t.isEmpty() ? 0 : t.toLongLong();
+        if (f.kind == Kind::Integer)
+            out = n;
+        else
+            out = double(n) / scalePower(f.scale);
+        return Fault::What::None;
+    }
+    case Kind::Date: {
+        if (t.isEmpty() || (recordDigits(t) && t.toLongLong() == 0)) {
+            out = QVariant();
+            return Fault::What::None;
+        }
+        QDate d;
+        if (t.size() == f.width && recordDigits(t)) {
+            d = f.width == 8 ? QDate::fromString(t.toString(), QStringLiteral("ddMMyyyy"))
+                             : Funciones::FechaDesdeTexto(t.toString());
+        }
+        if (!d.isValid()) return Fault::What::BadDate;
+        out = d;
+        return Fault::What::None;
+    }
+    case Kind::Flag:
+        if (f.otherIsNo)
+            out = t == u"S";
+        else if (t.isEmpty())
+            out = QVariant();
+        else if (t == u"S" || t == u"N")
+            out = t == u"S";
+        else
+            return Fault::What::BadFlag;
+        return Fault::What::None;
+    }
+    return Fault::What::None;
+}
+
+// The line length the reader needs: the layout's, or up to the last field that may not be cut short.
+int recordNeeded(const Layout& layout, Ends ends)
+{
+    if (ends == Ends::Exact) return layout.length > 0 ? layout.length : layout.lastColumn();
+    int needed = 0;
+    for (const Field& f : layout.fields)
+        if (f.kind != Kind::Text) needed = std::max(needed, f.end());
+    return needed;
+}
+
+Fault scanRecord(const Layout& layout, const QString& line, int lineNumber, Values* values, Ends ends)
+{
+    Fault fault;
+    fault.line = lineNumber;
+    fault.lineLength = int(line.size());
+    fault.needed = recordNeeded(layout, ends);
+    auto at = [&](Fault::What what, const Field* f) {
+        fault.what = what;
+        if (f) {
+            fault.field = f->name;
+            fault.firstColumn = f->start;
+            fault.lastColumn = f->end();
+        }
+        return fault;
+    };
+    if (line.size() < fault.needed) {
+        // Name the first field the line does not hold whole.
+        const Field* missing = nullptr;
+        for (const Field& f : layout.fields)
+            if (f.end() > line.size() && (ends == Ends::Exact || f.kind != Kind::Text)) {
+                missing = &f;
+                break;
+            }
+        return at(Fault::What::ShortLine, missing);
+    }
+    if (ends == Ends::Exact && layout.length > 0 && line.size() > layout.length)
+        return at(Fault::What::LongLine, nullptr);
+    for (const Field& f : layout.fields) {
+        QVariant v;
+        const Fault::What what = parseField(f, QStringView(line).mid(f.start - 1, f.width), v);
+        if (what != Fault::What::None) return at(what, &f);
+        if (values) values->insert(f.name, v);
+    }
+    return fault;
+}
+
+Error fieldError(int lineNumber, const Field& f, const QString& why)
+{
+    return Error::make(ErrorNumber::InvalidCall,
+                       QStringLiteral("Línea %1, campo %2: %3").arg(lineNumber).arg(f.name, why));
+}
+
+// The field's characters for the value, or an error naming the line and the field.
+Error formatField(const Field& f, const QVariant& given, int lineNumber, QString& out)
+{
+    const QVariant v = given.isNull() ? f.constant : given;
+    const QString shown = Funciones::NuloACadena(v);
+    switch (f.kind) {
+    case Kind::Text:
+        out = shown;
+        break;
+    case Kind::Integer: {
+        const QString t = shown.trimmed();
+        if (!recordDigits(t)) return fieldError(lineNumber, f, QStringLiteral("«%1» no es un número entero sin signo").arg(t));
+        out = t;
+        break;
+    }
+    case Kind::Decimal: {
+        const std::optional<double> d = v.isNull() ? std::optional<double>(0.0) : SpanishText::toNumber(v);
+        if (!d || *d < 0) return fieldError(lineNumber, f, QStringLiteral("«%1» no es un número sin signo").arg(shown));
+        out = QString::number(qRound64(Funciones::Redondea(*d, f.scale) * scalePower(f.scale)));
+        break;
+    }
+    case Kind::Date: {
+        if (shown.trimmed().isEmpty()) {
+            out = QString(f.width, QLatin1Char('0'));
+            break;
+        }
+        const QDate d = SpanishText::toDate(v);
+        if (!d.isValid()) return fieldError(lineNumber, f, QStringLiteral("«%1» no es una fecha").arg(shown));
+        out = f.width == 8 ? d.toString(QStringLiteral("ddMMyyyy")) : SpanishText::ddmmyy(d);
+        break;
+    }
+    case Kind::Flag: {
+        Error bad;
+        out = Funciones::ValorSN(v, &bad);
+        if (bad) return fieldError(lineNumber, f, QStringLiteral("«%1» no es un valor sí o no").arg(shown));
+        break;
+    }
+    }
+    const QString fill(f.fill);
+    out = f.align == Align::Left ? Funciones::RellenarDerecha(out, f.width, fill)
+                                 : Funciones::RellenarIzquierda(out, f.width, fill);
+    if (out.size() > f.width) {
+        if (!f.cut)
+            return fieldError(lineNumber, f, QStringLiteral("«%1» no cabe en %2 caracteres").arg(shown).arg(f.width));
+        out = FixedWidth::cut(out, f.width);
+    }
+    return TextFile::check(out, QStringLiteral("la línea %1, campo %2").arg(lineNumber).arg(f.name));
+}
+
+}  // namespace
+
+Field text(const QString& name, int start, int width)
+{
+    return makeField(name, start, width, Kind::Text, Align::Left, QLatin1Char(' '));
+}
+
+Field integer(const QString& name, int start, int width)
+{
+    return makeField(name, start, width, Kind::Integer, Align::Right, QLatin1Char('0'));
+}
+
+Field decimal(const QString& name, int start, int width, int scale)
+{
+    Field f = makeField(name, start, width, Kind::Decimal, Align::Right, QLatin1Char('0'));
+    f.scale = scale;
+    return f;
+}
+
+Field date(const QString& name, int start, int width)
+{
+    return makeField(name, start, width, Kind::Date, Align::Left, QLatin1Char(' '));
+}
+
+Field flag(const QString& name, int start) { return makeField(name, start, 1, Kind::Flag, Align::Left, QLatin1Char(' ')); }
+
+Field flagS(const QString& name, int start)
+{
+    Field f = flag(name, start);
+    f.otherIsNo = true;
+    return f;
+}
+
+Field constant(const QString& name, int start, const QString& value)
+{
+    Field f = text(name, start, int(value.size()));
+    f.constant = value;
+    return f;
+}
+
+Field cut(Field f)
+{
+    f.cut = true;
+    return f;
+}
+
+Values::Values(std::initializer_list<std::pair<QString, QVariant>> items)
+{
+    for (const auto& [name, v] : items) insert(name, v);
+}
+
+QVariant Values::value(const QString& name) const
+{
+    for (const auto& item : items_)
+        if (item.first == name) return item.second;
+    return {};
+}
+
+void Values::insert(const QString& name, const QVariant& v)
+{
+    for (auto& item : items_)
+        if (item.first == name) {
+            item.second = v;
+            return;
+        }
+    items_.append({name, v});
+}
+
+const Field* Layout::field(const QString& fieldName) const
+{
+    for (const Field& f : fields)
+        if (f.name == fieldName) return &f;
+    return nullptr;
+}
+
+int Layout::lastColumn() const
+{
+    int last = 0;
+    for (const Field& f : fields) last = std::max(last, f.end());
+    return last;
+}
+
+QString Fault::reason() const
+{
+    switch (what) {
+    case What::None:
+        return {};
+    case What::ShortLine:
+    case What::LongLine:
+        return QStringLiteral("la línea tiene %1 caracteres y debe tener %2").arg(lineLength).arg(needed);
+    case What::BadNumber:
+        return QStringLiteral("las columnas %1 a %2 no tienen un número").arg(firstColumn).arg(lastColumn);
+    case What::BadDate:
+        return QStringLiteral("las columnas %1 a %2 no tienen una fecha").arg(firstColumn).arg(lastColumn);
+    case What::BadFlag:
+        return QStringLiteral("la columna %1 no tiene S ni N").arg(firstColumn);
+    }
+    return {};
+}
+
+QString Fault::message() const
+{
+    if (what == What::None) return {};
+    if (field.isEmpty()) return QStringLiteral("Línea %1: %2").arg(line).arg(reason());
+    return QStringLiteral("Línea %1, campo %2: %3").arg(line).arg(field, reason());
+}
+
+Fault read(const Layout& layout, const QString& line, int lineNumber, Values& values, Ends ends)
+{
+    values.clear();
+    values.reserve(layout.fields.size());
+    return scanRecord(layout, line, lineNumber, &values, ends);
+}
+
+Fault check(const Layout& layout, const QString& line, int lineNumber, Ends ends)
+{
+    return scanRecord(layout, line, lineNumber, nullptr, ends);
+}
+
+Error write(const Layout& layout, const Values& values, int lineNumber, QString& line)
+{
+    QString out(layout.length > 0 ? layout.length : layout.lastColumn(), QLatin1Char(' '));
+    for (const Field& f : layout.fields) {
+        QString text;
+        if (Error e = formatField(f, values.value(f.name), lineNumber, text)) return e;
+        if (!FixedWidth::replaceAt(out, f.start, text))
+            return fieldError(lineNumber, f, QStringLiteral("el campo pasa de la columna %1").arg(out.size()));
+    }
+    line = layout.upperCase ? Cp1252::toUpper(out) : out;
+    return {};
+}
+
+Error write(TextFile::Writer& writer, const Layout& layout, const Values& values)
+{
+    const int lineNumber = writer.linesWritten() + 1;
+    QString line;
+    if (Error e = write(layout, values, lineNumber, line)) return e;
+    return writer.writeLine(line);
+}
+
+}  // namespace FixedRecord

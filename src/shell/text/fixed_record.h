@@ -1,0 +1,124 @@
+#pragma once
+
+#include <QHash>
+#include <initializer_list>
+#include <utility>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include "shell/text/error.h"
+
+namespace TextFile {
+class Writer;
+}
+
+// Fixed-width records of the exchange files: one description of a record's fields, one reader and one writer.
+// Columns count characters from 1. Values are QVariant: null, text, number or date.
+namespace FixedRecord {
+
+enum class Kind {
+    Text,     // trimmed when read
+    Integer,  // digits, blanks around them allowed when read; an empty field reads 0
+    Decimal,  // an integer holding the value times 10^scale
+    Date,     // "ddmmyy" (width 6) or "ddmmyyyy" (width 8); zeros or blanks read null
+    Flag,     // "S" or "N"; blank reads null
+};
+
+enum class Align { Left, Right };
+
+struct Field {
+    QString name;
+    int start = 1;  // 1-based column
+    int width = 0;
+    Kind kind = Kind::Text;
+    Align align = Align::Left;
+    QChar fill = QLatin1Char(' ');
+    int scale = 0;     // implied decimals of a Decimal
+    bool cut = false;  // a longer value keeps its leftmost characters instead of failing
+    bool otherIsNo = false;  // a Flag read as "S" or not, as files from elsewhere hold it
+    QVariant constant;  // written when no value is given
+
+    int end() const { return start + width - 1; }
+};
+
+// The usual fields: text blank-filled on the right, numbers zero-filled on the left.
+Field text(const QString& name, int start, int width);
+Field integer(const QString& name, int start, int width);
+Field decimal(const QString& name, int start, int width, int scale);
+Field date(const QString& name, int start, int width = 6);
+Field flag(const QString& name, int start);
+// A flag read true for "S" and false for any other character.
+Field flagS(const QString& name, int start);
+// A text that is always the same ("DG0", "000000").
+Field constant(const QString& name, int start, const QString& value);
+// The field cut to its width instead of failing on a longer value.
+Field cut(Field f);
+
+struct Layout {
+    QString name;
+    int length = 0;  // the line's length without its end; 0 when the lines end where their last field does
+    QList<Field> fields;
+    bool upperCase = false;  // written upper-cased, Windows-1252 only
+
+    const Field* field(const QString& name) const;
+    // The last column of any field.
+    int lastColumn() const;
+};
+
+// The values of one record by field name. A record has a handful of fields, so a short list searched in order is
+// cheaper than hashing every name of every line.
+class Values {
+public:
+    Values() = default;
+    Values(std::initializer_list<std::pair<QString, QVariant>> items);
+
+    // Null for a name without a value.
+    QVariant value(const QString& name) const;
+    QVariant operator[](const QString& name) const { return value(name); }
+    // Sets the name's value, replacing any it had.
+    void insert(const QString& name, const QVariant& value);
+    void clear() { items_.clear(); }
+    void reserve(qsizetype n) { items_.reserve(n); }
+    qsizetype size() const { return items_.size(); }
+
+private:
+    QList<std::pair<QString, QVariant>> items_;
+};
+
+// Why a line could not be read: where, which field and what was wrong.
+struct Fault {
+    enum class What { None, ShortLine, LongLine, BadNumber, BadDate, BadFlag };
+    What what = What::None;
+    int line = 0;
+    QString field;
+    int firstColumn = 0;  // of the field
+    int lastColumn = 0;
+    int lineLength = 0;
+    int needed = 0;  // the line length the reader needed
+
+    explicit operator bool() const { return what != What::None; }
+    // What was wrong, without where: "las columnas 5 a 9 no tienen un número".
+    QString reason() const;
+    // "Línea 3, campo Importe: " and the reason; a line too long names no field.
+    QString message() const;
+};
+
+enum class Ends {
+    Exact,        // a line of a layout with a length has exactly that length; otherwise it holds every field
+    MayBeCut,     // files whose trailing blanks may have been stripped: text fields at the end may be short
+};
+
+// Reads the fields of the line into values (every field of the layout, by name). lineNumber is 1-based.
+Fault read(const Layout& layout, const QString& line, int lineNumber, Values& values, Ends ends = Ends::Exact);
+// The same check without the values.
+Fault check(const Layout& layout, const QString& line, int lineNumber, Ends ends = Ends::Exact);
+
+// The line of the values (a missing value is null: blanks, zeros, "000000" or "N" by kind). Fails, naming the
+// line and the field, on a value that does not fit, a number that is not one, or a character without a
+// Windows-1252 byte.
+Error write(const Layout& layout, const Values& values, int lineNumber, QString& line);
+// The same line written to the file.
+Error write(TextFile::Writer& writer, const Layout& layout, const Values& values);
+
+}  // namespace FixedRecord

@@ -1,0 +1,281 @@
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "shell/text/fixed_record.h"
+#include "shell/text/registros_remesa.h"
+#include "shell/text/text_file.h"
+
+using namespace FixedRecord;
+
+namespace {
+
+// One field of each kind, with a gap between two of them.
+Layout sampleLayout()
+{
+    Field blanksLeft = integer(QStringLiteral("Paginas"), 35, 4);
+    blanksLeft.fill = QLatin1Char(' ');
+    return {QStringLiteral("XYZ"),
+            40,
+            {constant(QStringLiteral("Tipo"), 1, QStringLiteral("XYZ")), text(QStringLiteral("Nombre"), 4, 6),
+             integer(QStringLiteral("Numero"), 10, 4), decimal(QStringLiteral("Importe"), 14, 6, 2),
+             date(QStringLiteral("Fecha"), 20), date(QStringLiteral("FechaLarga"), 26, 8), flag(QStringLiteral("Marca"), 34),
+             blanksLeft}};
+}
+
+Values sampleValues()
+{
+    return {{QStringLiteral("Nombre"), QStringLiteral("Peña")},
+            {QStringLiteral("Numero"), 42},
+            {QStringLiteral("Importe"), 12.345},
+            {QStringLiteral("Fecha"), QDate(2013, 3, 5)},
+            {QStringLiteral("FechaLarga"), QStringLiteral("2013-12-31")},
+            {QStringLiteral("Marca"), true},
+            {QStringLiteral("Paginas"), 7}};
+}
+
+// A value of the field's kind that fits it.
+QVariant sampleFor(const Field& f)
+{
+    switch (f.kind) {
+    case Kind::Text:
+        return QStringLiteral("AÑB7CDEFGHIJ").left(f.width);
+    case Kind::Integer:
+        return QStringLiteral("9876543").left(f.width).toLongLong();
+    case Kind::Decimal:
+        return 1.25;
+    case Kind::Date:
+        return QDate(2013, 3, 5);
+    case Kind::Flag:
+        return true;
+    }
+    return {};
+}
+
+}  // namespace
+
+TEST(FixedRecord, WritesEachKindAtItsColumns)
+{
+    QString line;
+    ASSERT_FALSE(write(sampleLayout(), sampleValues(), 1, line));
+    // Text blank-filled, numbers zero-filled, 12.345 rounded half up to 1235, "ddmmyy", "ddmmyyyy", "S", then a
+    // number right-aligned in blanks and the line blank-filled to its length.
+    EXPECT_EQ(line, QStringLiteral("XYZPeña  004200123505031331122013S   7  "));
+    EXPECT_EQ(line.size(), 40);
+
+    Values back;
+    ASSERT_FALSE(read(sampleLayout(), line, 1, back));
+    EXPECT_EQ(back.value(QStringLiteral("Nombre")), QStringLiteral("Peña"));
+    EXPECT_EQ(back.value(QStringLiteral("Numero")).toLongLong(), 42);
+    EXPECT_DOUBLE_EQ(back.value(QStringLiteral("Importe")).toDouble(), 12.35);
+    EXPECT_EQ(back.value(QStringLiteral("Fecha")).toDate(), QDate(2013, 3, 5));
+    EXPECT_EQ(back.value(QStringLiteral("FechaLarga")).toDate(), QDate(2013, 12, 31));
+    EXPECT_EQ(back.value(QStringLiteral("Marca")), QVariant(true));
+    EXPECT_EQ(back.value(QStringLiteral("Paginas")).toLongLong(), 7);
+}
+
+TEST(FixedRecord, MissingValuesAreBlanksZerosAndN)
+{
+    QString line;
+    ASSERT_FALSE(write(sampleLayout(), {}, 1, line));
+    EXPECT_EQ(line, QStringLiteral("XYZ      ") + QString(24, QLatin1Char('0')) + QStringLiteral("N      "));
+    Values back;
+    ASSERT_FALSE(read(sampleLayout(), line, 1, back));
+    EXPECT_TRUE(back.value(QStringLiteral("Fecha")).isNull());
+    EXPECT_TRUE(back.value(QStringLiteral("FechaLarga")).isNull());
+    EXPECT_EQ(back.value(QStringLiteral("Nombre")), QString());
+}
+
+TEST(FixedRecord, UpperCaseLayoutsStayWithinWindows1252)
+{
+    Layout l{QStringLiteral("U"), 0, {text(QStringLiteral("Texto"), 1, 8)}, true};
+    QString line;
+    ASSERT_FALSE(write(l, {{QStringLiteral("Texto"), QStringLiteral("ñandú ß")}}, 1, line));
+    EXPECT_EQ(line, QStringLiteral("ÑANDÚ ß "));
+}
+
+TEST(FixedRecord, WriteErrorsNameLineAndField)
+{
+    struct Case {
+        const char* field;
+        QVariant value;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"Nombre", QStringLiteral("Demasiado"),
+         QStringLiteral("Línea 4, campo Nombre: «Demasiado» no cabe en 6 caracteres")},
+        {"Numero", QStringLiteral("12a"), QStringLiteral("Línea 4, campo Numero: «12a» no es un número entero sin signo")},
+        {"Numero", -3, QStringLiteral("Línea 4, campo Numero: «-3» no es un número entero sin signo")},
+        {"Importe", QStringLiteral("mucho"), QStringLiteral("Línea 4, campo Importe: «mucho» no es un número sin signo")},
+        {"Fecha", QStringLiteral("ayer"), QStringLiteral("Línea 4, campo Fecha: «ayer» no es una fecha")},
+        {"Marca", QStringLiteral("quizá"), QStringLiteral("Línea 4, campo Marca: «quizá» no es un valor sí o no")},
+    };
+    for (const Case& c : cases) {
+        Values v = sampleValues();
+        v.insert(QString::fromLatin1(c.field), c.value);
+        QString line = QStringLiteral("untouched");
+        const Error e = write(sampleLayout(), v, 4, line);
+        EXPECT_EQ(e.description, c.expected) << c.field;
+        EXPECT_EQ(line, QStringLiteral("untouched"));
+    }
+    Values v = sampleValues();
+    v.insert(QStringLiteral("Nombre"), QStringLiteral("a€\u0101"));
+    QString line;
+    const Error e = write(sampleLayout(), v, 4, line);
+    ASSERT_TRUE(e);
+    EXPECT_TRUE(e.description.contains(QStringLiteral("la línea 4, campo Nombre"))) << e.description.toStdString();
+}
+
+TEST(FixedRecord, CutFieldsKeepTheirLeftmostCharacters)
+{
+    Layout l{QStringLiteral("C"), 0, {cut(text(QStringLiteral("Nombre"), 1, 4)), cut(integer(QStringLiteral("Exp"), 5, 3))}};
+    QString line;
+    ASSERT_FALSE(write(l, {{QStringLiteral("Nombre"), QStringLiteral("Gonzalo")}, {QStringLiteral("Exp"), 12345}}, 1, line));
+    EXPECT_EQ(line, QStringLiteral("Gonz123"));
+}
+
+TEST(FixedRecord, ReadErrorsNameLineAndField)
+{
+    QString good;
+    ASSERT_FALSE(write(sampleLayout(), sampleValues(), 1, good));
+    auto with = [&](int column, const QString& text) { return QString(good).replace(column - 1, text.size(), text); };
+    struct Case {
+        QString line;
+        Fault::What what;
+        QString message;
+    };
+    const Case cases[] = {
+        {good.left(30), Fault::What::ShortLine,
+         QStringLiteral("Línea 9, campo FechaLarga: la línea tiene 30 caracteres y debe tener 40")},
+        {good + QLatin1Char(' '), Fault::What::LongLine, QStringLiteral("Línea 9: la línea tiene 41 caracteres y debe tener 40")},
+        {with(11, QStringLiteral("x")), Fault::What::BadNumber,
+         QStringLiteral("Línea 9, campo Numero: las columnas 10 a 13 no tienen un número")},
+        {with(14, QStringLiteral("-1")), Fault::What::BadNumber,
+         QStringLiteral("Línea 9, campo Importe: las columnas 14 a 19 no tienen un número")},
+        {with(20, QStringLiteral("310213")), Fault::What::BadDate,
+         QStringLiteral("Línea 9, campo Fecha: las columnas 20 a 25 no tienen una fecha")},
+        {with(26, QStringLiteral("3112201 ")), Fault::What::BadDate,
+         QStringLiteral("Línea 9, campo FechaLarga: las columnas 26 a 33 no tienen una fecha")},
+        {with(34, QStringLiteral("X")), Fault::What::BadFlag, QStringLiteral("Línea 9, campo Marca: la columna 34 no tiene S ni N")},
+    };
+    for (const Case& c : cases) {
+        Values v;
+        const Fault f = read(sampleLayout(), c.line, 9, v);
+        EXPECT_EQ(f.what, c.what) << c.message.toStdString();
+        EXPECT_EQ(f.line, 9);
+        EXPECT_EQ(f.message(), c.message);
+    }
+}
+
+TEST(FixedRecord, LinesThatLostTrailingBlanks)
+{
+    const Layout l{QStringLiteral("T"), 0,
+                   {text(QStringLiteral("A"), 1, 3), integer(QStringLiteral("N"), 4, 2), text(QStringLiteral("B"), 6, 10)}};
+    Values v;
+    EXPECT_FALSE(read(l, QStringLiteral("ab 07xy"), 1, v, Ends::MayBeCut));
+    EXPECT_EQ(v.value(QStringLiteral("B")), QStringLiteral("xy"));
+    EXPECT_EQ(v.value(QStringLiteral("N")).toLongLong(), 7);
+    // Exact lines must hold every field.
+    EXPECT_EQ(read(l, QStringLiteral("ab 07xy"), 1, v).what, Fault::What::ShortLine);
+    const Fault f = read(l, QStringLiteral("ab 0"), 2, v, Ends::MayBeCut);
+    EXPECT_EQ(f.what, Fault::What::ShortLine);
+    EXPECT_EQ(f.field, QStringLiteral("N"));
+    EXPECT_EQ(f.needed, 5);
+    EXPECT_EQ(f.lineLength, 4);
+}
+
+TEST(FixedRecord, LooseFlagsAreYesOnlyForS)
+{
+    const Layout l{QStringLiteral("F"), 0, {flagS(QStringLiteral("M"), 1)}};
+    for (const auto& [text, yes] : {std::pair{"S", true}, {"N", false}, {"X", false}, {" ", false}}) {
+        Values v;
+        ASSERT_FALSE(read(l, QString::fromLatin1(text), 1, v)) << text;
+        EXPECT_EQ(v.value(QStringLiteral("M")), QVariant(yes)) << text;
+    }
+}
+
+TEST(FixedRecord, FileLinesAreWindows1252WithCrLf)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("r.txt"));
+    TextFile::Writer w;
+    ASSERT_FALSE(w.open(path, TextFile::Writer::Mode::Replace));
+    ASSERT_FALSE(write(w, sampleLayout(), sampleValues()));
+    Values bad = sampleValues();
+    bad.insert(QStringLiteral("Numero"), QStringLiteral("x"));
+    const Error e = write(w, sampleLayout(), bad);
+    EXPECT_TRUE(e.description.startsWith(QStringLiteral("Línea 2, campo Numero:"))) << e.description.toStdString();
+    ASSERT_FALSE(w.close());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_EQ(bytes, QByteArray("XYZPe\xF1" "a  004200123505031331122013S   7  \r\n"));
+}
+
+TEST(RecordLayouts, EveryTypeReadsBackWhatItWrote)
+{
+    for (const RecordLayoutTable* table : {&Funciones::oRegistrosRemesa(), &Funciones::oRegistrosFicha()}) {
+        for (const RecordLayout& layout : table->all()) {
+            Values given;
+            for (const Field& f : layout.fields)
+                if (f.constant.isNull()) given.insert(f.name, sampleFor(f));
+            QString line;
+            ASSERT_FALSE(write(layout, given, 1, line)) << layout.type().toStdString();
+            EXPECT_EQ(line.size(), layout.length) << layout.type().toStdString();
+            EXPECT_FALSE(table->checkLine(line, 1));
+            Values back;
+            ASSERT_FALSE(read(layout, line, 1, back)) << layout.type().toStdString();
+            for (const Field& f : layout.fields) {
+                const QVariant expected = f.constant.isNull() ? given.value(f.name) : QVariant(f.constant.toString().trimmed());
+                if (f.kind == Kind::Decimal)
+                    EXPECT_DOUBLE_EQ(back.value(f.name).toDouble(), expected.toDouble()) << f.name.toStdString();
+                else
+                    EXPECT_EQ(back.value(f.name), expected) << layout.type().toStdString() << " " << f.name.toStdString();
+            }
+        }
+    }
+}
+
+TEST(RecordLayouts, KeyAndDataAtTheirColumns)
+{
+    const RecordLayout* der = Funciones::oRegistrosRemesa().find(QStringLiteral("DER"));
+    ASSERT_NE(der, nullptr);
+    const Values v{{QStringLiteral("ProvinciaDec"), QStringLiteral("41")},
+                   {QStringLiteral("NumExpediente"), 123456789},  // keeps its first seven
+                   {QStringLiteral("NifLetraIni"), QStringLiteral(" ")},
+                   {QStringLiteral("NifCuerpo"), QStringLiteral("12345678")},
+                   {QStringLiteral("NifLetraFin"), QStringLiteral("Z")},
+                   {QStringLiteral("FSOLDERTOD"), true},
+                   {QStringLiteral("FSOLDERPAR"), false},
+                   {QStringLiteral("FSOLTODSUP"), QStringLiteral("1")},
+                   {QStringLiteral("FSOLPARSUP"), 0},
+                   {QStringLiteral("FSOLUGMPRF"), 0.005}};
+    QString line;
+    ASSERT_FALSE(write(*der, v, 1, line));
+    EXPECT_EQ(line, QStringLiteral("DER411234567 12345678Z000000SNNSN0000001 000000          "));
+
+    const RecordLayout* dg0 = Funciones::oRegistrosRemesa().find(QStringLiteral("DG0"));
+    ASSERT_NE(dg0, nullptr);
+    ASSERT_FALSE(write(*dg0, {{QStringLiteral("ProvinciaDec"), QStringLiteral("06")},
+                              {QStringLiteral("NumExpediente"), 77},
+                              {QStringLiteral("EntidadBloque"), QStringLiteral("E1       0000")}},
+                       1, line));
+    EXPECT_EQ(line.left(70), QStringLiteral("DG0130106000007700000000000000000000000000000000000000000E1       0000"));
+    EXPECT_EQ(line.mid(839, 5), QStringLiteral("00000"));
+    EXPECT_EQ(line.mid(70).trimmed(), QStringLiteral("00000"));
+}
+
+TEST(ControlCode, HashOverWindows1252BytesOfUpperCase)
+{
+    const std::pair<QString, QString> cases[] = {
+        {QString(), QStringLiteral("00000")},
+        {QStringLiteral("A"), QStringLiteral("00065")},            // 65
+        {QStringLiteral("AB"), QStringLiteral("02081")},           // 65*31 + 66
+        {QStringLiteral("ab"), QStringLiteral("02081")},           // counted upper-cased
+        {QStringLiteral("ABCD"), QStringLiteral("01986")},         // (2081*31 + 67)*31 + 68 = 2001986
+        {QStringLiteral("ñ"), QStringLiteral("00209")},            // Ñ is byte D1
+        {QStringLiteral("€"), QStringLiteral("00128")},            // byte 80
+        {QStringLiteral("ß"), QStringLiteral("00223")},            // stays ß, byte DF
+    };
+    for (const auto& [text, code] : cases) EXPECT_EQ(Funciones::CodigoControl(text), code) << text.toStdString();
+}
