@@ -64,11 +64,24 @@ public:
 };
 }  // namespace
 
+namespace {
+const QRegularExpression& controlCharacters()
+{
+    static const QRegularExpression controles(QStringLiteral("[\\x00-\\x1f]"));
+    return controles;
+}
+}  // namespace
+
 QValidator::State Cp1252Validator::validate(QString& input, int&) const
 {
     // A single line: a line break or a tab would break the listings and the fixed-width records.
-    static const QRegularExpression controles(QStringLiteral("[\\x00-\\x1f]"));
-    return representable(input) && !input.contains(controles) ? Acceptable : Invalid;
+    return representable(input) && !input.contains(controlCharacters()) ? Acceptable : Invalid;
+}
+
+void Cp1252Validator::fixup(QString& input) const
+{
+    // A value stored before fields refused them: its line breaks and tabs become blanks when the field is left.
+    input.replace(controlCharacters(), QStringLiteral(" "));
 }
 
 EditField::EditField(Kind kind, QWidget* parent) : QLineEdit(parent), kind_(kind) {}

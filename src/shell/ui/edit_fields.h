@@ -13,6 +13,7 @@ class Cp1252Validator : public QValidator {
 public:
     using QValidator::QValidator;
     State validate(QString& input, int& pos) const override;
+    void fixup(QString& input) const override;
 };
 
 class EditField : public QLineEdit {

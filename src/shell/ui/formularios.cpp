@@ -336,7 +336,14 @@ bool ConfirmaSalirSinGuardar(Prompter& prompter)
 bool ValidarControles()
 {
     auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    return !edit || edit->hasAcceptableInput();
+    if (!edit) return true;
+    if (!edit->hasAcceptableInput() && edit->validator()) {
+        // What the field would make of its text on being left (a stored line break becomes a blank).
+        QString text = edit->text();
+        edit->validator()->fixup(text);
+        if (text != edit->text()) edit->setText(text);
+    }
+    return edit->hasAcceptableInput();
 }
 
 QString SeleccionaCarpeta(const QString& titulo)

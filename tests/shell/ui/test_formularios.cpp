@@ -398,6 +398,27 @@ TEST(Forms, SingleLineFieldsRefuseLineBreaksAndTabsTypedOrPasted)
     EXPECT_EQ(integer.text(), QString());
 }
 
+TEST(Forms, ALineBreakStoredBeforeBecomesABlankWhenTheFieldIsLeftOrChecked)
+{
+    QDialog window;
+    auto* stored = new TextField(&window);
+    auto* other = new TextField(&window);
+    stored->setText(QStringLiteral("s/n\r\nPedanía"));
+    window.show();
+    window.activateWindow();
+    stored->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_EQ(QApplication::focusWidget(), stored);
+    // A save's check of the focused field passes with the value the field makes of it.
+    EXPECT_TRUE(Funciones::ValidarControles());
+    EXPECT_EQ(stored->text(), QStringLiteral("s/n  Pedanía"));
+    // Leaving the field does the same.
+    stored->setText(QStringLiteral("a\tb"));
+    other->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(stored->text(), QStringLiteral("a b"));
+}
+
 TEST(Forms, CodeFieldsLookTheirCodeUp)
 {
     AdoFixture f;
