@@ -1,5 +1,6 @@
 #include "applications/guardar_solicitud.h"
 
+#include "applications/copia_solicitud.h"
 #include "applications/solicitud.h"
 #include "applications/solicitud_cerrada.h"
 #include "shell/db/cclasedatosado.h"
@@ -29,7 +30,7 @@ constexpr const char* kSubmedidas[] = {
     "FDECSOLS1A", "FDECSOLS1B", "FDECSOLSM2", "FDECSOLSM3", "FDECSOLSM4", "FDECSOLSM5", "FDECSOLSM7",
     "FDECSOLS9A", "FDECSOLS9B", "FDECSOLS12", "FDECSOLS13", "FDECSOLS14", "FDECSOLP14", "FDECSOLS16",
 };
-constexpr const char* kOrganismos[] = {"FDECNELP", "FDECSOHISC", "FDECAGROCO", "FDECLGAI",
+constexpr const char* kOrganismos[] = {"FDECNELP",  "FDECSOHISC", "FDECAGROCO", "FDECLGAI",
                                        "FDECCERES", "FDECECOAGR", "FDECOTROS"};
 constexpr const char* kOtrasMarcas[] = {"FDECRES204", "FDECAPI",    "FDECSOLMF", "FDECSUBROG",
                                         "FDECSUBFOR", "FDECARRPRO", "FDECGANDEC"};
@@ -54,9 +55,8 @@ bool ValidaCabecera(Prompter& prompter, const CabeceraSolicitud& c)
     bool linea = false;
     for (const char* m : kLineasAyuda) linea = linea || c.marca(m);
     if (!linea) {
-        prompter.message(
-            QStringLiteral("Debe solicitar algún régimen de ayuda o indicar que sólo es una declaración"),
-            Icon::Critical);
+        prompter.message(QStringLiteral("Debe solicitar algún régimen de ayuda o indicar que sólo es una declaración"),
+                         Icon::Critical);
         return false;
     }
     if (c.marca("FDECSOLAMB")) {
@@ -188,10 +188,7 @@ private:
     {
         return Funciones::BorrarDeTabla(datos_, tabla, clave(tabla) + extra, valoresClave());
     }
-    Error ejecutaSql(const QString& sql)
-    {
-        return datos_.Ejecutar(sql, false, valoresClave());
-    }
+    Error ejecutaSql(const QString& sql) { return datos_.Ejecutar(sql, false, valoresClave()); }
     // Reads the application's D00DE3 row, sets the values given and writes it.
     Error ponImportes(std::initializer_list<std::pair<const char*, double>> valores)
     {
@@ -246,7 +243,9 @@ Error Guardado::escribeCabecera()
         if (Error e = Funciones::InicializaDatosSolicitud(datos_, c_.cifNif, c_.solicitud)) return e;
         llenaBuffers();
         if (Error e = CalculaMarcasDerivadas(datos_, c_.cifNif, c_.solicitud)) return e;
-        return InsertaSolicitudNueva(datos_, hoy_);
+        if (Error e = InsertaSolicitudNueva(datos_, hoy_)) return e;
+        // An allegation receives its incidence rows with the application, never before it.
+        return c_.modificacion ? InsertaAlegaciones(datos_, c_.cifNif, c_.solicitud) : Error{};
     }
     Error e;
     const Cierre cierre = EstaCerrada(datos_, c_.cifNif, c_.solicitud);
@@ -428,7 +427,9 @@ Error Guardado::datosDependientes()
         return datos_.Actualizar(kDE1, false);
     };
     if (!c_.marca("FDECFRUCAS") && (p & PendCascara) &&
-        (e = vaciaDE1({{"FDE1CIFOPC", QString()}, {"FDE1NOMOPC", QString()}, {"FDE1CIFCES", QString()},
+        (e = vaciaDE1({{"FDE1CIFOPC", QString()},
+                       {"FDE1NOMOPC", QString()},
+                       {"FDE1CIFCES", QString()},
                        {"FDE1NOMCES", QString()}})))
         return e;
     if (!c_.marca("FDECCALLEG") && (p & PendLegumbres) &&
@@ -474,14 +475,14 @@ Error Guardado::datosDependientes()
         if ((e = borra(QStringLiteral("D00ICR")))) return e;
         if ((e = ponImportes({{"FDE3IMPIC", 0.0}}))) return e;
     }
-    const QString tsu = QStringLiteral("update D00TSU set FTSUCOLSUB=NULL, FTSUMEDIDA=NULL WHERE FTSUCIFNIF=? AND "
-                                       "FTSUCODSOL=? AND FTSUMEDIDA IN (%1)");
+    const QString tsu = QStringLiteral(
+        "update D00TSU set FTSUCOLSUB=NULL, FTSUMEDIDA=NULL WHERE FTSUCIFNIF=? AND "
+        "FTSUCODSOL=? AND FTSUMEDIDA IN (%1)");
     if (!c_.marca("FDECSOLS1A") && (p & PendSubmedida1)) {
         if ((e = ejecutaSql(tsu.arg(QStringLiteral("'1A','1B'"))))) return e;
         if ((e = borra(QStringLiteral("D00SM1")))) return e;
     }
-    if (!c_.marca("FDECSOLS1B") && (p & PendPrima1) && (e = ejecutaSql(tsu.arg(QStringLiteral("'1B'")))))
-        return e;
+    if (!c_.marca("FDECSOLS1B") && (p & PendPrima1) && (e = ejecutaSql(tsu.arg(QStringLiteral("'1B'"))))) return e;
     if (!c_.marca("FDECSOLSM2") && (p & PendSubmedida2) &&
         (e = borra(QStringLiteral("D00RAZ"), QStringLiteral(" AND FRAZMEDIDA='S2'"))))
         return e;

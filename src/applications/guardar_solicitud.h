@@ -14,20 +14,20 @@ namespace Solicitudes {
 
 // Dependent data the user agreed to lose while unchecking aid lines; the save carries them out.
 enum Pendiente : unsigned {
-    PendCascara = 1u << 0,      // nut form data of D00DE1
-    PendLegumbres = 1u << 1,    // pulses data of D00DE1
-    PendAzucar = 1u << 2,       // D00CTA rows
-    PendAPI = 1u << 3,          // D00DAP rows
-    PendVacas = 1u << 4,        // suckler-cow form
-    PendPRO = 1u << 5,          // D00PRO rows
-    PendCarne = 1u << 6,        // beef-quality data of D00PGR
-    PendIC = 1u << 7,           // D00ICR row
-    PendAgro = 1u << 8,         // agri-environmental data
-    PendSubrog = 1u << 9,       // D00SM4 rows
-    PendOvpCal = 1u << 10,      // ovine/caprine form
+    PendCascara = 1u << 0,    // nut form data of D00DE1
+    PendLegumbres = 1u << 1,  // pulses data of D00DE1
+    PendAzucar = 1u << 2,     // D00CTA rows
+    PendAPI = 1u << 3,        // D00DAP rows
+    PendVacas = 1u << 4,      // suckler-cow form
+    PendPRO = 1u << 5,        // D00PRO rows
+    PendCarne = 1u << 6,      // beef-quality data of D00PGR
+    PendIC = 1u << 7,         // D00ICR row
+    PendAgro = 1u << 8,       // agri-environmental data
+    PendSubrog = 1u << 9,     // D00SM4 rows
+    PendOvpCal = 1u << 10,    // ovine/caprine form
     PendOvpVul = 1u << 11,
     PendCapVul = 1u << 12,
-    PendLacCal = 1u << 13,      // dairy form
+    PendLacCal = 1u << 13,  // dairy form
     PendLacVul = 1u << 14,
     PendSubmedida1 = 1u << 15,  // D00SM1 rows and the 1A and 1B holders of D00TSU
     PendPrima1 = 1u << 16,      // the 1B holders of D00TSU

@@ -16,10 +16,10 @@ int SiguienteSolicitud(cClaseDatosADO& datos, const QString& cifNif);
 
 // The marks that follow from the others.
 struct MarcasDerivadas {
-    bool pac = false;         // FDECSOLPAC: some aid of the single application
+    bool pac = false;          // FDECSOLPAC: some aid of the single application
     bool superficies = false;  // FDE1SUPERFI: areas are declared
-    bool ganaderia = false;   // FDE1GANADE: livestock aid
-    bool conIC = false;       // FDE1CONIC: a natural-handicap allowance row D00ICR exists
+    bool ganaderia = false;    // FDE1GANADE: livestock aid
+    bool conIC = false;        // FDE1CONIC: a natural-handicap allowance row D00ICR exists
 };
 
 // Recomputes the derived marks from the buffered D00DEC row and sets them in the D00DEC and D00DE1 buffers.

@@ -51,8 +51,9 @@ protected:
 
 TEST_F(GuardarCabecera, ChecksStopTheSaveWithTheirMessageAndWriteNothing)
 {
-    const QString anio = QStringLiteral("Debe indicar el año de la campaña anterior para la documentación presentada "
-                                        "en campañas anteriores.");
+    const QString anio = QStringLiteral(
+        "Debe indicar el año de la campaña anterior para la documentación presentada "
+        "en campañas anteriores.");
     struct Caso {
         std::initializer_list<const char*> marcas;
         const char* sinAnio;  // documentation mark whose year is blank
@@ -60,16 +61,20 @@ TEST_F(GuardarCabecera, ChecksStopTheSaveWithTheirMessageAndWriteNothing)
         Icon icono;
     };
     const Caso casos[] = {
-        {{"FDECRES204"}, "", QStringLiteral("Debe solicitar algún régimen de ayuda o indicar que sólo es una "
-                                            "declaración"),
+        {{"FDECRES204"},
+         "",
+         QStringLiteral("Debe solicitar algún régimen de ayuda o indicar que sólo es una "
+                        "declaración"),
          Icon::Critical},
         {{"FDECSOLAMB"}, "", QStringLiteral("Indique que medida o medidas agroambientales solicita"), Icon::Warning},
         {{"FDECSOLAMB", "FDECSOLS9B"}, "", QStringLiteral("Debe indicar un Organismo de Control"), Icon::Critical},
-        {{"FDECSOLAMB", "FDECSOLSM7", "FDECNELP"}, "",
+        {{"FDECSOLAMB", "FDECSOLSM7", "FDECNELP"},
+         "",
          QStringLiteral("Tiene marcada alguna de las medidas: SM5, SM7, SM13 y no ha marcado la casilla de la API."),
          Icon::Critical},
         {{"FDECNINGUN", "FDECANTCIF"}, "FDECANTCIF", anio, Icon::Critical},
-        {{"FDECNINGUN", "FDECANTREP"}, "FDECANTREP",
+        {{"FDECNINGUN", "FDECANTREP"},
+         "FDECANTREP",
          QStringLiteral("Debe indicar el año de la campaña anterior para la Documentación justificativa de la "
                         "representación legal."),
          Icon::Critical},
@@ -174,8 +179,9 @@ TEST_F(GuardarCabecera, AFailureInADependentStepLeavesEveryRowAsItWas)
     crea(1, {"FDECNINGUN", "FDECSOLAMB", "FDECSOLSM3", "FDECNELP"}, 1);
     fila(QStringLiteral("D00GAN"), 70);
     fila(QStringLiteral("D00CTA"), 71);
-    t.exec(QStringLiteral("CREATE TRIGGER falla_gan BEFORE DELETE ON D00GAN BEGIN SELECT RAISE(ABORT, 'bloqueo'); "
-                          "END"));
+    t.exec(
+        QStringLiteral("CREATE TRIGGER falla_gan BEFORE DELETE ON D00GAN BEGIN SELECT RAISE(ABORT, 'bloqueo'); "
+                       "END"));
     const QStringList antes = todo();
     CabeceraSolicitud c = cabecera(1, {"FDECNINGUN"});
     c.marcasCambiadas = true;
@@ -188,10 +194,11 @@ TEST_F(GuardarCabecera, AFailureInADependentStepLeavesEveryRowAsItWas)
 
 TEST_F(GuardarCabecera, GivenUpLinesClearTheirData)
 {
-    crea(1, {"FDECNINGUN", "FDECPAGAZU", "FDECFRUCAS", "FDECCALLEG", "FDECAPI", "FDECSOLIC", "FDECPAGEXP",
-             "FDECSOLAMB", "FDECSOLS1A", "FDECSOLS1B", "FDECSOLSM2", "FDECSOLSM4", "FDECSUBROG", "FDECNELP"});
-    t.exec(QStringLiteral("UPDATE D00DE1 SET FDE1CIFOPC='B1', FDE1NOMOPC='OPC', FDE1CIFCES='B2', FDE1NOMCES='CES', "
-                          "FDE1LEGTIP=3, FDE1LEGNIF='B3', FDE1LEGRAZ='LEG'"));
+    crea(1, {"FDECNINGUN", "FDECPAGAZU", "FDECFRUCAS", "FDECCALLEG", "FDECAPI", "FDECSOLIC", "FDECPAGEXP", "FDECSOLAMB",
+             "FDECSOLS1A", "FDECSOLS1B", "FDECSOLSM2", "FDECSOLSM4", "FDECSUBROG", "FDECNELP"});
+    t.exec(
+        QStringLiteral("UPDATE D00DE1 SET FDE1CIFOPC='B1', FDE1NOMOPC='OPC', FDE1CIFCES='B2', FDE1NOMCES='CES', "
+                       "FDE1LEGTIP=3, FDE1LEGNIF='B3', FDE1LEGRAZ='LEG'"));
     t.exec(QStringLiteral("UPDATE D00DE3 SET FDE3IMPSUP=10.004, FDE3IMPVCN=2, FDE3IMPIC=5, FDE3IMPM13=7.125"));
     fila(QStringLiteral("D00CTA"), 80);
     fila(QStringLiteral("D00DAP"), 81);
@@ -297,8 +304,7 @@ TEST_F(GuardarCabecera, LivestockFormsFollowTheirAidLines)
     c.marcasCambiadas = true;
     c.pendientes = PendVacas | PendLacCal | PendOvpCal;
     ASSERT_TRUE(GuardarSolicitud(datos, prompter, c, kHoyGuarda));
-    EXPECT_EQ(q(QStringLiteral("SELECT FVN0NUMMAX, FVN0VULMAX, FVN0VENLEC FROM D00VN0")),
-              QStringList{"i:0|i:1|i:0"});
+    EXPECT_EQ(q(QStringLiteral("SELECT FVN0NUMMAX, FVN0VULMAX, FVN0VENLEC FROM D00VN0")), QStringList{"i:0|i:1|i:0"});
     EXPECT_EQ(q(QStringLiteral("SELECT FDE3IMPVCN FROM D00DE3")), QStringList{"r:0"});
     EXPECT_EQ(q(QStringLiteral("SELECT FOVCMAXCAL, FOVCCERLEC, FOVCMAXDES FROM D00OVC")), QStringList{"i:0|i:0|i:1"});
     EXPECT_EQ(q(QStringLiteral("SELECT FLACMAXDES, FLACMAXCAL, FLACCEROFI FROM D00LAC")), QStringList{"i:1|i:0|i:0"});

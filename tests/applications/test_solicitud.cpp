@@ -34,12 +34,9 @@ TEST_F(SolicitudAlta, DerivedMarksFollowTheAidMarks)
         MarcasDerivadas esperadas;
     };
     const Caso casos[] = {
-        {"FDECSOLIC2", false, {false, true, false, false}},
-        {"FDECSOLS1A", false, {false, false, true, false}},
-        {"FDECPUNICO", false, {true, true, true, false}},
-        {"FDECSOLS9A", false, {false, true, false, false}},
-        {"FDECPRIVNO", false, {true, false, true, false}},
-        {"", true, {false, false, false, true}},
+        {"FDECSOLIC2", false, {false, true, false, false}}, {"FDECSOLS1A", false, {false, false, true, false}},
+        {"FDECPUNICO", false, {true, true, true, false}},   {"FDECSOLS9A", false, {false, true, false, false}},
+        {"FDECPRIVNO", false, {true, false, true, false}},  {"", true, {false, false, false, true}},
         {"", false, {false, false, false, false}},
     };
     for (const Caso& c : casos) {
@@ -60,8 +57,7 @@ TEST_F(SolicitudAlta, DerivedMarksFollowTheAidMarks)
         EXPECT_EQ(datos.Campo(QStringLiteral("D00DEC"), QStringLiteral("FDECSOLPAC")).toBool(), c.esperadas.pac);
         EXPECT_EQ(datos.Campo(QStringLiteral("D00DE1"), QStringLiteral("FDE1SUPERFI")).toBool(),
                   c.esperadas.superficies);
-        EXPECT_EQ(datos.Campo(QStringLiteral("D00DE1"), QStringLiteral("FDE1GANADE")).toBool(),
-                  c.esperadas.ganaderia);
+        EXPECT_EQ(datos.Campo(QStringLiteral("D00DE1"), QStringLiteral("FDE1GANADE")).toBool(), c.esperadas.ganaderia);
         EXPECT_EQ(datos.Campo(QStringLiteral("D00DE1"), QStringLiteral("FDE1CONIC")).toBool(), c.esperadas.conIC);
     }
 }
