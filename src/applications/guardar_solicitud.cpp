@@ -257,7 +257,9 @@ Error Guardado::escribeCabecera()
     QList<QVariant> antes;
     for (const Columna& col : columnas) antes.append(datos_.Campo(col.tabla, col.campo));
     llenaBuffers();
-    if (Error er = CalculaMarcasDerivadas(datos_, c_.cifNif, c_.solicitud)) return er;
+    // A closed application keeps the derived marks it was closed with.
+    if (!cerrada_)
+        if (Error er = CalculaMarcasDerivadas(datos_, c_.cifNif, c_.solicitud)) return er;
     if (cerrada_) {
         // What the window says changed, and what the values show, are both content changes.
         bool cambio = c_.marcasCambiadas || c_.otrosCambiados || c_.pendientes != 0;

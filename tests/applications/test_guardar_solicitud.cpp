@@ -148,6 +148,8 @@ TEST_F(GuardarCabecera, FreeTextsOfAClosedApplicationAreSavedWithoutReopeningIt)
     crea(1, {"FDECNINGUN"}, 2);
     t.exec(QStringLiteral("UPDATE D00DEC SET FDECANTCIF=1, FDECCAMFOT=2012"));
     t.exec(QStringLiteral("INSERT INTO D00PGR (Id, FPGRCIFNIF, FPGRCODSOL) VALUES (90, ?, 1)"), {kCifGuarda});
+    // An allowance row added since the close does not change the closed application's marks.
+    fila(QStringLiteral("D00ICR"), 91);
     CabeceraSolicitud c = cabecera(1, {"FDECNINGUN", "FDECANTCIF"});
     c.anios.insert(QStringLiteral("FDECCAMFOT"), 2010);
     c.observaciones = QStringLiteral("revisada");
@@ -157,6 +159,7 @@ TEST_F(GuardarCabecera, FreeTextsOfAClosedApplicationAreSavedWithoutReopeningIt)
     EXPECT_EQ(q(QStringLiteral("SELECT FDE2ESTPAC, FDE2FECMOD, FDE2OBSMOD, FDE3OBSERV, FDECCAMFOT FROM D00DE2, "
                                "D00DE3, D00DEC")),
               QStringList{"i:2|t:2013-02-01|t:motivo|t:revisada|i:2010"});
+    EXPECT_EQ(q(QStringLiteral("SELECT FDE1CONIC FROM D00DE1")), QStringList{"i:0"});
     EXPECT_EQ(cuenta(QStringLiteral("D00PGR")), 1);
 }
 
