@@ -193,7 +193,17 @@ bool CopiaSolicitud(cClaseDatosADO& datos, Prompter& prompter, const QString& ci
                  datos.Campo(t, QStringLiteral("FDE2SOLORI"), origen);
              })))
             return e;
-        if ((e = copiaSinCambios(datos, QStringLiteral("DE3"), cifNif, origen, destino)) ||
+        // The expected amounts start as a new application's (0, no production type); the observations go with
+        // the copy.
+        if ((e = copiaFilas(datos, QStringLiteral("DE3"), cifNif, origen, destino, {}, [&](const QString& t) {
+                 for (const char* c : {"FDE3IMPSUP", "FDE3IMPVCN", "FDE3IMPIC", "FDE3IMPORT", "FDE3IMPM13",
+                                       "FDE3IMPTAM", "FDE3IMPRPU", "FDE3IMPRPURET", "FDE3IMPRPUNOR", "FDE3IMPRPUESP",
+                                       "FDE3IMP1A", "FDE3IMP1B", "FDE3IMP9A", "FDE3IMPS2", "FDE3IMPS3", "FDE3IMPS4",
+                                       "FDE3IMPS5", "FDE3IMPS7", "FDE3IMPS9", "FDE3IMPS12", "FDE3IMPS13", "FDE3IMPSR",
+                                       "FDE3IMPOYC"})
+                     datos.Campo(t, QLatin1String(c), 0.0);
+                 datos.Campo(t, QStringLiteral("FDE3TIPPRD"), QString());
+             })) ||
             (e = copiaSinCambios(datos, QStringLiteral("ASR"), cifNif, origen, destino)))
             return e;
         // The print data start as a new application's.

@@ -82,7 +82,7 @@ TEST_F(CopiaBorrado, ACopyOfARemittedApplicationStartsAfresh)
     t.exec(QStringLiteral("UPDATE D00DE1 SET FDE1FECIMP='2013-04-01'"));
     t.exec(QStringLiteral("UPDATE D00DEC SET FDECDCDG=54321"));
     t.exec(QStringLiteral("UPDATE D00IMP SET FIMPNDG=3"));
-    t.exec(QStringLiteral("UPDATE D00DE3 SET FDE3OBSERV='obs'"));
+    t.exec(QStringLiteral("UPDATE D00DE3 SET FDE3OBSERV='obs', FDE3IMPSUP=1234.5, FDE3IMPORT=1300, FDE3TIPPRD='P'"));
     t.exec(QStringLiteral("INSERT INTO D00GAN (Id, FGANCIFNIF, FGANCODSOL) VALUES (50, ?, 1)"), {kCifCopia});
     ASSERT_TRUE(CopiaSolicitud(datos, prompter, kCifCopia, 1, 2, false, QDate(2013, 6, 1)));
     EXPECT_EQ(q(QStringLiteral("SELECT FDE2ESTPAC, FDE2REMPAC, FDE2REMORI, FDE2DC, FDE2DCIMP, FDE2FECPAC, FDE2SOLIXE, "
@@ -92,7 +92,8 @@ TEST_F(CopiaBorrado, ACopyOfARemittedApplicationStartsAfresh)
     EXPECT_EQ(q(QStringLiteral("SELECT FDE1FECIMP FROM D00DE1 WHERE FDE1CODSOL=2")), QStringList{"NULL"});
     EXPECT_EQ(q(QStringLiteral("SELECT FDECDCDG, FDECSOLAMB FROM D00DEC WHERE FDECCODSOL=2")), QStringList{"NULL|i:1"});
     EXPECT_EQ(q(QStringLiteral("SELECT FIMPNDG FROM D00IMP WHERE FIMPCODSOL=2")), QStringList{"i:0"});
-    EXPECT_EQ(q(QStringLiteral("SELECT FDE3OBSERV FROM D00DE3 WHERE FDE3CODSOL=2")), QStringList{"t:obs"});
+    EXPECT_EQ(q(QStringLiteral("SELECT FDE3OBSERV, FDE3IMPSUP, FDE3IMPORT, FDE3TIPPRD FROM D00DE3 WHERE FDE3CODSOL=2")),
+              QStringList{"t:obs|r:0|r:0|t:"});
     EXPECT_EQ(q(QStringLiteral("SELECT count(*) FROM D00PAG WHERE FPAGCODSOL=2")), QStringList{"i:1"});
     EXPECT_EQ(q(QStringLiteral("SELECT count(*) FROM D00GAN WHERE FGANCODSOL=2")), QStringList{"i:1"});
     // The source is untouched.
