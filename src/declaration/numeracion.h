@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+#include "shell/db/cclasedatosado.h"
+
+namespace Declaracion {
+
+// Parcel numbers of a modification: added or changed parcels are numbered from here.
+inline constexpr int kPrimeraParcelaModificacion = 1501;
+
+// Renumbers the application's parcels form by form when a declaration window is closed: ordinary parcels 1, 2, 3
+// ..., those added or changed in a modification 1501, 1502 ... in their present order; lines and sketch points
+// follow their parcel. Nothing is done unless something was saved. One transaction.
+Error RenumeraAlCerrar(cClaseDatosADO& datos, const QString& cifNif, int solicitud, bool algoGuardado);
+
+}  // namespace Declaracion
