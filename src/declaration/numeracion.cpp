@@ -25,20 +25,21 @@ Error mueveParcela(cClaseDatosADO& datos, const QString& cifNif, int solicitud, 
                                           {cifNif, solicitud, impreso, a});
 }
 
-}  // namespace
-
-Error RenumeraAlCerrar(cClaseDatosADO& datos, const QString& cifNif, int solicitud, bool algoGuardado)
+// Targets of the application's parcels in key order; with `lineas`, also of the lines of ordinary parcels, which
+// are compacted to 1, 2, 3 ... Two passes each so that no step holds a number another row still has: first out of
+// the way (negative numbers are never given), then to the target.
+Error renumera(cClaseDatosADO& datos, const QString& cifNif, int solicitud, bool lineas)
 {
-    if (!algoGuardado) return {};
     Error e;
-    // Read from the parcels themselves: a parcel whose crop or variety is missing from the reference tables must
-    // still take part, or its number could collide with another's target.
+    // Read from the parcels themselves: a parcel without lines, or whose crop is missing from the reference tables,
+    // must still take part, or its number could collide with another's target.
     const RowList parcelas = datos.LeerLista(
         QStringLiteral("SELECT FPAGNUMIMP, FPAGNUMPA, ifnull(FPAGMODIFI,0)<>0 OR ifnull(FPAGALTMOD,0)<>0 FROM D00PAG "
                        "WHERE FPAGCIFNIF=? AND FPAGCODSOL=? ORDER BY FPAGNUMIMP, FPAGNUMPA"),
         {cifNif, solicitud}, e);
-    if (e) return e.at(QStringLiteral("frmDeclaracionSuperficies"), QStringLiteral("OcultarFormulario"));
+    if (e) return e;
     QList<CambioParcela> cambios;
+    QList<CambioParcela> ordinarias;  // final form and number of every ordinary parcel
     int impresoAnterior = 0;
     int ordinaria = 1;
     int modificada = kPrimeraParcelaModificacion;
@@ -51,20 +52,56 @@ Error RenumeraAlCerrar(cClaseDatosADO& datos, const QString& cifNif, int solicit
         }
         primera = false;
         impresoAnterior = impreso;
-        const int destino = p.value(2).toBool() ? modificada++ : ordinaria++;
+        const bool cambiada = p.value(2).toBool();
+        const int destino = cambiada ? modificada++ : ordinaria++;
         if (p.value(1).toInt() != destino) cambios.append({impreso, p.value(1).toInt(), destino});
+        if (!cambiada) ordinarias.append({impreso, destino, destino});
     }
-    if (cambios.isEmpty()) return {};
-    // Two passes so that no step holds a number another parcel still has: first out of the way (negative numbers
-    // are never given), then to the target.
-    e = datos.EnTransaccion([&]() -> Error {
+    return datos.EnTransaccion([&]() -> Error {
         for (const CambioParcela& c : cambios)
             if (Error x = mueveParcela(datos, cifNif, solicitud, c.impreso, c.actual, -c.actual)) return x;
         for (const CambioParcela& c : cambios)
             if (Error x = mueveParcela(datos, cifNif, solicitud, c.impreso, -c.actual, c.destino)) return x;
+        if (!lineas) return {};
+        const QString lineaA = QStringLiteral("UPDATE D00PAC SET FPACNUMPAC=? WHERE FPACCIFNIF=? AND FPACCODSOL=? AND "
+                                              "FPACNUMIMP=? AND FPACNUMPA=? AND FPACNUMPAC=?");
+        for (const CambioParcela& p : ordinarias) {
+            Error x;
+            const RowList numeros = datos.LeerLista(
+                QStringLiteral("SELECT FPACNUMPAC FROM D00PAC WHERE FPACCIFNIF=? AND FPACCODSOL=? AND FPACNUMIMP=? "
+                               "AND FPACNUMPA=? ORDER BY FPACNUMPAC"),
+                {cifNif, solicitud, p.impreso, p.destino}, x);
+            if (x) return x;
+            QList<int> mover;
+            int n = 0;
+            for (const QVariantList& l : numeros.rows())
+                if (l.value(0).toInt() != ++n) mover.append(l.value(0).toInt());
+            for (int actual : mover)
+                if ((x = datos.Ejecutar(lineaA, false, {-actual, cifNif, solicitud, p.impreso, p.destino, actual})))
+                    return x;
+            n = int(numeros.rowCount()) - int(mover.size());
+            for (int actual : mover)
+                if ((x = datos.Ejecutar(lineaA, false, {++n, cifNif, solicitud, p.impreso, p.destino, -actual})))
+                    return x;
+        }
         return {};
     });
+}
+
+}  // namespace
+
+Error RenumeraAlCerrar(cClaseDatosADO& datos, const QString& cifNif, int solicitud, bool algoGuardado)
+{
+    if (!algoGuardado) return {};
+    Error e = renumera(datos, cifNif, solicitud, false);
     if (e) e.at(QStringLiteral("frmDeclaracionSuperficies"), QStringLiteral("OcultarFormulario"));
+    return e;
+}
+
+Error Renumerar(cClaseDatosADO& datos, const QString& cifNif, int solicitud)
+{
+    Error e = renumera(datos, cifNif, solicitud, true);
+    if (e) e.at(QStringLiteral("Formulario frmDeclaracionSuperficiesDOS"), QStringLiteral("Renumerar"));
     return e;
 }
 

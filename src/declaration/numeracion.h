@@ -14,4 +14,8 @@ inline constexpr int kPrimeraParcelaModificacion = 1501;
 // follow their parcel. Nothing is done unless something was saved. One transaction.
 Error RenumeraAlCerrar(cClaseDatosADO& datos, const QString& cifNif, int solicitud, bool algoGuardado);
 
+// The MS-DOS-style window's renumbering: parcels as on closing, and the lines of ordinary parcels compacted to 1, 2,
+// 3 ... in their order; parcels of a modification keep their line numbers. One transaction.
+Error Renumerar(cClaseDatosADO& datos, const QString& cifNif, int solicitud);
+
 }  // namespace Declaracion

@@ -86,6 +86,27 @@ TEST_F(Renumeracion, ModifiedParcelsTakeTheirOwnRangeInOrder)
               7);
 }
 
+// Lines are marked by their entry order: line n of a parcel with entry order o carries 10 * o + n.
+TEST_F(Renumeracion, DosStyleCompactsTheLinesOfOrdinaryParcelsOnly)
+{
+    const auto linea = [&](int numero, int pac, int orden) {
+        t.exec(QStringLiteral("INSERT INTO D00PAC (Id, FPACCIFNIF, FPACCODSOL, FPACNUMIMP, FPACNUMPA, FPACNUMPAC, "
+                              "FPACNUMORD) VALUES (?, ?, 1, 1, ?, ?, ?)"),
+               {++id_, kCifNum, numero, pac, orden});
+    };
+    parcela(1, 2, 1);     // its line 1 is deleted below, lines 2 and 3 stay
+    linea(2, 2, 12);
+    linea(2, 3, 13);
+    t.exec(QStringLiteral("DELETE FROM D00PAC WHERE FPACNUMPA=2 AND FPACNUMPAC=1"));
+    parcela(1, 1600, 2, 1, 0);  // keeps its lines 1 and 5
+    linea(1600, 5, 25);
+    ASSERT_FALSE(Renumerar(datos, kCifNum, 1));
+    EXPECT_EQ(DbSnapshot::rows(t.db(), QStringLiteral("SELECT FPACNUMPA, FPACNUMPAC, FPACNUMORD FROM D00PAC ORDER BY "
+                                                      "FPACNUMPA, FPACNUMPAC"))
+                  .join(QLatin1Char(';')),
+              QStringLiteral("i:1|i:1|i:12;i:1|i:2|i:13;i:1501|i:1|i:2;i:1501|i:5|i:25"));
+}
+
 }  // namespace
 
 namespace {
