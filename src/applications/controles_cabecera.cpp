@@ -88,4 +88,51 @@ void LimpiaDatosSolicitud(CabeceraSolicitud& cabecera, bool admitido)
     cabecera.otrosCambiados = false;
 }
 
+Error CargaDatosSolicitudes(cClaseDatosADO& datos, const QString& cifNif, int solicitud, bool admitido,
+                            CabeceraSolicitud& cabecera)
+{
+    const QVariantList clave{cifNif, solicitud};
+    bool todas = true;
+    for (const char* tabla : {"D00DEC", "D00DE1", "D00DE2", "D00DE3"}) {
+        const QString t = QLatin1String(tabla);
+        const QString pre = QLatin1Char('F') + t.mid(3, 3);
+        Error e;
+        const bool hay =
+            datos.LeerFila(t, pre + QStringLiteral("CIFNIF=? AND ") + pre + QStringLiteral("CODSOL=?"), clave, e);
+        if (e) return e;
+        todas = todas && hay;
+    }
+    CabeceraSolicitud c = cabecera;
+    c.cifNif = cifNif;
+    c.solicitud = solicitud;
+    if (!todas) {
+        LimpiaDatosSolicitud(c, admitido);
+        c.modificacion = false;
+        cabecera = c;
+        return {};
+    }
+    auto campo = [&](const char* tabla, const char* col) {
+        return datos.Campo(QLatin1String(tabla), QLatin1String(col));
+    };
+    c.nueva = false;
+    c.marcas.clear();
+    for (const ControlMarca& m : ControlesMarcas())
+        c.marcas.insert(QLatin1String(m.columna), campo("D00DEC", m.columna).toBool());
+    c.anios.clear();
+    for (const char* anio : {"FDECCAMFOT", "FDECCAMCER", "FDECCAMDOC", "FDECCAMCOP", "FDECCAMEST", "FDECCAMREP"})
+        c.anios.insert(QLatin1String(anio), campo("D00DEC", anio).toInt());
+    c.otroOrganismo = campo("D00DEC", "FDECDESOTR").toString();
+    c.modificacion = campo("D00DE1", "FDE1MODIFI").toBool();
+    c.complementariaRemolacha = campo("D00DE1", "FDE1COMREM").toBool();
+    c.solicitudIndividual = campo("D00DE2", "FDE2SOLIND").toBool();
+    c.motivo = campo("D00DE2", "FDE2OBSMOD").toString();
+    c.ayudasDirectas = campo("D00DE2", "FDE2AYUDIR").toBool();
+    c.ayudasMedidas = campo("D00DE2", "FDE2AYUMED").toBool();
+    c.observaciones = campo("D00DE3", "FDE3OBSERV").toString();
+    c.marcasCambiadas = false;
+    c.otrosCambiados = false;
+    cabecera = c;
+    return {};
+}
+
 }  // namespace Solicitudes

@@ -34,4 +34,10 @@ QString TextoTipoProductor(const QVariant& tipo);
 // year blank, no texts, no change flags. Pending deletions are kept: only the save consumes them.
 void LimpiaDatosSolicitud(CabeceraSolicitud& cabecera, bool admitido);
 
+// Loads the header of an application from its D00DEC, D00DE1, D00DE2 and D00DE3 rows. When one of the four is
+// missing the header is cleared as LimpiaDatosSolicitud does and left in new mode. The change flags are cleared
+// either way; an error of the reads is returned and leaves the header as it was.
+[[nodiscard]] Error CargaDatosSolicitudes(cClaseDatosADO& datos, const QString& cifNif, int solicitud, bool admitido,
+                                          CabeceraSolicitud& cabecera);
+
 }  // namespace Solicitudes

@@ -116,4 +116,77 @@ TEST(ControlesCabeceraLimpia, ClearsEverythingButAdmissionAndPendingDeletions)
     }
 }
 
+// A saved application with these marks set and every other mark of the window off.
+void PreparaCargada(AdoFixture& f, const QStringList& puestas)
+{
+    CabeceraSolicitud c;
+    c.cifNif = QStringLiteral("22222222J");
+    c.solicitud = 4;
+    c.nueva = true;
+    c.marcas.insert(QStringLiteral("FDECNINGUN"), true);
+    ASSERT_TRUE(GuardarSolicitud(f.datos, f.prompter, c, QDate(2013, 4, 5)));
+    QStringList asignaciones;
+    for (const ControlMarca& m : ControlesMarcas())
+        asignaciones << QStringLiteral("%1=%2")
+                            .arg(QLatin1String(m.columna))
+                            .arg(puestas.contains(QLatin1String(m.columna)) ? 1 : 0);
+    f.t.exec(QStringLiteral("UPDATE D00DEC SET ") + asignaciones.join(QLatin1Char(',')) +
+             QStringLiteral(", FDECCAMREP=2011, FDECCAMFOT=NULL, FDECDESOTR='org'"));
+    f.t.exec(QStringLiteral("UPDATE D00DE1 SET FDE1MODIFI=1, FDE1COMREM=1"));
+    f.t.exec(QStringLiteral("UPDATE D00DE2 SET FDE2SOLIND=1, FDE2OBSMOD='motivo', FDE2AYUDIR=0, FDE2AYUMED=1"));
+    f.t.exec(QStringLiteral("UPDATE D00DE3 SET FDE3OBSERV='obs'"));
+}
+
+// Each column of the four header rows lands in its place of the header; stale values and change flags go.
+TEST_F(ControlesCabecera, LoadMapsTheFourHeaderRowsToTheHeader)
+{
+    const QStringList puestas{QStringLiteral("FDECALGODO"), QStringLiteral("FDECSOLS16"), QStringLiteral("FDECOTROS"),
+                              QStringLiteral("FDECANTREP"), QStringLiteral("FDECSOLAMB")};
+    PreparaCargada(*this, puestas);
+    CabeceraSolicitud c;
+    c.nueva = true;
+    c.marcas.insert(QStringLiteral("FDECPUNICO"), true);
+    c.anios.insert(QStringLiteral("FDECCAMFOT"), 2012);
+    c.marcasCambiadas = c.otrosCambiados = c.ayudasDirectas = true;
+    c.pendientes = PendAgro;
+
+    ASSERT_FALSE(CargaDatosSolicitudes(datos, QStringLiteral("22222222J"), 4, true, c));
+
+    EXPECT_FALSE(c.nueva);
+    EXPECT_EQ(c.cifNif, QStringLiteral("22222222J"));
+    EXPECT_EQ(c.solicitud, 4);
+    for (const ControlMarca& m : ControlesMarcas())
+        EXPECT_EQ(c.marca(m.columna), puestas.contains(QLatin1String(m.columna))) << m.control;
+    EXPECT_EQ(c.anios.value(QStringLiteral("FDECCAMREP")), 2011);
+    EXPECT_EQ(c.anios.value(QStringLiteral("FDECCAMFOT")), 0);
+    EXPECT_EQ(c.otroOrganismo, QStringLiteral("org"));
+    EXPECT_TRUE(c.modificacion && c.complementariaRemolacha && c.solicitudIndividual && c.ayudasMedidas);
+    EXPECT_FALSE(c.ayudasDirectas);
+    EXPECT_EQ(c.motivo, QStringLiteral("motivo"));
+    EXPECT_EQ(c.observaciones, QStringLiteral("obs"));
+    EXPECT_FALSE(c.marcasCambiadas || c.otrosCambiados);
+    EXPECT_EQ(c.pendientes, PendAgro);
+}
+
+// An application short of one of its header rows opens as a new one, cleared with the admission default.
+TEST_F(ControlesCabecera, LoadWithoutTheSecondRowOpensAsNew)
+{
+    PreparaCargada(*this, {QStringLiteral("FDECALGODO")});
+    t.exec(QStringLiteral("DELETE FROM D00DE2"));
+    CabeceraSolicitud c;
+    c.modificacion = true;
+    c.observaciones = QStringLiteral("vieja");
+    c.marcasCambiadas = true;
+
+    ASSERT_FALSE(CargaDatosSolicitudes(datos, QStringLiteral("22222222J"), 4, true, c));
+
+    EXPECT_TRUE(c.nueva);
+    EXPECT_FALSE(c.modificacion);
+    EXPECT_EQ(c.solicitud, 4);
+    for (const ControlMarca& m : ControlesMarcas())
+        EXPECT_EQ(c.marca(m.columna), QLatin1String(m.columna) == QLatin1String("FDECADMRPU")) << m.control;
+    EXPECT_TRUE(c.observaciones.isEmpty());
+    EXPECT_FALSE(c.marcasCambiadas);
+}
+
 }  // namespace
