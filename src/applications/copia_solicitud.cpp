@@ -89,19 +89,21 @@ Error InsertaAlegaciones(cClaseDatosADO& datos, const QString& cifNif, int numer
 {
     datos.ParamQuery(QStringLiteral("[CIFNIF]"), cifNif);
     datos.ParamQuery(QStringLiteral("[NumVal]"), QVariant());
-    const std::optional<RowList> incidencias = datos.EjecutaQuery(QStringLiteral("[Incidencias (Generales - Todas)]"));
-    if (!incidencias) return Error::make(0, QStringLiteral("[Incidencias (Generales - Todas)]"));
+    // The caller reports a failure (once): the query is run without the data object's own report.
+    Error fallo;
+    const RowList incidencias = datos.EjecutaQuery(QStringLiteral("[Incidencias (Generales - Todas)]"), fallo);
+    if (fallo) return fallo;
     const QString ain = QStringLiteral("D00AIN");
     return datos.EnTransaccion([&]() -> Error {
         int dia = 0;
         Error e;
-        for (const QVariantList& fila : incidencias->rows()) {
-            const QVariant criterio = fila.value(incidencias->columnIndex(QStringLiteral("CD_CRITERI")));
+        for (const QVariantList& fila : incidencias.rows()) {
+            const QVariant criterio = fila.value(incidencias.columnIndex(QStringLiteral("CD_CRITERI")));
             if ((e = datos.InicializaTabla(ain))) return e;
             datos.Campo(ain, QStringLiteral("FAINCIFNIF"), cifNif);
             datos.Campo(ain, QStringLiteral("FAINNUMERO"), numero);
             datos.Campo(ain, QStringLiteral("FAINNUMVAL"),
-                        fila.value(incidencias->columnIndex(QStringLiteral("FINCULTVAL"))));
+                        fila.value(incidencias.columnIndex(QStringLiteral("FINCULTVAL"))));
             datos.Campo(ain, QStringLiteral("FAININCIDE"), criterio);
             datos.Campo(ain, QStringLiteral("FAINNUMDIA"), ++dia);
             for (int n = 1; n <= 3; ++n) {
@@ -109,7 +111,7 @@ Error InsertaAlegaciones(cClaseDatosADO& datos, const QString& cifNif, int numer
                     datos.LeerLista(QStringLiteral("SELECT FINCCAMDBF FROM M00INC WHERE FINCCODIGO=? AND FINCCAMMDB=?"),
                                     {criterio, QStringLiteral("Valor%1").arg(n)}, e);
                 if (e) return e;
-                const int col = conv.isEmpty() ? -1 : incidencias->columnIndex(conv.value(0, 0).toString());
+                const int col = conv.isEmpty() ? -1 : incidencias.columnIndex(conv.value(0, 0).toString());
                 datos.Campo(ain, QStringLiteral("FAINVALOR%1").arg(n),
                             col < 0 ? QVariant(QString()) : QVariant(fila.value(col).toString()));
             }

@@ -44,19 +44,27 @@ Error cClaseDatosADO::CancelarTransaccion()
     return {};
 }
 
-std::optional<RowList> cClaseDatosADO::EjecutaQuery(QString nombre)
+RowList cClaseDatosADO::EjecutaQuery(QString nombre, Error& e) { return runNamed(nombre, e); }
+
+// The catalogue gives the name its brackets, so that a report names it as written there.
+RowList cClaseDatosADO::runNamed(QString& nombre, Error& e)
 {
+    e = {};
     const QString sql = resolver_ ? resolver_(nombre) : QString();
-    Error e;
-    RowList list;
     if (sql.trimmed().isEmpty()) {
         e = Funciones::ConsultaSinTexto();
-    } else {
-        Retry retry{rules_.limitOther};
-        list = readList(sql, {}, retry, e);
-        // Busy to the end and the user declined to retry: nothing, and nothing to report.
-        if (e && Sqlite::isBusyError(e)) return std::nullopt;
+        return {};
     }
+    Retry retry{rules_.limitOther};
+    return readList(sql, {}, retry, e);
+}
+
+std::optional<RowList> cClaseDatosADO::EjecutaQuery(QString nombre)
+{
+    Error e;
+    RowList list = runNamed(nombre, e);
+    // Busy to the end and the user declined to retry: nothing, and nothing to report.
+    if (e && Sqlite::isBusyError(e)) return std::nullopt;
     if (e) {
         Error report = e;
         report.module = QStringLiteral("cClaseDatosADO");

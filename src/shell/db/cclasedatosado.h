@@ -41,6 +41,8 @@ public:
 
     // Runs a named query of the catalogue. Errors are reported through the prompter; nothing comes back then.
     std::optional<RowList> EjecutaQuery(QString nombre);
+    // The same, for a caller that reports the error itself.
+    RowList EjecutaQuery(QString nombre, Error& error);
 
     // Keeps the value and writes it into the user's parameter table; a failed write is ignored, and so is a name
     // that is not one of the table's columns.
@@ -53,5 +55,6 @@ public:
 
 private:
     static Rules adoRules();
+    RowList runNamed(QString& nombre, Error& error);
     QueryResolver resolver_;
 };
