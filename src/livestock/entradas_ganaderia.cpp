@@ -1,12 +1,19 @@
 #include "livestock/entradas_ganaderia.h"
 
+#include "livestock/barra_progreso.h"
+#include "livestock/resumen_ganaderas.h"
 #include "shell/session/entry_points.h"
 
 namespace Ganaderia {
 
 void RegistraEntradas()
 {
-    EntryPoints::add(kResumen, QStringLiteral("Controles de las primas ganaderas"));
+    EntryPoints::add(kResumen, QStringLiteral("Controles de las primas ganaderas"), [](EntryCall& llamada) {
+        ResumenGanaderas::BarraProgreso barra(llamada.progreso);
+        return ResumenGanaderas::Resumen(llamada.datos, llamada.prompter,
+                                         llamada.propiedades.value(QStringLiteral("CifNif")).toString(),
+                                         llamada.propiedades.value(QStringLiteral("Solicitud")).toInt(), barra);
+    });
     EntryPoints::add(kFrmPrimasGanaderas, QStringLiteral("Primas Ganaderas"));
     EntryPoints::add(kFrmBajas, QStringLiteral("Comunicación de bajas y/o sustituciones"));
     EntryPoints::add(kFrmTraslados, QStringLiteral("Comunicación de traslados"));

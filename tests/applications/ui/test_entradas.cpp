@@ -30,7 +30,6 @@ TEST_F(EntradasNoConstruidas, EachAnswersThatItIsNotAvailableAndChangesNothing)
         {Validacion::kResumenSup, QStringLiteral("Validación de la declaración de superficies")},
         {Validacion::kResumenComun, QStringLiteral("Controles comunes de la solicitud")},
         {Validacion::kFrmResumenSuperficies, QStringLiteral("Resumen de la declaración de superficies")},
-        {Ganaderia::kResumen, QStringLiteral("Controles de las primas ganaderas")},
         {Ganaderia::kFrmPrimasGanaderas, QStringLiteral("Primas Ganaderas")},
         {Ganaderia::kFrmBajas, QStringLiteral("Comunicación de bajas y/o sustituciones")},
         {Ganaderia::kFrmTraslados, QStringLiteral("Comunicación de traslados")},
@@ -94,7 +93,10 @@ TEST_F(EntradasNoConstruidas, EachAnswersThatItIsNotAvailableAndChangesNothing)
     // No entry is left out of the table, and the notebook's pages come in their print order.
     QStringList registradas = EntryPoints::names();
     registradas.sort();
+    // Besides those, the entries already built.
+    nombres << Ganaderia::kResumen;
     nombres.sort();
+    EXPECT_TRUE(EntryPoints::available(Ganaderia::kResumen));
     EXPECT_EQ(registradas, nombres);
     EXPECT_EQ(Impresion::CuadernoExplotacion().first(), QStringLiteral("rptAyuFeader1"));
     EXPECT_EQ(Impresion::CuadernoExplotacion().mid(4, 4),
