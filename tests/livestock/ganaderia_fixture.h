@@ -3,6 +3,7 @@
 #include <QMap>
 
 #include "livestock/barra_progreso.h"
+#include "livestock/resumen_ganaderas.h"
 #include "shell/ado_fixture.h"
 #include "shell/db_snapshot.h"
 
