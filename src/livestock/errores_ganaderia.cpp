@@ -10,15 +10,16 @@ const QString kTablaErrores = QStringLiteral("D00ERR");
 const QString kCatalogo = QStringLiteral("M00ERR");
 }  // namespace
 
-QString TextoCatalogo(cClaseDatosADO& datos, long codigo, int subcodigo, Error& error)
+Error TextoCatalogo(cClaseDatosADO& datos, long codigo, int subcodigo, QString& texto)
 {
-    error = {};
+    Error e;
     const bool hallado = datos.LeerFila(kCatalogo, QStringLiteral("FERRCODERR = ? AND FERRSUBCOD = ?"),
-                                        {qlonglong(codigo), subcodigo}, error);
-    if (error) return {};
-    if (!hallado) return kErrorNoEncontrado;
-    return datos.Campo(kCatalogo, QStringLiteral("FERRNOMBRE")).toString() + QLatin1Char(' ') +
-           datos.Campo(kCatalogo, QStringLiteral("FERRNOMSUB")).toString();
+                                        {qlonglong(codigo), subcodigo}, e);
+    if (e) return e;
+    texto = !hallado ? kErrorNoEncontrado
+                     : datos.Campo(kCatalogo, QStringLiteral("FERRNOMBRE")).toString() + QLatin1Char(' ') +
+                           datos.Campo(kCatalogo, QStringLiteral("FERRNOMSUB")).toString();
+    return {};
 }
 
 Error EscritorErrores::inserta(const QString& cifNif, int solicitud, long codigo, int subcodigo, int orden,
@@ -50,8 +51,8 @@ Error EscritorErrores::inserta(const QString& cifNif, int solicitud, long codigo
 void EscritorErrores::SacaError(const QString& cifNif, int solicitud, long codigo, int subcodigo,
                                 const QString& extra)
 {
-    Error e;
-    const QString texto = TextoCatalogo(datos_, codigo, subcodigo, e);
+    QString texto;
+    Error e = TextoCatalogo(datos_, codigo, subcodigo, texto);
     // A finding and its extra text go in together, so that no main row is left without the text it announces.
     if (!e)
         e = datos_.EnTransaccion([&]() -> Error {

@@ -16,7 +16,7 @@ inline const QString kErrorNoEncontrado = QStringLiteral("ERROR NO ENCONTRADO EN
 
 // The text of a finding in the error catalogue M00ERR: its name, a blank and its sub-name (a missing part counts
 // as empty); kErrorNoEncontrado when the catalogue has no such code and subcode.
-QString TextoCatalogo(cClaseDatosADO& datos, long codigo, int subcodigo, Error& error);
+[[nodiscard]] Error TextoCatalogo(cClaseDatosADO& datos, long codigo, int subcodigo, QString& texto);
 
 class EscritorErrores {
 public:

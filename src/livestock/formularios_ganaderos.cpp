@@ -70,12 +70,13 @@ QString tablaDeImpreso(Pestana p)
 
 }  // namespace
 
-MarcasGanaderas LeeMarcasGanaderas(cClaseDatosADO& datos, const QString& cifNif, int solicitud, Error& error)
+LecturaMarcas LeeMarcasGanaderas(cClaseDatosADO& datos, const QString& cifNif, int solicitud)
 {
-    MarcasGanaderas m;
+    LecturaMarcas r;
+    MarcasGanaderas& m = r.marcas;
     const QString dec = QStringLiteral("D00DEC");
     const QString de1 = QStringLiteral("D00DE1");
-    if (datos.LeerFila(dec, condicionSolicitud(dec), {cifNif, solicitud}, error)) {
+    if (datos.LeerFila(dec, condicionSolicitud(dec), {cifNif, solicitud}, r.error)) {
         m.privno = marca(datos, dec, "FDECPRIVNO");
         m.solic = marca(datos, dec, "FDECSOLIC");
         m.pagexp = marca(datos, dec, "FDECPAGEXP");
@@ -92,10 +93,10 @@ MarcasGanaderas LeeMarcasGanaderas(cClaseDatosADO& datos, const QString& cifNif,
         m.solsm4 = marca(datos, dec, "FDECSOLSM4");
         m.subrog = marca(datos, dec, "FDECSUBROG");
     }
-    if (error) return m;
-    if (datos.LeerFila(de1, condicionSolicitud(de1), {cifNif, solicitud}, error))
+    if (r.error) return r;
+    if (datos.LeerFila(de1, condicionSolicitud(de1), {cifNif, solicitud}, r.error))
         m.soloCal = marca(datos, de1, "FDE1SOLOCAL");
-    return m;
+    return r;
 }
 
 bool HayPrimasGanaderas(const MarcasGanaderas& m)

@@ -36,7 +36,11 @@ struct MarcasGanaderas {
 
 // Reads the flags of the application's D00DEC and D00DE1 rows (left in the data object's buffers); a missing row
 // counts as all its flags off.
-MarcasGanaderas LeeMarcasGanaderas(cClaseDatosADO& datos, const QString& cifNif, int solicitud, Error& error);
+struct LecturaMarcas {
+    MarcasGanaderas marcas;
+    Error error;
+};
+LecturaMarcas LeeMarcasGanaderas(cClaseDatosADO& datos, const QString& cifNif, int solicitud);
 
 // Any livestock premium asked for (HayPrimasGanaderas).
 bool HayPrimasGanaderas(const MarcasGanaderas& m);

@@ -207,8 +207,9 @@ Error Ejecucion::ejecuta(bool& resultado)
 
     const bool hayPGR = existe("D00PGR", e);
     if (e) return e;
-    const Ganaderia::MarcasGanaderas m = Ganaderia::LeeMarcasGanaderas(datos_, cif_, sol_, e);
-    if (e) return e;
+    const Ganaderia::LecturaMarcas lectura = Ganaderia::LeeMarcasGanaderas(datos_, cif_, sol_);
+    if (lectura.error) return lectura.error;
+    const Ganaderia::MarcasGanaderas& m = lectura.marcas;
     barra_.avanza(1);
 
     const bool hayVN0 = existe("D00VN0", e);

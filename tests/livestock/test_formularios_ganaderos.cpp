@@ -78,16 +78,16 @@ TEST_F(FormulariosGanaderos, TabsFollowTheAidFlagsAndThePremiumForm)
 
 TEST_F(FormulariosGanaderos, FlagsReadAsTrueWhenNotZeroAndAMissingHeaderAsAllOff)
 {
-    Error e;
-    MarcasGanaderas m = LeeMarcasGanaderas(datos, cif, sol, e);
-    EXPECT_FALSE(e);
-    EXPECT_FALSE(HayPrimasGanaderas(m) || m.sols1a || m.soloCal);
+    LecturaMarcas r = LeeMarcasGanaderas(datos, cif, sol);
+    EXPECT_FALSE(r.error);
+    EXPECT_FALSE(HayPrimasGanaderas(r.marcas) || r.marcas.sols1a || r.marcas.soloCal);
 
     solicitud({QStringLiteral("FDECSOLS1B")});
     t.exec(QStringLiteral("UPDATE D00DEC SET FDECLACCAL = -1, FDECSOLSM2 = 0"));
     t.exec(QStringLiteral("UPDATE D00DE1 SET FDE1SOLOCAL = 1"));
-    m = LeeMarcasGanaderas(datos, cif, sol, e);
-    EXPECT_FALSE(e);
+    r = LeeMarcasGanaderas(datos, cif, sol);
+    EXPECT_FALSE(r.error);
+    const MarcasGanaderas& m = r.marcas;
     EXPECT_TRUE(m.sols1b);
     EXPECT_TRUE(m.laccal);
     EXPECT_FALSE(m.solsm2);

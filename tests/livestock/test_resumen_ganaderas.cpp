@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "livestock/errores_ganaderia.h"
+#include "livestock/importes_ganaderia.h"
 #include "livestock/resumen_ganaderas.h"
 #include "livestock/ganaderia_fixture.h"
 
@@ -276,6 +277,32 @@ TEST_F(ResumenGanaderas_, TheLivestockAmountIsZeroAfterEveryRun)
               QVariant(50.25));
     // Gates aside, the bar moves by one per stage, five for no premium form, three for the amounts.
     EXPECT_EQ(pasos, 15);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ResumenGanaderas_, TheAmountProceduresWriteZeroWhereTheAmountsRowExists)
+{
+    solicitud({});
+    fila(QStringLiteral("D00GAN"), {{QStringLiteral("FGANTRHSM4"), 1}});
+    ResumenGanaderas::BarraProgreso barra(nullptr, 10);
+    EXPECT_TRUE(ResumenGanaderas::GuardaImporteGanaderia(datos, prompter, cif, sol, barra));
+    EXPECT_EQ(valor(QStringLiteral("SELECT FDE3IMPVCN FROM D00DE3 WHERE FDE3CIFNIF = ? AND FDE3CODSOL = ?")),
+              QVariant(0.0));
+    EXPECT_EQ(ResumenGanaderas::CalculaImportesGanaderia(datos, prompter, cif, sol, barra), 0);
+    EXPECT_EQ(barra.valor(), 13);
+    // The unit amounts and the transhumance row are left in the buffers.
+    EXPECT_EQ(datos.Campo(QStringLiteral("M00IAG"), QStringLiteral("CLAVE")), QVariant(QStringLiteral("1")));
+    EXPECT_EQ(datos.Campo(QStringLiteral("D00GAN"), QStringLiteral("FGANTRHSM4")).toInt(), 1);
+
+    // Without its amounts row the application gets nothing written and no error.
+    t.exec(QStringLiteral("DELETE FROM D00DE3"));
+    const QStringList antes = DbSnapshot::everything(t.db(), {QStringLiteral("TABPARAMS0001")});
+    EXPECT_TRUE(ResumenGanaderas::GuardaImporteGanaderia(datos, prompter, cif, sol, barra));
+    EXPECT_EQ(DbSnapshot::everything(t.db(), {QStringLiteral("TABPARAMS0001")}), antes);
+    EXPECT_TRUE(prompter.errors.isEmpty());
 }
 
 }  // namespace
