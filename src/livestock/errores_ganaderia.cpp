@@ -48,8 +48,7 @@ Error EscritorErrores::inserta(const QString& cifNif, int solicitud, long codigo
     return datos_.Nuevo(kTablaErrores, false);
 }
 
-void EscritorErrores::SacaError(const QString& cifNif, int solicitud, long codigo, int subcodigo,
-                                const QString& extra)
+void EscritorErrores::SacaError(const QString& cifNif, int solicitud, long codigo, int subcodigo, const QString& extra)
 {
     QString texto;
     Error e = TextoCatalogo(datos_, codigo, subcodigo, texto);

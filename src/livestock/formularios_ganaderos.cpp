@@ -15,12 +15,6 @@ QString columnaDe(const QString& tabla, const char* sufijo)
     return QLatin1Char('F') + tabla.mid(3, 3) + QLatin1String(sufijo);
 }
 
-QString condicionSolicitud(const QString& tabla)
-{
-    return columnaDe(tabla, "CIFNIF") + QStringLiteral(" = ? AND ") + columnaDe(tabla, "CODSOL") +
-           QStringLiteral(" = ?");
-}
-
 bool marca(const cClaseDatosADO& datos, const QString& tabla, const char* campo)
 {
     return Funciones::NuloACeroDoble(datos.Campo(tabla, QLatin1String(campo))) != 0;
@@ -29,10 +23,10 @@ bool marca(const cClaseDatosADO& datos, const QString& tabla, const char* campo)
 NumeroLinea siguienteLinea(cClaseDatosADO& datos, const QString& tabla, const QString& cifNif, int solicitud)
 {
     NumeroLinea n;
-    const RowList fila = datos.LeerLista(QStringLiteral("SELECT max(") + columnaDe(tabla, "NUMORD") +
-                                             QStringLiteral(") FROM ") + tabla + QStringLiteral(" WHERE ") +
-                                             condicionSolicitud(tabla),
-                                         {cifNif, solicitud}, n.error);
+    const RowList fila =
+        datos.LeerLista(QStringLiteral("SELECT max(") + columnaDe(tabla, "NUMORD") + QStringLiteral(") FROM ") + tabla +
+                            QStringLiteral(" WHERE ") + CondicionSolicitud(tabla),
+                        {cifNif, solicitud}, n.error);
     if (!n.error && !fila.isEmpty() && !fila.value(0, 0).isNull()) n.numero = fila.value(0, 0).toInt() + 1;
     return n;
 }
@@ -42,7 +36,7 @@ template <typename Rellena>
 Error creaSiFalta(cClaseDatosADO& datos, const QString& tabla, const QString& cifNif, int solicitud, Rellena rellena)
 {
     Error e;
-    if (datos.LeerFila(tabla, condicionSolicitud(tabla), {cifNif, solicitud}, e) || e) return e;
+    if (datos.LeerFila(tabla, CondicionSolicitud(tabla), {cifNif, solicitud}, e) || e) return e;
     if (Error f = datos.InicializaTabla(tabla)) return f;
     datos.Campo(tabla, columnaDe(tabla, "CIFNIF"), cifNif);
     datos.Campo(tabla, columnaDe(tabla, "CODSOL"), solicitud);
@@ -57,18 +51,32 @@ Error creaSiFalta(cClaseDatosADO& datos, const QString& tabla, const QString& ci
 QString tablaDeImpreso(Pestana p)
 {
     switch (p) {
-        case kPGR: return QStringLiteral("D00PGR");
-        case kVN: return QStringLiteral("D00VN0");
-        case kSM1: return QStringLiteral("D00SM1");
-        case kSubrogSM2: return QStringLiteral("D00SM2");
-        case kSubrogSM4: return QStringLiteral("D00SM4");
-        case kOVICAP: return QStringLiteral("D00OVC");
-        case kLAC: return QStringLiteral("D00LAC");
-        default: return {};
+        case kPGR:
+            return QStringLiteral("D00PGR");
+        case kVN:
+            return QStringLiteral("D00VN0");
+        case kSM1:
+            return QStringLiteral("D00SM1");
+        case kSubrogSM2:
+            return QStringLiteral("D00SM2");
+        case kSubrogSM4:
+            return QStringLiteral("D00SM4");
+        case kOVICAP:
+            return QStringLiteral("D00OVC");
+        case kLAC:
+            return QStringLiteral("D00LAC");
+        default:
+            return {};
     }
 }
 
 }  // namespace
+
+QString CondicionSolicitud(const QString& tabla)
+{
+    return columnaDe(tabla, "CIFNIF") + QStringLiteral(" = ? AND ") + columnaDe(tabla, "CODSOL") +
+           QStringLiteral(" = ?");
+}
 
 LecturaMarcas LeeMarcasGanaderas(cClaseDatosADO& datos, const QString& cifNif, int solicitud)
 {
@@ -76,7 +84,7 @@ LecturaMarcas LeeMarcasGanaderas(cClaseDatosADO& datos, const QString& cifNif, i
     MarcasGanaderas& m = r.marcas;
     const QString dec = QStringLiteral("D00DEC");
     const QString de1 = QStringLiteral("D00DE1");
-    if (datos.LeerFila(dec, condicionSolicitud(dec), {cifNif, solicitud}, r.error)) {
+    if (datos.LeerFila(dec, CondicionSolicitud(dec), {cifNif, solicitud}, r.error)) {
         m.privno = marca(datos, dec, "FDECPRIVNO");
         m.solic = marca(datos, dec, "FDECSOLIC");
         m.pagexp = marca(datos, dec, "FDECPAGEXP");
@@ -94,15 +102,15 @@ LecturaMarcas LeeMarcasGanaderas(cClaseDatosADO& datos, const QString& cifNif, i
         m.subrog = marca(datos, dec, "FDECSUBROG");
     }
     if (r.error) return r;
-    if (datos.LeerFila(de1, condicionSolicitud(de1), {cifNif, solicitud}, r.error))
+    if (datos.LeerFila(de1, CondicionSolicitud(de1), {cifNif, solicitud}, r.error))
         m.soloCal = marca(datos, de1, "FDE1SOLOCAL");
     return r;
 }
 
 bool HayPrimasGanaderas(const MarcasGanaderas& m)
 {
-    return m.privno || m.solic || m.pagexp || m.pagcar || m.ovpcal || m.ovpvul || m.capvul || m.lacvul ||
-           m.laccal || m.punico;
+    return m.privno || m.solic || m.pagexp || m.pagcar || m.ovpcal || m.ovpvul || m.capvul || m.lacvul || m.laccal ||
+           m.punico;
 }
 
 std::array<EstadoPestana, kNumPestanas> Pestanas(const MarcasGanaderas& m, bool existePGR)
@@ -183,7 +191,7 @@ ResultadoBorrado BorraImpreso(cClaseDatosADO& datos, Prompter& prompter, Pestana
     const QString tabla = tablaDeImpreso(pestana);
     if (tabla.isEmpty() || !Solicitudes::PermiteCambios(datos, prompter, cifNif, solicitud)) return r;
     const QVariantList clave{cifNif, solicitud};
-    if (!datos.LeerFila(tabla, condicionSolicitud(tabla), clave, r.error)) {
+    if (!datos.LeerFila(tabla, CondicionSolicitud(tabla), clave, r.error)) {
         if (!r.error) r.estado = BorradoImpreso::YaBorrado;
         return r;
     }
@@ -191,7 +199,7 @@ ResultadoBorrado BorraImpreso(cClaseDatosADO& datos, Prompter& prompter, Pestana
         if (Error e = datos.Borrar(tabla, false)) return e;
         // The premium form takes the other forms with it; a line form the rest of its lines.
         Error e = pestana == kPGR ? Funciones::BorrarEnCascada(datos, tabla, clave)
-                                  : Funciones::BorrarDeTabla(datos, tabla, condicionSolicitud(tabla), clave);
+                                  : Funciones::BorrarDeTabla(datos, tabla, CondicionSolicitud(tabla), clave);
         if (e) return e;
         return Solicitudes::SellaCambio(datos, cifNif, solicitud, hoy);
     });

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+
 #include <array>
 
 #include "shell/text/error.h"
@@ -12,6 +13,9 @@ class cClaseDatosADO;
 // The livestock forms of an application: which aid flags make each available, their line numbers, the rows the
 // first save of the premium form brings along, and the deletion of a whole form.
 namespace Ganaderia {
+
+// "FxxxCIFNIF = ? AND FxxxCODSOL = ?" for a per-application table D00xxx, bound to the CIF/NIF and number.
+QString CondicionSolicitud(const QString& tabla);
 
 // The aid flags of the application header that the livestock forms and checks follow (D00DEC), with "Sólo CAL" of
 // D00DE1. A stored flag is true when it is not 0.
@@ -28,10 +32,10 @@ struct MarcasGanaderas {
     bool punico = false;  // FDECPUNICO single payment
     bool sols1a = false;  // FDECSOLS1A, FDECSOLS1B agri-environment sub-measure 1
     bool sols1b = false;
-    bool solsm2 = false;  // FDECSOLSM2 sub-measure 2
-    bool solsm4 = false;  // FDECSOLSM4 sub-measure 4
-    bool subrog = false;  // FDECSUBROG subrogation of commitments
-    bool soloCal = false; // FDE1SOLOCAL
+    bool solsm2 = false;   // FDECSOLSM2 sub-measure 2
+    bool solsm4 = false;   // FDECSOLSM4 sub-measure 4
+    bool subrog = false;   // FDECSUBROG subrogation of commitments
+    bool soloCal = false;  // FDE1SOLOCAL
 };
 
 // Reads the flags of the application's D00DEC and D00DE1 rows (left in the data object's buffers); a missing row
@@ -81,9 +85,9 @@ NumeroLinea NumeroRazaSM4(cClaseDatosADO& datos, const QString& cifNif, int soli
 
 // Deleting the whole form of a tab.
 enum class BorradoImpreso {
-    Borrado,      // deleted, the application open again with today's date
-    YaBorrado,    // the form was no longer there: nothing done
-    Rechazado,    // closed application (told) or no form on this tab: nothing done
+    Borrado,    // deleted, the application open again with today's date
+    YaBorrado,  // the form was no longer there: nothing done
+    Rechazado,  // closed application (told) or no form on this tab: nothing done
 };
 struct ResultadoBorrado {
     BorradoImpreso estado = BorradoImpreso::Rechazado;

@@ -1,6 +1,7 @@
 #include "livestock/importes_ganaderia.h"
 
 #include "livestock/barra_progreso.h"
+#include "livestock/formularios_ganaderos.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/text/funciones_numeros.h"
 
@@ -16,7 +17,7 @@ bool GuardaImporteGanaderia(cClaseDatosADO& datos, Prompter& prompter, const QSt
     // The unit amounts are read although no livestock amount is made of them.
     (void)datos.EjecutaQuery(QStringLiteral("[Importes unitarios de ganaderia]"), e);
     const double importe = 0;
-    if (!e && datos.LeerFila(tabla, QStringLiteral("FDE3CIFNIF = ? AND FDE3CODSOL = ?"), {cifNif, solicitud}, e)) {
+    if (!e && datos.LeerFila(tabla, Ganaderia::CondicionSolicitud(tabla), {cifNif, solicitud}, e)) {
         datos.Campo(tabla, QStringLiteral("FDE3IMPVCN"), Funciones::Redondea(importe, 2));
         e = datos.Actualizar(tabla, false);
     }
@@ -34,7 +35,7 @@ int CalculaImportesGanaderia(cClaseDatosADO& datos, Prompter& prompter, const QS
     Error e;
     (void)datos.LeerFila(QStringLiteral("M00IAG"), QStringLiteral("CLAVE = ?"), {QStringLiteral("1")}, e);
     if (!e)
-        (void)datos.LeerFila(QStringLiteral("D00GAN"), QStringLiteral("FGANCIFNIF = ? AND FGANCODSOL = ?"),
+        (void)datos.LeerFila(QStringLiteral("D00GAN"), Ganaderia::CondicionSolicitud(QStringLiteral("D00GAN")),
                              {cifNif, solicitud}, e);
     if (e) {
         prompter.reportError(e.at(QStringLiteral("Importes"), QStringLiteral("CalculaImportesGanaderia")));

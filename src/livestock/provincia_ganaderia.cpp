@@ -45,7 +45,8 @@ Error ProvinciaGanaderia(cClaseDatosADO& datos, const QString& cifNif, int solic
     datos.ParamQuery(QStringLiteral("[CIFNIF]"), cifNif);
     datos.ParamQuery(QStringLiteral("[Solicitud]"), solicitud);
 
-    const std::optional<RowList> provincias = datos.EjecutaQuery(QStringLiteral("[Superficie por provincias en ganaderia]"));
+    const std::optional<RowList> provincias =
+        datos.EjecutaQuery(QStringLiteral("[Superficie por provincias en ganaderia]"));
     if (!provincias) {
         datos.Campo(kTablaImpresion, kCampoProvincia, Funciones::sCodigoEntidad.mid(1, 2));
         datos.Campo(kTablaImpresion, kCampoSuperficie, 0.0);
@@ -58,7 +59,8 @@ Error ProvinciaGanaderia(cClaseDatosADO& datos, const QString& cifNif, int solic
     }
 
     // The same choice among the municipalities gives the area; the province stays the one chosen above.
-    const std::optional<RowList> municipios = datos.EjecutaQuery(QStringLiteral("[Superficie por municipio en ganaderia]"));
+    const std::optional<RowList> municipios =
+        datos.EjecutaQuery(QStringLiteral("[Superficie por municipio en ganaderia]"));
     if (!municipios) {
         datos.Campo(kTablaImpresion, kCampoSuperficie, 0.0);
     } else {

@@ -51,19 +51,22 @@ const ControlEspecie kControlesEspecie[] = {
      "[Consulta Linea Explotaciones Ovino Caprino Zona Desfavorecida]"},
 };
 
-QString condicion(const char* codigo)
+bool esMarca(const QVariant& v)
 {
-    return QStringLiteral("F%1CIFNIF = ? AND F%1CODSOL = ?").arg(QLatin1String(codigo));
+    return Funciones::NuloACeroDoble(v) != 0;
 }
-
-bool esMarca(const QVariant& v) { return Funciones::NuloACeroDoble(v) != 0; }
 
 // One livestock run of an application.
 class Ejecucion {
 public:
     Ejecucion(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud, BarraProgreso& barra)
-        : datos_(datos), prompter_(prompter), cif_(cifNif), sol_(solicitud), clave_{cifNif, solicitud},
-          barra_(barra), errores_(datos, prompter)
+        : datos_(datos),
+          prompter_(prompter),
+          cif_(cifNif),
+          sol_(solicitud),
+          clave_{cifNif, solicitud},
+          barra_(barra),
+          errores_(datos, prompter)
     {
     }
 
@@ -73,7 +76,7 @@ public:
 private:
     bool existe(const char* tabla, Error& e)
     {
-        return datos_.LeerFila(QLatin1String(tabla), condicion(tabla + 3), clave_, e);
+        return datos_.LeerFila(QLatin1String(tabla), Ganaderia::CondicionSolicitud(QLatin1String(tabla)), clave_, e);
     }
     RowList consulta(const char* nombre, Error& e) { return datos_.EjecutaQuery(QLatin1String(nombre), e); }
     void saca(long codigo, int subcodigo, const QString& extra = {})
@@ -97,12 +100,13 @@ Error Ejecucion::sondas(std::array<bool, kNumSondas>& hay)
 {
     Error e;
     const RowList r = datos_.LeerLista(
-        QStringLiteral("SELECT EXISTS (SELECT 1 FROM D00LAC WHERE FLACCIFNIF = ?1 AND FLACCODSOL = ?2 AND FLACMAXCAL <> 0), "
-                       "EXISTS (SELECT 1 FROM D00LAC WHERE FLACCIFNIF = ?1 AND FLACCODSOL = ?2 AND FLACMAXDES <> 0), "
-                       "EXISTS (SELECT 1 FROM D00OVC WHERE FOVCCIFNIF = ?1 AND FOVCCODSOL = ?2 AND FOVCMAXCAL <> 0), "
-                       "EXISTS (SELECT 1 FROM D00OVC WHERE FOVCCIFNIF = ?1 AND FOVCCODSOL = ?2 AND FOVCMAXDES <> 0), "
-                       "EXISTS (SELECT 1 FROM D00OVC WHERE FOVCCIFNIF = ?1 AND FOVCCODSOL = ?2 AND FOVCCAPMAX <> 0), "
-                       "EXISTS (SELECT 1 FROM D00VN0 WHERE FVN0CIFNIF = ?1 AND FVN0CODSOL = ?2)"),
+        QStringLiteral(
+            "SELECT EXISTS (SELECT 1 FROM D00LAC WHERE FLACCIFNIF = ?1 AND FLACCODSOL = ?2 AND FLACMAXCAL <> 0), "
+            "EXISTS (SELECT 1 FROM D00LAC WHERE FLACCIFNIF = ?1 AND FLACCODSOL = ?2 AND FLACMAXDES <> 0), "
+            "EXISTS (SELECT 1 FROM D00OVC WHERE FOVCCIFNIF = ?1 AND FOVCCODSOL = ?2 AND FOVCMAXCAL <> 0), "
+            "EXISTS (SELECT 1 FROM D00OVC WHERE FOVCCIFNIF = ?1 AND FOVCCODSOL = ?2 AND FOVCMAXDES <> 0), "
+            "EXISTS (SELECT 1 FROM D00OVC WHERE FOVCCIFNIF = ?1 AND FOVCCODSOL = ?2 AND FOVCCAPMAX <> 0), "
+            "EXISTS (SELECT 1 FROM D00VN0 WHERE FVN0CIFNIF = ?1 AND FVN0CODSOL = ?2)"),
         clave_, e);
     for (int i = 0; i < kNumSondas && !e; ++i) hay[i] = r.value(0, i).toInt() != 0;
     return e;
@@ -151,13 +155,14 @@ Error Ejecucion::carga()
     const double censo = Funciones::NuloACeroDoble(ugm.value(0, 0));
     double forraje = 0;
     const QString asr = QStringLiteral("D00ASR");
-    if (datos_.LeerFila(asr, condicion("ASR"), clave_, e))
+    if (datos_.LeerFila(asr, Ganaderia::CondicionSolicitud(asr), clave_, e))
         forraje = Funciones::NuloACeroDoble(datos_.Campo(asr, QStringLiteral("FASRFORSEC"))) +
                   Funciones::NuloACeroDoble(datos_.Campo(asr, QStringLiteral("FASRFORREG")));
     if (e) return e;
     if (censo <= kCensoMinimoCarga) return {};
     const QString texto = QStringLiteral("Censo UGM obtenido de TORVEL:") + SpanishText::number(censo) +
-                          QStringLiteral("   Sup. Forrajera:") + SpanishText::number(forraje) + QStringLiteral(" Has  ");
+                          QStringLiteral("   Sup. Forrajera:") + SpanishText::number(forraje) +
+                          QStringLiteral(" Has  ");
     if (forraje == 0) {
         saca(6002, 0, texto);
     } else if (const double densidad = Funciones::Redondea(censo / forraje, 2); densidad > kCargaMaxima) {
@@ -274,14 +279,13 @@ bool Resumen(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, i
     return resultado;
 }
 
-bool Contr_VN(cClaseDatosADO& datos, Prompter& prompter, EscritorErrores& errores, const QString& cifNif,
-              int solicitud)
+bool Contr_VN(cClaseDatosADO& datos, Prompter& prompter, EscritorErrores& errores, const QString& cifNif, int solicitud)
 {
     Error e;
     const QString pgr = QStringLiteral("D00PGR");
     const QString vn0 = QStringLiteral("D00VN0");
-    const bool ambos = datos.LeerFila(pgr, condicion("PGR"), {cifNif, solicitud}, e) && !e &&
-                       datos.LeerFila(vn0, condicion("VN0"), {cifNif, solicitud}, e);
+    const bool ambos = datos.LeerFila(pgr, Ganaderia::CondicionSolicitud(pgr), {cifNif, solicitud}, e) && !e &&
+                       datos.LeerFila(vn0, Ganaderia::CondicionSolicitud(vn0), {cifNif, solicitud}, e);
     if (e) {
         prompter.reportError(e.at(QStringLiteral("Resumen Ganaderas"), QStringLiteral("Contr_VN")));
         return false;

@@ -84,11 +84,12 @@ struct GanaderiaFixture : AdoFixture {
     // The application's findings of one type in their number order: "code/subcode #number.order text".
     QStringList hallazgos(const QString& tipo = QStringLiteral("G"))
     {
-        return DbSnapshot::rows(t.db(),
-                                QStringLiteral("SELECT FERRCODERR || '/' || FERRSUBCOD || ' #' || FERRNUMERO || '.' || "
-                                               "FERRNUMORD || ' ' || ifnull(FERRNOMBRE, '') FROM D00ERR WHERE FERRCIFNIF = ? AND "
-                                               "FERRCODSOL = ? AND FERRTIPERR = ? ORDER BY FERRNUMERO"),
-                                {cif, sol, tipo})
+        return DbSnapshot::rows(
+                   t.db(),
+                   QStringLiteral("SELECT FERRCODERR || '/' || FERRSUBCOD || ' #' || FERRNUMERO || '.' || "
+                                  "FERRNUMORD || ' ' || ifnull(FERRNOMBRE, '') FROM D00ERR WHERE FERRCIFNIF = ? AND "
+                                  "FERRCODSOL = ? AND FERRTIPERR = ? ORDER BY FERRNUMERO"),
+                   {cif, sol, tipo})
             .replaceInStrings(QStringLiteral("t:"), QString());
     }
     // Only the codes and subcodes of the main rows, in order.

@@ -17,16 +17,19 @@ protected:
         QString out;
         const auto p = Pestanas(m, existePGR);
         for (int i = 0; i < kNumPestanas; ++i) {
-            if (!p[i].visible) out += QStringLiteral("(%1)").arg(i);
-            else if (p[i].habilitada) out += QString::number(i);
+            if (!p[i].visible)
+                out += QStringLiteral("(%1)").arg(i);
+            else if (p[i].habilitada)
+                out += QString::number(i);
         }
         return out;
     }
     int cuenta(const QString& tabla, const QString& titular, int solicitud)
     {
         const QString c = tabla.mid(3, 3);
-        return t.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE F%2CIFNIF = ? AND F%2CODSOL = ?").arg(tabla, c),
-                        {titular, solicitud})
+        return t
+            .scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE F%2CIFNIF = ? AND F%2CODSOL = ?").arg(tabla, c),
+                    {titular, solicitud})
             .toInt();
     }
 };
@@ -147,8 +150,8 @@ TEST_F(FormulariosGanaderos, TheFirstPremiumFormSaveBringsTheFormsItsAidsAskFor)
 
 TEST_F(FormulariosGanaderos, DeletingThePremiumFormTakesEveryLivestockFormButTranshumance)
 {
-    const QStringList formas = {"D00PGR", "D00DPG", "D00VN0", "D00RAZ", "D00SM4", "D00SM2", "D00EX4", "D00SM1",
-                                "D00OVC", "D00LAC", "D00PRO", "D00RPG", "D00GAN"};
+    const QStringList formas = {"D00PGR", "D00DPG", "D00VN0", "D00RAZ", "D00SM4", "D00SM2", "D00EX4",
+                                "D00SM1", "D00OVC", "D00LAC", "D00PRO", "D00RPG", "D00GAN"};
     solicitud({QStringLiteral("FDECPRIVNO")}, 1);
     for (const QString& tabla : formas) {
         fila(tabla);

@@ -45,8 +45,8 @@ protected:
         int n = 0;
         for (const auto& [provincia, municipio, area] : lista) {
             ++n;
-            const QString codigo = QStringLiteral("ES") + provincia + municipio + QStringLiteral("000000") +
-                                   QString::number(n);
+            const QString codigo =
+                QStringLiteral("ES") + provincia + municipio + QStringLiteral("000000") + QString::number(n);
             explotacion(cif, n, codigo, 4, area);
             linea(cif, sol, n, codigo, n);
         }
@@ -73,7 +73,8 @@ TEST_F(ProvinciaGanaderiaRun, TheChosenGroupGivesTheProvinceAndItsArea)
         {"region 30 + 10 against 50",
          {{"28", "001", 50}, {"03", "001", 30}, {"09", "002", 10}},
          QStringLiteral("28|50.0")},
-        {"a holding without area counts 0", {{"28", "001", QVariant()}, {"03", "004", 2.345}},
+        {"a holding without area counts 0",
+         {{"28", "001", QVariant()}, {"03", "004", 2.345}},
          QStringLiteral("03|2.35")},
         {"no holding", {}, QStringLiteral("|0.0")},
     };

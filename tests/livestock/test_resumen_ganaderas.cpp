@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "livestock/errores_ganaderia.h"
+#include "livestock/ganaderia_fixture.h"
 #include "livestock/importes_ganaderia.h"
 #include "livestock/resumen_ganaderas.h"
-#include "livestock/ganaderia_fixture.h"
 
 namespace {
 
@@ -13,10 +13,11 @@ TEST_F(ResumenGanaderas_, AnApplicationNotOpenKeepsItsFindingsAndAmounts)
 {
     for (int estado = 1; estado <= 4; ++estado) {
         SCOPED_TRACE(estado);
-        vacia({QStringLiteral("D00DEC"), QStringLiteral("D00DE1"), QStringLiteral("D00DE2"), QStringLiteral("D00DE3"), QStringLiteral("D00IMP"), QStringLiteral("D00ASR"), QStringLiteral("D00ERR")});
+        vacia({QStringLiteral("D00DEC"), QStringLiteral("D00DE1"), QStringLiteral("D00DE2"), QStringLiteral("D00DE3"),
+               QStringLiteral("D00IMP"), QStringLiteral("D00ASR"), QStringLiteral("D00ERR")});
         solicitud({QStringLiteral("FDECPRIVNO")}, estado);
-        fila(QStringLiteral("D00ERR"), {{QStringLiteral("FERRTIPERR"), QStringLiteral("G")},
-                                        {QStringLiteral("FERRCODERR"), 1001}});
+        fila(QStringLiteral("D00ERR"),
+             {{QStringLiteral("FERRTIPERR"), QStringLiteral("G")}, {QStringLiteral("FERRCODERR"), 1001}});
         const QStringList antes = DbSnapshot::everything(t.db());
         EXPECT_TRUE(resumen());
         EXPECT_EQ(pasos, 19);
@@ -29,8 +30,10 @@ TEST_F(ResumenGanaderas_, AModificationClearsProvinceAndLivestockAmountAndKeepsI
 {
     solicitud({QStringLiteral("FDECPRIVNO"), QStringLiteral("FDECPAGEXP")}, 0, true);
     fila(QStringLiteral("D00ERR"), {{QStringLiteral("FERRTIPERR"), QStringLiteral("G")},
-                                    {QStringLiteral("FERRCODERR"), 1001}, {QStringLiteral("FERRSUBCOD"), 0},
-                                    {QStringLiteral("FERRNUMERO"), 4}, {QStringLiteral("FERRNUMORD"), 0}});
+                                    {QStringLiteral("FERRCODERR"), 1001},
+                                    {QStringLiteral("FERRSUBCOD"), 0},
+                                    {QStringLiteral("FERRNUMERO"), 4},
+                                    {QStringLiteral("FERRNUMORD"), 0}});
     EXPECT_TRUE(resumen());
     EXPECT_EQ(pasos, 19);
     EXPECT_EQ(valor(QStringLiteral("SELECT FIMPPROGAN || '|' || FIMPSUPGAN FROM D00IMP WHERE FIMPCIFNIF = ? AND "
@@ -75,8 +78,8 @@ TEST_F(ResumenGanaderas_, FormsAskingForTheMaximumNumberGiveNoCode31)
 {
     solicitud({QStringLiteral("FDECPRIVNO"), QStringLiteral("FDECOVPCAL"), QStringLiteral("FDECOVPVUL"),
                QStringLiteral("FDECCAPVUL"), QStringLiteral("FDECLACVUL"), QStringLiteral("FDECLACCAL")});
-    fila(QStringLiteral("D00OVC"), {{QStringLiteral("FOVCMAXCAL"), 1}, {QStringLiteral("FOVCMAXDES"), -1},
-                                    {QStringLiteral("FOVCCAPMAX"), 1}});
+    fila(QStringLiteral("D00OVC"),
+         {{QStringLiteral("FOVCMAXCAL"), 1}, {QStringLiteral("FOVCMAXDES"), -1}, {QStringLiteral("FOVCCAPMAX"), 1}});
     fila(QStringLiteral("D00LAC"), {{QStringLiteral("FLACMAXCAL"), 1}, {QStringLiteral("FLACMAXDES"), 1}});
     fila(QStringLiteral("D00VN0"));
     EXPECT_TRUE(resumen());
@@ -90,11 +93,12 @@ TEST_F(ResumenGanaderas_, APremiumFormWithoutHoldingsGives1001OnlyForTheBeefAndS
         bool pgr;
         bool da1001;
     };
-    const Caso casos[] = {{"FDECPAGCAR", true, true},  {"FDECPAGEXP", true, true},  {"FDECPRIVNO", true, true},
+    const Caso casos[] = {{"FDECPAGCAR", true, true},  {"FDECPAGEXP", true, true},   {"FDECPRIVNO", true, true},
                           {"FDECOVPCAL", true, false}, {"FDECPRIVNO", false, false}, {"FDECPAGCAR", false, false}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.marca) + (c.pgr ? " with form" : " without form"));
-        vacia({QStringLiteral("D00DEC"), QStringLiteral("D00DE1"), QStringLiteral("D00DE2"), QStringLiteral("D00DE3"), QStringLiteral("D00IMP"), QStringLiteral("D00ASR"), QStringLiteral("D00PGR")});
+        vacia({QStringLiteral("D00DEC"), QStringLiteral("D00DE1"), QStringLiteral("D00DE2"), QStringLiteral("D00DE3"),
+               QStringLiteral("D00IMP"), QStringLiteral("D00ASR"), QStringLiteral("D00PGR")});
         solicitud({QLatin1String(c.marca)});
         if (c.pgr) pgr(cif, sol);
         EXPECT_TRUE(resumen());
@@ -135,8 +139,8 @@ TEST_F(ResumenGanaderas_, AidsNeedHoldingsOfTheirSpeciesAndAgriEnvironmentAHoldi
 {
     struct Caso {
         QStringList marcas;
-        int tipo;           // type of the one holding listed
-        bool desfavorecida; // its municipality lies in a disadvantaged zone
+        int tipo;            // type of the one holding listed
+        bool desfavorecida;  // its municipality lies in a disadvantaged zone
         QStringList esperado;
     };
     const QList<Caso> casos = {
@@ -151,7 +155,9 @@ TEST_F(ResumenGanaderas_, AidsNeedHoldingsOfTheirSpeciesAndAgriEnvironmentAHoldi
     t.exec(QStringLiteral("INSERT INTO M00MUN (FMUNCODPRV, FMUNCODMUN, FMUNDESFAV) VALUES ('03', '012', 'S')"));
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.marcas.join(QLatin1Char(',')).toStdString() + " type " + std::to_string(c.tipo));
-        vacia({QStringLiteral("D00DEC"), QStringLiteral("D00DE1"), QStringLiteral("D00DE2"), QStringLiteral("D00DE3"), QStringLiteral("D00IMP"), QStringLiteral("D00ASR"), QStringLiteral("D00PGR"), QStringLiteral("D00DPG"), QStringLiteral("D00EXP")});
+        vacia({QStringLiteral("D00DEC"), QStringLiteral("D00DE1"), QStringLiteral("D00DE2"), QStringLiteral("D00DE3"),
+               QStringLiteral("D00IMP"), QStringLiteral("D00ASR"), QStringLiteral("D00PGR"), QStringLiteral("D00DPG"),
+               QStringLiteral("D00EXP")});
         solicitud(c.marcas);
         pgr(cif, sol);
         const QString codigo = c.desfavorecida ? QStringLiteral("ES030121234567") : QStringLiteral("ES030131234567");
@@ -172,11 +178,12 @@ TEST_F(ResumenGanaderas_, SucklerCowFormMustAgreeWithTheMilkDataOfThePremiumForm
         QVariant rentaLeche, vendeLeche;
         bool da1224;
     };
-    const Caso casos[] = {{1, 0, true}, {-1, 0, true}, {1, 1, false}, {0, 0, false}, {QVariant(), 0, false},
-                          {1, QVariant(), false}};
+    const Caso casos[] = {{1, 0, true},  {-1, 0, true},          {1, 1, false},
+                          {0, 0, false}, {QVariant(), 0, false}, {1, QVariant(), false}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.rentaLeche.toString().toStdString() + "/" + c.vendeLeche.toString().toStdString());
-        vacia({QStringLiteral("D00DEC"), QStringLiteral("D00DE1"), QStringLiteral("D00DE2"), QStringLiteral("D00DE3"), QStringLiteral("D00IMP"), QStringLiteral("D00ASR"), QStringLiteral("D00PGR"), QStringLiteral("D00VN0")});
+        vacia({QStringLiteral("D00DEC"), QStringLiteral("D00DE1"), QStringLiteral("D00DE2"), QStringLiteral("D00DE3"),
+               QStringLiteral("D00IMP"), QStringLiteral("D00ASR"), QStringLiteral("D00PGR"), QStringLiteral("D00VN0")});
         solicitud({});
         pgr(cif, sol, c.rentaLeche);
         fila(QStringLiteral("D00VN0"), {{QStringLiteral("FVN0VENLEC"), c.vendeLeche}});
@@ -197,11 +204,14 @@ TEST_F(ResumenGanaderas_, StockingDensityAboveOneAndAHalfOnTheForageAreaGives600
         {15, 0, 0, 0, {}},
         {15, 0, 1, 0, {}},
         {18, 0, 12, 0, {}},  // exactly 1,50
-        {15.5, 0, 5.25, 0, QStringLiteral("Censo UGM obtenido de TORVEL:15,5   Sup. Forrajera:5,25 Has  Carga:2,95 UGM/Ha")},
+        {15.5, 0, 5.25, 0,
+         QStringLiteral("Censo UGM obtenido de TORVEL:15,5   Sup. Forrajera:5,25 Has  Carga:2,95 UGM/Ha")},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.ugm1 + c.ugm2);
-        vacia({QStringLiteral("D00DEC"), QStringLiteral("D00DE1"), QStringLiteral("D00DE2"), QStringLiteral("D00DE3"), QStringLiteral("D00IMP"), QStringLiteral("D00ASR"), QStringLiteral("D00PGR"), QStringLiteral("D00DPG"), QStringLiteral("D00EXP"), QStringLiteral("D00VN0")});
+        vacia({QStringLiteral("D00DEC"), QStringLiteral("D00DE1"), QStringLiteral("D00DE2"), QStringLiteral("D00DE3"),
+               QStringLiteral("D00IMP"), QStringLiteral("D00ASR"), QStringLiteral("D00PGR"), QStringLiteral("D00DPG"),
+               QStringLiteral("D00EXP"), QStringLiteral("D00VN0")});
         solicitud({QStringLiteral("FDECPAGEXP")}, 0, false, c.sec, c.reg);
         fila(QStringLiteral("D00VN0"));
         pgr(cif, sol);
@@ -230,7 +240,8 @@ TEST_F(ResumenGanaderas_, EachRunReplacesOnlyItsOwnFindingsAndNumbersThemFromZer
 {
     solicitud({QStringLiteral("FDECPRIVNO"), QStringLiteral("FDECLACCAL")});
     fila(QStringLiteral("D00ERR"), {{QStringLiteral("FERRTIPERR"), QStringLiteral("S")},
-                                    {QStringLiteral("FERRCODERR"), 101}, {QStringLiteral("FERRNUMERO"), 40}});
+                                    {QStringLiteral("FERRCODERR"), 101},
+                                    {QStringLiteral("FERRNUMERO"), 40}});
     for (int vez = 0; vez < 2; ++vez) {
         SCOPED_TRACE(vez);
         EXPECT_TRUE(resumen());
@@ -252,9 +263,10 @@ TEST_F(ResumenGanaderas_, ACodeMissingFromTheCatalogueIsStillWritten)
     ResumenGanaderas::EscritorErrores escritor(datos, prompter);
     escritor.SacaError(cif, sol, 99999, 3, QStringLiteral("detalle"));
     escritor.SacaError(cif, sol, 1001, 0);
-    EXPECT_EQ(hallazgos(), (QStringList{QStringLiteral("99999/3 #0.0 ERROR NO ENCONTRADO EN LA TABLA DE ERRORES"),
-                                        QStringLiteral("99999/3 #1.1 detalle"),
-                                        QStringLiteral("1001/0 #2.0 El impreso PGR no incluye ninguna explotación. ")}));
+    EXPECT_EQ(hallazgos(),
+              (QStringList{QStringLiteral("99999/3 #0.0 ERROR NO ENCONTRADO EN LA TABLA DE ERRORES"),
+                           QStringLiteral("99999/3 #1.1 detalle"),
+                           QStringLiteral("1001/0 #2.0 El impreso PGR no incluye ninguna explotación. ")}));
     EXPECT_TRUE(prompter.errors.isEmpty());
 }
 
