@@ -58,7 +58,7 @@ TEST_P(ResumenSinLineas, RaisesError31PerAidAskedForAndClearsTheDeclarationFlags
     EXPECT_EQ(codigos().join(QLatin1Char(' ')), QLatin1String(GetParam().codigos));
     EXPECT_EQ(textos(QStringLiteral("SELECT FDECPASCOM, FDECCONAMB, FDE2NOALIM, FDE2DESNAL, FDE3TIPPRD, FIMPPROSUP, "
                                     "FIMPMUNSUP, FIMPSUPSUP FROM D00DEC, D00DE2, D00DE3, D00IMP")),
-              QStringList{QStringLiteral("0|0|0|0|||||0.0")});
+              QStringList{QStringLiteral("0|0|0|0||||0")});
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, ResumenSinLineas,
@@ -206,8 +206,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DerechosCaso{"B1ConEspecialPorSuperficie", "FSOLTODUGM = 1", 0, {1}, "3025/0", true},
         DerechosCaso{"B2ConEspecialPorUGM", "FSOLTODSUP = 1", 0, {0}, "3026/0 3030/0", false},
-        DerechosCaso{"PagoUnicoSinCasillaB", "FSOLDERTOD = 1", 1, {}, "3027/0", false},
-        DerechosCaso{"PagoUnicoConB3", "FSOLPARSUP = 1", 1, {1}, "3030/0", true},
+        DerechosCaso{"PagoUnicoSinCasillaB", "FSOLDERTOD = 1", 1, {}, "31/66 3027/0", false},
+        DerechosCaso{"PagoUnicoConB3", "FSOLPARSUP = 1", 1, {1}, "31/66 3030/0", true},
         DerechosCaso{"B3SinEspecialPorSuperficie", "FSOLPARSUP = 1", 0, {0}, "3030/0 3031/0", true},
         DerechosCaso{"B3A2TodosPorSuperficie", "FSOLPARSUP = 1, FSOLDERPAR = 1", 0, {1, 1}, "3030/0 3032/0", true},
         DerechosCaso{"B3A2UnoDeCada", "FSOLPARSUP = 1, FSOLDERPAR = 1", 0, {1, 0}, "3030/0", true},

@@ -5,8 +5,10 @@
 
 #include "shell/ado_fixture.h"
 #include "shell/db/cclasedatosdao.h"
+#include "shell/db/funciones_solicitud.h"
 #include "shell/db_snapshot.h"
 #include "validation/ejecucion.h"
+#include "validation/preparacion.h"
 #include "validation/primera_pasada.h"
 #include "validation/resumen_sup.h"
 
@@ -106,6 +108,7 @@ public:
     {
         auto run = std::make_unique<ResumenSuperficies::Ejecucion>(datos, prompter, progreso, sigpac.get(), kCif, kSol);
         EXPECT_TRUE(Funciones::LeerDatosSolicitud(datos, kCif, kSol));
+        EXPECT_FALSE(ResumenSuperficies::CompletarCuadrosASR(datos, kCif, kSol));
         datos.ParamQuery(QStringLiteral("[CIFNIF]"), kCif);
         datos.ParamQuery(QStringLiteral("[Solicitud]"), kSol);
         Error e;
