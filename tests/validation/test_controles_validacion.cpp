@@ -141,6 +141,28 @@ TEST_F(Validacion, CatalogueTextsByFamily)
                                               QStringLiteral(" (Densidad: 85 árboles/ha)")));
 }
 
+TEST_F(Validacion, PlaceholdersOfTheMinimumAreaFindings)
+{
+    Hallazgo h;
+    h.codigo = 72000;
+    h.texto = QStringLiteral("0,50");
+    h.texto3 = QStringLiteral("002");
+    for (const char* submedida : {"A", "S4"}) {
+        h.texto2 = QLatin1String(submedida);
+        SacaError(run, h);
+    }
+    h = Hallazgo{};
+    h.codigo = 73000;
+    h.texto2 = QStringLiteral("S5");
+    h.texto3 = QStringLiteral("arroz");
+    SacaError(run, h);
+    EXPECT_EQ(textos(QStringLiteral("SELECT FERRNOMBRE FROM D00ERR ORDER BY FERRNUMERO")),
+              (QStringList{QStringLiteral("La superficie de la submedida S13002 no alcanza la mínima de 0,50 ha. "),
+                           QStringLiteral("La superficie de la submedida S4002 no alcanza la mínima de 0,50 ha. "),
+                           QStringLiteral("Solicita la submedida S5 y no indica su agrupación de producción integrada "
+                                          "de arroz.")}));
+}
+
 TEST_F(Validacion, Code31OfAModificationWritesNothing)
 {
     t.exec(QStringLiteral("UPDATE D00DE1 SET FDE1MODIFI = 1"));
