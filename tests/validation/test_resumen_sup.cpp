@@ -37,6 +37,7 @@ TEST_F(ResumenSup, HeaderRowsThatCannotBeReadGiveFalse)
 }
 
 struct SinLineasCaso {
+    const char* nombre;
     int modificacion;
     int b1;
     const char* codigos;
@@ -62,9 +63,10 @@ TEST_P(ResumenSinLineas, RaisesError31PerAidAskedForAndClearsTheDeclarationFlags
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, ResumenSinLineas,
-                         ::testing::Values(SinLineasCaso{0, 0, "31/48 31/66 3027/0"},
-                                           SinLineasCaso{0, 1, "31/48"},
-                                           SinLineasCaso{1, 0, "3027/0"}));
+                         ::testing::Values(SinLineasCaso{"Ordinaria", 0, 0, "31/48 31/66 3027/0"},
+                                           SinLineasCaso{"ConB1", 0, 1, "31/48"},
+                                           SinLineasCaso{"Modificacion", 1, 0, "3027/0"}),
+                         [](const ::testing::TestParamInfo<SinLineasCaso>& i) { return std::string(i.param.nombre); });
 
 class ResumenRenumera : public ::testing::Test, public ValidacionFixture {
 protected:
