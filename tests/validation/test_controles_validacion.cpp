@@ -306,6 +306,36 @@ TEST_F(Validacion, WorkSetsOfTheFirstPass)
     EXPECT_DOUBLE_EQ(run->totales.superficieTotal, 8.35);
 }
 
+TEST_F(Validacion, PastureLinesGiveTheirRequestedAreaToASRRows1And4)
+{
+    parcela(1, 1, QStringLiteral("059"), QStringLiteral("U"));
+    parcelaSet(1, 1, QStringLiteral("FPAGCUAASR = '1-6'"));
+    lineaSimple(1, 1, 1, 2.5);
+    t.exec(QStringLiteral("UPDATE D00PAC SET FPACSUPSOL = 1.75"));
+    parcela(1, 2, QStringLiteral("001"), QStringLiteral("A"), 1, QStringLiteral("R"));
+    parcelaSet(1, 2, QStringLiteral("FPAGCUAASR = '1'"));
+    lineaSimple(1, 2, 1, 0.5);
+    const auto run = pasada();
+    EXPECT_DOUBLE_EQ(run->totales.cuadroASR[1][0], 1.75);
+    EXPECT_DOUBLE_EQ(run->totales.cuadroASR[6][0], 2.5);
+    EXPECT_DOUBLE_EQ(run->totales.cuadroASR[1][1], 0.5);
+}
+
+TEST_F(Validacion, ALineWithoutCropIsReportedAndItsFieldChecksSkipped)
+{
+    parcela(1, 1, QStringLiteral("001"), QStringLiteral("hr"));
+    parcelaSet(1, 1, QStringLiteral("FPAGCODPRD = NULL"));
+    linea(1, 1, 1, QStringLiteral("4"), QStringLiteral("005"), 1, 1, 1, 1);
+    datos.ParamQuery(QStringLiteral("[CIFNIF]"), kCif);
+    datos.ParamQuery(QStringLiteral("[Solicitud]"), kSol);
+    const auto lineas = datos.EjecutaQuery(QStringLiteral("[Resumen de superficie]"));
+    ASSERT_TRUE(lineas && lineas->rowCount() == 1);
+    EXPECT_FALSE(ValidacionesPantalla(run, LeeLinea(*lineas, 0)));
+    EXPECT_TRUE(codigos().isEmpty());
+    ASSERT_EQ(prompter.errors.size(), 1);
+    EXPECT_EQ(prompter.errors.at(0).procedure, QStringLiteral("ValidacionesPantalla"));
+}
+
 TEST_F(Validacion, MeasureKeysOfTheAccumulator)
 {
     const struct {

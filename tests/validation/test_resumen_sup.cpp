@@ -173,6 +173,34 @@ TEST_F(ResumenSup, TheFirstPassFlagsAndTheProductTypeAreStoredInTheHeader)
               QStringList{QStringLiteral("1|0|1|M")});
 }
 
+// Records what the run shows of its progress.
+class ProgresoAnotado : public ProgressSink {
+public:
+    int maximo = 0, valor = 0;
+    QStringList rotulos;
+    void setRange(int, int max) override { maximo = max; }
+    void setValue(int v) override { valor = v; }
+    void setText(const QString& t) override { rotulos << t; }
+    bool cancelled() const override { return false; }
+};
+
+TEST_F(ResumenSup, ProgressGrowsByLineWithTheLineInTheCaption)
+{
+    parcela(1, 1, QStringLiteral("001"), QStringLiteral("A"));
+    lineaSimple(1, 1, 1);
+    lineaSimple(1, 1, 2);
+    ProgresoAnotado anotado;
+    QString tipo;
+    ASSERT_TRUE(ResumenSuperficies::ResumenSup(datos, prompter, anotado, nullptr, kCif, kSol, tipo));
+    EXPECT_EQ(anotado.maximo, 3 * 2 + 38);
+    EXPECT_EQ(anotado.valor, 2);
+    EXPECT_EQ(anotado.rotulos, (QStringList{QStringLiteral("Buscando parcelas agrícolas"),
+                                             QStringLiteral("Calculando resúmenes (03,005,1,1) VILLANUEVA DE ALTAVERA "
+                                                            "- TRIGO BLANDO"),
+                                             QStringLiteral("Calculando resúmenes (03,005,1,1) VILLANUEVA DE ALTAVERA "
+                                                            "- TRIGO BLANDO")}));
+}
+
 // Entitlement checks, run here on an application without parcels and without aids asked for.
 struct DerechosCaso {
     const char* nombre;
