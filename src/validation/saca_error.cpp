@@ -90,12 +90,8 @@ Error escribe(Ejecucion& run, const Hallazgo& h)
         return {};
     if (e) return e;
 
-    QString texto = kErrorNoEncontrado;
-    if (d.LeerFila(QStringLiteral("M00ERR"), QStringLiteral("FERRCODERR = ? AND FERRSUBCOD = ?"),
-                   {static_cast<qint64>(h.codigo), h.subcodigo}, e))
-        texto = Values::asText(d.Campo(QStringLiteral("M00ERR"), QStringLiteral("FERRNOMBRE"))) + QLatin1Char(' ') +
-                Values::asText(d.Campo(QStringLiteral("M00ERR"), QStringLiteral("FERRNOMSUB")));
-    if (e) return e;
+    QString texto;
+    if ((e = TextoCatalogo(d, h.codigo, h.subcodigo, texto))) return e;
 
     const QString t = QStringLiteral("D00ERR");
     const Familia familia = familiaDe(h.codigo);
@@ -157,6 +153,18 @@ Error escribe(Ejecucion& run, const Hallazgo& h)
 }
 
 }  // namespace
+
+Error TextoCatalogo(cClaseDatosADO& datos, long codigo, int subcodigo, QString& texto)
+{
+    Error e;
+    const QString catalogo = QStringLiteral("M00ERR");
+    texto = kErrorNoEncontrado;
+    if (datos.LeerFila(catalogo, QStringLiteral("FERRCODERR = ? AND FERRSUBCOD = ?"),
+                       {static_cast<qint64>(codigo), subcodigo}, e))
+        texto = Values::asText(datos.Campo(catalogo, QStringLiteral("FERRNOMBRE"))) + QLatin1Char(' ') +
+                Values::asText(datos.Campo(catalogo, QStringLiteral("FERRNOMSUB")));
+    return e;
+}
 
 void SacaError(Ejecucion& run, const Hallazgo& h)
 {

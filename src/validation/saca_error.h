@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "shell/text/error.h"
 #include "validation/ejecucion.h"
 
 namespace ResumenSuperficies {
@@ -19,6 +20,10 @@ struct Hallazgo {
 };
 
 inline const QString kErrorNoEncontrado = QStringLiteral("ERROR NO ENCONTRADO EN LA TABLA DE ERRORES");
+
+// The text of a finding in the error catalogue M00ERR: name, a blank and sub-name (a missing part as empty text);
+// kErrorNoEncontrado when the catalogue lacks it.
+[[nodiscard]] Error TextoCatalogo(cClaseDatosADO& datos, long codigo, int subcodigo, QString& texto);
 
 // Writes the finding as type "S" rows of D00ERR, numbered by the writer's own counter, which runs for as long as
 // the program does. Code 31 of a modification writes nothing. A failure is reported and the run goes on.
