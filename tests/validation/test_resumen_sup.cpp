@@ -244,6 +244,43 @@ INSTANTIATE_TEST_SUITE_P(
         DerechosCaso{"B1YB3UnSoloAviso", "FSOLTODUGM = 1, FSOLPARSUP = 1", 0, {1}, "3025/0 3030/0", true}),
     [](const ::testing::TestParamInfo<DerechosCaso>& i) { return std::string(i.param.nombre); });
 
+// Notes whether a write transaction was open whenever the run told the user something.
+class PrompterVigilante : public FakePrompter {
+public:
+    explicit PrompterVigilante(SqliteDatabase& db) : db_(db) {}
+    bool conTransaccion = false;
+    void message(const QString& text, Icon icon, const QString& title) override
+    {
+        conTransaccion |= db_.inTransaction();
+        FakePrompter::message(text, icon, title);
+    }
+    void reportError(const Error& error) override
+    {
+        conTransaccion |= db_.inTransaction();
+        FakePrompter::reportError(error);
+    }
+
+private:
+    SqliteDatabase& db_;
+};
+
+TEST_F(ResumenSup, NoWriteIsPendingWhileTheUserIsTold)
+{
+    t.exec(QStringLiteral("UPDATE D00SOL SET FSOLTODUGM = 1"));
+    parcela(1, 1, QStringLiteral("001"), QStringLiteral("A"));
+    lineaSimple(1, 1, 1);
+    parcela(1, 2, QStringLiteral("998"), QStringLiteral("A"));
+    lineaSimple(1, 2, 1);
+    PrompterVigilante vigilante(datos.Conexion());
+    QString tipo;
+    EXPECT_FALSE(ResumenSuperficies::ResumenSup(datos, vigilante, progreso, nullptr, kCif, kSol, tipo));
+    ASSERT_EQ(vigilante.errors.size(), 1);
+    t.exec(QStringLiteral("DELETE FROM D00PAG WHERE FPAGNUMPA = 2"));
+    EXPECT_TRUE(ResumenSuperficies::ResumenSup(datos, vigilante, progreso, nullptr, kCif, kSol, tipo));
+    EXPECT_EQ(vigilante.texts(), QStringList{ResumenSuperficies::kAvisoDerechosSinPGR});
+    EXPECT_FALSE(vigilante.conTransaccion);
+}
+
 TEST_F(ResumenSup, TheHoldingOfThePGRFormSilencesTheInformation)
 {
     t.exec(QStringLiteral("UPDATE D00SOL SET FSOLTODUGM = 1"));
