@@ -28,7 +28,7 @@ Error mueveParcela(cClaseDatosADO& datos, const QString& cifNif, int solicitud, 
 // Targets of the application's parcels in key order; with `lineas`, also of the lines of ordinary parcels, which
 // are compacted to 1, 2, 3 ... Two passes each so that no step holds a number another row still has: first out of
 // the way (negative numbers are never given), then to the target.
-Error renumera(cClaseDatosADO& datos, const QString& cifNif, int solicitud, bool lineas)
+Error renumera(cClaseDatosADO& datos, const QString& cifNif, int solicitud, bool lineas, int primeraModificada)
 {
     Error e;
     // Read from the parcels themselves: a parcel without lines, or whose crop is missing from the reference tables,
@@ -42,13 +42,13 @@ Error renumera(cClaseDatosADO& datos, const QString& cifNif, int solicitud, bool
     QList<CambioParcela> ordinarias;  // final form and number of every ordinary parcel
     int impresoAnterior = 0;
     int ordinaria = 1;
-    int modificada = kPrimeraParcelaModificacion;
+    int modificada = primeraModificada;
     bool primera = true;
     for (const QVariantList& p : parcelas.rows()) {
         const int impreso = p.value(0).toInt();
         if (primera || impreso != impresoAnterior) {
             ordinaria = 1;
-            modificada = kPrimeraParcelaModificacion;
+            modificada = primeraModificada;
         }
         primera = false;
         impresoAnterior = impreso;
@@ -93,16 +93,21 @@ Error renumera(cClaseDatosADO& datos, const QString& cifNif, int solicitud, bool
 Error RenumeraAlCerrar(cClaseDatosADO& datos, const QString& cifNif, int solicitud, bool algoGuardado)
 {
     if (!algoGuardado) return {};
-    Error e = renumera(datos, cifNif, solicitud, false);
+    Error e = renumera(datos, cifNif, solicitud, false, kPrimeraParcelaModificacion);
     if (e) e.at(QStringLiteral("frmDeclaracionSuperficies"), QStringLiteral("OcultarFormulario"));
     return e;
 }
 
 Error Renumerar(cClaseDatosADO& datos, const QString& cifNif, int solicitud)
 {
-    Error e = renumera(datos, cifNif, solicitud, true);
+    Error e = renumera(datos, cifNif, solicitud, true, kPrimeraParcelaModificacion);
     if (e) e.at(QStringLiteral("Formulario frmDeclaracionSuperficiesDOS"), QStringLiteral("Renumerar"));
     return e;
+}
+
+Error RenumeraParcelas(cClaseDatosADO& datos, const QString& cifNif, int solicitud, int primeraModificada)
+{
+    return renumera(datos, cifNif, solicitud, false, primeraModificada);
 }
 
 }  // namespace Declaracion

@@ -18,4 +18,7 @@ Error RenumeraAlCerrar(cClaseDatosADO& datos, const QString& cifNif, int solicit
 // 3 ... in their order; parcels of a modification keep their line numbers. One transaction.
 Error Renumerar(cClaseDatosADO& datos, const QString& cifNif, int solicitud);
 
+// Parcels as on closing, with the added or changed ones numbered from primeraModificada. One transaction.
+Error RenumeraParcelas(cClaseDatosADO& datos, const QString& cifNif, int solicitud, int primeraModificada);
+
 }  // namespace Declaracion

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace ResumenSuperficies {
+
+// One in-memory summary of the run (t00ReM, t00ReC, ...): named columns, the first `claves` of them the texts a
+// row is found by, in the order the rows were made.
+class ConjuntoResumen {
+public:
+    ConjuntoResumen(const QStringList& columnas, int claves);
+
+    // The row of the key; a new row gets the key, 0 in the `ceros` columns and nothing in the others.
+    int buscaOCrea(const QStringList& clave, const QStringList& ceros);
+    // -1 when there is none.
+    int busca(const QStringList& clave) const;
+
+    QVariant valor(int fila, const QString& columna) const;
+    void pon(int fila, const QString& columna, const QVariant& valor);
+    // Adds to a column, rounding the sum half up to two decimals when asked; a column without a value counts as 0.
+    void suma(int fila, const QString& columna, double cantidad, bool redondea = true);
+
+    const QStringList& columnas() const { return columnas_; }
+    const QList<QVariantList>& filas() const { return filas_; }
+    int numFilas() const { return static_cast<int>(filas_.size()); }
+
+private:
+    int posicion(const QString& columna) const;
+
+    QStringList columnas_;
+    int claves_;
+    QHash<QString, int> indice_;
+    QList<QVariantList> filas_;
+};
+
+}  // namespace ResumenSuperficies

@@ -1,0 +1,146 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <array>
+
+#include "shell/text/error.h"
+#include "validation/conjunto_resumen.h"
+
+class Prompter;
+class ProgressSink;
+class cClaseDatosADO;
+class cClaseDatosDAO;
+
+// The state of one validation run of an application's area declaration, handed to each of its steps.
+namespace ResumenSuperficies {
+
+inline const QString kModulo = QStringLiteral("ResumenSuperficies");
+
+// One enclosure line of the run's line set, read once into values; a missing value stays null, which some checks
+// tell apart from 0 or an empty text.
+struct LineaResumen {
+    QVariant numImp, numPa, cuadroASR, supPa, codPrd, codVar, secReg, pasCom, numPac;
+    QVariant codPrv, codMun, poligono, parcela, recinto, supSem, supSol, supCat;
+    QVariant medidas, lineasAyuda, ayuda2078, forNex, zmzd, supSub;
+    QVariant numAlm, numNog, numAlg, numPis, numAve;  // trees declared on the line
+
+    int impreso() const;
+    int parcelaAgricola() const;
+    QString cultivo() const;
+    QString lineas() const;
+    bool secano() const;
+    double sembrada() const;
+};
+
+// One entry of the run's list of parcel findings already written.
+struct ErrorPAG {
+    int impreso = 0;
+    int parcela = 0;
+    QString codigo;
+};
+using TablaErroresPAG = QList<ErrorPAG>;
+
+// An enclosure reference as the nut-tree and SIGPAC controls compare it.
+struct RecintoRef {
+    QString provincia, municipio;
+    qint64 poligono = 0, parcela = 0, recinto = 0;
+    bool operator==(const RecintoRef&) const = default;
+};
+size_t qHash(const RecintoRef& r, size_t seed = 0);
+
+// Province or municipality entry of the run's area lists: sown area, sown area with measures.
+struct SuperficieLugar {
+    QString codigo;
+    double sembrada = 0;
+    double conMedidas = 0;
+};
+
+// Totals, lists and flags the first pass leaves for the later steps.
+struct Totales {
+    std::array<double, 4> supGrupo{};  // dSupGrupo1 ... dSupGrupo4
+    bool secanoArable = false;
+    double supZM = 0, supZD = 0, supForrajes = 0, supFruCas = 0, supSecCas = 0, supLineaW = 0;
+    double supForestal9x = 0, supForestal05 = 0, supForestal0910 = 0;
+    double superficieTotal = 0;
+    bool pastosComunes = false, noAlimentario = false, destinoNoAlimentario = false;
+    // aCuadroASR: rows 1 to 16 (index 0 unused), columns dry and other.
+    std::array<std::array<double, 2>, 17> cuadroASR{};
+    QList<SuperficieLugar> superficieProvincia, superficieMunicipio;
+    QHash<QString, int> indiceProvincia, indiceMunicipio;
+};
+
+// Areas of the agri-environment measures accumulated over the run.
+struct TotalesMedidas {
+    double s3 = 0, s4 = 0, s5 = 0, s7 = 0, s9 = 0, m9A = 0, m12 = 0, m14 = 0, pv = 0, sa = 0, m21 = 0;
+    double subrogada = 0;
+};
+
+// The crop facts the pass reads from M00PRD, kept for the run.
+struct Producto {
+    bool existe = false;
+    QString nombre;
+    bool cereal = false, oleaginosa = false, proteaginosa = false, linoNT = false, barbecho = false;
+    bool algodon = false, arroz = false, fruCas = false, secCas = false;
+};
+
+// The municipality and comarca facts the pass reads from M00MUN and M00COM, kept for the run.
+struct Municipio {
+    bool existe = false;
+    QString nombre;
+    QString comarca;
+    bool comarcaExiste = false;
+    QVariant irc, ibs;
+};
+
+class Ejecucion {
+public:
+    Ejecucion(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& progreso, cClaseDatosDAO* sigpac,
+              const QString& cifNif, int solicitud);
+
+    cClaseDatosADO& datos;
+    Prompter& prompter;
+    ProgressSink& progreso;
+    cClaseDatosDAO* sigpac;  // may be absent
+    const QString cifNif;
+    const int solicitud;
+
+    bool modificacion = false;
+    bool errorCampos = false;  // some line's field checks wrote a finding
+    TablaErroresPAG erroresPAG{ErrorPAG{}};
+
+    // Work sets of the summaries.
+    ConjuntoResumen reM, reC, rBA, rIP, reI, rMA;
+    Totales totales;
+    TotalesMedidas medidas;
+    QMap<QString, double> acumuladorSMA;  // measure + crop group -> sown area
+    QSet<RecintoRef> recintos818;
+
+    // Reference data read once per run: they do not change while it runs.
+    QSet<QString> productosListados;
+    bool productosLeidos = false;
+    QHash<QString, QSet<QString>> variedadesListadas;
+    QSet<QString> combinacionesAyuda;
+    bool combinacionesLeidas = false;
+    QHash<QString, Producto> productos;
+    QHash<QString, Municipio> municipios;
+    QHash<QString, QString> gruposSMA;
+
+    // Progress: the value grows as the run goes; past the maximum it is simply not shown.
+    void avanza();
+    void subeMaximo(int cuanto);
+    void rotulo(const QString& texto);
+    // An error reported in the error window under this module and the procedure; the run goes on.
+    void informa(Error e, const QString& procedimiento);
+
+private:
+    int valor_ = 0;
+    int maximo_ = 0;
+};
+
+}  // namespace ResumenSuperficies

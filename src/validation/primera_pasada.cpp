@@ -1,0 +1,321 @@
+#include "validation/primera_pasada.h"
+
+#include <QSet>
+
+#include "shell/db/cclasedatosado.h"
+#include "shell/text/funciones_numeros.h"
+#include "shell/text/value_readers.h"
+#include "validation/controles_campos.h"
+#include "validation/controles_frutos.h"
+#include "validation/medidas.h"
+
+namespace ResumenSuperficies {
+
+namespace {
+
+const QStringList& cerosREM()
+{
+    static const QStringList c = {QStringLiteral("FREMSupPac"), QStringLiteral("FREMSCOPL"),
+                                  QStringLiteral("FREMSRO"),    QStringLiteral("FREMSRV"),
+                                  QStringLiteral("FREMSupFor"), QStringLiteral("FREMCARGAIC")};
+    return c;
+}
+const QStringList& cerosREC()
+{
+    static const QStringList c = {QStringLiteral("FRECSupTot"), QStringLiteral("FRECSBARBE"),
+                                  QStringLiteral("FRECSTeori")};
+    return c;
+}
+const QStringList& cerosRBA()
+{
+    static const QStringList c = {QStringLiteral("FRBASupTot"), QStringLiteral("FRBASBARBE"),
+                                  QStringLiteral("FRBASTeori")};
+    return c;
+}
+
+double redondea(double v) { return Funciones::Redondea(v, 2); }
+
+Error sinFila(const QString& tabla, const QString& campo)
+{
+    return Error::make(ErrorNumber::FieldNotInBuffer,
+                       QStringLiteral("No se encuentra el campo %1 de %2").arg(campo, tabla));
+}
+
+Producto productoDe(Ejecucion& run, const QString& codigo, Error& e)
+{
+    const auto it = run.productos.constFind(codigo);
+    if (it != run.productos.constEnd()) return *it;
+    Producto p;
+    const QString t = QStringLiteral("M00PRD");
+    if (run.datos.LeerFila(t, QStringLiteral("FPRDCODIGO = ?"), {codigo}, e)) {
+        const auto marca = [&](const char* c) { return Values::asFlag(run.datos.Campo(t, QLatin1String(c))); };
+        p.existe = true;
+        p.nombre = Values::asText(run.datos.Campo(t, QStringLiteral("FPRDNOMBRE")));
+        p.cereal = marca("FPRDCEREAL");
+        p.oleaginosa = marca("FPRDOLEAGI");
+        p.proteaginosa = marca("FPRDPROTEA");
+        p.linoNT = marca("FPRDLINONT");
+        p.barbecho = marca("FPRDBARBE");
+        p.algodon = marca("FPRDALGODO");
+        p.arroz = marca("FPRDARROZ");
+        p.fruCas = marca("FPRDFRUCAS");
+        p.secCas = marca("FPRDSECCAS");
+    }
+    if (!e) run.productos.insert(codigo, p);
+    return p;
+}
+
+Municipio municipioDe(Ejecucion& run, const QString& provincia, const QString& municipio, Error& e)
+{
+    const QString clave = provincia + municipio;
+    const auto it = run.municipios.constFind(clave);
+    if (it != run.municipios.constEnd()) return *it;
+    Municipio m;
+    const QString t = QStringLiteral("M00MUN");
+    if (run.datos.LeerFila(t, QStringLiteral("FMUNCODPRV = ? AND FMUNCATAST = ?"), {provincia, municipio}, e)) {
+        m.existe = true;
+        m.nombre = Values::asText(run.datos.Campo(t, QStringLiteral("FMUNNOMBRE")));
+        m.comarca = Values::asText(run.datos.Campo(t, QStringLiteral("FMUNCODCOM")));
+        const QString c = QStringLiteral("M00COM");
+        if (run.datos.LeerFila(c, QStringLiteral("FCOMCODPRV = ? AND FCOMCODCOM = ?"), {provincia, m.comarca}, e)) {
+            m.comarcaExiste = true;
+            m.irc = run.datos.Campo(c, QStringLiteral("FCOMIRC"));
+            m.ibs = run.datos.Campo(c, QStringLiteral("FCOMIBS"));
+        }
+    }
+    if (!e) run.municipios.insert(clave, m);
+    return m;
+}
+
+void sumaLugar(QList<SuperficieLugar>& lista, QHash<QString, int>& indice, const QString& codigo, double sembrada,
+               bool conMedidas)
+{
+    auto it = indice.find(codigo);
+    if (it == indice.end()) {
+        it = indice.insert(codigo, static_cast<int>(lista.size()));
+        lista.append({codigo, 0, 0});
+    }
+    SuperficieLugar& l = lista[*it];
+    l.sembrada += sembrada;
+    if (conMedidas) l.conMedidas += sembrada;
+}
+
+bool enLista(const QString& valor, std::initializer_list<const char*> lista)
+{
+    for (const char* v : lista)
+        if (valor == QLatin1String(v)) return true;
+    return false;
+}
+
+// Steps of one line; an error ends the run.
+Error linea(Ejecucion& run, const LineaResumen& l)
+{
+    Totales& tot = run.totales;
+    const QString prv = Values::asText(l.codPrv);
+    const QString mun = Values::asText(l.codMun);
+    const QString cultivo = l.cultivo();
+    const QString variedad = Values::asText(l.codVar);
+    const QString lineas = l.lineas();
+    const QString regimen = Values::asText(l.secReg);
+    const bool secano = l.secano();
+    const double sembrada = l.sembrada();
+    const auto tiene = [&](char letra) { return lineas.contains(QLatin1Char(letra)); };
+
+    Error e;
+    const Municipio municipio = municipioDe(run, prv, mun, e);
+    if (e) return e;
+    if (ValidacionesPantalla(run, l)) run.errorCampos = true;
+    const Producto producto = productoDe(run, cultivo, e);
+    if (e) return e;
+    if (!municipio.existe) return sinFila(QStringLiteral("M00MUN"), QStringLiteral("FMUNNOMBRE"));
+    if (!producto.existe) return sinFila(QStringLiteral("M00PRD"), QStringLiteral("FPRDNOMBRE"));
+    run.rotulo(QStringLiteral("Calculando resúmenes (%1,%2,%3,%4) ")
+                   .arg(prv, mun, Values::asText(l.poligono), Values::asText(l.parcela)) +
+               municipio.nombre + QStringLiteral(" - ") + producto.nombre);
+    Errores114(run, l);
+
+    bool secCasContada = false;
+    if (LineaConResumen(lineas) || (tiene('U') && cultivo == QLatin1String("025"))) {
+        if (!run.modificacion && (tiene('G') || tiene('H')))
+            if (Error x = ControlesFrutos(run, l)) return x;
+        const int fREM = run.reM.buscaOCrea({regimen, prv, mun}, cerosREM());
+        int fREC = -1, fRBA = -1;
+        if (secano) {
+            if (!municipio.comarcaExiste) return sinFila(QStringLiteral("M00COM"), QStringLiteral("FCOMIRC"));
+            fREC = run.reC.buscaOCrea({prv, municipio.comarca}, cerosREC());
+            const QString clase = ClaseRendimiento(municipio.irc);
+            if (!clase.isEmpty()) {
+                const bool nueva = run.rBA.busca({clase}) < 0;
+                fRBA = run.rBA.buscaOCrea({clase}, cerosRBA());
+                if (nueva) {
+                    run.rBA.pon(fRBA, QStringLiteral("fRBAIRC"), Values::asNumber(municipio.irc));
+                    run.rBA.pon(fRBA, QStringLiteral("fRBAIBS"), Values::asNumber(municipio.ibs));
+                }
+            }
+        }
+        const int grupo = GrupoCultivo(cultivo);
+        if (tiene('A') && grupo > 0) {
+            tot.supGrupo[grupo - 1] = redondea(tot.supGrupo[grupo - 1] + sembrada);
+            if (secano) {
+                tot.secanoArable = true;
+                if (fRBA >= 0) run.rBA.suma(fRBA, QStringLiteral("FRBASupTot"), sembrada);
+            }
+        }
+        if (tiene('A') && (producto.cereal || producto.oleaginosa || producto.proteaginosa || producto.linoNT)) {
+            run.reM.suma(fREM, QStringLiteral("FREMSupPac"), sembrada);
+            run.reM.suma(fREM, QStringLiteral("FREMSCOPL"), sembrada);
+            if (secano) run.reC.suma(fREC, QStringLiteral("FRECSupTot"), sembrada);
+        } else if (tiene('A') && producto.barbecho) {
+            run.reM.suma(fREM, QStringLiteral("FREMSupPac"), sembrada);
+            if (secano) {
+                run.reC.suma(fREC, QStringLiteral("FRECSBARBE"), sembrada);
+                tot.secanoArable = true;
+                if (fRBA >= 0) run.rBA.suma(fRBA, QStringLiteral("FRBASBARBE"), sembrada);
+            }
+        } else if (tiene('U') && cultivo == QLatin1String("025")) {
+            run.reM.suma(fREM, QStringLiteral("FREMSRO"), sembrada);
+        } else if ((tiene('K') && producto.algodon) || (tiene('J') && producto.arroz)) {
+        } else if (tiene('H') && producto.fruCas) {
+            tot.supFruCas += sembrada;
+        } else if (tiene('G') && producto.secCas) {
+            tot.supSecCas += sembrada;
+            secCasContada = true;
+        } else if (tiene('W') && (cultivo == QLatin1String("082") || cultivo == QLatin1String("126"))) {
+            tot.supLineaW += sembrada;
+        } else if (cultivo == QLatin1String("400") && !Values::asText(l.forNex).trimmed().isEmpty()) {
+            const QString anexo = Values::asText(l.forNex).left(2);
+            const int n = anexo.toInt();
+            if (n >= 91 && n <= 98)
+                tot.supForestal9x += sembrada;
+            else if (anexo == QLatin1String("05"))
+                tot.supForestal05 += sembrada;
+            else if (anexo == QLatin1String("09") || anexo == QLatin1String("10"))
+                tot.supForestal0910 += sembrada;
+        }
+    }
+
+    // The single-payment accumulation of the line (AcumulaRPU) belongs here.
+    const QString zona = Values::asText(l.zmzd);
+    if (zona.contains(QStringLiteral("ZM")))
+        tot.supZM += sembrada;
+    else if (zona.contains(QStringLiteral("ZD")))
+        tot.supZD += sembrada;
+    if (tiene('G') && producto.secCas && !secCasContada) tot.supSecCas += sembrada;
+    const QString medidas = Values::asText(l.medidas);
+    if (!medidas.isEmpty() || !Values::asText(l.ayuda2078).isEmpty()) AcumulaMedidas(run, l);
+    // The natural-handicap allowance of the line (CalcularUnImporteIC) belongs here.
+    if (tiene('O')) {
+        const int fREM = run.reM.busca({regimen, prv, mun});
+        if (fREM >= 0) run.reM.suma(fREM, QStringLiteral("FREMSupFor"), sembrada);
+        tot.supForrajes += sembrada;
+    }
+    tot.superficieTotal = redondea(tot.superficieTotal + sembrada);
+
+    const QString cuadro = Values::asText(l.cuadroASR);
+    if (!cuadro.isEmpty()) {
+        const bool pastos = cultivo == QLatin1String("059") || cultivo == QLatin1String("060");
+        for (const QString& parte : cuadro.split(QLatin1Char('-'))) {
+            bool ok = false;
+            const int n = parte.toInt(&ok);
+            if (!ok || n < 1 || n > 16)
+                return Error::make(9, QStringLiteral("El subíndice está fuera del intervalo (cuadro ASR %1)").arg(cuadro));
+            tot.cuadroASR[n][secano ? 0 : 1] += (pastos && (n == 1 || n == 4)) ? Values::asNumber(l.supSol) : sembrada;
+        }
+    }
+
+    if (l.impreso() == 1 && Values::asFlag(l.pasCom)) tot.pastosComunes = true;
+    if (cultivo == QLatin1String("027")) {
+        if (enLista(variedad, {"905", "906", "907", "908", "910", "915", "916", "917", "918", "919", "920", "921",
+                               "922"}))
+            tot.noAlimentario = true;
+        if (variedad == QLatin1String("904")) tot.destinoNoAlimentario = true;
+    }
+    const QString unido = cultivo + variedad;
+    if (enLista(unido, {"025905", "025906", "025907", "025908", "025910", "025915", "025916", "025917", "025918",
+                        "025919", "025920", "025921", "025922", "025923", "025924", "025930"}))
+        tot.noAlimentario = true;
+    if (unido == QLatin1String("025904")) tot.destinoNoAlimentario = true;
+
+    sumaLugar(tot.superficieProvincia, tot.indiceProvincia, prv, sembrada, !medidas.isEmpty());
+    sumaLugar(tot.superficieMunicipio, tot.indiceMunicipio, prv + mun, sembrada, !medidas.isEmpty());
+    if (!medidas.isEmpty()) AcumulaSMA(run, medidas.left(2), cultivo, secano, sembrada);
+    run.avanza();
+    return {};
+}
+
+}  // namespace
+
+bool LineaConResumen(const QString& lineasAyuda)
+{
+    for (const QChar c : lineasAyuda)
+        if (QStringLiteral("ABCGHJKLMOPQSWXZ").contains(c)) return true;
+    return false;
+}
+
+QString ClaseRendimiento(const QVariant& indice)
+{
+    if (indice.isNull()) return {};
+    switch (qRound(Values::asNumber(indice) * 10)) {
+    case 12: return QStringLiteral("1");
+    case 15: return QStringLiteral("2");
+    case 18: return QStringLiteral("3");
+    case 20: return QStringLiteral("4");
+    default: return {};
+    }
+}
+
+int GrupoCultivo(const QString& cultivo)
+{
+    static const QList<QSet<QString>> kGrupos = {
+        {"001", "002", "003", "005", "006", "007", "008", "009", "010", "011", "012", "013", "019"},
+        {"033", "035", "088"},
+        {"040", "041", "042", "043"},
+        {"050", "051", "052", "053", "055", "236", "238", "239", "240", "241", "242"}};
+    for (int g = 0; g < kGrupos.size(); ++g)
+        if (kGrupos.at(g).contains(cultivo)) return g + 1;
+    return 0;
+}
+
+LineaResumen LeeLinea(const RowList& lineas, int fila)
+{
+    const auto v = [&](const char* columna) { return lineas.value(fila, lineas.columnIndex(QLatin1String(columna))); };
+    LineaResumen l;
+    l.numImp = v("FPAGNUMIMP");
+    l.numPa = v("FPAGNUMPA");
+    l.cuadroASR = v("FPAGCUAASR");
+    l.supPa = v("FPAGSUPPA");
+    l.codPrd = v("FPAGCODPRD");
+    l.codVar = v("FPAGCODVAR");
+    l.secReg = v("FPAGSECREG");
+    l.pasCom = v("FPAGPASCOM");
+    l.numPac = v("FPACNUMPAC");
+    l.codPrv = v("FPACCODPRV");
+    l.codMun = v("FPACCODMUN");
+    l.poligono = v("FPACPOLIGO");
+    l.parcela = v("FPACPARCE");
+    l.recinto = v("FPACRECINT");
+    l.supSem = v("FPACSUPSEM");
+    l.supSol = v("FPACSUPSOL");
+    l.supCat = v("FPCASUPCAT");
+    l.medidas = v("Medidas");
+    l.lineasAyuda = v("FPAGLINAYU");
+    l.ayuda2078 = v("FPAG2078AY");
+    l.forNex = v("FPAGFORNEX");
+    l.zmzd = v("FPAGZMZD");
+    l.supSub = v("FPACSUPSUB");
+    l.numAlm = v("FPACNUMALM");
+    l.numNog = v("FPACNUMNOG");
+    l.numAlg = v("FPACNUMALG");
+    l.numPis = v("FPACNUMPIS");
+    l.numAve = v("FPACNUMAVE");
+    return l;
+}
+
+Error PrimeraPasada(Ejecucion& run, const RowList& lineas)
+{
+    for (int i = 0; i < lineas.rowCount(); ++i)
+        if (Error e = linea(run, LeeLinea(lineas, i))) return e;
+    return {};
+}
+
+}  // namespace ResumenSuperficies

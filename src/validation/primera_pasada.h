@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+#include "shell/db/rowlist.h"
+#include "shell/text/error.h"
+#include "validation/ejecucion.h"
+
+namespace ResumenSuperficies {
+
+// Whether the aid-line letters make the line a summary line (A B C G H J K L M O P Q S W X Z).
+bool LineaConResumen(const QString& lineasAyuda);
+
+// The yield class of a comarca's yield index: 1.2 "1", 1.5 "2", 1.8 "3", 2 "4"; any other index none.
+QString ClaseRendimiento(const QVariant& indice);
+
+// The crop group of the arable controls (1 to 4), 0 when the crop is in none.
+int GrupoCultivo(const QString& cultivo);
+
+// One row of the line set "[Resumen de superficie]" read into values.
+LineaResumen LeeLinea(const RowList& lineas, int fila);
+
+// The first pass over the line set: the field checks, the nut-tree controls (not for a modification) and the
+// accumulation of the work sets, totals, lists and flags of every line, in order. An error ends the run; a
+// crop or municipality missing from the reference tables ends it after the line's field checks.
+[[nodiscard]] Error PrimeraPasada(Ejecucion& run, const RowList& lineas);
+
+}  // namespace ResumenSuperficies

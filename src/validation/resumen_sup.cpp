@@ -1,0 +1,152 @@
+#include "validation/resumen_sup.h"
+
+#include <QElapsedTimer>
+
+#include "shell/db/cclasedatosado.h"
+#include "shell/db/funciones_solicitud.h"
+#include "shell/text/interaction.h"
+#include "shell/text/spanish_text.h"
+#include "shell/text/value_readers.h"
+#include "validation/derechos.h"
+#include "validation/ejecucion.h"
+#include "validation/preparacion.h"
+#include "validation/primera_pasada.h"
+
+namespace ResumenSuperficies {
+
+namespace {
+
+// The five measured spans of a run, written only when asked for.
+class Tiempos {
+public:
+    explicit Tiempos(QStringList* destino) : destino_(destino)
+    {
+        if (destino_) *destino_ = QStringList(5);
+    }
+    void empieza() { reloj_.start(); }
+    void anota(int entrada)
+    {
+        static const char* const kEtiquetas[] = {"Controles PAC: ", "Controles 115: ", "Errores 3100: ",
+                                                 "Controles normales: ", "Totalizando importes: "};
+        if (!destino_) return;
+        (*destino_)[entrada] = QLatin1String(kEtiquetas[entrada]) +
+                               SpanishText::format(double(reloj_.nsecsElapsed()) / 1e9, QStringLiteral("####0.00")) +
+                               QStringLiteral(" segundos");
+    }
+
+private:
+    QStringList* destino_;
+    QElapsedTimer reloj_;
+};
+
+int marca(bool b) { return b ? 1 : 0; }
+
+// Saves the header rows in the data object's buffers, in this order, in one transaction.
+Error guardaCabeceras(cClaseDatosADO& d, std::initializer_list<const char*> tablas)
+{
+    return d.EnTransaccion([&]() -> Error {
+        for (const char* t : tablas)
+            if (Error e = d.Actualizar(QLatin1String(t), false)) return e;
+        return {};
+    });
+}
+
+// An application without parcel lines: its declaration flags cleared, error 31 for each aid asked for and the
+// entitlement checks.
+Error sinLineas(Ejecucion& run)
+{
+    cClaseDatosADO& d = run.datos;
+    d.Campo(QStringLiteral("D00DEC"), QStringLiteral("FDECPASCOM"), 0);
+    d.Campo(QStringLiteral("D00DEC"), QStringLiteral("FDECCONAMB"), 0);
+    d.Campo(QStringLiteral("D00DE2"), QStringLiteral("FDE2NOALIM"), 0);
+    d.Campo(QStringLiteral("D00DE2"), QStringLiteral("FDE2DESNAL"), 0);
+    d.Campo(QStringLiteral("D00DE3"), QStringLiteral("FDE3TIPPRD"), QString());
+    d.Campo(QStringLiteral("D00IMP"), QStringLiteral("FIMPPROSUP"), QString());
+    d.Campo(QStringLiteral("D00IMP"), QStringLiteral("FIMPMUNSUP"), QString());
+    d.Campo(QStringLiteral("D00IMP"), QStringLiteral("FIMPSUPSUP"), 0);
+    if (Error e = guardaCabeceras(d, {"D00DEC", "D00DE2", "D00DE3", "D00IMP"})) return e;
+    if (Error e = Errores31SinParcelas(run)) return e;
+    ErroresDerechos(run);
+    return {};
+}
+
+// The run from its second step; `completa` tells whether it reached its end.
+Error ejecuta(Ejecucion& run, QString& tipoProducto, Tiempos& tiempos, bool& completa)
+{
+    cClaseDatosADO& d = run.datos;
+    Error e;
+    (void)d.LeerFila(QStringLiteral("D00SOL"), QStringLiteral("FSOLCIFNIF = ?"), {run.cifNif}, e);
+    if (e) return e;
+    const qint64 estado = Values::asInteger(d.Campo(QStringLiteral("D00DE2"), QStringLiteral("FDE2ESTPAC"), e));
+    if (e) return e;
+    if (estado != 0) {
+        tipoProducto = Values::asText(d.Campo(QStringLiteral("D00DE3"), QStringLiteral("FDE3TIPPRD"), e));
+        completa = !e;
+        return e;
+    }
+    run.modificacion = Values::asFlag(d.Campo(QStringLiteral("D00DE1"), QStringLiteral("FDE1MODIFI"), e));
+    if (e) return e;
+
+    if (!run.modificacion) Renumerando(run);
+    if ((e = BorrarResultadosValidacion(d, run.cifNif, run.solicitud))) return e;
+    if ((e = CompletarCuadrosASR(d, run.cifNif, run.solicitud))) return e;
+
+    run.rotulo(QStringLiteral("Buscando parcelas agrícolas"));
+    d.ParamQuery(QStringLiteral("[CIFNIF]"), run.cifNif);
+    d.ParamQuery(QStringLiteral("[Solicitud]"), run.solicitud);
+    const RowList lineas = d.EjecutaQuery(QStringLiteral("[Resumen de superficie]"), e);
+    if (e) return e;
+    if (lineas.isEmpty()) {
+        completa = true;
+        return sinLineas(run);
+    }
+    run.subeMaximo(3 * lineas.rowCount() + 38);
+
+    tiempos.empieza();
+    if ((e = PrimeraPasada(run, lineas))) return e;
+    tiempos.anota(0);
+    // The declaration-wide controls (57 and 115; 3100, 3102, 816, 130 and 7901; the zero-area warning of crops 059
+    // and 060) take their places here, not for a modification, each span timed as entries 1 and 2.
+    tiempos.empieza();
+    tiempos.anota(1);
+    tiempos.empieza();
+    tiempos.anota(2);
+
+    tiempos.empieza();
+    // Then the rounding of the crop totals, and, not for a modification, the controls of 961, 3015, 72000 and
+    // 73000, of the crops and land uses, against SIGPAC, of arable, fallow and sector and of control 31, and the
+    // province and municipality of the declaration.
+    d.Campo(QStringLiteral("D00DE3"), QStringLiteral("FDE3TIPPRD"), tipoProducto);
+    d.Campo(QStringLiteral("D00DEC"), QStringLiteral("FDECPASCOM"), marca(run.totales.pastosComunes));
+    d.Campo(QStringLiteral("D00DE2"), QStringLiteral("FDE2NOALIM"), marca(run.totales.noAlimentario));
+    d.Campo(QStringLiteral("D00DE2"), QStringLiteral("FDE2DESNAL"), marca(run.totales.destinoNoAlimentario));
+    if ((e = guardaCabeceras(d, {"D00DEC", "D00DE1", "D00DE2", "D00DE3", "D00IMP"}))) return e;
+    tiempos.anota(3);
+
+    tiempos.empieza();
+    // The municipality summary, the amounts and the saving of the summaries take their place here (entry 4), then
+    // the afforestation maintenance check and the expected amounts.
+    tiempos.anota(4);
+
+    ErroresDerechos(run);
+    completa = true;
+    return {};
+}
+
+}  // namespace
+
+bool ResumenSup(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& progreso, cClaseDatosDAO* sigpac,
+                const QString& cifNif, int solicitud, QString& tipoProducto, QStringList* tiempos)
+{
+    Ejecucion run(datos, prompter, progreso, sigpac, cifNif, solicitud);
+    if (!Funciones::LeerDatosSolicitud(datos, cifNif, solicitud)) return false;
+    Tiempos reloj(tiempos);
+    bool completa = false;
+    if (Error e = ejecuta(run, tipoProducto, reloj, completa)) {
+        run.informa(e, QStringLiteral("ResumenSup"));
+        return false;
+    }
+    return completa;
+}
+
+}  // namespace ResumenSuperficies

@@ -1,0 +1,175 @@
+// Validation of one application of 500 parcels and 1,500 enclosure lines (crops of the arable, fallow, set-aside,
+// nut and pasture kinds, parcels of set-aside without variety and one parcel in twenty with wrong aid letters give findings), against a plain baseline in the same run that reads the same
+// line set and, for every line, its crop and municipality rows through prepared statements. Reports the run's
+// time, the ratio to the baseline and the findings written.
+#include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <sqlite3.h>
+
+#include "shell/db/cclasedatosado.h"
+#include "shell/db/funciones_consultas.h"
+#include "shell/db/schema.h"
+#include "shell/text/interaction.h"
+#include "validation/resumen_sup.h"
+
+namespace {
+
+constexpr int kParcelas = 500;
+constexpr int kLineasPorParcela = 3;
+const QString kCif = QStringLiteral("12345678Z");
+
+class SilentPrompter : public Prompter {
+public:
+    int errors = 0;
+    void message(const QString&, Icon, const QString&) override {}
+    Answer ask(const QString&, Buttons, Answer a, Icon, const QString&) override { return a; }
+    std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }
+    void reportError(const Error&) override { ++errors; }
+};
+
+void check(const Error& e)
+{
+    if (e) {
+        std::fprintf(stderr, "bench_resumen_sup: %s\n", e.description.toUtf8().constData());
+        std::abort();
+    }
+}
+
+struct Oficina {
+    QTemporaryDir dir;
+    QString database;
+    Oficina()
+    {
+        database = dir.filePath(QStringLiteral("surcano.db3"));
+        check(Schema::createFile(database));
+        SqliteDatabase db;
+        check(db.open(database));
+        check(Funciones::CrearTablaParametros(db, QStringLiteral("0001")));
+        check(db.exec(QStringLiteral("BEGIN")));
+        check(db.exec(QStringLiteral("INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLAPELL1, FSOLPARSUP) VALUES (1, ?, 'BENCH', 1)"),
+                      {kCif}));
+        int id = 10;
+        for (const char* t : {"DEC", "DE1", "DE2", "DE3", "ASR", "IMP"})
+            check(db.exec(QStringLiteral("INSERT INTO D00%1 (Id, F%1CIFNIF, F%1CODSOL, Fecha_Modificacion) VALUES "
+                                         "(?, ?, 1, '01/04/2013 10:00:00')")
+                              .arg(QLatin1String(t)),
+                          {++id, kCif}));
+        check(db.exec(QStringLiteral("UPDATE D00DE2 SET FDE2ESTPAC = 0")));
+        check(db.exec(QStringLiteral("UPDATE D00DEC SET FDECPUNICO = 1")));
+        // Crop, aid lines, dry/irrigated, measures; one parcel in twenty has lower-case aid letters (105).
+        const struct {
+            const char* cultivo;
+            const char* lineas;
+            const char* regimen;
+            const char* medida;
+        } tipos[] = {{"001", "A", "S", ""},  {"002", "AO", "R", "S3"}, {"023", "A", "S", ""},
+                     {"025", "U", "S", ""},  {"104", "H", "S", ""},    {"059", "U", "S", "S5"},
+                     {"033", "A", "S", "S4"}, {"001", "U", "R", ""}};
+        const char* const municipios[] = {"005", "011", "020"};
+        for (int p = 1; p <= kParcelas; ++p) {
+            const auto& tipo = tipos[p % 8];
+            const QString lineas = p % 20 == 0 ? QStringLiteral("a") : QLatin1String(tipo.lineas);
+            check(db.exec(QStringLiteral("INSERT INTO D00PAG (Id, FPAGCIFNIF, FPAGCODSOL, FPAGNUMIMP, FPAGNUMPA, "
+                                         "FPAGCODPRD, FPAGCODVAR, FPAGSUPPA, FPAGSECREG, FPAGLINAYU, FPAGAMB1, "
+                                         "FPAGCUAASR, FPAGZMZD) VALUES (?, ?, 1, 1, ?, ?, '...', 1.5, ?, ?, ?, '0', ?)"),
+                          {++id, kCif, p * 2, QLatin1String(tipo.cultivo), QLatin1String(tipo.regimen), lineas,
+                           QLatin1String(tipo.medida), p % 3 ? QStringLiteral("ZD") : QStringLiteral("ZM")}));
+            for (int l = 1; l <= kLineasPorParcela; ++l) {
+                const QString mun = QLatin1String(municipios[(p + l) % 3]);
+                check(db.exec(QStringLiteral("INSERT INTO D00PAC (Id, FPACCIFNIF, FPACCODSOL, FPACNUMIMP, FPACNUMPA, "
+                                             "FPACNUMPAC, FPACCODPRV, FPACCODMUN, FPACPOLIGO, FPACPARCE, FPACRECINT, "
+                                             "FPACSUPSEM, FPACSUPSOL, FPACNUMALM) VALUES (?, ?, 1, 1, ?, ?, '03', ?, "
+                                             "?, ?, ?, 0.5, 0.5, 50)"),
+                              {++id, kCif, p * 2, l, mun, p % 40 + 1, p, l}));
+                check(db.exec(QStringLiteral("INSERT INTO D00PCA (Id, FPCACIFNIF, FPCACODPRV, FPCACODMUN, FPCAPOLIGO, "
+                                             "FPCAPARCE, FPCARECINT, FPCASUPCAT) VALUES (?, ?, '03', ?, ?, ?, ?, 0.6)"),
+                              {++id, kCif, mun, p % 40 + 1, p, l}));
+            }
+        }
+        check(db.exec(QStringLiteral("COMMIT")));
+    }
+};
+
+// The same reads done plainly: the line set, then each line's crop and municipality by key.
+double plainMs(const QString& path)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    QElapsedTimer timer;
+    timer.start();
+    sqlite3_stmt* lineas = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT FPAGCODPRD, FPACCODPRV, FPACCODMUN, FPACSUPSEM FROM D00PCA INNER JOIN D00PAC ON "
+                       "FPCARECINT = FPACRECINT AND FPCAPARCE = FPACPARCE AND FPCAPOLIGO = FPACPOLIGO AND FPCACODMUN = "
+                       "FPACCODMUN AND FPCACODPRV = FPACCODPRV AND FPCACIFNIF = FPACCIFNIF INNER JOIN D00PAG ON "
+                       "FPAGNUMPA = FPACNUMPA AND FPAGNUMIMP = FPACNUMIMP AND FPAGCODSOL = FPACCODSOL AND FPAGCIFNIF = "
+                       "FPACCIFNIF WHERE FPAGCIFNIF = ? AND FPAGCODSOL = 1 ORDER BY FPACNUMIMP, FPACNUMPA, FPACNUMPAC",
+                       -1, &lineas, nullptr);
+    sqlite3_stmt* prd = nullptr;
+    sqlite3_prepare_v2(db, "SELECT * FROM M00PRD WHERE FPRDCODIGO = ?", -1, &prd, nullptr);
+    sqlite3_stmt* mun = nullptr;
+    sqlite3_prepare_v2(db, "SELECT * FROM M00MUN WHERE FMUNCODPRV = ? AND FMUNCATAST = ?", -1, &mun, nullptr);
+    const QByteArray cif = kCif.toUtf8();
+    sqlite3_bind_text(lineas, 1, cif.constData(), -1, SQLITE_STATIC);
+    double total = 0;
+    while (sqlite3_step(lineas) == SQLITE_ROW) {
+        sqlite3_bind_text(prd, 1, reinterpret_cast<const char*>(sqlite3_column_text(lineas, 0)), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(prd) == SQLITE_ROW) total += sqlite3_column_bytes(prd, 1);
+        sqlite3_reset(prd);
+        sqlite3_bind_text(mun, 1, reinterpret_cast<const char*>(sqlite3_column_text(lineas, 1)), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(mun, 2, reinterpret_cast<const char*>(sqlite3_column_text(lineas, 2)), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(mun) == SQLITE_ROW) total += sqlite3_column_bytes(mun, 3);
+        sqlite3_reset(mun);
+        total += sqlite3_column_double(lineas, 3);
+    }
+    benchmark::DoNotOptimize(total);
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    sqlite3_finalize(lineas);
+    sqlite3_finalize(prd);
+    sqlite3_finalize(mun);
+    sqlite3_close_v2(db);
+    return ms;
+}
+
+void BM_ResumenSup(benchmark::State& state)
+{
+    Oficina oficina;
+    SilentPrompter prompter;
+    NullProgress progreso;
+    cClaseDatosADO datos;
+    SqliteDatabase db;
+    check(db.open(oficina.database));
+    check(db.applySharedFileSettings());
+    datos.Conexion(std::move(db));
+    datos.directorio(oficina.dir.path());
+    datos.Usuario(QStringLiteral("0001"));
+    datos.setPrompter(&prompter);
+    double runMs = 0, baseMs = 0;
+    bool ok = true;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        QString tipo;
+        ok = ResumenSuperficies::ResumenSup(datos, prompter, progreso, nullptr, kCif, 1, tipo) && ok;
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        state.SetIterationTime(ms / 1000);
+        runMs += ms;
+        baseMs += plainMs(oficina.database);
+    }
+    if (!ok || prompter.errors) state.SkipWithError("the run did not reach its end");
+    SqliteDatabase lectura;
+    check(lectura.open(oficina.database));
+    SqliteStatement st = lectura.prepare(QStringLiteral("SELECT count(*) FROM D00ERR"));
+    st.step();
+    const double n = double(state.iterations());
+    state.counters["run_ms"] = runMs / n;
+    state.counters["plain_ms"] = baseMs / n;
+    state.counters["ratio"] = baseMs > 0 ? runMs / baseMs : 0;
+    state.counters["findings"] = st.column(0).toDouble();
+}
+
+}  // namespace
+
+BENCHMARK(BM_ResumenSup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

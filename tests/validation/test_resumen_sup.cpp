@@ -1,0 +1,296 @@
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+
+#include "validation/derechos.h"
+#include "validacion_fixture.h"
+
+namespace {
+
+class ResumenSup : public ::testing::Test, public ValidacionFixture {};
+
+TEST_F(ResumenSup, AnApplicationNotOpenKeepsEverythingAndGivesItsStoredProductType)
+{
+    t.exec(QStringLiteral("UPDATE D00DE2 SET FDE2ESTPAC = 1"));
+    t.exec(QStringLiteral("UPDATE D00DE3 SET FDE3TIPPRD = 'O'"));
+    t.exec(QStringLiteral("INSERT INTO D00ERR (Id, FERRCIFNIF, FERRCODSOL, FERRCODERR, FERRTIPERR) VALUES (1, ?, ?, "
+                          "101, 'S')"),
+           {kCif, kSol});
+    parcela(1, 3, QStringLiteral("001"), QStringLiteral("A"));
+    lineaSimple(1, 3, 1);
+    const auto estado = [&]() {
+        return textos(QStringLiteral("SELECT * FROM D00ERR")) + textos(QStringLiteral("SELECT * FROM D00PAG")) +
+               textos(QStringLiteral("SELECT * FROM D00DEC"));
+    };
+    const QStringList antes = estado();
+    QString tipo = QStringLiteral("entrada");
+    EXPECT_TRUE(valida(&tipo));
+    EXPECT_EQ(tipo, QStringLiteral("O"));
+    EXPECT_EQ(estado(), antes);
+}
+
+TEST_F(ResumenSup, HeaderRowsThatCannotBeReadGiveFalse)
+{
+    t.exec(QStringLiteral("DROP TABLE D00IMP"));
+    EXPECT_FALSE(valida());
+    EXPECT_TRUE(codigos().isEmpty());
+}
+
+struct SinLineasCaso {
+    const char* nombre;
+    int modificacion;
+    int b1;
+    const char* codigos;
+};
+
+class ResumenSinLineas : public ::testing::TestWithParam<SinLineasCaso>, public ValidacionFixture {};
+
+// The single payment is asked without any parcel of aid line U, so the entitlement checks add 3027 when no DER box
+// is marked.
+TEST_P(ResumenSinLineas, RaisesError31PerAidAskedForAndClearsTheDeclarationFlags)
+{
+    t.exec(QStringLiteral("UPDATE D00DEC SET FDECFRUCAS = 1, FDECPUNICO = 1, FDECPASCOM = 1, FDECCONAMB = 1"));
+    t.exec(QStringLiteral("UPDATE D00DE1 SET FDE1MODIFI = ?"), {GetParam().modificacion});
+    t.exec(QStringLiteral("UPDATE D00DE2 SET FDE2NOALIM = 1, FDE2DESNAL = 1"));
+    t.exec(QStringLiteral("UPDATE D00DE3 SET FDE3TIPPRD = 'O'"));
+    t.exec(QStringLiteral("UPDATE D00IMP SET FIMPPROSUP = '03', FIMPMUNSUP = '005', FIMPSUPSUP = 5"));
+    t.exec(QStringLiteral("UPDATE D00SOL SET FSOLTODUGM = ?"), {GetParam().b1});
+    EXPECT_TRUE(valida());
+    EXPECT_EQ(codigos().join(QLatin1Char(' ')), QLatin1String(GetParam().codigos));
+    EXPECT_EQ(textos(QStringLiteral("SELECT FDECPASCOM, FDECCONAMB, FDE2NOALIM, FDE2DESNAL, FDE3TIPPRD, FIMPPROSUP, "
+                                    "FIMPMUNSUP, FIMPSUPSUP FROM D00DEC, D00DE2, D00DE3, D00IMP")),
+              QStringList{QStringLiteral("0|0|0|0||||0")});
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, ResumenSinLineas,
+                         ::testing::Values(SinLineasCaso{"Ordinaria", 0, 0, "31/48 31/66 3027/0"},
+                                           SinLineasCaso{"ConB1", 0, 1, "31/48"},
+                                           SinLineasCaso{"Modificacion", 1, 0, "3027/0"}),
+                         [](const ::testing::TestParamInfo<SinLineasCaso>& i) { return std::string(i.param.nombre); });
+
+class ResumenRenumera : public ::testing::Test, public ValidacionFixture {
+protected:
+    // Parcels 1, 3 and 7 of form 1 with one line each; each parcel's area equals its line's, so lines are followed.
+    void tresParcelas()
+    {
+        for (int n : {7, 1, 3}) {
+            parcela(1, n, QStringLiteral("001"), QStringLiteral("A"), n / 100.0);
+            lineaSimple(1, n, 1, n / 100.0);
+        }
+        parcela(3, 4, QStringLiteral("001"), QStringLiteral("A"), 0.04);
+        lineaSimple(3, 4, 1, 0.04);
+    }
+    QStringList numeros()
+    {
+        return textos(QStringLiteral("SELECT FPAGNUMIMP, FPAGNUMPA, FPAGSUPPA, FPACSUPSEM FROM D00PAG JOIN D00PAC ON "
+                                     "FPACNUMIMP = FPAGNUMIMP AND FPACNUMPA = FPAGNUMPA ORDER BY FPAGNUMIMP, FPAGNUMPA"));
+    }
+};
+
+TEST_F(ResumenRenumera, ParcelsCloseTheirGapsFormByFormWithTheirLines)
+{
+    tresParcelas();
+    EXPECT_TRUE(valida());
+    EXPECT_EQ(numeros(), (QStringList{QStringLiteral("1|1|0.01|0.01"), QStringLiteral("1|2|0.03|0.03"),
+                                      QStringLiteral("1|3|0.07|0.07"), QStringLiteral("3|1|0.04|0.04")}));
+}
+
+TEST_F(ResumenRenumera, AddedOrChangedParcelsAreNumberedFrom601)
+{
+    tresParcelas();
+    parcelaSet(1, 3, QStringLiteral("FPAGMODIFI = 1"));
+    EXPECT_TRUE(valida());
+    EXPECT_EQ(numeros(), (QStringList{QStringLiteral("1|1|0.01|0.01"), QStringLiteral("1|2|0.07|0.07"),
+                                      QStringLiteral("1|601|0.03|0.03"), QStringLiteral("3|1|0.04|0.04")}));
+}
+
+TEST_F(ResumenRenumera, AModificationIsNotRenumbered)
+{
+    tresParcelas();
+    t.exec(QStringLiteral("UPDATE D00DE1 SET FDE1MODIFI = 1"));
+    const QStringList antes = numeros();
+    EXPECT_TRUE(valida());
+    EXPECT_EQ(numeros(), antes);
+}
+
+TEST_F(ResumenSup, ARunThatStopsEarlyGivesFalseAndKeepsWhatItWrote)
+{
+    parcela(1, 1, QStringLiteral("001"), QStringLiteral("A"));
+    lineaSimple(1, 1, 1);
+    parcela(1, 2, QStringLiteral("998"), QStringLiteral("A"));  // in no reference table
+    lineaSimple(1, 2, 1);
+    parcela(1, 3, QStringLiteral("001"), QStringLiteral("hr"));
+    lineaSimple(1, 3, 1);
+    EXPECT_FALSE(valida());
+    EXPECT_EQ(codigos(), QStringList{QStringLiteral("101/0")});
+    ASSERT_EQ(prompter.errors.size(), 1);
+    EXPECT_EQ(prompter.errors.at(0).procedure, QStringLiteral("ResumenSup"));
+    EXPECT_EQ(prompter.errors.at(0).module, QStringLiteral("ResumenSuperficies"));
+}
+
+TEST_F(ResumenSup, EarlierFindingsAreReplacedAndTheRunningNumbersGoOn)
+{
+    t.exec(QStringLiteral("INSERT INTO D00ERR (Id, FERRCIFNIF, FERRCODSOL, FERRCODERR, FERRTIPERR) VALUES (1, ?, ?, "
+                          "17, 'C')"),
+           {kCif, kSol});
+    parcela(1, 1, QStringLiteral("001"), QStringLiteral("hr"));
+    lineaSimple(1, 1, 1);
+    ASSERT_TRUE(valida());
+    const int primera = t.scalar(QStringLiteral("SELECT max(FERRNUMERO) FROM D00ERR WHERE FERRTIPERR = 'S'")).toInt();
+    ASSERT_TRUE(valida());
+    EXPECT_EQ(codigos(), QStringList{QStringLiteral("105/0")});
+    EXPECT_GT(t.scalar(QStringLiteral("SELECT min(FERRNUMERO) FROM D00ERR WHERE FERRTIPERR = 'S'")).toInt(), primera);
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM D00ERR WHERE FERRTIPERR = 'C'")).toInt(), 1);
+}
+
+TEST_F(ResumenSup, TheTimingsAreWrittenOnlyWhenAskedFor)
+{
+    parcela(1, 1, QStringLiteral("001"), QStringLiteral("A"));
+    lineaSimple(1, 1, 1);
+    QStringList tiempos;
+    ASSERT_TRUE(valida(nullptr, &tiempos));
+    ASSERT_EQ(tiempos.size(), 5);
+    const char* const etiquetas[] = {"Controles PAC: ", "Controles 115: ", "Errores 3100: ", "Controles normales: ",
+                                     "Totalizando importes: "};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(QLatin1String(etiquetas[i])) +
+                                       QStringLiteral("\\d+,\\d\\d segundos$"))
+                        .match(tiempos.at(i))
+                        .hasMatch())
+            << tiempos.at(i).toStdString();
+}
+
+TEST_F(ResumenSup, TheFirstPassFlagsAndTheProductTypeAreStoredInTheHeader)
+{
+    t.exec(QStringLiteral("UPDATE D00DE3 SET FDE3TIPPRD = 'O'"));
+    parcela(1, 1, QStringLiteral("027"), QStringLiteral("A"));
+    parcelaSet(1, 1, QStringLiteral("FPAGCODVAR = '904', FPAGPASCOM = 1"));
+    lineaSimple(1, 1, 1);
+    QString tipo = QStringLiteral("M");
+    ASSERT_TRUE(valida(&tipo));
+    EXPECT_EQ(textos(QStringLiteral("SELECT FDECPASCOM, FDE2NOALIM, FDE2DESNAL, FDE3TIPPRD FROM D00DEC, D00DE2, "
+                                    "D00DE3")),
+              QStringList{QStringLiteral("1|0|1|M")});
+}
+
+// Records what the run shows of its progress.
+class ProgresoAnotado : public ProgressSink {
+public:
+    int maximo = 0, valor = 0;
+    QStringList rotulos;
+    void setRange(int, int max) override { maximo = max; }
+    void setValue(int v) override { valor = v; }
+    void setText(const QString& t) override { rotulos << t; }
+    bool cancelled() const override { return false; }
+};
+
+TEST_F(ResumenSup, ProgressGrowsByLineWithTheLineInTheCaption)
+{
+    parcela(1, 1, QStringLiteral("001"), QStringLiteral("A"));
+    lineaSimple(1, 1, 1);
+    lineaSimple(1, 1, 2);
+    ProgresoAnotado anotado;
+    QString tipo;
+    ASSERT_TRUE(ResumenSuperficies::ResumenSup(datos, prompter, anotado, nullptr, kCif, kSol, tipo));
+    EXPECT_EQ(anotado.maximo, 3 * 2 + 38);
+    EXPECT_EQ(anotado.valor, 2);
+    EXPECT_EQ(anotado.rotulos, (QStringList{QStringLiteral("Buscando parcelas agrícolas"),
+                                             QStringLiteral("Calculando resúmenes (03,005,1,1) VILLANUEVA DE ALTAVERA "
+                                                            "- TRIGO BLANDO"),
+                                             QStringLiteral("Calculando resúmenes (03,005,1,1) VILLANUEVA DE ALTAVERA "
+                                                            "- TRIGO BLANDO")}));
+}
+
+// Entitlement checks, run here on an application without parcels and without aids asked for.
+struct DerechosCaso {
+    const char* nombre;
+    const char* casillas;      // assignments of D00SOL
+    int punico;
+    QList<int> especiales;     // FDERJUSSUP of each special entitlement
+    const char* codigos;
+    bool aviso;
+};
+
+class ResumenDerechos : public ::testing::TestWithParam<DerechosCaso>, public ValidacionFixture {};
+
+TEST_P(ResumenDerechos, BoxesAgainstEntitlementsParcelsAndHoldings)
+{
+    const DerechosCaso& c = GetParam();
+    t.exec(QStringLiteral("UPDATE D00SOL SET %1").arg(QLatin1String(c.casillas)));
+    t.exec(QStringLiteral("UPDATE D00DEC SET FDECPUNICO = ?"), {c.punico});
+    int n = 0;
+    for (int jus : c.especiales)
+        t.exec(QStringLiteral("INSERT INTO D00DER (Id, FDERNUMORD, FDERCIFNIF, FDERID, FDERTIPDER, FDERJUSSUP) VALUES "
+                              "(?, ?, ?, ?, 3, ?)"),
+               {++id_, ++n, kCif, QStringLiteral("D%1").arg(n), jus});
+    t.exec(QStringLiteral("INSERT INTO D00DER (Id, FDERNUMORD, FDERCIFNIF, FDERID, FDERTIPDER, FDERJUSSUP) VALUES "
+                          "(?, 99, ?, 'N99', 1, 0)"),
+           {++id_, kCif});
+    ASSERT_TRUE(valida());
+    EXPECT_EQ(codigos().join(QLatin1Char(' ')), QLatin1String(c.codigos));
+    EXPECT_EQ(prompter.texts().count(ResumenSuperficies::kAvisoDerechosSinPGR), c.aviso ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, ResumenDerechos,
+    ::testing::Values(
+        DerechosCaso{"B1ConEspecialPorSuperficie", "FSOLTODUGM = 1", 0, {1}, "3025/0", true},
+        DerechosCaso{"B2ConEspecialPorUGM", "FSOLTODSUP = 1", 0, {0}, "3026/0 3030/0", false},
+        DerechosCaso{"PagoUnicoSinCasillaB", "FSOLDERTOD = 1", 1, {}, "31/66 3027/0", false},
+        DerechosCaso{"PagoUnicoConB3", "FSOLPARSUP = 1", 1, {1}, "31/66 3030/0", true},
+        DerechosCaso{"B3SinEspecialPorSuperficie", "FSOLPARSUP = 1", 0, {0}, "3030/0 3031/0", true},
+        DerechosCaso{"B3A2TodosPorSuperficie", "FSOLPARSUP = 1, FSOLDERPAR = 1", 0, {1, 1}, "3030/0 3032/0", true},
+        DerechosCaso{"B3A2UnoDeCada", "FSOLPARSUP = 1, FSOLDERPAR = 1", 0, {1, 0}, "3030/0", true},
+        DerechosCaso{"B1YB3UnSoloAviso", "FSOLTODUGM = 1, FSOLPARSUP = 1", 0, {1}, "3025/0 3030/0", true}),
+    [](const ::testing::TestParamInfo<DerechosCaso>& i) { return std::string(i.param.nombre); });
+
+// Notes whether a write transaction was open whenever the run told the user something.
+class PrompterVigilante : public FakePrompter {
+public:
+    explicit PrompterVigilante(SqliteDatabase& db) : db_(db) {}
+    bool conTransaccion = false;
+    void message(const QString& text, Icon icon, const QString& title) override
+    {
+        conTransaccion |= db_.inTransaction();
+        FakePrompter::message(text, icon, title);
+    }
+    void reportError(const Error& error) override
+    {
+        conTransaccion |= db_.inTransaction();
+        FakePrompter::reportError(error);
+    }
+
+private:
+    SqliteDatabase& db_;
+};
+
+TEST_F(ResumenSup, NoWriteIsPendingWhileTheUserIsTold)
+{
+    t.exec(QStringLiteral("UPDATE D00SOL SET FSOLTODUGM = 1"));
+    parcela(1, 1, QStringLiteral("001"), QStringLiteral("A"));
+    lineaSimple(1, 1, 1);
+    parcela(1, 2, QStringLiteral("998"), QStringLiteral("A"));
+    lineaSimple(1, 2, 1);
+    PrompterVigilante vigilante(datos.Conexion());
+    QString tipo;
+    EXPECT_FALSE(ResumenSuperficies::ResumenSup(datos, vigilante, progreso, nullptr, kCif, kSol, tipo));
+    ASSERT_EQ(vigilante.errors.size(), 1);
+    t.exec(QStringLiteral("DELETE FROM D00PAG WHERE FPAGNUMPA = 2"));
+    EXPECT_TRUE(ResumenSuperficies::ResumenSup(datos, vigilante, progreso, nullptr, kCif, kSol, tipo));
+    EXPECT_EQ(vigilante.texts(), QStringList{ResumenSuperficies::kAvisoDerechosSinPGR});
+    EXPECT_FALSE(vigilante.conTransaccion);
+}
+
+TEST_F(ResumenSup, TheHoldingOfThePGRFormSilencesTheInformation)
+{
+    t.exec(QStringLiteral("UPDATE D00SOL SET FSOLTODUGM = 1"));
+    t.exec(QStringLiteral("INSERT INTO D00EXP (Id, FEXPCIFNIF, FEXPNUMORD, FEXPCODEXP) VALUES (1, ?, 1, 'ES03005000001')"),
+           {kCif});
+    t.exec(QStringLiteral("INSERT INTO D00DPG (Id, FDPGCIFNIF, FDPGCODSOL, FDPGNUMORD, FDPGORDEXP, FDPGCODEXP) VALUES "
+                          "(1, ?, ?, 1, 1, 'ES03005000001')"),
+           {kCif, kSol});
+    ASSERT_TRUE(valida());
+    EXPECT_EQ(prompter.texts().count(ResumenSuperficies::kAvisoDerechosSinPGR), 0);
+}
+
+}  // namespace

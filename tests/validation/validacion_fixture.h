@@ -1,0 +1,145 @@
+#pragma once
+
+#include <QDir>
+#include <memory>
+
+#include "shell/ado_fixture.h"
+#include "shell/db/cclasedatosdao.h"
+#include "shell/db/funciones_solicitud.h"
+#include "shell/db_snapshot.h"
+#include "validation/ejecucion.h"
+#include "validation/preparacion.h"
+#include "validation/primera_pasada.h"
+#include "validation/resumen_sup.h"
+
+// One open application of one applicant over the real reference data: parcels, their enclosure lines and the
+// applicant's enclosures are added by each test. Municipality 03/005 (cadastral) lies in comarca 03/01 of yield
+// index 1.2; 03/020 in comarca 03/02 of index 1.5; 16/005 in comarca 16/01 of index 1.6.
+class ValidacionFixture : public AdoFixture {
+public:
+    inline static const QString kCif = QStringLiteral("11111111H");
+    static constexpr int kSol = 1;
+    NullProgress progreso;
+    std::shared_ptr<cClaseDatosDAO> sigpac;
+
+    ValidacionFixture()
+    {
+        EXPECT_FALSE(Funciones::CrearTablaParametros(t.db(), QStringLiteral("0001")));
+        t.exec(QStringLiteral("INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLAPELL1, Fecha_Modificacion) VALUES (1, ?, "
+                              "'PEREZ', '01/04/2013 10:00:00')"),
+               {kCif});
+        for (const char* tabla : {"DEC", "DE1", "DE2", "DE3", "ASR", "IMP"})
+            t.exec(QStringLiteral("INSERT INTO D00%1 (Id, F%1CIFNIF, F%1CODSOL, Fecha_Modificacion) VALUES (?, ?, ?, "
+                                  "'01/04/2013 10:00:00')")
+                       .arg(QLatin1String(tabla)),
+                   {++id_, kCif, kSol});
+        t.exec(QStringLiteral("UPDATE D00DE2 SET FDE2ESTPAC = 0"));
+    }
+
+    // A parcel of crop `cultivo` (variety "...") with its aid lines, dry unless said otherwise.
+    void parcela(int impreso, int numero, const QString& cultivo, const QString& lineas, double superficie = 1,
+                 const QString& regimen = QStringLiteral("S"))
+    {
+        t.exec(QStringLiteral("INSERT INTO D00PAG (Id, FPAGCIFNIF, FPAGCODSOL, FPAGNUMIMP, FPAGNUMPA, FPAGNUMORD, "
+                              "FPAGCODPRD, FPAGCODVAR, FPAGSUPPA, FPAGSECREG, FPAGLINAYU, FPAGCUAASR) VALUES (?, ?, ?, ?, "
+                              "?, ?, ?, '...', ?, ?, ?, '0')"),
+               {++id_, kCif, kSol, impreso, numero, id_, cultivo, superficie, regimen, lineas});
+    }
+    void parcelaSet(int impreso, int numero, const QString& asignacion, const QVariantList& valores = {})
+    {
+        t.exec(QStringLiteral("UPDATE D00PAG SET %1 WHERE FPAGNUMIMP = %2 AND FPAGNUMPA = %3")
+                   .arg(asignacion)
+                   .arg(impreso)
+                   .arg(numero),
+               valores);
+    }
+    // An enclosure line of a parcel on enclosure (prv, mun, polygon, parcel, enclosure) of the applicant, which is
+    // made with its SIGPAC area when it is not there yet.
+    void linea(int impreso, int numero, int pac, const QString& prv, const QString& mun, int poligono, int parcelaSig,
+               int recinto, double sembrada, double superficieSigpac = 1)
+    {
+        t.exec(QStringLiteral("INSERT INTO D00PAC (Id, FPACCIFNIF, FPACCODSOL, FPACNUMIMP, FPACNUMPA, FPACNUMPAC, "
+                              "FPACCODPRV, FPACCODMUN, FPACPOLIGO, FPACPARCE, FPACRECINT, FPACSUPSEM, FPACSUPSOL) "
+                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+               {++id_, kCif, kSol, impreso, numero, pac, prv, mun, poligono, parcelaSig, recinto, sembrada, sembrada});
+        if (t.scalar(QStringLiteral("SELECT count(*) FROM D00PCA WHERE FPCACODPRV = ? AND FPCACODMUN = ? AND "
+                                    "FPCAPOLIGO = ? AND FPCAPARCE = ? AND FPCARECINT = ?"),
+                     {prv, mun, poligono, parcelaSig, recinto})
+                .toInt() == 0)
+            t.exec(QStringLiteral("INSERT INTO D00PCA (Id, FPCACIFNIF, FPCACODPRV, FPCACODMUN, FPCAPOLIGO, FPCAPARCE, "
+                                  "FPCARECINT, FPCASUPCAT) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                   {++id_, kCif, prv, mun, poligono, parcelaSig, recinto, superficieSigpac});
+    }
+    // A line on an enclosure of its own in 03/005.
+    void lineaSimple(int impreso, int numero, int pac, double sembrada = 1)
+    {
+        linea(impreso, numero, pac, QStringLiteral("03"), QStringLiteral("005"), 1, numero, pac, sembrada);
+    }
+
+    // "SIGPAC13.MDB" with the campaign's enclosure table; rows (codmun, polygon, parcel, enclosure, almonds,
+    // walnuts, carobs, pistachios, hazelnuts) are added by abreSigpac.
+    void abreSigpac(const QList<QVariantList>& recintos)
+    {
+        const QString path = QDir(t.folder()).filePath(QStringLiteral("SIGPAC13.MDB"));
+        {
+            SqliteDatabase db;
+            ASSERT_FALSE(db.open(path, SqliteDatabase::Mode::Create));
+            ASSERT_FALSE(db.exec(QStringLiteral(
+                "CREATE TABLE SigPac2013 (FSIGCODMUN TEXT, FSIGPOLIGO INTEGER, FSIGPARCE INTEGER, FSIGRECINT INTEGER, "
+                "FSIGNUMALM INTEGER, FSIGNUMNOG INTEGER, FSIGNUMALG INTEGER, FSIGNUMPIS INTEGER, FSIGNUMAVE INTEGER)")));
+            for (const QVariantList& r : recintos)
+                ASSERT_FALSE(db.exec(QStringLiteral("INSERT INTO SigPac2013 VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"), r));
+        }
+        SqliteDatabase db;
+        ASSERT_FALSE(cClaseDatosDAO::openFile(path, true, db));
+        sigpac = std::make_shared<cClaseDatosDAO>();
+        sigpac->Conexion(std::move(db));
+    }
+
+    bool valida(QString* tipo = nullptr, QStringList* tiempos = nullptr)
+    {
+        QString t0;
+        return ResumenSuperficies::ResumenSup(datos, prompter, progreso, sigpac.get(), kCif, kSol, tipo ? *tipo : t0,
+                                              tiempos);
+    }
+
+    // The first pass alone, over the application as it stands, for the work sets it leaves.
+    std::unique_ptr<ResumenSuperficies::Ejecucion> pasada()
+    {
+        auto run = std::make_unique<ResumenSuperficies::Ejecucion>(datos, prompter, progreso, sigpac.get(), kCif, kSol);
+        EXPECT_TRUE(Funciones::LeerDatosSolicitud(datos, kCif, kSol));
+        EXPECT_FALSE(ResumenSuperficies::CompletarCuadrosASR(datos, kCif, kSol));
+        datos.ParamQuery(QStringLiteral("[CIFNIF]"), kCif);
+        datos.ParamQuery(QStringLiteral("[Solicitud]"), kSol);
+        Error e;
+        const RowList lineas = datos.EjecutaQuery(QStringLiteral("[Resumen de superficie]"), e);
+        EXPECT_FALSE(e) << e.description.toStdString();
+        e = ResumenSuperficies::PrimeraPasada(*run, lineas);
+        EXPECT_FALSE(e) << e.description.toStdString();
+        return run;
+    }
+
+    // The application's type S findings as "code/subcode" in their order.
+    QStringList codigos()
+    {
+        return textos(QStringLiteral("SELECT FERRCODERR || '/' || FERRSUBCOD FROM D00ERR WHERE FERRTIPERR = 'S' "
+                                     "ORDER BY FERRNUMERO, FERRNUMORD"));
+    }
+
+    // Rows of a query as texts, columns joined by "|".
+    QStringList textos(const QString& sql, const QVariantList& params = {})
+    {
+        QStringList out;
+        SqliteStatement st = t.db().prepare(sql);
+        EXPECT_TRUE(st.isValid());
+        EXPECT_FALSE(st.bindAll(params));
+        while (st.step() == SQLITE_ROW) {
+            QStringList celdas;
+            for (int i = 0; i < st.columnCount(); ++i) celdas << st.column(i).toString();
+            out << celdas.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+
+    int id_ = 100;
+};
