@@ -7,20 +7,7 @@ namespace ResumenGanaderas {
 
 namespace {
 const QString kTablaErrores = QStringLiteral("D00ERR");
-const QString kCatalogo = QStringLiteral("M00ERR");
 }  // namespace
-
-Error TextoCatalogo(cClaseDatosADO& datos, long codigo, int subcodigo, QString& texto)
-{
-    Error e;
-    const bool hallado = datos.LeerFila(kCatalogo, QStringLiteral("FERRCODERR = ? AND FERRSUBCOD = ?"),
-                                        {qlonglong(codigo), subcodigo}, e);
-    if (e) return e;
-    texto = !hallado ? kErrorNoEncontrado
-                     : datos.Campo(kCatalogo, QStringLiteral("FERRNOMBRE")).toString() + QLatin1Char(' ') +
-                           datos.Campo(kCatalogo, QStringLiteral("FERRNOMSUB")).toString();
-    return {};
-}
 
 Error EscritorErrores::inserta(const QString& cifNif, int solicitud, long codigo, int subcodigo, int orden,
                                const QString& texto)

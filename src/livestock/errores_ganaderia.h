@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "shell/text/error.h"
+#include "validation/saca_error.h"
 
 class Prompter;
 class cClaseDatosADO;
@@ -12,11 +13,9 @@ class cClaseDatosADO;
 namespace ResumenGanaderas {
 
 inline const QString kTipoErrorGanaderia = QStringLiteral("G");
-inline const QString kErrorNoEncontrado = QStringLiteral("ERROR NO ENCONTRADO EN LA TABLA DE ERRORES");
-
-// The text of a finding in the error catalogue M00ERR: its name, a blank and its sub-name (a missing part counts
-// as empty); kErrorNoEncontrado when the catalogue has no such code and subcode.
-[[nodiscard]] Error TextoCatalogo(cClaseDatosADO& datos, long codigo, int subcodigo, QString& texto);
+// The catalogue text is the area checks' own: one rule for both writers.
+using ResumenSuperficies::kErrorNoEncontrado;
+using ResumenSuperficies::TextoCatalogo;
 
 class EscritorErrores {
 public:
