@@ -138,6 +138,13 @@ bool MedidasCompatiblesCultivo(cClaseDatosADO& datos, const QString& producto, c
     return true;
 }
 
+RowList CabeceraDeclaracion(cClaseDatosADO& datos, const QString& cifNif, int solicitud, Error& error)
+{
+    datos.ParamQuery(QStringLiteral("[CIFNIF]"), cifNif);
+    datos.ParamQuery(QStringLiteral("[Solicitud]"), solicitud);
+    return datos.EjecutaQuery(QStringLiteral("[Consulta Linea DEC]"), error);
+}
+
 void LineasAgroambientales::Carga(const QString& lineas, const QString& ayuda2078)
 {
     marcadas_.clear();

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "shell/db/rowlist.h"
+#include "shell/text/error.h"
 
 class Prompter;
 class cClaseDatosADO;
@@ -49,6 +50,9 @@ bool MedidasCompatibles(cClaseDatosADO& datos, const QString& primera, const QSt
 // message.
 bool MedidasCompatiblesCultivo(cClaseDatosADO& datos, const QString& producto, const QString& variedad,
                                const QString& codigos, Prompter& prompter);
+
+// The application's header row (D00DEC) whose flags enable the boxes; no row when it has none.
+RowList CabeceraDeclaracion(cClaseDatosADO& datos, const QString& cifNif, int solicitud, Error& error);
 
 inline const QString kMaximoDosLineas =
     QStringLiteral("Sólo puede solicitar 2 líneas agroambientales como máximo por parcela agrícola");
