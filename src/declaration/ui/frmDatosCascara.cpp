@@ -112,7 +112,8 @@ void frmDatosCascara::reject() { Salir(); }
 void frmDatosCascara::closeEvent(QCloseEvent* event)
 {
     if (LetDescargando) {
-        QDialog::closeEvent(event);
+        // The caller unloads it: no leaving checks.
+        done(QDialog::Rejected);
         return;
     }
     event->ignore();

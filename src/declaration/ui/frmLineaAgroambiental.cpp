@@ -166,7 +166,8 @@ void frmLineaAgroambiental::reject() { Salir(); }
 void frmLineaAgroambiental::closeEvent(QCloseEvent* event)
 {
     if (LetDescargando) {
-        QDialog::closeEvent(event);
+        // The caller unloads it: no leaving checks.
+        done(QDialog::Rejected);
         return;
     }
     event->ignore();

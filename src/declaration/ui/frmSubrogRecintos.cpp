@@ -72,7 +72,8 @@ void frmSubrogRecintos::reject() { Salir(); }
 void frmSubrogRecintos::closeEvent(QCloseEvent* event)
 {
     if (LetDescargando) {
-        QDialog::closeEvent(event);
+        // The caller unloads it: no leaving checks.
+        done(QDialog::Rejected);
         return;
     }
     event->ignore();
