@@ -21,6 +21,14 @@ QToolBar* BarraDialogo(QWidget* dialogo, const QList<HerramientaDialogo>& herram
 
 QAction* AccionDialogo(const QToolBar* barra, const QString& id) { return barra->findChild<QAction*>(id); }
 
+QLabel* LineaTexto(QWidget* dialogo, const QString& nombre)
+{
+    auto* linea = new QLabel(dialogo);
+    linea->setObjectName(nombre);
+    linea->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    return linea;
+}
+
 QLabel* LineaMensajes(QWidget* dialogo)
 {
     auto* linea = new QLabel(dialogo);
@@ -28,7 +36,7 @@ QLabel* LineaMensajes(QWidget* dialogo)
     linea->setFrameShape(QFrame::StyledPanel);
     linea->setFrameShadow(QFrame::Sunken);
     linea->setWordWrap(true);
-    linea->setMinimumHeight(linea->fontMetrics().lineSpacing() * 2 + 6);
+    linea->setFixedHeight(linea->fontMetrics().lineSpacing() * 2 + 6);
     linea->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return linea;
 }

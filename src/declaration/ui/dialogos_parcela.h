@@ -20,6 +20,8 @@ struct HerramientaDialogo {
 // The toolbar, named "tlb" + the dialog's name without "frm"; its actions are found by identifier.
 QToolBar* BarraDialogo(QWidget* dialogo, const QList<HerramientaDialogo>& herramientas);
 QAction* AccionDialogo(const QToolBar* barra, const QString& id);
+// The line at the top that names the parcel (lblTexto), or another line of text named so.
+QLabel* LineaTexto(QWidget* dialogo, const QString& nombre = QStringLiteral("lblTexto"));
 // The help line (lblMensajes) at the foot of the dialog.
 QLabel* LineaMensajes(QWidget* dialogo);
 // A check box whose help line shows the text (the texts already begin with a blank).

@@ -27,8 +27,7 @@ frmDatosCascara::frmDatosCascara(cClaseDatosADO& datos, Prompter& prompter, QWid
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     tlbDatosCascara = Declaracion::BarraDialogo(this, {{"ID_Guardar_Cerrar", "&Guardar"}, {"ID_Deshacer", "&Deshacer"},
                                           {"ID_Salir", "&Salir"}});
-    lblTitulo = new QLabel(this);
-    lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
+    lblTitulo = Declaracion::LineaTexto(this, QStringLiteral("lblTitulo"));
 
     auto* marco = new QGroupBox(this);
     auto* rejilla = new QGridLayout(marco);
@@ -79,6 +78,7 @@ frmDatosCascara::frmDatosCascara(cClaseDatosADO& datos, Prompter& prompter, QWid
     layout->addWidget(lblTitulo);
     layout->addWidget(marco);
     layout->addWidget(lblMensajes);
+    resize(sizeHint());
 
     connect(cmdCopiar, &QPushButton::clicked, this, &frmDatosCascara::Copiar);
     connect(Declaracion::AccionDialogo(tlbDatosCascara, QStringLiteral("ID_Deshacer")), &QAction::triggered, this,

@@ -12,7 +12,6 @@
 #include <QVBoxLayout>
 
 #include "declaration/ui/dialogos_parcela.h"
-#include "shell/text/help_texts.h"
 #include "shell/text/interaction.h"
 #include "shell/ui/formularios.h"
 
@@ -68,8 +67,7 @@ frmLineaAgroambiental::frmLineaAgroambiental(cClaseDatosADO& datos, Prompter& pr
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     tlbLineaAgroambiental = Declaracion::BarraDialogo(this, {{"ID_Salir", "&Salir"}});
-    lblTexto = new QLabel(this);
-    lblTexto->setObjectName(QStringLiteral("lblTexto"));
+    lblTexto = Declaracion::LineaTexto(this);
 
     auto* submedidas = new QGroupBox(QStringLiteral("Ayudas R(CE) 1698/2005 (Solicitud de pago)"), this);
     submedidas->setObjectName(QStringLiteral("fraSubmedidas"));
@@ -83,7 +81,8 @@ frmLineaAgroambiental::frmLineaAgroambiental(cClaseDatosADO& datos, Prompter& pr
         Declaracion::AyudaCasilla(casilla, QString::fromUtf8(c.ayuda));
         casilla->installEventFilter(this);
         auto* descripcion = new QLabel(QString::fromUtf8(c.descripcion), submedidas);
-        descripcion->setWordWrap(true);
+        // Only the long olive line needs two.
+        descripcion->setWordWrap(codigo == QLatin1String("S7"));
         descripcion->setBuddy(casilla);
         rejilla->addWidget(casilla, fila, 0);
         if (*c.submedida) {
@@ -108,7 +107,8 @@ frmLineaAgroambiental::frmLineaAgroambiental(cClaseDatosADO& datos, Prompter& pr
     chk21->setObjectName(QStringLiteral("chk21"));
     chk21->setToolTip(QString::number(kAyudaMedidaF));
     chk21->installEventFilter(this);
-    lblMedidaF = new QLabel(HelpTexts::text(kAyudaMedidaF), medidaF);
+    lblMedidaF = new QLabel(QStringLiteral("Medida F: retirada de tierras de cultivo en el entorno de un parque nacional"),
+                            medidaF);
     lblMedidaF->setObjectName(QStringLiteral("lblMedidaF"));
     lblMedidaF->setWordWrap(true);
     filaF->addWidget(chk21);
@@ -140,7 +140,8 @@ frmLineaAgroambiental::frmLineaAgroambiental(cClaseDatosADO& datos, Prompter& pr
     layout->addWidget(medidaF);
     layout->addWidget(zonas);
     layout->addWidget(lblMensajes);
-    resize(640, 620);
+    setMinimumWidth(660);
+    resize(sizeHint());
 
     connect(Declaracion::AccionDialogo(tlbLineaAgroambiental, QStringLiteral("ID_Salir")), &QAction::triggered, this,
             &frmLineaAgroambiental::Salir);

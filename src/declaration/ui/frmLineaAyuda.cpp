@@ -55,8 +55,7 @@ frmLineaAyuda::frmLineaAyuda(cClaseDatosADO& datos, Prompter& prompter, QWidget*
 
     tlbLineaAyuda = Declaracion::BarraDialogo(this, {{"ID_Guardar_Cerrar", "&Guardar"}, {"ID_Deshacer", "&Deshacer"},
                                         {"ID_Salir", "&Salir"}});
-    lblTexto = new QLabel(this);
-    lblTexto->setObjectName(QStringLiteral("lblTexto"));
+    lblTexto = Declaracion::LineaTexto(this);
     auto* marco = new QGroupBox(QStringLiteral(" Líneas de ayuda que solicita por la parcela agrícola "), this);
     marco->setObjectName(QStringLiteral("fraLineas"));
     auto* rejilla = new QGridLayout(marco);
@@ -78,6 +77,7 @@ frmLineaAyuda::frmLineaAyuda(cClaseDatosADO& datos, Prompter& prompter, QWidget*
     layout->addWidget(lblTexto);
     layout->addWidget(marco);
     layout->addWidget(lblMensajes);
+    resize(sizeHint());
 
     connect(Declaracion::AccionDialogo(tlbLineaAyuda, QStringLiteral("ID_Guardar_Cerrar")), &QAction::triggered, this,
             &frmLineaAyuda::GuardarCerrar);

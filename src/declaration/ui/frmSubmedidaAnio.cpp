@@ -69,6 +69,7 @@ frmSubmedidaAnio::frmSubmedidaAnio(cClaseDatosADO& datos, Prompter& prompter, QW
     layout->addLayout(cabecera);
     layout->addWidget(marco);
     layout->addLayout(botones);
+    resize(sizeHint());
 
     connect(cmdCerrar, &QPushButton::clicked, this, &QDialog::accept);
     connect(Declaracion::AccionDialogo(tlbSubmedidaAnio, QStringLiteral("ID_Atras")), &QAction::triggered, this, &QDialog::accept);

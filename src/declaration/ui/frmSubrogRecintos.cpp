@@ -43,6 +43,7 @@ frmSubrogRecintos::frmSubrogRecintos(cClaseDatosADO& datos, Prompter& prompter, 
     layout->setMenuBar(tlbSubrogRecintos);
     layout->addWidget(marco);
     layout->addWidget(lblMensajes);
+    resize(sizeHint());
 
     connect(cboNifSub, &QComboBox::activated, this, &frmSubrogRecintos::cambio);
     connect(txtSupSub, &QLineEdit::textChanged, this, &frmSubrogRecintos::cambio);

@@ -17,8 +17,7 @@ frmTipoCambio::frmTipoCambio(QWidget* parent) : QDialog(parent)
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     tlbTipoCambio = Declaracion::BarraDialogo(this, {{"ID_Guardar_Cerrar", "&Guardar"}, {"ID_Deshacer", "&Deshacer"},
                                         {"ID_Salir", "&Salir"}});
-    lblTexto = new QLabel(this);
-    lblTexto->setObjectName(QStringLiteral("lblTexto"));
+    lblTexto = Declaracion::LineaTexto(this);
     auto* marco = new QGroupBox(QStringLiteral("Marcar según el tipo de cambio solicitado"), this);
     marco->setObjectName(QStringLiteral("fraTipoCambio"));
     auto* columna = new QVBoxLayout(marco);
@@ -53,7 +52,7 @@ frmTipoCambio::frmTipoCambio(QWidget* parent) : QDialog(parent)
     layout->addWidget(lblTexto);
     layout->addWidget(marco);
     layout->addWidget(lblMensajes);
-    resize(420, 380);
+    resize(sizeHint());
 
     connect(Declaracion::AccionDialogo(tlbTipoCambio, QStringLiteral("ID_Guardar_Cerrar")), &QAction::triggered, this,
             &frmTipoCambio::GuardarCerrar);
