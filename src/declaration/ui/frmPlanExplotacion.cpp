@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "declaration/ui/dialogos_parcela.h"
+#include "shell/db/busqueda.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/text/tool_state.h"
 #include "shell/ui/cargas.h"
@@ -78,6 +79,8 @@ frmPlanExplotacion::frmPlanExplotacion(cClaseDatosADO& datos, Prompter& prompter
 
 int frmPlanExplotacion::exec()
 {
+    // The search dialog looks up the crop by the plan query's bare column name while this window is open.
+    Funciones::bPrimerCampoSinTabla() = true;
     Funciones::InicializaFormulario(this);
     Carga();
     return QDialog::exec();
@@ -85,6 +88,7 @@ int frmPlanExplotacion::exec()
 
 void frmPlanExplotacion::done(int result)
 {
+    Funciones::bPrimerCampoSinTabla() = false;
     Funciones::GuardaPosicionFormulario(this);
     QDialog::done(result);
 }

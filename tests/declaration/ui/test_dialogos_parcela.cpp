@@ -23,6 +23,7 @@
 #include "declaration/ui/frmSubrogRecintos.h"
 #include "declaration/ui/frmTipoCambio.h"
 #include "shell/ado_fixture.h"
+#include "shell/db/busqueda.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/edit_fields.h"
 
@@ -295,6 +296,7 @@ TEST_F(DialogosParcela, ExploitationPlanListsAreaPerCropAndYear)
     w.LetSolicitud = QStringLiteral("4");
     abre(w, [&] {
         DataGrid* g = w.jgrPlanExplotacion;
+        EXPECT_TRUE(Funciones::bPrimerCampoSinTabla());
         ASSERT_EQ(g->rowCount(), 2);
         const int trigo = g->model()->value(0, 0).toString() == QLatin1String("TRIGO BLANDO") ? 0 : 1;
         EXPECT_DOUBLE_EQ(g->model()->value(trigo, g->columnIndex(QStringLiteral("A2012"))).toDouble(), 3.5);
@@ -307,6 +309,7 @@ TEST_F(DialogosParcela, ExploitationPlanListsAreaPerCropAndYear)
         EXPECT_NE(g->currentRow(), ultima);
         accion(&w, "ID_Atras")->trigger();
     });
+    EXPECT_FALSE(Funciones::bPrimerCampoSinTabla());
     EXPECT_TRUE(prompter.errors.isEmpty());
 }
 
