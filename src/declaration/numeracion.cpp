@@ -2,11 +2,15 @@
 
 #include <QList>
 
+#include "applications/solicitud_cerrada.h"
 #include "shell/db/funciones_cascada.h"
+#include "shell/text/interaction.h"
 
 namespace Declaracion {
 
 namespace {
+
+const QString kComprobando = QStringLiteral("Comprobando parcelas...");
 
 struct CambioParcela {
     int impreso;
@@ -28,7 +32,8 @@ Error mueveParcela(cClaseDatosADO& datos, const QString& cifNif, int solicitud, 
 // Targets of the application's parcels in key order; with `lineas`, also of the lines of ordinary parcels, which
 // are compacted to 1, 2, 3 ... Two passes each so that no step holds a number another row still has: first out of
 // the way (negative numbers are never given), then to the target.
-Error renumera(cClaseDatosADO& datos, const QString& cifNif, int solicitud, bool lineas)
+Error renumera(cClaseDatosADO& datos, const QString& cifNif, int solicitud, bool lineas,
+               ProgressSink* progreso = nullptr)
 {
     Error e;
     // Read from the parcels themselves: a parcel without lines, or whose crop is missing from the reference tables,
@@ -38,6 +43,7 @@ Error renumera(cClaseDatosADO& datos, const QString& cifNif, int solicitud, bool
                        "WHERE FPAGCIFNIF=? AND FPAGCODSOL=? ORDER BY FPAGNUMIMP, FPAGNUMPA"),
         {cifNif, solicitud}, e);
     if (e) return e;
+    QList<CambioParcela> todas;       // every parcel in key order, changed or not
     QList<CambioParcela> cambios;
     QList<CambioParcela> ordinarias;  // final form and number of every ordinary parcel
     int impresoAnterior = 0;
@@ -54,14 +60,27 @@ Error renumera(cClaseDatosADO& datos, const QString& cifNif, int solicitud, bool
         impresoAnterior = impreso;
         const bool cambiada = p.value(2).toBool();
         const int destino = cambiada ? modificada++ : ordinaria++;
-        if (p.value(1).toInt() != destino) cambios.append({impreso, p.value(1).toInt(), destino});
+        todas.append({impreso, p.value(1).toInt(), destino});
+        if (p.value(1).toInt() != destino) cambios.append(todas.last());
         if (!cambiada) ordinarias.append({impreso, destino, destino});
     }
     return datos.EnTransaccion([&]() -> Error {
         for (const CambioParcela& c : cambios)
             if (Error x = mueveParcela(datos, cifNif, solicitud, c.impreso, c.actual, -c.actual)) return x;
-        for (const CambioParcela& c : cambios)
-            if (Error x = mueveParcela(datos, cifNif, solicitud, c.impreso, -c.actual, c.destino)) return x;
+        if (progreso && !todas.isEmpty()) {
+            progreso->setRange(0, int(todas.size()));
+            progreso->setValue(0);
+            progreso->setText(kComprobando);
+        }
+        int hechas = 0;
+        for (const CambioParcela& c : todas) {
+            if (c.actual != c.destino) {
+                if (progreso) progreso->setText(QStringLiteral("Cambiando parcela..."));
+                if (Error x = mueveParcela(datos, cifNif, solicitud, c.impreso, -c.actual, c.destino)) return x;
+                if (progreso) progreso->setText(kComprobando);
+            }
+            if (progreso) progreso->setValue(++hechas);
+        }
         if (!lineas) return {};
         const QString lineaA = QStringLiteral("UPDATE D00PAC SET FPACNUMPAC=? WHERE FPACCIFNIF=? AND FPACCODSOL=? AND "
                                               "FPACNUMIMP=? AND FPACNUMPA=? AND FPACNUMPAC=?");
@@ -96,6 +115,17 @@ Error RenumeraAlCerrar(cClaseDatosADO& datos, const QString& cifNif, int solicit
     Error e = renumera(datos, cifNif, solicitud, false);
     if (e) e.at(QStringLiteral("frmDeclaracionSuperficies"), QStringLiteral("OcultarFormulario"));
     return e;
+}
+
+bool OcultarFormulario(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& progreso, const QString& ventana,
+                       const QString& cifNif, int solicitud, bool algoGuardado)
+{
+    if (!algoGuardado) return true;
+    if (!Solicitudes::PermiteCambios(datos, prompter, cifNif, solicitud)) return true;
+    Error e = renumera(datos, cifNif, solicitud, false, &progreso);
+    if (!e) return true;
+    prompter.reportError(e.at(ventana, QStringLiteral("OcultarFormulario")));
+    return false;
 }
 
 Error Renumerar(cClaseDatosADO& datos, const QString& cifNif, int solicitud)

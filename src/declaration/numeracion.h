@@ -4,6 +4,9 @@
 
 #include "shell/db/cclasedatosado.h"
 
+class Prompter;
+class ProgressSink;
+
 namespace Declaracion {
 
 // Parcel numbers of a modification: added or changed parcels are numbered from here.
@@ -13,6 +16,13 @@ inline constexpr int kPrimeraParcelaModificacion = 1501;
 // ..., those added or changed in a modification 1501, 1502 ... in their present order; lines and sketch points
 // follow their parcel. Nothing is done unless something was saved. One transaction.
 Error RenumeraAlCerrar(cClaseDatosADO& datos, const QString& cifNif, int solicitud, bool algoGuardado);
+
+// Closing either declaration window: when something was saved since the window was set up for the application, its
+// parcels are renumbered as above, the progress showing "Comprobando parcelas..." and "Cambiando parcela..." row by
+// row. A closed application is left as it is (the refusal is shown). False when the renumbering failed: the error
+// has been reported with the window's name and the window stays visible.
+bool OcultarFormulario(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& progreso, const QString& ventana,
+                       const QString& cifNif, int solicitud, bool algoGuardado);
 
 // The MS-DOS-style window's renumbering: parcels as on closing, and the lines of ordinary parcels compacted to 1, 2,
 // 3 ... in their order; parcels of a modification keep their line numbers. One transaction.
