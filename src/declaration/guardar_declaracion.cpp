@@ -203,7 +203,10 @@ void ponArboles(QList<QPair<QString, QVariant>>& v, const Arboles& a)
 
 void informa(Error e, Prompter& prompter, const QString& ventana)
 {
-    prompter.reportError(e.at(ventana, QStringLiteral("Guardar")));
+    // The handler of the window names itself, whatever the inner layers said.
+    e.module = ventana;
+    e.procedure = QStringLiteral("Guardar");
+    prompter.reportError(e);
 }
 
 }  // namespace

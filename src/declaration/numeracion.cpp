@@ -124,7 +124,10 @@ bool OcultarFormulario(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& 
     if (!Solicitudes::PermiteCambios(datos, prompter, cifNif, solicitud)) return true;
     Error e = renumera(datos, cifNif, solicitud, false, &progreso);
     if (!e) return true;
-    prompter.reportError(e.at(ventana, QStringLiteral("OcultarFormulario")));
+    // The handler of the window names itself, whatever the inner layers said.
+    e.module = ventana;
+    e.procedure = QStringLiteral("OcultarFormulario");
+    prompter.reportError(e);
     return false;
 }
 
