@@ -5,6 +5,7 @@
 #include "declaration/guardar_declaracion.h"
 #include "shell/ado_fixture.h"
 #include "shell/db/funciones_consultas.h"
+#include "shell/db/funciones_solicitud.h"
 #include "shell/db_snapshot.h"
 #include "shell/text/value_readers.h"
 
@@ -435,6 +436,15 @@ TEST_F(GuardarDeclaracion, ClosedApplicationRefusesBothSaves)
     EXPECT_FALSE(GuardarLinea(datos, prompter, ventanas, d, kHoyGuardar).guardado);
     EXPECT_EQ(prompter.texts(), (QStringList{kCerrada, kCerrada}));
     EXPECT_EQ(todo(), antes);
+}
+
+// The text an enclosure line that takes more than the free area is refused with.
+TEST_F(GuardarDeclaracion, CatalogueHoldsTheFreeAreaRefusal)
+{
+    Error e;
+    EXPECT_EQ(Funciones::DescripcionError(datos, 115, 1, &prompter, e),
+              QStringLiteral("Error 115: La superficie sembrada en el recinto supera su superficie libre."));
+    EXPECT_FALSE(e);
 }
 
 TEST(SubrogacionDeclaracion, OnlyTheListedMeasuresAdmitIt)
