@@ -211,6 +211,29 @@ void informa(Error e, Prompter& prompter, const QString& ventana)
 
 }  // namespace
 
+double LibreRecintoLineas(const QList<LineaLista>& lineas, int fila, const LineaEditor& ed)
+{
+    double sembrada = 0;
+    const QString codMun = ed.provincia + ed.municipio;
+    for (int i = 0; i < lineas.size(); ++i) {
+        const LineaLista& l = lineas.at(i);
+        if (i != fila && l.codMun == codMun && l.poligono == ed.poligono && l.parcela == ed.parcela &&
+            l.recinto == ed.recinto)
+            sembrada += l.supSem;
+    }
+    return r2((ed.codUso.trimmed() == QLatin1String("OC") ? 2 : 1) * ed.supCat - sembrada);
+}
+
+double LibreParcelaLineas(const QList<LineaLista>& lineas, int fila, const LineaEditor& ed)
+{
+    double sembrada = 0;
+    for (int i = 0; i < lineas.size(); ++i) {
+        const LineaLista& l = lineas.at(i);
+        if (i != fila && l.impreso == ed.impreso && l.numero == ed.numero) sembrada += l.supSem;
+    }
+    return r2(ed.supParcela - sembrada);
+}
+
 double RecintoLista::usada() const { return Values::asNumber(superficieUsada); }
 
 bool MedidaAdmiteSubrogacion(const QString& medida1, const QString& medida2)
@@ -293,10 +316,11 @@ ResultadoGuardar GuardarParcela(cClaseDatosADO& datos, Prompter& prompter, Venta
     Modificacion mod;
     if (!e && ok && s.modificacion) {
         ParcelaGuardada g;
-        if (!d.insertando) g = leeParcela(datos, d.cifNif, d.solicitud, p.impresoOriginal, p.parcelaOriginal, e);
-        else g.existe = false;
+        if (!d.insertando) {
+            g = leeParcela(datos, d.cifNif, d.solicitud, p.impresoOriginal, p.parcelaOriginal, e);
+            g.existe = true;  // the row being edited is an existing parcel; the write fails if it has gone
+        }
         if (!e) {
-            if (!d.insertando && !g.existe) g.existe = true;  // read again in the write, where its absence fails
             mod = trataModificacion(datos, prompter, ventanas, d.cifNif, d.solicitud, g, e);
             if (!mod.sigue) ok = false;
         }
@@ -556,16 +580,7 @@ bool compruebaLinea(cClaseDatosADO& datos, Prompter& prompter, VentanasGuardar& 
     if (ed.supSem > ed.supParcela || ed.supSem > ed.libreParcela)
         return rechaza(QStringLiteral("Superficie agrícola insuficiente"));
     // The enclosure's free area once more, from the lines the window holds.
-    double otras = 0;
-    const QString codMun = ed.provincia + ed.municipio;
-    for (int i = 0; i < d.lineas.size(); ++i) {
-        const LineaLista& l = d.lineas.at(i);
-        if (i != d.filaActual && l.codMun == codMun && l.poligono == ed.poligono && l.parcela == ed.parcela &&
-            l.recinto == ed.recinto)
-            otras += l.supSem;
-    }
-    const double libre = r2((ed.codUso.trimmed() == QLatin1String("OC") ? 2 : 1) * ed.supCat - otras);
-    if (ed.supSem > libre) return rechaza(insuficiente);
+    if (ed.supSem > LibreRecintoLineas(d.lineas, d.lineaNueva ? -1 : d.filaActual, ed)) return rechaza(insuficiente);
 
     if (esCerealUOleaginosa(datos, ed.codPrd, e) && !requeridoCbo("cboParSemilla", ed.semilla)) return false;
     if (e) return false;

@@ -198,6 +198,12 @@ bool MedidaAdmiteSubrogacion(const QString& medida1, const QString& medida2);
 // Requested area of a line: round2(round2(sown) x round2(CAP/100 x review/100)).
 double SuperficieSolicitada(double supSem, double cap, double autoev);
 
+// Free areas as the line editor shows them, from the window's lines: the enclosure's area ("OC" twice) or the
+// parcel's area, less what the other lines sow on it; the line being edited (`fila`, -1 for a new line) does not
+// count against itself.
+double LibreRecintoLineas(const QList<LineaLista>& lineas, int fila, const LineaEditor& editor);
+double LibreParcelaLineas(const QList<LineaLista>& lineas, int fila, const LineaEditor& editor);
+
 // The Windows-style save. On success the row takes its new form and number as its original references and each
 // enclosure's `Libre original` becomes its free area. A failed write is reported with the window's name and
 // "Guardar".

@@ -392,6 +392,25 @@ TEST_F(GuardarDeclaracion, DosChecksStopAtTheFirstFault)
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM D00PAG")), 0);
 }
 
+// The editor's free areas: the line being edited does not count against itself; "OC" carries its area twice.
+TEST_F(GuardarDeclaracion, FreeAreasFromTheWindowsLines)
+{
+    const QList<LineaLista> l = {enLista(4, 1, 1, 1.0), enLista(4, 2, 2, 1.0), enLista(5, 1, 1, 0.3)};
+    LineaEditor e = editor(4, 1, 0);
+    struct Caso {
+        int fila;
+        const char* uso;
+        double recinto;
+        double parcela;
+    };
+    for (const Caso c : {Caso{0, "TA", 1.7, 2.0}, Caso{-1, "TA", 0.7, 1.0}, Caso{-1, "OC", 2.7, 1.0}}) {
+        SCOPED_TRACE(c.fila);
+        e.codUso = QString::fromLatin1(c.uso);
+        EXPECT_DOUBLE_EQ(LibreRecintoLineas(l, c.fila, e), c.recinto);
+        EXPECT_DOUBLE_EQ(LibreParcelaLineas(l, c.fila, e), c.parcela);
+    }
+}
+
 // A write that fails half-way leaves nothing behind, in either save.
 TEST_F(GuardarDeclaracion, FailedWriteLeavesTheDeclarationAsItWas)
 {
