@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+
+#include "declaration/guardar_declaracion.h"
 
 #include "shell/db/cclasedatosado.h"
 
@@ -27,5 +30,13 @@ bool OcultarFormulario(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& 
 // The MS-DOS-style window's renumbering: parcels as on closing, and the lines of ordinary parcels compacted to 1, 2,
 // 3 ... in their order; parcels of a modification keep their line numbers. One transaction.
 Error Renumerar(cClaseDatosADO& datos, const QString& cifNif, int solicitud);
+
+// The MS-DOS-style window's copy of the application's lines ("[Declaración de superficies DOS]"), in entry order
+// and line number.
+[[nodiscard]] Error CargaLineasDOS(cClaseDatosADO& datos, const QString& cifNif, int solicitud,
+                                   QList<LineaLista>& lineas);
+
+// Renumerar, then the window's copy read again with the new numbers. On failure the copy is left as it was.
+[[nodiscard]] Error Renumerar(cClaseDatosADO& datos, const QString& cifNif, int solicitud, QList<LineaLista>& lineas);
 
 }  // namespace Declaracion

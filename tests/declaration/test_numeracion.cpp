@@ -157,6 +157,42 @@ TEST_F(Renumeracion, DosStyleCompactsTheLinesOfOrdinaryParcelsOnly)
               QStringLiteral("i:1|i:1|i:12;i:1|i:2|i:13;i:1501|i:1|i:2;i:1501|i:5|i:25"));
 }
 
+// Deleting line 1 of a three-line parcel leaves lines 1 and 2, in the database and in the window's copy alike.
+TEST_F(Renumeracion, DosStyleCopyOfTheLinesFollowsTheDatabase)
+{
+    ASSERT_FALSE(Funciones::CrearTablaParametros(t.db(), QStringLiteral("0001")));
+    t.exec(QStringLiteral("INSERT INTO D00PCA (Id, FPCACIFNIF, FPCACODPRV, FPCACODMUN, FPCAPOLIGO, FPCAPARCE, "
+                          "FPCARECINT, FPCACAP, FPCACOEAUT) VALUES (1, ?, '03', '001', 1, 1, 1, 80, 90)"),
+           {kCifNum});
+    t.exec(QStringLiteral("INSERT INTO D00PAG (Id, FPAGCIFNIF, FPAGCODSOL, FPAGNUMIMP, FPAGNUMPA, FPAGNUMORD) VALUES "
+                          "(1, ?, 1, 1, 2, 7), (2, ?, 1, 1, 5, 3)"),
+           {kCifNum, kCifNum});
+    for (const auto& [pa, pac, sup] : {std::tuple{2, 2, 0.2}, std::tuple{2, 3, 0.3}, std::tuple{5, 1, 0.5}})
+        t.exec(QStringLiteral("INSERT INTO D00PAC (Id, FPACCIFNIF, FPACCODSOL, FPACNUMIMP, FPACNUMPA, FPACNUMPAC, "
+                              "FPACCODPRV, FPACCODMUN, FPACPOLIGO, FPACPARCE, FPACRECINT, FPACSUPSEM, FPACNUMALM) "
+                              "VALUES (?, ?, 1, 1, ?, ?, '03', '001', 1, 1, 1, ?, ?)"),
+               {++id_, kCifNum, pa, pac, sup, pac});
+    QList<LineaLista> lista(1);
+    ASSERT_FALSE(Renumerar(datos, kCifNum, 1, lista));
+    QStringList vistas;
+    for (const LineaLista& l : lista)
+        vistas << QStringLiteral("%1/%2/%3:%4 %5 %6 %7")
+                      .arg(l.impreso)
+                      .arg(l.numero)
+                      .arg(l.linea)
+                      .arg(l.orden)
+                      .arg(l.supSem)
+                      .arg(l.arboles.alm)
+                      .arg(l.codMun + QLatin1Char('-') + QString::number(l.cap));
+    // Parcels are numbered in key order; the copy is listed in entry order.
+    EXPECT_EQ(vistas.join(QLatin1Char(';')), QStringLiteral("1/2/1:3 0.5 1 03001-80;1/1/1:7 0.2 2 03001-80;"
+                                                             "1/1/2:7 0.3 3 03001-80"));
+    EXPECT_EQ(DbSnapshot::rows(t.db(), QStringLiteral("SELECT FPACNUMPA, FPACNUMPAC, FPACNUMALM FROM D00PAC ORDER BY "
+                                                      "1, 2"))
+                  .join(QLatin1Char(';')),
+              QStringLiteral("i:1|i:1|i:2;i:1|i:2|i:3;i:2|i:1|i:1"));
+}
+
 }  // namespace
 
 namespace {
