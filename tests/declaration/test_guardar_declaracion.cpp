@@ -411,6 +411,77 @@ TEST_F(GuardarDeclaracion, FreeAreasFromTheWindowsLines)
     }
 }
 
+// Nut trees: with aid line U a parcel on an enclosure without trees of its species is saved after a notice; with H
+// it is refused.
+TEST_F(GuardarDeclaracion, NutParcelWithoutTreesOfItsSpecies)
+{
+    for (const char* lineasAyuda : {"U", "H"}) {
+        SCOPED_TRACE(lineasAyuda);
+        prompter.log.clear();
+        RecintoLista r = recinto(1, 1, 1.0);
+        r.arboles.pis = 0;
+        DeclaracionVentana d = ventana(1, 1.0, {r});
+        d.parcela.codPrd = QStringLiteral("104");
+        d.parcela.linAyu = QString::fromLatin1(lineasAyuda);
+        const bool u = d.parcela.linAyu == QLatin1String("U");
+        EXPECT_EQ(GuardarParcela(datos, prompter, ventanas, d, kHoyGuardar).guardado, u);
+        EXPECT_EQ(prompter.texts(),
+                  QStringList{u ? QStringLiteral("Ha declarado una parcela de Almendros con número de árboles igual a "
+                                                 "cero.")
+                                : QStringLiteral("Ha declarado una parcela de Almendros con número de árboles igual a "
+                                                 "cero, y con linea de ayuda H ó HU. No podrá guardar.")});
+        EXPECT_EQ(prompter.log.at(0).icon, u ? Icon::Information : Icon::Critical);
+    }
+    // Trees of another species only: the crop does not match the trees.
+    prompter.log.clear();
+    RecintoLista r = recinto(2, 1, 1.0);
+    r.arboles.nog = 5;
+    DeclaracionVentana d = ventana(2, 1.0, {r});
+    d.parcela.codPrd = QStringLiteral("104");
+    d.parcela.linAyu = QStringLiteral("HU");
+    EXPECT_FALSE(GuardarParcela(datos, prompter, ventanas, d, kHoyGuardar).guardado);
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("El código de cultivo del frutal de cáscara no es coherente "
+                                                           "con el número de árboles de la especie declarada.")});
+}
+
+// A declaration that came from the graphic delimiter is changed only when the user says so, once.
+TEST_F(GuardarDeclaracion, DelimiterDeclarationAsksBeforeItChanges)
+{
+    t.exec(QStringLiteral("UPDATE D00DEC SET FDECDCDG=1, FDECMODDG=0"));
+    for (const Answer a : {Answer::No, Answer::Yes}) {
+        prompter.log.clear();
+        prompter.answers = {a};
+        DeclaracionVentana d = ventana(1, 1.0, {recinto(1, 2, 1.0)});
+        d.editado = true;
+        EXPECT_EQ(GuardarParcela(datos, prompter, ventanas, d, kHoyGuardar).guardado, a == Answer::Yes);
+        ASSERT_EQ(prompter.log.size(), 1);
+        EXPECT_TRUE(prompter.log.at(0).text.endsWith(QStringLiteral("\r¿Seguro que desea modificar la declaración?")));
+        EXPECT_EQ(t.scalar(QStringLiteral("SELECT FDECMODDG FROM D00DEC")), a == Answer::Yes ? 1 : 0);
+    }
+    prompter.log.clear();
+    DeclaracionVentana otra = ventana(2, 1.0, {recinto(2, 2, 1.0)});
+    otra.editado = true;
+    EXPECT_TRUE(GuardarParcela(datos, prompter, ventanas, otra, kHoyGuardar).guardado);
+    EXPECT_TRUE(prompter.log.isEmpty());
+}
+
+// Outside a modification the save opens the tobacco and nut-producer windows when their data are missing, and goes
+// on.
+TEST_F(GuardarDeclaracion, DosSaveOpensTheMissingSchemeWindows)
+{
+    t.exec(QStringLiteral("UPDATE D00DE1 SET FDE1ENTTAB=0, FDE1CIFOPC=''"));
+    DeclaracionDOS tabaco = dos(editor(1, 1, 1.0));
+    tabaco.editor.codPrd = QStringLiteral("083");
+    tabaco.editor.codVar = QStringLiteral("001");
+    EXPECT_TRUE(GuardarLinea(datos, prompter, ventanas, tabaco, kHoyGuardar).guardado);
+    DeclaracionDOS cascara = dos(editor(2, 2, 1.0));
+    cascara.editor.codPrd = QStringLiteral("104");
+    cascara.editor.linAyu = QStringLiteral("H");
+    EXPECT_TRUE(GuardarLinea(datos, prompter, ventanas, cascara, kHoyGuardar).guardado);
+    EXPECT_EQ(ventanas.abiertas, (QStringList{QStringLiteral("frmTabaco"), QStringLiteral("frmOPCascara")}));
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM D00PAG")), 2);
+}
+
 // A write that fails half-way leaves nothing behind, in either save.
 TEST_F(GuardarDeclaracion, FailedWriteLeavesTheDeclarationAsItWas)
 {
