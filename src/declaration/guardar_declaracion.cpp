@@ -17,9 +17,9 @@ namespace Declaracion {
 
 namespace {
 
-const QString kPag = QStringLiteral("D00PAG");
-const QString kPac = QStringLiteral("D00PAC");
-const QString kPca = QStringLiteral("D00PCA");
+const QString kTablaPag = QStringLiteral("D00PAG");
+const QString kTablaPac = QStringLiteral("D00PAC");
+const QString kTablaPca = QStringLiteral("D00PCA");
 const QString kClavePag = QStringLiteral("FPAGCIFNIF=? AND FPAGCODSOL=? AND FPAGNUMIMP=? AND FPAGNUMPA=?");
 const QString kClavePacParcela = QStringLiteral("FPACCIFNIF=? AND FPACCODSOL=? AND FPACNUMIMP=? AND FPACNUMPA=?");
 const QString kNoEsModificacion =
@@ -137,7 +137,7 @@ bool enHistorial(cClaseDatosADO& datos, const QString& cifNif, int solicitud, in
 }
 
 // What the modification handling decided.
-struct Modificacion {
+struct ModificacionParcela {
     bool sigue = true;
     bool nueva = false;  // a new parcel: its original references below
     int impOri = 0;
@@ -145,10 +145,10 @@ struct Modificacion {
     bool aRango = false;  // an existing parcel whose number below 600 moves to the 1501 range
 };
 
-Modificacion trataModificacion(cClaseDatosADO& datos, Prompter& prompter, VentanasGuardar& ventanas,
+ModificacionParcela trataModificacion(cClaseDatosADO& datos, Prompter& prompter, VentanasGuardar& ventanas,
                                const QString& cifNif, int solicitud, const ParcelaGuardada& guardada, Error& e)
 {
-    Modificacion m;
+    ModificacionParcela m;
     if (!guardada.existe) {
         m.nueva = true;
         const Answer a = prompter.ask(
@@ -177,7 +177,7 @@ Modificacion trataModificacion(cClaseDatosADO& datos, Prompter& prompter, Ventan
 }
 
 // Writes a line at its key: updated when one is there, else inserted. `valores` are column -> value.
-Error escribeFila(cClaseDatosADO& datos, const QString& tabla, const QString& condicion, const QVariantList& clave,
+Error escribeFilaDecl(cClaseDatosADO& datos, const QString& tabla, const QString& condicion, const QVariantList& clave,
                   const QList<QPair<QString, QVariant>>& valores)
 {
     Error e;
@@ -201,7 +201,7 @@ void ponArboles(QList<QPair<QString, QVariant>>& v, const Arboles& a)
     v.append({QStringLiteral("FPACNUMNOG"), a.nog});
 }
 
-void informa(Error e, Prompter& prompter, const QString& ventana)
+void informaGuardar(Error e, Prompter& prompter, const QString& ventana)
 {
     // The handler of the window names itself, whatever the inner layers said.
     e.module = ventana;
@@ -313,7 +313,7 @@ ResultadoGuardar GuardarParcela(cClaseDatosADO& datos, Prompter& prompter, Venta
         }
     }
 
-    Modificacion mod;
+    ModificacionParcela mod;
     if (!e && ok && s.modificacion) {
         ParcelaGuardada g;
         if (!d.insertando) {
@@ -428,7 +428,7 @@ ResultadoGuardar GuardarParcela(cClaseDatosADO& datos, Prompter& prompter, Venta
         }
     }
     if (e) {
-        informa(e, prompter, kVentanaDeclaracion);
+        informaGuardar(e, prompter, kVentanaDeclaracion);
         return r;
     }
     if (!ok) return r;
@@ -438,28 +438,28 @@ ResultadoGuardar GuardarParcela(cClaseDatosADO& datos, Prompter& prompter, Venta
         Error x;
         const QVariantList guardada{d.cifNif, d.solicitud, p.impresoOriginal, p.parcelaOriginal};
         if (!d.insertando) {
-            if ((x = Funciones::BorrarDeTabla(datos, kPac, kClavePacParcela, guardada))) return x;
-            if (!datos.LeerFila(kPag, kClavePag, guardada, x))
+            if ((x = Funciones::BorrarDeTabla(datos, kTablaPac, kClavePacParcela, guardada))) return x;
+            if (!datos.LeerFila(kTablaPag, kClavePag, guardada, x))
                 return x ? x : Error::make(ErrorNumber::RowGone, QStringLiteral("La parcela ya no existe"));
             if (s.modificacion && mod.aRango && numero < 600)
                 numero = Funciones::SiguienteNumeroPA(datos, p.impreso, d.cifNif, d.solicitud, true);
-            if ((x = Funciones::ActualizarEnCascada(datos, kPag, guardada,
+            if ((x = Funciones::ActualizarEnCascada(datos, kTablaPag, guardada,
                                                     {d.cifNif, d.solicitud, p.impreso, numero})))
                 return x;
             // The cascade may have used the buffers: read the row again.
-            if (!datos.LeerFila(kPag, kClavePag, guardada, x))
+            if (!datos.LeerFila(kTablaPag, kClavePag, guardada, x))
                 return x ? x : Error::make(ErrorNumber::RowGone, QStringLiteral("La parcela ya no existe"));
-            datos.Campo(kPag, QStringLiteral("FPAGMODIFI"), s.modificacion ? 1 : 0);
+            datos.Campo(kTablaPag, QStringLiteral("FPAGMODIFI"), s.modificacion ? 1 : 0);
         } else {
-            if ((x = datos.InicializaTabla(kPag))) return x;
-            datos.Campo(kPag, QStringLiteral("FPAGIMPORI"), mod.nueva ? mod.impOri : 0);
-            datos.Campo(kPag, QStringLiteral("FPAGPAORI"), mod.nueva ? mod.paOri : 0);
-            datos.Campo(kPag, QStringLiteral("FPAGNUMORD"),
+            if ((x = datos.InicializaTabla(kTablaPag))) return x;
+            datos.Campo(kTablaPag, QStringLiteral("FPAGIMPORI"), mod.nueva ? mod.impOri : 0);
+            datos.Campo(kTablaPag, QStringLiteral("FPAGPAORI"), mod.nueva ? mod.paOri : 0);
+            datos.Campo(kTablaPag, QStringLiteral("FPAGNUMORD"),
                         qint64(Funciones::SiguienteParcelaAgricola(datos, d.cifNif, d.solicitud)));
-            datos.Campo(kPag, QStringLiteral("FPAGMODIFI"), 0);
-            datos.Campo(kPag, QStringLiteral("FPAGALTMOD"), s.modificacion ? 1 : 0);
+            datos.Campo(kTablaPag, QStringLiteral("FPAGMODIFI"), 0);
+            datos.Campo(kTablaPag, QStringLiteral("FPAGALTMOD"), s.modificacion ? 1 : 0);
         }
-        const auto campo = [&](const char* c, const QVariant& v) { datos.Campo(kPag, QLatin1String(c), v); };
+        const auto campo = [&](const char* c, const QVariant& v) { datos.Campo(kTablaPag, QLatin1String(c), v); };
         campo("FPAGCIFNIF", d.cifNif);
         campo("FPAGCODSOL", d.solicitud);
         campo("FPAGNUMIMP", p.impreso);
@@ -484,7 +484,7 @@ ResultadoGuardar GuardarParcela(cClaseDatosADO& datos, Prompter& prompter, Venta
         campo("FPAGSEMILL", p.semilla);
         campo("FPAGTIPCAM", p.tipCam);
         campo("FPAGPODA", qint64(Values::asNumber(p.poda)));
-        if ((x = d.insertando ? datos.Nuevo(kPag, false) : datos.Actualizar(kPag, false))) return x;
+        if ((x = d.insertando ? datos.Nuevo(kTablaPag, false) : datos.Actualizar(kTablaPag, false))) return x;
         if ((x = Solicitudes::SellaCambio(datos, d.cifNif, d.solicitud, hoy))) return x;
 
         const bool subroga = MedidaAdmiteSubrogacion(p.medida1, p.medida2);
@@ -516,14 +516,14 @@ ResultadoGuardar GuardarParcela(cClaseDatosADO& datos, Prompter& prompter, Venta
                 {QStringLiteral("FPACSUPSUB"), subroga ? r2(rc.supSubrogada) : 0.0},
             };
             ponArboles(v, rc.arboles);
-            if ((x = escribeFila(datos, kPac, kClavePac, {d.cifNif, d.solicitud, p.impreso, numero, contador}, v)))
+            if ((x = escribeFilaDecl(datos, kTablaPac, kClavePac, {d.cifNif, d.solicitud, p.impreso, numero, contador}, v)))
                 return x;
             ++contador;
         }
         return {};
     });
     if (e) {
-        informa(e, prompter, kVentanaDeclaracion);
+        informaGuardar(e, prompter, kVentanaDeclaracion);
         return r;
     }
     for (RecintoLista& rc : d.recintos) rc.libreOriginal = rc.superficieLibre;
@@ -615,7 +615,7 @@ bool compruebaLinea(cClaseDatosADO& datos, Prompter& prompter, VentanasGuardar& 
     return true;
 }
 
-QString primera(const QString& texto) { return texto.left(1); }
+QString primeraLetra(const QString& texto) { return texto.left(1); }
 
 }  // namespace
 
@@ -628,7 +628,7 @@ ResultadoGuardar GuardarLinea(cClaseDatosADO& datos, Prompter& prompter, Ventana
     Error e = leeSolicitud(datos, d.cifNif, d.solicitud, s);
     if (!e && !compruebaLinea(datos, prompter, ventanas, d, s, r, e) && !e) return r;
     if (e) {
-        informa(e, prompter, kVentanaDeclaracionDOS);
+        informaGuardar(e, prompter, kVentanaDeclaracionDOS);
         return r;
     }
     const LineaEditor& ed = d.editor;
@@ -636,13 +636,13 @@ ResultadoGuardar GuardarLinea(cClaseDatosADO& datos, Prompter& prompter, Ventana
     const int impG = existente ? d.lineas.at(d.filaActual).impreso : ed.impreso;
     const int numG = existente ? d.lineas.at(d.filaActual).numero : ed.numero;
     const ParcelaGuardada g = leeParcela(datos, d.cifNif, d.solicitud, impG, numG, e);
-    Modificacion mod;
+    ModificacionParcela mod;
     if (!e && s.modificacion) {
         mod = trataModificacion(datos, prompter, ventanas, d.cifNif, d.solicitud, g, e);
         if (!e && !mod.sigue) return r;
     }
     if (e) {
-        informa(e, prompter, kVentanaDeclaracionDOS);
+        informaGuardar(e, prompter, kVentanaDeclaracionDOS);
         return r;
     }
 
@@ -663,7 +663,7 @@ ResultadoGuardar GuardarLinea(cClaseDatosADO& datos, Prompter& prompter, Ventana
     e = datos.EnTransaccion([&]() -> Error {
         Error x;
         const QVariantList guardada{d.cifNif, d.solicitud, impG, numG};
-        if ((x = Funciones::BorrarDeTabla(datos, kPac, kClavePacParcela, guardada))) return x;
+        if ((x = Funciones::BorrarDeTabla(datos, kTablaPac, kClavePacParcela, guardada))) return x;
         int numero = numG;
         if (!g.existe) {
             if (s.modificacion) numero = Funciones::SiguienteNumeroPA(datos, ed.impreso, d.cifNif, d.solicitud, true);
@@ -671,26 +671,26 @@ ResultadoGuardar GuardarLinea(cClaseDatosADO& datos, Prompter& prompter, Ventana
             numero = Funciones::SiguienteNumeroPA(datos, ed.impreso, d.cifNif, d.solicitud, s.modificacion);
         }
         if (g.existe) {
-            if ((x = Funciones::ActualizarEnCascada(datos, kPag, guardada,
+            if ((x = Funciones::ActualizarEnCascada(datos, kTablaPag, guardada,
                                                     {d.cifNif, d.solicitud, ed.impreso, numero})))
                 return x;
-            if (!datos.LeerFila(kPag, kClavePag, guardada, x))
+            if (!datos.LeerFila(kTablaPag, kClavePag, guardada, x))
                 return x ? x : Error::make(ErrorNumber::RowGone, QStringLiteral("La parcela ya no existe"));
-            datos.Campo(kPag, QStringLiteral("FPAGMODIFI"), s.modificacion ? 1 : 0);
+            datos.Campo(kTablaPag, QStringLiteral("FPAGMODIFI"), s.modificacion ? 1 : 0);
             if (!s.modificacion) {
-                datos.Campo(kPag, QStringLiteral("FPAGIMPORI"), ed.impreso);
-                datos.Campo(kPag, QStringLiteral("FPAGPAORI"), numero);
+                datos.Campo(kTablaPag, QStringLiteral("FPAGIMPORI"), ed.impreso);
+                datos.Campo(kTablaPag, QStringLiteral("FPAGPAORI"), numero);
             }
         } else {
-            if ((x = datos.InicializaTabla(kPag))) return x;
-            datos.Campo(kPag, QStringLiteral("FPAGIMPORI"), s.modificacion ? mod.impOri : ed.impreso);
-            datos.Campo(kPag, QStringLiteral("FPAGPAORI"), s.modificacion ? mod.paOri : numero);
-            datos.Campo(kPag, QStringLiteral("FPAGNUMORD"),
+            if ((x = datos.InicializaTabla(kTablaPag))) return x;
+            datos.Campo(kTablaPag, QStringLiteral("FPAGIMPORI"), s.modificacion ? mod.impOri : ed.impreso);
+            datos.Campo(kTablaPag, QStringLiteral("FPAGPAORI"), s.modificacion ? mod.paOri : numero);
+            datos.Campo(kTablaPag, QStringLiteral("FPAGNUMORD"),
                         qint64(Funciones::SiguienteParcelaAgricola(datos, d.cifNif, d.solicitud)));
-            datos.Campo(kPag, QStringLiteral("FPAGMODIFI"), 0);
-            datos.Campo(kPag, QStringLiteral("FPAGALTMOD"), s.modificacion ? 1 : 0);
+            datos.Campo(kTablaPag, QStringLiteral("FPAGMODIFI"), 0);
+            datos.Campo(kTablaPag, QStringLiteral("FPAGALTMOD"), s.modificacion ? 1 : 0);
         }
-        const auto campo = [&](const char* c, const QVariant& v) { datos.Campo(kPag, QLatin1String(c), v); };
+        const auto campo = [&](const char* c, const QVariant& v) { datos.Campo(kTablaPag, QLatin1String(c), v); };
         campo("FPAGCIFNIF", d.cifNif);
         campo("FPAGCODSOL", d.solicitud);
         campo("FPAGNUMIMP", ed.impreso);
@@ -700,11 +700,11 @@ ResultadoGuardar GuardarLinea(cClaseDatosADO& datos, Prompter& prompter, Ventana
         campo("FPAGCODPRD", ed.codPrd);
         campo("FPAGCODVAR", ed.codVar.trimmed().isEmpty() ? QStringLiteral("...") : ed.codVar);
         campo("FPAGLINAYU", ed.linAyu);
-        campo("FPAGSECREG", primera(ed.secRegTexto));
-        campo("FPAGMETIMP", ed.implantacion >= 0 ? primera(ed.implantacionTexto) : QString());
-        campo("FPAGMETELI", ed.eliminacion >= 0 ? primera(ed.eliminacionTexto) : QString());
-        campo("FPAGSEMILL", ed.semilla >= 0 ? primera(ed.semillaTexto) : QString());
-        campo("FPAGANCHUR", ed.anchura >= 0 ? primera(ed.anchuraTexto).toInt() : 0);
+        campo("FPAGSECREG", primeraLetra(ed.secRegTexto));
+        campo("FPAGMETIMP", ed.implantacion >= 0 ? primeraLetra(ed.implantacionTexto) : QString());
+        campo("FPAGMETELI", ed.eliminacion >= 0 ? primeraLetra(ed.eliminacionTexto) : QString());
+        campo("FPAGSEMILL", ed.semilla >= 0 ? primeraLetra(ed.semillaTexto) : QString());
+        campo("FPAGANCHUR", ed.anchura >= 0 ? primeraLetra(ed.anchuraTexto).toInt() : 0);
         campo("FPAGPASCOM", ed.pastosComun ? 1 : 0);
         campo("FPAGAPARCE", ed.aparce ? 1 : 0);
         campo("FPAGMEDPDR", ed.medidasPdr ? 1 : 0);
@@ -714,8 +714,8 @@ ResultadoGuardar GuardarLinea(cClaseDatosADO& datos, Prompter& prompter, Ventana
         campo("FPAG2078AY", ed.ayu2078);
         campo("FPAGTIPCAM", ed.tipCam);
         campo("FPAGPODA", ed.poda >= 0 ? QVariant(ed.poda + 1) : QVariant());
-        const qint64 orden = Values::asInteger(datos.Campo(kPag, QStringLiteral("FPAGNUMORD")));
-        if ((x = g.existe ? datos.Actualizar(kPag, false) : datos.Nuevo(kPag, false))) return x;
+        const qint64 orden = Values::asInteger(datos.Campo(kTablaPag, QStringLiteral("FPAGNUMORD")));
+        if ((x = g.existe ? datos.Actualizar(kTablaPag, false) : datos.Nuevo(kTablaPag, false))) return x;
         if ((x = Solicitudes::SellaCambio(datos, d.cifNif, d.solicitud, hoy))) return x;
 
         int contador = 1;
@@ -742,7 +742,7 @@ ResultadoGuardar GuardarLinea(cClaseDatosADO& datos, Prompter& prompter, Ventana
                 {QStringLiteral("FPACSUPSOL"), SuperficieSolicitada(l.supSem, l.cap, l.autoev)},
             };
             ponArboles(v, l.arboles);
-            return escribeFila(datos, kPac, kClavePac, {d.cifNif, d.solicitud, l.impreso, l.numero, l.linea}, v);
+            return escribeFilaDecl(datos, kTablaPac, kClavePac, {d.cifNif, d.solicitud, l.impreso, l.numero, l.linea}, v);
         };
         for (LineaLista& l : lineas)
             if (l.impreso == impG && l.numero == numG)
@@ -786,13 +786,13 @@ ResultadoGuardar GuardarLinea(cClaseDatosADO& datos, Prompter& prompter, Ventana
             {QStringLiteral("FPCACAP"), ed.pcaCap},
             {QStringLiteral("FPCACOEAUT"), ed.pcaAutoev},
         };
-        return escribeFila(datos, kPca,
+        return escribeFilaDecl(datos, kTablaPca,
                            QStringLiteral("FPCACIFNIF=? AND FPCACODPRV=? AND FPCACODMUN=? AND FPCAPOLIGO=? AND "
                                           "FPCAPARCE=? AND FPCARECINT=?"),
                            recinto, pca);
     });
     if (e) {
-        informa(e, prompter, kVentanaDeclaracionDOS);
+        informaGuardar(e, prompter, kVentanaDeclaracionDOS);
         return r;
     }
     d.lineas = lineas;

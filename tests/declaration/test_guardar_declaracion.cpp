@@ -15,10 +15,10 @@ namespace {
 
 const QString kCifGuardar = QStringLiteral("22222222J");
 const QDate kHoyGuardar(2013, 4, 15);
-const QString kCerrada = QStringLiteral("La declaración está cerrada");
-const QString kError115 = QStringLiteral(
+const QString kCerradaGuardar = QStringLiteral("La declaración está cerrada");
+const QString kError115Guardar = QStringLiteral(
     "Error 115: La superficie de la parcela agrícola no coincide con la suma de las superficies de sus recintos.");
-const QString kNoModificacion =
+const QString kNoModificacionGuardar =
     QStringLiteral("Los cambios realizados no se consideran una modificación de la solicitud única");
 
 // The dialogs a save opens, scripted.
@@ -202,7 +202,7 @@ TEST_F(GuardarDeclaracion, TheLinesMustAddUpToTheParcelsArea)
         const ResultadoGuardar r = GuardarParcela(datos, prompter, ventanas, d, kHoyGuardar);
         EXPECT_EQ(r.guardado, c.guardada);
         if (!c.guardada) {
-            EXPECT_EQ(prompter.texts(), QStringList{kError115});
+            EXPECT_EQ(prompter.texts(), QStringList{kError115Guardar});
             EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM D00PAG")), 0);
             EXPECT_EQ(estado(), QStringLiteral("1 2013-01-01"));
             continue;
@@ -282,7 +282,7 @@ TEST_F(GuardarDeclaracion, ChangedParcelOfAModificationNeedsItsHistory)
         d.insertando = false;
         EXPECT_EQ(GuardarParcela(datos, prompter, ventanas, d, kHoyGuardar).guardado, historial);
         if (!historial) {
-            EXPECT_EQ(prompter.texts(), QStringList{kNoModificacion});
+            EXPECT_EQ(prompter.texts(), QStringList{kNoModificacionGuardar});
             EXPECT_EQ(todo(), antes);
             continue;
         }
@@ -524,7 +524,7 @@ TEST_F(GuardarDeclaracion, ClosedApplicationRefusesBothSaves)
     EXPECT_FALSE(GuardarParcela(datos, prompter, ventanas, v, kHoyGuardar).guardado);
     DeclaracionDOS d = dos(editor(1, 1, 1.0));
     EXPECT_FALSE(GuardarLinea(datos, prompter, ventanas, d, kHoyGuardar).guardado);
-    EXPECT_EQ(prompter.texts(), (QStringList{kCerrada, kCerrada}));
+    EXPECT_EQ(prompter.texts(), (QStringList{kCerradaGuardar, kCerradaGuardar}));
     EXPECT_EQ(todo(), antes);
 }
 
