@@ -6,6 +6,7 @@
 #include "shell/db/funciones_cascada.h"
 #include "shell/text/funciones_numeros.h"
 #include "shell/db/funciones_siguientes.h"
+#include "shell/db/sigpac.h"
 #include "shell/text/interaction.h"
 #include "shell/session/settings.h"
 
@@ -17,7 +18,6 @@ namespace {
 const QString kPca = QStringLiteral("D00PCA");
 const QString kClavePca = QStringLiteral(
     "FPCACIFNIF = ? AND FPCACODPRV = ? AND FPCACODMUN = ? AND FPCAPOLIGO = ? AND FPCAPARCE = ? AND FPCARECINT = ?");
-const QString kClaveSigpac = QStringLiteral("fSigCodMun = ? AND fSigPoligo = ? AND fSigParce = ? AND fSigRecint = ?");
 
 QVariantList clave(const QString& cifNif, const Recinto& r)
 {
@@ -35,25 +35,22 @@ DatosSigpac LeeDatosSigpac(cClaseDatosDAO& sigpac, cClaseDatosADO& datos, const 
                            const QString& municipio, int poligono, qint64 parcela, int recinto, Error& error)
 {
     DatosSigpac d;
-    error = {};
-    if (!sigpac.LeerFila(kTablaSigpac, kClaveSigpac, {codMun(provincia, municipio), poligono, parcela, recinto}, error))
-        return d;
+    Funciones::RecintoSigpac r;
+    if (!Funciones::LeeRecintoSigpac(sigpac, provincia, municipio, poligono, parcela, recinto, r, error)) return d;
     d.encontrado = true;
-    auto campo = [&](const char* c) { return sigpac.Campo(kTablaSigpac, QString::fromLatin1(c)); };
-    const double ares = Values::asNumber(campo("fSigSupTot"));
-    if (ares == 0) return d;
-    d.superficie = ares / 100.0;
-    d.codUso = Values::asText(campo("fSigCodUso")).trimmed();
-    d.coeReg = Values::asNumber(campo("fSigCoeReg"));
-    d.supEle = Values::asNumber(campo("fSigSupEle")) / 100.0;
-    d.cap = Values::asNumber(campo("fSigCAP"));
-    d.autoev = Values::asNumber(campo("fSigAutoev"));
-    d.numAlm = static_cast<int>(Values::asInteger(campo("fSigNumAlm")));
-    d.numPis = static_cast<int>(Values::asInteger(campo("fSigNumPis")));
-    d.numAlg = static_cast<int>(Values::asInteger(campo("fSigNumAlg")));
-    d.numAve = static_cast<int>(Values::asInteger(campo("fSigNumAve")));
-    d.numNog = static_cast<int>(Values::asInteger(campo("fSigNumNog")));
-    d.numCas = static_cast<int>(Values::asInteger(campo("fSigCast")));
+    if (r.supTot == 0) return d;
+    d.superficie = r.supTot;
+    d.codUso = r.codUso;
+    d.coeReg = r.coeReg;
+    d.supEle = r.supEle;
+    d.cap = r.cap;
+    d.autoev = r.autoev;
+    d.numAlm = r.numAlm;
+    d.numPis = r.numPis;
+    d.numAlg = r.numAlg;
+    d.numAve = r.numAve;
+    d.numNog = r.numNog;
+    d.numCas = r.numCas;
     datos.ParamQuery(QStringLiteral("[CodUso]"), d.codUso);
     if (const auto nombre = datos.EjecutaQuery(QStringLiteral("[Nombre de uso SIGPAC]")); nombre && !nombre->isEmpty())
         d.nombreUso = Values::asText(nombre->value(0));

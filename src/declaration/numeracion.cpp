@@ -1,12 +1,18 @@
 #include "declaration/numeracion.h"
 
 #include <QList>
+#include <algorithm>
 
+#include "applications/solicitud_cerrada.h"
 #include "shell/db/funciones_cascada.h"
+#include "shell/text/interaction.h"
+#include "shell/text/value_readers.h"
 
 namespace Declaracion {
 
 namespace {
+
+const QString kComprobando = QStringLiteral("Comprobando parcelas...");
 
 struct CambioParcela {
     int impreso;
@@ -28,7 +34,8 @@ Error mueveParcela(cClaseDatosADO& datos, const QString& cifNif, int solicitud, 
 // Targets of the application's parcels in key order; with `lineas`, also of the lines of ordinary parcels, which
 // are compacted to 1, 2, 3 ... Two passes each so that no step holds a number another row still has: first out of
 // the way (negative numbers are never given), then to the target.
-Error renumera(cClaseDatosADO& datos, const QString& cifNif, int solicitud, bool lineas, int primeraModificada)
+Error renumera(cClaseDatosADO& datos, const QString& cifNif, int solicitud, bool lineas, int primeraModificada,
+               ProgressSink* progreso = nullptr)
 {
     Error e;
     // Read from the parcels themselves: a parcel without lines, or whose crop is missing from the reference tables,
@@ -38,6 +45,7 @@ Error renumera(cClaseDatosADO& datos, const QString& cifNif, int solicitud, bool
                        "WHERE FPAGCIFNIF=? AND FPAGCODSOL=? ORDER BY FPAGNUMIMP, FPAGNUMPA"),
         {cifNif, solicitud}, e);
     if (e) return e;
+    QList<CambioParcela> todas;       // every parcel in key order, changed or not
     QList<CambioParcela> cambios;
     QList<CambioParcela> ordinarias;  // final form and number of every ordinary parcel
     int impresoAnterior = 0;
@@ -54,14 +62,27 @@ Error renumera(cClaseDatosADO& datos, const QString& cifNif, int solicitud, bool
         impresoAnterior = impreso;
         const bool cambiada = p.value(2).toBool();
         const int destino = cambiada ? modificada++ : ordinaria++;
-        if (p.value(1).toInt() != destino) cambios.append({impreso, p.value(1).toInt(), destino});
+        todas.append({impreso, p.value(1).toInt(), destino});
+        if (p.value(1).toInt() != destino) cambios.append(todas.last());
         if (!cambiada) ordinarias.append({impreso, destino, destino});
     }
     return datos.EnTransaccion([&]() -> Error {
         for (const CambioParcela& c : cambios)
             if (Error x = mueveParcela(datos, cifNif, solicitud, c.impreso, c.actual, -c.actual)) return x;
-        for (const CambioParcela& c : cambios)
-            if (Error x = mueveParcela(datos, cifNif, solicitud, c.impreso, -c.actual, c.destino)) return x;
+        if (progreso && !todas.isEmpty()) {
+            progreso->setRange(0, int(todas.size()));
+            progreso->setValue(0);
+            progreso->setText(kComprobando);
+        }
+        int hechas = 0;
+        for (const CambioParcela& c : todas) {
+            if (c.actual != c.destino) {
+                if (progreso) progreso->setText(QStringLiteral("Cambiando parcela..."));
+                if (Error x = mueveParcela(datos, cifNif, solicitud, c.impreso, -c.actual, c.destino)) return x;
+                if (progreso) progreso->setText(kComprobando);
+            }
+            if (progreso) progreso->setValue(++hechas);
+        }
         if (!lineas) return {};
         const QString lineaA = QStringLiteral("UPDATE D00PAC SET FPACNUMPAC=? WHERE FPACCIFNIF=? AND FPACCODSOL=? AND "
                                               "FPACNUMIMP=? AND FPACNUMPA=? AND FPACNUMPAC=?");
@@ -98,6 +119,20 @@ Error RenumeraAlCerrar(cClaseDatosADO& datos, const QString& cifNif, int solicit
     return e;
 }
 
+bool OcultarFormulario(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& progreso, const QString& ventana,
+                       const QString& cifNif, int solicitud, bool algoGuardado)
+{
+    if (!algoGuardado) return true;
+    if (!Solicitudes::PermiteCambios(datos, prompter, cifNif, solicitud)) return true;
+    Error e = renumera(datos, cifNif, solicitud, false, kPrimeraParcelaModificacion, &progreso);
+    if (!e) return true;
+    // The handler of the window names itself, whatever the inner layers said.
+    e.module = ventana;
+    e.procedure = QStringLiteral("OcultarFormulario");
+    prompter.reportError(e);
+    return false;
+}
+
 Error Renumerar(cClaseDatosADO& datos, const QString& cifNif, int solicitud)
 {
     Error e = renumera(datos, cifNif, solicitud, true, kPrimeraParcelaModificacion);
@@ -108,6 +143,58 @@ Error Renumerar(cClaseDatosADO& datos, const QString& cifNif, int solicitud)
 Error RenumeraParcelas(cClaseDatosADO& datos, const QString& cifNif, int solicitud, int primeraModificada)
 {
     return renumera(datos, cifNif, solicitud, false, primeraModificada);
+}
+
+Error CargaLineasDOS(cClaseDatosADO& datos, const QString& cifNif, int solicitud, QList<LineaLista>& lineas)
+{
+    datos.ParamQuery(QStringLiteral("[CIFNIF]"), cifNif);
+    datos.ParamQuery(QStringLiteral("[Solicitud]"), solicitud);
+    Error e;
+    const RowList l = datos.EjecutaQuery(QStringLiteral("[Declaración de superficies DOS]"), e);
+    if (e) return e;
+    // By name: the first column of a repeated name is the line's own.
+    const auto col = [&](const char* nombre) { return l.columnIndex(QString::fromLatin1(nombre)); };
+    const int orden = col("FPAGNUMORD"), impreso = col("FPAGNUMIMP"), numero = col("FPAGNUMPA"),
+              linea = col("FPACNUMPAC"), codMun = col("CodMun"), poligono = col("FPACPOLIGO"),
+              parcela = col("FPACPARCE"), recinto = col("FPACRECINT"), supSem = col("FPACSUPSEM"),
+              alm = col("FPACNUMALM"), pis = col("FPACNUMPIS"), alg = col("FPACNUMALG"), ave = col("FPACNUMAVE"),
+              nog = col("FPACNUMNOG"), nifSub = col("NifSub"), supSub = col("PacSupSub"), cap = col("FPCACAP"),
+              autoev = col("FPCACOEAUT");
+    QList<LineaLista> leidas;
+    for (int i = 0; i < l.rowCount(); ++i) {
+        const auto v = [&](int c) { return l.value(i, c); };
+        const auto n = [&](int c) { return int(Values::asInteger(v(c))); };
+        LineaLista x;
+        x.orden = Values::asInteger(v(orden));
+        x.impreso = n(impreso);
+        x.numero = n(numero);
+        x.linea = n(linea);
+        x.codMun = Values::asText(v(codMun));
+        x.poligono = n(poligono);
+        x.parcela = Values::asInteger(v(parcela));
+        x.recinto = n(recinto);
+        x.supSem = Values::asNumber(v(supSem));
+        x.arboles = {n(alm), n(pis), n(alg), n(ave), n(nog)};
+        x.nifSub = Values::asText(v(nifSub));
+        x.supSub = Values::asNumber(v(supSub));
+        x.cap = Values::asNumber(v(cap));
+        x.autoev = Values::asNumber(v(autoev));
+        leidas.append(x);
+    }
+    std::stable_sort(leidas.begin(), leidas.end(), [](const LineaLista& a, const LineaLista& b) {
+        return a.orden != b.orden ? a.orden < b.orden : a.linea < b.linea;
+    });
+    lineas = leidas;
+    return {};
+}
+
+Error Renumerar(cClaseDatosADO& datos, const QString& cifNif, int solicitud, QList<LineaLista>& lineas)
+{
+    if (lineas.isEmpty()) return {};
+    Error e = Renumerar(datos, cifNif, solicitud);
+    if (!e) e = CargaLineasDOS(datos, cifNif, solicitud, lineas);
+    if (e) e.at(QStringLiteral("Formulario frmDeclaracionSuperficiesDOS"), QStringLiteral("Renumerar"));
+    return e;
 }
 
 }  // namespace Declaracion

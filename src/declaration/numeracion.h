@@ -1,8 +1,14 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
+#include "declaration/guardar_declaracion.h"
+
 #include "shell/db/cclasedatosado.h"
+
+class Prompter;
+class ProgressSink;
 
 namespace Declaracion {
 
@@ -14,11 +20,26 @@ inline constexpr int kPrimeraParcelaModificacion = 1501;
 // follow their parcel. Nothing is done unless something was saved. One transaction.
 Error RenumeraAlCerrar(cClaseDatosADO& datos, const QString& cifNif, int solicitud, bool algoGuardado);
 
+// Closing either declaration window: when something was saved since the window was set up for the application, its
+// parcels are renumbered as above, the progress showing "Comprobando parcelas..." and "Cambiando parcela..." row by
+// row. A closed application is left as it is (the refusal is shown). False when the renumbering failed: the error
+// has been reported with the window's name and the window stays visible.
+bool OcultarFormulario(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& progreso, const QString& ventana,
+                       const QString& cifNif, int solicitud, bool algoGuardado);
+
 // The MS-DOS-style window's renumbering: parcels as on closing, and the lines of ordinary parcels compacted to 1, 2,
 // 3 ... in their order; parcels of a modification keep their line numbers. One transaction.
 Error Renumerar(cClaseDatosADO& datos, const QString& cifNif, int solicitud);
 
 // Parcels as on closing, with the added or changed ones numbered from primeraModificada. One transaction.
 Error RenumeraParcelas(cClaseDatosADO& datos, const QString& cifNif, int solicitud, int primeraModificada);
+
+// The MS-DOS-style window's copy of the application's lines ("[Declaración de superficies DOS]"), in entry order
+// and line number.
+[[nodiscard]] Error CargaLineasDOS(cClaseDatosADO& datos, const QString& cifNif, int solicitud,
+                                   QList<LineaLista>& lineas);
+
+// Renumerar, then the window's copy read again with the new numbers. On failure the copy is left as it was.
+[[nodiscard]] Error Renumerar(cClaseDatosADO& datos, const QString& cifNif, int solicitud, QList<LineaLista>& lineas);
 
 }  // namespace Declaracion

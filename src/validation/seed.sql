@@ -149,6 +149,10 @@ INSERT INTO M00ERR (Id, FERRCODERR, FERRSUBCOD, FERRNOMBRE, FERRNOMSUB) VALUES
     (110, 72010, 0, 'El documento de identidad del solicitante está caducado.', ''),
     (108, 73000, 0, 'Solicita la submedida {0}', 'y no indica su agrupación de producción integrada de {1}.');
 
+-- An enclosure line that sows more than the enclosure has free (the declaration windows' area checks).
+INSERT INTO M00ERR (Id, FERRCODERR, FERRSUBCOD, FERRNOMBRE, FERRNOMSUB) VALUES
+    (2016, 115, 1, 'La superficie sembrada en el recinto supera su superficie libre.', '');
+
 -- Aid lines and the SIGPAC uses each one admits.
 INSERT INTO M00AYU (FAYUCODIGO, FAYUUSOSIG) VALUES
     ('A', 'TA-TH'),

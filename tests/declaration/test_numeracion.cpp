@@ -86,6 +86,56 @@ TEST_F(Renumeracion, ModifiedParcelsTakeTheirOwnRangeInOrder)
               7);
 }
 
+// Progress as the closing renumbering shows it: "text" when the caption changes, "n" for each value.
+struct ProgresoCierre : ProgressSink {
+    QStringList pasos;
+    void setRange(int minimo, int maximo) override { pasos << QStringLiteral("%1-%2").arg(minimo).arg(maximo); }
+    void setValue(int valor) override { pasos << QString::number(valor); }
+    void setText(const QString& texto) override { pasos << texto; }
+    bool cancelled() const override { return false; }
+};
+
+TEST_F(Renumeracion, ClosingEitherWindowRenumbersOnlyAfterASave)
+{
+    parcela(1, 1, 1);
+    parcela(1, 2, 2);
+    parcela(1, 4, 3);
+    parcela(3, 3, 4);
+    const QString antes = numeros();
+    ProgresoCierre progreso;
+    EXPECT_TRUE(OcultarFormulario(datos, prompter, progreso, QStringLiteral("frmDeclaracionSuperficiesDOS"), kCifNum, 1,
+                                  false));
+    EXPECT_EQ(numeros(), antes);
+    EXPECT_TRUE(progreso.pasos.isEmpty());
+
+    t.exec(QStringLiteral("INSERT INTO D00DE2 (Id, FDE2CIFNIF, FDE2CODSOL, FDE2ESTPAC) VALUES (1, ?, 1, 2)"), {kCifNum});
+    EXPECT_TRUE(OcultarFormulario(datos, prompter, progreso, QStringLiteral("frmDeclaracionSuperficiesDOS"), kCifNum, 1,
+                                  true));
+    EXPECT_EQ(numeros(), antes);
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("La declaración está cerrada")});
+
+    t.exec(QStringLiteral("UPDATE D00DE2 SET FDE2ESTPAC=1"));
+    t.exec(QStringLiteral("CREATE TRIGGER falla_cierre BEFORE UPDATE ON D00CRQ BEGIN SELECT RAISE(ABORT, 'x'); END"));
+    EXPECT_FALSE(OcultarFormulario(datos, prompter, progreso, QStringLiteral("frmDeclaracionSuperficiesDOS"), kCifNum,
+                                   1, true));
+    EXPECT_EQ(numeros(), antes);
+    ASSERT_EQ(prompter.errors.size(), 1);
+    EXPECT_EQ(prompter.errors.at(0).module, QStringLiteral("frmDeclaracionSuperficiesDOS"));
+    EXPECT_EQ(prompter.errors.at(0).procedure, QStringLiteral("OcultarFormulario"));
+
+    t.exec(QStringLiteral("DROP TRIGGER falla_cierre"));
+    progreso.pasos.clear();
+    EXPECT_TRUE(OcultarFormulario(datos, prompter, progreso, QStringLiteral("frmDeclaracionSuperficies"), kCifNum, 1,
+                                  true));
+    EXPECT_EQ(DbSnapshot::rows(t.db(), QStringLiteral("SELECT FPAGNUMIMP, FPAGNUMPA, FPAGNUMORD FROM D00PAG ORDER BY "
+                                                      "FPAGNUMORD"))
+                  .join(QLatin1Char(';')),
+              QStringLiteral("i:1|i:1|i:1;i:1|i:2|i:2;i:1|i:3|i:3;i:3|i:1|i:4"));
+    EXPECT_EQ(progreso.pasos.join(QLatin1Char(',')),
+              QStringLiteral("0-4,0,Comprobando parcelas...,1,2,Cambiando parcela...,Comprobando parcelas...,3,"
+                             "Cambiando parcela...,Comprobando parcelas...,4"));
+}
+
 // Lines are marked by their entry order: line n of a parcel with entry order o carries 10 * o + n.
 TEST_F(Renumeracion, DosStyleCompactsTheLinesOfOrdinaryParcelsOnly)
 {
@@ -105,6 +155,42 @@ TEST_F(Renumeracion, DosStyleCompactsTheLinesOfOrdinaryParcelsOnly)
                                                       "FPACNUMPA, FPACNUMPAC"))
                   .join(QLatin1Char(';')),
               QStringLiteral("i:1|i:1|i:12;i:1|i:2|i:13;i:1501|i:1|i:2;i:1501|i:5|i:25"));
+}
+
+// Deleting line 1 of a three-line parcel leaves lines 1 and 2, in the database and in the window's copy alike.
+TEST_F(Renumeracion, DosStyleCopyOfTheLinesFollowsTheDatabase)
+{
+    ASSERT_FALSE(Funciones::CrearTablaParametros(t.db(), QStringLiteral("0001")));
+    t.exec(QStringLiteral("INSERT INTO D00PCA (Id, FPCACIFNIF, FPCACODPRV, FPCACODMUN, FPCAPOLIGO, FPCAPARCE, "
+                          "FPCARECINT, FPCACAP, FPCACOEAUT) VALUES (1, ?, '03', '001', 1, 1, 1, 80, 90)"),
+           {kCifNum});
+    t.exec(QStringLiteral("INSERT INTO D00PAG (Id, FPAGCIFNIF, FPAGCODSOL, FPAGNUMIMP, FPAGNUMPA, FPAGNUMORD) VALUES "
+                          "(1, ?, 1, 1, 2, 7), (2, ?, 1, 1, 5, 3)"),
+           {kCifNum, kCifNum});
+    for (const auto& [pa, pac, sup] : {std::tuple{2, 2, 0.2}, std::tuple{2, 3, 0.3}, std::tuple{5, 1, 0.5}})
+        t.exec(QStringLiteral("INSERT INTO D00PAC (Id, FPACCIFNIF, FPACCODSOL, FPACNUMIMP, FPACNUMPA, FPACNUMPAC, "
+                              "FPACCODPRV, FPACCODMUN, FPACPOLIGO, FPACPARCE, FPACRECINT, FPACSUPSEM, FPACNUMALM) "
+                              "VALUES (?, ?, 1, 1, ?, ?, '03', '001', 1, 1, 1, ?, ?)"),
+               {++id_, kCifNum, pa, pac, sup, pac});
+    QList<LineaLista> lista(1);
+    ASSERT_FALSE(Renumerar(datos, kCifNum, 1, lista));
+    QStringList vistas;
+    for (const LineaLista& l : lista)
+        vistas << QStringLiteral("%1/%2/%3:%4 %5 %6 %7")
+                      .arg(l.impreso)
+                      .arg(l.numero)
+                      .arg(l.linea)
+                      .arg(l.orden)
+                      .arg(l.supSem)
+                      .arg(l.arboles.alm)
+                      .arg(l.codMun + QLatin1Char('-') + QString::number(l.cap));
+    // Parcels are numbered in key order; the copy is listed in entry order.
+    EXPECT_EQ(vistas.join(QLatin1Char(';')), QStringLiteral("1/2/1:3 0.5 1 03001-80;1/1/1:7 0.2 2 03001-80;"
+                                                             "1/1/2:7 0.3 3 03001-80"));
+    EXPECT_EQ(DbSnapshot::rows(t.db(), QStringLiteral("SELECT FPACNUMPA, FPACNUMPAC, FPACNUMALM FROM D00PAC ORDER BY "
+                                                      "1, 2"))
+                  .join(QLatin1Char(';')),
+              QStringLiteral("i:1|i:1|i:2;i:1|i:2|i:3;i:2|i:1|i:1"));
 }
 
 }  // namespace

@@ -85,20 +85,34 @@ std::unique_ptr<cClaseDatosDAO> AbreBDAuxiliar(const QString& ruta, Prompter& pr
     }
 }
 
-Apertura AbreSigpac(const QString& ruta, Prompter& prompter, std::unique_ptr<cClaseDatosDAO>& datos)
+namespace {
+
+// A SIGPAC opening that may go on without the data: the user answers `pregunta` with OK (go on) or Cancel.
+Apertura abreSigpacOpcional(const QString& ruta, Prompter& prompter, std::unique_ptr<cClaseDatosDAO>& datos,
+                            bool compruebaFormato, const QString& pregunta)
 {
     datos.reset();
     if (ruta.isEmpty()) return Apertura::Sin;
     datos = AbreBDAuxiliar(ruta, prompter);
-    if (datos && !tieneTabla(*datos, TablaSigpac())) {
+    if (datos && compruebaFormato && !tieneTabla(*datos, TablaSigpac())) {
         prompter.message(QStringLiteral("El fichero de SIGPAC no tiene el formato adecuado"), Icon::Warning);
         datos.reset();
     }
     if (datos) return Apertura::Abierta;
-    return prompter.ask(QStringLiteral("No se podrán usar los datos de SIGPAC"), Buttons::OkCancel, Answer::Ok,
-                        Icon::Warning) == Answer::Ok
-               ? Apertura::Sin
-               : Apertura::Cancelar;
+    return prompter.ask(pregunta, Buttons::OkCancel, Answer::Ok, Icon::Warning) == Answer::Ok ? Apertura::Sin
+                                                                                              : Apertura::Cancelar;
+}
+
+}  // namespace
+
+Apertura AbreSigpac(const QString& ruta, Prompter& prompter, std::unique_ptr<cClaseDatosDAO>& datos)
+{
+    return abreSigpacOpcional(ruta, prompter, datos, true, QStringLiteral("No se podrán usar los datos de SIGPAC"));
+}
+
+Apertura AbreSigpacPasarela(const QString& ruta, Prompter& prompter, std::unique_ptr<cClaseDatosDAO>& datos)
+{
+    return abreSigpacOpcional(ruta, prompter, datos, false, QStringLiteral("No se podrán usar los datos SIGPAC"));
 }
 
 bool AbreSigpacConsulta(const QString& ruta, Prompter& prompter, std::unique_ptr<cClaseDatosDAO>& datos)

@@ -38,6 +38,9 @@ std::unique_ptr<cClaseDatosDAO> AbreBDAuxiliar(const QString& ruta, Prompter& pr
 // campaign's enclosure table or one that cannot be opened makes SIGPAC unusable, and the user chooses whether the
 // command goes on without it.
 Apertura AbreSigpac(const QString& ruta, Prompter& prompter, std::unique_ptr<cClaseDatosDAO>& datos);
+// SIGPAC for the application window's gateway to the declaration and print windows: as above, without the format
+// check and with the gateway's own question.
+Apertura AbreSigpacPasarela(const QString& ruta, Prompter& prompter, std::unique_ptr<cClaseDatosDAO>& datos);
 // SIGPAC for the look-up windows: no path or no database tells the user and ends the command (false).
 bool AbreSigpacConsulta(const QString& ruta, Prompter& prompter, std::unique_ptr<cClaseDatosDAO>& datos);
 // "DatosAnteriores.mdb" of the previous-campaign folder; nothing when the folder is not set.
