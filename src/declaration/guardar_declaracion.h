@@ -7,6 +7,7 @@
 #include <QVariant>
 
 #include "shell/text/error.h"
+#include "declaration/detalle_parcela.h"
 
 class Prompter;
 class cClaseDatosADO;
@@ -19,11 +20,7 @@ namespace Declaracion {
 inline const QString kVentanaDeclaracion = QStringLiteral("frmDeclaracionSuperficies");
 inline const QString kVentanaDeclaracionDOS = QStringLiteral("frmDeclaracionSuperficiesDOS");
 
-// A parcel of the initial application picked in frmNuevaParcela; form 0 when the user cancelled.
-struct ParcelaOriginal {
-    int impreso = 0;
-    int parcela = 0;
-};
+// frmNuevaParcela answers with a ParcelaOriginal (detalle_parcela.h); form 0 when the user cancelled.
 
 // The windows a save opens, supplied by the declaration window that saves.
 class VentanasGuardar {
