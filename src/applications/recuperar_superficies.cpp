@@ -4,7 +4,6 @@
 #include <QList>
 #include <QPair>
 #include <QSet>
-#include <cmath>
 
 #include "applicants/recintos.h"
 #include "applications/recuperar_marcas.h"

@@ -454,3 +454,20 @@ TEST_F(RecuperaSup, TheOfferIsMadeOnlyToAnOpenDeclarationWithoutParcels)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RecuperaSup, AFileLackingAColumnIsReportedAndNothingIsWritten)
+{
+    parcelaConLinea(anterior, 1, {{QStringLiteral("SOL_AYUDAS"), QStringLiteral("A")}});
+    anterior.exec(QStringLiteral("ALTER TABLE CAP13_PARCELAS DROP COLUMN GEST_PODA"));
+    EXPECT_FALSE(recupera(Campana::Anterior));
+    ASSERT_EQ(prompter.errors.size(), 1);
+    EXPECT_EQ(prompter.errors[0].procedure, QStringLiteral("IrAForm"));
+    EXPECT_TRUE(prompter.errors[0].description.contains(QStringLiteral("GEST_PODA")))
+        << prompter.errors[0].description.toStdString();
+    EXPECT_EQ(escritas(), 0);
+    EXPECT_TRUE(barra.log.isEmpty());
+}
+
+}  // namespace
