@@ -5,6 +5,7 @@
 #include "applicants/comprobaciones_solicitante.h"
 #include "applicants/explotaciones.h"
 #include "applicants/solicitante.h"
+#include "shell/db/bd_campana.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/cclasedatosdao.h"
 #include "shell/db/funciones_codigos.h"
@@ -20,13 +21,6 @@
 namespace RecuperarDatos {
 
 namespace {
-
-// The campaign's tables of the previous-campaign database: "CAP13" + suffix.
-QString tablaCampana(const char* sufijo)
-{
-    return QStringLiteral("CAP") + QString::number(Product::kCampana % 100).rightJustified(2, QLatin1Char('0')) +
-           QLatin1String(sufijo);
-}
 
 QString campanaAnterior() { return QString::number(Product::kCampana - 1); }
 
@@ -177,9 +171,8 @@ bool DatosPersonales(cClaseDatosADO& datos, cClaseDatosDAO* remolacha, cClaseDat
         }
     }
     if (!anteriores) return false;
-    const QString tabla = tablaCampana(kAnteriores.tabla);
-    const bool hallado =
-        anteriores->LeerFila(tabla, QLatin1String(kAnteriores.clave) + QStringLiteral("=?"), {d.cifNif}, e);
+    const QString tabla = Funciones::TablaCampana(QLatin1String(kAnteriores.tabla));
+    const bool hallado = Funciones::LeeSolicitudCampana(*anteriores, d.cifNif, e);
     if (e) {
         informa(prompter, e, procedimiento);
         return false;
@@ -200,12 +193,12 @@ bool Recintos(cClaseDatosADO& datos, cClaseDatosDAO* anteriores, cClaseDatosDAO*
 {
     static const QString procedimiento = QStringLiteral("vstSolicitantes_Switch");
     if (!anteriores) return false;
-    const QString tabla = tablaCampana("_RECINTOS");
     Error e;
-    const RowList filas = anteriores->LeerLista(
-        QStringLiteral("SELECT COD_PROV, COD_MUN, COD_POLIG, COD_PARC, RECINTO, SUP_CATAS FROM ") + tabla +
-            QStringLiteral(" WHERE CIFNIF=? ORDER BY rowid"),
-        {cifNif}, e);
+    const RowList filas = Funciones::FilasCampana(
+        *anteriores, Funciones::kCampanaRecintos, cifNif,
+        {QStringLiteral("COD_PROV"), QStringLiteral("COD_MUN"), QStringLiteral("COD_POLIG"), QStringLiteral("COD_PARC"),
+         QStringLiteral("RECINTO"), QStringLiteral("SUP_CATAS")},
+        e);
     if (e) {
         informa(prompter, e, procedimiento);
         return false;
@@ -298,10 +291,11 @@ bool Explotaciones(cClaseDatosADO& datos, cClaseDatosDAO* anteriores, const QStr
     static const QString procedimiento = QStringLiteral("vstSolicitantes_Switch");
     if (!anteriores) return false;
     Error e;
-    const RowList filas = anteriores->LeerLista(
-        QStringLiteral("SELECT COD_EXPLO, FINCA, COD_PROV, COD_MUN, TIPO_EXPLOTACION FROM ") +
-            tablaCampana("_EXPLOT") + QStringLiteral(" WHERE CIFNIF=? ORDER BY CIFNIF DESC, FINCA DESC"),
-        {cifNif}, e);
+    const RowList filas = Funciones::FilasCampana(
+        *anteriores, Funciones::kCampanaExplotaciones, cifNif,
+        {QStringLiteral("COD_EXPLO"), QStringLiteral("FINCA"), QStringLiteral("COD_PROV"), QStringLiteral("COD_MUN"),
+         QStringLiteral("TIPO_EXPLOTACION")},
+        e, QStringLiteral("CIFNIF DESC, FINCA DESC"));
     if (e) {
         informa(prompter, e, procedimiento);
         return false;

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "shell/db/bd_campana.h"
 #include "shell/db/cclasedatosdao.h"
 #include "shell/text/interaction.h"
 #include "shell/session/paths.h"
@@ -75,12 +76,20 @@ bool SigpacDisponible(const QString& ruta)
     return QFileInfo::exists(Paths::findIgnoringCase(ruta));
 }
 
+std::unique_ptr<cClaseDatosDAO> AbreFicheroAuxiliar(const QString& ruta, Prompter& prompter, Error& error)
+{
+    SqliteDatabase db;
+    error = cClaseDatosDAO::openFile(ruta, true, db);
+    if (error) return nullptr;
+    return envuelve(std::move(db), ruta, prompter);
+}
+
 std::unique_ptr<cClaseDatosDAO> AbreBDAuxiliar(const QString& ruta, Prompter& prompter)
 {
     for (;;) {
-        SqliteDatabase db;
-        const Error e = cClaseDatosDAO::openFile(ruta, true, db);
-        if (!e) return envuelve(std::move(db), ruta, prompter);
+        Error e;
+        auto datos = AbreFicheroAuxiliar(ruta, prompter, e);
+        if (!e) return datos;
         if (!avisaFallo(e, ruta, prompter)) return nullptr;
     }
 }
@@ -135,20 +144,13 @@ Apertura AbreDatosAnteriores(const QString& carpeta, Prompter& prompter, std::un
 {
     datos.reset();
     if (carpeta.isEmpty()) return Apertura::Sin;
-    const QString ruta = QDir(carpeta).filePath(QStringLiteral("DatosAnteriores.mdb"));
-    SqliteDatabase db;
-    const Error e = cClaseDatosDAO::openFile(ruta, true, db);
-    if (!e) {
-        datos = envuelve(std::move(db), ruta, prompter);
-        return Apertura::Abierta;
-    }
-    prompter.message(e.number == ErrorNumber::NotSqliteDatabase ? e.description
-                                                                : QStringLiteral("No se puede abrir el fichero ") +
-                                                                      nativoAux(ruta),
-                     Icon::Information);
-    return prompter.ask(QStringLiteral("No se podrán recuperar los datos de PAC") +
-                            QString::number(Product::kCampana - 1),
-                        Buttons::OkCancel, Answer::Ok, Icon::Warning) == Answer::Ok
+    const QString ruta = RutaCampana(carpeta, Campana::Anterior);
+    Error e;
+    datos = AbreCampana(carpeta, Campana::Anterior, prompter, e);
+    if (!e) return Apertura::Abierta;
+    return AvisaCampanaNoDisponible(
+               e, ruta, prompter,
+               QStringLiteral("No se podrán recuperar los datos de PAC") + QString::number(Product::kCampana - 1))
                ? Apertura::Sin
                : Apertura::Cancelar;
 }

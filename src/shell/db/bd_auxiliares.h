@@ -33,6 +33,8 @@ inline const QString kSigpacNoDisponibleAyuda =
 // file, the file held by another program (Retry repeats the opening), no permission, a file in the old Jet format,
 // anything else as "No se puede abrir el fichero". Nothing when it could not be opened.
 std::unique_ptr<cClaseDatosDAO> AbreBDAuxiliar(const QString& ruta, Prompter& prompter);
+// The same without telling anything: the failure goes to the caller.
+std::unique_ptr<cClaseDatosDAO> AbreFicheroAuxiliar(const QString& ruta, Prompter& prompter, Error& error);
 
 // SIGPAC for the applicant window and the global checks: no path, no database and no message; a file without the
 // campaign's enclosure table or one that cannot be opened makes SIGPAC unusable, and the user chooses whether the

@@ -115,7 +115,7 @@ void cClaseDatosDAO::ParamQuery(const QString& nombre, const QVariant& valor)
     params_.insert(NoCase(bareName(nombre)), valor);
 }
 
-RowList cClaseDatosDAO::LeerListaFast(const QString& tabla, const QString& clave, Error& error)
+QStringList cClaseDatosDAO::ClavePrimerIndice(const QString& tabla, Error& error)
 {
     static const QString source = QStringLiteral("LeerLista");
     error = {};
@@ -154,10 +154,19 @@ RowList cClaseDatosDAO::LeerListaFast(const QString& tabla, const QString& clave
         cols->reset();
         return e;
     });
-    if (!error && keyColumns.isEmpty())
-        error = Error::make(3019, QStringLiteral("La tabla ") + bare + QStringLiteral(" no tiene índice"));
-    if (error) {
-        error = sourced(error, source);
+    if (error) error = sourced(error, source);
+    return keyColumns;
+}
+
+RowList cClaseDatosDAO::LeerListaFast(const QString& tabla, const QString& clave, Error& error)
+{
+    static const QString source = QStringLiteral("LeerLista");
+    const QStringList keyColumns = ClavePrimerIndice(tabla, error);
+    if (error) return {};
+    const QString bare = bareName(tabla);
+    if (keyColumns.isEmpty()) {
+        error = sourced(Error::make(3019, QStringLiteral("La tabla ") + bare + QStringLiteral(" no tiene índice")),
+                        source);
         return {};
     }
     QString order;

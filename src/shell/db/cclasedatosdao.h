@@ -28,6 +28,8 @@ public:
     // of them; no current row when none matches. The first index is the table's primary key, else the index
     // made first.
     RowList LeerListaFast(const QString& tabla, const QString& clave, Error& error);
+    // The columns of that first index in their order; empty when the table has no index.
+    QStringList ClavePrimerIndice(const QString& tabla, Error& error);
 
     // Runs a stored query; errors go to the caller.
     RowList EjecutaQuery(QString nombre, Error& error);

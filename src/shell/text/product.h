@@ -14,6 +14,9 @@ inline constexpr int kRevision = SURCANO_VERSION_PATCH;
 // Year of the campaign this edition captures.
 inline constexpr int kCampana = 2013;
 
+// The program's edition of a campaign: "Surcano 2012".
+inline QString edition(int campana) { return name() + QLatin1Char(' ') + QString::number(campana); }
+
 // Major, minor and revision written one after the other: 14.5.0 gives "1450".
 inline QString versionNumber() { return QString::number(kMajor) + QString::number(kMinor) + QString::number(kRevision); }
 

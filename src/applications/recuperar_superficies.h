@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+#include "shell/db/bd_campana.h"
+
+class ProgressWindow;
+class Prompter;
+class cClaseDatosADO;
+class cClaseDatosDAO;
+
+// The applicant's last area declaration brought from the agency's campaign databases into an application that has no
+// parcel yet: its parcels (D00PAG), their enclosure lines (D00PAC) and the enclosures the applicant lacks (D00PCA).
+namespace Solicitudes {
+
+// The width class of a parcel: 0 below 1.8 m, 1 from 1.8 m to below 3.6 m, 2 from 3.6 m.
+int ClaseAnchura(double metros);
+
+// The requested area of an enclosure line: R(R(declared) x R(review/100 x pasture/100)), R rounding half up to
+// two decimals.
+double SuperficieSolicitada(double declarada, double coeficienteRevision, double cap);
+
+// The warning for the source parcels left out, in the singular for one and in the plural for more.
+QString AvisoParcelasNoRecuperadas(int cuenta);
+
+// RecuperaSuperficiesPSU (present campaign) and RecuperaSuperficiesAnnoAnterior (previous campaign) into the open
+// application: products and varieties of the previous campaign converted through M00CPV, aid letters checked
+// against the product and converted, widths given as their class, new enclosures with the SIGPAC data of sigpac
+// (nullptr: written as without a SIGPAC row). A parcel without area, valid product or valid aid lines is left out
+// and counted. All rows in one transaction: a failure (reported as the gateway's) leaves none. A file that cannot
+// be opened is told and asked about; nothing is written then. The previous campaign shows its progress in the
+// window's progress bar (barra may be nullptr). True when a declaration was written.
+bool RecuperaSuperficies(cClaseDatosADO& datos, Prompter& prompter, ProgressWindow* barra, Funciones::Campana campana,
+                         const QString& carpeta, cClaseDatosDAO* sigpac, const QString& cifNif, int solicitud);
+
+// The offer made when the declaration of an application is opened: only while it has no parcel and is not a
+// complementary sugar-beet application; by the user's two folders, the present campaign's question first, and the
+// recovery of the question answered Yes. True when a declaration was written.
+bool OfreceRecuperarSuperficies(cClaseDatosADO& datos, Prompter& prompter, ProgressWindow* barra,
+                                const QString& carpetaActual, const QString& carpetaAnterior, cClaseDatosDAO* sigpac,
+                                const QString& cifNif, int solicitud, bool complementariaRemolacha);
+
+}  // namespace Solicitudes
