@@ -10,7 +10,7 @@
 #include <zip.h>
 
 #include "admin/copia_seguridad.h"
-#include "admin_fixture.h"
+#include "admin/admin_fixture.h"
 #include "shell/db_snapshot.h"
 #include "shell/session/funciones_sesion.h"
 #include "shell/session/logon.h"

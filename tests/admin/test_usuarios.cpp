@@ -4,7 +4,7 @@
 #include "admin/mantenimiento.h"
 #include "admin/puestos.h"
 #include "admin/usuarios.h"
-#include "admin_fixture.h"
+#include "admin/admin_fixture.h"
 #include "shell/session/funciones_sesion.h"
 #include "shell/session/passwords.h"
 
