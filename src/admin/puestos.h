@@ -27,6 +27,8 @@ bool CompruebaCodigoPuesto(cClaseDatosADO& datos, Prompter& prompter, const QStr
 bool GuardaPuesto(cClaseDatosADO& datos, Prompter& prompter, const QString& codigoLeido, const DatosPuesto& puesto);
 bool BorraPuesto(cClaseDatosADO& datos, Prompter& prompter, const QString& codigo);
 
+inline const QString kBusquedaPuestos =
+    QStringLiteral("SELECT M00PGB.FPGBCODIGO AS Código , M00PGB.FPGBNOMBRE AS Nombre FROM M00PGB");
 inline const QString kPuestoRepetido = QStringLiteral("Ya existe un puesto con ese código");
 
 struct DatosResponsable {

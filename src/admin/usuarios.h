@@ -68,6 +68,10 @@ bool GuardaUsuario(cClaseDatosADO& datos, tSesion& sesion, Prompter& prompter, c
 // question and the delete. True when deleted.
 bool BorraUsuario(cClaseDatosADO& datos, const tSesion& sesion, Prompter& prompter, const QString& codigo);
 
+// What the search window offers.
+inline const QString kBusquedaUsuarios =
+    QStringLiteral("SELECT M00Usu.FUsuCODIGO AS Código , M00Usu.FUsuNOMBRE AS Nombre FROM M00Usu");
+
 // Messages of the window.
 inline const QString kSoloAdminAlta = QStringLiteral("Solo el Administrador puede dar de alta a otros usuarios");
 inline const QString kSoloAdminBorrar = QStringLiteral("Solo el Administrador puede borrar a otros usuarios");

@@ -27,7 +27,7 @@ frmPuestos::frmPuestos(cClaseDatosADO& datos, Prompter* prompter, QWidget* paren
                             {QStringLiteral("FPGBNOMBRE"), QStringLiteral("Nombre"), 3200},
                             {QStringLiteral("FPGBDIRPUE"), QStringLiteral("Directorio"), 5200}},
                            QStringLiteral("Mantenimiento de Puestos"),
-                           QStringLiteral("SELECT M00PGB.FPGBCODIGO AS Código , M00PGB.FPGBNOMBRE AS Nombre FROM M00PGB"))
+                           kBusquedaPuestos)
 {
     eligeFichero = [this](const QString& titulo, const QString& filtro, const QString& inicio) {
         return QFileDialog::getOpenFileName(this, titulo, inicio, filtro);

@@ -66,7 +66,7 @@ frmUsuarios::frmUsuarios(cClaseDatosADO& datos, tSesion& sesion, Prompter* promp
                            QStringLiteral("Mantenimiento de Usuarios"), QStringLiteral("tlbUsuarios"),
                            QStringLiteral("jgrUsuarios"), columnasUsuarios(),
                            QStringLiteral("Mantenimiento de Usuarios"),
-                           QStringLiteral("SELECT M00Usu.FUsuCODIGO AS Código , M00Usu.FUsuNOMBRE AS Nombre FROM M00Usu")),
+                           kBusquedaUsuarios),
       sesion_(sesion)
 {
     if (!informes) informesPropios_ = std::make_unique<WindowReportSink>(this);
