@@ -23,6 +23,7 @@
 #include "shell/report/report_export.h"
 #include "shell/session/funciones_sesion.h"
 #include "shell/session/passwords.h"
+#include "shell/ui/comandos_principal.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/edit_fields.h"
 #include "support/fake_report_sink.h"
@@ -308,6 +309,35 @@ TEST_F(VentanaCopiaTest, RestoreModeAsksForTheWordAndAFailedRunKeepsTheWindow)
     w.cmdCancelar->click();
     EXPECT_EQ(reconexiones, 1);
     EXPECT_EQ(salidas, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VentanaUsuariosTest, FolderSetOnTheWorkstationHidesItsBoxAndSavesKeepTheRowsOwn)
+{
+    QSettings().setValue(QStringLiteral("General/PathSigPac"), QStringLiteral("/puesto/sigpac.mdb"));
+    t.exec(QStringLiteral("UPDATE M00USU SET FUSUSIGPAC = '/propio/sig.mdb' WHERE FUSUCODIGO = '0001'"));
+    frmUsuarios w(*datos, sesion, &prompter, nullptr);
+    muestra(&w);
+    EXPECT_FALSE(w.txtUsuSIGPAC->isVisible());
+    EXPECT_TRUE(w.txtUsuDirPAn->isVisible());
+    EXPECT_EQ(w.txtUsuSIGPAC->text(), QStringLiteral("/propio/sig.mdb"));
+    teclea(w.txtUsuNombre, QStringLiteral("JEFE"));
+    dispara(w.herramienta(QStringLiteral("ID_Guardar_Cerrar")));
+    EXPECT_EQ(usuario(QStringLiteral("0001"), "FUSUNOMBRE").toString(), QStringLiteral("JEFE"));
+    EXPECT_EQ(usuario(QStringLiteral("0001"), "FUSUSIGPAC").toString(), QStringLiteral("/propio/sig.mdb"));
+}
+
+TEST(ComandosAdministracionTest, MainWindowOpensTheseWindowsInsteadOfSayingTheyAreMissing)
+{
+    const auto& tabla = comandosPrincipal();
+    for (const char* id : {"ID_Usuarios", "ID_Responsable", "ID_MantenimientoPuestos", "ID_HacerCopiadeSeguridad",
+                           "ID_RestaurarCopiadeSeguridad"}) {
+        ASSERT_TRUE(tabla.contains(QLatin1String(id))) << id;
+        EXPECT_TRUE(static_cast<bool>(tabla.value(QLatin1String(id)))) << id;
+    }
 }
 
 }  // namespace
