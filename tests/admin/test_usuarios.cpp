@@ -1,4 +1,6 @@
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "admin/mantenimiento.h"
@@ -237,6 +239,29 @@ TEST_F(PuestosTest, CodeIsPaddedUniqueAndMayMove)
     prompter.answers = {Answer::Yes};
     EXPECT_TRUE(BorraPuesto(*datos, prompter, QStringLiteral("0040")));
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM M00PGB")).toInt(), 1);
+}
+
+TEST(CarpetasTest, PathThatIsNotThereIsNamedInTheWarning)
+{
+    QTemporaryDir dir;
+    const QString fichero = dir.filePath(QStringLiteral("sig.mdb"));
+    QFile f(fichero);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    const QString falta = dir.filePath(QStringLiteral("no"));
+    const struct {
+        QString ruta;
+        bool carpeta;
+        QString aviso;
+    } casos[] = {{QString(), true, QString()},
+                 {dir.path(), true, QString()},
+                 {fichero, false, QString()},
+                 {falta, true, QStringLiteral("El directorio ") + falta + QStringLiteral(" no existe")},
+                 {falta, false, QStringLiteral("El fichero ") + falta + QStringLiteral(" no existe")},
+                 {fichero, true, QStringLiteral("El directorio ") + fichero + QStringLiteral(" no existe")},
+                 {dir.path(), false, QStringLiteral("El fichero ") + dir.path() + QStringLiteral(" no existe")}};
+    for (const auto& c : casos)
+        EXPECT_EQ(AvisoRutaInexistente(c.ruta, c.carpeta), c.aviso) << c.ruta.toStdString() << " " << c.carpeta;
 }
 
 TEST(CarpetasTest, ChosenFileGivesItsFolder)

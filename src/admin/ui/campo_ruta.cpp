@@ -1,9 +1,13 @@
 #include "admin/ui/campo_ruta.h"
 
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QToolButton>
 
+#include "admin/mantenimiento.h"
+#include "shell/text/interaction.h"
 #include "shell/ui/edit_fields.h"
 #include "shell/ui/formularios.h"
 
@@ -30,11 +34,25 @@ CampoRuta::CampoRuta(const QString& nombre, int longitud, QWidget* parent) : QWi
 QString CampoRuta::text() const { return edit_->text(); }
 void CampoRuta::setText(const QString& texto) { edit_->setText(texto); }
 
+void CampoRuta::compruebaAlSalir(Prompter* prompter, bool carpeta)
+{
+    prompter_ = prompter;
+    carpeta_ = carpeta;
+}
+
 bool CampoRuta::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == edit_ && Funciones::EsTeclaBusqueda(event)) {
         Q_EMIT elegir();
         return true;
+    }
+    if (watched == edit_ && prompter_ && event->type() == QEvent::FocusOut && edit_->isVisible() &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+        const QString aviso = Administracion::AvisoRutaInexistente(edit_->text(), carpeta_);
+        if (!aviso.isEmpty()) {
+            prompter_->message(aviso, Icon::Warning);
+            QTimer::singleShot(0, edit_, [this] { edit_->setFocus(); });
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class Prompter;
 class QToolButton;
 class TextField;
 
@@ -13,6 +14,8 @@ public:
     TextField* edit() const { return edit_; }
     QString text() const;
     void setText(const QString& texto);
+    // Leaving the box with a path that is not there warns and keeps the focus in it.
+    void compruebaAlSalir(Prompter* prompter, bool carpeta);
 
 Q_SIGNALS:
     void elegir();
@@ -23,4 +26,6 @@ protected:
 private:
     TextField* edit_;
     QToolButton* boton_;
+    Prompter* prompter_ = nullptr;
+    bool carpeta_ = false;
 };

@@ -58,6 +58,7 @@ frmPuestos::frmPuestos(cClaseDatosADO& datos, Prompter* prompter, QWidget* paren
     txtDirPuesto->edit()->setToolTip(QStringLiteral("Especifique el directorio donde reside la base de datos del puesto"));
     Funciones::setTag(txtDirPuesto->edit(), QStringLiteral("Directorio Puesto"));
     connect(txtDirPuesto, &CampoRuta::elegir, this, [this] { eligeCarpeta(); });
+    txtDirPuesto->compruebaAlSalir(prompter_, true);
     f->addRow(QStringLiteral("Código:"), txtCodigoPuesto);
     f->addRow(QStringLiteral("Nombre:"), txtNombrePuesto);
     f->addRow(QStringLiteral("Directorio Puesto:"), txtDirPuesto);

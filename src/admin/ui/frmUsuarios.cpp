@@ -130,6 +130,8 @@ QWidget* frmUsuarios::creaCampos()
         r->edit()->setToolTip(ayuda);
         Funciones::setTag(r->edit(), tag);
         connect(r, &CampoRuta::elegir, this, [this, r] { eligeRuta(r); });
+        // Only the SIGPAC box names a file; the others keep folders.
+        r->compruebaAlSalir(prompter_, qstrcmp(nombre, "txtUsuSIGPAC") != 0);
         return r;
     };
 

@@ -330,6 +330,23 @@ TEST_F(VentanaUsuariosTest, FolderSetOnTheWorkstationHidesItsBoxAndSavesKeepTheR
     EXPECT_EQ(usuario(QStringLiteral("0001"), "FUSUSIGPAC").toString(), QStringLiteral("/propio/sig.mdb"));
 }
 
+TEST_F(VentanaUsuariosTest, FolderBoxLeftWithAFolderThatIsNotThereKeepsTheFocus)
+{
+    frmUsuarios w(*datos, sesion, &prompter, nullptr);
+    muestra(&w);
+    const QString falta = QDir(t.folder()).filePath(QStringLiteral("no-hay"));
+    teclea(w.txtUsuDirDer->edit(), falta);
+    w.txtUsuNombre->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("El directorio ") + falta + QStringLiteral(" no existe")});
+    EXPECT_TRUE(w.txtUsuDirDer->edit()->hasFocus());
+    teclea(w.txtUsuDirDer->edit(), t.folder());
+    w.txtUsuNombre->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(prompter.log.size(), 1);
+    EXPECT_TRUE(w.txtUsuNombre->hasFocus());
+}
+
 TEST(ComandosAdministracionTest, MainWindowOpensTheseWindowsInsteadOfSayingTheyAreMissing)
 {
     const auto& tabla = comandosPrincipal();
