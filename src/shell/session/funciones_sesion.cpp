@@ -242,6 +242,10 @@ bool logOnAgain(cClaseDatosADO& datos, tSesion& sesion, Prompter& prompter)
     return startSession(datos, sesion, prompter, nombre, codigo, QString());
 }
 
+QString MensajeSoloEnRed() { return QStringLiteral("Debe estar solo en la red"); }
+
+void TomaDatosUsuario(const cClaseDatosADO& datos, tSesion& sesion) { fillSession(datos, sesion); }
+
 void endSession(cClaseDatosADO& datos, tSesion& sesion)
 {
     sesion.iFicheroRed.release();
@@ -298,7 +302,7 @@ bool EstaSoloEnRed(cClaseDatosADO& datos, tSesion& sesion, Prompter& prompter, b
     if (alone) return true;
     if (!silencioso) {
         FinProcesoExclusivo(sesion);
-        prompter.message(QStringLiteral("Debe estar solo en la red"), Icon::Warning);
+        prompter.message(MensajeSoloEnRed(), Icon::Warning);
     }
     return false;
 }

@@ -16,6 +16,7 @@ namespace Funciones {
 QString MensajeUsuarioConectado(const QString& nombre);  // "El usuario <name> ya está conectado a la base de datos"
 QString MensajeProgramaBloqueado();  // the exclusive mark is held by another session
 QString MensajeContrasenaDanada(const QString& nombre);  // the stored password is no form the program can check
+QString MensajeSoloEnRed();  // "Debe estar solo en la red"
 
 // Checks the user and starts his session: the user found by name (letter case aside), not connected elsewhere, the
 // password right (a user without one chooses one first; one whose stored value cannot be checked is refused), the
@@ -26,6 +27,10 @@ bool CheckUser(cClaseDatosADO& datos, tSesion& sesion, Prompter& prompter, const
 
 // Logs the session's user on again without asking for his password, as after a compaction closed the connection.
 bool logOnAgain(cClaseDatosADO& datos, tSesion& sesion, Prompter& prompter);
+
+// Fills the session record from the M00USU buffer of its user's row, as the log-on does (the workstation's
+// settings taking precedence over the row's SIGPAC path and send folder).
+void TomaDatosUsuario(const cClaseDatosADO& datos, tSesion& sesion);
 
 // Ends the session: presence file released, no user. The exclusive mark is left as it is.
 void endSession(cClaseDatosADO& datos, tSesion& sesion);

@@ -3,6 +3,10 @@
 #include <QDir>
 
 #include "applicants/ui/frmSolicitantes.h"
+#include "admin/ui/frmCopiaSeguridad.h"
+#include "admin/ui/frmPuestos.h"
+#include "admin/ui/frmResponsable.h"
+#include "admin/ui/frmUsuarios.h"
 #include "shell/db/cclasedatosdao.h"
 #include "shell/session/funciones_bd.h"
 #include "shell/session/funciones_globales.h"
@@ -14,6 +18,33 @@
 #include "shell/ui/frmPrincipal.h"
 #include "shell/ui/frmUbicacionBD.h"
 #include "shell/ui/ventanas_inicio.h"
+
+namespace {
+
+// The backup window, only while the user is alone in the network; the mark is given up when it closes. A run
+// closes the database: the user then locates it and logs on again.
+void copiaSeguridad(frmPrincipal& w, bool copia)
+{
+    if (!w.EstaSoloEnRed()) return;
+    cClaseDatosADO& datos = *w.contexto().datos;
+    {
+        frmCopiaSeguridad v(Sesion, w.contexto().bd, datos.directorio(), nullptr, &w);
+        v.LetCopia(copia);
+        v.LetRestaura(!copia);
+        v.Reconecta = [&w] {
+            if (!w.contexto().bd.AbreBD || !w.contexto().bd.AbreBD()) return false;
+            VentanasInicio ventanas;
+            ventanas.logon();
+            return !Funciones::oDatos().Usuario().isEmpty();
+        };
+        v.exec();
+    }
+    w.FinProcesoExclusivo();
+    Funciones::MuestraMensajeBarraEstado(w.stbPrincipal, QDir::toNativeSeparators(Funciones::sRutaBD));
+    Funciones::MuestraUsuarioBarraEstado(w.stbPrincipal, Sesion.sNombreUsuario);
+}
+
+}  // namespace
 
 QHash<QString, ComandoPrincipal>& comandosPrincipal()
 {
@@ -90,11 +121,24 @@ QHash<QString, ComandoPrincipal>& comandosPrincipal()
         {QStringLiteral("ID_Razas"), nullptr},              // frmRazas
         {QStringLiteral("ID_Bancos"), nullptr},             // frmBancos
         {QStringLiteral("ID_Importes"), nullptr},           // frmImportes
-        {QStringLiteral("ID_Usuarios"), nullptr},           // frmUsuarios
-        {QStringLiteral("ID_Responsable"), nullptr},        // frmResponsable
-        {QStringLiteral("ID_MantenimientoPuestos"), nullptr},  // frmPuestos
-        {QStringLiteral("ID_HacerCopiadeSeguridad"), nullptr},      // frmCopiaSeguridad, alone in the network
-        {QStringLiteral("ID_RestaurarCopiadeSeguridad"), nullptr},  // frmCopiaSeguridad, alone in the network
+        {QStringLiteral("ID_Usuarios"),
+         [](W& w, B&) {
+             frmUsuarios v(*w.contexto().datos, Sesion, nullptr, &w);
+             v.exec();
+             Funciones::MuestraUsuarioBarraEstado(w.stbPrincipal, Sesion.sNombreUsuario);
+         }},
+        {QStringLiteral("ID_Responsable"),
+         [](W& w, B&) {
+             frmResponsable v(*w.contexto().datos, nullptr, &w);
+             v.exec();
+         }},
+        {QStringLiteral("ID_MantenimientoPuestos"),
+         [](W& w, B&) {
+             frmPuestos v(*w.contexto().datos, nullptr, &w);
+             v.exec();
+         }},
+        {QStringLiteral("ID_HacerCopiadeSeguridad"), [](W& w, B&) { copiaSeguridad(w, true); }},
+        {QStringLiteral("ID_RestaurarCopiadeSeguridad"), [](W& w, B&) { copiaSeguridad(w, false); }},
 
         // Database utilities, help and exit.
         {QStringLiteral("ID_CompactarBasedeDatos"), [](W& w, B&) { w.CompactarBD(); }},

@@ -1,6 +1,13 @@
 #include "shell/ui/registro_ventanas.h"
 
 #include "applicants/ui/frmSolicitantes.h"
+#include "admin/copia_seguridad.h"
+#include "admin/ui/frmCopiaSeguridad.h"
+#include "shell/db/cclasedatosado.h"
+#include "shell/session/funciones_bd.h"
+#include "shell/session/funciones_sesion.h"
+#include "shell/session/paths.h"
+#include "shell/session/sesion.h"
 
 namespace VentanasRegistradas {
 
@@ -15,6 +22,29 @@ QList<QWidget*> CargaOcultas(cClaseDatosADO& datos, QWidget* principal)
 void NuevaSesion()
 {
     if (frmSolicitantes* solicitantes = frmSolicitantes::Cargada()) solicitantes->RefrescaGrid = true;
+}
+
+bool Restaura(Funciones::UiSesion& ui)
+{
+    QString carpeta = Funciones::DameRutaBD();
+    if (carpeta.isEmpty()) carpeta = Paths::userDataDir();
+    if (!CopiaSeguridad::TomaMarcaRestauracion(carpeta, Sesion, ui.prompter())) return false;
+    {
+        frmCopiaSeguridad v(Sesion, {Funciones::CierraBD, [&ui] { return Funciones::AbreBD(ui); },
+                                     Funciones::SalirAplicacion},
+                            carpeta);
+        v.LetCopia(false);
+        v.LetRestaura(true);
+        v.LetDesdeFuera(true);
+        v.Reconecta = [&ui] {
+            if (!Funciones::AbreBD(ui)) return false;
+            ui.logon();
+            return !Funciones::oDatos().Usuario().isEmpty();
+        };
+        v.exec();
+    }
+    Funciones::FinProcesoExclusivo(Sesion);
+    return !Funciones::oDatos().Usuario().isEmpty();
 }
 
 }  // namespace VentanasRegistradas

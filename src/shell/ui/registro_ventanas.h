@@ -4,6 +4,9 @@
 
 class QWidget;
 class cClaseDatosADO;
+namespace Funciones {
+class UiSesion;
+}
 
 // The windows of the subsystems that start-up and log-on deal with; the shell reaches them through here only.
 namespace VentanasRegistradas {
@@ -12,5 +15,9 @@ namespace VentanasRegistradas {
 QList<QWidget*> CargaOcultas(cClaseDatosADO& datos, QWidget* principal);
 // A new session, perhaps over another database: loaded windows read their lists again at their next showing.
 void NuevaSesion();
+
+// The restore started by the switch before any database is open: the backup window in restore mode, under the
+// exclusive mark of the database folder. True when afterwards a database is open and a user logged on.
+bool Restaura(Funciones::UiSesion& ui);
 
 }  // namespace VentanasRegistradas

@@ -99,6 +99,8 @@ void VentanasInicio::cargaVentanasOcultas()
     principal.VentanasOcultas(VentanasRegistradas::CargaOcultas(Funciones::oDatos(), &principal));
 }
 
+bool VentanasInicio::restaura() { return VentanasRegistradas::Restaura(*this); }
+
 void VentanasInicio::muestraPrincipal()
 {
     frmTrabajando::setSinDecoracion(Funciones::bOptimiza);

@@ -28,6 +28,8 @@ public:
     bool logon() override;
     void muestraPrincipal() override;
     void cargaVentanasOcultas() override;
+    bool hayRestauracion() override { return true; }
+    bool restaura() override;
     void cursorEspera(bool espera) override;
     ProgressWindow* trabajando() override { return &trabajando_; }
 

@@ -60,13 +60,8 @@ Error columnas(SqliteDatabase& db, const QString& tabla, QList<Columna>& out)
 
 // ---- copy on exit
 
-Error CopiaSeguridadSalida(const QString& carpetaBD)
+Error CopiaConsistente(const QString& origen, const QString& destino)
 {
-    const QString origen = Paths::findIgnoringCase(QDir(carpetaBD).filePath(kFicheroBD));
-    if (!QFileInfo::exists(origen)) return SystemError::make(ErrorNumber::FileNotFoundText, nativo(origen));
-    const QString carpeta = QDir(carpetaBD).filePath(kCarpetaCopia);
-    if (!QDir().mkpath(carpeta)) return SystemError::make(ErrorNumber::PathNotFoundText, nativo(carpeta));
-    const QString destino = QDir(carpeta).filePath(kFicheroCopia);
     const QString temporal = destino + QStringLiteral(".nueva");
     QFile::remove(temporal);
 
@@ -105,6 +100,15 @@ Error CopiaSeguridadSalida(const QString& carpetaBD)
     }
     if (e) QFile::remove(temporal);
     return e;
+}
+
+Error CopiaSeguridadSalida(const QString& carpetaBD)
+{
+    const QString origen = Paths::findIgnoringCase(QDir(carpetaBD).filePath(kFicheroBD));
+    if (!QFileInfo::exists(origen)) return SystemError::make(ErrorNumber::FileNotFoundText, nativo(origen));
+    const QString carpeta = QDir(carpetaBD).filePath(kCarpetaCopia);
+    if (!QDir().mkpath(carpeta)) return SystemError::make(ErrorNumber::PathNotFoundText, nativo(carpeta));
+    return CopiaConsistente(origen, QDir(carpeta).filePath(kFicheroCopia));
 }
 
 // ---- open copy

@@ -16,6 +16,10 @@ inline const QString kCarpetaCopia = QStringLiteral("CopiaBD");
 inline const QString kFicheroCopia = QStringLiteral("Copia_surcano.db3");
 inline const QString kFicheroBD = QStringLiteral("surcano.db3");
 
+// A consistent copy of a database file taken through SQLite's online backup, even while another connection
+// writes: written beside the target under a temporary name and given the target's name only once complete.
+Error CopiaConsistente(const QString& origen, const QString& destino);
+
 // Copies the database file of the folder into <folder>/CopiaBD/Copia_surcano.db3 through SQLite's online backup,
 // so that the copy is a consistent database even while another connection writes. The previous copy is replaced
 // only once the new one is complete.

@@ -1,0 +1,394 @@
+#include "admin/copia_seguridad.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QTemporaryFile>
+#include <fcntl.h>
+#include <filesystem>
+#include <unistd.h>
+#include <zip.h>
+
+#include "shell/db/sqlite.h"
+#include "shell/session/funciones_sesion.h"
+#include "shell/session/paths.h"
+#include "shell/session/presence.h"
+#include "shell/session/sesion.h"
+#include "shell/text/interaction.h"
+#include "shell/text/system_errors.h"
+#include "shell/upgrade/copia_bd.h"
+#include "shell/upgrade/funciones_mantenimiento.h"
+
+namespace CopiaSeguridad {
+
+namespace {
+
+const QString kVentanaCopia = QStringLiteral("frmCopiaSeguridad");
+
+const char* const kTextosZip[] = {
+    "Éxito",
+    "Ocupado, no se puede entrar ahora",
+    "Final de fichero Zip inesperado",
+    "Estructura de fichero Zip no válida",
+    "Memoria insuficiente",
+    "Error interno",
+    "Entrada demasiado grande",
+    "Formato de comentario no válido",
+    "Fichero Zip no válido o memoria insuficiente",
+    "Operación cancelada",
+    "Error en fichero temporal",
+    "Error de lectura en el fichero de entrada",
+    "No hay nada que hacer",
+    "Fichero Zip no especificado o vacío",
+    "Error de escritura en el fichero de salida, posiblemente disco lleno",
+    "No se puede crear el fichero de salida",
+    "Parámetros del control no válidos",
+    "No se pudo completar la operación",
+    "Fichero no encontrado o sin permiso de lectura",
+    "Error en el dispositivo",
+    "Parámetros del control multi volumen no válidos",
+    "Uso inadecuado del un fichero Zip multi volumen",
+};
+
+const QHash<int, const char*>& textosUnzip()
+{
+    static const QHash<int, const char*> t{
+        {0, "Éxito"},
+        {2, "Final de fichero Zip inesperado"},
+        {3, "Estructura de fichero Zip no válida"},
+        {4, "Memoria insuficiente"},
+        {5, "Memoria insuficiente"},
+        {9, "Fichero no encontrado"},
+        {11, "No hay ficheros para comprobar, extraer, etc."},
+        {25, "Índice fuera de rango"},
+        {28, "Error al crear el fichero de salida"},
+        {29, "Error al abrir el fichero"},
+        {39, "CRC incorrecto"},
+        {40, "Operación cancelada"},
+        {41, "Fichero no procesado, encriptado"},
+        {42, "Fichero no procesado, método de compresión desconocido"},
+        {44, "Código de desencriptación incorrecto o ausente"},
+        {45, "Ocupado, no se puede entrar ahora"},
+        {46, "No se puede extraer el elemento con ese Volume ID"},
+        {47, "Error en la sintáxis del comando"},
+        {48, "Operación cancelada"},
+        {49, "Operación obviada"},
+        {50, "Disco lleno"},
+    };
+    return t;
+}
+
+// The library's error as the packing result codes name it.
+int codigoZip(int zipError)
+{
+    switch (zipError) {
+    case ZIP_ER_OK: return 0;
+    case ZIP_ER_CANCELLED: return kZipCancelado;
+    case ZIP_ER_MEMORY: return 4;
+    case ZIP_ER_TMPOPEN: return 10;
+    case ZIP_ER_OPEN:
+    case ZIP_ER_EXISTS: return 15;
+    case ZIP_ER_WRITE:
+    case ZIP_ER_CLOSE:
+    case ZIP_ER_RENAME: return 14;
+    case ZIP_ER_READ: return 11;
+    case ZIP_ER_NOENT: return 18;
+    case ZIP_ER_INTERNAL: return 5;
+    default: return 17;
+    }
+}
+
+// The same for unpacking.
+int codigoUnzip(int zipError)
+{
+    switch (zipError) {
+    case ZIP_ER_OK: return 0;
+    case ZIP_ER_CANCELLED: return kUnzipCancelado;
+    case ZIP_ER_MEMORY: return 4;
+    case ZIP_ER_NOENT: return 9;
+    case ZIP_ER_EOF: return 2;
+    case ZIP_ER_CRC: return 39;
+    case ZIP_ER_COMPNOTSUPP: return 42;
+    case ZIP_ER_ENCRNOTSUPP:
+    case ZIP_ER_NOPASSWD:
+    case ZIP_ER_WRONGPASSWD: return 41;
+    case ZIP_ER_OPEN:
+    case ZIP_ER_READ:
+    case ZIP_ER_SEEK: return 29;
+    default: return 3;
+    }
+}
+
+struct Avance {
+    ProgressSink* progreso;
+    int ultimo = -1;
+};
+
+void avanceZip(zip_t*, double fraccion, void* ud)
+{
+    auto* a = static_cast<Avance*>(ud);
+    const int p = static_cast<int>(fraccion * 100.0);
+    if (p == a->ultimo) return;
+    a->ultimo = p;
+    a->progreso->setValue(p);
+}
+
+int cancelaZip(zip_t*, void* ud) { return static_cast<Avance*>(ud)->progreso->cancelled() ? 1 : 0; }
+
+std::filesystem::path rutaFs(const QString& ruta) { return std::filesystem::path(ruta.toStdU16String()); }
+
+// Makes what was written to the file, or the names of a folder, survive a crash of the machine.
+bool sincroniza(const QString& ruta, bool carpeta)
+{
+    const int fd = ::open(QFile::encodeName(ruta).constData(), (carpeta ? O_RDONLY | O_DIRECTORY : O_RDWR) | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+void cierraConservandoMarca(tSesion& sesion, const Funciones::ProcedimientosBD& bd)
+{
+    // Closing the database gives the mark up; the backup and restore keep it until they have finished.
+    HeldFile marca = std::move(sesion.rsMarcaExclusiva);
+    if (bd.CierraBD) bd.CierraBD();
+    sesion.rsMarcaExclusiva = std::move(marca);
+}
+
+}  // namespace
+
+QString TextoZip(int codigo)
+{
+    constexpr int n = sizeof(kTextosZip) / sizeof(kTextosZip[0]);
+    return codigo >= 0 && codigo < n ? QString::fromUtf8(kTextosZip[codigo]) : QString();
+}
+
+QString TextoUnzip(int codigo) { return QString::fromUtf8(textosUnzip().value(codigo, "")); }
+
+QString MensajeErrorZip(int codigo)
+{
+    return QStringLiteral("Error al comprimir: ") + TextoZip(codigo) + QStringLiteral(" (") + QString::number(codigo) +
+           QLatin1Char(')');
+}
+
+QString MensajeErrorUnzip(int codigo)
+{
+    return QStringLiteral("Error al descomprimir: ") + TextoUnzip(codigo) + QStringLiteral(" (") +
+           QString::number(codigo) + QLatin1Char(')');
+}
+
+QString TextoConfirmacion()
+{
+    return QStringLiteral("Si decide continuar, se borrarán todos los datos introducidos o modificados desde la fecha "
+                          "que hizo la copia de seguridad de forma irrecuperable.\n\nESCRIBA\n**CORRECTO**\n(NO "
+                          "OLVIDE LOS ASTERISCOS) PARA RESTAURAR LA COPIA DE SEGURIDAD");
+}
+
+int Comprime(const QString& ficheroBD, const QString& carpeta, ProgressSink& progreso)
+{
+    if (carpeta.isEmpty() || !QFileInfo(carpeta).isDir()) return 15;
+    if (!QFileInfo::exists(ficheroBD)) return 18;
+    progreso.setRange(0, 100);
+    progreso.setValue(0);
+    progreso.setText(kMiembro);
+
+    // The copy is taken beside the database, where there is room for one.
+    QTemporaryFile copia(QDir(QFileInfo(ficheroBD).absolutePath()).filePath(QStringLiteral("surcano-copia-XXXXXX.db3")));
+    if (!copia.open()) return 10;
+    const QString rutaCopia = copia.fileName();
+    copia.close();
+    if (Error e = Funciones::CopiaConsistente(ficheroBD, rutaCopia)) return 11;
+    if (progreso.cancelled()) return kZipCancelado;
+
+    const QString destino = QDir(carpeta).filePath(kFicheroZip);
+    int error = 0;
+    // The library writes the archive under a temporary name and renames it when closing.
+    zip_t* za = zip_open(QFile::encodeName(destino).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!za) return codigoZip(error);
+    Avance avance{&progreso};
+    zip_register_progress_callback_with_state(za, 0.01, avanceZip, nullptr, &avance);
+    zip_register_cancel_callback_with_state(za, cancelaZip, nullptr, &avance);
+    zip_source_t* fuente = zip_source_file(za, QFile::encodeName(rutaCopia).constData(), 0, -1);
+    if (!fuente || zip_file_add(za, kMiembro.toUtf8().constData(), fuente, ZIP_FL_ENC_UTF_8) < 0) {
+        const int codigo = codigoZip(zip_error_code_zip(zip_get_error(za)));
+        if (fuente) zip_source_free(fuente);
+        zip_discard(za);
+        return codigo == 0 ? 17 : codigo;
+    }
+    if (zip_close(za) < 0) {
+        const int codigo = codigoZip(zip_error_code_zip(zip_get_error(za)));
+        zip_discard(za);
+        return codigo == 0 ? 17 : codigo;
+    }
+    progreso.setValue(100);
+    return 0;
+}
+
+int Descomprime(const QString& archivo, const QString& destino, ProgressSink& progreso)
+{
+    progreso.setRange(0, 100);
+    progreso.setValue(0);
+    if (!QFileInfo::exists(archivo)) return 9;
+    int error = 0;
+    zip_t* za = zip_open(QFile::encodeName(archivo).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    if (!za) return codigoUnzip(error);
+    auto termina = [&](int codigo) {
+        zip_discard(za);
+        if (codigo != 0) QFile::remove(destino);
+        return codigo;
+    };
+    const zip_int64_t indice = zip_name_locate(za, kMiembro.toUtf8().constData(), ZIP_FL_NOCASE | ZIP_FL_NODIR);
+    if (indice < 0) return termina(kUnzipSinMiembro);
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(za, static_cast<zip_uint64_t>(indice), 0, &st) < 0) return termina(3);
+    progreso.setText(QString::fromUtf8(st.name));
+
+    zip_file_t* zf = zip_fopen_index(za, static_cast<zip_uint64_t>(indice), 0);
+    if (!zf) return termina(codigoUnzip(zip_error_code_zip(zip_get_error(za))));
+    QFile salida(destino);
+    if (!salida.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        zip_fclose(zf);
+        return termina(28);
+    }
+    const quint64 total = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
+    quint64 leidos = 0;
+    int ultimo = 0;
+    QByteArray bloque(1 << 16, Qt::Uninitialized);
+    int codigo = 0;
+    for (;;) {
+        const zip_int64_t n = zip_fread(zf, bloque.data(), static_cast<zip_uint64_t>(bloque.size()));
+        if (n < 0) {
+            codigo = codigoUnzip(zip_error_code_zip(zip_file_get_error(zf)));
+            break;
+        }
+        if (n == 0) break;
+        if (salida.write(bloque.constData(), n) != n) {
+            codigo = 50;
+            break;
+        }
+        leidos += static_cast<quint64>(n);
+        const int p = total ? static_cast<int>(leidos * 100 / total) : 0;
+        if (p != ultimo) progreso.setValue(ultimo = p);
+        if (progreso.cancelled()) {
+            codigo = kUnzipCancelado;
+            break;
+        }
+    }
+    // The CRC is checked when the member has been read to its end.
+    if (zip_fclose(zf) != 0 && codigo == 0) codigo = 39;
+    if (codigo == 0 && (!salida.flush() || !sincroniza(destino, false))) codigo = 50;
+    salida.close();
+    if (codigo == 0) progreso.setValue(100);
+    return termina(codigo);
+}
+
+bool EsBaseDatosPrograma(const QString& fichero)
+{
+    SqliteDatabase db;
+    if (db.open(fichero, SqliteDatabase::Mode::ExistingReadOnly)) return false;
+    Error e;
+    if (db.scalar(QStringLiteral("PRAGMA integrity_check"), {}, &e).toString() != QLatin1String("ok") || e)
+        return false;
+    for (const char* tabla : {"M00USU", "M00TUS", "M00ENT", "M00IMP", "D00SOL", "D00DEC"})
+        if (!db.tableExists(QLatin1String(tabla))) return false;
+    return true;
+}
+
+Error Reemplaza(const QString& nuevo, const QString& vivo)
+{
+    const QString carpeta = QFileInfo(vivo).absolutePath();
+    const QString anterior = QDir(carpeta).filePath(kFicheroReemplazado);
+    QFile::remove(anterior);
+    std::error_code ec;
+    if (QFileInfo::exists(vivo)) {
+        // A journal left by a writer that died would be played back into the new file: roll it back into the old
+        // one first (opening and reading does it).
+        if (QFileInfo::exists(vivo + QStringLiteral("-journal"))) {
+            SqliteDatabase db;
+            if (Error e = db.open(vivo)) return e;
+            Error e;
+            db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, &e);
+            if (e) return e;
+        }
+        std::filesystem::create_hard_link(rutaFs(vivo), rutaFs(anterior), ec);
+        if (ec && !QFile::copy(vivo, anterior))
+            return SystemError::make(ErrorNumber::DeviceIo, QDir::toNativeSeparators(anterior));
+    }
+    std::filesystem::rename(rutaFs(nuevo), rutaFs(vivo), ec);
+    if (ec) return SystemError::make(ErrorNumber::DeviceIo, QDir::toNativeSeparators(vivo));
+    sincroniza(carpeta, true);
+    QFile::remove(anterior);
+    return {};
+}
+
+bool HacerCopia(tSesion& sesion, const Funciones::ProcedimientosBD& bd, const QString& ficheroBD,
+                const QString& carpeta, Prompter& prompter, ProgressSink& progreso)
+{
+    cierraConservandoMarca(sesion, bd);
+    const int codigo = Comprime(ficheroBD, carpeta, progreso);
+    if (codigo != 0) {
+        prompter.message(MensajeErrorZip(codigo), Icon::Warning);
+        return false;
+    }
+    prompter.message(kCopiaHecha, Icon::Information);
+    return true;
+}
+
+Restauracion Restaurar(tSesion& sesion, const Funciones::ProcedimientosBD& bd, bool desdeFuera, const QString& archivo,
+                       const QString& carpetaBD, Prompter& prompter, ProgressSink& progreso)
+{
+    const std::optional<QString> palabra = prompter.input(TextoConfirmacion());
+    if (!palabra || *palabra != kPreguntaCorrecto) return Restauracion::NoIniciada;
+    if (!desdeFuera &&
+        prompter.ask(kPreguntaRestaurar, Buttons::YesNo, Answer::No, Icon::Question) != Answer::Yes)
+        return Restauracion::NoIniciada;
+    if (!desdeFuera) cierraConservandoMarca(sesion, bd);
+
+    const QString extraido = QDir(carpetaBD).filePath(kFicheroExtraido);
+    const int codigo = Descomprime(archivo, extraido, progreso);
+    if (codigo != 0) {
+        prompter.message(MensajeErrorUnzip(codigo), Icon::Warning);
+        return Restauracion::Fallida;
+    }
+    if (!EsBaseDatosPrograma(extraido)) {
+        QFile::remove(extraido);
+        prompter.message(kCopiaNoValida, Icon::Warning);
+        return Restauracion::Fallida;
+    }
+    const QString vivo = Paths::findIgnoringCase(QDir(carpetaBD).filePath(kMiembro));
+    if (Error e = Reemplaza(extraido, vivo)) {
+        QFile::remove(extraido);
+        prompter.reportError(e.at(kVentanaCopia, QStringLiteral("cmdInicio_click")));
+        return Restauracion::Fallida;
+    }
+    prompter.message(kRestauracionHecha, Icon::Information);
+    return Restauracion::Hecha;
+}
+
+bool TomaMarcaRestauracion(const QString& carpetaBD, tSesion& sesion, Prompter& prompter)
+{
+    Error e;
+    HeldFile marca = Presence::takeExclusiveMark(carpetaBD, &e);
+    if (!marca.isHeld()) {
+        if (e.number == ErrorNumber::ExclusiveHeld) prompter.message(Funciones::MensajeProgramaBloqueado(), Icon::Warning);
+        else prompter.reportError(e.at(kVentanaCopia, QStringLiteral("Load")));
+        return false;
+    }
+    // With the mark held no session can start; those already running hold their presence files.
+    const QStringList presencias = QDir(carpetaBD).entryList({QStringLiteral("*.red")}, QDir::Files);
+    for (const QString& f : presencias) {
+        const QString codigo = QFileInfo(f).completeBaseName();
+        if (!Presence::isValidCode(codigo)) continue;
+        Error x;
+        if (Presence::isConnected(carpetaBD, codigo, &x) || x) {
+            prompter.message(Funciones::MensajeSoloEnRed(), Icon::Warning);
+            return false;
+        }
+    }
+    sesion.rsMarcaExclusiva = std::move(marca);
+    return true;
+}
+
+}  // namespace CopiaSeguridad

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QString>
+
+#include "shell/text/error.h"
+
+class ProgressSink;
+class Prompter;
+struct tSesion;
+namespace Funciones {
+struct ProcedimientosBD;
+}
+
+// Backup of the application database into "surcano.zip" and its restore, and the result texts of packing and
+// unpacking that the import windows share.
+namespace CopiaSeguridad {
+
+inline const QString kFicheroZip = QStringLiteral("surcano.zip");
+inline const QString kMiembro = QStringLiteral("surcano.db3");
+// Names in the database folder while a restore replaces the database.
+inline const QString kFicheroExtraido = QStringLiteral("Copia-restaura de surcano.db3");
+inline const QString kFicheroReemplazado = QStringLiteral("Copia-anterior de surcano.db3");
+
+// Result codes of packing (0 to 21) and of unpacking (0 to 50) and their texts; a code without a text gives an
+// empty one.
+QString TextoZip(int codigo);
+QString TextoUnzip(int codigo);
+inline constexpr int kZipCancelado = 9;
+inline constexpr int kUnzipCancelado = 40;
+inline constexpr int kUnzipSinMiembro = 11;
+
+// "Error al comprimir: " / "Error al descomprimir: " + the code's text + " (" + code + ")"
+QString MensajeErrorZip(int codigo);
+QString MensajeErrorUnzip(int codigo);
+
+// Packs a consistent copy of the database file as the one member "surcano.db3" of <carpeta>/surcano.zip. The
+// archive appears under its name only when complete, so a failed run leaves a previous one as it was. The result
+// code (0 when done).
+int Comprime(const QString& ficheroBD, const QString& carpeta, ProgressSink& progreso);
+
+// Extracts the member "surcano.db3" (letter case aside) of the archive into the file destino and no other place:
+// the names inside the archive never choose where anything goes. The result code (0 when done); the file is
+// removed when the run fails.
+int Descomprime(const QString& archivo, const QString& destino, ProgressSink& progreso);
+
+// Whether the file is a database of this program: it opens, passes the integrity check and holds the program's
+// tables.
+bool EsBaseDatosPrograma(const QString& fichero);
+
+// Puts the checked file in the place of the live database by an atomic rename; the replaced file is kept beside it
+// under kFicheroReemplazado until the new one is in place. At every moment the live name holds a whole database.
+Error Reemplaza(const QString& nuevo, const QString& vivo);
+
+// The backup once the user is alone in the network under the exclusive mark: the database closed (the mark kept),
+// packed, the result told. True when the backup was made.
+bool HacerCopia(tSesion& sesion, const Funciones::ProcedimientosBD& bd, const QString& ficheroBD,
+                const QString& carpeta, Prompter& prompter, ProgressSink& progreso);
+
+enum class Restauracion {
+    NoIniciada,  // the confirmation was not given: nothing was closed
+    Fallida,     // told to the user; the live database is as it was and closed
+    Hecha,       // the program must end
+};
+// The restore: the confirmation word and (unless desdeFuera, started before any database is open) the question,
+// the database closed (the mark kept), the member extracted beside the database, checked and put in its place.
+Restauracion Restaurar(tSesion& sesion, const Funciones::ProcedimientosBD& bd, bool desdeFuera, const QString& archivo,
+                       const QString& carpetaBD, Prompter& prompter, ProgressSink& progreso);
+
+// Before a restore started without a database: the exclusive mark of the folder taken into the session and no
+// other user connected; otherwise told, nothing held, false.
+bool TomaMarcaRestauracion(const QString& carpetaBD, tSesion& sesion, Prompter& prompter);
+
+inline const QString kPreguntaCorrecto = QStringLiteral("**CORRECTO**");
+QString TextoConfirmacion();
+inline const QString kPreguntaRestaurar =
+    QStringLiteral("Después de restaurar la copia de seguridad deberá entrar de nuevo al programa. ¿Continuar?");
+inline const QString kCopiaHecha = QStringLiteral("Copia de seguridad realizada con éxito");
+inline const QString kRestauracionHecha = QStringLiteral("Restauración de la copia de seguridad realizada con éxito");
+inline const QString kCopiaNoValida =
+    QStringLiteral("La copia de seguridad no contiene una base de datos del programa en buen estado. No se ha "
+                   "restaurado nada.");
+
+}  // namespace CopiaSeguridad

@@ -1,0 +1,391 @@
+#include "admin/ui/ventana_mantenimiento.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "admin/mantenimiento.h"
+#include "shell/db/busqueda.h"
+#include "shell/session/sesion.h"
+#include "shell/text/interaction.h"
+#include "shell/text/tool_state.h"
+#include "shell/ui/datagrid.h"
+#include "shell/ui/formularios.h"
+#include "shell/ui/frmQuikFind.h"
+#include "shell/ui/iconos.h"
+#include "shell/ui/window_prompter.h"
+
+namespace {
+
+struct HerramientaLista {
+    const char* id;
+    const char* texto;
+    const char* ayuda;
+    QStyle::StandardPixmap icono;
+};
+
+const HerramientaLista kHerramientasLista[] = {
+    {"ID_Guardar_Cerrar", "&Guardar", "Guardar", QStyle::SP_DialogSaveButton},
+    {"ID_Guardar_Nuevo", "Guardar y nue&vo", "Guardar y nuevo", QStyle::SP_DialogApplyButton},
+    {"ID_Deshacer", "&Deshacer", "Deshacer", QStyle::SP_DialogResetButton},
+    {"ID_Insertarnuevo", "Insertar nue&vo", "Insertar registro", QStyle::SP_FileIcon},
+    {"ID_Borrar", "&Borrar ", "Anular", QStyle::SP_TrashIcon},
+    {"ID_Buscar", "&Buscar ... ", "Buscar", QStyle::SP_FileDialogContentsView},
+    {"ID_Actualizar", "Actuali&zar", "Actualizar filas", QStyle::SP_BrowserReload},
+    {"ID_Imprimir", "&Imprimir ...", "Imprimir", QStyle::SP_FileDialogDetailedView},
+    {"ID_Primerregistro", "&Primer registro", "", QStyle::SP_MediaSkipBackward},
+    {"ID_Anterior", "&Anterior", "", QStyle::SP_MediaSeekBackward},
+    {"ID_Siguiente", "&Siguiente", "", QStyle::SP_MediaSeekForward},
+    {"ID_Ultimo", "Últi&mo ", "", QStyle::SP_MediaSkipForward},
+    {"ID_Fila_Anterior", "Fila anterior", "Fila anterior", QStyle::SP_ArrowLeft},
+    {"ID_Fila_Siguiente", "Fila siguiente", "Fila siguiente", QStyle::SP_ArrowRight},
+    {"ID_Filaanterior", "Fila anterior", "", QStyle::SP_ArrowLeft},
+    {"ID_Primerafila", "Primera fila", "", QStyle::SP_MediaSkipBackward},
+    {"ID_Siguientefila", "Siguiente fila", "", QStyle::SP_ArrowRight},
+    {"ID_Ultimafila", "Ultima fila", "", QStyle::SP_MediaSkipForward},
+    {"ID_Atras", "A&trás", "Volver", QStyle::SP_ArrowBack},
+    {"ID_Salir", "&Salir", "", QStyle::SP_DialogCloseButton},
+};
+
+}  // namespace
+
+VentanaMantenimiento::VentanaMantenimiento(cClaseDatosADO& datos, Prompter* prompter, QWidget* parent,
+                                           const QString& nombre, const QString& titulo, const QString& barra,
+                                           const QString& rejilla, const QList<GridColumn>& columnas,
+                                           const QString& consulta, const QString& busqueda)
+    : QDialog(parent), datos_(datos), consulta_(consulta), busqueda_(busqueda)
+{
+    if (!prompter) propio_ = std::make_unique<WindowPrompter>(this);
+    prompter_ = prompter ? prompter : propio_.get();
+    setObjectName(nombre);
+    setWindowTitle(titulo);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    setSizeGripEnabled(true);
+    resize(860, 620);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    creaHerramientas(barra);
+    layout->addWidget(tlb_);
+
+    cuerpo_ = new QVBoxLayout;
+    cuerpo_->setContentsMargins(8, 6, 8, 4);
+    cuerpo_->setSpacing(6);
+    grid_ = new DataGrid(this);
+    grid_->setObjectName(rejilla);
+    grid_->setColumns(columnas);
+    grid_->setPrompter(prompter_);
+    grid_->view()->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->view()->installEventFilter(this);
+    cuerpo_->addWidget(grid_, 1);
+    layout->addLayout(cuerpo_, 1);
+
+    lblMensajes = new QLabel(this);
+    lblMensajes->setObjectName(QStringLiteral("lblMensajes"));
+    lblMensajes->setFrameShape(QFrame::StyledPanel);
+    lblMensajes->setFrameShadow(QFrame::Sunken);
+    lblMensajes->setMinimumHeight(lblMensajes->fontMetrics().lineSpacing() + 8);
+    auto* ayuda = new QHBoxLayout;
+    ayuda->setContentsMargins(8, 0, 8, 2);
+    ayuda->addWidget(lblMensajes);
+    layout->addLayout(ayuda);
+
+    stb_ = new QStatusBar(this);
+    stb_->setObjectName(barra.mid(3).prepend(QStringLiteral("stb")));
+    stb_->setSizeGripEnabled(false);
+    layout->addWidget(stb_);
+    Funciones::MuestraMensajeBarraEstado(stb_, QString());
+    Funciones::MuestraUsuarioBarraEstado(stb_);
+
+    connect(grid_, &DataGrid::currentRowChanged, this, [this](int) {
+        if (!recargando_) CargaDatos();
+    });
+}
+
+VentanaMantenimiento::~VentanaMantenimiento() = default;
+
+void VentanaMantenimiento::creaHerramientas(const QString& barra)
+{
+    tlb_ = new QToolBar(this);
+    tlb_->setObjectName(barra);
+    tlb_->setIconSize(QSize(20, 20));
+    tlb_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    for (const HerramientaLista& h : kHerramientasLista) {
+        const QString id = QString::fromLatin1(h.id);
+        QIcon icono = id == QLatin1String("ID_Salir") ? QIcon() : Iconos::herramienta(id);
+        if (icono.isNull()) icono = style()->standardIcon(h.icono);
+        auto* a = new QAction(icono, QString::fromUtf8(h.texto), this);
+        a->setObjectName(id);
+        a->setToolTip(*h.ayuda ? QString::fromUtf8(h.ayuda) : QString::fromUtf8(h.texto).remove(QLatin1Char('&')).trimmed());
+        connect(a, &QAction::triggered, this, [this, id] { Herramienta(id); });
+        herramientas_.insert(id, a);
+    }
+    auto h = [this](const char* id) { return herramientas_.value(QString::fromLatin1(id)); };
+    h("ID_Guardar_Cerrar")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    h("ID_Buscar")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+    auto* mnuAnterior = new QMenu(this);
+    mnuAnterior->setObjectName(QStringLiteral("ID_mnu_Anterior"));
+    mnuAnterior->addAction(h("ID_Filaanterior"));
+    mnuAnterior->addAction(h("ID_Primerafila"));
+    auto* mnuSiguiente = new QMenu(this);
+    mnuSiguiente->setObjectName(QStringLiteral("ID_mnuSiguiente"));
+    mnuSiguiente->addAction(h("ID_Siguientefila"));
+    mnuSiguiente->addAction(h("ID_Ultimafila"));
+    h("ID_Fila_Anterior")->setMenu(mnuAnterior);
+    h("ID_Fila_Siguiente")->setMenu(mnuSiguiente);
+
+    for (const char* id : {"ID_Guardar_Cerrar", "ID_Guardar_Nuevo", "ID_Deshacer"}) tlb_->addAction(h(id));
+    tlb_->addSeparator();
+    for (const char* id : {"ID_Insertarnuevo", "ID_Borrar"}) tlb_->addAction(h(id));
+    tlb_->addSeparator();
+    for (const char* id : {"ID_Buscar", "ID_Actualizar"}) tlb_->addAction(h(id));
+    tlb_->addSeparator();
+    for (const char* id : {"ID_Primerregistro", "ID_Fila_Anterior", "ID_Fila_Siguiente", "ID_Ultimo"}) {
+        tlb_->addAction(h(id));
+        if (auto* b = qobject_cast<QToolButton*>(tlb_->widgetForAction(h(id))); b && h(id)->menu())
+            b->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+    tlb_->addSeparator();
+    tlb_->addAction(h("ID_Imprimir"));
+    auto* espacio = new QWidget(tlb_);
+    espacio->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    tlb_->addWidget(espacio);
+    tlb_->addAction(h("ID_Atras"));
+    tlb_->addAction(h("ID_Salir"));
+}
+
+void VentanaMantenimiento::conectaCambios(QWidget* marco)
+{
+    for (QLineEdit* e : marco->findChildren<QLineEdit*>())
+        connect(e, &QLineEdit::textEdited, this, [this] { MarcaModificado(); });
+    for (QComboBox* c : marco->findChildren<QComboBox*>())
+        connect(c, &QComboBox::activated, this, [this] { MarcaModificado(); });
+    for (QAbstractButton* b : marco->findChildren<QAbstractButton*>())
+        if (b->isCheckable()) connect(b, &QAbstractButton::clicked, this, [this] { MarcaModificado(); });
+}
+
+void VentanaMantenimiento::Inicia()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Funciones::InicializaFormulario(this);
+    CargaLista();
+    Funciones::ConfiguraJanusGridEx(grid_);
+    QApplication::restoreOverrideCursor();
+    modificado_ = false;
+    nuevo_ = false;
+    CargaDatos();
+}
+
+void VentanaMantenimiento::Estado(int estado)
+{
+    auto on = [this](const char* id, bool v) {
+        if (QAction* a = herramientas_.value(QString::fromLatin1(id))) a->setEnabled(v);
+    };
+    switch (estado) {
+    case 1:
+    case 2: {
+        const bool m = estado == 1;
+        modificado_ = m;
+        for (const char* id : {"ID_Deshacer", "ID_Guardar_Nuevo", "ID_Guardar_Cerrar"}) on(id, m);
+        on("ID_Insertarnuevo", !m);
+        break;
+    }
+    default:
+        on("ID_Borrar", !nuevo_);
+        on("ID_Imprimir", !nuevo_);
+        break;
+    }
+}
+
+void VentanaMantenimiento::MarcaModificado()
+{
+    if (modificado_) return;
+    Estado(1);
+}
+
+void VentanaMantenimiento::CargaLista()
+{
+    recargando_ = true;
+    QString nombre = consulta_;
+    Funciones::RowArray filas;
+    if (Error e = Funciones::CargaDatosArray(datos_, nombre, filas)) {
+        prompter_->reportError(e.at(objectName(), QStringLiteral("CargaLista")));
+    } else {
+        lista_ = filas;
+    }
+    const int n = lista_.isEmpty() ? 0 : static_cast<int>(lista_.first().size());
+    grid_->setRows(lista_, n);
+    recargando_ = false;
+    Funciones::MuestraMensajeBarraEstado(stb_, Administracion::TextoRegistros(n));
+}
+
+bool VentanaMantenimiento::VaACodigo(const QString& codigo)
+{
+    if (lista_.isEmpty()) return false;
+    const int fila = static_cast<int>(lista_.first().indexOf(QVariant(codigo)));
+    if (fila < 0) return false;
+    grid_->setCurrentRow(fila);
+    return true;
+}
+
+QString VentanaMantenimiento::codigoActual() const
+{
+    if (lista_.isEmpty() || grid_->currentRow() < 0) return {};
+    return lista_.first().value(grid_->currentRow()).toString();
+}
+
+bool VentanaMantenimiento::preguntaSalir()
+{
+    if (!modificado_) return true;
+    if (!Funciones::ConfirmaSalirSinGuardar(*prompter_)) return false;
+    modificado_ = false;
+    return true;
+}
+
+void VentanaMantenimiento::Herramienta(const QString& id)
+{
+    if (QAction* a = herramientas_.value(id); a && !a->isEnabled()) return;
+    if (id == QLatin1String("ID_Insertarnuevo")) {
+        if (!PuedeInsertar() || !preguntaSalir()) return;
+        NuevoRegistro();
+        Estado(0);
+        Estado(2);
+        if (QWidget* c = campoCodigo()) c->setFocus();
+    } else if (id == QLatin1String("ID_Guardar_Nuevo") || id == QLatin1String("ID_Guardar_Cerrar")) {
+        guarda(id == QLatin1String("ID_Guardar_Nuevo"));
+    } else if (id == QLatin1String("ID_Deshacer")) {
+        if (nuevo_) {
+            NuevoRegistro();
+            Estado(2);
+        } else {
+            CargaDatos();
+        }
+    } else if (id == QLatin1String("ID_Borrar")) {
+        borra();
+    } else if (id == QLatin1String("ID_Buscar")) {
+        busca();
+    } else if (id == QLatin1String("ID_Actualizar")) {
+        refresca();
+    } else if (id == QLatin1String("ID_Imprimir")) {
+        Imprimir();
+    } else if (id == QLatin1String("ID_Atras") || id == QLatin1String("ID_Salir")) {
+        reject();
+    } else if (Funciones::EsNavegacion(id)) {
+        navega(id);
+    }
+}
+
+void VentanaMantenimiento::guarda(bool yNuevo)
+{
+    if (!Funciones::ValidarControles()) return;
+    // The code box's own check runs when it loses the focus; the save runs the checks again in the core.
+    if (!Guardar()) return;
+    nuevo_ = false;
+    recargando_ = true;
+    CargaLista();
+    VaACodigo(codigoGuardado());
+    recargando_ = false;
+    Estado(2);
+    Estado(0);
+    if (yNuevo) {
+        NuevoRegistro();
+        modificado_ = false;
+        if (QWidget* c = campoCodigo()) c->setFocus();
+    }
+}
+
+void VentanaMantenimiento::borra()
+{
+    QApplication::beep();
+    const QString codigo = codigoActual();
+    if (Borrar(codigo)) {
+        recargando_ = true;
+        const int fila = grid_->currentRow();
+        CargaLista();
+        if (grid_->rowCount() > 0) grid_->setCurrentRow(qMin(fila, grid_->rowCount() - 1));
+        recargando_ = false;
+    }
+    Funciones::MuestraMensajeBarraEstado(stb_, Administracion::TextoRegistros(grid_->rowCount()));
+    CargaDatos();
+}
+
+void VentanaMantenimiento::navega(const QString& id)
+{
+    if (!preguntaSalir()) return;
+    // Movement follows the rows as the grid shows them.
+    QList<int> orden;
+    for (QModelIndex i = grid_->model()->firstDataIndex(); i.isValid(); i = grid_->view()->indexBelow(i))
+        if (grid_->model()->dataRow(i) >= 0) orden << grid_->model()->dataRow(i);
+    const int actual = static_cast<int>(orden.indexOf(grid_->currentRow()));
+    const int destino = Funciones::MoverRegistro(id, actual, static_cast<int>(orden.size()));
+    if (destino < 0) return;
+    if (orden.at(destino) == grid_->currentRow()) CargaDatos();
+    else grid_->setCurrentRow(orden.at(destino));
+}
+
+void VentanaMantenimiento::busca()
+{
+    if (!preguntaSalir()) return;
+    frmQuikFind buscar(this);
+    buscar.sRecordSource = busqueda_;
+    buscar.oDatos = &datos_;
+    buscar.prompter = prompter_;
+    buscar.exec();
+    Funciones::MuestraMensajeBarraEstado(stb_, QString());
+    if (!Funciones::HayResultadoBusqueda()) return;
+    const QString codigo = Funciones::oResultadoBusqueda().value(QStringLiteral("Código")).toString();
+    if (codigo == codigoActual()) CargaDatos();
+    else VaACodigo(codigo);
+}
+
+void VentanaMantenimiento::refresca()
+{
+    if (!preguntaSalir()) return;
+    CargaLista();
+    Funciones::ConfiguraJanusGridEx(grid_);
+    CargaDatos();
+}
+
+bool VentanaMantenimiento::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == grid_->view() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Delete) {
+            Herramienta(QStringLiteral("ID_Borrar"));
+            return true;
+        }
+        if (key == Qt::Key_Insert) {
+            Herramienta(QStringLiteral("ID_Insertarnuevo"));
+            return true;
+        }
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void VentanaMantenimiento::closeEvent(QCloseEvent* event)
+{
+    if (!preguntaSalir()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void VentanaMantenimiento::reject()
+{
+    // Escape, the close button and the two close tools ask the same question.
+    if (!preguntaSalir()) return;
+    Funciones::GuardaPosicionFormulario(this);
+    QDialog::reject();
+}

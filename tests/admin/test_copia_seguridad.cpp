@@ -1,0 +1,339 @@
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <csignal>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include "admin/copia_seguridad.h"
+#include "admin/admin_fixture.h"
+#include "shell/db_snapshot.h"
+#include "shell/session/funciones_sesion.h"
+#include "shell/session/logon.h"
+#include "shell/upgrade/funciones_mantenimiento.h"
+
+using namespace CopiaSeguridad;
+
+namespace {
+
+// Progress that lets a test act while the run is under way.
+class AvanceVigilado : public ProgressSink {
+public:
+    std::function<void(int)> alAvanzar;
+    bool cancelar = false;
+    void setRange(int, int) override {}
+    void setValue(int v) override
+    {
+        if (alAvanzar) alAvanzar(v);
+    }
+    void setText(const QString&) override {}
+    bool cancelled() const override { return cancelar; }
+};
+
+QStringList volcado(const QString& ruta)
+{
+    SqliteDatabase db;
+    if (db.open(ruta, SqliteDatabase::Mode::ExistingReadOnly)) return {QStringLiteral("<no abre>")};
+    return DbSnapshot::everything(db);
+}
+
+QByteArray huella(const QString& ruta)
+{
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+QString integridad(const QString& ruta)
+{
+    SqliteDatabase db;
+    if (db.open(ruta)) return QStringLiteral("<no abre>");
+    return db.scalar(QStringLiteral("PRAGMA integrity_check")).toString();
+}
+
+QStringList miembros(const QString& zipPath)
+{
+    int err = 0;
+    zip_t* za = zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY, &err);
+    if (!za) return {QStringLiteral("<no abre>")};
+    QStringList out;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i) out << QString::fromUtf8(zip_get_name(za, i, 0));
+    zip_discard(za);
+    return out;
+}
+
+// An archive holding the given members (name, bytes).
+void escribeZip(const QString& ruta, const QList<QPair<QString, QByteArray>>& contenido)
+{
+    int err = 0;
+    zip_t* za = zip_open(QFile::encodeName(ruta).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    ASSERT_TRUE(za);
+    static QList<QByteArray> guardados;  // the library reads them when closing
+    for (const auto& [nombre, bytes] : contenido) {
+        guardados << bytes;
+        zip_source_t* s = zip_source_buffer(za, guardados.last().constData(), guardados.last().size(), 0);
+        ASSERT_GE(zip_file_add(za, nombre.toUtf8().constData(), s, 0), 0);
+    }
+    ASSERT_EQ(zip_close(za), 0);
+}
+
+QByteArray leeFichero(const QString& ruta)
+{
+    QFile f(ruta);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << ruta.toStdString();
+    return f.readAll();
+}
+
+class CopiaTest : public Oficina {
+protected:
+    void SetUp() override
+    {
+        Oficina::SetUp();
+        for (int i = 0; i < 40; ++i)
+            t.exec(QStringLiteral("INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLNOMBRE, FSOLAPELL1, Usuario) VALUES "
+                                  "(?, ?, 'Íñigo', ?, '0001')"),
+                   {i + 1, QStringLiteral("%1X").arg(i, 8, 10, QLatin1Char('0')), QStringLiteral("Peña %1").arg(i)});
+        t.db().close();
+        bd.CierraBD = [this] {
+            ++cierres;
+            datos->Conexion(SqliteDatabase());
+        };
+        ASSERT_TRUE(Funciones::EstaSoloEnRed(*datos, sesion, prompter, false));
+        ASSERT_TRUE(QDir(t.folder()).mkdir(QStringLiteral("copias")));
+        destino = QDir(t.folder()).filePath(QStringLiteral("copias"));
+    }
+
+    QString zip() const { return QDir(destino).filePath(kFicheroZip); }
+
+    void cambiaBaseDatos()
+    {
+        SqliteDatabase db;
+        ASSERT_FALSE(db.open(t.path()));
+        ASSERT_FALSE(db.exec(QStringLiteral("DELETE FROM D00SOL WHERE Id > 10")));
+        ASSERT_FALSE(db.exec(QStringLiteral("UPDATE M00USU SET FUSUNOMBRE = 'CAMBIADO'")));
+    }
+
+    Funciones::ProcedimientosBD bd;
+    int cierres = 0;
+    QString destino;
+    AvanceVigilado avance;
+};
+
+TEST_F(CopiaTest, BackupThenRestoreRoundTripsEveryRowUnderTheExclusiveMark)
+{
+    const QStringList antes = volcado(t.path());
+    ASSERT_TRUE(HacerCopia(sesion, bd, t.path(), destino, prompter, avance));
+    EXPECT_EQ(cierres, 1);
+    EXPECT_TRUE(sesion.rsMarcaExclusiva.isHeld());
+    EXPECT_EQ(prompter.texts(), QStringList{kCopiaHecha});
+    EXPECT_EQ(miembros(zip()), QStringList{kMiembro});
+
+    cambiaBaseDatos();
+    ASSERT_NE(volcado(t.path()), antes);
+    prompter.log.clear();
+    prompter.inputs = {kPreguntaCorrecto};
+    prompter.answers = {Answer::Yes};
+    EXPECT_EQ(Restaurar(sesion, bd, false, zip(), t.folder(), prompter, avance), Restauracion::Hecha);
+    EXPECT_EQ(prompter.texts(), (QStringList{TextoConfirmacion(), kPreguntaRestaurar, kRestauracionHecha}));
+    EXPECT_EQ(volcado(t.path()), antes);
+    EXPECT_TRUE(sesion.rsMarcaExclusiva.isHeld());
+    EXPECT_FALSE(QFile::exists(QDir(t.folder()).filePath(kFicheroExtraido)));
+    EXPECT_FALSE(QFile::exists(QDir(t.folder()).filePath(kFicheroReemplazado)));
+}
+
+TEST_F(CopiaTest, RestoreStartsOnlyWithTheExactWordAndTheYes)
+{
+    const struct {
+        std::optional<QString> palabra;
+        Answer respuesta;
+    } casos[] = {{QStringLiteral("correcto"), Answer::Yes},
+                 {QStringLiteral("CORRECTO"), Answer::Yes},
+                 {QStringLiteral("*CORRECTO*"), Answer::Yes},
+                 {std::nullopt, Answer::Yes},
+                 {kPreguntaCorrecto, Answer::No}};
+    for (const auto& c : casos) {
+        prompter.inputs = {c.palabra};
+        prompter.answers = {c.respuesta};
+        EXPECT_EQ(Restaurar(sesion, bd, false, zip(), t.folder(), prompter, avance), Restauracion::NoIniciada);
+    }
+    EXPECT_EQ(cierres, 0);
+}
+
+TEST_F(CopiaTest, DamagedOrForeignArchiveIsRefusedBeforeAnythingChanges)
+{
+    ASSERT_TRUE(HacerCopia(sesion, bd, t.path(), destino, prompter, avance));
+    const QByteArray buena = leeFichero(zip());
+    QByteArray danada = leeFichero(t.path());
+    // Pages in the middle of the file overwritten: it still opens, but its structure is broken.
+    for (int i = 8192; i < danada.size() - 4096; i += 1024) danada[i + 100] = char(0x5A);
+    SqliteDatabase vacia;
+    const QString ajena = t.emptyFile(QStringLiteral("ajena.db3"));
+    ASSERT_FALSE(vacia.open(ajena, SqliteDatabase::Mode::Create));
+    ASSERT_FALSE(vacia.exec(QStringLiteral("CREATE TABLE OTRA (x)")));
+    vacia.close();
+
+    const QString archivo = QDir(destino).filePath(QStringLiteral("prueba.zip"));
+    const struct {
+        const char* caso;
+        std::function<void()> prepara;
+        QString mensaje;
+    } casos[] = {
+        {"sin archivo", [&] { QFile::remove(archivo); }, MensajeErrorUnzip(9)},
+        {"no es zip",
+         [&] {
+             QFile f(archivo);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             f.write(QByteArray(5000, 'x'));
+         },
+         MensajeErrorUnzip(3)},
+        {"zip cortado",
+         [&] {
+             QFile f(archivo);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             f.write(buena.left(buena.size() / 2));
+         },
+         MensajeErrorUnzip(3)},
+        {"sin miembro", [&] { escribeZip(archivo, {{QStringLiteral("otro.txt"), QByteArray("hola")}}); },
+         MensajeErrorUnzip(11)},
+        {"miembro de texto", [&] { escribeZip(archivo, {{QStringLiteral("SURCANO.DB3"), QByteArray(9000, 'a')}}); },
+         kCopiaNoValida},
+        {"base ajena", [&] { escribeZip(archivo, {{kMiembro, leeFichero(ajena)}}); }, kCopiaNoValida},
+        {"base dañada", [&] { escribeZip(archivo, {{kMiembro, danada}}); }, kCopiaNoValida},
+    };
+    const QByteArray viva = huella(t.path());
+    for (const auto& c : casos) {
+        c.prepara();
+        prompter.log.clear();
+        prompter.inputs = {kPreguntaCorrecto};
+        EXPECT_EQ(Restaurar(sesion, bd, true, archivo, t.folder(), prompter, avance), Restauracion::Fallida) << c.caso;
+        EXPECT_EQ(prompter.texts().value(1), c.mensaje) << c.caso;
+        EXPECT_EQ(huella(t.path()), viva) << c.caso;
+        EXPECT_FALSE(QFile::exists(QDir(t.folder()).filePath(kFicheroExtraido))) << c.caso;
+    }
+    EXPECT_EQ(MensajeErrorUnzip(11),
+              QStringLiteral("Error al descomprimir: No hay ficheros para comprobar, extraer, etc. (11)"));
+}
+
+TEST_F(CopiaTest, CancelledRunsAreToldWithTheirCodes)
+{
+    avance.cancelar = true;
+    EXPECT_FALSE(HacerCopia(sesion, bd, t.path(), destino, prompter, avance));
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Error al comprimir: Operación cancelada (9)")});
+    EXPECT_FALSE(QFile::exists(zip()));
+    avance.cancelar = false;
+    ASSERT_TRUE(HacerCopia(sesion, bd, t.path(), destino, prompter, avance));
+    const QByteArray viva = huella(t.path());
+    avance.cancelar = true;
+    prompter.log.clear();
+    prompter.inputs = {kPreguntaCorrecto};
+    EXPECT_EQ(Restaurar(sesion, bd, true, zip(), t.folder(), prompter, avance), Restauracion::Fallida);
+    EXPECT_EQ(prompter.texts().value(1), QStringLiteral("Error al descomprimir: Operación cancelada (40)"));
+    EXPECT_EQ(huella(t.path()), viva);
+}
+
+TEST_F(CopiaTest, SecondWorkstationCannotLogOnWhileABackupOrRestoreRuns)
+{
+    FakePrompter suyo;
+    auto otro = conecta(suyo);
+    tSesion suya;
+    QList<int> vistos;
+    avance.alAvanzar = [&](int) {
+        if (!vistos.isEmpty()) return;
+        QString nombre;
+        vistos << Logon::load(*otro, suya, nombre).number;
+    };
+    ASSERT_TRUE(HacerCopia(sesion, bd, t.path(), destino, prompter, avance));
+    const int trasCopia = vistos.size();
+    avance.alAvanzar = [&](int) {
+        if (vistos.size() > trasCopia) return;
+        QString nombre;
+        vistos << Logon::load(*otro, suya, nombre).number;
+    };
+    prompter.inputs = {kPreguntaCorrecto};
+    prompter.answers = {Answer::Yes};
+    EXPECT_EQ(Restaurar(sesion, bd, false, zip(), t.folder(), prompter, avance), Restauracion::Hecha);
+    EXPECT_EQ(vistos, (QList<int>{ErrorNumber::ExclusiveHeld, ErrorNumber::ExclusiveHeld}));
+    // Once the mark is given up the log-on goes on.
+    Funciones::FinProcesoExclusivo(sesion);
+    QString nombre;
+    EXPECT_FALSE(Logon::load(*otro, suya, nombre));
+}
+
+TEST_F(CopiaTest, RestoreKilledAtAnyMomentLeavesAWholeDatabase)
+{
+    // Large enough for the kill to land inside every step.
+    {
+        SqliteDatabase db;
+        ASSERT_FALSE(db.open(t.path()));
+        ASSERT_FALSE(db.exec(QStringLiteral("CREATE TABLE RELLENO (x)")));
+        ASSERT_FALSE(db.exec(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
+            "INSERT INTO RELLENO SELECT randomblob(200) FROM n")));
+    }
+    ASSERT_TRUE(HacerCopia(sesion, bd, t.path(), destino, prompter, avance));
+    cambiaBaseDatos();
+    const QString vieja = QDir(t.folder()).filePath(QStringLiteral("vieja.db3"));
+    ASSERT_TRUE(QFile::copy(t.path(), vieja));
+    const QStringList antes = volcado(vieja);
+    auto restaura = [&] {
+        FakePrompter p;
+        p.inputs = {kPreguntaCorrecto};
+        NullProgress nada;
+        tSesion s;
+        const Restauracion r = Restaurar(s, {}, true, zip(), t.folder(), p, nada);
+        _exit(r == Restauracion::Hecha ? 0 : 1);
+    };
+    QElapsedTimer reloj;
+    reloj.start();
+    const pid_t entero = fork();
+    if (entero == 0) restaura();
+    int estado = 0;
+    ASSERT_EQ(waitpid(entero, &estado, 0), entero);
+    ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
+    const qint64 duracion = reloj.nsecsElapsed() / 1000;
+    const QStringList despues = volcado(t.path());
+    ASSERT_NE(despues, antes);
+
+    constexpr int kPasos = 24;
+    for (int i = 0; i < kPasos; ++i) {
+        QFile::remove(t.path());
+        ASSERT_TRUE(QFile::copy(vieja, t.path()));
+        const pid_t hijo = fork();
+        if (hijo == 0) restaura();
+        usleep(static_cast<useconds_t>(duracion * i / kPasos));
+        kill(hijo, SIGKILL);
+        ASSERT_EQ(waitpid(hijo, &estado, 0), hijo);
+        ASSERT_EQ(integridad(t.path()), QStringLiteral("ok")) << "paso " << i;
+        const QStringList ahora = volcado(t.path());
+        EXPECT_TRUE(ahora == antes || ahora == despues) << "paso " << i << ": ni la base vieja ni la nueva";
+    }
+}
+
+TEST_F(CopiaTest, RestoreWithoutDatabaseTakesTheMarkOnlyWhenNobodyIsConnected)
+{
+    Funciones::FinProcesoExclusivo(sesion);
+    tSesion arranque;
+    {
+        Error e;
+        HeldFile ana = Presence::take(t.folder(), QStringLiteral("0002"), &e);
+        ASSERT_TRUE(ana.isHeld());
+        EXPECT_FALSE(TomaMarcaRestauracion(t.folder(), arranque, prompter));
+        EXPECT_EQ(prompter.texts(), QStringList{Funciones::MensajeSoloEnRed()});
+        EXPECT_FALSE(arranque.rsMarcaExclusiva.isHeld());
+    }
+    {
+        Error e;
+        HeldFile otraMarca = Presence::takeExclusiveMark(t.folder(), &e);
+        ASSERT_TRUE(otraMarca.isHeld());
+        EXPECT_FALSE(TomaMarcaRestauracion(t.folder(), arranque, prompter));
+        EXPECT_EQ(prompter.texts().last(), Funciones::MensajeProgramaBloqueado());
+    }
+    EXPECT_TRUE(TomaMarcaRestauracion(t.folder(), arranque, prompter));
+    EXPECT_TRUE(arranque.rsMarcaExclusiva.isHeld());
+}
+
+}  // namespace
