@@ -1,5 +1,7 @@
 #include "applications/controles_cabecera.h"
 
+#include "shell/db/cclasedatosado.h"
+
 namespace Solicitudes {
 
 const QList<ControlMarca>& ControlesMarcas()
