@@ -8,6 +8,7 @@
 #include "applicants/recintos.h"
 #include "applications/recuperar_marcas.h"
 #include "applications/solicitud_cerrada.h"
+#include "declaration/guardar_declaracion.h"
 #include "shell/db/bd_auxiliares.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/cclasedatosdao.h"
@@ -369,8 +370,8 @@ Error Recuperacion::escribe(ProgressSink* progreso)
         QVariant solicitada;
         if (guardado.hasRow()) {
             if (anterior_)
-                solicitada = SuperficieSolicitada(l.declarada, campanaNumero(guardado.value(0)),
-                                                  campanaNumero(guardado.value(1)));
+                solicitada = Declaracion::SuperficieSolicitada(l.declarada, campanaNumero(guardado.value(1)),
+                                                               campanaNumero(guardado.value(0)));
         } else {
             const SigpacRecuperado s = sigpacPorRecinto_.value(l.claveRecinto());
             if ((e = datos_.InicializaTabla(kPca))) return e;
@@ -395,7 +396,7 @@ Error Recuperacion::escribe(ProgressSink* progreso)
             const char* const arboles[] = {"FPCANUMALM", "FPCANUMPIS", "FPCANUMALG", "FPCANUMNOG", "FPCANUMAVE"};
             for (int i = 0; i < 5; ++i) datos_.Campo(kPca, QLatin1String(arboles[i]), s.arboles[i]);
             if ((e = datos_.Nuevo(kPca, false))) return e;
-            if (anterior_ && s.hallado) solicitada = SuperficieSolicitada(l.declarada, s.autoev, s.cap);
+            if (anterior_ && s.hallado) solicitada = Declaracion::SuperficieSolicitada(l.declarada, s.cap, s.autoev);
         }
 
         if ((e = datos_.InicializaTabla(kPac))) return e;
@@ -445,12 +446,6 @@ int ClaseAnchura(double metros)
 {
     if (metros < 1.8) return 0;
     return metros < 3.6 ? 1 : 2;
-}
-
-double SuperficieSolicitada(double declarada, double coeficienteRevision, double cap)
-{
-    using Funciones::Redondea;
-    return Redondea(Redondea(declarada, 2) * Redondea(coeficienteRevision / 100.0 * cap / 100.0, 2), 2);
 }
 
 QString AvisoParcelasNoRecuperadas(int cuenta)

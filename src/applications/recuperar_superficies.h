@@ -16,10 +16,6 @@ namespace Solicitudes {
 // The width class of a parcel: 0 below 1.8 m, 1 from 1.8 m to below 3.6 m, 2 from 3.6 m.
 int ClaseAnchura(double metros);
 
-// The requested area of an enclosure line: R(R(declared) x R(review/100 x pasture/100)), R rounding half up to
-// two decimals.
-double SuperficieSolicitada(double declarada, double coeficienteRevision, double cap);
-
 // The warning for the source parcels left out, in the singular for one and in the plural for more.
 QString AvisoParcelasNoRecuperadas(int cuenta);
 

@@ -55,22 +55,6 @@ const QSet<QString>& combinaciones(Ejecucion& run)
     return run.combinacionesAyuda;
 }
 
-Hallazgo enRecinto(long codigo, const LineaResumen& l, bool conParcela)
-{
-    Hallazgo h;
-    h.codigo = codigo;
-    h.n1 = Values::asNumber(l.codPrv);
-    h.n2 = Values::asNumber(l.codMun);
-    h.n3 = Values::asNumber(l.poligono);
-    h.n4 = Values::asNumber(l.parcela);
-    h.n5 = Values::asInteger(l.recinto);
-    if (conParcela) {
-        h.k1 = l.parcelaAgricola();
-        h.k2 = l.impreso();
-    }
-    return h;
-}
-
 }  // namespace
 
 bool EsFrutoCascara(const QString& cultivo)
@@ -153,17 +137,17 @@ bool ValidacionesPantalla(Ejecucion& run, const LineaResumen& l)
     const QVariant valores[] = {l.codPrv, l.codMun, l.poligono, l.parcela, l.recinto};
     for (int i = 0; i < 5; ++i)
         if (recinto[i].second(valores[i])) {
-            SacaError(run, enRecinto(recinto[i].first, l, true));
+            SacaError(run, HallazgoRecinto(recinto[i].first, l, true));
             escrito = true;
         }
     if (l.supSem.isNull()) return sinValor();
     if (Error111(impreso, l.sembrada())) {
-        SacaError(run, enRecinto(111, l, false));
+        SacaError(run, HallazgoRecinto(111, l, false));
         escrito = true;
     }
     if (l.supCat.isNull()) return sinValor();
     if (Error112(impreso, Values::asNumber(l.supCat))) {
-        SacaError(run, enRecinto(112, l, false));
+        SacaError(run, HallazgoRecinto(112, l, false));
         escrito = true;
     }
     if (Error113(l.supPa)) escrito |= SacaErrorParcela(run, 113, impreso, parcela);
@@ -172,7 +156,23 @@ bool ValidacionesPantalla(Ejecucion& run, const LineaResumen& l)
 
 void Errores114(Ejecucion& run, const LineaResumen& l)
 {
-    if (Error114(l.cultivo(), l.secReg)) SacaError(run, enRecinto(114, l, true));
+    if (Error114(l.cultivo(), l.secReg)) SacaError(run, HallazgoRecinto(114, l, true));
+}
+
+Hallazgo HallazgoRecinto(long codigo, const LineaResumen& l, bool conParcela)
+{
+    Hallazgo h;
+    h.codigo = codigo;
+    h.n1 = Values::asNumber(l.codPrv);
+    h.n2 = Values::asNumber(l.codMun);
+    h.n3 = Values::asNumber(l.poligono);
+    h.n4 = Values::asNumber(l.parcela);
+    h.n5 = Values::asInteger(l.recinto);
+    if (conParcela) {
+        h.k1 = l.parcelaAgricola();
+        h.k2 = l.impreso();
+    }
+    return h;
 }
 
 }  // namespace ResumenSuperficies

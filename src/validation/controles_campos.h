@@ -5,6 +5,7 @@
 #include <QVariant>
 
 #include "validation/ejecucion.h"
+#include "validation/saca_error.h"
 
 namespace ResumenSuperficies {
 
@@ -30,5 +31,8 @@ bool EsFrutoCascara(const QString& cultivo);
 bool ValidacionesPantalla(Ejecucion& run, const LineaResumen& linea);
 // Check 114 on the line.
 void Errores114(Ejecucion& run, const LineaResumen& linea);
+
+// A finding located at the line's enclosure; with conParcela also at its parcel and form.
+Hallazgo HallazgoRecinto(long codigo, const LineaResumen& l, bool conParcela);
 
 }  // namespace ResumenSuperficies

@@ -29,13 +29,7 @@ QVariant arbolesLinea(const LineaResumen& l, int especie)
 
 Hallazgo enRecintoFruto(long codigo, const LineaResumen& l, const QString& texto = {})
 {
-    Hallazgo h;
-    h.codigo = codigo;
-    h.n1 = Values::asNumber(l.codPrv);
-    h.n2 = Values::asNumber(l.codMun);
-    h.n3 = Values::asNumber(l.poligono);
-    h.n4 = Values::asNumber(l.parcela);
-    h.n5 = Values::asInteger(l.recinto);
+    Hallazgo h = HallazgoRecinto(codigo, l, false);
     h.texto = texto;
     return h;
 }
