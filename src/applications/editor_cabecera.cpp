@@ -641,6 +641,8 @@ bool EditorCabecera::CargaDatosSolicitudes(const QString& cif, int solicitudFila
         EstadoEdicion(Edicion::Lista);
         return false;
     };
+    // A row without an application (an applicant without any) starts his first one.
+    if (solicitudFila <= 0) nuevo = true;
     if (nuevo) {
         solicitud = SiguienteSolicitud(datos_, cif);
         if (LetCopiando > 0) {

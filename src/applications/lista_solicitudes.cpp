@@ -4,6 +4,7 @@
 
 #include "applicants/estado_edicion.h"
 #include "applications/entradas_solicitudes.h"
+#include "applications/solicitud_cerrada.h"
 #include "declaration/entradas_declaracion.h"
 #include "livestock/entradas_ganaderia.h"
 #include "printing/entradas_impresion.h"
@@ -214,6 +215,26 @@ Botones HabilitaBotones(bool filaSolicitud, bool superficie, bool amb, bool fore
 bool HabilitaPestanas(int numSolicitudes, bool filaSolicitud, const QVariant& solicitud)
 {
     return numSolicitudes > 0 && filaSolicitud && !solicitud.isNull() && !solicitud.toString().isEmpty();
+}
+
+bool PuedeControlAdmIC(cClaseDatosADO& datos, const QString& cifNif, int solicitud, Error& error)
+{
+    const Cierre c = EstaCerrada(datos, cifNif, solicitud);
+    if (c.error) {
+        error = c.error;
+        return false;
+    }
+    if (!c.cerrada) return false;
+    const RowList r = datos.LeerLista(
+        QStringLiteral("SELECT 1 FROM D00ICR WHERE FICRCIFNIF=? AND FICRCODSOL=? LIMIT 1"), {cifNif, solicitud}, error);
+    return !error && !r.isEmpty();
+}
+
+bool TieneRemesadas(cClaseDatosADO& datos, const QString& cifNif, Error& error)
+{
+    datos.ParamQuery(QStringLiteral("[CIFNIF]"), cifNif);
+    const RowList r = datos.EjecutaQuery(QStringLiteral("[Solicitudes remesadas PAC]"), error);
+    return !error && !r.isEmpty();
 }
 
 const QList<Despacho>& Despachos()

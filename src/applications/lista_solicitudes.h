@@ -82,6 +82,11 @@ Botones HabilitaBotones(bool filaSolicitud, bool superficie, bool amb, bool fore
 // Pages 1 and 2 open on an application row of an applicant with applications.
 bool HabilitaPestanas(int numSolicitudes, bool filaSolicitud, const QVariant& solicitud);
 
+// The natural-handicap checklist needs a closed application with its ZMZD form.
+bool PuedeControlAdmIC(cClaseDatosADO& datos, const QString& cifNif, int solicitud, Error& error);
+// Deregistration and transfer notices need a remitted application of the applicant.
+bool TieneRemesadas(cClaseDatosADO& datos, const QString& cifNif, Error& error);
+
 // ---- Sub-windows
 // How a tool opens its window: the entry, whether it takes the applicant's lock from the list, whether the row is
 // read again after, and which extra names the window receives.

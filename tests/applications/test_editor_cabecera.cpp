@@ -462,3 +462,16 @@ TEST(ReglasLista, GroupCaption)
 }
 
 }  // namespace
+namespace {
+
+TEST_F(Editor, TheListCountsTheApplicantsApplications)
+{
+    Error e;
+    EXPECT_EQ(NumeroSolicitudes(datos, kCifEd, e), 0);
+    crea(1, {"FDECALGODO"});
+    crea(2, {"FDECALGODO"});
+    EXPECT_EQ(NumeroSolicitudes(datos, kCifEd, e), 2);
+    EXPECT_FALSE(e);
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "applicants/ui/frmSolicitantes.h"
+#include "applications/ui/frmSolicitudes.h"
 #include "shell/db/cclasedatosdao.h"
 #include "shell/session/funciones_bd.h"
 #include "shell/session/funciones_globales.h"
@@ -29,7 +30,12 @@ QHash<QString, ComandoPrincipal>& comandosPrincipal()
              v->SetoRecuperarWinRA(std::move(b.remolacha));
              v->exec();
          }},
-        {QStringLiteral("ID_MantenimientoSolicitudes"), nullptr},   // frmSolicitudes
+        {QStringLiteral("ID_MantenimientoSolicitudes"),
+         [](W& w, B& b) {
+             frmSolicitudes v(*w.contexto().datos, nullptr, &w);
+             v.SetoSIGPAC(std::move(b.sigpac));
+             v.exec();
+         }},
         {QStringLiteral("ID_Imprimir"), nullptr},                   // frmImprimirPac
         {QStringLiteral("ID_ImprimirCertificadoPresentacion"), nullptr},  // frmImprimirCertificado
         {QStringLiteral("ID_CertificadoPresentacionFicha"), nullptr},     // frmImprimirFicha
