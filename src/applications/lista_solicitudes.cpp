@@ -12,6 +12,7 @@
 #include "shell/db/cclasedatosado.h"
 #include "shell/session/entry_points.h"
 #include "shell/text/interaction.h"
+#include "shell/text/spanish_text.h"
 
 namespace Solicitudes {
 
@@ -38,6 +39,14 @@ constexpr const char* kMarcasFila[] = {
 constexpr const char* kSubmedidasCuaderno[] = {"FDECSOLS1A", "FDECSOLS1B", "FDECSOLSM2", "FDECSOLSM3", "FDECSOLSM4",
                                                "FDECSOLSM5", "FDECSOLSM7", "FDECSOLS9A", "FDECSOLS9B", "FDECSOLS12",
                                                "FDECSOLS13", "FDECSOLS14", "FDECSOLP14", "FDECSOLS16"};
+
+// The list shows the day of the last change, as a date.
+QVariant fechaLista(const QVariant& v)
+{
+    if (v.isNull()) return v;
+    const QDate d = SpanishText::toDate(v);
+    return d.isValid() ? QVariant(d) : v;
+}
 
 }  // namespace
 
@@ -69,6 +78,8 @@ Error CargaListaSolicitudes(cClaseDatosADO& datos, const QString& usuario, Funci
     Funciones::RowArray a;
     if (Error e = Funciones::CargaDatosArray(datos, nombre, a)) return e;
     numFilas = a.isEmpty() ? 0 : static_cast<int>(a.first().size());
+    if (a.size() > kColFecMod)
+        for (QVariant& v : a[kColFecMod]) v = fechaLista(v);
     filas = std::move(a);
     return {};
 }
@@ -77,7 +88,9 @@ QVariantList ColumnasSolicitud(cClaseDatosADO& datos, const QString& cifNif, int
 {
     const RowList r = datos.LeerLista(kColumnasSolicitud, {cifNif, solicitud}, error);
     if (error || r.isEmpty()) return {};
-    return r.rows().first();
+    QVariantList l = r.rows().first();
+    l[kColFecMod - kColSolicitud] = fechaLista(l.at(kColFecMod - kColSolicitud));
+    return l;
 }
 
 QVariantList ColumnasVacias()

@@ -336,6 +336,7 @@ QWidget* frmSolicitudes::creaGeneral()
         if (QLatin1String(c.clave) == QLatin1String("Nombre") || QLatin1String(c.clave) == QLatin1String("Terminada"))
             g.visible = false;
         if (QLatin1String(c.clave) == QLatin1String("Solicitante")) g.widthTwips = 4200;
+        if (QLatin1String(c.clave) == QLatin1String("CIF/NIF")) g.widthTwips = 1900;
         if (QLatin1String(c.clave) == QLatin1String("Observaciones")) g.widthTwips = 3000;
         if (QLatin1String(c.clave) == QLatin1String("Estado PAC")) g.widthTwips = 2400;
         if (QLatin1String(c.clave) == QLatin1String("REMESA PAC")) {
