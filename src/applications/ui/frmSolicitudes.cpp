@@ -346,6 +346,9 @@ QWidget* frmSolicitudes::creaGeneral()
         columnas.append(g);
     }
     jgrSolicitudes->setColumns(columnas);
+    // Thousands of applicants: each group opens when its row is reached.
+    jgrSolicitudes->setGroupsExpanded(false);
+    jgrSolicitudes->view()->setUniformRowHeights(true);
     jgrSolicitudes->model()->setGroupCaption([](const QVariant& v) { return Solicitudes::TextoGrupo(v.toString()); });
     QFont fija(QStringLiteral("Courier"));
     fija.setStyleHint(QFont::TypeWriter);
