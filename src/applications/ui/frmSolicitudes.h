@@ -130,8 +130,8 @@ private:
     void comandoBajasTraslados(const QString& id);
     void comandoAlegaInc();
     // Runs abre under the applicant's lock: from the list it is taken (with messages) and released after; on a
-    // detail page the window holds it already, unless siempre.
-    bool conBloqueo(const std::function<void()>& abre, bool siempre = false);
+    // detail page the window holds it already. False when the lock was refused.
+    bool conBloqueo(const std::function<void()>& abre);
 
     cClaseDatosADO& datos_;
     std::unique_ptr<Prompter> propio_;

@@ -91,7 +91,7 @@ bool frmSolicitudes::dejaCambios()
     return true;
 }
 
-bool frmSolicitudes::conBloqueo(const std::function<void()>& abre, bool)
+bool frmSolicitudes::conBloqueo(const std::function<void()>& abre)
 {
     const QString cif = cifNifActual();
     if (cif.isEmpty()) return false;

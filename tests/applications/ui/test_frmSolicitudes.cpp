@@ -14,6 +14,7 @@
 #include "applicants/lista_solicitantes.h"
 #include "applications/guardar_solicitud.h"
 #include "applications/lista_solicitudes.h"
+#include "applications/ui/frmNuevaSolicitud.h"
 #include "applications/ui/frmSolicitudes.h"
 #include "applications/ui/paginas_solicitud.h"
 #include "schemes/entradas_complementarias.h"
@@ -283,6 +284,66 @@ TEST_F(VentanaSolicitudes, NavigationOnADetailPageMovesTheLock)
     EXPECT_EQ(w->cifNifActual(), kUna);
     w->vstSolicitudes->setCurrentIndex(0);
     EXPECT_TRUE(bloqueo(kUna).isEmpty());
+}
+
+TEST_F(VentanaSolicitudes, OnADetailPageASubWindowUsesTheLockTheWindowHolds)
+{
+    t.exec(QStringLiteral("UPDATE D00DEC SET FDECCALTAB=1 WHERE FDECCIFNIF=?"), {kUna});
+    int llamadas = 0;
+    EntryPoints::add(Complementarias::kFrmTabaco, QStringLiteral("Datos del Tabaco"), [&](EntryCall&) {
+        ++llamadas;
+        return true;
+    });
+    abre();
+    elige(kUna, 1);
+    w->vstSolicitudes->setCurrentIndex(1);
+    ASSERT_EQ(w->pestana(), 1);
+    herramienta("ID_Tabaco");
+    EntryPoints::add(Complementarias::kFrmTabaco, QStringLiteral("Datos del Tabaco"));
+    EXPECT_EQ(llamadas, 1);
+    EXPECT_FALSE(bloqueo(kUna).isEmpty());
+}
+
+TEST_F(VentanaSolicitudes, ACopyBecomesANewRowOfTheApplicant)
+{
+    abre();
+    elige(kUna, 1);
+    w->muestraDialogo = [](QDialog& d) {
+        auto* n = qobject_cast<frmNuevaSolicitud*>(&d);
+        if (!n) return 0;
+        n->LetCopiando = 1;
+        n->LetModifi = false;
+        n->LetComplementariaRemolacha = false;
+        return 1;
+    };
+    herramienta("ID_Insertarnuevo");
+    ASSERT_EQ(w->pestana(), 1);
+    EXPECT_FALSE(w->editor().nuevo);
+    EXPECT_EQ(w->editor().solicitud, 2);
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM D00DEC WHERE FDECCIFNIF=?"), {kUna}).toInt(), 2);
+    EXPECT_EQ(w->jgrSolicitudes->rowCount(), 5);
+    EXPECT_GE(fila(kUna, 2), 0);
+    EXPECT_TRUE(casilla("chkAlgodon")->isChecked());
+    // A dialog left without a choice loads nothing.
+    w->vstSolicitudes->setCurrentIndex(0);
+    w->muestraDialogo = [](QDialog&) { return 0; };
+    herramienta("ID_Insertarnuevo");
+    EXPECT_EQ(w->pestana(), 0);
+    EXPECT_FALSE(w->editor().nuevo);
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM D00DEC WHERE FDECCIFNIF=?"), {kUna}).toInt(), 2);
+}
+
+TEST_F(VentanaSolicitudes, AUserSeesHisApplicantsAndTheSearchKeepsToThem)
+{
+    t.exec(QStringLiteral("UPDATE D00SOL SET Usuario='0002' WHERE FSOLCIFNIF=?"), {kDos});
+    Sesion.sTipoUsuario = QStringLiteral("U");
+    abre();
+    EXPECT_EQ(w->jgrSolicitudes->rowCount(), 2);
+    elige(kUna, 1);
+    w->AplicaBusqueda(kDos);
+    EXPECT_EQ(w->cifNifActual(), kUna);
+    w->AplicaBusqueda(kSinSolicitudes);
+    EXPECT_EQ(w->cifNifActual(), kSinSolicitudes);
 }
 
 }  // namespace
