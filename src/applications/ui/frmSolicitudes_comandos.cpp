@@ -392,6 +392,8 @@ void frmSolicitudes::comandoCuaderno()
     BarraProgreso progreso(barTrabajando);
     Solicitudes::CuadernoExplotacion(llamada, cif, nombre, solicitudActual().toInt(), &progreso);
     barTrabajando->hide();
+    // From the list nothing else holds the applicant: the lock goes with the run.
+    if (pestana() == 0) (void)Funciones::DesbloquearSolicitante(datos_, cif);
 }
 
 void frmSolicitudes::comandoAdi()

@@ -346,4 +346,21 @@ TEST_F(VentanaSolicitudes, AUserSeesHisApplicantsAndTheSearchKeepsToThem)
     EXPECT_EQ(w->cifNifActual(), kSinSolicitudes);
 }
 
+TEST_F(VentanaSolicitudes, TheNaturalAreaAndTheCertificationBodiesAreSettings)
+{
+    abre();
+    EXPECT_EQ(w->pagAgro->casillas.value(QStringLiteral("chkSolMF"))->text(),
+              QStringLiteral("Medida F: Retirada de producción del entorno Parque Natural de la Sierra de Valdemora"));
+    EXPECT_EQ(w->pagOtrosAgro->casillas.value(QStringLiteral("chkOrg(1)"))->text(), QStringLiteral("CERTIVALLE"));
+    w.reset();
+    QSettings().setValue(QStringLiteral("General/EspacioNatural"), QStringLiteral("Laguna de Peñalba"));
+    QSettings().setValue(QStringLiteral("General/OrganismosCertificacion"), QStringLiteral("Uno|Dos"));
+    abre();
+    EXPECT_EQ(w->pagAgro->casillas.value(QStringLiteral("chkSolMF"))->text(),
+              QStringLiteral("Medida F: Retirada de producción del entorno Laguna de Peñalba"));
+    EXPECT_EQ(w->pagOtrosAgro->casillas.value(QStringLiteral("chkOrg(1)"))->text(), QStringLiteral("Dos"));
+    EXPECT_TRUE(w->pagOtrosAgro->casillas.value(QStringLiteral("chkOrg(2)"))->text().isEmpty());
+    EXPECT_EQ(w->pagOtrosAgro->casillas.value(QStringLiteral("chkOrg(6)"))->text(), QStringLiteral("OTROS"));
+}
+
 }  // namespace
