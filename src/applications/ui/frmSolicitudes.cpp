@@ -506,10 +506,12 @@ void frmSolicitudes::RefrescaSolicitudes(Refresco modo)
     switch (modo) {
         case Refresco::Completo: {
             bCargandoLista_ = true;
-            CargaListaSolicitudes();
+            // Layout, grouping and order are set on the emptied list, so that the rows are arranged once.
+            jgrSolicitudes->setRows({}, 0);
             Funciones::ConfiguraJanusGridEx(jgrSolicitudes, false);
             m->setGroups({{Solicitudes::kColNombre, Qt::AscendingOrder}});
             m->setSortKeys({{Solicitudes::kColSolicitud, Qt::AscendingOrder}});
+            CargaListaSolicitudes();
             jgrSolicitudes->refresh();
             const QModelIndex primera = m->firstDataIndex();
             if (primera.isValid()) jgrSolicitudes->setCurrentRow(m->dataRow(primera));
