@@ -42,6 +42,19 @@ const QList<ControlMarca>& ControlesMarcas()
     return l;
 }
 
+const QList<Documentacion>& Documentaciones()
+{
+    static const QList<Documentacion> l = {
+        {"chkDECANTCIF", "FDECANTCIF", "cboFotocopia", "FDECCAMFOT", false},
+        {"chkDECANTCER", "FDECANTCER", "cboCertificado", "FDECCAMCER", false},
+        {"chkDECANTOBJ", "FDECANTOBJ", "cboDocumentacion", "FDECCAMDOC", false},
+        {"chkDECANTAZU", "FDECANTAZU", "cboCopia", "FDECCAMCOP", true},
+        {"chkDECANTEST", "FDECANTEST", "cboEstatutos", "FDECCAMEST", false},
+        {"chkDECANTREP", "FDECANTREP", "cboRepresentacion", "FDECCAMREP", false},
+    };
+    return l;
+}
+
 QStringList EntradasAnio(bool copia)
 {
     if (copia) return {QStringLiteral(" "), QStringLiteral("2012")};
@@ -121,8 +134,8 @@ Error CargaDatosSolicitudes(cClaseDatosADO& datos, const QString& cifNif, int so
     for (const ControlMarca& m : ControlesMarcas())
         c.marcas.insert(QLatin1String(m.columna), campo("D00DEC", m.columna).toBool());
     c.anios.clear();
-    for (const char* anio : {"FDECCAMFOT", "FDECCAMCER", "FDECCAMDOC", "FDECCAMCOP", "FDECCAMEST", "FDECCAMREP"})
-        c.anios.insert(QLatin1String(anio), campo("D00DEC", anio).toInt());
+    for (const Documentacion& d : Documentaciones())
+        c.anios.insert(QLatin1String(d.columnaAnio), campo("D00DEC", d.columnaAnio).toInt());
     c.otroOrganismo = campo("D00DEC", "FDECDESOTR").toString();
     c.modificacion = campo("D00DE1", "FDE1MODIFI").toBool();
     c.complementariaRemolacha = campo("D00DE1", "FDE1COMREM").toBool();
@@ -131,6 +144,11 @@ Error CargaDatosSolicitudes(cClaseDatosADO& datos, const QString& cifNif, int so
     c.ayudasDirectas = campo("D00DE2", "FDE2AYUDIR").toBool();
     c.ayudasMedidas = campo("D00DE2", "FDE2AYUMED").toBool();
     c.observaciones = campo("D00DE3", "FDE3OBSERV").toString();
+    c.estado = campo("D00DE2", "FDE2ESTPAC").toInt();
+    c.fechaPresentacion = campo("D00DE2", "FDE2FECPAC").toString();
+    c.tipoProductor = campo("D00DE3", "FDE3TIPPRD").toString();
+    c.cifOPC = campo("D00DE1", "FDE1CIFOPC").toString();
+    c.nifLegumbres = campo("D00DE1", "FDE1LEGNIF").toString();
     c.marcasCambiadas = false;
     c.otrosCambiados = false;
     cabecera = c;

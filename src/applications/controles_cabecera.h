@@ -20,6 +20,17 @@ struct ControlMarca {
 // Every mark check box of pages 1 to 4; the arrays appear as name(index).
 const QList<ControlMarca>& ControlesMarcas();
 
+// One documentation mark of page 2 with its year combo and their columns.
+struct Documentacion {
+    const char* marca;        // check box
+    const char* columnaMarca;
+    const char* combo;
+    const char* columnaAnio;
+    bool copia;  // cboCopia: only the last year
+};
+// The six documentation marks in their order.
+const QList<Documentacion>& Documentaciones();
+
 // The entries of a documentation year combo; cboCopia only offers the last year.
 QStringList EntradasAnio(bool copia);
 // Index of a stored year in its combo; Null or a year the combo does not offer gives the blank entry.

@@ -1,5 +1,6 @@
 #include "applications/guardar_solicitud.h"
 
+#include "applications/controles_cabecera.h"
 #include "applications/copia_solicitud.h"
 #include "applications/solicitud.h"
 #include "applications/solicitud_cerrada.h"
@@ -34,13 +35,6 @@ constexpr const char* kOrganismos[] = {"FDECNELP",  "FDECSOHISC", "FDECAGROCO", 
                                        "FDECCERES", "FDECECOAGR", "FDECOTROS"};
 constexpr const char* kOtrasMarcas[] = {"FDECRES204", "FDECAPI",    "FDECSOLMF", "FDECSUBROG",
                                         "FDECSUBFOR", "FDECARRPRO", "FDECGANDEC"};
-struct Documento {
-    const char* marca;
-    const char* anio;
-};
-constexpr Documento kDocumentos[] = {{"FDECANTCIF", "FDECCAMFOT"}, {"FDECANTCER", "FDECCAMCER"},
-                                     {"FDECANTOBJ", "FDECCAMDOC"}, {"FDECANTAZU", "FDECCAMCOP"},
-                                     {"FDECANTEST", "FDECCAMEST"}, {"FDECANTREP", "FDECCAMREP"}};
 
 bool algunaDe(const CabeceraSolicitud& c, std::initializer_list<const char*> marcas)
 {
@@ -83,9 +77,9 @@ bool ValidaCabecera(Prompter& prompter, const CabeceraSolicitud& c)
                                             "de tener dicho cultivo en la presente campaña."),
                              Icon::Information);
     }
-    for (const Documento& d : kDocumentos) {
-        if (!c.marca(d.marca) || c.anios.value(QLatin1String(d.anio)) != 0) continue;
-        const bool representacion = QLatin1String(d.marca) == QLatin1String("FDECANTREP");
+    for (const Documentacion& d : Documentaciones()) {
+        if (!c.marca(d.columnaMarca) || c.anios.value(QLatin1String(d.columnaAnio)) != 0) continue;
+        const bool representacion = QLatin1String(d.columnaMarca) == QLatin1String("FDECANTREP");
         prompter.message(representacion ? QStringLiteral("Debe indicar el año de la campaña anterior para la "
                                                          "Documentación justificativa de la representación legal.")
                                         : QStringLiteral("Debe indicar el año de la campaña anterior para la "
@@ -124,9 +118,9 @@ QList<Columna> ColumnasEscritas()
     marcas(kSubmedidas);
     marcas(kOrganismos);
     marcas(kOtrasMarcas);
-    for (const Documento& d : kDocumentos) {
-        l.append({kDEC, QLatin1String(d.marca), Tipo::Marca, false});
-        l.append({kDEC, QLatin1String(d.anio), Tipo::Numero, true});
+    for (const Documentacion& d : Documentaciones()) {
+        l.append({kDEC, QLatin1String(d.columnaMarca), Tipo::Marca, false});
+        l.append({kDEC, QLatin1String(d.columnaAnio), Tipo::Numero, true});
     }
     l.append({kDEC, QStringLiteral("FDECDESOTR"), Tipo::Texto, false});
     l.append({kDEC, QStringLiteral("FDECSOLPAC"), Tipo::Marca, false});
@@ -223,9 +217,9 @@ void Guardado::llenaBuffers()
     for (const char* m : kSubmedidas) marca(m);
     for (const char* m : kOrganismos) marca(m);
     for (const char* m : kOtrasMarcas) marca(m);
-    for (const Documento& d : kDocumentos) {
-        marca(d.marca);
-        datos_.Campo(kDEC, QLatin1String(d.anio), c_.anios.value(QLatin1String(d.anio)));
+    for (const Documentacion& d : Documentaciones()) {
+        marca(d.columnaMarca);
+        datos_.Campo(kDEC, QLatin1String(d.columnaAnio), c_.anios.value(QLatin1String(d.columnaAnio)));
     }
     datos_.Campo(kDEC, QStringLiteral("FDECDESOTR"), c_.otroOrganismo);
     datos_.Campo(kDE1, QStringLiteral("FDE1MODIFI"), c_.modificacion);

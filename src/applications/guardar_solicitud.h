@@ -50,6 +50,11 @@ struct CabeceraSolicitud {
     bool solicitudIndividual = false;      // FDE2SOLIND
     bool ayudasDirectas = false;           // FDE2AYUDIR
     bool ayudasMedidas = false;            // FDE2AYUMED
+    int estado = 0;                        // FDE2ESTPAC as loaded
+    QString fechaPresentacion;             // FDE2FECPAC as loaded
+    QString tipoProductor;                 // FDE3TIPPRD as loaded
+    QString cifOPC;                        // FDE1CIFOPC as loaded: the nut form holds data
+    QString nifLegumbres;                  // FDE1LEGNIF as loaded: the pulses form holds data
     bool marcasCambiadas = false;          // an aid mark changed
     bool otrosCambiados = false;           // other header data changed
     unsigned pendientes = 0;               // Pendiente flags

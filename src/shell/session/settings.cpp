@@ -135,4 +135,18 @@ QString claveCifrado()
     return text("General/ClaveCifrado", QStringLiteral("tecamo"));
 }
 
+QString espacioNatural()
+{
+    return text("General/EspacioNatural", QStringLiteral("Parque Natural de la Sierra de Valdemora"));
+}
+QStringList organismosCertificacion()
+{
+    const QString defecto = QStringLiteral(
+        "Comité de Agricultura Ecológica de Meridania|CERTIVALLE|Agrocontrol del Sur|Ecosello Certificación|"
+        "Calidad Verde Meridiana|Bioterra Control");
+    QStringList l = text("General/OrganismosCertificacion", defecto).split(QLatin1Char('|'));
+    while (l.size() < 6) l << QString();
+    return l.mid(0, 6);
+}
+
 }  // namespace Settings

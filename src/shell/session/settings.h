@@ -37,5 +37,9 @@ QString codPrvTotales();  // "99": province code of total rows
 QString codMunTotales();  // "999": municipality code of total rows
 QString claveCifrado();   // key of the CIF/NIF scrambling of look-ups; never logged
 QString ixenWeb();        // the paying agency's telematic submission page a new capture post records: empty
+// The protected natural area named by the set-aside measure of the application window.
+QString espacioNatural();
+// The six organic certification bodies offered by the application window, in their order.
+QStringList organismosCertificacion();
 
 }  // namespace Settings

@@ -7,6 +7,7 @@
 #include "admin/ui/frmPuestos.h"
 #include "admin/ui/frmResponsable.h"
 #include "admin/ui/frmUsuarios.h"
+#include "applications/ui/frmSolicitudes.h"
 #include "shell/db/cclasedatosdao.h"
 #include "shell/session/funciones_bd.h"
 #include "shell/session/funciones_globales.h"
@@ -60,7 +61,12 @@ QHash<QString, ComandoPrincipal>& comandosPrincipal()
              v->SetoRecuperarWinRA(std::move(b.remolacha));
              v->exec();
          }},
-        {QStringLiteral("ID_MantenimientoSolicitudes"), nullptr},   // frmSolicitudes
+        {QStringLiteral("ID_MantenimientoSolicitudes"),
+         [](W& w, B& b) {
+             frmSolicitudes v(*w.contexto().datos, nullptr, &w);
+             v.SetoSIGPAC(std::move(b.sigpac));
+             v.exec();
+         }},
         {QStringLiteral("ID_Imprimir"), nullptr},                   // frmImprimirPac
         {QStringLiteral("ID_ImprimirCertificadoPresentacion"), nullptr},  // frmImprimirCertificado
         {QStringLiteral("ID_CertificadoPresentacionFicha"), nullptr},     // frmImprimirFicha

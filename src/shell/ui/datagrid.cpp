@@ -192,7 +192,7 @@ void DataGrid::afterRebuild()
             }
         };
         mark(QModelIndex());
-        view_->expandAll();
+        if (groupsExpanded_) view_->expandAll();
     }
     const QList<GridSortKey>& keys = model_->sortKeys();
     view_->header()->setSortIndicator(keys.isEmpty() ? -1 : keys.first().column,

@@ -61,6 +61,9 @@ public:
     // A saved width: loading rows leaves it as it is.
     void setColumnWidthTwips(int column, int twips);
 
+    // Whether group rows open as they are made (the default); a list of many groups opens only the current row's.
+    void setGroupsExpanded(bool expanded) { groupsExpanded_ = expanded; }
+
     // Lists that are never grouped leave the group box out.
     void setGroupBoxVisible(bool visible);
 
@@ -105,6 +108,7 @@ private:
     QString refusal_;
     Prompter* prompter_ = nullptr;
     bool applying_ = false;
+    bool groupsExpanded_ = true;
     QList<bool> widthKept_;  // per column: width from a saved layout or the user
     int pressedSection_ = -1;  // heading pressed, for a drag to the group box
     QPoint pressPos_;

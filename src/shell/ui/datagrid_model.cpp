@@ -306,6 +306,7 @@ int GridModel::columnCount(const QModelIndex&) const { return static_cast<int>(c
 
 QString GridModel::groupText(const Node& node) const
 {
+    if (groupCaption_) return groupCaption_(node.value);
     const GridColumn& c = columns_[groups_[node.level].column];
     const QString v = isBlank(node.value) ? emptyGroupCaption() : SpanishText::valueText(node.value);
     return c.caption + QStringLiteral(": ") + v;

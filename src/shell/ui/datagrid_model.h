@@ -66,6 +66,9 @@ public:
     const QList<GridSortKey>& sortKeys() const { return sort_; }
     void setGroups(const QList<GridSortKey>& groups);
     void setSortKeys(const QList<GridSortKey>& keys);
+    // The caption of a group row from its value; without one, the column caption and the value.
+    using GroupCaption = std::function<QString(const QVariant& value)>;
+    void setGroupCaption(GroupCaption caption) { groupCaption_ = std::move(caption); }
     // Caption of a group row whose value is empty.
     QString emptyGroupCaption() const { return QStringLiteral("(vacío)"); }
 
@@ -126,6 +129,7 @@ private:
     std::vector<int> leafNode_;         // data row -> node holding it
     std::vector<int> leafPosition_;     // data row -> its row under that node
     CheckHook checkHook_;
+    GroupCaption groupCaption_;
     RowEditor* editor_ = nullptr;
 };
 

@@ -1,5 +1,6 @@
 #include "shell/ui/registro_entradas.h"
 
+#include "applications/entradas_solicitudes.h"
 #include "declaration/entradas_declaracion.h"
 #include "incidences/entradas_incidencias.h"
 #include "livestock/entradas_ganaderia.h"
@@ -16,4 +17,5 @@ void RegistraEntradasPrograma()
     Impresion::RegistraEntradas();
     Declaracion::RegistraEntradas();
     Incidencias::RegistraEntradas();
+    Solicitudes::RegistraEntradas();
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "applications/entradas_solicitudes.h"
 #include "declaration/entradas_declaracion.h"
 #include "incidences/entradas_incidencias.h"
 #include "livestock/entradas_ganaderia.h"
@@ -70,6 +71,9 @@ TEST_F(EntradasNoConstruidas, EachAnswersThatItIsNotAvailableAndChangesNothing)
         {Declaracion::kFrmASR, QStringLiteral("RAS")},
         {Incidencias::kFrmConsultaCriterios, QStringLiteral("Consulta código de error")},
         {Incidencias::kFrmDescripcionesIncidencias, QStringLiteral("Descripción de incidencias")},
+        {Solicitudes::kFrmListadoComprobacionPAC, QStringLiteral("Consulta de errores y listado de comprobación")},
+        {Solicitudes::kFrmEstSolPAC, QStringLiteral("Solicitudes por estado")},
+        {Solicitudes::kImportaDelimitador, QStringLiteral("Importar declaración gráfica")},
     };
     const QStringList antes = DbSnapshot::everything(t.db());
     QStringList nombres;

@@ -1,0 +1,466 @@
+// The toolbar commands of the application window.
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTreeView>
+
+#include "applicants/lista_solicitantes.h"
+#include "applications/copia_solicitud.h"
+#include "applications/entradas_solicitudes.h"
+#include "applications/lista_solicitudes.h"
+#include "applications/solicitud.h"
+#include "applications/ui/frmNuevaSolicitud.h"
+#include "applications/ui/frmSolicitudes.h"
+#include "applications/ui/paginas_solicitud.h"
+#include "declaration/entradas_declaracion.h"
+#include "livestock/entradas_ganaderia.h"
+#include "schemes/entradas_complementarias.h"
+#include "shell/db/busqueda.h"
+#include "shell/db/cclasedatosado.h"
+#include "shell/session/entry_points.h"
+#include "shell/session/funciones_sesion.h"
+#include "shell/session/sesion.h"
+#include "shell/text/interaction.h"
+#include "shell/ui/datagrid.h"
+#include "shell/ui/formularios.h"
+#include "shell/ui/frmNotas.h"
+#include "shell/ui/frmQuikFind.h"
+
+
+namespace {
+
+const QString kSoloAgroambiental =
+    QStringLiteral("Sólo tiene solicitud agroambiental. No es posible elaborar este impreso");
+
+// The progress of the notebook run on the window's bar.
+class BarraProgreso : public ProgressSink {
+public:
+    explicit BarraProgreso(QProgressBar* barra) : barra_(barra) {}
+    void setRange(int minimo, int maximo) override { barra_->setRange(minimo, maximo); }
+    void setValue(int valor) override { barra_->setValue(valor); }
+    void setText(const QString& texto) override { barra_->setFormat(texto); }
+    bool cancelled() const override { return false; }
+
+private:
+    QProgressBar* barra_;
+};
+
+}  // namespace
+
+void frmSolicitudes::tlbSolicitudes_ToolClick(const QString& id)
+{
+    if (Funciones::EsNavegacion(id)) {
+        Navegar(id);
+    } else if (id == QLatin1String("ID_Atras") || id == QLatin1String("ID_Salir")) {
+        reject();
+    } else if (id == QLatin1String("ID_Guardar_Cerrar") || id == QLatin1String("ID_Guardar_Nuevo")) {
+        comandoGuardar(id == QLatin1String("ID_Guardar_Nuevo"));
+    } else if (id == QLatin1String("ID_Deshacer")) {
+        comandoDeshacer();
+    } else if (id == QLatin1String("ID_Insertarnuevo")) {
+        comandoInsertar();
+    } else if (id == QLatin1String("ID_Borrar")) {
+        comandoBorrar();
+    } else if (id == QLatin1String("ID_Buscar")) {
+        comandoBuscar();
+    } else if (id == QLatin1String("ID_Actualizar")) {
+        comandoActualizar();
+    } else if (id == QLatin1String("ID_Detalles")) {
+        if (vstSolicitudes->isTabEnabled(1)) vstSolicitudes->setCurrentIndex(1);
+    } else if (id == QLatin1String("ID_Notas")) {
+        comandoNotas();
+    } else if (id == QLatin1String("ID_CuadernoExplotacion")) {
+        comandoCuaderno();
+    } else if (id == QLatin1String("ID_Adi")) {
+        comandoAdi();
+    } else if (id == QLatin1String("ID_Bajas") || id == QLatin1String("ID_Traslados")) {
+        comandoBajasTraslados(id);
+    } else if (Solicitudes::BuscaDespacho(id)) {
+        comandoSubventana(id);
+    }
+}
+
+bool frmSolicitudes::dejaCambios()
+{
+    if (!editor_.sinGuardar) return true;
+    if (!Funciones::ConfirmaSalirSinGuardar(*prompter_)) return false;
+    editor_.sinGuardar = false;
+    return true;
+}
+
+bool frmSolicitudes::conBloqueo(const std::function<void()>& abre)
+{
+    const QString cif = cifNifActual();
+    if (cif.isEmpty()) return false;
+    // On a detail page the window holds the lock for the loaded application already and keeps it.
+    const bool lista = pestana() == 0;
+    if (lista && !Funciones::BloquearSolicitante(datos_, *prompter_, cif, false)) return false;
+    abre();
+    if (lista) (void)Funciones::DesbloquearSolicitante(datos_, cif);
+    return true;
+}
+
+void frmSolicitudes::comandoSubventana(const QString& id)
+{
+    const Solicitudes::Despacho* d = Solicitudes::BuscaDespacho(id);
+    if (!d) return;
+    const QString cif = cifNifActual();
+    if (cif.isEmpty()) return;
+    Solicitudes::Despacho uso = *d;
+    if (id == QLatin1String("ID_Superficie") && Sesion.bModoMsDos)
+        uso.entrada = Declaracion::kFrmDeclaracionSuperficiesDOS;
+    if (id == QLatin1String("ID_PrepImprimir") && jgrSolicitudes->currentRow() < 0) {
+        // From the applicant's group row, its first application.
+        QModelIndex i = jgrSolicitudes->view()->currentIndex();
+        jgrSolicitudes->view()->expand(i);
+        while (i.isValid() && jgrSolicitudes->model()->isGroupRow(i)) i = jgrSolicitudes->model()->index(0, 0, i);
+        if (jgrSolicitudes->model()->dataRow(i) >= 0) jgrSolicitudes->setCurrentRow(jgrSolicitudes->model()->dataRow(i));
+    }
+    EntryCall llamada(datos_, *prompter_);
+    llamada.ventana = this;
+    llamada.sigpac = sigpac_.get();
+    llamada.propiedades.insert(QStringLiteral("LetCifNif"), cif);
+    if (uso.solicitud) llamada.propiedades.insert(QStringLiteral("LetSolicitud"), solicitudActual().toString());
+    switch (uso.nombre) {
+        case Solicitudes::Despacho::kNombreVisible:
+            llamada.propiedades.insert(QStringLiteral("LetNombreSolicitante"), Solicitudes::NombreVisible(datos_, cif));
+            break;
+        case Solicitudes::Despacho::kColumnaSolicitante:
+            llamada.propiedades.insert(QStringLiteral("LetNombreSolicitante"), valorFila(Solicitudes::kColSolicitante));
+            break;
+        case Solicitudes::Despacho::kColumnaNombre:
+            llamada.propiedades.insert(QStringLiteral("LetNombreSolicitante"), valorFila(Solicitudes::kColNombre));
+            break;
+        case Solicitudes::Despacho::kSinNombre:
+            break;
+    }
+    auto abre = [&] {
+        if (id == QLatin1String("ID_Ganaderia")) Solicitantes::sCifNifActual = cif;
+        EntryPoints::call(uso.entrada, llamada);
+    };
+    if (uso.bloqueo) {
+        if (!conBloqueo(abre)) return;
+    } else {
+        abre();
+    }
+    if (uso.refresca) RefrescaSolicitudes(Refresco::Fila);
+    if (id == QLatin1String("ID_PrepImprimir")) jgrSolicitudes_RowColChange();
+    if (id == QLatin1String("ID_Superficie") || id == QLatin1String("ID_Ganaderia") ||
+        id == QLatin1String("ID_PrepImprimir"))
+        HabilitaImpresion();
+}
+
+void frmSolicitudes::comandoGuardar(bool nuevoDespues)
+{
+    const bool eraNuevo = editor_.nuevo;
+    if (!editor_.Guardar()) {
+        pinta();
+        return;
+    }
+    if (eraNuevo) {
+        RefrescaSolicitudes(Refresco::Alta);
+        paginasDetalle(true);
+    } else {
+        RefrescaSolicitudes(Refresco::Fila);
+    }
+    Solicitantes::sCifNifActual = cifNifActual();
+    if (nuevoDespues) {
+        bCambiandoPestana_ = true;
+        vstSolicitudes->setCurrentIndex(1);
+        pestanaAnterior_ = 1;
+        bCambiandoPestana_ = false;
+        editor_.nuevo = true;
+        frmNuevaSolicitud d(this);
+        d.CifNif = cifNifActual();
+        d.oDatos = &datos_;
+        d.prompter = prompter_;
+        dialogo(d);
+        editor_.LetCopiando = d.LetCopiando;
+        editor_.LetModifi = d.LetModifi;
+        editor_.LetComplementariaRemolacha = d.LetComplementariaRemolacha;
+        if (!CargaDatosSolicitudes()) editor_.nuevo = false;
+    }
+    if (editor_.cargada().marca("FDECREMAZU") && editor_.cargada().complementariaRemolacha)
+        marca(QStringLiteral("ID_ComplementariaRemolacha"), true);
+    pinta();
+}
+
+void frmSolicitudes::comandoDeshacer()
+{
+    if (!dejaCambios()) return;
+    if (editor_.nuevo) {
+        editor_.LimpiaDatosSolicitud();
+    } else if (!CargaDatosSolicitudes()) {
+        vstSolicitudes->setCurrentIndex(0);
+    }
+    editor_.EstadoEdicion(Solicitudes::EditorCabecera::Edicion::Limpio);
+    editor_.EstadoEdicion(Solicitudes::EditorCabecera::Edicion::Lista);
+    pinta();
+}
+
+void frmSolicitudes::comandoInsertar()
+{
+    if (!dejaCambios()) return;
+    const QString cif = cifNifActual();
+    if (cif.isEmpty()) return;
+    editor_.nuevo = true;
+    if (jgrSolicitudes->currentRow() < 0) {
+        QModelIndex i = jgrSolicitudes->view()->currentIndex();
+        jgrSolicitudes->view()->expand(i);
+        while (i.isValid() && jgrSolicitudes->model()->isGroupRow(i)) i = jgrSolicitudes->model()->index(0, 0, i);
+        if (jgrSolicitudes->model()->dataRow(i) >= 0) jgrSolicitudes->setCurrentRow(jgrSolicitudes->model()->dataRow(i));
+    }
+    editor_.LetComplementariaRemolacha = false;
+    Error e;
+    if (Solicitudes::SiguienteSolicitud(datos_, cif) == 1) {
+        if (prompter_->ask(QStringLiteral("¿ Desea crear una solicitud complementaria de remolacha ?"), Buttons::YesNo,
+                           Answer::No, Icon::Warning) == Answer::Yes) {
+            const bool lista = Solicitudes::EnListaRemolacha(datos_, cif, e);
+            if (e) reporta(e, QStringLiteral("toolclick"));
+            if (!lista) {
+                if (!e) prompter_->message(Solicitudes::kRemolachaRechazada, Icon::Warning);
+                editor_.nuevo = false;
+                return;
+            }
+            editor_.LetComplementariaRemolacha = true;
+        }
+        editor_.LetCopiando = 0;
+        editor_.LetModifi = false;
+    } else {
+        frmNuevaSolicitud d(this);
+        d.CifNif = cif;
+        d.oDatos = &datos_;
+        d.prompter = prompter_;
+        dialogo(d);
+        editor_.LetCopiando = d.LetCopiando;
+        editor_.LetModifi = d.LetModifi;
+        editor_.LetComplementariaRemolacha = d.LetComplementariaRemolacha;
+    }
+    editor_.admitido = Solicitudes::AdmitidoPagoUnico(datos_, cif, e);
+    if (pestana() != 0) {
+        if (!CargaDatosSolicitudes()) vstSolicitudes->setCurrentIndex(0);
+    } else {
+        paginasDetalle(true);
+        vstSolicitudes->setCurrentIndex(1);
+        if (pestana() == 0) editor_.nuevo = false;
+    }
+    editor_.EstadoEdicion(Solicitudes::EditorCabecera::Edicion::Lista);
+    if (!editor_.LetComplementariaRemolacha) editor_.EstadoEdicion(Solicitudes::EditorCabecera::Edicion::Limpio);
+    pinta();
+}
+
+void frmSolicitudes::comandoBorrar()
+{
+    const QString cif = cifNifActual();
+    if (cif.isEmpty() || !filaSolicitud()) return;
+    if (prompter_->ask(QStringLiteral("¿ Está seguro de que desea borrar este registro ?"), Buttons::YesNo, Answer::No,
+                       Icon::Warning) != Answer::Yes)
+        return;
+    if (!CargaDatosSolicitudes()) return;
+    if (Error e = Solicitudes::BorraSolicitud(datos_, cif, editor_.solicitud)) {
+        reporta(e, QStringLiteral("toolclick"));
+    } else {
+        bCambiandoPestana_ = true;
+        vstSolicitudes->setCurrentIndex(0);
+        pestanaAnterior_ = 0;
+        bCambiandoPestana_ = false;
+        RefrescaSolicitudes(Refresco::Baja);
+        Solicitantes::sCifNifActual.clear();
+        marca(QStringLiteral("ID_Borrar"), jgrSolicitudes->rowCount() > 0);
+        Funciones::MuestraMensajeBarraEstado(stbSolicitudes, QString::number(jgrSolicitudes->rowCount()) +
+                                                                 QStringLiteral(" solicitudes"));
+        if (jgrSolicitudes->rowCount() == 0) paginasDetalle(false);
+    }
+    if (pestana() == 0) (void)Funciones::DesbloquearSolicitante(datos_, cif);
+    if (Solicitudes::SiguienteSolicitud(datos_, cif) == 1) paginasDetalle(false);
+    editor_.nuevo = false;
+    editor_.EstadoEdicion(Solicitudes::EditorCabecera::Edicion::Limpio);
+    editor_.EstadoEdicion(Solicitudes::EditorCabecera::Edicion::Lista);
+    jgrSolicitudes_RowColChange();
+    pinta();
+}
+
+void frmSolicitudes::comandoBuscar()
+{
+    if (editor_.sinGuardar) {
+        if (!Funciones::ConfirmaSalirSinGuardar(*prompter_)) return;
+        editor_.EstadoEdicion(Solicitudes::EditorCabecera::Edicion::Limpio);
+    }
+    frmQuikFind buscar(this);
+    buscar.sRecordSource = Solicitudes::OrigenBusquedaSolicitudes();
+    buscar.oDatos = &datos_;
+    buscar.prompter = prompter_;
+    dialogo(buscar);
+    Funciones::MuestraMensajeBarraEstado(stbSolicitudes, QString());
+    if (Funciones::HayResultadoBusqueda())
+        AplicaBusqueda(Funciones::oResultadoBusqueda().value(QStringLiteral("CIF/NIF")).toString());
+    pinta();
+}
+
+void frmSolicitudes::AplicaBusqueda(const QString& cifNif)
+{
+    const int fila =
+        Funciones::BuscarEnMatrizDoble(jgrSolicitudes->model()->rows(), QVariant(cifNif), Solicitudes::kColCifNif + 1);
+    if (fila < 0) return;
+    const bool detalle = pestana() != 0;
+    if (detalle) {
+        const QString cif = cifNifActual();
+        if (!cif.isEmpty()) (void)Funciones::DesbloquearSolicitante(datos_, cif);
+    }
+    jgrSolicitudes->setCurrentRow(fila);
+    editor_.nuevo = false;
+    if (detalle && !CargaDatosSolicitudes()) vstSolicitudes->setCurrentIndex(0);
+}
+
+void frmSolicitudes::Navegar(const QString& id)
+{
+    if (!dejaCambios()) return;
+    // Movement follows the rows as the list shows them, whatever groups are open.
+    GridModel* m = jgrSolicitudes->model();
+    QList<int> orden;
+    std::function<void(const QModelIndex&)> recorre = [&](const QModelIndex& padre) {
+        for (int r = 0; r < m->rowCount(padre); ++r) {
+            const QModelIndex i = m->index(r, 0, padre);
+            if (m->isGroupRow(i))
+                recorre(i);
+            else if (m->dataRow(i) >= 0)
+                orden << m->dataRow(i);
+        }
+    };
+    recorre({});
+    const int actual = static_cast<int>(orden.indexOf(jgrSolicitudes->currentRow()));
+    const int destino = Funciones::MoverRegistro(id, actual, static_cast<int>(orden.size()));
+    if (destino < 0 || destino == actual) return;
+    const bool detalle = pestana() != 0;
+    const QString anterior = cifNifActual();
+    if (detalle && !anterior.isEmpty()) (void)Funciones::DesbloquearSolicitante(datos_, anterior);
+    jgrSolicitudes->setCurrentRow(orden.at(destino));
+    editor_.nuevo = false;
+    if (detalle && !CargaDatosSolicitudes()) vstSolicitudes->setCurrentIndex(0);
+    editor_.EstadoEdicion(Solicitudes::EditorCabecera::Edicion::Limpio);
+    editor_.EstadoEdicion(Solicitudes::EditorCabecera::Edicion::Lista);
+    pinta();
+}
+
+void frmSolicitudes::comandoActualizar()
+{
+    if (!dejaCambios()) return;
+    const QString cif = cifNifActual();
+    RefrescaSolicitudes(Refresco::Completo);
+    if (!cif.isEmpty()) seleccionaPrimeraDe(cif);
+}
+
+void frmSolicitudes::comandoNotas()
+{
+    const QString cif = cifNifActual();
+    if (cif.isEmpty()) return;
+    conBloqueo([&] {
+        if (pestana() == 0) Solicitantes::sCifNifActual = cif;
+        frmNotas notas(this);
+        notas.CifNif = cif;
+        notas.nombre = Solicitudes::NombreVisible(datos_, cif);
+        notas.oDatos = &datos_;
+        notas.prompter = prompter_;
+        dialogo(notas);
+    });
+}
+
+void frmSolicitudes::comandoCuaderno()
+{
+    const QString cif = cifNifActual();
+    if (cif.isEmpty() || !filaSolicitud()) return;
+    barTrabajando->setRange(0, 6);
+    barTrabajando->setValue(0);
+    barTrabajando->setFormat(QString());
+    barTrabajando->show();
+    const QString nombre = valorFila(Solicitudes::kColSolicitante);
+    barTrabajando->setFormat(cif + QLatin1Char(' ') + nombre + QStringLiteral("   Imprimiendo ..."));
+    while (!Funciones::BloquearSolicitante(datos_, *prompter_, cif, true)) {
+        if (prompter_->ask(QStringLiteral("El solicitante ") + cif + QStringLiteral(" '") + nombre +
+                               QStringLiteral("' está actualmente bloqueado por otro usuario.\r¿Desea intentarlo de "
+                                              "nuevo?"),
+                           Buttons::RetryCancel, Answer::Retry, Icon::Question) != Answer::Retry) {
+            barTrabajando->hide();
+            return;
+        }
+    }
+    EntryCall llamada(datos_, *prompter_);
+    llamada.ventana = this;
+    BarraProgreso progreso(barTrabajando);
+    Solicitudes::CuadernoExplotacion(llamada, cif, nombre, solicitudActual().toInt(), &progreso);
+    barTrabajando->hide();
+    // From the list nothing else holds the applicant: the lock goes with the run.
+    if (pestana() == 0) (void)Funciones::DesbloquearSolicitante(datos_, cif);
+}
+
+void frmSolicitudes::comandoAdi()
+{
+    const QString cif = cifNifActual();
+    if (cif.isEmpty()) return;
+    const int fila = jgrSolicitudes->currentRow();
+    if (fila < 0 || !jgrSolicitudes->model()->value(fila, Solicitudes::kColPAC).toBool()) {
+        prompter_->message(kSoloAgroambiental, Icon::Critical);
+        return;
+    }
+    const int numero = solicitudActual().toInt();
+    if (!Funciones::BloquearSolicitante(datos_, *prompter_, cif, false)) return;
+    Error e;
+    if (Solicitudes::PuedeControlAdmIC(datos_, cif, numero, e)) {
+        EntryCall llamada(datos_, *prompter_);
+        llamada.ventana = this;
+        llamada.propiedades = {{QStringLiteral("LetCifNif"), cif},
+                               {QStringLiteral("LetSolicitante"), Solicitudes::NombreVisible(datos_, cif)},
+                               {QStringLiteral("LetSolicitud"), numero}};
+        EntryPoints::call(Complementarias::kFrmControlAdmIC, llamada);
+    } else if (e) {
+        reporta(e, QStringLiteral("toolclick"));
+    } else {
+        prompter_->message(QStringLiteral("La solicitud debe estar cerrada y tener impreso de la ayuda ZMZD"),
+                           Icon::Warning);
+    }
+    // On a detail page the lock belongs to the loaded application.
+    if (pestana() == 0) (void)Funciones::DesbloquearSolicitante(datos_, cif);
+}
+
+void frmSolicitudes::comandoBajasTraslados(const QString& id)
+{
+    const QString cif = cifNifActual();
+    if (cif.isEmpty()) return;
+    const int fila = jgrSolicitudes->currentRow();
+    if (fila < 0 || !jgrSolicitudes->model()->value(fila, Solicitudes::kColPAC).toBool()) {
+        prompter_->message(kSoloAgroambiental, Icon::Critical);
+        return;
+    }
+    if (!Funciones::BloquearSolicitante(datos_, *prompter_, cif, false)) return;
+    Error e;
+    if (Solicitudes::TieneRemesadas(datos_, cif, e)) {
+        EntryCall llamada(datos_, *prompter_);
+        llamada.ventana = this;
+        llamada.propiedades = {{QStringLiteral("LetCifNif"), cif},
+                               {QStringLiteral("LetSolicitante"), Solicitudes::NombreVisible(datos_, cif)}};
+        EntryPoints::call(id == QLatin1String("ID_Bajas") ? Ganaderia::kFrmBajas : Ganaderia::kFrmTraslados, llamada);
+    } else if (e) {
+        reporta(e, QStringLiteral("toolclick"));
+    } else {
+        prompter_->message(QStringLiteral("El solicitante debe tener alguna solicitud remesada"), Icon::Warning);
+    }
+    if (pestana() == 0) (void)Funciones::DesbloquearSolicitante(datos_, cif);
+    Solicitantes::sCifNifActual = cif;
+}
+
+void frmSolicitudes::comandoAlegaInc()
+{
+    EntryCall llamada(datos_, *prompter_);
+    llamada.ventana = this;
+    llamada.propiedades = {{QStringLiteral("LetCifNif"), editor_.cifNif},
+                           {QStringLiteral("LetSolicitud"), editor_.solicitud}};
+    EntryPoints::call(Complementarias::kFrmAlegaInc, llamada);
+    if (editor_.LetModifi) {
+        if (const std::optional<bool> p = Solicitudes::AlegacionesPendientes(datos_, editor_.cifNif, editor_.solicitud))
+            editor_.alegacionesPendientes = p;
+    }
+    pinta();
+}

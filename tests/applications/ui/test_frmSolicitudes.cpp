@@ -1,0 +1,366 @@
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "applicants/lista_solicitantes.h"
+#include "applications/guardar_solicitud.h"
+#include "applications/lista_solicitudes.h"
+#include "applications/ui/frmNuevaSolicitud.h"
+#include "applications/ui/frmSolicitudes.h"
+#include "applications/ui/paginas_solicitud.h"
+#include "schemes/entradas_complementarias.h"
+#include "shell/ado_fixture.h"
+#include "shell/session/entry_points.h"
+#include "shell/session/presence.h"
+#include "shell/session/sesion.h"
+#include "shell/ui/datagrid.h"
+
+namespace {
+
+const QString kSinSolicitudes = QStringLiteral("11111111H");  // ARROYO BLANCO, PEDRO: no application
+const QString kUna = QStringLiteral("22222222J");             // BENÍTEZ CANO, ROSA: application 1, open
+const QString kDos = QStringLiteral("33333333P");             // CASTRO DÍAZ, JUAN: 1 remitted, 2 open
+
+// The application window over three applicants, shown so that tests can click.
+class VentanaSolicitudes : public ::testing::Test, public AdoFixture {
+protected:
+    std::unique_ptr<frmSolicitudes> w;
+
+    void SetUp() override
+    {
+        QSettings().clear();
+        Sesion.sCodigoUsuario = QStringLiteral("0001");
+        Sesion.sTipoUsuario = QStringLiteral("S");
+        Sesion.sNombreUsuario = QStringLiteral("ADMINISTRADOR");
+        Solicitantes::sCifNifActual.clear();
+        const struct {
+            QString cif;
+            const char *ap1, *ap2, *nombre;
+        } sol[] = {{kSinSolicitudes, "ARROYO", "BLANCO", "PEDRO"},
+                   {kUna, "BENÍTEZ", "CANO", "ROSA"},
+                   {kDos, "CASTRO", "DÍAZ", "JUAN"}};
+        int id = 10;
+        for (const auto& s : sol)
+            t.exec(QStringLiteral("INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLAPELL1, FSOLAPELL2, FSOLNOMBRE, Usuario, "
+                                  "Bloqueo) VALUES (?, ?, ?, ?, ?, '0001', '')"),
+                   {++id, s.cif, QString::fromUtf8(s.ap1), QString::fromUtf8(s.ap2), QString::fromUtf8(s.nombre)});
+        crea(kUna, 1, 0);
+        crea(kDos, 1, 3);
+        crea(kDos, 2, 0);
+    }
+    void TearDown() override
+    {
+        w.reset();
+        QSettings().clear();
+    }
+    void crea(const QString& cif, int numero, int estado)
+    {
+        Solicitudes::CabeceraSolicitud c;
+        c.cifNif = cif;
+        c.solicitud = numero;
+        c.nueva = true;
+        c.marcas.insert(QStringLiteral("FDECALGODO"), true);
+        ASSERT_TRUE(Solicitudes::GuardarSolicitud(datos, prompter, c, QDate(2013, 4, 5)));
+        t.exec(QStringLiteral("UPDATE D00DE2 SET FDE2ESTPAC=?, FDE2FECMOD='2013-04-01' WHERE FDE2CIFNIF=? AND "
+                              "FDE2CODSOL=?"),
+               {estado, cif, numero});
+        prompter.log.clear();
+    }
+    void abre()
+    {
+        w = std::make_unique<frmSolicitudes>(datos, &prompter);
+        w->resize(1100, 720);
+        w->show();
+        (void)QTest::qWaitForWindowExposed(w.get());
+    }
+    bool activa(const char* id) { return w->herramienta(QLatin1String(id))->isEnabled(); }
+    void herramienta(const char* id)
+    {
+        QAction* a = w->herramienta(QLatin1String(id));
+        ASSERT_TRUE(a->isEnabled()) << id;
+        a->trigger();
+    }
+    // The list's row of an application (or the applicant's only row when numero is 0).
+    int fila(const QString& cif, int numero) const
+    {
+        GridModel* m = w->jgrSolicitudes->model();
+        for (int r = 0; r < m->dataRowCount(); ++r)
+            if (m->value(r, Solicitudes::kColCifNif).toString() == cif &&
+                (numero == 0 || m->value(r, Solicitudes::kColSolicitud).toInt() == numero))
+                return r;
+        return -1;
+    }
+    void elige(const QString& cif, int numero)
+    {
+        const int r = fila(cif, numero);
+        ASSERT_GE(r, 0);
+        w->jgrSolicitudes->setCurrentRow(r);
+    }
+    QString bloqueo(const QString& cif)
+    {
+        return t.scalar(QStringLiteral("SELECT Bloqueo FROM D00SOL WHERE FSOLCIFNIF=?"), {cif}).toString();
+    }
+    QCheckBox* casilla(const char* nombre) { return w->pagAyudas->casillas.value(QLatin1String(nombre)); }
+};
+
+TEST_F(VentanaSolicitudes, AnApplicantWithoutApplicationsIsOneRowWithItsToolsDisabled)
+{
+    abre();
+    EXPECT_EQ(w->jgrSolicitudes->rowCount(), 4);
+    EXPECT_EQ(w->mensajeEstado(), QStringLiteral("4 Solicitudes "));
+    elige(kSinSolicitudes, 0);
+    EXPECT_TRUE(w->solicitudActual().toString().isEmpty());
+    for (const char* id : {"ID_Borrar", "ID_Tabaco", "ID_PrepImprimir", "ID_ConsultaErrLCPAC", "ID_CuadernoExplotacion",
+                           "ID_ImpDeclaracionGrafica"})
+        EXPECT_FALSE(activa(id)) << id;
+    for (int p = 1; p <= 4; ++p) EXPECT_FALSE(w->vstSolicitudes->isTabEnabled(p)) << p;
+    EXPECT_TRUE(activa("ID_Insertarnuevo"));
+    elige(kUna, 1);
+    EXPECT_TRUE(activa("ID_Borrar"));
+    EXPECT_TRUE(activa("ID_PrepImprimir"));
+    EXPECT_TRUE(w->vstSolicitudes->isTabEnabled(1));
+    EXPECT_EQ(w->txtNumsolicitudes->text(), QStringLiteral("1"));
+}
+
+TEST_F(VentanaSolicitudes, ANewApplicationIsCreatedSavedAndReopenedWithItsState)
+{
+    abre();
+    elige(kSinSolicitudes, 0);
+    herramienta("ID_Insertarnuevo");
+    // The first application may be a complementary sugar-beet one: the default answer is No.
+    ASSERT_EQ(prompter.texts(), QStringList{QStringLiteral("¿ Desea crear una solicitud complementaria de remolacha ?")});
+    ASSERT_EQ(w->pestana(), 1);
+    EXPECT_TRUE(w->editor().nuevo);
+    EXPECT_FALSE(activa("ID_Insertarnuevo"));
+    casilla("chkAlgodon")->click();
+    EXPECT_TRUE(activa("ID_Guardar_Cerrar"));
+    herramienta("ID_Guardar_Cerrar");
+    EXPECT_FALSE(w->editor().nuevo);
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM D00DEC WHERE FDECCIFNIF=?"), {kSinSolicitudes}).toInt(), 1);
+    // The applicant's row became the application's.
+    EXPECT_EQ(w->jgrSolicitudes->rowCount(), 4);
+    const int r = fila(kSinSolicitudes, 1);
+    ASSERT_GE(r, 0);
+    EXPECT_EQ(w->jgrSolicitudes->model()->value(r, Solicitudes::kColEstado).toString(), QStringLiteral("ABIERTA"));
+
+    w->vstSolicitudes->setCurrentIndex(0);
+    EXPECT_TRUE(bloqueo(kSinSolicitudes).isEmpty());
+    w->vstSolicitudes->setCurrentIndex(1);
+    ASSERT_EQ(w->pestana(), 1);
+    EXPECT_TRUE(casilla("chkAlgodon")->isChecked());
+    EXPECT_FALSE(activa("ID_Guardar_Cerrar"));
+}
+
+TEST_F(VentanaSolicitudes, DeletingTheOnlyApplicationKeepsTheApplicantsRow)
+{
+    abre();
+    elige(kUna, 1);
+    prompter.answers = {Answer::Yes};
+    herramienta("ID_Borrar");
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM D00DEC WHERE FDECCIFNIF=?"), {kUna}).toInt(), 0);
+    EXPECT_EQ(w->jgrSolicitudes->rowCount(), 4);
+    const int r = fila(kUna, 0);
+    ASSERT_GE(r, 0);
+    EXPECT_TRUE(w->jgrSolicitudes->model()->value(r, Solicitudes::kColSolicitud).toString().isEmpty());
+    EXPECT_TRUE(bloqueo(kUna).isEmpty());
+    // One of two goes with its row.
+    elige(kDos, 2);
+    prompter.answers = {Answer::Yes};
+    herramienta("ID_Borrar");
+    EXPECT_EQ(w->jgrSolicitudes->rowCount(), 3);
+    EXPECT_LT(fila(kDos, 2), 0);
+    EXPECT_GE(fila(kDos, 1), 0);
+    // Answered No, nothing goes.
+    elige(kDos, 1);
+    herramienta("ID_Borrar");
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM D00DEC WHERE FDECCIFNIF=?"), {kDos}).toInt(), 1);
+}
+
+TEST_F(VentanaSolicitudes, ASubWindowFromTheListHoldsTheApplicantsLockWhileItIsOpen)
+{
+    t.exec(QStringLiteral("UPDATE D00DEC SET FDECCALTAB=1 WHERE FDECCIFNIF=?"), {kUna});
+    QString durante;
+    QVariantMap recibido;
+    EntryPoints::add(Complementarias::kFrmTabaco, QStringLiteral("Datos del Tabaco"), [&](EntryCall& c) {
+        durante = bloqueo(kUna);
+        recibido = c.propiedades;
+        return true;
+    });
+    abre();
+    elige(kUna, 1);
+    herramienta("ID_Tabaco");
+    EntryPoints::add(Complementarias::kFrmTabaco, QStringLiteral("Datos del Tabaco"));
+    EXPECT_FALSE(durante.isEmpty());
+    EXPECT_TRUE(bloqueo(kUna).isEmpty());
+    EXPECT_EQ(recibido.value(QStringLiteral("LetCifNif")).toString(), kUna);
+    EXPECT_EQ(recibido.value(QStringLiteral("LetSolicitud")).toString(), QStringLiteral("1"));
+
+    // Another user's lock keeps the window shut.
+    HeldFile otro = Presence::take(t.folder(), QStringLiteral("0002"), nullptr);
+    ASSERT_TRUE(otro.isHeld());
+    t.exec(QStringLiteral("UPDATE D00SOL SET Bloqueo='0002' WHERE FSOLCIFNIF=?"), {kUna});
+    durante.clear();
+    prompter.log.clear();
+    EntryPoints::add(Complementarias::kFrmTabaco, QStringLiteral("Datos del Tabaco"), [&](EntryCall&) {
+        durante = QStringLiteral("abierta");
+        return true;
+    });
+    herramienta("ID_Tabaco");
+    EntryPoints::add(Complementarias::kFrmTabaco, QStringLiteral("Datos del Tabaco"));
+    EXPECT_TRUE(durante.isEmpty());
+}
+
+TEST_F(VentanaSolicitudes, AToolOfAWindowNotBuiltAnswersThatItIsNotAvailable)
+{
+    abre();
+    elige(kDos, 1);
+    herramienta("ID_ConsultaErrLCPAC");
+    ASSERT_EQ(prompter.log.size(), 1);
+    EXPECT_TRUE(prompter.log[0].text.contains(QStringLiteral("no está disponible")));
+}
+
+TEST_F(VentanaSolicitudes, AClosedApplicationTakesOnlyObservationsAndItsEntryDate)
+{
+    t.exec(QStringLiteral("UPDATE D00DE2 SET FDE2ESTPAC=2 WHERE FDE2CIFNIF=? AND FDE2CODSOL=1"), {kDos});
+    abre();
+    elige(kDos, 1);
+    w->vstSolicitudes->setCurrentIndex(1);
+    ASSERT_EQ(w->pestana(), 1);
+    // A change of the aid marks of a closed application is refused.
+    casilla("chkForraj")->click();
+    herramienta("ID_Guardar_Cerrar");
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("La declaración está cerrada")});
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT FDECFORRAJ FROM D00DEC WHERE FDECCIFNIF=? AND FDECCODSOL=1"), {kDos})
+                  .toInt(),
+              0);
+    prompter.answers = {Answer::Yes};
+    herramienta("ID_Deshacer");
+    EXPECT_FALSE(casilla("chkForraj")->isChecked());
+    // An observation is saved without reopening it.
+    w->vstSolicitudes->setCurrentIndex(2);
+    w->pagOtrosDatos->memos.value(QStringLiteral("txtObservaciones"))->setPlainText(QStringLiteral("Falta el DNI"));
+    herramienta("ID_Guardar_Cerrar");
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT FDE3OBSERV FROM D00DE3 WHERE FDE3CIFNIF=? AND FDE3CODSOL=1"), {kDos}),
+              QStringLiteral("Falta el DNI"));
+
+    // A remitted application: its lines are closed and its entry date takes typing.
+    w->vstSolicitudes->setCurrentIndex(0);
+    t.exec(QStringLiteral("UPDATE D00DE2 SET FDE2ESTPAC=3 WHERE FDE2CIFNIF=? AND FDE2CODSOL=1"), {kDos});
+    w->vstSolicitudes->setCurrentIndex(2);
+    ASSERT_EQ(w->pestana(), 2);
+    EXPECT_FALSE(w->pagAyudas->contenedores.value(QStringLiteral("vsLineas"))->isEnabled());
+    QLineEdit* fecha = w->pagOtrosDatos->txtFecPAC;
+    EXPECT_FALSE(fecha->isReadOnly());
+    QTest::keyClicks(fecha, QStringLiteral("20/05/2013"));
+    herramienta("ID_Guardar_Cerrar");
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT FDE2FECPAC || '|' || FDE2ESTPAC || '|' || FDE2FECMOD FROM D00DE2 WHERE "
+                                      "FDE2CIFNIF=? AND FDE2CODSOL=1"),
+                       {kDos}),
+              QStringLiteral("20/05/2013|3|2013-04-01"));
+}
+
+TEST_F(VentanaSolicitudes, NavigationOnADetailPageMovesTheLock)
+{
+    abre();
+    elige(kUna, 1);
+    w->vstSolicitudes->setCurrentIndex(1);
+    ASSERT_EQ(w->pestana(), 1);
+    EXPECT_FALSE(bloqueo(kUna).isEmpty());
+    herramienta("ID_Fila_Siguiente");
+    EXPECT_TRUE(bloqueo(kUna).isEmpty());
+    EXPECT_EQ(w->cifNifActual(), kDos);
+    EXPECT_FALSE(bloqueo(kDos).isEmpty());
+    w->AplicaBusqueda(kUna);
+    EXPECT_TRUE(bloqueo(kDos).isEmpty());
+    EXPECT_EQ(w->cifNifActual(), kUna);
+    w->vstSolicitudes->setCurrentIndex(0);
+    EXPECT_TRUE(bloqueo(kUna).isEmpty());
+}
+
+TEST_F(VentanaSolicitudes, OnADetailPageASubWindowUsesTheLockTheWindowHolds)
+{
+    t.exec(QStringLiteral("UPDATE D00DEC SET FDECCALTAB=1 WHERE FDECCIFNIF=?"), {kUna});
+    int llamadas = 0;
+    EntryPoints::add(Complementarias::kFrmTabaco, QStringLiteral("Datos del Tabaco"), [&](EntryCall&) {
+        ++llamadas;
+        return true;
+    });
+    abre();
+    elige(kUna, 1);
+    w->vstSolicitudes->setCurrentIndex(1);
+    ASSERT_EQ(w->pestana(), 1);
+    herramienta("ID_Tabaco");
+    EntryPoints::add(Complementarias::kFrmTabaco, QStringLiteral("Datos del Tabaco"));
+    EXPECT_EQ(llamadas, 1);
+    EXPECT_FALSE(bloqueo(kUna).isEmpty());
+}
+
+TEST_F(VentanaSolicitudes, ACopyBecomesANewRowOfTheApplicant)
+{
+    abre();
+    elige(kUna, 1);
+    w->muestraDialogo = [](QDialog& d) {
+        auto* n = qobject_cast<frmNuevaSolicitud*>(&d);
+        if (!n) return 0;
+        n->LetCopiando = 1;
+        n->LetModifi = false;
+        n->LetComplementariaRemolacha = false;
+        return 1;
+    };
+    herramienta("ID_Insertarnuevo");
+    ASSERT_EQ(w->pestana(), 1);
+    EXPECT_FALSE(w->editor().nuevo);
+    EXPECT_EQ(w->editor().solicitud, 2);
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM D00DEC WHERE FDECCIFNIF=?"), {kUna}).toInt(), 2);
+    EXPECT_EQ(w->jgrSolicitudes->rowCount(), 5);
+    EXPECT_GE(fila(kUna, 2), 0);
+    EXPECT_TRUE(casilla("chkAlgodon")->isChecked());
+    // A dialog left without a choice loads nothing.
+    w->vstSolicitudes->setCurrentIndex(0);
+    w->muestraDialogo = [](QDialog&) { return 0; };
+    herramienta("ID_Insertarnuevo");
+    EXPECT_EQ(w->pestana(), 0);
+    EXPECT_FALSE(w->editor().nuevo);
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM D00DEC WHERE FDECCIFNIF=?"), {kUna}).toInt(), 2);
+}
+
+TEST_F(VentanaSolicitudes, AUserSeesHisApplicantsAndTheSearchKeepsToThem)
+{
+    t.exec(QStringLiteral("UPDATE D00SOL SET Usuario='0002' WHERE FSOLCIFNIF=?"), {kDos});
+    Sesion.sTipoUsuario = QStringLiteral("U");
+    abre();
+    EXPECT_EQ(w->jgrSolicitudes->rowCount(), 2);
+    elige(kUna, 1);
+    w->AplicaBusqueda(kDos);
+    EXPECT_EQ(w->cifNifActual(), kUna);
+    w->AplicaBusqueda(kSinSolicitudes);
+    EXPECT_EQ(w->cifNifActual(), kSinSolicitudes);
+}
+
+TEST_F(VentanaSolicitudes, TheNaturalAreaAndTheCertificationBodiesAreSettings)
+{
+    abre();
+    EXPECT_EQ(w->pagAgro->casillas.value(QStringLiteral("chkSolMF"))->text(),
+              QStringLiteral("Medida F: Retirada de producción del entorno Parque Natural de la Sierra de Valdemora"));
+    EXPECT_EQ(w->pagOtrosAgro->casillas.value(QStringLiteral("chkOrg(1)"))->text(), QStringLiteral("CERTIVALLE"));
+    w.reset();
+    QSettings().setValue(QStringLiteral("General/EspacioNatural"), QStringLiteral("Laguna de Peñalba"));
+    QSettings().setValue(QStringLiteral("General/OrganismosCertificacion"), QStringLiteral("Uno|Dos"));
+    abre();
+    EXPECT_EQ(w->pagAgro->casillas.value(QStringLiteral("chkSolMF"))->text(),
+              QStringLiteral("Medida F: Retirada de producción del entorno Laguna de Peñalba"));
+    EXPECT_EQ(w->pagOtrosAgro->casillas.value(QStringLiteral("chkOrg(1)"))->text(), QStringLiteral("Dos"));
+    EXPECT_TRUE(w->pagOtrosAgro->casillas.value(QStringLiteral("chkOrg(2)"))->text().isEmpty());
+    EXPECT_EQ(w->pagOtrosAgro->casillas.value(QStringLiteral("chkOrg(6)"))->text(), QStringLiteral("OTROS"));
+}
+
+}  // namespace
