@@ -11,6 +11,7 @@
 #include "applications/copia_solicitud.h"
 #include "applications/entradas_solicitudes.h"
 #include "applications/lista_solicitudes.h"
+#include "applications/recuperar_marcas.h"
 #include "applications/solicitud.h"
 #include "applications/ui/frmNuevaSolicitud.h"
 #include "applications/ui/frmSolicitudes.h"
@@ -240,6 +241,17 @@ void frmSolicitudes::comandoInsertar()
         editor_.LetComplementariaRemolacha = d.LetComplementariaRemolacha;
     }
     editor_.admitido = Solicitudes::AdmitidoPagoUnico(datos_, cif, e);
+    // A blank application may take its aid marks from the agency's campaign files; the recovery writes it at once.
+    if (editor_.LetCopiando == 0 && !editor_.LetComplementariaRemolacha) {
+        const Solicitudes::MarcasRecuperadas r =
+            Solicitudes::OfreceRecuperarMarcas(datos_, *prompter_, Sesion.sDirDatosActuales, Sesion.sDirDatosAnteriores,
+                                               cif, editor_.admitido, editor_.LetModifi);
+        if (r.solicitud > 0) {
+            editor_.nuevo = false;
+            editor_.solicitud = r.solicitud;
+            RefrescaSolicitudes(Refresco::Alta);
+        }
+    }
     if (pestana() != 0) {
         if (!CargaDatosSolicitudes()) vstSolicitudes->setCurrentIndex(0);
     } else {

@@ -23,6 +23,7 @@
 #include "shell/session/presence.h"
 #include "shell/session/sesion.h"
 #include "shell/ui/datagrid.h"
+#include "support/campaign_db.h"
 
 namespace {
 
@@ -42,6 +43,8 @@ protected:
         Sesion.sTipoUsuario = QStringLiteral("S");
         Sesion.sNombreUsuario = QStringLiteral("ADMINISTRADOR");
         Solicitantes::sCifNifActual.clear();
+        Sesion.sDirDatosActuales.clear();
+        Sesion.sDirDatosAnteriores.clear();
         const struct {
             QString cif;
             const char *ap1, *ap2, *nombre;
@@ -158,6 +161,32 @@ TEST_F(VentanaSolicitudes, ANewApplicationIsCreatedSavedAndReopenedWithItsState)
     ASSERT_EQ(w->pestana(), 1);
     EXPECT_TRUE(casilla("chkAlgodon")->isChecked());
     EXPECT_FALSE(activa("ID_Guardar_Cerrar"));
+}
+
+TEST_F(VentanaSolicitudes, ANewApplicationMayTakeItsAidMarksFromThePreviousCampaign)
+{
+    CampaignDb anterior{t.folder(), Funciones::Campana::Anterior};
+    anterior.solicitud({{QStringLiteral("CIFNIF"), kSinSolicitudes}, {QStringLiteral("SOL_IC_ZM"), QStringLiteral("S")}});
+    Sesion.sDirDatosAnteriores = t.folder();
+    abre();
+    elige(kSinSolicitudes, 0);
+    prompter.answers = {Answer::No, Answer::Yes};  // not complementary sugar beet; recover
+    herramienta("ID_Insertarnuevo");
+    const QStringList textos = prompter.texts();
+    ASSERT_GE(textos.size(), 2);
+    EXPECT_TRUE(textos.at(1).startsWith(QStringLiteral("RECUPERACIÓN DEL AÑO ANTERIOR: "))) << textos.at(1).toStdString();
+    // Written at once and shown as a saved application, not a new one.
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT FDECSOLIC FROM D00DEC WHERE FDECCIFNIF=? AND FDECCODSOL=1"),
+                       {kSinSolicitudes})
+                  .toInt(),
+              1);
+    EXPECT_FALSE(w->editor().nuevo);
+    ASSERT_EQ(w->pestana(), 1);
+    EXPECT_EQ(w->editor().solicitud, 1);
+    EXPECT_EQ(w->jgrSolicitudes->rowCount(), 4);
+    const int r = fila(kSinSolicitudes, 1);
+    ASSERT_GE(r, 0);
+    EXPECT_EQ(w->jgrSolicitudes->model()->value(r, Solicitudes::kColEstado).toString(), QStringLiteral("ABIERTA"));
 }
 
 TEST_F(VentanaSolicitudes, DeletingTheOnlyApplicationKeepsTheApplicantsRow)
