@@ -1,0 +1,14 @@
+#include "applications/entradas_solicitudes.h"
+
+#include "shell/session/entry_points.h"
+
+namespace Solicitudes {
+
+void RegistraEntradas()
+{
+    EntryPoints::add(kFrmListadoComprobacionPAC, QStringLiteral("Consulta de errores y listado de comprobación"));
+    EntryPoints::add(kFrmEstSolPAC, QStringLiteral("Solicitudes por estado"));
+    EntryPoints::add(kImportaDelimitador, QStringLiteral("Importar declaración gráfica"));
+}
+
+}  // namespace Solicitudes

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// The entries of the application file's own windows that the application window opens.
+namespace Solicitudes {
+
+inline const QString kFrmListadoComprobacionPAC = QStringLiteral("frmListadoComprobacionPAC");
+inline const QString kFrmEstSolPAC = QStringLiteral("frmEstSolPAC");
+inline const QString kImportaDelimitador = QStringLiteral("ImportarDeclaracionGrafica");
+
+void RegistraEntradas();
+
+}  // namespace Solicitudes
