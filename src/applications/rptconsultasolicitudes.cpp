@@ -15,9 +15,9 @@ rptConsultaSolicitudes::rptConsultaSolicitudes(cClaseDatosADO& datos)
 
     reportFooter.height = 420;
     reportFooter.addLine(QStringLiteral("linTotal"), 0, 60, printWidth, 60);
-    reportFooter.addLabel(QStringLiteral("lblTotal"), 0, 150, 2400, 220, QStringLiteral("Total de Solicitudes: "))
+    reportFooter.addLabel(QStringLiteral("lblTotal"), 0, 150, 1700, 220, QStringLiteral("Total de Solicitudes: "))
         .bold();
-    reportFooter.addField(QStringLiteral("txtTotal"), 2400, 150, 1200, 220).bold().formatted(QStringLiteral("#,###"));
+    reportFooter.addField(QStringLiteral("txtTotal"), 1700, 150, 1200, 220).bold().formatted(QStringLiteral("#,###"));
 }
 
 void rptConsultaSolicitudes::reportStart()

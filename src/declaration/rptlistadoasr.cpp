@@ -45,7 +45,7 @@ rptListadoASR::rptListadoASR(cClaseDatosADO& datos)
     const QStringList& titulos = Declaracion::TitulosASR();
     double y = kCabeceraASR;
     for (int i = 0; i < titulos.size(); ++i) {
-        reportHeader.addLabel(QStringLiteral("lblTitulo%1").arg(i + 1), 0, y, anchoTitulo, kFilaASR, titulos[i])
+        reportHeader.addLabel(QStringLiteral("lblFila%1").arg(i + 1), 0, y, anchoTitulo, kFilaASR, titulos[i])
             .aligned(Align::Left, VAlign::Middle);
         reportHeader.addField(CamposFilas()[i], printWidth - kAnchoTotalASR, y, kAnchoTotalASR, kFilaASR)
             .aligned(Align::Right, VAlign::Middle);

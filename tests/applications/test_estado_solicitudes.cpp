@@ -3,6 +3,7 @@
 #include "applications/consultas_fixture.h"
 #include "applications/estado_solicitudes.h"
 #include "applications/rptconsultasolicitudes.h"
+#include "support/report_pdf.h"
 
 using namespace Solicitudes;
 
@@ -83,6 +84,9 @@ TEST_F(EstadoSolicitudes, ListingPrintsTheStateItsRowsAndTheirCount)
     EXPECT_EQ(doc.value(1, QStringLiteral("lblTotal")), QStringLiteral("Total de Solicitudes: "));
     EXPECT_EQ(doc.value(1, QStringLiteral("txtTotal")), QStringLiteral("3"));
     EXPECT_TRUE(prompter.errors.isEmpty());
+    const QString pdf = TextoPdf(doc, QStringLiteral("rptConsultaSolicitudes"));
+    EXPECT_TRUE(pdf.contains(QStringLiteral("GARCÍA LÓPEZ LUIS"))) << pdf.toStdString();
+    EXPECT_TRUE(pdf.contains(QRegularExpression(QStringLiteral("Total de Solicitudes: +3\\n"))));
 }
 
 TEST_F(EstadoSolicitudes, ListingOfAnEmptyStateHasNoDetailLine)

@@ -4,6 +4,7 @@
 #include "declaration/rptlistadoasr.h"
 #include "shell/ado_fixture.h"
 #include "shell/db/funciones_consultas.h"
+#include "support/report_pdf.h"
 
 using namespace Declaracion;
 
@@ -96,6 +97,8 @@ TEST_F(ResumenRegimen, ThePrintedListCountsDryLandOnlyAndItsSownArea)
     ASSERT_EQ(doc.pageCount(), 1);
     EXPECT_EQ(doc.value(1, QStringLiteral("lblSolicitante")), QStringLiteral("Solicitante: 44444444A ROBLEDO ANA"));
     EXPECT_EQ(doc.value(1, QStringLiteral("lblSolicitud")), QStringLiteral("1"));
+    EXPECT_EQ(doc.value(1, QStringLiteral("lblTitulo1")), QStringLiteral("Surcano"));
+    EXPECT_EQ(doc.value(1, QStringLiteral("lblFila1")), QStringLiteral(" Pago de la ayuda del régimen de pago único"));
     EXPECT_EQ(doc.value(1, QStringLiteral("lblRPUSec")), QStringLiteral("7,50"));
     EXPECT_EQ(doc.value(1, QStringLiteral("lblForSec")), QStringLiteral("5,00"));
     EXPECT_EQ(doc.value(1, QStringLiteral("lblAlgSec")), QString());
@@ -104,6 +107,9 @@ TEST_F(ResumenRegimen, ThePrintedListCountsDryLandOnlyAndItsSownArea)
     EXPECT_EQ(doc.value(1, QStringLiteral("lblTotalSupSec")), QStringLiteral("8,25"));
     EXPECT_EQ(doc.value(1, QStringLiteral("txtPagina")), QStringLiteral("1"));
     EXPECT_TRUE(prompter.errors.isEmpty());
+    const QString pdf = TextoPdf(doc, QStringLiteral("rptListadoASR"));
+    EXPECT_TRUE(pdf.contains(QStringLiteral("Total superficie"))) << pdf.toStdString();
+    EXPECT_TRUE(pdf.contains(QStringLiteral("Superficie por la que no solicita ayuda")));
 }
 
 TEST(ListadoASR, RowSixteenRepeatsRowFiveOnlyWithCottonPayment)

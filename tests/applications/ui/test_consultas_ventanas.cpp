@@ -39,9 +39,11 @@ QStringList columna(DataGrid* g, const QString& clave)
 
 void captura(QWidget& w, const char* nombre)
 {
+    // Pictures of the window for a look by eye, only when a folder is named.
     w.show();
     QApplication::processEvents();
-    w.grab().save(QStringLiteral("/tmp/shots27/") + QLatin1String(nombre) + QStringLiteral(".png"));
+    const QString carpeta = qEnvironmentVariable("SURCANO_SHOTS");
+    if (!carpeta.isEmpty()) w.grab().save(carpeta + QLatin1Char('/') + QLatin1String(nombre) + QStringLiteral(".png"));
 }
 
 class VentanaEstados : public ::testing::Test, public OficinaConsultas {

@@ -20,9 +20,11 @@ namespace {
 
 void capturaCalculadora(QWidget& w, const char* nombre)
 {
+    // Pictures of the window for a look by eye, only when a folder is named.
     w.show();
     QApplication::processEvents();
-    w.grab().save(QStringLiteral("/tmp/shots27/") + QLatin1String(nombre) + QStringLiteral(".png"));
+    const QString carpeta = qEnvironmentVariable("SURCANO_SHOTS");
+    if (!carpeta.isEmpty()) w.grab().save(carpeta + QLatin1Char('/') + QLatin1String(nombre) + QStringLiteral(".png"));
 }
 
 // Two applicants on one enclosure of 2,00 ha in a comarca with a fallow index of 12,5.
