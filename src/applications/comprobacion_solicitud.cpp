@@ -20,7 +20,7 @@ QString siglaAlegacion(TipoAlegacion tipo)
     return {};
 }
 
-bool esEntero(const QVariant& v)
+bool esEnteroError(const QVariant& v)
 {
     switch (v.metaType().id()) {
         case QMetaType::Int:
@@ -73,7 +73,7 @@ void MuestraErrores(Funciones::RowArray& filas, int columnaCodigo, int columnaOr
                            Values::asInteger(filas[columnaOrden].value(r)) != 0;
         for (int c = 0; c < filas.size(); ++c) {
             QVariant& v = filas[c][r];
-            if ((esEntero(v) && v.toLongLong() == 0) || (extra && c == columnaCodigo)) v = QString();
+            if ((esEnteroError(v) && v.toLongLong() == 0) || (extra && c == columnaCodigo)) v = QString();
         }
     }
 }

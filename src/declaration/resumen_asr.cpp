@@ -9,7 +9,7 @@ namespace Declaracion {
 
 namespace {
 
-int columnaClave(const QStringList& claves, const QString& clave)
+int columnaClaveASR(const QStringList& claves, const QString& clave)
 {
     for (int i = 0; i < claves.size(); ++i)
         if (claves[i].compare(clave, Qt::CaseInsensitive) == 0) return i;
@@ -20,13 +20,13 @@ int columnaClave(const QStringList& claves, const QString& clave)
 
 QList<FilaParcelaASR> FilasParcelasASR(const QStringList& claves, const QList<QVariantList>& matriz, bool msdos)
 {
-    const int sembrada = columnaClave(claves, QStringLiteral("Superficie sembrada"));
-    const int lineas = columnaClave(claves, QStringLiteral("LinAyu"));
-    const int cuadro = columnaClave(claves, QStringLiteral("Cuadro ASR"));
-    const int sr = columnaClave(claves, QStringLiteral("S/R"));
-    const int parcela = columnaClave(claves, msdos ? QStringLiteral("Nº PA") : QStringLiteral("Nº Parcela Ag"));
-    const int cultivo = columnaClave(claves, msdos ? QStringLiteral("CP") : QStringLiteral("Código Cultivo"));
-    const int impreso = columnaClave(claves, msdos ? QStringLiteral("IMP") : QStringLiteral("Impreso"));
+    const int sembrada = columnaClaveASR(claves, QStringLiteral("Superficie sembrada"));
+    const int lineas = columnaClaveASR(claves, QStringLiteral("LinAyu"));
+    const int cuadro = columnaClaveASR(claves, QStringLiteral("Cuadro ASR"));
+    const int sr = columnaClaveASR(claves, QStringLiteral("S/R"));
+    const int parcela = columnaClaveASR(claves, msdos ? QStringLiteral("Nº PA") : QStringLiteral("Nº Parcela Ag"));
+    const int cultivo = columnaClaveASR(claves, msdos ? QStringLiteral("CP") : QStringLiteral("Código Cultivo"));
+    const int impreso = columnaClaveASR(claves, msdos ? QStringLiteral("IMP") : QStringLiteral("Impreso"));
     QList<FilaParcelaASR> filas;
     for (const QVariantList& m : matriz) {
         FilaParcelaASR f;

@@ -8,8 +8,8 @@ using namespace Declaracion;
 
 namespace {
 
-const QString kCifPropio = QStringLiteral("12345678Z");
-const QString kCifOtro = QStringLiteral("B09000001");
+const QString kCifDistribucion = QStringLiteral("12345678Z");
+const QString kCifOtroDistribucion = QStringLiteral("B09000001");
 
 // One enclosure of 2,00 ha (province 03, cadastral municipality 101, 5/12/1) declared by the current application
 // (1,50 ha) and by the applicant's earlier one (0,70 ha); the other applicant declares it in his earlier application
@@ -34,9 +34,9 @@ protected:
                               "(9001, '998', '...', 'NINGUNA'), (9002, '999', 'V1', 'VILLOSA')"));
         t.exec(QStringLiteral("INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLAPELL1, FSOLAPELL2, FSOLNOMBRE) VALUES "
                               "(1, ?, 'PÉREZ', 'GIL', 'ANA'), (2, ?, 'AGRÍCOLA DEL SUR SL', '', '')"),
-               {kCifPropio, kCifOtro});
+               {kCifDistribucion, kCifOtroDistribucion});
         int id = 0;
-        for (const QString& cif : {kCifPropio, kCifOtro}) {
+        for (const QString& cif : {kCifDistribucion, kCifOtroDistribucion}) {
             t.exec(QStringLiteral("INSERT INTO D00PCA (Id, FPCACIFNIF, FPCACODPRV, FPCACODMUN, FPCAPOLIGO, FPCAPARCE, "
                                   "FPCARECINT, FPCANUMORD, FPCASUPCAT) VALUES (?, ?, '03', '101', 5, 12, 1, 1, 2)"),
                    {++id, cif});
@@ -44,10 +44,10 @@ protected:
                 t.exec(QStringLiteral("INSERT INTO D00DEC (Id, FDECCIFNIF, FDECCODSOL) VALUES (?, ?, ?)"),
                        {++id, cif, sol});
         }
-        linea(kCifPropio, 1, 1, 3, "998", "...", "S", 0.7);
-        linea(kCifPropio, 2, 1, 1, "998", "...", "S", 1.5);
-        linea(kCifOtro, 1, 1, 2, "998", "...", "S", 0.8);
-        linea(kCifOtro, 2, 7, 4, "999", "V1", "R", 1.0);
+        linea(kCifDistribucion, 1, 1, 3, "998", "...", "S", 0.7);
+        linea(kCifDistribucion, 2, 1, 1, "998", "...", "S", 1.5);
+        linea(kCifOtroDistribucion, 1, 1, 2, "998", "...", "S", 0.8);
+        linea(kCifOtroDistribucion, 2, 7, 4, "999", "V1", "R", 1.0);
     }
     void linea(const QString& cif, int sol, int imp, int pa, const char* prd, const char* var, const char* sr,
                double sup)
@@ -65,7 +65,7 @@ protected:
     }
     Funciones::RowArray lista()
     {
-        EXPECT_FALSE(ParametrosDistribucion(datos, kCifPropio, 2, QStringLiteral("03"), QStringLiteral("101"), 5, 12, 1));
+        EXPECT_FALSE(ParametrosDistribucion(datos, kCifDistribucion, 2, QStringLiteral("03"), QStringLiteral("101"), 5, 12, 1));
         QString nombre = kConsultaDistribucion;
         Funciones::RowArray f;
         EXPECT_FALSE(Funciones::CargaDatosArray(datos, nombre, f));
@@ -77,18 +77,18 @@ TEST_F(Distribucion, ListsThisApplicationAndTheOtherApplicantsLatestOneOnly)
 {
     Funciones::RowArray f = lista();
     ASSERT_EQ(f.size(), kDisColumnas);
-    EXPECT_EQ(f[kDisInvisible], (QVariantList{kCifPropio, kCifOtro}));
+    EXPECT_EQ(f[kDisInvisible], (QVariantList{kCifDistribucion, kCifOtroDistribucion}));
     EXPECT_EQ(f[kDisSolicitud], (QVariantList{2, 2}));
     EXPECT_EQ(f[kDisSembrada], (QVariantList{1.5, 1.0}));
     EXPECT_EQ(f[kDisVariedad], (QVariantList{QString(), QStringLiteral("VILLOSA")}));
 
-    const LibresDistribucion l = CalculaLibres(2.0, f, kCifPropio);
+    const LibresDistribucion l = CalculaLibres(2.0, f, kCifDistribucion);
     EXPECT_EQ(TextoSuperficie(l.solicitante), QStringLiteral("0,50"));
     EXPECT_EQ(TextoLibreConjunto(l.conjunto), QStringLiteral("0.00"));
 
-    const QList<bool> propias = MuestraDistribucion(f, kCifPropio);
+    const QList<bool> propias = MuestraDistribucion(f, kCifDistribucion);
     EXPECT_EQ(propias, (QList<bool>{true, false}));
-    EXPECT_EQ(f[kDisCifNif], (QVariantList{QString(), kCifOtro}));
+    EXPECT_EQ(f[kDisCifNif], (QVariantList{QString(), kCifOtroDistribucion}));
     EXPECT_EQ(f[kDisSolicitud], (QVariantList{QString(), 2}));
     // Form 7 is none of the three: form and parcel number show empty.
     EXPECT_EQ(f[kDisImpreso], (QVariantList{QStringLiteral("PAC"), QString()}));

@@ -48,7 +48,7 @@ protected:
 };
 
 // "row:value" of the rows that show a value, then the total.
-QString filas(const ResumenASR& r)
+QString filasASR(const ResumenASR& r)
 {
     QStringList l;
     for (int i = 1; i <= kFilasASR; ++i)
@@ -60,7 +60,7 @@ TEST_F(ResumenRegimen, APastureParcelRequestedWithUCountsItsRequestedArea)
 {
     ResumenASR r;
     ASSERT_FALSE(CalculaResumenASR(datos, kCifAsr, 1, FilasParcelasASR(kClavesWindows, matriz, false), r));
-    EXPECT_EQ(filas(r), QStringLiteral("1:8,05 4:4,30 5:1,25 6:2,50 13:0,75 14:2,50 total:8,80"));
+    EXPECT_EQ(filasASR(r), QStringLiteral("1:8,05 4:4,30 5:1,25 6:2,50 13:0,75 14:2,50 total:8,80"));
 }
 
 TEST_F(ResumenRegimen, TheMsDosGridIsReadThroughItsOwnKeys)
@@ -121,8 +121,8 @@ TEST(ListadoASR, RowSixteenRepeatsRowFiveOnlyWithCottonPayment)
     f[1].sembrada = 2;
     f[1].secReg = QStringLiteral("R");
     f[1].cuadroASR = QStringLiteral("5");
-    EXPECT_EQ(filas(ResumenListadoASR(f, true)), QStringLiteral("5:1,50 16:1,50 total:1,50"));
-    EXPECT_EQ(filas(ResumenListadoASR(f, false)), QStringLiteral("5:1,50 total:1,50"));
+    EXPECT_EQ(filasASR(ResumenListadoASR(f, true)), QStringLiteral("5:1,50 16:1,50 total:1,50"));
+    EXPECT_EQ(filasASR(ResumenListadoASR(f, false)), QStringLiteral("5:1,50 total:1,50"));
 }
 
 TEST_F(ResumenRegimen, CottonPaymentIsTheApplicationsFlag)

@@ -23,24 +23,24 @@ using namespace Solicitudes;
 
 namespace {
 
-const Qt::Alignment kDerecha = Qt::AlignRight | Qt::AlignVCenter;
+const Qt::Alignment kDerechaComprobacion = Qt::AlignRight | Qt::AlignVCenter;
 
 QList<GridColumn> columnasErrores()
 {
-    return {{QStringLiteral("Criterio"), QStringLiteral("Criterio"), 800, kDerecha},
+    return {{QStringLiteral("Criterio"), QStringLiteral("Criterio"), 800, kDerechaComprobacion},
             {QStringLiteral("Descripción"), QStringLiteral("Descripción"), 5200},
             {QStringLiteral("Provincia"), QStringLiteral("Provincia"), 800},
             {QStringLiteral("Municipio"), QStringLiteral("Municipio"), 850},
-            {QStringLiteral("Polígono"), QStringLiteral("Polígono"), 800, kDerecha},
-            {QStringLiteral("Parcela"), QStringLiteral("Parcela"), 800, kDerecha},
-            {QStringLiteral("Recinto"), QStringLiteral("Recinto"), 800, kDerecha},
+            {QStringLiteral("Polígono"), QStringLiteral("Polígono"), 800, kDerechaComprobacion},
+            {QStringLiteral("Parcela"), QStringLiteral("Parcela"), 800, kDerechaComprobacion},
+            {QStringLiteral("Recinto"), QStringLiteral("Recinto"), 800, kDerechaComprobacion},
             {QStringLiteral("Crotal"), QStringLiteral("Crotal"), 1500},
             {QStringLiteral("Impreso"), QStringLiteral("Impreso"), 750},
-            {QStringLiteral("Nº Parcela"), QStringLiteral("Nº Parcela"), 900, kDerecha},
-            {QStringLiteral("Orden"), QStringLiteral("Orden"), 650, kDerecha}};
+            {QStringLiteral("Nº Parcela"), QStringLiteral("Nº Parcela"), 900, kDerechaComprobacion},
+            {QStringLiteral("Orden"), QStringLiteral("Orden"), 650, kDerechaComprobacion}};
 }
 
-DataGrid* nuevoGrid(QWidget* padre, const char* nombre, const QList<GridColumn>& columnas)
+DataGrid* nuevoGridComprobacion(QWidget* padre, const char* nombre, const QList<GridColumn>& columnas)
 {
     auto* g = new DataGrid(padre);
     g->setObjectName(QLatin1String(nombre));
@@ -113,31 +113,31 @@ frmListadoComprobacionPAC::frmListadoComprobacionPAC(cClaseDatosADO& datos, Prom
 
     tabComprobacion = new QTabWidget(this);
     tabComprobacion->setObjectName(QStringLiteral("tabComprobacion"));
-    dbgErrores = nuevoGrid(this, "dbgErrores", columnasErrores());
+    dbgErrores = nuevoGridComprobacion(this, "dbgErrores", columnasErrores());
     dbgErrores->setGroupBoxVisible(false);
     tabComprobacion->addTab(dbgErrores, QStringLiteral("Errores"));
 
     auto* documentos = new QWidget(this);
     auto* dl = new QVBoxLayout(documentos);
-    jgrDocumento = nuevoGrid(documentos, "jgrDocumento",
+    jgrDocumento = nuevoGridComprobacion(documentos, "jgrDocumento",
                              {{QStringLiteral("Marcado"), QStringLiteral("Marcado"), 900, Qt::AlignCenter},
                               {QStringLiteral("Documento"), QStringLiteral("Documento"), 8000}});
     jgrDocumento->model()->column(0).checkBox = true;
-    jgrCroquis = nuevoGrid(documentos, "jgrCroquis",
+    jgrCroquis = nuevoGridComprobacion(documentos, "jgrCroquis",
                            {{QStringLiteral("Marcado"), QStringLiteral("Marcado"), 900, Qt::AlignCenter},
                             {QStringLiteral("Impreso"), QStringLiteral("Impreso"), 900},
-                            {QStringLiteral("Nº Parcela"), QStringLiteral("Nº Parcela"), 1000, kDerecha}});
+                            {QStringLiteral("Nº Parcela"), QStringLiteral("Nº Parcela"), 1000, kDerechaComprobacion}});
     dl->addWidget(jgrDocumento, 3);
     dl->addWidget(jgrCroquis, 2);
     tabComprobacion->addTab(documentos, QStringLiteral("Documentos y croquis"));
 
-    jgrR38 = nuevoGrid(this, "jgrR38",
+    jgrR38 = nuevoGridComprobacion(this, "jgrR38",
                        {{QStringLiteral("Provincia"), QStringLiteral("Provincia"), 900},
                         {QStringLiteral("Municipio"), QStringLiteral("Municipio"), 900},
-                        {QStringLiteral("Polígono"), QStringLiteral("Polígono"), 900, kDerecha},
-                        {QStringLiteral("Parcela"), QStringLiteral("Parcela"), 900, kDerecha},
-                        {QStringLiteral("Recinto"), QStringLiteral("Recinto"), 900, kDerecha},
-                        {QStringLiteral("Sup Reducida"), QStringLiteral("Sup Reducida"), 1200, kDerecha},
+                        {QStringLiteral("Polígono"), QStringLiteral("Polígono"), 900, kDerechaComprobacion},
+                        {QStringLiteral("Parcela"), QStringLiteral("Parcela"), 900, kDerechaComprobacion},
+                        {QStringLiteral("Recinto"), QStringLiteral("Recinto"), 900, kDerechaComprobacion},
+                        {QStringLiteral("Sup Reducida"), QStringLiteral("Sup Reducida"), 1200, kDerechaComprobacion},
                         {QStringLiteral("Causa"), QStringLiteral("Causa"), 1500},
                         {QStringLiteral("Observaciones"), QStringLiteral("Observaciones"), 4000}});
     tabComprobacion->addTab(jgrR38, QStringLiteral("Recintos no declarados (Incidencia 38)"));

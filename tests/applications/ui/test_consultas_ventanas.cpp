@@ -21,12 +21,12 @@
 
 namespace {
 
-QString mensajeBarra(QStatusBar* barra)
+QString mensajeBarraConsulta(QStatusBar* barra)
 {
     return barra->findChild<QLabel*>(QStringLiteral("parte1"))->text();
 }
 
-QStringList columna(DataGrid* g, const QString& clave)
+QStringList columnaVista(DataGrid* g, const QString& clave)
 {
     QStringList l;
     const int c = g->columnIndex(clave);
@@ -37,7 +37,7 @@ QStringList columna(DataGrid* g, const QString& clave)
     return l;
 }
 
-void captura(QWidget& w, const char* nombre)
+void capturaConsulta(QWidget& w, const char* nombre)
 {
     // Pictures of the window for a look by eye, only when a folder is named.
     w.show();
@@ -63,14 +63,14 @@ TEST_F(VentanaEstados, ListsTheChosenStateAndCountsItsRows)
     frmEstSolPAC w(datos, &prompter, &informes);
     EXPECT_EQ(w.cboEstado->currentText(), QStringLiteral("ABIERTA"));
     EXPECT_EQ(w.jgrEstadoSolicitudes->rowCount(), 1);
-    EXPECT_EQ(mensajeBarra(w.stbEstadoSolicitudes), QStringLiteral(" 1 solicitudes"));
+    EXPECT_EQ(mensajeBarraConsulta(w.stbEstadoSolicitudes), QStringLiteral(" 1 solicitudes"));
 
     w.cboEstado->setCurrentText(QStringLiteral("REMESADA"));
-    EXPECT_EQ(columna(w.jgrEstadoSolicitudes, QStringLiteral("Estado")), QStringList(3, QStringLiteral("REMESADA")));
-    EXPECT_EQ(columna(w.jgrEstadoSolicitudes, QStringLiteral("Usuario")),
+    EXPECT_EQ(columnaVista(w.jgrEstadoSolicitudes, QStringLiteral("Estado")), QStringList(3, QStringLiteral("REMESADA")));
+    EXPECT_EQ(columnaVista(w.jgrEstadoSolicitudes, QStringLiteral("Usuario")),
               (QStringList{QStringLiteral("MARTA"), QStringLiteral("MARTA"), QStringLiteral("ADMINISTRADOR")}));
-    EXPECT_EQ(mensajeBarra(w.stbEstadoSolicitudes), QStringLiteral(" 3 solicitudes"));
-    captura(w, "frmEstSolPAC");
+    EXPECT_EQ(mensajeBarraConsulta(w.stbEstadoSolicitudes), QStringLiteral(" 3 solicitudes"));
+    capturaConsulta(w, "frmEstSolPAC");
 
     // Searching a CIF/NIF the grid lacks leaves the row; one it holds is gone to.
     w.jgrEstadoSolicitudes->setCurrentRow(1);
@@ -85,7 +85,7 @@ TEST_F(VentanaEstados, ListsTheChosenStateAndCountsItsRows)
     w.Herramienta(QStringLiteral("ID_Buscar"));
     EXPECT_EQ(w.jgrEstadoSolicitudes->currentRow(), 2);
     EXPECT_TRUE(origen.endsWith(QStringLiteral("fDe2EstPAC=3")));
-    EXPECT_EQ(mensajeBarra(w.stbEstadoSolicitudes), QStringLiteral(" Preparado"));
+    EXPECT_EQ(mensajeBarraConsulta(w.stbEstadoSolicitudes), QStringLiteral(" Preparado"));
 
     w.Herramienta(QStringLiteral("ID_Primerafila"));
     EXPECT_EQ(w.jgrEstadoSolicitudes->currentRow(), 0);
@@ -102,7 +102,7 @@ TEST_F(VentanaEstados, ListsTheChosenStateAndCountsItsRows)
 
     w.cboEstado->setCurrentText(QStringLiteral("CERRADA"));
     EXPECT_EQ(w.jgrEstadoSolicitudes->rowCount(), 0);
-    EXPECT_EQ(mensajeBarra(w.stbEstadoSolicitudes), QStringLiteral(" 0 solicitudes"));
+    EXPECT_EQ(mensajeBarraConsulta(w.stbEstadoSolicitudes), QStringLiteral(" 0 solicitudes"));
     // Row tools on an empty grid do nothing and say nothing.
     for (const char* id : {"ID_Anterior", "ID_Fila_Siguiente", "ID_Ultimo"}) w.Herramienta(QLatin1String(id));
     EXPECT_TRUE(prompter.log.isEmpty());
@@ -149,14 +149,14 @@ TEST_F(VentanaComprobacion, ShowsTheCodeOnAnErrorsFirstRowOnlyAndTheMarksAsWords
     frmListadoComprobacionPAC w(datos, &prompter);
     abre(w);
     EXPECT_EQ(w.lblSolicitante->text(), QStringLiteral(" Solicitante: 12345678Z PÉREZ GIL ANA Solicitud: 1"));
-    EXPECT_EQ(columna(w.dbgErrores, QStringLiteral("Criterio")), (QStringList{QStringLiteral("120"), QString()}));
-    EXPECT_EQ(columna(w.dbgErrores, QStringLiteral("Orden")), (QStringList{QString(), QStringLiteral("1")}));
-    EXPECT_EQ(columna(w.jgrCroquis, QStringLiteral("Marcado")), QStringList{QStringLiteral("Exento")});
-    EXPECT_EQ(mensajeBarra(w.stbComprobacion), QStringLiteral(" 1 Croquis"));
+    EXPECT_EQ(columnaVista(w.dbgErrores, QStringLiteral("Criterio")), (QStringList{QStringLiteral("120"), QString()}));
+    EXPECT_EQ(columnaVista(w.dbgErrores, QStringLiteral("Orden")), (QStringList{QString(), QStringLiteral("1")}));
+    EXPECT_EQ(columnaVista(w.jgrCroquis, QStringLiteral("Marcado")), QStringList{QStringLiteral("Exento")});
+    EXPECT_EQ(mensajeBarraConsulta(w.stbComprobacion), QStringLiteral(" 1 Croquis"));
     EXPECT_EQ(w.jgrR38->rowCount(), 0);
     EXPECT_EQ(w.tabComprobacion->tabText(2), QStringLiteral("Recintos no declarados (Incidencia 38)"));
     EXPECT_FALSE(w.herramienta(QStringLiteral("ID_Alegaciones"))->isEnabled());
-    captura(w, "frmListadoComprobacionPAC");
+    capturaConsulta(w, "frmListadoComprobacionPAC");
     w.Herramienta(QStringLiteral("ID_Ultimafila"));
     EXPECT_EQ(w.dbgErrores->currentRow(), 1);
     EXPECT_TRUE(prompter.errors.isEmpty());
@@ -179,7 +179,7 @@ TEST_F(VentanaComprobacion, OneAllegationTextEnablesItsToolAndShowsItReadOnly)
         EXPECT_EQ(d->fraALETextoAMB->title(), QStringLiteral("Alegaciones AMB"));
         EXPECT_FALSE(d->cmdAceptar->isVisible());
         EXPECT_EQ(d->cmdCancelar->text(), QStringLiteral("Cerrar"));
-        captura(*d, "frmAlegaciones_lectura");
+        capturaConsulta(*d, "frmAlegaciones_lectura");
         d->cmdCancelar->click();
     });
     w.Herramienta(QStringLiteral("ID_Alegaciones"));
@@ -204,7 +204,7 @@ TEST(DialogoAlegaciones, AnEditableTextComesBackAfterAceptarAndTheOnesPassedInAf
         EXPECT_TRUE(d.cmdAceptar->isVisible());
         d.txtALETextoPAC->setPlainText(QStringLiteral("PAC después ") + QString(300, QLatin1Char('x')));
         EXPECT_EQ(d.txtALETextoPAC->toPlainText().size(), 255);
-        if (acepta) captura(d, "frmAlegaciones_edicion");
+        if (acepta) capturaConsulta(d, "frmAlegaciones_edicion");
         prompter.log.clear();
         prompter.answers = {Answer::No, Answer::Yes};
         if (acepta) {
