@@ -12,10 +12,13 @@
 #include <gtest/gtest.h>
 
 #include "applications/consultas_fixture.h"
+#include "applications/entradas_solicitudes.h"
 #include "applications/ui/frmAlegaciones.h"
 #include "applications/ui/frmEstSolPAC.h"
 #include "applications/ui/frmListadoComprobacionPAC.h"
+#include "shell/session/entry_points.h"
 #include "shell/ui/datagrid.h"
+#include "shell/ui/registro_entradas.h"
 #include "shell/ui/edit_fields.h"
 #include "support/fake_report_sink.h"
 
@@ -224,6 +227,25 @@ TEST(DialogoAlegaciones, AnEditableTextComesBackAfterAceptarAndTheOnesPassedInAf
         EXPECT_EQ(d.GetAlegacionesIC(), QStringLiteral("IC"));
         EXPECT_EQ(d.GetAlegacionesAMB(), QStringLiteral("AMB"));
     }
+}
+
+TEST_F(VentanaComprobacion, TheApplicationWindowReachesTheConsultationThroughItsEntry)
+{
+    RegistraEntradasPrograma();
+    EntryCall llamada(datos, prompter);
+    llamada.propiedades = {{QStringLiteral("LetCifNif"), QStringLiteral("12345678Z")},
+                           {QStringLiteral("LetNombreSolicitante"), QStringLiteral("PÉREZ GIL ANA")},
+                           {QStringLiteral("LetSolicitud"), QStringLiteral("1")}};
+    int errores = -1;
+    QTimer::singleShot(0, [&errores] {
+        auto* w = qobject_cast<frmListadoComprobacionPAC*>(QApplication::activeModalWidget());
+        ASSERT_NE(w, nullptr);
+        errores = w->dbgErrores->rowCount();
+        w->Herramienta(QStringLiteral("ID_Atras"));
+    });
+    EXPECT_TRUE(EntryPoints::call(Solicitudes::kFrmListadoComprobacionPAC, llamada));
+    EXPECT_EQ(errores, 2);
+    EXPECT_TRUE(prompter.errors.isEmpty());
 }
 
 }  // namespace

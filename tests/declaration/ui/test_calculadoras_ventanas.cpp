@@ -4,14 +4,18 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include "declaration/entradas_declaracion.h"
 #include "declaration/ui/frmASR.h"
 #include "declaration/ui/frmBalanceRetirada.h"
 #include "declaration/ui/frmDistribucionCatastral.h"
 #include "shell/ado_fixture.h"
 #include "shell/db/funciones_consultas.h"
+#include "shell/session/entry_points.h"
+#include "shell/ui/registro_entradas.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/edit_fields.h"
 #include "support/fake_report_sink.h"
@@ -140,6 +144,36 @@ TEST_F(Calculadoras, RegimeSummaryShowsItsRowsAndPrintsTheList)
     EXPECT_EQ(informes.shown[0].caption, QStringLiteral("Listado ASR"));
     EXPECT_EQ(informes.shown[0].document.value(1, QStringLiteral("lblTotalSupSec")), QStringLiteral("1,50"));
     EXPECT_TRUE(prompter.errors.isEmpty());
+}
+
+TEST_F(Calculadoras, TheDeclarationWindowsReachTheSummaryThroughItsEntryWithTheirGridsRows)
+{
+    RegistraEntradasPrograma();
+    EntryCall llamada(datos, prompter);
+    llamada.propiedades = {
+        {QStringLiteral("LetCifNif"), QStringLiteral("12345678Z")},
+        {QStringLiteral("LetNombreSolicitante"), QStringLiteral("PÉREZ ANA")},
+        {QStringLiteral("LetSolicitud"), 1},
+        {QStringLiteral("LetMSDOS"), true},
+        {QStringLiteral("Setjgr"), QStringList{QStringLiteral("Nº PA"), QStringLiteral("Superficie sembrada"),
+                                               QStringLiteral("Cuadro ASR")}},
+        {QStringLiteral("LetPAC"), QVariantList{QVariantList{1, 1.25, QStringLiteral("1-13")},
+                                                QVariantList{2, 2.0, QStringLiteral("13")}}},
+    };
+    QString total, fila13, cabecera;
+    QTimer::singleShot(0, [&] {
+        auto* w = qobject_cast<frmASR*>(QApplication::activeModalWidget());
+        ASSERT_NE(w, nullptr);
+        total = w->lblTotal->text();
+        fila13 = w->lblFilas[12]->text();
+        cabecera = w->lblSolicitante->text();
+        w->cmdCerrar->click();
+    });
+    EXPECT_TRUE(EntryPoints::call(Declaracion::kFrmASR, llamada));
+    EXPECT_EQ(total, QStringLiteral("3,25"));
+    EXPECT_EQ(fila13, QStringLiteral("3,25"));
+    EXPECT_EQ(cabecera, QStringLiteral(" Solicitante: 12345678Z PÉREZ ANA Solicitud: 1"));
+    EXPECT_TRUE(prompter.log.isEmpty());
 }
 
 }  // namespace
