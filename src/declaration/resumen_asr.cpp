@@ -1,5 +1,7 @@
 #include "declaration/resumen_asr.h"
 
+#include <QSet>
+
 #include "declaration/recintos_declaracion.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/text/spanish_text.h"
@@ -76,10 +78,16 @@ Error CalculaResumenASR(cClaseDatosADO& datos, const QString& cifNif, int solici
                         const QList<FilaParcelaASR>& filas, ResumenASR& resumen)
 {
     resumen = {};
+    // The MS-DOS-style grid has a row per enclosure line: a pasture parcel's requested area, which is the whole
+    // parcel's, counts on its first row only.
+    QSet<QPair<int, int>> pastosContados;
     for (const FilaParcelaASR& f : filas) {
         double area = f.sembrada;
-        if (PastoConSolicitada(f))
+        if (PastoConSolicitada(f)) {
+            if (pastosContados.contains({f.impreso, f.parcela})) continue;
+            pastosContados.insert({f.impreso, f.parcela});
             if (Error e = SolicitadaParcela(datos, cifNif, solicitud, f.impreso, f.parcela, area)) return e;
+        }
         resumen.total += area;
         for (int n : NumerosCuadroASR(f.cuadroASR)) {
             resumen.filas[size_t(n - 1)] += area;

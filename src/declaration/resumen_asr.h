@@ -49,7 +49,7 @@ bool PastoConSolicitada(const FilaParcelaASR& fila);
                                       int parcela, double& solicitada);
 
 // The summary of the window: every row counts its area (the sown one, or the requested one of a pasture parcel
-// with U or O) in the total and in each regime row it names.
+// with U or O, once per parcel) in the total and in each regime row it names.
 [[nodiscard]] Error CalculaResumenASR(cClaseDatosADO& datos, const QString& cifNif, int solicitud,
                                       const QList<FilaParcelaASR>& filas, ResumenASR& resumen);
 // The printed list: dry-land rows only ("S"), sown area, regime rows 1 to 15; row 16 repeats row 5 when the

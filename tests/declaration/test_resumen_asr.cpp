@@ -74,6 +74,13 @@ TEST_F(ResumenRegimen, TheMsDosGridIsReadThroughItsOwnKeys)
     EXPECT_EQ(f[1].cultivo, QStringLiteral("059"));
     EXPECT_TRUE(PastoConSolicitada(f[1]));
     EXPECT_FALSE(PastoConSolicitada(f[3]));
+    // The pasture parcel's two enclosure lines are two rows: its requested area counts once.
+    QList<QVariantList> lineas = matriz;
+    lineas.insert(2, {1, 2, QStringLiteral("059"), 2.0, QStringLiteral("S"), QStringLiteral("AU"), QStringLiteral("1-4")});
+    lineas[1][3] = 3.0;
+    ResumenASR r;
+    ASSERT_FALSE(CalculaResumenASR(datos, kCifAsr, 1, FilasParcelasASR(claves, lineas, true), r));
+    EXPECT_EQ(filasASR(r), QStringLiteral("1:8,05 4:4,30 5:1,25 6:2,50 13:0,75 14:2,50 total:8,80"));
     // Read through the other style's keys, the parcel and crop are not found.
     EXPECT_EQ(FilasParcelasASR(claves, matriz, false)[1].cultivo, QString());
 }
