@@ -118,6 +118,17 @@ Error LeeIndicesComarca(cClaseDatosADO& datos, const QString& provincia, const Q
     return {};
 }
 
+Error CatastralMunicipio(cClaseDatosADO& datos, const QString& provincia, const QString& codigoIne,
+                         QString& catastral)
+{
+    catastral.clear();
+    Error e;
+    const RowList l = datos.LeerLista(QStringLiteral("SELECT FMUNCATAST FROM M00MUN WHERE FMUNCODPRV=? AND FMUNCODMUN=?"),
+                                      {provincia, codigoIne}, e);
+    if (!e && l.rowCount() > 0) catastral = Values::asText(l.value(0, 0));
+    return e;
+}
+
 QString TextoIndice(const QVariant& indice)
 {
     if (indice.isNull()) return {};

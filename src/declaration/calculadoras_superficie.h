@@ -51,6 +51,10 @@ struct IndicesComarca {
 };
 [[nodiscard]] Error LeeIndicesComarca(cClaseDatosADO& datos, const QString& provincia, const QString& municipio,
                                       IndicesComarca& indices);
+// The cadastral code of a municipality given by its INE code (the look-up of every province answers that one);
+// empty when the reference tables lack it.
+[[nodiscard]] Error CatastralMunicipio(cClaseDatosADO& datos, const QString& provincia, const QString& codigoIne,
+                                       QString& catastral);
 // An index as shown after "IBS:" and "IRC:" ("#0.00"); empty when missing.
 QString TextoIndice(const QVariant& indice);
 // Fallow for an area of arable crops: area / 100 x IBS rounded half up to 2 decimals, "####0.00"; "0,00" when

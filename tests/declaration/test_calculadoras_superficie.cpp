@@ -130,6 +130,11 @@ TEST_F(Distribucion, EnclosureNamesComeFromTheReferenceTables)
     EXPECT_EQ(mun, QStringLiteral("ARENAL"));
     ASSERT_FALSE(NombresRecinto(datos, QStringLiteral("03"), QStringLiteral("001"), prv, mun));
     EXPECT_EQ(mun, QString());
+    QString catastral;
+    ASSERT_FALSE(CatastralMunicipio(datos, QStringLiteral("03"), QStringLiteral("002"), catastral));
+    EXPECT_EQ(catastral, QStringLiteral("102"));
+    ASSERT_FALSE(CatastralMunicipio(datos, QStringLiteral("03"), QStringLiteral("009"), catastral));
+    EXPECT_EQ(catastral, QString());
 }
 
 TEST_F(Distribucion, FallowIsTheAreaTimesTheComarcasIndexRounded)

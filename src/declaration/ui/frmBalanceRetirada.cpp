@@ -175,7 +175,17 @@ void frmBalanceRetirada::abreLookUp(QLineEdit* campo)
         w->oControl2 = lblMunNombre;
         w->oControl3 = txtBalCodPrv;
     }
+    const bool todasProvincias = campo == txtBalCodMun && txtBalCodPrv->text().isEmpty();
+    const QString antes = txtBalCodMun->text();
     w->exec();
+    if (todasProvincias && !txtBalCodMun->text().isEmpty() && txtBalCodMun->text() != antes) {
+        // That list gives the INE code; the field keeps the cadastral one.
+        QString catastral;
+        if (Error e = CatastralMunicipio(datos_, txtBalCodPrv->text(), txtBalCodMun->text(), catastral))
+            prompter_->reportError(e.at(objectName(), QStringLiteral("txtBalCodMun_KeyDown")));
+        else
+            txtBalCodMun->setText(catastral);
+    }
     campo->setFocus();
     if (campo == txtBalCodMun) CompruebaCampo(txtBalCodMun);
 }
