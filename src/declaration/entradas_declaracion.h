@@ -12,7 +12,10 @@ inline const QString kFrmDeclaracionSuperficiesDOS = QStringLiteral("frmDeclarac
 // The afforestation dialog of one parcel: "LetCifNif", "LetNombreSolicitante", "LetSolicitud", "LetImpreso",
 // "letParcela" and the parcel's afforestation data.
 inline const QString kFrmDatosForestacion = QStringLiteral("frmDatosForestacion");
-// The area calculators.
+// The area calculators: "LetCifNif", "LetNombreSolicitante", "LetSolicitud"; for the distribution the enclosure
+// ("LetProvincia", "LetMunicipio" (cadastral code), "letPoligono", "letParcela", "letRecinto") and its area
+// "LetSupCat" in hectares; for the regime summary "LetMSDOS", the grid's column keys "Setjgr" (a string list) and
+// its rows "LetPAC" (a list of rows, each a list of values in the keys' order).
 inline const QString kFrmDistribucionCatastral = QStringLiteral("frmDistribucionCatastral");
 inline const QString kFrmBalanceRetirada = QStringLiteral("frmBalanceRetirada");
 inline const QString kFrmASR = QStringLiteral("frmASR");

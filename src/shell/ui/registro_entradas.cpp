@@ -8,6 +8,84 @@
 #include "schemes/entradas_complementarias.h"
 #include "validation/entradas_validacion.h"
 
+// The application file's consultations and the declaration's area calculators.
+#include <QWidget>
+
+#include "applications/ui/frmEstSolPAC.h"
+#include "applications/ui/frmListadoComprobacionPAC.h"
+#include "declaration/ui/frmASR.h"
+#include "declaration/ui/frmBalanceRetirada.h"
+#include "declaration/ui/frmDistribucionCatastral.h"
+#include "shell/session/entry_points.h"
+
+namespace {
+
+QWidget* ventanaDe(const EntryCall& c) { return qobject_cast<QWidget*>(c.ventana); }
+QString propiedad(const EntryCall& c, const char* nombre) { return c.propiedades.value(QLatin1String(nombre)).toString(); }
+
+// The applicant, the name and the application every one of these windows shows.
+template <class Ventana>
+void solicitante(Ventana& v, const EntryCall& c)
+{
+    v.LetCifNif = propiedad(c, "LetCifNif");
+    v.LetNombreSolicitante = propiedad(c, "LetNombreSolicitante");
+    v.LetSolicitud = propiedad(c, "LetSolicitud");
+}
+
+void RegistraConsultasYCalculadoras()
+{
+    EntryPoints::add(Solicitudes::kFrmEstSolPAC, EntryPoints::caption(Solicitudes::kFrmEstSolPAC), [](EntryCall& c) {
+        frmEstSolPAC v(c.datos, &c.prompter, c.informes, ventanaDe(c));
+        v.exec();
+        return true;
+    });
+    EntryPoints::add(Solicitudes::kFrmListadoComprobacionPAC,
+                     EntryPoints::caption(Solicitudes::kFrmListadoComprobacionPAC), [](EntryCall& c) {
+                         frmListadoComprobacionPAC v(c.datos, &c.prompter, ventanaDe(c));
+                         solicitante(v, c);
+                         v.Carga();
+                         v.exec();
+                         return true;
+                     });
+    EntryPoints::add(Declaracion::kFrmDistribucionCatastral,
+                     EntryPoints::caption(Declaracion::kFrmDistribucionCatastral), [](EntryCall& c) {
+                         frmDistribucionCatastral v(c.datos, &c.prompter, ventanaDe(c));
+                         solicitante(v, c);
+                         v.LetProvincia = propiedad(c, "LetProvincia");
+                         v.LetMunicipio = propiedad(c, "LetMunicipio");
+                         v.letPoligono = c.propiedades.value(QStringLiteral("letPoligono")).toInt();
+                         v.letParcela = c.propiedades.value(QStringLiteral("letParcela")).toLongLong();
+                         v.letRecinto = c.propiedades.value(QStringLiteral("letRecinto")).toInt();
+                         v.LetSupCat = c.propiedades.value(QStringLiteral("LetSupCat")).toDouble();
+                         v.Carga();
+                         v.exec();
+                         return true;
+                     });
+    EntryPoints::add(Declaracion::kFrmBalanceRetirada, EntryPoints::caption(Declaracion::kFrmBalanceRetirada),
+                     [](EntryCall& c) {
+                         frmBalanceRetirada v(c.datos, &c.prompter, ventanaDe(c));
+                         solicitante(v, c);
+                         v.LetProvincia = propiedad(c, "LetProvincia");
+                         v.LetMunicipio = propiedad(c, "LetMunicipio");
+                         v.LetSecReg = propiedad(c, "LetSecReg");
+                         v.Carga();
+                         v.exec();
+                         return true;
+                     });
+    EntryPoints::add(Declaracion::kFrmASR, EntryPoints::caption(Declaracion::kFrmASR), [](EntryCall& c) {
+        frmASR v(c.datos, &c.prompter, c.informes, ventanaDe(c));
+        solicitante(v, c);
+        v.LetMSDOS = c.propiedades.value(QStringLiteral("LetMSDOS")).toBool();
+        v.Setjgr = c.propiedades.value(QStringLiteral("Setjgr")).toStringList();
+        for (const QVariant& fila : c.propiedades.value(QStringLiteral("LetPAC")).toList()) v.LetPAC << fila.toList();
+        v.Carga();
+        v.exec();
+        return true;
+    });
+}
+
+}  // namespace
+
 void RegistraEntradasPrograma()
 {
     // The core registers every entry; a subsystem's windows, once built, replace their entries after it.
@@ -18,4 +96,5 @@ void RegistraEntradasPrograma()
     Declaracion::RegistraEntradas();
     Incidencias::RegistraEntradas();
     Solicitudes::RegistraEntradas();
+    RegistraConsultasYCalculadoras();
 }

@@ -66,13 +66,8 @@ TEST_F(EntradasNoConstruidas, EachAnswersThatItIsNotAvailableAndChangesNothing)
         {Declaracion::kFrmDeclaracionSuperficies, QStringLiteral("Declaración de superficies")},
         {Declaracion::kFrmDeclaracionSuperficiesDOS, QStringLiteral("Declaración de superficies modo MS-DOS")},
         {Declaracion::kFrmDatosForestacion, QStringLiteral("Parcela de forestación")},
-        {Declaracion::kFrmDistribucionCatastral, QStringLiteral("Distribución de cultivos sobre recinto")},
-        {Declaracion::kFrmBalanceRetirada, QStringLiteral("Cálculo de barbecho")},
-        {Declaracion::kFrmASR, QStringLiteral("RAS")},
         {Incidencias::kFrmConsultaCriterios, QStringLiteral("Consulta código de error")},
         {Incidencias::kFrmDescripcionesIncidencias, QStringLiteral("Descripción de incidencias")},
-        {Solicitudes::kFrmListadoComprobacionPAC, QStringLiteral("Consulta de errores y listado de comprobación")},
-        {Solicitudes::kFrmEstSolPAC, QStringLiteral("Solicitudes por estado")},
         {Solicitudes::kImportaDelimitador, QStringLiteral("Importar declaración gráfica")},
     };
     const QStringList antes = DbSnapshot::everything(t.db());
@@ -98,9 +93,12 @@ TEST_F(EntradasNoConstruidas, EachAnswersThatItIsNotAvailableAndChangesNothing)
     QStringList registradas = EntryPoints::names();
     registradas.sort();
     // Besides those, the entries already built.
-    nombres << Ganaderia::kResumen;
+    const QStringList construidas = {Ganaderia::kResumen, Solicitudes::kFrmEstSolPAC,
+                                     Solicitudes::kFrmListadoComprobacionPAC, Declaracion::kFrmDistribucionCatastral,
+                                     Declaracion::kFrmBalanceRetirada, Declaracion::kFrmASR};
+    nombres << construidas;
     nombres.sort();
-    EXPECT_TRUE(EntryPoints::available(Ganaderia::kResumen));
+    for (const QString& n : construidas) EXPECT_TRUE(EntryPoints::available(n)) << n.toStdString();
     EXPECT_EQ(registradas, nombres);
     EXPECT_EQ(Impresion::CuadernoExplotacion().first(), QStringLiteral("rptAyuFeader1"));
     EXPECT_EQ(Impresion::CuadernoExplotacion().mid(4, 4),

@@ -1,0 +1,38 @@
+#include "applications/estado_solicitudes.h"
+
+#include "shell/db/funciones_consultas.h"
+#include "shell/db/funciones_solicitud.h"
+
+namespace Solicitudes {
+
+QStringList NombresEstados()
+{
+    QStringList l;
+    for (int e = 0; e <= 4; ++e) l << Funciones::NombreEstadoSolicitud(e);
+    return l;
+}
+
+int ValorEstado(const QString& nombre)
+{
+    const int i = static_cast<int>(NombresEstados().indexOf(nombre));
+    return i < 0 ? 0 : i;
+}
+
+Error ParametroEstado(cClaseDatosADO& datos, int estado)
+{
+    return Funciones::GuardaParametros(datos, {{QStringLiteral("Estado"), estado}});
+}
+
+QString TextoSolicitudes(int filas)
+{
+    return QString::number(filas) + QStringLiteral(" solicitudes");
+}
+
+QString BusquedaEstado(int estado)
+{
+    return QStringLiteral("SELECT D00DE2.FDE2CIFNIF AS [CIF/NIF], D00DE2.FDE2CODSOL AS Solicitud FROM D00DE2 WHERE "
+                          "D00DE2.fDe2EstPAC=") +
+           QString::number(estado);
+}
+
+}  // namespace Solicitudes

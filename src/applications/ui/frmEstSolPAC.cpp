@@ -1,0 +1,233 @@
+#include "applications/ui/frmEstSolPAC.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "applications/estado_solicitudes.h"
+#include "applications/rptconsultasolicitudes.h"
+#include "shell/db/busqueda.h"
+#include "shell/text/interaction.h"
+#include "shell/ui/cargas.h"
+#include "shell/ui/datagrid.h"
+#include "shell/ui/formularios.h"
+#include "shell/ui/frmQuikFind.h"
+#include "shell/ui/iconos.h"
+#include "shell/ui/navegacion_filas.h"
+#include "shell/ui/window_prompter.h"
+#include "shell/ui/window_report_sink.h"
+
+namespace {
+
+struct HerramientaEstado {
+    const char* id;
+    const char* texto;
+};
+
+// Every tool of the window; those the toolbar carries get an icon and a tip.
+const HerramientaEstado kHerramientasEstado[] = {
+    {"ID_Imprimir", "&Imprimir ..."},          {"ID_Salir", "&Salir"},
+    {"ID_Configurarpagina", "Confi&gurar página ..."}, {"ID_Buscar", "&Buscar ..."},
+    {"ID_Primerregistro", "&Primer registro"}, {"ID_Anterior", "&Anterior"},
+    {"ID_Siguiente", "&Siguiente"},            {"ID_Ultimo", "Últi&mo"},
+    {"ID_Contenidodelaayuda", "&Contenido de la ayuda"}, {"ID_Acercade", "&Acerca de ..."},
+    {"ID_BarradeHerramientas", "Barra de Herramientas"}, {"ID_Fila_Anterior", "Fila anterior"},
+    {"ID_Fila_Siguiente", "Fila siguiente"},   {"ID_Atras", "Atrás"},
+    {"ID_Filaanterior", "Fila anterior"},      {"ID_Primerafila", "Primera fila"},
+    {"ID_Siguientefila", "Siguiente fila"},    {"ID_Ultimafila", "Ultima fila"},
+};
+
+QList<GridColumn> columnasEstado()
+{
+    return {
+        {QStringLiteral("CIFNIF"), QStringLiteral("CIF/NIF"), 1300},
+        {QStringLiteral("Nombre"), QStringLiteral("Nombre"), 4200},
+        {QStringLiteral("Solicitud"), QStringLiteral("Solicitud"), 1000, Qt::AlignRight | Qt::AlignVCenter},
+        {QStringLiteral("Estado"), QStringLiteral("Estado"), 2200},
+        {QStringLiteral("Observ"), QStringLiteral("Observaciones"), 3000},
+        {QStringLiteral("Usuario"), QStringLiteral("Usuario"), 2000},
+        {QStringLiteral("Cod_Usr"), QStringLiteral("Cod_Usr"), 900},
+    };
+}
+
+}  // namespace
+
+frmEstSolPAC::frmEstSolPAC(cClaseDatosADO& datos, Prompter* prompter, ReportSink* informes, QWidget* parent)
+    : QDialog(parent), datos_(datos)
+{
+    if (!prompter) prompterPropio_ = std::make_unique<WindowPrompter>(this);
+    prompter_ = prompter ? prompter : prompterPropio_.get();
+    if (!informes) informesPropios_ = std::make_unique<WindowReportSink>(this);
+    informes_ = informes ? informes : informesPropios_.get();
+    busca = [this](const QString& origen) {
+        frmQuikFind f(this);
+        f.sRecordSource = origen;
+        f.oDatos = &datos_;
+        f.prompter = prompter_;
+        f.exec();
+        if (!Funciones::HayResultadoBusqueda()) return QString();
+        return Funciones::oResultadoBusqueda().value(QStringLiteral("CIF/NIF")).toString();
+    };
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    setObjectName(QStringLiteral("frmEstSolPAC"));
+    setWindowTitle(QStringLiteral("Consulta de solicitudes por estado"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    setSizeGripEnabled(true);
+    resize(980, 600);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    creaHerramientas();
+    layout->setMenuBar(mnuEstadoSolicitudes);
+    layout->addWidget(tlbEstadoSolicitudes);
+
+    auto* cuerpo = new QVBoxLayout;
+    cuerpo->setContentsMargins(8, 6, 8, 6);
+    cuerpo->setSpacing(6);
+    auto* fila = new QHBoxLayout;
+    auto* etiqueta = new QLabel(QStringLiteral("Estado:"), this);
+    cboEstado = new QComboBox(this);
+    cboEstado->setObjectName(QStringLiteral("cboEstado"));
+    cboEstado->addItems(Solicitudes::NombresEstados());
+    cboEstado->setToolTip(QStringLiteral("Seleccione el estado de las solicitudes que desea consultar"));
+    etiqueta->setBuddy(cboEstado);
+    fila->addWidget(etiqueta);
+    fila->addWidget(cboEstado);
+    fila->addStretch(1);
+    cuerpo->addLayout(fila);
+
+    jgrEstadoSolicitudes = new DataGrid(this);
+    jgrEstadoSolicitudes->setObjectName(QStringLiteral("jgrEstadoSolicitudes"));
+    jgrEstadoSolicitudes->setColumns(columnasEstado());
+    jgrEstadoSolicitudes->setPrompter(prompter_);
+    jgrEstadoSolicitudes->view()->setSelectionMode(QAbstractItemView::SingleSelection);
+    cuerpo->addWidget(jgrEstadoSolicitudes, 1);
+    layout->addLayout(cuerpo, 1);
+
+    stbEstadoSolicitudes = new QStatusBar(this);
+    stbEstadoSolicitudes->setObjectName(QStringLiteral("stbEstadoSolicitudes"));
+    stbEstadoSolicitudes->setSizeGripEnabled(false);
+    layout->addWidget(stbEstadoSolicitudes);
+    Funciones::MuestraMensajeBarraEstado(stbEstadoSolicitudes, QString());
+    Funciones::MuestraUsuarioBarraEstado(stbEstadoSolicitudes);
+
+    Funciones::InicializaFormulario(this);
+    connect(cboEstado, &QComboBox::currentIndexChanged, this, [this] { CargaEstadoSolicitudes(); });
+    cboEstado->setCurrentIndex(0);
+    CargaEstadoSolicitudes();
+    Funciones::ConfiguraJanusGridEx(jgrEstadoSolicitudes);
+    QApplication::restoreOverrideCursor();
+}
+
+frmEstSolPAC::~frmEstSolPAC() = default;
+
+void frmEstSolPAC::creaHerramientas()
+{
+    for (const HerramientaEstado& h : kHerramientasEstado) {
+        const QString id = QString::fromLatin1(h.id);
+        auto* a = new QAction(QString::fromUtf8(h.texto), this);
+        a->setObjectName(id);
+        a->setIcon(Iconos::herramienta(id));
+        connect(a, &QAction::triggered, this, [this, id] { Herramienta(id); });
+        herramientas_.insert(id, a);
+    }
+    const auto h = [this](const char* id) { return herramientas_.value(QLatin1String(id)); };
+
+    mnuEstadoSolicitudes = new QMenuBar(this);
+    QMenu* archivo = mnuEstadoSolicitudes->addMenu(QStringLiteral("&Archivo"));
+    archivo->addAction(h("ID_Imprimir"));
+    archivo->addAction(h("ID_Salir"));
+    archivo->addAction(h("ID_Configurarpagina"));
+    mnuEstadoSolicitudes->addMenu(QStringLiteral("&Edición"))->addAction(h("ID_Buscar"));
+    QMenu* ir = mnuEstadoSolicitudes->addMenu(QStringLiteral("&Registros"))->addMenu(QStringLiteral("&Ir a"));
+    for (const char* id : {"ID_Primerregistro", "ID_Anterior", "ID_Siguiente", "ID_Ultimo"}) ir->addAction(h(id));
+    QMenu* ayuda = mnuEstadoSolicitudes->addMenu(QStringLiteral("A&yuda"));
+    ayuda->addAction(h("ID_Contenidodelaayuda"));
+    ayuda->addAction(h("ID_Acercade"));
+    mnuEstadoSolicitudes->addMenu(QStringLiteral("Barras"))->addAction(h("ID_BarradeHerramientas"));
+
+    tlbEstadoSolicitudes = new QToolBar(this);
+    tlbEstadoSolicitudes->setObjectName(QStringLiteral("tlbEstadoSolicitudes"));
+    tlbEstadoSolicitudes->setIconSize(QSize(20, 20));
+    tlbEstadoSolicitudes->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    const struct {
+        const char* id;
+        const char* titulo;
+        QStyle::StandardPixmap icono;
+    } barra[] = {{"ID_Imprimir", "Imprimir", QStyle::SP_FileDialogDetailedView},
+                 {"ID_Buscar", "Buscar", QStyle::SP_FileDialogContentsView},
+                 {"ID_Fila_Anterior", "Fila anterior", QStyle::SP_ArrowLeft},
+                 {"ID_Fila_Siguiente", "Fila siguiente", QStyle::SP_ArrowRight},
+                 {"ID_Atras", "Atrás", QStyle::SP_ArrowBack}};
+    for (const auto& b : barra) {
+        QAction* a = h(b.id);
+        if (a->icon().isNull()) a->setIcon(style()->standardIcon(b.icono));
+        a->setIconText(QString::fromUtf8(b.titulo));
+        a->setToolTip(QString::fromUtf8(b.titulo));
+        tlbEstadoSolicitudes->addAction(a);
+    }
+    Funciones::MenusFilas(this, herramientas_);
+}
+
+void frmEstSolPAC::CargaEstadoSolicitudes()
+{
+    if (Error e = Solicitudes::ParametroEstado(datos_, Solicitudes::ValorEstado(cboEstado->currentText()))) {
+        prompter_->reportError(e.at(objectName(), QStringLiteral("CargaEstadoSolicitudes")));
+        return;
+    }
+    QString consulta = Solicitudes::kConsultaEstado;
+    Funciones::CargaDatosGridEx(jgrEstadoSolicitudes, consulta, numFilas_, numColumnas_, filas_, datos_, *prompter_);
+    Funciones::MuestraMensajeBarraEstado(stbEstadoSolicitudes,
+                                         Solicitudes::TextoSolicitudes(jgrEstadoSolicitudes->rowCount()));
+}
+
+void frmEstSolPAC::ImprimeEstadoSolicitudes()
+{
+    rptConsultaSolicitudes informe(datos_);
+    informe.Estado = cboEstado->currentText();
+    informes_->preview(informe, QStringLiteral("Consulta de solicitudes por estado"));
+}
+
+void frmEstSolPAC::NavegaEstadoSolicitudes(const QString& herramienta)
+{
+    Funciones::MueveFilaGrid(jgrEstadoSolicitudes, herramienta);
+}
+
+void frmEstSolPAC::buscar()
+{
+    const QString cif = busca(Solicitudes::BusquedaEstado(cboEstado->currentIndex()));
+    Funciones::MuestraMensajeBarraEstado(stbEstadoSolicitudes, QString());
+    if (cif.isEmpty()) return;
+    const int columna = jgrEstadoSolicitudes->columnIndex(QStringLiteral("CIFNIF"));
+    for (int r = 0; r < jgrEstadoSolicitudes->rowCount(); ++r) {
+        if (jgrEstadoSolicitudes->model()->value(r, columna).toString() == cif) {
+            jgrEstadoSolicitudes->setCurrentRow(r);
+            return;
+        }
+    }
+}
+
+void frmEstSolPAC::Herramienta(const QString& id)
+{
+    if (id == QLatin1String("ID_Atras") || id == QLatin1String("ID_Salir")) reject();
+    else if (id == QLatin1String("ID_Imprimir")) ImprimeEstadoSolicitudes();
+    else if (id == QLatin1String("ID_Buscar")) buscar();
+    else NavegaEstadoSolicitudes(id);
+}
+
+void frmEstSolPAC::reject()
+{
+    Funciones::GuardaPosicionFormulario(this);
+    QDialog::reject();
+}

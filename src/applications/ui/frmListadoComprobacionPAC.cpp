@@ -1,0 +1,221 @@
+#include "applications/ui/frmListadoComprobacionPAC.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "applications/ui/frmAlegaciones.h"
+#include "declaration/submedidas_anyo.h"
+#include "shell/text/interaction.h"
+#include "shell/ui/cargas.h"
+#include "shell/ui/datagrid.h"
+#include "shell/ui/formularios.h"
+#include "shell/ui/iconos.h"
+#include "shell/ui/navegacion_filas.h"
+#include "shell/ui/window_prompter.h"
+
+using namespace Solicitudes;
+
+namespace {
+
+const Qt::Alignment kDerechaComprobacion = Qt::AlignRight | Qt::AlignVCenter;
+
+QList<GridColumn> columnasErrores()
+{
+    return {{QStringLiteral("Criterio"), QStringLiteral("Criterio"), 800, kDerechaComprobacion},
+            {QStringLiteral("Descripción"), QStringLiteral("Descripción"), 5200},
+            {QStringLiteral("Provincia"), QStringLiteral("Provincia"), 800},
+            {QStringLiteral("Municipio"), QStringLiteral("Municipio"), 850},
+            {QStringLiteral("Polígono"), QStringLiteral("Polígono"), 800, kDerechaComprobacion},
+            {QStringLiteral("Parcela"), QStringLiteral("Parcela"), 800, kDerechaComprobacion},
+            {QStringLiteral("Recinto"), QStringLiteral("Recinto"), 800, kDerechaComprobacion},
+            {QStringLiteral("Crotal"), QStringLiteral("Crotal"), 1500},
+            {QStringLiteral("Impreso"), QStringLiteral("Impreso"), 750},
+            {QStringLiteral("Nº Parcela"), QStringLiteral("Nº Parcela"), 900, kDerechaComprobacion},
+            {QStringLiteral("Orden"), QStringLiteral("Orden"), 650, kDerechaComprobacion}};
+}
+
+DataGrid* nuevoGridComprobacion(QWidget* padre, const char* nombre, const QList<GridColumn>& columnas)
+{
+    auto* g = new DataGrid(padre);
+    g->setObjectName(QLatin1String(nombre));
+    g->setColumns(columnas);
+    g->view()->setSelectionMode(QAbstractItemView::SingleSelection);
+    return g;
+}
+
+}  // namespace
+
+frmListadoComprobacionPAC::frmListadoComprobacionPAC(cClaseDatosADO& datos, Prompter* prompter, QWidget* parent)
+    : QDialog(parent), datos_(datos)
+{
+    if (!prompter) prompterPropio_ = std::make_unique<WindowPrompter>(this);
+    prompter_ = prompter ? prompter : prompterPropio_.get();
+    setObjectName(QStringLiteral("frmListadoComprobacionPAC"));
+    setWindowTitle(QStringLiteral("Consulta de errores y listado de comprobación"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    setSizeGripEnabled(true);
+    resize(1000, 600);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    tlbComprobacion = new QToolBar(this);
+    tlbComprobacion->setObjectName(QStringLiteral("tlbComprobacion"));
+    tlbComprobacion->setIconSize(QSize(20, 20));
+    tlbComprobacion->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    const struct {
+        const char* id;
+        const char* texto;
+        bool enBarra;
+        QStyle::StandardPixmap icono;
+    } tools[] = {{"ID_Alegaciones", "Alegaciones", true, QStyle::SP_FileDialogInfoView},
+                 {"ID_Primerregistro", "&Primer registro", false, QStyle::SP_MediaSkipBackward},
+                 {"ID_Anterior", "&Anterior", false, QStyle::SP_MediaSeekBackward},
+                 {"ID_Siguiente", "&Siguiente", false, QStyle::SP_MediaSeekForward},
+                 {"ID_Ultimo", "Últi&mo", false, QStyle::SP_MediaSkipForward},
+                 {"ID_Fila_Anterior", "Fila anterior", true, QStyle::SP_ArrowLeft},
+                 {"ID_Fila_Siguiente", "Fila siguiente", true, QStyle::SP_ArrowRight},
+                 {"ID_Filaanterior", "Fila anterior", false, QStyle::SP_ArrowLeft},
+                 {"ID_Primerafila", "Primera fila", false, QStyle::SP_MediaSkipBackward},
+                 {"ID_Siguientefila", "Siguiente fila", false, QStyle::SP_ArrowRight},
+                 {"ID_Ultimafila", "Ultima fila", false, QStyle::SP_MediaSkipForward},
+                 {"ID_Atras", "Atrás", true, QStyle::SP_ArrowBack},
+                 {"ID_Salir", "&Salir", false, QStyle::SP_DialogCloseButton}};
+    for (const auto& t : tools) {
+        const QString id = QString::fromLatin1(t.id);
+        QIcon icono = Iconos::herramienta(id);
+        if (icono.isNull()) icono = style()->standardIcon(t.icono);
+        auto* a = new QAction(icono, QString::fromUtf8(t.texto), this);
+        a->setObjectName(id);
+        connect(a, &QAction::triggered, this, [this, id] { Herramienta(id); });
+        herramientas_.insert(id, a);
+        if (t.enBarra) tlbComprobacion->addAction(a);
+    }
+    addActions({herramientas_.value(QStringLiteral("ID_Salir"))});
+    Funciones::MenusFilas(this, herramientas_);
+    layout->addWidget(tlbComprobacion);
+
+    auto* cuerpo = new QVBoxLayout;
+    cuerpo->setContentsMargins(8, 6, 8, 6);
+    lblSolicitante = new QLabel(this);
+    lblSolicitante->setObjectName(QStringLiteral("lblSolicitante"));
+    QFont negrita = lblSolicitante->font();
+    negrita.setBold(true);
+    lblSolicitante->setFont(negrita);
+    cuerpo->addWidget(lblSolicitante);
+
+    tabComprobacion = new QTabWidget(this);
+    tabComprobacion->setObjectName(QStringLiteral("tabComprobacion"));
+    dbgErrores = nuevoGridComprobacion(this, "dbgErrores", columnasErrores());
+    dbgErrores->setGroupBoxVisible(false);
+    tabComprobacion->addTab(dbgErrores, QStringLiteral("Errores"));
+
+    auto* documentos = new QWidget(this);
+    auto* dl = new QVBoxLayout(documentos);
+    jgrDocumento = nuevoGridComprobacion(documentos, "jgrDocumento",
+                             {{QStringLiteral("Marcado"), QStringLiteral("Marcado"), 900, Qt::AlignCenter},
+                              {QStringLiteral("Documento"), QStringLiteral("Documento"), 8000}});
+    jgrDocumento->model()->column(0).checkBox = true;
+    jgrCroquis = nuevoGridComprobacion(documentos, "jgrCroquis",
+                           {{QStringLiteral("Marcado"), QStringLiteral("Marcado"), 900, Qt::AlignCenter},
+                            {QStringLiteral("Impreso"), QStringLiteral("Impreso"), 900},
+                            {QStringLiteral("Nº Parcela"), QStringLiteral("Nº Parcela"), 1000, kDerechaComprobacion}});
+    dl->addWidget(jgrDocumento, 3);
+    dl->addWidget(jgrCroquis, 2);
+    tabComprobacion->addTab(documentos, QStringLiteral("Documentos y croquis"));
+
+    jgrR38 = nuevoGridComprobacion(this, "jgrR38",
+                       {{QStringLiteral("Provincia"), QStringLiteral("Provincia"), 900},
+                        {QStringLiteral("Municipio"), QStringLiteral("Municipio"), 900},
+                        {QStringLiteral("Polígono"), QStringLiteral("Polígono"), 900, kDerechaComprobacion},
+                        {QStringLiteral("Parcela"), QStringLiteral("Parcela"), 900, kDerechaComprobacion},
+                        {QStringLiteral("Recinto"), QStringLiteral("Recinto"), 900, kDerechaComprobacion},
+                        {QStringLiteral("Sup Reducida"), QStringLiteral("Sup Reducida"), 1200, kDerechaComprobacion},
+                        {QStringLiteral("Causa"), QStringLiteral("Causa"), 1500},
+                        {QStringLiteral("Observaciones"), QStringLiteral("Observaciones"), 4000}});
+    tabComprobacion->addTab(jgrR38, QStringLiteral("Recintos no declarados (Incidencia 38)"));
+    cuerpo->addWidget(tabComprobacion, 1);
+    layout->addLayout(cuerpo, 1);
+
+    stbComprobacion = new QStatusBar(this);
+    stbComprobacion->setObjectName(QStringLiteral("stbComprobacion"));
+    stbComprobacion->setSizeGripEnabled(false);
+    layout->addWidget(stbComprobacion);
+    Funciones::MuestraMensajeBarraEstado(stbComprobacion, QString());
+}
+
+frmListadoComprobacionPAC::~frmListadoComprobacionPAC() = default;
+
+void frmListadoComprobacionPAC::Carga()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Funciones::InicializaFormulario(this);
+    Funciones::MuestraUsuarioBarraEstado(stbComprobacion);
+    lblSolicitante->setText(QStringLiteral(" Solicitante: ") +
+                            Declaracion::TextoSolicitanteSubmedidas(LetCifNif, LetNombreSolicitante,
+                                                                    QString::number(LetSolicitud.toInt())));
+    const int solicitud = LetSolicitud.toInt();
+    const auto fallo = [this](const Error& e) {
+        Error copia = e;
+        prompter_->reportError(copia.at(objectName(), QStringLiteral("Load")));
+        QApplication::restoreOverrideCursor();
+    };
+    if (Error e = ParametrosComprobacion(datos_, LetCifNif, solicitud)) return fallo(e);
+    int filas = 0, columnas = 0;
+    QString consulta = kConsultaErrores;
+    if (Funciones::CargaDatosOleDBGrid(dbgErrores, consulta, filas, columnas, errores_, datos_, *prompter_)) {
+        MuestraErrores(errores_, dbgErrores->columnIndex(QStringLiteral("Criterio")),
+                       dbgErrores->columnIndex(QStringLiteral("Orden")));
+        dbgErrores->setRows(errores_, filas);
+    }
+    consulta = kConsultaDocumentos;
+    if (Funciones::CargaDatosGridEx(jgrDocumento, consulta, filas, columnas, documentos_, datos_, *prompter_))
+        Funciones::MuestraMensajeBarraEstado(stbComprobacion, QString::number(filas) + QStringLiteral(" documentos"));
+    consulta = kConsultaCroquis;
+    if (Funciones::CargaDatosGridEx(jgrCroquis, consulta, filas, columnas, croquis_, datos_, *prompter_)) {
+        Funciones::MuestraMensajeBarraEstado(stbComprobacion, QString::number(filas) + QStringLiteral(" Croquis"));
+        if (!croquis_.isEmpty())
+            for (QVariant& v : croquis_[0]) v = MarcaCroquis(v);
+        jgrCroquis->setRows(croquis_, filas);
+    }
+    if (Error e = LeeAlegaciones(datos_, LetCifNif, solicitud, alegaciones_)) return fallo(e);
+    herramientas_.value(QStringLiteral("ID_Alegaciones"))->setEnabled(alegaciones_.hayAlguna());
+    QApplication::restoreOverrideCursor();
+}
+
+DataGrid* frmListadoComprobacionPAC::gridActivo() const
+{
+    if (tabComprobacion->currentIndex() == 0) return dbgErrores;
+    for (DataGrid* g : {jgrDocumento, jgrCroquis, jgrR38})
+        if (g->isAncestorOf(QApplication::focusWidget())) return g;
+    return nullptr;
+}
+
+void frmListadoComprobacionPAC::muestraAlegaciones()
+{
+    frmAlegaciones d(prompter_, this);
+    d.LetAlegacionesPAC = alegaciones_.pac;
+    d.LetAlegacionesIC = alegaciones_.ic;
+    d.LetAlegacionesAMB = alegaciones_.amb;
+    d.exec();
+}
+
+void frmListadoComprobacionPAC::Herramienta(const QString& id)
+{
+    if (id == QLatin1String("ID_Atras") || id == QLatin1String("ID_Salir")) reject();
+    else if (id == QLatin1String("ID_Alegaciones")) muestraAlegaciones();
+    else Funciones::MueveFilaGrid(gridActivo(), id);
+}
+
+void frmListadoComprobacionPAC::reject()
+{
+    Funciones::GuardaPosicionFormulario(this);
+    QDialog::reject();
+}
