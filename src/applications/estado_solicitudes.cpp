@@ -23,7 +23,7 @@ Error ParametroEstado(cClaseDatosADO& datos, int estado)
     return Funciones::GuardaParametros(datos, {{QStringLiteral("Estado"), estado}});
 }
 
-QString TextoSolicitudes(int filas)
+QString TextoSolicitudesEstado(int filas)
 {
     return QString::number(filas) + QStringLiteral(" solicitudes");
 }

@@ -17,7 +17,7 @@ int ValorEstado(const QString& nombre);
 // Writes [Estado] for "[Consulta estado solicitudes PAC]".
 [[nodiscard]] Error ParametroEstado(cClaseDatosADO& datos, int estado);
 // Status-bar text of the listed rows: "12 solicitudes".
-QString TextoSolicitudes(int filas);
+QString TextoSolicitudesEstado(int filas);
 // Record source of the search window over the applications in that state.
 QString BusquedaEstado(int estado);
 

@@ -39,7 +39,7 @@ TEST(EstadosSolicitud, NamesMapToTheirValueAndAnyOtherTextToZero)
                                                  {"REMESADA", 3}, {"REMESADA TELEMATICAMENTE", 4}, {"remesada", 0},
                                                  {"", 0}};
     for (const auto& [texto, valor] : casos) EXPECT_EQ(ValorEstado(QString::fromUtf8(texto)), valor) << texto;
-    EXPECT_EQ(TextoSolicitudes(0), QStringLiteral("0 solicitudes"));
+    EXPECT_EQ(TextoSolicitudesEstado(0), QStringLiteral("0 solicitudes"));
     EXPECT_EQ(BusquedaEstado(3), QStringLiteral("SELECT D00DE2.FDE2CIFNIF AS [CIF/NIF], D00DE2.FDE2CODSOL AS Solicitud "
                                                 "FROM D00DE2 WHERE D00DE2.fDe2EstPAC=3"));
 }

@@ -189,7 +189,7 @@ void frmEstSolPAC::CargaEstadoSolicitudes()
     QString consulta = Solicitudes::kConsultaEstado;
     Funciones::CargaDatosGridEx(jgrEstadoSolicitudes, consulta, numFilas_, numColumnas_, filas_, datos_, *prompter_);
     Funciones::MuestraMensajeBarraEstado(stbEstadoSolicitudes,
-                                         Solicitudes::TextoSolicitudes(jgrEstadoSolicitudes->rowCount()));
+                                         Solicitudes::TextoSolicitudesEstado(jgrEstadoSolicitudes->rowCount()));
 }
 
 void frmEstSolPAC::ImprimeEstadoSolicitudes()
