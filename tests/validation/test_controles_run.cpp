@@ -7,6 +7,7 @@
 #include "validation/controles_cultivos.h"
 #include "validation/controles_declaracion.h"
 #include "validation/controles_sigpac.h"
+#include "validation/resumen_comun.h"
 #include "shell/text/value_readers.h"
 #include "validacion_fixture.h"
 
@@ -510,6 +511,384 @@ TEST_F(ControlesRun, TwoRunsInARowGiveTheSameFindings)
         EXPECT_TRUE(primera.contains(QLatin1String(esperado))) << esperado << " in " << primera.join(',').toStdString();
     ASSERT_TRUE(valida());
     EXPECT_EQ(hallazgosConParcela(), primera);
+}
+
+// ---- More enclosure checks against SIGPAC
+
+struct CasoSigpac {
+    const char* nombre;
+    const char* cultivo;
+    const char* lineas;
+    const char* regimen;
+    double sembrada;
+    QVariant cap, coeReg;
+    const char* bandera;  // the D00DEC flag asked for, if any
+    QStringList esperado;
+};
+
+class ChequeoSigpac : public ::testing::TestWithParam<CasoSigpac>, public ValidacionFixture {};
+
+TEST_P(ChequeoSigpac, Findings)
+{
+    const CasoSigpac& c = GetParam();
+    parcela(1, 1, QLatin1String(c.cultivo), QLatin1String(c.lineas), c.sembrada, QLatin1String(c.regimen));
+    linea(1, 1, 1, QStringLiteral("03"), QStringLiteral("005"), 1, 1, 1, c.sembrada, 1.0);
+    if (*c.bandera) t.exec(QStringLiteral("UPDATE D00DEC SET %1 = 1").arg(QLatin1String(c.bandera)));
+    RecintoSigpacPrueba r;
+    r.cap = c.cap;
+    r.coeReg = c.coeReg;
+    abreSigpacCompleto({r});
+    auto run = ejecucion();
+    ASSERT_FALSE(ControlesRecintosSigpac(*run));
+    EXPECT_EQ(codigos(), c.esperado);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabla, ChequeoSigpac,
+    ::testing::Values(
+        CasoSigpac{"PastureAboveEligible", "059", "O", "S", 0.6, 50, QVariant(), "", {QStringLiteral("227/0")}},
+        CasoSigpac{"PastureWithinEligible", "059", "O", "S", 0.5, 50, QVariant(), "", {}},
+        CasoSigpac{"DryRotationAboveDryShare", "001", "A", "S", 0.8, QVariant(), 30, "FDECROTSEC",
+                   {QStringLiteral("315/0")}},
+        CasoSigpac{"DryRotationWithoutIrrigationCoefficient", "001", "A", "S", 0.8, QVariant(), QVariant(),
+                   "FDECROTSEC", {}},
+        CasoSigpac{"DryRotationNotAsked", "001", "A", "S", 0.8, QVariant(), 30, "", {}},
+        CasoSigpac{"DryCottonAboveDryShare", "081", "K", "S", 0.8, QVariant(), 30, "FDECALGODO",
+                   {QStringLiteral("967/0")}},
+        CasoSigpac{"IrrigatedCottonIsNotDry", "081", "K", "R", 0.8, QVariant(), 30, "FDECALGODO", {}},
+        CasoSigpac{"DryNutsAboveDryShare", "104", "G", "S", 0.8, QVariant(), 30, "FDECSECCAS",
+                   {QStringLiteral("815/0")}},
+        CasoSigpac{"DryNutsWithCoefficient0", "104", "G", "S", 0.8, QVariant(), 0, "FDECSECCAS", {}}),
+    [](const ::testing::TestParamInfo<CasoSigpac>& i) { return std::string(i.param.nombre); });
+
+TEST_F(ControlesRun, CommunalPastureOnEveryLineExemptsTheEnclosure)
+{
+    // Which lines decide is ours to settle: the mark counts when every line of the enclosure carries it.
+    parcela(1, 1, QStringLiteral("059"), QStringLiteral("O"), 1.5);
+    linea(1, 1, 1, QStringLiteral("03"), QStringLiteral("005"), 1, 1, 1, 1.5, 1.0);
+    parcela(1, 2, QStringLiteral("059"), QStringLiteral("O"), 0.5);
+    linea(1, 2, 1, QStringLiteral("03"), QStringLiteral("005"), 1, 1, 1, 0.5, 1.0);
+    t.exec(QStringLiteral("UPDATE D00PAG SET FPAGPASCOM = 1"));
+    abreSigpacCompleto({RecintoSigpacPrueba{}});
+    auto run = ejecucion();
+    ASSERT_FALSE(ControlesRecintosSigpac(*run));
+    EXPECT_TRUE(codigos().isEmpty()) << codigos().join(',').toStdString();
+
+    t.exec(QStringLiteral("UPDATE D00PAG SET FPAGPASCOM = 0 WHERE FPAGNUMPA = 2"));
+    ASSERT_FALSE(ControlesRecintosSigpac(*run));
+    EXPECT_EQ(codigos(), (QStringList{QStringLiteral("214/0"), QStringLiteral("227/0")}));
+}
+
+TEST_F(ControlesRun, TheNutProgrammeNoticeShowsOncePerRun)
+{
+    for (int p : {1, 2}) {
+        parcela(1, p, QStringLiteral("104"), QStringLiteral("G"), 0.5);
+        linea(1, p, 1, QStringLiteral("03"), QStringLiteral("005"), 1, 1, p, 0.5, 1.0);
+    }
+    auto run = ejecucion();  // without SIGPAC
+    ASSERT_FALSE(ControlesRecintosSigpac(*run));
+    EXPECT_EQ(prompter.texts().count(kAvisoFrutosCascara), 1);
+}
+
+// ---- Crop and land-use checks
+
+TEST_F(ControlesRun, AidLinesAgainstTheSigpacUse)
+{
+    // R alone is never tested; RA is tested letter by letter; U on built land raises 3264 as well.
+    const struct {
+        const char* lineas;
+        const char* uso;
+        QStringList esperado;
+    } casos[] = {{"R", "ED", {}},
+                 {"RA", "TA", {}},
+                 {"RA", "PA", {QStringLiteral("264/0"), QStringLiteral("264/0")}},
+                 {"U", "ED",
+                  {QStringLiteral("264/0"), QStringLiteral("264/0"), QStringLiteral("3264/0"), QStringLiteral("3264/0")}},
+                 {"U", "TA", {}}};
+    for (const auto& c : casos) {
+        t.exec(QStringLiteral("DELETE FROM D00ERR"));
+        t.exec(QStringLiteral("DELETE FROM D00PAG"));
+        t.exec(QStringLiteral("DELETE FROM D00PAC"));
+        parcela(1, 1, QStringLiteral("001"), QLatin1String(c.lineas), 1);
+        lineaSimple(1, 1, 1, 1);
+        RecintoSigpacPrueba r;
+        r.uso = QLatin1String(c.uso);
+        abreSigpacCompleto({r});
+        auto run = ejecucion();
+        bool sigue = true;
+        ASSERT_FALSE(ControlesCultivos(*run, lineasResumen(), sigue));
+        QStringList vistos;
+        for (const QString& k : codigos())
+            if (k.startsWith(QLatin1String("264/")) || k.startsWith(QLatin1String("3264/"))) vistos << k;
+        EXPECT_EQ(vistos, c.esperado) << c.lineas << " " << c.uso;
+    }
+}
+
+struct CasoCastano {
+    const char* nombre;
+    QVariant castanos;
+    double catastral;
+    QString densidad;  // the extra text of 9600, empty when none
+};
+
+class Castano : public ::testing::TestWithParam<CasoCastano>, public ValidacionFixture {};
+
+TEST_P(Castano, DensityInterval)
+{
+    const CasoCastano& c = GetParam();
+    parcela(1, 1, QStringLiteral("120"), QStringLiteral("R"), 1);
+    parcelaSet(1, 1, QStringLiteral("FPAGAMB1 = 'S9'"));
+    linea(1, 1, 1, QStringLiteral("03"), QStringLiteral("005"), 1, 1, 1, 1, c.catastral);
+    RecintoSigpacPrueba r;
+    r.uso = QStringLiteral("FS");
+    r.castanos = c.castanos;
+    abreSigpacCompleto({r});
+    prompter.answers = {Answer::Yes};
+    auto run = ejecucion();
+    bool sigue = true;
+    ASSERT_FALSE(ControlesCultivos(*run, lineasResumen(), sigue));
+    const QStringList filas = textos(QStringLiteral("SELECT FERRNOMBRE FROM D00ERR WHERE FERRCODERR = 9600"));
+    if (c.densidad.isEmpty()) {
+        EXPECT_TRUE(filas.isEmpty());
+    } else {
+        ASSERT_EQ(filas.size(), 1);
+        EXPECT_TRUE(filas[0].endsWith(QStringLiteral(" (Densidad: ") + c.densidad + QStringLiteral(" árboles/ha)")))
+            << filas[0].toStdString();
+        EXPECT_EQ(t.scalar(QStringLiteral("SELECT FPCAALESIG FROM D00PCA")).toInt(), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabla, Castano,
+    ::testing::Values(CasoCastano{"Exactly30", 30, 1, {}}, CasoCastano{"Exactly210", 210, 1, {}},
+                      CasoCastano{"Below30", 2999, 100, QStringLiteral("'29,99'")},
+                      CasoCastano{"Above210", 21001, 100, QStringLiteral("'210,01'")},
+                      CasoCastano{"NoTreeCount", QVariant(), 1, QStringLiteral("'0'")},
+                      CasoCastano{"NoCatastralArea", 50, 0, {}}),
+    [](const ::testing::TestParamInfo<CasoCastano>& i) { return std::string(i.param.nombre); });
+
+TEST_F(ControlesRun, AbandonedLandWithoutAidLineR)
+{
+    parcela(1, 1, QStringLiteral("001"), QStringLiteral("A"), 1);
+    lineaSimple(1, 1, 1, 1);
+    parcela(1, 2, QStringLiteral("001"), QStringLiteral("AR"), 1);
+    linea(1, 2, 1, QStringLiteral("03"), QStringLiteral("005"), 1, 2, 1, 1);
+    RecintoSigpacPrueba r;
+    r.incidencia = QStringLiteral("12,117");
+    RecintoSigpacPrueba r2 = r;
+    r2.parcela = 2;
+    abreSigpacCompleto({r, r2});
+    prompter.answers = {Answer::No};
+    auto run = ejecucion();
+    bool sigue = true;
+    ASSERT_FALSE(ControlesCultivos(*run, lineasResumen(), sigue));
+    EXPECT_FALSE(sigue);
+    EXPECT_EQ(codigos().filter(QStringLiteral("266/")), QStringList{QStringLiteral("266/7")});
+    ASSERT_GE(prompter.log.size(), 1);
+    EXPECT_TRUE(prompter.log[0].text.startsWith(QStringLiteral("Se ha detectado parcelas agrícolas con incidencia 266")));
+}
+
+// ---- Arable, fallow and header flags
+
+TEST_F(ControlesRun, TheoreticalFallowAgainstDeclaredFallow)
+{
+    const struct {
+        double supTot, barbecho;
+        bool esperado;
+    } casos[] = {{100, 20, false}, {100, 19.99, true}};
+    for (const auto& c : casos) {
+        t.exec(QStringLiteral("DELETE FROM D00ERR"));
+        auto run = ejecucion();
+        const int f = run->rBA.buscaOCrea({QStringLiteral("1")}, {});
+        run->rBA.pon(f, QStringLiteral("fRBAIBS"), 20);
+        run->rBA.pon(f, QStringLiteral("FRBASupTot"), c.supTot);
+        run->rBA.pon(f, QStringLiteral("FRBASBARBE"), c.barbecho);
+        Errores311(*run);
+        EXPECT_DOUBLE_EQ(run->rBA.valor(f, QStringLiteral("FRBASTeori")).toDouble(), 20.0);
+        EXPECT_EQ(codigos(), c.esperado ? QStringList{QStringLiteral("311/0")} : QStringList{});
+    }
+    t.exec(QStringLiteral("DELETE FROM D00ERR"));
+    auto vacio = ejecucion();
+    Errores311(*vacio);
+    vacio->totales.secanoArable = true;
+    Errores314(*vacio);
+    EXPECT_EQ(codigos(), QStringList{QStringLiteral("314/0")});
+}
+
+TEST_F(ControlesRun, HeaderFlagsOfTheParcels)
+{
+    parcela(1, 1, QStringLiteral("001"), QStringLiteral("A"));
+    parcela(1, 2, QStringLiteral("001"), QStringLiteral("A"));
+    parcelaSet(1, 2, QStringLiteral("FPAGPODA = 2, FPAGMEDPDR = 1"));
+    t.exec(QStringLiteral("UPDATE D00DE1 SET FDE1DOCPOD = 1, FDE1MEDPDR = 0"));
+    auto run = ejecucion();
+    ASSERT_FALSE(MarcasCabecera(*run));
+    const auto de1 = [&](const char* c) { return datos.Campo(QStringLiteral("D00DE1"), QLatin1String(c)).toInt(); };
+    EXPECT_EQ(de1("FDE1MEDPDR"), 1);
+    EXPECT_EQ(de1("FDE1DOCPOD"), 1);  // left as it was
+    EXPECT_EQ(de1("FDE1DECAPR"), 1);
+}
+
+TEST_F(ControlesRun, CottonAndMaintenanceWorksPerLine)
+{
+    parcela(1, 1, QStringLiteral("081"), QStringLiteral("K"));
+    lineaSimple(1, 1, 1);
+    parcela(4, 2, QStringLiteral("001"), QStringLiteral("Q"));
+    lineaSimple(4, 2, 1);
+    auto run = ejecucion();
+    Error962(*run);
+    Error1060(*run);
+    EXPECT_EQ(hallazgosConParcela(), (QStringList{QStringLiteral("962/0 1-1"), QStringLiteral("1060/0 4-2")}));
+
+    t.exec(QStringLiteral("DELETE FROM D00ERR"));
+    t.exec(QStringLiteral("INSERT INTO M00962 (COD_PROV, COD_MUN, COD_POLIG, COD_PARC) VALUES ('03', '005', 1, 1)"));
+    t.exec(QStringLiteral("INSERT INTO D00DCE (Id, FDCECIFNIF, FDCECODSOL, FDCENUMIMP, FDCENUMPA) VALUES (990, ?, ?, "
+                          "4, 2)"),
+           {kCif, kSol});
+    Error962(*run);
+    Error1060(*run);
+    EXPECT_TRUE(codigos().isEmpty()) << codigos().join(',').toStdString();
+}
+
+TEST_F(ControlesRun, AllowanceOfThePreviousCampaign)
+{
+    const QString carpeta = QDir(t.folder()).filePath(QStringLiteral("anterior"));
+    ASSERT_TRUE(QDir().mkpath(carpeta));
+    {
+        SqliteDatabase db;
+        ASSERT_FALSE(db.open(QDir(carpeta).filePath(QStringLiteral("DatosAnteriores.mdb")), SqliteDatabase::Mode::Create));
+        ASSERT_FALSE(db.exec(QStringLiteral("CREATE TABLE CAP13_SOLIC (CIFNIF TEXT, SOL_IC_ZM TEXT, SOL_IC_ZD TEXT)")));
+        ASSERT_FALSE(db.exec(QStringLiteral("INSERT INTO CAP13_SOLIC VALUES (?, 'S', 'S')"), {kCif}));
+    }
+    EXPECT_EQ(ZonasICCampanaAnterior(carpeta, prompter, kCif, true, false), QStringLiteral("ZD"));
+    EXPECT_EQ(ZonasICCampanaAnterior(carpeta, prompter, kCif, false, false), QStringLiteral("ZMZD"));
+    EXPECT_EQ(ZonasICCampanaAnterior(carpeta, prompter, QStringLiteral("00000000T"), false, false), QString());
+    EXPECT_EQ(ZonasICCampanaAnterior(QDir(t.folder()).filePath(QStringLiteral("no")), prompter, kCif, false, false),
+              QString());
+    EXPECT_TRUE(prompter.log.isEmpty());
+}
+
+// ---- Declaration-wide controls
+
+TEST_F(ControlesRun, FruitAidOnFruitLand)
+{
+    parcela(1, 1, QStringLiteral("117"), QStringLiteral("U"), 1);
+    linea(1, 1, 1, QStringLiteral("03"), QStringLiteral("005"), 1, 1, 1, 1, 1.0);
+    parcela(1, 2, QStringLiteral("117"), QStringLiteral("U"), 0.99);
+    linea(1, 2, 1, QStringLiteral("03"), QStringLiteral("005"), 1, 2, 1, 0.99, 1.0);
+    RecintoSigpacPrueba r;
+    r.uso = QStringLiteral("FV");
+    RecintoSigpacPrueba r2 = r;
+    r2.parcela = 2;
+    abreSigpacCompleto({r, r2});
+    auto run = ejecucion();
+    ASSERT_FALSE(Errores3100(*run, lineasResumen()));
+    EXPECT_EQ(codigos(), QStringList{QStringLiteral("3102/0")});
+}
+
+TEST_F(ControlesRun, SubMeasuresWithoutTheirProductionGroup)
+{
+    t.exec(QStringLiteral("UPDATE D00DEC SET FDECSOLSM5 = 1, FDECSOLS16 = 1"));
+    t.exec(QStringLiteral("INSERT INTO D00DAP (Id, FDAPCIFNIF, FDAPCODSOL, FDAPTIPO) VALUES (991, ?, ?, '5')"),
+           {kCif, kSol});
+    auto run = ejecucion();
+    ASSERT_FALSE(Errores73000(*run));
+    EXPECT_EQ(codigos(), QStringList{QStringLiteral("73000/0")});
+    EXPECT_TRUE(textos(QStringLiteral("SELECT FERRNOMBRE FROM D00ERR")).value(0).contains(QStringLiteral("SM5")));
+}
+
+TEST_F(ControlesRun, ZeroRequestedPastureOnAnAllegedEnclosureIsToldOnce)
+{
+    for (int p : {1, 2}) {
+        parcela(1, p, QStringLiteral("059"), QStringLiteral("O"), 1);
+        linea(1, p, 1, QStringLiteral("03"), QStringLiteral("005"), 1, p, 1, 1);
+    }
+    t.exec(QStringLiteral("UPDATE D00PAC SET FPACSUPSOL = 0"));
+    auto run = ejecucion();
+    AvisoCAPSolicitadaCero(*run, lineasResumen());
+    EXPECT_TRUE(prompter.log.isEmpty());
+    t.exec(QStringLiteral("UPDATE D00PCA SET FPCAALESIG = 1"));
+    AvisoCAPSolicitadaCero(*run, lineasResumen());
+    ASSERT_EQ(prompter.log.size(), 1);
+    EXPECT_TRUE(prompter.log[0].text.startsWith(QStringLiteral("Ha solicitado cultivo 059 o 060")));
+}
+
+// ---- Common checks (type C)
+
+class Comun : public ::testing::Test, public ValidacionFixture {
+protected:
+    bool comprueba() { return Resumen::ResumenComun(datos, prompter, progreso, kCif, kSol); }
+    QStringList comunes()
+    {
+        return textos(QStringLiteral("SELECT FERRCODERR || '/' || FERRSUBCOD FROM D00ERR WHERE FERRTIPERR = 'C' "
+                                     "ORDER BY FERRNUMERO"));
+    }
+};
+
+TEST_F(Comun, BankDataForThePayment)
+{
+    const struct {
+        const char* banco;  // null: no D00BSO row
+        int remolacha;
+        const char* ayuda;
+        QStringList esperado;
+    } casos[] = {{nullptr, 0, "FDECPUNICO", {QStringLiteral("17/0")}},
+                 {"", 0, "FDECSOLS13", {QStringLiteral("17/0")}},
+                 {"2100", 0, "FDECPUNICO", {}},
+                 {nullptr, 1, "FDECPUNICO", {}},
+                 {nullptr, 0, nullptr, {}}};
+    for (const auto& c : casos) {
+        t.exec(QStringLiteral("DELETE FROM D00BSO"));
+        t.exec(QStringLiteral("UPDATE D00DEC SET FDECPUNICO = 0, FDECSOLS13 = 0"));
+        if (c.banco) t.exec(QStringLiteral("INSERT INTO D00BSO (Id, FBSOCIFNIF, FBSOCODBAN) VALUES (992, ?, ?)"),
+                            {kCif, QLatin1String(c.banco)});
+        t.exec(QStringLiteral("UPDATE D00DE1 SET FDE1COMREM = ?"), {c.remolacha});
+        if (c.ayuda) t.exec(QStringLiteral("UPDATE D00DEC SET %1 = 1").arg(QLatin1String(c.ayuda)));
+        ASSERT_TRUE(comprueba());
+        EXPECT_EQ(comunes(), c.esperado) << (c.banco ? c.banco : "none") << c.remolacha;
+    }
+}
+
+TEST_F(Comun, AllowanceSubrogationCertificationAndExpiredDocument)
+{
+    t.exec(QStringLiteral("INSERT INTO D00BSO (Id, FBSOCIFNIF, FBSOCODBAN) VALUES (992, ?, '2100')"), {kCif});
+    t.exec(QStringLiteral("UPDATE D00DEC SET FDECSOLIC2 = 1, FDECSUBROG = 1, FDECSOLSM3 = 1, FDECOTROS = 0"));
+    t.exec(QStringLiteral("INSERT INTO M00CAD (FCADCIFNIF) VALUES (?)"), {kCif});
+    ASSERT_TRUE(comprueba());
+    EXPECT_EQ(comunes(), (QStringList{QStringLiteral("31/15"), QStringLiteral("31/39"), QStringLiteral("5004/0"),
+                                      QStringLiteral("72010/0")}));
+
+    // A second call leaves one set of rows; residence in a municipality neither less favoured nor adjoining.
+    t.exec(QStringLiteral("INSERT INTO D00ICR (Id, FICRCIFNIF, FICRCODSOL, FICRCODPRV, FICRCODMUN) VALUES (993, ?, ?, "
+                          "'03', '001')"),
+           {kCif, kSol});
+    t.exec(QStringLiteral("UPDATE M00MUN SET FMUNDESFAV = 'S', FMUNCOLDES = 'N' WHERE FMUNCODPRV = '03' AND FMUNCODMUN = "
+                          "'001'"));
+    t.exec(QStringLiteral("UPDATE D00DEC SET FDECOTROS = 1"));
+    t.exec(QStringLiteral("DELETE FROM M00CAD"));
+    ASSERT_TRUE(comprueba());
+    EXPECT_EQ(comunes(), (QStringList{QStringLiteral("2436/0"), QStringLiteral("31/39")}));
+}
+
+TEST_F(Comun, SubrogatedLinesSwitchTheFlagOnAndStoreIt)
+{
+    parcela(1, 1, QStringLiteral("001"), QStringLiteral("A"));
+    lineaSimple(1, 1, 1);
+    t.exec(QStringLiteral("UPDATE D00PAC SET FPACSUPSUB = 0.5"));
+    t.exec(QStringLiteral("INSERT INTO D00BSO (Id, FBSOCIFNIF, FBSOCODBAN) VALUES (992, ?, '2100')"), {kCif});
+    ASSERT_TRUE(comprueba());
+    EXPECT_TRUE(comunes().isEmpty());
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT FDECSUBROG FROM D00DEC")).toInt(), 1);
+}
+
+TEST_F(Comun, AClosedApplicationIsLeftAsItIs)
+{
+    t.exec(QStringLiteral("INSERT INTO D00ERR (Id, FERRCIFNIF, FERRCODSOL, FERRCODERR, FERRSUBCOD, FERRTIPERR) VALUES "
+                          "(994, ?, ?, 17, 0, 'C')"),
+           {kCif, kSol});
+    t.exec(QStringLiteral("UPDATE D00DE2 SET FDE2ESTPAC = 1"));
+    ASSERT_TRUE(comprueba());
+    EXPECT_EQ(comunes(), QStringList{QStringLiteral("17/0")});
 }
 
 }  // namespace

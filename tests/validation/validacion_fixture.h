@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDir>
+#include <QFile>
 #include <memory>
 
 #include "shell/ado_fixture.h"
@@ -156,6 +157,8 @@ public:
     void abreSigpacCompleto(const QList<RecintoSigpacPrueba>& recintos)
     {
         const QString path = QDir(t.folder()).filePath(QStringLiteral("SIGPAC13.MDB"));
+        sigpac.reset();
+        QFile::remove(path);
         {
             SqliteDatabase db;
             ASSERT_FALSE(db.open(path, SqliteDatabase::Mode::Create));
