@@ -590,6 +590,61 @@ TEST_F(ControlesRun, TheNutProgrammeNoticeShowsOncePerRun)
     EXPECT_EQ(prompter.texts().count(kAvisoFrutosCascara), 1);
 }
 
+TEST_F(ControlesRun, ValidatedNutAreaFromTheIncidencesDatabase)
+{
+    {
+        SqliteDatabase db;
+        ASSERT_FALSE(db.open(QDir(t.folder()).filePath(QStringLiteral("Incidencias.mdb")), SqliteDatabase::Mode::Create));
+        ASSERT_FALSE(db.exec(QStringLiteral("CREATE TABLE M00847 (CD_PROVINCIA TEXT, CD_MUNICIPIO TEXT, CD_POLIGONO "
+                                            "INTEGER, CD_PARCELA INTEGER, CD_RECINTO INTEGER, NU_SUPVAL INTEGER)")));
+        ASSERT_FALSE(db.exec(QStringLiteral("CREATE TABLE ConvSigPac (PROV_A TEXT, MUN_A TEXT, POL_A INTEGER, PARC_A "
+                                            "INTEGER, RECINTO_A INTEGER)")));
+        ASSERT_FALSE(db.exec(QStringLiteral("INSERT INTO M00847 VALUES ('03', '005', 1, 1, 1, 60), ('03', '005', 1, 2, "
+                                            "1, 40), ('03', '005', 1, 3, 1, 60)")));
+        ASSERT_FALSE(db.exec(QStringLiteral("INSERT INTO ConvSigPac VALUES ('03', '005', 1, 3, 1)")));
+    }
+    // 0.60 validated + 0.50 declared on 1.00 ha; 0.40 + 0.50 fits; the third enclosure's reference has changed.
+    QList<RecintoSigpacPrueba> recintos;
+    for (int p : {1, 2, 3}) {
+        parcela(1, p, QStringLiteral("104"), QStringLiteral("G"), 0.5);
+        linea(1, p, 1, QStringLiteral("03"), QStringLiteral("005"), 1, p, 1, 0.5, 1.0);
+        RecintoSigpacPrueba r;
+        r.uso = QStringLiteral("FS");
+        r.parcela = p;
+        recintos << r;
+    }
+    abreSigpacCompleto(recintos);
+    auto run = ejecucion();
+    ASSERT_FALSE(ControlesRecintosSigpac(*run));
+    EXPECT_EQ(textos(QStringLiteral("SELECT FERRCODERR || ':' || FERRPARCE FROM D00ERR ORDER BY FERRNUMERO")),
+              QStringList{QStringLiteral("847:1")});
+    EXPECT_TRUE(prompter.errors.isEmpty());
+}
+
+TEST_F(ControlesRun, CottonOfThePreviousCampaignOnlyAboveTenHectares)
+{
+    const struct {
+        double explotacion;
+        bool anterior;
+        QStringList esperado;
+    } casos[] = {{11, true, {QStringLiteral("963/0")}}, {10, true, {}}, {11, false, {}}};
+    for (const auto& c : casos) {
+        t.exec(QStringLiteral("DELETE FROM D00ERR"));
+        t.exec(QStringLiteral("DELETE FROM D00PAG"));
+        t.exec(QStringLiteral("DELETE FROM D00PAC"));
+        t.exec(QStringLiteral("DELETE FROM M00963"));
+        parcela(1, 1, QStringLiteral("081"), QStringLiteral("K"), c.explotacion);
+        linea(1, 1, 1, QStringLiteral("03"), QStringLiteral("005"), 1, 1, 1, 0.5, 1.0);
+        if (c.anterior)
+            t.exec(QStringLiteral("INSERT INTO M00963 (COD_PROV, COD_MUN, COD_POLIG, COD_PARC, COD_REC, SUP_SEM) VALUES "
+                                  "('03', '005', 1, 1, 1, 60)"));
+        abreSigpacCompleto({RecintoSigpacPrueba{}});
+        auto run = ejecucion();
+        ASSERT_FALSE(ControlesRecintosSigpac(*run));
+        EXPECT_EQ(codigos(), c.esperado) << c.explotacion << c.anterior;
+    }
+}
+
 // ---- Crop and land-use checks
 
 TEST_F(ControlesRun, AidLinesAgainstTheSigpacUse)
