@@ -33,13 +33,16 @@ class Alegaciones {
 public:
     Alegaciones(Ejecucion& run, QString frase) : run_(run), frase_(std::move(frase)) {}
 
-    // Lists the enclosure when its D00PCA row is there and not yet marked.
-    Error anota(const RecintoRef& r)
+    // Lists the enclosure when its D00PCA row is there and not yet marked: its mark 0, or with vacioCuenta also
+    // without a mark at all.
+    Error anota(const RecintoRef& r, bool vacioCuenta)
     {
         Error e;
         const RowList pca = run_.datos.LeerLista(QStringLiteral("SELECT FPCAALESIG FROM D00PCA WHERE ") + kClavePca,
                                                  clavePca(run_, r), e);
-        if (!e && !pca.isEmpty() && !Values::asFlag(Valor(pca, 0, "FPCAALESIG"))) lista_.append(r);
+        if (e || pca.isEmpty()) return e;
+        const QVariant marca = Valor(pca, 0, "FPCAALESIG");
+        if (marca.isNull() ? vacioCuenta : !Values::asFlag(marca)) lista_.append(r);
         return e;
     }
 
@@ -118,7 +121,7 @@ Error errores265(Ejecucion& run, bool& sigue)
         sacaConTexto(run, 265, r,
                      QStringLiteral("Cultivo: ") + Texto(l, i, "FPRDNOMBRE") + QStringLiteral(" Variedad: ") +
                          Texto(l, i, "FVARNOMBRE") + QStringLiteral(" Uso:") + NombreUsoSigpac(run, uso));
-        e = alegaciones.anota(r);
+        e = alegaciones.anota(r, false);
     }
     if (!e) sigue = alegaciones.pregunta(e);
     return e;
@@ -137,7 +140,7 @@ Error errores266(Ejecucion& run, const RowList& l, bool& sigue)
             Texto(l, i, "FPAGLINAYU").contains(QLatin1Char('R')))
             continue;
         SacaError(run, HallazgoEnRecinto(266, r, 7));
-        e = alegaciones.anota(r);
+        e = alegaciones.anota(r, true);
     }
     if (!e) sigue = alegaciones.pregunta(e);
     return e;
@@ -166,7 +169,7 @@ Error errores9600(Ejecucion& run, bool& sigue)
                   QString::number(Funciones::Redondea(densidad, 2)).replace(QLatin1Char('.'), QLatin1Char(',')) +
                   QLatin1Char('\'');
         SacaError(run, h);
-        e = alegaciones.anota(r);
+        e = alegaciones.anota(r, false);
     }
     if (!e) sigue = alegaciones.pregunta(e);
     return e;

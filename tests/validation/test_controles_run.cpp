@@ -231,6 +231,7 @@ TEST_P(Alegacion, YesMarksTheEnclosureNoStopsTheRun)
     // Wheat on pasture land: the crop does not allow the use.
     parcela(1, 1, QStringLiteral("001"), QStringLiteral("A"), 1);
     lineaSimple(1, 1, 1, 1);
+    t.exec(QStringLiteral("UPDATE D00PCA SET FPCAALESIG = 0"));
     RecintoSigpacPrueba r;
     r.uso = QStringLiteral("PA");
     abreSigpacCompleto({r});
@@ -254,6 +255,7 @@ TEST_F(ControlesRun, NoToTheAllegationEndsTheValidationWithFalse)
 {
     parcela(1, 1, QStringLiteral("001"), QStringLiteral("A"), 1);
     lineaSimple(1, 1, 1, 1);
+    t.exec(QStringLiteral("UPDATE D00PCA SET FPCAALESIG = 0"));
     RecintoSigpacPrueba r;
     r.uso = QStringLiteral("PA");
     abreSigpacCompleto({r});
@@ -694,6 +696,7 @@ TEST_P(Castano, DensityInterval)
     parcela(1, 1, QStringLiteral("120"), QStringLiteral("R"), 1);
     parcelaSet(1, 1, QStringLiteral("FPAGAMB1 = 'S9'"));
     linea(1, 1, 1, QStringLiteral("03"), QStringLiteral("005"), 1, 1, 1, 1, c.catastral);
+    t.exec(QStringLiteral("UPDATE D00PCA SET FPCAALESIG = 0"));
     RecintoSigpacPrueba r;
     r.uso = QStringLiteral("FS");
     r.castanos = c.castanos;
@@ -721,6 +724,28 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoCastano{"NoTreeCount", QVariant(), 1, QStringLiteral("'0'")},
                       CasoCastano{"NoCatastralArea", 50, 0, {}}),
     [](const ::testing::TestParamInfo<CasoCastano>& i) { return std::string(i.param.nombre); });
+
+TEST_F(ControlesRun, AnEnclosureWithoutMarkIsAskedAboutFor266Only)
+{
+    parcela(1, 1, QStringLiteral("001"), QStringLiteral("A"), 1);
+    lineaSimple(1, 1, 1, 1);
+    RecintoSigpacPrueba r;
+    r.uso = QStringLiteral("PA");
+    abreSigpacCompleto({r});
+    auto run = ejecucion();
+    bool sigue = true;
+    ASSERT_FALSE(ControlesCultivos(*run, lineasResumen(), sigue));
+    EXPECT_TRUE(codigos().contains(QStringLiteral("265/0")));
+    EXPECT_TRUE(prompter.log.isEmpty());
+
+    r.uso = QStringLiteral("TA");
+    r.incidencia = QStringLiteral("117");
+    abreSigpacCompleto({r});
+    auto otra = ejecucion();
+    ASSERT_FALSE(ControlesCultivos(*otra, lineasResumen(), sigue));
+    ASSERT_EQ(prompter.log.size(), 1);
+    EXPECT_TRUE(prompter.log[0].text.startsWith(QStringLiteral("Se ha detectado parcelas agrícolas con incidencia 266")));
+}
 
 TEST_F(ControlesRun, AbandonedLandWithoutAidLineR)
 {
