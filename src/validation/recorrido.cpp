@@ -13,7 +13,8 @@ namespace ResumenSuperficies {
 double RedondeaPar(double valor, int decimales)
 {
     const double escala = std::pow(10.0, decimales);
-    // The scaled value is first cut to 9 decimals so that 4.995 read as 4.99499999... still counts as a half.
+    // The scaled value is first rounded to six decimals, so that a stored 4.995 (4.99499999...) still counts as a
+    // half.
     const double escalado = std::round(valor * escala * 1e6) / 1e6;
     return std::nearbyint(escalado) / escala;
 }
