@@ -65,6 +65,7 @@ struct SuperficieLugar {
 struct Totales {
     std::array<double, 4> supGrupo{};  // dSupGrupo1 ... dSupGrupo4
     bool secanoArable = false;
+    QString claseRendimiento;  // yield class of the last line read
     double supZM = 0, supZD = 0, supForrajes = 0, supFruCas = 0, supSecCas = 0, supLineaW = 0;
     double supForestal9x = 0, supForestal05 = 0, supForestal0910 = 0;
     double superficieTotal = 0;
@@ -119,6 +120,7 @@ public:
     Totales totales;
     TotalesMedidas medidas;
     QMap<QString, double> acumuladorSMA;  // measure + crop group -> sown area
+    QStringList acumuladorSMAOrden;       // its keys in the order they first appeared
     QSet<RecintoRef> recintos818;
 
     // Reference data read once per run: they do not change while it runs.

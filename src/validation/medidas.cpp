@@ -97,6 +97,7 @@ void AcumulaSMA(Ejecucion& run, const QString& medida, const QString& producto, 
         run.informa(e, QStringLiteral("AcumulaSMA"));
         return;
     }
+    if (!run.acumuladorSMA.contains(clave)) run.acumuladorSMAOrden.append(clave);
     run.acumuladorSMA[clave] += sembrada;
 }
 

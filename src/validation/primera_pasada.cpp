@@ -133,6 +133,7 @@ Error linea(Ejecucion& run, const LineaResumen& l)
                    .arg(prv, mun, Values::asText(l.poligono), Values::asText(l.parcela)) +
                municipio.nombre + QStringLiteral(" - ") + producto.nombre);
     Errores114(run, l);
+    tot.claseRendimiento = municipio.comarcaExiste ? ClaseRendimiento(municipio.irc) : QString();
 
     bool secCasContada = false;
     if (LineaConResumen(lineas) || (tiene('U') && cultivo == QLatin1String("025"))) {

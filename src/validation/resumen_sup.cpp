@@ -7,6 +7,10 @@
 #include "shell/text/interaction.h"
 #include "shell/text/spanish_text.h"
 #include "shell/text/value_readers.h"
+#include "validation/controles_arables.h"
+#include "validation/controles_cultivos.h"
+#include "validation/controles_declaracion.h"
+#include "validation/controles_sigpac.h"
 #include "validation/derechos.h"
 #include "validation/ejecucion.h"
 #include "validation/preparacion.h"
@@ -105,17 +109,31 @@ Error ejecuta(Ejecucion& run, QString& tipoProducto, Tiempos& tiempos, bool& com
     tiempos.empieza();
     if ((e = PrimeraPasada(run, lineas))) return e;
     tiempos.anota(0);
-    // The declaration-wide controls (57 and 115; 3100, 3102, 816, 130 and 7901; the zero-area warning of crops 059
-    // and 060) take their places here, not for a modification, each span timed as entries 1 and 2.
     tiempos.empieza();
+    if (!run.modificacion) Errores115(run, lineas);
     tiempos.anota(1);
     tiempos.empieza();
+    if (!run.modificacion && (e = ControlesRecintoYParcela(run, lineas))) return e;
     tiempos.anota(2);
+    if (!run.modificacion) AvisoCAPSolicitadaCero(run, lineas);
 
     tiempos.empieza();
-    // Then the rounding of the crop totals, and, not for a modification, the controls of 961, 3015, 72000 and
-    // 73000, of the crops and land uses, against SIGPAC, of arable, fallow and sector and of control 31, and the
-    // province and municipality of the declaration.
+    RedondeaTotalesCultivos(run);
+    if (!run.modificacion) {
+        Errores961y3015(run);
+        if ((e = ControlSobreSuperficieMinima(run))) return e;
+        if ((e = Errores73000(run))) return e;
+        bool sigue = true;
+        if ((e = ControlesCultivos(run, lineas, sigue))) return e;
+        if (!sigue) return {};
+        if ((e = ControlesRecintosSigpac(run))) return e;
+        if ((e = ControlesArables(run))) return e;
+        run.rotulo(QStringLiteral("Calculando superficie por provincias"));
+        // The province and municipality of the declaration take their place here.
+        Error962(run);
+        Error127(run);
+        Error1060(run);
+    }
     d.Campo(QStringLiteral("D00DE3"), QStringLiteral("FDE3TIPPRD"), tipoProducto);
     d.Campo(QStringLiteral("D00DEC"), QStringLiteral("FDECPASCOM"), marca(run.totales.pastosComunes));
     d.Campo(QStringLiteral("D00DE2"), QStringLiteral("FDE2NOALIM"), marca(run.totales.noAlimentario));

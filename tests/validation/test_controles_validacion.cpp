@@ -215,6 +215,13 @@ protected:
         t.exec(QStringLiteral("UPDATE D00PAC SET %1 = ? WHERE FPACNUMPA = ? AND FPACNUMPAC = ?").arg(QLatin1String(campo)),
                {cuantos, numero, pac});
     }
+    // The findings of the first pass (nut-tree and field checks); the later controls of the run have their own
+    // tests.
+    QStringList codigosPrimeraPasada()
+    {
+        return textos(QStringLiteral("SELECT FERRCODERR || '/' || FERRSUBCOD FROM D00ERR WHERE FERRTIPERR = 'S' AND "
+                                     "FERRCODERR IN (105, 801, 810, 811, 812, 818) ORDER BY FERRNUMERO, FERRNUMORD"));
+    }
 };
 
 TEST_F(Frutos, ALowSigpacDensityGives811AndNothingMore)
@@ -224,7 +231,7 @@ TEST_F(Frutos, ALowSigpacDensityGives811AndNothingMore)
     linea(1, 1, 1, QStringLiteral("03"), QStringLiteral("005"), 1, 1, 1, 1, 1);
     arboles(1, 1, "FPACNUMALG", 50);
     ASSERT_TRUE(valida());
-    EXPECT_EQ(codigos(), QStringList{QStringLiteral("811/0")});
+    EXPECT_EQ(codigosPrimeraPasada(), QStringList{QStringLiteral("811/0")});
     EXPECT_TRUE(t.scalar(QStringLiteral("SELECT FERRNOMBRE FROM D00ERR")).toString().endsWith(QStringLiteral(" (Algarrobos)")));
 }
 
@@ -250,7 +257,7 @@ TEST_F(Frutos, OnlyTheFirstEnclosureLineDecidesForTheParcel)
     arboles(1, 1, "FPACNUMALG", 40);
     arboles(1, 2, "FPACNUMALG", 1);
     ASSERT_TRUE(valida());
-    EXPECT_TRUE(codigos().isEmpty()) << codigos().join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(codigosPrimeraPasada().isEmpty()) << codigosPrimeraPasada().join(QLatin1Char(' ')).toStdString();
 }
 
 TEST_F(Frutos, EveryNutLineIsCheckedForTreesAndParcelAreaButNotInAModification)
@@ -262,7 +269,7 @@ TEST_F(Frutos, EveryNutLineIsCheckedForTreesAndParcelAreaButNotInAModification)
     lineaSimple(1, 2, 1);
     ASSERT_TRUE(valida());
     // Crop 104 with aid line A is not a nut line; it fails only the aid-line check.
-    EXPECT_EQ(codigos().join(QLatin1Char(' ')), QStringLiteral("810/0 801/0 812/0 810/0 801/0 105/0"));
+    EXPECT_EQ(codigosPrimeraPasada().join(QLatin1Char(' ')), QStringLiteral("810/0 801/0 812/0 810/0 801/0 105/0"));
     t.exec(QStringLiteral("UPDATE D00DE1 SET FDE1MODIFI = 1"));
     ASSERT_TRUE(valida());
     EXPECT_EQ(codigos(), QStringList{QStringLiteral("105/0")});

@@ -134,6 +134,7 @@ TEST_F(ResumenSup, EarlierFindingsAreReplacedAndTheRunningNumbersGoOn)
                           "17, 'C')"),
            {kCif, kSol});
     parcela(1, 1, QStringLiteral("001"), QStringLiteral("hr"));
+    parcelaSet(1, 1, QStringLiteral("FPAGSEMILL = 'C'"));  // a cereal without seed would also get 128
     lineaSimple(1, 1, 1);
     ASSERT_TRUE(valida());
     const int primera = t.scalar(QStringLiteral("SELECT max(FERRNUMERO) FROM D00ERR WHERE FERRTIPERR = 'S'")).toInt();
@@ -193,12 +194,24 @@ TEST_F(ResumenSup, ProgressGrowsByLineWithTheLineInTheCaption)
     QString tipo;
     ASSERT_TRUE(ResumenSuperficies::ResumenSup(datos, prompter, anotado, nullptr, kCif, kSol, tipo));
     EXPECT_EQ(anotado.maximo, 3 * 2 + 38);
-    EXPECT_EQ(anotado.valor, 2);
-    EXPECT_EQ(anotado.rotulos, (QStringList{QStringLiteral("Buscando parcelas agrícolas"),
-                                             QStringLiteral("Calculando resúmenes (03,005,1,1) VILLANUEVA DE ALTAVERA "
-                                                            "- TRIGO BLANDO"),
-                                             QStringLiteral("Calculando resúmenes (03,005,1,1) VILLANUEVA DE ALTAVERA "
-                                                            "- TRIGO BLANDO")}));
+    // One per line, then the rounding step, one per enclosure of the SIGPAC controls, 310, 311, the 4050 caption,
+    // two for control 31 and one for each of 962, 127 and 1060.
+    EXPECT_EQ(anotado.valor, 2 + 1 + 2 + 1 + 1 + 1 + 2 + 3);
+    EXPECT_EQ(anotado.rotulos,
+              (QStringList{QStringLiteral("Buscando parcelas agrícolas"),
+                           QStringLiteral("Calculando resúmenes (03,005,1,1) VILLANUEVA DE ALTAVERA - TRIGO BLANDO"),
+                           QStringLiteral("Calculando resúmenes (03,005,1,1) VILLANUEVA DE ALTAVERA - TRIGO BLANDO"),
+                           QStringLiteral("Control del error 115"), QStringLiteral("Control del error 3100"),
+                           QStringLiteral("Totalizando RO fija y libre, y RV"),
+                           QStringLiteral("Control de los errores 264"), QStringLiteral("Control de los errores 265"),
+                           QStringLiteral("Control de los errores 266"), QStringLiteral("Control densidad del Castaño"),
+                           QStringLiteral("Control de los errores 317"), QStringLiteral("Control de los errores 405"),
+                           QStringLiteral("Control de los errores 128"), QStringLiteral("Control de los errores 131"),
+                           QStringLiteral("Control de los errores 129"), QStringLiteral("Control de los errores 3264"),
+                           QStringLiteral("Control de los errores 204"), QStringLiteral("Control de los errores 310"),
+                           QStringLiteral("Control del error 311"), QStringLiteral("Control 312"),
+                           QStringLiteral("Control del error 4050"), QStringLiteral("Control del error 31"),
+                           QStringLiteral("Calculando superficie por provincias")}));
 }
 
 // Entitlement checks, run here on an application without parcels and without aids asked for.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDir>
+#include <QFile>
 #include <memory>
 
 #include "shell/ado_fixture.h"
@@ -139,6 +140,84 @@ public:
             out << celdas.join(QLatin1Char('|'));
         }
         return out;
+    }
+
+    // An enclosure of the campaign's full SIGPAC table: area and eligible area in hundredths of a hectare, land
+    // use, pasture and irrigation coefficients, trees, chestnut trees and incidences; what is not given is null.
+    struct RecintoSigpacPrueba {
+        QString codMun = QStringLiteral("03005");
+        int poligono = 1, parcela = 1, recinto = 1;
+        QVariant uso = QStringLiteral("TA");
+        int supTot = 100;
+        QVariant supEle, cap, coeReg;
+        QVariantList arboles = QVariantList(5);  // almonds, hazelnuts, pistachios, carobs, walnuts
+        QVariant castanos;
+        QString incidencia;
+    };
+    void abreSigpacCompleto(const QList<RecintoSigpacPrueba>& recintos)
+    {
+        const QString path = QDir(t.folder()).filePath(QStringLiteral("SIGPAC13.MDB"));
+        sigpac.reset();
+        QFile::remove(path);
+        {
+            SqliteDatabase db;
+            ASSERT_FALSE(db.open(path, SqliteDatabase::Mode::Create));
+            ASSERT_FALSE(db.exec(QStringLiteral(
+                "CREATE TABLE SigPac2013 (FSIGCODMUN TEXT, FSIGPOLIGO INTEGER, FSIGPARCE INTEGER, FSIGRECINT INTEGER, "
+                "FSIGCODUSO TEXT, FSIGSUPTOT INTEGER, FSIGSUPELE INTEGER, FSIGCAP INTEGER, FSIGCOEREG INTEGER, "
+                "FSIGNUMALM INTEGER, FSIGNUMAVE INTEGER, FSIGNUMPIS INTEGER, FSIGNUMALG INTEGER, FSIGNUMNOG INTEGER, "
+                "FSIGCAST INTEGER, INCIDENCIA TEXT)")));
+            for (const RecintoSigpacPrueba& r : recintos)
+                ASSERT_FALSE(db.exec(QStringLiteral("INSERT INTO SigPac2013 VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                                                    "?, ?, ?, ?)"),
+                                     QVariantList{r.codMun, r.poligono, r.parcela, r.recinto, r.uso, r.supTot,
+                                                  r.supEle, r.cap, r.coeReg}
+                                         << r.arboles << QVariantList{r.castanos, r.incidencia}));
+        }
+        SqliteDatabase db;
+        ASSERT_FALSE(cClaseDatosDAO::openFile(path, true, db));
+        sigpac = std::make_shared<cClaseDatosDAO>();
+        sigpac->Conexion(std::move(db));
+    }
+
+    // Another applicant's application with declared area and one line of `lineas` on the enclosure, whose own
+    // enclosure record has the catastral area given.
+    void lineaOtroSolicitante(const QString& cif, int sol, const QString& prv, const QString& mun, int poligono,
+                              int parcelaSig, int recinto, double sembrada, const QString& lineas = QStringLiteral("A"),
+                              double catastral = 1)
+    {
+        t.exec(QStringLiteral("INSERT INTO D00DE1 (Id, FDE1CIFNIF, FDE1CODSOL, FDE1SUPERFI, Fecha_Modificacion) "
+                              "VALUES (?, ?, ?, 1, '01/04/2013 10:00:00')"),
+               {++id_, cif, sol});
+        t.exec(QStringLiteral("INSERT INTO D00PAG (Id, FPAGCIFNIF, FPAGCODSOL, FPAGNUMIMP, FPAGNUMPA, FPAGNUMORD, "
+                              "FPAGCODPRD, FPAGCODVAR, FPAGSUPPA, FPAGSECREG, FPAGLINAYU) VALUES (?, ?, ?, 1, 1, 1, "
+                              "'001', '...', ?, 'S', ?)"),
+               {++id_, cif, sol, sembrada, lineas});
+        t.exec(QStringLiteral("INSERT INTO D00PAC (Id, FPACCIFNIF, FPACCODSOL, FPACNUMIMP, FPACNUMPA, FPACNUMPAC, "
+                              "FPACCODPRV, FPACCODMUN, FPACPOLIGO, FPACPARCE, FPACRECINT, FPACSUPSEM, FPACSUPSOL) "
+                              "VALUES (?, ?, ?, 1, 1, 1, ?, ?, ?, ?, ?, ?, ?)"),
+               {++id_, cif, sol, prv, mun, poligono, parcelaSig, recinto, sembrada, sembrada});
+        t.exec(QStringLiteral("INSERT INTO D00PCA (Id, FPCACIFNIF, FPCACODPRV, FPCACODMUN, FPCAPOLIGO, FPCAPARCE, "
+                              "FPCARECINT, FPCASUPCAT) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+               {++id_, cif, prv, mun, poligono, parcelaSig, recinto, catastral});
+    }
+
+    // A run over the application's header buffers, for calling its steps one by one.
+    std::unique_ptr<ResumenSuperficies::Ejecucion> ejecucion()
+    {
+        auto run = std::make_unique<ResumenSuperficies::Ejecucion>(datos, prompter, progreso, sigpac.get(), kCif, kSol);
+        EXPECT_TRUE(Funciones::LeerDatosSolicitud(datos, kCif, kSol));
+        return run;
+    }
+    // The run's line set as it stands.
+    RowList lineasResumen()
+    {
+        datos.ParamQuery(QStringLiteral("[CIFNIF]"), kCif);
+        datos.ParamQuery(QStringLiteral("[Solicitud]"), kSol);
+        Error e;
+        const RowList l = datos.EjecutaQuery(QStringLiteral("[Resumen de superficie]"), e);
+        EXPECT_FALSE(e) << e.description.toStdString();
+        return l;
     }
 
     int id_ = 100;

@@ -1,0 +1,259 @@
+#include "validation/controles_arables.h"
+
+#include <cmath>
+
+#include "shell/db/bd_campana.h"
+#include "shell/db/cclasedatosado.h"
+#include "shell/db/cclasedatosdao.h"
+#include "shell/db/bd_auxiliares.h"
+#include "shell/db/sigpac.h"
+#include "shell/session/sesion.h"
+#include "shell/session/settings.h"
+#include "shell/text/funciones_numeros.h"
+#include "shell/text/interaction.h"
+#include "shell/text/value_readers.h"
+#include "shell/text/product.h"
+#include "validation/control31.h"
+#include "validation/recorrido.h"
+
+namespace ResumenSuperficies {
+
+namespace {
+
+RowList consultaSolicitud(Ejecucion& run, const char* nombre, Error& e)
+{
+    run.datos.ParamQuery(QStringLiteral("[CIFNIF]"), run.cifNif);
+    run.datos.ParamQuery(QStringLiteral("[Solicitud]"), run.solicitud);
+    return run.datos.EjecutaQuery(QString::fromUtf8(nombre), e);
+}
+
+// Hundredths of a hectare as a whole number, halves to even.
+qint64 centesimas(double valor) { return static_cast<qint64>(std::nearbyint(valor)); }
+
+// A per-line control over "[Resumen de superficie]": each failing line is a finding at its enclosure and parcel.
+void porLinea(Ejecucion& run, const char* procedimiento, long codigo,
+              const std::function<bool(const RowList&, int, Error&)>& falla)
+{
+    Error e;
+    const RowList l = consultaSolicitud(run, "[Resumen de superficie]", e);
+    for (int i = 0; !e && i < l.rowCount(); ++i) {
+        if (!falla(l, i, e) || e) continue;
+        Hallazgo h = HallazgoEnRecinto(codigo, RecintoDeFila(l, i));
+        h.k2 = static_cast<int>(Values::asInteger(Valor(l, i, "FPAGNUMIMP")));
+        h.k1 = static_cast<int>(Values::asInteger(Valor(l, i, "FPAGNUMPA")));
+        SacaError(run, h);
+    }
+    if (e) run.informa(e, QLatin1String(procedimiento));
+    run.avanza();
+}
+
+}  // namespace
+
+Error Errores310(Ejecucion& run)
+{
+    static const QString kArables = QStringLiteral(
+        "001-003-004-005-006-007-008-009-010-011-012-013-019-025-027-033-034-035-040-041-042-043-093-094-095");
+    run.rotulo(QStringLiteral("Control de los errores 310"));
+    Error e;
+    const RowList l = consultaSolicitud(run, "[PAC para control 204]", e);
+    if (e) return e;
+    for (const auto& [desde, hasta] : GruposConsecutivos(l, [&](int i) { return ClaveRecinto(l, i); })) {
+        qint64 declarada = 0;
+        bool hayLinea = false;
+        for (int i = desde; i < hasta; ++i) {
+            if (Texto(l, i, "FPACCIFNIF") != run.cifNif || !Texto(l, i, "FPAGLINAYU").contains(QLatin1Char('A')) ||
+                !kArables.contains(Texto(l, i, "FPAGCODPRD").left(3)))
+                continue;
+            declarada = centesimas(double(declarada) + 100 * Values::asNumber(Valor(l, i, "FPACSUPSEM")));
+            hayLinea = true;
+        }
+        if (!run.sigpac) continue;
+        const RecintoRef r = RecintoDeFila(l, desde);
+        const RowList sig = run.sigpac->LeerLista(
+            QStringLiteral("SELECT * FROM ") + Funciones::TablaSigpac() +
+                QStringLiteral(" WHERE FSIGCODMUN = ? AND FSIGPOLIGO = ? AND FSIGPARCE = ? AND FSIGRECINT = ?"),
+            {Funciones::CodMunSigpac(r.provincia, r.municipio), r.poligono, r.parcela, r.recinto}, e);
+        if (e) return e;
+        if (sig.isEmpty()) continue;
+        qint64 admisible = 0;
+        for (int i = 0; i < sig.rowCount(); ++i)
+            if (Texto(sig, i, "FSIGCODUSO") == QLatin1String("TA"))
+                admisible = centesimas(double(admisible) + Values::asNumber(Valor(sig, i, "FSIGSUPELE")));
+        if (hayLinea && admisible < declarada) SacaError(run, HallazgoEnRecinto(310, r));
+    }
+    run.avanza();
+    return {};
+}
+
+void Errores314(Ejecucion& run)
+{
+    if (run.totales.secanoArable && run.totales.claseRendimiento.isEmpty()) SacaSinUbicacion(run, 314);
+}
+
+void Errores311(Ejecucion& run)
+{
+    run.rotulo(QStringLiteral("Control del error 311"));
+    double teorico = 0, barbecho = 0;
+    ConjuntoResumen& rba = run.rBA;
+    for (int f = 0; f < rba.numFilas(); ++f) {
+        const double t = Funciones::Redondea(Values::asNumber(rba.valor(f, QStringLiteral("FRBASupTot"))) *
+                                                 Values::asNumber(rba.valor(f, QStringLiteral("fRBAIBS"))) / 100,
+                                             2);
+        rba.pon(f, QStringLiteral("FRBASTeori"), t);
+        teorico += t;
+        barbecho += Values::asNumber(rba.valor(f, QStringLiteral("FRBASBARBE")));
+    }
+    if (rba.numFilas() > 0 && barbecho < teorico) SacaSinUbicacion(run, 311);
+    run.avanza();
+}
+
+void Errores312(Ejecucion& run)
+{
+    run.rotulo(QStringLiteral("Control 312"));
+    const auto& g = run.totales.supGrupo;
+    const double total = g[0] + g[1] + g[2] + g[3];
+    if (total > 0 && (g[1] + g[2] + g[3]) * 100 / total < 20) SacaSinUbicacion(run, 312);
+}
+
+QString ZonasICCampanaAnterior(const QString& carpeta, Prompter& prompter, const QString& cifNif, bool solIC,
+                               bool solIC2)
+{
+    if (carpeta.isEmpty()) return {};
+    Error e;
+    const std::unique_ptr<cClaseDatosDAO> anterior =
+        Funciones::AbreCampana(carpeta, Funciones::Campana::Anterior, prompter, e);
+    if (e || !anterior || !Funciones::LeeSolicitudCampana(*anterior, cifNif, e) || e) return {};
+    const QString zm = Values::asText(Funciones::CampoSolicitudCampana(*anterior, QStringLiteral("SOL_IC_ZM"), e));
+    const QString zd = Values::asText(Funciones::CampoSolicitudCampana(*anterior, QStringLiteral("SOL_IC_ZD"), e));
+    if (e) return {};
+    QString zonas;
+    if (zm == QLatin1String("S") && !solIC) zonas += QStringLiteral("ZM");
+    if (zd == QLatin1String("S") && !solIC2) zonas += QStringLiteral("ZD");
+    return zonas;
+}
+
+Error AvisoICCampanaAnterior(Ejecucion& run)
+{
+    Error e;
+    const bool ic = Values::asFlag(run.datos.Campo(QStringLiteral("D00DEC"), QStringLiteral("FDECSOLIC"), e));
+    const bool ic2 = Values::asFlag(run.datos.Campo(QStringLiteral("D00DEC"), QStringLiteral("FDECSOLIC2"), e));
+    if (e) return e;
+    if (ic && ic2) return {};
+    const QString zonas = ZonasICCampanaAnterior(Sesion.sDirDatosAnteriores, run.prompter, run.cifNif, ic, ic2);
+    if (!zonas.isEmpty())
+        run.prompter.message(QStringLiteral("Solicitante que solicitó ayuda ") + zonas +
+                             QStringLiteral(" en la Campaña ") + QString::number(Product::kCampana - 1) +
+                             QStringLiteral(" y no presenta solicitud en ") + QString::number(Product::kCampana) +
+                             QStringLiteral(". Se informa de que debe mantener la actividad agraria."));
+    return {};
+}
+
+Error MarcasCabecera(Ejecucion& run)
+{
+    Error e;
+    const RowList p = consultaSolicitud(run, "[Declaración de superficies]", e);
+    if (e) return e;
+    const auto alguna = [&](const std::function<bool(int)>& cumple) {
+        for (int i = 0; i < p.rowCount(); ++i)
+            if (cumple(i)) return true;
+        return false;
+    };
+    const QString de1 = QStringLiteral("D00DE1");
+    run.datos.Campo(de1, QStringLiteral("FDE1MEDPDR"),
+                    alguna([&](int i) { return Values::asFlag(Valor(p, i, "FPAGMEDPDR")); }) ? 1 : 0);
+    if (alguna([&](int i) { return Values::asInteger(Valor(p, i, "FPAGPODA")) == 1; }))
+        run.datos.Campo(de1, QStringLiteral("FDE1DOCPOD"), 1);
+    if (alguna([&](int i) { return Values::asInteger(Valor(p, i, "FPAGPODA")) == 2; }))
+        run.datos.Campo(de1, QStringLiteral("FDE1DECAPR"), 1);
+    return {};
+}
+
+QString calculaComunidad(Ejecucion& run, const QList<SuperficieLugar>& provincias)
+{
+    QStringList comunidades;
+    QList<double> totales;
+    QString ultima;
+    Error e;
+    for (const SuperficieLugar& p : provincias) {
+        const RowList prv = run.datos.LeerLista(
+            QStringLiteral("SELECT FPRVCODCMA FROM M00PRV WHERE FPRVCODPRV = ?"), {p.codigo}, e);
+        if (e) break;
+        if (prv.isEmpty()) continue;
+        const QString cma = Texto(prv, 0, "FPRVCODCMA");
+        ultima = cma;
+        int k = static_cast<int>(comunidades.indexOf(cma));
+        if (k < 0) {
+            comunidades.append(cma);
+            totales.append(0);
+            k = static_cast<int>(comunidades.size()) - 1;
+        }
+        const RowList cmaFila =
+            run.datos.LeerLista(QStringLiteral("SELECT 1 FROM M00CMA WHERE FCMACODIGO = ?"), {cma}, e);
+        if (e) break;
+        if (!cmaFila.isEmpty()) totales[k] += p.sembrada;
+    }
+    if (e) {
+        run.informa(e, QStringLiteral("calculaComunidad"));
+        return {};
+    }
+    QString elegida;
+    double mejor = 0;
+    for (int k = 0; k < comunidades.size(); ++k)
+        if (totales[k] > mejor || (totales[k] == mejor && comunidades[k] == Settings::codigoComunidad())) {
+            mejor = totales[k];
+            elegida = comunidades[k];
+        }
+    return elegida.isEmpty() ? ultima : elegida;
+}
+
+void Error962(Ejecucion& run)
+{
+    porLinea(run, "Error962", 962, [&](const RowList& l, int i, Error& e) {
+        if (!Texto(l, i, "FPAGLINAYU").contains(QLatin1Char('K'))) return false;
+        const RecintoRef r = RecintoDeFila(l, i);
+        return run.datos
+            .LeerLista(QStringLiteral("SELECT 1 FROM M00962 WHERE COD_PROV = ? AND COD_MUN = ? AND COD_POLIG = ? "
+                                      "AND COD_PARC = ?"),
+                       {r.provincia, r.municipio, r.poligono, r.parcela}, e)
+            .isEmpty();
+    });
+}
+
+void Error127(Ejecucion& run)
+{
+    porLinea(run, "Error127", 127, [&](const RowList& l, int i, Error&) {
+        return Values::asFlag(Valor(l, i, "FPAGPASCOM")) &&
+               (!QStringLiteral("059-060-063").contains(Texto(l, i, "FPAGCODPRD")) ||
+                !Texto(l, i, "FPAGLINAYU").contains(QLatin1Char('O')));
+    });
+}
+
+void Error1060(Ejecucion& run)
+{
+    porLinea(run, "Error1060", 1060, [&](const RowList& l, int i, Error& e) {
+        if (!Texto(l, i, "FPAGLINAYU").contains(QLatin1Char('Q'))) return false;
+        return run.datos
+            .LeerLista(QStringLiteral("SELECT 1 FROM D00DCE WHERE FDCECIFNIF = ? AND FDCECODSOL = ? AND FDCENUMIMP = ? "
+                                      "AND FDCENUMPA = ?"),
+                       {run.cifNif, run.solicitud, Valor(l, i, "FPAGNUMIMP"), Valor(l, i, "FPAGNUMPA")}, e)
+            .isEmpty();
+    });
+}
+
+Error ControlesArables(Ejecucion& run)
+{
+    if (Error e = Errores310(run)) return e;
+    Errores314(run);
+    if (run.totales.secanoArable) {
+        Errores311(run);
+        Errores312(run);
+    }
+    run.rotulo(QStringLiteral("Control del error 4050"));
+    run.avanza();
+    if (Error e = AvisoICCampanaAnterior(run)) return e;
+    run.rotulo(QStringLiteral("Control del error 31"));
+    if (Error e = Errores31(run)) return e;
+    return MarcasCabecera(run);
+}
+
+}  // namespace ResumenSuperficies

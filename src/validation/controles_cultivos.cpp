@@ -1,0 +1,275 @@
+#include "validation/controles_cultivos.h"
+
+#include "shell/db/bd_auxiliares.h"
+#include "shell/db/cclasedatosado.h"
+#include "shell/db/cclasedatosdao.h"
+#include "shell/session/funciones_sesion.h"
+#include "shell/text/funciones_numeros.h"
+#include "shell/text/interaction.h"
+#include "shell/text/value_readers.h"
+#include "validation/recorrido.h"
+
+namespace ResumenSuperficies {
+
+namespace {
+
+const QString kClavePca = QStringLiteral(
+    "FPCACIFNIF = ? AND FPCACODPRV = ? AND FPCACODMUN = ? AND FPCAPOLIGO = ? AND FPCAPARCE = ? AND FPCARECINT = ?");
+
+QVariantList clavePca(const Ejecucion& run, const RecintoRef& r)
+{
+    return {run.cifNif, r.provincia, r.municipio, r.poligono, r.parcela, r.recinto};
+}
+
+RowList consulta(Ejecucion& run, const char* nombre, Error& e)
+{
+    run.datos.ParamQuery(QStringLiteral("[CIFNIF]"), run.cifNif);
+    run.datos.ParamQuery(QStringLiteral("[Solicitud]"), run.solicitud);
+    return run.datos.EjecutaQuery(QString::fromUtf8(nombre), e);
+}
+
+// The enclosures an allegation question would mark.
+class Alegaciones {
+public:
+    Alegaciones(Ejecucion& run, QString frase) : run_(run), frase_(std::move(frase)) {}
+
+    // Lists the enclosure when its D00PCA row is there and not yet marked: its mark 0, or with vacioCuenta also
+    // without a mark at all.
+    Error anota(const RecintoRef& r, bool vacioCuenta)
+    {
+        Error e;
+        const RowList pca = run_.datos.LeerLista(QStringLiteral("SELECT FPCAALESIG FROM D00PCA WHERE ") + kClavePca,
+                                                 clavePca(run_, r), e);
+        if (e || pca.isEmpty()) return e;
+        const QVariant marca = Valor(pca, 0, "FPCAALESIG");
+        if (marca.isNull() ? vacioCuenta : !Values::asFlag(marca)) lista_.append(r);
+        return e;
+    }
+
+    // Nothing listed: true without asking. Yes marks the listed enclosures; No gives false.
+    bool pregunta(Error& e)
+    {
+        if (lista_.isEmpty()) return true;
+        if (run_.prompter.ask(frase_ + QLatin1Char('\n') + kPreguntaAlegacion, Buttons::YesNo, Answer::Yes) !=
+            Answer::Yes)
+            return false;
+        for (const RecintoRef& r : lista_) {
+            if (!run_.datos.LeerFila(QStringLiteral("D00PCA"), kClavePca, clavePca(run_, r), e)) {
+                if (e) return true;
+                continue;
+            }
+            run_.datos.Campo(QStringLiteral("D00PCA"), QStringLiteral("FPCAALESIG"), 1);
+            if ((e = run_.datos.Actualizar(QStringLiteral("D00PCA"), false))) return true;
+        }
+        return true;
+    }
+
+private:
+    Ejecucion& run_;
+    QString frase_;
+    QList<RecintoRef> lista_;
+};
+
+// A 264, 265 or 3264 finding: its text goes to the continuation row.
+void sacaConTexto(Ejecucion& run, long codigo, const RecintoRef& r, const QString& texto)
+{
+    Hallazgo h = HallazgoEnRecinto(codigo, r);
+    h.texto = texto;
+    SacaError(run, h);
+}
+
+QString textoUso(Ejecucion& run, const QString& lineas, const QString& uso)
+{
+    return QStringLiteral("Linea de Ayuda: ") + lineas + QStringLiteral(" Uso:") + NombreUsoSigpac(run, uso);
+}
+
+Error errores264(Ejecucion& run)
+{
+    run.rotulo(QStringLiteral("Control de los errores 264"));
+    Error e;
+    const RowList l = consulta(run, "[PAC para control 264]", e);
+    for (int i = 0; !e && i < l.rowCount(); ++i) {
+        const QString lineas = Texto(l, i, "FPAGLINAYU");
+        if (lineas == QLatin1String("R")) continue;
+        const RecintoRef r = RecintoDeFila(l, i);
+        if (!LeeSigpac(run, r, e)) continue;
+        const QString uso = UsoSigpac(run);
+        for (const QChar letra : lineas)
+            if (!DevuelveUsosLineaAyuda(run, QString(letra)).contains(uso)) {
+                sacaConTexto(run, 264, r, textoUso(run, lineas, uso));
+                break;
+            }
+    }
+    return e;
+}
+
+Error errores265(Ejecucion& run, bool& sigue)
+{
+    run.rotulo(QStringLiteral("Control de los errores 265"));
+    Error e;
+    const RowList l = consulta(run, "[PAC para control 265]", e);
+    Alegaciones alegaciones(run, QStringLiteral("Se ha detectado parcelas agrícolas cuyo cultivo es incompatible con "
+                                                "el uso ") +
+                                     Funciones::TablaSigpac() + QStringLiteral(". "));
+    for (int i = 0; !e && i < l.rowCount(); ++i) {
+        const RecintoRef r = RecintoDeFila(l, i);
+        if (!LeeSigpac(run, r, e)) continue;
+        const QString uso = UsoSigpac(run);
+        const QString permitidos = Texto(l, i, "FPAGCODVAR") == QLatin1String("...") ? Texto(l, i, "FPRDUSOSIG")
+                                                                                       : Texto(l, i, "FVARUSOSIG");
+        if (permitidos.contains(uso)) continue;
+        sacaConTexto(run, 265, r,
+                     QStringLiteral("Cultivo: ") + Texto(l, i, "FPRDNOMBRE") + QStringLiteral(" Variedad: ") +
+                         Texto(l, i, "FVARNOMBRE") + QStringLiteral(" Uso:") + NombreUsoSigpac(run, uso));
+        e = alegaciones.anota(r, false);
+    }
+    if (!e) sigue = alegaciones.pregunta(e);
+    return e;
+}
+
+Error errores266(Ejecucion& run, const RowList& l, bool& sigue)
+{
+    run.rotulo(QStringLiteral("Control de los errores 266"));
+    Alegaciones alegaciones(run, QStringLiteral("Se ha detectado parcelas agrícolas con incidencia 266 en SigPac: No "
+                                                "puede solicitar ayuda en tierras de abandono. "));
+    Error e;
+    for (int i = 0; !e && i < l.rowCount(); ++i) {
+        const RecintoRef r = RecintoDeFila(l, i);
+        if (!LeeSigpac(run, r, e)) continue;
+        if (!Values::asText(CampoSigpac(run, "INCIDENCIA")).contains(QStringLiteral("117")) ||
+            Texto(l, i, "FPAGLINAYU").contains(QLatin1Char('R')))
+            continue;
+        SacaError(run, HallazgoEnRecinto(266, r, 7));
+        e = alegaciones.anota(r, true);
+    }
+    if (!e) sigue = alegaciones.pregunta(e);
+    return e;
+}
+
+// Chestnut density; an enclosure without catastral area has no density and gets no finding.
+Error errores9600(Ejecucion& run, bool& sigue)
+{
+    run.rotulo(QStringLiteral("Control densidad del Castaño"));
+    Error e;
+    const RowList l = consulta(run, "[PAC para control 265]", e);
+    Alegaciones alegaciones(
+        run, QStringLiteral("Se han detectado parcelas agrícolas cuya densidad de castaño no está dentro del intervalo. "));
+    for (int i = 0; !e && i < l.rowCount(); ++i) {
+        if (Texto(l, i, "FPAGCODPRD") != QLatin1String("120") ||
+            (Texto(l, i, "FPAGAMB1") != QLatin1String("S9") && Texto(l, i, "FPAGAMB2") != QLatin1String("S9")))
+            continue;
+        const RecintoRef r = RecintoDeFila(l, i);
+        if (!LeeSigpac(run, r, e)) continue;
+        const double catastral = Values::asNumber(Valor(l, i, "FPCASUPCAT"));
+        if (catastral == 0) continue;
+        const double densidad = double(Values::asInteger(CampoSigpac(run, "FSIGCAST"))) / catastral;
+        if (densidad >= 30 && densidad <= 210) continue;
+        Hallazgo h = HallazgoEnRecinto(9600, r);
+        h.texto = QLatin1Char('\'') +
+                  QString::number(Funciones::Redondea(densidad, 2)).replace(QLatin1Char('.'), QLatin1Char(',')) +
+                  QLatin1Char('\'');
+        SacaError(run, h);
+        e = alegaciones.anota(r, false);
+    }
+    if (!e) sigue = alegaciones.pregunta(e);
+    return e;
+}
+
+// Each row of the query is a finding at its enclosure.
+Error filasSonHallazgos(Ejecucion& run, const char* rotulo, const char* nombre, long codigo)
+{
+    run.rotulo(QLatin1String(rotulo));
+    Error e;
+    const RowList l = consulta(run, nombre, e);
+    for (int i = 0; !e && i < l.rowCount(); ++i) SacaError(run, HallazgoEnRecinto(codigo, RecintoDeFila(l, i)));
+    return e;
+}
+
+Error errores3264(Ejecucion& run)
+{
+    run.rotulo(QStringLiteral("Control de los errores 3264"));
+    Error e;
+    const RowList l = consulta(run, "[PAC para control 3264]", e);
+    for (int i = 0; !e && i < l.rowCount(); ++i) {
+        const QString lineas = Texto(l, i, "FPAGLINAYU");
+        if (!lineas.contains(QLatin1Char('U'))) continue;
+        const RecintoRef r = RecintoDeFila(l, i);
+        if (!LeeSigpac(run, r, e)) continue;
+        const QString uso = UsoSigpac(run);
+        if (!uso.isEmpty() && QStringLiteral("AG-CA-ED-FO-IM-ZC-ZU-ZV").contains(uso))
+            sacaConTexto(run, 3264, r, textoUso(run, lineas, uso));
+    }
+    return e;
+}
+
+// The run ends here: the applicant is unlocked and the user told why.
+void para(Ejecucion& run, const QString& texto, Icon icono)
+{
+    (void)Funciones::DesbloquearSolicitante(run.datos, run.cifNif);
+    run.rotulo(QString());
+    run.prompter.message(texto, icono);
+}
+
+}  // namespace
+
+QString DevuelveUsosLineaAyuda(Ejecucion& run, const QString& lineas)
+{
+    QString usos;
+    for (const QChar letra : lineas) {
+        run.datos.ParamQuery(QStringLiteral("[LINAYU]"), QString(letra));
+        Error e;
+        const RowList fila = run.datos.EjecutaQuery(QStringLiteral("[Consulta usos linea de ayuda]"), e);
+        if (e) {
+            run.informa(e, QStringLiteral("DevuelveUsosLineaAyuda"));
+            return {};
+        }
+        if (!fila.isEmpty()) usos += Texto(fila, 0, "FAYUUSOSIG") + QLatin1Char('-');
+    }
+    return usos;
+}
+
+QString NombreUsoSigpac(Ejecucion& run, const QString& uso)
+{
+    Error e;
+    const RowList fila =
+        run.datos.LeerLista(QStringLiteral("SELECT FUSSNOMUSO FROM M00USS WHERE FUSSCODIGO = ?"), {uso}, e);
+    return e || fila.isEmpty() ? QStringLiteral("Desconocido") : Texto(fila, 0, "FUSSNOMUSO");
+}
+
+Error ControlesCultivos(Ejecucion& run, const RowList& lineas, bool& sigue)
+{
+    sigue = true;
+    const auto alto = [&](Error e) {
+        if (!e && !sigue) para(run, kNoPodraImprimir, Icon::Critical);
+        return e || !sigue;
+    };
+    Error e;
+    if ((e = errores264(run))) return e;
+    e = errores265(run, sigue);
+    if (alto(e)) return e;
+    e = errores266(run, lineas, sigue);
+    if (alto(e)) return e;
+    e = errores9600(run, sigue);
+    if (alto(e)) return e;
+    static const struct {
+        const char* rotulo;
+        const char* consulta;
+        long codigo;
+    } kPorFila[] = {{"Control de los errores 317", "[PAC para control 317]", 317},
+                    {"Control de los errores 405", "[PAC para control 405]", 405},
+                    {"Control de los errores 128", "[PAC para control 128]", 128},
+                    {"Control de los errores 131", "[PAC para control 131]", 131},
+                    {"Control de los errores 129", "[PAC para control 129]", 129}};
+    for (const auto& c : kPorFila)
+        if ((e = filasSonHallazgos(run, c.rotulo, c.consulta, c.codigo))) return e;
+    if ((e = errores3264(run))) return e;
+    const RowList aDefinir = consulta(run, "[Pac para control cultivos a definir]", e);
+    if (e) return e;
+    if (!aDefinir.isEmpty()) {
+        sigue = false;
+        para(run, kCultivosADefinir, Icon::Information);
+    }
+    return {};
+}
+
+}  // namespace ResumenSuperficies

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <memory>
+
+#include "shell/text/error.h"
+#include "validation/ejecucion.h"
+
+// The per-enclosure controls against SIGPAC: what this application and the latest applications of the other
+// applicants declare on each enclosure the application uses, against the enclosure's SIGPAC row and the agency's
+// lists.
+namespace ResumenSuperficies {
+
+// 204/214, 226/227, 315, 967/968, 815, 963/964, 847, 206, 819, 202/203/208 and the nut-programme notice.
+// The incidences database is opened once for the whole step, not per look-up.
+[[nodiscard]] Error ControlesRecintosSigpac(Ejecucion& run);
+
+inline const QString kAvisoFrutosCascara =
+    QStringLiteral("En el período de aplicación (2012-2013)sólo se podrá realizar una solicitud para cada plantación, "
+                   "independientemente de la ") +
+    QStringLiteral("operación subvencionable que se haya elegido al solicitar la Ayuda al Programa Nacional al "
+                   "Fomento de Actividades agrícolas ") +
+    QStringLiteral("específicas que reporten mayores beneficios agroambientales en el sector de los frutos de "
+                   "cáscara. ");
+
+}  // namespace ResumenSuperficies

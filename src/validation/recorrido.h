@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+#include "shell/db/rowlist.h"
+#include "shell/text/error.h"
+#include "validation/ejecucion.h"
+#include "validation/saca_error.h"
+
+class cClaseDatosDAO;
+
+// Small pieces the later controls of the run share: walking a row list in groups, locating findings at an
+// enclosure and reading the SIGPAC row of an enclosure with its nulls.
+namespace ResumenSuperficies {
+
+// Rounded to the nearest with halves to even.
+double RedondeaPar(double valor, int decimales);
+
+// A finding without location.
+void SacaSinUbicacion(Ejecucion& run, long codigo, int subcodigo = 0, const QString& texto2 = {},
+                      const QString& texto3 = {});
+
+// The enclosure of a row (columns FPACCODPRV ... FPACRECINT).
+RecintoRef RecintoDeFila(const RowList& filas, int fila);
+// A finding located at the enclosure; the family decides what the writer stores.
+Hallazgo HallazgoEnRecinto(long codigo, const RecintoRef& r, int subcodigo = 0);
+
+// The rows taken in runs of consecutive rows with the same key: [first, end) of each run.
+QList<std::pair<int, int>> GruposConsecutivos(const RowList& filas, const std::function<QString(int)>& clave);
+// Key of the enclosure or of the agricultural parcel of a row.
+QString ClaveRecinto(const RowList& filas, int fila);
+QString ClaveParcela(const RowList& filas, int fila);
+
+// A text column of a row; null as empty text.
+QString Texto(const RowList& filas, int fila, const char* columna);
+QVariant Valor(const RowList& filas, int fila, const char* columna);
+
+// Reads the enclosure's SIGPAC row into the data object's buffer; false when there is no data object or no row.
+bool LeeSigpac(Ejecucion& run, const RecintoRef& r, Error& error);
+// A value of the SIGPAC row last read, null as it is stored.
+QVariant CampoSigpac(Ejecucion& run, const char* campo);
+// The SIGPAC land use of the row last read, trimmed; empty when null.
+QString UsoSigpac(Ejecucion& run);
+// SIGPAC area in hectares (the table keeps hundredths), rounded half up to two decimals.
+double SuperficieSigpac(Ejecucion& run);
+
+}  // namespace ResumenSuperficies

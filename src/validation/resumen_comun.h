@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+class cClaseDatosADO;
+class Prompter;
+class ProgressSink;
+
+// The checks of an application as a whole (bank data, allowance, subrogation, certification body, identity
+// document), written as findings of type "C" with a running number of their own.
+namespace Resumen {
+
+// One type "C" finding; a failure is reported and the checks go on.
+void SacaError(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud, long codigo,
+               int subcodigo);
+
+// The checks; false when an unexpected error stopped them. An application that is not open is left as it is.
+bool ResumenComun(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& progreso, const QString& cifNif,
+                  int solicitud);
+
+}  // namespace Resumen
