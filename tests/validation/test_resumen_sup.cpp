@@ -193,12 +193,18 @@ TEST_F(ResumenSup, ProgressGrowsByLineWithTheLineInTheCaption)
     QString tipo;
     ASSERT_TRUE(ResumenSuperficies::ResumenSup(datos, prompter, anotado, nullptr, kCif, kSol, tipo));
     EXPECT_EQ(anotado.maximo, 3 * 2 + 38);
-    EXPECT_EQ(anotado.valor, 2);
+    // One step per line, then the closing steps: the box summary 1, the general totals 2, the summaries' save 2
+    // and the measure totals 1.
+    EXPECT_EQ(anotado.valor, 2 + 6);
     EXPECT_EQ(anotado.rotulos, (QStringList{QStringLiteral("Buscando parcelas agrícolas"),
                                              QStringLiteral("Calculando resúmenes (03,005,1,1) VILLANUEVA DE ALTAVERA "
                                                             "- TRIGO BLANDO"),
                                              QStringLiteral("Calculando resúmenes (03,005,1,1) VILLANUEVA DE ALTAVERA "
-                                                            "- TRIGO BLANDO")}));
+                                                            "- TRIGO BLANDO"),
+                                             QStringLiteral("Totalizando resumen general"),
+                                             QStringLiteral("Totalizando resumen de importes"),
+                                             QStringLiteral("Grabando resúmenes"),
+                                             QStringLiteral("Totalizando resumen de importes")}));
 }
 
 // Entitlement checks, run here on an application without parcels and without aids asked for.
