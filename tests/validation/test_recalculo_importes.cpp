@@ -252,4 +252,19 @@ TEST_F(RecalculoImportes, ACancelLeavesEachApplicationAsItWasOrFullyDone)
     EXPECT_EQ(idsRepetidos(), 0);
 }
 
+TEST_F(RecalculoImportes, AnErrorStopsWithoutTheSuccessMessageAndGivesUpTheMark)
+{
+    solicitudCompleta();
+    t.exec(QStringLiteral("DROP TABLE T00REI"));
+    recalcula();
+    EXPECT_TRUE(prompter.texts().isEmpty());
+    ASSERT_EQ(prompter.errors.size(), 1);
+    EXPECT_EQ(prompter.errors.at(0).module, QStringLiteral("ResumenSuperficies"));
+    EXPECT_EQ(prompter.errors.at(0).procedure, QStringLiteral("ActualizarCalculoImportes"));
+    EXPECT_TRUE(ventana.oculta);
+    EXPECT_FALSE(datos.Conexion().inTransaction());
+    Error e;
+    EXPECT_FALSE(Presence::isExclusiveMarkHeld(t.folder(), &e));
+}
+
 }  // namespace
