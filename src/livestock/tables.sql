@@ -318,3 +318,6 @@ CREATE TABLE M00SAE (
     FSAECIFSOL TEXT,
     FSAECIFEA TEXT
 );
+
+-- Read per application by the amounts recalculation.
+CREATE INDEX D00GAN_Solicitud ON D00GAN (FGANCIFNIF, FGANCODSOL);

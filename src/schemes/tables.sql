@@ -348,3 +348,6 @@ CREATE TABLE M00PHF (
     FPHFCIFNIF TEXT
 );
 CREATE UNIQUE INDEX M00PHF_Id ON M00PHF (Id);
+
+-- Read per application by the amounts recalculation.
+CREATE INDEX D00ICR_Solicitud ON D00ICR (FICRCIFNIF, FICRCODSOL);

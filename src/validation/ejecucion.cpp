@@ -5,6 +5,8 @@
 #include "shell/db/cclasedatosado.h"
 #include "shell/text/interaction.h"
 #include "shell/text/value_readers.h"
+#include "validation/guarda_resumenes.h"
+#include "validation/importes_rpu.h"
 
 namespace ResumenSuperficies {
 
@@ -34,15 +36,8 @@ Ejecucion::Ejecucion(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& pr
       rBA({QStringLiteral("FRBACODIGO"), QStringLiteral("fRBAIRC"), QStringLiteral("fRBAIBS"),
            QStringLiteral("FRBASupTot"), QStringLiteral("FRBASBARBE"), QStringLiteral("FRBASTeori")},
           1),
-      rIP({QStringLiteral("fRIPSecReg"), QStringLiteral("fRIPCodPrd"), QStringLiteral("fRIPCodPrv"),
-           QStringLiteral("fRIPCodMun"), QStringLiteral("fRIPTotal"), QStringLiteral("fRIPSupSem"),
-           QStringLiteral("fRIPTipo")},
-          5),
-      reI({QStringLiteral("fREISecReg"), QStringLiteral("fREICodPrd"), QStringLiteral("fREICodPrv"),
-           QStringLiteral("fREICodMun"), QStringLiteral("fREITotal"), QStringLiteral("fREISupSem"),
-           QStringLiteral("fREIEuros"), QStringLiteral("fREIImpTM"), QStringLiteral("fREIImpHa"),
-           QStringLiteral("fREIRendim")},
-          5),
+      rIP(NuevoResumenRIP()),
+      reI(NuevoResumenREI()),
       rMA({QStringLiteral("FRMASecReg"), QStringLiteral("FRMACodPrv"), QStringLiteral("FRMACodMun"),
            QStringLiteral("FRMARegPro"), QStringLiteral("FRMASUPM21"), QStringLiteral("FRMASUPM22"),
            QStringLiteral("FRMASUPM23"), QStringLiteral("FRMASUPSM3"), QStringLiteral("FRMASUPSM4"),

@@ -11,6 +11,7 @@
 
 #include "shell/text/error.h"
 #include "validation/conjunto_resumen.h"
+#include "validation/importe_ic.h"
 
 class Prompter;
 class ProgressSink;
@@ -97,6 +98,7 @@ struct Municipio {
     QString comarca;
     bool comarcaExiste = false;
     QVariant irc, ibs;
+    QString tipoZona;  // zone type of the natural-handicap allowance
 };
 
 class Ejecucion {
@@ -122,6 +124,7 @@ public:
     QMap<QString, double> acumuladorSMA;  // measure + crop group -> sown area
     QStringList acumuladorSMAOrden;       // its keys in the order they first appeared
     QSet<RecintoRef> recintos818;
+    ZonasIC zonasIC = ZonasICVacias();
 
     // Reference data read once per run: they do not change while it runs.
     QSet<QString> productosListados;

@@ -7,6 +7,7 @@
 #include "shell/text/value_readers.h"
 #include "validation/controles_campos.h"
 #include "validation/controles_frutos.h"
+#include "validation/importes_rpu.h"
 #include "validation/medidas.h"
 
 namespace ResumenSuperficies {
@@ -76,6 +77,7 @@ Municipio municipioDe(Ejecucion& run, const QString& provincia, const QString& m
         m.existe = true;
         m.nombre = Values::asText(run.datos.Campo(t, QStringLiteral("FMUNNOMBRE")));
         m.comarca = Values::asText(run.datos.Campo(t, QStringLiteral("FMUNCODCOM")));
+        m.tipoZona = Values::asText(run.datos.Campo(t, QStringLiteral("FMUNTIPZON")));
         const QString c = QStringLiteral("M00COM");
         if (run.datos.LeerFila(c, QStringLiteral("FCOMCODPRV = ? AND FCOMCODCOM = ?"), {provincia, m.comarca}, e)) {
             m.comarcaExiste = true;
@@ -195,7 +197,8 @@ Error linea(Ejecucion& run, const LineaResumen& l)
         }
     }
 
-    // The single-payment accumulation of the line (AcumulaRPU) belongs here.
+    if (tiene('U'))
+        AcumulaRPU(run.rIP, regimen, cultivo, prv, mun, sembrada, Values::asNumber(l.supSol), 2);
     const QString zona = Values::asText(l.zmzd);
     if (zona.contains(QStringLiteral("ZM")))
         tot.supZM += sembrada;
@@ -204,7 +207,8 @@ Error linea(Ejecucion& run, const LineaResumen& l)
     if (tiene('G') && producto.secCas && !secCasContada) tot.supSecCas += sembrada;
     const QString medidas = Values::asText(l.medidas);
     if (!medidas.isEmpty() || !Values::asText(l.ayuda2078).isEmpty()) AcumulaMedidas(run, l);
-    // The natural-handicap allowance of the line (CalcularUnImporteIC) belongs here.
+    if (Values::asFlag(run.datos.Campo(QStringLiteral("D00DEC"), QStringLiteral("FDECSOLIC"))))
+        CalcularUnImporteIC(run.zonasIC, municipio.tipoZona, regimen, cultivo, variedad, sembrada);
     if (tiene('O')) {
         const int fREM = run.reM.busca({regimen, prv, mun});
         if (fREM >= 0) run.reM.suma(fREM, QStringLiteral("FREMSupFor"), sembrada);

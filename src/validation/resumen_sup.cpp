@@ -11,6 +11,8 @@
 #include "validation/controles_cultivos.h"
 #include "validation/controles_declaracion.h"
 #include "validation/controles_sigpac.h"
+#include "validation/cierre_resumen.h"
+#include "validation/cuadro_asr.h"
 #include "validation/derechos.h"
 #include "validation/ejecucion.h"
 #include "validation/preparacion.h"
@@ -139,12 +141,16 @@ Error ejecuta(Ejecucion& run, QString& tipoProducto, Tiempos& tiempos, bool& com
     d.Campo(QStringLiteral("D00DE2"), QStringLiteral("FDE2NOALIM"), marca(run.totales.noAlimentario));
     d.Campo(QStringLiteral("D00DE2"), QStringLiteral("FDE2DESNAL"), marca(run.totales.destinoNoAlimentario));
     if ((e = guardaCabeceras(d, {"D00DEC", "D00DE1", "D00DE2", "D00DE3", "D00IMP"}))) return e;
+    ActualizaASR(d, run.prompter, run.totales.cuadroASR);
+    run.avanza();
     tiempos.anota(3);
 
     tiempos.empieza();
-    // The municipality summary, the amounts and the saving of the summaries take their place here (entry 4), then
-    // the afforestation maintenance check and the expected amounts.
+    ImportesCierre importes;
+    bool sigue = false;
+    if ((e = TotalizaResumenes(run, importes, sigue)) || !sigue) return e;
     tiempos.anota(4);
+    if ((e = GrabaImportes(run, importes, sigue)) || !sigue) return e;
 
     ErroresDerechos(run);
     completa = true;

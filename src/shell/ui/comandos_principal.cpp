@@ -1,5 +1,6 @@
 #include "shell/ui/comandos_principal.h"
 
+#include <QApplication>
 #include <QDir>
 
 #include "applicants/ui/frmSolicitantes.h"
@@ -19,6 +20,8 @@
 #include "shell/ui/frmPrincipal.h"
 #include "shell/ui/frmUbicacionBD.h"
 #include "shell/ui/ventanas_inicio.h"
+#include "shell/ui/progress_window.h"
+#include "validation/recalculo_importes.h"
 
 namespace {
 
@@ -104,7 +107,13 @@ QHash<QString, ComandoPrincipal>& comandosPrincipal()
         {QStringLiteral("ID_Error204"), nullptr},  // ControlError204 and frmError204
         {QStringLiteral("ID_Error310"), nullptr},  // ControlError310 and frmError310
         {QStringLiteral("ID_Error313"), nullptr},  // ControlError313 and frmError313
-        {QStringLiteral("ID_ActualizarCalculoImportes"), nullptr},  // ResumenSuperficies::ActualizarCalculoImportes
+        {QStringLiteral("ID_ActualizarCalculoImportes"),
+         [](W& w, B&) {
+             TrabajandoWindow ventana;
+             QApplication::setOverrideCursor(Qt::WaitCursor);
+             ResumenSuperficies::ActualizarCalculoImportes(*w.contexto().datos, Sesion, w.avisos(), ventana);
+             QApplication::restoreOverrideCursor();
+         }},
         {QStringLiteral("ID_ConsultaSIGPAC"), nullptr},             // frmCSigPAC (W::AbreSigpacConsulta)
         {QStringLiteral("ID_ConsultaRecintosSIGPAC"), nullptr},     // frmCCatSigPac (W::AbreSigpacConsulta)
         {QStringLiteral("ID_ConsultaRecintosconcambiosSIGPAC"), nullptr},  // frmCRecCambSigPac
