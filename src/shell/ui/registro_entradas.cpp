@@ -1,6 +1,7 @@
 #include "shell/ui/registro_entradas.h"
 
 #include "applications/entradas_solicitudes.h"
+#include "applications/ui/importa_delimitador_ventana.h"
 #include "declaration/entradas_declaracion.h"
 #include "incidences/entradas_incidencias.h"
 #include "livestock/entradas_ganaderia.h"
@@ -18,4 +19,6 @@ void RegistraEntradasPrograma()
     Declaracion::RegistraEntradas();
     Incidencias::RegistraEntradas();
     Solicitudes::RegistraEntradas();
+    // Windows built since.
+    Solicitudes::RegistraImportaDelimitador();
 }

@@ -73,7 +73,6 @@ TEST_F(EntradasNoConstruidas, EachAnswersThatItIsNotAvailableAndChangesNothing)
         {Incidencias::kFrmDescripcionesIncidencias, QStringLiteral("Descripción de incidencias")},
         {Solicitudes::kFrmListadoComprobacionPAC, QStringLiteral("Consulta de errores y listado de comprobación")},
         {Solicitudes::kFrmEstSolPAC, QStringLiteral("Solicitudes por estado")},
-        {Solicitudes::kImportaDelimitador, QStringLiteral("Importar declaración gráfica")},
     };
     const QStringList antes = DbSnapshot::everything(t.db());
     QStringList nombres;
@@ -98,9 +97,10 @@ TEST_F(EntradasNoConstruidas, EachAnswersThatItIsNotAvailableAndChangesNothing)
     QStringList registradas = EntryPoints::names();
     registradas.sort();
     // Besides those, the entries already built.
-    nombres << Ganaderia::kResumen;
+    nombres << Ganaderia::kResumen << Solicitudes::kImportaDelimitador;
     nombres.sort();
     EXPECT_TRUE(EntryPoints::available(Ganaderia::kResumen));
+    EXPECT_TRUE(EntryPoints::available(Solicitudes::kImportaDelimitador));
     EXPECT_EQ(registradas, nombres);
     EXPECT_EQ(Impresion::CuadernoExplotacion().first(), QStringLiteral("rptAyuFeader1"));
     EXPECT_EQ(Impresion::CuadernoExplotacion().mid(4, 4),
