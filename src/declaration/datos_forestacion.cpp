@@ -223,6 +223,33 @@ bool BorraSubrogacion(cClaseDatosADO& datos, Prompter& prompter, const ParcelaFo
     return true;
 }
 
+namespace {
+
+QString primerValor(cClaseDatosADO& datos, const QString& sql, const QVariantList& params)
+{
+    Error e;
+    const RowList f = datos.LeerLista(sql, params, e);
+    return e ? QString() : Funciones::NuloACadena(f.value(0, 0));
+}
+
+}  // namespace
+
+QString NombreEspecie(cClaseDatosADO& datos, const QString& codigo)
+{
+    return primerValor(datos, QStringLiteral("SELECT FEFONOMVUL FROM M00EFO WHERE FEFOCODIGO=?"), {codigo});
+}
+
+QString NombreActuacion(cClaseDatosADO& datos, const QString& codigo)
+{
+    return primerValor(datos, QStringLiteral("SELECT FACTNOMBRE FROM M00ACT WHERE FACTCODCAP=?"), {codigo});
+}
+
+QString NombreTipoForestacion(cClaseDatosADO& datos, const QString& variedad)
+{
+    return primerValor(datos, QStringLiteral("SELECT FVARNOMBRE FROM M00VAR WHERE FVARCODPRD='400' AND FVARCODIGO=?"),
+                       {variedad});
+}
+
 QString ParticipacionEspecie(const QString& entrada)
 {
     const QString e = entrada.trimmed();

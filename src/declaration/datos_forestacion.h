@@ -62,6 +62,11 @@ bool ActualizaSubrogacion(cClaseDatosADO& datos, Prompter& prompter, const Parce
 bool BorraSubrogacion(cClaseDatosADO& datos, Prompter& prompter, const ParcelaForestal& p,
                       const QString& expedienteFila);
 
+// The names shown: of a species (M00EFO), of an action character (M00ACT), of a variety of the afforestation crop.
+QString NombreEspecie(cClaseDatosADO& datos, const QString& codigo);
+QString NombreActuacion(cClaseDatosADO& datos, const QString& codigo);
+QString NombreTipoForestacion(cClaseDatosADO& datos, const QString& variedad);
+
 // Species shares "ppphh" as "ppp,hh%" (the whole number), densities as "n Pies/Ha".
 QString ParticipacionEspecie(const QString& entrada);
 QString DensidadEspecie(const QString& entrada);

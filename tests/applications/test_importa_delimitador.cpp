@@ -282,3 +282,24 @@ TEST_F(ImportaRec, AMissingFileOrAClosedApplicationChangesNothing)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ImportaRec, TheChosenFileMustBeTheApplicantsAndItsFolderIsKept)
+{
+    QString carpeta = QStringLiteral("sin cambiar");
+    const QString otro = QDir(t.folder()).filePath(QStringLiteral("87654321X.rec"));
+    EXPECT_FALSE(EligeDelimitador(datos, prompter, otro, kCifRec, QStringLiteral("0001"), carpeta));
+    EXPECT_EQ(ultimoMensaje(), QStringLiteral("El Cif / Nif del fichero seleccionado es distinto del solicitante al "
+                                              "que quiere importar la solicitud."));
+    EXPECT_EQ(carpeta, QStringLiteral("sin cambiar"));
+    const QString propio = QDir(t.folder()).filePath(kCifRec + QStringLiteral(".rec"));
+    const auto ruta = EligeDelimitador(datos, prompter, propio, kCifRec, QStringLiteral("0001"), carpeta);
+    ASSERT_TRUE(ruta);
+    EXPECT_EQ(*ruta, QDir::toNativeSeparators(propio));
+    EXPECT_EQ(carpeta, QDir::toNativeSeparators(t.folder()));
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT FUSUDIRIDG FROM M00USU WHERE FUSUCODIGO='0001'")).toString(), carpeta);
+    EXPECT_EQ(RutaDelimitador(carpeta, kCifRec), QDir::toNativeSeparators(propio));
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include "applications/entradas_solicitudes.h"
 #include "applications/ui/importa_delimitador_ventana.h"
 #include "declaration/entradas_declaracion.h"
+#include "declaration/ui/frmDatosForestacion.h"
 #include "incidences/entradas_incidencias.h"
 #include "livestock/entradas_ganaderia.h"
 #include "printing/entradas_impresion.h"
@@ -21,4 +22,5 @@ void RegistraEntradasPrograma()
     Solicitudes::RegistraEntradas();
     // Windows built since.
     Solicitudes::RegistraImportaDelimitador();
+    Declaracion::RegistraDatosForestacion();
 }
