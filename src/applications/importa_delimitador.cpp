@@ -118,6 +118,7 @@ private:
     QHash<QString, std::optional<double>> sigpacCache_;
     QSet<QString> flagsDec_;
     bool subrogacion_ = false;
+    long siguientePca_ = 0;
 };
 
 Error Importacion::sigpacSuperficie(const RecintoRec& r, std::optional<double>& superficie)
@@ -321,8 +322,9 @@ Error Importacion::escribeRecinto(const LineaRec& l)
         datos_.Campo(kDelPca, QStringLiteral("FPCAPOLIGO"), r.poligono);
         datos_.Campo(kDelPca, QStringLiteral("FPCAPARCE"), r.parcela);
         datos_.Campo(kDelPca, QStringLiteral("FPCARECINT"), r.recinto);
-        datos_.Campo(kDelPca, QStringLiteral("FPCANUMORD"),
-                     qlonglong(Funciones::SiguienteParcelaCatastral(datos_, cifNif_)));
+        // The applicant's next number is read once in the transaction and counted on from there.
+        if (siguientePca_ == 0) siguientePca_ = Funciones::SiguienteParcelaCatastral(datos_, cifNif_);
+        datos_.Campo(kDelPca, QStringLiteral("FPCANUMORD"), qlonglong(siguientePca_++));
         datos_.Campo(kDelPca, QStringLiteral("FPCAALESIG"), alegacion);
     }
     std::optional<double> sigpac;
