@@ -78,12 +78,12 @@ TEST_F(ImportaRec, ConsecutiveLinesMakeOneParcelWithItsAreaLinesAndSharecropping
 {
     const QString ruta = fichero({
         FicheroRec::rec(1, 1, QStringLiteral("001"), QStringLiteral("..."), 125,
-                        {{QStringLiteral("LINEAS"), QStringLiteral("SSNNNNNNNNNNNNNN")},
-                         {QStringLiteral("CUAASR"), QStringLiteral("S")},
+                        {{QStringLiteral("LINEAS"), QStringLiteral("SSSSNNNNNNNNNNNN")},
+                         {QStringLiteral("CUAASR"), QStringLiteral("S")}, {QStringLiteral("ANCHURA"), 250},
                          {QStringLiteral("SUPRECINTO"), 999}, {QStringLiteral("SUPSOL"), 12345}}),
         FicheroRec::rec(1, 1, QStringLiteral("001"), QStringLiteral("..."), 50,
                         {{QStringLiteral("APARCE"), QStringLiteral("S")}, {QStringLiteral("RECINTO"), 2},
-                         {QStringLiteral("SUPRECINTO"), 777}, {QStringLiteral("ANCHURA"), 250}}),
+                         {QStringLiteral("SUPRECINTO"), 777}, {QStringLiteral("ANCHURA"), 400}}),
         FicheroRec::rec(1, 1, QStringLiteral("001"), QStringLiteral("..."), 200, {{QStringLiteral("RECINTO"), 2}}),
         FicheroRec::rec(1, 2, QStringLiteral("001"), QStringLiteral("..."), 0),
     });
@@ -91,7 +91,7 @@ TEST_F(ImportaRec, ConsecutiveLinesMakeOneParcelWithItsAreaLinesAndSharecropping
     EXPECT_EQ(ultimoMensaje(), QStringLiteral("Se han importado las parcelas satisfactoriamente."));
     EXPECT_EQ(q(QStringLiteral("SELECT FPAGNUMIMP, FPAGNUMPA, FPAGNUMORD, FPAGSUPPA, FPAGAPARCE, FPAGLINAYU, FPAGCUAASR, "
                                "FPAGSECREG, FPAGANCHUR FROM D00PAG")),
-              QStringList{QStringLiteral("i:1|i:1|i:1|r:3.75|i:1|t:AB|t:1-3-6|t:S|i:0")});
+              QStringList{QStringLiteral("i:1|i:1|i:1|r:3.75|i:1|t:ABHG|t:1-3-6|t:S|i:1")});
     EXPECT_EQ(q(QStringLiteral("SELECT FPACNUMPAC, FPACRECINT, FPACSUPSEM, FPACSUPSOL FROM D00PAC ORDER BY FPACNUMPAC")),
               (QStringList{QStringLiteral("i:1|i:1|r:1.25|r:1.23"), QStringLiteral("i:2|i:2|r:0.5|r:0"),
                            QStringLiteral("i:3|i:2|r:2|r:0")}));
@@ -178,10 +178,15 @@ TEST_F(ImportaRec, AFileRefusedLeavesTheDeclarationAsItWas)
     QStringList cambiado = FicheroRec::conCabecera(kCifRec, {bueno});
     cambiado[1].replace(57, 1, QLatin1Char('9'));
     const QString corta = bueno.left(100);
+    QStringList forestalCambiado = FicheroRec::conCabecera(kCifRec, {bueno});
+    forestalCambiado[0].replace(39, 1, QLatin1Char('1'));
     const QList<std::tuple<const char*, QStringList, QString>> casos = {
         {"check value", cambiado,
          QStringLiteral("El digito de control inscrito en la remesa no coincide con el calculado. No podrá importar la "
                         "remesa.")},
+        {"afforestation check value", forestalCambiado,
+         QStringLiteral("El digito de control de forestación inscrito en la remesa no coincide con el calculado. No "
+                        "podrá importar la remesa.")},
         {"unknown product",
          FicheroRec::conCabecera(kCifRec, {bueno, FicheroRec::rec(1, 2, QStringLiteral("777"), QStringLiteral("..."), 5)}),
          QStringLiteral("Formato de archivo incorrecto\r\nLínea 3: registro REC, el producto 777 no existe.")},
