@@ -308,3 +308,37 @@ TEST_F(ImportaRec, TheChosenFileMustBeTheApplicantsAndItsFolderIsKept)
 }
 
 }  // namespace
+
+namespace {
+
+// The window's bar as the import drives it.
+class BarraDelimitador : public ProgressWindow, public ProgressSink {
+public:
+    QStringList log;
+    ProgressSink& Muestra(const QString&, const QString& etiqueta, bool) override
+    {
+        log << QStringLiteral("muestra ") + etiqueta;
+        return *this;
+    }
+    void Oculta() override { log << QStringLiteral("oculta"); }
+    void setRange(int minimo, int maximo) override { log << QStringLiteral("rango %1-%2").arg(minimo).arg(maximo); }
+    void setValue(int) override {}
+    void setText(const QString& texto) override { log << texto; }
+    bool cancelled() const override { return false; }
+};
+
+TEST_F(ImportaRec, TheBarShowsTheLinesImported)
+{
+    BarraDelimitador barra;
+    const QString ruta = fichero({FicheroRec::rec(1, 1, QStringLiteral("001"), QStringLiteral("..."), 100),
+                                  FicheroRec::rec(1, 2, QStringLiteral("001"), QStringLiteral("..."), 100),
+                                  FicheroRec::rec(1, 3, QStringLiteral("001"), QStringLiteral("..."), 100)});
+    ASSERT_TRUE(ImportaDelimitador(datos, prompter, &barra, sigpac.get(), ruta, t.folder(), kCifRec, 1));
+    EXPECT_EQ(barra.log.mid(0, 2), (QStringList{QStringLiteral("muestra Importando datos del delimitador gráfico"),
+                                               QStringLiteral("rango 0-4")}));
+    EXPECT_EQ(barra.log.mid(barra.log.size() - 2),
+              (QStringList{QStringLiteral("Importando recintos del delimitador gráfico ... 100%"),
+                           QStringLiteral("oculta")}));
+}
+
+}  // namespace
