@@ -442,6 +442,11 @@ const QString kImportandoAnterior = QStringLiteral("Importando parcelas de la ca
 
 }  // namespace
 
+bool ConservaVariedadCero(const QString& producto)
+{
+    return kSinVariedadAnterior.split(QLatin1Char('-')).contains(producto);
+}
+
 int ClaseAnchura(double metros)
 {
     if (metros < 1.8) return 0;

@@ -16,6 +16,10 @@ namespace Solicitudes {
 // The width class of a parcel: 0 below 1.8 m, 1 from 1.8 m to below 3.6 m, 2 from 3.6 m.
 int ClaseAnchura(double metros);
 
+// Whether the product keeps the variety "000" in the previous campaign's files and the graphic delimiter's file;
+// any other product's "000" means no variety ("...").
+bool ConservaVariedadCero(const QString& producto);
+
 // The warning for the source parcels left out, in the singular for one and in the plural for more.
 QString AvisoParcelasNoRecuperadas(int cuenta);
 

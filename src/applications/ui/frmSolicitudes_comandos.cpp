@@ -150,7 +150,7 @@ void frmSolicitudes::comandoSubventana(const QString& id)
     if (uso.refresca) RefrescaSolicitudes(Refresco::Fila);
     if (id == QLatin1String("ID_PrepImprimir")) jgrSolicitudes_RowColChange();
     if (id == QLatin1String("ID_Superficie") || id == QLatin1String("ID_Ganaderia") ||
-        id == QLatin1String("ID_PrepImprimir"))
+        id == QLatin1String("ID_PrepImprimir") || id == QLatin1String("ID_ImpDeclaracionGrafica"))
         HabilitaImpresion();
 }
 

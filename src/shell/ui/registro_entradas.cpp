@@ -1,7 +1,9 @@
 #include "shell/ui/registro_entradas.h"
 
 #include "applications/entradas_solicitudes.h"
+#include "applications/ui/importa_delimitador_ventana.h"
 #include "declaration/entradas_declaracion.h"
+#include "declaration/ui/frmDatosForestacion.h"
 #include "incidences/entradas_incidencias.h"
 #include "livestock/entradas_ganaderia.h"
 #include "printing/entradas_impresion.h"
@@ -97,4 +99,7 @@ void RegistraEntradasPrograma()
     Incidencias::RegistraEntradas();
     Solicitudes::RegistraEntradas();
     RegistraConsultasYCalculadoras();
+    // Windows built since.
+    Solicitudes::RegistraImportaDelimitador();
+    Declaracion::RegistraDatosForestacion();
 }

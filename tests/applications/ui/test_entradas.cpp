@@ -65,10 +65,8 @@ TEST_F(EntradasNoConstruidas, EachAnswersThatItIsNotAvailableAndChangesNothing)
         {QStringLiteral("rptAyuFeader9"), QStringLiteral("Cuaderno de explotación 9")},
         {Declaracion::kFrmDeclaracionSuperficies, QStringLiteral("Declaración de superficies")},
         {Declaracion::kFrmDeclaracionSuperficiesDOS, QStringLiteral("Declaración de superficies modo MS-DOS")},
-        {Declaracion::kFrmDatosForestacion, QStringLiteral("Parcela de forestación")},
         {Incidencias::kFrmConsultaCriterios, QStringLiteral("Consulta código de error")},
         {Incidencias::kFrmDescripcionesIncidencias, QStringLiteral("Descripción de incidencias")},
-        {Solicitudes::kImportaDelimitador, QStringLiteral("Importar declaración gráfica")},
     };
     const QStringList antes = DbSnapshot::everything(t.db());
     QStringList nombres;
@@ -95,7 +93,8 @@ TEST_F(EntradasNoConstruidas, EachAnswersThatItIsNotAvailableAndChangesNothing)
     // Besides those, the entries already built.
     const QStringList construidas = {Ganaderia::kResumen, Solicitudes::kFrmEstSolPAC,
                                      Solicitudes::kFrmListadoComprobacionPAC, Declaracion::kFrmDistribucionCatastral,
-                                     Declaracion::kFrmBalanceRetirada, Declaracion::kFrmASR};
+                                     Declaracion::kFrmBalanceRetirada, Declaracion::kFrmASR,
+                                     Solicitudes::kImportaDelimitador, Declaracion::kFrmDatosForestacion};
     nombres << construidas;
     nombres.sort();
     for (const QString& n : construidas) EXPECT_TRUE(EntryPoints::available(n)) << n.toStdString();
