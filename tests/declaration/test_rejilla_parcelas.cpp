@@ -54,7 +54,7 @@ TEST_F(RejillaParcelasTest, CropCodeIsPaddedAndMustExist)
     EXPECT_EQ(v(0, ColPag::CodCultivo), QStringLiteral("005"));
     EXPECT_EQ(v(0, ColPag::Cultivo), QStringLiteral("005"));
     EXPECT_EQ(editor.text(0, ColPag::Cultivo), QStringLiteral("TRIGO DURO"));
-    EXPECT_FALSE(editor.commitCell(0, ColPag::CodCultivo, QStringLiteral("9")));
+    EXPECT_FALSE(editor.commitCell(0, ColPag::CodCultivo, QStringLiteral("98")));
     EXPECT_EQ(mensajes(), QStringList{QStringLiteral("Código inexistente")});
     EXPECT_EQ(v(0, ColPag::CodCultivo), QStringLiteral("005"));
 }
