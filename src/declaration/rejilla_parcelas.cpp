@@ -21,6 +21,7 @@ namespace {
 
 const QString kVentanaRejilla = QStringLiteral("frmDeclaracionSuperficies");
 const QString kForestacion = QStringLiteral("400");
+const QString kBoton = QStringLiteral("...");  // what a button cell shows
 const QString kRemolacha = QStringLiteral("082");
 const QString kAntesCultivo = QStringLiteral("Antes debe especificar el cultivo");
 const QString kCodigoInexistente = QStringLiteral("Código inexistente");
@@ -256,6 +257,7 @@ Error RejillaParcelas::Carga(const SolicitudRejilla& solicitud)
         QVariantList f;
         f.reserve(ColPag::Total);
         for (int c = 0; c < ColPag::Total; ++c) f.append(l.value(i, c));
+        f[ColPag::BtnForestacion] = f[ColPag::BtnAgro] = kBoton;
         filas.append(f);
     }
     std::stable_sort(filas.begin(), filas.end(), [](const QVariantList& a, const QVariantList& b) {

@@ -113,13 +113,15 @@ Error RejillaRecintos::Carga(int impreso, int parcela, bool conservar, bool ocul
     QList<QVariantList> filas;
     const SolicitudRejilla& s = parcelas_.solicitud();
     if (Error e = FilasRecintos(datos_, s.cifNif, s.solicitud, impreso, parcela, filtro, filas)) return e;
-    for (QVariantList& f : filas)
+    for (QVariantList& f : filas) {
+        f[ColPac::BtnCascara] = f[ColPac::BtnSubrogacion] = QStringLiteral("...");
         for (const QVariantList& t : tecleadas) {
             bool igual = true;
             for (int c = ColPac::Orden; c <= ColPac::SupCat && igual; ++c)
                 igual = Values::asText(f.value(c)) == Values::asText(t.value(c));
             if (igual) f[ColPac::Usada] = t[ColPac::Usada];
         }
+    }
     editor_.setRows(filas);
     return {};
 }

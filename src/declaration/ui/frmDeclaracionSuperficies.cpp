@@ -59,8 +59,10 @@ QList<GridColumn> columnasGrid(const QList<VistaColumna>& vistas, const QList<Ed
     QList<GridColumn> l;
     for (int i = 0; i < vistas.size(); ++i) {
         const VistaColumna& v = vistas[i];
-        GridColumn c(reglas[i].key, v.caption, v.widthTwips,
-                     (v.right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, v.format);
+        const Qt::Alignment lado = reglas[i].kind == EditKind::Button ? Qt::AlignHCenter
+                                   : v.right                          ? Qt::AlignRight
+                                                                      : Qt::AlignLeft;
+        GridColumn c(reglas[i].key, v.caption, v.widthTwips, lado | Qt::AlignVCenter, v.format);
         c.visible = v.visible;
         c.helpText = v.help;
         c.checkBox = v.checkBox;
@@ -455,6 +457,8 @@ void frmDeclaracionSuperficies::Prepara()
     MuestraNumero(QStringLiteral(" parcelas"));
     fila_ = -1;
     jgrPAC->setCurrentRow(0);
+    if (editorPAC_->rowCount() > 0)
+        jgrPAC->view()->setCurrentIndex(jgrPAC->view()->currentIndex().siblingAtColumn(ColPag::Superficie));
     cargando_ = recintos_->cargando = false;
     jgrPAC->view()->setColumnHidden(ColPag::Criterio, !s.modificacion);
     jgrPAC->view()->setColumnHidden(ColPag::PaOri, !s.modificacion);
