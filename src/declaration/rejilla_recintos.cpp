@@ -181,13 +181,11 @@ std::optional<Refusal> RejillaRecintos::compruebaUsada(int fila, const QVariant&
     if (*leido < 0) return Refusal{QStringLiteral("La superficie usada no puede ser negativa"), Icon::Critical};
     const double nueva = Funciones::Redondea(*leido, 2);
     usadaAntes_ = fila == filaBase_ ? SpanishText::toNumber(base_).value_or(0) : num(fila, ColPac::Usada);
-    const auto catalogo = [&](long codigo, int subcodigo) {
-        Error e;
-        const QString texto = Funciones::DescripcionError(datos_, codigo, subcodigo, &prompter_, e);
-        return Refusal{texto, Icon::Critical};
-    };
-    if (nueva > num(fila, ColPac::SupCat)) return catalogo(214, 0);
-    if (nueva > Funciones::Redondea(num(fila, ColPac::Libre) + usadaAntes_, 2)) return catalogo(115, 1);
+    Error e;
+    if (nueva > num(fila, ColPac::SupCat))
+        return Refusal{Funciones::DescripcionError(datos_, 214, 0, &prompter_, e), Icon::Critical};
+    if (nueva > Funciones::Redondea(num(fila, ColPac::Libre) + usadaAntes_, 2))
+        return Refusal{Funciones::DescripcionError(datos_, 115, 1, &prompter_, e), Icon::Critical};
     return std::nullopt;
 }
 

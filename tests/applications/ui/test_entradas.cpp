@@ -62,7 +62,6 @@ TEST_F(EntradasNoConstruidas, EachAnswersThatItIsNotAvailableAndChangesNothing)
         {QStringLiteral("rptAyuFeader7"), QStringLiteral("Cuaderno de explotación 7")},
         {QStringLiteral("rptAyuFeader8"), QStringLiteral("Cuaderno de explotación 8")},
         {QStringLiteral("rptAyuFeader9"), QStringLiteral("Cuaderno de explotación 9")},
-        {Declaracion::kFrmDeclaracionSuperficies, QStringLiteral("Declaración de superficies")},
         {Declaracion::kFrmDeclaracionSuperficiesDOS, QStringLiteral("Declaración de superficies modo MS-DOS")},
         {Declaracion::kFrmDatosForestacion, QStringLiteral("Parcela de forestación")},
         {Declaracion::kFrmDistribucionCatastral, QStringLiteral("Distribución de cultivos sobre recinto")},
@@ -94,9 +93,11 @@ TEST_F(EntradasNoConstruidas, EachAnswersThatItIsNotAvailableAndChangesNothing)
     QStringList registradas = EntryPoints::names();
     registradas.sort();
     // Besides those, the entries already built.
-    nombres << Ganaderia::kResumen;
+    nombres << Ganaderia::kResumen << Declaracion::kFrmDeclaracionSuperficies;
     nombres.sort();
     EXPECT_TRUE(EntryPoints::available(Ganaderia::kResumen));
+    EXPECT_TRUE(EntryPoints::available(Declaracion::kFrmDeclaracionSuperficies));
+    EXPECT_EQ(EntryPoints::caption(Declaracion::kFrmDeclaracionSuperficies), QStringLiteral("Declaración de superficies"));
     EXPECT_EQ(registradas, nombres);
     EXPECT_EQ(Impresion::CuadernoExplotacion().first(), QStringLiteral("rptAyuFeader1"));
     EXPECT_EQ(Impresion::CuadernoExplotacion().mid(4, 4),
