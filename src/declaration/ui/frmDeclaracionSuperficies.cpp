@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QSplitter>
@@ -203,6 +204,7 @@ void frmDeclaracionSuperficies::construye()
         g->setPrompter(prompter_);
         g->view()->setAlternatingRowColors(true);
         g->view()->installEventFilter(this);
+        g->view()->viewport()->installEventFilter(this);
     }
 
     // SIGPAC frame: the enclosure's data as SIGPAC has them.
@@ -416,7 +418,6 @@ void frmDeclaracionSuperficies::construye()
             });
     // "S. Sem" entered empty starts with what the parcel still has to place; an edit left without a commit puts
     // the cell back.
-    jgrPC->view()->viewport()->installEventFilter(this);
     connect(jgrPC->view()->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
             [this] { recintos_->CancelaUsada(); });
 }
@@ -881,6 +882,16 @@ void frmDeclaracionSuperficies::keyPressEvent(QKeyEvent* event)
 
 bool frmDeclaracionSuperficies::eventFilter(QObject* watched, QEvent* event)
 {
+    // The cell editors: "." types the decimal comma.
+    if (event->type() == QEvent::ChildPolished && (watched == jgrPAC->view()->viewport() || watched == jgrPC->view()->viewport()))
+        if (auto* editor = qobject_cast<QLineEdit*>(static_cast<QChildEvent*>(event)->child()))
+            editor->installEventFilter(this);
+    if (event->type() == QEvent::KeyPress)
+        if (auto* editor = qobject_cast<QLineEdit*>(watched);
+            editor && static_cast<QKeyEvent*>(event)->text() == QLatin1String(".")) {
+            editor->insert(QStringLiteral(","));
+            return true;
+        }
     if (event->type() == QEvent::KeyPress && (watched == jgrPC->view() || watched == jgrPAC->view())) {
         auto* k = static_cast<QKeyEvent*>(event);
         if (watched == jgrPC->view() && (k->key() == Qt::Key_F2 || k->key() == Qt::Key_Return))

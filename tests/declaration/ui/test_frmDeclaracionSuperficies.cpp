@@ -2,6 +2,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 #include <QStatusBar>
 #include <QTreeView>
 
@@ -112,7 +114,16 @@ TEST_F(VentanaDeclaracion, SownAreaIsBoundByTheFreeAndTheEnclosureArea)
     EXPECT_EQ(mensajes(), (QStringList{kError115Ventana, kError214Ventana,
                                        QStringLiteral("La superficie usada no puede ser negativa")}));
     EXPECT_FALSE(w->cambios());
-    EXPECT_TRUE(pc().commitCell(0, ColPac::Usada, QStringLiteral("1,40")));
+    // A point typed in the cell is the decimal comma; Enter commits.
+    const QModelIndex celda = w->jgrPC->model()->indexOfDataRow(0).siblingAtColumn(ColPac::Usada);
+    w->jgrPC->view()->setCurrentIndex(celda);
+    w->jgrPC->view()->edit(celda);
+    auto* editor = qobject_cast<QLineEdit*>(w->jgrPC->view()->indexWidget(celda));
+    ASSERT_NE(editor, nullptr);
+    editor->clear();
+    QTest::keyClicks(editor, QStringLiteral("1.40"));
+    EXPECT_EQ(editor->text(), QStringLiteral("1,40"));
+    QTest::keyClick(editor, Qt::Key_Return);
     EXPECT_DOUBLE_EQ(Values::asNumber(pc().value(0, ColPac::Libre)), 0);
     EXPECT_DOUBLE_EQ(Values::asNumber(pc().value(0, ColPac::Sembrada)), 2.0);
     EXPECT_DOUBLE_EQ(Values::asNumber(pac().value(0, ColPag::LibreAgricola)), -1.2);
