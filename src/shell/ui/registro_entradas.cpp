@@ -4,6 +4,7 @@
 #include "applications/ui/importa_delimitador_ventana.h"
 #include "declaration/entradas_declaracion.h"
 #include "declaration/ui/frmDatosForestacion.h"
+#include "declaration/ui/ventanas_declaracion.h"
 #include "incidences/entradas_incidencias.h"
 #include "livestock/entradas_ganaderia.h"
 #include "printing/entradas_impresion.h"
@@ -102,4 +103,5 @@ void RegistraEntradasPrograma()
     // Windows built since.
     Solicitudes::RegistraImportaDelimitador();
     Declaracion::RegistraDatosForestacion();
+    Declaracion::RegistraVentanas();
 }

@@ -63,7 +63,6 @@ TEST_F(EntradasNoConstruidas, EachAnswersThatItIsNotAvailableAndChangesNothing)
         {QStringLiteral("rptAyuFeader7"), QStringLiteral("Cuaderno de explotación 7")},
         {QStringLiteral("rptAyuFeader8"), QStringLiteral("Cuaderno de explotación 8")},
         {QStringLiteral("rptAyuFeader9"), QStringLiteral("Cuaderno de explotación 9")},
-        {Declaracion::kFrmDeclaracionSuperficies, QStringLiteral("Declaración de superficies")},
         {Declaracion::kFrmDeclaracionSuperficiesDOS, QStringLiteral("Declaración de superficies modo MS-DOS")},
         {Incidencias::kFrmConsultaCriterios, QStringLiteral("Consulta código de error")},
         {Incidencias::kFrmDescripcionesIncidencias, QStringLiteral("Descripción de incidencias")},
@@ -94,10 +93,12 @@ TEST_F(EntradasNoConstruidas, EachAnswersThatItIsNotAvailableAndChangesNothing)
     const QStringList construidas = {Ganaderia::kResumen, Solicitudes::kFrmEstSolPAC,
                                      Solicitudes::kFrmListadoComprobacionPAC, Declaracion::kFrmDistribucionCatastral,
                                      Declaracion::kFrmBalanceRetirada, Declaracion::kFrmASR,
-                                     Solicitudes::kImportaDelimitador, Declaracion::kFrmDatosForestacion};
+                                     Solicitudes::kImportaDelimitador, Declaracion::kFrmDatosForestacion,
+                                     Declaracion::kFrmDeclaracionSuperficies};
     nombres << construidas;
     nombres.sort();
     for (const QString& n : construidas) EXPECT_TRUE(EntryPoints::available(n)) << n.toStdString();
+    EXPECT_EQ(EntryPoints::caption(Declaracion::kFrmDeclaracionSuperficies), QStringLiteral("Declaración de superficies"));
     EXPECT_EQ(registradas, nombres);
     EXPECT_EQ(Impresion::CuadernoExplotacion().first(), QStringLiteral("rptAyuFeader1"));
     EXPECT_EQ(Impresion::CuadernoExplotacion().mid(4, 4),

@@ -1,0 +1,260 @@
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QStatusBar>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+#include "declaration/declaracion_fixture.h"
+#include "declaration/ui/frmDeclaracionSuperficies.h"
+#include "shell/text/row_editor.h"
+#include "shell/text/spanish_text.h"
+#include "shell/text/value_readers.h"
+#include "shell/ui/datagrid.h"
+
+using namespace Declaracion;
+
+namespace {
+
+const QString kError115Ventana = QStringLiteral("Error 115: La superficie sembrada en el recinto supera su superficie libre.");
+const QString kError214Ventana =
+    QStringLiteral("Error 214: La superficie declarada en el recinto supera la superficie SIGPAC del recinto.");
+
+class VentanaDeclaracion : public ::testing::Test, public DeclaracionFixture {
+protected:
+    std::unique_ptr<frmDeclaracionSuperficies> w;
+
+    void Abre()
+    {
+        if (!w) w = std::make_unique<frmDeclaracionSuperficies>(datos, prompter);
+        w->LetCifNif = cif;
+        w->LetNombreSolicitante = QStringLiteral("ROBLEDO ANA");
+        w->LetSolicitud = 1;
+        w->Prepara();
+    }
+    RowEditor& pac() { return w->parcelas().editor(); }
+    RowEditor& pc() { return w->recintos().editor(); }
+    // "order:used" of each enclosure listed.
+    QString recintosListados()
+    {
+        QStringList l;
+        for (int i = 0; i < pc().rowCount(); ++i)
+            l << Values::asText(pc().value(i, ColPac::Orden)) + QLatin1Char(':') +
+                     SpanishText::format(Values::asNumber(pc().value(i, ColPac::Usada)), QStringLiteral("0.00"));
+        return l.join(QLatin1Char(' '));
+    }
+    int filaRecinto(int orden)
+    {
+        for (int i = 0; i < pc().rowCount(); ++i)
+            if (Values::asInteger(pc().value(i, ColPac::Orden)) == orden) return i;
+        return -1;
+    }
+    QString estado() { return w->stbDeclaracionSuperficies->findChildren<QLabel*>().value(0)->text(); }
+    QStringList mensajes() const
+    {
+        QStringList l;
+        for (const auto& m : prompter.log) l << m.text;
+        return l;
+    }
+
+    // Enclosure 1 (2.00 ha) carries 0.20 of parcel 1 and 0.60 of parcel 2, so 1.20 are free; enclosure 2 (1.00)
+    // is full with parcel 2; enclosure 3 (1.50) is unused.
+    void TresRecintos()
+    {
+        Prepara();
+        Recinto(1, 1, 1, 2.0);
+        Recinto(2, 1, 2, 1.0);
+        Recinto(3, 2, 1, 1.5);
+        Parcela(1, 1, QStringLiteral("101"), 0.2);
+        Parcela(1, 2, QStringLiteral("101"), 1.6);
+        Linea(1, 1, 1, 1, 1, 0.2);
+        Linea(1, 2, 1, 1, 1, 0.6);
+        Linea(1, 2, 2, 1, 2, 1.0);
+    }
+};
+
+TEST_F(VentanaDeclaracion, TheThreeEnclosureLists)
+{
+    TresRecintos();
+    Abre();
+    EXPECT_EQ(pac().rowCount(), 2);
+    EXPECT_EQ(estado(), QStringLiteral(" 2 parcelas"));
+    EXPECT_EQ(recintosListados(), QStringLiteral("1:0,20"));
+    EXPECT_EQ(w->lblSolicitante->text(), QStringLiteral(" 44444444A ROBLEDO ANA Solicitud: 1"));
+    // Every enclosure, keeping an area typed so far.
+    ASSERT_TRUE(pc().commitCell(0, ColPac::Usada, QStringLiteral("0,30")));
+    w->herramienta(QStringLiteral("ID_MostrarTodasLasParcelaCatastrales"))->setChecked(true);
+    w->Herramienta(QStringLiteral("ID_MostrarTodasLasParcelaCatastrales"));
+    EXPECT_EQ(recintosListados(), QStringLiteral("1:0,30 2:0,00 3:0,00"));
+    prompter.answers = {Answer::Yes};
+    w->Herramienta(QStringLiteral("ID_Deshacer"));
+    EXPECT_EQ(recintosListados(), QStringLiteral("1:0,20"));
+    // The new-row line: the enclosures with something free.
+    w->Herramienta(QStringLiteral("ID_Insertarnuevo"));
+    EXPECT_TRUE(w->insertando());
+    EXPECT_EQ(recintosListados(), QStringLiteral("1:0,00 3:0,00"));
+    EXPECT_FALSE(w->herramienta(QStringLiteral("ID_Insertarnuevo"))->isEnabled());
+    EXPECT_FALSE(w->herramienta(QStringLiteral("ID_Borrar"))->isEnabled());
+    EXPECT_TRUE(w->herramienta(QStringLiteral("ID_Deshacer"))->isEnabled());
+}
+
+TEST_F(VentanaDeclaracion, SownAreaIsBoundByTheFreeAndTheEnclosureArea)
+{
+    TresRecintos();
+    Abre();
+    ASSERT_EQ(recintosListados(), QStringLiteral("1:0,20"));
+    EXPECT_DOUBLE_EQ(Values::asNumber(pc().value(0, ColPac::Libre)), 1.2);
+    EXPECT_FALSE(pc().commitCell(0, ColPac::Usada, QStringLiteral("1,45")));
+    EXPECT_FALSE(pc().commitCell(0, ColPac::Usada, QStringLiteral("2,10")));
+    EXPECT_FALSE(pc().commitCell(0, ColPac::Usada, QStringLiteral("-1")));
+    EXPECT_EQ(mensajes(), (QStringList{kError115Ventana, kError214Ventana,
+                                       QStringLiteral("La superficie usada no puede ser negativa")}));
+    EXPECT_FALSE(w->cambios());
+    // A point typed in the cell is the decimal comma; Enter commits.
+    const QModelIndex celda = w->jgrPC->model()->indexOfDataRow(0).siblingAtColumn(ColPac::Usada);
+    w->jgrPC->view()->setCurrentIndex(celda);
+    w->jgrPC->view()->edit(celda);
+    auto* editor = qobject_cast<QLineEdit*>(w->jgrPC->view()->indexWidget(celda));
+    ASSERT_NE(editor, nullptr);
+    editor->clear();
+    QTest::keyClicks(editor, QStringLiteral("1.40"));
+    EXPECT_EQ(editor->text(), QStringLiteral("1,40"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(Values::asNumber(pc().value(0, ColPac::Libre)), 0);
+    EXPECT_DOUBLE_EQ(Values::asNumber(pc().value(0, ColPac::Sembrada)), 2.0);
+    EXPECT_DOUBLE_EQ(Values::asNumber(pac().value(0, ColPag::LibreAgricola)), -1.2);
+    EXPECT_TRUE(w->cambios());
+    EXPECT_TRUE(w->herramienta(QStringLiteral("ID_Guardar_Cerrar"))->isEnabled());
+    EXPECT_FALSE(w->herramienta(QStringLiteral("ID_ASR"))->isEnabled());
+}
+
+TEST_F(VentanaDeclaracion, ModificationDeletesOnlyTheParcelsItAdded)
+{
+    Prepara(0, true);
+    Recinto(1, 1, 1, 2.0);
+    Parcela(1, 1, QStringLiteral("101"), 1.0);
+    Parcela(1, 1501, QStringLiteral("101"), 0.5, QStringLiteral("S"), QStringLiteral("R"), 1);
+    Linea(1, 1501, 1, 1, 1, 0.5);
+    t.exec(QStringLiteral("UPDATE D00DE2 SET FDE2ESTPAC=1"));
+    Abre();
+    ASSERT_EQ(pac().rowCount(), 2);
+    w->Herramienta(QStringLiteral("ID_Borrar"));
+    EXPECT_EQ(mensajes(), QStringList{kSoloBorrarAnadidas});
+    EXPECT_EQ(pac().rowCount(), 2);
+    prompter.log.clear();
+    prompter.answers = {Answer::Yes};
+    w->Herramienta(QStringLiteral("ID_Ultimo"));
+    w->Herramienta(QStringLiteral("ID_Borrar"));
+    EXPECT_EQ(mensajes(), QStringList{QStringLiteral("¿ Está seguro de que desea borrar este registro ?")});
+    EXPECT_EQ(pac().rowCount(), 1);
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) FROM D00PAG")).toInt(), 1);
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) FROM D00PAC")).toInt(), 0);
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT FDE2ESTPAC FROM D00DE2")).toInt(), 0);
+    EXPECT_EQ(estado(), QStringLiteral(" 1 parcelas agrícolas"));
+}
+
+TEST_F(VentanaDeclaracion, ImportedAfforestationIsNotDeleted)
+{
+    Prepara();
+    Parcela(4, 1, QStringLiteral("400"), 3.0, QStringLiteral("S"), QString());
+    Abre();
+    prompter.answers = {Answer::Yes};
+    w->Herramienta(QStringLiteral("ID_Borrar"));
+    EXPECT_EQ(mensajes(), (QStringList{QStringLiteral("¿ Está seguro de que desea borrar este registro ?"),
+                                       kNoBorrarForestacion}));
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) FROM D00PAG")).toInt(), 1);
+}
+
+TEST_F(VentanaDeclaracion, ClosedApplicationKeepsItsParcels)
+{
+    TresRecintos();
+    t.exec(QStringLiteral("UPDATE D00DE2 SET FDE2ESTPAC=2"));
+    Abre();
+    prompter.answers = {Answer::Yes};
+    w->Herramienta(QStringLiteral("ID_Borrar"));
+    EXPECT_EQ(mensajes().value(1), QStringLiteral("La declaración está cerrada"));
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) FROM D00PAG")).toInt(), 2);
+}
+
+TEST_F(VentanaDeclaracion, ParcelWithThreeLinesSavedClosedAndReopened)
+{
+    Prepara();
+    Recinto(1, 1, 1, 2.0);
+    Recinto(2, 1, 2, 1.0);
+    Recinto(3, 2, 1, 1.5);
+    Abre();
+    EXPECT_EQ(estado(), QStringLiteral(" 0 parcelas"));
+    EXPECT_FALSE(w->jgrPC->isEnabled());
+    w->Herramienta(QStringLiteral("ID_Insertarnuevo"));
+    EXPECT_TRUE(w->jgrPC->isEnabled());
+    ASSERT_EQ(recintosListados(), QStringLiteral("1:0,00 2:0,00 3:0,00"));
+    ASSERT_TRUE(pac().commitCell(0, ColPag::Superficie, QStringLiteral("3")));
+    ASSERT_TRUE(pac().commitCell(0, ColPag::CodCultivo, QStringLiteral("101")));
+    ASSERT_TRUE(pac().commitCell(0, ColPag::SecReg, QStringLiteral("S")));
+    ASSERT_TRUE(pac().activate(0, ColPag::LinAyu));
+    EXPECT_EQ(Values::asText(pac().value(0, ColPag::LinAyu)), QStringLiteral("R"));
+    for (int orden : {1, 2, 3}) ASSERT_TRUE(pc().commitCell(filaRecinto(orden), ColPac::Usada, QStringLiteral("1")));
+    prompter.log.clear();
+    w->Herramienta(QStringLiteral("ID_Guardar_Cerrar"));
+    EXPECT_EQ(mensajes(), QStringList());
+    EXPECT_FALSE(w->cambios());
+    EXPECT_FALSE(w->insertando());
+    EXPECT_TRUE(w->guardadoDesdeApertura());
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) || '/' || SUM(FPACSUPSEM) FROM D00PAC")).toString(),
+              QStringLiteral("3/3.0"));
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT FPAGNUMIMP || '/' || FPAGNUMPA || '/' || FPAGCODPRD FROM D00PAG"))
+                  .toString(),
+              QStringLiteral("1/1/101"));
+    EXPECT_EQ(recintosListados(), QStringLiteral("1:1,00 2:1,00 3:1,00"));
+    EXPECT_TRUE(w->herramienta(QStringLiteral("ID_ASR"))->isEnabled());
+    w->Herramienta(QStringLiteral("ID_Salir"));
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(w->guardadoDesdeApertura());
+    Abre();
+    ASSERT_EQ(pac().rowCount(), 1);
+    EXPECT_EQ(Values::asText(pac().value(0, ColPag::NumPA)), QStringLiteral("1"));
+    EXPECT_EQ(recintosListados(), QStringLiteral("1:1,00 2:1,00 3:1,00"));
+}
+
+// A realistic declaration of 30 parcels; with SURCANO_SHOTS set, the window is drawn there.
+TEST_F(VentanaDeclaracion, ThirtyParcels)
+{
+    Prepara();
+    const QStringList cultivos = {QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("004"),
+                                  QStringLiteral("006"), QStringLiteral("007"), QStringLiteral("033"),
+                                  QStringLiteral("061"), QStringLiteral("101"), QStringLiteral("023")};
+    for (int r = 1; r <= 12; ++r) Recinto(r, 10 + r / 3, r, 1.5 + 0.37 * r, r % 4 == 0 ? QStringLiteral("OC") : QStringLiteral("TA"));
+    for (int p = 1; p <= 30; ++p) {
+        const QString c = cultivos[p % cultivos.size()];
+        Parcela(1, p, c, 0.25 + 0.05 * p, p % 3 ? QStringLiteral("S") : QStringLiteral("R"),
+                c == QLatin1String("101") ? QStringLiteral("R") : QStringLiteral("A"));
+        Linea(1, p, 1, 10 + (p % 12 + 1) / 3, p % 12 + 1, 0.25 + 0.05 * p);
+    }
+    Abre();
+    EXPECT_EQ(pac().rowCount(), 30);
+    EXPECT_EQ(estado(), QStringLiteral(" 30 parcelas"));
+    EXPECT_EQ(pc().rowCount(), 1);
+    const QString carpeta = qEnvironmentVariable("SURCANO_SHOTS");
+    if (carpeta.isEmpty()) return;
+    QDir().mkpath(carpeta);
+    w->resize(1280, 800);
+    w->show();
+    w->Herramienta(QStringLiteral("ID_Siguiente"));
+    w->Herramienta(QStringLiteral("ID_Siguiente"));
+    QApplication::processEvents();
+    w->grab().save(carpeta + QStringLiteral("/declaracion_30.png"));
+    w->herramienta(QStringLiteral("ID_MostrarTodasLasParcelaCatastrales"))->setChecked(true);
+    w->Herramienta(QStringLiteral("ID_MostrarTodasLasParcelaCatastrales"));
+    QApplication::processEvents();
+    w->grab().save(carpeta + QStringLiteral("/declaracion_30_todos.png"));
+    w->Herramienta(QStringLiteral("ID_Insertarnuevo"));
+    QApplication::processEvents();
+    w->grab().save(carpeta + QStringLiteral("/declaracion_30_nueva.png"));
+    EXPECT_TRUE(w->insertando());
+}
+
+}  // namespace
