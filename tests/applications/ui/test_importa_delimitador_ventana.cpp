@@ -11,7 +11,9 @@
 #include "applications/guardar_solicitud.h"
 #include "applications/lista_solicitudes.h"
 #include "applications/ui/frmSolicitudes.h"
+#include "declaration/entradas_declaracion.h"
 #include "shell/ado_fixture.h"
+#include "shell/session/entry_points.h"
 #include "shell/session/sesion.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/registro_entradas.h"
@@ -73,10 +75,18 @@ TEST_F(ImportaDesdeVentana, TheToolImportsTheApplicantsFileFromTheUsersFolder)
                                                 {FicheroRec::rec(1, 1, QStringLiteral("001"), QStringLiteral("..."), 125),
                                                  FicheroRec::rec(1, 1, QStringLiteral("001"), QStringLiteral("..."), 250,
                                                                  {{QStringLiteral("RECINTO"), 2}})}));
+    // The declaration window that follows a good import, recorded instead of shown.
+    int abierta = 0;
+    for (const QString& v : {Declaracion::kFrmDeclaracionSuperficies, Declaracion::kFrmDeclaracionSuperficiesDOS})
+        EntryPoints::add(v, v, [&](EntryCall&) {
+            ++abierta;
+            return true;
+        });
     eligeSolicitud();
     QAction* a = w->herramienta(QStringLiteral("ID_ImpDeclaracionGrafica"));
     ASSERT_TRUE(a->isEnabled());
     a->trigger();
+    EXPECT_EQ(abierta, 1);
     ASSERT_GE(prompter.log.size(), 2);
     EXPECT_TRUE(prompter.log[0].question);
     EXPECT_TRUE(prompter.log[0].text.startsWith(
