@@ -7,6 +7,7 @@
 #include "admin/ui/frmPuestos.h"
 #include "admin/ui/frmResponsable.h"
 #include "admin/ui/frmUsuarios.h"
+#include "declaration/ui/frmConsultasSigpac.h"
 #include "shell/db/cclasedatosdao.h"
 #include "shell/session/funciones_bd.h"
 #include "shell/session/funciones_globales.h"
@@ -99,8 +100,19 @@ QHash<QString, ComandoPrincipal>& comandosPrincipal()
         {QStringLiteral("ID_Error310"), nullptr},  // ControlError310 and frmError310
         {QStringLiteral("ID_Error313"), nullptr},  // ControlError313 and frmError313
         {QStringLiteral("ID_ActualizarCalculoImportes"), nullptr},  // ResumenSuperficies::ActualizarCalculoImportes
-        {QStringLiteral("ID_ConsultaSIGPAC"), nullptr},             // frmCSigPAC (W::AbreSigpacConsulta)
-        {QStringLiteral("ID_ConsultaRecintosSIGPAC"), nullptr},     // frmCCatSigPac (W::AbreSigpacConsulta)
+        {QStringLiteral("ID_ConsultaSIGPAC"),
+         [](W& w, B& b) {
+             if (!w.AbreSigpacConsulta(b.sigpac)) return;
+             frmCSigPAC v(b.sigpac.get(), *w.contexto().datos, nullptr, &w);
+             v.exec();
+         }},
+        {QStringLiteral("ID_ConsultaRecintosSIGPAC"),
+         [](W& w, B& b) {
+             if (!w.AbreSigpacConsulta(b.sigpac)) return;
+             frmCCatSigPac v(b.sigpac.get(), *w.contexto().datos, nullptr, &w);
+             v.LetAnadir = false;
+             v.exec();
+         }},
         {QStringLiteral("ID_ConsultaRecintosconcambiosSIGPAC"), nullptr},  // frmCRecCambSigPac
         {QStringLiteral("ID_Listadodecultivospormunicipio"),
          [](W& w, B&) {

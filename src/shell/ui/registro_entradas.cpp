@@ -1,6 +1,7 @@
 #include "shell/ui/registro_entradas.h"
 
 #include "declaration/entradas_declaracion.h"
+#include "declaration/ui/ventana_declaracion_dos.h"
 #include "incidences/entradas_incidencias.h"
 #include "livestock/entradas_ganaderia.h"
 #include "printing/entradas_impresion.h"
@@ -16,4 +17,5 @@ void RegistraEntradasPrograma()
     Impresion::RegistraEntradas();
     Declaracion::RegistraEntradas();
     Incidencias::RegistraEntradas();
+    Declaracion::RegistraVentanaDOS();
 }
