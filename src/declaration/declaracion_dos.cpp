@@ -5,6 +5,8 @@
 
 #include "applicants/recintos.h"
 #include "applications/solicitud_cerrada.h"
+#include "declaration/cuadro_asr.h"
+#include "shell/db/funciones_siguientes.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/funciones_cascada.h"
 #include "shell/db/sigpac.h"
@@ -452,12 +454,29 @@ CultivoDOS LeeCultivoDOS(cClaseDatosADO& datos, const QString& codPrd, Error& er
     return c;
 }
 
-int ImpresoLineaDOS(const CultivoDOS& c, const QString& codPrd, bool complementariaRemolacha, int secReg)
+ImpresoLinea CalculaImpresoDOS(cClaseDatosADO& datos, const LineaEditor& e, bool complementariaRemolacha,
+                               bool modificacion, const QString& cifNif, int solicitud, Error& error)
 {
-    if (!c.existe) return 0;
-    if (codPrd.trimmed() == QLatin1String("082") && complementariaRemolacha) return 7;
-    if (c.impreso == 1 && secReg < 0) return 0;
-    return c.impreso;
+    ImpresoLinea r;
+    r.numero = e.numero;
+    const QString prd = e.codPrd.trimmed();
+    if (prd.isEmpty()) return r;
+    if (!datos.LeerFila(QStringLiteral("M00PRD"), QStringLiteral("FPRDCODIGO=?"), {prd}, error)) return r;
+    const QVariant formulario = datos.Campo(QStringLiteral("M00PRD"), QStringLiteral("FPRDIMPRES"));
+    r.vacio = false;
+    if (formulario.isNull()) {
+        r.impreso = 0;
+        r.cuadroAsr = QStringLiteral("0");
+        return r;
+    }
+    r.impreso = prd == QLatin1String("082") && complementariaRemolacha ? 7 : int(Values::asInteger(formulario));
+    if (r.impreso == 1 && e.secReg < 0) return ImpresoLinea{true, 0, e.numero, {}};
+    r.cuadroAsr = CuadroASR(datos, QStringLiteral("M00PRD"), QStringLiteral("Prd"), e.linAyu,
+                            !e.medida1.trimmed().isEmpty() || !e.ayu2078.trimmed().isEmpty(),
+                            e.zmzd == QLatin1String("ZM"), e.zmzd == QLatin1String("ZD"));
+    if (r.impreso != e.impreso && (e.impreso != 0 || e.numero == 0))
+        r.numero = Funciones::SiguienteNumeroPA(datos, r.impreso, cifNif, solicitud, modificacion);
+    return r;
 }
 
 bool ParcelaACompletarDOS(cClaseDatosADO& datos, const QString& cifNif, int solicitud,

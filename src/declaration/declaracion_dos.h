@@ -140,9 +140,18 @@ struct CultivoDOS {
     int impreso = 0;  // 0 for a null form
 };
 CultivoDOS LeeCultivoDOS(cClaseDatosADO& datos, const QString& codPrd, Error& error);
-// The form of a line of that crop: 7 for sugar beet in a complementary sugar-beet application; none (0) for a form
-// 1 crop without S/R chosen.
-int ImpresoLineaDOS(const CultivoDOS& c, const QString& codPrd, bool complementariaRemolacha, int secReg);
+// CalculaImpreso: the form and ASR list of the editor's line. No crop, or a form 1 crop without S/R, leaves both
+// empty; a crop without a form gives form 0 and list "0"; sugar beet in a complementary sugar-beet application is
+// form 7. A line that moves to another form, or a new parcel that has no number yet, takes the next parcel number
+// of that form.
+struct ImpresoLinea {
+    bool vacio = true;
+    int impreso = 0;
+    int numero = 0;
+    QString cuadroAsr;
+};
+ImpresoLinea CalculaImpresoDOS(cClaseDatosADO& datos, const LineaEditor& e, bool complementariaRemolacha,
+                               bool modificacion, const QString& cifNif, int solicitud, Error& error);
 
 // The first parcel of the application whose lines sow less than its area (by more than 0.001 ha), as a new line of
 // it: the parcel's data, its missing area as the free parcel area and the next line number. False when none.

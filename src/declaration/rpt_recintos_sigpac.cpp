@@ -1,5 +1,7 @@
 #include "declaration/rpt_recintos_sigpac.h"
 
+#include <QLocale>
+
 #include "shell/report/funciones_informes.h"
 #include "shell/text/funciones_numeros.h"
 

@@ -335,3 +335,45 @@ TEST_F(ListaDos, EntryOrderWithoutGaps)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ListaDos, FormFollowsCropAndSecRegAndNumbersNewParcels)
+{
+    t.exec(QStringLiteral("DELETE FROM M00PRD WHERE FPRDCODIGO IN ('082', '099')"));
+    t.exec(QStringLiteral("INSERT INTO M00PRD (FPRDCODIGO, FPRDNOMBRE, FPRDIMPRES) VALUES ('082', 'REMOLACHA', 2), "
+                          "('099', 'SIN IMPRESO', NULL)"));
+    struct Caso {
+        const char* cultivo;
+        int secReg, impreso, numero;
+        bool complementaria;
+        bool vacio;
+        int impresoEsperado, numeroEsperado;
+    };
+    const Caso casos[] = {
+        {"", 0, 0, 0, false, true, 0, 0},        // no crop
+        {"001", -1, 0, 0, false, true, 0, 0},    // form 1 without S/R
+        {"001", 0, 0, 0, false, false, 1, 4},    // a new parcel takes the next number of its form
+        {"001", 0, 1, 2, false, false, 1, 2},    // same form: same number
+        {"082", 0, 1, 2, false, false, 2, 1},    // another form: its next number
+        {"082", 0, 1, 2, true, false, 7, 1},     // complementary sugar beet
+        {"099", 0, 0, 5, false, false, 0, 5},    // null form
+    };
+    for (const Caso& c : casos) {
+        LineaEditor e;
+        e.codPrd = QString::fromLatin1(c.cultivo);
+        e.secReg = c.secReg;
+        e.impreso = c.impreso;
+        e.numero = c.numero;
+        e.linAyu = QStringLiteral("U");
+        Error err;
+        const ImpresoLinea i = CalculaImpresoDOS(datos, e, c.complementaria, false, kCif, 1, err);
+        EXPECT_FALSE(err) << c.cultivo;
+        EXPECT_EQ(i.vacio, c.vacio) << c.cultivo << " " << c.secReg;
+        EXPECT_EQ(i.impreso, c.impresoEsperado) << c.cultivo << " " << c.secReg;
+        EXPECT_EQ(i.numero, c.numeroEsperado) << c.cultivo << " " << c.impreso;
+        if (QLatin1String(c.cultivo) == QLatin1String("099")) EXPECT_EQ(i.cuadroAsr, QStringLiteral("0"));
+    }
+}
+
+}  // namespace

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "applicants/recintos.h"
+#include "declaration/recintos_cambiados.h"
 #include "declaration/rpt_recintos_sigpac.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/cclasedatosdao.h"
@@ -308,4 +309,75 @@ void frmCCatSigPac::Imprimir()
     v.prompter = prompter_;
     v.RunReport();
     v.exec();
+}
+
+frmCRecCambSigPac::frmCRecCambSigPac(cClaseDatosDAO* incidencias, cClaseDatosADO& datos, Prompter* prompter,
+                                     QWidget* parent)
+    : ReferenciaSigpacBase(datos, prompter, parent), incidencias_(incidencias)
+{
+    setObjectName(QStringLiteral("frmCRecCambSigPac"));
+    setWindowTitle(QStringLiteral("Recintos con cambios en la geometría - SIGPAC"));
+    txtSIGRecinto = FieldFactory::entero(this, QStringLiteral("txtSIGRecinto"));
+    auto* v = new QVBoxLayout(this);
+    auto* tlb = new QToolBar(this);
+    tlb->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    QAction* salir = tlb->addAction(Iconos::herramienta(QStringLiteral("ID_Salir")), QStringLiteral("Salir"));
+    salir->setObjectName(QStringLiteral("ID_Salir"));
+    connect(salir, &QAction::triggered, this, [this] {
+        limpiaReferencia();
+        txtSIGRecinto->setValue(0);
+        accept();
+    });
+    QAction* imprimir = tlb->addAction(Iconos::herramienta(QStringLiteral("ID_Imprimir")), QStringLiteral("Imprimir"));
+    imprimir->setObjectName(QStringLiteral("ID_Imprimir"));
+    v->addWidget(tlb);
+    auto* fila = new QHBoxLayout;
+    fila->addWidget(construyeReferencia({txtSIGRecinto}), 1);
+    cmdCargar = new QPushButton(QStringLiteral("&Cargar Recintos SIGPAC"), this);
+    cmdCargar->setObjectName(QStringLiteral("cmdCargar"));
+    cmdCargar->setAutoDefault(false);
+    fila->addWidget(cmdCargar, 0, Qt::AlignBottom);
+    v->addLayout(fila);
+    connect(cmdCargar, &QPushButton::clicked, this, &frmCRecCambSigPac::CargarRecintos);
+    jgrRecintos = new DataGrid(this);
+    jgrRecintos->setObjectName(QStringLiteral("jgrRecCambSigPac"));
+    const auto der = Qt::AlignRight | Qt::AlignVCenter;
+    jgrRecintos->setColumns({GridColumn(QStringLiteral("Provincia"), QStringLiteral("Provincia"), 900),
+                             GridColumn(QStringLiteral("Municipio"), QStringLiteral("Municipio"), 900),
+                             GridColumn(QStringLiteral("Polígono"), QStringLiteral("Polígono"), 900, der),
+                             GridColumn(QStringLiteral("Parcela"), QStringLiteral("Parcela"), 900, der),
+                             GridColumn(QStringLiteral("Recinto"), QStringLiteral("Recinto"), 900, der),
+                             GridColumn(QStringLiteral("Uso"), QStringLiteral("Uso"), 700),
+                             GridColumn(QStringLiteral("Superficie (Ha)"), QStringLiteral("Superficie (Ha)"), 1400, der,
+                                        QStringLiteral("##,##0.00")),
+                             GridColumn(QStringLiteral("Area de Corte (Ha)"), QStringLiteral("Area de Corte (Ha)"),
+                                        1600, der, QStringLiteral("##,##0.00"))});
+    v->addWidget(jgrRecintos, 1);
+    resize(760, 420);
+}
+
+void frmCRecCambSigPac::CargarRecintos()
+{
+    for (QWidget* w : {static_cast<QWidget*>(txtSIGCodPrv), static_cast<QWidget*>(txtSIGCodMun),
+                       static_cast<QWidget*>(txtSIGPoligo), static_cast<QWidget*>(txtSIGParce),
+                       static_cast<QWidget*>(txtSIGRecinto)})
+        if (!Funciones::Relleno(w, nullptr, 0, *prompter_)) return;
+    QList<Declaracion::RecintoCambiado> l;
+    Error e;
+    if (incidencias_)
+        l = Declaracion::ConsultaRecintosCambiados(*incidencias_, txtSIGCodPrv->text(), txtSIGCodMun->text(),
+                                                   txtSIGPoligo->value(), txtSIGParce->value(),
+                                                   txtSIGRecinto->value(), e);
+    if (e) {
+        e.at(objectName(), QStringLiteral("CargaJgr"));
+        prompter_->reportError(e);
+    }
+    Funciones::RowArray a(8);
+    for (const Declaracion::RecintoCambiado& r : l) {
+        const QVariantList f{r.provincia, r.municipio, r.poligono, r.parcela, r.recinto, r.uso, r.superficie,
+                             r.areaCorte};
+        for (int c = 0; c < 8; ++c) a[c].append(f[c]);
+    }
+    jgrRecintos->setRows(a, int(l.size()));
+    if (l.isEmpty() && !e) prompter_->message(QStringLiteral("No hay cambios en la geometria para este recinto"), Icon::None);
 }

@@ -79,3 +79,21 @@ private:
     cClaseDatosDAO* sigpac_;
     QList<Funciones::RecintoSigpac> recintos_;
 };
+
+// "Recintos con cambios en la geometría - SIGPAC": the enclosures an old SIGPAC enclosure became, from the
+// incidences database.
+class frmCRecCambSigPac : public ReferenciaSigpacBase {
+    Q_OBJECT
+public:
+    frmCRecCambSigPac(cClaseDatosDAO* incidencias, cClaseDatosADO& datos, Prompter* prompter,
+                      QWidget* parent = nullptr);
+
+    IntegerField* txtSIGRecinto = nullptr;
+    DataGrid* jgrRecintos = nullptr;
+    QPushButton* cmdCargar = nullptr;
+
+    void CargarRecintos();
+
+private:
+    cClaseDatosDAO* incidencias_;
+};

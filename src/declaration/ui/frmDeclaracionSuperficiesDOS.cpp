@@ -7,12 +7,14 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QLabel>
 #include <QProgressBar>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 #include "applicants/recintos.h"
+#include "declaration/entradas_declaracion.h"
 #include "declaration/numeracion.h"
 #include "declaration/ui/frmNuevaParcela.h"
 #include "declaration/ui/frmRecintosSigPac.h"
@@ -154,6 +156,21 @@ void frmDeclaracionSuperficiesDOS::construye()
     jgrPARDOS->setColumns(cols);
     jgrPARDOS->view()->installEventFilter(this);
     connect(jgrPARDOS, &DataGrid::currentRowChanged, this, &frmDeclaracionSuperficiesDOS::filaCambiada);
+    // The afforestation button answers on the rows of forms 4, 5 and 7 only.
+    connect(jgrPARDOS->view(), &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
+        const int fila = jgrPARDOS->model()->dataRow(i);
+        if (i.column() != ColDOS::Forestacion || fila < 0 || fila >= lista_.filas.size()) return;
+        if (Values::asInteger(lista_.filas[fila].value(ColDOS::Imp)) <= 3) return;
+        EntryCall c(datos_, *prompter);
+        c.ventana = this;
+        const QVariantList& f = lista_.filas[fila];
+        c.propiedades.insert(QStringLiteral("LetCifNif"), LetCifNif);
+        c.propiedades.insert(QStringLiteral("LetSolicitud"), LetSolicitud);
+        c.propiedades.insert(QStringLiteral("LetNombreSolicitante"), LetNombreSolicitante);
+        c.propiedades.insert(QStringLiteral("LetImpreso"), f.value(ColDOS::Imp));
+        c.propiedades.insert(QStringLiteral("letParcela"), f.value(ColDOS::NumPa));
+        EntryPoints::call(kFrmDatosForestacion, c);
+    });
     v->addWidget(jgrPARDOS, 1);
 
     auto* abajo = new QHBoxLayout;
@@ -220,6 +237,7 @@ QWidget* frmDeclaracionSuperficiesDOS::construyeEditor()
     }
     txtParSupPA = decimal(this, QStringLiteral("txtParSupPA"));
     txtParLibreAgr = soloLectura(this, QStringLiteral("txtParLibreAgr"));
+    txtParLibreAgr->setFocusPolicy(Qt::NoFocus);
     txtParCodPrd = texto(this, QStringLiteral("txtParCodPrd"), 3, 0, QStringLiteral("Cultivo:|m00Prd|fPrdCodigo|lblPrdNombre"), true);
     txtParCodVar = texto(this, QStringLiteral("txtParCodVar"), 3);
     txtParLinAyu = texto(this, QStringLiteral("txtParLinAyu"), 10);
@@ -231,6 +249,7 @@ QWidget* frmDeclaracionSuperficiesDOS::construyeEditor()
     cboParSecReg = listaDos(this, QStringLiteral("cboParSecReg"), EntradasSecReg());
     txtParSupCat = decimal(this, QStringLiteral("txtParSupCat"));
     txtParLibreCat = soloLectura(this, QStringLiteral("txtParLibreCat"));
+    txtParLibreCat->setFocusPolicy(Qt::NoFocus);
     txtParSupSem = decimal(this, QStringLiteral("txtParSupSem"));
     cboParSemilla = listaDos(this, QStringLiteral("cboParSemilla"), EntradasSemilla());
     lblPrdNombre = descripcion(this, QStringLiteral("lblPrdNombre"));
@@ -244,6 +263,7 @@ QWidget* frmDeclaracionSuperficiesDOS::construyeEditor()
     txtPCACAP = entero(this, QStringLiteral("txtPCACAP"));
     txtPCAAutoev = entero(this, QStringLiteral("txtPCAAutoev"));
     txtCAPDeclarado = soloLecturaEntero(this, QStringLiteral("txtCAPDeclarado"));
+    txtCAPDeclarado->setFocusPolicy(Qt::NoFocus);
     txtParTipCam = texto(this, QStringLiteral("txtParTipCam"), 5);
     txtPCANumCas = entero(this, QStringLiteral("txtPCANumCas"));
 
@@ -857,8 +877,7 @@ bool frmDeclaracionSuperficiesDOS::valida(QWidget* campo)
             return rechaza(QStringLiteral(
                 "En solicitudes complementarias de remolacha sólo se puede elegir el cultivo remolacha."));
         lblPrdNombre->setText(c.nombre);
-        const int impreso = ImpresoLineaDOS(c, txtParCodPrd->text(), complementaria_, cboParSecReg->currentIndex());
-        txtParNumImp->setText(impreso ? QString::number(impreso) : QString());
+        calculaImpreso();
         LineaEditor e2 = LeeEditor();
         const CamposHabilitados h = HabilitaCamposDOS(e2);
         chkPAGAPARCE->setEnabled(h.aparceria);
@@ -871,10 +890,13 @@ bool frmDeclaracionSuperficiesDOS::valida(QWidget* campo)
             prompter->message(s.error, Icon::Critical);
             cboParSecReg->setCurrentIndex(s.secReg);
         }
-        Error e;
-        const CultivoDOS c = LeeCultivoDOS(datos_, txtParCodPrd->text(), e);
-        const int impreso = ImpresoLineaDOS(c, txtParCodPrd->text(), complementaria_, cboParSecReg->currentIndex());
-        if (impreso) txtParNumImp->setText(QString::number(impreso));
+        calculaImpreso();
+    } else if (campo == txtParLinAyu || campo == txtParMed1) {
+        if (complementaria_ && campo == txtParLinAyu && txtParLinAyu->text().trimmed() != QLatin1String("V") &&
+            txtParLinAyu->text().trimmed() != QLatin1String("R"))
+            return rechaza(QStringLiteral(
+                "Para solicitudes complementarias de remolacha sólo se puede pedir línea de ayuda V ó R"));
+        calculaImpreso();
     } else if (campo == txtParSupPA) {
         LineaEditor e = LeeEditor();
         const double libre = estado_.insertando && !completando_
@@ -900,6 +922,20 @@ bool frmDeclaracionSuperficiesDOS::valida(QWidget* campo)
         }
     }
     return true;
+}
+
+void frmDeclaracionSuperficiesDOS::calculaImpreso()
+{
+    Error e;
+    const ImpresoLinea i =
+        CalculaImpresoDOS(datos_, LeeEditor(), complementaria_, modificacion_, LetCifNif, LetSolicitud, e);
+    if (e) {
+        prompter->reportError(e);
+        return;
+    }
+    txtParNumImp->setText(i.vacio ? QString() : QString::number(i.impreso));
+    txtCuaASR->setText(i.cuadroAsr);
+    if (i.numero) txtParNumPa->setText(QString::number(i.numero));
 }
 
 void frmDeclaracionSuperficiesDOS::repite(QWidget* campo)

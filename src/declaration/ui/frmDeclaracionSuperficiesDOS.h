@@ -36,7 +36,7 @@ public:
     bool LetRenumerar = true;
     Prompter* prompter = nullptr;  // the window's own when none is given
     // The windows the save opens; the window's own answers when none is given.
-    VentanasGuardar* ventanas = nullptr;
+    Declaracion::VentanasGuardar* ventanas = nullptr;
     // The enclosure look-up; by default frmRecintosSigPac. Gives the enclosure chosen, 0 for none.
     std::function<int(const QString& codMun, int poligono, qint64 parcela)> eligeRecinto;
 
@@ -51,13 +51,13 @@ public:
 
     // The list and its rows.
     DataGrid* jgrPARDOS = nullptr;
-    const ListaDOS& lista() const { return lista_; }
+    const Declaracion::ListaDOS& lista() const { return lista_; }
     const QVariantList& copiaUltimaLinea() const { return copia_; }
     bool insertando() const { return estado_.insertando; }
     bool cambiada() const { return estado_.cambiada; }
 
     // The editor's line as the fields hold it.
-    LineaEditor LeeEditor() const;
+    Declaracion::LineaEditor LeeEditor() const;
 
     QLabel* lblSolicitante = nullptr;
     QLabel* lblMensajes = nullptr;
@@ -95,7 +95,7 @@ private:
     void muestraFilas();
     void muestraLinea();
     void limpiaLinea();
-    void ponEditor(const LineaEditor& e);
+    void ponEditor(const Declaracion::LineaEditor& e);
     void estadoBotones(int modo);
     void marcaCambio();
     void cargaJgrCDROM();
@@ -107,13 +107,14 @@ private:
     void cerrar();
     bool valida(QWidget* campo);
     void repite(QWidget* campo);
+    void calculaImpreso();
     void abreRecintos();
 
     cClaseDatosADO& datos_;
     WindowPrompter propio_;
-    ListaDOS lista_;
+    Declaracion::ListaDOS lista_;
     QVariantList copia_;
-    EstadoDOS estado_;
+    Declaracion::EstadoDOS estado_;
     qint64 orden_ = 0;
     int filaActual_ = -1;
     bool cargando_ = false;

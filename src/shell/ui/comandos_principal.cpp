@@ -9,6 +9,8 @@
 #include "admin/ui/frmUsuarios.h"
 #include "declaration/ui/frmConsultasSigpac.h"
 #include "shell/db/cclasedatosdao.h"
+#include "shell/db/funciones_bdincidencias.h"
+#include "shell/ui/window_prompter.h"
 #include "shell/session/funciones_bd.h"
 #include "shell/session/funciones_globales.h"
 #include "shell/session/principal.h"
@@ -113,7 +115,13 @@ QHash<QString, ComandoPrincipal>& comandosPrincipal()
              v.LetAnadir = false;
              v.exec();
          }},
-        {QStringLiteral("ID_ConsultaRecintosconcambiosSIGPAC"), nullptr},  // frmCRecCambSigPac
+        {QStringLiteral("ID_ConsultaRecintosconcambiosSIGPAC"),
+         [](W& w, B&) {
+             WindowPrompter avisos(&w);
+             Funciones::AbreBDIncidencias(avisos);
+             frmCRecCambSigPac v(Funciones::oDatosIncidencias(), *w.contexto().datos, nullptr, &w);
+             v.exec();
+         }},
         {QStringLiteral("ID_Listadodecultivospormunicipio"),
          [](W& w, B&) {
              w.MuestraInforme(QStringLiteral("rptCultivosMunicipio"), QStringLiteral("Listado de cultivos por municipio"));

@@ -50,7 +50,8 @@ protected:
         w->SetoSIGPAC = sigpac.get();
         w->Configura();
         w->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
         return *w;
     }
     QString celda(int fila, int columna) { return Values::asText(w->jgrPARDOS->model()->value(fila, columna)); }
@@ -267,6 +268,74 @@ TEST_F(VentanaDos, EnclosureConsultation)
     c.Aceptar();
     EXPECT_EQ(prompter.log.last().text, QStringLiteral("El recinto no figura en el CD-ROM"));
     EXPECT_EQ(c.resultado.value(QStringLiteral("Superficie"))->text(), QStringLiteral("0"));
+}
+
+// A clerk enters a parcel of 5.00 ha on five SIGPAC enclosures from the keyboard alone: the first line starts the
+// parcel, each F5 after it completes the parcel, F9 repeats the reference of the last line.
+TEST_F(VentanaDos, KeyboardEntryOfAFiveLineParcel)
+{
+    frmDeclaracionSuperficiesDOS& v = abre();
+    const auto tecla = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+    tecla(Qt::Key_F5);
+    ASSERT_EQ(QApplication::focusWidget(), v.txtParSupPA);
+    teclea(QStringLiteral("5"));
+    teclea(QStringLiteral("1"));  // crop 001
+    EXPECT_EQ(v.txtParCodPrd->text(), QStringLiteral("001"));
+    teclea(QStringLiteral("U"));
+    teclea(QStringLiteral("03"));
+    teclea(QStringLiteral("001"));
+    teclea(QStringLiteral("5"));
+    teclea(QStringLiteral("9"));
+    teclea(QStringLiteral("1"));
+    ASSERT_EQ(QApplication::focusWidget(), v.cboParSecReg);
+    teclea(QStringLiteral("S"));
+    EXPECT_EQ(v.txtParNumImp->text(), QStringLiteral("1"));
+    EXPECT_EQ(v.txtParNumPa->text(), QStringLiteral("1"));
+    teclea({});  // enclosure area, from SIGPAC
+    ASSERT_EQ(QApplication::focusWidget(), v.txtParSupSem);
+    EXPECT_DOUBLE_EQ(v.txtParSupSem->value(), 1.2);  // the smaller free area, proposed
+    teclea(QStringLiteral("1"));
+    teclea(QStringLiteral("C"));
+    tecla(Qt::Key_F10);
+    ASSERT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00PAC")), 1) << (prompter.log.isEmpty() ? std::string()
+                                                                            : prompter.log.last().text.toStdString());
+    for (int linea = 2; linea <= 5; ++linea) {
+        prompter.log.clear();
+        tecla(Qt::Key_F5);
+        ASSERT_FALSE(prompter.log.isEmpty());
+        EXPECT_EQ(prompter.log.last().text, QStringLiteral("Parcela agrícola incompleta: Añadiendo para completar"));
+        EXPECT_EQ(v.txtParNumPac->text(), QString::number(linea));
+        ASSERT_EQ(QApplication::focusWidget(), v.txtParCodPrv);
+        for (int i = 0; i < 4; ++i) {  // province, municipality, polygon, parcel as the last line's
+            tecla(Qt::Key_F9);
+            tecla(Qt::Key_Return);
+        }
+        teclea(QString::number(linea));
+        teclea({});  // S/R kept from the parcel
+        teclea({});
+        teclea(QStringLiteral("1"));
+        teclea({});  // seed kept from the parcel
+        tecla(Qt::Key_F10);
+        ASSERT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00PAC")), linea)
+            << (prompter.log.isEmpty() ? std::string() : prompter.log.last().text.toStdString());
+    }
+    EXPECT_EQ(Values::asText(t.scalar(QStringLiteral("SELECT group_concat(FPACNUMPAC || ':' || FPACRECINT || ':' || "
+                                                     "FPACSUPSEM) FROM (SELECT * FROM D00PAC ORDER BY FPACNUMPAC)"))),
+              QStringLiteral("1:1:1.0,2:2:1.0,3:3:1.0,4:4:1.0,5:5:1.0"));
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00PCA WHERE FPCASUPCAT=1.2 AND FPCACAP=80")), 5);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00PAG WHERE FPAGSUPPA=5 AND FPAGSECREG='S'")), 1);
+    ASSERT_EQ(v.jgrPARDOS->rowCount(), 5);
+    EXPECT_EQ(QStringList({celda(0, 0), celda(4, 0)}), QStringList({QStringLiteral("1"), QString()}));
+    // The parcel is complete: F5 starts a new one.
+    prompter.log.clear();
+    tecla(Qt::Key_F5);
+    EXPECT_TRUE(prompter.log.isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), v.txtParSupPA);
+    // F9 in the crop field gives the last saved line's crop.
+    v.txtParCodPrd->setFocus();
+    tecla(Qt::Key_F9);
+    EXPECT_EQ(v.txtParCodPrd->text(), QStringLiteral("001"));
+    shot(v, "dos_cinco_lineas.png");
 }
 
 }  // namespace
