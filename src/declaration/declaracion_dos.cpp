@@ -154,6 +154,22 @@ Error CargaListaDOS(cClaseDatosADO& datos, const QString& cifNif, int solicitud,
     return {};
 }
 
+CabeceraDOS LeeCabeceraDOS(cClaseDatosADO& datos, const QString& cifNif, int solicitud, Error& error)
+{
+    const RowList de1 = datos.LeerLista(
+        QStringLiteral("SELECT FDE1MODIFI, FDE1COMREM FROM D00DE1 WHERE FDE1CIFNIF=? AND FDE1CODSOL=?"),
+        {cifNif, solicitud}, error);
+    return {Values::asInteger(de1.value(0, 0)) == 1, Values::asFlag(de1.value(0, 1))};
+}
+
+bool TieneParcelasDOS(cClaseDatosADO& datos, const QString& cifNif, int solicitud, Error& error)
+{
+    datos.ParamQuery(QStringLiteral("[CIFNIF]"), cifNif);
+    datos.ParamQuery(QStringLiteral("[Solicitud]"), solicitud);
+    const RowList n = datos.EjecutaQuery(QStringLiteral("[Parcelas agricolas PAC]"), error);
+    return Values::asInteger(n.value(0, 0)) > 0;
+}
+
 QVariant ValorListaDOS(const QVariantList& fila, int columna)
 {
     if (columna == ColDOS::NumOrd && Values::asInteger(fila.value(ColDOS::SubPar)) != 1) return QVariant();

@@ -66,6 +66,15 @@ struct ListaDOS {
 // What a row shows in a column: the entry order only on the parcel's first line.
 QVariant ValorListaDOS(const QVariantList& fila, int columna);
 
+// What the window keeps of the application's header: a modification, a complementary sugar-beet application.
+struct CabeceraDOS {
+    bool modificacion = false;
+    bool complementariaRemolacha = false;
+};
+CabeceraDOS LeeCabeceraDOS(cClaseDatosADO& datos, const QString& cifNif, int solicitud, Error& error);
+// Whether the application has parcels in the database ("[Parcelas agricolas PAC]").
+bool TieneParcelasDOS(cClaseDatosADO& datos, const QString& cifNif, int solicitud, Error& error);
+
 // The next line number of a parcel among the listed lines; 1 when it has none.
 int SiguienteLineaDOS(const QList<LineaLista>& lineas, int impreso, int numero);
 

@@ -389,11 +389,11 @@ bool frmDeclaracionSuperficiesDOS::Configura()
     stbSigpac->setToolTip(SetoSIGPAC ? QStringLiteral("CD-ROM catastral disponible")
                                      : QStringLiteral("CD-ROM catastral NO disponible"));
     Error e;
-    const RowList de1 = datos_.LeerLista(
-        QStringLiteral("SELECT FDE1MODIFI, FDE1COMREM FROM D00DE1 WHERE FDE1CIFNIF=? AND FDE1CODSOL=?"),
-        {LetCifNif, LetSolicitud}, e);
-    modificacion_ = Values::asInteger(de1.value(0, 0)) == 1;
-    complementaria_ = Values::asFlag(de1.value(0, 1));
+    const CabeceraDOS cabecera = LeeCabeceraDOS(datos_, LetCifNif, LetSolicitud, e);
+    modificacion_ = cabecera.modificacion;
+    complementaria_ = cabecera.complementariaRemolacha;
+    chkMedidasPDR->setEnabled(!complementaria_);
+    vsAgroamb->setEnabled(!complementaria_);
     cargando_ = true;
     if (LetRenumerar) {
         if (Error r = Renumerar(datos_, LetCifNif, LetSolicitud)) prompter->reportError(r);
@@ -421,9 +421,7 @@ void frmDeclaracionSuperficiesDOS::cargaParcelas()
         prompter->reportError(e);
     }
     Error e;
-    const RowList n = datos_.LeerLista(QStringLiteral("SELECT count(*) FROM D00PAG WHERE FPAGCIFNIF=? AND FPAGCODSOL=?"),
-                                       {LetCifNif, LetSolicitud}, e);
-    estado_.parcelasGuardadas = Values::asInteger(n.value(0, 0)) > 0;
+    estado_.parcelasGuardadas = TieneParcelasDOS(datos_, LetCifNif, LetSolicitud, e);
     estado_.hayFilas = !lista_.filas.isEmpty();
     muestraFilas();
     vsParcela->setEnabled(estado_.hayFilas);
@@ -1016,7 +1014,12 @@ bool frmDeclaracionSuperficiesDOS::eventFilter(QObject* watched, QEvent* event)
             if (!estado_.cambiada) jgrPARDOS->view()->setFocus();
             return true;
         }
-    } else if (event->type() == QEvent::FocusIn && watched == txtParSupSem && !cargando_) {
+    }
+    if (event->type() == QEvent::FocusIn && static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason) {
+        // Whatever way the keyboard reaches a field, typing replaces its value.
+        if (auto* l = qobject_cast<QLineEdit*>(watched)) l->selectAll();
+    }
+    if (event->type() == QEvent::FocusIn && watched == txtParSupSem && !cargando_) {
         LineaEditor e = LeeEditor();
         const int fila = estado_.insertando ? -1 : filaActual_;
         const double libreP = estado_.insertando && completando_ ? e.libreParcela
