@@ -6,7 +6,7 @@
 #include "shell/db/funciones_consultas.h"
 
 // An applicant with an open application 1 and, when asked, a second one: parcels of form 1 with their lines on the
-// enclosures 03 001 polygon 5 parcel 7 (and 8), each enclosure in the applicant's D00PCA list.
+// enclosures 03 005 polygon 5 parcel 7 (and 8), each enclosure in the applicant's D00PCA list.
 struct DosFixture : AdoFixture {
     static inline const QString kCif = QStringLiteral("33333333P");
     int id = 700;
@@ -47,14 +47,14 @@ struct DosFixture : AdoFixture {
     {
         t.exec(QStringLiteral("INSERT OR IGNORE INTO D00PCA (Id, FPCACIFNIF, FPCACODPRV, FPCACODMUN, FPCAPOLIGO, "
                               "FPCAPARCE, FPCARECINT, FPCASUPCAT, FPCACODUSO, FPCACAP, FPCACOEAUT) VALUES "
-                              "(?, ?, '03', '001', 5, ?, ?, ?, 'TA', 100, 100)"),
+                              "(?, ?, '03', '005', 5, ?, ?, ?, 'TA', 100, 100)"),
                {++id, kCif, parcela, recinto, sup});
     }
     void linea(int solicitud, int numero, int pac, int parcela, int recinto, double sup)
     {
         t.exec(QStringLiteral("INSERT INTO D00PAC (Id, FPACCIFNIF, FPACCODSOL, FPACNUMIMP, FPACNUMPA, FPACNUMPAC, "
                               "FPACCODPRV, FPACCODMUN, FPACPOLIGO, FPACPARCE, FPACRECINT, FPACSUPSEM) VALUES "
-                              "(?, ?, ?, 1, ?, ?, '03', '001', 5, ?, ?, ?)"),
+                              "(?, ?, ?, 1, ?, ?, '03', '005', 5, ?, ?, ?)"),
                {++id, kCif, solicitud, numero, pac, parcela, recinto, sup});
     }
     // Parcel 1 (2.00 ha, two lines on 5-7-1 and 5-7-2), parcel 2 (1.00 ha, one line on 5-8-1), parcel 3 (3.00 ha

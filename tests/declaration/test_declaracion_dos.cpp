@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include "declaration/declaracion_dos.h"
+#include "declaration/recintos_cambiados.h"
+#include "shell/db/cclasedatosdao.h"
+#include "shell/db/schema.h"
+#include "shell/db/sqlite.h"
 #include "declaration/dos_fixture.h"
 #include "shell/db/sigpac.h"
 #include "shell/text/value_readers.h"
@@ -374,6 +380,39 @@ TEST_F(ListaDos, FormFollowsCropAndSecRegAndNumbersNewParcels)
         EXPECT_EQ(i.numero, c.numeroEsperado) << c.cultivo << " " << c.impreso;
         if (QLatin1String(c.cultivo) == QLatin1String("099")) EXPECT_EQ(i.cuadroAsr, QStringLiteral("0"));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// "[Consulta Recintos]" of the incidences database: the enclosures an old one became, areas in hectares.
+TEST(RecintosCambiadosDos, OldEnclosureListsItsPieces)
+{
+    TestDb t;
+    const QString ruta = QDir(t.folder()).filePath(QStringLiteral("Incidencias.mdb"));
+    ASSERT_FALSE(Schema::createAuxFile(QStringLiteral("incidences/aux/Incidencias.mdb.sql"), ruta));
+    {
+        SqliteDatabase a;
+        ASSERT_FALSE(a.open(ruta));
+        ASSERT_FALSE(a.exec(QStringLiteral("INSERT INTO ConvSigPac VALUES ('03', '005', 1, 10, 1, '03', '005', 1, 90, "
+                                           "1, 'TA', 12345), ('03', '005', 1, 10, 1, '03', '005', 1, 91, 2, 'PS', "
+                                           "250), ('03', '005', 1, 10, 2, '03', '005', 1, 92, 1, 'TA', 100)")));
+    }
+    SqliteDatabase abierta;
+    ASSERT_FALSE(cClaseDatosDAO::openFile(ruta, true, abierta));
+    cClaseDatosDAO inc;
+    inc.Conexion(std::move(abierta));
+    Error e;
+    const QList<RecintoCambiado> l = ConsultaRecintosCambiados(inc, QStringLiteral("3"), QStringLiteral("5"), 1, 10, 1, e);
+    ASSERT_FALSE(e) << e.description.toStdString();
+    ASSERT_EQ(l.size(), 2);
+    EXPECT_EQ(QList<qint64>({l[0].parcela, l[0].recinto, l[1].parcela, l[1].recinto}), QList<qint64>({90, 1, 91, 2}));
+    EXPECT_EQ(l[1].uso, QStringLiteral("PS"));
+    EXPECT_DOUBLE_EQ(l[0].areaCorte, 123.45);
+    EXPECT_DOUBLE_EQ(l[1].areaCorte, 2.5);
+    EXPECT_TRUE(ConsultaRecintosCambiados(inc, QStringLiteral("03"), QStringLiteral("005"), 1, 10, 9, e).isEmpty());
+    EXPECT_FALSE(e);
 }
 
 }  // namespace

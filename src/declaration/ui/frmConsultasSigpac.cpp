@@ -261,10 +261,11 @@ frmCCatSigPac::frmCCatSigPac(cClaseDatosDAO* sigpac, cClaseDatosADO& datos, Prom
                                       der, QStringLiteral("##,##0.00"))};
     cols[5].visible = false;
     jgrRecintos->setColumns(cols);
+    jgrRecintos->setGroupBoxVisible(false);
     v->addWidget(jgrRecintos, 1);
     herramientas.value(QStringLiteral("ID_Imprimir"))->setEnabled(false);
     herramientas.value(QStringLiteral("ID_Actualizar"))->setEnabled(LetAnadir);
-    resize(760, 480);
+    resize(900, 520);
 }
 
 void frmCCatSigPac::Recintos()
@@ -273,6 +274,9 @@ void frmCCatSigPac::Recintos()
     for (QWidget* w : {static_cast<QWidget*>(txtSIGCodPrv), static_cast<QWidget*>(txtSIGCodMun),
                        static_cast<QWidget*>(txtSIGPoligo), static_cast<QWidget*>(txtSIGParce)})
         if (!Funciones::Relleno(w, nullptr, 0, *prompter_)) return;
+    if (!Funciones::CompruebaCodigo(this, txtSIGCodPrv, datos_, *prompter_) ||
+        !Funciones::CompruebaCodigo(this, txtSIGCodMun, datos_, *prompter_))
+        return;
     recintos_.clear();
     Error e;
     if (!sigpac_) {
@@ -352,8 +356,9 @@ frmCRecCambSigPac::frmCRecCambSigPac(cClaseDatosDAO* incidencias, cClaseDatosADO
                                         QStringLiteral("##,##0.00")),
                              GridColumn(QStringLiteral("Area de Corte (Ha)"), QStringLiteral("Area de Corte (Ha)"),
                                         1600, der, QStringLiteral("##,##0.00"))});
+    jgrRecintos->setGroupBoxVisible(false);
     v->addWidget(jgrRecintos, 1);
-    resize(760, 420);
+    resize(900, 460);
 }
 
 void frmCRecCambSigPac::CargarRecintos()

@@ -10,12 +10,14 @@
 #include <QLocale>
 #include <QLabel>
 #include <QProgressBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 #include "applicants/recintos.h"
 #include "declaration/entradas_declaracion.h"
 #include "declaration/numeracion.h"
+#include "declaration/ui/frmConsultasSigpac.h"
 #include "declaration/ui/frmNuevaParcela.h"
 #include "declaration/ui/frmRecintosSigPac.h"
 #include "schemes/entradas_complementarias.h"
@@ -23,9 +25,12 @@
 #include "shell/db/sigpac.h"
 #include "shell/session/entry_points.h"
 #include "shell/text/value_readers.h"
+#include "shell/ui/codigos.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/edit_fields.h"
 #include "shell/ui/field_factory.h"
+#include "shell/ui/formularios.h"
+#include "shell/ui/frmNotas.h"
 #include "shell/ui/iconos.h"
 #include "declaration/detalle_parcela.h"
 #include "shell/ui/progress_bar.h"
@@ -101,28 +106,30 @@ void frmDeclaracionSuperficiesDOS::construye()
         const char* id;
         const char* texto;
         QKeySequence tecla;
+        QStyle::StandardPixmap icono;
     };
     const Def defs[] = {
-        {"ID_Salir", "&Salir", QKeySequence(Qt::CTRL | Qt::Key_Q)},
-        {"ID_Guardar_Cerrar", "&Guardar", QKeySequence(Qt::Key_F10)},
-        {"ID_Deshacer", "&Deshacer", QKeySequence(Qt::CTRL | Qt::Key_Z)},
-        {"ID_Insertarnuevo", "Insertar nue&vo", QKeySequence(Qt::Key_F5)},
-        {"ID_Borrar", "&Borrar ", QKeySequence(Qt::Key_F7)},
-        {"ID_Fila_Anterior", "Fila_Anterior", {}},
-        {"ID_Fila_Siguiente", "Fila_Siguiente", {}},
-        {"ID_Ordenarporimpresos", "&Ordenar por impresos", {}},
-        {"ID_ASR", "Impreso &ASR", QKeySequence(Qt::Key_F2)},
-        {"ID_ResumenPAC", "&Resumen PAC", QKeySequence(Qt::Key_F1)},
-        {"ID_CalculoDeRetiradayBarbecho", "Cálculo de retirada y &barbecho", QKeySequence(Qt::Key_F3)},
-        {"ID_DistribucionCatastral", "&Distribución catastral", QKeySequence(Qt::Key_F8)},
-        {"ID_Croquis", "&Croquis", {}},
-        {"ID_Calculadora", "Ca&lculadora", QKeySequence(Qt::Key_F6)},
-        {"ID_Notas", "&Notas", {}},
-        {"ID_ConsultaSIGPAC", "Consulta SIG&PAC", {}},
+        {"ID_Salir", "&Salir", QKeySequence(Qt::CTRL | Qt::Key_Q), QStyle::SP_DialogCloseButton},
+        {"ID_Guardar_Cerrar", "&Guardar", QKeySequence(Qt::Key_F10), QStyle::SP_DialogSaveButton},
+        {"ID_Deshacer", "&Deshacer", QKeySequence(Qt::CTRL | Qt::Key_Z), QStyle::SP_DialogResetButton},
+        {"ID_Insertarnuevo", "Insertar nue&vo", QKeySequence(Qt::Key_F5), QStyle::SP_FileIcon},
+        {"ID_Borrar", "&Borrar ", QKeySequence(Qt::Key_F7), QStyle::SP_TrashIcon},
+        {"ID_Fila_Anterior", "Fila_Anterior", {}, QStyle::SP_ArrowUp},
+        {"ID_Fila_Siguiente", "Fila_Siguiente", {}, QStyle::SP_ArrowDown},
+        {"ID_Ordenarporimpresos", "&Ordenar por impresos", {}, QStyle::SP_FileDialogDetailedView},
+        {"ID_ASR", "Impreso &ASR", QKeySequence(Qt::Key_F2), QStyle::SP_FileDialogContentsView},
+        {"ID_ResumenPAC", "&Resumen PAC", QKeySequence(Qt::Key_F1), QStyle::SP_FileDialogInfoView},
+        {"ID_CalculoDeRetiradayBarbecho", "Cálculo de retirada y &barbecho", QKeySequence(Qt::Key_F3), QStyle::SP_DialogApplyButton},
+        {"ID_DistribucionCatastral", "&Distribución catastral", QKeySequence(Qt::Key_F8), QStyle::SP_DirIcon},
+        {"ID_Croquis", "&Croquis", {}, QStyle::SP_DesktopIcon},
+        {"ID_Calculadora", "Ca&lculadora", QKeySequence(Qt::Key_F6), QStyle::SP_ComputerIcon},
+        {"ID_Notas", "&Notas", {}, QStyle::SP_MessageBoxInformation},
+        {"ID_ConsultaSIGPAC", "Consulta SIG&PAC", {}, QStyle::SP_DriveCDIcon},
     };
     for (const Def& d : defs) {
-        QAction* a = tlb->addAction(Iconos::herramienta(QString::fromLatin1(d.id)),
-                                    QString::fromUtf8(d.texto).remove(QLatin1Char('&')).trimmed());
+        QIcon icono = Iconos::herramienta(QString::fromLatin1(d.id));
+        if (icono.isNull()) icono = style()->standardIcon(d.icono);
+        QAction* a = tlb->addAction(icono, QString::fromUtf8(d.texto).remove(QLatin1Char('&')).trimmed());
         a->setObjectName(QString::fromLatin1(d.id));
         if (!d.tecla.isEmpty()) {
             a->setShortcut(d.tecla);
@@ -173,8 +180,6 @@ void frmDeclaracionSuperficiesDOS::construye()
     });
     v->addWidget(jgrPARDOS, 1);
 
-    auto* abajo = new QHBoxLayout;
-    abajo->addWidget(construyeEditor(), 1);
     vseCDROM = FieldFactory::marco(this, QStringLiteral("Datos SIGPAC"), QStringLiteral("vseCDROM"));
     auto* g = new QGridLayout(vseCDROM);
     const char* figuras[][2] = {{"Superficie", "Superficie (ha):"}, {"Uso", "Uso:"},           {"NombreUso", ""},
@@ -188,11 +193,17 @@ void frmDeclaracionSuperficiesDOS::construye()
         l->setFrameShadow(QFrame::Sunken);
         l->setMinimumWidth(90);
         cdrom.insert(QLatin1String(f[0]), l);
+        if (*f[1] == '\0') {
+            l->setWordWrap(true);  // the land use's name, under its code
+            g->addWidget(l, r++, 0, 1, 2);
+            continue;
+        }
         g->addWidget(new QLabel(QString::fromUtf8(f[1]), this), r, 0, Qt::AlignRight);
         g->addWidget(l, r++, 1);
     }
     g->setRowStretch(r, 1);
-    abajo->addWidget(vseCDROM);
+    auto* abajo = new QHBoxLayout;
+    abajo->addWidget(construyeEditor(), 1);
     v->addLayout(abajo);
 
     lblMensajes = new QLabel(kAyudaListaDos, this);
@@ -241,8 +252,10 @@ QWidget* frmDeclaracionSuperficiesDOS::construyeEditor()
     txtParCodPrd = texto(this, QStringLiteral("txtParCodPrd"), 3, 0, QStringLiteral("Cultivo:|m00Prd|fPrdCodigo|lblPrdNombre"), true);
     txtParCodVar = texto(this, QStringLiteral("txtParCodVar"), 3);
     txtParLinAyu = texto(this, QStringLiteral("txtParLinAyu"), 10);
-    txtParCodPrv = texto(this, QStringLiteral("txtParCodPrv"), 2, 0, {}, true);
-    txtParCodMun = texto(this, QStringLiteral("txtParCodMun"), 3, 0, {}, true);
+    txtParCodPrv = texto(this, QStringLiteral("txtParCodPrv"), 2, 0,
+                         QStringLiteral("Provincia:|m00Prv|fPrvCodPrv|lblPrvNombreParcela"), true);
+    txtParCodMun = texto(this, QStringLiteral("txtParCodMun"), 3, 0,
+                         QStringLiteral("Municipio:|m00Mun|fMunCodPrv,fMunCatast|lblMunNombreParcela"), true);
     txtParPoligo = entero(this, QStringLiteral("txtParPoligo"));
     txtParParce = entero(this, QStringLiteral("txtParParce"));
     txtParRecinto = entero(this, QStringLiteral("txtParRecinto"));
@@ -267,6 +280,7 @@ QWidget* frmDeclaracionSuperficiesDOS::construyeEditor()
     txtParTipCam = texto(this, QStringLiteral("txtParTipCam"), 5);
     txtPCANumCas = entero(this, QStringLiteral("txtPCANumCas"));
 
+    txtParNumOrd->setVisible(false);  // the entry order is kept with the line, not typed
     int f = 0;
     fila(g, f, 0, QStringLiteral("Impreso:"), txtParNumImp);
     fila(g, f, 2, QStringLiteral("Parcela:"), txtParNumPa);
@@ -332,24 +346,26 @@ QWidget* frmDeclaracionSuperficiesDOS::construyeEditor()
     cboEliminacion = listaDos(this, QStringLiteral("cboEliminacion"), EntradasEliminacion());
     cboEliminacion->setEnabled(false);
     cboImplantacion = listaDos(this, QStringLiteral("cboImplantacion"), EntradasImplantacion());
-    ga->addWidget(chkParMedAmb, 0, 0, 1, 4);
-    fila(ga, 1, 0, QStringLiteral("Medida 1ª:"), txtParMed1);
-    fila(ga, 1, 2, QStringLiteral("Medida 2ª:"), txtParMed2);
-    fila(ga, 2, 0, QStringLiteral("ZM/ZD:"), txtParZMZD);
-    fila(ga, 2, 2, QStringLiteral("2078/92"), txtAyu2078);
-    fila(ga, 3, 0, QStringLiteral("DNI tit. Comp.:"), cboPacNifSub);
-    fila(ga, 3, 2, QStringLiteral("Sup. Decl. Subrog.:"), txtPACSUPSUB);
-    fila(ga, 4, 0, QStringLiteral("Anchura (SM7)"), cboAnchura);
-    fila(ga, 4, 2, QStringLiteral("Gest. residuos poda:"), cboPODA);
-    fila(ga, 5, 0, QStringLiteral("Método de eliminación SM14"), cboEliminacion);
-    fila(ga, 5, 2, QStringLiteral("Método implantación SM14, SM7"), cboImplantacion);
+    ga->addWidget(chkParMedAmb, 0, 0, 1, 2);
+    const std::pair<const char*, QWidget*> agro[] = {
+        {"Medida 1ª:", txtParMed1},          {"Medida 2ª:", txtParMed2},
+        {"ZM/ZD:", txtParZMZD},              {"2078/92", txtAyu2078},
+        {"DNI tit. Comp.:", cboPacNifSub},   {"Sup. Decl. Subrog.:", txtPACSUPSUB},
+        {"Anchura (SM7)", cboAnchura},       {"Gest. residuos poda:", cboPODA},
+        {"Método de eliminación SM14", cboEliminacion}, {"Método implantación SM14, SM7", cboImplantacion}};
+    int n = 1;
+    for (const auto& [titulo, campo] : agro) fila(ga, n++, 0, QString::fromUtf8(titulo), campo);
+    ga->setRowStretch(11, 1);
 
     auto* caja = new QWidget(this);
     auto* h = new QHBoxLayout(caja);
     h->setContentsMargins(0, 0, 0, 0);
     h->addWidget(vsParcela, 3);
-    h->addWidget(vsCascara, 1);
-    h->addWidget(vsAgroamb, 2);
+    auto* columna = new QVBoxLayout;
+    columna->addWidget(vsCascara);
+    columna->addWidget(vseCDROM);
+    h->addLayout(columna, 1);
+    h->addWidget(vsAgroamb, 1);
 
     orden_campos_ = {txtParSupPA,   txtParCodPrd,  txtParCodVar,  txtParLinAyu,  txtParCodPrv, txtParCodMun,
                      txtParPoligo,  txtParParce,   txtParRecinto, cboParSecReg,  txtParSupCat, txtParSupSem,
@@ -477,6 +493,12 @@ void frmDeclaracionSuperficiesDOS::ponEditor(const LineaEditor& e)
     txtParLinAyu->setText(e.linAyu);
     txtParCodPrv->setText(e.provincia);
     txtParCodMun->setText(e.municipio);
+    lblPrvNombreParcela->clear();
+    lblMunNombreParcela->clear();
+    if (prompter && !e.provincia.isEmpty()) {
+        Funciones::CompruebaCodigo(this, txtParCodPrv, datos_, *prompter);
+        if (!e.municipio.isEmpty()) Funciones::CompruebaCodigo(this, txtParCodMun, datos_, *prompter);
+    }
     txtParPoligo->setValue(e.poligono);
     txtParParce->setValue(e.parcela);
     txtParRecinto->setValue(e.recinto);
@@ -699,10 +721,23 @@ void frmDeclaracionSuperficiesDOS::Herramienta(const QString& id)
         jgrPARDOS->refresh();
         if (jgrPARDOS->rowCount() > 0) jgrPARDOS->setCurrentRow(jgrPARDOS->model()->dataRow(jgrPARDOS->model()->firstDataIndex()));
     } else if (id == QLatin1String("ID_ConsultaSIGPAC")) {
-        if (!SetoSIGPAC)
+        if (!SetoSIGPAC) {
             prompter->message(QStringLiteral("Los datos del CD-ROM del SIGPAC no están disponibles.\n"
                                              "Asegúrese de que la localización de los mismos sea la correcta"),
                               Icon::Warning);
+            return;
+        }
+        frmCSigPAC c(SetoSIGPAC, datos_, prompter, this);
+        c.exec();
+    } else if (id == QLatin1String("ID_Notas")) {
+        frmNotas n(this);
+        n.CifNif = LetCifNif;
+        n.nombre = LetNombreSolicitante;
+        n.oDatos = &datos_;
+        n.prompter = prompter;
+        n.exec();
+    } else if (id == QLatin1String("ID_Calculadora")) {
+        Funciones::AbreCalculadora(*prompter);
     } else {
         const QHash<QString, QString> entradas{{QStringLiteral("ID_ASR"), kFrmASR},
                                                {QStringLiteral("ID_CalculoDeRetiradayBarbecho"), kFrmBalanceRetirada},
@@ -906,6 +941,10 @@ bool frmDeclaracionSuperficiesDOS::valida(QWidget* campo)
     } else if (campo == txtPACSUPSUB) {
         const QString m = CompruebaSupSubrogadaDOS(txtPACSUPSUB->value(), txtParSupPA->value());
         if (!m.isEmpty()) return rechaza(m);
+    } else if ((campo == txtParCodPrv || campo == txtParCodMun) &&
+               !Funciones::CompruebaCodigo(this, static_cast<QLineEdit*>(campo), datos_, *prompter)) {
+        campo->setFocus();
+        return false;
     } else if (campo == txtParCodPrv || campo == txtParCodMun || campo == txtParPoligo || campo == txtParParce ||
                campo == txtParRecinto) {
         if (recintoCambiado_) {

@@ -63,7 +63,6 @@ TEST_F(EntradasNoConstruidas, EachAnswersThatItIsNotAvailableAndChangesNothing)
         {QStringLiteral("rptAyuFeader8"), QStringLiteral("Cuaderno de explotación 8")},
         {QStringLiteral("rptAyuFeader9"), QStringLiteral("Cuaderno de explotación 9")},
         {Declaracion::kFrmDeclaracionSuperficies, QStringLiteral("Declaración de superficies")},
-        {Declaracion::kFrmDeclaracionSuperficiesDOS, QStringLiteral("Declaración de superficies modo MS-DOS")},
         {Declaracion::kFrmDatosForestacion, QStringLiteral("Parcela de forestación")},
         {Declaracion::kFrmDistribucionCatastral, QStringLiteral("Distribución de cultivos sobre recinto")},
         {Declaracion::kFrmBalanceRetirada, QStringLiteral("Cálculo de barbecho")},
@@ -94,9 +93,10 @@ TEST_F(EntradasNoConstruidas, EachAnswersThatItIsNotAvailableAndChangesNothing)
     QStringList registradas = EntryPoints::names();
     registradas.sort();
     // Besides those, the entries already built.
-    nombres << Ganaderia::kResumen;
+    nombres << Ganaderia::kResumen << Declaracion::kFrmDeclaracionSuperficiesDOS;
     nombres.sort();
     EXPECT_TRUE(EntryPoints::available(Ganaderia::kResumen));
+    EXPECT_TRUE(EntryPoints::available(Declaracion::kFrmDeclaracionSuperficiesDOS));
     EXPECT_EQ(registradas, nombres);
     EXPECT_EQ(Impresion::CuadernoExplotacion().first(), QStringLiteral("rptAyuFeader1"));
     EXPECT_EQ(Impresion::CuadernoExplotacion().mid(4, 4),

@@ -8,8 +8,8 @@
 #include "support/fake_prompter.h"
 #include "support/test_db.h"
 
-// A SIGPAC file of the campaign: parcel 03001 5-7 with 17 enclosures (1.50, 1.00, 4.00 ha for the first three, then
-// 0.25 ha each, use PS for the 17th) and parcel 03001 5-9 with five enclosures of 1.20 ha (CAP 80, review 90, 3
+// A SIGPAC file of the campaign: parcel 03005 5-7 with 17 enclosures (1.50, 1.00, 4.00 ha for the first three, then
+// 0.25 ha each, use PS for the 17th) and parcel 03005 5-9 with five enclosures of 1.20 ha (CAP 80, review 90, 3
 // almond trees each).
 inline std::unique_ptr<cClaseDatosDAO> SigpacDePrueba(TestDb& t)
 {
@@ -24,14 +24,14 @@ inline std::unique_ptr<cClaseDatosDAO> SigpacDePrueba(TestDb& t)
             "INTEGER, FSIGNUMNOG INTEGER, FSIGCAST INTEGER)")));
         for (int r = 1; r <= 17; ++r) {
             const int sup = r == 1 ? 150 : r == 2 ? 100 : r == 3 ? 400 : 25;
-            EXPECT_FALSE(db.exec(QStringLiteral("INSERT INTO SIGPAC2013 VALUES ('03001', 5, 7, %1, '%2', %3, %3, 0, 0, "
+            EXPECT_FALSE(db.exec(QStringLiteral("INSERT INTO SIGPAC2013 VALUES ('03005', 5, 7, %1, '%2', %3, %3, 0, 0, "
                                                 "100, 100, 0, 0, 0, 0, 0, 0)")
                                      .arg(r)
                                      .arg(r == 17 ? QStringLiteral("PS") : QStringLiteral("TA"))
                                      .arg(sup)));
         }
         for (int r = 1; r <= 5; ++r)
-            EXPECT_FALSE(db.exec(QStringLiteral("INSERT INTO SIGPAC2013 VALUES ('03001', 5, 9, %1, 'TA', 120, 120, 0, "
+            EXPECT_FALSE(db.exec(QStringLiteral("INSERT INTO SIGPAC2013 VALUES ('03005', 5, 9, %1, 'TA', 120, 120, 0, "
                                                 "0, 80, 90, 3, 0, 0, 0, 0, 1)")
                                      .arg(r)));
     }

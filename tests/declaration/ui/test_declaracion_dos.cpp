@@ -80,7 +80,7 @@ TEST_F(VentanaDos, ListShowsTheOrderOnAParcelsFirstLineOnly)
     EXPECT_EQ(QStringList({celda(0, 0), celda(1, 0), celda(2, 0), celda(3, 0)}),
               QStringList({QStringLiteral("1"), QString(), QStringLiteral("2"), QStringLiteral("3")}));
     EXPECT_EQ(celda(1, ColDOS::SubPar), QStringLiteral("2"));
-    EXPECT_EQ(celda(0, ColDOS::CodMun), QStringLiteral("03001"));
+    EXPECT_EQ(celda(0, ColDOS::CodMun), QStringLiteral("03005"));
     EXPECT_EQ(v.jgrPARDOS->model()->column(ColDOS::SupSem).caption, QStringLiteral("Sup Sem"));
     EXPECT_FALSE(v.jgrPARDOS->model()->column(ColDOS::CodVar).visible);
     EXPECT_EQ(v.lblSolicitante->text(), QStringLiteral(" 33333333P ROBLEDO ANA Solicitud: 1"));
@@ -129,6 +129,21 @@ TEST_F(VentanaDos, EmptyApplicationStartsANewParcel)
     EXPECT_EQ(QApplication::focusWidget(), v.txtParSupPA);
 }
 
+TEST_F(VentanaDos, WithoutSigpacTheFrameStaysEmptyAndTheConsultationWarns)
+{
+    tresParcelas();
+    sigpac.reset();
+    frmDeclaracionSuperficiesDOS& v = abre();
+    EXPECT_EQ(v.stbSigpac->toolTip(), QStringLiteral("CD-ROM catastral NO disponible"));
+    EXPECT_TRUE(v.cdrom.value(QStringLiteral("Superficie"))->text().isEmpty());
+    v.Herramienta(QStringLiteral("ID_ConsultaSIGPAC"));
+    ASSERT_FALSE(prompter.log.isEmpty());
+    EXPECT_EQ(prompter.log.last().text, QStringLiteral("Los datos del CD-ROM del SIGPAC no están disponibles.\n"
+                                                       "Asegúrese de que la localización de los mismos sea la "
+                                                       "correcta"));
+    EXPECT_DOUBLE_EQ(v.txtParSupCat->value(), 1.5);  // the line keeps its own values
+}
+
 // F7 on a parcel's only line: the parcel and the applicant's enclosures of its SIGPAC parcel go, and the entry
 // order closes up.
 TEST_F(VentanaDos, F7DeletesAParcelWithItsLastLine)
@@ -160,7 +175,7 @@ TEST_F(VentanaDos, TypedEnclosureTakesSigpacValues)
     frmDeclaracionSuperficiesDOS& v = abre();
     v.Herramienta(QStringLiteral("ID_Insertarnuevo"));  // completes parcel 3, focus on the province
     teclea(QStringLiteral("03"));
-    teclea(QStringLiteral("001"));
+    teclea(QStringLiteral("005"));
     teclea(QStringLiteral("5"));
     teclea(QStringLiteral("9"));
     teclea(QStringLiteral("2"));
@@ -196,12 +211,12 @@ TEST_F(VentanaDos, F4OnTheEnclosureOpensThePicker)
         return 4;
     };
     v.txtParCodPrv->setText(QStringLiteral("03"));
-    v.txtParCodMun->setText(QStringLiteral("001"));
+    v.txtParCodMun->setText(QStringLiteral("005"));
     v.txtParPoligo->setValue(5);
     v.txtParParce->setValue(9);
     v.txtParRecinto->setFocus();
     QTest::keyClick(v.txtParRecinto, Qt::Key_F4);
-    EXPECT_EQ(pedido, QStringLiteral("03001 5-9"));
+    EXPECT_EQ(pedido, QStringLiteral("03005 5-9"));
     EXPECT_EQ(v.txtParRecinto->value(), 4);
     EXPECT_DOUBLE_EQ(v.txtParSupCat->value(), 1.2);
     EXPECT_TRUE(v.cambiada());
@@ -210,7 +225,7 @@ TEST_F(VentanaDos, F4OnTheEnclosureOpensThePicker)
 TEST_F(VentanaDos, PickerGivesBackTheCurrentEnclosure)
 {
     frmRecintosSigPac p(sigpac.get(), datos);
-    p.Carga(QStringLiteral("03001"), 5, 7);
+    p.Carga(QStringLiteral("03005"), 5, 7);
     ASSERT_EQ(p.jgrRecintos->rowCount(), 17);
     EXPECT_EQ(p.lblEstado->text(), QStringLiteral("17 recintos"));
     p.jgrRecintos->setCurrentRow(2);
@@ -220,7 +235,7 @@ TEST_F(VentanaDos, PickerGivesBackTheCurrentEnclosure)
     EXPECT_EQ(p.RecintoSeleccionado(), 3);
     EXPECT_DOUBLE_EQ(p.SuperficieRecinto(), 4.0);
     frmRecintosSigPac vacio(sigpac.get(), datos);
-    vacio.Carga(QStringLiteral("03001"), 5, 99);
+    vacio.Carga(QStringLiteral("03005"), 5, 99);
     vacio.accept();
     EXPECT_EQ(vacio.RecintoSeleccionado(), 0);
 }
@@ -229,18 +244,18 @@ TEST_F(VentanaDos, CadastralListPrintsSixteenEnclosuresAPage)
 {
     frmCCatSigPac c(sigpac.get(), datos, &prompter);
     c.txtSIGCodPrv->setText(QStringLiteral("3"));
-    c.txtSIGCodMun->setText(QStringLiteral("1"));
+    c.txtSIGCodMun->setText(QStringLiteral("5"));
     c.txtSIGPoligo->setValue(5);
     c.txtSIGParce->setValue(7);
     EXPECT_FALSE(c.herramientas.value(QStringLiteral("ID_Imprimir"))->isEnabled());
     c.Recintos();
     ASSERT_EQ(c.jgrRecintos->rowCount(), 17);
     EXPECT_TRUE(c.herramientas.value(QStringLiteral("ID_Imprimir"))->isEnabled());
-    EXPECT_EQ(Values::asText(c.jgrRecintos->model()->value(0, 0)), QStringLiteral("03001"));
+    EXPECT_EQ(Values::asText(c.jgrRecintos->model()->value(0, 0)), QStringLiteral("03005"));
     shot(c, "ccatsigpac.png");
-    rptRecintosSigOlei rpt(c.recintos(), QStringLiteral("03"), QStringLiteral("001"), 5, 7);
+    rptRecintosSigOlei rpt(c.recintos(), QStringLiteral("03"), QStringLiteral("005"), 5, 7);
     EXPECT_EQ(rpt.run().pageCount(), 2);
-    rptRecintosSigOlei dieciseis(c.recintos().mid(0, 16), QStringLiteral("03"), QStringLiteral("001"), 5, 7);
+    rptRecintosSigOlei dieciseis(c.recintos().mid(0, 16), QStringLiteral("03"), QStringLiteral("005"), 5, 7);
     EXPECT_EQ(dieciseis.run().pageCount(), 1);
     EXPECT_EQ(rptRecintosSigOlei::Paginas(17), 2);
     EXPECT_EQ(rptRecintosSigOlei::Paginas(33), 3);
@@ -255,7 +270,7 @@ TEST_F(VentanaDos, EnclosureConsultation)
 {
     frmCSigPAC c(sigpac.get(), datos, &prompter);
     c.txtSIGCodPrv->setText(QStringLiteral("03"));
-    c.txtSIGCodMun->setText(QStringLiteral("001"));
+    c.txtSIGCodMun->setText(QStringLiteral("005"));
     c.txtSIGPoligo->setValue(5);
     c.txtSIGParce->setValue(9);
     c.txtSIGRecint->setValue(1);
@@ -283,7 +298,7 @@ TEST_F(VentanaDos, KeyboardEntryOfAFiveLineParcel)
     EXPECT_EQ(v.txtParCodPrd->text(), QStringLiteral("001"));
     teclea(QStringLiteral("U"));
     teclea(QStringLiteral("03"));
-    teclea(QStringLiteral("001"));
+    teclea(QStringLiteral("005"));
     teclea(QStringLiteral("5"));
     teclea(QStringLiteral("9"));
     teclea(QStringLiteral("1"));
