@@ -43,6 +43,7 @@ frmRecintosSigPac::frmRecintosSigPac(cClaseDatosDAO* sigpac, cClaseDatosADO& dat
                              GridColumn(QStringLiteral("Uso"), QStringLiteral("Uso"), 3000),
                              GridColumn(QStringLiteral("Superficie"), QStringLiteral("Superficie"), 1300,
                                         Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("##,##0.00"))});
+    jgrRecintos->setMaxGroups(4, QStringLiteral("Sólo se permite agrupar por cuatro campos diferentes"));
     v->addWidget(jgrRecintos, 1);
     connect(jgrRecintos, &DataGrid::rowActivated, this, [this](int) { accept(); });
     lblEstado = new QLabel(this);
