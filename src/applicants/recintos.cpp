@@ -51,10 +51,16 @@ DatosSigpac LeeDatosSigpac(cClaseDatosDAO& sigpac, cClaseDatosADO& datos, const 
     d.numAve = r.numAve;
     d.numNog = r.numNog;
     d.numCas = r.numCas;
-    datos.ParamQuery(QStringLiteral("[CodUso]"), d.codUso);
-    if (const auto nombre = datos.EjecutaQuery(QStringLiteral("[Nombre de uso SIGPAC]")); nombre && !nombre->isEmpty())
-        d.nombreUso = Values::asText(nombre->value(0));
+    d.nombreUso = NombreUsoSigpac(datos, d.codUso);
     return d;
+}
+
+QString NombreUsoSigpac(cClaseDatosADO& datos, const QString& codUso)
+{
+    datos.ParamQuery(QStringLiteral("[CodUso]"), codUso);
+    if (const auto nombre = datos.EjecutaQuery(QStringLiteral("[Nombre de uso SIGPAC]")); nombre && !nombre->isEmpty())
+        return Values::asText(nombre->value(0));
+    return {};
 }
 
 bool AlegacionGuardada(cClaseDatosADO& datos, const QString& cifNif, const Recinto& r, Error& error)

@@ -32,6 +32,9 @@ struct DatosSigpac {
 DatosSigpac LeeDatosSigpac(cClaseDatosDAO& sigpac, cClaseDatosADO& datos, const QString& provincia,
                            const QString& municipio, int poligono, qint64 parcela, int recinto, Error& error);
 
+// The name of a SIGPAC land use ("[Nombre de uso SIGPAC]"); empty when unknown.
+QString NombreUsoSigpac(cClaseDatosADO& datos, const QString& codUso);
+
 // Whether the applicant's stored enclosure at this location presents an allegation (false when there is none).
 bool AlegacionGuardada(cClaseDatosADO& datos, const QString& cifNif, const Recinto& r, Error& error);
 

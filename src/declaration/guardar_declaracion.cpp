@@ -552,8 +552,9 @@ bool compruebaLinea(cClaseDatosADO& datos, Prompter& prompter, VentanasGuardar& 
         r.foco = QLatin1String(control);
         return false;
     };
+    // The editor's lists have no prompt entry: any chosen entry counts.
     const auto requeridoCbo = [&](const char* control, int indice) {
-        if (Funciones::Rellenocbo(prompter, indice, tag(control))) return true;
+        if (indice >= 0 || Funciones::Rellenocbo(prompter, indice, tag(control))) return true;
         r.foco = QLatin1String(control);
         return false;
     };

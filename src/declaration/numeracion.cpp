@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "applications/solicitud_cerrada.h"
+#include "declaration/declaracion_dos.h"
 #include "shell/db/funciones_cascada.h"
 #include "shell/text/interaction.h"
 #include "shell/text/value_readers.h"
@@ -147,44 +148,9 @@ Error RenumeraParcelas(cClaseDatosADO& datos, const QString& cifNif, int solicit
 
 Error CargaLineasDOS(cClaseDatosADO& datos, const QString& cifNif, int solicitud, QList<LineaLista>& lineas)
 {
-    datos.ParamQuery(QStringLiteral("[CIFNIF]"), cifNif);
-    datos.ParamQuery(QStringLiteral("[Solicitud]"), solicitud);
-    Error e;
-    const RowList l = datos.EjecutaQuery(QStringLiteral("[Declaración de superficies DOS]"), e);
-    if (e) return e;
-    // By name: the first column of a repeated name is the line's own.
-    const auto col = [&](const char* nombre) { return l.columnIndex(QString::fromLatin1(nombre)); };
-    const int orden = col("FPAGNUMORD"), impreso = col("FPAGNUMIMP"), numero = col("FPAGNUMPA"),
-              linea = col("FPACNUMPAC"), codMun = col("CodMun"), poligono = col("FPACPOLIGO"),
-              parcela = col("FPACPARCE"), recinto = col("FPACRECINT"), supSem = col("FPACSUPSEM"),
-              alm = col("FPACNUMALM"), pis = col("FPACNUMPIS"), alg = col("FPACNUMALG"), ave = col("FPACNUMAVE"),
-              nog = col("FPACNUMNOG"), nifSub = col("NifSub"), supSub = col("PacSupSub"), cap = col("FPCACAP"),
-              autoev = col("FPCACOEAUT");
-    QList<LineaLista> leidas;
-    for (int i = 0; i < l.rowCount(); ++i) {
-        const auto v = [&](int c) { return l.value(i, c); };
-        const auto n = [&](int c) { return int(Values::asInteger(v(c))); };
-        LineaLista x;
-        x.orden = Values::asInteger(v(orden));
-        x.impreso = n(impreso);
-        x.numero = n(numero);
-        x.linea = n(linea);
-        x.codMun = Values::asText(v(codMun));
-        x.poligono = n(poligono);
-        x.parcela = Values::asInteger(v(parcela));
-        x.recinto = n(recinto);
-        x.supSem = Values::asNumber(v(supSem));
-        x.arboles = {n(alm), n(pis), n(alg), n(ave), n(nog)};
-        x.nifSub = Values::asText(v(nifSub));
-        x.supSub = Values::asNumber(v(supSub));
-        x.cap = Values::asNumber(v(cap));
-        x.autoev = Values::asNumber(v(autoev));
-        leidas.append(x);
-    }
-    std::stable_sort(leidas.begin(), leidas.end(), [](const LineaLista& a, const LineaLista& b) {
-        return a.orden != b.orden ? a.orden < b.orden : a.linea < b.linea;
-    });
-    lineas = leidas;
+    ListaDOS lista;
+    if (Error e = CargaListaDOS(datos, cifNif, solicitud, lista)) return e;
+    lineas = lista.lineas;
     return {};
 }
 

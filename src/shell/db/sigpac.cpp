@@ -23,17 +23,14 @@ QVariantList ClaveRecintoSigpac(const QString& provincia, const QString& municip
     return {CodMunSigpac(provincia, municipio), poligono, parcela, recinto};
 }
 
-bool LeeRecintoSigpac(cClaseDatosDAO& sigpac, const QString& provincia, const QString& municipio, int poligono,
-                      qint64 parcela, int recinto, RecintoSigpac& r, Error& error)
+namespace {
+
+// One enclosure from a field reader (by column name).
+template <typename F>
+RecintoSigpac recintoDe(F campo)
 {
-    error = {};
-    r = {};
-    const QString tabla = TablaSigpac();
-    if (!sigpac.LeerFila(tabla, CondicionRecintoSigpac(),
-                         ClaveRecintoSigpac(provincia, municipio, poligono, parcela, recinto), error))
-        return false;
-    const auto campo = [&](const char* c) { return sigpac.Campo(tabla, QLatin1String(c)); };
     const auto entero = [&](const char* c) { return int(Values::asInteger(campo(c))); };
+    RecintoSigpac r;
     r.codMun = Values::asText(campo("FSIGCODMUN"));
     r.poligono = entero("FSIGPOLIGO");
     r.parcela = Values::asInteger(campo("FSIGPARCE"));
@@ -51,7 +48,36 @@ bool LeeRecintoSigpac(cClaseDatosDAO& sigpac, const QString& provincia, const QS
     r.numAve = entero("FSIGNUMAVE");
     r.numNog = entero("FSIGNUMNOG");
     r.numCas = entero("FSIGCAST");
+    return r;
+}
+
+}  // namespace
+
+bool LeeRecintoSigpac(cClaseDatosDAO& sigpac, const QString& provincia, const QString& municipio, int poligono,
+                      qint64 parcela, int recinto, RecintoSigpac& r, Error& error)
+{
+    error = {};
+    r = {};
+    const QString tabla = TablaSigpac();
+    if (!sigpac.LeerFila(tabla, CondicionRecintoSigpac(),
+                         ClaveRecintoSigpac(provincia, municipio, poligono, parcela, recinto), error))
+        return false;
+    r = recintoDe([&](const char* c) { return sigpac.Campo(tabla, QLatin1String(c)); });
     return true;
+}
+
+bool RecintosParcelaSigpac(cClaseDatosDAO& sigpac, const QString& provincia, const QString& municipio, int poligono,
+                           qint64 parcela, QList<RecintoSigpac>& recintos, Error& error)
+{
+    recintos.clear();
+    const RowList l = sigpac.LeerLista(QStringLiteral("SELECT * FROM ") + TablaSigpac() +
+                                           QStringLiteral(" WHERE FSIGCODMUN = ? AND FSIGPOLIGO = ? AND FSIGPARCE = ? "
+                                                          "ORDER BY FSIGCODMUN, FSIGPOLIGO, FSIGPARCE, FSIGRECINT"),
+                                       {CodMunSigpac(provincia, municipio), poligono, parcela}, error);
+    if (error) return false;
+    for (int i = 0; i < l.rowCount(); ++i)
+        recintos.append(recintoDe([&](const char* c) { return l.value(i, l.columnIndex(QLatin1String(c))); }));
+    return !recintos.isEmpty();
 }
 
 }  // namespace Funciones

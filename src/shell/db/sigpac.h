@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QVariantList>
 
@@ -39,5 +40,9 @@ QVariantList ClaveRecintoSigpac(const QString& provincia, const QString& municip
 // or the read failed (error).
 bool LeeRecintoSigpac(cClaseDatosDAO& sigpac, const QString& provincia, const QString& municipio, int poligono,
                       qint64 parcela, int recinto, RecintoSigpac& r, Error& error);
+
+// The enclosures of one SIGPAC parcel in enclosure order. False when SIGPAC has none or the read failed (error).
+bool RecintosParcelaSigpac(cClaseDatosDAO& sigpac, const QString& provincia, const QString& municipio, int poligono,
+                           qint64 parcela, QList<RecintoSigpac>& recintos, Error& error);
 
 }  // namespace Funciones

@@ -9,7 +9,10 @@
 #include "admin/ui/frmResponsable.h"
 #include "admin/ui/frmUsuarios.h"
 #include "applications/ui/frmSolicitudes.h"
+#include "declaration/ui/frmConsultasSigpac.h"
 #include "shell/db/cclasedatosdao.h"
+#include "shell/db/funciones_bdincidencias.h"
+#include "shell/ui/window_prompter.h"
 #include "shell/session/funciones_bd.h"
 #include "shell/session/funciones_globales.h"
 #include "shell/session/principal.h"
@@ -114,9 +117,26 @@ QHash<QString, ComandoPrincipal>& comandosPrincipal()
              ResumenSuperficies::ActualizarCalculoImportes(*w.contexto().datos, Sesion, w.avisos(), ventana);
              QApplication::restoreOverrideCursor();
          }},
-        {QStringLiteral("ID_ConsultaSIGPAC"), nullptr},             // frmCSigPAC (W::AbreSigpacConsulta)
-        {QStringLiteral("ID_ConsultaRecintosSIGPAC"), nullptr},     // frmCCatSigPac (W::AbreSigpacConsulta)
-        {QStringLiteral("ID_ConsultaRecintosconcambiosSIGPAC"), nullptr},  // frmCRecCambSigPac
+        {QStringLiteral("ID_ConsultaSIGPAC"),
+         [](W& w, B& b) {
+             if (!w.AbreSigpacConsulta(b.sigpac)) return;
+             frmCSigPAC v(b.sigpac.get(), *w.contexto().datos, nullptr, &w);
+             v.exec();
+         }},
+        {QStringLiteral("ID_ConsultaRecintosSIGPAC"),
+         [](W& w, B& b) {
+             if (!w.AbreSigpacConsulta(b.sigpac)) return;
+             frmCCatSigPac v(b.sigpac.get(), *w.contexto().datos, nullptr, &w);
+             v.LetAnadir = false;
+             v.exec();
+         }},
+        {QStringLiteral("ID_ConsultaRecintosconcambiosSIGPAC"),
+         [](W& w, B&) {
+             WindowPrompter avisos(&w);
+             Funciones::AbreBDIncidencias(avisos);
+             frmCRecCambSigPac v(Funciones::oDatosIncidencias(), *w.contexto().datos, nullptr, &w);
+             v.exec();
+         }},
         {QStringLiteral("ID_Listadodecultivospormunicipio"),
          [](W& w, B&) {
              w.MuestraInforme(QStringLiteral("rptCultivosMunicipio"), QStringLiteral("Listado de cultivos por municipio"));

@@ -5,6 +5,7 @@
 #include "declaration/entradas_declaracion.h"
 #include "declaration/ui/frmDatosForestacion.h"
 #include "declaration/ui/ventanas_declaracion.h"
+#include "declaration/ui/ventana_declaracion_dos.h"
 #include "incidences/entradas_incidencias.h"
 #include "livestock/entradas_ganaderia.h"
 #include "printing/entradas_impresion.h"
@@ -104,4 +105,5 @@ void RegistraEntradasPrograma()
     Solicitudes::RegistraImportaDelimitador();
     Declaracion::RegistraDatosForestacion();
     Declaracion::RegistraVentanas();
+    Declaracion::RegistraVentanaDOS();
 }

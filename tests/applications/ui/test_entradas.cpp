@@ -63,7 +63,6 @@ TEST_F(EntradasNoConstruidas, EachAnswersThatItIsNotAvailableAndChangesNothing)
         {QStringLiteral("rptAyuFeader7"), QStringLiteral("Cuaderno de explotación 7")},
         {QStringLiteral("rptAyuFeader8"), QStringLiteral("Cuaderno de explotación 8")},
         {QStringLiteral("rptAyuFeader9"), QStringLiteral("Cuaderno de explotación 9")},
-        {Declaracion::kFrmDeclaracionSuperficiesDOS, QStringLiteral("Declaración de superficies modo MS-DOS")},
         {Incidencias::kFrmConsultaCriterios, QStringLiteral("Consulta código de error")},
         {Incidencias::kFrmDescripcionesIncidencias, QStringLiteral("Descripción de incidencias")},
     };
@@ -94,7 +93,8 @@ TEST_F(EntradasNoConstruidas, EachAnswersThatItIsNotAvailableAndChangesNothing)
                                      Solicitudes::kFrmListadoComprobacionPAC, Declaracion::kFrmDistribucionCatastral,
                                      Declaracion::kFrmBalanceRetirada, Declaracion::kFrmASR,
                                      Solicitudes::kImportaDelimitador, Declaracion::kFrmDatosForestacion,
-                                     Declaracion::kFrmDeclaracionSuperficies};
+                                     Declaracion::kFrmDeclaracionSuperficies,
+                                     Declaracion::kFrmDeclaracionSuperficiesDOS};
     nombres << construidas;
     nombres.sort();
     for (const QString& n : construidas) EXPECT_TRUE(EntryPoints::available(n)) << n.toStdString();

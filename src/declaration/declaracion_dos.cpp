@@ -1,0 +1,645 @@
+#include "declaration/declaracion_dos.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "applicants/recintos.h"
+#include "applications/solicitud_cerrada.h"
+#include "declaration/cuadro_asr.h"
+#include "shell/db/funciones_siguientes.h"
+#include "shell/db/cclasedatosado.h"
+#include "shell/db/funciones_cascada.h"
+#include "shell/db/sigpac.h"
+#include "shell/text/interaction.h"
+#include "shell/text/value_readers.h"
+
+namespace Declaracion {
+
+namespace {
+
+const QString kFmtAreaDos = QStringLiteral("##,##0.00");
+
+QString primeraLetraDos(const QString& s) { return s.trimmed().left(1); }
+
+}  // namespace
+
+const QStringList& EntradasSecReg()
+{
+    static const QStringList l{QStringLiteral("S=Secano"), QStringLiteral("R=Regadio")};
+    return l;
+}
+const QStringList& EntradasSemilla()
+{
+    static const QStringList l{QStringLiteral("C=Certificada"), QStringLiteral("R=Proviene de Reempleo"),
+                               QStringLiteral("O=Otros")};
+    return l;
+}
+const QStringList& EntradasImplantacion()
+{
+    static const QStringList l{QStringLiteral("S=Sembrada"), QStringLiteral("E=Espontanea")};
+    return l;
+}
+const QStringList& EntradasEliminacion()
+{
+    static const QStringList l{QStringLiteral("M=Mecanico"), QStringLiteral("H=Herbicida")};
+    return l;
+}
+const QStringList& EntradasAnchura()
+{
+    static const QStringList l{QStringLiteral("1: >=1,8m y < 3,6m"), QStringLiteral("2: >=3,6m")};
+    return l;
+}
+const QStringList& EntradasPoda()
+{
+    static const QStringList l{QStringLiteral("Biomasa"), QStringLiteral("Incorp. a la superficie"),
+                               QStringLiteral("Aprovechamiento Propietario")};
+    return l;
+}
+
+int EntradaDeValor(const QStringList& entradas, const QString& valor)
+{
+    const QString v = valor.trimmed();
+    if (v.isEmpty()) return -1;
+    if (&entradas == &EntradasPoda()) {
+        const int n = v.toInt();
+        return n >= 1 && n <= entradas.size() ? n - 1 : -1;
+    }
+    for (int i = 0; i < entradas.size(); ++i)
+        if (entradas[i].startsWith(v.left(1))) return i;
+    return -1;
+}
+
+const QList<ColumnaDOS>& ColumnasListaDOS()
+{
+    static const QList<ColumnaDOS> c = [] {
+        const auto v = [](const char* clave, const char* titulo, const QString& formato = {}, bool casilla = false) {
+            return ColumnaDOS{QString::fromUtf8(clave), QString::fromUtf8(titulo), true, formato, casilla};
+        };
+        const auto h = [](const char* clave) {
+            return ColumnaDOS{QString::fromUtf8(clave), QString::fromUtf8(clave), false, {}, false};
+        };
+        return QList<ColumnaDOS>{
+            v("NUMORD", "Nº Ord"), v("IMP", "IMP"), v("Nº PA", "Nº PA"), v("SubPar", "SubPar"),
+            v("Sup PA", "Sup PA", kFmtAreaDos), v("AG", "AG", {}, true), v("CP", "CP"), v("Producto", "Producto"),
+            v("Codmun", "CodMun"), v("Poligono", "Pol"), v("Par", "Par"), v("Recinto", "Rec"), v("S/R", "S/R"),
+            v("Sup SIG", "Sup SIG", kFmtAreaDos), v("Superficie Sembrada", "Sup Sem", kFmtAreaDos),
+            v("btnForestacion", "FOR"), v("PASCOM", "Pas Com", {}, true), v("AMB1", "Amb 1ª"), v("AMB2", "Amb 2ª"),
+            v("ZMZD", "ZMZD"), v("Anchura", "Tramo Anchura"), v("MedidasPDR", "Medidas PDR", {}, true), h("CODVAR"),
+            h("Variedad"), h("Ayu2078"), h("Usada"), h("Libre"), h("Cuadro ASR"), h("Usada agricola"),
+            h("Libre agricola"), v("Completar", "Completar"), h("Impreso original"), h("Parcela original"), h("ORD"),
+            v("NumAlm", "Nº Almendros"), v("NumPis", "Nº Pistachos"), v("NumAlg", "Nº Algarrobos"),
+            v("NumAve", "Nº Avellanos"), v("NumNog", "Nº Nogales"), v("LINAYU", "Lin. Ayu"), h("Modifi"),
+            h("Altmod"), v("NumAlmSIG", "Nº Alm SIG"), v("NumPisSIG", "Nº Pis SIG"), v("NumAlgSIG", "Nº Alg SIG"),
+            v("NumAveSIG", "Nº Ave SIG"), v("NumNogSIG", "Nº Nog SIG"), v("NumCasSig", "Nº Cas SIG"),
+            v("AleSig", "Ale. SIGPAC", {}, true), v("APARCE", "Aparcería", {}, true), h("ForNumExp"),
+            h("ForCodEsp"), h("ForParEsp"), h("ForDenSid"), h("ForSiePla"), h("ForTitExp"), h("ForActExp"),
+            v("NifSub", "Titular Subrog."), v("PacSupSub", "Sup. Subrog.", kFmtAreaDos), v("SEMILLA", "Semilla"),
+            v("Implantacion", "Implantacion"), v("Eliminacion", "Eliminacion"), v("TIPCAM", "Tipo de Cambio"),
+            v("FPAGPODA", "FPAGPODA"), v("CAP", "CAP"), v("AUTOEV", "Coef. Autoev."), v("SUPSOL", "S.Sol.")};
+    }();
+    return c;
+}
+
+int ColumnaListaDOS(const QString& clave)
+{
+    const QList<ColumnaDOS>& c = ColumnasListaDOS();
+    for (int i = 0; i < c.size(); ++i)
+        if (c[i].clave.compare(clave, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+namespace {
+
+LineaLista lineaDeFila(const QVariantList& f)
+{
+    const auto n = [&](int c) { return int(Values::asInteger(f.value(c))); };
+    LineaLista x;
+    x.orden = Values::asInteger(f.value(ColDOS::NumOrd));
+    x.impreso = n(ColDOS::Imp);
+    x.numero = n(ColDOS::NumPa);
+    x.linea = n(ColDOS::SubPar);
+    x.codMun = Values::asText(f.value(ColDOS::CodMun));
+    x.poligono = n(ColDOS::Poligono);
+    x.parcela = Values::asInteger(f.value(ColDOS::Par));
+    x.recinto = n(ColDOS::Recinto);
+    x.supSem = Values::asNumber(f.value(ColDOS::SupSem));
+    x.arboles = {n(ColDOS::NumAlm), n(ColDOS::NumPis), n(ColDOS::NumAlg), n(ColDOS::NumAve), n(ColDOS::NumNog)};
+    x.nifSub = Values::asText(f.value(ColDOS::NifSub));
+    x.supSub = Values::asNumber(f.value(ColDOS::PacSupSub));
+    x.cap = Values::asNumber(f.value(ColDOS::Cap));
+    x.autoev = Values::asNumber(f.value(ColDOS::Autoev));
+    return x;
+}
+
+}  // namespace
+
+Error CargaListaDOS(cClaseDatosADO& datos, const QString& cifNif, int solicitud, ListaDOS& lista)
+{
+    datos.ParamQuery(QStringLiteral("[CIFNIF]"), cifNif);
+    datos.ParamQuery(QStringLiteral("[Solicitud]"), solicitud);
+    Error e;
+    const RowList l = datos.EjecutaQuery(QStringLiteral("[Declaración de superficies DOS]"), e);
+    if (e) return e;
+    QList<QVariantList> filas = l.rows();
+    for (QVariantList& f : filas)
+        while (f.size() < ColDOS::Total) f.append(QVariant());
+    std::stable_sort(filas.begin(), filas.end(), [](const QVariantList& a, const QVariantList& b) {
+        const qint64 oa = Values::asInteger(a.value(ColDOS::NumOrd)), ob = Values::asInteger(b.value(ColDOS::NumOrd));
+        return oa != ob ? oa < ob : Values::asInteger(a.value(ColDOS::SubPar)) < Values::asInteger(b.value(ColDOS::SubPar));
+    });
+    ListaDOS nueva;
+    nueva.filas = filas;
+    for (const QVariantList& f : filas) nueva.lineas.append(lineaDeFila(f));
+    lista = nueva;
+    return {};
+}
+
+CabeceraDOS LeeCabeceraDOS(cClaseDatosADO& datos, const QString& cifNif, int solicitud, Error& error)
+{
+    const RowList de1 = datos.LeerLista(
+        QStringLiteral("SELECT FDE1MODIFI, FDE1COMREM FROM D00DE1 WHERE FDE1CIFNIF=? AND FDE1CODSOL=?"),
+        {cifNif, solicitud}, error);
+    return {Values::asInteger(de1.value(0, 0)) == 1, Values::asFlag(de1.value(0, 1))};
+}
+
+bool TieneParcelasDOS(cClaseDatosADO& datos, const QString& cifNif, int solicitud, Error& error)
+{
+    datos.ParamQuery(QStringLiteral("[CIFNIF]"), cifNif);
+    datos.ParamQuery(QStringLiteral("[Solicitud]"), solicitud);
+    const RowList n = datos.EjecutaQuery(QStringLiteral("[Parcelas agricolas PAC]"), error);
+    return Values::asInteger(n.value(0, 0)) > 0;
+}
+
+QVariant ValorListaDOS(const QVariantList& fila, int columna)
+{
+    if (columna == ColDOS::NumOrd && Values::asInteger(fila.value(ColDOS::SubPar)) != 1) return QVariant();
+    return fila.value(columna);
+}
+
+int SiguienteLineaDOS(const QList<LineaLista>& lineas, int impreso, int numero)
+{
+    int mayor = 0;
+    for (const LineaLista& l : lineas)
+        if (l.impreso == impreso && l.numero == numero) mayor = std::max(mayor, l.linea);
+    return mayor + 1;
+}
+
+ToolStates EstadoBotonesDOS(int modo, EstadoDOS& s)
+{
+    ToolStates t;
+    const auto pon = [&](const char* id, bool on) { t.append({QString::fromLatin1(id), on}); };
+    if (modo == 1) {
+        s.cambiada = true;
+        pon("ID_Deshacer", true);
+        pon("ID_Guardar_Cerrar", true);
+        pon("ID_Insertarnuevo", false);
+    } else if (modo == 2) {
+        s.cambiada = false;
+        pon("ID_Deshacer", false);
+        pon("ID_Guardar_Cerrar", false);
+        pon("ID_Insertarnuevo", !s.insertando);
+    } else {
+        pon("ID_Insertarnuevo", true);
+    }
+    if (s.insertando) pon("ID_Insertarnuevo", false);
+    pon("ID_Borrar", s.hayFilas && !s.insertando);
+    const bool quieta = !s.insertando && !s.cambiada;
+    pon("ID_ASR", s.parcelasGuardadas && s.hayFilas && quieta);
+    pon("ID_ResumenPAC", s.parcelasGuardadas && quieta);
+    pon("ID_Croquis", s.hayFilas && quieta);
+    pon("ID_DistribucionCatastral", s.hayFilas && quieta);
+    return t;
+}
+
+bool EsBarbechoSoloSecano(const QString& codPrd)
+{
+    static const QStringList barbechos{QStringLiteral("020"), QStringLiteral("021"), QStringLiteral("022"),
+                                       QStringLiteral("023"), QStringLiteral("024"), QStringLiteral("028"),
+                                       QStringLiteral("029")};
+    return barbechos.contains(codPrd.trimmed());
+}
+
+SecRegCorregido CorrigeSecRegDOS(const QString& codPrd, int secReg)
+{
+    SecRegCorregido r{secReg, {}};
+    if (EsBarbechoSoloSecano(codPrd) && secReg == 1) {
+        r.secReg = 0;
+        r.error = QStringLiteral("No existe barbecho de regadío");
+    } else if (codPrd.trimmed() == QLatin1String("080") && secReg == 0) {
+        r.secReg = 1;
+        r.error = QStringLiteral("No existe arroz de secano");
+    }
+    return r;
+}
+
+double PropuestaSupSembrada(double libreParcela, double libreRecinto)
+{
+    return libreParcela > libreRecinto ? libreRecinto : libreParcela;
+}
+
+QString CompruebaSupSubrogadaDOS(double supSub, double supParcela)
+{
+    if (supSub > supParcela)
+        return QStringLiteral(
+            "La superficie subrogada no puede ser mayor que la superficie sembrada de la parcela agrícola");
+    return {};
+}
+
+QString CompruebaSupParcelaDOS(double supParcela, double libreParcela, double supSem)
+{
+    if (supParcela < supSem || libreParcela < supSem) return QStringLiteral("Superficie agrícola insuficiente");
+    return {};
+}
+
+void CambiaParteRecinto(LineaEditor& e, ParteRecinto parte)
+{
+    if (parte == ParteRecinto::Recinto) e.supCat = 0;
+}
+
+bool TomaValoresSigpac(LineaEditor& e, const Funciones::RecintoSigpac& r)
+{
+    if (r.supTot == 0 || e.supCat != 0) return false;
+    e.supCat = r.supTot;
+    e.pcaArboles = {r.numAlm, r.numPis, r.numAlg, r.numAve, r.numNog};
+    e.pcaNumCas = r.numCas;
+    e.pcaCap = r.cap;
+    e.pcaAutoev = r.autoev;
+    e.arboles = e.pcaArboles;
+    return true;
+}
+
+double CapDeclaradoDOS(double cap, double autoev) { return Solicitantes::CapDeclarado(cap, autoev); }
+
+CamposHabilitados HabilitaCamposDOS(LineaEditor& e)
+{
+    CamposHabilitados h;
+    const QString prd = e.codPrd.trimmed();
+    h.pastosComun = e.linAyu.contains(QLatin1Char('O')) &&
+                    (prd == QLatin1String("059") || prd == QLatin1String("060") || prd == QLatin1String("063"));
+    if (!h.pastosComun) e.pastosComun = false;
+    h.aparceria = prd == QLatin1String("101");
+    if (!h.aparceria) e.aparce = false;
+    h.cascara = e.impreso == 3;
+    if (!h.cascara) e.arboles = {};
+    if (prd == QLatin1String("083")) {
+        e.ayu2078.clear();
+        e.nifSub.clear();
+        e.supSub = 0;
+    }
+    return h;
+}
+
+QHash<QString, QVariant> RepiteUltimaLinea(const QString& control, const QVariantList& copia)
+{
+    QHash<QString, QVariant> r;
+    if (copia.isEmpty()) return r;
+    static const QHash<QString, int> simples{
+        {QStringLiteral("txtParSupPA"), ColDOS::SupPa},      {QStringLiteral("txtParSupSem"), ColDOS::SupSem},
+        {QStringLiteral("txtParSupCat"), ColDOS::SupSig},    {QStringLiteral("txtParPoligo"), ColDOS::Poligono},
+        {QStringLiteral("txtParParce"), ColDOS::Par},        {QStringLiteral("txtParRecinto"), ColDOS::Recinto},
+        {QStringLiteral("txtParCodPrd"), ColDOS::Cp},        {QStringLiteral("txtParNumAlm"), ColDOS::NumAlm},
+        {QStringLiteral("txtParNumPis"), ColDOS::NumPis},    {QStringLiteral("txtParNumAlg"), ColDOS::NumAlg},
+        {QStringLiteral("txtParNumAve"), ColDOS::NumAve},    {QStringLiteral("txtParNumNog"), ColDOS::NumNog},
+        {QStringLiteral("txtPCACAP"), ColDOS::Cap},          {QStringLiteral("txtPCAAutoev"), ColDOS::Autoev},
+        {QStringLiteral("txtPACSUPSUB"), ColDOS::PacSupSub}, {QStringLiteral("cboPacNifSub"), ColDOS::NifSub}};
+    const auto t = [&](int c) { return Values::asText(copia.value(c)).trimmed(); };
+    if (const auto it = simples.find(control); it != simples.end()) {
+        r.insert(control, copia.value(*it));
+    } else if (control == QLatin1String("txtParCodPrv")) {
+        r.insert(control, t(ColDOS::CodMun).left(2));
+    } else if (control == QLatin1String("txtParCodMun")) {
+        r.insert(control, t(ColDOS::CodMun).mid(2, 3));
+    } else if (control == QLatin1String("txtParCodVar")) {
+        r.insert(control, t(ColDOS::CodVar) == QLatin1String("...") ? QString() : t(ColDOS::CodVar));
+    } else if (control == QLatin1String("txtParMed1")) {
+        r.insert(control, t(ColDOS::Amb1));
+        r.insert(QStringLiteral("txtParMed2"), t(ColDOS::Amb2));
+        r.insert(QStringLiteral("txtParZMZD"), t(ColDOS::Zmzd));
+        r.insert(QStringLiteral("txtAyu2078"), t(ColDOS::Ayu2078));
+    } else if (control == QLatin1String("cboParSecReg")) {
+        r.insert(control, t(ColDOS::SecReg) == QLatin1String("S") ? 0 : 1);
+    } else if (control == QLatin1String("cboParSemilla")) {
+        const QString s = t(ColDOS::Semilla);
+        r.insert(control, s == QLatin1String("C") ? 0 : s == QLatin1String("R") ? 1 : 2);
+    } else if (control == QLatin1String("cboImplantacion")) {
+        r.insert(control, t(ColDOS::Implantacion) == QLatin1String("S") ? 0 : 1);
+    } else if (control == QLatin1String("cboEliminacion")) {
+        r.insert(control, t(ColDOS::Eliminacion) == QLatin1String("M") ? 0 : 1);
+    } else if (control == QLatin1String("cboAnchura")) {
+        r.insert(control, t(ColDOS::Anchura) == QLatin1String("1") ? 0 : 1);
+    } else if (control == QLatin1String("chkParMedAmb")) {
+        r.insert(control, Values::asFlag(copia.value(ColDOS::Ag)));
+    } else if (control == QLatin1String("chkParPascom")) {
+        r.insert(control, Values::asFlag(copia.value(ColDOS::PasCom)));
+    }
+    return r;
+}
+
+QVariantList FilaDesdeEditor(const LineaEditor& e, qint64 orden, const QString& nombreCultivo,
+                             const QString& nombreVariedad, QVariantList f)
+{
+    while (f.size() < ColDOS::Total) f.append(QVariant());
+    const auto pon = [&](int c, const QVariant& v) { f[c] = v; };
+    pon(ColDOS::NumOrd, orden);
+    pon(ColDOS::Imp, e.impreso);
+    pon(ColDOS::NumPa, e.numero);
+    pon(ColDOS::SubPar, e.linea);
+    pon(ColDOS::SupPa, e.supParcela);
+    pon(ColDOS::Ag, e.medida1.trimmed().isEmpty() && e.ayu2078.trimmed().isEmpty() ? 0 : 1);
+    pon(ColDOS::Cp, e.codPrd);
+    pon(ColDOS::Producto, nombreCultivo);
+    pon(ColDOS::CodMun, e.provincia + e.municipio);
+    pon(ColDOS::Poligono, e.poligono);
+    pon(ColDOS::Par, e.parcela);
+    pon(ColDOS::Recinto, e.recinto);
+    pon(ColDOS::SecReg, primeraLetraDos(e.secRegTexto));
+    pon(ColDOS::SupSig, e.supCat);
+    pon(ColDOS::SupSem, e.supSem);
+    pon(ColDOS::Forestacion, QString());
+    pon(ColDOS::PasCom, e.pastosComun ? 1 : 0);
+    pon(ColDOS::Amb1, e.medida1);
+    pon(ColDOS::Amb2, e.medida2);
+    pon(ColDOS::Zmzd, e.zmzd);
+    pon(ColDOS::Anchura, primeraLetraDos(e.anchuraTexto));
+    pon(ColDOS::MedidasPdr, e.medidasPdr ? 1 : 0);
+    pon(ColDOS::CodVar, e.codVar.isEmpty() ? QStringLiteral("...") : e.codVar);
+    pon(ColDOS::Variedad, nombreVariedad);
+    pon(ColDOS::Ayu2078, e.ayu2078);
+    pon(ColDOS::Libre, e.libreCat);
+    pon(ColDOS::CuadroAsr, e.cuadroAsr);
+    pon(ColDOS::LibreAgricola, e.libreParcela);
+    pon(ColDOS::Ord, orden);
+    pon(ColDOS::NumAlm, e.arboles.alm);
+    pon(ColDOS::NumPis, e.arboles.pis);
+    pon(ColDOS::NumAlg, e.arboles.alg);
+    pon(ColDOS::NumAve, e.arboles.ave);
+    pon(ColDOS::NumNog, e.arboles.nog);
+    pon(ColDOS::LinAyu, e.linAyu);
+    pon(ColDOS::TipCam, e.tipCam);
+    pon(ColDOS::NumAlmSig, e.pcaArboles.alm);
+    pon(ColDOS::NumPisSig, e.pcaArboles.pis);
+    pon(ColDOS::NumAlgSig, e.pcaArboles.alg);
+    pon(ColDOS::NumAveSig, e.pcaArboles.ave);
+    pon(ColDOS::NumNogSig, e.pcaArboles.nog);
+    pon(ColDOS::NumCasSig, e.pcaNumCas);
+    pon(ColDOS::Cap, e.pcaCap);
+    pon(ColDOS::Autoev, e.pcaAutoev);
+    pon(ColDOS::SupSol, SuperficieSolicitada(e.supSem, e.pcaCap, e.pcaAutoev));
+    pon(ColDOS::AleSig, e.pcaAleSig ? 1 : 0);
+    pon(ColDOS::Aparce, e.aparce ? 1 : 0);
+    pon(ColDOS::NifSub, e.nifSub);
+    pon(ColDOS::PacSupSub, e.supSub);
+    pon(ColDOS::Semilla, e.semilla >= 0 ? primeraLetraDos(e.semillaTexto) : QString());
+    pon(ColDOS::Implantacion, e.implantacion >= 0 ? primeraLetraDos(e.implantacionTexto) : QString());
+    pon(ColDOS::Eliminacion, e.eliminacion >= 0 ? primeraLetraDos(e.eliminacionTexto) : QString());
+    pon(ColDOS::Poda, e.poda >= 0 ? QVariant(e.poda + 1) : QVariant(QString()));
+    return f;
+}
+
+namespace {
+
+// A list's chosen entry and its text.
+void eligeDos(const QStringList& entradas, int i, int& indice, QString& texto)
+{
+    indice = i >= 0 && i < entradas.size() ? i : -1;
+    texto = indice >= 0 ? entradas[indice] : QString();
+}
+
+}  // namespace
+
+LineaEditor EditorDesdeFila(const QVariantList& f)
+{
+    LineaEditor e;
+    const auto t = [&](int c) { return Values::asText(f.value(c)).trimmed(); };
+    const auto n = [&](int c) { return int(Values::asInteger(f.value(c))); };
+    e.impreso = n(ColDOS::Imp);
+    e.numero = n(ColDOS::NumPa);
+    e.linea = n(ColDOS::SubPar);
+    e.supParcela = Values::asNumber(f.value(ColDOS::SupPa));
+    e.libreParcela = Values::asNumber(f.value(ColDOS::LibreAgricola));
+    e.codPrd = t(ColDOS::Cp);
+    e.codVar = t(ColDOS::CodVar) == QLatin1String("...") ? QString() : t(ColDOS::CodVar);
+    e.linAyu = t(ColDOS::LinAyu);
+    e.provincia = t(ColDOS::CodMun).left(2);
+    e.municipio = t(ColDOS::CodMun).mid(2, 3);
+    e.poligono = n(ColDOS::Poligono);
+    e.parcela = Values::asInteger(f.value(ColDOS::Par));
+    e.recinto = n(ColDOS::Recinto);
+    e.supCat = Values::asNumber(f.value(ColDOS::SupSig));
+    e.libreCat = Values::asNumber(f.value(ColDOS::Libre));
+    e.supSem = Values::asNumber(f.value(ColDOS::SupSem));
+    eligeDos(EntradasSecReg(), t(ColDOS::SecReg) == QLatin1String("S") ? 0 : 1, e.secReg, e.secRegTexto);
+    eligeDos(EntradasSemilla(), EntradaDeValor(EntradasSemilla(), t(ColDOS::Semilla)), e.semilla, e.semillaTexto);
+    eligeDos(EntradasImplantacion(), EntradaDeValor(EntradasImplantacion(), t(ColDOS::Implantacion)),
+             e.implantacion, e.implantacionTexto);
+    eligeDos(EntradasEliminacion(), EntradaDeValor(EntradasEliminacion(), t(ColDOS::Eliminacion)), e.eliminacion,
+             e.eliminacionTexto);
+    eligeDos(EntradasAnchura(), EntradaDeValor(EntradasAnchura(), t(ColDOS::Anchura)), e.anchura, e.anchuraTexto);
+    e.poda = EntradaDeValor(EntradasPoda(), t(ColDOS::Poda));
+    e.medAmb = Values::asFlag(f.value(ColDOS::Ag));
+    e.medida1 = t(ColDOS::Amb1);
+    e.medida2 = t(ColDOS::Amb2);
+    e.zmzd = t(ColDOS::Zmzd);
+    e.ayu2078 = t(ColDOS::Ayu2078);
+    e.tipCam = t(ColDOS::TipCam);
+    e.pastosComun = Values::asFlag(f.value(ColDOS::PasCom));
+    e.aparce = Values::asFlag(f.value(ColDOS::Aparce));
+    e.medidasPdr = Values::asFlag(f.value(ColDOS::MedidasPdr));
+    e.cuadroAsr = t(ColDOS::CuadroAsr);
+    e.arboles = {n(ColDOS::NumAlm), n(ColDOS::NumPis), n(ColDOS::NumAlg), n(ColDOS::NumAve), n(ColDOS::NumNog)};
+    e.pcaArboles = {n(ColDOS::NumAlmSig), n(ColDOS::NumPisSig), n(ColDOS::NumAlgSig), n(ColDOS::NumAveSig),
+                    n(ColDOS::NumNogSig)};
+    e.pcaNumCas = n(ColDOS::NumCasSig);
+    e.pcaCap = Values::asNumber(f.value(ColDOS::Cap));
+    e.pcaAutoev = Values::asNumber(f.value(ColDOS::Autoev));
+    e.pcaAleSig = Values::asFlag(f.value(ColDOS::AleSig));
+    e.nifSub = t(ColDOS::NifSub);
+    e.supSub = Values::asNumber(f.value(ColDOS::PacSupSub));
+    return e;
+}
+
+CultivoDOS LeeCultivoDOS(cClaseDatosADO& datos, const QString& codPrd, Error& error)
+{
+    CultivoDOS c;
+    const RowList l = datos.LeerLista(QStringLiteral("SELECT FPRDNOMBRE, FPRDIMPRES FROM M00PRD WHERE FPRDCODIGO=?"),
+                                      {codPrd.trimmed()}, error);
+    if (error || l.isEmpty()) return c;
+    c.existe = true;
+    c.nombre = Values::asText(l.value(0, 0)).trimmed();
+    c.impreso = int(Values::asInteger(l.value(0, 1)));
+    return c;
+}
+
+ImpresoLinea CalculaImpresoDOS(cClaseDatosADO& datos, const LineaEditor& e, bool complementariaRemolacha,
+                               bool modificacion, const QString& cifNif, int solicitud, Error& error)
+{
+    ImpresoLinea r;
+    r.numero = e.numero;
+    const QString prd = e.codPrd.trimmed();
+    if (prd.isEmpty()) return r;
+    if (!datos.LeerFila(QStringLiteral("M00PRD"), QStringLiteral("FPRDCODIGO=?"), {prd}, error)) return r;
+    const QVariant formulario = datos.Campo(QStringLiteral("M00PRD"), QStringLiteral("FPRDIMPRES"));
+    r.vacio = false;
+    if (formulario.isNull()) {
+        r.impreso = 0;
+        r.cuadroAsr = QStringLiteral("0");
+        return r;
+    }
+    r.impreso = prd == QLatin1String("082") && complementariaRemolacha ? 7 : int(Values::asInteger(formulario));
+    if (r.impreso == 1 && e.secReg < 0) return ImpresoLinea{true, 0, e.numero, {}};
+    r.cuadroAsr = CuadroASR(datos, QStringLiteral("M00PRD"), QStringLiteral("Prd"), e.linAyu,
+                            !e.medida1.trimmed().isEmpty() || !e.ayu2078.trimmed().isEmpty(),
+                            e.zmzd == QLatin1String("ZM"), e.zmzd == QLatin1String("ZD"));
+    if (r.impreso != e.impreso && (e.impreso != 0 || e.numero == 0))
+        r.numero = Funciones::SiguienteNumeroPA(datos, r.impreso, cifNif, solicitud, modificacion);
+    return r;
+}
+
+bool ParcelaACompletarDOS(cClaseDatosADO& datos, const QString& cifNif, int solicitud,
+                          const QList<LineaLista>& lineas, LineaEditor& e, qint64& orden, Error& error)
+{
+    datos.ParamQuery(QStringLiteral("[CIFNIF]"), cifNif);
+    datos.ParamQuery(QStringLiteral("[Solicitud]"), solicitud);
+    const RowList falta = datos.EjecutaQuery(QStringLiteral("[Parcela a completar DOS]"), error);
+    if (error || falta.isEmpty()) return false;
+    const int impreso = int(Values::asInteger(falta.value(0, 0)));
+    const int numero = int(Values::asInteger(falta.value(0, 1)));
+    const RowList p = datos.LeerLista(
+        QStringLiteral("SELECT FPAGNUMORD, FPAGSUPPA, FPAGCODPRD, FPAGCODVAR, FPAGLINAYU, FPAGTIPCAM, FPAGSECREG, "
+                       "FPAGSEMILL, FPAGPASCOM, FPAGAMB1, FPAGAMB2, FPAGZMZD, FPAG2078AY, FPAGMETIMP, FPAGMETELI, "
+                       "FPAGANCHUR, FPAGPODA, FPAGCUAASR FROM D00PAG WHERE FPAGCIFNIF=? AND FPAGCODSOL=? AND "
+                       "FPAGNUMIMP=? AND FPAGNUMPA=?"),
+        {cifNif, solicitud, impreso, numero}, error);
+    if (error || p.isEmpty()) return false;
+    const auto t = [&](int c) { return Values::asText(p.value(0, c)).trimmed(); };
+    LineaEditor n;
+    n.impreso = impreso;
+    n.numero = numero;
+    n.libreParcela = Values::asNumber(falta.value(0, 2));
+    orden = Values::asInteger(p.value(0, 0));
+    n.supParcela = Values::asNumber(p.value(0, 1));
+    n.codPrd = t(2);
+    n.codVar = t(3) == QLatin1String("...") ? QString() : t(3);
+    n.linAyu = t(4);
+    n.tipCam = t(5);
+    eligeDos(EntradasSecReg(), t(6) == QLatin1String("S") ? 0 : 1, n.secReg, n.secRegTexto);
+    eligeDos(EntradasSemilla(), EntradaDeValor(EntradasSemilla(), t(7)), n.semilla, n.semillaTexto);
+    n.pastosComun = Values::asFlag(p.value(0, 8));
+    n.medida1 = t(9);
+    n.medida2 = n.medida1.isEmpty() ? QString() : t(10);
+    n.zmzd = t(11);
+    n.ayu2078 = t(12);
+    n.medAmb = !n.medida1.isEmpty() || !n.ayu2078.isEmpty() || !n.zmzd.isEmpty();
+    eligeDos(EntradasImplantacion(), EntradaDeValor(EntradasImplantacion(), t(13)), n.implantacion,
+             n.implantacionTexto);
+    eligeDos(EntradasEliminacion(), EntradaDeValor(EntradasEliminacion(), t(14)), n.eliminacion,
+             n.eliminacionTexto);
+    eligeDos(EntradasAnchura(), EntradaDeValor(EntradasAnchura(), t(15)), n.anchura, n.anchuraTexto);
+    n.poda = EntradaDeValor(EntradasPoda(), t(16));
+    n.cuadroAsr = t(17);
+    n.linea = SiguienteLineaDOS(lineas, impreso, numero);
+    n.etiquetas = e.etiquetas;
+    e = n;
+    return true;
+}
+
+Error AseguraResumenDOS(cClaseDatosADO& datos, const QString& cifNif, int solicitud)
+{
+    Error e;
+    const RowList l =
+        datos.LeerLista(QStringLiteral("SELECT 1 FROM D00ASR WHERE FASRCIFNIF=? AND FASRCODSOL=?"), {cifNif, solicitud}, e);
+    if (e || !l.isEmpty()) return e;
+    return datos.Ejecutar(QStringLiteral("INSERT INTO D00ASR (Id, FASRCIFNIF, FASRCODSOL) VALUES (?, ?, ?)"), true,
+                          {datos.CalculaRowId(), cifNif, solicitud});
+}
+
+bool BorraLineaDOS(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud,
+                   const QVariantList& fila, const QDate& hoy)
+{
+    Error e;
+    const RowList de1 = datos.LeerLista(QStringLiteral("SELECT FDE1MODIFI FROM D00DE1 WHERE FDE1CIFNIF=? AND "
+                                                       "FDE1CODSOL=?"),
+                                        {cifNif, solicitud}, e);
+    if (!e && Values::asInteger(de1.value(0, 0)) == 1 && !Values::asFlag(fila.value(ColDOS::AltMod))) {
+        prompter.message(
+            QStringLiteral("Sólo se pueden borrar parcelas agrícolas que se hayan añadido en la modificación"),
+            Icon::Warning);
+        return false;
+    }
+    if (!Solicitudes::PermiteCambios(datos, prompter, cifNif, solicitud)) return false;
+    if (prompter.ask(QStringLiteral("¿ Está seguro de que desea borrar este registro ?"), Buttons::YesNo,
+                     Answer::No, Icon::Warning) != Answer::Yes)
+        return false;
+    const LineaLista l = lineaDeFila(fila);
+    const QString prv = l.codMun.left(2), mun = l.codMun.mid(2, 3);
+    e = datos.EnTransaccion([&]() -> Error {
+        if (Error x = Funciones::BorrarDeTabla(datos, QStringLiteral("D00PAC"),
+                                               QStringLiteral("FPACCIFNIF=? AND FPACCODSOL=? AND FPACNUMIMP=? AND "
+                                                              "FPACNUMPA=? AND FPACNUMPAC=?"),
+                                               {cifNif, solicitud, l.impreso, l.numero, l.linea}))
+            return x;
+        Error x;
+        const RowList quedan = datos.LeerLista(QStringLiteral("SELECT count(*) FROM D00PAC WHERE FPACCIFNIF=? AND "
+                                                              "FPACCODSOL=? AND FPACNUMIMP=? AND FPACNUMPA=?"),
+                                               {cifNif, solicitud, l.impreso, l.numero}, x);
+        if (x) return x;
+        if (Values::asInteger(quedan.value(0, 0)) == 0) {
+            if ((x = Funciones::BorrarDeTabla(datos, QStringLiteral("D00PAG"),
+                                              QStringLiteral("FPAGCIFNIF=? AND FPAGCODSOL=? AND FPAGNUMIMP=? AND "
+                                                             "FPAGNUMPA=?"),
+                                              {cifNif, solicitud, l.impreso, l.numero})))
+                return x;
+            if ((x = Funciones::BorrarEnCascada(datos, QStringLiteral("D00PAG"),
+                                                {cifNif, solicitud, l.impreso, l.numero})))
+                return x;
+        }
+        const RowList enParcela = datos.LeerLista(
+            QStringLiteral("SELECT count(*) FROM D00PAC WHERE FPACCIFNIF=? AND FPACCODSOL=? AND FPACCODPRV=? AND "
+                           "FPACCODMUN=? AND FPACPOLIGO=? AND FPACPARCE=?"),
+            {cifNif, solicitud, prv, mun, l.poligono, l.parcela}, x);
+        if (x) return x;
+        // The last line of the application on the SIGPAC parcel: the applicant's enclosures of it go, but those a
+        // line of another application still uses stay.
+        if (Values::asInteger(enParcela.value(0, 0)) == 0 &&
+            (x = Funciones::BorrarDeTabla(
+                 datos, QStringLiteral("D00PCA"),
+                 QStringLiteral("FPCACIFNIF=? AND FPCACODPRV=? AND FPCACODMUN=? AND FPCAPOLIGO=? AND FPCAPARCE=? AND "
+                                "NOT EXISTS (SELECT 1 FROM D00PAC WHERE FPACCIFNIF=FPCACIFNIF AND "
+                                "FPACCODPRV=FPCACODPRV AND FPACCODMUN=FPCACODMUN AND FPACPOLIGO=FPCAPOLIGO AND "
+                                "FPACPARCE=FPCAPARCE AND FPACRECINT=FPCARECINT)"),
+                 {cifNif, prv, mun, l.poligono, l.parcela})))
+            return x;
+        return Solicitudes::SellaCambio(datos, cifNif, solicitud, hoy);
+    });
+    if (e) {
+        e.at(QStringLiteral("Formulario frmDeclaracionSuperficiesDOS"), QStringLiteral("Borrar"));
+        prompter.reportError(e);
+        return false;
+    }
+    return true;
+}
+
+Error RenumeraOrden(cClaseDatosADO& datos, const QString& cifNif, int solicitud)
+{
+    Error e;
+    const RowList p = datos.LeerLista(QStringLiteral("SELECT FPAGNUMIMP, FPAGNUMPA, FPAGNUMORD FROM D00PAG WHERE "
+                                                     "FPAGCIFNIF=? AND FPAGCODSOL=? ORDER BY FPAGNUMORD, FPAGNUMIMP, "
+                                                     "FPAGNUMPA"),
+                                      {cifNif, solicitud}, e);
+    if (e) return e;
+    return datos.EnTransaccion([&]() -> Error {
+        qint64 contador = 1;
+        for (const QVariantList& r : p.rows()) {
+            if (Values::asInteger(r.value(2)) != contador) {
+                if (Error x = datos.Ejecutar(QStringLiteral("UPDATE D00PAG SET FPAGNUMORD=? WHERE FPAGCIFNIF=? AND "
+                                                            "FPAGCODSOL=? AND FPAGNUMIMP=? AND FPAGNUMPA=?"),
+                                             false, {contador, cifNif, solicitud, r.value(0), r.value(1)}))
+                    return x;
+            }
+            ++contador;
+        }
+        return Error{};
+    });
+}
+
+}  // namespace Declaracion

@@ -1,0 +1,1088 @@
+#include "declaration/ui/frmDeclaracionSuperficiesDOS.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QLabel>
+#include <QProgressBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "applicants/recintos.h"
+#include "declaration/entradas_declaracion.h"
+#include "declaration/numeracion.h"
+#include "declaration/ui/frmConsultasSigpac.h"
+#include "declaration/ui/frmNuevaParcela.h"
+#include "declaration/ui/frmRecintosSigPac.h"
+#include "schemes/entradas_complementarias.h"
+#include "shell/db/cclasedatosado.h"
+#include "shell/db/sigpac.h"
+#include "shell/session/entry_points.h"
+#include "shell/text/value_readers.h"
+#include "shell/ui/codigos.h"
+#include "shell/ui/datagrid.h"
+#include "shell/ui/edit_fields.h"
+#include "shell/ui/field_factory.h"
+#include "shell/ui/formularios.h"
+#include "shell/ui/frmNotas.h"
+#include "shell/ui/iconos.h"
+#include "declaration/detalle_parcela.h"
+#include "shell/ui/progress_bar.h"
+#include "shell/ui/tool_states.h"
+
+using namespace Declaracion;
+
+namespace {
+
+const QString kAyudaListaDos = QStringLiteral("Pulse F2:Impreso ASR, F1:Resumen PAC, F5:Insertar Parcela, "
+                                              "F6:Calculadora, F7:Borrar Parcela, F8:Distribución en recintos");
+
+// The dialogs the save opens, answered by the program's windows.
+struct VentanasDos : VentanasGuardar {
+    cClaseDatosADO& datos;
+    Prompter& prompter;
+    QWidget* padre;
+    VentanasDos(cClaseDatosADO& d, Prompter& p, QWidget* w) : datos(d), prompter(p), padre(w) {}
+    ParcelaOriginal NuevaParcela(const QString& cifNif, int solicitud) override
+    {
+        return frmNuevaParcela::Elige(datos, prompter, cifNif, solicitud, padre);
+    }
+    void abre(const QString& nombre, const QString& cifNif, int solicitud)
+    {
+        EntryCall c(datos, prompter);
+        c.ventana = padre;
+        c.propiedades.insert(QStringLiteral("LetCifNif"), cifNif);
+        c.propiedades.insert(QStringLiteral("LetSolicitud"), solicitud);
+        EntryPoints::call(nombre, c);
+    }
+    void Tabaco(const QString& cifNif, int solicitud) override { abre(Complementarias::kFrmTabaco, cifNif, solicitud); }
+    void OPCascara(const QString& cifNif, int solicitud) override
+    {
+        abre(Complementarias::kFrmOPCascara, cifNif, solicitud);
+    }
+};
+
+QComboBox* listaDos(QWidget* padre, const QString& nombre, const QStringList& entradas)
+{
+    auto* c = new QComboBox(padre);
+    c->setObjectName(nombre);
+    c->addItems(entradas);
+    c->setCurrentIndex(-1);
+    return c;
+}
+
+QCheckBox* casillaDos(QWidget* padre, const QString& nombre, const QString& texto)
+{
+    auto* c = new QCheckBox(texto, padre);
+    c->setObjectName(nombre);
+    return c;
+}
+
+}  // namespace
+
+frmDeclaracionSuperficiesDOS::frmDeclaracionSuperficiesDOS(cClaseDatosADO& datos, QWidget* parent)
+    : QDialog(parent), datos_(datos), propio_(this)
+{
+    setObjectName(kVentanaDeclaracionDOS);
+    setWindowTitle(QStringLiteral("Declaración de superficies modo MS-DOS"));
+    construye();
+    resize(1180, 760);
+}
+
+void frmDeclaracionSuperficiesDOS::construye()
+{
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(4, 4, 4, 4);
+    auto* tlb = new QToolBar(QStringLiteral("Herramientas"), this);
+    tlb->setObjectName(QStringLiteral("tlbDeclaracionSuperficies"));
+    tlb->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    struct Def {
+        const char* id;
+        const char* texto;
+        QKeySequence tecla;
+        QStyle::StandardPixmap icono;
+    };
+    const Def defs[] = {
+        {"ID_Salir", "&Salir", QKeySequence(Qt::CTRL | Qt::Key_Q), QStyle::SP_DialogCloseButton},
+        {"ID_Guardar_Cerrar", "&Guardar", QKeySequence(Qt::Key_F10), QStyle::SP_DialogSaveButton},
+        {"ID_Deshacer", "&Deshacer", QKeySequence(Qt::CTRL | Qt::Key_Z), QStyle::SP_DialogResetButton},
+        {"ID_Insertarnuevo", "Insertar nue&vo", QKeySequence(Qt::Key_F5), QStyle::SP_FileIcon},
+        {"ID_Borrar", "&Borrar ", QKeySequence(Qt::Key_F7), QStyle::SP_TrashIcon},
+        {"ID_Fila_Anterior", "Fila_Anterior", {}, QStyle::SP_ArrowUp},
+        {"ID_Fila_Siguiente", "Fila_Siguiente", {}, QStyle::SP_ArrowDown},
+        {"ID_Ordenarporimpresos", "&Ordenar por impresos", {}, QStyle::SP_FileDialogDetailedView},
+        {"ID_ASR", "Impreso &ASR", QKeySequence(Qt::Key_F2), QStyle::SP_FileDialogContentsView},
+        {"ID_ResumenPAC", "&Resumen PAC", QKeySequence(Qt::Key_F1), QStyle::SP_FileDialogInfoView},
+        {"ID_CalculoDeRetiradayBarbecho", "Cálculo de retirada y &barbecho", QKeySequence(Qt::Key_F3), QStyle::SP_DialogApplyButton},
+        {"ID_DistribucionCatastral", "&Distribución catastral", QKeySequence(Qt::Key_F8), QStyle::SP_DirIcon},
+        {"ID_Croquis", "&Croquis", {}, QStyle::SP_DesktopIcon},
+        {"ID_Calculadora", "Ca&lculadora", QKeySequence(Qt::Key_F6), QStyle::SP_ComputerIcon},
+        {"ID_Notas", "&Notas", {}, QStyle::SP_MessageBoxInformation},
+        {"ID_ConsultaSIGPAC", "Consulta SIG&PAC", {}, QStyle::SP_DriveCDIcon},
+    };
+    for (const Def& d : defs) {
+        QIcon icono = Iconos::herramienta(QString::fromLatin1(d.id));
+        if (icono.isNull()) icono = style()->standardIcon(d.icono);
+        QAction* a = tlb->addAction(icono, QString::fromUtf8(d.texto).remove(QLatin1Char('&')).trimmed());
+        a->setObjectName(QString::fromLatin1(d.id));
+        if (!d.tecla.isEmpty()) {
+            a->setShortcut(d.tecla);
+            a->setShortcutContext(Qt::WindowShortcut);
+        }
+        const QString id = a->objectName();
+        connect(a, &QAction::triggered, this, [this, id] { Herramienta(id); });
+        herramientas.insert(id, a);
+    }
+    v->addWidget(tlb);
+
+    lblSolicitante = new QLabel(this);
+    lblSolicitante->setObjectName(QStringLiteral("lblSolicitante"));
+    QFont negrita = lblSolicitante->font();
+    negrita.setBold(true);
+    lblSolicitante->setFont(negrita);
+    v->addWidget(lblSolicitante);
+
+    jgrPARDOS = new DataGrid(this);
+    jgrPARDOS->setObjectName(QStringLiteral("jgrPARDOS"));
+    jgrPARDOS->setGroupBoxVisible(false);
+    QList<GridColumn> cols;
+    for (const ColumnaDOS& c : ColumnasListaDOS()) {
+        const bool numero = !c.formato.isEmpty();
+        GridColumn g(c.clave, c.titulo, numero ? 900 : 700,
+                     numero ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter, c.formato);
+        g.visible = c.visible;
+        g.checkBox = c.casilla;
+        cols.append(g);
+    }
+    jgrPARDOS->setColumns(cols);
+    jgrPARDOS->view()->installEventFilter(this);
+    connect(jgrPARDOS, &DataGrid::currentRowChanged, this, &frmDeclaracionSuperficiesDOS::filaCambiada);
+    // The afforestation button answers on the rows of forms 4, 5 and 7 only.
+    connect(jgrPARDOS->view(), &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
+        const int fila = jgrPARDOS->model()->dataRow(i);
+        if (i.column() != ColDOS::Forestacion || fila < 0 || fila >= lista_.filas.size()) return;
+        if (Values::asInteger(lista_.filas[fila].value(ColDOS::Imp)) <= 3) return;
+        EntryCall c(datos_, *prompter);
+        c.ventana = this;
+        const QVariantList& f = lista_.filas[fila];
+        c.propiedades.insert(QStringLiteral("LetCifNif"), LetCifNif);
+        c.propiedades.insert(QStringLiteral("LetSolicitud"), LetSolicitud);
+        c.propiedades.insert(QStringLiteral("LetNombreSolicitante"), LetNombreSolicitante);
+        c.propiedades.insert(QStringLiteral("LetImpreso"), f.value(ColDOS::Imp));
+        c.propiedades.insert(QStringLiteral("letParcela"), f.value(ColDOS::NumPa));
+        EntryPoints::call(kFrmDatosForestacion, c);
+    });
+    v->addWidget(jgrPARDOS, 1);
+
+    vseCDROM = FieldFactory::marco(this, QStringLiteral("Datos SIGPAC"), QStringLiteral("vseCDROM"));
+    auto* g = new QGridLayout(vseCDROM);
+    const char* figuras[][2] = {{"Superficie", "Superficie (ha):"}, {"Uso", "Uso:"},           {"NombreUso", ""},
+                                {"CoeReg", "Coef. regadío (%):"}, {"CoePas", "Coef. pastos (%):"},
+                                {"SupEle", "Sup. elegible (ha):"}, {"CAP", "CAP (%):"},    {"Autoev", "Coef. autoev. (%):"}};
+    int r = 0;
+    for (const auto& f : figuras) {
+        auto* l = new QLabel(this);
+        l->setObjectName(QStringLiteral("lblSIG") + QLatin1String(f[0]));
+        l->setFrameShape(QFrame::Panel);
+        l->setFrameShadow(QFrame::Sunken);
+        l->setMinimumWidth(90);
+        cdrom.insert(QLatin1String(f[0]), l);
+        if (*f[1] == '\0') {
+            l->setWordWrap(true);  // the land use's name, under its code
+            g->addWidget(l, r++, 0, 1, 2);
+            continue;
+        }
+        g->addWidget(new QLabel(QString::fromUtf8(f[1]), this), r, 0, Qt::AlignRight);
+        g->addWidget(l, r++, 1);
+    }
+    g->setRowStretch(r, 1);
+    auto* abajo = new QHBoxLayout;
+    abajo->addWidget(construyeEditor(), 1);
+    v->addLayout(abajo);
+
+    lblMensajes = new QLabel(kAyudaListaDos, this);
+    lblMensajes->setObjectName(QStringLiteral("lblMensajes"));
+    lblMensajes->setFrameShape(QFrame::Panel);
+    lblMensajes->setFrameShadow(QFrame::Sunken);
+    v->addWidget(lblMensajes);
+    auto* stb = new QHBoxLayout;
+    stbMensaje = new QLabel(this);
+    stbUsuario = new QLabel(this);
+    stbSigpac = new QLabel(this);
+    for (QLabel* l : {stbMensaje, stbUsuario, stbSigpac}) {
+        l->setFrameShape(QFrame::Panel);
+        l->setFrameShadow(QFrame::Sunken);
+    }
+    barTrabajando = new QProgressBar(this);
+    barTrabajando->setObjectName(QStringLiteral("barTrabajando"));
+    barTrabajando->setVisible(false);
+    stb->addWidget(stbMensaje, 1);
+    stb->addWidget(barTrabajando);
+    stb->addWidget(stbUsuario);
+    stb->addWidget(stbSigpac);
+    v->addLayout(stb);
+}
+
+QWidget* frmDeclaracionSuperficiesDOS::construyeEditor()
+{
+    using namespace FieldFactory;
+    vsParcela = marco(this, QStringLiteral("Línea"), QStringLiteral("vsParcela"));
+    auto* g = new QGridLayout(vsParcela);
+    g->setVerticalSpacing(3);
+    txtParNumOrd = texto(this, QStringLiteral("txtParNumOrd"), 5);
+    txtParNumImp = texto(this, QStringLiteral("txtParNumImp"), 1);
+    txtParNumPa = texto(this, QStringLiteral("txtParNumPa"), 5);
+    txtParNumPac = texto(this, QStringLiteral("txtParNumPac"), 3);
+    txtCuaASR = texto(this, QStringLiteral("txtCuaASR"), 20);
+    for (QLineEdit* k : {static_cast<QLineEdit*>(txtParNumOrd), static_cast<QLineEdit*>(txtParNumImp),
+                         static_cast<QLineEdit*>(txtParNumPa), static_cast<QLineEdit*>(txtParNumPac),
+                         static_cast<QLineEdit*>(txtCuaASR)}) {
+        k->setReadOnly(true);
+        k->setFocusPolicy(Qt::NoFocus);
+    }
+    txtParSupPA = decimal(this, QStringLiteral("txtParSupPA"));
+    txtParLibreAgr = soloLectura(this, QStringLiteral("txtParLibreAgr"));
+    txtParLibreAgr->setFocusPolicy(Qt::NoFocus);
+    txtParCodPrd = texto(this, QStringLiteral("txtParCodPrd"), 3, 0, QStringLiteral("Cultivo:|m00Prd|fPrdCodigo|lblPrdNombre"), true);
+    txtParCodVar = texto(this, QStringLiteral("txtParCodVar"), 3);
+    txtParLinAyu = texto(this, QStringLiteral("txtParLinAyu"), 10);
+    txtParCodPrv = texto(this, QStringLiteral("txtParCodPrv"), 2, 0,
+                         QStringLiteral("Provincia:|m00Prv|fPrvCodPrv|lblPrvNombreParcela"), true);
+    txtParCodMun = texto(this, QStringLiteral("txtParCodMun"), 3, 0,
+                         QStringLiteral("Municipio:|m00Mun|fMunCodPrv,fMunCatast|lblMunNombreParcela"), true);
+    txtParPoligo = entero(this, QStringLiteral("txtParPoligo"));
+    txtParParce = entero(this, QStringLiteral("txtParParce"));
+    txtParRecinto = entero(this, QStringLiteral("txtParRecinto"));
+    cboParSecReg = listaDos(this, QStringLiteral("cboParSecReg"), EntradasSecReg());
+    txtParSupCat = decimal(this, QStringLiteral("txtParSupCat"));
+    txtParLibreCat = soloLectura(this, QStringLiteral("txtParLibreCat"));
+    txtParLibreCat->setFocusPolicy(Qt::NoFocus);
+    txtParSupSem = decimal(this, QStringLiteral("txtParSupSem"));
+    cboParSemilla = listaDos(this, QStringLiteral("cboParSemilla"), EntradasSemilla());
+    lblPrdNombre = descripcion(this, QStringLiteral("lblPrdNombre"));
+    lblVarNombre = descripcion(this, QStringLiteral("lblVarNombre"));
+    lblPrvNombreParcela = descripcion(this, QStringLiteral("lblPrvNombreParcela"));
+    lblMunNombreParcela = descripcion(this, QStringLiteral("lblMunNombreParcela"));
+    chkParPascom = casillaDos(this, QStringLiteral("chkParPascom"), QStringLiteral("Pastos  Com."));
+    chkPAGAPARCE = casillaDos(this, QStringLiteral("chkPAGAPARCE"), QStringLiteral("Aparcería"));
+    chkMedidasPDR = casillaDos(this, QStringLiteral("chkMedidasPDR"), QStringLiteral("Medidas PDR"));
+    chkPCAAleSig = casillaDos(this, QStringLiteral("chkPCAAleSig"), QStringLiteral("Aleg SIGPAC"));
+    txtPCACAP = entero(this, QStringLiteral("txtPCACAP"));
+    txtPCAAutoev = entero(this, QStringLiteral("txtPCAAutoev"));
+    txtCAPDeclarado = soloLecturaEntero(this, QStringLiteral("txtCAPDeclarado"));
+    txtCAPDeclarado->setFocusPolicy(Qt::NoFocus);
+    txtParTipCam = texto(this, QStringLiteral("txtParTipCam"), 5);
+    txtPCANumCas = entero(this, QStringLiteral("txtPCANumCas"));
+
+    txtParNumOrd->setVisible(false);  // the entry order is kept with the line, not typed
+    int f = 0;
+    fila(g, f, 0, QStringLiteral("Impreso:"), txtParNumImp);
+    fila(g, f, 2, QStringLiteral("Parcela:"), txtParNumPa);
+    fila(g, f, 4, QStringLiteral("SubPar:"), txtParNumPac);
+    fila(g, f++, 6, QStringLiteral("ASR:"), txtCuaASR);
+    fila(g, f, 0, QStringLiteral("Sup. PA:"), txtParSupPA);
+    g->addWidget(txtParLibreAgr, f, 2);
+    fila(g, f, 4, QStringLiteral("Cultivo:"), txtParCodPrd);
+    g->addWidget(lblPrdNombre, f++, 6, 1, 2);
+    fila(g, f, 0, QStringLiteral("Variedad:"), txtParCodVar);
+    g->addWidget(lblVarNombre, f, 2, 1, 2);
+    fila(g, f++, 4, QStringLiteral("R.Ayuda:"), txtParLinAyu);
+    fila(g, f, 0, QStringLiteral("Provincia:"), txtParCodPrv);
+    g->addWidget(lblPrvNombreParcela, f, 2, 1, 2);
+    fila(g, f, 4, QStringLiteral("Municipio:"), txtParCodMun);
+    g->addWidget(lblMunNombreParcela, f++, 6, 1, 2);
+    fila(g, f, 0, QStringLiteral("Polígono:"), txtParPoligo);
+    fila(g, f, 2, QStringLiteral("Parcela:"), txtParParce);
+    fila(g, f++, 4, QStringLiteral("Recinto:"), txtParRecinto);
+    fila(g, f, 0, QStringLiteral("S/R:"), cboParSecReg);
+    fila(g, f, 2, QStringLiteral("Sup. SIG:"), txtParSupCat);
+    g->addWidget(txtParLibreCat, f, 4);
+    fila(g, f++, 5, QStringLiteral("Sup. Sem:"), txtParSupSem);
+    fila(g, f, 0, QStringLiteral("Semilla:"), cboParSemilla);
+    g->addWidget(chkParPascom, f, 2);
+    g->addWidget(chkPAGAPARCE, f, 3);
+    g->addWidget(chkMedidasPDR, f, 4);
+    g->addWidget(chkPCAAleSig, f++, 5);
+    fila(g, f, 0, QStringLiteral("CAP SIGPAC:"), txtPCACAP);
+    fila(g, f, 2, QStringLiteral("Coef. Revisión:"), txtPCAAutoev);
+    fila(g, f, 4, QStringLiteral("CAP Declarado"), txtCAPDeclarado);
+    fila(g, f++, 6, QStringLiteral("Tipo de cambio"), txtParTipCam);
+
+    vsCascara = marco(this, QStringLiteral("Frutos de cáscara"), QStringLiteral("vsCascara"));
+    auto* gc = new QGridLayout(vsCascara);
+    gc->addWidget(new QLabel(QStringLiteral("SIGPAC"), this), 0, 1);
+    gc->addWidget(new QLabel(QStringLiteral("Declara"), this), 0, 2);
+    const char* especies[] = {"Alm", "Pis", "Alg", "Ave", "Nog"};
+    const char* nombres[] = {"Almendros", "Pistachos", "Algarrobos", "Avellanos", "Nogales"};
+    IntegerField** sig[] = {&txtPCANumAlm, &txtPCANumPis, &txtPCANumAlg, &txtPCANumAve, &txtPCANumNog};
+    IntegerField** dec[] = {&txtParNumAlm, &txtParNumPis, &txtParNumAlg, &txtParNumAve, &txtParNumNog};
+    for (int i = 0; i < 5; ++i) {
+        *sig[i] = entero(this, QStringLiteral("txtPCANum") + QLatin1String(especies[i]));
+        *dec[i] = entero(this, QStringLiteral("txtParNum") + QLatin1String(especies[i]));
+        gc->addWidget(new QLabel(QLatin1String(nombres[i]), this), i + 1, 0);
+        gc->addWidget(*sig[i], i + 1, 1);
+        gc->addWidget(*dec[i], i + 1, 2);
+    }
+    gc->addWidget(new QLabel(QStringLiteral("Nº de Castaños:"), this), 6, 0);
+    gc->addWidget(txtPCANumCas, 6, 1);
+
+    vsAgroamb = marco(this, QStringLiteral("Agroambientales"), QStringLiteral("vsAgroamb"));
+    auto* ga = new QGridLayout(vsAgroamb);
+    chkParMedAmb = casillaDos(this, QStringLiteral("chkParMedAmb"), QStringLiteral("Medida(s) agroambiental(es)"));
+    txtParMed1 = texto(this, QStringLiteral("txtParMed1"), 2);
+    txtParMed2 = texto(this, QStringLiteral("txtParMed2"), 2);
+    txtParZMZD = texto(this, QStringLiteral("txtParZMZD"), 2);
+    txtAyu2078 = texto(this, QStringLiteral("txtAyu2078"), 2);
+    cboPacNifSub = listaDos(this, QStringLiteral("cboPacNifSub"), {});
+    txtPACSUPSUB = decimal(this, QStringLiteral("txtPACSUPSUB"));
+    cboAnchura = listaDos(this, QStringLiteral("cboAnchura"), EntradasAnchura());
+    cboPODA = listaDos(this, QStringLiteral("cboPODA"), EntradasPoda());
+    cboEliminacion = listaDos(this, QStringLiteral("cboEliminacion"), EntradasEliminacion());
+    cboEliminacion->setEnabled(false);
+    cboImplantacion = listaDos(this, QStringLiteral("cboImplantacion"), EntradasImplantacion());
+    ga->addWidget(chkParMedAmb, 0, 0, 1, 2);
+    const std::pair<const char*, QWidget*> agro[] = {
+        {"Medida 1ª:", txtParMed1},          {"Medida 2ª:", txtParMed2},
+        {"ZM/ZD:", txtParZMZD},              {"2078/92", txtAyu2078},
+        {"DNI tit. Comp.:", cboPacNifSub},   {"Sup. Decl. Subrog.:", txtPACSUPSUB},
+        {"Anchura (SM7)", cboAnchura},       {"Gest. residuos poda:", cboPODA},
+        {"Método de eliminación SM14", cboEliminacion}, {"Método implantación SM14, SM7", cboImplantacion}};
+    int n = 1;
+    for (const auto& [titulo, campo] : agro) fila(ga, n++, 0, QString::fromUtf8(titulo), campo);
+    ga->setRowStretch(11, 1);
+
+    auto* caja = new QWidget(this);
+    auto* h = new QHBoxLayout(caja);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(vsParcela, 3);
+    auto* columna = new QVBoxLayout;
+    columna->addWidget(vsCascara);
+    columna->addWidget(vseCDROM);
+    h->addLayout(columna, 1);
+    h->addWidget(vsAgroamb, 1);
+
+    orden_campos_ = {txtParSupPA,   txtParCodPrd,  txtParCodVar,  txtParLinAyu,  txtParCodPrv, txtParCodMun,
+                     txtParPoligo,  txtParParce,   txtParRecinto, cboParSecReg,  txtParSupCat, txtParSupSem,
+                     cboParSemilla, txtPCACAP,     txtPCAAutoev,  txtParNumAlm,  txtParNumPis, txtParNumAlg,
+                     txtParNumAve,  txtParNumNog,  chkParMedAmb,  txtParMed1,    txtPACSUPSUB, chkParPascom};
+    for (QWidget* w : orden_campos_) w->installEventFilter(this);
+    for (QWidget* w : vsParcela->findChildren<QWidget*>() + vsCascara->findChildren<QWidget*>() +
+                          vsAgroamb->findChildren<QWidget*>()) {
+        if (auto* l = qobject_cast<QLineEdit*>(w))
+            connect(l, &QLineEdit::textEdited, this, [this] { marcaCambio(); });
+        else if (auto* c = qobject_cast<QComboBox*>(w))
+            connect(c, &QComboBox::activated, this, [this] { marcaCambio(); });
+        else if (auto* k = qobject_cast<QCheckBox*>(w))
+            connect(k, &QCheckBox::clicked, this, [this] { marcaCambio(); });
+    }
+    connect(txtParRecinto, &QLineEdit::textEdited, this, [this] {
+        recintoCambiado_ = true;
+        txtParSupCat->setValue(0);
+    });
+    for (QLineEdit* l : {static_cast<QLineEdit*>(txtParCodPrv), static_cast<QLineEdit*>(txtParCodMun),
+                         static_cast<QLineEdit*>(txtParPoligo), static_cast<QLineEdit*>(txtParParce)})
+        connect(l, &QLineEdit::textEdited, this, [this] { recintoCambiado_ = true; });
+    return caja;
+}
+
+bool frmDeclaracionSuperficiesDOS::Configura()
+{
+    if (!prompter) prompter = &propio_;
+    for (QLabel* l : cdrom) l->clear();
+    estado_ = {};
+    copia_.clear();
+    algoGuardado_ = false;
+    lblSolicitante->setText(QStringLiteral(" ") + LetCifNif + QStringLiteral(" ") + LetNombreSolicitante +
+                            QStringLiteral(" Solicitud: ") + QString::number(LetSolicitud));
+    stbUsuario->setText(datos_.Usuario());
+    stbSigpac->setPixmap(Iconos::discoSigpac(16, SetoSIGPAC != nullptr));
+    stbSigpac->setToolTip(SetoSIGPAC ? QStringLiteral("CD-ROM catastral disponible")
+                                     : QStringLiteral("CD-ROM catastral NO disponible"));
+    Error e;
+    const CabeceraDOS cabecera = LeeCabeceraDOS(datos_, LetCifNif, LetSolicitud, e);
+    modificacion_ = cabecera.modificacion;
+    complementaria_ = cabecera.complementariaRemolacha;
+    chkMedidasPDR->setEnabled(!complementaria_);
+    vsAgroamb->setEnabled(!complementaria_);
+    cargando_ = true;
+    if (LetRenumerar) {
+        if (Error r = Renumerar(datos_, LetCifNif, LetSolicitud)) prompter->reportError(r);
+    }
+    cargaParcelas();
+    cargando_ = false;
+    filaActual_ = -1;
+    if (jgrPARDOS->rowCount() > 0) jgrPARDOS->setCurrentRow(0);
+    filaCambiada(jgrPARDOS->currentRow());
+    herramientas.value(QStringLiteral("ID_Ordenarporimpresos"))->setEnabled(!lista_.filas.isEmpty());
+    estadoBotones(0);
+    return true;
+}
+
+void frmDeclaracionSuperficiesDOS::ConfiguraFormularioDOS()
+{
+    Configura();
+    exec();
+}
+
+void frmDeclaracionSuperficiesDOS::cargaParcelas()
+{
+    if (Error e = CargaListaDOS(datos_, LetCifNif, LetSolicitud, lista_)) {
+        e.at(QStringLiteral("Formulario frmDeclaracionSuperficiesDOS"), QStringLiteral("Load"));
+        prompter->reportError(e);
+    }
+    Error e;
+    estado_.parcelasGuardadas = TieneParcelasDOS(datos_, LetCifNif, LetSolicitud, e);
+    estado_.hayFilas = !lista_.filas.isEmpty();
+    muestraFilas();
+    vsParcela->setEnabled(estado_.hayFilas);
+    stbMensaje->setText(QString::number(lista_.filas.size()) + QStringLiteral(" parcelas"));
+}
+
+void frmDeclaracionSuperficiesDOS::muestraFilas()
+{
+    const bool antes = cargando_;
+    cargando_ = true;
+    Funciones::RowArray a(ColDOS::Total);
+    for (const QVariantList& f : lista_.filas)
+        for (int c = 0; c < ColDOS::Total; ++c) a[c].append(ValorListaDOS(f, c));
+    jgrPARDOS->setRows(a, int(lista_.filas.size()));
+    cargando_ = antes;
+}
+
+void frmDeclaracionSuperficiesDOS::filaCambiada(int fila)
+{
+    if (cargando_) return;
+    if (estado_.cambiada && filaActual_ >= 0 && fila != filaActual_) {
+        if (prompter->ask(QStringLiteral("No ha guardado los cambios realizados. ¿Quiere salir sin guardarlos?"),
+                          Buttons::YesNo, Answer::No) != Answer::Yes) {
+            cargando_ = true;
+            jgrPARDOS->setCurrentRow(filaActual_);
+            cargando_ = false;
+            txtParSupPA->setFocus();
+            return;
+        }
+        estado_.insertando = false;
+        estadoBotones(2);
+    }
+    filaActual_ = fila;
+    muestraLinea();
+    cargaJgrCDROM();
+}
+
+void frmDeclaracionSuperficiesDOS::ponEditor(const LineaEditor& e)
+{
+    const bool antes = cargando_;
+    cargando_ = true;
+    txtParNumImp->setText(e.impreso ? QString::number(e.impreso) : QString());
+    txtParNumPa->setText(e.numero ? QString::number(e.numero) : QString());
+    txtParNumPac->setText(e.linea ? QString::number(e.linea) : QString());
+    txtParNumOrd->setText(orden_ ? QString::number(orden_) : QString());
+    txtParSupPA->setValue(e.supParcela);
+    txtParLibreAgr->setValue(e.libreParcela);
+    txtParCodPrd->setText(e.codPrd);
+    Error err;
+    lblPrdNombre->setText(e.codPrd.isEmpty() ? QString() : LeeCultivoDOS(datos_, e.codPrd, err).nombre);
+    txtParCodVar->setText(e.codVar);
+    txtParCodVar->setEnabled(!e.codVar.isEmpty());
+    txtParLinAyu->setText(e.linAyu);
+    txtParCodPrv->setText(e.provincia);
+    txtParCodMun->setText(e.municipio);
+    lblPrvNombreParcela->clear();
+    lblMunNombreParcela->clear();
+    if (prompter && !e.provincia.isEmpty()) {
+        Funciones::CompruebaCodigo(this, txtParCodPrv, datos_, *prompter);
+        if (!e.municipio.isEmpty()) Funciones::CompruebaCodigo(this, txtParCodMun, datos_, *prompter);
+    }
+    txtParPoligo->setValue(e.poligono);
+    txtParParce->setValue(e.parcela);
+    txtParRecinto->setValue(e.recinto);
+    cboParSecReg->setCurrentIndex(e.secReg);
+    txtParSupCat->setValue(e.supCat);
+    txtParLibreCat->setValue(e.libreCat);
+    txtParSupSem->setValue(e.supSem);
+    cboParSemilla->setCurrentIndex(e.semilla);
+    chkParPascom->setChecked(e.pastosComun);
+    chkPAGAPARCE->setChecked(e.aparce);
+    chkMedidasPDR->setChecked(e.medidasPdr);
+    chkPCAAleSig->setChecked(e.pcaAleSig);
+    txtPCACAP->setValue(qlonglong(e.pcaCap));
+    txtPCAAutoev->setValue(qlonglong(e.pcaAutoev));
+    txtCAPDeclarado->setValue(qlonglong(CapDeclaradoDOS(e.pcaCap, e.pcaAutoev)));
+    txtPCACAP->setEnabled(e.pcaAleSig);
+    txtPCAAutoev->setEnabled(e.pcaAleSig || Solicitantes::EsUsoPastos(usoSigpac_));
+    txtParTipCam->setText(e.tipCam);
+    txtCuaASR->setText(e.cuadroAsr);
+    txtPCANumCas->setValue(e.pcaNumCas);
+    const int sig[] = {e.pcaArboles.alm, e.pcaArboles.pis, e.pcaArboles.alg, e.pcaArboles.ave, e.pcaArboles.nog};
+    const int dec[] = {e.arboles.alm, e.arboles.pis, e.arboles.alg, e.arboles.ave, e.arboles.nog};
+    IntegerField* fs[] = {txtPCANumAlm, txtPCANumPis, txtPCANumAlg, txtPCANumAve, txtPCANumNog};
+    IntegerField* fd[] = {txtParNumAlm, txtParNumPis, txtParNumAlg, txtParNumAve, txtParNumNog};
+    for (int i = 0; i < 5; ++i) {
+        fs[i]->setValue(sig[i]);
+        fd[i]->setValue(dec[i]);
+    }
+    chkParMedAmb->setChecked(e.medAmb);
+    txtParMed1->setText(e.medida1);
+    txtParMed2->setText(e.medida2);
+    txtParZMZD->setText(e.zmzd);
+    txtAyu2078->setText(e.ayu2078);
+    for (QWidget* w : {static_cast<QWidget*>(txtParMed1), static_cast<QWidget*>(txtParMed2),
+                       static_cast<QWidget*>(txtParZMZD), static_cast<QWidget*>(txtAyu2078)})
+        w->setEnabled(e.medAmb);
+    cboPacNifSub->clear();
+    Error et;
+    const QStringList titulares = TitularesSubrogacion(datos_, LetCifNif, LetSolicitud, et);
+    if (!titulares.isEmpty()) cboPacNifSub->addItems(QStringList{QString()} + titulares);
+    cboPacNifSub->setCurrentIndex(cboPacNifSub->findText(e.nifSub));
+    const bool subroga = MedidaAdmiteSubrogacion(e.medida1, e.medida2);
+    cboPacNifSub->setEnabled(subroga);
+    txtPACSUPSUB->setEnabled(subroga);
+    txtPACSUPSUB->setValue(e.supSub);
+    cboAnchura->setCurrentIndex(e.anchura);
+    cboPODA->setCurrentIndex(e.poda);
+    cboEliminacion->setCurrentIndex(e.eliminacion);
+    cboImplantacion->setCurrentIndex(e.implantacion);
+    LineaEditor h = e;
+    const CamposHabilitados hab = HabilitaCamposDOS(h);
+    chkParPascom->setEnabled(hab.pastosComun);
+    chkPAGAPARCE->setEnabled(hab.aparceria);
+    vsCascara->setEnabled(hab.cascara);
+    cargando_ = antes;
+}
+
+LineaEditor frmDeclaracionSuperficiesDOS::LeeEditor() const
+{
+    LineaEditor e;
+    e.impreso = txtParNumImp->text().toInt();
+    e.numero = txtParNumPa->text().toInt();
+    e.linea = txtParNumPac->text().toInt();
+    e.supParcela = txtParSupPA->value();
+    e.libreParcela = txtParLibreAgr->value();
+    e.codPrd = txtParCodPrd->text().trimmed();
+    e.codVar = txtParCodVar->text().trimmed();
+    e.linAyu = txtParLinAyu->text().trimmed();
+    e.provincia = txtParCodPrv->text().trimmed();
+    e.municipio = txtParCodMun->text().trimmed();
+    e.poligono = int(txtParPoligo->value());
+    e.parcela = txtParParce->value();
+    e.recinto = int(txtParRecinto->value());
+    e.codUso = usoSigpac_;
+    e.supCat = txtParSupCat->value();
+    e.libreCat = txtParLibreCat->value();
+    e.supSem = txtParSupSem->value();
+    e.secReg = cboParSecReg->currentIndex();
+    e.secRegTexto = cboParSecReg->currentText();
+    e.semilla = cboParSemilla->currentIndex();
+    e.semillaTexto = cboParSemilla->currentText();
+    e.medAmb = chkParMedAmb->isChecked();
+    e.medida1 = txtParMed1->text().trimmed();
+    e.medida2 = txtParMed2->text().trimmed();
+    e.zmzd = txtParZMZD->text().trimmed();
+    e.ayu2078 = txtAyu2078->text().trimmed();
+    e.implantacion = cboImplantacion->currentIndex();
+    e.implantacionTexto = cboImplantacion->currentText();
+    e.eliminacion = cboEliminacion->currentIndex();
+    e.eliminacionTexto = cboEliminacion->currentText();
+    e.anchura = cboAnchura->currentIndex();
+    e.anchuraTexto = cboAnchura->currentText();
+    e.poda = cboPODA->currentIndex();
+    e.tipCam = txtParTipCam->text().trimmed();
+    e.pastosComun = chkParPascom->isChecked();
+    e.aparce = chkPAGAPARCE->isChecked();
+    e.medidasPdr = chkMedidasPDR->isChecked();
+    e.cuadroAsr = txtCuaASR->text().trimmed();
+    e.arboles = {int(txtParNumAlm->value()), int(txtParNumPis->value()), int(txtParNumAlg->value()),
+                 int(txtParNumAve->value()), int(txtParNumNog->value())};
+    e.nifSub = cboPacNifSub->currentText();
+    e.supSub = txtPACSUPSUB->value();
+    e.pcaCap = double(txtPCACAP->value());
+    e.pcaAutoev = double(txtPCAAutoev->value());
+    e.pcaAleSig = chkPCAAleSig->isChecked();
+    e.pcaArboles = {int(txtPCANumAlm->value()), int(txtPCANumPis->value()), int(txtPCANumAlg->value()),
+                    int(txtPCANumAve->value()), int(txtPCANumNog->value())};
+    e.pcaNumCas = int(txtPCANumCas->value());
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (const QVariant tag = w->property("Tag"); tag.isValid()) e.etiquetas.insert(w->objectName(), tag.toString());
+    }
+    return e;
+}
+
+void frmDeclaracionSuperficiesDOS::muestraLinea()
+{
+    if (filaActual_ >= 0 && filaActual_ < lista_.filas.size()) {
+        orden_ = Values::asInteger(lista_.filas[filaActual_].value(ColDOS::NumOrd));
+        ponEditor(EditorDesdeFila(lista_.filas[filaActual_]));
+    } else {
+        limpiaLinea();
+    }
+    estado_.insertando = false;
+    completando_ = false;
+    recintoCambiado_ = false;
+    estadoBotones(2);
+    estadoBotones(0);
+}
+
+void frmDeclaracionSuperficiesDOS::limpiaLinea()
+{
+    orden_ = 0;
+    usoSigpac_.clear();
+    ponEditor(LineaEditor{});
+    lblPrdNombre->clear();
+    lblVarNombre->clear();
+    lblPrvNombreParcela->clear();
+    lblMunNombreParcela->clear();
+}
+
+void frmDeclaracionSuperficiesDOS::estadoBotones(int modo)
+{
+    estado_.hayFilas = !lista_.filas.isEmpty();
+    Toolbar::apply(herramientas, EstadoBotonesDOS(modo, estado_));
+    if (modo == 0) vsParcela->setEnabled(estado_.hayFilas || estado_.insertando);
+}
+
+void frmDeclaracionSuperficiesDOS::marcaCambio()
+{
+    if (cargando_ || estado_.cambiada) return;
+    estadoBotones(1);
+}
+
+void frmDeclaracionSuperficiesDOS::cargaJgrCDROM()
+{
+    if (cargando_ || !SetoSIGPAC) return;
+    for (QLabel* l : cdrom) {
+        l->clear();
+        l->setStyleSheet(QString());
+    }
+    LineaEditor e = LeeEditor();
+    Error err;
+    Funciones::RecintoSigpac r;
+    if (!Funciones::LeeRecintoSigpac(*SetoSIGPAC, e.provincia, e.municipio, e.poligono, e.parcela, e.recinto, r, err) ||
+        r.supTot == 0) {
+        if (err) prompter->reportError(err.at(QStringLiteral("Formulario frmDeclaracionSuperficiesDOS"),
+                                              QStringLiteral("CargaJgrCDROM")));
+        return;
+    }
+    usoSigpac_ = r.codUso;
+    capSigpac_ = r.cap;
+    const auto pon = [&](const char* clave, const QString& texto) {
+        QLabel* l = cdrom.value(QLatin1String(clave));
+        l->setText(texto);
+        l->setStyleSheet(QStringLiteral("color: #00007f; font-weight: bold;"));
+    };
+    const QLocale es(QLocale::Spanish, QLocale::Spain);
+    pon("Superficie", es.toString(r.supTot, 'f', 2));
+    pon("Uso", r.codUso);
+    pon("NombreUso", Solicitantes::NombreUsoSigpac(datos_, r.codUso));
+    if (r.coeReg != 0) pon("CoeReg", es.toString(r.coeReg));
+    if (r.supEle != 0) pon("SupEle", es.toString(r.supEle, 'f', 2));
+    if (r.cap != 0) pon("CAP", QString::number(r.cap));
+    if (r.autoev != 0) pon("Autoev", QString::number(r.autoev));
+    txtPCAAutoev->setEnabled(chkPCAAleSig->isChecked() || Solicitantes::EsUsoPastos(r.codUso));
+    if (TomaValoresSigpac(e, r)) {
+        const bool antes = cargando_;
+        cargando_ = true;
+        txtParSupCat->setValue(e.supCat);
+        txtPCACAP->setValue(qlonglong(e.pcaCap));
+        txtPCAAutoev->setValue(qlonglong(e.pcaAutoev));
+        txtCAPDeclarado->setValue(qlonglong(CapDeclaradoDOS(e.pcaCap, e.pcaAutoev)));
+        txtPCANumCas->setValue(e.pcaNumCas);
+        const int v[] = {e.arboles.alm, e.arboles.pis, e.arboles.alg, e.arboles.ave, e.arboles.nog};
+        IntegerField* fs[] = {txtPCANumAlm, txtPCANumPis, txtPCANumAlg, txtPCANumAve, txtPCANumNog};
+        IntegerField* fd[] = {txtParNumAlm, txtParNumPis, txtParNumAlg, txtParNumAve, txtParNumNog};
+        for (int i = 0; i < 5; ++i) {
+            fs[i]->setValue(v[i]);
+            fd[i]->setValue(v[i]);
+        }
+        cargando_ = antes;
+    }
+}
+
+void frmDeclaracionSuperficiesDOS::Herramienta(const QString& id)
+{
+    if (id == QLatin1String("ID_Guardar_Cerrar")) guardar();
+    else if (id == QLatin1String("ID_Salir")) cerrar();
+    else if (id == QLatin1String("ID_Deshacer")) deshacer();
+    else if (id == QLatin1String("ID_Insertarnuevo")) insertarNuevo();
+    else if (id == QLatin1String("ID_Borrar")) borrar();
+    else if (Funciones::EsNavegacion(id)) {
+        const int f = Funciones::MoverRegistro(id, jgrPARDOS->currentRow(), jgrPARDOS->rowCount());
+        if (f >= 0) jgrPARDOS->setCurrentRow(f);
+    } else if (id == QLatin1String("ID_Ordenarporimpresos")) {
+        jgrPARDOS->model()->setGroups({});
+        jgrPARDOS->model()->setSortKeys({{ColDOS::Imp, Qt::AscendingOrder},
+                                          {ColDOS::NumPa, Qt::AscendingOrder},
+                                          {ColDOS::SubPar, Qt::AscendingOrder}});
+        jgrPARDOS->refresh();
+        if (jgrPARDOS->rowCount() > 0) jgrPARDOS->setCurrentRow(jgrPARDOS->model()->dataRow(jgrPARDOS->model()->firstDataIndex()));
+    } else if (id == QLatin1String("ID_ConsultaSIGPAC")) {
+        if (!SetoSIGPAC) {
+            prompter->message(QStringLiteral("Los datos del CD-ROM del SIGPAC no están disponibles.\n"
+                                             "Asegúrese de que la localización de los mismos sea la correcta"),
+                              Icon::Warning);
+            return;
+        }
+        frmCSigPAC c(SetoSIGPAC, datos_, prompter, this);
+        c.exec();
+    } else if (id == QLatin1String("ID_Notas")) {
+        frmNotas n(this);
+        n.CifNif = LetCifNif;
+        n.nombre = LetNombreSolicitante;
+        n.oDatos = &datos_;
+        n.prompter = prompter;
+        n.exec();
+    } else if (id == QLatin1String("ID_Calculadora")) {
+        Funciones::AbreCalculadora(*prompter);
+    } else {
+        const QHash<QString, QString> entradas{{QStringLiteral("ID_ASR"), kFrmASR},
+                                               {QStringLiteral("ID_CalculoDeRetiradayBarbecho"), kFrmBalanceRetirada},
+                                               {QStringLiteral("ID_DistribucionCatastral"), kFrmDistribucionCatastral}};
+        if (const auto it = entradas.find(id); it != entradas.end()) {
+            EntryCall c(datos_, *prompter);
+            c.ventana = this;
+            c.sigpac = SetoSIGPAC;
+            c.propiedades.insert(QStringLiteral("LetCifNif"), LetCifNif);
+            c.propiedades.insert(QStringLiteral("LetNombreSolicitante"), LetNombreSolicitante);
+            c.propiedades.insert(QStringLiteral("LetSolicitud"), LetSolicitud);
+            EntryPoints::call(*it, c);
+        }
+    }
+}
+
+void frmDeclaracionSuperficiesDOS::insertarNuevo()
+{
+    if (!herramientas.value(QStringLiteral("ID_Insertarnuevo"))->isEnabled()) return;
+    if (Error e = AseguraResumenDOS(datos_, LetCifNif, LetSolicitud)) prompter->reportError(e);
+    limpiaLinea();
+    vsParcela->setEnabled(true);
+    Error err;
+    LineaEditor e;
+    qint64 orden = 0;
+    completando_ = ParcelaACompletarDOS(datos_, LetCifNif, LetSolicitud, lista_.lineas, e, orden, err);
+    if (completando_) {
+        for (int i = 0; i < lista_.lineas.size(); ++i)
+            if (lista_.lineas[i].impreso == e.impreso && lista_.lineas[i].numero == e.numero) {
+                cargando_ = true;
+                jgrPARDOS->setCurrentRow(i);
+                filaActual_ = i;
+                cargando_ = false;
+                break;
+            }
+        prompter->message(QStringLiteral("Parcela agrícola incompleta: Añadiendo para completar"));
+        orden_ = orden;
+        ponEditor(e);
+        txtParCodPrv->setFocus();
+    } else {
+        if (err) prompter->reportError(err);
+        txtParSupPA->setFocus();
+    }
+    estado_.insertando = true;
+    estadoBotones(0);
+}
+
+void frmDeclaracionSuperficiesDOS::borrar()
+{
+    if (!herramientas.value(QStringLiteral("ID_Borrar"))->isEnabled()) return;
+    const int fila = jgrPARDOS->currentRow();
+    if (fila < 0 || fila >= lista_.filas.size()) return;
+    if (!BorraLineaDOS(datos_, *prompter, LetCifNif, LetSolicitud, lista_.filas[fila])) return;
+    if (Error e = Renumerar(datos_, LetCifNif, LetSolicitud)) prompter->reportError(e);
+    if (Error e = RenumeraOrden(datos_, LetCifNif, LetSolicitud)) prompter->reportError(e);
+    algoGuardado_ = true;
+    cargando_ = true;
+    cargaParcelas();
+    const int nueva = std::min(fila, int(lista_.filas.size()) - 1);
+    if (nueva >= 0) jgrPARDOS->setCurrentRow(nueva);
+    cargando_ = false;
+    filaActual_ = nueva;
+    estado_.insertando = false;
+    muestraLinea();
+    cargaJgrCDROM();
+    herramientas.value(QStringLiteral("ID_Ordenarporimpresos"))->setEnabled(!lista_.filas.isEmpty());
+    stbMensaje->setText(QString::number(lista_.filas.size()) + QStringLiteral(" parcelas agrícolas"));
+    jgrPARDOS->view()->setFocus();
+}
+
+void frmDeclaracionSuperficiesDOS::guardar()
+{
+    if (!herramientas.value(QStringLiteral("ID_Guardar_Cerrar"))->isEnabled()) return;
+    if (QWidget* f = focusWidget(); f && !valida(f)) return;
+    DeclaracionDOS d;
+    d.cifNif = LetCifNif;
+    d.solicitud = LetSolicitud;
+    d.editor = LeeEditor();
+    d.lineas = lista_.lineas;
+    d.filaActual = estado_.insertando ? -1 : filaActual_;
+    d.lineaNueva = estado_.insertando;
+    d.lineaNuevaParcelaExistente = estado_.insertando && completando_;
+    VentanasDos propias(datos_, *prompter, this);
+    const ResultadoGuardar r = GuardarLinea(datos_, *prompter, ventanas ? *ventanas : propias, d);
+    if (!r.guardado) {
+        if (QWidget* w = findChild<QWidget*>(r.foco)) w->setFocus();
+        return;
+    }
+    algoGuardado_ = true;
+    Error err;
+    const CultivoDOS c = LeeCultivoDOS(datos_, d.editor.codPrd, err);
+    copia_ = FilaDesdeEditor(d.editor, orden_, c.nombre, lblVarNombre->text(), {});
+    estado_.insertando = false;
+    estadoBotones(2);
+    cargando_ = true;
+    if (Error e = Renumerar(datos_, LetCifNif, LetSolicitud)) prompter->reportError(e);
+    cargaParcelas();
+    // The line written, by its place in the parcel.
+    int fila = -1;
+    for (int i = 0; i < lista_.lineas.size(); ++i)
+        if (lista_.lineas[i].codMun == d.editor.provincia + d.editor.municipio &&
+            lista_.lineas[i].poligono == d.editor.poligono && lista_.lineas[i].parcela == d.editor.parcela &&
+            lista_.lineas[i].recinto == d.editor.recinto && lista_.lineas[i].impreso == d.editor.impreso)
+            fila = i;
+    if (fila < 0 && !lista_.filas.isEmpty()) fila = 0;
+    if (fila >= 0) jgrPARDOS->setCurrentRow(fila);
+    cargando_ = false;
+    filaActual_ = fila;
+    muestraLinea();
+    cargaJgrCDROM();
+    estadoBotones(0);
+    jgrPARDOS->view()->setFocus();
+}
+
+void frmDeclaracionSuperficiesDOS::deshacer()
+{
+    if (estado_.cambiada &&
+        prompter->ask(QStringLiteral("No ha guardado los cambios realizados. ¿Quiere salir sin guardarlos?"),
+                      Buttons::YesNo, Answer::No) != Answer::Yes)
+        return;
+    estado_.insertando = false;
+    muestraLinea();
+    estadoBotones(2);
+}
+
+void frmDeclaracionSuperficiesDOS::cerrar()
+{
+    if (estado_.cambiada) {
+        if (prompter->ask(QStringLiteral("No ha guardado los cambios realizados. ¿Quiere salir sin guardarlos?"),
+                          Buttons::YesNo, Answer::No) != Answer::Yes)
+            return;
+        deshacer();
+    }
+    barTrabajando->setVisible(true);
+    ProgressBarSink progreso(barTrabajando);
+    if (!OcultarFormulario(datos_, *prompter, progreso, kVentanaDeclaracionDOS, LetCifNif, LetSolicitud,
+                           algoGuardado_)) {
+        barTrabajando->setVisible(false);
+        return;
+    }
+    barTrabajando->setVisible(false);
+    algoGuardado_ = false;
+    QDialog::reject();
+}
+
+void frmDeclaracionSuperficiesDOS::reject() { cerrar(); }
+
+bool frmDeclaracionSuperficiesDOS::valida(QWidget* campo)
+{
+    if (cargando_) return true;
+    const auto rechaza = [&](const QString& texto) {
+        prompter->message(texto, Icon::Critical);
+        campo->setFocus();
+        return false;
+    };
+    if (campo == txtParCodPrd) {
+        const QString prd = txtParCodPrd->text().trimmed();
+        if (prd.isEmpty()) {
+            lblPrdNombre->clear();
+            return true;
+        }
+        Error e;
+        const CultivoDOS c = LeeCultivoDOS(datos_, prd.rightJustified(3, QLatin1Char('0')), e);
+        if (!c.existe) {
+            QApplication::beep();
+            return rechaza(QStringLiteral("Código inexistente"));
+        }
+        txtParCodPrd->setText(prd.rightJustified(3, QLatin1Char('0')));
+        if (complementaria_ && txtParCodPrd->text() != QLatin1String("082"))
+            return rechaza(QStringLiteral(
+                "En solicitudes complementarias de remolacha sólo se puede elegir el cultivo remolacha."));
+        lblPrdNombre->setText(c.nombre);
+        calculaImpreso();
+        LineaEditor e2 = LeeEditor();
+        const CamposHabilitados h = HabilitaCamposDOS(e2);
+        chkPAGAPARCE->setEnabled(h.aparceria);
+        chkParPascom->setEnabled(h.pastosComun);
+        vsCascara->setEnabled(h.cascara);
+    } else if (campo == cboParSecReg) {
+        if (!estado_.cambiada) return true;
+        const SecRegCorregido s = CorrigeSecRegDOS(txtParCodPrd->text(), cboParSecReg->currentIndex());
+        if (!s.error.isEmpty()) {
+            prompter->message(s.error, Icon::Critical);
+            cboParSecReg->setCurrentIndex(s.secReg);
+        }
+        calculaImpreso();
+    } else if (campo == txtParLinAyu || campo == txtParMed1) {
+        if (complementaria_ && campo == txtParLinAyu && txtParLinAyu->text().trimmed() != QLatin1String("V") &&
+            txtParLinAyu->text().trimmed() != QLatin1String("R"))
+            return rechaza(QStringLiteral(
+                "Para solicitudes complementarias de remolacha sólo se puede pedir línea de ayuda V ó R"));
+        calculaImpreso();
+    } else if (campo == txtParSupPA) {
+        LineaEditor e = LeeEditor();
+        const double libre = estado_.insertando && !completando_
+                                 ? e.supParcela
+                                 : LibreParcelaLineas(lista_.lineas, estado_.insertando ? -1 : filaActual_, e);
+        txtParLibreAgr->setValue(libre);
+        const QString m = CompruebaSupParcelaDOS(e.supParcela, libre, e.supSem);
+        if (!m.isEmpty()) return rechaza(m);
+    } else if (campo == txtPACSUPSUB) {
+        const QString m = CompruebaSupSubrogadaDOS(txtPACSUPSUB->value(), txtParSupPA->value());
+        if (!m.isEmpty()) return rechaza(m);
+    } else if ((campo == txtParCodPrv || campo == txtParCodMun) &&
+               !Funciones::CompruebaCodigo(this, static_cast<QLineEdit*>(campo), datos_, *prompter)) {
+        campo->setFocus();
+        return false;
+    } else if (campo == txtParCodPrv || campo == txtParCodMun || campo == txtParPoligo || campo == txtParParce ||
+               campo == txtParRecinto) {
+        if (recintoCambiado_) {
+            cargaJgrCDROM();
+            recintoCambiado_ = false;
+        }
+        LineaEditor e = LeeEditor();
+        txtParLibreCat->setValue(LibreRecintoLineas(lista_.lineas, -1, e));
+        if (campo == txtParRecinto && !chkPCAAleSig->isChecked() && SetoSIGPAC) {
+            txtPCACAP->setValue(qlonglong(capSigpac_));
+            txtPCACAP->setEnabled(false);
+        }
+    }
+    return true;
+}
+
+void frmDeclaracionSuperficiesDOS::calculaImpreso()
+{
+    Error e;
+    const ImpresoLinea i =
+        CalculaImpresoDOS(datos_, LeeEditor(), complementaria_, modificacion_, LetCifNif, LetSolicitud, e);
+    if (e) {
+        prompter->reportError(e);
+        return;
+    }
+    txtParNumImp->setText(i.vacio ? QString() : QString::number(i.impreso));
+    txtCuaASR->setText(i.cuadroAsr);
+    if (i.numero) txtParNumPa->setText(QString::number(i.numero));
+}
+
+void frmDeclaracionSuperficiesDOS::repite(QWidget* campo)
+{
+    const QHash<QString, QVariant> v = RepiteUltimaLinea(campo->objectName(), copia_);
+    for (auto it = v.begin(); it != v.end(); ++it) {
+        QWidget* w = findChild<QWidget*>(it.key());
+        if (auto* d = qobject_cast<DecimalField*>(w)) d->setValue(Values::asNumber(it.value()));
+        else if (auto* n = qobject_cast<IntegerField*>(w)) n->setValue(Values::asInteger(it.value()));
+        else if (auto* l = qobject_cast<QLineEdit*>(w)) l->setText(Values::asText(it.value()));
+        else if (auto* c = qobject_cast<QComboBox*>(w)) {
+            if (it.value().typeId() == QMetaType::QString) c->setCurrentIndex(c->findText(it.value().toString()));
+            else c->setCurrentIndex(it.value().toInt());
+        } else if (auto* k = qobject_cast<QCheckBox*>(w)) k->setChecked(it.value().toBool());
+    }
+    if (!v.isEmpty()) {
+        if (campo == txtParRecinto || campo == txtParPoligo || campo == txtParParce) recintoCambiado_ = true;
+        marcaCambio();
+    }
+}
+
+void frmDeclaracionSuperficiesDOS::abreRecintos()
+{
+    const QString codMun = txtParCodPrv->text().trimmed() + txtParCodMun->text().trimmed();
+    int elegido = 0;
+    if (eligeRecinto) {
+        elegido = eligeRecinto(codMun, int(txtParPoligo->value()), txtParParce->value());
+    } else {
+        frmRecintosSigPac v(SetoSIGPAC, datos_, this);
+        v.Carga(codMun, int(txtParPoligo->value()), txtParParce->value());
+        v.exec();
+        elegido = v.RecintoSeleccionado();
+    }
+    if (elegido != 0) {
+        txtParRecinto->setValue(elegido);
+        recintoCambiado_ = true;
+        txtParSupCat->setValue(0);
+        marcaCambio();
+        valida(txtParRecinto);
+    } else {
+        estadoBotones(2);
+        estadoBotones(0);
+    }
+    txtParRecinto->setFocus();
+}
+
+bool frmDeclaracionSuperficiesDOS::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        if (watched == jgrPARDOS->view()) {
+            if (k->key() == Qt::Key_Insert) {
+                insertarNuevo();
+                return true;
+            }
+            if (k->key() == Qt::Key_Delete) {
+                borrar();
+                return true;
+            }
+            return false;
+        }
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!w) return false;
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            if (valida(w)) focusNextChild();
+            return true;
+        }
+        if (k->key() == Qt::Key_F9) {
+            repite(w);
+            return true;
+        }
+        if (k->key() == Qt::Key_F4 && !(k->modifiers() & Qt::AltModifier) && w == txtParRecinto) {
+            abreRecintos();
+            return true;
+        }
+        if (k->key() == Qt::Key_Escape) {
+            deshacer();
+            if (!estado_.cambiada) jgrPARDOS->view()->setFocus();
+            return true;
+        }
+    }
+    if (event->type() == QEvent::FocusIn && static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason) {
+        // Whatever way the keyboard reaches a field, typing replaces its value.
+        if (auto* l = qobject_cast<QLineEdit*>(watched)) l->selectAll();
+    }
+    if (event->type() == QEvent::FocusIn && watched == txtParSupSem && !cargando_) {
+        LineaEditor e = LeeEditor();
+        const int fila = estado_.insertando ? -1 : filaActual_;
+        const double libreP = estado_.insertando && completando_ ? e.libreParcela
+                                                                 : LibreParcelaLineas(lista_.lineas, fila, e);
+        const double libreC = LibreRecintoLineas(lista_.lineas, fila, e);
+        txtParLibreAgr->setValue(libreP);
+        txtParLibreCat->setValue(libreC);
+        if (txtParSupSem->value() == 0) {
+            txtParSupSem->setValue(PropuestaSupSembrada(libreP, libreC));
+            txtParSupSem->selectAll();
+        }
+    } else if (event->type() == QEvent::FocusOut && !cargando_ && watched != jgrPARDOS->view()) {
+        auto* fo = static_cast<QFocusEvent*>(event);
+        if (fo->reason() == Qt::TabFocusReason || fo->reason() == Qt::BacktabFocusReason)
+            if (auto* w = qobject_cast<QWidget*>(watched)) valida(w);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmDeclaracionSuperficiesDOS::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        cerrar();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

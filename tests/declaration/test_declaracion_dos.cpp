@@ -1,0 +1,418 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include "declaration/declaracion_dos.h"
+#include "declaration/recintos_cambiados.h"
+#include "shell/db/cclasedatosdao.h"
+#include "shell/db/schema.h"
+#include "shell/db/sqlite.h"
+#include "declaration/dos_fixture.h"
+#include "shell/db/sigpac.h"
+#include "shell/text/value_readers.h"
+
+using namespace Declaracion;
+
+namespace {
+
+TEST(EditorDos, SecRegCorrectsRiceAndFallow)
+{
+    struct Caso {
+        const char* cultivo;
+        int secReg;
+        int queda;
+        const char* error;
+    };
+    const Caso casos[] = {
+        {"080", 0, 1, "No existe arroz de secano"}, {"080", 1, 1, ""},
+        {"020", 1, 0, "No existe barbecho de regadío"}, {"028", 1, 0, "No existe barbecho de regadío"},
+        {"029", 0, 0, ""}, {"025", 1, 1, ""}, {"", 0, 0, ""}, {"", 1, 1, ""}, {"080", -1, -1, ""}};
+    for (const Caso& c : casos) {
+        const SecRegCorregido r = CorrigeSecRegDOS(QString::fromLatin1(c.cultivo), c.secReg);
+        EXPECT_EQ(r.secReg, c.queda) << c.cultivo << " " << c.secReg;
+        EXPECT_EQ(r.error, QString::fromUtf8(c.error)) << c.cultivo << " " << c.secReg;
+    }
+    for (const char* b : {"020", "021", "022", "023", "024", "028", "029"})
+        EXPECT_TRUE(EsBarbechoSoloSecano(QString::fromLatin1(b))) << b;
+    for (const char* b : {"025", "026", "027", "030", "001"}) EXPECT_FALSE(EsBarbechoSoloSecano(QString::fromLatin1(b))) << b;
+}
+
+// Parcel area 2.00, the other lines sowing 1.50: 0.50 free, and the proposal is the smaller free area.
+TEST(EditorDos, FreeParcelAreaAndSownProposal)
+{
+    QList<LineaLista> lineas;
+    for (const double s : {1.0, 0.5, 0.7}) {
+        LineaLista l;
+        l.impreso = 1;
+        l.numero = 4;
+        l.linea = lineas.size() + 1;
+        l.codMun = QStringLiteral("03001");
+        l.poligono = 5;
+        l.parcela = 7;
+        l.recinto = lineas.size() + 1;
+        l.supSem = s;
+        lineas.append(l);
+    }
+    LineaEditor e;
+    e.impreso = 1;
+    e.numero = 4;
+    e.supParcela = 2.0;
+    // Editing the third line: it does not count against itself.
+    EXPECT_NEAR(LibreParcelaLineas(lineas, 2, e), 0.50, 1e-9);
+    // A new line counts every listed line.
+    EXPECT_NEAR(LibreParcelaLineas(lineas, -1, e), -0.20, 1e-9);
+    EXPECT_DOUBLE_EQ(PropuestaSupSembrada(0.50, 0.80), 0.50);
+    EXPECT_DOUBLE_EQ(PropuestaSupSembrada(0.50, 0.30), 0.30);
+    EXPECT_DOUBLE_EQ(PropuestaSupSembrada(0.50, 0.50), 0.50);
+    EXPECT_EQ(CompruebaSupParcelaDOS(2.0, 0.5, 0.6), QStringLiteral("Superficie agrícola insuficiente"));
+    EXPECT_EQ(CompruebaSupParcelaDOS(2.0, 0.5, 0.5), QString());
+}
+
+TEST(EditorDos, SubrogatedAreaAboveTheParcelsIsRefused)
+{
+    const QString mensaje =
+        QStringLiteral("La superficie subrogada no puede ser mayor que la superficie sembrada de la parcela agrícola");
+    EXPECT_EQ(CompruebaSupSubrogadaDOS(10, 9), mensaje);  // numeric, not "10" < "9" as texts
+    EXPECT_EQ(CompruebaSupSubrogadaDOS(9, 9), QString());
+    EXPECT_EQ(CompruebaSupSubrogadaDOS(9, 10), QString());
+}
+
+// A polygon change keeps the line's enclosure values; an enclosure change takes SIGPAC's again.
+TEST(EditorDos, PolygonChangeKeepsEnclosureChangeRetakes)
+{
+    Funciones::RecintoSigpac r;
+    r.supTot = 3.25;
+    r.cap = 80;
+    r.autoev = 90;
+    r.numAlm = 4;
+    r.numNog = 2;
+    r.numCas = 7;
+    LineaEditor e;
+    e.supCat = 1.5;
+    e.pcaCap = 100;
+    CambiaParteRecinto(e, ParteRecinto::Poligono);
+    EXPECT_FALSE(TomaValoresSigpac(e, r));
+    EXPECT_DOUBLE_EQ(e.supCat, 1.5);
+    EXPECT_DOUBLE_EQ(e.pcaCap, 100);
+    CambiaParteRecinto(e, ParteRecinto::Recinto);
+    ASSERT_TRUE(TomaValoresSigpac(e, r));
+    EXPECT_DOUBLE_EQ(e.supCat, 3.25);
+    EXPECT_EQ(QList<double>({e.pcaCap, e.pcaAutoev}), QList<double>({80, 90}));
+    EXPECT_EQ(QList<int>({e.pcaArboles.alm, e.pcaArboles.nog, e.pcaNumCas, e.arboles.alm, e.arboles.nog}),
+              QList<int>({4, 2, 7, 4, 2}));
+    // SIGPAC with area 0 leaves the line untouched.
+    LineaEditor vacia;
+    r.supTot = 0;
+    EXPECT_FALSE(TomaValoresSigpac(vacia, r));
+    EXPECT_DOUBLE_EQ(vacia.supCat, 0);
+    EXPECT_DOUBLE_EQ(CapDeclaradoDOS(80, 90), 72);
+}
+
+TEST(EditorDos, F9CopiesFromTheLastWrittenLine)
+{
+    EXPECT_TRUE(RepiteUltimaLinea(QStringLiteral("txtParCodPrd"), {}).isEmpty());
+    LineaEditor e;
+    e.impreso = 1;
+    e.numero = 2;
+    e.linea = 1;
+    e.codPrd = QStringLiteral("001");
+    e.provincia = QStringLiteral("03");
+    e.municipio = QStringLiteral("014");
+    e.poligono = 5;
+    e.parcela = 77;
+    e.recinto = 3;
+    e.supSem = 1.25;
+    e.medida1 = QStringLiteral("S7");
+    e.medida2 = QStringLiteral("PV");
+    e.zmzd = QStringLiteral("ZM");
+    e.secReg = 0;
+    e.secRegTexto = EntradasSecReg().value(0);
+    e.semilla = 1;
+    e.semillaTexto = EntradasSemilla().value(1);
+    e.pcaCap = 60;
+    const QVariantList copia = FilaDesdeEditor(e, 4, QStringLiteral("TRIGO"), {}, {});
+    struct Caso {
+        const char* control;
+        QHash<QString, QVariant> valores;
+    };
+    const Caso casos[] = {
+        {"txtParCodPrd", {{QStringLiteral("txtParCodPrd"), QStringLiteral("001")}}},
+        {"txtParCodPrv", {{QStringLiteral("txtParCodPrv"), QStringLiteral("03")}}},
+        {"txtParCodMun", {{QStringLiteral("txtParCodMun"), QStringLiteral("014")}}},
+        {"txtParParce", {{QStringLiteral("txtParParce"), qint64(77)}}},
+        {"txtParCodVar", {{QStringLiteral("txtParCodVar"), QString()}}},
+        {"txtPCACAP", {{QStringLiteral("txtPCACAP"), 60.0}}},
+        {"cboParSecReg", {{QStringLiteral("cboParSecReg"), 0}}},
+        {"cboParSemilla", {{QStringLiteral("cboParSemilla"), 1}}},
+        {"txtParMed1",
+         {{QStringLiteral("txtParMed1"), QStringLiteral("S7")}, {QStringLiteral("txtParMed2"), QStringLiteral("PV")},
+          {QStringLiteral("txtParZMZD"), QStringLiteral("ZM")}, {QStringLiteral("txtAyu2078"), QString()}}},
+        {"txtParLinAyu", {}},
+    };
+    for (const Caso& c : casos) {
+        const QHash<QString, QVariant> r = RepiteUltimaLinea(QString::fromLatin1(c.control), copia);
+        ASSERT_EQ(r.keys().size(), c.valores.size()) << c.control;
+        for (auto it = c.valores.begin(); it != c.valores.end(); ++it)
+            EXPECT_EQ(Values::asText(r.value(it.key())), Values::asText(it.value())) << c.control;
+    }
+    // The written row: requested area and check values.
+    EXPECT_EQ(copia.value(ColDOS::Ag), QVariant(1));
+    EXPECT_EQ(copia.value(ColDOS::CodMun), QVariant(QStringLiteral("03014")));
+    EXPECT_EQ(copia.value(ColDOS::SecReg), QVariant(QStringLiteral("S")));
+    EXPECT_EQ(copia.value(ColDOS::Semilla), QVariant(QStringLiteral("R")));
+    EXPECT_EQ(copia.size(), ColumnasListaDOS().size());
+    // And back into the editor.
+    const LineaEditor vuelta = EditorDesdeFila(copia);
+    EXPECT_EQ(vuelta.codPrd, e.codPrd);
+    EXPECT_EQ(vuelta.semilla, 1);
+    EXPECT_EQ(vuelta.secReg, 0);
+    EXPECT_EQ(vuelta.municipio, e.municipio);
+}
+
+TEST(EditorDos, EnablingFollowsCropFormAndAidLines)
+{
+    LineaEditor e;
+    e.codPrd = QStringLiteral("060");
+    e.linAyu = QStringLiteral("OU");
+    e.impreso = 3;
+    e.pastosComun = true;
+    e.aparce = true;
+    e.arboles.alm = 5;
+    CamposHabilitados h = HabilitaCamposDOS(e);
+    EXPECT_TRUE(h.pastosComun);
+    EXPECT_TRUE(e.pastosComun);
+    EXPECT_FALSE(h.aparceria);
+    EXPECT_FALSE(e.aparce);
+    EXPECT_TRUE(h.cascara);
+    EXPECT_EQ(e.arboles.alm, 5);
+    e.linAyu = QStringLiteral("U");
+    e.impreso = 1;
+    h = HabilitaCamposDOS(e);
+    EXPECT_FALSE(h.pastosComun);
+    EXPECT_FALSE(e.pastosComun);
+    EXPECT_EQ(e.arboles.alm, 0);
+    e.codPrd = QStringLiteral("083");
+    e.ayu2078 = QStringLiteral("21");
+    e.nifSub = QStringLiteral("X");
+    e.supSub = 2;
+    HabilitaCamposDOS(e);
+    EXPECT_EQ(QStringList({e.ayu2078, e.nifSub}), QStringList({QString(), QString()}));
+    EXPECT_DOUBLE_EQ(e.supSub, 0);
+}
+
+TEST(EditorDos, ToolsFollowTheWindowsState)
+{
+    const auto estado = [](const ToolStates& t, const char* id) {
+        int v = -1;
+        for (const ToolState& s : t)
+            if (s.id == QLatin1String(id)) v = s.enabled;
+        return v;
+    };
+    EstadoDOS s{true, false, false, true};
+    ToolStates t = EstadoBotonesDOS(1, s);
+    EXPECT_TRUE(s.cambiada);
+    EXPECT_EQ(estado(t, "ID_Guardar_Cerrar"), 1);
+    EXPECT_EQ(estado(t, "ID_Insertarnuevo"), 0);
+    EXPECT_EQ(estado(t, "ID_ASR"), 0);
+    EXPECT_EQ(estado(t, "ID_Borrar"), 1);
+    t = EstadoBotonesDOS(2, s);
+    EXPECT_FALSE(s.cambiada);
+    EXPECT_EQ(estado(t, "ID_Guardar_Cerrar"), 0);
+    EXPECT_EQ(estado(t, "ID_Insertarnuevo"), 1);
+    EXPECT_EQ(estado(t, "ID_ASR"), 1);
+    s.insertando = true;
+    t = EstadoBotonesDOS(0, s);
+    EXPECT_EQ(estado(t, "ID_Insertarnuevo"), 0);
+    EXPECT_EQ(estado(t, "ID_Borrar"), 0);
+    EXPECT_EQ(estado(t, "ID_ResumenPAC"), 0);
+    EstadoDOS vacia;
+    t = EstadoBotonesDOS(0, vacia);
+    EXPECT_EQ(estado(t, "ID_Borrar"), 0);
+    EXPECT_EQ(estado(t, "ID_DistribucionCatastral"), 0);
+}
+
+class ListaDos : public ::testing::Test, public DosFixture {
+protected:
+    void SetUp() override
+    {
+        preparaDos();
+        tresParcelas();
+    }
+    qint64 cuenta(const QString& sql) { return Values::asInteger(t.scalar(sql)); }
+};
+
+TEST_F(ListaDos, RowsShowTheOrderOnlyOnAParcelsFirstLine)
+{
+    ListaDOS l;
+    ASSERT_FALSE(CargaListaDOS(datos, kCif, 1, l));
+    ASSERT_EQ(l.filas.size(), 4);
+    ASSERT_EQ(l.lineas.size(), 4);
+    QStringList primera;
+    for (const QVariantList& f : l.filas) primera << Values::asText(ValorListaDOS(f, ColDOS::NumOrd));
+    EXPECT_EQ(primera, QStringList({QStringLiteral("1"), QString(), QStringLiteral("2"), QStringLiteral("3")}));
+    EXPECT_EQ(Values::asText(ValorListaDOS(l.filas[1], ColDOS::SubPar)), QStringLiteral("2"));
+    EXPECT_EQ(Values::asText(l.filas[0].value(ColDOS::Producto)), QStringLiteral("TRIGO BLANDO"));
+    EXPECT_EQ(Values::asInteger(l.filas[3].value(ColDOS::Completar)), 1);
+    EXPECT_EQ(Values::asInteger(l.filas[0].value(ColDOS::Completar)), 0);
+    EXPECT_EQ(SiguienteLineaDOS(l.lineas, 1, 1), 3);
+    EXPECT_EQ(SiguienteLineaDOS(l.lineas, 1, 9), 1);
+}
+
+TEST_F(ListaDos, NewLineCompletesTheIncompleteParcel)
+{
+    ListaDOS l;
+    ASSERT_FALSE(CargaListaDOS(datos, kCif, 1, l));
+    LineaEditor e;
+    qint64 orden = 0;
+    Error err;
+    ASSERT_TRUE(ParcelaACompletarDOS(datos, kCif, 1, l.lineas, e, orden, err)) << err.description.toStdString();
+    EXPECT_EQ(QList<int>({e.impreso, e.numero, e.linea}), QList<int>({1, 3, 2}));
+    EXPECT_EQ(orden, 3);
+    EXPECT_NEAR(e.libreParcela, 1.0, 1e-9);
+    EXPECT_EQ(e.codPrd, QStringLiteral("001"));
+    EXPECT_EQ(e.secReg, 1);
+    // 0.001 ha missing or less is complete.
+    t.exec(QStringLiteral("UPDATE D00PAC SET FPACSUPSEM=2.9995 WHERE FPACNUMPA=3"));
+    EXPECT_FALSE(ParcelaACompletarDOS(datos, kCif, 1, l.lineas, e, orden, err));
+    EXPECT_FALSE(err);
+}
+
+// The parcel goes with its last line; the applicant's enclosures of a SIGPAC parcel go with the application's last
+// line on it, except those a line of another application still uses.
+TEST_F(ListaDos, DeletingTheLastLinesOfParcelAndSigpacParcel)
+{
+    creaSolicitud(2);
+    parcela(2, 1, 1, QStringLiteral("001"), 1.0);
+    linea(2, 1, 1, 8, 1, 1.0);
+    const auto borra = [&](int fila) {
+        ListaDOS l;
+        EXPECT_FALSE(CargaListaDOS(datos, kCif, 1, l));
+        prompter.answers = {Answer::Yes};
+        return BorraLineaDOS(datos, prompter, kCif, 1, l.filas.value(fila), QDate(2013, 5, 2));
+    };
+    const auto pca = [&](int parcela) {
+        return cuenta(QStringLiteral("SELECT count(*) FROM D00PCA WHERE FPCAPARCE=%1").arg(parcela));
+    };
+    ASSERT_TRUE(borra(2));  // parcel 2, its only line, on 5-8-1 which application 2 uses
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00PAG WHERE FPAGCODSOL=1 AND FPAGNUMPA=2")), 0);
+    EXPECT_EQ(pca(8), 1);
+    EXPECT_EQ(Values::asText(t.scalar(QStringLiteral("SELECT FDE2FECMOD FROM D00DE2 WHERE FDE2CODSOL=1"))),
+              QStringLiteral("2013-05-02"));
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT FDE2ESTPAC FROM D00DE2 WHERE FDE2CODSOL=1")), 0);
+    ASSERT_TRUE(borra(2));  // parcel 3 on 5-7-3: parcel 1 still has lines on 5-7
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00PAG WHERE FPAGCODSOL=1")), 1);
+    EXPECT_EQ(pca(7), 3);
+    ASSERT_TRUE(borra(0));  // a line whose parcel keeps another: only the line goes
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00PAC WHERE FPACCODSOL=1")), 1);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00PAG WHERE FPAGCODSOL=1")), 1);
+    EXPECT_EQ(pca(7), 3);
+    prompter.answers = {Answer::No};
+    ListaDOS l;
+    ASSERT_FALSE(CargaListaDOS(datos, kCif, 1, l));
+    EXPECT_FALSE(BorraLineaDOS(datos, prompter, kCif, 1, l.filas[0], QDate(2013, 5, 2)));  // not confirmed
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00PAC WHERE FPACCODSOL=1")), 1);
+    ASSERT_TRUE(borra(0));  // the application's last line on 5-7: its three enclosures go
+    EXPECT_EQ(pca(7), 0);
+    EXPECT_EQ(pca(8), 1);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00PAG WHERE FPAGCODSOL=1")), 0);
+}
+
+TEST_F(ListaDos, ModificationDeletesOnlyItsOwnParcels)
+{
+    t.exec(QStringLiteral("UPDATE D00DE1 SET FDE1MODIFI=1"));
+    ListaDOS l;
+    ASSERT_FALSE(CargaListaDOS(datos, kCif, 1, l));
+    EXPECT_FALSE(BorraLineaDOS(datos, prompter, kCif, 1, l.filas[2]));
+    ASSERT_EQ(prompter.log.size(), 1);
+    EXPECT_EQ(prompter.log[0].text,
+              QStringLiteral("Sólo se pueden borrar parcelas agrícolas que se hayan añadido en la modificación"));
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00PAC")), 4);
+}
+
+TEST_F(ListaDos, EntryOrderWithoutGaps)
+{
+    t.exec(QStringLiteral("UPDATE D00PAG SET FPAGNUMORD=FPAGNUMORD*4"));
+    t.exec(QStringLiteral("DELETE FROM D00PAG WHERE FPAGNUMPA=2"));
+    t.exec(QStringLiteral("DELETE FROM D00PAC WHERE FPACNUMPA=2"));
+    ASSERT_FALSE(RenumeraOrden(datos, kCif, 1));
+    EXPECT_EQ(Values::asText(t.scalar(QStringLiteral("SELECT group_concat(FPAGNUMPA || ':' || FPAGNUMORD) FROM "
+                                                     "(SELECT * FROM D00PAG ORDER BY FPAGNUMPA)"))),
+              QStringLiteral("1:1,3:2"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ListaDos, FormFollowsCropAndSecRegAndNumbersNewParcels)
+{
+    t.exec(QStringLiteral("DELETE FROM M00PRD WHERE FPRDCODIGO IN ('082', '099')"));
+    t.exec(QStringLiteral("INSERT INTO M00PRD (FPRDCODIGO, FPRDNOMBRE, FPRDIMPRES) VALUES ('082', 'REMOLACHA', 2), "
+                          "('099', 'SIN IMPRESO', NULL)"));
+    struct Caso {
+        const char* cultivo;
+        int secReg, impreso, numero;
+        bool complementaria;
+        bool vacio;
+        int impresoEsperado, numeroEsperado;
+    };
+    const Caso casos[] = {
+        {"", 0, 0, 0, false, true, 0, 0},        // no crop
+        {"001", -1, 0, 0, false, true, 0, 0},    // form 1 without S/R
+        {"001", 0, 0, 0, false, false, 1, 4},    // a new parcel takes the next number of its form
+        {"001", 0, 1, 2, false, false, 1, 2},    // same form: same number
+        {"082", 0, 1, 2, false, false, 2, 1},    // another form: its next number
+        {"082", 0, 1, 2, true, false, 7, 1},     // complementary sugar beet
+        {"099", 0, 0, 5, false, false, 0, 5},    // null form
+    };
+    for (const Caso& c : casos) {
+        LineaEditor e;
+        e.codPrd = QString::fromLatin1(c.cultivo);
+        e.secReg = c.secReg;
+        e.impreso = c.impreso;
+        e.numero = c.numero;
+        e.linAyu = QStringLiteral("U");
+        Error err;
+        const ImpresoLinea i = CalculaImpresoDOS(datos, e, c.complementaria, false, kCif, 1, err);
+        EXPECT_FALSE(err) << c.cultivo;
+        EXPECT_EQ(i.vacio, c.vacio) << c.cultivo << " " << c.secReg;
+        EXPECT_EQ(i.impreso, c.impresoEsperado) << c.cultivo << " " << c.secReg;
+        EXPECT_EQ(i.numero, c.numeroEsperado) << c.cultivo << " " << c.impreso;
+        if (QLatin1String(c.cultivo) == QLatin1String("099")) EXPECT_EQ(i.cuadroAsr, QStringLiteral("0"));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// "[Consulta Recintos]" of the incidences database: the enclosures an old one became, areas in hectares.
+TEST(RecintosCambiadosDos, OldEnclosureListsItsPieces)
+{
+    TestDb t;
+    const QString ruta = QDir(t.folder()).filePath(QStringLiteral("Incidencias.mdb"));
+    ASSERT_FALSE(Schema::createAuxFile(QStringLiteral("incidences/aux/Incidencias.mdb.sql"), ruta));
+    {
+        SqliteDatabase a;
+        ASSERT_FALSE(a.open(ruta));
+        ASSERT_FALSE(a.exec(QStringLiteral("INSERT INTO ConvSigPac VALUES ('03', '005', 1, 10, 1, '03', '005', 1, 90, "
+                                           "1, 'TA', 12345), ('03', '005', 1, 10, 1, '03', '005', 1, 91, 2, 'PS', "
+                                           "250), ('03', '005', 1, 10, 2, '03', '005', 1, 92, 1, 'TA', 100)")));
+    }
+    SqliteDatabase abierta;
+    ASSERT_FALSE(cClaseDatosDAO::openFile(ruta, true, abierta));
+    cClaseDatosDAO inc;
+    inc.Conexion(std::move(abierta));
+    Error e;
+    const QList<RecintoCambiado> l = ConsultaRecintosCambiados(inc, QStringLiteral("3"), QStringLiteral("5"), 1, 10, 1, e);
+    ASSERT_FALSE(e) << e.description.toStdString();
+    ASSERT_EQ(l.size(), 2);
+    EXPECT_EQ(QList<qint64>({l[0].parcela, l[0].recinto, l[1].parcela, l[1].recinto}), QList<qint64>({90, 1, 91, 2}));
+    EXPECT_EQ(l[1].uso, QStringLiteral("PS"));
+    EXPECT_DOUBLE_EQ(l[0].areaCorte, 123.45);
+    EXPECT_DOUBLE_EQ(l[1].areaCorte, 2.5);
+    EXPECT_TRUE(ConsultaRecintosCambiados(inc, QStringLiteral("03"), QStringLiteral("005"), 1, 10, 9, e).isEmpty());
+    EXPECT_FALSE(e);
+}
+
+}  // namespace

@@ -1,0 +1,356 @@
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QTest>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+#include "declaration/dos_fixture.h"
+#include "declaration/rpt_recintos_sigpac.h"
+#include "declaration/ui/frmConsultasSigpac.h"
+#include "declaration/ui/frmDeclaracionSuperficiesDOS.h"
+#include "declaration/ui/frmRecintosSigPac.h"
+#include "declaration/ui/sigpac_fixture.h"
+#include "shell/text/value_readers.h"
+#include "shell/ui/datagrid.h"
+#include "shell/ui/edit_fields.h"
+
+using namespace Declaracion;
+
+namespace {
+
+struct VentanasDosPrueba : VentanasGuardar {
+    ParcelaOriginal NuevaParcela(const QString&, int) override { return {}; }
+    void Tabaco(const QString&, int) override {}
+    void OPCascara(const QString&, int) override {}
+};
+
+class VentanaDos : public ::testing::Test, public DosFixture {
+protected:
+    std::unique_ptr<cClaseDatosDAO> sigpac;
+    VentanasDosPrueba ventanas;
+    std::unique_ptr<frmDeclaracionSuperficiesDOS> w;
+
+    void SetUp() override
+    {
+        preparaDos();
+        sigpac = SigpacDePrueba(t);
+    }
+    frmDeclaracionSuperficiesDOS& abre()
+    {
+        w = std::make_unique<frmDeclaracionSuperficiesDOS>(datos);
+        w->prompter = &prompter;
+        w->ventanas = &ventanas;
+        w->LetCifNif = kCif;
+        w->LetNombreSolicitante = QStringLiteral("ROBLEDO ANA");
+        w->LetSolicitud = 1;
+        w->SetoSIGPAC = sigpac.get();
+        w->Configura();
+        w->show();
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        return *w;
+    }
+    QString celda(int fila, int columna) { return Values::asText(w->jgrPARDOS->model()->value(fila, columna)); }
+    qint64 cuenta(const QString& sql) { return Values::asInteger(t.scalar(sql)); }
+    void shot(QWidget& v, const char* nombre)
+    {
+        if (qEnvironmentVariableIsSet("SURCANO_SHOTS"))
+            v.grab().save(qEnvironmentVariable("SURCANO_SHOTS") + QLatin1Char('/') + QLatin1String(nombre));
+    }
+    // Types text into the focused widget and presses Enter.
+    void teclea(const QString& texto)
+    {
+        QWidget* f = QApplication::focusWidget();
+        ASSERT_NE(f, nullptr);
+        if (!texto.isEmpty()) QTest::keyClicks(f, texto);
+        QTest::keyClick(f, Qt::Key_Return);
+    }
+};
+
+TEST_F(VentanaDos, ListShowsTheOrderOnAParcelsFirstLineOnly)
+{
+    tresParcelas();
+    frmDeclaracionSuperficiesDOS& v = abre();
+    ASSERT_EQ(v.jgrPARDOS->rowCount(), 4);
+    EXPECT_EQ(v.jgrPARDOS->columnCount(), 67);
+    EXPECT_EQ(QStringList({celda(0, 0), celda(1, 0), celda(2, 0), celda(3, 0)}),
+              QStringList({QStringLiteral("1"), QString(), QStringLiteral("2"), QStringLiteral("3")}));
+    EXPECT_EQ(celda(1, ColDOS::SubPar), QStringLiteral("2"));
+    EXPECT_EQ(celda(0, ColDOS::CodMun), QStringLiteral("03005"));
+    EXPECT_EQ(v.jgrPARDOS->model()->column(ColDOS::SupSem).caption, QStringLiteral("Sup Sem"));
+    EXPECT_FALSE(v.jgrPARDOS->model()->column(ColDOS::CodVar).visible);
+    EXPECT_EQ(v.lblSolicitante->text(), QStringLiteral(" 33333333P ROBLEDO ANA Solicitud: 1"));
+    // The first row is in the editor, with its SIGPAC frame.
+    EXPECT_EQ(v.txtParCodPrd->text(), QStringLiteral("001"));
+    EXPECT_EQ(v.txtParNumPac->text(), QStringLiteral("1"));
+    EXPECT_EQ(v.cdrom.value(QStringLiteral("Superficie"))->text(), QStringLiteral("1,50"));
+    EXPECT_FALSE(v.herramientas.value(QStringLiteral("ID_Guardar_Cerrar"))->isEnabled());
+    EXPECT_TRUE(v.herramientas.value(QStringLiteral("ID_Borrar"))->isEnabled());
+    shot(v, "dos_lista.png");
+}
+
+TEST_F(VentanaDos, F5CompletesTheIncompleteParcelFirst)
+{
+    tresParcelas();
+    frmDeclaracionSuperficiesDOS& v = abre();
+    QTest::keyClick(v.jgrPARDOS->view(), Qt::Key_F5);
+    ASSERT_FALSE(prompter.log.isEmpty());
+    EXPECT_EQ(prompter.log.last().text, QStringLiteral("Parcela agrícola incompleta: Añadiendo para completar"));
+    EXPECT_TRUE(v.insertando());
+    EXPECT_EQ(QStringList({v.txtParNumImp->text(), v.txtParNumPa->text(), v.txtParNumPac->text()}),
+              QStringList({QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("2")}));
+    EXPECT_DOUBLE_EQ(v.txtParLibreAgr->value(), 1.0);
+    EXPECT_EQ(v.cboParSecReg->currentIndex(), 1);
+    EXPECT_EQ(v.jgrPARDOS->currentRow(), 3);
+    EXPECT_EQ(QApplication::focusWidget(), v.txtParCodPrv);
+    EXPECT_FALSE(v.herramientas.value(QStringLiteral("ID_Insertarnuevo"))->isEnabled());
+    EXPECT_FALSE(v.herramientas.value(QStringLiteral("ID_Borrar"))->isEnabled());
+    // Insert on the list does nothing while inserting.
+    const int mensajes = int(prompter.log.size());
+    QTest::keyClick(v.jgrPARDOS->view(), Qt::Key_Insert);
+    EXPECT_EQ(prompter.log.size(), mensajes);
+    // The summary row the new line needs.
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00ASR WHERE FASRCODSOL=1")), 1);
+    shot(v, "dos_completar.png");
+}
+
+TEST_F(VentanaDos, EmptyApplicationStartsANewParcel)
+{
+    frmDeclaracionSuperficiesDOS& v = abre();
+    EXPECT_EQ(v.jgrPARDOS->rowCount(), 0);
+    EXPECT_FALSE(v.vsParcela->isEnabled());
+    v.Herramienta(QStringLiteral("ID_Insertarnuevo"));
+    EXPECT_TRUE(prompter.log.isEmpty());
+    EXPECT_TRUE(v.vsParcela->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), v.txtParSupPA);
+}
+
+TEST_F(VentanaDos, WithoutSigpacTheFrameStaysEmptyAndTheConsultationWarns)
+{
+    tresParcelas();
+    sigpac.reset();
+    frmDeclaracionSuperficiesDOS& v = abre();
+    EXPECT_EQ(v.stbSigpac->toolTip(), QStringLiteral("CD-ROM catastral NO disponible"));
+    EXPECT_TRUE(v.cdrom.value(QStringLiteral("Superficie"))->text().isEmpty());
+    v.Herramienta(QStringLiteral("ID_ConsultaSIGPAC"));
+    ASSERT_FALSE(prompter.log.isEmpty());
+    EXPECT_EQ(prompter.log.last().text, QStringLiteral("Los datos del CD-ROM del SIGPAC no están disponibles.\n"
+                                                       "Asegúrese de que la localización de los mismos sea la "
+                                                       "correcta"));
+    EXPECT_DOUBLE_EQ(v.txtParSupCat->value(), 1.5);  // the line keeps its own values
+}
+
+// F7 on a parcel's only line: the parcel and the applicant's enclosures of its SIGPAC parcel go, and the entry
+// order closes up.
+TEST_F(VentanaDos, F7DeletesAParcelWithItsLastLine)
+{
+    tresParcelas();
+    frmDeclaracionSuperficiesDOS& v = abre();
+    v.jgrPARDOS->setCurrentRow(2);
+    EXPECT_EQ(v.txtParNumPa->text(), QStringLiteral("2"));
+    prompter.answers = {Answer::Yes};
+    QTest::keyClick(v.jgrPARDOS->view(), Qt::Key_F7);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00PAG WHERE FPAGCODSOL=1")), 2);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00PCA WHERE FPCAPARCE=8")), 0);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00PCA WHERE FPCAPARCE=7")), 3);
+    ASSERT_EQ(v.jgrPARDOS->rowCount(), 3);
+    EXPECT_EQ(QStringList({celda(0, 0), celda(1, 0), celda(2, 0)}),
+              QStringList({QStringLiteral("1"), QString(), QStringLiteral("2")}));
+    // The parcels were renumbered: the old parcel 3 is now parcel 2.
+    EXPECT_EQ(celda(2, ColDOS::NumPa), QStringLiteral("2"));
+    EXPECT_EQ(Values::asText(t.scalar(QStringLiteral("SELECT group_concat(FPAGNUMORD) FROM (SELECT FPAGNUMORD FROM "
+                                                     "D00PAG ORDER BY FPAGNUMORD)"))),
+              QStringLiteral("1,2"));
+}
+
+// A typed enclosure takes SIGPAC's area, coefficients and trees; a polygon typed again over a line with an area
+// keeps it.
+TEST_F(VentanaDos, TypedEnclosureTakesSigpacValues)
+{
+    tresParcelas();
+    frmDeclaracionSuperficiesDOS& v = abre();
+    v.Herramienta(QStringLiteral("ID_Insertarnuevo"));  // completes parcel 3, focus on the province
+    teclea(QStringLiteral("03"));
+    teclea(QStringLiteral("005"));
+    teclea(QStringLiteral("5"));
+    teclea(QStringLiteral("9"));
+    teclea(QStringLiteral("2"));
+    EXPECT_DOUBLE_EQ(v.txtParSupCat->value(), 1.2);
+    EXPECT_EQ(v.txtPCACAP->value(), 80);
+    EXPECT_EQ(v.txtPCAAutoev->value(), 90);
+    EXPECT_EQ(v.txtCAPDeclarado->value(), 72);
+    EXPECT_EQ(v.txtParNumAlm->value(), 3);
+    EXPECT_EQ(v.txtPCANumCas->value(), 1);
+    EXPECT_EQ(v.cdrom.value(QStringLiteral("Superficie"))->text(), QStringLiteral("1,20"));
+    // Polygon typed again: the SIGPAC frame is read, the line keeps its values.
+    v.txtParSupCat->setValue(1.1);
+    v.txtParPoligo->setFocus();
+    QTest::keyClick(v.txtParPoligo, Qt::Key_Backspace);
+    teclea(QStringLiteral("5"));
+    EXPECT_DOUBLE_EQ(v.txtParSupCat->value(), 1.1);
+    // The enclosure typed again takes them anew.
+    v.txtParRecinto->setFocus();
+    QTest::keyClick(v.txtParRecinto, Qt::Key_Backspace);
+    teclea(QStringLiteral("3"));
+    EXPECT_DOUBLE_EQ(v.txtParSupCat->value(), 1.2);
+    shot(v, "dos_sigpac.png");
+}
+
+TEST_F(VentanaDos, F4OnTheEnclosureOpensThePicker)
+{
+    tresParcelas();
+    frmDeclaracionSuperficiesDOS& v = abre();
+    v.Herramienta(QStringLiteral("ID_Insertarnuevo"));
+    QString pedido;
+    v.eligeRecinto = [&](const QString& codMun, int pol, qint64 par) {
+        pedido = codMun + QStringLiteral(" %1-%2").arg(pol).arg(par);
+        return 4;
+    };
+    v.txtParCodPrv->setText(QStringLiteral("03"));
+    v.txtParCodMun->setText(QStringLiteral("005"));
+    v.txtParPoligo->setValue(5);
+    v.txtParParce->setValue(9);
+    v.txtParRecinto->setFocus();
+    QTest::keyClick(v.txtParRecinto, Qt::Key_F4);
+    EXPECT_EQ(pedido, QStringLiteral("03005 5-9"));
+    EXPECT_EQ(v.txtParRecinto->value(), 4);
+    EXPECT_DOUBLE_EQ(v.txtParSupCat->value(), 1.2);
+    EXPECT_TRUE(v.cambiada());
+}
+
+TEST_F(VentanaDos, PickerGivesBackTheCurrentEnclosure)
+{
+    frmRecintosSigPac p(sigpac.get(), datos);
+    p.Carga(QStringLiteral("03005"), 5, 7);
+    ASSERT_EQ(p.jgrRecintos->rowCount(), 17);
+    EXPECT_EQ(p.lblEstado->text(), QStringLiteral("17 recintos"));
+    p.jgrRecintos->setCurrentRow(2);
+    p.show();
+    QTest::keyClick(p.jgrRecintos->view(), Qt::Key_Return);
+    EXPECT_FALSE(p.isVisible());
+    EXPECT_EQ(p.RecintoSeleccionado(), 3);
+    EXPECT_DOUBLE_EQ(p.SuperficieRecinto(), 4.0);
+    frmRecintosSigPac vacio(sigpac.get(), datos);
+    vacio.Carga(QStringLiteral("03005"), 5, 99);
+    vacio.accept();
+    EXPECT_EQ(vacio.RecintoSeleccionado(), 0);
+}
+
+TEST_F(VentanaDos, CadastralListPrintsSixteenEnclosuresAPage)
+{
+    frmCCatSigPac c(sigpac.get(), datos, &prompter);
+    c.txtSIGCodPrv->setText(QStringLiteral("3"));
+    c.txtSIGCodMun->setText(QStringLiteral("5"));
+    c.txtSIGPoligo->setValue(5);
+    c.txtSIGParce->setValue(7);
+    EXPECT_FALSE(c.herramientas.value(QStringLiteral("ID_Imprimir"))->isEnabled());
+    c.Recintos();
+    ASSERT_EQ(c.jgrRecintos->rowCount(), 17);
+    EXPECT_TRUE(c.herramientas.value(QStringLiteral("ID_Imprimir"))->isEnabled());
+    EXPECT_EQ(Values::asText(c.jgrRecintos->model()->value(0, 0)), QStringLiteral("03005"));
+    shot(c, "ccatsigpac.png");
+    rptRecintosSigOlei rpt(c.recintos(), QStringLiteral("03"), QStringLiteral("005"), 5, 7);
+    EXPECT_EQ(rpt.run().pageCount(), 2);
+    rptRecintosSigOlei dieciseis(c.recintos().mid(0, 16), QStringLiteral("03"), QStringLiteral("005"), 5, 7);
+    EXPECT_EQ(dieciseis.run().pageCount(), 1);
+    EXPECT_EQ(rptRecintosSigOlei::Paginas(17), 2);
+    EXPECT_EQ(rptRecintosSigOlei::Paginas(33), 3);
+    c.txtSIGParce->setValue(99);
+    c.Recintos();
+    EXPECT_EQ(c.jgrRecintos->rowCount(), 0);
+    EXPECT_EQ(prompter.log.last().text,
+              QStringLiteral("No se ha encontrado la referencia a esta parcela en el CD de SIGPAC"));
+}
+
+TEST_F(VentanaDos, EnclosureConsultation)
+{
+    frmCSigPAC c(sigpac.get(), datos, &prompter);
+    c.txtSIGCodPrv->setText(QStringLiteral("03"));
+    c.txtSIGCodMun->setText(QStringLiteral("005"));
+    c.txtSIGPoligo->setValue(5);
+    c.txtSIGParce->setValue(9);
+    c.txtSIGRecint->setValue(1);
+    c.Aceptar();
+    EXPECT_EQ(c.resultado.value(QStringLiteral("Superficie"))->text(), QStringLiteral("1,20"));
+    EXPECT_EQ(c.resultado.value(QStringLiteral("Alm"))->text(), QStringLiteral("3"));
+    EXPECT_EQ(c.resultado.value(QStringLiteral("CoePas"))->text(), QStringLiteral("0"));
+    shot(c, "csigpac.png");
+    c.txtSIGRecint->setValue(8);
+    c.Aceptar();
+    EXPECT_EQ(prompter.log.last().text, QStringLiteral("El recinto no figura en el CD-ROM"));
+    EXPECT_EQ(c.resultado.value(QStringLiteral("Superficie"))->text(), QStringLiteral("0"));
+}
+
+// A clerk enters a parcel of 5.00 ha on five SIGPAC enclosures from the keyboard alone: the first line starts the
+// parcel, each F5 after it completes the parcel, F9 repeats the reference of the last line.
+TEST_F(VentanaDos, KeyboardEntryOfAFiveLineParcel)
+{
+    frmDeclaracionSuperficiesDOS& v = abre();
+    const auto tecla = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+    tecla(Qt::Key_F5);
+    ASSERT_EQ(QApplication::focusWidget(), v.txtParSupPA);
+    teclea(QStringLiteral("5"));
+    teclea(QStringLiteral("1"));  // crop 001
+    EXPECT_EQ(v.txtParCodPrd->text(), QStringLiteral("001"));
+    teclea(QStringLiteral("U"));
+    teclea(QStringLiteral("03"));
+    teclea(QStringLiteral("005"));
+    teclea(QStringLiteral("5"));
+    teclea(QStringLiteral("9"));
+    teclea(QStringLiteral("1"));
+    ASSERT_EQ(QApplication::focusWidget(), v.cboParSecReg);
+    teclea(QStringLiteral("S"));
+    EXPECT_EQ(v.txtParNumImp->text(), QStringLiteral("1"));
+    EXPECT_EQ(v.txtParNumPa->text(), QStringLiteral("1"));
+    teclea({});  // enclosure area, from SIGPAC
+    ASSERT_EQ(QApplication::focusWidget(), v.txtParSupSem);
+    EXPECT_DOUBLE_EQ(v.txtParSupSem->value(), 1.2);  // the smaller free area, proposed
+    teclea(QStringLiteral("1"));
+    teclea(QStringLiteral("C"));
+    tecla(Qt::Key_F10);
+    ASSERT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00PAC")), 1) << (prompter.log.isEmpty() ? std::string()
+                                                                            : prompter.log.last().text.toStdString());
+    for (int linea = 2; linea <= 5; ++linea) {
+        prompter.log.clear();
+        tecla(Qt::Key_F5);
+        ASSERT_FALSE(prompter.log.isEmpty());
+        EXPECT_EQ(prompter.log.last().text, QStringLiteral("Parcela agrícola incompleta: Añadiendo para completar"));
+        EXPECT_EQ(v.txtParNumPac->text(), QString::number(linea));
+        ASSERT_EQ(QApplication::focusWidget(), v.txtParCodPrv);
+        for (int i = 0; i < 4; ++i) {  // province, municipality, polygon, parcel as the last line's
+            tecla(Qt::Key_F9);
+            tecla(Qt::Key_Return);
+        }
+        teclea(QString::number(linea));
+        teclea({});  // S/R kept from the parcel
+        teclea({});
+        teclea(QStringLiteral("1"));
+        teclea({});  // seed kept from the parcel
+        tecla(Qt::Key_F10);
+        ASSERT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00PAC")), linea)
+            << (prompter.log.isEmpty() ? std::string() : prompter.log.last().text.toStdString());
+    }
+    EXPECT_EQ(Values::asText(t.scalar(QStringLiteral("SELECT group_concat(FPACNUMPAC || ':' || FPACRECINT || ':' || "
+                                                     "FPACSUPSEM) FROM (SELECT * FROM D00PAC ORDER BY FPACNUMPAC)"))),
+              QStringLiteral("1:1:1.0,2:2:1.0,3:3:1.0,4:4:1.0,5:5:1.0"));
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00PCA WHERE FPCASUPCAT=1.2 AND FPCACAP=80")), 5);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00PAG WHERE FPAGSUPPA=5 AND FPAGSECREG='S'")), 1);
+    ASSERT_EQ(v.jgrPARDOS->rowCount(), 5);
+    EXPECT_EQ(QStringList({celda(0, 0), celda(4, 0)}), QStringList({QStringLiteral("1"), QString()}));
+    // The parcel is complete: F5 starts a new one.
+    prompter.log.clear();
+    tecla(Qt::Key_F5);
+    EXPECT_TRUE(prompter.log.isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), v.txtParSupPA);
+    // F9 in the crop field gives the last saved line's crop.
+    v.txtParCodPrd->setFocus();
+    tecla(Qt::Key_F9);
+    EXPECT_EQ(v.txtParCodPrd->text(), QStringLiteral("001"));
+    shot(v, "dos_cinco_lineas.png");
+}
+
+}  // namespace
