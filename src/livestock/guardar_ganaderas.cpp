@@ -459,4 +459,34 @@ std::optional<Formulario> RecuperaAsociativa(cClaseDatosADO& datos, Prompter& pr
     return f;
 }
 
+QString NombreComunidad(cClaseDatosADO& datos, const QString& codigo)
+{
+    Error e;
+    const RowList r = datos.LeerLista(QStringLiteral("SELECT FCMANOMBRE FROM M00CMA WHERE FCMACODIGO = ?"),
+                                      {codigo.trimmed().rightJustified(2, QLatin1Char('0'))}, e);
+    return r.isEmpty() ? QString() : r.rows().first().value(0).toString();
+}
+
+bool PermiteRecintosPGR(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud,
+                        Error& error)
+{
+    datos.ParamQuery(QStringLiteral("[CIFNIF]"), cifNif);
+    datos.ParamQuery(QStringLiteral("[Solicitud]"), solicitud);
+    if (datos.EjecutaQuery(QStringLiteral("[Parcelas para RecintosPGR]"), error).isEmpty()) {
+        if (!error)
+            prompter.message(QStringLiteral("No tiene recintos declarados en esta solicitud con linea de ayuda O, OU, "
+                                            "U ó R. Añádalos en 'Solicitudes-Mantenimiento-Botón Superficies'."),
+                             Icon::Warning);
+        return false;
+    }
+    if (datos.EjecutaQuery(QStringLiteral("[Explotaciones del solicitante]"), error).isEmpty()) {
+        if (!error)
+            prompter.message(QStringLiteral("No tiene explotaciones ganaderas declaradas para el solicitante. Añádalas "
+                                            "en 'Solicitantes-Mantenimiento-Pestaña de Explotaciones Ganaderas'."),
+                             Icon::Warning);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace Ganaderia

@@ -91,4 +91,12 @@ bool CompruebaCifAsociativa(const QString& texto, Prompter& prompter);
 std::optional<Formulario> RecuperaAsociativa(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif,
                                              Error& error);
 
+// The name of an autonomous community; empty when the code has none.
+QString NombreComunidad(cClaseDatosADO& datos, const QString& codigo);
+
+// Whether the pasture enclosures of the holdings may be opened: the application needs parcels of aid line O, OU, U
+// or R and the applicant livestock holdings; each lack is told.
+bool PermiteRecintosPGR(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud,
+                        Error& error);
+
 }  // namespace Ganaderia

@@ -3,6 +3,7 @@
 #include "declaration/entradas_declaracion.h"
 #include "incidences/entradas_incidencias.h"
 #include "livestock/entradas_ganaderia.h"
+#include "livestock/ui/ventanas_ganaderia.h"
 #include "printing/entradas_impresion.h"
 #include "schemes/entradas_complementarias.h"
 #include "validation/entradas_validacion.h"
@@ -16,4 +17,6 @@ void RegistraEntradasPrograma()
     Impresion::RegistraEntradas();
     Declaracion::RegistraEntradas();
     Incidencias::RegistraEntradas();
+    // The livestock windows built so far.
+    Ganaderia::RegistraVentanas();
 }
