@@ -206,6 +206,7 @@ ReglasRejilla::ReglasRejilla(Pestana p, RowEditor& editor, cClaseDatosADO& datos
         EditColumn e(c.clave, c.tipo);
         e.maxLength = c.longitud;
         e.readOnly = c.tipo == EditKind::None;
+        e.showsValue = true;  // the list offers texts; the one chosen stays in the cell
         columnas.append(e);
     }
     editor_.setColumns(columnas);

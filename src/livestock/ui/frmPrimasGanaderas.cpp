@@ -177,7 +177,7 @@ frmPrimasGanaderas::frmPrimasGanaderas(cClaseDatosADO& datos, Prompter* prompter
     connect(paginaPGR->cmdComunidad, &QPushButton::clicked, this, [this] { abreComunidades(); });
     connect(paginaOVICAP->btnRecuperaExplotacion, &QPushButton::clicked, this, [this] { recuperaAsociativa(); });
 
-    resize(980, 640);
+    resize(1000, 720);
     Funciones::InicializaFormulario(this);
 }
 
@@ -420,6 +420,7 @@ void frmPrimasGanaderas::cambioPestana(int nueva)
         estado_.bModificado = estado_.bModificadoPGR = false;
     }
     pestanaActual_ = nueva;
+    lblMensajes->clear();
     entraPestana(static_cast<Pestana>(nueva));
     estado_.bNavegacion = true;
     guardadoYNavegacion();
@@ -462,6 +463,8 @@ void frmPrimasGanaderas::entraPestana(Pestana p)
             estado_.bNuevo = false;
             break;
     }
+    // The form tabs keep the premium form's count in the status bar.
+    muestraCuenta(rejilla(p) ? p : kPGR);
     if (p == kPGR) setWhatsThis(QStringLiteral("3221"));
     if (p == kVN) setWhatsThis(QStringLiteral("3223"));
     QApplication::restoreOverrideCursor();

@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -414,7 +415,16 @@ PaginaLineas::PaginaLineas(Pestana p, cClaseDatosADO& datos, Prompter& prompter,
 
 PaginaOVICAP::PaginaOVICAP(QWidget* parent) : PaginaGanadera(parent)
 {
-    auto* l = new QVBoxLayout(this);
+    // Three aids on one form: on a small screen it scrolls rather than squeezing its fields.
+    auto* exterior = new QVBoxLayout(this);
+    exterior->setContentsMargins(0, 0, 0, 0);
+    auto* desplazable = new QScrollArea(this);
+    desplazable->setWidgetResizable(true);
+    desplazable->setFrameShape(QFrame::NoFrame);
+    auto* contenido = new QWidget(desplazable);
+    desplazable->setWidget(contenido);
+    exterior->addWidget(desplazable);
+    auto* l = new QVBoxLayout(contenido);
     vsProdCalidad = new QGroupBox(
         QStringLiteral("Ayuda específica para la mejora de la calidad de las producciones de ovino y caprino"), this);
     vsProdCalidad->setObjectName(QStringLiteral("vsProdCalidad"));
