@@ -54,11 +54,9 @@ QString texto(const QVariantMap& celdas, const char* clave)
 }
 
 // The error catalogue's text of a finding, shown as a refusal.
-void rechazaConError(cClaseDatosADO& datos, Prompter& prompter, long codigo)
+void rechazaConTexto(Prompter& prompter, const QString& texto)
 {
-    Error e;
-    const QString t = Funciones::DescripcionError(datos, codigo, 0, &prompter, e);
-    if (!t.isEmpty()) prompter.message(t, Icon::Critical);
+    if (!texto.isEmpty()) prompter.message(texto, Icon::Critical);
 }
 
 Guardado fallo(Error e, const char* procedimiento)
@@ -218,7 +216,8 @@ Guardado GuardaPGR(cClaseDatosADO& datos, Prompter& prompter, const Solicitud& s
 {
     if (!Solicitudes::PermiteCambios(datos, prompter, s.cifNif, s.numero)) return {};
     if (lineas == 0 && modificadoPGR) {
-        rechazaConError(datos, prompter, 1001);
+        Error e;
+        rechazaConTexto(prompter, Funciones::DescripcionError(datos, 1001, 0, &prompter, e));
         return {};
     }
     const bool listaSocios = cabecera.value(QStringLiteral("FPGRLISSOC")).toBool();
@@ -293,7 +292,8 @@ Guardado GuardaFormulario(cClaseDatosADO& datos, Prompter& prompter, const Solic
             return {};
         }
         if (marca("FVN0VENLEC") && !marca("FVN0VENDIR") && !marca("FVN0VENCOM")) {
-            rechazaConError(datos, prompter, 1159);
+            Error e;
+            rechazaConTexto(prompter, Funciones::DescripcionError(datos, 1159, 0, &prompter, e));
             return {};
         }
     } else if (p == kOVICAP) {

@@ -153,6 +153,10 @@ frmPrimasGanaderas::frmPrimasGanaderas(cClaseDatosADO& datos, Prompter* prompter
             connect(r->grid, &DataGrid::currentRowChanged, this, [this, p](int fila) { lineaCambiada(p, fila); });
             r->editor->setRowCheck([this, p](int) { return compruebaLinea(p); });
             r->grid->view()->installEventFilter(this);
+            connect(r->grid->view(), &QAbstractItemView::doubleClicked, this, [this, r](const QModelIndex& ix) {
+                if (const auto no = r->reglas->EntradaCelda(r->filaActual(), ix.column()))
+                    prompter_->message(no->message, no->icon);
+            });
         }
     }
     connect(vstPrimasGanaderas, &QTabWidget::currentChanged, this, [this](int i) { cambioPestana(i); });
@@ -296,6 +300,9 @@ bool frmPrimasGanaderas::Carga()
         return r;
     };
     LecturaMarcas l = LeeMarcasGanaderas(datos_, sol_.cifNif, sol_.numero);
+    // Without its header rows the application cannot be shown: their first flag is not there to read.
+    if (!l.error) (void)datos_.Campo(QStringLiteral("D00DEC"), QStringLiteral("FDECPRIVNO"), l.error);
+    if (!l.error) (void)datos_.Campo(QStringLiteral("D00DE1"), QStringLiteral("FDE1SOLOCAL"), l.error);
     const Solicitudes::Cierre c = Solicitudes::EstaCerrada(datos_, sol_.cifNif, sol_.numero);
     Error e = l.error ? l.error : c.error;
     if (!e && !c.existe) e = Error::make(ErrorNumber::FieldNotInBuffer, QStringLiteral("D00DE2"));

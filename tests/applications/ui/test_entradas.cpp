@@ -30,7 +30,6 @@ TEST_F(EntradasNoConstruidas, EachAnswersThatItIsNotAvailableAndChangesNothing)
         {Validacion::kResumenSup, QStringLiteral("Validación de la declaración de superficies")},
         {Validacion::kResumenComun, QStringLiteral("Controles comunes de la solicitud")},
         {Validacion::kFrmResumenSuperficies, QStringLiteral("Resumen de la declaración de superficies")},
-        {Ganaderia::kFrmPrimasGanaderas, QStringLiteral("Primas Ganaderas")},
         {Ganaderia::kFrmBajas, QStringLiteral("Comunicación de bajas y/o sustituciones")},
         {Ganaderia::kFrmTraslados, QStringLiteral("Comunicación de traslados")},
         {QStringLiteral("frmTabaco"), QStringLiteral("Datos del Tabaco")},
@@ -70,6 +69,9 @@ TEST_F(EntradasNoConstruidas, EachAnswersThatItIsNotAvailableAndChangesNothing)
         {Declaracion::kFrmASR, QStringLiteral("RAS")},
         {Incidencias::kFrmConsultaCriterios, QStringLiteral("Consulta código de error")},
         {Incidencias::kFrmDescripcionesIncidencias, QStringLiteral("Descripción de incidencias")},
+        {Ganaderia::kFrmResumenGanaderas, QStringLiteral("Resumen")},
+        {Ganaderia::kFrmAgricultores, QStringLiteral("Profesionales de la agricultura")},
+        {Ganaderia::kFrmRecintosPGR3, QStringLiteral("RecintosPGR")},
     };
     const QStringList antes = DbSnapshot::everything(t.db());
     QStringList nombres;
@@ -94,9 +96,10 @@ TEST_F(EntradasNoConstruidas, EachAnswersThatItIsNotAvailableAndChangesNothing)
     QStringList registradas = EntryPoints::names();
     registradas.sort();
     // Besides those, the entries already built.
-    nombres << Ganaderia::kResumen;
+    nombres << Ganaderia::kResumen << Ganaderia::kFrmPrimasGanaderas;
     nombres.sort();
     EXPECT_TRUE(EntryPoints::available(Ganaderia::kResumen));
+    EXPECT_TRUE(EntryPoints::available(Ganaderia::kFrmPrimasGanaderas));
     EXPECT_EQ(registradas, nombres);
     EXPECT_EQ(Impresion::CuadernoExplotacion().first(), QStringLiteral("rptAyuFeader1"));
     EXPECT_EQ(Impresion::CuadernoExplotacion().mid(4, 4),

@@ -136,6 +136,16 @@ protected:
 
 }  // namespace
 
+TEST_F(VentanaGanadera, AnApplicationWithoutItsHeaderIsNotLoaded)
+{
+    w = std::make_unique<frmPrimasGanaderas>(datos, &prompter);
+    w->LetCifNif(cif);
+    w->LetSolicitud(QStringLiteral("1"));
+    EXPECT_FALSE(w->Carga());
+    ASSERT_EQ(prompter.errors.size(), 1);
+    EXPECT_EQ(prompter.errors[0].number, ErrorNumber::FieldNotInBuffer);
+}
+
 TEST_F(VentanaGanadera, LoadingEnablesTheTabsTheFlagsAskFor)
 {
     solicitud({QStringLiteral("FDECSOLS1A")});
