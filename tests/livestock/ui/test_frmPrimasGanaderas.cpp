@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTest>
@@ -381,4 +382,34 @@ TEST_F(VentanaGanadera, EveryTabLooksFinishedWithRealisticData)
         if (!carpeta.isEmpty())
             p.save(QDir(carpeta).filePath(QStringLiteral("pestana%1.png").arg(i)));
     }
+}
+
+TEST_F(VentanaGanadera, TheSaleOptionsFollowSellsMilkAndNoUseChecksItsDocuments)
+{
+    solicitud(todas);
+    formularios();
+    abre();
+    w->vstPrimasGanaderas->setCurrentIndex(kVN);
+    PaginaVN* vn = w->paginaVN;
+    EXPECT_TRUE(vn->optVencom->isChecked());
+    vn->chkVenlec->click();
+    EXPECT_FALSE(vn->optVendir->isEnabled() || vn->optVencom->isEnabled());
+    EXPECT_FALSE(vn->optVendir->isChecked() || vn->optVencom->isChecked());
+    vn->chkVenlec->click();
+    EXPECT_TRUE(vn->optVendir->isChecked());
+    EXPECT_TRUE(w->estado().bModificado);
+    EXPECT_FALSE(activa("ID_Guardar_Nuevo"));
+
+    EXPECT_FALSE(vn->chkVNDocNou->isEnabled());
+    vn->chkVNnousad->click();
+    ASSERT_EQ(prompter.log.size(), 1);
+    EXPECT_TRUE(prompter.log[0].text.startsWith(QStringLiteral("Los productores que no puedan utilizar")));
+    EXPECT_TRUE(vn->chkVNDocNou->isChecked() && vn->chkVNDocNou->isEnabled());
+    herramienta("ID_Guardar_Cerrar");
+    EXPECT_EQ(valor(QStringLiteral("SELECT FVN0VENDIR || FVN0VENCOM || FVN0NOUSAD || FVN0DOCNOU FROM D00VN0 WHERE "
+                                   "FVN0CIFNIF = ? AND FVN0CODSOL = ?"))
+                  .toString(),
+              QStringLiteral("-10-1-1"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT FDE2FECMOD FROM D00DE2 WHERE FDE2CIFNIF = ? AND FDE2CODSOL = ?")).toString(),
+              QDate::currentDate().toString(Qt::ISODate));
 }
