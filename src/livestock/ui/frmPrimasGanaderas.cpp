@@ -153,6 +153,7 @@ frmPrimasGanaderas::frmPrimasGanaderas(cClaseDatosADO& datos, Prompter* prompter
             connect(r->grid, &DataGrid::currentRowChanged, this, [this, p](int fila) { lineaCambiada(p, fila); });
             r->editor->setRowCheck([this, p](int) { return compruebaLinea(p); });
             r->grid->view()->installEventFilter(this);
+            if (p == kRazas || p == kSM4 || p == kSubrogSM2) r->grid->view()->viewport()->installEventFilter(this);
             connect(r->grid->view(), &QAbstractItemView::doubleClicked, this, [this, r](const QModelIndex& ix) {
                 if (const auto no = r->reglas->EntradaCelda(r->filaActual(), ix.column()))
                     prompter_->message(no->message, no->icon);
@@ -185,7 +186,17 @@ frmPrimasGanaderas::frmPrimasGanaderas(cClaseDatosADO& datos, Prompter* prompter
     Funciones::InicializaFormulario(this);
 }
 
-frmPrimasGanaderas::~frmPrimasGanaderas() = default;
+frmPrimasGanaderas::~frmPrimasGanaderas()
+{
+    // A cell still open commits as the window goes: nothing of the window may answer it then.
+    for (int i = 0; i < kNumPestanas; ++i)
+        if (RejillaGanadera* r = rejilla(static_cast<Pestana>(i))) {
+            disconnect(r->editor, nullptr, this, nullptr);
+            r->editor->setRowCheck({});
+        }
+    disconnect(vstPrimasGanaderas, nullptr, this, nullptr);
+    for (QObject* o : findChildren<QObject*>()) o->removeEventFilter(this);
+}
 
 void frmPrimasGanaderas::creaHerramientas()
 {
@@ -833,6 +844,24 @@ void frmPrimasGanaderas::recuperaAsociativa()
 
 bool frmPrimasGanaderas::eventFilter(QObject* watched, QEvent* event)
 {
+    // The cells typed into on the breed, sub-measure 4 and SM2 grids: "." is entered as "," and letters in upper
+    // case.
+    if (event->type() == QEvent::ChildPolished) {
+        if (auto* celda = qobject_cast<QLineEdit*>(static_cast<QChildEvent*>(event)->child())) {
+            celda->setProperty("celdaGanadera", true);
+            celda->installEventFilter(this);
+        }
+        return QDialog::eventFilter(watched, event);
+    }
+    if (event->type() == QEvent::KeyPress && watched->property("celdaGanadera").toBool()) {
+        const QString t = static_cast<QKeyEvent*>(event)->text();
+        const QString cambiado = t == QLatin1String(".") ? QStringLiteral(",") : t.toUpper();
+        if (t.size() == 1 && cambiado != t) {
+            static_cast<QLineEdit*>(watched)->insert(cambiado);
+            return true;
+        }
+        return QDialog::eventFilter(watched, event);
+    }
     auto* campo = qobject_cast<QLineEdit*>(watched);
     if (campo && event->type() == QEvent::FocusOut && isVisible()) {
         if (!compruebaCampo(campo)) QTimer::singleShot(0, campo, [campo] { campo->setFocus(); });

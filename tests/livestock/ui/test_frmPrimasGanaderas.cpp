@@ -413,3 +413,22 @@ TEST_F(VentanaGanadera, TheSaleOptionsFollowSellsMilkAndNoUseChecksItsDocuments)
     EXPECT_EQ(valor(QStringLiteral("SELECT FDE2FECMOD FROM D00DE2 WHERE FDE2CIFNIF = ? AND FDE2CODSOL = ?")).toString(),
               QDate::currentDate().toString(Qt::ISODate));
 }
+
+TEST_F(VentanaGanadera, APointTypedIntoLivestockUnitsIsEnteredAsAComma)
+{
+    solicitud(todas);
+    formularios();
+    abre();
+    w->vstPrimasGanaderas->setCurrentIndex(kSubrogSM2);
+    RejillaGanadera* r = w->rejilla(kSubrogSM2);
+    QTreeView* vista = r->grid->view();
+    const QModelIndex celda = r->grid->model()->index(0, r->editor->columnIndex(QStringLiteral("UGMSUB")));
+    vista->setCurrentIndex(celda);
+    vista->edit(celda);
+    QApplication::processEvents();
+    auto* editor = vista->viewport()->findChild<QLineEdit*>();
+    ASSERT_TRUE(editor);
+    editor->clear();
+    QTest::keyClicks(editor, QStringLiteral("1.5"));
+    EXPECT_EQ(editor->text(), QStringLiteral("1,5"));
+}
