@@ -42,12 +42,13 @@ bool PermiteCambios(cClaseDatosADO& datos, Prompter& prompter, const QString& ci
     return true;
 }
 
-Error SellaCambio(cClaseDatosADO& datos, const QString& cifNif, int solicitud, const QDate& hoy)
+Error SellaCambio(cClaseDatosADO& datos, const QString& cifNif, int solicitud, const QDate& hoy,
+                  const QString& campoFecha)
 {
     Error e;
     if (!leeEstado(datos, cifNif, solicitud, e)) return e;
     datos.Campo(kTablaEstado, kCampoEstado, 0);
-    datos.Campo(kTablaEstado, QStringLiteral("FDE2FECMOD"), hoy.toString(Qt::ISODate));
+    datos.Campo(kTablaEstado, campoFecha, hoy.toString(Qt::ISODate));
     return datos.Actualizar(kTablaEstado, false);
 }
 

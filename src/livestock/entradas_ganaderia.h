@@ -14,6 +14,12 @@ inline const QString kFrmPrimasGanaderas = QStringLiteral("frmPrimasGanaderas");
 inline const QString kFrmBajas = QStringLiteral("frmBajas");
 inline const QString kFrmTraslados = QStringLiteral("frmTraslados");
 
+// The windows the livestock window opens: the livestock summary ("LetCifNif", "LetSolicitud" as text,
+// "LetNombreSolicitante"), the professional partners and the pasture enclosures ("LetCifNif", "LetSolicitud").
+inline const QString kFrmResumenGanaderas = QStringLiteral("frmResumenGanaderas");
+inline const QString kFrmAgricultores = QStringLiteral("frmAgricultores");
+inline const QString kFrmRecintosPGR3 = QStringLiteral("frmRecintosPGR3");
+
 // Registers the entries above (those not built yet answer that they are not available).
 void RegistraEntradas();
 

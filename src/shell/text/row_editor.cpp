@@ -59,7 +59,8 @@ QString RowEditor::choiceText(int column, const QVariant& value) const
     const QString wanted = value.toString();
     for (const auto& [v, text] : columns_[column].choices)
         if (v.toString() == wanted) return text;
-    return columns_[column].kind == EditKind::List && !columns_[column].choices.isEmpty() ? QString() : wanted;
+    const EditColumn& c = columns_[column];
+    return c.kind == EditKind::List && !c.choices.isEmpty() && !c.showsValue ? QString() : wanted;
 }
 
 QString RowEditor::text(int row, int column) const { return choiceText(column, value(row, column)); }

@@ -32,6 +32,7 @@ struct EditColumn {
     QString allowedChars;       // the characters that may be typed; empty: any
     QList<QPair<QVariant, QString>> choices;  // value list: value -> text shown
     QVariant defaultValue;      // what a new row starts with
+    bool showsValue = false;    // a list column whose value not in the list still shows as it is
 };
 
 // Why a commit was refused. An empty message means the check already told the user (or asked) itself.

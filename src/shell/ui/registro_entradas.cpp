@@ -8,6 +8,7 @@
 #include "declaration/ui/ventana_declaracion_dos.h"
 #include "incidences/entradas_incidencias.h"
 #include "livestock/entradas_ganaderia.h"
+#include "livestock/ui/ventanas_ganaderia.h"
 #include "printing/entradas_impresion.h"
 #include "schemes/entradas_complementarias.h"
 #include "validation/entradas_validacion.h"
@@ -106,4 +107,6 @@ void RegistraEntradasPrograma()
     Declaracion::RegistraDatosForestacion();
     Declaracion::RegistraVentanas();
     Declaracion::RegistraVentanaDOS();
+    // The livestock windows built so far.
+    Ganaderia::RegistraVentanas();
 }
