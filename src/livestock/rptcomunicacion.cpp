@@ -52,15 +52,15 @@ rptComunicacion::rptComunicacion(const QString& nombre, const QString& formulari
     h.addLabel(QStringLiteral("lblDireccion"), 100, 2230, 1000, kFila, QStringLiteral("Domicilio:"));
     h.addField(QStringLiteral("txtDireccion"), 1100, 2200, 10300, kFila).framed().aligned(Align::Left, VAlign::Middle);
     h.addLabel(QStringLiteral("lblTelefono"), 100, 2610, 900, kFila, QStringLiteral("Teléfono:"));
-    h.addField(QStringLiteral("txtTelefono"), 1000, 2580, 2300, kFila).aligned(Align::Left, VAlign::Middle);
-    h.addLabel(QStringLiteral("lblCodPos"), 3400, 2610, 500, kFila, QStringLiteral("C.P.:"));
-    h.addField(QStringLiteral("txtCodPos"), 3900, 2580, 1300, kFila).aligned(Align::Left, VAlign::Middle);
-    h.addLabel(QStringLiteral("lblProvincia"), 5300, 2610, 900, kFila, QStringLiteral("Provincia:"));
-    h.addField(QStringLiteral("txtCodPrv"), 6200, 2580, 400, kFila).aligned(Align::Left, VAlign::Middle);
-    h.addField(QStringLiteral("txtNomPrv"), 6650, 2580, 1600, kFila).aligned(Align::Left, VAlign::Middle);
-    h.addLabel(QStringLiteral("lblMunicipio"), 8300, 2610, 950, kFila, QStringLiteral("Municipio:"));
-    h.addField(QStringLiteral("txtCodMun"), 9250, 2580, 700, kFila).aligned(Align::Left, VAlign::Middle);
-    h.addField(QStringLiteral("txtNomMun"), 9950, 2580, 1500, kFila).aligned(Align::Left, VAlign::Middle);
+    h.addField(QStringLiteral("txtTelefono"), 1000, 2580, 1900, kFila).aligned(Align::Left, VAlign::Middle);
+    h.addLabel(QStringLiteral("lblCodPos"), 3000, 2610, 500, kFila, QStringLiteral("C.P.:"));
+    h.addField(QStringLiteral("txtCodPos"), 3500, 2580, 1200, kFila).aligned(Align::Left, VAlign::Middle);
+    h.addLabel(QStringLiteral("lblProvincia"), 4800, 2610, 900, kFila, QStringLiteral("Provincia:"));
+    h.addField(QStringLiteral("txtCodPrv"), 5700, 2580, 400, kFila).aligned(Align::Left, VAlign::Middle);
+    h.addField(QStringLiteral("txtNomPrv"), 6100, 2580, 1500, kFila).aligned(Align::Left, VAlign::Middle);
+    h.addLabel(QStringLiteral("lblMunicipio"), 7650, 2610, 950, kFila, QStringLiteral("Municipio:"));
+    h.addField(QStringLiteral("txtCodMun"), 8600, 2580, 650, kFila).aligned(Align::Left, VAlign::Middle);
+    h.addField(QStringLiteral("txtNomMun"), 9250, 2580, 2200, kFila).aligned(Align::Left, VAlign::Middle);
 
     detail.height = kFila + 40;
     for (int i = 0; i < kCrotalesPorLinea; ++i) {

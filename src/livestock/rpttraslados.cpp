@@ -47,7 +47,7 @@ rptTraslados::rptTraslados(cClaseDatosADO& datos)
         .bold();
     y += 350;
     for (const ColumnaExp& c : kColumnasExp)
-        h.addLabel(QStringLiteral("lbl") + QLatin1String(c.nombre), c.x, y, c.ancho, 280, QLatin1String(c.titulo))
+        h.addLabel(QStringLiteral("lbl") + QLatin1String(c.nombre), c.x, y, c.ancho, 280, QString::fromUtf8(c.titulo))
             .bold()
             .aligned(Align::Center, VAlign::Middle)
             .filled(QColor(235, 235, 235))

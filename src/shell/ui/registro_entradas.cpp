@@ -4,6 +4,7 @@
 #include "declaration/entradas_declaracion.h"
 #include "incidences/entradas_incidencias.h"
 #include "livestock/entradas_ganaderia.h"
+#include "livestock/ui/entradas_ventanas_ganaderas.h"
 #include "printing/entradas_impresion.h"
 #include "schemes/entradas_complementarias.h"
 #include "validation/entradas_validacion.h"
@@ -18,4 +19,5 @@ void RegistraEntradasPrograma()
     Declaracion::RegistraEntradas();
     Incidencias::RegistraEntradas();
     Solicitudes::RegistraEntradas();
+    Ganaderia::RegistraVentanasGanaderas();
 }
