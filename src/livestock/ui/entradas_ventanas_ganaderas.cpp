@@ -3,7 +3,9 @@
 #include <QWidget>
 
 #include "livestock/entradas_ganaderia.h"
+#include "livestock/ui/frmBajas.h"
 #include "livestock/ui/frmResumenGanaderas.h"
+#include "livestock/ui/frmTraslados.h"
 #include "shell/session/entry_points.h"
 
 namespace Ganaderia {
@@ -31,6 +33,24 @@ void RegistraVentanasGanaderas()
         w.exec();
         return true;
     });
+    // The application window holds the applicant's lock while a notice window is open.
+    const auto notificaciones = [](auto crea) {
+        return [crea](EntryCall& llamada) {
+            auto w = crea(llamada);
+            w->LetCifNif = propiedad(llamada, "LetCifNif");
+            w->LetSolicitante = propiedad(llamada, "LetSolicitante");
+            w->Carga();
+            w->exec();
+            return true;
+        };
+    };
+    EntryPoints::add(kFrmBajas, QStringLiteral("Comunicación de bajas y/o sustituciones"),
+                     notificaciones([](EntryCall& l) {
+                         return std::make_unique<frmBajas>(l.datos, l.prompter, duenoDe(l));
+                     }));
+    EntryPoints::add(kFrmTraslados, QStringLiteral("Comunicación de traslados"), notificaciones([](EntryCall& l) {
+                         return std::make_unique<frmTraslados>(l.datos, l.prompter, duenoDe(l));
+                     }));
 }
 
 }  // namespace Ganaderia
