@@ -3,7 +3,9 @@
 #include <QWidget>
 
 #include "livestock/entradas_ganaderia.h"
+#include "livestock/ui/frmAgricultores.h"
 #include "livestock/ui/frmBajas.h"
+#include "livestock/ui/frmRecintosPGR3.h"
 #include "livestock/ui/frmResumenGanaderas.h"
 #include "livestock/ui/frmTraslados.h"
 #include "shell/session/entry_points.h"
@@ -29,6 +31,22 @@ void RegistraVentanasGanaderas()
         w.LetNombreSolicitante = propiedad(llamada, "LetNombreSolicitante");
         w.progreso = llamada.progreso;
         w.informes = llamada.informes;
+        w.Carga();
+        w.exec();
+        return true;
+    });
+    EntryPoints::add(kFrmAgricultores, QStringLiteral("Profesionales"), [](EntryCall& llamada) {
+        frmAgricultores w(llamada.datos, llamada.prompter, duenoDe(llamada));
+        w.LetCifNif = propiedad(llamada, "LetCifNif");
+        w.LetSolicitud = propiedad(llamada, "LetSolicitud").toShort();
+        w.RecargaProfesionales();
+        w.exec();
+        return true;
+    });
+    EntryPoints::add(kFrmRecintosPGR3, QStringLiteral("PGR Reverso"), [](EntryCall& llamada) {
+        frmRecintosPGR3 w(llamada.datos, llamada.prompter, duenoDe(llamada));
+        w.LetCifNif = propiedad(llamada, "LetCifNif");
+        w.LetSolicitud = propiedad(llamada, "LetSolicitud").toShort();
         w.Carga();
         w.exec();
         return true;
