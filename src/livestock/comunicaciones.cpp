@@ -125,6 +125,17 @@ std::vector<ExplotacionMarcable> ExplotacionesDeTraslado(cClaseDatosADO& datos, 
     return out;
 }
 
+QStringList ProvinciasDestino(cClaseDatosADO& datos, const QString& comunidad, Error& error)
+{
+    QStringList out;
+    const RowList filas = datos.LeerLista(
+        QStringLiteral("SELECT FPRVCODPRV, FPRVNOMBRE FROM M00PRV WHERE FPRVCODCMA = ? ORDER BY FPRVCODPRV"), {comunidad},
+        error);
+    for (int i = 0; i < filas.rowCount(); ++i)
+        out << filas.value(i, 0).toString() + QLatin1Char('=') + filas.value(i, 1).toString();
+    return out;
+}
+
 bool CrotalEnOtraBaja(cClaseDatosADO& datos, const QString& cifNif, int numero, const QString& crotal, Error& error)
 {
     const RowList filas = datos.LeerLista(

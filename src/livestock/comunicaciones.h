@@ -45,6 +45,9 @@ std::vector<CrotalMarcable> CrotalesDeTraslado(cClaseDatosADO& datos, const QStr
 std::vector<ExplotacionMarcable> ExplotacionesDeTraslado(cClaseDatosADO& datos, const QString& cifNif, int numero,
                                                          Error& error);
 
+// The destination provinces: one "code=name" item per province of the region's community.
+QStringList ProvinciasDestino(cClaseDatosADO& datos, const QString& comunidad, Error& error);
+
 // Whether the ear tag belongs to a deregistration notice of the applicant other than N.
 bool CrotalEnOtraBaja(cClaseDatosADO& datos, const QString& cifNif, int numero, const QString& crotal,
                       Error& error);

@@ -15,6 +15,17 @@ bool LineaDePastos(const QString& lineaAyuda)
     return lineas.contains(lineaAyuda);
 }
 
+QStringList ExplotacionesParaRecintos(cClaseDatosADO& datos, const QString& cifNif, Error& error)
+{
+    QStringList out;
+    const RowList filas = datos.LeerLista(
+        QStringLiteral("SELECT FEXPCODEXP, FEXPPARAJE FROM D00EXP WHERE FEXPCIFNIF = ? ORDER BY FEXPNUMORD"), {cifNif},
+        error);
+    for (int i = 0; i < filas.rowCount(); ++i)
+        out << filas.value(i, 0).toString() + QLatin1Char(' ') + filas.value(i, 1).toString();
+    return out;
+}
+
 std::vector<RecintoPGR> RecintosDeExplotacion(cClaseDatosADO& datos, const QString& cifNif, int solicitud,
                                               const QString& codExp, Error& error)
 {

@@ -17,6 +17,10 @@ namespace Ganaderia {
 // The aid lines whose parcels a holding may use: exactly "O", "OU", "U" or "R".
 bool LineaDePastos(const QString& lineaAyuda);
 
+// The holding list: code, a blank and place name of each of the applicant's holdings; the code is the first 14
+// characters.
+QStringList ExplotacionesParaRecintos(cClaseDatosADO& datos, const QString& cifNif, Error& error);
+
 // One enclosure line as the window lists it for the selected holding.
 struct RecintoPGR {
     int numImp = 0;

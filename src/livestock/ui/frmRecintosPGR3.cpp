@@ -121,12 +121,8 @@ void frmRecintosPGR3::Carga()
     Funciones::InicializaFormulario(this);
     cargando_ = true;
     Error e;
-    const RowList exps = datos_.LeerLista(
-        QStringLiteral("SELECT FEXPCODEXP, FEXPPARAJE FROM D00EXP WHERE FEXPCIFNIF = ? ORDER BY FEXPNUMORD"),
-        {LetCifNif}, e);
     cboGanCodExp->clear();
-    for (int i = 0; i < exps.rowCount(); ++i)
-        cboGanCodExp->addItem(exps.value(i, 0).toString() + QLatin1Char(' ') + exps.value(i, 1).toString());
+    cboGanCodExp->addItems(Ganaderia::ExplotacionesParaRecintos(datos_, LetCifNif, e));
     if (e) prompter_.reportError(e.at(objectName(), QStringLiteral("CargaDatosExplotaciones")));
     cboGanCodExp->setCurrentIndex(cboGanCodExp->count() > 0 ? 0 : -1);
     jgrREC->setEnabled(cboGanCodExp->count() > 0);

@@ -86,11 +86,7 @@ void VentanaComunicacion::cargaProvincias()
     cboCodPrv->clear();
     cboCodPrv->addItem(Funciones::kSeleccioneUnValor);
     Error e;
-    const RowList filas = datos_.LeerLista(
-        QStringLiteral("SELECT FPRVCODPRV, FPRVNOMBRE FROM M00PRV WHERE FPRVCODCMA = ? ORDER BY FPRVCODPRV"),
-        {Settings::codigoComunidad()}, e);
-    for (int i = 0; i < filas.rowCount(); ++i)
-        cboCodPrv->addItem(filas.value(i, 0).toString() + QLatin1Char('=') + filas.value(i, 1).toString());
+    cboCodPrv->addItems(Ganaderia::ProvinciasDestino(datos_, Settings::codigoComunidad(), e));
     cboCodPrv->setCurrentIndex(0);
 }
 

@@ -32,8 +32,6 @@ TEST_F(EntradasNoConstruidas, EachAnswersThatItIsNotAvailableAndChangesNothing)
         {Validacion::kResumenComun, QStringLiteral("Controles comunes de la solicitud")},
         {Validacion::kFrmResumenSuperficies, QStringLiteral("Resumen de la declaración de superficies")},
         {Ganaderia::kFrmPrimasGanaderas, QStringLiteral("Primas Ganaderas")},
-        {Ganaderia::kFrmBajas, QStringLiteral("Comunicación de bajas y/o sustituciones")},
-        {Ganaderia::kFrmTraslados, QStringLiteral("Comunicación de traslados")},
         {QStringLiteral("frmTabaco"), QStringLiteral("Datos del Tabaco")},
         {QStringLiteral("frmAzucar"), QStringLiteral("Datos del Azúcar")},
         {QStringLiteral("frmRemolachaAzucarera"), QStringLiteral("Complementaria de Remolacha")},
@@ -99,8 +97,12 @@ TEST_F(EntradasNoConstruidas, EachAnswersThatItIsNotAvailableAndChangesNothing)
     registradas.sort();
     // Besides those, the entries already built.
     nombres << Ganaderia::kResumen;
+    const QStringList ventanasGanaderas{Ganaderia::kFrmBajas, Ganaderia::kFrmTraslados, Ganaderia::kFrmAgricultores,
+                                        Ganaderia::kFrmRecintosPGR3, Ganaderia::kFrmResumenGanaderas};
+    nombres << ventanasGanaderas;
     nombres.sort();
     EXPECT_TRUE(EntryPoints::available(Ganaderia::kResumen));
+    for (const QString& v : ventanasGanaderas) EXPECT_TRUE(EntryPoints::available(v)) << v.toStdString();
     EXPECT_EQ(registradas, nombres);
     EXPECT_EQ(Impresion::CuadernoExplotacion().first(), QStringLiteral("rptAyuFeader1"));
     EXPECT_EQ(Impresion::CuadernoExplotacion().mid(4, 4),
