@@ -17,9 +17,9 @@ void RegistraEntradas()
     EntryPoints::add(kFrmPrimasGanaderas, QStringLiteral("Primas Ganaderas"));
     EntryPoints::add(kFrmBajas, QStringLiteral("Comunicación de bajas y/o sustituciones"));
     EntryPoints::add(kFrmTraslados, QStringLiteral("Comunicación de traslados"));
-    EntryPoints::add(kFrmResumenGanaderas, QStringLiteral("Resumen"));
-    EntryPoints::add(kFrmAgricultores, QStringLiteral("Profesionales de la agricultura"));
-    EntryPoints::add(kFrmRecintosPGR3, QStringLiteral("RecintosPGR"));
+    EntryPoints::add(kFrmAgricultores, QStringLiteral("Profesionales"));
+    EntryPoints::add(kFrmRecintosPGR3, QStringLiteral("PGR Reverso"));
+    EntryPoints::add(kFrmResumenGanaderas, QStringLiteral("Resumen de primas ganaderas"));
 }
 
 }  // namespace Ganaderia

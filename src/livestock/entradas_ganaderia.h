@@ -14,11 +14,11 @@ inline const QString kFrmPrimasGanaderas = QStringLiteral("frmPrimasGanaderas");
 inline const QString kFrmBajas = QStringLiteral("frmBajas");
 inline const QString kFrmTraslados = QStringLiteral("frmTraslados");
 
-// The windows the livestock window opens: the livestock summary ("LetCifNif", "LetSolicitud" as text,
-// "LetNombreSolicitante"), the professional partners and the pasture enclosures ("LetCifNif", "LetSolicitud").
-inline const QString kFrmResumenGanaderas = QStringLiteral("frmResumenGanaderas");
+// The livestock window's sub-windows of one application: "LetCifNif", "LetSolicitud" (text), and for the summary
+// "LetNombreSolicitante"; the summary drives the call's progress.
 inline const QString kFrmAgricultores = QStringLiteral("frmAgricultores");
 inline const QString kFrmRecintosPGR3 = QStringLiteral("frmRecintosPGR3");
+inline const QString kFrmResumenGanaderas = QStringLiteral("frmResumenGanaderas");
 
 // Registers the entries above (those not built yet answer that they are not available).
 void RegistraEntradas();

@@ -9,6 +9,7 @@
 #include "incidences/entradas_incidencias.h"
 #include "livestock/entradas_ganaderia.h"
 #include "livestock/ui/ventanas_ganaderia.h"
+#include "livestock/ui/entradas_ventanas_ganaderas.h"
 #include "printing/entradas_impresion.h"
 #include "schemes/entradas_complementarias.h"
 #include "validation/entradas_validacion.h"
@@ -109,4 +110,5 @@ void RegistraEntradasPrograma()
     Declaracion::RegistraVentanaDOS();
     // The livestock windows built so far.
     Ganaderia::RegistraVentanas();
+    Ganaderia::RegistraVentanasGanaderas();
 }

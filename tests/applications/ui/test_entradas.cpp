@@ -31,8 +31,6 @@ TEST_F(EntradasNoConstruidas, EachAnswersThatItIsNotAvailableAndChangesNothing)
         {Validacion::kResumenSup, QStringLiteral("Validación de la declaración de superficies")},
         {Validacion::kResumenComun, QStringLiteral("Controles comunes de la solicitud")},
         {Validacion::kFrmResumenSuperficies, QStringLiteral("Resumen de la declaración de superficies")},
-        {Ganaderia::kFrmBajas, QStringLiteral("Comunicación de bajas y/o sustituciones")},
-        {Ganaderia::kFrmTraslados, QStringLiteral("Comunicación de traslados")},
         {QStringLiteral("frmTabaco"), QStringLiteral("Datos del Tabaco")},
         {QStringLiteral("frmAzucar"), QStringLiteral("Datos del Azúcar")},
         {QStringLiteral("frmRemolachaAzucarera"), QStringLiteral("Complementaria de Remolacha")},
@@ -64,9 +62,6 @@ TEST_F(EntradasNoConstruidas, EachAnswersThatItIsNotAvailableAndChangesNothing)
         {QStringLiteral("rptAyuFeader9"), QStringLiteral("Cuaderno de explotación 9")},
         {Incidencias::kFrmConsultaCriterios, QStringLiteral("Consulta código de error")},
         {Incidencias::kFrmDescripcionesIncidencias, QStringLiteral("Descripción de incidencias")},
-        {Ganaderia::kFrmResumenGanaderas, QStringLiteral("Resumen")},
-        {Ganaderia::kFrmAgricultores, QStringLiteral("Profesionales de la agricultura")},
-        {Ganaderia::kFrmRecintosPGR3, QStringLiteral("RecintosPGR")},
     };
     const QStringList antes = DbSnapshot::everything(t.db());
     QStringList nombres;
@@ -96,7 +91,9 @@ TEST_F(EntradasNoConstruidas, EachAnswersThatItIsNotAvailableAndChangesNothing)
                                      Declaracion::kFrmBalanceRetirada, Declaracion::kFrmASR,
                                      Solicitudes::kImportaDelimitador, Declaracion::kFrmDatosForestacion,
                                      Declaracion::kFrmDeclaracionSuperficies,
-                                     Declaracion::kFrmDeclaracionSuperficiesDOS, Ganaderia::kFrmPrimasGanaderas};
+                                     Declaracion::kFrmDeclaracionSuperficiesDOS, Ganaderia::kFrmPrimasGanaderas,
+                                     Ganaderia::kFrmBajas, Ganaderia::kFrmTraslados, Ganaderia::kFrmResumenGanaderas,
+                                     Ganaderia::kFrmAgricultores, Ganaderia::kFrmRecintosPGR3};
     nombres << construidas;
     nombres.sort();
     for (const QString& n : construidas) EXPECT_TRUE(EntryPoints::available(n)) << n.toStdString();

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "livestock/rptcomunicacion.h"
+
+// The deregistration notice on its official form.
+class rptBajas : public rptComunicacion {
+public:
+    explicit rptBajas(cClaseDatosADO& datos);
+
+protected:
+    void reportStart() override;
+};
