@@ -153,7 +153,7 @@ void rptComunicacion::lineaLugarFecha(double y)
     f.addLabel(QStringLiteral("lblDe1"), 5900, y, 300, kFila, QStringLiteral("de"));
     f.addField(QStringLiteral("txtDecPieMes"), 6200, y, 1700, kFila).aligned(Align::Center);
     f.addLabel(QStringLiteral("lblDe2"), 7900, y, 300, kFila, QStringLiteral("de"));
-    f.addField(QStringLiteral("txtAnio"), 8200, y, 700, kFila).formatted(QStringLiteral("#,###"));
+    f.addField(QStringLiteral("txtAnio"), 8200, y, 700, kFila);
     f.addLabel(QStringLiteral("lblFirma"), 2000, y + 1100, 7000, kFila, QStringLiteral("Fdo.:")).aligned(Align::Center);
     f.height = y + 1500;
 }

@@ -74,6 +74,8 @@ TEST_F(RptComunicaciones, DeregistrationNoticePrintsItsEarTagsFourToALine)
     EXPECT_EQ(doc.value(1, QStringLiteral("txtCatast")), QStringLiteral("X"));
     EXPECT_EQ(doc.value(1, QStringLiteral("txtProvinciaDestino")), QStringLiteral("BRUNEDA"));
     EXPECT_EQ(doc.value(1, QStringLiteral("txtDecPieMun")), QStringLiteral("VILLANUEVA DE ALTAVERA"));
+    // The year of the place and date, without a thousands point.
+    EXPECT_EQ(doc.value(1, QStringLiteral("txtAnio")), QString::number(QDate::currentDate().year()));
     guardaPdf(doc, QStringLiteral("rptBajas.pdf"));
 }
 
