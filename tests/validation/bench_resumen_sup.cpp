@@ -23,10 +23,23 @@ const QString kCif = QStringLiteral("12345678Z");
 class SilentPrompter : public Prompter {
 public:
     int errors = 0;
-    void message(const QString&, Icon, const QString&) override {}
-    Answer ask(const QString&, Buttons, Answer a, Icon, const QString&) override { return a; }
+    QStringList mensajes;
+    void message(const QString& texto, Icon, const QString&) override
+    {
+        if (!mensajes.contains(texto)) mensajes << texto;
+    }
+    Answer ask(const QString& texto, Buttons, Answer a, Icon, const QString&) override
+    {
+        if (!mensajes.contains(texto)) mensajes << texto;
+        return a;
+    }
     std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }
-    void reportError(const Error&) override { ++errors; }
+    void reportError(const Error& e) override
+    {
+        ++errors;
+        std::fprintf(stderr, "bench_resumen_sup: %s (%s)\n", e.description.toUtf8().constData(),
+                     e.procedure.toUtf8().constData());
+    }
 };
 
 void check(const Error& e)
@@ -58,6 +71,11 @@ struct Oficina {
                           {++id, kCif}));
         check(db.exec(QStringLiteral("UPDATE D00DE2 SET FDE2ESTPAC = 0")));
         check(db.exec(QStringLiteral("UPDATE D00DEC SET FDECPUNICO = 1")));
+        // Entitlements behind the single payment, so that the run reaches its amounts.
+        for (int n = 1; n <= 3; ++n)
+            check(db.exec(QStringLiteral("INSERT INTO D00DER (Id, FDERNUMORD, FDERCIFNIF, FDERID, FDERTIPDER, "
+                                         "FDERSUPERF, FDERIMPORT, FDERJUSSUP) VALUES (?, ?, ?, ?, 1, 100, 300, 0)"),
+                          {100 + n, n, kCif, QStringLiteral("ID%1").arg(n)}));
         // Crop, aid lines, dry/irrigated, measures; one parcel in twenty has lower-case aid letters (105).
         const struct {
             const char* cultivo;
@@ -158,7 +176,10 @@ void BM_ResumenSup(benchmark::State& state)
         runMs += ms;
         baseMs += plainMs(oficina.database);
     }
-    if (!ok || prompter.errors) state.SkipWithError("the run did not reach its end");
+    if (!ok || prompter.errors) {
+        for (const QString& m : prompter.mensajes) std::fprintf(stderr, "bench_resumen_sup: %s\n", m.toUtf8().constData());
+        state.SkipWithError("the run did not reach its end");
+    }
     SqliteDatabase lectura;
     check(lectura.open(oficina.database));
     SqliteStatement st = lectura.prepare(QStringLiteral("SELECT count(*) FROM D00ERR"));
