@@ -17,6 +17,7 @@
 #include "validation/ejecucion.h"
 #include "validation/preparacion.h"
 #include "validation/primera_pasada.h"
+#include "validation/provincia_declaracion.h"
 
 namespace ResumenSuperficies {
 
@@ -121,6 +122,7 @@ Error ejecuta(Ejecucion& run, QString& tipoProducto, Tiempos& tiempos, bool& com
 
     tiempos.empieza();
     RedondeaTotalesCultivos(run);
+    LugarDeclaracion lugar;  // a modification keeps it empty
     if (!run.modificacion) {
         Errores961y3015(run);
         if ((e = ControlSobreSuperficieMinima(run))) return e;
@@ -131,15 +133,20 @@ Error ejecuta(Ejecucion& run, QString& tipoProducto, Tiempos& tiempos, bool& com
         if ((e = ControlesRecintosSigpac(run))) return e;
         if ((e = ControlesArables(run))) return e;
         run.rotulo(QStringLiteral("Calculando superficie por provincias"));
-        // The province and municipality of the declaration take their place here.
+        if ((e = ProvinciaDeclaracion(run, lugar))) return e;
         Error962(run);
         Error127(run);
         Error1060(run);
+        if ((e = MunicipioDeclaracion(run, lugar))) return e;
+        run.avanza();
     }
     d.Campo(QStringLiteral("D00DE3"), QStringLiteral("FDE3TIPPRD"), tipoProducto);
     d.Campo(QStringLiteral("D00DEC"), QStringLiteral("FDECPASCOM"), marca(run.totales.pastosComunes));
     d.Campo(QStringLiteral("D00DE2"), QStringLiteral("FDE2NOALIM"), marca(run.totales.noAlimentario));
     d.Campo(QStringLiteral("D00DE2"), QStringLiteral("FDE2DESNAL"), marca(run.totales.destinoNoAlimentario));
+    d.Campo(QStringLiteral("D00IMP"), QStringLiteral("FIMPPROSUP"), lugar.provincia);
+    d.Campo(QStringLiteral("D00IMP"), QStringLiteral("FIMPMUNSUP"), lugar.municipio);
+    d.Campo(QStringLiteral("D00IMP"), QStringLiteral("FIMPSUPSUP"), lugar.superficie);
     if ((e = guardaCabeceras(d, {"D00DEC", "D00DE1", "D00DE2", "D00DE3", "D00IMP"}))) return e;
     ActualizaASR(d, run.prompter, run.totales.cuadroASR);
     run.avanza();

@@ -195,9 +195,9 @@ TEST_F(ResumenSup, ProgressGrowsByLineWithTheLineInTheCaption)
     ASSERT_TRUE(ResumenSuperficies::ResumenSup(datos, prompter, anotado, nullptr, kCif, kSol, tipo));
     EXPECT_EQ(anotado.maximo, 3 * 2 + 38);
     // One per line, then the rounding step, one per enclosure of the SIGPAC controls, 310, 311, the 4050 caption,
-    // two for control 31, one for each of 962, 127 and 1060, and the closing steps: the box summary 1, the general
-    // totals 2, the summaries' save 2 and the measure totals 1.
-    EXPECT_EQ(anotado.valor, 2 + 1 + 2 + 1 + 1 + 1 + 2 + 3 + 6);
+    // two for control 31, one for each of 962, 127 and 1060, one for the declaration's province, and the closing
+    // steps: the box summary 1, the general totals 2, the summaries' save 2 and the measure totals 1.
+    EXPECT_EQ(anotado.valor, 2 + 1 + 2 + 1 + 1 + 1 + 2 + 3 + 1 + 6);
     EXPECT_EQ(anotado.rotulos,
               (QStringList{QStringLiteral("Buscando parcelas agrícolas"),
                            QStringLiteral("Calculando resúmenes (03,005,1,1) VILLANUEVA DE ALTAVERA - TRIGO BLANDO"),
