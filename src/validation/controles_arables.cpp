@@ -168,6 +168,15 @@ Error MarcasCabecera(Ejecucion& run)
     return {};
 }
 
+bool ComunidadDeProvincia(Ejecucion& run, const QString& provincia, QString& comunidad, Error& e)
+{
+    const RowList prv =
+        run.datos.LeerLista(QStringLiteral("SELECT FPRVCODCMA FROM M00PRV WHERE FPRVCODPRV = ?"), {provincia}, e);
+    if (e || prv.isEmpty()) return false;
+    comunidad = Texto(prv, 0, "FPRVCODCMA");
+    return true;
+}
+
 QString calculaComunidad(Ejecucion& run, const QList<SuperficieLugar>& provincias)
 {
     QStringList comunidades;
@@ -175,11 +184,10 @@ QString calculaComunidad(Ejecucion& run, const QList<SuperficieLugar>& provincia
     QString ultima;
     Error e;
     for (const SuperficieLugar& p : provincias) {
-        const RowList prv = run.datos.LeerLista(
-            QStringLiteral("SELECT FPRVCODCMA FROM M00PRV WHERE FPRVCODPRV = ?"), {p.codigo}, e);
+        QString cma;
+        const bool hallada = ComunidadDeProvincia(run, p.codigo, cma, e);
         if (e) break;
-        if (prv.isEmpty()) continue;
-        const QString cma = Texto(prv, 0, "FPRVCODCMA");
+        if (!hallada) continue;
         ultima = cma;
         int k = static_cast<int>(comunidades.indexOf(cma));
         if (k < 0) {

@@ -26,6 +26,8 @@ QString ZonasICCampanaAnterior(const QString& carpeta, Prompter& prompter, const
 [[nodiscard]] Error MarcasCabecera(Ejecucion& run);
 // The community with the largest declared area; the region's own wins a tie; "" when no province is known.
 QString calculaComunidad(Ejecucion& run, const QList<SuperficieLugar>& provincias);
+// The community of a province in M00PRV; false when the province is not listed (or on a read error, in e).
+bool ComunidadDeProvincia(Ejecucion& run, const QString& provincia, QString& comunidad, Error& e);
 // 962, 127 and 1060 over the application's lines; each reports its own failure and the run goes on.
 void Error962(Ejecucion& run);
 void Error127(Ejecucion& run);

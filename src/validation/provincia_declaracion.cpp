@@ -38,10 +38,10 @@ Error ProvinciaDeclaracion(Ejecucion& run, LugarDeclaracion& lugar)
     QSet<QString> deLaComunidad;
     Error e;
     for (const SuperficieLugar& p : provincias) {
-        const RowList prv = run.datos.LeerLista(
-            QStringLiteral("SELECT FPRVCODCMA FROM M00PRV WHERE FPRVCODPRV = ?"), {p.codigo}, e);
+        QString cma;
+        const bool hallada = ComunidadDeProvincia(run, p.codigo, cma, e);
         if (e) return e;
-        if (!prv.isEmpty() && Texto(prv, 0, "FPRVCODCMA") == comunidad) deLaComunidad.insert(p.codigo);
+        if (hallada && cma == comunidad) deLaComunidad.insert(p.codigo);
     }
     EligeProvincia(provincias, deLaComunidad, lugar);
     return {};
