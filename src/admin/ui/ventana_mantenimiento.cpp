@@ -20,19 +20,13 @@
 #include "shell/ui/datagrid.h"
 #include "shell/ui/formularios.h"
 #include "shell/ui/frmQuikFind.h"
+#include "shell/ui/herramientas.h"
 #include "shell/ui/iconos.h"
 #include "shell/ui/window_prompter.h"
 
 namespace {
 
-struct HerramientaLista {
-    const char* id;
-    const char* texto;
-    const char* ayuda;
-    QStyle::StandardPixmap icono;
-};
-
-const HerramientaLista kHerramientasLista[] = {
+const Toolbar::Herramienta kHerramientasLista[] = {
     {"ID_Guardar_Cerrar", "&Guardar", "Guardar", QStyle::SP_DialogSaveButton},
     {"ID_Guardar_Nuevo", "Guardar y nue&vo", "Guardar y nuevo", QStyle::SP_DialogApplyButton},
     {"ID_Deshacer", "&Deshacer", "Deshacer", QStyle::SP_DialogResetButton},
@@ -120,16 +114,8 @@ void VentanaMantenimiento::creaHerramientas(const QString& barra)
     tlb_->setObjectName(barra);
     tlb_->setIconSize(QSize(20, 20));
     tlb_->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    for (const HerramientaLista& h : kHerramientasLista) {
-        const QString id = QString::fromLatin1(h.id);
-        QIcon icono = id == QLatin1String("ID_Salir") ? QIcon() : Iconos::herramienta(id);
-        if (icono.isNull()) icono = style()->standardIcon(h.icono);
-        auto* a = new QAction(icono, QString::fromUtf8(h.texto), this);
-        a->setObjectName(id);
-        a->setToolTip(*h.ayuda ? QString::fromUtf8(h.ayuda) : QString::fromUtf8(h.texto).remove(QLatin1Char('&')).trimmed());
-        connect(a, &QAction::triggered, this, [this, id] { Herramienta(id); });
-        herramientas_.insert(id, a);
-    }
+    herramientas_ = Toolbar::crea(
+        this, kHerramientasLista, [this](const QString& id) { Herramienta(id); }, {.salirEstandar = true, .ayudaDelTexto = true});
     auto h = [this](const char* id) { return herramientas_.value(QString::fromLatin1(id)); };
     h("ID_Guardar_Cerrar")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
     h("ID_Buscar")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));

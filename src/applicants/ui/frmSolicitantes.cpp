@@ -37,6 +37,7 @@
 #include "shell/ui/datagrid.h"
 #include "shell/ui/edit_fields.h"
 #include "shell/ui/formularios.h"
+#include "shell/ui/herramientas.h"
 #include "shell/ui/iconos.h"
 #include "shell/ui/tool_states.h"
 #include "shell/ui/window_prompter.h"
@@ -46,15 +47,8 @@ using namespace Solicitantes;
 
 namespace {
 
-struct Herramienta {
-    const char* id;
-    const char* texto;
-    const char* ayuda;
-    QStyle::StandardPixmap icono;
-};
-
 // Tools of tlbSolicitantes: identifier, caption, tool tip and picture.
-const Herramienta kHerramientas[] = {
+const Toolbar::Herramienta kHerramientas[] = {
     {"ID_Guardar_Cerrar", "&Guardar", "Guardar", QStyle::SP_DialogSaveButton},
     {"ID_Guardar_Nuevo", "Guardar y nue&vo", "Guardar y nuevo", QStyle::SP_DialogApplyButton},
     {"ID_Imprimir", "&Imprimir ...", "Imprimir", QStyle::SP_FileDialogDetailedView},
@@ -189,17 +183,8 @@ void frmSolicitantes::creaHerramientas()
     tlbSolicitantes->setObjectName(QStringLiteral("tlbSolicitantes"));
     tlbSolicitantes->setIconSize(QSize(20, 20));
     tlbSolicitantes->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    for (const Herramienta& h : kHerramientas) {
-        // The main window's pictures where the standard one reads badly (a blank sheet looks disabled).
-        const QString id = QString::fromLatin1(h.id);
-        QIcon icono = id == QLatin1String("ID_Salir") ? QIcon() : Iconos::herramienta(id);
-        if (icono.isNull()) icono = style()->standardIcon(h.icono);
-        auto* a = new QAction(icono, QString::fromUtf8(h.texto), this);
-        a->setObjectName(QString::fromLatin1(h.id));
-        if (*h.ayuda) a->setToolTip(QString::fromUtf8(h.ayuda));
-        connect(a, &QAction::triggered, this, [this, id = a->objectName()] { tlbSolicitantes_ToolClick(id); });
-        herramientas_.insert(a->objectName(), a);
-    }
+    herramientas_ = Toolbar::crea(
+        this, kHerramientas, [this](const QString& id) { tlbSolicitantes_ToolClick(id); }, {.salirEstandar = true});
     auto h = [this](const char* id) { return herramientas_.value(QString::fromLatin1(id)); };
     h("ID_Guardar_Cerrar")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
     h("ID_Buscar")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));

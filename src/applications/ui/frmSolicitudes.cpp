@@ -34,6 +34,7 @@
 #include "shell/text/interaction.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/formularios.h"
+#include "shell/ui/herramientas.h"
 #include "shell/ui/iconos.h"
 #include "shell/ui/tool_states.h"
 #include "shell/ui/window_prompter.h"
@@ -41,15 +42,8 @@
 
 namespace {
 
-struct HerramientaSol {
-    const char* id;
-    const char* texto;
-    const char* ayuda;
-    QStyle::StandardPixmap icono;
-};
-
 // Tools of tlbSolicitudes and its menus: identifier, caption, tool tip and picture.
-const HerramientaSol kHerramientasSol[] = {
+const Toolbar::Herramienta kHerramientasSol[] = {
     {"ID_Atras", "&Volver", "Volver", QStyle::SP_ArrowBack},
     {"ID_Salir", "&Salir", "", QStyle::SP_DialogCloseButton},
     {"ID_Guardar_Cerrar", "&Guardar", "Guardar", QStyle::SP_DialogSaveButton},
@@ -209,16 +203,8 @@ void frmSolicitudes::creaHerramientas()
     tlbSolicitudes = new QToolBar(QStringLiteral("Herramientas"), this);
     tlbSolicitudes->setObjectName(QStringLiteral("tlbSolicitudes"));
     tlbSolicitudes->setIconSize(QSize(20, 20));
-    for (const HerramientaSol& h : kHerramientasSol) {
-        const QString id = QString::fromLatin1(h.id);
-        QIcon icono = Iconos::herramienta(id);
-        if (icono.isNull()) icono = style()->standardIcon(h.icono);
-        auto* a = new QAction(icono, QString::fromUtf8(h.texto), this);
-        a->setObjectName(id);
-        if (*h.ayuda) a->setToolTip(QString::fromUtf8(h.ayuda));
-        connect(a, &QAction::triggered, this, [this, id] { tlbSolicitudes_ToolClick(id); });
-        herramientas_.insert(id, a);
-    }
+    herramientas_ = Toolbar::crea(
+        this, kHerramientasSol, [this](const QString& id) { tlbSolicitudes_ToolClick(id); });
     auto h = [this](const char* id) { return herramientas_.value(QString::fromLatin1(id)); };
     h("ID_Guardar_Cerrar")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
     h("ID_Buscar")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));

@@ -35,6 +35,7 @@
 #include "shell/ui/formularios.h"
 #include "shell/ui/frmLookUp.h"
 #include "shell/ui/frmNotas.h"
+#include "shell/ui/herramientas.h"
 #include "shell/ui/iconos.h"
 #include "shell/ui/tool_states.h"
 #include "shell/ui/window_prompter.h"
@@ -43,15 +44,8 @@ using namespace Ganaderia;
 
 namespace {
 
-struct HerramientaGanadera {
-    const char* id;
-    const char* texto;
-    const char* ayuda;
-    QStyle::StandardPixmap icono;
-};
-
 // Tools of tlbPrimasGanaderas: identifier, caption, tool tip and picture.
-const HerramientaGanadera kHerramientasGan[] = {
+const Toolbar::Herramienta kHerramientasGan[] = {
     {"ID_Guardar_Cerrar", "&Guardar", "", QStyle::SP_DialogSaveButton},
     {"ID_Guardar_Nuevo", "Guardar y nue&vo", "Guardar y nuevo", QStyle::SP_DialogApplyButton},
     {"ID_Deshacer", "&Deshacer", "", QStyle::SP_DialogResetButton},
@@ -204,16 +198,8 @@ void frmPrimasGanaderas::creaHerramientas()
     tlbPrimasGanaderas->setObjectName(QStringLiteral("tlbPrimasGanaderas"));
     tlbPrimasGanaderas->setIconSize(QSize(20, 20));
     tlbPrimasGanaderas->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    for (const HerramientaGanadera& h : kHerramientasGan) {
-        const QString id = QString::fromLatin1(h.id);
-        QIcon icono = Iconos::herramienta(id);
-        if (icono.isNull()) icono = style()->standardIcon(h.icono);
-        auto* a = new QAction(icono, QString::fromUtf8(h.texto), this);
-        a->setObjectName(id);
-        a->setToolTip(*h.ayuda ? QString::fromUtf8(h.ayuda) : QString::fromUtf8(h.texto).remove(QLatin1Char('&')));
-        connect(a, &QAction::triggered, this, [this, id] { tlbPrimasGanaderas_ToolClick(id); });
-        herramientas_.insert(id, a);
-    }
+    herramientas_ = Toolbar::crea(
+        this, kHerramientasGan, [this](const QString& id) { tlbPrimasGanaderas_ToolClick(id); }, {.ayudaDelTexto = true});
     auto h = [this](const char* id) { return herramientas_.value(QString::fromLatin1(id)); };
     h("ID_Guardar_Cerrar")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
     auto* anterior = new QMenu(this);
@@ -711,7 +697,7 @@ void frmPrimasGanaderas::borrarLinea()
     QList<int> ordenes;
     for (int i = 0; i < r->lineas(); ++i)
         if (i != fila) ordenes << r->editor->value(i, clave).toInt();
-    const Borrado b = BorraLinea(datos_, *prompter_, sol_, p, r->editor->value(fila, clave).toInt(), &ordenes);
+    const Ganaderia::Borrado b = BorraLinea(datos_, *prompter_, sol_, p, r->editor->value(fila, clave).toInt(), &ordenes);
     if (b.error) prompter_->reportError(b.error);
     if (b.borrada) {
         bCerrando_ = true;
