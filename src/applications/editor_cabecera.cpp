@@ -127,13 +127,13 @@ bool EditorCabecera::pregunta(const QString& texto, bool confirmaF)
     return prompter_.ask(q, Buttons::YesNo, Answer::No, Icon::Question) == Answer::Yes;
 }
 
-bool EditorCabecera::hay(const QString& tabla, const QString& extra)
+bool EditorCabecera::hay(const QString& tabla, const QString& extra, const QVariantList& valoresExtra)
 {
     const QString pre = QLatin1Char('F') + tabla.mid(3, 3);
     Error e;
     const RowList r = datos_.LeerLista(QStringLiteral("SELECT 1 FROM %1 WHERE %2CIFNIF=? AND %2CODSOL=?%3 LIMIT 1")
                                            .arg(tabla, pre, extra),
-                                       {cifNif, solicitud}, e);
+                                       QVariantList{cifNif, solicitud} + valoresExtra, e);
     if (e) {
         prompter_.reportError(e.at(QStringLiteral("frmSolicitudes"), QStringLiteral("HayDatos")));
         return false;
@@ -157,7 +157,7 @@ bool EditorCabecera::hayParcelaCon(const QStringList& productos)
 
 bool EditorCabecera::HaySubrogacionMedida(const QString& medida)
 {
-    return hay(QStringLiteral("D00TSU"), QStringLiteral(" AND FTSUMEDIDA='%1'").arg(medida));
+    return hay(QStringLiteral("D00TSU"), QStringLiteral(" AND FTSUMEDIDA=?"), {medida});
 }
 
 void EditorCabecera::pendiente(unsigned flag, bool on)

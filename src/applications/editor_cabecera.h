@@ -120,7 +120,7 @@ private:
     void herramienta(const char* id, bool on);
     bool pregunta(const QString& texto, bool confirmaF);
     bool puedePreguntar() const;
-    bool hay(const QString& tabla, const QString& extra = {});
+    bool hay(const QString& tabla, const QString& extra = {}, const QVariantList& valoresExtra = {});
     bool hayParcelaCon(const QStringList& productos);
     void pendiente(unsigned flag, bool on);
     void reglaNingun();
