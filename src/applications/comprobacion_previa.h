@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <utility>
+#include <vector>
+
+#include "shell/text/error.h"
+
+class Prompter;
+class ProgressSink;
+class cClaseDatosADO;
+class cClaseDatosDAO;
+
+namespace Solicitudes {
+
+// One message of the checks an open application passes before its print preparation.
+struct HallazgoPrevio {
+    enum class Icono { Error, Aviso, Informacion };
+    QString texto;
+    Icono icono = Icono::Error;
+    bool bloquea = false;  // the gateway leaves after showing it
+};
+
+// What the checks give the gateway: the messages in the order they are shown, whether the window may open, and
+// the print preparation's error flags by name in their order (every one False for a modification).
+struct ResultadoPrevio {
+    std::vector<HallazgoPrevio> hallazgos;
+    bool seguir = false;  // false: a blocking finding, or a validation run did not complete (no message of its own)
+    std::vector<std::pair<QString, bool>> banderas;
+    Error error;          // an unexpected error: the gateway's error path
+};
+
+// The application's key and what the gateway knows of it when it runs the checks.
+struct EntradaPrevia {
+    QString cifNif;
+    int solicitud = 0;
+    bool letModifi = false;             // the application window's flag: the application is a modification
+    cClaseDatosDAO* sigpac = nullptr;   // absent when the user goes on without SIGPAC data
+};
+
+}  // namespace Solicitudes
