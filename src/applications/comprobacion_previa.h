@@ -38,4 +38,9 @@ struct EntradaPrevia {
     cClaseDatosDAO* sigpac = nullptr;   // absent when the user goes on without SIGPAC data
 };
 
+// Runs the checks in their order (the header clean-ups, the validation runs, the application data, the error
+// flags, the reduction notice). Writes only what the checks themselves write.
+ResultadoPrevio ComprobacionesPrevias(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& progreso,
+                                      const EntradaPrevia& entrada);
+
 }  // namespace Solicitudes
