@@ -154,14 +154,6 @@ Error CargaListaDOS(cClaseDatosADO& datos, const QString& cifNif, int solicitud,
     return {};
 }
 
-CabeceraDOS LeeCabeceraDOS(cClaseDatosADO& datos, const QString& cifNif, int solicitud, Error& error)
-{
-    const RowList de1 = datos.LeerLista(
-        QStringLiteral("SELECT FDE1MODIFI, FDE1COMREM FROM D00DE1 WHERE FDE1CIFNIF=? AND FDE1CODSOL=?"),
-        {cifNif, solicitud}, error);
-    return {Values::asInteger(de1.value(0, 0)) == 1, Values::asFlag(de1.value(0, 1))};
-}
-
 bool TieneParcelasDOS(cClaseDatosADO& datos, const QString& cifNif, int solicitud, Error& error)
 {
     datos.ParamQuery(QStringLiteral("[CIFNIF]"), cifNif);
@@ -174,6 +166,39 @@ QVariant ValorListaDOS(const QVariantList& fila, int columna)
 {
     if (columna == ColDOS::NumOrd && Values::asInteger(fila.value(ColDOS::SubPar)) != 1) return QVariant();
     return fila.value(columna);
+}
+
+QVariantMap PropiedadesCalculadoraDOS(const QString& herramienta, const QString& cifNif, const QString& nombre,
+                                      int solicitud, const QList<QVariantList>& filas, int fila)
+{
+    QVariantMap p{{QStringLiteral("LetCifNif"), cifNif},
+                  {QStringLiteral("LetNombreSolicitante"), nombre},
+                  {QStringLiteral("LetSolicitud"), QString::number(solicitud)}};
+    if (herramienta == QLatin1String("ID_ASR")) {
+        QStringList claves;
+        for (const ColumnaDOS& c : ColumnasListaDOS()) claves << c.clave;
+        QVariantList tabla;
+        for (const QVariantList& f : filas) tabla << QVariant(f);
+        p.insert(QStringLiteral("LetMSDOS"), true);
+        p.insert(QStringLiteral("Setjgr"), claves);
+        p.insert(QStringLiteral("LetPAC"), tabla);
+        return p;
+    }
+    const bool retirada = herramienta == QLatin1String("ID_CalculoDeRetiradayBarbecho");
+    if (!retirada && herramienta != QLatin1String("ID_DistribucionCatastral")) return p;
+    const QVariantList actual = fila >= 0 && fila < filas.size() ? filas[fila] : QVariantList();
+    const QString codMun = Values::asText(actual.value(ColDOS::CodMun));
+    p.insert(QStringLiteral("LetProvincia"), codMun.left(2));
+    p.insert(QStringLiteral("LetMunicipio"), codMun.mid(2, 3));
+    if (retirada) {
+        p.insert(QStringLiteral("LetSecReg"), Values::asText(actual.value(ColDOS::SecReg)));
+        return p;
+    }
+    p.insert(QStringLiteral("letPoligono"), Values::asInteger(actual.value(ColDOS::Poligono)));
+    p.insert(QStringLiteral("letParcela"), Values::asInteger(actual.value(ColDOS::Par)));
+    p.insert(QStringLiteral("letRecinto"), Values::asInteger(actual.value(ColDOS::Recinto)));
+    p.insert(QStringLiteral("LetSupCat"), Values::asNumber(actual.value(ColDOS::SupSig)));
+    return p;
 }
 
 int SiguienteLineaDOS(const QList<LineaLista>& lineas, int impreso, int numero)
@@ -541,16 +566,6 @@ bool ParcelaACompletarDOS(cClaseDatosADO& datos, const QString& cifNif, int soli
     n.etiquetas = e.etiquetas;
     e = n;
     return true;
-}
-
-Error AseguraResumenDOS(cClaseDatosADO& datos, const QString& cifNif, int solicitud)
-{
-    Error e;
-    const RowList l =
-        datos.LeerLista(QStringLiteral("SELECT 1 FROM D00ASR WHERE FASRCIFNIF=? AND FASRCODSOL=?"), {cifNif, solicitud}, e);
-    if (e || !l.isEmpty()) return e;
-    return datos.Ejecutar(QStringLiteral("INSERT INTO D00ASR (Id, FASRCIFNIF, FASRCODSOL) VALUES (?, ?, ?)"), true,
-                          {datos.CalculaRowId(), cifNif, solicitud});
 }
 
 bool BorraLineaDOS(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud,

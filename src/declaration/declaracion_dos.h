@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantMap>
 
 #include "declaration/guardar_declaracion.h"
 #include "shell/text/error.h"
@@ -66,14 +67,14 @@ struct ListaDOS {
 // What a row shows in a column: the entry order only on the parcel's first line.
 QVariant ValorListaDOS(const QVariantList& fila, int columna);
 
-// What the window keeps of the application's header: a modification, a complementary sugar-beet application.
-struct CabeceraDOS {
-    bool modificacion = false;
-    bool complementariaRemolacha = false;
-};
-CabeceraDOS LeeCabeceraDOS(cClaseDatosADO& datos, const QString& cifNif, int solicitud, Error& error);
 // Whether the application has parcels in the database ("[Parcelas agricolas PAC]").
 bool TieneParcelasDOS(cClaseDatosADO& datos, const QString& cifNif, int solicitud, Error& error);
+
+// What a calculator tool gives the window it opens: the applicant and the application (its number as text) and, by
+// tool, the list's whole table with its column keys ("ID_ASR") or the current row's enclosure and S/R
+// ("ID_CalculoDeRetiradayBarbecho", "ID_DistribucionCatastral"). `fila` -1: no current row, whose values are empty.
+QVariantMap PropiedadesCalculadoraDOS(const QString& herramienta, const QString& cifNif, const QString& nombre,
+                                      int solicitud, const QList<QVariantList>& filas, int fila);
 
 // The next line number of a parcel among the listed lines; 1 when it has none.
 int SiguienteLineaDOS(const QList<LineaLista>& lineas, int impreso, int numero);
@@ -166,9 +167,6 @@ ImpresoLinea CalculaImpresoDOS(cClaseDatosADO& datos, const LineaEditor& e, bool
 // it: the parcel's data, its missing area as the free parcel area and the next line number. False when none.
 bool ParcelaACompletarDOS(cClaseDatosADO& datos, const QString& cifNif, int solicitud,
                           const QList<LineaLista>& lineas, LineaEditor& e, qint64& orden, Error& error);
-
-// Inserts the application's area summary row when it has none.
-[[nodiscard]] Error AseguraResumenDOS(cClaseDatosADO& datos, const QString& cifNif, int solicitud);
 
 // Deletes one line (ID_Borrar): in a modification only the lines of parcels added in it; asks first. The parcel goes
 // with its last line; the applicant's enclosures of the SIGPAC parcel go when no line of any of the applicant's

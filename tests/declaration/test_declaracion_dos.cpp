@@ -4,6 +4,8 @@
 
 #include "declaration/declaracion_dos.h"
 #include "declaration/recintos_cambiados.h"
+#include "declaration/rejilla_parcelas.h"
+#include "declaration/resumen_asr.h"
 #include "shell/db/cclasedatosdao.h"
 #include "shell/db/schema.h"
 #include "shell/db/sqlite.h"
@@ -338,6 +340,106 @@ TEST_F(ListaDos, EntryOrderWithoutGaps)
     EXPECT_EQ(Values::asText(t.scalar(QStringLiteral("SELECT group_concat(FPAGNUMPA || ':' || FPAGNUMORD) FROM "
                                                      "(SELECT * FROM D00PAG ORDER BY FPAGNUMPA)"))),
               QStringLiteral("1:1,3:2"));
+}
+
+// What each calculator tool hands over, for the row of parcel 3 (form 1, enclosure 03 005 5-7-3 of 4.00 ha,
+// irrigated) and without a current row.
+TEST_F(ListaDos, CalculatorsTakeTheApplicationAndTheCurrentRowsEnclosure)
+{
+    ListaDOS l;
+    ASSERT_FALSE(CargaListaDOS(datos, kCif, 1, l));
+    ASSERT_EQ(l.filas.size(), 4);
+    const QVariantMap comunes{{QStringLiteral("LetCifNif"), kCif},
+                              {QStringLiteral("LetNombreSolicitante"), QStringLiteral("ROBLEDO ANA")},
+                              {QStringLiteral("LetSolicitud"), QStringLiteral("1")}};
+    const auto con = [&](QVariantMap m) {
+        for (auto it = comunes.begin(); it != comunes.end(); ++it) m.insert(it.key(), it.value());
+        return m;
+    };
+    const struct {
+        const char* herramienta;
+        int fila;
+        QVariantMap esperado;
+    } casos[] = {
+        {"ID_ResumenPAC", 3, comunes},
+        {"ID_CalculoDeRetiradayBarbecho", 3,
+         con({{QStringLiteral("LetProvincia"), QStringLiteral("03")}, {QStringLiteral("LetMunicipio"), QStringLiteral("005")},
+              {QStringLiteral("LetSecReg"), QStringLiteral("R")}})},
+        {"ID_DistribucionCatastral", 3,
+         con({{QStringLiteral("LetProvincia"), QStringLiteral("03")}, {QStringLiteral("LetMunicipio"), QStringLiteral("005")},
+              {QStringLiteral("letPoligono"), 5}, {QStringLiteral("letParcela"), 7}, {QStringLiteral("letRecinto"), 3},
+              {QStringLiteral("LetSupCat"), 4.0}})},
+        {"ID_CalculoDeRetiradayBarbecho", -1,
+         con({{QStringLiteral("LetProvincia"), QString()}, {QStringLiteral("LetMunicipio"), QString()},
+              {QStringLiteral("LetSecReg"), QString()}})},
+    };
+    for (const auto& c : casos) {
+        const QVariantMap p = PropiedadesCalculadoraDOS(QLatin1String(c.herramienta), kCif,
+                                                        QStringLiteral("ROBLEDO ANA"), 1, l.filas, c.fila);
+        EXPECT_EQ(p.keys(), c.esperado.keys()) << c.herramienta << " " << c.fila;
+        for (auto it = c.esperado.begin(); it != c.esperado.end(); ++it)
+            EXPECT_EQ(Values::asText(p.value(it.key())), Values::asText(it.value()))
+                << c.herramienta << " " << c.fila << " " << it.key().toStdString();
+    }
+}
+
+// The area-by-regime summary gets the whole list under its column keys, as the summary reads an MS-DOS-style grid.
+TEST_F(ListaDos, RegimeSummaryReadsTheWholeListByItsKeys)
+{
+    ListaDOS l;
+    ASSERT_FALSE(CargaListaDOS(datos, kCif, 1, l));
+    const QVariantMap p = PropiedadesCalculadoraDOS(QStringLiteral("ID_ASR"), kCif, QStringLiteral("ROBLEDO ANA"), 1,
+                                                    l.filas, 0);
+    EXPECT_TRUE(p.value(QStringLiteral("LetMSDOS")).toBool());
+    EXPECT_EQ(Values::asText(p.value(QStringLiteral("LetSolicitud"))), QStringLiteral("1"));
+    const QStringList claves = p.value(QStringLiteral("Setjgr")).toStringList();
+    ASSERT_EQ(claves.size(), ColDOS::Total);
+    QList<QVariantList> matriz;
+    for (const QVariant& f : p.value(QStringLiteral("LetPAC")).toList()) matriz << f.toList();
+    ASSERT_EQ(matriz, l.filas);
+    const QList<FilaParcelaASR> filas = FilasParcelasASR(claves, matriz, true);
+    ASSERT_EQ(filas.size(), 4);
+    QStringList leidas;
+    for (const FilaParcelaASR& f : filas)
+        leidas << QStringLiteral("%1/%2 %3 %4 %5 %6")
+                      .arg(f.impreso)
+                      .arg(f.parcela)
+                      .arg(f.cultivo, f.secReg, f.cuadroASR)
+                      .arg(f.sembrada);
+    EXPECT_EQ(leidas, QStringList({QStringLiteral("1/1 001 S 3 1.2"), QStringLiteral("1/1 001 S 3 0.8"),
+                                   QStringLiteral("1/2 101 S 3 1"), QStringLiteral("1/3 001 R 3 2")}));
+}
+
+// The parcels without an ASR list ("" or "0") get the one their crop's aid-line boxes, measure and zone give; the
+// others, and other applications, keep theirs.
+TEST_F(ListaDos, MissingAsrListsAreFilledFromTheCropAndMeasures)
+{
+    creaSolicitud(2);
+    parcela(2, 1, 1, QStringLiteral("001"), 1.0);
+    t.exec(QStringLiteral("UPDATE M00PRD SET FPRDAAYUDU='1-4' WHERE FPRDCODIGO='001'"));
+    t.exec(QStringLiteral("UPDATE D00PAG SET FPAGCUAASR='' WHERE FPAGCODSOL=2"));
+    const struct {
+        int numero;
+        const char* cuadro;
+        const char* medida;
+        const char* zona;
+        const char* esperado;
+    } casos[] = {
+        {1, "", "A1", "ZM", "1-4-6-14"},
+        {2, "3", "", "", "3"},  // has a list
+        {3, "0", "", "ZD", "1-4-15"},
+    };
+    for (const auto& c : casos)
+        t.exec(QStringLiteral("UPDATE D00PAG SET FPAGCUAASR=?, FPAGAMB1=?, FPAGZMZD=? WHERE FPAGCODSOL=1 AND "
+                              "FPAGNUMPA=?"),
+               {QLatin1String(c.cuadro), QLatin1String(c.medida), QLatin1String(c.zona), c.numero});
+    ASSERT_FALSE(AsignaCuadrosASR(datos, kCif, 1));
+    for (const auto& c : casos)
+        EXPECT_EQ(Values::asText(t.scalar(
+                      QStringLiteral("SELECT FPAGCUAASR FROM D00PAG WHERE FPAGCODSOL=1 AND FPAGNUMPA=%1").arg(c.numero))),
+                  QLatin1String(c.esperado))
+            << c.numero;
+    EXPECT_EQ(Values::asText(t.scalar(QStringLiteral("SELECT FPAGCUAASR FROM D00PAG WHERE FPAGCODSOL=2"))), QString());
 }
 
 }  // namespace

@@ -9,14 +9,19 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QStyle>
 #include <QToolBar>
+#include <QToolButton>
+#include <span>
 #include <QVBoxLayout>
 
 #include "applicants/recintos.h"
+#include "applications/solicitud_cerrada.h"
 #include "declaration/entradas_declaracion.h"
 #include "declaration/numeracion.h"
+#include "declaration/rejilla_parcelas.h"
 #include "declaration/ui/frmConsultasSigpac.h"
 #include "declaration/ui/frmNuevaParcela.h"
 #include "declaration/ui/frmRecintosSigPac.h"
@@ -31,14 +36,64 @@
 #include "shell/ui/field_factory.h"
 #include "shell/ui/formularios.h"
 #include "shell/ui/frmNotas.h"
+#include "shell/ui/herramientas.h"
 #include "shell/ui/iconos.h"
+#include "shell/ui/navegacion_filas.h"
 #include "declaration/detalle_parcela.h"
 #include "shell/ui/progress_bar.h"
 #include "shell/ui/tool_states.h"
+#include "validation/entradas_validacion.h"
 
 using namespace Declaracion;
 
 namespace {
+
+// The tools: the tool band's, in its order, then those that only menus reach.
+const Toolbar::Herramienta kHerramientasDos[] = {
+    {"ID_Salir", "&Salir", "Atrás", QStyle::SP_DialogCloseButton},
+    {"ID_Guardar_Cerrar", "&Guardar", "Guardar", QStyle::SP_DialogSaveButton},
+    {"ID_Deshacer", "&Deshacer", "Deshacer", QStyle::SP_DialogResetButton},
+    {"ID_Insertarnuevo", "Insertar nue&vo", "Insertar registro", QStyle::SP_FileIcon},
+    {"ID_Borrar", "&Borrar ", "Anular", QStyle::SP_TrashIcon},
+    {"ID_Fila_Anterior", "Fila_Anterior", "Fila anterior", QStyle::SP_ArrowUp},
+    {"ID_Fila_Siguiente", "Fila_Siguiente", "Fila siguiente", QStyle::SP_ArrowDown},
+    {"ID_Ordenarporimpresos", "&Ordenar por impresos", "Ordenar parcelas por impresos",
+     QStyle::SP_FileDialogDetailedView},
+    {"ID_ASR", "Impreso &ASR", "Impreso ASR", QStyle::SP_FileDialogContentsView},
+    {"ID_ResumenPAC", "&Resumen PAC", "Resumen", QStyle::SP_FileDialogInfoView},
+    {"ID_CalculoDeRetiradayBarbecho", "Cálculo de retirada y &barbecho", "", QStyle::SP_DialogApplyButton},
+    {"ID_DistribucionCatastral", "&Distribución catastral", "Muestra la distribución de cultivos sobre la parcela",
+     QStyle::SP_DirIcon},
+    {"ID_Citricos", "Consulta recintos Citrícolas", "", QStyle::SP_FileDialogListView},
+    {"ID_Croquis", "&Croquis", "Croquis", QStyle::SP_DesktopIcon},
+    {"ID_Calculadora", "Ca&lculadora", "Calculadora", QStyle::SP_ComputerIcon},
+    {"ID_Notas", "&Notas", "Notas sobre este solicitante", QStyle::SP_MessageBoxInformation},
+    {"ID_ConsultaSIGPAC", "Consulta SIG&PAC", "Consultar los datos del CD-ROM de SIGPAC", QStyle::SP_DriveCDIcon},
+    {"ID_ConsultaSIGOleicola", "Consulta &SIG Oleicola-SIGPAC", "", QStyle::SP_DriveDVDIcon},
+    {"ID_Primerregistro", "&Primer registro", "", QStyle::SP_MediaSkipBackward},
+    {"ID_Primerafila", "Primera fila", "", QStyle::SP_MediaSkipBackward},
+    {"ID_Anterior", "&Anterior", "Fila anterior", QStyle::SP_ArrowUp},
+    {"ID_Filaanterior", "Fila anterior", "Fila anterior", QStyle::SP_ArrowUp},
+    {"ID_Siguiente", "&Siguiente", "Fila siguiente", QStyle::SP_ArrowDown},
+    {"ID_Siguientefila", "Siguiente fila", "Fila siguiente", QStyle::SP_ArrowDown},
+    {"ID_Ultimo", "Últi&mo ", "", QStyle::SP_MediaSkipForward},
+    {"ID_Ultimafila", "Ultima fila", "", QStyle::SP_MediaSkipForward},
+    {"ID_ResumenAMB", "R&esumen agroambientales", "Resumen agroambientales", QStyle::SP_FileDialogInfoView},
+    {"ID_Ira", "&Ir a", "", QStyle::SP_ArrowRight},
+};
+constexpr std::size_t kEnBandaDos = 18;
+const std::pair<const char*, QKeySequence> kTeclasDos[] = {
+    {"ID_Guardar_Cerrar", QKeySequence(Qt::Key_F10)},
+    {"ID_Salir", QKeySequence(Qt::CTRL | Qt::Key_Q)},
+    {"ID_Deshacer", QKeySequence(Qt::CTRL | Qt::Key_Z)},
+    {"ID_Insertarnuevo", QKeySequence(Qt::Key_F5)},
+    {"ID_Borrar", QKeySequence(Qt::Key_F7)},
+    {"ID_ASR", QKeySequence(Qt::Key_F2)},
+    {"ID_ResumenPAC", QKeySequence(Qt::Key_F1)},
+    {"ID_CalculoDeRetiradayBarbecho", QKeySequence(Qt::Key_F3)},
+    {"ID_DistribucionCatastral", QKeySequence(Qt::Key_F8)},
+    {"ID_Calculadora", QKeySequence(Qt::Key_F6)},
+};
 
 const QString kAyudaListaDos = QStringLiteral("Pulse F2:Impreso ASR, F1:Resumen PAC, F5:Insertar Parcela, "
                                               "F6:Calculadora, F7:Borrar Parcela, F8:Distribución en recintos");
@@ -93,7 +148,28 @@ frmDeclaracionSuperficiesDOS::frmDeclaracionSuperficiesDOS(cClaseDatosADO& datos
     setWindowTitle(QStringLiteral("Declaración de superficies modo MS-DOS"));
     construye();
     resize(1180, 760);
+    Funciones::RestauraPosicionFormulario(this);
 }
+
+frmDeclaracionSuperficiesDOS::~frmDeclaracionSuperficiesDOS() { Funciones::GuardaPosicionFormulario(this); }
+
+namespace {
+QPointer<frmDeclaracionSuperficiesDOS>& ventanaDosCargada()
+{
+    static QPointer<frmDeclaracionSuperficiesDOS> ventana;
+    return ventana;
+}
+}  // namespace
+
+frmDeclaracionSuperficiesDOS* frmDeclaracionSuperficiesDOS::Ventana(cClaseDatosADO& datos, QWidget* parent)
+{
+    QPointer<frmDeclaracionSuperficiesDOS>& v = ventanaDosCargada();
+    if (v && &v->datos_ != &datos) delete v.data();  // loaded over another connection
+    if (!v) v = new frmDeclaracionSuperficiesDOS(datos, parent);
+    return v;
+}
+
+frmDeclaracionSuperficiesDOS* frmDeclaracionSuperficiesDOS::Cargada() { return ventanaDosCargada(); }
 
 void frmDeclaracionSuperficiesDOS::construye()
 {
@@ -102,42 +178,18 @@ void frmDeclaracionSuperficiesDOS::construye()
     auto* tlb = new QToolBar(QStringLiteral("Herramientas"), this);
     tlb->setObjectName(QStringLiteral("tlbDeclaracionSuperficies"));
     tlb->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    struct Def {
-        const char* id;
-        const char* texto;
-        QKeySequence tecla;
-        QStyle::StandardPixmap icono;
-    };
-    const Def defs[] = {
-        {"ID_Salir", "&Salir", QKeySequence(Qt::CTRL | Qt::Key_Q), QStyle::SP_DialogCloseButton},
-        {"ID_Guardar_Cerrar", "&Guardar", QKeySequence(Qt::Key_F10), QStyle::SP_DialogSaveButton},
-        {"ID_Deshacer", "&Deshacer", QKeySequence(Qt::CTRL | Qt::Key_Z), QStyle::SP_DialogResetButton},
-        {"ID_Insertarnuevo", "Insertar nue&vo", QKeySequence(Qt::Key_F5), QStyle::SP_FileIcon},
-        {"ID_Borrar", "&Borrar ", QKeySequence(Qt::Key_F7), QStyle::SP_TrashIcon},
-        {"ID_Fila_Anterior", "Fila_Anterior", {}, QStyle::SP_ArrowUp},
-        {"ID_Fila_Siguiente", "Fila_Siguiente", {}, QStyle::SP_ArrowDown},
-        {"ID_Ordenarporimpresos", "&Ordenar por impresos", {}, QStyle::SP_FileDialogDetailedView},
-        {"ID_ASR", "Impreso &ASR", QKeySequence(Qt::Key_F2), QStyle::SP_FileDialogContentsView},
-        {"ID_ResumenPAC", "&Resumen PAC", QKeySequence(Qt::Key_F1), QStyle::SP_FileDialogInfoView},
-        {"ID_CalculoDeRetiradayBarbecho", "Cálculo de retirada y &barbecho", QKeySequence(Qt::Key_F3), QStyle::SP_DialogApplyButton},
-        {"ID_DistribucionCatastral", "&Distribución catastral", QKeySequence(Qt::Key_F8), QStyle::SP_DirIcon},
-        {"ID_Croquis", "&Croquis", {}, QStyle::SP_DesktopIcon},
-        {"ID_Calculadora", "Ca&lculadora", QKeySequence(Qt::Key_F6), QStyle::SP_ComputerIcon},
-        {"ID_Notas", "&Notas", {}, QStyle::SP_MessageBoxInformation},
-        {"ID_ConsultaSIGPAC", "Consulta SIG&PAC", {}, QStyle::SP_DriveCDIcon},
-    };
-    for (const Def& d : defs) {
-        QIcon icono = Iconos::herramienta(QString::fromLatin1(d.id));
-        if (icono.isNull()) icono = style()->standardIcon(d.icono);
-        QAction* a = tlb->addAction(icono, QString::fromUtf8(d.texto).remove(QLatin1Char('&')).trimmed());
-        a->setObjectName(QString::fromLatin1(d.id));
-        if (!d.tecla.isEmpty()) {
-            a->setShortcut(d.tecla);
-            a->setShortcutContext(Qt::WindowShortcut);
-        }
-        const QString id = a->objectName();
-        connect(a, &QAction::triggered, this, [this, id] { Herramienta(id); });
-        herramientas.insert(id, a);
+    herramientas = Toolbar::crea(this, kHerramientasDos, [this](const QString& id) { Herramienta(id); });
+    for (const auto& [id, tecla] : kTeclasDos) {
+        QAction* a = herramientas.value(QLatin1String(id));
+        a->setShortcut(tecla);
+        a->setShortcutContext(Qt::WindowShortcut);
+    }
+    Funciones::MenusFilas(this, herramientas);
+    for (const Toolbar::Herramienta& h : std::span(kHerramientasDos).first(kEnBandaDos)) {
+        QAction* a = herramientas.value(QLatin1String(h.id));
+        tlb->addAction(a);
+        if (a->menu())
+            if (auto* b = qobject_cast<QToolButton*>(tlb->widgetForAction(a))) b->setPopupMode(QToolButton::MenuButtonPopup);
     }
     v->addWidget(tlb);
 
@@ -395,8 +447,10 @@ bool frmDeclaracionSuperficiesDOS::Configura()
 {
     if (!prompter) prompter = &propio_;
     for (QLabel* l : cdrom) l->clear();
+    // A new opening starts with a clean line; the copy of the last written line lives as long as the window.
     estado_ = {};
-    copia_.clear();
+    completando_ = false;
+    recintoCambiado_ = false;
     algoGuardado_ = false;
     lblSolicitante->setText(QStringLiteral(" ") + LetCifNif + QStringLiteral(" ") + LetNombreSolicitante +
                             QStringLiteral(" Solicitud: ") + QString::number(LetSolicitud));
@@ -404,14 +458,20 @@ bool frmDeclaracionSuperficiesDOS::Configura()
     stbSigpac->setPixmap(Iconos::discoSigpac(16, SetoSIGPAC != nullptr));
     stbSigpac->setToolTip(SetoSIGPAC ? QStringLiteral("CD-ROM catastral disponible")
                                      : QStringLiteral("CD-ROM catastral NO disponible"));
-    Error e;
-    const CabeceraDOS cabecera = LeeCabeceraDOS(datos_, LetCifNif, LetSolicitud, e);
+    SolicitudRejilla cabecera;
+    cabecera.cifNif = LetCifNif;
+    cabecera.solicitud = LetSolicitud;
+    if (Error e = LeeSolicitudRejilla(datos_, cabecera))
+        prompter->reportError(e.at(QStringLiteral("Formulario frmDeclaracionSuperficiesDOS"), QStringLiteral("Load")));
     modificacion_ = cabecera.modificacion;
     complementaria_ = cabecera.complementariaRemolacha;
     chkMedidasPDR->setEnabled(!complementaria_);
     vsAgroamb->setEnabled(!complementaria_);
+    if (Error e = AsignaCuadrosASR(datos_, LetCifNif, LetSolicitud))
+        prompter->reportError(e.at(QStringLiteral("Formulario frmDeclaracionSuperficiesDOS"), QStringLiteral("Load")));
     cargando_ = true;
-    if (LetRenumerar) {
+    // A closed application is shown as it is.
+    if (LetRenumerar && !Solicitudes::EsEstadoCerrado(cabecera.estado)) {
         if (Error r = Renumerar(datos_, LetCifNif, LetSolicitud)) prompter->reportError(r);
     }
     cargaParcelas();
@@ -710,10 +770,9 @@ void frmDeclaracionSuperficiesDOS::Herramienta(const QString& id)
     else if (id == QLatin1String("ID_Deshacer")) deshacer();
     else if (id == QLatin1String("ID_Insertarnuevo")) insertarNuevo();
     else if (id == QLatin1String("ID_Borrar")) borrar();
-    else if (Funciones::EsNavegacion(id)) {
-        const int f = Funciones::MoverRegistro(id, jgrPARDOS->currentRow(), jgrPARDOS->rowCount());
-        if (f >= 0) jgrPARDOS->setCurrentRow(f);
-    } else if (id == QLatin1String("ID_Ordenarporimpresos")) {
+    else if (Funciones::EsNavegacion(id))
+        Funciones::MueveFilaGrid(jgrPARDOS, id);
+    else if (id == QLatin1String("ID_Ordenarporimpresos")) {
         jgrPARDOS->model()->setGroups({});
         jgrPARDOS->model()->setSortKeys({{ColDOS::Imp, Qt::AscendingOrder},
                                           {ColDOS::NumPa, Qt::AscendingOrder},
@@ -740,16 +799,17 @@ void frmDeclaracionSuperficiesDOS::Herramienta(const QString& id)
         Funciones::AbreCalculadora(*prompter);
     } else {
         const QHash<QString, QString> entradas{{QStringLiteral("ID_ASR"), kFrmASR},
+                                               {QStringLiteral("ID_ResumenPAC"), Validacion::kFrmResumenSuperficies},
                                                {QStringLiteral("ID_CalculoDeRetiradayBarbecho"), kFrmBalanceRetirada},
                                                {QStringLiteral("ID_DistribucionCatastral"), kFrmDistribucionCatastral}};
         if (const auto it = entradas.find(id); it != entradas.end()) {
             EntryCall c(datos_, *prompter);
             c.ventana = this;
             c.sigpac = SetoSIGPAC;
-            c.propiedades.insert(QStringLiteral("LetCifNif"), LetCifNif);
-            c.propiedades.insert(QStringLiteral("LetNombreSolicitante"), LetNombreSolicitante);
-            c.propiedades.insert(QStringLiteral("LetSolicitud"), LetSolicitud);
+            c.propiedades = PropiedadesCalculadoraDOS(id, LetCifNif, LetNombreSolicitante, LetSolicitud, lista_.filas,
+                                                      jgrPARDOS->currentRow());
             EntryPoints::call(*it, c);
+            if (id == QLatin1String("ID_DistribucionCatastral")) jgrPARDOS->view()->viewport()->update();
         }
     }
 }
@@ -757,7 +817,7 @@ void frmDeclaracionSuperficiesDOS::Herramienta(const QString& id)
 void frmDeclaracionSuperficiesDOS::insertarNuevo()
 {
     if (!herramientas.value(QStringLiteral("ID_Insertarnuevo"))->isEnabled()) return;
-    if (Error e = AseguraResumenDOS(datos_, LetCifNif, LetSolicitud)) prompter->reportError(e);
+    if (Error e = AseguraFilaASR(datos_, LetCifNif, LetSolicitud)) prompter->reportError(e);
     limpiaLinea();
     vsParcela->setEnabled(true);
     Error err;

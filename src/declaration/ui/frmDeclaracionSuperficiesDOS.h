@@ -28,6 +28,13 @@ class frmDeclaracionSuperficiesDOS : public QDialog {
     Q_OBJECT
 public:
     explicit frmDeclaracionSuperficiesDOS(cClaseDatosADO& datos, QWidget* parent = nullptr);
+    ~frmDeclaracionSuperficiesDOS() override;
+
+    // The window of the program: loaded once and hidden between uses, so that it keeps what it holds (the copy of
+    // the last written line, the list's layout) from one application to the next.
+    static frmDeclaracionSuperficiesDOS* Ventana(cClaseDatosADO& datos, QWidget* parent);
+    // The loaded window; none before the first Ventana or after the program unloaded it.
+    static frmDeclaracionSuperficiesDOS* Cargada();
 
     QString LetCifNif;
     QString LetNombreSolicitante;

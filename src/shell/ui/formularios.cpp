@@ -97,30 +97,33 @@ QString Tag(const QObject* control) { return control ? control->property("Tag").
 
 void setTag(QObject* control, const QString& tag) { control->setProperty("Tag", tag); }
 
+void RestauraPosicionFormulario(QWidget* ventana)
+{
+    const QRect g = ventana->geometry();
+    constexpr int kSinGuardar = std::numeric_limits<int>::min();
+    const FormSettings::WindowPosition p =
+        FormSettings::position(ventana->objectName(), {kSinGuardar, kSinGuardar, FormSettings::toTwips(g.width()),
+                                                       FormSettings::toTwips(g.height())});
+    if (p.left == kSinGuardar || p.top == kSinGuardar) {
+        // Never placed by the user: it opens where a new window opens, over its owner, not in the screen's
+        // corner.
+        ventana->resize(FormSettings::toPixels(p.width), FormSettings::toPixels(p.height));
+        // A dialog is centred by Qt when shown; a main window is centred here.
+        if (!qobject_cast<QDialog*>(ventana) && ventana->isWindow()) {
+            if (QScreen* pantalla = ventana->screen())
+                ventana->move(pantalla->availableGeometry().center() - ventana->rect().center());
+        }
+    } else {
+        // No check that the window stays on the screen: it opens where it was left.
+        ventana->setGeometry(FormSettings::toPixels(p.left), FormSettings::toPixels(p.top),
+                             FormSettings::toPixels(p.width), FormSettings::toPixels(p.height));
+    }
+}
+
 void InicializaFormulario(QWidget* ventana, bool mantenerPosicion)
 {
     if (!QApplication::windowIcon().isNull()) ventana->setWindowIcon(QApplication::windowIcon());
-    if (!mantenerPosicion) {
-        const QRect g = ventana->geometry();
-        constexpr int kSinGuardar = std::numeric_limits<int>::min();
-        const FormSettings::WindowPosition p =
-            FormSettings::position(ventana->objectName(), {kSinGuardar, kSinGuardar, FormSettings::toTwips(g.width()),
-                                                           FormSettings::toTwips(g.height())});
-        if (p.left == kSinGuardar || p.top == kSinGuardar) {
-            // Never placed by the user: it opens where a new window opens, over its owner, not in the screen's
-            // corner.
-            ventana->resize(FormSettings::toPixels(p.width), FormSettings::toPixels(p.height));
-            // A dialog is centred by Qt when shown; a main window is centred here.
-            if (!qobject_cast<QDialog*>(ventana) && ventana->isWindow()) {
-                if (QScreen* pantalla = ventana->screen())
-                    ventana->move(pantalla->availableGeometry().center() - ventana->rect().center());
-            }
-        } else {
-            // No check that the window stays on the screen: it opens where it was left.
-            ventana->setGeometry(FormSettings::toPixels(p.left), FormSettings::toPixels(p.top),
-                                 FormSettings::toPixels(p.width), FormSettings::toPixels(p.height));
-        }
-    }
+    if (!mantenerPosicion) RestauraPosicionFormulario(ventana);
     for (QWidget* w : ventana->findChildren<QWidget*>()) {
         if (qobject_cast<EditField*>(w) || qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) ||
             qobject_cast<QLineEdit*>(w))

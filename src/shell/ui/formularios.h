@@ -28,6 +28,8 @@ void setTag(QObject* control, const QString& tag);
 // of the controls' tooltips and of the grids' columns, and the help line: while a control has the focus the
 // window's label lblMensajes shows " " + its help text.
 void InicializaFormulario(QWidget* ventana, bool mantenerPosicion = false);
+// The saved position and size alone (the size only, for a window never placed by the user).
+void RestauraPosicionFormulario(QWidget* ventana);
 // A small window is made wide enough for the window manager to show its whole title.
 void AnchoParaTitulo(QWidget* ventana);
 // A small window's layout: its frame, and under it at the right the accept button (the default one) and the cancel

@@ -3,6 +3,7 @@
 #include "applicants/ui/frmSolicitantes.h"
 #include "admin/copia_seguridad.h"
 #include "admin/ui/frmCopiaSeguridad.h"
+#include "declaration/ui/frmDeclaracionSuperficiesDOS.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/session/funciones_bd.h"
 #include "shell/session/funciones_sesion.h"
@@ -16,7 +17,9 @@ QList<QWidget*> CargaOcultas(cClaseDatosADO& datos, QWidget* principal)
     // The area declaration windows join here.
     frmSolicitantes* solicitantes = frmSolicitantes::Ventana(datos, principal);
     solicitantes->RefrescaGrid = false;
-    return {solicitantes};
+    QList<QWidget*> ventanas{solicitantes};
+    ventanas << frmDeclaracionSuperficiesDOS::Ventana(datos, principal);
+    return ventanas;
 }
 
 void NuevaSesion()

@@ -3,19 +3,29 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
 #include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
 
 #include "declaration/dos_fixture.h"
+#include "declaration/entradas_declaracion.h"
 #include "declaration/rpt_recintos_sigpac.h"
+#include "declaration/ui/frmASR.h"
+#include "declaration/ui/frmBalanceRetirada.h"
+#include "declaration/ui/frmDistribucionCatastral.h"
 #include "declaration/ui/frmConsultasSigpac.h"
 #include "declaration/ui/frmDeclaracionSuperficiesDOS.h"
 #include "declaration/ui/frmRecintosSigPac.h"
 #include "declaration/ui/sigpac_fixture.h"
+#include "shell/session/entry_points.h"
 #include "shell/text/value_readers.h"
 #include "shell/ui/datagrid.h"
+#include "shell/ui/registro_entradas.h"
 #include "shell/ui/edit_fields.h"
 
 using namespace Declaracion;
@@ -38,6 +48,20 @@ protected:
     {
         preparaDos();
         sigpac = SigpacDePrueba(t);
+    }
+    void TearDown() override { delete frmDeclaracionSuperficiesDOS::Cargada(); }
+    // Runs `mira` on the modal window of type W that the next step opens, then closes it.
+    template <class W>
+    void alAbrirse(std::function<void(W&)> mira)
+    {
+        QTimer::singleShot(0, [mira] {
+            QWidget* m = QApplication::activeModalWidget();
+            if (auto* w = qobject_cast<W*>(m))
+                mira(*w);
+            else
+                ADD_FAILURE() << "the expected window did not open";
+            if (m) m->close();
+        });
     }
     frmDeclaracionSuperficiesDOS& abre()
     {
@@ -283,6 +307,214 @@ TEST_F(VentanaDos, EnclosureConsultation)
     c.Aceptar();
     EXPECT_EQ(prompter.log.last().text, QStringLiteral("El recinto no figura en el CD-ROM"));
     EXPECT_EQ(c.resultado.value(QStringLiteral("Superficie"))->text(), QStringLiteral("0"));
+}
+
+TEST_F(VentanaDos, ToolbarCarriesItsToolsWithKeysTipsAndRowMenus)
+{
+    tresParcelas();
+    frmDeclaracionSuperficiesDOS& v = abre();
+    auto* tlb = v.findChild<QToolBar*>(QStringLiteral("tlbDeclaracionSuperficies"));
+    ASSERT_NE(tlb, nullptr);
+    QStringList banda;
+    for (QAction* a : tlb->actions()) banda << a->objectName();
+    EXPECT_EQ(banda, QStringList({"ID_Salir", "ID_Guardar_Cerrar", "ID_Deshacer", "ID_Insertarnuevo", "ID_Borrar",
+                                  "ID_Fila_Anterior", "ID_Fila_Siguiente", "ID_Ordenarporimpresos", "ID_ASR",
+                                  "ID_ResumenPAC", "ID_CalculoDeRetiradayBarbecho", "ID_DistribucionCatastral",
+                                  "ID_Citricos", "ID_Croquis", "ID_Calculadora", "ID_Notas", "ID_ConsultaSIGPAC",
+                                  "ID_ConsultaSIGOleicola"}));
+    const struct {
+        const char* id;
+        const char* texto;
+        QKeySequence tecla;
+        const char* ayuda;
+    } casos[] = {
+        {"ID_Salir", "&Salir", QKeySequence(Qt::CTRL | Qt::Key_Q), "Atrás"},
+        {"ID_Guardar_Cerrar", "&Guardar", QKeySequence(Qt::Key_F10), "Guardar"},
+        {"ID_Deshacer", "&Deshacer", QKeySequence(Qt::CTRL | Qt::Key_Z), "Deshacer"},
+        {"ID_Insertarnuevo", "Insertar nue&vo", QKeySequence(Qt::Key_F5), "Insertar registro"},
+        {"ID_Borrar", "&Borrar ", QKeySequence(Qt::Key_F7), "Anular"},
+        {"ID_Fila_Siguiente", "Fila_Siguiente", {}, "Fila siguiente"},
+        {"ID_Ordenarporimpresos", "&Ordenar por impresos", {}, "Ordenar parcelas por impresos"},
+        {"ID_ASR", "Impreso &ASR", QKeySequence(Qt::Key_F2), "Impreso ASR"},
+        {"ID_ResumenPAC", "&Resumen PAC", QKeySequence(Qt::Key_F1), "Resumen"},
+        {"ID_CalculoDeRetiradayBarbecho", "Cálculo de retirada y &barbecho", QKeySequence(Qt::Key_F3), nullptr},
+        {"ID_DistribucionCatastral", "&Distribución catastral", QKeySequence(Qt::Key_F8),
+         "Muestra la distribución de cultivos sobre la parcela"},
+        {"ID_Calculadora", "Ca&lculadora", QKeySequence(Qt::Key_F6), "Calculadora"},
+        {"ID_Notas", "&Notas", {}, "Notas sobre este solicitante"},
+        {"ID_ConsultaSIGPAC", "Consulta SIG&PAC", {}, "Consultar los datos del CD-ROM de SIGPAC"},
+        {"ID_Ultimo", "Últi&mo ", {}, nullptr},
+        {"ID_ResumenAMB", "R&esumen agroambientales", {}, "Resumen agroambientales"},
+    };
+    for (const auto& c : casos) {
+        QAction* a = v.herramientas.value(QString::fromLatin1(c.id));
+        ASSERT_NE(a, nullptr) << c.id;
+        EXPECT_EQ(a->text(), QString::fromUtf8(c.texto)) << c.id;
+        EXPECT_EQ(a->shortcut(), c.tecla) << c.id;
+        if (c.ayuda) EXPECT_EQ(a->toolTip(), QString::fromUtf8(c.ayuda)) << c.id;
+    }
+    // The two row buttons drop their menus down; the entries move along the list.
+    const struct {
+        const char* boton;
+        const char* menu;
+        QStringList entradas;
+    } menus[] = {{"ID_Fila_Anterior", "ID_mnu_Anterior", {"ID_Filaanterior", "ID_Primerafila"}},
+                 {"ID_Fila_Siguiente", "ID_mnuSiguiente", {"ID_Siguientefila", "ID_Ultimafila"}}};
+    for (const auto& m : menus) {
+        QAction* a = v.herramientas.value(QLatin1String(m.boton));
+        ASSERT_NE(a->menu(), nullptr) << m.boton;
+        EXPECT_EQ(a->menu()->objectName(), QLatin1String(m.menu));
+        QStringList ids;
+        for (QAction* e : a->menu()->actions()) ids << e->objectName();
+        EXPECT_EQ(ids, m.entradas);
+        auto* b = qobject_cast<QToolButton*>(tlb->widgetForAction(a));
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->popupMode(), QToolButton::MenuButtonPopup);
+    }
+    QMenu* siguiente = v.herramientas.value(QStringLiteral("ID_Fila_Siguiente"))->menu();
+    QMenu* anterior = v.herramientas.value(QStringLiteral("ID_Fila_Anterior"))->menu();
+    const std::pair<QAction*, int> pasos[] = {{siguiente->actions()[1], 3}, {anterior->actions()[0], 2},
+                                              {anterior->actions()[1], 0}, {siguiente->actions()[0], 1}};
+    for (const auto& [entrada, fila] : pasos) {
+        entrada->trigger();
+        EXPECT_EQ(v.jgrPARDOS->currentRow(), fila) << entrada->objectName().toStdString();
+        EXPECT_EQ(v.txtParNumPa->text(), celda(fila, ColDOS::NumPa));
+    }
+    shot(v, "dos_barra.png");
+}
+
+// F3, F8 and F2 on the list open the fallow calculator and the enclosure distribution with the current row's
+// enclosure, and the area-by-regime summary over the whole list.
+TEST_F(VentanaDos, CalculatorKeysOpenTheirWindowsWithTheCurrentRow)
+{
+    RegistraEntradasPrograma();
+    tresParcelas();
+    frmDeclaracionSuperficiesDOS& v = abre();
+    v.jgrPARDOS->setCurrentRow(3);
+    v.jgrPARDOS->view()->setFocus();
+    QStringList retirada;
+    alAbrirse<frmBalanceRetirada>([&](frmBalanceRetirada& w) {
+        retirada = {w.LetCifNif, w.LetSolicitud, w.LetProvincia, w.LetMunicipio, w.LetSecReg};
+    });
+    QTest::keyClick(v.jgrPARDOS->view(), Qt::Key_F3);
+    EXPECT_EQ(retirada, QStringList({kCif, "1", "03", "005", "R"}));
+    QString recinto;
+    v.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+    alAbrirse<frmDistribucionCatastral>([&](frmDistribucionCatastral& w) {
+        recinto = QStringLiteral("%1%2 %3-%4-%5 %6")
+                      .arg(w.LetProvincia, w.LetMunicipio)
+                      .arg(w.letPoligono)
+                      .arg(w.letParcela)
+                      .arg(w.letRecinto)
+                      .arg(w.LetSupCat);
+    });
+    QTest::keyClick(v.jgrPARDOS->view(), Qt::Key_F8);
+    EXPECT_EQ(recinto, QStringLiteral("03005 5-7-3 4"));
+    QString total;
+    v.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+    alAbrirse<frmASR>([&](frmASR& w) { total = w.lblTotal->text(); });
+    QTest::keyClick(v.jgrPARDOS->view(), Qt::Key_F2);
+    EXPECT_EQ(total, QStringLiteral("5,00"));
+    EXPECT_TRUE(prompter.errors.isEmpty());
+    // While a line is being inserted the distribution and the summary stay closed.
+    v.Herramienta(QStringLiteral("ID_Insertarnuevo"));
+    for (const char* id : {"ID_ASR", "ID_ResumenPAC", "ID_DistribucionCatastral", "ID_Croquis"})
+        EXPECT_FALSE(v.herramientas.value(QLatin1String(id))->isEnabled()) << id;
+    EXPECT_TRUE(v.herramientas.value(QStringLiteral("ID_CalculoDeRetiradayBarbecho"))->isEnabled());
+    EXPECT_TRUE(v.herramientas.value(QStringLiteral("ID_Calculadora"))->isEnabled());
+}
+
+// The set-up fills the parcels' missing ASR lists; it renumbers an open application's parcels and leaves a closed
+// one's as they are.
+TEST_F(VentanaDos, SetUpFillsMissingAsrListsAndRenumbersOnlyAnOpenApplication)
+{
+    tresParcelas();
+    t.exec(QStringLiteral("UPDATE M00PRD SET FPRDAAYUDU='1-4' WHERE FPRDCODIGO='001'"));
+    t.exec(QStringLiteral("UPDATE D00PAG SET FPAGCUAASR='' WHERE FPAGNUMPA=1"));
+    t.exec(QStringLiteral("UPDATE D00PAG SET FPAGNUMPA=5 WHERE FPAGNUMPA=3"));
+    t.exec(QStringLiteral("UPDATE D00PAC SET FPACNUMPA=5 WHERE FPACNUMPA=3"));
+    const struct {
+        int estado;
+        const char* numero;
+    } casos[] = {{2, "5"}, {3, "5"}, {1, "3"}};
+    for (const auto& c : casos) {
+        t.exec(QStringLiteral("UPDATE D00DE2 SET FDE2ESTPAC=?"), {c.estado});
+        abre();
+        ASSERT_EQ(w->jgrPARDOS->rowCount(), 4);
+        EXPECT_EQ(celda(0, ColDOS::CuadroAsr), QStringLiteral("1-4")) << c.estado;
+        EXPECT_EQ(celda(3, ColDOS::NumPa), QLatin1String(c.numero)) << c.estado;
+    }
+    EXPECT_TRUE(prompter.errors.isEmpty());
+}
+
+// The entry point opens the one loaded window: each opening sets it up afresh for its application, closing only
+// hides it, and the copy of the last written line outlives the opening.
+TEST_F(VentanaDos, EntryKeepsTheWindowLoadedAndHiddenBetweenOpenings)
+{
+    RegistraEntradasPrograma();
+    tresParcelas();
+    creaSolicitud(2);
+    parcela(2, 1, 1, QStringLiteral("001"), 1.0);
+    linea(2, 1, 1, 8, 1, 1.0);
+    const auto abreSolicitud = [&](int solicitud, std::function<void(frmDeclaracionSuperficiesDOS&)> dentro) {
+        EntryCall c(datos, prompter);
+        c.sigpac = sigpac.get();
+        c.propiedades = {{QStringLiteral("LetCifNif"), kCif},
+                         {QStringLiteral("LetNombreSolicitante"), QStringLiteral("ROBLEDO ANA")},
+                         {QStringLiteral("LetSolicitud"), QString::number(solicitud)},
+                         {QStringLiteral("LetRenumerar"), QStringLiteral("True")}};
+        QTimer::singleShot(0, [dentro] {
+            auto* w = qobject_cast<frmDeclaracionSuperficiesDOS*>(QApplication::activeModalWidget());
+            if (!w) {
+                ADD_FAILURE() << "the window did not open modally";
+                if (QWidget* m = QApplication::activeModalWidget()) m->close();
+                return;
+            }
+            dentro(*w);
+            w->Herramienta(QStringLiteral("ID_Salir"));
+            if (w->isVisible()) {
+                ADD_FAILURE() << "the window did not close";
+                w->done(0);
+            }
+        });
+        EXPECT_TRUE(EntryPoints::call(kFrmDeclaracionSuperficiesDOS, c));
+    };
+    frmDeclaracionSuperficiesDOS* primera = nullptr;
+    abreSolicitud(1, [&](frmDeclaracionSuperficiesDOS& v) {
+        primera = &v;
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+        EXPECT_EQ(v.jgrPARDOS->rowCount(), 4);
+        EXPECT_TRUE(v.copiaUltimaLinea().isEmpty());
+        v.txtParSupSem->setFocus();
+        teclea(QStringLiteral("1,1"));
+        teclea(QStringLiteral("C"));  // the seed the line lacks
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+    });
+    ASSERT_NE(primera, nullptr);
+    EXPECT_EQ(frmDeclaracionSuperficiesDOS::Cargada(), primera);
+    EXPECT_FALSE(primera->isVisible());
+    EXPECT_EQ(primera->prompter, nullptr);  // lent by the caller for one opening
+    EXPECT_EQ(primera->SetoSIGPAC, nullptr);
+    EXPECT_DOUBLE_EQ(Values::asNumber(t.scalar(QStringLiteral("SELECT FPACSUPSEM FROM D00PAC WHERE FPACCODSOL=1 AND "
+                                                              "FPACNUMPA=1 AND FPACNUMPAC=1"))),
+                     1.1)
+        << (prompter.log.isEmpty() ? std::string() : prompter.log.last().text.toStdString());
+    abreSolicitud(2, [&](frmDeclaracionSuperficiesDOS& v) {
+        EXPECT_EQ(&v, primera);
+        EXPECT_EQ(v.lblSolicitante->text(), QStringLiteral(" 33333333P ROBLEDO ANA Solicitud: 2"));
+        EXPECT_EQ(v.jgrPARDOS->rowCount(), 1);
+        EXPECT_EQ(v.txtParParce->value(), 8);
+        EXPECT_FALSE(v.insertando());
+        EXPECT_FALSE(v.cambiada());
+        EXPECT_FALSE(v.herramientas.value(QStringLiteral("ID_Guardar_Cerrar"))->isEnabled());
+        EXPECT_EQ(v.stbSigpac->toolTip(), QStringLiteral("CD-ROM catastral disponible"));
+        EXPECT_DOUBLE_EQ(Values::asNumber(v.copiaUltimaLinea().value(ColDOS::SupSem)), 1.1);
+        EXPECT_EQ(Values::asText(v.copiaUltimaLinea().value(ColDOS::Cp)), QStringLiteral("001"));
+    });
+    EXPECT_EQ(frmDeclaracionSuperficiesDOS::Cargada(), primera);
+    EXPECT_FALSE(primera->isVisible());
 }
 
 // A clerk enters a parcel of 5.00 ha on five SIGPAC enclosures from the keyboard alone: the first line starts the
