@@ -177,7 +177,9 @@ void frmDeclaracionSuperficiesDOS::construye()
     v->setContentsMargins(4, 4, 4, 4);
     auto* tlb = new QToolBar(QStringLiteral("Herramientas"), this);
     tlb->setObjectName(QStringLiteral("tlbDeclaracionSuperficies"));
-    tlb->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    // Eighteen tools: pictures alone, with their tips, keep them all in sight.
+    tlb->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    tlb->setIconSize(QSize(24, 24));
     herramientas = Toolbar::crea(this, kHerramientasDos, [this](const QString& id) { Herramienta(id); });
     for (const auto& [id, tecla] : kTeclasDos) {
         QAction* a = herramientas.value(QLatin1String(id));
