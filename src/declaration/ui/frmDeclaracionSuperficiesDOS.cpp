@@ -9,12 +9,15 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QProgressBar>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <span>
+#include <vector>
 #include <QVBoxLayout>
 
 #include "applicants/recintos.h"
@@ -93,6 +96,13 @@ const std::pair<const char*, QKeySequence> kTeclasDos[] = {
     {"ID_CalculoDeRetiradayBarbecho", QKeySequence(Qt::Key_F3)},
     {"ID_DistribucionCatastral", QKeySequence(Qt::Key_F8)},
     {"ID_Calculadora", QKeySequence(Qt::Key_F6)},
+};
+const std::pair<const char*, std::vector<const char*>> kMenusDos[] = {
+    {"&Archivo", {"ID_Guardar_Cerrar", "ID_Salir"}},
+    {"&Edición", {"ID_Deshacer"}},
+    {"&Registros", {"ID_Ira", "ID_Insertarnuevo", "ID_Borrar", "ID_Ordenarporimpresos"}},
+    {"&Varios ", {"ID_ASR", "ID_ResumenPAC", "ID_ResumenAMB", "ID_CalculoDeRetiradayBarbecho",
+                  "ID_DistribucionCatastral", "ID_Croquis", "ID_Calculadora", "ID_Notas"}},
 };
 
 const QString kAyudaListaDos = QStringLiteral("Pulse F2:Impreso ASR, F1:Resumen PAC, F5:Insertar Parcela, "
@@ -194,6 +204,21 @@ void frmDeclaracionSuperficiesDOS::construye()
             if (auto* b = qobject_cast<QToolButton*>(tlb->widgetForAction(a))) b->setPopupMode(QToolButton::MenuButtonPopup);
     }
     v->addWidget(tlb);
+    // The menu bar over the band, made of the same tools; "Ir a" opens the row tools.
+    auto* mnu = new QMenuBar(this);
+    mnu->setObjectName(QStringLiteral("mnuDeclaracionSuperficies"));
+    for (const auto& [titulo, ids] : kMenusDos) {
+        QMenu* m = mnu->addMenu(QString::fromUtf8(titulo));
+        for (const char* id : ids) m->addAction(herramientas.value(QLatin1String(id)));
+    }
+    auto* irA = new QMenu(this);
+    for (const char* id : {"ID_Primerregistro", "ID_Anterior", "ID_Siguiente", "ID_Ultimo"})
+        irA->addAction(herramientas.value(QLatin1String(id)));
+    herramientas.value(QStringLiteral("ID_Ira"))->setMenu(irA);
+    QAction* barra = tlb->toggleViewAction();
+    barra->setText(QStringLiteral("Barra de Herramientas"));
+    mnu->addMenu(QStringLiteral("Barras "))->addAction(barra);
+    v->setMenuBar(mnu);
 
     lblSolicitante = new QLabel(this);
     lblSolicitante->setObjectName(QStringLiteral("lblSolicitante"));

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -381,6 +382,41 @@ TEST_F(VentanaDos, ToolbarCarriesItsToolsWithKeysTipsAndRowMenus)
         EXPECT_EQ(v.txtParNumPa->text(), celda(fila, ColDOS::NumPa));
     }
     shot(v, "dos_barra.png");
+}
+
+TEST_F(VentanaDos, MenuBarHoldsTheToolsByMenu)
+{
+    frmDeclaracionSuperficiesDOS& v = abre();
+    auto* mnu = v.findChild<QMenuBar*>(QStringLiteral("mnuDeclaracionSuperficies"));
+    ASSERT_NE(mnu, nullptr);
+    const auto ids = [](const QMenu* m) {
+        QStringList l;
+        for (const QAction* a : m->actions()) l << a->objectName();
+        return l;
+    };
+    const std::pair<QString, QStringList> esperados[] = {
+        {"&Archivo", {"ID_Guardar_Cerrar", "ID_Salir"}},
+        {"&Edición", {"ID_Deshacer"}},
+        {"&Registros", {"ID_Ira", "ID_Insertarnuevo", "ID_Borrar", "ID_Ordenarporimpresos"}},
+        {"&Varios ", {"ID_ASR", "ID_ResumenPAC", "ID_ResumenAMB", "ID_CalculoDeRetiradayBarbecho",
+                      "ID_DistribucionCatastral", "ID_Croquis", "ID_Calculadora", "ID_Notas"}},
+        {"Barras ", {QString()}},
+    };
+    const QList<QAction*> menus = mnu->actions();
+    ASSERT_EQ(menus.size(), std::size(esperados));
+    for (int i = 0; i < menus.size(); ++i) {
+        EXPECT_EQ(menus[i]->text(), esperados[i].first);
+        EXPECT_EQ(ids(menus[i]->menu()), esperados[i].second) << esperados[i].first.toStdString();
+    }
+    QMenu* irA = v.herramientas.value(QStringLiteral("ID_Ira"))->menu();
+    ASSERT_NE(irA, nullptr);
+    EXPECT_EQ(ids(irA), QStringList({"ID_Primerregistro", "ID_Anterior", "ID_Siguiente", "ID_Ultimo"}));
+    QAction* barra = menus.last()->menu()->actions().value(0);
+    EXPECT_EQ(barra->text(), QStringLiteral("Barra de Herramientas"));
+    barra->trigger();
+    EXPECT_FALSE(v.findChild<QToolBar*>(QStringLiteral("tlbDeclaracionSuperficies"))->isVisible());
+    barra->trigger();
+    EXPECT_TRUE(v.findChild<QToolBar*>(QStringLiteral("tlbDeclaracionSuperficies"))->isVisible());
 }
 
 // F3, F8 and F2 on the list open the fallow calculator and the enclosure distribution with the current row's
