@@ -105,6 +105,12 @@ const std::pair<const char*, std::vector<const char*>> kMenusDos[] = {
                   "ID_DistribucionCatastral", "ID_Croquis", "ID_Calculadora", "ID_Notas"}},
 };
 
+QPointer<frmDeclaracionSuperficiesDOS>& ventanaDosCargada()
+{
+    static QPointer<frmDeclaracionSuperficiesDOS> ventana;
+    return ventana;
+}
+
 const QString kAyudaListaDos = QStringLiteral("Pulse F2:Impreso ASR, F1:Resumen PAC, F5:Insertar Parcela, "
                                               "F6:Calculadora, F7:Borrar Parcela, F8:Distribución en recintos");
 
@@ -162,14 +168,6 @@ frmDeclaracionSuperficiesDOS::frmDeclaracionSuperficiesDOS(cClaseDatosADO& datos
 }
 
 frmDeclaracionSuperficiesDOS::~frmDeclaracionSuperficiesDOS() { Funciones::GuardaPosicionFormulario(this); }
-
-namespace {
-QPointer<frmDeclaracionSuperficiesDOS>& ventanaDosCargada()
-{
-    static QPointer<frmDeclaracionSuperficiesDOS> ventana;
-    return ventana;
-}
-}  // namespace
 
 frmDeclaracionSuperficiesDOS* frmDeclaracionSuperficiesDOS::Ventana(cClaseDatosADO& datos, QWidget* parent)
 {
