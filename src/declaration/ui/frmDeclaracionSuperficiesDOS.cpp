@@ -35,6 +35,7 @@
 #include "declaration/detalle_parcela.h"
 #include "shell/ui/progress_bar.h"
 #include "shell/ui/tool_states.h"
+#include "validation/entradas_validacion.h"
 
 using namespace Declaracion;
 
@@ -741,7 +742,8 @@ void frmDeclaracionSuperficiesDOS::Herramienta(const QString& id)
     } else {
         const QHash<QString, QString> entradas{{QStringLiteral("ID_ASR"), kFrmASR},
                                                {QStringLiteral("ID_CalculoDeRetiradayBarbecho"), kFrmBalanceRetirada},
-                                               {QStringLiteral("ID_DistribucionCatastral"), kFrmDistribucionCatastral}};
+                                               {QStringLiteral("ID_DistribucionCatastral"), kFrmDistribucionCatastral},
+                                               {QStringLiteral("ID_ResumenPAC"), Validacion::kFrmResumenSuperficies}};
         if (const auto it = entradas.find(id); it != entradas.end()) {
             EntryCall c(datos_, *prompter);
             c.ventana = this;
