@@ -21,7 +21,9 @@ rptErroresSuperficie::rptErroresSuperficie(cClaseDatosADO& datos)
     };
     // The headings' shaded band, under their texts.
     const double arriba = pageHeader[QStringLiteral("linCabecera1")].top + 30;
-    pageHeader.addShape(QStringLiteral("shpCabecera"), 0, arriba, printWidth, kLine - 20).filled(kSombraErroresSup);
+    ReportControl& banda =
+        pageHeader.addShape(QStringLiteral("shpCabecera"), 0, arriba, printWidth, kLine - 20).filled(kSombraErroresSup);
+    banda.style.lineWidth = 0;  // the heading rules above and below frame it
     const Columna columnas[] = {{"Criterio", "Criterio", 800, Align::Right, ""},
                                 {"Descripción", "Descripcion", 4800, Align::Left, ""},
                                 {"Provincia", "Provincia", 850, Align::Center, ""},
