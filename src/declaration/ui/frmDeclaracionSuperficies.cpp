@@ -661,7 +661,9 @@ void frmDeclaracionSuperficies::Herramienta(const QString& id)
         return;
     }
     if (id == QLatin1String("ID_ASR")) return abreEntrada(kFrmASR, propiedades());
-    if (id == QLatin1String("ID_ResumenPAC")) return abreEntrada(Validacion::kFrmResumenSuperficies, propiedades());
+    // The summary's loading shows its progress on this window's bar.
+    if (id == QLatin1String("ID_ResumenPAC"))
+        return abreEntrada(Validacion::kFrmResumenSuperficies, propiedades(), progreso);
     if (id == QLatin1String("ID_CalculoDeRetiradayBarbecho")) {
         QVariantMap p = propiedades();
         p.insert(QStringLiteral("LetProvincia"), recinto(ColPac::Provincia));
@@ -713,10 +715,11 @@ void frmDeclaracionSuperficies::Herramienta(const QString& id)
     }
 }
 
-void frmDeclaracionSuperficies::abreEntrada(const QString& nombre, const QVariantMap& propiedades)
+void frmDeclaracionSuperficies::abreEntrada(const QString& nombre, const QVariantMap& propiedades, ProgressSink* barra)
 {
     EntryCall c(datos_, *prompter_);
     c.ventana = this;
+    c.progreso = barra;
     c.sigpac = SetoSIGPAC;
     c.propiedades = propiedades;
     c.propiedades.insert(QStringLiteral("LetCifNif"), LetCifNif);

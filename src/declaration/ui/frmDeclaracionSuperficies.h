@@ -92,7 +92,7 @@ private:
     void LimpiaSigpac();
     void iniciaUsada();
     void MuestraNumero(const QString& sufijo);
-    void abreEntrada(const QString& nombre, const QVariantMap& propiedades);
+    void abreEntrada(const QString& nombre, const QVariantMap& propiedades, ProgressSink* barra = nullptr);
     int filaParcela() const;
     QVariant celda(const QString& clave) const;
 

@@ -826,7 +826,8 @@ void frmDeclaracionSuperficiesDOS::Herramienta(const QString& id)
         const QHash<QString, QString> entradas{{QStringLiteral("ID_ASR"), kFrmASR},
                                                {QStringLiteral("ID_ResumenPAC"), Validacion::kFrmResumenSuperficies},
                                                {QStringLiteral("ID_CalculoDeRetiradayBarbecho"), kFrmBalanceRetirada},
-                                               {QStringLiteral("ID_DistribucionCatastral"), kFrmDistribucionCatastral}};
+                                               {QStringLiteral("ID_DistribucionCatastral"), kFrmDistribucionCatastral},
+                                               {QStringLiteral("ID_ResumenPAC"), Validacion::kFrmResumenSuperficies}};
         if (const auto it = entradas.find(id); it != entradas.end()) {
             EntryCall c(datos_, *prompter);
             c.ventana = this;

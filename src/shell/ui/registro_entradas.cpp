@@ -24,6 +24,9 @@
 #include "declaration/ui/frmDistribucionCatastral.h"
 #include "shell/session/entry_points.h"
 
+// The area summary window.
+#include "validation/ui/entrada_resumen_superficies.h"
+
 namespace {
 
 QWidget* ventanaDe(const EntryCall& c) { return qobject_cast<QWidget*>(c.ventana); }
@@ -111,4 +114,6 @@ void RegistraEntradasPrograma()
     // The livestock windows built so far.
     Ganaderia::RegistraVentanas();
     Ganaderia::RegistraVentanasGanaderas();
+    // The area summary window.
+    Validacion::RegistraResumenSuperficies();
 }
