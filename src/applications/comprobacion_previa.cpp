@@ -347,7 +347,8 @@ private:
                                   true, {in_.cifNif, in_.solicitud}))
             return e;
         ProgresoContado progreso(progreso_);
-        QString tipoProducto;
+        // The run stores the type it is given: the producer type chosen on the header stays.
+        QString tipoProducto = texto("D00DE3", "FDE3TIPPRD");
         if (!ResumenSuperficies::ResumenSup(d_, prompter_, progreso, in_.sigpac, in_.cifNif, in_.solicitud,
                                             tipoProducto))
             return {};

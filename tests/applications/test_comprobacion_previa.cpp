@@ -220,7 +220,9 @@ TEST_F(Previa, AValidationFindingSetsItsFlagAndTheWindowStillOpens)
     parcela(1, 1, QStringLiteral("001"), QStringLiteral("A"), 0);
     parcelaSet(1, 1, QStringLiteral("FPAGSEMILL = 'C'"));
     lineaSimple(1, 1, 1);
+    t.exec(QStringLiteral("UPDATE D00DE3 SET FDE3TIPPRD = 'G'"));
     const ResultadoPrevio r = comprueba();
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT FDE3TIPPRD FROM D00DE3")).toString(), QStringLiteral("G"));
     EXPECT_FALSE(r.error) << r.error.description.toStdString();
     EXPECT_TRUE(r.seguir) << textosDe(r).join('\n').toStdString();
     EXPECT_EQ(banderasActivas(r), QStringList{"leterror113"});
@@ -306,6 +308,47 @@ INSTANTIATE_TEST_SUITE_P(
                   IconoPrevio::Error,
                   "Existe alguna parcela agrícola con cultivo cereal-oleaginosa sin tipo de semilla definida. Deberá "
                   "cumplimentarlo antes de preparar para imprimir."},
+        DatosCaso{"NutsWithoutProducerOrganisation",
+                  {"UPDATE D00DEC SET FDECFRUCAS = 1"},
+                  IconoPrevio::Error,
+                  "Incidencia 802: Ha marcado que declara Frutos de cáscara y no ha cumplimentado los datos generales "
+                  "del impreso CAS. Deberá cumplimentarlos antes de preparar para imprimir."},
+        DatosCaso{"PruningBiomassWithoutCessionHolder",
+                  {"UPDATE D00PAG SET FPAGPODA = 1", "UPDATE D00DE1 SET FDE1CIFCES = 'B12345674'"},
+                  IconoPrevio::Error,
+                  "Tiene parcelas declaradas con la gestión de residuos PODA como biomasa. Debe cumplimentar los "
+                  "campos 'CIF/NIF' y 'Nombre o razón social' a quien acredita la cesión de los residuos vegetales de "
+                  "poda (impreso CAS). Deberá cumplimentarlos antes de preparar para imprimir.  "},
+        DatosCaso{"SinglePaymentWithoutDERForm",
+                  {"UPDATE D00DEC SET FDECPUNICO = 1"},
+                  IconoPrevio::Error,
+                  "Ha marcado que Solicita Pago de la Ayuda al Régimen de Pago Único y no ha cumplimentado los datos "
+                  "del impreso DER. Deberá cumplimentarlos antes de preparar para imprimir."},
+        DatosCaso{"SubrogatedParcelWithoutHolder",
+                  {"INSERT INTO D00TAF (Id, FTAFCIFNIF, FTAFCODSOL, FTAFNUMIMP, FTAFNUMPA, FTAFNIFSFO) SELECT 1, "
+                   "FDECCIFNIF, FDECCODSOL, 1, 1, '33333333P' FROM D00DEC"},
+                  IconoPrevio::Error,
+                  "Ha declarado parcelas subrogadas de forestación a través del Delimitador de captura pero no ha "
+                  "incluido los titulares pertinentes en el programa de captura Surcano. Deberá grabarlos antes de "
+                  "preparar para imprimir."},
+        DatosCaso{"SubMeasure7WithoutWidth",
+                  {"UPDATE D00DEC SET FDECSOLSM7 = 1", "UPDATE D00PAG SET FPAGAMB2 = 'S7', FPAGANCHUR = 0"},
+                  IconoPrevio::Error,
+                  "Ha marcado la submedida 7 y no ha declarado el tramo de la anchura de la cubierta vegetal en alguna "
+                  "parcela agrícola. Deberá cumplimentarla antes de preparar para imprimir."},
+        DatosCaso{"SubMeasure7WithoutMethod",
+                  {"UPDATE D00DEC SET FDECSOLSM7 = 1", "UPDATE D00PAG SET FPAGAMB1 = 'S7', FPAGANCHUR = 1"},
+                  IconoPrevio::Error,
+                  "Ha marcado la submedida 7 y no ha declarado en método de implantación en alguna parcela agrícola. "
+                  "Deberá cumplimentarlo antes de preparar para imprimir."},
+        DatosCaso{"IndividualHoldingWithoutParcels",
+                  {"DELETE FROM D00PAC", "DELETE FROM D00PAG", "UPDATE D00DEC SET FDECSOLIC2 = 1",
+                   "UPDATE D00SOL SET FSOLFECNAC = '1970-01-01'",
+                   "INSERT INTO D00ICR (Id, FICRCIFNIF, FICRCODSOL, FICREXPIND) SELECT 1, FDECCIFNIF, FDECCODSOL, 1 "
+                   "FROM D00DEC"},
+                  IconoPrevio::Aviso,
+                  "Ha marcado explotación individual en el impreso ayudas ZMZD y no ha declarado ninguna parcela. No "
+                  "se podrá preparar para imprimir"},
         DatosCaso{"MountainZoneOutsideItsMunicipalities",
                   {"UPDATE D00DEC SET FDECSOLIC = 1", "UPDATE D00PAG SET FPAGZMZD = 'ZM'",
                    "UPDATE D00SOL SET FSOLFECNAC = '1970-01-01'",
@@ -392,6 +435,55 @@ INSTANTIATE_TEST_SUITE_P(
                   QStringLiteral("Ha solicitado IC y no ha introducido la fecha de nacimiento del solicitante. No se "
                                  "podrá preparar para imprimir")}),
     [](const ::testing::TestParamInfo<MenorCaso>& i) { return std::string(i.param.nombre); });
+
+struct EmpresaCaso {
+    const char* nombre;
+    int tipoSociedad;
+    bool autorizacion;  // a partner of form AUT recorded
+    QString mensaje;    // the company finding; empty: none
+    bool bloquea;
+};
+
+class Empresa : public ::testing::TestWithParam<EmpresaCaso>, public PreviaBase {};
+
+const QString kSinAut = QStringLiteral(
+    "Solicitante perteneciente a cooperativas, sociedades o comunidades que solicita nuevas submedidas "
+    "agroambientales, subrogación o Ayuda a la primera forestación y no presenta el impreso AUT.");
+const QString kSinTipoSociedad = QStringLiteral(
+    "Ha solicitado Agroambientales y no ha introducido el tipo de sociedad. No se podrá preparar para imprimir");
+
+TEST_P(Empresa, AgriEnvironmentMeasuresOfACompany)
+{
+    const EmpresaCaso& c = GetParam();
+    const QString empresa = QStringLiteral("B12345674");
+    t.exec(QStringLiteral("UPDATE D00SOL SET FSOLCIFNIF = ?, FSOLTIPSOC = ?"), {empresa, c.tipoSociedad});
+    for (const char* tabla : {"DEC", "DE1", "DE2", "DE3", "ASR", "IMP"})
+        t.exec(QStringLiteral("UPDATE D00%1 SET F%1CIFNIF = ?").arg(QLatin1String(tabla)), {empresa});
+    t.exec(QStringLiteral("UPDATE D00DEC SET FDECSOLAMB = 1, FDECSOLS12 = 1"));
+    if (c.autorizacion)
+        t.exec(QStringLiteral("INSERT INTO D00AUT (Id, FAUTCIFNIF, FAUTCODSOL, FAUTNIFSOC) VALUES (1, ?, ?, "
+                              "'11111111H')"),
+               {empresa, kSol});
+    const ResultadoPrevio r = ComprobacionesPrevias(datos, prompter, progreso, {empresa, kSol, false, nullptr});
+    EXPECT_FALSE(r.error) << r.error.description.toStdString();
+    const QStringList todos = textosDe(r);
+    EXPECT_EQ(todos.contains(kSinAut), c.mensaje == kSinAut) << todos.join('\n').toStdString();
+    if (c.bloquea) {
+        bloqueadaCon(r, c.mensaje, IconoPrevio::Aviso);
+    } else {
+        EXPECT_TRUE(r.seguir) << todos.join('\n').toStdString();
+        EXPECT_FALSE(todos.contains(kSinTipoSociedad));
+    }
+    if (const HallazgoPrevio* h = c.bloquea ? nullptr : busca(r, c.mensaje); h && !c.mensaje.isEmpty())
+        EXPECT_EQ(h->icono, IconoPrevio::Informacion);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, Empresa,
+                         ::testing::Values(EmpresaCaso{"WithoutCompanyType", 0, false, kSinTipoSociedad, true},
+                                           EmpresaCaso{"CooperativeWithoutAUT", 1, false, kSinAut, false},
+                                           EmpresaCaso{"CooperativeWithAUT", 1, true, QString(), false},
+                                           EmpresaCaso{"Type6WithoutAUT", 6, false, QString(), false}),
+                         [](const ::testing::TestParamInfo<EmpresaCaso>& i) { return std::string(i.param.nombre); });
 
 class Torvel : public Previa {
 protected:
