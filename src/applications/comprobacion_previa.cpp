@@ -69,7 +69,7 @@ public:
     {
     }
 
-    // False when the sequence stopped before the go-ahead (a blocking finding or an incomplete run).
+    // sigue: the go-ahead was reached (false after a blocking finding or an incomplete run); an error is unexpected.
     Error ejecuta(bool& sigue)
     {
         sigue = false;
