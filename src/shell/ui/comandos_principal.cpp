@@ -69,7 +69,7 @@ void erroresGlobales(frmPrincipal& w, BasesAbiertas& b,
         QApplication::restoreOverrideCursor();
     }
     if (!hay) return;
-    Ventana v(&w.sinkInformes(), &w);
+    Ventana v(nullptr, &w);
     v.SetParcela(resultado);
     v.exec();
 }
