@@ -1,6 +1,7 @@
 #include "validation/errores_globales.h"
 
 #include <QHash>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -21,8 +22,14 @@ namespace Validacion {
 
 namespace {
 
-QString num(double v) { return SpanishText::number(v); }
-QString num(qint64 v) { return SpanishText::number(qlonglong(v)); }
+QString numeroErrores(double v)
+{
+    return SpanishText::number(v);
+}
+QString numeroErrores(qint64 v)
+{
+    return SpanishText::number(qlonglong(v));
+}
 
 }  // namespace
 
@@ -35,24 +42,25 @@ QString NombreErrores(const QString& nombre, const QString& apellido1, const QSt
 
 QString DetalleError204(const FilaErrorGlobal& f)
 {
-    return f.CifNif + QLatin1Char(' ') + f.Nombre + QStringLiteral(" Solicitud:") + num(qint64(f.Solicitud)) +
-           QStringLiteral(" Impreso:") + f.Impreso + QStringLiteral(" Nº PA:") + num(qint64(f.NumParcela)) +
-           QStringLiteral(" Subpar:") + num(qint64(f.SubParcela)) + QStringLiteral(" Sup:") + num(f.SupCat);
+    return f.CifNif + QLatin1Char(' ') + f.Nombre + QStringLiteral(" Solicitud:") + numeroErrores(qint64(f.Solicitud)) +
+           QStringLiteral(" Impreso:") + f.Impreso + QStringLiteral(" Nº PA:") + numeroErrores(qint64(f.NumParcela)) +
+           QStringLiteral(" Subpar:") + numeroErrores(qint64(f.SubParcela)) + QStringLiteral(" Sup:") +
+           numeroErrores(f.SupCat);
 }
 
 QString CabeceraError204(const FilaErrorGlobal& f, bool conSuperficie)
 {
     QString t = f.NomErr + QStringLiteral(" Prov:") + f.Provincia + QStringLiteral(" Mun:") + f.Municipio +
-                QStringLiteral(" Pol:") + num(qint64(f.Poligono)) + QStringLiteral(" Parc:") + num(f.Parcela) +
-                QStringLiteral(" Rec:") + num(qint64(f.Recinto));
-    if (conSuperficie) t += QStringLiteral(" Sup:") + num(f.SupCat);
+                QStringLiteral(" Pol:") + numeroErrores(qint64(f.Poligono)) + QStringLiteral(" Parc:") +
+                numeroErrores(f.Parcela) + QStringLiteral(" Rec:") + numeroErrores(qint64(f.Recinto));
+    if (conSuperficie) t += QStringLiteral(" Sup:") + numeroErrores(f.SupCat);
     return t;
 }
 
 QString CabeceraError310(const FilaErrorGlobal& f)
 {
     return f.NomErr + QLatin1Char(' ') + f.CifNif + QLatin1Char(' ') + f.Nombre + QStringLiteral(" Solicitud:") +
-           num(qint64(f.Solicitud));
+           numeroErrores(qint64(f.Solicitud));
 }
 
 QString UbicacionError310(const FilaErrorGlobal& f, bool conRecinto, bool nombresLargos)
@@ -61,9 +69,11 @@ QString UbicacionError310(const FilaErrorGlobal& f, bool conRecinto, bool nombre
         return QLatin1Char(' ') + QLatin1String(nombresLargos ? largo : corto) + QLatin1Char(':');
     };
     QString t = rotulo("Prov", "Provincia") + f.Provincia + rotulo("Mun", "Municipio") + f.Municipio +
-                rotulo("Pol", "Poligono") + num(qint64(f.Poligono)) + rotulo("Parc", "Parcela") + num(f.Parcela);
-    if (conRecinto) t += rotulo("Rec", "Recinto") + num(qint64(f.Recinto));
-    return t + QStringLiteral(" Sup Eleg:") + num(f.SupEleg) + QStringLiteral(" Sup Semb:") + num(f.SupSem);
+                rotulo("Pol", "Poligono") + numeroErrores(qint64(f.Poligono)) + rotulo("Parc", "Parcela") +
+                numeroErrores(f.Parcela);
+    if (conRecinto) t += rotulo("Rec", "Recinto") + numeroErrores(qint64(f.Recinto));
+    return t + QStringLiteral(" Sup Eleg:") + numeroErrores(f.SupEleg) + QStringLiteral(" Sup Semb:") +
+           numeroErrores(f.SupSem);
 }
 
 QList<LineaErrores> LineasError204(const ResultadoErrores& r)
@@ -73,7 +83,7 @@ QList<LineaErrores> LineasError204(const ResultadoErrores& r)
     for (const FilaErrorGlobal& f : r) {
         // A row without a form is a header row.
         if (f.Impreso.trimmed().isEmpty())
-            lineas.append({num(f.CodErr), CabeceraError204(f, f.CodErr != 900)});
+            lineas.append({numeroErrores(f.CodErr), CabeceraError204(f, f.CodErr != 900)});
         else
             lineas.append({QString(), DetalleError204(f)});
     }
@@ -89,7 +99,7 @@ QList<LineaErrores> LineasError310(const ResultadoErrores& r, bool conRecinto)
             // Later findings of the applicant last shown go under its header line.
             if (f.CifNif == ultimo) continue;
             ultimo = f.CifNif;
-            lineas.append({num(f.CodErr), CabeceraError310(f)});
+            lineas.append({numeroErrores(f.CodErr), CabeceraError310(f)});
         } else if (!f.Provincia.isEmpty()) {
             lineas.append({QString(), UbicacionError310(f, conRecinto, false)});
         }
@@ -167,7 +177,7 @@ LineaDeclarada leeLinea(const RowList& l, const ColumnasLineas& c, int i)
     return d;
 }
 
-QString clave(const FilaErrorGlobal& f, bool conRecinto)
+QString claveLugar(const FilaErrorGlobal& f, bool conRecinto)
 {
     QString k = f.Provincia + QLatin1Char('|') + f.Municipio + QLatin1Char('|') + QString::number(f.Poligono) +
                 QLatin1Char('|') + QString::number(f.Parcela, 'g', 15);
@@ -176,7 +186,7 @@ QString clave(const FilaErrorGlobal& f, bool conRecinto)
 }
 
 // A line of 310 and 313: arable aid line A on an arable crop.
-bool cuenta(const LineaDeclarada& d)
+bool lineaContada(const LineaDeclarada& d)
 {
     return d.lineas.contains(QLatin1Char('A')) && ResumenSuperficies::CultivoArable(d.cultivo);
 }
@@ -186,8 +196,7 @@ class Comprobacion {
 public:
     Comprobacion(cClaseDatosADO& datos, cClaseDatosDAO* sigpac, Prompter& prompter, ProgressWindow& ventana,
                  ResultadoErrores& resultado, qint64 codigo)
-        : datos_(datos), sigpac_(sigpac), prompter_(prompter), ventana_(ventana), resultado_(resultado),
-          codigo_(codigo)
+        : datos_(datos), sigpac_(sigpac), prompter_(prompter), ventana_(ventana), resultado_(resultado), codigo_(codigo)
     {
     }
     virtual ~Comprobacion() = default;
@@ -199,8 +208,8 @@ public:
             prompter_.message(Validacion::kSigpacNoDisponible, Icon::Information);
             return false;
         }
-        progreso_ = &ventana_.Muestra(QStringLiteral("Error %1").arg(codigo_), QStringLiteral("Cargando parcelas..."),
-                                      true);
+        progreso_ =
+            &ventana_.Muestra(QStringLiteral("Error %1").arg(codigo_), QStringLiteral("Cargando parcelas..."), true);
         grupo_ = 0;
         hay_ = false;
         cancelado_ = false;
@@ -326,10 +335,10 @@ protected:
             recinto = {std::move(*siguiente)};
             siguiente.reset();
             progreso_->setValue(i);
-            const QString k = clave(recinto.first().lugar, true);
+            const QString k = claveLugar(recinto.first().lugar, true);
             for (; i < n; ++i) {
                 LineaDeclarada d = leeLinea(l, c, i);
-                if (clave(d.lugar, true) != k) {
+                if (claveLugar(d.lugar, true) != k) {
                     siguiente = std::move(d);
                     ++i;
                     break;
@@ -415,12 +424,13 @@ private:
         }
         const FilaErrorGlobal& r = primera.lugar;
         if (!sigpac_) {
-            if (!comp && declarada > menorCat + 0.01) return pintaError(204, compartido ? 6 : 7, {}, r, menorCat, lineas);
+            if (!comp && declarada > menorCat + 0.01)
+                return pintaError(204, compartido ? 6 : 7, {}, r, menorCat, lineas);
             return {};
         }
         Funciones::RecintoSigpac s;
-        if (Funciones::LeeRecintoSigpac(*sigpac_, r.Provincia, r.Municipio, r.Poligono, qint64(r.Parcela), r.Recinto,
-                                        s, e)) {
+        if (Funciones::LeeRecintoSigpac(*sigpac_, r.Provincia, r.Municipio, r.Poligono, qint64(r.Parcela), r.Recinto, s,
+                                        e)) {
             const double superficie = Funciones::Redondea(s.supTot, 2);
             if (!comp && !exento && declarada > superficie + 0.001 &&
                 (e = pintaError(compartido ? 204 : 214, 0, {}, r, menorCat, lineas)))
@@ -443,7 +453,10 @@ private:
 };
 
 // The eligible "TA" area of SIGPAC enclosures in hectares, as the checks round it.
-double elegibleTA(const Funciones::RecintoSigpac& s) { return Funciones::Redondea(s.supEle, 2); }
+double elegibleTA(const Funciones::RecintoSigpac& s)
+{
+    return Funciones::Redondea(s.supEle, 2);
+}
 
 class Comprobacion310 : public Comprobacion {
 public:
@@ -457,9 +470,9 @@ protected:
             const LineaDeclarada d = leeLinea(l, c, i);
             if (cancela(d)) return {};
             progreso_->setValue(0);  // the bar stays; the window keeps answering
-            if (!cuenta(d)) continue;
-            const QString k = d.cif + QLatin1Char('|') + QString::number(d.sol) + QLatin1Char('|') +
-                              clave(d.lugar, true);
+            if (!lineaContada(d)) continue;
+            const QString k =
+                d.cif + QLatin1Char('|') + QString::number(d.sol) + QLatin1Char('|') + claveLugar(d.lugar, true);
             double& acumulada = acumulado_[k];
             acumulada += d.sembrada;
             Error e;
@@ -480,13 +493,13 @@ private:
     // The eligible area of an enclosure of use "TA"; nothing for another use or an enclosure SIGPAC lacks.
     std::optional<double> elegibleRecinto(const FilaErrorGlobal& r, Error& e)
     {
-        const QString k = clave(r, true);
+        const QString k = claveLugar(r, true);
         const auto it = elegibles_.constFind(k);
         if (it != elegibles_.cend()) return *it;
         Funciones::RecintoSigpac s;
         std::optional<double> elegible;
-        if (Funciones::LeeRecintoSigpac(*sigpac_, r.Provincia, r.Municipio, r.Poligono,
-                                        qint64(r.Parcela), r.Recinto, s, e) &&
+        if (Funciones::LeeRecintoSigpac(*sigpac_, r.Provincia, r.Municipio, r.Poligono, qint64(r.Parcela), r.Recinto, s,
+                                        e) &&
             s.codUso == QLatin1String("TA"))
             elegible = elegibleTA(s);
         if (!e) elegibles_.insert(k, elegible);
@@ -515,15 +528,16 @@ protected:
                 solicitudAnterior = solicitud;
                 if (cancela(primera)) return {};
             }
-            const QString k = solicitud + QLatin1Char('|') + clave(primera.lugar, false);
+            const QString k = solicitud + QLatin1Char('|') + claveLugar(primera.lugar, false);
             double declarada = 0;
             bool contada = false;
             for (; i < l.rowCount(); ++i) {
                 const LineaDeclarada d = leeLinea(l, c, i);
-                if (d.cif + QLatin1Char('|') + QString::number(d.sol) + QLatin1Char('|') + clave(d.lugar, false) != k)
+                if (d.cif + QLatin1Char('|') + QString::number(d.sol) + QLatin1Char('|') + claveLugar(d.lugar, false) !=
+                    k)
                     break;
                 progreso_->setValue(0);
-                if (!cuenta(d)) continue;
+                if (!lineaContada(d)) continue;
                 declarada += d.sembrada;
                 contada = true;
             }

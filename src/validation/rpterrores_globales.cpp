@@ -12,8 +12,8 @@ constexpr double kCabeceraError = 1100;
 
 const QStringList& columnasErrores()
 {
-    static const QStringList c{QStringLiteral("Grupo"),     QStringLiteral("CodErr"), QStringLiteral("Cabecera"),
-                               QStringLiteral("CifNif"),    QStringLiteral("Nombre"), QStringLiteral("Solicitud"),
+    static const QStringList c{QStringLiteral("Grupo"),      QStringLiteral("CodErr"), QStringLiteral("Cabecera"),
+                               QStringLiteral("CifNif"),     QStringLiteral("Nombre"), QStringLiteral("Solicitud"),
                                QStringLiteral("Descripcion")};
     return c;
 }
@@ -21,7 +21,8 @@ const QStringList& columnasErrores()
 }  // namespace
 
 rptErrorGlobal::rptErrorGlobal(const QString& nombre, const QString& titulo, bool porSolicitante, bool conRecinto)
-    : ListingReport(nombre, Orientation::Landscape, titulo, {}), porSolicitante_(porSolicitante),
+    : ListingReport(nombre, Orientation::Landscape, titulo, {}),
+      porSolicitante_(porSolicitante),
       conRecinto_(conRecinto)
 {
     // Two title lines and no column headings.
@@ -67,15 +68,18 @@ void rptErrorGlobal::setResultado(const Validacion::ResultadoErrores& r)
             continue;
         }
         if (!cabecera) continue;
-        const QString descripcion = porSolicitante_ ? Validacion::UbicacionError310(f, conRecinto_, true)
-                                                    : Validacion::DetalleError204(f);
+        const QString descripcion =
+            porSolicitante_ ? Validacion::UbicacionError310(f, conRecinto_, true) : Validacion::DetalleError204(f);
         filas.append({cabecera->Grupo, cabecera->CodErr, Validacion::CabeceraError204(*cabecera, true),
                       cabecera->CifNif, cabecera->Nombre, cabecera->Solicitud, descripcion});
     }
     setRows(std::move(filas));
 }
 
-void rptErrorGlobal::reportEnd() { resultado_.clear(); }
+void rptErrorGlobal::reportEnd()
+{
+    resultado_.clear();
+}
 
 QVariant rptErrorGlobal::groupKey(int, const ReportRow& row) const
 {
@@ -96,13 +100,23 @@ void rptErrorGlobal::formatGroupHeader(int, const ReportRow& row)
     ReportControl& nombre = h[QStringLiteral("fldNomErr")];
     nombre.setValue(row[QStringLiteral("Cabecera")]);
     // The box takes the height of the text.
-    const double alto = std::max(nombre.height, ReportRender::wrappedHeight(nombre.style.font, nombre.width, nombre.text));
+    const double alto =
+        std::max(nombre.height, ReportRender::wrappedHeight(nombre.style.font, nombre.width, nombre.text));
     h[QStringLiteral("shpCuadro")].height = alto + 60;
     h.height = alto + kLineaError;
 }
 
-rptError204::rptError204() : rptErrorGlobal(QStringLiteral("rptError204"), QStringLiteral("Listado del Error 204"), false, true) {}
+rptError204::rptError204()
+    : rptErrorGlobal(QStringLiteral("rptError204"), QStringLiteral("Listado del Error 204"), false, true)
+{
+}
 
-rptError310::rptError310() : rptErrorGlobal(QStringLiteral("rptError310"), QStringLiteral("Listado del Error 310"), true, true) {}
+rptError310::rptError310()
+    : rptErrorGlobal(QStringLiteral("rptError310"), QStringLiteral("Listado del Error 310"), true, true)
+{
+}
 
-rptError313::rptError313() : rptErrorGlobal(QStringLiteral("rptError313"), QStringLiteral("Listado del Error 313"), true, false) {}
+rptError313::rptError313()
+    : rptErrorGlobal(QStringLiteral("rptError313"), QStringLiteral("Listado del Error 313"), true, false)
+{
+}

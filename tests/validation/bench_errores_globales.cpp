@@ -2,11 +2,11 @@
 // each (5,000 give 60,000 lines), pairs of applicants sharing their enclosures, against a plain loop in the same run
 // that reads the same lines through one prepared statement and looks each enclosure up in SIGPAC once. Reports each
 // check's time, the ratio of the three to three plain loops and the time per line (flat when the checks are linear).
-#include <benchmark/benchmark.h>
-
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include "shell/db/cclasedatosado.h"
@@ -74,9 +74,9 @@ struct OficinaGlobal {
                                                    "(?, ?, 'NOMBRE', 'BENCH')"),
                                     {++id, cif}));
             for (const char* t : {"DEC", "DE1"})
-                compruebaGlobal(db.exec(
-                    QStringLiteral("INSERT INTO D00%1 (Id, F%1CIFNIF, F%1CODSOL) VALUES (?, ?, 1)").arg(QLatin1String(t)),
-                    {++id, cif}));
+                compruebaGlobal(db.exec(QStringLiteral("INSERT INTO D00%1 (Id, F%1CIFNIF, F%1CODSOL) VALUES (?, ?, 1)")
+                                            .arg(QLatin1String(t)),
+                                        {++id, cif}));
             // Two applicants to a polygon and parcel: each enclosure is declared twice.
             const int poligono = (s / 2) % 200 + 1;
             const int bloque = (s / 2) / 200;
@@ -89,19 +89,20 @@ struct OficinaGlobal {
                     const int parcela = bloque * 10 + p;
                     // One line in twelve sows more than its enclosure's eligible area.
                     const double sembrada = p == 1 && l == 1 ? 1.2 : 0.5;
-                    compruebaGlobal(db.exec(
-                        QStringLiteral("INSERT INTO D00PAC (Id, FPACCIFNIF, FPACCODSOL, FPACNUMIMP, FPACNUMPA, "
-                                       "FPACNUMPAC, FPACCODPRV, FPACCODMUN, FPACPOLIGO, FPACPARCE, FPACRECINT, "
-                                       "FPACSUPSEM) VALUES (?, ?, 1, 1, ?, ?, '03', '005', ?, ?, ?, ?)"),
-                        {++id, cif, p, l, poligono, parcela, l, sembrada}));
+                    compruebaGlobal(
+                        db.exec(QStringLiteral("INSERT INTO D00PAC (Id, FPACCIFNIF, FPACCODSOL, FPACNUMIMP, FPACNUMPA, "
+                                               "FPACNUMPAC, FPACCODPRV, FPACCODMUN, FPACPOLIGO, FPACPARCE, FPACRECINT, "
+                                               "FPACSUPSEM) VALUES (?, ?, 1, 1, ?, ?, '03', '005', ?, ?, ?, ?)"),
+                                {++id, cif, p, l, poligono, parcela, l, sembrada}));
                     compruebaGlobal(db.exec(
                         QStringLiteral("INSERT INTO D00PCA (Id, FPCACIFNIF, FPCACODPRV, FPCACODMUN, FPCAPOLIGO, "
                                        "FPCAPARCE, FPCARECINT, FPCASUPCAT) VALUES (?, ?, '03', '005', ?, ?, ?, 1.3)"),
                         {++id, cif, poligono, parcela, l}));
                     if (s % 2 == 0)
-                        compruebaGlobal(sig.exec(QStringLiteral("INSERT INTO SigPac2013 VALUES ('03005', ?, ?, ?, 'TA', "
-                                                                "?, 100)"),
-                                                 {poligono, parcela, l, l == 4 ? 90 : 130}));
+                        compruebaGlobal(
+                            sig.exec(QStringLiteral("INSERT INTO SigPac2013 VALUES ('03005', ?, ?, ?, 'TA', "
+                                                    "?, 100)"),
+                                     {poligono, parcela, l, l == 4 ? 90 : 130}));
                     ++lineas;
                 }
             }
@@ -138,7 +139,8 @@ double bucleSimpleGlobalMs(const OficinaGlobal& o, const char* consulta)
     double total = 0;
     while (sqlite3_step(st) == SQLITE_ROW) {
         QByteArray clave;
-        for (int c = 11; c <= 15; ++c) clave += reinterpret_cast<const char*>(sqlite3_column_text(st, c)) + QByteArray("|");
+        for (int c = 11; c <= 15; ++c)
+            clave += reinterpret_cast<const char*>(sqlite3_column_text(st, c)) + QByteArray("|");
         total += sqlite3_column_double(st, 16);
         if (clave == anterior) continue;
         anterior = clave;
@@ -180,8 +182,8 @@ void BM_ErroresGlobales(benchmark::State& state)
         cClaseDatosDAO sigpac;
         sigpac.Conexion(std::move(sdb));
         double total = 0;
-        using Control = bool (*)(cClaseDatosADO&, cClaseDatosDAO*, Prompter&, ProgressWindow&,
-                                 Validacion::ResultadoErrores&);
+        using Control =
+            bool (*)(cClaseDatosADO&, cClaseDatosDAO*, Prompter&, ProgressWindow&, Validacion::ResultadoErrores&);
         const Control controles[] = {Error204::ControlError204, Error310::ControlError310, Error313::ControlError313};
         for (int i = 0; i < 3; ++i) {
             Validacion::ResultadoErrores resultado;

@@ -42,9 +42,10 @@ public:
                    bool complementaria = false)
     {
         if (t.scalar(QStringLiteral("SELECT count(*) FROM D00SOL WHERE FSOLCIFNIF = ?"), {cif}).toInt() == 0)
-            t.exec(QStringLiteral("INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLNOMBRE, FSOLAPELL1, FSOLAPELL2) VALUES (?, ?, "
-                                  "?, ?, ?)"),
-                   {++id_, cif, nombre, apellido1, apellido2});
+            t.exec(
+                QStringLiteral("INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLNOMBRE, FSOLAPELL1, FSOLAPELL2) VALUES (?, ?, "
+                               "?, ?, ?)"),
+                {++id_, cif, nombre, apellido1, apellido2});
         t.exec(QStringLiteral("INSERT INTO D00DEC (Id, FDECCIFNIF, FDECCODSOL) VALUES (?, ?, ?)"), {++id_, cif, sol});
         t.exec(QStringLiteral("INSERT INTO D00DE1 (Id, FDE1CIFNIF, FDE1CODSOL, FDE1COMREM) VALUES (?, ?, ?, ?)"),
                {++id_, cif, sol, complementaria ? 1 : 0});
@@ -99,12 +100,12 @@ public:
     {
         cClaseDatosDAO* s = sigpac.get();
         switch (codigo) {
-        case 204:
-            return Error204::ControlError204(datos, s, prompter, ventana, resultado);
-        case 310:
-            return Error310::ControlError310(datos, s, prompter, ventana, resultado);
-        default:
-            return Error313::ControlError313(datos, s, prompter, ventana, resultado);
+            case 204:
+                return Error204::ControlError204(datos, s, prompter, ventana, resultado);
+            case 310:
+                return Error310::ControlError310(datos, s, prompter, ventana, resultado);
+            default:
+                return Error313::ControlError313(datos, s, prompter, ventana, resultado);
         }
     }
 

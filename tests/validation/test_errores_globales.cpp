@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 
 #include "shell/report/report_export.h"
 #include "support/report_pdf.h"
@@ -35,16 +34,16 @@ void dosSolicitantes(ErroresGlobalesFixture& f, double sembrada = 0.6, double ca
 }
 
 // A finding's name in the catalogue of the template database, as the header rows carry it.
-QString catalogo(ErroresGlobalesFixture& f, int codigo)
+QString catalogoErrores(ErroresGlobalesFixture& f, int codigo)
 {
-    const QString n = f.t.scalar(QStringLiteral("SELECT FERRNOMBRE FROM M00ERR WHERE FERRCODERR = ? AND FERRSUBCOD = 0"),
-                                 {codigo})
-                          .toString();
+    const QString n =
+        f.t.scalar(QStringLiteral("SELECT FERRNOMBRE FROM M00ERR WHERE FERRCODERR = ? AND FERRSUBCOD = 0"), {codigo})
+            .toString();
     EXPECT_FALSE(n.isEmpty());
     return n + QStringLiteral(". ");
 }
 
-QStringList cabeceras(const ::Validacion::ResultadoErrores& r)
+QStringList cabecerasErrores(const ::Validacion::ResultadoErrores& r)
 {
     QStringList out;
     for (const auto& f : r)
@@ -66,7 +65,7 @@ TEST(ErroresGlobales, Check204FindsTheSharedEnclosureWithBothLinesAsDetail)
     const QList<LineaErrores> l = ::Validacion::LineasError204(f.resultado);
     ASSERT_EQ(l.size(), 3);
     EXPECT_EQ(l[0].codigo, QStringLiteral("204"));
-    EXPECT_EQ(l[0].texto, catalogo(f, 204) + QStringLiteral(" Prov:03 Mun:005 Pol:1 Parc:7 Rec:2 Sup:1"));
+    EXPECT_EQ(l[0].texto, catalogoErrores(f, 204) + QStringLiteral(" Prov:03 Mun:005 Pol:1 Parc:7 Rec:2 Sup:1"));
     EXPECT_EQ(l[1].codigo, QString());
     EXPECT_EQ(l[1].texto, QStringLiteral("33333333P ") + nombre77("LUIS GOMEZ") +
                               QStringLiteral(" Solicitud:1 Impreso:PAC       Nº PA:1 Subpar:1 Sup:1"));
@@ -121,9 +120,7 @@ TEST(ErroresGlobales, Check204FindingsByCase)
              conSigpac(f, {ErroresGlobalesFixture::recintoSigpac(2, 100)});
          },
          {QStringLiteral("206/0")}},
-        {"without SIGPAC, shared",
-         [&](auto& f) { dosSolicitantes(f); },
-         {QStringLiteral("204/6")}},
+        {"without SIGPAC, shared", [&](auto& f) { dosSolicitantes(f); }, {QStringLiteral("204/6")}},
         {"without SIGPAC, one applicant",
          [&](auto& f) {
              f.solicitud(kAna, 1);
@@ -163,7 +160,7 @@ TEST(ErroresGlobales, Check204FindingsByCase)
         ErroresGlobalesFixture f;
         c.prepara(f);
         EXPECT_EQ(f.control(204), !c.esperado.isEmpty());
-        EXPECT_EQ(cabeceras(f.resultado), c.esperado);
+        EXPECT_EQ(cabecerasErrores(f.resultado), c.esperado);
         EXPECT_TRUE(f.prompter.errors.isEmpty());
     }
 }
@@ -271,7 +268,7 @@ TEST(ErroresGlobales, Check310FindsTheAccumulatedEnclosureAtEachLineBeyondItsEli
     const QList<LineaErrores> l = ::Validacion::LineasError310(f.resultado, true);
     ASSERT_EQ(l.size(), 3);
     EXPECT_EQ(l[0].codigo, QStringLiteral("310"));
-    EXPECT_EQ(l[0].texto, catalogo(f, 310) + QStringLiteral(" 22222222J ") + nombre77("ANA LOPEZ") +
+    EXPECT_EQ(l[0].texto, catalogoErrores(f, 310) + QStringLiteral(" 22222222J ") + nombre77("ANA LOPEZ") +
                               QStringLiteral(" Solicitud:1"));
     EXPECT_EQ(l[1].codigo, QString());
     EXPECT_EQ(l[1].texto, QStringLiteral(" Prov:03 Mun:005 Pol:1 Parc:7 Rec:2 Sup Eleg:1 Sup Semb:1,5"));
@@ -328,7 +325,7 @@ TEST(ErroresGlobales, Check313ComparesTheSigpacParcelWithTheApplicationsLinesOnI
 }
 
 // The printed lines of a report: the group headers and detail lines by control name, as the page dump gives them.
-QStringList volcado(Report& r, const QString& nombre)
+QStringList volcadoErrores(Report& r, const QString& nombre)
 {
     const ReportDocument doc = r.run();
     EXPECT_FALSE(TextoPdf(doc, nombre).isEmpty());
@@ -349,18 +346,20 @@ TEST(ErroresGlobales, Report204PrintsEachFindingUnderItsBoxedHeader)
     const QString luis = QStringLiteral("33333333P ") + nombre77("LUIS GOMEZ");
     const QString ana = QStringLiteral("22222222J ") + nombre77("ANA LOPEZ RUIZ");
     const QString lugar = QStringLiteral(" Prov:03 Mun:005 Pol:1 Parc:7 Rec:2");
-    EXPECT_EQ(volcado(r, QStringLiteral("rptError204")),
-              (QStringList{QStringLiteral("lblTitulo2: Listado del Error 204"), QStringLiteral("fldCodErr: 900"),
-                           QStringLiteral("fldNomErr: ") + ::Validacion::kVariasSuperficies + lugar + QStringLiteral(" Sup:0"),
-                           QStringLiteral("fldDescripcion: ") + luis +
-                               QStringLiteral(" Solicitud:1 Impreso:PAC       Nº PA:1 Subpar:1 Sup:1,05"),
-                           QStringLiteral("fldDescripcion: ") + ana +
-                               QStringLiteral(" Solicitud:2 Impreso:PAC       Nº PA:3 Subpar:1 Sup:1"),
-                           QStringLiteral("fldCodErr: 204"), QStringLiteral("fldNomErr: ") + catalogo(f, 204) + lugar + QStringLiteral(" Sup:1"),
-                           QStringLiteral("fldDescripcion: ") + luis +
-                               QStringLiteral(" Solicitud:1 Impreso:PAC       Nº PA:1 Subpar:1 Sup:1,05"),
-                           QStringLiteral("fldDescripcion: ") + ana +
-                               QStringLiteral(" Solicitud:2 Impreso:PAC       Nº PA:3 Subpar:1 Sup:1")}));
+    EXPECT_EQ(volcadoErrores(r, QStringLiteral("rptError204")),
+              (QStringList{
+                  QStringLiteral("lblTitulo2: Listado del Error 204"), QStringLiteral("fldCodErr: 900"),
+                  QStringLiteral("fldNomErr: ") + ::Validacion::kVariasSuperficies + lugar + QStringLiteral(" Sup:0"),
+                  QStringLiteral("fldDescripcion: ") + luis +
+                      QStringLiteral(" Solicitud:1 Impreso:PAC       Nº PA:1 Subpar:1 Sup:1,05"),
+                  QStringLiteral("fldDescripcion: ") + ana +
+                      QStringLiteral(" Solicitud:2 Impreso:PAC       Nº PA:3 Subpar:1 Sup:1"),
+                  QStringLiteral("fldCodErr: 204"),
+                  QStringLiteral("fldNomErr: ") + catalogoErrores(f, 204) + lugar + QStringLiteral(" Sup:1"),
+                  QStringLiteral("fldDescripcion: ") + luis +
+                      QStringLiteral(" Solicitud:1 Impreso:PAC       Nº PA:1 Subpar:1 Sup:1,05"),
+                  QStringLiteral("fldDescripcion: ") + ana +
+                      QStringLiteral(" Solicitud:2 Impreso:PAC       Nº PA:3 Subpar:1 Sup:1")}));
 }
 
 TEST(ErroresGlobales, Report310PrintsTheFindingsOfOneApplicantUnderOneHeader)
@@ -372,7 +371,7 @@ TEST(ErroresGlobales, Report310PrintsTheFindingsOfOneApplicantUnderOneHeader)
     rptError310 r;
     r.SetError310(f.resultado);
     const QString lugar = QStringLiteral(" Provincia:03 Municipio:005 Poligono:1 Parcela:7 Recinto:2 Sup Eleg:1");
-    EXPECT_EQ(volcado(r, QStringLiteral("rptError310")),
+    EXPECT_EQ(volcadoErrores(r, QStringLiteral("rptError310")),
               (QStringList{QStringLiteral("lblTitulo2: Listado del Error 310"), QStringLiteral("fldCifNif: 22222222J"),
                            QStringLiteral("fldNombre: ") + nombre77("ANA LOPEZ"),
                            QStringLiteral("fldSolicitud: Solicitud: 1"),
@@ -386,7 +385,7 @@ TEST(ErroresGlobales, Report310PrintsTheFindingsOfOneApplicantUnderOneHeader)
     ASSERT_TRUE(g.control(313));
     rptError313 r313;
     r313.SetError313(g.resultado);
-    const QStringList l = volcado(r313, QStringLiteral("rptError313"));
+    const QStringList l = volcadoErrores(r313, QStringLiteral("rptError313"));
     ASSERT_FALSE(l.isEmpty());
     EXPECT_EQ(l.first(), QStringLiteral("lblTitulo2: Listado del Error 313"));
     EXPECT_EQ(l.last(), QStringLiteral("fldDescripcion:  Provincia:03 Municipio:005 Poligono:1 Parcela:7 Sup Eleg:1 "

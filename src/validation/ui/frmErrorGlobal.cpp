@@ -41,19 +41,19 @@ public:
         const Validacion::LineaErrores& l = (*lineas_)[index.row()];
         const bool cabecera = !l.codigo.isEmpty();
         switch (role) {
-        case Qt::DisplayRole:
-            return index.column() == 0 ? l.codigo : l.texto;
-        case Qt::FontRole:
-            if (cabecera) {
-                QFont f = QApplication::font();
-                f.setBold(true);
-                return f;
-            }
-            return {};
-        case Qt::BackgroundRole:
-            return cabecera ? QVariant(QBrush(QColor(255, 255, 192))) : QVariant();
-        default:
-            return {};
+            case Qt::DisplayRole:
+                return index.column() == 0 ? l.codigo : l.texto;
+            case Qt::FontRole:
+                if (cabecera) {
+                    QFont f = QApplication::font();
+                    f.setBold(true);
+                    return f;
+                }
+                return {};
+            case Qt::BackgroundRole:
+                return cabecera ? QVariant(QBrush(QColor(255, 255, 192))) : QVariant();
+            default:
+                return {};
         }
     }
 
@@ -68,7 +68,7 @@ const Toolbar::Herramienta kHerramientasErrores[] = {
     {"ID_Salir", "Salir", "", QStyle::SP_DialogCloseButton},
 };
 
-QString avisoDatos()
+QString avisoDatosErrores()
 {
     return QStringLiteral("Recuerde que los datos con los que se harán los controles administrativos previos") +
            QLatin1Char(' ') + QStringLiteral("a la resolución de los expedientes serán los vigentes a 31/12/") +
@@ -99,7 +99,8 @@ frmErrorGlobal::frmErrorGlobal(const QString& nombre, const QString& titulo, con
     tlbError->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     herramientas_ = Toolbar::crea(this, kHerramientasErrores, [this](const QString& id) { Herramienta(id); },
                                   {.salirEstandar = true});
-    for (const Toolbar::Herramienta& t : kHerramientasErrores) tlbError->addAction(herramientas_.value(QLatin1String(t.id)));
+    for (const Toolbar::Herramienta& t : kHerramientasErrores)
+        tlbError->addAction(herramientas_.value(QLatin1String(t.id)));
     layout->addWidget(tlbError);
 
     auto* cuerpo = new QVBoxLayout;
@@ -124,7 +125,7 @@ frmErrorGlobal::frmErrorGlobal(const QString& nombre, const QString& titulo, con
     layout->addLayout(cuerpo, 1);
 
     Funciones::InicializaFormulario(this);
-    lblErrores->setText(avisoDatos());
+    lblErrores->setText(avisoDatosErrores());
 }
 
 frmErrorGlobal::~frmErrorGlobal() = default;

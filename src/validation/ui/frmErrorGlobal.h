@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QHash>
+
 #include <functional>
 #include <memory>
 
@@ -23,8 +24,8 @@ public:
     using Lineas = std::function<QList<Validacion::LineaErrores>(const Validacion::ResultadoErrores&)>;
     using Informe = std::function<std::unique_ptr<Report>(const Validacion::ResultadoErrores&)>;
 
-    frmErrorGlobal(const QString& nombre, const QString& titulo, const QString& barra, Lineas lineas,
-                   Informe informe, ReportSink* informes = nullptr, QWidget* parent = nullptr);
+    frmErrorGlobal(const QString& nombre, const QString& titulo, const QString& barra, Lineas lineas, Informe informe,
+                   ReportSink* informes = nullptr, QWidget* parent = nullptr);
     ~frmErrorGlobal() override;
 
     // The check's rows; the lines are built from them.

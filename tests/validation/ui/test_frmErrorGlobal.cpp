@@ -1,10 +1,12 @@
-#include <gtest/gtest.h>
-
 #include <QAction>
+#include <QApplication>
+#include <QImage>
 #include <QFont>
 #include <QLabel>
 #include <QTableView>
 #include <QToolBar>
+
+#include <gtest/gtest.h>
 
 #include "shell/report/report_export.h"
 #include "support/fake_report_sink.h"
@@ -23,7 +25,7 @@ void dos310(ErroresGlobalesFixture& f)
     f.abreSigpacCompleto({ErroresGlobalesFixture::recintoSigpac(2, 100, 100)});
 }
 
-QString celda(QTableView* g, int fila, int columna, int rol = Qt::DisplayRole)
+QString celdaErrores(QTableView* g, int fila, int columna, int rol = Qt::DisplayRole)
 {
     return g->model()->index(fila, columna).data(rol).toString();
 }
@@ -52,8 +54,8 @@ TEST(frmErrorGlobalTest, TheGridShowsTheLinesWithTheHeaderLinesHighlighted)
     ASSERT_EQ(v.dbgErrores->model()->columnCount(), 2);
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(celda(v.dbgErrores, i, 0), lineas[i].codigo);
-        EXPECT_EQ(celda(v.dbgErrores, i, 1), lineas[i].texto);
+        EXPECT_EQ(celdaErrores(v.dbgErrores, i, 0), lineas[i].codigo);
+        EXPECT_EQ(celdaErrores(v.dbgErrores, i, 1), lineas[i].texto);
         // Every column of a header line takes the header style.
         for (int c = 0; c < 2; ++c) {
             const QVariant fuente = v.dbgErrores->model()->index(i, c).data(Qt::FontRole);
@@ -61,7 +63,15 @@ TEST(frmErrorGlobalTest, TheGridShowsTheLinesWithTheHeaderLinesHighlighted)
             EXPECT_EQ(v.dbgErrores->model()->index(i, c).data(Qt::BackgroundRole).isValid(), i == 0);
         }
     }
-    EXPECT_EQ(celda(v.dbgErrores, 0, 0), QStringLiteral("204"));
+    EXPECT_EQ(celdaErrores(v.dbgErrores, 0, 0), QStringLiteral("204"));
+
+    // A picture of the window, for a look by eye when SURCANO_SHOTS names a folder.
+    v.show();
+    QApplication::processEvents();
+    const QImage imagen = v.grab().toImage();
+    ASSERT_FALSE(imagen.isNull());
+    const QString carpeta = qEnvironmentVariable("SURCANO_SHOTS");
+    if (!carpeta.isEmpty()) imagen.save(carpeta + QStringLiteral("/frmError204.png"));
 
     v.herramienta(QStringLiteral("ID_Imprimir"))->trigger();
     ASSERT_EQ(informes.shown.size(), 1u);
@@ -87,11 +97,11 @@ TEST(frmErrorGlobalTest, TwoFindingsOfOneApplicantShowOneHeaderLine)
         const QString nombre = con310 ? QStringLiteral("310") : QStringLiteral("313");
         EXPECT_EQ(v->windowTitle(), QStringLiteral("Error ") + nombre);
         ASSERT_EQ(v->dbgErrores->model()->rowCount(), 3);
-        EXPECT_EQ(celda(v->dbgErrores, 0, 0), QStringLiteral("310"));
-        EXPECT_TRUE(celda(v->dbgErrores, 0, 1).endsWith(QStringLiteral(" Solicitud:1")));
-        EXPECT_EQ(celda(v->dbgErrores, 1, 0), QString());
-        EXPECT_EQ(celda(v->dbgErrores, 1, 1).contains(QStringLiteral(" Rec:2")), con310);
-        EXPECT_TRUE(celda(v->dbgErrores, 2, 1).endsWith(QStringLiteral("Sup Semb:2")));
+        EXPECT_EQ(celdaErrores(v->dbgErrores, 0, 0), QStringLiteral("310"));
+        EXPECT_TRUE(celdaErrores(v->dbgErrores, 0, 1).endsWith(QStringLiteral(" Solicitud:1")));
+        EXPECT_EQ(celdaErrores(v->dbgErrores, 1, 0), QString());
+        EXPECT_EQ(celdaErrores(v->dbgErrores, 1, 1).contains(QStringLiteral(" Rec:2")), con310);
+        EXPECT_TRUE(celdaErrores(v->dbgErrores, 2, 1).endsWith(QStringLiteral("Sup Semb:2")));
         v->herramienta(QStringLiteral("ID_Imprimir"))->trigger();
         ASSERT_EQ(informes.shown.size(), 1u);
         EXPECT_EQ(informes.shown[0].report, QStringLiteral("rptError") + nombre);
