@@ -58,6 +58,7 @@ public:
         double sembrada = 0.6, catastral = 1;
         QString lineas = QStringLiteral("A"), cultivo = QStringLiteral("001");
         int impreso = 1;
+        bool pastoComunal = false;
     };
     // A parcel of one enclosure line; the applicant's enclosure record is made with the catastral area when missing.
     void linea(const QString& cif, int sol, const Linea& l)
@@ -66,9 +67,10 @@ public:
                                     "FPAGNUMIMP = ? AND FPAGNUMPA = ?"),
                      {cif, sol, l.impreso, l.parcela})
                 .toInt() == 0)
-            t.exec(QStringLiteral("INSERT INTO D00PAG (Id, FPAGCIFNIF, FPAGCODSOL, FPAGNUMIMP, FPAGNUMPA, FPAGCODPRD, "
-                                  "FPAGCODVAR, FPAGSECREG, FPAGLINAYU) VALUES (?, ?, ?, ?, ?, ?, '...', 'S', ?)"),
-                   {++id_, cif, sol, l.impreso, l.parcela, l.cultivo, l.lineas});
+            t.exec(QStringLiteral(
+                       "INSERT INTO D00PAG (Id, FPAGCIFNIF, FPAGCODSOL, FPAGNUMIMP, FPAGNUMPA, FPAGCODPRD, "
+                       "FPAGCODVAR, FPAGSECREG, FPAGLINAYU, FPAGPASCOM) VALUES (?, ?, ?, ?, ?, ?, '...', 'S', ?, ?)"),
+                   {++id_, cif, sol, l.impreso, l.parcela, l.cultivo, l.lineas, l.pastoComunal ? 1 : 0});
         t.exec(QStringLiteral("INSERT INTO D00PAC (Id, FPACCIFNIF, FPACCODSOL, FPACNUMIMP, FPACNUMPA, FPACNUMPAC, "
                               "FPACCODPRV, FPACCODMUN, FPACPOLIGO, FPACPARCE, FPACRECINT, FPACSUPSEM) VALUES (?, ?, ?, "
                               "?, ?, ?, ?, ?, ?, ?, ?, ?)"),

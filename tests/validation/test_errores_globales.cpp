@@ -147,6 +147,22 @@ TEST(ErroresGlobales, Check204FindingsByCase)
              conSigpac(f, {ErroresGlobalesFixture::recintoSigpac(2, 100)});
          },
          {QStringLiteral("208/0")}},
+        {"communal pasture on every line",
+         [&](auto& f) {
+             f.solicitud(kAna, 1);
+             f.linea(kAna, 1, {.sembrada = 0.6, .lineas = QStringLiteral("O"), .pastoComunal = true});
+             f.linea(kAna, 1, {.parcela = 2, .sembrada = 0.6, .lineas = QStringLiteral("AO"), .pastoComunal = true});
+             conSigpac(f, {ErroresGlobalesFixture::recintoSigpac(2, 100)});
+         },
+         {}},
+        {"communal pasture on one line only",
+         [&](auto& f) {
+             f.solicitud(kAna, 1);
+             f.linea(kAna, 1, {.sembrada = 0.6, .lineas = QStringLiteral("O"), .pastoComunal = true});
+             f.linea(kAna, 1, {.parcela = 2, .sembrada = 0.6, .lineas = QStringLiteral("O")});
+             conSigpac(f, {ErroresGlobalesFixture::recintoSigpac(2, 100)});
+         },
+         {QStringLiteral("214/0")}},
         {"enclosure of a province outside the region",
          [&](auto& f) {
              f.solicitud(kAna, 1);
@@ -238,6 +254,25 @@ TEST(ErroresGlobales, ACancelKeepsNothing)
             EXPECT_EQ(f.prompter.log[0].icon, Icon::Warning);
             EXPECT_FALSE(f.ventana.visible);
         }
+    }
+}
+
+TEST(ErroresGlobales, AFailedReadIsReportedWithTheCheckAndNoResult)
+{
+    for (int codigo : {204, 310, 313}) {
+        SCOPED_TRACE(codigo);
+        ErroresGlobalesFixture f;
+        f.solicitud(kAna, 1);
+        f.linea(kAna, 1, {.sembrada = 3});
+        f.abreSigpacCompleto({ErroresGlobalesFixture::recintoSigpac(2, 100, 100)});
+        f.t.exec(QStringLiteral("DROP TABLE D00PCA"));
+        EXPECT_FALSE(f.control(codigo));
+        EXPECT_TRUE(f.resultado.isEmpty());
+        EXPECT_TRUE(f.prompter.log.isEmpty());
+        ASSERT_EQ(f.prompter.errors.size(), 1);
+        EXPECT_EQ(f.prompter.errors[0].module, QStringLiteral("Error%1").arg(codigo));
+        EXPECT_EQ(f.prompter.errors[0].procedure, QStringLiteral("ControlError%1").arg(codigo));
+        EXPECT_FALSE(f.ventana.visible);
     }
 }
 

@@ -1,7 +1,7 @@
 #include <QAction>
 #include <QApplication>
-#include <QImage>
 #include <QFont>
+#include <QImage>
 #include <QLabel>
 #include <QTableView>
 #include <QToolBar>
