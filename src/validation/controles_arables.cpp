@@ -49,10 +49,15 @@ void porLinea(Ejecucion& run, const char* procedimiento, long codigo,
 
 }  // namespace
 
-Error Errores310(Ejecucion& run)
+bool CultivoArable(const QString& cultivo)
 {
     static const QString kArables = QStringLiteral(
         "001-003-004-005-006-007-008-009-010-011-012-013-019-025-027-033-034-035-040-041-042-043-093-094-095");
+    return kArables.contains(cultivo.left(3));
+}
+
+Error Errores310(Ejecucion& run)
+{
     run.rotulo(QStringLiteral("Control de los errores 310"));
     Error e;
     const RowList l = consultaSolicitud(run, "[PAC para control 204]", e);
@@ -62,7 +67,7 @@ Error Errores310(Ejecucion& run)
         bool hayLinea = false;
         for (int i = desde; i < hasta; ++i) {
             if (Texto(l, i, "FPACCIFNIF") != run.cifNif || !Texto(l, i, "FPAGLINAYU").contains(QLatin1Char('A')) ||
-                !kArables.contains(Texto(l, i, "FPAGCODPRD").left(3)))
+                !CultivoArable(Texto(l, i, "FPAGCODPRD")))
                 continue;
             declarada = centesimas(double(declarada) + 100 * Values::asNumber(Valor(l, i, "FPACSUPSEM")));
             hayLinea = true;

@@ -10,6 +10,8 @@
 // declaration and the per-line controls of the province computation.
 namespace ResumenSuperficies {
 
+// True when the first three characters of the crop are in the list of arable crops.
+bool CultivoArable(const QString& cultivo);
 // 310: own arable A lines of an enclosure, in whole hundredths, against its eligible "TA" area in SIGPAC.
 [[nodiscard]] Error Errores310(Ejecucion& run);
 // 314, and with dry arable lines 311 and 312 (the theoretical fallow is written into the fallow balance).

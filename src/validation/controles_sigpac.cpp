@@ -285,25 +285,9 @@ private:
     // 202, 203 or 208 for an enclosure of the region that SIGPAC lacks.
     Error noEncontrado(const RecintoRef& r)
     {
-        if (!Settings::esProvinciaRegion(r.provincia)) return {};
-        const QString tabla = Funciones::TablaSigpac();
-        const QString codMun = Funciones::CodMunSigpac(r.provincia, r.municipio);
         Error e;
-        const auto hay = [&](const QString& condicion, const QVariantList& valores) {
-            return !run_.sigpac
-                        ->LeerLista(QStringLiteral("SELECT 1 FROM ") + tabla + QStringLiteral(" WHERE ") + condicion +
-                                        QStringLiteral(" LIMIT 1"),
-                                    valores, e)
-                        .isEmpty();
-        };
-        if (!hay(QStringLiteral("FSIGCODMUN = ? AND FSIGPOLIGO = ?"), {codMun, r.poligono})) {
-            if (!e) saca(202, {r.provincia, r.municipio, r.poligono, 0, 0});
-        } else if (!hay(QStringLiteral("FSIGCODMUN = ? AND FSIGPOLIGO = ? AND FSIGPARCE = ?"),
-                        {codMun, r.poligono, r.parcela})) {
-            if (!e) saca(203, {r.provincia, r.municipio, r.poligono, r.parcela, 0});
-        } else if (!e) {
-            saca(208, r);
-        }
+        RecintoRef lugar;
+        if (const long codigo = FaltaEnSigpac(*run_.sigpac, r, lugar, e)) saca(codigo, lugar);
         return e;
     }
 

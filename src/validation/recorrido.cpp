@@ -5,6 +5,7 @@
 #include "shell/db/bd_auxiliares.h"
 #include "shell/db/cclasedatosdao.h"
 #include "shell/db/sigpac.h"
+#include "shell/session/settings.h"
 #include "shell/text/funciones_numeros.h"
 #include "shell/text/value_readers.h"
 
@@ -96,6 +97,32 @@ QVariant CampoSigpac(Ejecucion& run, const char* campo)
 }
 
 QString UsoSigpac(Ejecucion& run) { return Values::asText(CampoSigpac(run, "FSIGCODUSO")).trimmed(); }
+
+long FaltaEnSigpac(cClaseDatosDAO& sigpac, const RecintoRef& r, RecintoRef& lugar, Error& error)
+{
+    error = {};
+    if (!Settings::esProvinciaRegion(r.provincia)) return 0;
+    const QString tabla = Funciones::TablaSigpac();
+    const QString codMun = Funciones::CodMunSigpac(r.provincia, r.municipio);
+    const auto hay = [&](const QString& condicion, const QVariantList& valores) {
+        return !sigpac
+                    .LeerLista(QStringLiteral("SELECT 1 FROM ") + tabla + QStringLiteral(" WHERE ") + condicion +
+                                   QStringLiteral(" LIMIT 1"),
+                               valores, error)
+                    .isEmpty();
+    };
+    long codigo = 208;
+    lugar = r;
+    if (!hay(QStringLiteral("FSIGCODMUN = ? AND FSIGPOLIGO = ?"), {codMun, r.poligono})) {
+        codigo = 202;
+        lugar.parcela = lugar.recinto = 0;
+    } else if (!error && !hay(QStringLiteral("FSIGCODMUN = ? AND FSIGPOLIGO = ? AND FSIGPARCE = ?"),
+                              {codMun, r.poligono, r.parcela})) {
+        codigo = 203;
+        lugar.recinto = 0;
+    }
+    return error ? 0 : codigo;
+}
 
 double SuperficieSigpac(Ejecucion& run)
 {

@@ -43,6 +43,10 @@ bool LeeSigpac(Ejecucion& run, const RecintoRef& r, Error& error);
 QVariant CampoSigpac(Ejecucion& run, const char* campo);
 // The SIGPAC land use of the row last read, trimmed; empty when null.
 QString UsoSigpac(Ejecucion& run);
+// For an enclosure SIGPAC lacks: 202 when its polygon is missing (located with parcel and enclosure 0), 203 when
+// its parcel is (enclosure 0), 208 otherwise (the full key); 0 for an enclosure outside the region or on a failed
+// read (error).
+long FaltaEnSigpac(cClaseDatosDAO& sigpac, const RecintoRef& r, RecintoRef& lugar, Error& error);
 // SIGPAC area in hectares (the table keeps hundredths), rounded half up to two decimals.
 double SuperficieSigpac(Ejecucion& run);
 

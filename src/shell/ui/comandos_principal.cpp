@@ -25,6 +25,8 @@
 #include "shell/ui/ventanas_inicio.h"
 #include "shell/ui/progress_window.h"
 #include "validation/recalculo_importes.h"
+#include "validation/errores_globales.h"
+#include "validation/ui/frmErrorGlobal.h"
 
 namespace {
 
@@ -49,6 +51,27 @@ void copiaSeguridad(frmPrincipal& w, bool copia)
     w.FinProcesoExclusivo();
     Funciones::MuestraMensajeBarraEstado(w.stbPrincipal, QDir::toNativeSeparators(Funciones::sRutaBD));
     Funciones::MuestraUsuarioBarraEstado(w.stbPrincipal, Sesion.sNombreUsuario);
+}
+
+// An office-wide check over the SIGPAC data object the dispatch opened (none when it could not); its result window
+// when it found something.
+template <class Ventana>
+void erroresGlobales(frmPrincipal& w, BasesAbiertas& b,
+                     bool (*control)(cClaseDatosADO&, cClaseDatosDAO*, Prompter&, ProgressWindow&,
+                                     Validacion::ResultadoErrores&))
+{
+    Validacion::ResultadoErrores resultado;
+    bool hay = false;
+    {
+        TrabajandoWindow ventana;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        hay = control(*w.contexto().datos, b.sigpac.get(), w.avisos(), ventana, resultado);
+        QApplication::restoreOverrideCursor();
+    }
+    if (!hay) return;
+    Ventana v(nullptr, &w);
+    v.SetParcela(resultado);
+    v.exec();
 }
 
 }  // namespace
@@ -107,9 +130,12 @@ QHash<QString, ComandoPrincipal>& comandosPrincipal()
         {QStringLiteral("ID_Conversion"), nullptr},                // frmConversion
 
         // Checks, amounts and SIGPAC look-ups.
-        {QStringLiteral("ID_Error204"), nullptr},  // ControlError204 and frmError204
-        {QStringLiteral("ID_Error310"), nullptr},  // ControlError310 and frmError310
-        {QStringLiteral("ID_Error313"), nullptr},  // ControlError313 and frmError313
+        {QStringLiteral("ID_Error204"),
+         [](W& w, B& b) { erroresGlobales<frmError204>(w, b, Error204::ControlError204); }},
+        {QStringLiteral("ID_Error310"),
+         [](W& w, B& b) { erroresGlobales<frmError310>(w, b, Error310::ControlError310); }},
+        {QStringLiteral("ID_Error313"),
+         [](W& w, B& b) { erroresGlobales<frmError313>(w, b, Error313::ControlError313); }},
         {QStringLiteral("ID_ActualizarCalculoImportes"),
          [](W& w, B&) {
              TrabajandoWindow ventana;

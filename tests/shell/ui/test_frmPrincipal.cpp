@@ -556,3 +556,55 @@ TEST_F(PrincipalTest, PictureOfTheWindowOnAFreshDatabase)
     const QString destino = qEnvironmentVariable("SURCANO_CAPTURA");
     if (!destino.isEmpty()) imagen.save(destino);
 }
+
+namespace {
+
+TEST_F(PrincipalTest, TheOfficeChecksRunFromTheirToolsAndShowTheirWindowWhenTheyFindSomething)
+{
+    QStringList modales;
+    QTimer cierra;
+    QObject::connect(&cierra, &QTimer::timeout, [&modales] {
+        if (QWidget* m = QApplication::activeModalWidget()) {
+            modales << m->objectName();
+            m->close();
+        }
+    });
+    cierra.start(10);
+    auto w = ventana();
+    // Nothing declared yet; no SIGPAC configured.
+    const struct {
+        const char* id;
+        const char* mensaje;
+    } casos[] = {{"ID_Error204", "No se encontraron errores"},
+                 {"ID_Error310", "El cd del SIGPAC no está disponible"},
+                 {"ID_Error313", "El cd del SIGPAC no está disponible"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.id);
+        prompter.log.clear();
+        prompter.answers = {Answer::Yes};
+        w->herramienta(QLatin1String(c.id))->trigger();
+        ASSERT_FALSE(prompter.log.isEmpty());
+        EXPECT_EQ(prompter.log.first().text, QStringLiteral("El proceso puede durar varios minutos.\r\n¿Desea continuar?"));
+        EXPECT_EQ(prompter.log.last().text, QString::fromUtf8(c.mensaje));
+    }
+    EXPECT_TRUE(modales.isEmpty());
+
+    // One applicant sows 1.2 ha on an enclosure of 1.00 catastral ha: without SIGPAC, a 204 finding.
+    t.exec(QStringLiteral("INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLNOMBRE) VALUES (1, '22222222J', 'ANA')"));
+    t.exec(QStringLiteral("INSERT INTO D00DEC (Id, FDECCIFNIF, FDECCODSOL) VALUES (2, '22222222J', 1)"));
+    t.exec(QStringLiteral("INSERT INTO D00PAG (Id, FPAGCIFNIF, FPAGCODSOL, FPAGNUMIMP, FPAGNUMPA, FPAGCODPRD, FPAGCODVAR, "
+                          "FPAGLINAYU) VALUES (3, '22222222J', 1, 1, 1, '001', '...', 'A')"));
+    t.exec(QStringLiteral("INSERT INTO D00PAC (Id, FPACCIFNIF, FPACCODSOL, FPACNUMIMP, FPACNUMPA, FPACNUMPAC, FPACCODPRV, "
+                          "FPACCODMUN, FPACPOLIGO, FPACPARCE, FPACRECINT, FPACSUPSEM) VALUES (4, '22222222J', 1, 1, 1, "
+                          "1, '03', '005', 1, 7, 2, 1.2)"));
+    t.exec(QStringLiteral("INSERT INTO D00PCA (Id, FPCACIFNIF, FPCACODPRV, FPCACODMUN, FPCAPOLIGO, FPCAPARCE, FPCARECINT, "
+                          "FPCASUPCAT) VALUES (5, '22222222J', '03', '005', 1, 7, 2, 1)"));
+    prompter.log.clear();
+    prompter.answers = {Answer::Yes};
+    w->herramienta(QStringLiteral("ID_Error204"))->trigger();
+    EXPECT_EQ(modales, QStringList{QStringLiteral("frmError204")});
+    EXPECT_EQ(prompter.log.size(), 1);
+    EXPECT_TRUE(prompter.errors.isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,221 @@
+// The office-wide checks 204, 310 and 313 over offices of 1,250, 2,500 and 5,000 applicants with 12 enclosure lines
+// each (5,000 give 60,000 lines), pairs of applicants sharing their enclosures, against a plain loop in the same run
+// that reads the same lines through one prepared statement and looks each enclosure up in SIGPAC once. Reports each
+// check's time, the ratio of the three to three plain loops and the time per line (flat when the checks are linear).
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include "shell/db/cclasedatosado.h"
+#include "shell/db/cclasedatosdao.h"
+#include "shell/db/funciones_consultas.h"
+#include "shell/db/schema.h"
+#include "shell/text/interaction.h"
+#include "validation/errores_globales.h"
+
+namespace {
+
+constexpr int kParcelasOficina = 3;
+constexpr int kLineasParcela = 4;
+
+class PrompterGlobal : public Prompter {
+public:
+    int errores = 0;
+    QStringList mensajes;
+    void message(const QString& t, Icon, const QString&) override { mensajes << t; }
+    Answer ask(const QString&, Buttons, Answer a, Icon, const QString&) override { return a; }
+    std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }
+    void reportError(const Error&) override { ++errores; }
+};
+
+class VentanaGlobal : public ProgressWindow {
+public:
+    NullProgress progreso;
+    ProgressSink& Muestra(const QString&, const QString&, bool) override { return progreso; }
+    void Oculta() override {}
+};
+
+void compruebaGlobal(const Error& e)
+{
+    if (e) {
+        std::fprintf(stderr, "bench_errores_globales: %s\n", e.description.toUtf8().constData());
+        std::abort();
+    }
+}
+
+struct OficinaGlobal {
+    QTemporaryDir dir;
+    QString database, sigpac;
+    int lineas = 0;
+    explicit OficinaGlobal(int solicitantes)
+    {
+        database = dir.filePath(QStringLiteral("surcano.db3"));
+        sigpac = dir.filePath(QStringLiteral("SIGPAC13.MDB"));
+        compruebaGlobal(Schema::createFile(database));
+        SqliteDatabase db;
+        compruebaGlobal(db.open(database));
+        compruebaGlobal(Funciones::CrearTablaParametros(db, QStringLiteral("0001")));
+        SqliteDatabase sig;
+        compruebaGlobal(sig.open(sigpac, SqliteDatabase::Mode::Create));
+        compruebaGlobal(sig.exec(QStringLiteral(
+            "CREATE TABLE SigPac2013 (FSIGCODMUN TEXT, FSIGPOLIGO INTEGER, FSIGPARCE INTEGER, FSIGRECINT INTEGER, "
+            "FSIGCODUSO TEXT, FSIGSUPTOT INTEGER, FSIGSUPELE INTEGER)")));
+        compruebaGlobal(sig.exec(QStringLiteral(
+            "CREATE UNIQUE INDEX SigPacClave ON SigPac2013 (FSIGCODMUN, FSIGPOLIGO, FSIGPARCE, FSIGRECINT)")));
+        compruebaGlobal(db.exec(QStringLiteral("BEGIN")));
+        compruebaGlobal(sig.exec(QStringLiteral("BEGIN")));
+        qint64 id = 10;
+        for (int s = 0; s < solicitantes; ++s) {
+            const QString cif = QStringLiteral("%1X").arg(s, 8, 10, QLatin1Char('0'));
+            compruebaGlobal(db.exec(QStringLiteral("INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLNOMBRE, FSOLAPELL1) VALUES "
+                                                   "(?, ?, 'NOMBRE', 'BENCH')"),
+                                    {++id, cif}));
+            for (const char* t : {"DEC", "DE1"})
+                compruebaGlobal(db.exec(QStringLiteral("INSERT INTO D00%1 (Id, F%1CIFNIF, F%1CODSOL) VALUES (?, ?, 1)")
+                                            .arg(QLatin1String(t)),
+                                        {++id, cif}));
+            // Two applicants to a polygon and parcel: each enclosure is declared twice.
+            const int poligono = (s / 2) % 200 + 1;
+            const int bloque = (s / 2) / 200;
+            for (int p = 1; p <= kParcelasOficina; ++p) {
+                compruebaGlobal(db.exec(QStringLiteral("INSERT INTO D00PAG (Id, FPAGCIFNIF, FPAGCODSOL, FPAGNUMIMP, "
+                                                       "FPAGNUMPA, FPAGCODPRD, FPAGCODVAR, FPAGSECREG, FPAGLINAYU) "
+                                                       "VALUES (?, ?, 1, 1, ?, '001', '...', 'S', 'A')"),
+                                        {++id, cif, p}));
+                for (int l = 1; l <= kLineasParcela; ++l) {
+                    const int parcela = bloque * 10 + p;
+                    // One line in twelve sows more than its enclosure's eligible area.
+                    const double sembrada = p == 1 && l == 1 ? 1.2 : 0.5;
+                    compruebaGlobal(
+                        db.exec(QStringLiteral("INSERT INTO D00PAC (Id, FPACCIFNIF, FPACCODSOL, FPACNUMIMP, FPACNUMPA, "
+                                               "FPACNUMPAC, FPACCODPRV, FPACCODMUN, FPACPOLIGO, FPACPARCE, FPACRECINT, "
+                                               "FPACSUPSEM) VALUES (?, ?, 1, 1, ?, ?, '03', '005', ?, ?, ?, ?)"),
+                                {++id, cif, p, l, poligono, parcela, l, sembrada}));
+                    compruebaGlobal(db.exec(
+                        QStringLiteral("INSERT INTO D00PCA (Id, FPCACIFNIF, FPCACODPRV, FPCACODMUN, FPCAPOLIGO, "
+                                       "FPCAPARCE, FPCARECINT, FPCASUPCAT) VALUES (?, ?, '03', '005', ?, ?, ?, 1.3)"),
+                        {++id, cif, poligono, parcela, l}));
+                    if (s % 2 == 0)
+                        compruebaGlobal(
+                            sig.exec(QStringLiteral("INSERT INTO SigPac2013 VALUES ('03005', ?, ?, ?, 'TA', "
+                                                    "?, 100)"),
+                                     {poligono, parcela, l, l == 4 ? 90 : 130}));
+                    ++lineas;
+                }
+            }
+        }
+        compruebaGlobal(db.exec(QStringLiteral("COMMIT")));
+        compruebaGlobal(sig.exec(QStringLiteral("COMMIT")));
+    }
+};
+
+QByteArray consultaCatalogo(const char* nombre)
+{
+    QString n = QString::fromLatin1(nombre);
+    return Funciones::DameConsulta(n, QStringLiteral("0001")).toUtf8();
+}
+
+// The same lines read plainly, each enclosure looked up once in SIGPAC.
+double bucleSimpleGlobalMs(const OficinaGlobal& o, const char* consulta)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(o.database.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3* sig = nullptr;
+    sqlite3_open_v2(o.sigpac.toUtf8().constData(), &sig, SQLITE_OPEN_READONLY, nullptr);
+    QElapsedTimer timer;
+    timer.start();
+    const QByteArray sql = consultaCatalogo(consulta);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+    sqlite3_stmt* busca = nullptr;
+    sqlite3_prepare_v2(sig,
+                       "SELECT * FROM SigPac2013 WHERE FSIGCODMUN = ? AND FSIGPOLIGO = ? AND FSIGPARCE = ? AND "
+                       "FSIGRECINT = ?",
+                       -1, &busca, nullptr);
+    QByteArray anterior;
+    double total = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        QByteArray clave;
+        for (int c = 11; c <= 15; ++c)
+            clave += reinterpret_cast<const char*>(sqlite3_column_text(st, c)) + QByteArray("|");
+        total += sqlite3_column_double(st, 16);
+        if (clave == anterior) continue;
+        anterior = clave;
+        sqlite3_bind_text(busca, 1, "03005", -1, SQLITE_STATIC);
+        sqlite3_bind_int(busca, 2, sqlite3_column_int(st, 13));
+        sqlite3_bind_int(busca, 3, sqlite3_column_int(st, 14));
+        sqlite3_bind_int(busca, 4, sqlite3_column_int(st, 15));
+        if (sqlite3_step(busca) == SQLITE_ROW) total += sqlite3_column_double(busca, 5);
+        sqlite3_reset(busca);
+    }
+    sqlite3_finalize(busca);
+    sqlite3_finalize(st);
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    benchmark::DoNotOptimize(total);
+    sqlite3_close_v2(sig);
+    sqlite3_close_v2(db);
+    return ms;
+}
+
+void BM_ErroresGlobales(benchmark::State& state)
+{
+    const int solicitantes = int(state.range(0));
+    OficinaGlobal oficina(solicitantes);
+    PrompterGlobal prompter;
+    VentanaGlobal ventana;
+    double ms[3] = {0, 0, 0};
+    double baseMs = 0;
+    bool hallados = true;
+    for (auto _ : state) {
+        cClaseDatosADO datos;
+        SqliteDatabase db;
+        compruebaGlobal(db.open(oficina.database));
+        datos.Conexion(std::move(db));
+        datos.directorio(oficina.dir.path());
+        datos.Usuario(QStringLiteral("0001"));
+        datos.setPrompter(&prompter);
+        SqliteDatabase sdb;
+        compruebaGlobal(cClaseDatosDAO::openFile(oficina.sigpac, true, sdb));
+        cClaseDatosDAO sigpac;
+        sigpac.Conexion(std::move(sdb));
+        double total = 0;
+        using Control =
+            bool (*)(cClaseDatosADO&, cClaseDatosDAO*, Prompter&, ProgressWindow&, Validacion::ResultadoErrores&);
+        const Control controles[] = {Error204::ControlError204, Error310::ControlError310, Error313::ControlError313};
+        for (int i = 0; i < 3; ++i) {
+            Validacion::ResultadoErrores resultado;
+            QElapsedTimer timer;
+            timer.start();
+            const bool hay = controles[i](datos, &sigpac, prompter, ventana, resultado);
+            const double m = double(timer.nsecsElapsed()) / 1e6;
+            hallados = hallados && (hay == (i < 2));
+            ms[i] += m;
+            total += m;
+        }
+        state.SetIterationTime(total / 1000);
+        datos.Conexion(SqliteDatabase());
+        baseMs += bucleSimpleGlobalMs(oficina, "[Error 204]") + 2 * bucleSimpleGlobalMs(oficina, "[Error 310]");
+    }
+    if (prompter.errores || !hallados) state.SkipWithError("the checks did not find what the office holds");
+    const double n = double(state.iterations());
+    state.counters["lines"] = oficina.lineas;
+    state.counters["ms_204"] = ms[0] / n;
+    state.counters["ms_310"] = ms[1] / n;
+    state.counters["ms_313"] = ms[2] / n;
+    state.counters["plain_ms"] = baseMs / n;
+    state.counters["ratio"] = baseMs > 0 ? (ms[0] + ms[1] + ms[2]) / baseMs : 0;
+    state.counters["us_per_line"] = (ms[0] + ms[1] + ms[2]) * 1000 / n / oficina.lineas;
+}
+
+}  // namespace
+
+BENCHMARK(BM_ErroresGlobales)
+    ->Arg(1250)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
