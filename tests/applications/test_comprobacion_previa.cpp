@@ -474,8 +474,9 @@ TEST_P(Empresa, AgriEnvironmentMeasuresOfACompany)
         EXPECT_TRUE(r.seguir) << todos.join('\n').toStdString();
         EXPECT_FALSE(todos.contains(kSinTipoSociedad));
     }
-    if (const HallazgoPrevio* h = c.bloquea ? nullptr : busca(r, c.mensaje); h && !c.mensaje.isEmpty())
+    if (const HallazgoPrevio* h = c.bloquea ? nullptr : busca(r, c.mensaje); h && !c.mensaje.isEmpty()) {
         EXPECT_EQ(h->icono, IconoPrevio::Informacion);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, Empresa,

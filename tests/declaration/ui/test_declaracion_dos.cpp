@@ -352,7 +352,9 @@ TEST_F(VentanaDos, ToolbarCarriesItsToolsWithKeysTipsAndRowMenus)
         ASSERT_NE(a, nullptr) << c.id;
         EXPECT_EQ(a->text(), QString::fromUtf8(c.texto)) << c.id;
         EXPECT_EQ(a->shortcut(), c.tecla) << c.id;
-        if (c.ayuda) EXPECT_EQ(a->toolTip(), QString::fromUtf8(c.ayuda)) << c.id;
+        if (c.ayuda) {
+            EXPECT_EQ(a->toolTip(), QString::fromUtf8(c.ayuda)) << c.id;
+        }
     }
     // The two row buttons drop their menus down; the entries move along the list.
     const struct {
