@@ -1272,6 +1272,16 @@ bool frmDeclaracionSuperficiesDOS::eventFilter(QObject* watched, QEvent* event)
         }
         auto* w = qobject_cast<QWidget*>(watched);
         if (!w) return false;
+        // F4 opens the field's dialog; Tab and Enter open it on their way to the next field.
+        const bool f4 = Funciones::EsTeclaBusqueda(event);
+        const bool sigue = k->key() == Qt::Key_Tab || k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+        if ((f4 || sigue) && (w == txtParLinAyu || w == txtParTipCam || (w == txtParMed1 && chkParMedAmb->isChecked()))) {
+            if (w == txtParLinAyu) abreLineasAyuda();
+            else if (w == txtParTipCam) abreTipoCambio();
+            else abreAgroambiental(true);
+            if (f4) return true;
+            if (k->key() == Qt::Key_Tab) return false;
+        }
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
             // Enter moves on when pressed; its release, which then reaches the next field (or the field whose
             // message box it closed), does nothing.
@@ -1290,16 +1300,6 @@ bool frmDeclaracionSuperficiesDOS::eventFilter(QObject* watched, QEvent* event)
                                                  w == txtParCodVar)) {
             abreBusqueda(static_cast<QLineEdit*>(w));
             return true;
-        }
-        // F4 opens the field's dialog; Tab and Enter open it on their way to the next field.
-        const bool f4 = Funciones::EsTeclaBusqueda(event);
-        const bool sigue = k->key() == Qt::Key_Tab || k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
-        if ((f4 || sigue) && (w == txtParLinAyu || w == txtParTipCam || (w == txtParMed1 && chkParMedAmb->isChecked()))) {
-            if (w == txtParLinAyu) abreLineasAyuda();
-            else if (w == txtParTipCam) abreTipoCambio();
-            else abreAgroambiental(true);
-            if (f4) return true;
-            if (k->key() == Qt::Key_Tab) return false;
         }
         if (k->key() == Qt::Key_Escape && w != txtParTipCam) {
             deshacer();
