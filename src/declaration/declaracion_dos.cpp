@@ -274,12 +274,32 @@ bool TomaValoresSigpac(LineaEditor& e, const Funciones::RecintoSigpac& r)
 
 double CapDeclaradoDOS(double cap, double autoev) { return Solicitantes::CapDeclarado(cap, autoev); }
 
+namespace {
+
+bool pastosComunDos(const LineaEditor& e)
+{
+    const QString prd = e.codPrd.trimmed();
+    return e.linAyu.contains(QLatin1Char('O')) &&
+           (prd == QLatin1String("059") || prd == QLatin1String("060") || prd == QLatin1String("063"));
+}
+
+}  // namespace
+
+LineasAyudaHabilitan CambiaLineasAyudaDOS(LineaEditor& e)
+{
+    LineasAyudaHabilitan h;
+    h.pastosComun = pastosComunDos(e);
+    if (!h.pastosComun) e.pastosComun = false;
+    h.poda = e.linAyu.contains(QLatin1Char('G'));
+    if (!h.poda) e.poda = -1;
+    return h;
+}
+
 CamposHabilitados HabilitaCamposDOS(LineaEditor& e)
 {
     CamposHabilitados h;
     const QString prd = e.codPrd.trimmed();
-    h.pastosComun = e.linAyu.contains(QLatin1Char('O')) &&
-                    (prd == QLatin1String("059") || prd == QLatin1String("060") || prd == QLatin1String("063"));
+    h.pastosComun = pastosComunDos(e);
     if (!h.pastosComun) e.pastosComun = false;
     h.aparceria = prd == QLatin1String("101");
     if (!h.aparceria) e.aparce = false;

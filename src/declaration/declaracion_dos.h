@@ -131,6 +131,14 @@ struct CamposHabilitados {
 };
 CamposHabilitados HabilitaCamposDOS(LineaEditor& e);
 
+// A change of the aid lines: the common-pasture box only with "O" on crops 059, 060 and 063, the pruning-residue list
+// only with "G"; what is not allowed is emptied.
+struct LineasAyudaHabilitan {
+    bool pastosComun = false;
+    bool poda = false;
+};
+LineasAyudaHabilitan CambiaLineasAyudaDOS(LineaEditor& e);
+
 // F9: the editor's fields (by control name) and the values they take from the copy of the last written line; empty
 // when the field has no such rule or there is no copy.
 QHash<QString, QVariant> RepiteUltimaLinea(const QString& control, const QVariantList& copia);

@@ -200,6 +200,31 @@ TEST(EditorDos, EnablingFollowsCropFormAndAidLines)
     EXPECT_DOUBLE_EQ(e.supSub, 0);
 }
 
+// A change of the aid lines: common pastures with "O" on 059, 060, 063; pruning residues with "G".
+TEST(EditorDos, AidLineChangeEnablesPasturesAndPruning)
+{
+    struct Caso {
+        const char* cultivo;
+        const char* lineas;
+        bool pastos, poda;
+    };
+    const Caso casos[] = {{"060", "OU", true, false}, {"059", "GO", true, true}, {"063", "O", true, false},
+                          {"001", "OU", false, false}, {"104", "GH", false, true}, {"060", "U", false, false},
+                          {"060", "", false, false}};
+    for (const Caso& c : casos) {
+        LineaEditor e;
+        e.codPrd = QLatin1String(c.cultivo);
+        e.linAyu = QLatin1String(c.lineas);
+        e.pastosComun = true;
+        e.poda = 2;
+        const LineasAyudaHabilitan h = CambiaLineasAyudaDOS(e);
+        EXPECT_EQ(h.pastosComun, c.pastos) << c.cultivo << " " << c.lineas;
+        EXPECT_EQ(e.pastosComun, c.pastos) << c.cultivo << " " << c.lineas;
+        EXPECT_EQ(h.poda, c.poda) << c.cultivo << " " << c.lineas;
+        EXPECT_EQ(e.poda, c.poda ? 2 : -1) << c.cultivo << " " << c.lineas;
+    }
+}
+
 TEST(EditorDos, ToolsFollowTheWindowsState)
 {
     const auto estado = [](const ToolStates& t, const char* id) {
@@ -375,7 +400,8 @@ TEST(EditorDos, ChangeTypeDialog)
     EXPECT_FALSE(AbreTipoCambioDOS(d, e).has_value());
     d.respuestaTipo = QStringLiteral("C");
     EXPECT_EQ(AbreTipoCambioDOS(d, e), std::optional<QString>(QStringLiteral("C")));
-    EXPECT_EQ(d.tipos, QStringList({QStringLiteral("AB| Parcela agrícola 12"), QStringLiteral("AB| Parcela agrícola 12")}));
+    const QString dado = QStringLiteral("AB| Parcela agrícola 12");
+    EXPECT_EQ(d.tipos, QStringList({dado, dado}));
 }
 
 // Opened by the key the 2078/92 field goes in and a change of it counts; opened by the box only the lines string
@@ -420,7 +446,8 @@ TEST(EditorDos, AgriEnvironmentalDialogResult)
         EXPECT_EQ(d.agro[0].producto, QStringLiteral("101"));
         EXPECT_EQ(d.agro[0].texto, QStringLiteral(" Parcela agrícola 3   OLIVAR"));
         EXPECT_EQ(a.cambiada, c.cambiada) << c.dada << " " << c.respuesta << " " << c.tecla;
-        EXPECT_EQ(QStringList({a.medida1, a.medida2, a.zona}).join(QLatin1Char('|')), QLatin1String(c.queda)) << c.respuesta;
+        EXPECT_EQ(QStringList({a.medida1, a.medida2, a.zona}).join(QLatin1Char('|')), QLatin1String(c.queda))
+            << c.respuesta;
         EXPECT_EQ(a.ayu2078, QLatin1String(c.ayuRespuesta));
     }
     EXPECT_EQ(TextoParcelaDOS(3), QStringLiteral(" Parcela agrícola 3"));
@@ -433,7 +460,8 @@ TEST(EditorDos, HelpLinePerField)
     EXPECT_EQ(LineaAyudaDOS(QStringLiteral("txtParCodPrd")),
               std::optional<QString>(teclas + QStringLiteral("\n Introduzca el código del cultivo")));
     EXPECT_EQ(LineaAyudaDOS(QStringLiteral("cboParSecReg")),
-              std::optional<QString>(teclas + QStringLiteral("\n Indique si la parcela es de S (Secano) o R (Regadío)")));
+              std::optional<QString>(teclas +
+                                     QStringLiteral("\n Indique si la parcela es de S (Secano) o R (Regadío)")));
     for (const char* c : {"txtParSupPA", "txtParSupSem", "txtParSupCat", "txtParCodVar", "txtParLinAyu",
                           "txtParCodPrv", "txtParCodMun", "txtParPoligo", "txtParParce", "txtParRecinto",
                           "cboParSemilla", "txtParNumAlm", "txtParNumNog", "txtParMed1", "txtPACSUPSUB",

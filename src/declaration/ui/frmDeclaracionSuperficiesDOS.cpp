@@ -446,6 +446,7 @@ QWidget* frmDeclaracionSuperficiesDOS::construyeEditor()
     for (QLineEdit* l : {static_cast<QLineEdit*>(txtParCodPrv), static_cast<QLineEdit*>(txtParCodMun),
                          static_cast<QLineEdit*>(txtParPoligo), static_cast<QLineEdit*>(txtParParce)})
         connect(l, &QLineEdit::textEdited, this, [this] { recintoCambiado_ = true; });
+    connect(txtParLinAyu, &QLineEdit::textEdited, this, [this] { cambiaLineasAyuda(); });
     connect(chkParMedAmb, &QCheckBox::clicked, this, [this] { clicAgroambiental(); });
     connect(chkPCAAleSig, &QCheckBox::clicked, this, [this] { clicAlegacion(); });
     // Queued, so that the line is written after any other handler of the focus change.
@@ -1152,6 +1153,17 @@ void frmDeclaracionSuperficiesDOS::abreLineasAyuda()
     if (!r) return;
     marcaCambio();
     txtParLinAyu->setText(*r);
+    cambiaLineasAyuda();
+}
+
+void frmDeclaracionSuperficiesDOS::cambiaLineasAyuda()
+{
+    LineaEditor e = LeeEditor();
+    const LineasAyudaHabilitan h = CambiaLineasAyudaDOS(e);
+    chkParPascom->setEnabled(h.pastosComun);
+    chkParPascom->setChecked(e.pastosComun);
+    cboPODA->setEnabled(h.poda);
+    cboPODA->setCurrentIndex(e.poda);
 }
 
 void frmDeclaracionSuperficiesDOS::abreTipoCambio()
@@ -1275,7 +1287,9 @@ bool frmDeclaracionSuperficiesDOS::eventFilter(QObject* watched, QEvent* event)
         // F4 opens the field's dialog; Tab and Enter open it on their way to the next field.
         const bool f4 = Funciones::EsTeclaBusqueda(event);
         const bool sigue = k->key() == Qt::Key_Tab || k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
-        if ((f4 || sigue) && (w == txtParLinAyu || w == txtParTipCam || (w == txtParMed1 && chkParMedAmb->isChecked()))) {
+        const bool conDialogo =
+            w == txtParLinAyu || w == txtParTipCam || (w == txtParMed1 && chkParMedAmb->isChecked());
+        if ((f4 || sigue) && conDialogo) {
             if (w == txtParLinAyu) abreLineasAyuda();
             else if (w == txtParTipCam) abreTipoCambio();
             else abreAgroambiental(true);

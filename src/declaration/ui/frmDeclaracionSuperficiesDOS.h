@@ -118,13 +118,13 @@ private:
     void abreRecintos();
     bool abreBusqueda(QLineEdit* campo);
     void abreLineasAyuda();
+    void cambiaLineasAyuda();
     void abreTipoCambio();
     void abreAgroambiental(bool porTecla);
     void clicAgroambiental();
     void clicAlegacion();
     void aplicaAgroambiental(const Declaracion::CamposAgroambientalesDOS& c);
     void ayudaFoco(QWidget* antes, QWidget* ahora);
-    bool cambiaPorDialogo(QWidget* campo, const QString& valor);
     Declaracion::DialogosLineaDOS& dialogosLinea();
 
     cClaseDatosADO& datos_;

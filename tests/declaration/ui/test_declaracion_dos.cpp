@@ -346,7 +346,8 @@ TEST_F(VentanaDos, F4OnTheMunicipalityGivesTheCadastralCode)
         v.muestraBusqueda = eligeCodigo(QStringLiteral("001"), lista);
         v.txtParCodMun->setFocus();
         QTest::keyClick(v.txtParCodMun, Qt::Key_F4);
-        EXPECT_EQ(lista, *provincia ? QStringLiteral("lookMunicipios") : QStringLiteral("lookMunicipios (Todas las provincias)"));
+        EXPECT_EQ(lista, *provincia ? QStringLiteral("lookMunicipios")
+                                    : QStringLiteral("lookMunicipios (Todas las provincias)"));
         EXPECT_EQ(v.txtParCodPrv->text(), QStringLiteral("03")) << provincia;
         EXPECT_EQ(v.txtParCodMun->text(), QStringLiteral("005")) << provincia;
         EXPECT_EQ(v.lblMunNombreParcela->text(), QStringLiteral("VILLANUEVA DE ALTAVERA")) << provincia;
@@ -402,13 +403,15 @@ TEST_F(VentanaDos, AidLinesDialogFromTabEnterAndF4)
     EXPECT_EQ(guion.ayudas[0].lineas, QStringLiteral("U"));
     EXPECT_EQ(guion.ayudas[0].texto, QStringLiteral(" Parcela agrícola 1   TRIGO BLANDO"));
     EXPECT_EQ(v.txtParLinAyu->text(), QStringLiteral("AU"));
+    EXPECT_FALSE(v.cboPODA->isEnabled());  // no "G" among the letters
     EXPECT_TRUE(v.cambiada());
     EXPECT_EQ(QApplication::focusWidget(), v.txtParCodPrv);
-    guion.respuestaAyuda = QStringLiteral("HU");
+    guion.respuestaAyuda = QStringLiteral("HGU");
     v.txtParLinAyu->setFocus();
     QTest::keyClick(v.txtParLinAyu, Qt::Key_F4);
     EXPECT_EQ(guion.ayudas.size(), 2);
-    EXPECT_EQ(v.txtParLinAyu->text(), QStringLiteral("HU"));
+    EXPECT_EQ(v.txtParLinAyu->text(), QStringLiteral("HGU"));
+    EXPECT_TRUE(v.cboPODA->isEnabled());
     EXPECT_EQ(QApplication::focusWidget(), v.txtParLinAyu);
     QTest::keyClick(v.txtParLinAyu, Qt::Key_Return);
     EXPECT_EQ(guion.ayudas.size(), 3);
@@ -456,6 +459,7 @@ TEST_F(VentanaDos, AgriEnvironmentBox)
     EXPECT_FALSE(v.cboEliminacion->isEnabled());
     EXPECT_EQ(v.txtCuaASR->text(), QStringLiteral("6-14"));  // the measure and the mountain zone
     EXPECT_TRUE(v.cambiada());
+    shot(v, "dos_agroambiental.png");
 
     // F4 in the first sub-measure: the 2078/92 field goes in and its change counts.
     guion.respuestaAgro = {QStringLiteral("S7  ZM"), QStringLiteral("21")};
@@ -516,13 +520,13 @@ TEST_F(VentanaDos, HelpLineFollowsTheFocus)
     const QString teclas = AyudaListaDOS();
     v.txtParCodPrd->setFocus();
     EXPECT_EQ(lineaAyuda(), teclas + QStringLiteral("\n Introduzca el código del cultivo"));
+    shot(v, "dos_ayuda.png");
     v.txtParTipCam->setFocus();
     EXPECT_EQ(lineaAyuda(), QString());
     v.jgrPARDOS->view()->setFocus();
     EXPECT_EQ(lineaAyuda(), teclas);
     v.chkPCAAleSig->setFocus();
     EXPECT_EQ(lineaAyuda(), QStringLiteral(" Introduzca los datos del recinto SIGPAC"));
-    shot(v, "dos_ayuda.png");
 }
 
 // Enter moves on when pressed: after a refusal its release, like that of the key that closed the message, leaves
