@@ -485,8 +485,18 @@ TEST_F(VentanaDos, AgriEnvironmentBox)
                        static_cast<QWidget*>(v.cboPacNifSub), static_cast<QWidget*>(v.txtPACSUPSUB),
                        static_cast<QWidget*>(v.cboAnchura), static_cast<QWidget*>(v.cboImplantacion)})
         EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
+    EXPECT_EQ(v.txtCuaASR->text(), QString());  // the sub-measure's validation reckoned the boxes again
     // Tab in the first sub-measure opens nothing while the box is clear.
     QTest::keyClick(v.txtParMed1, Qt::Key_Tab);
+    EXPECT_EQ(guion.agro.size(), 3);
+    // A new line that completes a parcel takes the box without the dialog.
+    prompter.answers = {Answer::Yes};
+    v.Herramienta(QStringLiteral("ID_Deshacer"));
+    v.Herramienta(QStringLiteral("ID_Insertarnuevo"));
+    ASSERT_TRUE(v.insertando());
+    v.chkParMedAmb->click();
+    EXPECT_TRUE(v.chkParMedAmb->isChecked());
+    EXPECT_TRUE(v.txtParMed1->isEnabled());
     EXPECT_EQ(guion.agro.size(), 3);
 }
 
