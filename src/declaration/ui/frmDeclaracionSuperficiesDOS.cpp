@@ -447,6 +447,19 @@ QWidget* frmDeclaracionSuperficiesDOS::construyeEditor()
                          static_cast<QLineEdit*>(txtParPoligo), static_cast<QLineEdit*>(txtParParce)})
         connect(l, &QLineEdit::textEdited, this, [this] { recintoCambiado_ = true; });
     connect(txtParLinAyu, &QLineEdit::textEdited, this, [this] { cambiaLineasAyuda(); });
+    // Each look-up field's button does what F4 does.
+    for (QLineEdit* l : {static_cast<QLineEdit*>(txtParCodPrd), static_cast<QLineEdit*>(txtParCodVar),
+                         static_cast<QLineEdit*>(txtParCodPrv), static_cast<QLineEdit*>(txtParCodMun),
+                         static_cast<QLineEdit*>(txtParRecinto)}) {
+        QAction* boton =
+            l->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
+        boton->setObjectName(QStringLiteral("cmdBuscar_") + l->objectName());
+        connect(boton, &QAction::triggered, this, [this, l] {
+            l->setFocus();
+            if (l == txtParRecinto) abreRecintos();
+            else abreBusqueda(l);
+        });
+    }
     connect(chkParMedAmb, &QCheckBox::clicked, this, [this] { clicAgroambiental(); });
     connect(chkPCAAleSig, &QCheckBox::clicked, this, [this] { clicAlegacion(); });
     // Queued, so that the line is written after any other handler of the focus change.

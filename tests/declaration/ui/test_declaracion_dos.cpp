@@ -360,6 +360,14 @@ TEST_F(VentanaDos, F4OnTheMunicipalityGivesTheCadastralCode)
     EXPECT_EQ(lista, QStringLiteral("lookProvincias"));
     EXPECT_EQ(v.txtParCodPrv->text(), QStringLiteral("09"));
     EXPECT_FALSE(v.lblPrvNombreParcela->text().isEmpty());
+    // The field's button opens the same list.
+    lista.clear();
+    v.muestraBusqueda = eligeCodigo(QStringLiteral("03"), lista);
+    auto* boton = v.txtParCodPrv->findChild<QAction*>(QStringLiteral("cmdBuscar_txtParCodPrv"));
+    ASSERT_NE(boton, nullptr);
+    boton->trigger();
+    EXPECT_EQ(lista, QStringLiteral("lookProvincias"));
+    EXPECT_EQ(v.txtParCodPrv->text(), QStringLiteral("03"));
 }
 
 // The variety's look-up opens only over a crop that exists, restricted to it.
