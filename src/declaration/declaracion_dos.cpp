@@ -285,6 +285,14 @@ bool pastosComunDos(const LineaEditor& e)
 
 }  // namespace
 
+void CambiaCultivoDOS(LineaEditor& e)
+{
+    e.codVar.clear();
+    e.linAyu.clear();
+}
+
+void CambiaVariedadDOS(LineaEditor& e) { e.linAyu.clear(); }
+
 LineasAyudaHabilitan CambiaLineasAyudaDOS(LineaEditor& e)
 {
     LineasAyudaHabilitan h;

@@ -131,6 +131,10 @@ struct CamposHabilitados {
 };
 CamposHabilitados HabilitaCamposDOS(LineaEditor& e);
 
+// A typed or picked change of the crop empties the variety and the aid lines; one of the variety, the aid lines.
+void CambiaCultivoDOS(LineaEditor& e);
+void CambiaVariedadDOS(LineaEditor& e);
+
 // A change of the aid lines: the common-pasture box only with "O" on crops 059, 060 and 063, the pruning-residue list
 // only with "G"; what is not allowed is emptied.
 struct LineasAyudaHabilitan {

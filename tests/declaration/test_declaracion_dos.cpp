@@ -223,6 +223,16 @@ TEST(EditorDos, AidLineChangeEnablesPasturesAndPruning)
         EXPECT_EQ(h.poda, c.poda) << c.cultivo << " " << c.lineas;
         EXPECT_EQ(e.poda, c.poda ? 2 : -1) << c.cultivo << " " << c.lineas;
     }
+    // Another crop forgets the variety and the aid lines; another variety the aid lines.
+    LineaEditor e;
+    e.codPrd = QStringLiteral("081");
+    e.codVar = QStringLiteral("003");
+    e.linAyu = QStringLiteral("KLU");
+    CambiaVariedadDOS(e);
+    EXPECT_EQ(QStringList({e.codPrd, e.codVar, e.linAyu}), QStringList({QStringLiteral("081"), QStringLiteral("003"), QString()}));
+    e.linAyu = QStringLiteral("KLU");
+    CambiaCultivoDOS(e);
+    EXPECT_EQ(QStringList({e.codPrd, e.codVar, e.linAyu}), QStringList({QStringLiteral("081"), QString(), QString()}));
 }
 
 TEST(EditorDos, ToolsFollowTheWindowsState)

@@ -447,6 +447,8 @@ QWidget* frmDeclaracionSuperficiesDOS::construyeEditor()
                          static_cast<QLineEdit*>(txtParPoligo), static_cast<QLineEdit*>(txtParParce)})
         connect(l, &QLineEdit::textEdited, this, [this] { recintoCambiado_ = true; });
     connect(txtParLinAyu, &QLineEdit::textEdited, this, [this] { cambiaLineasAyuda(); });
+    connect(txtParCodPrd, &QLineEdit::textEdited, this, [this] { cambiaCodigo(txtParCodPrd); });
+    connect(txtParCodVar, &QLineEdit::textEdited, this, [this] { cambiaCodigo(txtParCodVar); });
     // Each look-up field's button does what F4 does.
     for (QLineEdit* l : {static_cast<QLineEdit*>(txtParCodPrd), static_cast<QLineEdit*>(txtParCodVar),
                          static_cast<QLineEdit*>(txtParCodPrv), static_cast<QLineEdit*>(txtParCodMun),
@@ -1144,6 +1146,7 @@ bool frmDeclaracionSuperficiesDOS::abreBusqueda(QLineEdit* campo)
     // A value the list put in is a change as a typed one is.
     if (campo->text() != antes || txtParCodPrv->text() != provinciaAntes) {
         if (campo == txtParCodPrv || campo == txtParCodMun) recintoCambiado_ = true;
+        if (campo->text() != antes) cambiaCodigo(campo);
         marcaCambio();
     }
     campo->setFocus();
@@ -1169,6 +1172,22 @@ void frmDeclaracionSuperficiesDOS::abreLineasAyuda()
     cambiaLineasAyuda();
 }
 
+void frmDeclaracionSuperficiesDOS::cambiaCodigo(QLineEdit* campo)
+{
+    LineaEditor e = LeeEditor();
+    if (campo == txtParCodPrd) {
+        CambiaCultivoDOS(e);
+        txtParCodVar->setText(e.codVar);
+        lblVarNombre->clear();
+    } else if (campo == txtParCodVar) {
+        CambiaVariedadDOS(e);
+    } else {
+        return;
+    }
+    txtParLinAyu->setText(e.linAyu);
+    cambiaLineasAyuda();
+}
+
 void frmDeclaracionSuperficiesDOS::cambiaLineasAyuda()
 {
     LineaEditor e = LeeEditor();
@@ -1188,14 +1207,14 @@ void frmDeclaracionSuperficiesDOS::abreTipoCambio()
     txtParTipCam->setText(*r);
 }
 
-void frmDeclaracionSuperficiesDOS::abreAgroambiental(bool porTecla)
+bool frmDeclaracionSuperficiesDOS::abreAgroambiental(bool porTecla)
 {
     const LineaEditor e = LeeEditor();
     Error err;
     const CultivoDOS cultivo = LeeCultivoDOS(datos_, e.codPrd, err);
     const AgroambientalDOS a = AbreAgroambientalDOS(dialogosLinea(), e, cultivo.nombre, porTecla);
     txtAyu2078->setText(a.ayu2078);
-    if (!a.cambiada) return;
+    if (!a.cambiada) return true;
     marcaCambio();
     txtParMed1->setText(a.medida1);
     txtParMed2->setText(a.medida2);
@@ -1208,7 +1227,7 @@ void frmDeclaracionSuperficiesDOS::abreAgroambiental(bool porTecla)
         cboPacNifSub->setCurrentIndex(-1);
         txtPACSUPSUB->setValue(0);
     }
-    valida(txtParMed1);
+    return valida(txtParMed1);
 }
 
 void frmDeclaracionSuperficiesDOS::clicAgroambiental()
@@ -1305,7 +1324,7 @@ bool frmDeclaracionSuperficiesDOS::eventFilter(QObject* watched, QEvent* event)
         if ((f4 || sigue) && conDialogo) {
             if (w == txtParLinAyu) abreLineasAyuda();
             else if (w == txtParTipCam) abreTipoCambio();
-            else abreAgroambiental(true);
+            else if (!abreAgroambiental(true)) return true;  // refused, with its message: the focus stays
             if (f4) return true;
             if (k->key() == Qt::Key_Tab) return false;
         }

@@ -119,8 +119,10 @@ private:
     bool abreBusqueda(QLineEdit* campo);
     void abreLineasAyuda();
     void cambiaLineasAyuda();
+    void cambiaCodigo(QLineEdit* campo);
     void abreTipoCambio();
-    void abreAgroambiental(bool porTecla);
+    // False when the sub-measures it gave were refused.
+    bool abreAgroambiental(bool porTecla);
     void clicAgroambiental();
     void clicAlegacion();
     void aplicaAgroambiental(const Declaracion::CamposAgroambientalesDOS& c);

@@ -320,6 +320,7 @@ TEST_F(VentanaDos, F4OnTheCropOpensTheLookUpAndFillsTheField)
     EXPECT_EQ(lista, QStringLiteral("lookProductos"));
     EXPECT_EQ(v.txtParCodPrd->text(), QStringLiteral("101"));
     EXPECT_EQ(v.lblPrdNombre->text(), QStringLiteral("OLIVAR"));
+    EXPECT_EQ(v.txtParLinAyu->text(), QString());  // another crop: its aid lines are chosen again
     EXPECT_TRUE(v.cambiada());
     EXPECT_TRUE(v.herramientas.value(QStringLiteral("ID_Guardar_Cerrar"))->isEnabled());
     EXPECT_TRUE(v.chkPAGAPARCE->isEnabled());  // the crop's validation ran: sharecropping only on 101
@@ -482,10 +483,18 @@ TEST_F(VentanaDos, AgriEnvironmentBox)
     QTest::keyClick(v.txtParMed1, Qt::Key_F4);
     EXPECT_EQ(prompter.log.last().text, QStringLiteral("Medida agroambiental incompatible con producto"));
     EXPECT_EQ(QApplication::focusWidget(), v.txtParMed1);
+    // By Tab: one message, and the focus stays.
+    guion.respuestaAgro = {QStringLiteral("S4  ZM"), QStringLiteral("21")};
+    const qsizetype mensajes = prompter.log.size();
+    QTest::keyClick(v.txtParMed1, Qt::Key_Tab);
+    EXPECT_EQ(prompter.log.size(), mensajes + 1);
+    EXPECT_EQ(QApplication::focusWidget(), v.txtParMed1);
+    guion.respuestaAgro = {QStringLiteral("S7  ZM"), QStringLiteral("21")};
+    QTest::keyClick(v.txtParMed1, Qt::Key_F4);
 
     v.cboAnchura->setCurrentIndex(1);
     v.chkParMedAmb->click();
-    EXPECT_EQ(guion.agro.size(), 3);  // clearing the box opens nothing
+    EXPECT_EQ(guion.agro.size(), 5);  // clearing the box opens nothing
     EXPECT_EQ(QStringList({v.txtParMed1->text(), v.txtParMed2->text(), v.txtParZMZD->text(), v.txtAyu2078->text()}),
               QStringList({QString(), QString(), QString(), QString()}));
     EXPECT_EQ(v.cboAnchura->currentIndex(), -1);
@@ -496,7 +505,7 @@ TEST_F(VentanaDos, AgriEnvironmentBox)
     EXPECT_EQ(v.txtCuaASR->text(), QString());  // the sub-measure's validation reckoned the boxes again
     // Tab in the first sub-measure opens nothing while the box is clear.
     QTest::keyClick(v.txtParMed1, Qt::Key_Tab);
-    EXPECT_EQ(guion.agro.size(), 3);
+    EXPECT_EQ(guion.agro.size(), 5);
     // A new line that completes a parcel takes the box without the dialog.
     prompter.answers = {Answer::Yes};
     v.Herramienta(QStringLiteral("ID_Deshacer"));
@@ -505,7 +514,7 @@ TEST_F(VentanaDos, AgriEnvironmentBox)
     v.chkParMedAmb->click();
     EXPECT_TRUE(v.chkParMedAmb->isChecked());
     EXPECT_TRUE(v.txtParMed1->isEnabled());
-    EXPECT_EQ(guion.agro.size(), 3);
+    EXPECT_EQ(guion.agro.size(), 5);
 }
 
 // Without allegation the CAP is SIGPAC's again and locked; the review coefficient of a land use that is not pasture
