@@ -229,7 +229,8 @@ TEST(EditorDos, AidLineChangeEnablesPasturesAndPruning)
     e.codVar = QStringLiteral("003");
     e.linAyu = QStringLiteral("KLU");
     CambiaVariedadDOS(e);
-    EXPECT_EQ(QStringList({e.codPrd, e.codVar, e.linAyu}), QStringList({QStringLiteral("081"), QStringLiteral("003"), QString()}));
+    EXPECT_EQ(QStringList({e.codPrd, e.codVar, e.linAyu}),
+              QStringList({QStringLiteral("081"), QStringLiteral("003"), QString()}));
     e.linAyu = QStringLiteral("KLU");
     CambiaCultivoDOS(e);
     EXPECT_EQ(QStringList({e.codPrd, e.codVar, e.linAyu}), QStringList({QStringLiteral("081"), QString(), QString()}));
