@@ -464,6 +464,11 @@ QWidget* frmDeclaracionSuperficiesDOS::construyeEditor()
     }
     connect(chkParMedAmb, &QCheckBox::clicked, this, [this] { clicAgroambiental(); });
     connect(chkPCAAleSig, &QCheckBox::clicked, this, [this] { clicAlegacion(); });
+    for (QLineEdit* l : {static_cast<QLineEdit*>(txtPCACAP), static_cast<QLineEdit*>(txtPCAAutoev)})
+        connect(l, &QLineEdit::textEdited, this, [this] {
+            const double cap = double(txtPCACAP->value()), autoev = double(txtPCAAutoev->value());
+            txtCAPDeclarado->setValue(qlonglong(CapDeclaradoDOS(cap, autoev)));
+        });
     // Queued, so that the line is written after any other handler of the focus change.
     connect(qApp, &QApplication::focusChanged, this, &frmDeclaracionSuperficiesDOS::ayudaFoco, Qt::QueuedConnection);
     return caja;

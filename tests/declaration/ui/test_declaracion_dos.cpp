@@ -528,8 +528,14 @@ TEST_F(VentanaDos, AllegationClick)
     EXPECT_TRUE(v.txtPCACAP->isEnabled());
     EXPECT_TRUE(v.txtPCAAutoev->isEnabled());
     EXPECT_TRUE(v.cambiada());
-    v.txtPCACAP->setValue(60);
-    v.txtPCAAutoev->setValue(50);
+    // Typed coefficients give the declared CAP.
+    v.txtPCACAP->setFocus();
+    v.txtPCACAP->selectAll();
+    QTest::keyClicks(v.txtPCACAP, QStringLiteral("60"));
+    v.txtPCAAutoev->setFocus();
+    v.txtPCAAutoev->selectAll();
+    QTest::keyClicks(v.txtPCAAutoev, QStringLiteral("50"));
+    EXPECT_EQ(v.txtCAPDeclarado->value(), 30);
     v.chkPCAAleSig->click();
     EXPECT_EQ(v.txtPCACAP->value(), 100);
     EXPECT_FALSE(v.txtPCACAP->isEnabled());
