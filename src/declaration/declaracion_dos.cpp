@@ -6,10 +6,14 @@
 #include "applicants/recintos.h"
 #include "applications/solicitud_cerrada.h"
 #include "declaration/cuadro_asr.h"
+#include "declaration/lineas_agroambientales.h"
+#include "declaration/lineas_ayuda.h"
 #include "shell/db/funciones_siguientes.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/funciones_cascada.h"
 #include "shell/db/sigpac.h"
+#include "shell/session/settings.h"
+#include "shell/text/help_texts.h"
 #include "shell/text/interaction.h"
 #include "shell/text/value_readers.h"
 
@@ -295,12 +299,40 @@ bool TomaValoresSigpac(LineaEditor& e, const Funciones::RecintoSigpac& r)
 
 double CapDeclaradoDOS(double cap, double autoev) { return Solicitantes::CapDeclarado(cap, autoev); }
 
+namespace {
+
+bool pastosComunDos(const LineaEditor& e)
+{
+    const QString prd = e.codPrd.trimmed();
+    return e.linAyu.contains(QLatin1Char('O')) &&
+           (prd == QLatin1String("059") || prd == QLatin1String("060") || prd == QLatin1String("063"));
+}
+
+}  // namespace
+
+void CambiaCultivoDOS(LineaEditor& e)
+{
+    e.codVar.clear();
+    e.linAyu.clear();
+}
+
+void CambiaVariedadDOS(LineaEditor& e) { e.linAyu.clear(); }
+
+LineasAyudaHabilitan CambiaLineasAyudaDOS(LineaEditor& e)
+{
+    LineasAyudaHabilitan h;
+    h.pastosComun = pastosComunDos(e);
+    if (!h.pastosComun) e.pastosComun = false;
+    h.poda = e.linAyu.contains(QLatin1Char('G'));
+    if (!h.poda) e.poda = -1;
+    return h;
+}
+
 CamposHabilitados HabilitaCamposDOS(LineaEditor& e)
 {
     CamposHabilitados h;
     const QString prd = e.codPrd.trimmed();
-    h.pastosComun = e.linAyu.contains(QLatin1Char('O')) &&
-                    (prd == QLatin1String("059") || prd == QLatin1String("060") || prd == QLatin1String("063"));
+    h.pastosComun = pastosComunDos(e);
     if (!h.pastosComun) e.pastosComun = false;
     h.aparceria = prd == QLatin1String("101");
     if (!h.aparceria) e.aparce = false;
@@ -655,6 +687,227 @@ Error RenumeraOrden(cClaseDatosADO& datos, const QString& cifNif, int solicitud)
         }
         return Error{};
     });
+}
+
+std::optional<BusquedaCampo> BusquedaCampoDOS(const QString& control, const LineaEditor& e)
+{
+    BusquedaCampo b;
+    if (control == QLatin1String("txtParCodPrv")) {
+        b.lista = QStringLiteral("lookProvincias");
+        b.controles = {control, QStringLiteral("lblPrvNombreParcela")};
+    } else if (control == QLatin1String("txtParCodPrd")) {
+        b.lista = QStringLiteral("lookProductos");
+        b.controles = {control, QStringLiteral("lblPrdNombre")};
+    } else if (control == QLatin1String("txtParCodVar")) {
+        b.previo = QStringLiteral("txtParCodPrd");
+        b.controles = {control, QStringLiteral("lblVarNombre"), QStringLiteral("txtParCodPrd")};
+        if (e.codPrd.isEmpty()) {
+            b.lista = QStringLiteral("lookVariedades (Todos los productos)");
+        } else {
+            b.lista = QStringLiteral("lookVariedades");
+            b.parametro = QStringLiteral("[CodPrd]");
+            b.valor = e.codPrd;
+        }
+    } else if (control == QLatin1String("txtParCodMun")) {
+        b.previo = QStringLiteral("txtParCodPrv");
+        if (e.provincia.isEmpty()) {
+            // That list has no cadastral code: the INE code is turned into it afterwards.
+            b.lista = QStringLiteral("lookMunicipios (Todas las provincias)");
+            b.controles = {control, QStringLiteral("lblMunNombreParcela"), QStringLiteral("txtParCodPrv")};
+            b.municipioIne = true;
+        } else {
+            // The province is the filter; the list's fourth column is the cadastral code the field holds.
+            b.lista = QStringLiteral("lookMunicipios");
+            b.parametro = QStringLiteral("[PROVINCIA]");
+            b.valor = e.provincia;
+            b.controles = {QString(), QStringLiteral("lblMunNombreParcela"), QString(), control};
+        }
+    } else {
+        return std::nullopt;
+    }
+    return b;
+}
+
+QString TextoParcelaDOS(int numero, const QString& nombreCultivo)
+{
+    QString t = QStringLiteral(" Parcela agrícola ") + (numero ? QString::number(numero) : QString());
+    if (!nombreCultivo.isEmpty()) t += QStringLiteral("   ") + nombreCultivo;
+    return t;
+}
+
+std::optional<QString> AbreLineasAyudaDOS(cClaseDatosADO& datos, DialogosLineaDOS& dialogos, const LineaEditor& e,
+                                          const QString& nombreCultivo, bool complementariaRemolacha,
+                                          bool& mostrado, Error& error)
+{
+    mostrado = false;
+    const QString permitidas = LetrasPermitidas(datos, e.codPrd, e.codVar, error);
+    if (error) return std::nullopt;
+    QString nuevas = e.linAyu;
+    if (permitidas.size() > 1) {
+        PeticionLineasAyudaDOS p;
+        p.permitidas = permitidas;
+        p.lineas = e.linAyu;
+        p.producto = e.codPrd;
+        p.variedad = e.codVar;
+        p.texto = TextoParcelaDOS(e.numero) + QStringLiteral("   ") + nombreCultivo;
+        p.complementariaRemolacha = complementariaRemolacha;
+        nuevas = dialogos.LineasAyuda(p);
+        mostrado = true;
+    } else if (permitidas.size() == 1) {
+        nuevas = permitidas;
+    }
+    if (nuevas == e.linAyu) return std::nullopt;
+    return nuevas;
+}
+
+std::optional<QString> AbreTipoCambioDOS(DialogosLineaDOS& dialogos, const LineaEditor& e)
+{
+    const QString r = dialogos.TipoCambio(e.tipCam, TextoParcelaDOS(e.numero));
+    if (r == e.tipCam) return std::nullopt;
+    return r;
+}
+
+AgroambientalDOS AbreAgroambientalDOS(DialogosLineaDOS& dialogos, const LineaEditor& e, const QString& nombreCultivo,
+                                      bool porTecla)
+{
+    PeticionAgroambientalDOS p;
+    // Built as the dialog builds its own string, so that an unchanged choice is no change.
+    p.lineas = CadenaLineasParcela(e.medida1, e.medida2, e.zmzd);
+    p.producto = e.codPrd;
+    p.variedad = e.codVar;
+    p.texto = TextoParcelaDOS(e.numero, nombreCultivo);
+    p.porTecla = porTecla;
+    if (porTecla) p.ayu2078 = e.ayu2078;
+    const RespuestaAgroambientalDOS r = dialogos.Agroambiental(p);
+    AgroambientalDOS a;
+    a.cambiada = r.lineas != p.lineas || (porTecla && r.ayu2078 != e.ayu2078);
+    a.medida1 = a.cambiada ? r.lineas.mid(0, 2).trimmed() : e.medida1;
+    a.medida2 = a.cambiada ? r.lineas.mid(2, 2).trimmed() : e.medida2;
+    a.zona = a.cambiada ? r.lineas.mid(4, 2).trimmed() : e.zmzd;
+    a.ayu2078 = r.ayu2078;
+    return a;
+}
+
+QString RechazoAgroambientalDOS(const QString& provincia)
+{
+    if (provincia.trimmed().isEmpty() || Settings::esProvinciaRegion(provincia)) return {};
+    return QStringLiteral("No se puede solicitar medida agroambiental en una parcela que no es de Meridania");
+}
+
+bool SubrogacionDOS(LineaEditor& e)
+{
+    if (MedidaAdmiteSubrogacion(e.medida1, e.medida2)) return true;
+    e.nifSub.clear();
+    e.supSub = 0;
+    return false;
+}
+
+CamposAgroambientalesDOS CasillaAgroambientalDOS(LineaEditor& e)
+{
+    CamposAgroambientalesDOS c;
+    if (!e.medAmb) {
+        e.medida1.clear();
+        e.medida2.clear();
+        e.zmzd.clear();
+        e.ayu2078.clear();
+        e.nifSub.clear();
+        e.supSub = 0;
+        e.implantacion = e.eliminacion = e.anchura = -1;
+        e.implantacionTexto.clear();
+        e.eliminacionTexto.clear();
+        e.anchuraTexto.clear();
+        c.anchura = c.implantacion = c.eliminacion = false;
+        return c;
+    }
+    c.medidas = true;
+    c.subrogacion = SubrogacionDOS(e);
+    if (e.medida1.isEmpty()) return c;
+    const auto es = [](const QString& m, std::initializer_list<const char*> codigos) {
+        for (const char* x : codigos)
+            if (m == QLatin1String(x)) return true;
+        return false;
+    };
+    if (es(e.medida1, {"S7"}) || es(e.medida2, {"S7"})) c.anchura = true;
+    if (es(e.medida1, {"14", "S7"}) || es(e.medida2, {"PV", "AV", "24", "AT"})) c.implantacion = true;
+    if (es(e.medida1, {"14"}) || es(e.medida2, {"PV", "AV", "24"})) c.eliminacion = true;
+    return c;
+}
+
+CoeficientesDOS ClicAlegacionDOS(LineaEditor& e, std::optional<double> capSigpac, const QString& usoSigpac)
+{
+    CoeficientesDOS c;
+    c.cap = e.pcaAleSig;
+    if (!e.pcaAleSig && capSigpac) e.pcaCap = *capSigpac;
+    c.autoev = e.pcaAleSig || Solicitantes::EsUsoPastos(usoSigpac);
+    if (!c.autoev) e.pcaAutoev = 0;
+    return c;
+}
+
+namespace {
+
+// The help line's groups of controls and each field's help-text number.
+enum class GrupoAyuda { TeclasYTexto, Teclas, Texto };
+struct AyudaControlDos {
+    GrupoAyuda grupo;
+    int numero;
+};
+const QHash<QString, AyudaControlDos>& ayudasDos()
+{
+    static const QHash<QString, AyudaControlDos> a = [] {
+        QHash<QString, AyudaControlDos> h;
+        const auto pon = [&](GrupoAyuda g, int numero, std::initializer_list<const char*> controles) {
+            for (const char* c : controles) h.insert(QString::fromLatin1(c), {g, numero});
+        };
+        pon(GrupoAyuda::TeclasYTexto, 801, {"txtParSupPA"});
+        pon(GrupoAyuda::TeclasYTexto, 802, {"txtParCodPrd"});
+        pon(GrupoAyuda::TeclasYTexto, 804, {"txtParCodVar"});
+        pon(GrupoAyuda::TeclasYTexto, 806,
+            {"txtParLinAyu", "txtParSupSem", "txtParNumAlm", "txtParNumPis", "txtParNumAlg", "txtParNumAve",
+             "txtParNumNog"});
+        pon(GrupoAyuda::TeclasYTexto, 826, {"txtParSupCat"});
+        pon(GrupoAyuda::TeclasYTexto, 201,
+            {"txtParCodPrv", "txtParCodMun", "txtParPoligo", "txtParParce", "txtParRecinto"});
+        pon(GrupoAyuda::TeclasYTexto, 807, {"cboParSecReg"});
+        pon(GrupoAyuda::TeclasYTexto, 901, {"cboParSemilla"});
+        pon(GrupoAyuda::TeclasYTexto, 1001, {"txtParMed1", "txtPACSUPSUB", "chkParMedAmb"});
+        pon(GrupoAyuda::TeclasYTexto, 813, {"chkParPascom"});
+        pon(GrupoAyuda::Teclas, 0, {"txtParNumOrd", "txtParNumImp", "txtParNumPa", "txtParNumPac", "jgrPARDOS"});
+        pon(GrupoAyuda::Texto, 1001,
+            {"chkMedidasPDR", "cboPacNifSub", "cboAnchura", "cboPODA", "cboEliminacion", "cboImplantacion"});
+        pon(GrupoAyuda::Texto, 806, {"chkPAGAPARCE"});
+        pon(GrupoAyuda::Texto, 201, {"chkPCAAleSig", "txtPCACAP", "txtPCAAutoev"});
+        return h;
+    }();
+    return a;
+}
+
+}  // namespace
+
+const QString& AyudaListaDOS()
+{
+    static const QString t = QStringLiteral("Pulse F2:Impreso ASR, F1:Resumen PAC, F5:Insertar Parcela, "
+                                            "F6:Calculadora, F7:Borrar Parcela, F8:Distribución en recintos");
+    return t;
+}
+
+std::optional<QString> LineaAyudaDOS(const QString& control)
+{
+    const auto it = ayudasDos().find(control);
+    if (it == ayudasDos().end()) return std::nullopt;
+    const QString texto = QStringLiteral(" ") + HelpTexts::text(it->numero);
+    switch (it->grupo) {
+    case GrupoAyuda::TeclasYTexto: return AyudaListaDOS() + QLatin1Char('\n') + texto;
+    case GrupoAyuda::Teclas: return AyudaListaDOS();
+    case GrupoAyuda::Texto: return texto;
+    }
+    return std::nullopt;
+}
+
+bool BorraAyudaAlSalirDOS(const QString& control)
+{
+    static const QStringList claves{QStringLiteral("txtParNumOrd"), QStringLiteral("txtParNumImp"),
+                                    QStringLiteral("txtParNumPa"), QStringLiteral("txtParNumPac")};
+    return !claves.contains(control);
 }
 
 }  // namespace Declaracion

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
+#include <optional>
 
 #include "declaration/guardar_declaracion.h"
 #include "shell/text/error.h"
@@ -131,6 +132,18 @@ struct CamposHabilitados {
 };
 CamposHabilitados HabilitaCamposDOS(LineaEditor& e);
 
+// A typed or picked change of the crop empties the variety and the aid lines; one of the variety, the aid lines.
+void CambiaCultivoDOS(LineaEditor& e);
+void CambiaVariedadDOS(LineaEditor& e);
+
+// A change of the aid lines: the common-pasture box only with "O" on crops 059, 060 and 063, the pruning-residue list
+// only with "G"; what is not allowed is emptied.
+struct LineasAyudaHabilitan {
+    bool pastosComun = false;
+    bool poda = false;
+};
+LineasAyudaHabilitan CambiaLineasAyudaDOS(LineaEditor& e);
+
 // F9: the editor's fields (by control name) and the values they take from the copy of the last written line; empty
 // when the field has no such rule or there is no copy.
 QHash<QString, QVariant> RepiteUltimaLinea(const QString& control, const QVariantList& copia);
@@ -177,5 +190,106 @@ bool BorraLineaDOS(cClaseDatosADO& datos, Prompter& prompter, const QString& cif
 
 // RenumeraOrden: the parcels' entry orders 1, 2, 3 ... in the list's order, without gaps.
 [[nodiscard]] Error RenumeraOrden(cClaseDatosADO& datos, const QString& cifNif, int solicitud);
+
+// F4 in a code field of the editor: the look-up list, its parameter and the controls that take the picked row's
+// columns (second, first, third, fourth; empty: none). `previo` names the code field whose check must pass before
+// the list opens. The municipality picked from the list of every province comes as its INE code.
+struct BusquedaCampo {
+    QString lista;
+    QString parametro;
+    QString valor;
+    QString previo;
+    QStringList controles;
+    bool municipioIne = false;
+};
+// Nothing for a field without a look-up.
+std::optional<BusquedaCampo> BusquedaCampoDOS(const QString& control, const LineaEditor& e);
+
+// What the editor's dialogs are given and give back: the window opens frmLineaAyuda, frmTipoCambio and
+// frmLineaAgroambiental, tests answer with scripts.
+struct PeticionLineasAyudaDOS {
+    QString permitidas;
+    QString lineas;
+    QString producto;
+    QString variedad;
+    QString texto;
+    bool complementariaRemolacha = false;
+};
+struct PeticionAgroambientalDOS {
+    QString lineas;
+    QString producto;
+    QString variedad;
+    QString texto;
+    QString ayu2078;     // given only when opened by the key
+    bool porTecla = false;
+};
+struct RespuestaAgroambientalDOS {
+    QString lineas;
+    QString ayu2078;
+};
+class DialogosLineaDOS {
+public:
+    virtual ~DialogosLineaDOS() = default;
+    virtual QString LineasAyuda(const PeticionLineasAyudaDOS& p) = 0;
+    virtual QString TipoCambio(const QString& tipCam, const QString& texto) = 0;
+    virtual RespuestaAgroambientalDOS Agroambiental(const PeticionAgroambientalDOS& p) = 0;
+};
+
+// " Parcela agrícola " + parcel number, and "   " + the crop's name when one is given.
+QString TextoParcelaDOS(int numero, const QString& nombreCultivo = {});
+
+// AbreLineasAyuda: the letters the line takes, nothing when they stay as they are. The dialog is shown when the
+// crop admits more than one letter (`mostrado`); a single letter is taken without it.
+std::optional<QString> AbreLineasAyudaDOS(cClaseDatosADO& datos, DialogosLineaDOS& dialogos, const LineaEditor& e,
+                                          const QString& nombreCultivo, bool complementariaRemolacha,
+                                          bool& mostrado, Error& error);
+// AbreTipoCambio: the change letters the line takes, nothing when unchanged.
+std::optional<QString> AbreTipoCambioDOS(DialogosLineaDOS& dialogos, const LineaEditor& e);
+
+// The agri-environmental dialog over the line. Opened by the key it is also given the 2078/92 field and a change of
+// that counts; opened by the box only a change of the lines string does. On a change the sub-measures and zone
+// come from the string; the 2078/92 field always takes the dialog's.
+struct AgroambientalDOS {
+    bool cambiada = false;
+    QString medida1, medida2, zona, ayu2078;
+};
+// `nombreCultivo` is empty when the crop has no M00PRD row.
+AgroambientalDOS AbreAgroambientalDOS(DialogosLineaDOS& dialogos, const LineaEditor& e, const QString& nombreCultivo,
+                                      bool porTecla);
+
+// The refusal of the agri-environment box on a parcel whose province is not of the region; empty when accepted (an
+// empty province is accepted).
+QString RechazoAgroambientalDOS(const QString& provincia);
+
+// Which fields of the agri-environment frame take input after its box is clicked or a dialog has answered. The
+// width, establishment and elimination lists are only ever enabled with the box checked: nothing there means
+// that list keeps its state.
+struct CamposAgroambientalesDOS {
+    bool medidas = false;       // sub-measures, zone, 2078/92 field and its label
+    bool subrogacion = false;   // holder list and subrogated area
+    std::optional<bool> anchura, implantacion, eliminacion;
+};
+// The box's rule over the line (e.medAmb): unchecked empties the measures, holder, subrogated area and the three
+// lists; checked empties the holder and area when the measures admit no subrogation.
+CamposAgroambientalesDOS CasillaAgroambientalDOS(LineaEditor& e);
+// The holder and subrogated area follow the sub-measures: emptied when they admit no subrogation. True when enabled.
+bool SubrogacionDOS(LineaEditor& e);
+
+// The CAP and review coefficient after the allegation box is clicked: without allegation the CAP is the SIGPAC one
+// (when there is SIGPAC data) and cannot be typed; the coefficient takes input with an allegation or on a pasture
+// land use, and is 0 otherwise. The declared CAP follows.
+struct CoeficientesDOS {
+    bool cap = false;
+    bool autoev = false;
+};
+CoeficientesDOS ClicAlegacionDOS(LineaEditor& e, std::optional<double> capSigpac, const QString& usoSigpac);
+
+// The help line while a control has the focus: the window's keys and the field's help text, the keys alone (key
+// fields and the list) or the help text alone. Nothing for a control without such a rule.
+std::optional<QString> LineaAyudaDOS(const QString& control);
+// Leaving any field of the editor but the key fields clears the help line.
+bool BorraAyudaAlSalirDOS(const QString& control);
+// The help line shown while the list has the focus.
+const QString& AyudaListaDOS();
 
 }  // namespace Declaracion

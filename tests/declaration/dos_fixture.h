@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "shell/ado_fixture.h"
+#include "declaration/declaracion_dos.h"
 #include "shell/db/funciones_consultas.h"
 
 // An applicant with an open application 1 and, when asked, a second one: parcels of form 1 with their lines on the
@@ -72,5 +74,31 @@ struct DosFixture : AdoFixture {
         linea(1, 2, 1, 8, 1, 1.0);
         parcela(1, 3, 3, QStringLiteral("001"), 3.0, QStringLiteral("R"));
         linea(1, 3, 1, 7, 3, 2.0);
+    }
+};
+
+// The editor's dialogs answered by a script: each records what it was given and gives back its answer.
+struct DialogosDosGuion : Declaracion::DialogosLineaDOS {
+    QList<Declaracion::PeticionLineasAyudaDOS> ayudas;
+    QString respuestaAyuda;
+    QStringList tipos;  // given letters + "|" + text
+    QString respuestaTipo;
+    QList<Declaracion::PeticionAgroambientalDOS> agro;
+    Declaracion::RespuestaAgroambientalDOS respuestaAgro;
+
+    QString LineasAyuda(const Declaracion::PeticionLineasAyudaDOS& p) override
+    {
+        ayudas.append(p);
+        return respuestaAyuda;
+    }
+    QString TipoCambio(const QString& tipCam, const QString& texto) override
+    {
+        tipos.append(tipCam + QLatin1Char('|') + texto);
+        return respuestaTipo;
+    }
+    Declaracion::RespuestaAgroambientalDOS Agroambiental(const Declaracion::PeticionAgroambientalDOS& p) override
+    {
+        agro.append(p);
+        return respuestaAgro;
     }
 };

@@ -202,6 +202,42 @@ TEST(EditorDos, EnablingFollowsCropFormAndAidLines)
     EXPECT_DOUBLE_EQ(e.supSub, 0);
 }
 
+// A change of the aid lines: common pastures with "O" on 059, 060, 063; pruning residues with "G".
+TEST(EditorDos, AidLineChangeEnablesPasturesAndPruning)
+{
+    struct Caso {
+        const char* cultivo;
+        const char* lineas;
+        bool pastos, poda;
+    };
+    const Caso casos[] = {{"060", "OU", true, false}, {"059", "GO", true, true}, {"063", "O", true, false},
+                          {"001", "OU", false, false}, {"104", "GH", false, true}, {"060", "U", false, false},
+                          {"060", "", false, false}};
+    for (const Caso& c : casos) {
+        LineaEditor e;
+        e.codPrd = QLatin1String(c.cultivo);
+        e.linAyu = QLatin1String(c.lineas);
+        e.pastosComun = true;
+        e.poda = 2;
+        const LineasAyudaHabilitan h = CambiaLineasAyudaDOS(e);
+        EXPECT_EQ(h.pastosComun, c.pastos) << c.cultivo << " " << c.lineas;
+        EXPECT_EQ(e.pastosComun, c.pastos) << c.cultivo << " " << c.lineas;
+        EXPECT_EQ(h.poda, c.poda) << c.cultivo << " " << c.lineas;
+        EXPECT_EQ(e.poda, c.poda ? 2 : -1) << c.cultivo << " " << c.lineas;
+    }
+    // Another crop forgets the variety and the aid lines; another variety the aid lines.
+    LineaEditor e;
+    e.codPrd = QStringLiteral("081");
+    e.codVar = QStringLiteral("003");
+    e.linAyu = QStringLiteral("KLU");
+    CambiaVariedadDOS(e);
+    EXPECT_EQ(QStringList({e.codPrd, e.codVar, e.linAyu}),
+              QStringList({QStringLiteral("081"), QStringLiteral("003"), QString()}));
+    e.linAyu = QStringLiteral("KLU");
+    CambiaCultivoDOS(e);
+    EXPECT_EQ(QStringList({e.codPrd, e.codVar, e.linAyu}), QStringList({QStringLiteral("081"), QString(), QString()}));
+}
+
 TEST(EditorDos, ToolsFollowTheWindowsState)
 {
     const auto estado = [](const ToolStates& t, const char* id) {
@@ -233,6 +269,240 @@ TEST(EditorDos, ToolsFollowTheWindowsState)
     EXPECT_EQ(estado(t, "ID_DistribucionCatastral"), 0);
 }
 
+// F4: which list each code field opens, with what parameter, which controls take the picked columns and which field
+// must pass its check first.
+TEST(EditorDos, LookUpOfEachCodeField)
+{
+    struct Caso {
+        const char* control;
+        const char* cultivo;
+        const char* provincia;
+        const char* lista;
+        const char* parametro;
+        const char* valor;
+        const char* previo;
+        const char* controles;
+        bool ine;
+    };
+    const Caso casos[] = {
+        {"txtParCodPrv", "", "", "lookProvincias", "", "", "", "txtParCodPrv,lblPrvNombreParcela", false},
+        {"txtParCodPrd", "", "", "lookProductos", "", "", "", "txtParCodPrd,lblPrdNombre", false},
+        {"txtParCodVar", "081", "", "lookVariedades", "[CodPrd]", "081", "txtParCodPrd",
+         "txtParCodVar,lblVarNombre,txtParCodPrd", false},
+        {"txtParCodVar", "", "", "lookVariedades (Todos los productos)", "", "", "txtParCodPrd",
+         "txtParCodVar,lblVarNombre,txtParCodPrd", false},
+        {"txtParCodMun", "", "03", "lookMunicipios", "[PROVINCIA]", "03", "txtParCodPrv",
+         ",lblMunNombreParcela,,txtParCodMun", false},
+        {"txtParCodMun", "", "", "lookMunicipios (Todas las provincias)", "", "", "txtParCodPrv",
+         "txtParCodMun,lblMunNombreParcela,txtParCodPrv", true},
+    };
+    for (const Caso& c : casos) {
+        LineaEditor e;
+        e.codPrd = QLatin1String(c.cultivo);
+        e.provincia = QLatin1String(c.provincia);
+        const std::optional<BusquedaCampo> b = BusquedaCampoDOS(QLatin1String(c.control), e);
+        ASSERT_TRUE(b.has_value()) << c.control;
+        EXPECT_EQ(b->lista, QString::fromUtf8(c.lista)) << c.control;
+        EXPECT_EQ(b->parametro, QLatin1String(c.parametro)) << c.control;
+        EXPECT_EQ(b->valor, QLatin1String(c.valor)) << c.control;
+        EXPECT_EQ(b->previo, QLatin1String(c.previo)) << c.control;
+        EXPECT_EQ(b->controles.join(QLatin1Char(',')), QLatin1String(c.controles)) << c.control << " " << c.lista;
+        EXPECT_EQ(b->municipioIne, c.ine) << c.control;
+    }
+    for (const char* sin : {"txtParRecinto", "txtParLinAyu", "txtParSupPA"})
+        EXPECT_FALSE(BusquedaCampoDOS(QLatin1String(sin), LineaEditor{}).has_value()) << sin;
+}
+
+TEST(EditorDos, AgriEnvironmentBoxRefusedOutsideTheRegion)
+{
+    const QString rechazo =
+        QStringLiteral("No se puede solicitar medida agroambiental en una parcela que no es de Meridania");
+    EXPECT_EQ(RechazoAgroambientalDOS(QStringLiteral("28")), rechazo);
+    EXPECT_EQ(RechazoAgroambientalDOS(QStringLiteral("99")), rechazo);
+    for (const char* p : {"03", "50", "", " "}) EXPECT_EQ(RechazoAgroambientalDOS(QLatin1String(p)), QString()) << p;
+}
+
+// The box checked enables the measures and, by the sub-measures, the subrogation and the three lists; unchecked
+// empties and disables all of them.
+TEST(EditorDos, AgriEnvironmentBoxEnablesTheFrame)
+{
+    struct Caso {
+        const char* m1;
+        const char* m2;
+        bool subrogacion;
+        int anchura, implantacion, eliminacion;  // -1: keeps its state
+    };
+    const Caso casos[] = {{"S7", "", true, 1, 1, -1}, {"14", "", false, -1, 1, 1}, {"S4", "PV", false, -1, 1, 1},
+                          {"S4", "AT", false, -1, 1, -1}, {"S3", "S7", true, 1, -1, -1}, {"S4", "", false, -1, -1, -1},
+                          {"", "PV", false, -1, -1, -1}, {"12", "AV", true, -1, 1, 1}};
+    const auto estado = [](const std::optional<bool>& b) { return b ? int(*b) : -1; };
+    for (const Caso& c : casos) {
+        LineaEditor e;
+        e.medAmb = true;
+        e.medida1 = QLatin1String(c.m1);
+        e.medida2 = QLatin1String(c.m2);
+        e.nifSub = QStringLiteral("11111111H");
+        e.supSub = 1.5;
+        e.anchura = 0;
+        const CamposAgroambientalesDOS r = CasillaAgroambientalDOS(e);
+        EXPECT_TRUE(r.medidas) << c.m1 << c.m2;
+        EXPECT_EQ(r.subrogacion, c.subrogacion) << c.m1 << c.m2;
+        EXPECT_EQ(e.nifSub.isEmpty(), !c.subrogacion) << c.m1 << c.m2;
+        EXPECT_EQ(e.supSub, c.subrogacion ? 1.5 : 0.0) << c.m1 << c.m2;
+        EXPECT_EQ(QList<int>({estado(r.anchura), estado(r.implantacion), estado(r.eliminacion)}),
+                  QList<int>({c.anchura, c.implantacion, c.eliminacion}))
+            << c.m1 << c.m2;
+        EXPECT_EQ(e.medida1, QLatin1String(c.m1));
+        EXPECT_EQ(e.anchura, 0);  // a checked box keeps the chosen entries
+    }
+    LineaEditor e;
+    e.medida1 = QStringLiteral("S7");
+    e.medida2 = QStringLiteral("12");
+    e.zmzd = QStringLiteral("ZM");
+    e.ayu2078 = QStringLiteral("21");
+    e.nifSub = QStringLiteral("11111111H");
+    e.supSub = 1.5;
+    e.anchura = e.implantacion = e.eliminacion = 1;
+    e.anchuraTexto = QStringLiteral("2: >=3,6m");
+    const CamposAgroambientalesDOS r = CasillaAgroambientalDOS(e);
+    EXPECT_FALSE(r.medidas);
+    EXPECT_FALSE(r.subrogacion);
+    EXPECT_EQ(QList<int>({estado(r.anchura), estado(r.implantacion), estado(r.eliminacion)}), QList<int>({0, 0, 0}));
+    EXPECT_EQ(QStringList({e.medida1, e.medida2, e.zmzd, e.ayu2078, e.nifSub, e.anchuraTexto}),
+              QStringList({QString(), QString(), QString(), QString(), QString(), QString()}));
+    EXPECT_EQ(QList<int>({e.anchura, e.implantacion, e.eliminacion}), QList<int>({-1, -1, -1}));
+    EXPECT_EQ(e.supSub, 0.0);
+}
+
+// Without allegation the CAP is SIGPAC's and locked; the review coefficient takes input with an allegation or on
+// pastures, and is 0 otherwise.
+TEST(EditorDos, AllegationClickSetsTheCoefficients)
+{
+    struct Caso {
+        bool alegacion;
+        const char* uso;
+        bool sigpac;
+        double cap, autoev;
+        bool capLibre, autoevLibre;
+    };
+    const Caso casos[] = {{false, "TA", true, 80, 0, false, false}, {false, "PA", true, 80, 70, false, true},
+                          {false, "PS", false, 55, 70, false, true}, {true, "TA", true, 55, 70, true, true},
+                          {true, "", false, 55, 70, true, true},     {false, "", false, 55, 0, false, false}};
+    for (const Caso& c : casos) {
+        LineaEditor e;
+        e.pcaAleSig = c.alegacion;
+        e.pcaCap = 55;
+        e.pcaAutoev = 70;
+        const CoeficientesDOS r =
+            ClicAlegacionDOS(e, c.sigpac ? std::optional<double>(80) : std::nullopt, QLatin1String(c.uso));
+        EXPECT_EQ(e.pcaCap, c.cap) << c.alegacion << c.uso << c.sigpac;
+        EXPECT_EQ(e.pcaAutoev, c.autoev) << c.alegacion << c.uso << c.sigpac;
+        EXPECT_EQ(r.cap, c.capLibre) << c.alegacion << c.uso;
+        EXPECT_EQ(r.autoev, c.autoevLibre) << c.alegacion << c.uso;
+    }
+}
+
+// The change-type dialog is given the line's letters and the parcel; the same letters back are no change.
+TEST(EditorDos, ChangeTypeDialog)
+{
+    DialogosDosGuion d;
+    LineaEditor e;
+    e.numero = 12;
+    e.tipCam = QStringLiteral("AB");
+    d.respuestaTipo = QStringLiteral("AB");
+    EXPECT_FALSE(AbreTipoCambioDOS(d, e).has_value());
+    d.respuestaTipo = QStringLiteral("C");
+    EXPECT_EQ(AbreTipoCambioDOS(d, e), std::optional<QString>(QStringLiteral("C")));
+    const QString dado = QStringLiteral("AB| Parcela agrícola 12");
+    EXPECT_EQ(d.tipos, QStringList({dado, dado}));
+}
+
+// Opened by the key the 2078/92 field goes in and a change of it counts; opened by the box only the lines string
+// counts. The field always takes the dialog's answer.
+TEST(EditorDos, AgriEnvironmentalDialogResult)
+{
+    struct Caso {
+        bool tecla;
+        const char* m1;
+        const char* m2;
+        const char* zona;
+        const char* ayu;
+        const char* dada;       // string the dialog is given
+        const char* respuesta;  // GetLineas
+        const char* ayuRespuesta;
+        bool cambiada;
+        const char* queda;  // first, second, zone
+    };
+    const Caso casos[] = {
+        {true, "S3", "", "ZM", "", "S3  ZM", "S3  ZM", "", false, "S3||ZM"},
+        {true, "S3", "", "ZM", "", "S3  ZM", "S3  ZM", "21", true, "S3||ZM"},
+        {false, "S3", "", "ZM", "", "S3  ZM", "S3  ZM", "21", false, "S3||ZM"},
+        {false, "S3", "12", "", "21", "S312", "S312ZD", "", true, "S3|12|ZD"},
+        {true, "", "", "ZD", "", "ZD", "    ZD", "", true, "||ZD"},
+        {true, "", "", "", "", "", "", "", false, "||"},
+        {false, "S7", "", "", "", "S7  ", "", "", true, "||"},
+    };
+    for (const Caso& c : casos) {
+        DialogosDosGuion d;
+        d.respuestaAgro = {QLatin1String(c.respuesta), QLatin1String(c.ayuRespuesta)};
+        LineaEditor e;
+        e.numero = 3;
+        e.codPrd = QStringLiteral("101");
+        e.medida1 = QLatin1String(c.m1);
+        e.medida2 = QLatin1String(c.m2);
+        e.zmzd = QLatin1String(c.zona);
+        e.ayu2078 = QLatin1String(c.ayu);
+        const AgroambientalDOS a = AbreAgroambientalDOS(d, e, QStringLiteral("OLIVAR"), c.tecla);
+        ASSERT_EQ(d.agro.size(), 1);
+        EXPECT_EQ(d.agro[0].lineas, QLatin1String(c.dada)) << c.dada;
+        EXPECT_EQ(d.agro[0].ayu2078, c.tecla ? QLatin1String(c.ayu) : QString()) << c.dada;
+        EXPECT_EQ(d.agro[0].producto, QStringLiteral("101"));
+        EXPECT_EQ(d.agro[0].texto, QStringLiteral(" Parcela agrícola 3   OLIVAR"));
+        EXPECT_EQ(a.cambiada, c.cambiada) << c.dada << " " << c.respuesta << " " << c.tecla;
+        EXPECT_EQ(QStringList({a.medida1, a.medida2, a.zona}).join(QLatin1Char('|')), QLatin1String(c.queda))
+            << c.respuesta;
+        EXPECT_EQ(a.ayu2078, QLatin1String(c.ayuRespuesta));
+    }
+    EXPECT_EQ(TextoParcelaDOS(3), QStringLiteral(" Parcela agrícola 3"));
+}
+
+TEST(EditorDos, HelpLinePerField)
+{
+    const QString teclas = QStringLiteral("Pulse F2:Impreso ASR, F1:Resumen PAC, F5:Insertar Parcela, "
+                                          "F6:Calculadora, F7:Borrar Parcela, F8:Distribución en recintos");
+    EXPECT_EQ(LineaAyudaDOS(QStringLiteral("txtParCodPrd")),
+              std::optional<QString>(teclas + QStringLiteral("\n Introduzca el código del cultivo")));
+    EXPECT_EQ(LineaAyudaDOS(QStringLiteral("cboParSecReg")),
+              std::optional<QString>(teclas +
+                                     QStringLiteral("\n Indique si la parcela es de S (Secano) o R (Regadío)")));
+    for (const char* c : {"txtParSupPA", "txtParSupSem", "txtParSupCat", "txtParCodVar", "txtParLinAyu",
+                          "txtParCodPrv", "txtParCodMun", "txtParPoligo", "txtParParce", "txtParRecinto",
+                          "cboParSemilla", "txtParNumAlm", "txtParNumNog", "txtParMed1", "txtPACSUPSUB",
+                          "chkParMedAmb", "chkParPascom"}) {
+        const std::optional<QString> l = LineaAyudaDOS(QLatin1String(c));
+        ASSERT_TRUE(l.has_value()) << c;
+        EXPECT_TRUE(l->startsWith(teclas + QStringLiteral("\n "))) << c;
+        EXPECT_GT(l->size(), teclas.size() + 3) << c;  // a help text follows
+    }
+    for (const char* c : {"txtParNumOrd", "txtParNumImp", "txtParNumPa", "txtParNumPac", "jgrPARDOS"}) {
+        EXPECT_EQ(LineaAyudaDOS(QLatin1String(c)), std::optional<QString>(teclas)) << c;
+        EXPECT_EQ(BorraAyudaAlSalirDOS(QLatin1String(c)), QLatin1String(c) == QLatin1String("jgrPARDOS")) << c;
+    }
+    for (const char* c : {"chkMedidasPDR", "chkPAGAPARCE", "chkPCAAleSig", "txtPCACAP", "txtPCAAutoev",
+                          "cboPacNifSub", "cboAnchura", "cboPODA", "cboEliminacion", "cboImplantacion"}) {
+        const std::optional<QString> l = LineaAyudaDOS(QLatin1String(c));
+        ASSERT_TRUE(l.has_value()) << c;
+        EXPECT_TRUE(l->startsWith(QLatin1Char(' ')) && !l->contains(QLatin1String("Pulse"))) << c;
+        EXPECT_GT(l->size(), 3) << c;
+        EXPECT_TRUE(BorraAyudaAlSalirDOS(QLatin1String(c))) << c;
+    }
+    for (const char* c : {"txtParTipCam", "txtParMed2", "txtAyu2078", "txtPCANumAlm"}) {
+        EXPECT_FALSE(LineaAyudaDOS(QLatin1String(c)).has_value()) << c;
+        EXPECT_TRUE(BorraAyudaAlSalirDOS(QLatin1String(c))) << c;
+    }
+    EXPECT_EQ(AyudaListaDOS(), teclas);
+}
+
 class ListaDos : public ::testing::Test, public DosFixture {
 protected:
     void SetUp() override
@@ -242,6 +512,50 @@ protected:
     }
     qint64 cuenta(const QString& sql) { return Values::asInteger(t.scalar(sql)); }
 };
+
+// The aid-line dialog opens only when the crop admits more than one letter; a single letter is taken without it and
+// a crop that admits none leaves the letters.
+TEST_F(ListaDos, AidLinesDialogOnlyForSeveralLetters)
+{
+    t.exec(QStringLiteral("UPDATE M00PRD SET FPRDLINAYU='AHRU' WHERE FPRDCODIGO='001'"));
+    t.exec(QStringLiteral("UPDATE M00PRD SET FPRDLINAYU='U' WHERE FPRDCODIGO='080'"));
+    t.exec(QStringLiteral("UPDATE M00PRD SET FPRDLINAYU=NULL WHERE FPRDCODIGO='101'"));
+    struct Caso {
+        const char* cultivo;
+        const char* lineas;
+        const char* respuesta;
+        bool dialogo;
+        const char* queda;  // "-": unchanged
+    };
+    const Caso casos[] = {{"001", "U", "AU", true, "AU"},  {"001", "U", "U", true, "-"},
+                          {"001", "", "HU", true, "HU"},   {"080", "", "", false, "U"},
+                          {"080", "U", "", false, "-"},    {"080", "R", "", false, "U"},
+                          {"101", "AU", "", false, "-"},   {"", "", "", false, "-"}};
+    for (const Caso& c : casos) {
+        DialogosDosGuion d;
+        d.respuestaAyuda = QLatin1String(c.respuesta);
+        LineaEditor e;
+        e.numero = 4;
+        e.codPrd = QLatin1String(c.cultivo);
+        e.linAyu = QLatin1String(c.lineas);
+        bool mostrado = false;
+        Error err;
+        const std::optional<QString> r =
+            AbreLineasAyudaDOS(datos, d, e, QStringLiteral("TRIGO BLANDO"), true, mostrado, err);
+        ASSERT_FALSE(err) << err.description.toStdString();
+        EXPECT_EQ(mostrado, c.dialogo) << c.cultivo << " " << c.lineas;
+        ASSERT_EQ(d.ayudas.size(), c.dialogo ? 1 : 0) << c.cultivo;
+        if (c.dialogo) {
+            EXPECT_EQ(d.ayudas[0].permitidas, QStringLiteral("AHRU"));
+            EXPECT_EQ(d.ayudas[0].lineas, QLatin1String(c.lineas));
+            EXPECT_EQ(d.ayudas[0].producto, QStringLiteral("001"));
+            EXPECT_TRUE(d.ayudas[0].complementariaRemolacha);
+            EXPECT_EQ(d.ayudas[0].texto, QStringLiteral(" Parcela agrícola 4   TRIGO BLANDO"));
+        }
+        if (QLatin1String(c.queda) == QLatin1String("-")) EXPECT_FALSE(r.has_value()) << c.cultivo << " " << c.lineas;
+        else EXPECT_EQ(r, std::optional<QString>(QLatin1String(c.queda))) << c.cultivo << " " << c.lineas;
+    }
+}
 
 TEST_F(ListaDos, RowsShowTheOrderOnlyOnAParcelsFirstLine)
 {

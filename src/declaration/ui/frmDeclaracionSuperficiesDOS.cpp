@@ -25,9 +25,13 @@
 #include "declaration/entradas_declaracion.h"
 #include "declaration/numeracion.h"
 #include "declaration/rejilla_parcelas.h"
+#include "declaration/lineas_agroambientales.h"
 #include "declaration/ui/frmConsultasSigpac.h"
+#include "declaration/ui/frmLineaAgroambiental.h"
+#include "declaration/ui/frmLineaAyuda.h"
 #include "declaration/ui/frmNuevaParcela.h"
 #include "declaration/ui/frmRecintosSigPac.h"
+#include "declaration/ui/frmTipoCambio.h"
 #include "schemes/entradas_complementarias.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/sigpac.h"
@@ -38,6 +42,7 @@
 #include "shell/ui/edit_fields.h"
 #include "shell/ui/field_factory.h"
 #include "shell/ui/formularios.h"
+#include "shell/ui/frmLookUp.h"
 #include "shell/ui/frmNotas.h"
 #include "shell/ui/herramientas.h"
 #include "shell/ui/iconos.h"
@@ -111,9 +116,6 @@ QPointer<frmDeclaracionSuperficiesDOS>& ventanaDosCargada()
     return ventana;
 }
 
-const QString kAyudaListaDos = QStringLiteral("Pulse F2:Impreso ASR, F1:Resumen PAC, F5:Insertar Parcela, "
-                                              "F6:Calculadora, F7:Borrar Parcela, F8:Distribución en recintos");
-
 // The dialogs the save opens, answered by the program's windows.
 struct VentanasDos : VentanasGuardar {
     cClaseDatosADO& datos;
@@ -136,6 +138,57 @@ struct VentanasDos : VentanasGuardar {
     void OPCascara(const QString& cifNif, int solicitud) override
     {
         abre(Complementarias::kFrmOPCascara, cifNif, solicitud);
+    }
+};
+
+// The editor's dialogs, answered by the program's windows.
+struct DialogosLineaPropios : DialogosLineaDOS {
+    cClaseDatosADO& datos;
+    Prompter& prompter;
+    QWidget* padre;
+    QString cifNif;
+    int solicitud;
+    DialogosLineaPropios(cClaseDatosADO& d, Prompter& p, QWidget* w, const QString& c, int s)
+        : datos(d), prompter(p), padre(w), cifNif(c), solicitud(s)
+    {
+    }
+    QString LineasAyuda(const PeticionLineasAyudaDOS& p) override
+    {
+        frmLineaAyuda d(datos, prompter, padre);
+        d.LetLinAyu = p.permitidas;
+        d.LetLineas = p.lineas;
+        d.letPrd = p.producto;
+        d.letVar = p.variedad;
+        d.letCompREM = p.complementariaRemolacha;
+        d.LetTexto = p.texto;
+        d.letDos = true;
+        d.exec();
+        return d.GetLineas();
+    }
+    QString TipoCambio(const QString& tipCam, const QString& texto) override
+    {
+        frmTipoCambio d(padre);
+        d.LetLineas = d.LetTipCam = tipCam;
+        d.LetTexto = texto;
+        d.letDos = true;
+        d.exec();
+        return d.GetLineas();
+    }
+    RespuestaAgroambientalDOS Agroambiental(const PeticionAgroambientalDOS& p) override
+    {
+        frmLineaAgroambiental d(datos, prompter, padre);
+        d.LetCifNif = cifNif;
+        d.LetSolicitud = solicitud;
+        d.LetLineas = p.lineas;
+        d.LetCodPrd = p.producto;
+        d.LetCodVar = p.variedad;
+        d.LetTexto = p.texto;
+        d.letDos = true;
+        if (p.porTecla) d.letAyu2078 = p.ayu2078;
+        d.exec();
+        const RespuestaAgroambientalDOS r{d.GetLineas(), d.GetAyu2078()};
+        d.LetDescargando = true;
+        return r;
     }
 };
 
@@ -283,10 +336,11 @@ void frmDeclaracionSuperficiesDOS::construye()
     abajo->addWidget(construyeEditor(), 1);
     v->addLayout(abajo);
 
-    lblMensajes = new QLabel(kAyudaListaDos, this);
+    lblMensajes = new QLabel(AyudaListaDOS(), this);
     lblMensajes->setObjectName(QStringLiteral("lblMensajes"));
     lblMensajes->setFrameShape(QFrame::Panel);
     lblMensajes->setFrameShadow(QFrame::Sunken);
+    lblMensajes->setMinimumHeight(2 * lblMensajes->fontMetrics().height() + 6);  // keys and the field's help
     v->addWidget(lblMensajes);
     auto* stb = new QHBoxLayout;
     stbMensaje = new QLabel(this);
@@ -449,6 +503,10 @@ QWidget* frmDeclaracionSuperficiesDOS::construyeEditor()
                      cboParSemilla, txtPCACAP,     txtPCAAutoev,  txtParNumAlm,  txtParNumPis, txtParNumAlg,
                      txtParNumAve,  txtParNumNog,  chkParMedAmb,  txtParMed1,    txtPACSUPSUB, chkParPascom};
     for (QWidget* w : orden_campos_) w->installEventFilter(this);
+    for (QWidget* w : {static_cast<QWidget*>(txtParTipCam), static_cast<QWidget*>(cboPacNifSub),
+                       static_cast<QWidget*>(cboAnchura), static_cast<QWidget*>(cboPODA),
+                       static_cast<QWidget*>(cboEliminacion), static_cast<QWidget*>(cboImplantacion)})
+        w->installEventFilter(this);
     for (QWidget* w : vsParcela->findChildren<QWidget*>() + vsCascara->findChildren<QWidget*>() +
                           vsAgroamb->findChildren<QWidget*>()) {
         if (auto* l = qobject_cast<QLineEdit*>(w))
@@ -465,6 +523,31 @@ QWidget* frmDeclaracionSuperficiesDOS::construyeEditor()
     for (QLineEdit* l : {static_cast<QLineEdit*>(txtParCodPrv), static_cast<QLineEdit*>(txtParCodMun),
                          static_cast<QLineEdit*>(txtParPoligo), static_cast<QLineEdit*>(txtParParce)})
         connect(l, &QLineEdit::textEdited, this, [this] { recintoCambiado_ = true; });
+    connect(txtParLinAyu, &QLineEdit::textEdited, this, [this] { cambiaLineasAyuda(); });
+    connect(txtParCodPrd, &QLineEdit::textEdited, this, [this] { cambiaCodigo(txtParCodPrd); });
+    connect(txtParCodVar, &QLineEdit::textEdited, this, [this] { cambiaCodigo(txtParCodVar); });
+    // Each look-up field's button does what F4 does.
+    for (QLineEdit* l : {static_cast<QLineEdit*>(txtParCodPrd), static_cast<QLineEdit*>(txtParCodVar),
+                         static_cast<QLineEdit*>(txtParCodPrv), static_cast<QLineEdit*>(txtParCodMun),
+                         static_cast<QLineEdit*>(txtParRecinto)}) {
+        QAction* boton =
+            l->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
+        boton->setObjectName(QStringLiteral("cmdBuscar_") + l->objectName());
+        connect(boton, &QAction::triggered, this, [this, l] {
+            l->setFocus();
+            if (l == txtParRecinto) abreRecintos();
+            else abreBusqueda(l);
+        });
+    }
+    connect(chkParMedAmb, &QCheckBox::clicked, this, [this] { clicAgroambiental(); });
+    connect(chkPCAAleSig, &QCheckBox::clicked, this, [this] { clicAlegacion(); });
+    for (QLineEdit* l : {static_cast<QLineEdit*>(txtPCACAP), static_cast<QLineEdit*>(txtPCAAutoev)})
+        connect(l, &QLineEdit::textEdited, this, [this] {
+            const double cap = double(txtPCACAP->value()), autoev = double(txtPCAAutoev->value());
+            txtCAPDeclarado->setValue(qlonglong(CapDeclaradoDOS(cap, autoev)));
+        });
+    // Queued, so that the line is written after any other handler of the focus change.
+    connect(qApp, &QApplication::focusChanged, this, &frmDeclaracionSuperficiesDOS::ayudaFoco, Qt::QueuedConnection);
     return caja;
 }
 
@@ -617,22 +700,20 @@ void frmDeclaracionSuperficiesDOS::ponEditor(const LineaEditor& e)
     txtParMed2->setText(e.medida2);
     txtParZMZD->setText(e.zmzd);
     txtAyu2078->setText(e.ayu2078);
-    for (QWidget* w : {static_cast<QWidget*>(txtParMed1), static_cast<QWidget*>(txtParMed2),
-                       static_cast<QWidget*>(txtParZMZD), static_cast<QWidget*>(txtAyu2078)})
-        w->setEnabled(e.medAmb);
+    // The box's rule as a click would run it; the row's holder and area are shown as they are.
+    LineaEditor agro = e;
+    const CamposAgroambientalesDOS campos = CasillaAgroambientalDOS(agro);
     cboPacNifSub->clear();
     Error et;
     const QStringList titulares = TitularesSubrogacion(datos_, LetCifNif, LetSolicitud, et);
     if (!titulares.isEmpty()) cboPacNifSub->addItems(QStringList{QString()} + titulares);
     cboPacNifSub->setCurrentIndex(cboPacNifSub->findText(e.nifSub));
-    const bool subroga = MedidaAdmiteSubrogacion(e.medida1, e.medida2);
-    cboPacNifSub->setEnabled(subroga);
-    txtPACSUPSUB->setEnabled(subroga);
     txtPACSUPSUB->setValue(e.supSub);
-    cboAnchura->setCurrentIndex(e.anchura);
+    cboAnchura->setCurrentIndex(agro.anchura);
     cboPODA->setCurrentIndex(e.poda);
-    cboEliminacion->setCurrentIndex(e.eliminacion);
-    cboImplantacion->setCurrentIndex(e.implantacion);
+    cboEliminacion->setCurrentIndex(agro.eliminacion);
+    cboImplantacion->setCurrentIndex(agro.implantacion);
+    aplicaAgroambiental(campos);
     LineaEditor h = e;
     const CamposHabilitados hab = HabilitaCamposDOS(h);
     chkParPascom->setEnabled(hab.pastosComun);
@@ -744,6 +825,8 @@ void frmDeclaracionSuperficiesDOS::cargaJgrCDROM()
         l->clear();
         l->setStyleSheet(QString());
     }
+    usoSigpac_.clear();
+    capSigpac_ = 0;
     LineaEditor e = LeeEditor();
     Error err;
     Funciones::RecintoSigpac r;
@@ -1015,6 +1098,14 @@ bool frmDeclaracionSuperficiesDOS::valida(QWidget* campo)
             txtParLinAyu->text().trimmed() != QLatin1String("R"))
             return rechaza(QStringLiteral(
                 "Para solicitudes complementarias de remolacha sólo se puede pedir línea de ayuda V ó R"));
+        QString codigos = txtParMed1->text() + txtParMed2->text();
+        codigos.remove(QLatin1Char(' '));
+        if (campo == txtParMed1 && !codigos.isEmpty() &&
+            !MedidasCompatiblesCultivo(datos_, txtParCodPrd->text().trimmed(), txtParCodVar->text().trimmed(),
+                                       codigos, *prompter)) {
+            campo->setFocus();
+            return false;
+        }
         calculaImpreso();
     } else if (campo == txtParSupPA) {
         LineaEditor e = LeeEditor();
@@ -1105,6 +1196,200 @@ void frmDeclaracionSuperficiesDOS::abreRecintos()
     txtParRecinto->setFocus();
 }
 
+DialogosLineaDOS& frmDeclaracionSuperficiesDOS::dialogosLinea()
+{
+    if (dialogos) return *dialogos;
+    dialogosPropios_ = std::make_unique<DialogosLineaPropios>(datos_, *prompter, this, LetCifNif, LetSolicitud);
+    return *dialogosPropios_;
+}
+
+bool frmDeclaracionSuperficiesDOS::abreBusqueda(QLineEdit* campo)
+{
+    const std::optional<BusquedaCampo> b = BusquedaCampoDOS(campo->objectName(), LeeEditor());
+    if (!b) return false;
+    if (!b->previo.isEmpty()) {
+        auto* previo = findChild<QLineEdit*>(b->previo);
+        if (!Funciones::CompruebaCodigo(this, previo, datos_, *prompter)) {
+            previo->setFocus();
+            return true;
+        }
+    }
+    if (!b->parametro.isEmpty()) datos_.ParamQuery(b->parametro, b->valor);
+    frmLookUp* w = frmLookUp::Obtener(this);
+    w->oDatos = &datos_;
+    w->prompter = prompter;
+    w->sTabla = b->lista;
+    QPointer<QWidget>* destinos[] = {&w->oControl1, &w->oControl2, &w->oControl3, &w->oControl4};
+    for (int i = 0; i < 4; ++i) {
+        const QString nombre = b->controles.value(i);
+        *destinos[i] = nombre.isEmpty() ? nullptr : findChild<QWidget*>(nombre);
+    }
+    const QString antes = campo->text(), provinciaAntes = txtParCodPrv->text();
+    if (muestraBusqueda) muestraBusqueda(*w);
+    else w->exec();
+    if (b->municipioIne && campo->text() != antes && !campo->text().isEmpty()) {
+        Error e;
+        const QString catastral = Solicitantes::CatastralDeINE(datos_, txtParCodPrv->text(), campo->text(), e);
+        if (e) prompter->reportError(e.at(QStringLiteral("Formulario frmDeclaracionSuperficiesDOS"),
+                                          QStringLiteral("txtParCodMun_KeyDown")));
+        campo->setText(catastral);
+    }
+    // A value the list put in is a change as a typed one is.
+    if (campo->text() != antes || txtParCodPrv->text() != provinciaAntes) {
+        if (campo == txtParCodPrv || campo == txtParCodMun) recintoCambiado_ = true;
+        if (campo->text() != antes) cambiaCodigo(campo);
+        marcaCambio();
+    }
+    campo->setFocus();
+    valida(campo);
+    return true;
+}
+
+void frmDeclaracionSuperficiesDOS::abreLineasAyuda()
+{
+    Error e;
+    bool mostrado = false;
+    const std::optional<QString> r =
+        AbreLineasAyudaDOS(datos_, dialogosLinea(), LeeEditor(), lblPrdNombre->text(), complementaria_, mostrado, e);
+    if (e) {
+        prompter->reportError(e.at(QStringLiteral("Formulario frmDeclaracionSuperficiesDOS"),
+                                   QStringLiteral("AbreLineasAyuda")));
+        return;
+    }
+    if (mostrado) txtParLinAyu->setFocus();
+    if (!r) return;
+    marcaCambio();
+    txtParLinAyu->setText(*r);
+    cambiaLineasAyuda();
+}
+
+void frmDeclaracionSuperficiesDOS::cambiaCodigo(QLineEdit* campo)
+{
+    LineaEditor e = LeeEditor();
+    if (campo == txtParCodPrd) {
+        CambiaCultivoDOS(e);
+        txtParCodVar->setText(e.codVar);
+        lblVarNombre->clear();
+    } else if (campo == txtParCodVar) {
+        CambiaVariedadDOS(e);
+    } else {
+        return;
+    }
+    txtParLinAyu->setText(e.linAyu);
+    cambiaLineasAyuda();
+}
+
+void frmDeclaracionSuperficiesDOS::cambiaLineasAyuda()
+{
+    LineaEditor e = LeeEditor();
+    const LineasAyudaHabilitan h = CambiaLineasAyudaDOS(e);
+    chkParPascom->setEnabled(h.pastosComun);
+    chkParPascom->setChecked(e.pastosComun);
+    cboPODA->setEnabled(h.poda);
+    cboPODA->setCurrentIndex(e.poda);
+}
+
+void frmDeclaracionSuperficiesDOS::abreTipoCambio()
+{
+    const std::optional<QString> r = AbreTipoCambioDOS(dialogosLinea(), LeeEditor());
+    txtParTipCam->setFocus();
+    if (!r) return;
+    marcaCambio();
+    txtParTipCam->setText(*r);
+}
+
+bool frmDeclaracionSuperficiesDOS::abreAgroambiental(bool porTecla)
+{
+    const LineaEditor e = LeeEditor();
+    Error err;
+    const CultivoDOS cultivo = LeeCultivoDOS(datos_, e.codPrd, err);
+    const AgroambientalDOS a = AbreAgroambientalDOS(dialogosLinea(), e, cultivo.nombre, porTecla);
+    txtAyu2078->setText(a.ayu2078);
+    if (!a.cambiada) return true;
+    marcaCambio();
+    txtParMed1->setText(a.medida1);
+    txtParMed2->setText(a.medida2);
+    txtParZMZD->setText(a.zona);
+    LineaEditor s = LeeEditor();
+    const bool subroga = SubrogacionDOS(s);
+    cboPacNifSub->setEnabled(subroga);
+    txtPACSUPSUB->setEnabled(subroga);
+    if (!subroga) {
+        cboPacNifSub->setCurrentIndex(-1);
+        txtPACSUPSUB->setValue(0);
+    }
+    return valida(txtParMed1);
+}
+
+void frmDeclaracionSuperficiesDOS::clicAgroambiental()
+{
+    if (cargando_) return;
+    if (chkParMedAmb->isChecked()) {
+        const QString rechazo = RechazoAgroambientalDOS(txtParCodPrv->text());
+        if (!rechazo.isEmpty()) {
+            prompter->message(rechazo, Icon::Critical);
+            chkParMedAmb->setChecked(false);
+        }
+    }
+    marcaCambio();
+    if (chkParMedAmb->isChecked() && !(estado_.insertando && completando_)) abreAgroambiental(false);
+    LineaEditor e = LeeEditor();
+    const CamposAgroambientalesDOS c = CasillaAgroambientalDOS(e);
+    txtParMed1->setText(e.medida1);
+    txtParMed2->setText(e.medida2);
+    txtParZMZD->setText(e.zmzd);
+    txtAyu2078->setText(e.ayu2078);
+    if (e.nifSub.isEmpty()) cboPacNifSub->setCurrentIndex(-1);
+    txtPACSUPSUB->setValue(e.supSub);
+    cboAnchura->setCurrentIndex(e.anchura);
+    cboImplantacion->setCurrentIndex(e.implantacion);
+    cboEliminacion->setCurrentIndex(e.eliminacion);
+    aplicaAgroambiental(c);
+    if (!e.medAmb) valida(txtParMed1);
+}
+
+void frmDeclaracionSuperficiesDOS::aplicaAgroambiental(const CamposAgroambientalesDOS& c)
+{
+    for (QWidget* w : {static_cast<QWidget*>(txtParMed1), static_cast<QWidget*>(txtParMed2),
+                       static_cast<QWidget*>(txtParZMZD), static_cast<QWidget*>(txtAyu2078),
+                       FieldFactory::etiquetaDe(txtAyu2078)})
+        if (w) w->setEnabled(c.medidas);
+    cboPacNifSub->setEnabled(c.subrogacion);
+    txtPACSUPSUB->setEnabled(c.subrogacion);
+    if (c.anchura) cboAnchura->setEnabled(*c.anchura);
+    if (c.implantacion) cboImplantacion->setEnabled(*c.implantacion);
+    if (c.eliminacion) cboEliminacion->setEnabled(*c.eliminacion);
+}
+
+void frmDeclaracionSuperficiesDOS::clicAlegacion()
+{
+    if (cargando_) return;
+    LineaEditor e = LeeEditor();
+    const CoeficientesDOS c =
+        ClicAlegacionDOS(e, SetoSIGPAC ? std::optional<double>(capSigpac_) : std::nullopt, usoSigpac_);
+    txtPCACAP->setValue(qlonglong(e.pcaCap));
+    txtPCACAP->setEnabled(c.cap);
+    txtPCAAutoev->setValue(qlonglong(e.pcaAutoev));
+    txtPCAAutoev->setEnabled(c.autoev);
+    txtCAPDeclarado->setValue(qlonglong(CapDeclaradoDOS(e.pcaCap, e.pcaAutoev)));
+}
+
+void frmDeclaracionSuperficiesDOS::ayudaFoco(QWidget* antes, QWidget* ahora)
+{
+    // Only the pointers of this window's own controls are followed: the others may be gone by now.
+    const auto nombre = [this](QWidget* w) -> QString {
+        if (!w) return {};
+        if (w == jgrPARDOS->view()) return jgrPARDOS->objectName();
+        for (QGroupBox* marco : {vsParcela, vsCascara, vsAgroamb})
+            for (QWidget* c : marco->findChildren<QWidget*>())
+                if (c == w) return c->objectName();
+        return {};
+    };
+    const QString salida = nombre(antes), entrada = nombre(ahora);
+    if (!salida.isEmpty() && BorraAyudaAlSalirDOS(salida)) lblMensajes->clear();
+    if (const std::optional<QString> t = LineaAyudaDOS(entrada)) lblMensajes->setText(*t);
+}
+
 bool frmDeclaracionSuperficiesDOS::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
@@ -1122,7 +1407,21 @@ bool frmDeclaracionSuperficiesDOS::eventFilter(QObject* watched, QEvent* event)
         }
         auto* w = qobject_cast<QWidget*>(watched);
         if (!w) return false;
+        // F4 opens the field's dialog; Tab and Enter open it on their way to the next field.
+        const bool f4 = Funciones::EsTeclaBusqueda(event);
+        const bool sigue = k->key() == Qt::Key_Tab || k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+        const bool conDialogo =
+            w == txtParLinAyu || w == txtParTipCam || (w == txtParMed1 && chkParMedAmb->isChecked());
+        if ((f4 || sigue) && conDialogo) {
+            if (w == txtParLinAyu) abreLineasAyuda();
+            else if (w == txtParTipCam) abreTipoCambio();
+            else if (!abreAgroambiental(true)) return true;  // refused, with its message: the focus stays
+            if (f4) return true;
+            if (k->key() == Qt::Key_Tab) return false;
+        }
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            // Enter moves on when pressed; its release, which then reaches the next field (or the field whose
+            // message box it closed), does nothing.
             if (valida(w)) focusNextChild();
             return true;
         }
@@ -1130,11 +1429,16 @@ bool frmDeclaracionSuperficiesDOS::eventFilter(QObject* watched, QEvent* event)
             repite(w);
             return true;
         }
-        if (k->key() == Qt::Key_F4 && !(k->modifiers() & Qt::AltModifier) && w == txtParRecinto) {
+        if (Funciones::EsTeclaBusqueda(event) && w == txtParRecinto) {
             abreRecintos();
             return true;
         }
-        if (k->key() == Qt::Key_Escape) {
+        if (Funciones::EsTeclaBusqueda(event) && (w == txtParCodPrv || w == txtParCodMun || w == txtParCodPrd ||
+                                                 w == txtParCodVar)) {
+            abreBusqueda(static_cast<QLineEdit*>(w));
+            return true;
+        }
+        if (k->key() == Qt::Key_Escape && w != txtParTipCam) {
             deshacer();
             if (!estado_.cambiada) jgrPARDOS->view()->setFocus();
             return true;

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QVariantList>
 #include <functional>
+#include <memory>
 
 #include "declaration/declaracion_dos.h"
 #include "shell/ui/window_prompter.h"
@@ -21,6 +22,7 @@ class QProgressBar;
 class TextField;
 class cClaseDatosADO;
 class cClaseDatosDAO;
+class frmLookUp;
 
 // "Declaración de superficies modo MS-DOS": the application's enclosure lines in one list and a line editor typed
 // from the keyboard; every save or delete is written at once.
@@ -46,6 +48,11 @@ public:
     Declaracion::VentanasGuardar* ventanas = nullptr;
     // The enclosure look-up; by default frmRecintosSigPac. Gives the enclosure chosen, 0 for none.
     std::function<int(const QString& codMun, int poligono, qint64 parcela)> eligeRecinto;
+    // The aid-line, change-type and agri-environmental dialogs of the editor; the program's windows when none is
+    // given.
+    Declaracion::DialogosLineaDOS* dialogos = nullptr;
+    // Shows the prepared look-up window; exec() when none is given.
+    std::function<void(frmLookUp&)> muestraBusqueda;
 
     // Sets the window up for the application (without showing it).
     bool Configura();
@@ -116,6 +123,18 @@ private:
     void repite(QWidget* campo);
     void calculaImpreso();
     void abreRecintos();
+    bool abreBusqueda(QLineEdit* campo);
+    void abreLineasAyuda();
+    void cambiaLineasAyuda();
+    void cambiaCodigo(QLineEdit* campo);
+    void abreTipoCambio();
+    // False when the sub-measures it gave were refused.
+    bool abreAgroambiental(bool porTecla);
+    void clicAgroambiental();
+    void clicAlegacion();
+    void aplicaAgroambiental(const Declaracion::CamposAgroambientalesDOS& c);
+    void ayudaFoco(QWidget* antes, QWidget* ahora);
+    Declaracion::DialogosLineaDOS& dialogosLinea();
 
     cClaseDatosADO& datos_;
     WindowPrompter propio_;
@@ -131,6 +150,7 @@ private:
     bool modificacion_ = false;
     bool complementaria_ = false;
     QList<QWidget*> orden_campos_;
+    std::unique_ptr<Declaracion::DialogosLineaDOS> dialogosPropios_;
     QString usoSigpac_;
     double capSigpac_ = 0;
 };

@@ -28,6 +28,7 @@
 #include "shell/ui/datagrid.h"
 #include "shell/ui/registro_entradas.h"
 #include "shell/ui/edit_fields.h"
+#include "shell/ui/frmLookUp.h"
 
 using namespace Declaracion;
 
@@ -43,6 +44,7 @@ class VentanaDos : public ::testing::Test, public DosFixture {
 protected:
     std::unique_ptr<cClaseDatosDAO> sigpac;
     VentanasDosPrueba ventanas;
+    DialogosDosGuion guion;
     std::unique_ptr<frmDeclaracionSuperficiesDOS> w;
 
     void SetUp() override
@@ -69,6 +71,7 @@ protected:
         w = std::make_unique<frmDeclaracionSuperficiesDOS>(datos);
         w->prompter = &prompter;
         w->ventanas = &ventanas;
+        w->dialogos = &guion;
         w->LetCifNif = kCif;
         w->LetNombreSolicitante = QStringLiteral("ROBLEDO ANA");
         w->LetSolicitud = 1;
@@ -85,6 +88,27 @@ protected:
     {
         if (qEnvironmentVariableIsSet("SURCANO_SHOTS"))
             v.grab().save(qEnvironmentVariable("SURCANO_SHOTS") + QLatin1Char('/') + QLatin1String(nombre));
+    }
+    // The look-up window is loaded and the row whose code (second column) is given is picked, as a double click
+    // would; the list's name is kept.
+    std::function<void(frmLookUp&)> eligeCodigo(const QString& codigo, QString& lista)
+    {
+        return [codigo, &lista](frmLookUp& l) {
+            lista = l.sTabla;
+            l.Carga();
+            for (int i = 0; i < l.grdAlfabetico->rowCount(); ++i)
+                if (Values::asText(l.grdAlfabetico->model()->value(i, 1)) == codigo) {
+                    l.Elige(i);
+                    return;
+                }
+            l.reject();
+        };
+    }
+    // Lets the queued focus handling run.
+    QString lineaAyuda()
+    {
+        QApplication::processEvents();
+        return w->lblMensajes->text();
     }
     // Types text into the focused widget and presses Enter.
     void teclea(const QString& texto)
@@ -553,6 +577,279 @@ TEST_F(VentanaDos, EntryKeepsTheWindowLoadedAndHiddenBetweenOpenings)
     });
     EXPECT_EQ(frmDeclaracionSuperficiesDOS::Cargada(), primera);
     EXPECT_FALSE(primera->isVisible());
+}
+
+TEST_F(VentanaDos, F4OnTheCropOpensTheLookUpAndFillsTheField)
+{
+    tresParcelas();
+    frmDeclaracionSuperficiesDOS& v = abre();
+    QString lista;
+    v.muestraBusqueda = eligeCodigo(QStringLiteral("101"), lista);
+    v.txtParCodPrd->setFocus();
+    QTest::keyClick(v.txtParCodPrd, Qt::Key_F4);
+    EXPECT_EQ(lista, QStringLiteral("lookProductos"));
+    EXPECT_EQ(v.txtParCodPrd->text(), QStringLiteral("101"));
+    EXPECT_EQ(v.lblPrdNombre->text(), QStringLiteral("OLIVAR"));
+    EXPECT_EQ(v.txtParLinAyu->text(), QString());  // another crop: its aid lines are chosen again
+    EXPECT_TRUE(v.cambiada());
+    EXPECT_TRUE(v.herramientas.value(QStringLiteral("ID_Guardar_Cerrar"))->isEnabled());
+    EXPECT_TRUE(v.chkPAGAPARCE->isEnabled());  // the crop's validation ran: sharecropping only on 101
+    EXPECT_EQ(QApplication::focusWidget(), v.txtParCodPrd);
+    // Nothing picked: the field keeps its code and nothing else changes.
+    prompter.answers = {Answer::Yes};
+    v.Herramienta(QStringLiteral("ID_Deshacer"));
+    v.muestraBusqueda = [](frmLookUp& l) { l.reject(); };
+    QTest::keyClick(v.txtParCodPrd, Qt::Key_F4);
+    EXPECT_EQ(v.txtParCodPrd->text(), QStringLiteral("001"));
+    EXPECT_FALSE(v.cambiada());
+}
+
+// The municipality field holds the cadastral code: the province's list gives it in its fourth column; the list of
+// every province gives the INE code, turned into the cadastral one, and the province.
+TEST_F(VentanaDos, F4OnTheMunicipalityGivesTheCadastralCode)
+{
+    frmDeclaracionSuperficiesDOS& v = abre();
+    v.Herramienta(QStringLiteral("ID_Insertarnuevo"));
+    for (const char* provincia : {"03", ""}) {
+        v.txtParCodPrv->setText(QLatin1String(provincia));
+        v.txtParCodMun->clear();
+        QString lista;
+        v.muestraBusqueda = eligeCodigo(QStringLiteral("001"), lista);
+        v.txtParCodMun->setFocus();
+        QTest::keyClick(v.txtParCodMun, Qt::Key_F4);
+        EXPECT_EQ(lista, *provincia ? QStringLiteral("lookMunicipios")
+                                    : QStringLiteral("lookMunicipios (Todas las provincias)"));
+        EXPECT_EQ(v.txtParCodPrv->text(), QStringLiteral("03")) << provincia;
+        EXPECT_EQ(v.txtParCodMun->text(), QStringLiteral("005")) << provincia;
+        EXPECT_EQ(v.lblMunNombreParcela->text(), QStringLiteral("VILLANUEVA DE ALTAVERA")) << provincia;
+    }
+    // The province picked from its own list.
+    QString lista;
+    v.muestraBusqueda = eligeCodigo(QStringLiteral("09"), lista);
+    v.txtParCodPrv->setFocus();
+    QTest::keyClick(v.txtParCodPrv, Qt::Key_F4);
+    EXPECT_EQ(lista, QStringLiteral("lookProvincias"));
+    EXPECT_EQ(v.txtParCodPrv->text(), QStringLiteral("09"));
+    EXPECT_FALSE(v.lblPrvNombreParcela->text().isEmpty());
+    // The field's button opens the same list.
+    lista.clear();
+    v.muestraBusqueda = eligeCodigo(QStringLiteral("03"), lista);
+    auto* boton = v.txtParCodPrv->findChild<QAction*>(QStringLiteral("cmdBuscar_txtParCodPrv"));
+    ASSERT_NE(boton, nullptr);
+    boton->trigger();
+    EXPECT_EQ(lista, QStringLiteral("lookProvincias"));
+    EXPECT_EQ(v.txtParCodPrv->text(), QStringLiteral("03"));
+}
+
+// The variety's look-up opens only over a crop that exists, restricted to it.
+TEST_F(VentanaDos, F4OnTheVarietyNeedsAKnownCrop)
+{
+    frmDeclaracionSuperficiesDOS& v = abre();
+    v.Herramienta(QStringLiteral("ID_Insertarnuevo"));
+    int abiertas = 0;
+    QString lista;
+    v.muestraBusqueda = [&](frmLookUp& l) {
+        ++abiertas;
+        lista = l.sTabla;
+        l.reject();
+    };
+    v.txtParCodPrd->setText(QStringLiteral("997"));
+    v.txtParCodVar->setEnabled(true);
+    v.txtParCodVar->setFocus();
+    QTest::keyClick(v.txtParCodVar, Qt::Key_F4);
+    EXPECT_EQ(abiertas, 0);
+    ASSERT_FALSE(prompter.log.isEmpty());
+    EXPECT_EQ(prompter.log.last().text, QStringLiteral("Código inexistente"));
+    EXPECT_EQ(QApplication::focusWidget(), v.txtParCodPrd);
+    v.txtParCodPrd->setText(QStringLiteral("001"));
+    v.txtParCodVar->setFocus();
+    QTest::keyClick(v.txtParCodVar, Qt::Key_F4);
+    EXPECT_EQ(abiertas, 1);
+    EXPECT_EQ(lista, QStringLiteral("lookVariedades"));
+}
+
+// Tab and Enter in the aid lines open the dialog on their way to the next field, F4 opens it and stays.
+TEST_F(VentanaDos, AidLinesDialogFromTabEnterAndF4)
+{
+    tresParcelas();
+    t.exec(QStringLiteral("UPDATE M00PRD SET FPRDLINAYU='AHRU' WHERE FPRDCODIGO='001'"));
+    frmDeclaracionSuperficiesDOS& v = abre();
+    guion.respuestaAyuda = QStringLiteral("AU");
+    v.txtParLinAyu->setFocus();
+    QTest::keyClick(v.txtParLinAyu, Qt::Key_Tab);
+    ASSERT_EQ(guion.ayudas.size(), 1);
+    EXPECT_EQ(guion.ayudas[0].permitidas, QStringLiteral("AHRU"));
+    EXPECT_EQ(guion.ayudas[0].lineas, QStringLiteral("U"));
+    EXPECT_EQ(guion.ayudas[0].texto, QStringLiteral(" Parcela agrícola 1   TRIGO BLANDO"));
+    EXPECT_EQ(v.txtParLinAyu->text(), QStringLiteral("AU"));
+    EXPECT_FALSE(v.cboPODA->isEnabled());  // no "G" among the letters
+    EXPECT_TRUE(v.cambiada());
+    EXPECT_EQ(QApplication::focusWidget(), v.txtParCodPrv);
+    guion.respuestaAyuda = QStringLiteral("HGU");
+    v.txtParLinAyu->setFocus();
+    QTest::keyClick(v.txtParLinAyu, Qt::Key_F4);
+    EXPECT_EQ(guion.ayudas.size(), 2);
+    EXPECT_EQ(v.txtParLinAyu->text(), QStringLiteral("HGU"));
+    EXPECT_TRUE(v.cboPODA->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), v.txtParLinAyu);
+    QTest::keyClick(v.txtParLinAyu, Qt::Key_Return);
+    EXPECT_EQ(guion.ayudas.size(), 3);
+    EXPECT_EQ(QApplication::focusWidget(), v.txtParCodPrv);
+    // The change type's dialog by F4.
+    guion.respuestaTipo = QStringLiteral("B");
+    v.txtParTipCam->setFocus();
+    QTest::keyClick(v.txtParTipCam, Qt::Key_F4);
+    EXPECT_EQ(guion.tipos, QStringList({QStringLiteral("| Parcela agrícola 1")}));
+    EXPECT_EQ(v.txtParTipCam->text(), QStringLiteral("B"));
+    EXPECT_EQ(QApplication::focusWidget(), v.txtParTipCam);
+}
+
+// A parcel outside the region cannot take agri-environmental measures; inside it the box opens the dialog and
+// enables what the measures need; clearing the box empties them.
+TEST_F(VentanaDos, AgriEnvironmentBox)
+{
+    tresParcelas();
+    t.exec(QStringLiteral("UPDATE M00PRD SET FPRDISM7='S' WHERE FPRDCODIGO='001'"));
+    frmDeclaracionSuperficiesDOS& v = abre();
+    EXPECT_FALSE(v.txtParMed1->isEnabled());
+    v.txtParCodPrv->setText(QStringLiteral("28"));
+    v.chkParMedAmb->click();
+    ASSERT_FALSE(prompter.log.isEmpty());
+    EXPECT_EQ(prompter.log.last().text,
+              QStringLiteral("No se puede solicitar medida agroambiental en una parcela que no es de Meridania"));
+    EXPECT_FALSE(v.chkParMedAmb->isChecked());
+    EXPECT_TRUE(guion.agro.isEmpty());
+    EXPECT_FALSE(v.txtParMed1->isEnabled());
+
+    v.txtParCodPrv->setText(QStringLiteral("03"));
+    guion.respuestaAgro = {QStringLiteral("S7  ZM"), QString()};
+    v.chkParMedAmb->click();
+    ASSERT_EQ(guion.agro.size(), 1);
+    EXPECT_FALSE(guion.agro[0].porTecla);
+    EXPECT_EQ(guion.agro[0].lineas, QString());
+    EXPECT_EQ(guion.agro[0].texto, QStringLiteral(" Parcela agrícola 1   TRIGO BLANDO"));
+    EXPECT_TRUE(v.chkParMedAmb->isChecked());
+    EXPECT_EQ(QStringList({v.txtParMed1->text(), v.txtParMed2->text(), v.txtParZMZD->text()}),
+              QStringList({QStringLiteral("S7"), QString(), QStringLiteral("ZM")}));
+    for (QWidget* c : {static_cast<QWidget*>(v.txtParMed1), static_cast<QWidget*>(v.txtAyu2078),
+                       static_cast<QWidget*>(v.cboPacNifSub), static_cast<QWidget*>(v.txtPACSUPSUB),
+                       static_cast<QWidget*>(v.cboAnchura), static_cast<QWidget*>(v.cboImplantacion)})
+        EXPECT_TRUE(c->isEnabled()) << c->objectName().toStdString();
+    EXPECT_FALSE(v.cboEliminacion->isEnabled());
+    EXPECT_EQ(v.txtCuaASR->text(), QStringLiteral("6-14"));  // the measure and the mountain zone
+    EXPECT_TRUE(v.cambiada());
+    shot(v, "dos_agroambiental.png");
+
+    // F4 in the first sub-measure: the 2078/92 field goes in and its change counts.
+    guion.respuestaAgro = {QStringLiteral("S7  ZM"), QStringLiteral("21")};
+    v.txtParMed1->setFocus();
+    QTest::keyClick(v.txtParMed1, Qt::Key_F4);
+    ASSERT_EQ(guion.agro.size(), 2);
+    EXPECT_TRUE(guion.agro[1].porTecla);
+    EXPECT_EQ(guion.agro[1].lineas, QStringLiteral("S7  ZM"));
+    EXPECT_EQ(v.txtAyu2078->text(), QStringLiteral("21"));
+    // A sub-measure the crop does not admit is refused by the sub-measure's validation; the focus stays.
+    guion.respuestaAgro = {QStringLiteral("S3  ZM"), QStringLiteral("21")};
+    QTest::keyClick(v.txtParMed1, Qt::Key_F4);
+    EXPECT_EQ(prompter.log.last().text, QStringLiteral("Medida agroambiental incompatible con producto"));
+    EXPECT_EQ(QApplication::focusWidget(), v.txtParMed1);
+    // By Tab: one message, and the focus stays.
+    guion.respuestaAgro = {QStringLiteral("S4  ZM"), QStringLiteral("21")};
+    const qsizetype mensajes = prompter.log.size();
+    QTest::keyClick(v.txtParMed1, Qt::Key_Tab);
+    EXPECT_EQ(prompter.log.size(), mensajes + 1);
+    EXPECT_EQ(QApplication::focusWidget(), v.txtParMed1);
+    guion.respuestaAgro = {QStringLiteral("S7  ZM"), QStringLiteral("21")};
+    QTest::keyClick(v.txtParMed1, Qt::Key_F4);
+
+    v.cboAnchura->setCurrentIndex(1);
+    v.chkParMedAmb->click();
+    EXPECT_EQ(guion.agro.size(), 5);  // clearing the box opens nothing
+    EXPECT_EQ(QStringList({v.txtParMed1->text(), v.txtParMed2->text(), v.txtParZMZD->text(), v.txtAyu2078->text()}),
+              QStringList({QString(), QString(), QString(), QString()}));
+    EXPECT_EQ(v.cboAnchura->currentIndex(), -1);
+    for (QWidget* c : {static_cast<QWidget*>(v.txtParMed1), static_cast<QWidget*>(v.txtAyu2078),
+                       static_cast<QWidget*>(v.cboPacNifSub), static_cast<QWidget*>(v.txtPACSUPSUB),
+                       static_cast<QWidget*>(v.cboAnchura), static_cast<QWidget*>(v.cboImplantacion)})
+        EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
+    EXPECT_EQ(v.txtCuaASR->text(), QString());  // the sub-measure's validation reckoned the boxes again
+    // Tab in the first sub-measure opens nothing while the box is clear.
+    QTest::keyClick(v.txtParMed1, Qt::Key_Tab);
+    EXPECT_EQ(guion.agro.size(), 5);
+    // A new line that completes a parcel takes the box without the dialog.
+    prompter.answers = {Answer::Yes};
+    v.Herramienta(QStringLiteral("ID_Deshacer"));
+    v.Herramienta(QStringLiteral("ID_Insertarnuevo"));
+    ASSERT_TRUE(v.insertando());
+    v.chkParMedAmb->click();
+    EXPECT_TRUE(v.chkParMedAmb->isChecked());
+    EXPECT_TRUE(v.txtParMed1->isEnabled());
+    EXPECT_EQ(guion.agro.size(), 5);
+}
+
+// Without allegation the CAP is SIGPAC's again and locked; the review coefficient of a land use that is not pasture
+// goes to 0.
+TEST_F(VentanaDos, AllegationClick)
+{
+    tresParcelas();
+    frmDeclaracionSuperficiesDOS& v = abre();
+    EXPECT_FALSE(v.txtPCACAP->isEnabled());
+    v.chkPCAAleSig->click();
+    EXPECT_TRUE(v.txtPCACAP->isEnabled());
+    EXPECT_TRUE(v.txtPCAAutoev->isEnabled());
+    EXPECT_TRUE(v.cambiada());
+    // Typed coefficients give the declared CAP.
+    v.txtPCACAP->setFocus();
+    v.txtPCACAP->selectAll();
+    QTest::keyClicks(v.txtPCACAP, QStringLiteral("60"));
+    v.txtPCAAutoev->setFocus();
+    v.txtPCAAutoev->selectAll();
+    QTest::keyClicks(v.txtPCAAutoev, QStringLiteral("50"));
+    EXPECT_EQ(v.txtCAPDeclarado->value(), 30);
+    v.chkPCAAleSig->click();
+    EXPECT_EQ(v.txtPCACAP->value(), 100);
+    EXPECT_FALSE(v.txtPCACAP->isEnabled());
+    EXPECT_EQ(v.txtPCAAutoev->value(), 0);
+    EXPECT_FALSE(v.txtPCAAutoev->isEnabled());
+    EXPECT_EQ(v.txtCAPDeclarado->value(), 0);
+}
+
+// The help line follows the focus: keys and help text, keys alone on the list, the help text alone, and nothing in
+// a field without help.
+TEST_F(VentanaDos, HelpLineFollowsTheFocus)
+{
+    tresParcelas();
+    frmDeclaracionSuperficiesDOS& v = abre();
+    const QString teclas = AyudaListaDOS();
+    v.txtParCodPrd->setFocus();
+    EXPECT_EQ(lineaAyuda(), teclas + QStringLiteral("\n Introduzca el código del cultivo"));
+    shot(v, "dos_ayuda.png");
+    v.txtParTipCam->setFocus();
+    EXPECT_EQ(lineaAyuda(), QString());
+    v.jgrPARDOS->view()->setFocus();
+    EXPECT_EQ(lineaAyuda(), teclas);
+    v.chkPCAAleSig->setFocus();
+    EXPECT_EQ(lineaAyuda(), QStringLiteral(" Introduzca los datos del recinto SIGPAC"));
+}
+
+// Enter moves on when pressed: after a refusal its release, like that of the key that closed the message, leaves
+// the focus where it is.
+TEST_F(VentanaDos, EnterReleaseAfterARefusalDoesNotMove)
+{
+    tresParcelas();
+    frmDeclaracionSuperficiesDOS& v = abre();
+    v.txtParSupPA->setFocus();
+    v.txtParSupPA->selectAll();
+    QTest::keyClicks(v.txtParSupPA, QStringLiteral("1"));
+    QTest::keyPress(v.txtParSupPA, Qt::Key_Return);
+    ASSERT_FALSE(prompter.log.isEmpty());
+    EXPECT_EQ(prompter.log.last().text, QStringLiteral("Superficie agrícola insuficiente"));
+    QTest::keyRelease(v.txtParSupPA, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), v.txtParSupPA);
+    QTest::keyClick(v.txtParSupPA, Qt::Key_Backspace);
+    QTest::keyClicks(v.txtParSupPA, QStringLiteral("2"));
+    QTest::keyClick(v.txtParSupPA, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), v.txtParCodPrd);
 }
 
 // A clerk enters a parcel of 5.00 ha on five SIGPAC enclosures from the keyboard alone: the first line starts the
