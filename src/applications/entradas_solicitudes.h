@@ -7,6 +7,7 @@ namespace Solicitudes {
 
 inline const QString kFrmListadoComprobacionPAC = QStringLiteral("frmListadoComprobacionPAC");
 inline const QString kFrmEstSolPAC = QStringLiteral("frmEstSolPAC");
+// The question and the file choice of the delimiter import: "LetCifNif" in, "sRutaDelimitador" out.
 inline const QString kImportaDelimitador = QStringLiteral("ImportarDeclaracionGrafica");
 
 void RegistraEntradas();

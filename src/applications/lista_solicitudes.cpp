@@ -268,10 +268,6 @@ const QList<Despacho>& Despachos()
         {QStringLiteral("ID_Autorizacion"), Complementarias::kFrmAut, false, true, true, D::kColumnaNombre},
         {QStringLiteral("ID_ConsultaErrLCPAC"), kFrmListadoComprobacionPAC, false, false, true, D::kNombreVisible},
         {QStringLiteral("ID_SolicitudesporestadoPAC"), kFrmEstSolPAC, false, false, false},
-        {QStringLiteral("ID_ImpDeclaracionGrafica"), kImportaDelimitador, true, true, true, D::kNombreVisible},
-        {QStringLiteral("ID_PrepImprimir"), Impresion::kFrmPrepImprimir, true, true, true, D::kNombreVisible},
-        {QStringLiteral("ID_Superficie"), Declaracion::kFrmDeclaracionSuperficies, true, true, true,
-         D::kNombreVisible},
         {QStringLiteral("ID_Ganaderia"), Ganaderia::kFrmPrimasGanaderas, true, true, true, D::kNombreVisible},
     };
     return l;

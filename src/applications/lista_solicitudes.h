@@ -88,7 +88,7 @@ bool PuedeControlAdmIC(cClaseDatosADO& datos, const QString& cifNif, int solicit
 bool TieneRemesadas(cClaseDatosADO& datos, const QString& cifNif, Error& error);
 
 // ---- Sub-windows
-// How a tool opens its window: the entry, whether it takes the applicant's lock from the list, whether the row is
+// How a tool opens its window (the declaration and the print preparation go through the gateway instead): the entry, whether it takes the applicant's lock from the list, whether the row is
 // read again after, and which extra names the window receives.
 struct Despacho {
     QString herramienta;

@@ -13,7 +13,7 @@ inline const QString kResumenComun = QStringLiteral("Resumen.ResumenComun");
 // The area summary window: "LetCifNif", "LetSolicitud", "LetNombreSolicitante" and the SIGPAC data object.
 inline const QString kFrmResumenSuperficies = QStringLiteral("frmResumenSuperficies");
 
-// Registers the entries above (those not built yet answer that they are not available).
+// Registers the entries above (the summary window, not built yet, answers that it is not available).
 void RegistraEntradas();
 
 }  // namespace Validacion

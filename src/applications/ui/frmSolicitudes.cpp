@@ -170,7 +170,7 @@ frmSolicitudes::frmSolicitudes(cClaseDatosADO& datos, Prompter* prompter, QWidge
     jgrSolicitudes->view()->installEventFilter(this);
     jgrSolicitudes->view()->viewport()->installEventFilter(this);
     jgrSolicitudes->view()->viewport()->setMouseTracking(true);
-    connect(cmdSuperficies, &QPushButton::clicked, this, [this] { comandoSubventana(QStringLiteral("ID_Superficie")); });
+    connect(cmdSuperficies, &QPushButton::clicked, this, [this] { IrAForm(QStringLiteral("ID_Superficie")); });
     connect(cmdGanaderas, &QPushButton::clicked, this, [this] { comandoSubventana(QStringLiteral("ID_Ganaderia")); });
     connect(pagOtrosDatos->Command1, &QPushButton::clicked, this, [this] { comandoAlegaInc(); });
     connect(pagOtrosDatos->txtFecPAC, &QLineEdit::editingFinished, this, [this] {

@@ -129,6 +129,9 @@ private:
     void comandoAdi();
     void comandoBajasTraslados(const QString& id);
     void comandoAlegaInc();
+    // The declaration (ID_Superficie, cmdSuperficies, ID_ImpDeclaracionGrafica) and the print preparation
+    // (ID_PrepImprimir) through the gateway, then the list and header read again.
+    void IrAForm(const QString& id);
     // Runs abre under the applicant's lock: from the list it is taken (with messages) and released after; on a
     // detail page the window holds it already. False when the lock was refused.
     bool conBloqueo(const std::function<void()>& abre);

@@ -11,13 +11,16 @@
 #include "applications/copia_solicitud.h"
 #include "applications/entradas_solicitudes.h"
 #include "applications/lista_solicitudes.h"
+#include "applications/pasarela.h"
 #include "applications/recuperar_marcas.h"
 #include "applications/solicitud.h"
 #include "applications/ui/frmNuevaSolicitud.h"
 #include "applications/ui/frmSolicitudes.h"
 #include "applications/ui/paginas_solicitud.h"
+#include "applications/ui/recuperaciones_ventana.h"
 #include "declaration/entradas_declaracion.h"
 #include "livestock/entradas_ganaderia.h"
+#include "printing/entradas_impresion.h"
 #include "schemes/entradas_complementarias.h"
 #include "shell/db/busqueda.h"
 #include "shell/db/cclasedatosado.h"
@@ -79,6 +82,9 @@ void frmSolicitudes::tlbSolicitudes_ToolClick(const QString& id)
         comandoAdi();
     } else if (id == QLatin1String("ID_Bajas") || id == QLatin1String("ID_Traslados")) {
         comandoBajasTraslados(id);
+    } else if (id == QLatin1String("ID_Superficie") || id == QLatin1String("ID_ImpDeclaracionGrafica") ||
+               id == QLatin1String("ID_PrepImprimir")) {
+        IrAForm(id);
     } else if (Solicitudes::BuscaDespacho(id)) {
         comandoSubventana(id);
     }
@@ -110,16 +116,7 @@ void frmSolicitudes::comandoSubventana(const QString& id)
     if (!d) return;
     const QString cif = cifNifActual();
     if (cif.isEmpty()) return;
-    Solicitudes::Despacho uso = *d;
-    if (id == QLatin1String("ID_Superficie") && Sesion.bModoMsDos)
-        uso.entrada = Declaracion::kFrmDeclaracionSuperficiesDOS;
-    if (id == QLatin1String("ID_PrepImprimir") && jgrSolicitudes->currentRow() < 0) {
-        // From the applicant's group row, its first application.
-        QModelIndex i = jgrSolicitudes->view()->currentIndex();
-        jgrSolicitudes->view()->expand(i);
-        while (i.isValid() && jgrSolicitudes->model()->isGroupRow(i)) i = jgrSolicitudes->model()->index(0, 0, i);
-        if (jgrSolicitudes->model()->dataRow(i) >= 0) jgrSolicitudes->setCurrentRow(jgrSolicitudes->model()->dataRow(i));
-    }
+    const Solicitudes::Despacho& uso = *d;
     EntryCall llamada(datos_, *prompter_);
     llamada.ventana = this;
     llamada.sigpac = sigpac_.get();
@@ -148,10 +145,55 @@ void frmSolicitudes::comandoSubventana(const QString& id)
         abre();
     }
     if (uso.refresca) RefrescaSolicitudes(Refresco::Fila);
-    if (id == QLatin1String("ID_PrepImprimir")) jgrSolicitudes_RowColChange();
-    if (id == QLatin1String("ID_Superficie") || id == QLatin1String("ID_Ganaderia") ||
-        id == QLatin1String("ID_PrepImprimir") || id == QLatin1String("ID_ImpDeclaracionGrafica"))
-        HabilitaImpresion();
+    if (id == QLatin1String("ID_Ganaderia")) HabilitaImpresion();
+}
+
+void frmSolicitudes::IrAForm(const QString& id)
+{
+    if (cifNifActual().isEmpty()) return;
+    const bool imprimir = id == QLatin1String("ID_PrepImprimir");
+    if (imprimir && jgrSolicitudes->currentRow() < 0) {
+        // From the applicant's group row, its first application.
+        QModelIndex i = jgrSolicitudes->view()->currentIndex();
+        jgrSolicitudes->view()->expand(i);
+        while (i.isValid() && jgrSolicitudes->model()->isGroupRow(i)) i = jgrSolicitudes->model()->index(0, 0, i);
+        if (jgrSolicitudes->model()->dataRow(i) >= 0) jgrSolicitudes->setCurrentRow(jgrSolicitudes->model()->dataRow(i));
+    }
+    const QString cif = cifNifActual();
+    const int numero = solicitudActual().toInt();
+    if (cif.isEmpty() || numero <= 0) return;
+    Solicitudes::LlamadaIrAForm llamada;
+    llamada.destino = imprimir ? Impresion::kFrmPrepImprimir : Declaracion::kFrmDeclaracionSuperficies;
+    llamada.cifNif = cif;
+    llamada.solicitud = numero;
+    // The row's own marks: on the list no application is loaded into the editor.
+    const int fila = jgrSolicitudes->currentRow();
+    llamada.letModifi = jgrSolicitudes->model()->value(fila, Solicitudes::kColModificacion).toBool();
+    llamada.complementariaRemolacha = jgrSolicitudes->model()->value(fila, Solicitudes::kColREM).toBool();
+    llamada.rutaSigpac = Sesion.sRutaSigpac;
+    llamada.modoMsDos = Sesion.bModoMsDos;
+    llamada.dirDatosActuales = Sesion.sDirDatosActuales;
+    llamada.dirDatosAnteriores = Sesion.sDirDatosAnteriores;
+    llamada.dirDeclaracionGrafica = Sesion.sDirDeclaracionGrafica;
+    llamada.ventana = this;
+    if (id == QLatin1String("ID_ImpDeclaracionGrafica")) {
+        EntryCall eleccion(datos_, *prompter_);
+        eleccion.ventana = this;
+        eleccion.propiedades.insert(QStringLiteral("LetCifNif"), cif);
+        if (!EntryPoints::call(Solicitudes::kImportaDelimitador, eleccion)) return;
+        llamada.rutaDelimitador = eleccion.propiedades.value(QStringLiteral("sRutaDelimitador")).toString();
+        if (llamada.rutaDelimitador.isEmpty()) return;
+    }
+    Solicitantes::sCifNifActual = cif;
+    Solicitudes::BarraTrabajando barra(barTrabajando);
+    llamada.barra = &barra;
+    (void)Solicitudes::IrAForm(datos_, *prompter_, llamada, Solicitudes::ComprobacionesPrevias);
+    // The list and the header show what the call changed. On the list nothing is loaded (loading the header
+    // would lock the applicant); on a detail page the reload takes back the lock the window holds there.
+    RefrescaSolicitudes(Refresco::Fila);
+    if (pestana() != 0 && !CargaDatosSolicitudes()) vstSolicitudes->setCurrentIndex(0);
+    if (imprimir) jgrSolicitudes_RowColChange();
+    HabilitaImpresion();
 }
 
 void frmSolicitudes::comandoGuardar(bool nuevoDespues)

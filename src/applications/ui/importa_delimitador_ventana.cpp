@@ -2,13 +2,10 @@
 
 #include <QCoreApplication>
 #include <QFileDialog>
-#include <QProgressBar>
 #include <QWidget>
 
 #include "applications/entradas_solicitudes.h"
 #include "applications/importa_delimitador.h"
-#include "applications/ui/recuperaciones_ventana.h"
-#include "declaration/entradas_declaracion.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/session/entry_points.h"
 #include "shell/session/sesion.h"
@@ -17,34 +14,28 @@ namespace Solicitudes {
 
 namespace {
 
-bool importaDesdeVentana(EntryCall& llamada)
+// The file of the import: the applicant's in the user's delimiter folder, or the one chosen in the open-file
+// dialog. The gateway imports it ("sRutaDelimitador").
+bool eligeDesdeVentana(EntryCall& llamada)
 {
     const QString cif = llamada.propiedades.value(QStringLiteral("LetCifNif")).toString();
-    const int solicitud = llamada.propiedades.value(QStringLiteral("LetSolicitud")).toInt();
     if (!PreguntaImportarDelimitador(llamada.prompter)) return false;
-    auto* ventana = qobject_cast<QWidget*>(llamada.ventana);
     QString ruta;
     if (!Sesion.sDirDeclaracionGrafica.isEmpty()) {
         ruta = RutaDelimitador(Sesion.sDirDeclaracionGrafica, cif);
     } else {
         // A cancelled dialog changes nothing.
         const QString elegido = QFileDialog::getOpenFileName(
-            ventana, QStringLiteral("Localizar fichero de declarción gráfica"), QCoreApplication::applicationDirPath(),
-            QStringLiteral("Fichero de declaración gráfica (*.rec)"), nullptr, QFileDialog::DontUseNativeDialog);
+            qobject_cast<QWidget*>(llamada.ventana), QStringLiteral("Localizar fichero de declarción gráfica"),
+            QCoreApplication::applicationDirPath(), QStringLiteral("Fichero de declaración gráfica (*.rec)"), nullptr,
+            QFileDialog::DontUseNativeDialog);
         if (elegido.isEmpty()) return false;
         const auto r = EligeDelimitador(llamada.datos, llamada.prompter, elegido, cif, llamada.datos.Usuario(),
                                         Sesion.sDirDeclaracionGrafica);
         if (!r) return false;
         ruta = *r;
     }
-    QProgressBar* barra = ventana ? ventana->findChild<QProgressBar*>(QStringLiteral("barTrabajando")) : nullptr;
-    BarraTrabajando trabajando(barra);
-    if (!ImportaDelimitador(llamada.datos, llamada.prompter, barra ? &trabajando : nullptr, llamada.sigpac, ruta,
-                            Sesion.sDirDeclaracionGrafica, cif, solicitud))
-        return false;
-    const QString declaracion =
-        Sesion.bModoMsDos ? Declaracion::kFrmDeclaracionSuperficiesDOS : Declaracion::kFrmDeclaracionSuperficies;
-    if (EntryPoints::available(declaracion)) (void)EntryPoints::call(declaracion, llamada);
+    llamada.propiedades.insert(QStringLiteral("sRutaDelimitador"), ruta);
     return true;
 }
 
@@ -52,7 +43,7 @@ bool importaDesdeVentana(EntryCall& llamada)
 
 void RegistraImportaDelimitador()
 {
-    EntryPoints::add(kImportaDelimitador, EntryPoints::caption(kImportaDelimitador), importaDesdeVentana);
+    EntryPoints::add(kImportaDelimitador, EntryPoints::caption(kImportaDelimitador), eligeDesdeVentana);
 }
 
 }  // namespace Solicitudes

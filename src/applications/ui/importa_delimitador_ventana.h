@@ -1,7 +1,8 @@
 #pragma once
 
-// The application window's "Importar declaración gráfica": the question, the file from the user's delimiter folder
-// or from the open-file dialog, the import, then the declaration window when it is built.
+// The application window's "Importar declaración gráfica": the question and the file, from the user's delimiter
+// folder or from the open-file dialog, handed back as "sRutaDelimitador"; the gateway imports it and opens the
+// declaration.
 namespace Solicitudes {
 
 void RegistraImportaDelimitador();

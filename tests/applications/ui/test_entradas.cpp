@@ -28,8 +28,6 @@ protected:
 TEST_F(EntradasNoConstruidas, EachAnswersThatItIsNotAvailableAndChangesNothing)
 {
     const QList<std::pair<QString, QString>> casos = {
-        {Validacion::kResumenSup, QStringLiteral("Validación de la declaración de superficies")},
-        {Validacion::kResumenComun, QStringLiteral("Controles comunes de la solicitud")},
         {QStringLiteral("frmTabaco"), QStringLiteral("Datos del Tabaco")},
         {QStringLiteral("frmAzucar"), QStringLiteral("Datos del Azúcar")},
         {QStringLiteral("frmRemolachaAzucarera"), QStringLiteral("Complementaria de Remolacha")},
@@ -93,7 +91,9 @@ TEST_F(EntradasNoConstruidas, EachAnswersThatItIsNotAvailableAndChangesNothing)
                                      Declaracion::kFrmDeclaracionSuperficiesDOS, Ganaderia::kFrmPrimasGanaderas,
                                      Ganaderia::kFrmBajas, Ganaderia::kFrmTraslados, Ganaderia::kFrmResumenGanaderas,
                                      Ganaderia::kFrmAgricultores, Ganaderia::kFrmRecintosPGR3,
-                                     Validacion::kFrmResumenSuperficies};
+                                     Validacion::kFrmResumenSuperficies,
+                                     // The validation runs the gateway's checks reach.
+                                     Validacion::kResumenSup, Validacion::kResumenComun};
     nombres << construidas;
     nombres.sort();
     for (const QString& n : construidas) EXPECT_TRUE(EntryPoints::available(n)) << n.toStdString();

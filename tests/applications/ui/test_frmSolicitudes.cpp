@@ -17,6 +17,7 @@
 #include "applications/ui/frmNuevaSolicitud.h"
 #include "applications/ui/frmSolicitudes.h"
 #include "applications/ui/paginas_solicitud.h"
+#include "declaration/entradas_declaracion.h"
 #include "schemes/entradas_complementarias.h"
 #include "shell/ado_fixture.h"
 #include "shell/session/entry_points.h"
@@ -246,6 +247,41 @@ TEST_F(VentanaSolicitudes, ASubWindowFromTheListHoldsTheApplicantsLockWhileItIsO
     herramienta("ID_Tabaco");
     EntryPoints::add(Complementarias::kFrmTabaco, QStringLiteral("Datos del Tabaco"));
     EXPECT_TRUE(durante.isEmpty());
+}
+
+TEST_F(VentanaSolicitudes, TheAreaButtonOpensTheDeclarationThroughTheGateway)
+{
+    t.exec(QStringLiteral("UPDATE D00DE1 SET FDE1SUPERFI=1 WHERE FDE1CIFNIF=?"), {kUna});
+    Sesion.sRutaSigpac.clear();
+    Sesion.bModoMsDos = false;
+    Sesion.sDirDatosActuales = t.folder();
+    QVariantMap recibido;
+    QString durante;
+    int preguntasAntes = -1;
+    EntryPoints::add(Declaracion::kFrmDeclaracionSuperficies, QStringLiteral("Declaración de superficies"),
+                     [&](EntryCall& c) {
+                         recibido = c.propiedades;
+                         durante = bloqueo(kUna);
+                         preguntasAntes = int(prompter.log.size());
+                         return true;
+                     });
+    abre();
+    elige(kUna, 1);
+    ASSERT_TRUE(w->cmdSuperficies->isEnabled());
+    prompter.answers = {Answer::No};
+    w->cmdSuperficies->click();
+    EntryPoints::add(Declaracion::kFrmDeclaracionSuperficies, QStringLiteral("Declaración de superficies"));
+    Sesion.sDirDatosActuales.clear();
+    // The gateway offered the recovery into the empty declaration, then opened the window to be renumbered
+    // under the applicant's lock, which it gave back.
+    ASSERT_EQ(preguntasAntes, 1);
+    EXPECT_TRUE(prompter.log[0].text.startsWith(QStringLiteral("RECUPERACIÓN DE LA DECLARACIÓN DE LA CAMPAÑA ACTUAL")));
+    EXPECT_EQ(recibido.value(QStringLiteral("LetRenumerar")).toString(), QStringLiteral("True"));
+    EXPECT_EQ(recibido.value(QStringLiteral("LetNombreSolicitante")).toString(), QStringLiteral("ROSA BENÍTEZ CANO"));
+    EXPECT_EQ(recibido.value(QStringLiteral("LetSolicitud")), QVariant(1));
+    EXPECT_EQ(durante, QStringLiteral("0001"));
+    EXPECT_TRUE(bloqueo(kUna).isEmpty());
+    EXPECT_EQ(w->cifNifActual(), kUna);
 }
 
 TEST_F(VentanaSolicitudes, AToolOfAWindowNotBuiltAnswersThatItIsNotAvailable)

@@ -1,0 +1,148 @@
+#include "applications/pasarela.h"
+
+#include <memory>
+
+#include "applicants/estado_edicion.h"
+#include "applications/importa_delimitador.h"
+#include "applications/recuperar_superficies.h"
+#include "applications/solicitud_cerrada.h"
+#include "declaration/entradas_declaracion.h"
+#include "printing/entradas_impresion.h"
+#include "shell/db/bd_auxiliares.h"
+#include "shell/db/cclasedatosado.h"
+#include "shell/db/cclasedatosdao.h"
+#include "shell/db/funciones_solicitud.h"
+#include "shell/session/entry_points.h"
+#include "shell/session/funciones_sesion.h"
+#include "shell/text/interaction.h"
+#include "shell/text/value_readers.h"
+
+namespace Solicitudes {
+
+namespace {
+
+Icon iconoHallazgo(HallazgoPrevio::Icono i)
+{
+    switch (i) {
+        case HallazgoPrevio::Icono::Error:
+            return Icon::Critical;
+        case HallazgoPrevio::Icono::Aviso:
+            return Icon::Warning;
+        case HallazgoPrevio::Icono::Informacion:
+            break;
+    }
+    return Icon::Information;
+}
+
+// The applicant's lock for the call: given back whenever the call leaves, errors included.
+class BloqueoPasarela {
+public:
+    BloqueoPasarela(cClaseDatosADO& datos, const QString& cifNif) : datos_(datos), cifNif_(cifNif) {}
+    ~BloqueoPasarela()
+    {
+        if (tomado_) (void)Funciones::DesbloquearSolicitante(datos_, cifNif_);
+    }
+    bool toma(Prompter& prompter) { return tomado_ = Funciones::BloquearSolicitante(datos_, prompter, cifNif_, false); }
+
+private:
+    cClaseDatosADO& datos_;
+    QString cifNif_;
+    bool tomado_ = false;
+};
+
+// The application's header rows, left in the shared buffers as the checks expect to find them; the state read.
+bool leeCabeceras(cClaseDatosADO& datos, const QString& cifNif, int solicitud, int& estado, Error& e)
+{
+    const QVariantList clave{cifNif, solicitud};
+    (void)datos.LeerFila(QStringLiteral("D00DEC"), QStringLiteral("FDECCIFNIF = ? AND FDECCODSOL = ?"), clave, e);
+    if (e) return false;
+    const bool hay =
+        datos.LeerFila(QStringLiteral("D00DE2"), QStringLiteral("FDE2CIFNIF = ? AND FDE2CODSOL = ?"), clave, e);
+    if (e) return false;
+    estado = hay ? int(::Values::asInteger(datos.Campo(QStringLiteral("D00DE2"), QStringLiteral("FDE2ESTPAC")))) : 0;
+    (void)datos.LeerFila(QStringLiteral("D00DE1"), QStringLiteral("FDE1CIFNIF = ? AND FDE1CODSOL = ?"), clave, e);
+    return !e && hay;
+}
+
+}  // namespace
+
+QString IrAForm(cClaseDatosADO& datos, Prompter& prompter, const LlamadaIrAForm& llamada,
+                const Comprobaciones& comprobaciones)
+{
+    const QString& cif = llamada.cifNif;
+    const int solicitud = llamada.solicitud;
+    auto falla = [&](Error e) {
+        prompter.reportError(e.at(QStringLiteral("frmSolicitudes"), QStringLiteral("IrAForm")));
+        return QString();
+    };
+
+    std::unique_ptr<cClaseDatosDAO> sigpac;
+    if (Funciones::AbreSigpacPasarela(llamada.rutaSigpac, prompter, sigpac) == Funciones::Apertura::Cancelar)
+        return {};
+
+    Error e;
+    const bool haySolicitante =
+        datos.LeerFila(QStringLiteral("D00SOL"), QStringLiteral("FSOLCIFNIF = ?"), {cif}, e);
+    if (e) return falla(e);
+    const QString nombre = haySolicitante ? Solicitantes::NombreSolicitante(
+                                                datos.Campo(QStringLiteral("D00SOL"), QStringLiteral("FSOLNOMBRE")),
+                                                datos.Campo(QStringLiteral("D00SOL"), QStringLiteral("FSOLAPELL1")),
+                                                datos.Campo(QStringLiteral("D00SOL"), QStringLiteral("FSOLAPELL2")))
+                                          : QString();
+
+    BloqueoPasarela bloqueo(datos, cif);
+    if (!bloqueo.toma(prompter)) return {};
+
+    int estado = 0;
+    if (!leeCabeceras(datos, cif, solicitud, estado, e)) return e ? falla(e) : QString();
+
+    EntryCall abre(datos, prompter);
+    abre.ventana = llamada.ventana;
+    abre.sigpac = sigpac.get();
+    abre.propiedades = {{QStringLiteral("LetCifNif"), cif},
+                        {QStringLiteral("LetNombreSolicitante"), nombre},
+                        {QStringLiteral("LetSolicitud"), solicitud}};
+
+    if (llamada.destino == Impresion::kFrmPrepImprimir) {
+        if (estado != 0) {
+            prompter.message(QStringLiteral("Esa solicitud ya está ") + Funciones::NombreEstadoSolicitud(estado),
+                             Icon::Warning);
+            return {};
+        }
+        NullProgress sinBarra;
+        ProgressSink& progreso = llamada.barra ? llamada.barra->Muestra(QString(), QString(), false) : sinBarra;
+        const ResultadoPrevio r =
+            comprobaciones(datos, prompter, progreso, EntradaPrevia{cif, solicitud, llamada.letModifi, sigpac.get()});
+        if (llamada.barra) llamada.barra->Oculta();
+        bool bloqueada = false;
+        for (const HallazgoPrevio& h : r.hallazgos) {
+            prompter.message(h.texto, iconoHallazgo(h.icono));
+            if ((bloqueada = h.bloquea)) break;
+        }
+        if (r.error) return falla(r.error);
+        if (bloqueada || !r.seguir) return {};
+        for (const auto& [bandera, valor] : r.banderas) abre.propiedades.insert(bandera, valor);
+        (void)EntryPoints::call(Impresion::kFrmPrepImprimir, abre);
+        return Impresion::kFrmPrepImprimir;
+    }
+
+    if (!llamada.rutaDelimitador.isEmpty()) {
+        if (!ImportaDelimitador(datos, prompter, llamada.barra, sigpac.get(), llamada.rutaDelimitador,
+                                llamada.dirDeclaracionGrafica, cif, solicitud)) {
+            if (llamada.barra) llamada.barra->Oculta();
+            return {};
+        }
+    } else if (!EsEstadoCerrado(estado)) {
+        // Only into an open application, and not after an import brought the declaration in.
+        (void)OfreceRecuperarSuperficies(datos, prompter, llamada.barra, llamada.dirDatosActuales,
+                                         llamada.dirDatosAnteriores, sigpac.get(), cif, solicitud,
+                                         llamada.complementariaRemolacha);
+    }
+    const QString ventana =
+        llamada.modoMsDos ? Declaracion::kFrmDeclaracionSuperficiesDOS : Declaracion::kFrmDeclaracionSuperficies;
+    abre.propiedades.insert(QStringLiteral("LetRenumerar"), QStringLiteral("True"));
+    (void)EntryPoints::call(ventana, abre);
+    return ventana;
+}
+
+}  // namespace Solicitudes
