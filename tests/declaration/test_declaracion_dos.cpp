@@ -794,7 +794,9 @@ TEST_F(ListaDos, FormFollowsCropAndSecRegAndNumbersNewParcels)
         EXPECT_EQ(i.vacio, c.vacio) << c.cultivo << " " << c.secReg;
         EXPECT_EQ(i.impreso, c.impresoEsperado) << c.cultivo << " " << c.secReg;
         EXPECT_EQ(i.numero, c.numeroEsperado) << c.cultivo << " " << c.impreso;
-        if (QLatin1String(c.cultivo) == QLatin1String("099")) EXPECT_EQ(i.cuadroAsr, QStringLiteral("0"));
+        if (QLatin1String(c.cultivo) == QLatin1String("099")) {
+            EXPECT_EQ(i.cuadroAsr, QStringLiteral("0"));
+        }
     }
 }
 
