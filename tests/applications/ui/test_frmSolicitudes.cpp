@@ -288,7 +288,8 @@ TEST_F(VentanaSolicitudes, AToolOfAWindowNotBuiltAnswersThatItIsNotAvailable)
 {
     abre();
     elige(kDos, 1);
-    herramienta("ID_ConsultaErrLCPAC");
+    // The annexes window is not built, whatever other tests have registered.
+    herramienta("ID_Anexos");
     ASSERT_EQ(prompter.log.size(), 1);
     EXPECT_TRUE(prompter.log[0].text.contains(QStringLiteral("no está disponible")));
 }
