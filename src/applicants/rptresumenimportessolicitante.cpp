@@ -37,8 +37,7 @@ rptResumenImportesSolicitante::rptResumenImportesSolicitante(cClaseDatosADO& dat
     double anchoSolicitante = 0;
     int n = 0;
     // The text keeps clear of the rules on either side.
-    const double x = addColumns(kColumnas, 0, kMargen, 0, [&](const Column& c, ReportControl&, double izquierda) {
-        ReportControl& h = pageHeader[QStringLiteral("lbl") + QLatin1String(c.field)];
+    const double x = addColumns(kColumnas, 0, kMargen, 0, [&](const Column& c, ReportControl& h, ReportControl&, double izquierda) {
         h.style.border = true;
         h.style.align = Align::Center;
         h.height = kAlto;

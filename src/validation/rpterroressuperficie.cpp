@@ -27,7 +27,7 @@ rptErroresSuperficie::rptErroresSuperficie(cClaseDatosADO& datos)
                                {"Impreso", "Impreso", 750, Align::Right, "#####"},
                                {"Nº Par.", "NumPar", 750, Align::Right, "#####"}};
     // Each column's text a little inside its width, so that neighbours never touch.
-    addColumns(columnas, 0, 50, 50, [](const Column& c, ReportControl& campo, double) {
+    addColumns(columnas, 0, 50, 50, [](const Column& c, ReportControl&, ReportControl& campo, double) {
         if (QLatin1String(c.field) == QLatin1String("Descripcion")) campo.wrapped(true);
     });
 }

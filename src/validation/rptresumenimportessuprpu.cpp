@@ -25,17 +25,13 @@ void cajaRPU(ListingReport& r, std::span<const ListingReport::Column> columnas, 
 {
     int n = 0;
     r.detail.addLine(QStringLiteral("lin") + lado + QString::number(n++), inicio, 0, inicio, kBandaRPU);
-    const double fin = r.addColumns(columnas, inicio, 40, 0,
-                                    [&](const ListingReport::Column& c, ReportControl& campo, double x) {
-                                        campo.height = kBandaRPU;
-                                        r.pageHeader[QStringLiteral("lbl") + QLatin1String(c.field)]
-                                            .filled(kSombraRPU)
-                                            .framed()
-                                            .aligned(Align::Center, VAlign::Middle);
-                                        x += c.width;
-                                        r.detail.addLine(QStringLiteral("lin") + lado + QString::number(n++), x, 0, x,
-                                                         kBandaRPU);
-                                    });
+    const auto caja = [&](const ListingReport::Column& c, ReportControl& titulo, ReportControl& campo, double x) {
+        campo.height = kBandaRPU;
+        titulo.filled(kSombraRPU).framed().aligned(Align::Center, VAlign::Middle);
+        x += c.width;
+        r.detail.addLine(QStringLiteral("lin") + lado + QString::number(n++), x, 0, x, kBandaRPU);
+    };
+    const double fin = r.addColumns(columnas, inicio, 40, 0, caja);
     r.detail.addLine(QStringLiteral("linCierre") + lado, inicio, kBandaRPU, fin, kBandaRPU);
 }
 

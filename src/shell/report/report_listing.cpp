@@ -66,15 +66,16 @@ ReportControl& ListingReport::addColumn(const QString& heading, const QString& f
 }
 
 double ListingReport::addColumns(std::span<const Column> columns, double left, double fieldInset, double headingInset,
-                                 const std::function<void(const Column&, ReportControl&, double)>& each)
+                                 const EachColumn& each)
 {
     double x = left;
     for (const Column& c : columns) {
-        ReportControl& f = addColumn(QString::fromUtf8(c.heading), QLatin1String(c.field), x + headingInset,
-                                     c.width - 2 * headingInset, c.align, QLatin1String(c.format));
+        const QString field = QLatin1String(c.field);
+        ReportControl& f = addColumn(QString::fromUtf8(c.heading), field, x + headingInset, c.width - 2 * headingInset,
+                                     c.align, QLatin1String(c.format));
         f.left = x + fieldInset;
         f.width = c.width - 2 * fieldInset;
-        if (each) each(c, f, x);
+        if (each) each(c, (*headings_)[QStringLiteral("lbl") + field], f, x);
         x += c.width;
     }
     return x;

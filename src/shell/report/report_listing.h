@@ -27,10 +27,11 @@ public:
         const char* format;
     };
     // The columns side by side from `left`, each field kept `fieldInset` and each heading `headingInset` inside the
-    // column's width; `each` (when given) then sees the column, its detail field and its left edge. Returns the right
-    // edge of the last column.
+    // column's width; `each` (when given) then sees the column, its heading, its detail field and its left edge.
+    // Returns the right edge of the last column.
+    using EachColumn = std::function<void(const Column&, ReportControl& heading, ReportControl& field, double left)>;
     double addColumns(std::span<const Column> columns, double left, double fieldInset, double headingInset,
-                      const std::function<void(const Column&, ReportControl&, double)>& each = {});
+                      const EachColumn& each = {});
     // Column headings go to this section at this height from now on (default: the page header's band).
     void setHeadingBand(ReportSection& section, double top);
 
