@@ -4,17 +4,9 @@
 
 namespace {
 
-struct Columna {
-    const char* titulo;
-    const char* campo;
-    double ancho;
-    Align alineacion;
-    const char* formato;
-};
-
 // The table's columns, left to right across the print width; the first two under "SOLICITANTE", the others under
 // "IMPORTES ESTIMADOS". The amount columns hold amounts below ten million; a greater one is squeezed into its box.
-constexpr Columna kColumnas[] = {
+constexpr ListingReport::Column kColumnas[] = {
     {"CIF/NIF", "CIF/NIF", 1050, Align::Center, ""},
     {"APELLIDOS Y NOMBRE", "Nombre", 3072, Align::Left, ""},
     {"Sol.", "Numsol", 400, Align::Center, ""},
@@ -42,23 +34,16 @@ rptResumenImportesSolicitante::rptResumenImportesSolicitante(cClaseDatosADO& dat
     pageHeader[QStringLiteral("linCabecera1")].visible = false;
     pageHeader[QStringLiteral("linCabecera2")].visible = false;
     setHeadingBand(pageHeader, kFila2);
-    double x = 0;
     double anchoSolicitante = 0;
     int n = 0;
-    for (const Columna& c : kColumnas) {
-        const QString campo = QLatin1String(c.campo);
-        ReportControl& f = addColumn(QLatin1String(c.titulo), campo, x, c.ancho, c.alineacion, QLatin1String(c.formato));
-        // The text keeps clear of the rules on either side.
-        f.left += kMargen;
-        f.width -= 2 * kMargen;
-        ReportControl& h = pageHeader[QStringLiteral("lbl") + campo];
+    // The text keeps clear of the rules on either side.
+    const double x = addColumns(kColumnas, 0, kMargen, 0, [&](const Column& c, ReportControl& h, ReportControl&, double izquierda) {
         h.style.border = true;
         h.style.align = Align::Center;
         h.height = kAlto;
-        detail.addLine(QStringLiteral("linV%1").arg(n++), x, 0, x, ListingReport::kLine);
-        x += c.ancho;
-        if (n == 2) anchoSolicitante = x;
-    }
+        detail.addLine(QStringLiteral("linV%1").arg(n++), izquierda, 0, izquierda, ListingReport::kLine);
+        if (n == 2) anchoSolicitante = izquierda + c.width;
+    });
     detail.addLine(QStringLiteral("linV%1").arg(n), x, 0, x, ListingReport::kLine);
     pageHeader.addLabel(QStringLiteral("lblSolicitante"), 0, kFila1, anchoSolicitante, kAlto, QStringLiteral("SOLICITANTE"))
         .bold()

@@ -185,6 +185,14 @@ QString claveLugar(const FilaErrorGlobal& f, bool conRecinto)
     return k;
 }
 
+QString claveSolicitud(const QString& cif, int sol) { return cif + QLatin1Char('|') + QString::number(sol); }
+
+// The lines of one application on one parcel or enclosure share this key.
+QString claveLineaLugar(const LineaDeclarada& d, bool conRecinto)
+{
+    return claveSolicitud(d.cif, d.sol) + QLatin1Char('|') + claveLugar(d.lugar, conRecinto);
+}
+
 // A line of 310 and 313: arable aid line A on an arable crop.
 bool lineaContada(const LineaDeclarada& d)
 {
@@ -354,7 +362,7 @@ protected:
 private:
     bool complementaria(const QString& cif, int sol, Error& e)
     {
-        const QString k = cif + QLatin1Char('|') + QString::number(sol);
+        const QString k = claveSolicitud(cif, sol);
         const auto it = complementarias_.constFind(k);
         if (it != complementarias_.cend()) return *it;
         const QString t = QStringLiteral("D00DE1");
@@ -471,8 +479,7 @@ protected:
             if (cancela(d)) return {};
             progreso_->setValue(0);  // the bar stays; the window keeps answering
             if (!lineaContada(d)) continue;
-            const QString k =
-                d.cif + QLatin1Char('|') + QString::number(d.sol) + QLatin1Char('|') + claveLugar(d.lugar, true);
+            const QString k = claveLineaLugar(d, true);
             double& acumulada = acumulado_[k];
             acumulada += d.sembrada;
             Error e;
@@ -523,19 +530,17 @@ protected:
         QString solicitudAnterior;
         for (int i = 0; i < l.rowCount();) {
             const LineaDeclarada primera = leeLinea(l, c, i);
-            const QString solicitud = primera.cif + QLatin1Char('|') + QString::number(primera.sol);
+            const QString solicitud = claveSolicitud(primera.cif, primera.sol);
             if (solicitud != solicitudAnterior) {
                 solicitudAnterior = solicitud;
                 if (cancela(primera)) return {};
             }
-            const QString k = solicitud + QLatin1Char('|') + claveLugar(primera.lugar, false);
+            const QString k = claveLineaLugar(primera, false);
             double declarada = 0;
             bool contada = false;
             for (; i < l.rowCount(); ++i) {
                 const LineaDeclarada d = leeLinea(l, c, i);
-                if (d.cif + QLatin1Char('|') + QString::number(d.sol) + QLatin1Char('|') + claveLugar(d.lugar, false) !=
-                    k)
-                    break;
+                if (claveLineaLugar(d, false) != k) break;
                 progreso_->setValue(0);
                 if (!lineaContada(d)) continue;
                 declarada += d.sembrada;

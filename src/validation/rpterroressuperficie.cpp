@@ -12,35 +12,24 @@ rptErroresSuperficie::rptErroresSuperficie(cClaseDatosADO& datos)
                     QStringLiteral("Listado de Errores de Superficie"), QString()),
       datos_(datos)
 {
-    struct Columna {
-        const char* titulo;
-        const char* campo;
-        double ancho;
-        Align alineacion;
-        const char* formato;
-    };
     // The headings' shaded band, under their texts.
     const double arriba = pageHeader[QStringLiteral("linCabecera1")].top + 30;
     ReportControl& banda =
         pageHeader.addShape(QStringLiteral("shpCabecera"), 0, arriba, printWidth, kLine - 20).filled(kSombraErroresSup);
     banda.style.lineWidth = 0;  // the heading rules above and below frame it
-    const Columna columnas[] = {{"Criterio", "Criterio", 800, Align::Right, ""},
-                                {"Descripción", "Descripcion", 4800, Align::Left, ""},
-                                {"Provincia", "Provincia", 850, Align::Center, ""},
-                                {"Municipio", "Municipio", 900, Align::Center, ""},
-                                {"Políg.", "Poligono", 550, Align::Right, "###"},
-                                {"Parc.", "Parcela", 700, Align::Right, "#####"},
-                                {"Recint.", "Recinto", 650, Align::Right, "###"},
-                                {"Impreso", "Impreso", 750, Align::Right, "#####"},
-                                {"Nº Par.", "NumPar", 750, Align::Right, "#####"}};
-    double x = 0;
-    for (const Columna& c : columnas) {
-        // Each column's text a little inside its width, so that neighbours never touch.
-        ReportControl& campo = addColumn(QString::fromUtf8(c.titulo), QLatin1String(c.campo), x + 50, c.ancho - 100,
-                                         c.alineacion, QLatin1String(c.formato));
-        if (QLatin1String(c.campo) == QLatin1String("Descripcion")) campo.wrapped(true);
-        x += c.ancho;
-    }
+    const Column columnas[] = {{"Criterio", "Criterio", 800, Align::Right, ""},
+                               {"Descripción", "Descripcion", 4800, Align::Left, ""},
+                               {"Provincia", "Provincia", 850, Align::Center, ""},
+                               {"Municipio", "Municipio", 900, Align::Center, ""},
+                               {"Políg.", "Poligono", 550, Align::Right, "###"},
+                               {"Parc.", "Parcela", 700, Align::Right, "#####"},
+                               {"Recint.", "Recinto", 650, Align::Right, "###"},
+                               {"Impreso", "Impreso", 750, Align::Right, "#####"},
+                               {"Nº Par.", "NumPar", 750, Align::Right, "#####"}};
+    // Each column's text a little inside its width, so that neighbours never touch.
+    addColumns(columnas, 0, 50, 50, [](const Column& c, ReportControl&, ReportControl& campo, double) {
+        if (QLatin1String(c.field) == QLatin1String("Descripcion")) campo.wrapped(true);
+    });
 }
 
 void rptErroresSuperficie::PonSolicitante(ListingReport& informe, const QString& solicitante, int solicitud)

@@ -8,44 +8,31 @@ namespace {
 constexpr double kBandaRPU = 390;
 const QColor kSombraRPU(225, 225, 225);
 
-struct ColumnaRPU {
-    const char* titulo;
-    const char* campo;
-    double ancho;
-    Align alineacion;
-    const char* formato;
-};
-const ColumnaRPU kColumnasIzquierda[] = {{"S/R", "SR", 450, Align::Center, ""},
-                                         {"CULTIVO", "Cultivo", 2800, Align::Left, ""},
-                                         {"MUNICIPIO", "Municipio", 2700, Align::Left, ""},
-                                         {"SUPERFICIE", "Superficie", 1300, Align::Right, "###,##0.00"}};
-const ColumnaRPU kColumnasDerecha[] = {{"DERECHO", "Derecho", 1900, Align::Left, ""},
-                                       {"TIPO", "Tipo", 2100, Align::Left, ""},
-                                       {"SUPERFICIE", "SupDerecho", 1300, Align::Right, "###,##0.00"},
-                                       {"IMPORTE", "Importe", 1250, Align::Right, "#,##0.00"},
-                                       {"USADO", "Usado", 700, Align::Center, ""},
-                                       {"COBRA%", "Cobra", 800, Align::Right, ""}};
+const ListingReport::Column kColumnasIzquierda[] = {{"S/R", "SR", 450, Align::Center, ""},
+                                                    {"CULTIVO", "Cultivo", 2800, Align::Left, ""},
+                                                    {"MUNICIPIO", "Municipio", 2700, Align::Left, ""},
+                                                    {"SUPERFICIE", "Superficie", 1300, Align::Right, "###,##0.00"}};
+const ListingReport::Column kColumnasDerecha[] = {{"DERECHO", "Derecho", 1900, Align::Left, ""},
+                                                  {"TIPO", "Tipo", 2100, Align::Left, ""},
+                                                  {"SUPERFICIE", "SupDerecho", 1300, Align::Right, "###,##0.00"},
+                                                  {"IMPORTE", "Importe", 1250, Align::Right, "#,##0.00"},
+                                                  {"USADO", "Usado", 700, Align::Center, ""},
+                                                  {"COBRA%", "Cobra", 800, Align::Right, ""}};
 constexpr double kInicioDerecha = 7500;
 
 // One box: shaded headings, the band's fields, its vertical rules (prefix + number) and its closing rule.
-template <size_t N>
-void cajaRPU(ListingReport& r, const ColumnaRPU (&columnas)[N], double x, const QString& lado)
+void cajaRPU(ListingReport& r, std::span<const ListingReport::Column> columnas, double inicio, const QString& lado)
 {
     int n = 0;
-    r.detail.addLine(QStringLiteral("lin") + lado + QString::number(n++), x, 0, x, kBandaRPU);
-    const double inicio = x;
-    for (const ColumnaRPU& c : columnas) {
-        ReportControl& campo = r.addColumn(QString::fromUtf8(c.titulo), QLatin1String(c.campo), x + 40, c.ancho - 80,
-                                           c.alineacion, QLatin1String(c.formato));
+    r.detail.addLine(QStringLiteral("lin") + lado + QString::number(n++), inicio, 0, inicio, kBandaRPU);
+    const auto caja = [&](const ListingReport::Column& c, ReportControl& titulo, ReportControl& campo, double x) {
         campo.height = kBandaRPU;
-        ReportControl& titulo = r.pageHeader[QStringLiteral("lbl") + QLatin1String(c.campo)];
-        titulo.left = x;
-        titulo.width = c.ancho;
         titulo.filled(kSombraRPU).framed().aligned(Align::Center, VAlign::Middle);
-        x += c.ancho;
+        x += c.width;
         r.detail.addLine(QStringLiteral("lin") + lado + QString::number(n++), x, 0, x, kBandaRPU);
-    }
-    r.detail.addLine(QStringLiteral("linCierre") + lado, inicio, kBandaRPU, x, kBandaRPU);
+    };
+    const double fin = r.addColumns(columnas, inicio, 40, 0, caja);
+    r.detail.addLine(QStringLiteral("linCierre") + lado, inicio, kBandaRPU, fin, kBandaRPU);
 }
 
 void lineasCaja(ReportSection& s, const QString& lado, bool visibles)

@@ -15,20 +15,12 @@
 #include "shell/text/interaction.h"
 #include "shell/db/schema.h"
 #include "shell/text/text_file.h"
+#include "support/bench_support.h"
 
 namespace {
 
 constexpr int kLines = 100000;
 const QString kCif = QStringLiteral("12345678Z");
-
-class SilentPrompter : public Prompter {
-public:
-    int errors = 0;
-    void message(const QString&, Icon, const QString&) override {}
-    Answer ask(const QString&, Buttons, Answer a, Icon, const QString&) override { return a; }
-    std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }
-    void reportError(const Error&) override { ++errors; }
-};
 
 QString place(QString line, int column, const QString& text)
 {
@@ -121,7 +113,7 @@ double classImport(const Office& o, bool reemplazar)
     cClaseDatosADO datos;
     datos.Conexion(o.open());
     datos.Usuario(QStringLiteral("0001"));
-    SilentPrompter prompter;
+    Bench::SilentPrompter prompter;
     datos.setPrompter(&prompter);
     NullProgress progress;
     QElapsedTimer timer;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "shell/db/cclasedatosado.h"
+#include "support/bench_support.h"
 #include "support/test_db.h"
 
 namespace {
@@ -18,10 +19,9 @@ namespace {
 constexpr int kRows = 100000;
 constexpr int kPool = 256;  // distinct value rows, taken in turn
 
-[[noreturn]] void die(const char* what)
+[[noreturn]] void die(const char* what, std::source_location donde = std::source_location::current())
 {
-    std::fprintf(stderr, "bench_dataaccess: %s\n", what);
-    std::abort();
+    Bench::falla(QString::fromUtf8(what), donde);
 }
 
 // ---- plain SQLite, as a program of its own would use it

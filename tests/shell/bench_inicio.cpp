@@ -14,6 +14,7 @@
 #include "shell/session/passwords.h"
 #include "shell/db/schema.h"
 #include "shell/db/sqlite.h"
+#include "support/bench_support.h"
 #include "support/test_env.h"
 
 namespace {
@@ -35,11 +36,9 @@ const bool kAplicacion = creaAplicacion();
 constexpr int kSolicitantes = 20000;
 constexpr int kSolicitudesPorSolicitante = 2;
 
-void check(const Error& e, const char* what)
+void check(const Error& e, const char* what, std::source_location donde = std::source_location::current())
 {
-    if (!e) return;
-    std::fprintf(stderr, "bench_inicio: %s: %s\n", what, qPrintable(e.description));
-    std::abort();
+    if (e) Bench::falla(QStringLiteral("%1: %2").arg(QLatin1String(what), e.description), donde);
 }
 
 // The database folder, the incidences database beside it, and the settings that point at them.
@@ -150,8 +149,7 @@ struct Oficina {
         reloj.start();
         p.start(QStringLiteral(SURCANO_BIN_DIR "/inicio_helper"), argumentos);
         if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-            std::fprintf(stderr, "bench_inicio: the start-up process failed\n");
-            std::abort();
+            Bench::falla(QStringLiteral("the start-up process failed"));
         }
         return reloj.nsecsElapsed() / 1e6;
     }

@@ -11,15 +11,16 @@
 
 #include "shell/db/schema.h"
 #include "shell/db/sqlite.h"
+#include "support/bench_support.h"
 
 namespace {
 
 constexpr int kSolicitantesListado = 20000;
 
-[[noreturn]] void falla(const char* what, const QString& detail = {})
+[[noreturn]] void falla(const char* what, const QString& detail = {},
+                        std::source_location donde = std::source_location::current())
 {
-    std::fprintf(stderr, "bench_report: %s %s\n", what, qPrintable(detail));
-    std::abort();
+    Bench::falla(QStringLiteral("%1 %2").arg(QLatin1String(what), detail), donde);
 }
 
 // 20,000 applicants with two surnames and a name, an address and a municipality of the seeded provinces.

@@ -14,37 +14,13 @@
 #include "shell/db/funciones_consultas.h"
 #include "shell/db/schema.h"
 #include "shell/text/interaction.h"
+#include "support/bench_support.h"
 #include "validation/errores_globales.h"
 
 namespace {
 
 constexpr int kParcelasOficina = 3;
 constexpr int kLineasParcela = 4;
-
-class PrompterGlobal : public Prompter {
-public:
-    int errores = 0;
-    QStringList mensajes;
-    void message(const QString& t, Icon, const QString&) override { mensajes << t; }
-    Answer ask(const QString&, Buttons, Answer a, Icon, const QString&) override { return a; }
-    std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }
-    void reportError(const Error&) override { ++errores; }
-};
-
-class VentanaGlobal : public ProgressWindow {
-public:
-    NullProgress progreso;
-    ProgressSink& Muestra(const QString&, const QString&, bool) override { return progreso; }
-    void Oculta() override {}
-};
-
-void compruebaGlobal(const Error& e)
-{
-    if (e) {
-        std::fprintf(stderr, "bench_errores_globales: %s\n", e.description.toUtf8().constData());
-        std::abort();
-    }
-}
 
 struct OficinaGlobal {
     QTemporaryDir dir;
@@ -54,34 +30,34 @@ struct OficinaGlobal {
     {
         database = dir.filePath(QStringLiteral("surcano.db3"));
         sigpac = dir.filePath(QStringLiteral("SIGPAC13.MDB"));
-        compruebaGlobal(Schema::createFile(database));
+        Bench::comprueba(Schema::createFile(database));
         SqliteDatabase db;
-        compruebaGlobal(db.open(database));
-        compruebaGlobal(Funciones::CrearTablaParametros(db, QStringLiteral("0001")));
+        Bench::comprueba(db.open(database));
+        Bench::comprueba(Funciones::CrearTablaParametros(db, QStringLiteral("0001")));
         SqliteDatabase sig;
-        compruebaGlobal(sig.open(sigpac, SqliteDatabase::Mode::Create));
-        compruebaGlobal(sig.exec(QStringLiteral(
+        Bench::comprueba(sig.open(sigpac, SqliteDatabase::Mode::Create));
+        Bench::comprueba(sig.exec(QStringLiteral(
             "CREATE TABLE SigPac2013 (FSIGCODMUN TEXT, FSIGPOLIGO INTEGER, FSIGPARCE INTEGER, FSIGRECINT INTEGER, "
             "FSIGCODUSO TEXT, FSIGSUPTOT INTEGER, FSIGSUPELE INTEGER)")));
-        compruebaGlobal(sig.exec(QStringLiteral(
+        Bench::comprueba(sig.exec(QStringLiteral(
             "CREATE UNIQUE INDEX SigPacClave ON SigPac2013 (FSIGCODMUN, FSIGPOLIGO, FSIGPARCE, FSIGRECINT)")));
-        compruebaGlobal(db.exec(QStringLiteral("BEGIN")));
-        compruebaGlobal(sig.exec(QStringLiteral("BEGIN")));
+        Bench::comprueba(db.exec(QStringLiteral("BEGIN")));
+        Bench::comprueba(sig.exec(QStringLiteral("BEGIN")));
         qint64 id = 10;
         for (int s = 0; s < solicitantes; ++s) {
             const QString cif = QStringLiteral("%1X").arg(s, 8, 10, QLatin1Char('0'));
-            compruebaGlobal(db.exec(QStringLiteral("INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLNOMBRE, FSOLAPELL1) VALUES "
+            Bench::comprueba(db.exec(QStringLiteral("INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLNOMBRE, FSOLAPELL1) VALUES "
                                                    "(?, ?, 'NOMBRE', 'BENCH')"),
                                     {++id, cif}));
             for (const char* t : {"DEC", "DE1"})
-                compruebaGlobal(db.exec(QStringLiteral("INSERT INTO D00%1 (Id, F%1CIFNIF, F%1CODSOL) VALUES (?, ?, 1)")
+                Bench::comprueba(db.exec(QStringLiteral("INSERT INTO D00%1 (Id, F%1CIFNIF, F%1CODSOL) VALUES (?, ?, 1)")
                                             .arg(QLatin1String(t)),
                                         {++id, cif}));
             // Two applicants to a polygon and parcel: each enclosure is declared twice.
             const int poligono = (s / 2) % 200 + 1;
             const int bloque = (s / 2) / 200;
             for (int p = 1; p <= kParcelasOficina; ++p) {
-                compruebaGlobal(db.exec(QStringLiteral("INSERT INTO D00PAG (Id, FPAGCIFNIF, FPAGCODSOL, FPAGNUMIMP, "
+                Bench::comprueba(db.exec(QStringLiteral("INSERT INTO D00PAG (Id, FPAGCIFNIF, FPAGCODSOL, FPAGNUMIMP, "
                                                        "FPAGNUMPA, FPAGCODPRD, FPAGCODVAR, FPAGSECREG, FPAGLINAYU) "
                                                        "VALUES (?, ?, 1, 1, ?, '001', '...', 'S', 'A')"),
                                         {++id, cif, p}));
@@ -89,17 +65,17 @@ struct OficinaGlobal {
                     const int parcela = bloque * 10 + p;
                     // One line in twelve sows more than its enclosure's eligible area.
                     const double sembrada = p == 1 && l == 1 ? 1.2 : 0.5;
-                    compruebaGlobal(
+                    Bench::comprueba(
                         db.exec(QStringLiteral("INSERT INTO D00PAC (Id, FPACCIFNIF, FPACCODSOL, FPACNUMIMP, FPACNUMPA, "
                                                "FPACNUMPAC, FPACCODPRV, FPACCODMUN, FPACPOLIGO, FPACPARCE, FPACRECINT, "
                                                "FPACSUPSEM) VALUES (?, ?, 1, 1, ?, ?, '03', '005', ?, ?, ?, ?)"),
                                 {++id, cif, p, l, poligono, parcela, l, sembrada}));
-                    compruebaGlobal(db.exec(
+                    Bench::comprueba(db.exec(
                         QStringLiteral("INSERT INTO D00PCA (Id, FPCACIFNIF, FPCACODPRV, FPCACODMUN, FPCAPOLIGO, "
                                        "FPCAPARCE, FPCARECINT, FPCASUPCAT) VALUES (?, ?, '03', '005', ?, ?, ?, 1.3)"),
                         {++id, cif, poligono, parcela, l}));
                     if (s % 2 == 0)
-                        compruebaGlobal(
+                        Bench::comprueba(
                             sig.exec(QStringLiteral("INSERT INTO SigPac2013 VALUES ('03005', ?, ?, ?, 'TA', "
                                                     "?, 100)"),
                                      {poligono, parcela, l, l == 4 ? 90 : 130}));
@@ -107,8 +83,8 @@ struct OficinaGlobal {
                 }
             }
         }
-        compruebaGlobal(db.exec(QStringLiteral("COMMIT")));
-        compruebaGlobal(sig.exec(QStringLiteral("COMMIT")));
+        Bench::comprueba(db.exec(QStringLiteral("COMMIT")));
+        Bench::comprueba(sig.exec(QStringLiteral("COMMIT")));
     }
 };
 
@@ -164,21 +140,21 @@ void BM_ErroresGlobales(benchmark::State& state)
 {
     const int solicitantes = int(state.range(0));
     OficinaGlobal oficina(solicitantes);
-    PrompterGlobal prompter;
-    VentanaGlobal ventana;
+    Bench::SilentPrompter prompter;
+    Bench::SilentProgressWindow ventana;
     double ms[3] = {0, 0, 0};
     double baseMs = 0;
     bool hallados = true;
     for (auto _ : state) {
         cClaseDatosADO datos;
         SqliteDatabase db;
-        compruebaGlobal(db.open(oficina.database));
+        Bench::comprueba(db.open(oficina.database));
         datos.Conexion(std::move(db));
         datos.directorio(oficina.dir.path());
         datos.Usuario(QStringLiteral("0001"));
         datos.setPrompter(&prompter);
         SqliteDatabase sdb;
-        compruebaGlobal(cClaseDatosDAO::openFile(oficina.sigpac, true, sdb));
+        Bench::comprueba(cClaseDatosDAO::openFile(oficina.sigpac, true, sdb));
         cClaseDatosDAO sigpac;
         sigpac.Conexion(std::move(sdb));
         double total = 0;

@@ -14,37 +14,13 @@
 #include "shell/session/funciones_globales.h"
 #include "shell/session/sesion.h"
 #include "shell/text/interaction.h"
+#include "support/bench_support.h"
 #include "validation/recalculo_importes.h"
 
 namespace {
 
 constexpr int kParcelasRecalculo = 4;
 constexpr int kLineasRecalculo = 3;
-
-class PrompterRecalculo : public Prompter {
-public:
-    int errores = 0;
-    QStringList mensajes;
-    void message(const QString& t, Icon, const QString&) override { mensajes << t; }
-    Answer ask(const QString&, Buttons, Answer a, Icon, const QString&) override { return a; }
-    std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }
-    void reportError(const Error&) override { ++errores; }
-};
-
-class VentanaSinPantalla : public ProgressWindow {
-public:
-    NullProgress progreso;
-    ProgressSink& Muestra(const QString&, const QString&, bool) override { return progreso; }
-    void Oculta() override {}
-};
-
-void compruebaRecalculo(const Error& e)
-{
-    if (e) {
-        std::fprintf(stderr, "bench_recalculo_importes: %s\n", e.description.toUtf8().constData());
-        std::abort();
-    }
-}
 
 QString cifDe(int n) { return QStringLiteral("%1X").arg(n, 8, 10, QLatin1Char('0')); }
 
@@ -54,33 +30,33 @@ struct OficinaRecalculo {
     explicit OficinaRecalculo(int solicitudes)
     {
         database = dir.filePath(QStringLiteral("surcano.db3"));
-        compruebaRecalculo(Schema::createFile(database));
+        Bench::comprueba(Schema::createFile(database));
         SqliteDatabase db;
-        compruebaRecalculo(db.open(database));
-        compruebaRecalculo(Funciones::CrearTablaParametros(db, QStringLiteral("0001")));
-        compruebaRecalculo(db.exec(QStringLiteral("BEGIN")));
+        Bench::comprueba(db.open(database));
+        Bench::comprueba(Funciones::CrearTablaParametros(db, QStringLiteral("0001")));
+        Bench::comprueba(db.exec(QStringLiteral("BEGIN")));
         qint64 id = 10;
         const char* const municipios[] = {"005", "011", "020"};
         const char* const cultivos[] = {"001", "059", "002", "033"};
         for (int s = 1; s <= solicitudes; ++s) {
             const QString cif = cifDe(s);
-            compruebaRecalculo(db.exec(
+            Bench::comprueba(db.exec(
                 QStringLiteral("INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLAPELL1) VALUES (?, ?, 'BENCH')"), {++id, cif}));
             for (const char* t : {"DEC", "DE1", "DE2", "DE3", "ASR", "IMP"})
-                compruebaRecalculo(db.exec(QStringLiteral("INSERT INTO D00%1 (Id, F%1CIFNIF, F%1CODSOL, "
+                Bench::comprueba(db.exec(QStringLiteral("INSERT INTO D00%1 (Id, F%1CIFNIF, F%1CODSOL, "
                                                           "Fecha_Modificacion) VALUES (?, ?, 1, '01/04/2013 10:00:00')")
                                                .arg(QLatin1String(t)),
                                            {++id, cif}));
-            compruebaRecalculo(db.exec(QStringLiteral("INSERT INTO D00ICR (Id, FICRCIFNIF, FICRCODSOL, FICREXPIND) "
+            Bench::comprueba(db.exec(QStringLiteral("INSERT INTO D00ICR (Id, FICRCIFNIF, FICRCODSOL, FICREXPIND) "
                                                       "VALUES (?, ?, 1, 1)"),
                                        {++id, cif}));
             for (int d = 1; d <= 2; ++d)
-                compruebaRecalculo(db.exec(QStringLiteral("INSERT INTO D00DER (Id, FDERNUMORD, FDERCIFNIF, FDERID, "
+                Bench::comprueba(db.exec(QStringLiteral("INSERT INTO D00DER (Id, FDERNUMORD, FDERCIFNIF, FDERID, "
                                                           "FDERTIPDER, FDERSUPERF, FDERIMPORT) VALUES (?, ?, ?, ?, 1, "
                                                           "?, ?)"),
                                            {++id, d, cif, QStringLiteral("D%1").arg(d), 2 * d, 700 * d}));
             for (int p = 1; p <= kParcelasRecalculo; ++p) {
-                compruebaRecalculo(db.exec(
+                Bench::comprueba(db.exec(
                     QStringLiteral("INSERT INTO D00PAG (Id, FPAGCIFNIF, FPAGCODSOL, FPAGNUMIMP, FPAGNUMPA, FPAGCODPRD, "
                                    "FPAGCODVAR, FPAGSUPPA, FPAGSECREG, FPAGLINAYU, FPAGCUAASR) VALUES (?, ?, 1, 1, ?, ?, "
                                    "'...', 1.5, ?, ?, '1')"),
@@ -88,20 +64,20 @@ struct OficinaRecalculo {
                      p == 4 ? QStringLiteral("A") : QStringLiteral("AU")}));
                 for (int l = 1; l <= kLineasRecalculo; ++l) {
                     const QString mun = QLatin1String(municipios[(p + l) % 3]);
-                    compruebaRecalculo(db.exec(
+                    Bench::comprueba(db.exec(
                         QStringLiteral("INSERT INTO D00PAC (Id, FPACCIFNIF, FPACCODSOL, FPACNUMIMP, FPACNUMPA, "
                                        "FPACNUMPAC, FPACCODPRV, FPACCODMUN, FPACPOLIGO, FPACPARCE, FPACRECINT, "
                                        "FPACSUPSEM, FPACSUPSOL) VALUES (?, ?, 1, 1, ?, ?, '03', ?, ?, ?, ?, 0.5, 0.4)"),
                         {++id, cif, p, l, mun, s % 40 + 1, p, l}));
-                    compruebaRecalculo(db.exec(
+                    Bench::comprueba(db.exec(
                         QStringLiteral("INSERT INTO D00PCA (Id, FPCACIFNIF, FPCACODPRV, FPCACODMUN, FPCAPOLIGO, "
                                        "FPCAPARCE, FPCARECINT, FPCASUPCAT) VALUES (?, ?, '03', ?, ?, ?, ?, 0.6)"),
                         {++id, cif, mun, s % 40 + 1, p, l}));
                 }
             }
         }
-        compruebaRecalculo(db.exec(QStringLiteral("UPDATE D00DEC SET FDECPUNICO = 1, FDECSOLIC = 1")));
-        compruebaRecalculo(db.exec(QStringLiteral("COMMIT")));
+        Bench::comprueba(db.exec(QStringLiteral("UPDATE D00DEC SET FDECPUNICO = 1, FDECSOLIC = 1")));
+        Bench::comprueba(db.exec(QStringLiteral("COMMIT")));
     }
 };
 
@@ -223,16 +199,16 @@ void BM_ActualizarCalculoImportes(benchmark::State& state)
     const int solicitudes = int(state.range(0));
     Funciones::IniciaZonasIC();
     OficinaRecalculo oficina(solicitudes);
-    PrompterRecalculo prompter;
-    VentanaSinPantalla ventana;
+    Bench::SilentPrompter prompter;
+    Bench::SilentProgressWindow ventana;
     tSesion sesion;
     sesion.sCodigoUsuario = QStringLiteral("0001");
     double runMs = 0, baseMs = 0;
     for (auto _ : state) {
         cClaseDatosADO datos;
         SqliteDatabase db;
-        compruebaRecalculo(db.open(oficina.database));
-        compruebaRecalculo(db.applySharedFileSettings());
+        Bench::comprueba(db.open(oficina.database));
+        Bench::comprueba(db.applySharedFileSettings());
         datos.Conexion(std::move(db));
         datos.directorio(oficina.dir.path());
         datos.Usuario(QStringLiteral("0001"));

@@ -12,6 +12,7 @@
 #include "shell/db/funciones_consultas.h"
 #include "shell/db/schema.h"
 #include "shell/text/interaction.h"
+#include "support/bench_support.h"
 #include "validation/resumen_sup.h"
 
 namespace {
@@ -20,60 +21,30 @@ constexpr int kParcelas = 500;
 constexpr int kLineasPorParcela = 3;
 const QString kCif = QStringLiteral("12345678Z");
 
-class SilentPrompter : public Prompter {
-public:
-    int errors = 0;
-    QStringList mensajes;
-    void message(const QString& texto, Icon, const QString&) override
-    {
-        if (!mensajes.contains(texto)) mensajes << texto;
-    }
-    Answer ask(const QString& texto, Buttons, Answer a, Icon, const QString&) override
-    {
-        if (!mensajes.contains(texto)) mensajes << texto;
-        return a;
-    }
-    std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }
-    void reportError(const Error& e) override
-    {
-        ++errors;
-        std::fprintf(stderr, "bench_resumen_sup: %s (%s)\n", e.description.toUtf8().constData(),
-                     e.procedure.toUtf8().constData());
-    }
-};
-
-void check(const Error& e)
-{
-    if (e) {
-        std::fprintf(stderr, "bench_resumen_sup: %s\n", e.description.toUtf8().constData());
-        std::abort();
-    }
-}
-
 struct Oficina {
     QTemporaryDir dir;
     QString database;
     Oficina()
     {
         database = dir.filePath(QStringLiteral("surcano.db3"));
-        check(Schema::createFile(database));
+        Bench::comprueba(Schema::createFile(database));
         SqliteDatabase db;
-        check(db.open(database));
-        check(Funciones::CrearTablaParametros(db, QStringLiteral("0001")));
-        check(db.exec(QStringLiteral("BEGIN")));
-        check(db.exec(QStringLiteral("INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLAPELL1, FSOLPARSUP) VALUES (1, ?, 'BENCH', 1)"),
+        Bench::comprueba(db.open(database));
+        Bench::comprueba(Funciones::CrearTablaParametros(db, QStringLiteral("0001")));
+        Bench::comprueba(db.exec(QStringLiteral("BEGIN")));
+        Bench::comprueba(db.exec(QStringLiteral("INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLAPELL1, FSOLPARSUP) VALUES (1, ?, 'BENCH', 1)"),
                       {kCif}));
         int id = 10;
         for (const char* t : {"DEC", "DE1", "DE2", "DE3", "ASR", "IMP"})
-            check(db.exec(QStringLiteral("INSERT INTO D00%1 (Id, F%1CIFNIF, F%1CODSOL, Fecha_Modificacion) VALUES "
+            Bench::comprueba(db.exec(QStringLiteral("INSERT INTO D00%1 (Id, F%1CIFNIF, F%1CODSOL, Fecha_Modificacion) VALUES "
                                          "(?, ?, 1, '01/04/2013 10:00:00')")
                               .arg(QLatin1String(t)),
                           {++id, kCif}));
-        check(db.exec(QStringLiteral("UPDATE D00DE2 SET FDE2ESTPAC = 0")));
-        check(db.exec(QStringLiteral("UPDATE D00DEC SET FDECPUNICO = 1")));
+        Bench::comprueba(db.exec(QStringLiteral("UPDATE D00DE2 SET FDE2ESTPAC = 0")));
+        Bench::comprueba(db.exec(QStringLiteral("UPDATE D00DEC SET FDECPUNICO = 1")));
         // Entitlements behind the single payment, so that the run reaches its amounts.
         for (int n = 1; n <= 3; ++n)
-            check(db.exec(QStringLiteral("INSERT INTO D00DER (Id, FDERNUMORD, FDERCIFNIF, FDERID, FDERTIPDER, "
+            Bench::comprueba(db.exec(QStringLiteral("INSERT INTO D00DER (Id, FDERNUMORD, FDERCIFNIF, FDERID, FDERTIPDER, "
                                          "FDERSUPERF, FDERIMPORT, FDERJUSSUP) VALUES (?, ?, ?, ?, 1, 100, 300, 0)"),
                           {100 + n, n, kCif, QStringLiteral("ID%1").arg(n)}));
         // Crop, aid lines, dry/irrigated, measures; one parcel in twenty has lower-case aid letters (105).
@@ -89,24 +60,24 @@ struct Oficina {
         for (int p = 1; p <= kParcelas; ++p) {
             const auto& tipo = tipos[p % 8];
             const QString lineas = p % 20 == 0 ? QStringLiteral("a") : QLatin1String(tipo.lineas);
-            check(db.exec(QStringLiteral("INSERT INTO D00PAG (Id, FPAGCIFNIF, FPAGCODSOL, FPAGNUMIMP, FPAGNUMPA, "
+            Bench::comprueba(db.exec(QStringLiteral("INSERT INTO D00PAG (Id, FPAGCIFNIF, FPAGCODSOL, FPAGNUMIMP, FPAGNUMPA, "
                                          "FPAGCODPRD, FPAGCODVAR, FPAGSUPPA, FPAGSECREG, FPAGLINAYU, FPAGAMB1, "
                                          "FPAGCUAASR, FPAGZMZD) VALUES (?, ?, 1, 1, ?, ?, '...', 1.5, ?, ?, ?, '0', ?)"),
                           {++id, kCif, p * 2, QLatin1String(tipo.cultivo), QLatin1String(tipo.regimen), lineas,
                            QLatin1String(tipo.medida), p % 3 ? QStringLiteral("ZD") : QStringLiteral("ZM")}));
             for (int l = 1; l <= kLineasPorParcela; ++l) {
                 const QString mun = QLatin1String(municipios[(p + l) % 3]);
-                check(db.exec(QStringLiteral("INSERT INTO D00PAC (Id, FPACCIFNIF, FPACCODSOL, FPACNUMIMP, FPACNUMPA, "
+                Bench::comprueba(db.exec(QStringLiteral("INSERT INTO D00PAC (Id, FPACCIFNIF, FPACCODSOL, FPACNUMIMP, FPACNUMPA, "
                                              "FPACNUMPAC, FPACCODPRV, FPACCODMUN, FPACPOLIGO, FPACPARCE, FPACRECINT, "
                                              "FPACSUPSEM, FPACSUPSOL, FPACNUMALM) VALUES (?, ?, 1, 1, ?, ?, '03', ?, "
                                              "?, ?, ?, 0.5, 0.5, 50)"),
                               {++id, kCif, p * 2, l, mun, p % 40 + 1, p, l}));
-                check(db.exec(QStringLiteral("INSERT INTO D00PCA (Id, FPCACIFNIF, FPCACODPRV, FPCACODMUN, FPCAPOLIGO, "
+                Bench::comprueba(db.exec(QStringLiteral("INSERT INTO D00PCA (Id, FPCACIFNIF, FPCACODPRV, FPCACODMUN, FPCAPOLIGO, "
                                              "FPCAPARCE, FPCARECINT, FPCASUPCAT) VALUES (?, ?, '03', ?, ?, ?, ?, 0.6)"),
                               {++id, kCif, mun, p % 40 + 1, p, l}));
             }
         }
-        check(db.exec(QStringLiteral("COMMIT")));
+        Bench::comprueba(db.exec(QStringLiteral("COMMIT")));
     }
 };
 
@@ -154,12 +125,12 @@ double plainMs(const QString& path)
 void BM_ResumenSup(benchmark::State& state)
 {
     Oficina oficina;
-    SilentPrompter prompter;
+    Bench::SilentPrompter prompter;
     NullProgress progreso;
     cClaseDatosADO datos;
     SqliteDatabase db;
-    check(db.open(oficina.database));
-    check(db.applySharedFileSettings());
+    Bench::comprueba(db.open(oficina.database));
+    Bench::comprueba(db.applySharedFileSettings());
     datos.Conexion(std::move(db));
     datos.directorio(oficina.dir.path());
     datos.Usuario(QStringLiteral("0001"));
@@ -176,12 +147,14 @@ void BM_ResumenSup(benchmark::State& state)
         runMs += ms;
         baseMs += plainMs(oficina.database);
     }
-    if (!ok || prompter.errors) {
-        for (const QString& m : prompter.mensajes) std::fprintf(stderr, "bench_resumen_sup: %s\n", m.toUtf8().constData());
+    if (!ok || prompter.errores) {
+        QStringList textos = prompter.mensajes + prompter.preguntas;
+        textos.removeDuplicates();
+        for (const QString& m : textos) std::fprintf(stderr, "bench_resumen_sup: %s\n", m.toUtf8().constData());
         state.SkipWithError("the run did not reach its end");
     }
     SqliteDatabase lectura;
-    check(lectura.open(oficina.database));
+    Bench::comprueba(lectura.open(oficina.database));
     SqliteStatement st = lectura.prepare(QStringLiteral("SELECT count(*) FROM D00ERR"));
     st.step();
     const double n = double(state.iterations());

@@ -65,6 +65,22 @@ ReportControl& ListingReport::addColumn(const QString& heading, const QString& f
         .bound(field);
 }
 
+double ListingReport::addColumns(std::span<const Column> columns, double left, double fieldInset, double headingInset,
+                                 const EachColumn& each)
+{
+    double x = left;
+    for (const Column& c : columns) {
+        const QString field = QLatin1String(c.field);
+        ReportControl& f = addColumn(QString::fromUtf8(c.heading), field, x + headingInset, c.width - 2 * headingInset,
+                                     c.align, QLatin1String(c.format));
+        f.left = x + fieldInset;
+        f.width = c.width - 2 * fieldInset;
+        if (each) each(c, (*headings_)[QStringLiteral("lbl") + field], f, x);
+        x += c.width;
+    }
+    return x;
+}
+
 void ListingReport::setHeadingBand(ReportSection& section, double top)
 {
     headings_ = &section;
