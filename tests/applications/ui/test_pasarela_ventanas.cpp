@@ -3,7 +3,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QProgressBar>
 #include <QSettings>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -155,6 +157,7 @@ TEST_F(PrepDesdeSolicitudes, AValidationErrorWithAFlagIsShownAndReachesThePrintP
     EXPECT_EQ(r.bloqueo, QStringLiteral("0001"));
 
     EXPECT_TRUE(bloqueo().isEmpty());
+    EXPECT_FALSE(w->findChild<QProgressBar*>(QStringLiteral("barTrabajando"))->isVisible());
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT FDE2ESTPAC FROM D00DE2")).toInt(), 0);
     EXPECT_EQ(Solicitantes::sCifNifActual, kCif);
     EXPECT_EQ(w->cifNifActual(), kCif);
@@ -171,7 +174,35 @@ TEST_F(PrepDesdeSolicitudes, ABlockingFindingIsShownAndThePrintPreparationIsNeve
     EXPECT_EQ(prompter.log.last().icon, Icon::Critical);
     EXPECT_TRUE(recibidas.isEmpty());
     EXPECT_TRUE(bloqueo().isEmpty());
+    EXPECT_FALSE(w->findChild<QProgressBar*>(QStringLiteral("barTrabajando"))->isVisible());
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT FDE2ESTPAC FROM D00DE2")).toInt(), 0);
+}
+
+TEST_F(PrepDesdeSolicitudes, AModificationIsKnownFromItsRowAndOpensWithEveryFlagFalse)
+{
+    t.exec(QStringLiteral("UPDATE D00DE1 SET FDE1MODIFI = 1"));
+    t.exec(QStringLiteral("UPDATE D00DE2 SET FDE2OBSMOD = 'Cambio de cultivo'"));
+    // The nut-tree form's general data are asked of an application that is not a modification only.
+    t.exec(QStringLiteral("UPDATE D00DEC SET FDECFRUCAS = 1"));
+    // A changed parcel with a validation finding the flags would show.
+    parcela(1, 1, QStringLiteral("001"), QStringLiteral("A"), 0);
+    parcelaSet(1, 1, QStringLiteral("FPAGSEMILL = 'C', FPAGMODIFI = 1"));
+    lineaSimple(1, 1, 1);
+    prepara();
+
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.value(0).description.toStdString();
+    for (const FakePrompter::Asked& a : prompter.log)
+        EXPECT_FALSE(a.text.startsWith(QStringLiteral("Incidencia 802"))) << a.text.toStdString();
+    ASSERT_EQ(recibidas.size(), 1) << prompter.texts().join('\n').toStdString();
+    int banderas = 0;
+    for (auto i = recibidas[0].propiedades.cbegin(); i != recibidas[0].propiedades.cend(); ++i)
+        if (i.key().startsWith(QStringLiteral("LetError"), Qt::CaseInsensitive)) {
+            ++banderas;
+            EXPECT_EQ(i.value(), QVariant(false)) << i.key().toStdString();
+        }
+    EXPECT_EQ(banderas, 27);
+    EXPECT_GE(t.scalar(QStringLiteral("SELECT count(*) FROM D00ERR WHERE FERRCODERR = 113")).toInt(), 1);
+    EXPECT_TRUE(bloqueo().isEmpty());
 }
 
 // ---- MS-DOS-style declaration ----
@@ -218,7 +249,8 @@ protected:
         return QDir(t.folder()).filePath(QStringLiteral("SIGPAC13.MDB"));
     }
     // Presses the area tool on the application's row; the modal window it opens is read and closed by its own
-    // "Salir" tool from a timer. Nothing is read when no declaration window opened.
+    // "Salir" tool from a timer. Nothing is read when no declaration window opened. Solicitud 0 keeps the window's
+    // current application.
     DosVista superficie(int solicitud)
     {
         DosVista vista;
@@ -252,7 +284,7 @@ protected:
             }
         });
         reloj.start(0);
-        eligeFila(*w, kCif, solicitud);
+        if (solicitud > 0) eligeFila(*w, kCif, solicitud);
         pulsa(*w, "ID_Superficie");
         if (!disparado) {
             reloj.stop();
@@ -297,6 +329,20 @@ TEST_F(DosDesdeSolicitudes, TheAreaToolOpensTheKeptWindowForEachApplicationInTur
     EXPECT_EQ(dos.parcelas, QStringList{"1/1/1"});
     EXPECT_EQ(dos.bloqueo, QStringLiteral("0001"));
     EXPECT_TRUE(bloqueo().isEmpty());
+
+    // From the application's detail page the window holds the applicant before and after the call.
+    eligeFila(*w, kCif, 1);
+    w->vstSolicitudes->setCurrentIndex(1);
+    ASSERT_EQ(w->pestana(), 1);
+    ASSERT_EQ(bloqueo(), QStringLiteral("0001"));
+    const DosVista detalle = superficie(0);
+    EXPECT_EQ(detalle.ventana, una.ventana);
+    EXPECT_EQ(detalle.cabecera, QStringLiteral(" 33333333P ANA ROBLEDO PRIETO Solicitud: 1"));
+    EXPECT_EQ(w->pestana(), 1);
+    EXPECT_EQ(bloqueo(), QStringLiteral("0001"));
+    w->vstSolicitudes->setCurrentIndex(0);
+    EXPECT_TRUE(bloqueo().isEmpty());
+
     EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.value(0).description.toStdString();
     EXPECT_EQ(w->cifNifActual(), kCif);
 }
