@@ -82,6 +82,8 @@ const QString kNingunaSinParcelas = QStringLiteral(
     "Ha marcado que no solicita ninguna línea de ayuda de superficies y no ha grabado parcelas. Deberá grabarlas "
     "antes de preparar para imprimir.");
 
+const QString kTituloPrep = QStringLiteral("Preparar para imprimir");
+
 // What the print preparation received when it was reached, and the applicant's lock at that moment.
 struct PrepRecibida {
     QVariantMap propiedades;
@@ -98,7 +100,7 @@ protected:
     {
         sesionDePasarela();
         t.exec(QStringLiteral("UPDATE D00SOL SET Usuario = '0001', Bloqueo = '', FSOLNOMBRE = 'LUIS'"));
-        EntryPoints::add(Impresion::kFrmPrepImprimir, EntryPoints::caption(Impresion::kFrmPrepImprimir),
+        EntryPoints::add(Impresion::kFrmPrepImprimir, kTituloPrep,
                          [this](EntryCall& c) {
                              recibidas.append({c.propiedades, bloqueo(), int(prompter.log.size())});
                              return true;
@@ -107,7 +109,7 @@ protected:
     void TearDown() override
     {
         w.reset();
-        EntryPoints::add(Impresion::kFrmPrepImprimir, EntryPoints::caption(Impresion::kFrmPrepImprimir));
+        EntryPoints::add(Impresion::kFrmPrepImprimir, kTituloPrep);
         QSettings().clear();
     }
     QString bloqueo() { return t.scalar(QStringLiteral("SELECT Bloqueo FROM D00SOL")).toString(); }
@@ -236,7 +238,7 @@ protected:
         delete frmDeclaracionSuperficiesDOS::Cargada();
         w.reset();
         EntryPoints::add(Declaracion::kFrmDeclaracionSuperficiesDOS,
-                         EntryPoints::caption(Declaracion::kFrmDeclaracionSuperficiesDOS));
+                         QStringLiteral("Declaración de superficies modo MS-DOS"));
         Sesion.bModoMsDos = false;
         Sesion.sRutaSigpac.clear();
         QSettings().clear();
