@@ -59,6 +59,8 @@ protected:
         w.reset();
         Sesion.sDirDeclaracionGrafica.clear();
         QSettings().clear();
+        // The windows a test recorded instead of showing go back to the program's.
+        RegistraEntradasPrograma();
     }
     void eligeSolicitud()
     {
@@ -75,11 +77,13 @@ TEST_F(ImportaDesdeVentana, TheToolImportsTheApplicantsFileFromTheUsersFolder)
                                                 {FicheroRec::rec(1, 1, QStringLiteral("001"), QStringLiteral("..."), 125),
                                                  FicheroRec::rec(1, 1, QStringLiteral("001"), QStringLiteral("..."), 250,
                                                                  {{QStringLiteral("RECINTO"), 2}})}));
-    // The declaration window that follows a good import, recorded instead of shown.
+    // The declaration window that follows a good import, recorded instead of shown, with the parcels it finds.
     int abierta = 0;
+    int parcelasAlAbrir = -1;
     for (const QString& v : {Declaracion::kFrmDeclaracionSuperficies, Declaracion::kFrmDeclaracionSuperficiesDOS})
         EntryPoints::add(v, v, [&](EntryCall&) {
             ++abierta;
+            parcelasAlAbrir = t.scalar(QStringLiteral("SELECT count(*) FROM D00PAC")).toInt();
             return true;
         });
     eligeSolicitud();
@@ -87,6 +91,7 @@ TEST_F(ImportaDesdeVentana, TheToolImportsTheApplicantsFileFromTheUsersFolder)
     ASSERT_TRUE(a->isEnabled());
     a->trigger();
     EXPECT_EQ(abierta, 1);
+    EXPECT_EQ(parcelasAlAbrir, 2);  // opened after the import
     ASSERT_GE(prompter.log.size(), 2);
     EXPECT_TRUE(prompter.log[0].question);
     EXPECT_TRUE(prompter.log[0].text.startsWith(
