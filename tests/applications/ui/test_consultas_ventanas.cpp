@@ -16,6 +16,7 @@
 #include "applications/ui/frmAlegaciones.h"
 #include "applications/ui/frmEstSolPAC.h"
 #include "applications/ui/frmListadoComprobacionPAC.h"
+#include "shell/session/form_settings.h"
 #include "shell/session/entry_points.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/registro_entradas.h"
@@ -57,6 +58,8 @@ protected:
         solicitud(2, "12345678Z", 2, 0, "0001");
         solicitud(3, "B09000001", 1, 3, "0002");
         solicitud(4, "11111111H", 4, 3, "0002");
+        // Another test may have kept a grouping of the grid in this process's settings.
+        FormSettings::saveGroups(QStringLiteral("jgrEstadoSolicitudes"), {});
     }
     FakeReportSink informes;
 };
