@@ -660,7 +660,18 @@ void frmDeclaracionSuperficies::Herramienta(const QString& id)
         if (n >= 0) jgrPAC->setCurrentRow(n);
         return;
     }
-    if (id == QLatin1String("ID_ASR")) return abreEntrada(kFrmASR, propiedades());
+    if (id == QLatin1String("ID_ASR")) {
+        // The summary reads the parcels as this grid shows them, by the grid's column keys.
+        QVariantMap p = propiedades();
+        QStringList claves;
+        for (const EditColumn& c : editorPAC_->columns()) claves << c.key;
+        QVariantList tabla;
+        for (int r = 0; r < editorPAC_->rowCount(); ++r) tabla << QVariant(editorPAC_->row(r));
+        p.insert(QStringLiteral("LetMSDOS"), false);
+        p.insert(QStringLiteral("Setjgr"), claves);
+        p.insert(QStringLiteral("LetPAC"), tabla);
+        return abreEntrada(kFrmASR, p);
+    }
     // The summary's loading shows its progress on this window's bar.
     if (id == QLatin1String("ID_ResumenPAC"))
         return abreEntrada(Validacion::kFrmResumenSuperficies, propiedades(), progreso);

@@ -10,7 +10,10 @@
 #include <gtest/gtest.h>
 
 #include "declaration/declaracion_fixture.h"
+#include "declaration/entradas_declaracion.h"
+#include "declaration/resumen_asr.h"
 #include "declaration/ui/frmDeclaracionSuperficies.h"
+#include "shell/session/entry_points.h"
 #include "shell/text/row_editor.h"
 #include "shell/text/spanish_text.h"
 #include "shell/text/value_readers.h"
@@ -211,6 +214,25 @@ TEST_F(VentanaDeclaracion, ParcelWithThreeLinesSavedClosedAndReopened)
               QStringLiteral("1/1/101"));
     EXPECT_EQ(recintosListados(), QStringLiteral("1:1,00 2:1,00 3:1,00"));
     EXPECT_TRUE(w->herramienta(QStringLiteral("ID_ASR"))->isEnabled());
+    // The ASR summary is handed the parcels as the grid shows them.
+    QList<Declaracion::FilaParcelaASR> filasAsr;
+    const QString tituloAsr = EntryPoints::caption(Declaracion::kFrmASR);
+    EntryPoints::add(Declaracion::kFrmASR, tituloAsr, [&filasAsr](EntryCall& c) {
+        QList<QVariantList> matriz;
+        for (const QVariant& f : c.propiedades.value(QStringLiteral("LetPAC")).toList()) matriz << f.toList();
+        filasAsr = Declaracion::FilasParcelasASR(c.propiedades.value(QStringLiteral("Setjgr")).toStringList(), matriz,
+                                                 c.propiedades.value(QStringLiteral("LetMSDOS")).toBool());
+        return true;
+    });
+    w->Herramienta(QStringLiteral("ID_ASR"));
+    EntryPoints::add(Declaracion::kFrmASR, tituloAsr);
+    ASSERT_EQ(filasAsr.size(), 1);
+    EXPECT_EQ(filasAsr[0].impreso, 1);
+    EXPECT_EQ(filasAsr[0].parcela, 1);
+    EXPECT_EQ(filasAsr[0].cultivo, QStringLiteral("101"));
+    EXPECT_DOUBLE_EQ(filasAsr[0].sembrada, 3.0);
+    EXPECT_EQ(filasAsr[0].lineasAyuda, QStringLiteral("R"));
+    EXPECT_EQ(filasAsr[0].secReg, QStringLiteral("S"));
     w->Herramienta(QStringLiteral("ID_Salir"));
     EXPECT_FALSE(w->isVisible());
     EXPECT_FALSE(w->guardadoDesdeApertura());
