@@ -214,6 +214,22 @@ INSTANTIATE_TEST_SUITE_P(Casos, PastosComunes,
                                            PastoCaso{"WithoutSigpac99IsListed", 99, 50, QVariant(), true}),
                          [](const ::testing::TestParamInfo<PastoCaso>& i) { return std::string(i.param.nombre); });
 
+// Common pastures are shared: another applicant's row of the same enclosure says nothing of this application's lines.
+class PastoPropio : public ::testing::Test, public PreviaBase {};
+
+TEST_F(PastoPropio, AnotherApplicantsCoefficientsDoNotBlock)
+{
+    parcela(1, 1, QStringLiteral("059"), QStringLiteral("O"));
+    parcelaSet(1, 1, QStringLiteral("FPAGCODVAR = '000', FPAGPASCOM = 1"));
+    lineaSimple(1, 1, 1);
+    t.exec(QStringLiteral("UPDATE D00PCA SET FPCACODUSO = 'PA', FPCACAP = 50, FPCACOEAUT = 100"));
+    t.exec(QStringLiteral("INSERT INTO D00PCA (Id, FPCACIFNIF, FPCACODPRV, FPCACODMUN, FPCAPOLIGO, FPCAPARCE, "
+                          "FPCARECINT, FPCACODUSO, FPCACAP, FPCACOEAUT) SELECT Id + 1000, '22222222J', FPCACODPRV, "
+                          "FPCACODMUN, FPCAPOLIGO, FPCAPARCE, FPCARECINT, FPCACODUSO, 40, 99 FROM D00PCA"));
+    const ResultadoPrevio r = comprueba();
+    EXPECT_EQ(busca(r, kCoeficientes), nullptr) << textosDe(r).join('\n').toStdString();
+}
+
 TEST_F(Previa, AValidationFindingSetsItsFlagAndTheWindowStillOpens)
 {
     // A parcel whose area is zero is reported by the validation (113).

@@ -171,6 +171,21 @@ INSTANTIATE_TEST_SUITE_P(
                       DerechosCaso{"ParcelsWithoutLineUDoNotCount", "A", 5, {{1, 1.0}}, true}),
     [](const ::testing::TestParamInfo<DerechosCaso>& i) { return std::string(i.param.nombre); });
 
+// Parcel numbers count per form: a line is summed once, under its own form's parcel.
+class DerechosFormas : public ::testing::Test, public PredicadosBase {};
+
+TEST_F(DerechosFormas, DeclaredAreaCountsALineOnceWhenAnotherFormHasItsParcelNumber)
+{
+    parcela(1, 1, QStringLiteral("001"), QStringLiteral("U"), 1.5);
+    lineaSimple(1, 1, 1, 1.5);
+    parcela(2, 1, QStringLiteral("001"), QStringLiteral("U"), 0.5);
+    t.exec(QStringLiteral("INSERT INTO D00DER (Id, FDERCIFNIF, FDERTIPDER, FDERSUPERF) VALUES (900, ?, 1, 2.0)"),
+           {kCif});
+    Error e;
+    EXPECT_TRUE(DeclaraMenosSuperficieQueDerechos(datos, kCif, kSol, e));
+    EXPECT_FALSE(e) << e.description.toStdString();
+}
+
 struct ZonaCaso {
     const char* nombre;
     const char* pedida;
