@@ -272,7 +272,8 @@ protected:
         resultado_.append(std::move(f));
     }
 
-    // "name. " of the catalogue, or the check's own text when the catalogue lacks the finding.
+    // "name. " of the catalogue, or the check's own text when the catalogue lacks the finding. A failed read is
+    // shown as the row writer's and the row keeps the check's own text, so the check goes on.
     QString texto(qint64 codigo, int subcodigo, const QString& propio, Error& e)
     {
         const QString k = QString::number(codigo) + QLatin1Char('/') + QString::number(subcodigo);
@@ -280,9 +281,15 @@ protected:
         if (it != textos_.cend()) return *it;
         QString t = propio;
         const QString m = QStringLiteral("M00ERR");
-        if (datos_.LeerFila(m, QStringLiteral("FERRCODERR = ? AND FERRSUBCOD = ?"), {codigo, subcodigo}, e))
+        Error lectura;
+        if (datos_.LeerFila(m, QStringLiteral("FERRCODERR = ? AND FERRSUBCOD = ?"), {codigo, subcodigo}, lectura))
             t = Values::asText(datos_.Campo(m, QStringLiteral("FERRNOMBRE"))) + QStringLiteral(". ");
-        if (!e) textos_.insert(k, t);
+        if (lectura) {
+            prompter_.reportError(lectura.at(QStringLiteral("Error%1").arg(codigo_), QStringLiteral("Pinta_Error")));
+            e = {};
+            return propio;
+        }
+        textos_.insert(k, t);
         return t;
     }
 

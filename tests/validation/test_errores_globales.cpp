@@ -283,6 +283,22 @@ void lineas310(ErroresGlobalesFixture& f, int cuantas)
     for (int p = 1; p <= cuantas; ++p) f.linea(kAna, 1, {.parcela = p, .sembrada = 0.5});
 }
 
+// The finding's name cannot be read: the writer's error is shown and the check goes on with the row.
+TEST(ErroresGlobales, AFailedNameReadIsShownAsTheWritersAndTheCheckGoesOn)
+{
+    ErroresGlobalesFixture f;
+    lineas310(f, 3);
+    f.abreSigpacCompleto({ErroresGlobalesFixture::recintoSigpac(2, 100, 100)});
+    f.t.exec(QStringLiteral("DROP TABLE M00ERR"));
+    ASSERT_TRUE(f.control(310));
+    ASSERT_EQ(f.prompter.errors.size(), 1);
+    EXPECT_EQ(f.prompter.errors[0].module, QStringLiteral("Error310"));
+    EXPECT_EQ(f.prompter.errors[0].procedure, QStringLiteral("Pinta_Error"));
+    ASSERT_EQ(f.resultado.size(), 2);
+    EXPECT_EQ(f.resultado[0].CodErr, 310);
+    EXPECT_TRUE(f.resultado[0].NomErr.isEmpty());
+}
+
 TEST(ErroresGlobales, Check310FindsTheAccumulatedEnclosureAtEachLineBeyondItsEligibleArea)
 {
     ErroresGlobalesFixture f;
