@@ -133,10 +133,13 @@ QString IrAForm(cClaseDatosADO& datos, Prompter& prompter, const LlamadaIrAForm&
             return {};
         }
     } else if (!EsEstadoCerrado(estado)) {
-        // Only into an open application, and not after an import brought the declaration in.
+        // Only into an open application, and not after an import brought the declaration in. A recovery that
+        // failed has been reported and written nothing: the gateway leaves as after any error.
+        bool fallo = false;
         (void)OfreceRecuperarSuperficies(datos, prompter, llamada.barra, llamada.dirDatosActuales,
                                          llamada.dirDatosAnteriores, sigpac.get(), cif, solicitud,
-                                         llamada.complementariaRemolacha);
+                                         llamada.complementariaRemolacha, &fallo);
+        if (fallo) return {};
     }
     const QString ventana =
         llamada.modoMsDos ? Declaracion::kFrmDeclaracionSuperficiesDOS : Declaracion::kFrmDeclaracionSuperficies;

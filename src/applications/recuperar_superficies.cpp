@@ -466,7 +466,8 @@ QString AvisoParcelasNoRecuperadas(int cuenta)
 }
 
 bool RecuperaSuperficies(cClaseDatosADO& datos, Prompter& prompter, ProgressWindow* barra, Campana campana,
-                         const QString& carpeta, cClaseDatosDAO* sigpac, const QString& cifNif, int solicitud)
+                         const QString& carpeta, cClaseDatosDAO* sigpac, const QString& cifNif, int solicitud,
+                         bool* fallo)
 {
     const bool anterior = campana == Campana::Anterior;
     ProgressSink* progreso = nullptr;
@@ -477,6 +478,7 @@ bool RecuperaSuperficies(cClaseDatosADO& datos, Prompter& prompter, ProgressWind
     auto falla = [&](Error e) {
         ocultaBarra();
         prompter.reportError(e.at(QStringLiteral("frmSolicitudes"), QStringLiteral("IrAForm")));
+        if (fallo) *fallo = true;
         return false;
     };
     if (!PermiteCambios(datos, prompter, cifNif, solicitud)) return false;
@@ -538,7 +540,7 @@ bool RecuperaSuperficies(cClaseDatosADO& datos, Prompter& prompter, ProgressWind
 
 bool OfreceRecuperarSuperficies(cClaseDatosADO& datos, Prompter& prompter, ProgressWindow* barra,
                                 const QString& carpetaActual, const QString& carpetaAnterior, cClaseDatosDAO* sigpac,
-                                const QString& cifNif, int solicitud, bool complementariaRemolacha)
+                                const QString& cifNif, int solicitud, bool complementariaRemolacha, bool* fallo)
 {
     if (complementariaRemolacha || (carpetaActual.isEmpty() && carpetaAnterior.isEmpty())) return false;
     Error e;
@@ -546,6 +548,7 @@ bool OfreceRecuperarSuperficies(cClaseDatosADO& datos, Prompter& prompter, Progr
         QStringLiteral("SELECT 1 FROM D00PAG WHERE FPAGCIFNIF=? AND FPAGCODSOL=? LIMIT 1"), {cifNif, solicitud}, e);
     if (e) {
         prompter.reportError(e.at(QStringLiteral("frmSolicitudes"), QStringLiteral("IrAForm")));
+        if (fallo) *fallo = true;
         return false;
     }
     if (parcelas.hasRow()) return false;
@@ -558,7 +561,7 @@ bool OfreceRecuperarSuperficies(cClaseDatosADO& datos, Prompter& prompter, Progr
     if (!campana) return false;
     return RecuperaSuperficies(datos, prompter, barra, *campana,
                                *campana == Campana::Actual ? carpetaActual : carpetaAnterior, sigpac, cifNif,
-                               solicitud);
+                               solicitud, fallo);
 }
 
 }  // namespace Solicitudes

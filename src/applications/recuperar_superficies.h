@@ -29,15 +29,19 @@ QString AvisoParcelasNoRecuperadas(int cuenta);
 // (nullptr: written as without a SIGPAC row). A parcel without area, valid product or valid aid lines is left out
 // and counted. All rows in one transaction: a failure (reported as the gateway's) leaves none. A file that cannot
 // be opened is told and asked about; nothing is written then. The previous campaign shows its progress in the
-// window's progress bar (barra may be nullptr). True when a declaration was written.
+// window's progress bar (barra may be nullptr). True when a declaration was written; with `fallo`, it is set when
+// an error was reported.
 bool RecuperaSuperficies(cClaseDatosADO& datos, Prompter& prompter, ProgressWindow* barra, Funciones::Campana campana,
-                         const QString& carpeta, cClaseDatosDAO* sigpac, const QString& cifNif, int solicitud);
+                         const QString& carpeta, cClaseDatosDAO* sigpac, const QString& cifNif, int solicitud,
+                         bool* fallo = nullptr);
 
 // The offer made when the declaration of an application is opened: only while it has no parcel and is not a
 // complementary sugar-beet application; by the user's two folders, the present campaign's question first, and the
-// recovery of the question answered Yes. True when a declaration was written.
+// recovery of the question answered Yes. True when a declaration was written; with `fallo`, it is set when an error
+// was reported.
 bool OfreceRecuperarSuperficies(cClaseDatosADO& datos, Prompter& prompter, ProgressWindow* barra,
                                 const QString& carpetaActual, const QString& carpetaAnterior, cClaseDatosDAO* sigpac,
-                                const QString& cifNif, int solicitud, bool complementariaRemolacha);
+                                const QString& cifNif, int solicitud, bool complementariaRemolacha,
+                                bool* fallo = nullptr);
 
 }  // namespace Solicitudes

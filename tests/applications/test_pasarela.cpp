@@ -12,6 +12,7 @@
 #include "shell/db_snapshot.h"
 #include "shell/session/entry_points.h"
 #include "shell/session/presence.h"
+#include "support/campaign_db.h"
 #include "support/fichero_rec.h"
 
 using namespace Solicitudes;
@@ -304,6 +305,21 @@ TEST_F(Pasarela, TheDeclarationOffersTheRecoveryOnlyForAnOpenApplication)
         EXPECT_EQ(abiertas[0].bloqueo, QStringLiteral("0001"));
         EXPECT_TRUE(bloqueo().isEmpty());
     }
+}
+
+// A recovery that fails is reported, writes nothing and opens no window; the lock goes back.
+TEST_F(Pasarela, AFailedRecoveryOpensNoDeclaration)
+{
+    CampaignDb actual{t.folder(), Funciones::Campana::Actual};
+    actual.exec(QStringLiteral("DROP TABLE CAP13_RECINTOS"));
+    llamada.dirDatosActuales = t.folder();
+    prompter.answers = {Answer::Yes};
+    EXPECT_TRUE(ir(Declaracion::kFrmDeclaracionSuperficies).isEmpty());
+    ASSERT_EQ(prompter.errors.size(), 1);
+    EXPECT_EQ(prompter.errors[0].procedure, QStringLiteral("IrAForm"));
+    EXPECT_TRUE(abiertas.isEmpty());
+    EXPECT_TRUE(bloqueo().isEmpty());
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM D00PAG")).toInt(), 0);
 }
 
 TEST_F(Pasarela, TheDeclarationOpensInTheUsersStyleToBeRenumbered)
