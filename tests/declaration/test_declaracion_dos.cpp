@@ -800,6 +800,23 @@ TEST_F(ListaDos, FormFollowsCropAndSecRegAndNumbersNewParcels)
     }
 }
 
+// A crop asks for a variety only when it has more than one; the code is compared as given, blanks aside.
+TEST_F(ListaDos, CropWithSeveralVarieties)
+{
+    t.exec(QStringLiteral("INSERT INTO M00VAR (Id, FVARCODPRD, FVARCODIGO) VALUES (9201, '101', 'AR'), "
+                          "(9202, '080', 'BO'), (9203, '080', 'GL')"));
+    struct Caso {
+        const char* cultivo;
+        bool varias;
+    };
+    const Caso casos[] = {{"001", false}, {"101", true}, {"080", true}, {" 080", true}, {"997", false}, {"", false}};
+    for (const Caso& c : casos) {
+        Error e;
+        EXPECT_EQ(VariasVariedades(datos, QString::fromLatin1(c.cultivo), e), c.varias) << c.cultivo;
+        EXPECT_FALSE(e) << c.cultivo;
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -1085,6 +1085,12 @@ bool frmDeclaracionSuperficiesDOS::valida(QWidget* campo)
         chkPAGAPARCE->setEnabled(h.aparceria);
         chkParPascom->setEnabled(h.pastosComun);
         vsCascara->setEnabled(h.cascara);
+        // Only a crop with a choice of varieties asks for one; otherwise the aid lines come next.
+        Error ev;
+        const bool variedades = VariasVariedades(datos_, txtParCodPrd->text(), ev);
+        if (ev) prompter->reportError(ev);
+        txtParCodVar->setEnabled(variedades);
+        if (!variedades) txtParLinAyu->setFocus();
     } else if (campo == cboParSecReg) {
         if (!estado_.cambiada) return true;
         const SecRegCorregido s = CorrigeSecRegDOS(txtParCodPrd->text(), cboParSecReg->currentIndex());
@@ -1421,8 +1427,8 @@ bool frmDeclaracionSuperficiesDOS::eventFilter(QObject* watched, QEvent* event)
         }
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
             // Enter moves on when pressed; its release, which then reaches the next field (or the field whose
-            // message box it closed), does nothing.
-            if (valida(w)) focusNextChild();
+            // message box it closed), does nothing. A validation that sent the focus elsewhere has moved on already.
+            if (valida(w) && QApplication::focusWidget() == w) focusNextChild();
             return true;
         }
         if (k->key() == Qt::Key_F9) {

@@ -594,7 +594,7 @@ TEST_F(VentanaDos, F4OnTheCropOpensTheLookUpAndFillsTheField)
     EXPECT_TRUE(v.cambiada());
     EXPECT_TRUE(v.herramientas.value(QStringLiteral("ID_Guardar_Cerrar"))->isEnabled());
     EXPECT_TRUE(v.chkPAGAPARCE->isEnabled());  // the crop's validation ran: sharecropping only on 101
-    EXPECT_EQ(QApplication::focusWidget(), v.txtParCodPrd);
+    EXPECT_EQ(QApplication::focusWidget(), v.txtParLinAyu);  // a crop of a single variety goes on to the aid lines
     // Nothing picked: the field keeps its code and nothing else changes.
     prompter.answers = {Answer::Yes};
     v.Herramienta(QStringLiteral("ID_Deshacer"));
@@ -666,6 +666,31 @@ TEST_F(VentanaDos, F4OnTheVarietyNeedsAKnownCrop)
     QTest::keyClick(v.txtParCodVar, Qt::Key_F4);
     EXPECT_EQ(abiertas, 1);
     EXPECT_EQ(lista, QStringLiteral("lookVariedades"));
+}
+
+// Leaving the crop opens the variety only for a crop with a choice of varieties; otherwise the aid lines follow.
+TEST_F(VentanaDos, CropOpensTheVarietyOnlyWithSeveral)
+{
+    t.exec(QStringLiteral("INSERT INTO M00VAR (Id, FVARCODPRD, FVARCODIGO) VALUES (9201, '080', 'BO'), "
+                          "(9202, '080', 'GL')"));
+    frmDeclaracionSuperficiesDOS& v = abre();
+    v.Herramienta(QStringLiteral("ID_Insertarnuevo"));
+    EXPECT_FALSE(v.txtParCodVar->isEnabled());
+    v.txtParCodPrd->setFocus();
+    teclea(QStringLiteral("80"));
+    EXPECT_TRUE(v.txtParCodVar->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), v.txtParCodVar);
+    v.txtParCodPrd->setFocus();
+    v.txtParCodPrd->selectAll();
+    teclea(QStringLiteral("1"));
+    EXPECT_FALSE(v.txtParCodVar->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), v.txtParLinAyu);
+    // Tab leaves it by the same rule.
+    v.txtParCodPrd->setFocus();
+    v.txtParCodPrd->selectAll();
+    QTest::keyClicks(v.txtParCodPrd, QStringLiteral("080"));
+    QTest::keyClick(v.txtParCodPrd, Qt::Key_Tab);
+    EXPECT_TRUE(v.txtParCodVar->isEnabled());
 }
 
 // Tab and Enter in the aid lines open the dialog on their way to the next field, F4 opens it and stays.
