@@ -110,6 +110,18 @@ TEST(EditorDos, PolygonChangeKeepsEnclosureChangeRetakes)
     EXPECT_DOUBLE_EQ(CapDeclaradoDOS(80, 90), 72);
 }
 
+// The declared CAP is the nearest whole percentage, whatever the binary error of the product.
+TEST(EditorDos, DeclaredCapIsRoundedToAWholePercentage)
+{
+    struct Caso {
+        double cap, autoev;
+        qint64 declarado;
+    };
+    const Caso casos[] = {{29, 100, 29}, {57, 100, 57}, {58, 100, 58}, {100, 100, 100}, {0, 100, 0},
+                          {70, 50, 35}, {33, 33, 11}, {99, 99, 98}};
+    for (const Caso& c : casos) EXPECT_EQ(CapDeclaradoDOS(c.cap, c.autoev), c.declarado) << c.cap << " x " << c.autoev;
+}
+
 TEST(EditorDos, F9CopiesFromTheLastWrittenLine)
 {
     EXPECT_TRUE(RepiteUltimaLinea(QStringLiteral("txtParCodPrd"), {}).isEmpty());

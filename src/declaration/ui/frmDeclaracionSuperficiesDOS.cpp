@@ -544,7 +544,7 @@ QWidget* frmDeclaracionSuperficiesDOS::construyeEditor()
     for (QLineEdit* l : {static_cast<QLineEdit*>(txtPCACAP), static_cast<QLineEdit*>(txtPCAAutoev)})
         connect(l, &QLineEdit::textEdited, this, [this] {
             const double cap = double(txtPCACAP->value()), autoev = double(txtPCAAutoev->value());
-            txtCAPDeclarado->setValue(qlonglong(CapDeclaradoDOS(cap, autoev)));
+            txtCAPDeclarado->setValue(CapDeclaradoDOS(cap, autoev));
         });
     // Queued, so that the line is written after any other handler of the focus change.
     connect(qApp, &QApplication::focusChanged, this, &frmDeclaracionSuperficiesDOS::ayudaFoco, Qt::QueuedConnection);
@@ -681,7 +681,7 @@ void frmDeclaracionSuperficiesDOS::ponEditor(const LineaEditor& e)
     chkPCAAleSig->setChecked(e.pcaAleSig);
     txtPCACAP->setValue(qlonglong(e.pcaCap));
     txtPCAAutoev->setValue(qlonglong(e.pcaAutoev));
-    txtCAPDeclarado->setValue(qlonglong(CapDeclaradoDOS(e.pcaCap, e.pcaAutoev)));
+    txtCAPDeclarado->setValue(CapDeclaradoDOS(e.pcaCap, e.pcaAutoev));
     txtPCACAP->setEnabled(e.pcaAleSig);
     txtPCAAutoev->setEnabled(e.pcaAleSig || Solicitantes::EsUsoPastos(usoSigpac_));
     txtParTipCam->setText(e.tipCam);
@@ -858,7 +858,7 @@ void frmDeclaracionSuperficiesDOS::cargaJgrCDROM()
         txtParSupCat->setValue(e.supCat);
         txtPCACAP->setValue(qlonglong(e.pcaCap));
         txtPCAAutoev->setValue(qlonglong(e.pcaAutoev));
-        txtCAPDeclarado->setValue(qlonglong(CapDeclaradoDOS(e.pcaCap, e.pcaAutoev)));
+        txtCAPDeclarado->setValue(CapDeclaradoDOS(e.pcaCap, e.pcaAutoev));
         txtPCANumCas->setValue(e.pcaNumCas);
         const int v[] = {e.arboles.alm, e.arboles.pis, e.arboles.alg, e.arboles.ave, e.arboles.nog};
         IntegerField* fs[] = {txtPCANumAlm, txtPCANumPis, txtPCANumAlg, txtPCANumAve, txtPCANumNog};
@@ -1377,7 +1377,7 @@ void frmDeclaracionSuperficiesDOS::clicAlegacion()
     txtPCACAP->setEnabled(c.cap);
     txtPCAAutoev->setValue(qlonglong(e.pcaAutoev));
     txtPCAAutoev->setEnabled(c.autoev);
-    txtCAPDeclarado->setValue(qlonglong(CapDeclaradoDOS(e.pcaCap, e.pcaAutoev)));
+    txtCAPDeclarado->setValue(CapDeclaradoDOS(e.pcaCap, e.pcaAutoev));
 }
 
 void frmDeclaracionSuperficiesDOS::ayudaFoco(QWidget* antes, QWidget* ahora)
