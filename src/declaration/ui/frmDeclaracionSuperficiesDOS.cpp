@@ -1467,8 +1467,10 @@ bool frmDeclaracionSuperficiesDOS::eventFilter(QObject* watched, QEvent* event)
             txtParSupSem->selectAll();
         }
     } else if (event->type() == QEvent::FocusOut && !cargando_ && watched != jgrPARDOS->view()) {
+        // A field is checked whenever the user leaves it, by the keyboard or by a click elsewhere.
         auto* fo = static_cast<QFocusEvent*>(event);
-        if (fo->reason() == Qt::TabFocusReason || fo->reason() == Qt::BacktabFocusReason)
+        if (fo->reason() == Qt::TabFocusReason || fo->reason() == Qt::BacktabFocusReason ||
+            fo->reason() == Qt::MouseFocusReason)
             if (auto* w = qobject_cast<QWidget*>(watched)) valida(w);
     }
     return QDialog::eventFilter(watched, event);

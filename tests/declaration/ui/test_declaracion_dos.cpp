@@ -877,6 +877,35 @@ TEST_F(VentanaDos, EnterReleaseAfterARefusalDoesNotMove)
     EXPECT_EQ(QApplication::focusWidget(), v.txtParCodPrd);
 }
 
+// A click elsewhere checks the field being left as a key does: a refusal keeps the focus; an accepted value lets
+// the click through and runs the field's rule.
+TEST_F(VentanaDos, ClickingAwayValidatesTheField)
+{
+    tresParcelas();
+    frmDeclaracionSuperficiesDOS& v = abre();
+    v.txtParSupPA->setFocus();
+    v.txtParSupPA->selectAll();
+    QTest::keyClicks(v.txtParSupPA, QStringLiteral("1"));
+    QTest::mouseClick(v.txtParSupSem, Qt::LeftButton);
+    ASSERT_FALSE(prompter.log.isEmpty());
+    EXPECT_EQ(prompter.log.last().text, QStringLiteral("Superficie agrícola insuficiente"));
+    EXPECT_EQ(QApplication::focusWidget(), v.txtParSupPA);
+    prompter.log.clear();
+    v.txtParSupPA->selectAll();
+    QTest::keyClicks(v.txtParSupPA, QStringLiteral("3"));
+    QTest::mouseClick(v.txtParTipCam, Qt::LeftButton);
+    EXPECT_TRUE(prompter.log.isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), v.txtParTipCam);
+    EXPECT_DOUBLE_EQ(v.txtParLibreAgr->value(), 2.2);  // 3.00 less the parcel's other line
+    // The crop left by a click is padded and named, and a crop of one variety goes on to the aid lines.
+    v.txtParCodPrd->setFocus();
+    v.txtParCodPrd->setText(QStringLiteral("80"));
+    QTest::mouseClick(v.txtParTipCam, Qt::LeftButton);
+    EXPECT_EQ(v.txtParCodPrd->text(), QStringLiteral("080"));
+    EXPECT_EQ(v.lblPrdNombre->text(), QStringLiteral("ARROZ"));
+    EXPECT_EQ(QApplication::focusWidget(), v.txtParLinAyu);
+}
+
 // A clerk enters a parcel of 5.00 ha on five SIGPAC enclosures from the keyboard alone: the first line starts the
 // parcel, each F5 after it completes the parcel, F9 repeats the reference of the last line.
 TEST_F(VentanaDos, KeyboardEntryOfAFiveLineParcel)
