@@ -1064,21 +1064,22 @@ bool frmDeclaracionSuperficiesDOS::valida(QWidget* campo)
     };
     if (campo == txtParCodPrd) {
         const QString prd = txtParCodPrd->text().trimmed();
+        // An empty crop passes the check: the line then has no form or ASR list.
         if (prd.isEmpty()) {
             lblPrdNombre->clear();
-            return true;
+        } else {
+            Error e;
+            const CultivoDOS c = LeeCultivoDOS(datos_, prd.rightJustified(3, QLatin1Char('0')), e);
+            if (!c.existe) {
+                QApplication::beep();
+                return rechaza(QStringLiteral("Código inexistente"));
+            }
+            txtParCodPrd->setText(prd.rightJustified(3, QLatin1Char('0')));
+            if (complementaria_ && txtParCodPrd->text() != QLatin1String("082"))
+                return rechaza(QStringLiteral(
+                    "En solicitudes complementarias de remolacha sólo se puede elegir el cultivo remolacha."));
+            lblPrdNombre->setText(c.nombre);
         }
-        Error e;
-        const CultivoDOS c = LeeCultivoDOS(datos_, prd.rightJustified(3, QLatin1Char('0')), e);
-        if (!c.existe) {
-            QApplication::beep();
-            return rechaza(QStringLiteral("Código inexistente"));
-        }
-        txtParCodPrd->setText(prd.rightJustified(3, QLatin1Char('0')));
-        if (complementaria_ && txtParCodPrd->text() != QLatin1String("082"))
-            return rechaza(QStringLiteral(
-                "En solicitudes complementarias de remolacha sólo se puede elegir el cultivo remolacha."));
-        lblPrdNombre->setText(c.nombre);
         calculaImpreso();
         LineaEditor e2 = LeeEditor();
         const CamposHabilitados h = HabilitaCamposDOS(e2);

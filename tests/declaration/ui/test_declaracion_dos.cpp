@@ -693,6 +693,24 @@ TEST_F(VentanaDos, CropOpensTheVarietyOnlyWithSeveral)
     EXPECT_TRUE(v.txtParCodVar->isEnabled());
 }
 
+// Emptying the crop of a line empties its form and ASR list.
+TEST_F(VentanaDos, EmptiedCropEmptiesFormAndAsr)
+{
+    tresParcelas();
+    frmDeclaracionSuperficiesDOS& v = abre();
+    ASSERT_EQ(v.txtParNumImp->text(), QStringLiteral("1"));
+    ASSERT_EQ(v.txtCuaASR->text(), QStringLiteral("3"));
+    v.txtParCodPrd->setFocus();
+    v.txtParCodPrd->selectAll();
+    QTest::keyClick(v.txtParCodPrd, Qt::Key_Delete);
+    QTest::keyClick(v.txtParCodPrd, Qt::Key_Return);
+    EXPECT_EQ(v.txtParNumImp->text(), QString());
+    EXPECT_EQ(v.txtCuaASR->text(), QString());
+    EXPECT_EQ(v.lblPrdNombre->text(), QString());
+    EXPECT_TRUE(prompter.log.isEmpty());
+    EXPECT_TRUE(v.cambiada());
+}
+
 // Tab and Enter in the aid lines open the dialog on their way to the next field, F4 opens it and stays.
 TEST_F(VentanaDos, AidLinesDialogFromTabEnterAndF4)
 {
