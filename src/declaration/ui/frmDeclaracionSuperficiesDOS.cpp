@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include "applicants/recintos.h"
+#include "applications/predicados_impresion.h"
 #include "applications/solicitud_cerrada.h"
 #include "declaration/entradas_declaracion.h"
 #include "declaration/numeracion.h"
@@ -675,6 +676,7 @@ void frmDeclaracionSuperficiesDOS::ponEditor(const LineaEditor& e)
     txtParLibreCat->setValue(e.libreCat);
     txtParSupSem->setValue(e.supSem);
     cboParSemilla->setCurrentIndex(e.semilla);
+    habilitaSemilla();
     chkParPascom->setChecked(e.pastosComun);
     chkPAGAPARCE->setChecked(e.aparce);
     chkMedidasPDR->setChecked(e.medidasPdr);
@@ -1092,6 +1094,7 @@ bool frmDeclaracionSuperficiesDOS::valida(QWidget* campo)
         if (ev) prompter->reportError(ev);
         txtParCodVar->setEnabled(variedades);
         if (!variedades) txtParLinAyu->setFocus();
+        habilitaSemilla();
     } else if (campo == cboParSecReg) {
         if (!estado_.cambiada) return true;
         const SecRegCorregido s = CorrigeSecRegDOS(txtParCodPrd->text(), cboParSecReg->currentIndex());
@@ -1157,6 +1160,16 @@ void frmDeclaracionSuperficiesDOS::calculaImpreso()
     txtParNumImp->setText(i.vacio ? QString() : QString::number(i.impreso));
     txtCuaASR->setText(i.cuadroAsr);
     if (i.numero) txtParNumPa->setText(QString::number(i.numero));
+}
+
+void frmDeclaracionSuperficiesDOS::habilitaSemilla()
+{
+    const QString prd = txtParCodPrd->text().trimmed();
+    Error e;
+    const bool semilla = !prd.isEmpty() && Solicitudes::EsCerealOleaginosa(datos_, prd, e);
+    if (e && prompter) prompter->reportError(e);
+    cboParSemilla->setEnabled(semilla);
+    if (!semilla) cboParSemilla->setCurrentIndex(-1);
 }
 
 void frmDeclaracionSuperficiesDOS::repite(QWidget* campo)

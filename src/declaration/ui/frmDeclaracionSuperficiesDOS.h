@@ -122,6 +122,8 @@ private:
     bool valida(QWidget* campo);
     void repite(QWidget* campo);
     void calculaImpreso();
+    // The seed list takes input only for a cereal or oilseed crop; otherwise it is emptied.
+    void habilitaSemilla();
     void abreRecintos();
     bool abreBusqueda(QLineEdit* campo);
     void abreLineasAyuda();

@@ -711,6 +711,33 @@ TEST_F(VentanaDos, EmptiedCropEmptiesFormAndAsr)
     EXPECT_TRUE(v.cambiada());
 }
 
+// The seed is asked only of a cereal or oilseed crop, on the line shown and on the crop left; another crop loses it.
+TEST_F(VentanaDos, SeedOnlyForCerealOrOilseedCrops)
+{
+    tresParcelas();
+    t.exec(QStringLiteral("UPDATE D00PAG SET FPAGSEMILL='C'"));
+    t.exec(QStringLiteral("DELETE FROM M00PRD WHERE FPRDCODIGO='002'"));
+    t.exec(QStringLiteral("INSERT INTO M00PRD (FPRDCODIGO, FPRDNOMBRE, FPRDIMPRES, FPRDCEREAL, FPRDOLEAGI) VALUES "
+                          "('002', 'GIRASOL', 1, 0, 1)"));
+    frmDeclaracionSuperficiesDOS& v = abre();
+    EXPECT_TRUE(v.cboParSemilla->isEnabled());
+    EXPECT_EQ(v.cboParSemilla->currentIndex(), 0);
+    v.jgrPARDOS->setCurrentRow(2);  // the olive grove
+    EXPECT_EQ(v.txtParCodPrd->text(), QStringLiteral("101"));
+    EXPECT_FALSE(v.cboParSemilla->isEnabled());
+    EXPECT_EQ(v.cboParSemilla->currentIndex(), -1);
+    v.txtParCodPrd->setFocus();
+    v.txtParCodPrd->selectAll();
+    teclea(QStringLiteral("2"));
+    EXPECT_TRUE(v.cboParSemilla->isEnabled());
+    v.cboParSemilla->setCurrentIndex(1);
+    v.txtParCodPrd->setFocus();
+    v.txtParCodPrd->selectAll();
+    teclea(QStringLiteral("101"));
+    EXPECT_FALSE(v.cboParSemilla->isEnabled());
+    EXPECT_EQ(v.cboParSemilla->currentIndex(), -1);
+}
+
 // Tab and Enter in the aid lines open the dialog on their way to the next field, F4 opens it and stays.
 TEST_F(VentanaDos, AidLinesDialogFromTabEnterAndF4)
 {
