@@ -1175,6 +1175,7 @@ void frmDeclaracionSuperficiesDOS::habilitaSemilla()
 void frmDeclaracionSuperficiesDOS::repite(QWidget* campo)
 {
     const QHash<QString, QVariant> v = RepiteUltimaLinea(campo->objectName(), copia_);
+    const bool medAmbAntes = chkParMedAmb->isChecked();
     for (auto it = v.begin(); it != v.end(); ++it) {
         QWidget* w = findChild<QWidget*>(it.key());
         if (auto* d = qobject_cast<DecimalField*>(w)) d->setValue(Values::asNumber(it.value()));
@@ -1186,8 +1187,13 @@ void frmDeclaracionSuperficiesDOS::repite(QWidget* campo)
         } else if (auto* k = qobject_cast<QCheckBox*>(w)) k->setChecked(it.value().toBool());
     }
     if (!v.isEmpty()) {
-        if (campo == txtParRecinto || campo == txtParPoligo || campo == txtParParce) recintoCambiado_ = true;
+        if (campo == txtParRecinto || campo == txtParPoligo || campo == txtParParce || campo == txtParCodPrv ||
+            campo == txtParCodMun)
+            recintoCambiado_ = true;
         marcaCambio();
+        if (campo == txtParMed1) aplicaSubrogacion();
+        // A box whose state the copy changed runs its click rule as a click would.
+        if (campo == chkParMedAmb && chkParMedAmb->isChecked() != medAmbAntes) clicAgroambiental();
     }
 }
 
@@ -1330,6 +1336,12 @@ bool frmDeclaracionSuperficiesDOS::abreAgroambiental(bool porTecla)
     txtParMed1->setText(a.medida1);
     txtParMed2->setText(a.medida2);
     txtParZMZD->setText(a.zona);
+    aplicaSubrogacion();
+    return valida(txtParMed1);
+}
+
+void frmDeclaracionSuperficiesDOS::aplicaSubrogacion()
+{
     LineaEditor s = LeeEditor();
     const bool subroga = SubrogacionDOS(s);
     cboPacNifSub->setEnabled(subroga);
@@ -1338,7 +1350,6 @@ bool frmDeclaracionSuperficiesDOS::abreAgroambiental(bool porTecla)
         cboPacNifSub->setCurrentIndex(-1);
         txtPACSUPSUB->setValue(0);
     }
-    return valida(txtParMed1);
 }
 
 void frmDeclaracionSuperficiesDOS::clicAgroambiental()

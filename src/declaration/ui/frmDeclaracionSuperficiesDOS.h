@@ -133,6 +133,8 @@ private:
     // False when the sub-measures it gave were refused.
     bool abreAgroambiental(bool porTecla);
     void clicAgroambiental();
+    // The holder and subrogated area follow the sub-measures.
+    void aplicaSubrogacion();
     void clicAlegacion();
     void aplicaAgroambiental(const Declaracion::CamposAgroambientalesDOS& c);
     void ayudaFoco(QWidget* antes, QWidget* ahora);

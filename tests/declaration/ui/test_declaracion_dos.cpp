@@ -951,6 +951,53 @@ TEST_F(VentanaDos, ClickingAwayValidatesTheField)
     EXPECT_EQ(QApplication::focusWidget(), v.txtParLinAyu);
 }
 
+// F9 runs what a change of the field runs: the province and municipality read SIGPAC again, the sub-measures
+// decide the subrogation, the agri-environment box its click rule.
+TEST_F(VentanaDos, F9RunsTheFieldsChangeRules)
+{
+    frmDeclaracionSuperficiesDOS& v = abre();
+    // A first line of 1.00 ha on a 5.00 ha parcel, written.
+    QTest::keyClick(v.jgrPARDOS->view(), Qt::Key_F5);
+    for (const char* valor : {"5", "1", "U", "03", "005", "5", "9", "1", "S", "", "1", "C"})
+        teclea(QLatin1String(valor));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+    ASSERT_FALSE(v.copiaUltimaLinea().isEmpty())
+        << (prompter.log.isEmpty() ? std::string() : prompter.log.last().text.toStdString());
+    QTest::keyClick(v.jgrPARDOS->view(), Qt::Key_F5);  // completes the parcel, focus on the province
+    ASSERT_EQ(QApplication::focusWidget(), v.txtParCodPrv);
+    EXPECT_EQ(v.txtParCodPrv->text(), QString());
+    v.txtParPoligo->setValue(5);
+    v.txtParParce->setValue(9);
+    v.txtParRecinto->setValue(2);
+    QTest::keyClick(v.txtParCodPrv, Qt::Key_F9);
+    QTest::keyClick(v.txtParCodPrv, Qt::Key_Return);
+    EXPECT_EQ(v.txtParCodPrv->text(), QStringLiteral("03"));
+    EXPECT_EQ(v.cdrom.value(QStringLiteral("Superficie"))->text(), QString());  // read again: no municipality yet
+    QTest::keyClick(v.txtParCodMun, Qt::Key_F9);
+    QTest::keyClick(v.txtParCodMun, Qt::Key_Return);
+    EXPECT_EQ(v.txtParCodMun->text(), QStringLiteral("005"));
+    EXPECT_EQ(v.cdrom.value(QStringLiteral("Superficie"))->text(), QStringLiteral("1,20"));
+    EXPECT_DOUBLE_EQ(v.txtParSupCat->value(), 1.2);
+    // The copied line has no sub-measure: no subrogation.
+    v.txtParMed1->setText(QStringLiteral("S7"));
+    v.cboPacNifSub->setEnabled(true);
+    v.txtPACSUPSUB->setEnabled(true);
+    v.txtPACSUPSUB->setValue(0.5);
+    QTest::keyClick(v.txtParMed1, Qt::Key_F9);
+    EXPECT_EQ(v.txtParMed1->text(), QString());
+    EXPECT_FALSE(v.txtPACSUPSUB->isEnabled());
+    EXPECT_FALSE(v.cboPacNifSub->isEnabled());
+    EXPECT_DOUBLE_EQ(v.txtPACSUPSUB->value(), 0);
+    // Nor agri-environmental aid: the box is cleared with what hangs on it.
+    v.chkParMedAmb->setChecked(true);
+    v.txtParMed1->setEnabled(true);
+    v.txtParMed1->setText(QStringLiteral("S7"));
+    QTest::keyClick(v.chkParMedAmb, Qt::Key_F9);
+    EXPECT_FALSE(v.chkParMedAmb->isChecked());
+    EXPECT_EQ(v.txtParMed1->text(), QString());
+    EXPECT_FALSE(v.txtParMed1->isEnabled());
+}
+
 // A clerk enters a parcel of 5.00 ha on five SIGPAC enclosures from the keyboard alone: the first line starts the
 // parcel, each F5 after it completes the parcel, F9 repeats the reference of the last line.
 TEST_F(VentanaDos, KeyboardEntryOfAFiveLineParcel)
