@@ -525,6 +525,10 @@ QWidget* frmDeclaracionSuperficiesDOS::construyeEditor()
                          static_cast<QLineEdit*>(txtParPoligo), static_cast<QLineEdit*>(txtParParce)})
         connect(l, &QLineEdit::textEdited, this, [this] { recintoCambiado_ = true; });
     connect(txtParLinAyu, &QLineEdit::textEdited, this, [this] { cambiaLineasAyuda(); });
+    connect(txtParSupPA, &QLineEdit::textEdited, this, [this] {
+        txtParLibreAgr->setValue(
+            LibreParcelaLineas(lista_.lineas, estado_.insertando ? -1 : filaActual_, LeeEditor()));
+    });
     connect(txtParCodPrd, &QLineEdit::textEdited, this, [this] { cambiaCodigo(txtParCodPrd); });
     connect(txtParCodVar, &QLineEdit::textEdited, this, [this] { cambiaCodigo(txtParCodVar); });
     // Each look-up field's button does what F4 does.

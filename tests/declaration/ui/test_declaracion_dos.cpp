@@ -922,6 +922,20 @@ TEST_F(VentanaDos, EnterReleaseAfterARefusalDoesNotMove)
     EXPECT_EQ(QApplication::focusWidget(), v.txtParCodPrd);
 }
 
+// The free parcel area follows the parcel area as it is typed.
+TEST_F(VentanaDos, TypedParcelAreaRecomputesTheFreeArea)
+{
+    tresParcelas();
+    frmDeclaracionSuperficiesDOS& v = abre();
+    v.txtParSupPA->setFocus();
+    v.txtParSupPA->selectAll();
+    QTest::keyClicks(v.txtParSupPA, QStringLiteral("3"));
+    EXPECT_DOUBLE_EQ(v.txtParLibreAgr->value(), 2.2);  // less the parcel's other line
+    QTest::keyClicks(v.txtParSupPA, QStringLiteral(",5"));
+    EXPECT_DOUBLE_EQ(v.txtParLibreAgr->value(), 2.7);
+    EXPECT_EQ(QApplication::focusWidget(), v.txtParSupPA);
+}
+
 // A click elsewhere checks the field being left as a key does: a refusal keeps the focus; an accepted value lets
 // the click through and runs the field's rule.
 TEST_F(VentanaDos, ClickingAwayValidatesTheField)
