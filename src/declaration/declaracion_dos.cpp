@@ -297,7 +297,7 @@ bool TomaValoresSigpac(LineaEditor& e, const Funciones::RecintoSigpac& r)
     return true;
 }
 
-double CapDeclaradoDOS(double cap, double autoev) { return Solicitantes::CapDeclarado(cap, autoev); }
+qint64 CapDeclaradoDOS(double cap, double autoev) { return qRound64(Solicitantes::CapDeclarado(cap, autoev)); }
 
 namespace {
 

@@ -120,8 +120,9 @@ void CambiaParteRecinto(LineaEditor& e, ParteRecinto parte);
 // True when the line took them.
 bool TomaValoresSigpac(LineaEditor& e, const Funciones::RecintoSigpac& r);
 
-// Declared CAP of the editor's coefficients.
-double CapDeclaradoDOS(double cap, double autoev);
+// Declared CAP of the editor's coefficients, as the whole percentage the field shows (rounded, so that 0.29 x 100
+// gives 29).
+qint64 CapDeclaradoDOS(double cap, double autoev);
 
 // HabilitaCampos: the boxes and frames that follow the crop, form and aid lines. Unchecks and empties what becomes
 // disabled.

@@ -539,6 +539,13 @@ ResultadoGuardar GuardarParcela(cClaseDatosADO& datos, Prompter& prompter, Venta
 // ---------------------------------------------------------------------------------------------------------------
 // MS-DOS style
 
+bool VariasVariedades(cClaseDatosADO& datos, const QString& codPrd, Error& error)
+{
+    const RowList l =
+        datos.LeerLista(QStringLiteral("SELECT count(*) FROM M00VAR WHERE FVARCODPRD=?"), {codPrd.trimmed()}, error);
+    return !error && l.value(0, 0).toInt() > 1;
+}
+
 namespace {
 
 // The checks of the line editor, in order; the first that fails ends them (`foco` names its control).
@@ -565,10 +572,9 @@ bool compruebaLinea(cClaseDatosADO& datos, Prompter& prompter, VentanasGuardar& 
     };
 
     if (!requerido("txtParSupPA", ed.supParcela) || !requerido("txtParCodPrd", ed.codPrd)) return false;
-    const RowList variedades = datos.LeerLista(QStringLiteral("SELECT count(*) FROM M00VAR WHERE FVARCODPRD=?"),
-                                               {ed.codPrd}, e);
+    const bool variedades = VariasVariedades(datos, ed.codPrd, e);
     if (e) return false;
-    if (variedades.value(0, 0).toInt() > 1 && !requerido("txtParCodVar", ed.codVar)) return false;
+    if (variedades && !requerido("txtParCodVar", ed.codVar)) return false;
     if (!requerido("txtParLinAyu", ed.linAyu) || !requerido("txtParCodPrv", ed.provincia) ||
         !requerido("txtParCodMun", ed.municipio) || !requerido("txtParPoligo", double(ed.poligono)) ||
         !requerido("txtParParce", double(ed.parcela)) || !requerido("txtParRecinto", double(ed.recinto)) ||

@@ -192,6 +192,9 @@ struct ResultadoGuardar {
 // First or second sub-measure among those that admit subrogation.
 bool MedidaAdmiteSubrogacion(const QString& medida1, const QString& medida2);
 
+// CargaVariedades: the crop has more than one variety, so that the line must name one.
+bool VariasVariedades(cClaseDatosADO& datos, const QString& codPrd, Error& error);
+
 // Requested area of a line: round2(round2(sown) x round2(CAP/100 x review/100)).
 double SuperficieSolicitada(double supSem, double cap, double autoev);
 

@@ -110,6 +110,18 @@ TEST(EditorDos, PolygonChangeKeepsEnclosureChangeRetakes)
     EXPECT_DOUBLE_EQ(CapDeclaradoDOS(80, 90), 72);
 }
 
+// The declared CAP is the nearest whole percentage, whatever the binary error of the product.
+TEST(EditorDos, DeclaredCapIsRoundedToAWholePercentage)
+{
+    struct Caso {
+        double cap, autoev;
+        qint64 declarado;
+    };
+    const Caso casos[] = {{29, 100, 29}, {57, 100, 57}, {58, 100, 58}, {100, 100, 100}, {0, 100, 0},
+                          {70, 50, 35}, {33, 33, 11}, {99, 99, 98}};
+    for (const Caso& c : casos) EXPECT_EQ(CapDeclaradoDOS(c.cap, c.autoev), c.declarado) << c.cap << " x " << c.autoev;
+}
+
 TEST(EditorDos, F9CopiesFromTheLastWrittenLine)
 {
     EXPECT_TRUE(RepiteUltimaLinea(QStringLiteral("txtParCodPrd"), {}).isEmpty());
@@ -797,6 +809,23 @@ TEST_F(ListaDos, FormFollowsCropAndSecRegAndNumbersNewParcels)
         if (QLatin1String(c.cultivo) == QLatin1String("099")) {
             EXPECT_EQ(i.cuadroAsr, QStringLiteral("0"));
         }
+    }
+}
+
+// A crop asks for a variety only when it has more than one; the code is compared as given, blanks aside.
+TEST_F(ListaDos, CropWithSeveralVarieties)
+{
+    t.exec(QStringLiteral("INSERT INTO M00VAR (Id, FVARCODPRD, FVARCODIGO) VALUES (9201, '101', 'AR'), "
+                          "(9202, '080', 'BO'), (9203, '080', 'GL')"));
+    struct Caso {
+        const char* cultivo;
+        bool varias;
+    };
+    const Caso casos[] = {{"001", false}, {"101", true}, {"080", true}, {" 080", true}, {"997", false}, {"", false}};
+    for (const Caso& c : casos) {
+        Error e;
+        EXPECT_EQ(VariasVariedades(datos, QString::fromLatin1(c.cultivo), e), c.varias) << c.cultivo;
+        EXPECT_FALSE(e) << c.cultivo;
     }
 }
 

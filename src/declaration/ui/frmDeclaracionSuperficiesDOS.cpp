@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include "applicants/recintos.h"
+#include "applications/predicados_impresion.h"
 #include "applications/solicitud_cerrada.h"
 #include "declaration/entradas_declaracion.h"
 #include "declaration/numeracion.h"
@@ -524,6 +525,10 @@ QWidget* frmDeclaracionSuperficiesDOS::construyeEditor()
                          static_cast<QLineEdit*>(txtParPoligo), static_cast<QLineEdit*>(txtParParce)})
         connect(l, &QLineEdit::textEdited, this, [this] { recintoCambiado_ = true; });
     connect(txtParLinAyu, &QLineEdit::textEdited, this, [this] { cambiaLineasAyuda(); });
+    connect(txtParSupPA, &QLineEdit::textEdited, this, [this] {
+        txtParLibreAgr->setValue(
+            LibreParcelaLineas(lista_.lineas, estado_.insertando ? -1 : filaActual_, LeeEditor()));
+    });
     connect(txtParCodPrd, &QLineEdit::textEdited, this, [this] { cambiaCodigo(txtParCodPrd); });
     connect(txtParCodVar, &QLineEdit::textEdited, this, [this] { cambiaCodigo(txtParCodVar); });
     // Each look-up field's button does what F4 does.
@@ -544,7 +549,7 @@ QWidget* frmDeclaracionSuperficiesDOS::construyeEditor()
     for (QLineEdit* l : {static_cast<QLineEdit*>(txtPCACAP), static_cast<QLineEdit*>(txtPCAAutoev)})
         connect(l, &QLineEdit::textEdited, this, [this] {
             const double cap = double(txtPCACAP->value()), autoev = double(txtPCAAutoev->value());
-            txtCAPDeclarado->setValue(qlonglong(CapDeclaradoDOS(cap, autoev)));
+            txtCAPDeclarado->setValue(CapDeclaradoDOS(cap, autoev));
         });
     // Queued, so that the line is written after any other handler of the focus change.
     connect(qApp, &QApplication::focusChanged, this, &frmDeclaracionSuperficiesDOS::ayudaFoco, Qt::QueuedConnection);
@@ -675,13 +680,14 @@ void frmDeclaracionSuperficiesDOS::ponEditor(const LineaEditor& e)
     txtParLibreCat->setValue(e.libreCat);
     txtParSupSem->setValue(e.supSem);
     cboParSemilla->setCurrentIndex(e.semilla);
+    habilitaSemilla();
     chkParPascom->setChecked(e.pastosComun);
     chkPAGAPARCE->setChecked(e.aparce);
     chkMedidasPDR->setChecked(e.medidasPdr);
     chkPCAAleSig->setChecked(e.pcaAleSig);
     txtPCACAP->setValue(qlonglong(e.pcaCap));
     txtPCAAutoev->setValue(qlonglong(e.pcaAutoev));
-    txtCAPDeclarado->setValue(qlonglong(CapDeclaradoDOS(e.pcaCap, e.pcaAutoev)));
+    txtCAPDeclarado->setValue(CapDeclaradoDOS(e.pcaCap, e.pcaAutoev));
     txtPCACAP->setEnabled(e.pcaAleSig);
     txtPCAAutoev->setEnabled(e.pcaAleSig || Solicitantes::EsUsoPastos(usoSigpac_));
     txtParTipCam->setText(e.tipCam);
@@ -858,7 +864,7 @@ void frmDeclaracionSuperficiesDOS::cargaJgrCDROM()
         txtParSupCat->setValue(e.supCat);
         txtPCACAP->setValue(qlonglong(e.pcaCap));
         txtPCAAutoev->setValue(qlonglong(e.pcaAutoev));
-        txtCAPDeclarado->setValue(qlonglong(CapDeclaradoDOS(e.pcaCap, e.pcaAutoev)));
+        txtCAPDeclarado->setValue(CapDeclaradoDOS(e.pcaCap, e.pcaAutoev));
         txtPCANumCas->setValue(e.pcaNumCas);
         const int v[] = {e.arboles.alm, e.arboles.pis, e.arboles.alg, e.arboles.ave, e.arboles.nog};
         IntegerField* fs[] = {txtPCANumAlm, txtPCANumPis, txtPCANumAlg, txtPCANumAve, txtPCANumNog};
@@ -1064,27 +1070,35 @@ bool frmDeclaracionSuperficiesDOS::valida(QWidget* campo)
     };
     if (campo == txtParCodPrd) {
         const QString prd = txtParCodPrd->text().trimmed();
+        // An empty crop passes the check: the line then has no form or ASR list.
         if (prd.isEmpty()) {
             lblPrdNombre->clear();
-            return true;
+        } else {
+            Error e;
+            const CultivoDOS c = LeeCultivoDOS(datos_, prd.rightJustified(3, QLatin1Char('0')), e);
+            if (!c.existe) {
+                QApplication::beep();
+                return rechaza(QStringLiteral("Código inexistente"));
+            }
+            txtParCodPrd->setText(prd.rightJustified(3, QLatin1Char('0')));
+            if (complementaria_ && txtParCodPrd->text() != QLatin1String("082"))
+                return rechaza(QStringLiteral(
+                    "En solicitudes complementarias de remolacha sólo se puede elegir el cultivo remolacha."));
+            lblPrdNombre->setText(c.nombre);
         }
-        Error e;
-        const CultivoDOS c = LeeCultivoDOS(datos_, prd.rightJustified(3, QLatin1Char('0')), e);
-        if (!c.existe) {
-            QApplication::beep();
-            return rechaza(QStringLiteral("Código inexistente"));
-        }
-        txtParCodPrd->setText(prd.rightJustified(3, QLatin1Char('0')));
-        if (complementaria_ && txtParCodPrd->text() != QLatin1String("082"))
-            return rechaza(QStringLiteral(
-                "En solicitudes complementarias de remolacha sólo se puede elegir el cultivo remolacha."));
-        lblPrdNombre->setText(c.nombre);
         calculaImpreso();
         LineaEditor e2 = LeeEditor();
         const CamposHabilitados h = HabilitaCamposDOS(e2);
         chkPAGAPARCE->setEnabled(h.aparceria);
         chkParPascom->setEnabled(h.pastosComun);
         vsCascara->setEnabled(h.cascara);
+        // Only a crop with a choice of varieties asks for one; otherwise the aid lines come next.
+        Error ev;
+        const bool variedades = VariasVariedades(datos_, txtParCodPrd->text(), ev);
+        if (ev) prompter->reportError(ev);
+        txtParCodVar->setEnabled(variedades);
+        if (!variedades) txtParLinAyu->setFocus();
+        habilitaSemilla();
     } else if (campo == cboParSecReg) {
         if (!estado_.cambiada) return true;
         const SecRegCorregido s = CorrigeSecRegDOS(txtParCodPrd->text(), cboParSecReg->currentIndex());
@@ -1152,9 +1166,20 @@ void frmDeclaracionSuperficiesDOS::calculaImpreso()
     if (i.numero) txtParNumPa->setText(QString::number(i.numero));
 }
 
+void frmDeclaracionSuperficiesDOS::habilitaSemilla()
+{
+    const QString prd = txtParCodPrd->text().trimmed();
+    Error e;
+    const bool semilla = !prd.isEmpty() && Solicitudes::EsCerealOleaginosa(datos_, prd, e);
+    if (e && prompter) prompter->reportError(e);
+    cboParSemilla->setEnabled(semilla);
+    if (!semilla) cboParSemilla->setCurrentIndex(-1);
+}
+
 void frmDeclaracionSuperficiesDOS::repite(QWidget* campo)
 {
     const QHash<QString, QVariant> v = RepiteUltimaLinea(campo->objectName(), copia_);
+    const bool medAmbAntes = chkParMedAmb->isChecked();
     for (auto it = v.begin(); it != v.end(); ++it) {
         QWidget* w = findChild<QWidget*>(it.key());
         if (auto* d = qobject_cast<DecimalField*>(w)) d->setValue(Values::asNumber(it.value()));
@@ -1166,8 +1191,13 @@ void frmDeclaracionSuperficiesDOS::repite(QWidget* campo)
         } else if (auto* k = qobject_cast<QCheckBox*>(w)) k->setChecked(it.value().toBool());
     }
     if (!v.isEmpty()) {
-        if (campo == txtParRecinto || campo == txtParPoligo || campo == txtParParce) recintoCambiado_ = true;
+        if (campo == txtParRecinto || campo == txtParPoligo || campo == txtParParce || campo == txtParCodPrv ||
+            campo == txtParCodMun)
+            recintoCambiado_ = true;
         marcaCambio();
+        if (campo == txtParMed1) aplicaSubrogacion();
+        // A box whose state the copy changed runs its click rule as a click would.
+        if (campo == chkParMedAmb && chkParMedAmb->isChecked() != medAmbAntes) clicAgroambiental();
     }
 }
 
@@ -1310,6 +1340,12 @@ bool frmDeclaracionSuperficiesDOS::abreAgroambiental(bool porTecla)
     txtParMed1->setText(a.medida1);
     txtParMed2->setText(a.medida2);
     txtParZMZD->setText(a.zona);
+    aplicaSubrogacion();
+    return valida(txtParMed1);
+}
+
+void frmDeclaracionSuperficiesDOS::aplicaSubrogacion()
+{
     LineaEditor s = LeeEditor();
     const bool subroga = SubrogacionDOS(s);
     cboPacNifSub->setEnabled(subroga);
@@ -1318,7 +1354,6 @@ bool frmDeclaracionSuperficiesDOS::abreAgroambiental(bool porTecla)
         cboPacNifSub->setCurrentIndex(-1);
         txtPACSUPSUB->setValue(0);
     }
-    return valida(txtParMed1);
 }
 
 void frmDeclaracionSuperficiesDOS::clicAgroambiental()
@@ -1371,7 +1406,7 @@ void frmDeclaracionSuperficiesDOS::clicAlegacion()
     txtPCACAP->setEnabled(c.cap);
     txtPCAAutoev->setValue(qlonglong(e.pcaAutoev));
     txtPCAAutoev->setEnabled(c.autoev);
-    txtCAPDeclarado->setValue(qlonglong(CapDeclaradoDOS(e.pcaCap, e.pcaAutoev)));
+    txtCAPDeclarado->setValue(CapDeclaradoDOS(e.pcaCap, e.pcaAutoev));
 }
 
 void frmDeclaracionSuperficiesDOS::ayudaFoco(QWidget* antes, QWidget* ahora)
@@ -1421,8 +1456,8 @@ bool frmDeclaracionSuperficiesDOS::eventFilter(QObject* watched, QEvent* event)
         }
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
             // Enter moves on when pressed; its release, which then reaches the next field (or the field whose
-            // message box it closed), does nothing.
-            if (valida(w)) focusNextChild();
+            // message box it closed), does nothing. A validation that sent the focus elsewhere has moved on already.
+            if (valida(w) && QApplication::focusWidget() == w) focusNextChild();
             return true;
         }
         if (k->key() == Qt::Key_F9) {
@@ -1461,8 +1496,10 @@ bool frmDeclaracionSuperficiesDOS::eventFilter(QObject* watched, QEvent* event)
             txtParSupSem->selectAll();
         }
     } else if (event->type() == QEvent::FocusOut && !cargando_ && watched != jgrPARDOS->view()) {
+        // A field is checked whenever the user leaves it, by the keyboard or by a click elsewhere.
         auto* fo = static_cast<QFocusEvent*>(event);
-        if (fo->reason() == Qt::TabFocusReason || fo->reason() == Qt::BacktabFocusReason)
+        if (fo->reason() == Qt::TabFocusReason || fo->reason() == Qt::BacktabFocusReason ||
+            fo->reason() == Qt::MouseFocusReason)
             if (auto* w = qobject_cast<QWidget*>(watched)) valida(w);
     }
     return QDialog::eventFilter(watched, event);

@@ -122,6 +122,8 @@ private:
     bool valida(QWidget* campo);
     void repite(QWidget* campo);
     void calculaImpreso();
+    // The seed list takes input only for a cereal or oilseed crop; otherwise it is emptied.
+    void habilitaSemilla();
     void abreRecintos();
     bool abreBusqueda(QLineEdit* campo);
     void abreLineasAyuda();
@@ -131,6 +133,8 @@ private:
     // False when the sub-measures it gave were refused.
     bool abreAgroambiental(bool porTecla);
     void clicAgroambiental();
+    // The holder and subrogated area follow the sub-measures.
+    void aplicaSubrogacion();
     void clicAlegacion();
     void aplicaAgroambiental(const Declaracion::CamposAgroambientalesDOS& c);
     void ayudaFoco(QWidget* antes, QWidget* ahora);

@@ -594,7 +594,7 @@ TEST_F(VentanaDos, F4OnTheCropOpensTheLookUpAndFillsTheField)
     EXPECT_TRUE(v.cambiada());
     EXPECT_TRUE(v.herramientas.value(QStringLiteral("ID_Guardar_Cerrar"))->isEnabled());
     EXPECT_TRUE(v.chkPAGAPARCE->isEnabled());  // the crop's validation ran: sharecropping only on 101
-    EXPECT_EQ(QApplication::focusWidget(), v.txtParCodPrd);
+    EXPECT_EQ(QApplication::focusWidget(), v.txtParLinAyu);  // a crop of a single variety goes on to the aid lines
     // Nothing picked: the field keeps its code and nothing else changes.
     prompter.answers = {Answer::Yes};
     v.Herramienta(QStringLiteral("ID_Deshacer"));
@@ -666,6 +666,76 @@ TEST_F(VentanaDos, F4OnTheVarietyNeedsAKnownCrop)
     QTest::keyClick(v.txtParCodVar, Qt::Key_F4);
     EXPECT_EQ(abiertas, 1);
     EXPECT_EQ(lista, QStringLiteral("lookVariedades"));
+}
+
+// Leaving the crop opens the variety only for a crop with a choice of varieties; otherwise the aid lines follow.
+TEST_F(VentanaDos, CropOpensTheVarietyOnlyWithSeveral)
+{
+    t.exec(QStringLiteral("INSERT INTO M00VAR (Id, FVARCODPRD, FVARCODIGO) VALUES (9201, '080', 'BO'), "
+                          "(9202, '080', 'GL')"));
+    frmDeclaracionSuperficiesDOS& v = abre();
+    v.Herramienta(QStringLiteral("ID_Insertarnuevo"));
+    EXPECT_FALSE(v.txtParCodVar->isEnabled());
+    v.txtParCodPrd->setFocus();
+    teclea(QStringLiteral("80"));
+    EXPECT_TRUE(v.txtParCodVar->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), v.txtParCodVar);
+    v.txtParCodPrd->setFocus();
+    v.txtParCodPrd->selectAll();
+    teclea(QStringLiteral("1"));
+    EXPECT_FALSE(v.txtParCodVar->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), v.txtParLinAyu);
+    // Tab leaves it by the same rule.
+    v.txtParCodPrd->setFocus();
+    v.txtParCodPrd->selectAll();
+    QTest::keyClicks(v.txtParCodPrd, QStringLiteral("080"));
+    QTest::keyClick(v.txtParCodPrd, Qt::Key_Tab);
+    EXPECT_TRUE(v.txtParCodVar->isEnabled());
+}
+
+// Emptying the crop of a line empties its form and ASR list.
+TEST_F(VentanaDos, EmptiedCropEmptiesFormAndAsr)
+{
+    tresParcelas();
+    frmDeclaracionSuperficiesDOS& v = abre();
+    ASSERT_EQ(v.txtParNumImp->text(), QStringLiteral("1"));
+    ASSERT_EQ(v.txtCuaASR->text(), QStringLiteral("3"));
+    v.txtParCodPrd->setFocus();
+    v.txtParCodPrd->selectAll();
+    QTest::keyClick(v.txtParCodPrd, Qt::Key_Delete);
+    QTest::keyClick(v.txtParCodPrd, Qt::Key_Return);
+    EXPECT_EQ(v.txtParNumImp->text(), QString());
+    EXPECT_EQ(v.txtCuaASR->text(), QString());
+    EXPECT_EQ(v.lblPrdNombre->text(), QString());
+    EXPECT_TRUE(prompter.log.isEmpty());
+    EXPECT_TRUE(v.cambiada());
+}
+
+// The seed is asked only of a cereal or oilseed crop, on the line shown and on the crop left; another crop loses it.
+TEST_F(VentanaDos, SeedOnlyForCerealOrOilseedCrops)
+{
+    tresParcelas();
+    t.exec(QStringLiteral("UPDATE D00PAG SET FPAGSEMILL='C'"));
+    t.exec(QStringLiteral("DELETE FROM M00PRD WHERE FPRDCODIGO='002'"));
+    t.exec(QStringLiteral("INSERT INTO M00PRD (FPRDCODIGO, FPRDNOMBRE, FPRDIMPRES, FPRDCEREAL, FPRDOLEAGI) VALUES "
+                          "('002', 'GIRASOL', 1, 0, 1)"));
+    frmDeclaracionSuperficiesDOS& v = abre();
+    EXPECT_TRUE(v.cboParSemilla->isEnabled());
+    EXPECT_EQ(v.cboParSemilla->currentIndex(), 0);
+    v.jgrPARDOS->setCurrentRow(2);  // the olive grove
+    EXPECT_EQ(v.txtParCodPrd->text(), QStringLiteral("101"));
+    EXPECT_FALSE(v.cboParSemilla->isEnabled());
+    EXPECT_EQ(v.cboParSemilla->currentIndex(), -1);
+    v.txtParCodPrd->setFocus();
+    v.txtParCodPrd->selectAll();
+    teclea(QStringLiteral("2"));
+    EXPECT_TRUE(v.cboParSemilla->isEnabled());
+    v.cboParSemilla->setCurrentIndex(1);
+    v.txtParCodPrd->setFocus();
+    v.txtParCodPrd->selectAll();
+    teclea(QStringLiteral("101"));
+    EXPECT_FALSE(v.cboParSemilla->isEnabled());
+    EXPECT_EQ(v.cboParSemilla->currentIndex(), -1);
 }
 
 // Tab and Enter in the aid lines open the dialog on their way to the next field, F4 opens it and stays.
@@ -850,6 +920,96 @@ TEST_F(VentanaDos, EnterReleaseAfterARefusalDoesNotMove)
     QTest::keyClicks(v.txtParSupPA, QStringLiteral("2"));
     QTest::keyClick(v.txtParSupPA, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), v.txtParCodPrd);
+}
+
+// The free parcel area follows the parcel area as it is typed.
+TEST_F(VentanaDos, TypedParcelAreaRecomputesTheFreeArea)
+{
+    tresParcelas();
+    frmDeclaracionSuperficiesDOS& v = abre();
+    v.txtParSupPA->setFocus();
+    v.txtParSupPA->selectAll();
+    QTest::keyClicks(v.txtParSupPA, QStringLiteral("3"));
+    EXPECT_DOUBLE_EQ(v.txtParLibreAgr->value(), 2.2);  // less the parcel's other line
+    QTest::keyClicks(v.txtParSupPA, QStringLiteral(",5"));
+    EXPECT_DOUBLE_EQ(v.txtParLibreAgr->value(), 2.7);
+    EXPECT_EQ(QApplication::focusWidget(), v.txtParSupPA);
+}
+
+// A click elsewhere checks the field being left as a key does: a refusal keeps the focus; an accepted value lets
+// the click through and runs the field's rule.
+TEST_F(VentanaDos, ClickingAwayValidatesTheField)
+{
+    tresParcelas();
+    frmDeclaracionSuperficiesDOS& v = abre();
+    v.txtParSupPA->setFocus();
+    v.txtParSupPA->selectAll();
+    QTest::keyClicks(v.txtParSupPA, QStringLiteral("1"));
+    QTest::mouseClick(v.txtParSupSem, Qt::LeftButton);
+    ASSERT_FALSE(prompter.log.isEmpty());
+    EXPECT_EQ(prompter.log.last().text, QStringLiteral("Superficie agrícola insuficiente"));
+    EXPECT_EQ(QApplication::focusWidget(), v.txtParSupPA);
+    prompter.log.clear();
+    v.txtParSupPA->selectAll();
+    QTest::keyClicks(v.txtParSupPA, QStringLiteral("3"));
+    QTest::mouseClick(v.txtParTipCam, Qt::LeftButton);
+    EXPECT_TRUE(prompter.log.isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), v.txtParTipCam);
+    EXPECT_DOUBLE_EQ(v.txtParLibreAgr->value(), 2.2);  // 3.00 less the parcel's other line
+    // The crop left by a click is padded and named, and a crop of one variety goes on to the aid lines.
+    v.txtParCodPrd->setFocus();
+    v.txtParCodPrd->setText(QStringLiteral("80"));
+    QTest::mouseClick(v.txtParTipCam, Qt::LeftButton);
+    EXPECT_EQ(v.txtParCodPrd->text(), QStringLiteral("080"));
+    EXPECT_EQ(v.lblPrdNombre->text(), QStringLiteral("ARROZ"));
+    EXPECT_EQ(QApplication::focusWidget(), v.txtParLinAyu);
+}
+
+// F9 runs what a change of the field runs: the province and municipality read SIGPAC again, the sub-measures
+// decide the subrogation, the agri-environment box its click rule.
+TEST_F(VentanaDos, F9RunsTheFieldsChangeRules)
+{
+    frmDeclaracionSuperficiesDOS& v = abre();
+    // A first line of 1.00 ha on a 5.00 ha parcel, written.
+    QTest::keyClick(v.jgrPARDOS->view(), Qt::Key_F5);
+    for (const char* valor : {"5", "1", "U", "03", "005", "5", "9", "1", "S", "", "1", "C"})
+        teclea(QLatin1String(valor));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+    ASSERT_FALSE(v.copiaUltimaLinea().isEmpty())
+        << (prompter.log.isEmpty() ? std::string() : prompter.log.last().text.toStdString());
+    QTest::keyClick(v.jgrPARDOS->view(), Qt::Key_F5);  // completes the parcel, focus on the province
+    ASSERT_EQ(QApplication::focusWidget(), v.txtParCodPrv);
+    EXPECT_EQ(v.txtParCodPrv->text(), QString());
+    v.txtParPoligo->setValue(5);
+    v.txtParParce->setValue(9);
+    v.txtParRecinto->setValue(2);
+    QTest::keyClick(v.txtParCodPrv, Qt::Key_F9);
+    QTest::keyClick(v.txtParCodPrv, Qt::Key_Return);
+    EXPECT_EQ(v.txtParCodPrv->text(), QStringLiteral("03"));
+    EXPECT_EQ(v.cdrom.value(QStringLiteral("Superficie"))->text(), QString());  // read again: no municipality yet
+    QTest::keyClick(v.txtParCodMun, Qt::Key_F9);
+    QTest::keyClick(v.txtParCodMun, Qt::Key_Return);
+    EXPECT_EQ(v.txtParCodMun->text(), QStringLiteral("005"));
+    EXPECT_EQ(v.cdrom.value(QStringLiteral("Superficie"))->text(), QStringLiteral("1,20"));
+    EXPECT_DOUBLE_EQ(v.txtParSupCat->value(), 1.2);
+    // The copied line has no sub-measure: no subrogation.
+    v.txtParMed1->setText(QStringLiteral("S7"));
+    v.cboPacNifSub->setEnabled(true);
+    v.txtPACSUPSUB->setEnabled(true);
+    v.txtPACSUPSUB->setValue(0.5);
+    QTest::keyClick(v.txtParMed1, Qt::Key_F9);
+    EXPECT_EQ(v.txtParMed1->text(), QString());
+    EXPECT_FALSE(v.txtPACSUPSUB->isEnabled());
+    EXPECT_FALSE(v.cboPacNifSub->isEnabled());
+    EXPECT_DOUBLE_EQ(v.txtPACSUPSUB->value(), 0);
+    // Nor agri-environmental aid: the box is cleared with what hangs on it.
+    v.chkParMedAmb->setChecked(true);
+    v.txtParMed1->setEnabled(true);
+    v.txtParMed1->setText(QStringLiteral("S7"));
+    QTest::keyClick(v.chkParMedAmb, Qt::Key_F9);
+    EXPECT_FALSE(v.chkParMedAmb->isChecked());
+    EXPECT_EQ(v.txtParMed1->text(), QString());
+    EXPECT_FALSE(v.txtParMed1->isEnabled());
 }
 
 // A clerk enters a parcel of 5.00 ha on five SIGPAC enclosures from the keyboard alone: the first line starts the
