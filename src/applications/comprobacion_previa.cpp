@@ -107,24 +107,13 @@ private:
     {
         return !d_.LeerLista(sql, params, e).isEmpty();
     }
-    bool hayFilaSolicitud(const char* tabla, const char* prefijo, Error& e)
+    bool hayFilaSolicitud(const char* tabla, Error& e)
     {
-        return hayFila(QStringLiteral("SELECT 1 FROM %1 WHERE %2CIFNIF = ? AND %2CODSOL = ? LIMIT 1")
-                           .arg(QLatin1String(tabla), QLatin1String(prefijo)),
-                       {in_.cifNif, in_.solicitud}, e);
+        return Funciones::TieneFilaSolicitud(d_, QLatin1String(tabla), in_.cifNif, in_.solicitud, e);
     }
     bool hayParcelaDe(const QStringList& productos, Error& e)
     {
-        QStringList marcas;
-        QVariantList params{in_.cifNif, in_.solicitud};
-        for (const QString& p : productos) {
-            marcas << QStringLiteral("?");
-            params << p;
-        }
-        return hayFila(QStringLiteral("SELECT 1 FROM D00PAG WHERE FPAGCIFNIF = ? AND FPAGCODSOL = ? AND FPAGCODPRD IN "
-                                      "(%1) LIMIT 1")
-                           .arg(marcas.join(QLatin1Char(','))),
-                       params, e);
+        return Funciones::TieneParcelaDeProducto(d_, in_.cifNif, in_.solicitud, productos, e);
     }
     RowList consulta(const QString& nombre, Error& e)
     {
@@ -368,7 +357,7 @@ private:
         sigue = false;
         Error e;
         if (!modificacion_ && flag("D00DEC", "FDECCALTAB")) {
-            const bool contratos = hayFilaSolicitud("D00CTR", "FCTR", e);
+            const bool contratos = hayFilaSolicitud("D00CTR", e);
             if (e) return e;
             if (!contratos)
                 return bloquea(QStringLiteral(
@@ -423,19 +412,19 @@ private:
         sigue = false;
         Error e;
         // A header mark whose form has no row for the application.
-        const auto sinFormulario = [&](const char* marca, const char* tabla, const char* prefijo) {
-            return flag("D00DEC", marca) && !hayFilaSolicitud(tabla, prefijo, e);
+        const auto sinFormulario = [&](const char* marca, const char* tabla) {
+            return flag("D00DEC", marca) && !hayFilaSolicitud(tabla, e);
         };
-        if (sinFormulario("FDECAPI", "D00DAP", "FDAP") && !e)
+        if (sinFormulario("FDECAPI", "D00DAP") && !e)
             return bloquea(QStringLiteral("Ha solicitado alguna submedida de producción integrada y no ha "
                                           "cumplimentado los datos del productor en producción integrada. Deberá "
                                           "cumplimentarlos antes de preparar para imprimir."));
         if (e) return e;
-        if (sinFormulario("FDECNINGUN", "D00PAG", "FPAG") && !e)
+        if (sinFormulario("FDECNINGUN", "D00PAG") && !e)
             return bloquea(QStringLiteral("Ha marcado que no solicita ninguna línea de ayuda de superficies y no ha "
                                           "grabado parcelas. Deberá grabarlas antes de preparar para imprimir."));
         if (e) return e;
-        if (sinFormulario("FDECPAGEXP", "D00PGR", "FPGR") && !e)
+        if (sinFormulario("FDECPAGEXP", "D00PGR") && !e)
             return bloquea(QStringLiteral("Ha marcado que solicita pago adicional a las explotaciones que mantienen "
                                           "vacas nodrizas y no ha grabado el PGR. Deberá grabarlo antes de preparar "
                                           "para imprimir."));
@@ -445,7 +434,7 @@ private:
                 "Ha marcado en el DG la consideración de superficie forrajera por lo que debe revisar si le "
                 "corresponde la Ayuda específica a agricultores que mantienen vacas nodrizas para compensar "
                 "desventajas específicas (art. 68 del R(CE)73/2009)."));
-        if (sinFormulario("FDECPAGCAR", "D00PGR", "FPGR") && !e)
+        if (sinFormulario("FDECPAGCAR", "D00PGR") && !e)
             return bloquea(QStringLiteral("Ha marcado que solicita pago adicional producción de carne de vacuno de "
                                           "calidad reconocida y no ha grabado el PGR. Deberá grabarlo antes de "
                                           "preparar para imprimir."));

@@ -7,6 +7,7 @@
 #include "applications/solicitud.h"
 #include "applications/solicitud_cerrada.h"
 #include "shell/db/cclasedatosado.h"
+#include "shell/db/funciones_solicitud.h"
 #include "shell/session/funciones_sesion.h"
 #include "shell/text/spanish_text.h"
 #include "shell/text/interaction.h"
@@ -129,30 +130,20 @@ bool EditorCabecera::pregunta(const QString& texto, bool confirmaF)
 
 bool EditorCabecera::hay(const QString& tabla, const QString& extra, const QVariantList& valoresExtra)
 {
-    const QString pre = QLatin1Char('F') + tabla.mid(3, 3);
     Error e;
-    const RowList r = datos_.LeerLista(QStringLiteral("SELECT 1 FROM %1 WHERE %2CIFNIF=? AND %2CODSOL=?%3 LIMIT 1")
-                                           .arg(tabla, pre, extra),
-                                       QVariantList{cifNif, solicitud} + valoresExtra, e);
+    const bool tiene = Funciones::TieneFilaSolicitud(datos_, tabla, cifNif, solicitud, e, extra, valoresExtra);
     if (e) {
         prompter_.reportError(e.at(QStringLiteral("frmSolicitudes"), QStringLiteral("HayDatos")));
         return false;
     }
-    return !r.isEmpty();
+    return tiene;
 }
 
 bool EditorCabecera::hayParcelaCon(const QStringList& productos)
 {
-    QStringList marcas;
-    for (int i = 0; i < productos.size(); ++i) marcas << QStringLiteral("?");
     Error e;
-    QVariantList p{cifNif, solicitud};
-    for (const QString& x : productos) p << x;
-    const RowList r = datos_.LeerLista(
-        QStringLiteral("SELECT 1 FROM D00PAG WHERE FPAGCIFNIF=? AND FPAGCODSOL=? AND FPAGCODPRD IN (%1) LIMIT 1")
-            .arg(marcas.join(QLatin1Char(','))),
-        p, e);
-    return !e && !r.isEmpty();
+    const bool tiene = Funciones::TieneParcelaDeProducto(datos_, cifNif, solicitud, productos, e);
+    return !e && tiene;
 }
 
 bool EditorCabecera::HaySubrogacionMedida(const QString& medida)

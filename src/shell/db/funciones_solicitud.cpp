@@ -97,6 +97,31 @@ bool HayDeclaracionGanadera(const cClaseDatosADO& datos, Error& error)
     return algunaMarcada(datos, kListaGanaderia, error);
 }
 
+bool TieneFilaSolicitud(cClaseDatosADO& datos, const QString& tabla, const QString& cifNif, int solicitud,
+                        Error& error, const QString& condicion, const QVariantList& valores)
+{
+    // Table names are the program's own; only values are bound.
+    const QString pre = QLatin1Char('F') + tabla.mid(3, 3);
+    return !datos
+                .LeerLista(QStringLiteral("SELECT 1 FROM %1 WHERE %2CIFNIF = ? AND %2CODSOL = ?%3 LIMIT 1")
+                               .arg(tabla, pre, condicion),
+                           QVariantList{cifNif, solicitud} + valores, error)
+                .isEmpty();
+}
+
+bool TieneParcelaDeProducto(cClaseDatosADO& datos, const QString& cifNif, int solicitud, const QStringList& productos,
+                            Error& error)
+{
+    QStringList marcas;
+    QVariantList valores;
+    for (const QString& p : productos) {
+        marcas << QStringLiteral("?");
+        valores << p;
+    }
+    return TieneFilaSolicitud(datos, QStringLiteral("D00PAG"), cifNif, solicitud, error,
+                              QStringLiteral(" AND FPAGCODPRD IN (%1)").arg(marcas.join(QLatin1Char(','))), valores);
+}
+
 QString TipoImpreso(const QVariant& numero, bool corto)
 {
     QString tipo;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <QVariantList>
 
 #include "shell/text/error.h"
 
@@ -23,6 +25,14 @@ bool LeerDatosSolicitud(cClaseDatosADO& datos, const QString& cifNif, int numero
 bool HayAyudasSolicitadas(const cClaseDatosADO& datos, Error& error);
 bool HayDeclaracionSuperficies(const cClaseDatosADO& datos, Error& error);
 bool HayDeclaracionGanadera(const cClaseDatosADO& datos, Error& error);
+
+// Whether the application has a row in one of its tables ("D00CTR": FCTRCIFNIF, FCTRCODSOL), with an optional
+// further condition (" AND FTSUMEDIDA=?") and its values. False with the error set on a failed read.
+bool TieneFilaSolicitud(cClaseDatosADO& datos, const QString& tabla, const QString& cifNif, int solicitud,
+                        Error& error, const QString& condicion = {}, const QVariantList& valores = {});
+// Whether the application has a parcel of one of the products.
+bool TieneParcelaDeProducto(cClaseDatosADO& datos, const QString& cifNif, int solicitud, const QStringList& productos,
+                            Error& error);
 
 // The kind text of a form number padded with blanks to 3 characters (corto) or 9, never cut.
 QString TipoImpreso(const QVariant& numero, bool corto);
