@@ -19,23 +19,12 @@
 #include "shell/ui/frmQuikFind.h"
 #include "support/fake_prompter.h"
 #include "support/test_db.h"
+#include "support/bench_ventanas.h"
 #include "support/test_env.h"
 
 namespace {
 
 constexpr int kSolicitantes = 20000;
-
-bool makeApplication()
-{
-    if (QCoreApplication::instance()) return true;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "bench_solicitantes";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-    TestEnv::setUp();
-    return true;
-}
 
 QString cifDe(int i)
 {
@@ -124,7 +113,7 @@ double lecturaPlana(const QString& sql, const QVariantList& valores)
 
 void BM_AbrirVentana(benchmark::State& state)
 {
-    makeApplication();
+    Bench::AplicacionVentanas("bench_solicitantes");
     Registro& r = registro();
     double plano = 0, total = 0;
     int filas = 0;
@@ -152,7 +141,7 @@ void BM_AbrirVentana(benchmark::State& state)
 
 void BM_BuscarPorCifNif(benchmark::State& state)
 {
-    makeApplication();
+    Bench::AplicacionVentanas("bench_solicitantes");
     Registro& r = registro();
     frmSolicitantes w(r.datos, &r.prompter);
     w.show();

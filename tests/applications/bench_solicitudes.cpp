@@ -13,24 +13,14 @@
 #include "shell/ui/datagrid.h"
 #include "support/fake_prompter.h"
 #include "support/test_db.h"
+#include "support/bench_ventanas.h"
 #include "support/test_env.h"
 
 namespace {
 
 constexpr int kSolicitantesBench = 20000;
 
-bool creaAplicacion()
-{
-    if (QCoreApplication::instance()) return true;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "bench_solicitudes";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-    TestEnv::setUp();
-    return true;
-}
-const bool kAplicacion = creaAplicacion();
+const bool kAplicacion = Bench::AplicacionVentanas("bench_solicitudes");
 
 struct Registro {
     TestDb t;

@@ -8,6 +8,7 @@
 #include "declaration/ui/frmDeclaracionSuperficies.h"
 #include "shell/db/funciones_consultas.h"
 #include "shell/text/row_editor.h"
+#include "support/bench_ventanas.h"
 #include "support/test_env.h"
 
 namespace {
@@ -16,18 +17,7 @@ constexpr int kParcelas = 500;
 constexpr int kLineasPorParcela = 3;
 constexpr int kRecintos = 150;
 
-bool makeDeclApplication()
-{
-    if (QCoreApplication::instance()) return true;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "bench_declaration";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-    TestEnv::setUp();
-    return true;
-}
-const bool kDeclApplication = makeDeclApplication();
+const bool kDeclApplication = Bench::AplicacionVentanas("bench_declaration");
 
 struct Grande : DeclaracionFixture {
     Grande()

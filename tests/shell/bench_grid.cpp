@@ -14,25 +14,14 @@
 #include "shell/ui/datagrid.h"
 #include "support/fake_prompter.h"
 #include "support/test_db.h"
+#include "support/bench_ventanas.h"
 #include "support/test_env.h"
 
 namespace {
 
 constexpr int kRows = 50000;
 
-// Widgets need an application; the benchmark program's main makes none, so one is made before it runs.
-bool makeApplication()
-{
-    if (QCoreApplication::instance()) return true;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "bench_grid";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-    TestEnv::setUp();
-    return true;
-}
-const bool kApplication = makeApplication();
+const bool kApplication = Bench::AplicacionVentanas("bench_grid");
 
 struct Applicants {
     TestDb t;

@@ -15,23 +15,12 @@
 #include "shell/db/schema.h"
 #include "shell/db/sqlite.h"
 #include "support/bench_support.h"
+#include "support/bench_ventanas.h"
 #include "support/test_env.h"
 
 namespace {
 
-// The benchmarks of this program share one application object, a widget one (the grid's need it).
-bool creaAplicacion()
-{
-    if (QCoreApplication::instance()) return true;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char nombre[] = "bench_shell";
-    static char* argv[] = {nombre, nullptr};
-    new QApplication(argc, argv);
-    TestEnv::setUp();
-    return true;
-}
-const bool kAplicacion = creaAplicacion();
+const bool kAplicacion = Bench::AplicacionVentanas("bench_shell");
 
 constexpr int kSolicitantes = 20000;
 constexpr int kSolicitudesPorSolicitante = 2;
