@@ -99,7 +99,8 @@ void LoteErrores::graba()
     QList<Error> fallos;
     Error e = datos_.EnTransaccion([&]() -> Error {
         for (const QList<FilaError>& filas : hallazgos) {
-            Error f = datos_.EnPuntoDeRetorno([&] { return escribe(filas); });
+            // A row that fails leaves nothing of itself; a finding of several rows is undone whole.
+            Error f = filas.size() > 1 ? datos_.EnPuntoDeRetorno([&] { return escribe(filas); }) : escribe(filas);
             if (!f) continue;
             if (!datos_.Conexion().inTransaction()) return f;  // the database gave the whole transaction up
             fallos.append(f);

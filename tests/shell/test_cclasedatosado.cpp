@@ -552,6 +552,22 @@ TEST_F(Ado, LeerListaKeepsNamedOrderedColumnsAfterTheStatementEnds)
     EXPECT_EQ(e.source, QStringLiteral("LeerLista"));
 }
 
+// A name spelled in the code is remembered by where its text lies; the same place holding another name later is
+// still looked up by what it says.
+TEST(RowListNames, ANameIsFoundByItsTextWhereverItLies)
+{
+    const RowList l({QStringLiteral("Cif"), QStringLiteral("FPAGNUMPA"), QStringLiteral("cif")}, {{1, 2, 3}});
+    char nombre[16] = "FPAGNUMPA";
+    EXPECT_EQ(l.columnIndex(QLatin1String(nombre)), 1);
+    EXPECT_EQ(l.columnIndex(QLatin1String(nombre)), 1);
+    std::snprintf(nombre, sizeof nombre, "CIF");
+    EXPECT_EQ(l.columnIndex(QLatin1String(nombre)), 0);  // without regard to case, the first of equal names
+    std::snprintf(nombre, sizeof nombre, "NoEsta");
+    EXPECT_EQ(l.columnIndex(QLatin1String(nombre)), -1);
+    std::snprintf(nombre, sizeof nombre, "fpagnumpa");
+    EXPECT_EQ(l.columnIndex(QLatin1String(nombre)), 1);
+}
+
 TEST_F(Ado, EjecutaQueryRunsTheCatalogueTextAndReportsAMissingName)
 {
     insertApplicant(100, QStringLiteral("A"));

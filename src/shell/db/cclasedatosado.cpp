@@ -76,13 +76,17 @@ std::optional<RowList> cClaseDatosADO::EjecutaQuery(QString nombre)
     return list;
 }
 
-void cClaseDatosADO::ParamQuery(const QString& nombre, const QVariant& valor)
+void cClaseDatosADO::ParamQuery(const QString& nombre, const QVariant& valor) { ParamQuery({{nombre, valor}}); }
+
+void cClaseDatosADO::ParamQuery(const TabParams::Parameters& parametros)
 {
-    QString kept = nombre.trimmed();
-    if (kept.size() >= 2 && kept.startsWith(QLatin1Char('[')) && kept.endsWith(QLatin1Char(']')))
-        kept = kept.mid(1, kept.size() - 2);
-    params_.insert(NoCase(kept), valor);
-    (void)EscribeParametros({{nombre, valor}}, true);  // a failed write: the query then sees the old value
+    for (const auto& [nombre, valor] : parametros) {
+        QString kept = nombre.trimmed();
+        if (kept.size() >= 2 && kept.startsWith(QLatin1Char('[')) && kept.endsWith(QLatin1Char(']')))
+            kept = kept.mid(1, kept.size() - 2);
+        params_.insert(NoCase(kept), valor);
+    }
+    (void)EscribeParametros(parametros, true);  // a failed write: the query then sees the old values
 }
 
 Error cClaseDatosADO::EscribeParametros(const TabParams::Parameters& parametros, bool soloCambios)
@@ -93,7 +97,8 @@ Error cClaseDatosADO::EscribeParametros(const TabParams::Parameters& parametros,
     for (const auto& par : parametros) {
         const QString columna = TabParams::column(par.first);
         const QVariant guardado = TabParams::storedValue(par.second);
-        if (soloCambios && !columna.isEmpty()) {
+        if (soloCambios) {
+            if (columna.isEmpty()) continue;  // not a parameter: ParamQuery ignores it
             const QVariant* anterior = keptParam(columna);
             if (anterior && anterior->typeId() == guardado.typeId() && *anterior == guardado) continue;
         }

@@ -64,10 +64,13 @@ public:
     // this object wrote it for this database and user); a failed write is ignored, and so is a name that is not one
     // of the table's columns. Inside an open transaction the write is part of it.
     void ParamQuery(const QString& nombre, const QVariant& valor);
+    // Several at once, those that change written in one statement (outside a transaction, one commit).
+    void ParamQuery(const TabParams::Parameters& parametros);
     using DataAccess::ParamQuery;
 
     // Writes the parameters into the user's parameter table in one statement, and keeps what was written; with
-    // soloCambios only those whose value differs from the kept one. InvalidName for a name that is not a column.
+    // soloCambios only those whose value differs from the kept one, names that are not columns passed over;
+    // without, InvalidName for such a name and nothing written.
     [[nodiscard]] Error EscribeParametros(const TabParams::Parameters& parametros, bool soloCambios);
 
     QDate DameFecha() const { return counterDay_; }

@@ -587,16 +587,28 @@ Error DataAccess::rollback()
     return {};
 }
 
-Error DataAccess::savepoint() { return db_.exec(QStringLiteral("SAVEPOINT escritura")); }
+namespace {
+Error runCached(SqliteDatabase& db, const QString& sql)
+{
+    Error e;
+    const auto st = db.cached(sql, &e);
+    if (e) return e;
+    e = st->execute();
+    st->reset();
+    return e;
+}
+}  // namespace
 
-Error DataAccess::releaseSavepoint() { return db_.exec(QStringLiteral("RELEASE escritura")); }
+Error DataAccess::savepoint() { return runCached(db_, QStringLiteral("SAVEPOINT escritura")); }
+
+Error DataAccess::releaseSavepoint() { return runCached(db_, QStringLiteral("RELEASE escritura")); }
 
 void DataAccess::rollbackToSavepoint()
 {
     // What was written since the savepoint is not known apart from the rest of the transaction.
     paramsPending_.clear();
-    if (db_.exec(QStringLiteral("ROLLBACK TO escritura"))) return;  // the transaction itself is gone
-    (void)db_.exec(QStringLiteral("RELEASE escritura"));
+    if (runCached(db_, QStringLiteral("ROLLBACK TO escritura"))) return;  // the transaction itself is gone
+    (void)runCached(db_, QStringLiteral("RELEASE escritura"));
 }
 
 // ---- kept parameter values
