@@ -1,6 +1,8 @@
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "ado_fixture.h"  // failure messages that show texts
@@ -512,4 +514,126 @@ TEST(ActualizarBD, UnusableAuxiliaryFilesStopTheStepThatNeedsThem)
         EXPECT_EQ(u.prompter.errors.size(), 1);
         EXPECT_FALSE(QFile::exists(u.incidences()));
     }
+}
+
+namespace {
+
+// A database of the level below each of the program's own steps: what that step adds taken away from one of the
+// step's own level. Each step has its entry here, so that every level is shown to upgrade to the template.
+const QMap<int, std::function<void(TestDb&)>>& nivelAnterior()
+{
+    static const QMap<int, std::function<void(TestDb&)>> mapa = {
+        {1,
+         [](TestDb& t) {
+             for (const char* i : {"D00GAN_Solicitud", "D00ICR_Solicitud", "T00RIP_Solicitud", "T00REI_Solicitud",
+                                   "T00RDU_Solicitud", "M00IAD_CDN"})
+                 t.exec(QStringLiteral("DROP INDEX ") + QLatin1String(i));
+             // A database made before the list had no table for its level.
+             t.exec(QStringLiteral("DROP TABLE M00NIV"));
+         }},
+    };
+    return mapa;
+}
+
+// The template brought down to a level of the program's own list.
+void aNivel(TestDb& t, int nivel)
+{
+    for (int n = NivelPropioPrograma(); n > nivel; --n) {
+        if (n > 1) t.exec(QStringLiteral("UPDATE M00NIV SET FNIVNIVEL = ?"), {n - 1});
+        nivelAnterior().value(n)(t);
+    }
+}
+
+}  // namespace
+
+TEST(ActualizarPropia, TheTemplateIsAtTheProgramsLevelAndEveryLevelHasAnOlderDatabase)
+{
+    TestDb t;
+    EXPECT_EQ(NivelPropioBD(t.db()), NivelPropioPrograma());
+    EXPECT_GE(NivelPropioPrograma(), 1);
+    for (int n = 1; n <= NivelPropioPrograma(); ++n) EXPECT_TRUE(nivelAnterior().contains(n)) << n;
+}
+
+TEST(ActualizarPropia, AnOlderDatabaseOfEachLevelUpgradesToTheTemplateExactly)
+{
+    for (int nivel = 0; nivel < NivelPropioPrograma(); ++nivel) {
+        SCOPED_TRACE(nivel);
+        Upgrade plantilla(QStringLiteral("1450"));
+        const QStringList esperado = DbSnapshot::everything(plantilla.t.db());
+
+        Upgrade u(QStringLiteral("1450"));
+        aNivel(u.t, nivel);
+        ASSERT_EQ(NivelPropioBD(u.t.db()), nivel);
+        ASSERT_NE(DbSnapshot::everything(u.t.db()), esperado);
+        QList<int> niveles;
+        u.env.nivelTerminado = [&](int n) { niveles << n; };
+
+        ASSERT_TRUE(u.run()) << u.prompter.texts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(u.steps.isEmpty());
+        QList<int> todos;
+        for (int n = nivel + 1; n <= NivelPropioPrograma(); ++n) todos << n;
+        EXPECT_EQ(niveles, todos);
+        EXPECT_EQ(u.aloneChecks, 1);
+        EXPECT_EQ(u.exclusiveEnds, 1);
+        EXPECT_EQ(u.version(), QStringLiteral("1450"));
+        const QStringList despues = DbSnapshot::everything(u.t.db());
+        for (qsizetype i = 0; i < qMin(esperado.size(), despues.size()); ++i)
+            ASSERT_EQ(despues[i].toStdString(), esperado[i].toStdString()) << "first difference at line " << i;
+        EXPECT_EQ(despues.size(), esperado.size());
+
+        // Nothing left to do.
+        niveles.clear();
+        ASSERT_TRUE(u.run());
+        EXPECT_TRUE(niveles.isEmpty());
+    }
+}
+
+TEST(ActualizarPropia, AnOlderReleaseRunsItsVersionStepsAndThenTheOwnOnes)
+{
+    Upgrade u(QStringLiteral("1441"));
+    aNivel(u.t, 0);
+    QList<int> niveles;
+    u.env.nivelTerminado = [&](int n) { niveles << n; };
+    ASSERT_TRUE(u.run()) << u.prompter.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(u.steps, QList<int>({1450}));
+    EXPECT_EQ(niveles.size(), NivelPropioPrograma());
+    EXPECT_EQ(NivelPropioBD(u.t.db()), NivelPropioPrograma());
+    EXPECT_EQ(u.aloneChecks, 1);
+}
+
+TEST(ActualizarPropia, ADatabaseOfANewerLevelIsRefusedAndLeftAlone)
+{
+    Upgrade u(QStringLiteral("1450"));
+    u.t.exec(QStringLiteral("UPDATE M00NIV SET FNIVNIVEL = ?"), {NivelPropioPrograma() + 1});
+    const QStringList before = DbSnapshot::everything(u.t.db());
+    EXPECT_FALSE(u.run());
+    EXPECT_EQ(u.prompter.texts(), QStringList({MensajeNivelMasModerno()}));
+    EXPECT_EQ(u.prompter.log[0].icon, Icon::Critical);
+    EXPECT_EQ(u.aloneChecks, 0);
+    EXPECT_EQ(before, DbSnapshot::everything(u.t.db()));
+}
+
+TEST(ActualizarPropia, AFailedStepLeavesNothingOfItsOwnAndTheLevelAsItWas)
+{
+    Upgrade u(QStringLiteral("1450"));
+    aNivel(u.t, 0);
+    // A table where the step's last index goes: the index cannot be made.
+    u.t.exec(QStringLiteral("CREATE TABLE M00IAD_CDN (x)"));
+    EXPECT_FALSE(u.run());
+    EXPECT_EQ(u.prompter.errors.size(), 1);
+    EXPECT_EQ(NivelPropioBD(u.t.db()), 0);
+    EXPECT_FALSE(u.t.db().tableExists(QStringLiteral("M00NIV")));
+    EXPECT_EQ(rows(u.t.db(), QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'D00GAN_Solicitud'")),
+              QStringList({"i:0"}));
+    EXPECT_EQ(u.exclusiveEnds, 1);
+}
+
+TEST(ActualizarPropia, AnotherUserConnectedRefusesTheOwnSteps)
+{
+    Upgrade u(QStringLiteral("1450"));
+    aNivel(u.t, 0);
+    u.alone = false;
+    const QStringList before = DbSnapshot::everything(u.t.db());
+    EXPECT_FALSE(u.run());
+    EXPECT_EQ(before, DbSnapshot::everything(u.t.db()));
 }

@@ -305,6 +305,12 @@ TEST(Inicio, RefusalsOfTheDatabaseEndTheProgram)
     }
     {
         Start s(QStringLiteral("1450"));
+        s.t.exec(QStringLiteral("UPDATE M00NIV SET FNIVNIVEL = ?"), {NivelPropioPrograma() + 1});
+        EXPECT_EQ(s.run(), FinInicio::Salir);
+        EXPECT_EQ(s.ui.asked.texts(), QStringList({MensajeNivelMasModerno()}));
+    }
+    {
+        Start s(QStringLiteral("1450"));
         s.t.exec(QStringLiteral("DELETE FROM M00IMP WHERE FIMPTABLA = 'SOL'"));
         s.t.exec(QStringLiteral("CREATE TABLE dPropia (A TEXT)"));  // a lower-case "d" needs no row
         s.t.db().close();
@@ -409,11 +415,12 @@ namespace {
 struct Switch {
     Start current{QStringLiteral("1450")};
     TestDb other;
-    Switch(const QVariant& version)
+    Switch(const QVariant& version, int nivel = -1)
     {
         if (version.isValid())
             other.exec(QStringLiteral("INSERT INTO M00ENT (Id, FENTCODIGO, FENTVERSION) VALUES (1, '203100001', ?)"),
                        {version});
+        if (nivel >= 0) other.exec(QStringLiteral("UPDATE M00NIV SET FNIVNIVEL = ?"), {nivel});
         other.db().close();
         EXPECT_EQ(current.run(), FinInicio::Principal);
         current.ui.events.clear();
@@ -422,6 +429,27 @@ struct Switch {
     ResultadoUbicacion accept(const QString& field) { return AceptaUbicacionBD(current.ui, field); }
 };
 }  // namespace
+
+TEST(UbicacionBD, SwitchesAccordingToTheOwnLevelOfTheOtherDatabase)
+{
+    {
+        // Made by a newer program: refused, the old folder stays in the settings.
+        Switch s(QStringLiteral("1450"), NivelPropioPrograma() + 1);
+        const QString configured = Settings::databasePath();
+        EXPECT_EQ(s.accept(s.other.folder()), ResultadoUbicacion::Salir);
+        EXPECT_EQ(s.current.ui.asked.texts().last(), MensajeNivelMasModerno());
+        EXPECT_EQ(Settings::databasePath(), configured);
+    }
+    {
+        // Older: the next start upgrades it.
+        Switch s(QStringLiteral("1450"), NivelPropioPrograma() - 1);
+        EXPECT_EQ(s.accept(s.other.folder()), ResultadoUbicacion::Salir);
+        EXPECT_EQ(s.current.ui.asked.texts().last(),
+                  QStringLiteral("La base de datos es de una versión anterior del programa.\r\nEjecute de nuevo el "
+                                 "programa para que pueda actualizar la base de datos."));
+        EXPECT_EQ(Settings::databasePath(), s.other.folder());
+    }
+}
 
 TEST(UbicacionBD, ChoosingTheShownDatabaseOrNoneChangesNothing)
 {
