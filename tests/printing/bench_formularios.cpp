@@ -5,7 +5,6 @@
 // peak memory of 1,000 applications against that of 250 ("memoria" = the one over the other).
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -16,6 +15,7 @@
 #include "shell/db/schema.h"
 #include "shell/db/sqlite.h"
 #include "support/bench_support.h"
+#include "support/solicitudes_impresion.h"
 
 namespace {
 
@@ -52,7 +52,8 @@ struct Oficina {
                                     QStringLiteral("D00DE1"), QStringLiteral("D00DE2"), QStringLiteral("D00DE3"),
                                     QStringLiteral("D00ASR"), QStringLiteral("D00IMP")};
         for (const QString& tabla : tablas) copia(db, tabla);
-        Bench::comprueba(db.exec(QStringLiteral("DELETE FROM D00SOL WHERE FSOLCIFNIF = '12345678Z'")));
+        Bench::comprueba(
+            db.exec(QStringLiteral("DELETE FROM D00SOL WHERE FSOLCIFNIF = ?"), {OficinaImpresion::kPersona}));
         Bench::comprueba(db.exec(QStringLiteral("COMMIT")));
     }
 
@@ -64,36 +65,15 @@ struct Oficina {
 
     static void guardaModelo(cClaseDatosADO& datos, Bench::SilentPrompter& prompter)
     {
-        Solicitantes::DatosSolicitante d;
-        d.cifNif = QStringLiteral("12345678Z");
-        d.sexo = 2;
-        d.apellido1 = QStringLiteral("FERNÁNDEZ");
-        d.apellido2 = QStringLiteral("MUÑOZ");
-        d.nombre = QStringLiteral("MARÍA");
-        d.direccion = QStringLiteral("CALLE DE LA IGLESIA, 12");
-        d.provincia = QStringLiteral("03");
-        d.municipio = QStringLiteral("001");
-        d.codigoPostal = QStringLiteral("03010");
-        d.telefono = QStringLiteral("912345678");
-        d.movil = QStringLiteral("600111222");
-        d.banco = QStringLiteral("0001");
-        d.sucursal = QStringLiteral("0002");
-        d.digitoControl = QStringLiteral("05");
-        d.cuenta = QStringLiteral("0000000001");
-        d.entidadFija = QStringLiteral("103000001");
-        d.numeroExpediente = QStringLiteral("4711");
-        d.fechaNacimiento = QStringLiteral("05/03/1970");
+        Solicitantes::DatosSolicitante d = OficinaImpresion::persona();
         Solicitantes::EstadoSolicitante s;
         Solicitantes::Contexto contexto;
         contexto.codigoEntidad = d.entidadFija;
         contexto.incidencias = QFileInfo(datos.directorio(), QStringLiteral("Incidencias.mdb")).filePath();
         if (!Solicitantes::GuardarSolicitante(datos, prompter, d, s, contexto).guardado)
             Bench::falla(QStringLiteral("applicant: ") + prompter.mensajes.join(QLatin1Char('|')));
-        Solicitudes::CabeceraSolicitud c;
-        c.cifNif = d.cifNif;
-        c.solicitud = 1;
-        c.nueva = true;
-        for (const char* m : {"FDECPUNICO", "FDECADMRPU", "FDECFRUCAS", "FDECPRIVNO"}) c.marcas.insert(QLatin1String(m), true);
+        Solicitudes::CabeceraSolicitud c =
+            OficinaImpresion::cabecera(d.cifNif, 1, {"FDECPUNICO", "FDECADMRPU", "FDECFRUCAS", "FDECPRIVNO"});
         if (!Solicitudes::GuardarSolicitud(datos, prompter, c, kDiaBench))
             Bench::falla(QStringLiteral("application: ") + prompter.mensajes.join(QLatin1Char('|')));
         Bench::comprueba(datos.Ejecutar(
@@ -118,17 +98,18 @@ struct Oficina {
                 valores << QStringLiteral("FSOLNOMBRE || ' ' || ?1");
             else valores << c;
         }
-        SqliteStatement st = db.prepare(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE %4 = '12345678Z'")
+        SqliteStatement st = db.prepare(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE %4 = ?3")
                                             .arg(tabla, columnas.join(QStringLiteral(", ")),
                                                  valores.join(QStringLiteral(", ")), cif));
         if (!st.isValid()) Bench::falla(QStringLiteral("copy ") + tabla);
         for (int k = 1; k <= kSolicitudes; ++k) {
-            Bench::comprueba(st.bindAll({k, nif(k)}));
+            Bench::comprueba(st.bindAll({k, nif(k), OficinaImpresion::kPersona}));
             Bench::comprueba(st.execute());
             st.reset();
         }
         if (tabla != QLatin1String("D00SOL"))
-            Bench::comprueba(db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = '12345678Z'").arg(tabla, cif)));
+            Bench::comprueba(
+                db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(tabla, cif), {OficinaImpresion::kPersona}));
     }
 };
 
@@ -142,13 +123,7 @@ struct Resultado {
 
 Resultado corre(const QStringList& argumentos)
 {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(QStringLiteral(SURCANO_BIN_DIR "/formularios_helper"), argumentos);
-    if (!p.waitForFinished(1800000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        Bench::falla(QStringLiteral("the print process failed: ") + argumentos.join(QLatin1Char(' ')));
-    const QStringList out = QString::fromLatin1(p.readAllStandardOutput()).simplified().split(QLatin1Char(' '));
-    if (out.size() != 10) Bench::falla(QStringLiteral("unexpected output from the print process"));
+    const QStringList out = Bench::SalidaAyudante(QStringLiteral("formularios_helper"), argumentos, 10);
     return {out[1].toInt(), out[3].toDouble(), out[5].toDouble(), out[7].toDouble() / 1024.0, out[9].toLongLong()};
 }
 

@@ -14,7 +14,6 @@
 
 #include <cstdio>
 #include <sqlite3.h>
-#include <sys/resource.h>
 
 #include "printing/forms/formulario_oficial.h"
 #include "printing/forms/registro_formularios.h"
@@ -260,16 +259,6 @@ int plano(SqliteDatabase& db, const Modelo& m, const QString& pdf, const QString
     return painter.end() ? paginas : -1;
 }
 
-long picoKb(const rusage& usage)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly)) {
-        for (const QByteArray& line : status.readAll().split('\n'))
-            if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLong();
-    }
-    return long(usage.ru_maxrss);
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -305,11 +294,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "formularios_helper: the run failed\n");
         return 1;
     }
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const double cpu =
-        usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    std::printf("pages %d seconds %.6f cpu %.6f peak_kb %ld writes %lld\n", paginas, segundos, cpu, picoKb(usage),
-                static_cast<long long>(escrituras));
+    const Bench::Consumo consumo = Bench::ConsumoProceso();
+    std::printf("pages %d seconds %.6f cpu %.6f peak_kb %ld writes %lld\n", paginas, segundos, consumo.cpu,
+                consumo.peakKb, static_cast<long long>(escrituras));
     return 0;
 }
