@@ -130,6 +130,15 @@ OficinaImpresion::OficinaImpresion()
     Solicitudes::CabeceraSolicitud modificacion = cabecera(kPersona, 2, {"FDECPUNICO"});
     modificacion.modificacion = true;
     EXPECT_TRUE(guardaSolicitud(modificacion));
+    Solicitantes::Explotacion explotacion;
+    explotacion.codigo = QStringLiteral("ES030010000001");
+    explotacion.paraje = QStringLiteral("LOS LLANOS");
+    explotacion.provincia = QStringLiteral("03");
+    explotacion.municipio = QStringLiteral("001");
+    explotacion.superficie = 25;
+    explotacion.tipo = 3;
+    EXPECT_TRUE(Solicitantes::GuardarExplotacion(datos, prompter, kGanadero, explotacion).guardado)
+        << prompter.texts().join(QStringLiteral(" | ")).toStdString();
     EXPECT_TRUE(guardaSolicitud(cabecera(kGanadero, 1, {"FDECPRIVNO", "FDECPAGEXP", "FDECOVPCAL"})));
     Solicitudes::CabeceraSolicitud remolachaSol = cabecera(kRemolacha, 1, {"FDECREMAZU"});
     remolachaSol.complementariaRemolacha = true;

@@ -14,7 +14,7 @@
 // An office with a few applications for the form reports, made as the program makes them (the applicant window's
 // save, the application window's save, the entitlement frame's save); the form issues grow it:
 //  - kPersona 12345678Z, with spouse and bank: application 1 ordinary, area only; application 2 a modification.
-//  - kGanadero 11111111H, without bank: application 1 livestock.
+//  - kGanadero 11111111H, without bank, with a bovine and sheep-and-goat holding: application 1 livestock.
 //  - kRemolacha 22222222J: application 1 complementary sugar beet.
 //  - kEmpresa B12345674, a company with its legal representative: application 1 with agri-environment measures and
 //    subrogation of commitments, filed individually.
