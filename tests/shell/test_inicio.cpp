@@ -15,6 +15,7 @@
 #include "shell/session/funciones_bd.h"
 #include "shell/session/funciones_globales.h"
 #include "shell/session/funciones_sesion.h"
+#include "shell/session/impresion_predireccionada.h"
 #include "shell/session/inicio.h"
 #include "support/passwords_test.h"
 #include "shell/session/presence.h"
@@ -43,7 +44,6 @@ public:
     QSize screen{1024, 768};
     std::deque<QString> chosenFiles;
     bool restoreWindow = false;
-    bool printingLoads = false;
     std::function<bool()> onCapturePost = [] {
         return !GuardaPuestoCaptura(oDatos(), {QStringLiteral("203100001"), QStringLiteral("OFICINA"),
                                                QStringLiteral("RESPONSABLE"), QStringLiteral("12345678Z"),
@@ -82,11 +82,6 @@ public:
     {
         events << QStringLiteral("restore");
         return AbreBD(*this, DameRutaBD()) && onLogOn();
-    }
-    bool cargaImpresion() override
-    {
-        events << QStringLiteral("printing file");
-        return printingLoads;
     }
     void cargaVentanasOcultas() override { events << QStringLiteral("hidden windows"); }
 };
@@ -367,12 +362,13 @@ TEST(Inicio, OlderUserTableGetsItsFolderColumnAndPrintingFileIsLoaded)
     s.t.db().close();
     QFile printing(QDir(s.t.folder()).filePath(QStringLiteral("IMPRESION.TXT")));
     ASSERT_TRUE(printing.open(QIODevice::WriteOnly));
+    printing.write("0001 Oficina \xd1\r\n0002;Otra\r\n");  // Windows-1252
     printing.close();
-    s.ui.printingLoads = true;
+    aImpresion = QStringList{QString()};
     EXPECT_EQ(s.run(), FinInicio::Principal);
     EXPECT_TRUE(oDatos().Conexion().columns(QStringLiteral("M00USU")).contains(QStringLiteral("FUSUDIRPSU")));
     EXPECT_EQ(rows(oDatos().Conexion(), QStringLiteral("SELECT FUSUDIRPSU FROM M00USU")), QStringList({"t:"}));
-    EXPECT_TRUE(s.ui.events.contains(QStringLiteral("printing file")));
+    EXPECT_EQ(aImpresion, (QStringList{QStringLiteral("0001 Oficina Ñ"), QStringLiteral("0002;Otra")}));
     EXPECT_TRUE(Sesion.bImpresionPredireccionada);
 }
 

@@ -98,6 +98,8 @@ public:
     // Seams for tests: the clock, the wait between retries, the row counter and who answers the retry question
     // (without one the question counts as answered No).
     void setClock(std::function<QDateTime()> clock) { clock_ = std::move(clock); }
+    // Today by that clock: the date of the forms and of the closing.
+    QDate hoy() const { return now().date(); }
     void setSleeper(std::function<void(int ms)> sleeper) { sleeper_ = std::move(sleeper); }
     void setCounter(std::shared_ptr<RowCounter> counter) { counter_ = std::move(counter); }
     void setPrompter(Prompter* prompter) { prompter_ = prompter; }
