@@ -590,7 +590,12 @@ void frmPrimasGanaderas::guardar()
                           r->lineas(), linea, nueva);
             if (g.ok) {
                 estado_.bNuevoPGR = false;
-                if (nueva) r->ofreceLineaNueva(false);
+                if (nueva) {
+                    bCerrando_ = true;
+                    r->editor->setValue(fila, r->editor->columnIndex(QStringLiteral("Orden")), g.numero);
+                    bCerrando_ = false;
+                    r->ofreceLineaNueva(false);
+                }
                 estado_.bNuevo = false;
                 habilitaPestanas();
                 if (fila >= 0) r->grid->setCurrentRow(fila);

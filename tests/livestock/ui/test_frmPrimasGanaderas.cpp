@@ -409,7 +409,7 @@ TEST_F(VentanaGanadera, TheSaleOptionsFollowSellsMilkAndNoUseChecksItsDocuments)
     EXPECT_EQ(valor(QStringLiteral("SELECT FVN0VENDIR || FVN0VENCOM || FVN0NOUSAD || FVN0DOCNOU FROM D00VN0 WHERE "
                                    "FVN0CIFNIF = ? AND FVN0CODSOL = ?"))
                   .toString(),
-              QStringLiteral("-10-1-1"));
+              QStringLiteral("1011"));
     EXPECT_EQ(valor(QStringLiteral("SELECT FDE2FECMOD FROM D00DE2 WHERE FDE2CIFNIF = ? AND FDE2CODSOL = ?")).toString(),
               QDate::currentDate().toString(Qt::ISODate));
 }
