@@ -84,7 +84,7 @@ TEST_F(RptComunicaciones, TransferNoticeWithFourHoldingsPrintsTheFirstThree)
 {
     Traslado x;
     x.animales = QStringLiteral("4");
-    x.fecha = QDate(2013, 6, 1);
+    x.fecha = QStringLiteral("01/06/2013");
     x.pagvno = true;
     x.trashumancia = true;
     x.provincia = QStringLiteral("09=BRUNEDA");

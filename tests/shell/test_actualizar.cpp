@@ -7,6 +7,8 @@
 
 #include "ado_fixture.h"  // failure messages that show texts
 #include "db_snapshot.h"
+#include "livestock/formularios_ganaderos.h"
+#include "livestock/guardar_ganaderas.h"
 #include "shell/upgrade/funciones_actualizar.h"
 #include "shell/session/funciones_globales.h"
 #include "shell/db/schema.h"
@@ -531,6 +533,13 @@ const QMap<int, std::function<void(TestDb&)>>& nivelAnterior()
              // A database made before the list had no table for its level.
              t.exec(QStringLiteral("DROP TABLE M00NIV"));
          }},
+        // The template has no livestock form rows whose flags the step rewrites: the level's own test shows them.
+        {2, [](TestDb&) {}},
+        {3,
+         [](TestDb& t) {
+             for (const char* c : {"DPG", "SM1", "RAZ", "EX4", "SM2", "SM4"})
+                 t.exec(QStringLiteral("DROP INDEX D00%1_Linea").arg(QLatin1String(c)));
+         }},
     };
     return mapa;
 }
@@ -599,6 +608,84 @@ TEST(ActualizarPropia, AnOlderReleaseRunsItsVersionStepsAndThenTheOwnOnes)
     EXPECT_EQ(niveles.size(), NivelPropioPrograma());
     EXPECT_EQ(NivelPropioBD(u.t.db()), NivelPropioPrograma());
     EXPECT_EQ(u.aloneChecks, 1);
+}
+
+TEST(ActualizarPropia, TrueLivestockFlagsStoredAsMinusOneBecomeOne)
+{
+    Upgrade u(QStringLiteral("1450"));
+    aNivel(u.t, 1);
+    // Every flag the livestock form saves write: -1 in the row of application 1, 0 or 1 in that of application 2.
+    QStringList marcas;  // "table.column"
+    int id = 0;
+    for (Ganaderia::Pestana p : {Ganaderia::kPGR, Ganaderia::kVN, Ganaderia::kSM4, Ganaderia::kOVICAP, Ganaderia::kLAC}) {
+        const QString tabla = Ganaderia::TablaFormulario(p);
+        for (int sol : {1, 2}) {
+            QStringList columnas{QStringLiteral("Id"), QLatin1Char('F') + tabla.mid(3, 3) + QStringLiteral("CODSOL")};
+            QVariantList valores{++id, sol};
+            for (const QString& c : Ganaderia::CamposFormulario(p)) {
+                if (!Ganaderia::EsMarca(c)) continue;
+                columnas << c;
+                valores << (sol == 1 ? -1 : int(valores.size() % 2));
+                if (sol == 1) marcas << tabla + QLatin1Char('.') + c;
+            }
+            u.t.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                         .arg(tabla, columnas.join(QLatin1Char(',')),
+                              QStringList(columnas.size(), QStringLiteral("?")).join(QLatin1Char(','))),
+                     valores);
+        }
+    }
+    ASSERT_EQ(marcas.size(), 18);
+    const auto valoresDe = [&](int sol) {
+        QStringList out;
+        for (const QString& m : marcas)
+            out << rows(u.t.db(), QStringLiteral("SELECT %1 FROM %2 WHERE F%3CODSOL = ?")
+                                      .arg(m.section(QLatin1Char('.'), 1), m.section(QLatin1Char('.'), 0, 0),
+                                           m.mid(3, 3)),
+                        {sol});
+        return out;
+    };
+    const QStringList otros = valoresDe(2);
+    ASSERT_TRUE(u.run()) << u.prompter.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(valoresDe(1), QStringList(marcas.size(), QStringLiteral("i:1")));
+    EXPECT_EQ(valoresDe(2), otros);
+}
+
+TEST(ActualizarPropia, RepeatedLivestockLineNumbersTakeTheNextOneAndEachLineKeepsItsData)
+{
+    Upgrade u(QStringLiteral("1450"));
+    aNivel(u.t, 2);
+    // Application 1 of A holds lines 1, 2, 2, 3 and 2 again, written in this order (their Ids in another); its
+    // application 2 and applicant B a line 2 each; two lines without number are no repeat.
+    const QList<QVariantList> lineas = {{"A", 1, 1, "X1"}, {"A", 1, 2, "X2"}, {"A", 1, 2, "X3"},
+                                        {"A", 1, 3, "X4"}, {"A", 1, 2, "X5"}, {"A", 2, 2, "X6"},
+                                        {"B", 1, 2, "X7"}, {"A", 1, QVariant(), "X8"}, {"A", 1, QVariant(), "X9"}};
+    const QStringList tablas{"DPG", "SM1", "RAZ", "EX4", "SM2", "SM4"};
+    // A text column of each table, to follow the lines.
+    const auto texto = [](const QString& c) {
+        return QStringLiteral("F%1%2").arg(c, c.startsWith(QLatin1String("SM")) && c != QLatin1String("SM1")
+                                                  ? QStringLiteral("NIFSUB")
+                                                  : QStringLiteral("CODEXP"));
+    };
+    for (const QString& c : tablas) {
+        int id = 100;
+        for (const QVariantList& l : lineas)
+            u.t.exec(QStringLiteral("INSERT INTO D00%1 (Id, F%1CIFNIF, F%1CODSOL, F%1NUMORD, %2) VALUES (?, ?, ?, ?, ?)")
+                         .arg(c, texto(c)),
+                     QVariantList{--id} + l);
+    }
+    ASSERT_TRUE(u.run()) << u.prompter.texts().join(QLatin1Char('\n')).toStdString();
+    for (const QString& c : tablas) {
+        EXPECT_EQ(rows(u.t.db(), QStringLiteral("SELECT F%1CIFNIF, F%1CODSOL, F%1NUMORD, %2 FROM D00%1 ORDER BY rowid")
+                                     .arg(c, texto(c))),
+                  QStringList({"t:A|i:1|i:1|t:X1", "t:A|i:1|i:2|t:X2", "t:A|i:1|i:4|t:X3", "t:A|i:1|i:3|t:X4",
+                               "t:A|i:1|i:5|t:X5", "t:A|i:2|i:2|t:X6", "t:B|i:1|i:2|t:X7", "t:A|i:1|NULL|t:X8",
+                               "t:A|i:1|NULL|t:X9"}))
+            << c.toStdString();
+        // The index holds from now on.
+        EXPECT_TRUE(u.t.db().exec(
+            QStringLiteral("INSERT INTO D00%1 (F%1CIFNIF, F%1CODSOL, F%1NUMORD) VALUES ('A', 1, 3)").arg(c)))
+            << c.toStdString();
+    }
 }
 
 TEST(ActualizarPropia, ADatabaseOfANewerLevelIsRefusedAndLeftAlone)

@@ -62,6 +62,7 @@ DataGrid::DataGrid(QWidget* parent)
     });
     connect(header, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
         if (applying_ || logical >= columnCount()) return;
+        if (lastFills_ && logical == lastVisibleColumn()) return;  // follows the grid's width
         if (logical < widthKept_.size()) widthKept_[logical] = true;
         model_->column(logical).widthTwips = FormSettings::toTwips(size);
         FormSettings::saveColumnWidth(objectName(), logical + 1, FormSettings::toTwips(size));
@@ -128,6 +129,22 @@ void DataGrid::fitColumns()
         if (needed > header->sectionSize(c)) header->resizeSection(c, needed);
     }
     applying_ = was;
+}
+
+void DataGrid::setLastColumnFills(bool on)
+{
+    lastFills_ = on;
+    view_->header()->setStretchLastSection(on);
+}
+
+int DataGrid::lastVisibleColumn() const
+{
+    const QHeaderView* header = view_->header();
+    for (int v = header->count() - 1; v >= 0; --v) {
+        const int logical = header->logicalIndex(v);
+        if (!header->isSectionHidden(logical)) return logical;
+    }
+    return -1;
 }
 
 int DataGrid::currentRow() const { return model_->dataRow(view_->currentIndex()); }

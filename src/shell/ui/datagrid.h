@@ -66,6 +66,8 @@ public:
 
     // Lists that are never grouped leave the group box out.
     void setGroupBoxVisible(bool visible);
+    // The last visible column takes the width the others leave free (its width is then not kept as the user's).
+    void setLastColumnFills(bool on);
 
     // After the model's grouping or sort was changed directly: group rows, sort mark and group box again.
     void refresh();
@@ -96,6 +98,7 @@ private:
     void saveSort();
     void afterRebuild();
     void fitColumns();
+    int lastVisibleColumn() const;
     bool editKey(QKeyEvent* event);
     void leaveRow(const QModelIndex& current, const QModelIndex& previous);
 
@@ -109,6 +112,7 @@ private:
     Prompter* prompter_ = nullptr;
     bool applying_ = false;
     bool groupsExpanded_ = true;
+    bool lastFills_ = false;
     QList<bool> widthKept_;  // per column: width from a saved layout or the user
     int pressedSection_ = -1;  // heading pressed, for a drag to the group box
     QPoint pressPos_;

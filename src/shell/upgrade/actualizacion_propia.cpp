@@ -3,6 +3,8 @@
 // never moves.
 #include "shell/upgrade/actualizacion_propia.h"
 
+#include <sqlite3.h>
+
 #include "shell/db/sqlite.h"
 #include "shell/upgrade/actualizacion_pasos.h"
 
@@ -26,12 +28,72 @@ Error indicesDeImportes(Contexto& c)
     return {};
 }
 
+// The livestock forms stored a true flag as -1; every other writer stores 1.
+Error marcasGanaderas(Contexto& c)
+{
+    const QList<QPair<QString, QStringList>> marcas = {
+        {QStringLiteral("D00PGR"), {QStringLiteral("FPGRLISSOC")}},
+        {QStringLiteral("D00VN0"),
+         {QStringLiteral("FVN0VENLEC"), QStringLiteral("FVN0NOUSAD"), QStringLiteral("FVN0DOCNOU"),
+          QStringLiteral("FVN0VENDIR"), QStringLiteral("FVN0VENCOM"), QStringLiteral("FVN0NUMMAX"),
+          QStringLiteral("FVN0VULMAX")}},
+        {QStringLiteral("D00GAN"), {QStringLiteral("FGANTRHSM4")}},
+        {QStringLiteral("D00OVC"),
+         {QStringLiteral("FOVCCERLEC"), QStringLiteral("FOVCMAXCAL"), QStringLiteral("FOVCLIBACT"),
+          QStringLiteral("FOVCMAXDES"), QStringLiteral("FOVCCAPMAX"), QStringLiteral("FOVCLIBREG")}},
+        {QStringLiteral("D00LAC"), {QStringLiteral("FLACCEROFI"), QStringLiteral("FLACMAXCAL"), QStringLiteral("FLACMAXDES")}},
+    };
+    for (const auto& [tabla, columnas] : marcas)
+        for (const QString& columna : columnas)
+            if (Error e = c.cambia(tabla, {{columna, 1}}, columna + QStringLiteral(" = -1"))) return e;
+    return {};
+}
+
+// A line number of a livestock form is unique within its application. A line that repeats an earlier line's number
+// (a save of another workstation without the applicant's lock) keeps its data and takes the next number after the
+// application's highest, in the order the lines were written.
+Error lineasGanaderasUnicas(Contexto& c)
+{
+    for (const char* codigo : {"DPG", "SM1", "RAZ", "EX4", "SM2", "SM4"}) {
+        const QString t = QStringLiteral("D00") + QLatin1String(codigo);
+        const QString f = QLatin1Char('F') + QLatin1String(codigo);
+        const QString cif = f + QStringLiteral("CIFNIF"), sol = f + QStringLiteral("CODSOL"),
+                      num = f + QStringLiteral("NUMORD");
+        const QString clave = QStringLiteral("%1 IS NOT NULL AND %2 IS NOT NULL AND %3 IS NOT NULL").arg(cif, sol, num);
+        QVariantList repetidas;
+        {
+            Error e;
+            SqliteStatement st = c.db().prepare(
+                QStringLiteral("SELECT rowid FROM %1 WHERE %2 AND rowid NOT IN (SELECT min(rowid) FROM %1 WHERE %2 "
+                               "GROUP BY %3, %4, %5) ORDER BY rowid")
+                    .arg(t, clave, cif, sol, num),
+                &e);
+            if (e) return e;
+            int rc;
+            while ((rc = st.step()) == SQLITE_ROW) repetidas << st.column(0);
+            if (rc != SQLITE_DONE) return c.db().errorFor(rc);
+        }
+        for (const QVariant& fila : repetidas)
+            if (Error e = c.ejecuta(QStringLiteral("UPDATE %1 SET %4 = (SELECT max(b.%4) FROM %1 b WHERE b.%2 = %1.%2 "
+                                                   "AND b.%3 = %1.%3) + 1 WHERE rowid = ?")
+                                        .arg(t, cif, sol, num),
+                                    {fila}))
+                return e;
+        if (Error e = c.creaIndice(t + QStringLiteral("_Linea"),
+                                   QStringLiteral("CREATE UNIQUE INDEX %1_Linea ON %1 (%2, %3, %4)").arg(t, cif, sol, num)))
+            return e;
+    }
+    return {};
+}
+
 }  // namespace
 
 const QList<PasoPropio>& PasosPropios()
 {
     static const QList<PasoPropio> lista = {
         {1, indicesDeImportes},
+        {2, marcasGanaderas},
+        {3, lineasGanaderasUnicas},
     };
     return lista;
 }

@@ -174,6 +174,36 @@ TEST_F(VentanaGanadera, LoadingEnablesTheTabsTheFlagsAskFor)
     for (int i = 1; i <= 6; ++i) EXPECT_FALSE(w->vstPrimasGanaderas->isTabVisible(i)) << i;
 }
 
+TEST_F(VentanaGanadera, ASucklerCowFormThatCannotBeLoadedIsNotEnteredWhileThatAidIsAsked)
+{
+    solicitudGuardada({QStringLiteral("FDECPRIVNO")});
+    fila(QStringLiteral("D00PGR"), {{QStringLiteral("FPGRCODCAU"), QStringLiteral("07")}});
+    abre();
+    ASSERT_TRUE(w->vstPrimasGanaderas->isTabEnabled(kVN));
+    // The form's row cannot be read.
+    t.exec(QStringLiteral("ALTER TABLE D00VN0 RENAME TO D00VN0_"));
+    prompter.log.clear();
+    w->vstPrimasGanaderas->setCurrentIndex(kVN);
+    EXPECT_EQ(w->vstPrimasGanaderas->currentIndex(), int(kPGR));
+    EXPECT_EQ(w->pestana(), kPGR);
+    EXPECT_EQ(prompter.errors.size(), 1);
+    ASSERT_EQ(prompter.log.size(), 1);
+    EXPECT_EQ(prompter.log[0].text, QStringLiteral("No ha introducido crotales de vacas para este solicitante, o los "
+                                                   "tiene seleccionados en otra solicitud de vacas"));
+    EXPECT_EQ(prompter.log[0].icon, Icon::Information);
+    w->grab().save(QDir::temp().filePath(QStringLiteral("surcano_frmPrimasGanaderas_VN.png")));
+
+    // Without the suckler-cow premium (only the suckler-cow holdings aid) the tab is entered, its error reported.
+    t.exec(QStringLiteral("UPDATE D00DEC SET FDECPRIVNO = 0, FDECPAGEXP = 1"));
+    abre();
+    prompter.log.clear();
+    prompter.errors.clear();
+    w->vstPrimasGanaderas->setCurrentIndex(kVN);
+    EXPECT_EQ(w->pestana(), kVN);
+    EXPECT_EQ(prompter.errors.size(), 1);
+    EXPECT_TRUE(prompter.log.isEmpty());
+}
+
 TEST_F(VentanaGanadera, TheWindowIsKeptBetweenApplicationsAndShowsTheOneLoaded)
 {
     solicitud(todas);
@@ -409,7 +439,7 @@ TEST_F(VentanaGanadera, TheSaleOptionsFollowSellsMilkAndNoUseChecksItsDocuments)
     EXPECT_EQ(valor(QStringLiteral("SELECT FVN0VENDIR || FVN0VENCOM || FVN0NOUSAD || FVN0DOCNOU FROM D00VN0 WHERE "
                                    "FVN0CIFNIF = ? AND FVN0CODSOL = ?"))
                   .toString(),
-              QStringLiteral("-10-1-1"));
+              QStringLiteral("1011"));
     EXPECT_EQ(valor(QStringLiteral("SELECT FDE2FECMOD FROM D00DE2 WHERE FDE2CIFNIF = ? AND FDE2CODSOL = ?")).toString(),
               QDate::currentDate().toString(Qt::ISODate));
 }
