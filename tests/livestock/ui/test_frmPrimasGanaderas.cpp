@@ -405,9 +405,11 @@ TEST_F(VentanaGanadera, EveryTabLooksFinishedWithRealisticData)
         if (RejillaGanadera* r = w->rejilla(static_cast<Pestana>(i))) {
             EXPECT_GT(r->lineas(), 0);
             // Every visible cell shows a value.
-            for (int c = 0; c < r->editor->columnCount(); ++c)
-                if (r->grid->model()->columns()[c].visible)
+            for (int c = 0; c < r->editor->columnCount(); ++c) {
+                if (r->grid->model()->columns()[c].visible) {
                     EXPECT_FALSE(r->grid->model()->data(r->grid->model()->index(0, c)).toString().isEmpty()) << c;
+                }
+            }
         }
         if (!carpeta.isEmpty())
             p.save(QDir(carpeta).filePath(QStringLiteral("pestana%1.png").arg(i)));
