@@ -487,6 +487,11 @@ void frmSolicitudes::RefrescaSolicitudes(Refresco modo)
     const int numero = solicitudActual().toInt();
     Error e;
     numSolicitudes_ = cif.isEmpty() ? 0 : Solicitudes::NumeroSolicitudes(datos_, cif, e);
+    if (e) {
+        bRefrescando_ = false;
+        reporta(e, QStringLiteral("Refresca Solicitudes"));
+        return;
+    }
     GridModel* m = jgrSolicitudes->model();
     const int fila = jgrSolicitudes->currentRow();
     switch (modo) {
@@ -542,6 +547,7 @@ void frmSolicitudes::RefrescaSolicitudes(Refresco modo)
     }
     aSolicitudes_ = m->rows();
     bRefrescando_ = false;
+    if (e) reporta(e, QStringLiteral("Refresca Solicitudes"));
     if (modo != Refresco::Fila) jgrSolicitudes_RowColChange();
 }
 

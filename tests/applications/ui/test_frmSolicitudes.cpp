@@ -331,7 +331,7 @@ TEST_F(VentanaSolicitudes, AClosedApplicationTakesOnlyObservationsAndItsEntryDat
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT FDE2FECPAC || '|' || FDE2ESTPAC || '|' || FDE2FECMOD FROM D00DE2 WHERE "
                                       "FDE2CIFNIF=? AND FDE2CODSOL=1"),
                        {kDos}),
-              QStringLiteral("20/05/2013|3|2013-04-01"));
+              QStringLiteral("2013-05-20|3|2013-04-01"));
 }
 
 TEST_F(VentanaSolicitudes, NavigationOnADetailPageMovesTheLock)
