@@ -642,6 +642,8 @@ void EditorCabecera::LimpiaDatosSolicitud()
                           "chkLacVul", "chkLacCal"})
         Marca(QLatin1String(x), false);
     HabilitaModificacion(false);
+    // An application not yet saved has no incidences pending.
+    alegacionesPendientes = false;
     nuevo = true;
     reseteando = false;
 }

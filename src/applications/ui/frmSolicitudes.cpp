@@ -186,6 +186,8 @@ frmSolicitudes::frmSolicitudes(cClaseDatosADO& datos, Prompter* prompter, QWidge
     vstSolicitudes->setTabEnabled(3, false);
     vstSolicitudes->setTabEnabled(4, false);
     editor_.nuevo = false;
+    // Nothing edited yet: the save and undo tools wait for a change.
+    editor_.EstadoEdicion(Solicitudes::EditorCabecera::Edicion::Limpio);
     editor_.EstadoEdicion(Solicitudes::EditorCabecera::Edicion::Lista);
     pinta();
     pestanaAnterior_ = 0;
@@ -538,10 +540,14 @@ void frmSolicitudes::RefrescaSolicitudes(Refresco modo)
         }
         case Refresco::Baja:
             if (fila >= 0) {
-                if (numSolicitudes_ == 0)
+                if (numSolicitudes_ == 0) {
                     rellenaFila(fila, Solicitudes::ColumnasVacias());
-                else
+                } else {
                     m->removeDataRow(fila);
+                    // The list stays on the applicant: his next application row.
+                    const int otra = Funciones::BuscarEnMatrizDoble(m->rows(), QVariant(cif), Solicitudes::kColCifNif + 1);
+                    if (otra >= 0) jgrSolicitudes->setCurrentRow(otra);
+                }
             }
             break;
     }

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QMessageBox>
 #include <QTimer>
 #include <QTabWidget>
@@ -451,4 +452,31 @@ TEST_F(VentanaSolicitantes, ALogOnHasTheHiddenWindowReadItsListAgain)
     EXPECT_FALSE(ventana->RefrescaGrid);
     ventana.reset();
     EXPECT_EQ(frmSolicitantes::Cargada(), nullptr);
+}
+
+// Opened from a main window at the top of the screen, the window shows whole inside a 1280 x 1024 screen, title bar
+// included, and can be shrunk to it.
+TEST_F(VentanaSolicitantes, TheWindowOpensInsideA1280By1024Screen)
+{
+    QWidget principal;
+    principal.setGeometry(0, 0, 880, 200);
+    principal.show();
+    auto* v = new frmSolicitantes(datos, &p, &principal, &informes);
+    v->SetoSIGPAC(sigpac);
+    QRect marco, pantalla;
+    QTimer::singleShot(0, v, [&] {
+        QApplication::processEvents();
+        marco = v->frameGeometry();
+        pantalla = v->screen()->availableGeometry();
+        const QString carpeta = qEnvironmentVariable("SURCANO_SHOTS");
+        if (!carpeta.isEmpty()) v->grab().save(carpeta + QStringLiteral("/frmSolicitantes.png"));
+        v->reject();
+    });
+    v->exec();
+    EXPECT_EQ(pantalla.size(), QSize(1280, 1024));
+    EXPECT_TRUE(pantalla.contains(marco)) << marco.x() << "," << marco.y() << " " << marco.width() << "x"
+                                          << marco.height();
+    EXPECT_LE(v->minimumSize().width(), 1200);
+    EXPECT_LE(v->minimumSize().height(), 960);
+    delete v;
 }
