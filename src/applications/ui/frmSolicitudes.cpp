@@ -706,14 +706,20 @@ bool frmSolicitudes::CargaDatosSolicitudes()
     editor_.lista = {jgrSolicitudes->rowCount(), numSolicitudes_ > 0, filaSolicitud()};
     const bool ok = editor_.CargaDatosSolicitudes(cif, solicitudActual().toInt());
     if (ok) {
-        const QString texto = QStringLiteral(" Solicitante: ") + cif + QStringLiteral("  ") + valorFila(Solicitudes::kColSolicitante) +
-                              QStringLiteral(" Solicitud: ") + QString::number(editor_.solicitud);
-        for (PaginaCabecera* p : {static_cast<PaginaCabecera*>(pagAyudas), static_cast<PaginaCabecera*>(pagOtrosDatos),
-                                  static_cast<PaginaCabecera*>(pagAgro), static_cast<PaginaCabecera*>(pagOtrosAgro)})
-            p->lblSolicitante->setText(texto);
+        rotulaPaginas();
         if (eraNuevo && copiando > 0) RefrescaSolicitudes(Refresco::Alta);
     }
     pinta();
     QApplication::restoreOverrideCursor();
     return ok;
+}
+
+void frmSolicitudes::rotulaPaginas()
+{
+    const QString texto = QStringLiteral(" Solicitante: ") + editor_.cifNif + QStringLiteral("  ") +
+                          valorFila(Solicitudes::kColSolicitante) + QStringLiteral(" Solicitud: ") +
+                          QString::number(editor_.solicitud);
+    for (PaginaCabecera* p : {static_cast<PaginaCabecera*>(pagAyudas), static_cast<PaginaCabecera*>(pagOtrosDatos),
+                              static_cast<PaginaCabecera*>(pagAgro), static_cast<PaginaCabecera*>(pagOtrosAgro)})
+        p->lblSolicitante->setText(texto);
 }

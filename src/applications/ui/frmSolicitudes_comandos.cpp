@@ -224,6 +224,8 @@ void frmSolicitudes::comandoGuardar(bool nuevoDespues)
         return;
     }
     if (eraNuevo) {
+        // Another workstation may have taken the number shown meanwhile: the save gave it the next one.
+        rotulaPaginas();
         RefrescaSolicitudes(Refresco::Alta);
         paginasDetalle(true);
     } else {

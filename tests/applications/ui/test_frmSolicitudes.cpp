@@ -479,8 +479,13 @@ TEST_F(VentanaSolicitudes, EveryPageFitsA1280By1024Screen)
             EXPECT_TRUE(w->rect().contains(r)) << control->objectName().toStdString();
         }
     }
-    for (QAction* a : w->tlbSolicitudes->actions())
-        if (a->isVisible() && !a->isSeparator()) EXPECT_NE(w->tlbSolicitudes->widgetForAction(a), nullptr);
+    // Every tool has its button on the bar: none hides behind the bar's overflow arrow.
+    for (QAction* a : w->tlbSolicitudes->actions()) {
+        if (!a->isVisible() || a->isSeparator()) continue;
+        QWidget* boton = w->tlbSolicitudes->widgetForAction(a);
+        ASSERT_NE(boton, nullptr) << a->objectName().toStdString();
+        EXPECT_TRUE(boton->isVisible()) << a->objectName().toStdString();
+    }
 }
 
 // "Nueva Solicitud" opens centred on the application window and inside the screen, its buttons in sight, even when
