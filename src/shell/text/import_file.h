@@ -15,9 +15,9 @@ class Prompter;
 // checked before anything is written, so a damaged file changes nothing.
 namespace ImportFile {
 
-// What keeps the line from being read, or an empty text. A line is short when it ends before the last column of
-// a field other than text; text fields at its end may have lost their trailing blanks, as an agency file may have
-// stripped them. The fields read go into values when given.
+// What keeps the line from being read, or an empty text. The columns missing at the line's end read as blanks, as
+// an agency file may have stripped its trailing blanks; a line is short only when it ends inside a number or date
+// whose characters there are not blanks. The fields read go into values when given.
 QString fault(const QString& line, const FixedRecord::Layout& layout, FixedRecord::Values* values = nullptr);
 
 // The fields of a line that fault() passed, by name.
