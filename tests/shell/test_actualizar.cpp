@@ -531,6 +531,12 @@ const QMap<int, std::function<void(TestDb&)>>& nivelAnterior()
              // A database made before the list had no table for its level.
              t.exec(QStringLiteral("DROP TABLE M00NIV"));
          }},
+        {2,
+         [](TestDb& t) {
+             t.exec(QStringLiteral("DELETE FROM M00VAR WHERE FVARCODIGO = '000' AND FVARCODPRD IN ('003', '020', '052', "
+                                   "'055', '061', '080', '081', '083', '097', '100')"));
+         }},
+        {3, [](TestDb& t) { t.exec(QStringLiteral("DELETE FROM M00CMA WHERE FCMACODIGO <> '01'")); }},
     };
     return mapa;
 }
