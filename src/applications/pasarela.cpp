@@ -125,7 +125,7 @@ QString IrAForm(cClaseDatosADO& datos, Prompter& prompter, const LlamadaIrAForm&
         // Only into an open application, and not after an import brought the declaration in. A recovery that
         // failed has been reported and written nothing: the gateway leaves as after any error.
         bool fallo = false;
-        (void)OfreceRecuperarSuperficies(datos, prompter, llamada.barra, llamada.dirDatosActuales,
+        (void)OfreceRecuperarSuperficies(datos, prompter, llamada.barra, llamada.espera, llamada.dirDatosActuales,
                                          llamada.dirDatosAnteriores, sigpac.get(), cif, solicitud,
                                          llamada.complementariaRemolacha, &fallo);
         if (fallo) return {};

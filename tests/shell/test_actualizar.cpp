@@ -542,6 +542,12 @@ const QMap<int, std::function<void(TestDb&)>>& nivelAnterior()
          }},
         // The entry dates are rewritten in rows the template has none of: only the level differs.
         {4, [](TestDb&) {}},
+        {5,
+         [](TestDb& t) {
+             t.exec(QStringLiteral("DELETE FROM M00VAR WHERE FVARCODIGO = '000' AND FVARCODPRD IN ('003', '020', '052', "
+                                   "'055', '061', '080', '081', '083', '097', '100')"));
+         }},
+        {6, [](TestDb& t) { t.exec(QStringLiteral("DELETE FROM M00CMA WHERE FCMACODIGO <> '01'")); }},
     };
     return mapa;
 }

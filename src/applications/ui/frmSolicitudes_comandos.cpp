@@ -32,6 +32,7 @@
 #include "shell/ui/formularios.h"
 #include "shell/ui/frmNotas.h"
 #include "shell/ui/frmQuikFind.h"
+#include "shell/ui/progress_window.h"
 
 
 namespace {
@@ -205,6 +206,8 @@ void frmSolicitudes::IrAForm(const QString& id)
     Solicitantes::sCifNifActual = cif;
     Solicitudes::BarraTrabajando barra(barTrabajando);
     llamada.barra = &barra;
+    TrabajandoWindow espera;
+    llamada.espera = &espera;
     (void)Solicitudes::IrAForm(datos_, *prompter_, llamada, Solicitudes::ComprobacionesPrevias);
     // The list and the header show what the call changed. On the list nothing is loaded (loading the header
     // would lock the applicant); on a detail page the reload takes back the lock the window holds there.
