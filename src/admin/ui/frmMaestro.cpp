@@ -1,9 +1,11 @@
 #include "admin/ui/frmMaestro.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
@@ -90,7 +92,6 @@ frmMaestro::frmMaestro(const FicheroMaestro& maestro, cClaseDatosADO& datos, Pro
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     setSizeGripEnabled(true);
-    resize(900, 600);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -115,6 +116,12 @@ frmMaestro::frmMaestro(const FicheroMaestro& maestro, cClaseDatosADO& datos, Pro
     estado->setSizeGripEnabled(false);
     layout->addWidget(estado);
 
+    // As wide as its columns, within the screen; a saved size wins.
+    int ancho = 60;
+    for (const ColumnaMaestro& c : maestro.columnas)
+        if (!c.oculta) ancho += c.ancho / 15;
+    const QRect pantalla = screen()->availableGeometry();
+    resize(std::clamp(ancho, 640, std::max(640, pantalla.width() - 40)), std::min(640, pantalla.height() - 80));
     Funciones::InicializaFormulario(this);
     QString consulta = QLatin1String(maestro.consulta);
     Funciones::CargaDatosGridEx(rejilla, consulta, numFilas_, numColumnas_, filas_, datos_, *prompter_);
