@@ -516,8 +516,9 @@ protected:
             if (l.trimmed().startsWith(prefijo)) out << l.trimmed().mid(prefijo.size());
         return out;
     }
-    // Opens the look-up with F4 on the box and picks the row whose name is given.
-    int buscaYElige(QLineEdit* caja, const QString& nombre)
+    // Opens the look-up with F4 on the box (or with its button, the focus left where it is) and picks the row whose
+    // name is given; the number of rows listed.
+    int buscaYElige(QLineEdit* caja, const QString& nombre, bool conBoton = false)
     {
         int filas = -1;
         QTimer::singleShot(0, [&] {
@@ -531,8 +532,12 @@ protected:
                 }
             lista->reject();
         });
-        caja->setFocus();
-        QTest::keyClick(caja, Qt::Key_F4);
+        if (conBoton) {
+            caja->window()->findChild<QToolButton*>(QStringLiteral("cmd") + caja->objectName())->click();
+        } else {
+            caja->setFocus();
+            QTest::keyClick(caja, Qt::Key_F4);
+        }
         // The desktop gives the dialog back its activation once the list closes; the offscreen platform does not.
         enPantalla(caja->window());
         return filas;
@@ -621,8 +626,11 @@ TEST_F(DialogoRangoTest, AMunicipalityRangeChecksItsOrderAndPrintsItsBlocks)
     EXPECT_EQ(w->provinciaDesde->text(), QStringLiteral("03"));
     EXPECT_EQ(buscaYElige(w->codigoDesde, QStringLiteral("VILLANUEVA DE ALTAVERA")), 3);
     EXPECT_EQ(w->codigoDesde->text(), QStringLiteral("001"));
-    codigo(w->provinciaHasta, QStringLiteral("3"));
-    codigo(w->codigoHasta, QStringLiteral("2"));
+    // The province typed short is padded before the look-up reads it.
+    escribe(w->provinciaHasta, QStringLiteral("3"));
+    EXPECT_EQ(buscaYElige(w->codigoHasta, QStringLiteral("FUENTEALTA DE ALTAVERA"), true), 3);
+    EXPECT_EQ(w->provinciaHasta->text(), QStringLiteral("03"));
+    EXPECT_EQ(w->codigoHasta->text(), QStringLiteral("002"));
     fotoMaestros(w.get(), QStringLiteral("frmRangoMunicipios"));
     w->cmdAceptar->click();
     EXPECT_TRUE(prompter.log.isEmpty()) << prompter.texts().join(QLatin1Char('|')).toStdString();
