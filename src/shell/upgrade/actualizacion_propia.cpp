@@ -3,9 +3,11 @@
 // never moves.
 #include "shell/upgrade/actualizacion_propia.h"
 
+#include <QDate>
 #include <sqlite3.h>
 
 #include "shell/db/sqlite.h"
+#include "shell/text/spanish_text.h"
 #include "shell/upgrade/actualizacion_pasos.h"
 
 namespace Actualizacion {
@@ -86,6 +88,27 @@ Error lineasGanaderasUnicas(Contexto& c)
     return {};
 }
 
+// Entry dates of remitted applications typed as d/m/y are stored as dates: yyyy-mm-dd, read as the window's date
+// check reads them (two-digit years in 1930-2029). Dates already stored as dates and texts that are none stay.
+Error fechasDePresentacion(Contexto& c)
+{
+    Error e;
+    SqliteStatement filas =
+        c.db().prepare(QStringLiteral("SELECT Id, FDE2FECPAC FROM D00DE2 WHERE FDE2FECPAC LIKE '%/%'"), &e);
+    if (e) return e;
+    QList<QPair<QVariant, QString>> cambios;
+    int rc = SQLITE_ROW;
+    while ((rc = filas.step()) == SQLITE_ROW) {
+        const QDate d = SpanishText::parseDate(filas.column(1).toString());
+        if (d.isValid()) cambios.append({filas.column(0), d.toString(Qt::ISODate)});
+    }
+    if (rc != SQLITE_DONE) return c.db().errorFor(rc);
+    filas = SqliteStatement();
+    for (const auto& [id, fecha] : cambios)
+        if ((e = c.ejecuta(QStringLiteral("UPDATE D00DE2 SET FDE2FECPAC = ? WHERE Id = ?"), {fecha, id}))) return e;
+    return {};
+}
+
 }  // namespace
 
 const QList<PasoPropio>& PasosPropios()
@@ -94,6 +117,7 @@ const QList<PasoPropio>& PasosPropios()
         {1, indicesDeImportes},
         {2, marcasGanaderas},
         {3, lineasGanaderasUnicas},
+        {4, fechasDePresentacion},
     };
     return lista;
 }
