@@ -16,19 +16,17 @@
 #include "shell/ui/codigos.h"
 #include "shell/ui/formularios.h"
 #include "shell/ui/herramientas.h"
+#include "shell/ui/window_frame.h"
 #include "shell/ui/window_prompter.h"
 
 using namespace Administracion;
 
 namespace {
 
+// Besides the editing tools: the official amounts and the way back.
 const Toolbar::Herramienta kHerramientasImportes[] = {
-    {"ID_Guardar_Cerrar", "&Guardar", "Guardar", QStyle::SP_DialogSaveButton},
-    {"ID_Deshacer", "&Deshacer", "Deshacer", QStyle::SP_DialogResetButton},
-    {"ID_Actualizar", "Actuali&zar", "Actualizar filas", QStyle::SP_BrowserReload},
     {"ID_Recupera", "Recu&pera", "Recuperar los importes oficiales", QStyle::SP_FileDialogStart},
     {"ID_Atras", "Atrás", "Atrás", QStyle::SP_ArrowBack},
-    {"ID_Salir", "&Salir", "Salir", QStyle::SP_DialogCloseButton},
 };
 
 // The help texts of the amount fields are numbered from here, in the fields' order.
@@ -43,31 +41,27 @@ frmImportes::frmImportes(cClaseDatosADO& datos, Prompter* prompter, QWidget* par
     if (!prompter) propio_ = std::make_unique<WindowPrompter>(this);
     prompter_ = prompter ? prompter : propio_.get();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    setObjectName(kVentanaImportes);
-    setWindowTitle(QStringLiteral("Modificación de importes unitarios"));
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    tlbImportes = new QToolBar(this);
-    tlbImportes->setObjectName(QStringLiteral("tlbImportes"));
-    tlbImportes->setIconSize(QSize(20, 20));
+    tlbImportes = Toolbar::creaBarra(this, QStringLiteral("tlbImportes"));
     tlbImportes->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    herramientas_ = Toolbar::crea(this, kHerramientasImportes, [this](const QString& id) { Herramienta(id); },
-                                  {.salirEstandar = true});
-    for (const Toolbar::Herramienta& h : kHerramientasImportes) {
-        QAction* a = herramientas_.value(QLatin1String(h.id));
-        a->setIconText(QString::fromUtf8(h.texto).remove(QLatin1Char('&')));
-        if (QLatin1String(h.id) == QLatin1String("ID_Atras")) {
+    herramientas_ = Toolbar::crea(this, {Toolbar::kHerramientasEdicion, kHerramientasImportes},
+                                  [this](const QString& id) { Herramienta(id); },
+                                  {.salirEstandar = true, .ayudaDelTexto = true});
+    Toolbar::atajosEdicion(herramientas_);
+    const char* const barra[] = {"ID_Guardar_Cerrar", "ID_Deshacer", "ID_Actualizar", "ID_Recupera", "ID_Atras",
+                                 "ID_Salir"};
+    for (const char* id : barra) {
+        QAction* a = herramientas_.value(QLatin1String(id));
+        a->setIconText(a->text().remove(QLatin1Char('&')).trimmed());
+        if (qstrcmp(id, "ID_Atras") == 0) {
             auto* espacio = new QWidget(tlbImportes);
             espacio->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
             tlbImportes->addWidget(espacio);
         }
         tlbImportes->addAction(a);
     }
-    herramientas_.value(QStringLiteral("ID_Guardar_Cerrar"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
-    layout->addWidget(tlbImportes);
+    QVBoxLayout* layout = WindowFrame::begin(this, kVentanaImportes, QStringLiteral("Modificación de importes unitarios"),
+                                             QSize(860, 480), nullptr, tlbImportes, false);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
 
     vstImportes = new QTabWidget(this);
     vstImportes->setObjectName(QStringLiteral("vstImportes"));
@@ -75,27 +69,11 @@ frmImportes::frmImportes(cClaseDatosADO& datos, Prompter* prompter, QWidget* par
                         QStringLiteral("PAC"));
     vstImportes->addTab(creaPagina(int(PaginaImportes::Agroambientales), QStringLiteral(" Medidas Agroambientales")),
                         QStringLiteral("Agroambientales"));
-    auto* cuerpo = new QVBoxLayout;
-    cuerpo->setContentsMargins(8, 8, 8, 6);
-    cuerpo->addWidget(vstImportes);
-    layout->addLayout(cuerpo, 1);
-
-    lblMensajes = new QLabel(this);
-    lblMensajes->setObjectName(QStringLiteral("lblMensajes"));
-    lblMensajes->setFrameShape(QFrame::StyledPanel);
-    lblMensajes->setFrameShadow(QFrame::Sunken);
-    lblMensajes->setMinimumHeight(lblMensajes->fontMetrics().lineSpacing() + 8);
-    auto* ayuda = new QHBoxLayout;
-    ayuda->setContentsMargins(8, 0, 8, 2);
-    ayuda->addWidget(lblMensajes);
-    layout->addLayout(ayuda);
-    stbImportes = new QStatusBar(this);
-    stbImportes->setObjectName(QStringLiteral("stbImportes"));
-    stbImportes->setSizeGripEnabled(false);
-    layout->addWidget(stbImportes);
+    WindowFrame::body(layout, QMargins(8, 8, 8, 6))->addWidget(vstImportes);
+    lblMensajes = WindowFrame::helpLine(this, layout, 1, 8);
+    stbImportes = WindowFrame::statusBar(this, layout, QStringLiteral("stbImportes"));
 
     Funciones::InicializaFormulario(this);
-    Funciones::MuestraMensajeBarraEstado(stbImportes, QString());
     Funciones::MuestraUsuarioBarraEstado(stbImportes);
     vstImportes->setCurrentIndex(int(PaginaImportes::PAC));
     CargaDatos();

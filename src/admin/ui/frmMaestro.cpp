@@ -3,13 +3,13 @@
 #include <QAction>
 #include <algorithm>
 #include <QApplication>
+#include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "admin/ficheros_maestros.h"
@@ -23,6 +23,7 @@
 #include "shell/ui/frmQuikFind.h"
 #include "shell/ui/herramientas.h"
 #include "shell/ui/navegacion_filas.h"
+#include "shell/ui/window_frame.h"
 #include "shell/ui/window_prompter.h"
 #include "shell/ui/window_report_sink.h"
 
@@ -30,23 +31,13 @@ using namespace Administracion;
 
 namespace {
 
-// The tools these windows handle; the menus' others (page set-up, help, the toolbar's own) do nothing here and are
-// left out.
+// The tools these windows handle besides the row tools; the menus' others (page set-up, help, the toolbar's own)
+// do nothing here and are left out.
 const Toolbar::Herramienta kHerramientasMaestro[] = {
     {"ID_Imprimir", "&Imprimir ...", "Imprimir", QStyle::SP_FileDialogDetailedView},
     {"ID_Salir", "&Salir", "", QStyle::SP_DialogCloseButton},
     {"ID_Buscar", "&Buscar ... ", "Buscar", QStyle::SP_FileDialogContentsView},
-    {"ID_Primerregistro", "&Primer registro", "", QStyle::SP_MediaSkipBackward},
-    {"ID_Anterior", "&Anterior", "", QStyle::SP_MediaSeekBackward},
-    {"ID_Siguiente", "&Siguiente", "", QStyle::SP_MediaSeekForward},
-    {"ID_Ultimo", "Últi&mo ", "", QStyle::SP_MediaSkipForward},
     {"ID_Atras", "Atrás", "Atrás", QStyle::SP_ArrowBack},
-    {"ID_Fila_Anterior", "Fila anterior", "Fila anterior", QStyle::SP_ArrowLeft},
-    {"ID_Fila_Siguiente", "Fila siguiente", "Fila siguiente", QStyle::SP_ArrowRight},
-    {"ID_Primerafila", "Primera fila", "", QStyle::SP_MediaSkipBackward},
-    {"ID_Filaanterior", "Fila anterior", "", QStyle::SP_ArrowLeft},
-    {"ID_Siguientefila", "Siguiente fila", "", QStyle::SP_ArrowRight},
-    {"ID_Ultimafila", "Ultima fila", "", QStyle::SP_MediaSkipForward},
 };
 
 QList<GridColumn> columnasMaestro(const FicheroMaestro& m)
@@ -87,39 +78,20 @@ frmMaestro::frmMaestro(const FicheroMaestro& maestro, cClaseDatosADO& datos, Pro
     };
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    setObjectName(QLatin1String(maestro.ventana));
-    setWindowTitle(QString::fromUtf8(maestro.titulo));
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
-    setSizeGripEnabled(true);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
     creaHerramientas();
-    layout->setMenuBar(menu);
-    layout->addWidget(barra);
-
+    QVBoxLayout* layout = WindowFrame::begin(this, QLatin1String(maestro.ventana), QString::fromUtf8(maestro.titulo),
+                                             QSize(640, 640), menu, barra, false);
     rejilla = new DataGrid(this);
     rejilla->setObjectName(QLatin1String(maestro.rejilla));
     rejilla->setColumns(columnasMaestro(maestro));
     rejilla->setPrompter(prompter_);
     rejilla->setMaxGroups(maestro.maxGrupos, QString::fromUtf8(maestro.rechazoGrupos));
     rejilla->view()->setSelectionMode(QAbstractItemView::SingleSelection);
-    auto* cuerpo = new QVBoxLayout;
-    cuerpo->setContentsMargins(8, 6, 8, 6);
-    cuerpo->addWidget(rejilla, 1);
-    layout->addLayout(cuerpo, 1);
+    WindowFrame::body(layout, QMargins(8, 6, 8, 6))->addWidget(rejilla, 1);
+    estado = WindowFrame::statusBar(this, layout, QStringLiteral("stb") + QLatin1String(maestro.ventana).mid(3));
 
-    estado = new QStatusBar(this);
-    estado->setObjectName(QStringLiteral("stb") + QLatin1String(maestro.ventana).mid(3));
-    estado->setSizeGripEnabled(false);
-    layout->addWidget(estado);
-
-    // As wide as its columns, within the screen; a saved size wins.
-    int ancho = 60;
-    for (const ColumnaMaestro& c : maestro.columnas)
-        if (!c.oculta) ancho += c.ancho / 15;
+    // As wide as its columns and their headings, within the screen; a saved size wins.
+    const int ancho = rejilla->view()->header()->length() + 60;
     const QRect pantalla = screen()->availableGeometry();
     resize(std::clamp(ancho, 640, std::max(640, pantalla.width() - 40)), std::min(640, pantalla.height() - 80));
     Funciones::InicializaFormulario(this);
@@ -139,10 +111,11 @@ frmMaestro::~frmMaestro()
 
 void frmMaestro::creaHerramientas()
 {
-    herramientas_ = Toolbar::crea(this, kHerramientasMaestro, [this](const QString& id) { Herramienta(id); },
-                                  {.salirEstandar = true});
+    herramientas_ = Toolbar::crea(this, {Toolbar::kHerramientasFilas, kHerramientasMaestro},
+                                  [this](const QString& id) { Herramienta(id); }, {.salirEstandar = true});
     const auto h = [this](const char* id) { return herramientas_.value(QLatin1String(id)); };
-    h("ID_Buscar")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+    Toolbar::atajosEdicion(herramientas_);
+    Funciones::MenusFilas(this, herramientas_);
 
     menu = new QMenuBar(this);
     menu->setObjectName(QStringLiteral("mnu") + QLatin1String(maestro_.ventana).mid(3));
@@ -154,23 +127,14 @@ void frmMaestro::creaHerramientas()
     QMenu* ir = menu->addMenu(QStringLiteral("&Registros"))->addMenu(QStringLiteral("&Ir a"));
     for (const char* id : {"ID_Primerregistro", "ID_Anterior", "ID_Siguiente", "ID_Ultimo"}) ir->addAction(h(id));
 
-    barra = new QToolBar(this);
-    barra->setObjectName(QStringLiteral("tlb") + QLatin1String(maestro_.ventana).mid(3));
-    barra->setIconSize(QSize(20, 20));
+    barra = Toolbar::creaBarra(this, QStringLiteral("tlb") + QLatin1String(maestro_.ventana).mid(3));
     barra->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    const std::pair<const char*, const char*> botones[] = {{"ID_Atras", "Atrás"},
-                                                           {"ID_Imprimir", "Imprimir"},
-                                                           {"ID_Buscar", "Buscar"},
-                                                           {"ID_Fila_Anterior", "Fila anterior"},
-                                                           {"ID_Fila_Siguiente", "Fila siguiente"}};
-    Funciones::MenusFilas(this, herramientas_);
-    for (const auto& [id, texto] : botones) {
-        QAction* a = h(id);
-        a->setIconText(QString::fromUtf8(texto));
-        barra->addAction(a);
-        if (auto* b = qobject_cast<QToolButton*>(barra->widgetForAction(a)); b && a->menu())
-            b->setPopupMode(QToolButton::MenuButtonPopup);
-    }
+    for (const auto& [id, texto] : {std::pair{"ID_Atras", "Atrás"}, std::pair{"ID_Imprimir", "Imprimir"},
+                                    std::pair{"ID_Buscar", "Buscar"}, std::pair{"ID_Fila_Anterior", "Fila anterior"},
+                                    std::pair{"ID_Fila_Siguiente", "Fila siguiente"}})
+        h(id)->setIconText(QString::fromUtf8(texto));
+    Toolbar::agrupa(barra, herramientas_, {{"ID_Atras", "ID_Imprimir", "ID_Buscar", "ID_Fila_Anterior", "ID_Fila_Siguiente"}},
+                    false);
 }
 
 void frmMaestro::Herramienta(const QString& id)

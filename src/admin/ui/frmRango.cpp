@@ -14,6 +14,7 @@
 #include "shell/report/report_sink.h"
 #include "shell/text/interaction.h"
 #include "shell/ui/codigos.h"
+#include "shell/ui/edit_fields.h"
 #include "shell/ui/field_factory.h"
 #include "shell/ui/formularios.h"
 #include "shell/ui/frmLookUp.h"
