@@ -201,6 +201,19 @@ void ponArboles(QList<QPair<QString, QVariant>>& v, const Arboles& a)
     v.append({QStringLiteral("FPACNUMNOG"), a.nog});
 }
 
+// Inside the save's transaction: whether the parcel is still what the save takes it for (new: its number is free;
+// existing: as the window read it, or at least still there when the window keeps no reading).
+Error compruebaParcela(cClaseDatosADO& datos, const LecturaDeclaracion* leida, const QString& cifNif, int solicitud,
+                       int impreso, int numero, bool nueva)
+{
+    if (leida) return leida->Comprueba(datos, cifNif, solicitud, impreso, numero, nueva);
+    Error e;
+    const RowList l = datos.LeerLista(QStringLiteral("SELECT 1 FROM D00PAG WHERE ") + kClavePag,
+                                      {cifNif, solicitud, impreso, numero}, e);
+    if (e) return e;
+    return l.isEmpty() == nueva ? Error{} : datos.FilaCambiada();
+}
+
 void informaGuardar(Error e, Prompter& prompter, const QString& ventana)
 {
     // The handler of the window names itself, whatever the inner layers said.
@@ -434,8 +447,12 @@ ResultadoGuardar GuardarParcela(cClaseDatosADO& datos, Prompter& prompter, Venta
     if (!ok) return r;
 
     int numero = p.numero;
+    const int impresoLeido = d.insertando ? p.impreso : p.impresoOriginal;
+    const int numeroLeido = d.insertando ? p.numero : p.parcelaOriginal;
+    QByteArray firma;
     e = datos.EnTransaccion([&]() -> Error {
-        Error x;
+        Error x = compruebaParcela(datos, d.leida, d.cifNif, d.solicitud, impresoLeido, numeroLeido, d.insertando);
+        if (x) return x;
         const QVariantList guardada{d.cifNif, d.solicitud, p.impresoOriginal, p.parcelaOriginal};
         if (!d.insertando) {
             if ((x = Funciones::BorrarDeTabla(datos, kTablaPac, kClavePacParcela, guardada))) return x;
@@ -520,12 +537,14 @@ ResultadoGuardar GuardarParcela(cClaseDatosADO& datos, Prompter& prompter, Venta
                 return x;
             ++contador;
         }
-        return {};
+        firma = LecturaDeclaracion::Firma(datos, d.cifNif, d.solicitud, p.impreso, numero, x);
+        return x;
     });
     if (e) {
         informaGuardar(e, prompter, kVentanaDeclaracion);
         return r;
     }
+    if (d.leida) d.leida->Renueva(impresoLeido, numeroLeido, p.impreso, numero, firma);
     for (RecintoLista& rc : d.recintos) rc.libreOriginal = rc.superficieLibre;
     d.parcela.numero = numero;
     d.parcela.impresoOriginal = p.impreso;
@@ -643,6 +662,10 @@ ResultadoGuardar GuardarLinea(cClaseDatosADO& datos, Prompter& prompter, Ventana
     const int impG = existente ? d.lineas.at(d.filaActual).impreso : ed.impreso;
     const int numG = existente ? d.lineas.at(d.filaActual).numero : ed.numero;
     const ParcelaGuardada g = leeParcela(datos, d.cifNif, d.solicitud, impG, numG, e);
+    // New when the window did not read the parcel; a parcel that another save created or deleted meanwhile is not
+    // asked about.
+    const bool nueva = d.leida ? !d.leida->Conoce(impG, numG) : !g.existe;
+    if (!e && g.existe == nueva) e = datos.FilaCambiada();
     ModificacionParcela mod;
     if (!e && s.modificacion) {
         mod = trataModificacion(datos, prompter, ventanas, d.cifNif, d.solicitud, g, e);
@@ -667,17 +690,19 @@ ResultadoGuardar GuardarLinea(cClaseDatosADO& datos, Prompter& prompter, Ventana
         l.cap = ed.pcaCap;
         l.autoev = ed.pcaAutoev;
     }
+    int numero = numG;
+    QByteArray firma;
     e = datos.EnTransaccion([&]() -> Error {
-        Error x;
+        Error x = compruebaParcela(datos, d.leida, d.cifNif, d.solicitud, impG, numG, nueva);
+        if (x) return x;
         const QVariantList guardada{d.cifNif, d.solicitud, impG, numG};
         if ((x = Funciones::BorrarDeTabla(datos, kTablaPac, kClavePacParcela, guardada))) return x;
-        int numero = numG;
-        if (!g.existe) {
+        if (nueva) {
             if (s.modificacion) numero = Funciones::SiguienteNumeroPA(datos, ed.impreso, d.cifNif, d.solicitud, true);
         } else if (ed.impreso != impG || (s.modificacion && mod.aRango && numG < 600)) {
             numero = Funciones::SiguienteNumeroPA(datos, ed.impreso, d.cifNif, d.solicitud, s.modificacion);
         }
-        if (g.existe) {
+        if (!nueva) {
             if ((x = Funciones::ActualizarEnCascada(datos, kTablaPag, guardada,
                                                     {d.cifNif, d.solicitud, ed.impreso, numero})))
                 return x;
@@ -722,7 +747,7 @@ ResultadoGuardar GuardarLinea(cClaseDatosADO& datos, Prompter& prompter, Ventana
         campo("FPAGTIPCAM", ed.tipCam);
         campo("FPAGPODA", ed.poda >= 0 ? QVariant(ed.poda + 1) : QVariant());
         const qint64 orden = Values::asInteger(datos.Campo(kTablaPag, QStringLiteral("FPAGNUMORD")));
-        if ((x = g.existe ? datos.Actualizar(kTablaPag, false) : datos.Nuevo(kTablaPag, false))) return x;
+        if ((x = !nueva ? datos.Actualizar(kTablaPag, false) : datos.Nuevo(kTablaPag, false))) return x;
         if ((x = Solicitudes::SellaCambio(datos, d.cifNif, d.solicitud, hoy))) return x;
 
         int contador = 1;
@@ -793,15 +818,19 @@ ResultadoGuardar GuardarLinea(cClaseDatosADO& datos, Prompter& prompter, Ventana
             {QStringLiteral("FPCACAP"), ed.pcaCap},
             {QStringLiteral("FPCACOEAUT"), ed.pcaAutoev},
         };
-        return escribeFilaDecl(datos, kTablaPca,
-                           QStringLiteral("FPCACIFNIF=? AND FPCACODPRV=? AND FPCACODMUN=? AND FPCAPOLIGO=? AND "
-                                          "FPCAPARCE=? AND FPCARECINT=?"),
-                           recinto, pca);
+        if ((x = escribeFilaDecl(datos, kTablaPca,
+                                 QStringLiteral("FPCACIFNIF=? AND FPCACODPRV=? AND FPCACODMUN=? AND FPCAPOLIGO=? AND "
+                                                "FPCAPARCE=? AND FPCARECINT=?"),
+                                 recinto, pca)))
+            return x;
+        firma = LecturaDeclaracion::Firma(datos, d.cifNif, d.solicitud, ed.impreso, numero, x);
+        return x;
     });
     if (e) {
         informaGuardar(e, prompter, kVentanaDeclaracionDOS);
         return r;
     }
+    if (d.leida) d.leida->Renueva(impG, numG, ed.impreso, numero, firma);
     d.lineas = lineas;
     d.lineaNueva = false;
     d.lineaNuevaParcelaExistente = false;

@@ -453,7 +453,7 @@ void frmDeclaracionSuperficies::Prepara()
         if (Error e = RenumeraParcelas(datos_, LetCifNif, LetSolicitud, kPrimeraParcelaModificacion))
             prompter_->reportError(e.at(objectName(), QStringLiteral("Load")));
     cargando_ = recintos_->cargando = true;
-    if (Error e = parcelas_->Carga(s)) prompter_->reportError(e.at(objectName(), QStringLiteral("Load")));
+    if (Error e = LeeParcelas(s)) prompter_->reportError(e.at(objectName(), QStringLiteral("Load")));
     editorPAC_->setNewRowLine(false);
     MuestraNumero(QStringLiteral(" parcelas"));
     fila_ = -1;
@@ -478,6 +478,15 @@ void frmDeclaracionSuperficies::Prepara()
     CargaJgrCDROM();
 }
 
+Error frmDeclaracionSuperficies::LeeParcelas(const SolicitudRejilla& s)
+{
+    // One transaction, so that no other save falls between what the grid shows and what the saves check.
+    return datos_.EnTransaccion([&]() -> Error {
+        if (Error e = parcelas_->Carga(s)) return e;
+        return leida_.Lee(datos_, s.cifNif, s.solicitud);
+    });
+}
+
 void frmDeclaracionSuperficies::MuestraNumero(const QString& sufijo)
 {
     Funciones::MuestraMensajeBarraEstado(stbDeclaracionSuperficies, QString::number(editorPAC_->rowCount()) + sufijo);
@@ -488,7 +497,7 @@ void frmDeclaracionSuperficies::CargaParcelas(int filaActual)
     cargando_ = recintos_->cargando = true;
     const SolicitudRejilla s = parcelas_->solicitud();
     const bool insertando = parcelas_->insertando, renumerar = parcelas_->renumerarPendiente;
-    if (Error e = parcelas_->Carga(s)) prompter_->reportError(e.at(objectName(), QStringLiteral("Load")));
+    if (Error e = LeeParcelas(s)) prompter_->reportError(e.at(objectName(), QStringLiteral("Load")));
     parcelas_->insertando = insertando;
     parcelas_->renumerarPendiente = renumerar;
     editorPAC_->setNewRowLine(false);
@@ -826,6 +835,7 @@ bool frmDeclaracionSuperficies::Guardar()
     d.recintos = recintos_->Recintos();
     d.insertando = parcelas_->insertando;
     d.editado = parcelas_->declaracionModificada;
+    d.leida = &leida_;
     const auto& w = camposSigpac;
     d.parcela.supAdmNar = SpanishText::toNumber(w.value(QStringLiteral("txtSupAdmNar"))->text()).value_or(0);
     d.parcela.supAdmLim = SpanishText::toNumber(w.value(QStringLiteral("txtSupAdmLim"))->text()).value_or(0);

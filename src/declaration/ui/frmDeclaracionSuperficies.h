@@ -5,6 +5,7 @@
 #include <QList>
 #include <memory>
 
+#include "declaration/lectura_declaracion.h"
 #include "declaration/rejilla_recintos.h"
 
 class DataGrid;
@@ -87,6 +88,8 @@ private:
     bool Guardar();
     void Salir();
     void CargaParcelas(int filaActual);
+    // The parcel grid filled from the database, and what the saves check against read with it.
+    [[nodiscard]] Error LeeParcelas(const Declaracion::SolicitudRejilla& s);
     void Renumera();
     void CargaJgrCDROM();
     void LimpiaSigpac();
@@ -102,6 +105,7 @@ private:
     RowEditor* editorPC_ = nullptr;
     std::unique_ptr<Declaracion::RejillaParcelas> parcelas_;
     std::unique_ptr<Declaracion::RejillaRecintos> recintos_;
+    Declaracion::LecturaDeclaracion leida_;  // the parcels as the grid was filled with them
     QHash<QString, QAction*> tools_;
     bool cambios_ = false;
     bool guardado_ = false;

@@ -605,7 +605,11 @@ void frmDeclaracionSuperficiesDOS::ConfiguraFormularioDOS()
 
 void frmDeclaracionSuperficiesDOS::cargaParcelas()
 {
-    if (Error e = CargaListaDOS(datos_, LetCifNif, LetSolicitud, lista_)) {
+    // One transaction, so that no other save falls between what the list shows and what the saves check.
+    if (Error e = datos_.EnTransaccion([&]() -> Error {
+            if (Error x = CargaListaDOS(datos_, LetCifNif, LetSolicitud, lista_)) return x;
+            return leida_.Lee(datos_, LetCifNif, LetSolicitud);
+        })) {
         e.at(QStringLiteral("Formulario frmDeclaracionSuperficiesDOS"), QStringLiteral("Load"));
         prompter->reportError(e);
     }
@@ -995,6 +999,7 @@ void frmDeclaracionSuperficiesDOS::guardar()
     d.filaActual = estado_.insertando ? -1 : filaActual_;
     d.lineaNueva = estado_.insertando;
     d.lineaNuevaParcelaExistente = estado_.insertando && completando_;
+    d.leida = &leida_;
     VentanasDos propias(datos_, *prompter, this);
     const ResultadoGuardar r = GuardarLinea(datos_, *prompter, ventanas ? *ventanas : propias, d);
     if (!r.guardado) {

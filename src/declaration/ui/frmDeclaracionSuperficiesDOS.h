@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "declaration/declaracion_dos.h"
+#include "declaration/lectura_declaracion.h"
 #include "shell/ui/window_prompter.h"
 
 class DataGrid;
@@ -143,6 +144,7 @@ private:
     cClaseDatosADO& datos_;
     WindowPrompter propio_;
     Declaracion::ListaDOS lista_;
+    Declaracion::LecturaDeclaracion leida_;  // the parcels as the list was filled with them
     QVariantList copia_;
     Declaracion::EstadoDOS estado_;
     qint64 orden_ = 0;

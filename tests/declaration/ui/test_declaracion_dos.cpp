@@ -1012,6 +1012,35 @@ TEST_F(VentanaDos, F9RunsTheFieldsChangeRules)
     EXPECT_FALSE(v.txtParMed1->isEnabled());
 }
 
+// A line whose parcel another workstation changed since the list was read is not written over it (9001); read
+// again, it is.
+TEST_F(VentanaDos, ALineOfAParcelChangedOnAnotherWorkstationIsNotOverwritten)
+{
+    tresParcelas();
+    t.exec(QStringLiteral("UPDATE D00PAG SET FPAGSEMILL='C'"));
+    frmDeclaracionSuperficiesDOS& v = abre();
+    ASSERT_EQ(v.txtParNumPa->text(), QStringLiteral("1"));
+    t.exec(QStringLiteral("UPDATE D00PAC SET FPACSUPSEM = 0.7 WHERE FPACNUMPA = 1 AND FPACNUMPAC = 2"));
+    const auto cambiaSembrada = [&] {
+        v.txtParSupSem->setFocus();
+        v.txtParSupSem->selectAll();
+        QTest::keyClicks(v.txtParSupSem, QStringLiteral("1,1"));
+        QTest::keyClick(v.txtParSupSem, Qt::Key_F10);
+    };
+    cambiaSembrada();
+    ASSERT_EQ(prompter.errors.size(), 1) << prompter.texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(prompter.errors[0].number, ErrorNumber::RowChanged);
+    EXPECT_EQ(Values::asText(t.scalar(QStringLiteral("SELECT group_concat(FPACSUPSEM) FROM (SELECT FPACSUPSEM FROM "
+                                                     "D00PAC WHERE FPACNUMPA = 1 ORDER BY FPACNUMPAC)"))),
+              QStringLiteral("1.2,0.7"));
+    v.Configura();
+    cambiaSembrada();
+    EXPECT_EQ(prompter.errors.size(), 1);
+    EXPECT_EQ(Values::asText(t.scalar(QStringLiteral("SELECT group_concat(FPACSUPSEM) FROM (SELECT FPACSUPSEM FROM "
+                                                     "D00PAC WHERE FPACNUMPA = 1 ORDER BY FPACNUMPAC)"))),
+              QStringLiteral("1.1,0.7"));
+}
+
 // A clerk enters a parcel of 5.00 ha on five SIGPAC enclosures from the keyboard alone: the first line starts the
 // parcel, each F5 after it completes the parcel, F9 repeats the reference of the last line.
 TEST_F(VentanaDos, KeyboardEntryOfAFiveLineParcel)

@@ -242,6 +242,23 @@ TEST_F(VentanaDeclaracion, ParcelWithThreeLinesSavedClosedAndReopened)
     EXPECT_EQ(recintosListados(), QStringLiteral("1:1,00 2:1,00 3:1,00"));
 }
 
+// The window saves a parcel as it read it: a change another workstation made to its lines meanwhile refuses the
+// save (9001) and stays; the window's own save does not count as such a change.
+TEST_F(VentanaDeclaracion, AParcelChangedOnAnotherWorkstationIsNotOverwritten)
+{
+    TresRecintos();
+    Abre();
+    w->Herramienta(QStringLiteral("ID_Guardar_Cerrar"));
+    w->Herramienta(QStringLiteral("ID_Guardar_Cerrar"));
+    ASSERT_TRUE(prompter.errors.isEmpty());
+    ASSERT_TRUE(w->guardadoDesdeApertura());
+    t.exec(QStringLiteral("UPDATE D00PAC SET FPACNUMALM = 7 WHERE FPACNUMPA = 1"));
+    w->Herramienta(QStringLiteral("ID_Guardar_Cerrar"));
+    ASSERT_EQ(prompter.errors.size(), 1);
+    EXPECT_EQ(prompter.errors[0].number, ErrorNumber::RowChanged);
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT FPACNUMALM FROM D00PAC WHERE FPACNUMPA = 1")).toInt(), 7);
+}
+
 // A realistic declaration of 30 parcels; with SURCANO_SHOTS set, the window is drawn there.
 TEST_F(VentanaDeclaracion, ThirtyParcels)
 {
