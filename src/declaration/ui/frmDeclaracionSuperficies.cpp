@@ -301,7 +301,8 @@ void frmDeclaracionSuperficies::construye()
         }
         return Descartar();
     };
-    parcelas_->cambioSuperficie = [this](int) { CargaRecintos(true, true); };
+    // The row whose area changed, which a new-row line just made into a row may not yet be the current one.
+    parcelas_->cambioSuperficie = [this](int fila) { CargaRecintos(true, true, fila); };
     parcelas_->dialogos.lineasAyuda = [this](const PeticionDialogo& p) -> std::optional<QString> {
         frmLineaAyuda d(datos_, *prompter_, this);
         d.letPrd = Values::asText(editorPAC_->value(p.fila, ColPag::CodCultivo));
@@ -416,10 +417,6 @@ void frmDeclaracionSuperficies::construye()
                     t += QStringLiteral("\nPulse cualquier tecla para introducir los datos del recinto de Olivar");
                 lblMensajes->setText(t);
             });
-    // "S. Sem" entered empty starts with what the parcel still has to place; an edit left without a commit puts
-    // the cell back.
-    connect(jgrPC->view()->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
-            [this] { recintos_->CancelaUsada(); });
 }
 
 int frmDeclaracionSuperficies::filaParcela() const { return jgrPAC->currentRow(); }
@@ -519,10 +516,10 @@ void frmDeclaracionSuperficies::Renumera()
     CargaParcelas(filaParcela());
 }
 
-void frmDeclaracionSuperficies::CargaRecintos(bool conservar, bool ocultarCompletas)
+void frmDeclaracionSuperficies::CargaRecintos(bool conservar, bool ocultarCompletas, int fila)
 {
     if (cargando_) return;
-    const int f = filaParcela();
+    const int f = fila >= 0 ? fila : filaParcela();
     const bool nueva = f >= editorPAC_->rowCount() || f < 0;
     const int impreso = nueva ? 0 : int(Values::asInteger(editorPAC_->value(f, ColPag::Impreso)));
     const int numero = nueva ? 0 : int(Values::asInteger(editorPAC_->value(f, ColPag::NumPA)));
@@ -821,6 +818,8 @@ void frmDeclaracionSuperficies::Borrar()
 
 bool frmDeclaracionSuperficies::Guardar()
 {
+    // An "S. Sem" still being edited (the toolbar takes no focus) counts as typed before the save.
+    if (!jgrPC->commitEdit()) return false;
     if (!Funciones::ValidarControles()) return false;
     const int f = editorPAC_->rowCount() > 0 ? std::min(filaParcela(), editorPAC_->rowCount() - 1) : -1;
     if (f < 0) return false;
@@ -918,25 +917,12 @@ bool frmDeclaracionSuperficies::eventFilter(QObject* watched, QEvent* event)
         }
     if (event->type() == QEvent::KeyPress && (watched == jgrPC->view() || watched == jgrPAC->view())) {
         auto* k = static_cast<QKeyEvent*>(event);
-        if (watched == jgrPC->view() && (k->key() == Qt::Key_F2 || k->key() == Qt::Key_Return))
-            iniciaUsada();
         if (k->key() == Qt::Key_Delete) {
             auto* view = static_cast<QAbstractItemView*>(watched);
             if (!view->indexWidget(view->currentIndex())) return true;
         }
     }
-    if (event->type() == QEvent::MouseButtonDblClick && watched == jgrPC->view()->viewport()) iniciaUsada();
     return QDialog::eventFilter(watched, event);
-}
-
-void frmDeclaracionSuperficies::iniciaUsada()
-{
-    const QModelIndex at = jgrPC->view()->currentIndex();
-    const int f = jgrPC->currentRow();
-    if (jgrPC->view()->indexWidget(at) || at.column() != ColPac::Usada ||
-        !editorPC_->canEdit(f, ColPac::Usada))
-        return;
-    recintos_->IniciaUsada(f);
 }
 
 void frmDeclaracionSuperficies::LimpiaSigpac()

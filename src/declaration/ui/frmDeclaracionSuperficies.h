@@ -53,7 +53,7 @@ public:
     bool guardadoDesdeApertura() const { return guardado_; }
     QAction* herramienta(const QString& id) const { return tools_.value(id); }
     // The enclosures of the current parcel again (or all of them, keeping the typed areas).
-    void CargaRecintos(bool conservar, bool ocultarCompletas);
+    void CargaRecintos(bool conservar, bool ocultarCompletas, int fila = -1);
 
     QToolBar* tlbDeclaracionSuperficies = nullptr;
     QLabel* lblSolicitante = nullptr;
@@ -93,7 +93,6 @@ private:
     void Renumera();
     void CargaJgrCDROM();
     void LimpiaSigpac();
-    void iniciaUsada();
     void MuestraNumero(const QString& sufijo);
     void abreEntrada(const QString& nombre, const QVariantMap& propiedades, ProgressSink* barra = nullptr);
     int filaParcela() const;
