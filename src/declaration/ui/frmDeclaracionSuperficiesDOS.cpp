@@ -153,7 +153,7 @@ struct DialogosLineaPropios : DialogosLineaDOS {
         : datos(d), prompter(p), padre(w), cifNif(c), solicitud(s)
     {
     }
-    QString LineasAyuda(const PeticionLineasAyudaDOS& p) override
+    RespuestaLineasAyudaDOS LineasAyuda(const PeticionLineasAyudaDOS& p) override
     {
         frmLineaAyuda d(datos, prompter, padre);
         d.LetLinAyu = p.permitidas;
@@ -164,7 +164,7 @@ struct DialogosLineaPropios : DialogosLineaDOS {
         d.LetTexto = p.texto;
         d.letDos = true;
         d.exec();
-        return d.GetLineas();
+        return {d.GetLineas(), d.GetEscape()};
     }
     QString TipoCambio(const QString& tipCam, const QString& texto) override
     {
@@ -1280,22 +1280,24 @@ bool frmDeclaracionSuperficiesDOS::abreBusqueda(QLineEdit* campo)
     return true;
 }
 
-void frmDeclaracionSuperficiesDOS::abreLineasAyuda()
+bool frmDeclaracionSuperficiesDOS::abreLineasAyuda()
 {
     Error e;
-    bool mostrado = false;
-    const std::optional<QString> r =
-        AbreLineasAyudaDOS(datos_, dialogosLinea(), LeeEditor(), lblPrdNombre->text(), complementaria_, mostrado, e);
+    bool mostrado = false, escape = false;
+    const std::optional<QString> r = AbreLineasAyudaDOS(datos_, dialogosLinea(), LeeEditor(), lblPrdNombre->text(),
+                                                        complementaria_, mostrado, e, &escape);
     if (e) {
         prompter->reportError(e.at(QStringLiteral("Formulario frmDeclaracionSuperficiesDOS"),
                                    QStringLiteral("AbreLineasAyuda")));
-        return;
+        return false;
     }
     if (mostrado) txtParLinAyu->setFocus();
-    if (!r) return;
-    marcaCambio();
-    txtParLinAyu->setText(*r);
-    cambiaLineasAyuda();
+    if (r) {
+        marcaCambio();
+        txtParLinAyu->setText(*r);
+        cambiaLineasAyuda();
+    }
+    return escape;
 }
 
 void frmDeclaracionSuperficiesDOS::cambiaCodigo(QLineEdit* campo)
@@ -1447,22 +1449,33 @@ bool frmDeclaracionSuperficiesDOS::eventFilter(QObject* watched, QEvent* event)
         }
         auto* w = qobject_cast<QWidget*>(watched);
         if (!w) return false;
-        // F4 opens the field's dialog; Tab and Enter open it on their way to the next field.
+        // F4 opens the field's dialog; Tab and Enter open it on their way to the next field. The aid-line dialog
+        // left with Esc keeps the focus in its field, and the next Tab or Enter goes on without it.
         const bool f4 = Funciones::EsTeclaBusqueda(event);
         const bool sigue = k->key() == Qt::Key_Tab || k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
         const bool conDialogo =
             w == txtParLinAyu || w == txtParTipCam || (w == txtParMed1 && chkParMedAmb->isChecked());
-        if ((f4 || sigue) && conDialogo) {
-            if (w == txtParLinAyu) abreLineasAyuda();
-            else if (w == txtParTipCam) abreTipoCambio();
-            else if (!abreAgroambiental(true)) return true;  // refused, with its message: the focus stays
+        const bool tras = w == txtParLinAyu && ayudaDejada_ && sigue;
+        ayudaDejada_ = false;
+        if ((f4 || sigue) && conDialogo && !tras) {
+            if (w == txtParLinAyu) {
+                if (abreLineasAyuda() && !f4) {
+                    ayudaDejada_ = true;
+                    return true;
+                }
+            } else if (w == txtParTipCam) {
+                abreTipoCambio();
+            } else if (!abreAgroambiental(true)) {
+                return true;  // refused, with its message: the focus stays
+            }
             if (f4) return true;
             if (k->key() == Qt::Key_Tab) return false;
         }
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
             // Enter moves on when pressed; its release, which then reaches the next field (or the field whose
             // message box it closed), does nothing. A validation that sent the focus elsewhere has moved on already.
-            if (valida(w) && QApplication::focusWidget() == w) focusNextChild();
+            // The window's own focus is asked: after a dialog the window may not be active again yet.
+            if (valida(w) && focusWidget() == w) focusNextChild();
             return true;
         }
         if (k->key() == Qt::Key_F9) {

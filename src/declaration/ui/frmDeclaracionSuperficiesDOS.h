@@ -127,7 +127,8 @@ private:
     void habilitaSemilla();
     void abreRecintos();
     bool abreBusqueda(QLineEdit* campo);
-    void abreLineasAyuda();
+    // True when its dialog was left with Esc.
+    bool abreLineasAyuda();
     void cambiaLineasAyuda();
     void cambiaCodigo(QLineEdit* campo);
     void abreTipoCambio();
@@ -153,6 +154,7 @@ private:
     bool algoGuardado_ = false;
     bool recintoCambiado_ = false;
     bool completando_ = false;
+    bool ayudaDejada_ = false;  // the aid-line dialog opened by Tab or Enter was left with Esc
     bool modificacion_ = false;
     bool complementaria_ = false;
     QList<QWidget*> orden_campos_;

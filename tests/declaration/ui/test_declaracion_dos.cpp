@@ -19,6 +19,7 @@
 #include "declaration/ui/frmASR.h"
 #include "declaration/ui/frmBalanceRetirada.h"
 #include "declaration/ui/frmDistribucionCatastral.h"
+#include "declaration/ui/frmLineaAyuda.h"
 #include "declaration/ui/frmConsultasSigpac.h"
 #include "declaration/ui/frmDeclaracionSuperficiesDOS.h"
 #include "declaration/ui/frmRecintosSigPac.h"
@@ -772,6 +773,70 @@ TEST_F(VentanaDos, AidLinesDialogFromTabEnterAndF4)
     EXPECT_EQ(guion.tipos, QStringList({QStringLiteral("| Parcela agrícola 1")}));
     EXPECT_EQ(v.txtParTipCam->text(), QStringLiteral("B"));
     EXPECT_EQ(QApplication::focusWidget(), v.txtParTipCam);
+}
+
+// The aid-line dialog opened by Tab or Enter and left with Esc keeps the focus in the field; the next Tab or Enter
+// goes on to the province without opening it again.
+TEST_F(VentanaDos, AidLinesDialogLeftWithEscIsNotOpenedAgainOnTheWayOut)
+{
+    tresParcelas();
+    t.exec(QStringLiteral("UPDATE M00PRD SET FPRDLINAYU='AHRU' WHERE FPRDCODIGO='001'"));
+    frmDeclaracionSuperficiesDOS& v = abre();
+    guion.respuestaAyuda = QStringLiteral("U");
+    guion.escapeAyuda = true;
+    for (Qt::Key tecla : {Qt::Key_Return, Qt::Key_Tab}) {
+        SCOPED_TRACE(tecla);
+        guion.ayudas.clear();
+        v.txtParLinAyu->setFocus();
+        QTest::keyClick(v.txtParLinAyu, tecla);
+        EXPECT_EQ(guion.ayudas.size(), 1);
+        EXPECT_EQ(QApplication::focusWidget(), v.txtParLinAyu);
+        QTest::keyClick(v.txtParLinAyu, tecla);
+        EXPECT_EQ(guion.ayudas.size(), 1);
+        EXPECT_EQ(QApplication::focusWidget(), v.txtParCodPrv);
+    }
+}
+
+// The program's own dialog: Esc keeps the field, the next Enter moves on; "Guardar" takes the letters and the Enter
+// that opened the dialog moves on.
+TEST_F(VentanaDos, AidLinesProgramDialogByKeyboard)
+{
+    tresParcelas();
+    t.exec(QStringLiteral("UPDATE M00PRD SET FPRDLINAYU='AHRU' WHERE FPRDCODIGO='001'"));
+    frmDeclaracionSuperficiesDOS& v = abre();
+    v.dialogos = nullptr;
+    int abiertos = 0;
+    v.txtParLinAyu->setFocus();
+    alAbrirse<frmLineaAyuda>([&](frmLineaAyuda& d) {
+        ++abiertos;
+        QTest::keyClick(d.focusWidget() ? d.focusWidget() : &d, Qt::Key_Escape);
+        EXPECT_FALSE(d.isVisible());
+    });
+    QTest::keyClick(v.txtParLinAyu, Qt::Key_Return);
+    EXPECT_EQ(abiertos, 1);
+    EXPECT_EQ(v.focusWidget(), v.txtParLinAyu);
+    // Were the dialog opened again, it would be closed and counted.
+    QTimer::singleShot(0, [&] {
+        if (auto* d = qobject_cast<frmLineaAyuda*>(QApplication::activeModalWidget())) {
+            ++abiertos;
+            d->close();
+        }
+    });
+    QTest::keyClick(v.txtParLinAyu, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(abiertos, 1);
+    EXPECT_EQ(v.focusWidget(), v.txtParCodPrv);
+
+    v.txtParLinAyu->setFocus();
+    alAbrirse<frmLineaAyuda>([&](frmLineaAyuda& d) {
+        ++abiertos;
+        d.casilla(QLatin1Char('A'))->click();
+        d.findChild<QAction*>(QStringLiteral("ID_Guardar_Cerrar"))->trigger();
+    });
+    QTest::keyClick(v.txtParLinAyu, Qt::Key_Return);
+    EXPECT_EQ(abiertos, 2);
+    EXPECT_EQ(v.txtParLinAyu->text(), QStringLiteral("AU"));
+    EXPECT_EQ(v.focusWidget(), v.txtParCodPrv);
 }
 
 // A parcel outside the region cannot take agri-environmental measures; inside it the box opens the dialog and
