@@ -128,14 +128,22 @@ frmDeclaracionSuperficies* frmDeclaracionSuperficies::Ventana(cClaseDatosADO& da
 
 void frmDeclaracionSuperficies::construye()
 {
-    tlbDeclaracionSuperficies = new QToolBar(this);
-    tlbDeclaracionSuperficies->setObjectName(QStringLiteral("tlbDeclaracionSuperficies"));
-    tlbDeclaracionSuperficies->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    tlbDeclaracionSuperficies->setIconSize(QSize(16, 16));
+    // Two rows of tools, the records' and the summaries' and calculators', so that every caption is in sight on a
+    // screen of 1280 pixels.
+    const auto barra = [this](const char* nombre) {
+        auto* b = new QToolBar(this);
+        b->setObjectName(QLatin1String(nombre));
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        b->setIconSize(QSize(16, 16));
+        return b;
+    };
+    tlbDeclaracionSuperficies = barra("tlbDeclaracionSuperficies");
+    tlbCalculos = barra("tlbCalculos");
+    QToolBar* enUso = tlbDeclaracionSuperficies;
     const auto tool = [&](const char* id, const char* texto, bool enBarra = true) {
         auto* a = new QAction(Iconos::herramienta(QLatin1String(id)), QString::fromUtf8(texto), this);
         a->setObjectName(QLatin1String(id));
-        if (enBarra) tlbDeclaracionSuperficies->addAction(a);
+        if (enBarra) enUso->addAction(a);
         tools_.insert(a->objectName(), a);
         connect(a, &QAction::triggered, this, [this, id = a->objectName()] { Herramienta(id); });
         return a;
@@ -169,7 +177,7 @@ void frmDeclaracionSuperficies::construye()
     tlbDeclaracionSuperficies->addSeparator();
     tool("ID_Ordenarporimpresos", "&Ordenar por impresos");
     tool("ID_MostrarTodasLasParcelaCatastrales", "&Mostrar todos los recintos")->setCheckable(true);
-    tlbDeclaracionSuperficies->addSeparator();
+    enUso = tlbCalculos;
     tool("ID_ASR", "Impreso &RAS");
     tool("ID_ResumenPAC", "&Resumen PAC");
     tool("ID_CalculoDeRetiradayBarbecho", "Cálculo de retirada y &barbecho");
@@ -220,22 +228,27 @@ void frmDeclaracionSuperficies::construye()
         camposSigpac.insert(l->objectName(), l);
         return l;
     };
+    // Three figures a row, the land use under them: the frame and the tree tabs share a screen of 1280 pixels.
     auto* g = new QGridLayout;
-    int col = 0;
+    int col = 0, fila = 0;
     for (const auto& [etiqueta, nombre] :
          {std::pair{"Sup: ", "txtSigSupTot"}, std::pair{"S Eleg:", "fpdSIGSupEle"}, std::pair{"R:", "fpdSIGCoeReg"},
           std::pair{"P:", "fpdSIGCoePas"}, std::pair{"CAP SIGPAC", "txtSIGCAP"},
           std::pair{"Coef.Aux.Rev:", "txtSIGAutoev"}}) {
-        g->addWidget(new QLabel(QString::fromUtf8(etiqueta), this), 0, col++);
-        g->addWidget(campo(nombre), 0, col++);
+        g->addWidget(new QLabel(QString::fromUtf8(etiqueta), this), fila, col++);
+        g->addWidget(campo(nombre), fila, col++);
+        if (col == 6) {
+            col = 0;
+            ++fila;
+        }
     }
-    g->addWidget(new QLabel(QStringLiteral("USO: "), this), 1, 0);
+    g->addWidget(new QLabel(QStringLiteral("USO: "), this), fila, 0);
     QLabel* uso = campo("lblCodUso");
     uso->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    g->addWidget(uso, 1, 1);
+    g->addWidget(uso, fila, 1);
     QLabel* nombreUso = campo("lblUssNomUso");
     nombreUso->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    g->addWidget(nombreUso, 1, 2, 1, 10);
+    g->addWidget(nombreUso, fila, 2, 1, 4);
     tabSigpac = new QTabWidget(this);
     tabSigpac->setObjectName(QStringLiteral("tabSigpac"));
     auto* cascara = new QWidget(tabSigpac);
@@ -284,6 +297,7 @@ void frmDeclaracionSuperficies::construye()
     layout->setContentsMargins(4, 0, 4, 0);
     layout->setSpacing(3);
     layout->addWidget(tlbDeclaracionSuperficies);
+    layout->addWidget(tlbCalculos);
     layout->addWidget(lblSolicitante);
     layout->addWidget(partes, 1);
     layout->addWidget(vseCDROM);

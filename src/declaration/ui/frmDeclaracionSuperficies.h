@@ -56,6 +56,7 @@ public:
     void CargaRecintos(bool conservar, bool ocultarCompletas, int fila = -1);
 
     QToolBar* tlbDeclaracionSuperficies = nullptr;
+    QToolBar* tlbCalculos = nullptr;  // the second row: summaries, calculators, plan, notes
     QLabel* lblSolicitante = nullptr;
     DataGrid* jgrPAC = nullptr;
     DataGrid* jgrPC = nullptr;

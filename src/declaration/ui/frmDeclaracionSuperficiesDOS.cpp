@@ -316,23 +316,30 @@ void frmDeclaracionSuperficiesDOS::construye()
     const char* figuras[][2] = {{"Superficie", "Superficie (ha):"}, {"Uso", "Uso:"},           {"NombreUso", ""},
                                 {"CoeReg", "Coef. regadío (%):"}, {"CoePas", "Coef. pastos (%):"},
                                 {"SupEle", "Sup. elegible (ha):"}, {"CAP", "CAP (%):"},    {"Autoev", "Coef. autoev. (%):"}};
-    int r = 0;
+    // Two figures a row, the land use's name on a row of its own under its code.
+    int r = 0, c = 0;
     for (const auto& f : figuras) {
         auto* l = new QLabel(this);
         l->setObjectName(QStringLiteral("lblSIG") + QLatin1String(f[0]));
         l->setFrameShape(QFrame::Panel);
         l->setFrameShadow(QFrame::Sunken);
-        l->setMinimumWidth(90);
+        l->setMinimumWidth(70);
         cdrom.insert(QLatin1String(f[0]), l);
         if (*f[1] == '\0') {
-            l->setWordWrap(true);  // the land use's name, under its code
-            g->addWidget(l, r++, 0, 1, 2);
+            l->setWordWrap(true);
+            if (c > 0) ++r;
+            g->addWidget(l, r++, 0, 1, 4);
+            c = 0;
             continue;
         }
-        g->addWidget(new QLabel(QString::fromUtf8(f[1]), this), r, 0, Qt::AlignRight);
-        g->addWidget(l, r++, 1);
+        g->addWidget(new QLabel(QString::fromUtf8(f[1]), this), r, 2 * c, Qt::AlignRight);
+        g->addWidget(l, r, 2 * c + 1);
+        if (++c == 2) {
+            c = 0;
+            ++r;
+        }
     }
-    g->setRowStretch(r, 1);
+    g->setRowStretch(r + 1, 1);
     auto* abajo = new QHBoxLayout;
     abajo->addWidget(construyeEditor(), 1);
     v->addLayout(abajo);
@@ -413,6 +420,9 @@ QWidget* frmDeclaracionSuperficiesDOS::construyeEditor()
     txtPCANumCas = entero(this, QStringLiteral("txtPCANumCas"));
 
     txtParNumOrd->setVisible(false);  // the entry order is kept with the line, not typed
+    // The ASR list and the names need not be seen whole to keep the editor within the screen.
+    txtCuaASR->setMinimumWidth(txtCuaASR->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 12 + 12);
+    for (QLabel* l : {lblPrdNombre, lblVarNombre, lblPrvNombreParcela, lblMunNombreParcela}) l->setMinimumWidth(110);
     int f = 0;
     fila(g, f, 0, QStringLiteral("Impreso:"), txtParNumImp);
     fila(g, f, 2, QStringLiteral("Parcela:"), txtParNumPa);
@@ -472,6 +482,7 @@ QWidget* frmDeclaracionSuperficiesDOS::construyeEditor()
     txtParZMZD = texto(this, QStringLiteral("txtParZMZD"), 2);
     txtAyu2078 = texto(this, QStringLiteral("txtAyu2078"), 2);
     cboPacNifSub = listaDos(this, QStringLiteral("cboPacNifSub"), {});
+    cboPacNifSub->setMinimumWidth(cboPacNifSub->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 11 + 30);
     txtPACSUPSUB = decimal(this, QStringLiteral("txtPACSUPSUB"));
     cboAnchura = listaDos(this, QStringLiteral("cboAnchura"), EntradasAnchura());
     cboPODA = listaDos(this, QStringLiteral("cboPODA"), EntradasPoda());
@@ -485,19 +496,27 @@ QWidget* frmDeclaracionSuperficiesDOS::construyeEditor()
         {"DNI tit. Comp.:", cboPacNifSub},   {"Sup. Decl. Subrog.:", txtPACSUPSUB},
         {"Anchura (SM7)", cboAnchura},       {"Gest. residuos poda:", cboPODA},
         {"Método de eliminación SM14", cboEliminacion}, {"Método implantación SM14, SM7", cboImplantacion}};
-    int n = 1;
-    for (const auto& [titulo, campo] : agro) fila(ga, n++, 0, QString::fromUtf8(titulo), campo);
-    ga->setRowStretch(11, 1);
+    // Two columns of fields, filled down, so that the frame is as low as the SIGPAC one beside it.
+    int n = 0;
+    for (const auto& [titulo, campo] : agro) {
+        fila(ga, 1 + n % 5, 2 * (n / 5), QString::fromUtf8(titulo), campo);
+        ++n;
+    }
+    ga->setRowStretch(6, 1);
 
+    // The line and its trees above, the agri-environment and SIGPAC's figures below: the editor fits a screen of
+    // 1280 pixels.
     auto* caja = new QWidget(this);
-    auto* h = new QHBoxLayout(caja);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->addWidget(vsParcela, 3);
-    auto* columna = new QVBoxLayout;
-    columna->addWidget(vsCascara);
-    columna->addWidget(vseCDROM);
-    h->addLayout(columna, 1);
-    h->addWidget(vsAgroamb, 1);
+    auto* filas = new QVBoxLayout(caja);
+    filas->setContentsMargins(0, 0, 0, 0);
+    auto* arriba = new QHBoxLayout;
+    arriba->addWidget(vsParcela, 1);
+    arriba->addWidget(vsCascara);
+    auto* abajo = new QHBoxLayout;
+    abajo->addWidget(vsAgroamb, 3);
+    abajo->addWidget(vseCDROM, 2);
+    filas->addLayout(arriba);
+    filas->addLayout(abajo);
 
     orden_campos_ = {txtParSupPA,   txtParCodPrd,  txtParCodVar,  txtParLinAyu,  txtParCodPrv, txtParCodMun,
                      txtParPoligo,  txtParParce,   txtParRecinto, cboParSecReg,  txtParSupCat, txtParSupSem,

@@ -20,6 +20,7 @@
 #include "declaration/ui/frmBalanceRetirada.h"
 #include "declaration/ui/frmDistribucionCatastral.h"
 #include "declaration/ui/frmLineaAyuda.h"
+#include "declaration/ui/pantalla_fixture.h"
 #include "declaration/ui/frmConsultasSigpac.h"
 #include "declaration/ui/frmDeclaracionSuperficiesDOS.h"
 #include "declaration/ui/frmRecintosSigPac.h"
@@ -1104,6 +1105,15 @@ TEST_F(VentanaDos, ALineOfAParcelChangedOnAnotherWorkstationIsNotOverwritten)
     EXPECT_EQ(Values::asText(t.scalar(QStringLiteral("SELECT group_concat(FPACSUPSEM) FROM (SELECT FPACSUPSEM FROM "
                                                      "D00PAC WHERE FPACNUMPA = 1 ORDER BY FPACNUMPAC)"))),
               QStringLiteral("1.1,0.7"));
+}
+
+// On a screen of 1280 x 1024 the window shows the whole editor, every tool and every menu.
+TEST_F(VentanaDos, FitsAScreenOf1280By1024)
+{
+    tresParcelas();
+    frmDeclaracionSuperficiesDOS& v = abre();
+    CabeEnPantalla(v);
+    shot(v, "dos_1280.png");
 }
 
 // A clerk enters a parcel of 5.00 ha on five SIGPAC enclosures from the keyboard alone: the first line starts the

@@ -16,6 +16,7 @@
 #include "declaration/entradas_declaracion.h"
 #include "declaration/resumen_asr.h"
 #include "declaration/ui/frmDeclaracionSuperficies.h"
+#include "declaration/ui/pantalla_fixture.h"
 #include "shell/session/entry_points.h"
 #include "shell/text/row_editor.h"
 #include "shell/text/spanish_text.h"
@@ -324,15 +325,16 @@ TEST_F(VentanaDeclaracion, ARefusedSownAreaKeepsTheCellAndItsFocus)
     ASSERT_TRUE(editor);
     editor->selectAll();
     QTest::keyClicks(editor, QStringLiteral("2,5"));
+    // Every message box that opens is read and closed.
     QStringList vistos;
-    std::function<void()> cierra = [&] {
+    QTimer cierra;
+    QObject::connect(&cierra, &QTimer::timeout, [&] {
         if (auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             vistos << m->text();
             m->accept();
         }
-        if (vistos.size() < 3) QTimer::singleShot(50, cierra);
-    };
-    QTimer::singleShot(50, cierra);
+    });
+    cierra.start(50);
     QTest::keyClick(editor, Qt::Key_Return);
     QTest::qWait(300);
     EXPECT_EQ(vistos, QStringList{kError214Ventana});
@@ -375,6 +377,19 @@ TEST_F(VentanaDeclaracion, SavingCommitsTheSownAreaBeingTyped)
                                       "FPACNUMPA = 3"))
                   .toString(),
               QStringLiteral("1:1.0,1:0.5"));
+}
+
+// On a screen of 1280 x 1024 the window shows every control and every tool, in two rows of tools.
+TEST_F(VentanaDeclaracion, FitsAScreenOf1280By1024)
+{
+    TresRecintos();
+    Abre();
+    w->herramienta(QStringLiteral("ID_MostrarTodasLasParcelaCatastrales"))->setChecked(true);
+    w->Herramienta(QStringLiteral("ID_MostrarTodasLasParcelaCatastrales"));
+    CabeEnPantalla(*w);
+    EXPECT_TRUE(w->tlbCalculos->actions().contains(w->herramienta(QStringLiteral("ID_Calculadora"))));
+    if (qEnvironmentVariableIsSet("SURCANO_SHOTS"))
+        w->grab().save(qEnvironmentVariable("SURCANO_SHOTS") + QStringLiteral("/declaracion_1280.png"));
 }
 
 // A realistic declaration of 30 parcels; with SURCANO_SHOTS set, the window is drawn there.
