@@ -59,7 +59,7 @@ frmLegumbres::frmLegumbres(cClaseDatosADO& datos, Prompter& prompter, QWidget* p
     vigila(cboDE1LEGTIP);
     vigila(txtDE1LEGNIF);
     vigila(txtDE1LEGRAZ);
-    resize(560, 240);
+    resize(560, 210);
 }
 
 void frmLegumbres::cargaDatos(Error& error)

@@ -97,7 +97,7 @@ frmOPCascara::frmOPCascara(cClaseDatosADO& datos, Prompter& prompter, QWidget* p
     r->setColumnStretch(1, 1);
     cuerpo()->addWidget(fraResiduos);
     cuerpo()->addStretch(1);
-    resize(900, 400);
+    resize(960, 380);
 }
 
 void frmOPCascara::cargaDatos(Error& error)

@@ -31,7 +31,7 @@ frmRemolachaAzucarera::frmRemolachaAzucarera(cClaseDatosADO& datos, Prompter& pr
     cuerpo()->addStretch(1);
     vigila(chkColectivo);
     vigila(chkIndividual);
-    resize(420, 170);
+    resize(420, 140);
 }
 
 void frmRemolachaAzucarera::cargaDatos(Error& error)
