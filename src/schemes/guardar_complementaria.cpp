@@ -25,15 +25,7 @@ Guardado GuardaEnSolicitud(cClaseDatosADO& datos, Prompter& prompter, const QStr
 {
     Guardado g;
     // The test with its message comes before any question and before the transaction.
-    const Solicitudes::Cierre antes = Solicitudes::EstaCerrada(datos, cifNif, solicitud);
-    if (antes.error) {
-        g.error = antes.error;
-        return g;
-    }
-    if (antes.cerrada) {
-        Solicitudes::AvisaCerrada(prompter);
-        return g;
-    }
+    if (!Solicitudes::PermiteCambios(datos, prompter, cifNif, solicitud)) return g;
     if (comprueba && !comprueba()) return g;
 
     bool cerrada = false;

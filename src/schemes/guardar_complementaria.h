@@ -32,8 +32,8 @@ struct Guardado {
 };
 
 // The frame of every save and every delete of a scheme window's data of an application:
-//  1. the closed test: an application in state 2 or more is refused with "La declaración está cerrada" before
-//     anything else is asked;
+//  1. the closed test (Solicitudes::PermiteCambios): an application in state 2 or more is refused with "La
+//     declaración está cerrada" before anything else is asked (a failed read is reported there);
 //  2. comprueba (may be empty): the window's checks and questions with their messages; false stops, nothing written;
 //  3. one transaction: the state read again without telling anyone (closed meanwhile, by a final print on another
 //     workstation: rolled back, then the same refusal), the window's writes (escribe) and the stamp: FDE2FECMOD the
