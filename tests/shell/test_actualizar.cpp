@@ -540,6 +540,14 @@ const QMap<int, std::function<void(TestDb&)>>& nivelAnterior()
              for (const char* c : {"DPG", "SM1", "RAZ", "EX4", "SM2", "SM4"})
                  t.exec(QStringLiteral("DROP INDEX D00%1_Linea").arg(QLatin1String(c)));
          }},
+        // The entry dates are rewritten in rows the template has none of: only the level differs.
+        {4, [](TestDb&) {}},
+        {5,
+         [](TestDb& t) {
+             t.exec(QStringLiteral("DELETE FROM M00VAR WHERE FVARCODIGO = '000' AND FVARCODPRD IN ('003', '020', '052', "
+                                   "'055', '061', '080', '081', '083', '097', '100')"));
+         }},
+        {6, [](TestDb& t) { t.exec(QStringLiteral("DELETE FROM M00CMA WHERE FCMACODIGO <> '01'")); }},
     };
     return mapa;
 }
@@ -594,6 +602,35 @@ TEST(ActualizarPropia, AnOlderDatabaseOfEachLevelUpgradesToTheTemplateExactly)
         niveles.clear();
         ASSERT_TRUE(u.run());
         EXPECT_TRUE(niveles.isEmpty());
+    }
+}
+
+TEST(ActualizarPropia, EntryDatesTypedAsDayMonthYearAreStoredAsDates)
+{
+    Upgrade u(QStringLiteral("1450"));
+    aNivel(u.t, 1);
+    const struct {
+        QVariant antes;
+        QVariant despues;
+    } casos[] = {
+        {QStringLiteral("5/6/13"), QStringLiteral("2013-06-05")},
+        {QStringLiteral("20/05/2013"), QStringLiteral("2013-05-20")},
+        {QStringLiteral("1/2/29"), QStringLiteral("2029-02-01")},
+        {QStringLiteral("1/2/30"), QStringLiteral("1930-02-01")},
+        {QStringLiteral("2013-05-20"), QStringLiteral("2013-05-20")},
+        {QStringLiteral("31/02/2013"), QStringLiteral("31/02/2013")},
+        {QStringLiteral(""), QStringLiteral("")},
+        {QVariant(), QVariant()},
+    };
+    int id = 0;
+    for (const auto& c : casos)
+        u.t.exec(QStringLiteral("INSERT INTO D00DE2 (Id, FDE2CIFNIF, FDE2CODSOL, FDE2FECPAC) VALUES (?, '12345678Z', ?, ?)"),
+                 {++id, id, c.antes});
+    ASSERT_TRUE(u.run()) << u.prompter.texts().join(QLatin1Char('\n')).toStdString();
+    id = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.antes.toString().toStdString());
+        EXPECT_EQ(u.t.scalar(QStringLiteral("SELECT FDE2FECPAC FROM D00DE2 WHERE Id = ?"), {++id}), c.despues);
     }
 }
 

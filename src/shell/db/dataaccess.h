@@ -30,6 +30,10 @@ private:
     qint64 value_;
 };
 
+// 9000 of Borrar: the row to delete is gone.
+inline const QString kTextoFilaBorrada =
+    QStringLiteral("La fila que intenta borrar ha sido eliminada por otro usuario");
+
 // The row model shared by the two data-access classes: per-table row buffers, reads and writes of a whole row
 // with the writer's stamp, the optimistic check, row locks, retries of busy and locked errors and lists held in
 // memory. cClaseDatosADO (the application database) and cClaseDatosDAO (auxiliary databases) differ in a few

@@ -97,6 +97,9 @@ private:
     void saveGroups();
     void saveSort();
     void afterRebuild();
+    // The captions of the open group rows (a path of captions for a nested one), and opening them again.
+    QStringList openGroups() const;
+    void reopenGroups(const QStringList& captions);
     void fitColumns();
     int lastVisibleColumn() const;
     bool editKey(QKeyEvent* event);
@@ -117,4 +120,5 @@ private:
     int pressedSection_ = -1;  // heading pressed, for a drag to the group box
     QPoint pressPos_;
     bool returning_ = false;  // going back to a row whose check refused
+    QStringList openBeforeReset_;
 };

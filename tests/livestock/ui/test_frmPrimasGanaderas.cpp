@@ -40,7 +40,6 @@ protected:
     void SetUp() override
     {
         QSettings().clear();
-        t.exec(QStringLiteral("INSERT INTO M00CMA (FCMACODIGO, FCMANOMBRE) VALUES ('07', 'VALLES DEL NORTE')"));
         Sesion.sNombreUsuario = QStringLiteral("ADMINISTRADOR");
         explotacion(cif, 1, QStringLiteral("ES090010000101"), 1);
         explotacion(cif, 2, QStringLiteral("ES090010000102"), 2);
@@ -165,7 +164,7 @@ TEST_F(VentanaGanadera, LoadingEnablesTheTabsTheFlagsAskFor)
     abre();
     EXPECT_EQ(pestanas(), QStringLiteral("01278"));
     EXPECT_EQ(editor(kPGR)->rowCount(), 3);
-    EXPECT_EQ(w->paginaPGR->lblCmaNombre->text(), QStringLiteral("VALLES DEL NORTE"));
+    EXPECT_EQ(w->paginaPGR->lblCmaNombre->text(), QStringLiteral("FONDARA"));  // the template's community 07
     EXPECT_FALSE(w->paginaPGR->vsCebadero->isEnabled());  // no quality beef
     // "Sólo CAL" hides tabs 1 to 6.
     t.exec(QStringLiteral("UPDATE D00DE1 SET FDE1SOLOCAL = 1"));
