@@ -640,8 +640,9 @@ ResultadoGuardar GuardarParcela(cClaseDatosADO& datos, Prompter& prompter, Venta
 
 bool VariasVariedades(cClaseDatosADO& datos, const QString& codPrd, Error& error)
 {
-    const RowList l =
-        datos.LeerLista(QStringLiteral("SELECT count(*) FROM M00VAR WHERE FVARCODPRD=?"), {codPrd.trimmed()}, error);
+    // "000" is the variety the agency's files give a crop declared without one; it is no choice of the clerk's.
+    const RowList l = datos.LeerLista(
+        QStringLiteral("SELECT count(*) FROM M00VAR WHERE FVARCODPRD=? AND FVARCODIGO<>'000'"), {codPrd.trimmed()}, error);
     return !error && l.value(0, 0).toInt() > 1;
 }
 
