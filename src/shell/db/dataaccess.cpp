@@ -366,6 +366,13 @@ QString DataAccess::quoted(const QString& name)
     return QLatin1Char('"') + bare + QLatin1Char('"');
 }
 
+Error DataAccess::FilaCambiada() const
+{
+    Error e = Error::make(ErrorNumber::RowChanged, rules_.changedText);
+    e.source = QStringLiteral("CDatos: Actualizar");
+    return e;
+}
+
 Error DataAccess::sourced(Error e, const QString& source)
 {
     e.source = source;
@@ -1154,7 +1161,7 @@ Error DataAccess::Actualizar(const QString& tabla, bool transaccion, std::option
     // Optimistic check: somebody wrote the row since it was read.
     const int stampIndex = buffer.find(kFecha);
     if (info->fecha >= 0 && !sameStamp(stampIndex >= 0 ? buffer.values[stampIndex] : QVariant(), stored.value(info->fecha)))
-        return fail(Error::make(ErrorNumber::RowChanged, rules_.changedText));
+        return fail(FilaCambiada());
 
     if (bloquear) {
         const QString holder = stored.value(info->bloqueo).toString();
@@ -1259,8 +1266,7 @@ Error DataAccess::Borrar(const QString& tabla, bool transaccion)
     bool found = false;
     if ((e = readById(*info, id, retry, stored, found))) return fail(e);
     if (!found)
-        return fail(Error::make(ErrorNumber::RowGone,
-                                QStringLiteral("La fila que intenta borrar ha sido eliminada por otro usuario")));
+        return fail(Error::make(ErrorNumber::RowGone, kTextoFilaBorrada));
     const bool exempt = rules_.exemptD00DEC && info->name.compare(QLatin1String("D00DEC"), Qt::CaseInsensitive) == 0;
     if (!exempt && info->bloqueo >= 0) {
         const QString holder = stored.value(info->bloqueo).toString();

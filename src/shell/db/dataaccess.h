@@ -30,6 +30,10 @@ private:
     qint64 value_;
 };
 
+// 9000 of Borrar: the row to delete is gone.
+inline const QString kTextoFilaBorrada =
+    QStringLiteral("La fila que intenta borrar ha sido eliminada por otro usuario");
+
 // The row model shared by the two data-access classes: per-table row buffers, reads and writes of a whole row
 // with the writer's stamp, the optimistic check, row locks, retries of busy and locked errors and lists held in
 // memory. cClaseDatosADO (the application database) and cClaseDatosDAO (auxiliary databases) differ in a few
@@ -79,6 +83,8 @@ public:
     // Writes the changed values of the buffer over the stored row with the buffer's Id, after the optimistic
     // check and, with bloquear, the lock rules.
     [[nodiscard]] Error Actualizar(const QString& tabla, bool transaccion, std::optional<bool> bloquear = std::nullopt);
+    // The refusal of the optimistic check (9001), for a writer that finds the change by other means.
+    Error FilaCambiada() const;
     // Deletes the stored row with the buffer's Id unless a connected user locks it.
     [[nodiscard]] Error Borrar(const QString& tabla, bool transaccion);
     // Runs one statement with bound values.
@@ -103,6 +109,8 @@ public:
     // Seams for tests: the clock, the wait between retries, the row counter and who answers the retry question
     // (without one the question counts as answered No).
     void setClock(std::function<QDateTime()> clock) { clock_ = std::move(clock); }
+    // Today by that clock: the date of the forms and of the closing.
+    QDate hoy() const { return now().date(); }
     void setSleeper(std::function<void(int ms)> sleeper) { sleeper_ = std::move(sleeper); }
     void setCounter(std::shared_ptr<RowCounter> counter) { counter_ = std::move(counter); }
     void setPrompter(Prompter* prompter) { prompter_ = prompter; }

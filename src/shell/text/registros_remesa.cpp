@@ -216,9 +216,13 @@ const RecordLayoutTable& oRegistrosFicha()
 
 QString CodigoControl(const QString& counted)
 {
-    int h = 0;
-    for (const QChar c : Cp1252::toUpper(counted)) h = (h * 31 + Cp1252::byteOf(c)) % 100000;
-    return QString::number(h).rightJustified(5, QLatin1Char('0'));
+    return QString::number(CodigoControlSigue(0, counted)).rightJustified(5, QLatin1Char('0'));
+}
+
+int CodigoControlSigue(int h, QStringView counted)
+{
+    for (const QChar c : Cp1252::toUpper(counted.toString())) h = (h * 31 + Cp1252::byteOf(c)) % 100000;
+    return h;
 }
 
 }  // namespace Funciones

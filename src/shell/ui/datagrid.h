@@ -66,6 +66,8 @@ public:
 
     // Lists that are never grouped leave the group box out.
     void setGroupBoxVisible(bool visible);
+    // The last visible column takes the width the others leave free (its width is then not kept as the user's).
+    void setLastColumnFills(bool on);
 
     // After the model's grouping or sort was changed directly: group rows, sort mark and group box again.
     void refresh();
@@ -78,6 +80,9 @@ public:
     RowEditor* editor() const { return model_->editor(); }
     // The editor's next cell after that one becomes current.
     void goToNextCell(int dataRow, int column);
+    // The cell being edited, if any, committed as Enter commits it (a command about to read the rows calls it
+    // first). False when its value was refused: the editor then stays open.
+    bool commitEdit();
 
     // While set, changes are not written to the settings (a layout being applied).
     void setApplyingLayout(bool on) { applying_ = on; }
@@ -95,7 +100,11 @@ private:
     void saveGroups();
     void saveSort();
     void afterRebuild();
+    // The captions of the open group rows (a path of captions for a nested one), and opening them again.
+    QStringList openGroups() const;
+    void reopenGroups(const QStringList& captions);
     void fitColumns();
+    int lastVisibleColumn() const;
     bool editKey(QKeyEvent* event);
     void leaveRow(const QModelIndex& current, const QModelIndex& previous);
 
@@ -109,8 +118,10 @@ private:
     Prompter* prompter_ = nullptr;
     bool applying_ = false;
     bool groupsExpanded_ = true;
+    bool lastFills_ = false;
     QList<bool> widthKept_;  // per column: width from a saved layout or the user
     int pressedSection_ = -1;  // heading pressed, for a drag to the group box
     QPoint pressPos_;
     bool returning_ = false;  // going back to a row whose check refused
+    QStringList openBeforeReset_;
 };
