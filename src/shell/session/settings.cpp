@@ -126,6 +126,10 @@ QString codMunTotales()
 {
     return text("General/CodMunTotales", QStringLiteral("999"));
 }
+CodigosTotales codigosTotales()
+{
+    return {codPrvTotales(), codMunTotales()};
+}
 QString ixenWeb()
 {
     return text("General/IxenWeb");
