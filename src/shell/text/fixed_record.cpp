@@ -177,10 +177,12 @@ Error formatField(const Field& f, const QVariant& given, int lineNumber, QString
         break;
     }
     }
-    const QString fill(f.fill);
-    out = f.align == Align::Left ? Funciones::RellenarDerecha(out, f.width, fill)
-                                 : Funciones::RellenarIzquierda(out, f.width, fill);
-    if (out.size() > f.width) {
+    if (!f.fill.isNull()) {
+        const QString fill(f.fill);
+        out = f.align == Align::Left ? Funciones::RellenarDerecha(out, f.width, fill)
+                                     : Funciones::RellenarIzquierda(out, f.width, fill);
+    }
+    if (out.size() > f.width && !f.whole) {
         if (!f.cut)
             return fieldError(lineNumber, f, QStringLiteral("«%1» no cabe en %2 caracteres").arg(shown).arg(f.width));
         out = FixedWidth::cut(out, f.width);
@@ -231,6 +233,12 @@ Field constant(const QString& name, int start, const QString& value)
 Field cut(Field f)
 {
     f.cut = true;
+    return f;
+}
+
+Field whole(Field f)
+{
+    f.whole = true;
     return f;
 }
 
@@ -310,11 +318,23 @@ Fault check(const Layout& layout, const QString& line, int lineNumber, Ends ends
 Error write(const Layout& layout, const Values& values, int lineNumber, QString& line)
 {
     QString out(layout.length > 0 ? layout.length : layout.lastColumn(), QLatin1Char(' '));
-    for (const Field& f : layout.fields) {
+    // A whole field moves the fields after it, so they are placed in column order.
+    QList<const Field*> order;
+    order.reserve(layout.fields.size());
+    for (const Field& f : layout.fields) order.append(&f);
+    if (!std::is_sorted(order.begin(), order.end(), [](const Field* a, const Field* b) { return a->start < b->start; }))
+        std::stable_sort(order.begin(), order.end(), [](const Field* a, const Field* b) { return a->start < b->start; });
+    qsizetype shift = 0;
+    for (const Field* f : order) {
         QString text;
-        if (Error e = formatField(f, values.value(f.name), lineNumber, text)) return e;
-        if (!FixedWidth::replaceAt(out, f.start, text))
-            return fieldError(lineNumber, f, QStringLiteral("el campo pasa de la columna %1").arg(out.size()));
+        if (Error e = formatField(*f, values.value(f->name), lineNumber, text)) return e;
+        const qsizetype at = f->start - 1 + shift;
+        if (f->whole && at + f->width <= out.size()) {
+            out.replace(at, f->width, text);
+            shift += text.size() - f->width;
+        } else if (!FixedWidth::replaceAt(out, int(at + 1), text)) {
+            return fieldError(lineNumber, *f, QStringLiteral("el campo pasa de la columna %1").arg(out.size()));
+        }
     }
     line = layout.upperCase ? Cp1252::toUpper(out) : out;
     return {};
