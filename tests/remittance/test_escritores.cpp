@@ -101,4 +101,188 @@ TEST_F(Escritores, CadaRegistroDeUnaSolicitudCompleta)
     EXPECT_EQ(lineas().size(), int(std::size(esperadas)) + 1);
 }
 
+TEST_F(Escritores, ComplementariaDeRemolacha)
+{
+    solicitante(kCif, {{"FSOLAPELL1", QStringLiteral("ROS")}, {"FSOLNUMEXP", QStringLiteral("4321")},
+                       {"FSOLCODPRV", QStringLiteral("03")}, {"FSOLCODMUN", QStringLiteral("002")}});
+    solicitud();
+    pon("D00DE1", {{"FDE1COMREM", 1}, {"FDE1REMIND", 1}, {"FDE1FECIMP", QStringLiteral("2013-06-30")}});
+    pon("D00DEC", {{"FDECDCDG", 7}});
+    paginas({{"FIMPNDG", 1}, {"FIMPNREM", 1}, {"FIMPNLISTC", 1}});
+    fila(QStringLiteral("D00PCA"), {{"FPCACIFNIF", kCif}, {"FPCACODPRV", QStringLiteral("03")},
+                                    {"FPCACODMUN", QStringLiteral("011")}, {"FPCAPOLIGO", 1}, {"FPCAPARCE", 2},
+                                    {"FPCARECINT", 3}, {"FPCASUPCAT", 1.0}});
+    filaSolicitud("D00PAG", {{"FPAGNUMIMP", 7}, {"FPAGNUMPA", 2}, {"FPAGCODPRD", QStringLiteral("082")},
+                             {"FPAGCODVAR", QStringLiteral("000")}, {"FPAGSUPPA", 0.75}, {"FPAGSECREG", QStringLiteral("R")},
+                             {"FPAGLINAYU", QStringLiteral("V")}});
+    filaSolicitud("D00PAC", {{"FPACNUMIMP", 7}, {"FPACNUMPA", 2}, {"FPACNUMPAC", 1}, {"FPACCODPRV", QStringLiteral("03")},
+                             {"FPACCODMUN", QStringLiteral("011")}, {"FPACPOLIGO", 1}, {"FPACPARCE", 2}, {"FPACRECINT", 3},
+                             {"FPACSUPSEM", 0.75}});
+    filaSolicitud("D00DLC", {{"FDLCCODDOC", 60}, {"FDLCMARCA", 1}});
+    ASSERT_TRUE(exporta());
+    sinErrores();
+    EXPECT_EQ(tipos(), (QStringList{"*", "DG7", "PC7", "LC7", "ALE"}.mid(0, 4)));
+    EXPECT_EQ(lineasDe(QStringLiteral("DG7")),
+              QStringList{Linea(401).en(1, "DG71301030004321").en(17, ceros(12)).en(29, ceros(29)).en(58, "1010100010000")
+                              .en(71, "ROS").en(191, " 12345678Z").en(251, "000000000").en(260, "00000")
+                              .en(265, "FUENTEALTA DE ALTAVERA").en(295, "002ALTAVERA").en(328, "03SN30061300000 000000")
+                              .en(366, "W00007N").en(377, "00000")});
+    EXPECT_EQ(lineasDe(QStringLiteral("PC7")),
+              QStringList{registro("PC7", 155).en(29, "000200000075REMOLACHA AZUCA082000S03FUENTEALTA DE ALTAVERA")
+                              .en(95, "0110010000200003000000750000010").en(126, "0NR").cola(129)});
+    EXPECT_EQ(lineasDe(QStringLiteral("LC7")), QStringList{registro("LC7", 38).en(29, " S ").cola(32)});
+}
+
+TEST_F(Escritores, CroquisDeOlivar)
+{
+    solicitante(kCif, {{"FSOLNUMEXP", QStringLiteral("4321")}});
+    solicitud();
+    filaSolicitud("D00PAG", {{"FPAGNUMIMP", 1}, {"FPAGNUMPA", 3}, {"FPAGCODPRD", QStringLiteral("001")},
+                             {"FPAGCODVAR", QStringLiteral("...")}});
+    filaSolicitud("D00CRS", {{"FCRSNUMIMP", 1}, {"FCRSNUMPA", 3}, {"FCRSCODPRV", QStringLiteral("03")},
+                             {"FCRSCODMUN", QStringLiteral("005")}, {"FCRSPOLIGO", 7}, {"FCRSPARCE", 12}, {"FCRSRECINT", 1},
+                             {"FCRSTIPOLI", QStringLiteral("A")}, {"FCRSUTM_X", 700000.12}, {"FCRSUTM_Y", 4400000.5}});
+    ASSERT_TRUE(exporta());
+    sinErrores();
+    EXPECT_EQ(lineasDe(QStringLiteral("CRS")),
+              QStringList{registro("CRS", 99).en(29, "1000303005007000120000").en(51, "1A000000000070000012")
+                              .en(71, "02000000000044000005").en(91, "01").cola(93)});
+}
+
+// The rules of the fields, each shown on the records of the complete application after one change.
+TEST_F(Escritores, ReglasDeLosCampos)
+{
+    struct Caso {
+        const char* nombre;
+        std::function<void(RemesaFixture&)> cambia;
+        const char* tipo;
+        int lineas;                                   // of the type
+        QList<std::pair<int, QString>> columnas;      // of its first line
+    };
+    const QString largo75 = QString(75, QLatin1Char('A'));
+    const QString municipio35 = QStringLiteral("MUNICIPIO DE NOMBRE MUY LARGO SI35");
+    const QString texto300 = QString(299, QLatin1Char('T')) + QLatin1Char('Z');
+    const Caso casos[] = {
+        {"CIF de una sociedad", [](RemesaFixture& f) { f.t.exec("UPDATE D00PRO SET FPRODNIPRO = 'B12345678'"); },
+         "PPG", 1, {{31, "B12345678 "}}},
+        {"NIE de un extranjero", [](RemesaFixture& f) { f.t.exec("UPDATE D00AUT SET FAUTNIFSOC = 'X1234567L'"); },
+         "AUT", 1, {{108, "X1234567L "}}},
+        {"CIF/NIF vacío", [](RemesaFixture& f) { f.t.exec("UPDATE D00SOL SET FSOLNIFCON = ''"); }, "DG0", 1,
+         {{551, " 00000000 "}}},
+        {"CIF/NIF nulo", [](RemesaFixture& f) { f.t.exec("UPDATE D00PRO SET FPRODNIPRO = NULL"); }, "PPG", 1,
+         {{31, " 00000000 "}, {41, " 000000"}}},
+        {"expediente de nueve", [](RemesaFixture& f) { f.t.exec("UPDATE D00SOL SET FSOLNUMEXP = '123456789'"); },
+         "DG0", 1, {{10, "1234567000000"}}},
+        {"expediente de nueve en la clave", [](RemesaFixture& f) { f.t.exec("UPDATE D00SOL SET FSOLNUMEXP = '123456789'"); },
+         "DER", 1, {{4, "031234567 12345678Z000000"}}},
+        {"primer apellido de 75", [&](RemesaFixture& f) { f.t.exec("UPDATE D00SOL SET FSOLAPELL1 = ?", {largo75}); },
+         "DG0", 1, {{72, largo75.left(70) + QStringLiteral("PÉREZ")}}},
+        {"teléfono de diez", [](RemesaFixture& f) { f.t.exec("UPDATE D00SOL SET FSOLTELEFO = '9761234567'"); }, "DG0",
+         1, {{253, "976123456juan"}}},
+        {"régimen de dos cifras", [](RemesaFixture& f) { f.t.exec("UPDATE D00SOL SET FSOLREGMAT = 23"); }, "DG0", 1,
+         {{662, "2 "}}},
+        {"tratamiento 2", [](RemesaFixture& f) { f.t.exec("UPDATE D00SOL SET FSOLTRATAM = 2"); }, "DG0", 1,
+         {{202, "M"}}},
+        {"tratamiento 0", [](RemesaFixture& f) { f.t.exec("UPDATE D00SOL SET FSOLTRATAM = 0"); }, "DG0", 1,
+         {{202, " "}}},
+        {"sólo PAC", [](RemesaFixture& f) { f.pon("D00DEC", {{"FDECSOLAMB", 0}}); }, "DG0", 1, {{870, "P"}}},
+        {"sólo AMB", [](RemesaFixture& f) { f.pon("D00DEC", {{"FDECSOLPAC", 0}}); }, "DG0", 1, {{870, "A"}}},
+        {"campaña de documento 0", [](RemesaFixture& f) { f.pon("D00DEC", {{"FDECCAMFOT", 0}}); }, "DG0", 1,
+         {{820, "N  "}}},
+        {"sin cuenta bancaria", [](RemesaFixture& f) { f.t.exec("DELETE FROM D00BSO"); }, "DG0", 1,
+         {{439, "03" + ceros(20) + "LÓPEZ"}}},
+        {"sin fila de VN0", [](RemesaFixture& f) { f.t.exec("DELETE FROM D00VN0"); }, "VN0", 1,
+         {{29, "NNNNNNNNNS 000000"}}},
+        {"vende leche", [](RemesaFixture& f) { f.pon("D00VN0", {{"FVN0VENLEC", 1}}); }, "VN0", 1, {{29, "NS"}}},
+        {"GAA sin explotaciones", [](RemesaFixture& f) { f.t.exec("DELETE FROM D00SM1"); }, "GAA", 1,
+         {{29, "S" + QString(14, QLatin1Char(' ')) + " 000000"}}},
+        {"RPG de explotación de tipo 4", [](RemesaFixture& f) { f.t.exec("UPDATE D00EXP SET FEXPTIPEXP = 4"); }, "RPG",
+         1, {{58, "00000250" + QString(28, QLatin1Char(' ')) + " 000000"}}},
+        {"RPG de explotación bovina", [](RemesaFixture& f) { f.t.exec("UPDATE D00EXP SET FEXPTIPEXP = 1"); }, "RPG",
+         1, {{66, "ES030010000001" + QString(14, QLatin1Char(' '))}}},
+        {"ayuda R sola", [](RemesaFixture& f) { f.t.exec("UPDATE D00PAG SET FPAGLINAYU = 'R'"); }, "PC1", 1,
+         {{62, "NNNNNNNNNSN"}}},
+        {"ayuda S sola", [](RemesaFixture& f) { f.t.exec("UPDATE D00PAG SET FPAGLINAYU = 'S'"); }, "PC1", 1,
+         {{62, "NNNNNNNNNNS"}}},
+        {"variedad ... del 003",
+         [](RemesaFixture& f) {
+             f.t.exec("INSERT INTO M00VAR (FVARCODPRD, FVARCODIGO, FVARNOMBRE) VALUES ('003', '...', 'TRIGO DURO')");
+             f.t.exec("UPDATE D00PAG SET FPAGCODPRD = '003'");
+         },
+         "PC1", 1, {{41, "TRIGO DURO     003000"}}},
+        {"variedad con nombre", [](RemesaFixture& f) {
+             f.t.exec("UPDATE D00PAG SET FPAGCODPRD = '003', FPAGCODVAR = '027'"); },
+         "PC1", 1, {{41, "ASTERIX        003027"}}},
+        {"coeficiente que falta", [](RemesaFixture& f) { f.t.exec("UPDATE D00PCA SET FPCACOEAUT = NULL"); }, "PC1", 1,
+         {{142, "100000"}}},
+        {"municipio de 35",
+         [&](RemesaFixture& f) { f.t.exec("UPDATE M00MUN SET FMUNNOMBRE = ? WHERE FMUNCODPRV = '03' AND FMUNCATAST = '005'",
+                                          {municipio35}); },
+         "PC1", 1, {{78, "03" + municipio35.left(30) + "005"}}},
+        {"línea sin su recinto", [](RemesaFixture& f) { f.t.exec("DELETE FROM D00PCA"); }, "PC1", 0, {}},
+        {"hallazgo con texto añadido",
+         [](RemesaFixture& f) {
+             f.filaSolicitud("D00ERR", {{"FERRCODERR", 2445}, {"FERRSUBCOD", 1}, {"FERRNUMERO", 1}, {"FERRNUMORD", 1},
+                                        {"FERRTIPERR", QStringLiteral("S")}});
+             f.filaSolicitud("D00ERR", {{"FERRCODERR", 10}, {"FERRNUMERO", 2}, {"FERRTIPERR", QStringLiteral("X")}});
+         },
+         "ERR", 1, {{29, "2445"}}},
+        {"hallazgo sin recinto",
+         [](RemesaFixture& f) {
+             f.t.exec("UPDATE D00ERR SET FERRCODPRV = '', FERRCODMUN = '', FERRPOLIGO = 0, FERRPARCE = 0, "
+                      "FERRRECINT = 0, FERRNUMIDE = ''");
+         },
+         "ERR", 1, {{35, ceros(18) + QString(14, QLatin1Char(' ')) + "010001S"}}},
+        {"alegaciones 97 y 99",
+         [&](RemesaFixture& f) {
+             f.t.exec("UPDATE D00ALE SET FALETIPO = 99");
+             f.filaSolicitud("D00ALE", {{"FALETIPO", 97}, {"FALETEXTO", texto300}});
+         },
+         "ALE", 2, {{29, "P" + texto300.left(255) + " 000000"}}},
+        {"alegación de otro tipo", [](RemesaFixture& f) { f.t.exec("UPDATE D00ALE SET FALETIPO = 96"); }, "ALE", 0, {}},
+        {"I38 por error sin titular",
+         [](RemesaFixture& f) { f.t.exec("UPDATE D00R38 SET FR38CAUSA = 2, FR38NIFTIT = NULL"); }, "I38", 1,
+         {{85, "2 00000000 VENDIDA"}}},
+        {"I38 de municipio desconocido", [](RemesaFixture& f) { f.t.exec("UPDATE D00R38 SET FR38CODMUN = '999'"); },
+         "I38", 0, {}},
+        {"contrato de tabaco 12", [](RemesaFixture& f) { f.t.exec("UPDATE D00CTR SET FCTRNUMORD = 12"); }, "CTR", 1,
+         {{29, "101"}}},
+        {"plano del impreso 10", [](RemesaFixture& f) { f.t.exec("UPDATE D00CLC SET FCLCNUMIMP = 10"); }, "CLC", 1,
+         {{29, "090001S"}}},
+        {"sin documentos entregados", [](RemesaFixture& f) { f.t.exec("DELETE FROM D00DLC"); }, "LCO", 1,
+         {{29, QString(72, QLatin1Char(' ')) + " 000000"}}},
+        {"importe 0", [](RemesaFixture& f) { f.pon("D00DE3", {{"FDE3IMPRPU", 0}}); }, "IMP", 1,
+         {{29, ceros(9) + " 000000"}}},
+        {"importe que redondea", [](RemesaFixture& f) { f.pon("D00DE3", {{"FDE3IMPRPU", 0.005}}); }, "IMP", 1,
+         {{29, "000000001"}}},
+        {"área de 0,29", [](RemesaFixture& f) { f.t.exec("UPDATE D00PAG SET FPAGSUPPA = 0.29"); }, "PC1", 1,
+         {{33, "00000029"}}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        RemesaFixture f;
+        f.completa();
+        c.cambia(f);
+        ASSERT_TRUE(f.exporta());
+        for (const Error& e : f.prompter.errors) ADD_FAILURE() << e.description.toStdString();
+        const QStringList l = f.lineasDe(QLatin1String(c.tipo));
+        ASSERT_EQ(l.size(), c.lineas);
+        for (const QString& linea : l) EXPECT_EQ(linea.size(), l.first().size());
+        for (const auto& [columna, texto] : c.columnas) EXPECT_EQ(l.first().mid(columna - 1, texto.size()), texto) << columna;
+    }
+}
+
+// D46: a field that is not cut is written whole; the line grows and the block's check refuses it.
+TEST_F(Escritores, ValorLargoAlargaLaLinea)
+{
+    completa();
+    t.exec(QStringLiteral("UPDATE D00EXP SET FEXPCODEXP = 'ES0300100000012'"));
+    t.exec(QStringLiteral("UPDATE D00DPG SET FDPGCODEXP = 'ES0300100000012'"));
+    ASSERT_TRUE(exporta());
+    const QStringList dpg = lineasDe(QStringLiteral("DPG"));
+    ASSERT_EQ(dpg.size(), 1);
+    EXPECT_EQ(dpg.first().size(), 108);
+    EXPECT_EQ(dpg.first().mid(30, 18), QStringLiteral("ES030010000001203V"));
+}
+
 }  // namespace
