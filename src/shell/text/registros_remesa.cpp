@@ -159,9 +159,13 @@ const RecordLayoutTable& oRegistrosFicha()
 
 QString CodigoControl(const QString& counted)
 {
-    int h = 0;
-    for (const QChar c : Cp1252::toUpper(counted)) h = (h * 31 + Cp1252::byteOf(c)) % 100000;
-    return QString::number(h).rightJustified(5, QLatin1Char('0'));
+    return QString::number(SigueCodigoControl(0, Cp1252::toUpper(counted))).rightJustified(5, QLatin1Char('0'));
+}
+
+int SigueCodigoControl(int h, QStringView upperCased)
+{
+    for (const QChar c : upperCased) h = (h * 31 + Cp1252::byteOf(c)) % 100000;
+    return h;
 }
 
 }  // namespace Funciones

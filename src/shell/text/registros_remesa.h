@@ -51,4 +51,6 @@ const RecordLayoutTable& oRegistrosFicha();
 // The five-digit control code of the counted text, upper-cased first: over the Windows-1252 byte b of each
 // character, h = (h * 31 + b) mod 100000 from h = 0.
 QString CodigoControl(const QString& counted);
+// The same weighting continued from h over more counted text, already upper-cased.
+int SigueCodigoControl(int h, QStringView upperCased);
 }  // namespace Funciones
