@@ -26,7 +26,7 @@ public:
     {
         EXPECT_FALSE(Funciones::CrearTablaParametros(t.db(), QStringLiteral("0001")));
         carpeta = t.folder();
-        nombre = QStringLiteral("REM1010100010001" "03.ANE");
+        nombre = QStringLiteral("REM1030100010001" "03.ANE");
         ruta = QDir(carpeta).filePath(nombre);
         vacia();
     }
@@ -53,7 +53,7 @@ public:
     {
         fila(QStringLiteral("D00SOL"), Valores{{QStringLiteral("FSOLCIFNIF"), cif},
                                                {QStringLiteral("FSOLAPELL1"), QStringLiteral("APELLIDO")},
-                                               {QStringLiteral("FSOLCODENT"), QStringLiteral("101010001")}} +
+                                               {QStringLiteral("FSOLCODENT"), QStringLiteral("103010001")}} +
                                             valores);
     }
     // An application with its six header rows, province of declaration "03".

@@ -31,7 +31,7 @@ TEST_F(Escritores, CadaRegistroDeUnaSolicitudCompleta)
     const std::pair<const char*, QString> esperadas[] = {
         {"DG0", Linea(900)
                     .en(1, "DG0").en(4, "13").en(6, "01").en(8, "03").en(10, "0004321").en(17, ceros(12))
-                    .en(29, ceros(29)).en(58, "1010100010000").en(71, "P").en(72, "GARCÍA").en(142, "PÉREZ")
+                    .en(29, ceros(29)).en(58, "1030100010000").en(71, "P").en(72, "GARCÍA").en(142, "PÉREZ")
                     .en(167, "JUAN").en(192, " 12345678Z").en(202, "V").en(203, "CALLE MAYOR 1").en(253, "976123456")
                     .en(262, "juan@correo.es").en(362, "600111222").en(371, "03001").en(376, "VILLANUEVA DE ALTAVERA")
                     .en(406, "001").en(409, "ALTAVERA").en(439, "03").en(441, "2100").en(445, "0001").en(449, "12")
@@ -123,7 +123,7 @@ TEST_F(Escritores, ComplementariaDeRemolacha)
     sinErrores();
     EXPECT_EQ(tipos(), (QStringList{"*", "DG7", "PC7", "LC7", "ALE"}.mid(0, 4)));
     EXPECT_EQ(lineasDe(QStringLiteral("DG7")),
-              QStringList{Linea(401).en(1, "DG71301030004321").en(17, ceros(12)).en(29, ceros(29)).en(58, "1010100010000")
+              QStringList{Linea(401).en(1, "DG71301030004321").en(17, ceros(12)).en(29, ceros(29)).en(58, "1030100010000")
                               .en(71, "ROS").en(191, " 12345678Z").en(251, "000000000").en(260, "00000")
                               .en(265, "FUENTEALTA DE ALTAVERA").en(295, "002ALTAVERA").en(328, "03SN30061300000 000000")
                               .en(366, "W00007N").en(377, "00000")});
