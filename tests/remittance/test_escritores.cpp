@@ -285,4 +285,22 @@ TEST_F(Escritores, ValorLargoAlargaLaLinea)
     EXPECT_EQ(dpg.first().mid(30, 18), QStringLiteral("ES030010000001203V"));
 }
 
+// Rows of the queries without an order of their own come in the order they were stored, so the block (and its code)
+// is the same every time it is written.
+TEST_F(Escritores, FilasEnElOrdenEnQueSeGuardaron)
+{
+    completa();
+    t.exec(QStringLiteral("DELETE FROM D00DCE"));
+    t.exec(QStringLiteral("DELETE FROM D00TAF"));
+    for (int parcela : {3, 1, 2}) {
+        filaSolicitud("D00DCE", {{"FDCENUMIMP", 1}, {"FDCENUMPA", parcela}});
+        filaSolicitud("D00TAF", {{"FTAFNUMIMP", 1}, {"FTAFNUMPA", parcela}});
+    }
+    ASSERT_TRUE(exporta());
+    QStringList parcelas;
+    for (const char* tipo : {"PCE", "PSF"})
+        for (const QString& l : lineasDe(QLatin1String(tipo))) parcelas << l.mid(29, 4);
+    EXPECT_EQ(parcelas, (QStringList{"0003", "0001", "0002", "0003", "0001", "0002"}));
+}
+
 }  // namespace

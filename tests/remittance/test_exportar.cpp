@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "remesa_fixture.h"
+#include "remittance/verificacion.h"
 
 namespace {
 
@@ -123,6 +124,52 @@ TEST_F(Exportar, DejaLasFilasDeLaSolicitudEnLosBuferes)
         EXPECT_FALSE(e) << tabla;
     }
     EXPECT_EQ(datos.Campo(QStringLiteral("D00IMP"), QStringLiteral("FIMPNLISTC")).toInt(), 2);
+}
+
+// Each PC writer keeps to its forms, so an application of forms 1 and 7 gives lines of both lengths that pass.
+TEST_F(Exportar, FormulariosUnoYSietePasanLaVerificacion)
+{
+    completa();
+    paginas({{"FIMPNREM", 1}});
+    filaSolicitud("D00PAG", {{"FPAGNUMIMP", 7}, {"FPAGNUMPA", 1}, {"FPAGCODPRD", QStringLiteral("082")},
+                             {"FPAGCODVAR", QStringLiteral("000")}, {"FPAGLINAYU", QStringLiteral("V")}});
+    filaSolicitud("D00PAC", {{"FPACNUMIMP", 7}, {"FPACNUMPA", 1}, {"FPACNUMPAC", 1}, {"FPACCODPRV", QStringLiteral("03")},
+                             {"FPACCODMUN", QStringLiteral("005")}, {"FPACPOLIGO", 7}, {"FPACPARCE", 123},
+                             {"FPACRECINT", 4}});
+    ASSERT_TRUE(exporta());
+    ASSERT_EQ(lineasDe(QStringLiteral("PC1")).size(), 1);
+    ASSERT_EQ(lineasDe(QStringLiteral("PC7")).size(), 1);
+    EXPECT_EQ(lineasDe(QStringLiteral("PC1")).first().size(), 391);
+    EXPECT_EQ(lineasDe(QStringLiteral("PC7")).first().size(), 155);
+    QList<Remesar::IncidenciaRemesa> incidencias;
+    EXPECT_TRUE(Remesar::VerificacionPOSTERIOR(datos, prompter, kCif, kSol, ruta, incidencias, false, carpeta, nombre));
+    EXPECT_TRUE(incidencias.isEmpty());
+}
+
+// A holding code longer than its field is written whole; the check refuses the line for its length.
+TEST_F(Exportar, ValorLargoNoPasaLaVerificacion)
+{
+    completa();
+    t.exec(QStringLiteral("UPDATE D00EXP SET FEXPCODEXP = 'ES0300100000012'"));
+    t.exec(QStringLiteral("UPDATE D00DPG SET FDPGCODEXP = 'ES0300100000012'"));
+    ASSERT_TRUE(exporta());
+    const int n = int(tipos().indexOf(QStringLiteral("DPG")));
+    QList<Remesar::IncidenciaRemesa> incidencias;
+    EXPECT_FALSE(Remesar::VerificacionPOSTERIOR(datos, prompter, kCif, kSol, ruta, incidencias, false, carpeta, nombre));
+    ASSERT_EQ(incidencias.size(), 1);
+    EXPECT_EQ(incidencias.first().texto, QStringLiteral("Longitud de la linea %1 (DPG) incorrecta").arg(n));
+}
+
+// The applicant's row is read for the block, whatever row the caller's buffer holds.
+TEST_F(Exportar, ClaveDelSolicitanteDelBloque)
+{
+    completa();
+    solicitante(QStringLiteral("87654321X"), {{"FSOLNUMEXP", QStringLiteral("999")}, {"FSOLCODENT", QStringLiteral("203100001")}});
+    Error e;
+    ASSERT_TRUE(datos.LeerFila(QStringLiteral("D00SOL"), QStringLiteral("FSOLCIFNIF = ?"), {QStringLiteral("87654321X")}, e));
+    ASSERT_TRUE(exporta());
+    EXPECT_EQ(lineasDe(QStringLiteral("DER")).first().mid(3, 25), QStringLiteral("030004321 12345678Z000000"));
+    EXPECT_EQ(lineasDe(QStringLiteral("DG0")).first().mid(57, 13), QStringLiteral("1030100010000"));
 }
 
 }  // namespace
