@@ -4,13 +4,19 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryFile>
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <filesystem>
 #include <unistd.h>
 #include <zip.h>
 
+#include "shell/db/schema.h"
 #include "shell/db/sqlite.h"
+#include "shell/db/tabparams.h"
+#include "shell/session/funciones_globales.h"
 #include "shell/session/funciones_sesion.h"
 #include "shell/session/paths.h"
 #include "shell/session/presence.h"
@@ -18,6 +24,7 @@
 #include "shell/text/interaction.h"
 #include "shell/text/system_errors.h"
 #include "shell/upgrade/copia_bd.h"
+#include "shell/upgrade/funciones_actualizar.h"
 #include "shell/upgrade/funciones_mantenimiento.h"
 
 namespace CopiaSeguridad {
@@ -148,6 +155,18 @@ bool sincroniza(const QString& ruta, bool carpeta)
     return ok;
 }
 
+// Full copies of the database that a backup or restore killed half-way leaves beside it. Removed only under the
+// exclusive mark, when no other backup or restore can be using them.
+void quitaRestos(const QString& carpetaBD)
+{
+    QDir carpeta(carpetaBD);
+    const QStringList restos = carpeta.entryList(
+        {kPrefijoCopia + QStringLiteral("*.db3"), kPrefijoCopia + QStringLiteral("*.db3-journal"), kFicheroExtraido,
+         kFicheroExtraido + QStringLiteral("-journal"), kFicheroReemplazado},
+        QDir::Files | QDir::Hidden);
+    for (const QString& f : restos) carpeta.remove(f);
+}
+
 void cierraConservandoMarca(tSesion& sesion, const Funciones::ProcedimientosBD& bd)
 {
     // Closing the database gives the mark up; the backup and restore keep it until they have finished.
@@ -156,6 +175,123 @@ void cierraConservandoMarca(tSesion& sesion, const Funciones::ProcedimientosBD& 
     sesion.rsMarcaExclusiva = std::move(marca);
 }
 
+// What the program makes in a database: the template's tables, indexes and views, and the views of each user's
+// parameter table.
+struct EsquemaPrograma {
+    QSet<QString> tablas;                // lower case
+    QHash<QString, QString> indices;     // lower-case name -> table, uniqueness, condition and key columns
+    QHash<QString, QStringList> vistas;  // lower-case name -> columns
+    QList<QPair<QString, QString>> vistasUsuario;  // name before the user code, statement with "{u}" for it
+    bool hecho = false;
+};
+
+QStringList filas(SqliteDatabase& db, const QString& sql, const QVariantList& params, Error& e)
+{
+    QStringList out;
+    SqliteStatement st = db.prepare(sql, &e);
+    if (e || (e = st.bindAll(params))) return out;
+    int rc;
+    while ((rc = st.step()) == SQLITE_ROW) {
+        QStringList celdas;
+        for (int i = 0; i < st.columnCount(); ++i) celdas << st.column(i).toString().toLower();
+        out << celdas.join(QLatin1Char('|'));
+    }
+    if (rc != SQLITE_DONE) e = db.errorFor(rc);
+    return out;
+}
+
+QString describeIndice(SqliteDatabase& db, const QString& indice, const QString& tabla, Error& e)
+{
+    QStringList d{tabla.toLower()};
+    d << filas(db, QStringLiteral("SELECT \"unique\", partial FROM pragma_index_list(?) WHERE name = ?"), {tabla, indice}, e);
+    if (!e) d << filas(db, QStringLiteral("SELECT name, desc, coll FROM pragma_index_xinfo(?) WHERE key = 1 ORDER BY seqno"),
+                       {indice}, e);
+    return d.join(QLatin1Char(';'));
+}
+
+// A statement of a script line as SQLite keeps it: without its semicolon and the blanks around it.
+QString sinPuntoYComa(const QString& linea)
+{
+    QString t = linea.trimmed();
+    if (t.endsWith(QLatin1Char(';'))) t.chop(1);
+    return t.trimmed();
+}
+
+// A view as the program makes it: a user's parameter view to the letter of its statement, a view of the template
+// with the template's columns.
+bool vistaDelPrograma(SqliteDatabase& db, const EsquemaPrograma& programa, const QString& nombre)
+{
+    Error e;
+    SqliteStatement st = db.prepare(
+        QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'view' AND name = ? COLLATE NOCASE"), &e);
+    if (e || st.bindAll({nombre}) || st.step() != SQLITE_ROW) return false;
+    const QString original = st.column(0).toString();
+    const QString sql = st.column(1).toString().trimmed();
+    bool deUsuario = false;
+    for (const auto& [base, sentencia] : programa.vistasUsuario) {
+        if (!original.startsWith(base, Qt::CaseInsensitive)) continue;
+        const QString codigo = original.mid(base.size());
+        if (!TabParams::isValidUserCode(codigo)) continue;
+        deUsuario = true;
+        if (sql == QString(sentencia).replace(QStringLiteral("{u}"), codigo)) return true;
+    }
+    if (deUsuario) return false;
+    const auto it = programa.vistas.constFind(nombre);
+    return it != programa.vistas.constEnd() && db.columns(original) == *it;
+}
+
+const EsquemaPrograma& esquemaPrograma()
+{
+    static const EsquemaPrograma esquema = [] {
+        EsquemaPrograma r;
+        SqliteDatabase db;
+        if (db.open(QStringLiteral(":memory:"), SqliteDatabase::Mode::Create) || Schema::create(db)) return r;
+        Error e;
+        for (const QString& f : filas(db, QStringLiteral("SELECT type, name, tbl_name FROM sqlite_master"), {}, e)) {
+            const QStringList c = f.split(QLatin1Char('|'));
+            if (c[0] == QLatin1String("table")) r.tablas.insert(c[1]);
+            else if (c[0] == QLatin1String("index")) r.indices.insert(c[1], describeIndice(db, c[1], c[2], e));
+            else if (c[0] == QLatin1String("view")) r.vistas.insert(c[1], db.columns(c[1]));
+        }
+        const QString marca = QStringLiteral("{u}");
+        for (const QString& linea : TabParams::creationScript(marca).split(QLatin1Char('\n'))) {
+            const QString sentencia = sinPuntoYComa(linea);
+            static const QRegularExpression vista(QStringLiteral("^CREATE VIEW '([^']*)\\{u\\}'"));
+            const QRegularExpressionMatch m = vista.match(sentencia);
+            if (m.hasMatch()) r.vistasUsuario.append({m.captured(1), sentencia});
+        }
+        r.hecho = !e && !r.tablas.isEmpty() && !r.vistasUsuario.isEmpty();
+        return r;
+    }();
+    return esquema;
+}
+
+// A backup holds what the program made and nothing that would run or be read in its place: no trigger, an index
+// or view only as the program makes it (a per-user view to the letter), and every template table a table.
+bool soloObjetosDelPrograma(SqliteDatabase& db)
+{
+    const EsquemaPrograma& programa = esquemaPrograma();
+    if (!programa.hecho) return false;
+    Error e;
+    const QStringList objetos =
+        filas(db, QStringLiteral("SELECT type, name, tbl_name FROM sqlite_master WHERE name NOT LIKE 'sqlite\\_stat%' "
+                                 "ESCAPE '\\'"),
+              {}, e);
+    if (e) return false;
+    for (const QString& f : objetos) {
+        const QStringList c = f.split(QLatin1Char('|'));
+        const QString &tipo = c[0], &nombre = c[1];
+        if (tipo == QLatin1String("trigger")) return false;
+        if (tipo != QLatin1String("table") && programa.tablas.contains(nombre)) return false;
+        if (tipo == QLatin1String("index")) {
+            const auto it = programa.indices.constFind(nombre);
+            if (it == programa.indices.constEnd() || describeIndice(db, nombre, c[2], e) != *it || e) return false;
+        } else if (tipo == QLatin1String("view") && !vistaDelPrograma(db, programa, nombre)) {
+            return false;
+        }
+    }
+    return true;
+}
 }  // namespace
 
 QString TextoZip(int codigo)
@@ -194,7 +330,7 @@ int Comprime(const QString& ficheroBD, const QString& carpeta, ProgressSink& pro
     progreso.setText(kMiembro);
 
     // The copy is taken beside the database, where there is room for one.
-    QTemporaryFile copia(QDir(QFileInfo(ficheroBD).absolutePath()).filePath(QStringLiteral("surcano-copia-XXXXXX.db3")));
+    QTemporaryFile copia(QDir(QFileInfo(ficheroBD).absolutePath()).filePath(kPrefijoCopia + QStringLiteral("XXXXXX.db3")));
     if (!copia.open()) return 10;
     const QString rutaCopia = copia.fileName();
     copia.close();
@@ -293,7 +429,11 @@ bool EsBaseDatosPrograma(const QString& fichero)
         return false;
     for (const char* tabla : {"M00USU", "M00TUS", "M00ENT", "M00IMP", "D00SOL", "D00DEC"})
         if (!db.tableExists(QLatin1String(tabla))) return false;
-    return true;
+    // Made by this program or an older one, which the next start upgrades; a newer one's would be refused then.
+    const std::optional<int> version = Funciones::VersionBD(db, &e);
+    if (e || version.value_or(0) > Funciones::iVersionPrograma()) return false;
+    if (Funciones::NivelPropioBD(db, &e) > Funciones::NivelPropioPrograma() || e) return false;
+    return soloObjetosDelPrograma(db);
 }
 
 Error Reemplaza(const QString& nuevo, const QString& vivo)
@@ -327,6 +467,7 @@ bool HacerCopia(tSesion& sesion, const Funciones::ProcedimientosBD& bd, const QS
                 const QString& carpeta, Prompter& prompter, ProgressSink& progreso)
 {
     cierraConservandoMarca(sesion, bd);
+    quitaRestos(QFileInfo(ficheroBD).absolutePath());
     const int codigo = Comprime(ficheroBD, carpeta, progreso);
     if (codigo != 0) {
         prompter.message(MensajeErrorZip(codigo), Icon::Warning);
@@ -345,6 +486,7 @@ Restauracion Restaurar(tSesion& sesion, const Funciones::ProcedimientosBD& bd, b
         prompter.ask(kPreguntaRestaurar, Buttons::YesNo, Answer::No, Icon::Question) != Answer::Yes)
         return Restauracion::NoIniciada;
     if (!desdeFuera) cierraConservandoMarca(sesion, bd);
+    quitaRestos(carpetaBD);
 
     const QString extraido = QDir(carpetaBD).filePath(kFicheroExtraido);
     const int codigo = Descomprime(archivo, extraido, progreso);

@@ -20,6 +20,8 @@ inline const QString kMiembro = QStringLiteral("surcano.db3");
 // Names in the database folder while a restore replaces the database.
 inline const QString kFicheroExtraido = QStringLiteral("Copia-restaura de surcano.db3");
 inline const QString kFicheroReemplazado = QStringLiteral("Copia-anterior de surcano.db3");
+// Start of the name of the backup's copy of the database, taken beside it while the archive is written.
+inline const QString kPrefijoCopia = QStringLiteral("surcano-copia-");
 
 // Result codes of packing (0 to 21) and of unpacking (0 to 50) and their texts; a code without a text gives an
 // empty one.
@@ -43,8 +45,9 @@ int Comprime(const QString& ficheroBD, const QString& carpeta, ProgressSink& pro
 // removed when the run fails.
 int Descomprime(const QString& archivo, const QString& destino, ProgressSink& progreso);
 
-// Whether the file is a database of this program: it opens, passes the integrity check and holds the program's
-// tables.
+// Whether the file is a database of this program: it opens, passes the integrity check, holds the program's tables,
+// was made by this program or an older one (FENTVERSION and the program's own upgrade level), and holds no trigger,
+// no index or view but those the program makes, and each table of the template as a table.
 bool EsBaseDatosPrograma(const QString& fichero);
 
 // Puts the checked file in the place of the live database by an atomic rename; the replaced file is kept beside it
@@ -52,7 +55,8 @@ bool EsBaseDatosPrograma(const QString& fichero);
 Error Reemplaza(const QString& nuevo, const QString& vivo);
 
 // The backup once the user is alone in the network under the exclusive mark: the database closed (the mark kept),
-// packed, the result told. True when the backup was made.
+// what a backup or restore killed half-way left in the database folder removed, packed, the result told. True when
+// the backup was made.
 bool HacerCopia(tSesion& sesion, const Funciones::ProcedimientosBD& bd, const QString& ficheroBD,
                 const QString& carpeta, Prompter& prompter, ProgressSink& progreso);
 
@@ -62,7 +66,8 @@ enum class Restauracion {
     Hecha,       // the program must end
 };
 // The restore: the confirmation word and (unless desdeFuera, started before any database is open) the question,
-// the database closed (the mark kept), the member extracted beside the database, checked and put in its place.
+// the database closed (the mark kept), what a backup or restore killed half-way left removed, the member extracted
+// beside the database, checked and put in its place.
 Restauracion Restaurar(tSesion& sesion, const Funciones::ProcedimientosBD& bd, bool desdeFuera, const QString& archivo,
                        const QString& carpetaBD, Prompter& prompter, ProgressSink& progreso);
 

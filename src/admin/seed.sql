@@ -19,8 +19,27 @@ VALUES (1, '1',
         50.0, 200.0, 10.5, 8.4, 24.15, 0.0, 181.25, 181.25, 600.0, 119.0, 328.15, 364.21, 266.85, 310.13,
         504.85, 228.38, 495.33, 468.79, 132.22, 120.2, 125.85, 140.64, 180.3, 28.49, 350.0);
 
--- The region and its provinces.
-INSERT INTO M00CMA (FCMACODIGO, FCMANOMBRE) VALUES ('01', 'MERIDANIA');
+-- The region and its provinces; the other communities follow the region's own, for a community of origin.
+INSERT INTO M00CMA (FCMACODIGO, FCMANOMBRE) VALUES
+    ('01', 'MERIDANIA'),
+    ('02', 'ALBERANIA'),
+    ('03', 'BALDESCA'),
+    ('04', 'CASTRELIA'),
+    ('05', 'DUMANCIA'),
+    ('06', 'ESTREMIA'),
+    ('07', 'FONDARA'),
+    ('08', 'GALVENTIA'),
+    ('09', 'HORNALIA'),
+    ('10', 'ISTRAVIA'),
+    ('11', 'LORMANCIA'),
+    ('12', 'MONDELIA'),
+    ('13', 'NAVERIA'),
+    ('14', 'OSMARIA'),
+    ('15', 'PERDANIA'),
+    ('16', 'RIVANCIA'),
+    ('17', 'SOLVARIA'),
+    ('18', 'TREMANIA'),
+    ('19', 'VELDANIA');
 INSERT INTO M00PRV (FPRVCODPRV, FPRVNOMBRE, FPRVCODCMA) VALUES
     ('03', 'ALTAVERA', '01'),
     ('09', 'BRUNEDA', '01'),
@@ -670,6 +689,40 @@ INSERT INTO M00VAR VALUES
      'IV', 'RU', NULL, NULL, NULL, NULL),
     ('57', '999', '...', 'CULTIVO A DEFINIR',
      NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
+     'TA-TH', 'RU', NULL, NULL, NULL, NULL);
+
+-- The variety "000" of the products that keep it in the campaign files and the graphic delimiter's file,
+-- where no other row gives it: named as the product, with the values of its first variety.
+INSERT INTO M00VAR VALUES
+    (4580, '003', '000', 'TRIGO DURO',
+     NULL, '1', NULL, NULL, NULL, NULL, NULL, '1', NULL, NULL, NULL, NULL, '1', NULL, NULL, NULL, '1', '1', '1',
+     'TA-TH', 'AORU', NULL, NULL, NULL, NULL),
+    (4581, '020', '000', 'GUISANTES VERDES',
+     NULL, '1', NULL, NULL, NULL, NULL, NULL, '1', NULL, NULL, NULL, NULL, '1', NULL, NULL, NULL, NULL, '1', '1',
+     'TA-TH', 'AORU', NULL, NULL, NULL, NULL),
+    (4582, '052', '000', 'JUDÍAS SECAS',
+     NULL, '1', NULL, NULL, NULL, NULL, NULL, '1', NULL, NULL, NULL, NULL, '1', NULL, NULL, NULL, NULL, '1', '1',
+     'TA-TH', 'ARU', NULL, NULL, NULL, NULL),
+    (4583, '055', '000', 'VEZA GRANO',
+     NULL, '1', NULL, NULL, NULL, NULL, NULL, '1', NULL, NULL, NULL, NULL, '1', NULL, NULL, NULL, NULL, '1', '1',
+     'TA-TH', 'ARU', NULL, NULL, NULL, NULL),
+    (4584, '061', '000', 'ALFALFA',
+     NULL, '1', '1', NULL, NULL, NULL, NULL, NULL, '1', NULL, NULL, NULL, '1', NULL, NULL, NULL, NULL, '1', '1',
+     'TA-TH', 'ORU', NULL, NULL, NULL, NULL),
+    (4585, '080', '000', 'ARROZ',
+     NULL, '1', NULL, '1', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, '1', NULL, NULL, NULL, '1', '1', '1',
+     'TA-TH', 'RU', NULL, NULL, NULL, NULL),
+    (4586, '081', '000', 'ALGODÓN',
+     NULL, '1', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, '1', NULL, NULL, NULL, '1', '1', '1',
+     'TA-TH', 'KLRU', NULL, NULL, NULL, NULL),
+    (4587, '083', '000', 'TABACO',
+     NULL, '1', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, '1', NULL, NULL, NULL, NULL, '1', '1',
+     'TA-TH', 'MRU', NULL, NULL, NULL, NULL),
+    (4588, '097', '000', 'MEZCLA FORRAJERA',
+     NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, '1', NULL, NULL, NULL, '1', '1', '1',
+     'TA-TH-IV', 'RU', NULL, NULL, NULL, NULL),
+    (4589, '100', '000', 'HORTALIZAS AIRE LIBRE',
+     NULL, '1', NULL, NULL, NULL, NULL, NULL, '1', NULL, NULL, NULL, NULL, '1', NULL, NULL, NULL, NULL, '1', '1',
      'TA-TH', 'RU', NULL, NULL, NULL, NULL);
 
 -- Livestock species and breeds.

@@ -125,15 +125,12 @@ QString defecto(const QString& linea, const QString& cifNif)
     return {};
 }
 
-// The file's lines, read once and checked; nothing when it was refused (the user told) or could not be read (error
+// The file's records, read once and checked; nothing when it was refused (the user told) or could not be read (error
 // set).
 std::optional<QStringList> comprobar(const QString& fichero, const QString& cifNif, Prompter& prompter, Error& e)
 {
-    std::optional<QStringList> lineas = ImportFile::readLines(fichero, prompter, e);
-    if (lineas && !ImportFile::check(*lineas, ImportFile::Blanks::Anywhere,
-                                     [&](const QString& l) { return defecto(l, cifNif); }, prompter))
-        lineas.reset();
-    return lineas;
+    return ImportFile::readRecords(
+        fichero, ImportFile::Blanks::Anywhere, [&](const QString& l) { return defecto(l, cifNif); }, prompter, e);
 }
 
 Resultado fallo(cClaseDatosADO& datos, Prompter& prompter, Error e, const QString& procedimiento)

@@ -134,11 +134,9 @@ Resultado ImportarCrotales(cClaseDatosADO& datos, const QString& cifNif, const Q
     // Every line, the last one included, before anything is written; the lines checked are the lines written.
     // Blank lines at the very end are let pass.
     Error e;
-    const std::optional<QStringList> lineas = ImportFile::readLines(fichero, prompter, e);
+    const std::optional<QStringList> lineas = ImportFile::readRecords(
+        fichero, ImportFile::Blanks::AtEnd, [&](const QString& l) { return defecto(l, cifNif); }, prompter, e);
     if (!lineas) return e ? fallo(datos, prompter, e, procedimiento) : Resultado::Rechazado;
-    if (!ImportFile::check(*lineas, ImportFile::Blanks::AtEnd, [&](const QString& l) { return defecto(l, cifNif); },
-                           prompter))
-        return Resultado::Rechazado;
 
     progreso.setRange(0, int(lineas->size()));
     if ((e = datos.AbrirTransaccion())) return fallo(datos, prompter, e, procedimiento);

@@ -88,16 +88,6 @@ void avisaRecalculo(Prompter& prompter)
                      Icon::Information);
 }
 
-// A graphic delimitation control code counts as absent when it is "00000", empty, Null or 0.
-bool sinDelimitacionGrafica(const QVariant& v)
-{
-    if (v.isNull()) return true;
-    const QString t = v.toString().trimmed();
-    if (t.isEmpty() || t == QStringLiteral("00000")) return true;
-    const auto n = SpanishText::toNumber(v);
-    return n && *n == 0;
-}
-
 Error recalcula(cClaseDatosADO& datos, const QVariantList& lineas, const Recinto& r)
 {
     const QString pac = QStringLiteral("D00PAC");
@@ -113,7 +103,7 @@ Error recalcula(cClaseDatosADO& datos, const QVariantList& lineas, const Recinto
         const QVariant sol = datos.Campo(pac, QStringLiteral("FPACCODSOL"));
         const bool cabecera = datos.LeerFila(dec, QStringLiteral("FDECCIFNIF=? AND FDECCODSOL=?"), {cif, sol}, e);
         if (e) return e;
-        const bool delimitada = cabecera && !sinDelimitacionGrafica(datos.Campo(dec, QStringLiteral("FDECDCDG")));
+        const bool delimitada = cabecera && Funciones::ProcedeDelDelimitador(datos.Campo(dec, QStringLiteral("FDECDCDG")));
         // Closed applications are skipped without a word: the user did not ask to change them.
         const Solicitudes::Cierre cierre = Solicitudes::EstaCerrada(datos, cif.toString(), sol.toInt());
         if (cierre.error) return cierre.error;

@@ -121,16 +121,19 @@ private:
         return d_.EjecutaQuery(nombre, e);
     }
 
-    // ---- findings
+    // ---- findings, each told the user as it is found: stage A's before the validation runs start
     // A blocking finding: the sequence stops here, with no error of its own.
     Error bloquea(const QString& texto, Icono icono = Icono::Error)
     {
-        r_.hallazgos.push_back({texto, icono, true});
+        muestra({texto, icono, true});
         return {};
     }
-    void informa(const QString& texto, Icono icono = Icono::Informacion)
+    void informa(const QString& texto, Icono icono = Icono::Informacion) { muestra({texto, icono, false}); }
+    void muestra(const HallazgoPrevio& h)
     {
-        r_.hallazgos.push_back({texto, icono, false});
+        r_.hallazgos.push_back(h);
+        prompter_.message(h.texto, IconoHallazgo(h.icono));
+        r_.mostrados = r_.hallazgos.size();
     }
 
     // ---- stage A: header clean-ups and checks before the validation
@@ -439,8 +442,7 @@ private:
                                           "calidad reconocida y no ha grabado el PGR. Deberá grabarlo antes de "
                                           "preparar para imprimir."));
         if (e) return e;
-        if (flag("D00DEC", "FDECCALLEG") && campo("D00DE1", "FDE1LEGNIF").toString().isEmpty() &&
-            !campo("D00DE1", "FDE1LEGNIF").isNull())
+        if (flag("D00DEC", "FDECCALLEG") && texto("D00DE1", "FDE1LEGNIF").isEmpty())
             return bloquea(QStringLiteral(
                        "Ha marcado calidad de las legumbres y no ha cumplimentado datos de denominación de legumbres. "
                        "Deberá grabarlo antes de preparar para imprimir."));
@@ -644,6 +646,19 @@ private:
 };
 
 }  // namespace
+
+Icon IconoHallazgo(HallazgoPrevio::Icono icono)
+{
+    switch (icono) {
+        case HallazgoPrevio::Icono::Error:
+            return Icon::Critical;
+        case HallazgoPrevio::Icono::Aviso:
+            return Icon::Warning;
+        case HallazgoPrevio::Icono::Informacion:
+            break;
+    }
+    return Icon::Information;
+}
 
 ResultadoPrevio ComprobacionesPrevias(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& progreso,
                                       const EntradaPrevia& entrada)

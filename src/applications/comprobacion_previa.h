@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "shell/text/error.h"
+#include "shell/text/interaction.h"
 
 class Prompter;
 class ProgressSink;
@@ -25,6 +26,7 @@ struct HallazgoPrevio {
 // the print preparation's error flags by name in their order (every one False for a modification).
 struct ResultadoPrevio {
     std::vector<HallazgoPrevio> hallazgos;
+    size_t mostrados = 0;  // the first findings, already told the user by the checks as they found them
     bool seguir = false;  // false: a blocking finding, or a validation run did not complete (no message of its own)
     std::vector<std::pair<QString, bool>> banderas;
     Error error;          // an unexpected error: the gateway's error path
@@ -38,8 +40,11 @@ struct EntradaPrevia {
     cClaseDatosDAO* sigpac = nullptr;   // absent when the user goes on without SIGPAC data
 };
 
+// The message box icon of a finding.
+Icon IconoHallazgo(HallazgoPrevio::Icono icono);
+
 // Runs the checks in their order (the header clean-ups, the validation runs, the application data, the error
-// flags, the reduction notice). Writes only what the checks themselves write.
+// flags, the reduction notice), telling each finding as it is found. Writes only what the checks themselves write.
 ResultadoPrevio ComprobacionesPrevias(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& progreso,
                                       const EntradaPrevia& entrada);
 

@@ -120,6 +120,7 @@ Error CargaDatosSolicitudes(cClaseDatosADO& datos, const QString& cifNif, int so
     CabeceraSolicitud c = cabecera;
     c.cifNif = cifNif;
     c.solicitud = solicitud;
+    c.sellos.clear();
     if (!todas) {
         LimpiaDatosSolicitud(c, admitido);
         c.modificacion = false;
@@ -149,6 +150,8 @@ Error CargaDatosSolicitudes(cClaseDatosADO& datos, const QString& cifNif, int so
     c.tipoProductor = campo("D00DE3", "FDE3TIPPRD").toString();
     c.cifOPC = campo("D00DE1", "FDE1CIFOPC").toString();
     c.nifLegumbres = campo("D00DE1", "FDE1LEGNIF").toString();
+    for (const char* tabla : {"D00DEC", "D00DE1", "D00DE2", "D00DE3"})
+        c.sellos.insert(QLatin1String(tabla), campo(tabla, "Fecha_Modificacion"));
     c.marcasCambiadas = false;
     c.otrosCambiados = false;
     cabecera = c;

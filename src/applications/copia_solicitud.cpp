@@ -1,5 +1,6 @@
 #include "applications/copia_solicitud.h"
 
+#include "applications/solicitud.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/funciones_cascada.h"
 #include "shell/text/interaction.h"
@@ -159,12 +160,16 @@ Error AsignaCriteriosAlegaEnParcelas(cClaseDatosADO& datos, const QString& cifNi
     return e.at(QStringLiteral("frmSolicitudes"), QStringLiteral("AsignaCriteriosAlegaEnParcelas"));
 }
 
-bool CopiaSolicitud(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int origen, int destino,
-                    bool alegacion, const QDate& hoy)
+int CopiaSolicitud(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int origen, bool alegacion,
+                   const QDate& hoy)
 {
     bool amb = false, area = false, ganado = false;
+    int destino = 0;
     auto copia = [&]() -> Error {
         Error e;
+        // The number is taken where the rows are written, so another workstation cannot take it too.
+        destino = SiguienteSolicitud(datos, cifNif, e);
+        if (e) return e;
         // The header rows, the copy starting afresh.
         if ((e = copiaFilas(datos, QStringLiteral("DEC"), cifNif, origen, destino, {}, [&](const QString& t) {
                  if (alegacion) datos.Campo(t, QStringLiteral("FDECSOLAMB"), false);
@@ -249,21 +254,22 @@ bool CopiaSolicitud(cClaseDatosADO& datos, Prompter& prompter, const QString& ci
         return {};
     };
     Error e = datos.EnTransaccion(copia);
-    if (!e) return true;
+    if (!e) return destino;
     prompter.reportError(e.at(QStringLiteral("frmSolicitudes"), QStringLiteral("CopiaSolicitud")));
     prompter.message(QStringLiteral("No se ha podido realizar la copia de la solicitud"), Icon::Critical);
-    return false;
+    return 0;
 }
 
 Error BorraSolicitud(cClaseDatosADO& datos, const QString& cifNif, int solicitud)
 {
     return datos.EnTransaccion([&]() -> Error {
         const QVariantList k{cifNif, solicitud};
+        const QString dec = QStringLiteral("D00DEC");
         Error e;
-        if ((e = Funciones::BorrarDeTabla(datos, QStringLiteral("D00DEC"),
-                                          QStringLiteral("FDECCIFNIF=? AND FDECCODSOL=?"), k)) ||
-            (e = Funciones::BorrarEnCascada(datos, QStringLiteral("D00DEC"), k)))
-            return e;
+        // The header row goes through the data object, which tells an application another workstation deleted.
+        if (!datos.LeerFila(dec, QStringLiteral("FDECCIFNIF=? AND FDECCODSOL=?"), k, e))
+            return e ? e : Error::make(ErrorNumber::RowGone, kTextoFilaBorrada);
+        if ((e = datos.Borrar(dec, false)) || (e = Funciones::BorrarEnCascada(datos, dec, k))) return e;
         // The shared cascade takes the allegation rows only with the whole applicant: these are numbered apart.
         if ((e = Funciones::BorrarDeTabla(datos, QStringLiteral("D00AIN"),
                                           QStringLiteral("FAINCIFNIF=? AND FAINNUMERO=?"), k)))

@@ -43,14 +43,15 @@ QList<OrigenCopia> SolicitudesParaCopiar(cClaseDatosADO& datos, const QString& c
 // Writes into the parcels of the application the incidence criteria of the latest validation.
 [[nodiscard]] Error AsignaCriteriosAlegaEnParcelas(cClaseDatosADO& datos, const QString& cifNif, int destino);
 
-// Copies application `origen` as the new application `destino` (an allegation when `alegacion`), open and without
-// registration, print or control-code values. One transaction: on failure nothing of the copy is left, the error is
-// reported with "No se ha podido realizar la copia de la solicitud" and the answer is false.
-bool CopiaSolicitud(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int origen, int destino,
-                    bool alegacion, const QDate& hoy = QDate::currentDate());
+// Copies application `origen` as a new application of the applicant (an allegation when `alegacion`), open and
+// without registration, print or control-code values, and gives its number, the applicant's next one taken inside
+// the copy's transaction. One transaction: on failure nothing of the copy is left, the error is reported with "No se
+// ha podido realizar la copia de la solicitud" and the answer is 0.
+int CopiaSolicitud(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int origen, bool alegacion,
+                   const QDate& hoy = QDate::currentDate());
 
 // Deletes the application with its dependent rows; the applicant's general-data mark is cleared when it was his last
-// one. One transaction.
+// one. One transaction. An application another workstation deleted meanwhile is error 9000 (kTextoFilaBorrada).
 [[nodiscard]] Error BorraSolicitud(cClaseDatosADO& datos, const QString& cifNif, int solicitud);
 
 }  // namespace Solicitudes

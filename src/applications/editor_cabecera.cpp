@@ -1,6 +1,7 @@
 #include "applications/editor_cabecera.h"
 
 #include <QDate>
+#include <QRegularExpression>
 
 #include "applications/controles_cabecera.h"
 #include "applications/copia_solicitud.h"
@@ -75,11 +76,34 @@ std::optional<bool> AlegacionesPendientes(cClaseDatosADO& datos, const QString& 
     return !pendientes.isEmpty();
 }
 
-Error GuardaFechaPresentacion(cClaseDatosADO& datos, const QString& cifNif, int solicitud, const QString& fecha)
+QDate LeeFechaPresentacion(const QString& texto)
+{
+    const QString s = texto.trimmed();
+    const QDate d = SpanishText::parseDate(s);
+    if (d.isValid()) return d;
+    static const QRegularExpression iso(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+    return iso.match(s).hasMatch() ? QDate::fromString(s, Qt::ISODate) : QDate();
+}
+
+QString TextoFechaPresentacion(const QString& almacenada)
+{
+    const QDate d = LeeFechaPresentacion(almacenada);
+    return d.isValid() ? SpanishText::date(d) : almacenada;
+}
+
+Error GuardaFechaPresentacion(cClaseDatosADO& datos, const QString& cifNif, int solicitud, const QString& fecha,
+                              const std::optional<QVariant>& sello)
 {
     const QString f = fecha.trimmed();
-    return datos.Ejecutar(QStringLiteral("UPDATE D00DE2 SET FDE2FECPAC=? WHERE FDE2CIFNIF=? AND FDE2CODSOL=?"), true,
-                          {f.isEmpty() ? QVariant() : QVariant(f), cifNif, solicitud});
+    const QDate d = LeeFechaPresentacion(f);
+    if (!f.isEmpty() && !d.isValid()) return Error::make(0, kFechaIncorrecta);
+    const QString de2 = QStringLiteral("D00DE2");
+    Error e;
+    if (!datos.LeerFila(de2, QStringLiteral("FDE2CIFNIF=? AND FDE2CODSOL=?"), {cifNif, solicitud}, e))
+        return e ? e : Error::make(ErrorNumber::RowGone, de2);
+    if (sello) datos.Campo(de2, QStringLiteral("Fecha_Modificacion"), *sello);
+    datos.Campo(de2, QStringLiteral("FDE2FECPAC"), f.isEmpty() ? QVariant() : QVariant(d.toString(Qt::ISODate)));
+    return datos.Actualizar(de2, true);
 }
 
 EditorCabecera::EditorCabecera(cClaseDatosADO& datos, Prompter& prompter) : datos_(datos), prompter_(prompter)
@@ -191,7 +215,7 @@ void EditorCabecera::Indice(const QString& combo, int i)
 bool EditorCabecera::ValidaFecha(const QString& t)
 {
     const QString s = t.trimmed();
-    if (s.isEmpty() || SpanishText::parseDate(s).isValid()) return true;
+    if (s.isEmpty() || LeeFechaPresentacion(s).isValid()) return true;
     prompter_.message(kFechaIncorrecta, Icon::Critical);
     return false;
 }
@@ -618,6 +642,8 @@ void EditorCabecera::LimpiaDatosSolicitud()
                           "chkLacVul", "chkLacCal"})
         Marca(QLatin1String(x), false);
     HabilitaModificacion(false);
+    // An application not yet saved has no incidences pending.
+    alegacionesPendientes = false;
     nuevo = true;
     reseteando = false;
 }
@@ -635,9 +661,9 @@ bool EditorCabecera::CargaDatosSolicitudes(const QString& cif, int solicitudFila
     // A row without an application (an applicant without any) starts his first one.
     if (solicitudFila <= 0) nuevo = true;
     if (nuevo) {
-        solicitud = SiguienteSolicitud(datos_, cif);
         if (LetCopiando > 0) {
-            if (!CopiaSolicitud(datos_, prompter_, cif, LetCopiando, solicitud, LetModifi)) {
+            solicitud = CopiaSolicitud(datos_, prompter_, cif, LetCopiando, LetModifi);
+            if (solicitud <= 0) {
                 prompter_.message(QStringLiteral("No se han podido copiar los datos de la solicitud ") +
                                       QString::number(LetCopiando),
                                   Icon::Warning);
@@ -645,6 +671,14 @@ bool EditorCabecera::CargaDatosSolicitudes(const QString& cif, int solicitudFila
             }
         } else if (LetCopiando < 0) {
             return abandona();
+        } else {
+            // The number shown until the first save, which takes the applicant's next one where it writes.
+            Error e;
+            solicitud = SiguienteSolicitud(datos_, cif, e);
+            if (e) {
+                prompter_.reportError(e.at(QStringLiteral("frmSolicitudes"), QStringLiteral("CargaDatosSolicitudes")));
+                return abandona();
+            }
         }
     } else {
         solicitud = solicitudFila;
@@ -696,7 +730,7 @@ void EditorCabecera::aplicaCargada()
     texto_[QStringLiteral("lblTipoSolicitud")] =
         c.modificacion ? QStringLiteral("MODIFICACIÓN") : QStringLiteral("SOLICITUD EN PLAZO");
     Marca(QStringLiteral("chkSolind"), c.solicitudIndividual);
-    Texto(QStringLiteral("txtFecPAC"), c.fechaPresentacion);
+    Texto(QStringLiteral("txtFecPAC"), TextoFechaPresentacion(c.fechaPresentacion));
     fechaCambiada = false;
     auto m = [&](const char* control, const char* columna) { Marca(QLatin1String(control), c.marca(columna)); };
     for (const ControlMarca& x : ControlesMarcas()) {
@@ -810,27 +844,81 @@ bool EditorCabecera::Guardar()
         }
         const QString f = texto(QStringLiteral("txtFecPAC"));
         if (!ValidaFecha(f)) return false;
-        if (Error e = GuardaFechaPresentacion(datos_, cifNif, solicitud, f)) {
+        const auto sello = cargada_.sellos.constFind(QStringLiteral("D00DE2"));
+        if (Error e = GuardaFechaPresentacion(datos_, cifNif, solicitud, f,
+                                              sello == cargada_.sellos.cend() ? std::nullopt
+                                                                              : std::optional<QVariant>(*sello))) {
             prompter_.reportError(e.at(QStringLiteral("frmSolicitudes"), QStringLiteral("toolclick")));
             return false;
         }
-        cargada_.fechaPresentacion = f.trimmed();
+        CabeceraSolicitud leida = cargada_;
+        if (!Solicitudes::CargaDatosSolicitudes(datos_, cifNif, solicitud, admitido, leida) && !leida.nueva)
+            cargada_ = leida;
         fechaCambiada = marcasCambiadas = otrosCambiados = false;
         EstadoEdicion(Edicion::Limpio);
         EstadoEdicion(Edicion::Lista);
         return true;
     }
     CabeceraSolicitud c = Cabecera();
-    if (!GuardarSolicitud(datos_, prompter_, c)) return false;
+    if (!GuardarSolicitud(datos_, prompter_, c)) {
+        if (FaltaSubmedidaAgroambiental(c)) {
+            paginasAgro = true;
+            paginaPedida = 3;
+        }
+        return false;
+    }
     pendientes = c.pendientes;
     nuevo = false;
+    solicitud = c.solicitud;
     CabeceraSolicitud leida;
     if (!Solicitudes::CargaDatosSolicitudes(datos_, cifNif, solicitud, admitido, leida) && !leida.nueva)
         cargada_ = leida;
+    herramientasGuardado(c);
     fechaCambiada = marcasCambiadas = otrosCambiados = false;
     EstadoEdicion(Edicion::Limpio);
     EstadoEdicion(Edicion::Lista);
     return true;
+}
+
+void EditorCabecera::herramientasGuardado(const CabeceraSolicitud& c)
+{
+    const bool M = c.modificacion;
+    const bool amb = c.marca("FDECSOLAMB");
+    paginasAgro = amb;
+    bool submedida = false;
+    for (const char* m : {"FDECSOLS1A", "FDECSOLS1B", "FDECSOLSM2", "FDECSOLSM3", "FDECSOLSM4", "FDECSOLSM5",
+                          "FDECSOLSM7", "FDECSOLS9A", "FDECSOLS9B", "FDECSOLS12", "FDECSOLS13", "FDECSOLS14",
+                          "FDECSOLP14", "FDECSOLS16"})
+        submedida = submedida || c.marca(m);
+    bool tabaco = !M && c.marca("FDECCALTAB");
+    bool azucar = !M && c.marca("FDECPAGAZU");
+    bool cascara = c.marca("FDECFRUCAS") || c.marca("FDECSECCAS");
+    if (amb) {
+        tabaco = tabaco || hayParcelaCon({QStringLiteral("083")});
+        cascara = cascara || hay(QStringLiteral("D00PAG"),
+                                 QStringLiteral(" AND FPAGCODPRD IN ('104','112','125','135','134') AND "
+                                                "FPAGLINAYU LIKE '%H%'"));
+        azucar = azucar || hayParcelaCon(nombres({"126", "082"}));
+    }
+    herramienta("ID_AlegaDoc", M);
+    herramienta("ID_Tabaco", tabaco);
+    herramienta("ID_Azucar", azucar);
+    herramienta("ID_Legumbres", !M && c.marca("FDECCALLEG"));
+    herramienta("ID_Cascara", cascara);
+    herramienta("ID_CuadernoExplotacion", submedida);
+    herramienta("ID_ICR", !M && (c.marca("FDECSOLIC") || c.marca("FDECSOLIC2")));
+    herramienta("ID_DatosSubrogacion", !M && c.marca("FDECSUBROG"));
+    herramienta("ID_DatosSubrogacionForestacion", !M && c.marca("FDECSUBFOR"));
+    herramienta("ID_API", !M && c.marca("FDECAPI"));
+}
+
+void EditorCabecera::RefrescaSellos()
+{
+    if (nuevo || cifNif.isEmpty() || solicitud <= 0) return;
+    CabeceraSolicitud leida = cargada_;
+    if (Solicitudes::CargaDatosSolicitudes(datos_, cifNif, solicitud, admitido, leida) || leida.nueva) return;
+    cargada_.sellos = leida.sellos;
+    cargada_.estado = leida.estado;
 }
 
 }  // namespace Solicitudes

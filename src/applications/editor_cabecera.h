@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -32,10 +33,16 @@ inline const QString kFechaIncorrecta = QStringLiteral("Formato de fecha incorre
 // Whether an allegation application has pending incidences: nothing when it has no D00AIN rows.
 std::optional<bool> AlegacionesPendientes(cClaseDatosADO& datos, const QString& cifNif, int solicitud);
 
-// Stores the entry date of an application (Null when empty) and nothing else: the one change a remitted application
-// takes.
+// The entry date as typed: d/m/yy or d/m/yyyy (two-digit years in 1930-2029) or the stored form yyyy-mm-dd. An
+// invalid date when it is none.
+QDate LeeFechaPresentacion(const QString& texto);
+// The entry date as the window shows it: dd/mm/yyyy for a date, the stored text as it is otherwise.
+QString TextoFechaPresentacion(const QString& almacenada);
+
+// Stores the entry date of an application (as yyyy-mm-dd; Null when empty) and nothing else: the one change a
+// remitted application takes. With a stamp the row is written only when nobody changed it since it was read (9001).
 [[nodiscard]] Error GuardaFechaPresentacion(cClaseDatosADO& datos, const QString& cifNif, int solicitud,
-                                            const QString& fecha);
+                                            const QString& fecha, const std::optional<QVariant>& sello = {});
 
 class EditorCabecera {
 public:
@@ -77,8 +84,12 @@ public:
     bool HaySubrogacionMedida(const QString& medida);
 
     // The save tools: a closed application takes only its entry date; any other application is saved whole.
-    // True when something was saved.
+    // True when something was saved. After a save the pages and tools follow the saved marks; a save refused for
+    // want of an agri-environmental sub-measure opens pages 3 and 4 and asks for page 3 (paginaPedida).
     bool Guardar();
+    // After a sub-window that may have written the application: the header's stamps and state as stored now, the
+    // user's pending changes kept on the pages.
+    void RefrescaSellos();
 
     // The header as the save takes it.
     CabeceraSolicitud Cabecera() const;
@@ -104,6 +115,7 @@ public:
     unsigned pendientes = 0;
     bool paginasAgro = false;   // pages 3 and 4
     bool fechaEditable = false;  // txtFecPAC takes typing (a remitted application)
+    std::optional<int> paginaPedida;  // the page the window is to show, taken by the window
     std::optional<bool> alegacionesPendientes;  // which pending-incidence label shows; nothing: as they were
     ContextoLista lista;
     // The stored header of the application shown (as loaded or last saved).
@@ -127,6 +139,7 @@ private:
     void reglaForestacion(const QString& control);
     void reglaSubmedida(int caja);
     void aplicaCargada();
+    void herramientasGuardado(const CabeceraSolicitud& c);
 
     cClaseDatosADO& datos_;
     Prompter& prompter_;

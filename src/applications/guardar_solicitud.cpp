@@ -1,5 +1,7 @@
 #include "applications/guardar_solicitud.h"
 
+#include <algorithm>
+
 #include "applications/controles_cabecera.h"
 #include "applications/copia_solicitud.h"
 #include "applications/solicitud.h"
@@ -54,9 +56,7 @@ bool ValidaCabecera(Prompter& prompter, const CabeceraSolicitud& c)
         return false;
     }
     if (c.marca("FDECSOLAMB")) {
-        bool submedida = false;
-        for (const char* m : kSubmedidas) submedida = submedida || c.marca(m);
-        if (!submedida && !c.marca("FDECSOLMF") && !c.marca("FDECGANDEC")) {
+        if (FaltaSubmedidaAgroambiental(c)) {
             prompter.message(QStringLiteral("Indique que medida o medidas agroambientales solicita"), Icon::Warning);
             return false;
         }
@@ -156,6 +156,7 @@ public:
 
     Error ejecuta();
     bool rechazada() const { return rechazada_; }
+    int numero() const { return c_.solicitud; }
 
 private:
     QString clave(const QString& tabla) const
@@ -200,10 +201,11 @@ private:
     Error impresoLeche();
     Error suprimeSuperficies();
     Error totales();
+    Error marcasDerivadas();
 
     cClaseDatosADO& datos_;
     Prompter& prompter_;
-    const CabeceraSolicitud& c_;
+    CabeceraSolicitud c_;
     QDate hoy_;
     bool rechazada_ = false;
     bool cerrada_ = false;
@@ -234,7 +236,13 @@ void Guardado::llenaBuffers()
 Error Guardado::escribeCabecera()
 {
     if (c_.nueva) {
-        if (Error e = Funciones::InicializaDatosSolicitud(datos_, c_.cifNif, c_.solicitud)) return e;
+        // The number the window showed may have been taken meanwhile by another workstation: then the
+        // applicant's next one, read here where the rows are written.
+        Error e;
+        const int siguiente = SiguienteSolicitud(datos_, c_.cifNif, e);
+        if (e) return e;
+        c_.solicitud = std::max(c_.solicitud, siguiente);
+        if ((e = Funciones::InicializaDatosSolicitud(datos_, c_.cifNif, c_.solicitud))) return e;
         llenaBuffers();
         if (Error e = CalculaMarcasDerivadas(datos_, c_.cifNif, c_.solicitud)) return e;
         if (Error e = InsertaSolicitudNueva(datos_, hoy_)) return e;
@@ -245,8 +253,12 @@ Error Guardado::escribeCabecera()
     const Cierre cierre = EstaCerrada(datos_, c_.cifNif, c_.solicitud);
     if (cierre.error) return cierre.error;
     cerrada_ = cierre.cerrada;
-    for (const QString& tabla : {kDEC, kDE1, kDE2, kDE3})
+    for (const QString& tabla : {kDEC, kDE1, kDE2, kDE3}) {
         if (!lee(tabla, e)) return e ? e : Error::make(ErrorNumber::FieldNotInBuffer, tabla);
+        // The optimistic check of the update compares with what the window showed, not with this read.
+        const auto sello = c_.sellos.constFind(tabla);
+        if (sello != c_.sellos.cend()) datos_.Campo(tabla, QStringLiteral("Fecha_Modificacion"), *sello);
+    }
     const QList<Columna> columnas = ColumnasEscritas();
     QList<QVariant> antes;
     for (const Columna& col : columnas) antes.append(datos_.Campo(col.tabla, col.campo));
@@ -281,7 +293,19 @@ Error Guardado::ejecuta()
     // A closed application keeps its dependent data: only the free texts and years were written.
     if (cerrada_) return {};
     if (c_.nueva && !algunaDe(c_, {"FDECPRIVNO", "FDECPAGEXP", "FDECPAGCAR"})) return {};
-    return datosDependientes();
+    if (Error e = datosDependientes()) return e;
+    // Again after the dependent data: they may have removed the allowance row the IC mark stands for.
+    return marcasDerivadas();
+}
+
+Error Guardado::marcasDerivadas()
+{
+    Error e;
+    for (const QString& tabla : {kDEC, kDE1})
+        if (!lee(tabla, e)) return e ? e : Error::make(ErrorNumber::FieldNotInBuffer, tabla);
+    if ((e = CalculaMarcasDerivadas(datos_, c_.cifNif, c_.solicitud))) return e;
+    if ((e = datos_.Actualizar(kDEC, false))) return e;
+    return datos_.Actualizar(kDE1, false);
 }
 
 Error Guardado::impresoVacas()
@@ -496,6 +520,14 @@ Error Guardado::datosDependientes()
 
 }  // namespace
 
+bool FaltaSubmedidaAgroambiental(const CabeceraSolicitud& c)
+{
+    if (!c.marca("FDECSOLAMB") || c.marca("FDECSOLMF") || c.marca("FDECGANDEC")) return false;
+    for (const char* m : kSubmedidas)
+        if (c.marca(m)) return false;
+    return true;
+}
+
 Error BorraAgroambientales(cClaseDatosADO& datos, const QString& cifNif, int solicitud)
 {
     return datos.EnTransaccion([&]() -> Error {
@@ -538,6 +570,7 @@ bool GuardarSolicitud(cClaseDatosADO& datos, Prompter& prompter, CabeceraSolicit
     }
     cabecera.pendientes = 0;
     cabecera.nueva = false;
+    cabecera.solicitud = g.numero();
     return true;
 }
 

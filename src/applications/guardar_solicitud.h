@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QMap>
 #include <QString>
+#include <QVariant>
 
 #include "shell/text/error.h"
 
@@ -58,16 +59,26 @@ struct CabeceraSolicitud {
     bool marcasCambiadas = false;          // an aid mark changed
     bool otrosCambiados = false;           // other header data changed
     unsigned pendientes = 0;               // Pendiente flags
+    // Fecha_Modificacion of D00DEC, D00DE1, D00DE2 and D00DE3 as the window last read them: the save writes over
+    // rows only another writer has not changed since (a table without its stamp here is checked against the row
+    // as the save reads it).
+    QMap<QString, QVariant> sellos;
 
     bool marca(const char* columna) const { return marcas.value(QLatin1String(columna)); }
 };
 
-// Checks and saves the header: creates the six rows of a new application or rewrites the four header rows, reopens
-// a changed application, carries out the pending deletions and keeps the livestock forms and totals in step. One
-// transaction: a refusal or failure leaves the database as it was (the failure is reported). On success the
-// pending deletions are consumed and the window leaves new mode.
+// Checks and saves the header: creates the six rows of a new application (under the number the window showed or,
+// when another workstation has taken it meanwhile, the applicant's next one, read inside the save's transaction and
+// given back in cabecera.solicitud) or rewrites the four header rows,
+// reopens a changed application, carries out the pending deletions, keeps the livestock forms and totals in step and
+// then computes the derived marks. One transaction: a refusal or failure leaves the database as it was (the failure
+// is reported). On success the pending deletions are consumed and the window leaves new mode.
 bool GuardarSolicitud(cClaseDatosADO& datos, Prompter& prompter, CabeceraSolicitud& cabecera,
                       const QDate& hoy = QDate::currentDate());
+
+// The save's refusal of an agri-environmental application that asks for no sub-measure (nor measure F nor the
+// declarative GAN).
+bool FaltaSubmedidaAgroambiental(const CabeceraSolicitud& cabecera);
 
 // Removes the agri-environmental data of an application (marks, amount, allegation text, GAN form, parcel
 // measures). Joins the caller's transaction.

@@ -1,5 +1,6 @@
 #include "applications/importa_delimitador.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -7,6 +8,7 @@
 #include <cmath>
 
 #include "applications/recuperar_superficies.h"
+#include "applications/solicitud.h"
 #include "applications/solicitud_cerrada.h"
 #include "declaration/cuadro_asr.h"
 #include "shell/db/bd_auxiliares.h"
@@ -34,6 +36,7 @@ const QString kDelPag = QStringLiteral("D00PAG");
 const QString kDelPac = QStringLiteral("D00PAC");
 const QString kDelPca = QStringLiteral("D00PCA");
 const QString kDelDec = QStringLiteral("D00DEC");
+const QString kDelDe1 = QStringLiteral("D00DE1");
 
 const char* const kArbolesRec[] = {"ALM", "PIS", "ALG", "NOG", "AVE"};
 
@@ -90,6 +93,40 @@ struct ParcelaRec {
     QList<LineaRec> lineasRec;
 };
 
+// A REC line as the overlap check reads it: its fields and its flag X as the file has it.
+struct RecLeido {
+    Values v;
+    QString flagX;
+};
+
+// The two check values of the file's lines, counted as the lines are read.
+class CodigosControl {
+public:
+    explicit CodigosControl(const QString& cifNif)
+        : dg_(Funciones::CodigoControlSigue(0, cifNif)), dgf_(dg_)
+    {
+    }
+    void linea(const QString& l, bool primera)
+    {
+        if (primera) corta_ = l.size() < 4;
+        dg_ = Funciones::CodigoControlSigue(dg_, l.left(3).toUpper() == QLatin1String("CAB") ? QStringView(l).left(24)
+                                                                                              : QStringView(l));
+        if (l.left(3).toUpper() == QLatin1String("REC") &&
+            (l.mid(3, 1) == QLatin1String("4") || l.mid(3, 1) == QLatin1String("5"))) {
+            dgf_ = Funciones::CodigoControlSigue(dgf_, l);
+            forestal_ = true;
+        }
+    }
+    int dg() const { return corta_ ? 0 : dg_; }
+    int dgf() const { return corta_ || !forestal_ ? 0 : dgf_; }
+
+private:
+    int dg_;
+    int dgf_;
+    bool corta_ = true;  // no first line yet, or one of fewer than four characters
+    bool forestal_ = false;
+};
+
 class Importacion {
 public:
     Importacion(cClaseDatosADO& datos, cClaseDatosDAO* sigpac, const QString& cifNif, int solicitud)
@@ -97,11 +134,13 @@ public:
     {
     }
 
-    // Reads every line up to the first empty one; the first fault found: line number and reason.
-    Error lee(const QStringList& lineas, int& lineaMala, QString& motivo);
+    // Reads one line after the header, keeping what a record holds; a fault sets its line number and reason.
+    Error lee(int numero, const QString& linea, int& lineaMala, QString& motivo);
     bool solapa(bool sinForestacionPrevia, Error& error);
     Error escribe(bool reemplazaTodo, bool reemplazaForestacion, int dg, int dgf, bool soloForestacion,
                   ProgressSink* progreso, int total);
+    // The records that escribe writes, one step of the bar each.
+    int aEscribir() const { return escritas_; }
 
 private:
     Error sigpacSuperficie(const RecintoRec& r, std::optional<double>& superficie);
@@ -114,11 +153,18 @@ private:
     int solicitud_;
     QList<ParcelaRec> parcelas_;
     QList<QPair<QString, Values>> otros_;  // PCE, PSF, P17 in file order
-    QList<Values> recs_;                     // every REC line read, for the overlap check
+    QList<RecLeido> recs_;                   // every REC line read, for the overlap check
     QHash<QString, std::optional<double>> sigpacCache_;
     QSet<QString> flagsDec_;
     bool subrogacion_ = false;
     long siguientePca_ = 0;
+    int escritas_ = 0;
+    // What the lines read so far have looked up, and the parcel the last REC line belongs to.
+    QHash<QString, bool> productos_;
+    QHash<QString, bool> variedades_;
+    QHash<QString, QString> cuadros_;
+    QSet<QPair<int, int>> vistas_;
+    qsizetype actual_ = -1;
 };
 
 Error Importacion::sigpacSuperficie(const RecintoRec& r, std::optional<double>& superficie)
@@ -142,106 +188,99 @@ Error Importacion::sigpacSuperficie(const RecintoRec& r, std::optional<double>& 
     return {};
 }
 
-Error Importacion::lee(const QStringList& lineas, int& lineaMala, QString& motivo)
+Error Importacion::lee(int numero, const QString& linea, int& lineaMala, QString& motivo)
 {
-    QHash<QString, bool> productos;
-    QHash<QString, bool> variedades;
-    QHash<QString, QString> cuadros;
-    QSet<QPair<int, int>> vistas;
-    ParcelaRec* actual = nullptr;
-    for (qsizetype i = 1; i < lineas.size(); ++i) {
-        const QString& linea = lineas[i];
-        if (linea.isEmpty()) break;
-        const int numero = int(i) + 1;
-        const QString tipo = linea.left(3).toUpper();
-        const Layout* layout = tipo == QLatin1String("REC")   ? &RegistroREC()
-                               : tipo == QLatin1String("PCE") ? &RegistroPCE()
-                               : tipo == QLatin1String("PSF") ? &RegistroPSF()
-                               : tipo == QLatin1String("P17") ? &RegistroP17()
-                                                              : nullptr;
-        if (!layout) continue;
-        auto falla = [&](const QString& por) {
-            lineaMala = numero;
-            motivo = QStringLiteral("registro ") + tipo + QStringLiteral(", ") + por;
-            return Error{};
-        };
-        Values v;
-        if (const QString f = ImportFile::fault(linea, *layout, &v); !f.isEmpty()) return falla(f);
-        if (layout != &RegistroREC()) {
-            otros_.append({tipo, v});
-            continue;
-        }
-        recs_.append(v);
-        const qlonglong centesimas = entero(v, "SUPERFICIE");
-        if (centesimas == 0) continue;
-        const int impreso = int(entero(v, "IMPRESO"));
-        const int parcela = int(entero(v, "PARCELA"));
-        const bool aparcera = linea.mid(91, 1) == QLatin1String("S");
-        if (!actual || actual->impreso != impreso || actual->numero != parcela) {
-            if (vistas.contains({impreso, parcela}))
-                return falla(QStringLiteral("las líneas de la parcela %1-%2 no van seguidas").arg(impreso).arg(parcela));
-            vistas.insert({impreso, parcela});
-            ParcelaRec p;
-            p.v = v;
-            p.impreso = impreso;
-            p.numero = parcela;
-            const QString producto = texto(v, "PRODUCTO");
-            Error e;
-            if (!productos.contains(producto)) {
-                const bool hay = datos_.LeerFila(QStringLiteral("M00PRD"), QStringLiteral("FPRDCODIGO=?"), {producto}, e);
-                if (e) return e;
-                productos.insert(producto, hay);
-            }
-            if (!productos.value(producto)) return falla(QStringLiteral("el producto %1 no existe").arg(producto));
-            p.variedad = VariedadDelimitador(producto, texto(v, "VARIEDAD"));
-            const QString clave = producto + QLatin1Char('|') + p.variedad;
-            if (!variedades.contains(clave)) {
-                const RowList f = datos_.LeerLista(
-                    QStringLiteral("SELECT 1 FROM M00VAR WHERE FVARCODPRD=? AND FVARCODIGO=? LIMIT 1"),
-                    {producto, p.variedad}, e);
-                if (e) return e;
-                variedades.insert(clave, f.hasRow());
-            }
-            if (!variedades.value(clave))
-                return falla(QStringLiteral("la variedad %1 del producto %2 no existe").arg(p.variedad, producto));
-            QString letras;
-            const QString banderas = linea.mid(22, 16);
-            for (int k = 0; k < kLetrasREC.size(); ++k)
-                if (banderas.mid(k, 1) == QLatin1String("S")) letras += kLetrasREC.at(k);
-            p.lineas = Funciones::OrdenaLineasAyuda(letras);
-            const bool seis = linea.mid(89, 1) == QLatin1String("S");
-            const QString zona = texto(v, "ZMZD");
-            const QString claveCuadro = producto + QLatin1Char('|') + p.lineas + QLatin1Char('|') +
-                                        QString::number(seis) + zona;
-            if (!cuadros.contains(claveCuadro)) {
-                // The product row stays in the buffer for the ASR list.
-                if (!datos_.LeerFila(QStringLiteral("M00PRD"), QStringLiteral("FPRDCODIGO=?"), {producto}, e) || e)
-                    return e;
-                cuadros.insert(claveCuadro,
-                               Declaracion::CuadroASR(datos_, QStringLiteral("M00PRD"), QStringLiteral("Prd"), p.lineas,
-                                                      seis, zona == QLatin1String("ZM"), zona == QLatin1String("ZD")));
-            }
-            p.cuadro = cuadros.value(claveCuadro);
-            parcelas_.append(p);
-            actual = &parcelas_.last();
-        }
-        LineaRec l;
-        l.v = v;
-        l.recinto = recintoDe(v);
-        l.superficie = hectareas(centesimas);
-        l.numero = int(actual->lineasRec.size()) + 1;
-        actual->superficie = Funciones::Redondea(actual->superficie + l.superficie, 2);
-        actual->aparceria = actual->aparceria || aparcera;
-        actual->lineasRec.append(l);
+    const QString tipo = linea.left(3).toUpper();
+    const Layout* layout = tipo == QLatin1String("REC")   ? &RegistroREC()
+                           : tipo == QLatin1String("PCE") ? &RegistroPCE()
+                           : tipo == QLatin1String("PSF") ? &RegistroPSF()
+                           : tipo == QLatin1String("P17") ? &RegistroP17()
+                                                          : nullptr;
+    if (!layout) return {};
+    auto falla = [&](const QString& por) {
+        lineaMala = numero;
+        motivo = QStringLiteral("registro ") + tipo + QStringLiteral(", ") + por;
+        return Error{};
+    };
+    Values v;
+    if (const QString f = ImportFile::fault(linea, *layout, &v); !f.isEmpty()) return falla(f);
+    if (layout != &RegistroREC()) {
+        otros_.append({tipo, v});
+        ++escritas_;
+        return {};
     }
+    // Flag X as the file has it: the flags field is read trimmed.
+    recs_.append({v, linea.mid(36, 1)});
+    const qlonglong centesimas = entero(v, "SUPERFICIE");
+    if (centesimas == 0) return {};
+    const int impreso = int(entero(v, "IMPRESO"));
+    const int parcela = int(entero(v, "PARCELA"));
+    const bool aparcera = linea.mid(91, 1) == QLatin1String("S");
+    if (actual_ < 0 || parcelas_[actual_].impreso != impreso || parcelas_[actual_].numero != parcela) {
+        if (vistas_.contains({impreso, parcela}))
+            return falla(QStringLiteral("las líneas de la parcela %1-%2 no van seguidas").arg(impreso).arg(parcela));
+        vistas_.insert({impreso, parcela});
+        ParcelaRec p;
+        p.v = v;
+        p.impreso = impreso;
+        p.numero = parcela;
+        const QString producto = texto(v, "PRODUCTO");
+        Error e;
+        if (!productos_.contains(producto)) {
+            const bool hay = datos_.LeerFila(QStringLiteral("M00PRD"), QStringLiteral("FPRDCODIGO=?"), {producto}, e);
+            if (e) return e;
+            productos_.insert(producto, hay);
+        }
+        if (!productos_.value(producto)) return falla(QStringLiteral("el producto %1 no existe").arg(producto));
+        p.variedad = VariedadDelimitador(producto, texto(v, "VARIEDAD"));
+        const QString clave = producto + QLatin1Char('|') + p.variedad;
+        if (!variedades_.contains(clave)) {
+            const RowList f = datos_.LeerLista(
+                QStringLiteral("SELECT 1 FROM M00VAR WHERE FVARCODPRD=? AND FVARCODIGO=? LIMIT 1"), {producto, p.variedad},
+                e);
+            if (e) return e;
+            variedades_.insert(clave, f.hasRow());
+        }
+        if (!variedades_.value(clave))
+            return falla(QStringLiteral("la variedad %1 del producto %2 no existe").arg(p.variedad, producto));
+        QString letras;
+        const QString banderas = linea.mid(22, 16);
+        for (int k = 0; k < kLetrasREC.size(); ++k)
+            if (banderas.mid(k, 1) == QLatin1String("S")) letras += kLetrasREC.at(k);
+        p.lineas = Funciones::OrdenaLineasAyuda(letras);
+        const bool seis = linea.mid(89, 1) == QLatin1String("S");
+        const QString zona = texto(v, "ZMZD");
+        const QString claveCuadro =
+            producto + QLatin1Char('|') + p.lineas + QLatin1Char('|') + QString::number(seis) + zona;
+        if (!cuadros_.contains(claveCuadro)) {
+            // The product row stays in the buffer for the ASR list.
+            if (!datos_.LeerFila(QStringLiteral("M00PRD"), QStringLiteral("FPRDCODIGO=?"), {producto}, e) || e) return e;
+            cuadros_.insert(claveCuadro,
+                            Declaracion::CuadroASR(datos_, QStringLiteral("M00PRD"), QStringLiteral("Prd"), p.lineas,
+                                                   seis, zona == QLatin1String("ZM"), zona == QLatin1String("ZD")));
+        }
+        p.cuadro = cuadros_.value(claveCuadro);
+        parcelas_.append(p);
+        actual_ = parcelas_.size() - 1;
+    }
+    ParcelaRec& actual = parcelas_[actual_];
+    LineaRec l;
+    l.v = v;
+    l.recinto = recintoDe(v);
+    l.superficie = hectareas(centesimas);
+    l.numero = int(actual.lineasRec.size()) + 1;
+    actual.superficie = Funciones::Redondea(actual.superficie + l.superficie, 2);
+    actual.aparceria = actual.aparceria || aparcera;
+    actual.lineasRec.append(l);
+    ++escritas_;
     return {};
 }
 
 bool Importacion::solapa(bool sinForestacionPrevia, Error& error)
 {
-    for (const Values& v : recs_) {
-        if (texto(v, "LINEAS").mid(14, 1) != QLatin1String("N")) continue;
-        const RecintoRec r = recintoDe(v);
+    for (const RecLeido& leido : recs_) {
+        if (leido.flagX != QLatin1String("N")) continue;
+        const RecintoRec r = recintoDe(leido.v);
         const RowList usada = datos_.LeerLista(
             QStringLiteral("SELECT sum(FPACSUPSEM) FROM D00PAC WHERE FPACCIFNIF=? AND FPACCODSOL=? AND FPACCODPRV=? "
                            "AND FPACCODMUN=? AND FPACPOLIGO=? AND FPACPARCE=? AND FPACRECINT=?") +
@@ -254,8 +293,8 @@ bool Importacion::solapa(bool sinForestacionPrevia, Error& error)
         if ((error = sigpacSuperficie(r, a))) return false;
         double t = 0;
         if (sup > 0)
-            for (const Values& w : recs_)
-                if (recintoDe(w).clave() == r.clave()) t += hectareas(entero(w, "SUPERFICIE"));
+            for (const RecLeido& otro : recs_)
+                if (recintoDe(otro.v).clave() == r.clave()) t += hectareas(entero(otro.v, "SUPERFICIE"));
         if (a.value_or(0) < std::abs(sup + t)) return true;
     }
     return false;
@@ -448,31 +487,62 @@ Error Importacion::escribe(bool reemplazaTodo, bool reemplazaForestacion, int dg
     datos_.Campo(kDelDec, QStringLiteral("FDECDCDG"), dg);
     datos_.Campo(kDelDec, QStringLiteral("FDECDCDGF"), dgf);
     datos_.Campo(kDelDec, QStringLiteral("FDECFORPUR"), soloForestacion);
-    return datos_.Actualizar(kDelDec, false);
+    // The marks that follow from the flags set, and the change stamped, as a save of the application leaves them.
+    if (!datos_.LeerFila(kDelDe1, QStringLiteral("FDE1CIFNIF=? AND FDE1CODSOL=?"), clave, e) || e) return e;
+    if ((e = CalculaMarcasDerivadas(datos_, cifNif_, solicitud_))) return e;
+    if ((e = datos_.Actualizar(kDelDec, false)) || (e = datos_.Actualizar(kDelDe1, false))) return e;
+    return SellaCambio(datos_, cifNif_, solicitud_, QDate::currentDate());
 }
 
-int codigo(const QString& cifNif, const QString& contado) { return Funciones::CodigoControl(cifNif + contado).toInt(); }
+// The file read once, as a stream: only the records are kept (by the import), so that its size in lines, blank
+// or not, costs no memory.
+struct Lectura {
+    QString cabecera;
+    int dg = 0;
+    int dgf = 0;
+    // The first line that refuses the file, and why; larga: a line too long, where reading stopped.
+    int lineaMala = 0;
+    QString motivo;
+    bool larga = false;
+};
 
-// The file's lines as written (the check values upper-case them themselves); nothing when it cannot be read.
-std::optional<QStringList> leeFichero(const QString& ruta, Error& error)
+// The check values count every line to the end of the file. Blank lines end the records: after them only blank
+// lines may follow, and a record that does refuses the file at the first of them.
+Error leeFichero(const QString& ruta, const QString& cifNif, Importacion& imp, Lectura& l)
 {
     TextFile::Reader lector;
-    if ((error = lector.open(ruta))) return std::nullopt;
-    QStringList lineas;
+    if (Error e = lector.open(ruta)) return e;
+    CodigosControl codigos(cifNif);
+    ImportFile::BlankLines blancas(ImportFile::Blanks::AtEnd);
     QString linea;
     for (;;) {
         switch (lector.next(linea, ImportFile::kMaxLineLength)) {
-        case TextFile::Reader::Status::Line:
-            lineas.append(linea);
+        case TextFile::Reader::Status::Line: {
+            const int numero = lector.lineNumber();
+            codigos.linea(linea, numero == 1);
+            if (numero == 1) {
+                l.cabecera = linea;
+            } else if (l.lineaMala == 0 && !blancas.note(linea, numero)) {
+                if (const int vacia = blancas.refusing()) {
+                    l.lineaMala = vacia;
+                    l.motivo = ImportFile::BlankLines::reason();
+                } else if (Error e = imp.lee(numero, linea, l.lineaMala, l.motivo)) {
+                    return e;
+                }
+            }
             continue;
+        }
         case TextFile::Reader::Status::End:
-            return lineas;
+            l.dg = codigos.dg();
+            l.dgf = codigos.dgf();
+            return {};
         case TextFile::Reader::Status::TooLong:
-            lineas.append(QString(ImportFile::kMaxLineLength + 1, QLatin1Char(' ')));
-            return lineas;
+            l.larga = true;
+            l.lineaMala = lector.lineNumber();
+            l.motivo = QStringLiteral("la línea tiene más de %1 caracteres").arg(ImportFile::kMaxLineLength);
+            return {};
         case TextFile::Reader::Status::Failed:
-            error = lector.error();
-            return std::nullopt;
+            return lector.error();
         }
     }
 }
@@ -573,21 +643,16 @@ const Layout& RegistroP17()
 
 int DigitoControlDG(const QString& cifNif, const QStringList& lineas)
 {
-    if (lineas.isEmpty() || lineas.first().size() < 4) return 0;
-    QString contado;
-    for (const QString& l : lineas)
-        contado += l.left(3).toUpper() == QLatin1String("CAB") ? l.left(24) : l;
-    return codigo(cifNif, contado);
+    CodigosControl c(cifNif);
+    for (qsizetype i = 0; i < lineas.size(); ++i) c.linea(lineas[i], i == 0);
+    return c.dg();
 }
 
 int DigitoControlDGForestacion(const QString& cifNif, const QStringList& lineas)
 {
-    if (lineas.isEmpty() || lineas.first().size() < 4) return 0;
-    QString contado;
-    for (const QString& l : lineas)
-        if (l.left(3).toUpper() == QLatin1String("REC") && (l.mid(3, 1) == QLatin1String("4") || l.mid(3, 1) == QLatin1String("5")))
-            contado += l;
-    return contado.isEmpty() ? 0 : codigo(cifNif, contado);
+    CodigosControl c(cifNif);
+    for (qsizetype i = 0; i < lineas.size(); ++i) c.linea(lineas[i], i == 0);
+    return c.dgf();
 }
 
 QString VariedadDelimitador(const QString& producto, const QString& variedad)
@@ -616,12 +681,17 @@ bool ImportaDelimitador(cClaseDatosADO& datos, Prompter& prompter, ProgressWindo
         return false;
     }
     if (!PermiteCambios(datos, prompter, cifNif, solicitud)) return false;
-    Error e;
-    const std::optional<QStringList> lineas = leeFichero(ruta, e);
-    if (!lineas) return falla(e);
-    const int dg = DigitoControlDG(cifNif, *lineas);
-    const int dgf = DigitoControlDGForestacion(cifNif, *lineas);
-    const QString cabecera = lineas->value(0);
+    Importacion imp(datos, sigpac, cifNif, solicitud);
+    Lectura lectura;
+    Error e = leeFichero(ruta, cifNif, imp, lectura);
+    if (e) return falla(e);
+    if (lectura.larga) {
+        prompter.message(ImportFile::lineMessage(lectura.lineaMala, lectura.motivo), Icon::Critical);
+        return false;
+    }
+    const int dg = lectura.dg;
+    const int dgf = lectura.dgf;
+    const QString& cabecera = lectura.cabecera;
     const bool soloForestacion = cabecera.mid(40, 1) == QLatin1String("S");
 
     const QVariantList clave{cifNif, solicitud};
@@ -666,12 +736,8 @@ bool ImportaDelimitador(cClaseDatosADO& datos, Prompter& prompter, ProgressWindo
         return false;
     }
 
-    Importacion imp(datos, sigpac, cifNif, solicitud);
-    int lineaMala = 0;
-    QString motivo;
-    if ((e = imp.lee(*lineas, lineaMala, motivo))) return falla(e);
-    if (lineaMala > 0) {
-        prompter.message(ImportFile::lineMessage(lineaMala, motivo), Icon::Critical);
+    if (lectura.lineaMala > 0) {
+        prompter.message(ImportFile::lineMessage(lectura.lineaMala, lectura.motivo), Icon::Critical);
         return false;
     }
     if (soloForestacion && conParcelas) {
@@ -685,7 +751,7 @@ bool ImportaDelimitador(cClaseDatosADO& datos, Prompter& prompter, ProgressWindo
         }
     }
 
-    const int total = int(lineas->size());
+    const int total = imp.aEscribir() + 1;
     ProgressSink* progreso = nullptr;
     if (barra) {
         progreso = &barra->Muestra(QString(), QStringLiteral("Importando datos del delimitador gráfico"), false);

@@ -37,9 +37,10 @@ QString VariedadDelimitador(const QString& producto, const QString& variedad);
 
 // The import run from the application window for the file at ruta (folder: the user's delimiter folder, named in
 // the missing-file message): the replace questions, the repeat refusal, the check values, every line checked
-// (layout, products and varieties known, a parcel's lines together), the overlap of an afforestation-only file;
-// only then the replaced rows deleted and the file written, all in one transaction. sigpac may be nullptr: every
-// enclosure is then taken as missing from SIGPAC. True when the file was imported.
+// (layout, products and varieties known, a parcel's lines together, blank lines only after the last record), the
+// overlap of an afforestation-only file; only then the replaced rows deleted and the file written, with the
+// application's derived marks and its change stamped, all in one transaction. The file is read once, as a stream.
+// sigpac may be nullptr: every enclosure is then taken as missing from SIGPAC. True when the file was imported.
 bool ImportaDelimitador(cClaseDatosADO& datos, Prompter& prompter, ProgressWindow* barra, cClaseDatosDAO* sigpac,
                         const QString& ruta, const QString& carpeta, const QString& cifNif, int solicitud);
 

@@ -21,19 +21,6 @@ namespace Solicitudes {
 
 namespace {
 
-Icon iconoHallazgo(HallazgoPrevio::Icono i)
-{
-    switch (i) {
-        case HallazgoPrevio::Icono::Error:
-            return Icon::Critical;
-        case HallazgoPrevio::Icono::Aviso:
-            return Icon::Warning;
-        case HallazgoPrevio::Icono::Informacion:
-            break;
-    }
-    return Icon::Information;
-}
-
 // The applicant's lock for the call: given back whenever the call leaves, errors included.
 class BloqueoPasarela {
 public:
@@ -50,18 +37,19 @@ private:
     bool tomado_ = false;
 };
 
-// The application's header rows, left in the shared buffers as the checks expect to find them; the state read.
+// The application's header rows, left in the shared buffers as the checks expect to find them; the state read. An
+// application without its D00DE2 row has no state to read: error 9005 of the buffer.
 bool leeCabeceras(cClaseDatosADO& datos, const QString& cifNif, int solicitud, int& estado, Error& e)
 {
     const QVariantList clave{cifNif, solicitud};
     (void)datos.LeerFila(QStringLiteral("D00DEC"), QStringLiteral("FDECCIFNIF = ? AND FDECCODSOL = ?"), clave, e);
     if (e) return false;
-    const bool hay =
-        datos.LeerFila(QStringLiteral("D00DE2"), QStringLiteral("FDE2CIFNIF = ? AND FDE2CODSOL = ?"), clave, e);
+    (void)datos.LeerFila(QStringLiteral("D00DE2"), QStringLiteral("FDE2CIFNIF = ? AND FDE2CODSOL = ?"), clave, e);
     if (e) return false;
-    estado = hay ? int(::Values::asInteger(datos.Campo(QStringLiteral("D00DE2"), QStringLiteral("FDE2ESTPAC")))) : 0;
+    estado = int(::Values::asInteger(datos.Campo(QStringLiteral("D00DE2"), QStringLiteral("FDE2ESTPAC"), e)));
+    if (e) return false;
     (void)datos.LeerFila(QStringLiteral("D00DE1"), QStringLiteral("FDE1CIFNIF = ? AND FDE1CODSOL = ?"), clave, e);
-    return !e && hay;
+    return !e;
 }
 
 }  // namespace
@@ -94,7 +82,7 @@ QString IrAForm(cClaseDatosADO& datos, Prompter& prompter, const LlamadaIrAForm&
     if (!bloqueo.toma(prompter)) return {};
 
     int estado = 0;
-    if (!leeCabeceras(datos, cif, solicitud, estado, e)) return e ? falla(e) : QString();
+    if (!leeCabeceras(datos, cif, solicitud, estado, e)) return falla(e);
 
     EntryCall abre(datos, prompter);
     abre.ventana = llamada.ventana;
@@ -115,9 +103,10 @@ QString IrAForm(cClaseDatosADO& datos, Prompter& prompter, const LlamadaIrAForm&
             comprobaciones(datos, prompter, progreso, EntradaPrevia{cif, solicitud, llamada.letModifi, sigpac.get()});
         if (llamada.barra) llamada.barra->Oculta();
         bool bloqueada = false;
-        for (const HallazgoPrevio& h : r.hallazgos) {
-            prompter.message(h.texto, iconoHallazgo(h.icono));
-            if ((bloqueada = h.bloquea)) break;
+        for (size_t i = 0; i < r.hallazgos.size() && !bloqueada; ++i) {
+            const HallazgoPrevio& h = r.hallazgos[i];
+            if (i >= r.mostrados) prompter.message(h.texto, IconoHallazgo(h.icono));
+            bloqueada = h.bloquea;
         }
         if (r.error) return falla(r.error);
         if (bloqueada || !r.seguir) return {};
@@ -136,7 +125,7 @@ QString IrAForm(cClaseDatosADO& datos, Prompter& prompter, const LlamadaIrAForm&
         // Only into an open application, and not after an import brought the declaration in. A recovery that
         // failed has been reported and written nothing: the gateway leaves as after any error.
         bool fallo = false;
-        (void)OfreceRecuperarSuperficies(datos, prompter, llamada.barra, llamada.dirDatosActuales,
+        (void)OfreceRecuperarSuperficies(datos, prompter, llamada.barra, llamada.espera, llamada.dirDatosActuales,
                                          llamada.dirDatosAnteriores, sigpac.get(), cif, solicitud,
                                          llamada.complementariaRemolacha, &fallo);
         if (fallo) return {};

@@ -38,6 +38,7 @@ struct LlamadaIrAForm {
     QString rutaDelimitador;
     QObject* ventana = nullptr;       // the windows opened are modal to it
     ProgressWindow* barra = nullptr;  // the window's progress bar; may be absent
+    ProgressWindow* espera = nullptr;  // the progress window whose cancel stops a read of an agency file; may be absent
 };
 
 // Runs the call. Gives the entry name of the window it opened (the registry answers for one not built), or the

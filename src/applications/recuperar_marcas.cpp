@@ -170,8 +170,10 @@ MarcasRecuperadas RecuperaDeclaracion(cClaseDatosADO& datos, Prompter& prompter,
     int numero = 0;
     e = datos.EnTransaccion([&]() -> Error {
         // The number is taken where the rows are written, so another workstation cannot take it too.
-        numero = SiguienteSolicitud(datos, cifNif);
-        if (Error f = Funciones::InicializaDatosSolicitud(datos, cifNif, numero)) return f;
+        Error f;
+        numero = SiguienteSolicitud(datos, cifNif, f);
+        if (f) return f;
+        if ((f = Funciones::InicializaDatosSolicitud(datos, cifNif, numero))) return f;
         datos.Campo(QStringLiteral("D00DE1"), QStringLiteral("FDE1MODIFI"), modificacion ? 1 : 0);
         datos.Campo(QStringLiteral("D00DE2"), QStringLiteral("FDE2SOLIND"), false);
         for (auto it = marcas.cbegin(); it != marcas.cend(); ++it)
@@ -179,8 +181,8 @@ MarcasRecuperadas RecuperaDeclaracion(cClaseDatosADO& datos, Prompter& prompter,
         const bool vacas = marcas.value(QStringLiteral("FDECPRIVNO"));
         const bool pagoExtra = marcas.value(QStringLiteral("FDECPAGEXP"));
         if (anterior && (vacas || pagoExtra))
-            if (Error f = insertaVacasNodrizas(datos, cifNif, numero, vacas, pagoExtra)) return f;
-        if (Error f = CalculaMarcasDerivadas(datos, cifNif, numero)) return f;
+            if ((f = insertaVacasNodrizas(datos, cifNif, numero, vacas, pagoExtra))) return f;
+        if ((f = CalculaMarcasDerivadas(datos, cifNif, numero))) return f;
         return InsertaSolicitudNueva(datos, hoy);
     });
     if (e) return falla(e);

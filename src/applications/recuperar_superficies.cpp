@@ -4,6 +4,8 @@
 #include <QList>
 #include <QPair>
 #include <QSet>
+#include <cmath>
+#include <limits>
 
 #include "applicants/recintos.h"
 #include "applications/recuperar_marcas.h"
@@ -14,6 +16,7 @@
 #include "shell/db/cclasedatosdao.h"
 #include "shell/db/funciones_siguientes.h"
 #include "shell/db/funciones_solicitud.h"
+#include "shell/db/sqlite.h"
 #include "shell/text/funciones_numeros.h"
 #include "shell/text/funciones_valores.h"
 #include "shell/text/interaction.h"
@@ -50,6 +53,15 @@ const QString kPca = QStringLiteral("D00PCA");
 
 QString campanaTexto(const QVariant& v) { return Funciones::NuloACadena(v); }
 double campanaNumero(const QVariant& v) { return Funciones::NuloACeroDoble(v); }
+
+// Values of the file the program cannot keep: an area or width whose rounded value is not a finite number, a key
+// outside the 32-bit range.
+bool areaValida(const QVariant& v) { return std::isfinite(Funciones::Redondea(campanaNumero(v), 2)); }
+bool claveValida(const QVariant& v)
+{
+    const double d = campanaNumero(v);
+    return d >= std::numeric_limits<qint32>::min() && d <= std::numeric_limits<qint32>::max();
+}
 
 // What M00PRD says of a product.
 struct ProductoRecuperado {
@@ -108,6 +120,8 @@ public:
     Error escribe(ProgressSink* progreso);
 
     int omitidas() const { return omitidas_; }
+    // The file holds values the program cannot keep (areaValida, claveValida): nothing of it may be written.
+    bool valoresNoValidos() const { return valoresNoValidos_; }
 
 private:
     Error producto(const QString& codigo, ProductoRecuperado& p);
@@ -122,6 +136,7 @@ private:
     QString cifNif_;
     int solicitud_;
     int omitidas_ = 0;
+    bool valoresNoValidos_ = false;
     QHash<QString, ProductoRecuperado> productos_;
     QList<ParcelaRecuperada> parcelas_;
     QList<LineaRecuperada> lineas_;
@@ -171,6 +186,11 @@ Error Recuperacion::leeParcelas(const RowList& filas, ProgressSink* progreso)
     int n = 0;
     for (const QVariantList& f : filas.rows()) {
         auto v = [&](const char* c) { return f.value(filas.columnIndex(QLatin1String(c))); };
+        if (!areaValida(v("SUP_PA")) || !areaValida(v("ANCHURA_METROS")) || !claveValida(v("IMPRESO")) ||
+            !claveValida(v("ID_PARC_AGR"))) {
+            valoresNoValidos_ = true;
+            return {};
+        }
         if (progreso) {
             progreso->setValue(++n);
             progreso->setText(QStringLiteral("Importando parcelas de la campaña anterior: Parcela %1 de %2")
@@ -284,6 +304,11 @@ Error Recuperacion::leeLineas(const RowList& filas)
     for (const ParcelaRecuperada& p : parcelas_) traidas.insert(p.origen);
     for (const QVariantList& f : filas.rows()) {
         auto v = [&](const char* c) { return f.value(filas.columnIndex(QLatin1String(c))); };
+        for (const char* c : {"SUP_DEC", "SUP_CATAS", "SUP_SUB"})
+            valoresNoValidos_ = valoresNoValidos_ || !areaValida(v(c));
+        for (const char* c : {"IMPRESO", "ID_PARC_AGR", "COD_POLIG", "COD_PARC", "RECINTO"})
+            valoresNoValidos_ = valoresNoValidos_ || !claveValida(v(c));
+        if (valoresNoValidos_) return {};
         LineaRecuperada l;
         l.origen = {qlonglong(campanaNumero(v("IMPRESO"))), qlonglong(campanaNumero(v("ID_PARC_AGR")))};
         l.declarada = campanaNumero(v("SUP_DEC"));
@@ -465,9 +490,9 @@ QString AvisoParcelasNoRecuperadas(int cuenta)
            QStringLiteral(" para la presente campaña");
 }
 
-bool RecuperaSuperficies(cClaseDatosADO& datos, Prompter& prompter, ProgressWindow* barra, Campana campana,
-                         const QString& carpeta, cClaseDatosDAO* sigpac, const QString& cifNif, int solicitud,
-                         bool* fallo)
+bool RecuperaSuperficies(cClaseDatosADO& datos, Prompter& prompter, ProgressWindow* barra, ProgressWindow* espera,
+                         Campana campana, const QString& carpeta, cClaseDatosDAO* sigpac, const QString& cifNif,
+                         int solicitud, bool* fallo)
 {
     const bool anterior = campana == Campana::Anterior;
     ProgressSink* progreso = nullptr;
@@ -483,34 +508,61 @@ bool RecuperaSuperficies(cClaseDatosADO& datos, Prompter& prompter, ProgressWind
     };
     if (!PermiteCambios(datos, prompter, cifNif, solicitud)) return false;
 
-    Error e;
-    const std::unique_ptr<cClaseDatosDAO> fichero = Funciones::AbreCampana(carpeta, campana, prompter, e);
-    if (e) {
+    // A file that cannot be opened, or holds what cannot be kept, is told and nothing of it is written.
+    auto noDisponible = [&](const Error& error) {
         (void)Funciones::AvisaCampanaNoDisponible(
-            e, Funciones::RutaCampana(carpeta, campana), prompter,
+            error, Funciones::RutaCampana(carpeta, campana), prompter,
             anterior ? QStringLiteral("No se podrán recuperar los datos de ") + Product::edition(Product::kCampana - 1) +
                            QStringLiteral(" versión Windows")
                      : QStringLiteral("No se podrán recuperar los datos de la declaración de la campaña actual"));
         return false;
+    };
+    Error e;
+    const std::unique_ptr<cClaseDatosDAO> fichero = Funciones::AbreCampana(carpeta, campana, prompter, e);
+    if (e) return noDisponible(e);
+
+    // The reads of the agency's file, which a view of it that never ends would hold for ever, can be stopped from the
+    // progress window; the recovery then ends with nothing written.
+    ProgressSink* lectura = nullptr;
+    if (espera) {
+        lectura = &espera->Muestra(QString(), QStringLiteral("Leyendo ") + Funciones::FicheroCampana(campana), true);
+        lectura->setRange(0, 0);
+        fichero->Conexion().setCancelCheck([lectura] {
+            lectura->setValue(0);
+            return lectura->cancelled();
+        });
     }
+    auto finLectura = [&] {
+        if (!lectura) return;
+        fichero->Conexion().setCancelCheck({});
+        espera->Oculta();
+        lectura = nullptr;
+    };
+    auto fallaLectura = [&](Error error) {
+        const bool cancelada = Sqlite::isInterrupted(error);
+        finLectura();
+        return cancelada ? false : falla(error);
+    };
     if (anterior) {
         const bool hallado = Funciones::LeeSolicitudCampana(*fichero, cifNif, e);
         const bool sm14 = hallado && !e && PideSubmedida14(*fichero, e);
-        if (e) return falla(e);
+        if (e) return fallaLectura(e);
         if (sm14) {
+            finLectura();
             prompter.message(kAvisoSubmedida14, Icon::Warning);
             return false;
         }
     }
     const RowList complementaria = datos.LeerLista(
         QStringLiteral("SELECT FDE1COMREM FROM D00DE1 WHERE FDE1CIFNIF=? AND FDE1CODSOL=?"), {cifNif, solicitud}, e);
-    if (e) return falla(e);
+    if (e) return fallaLectura(e);
     const RowList parcelas =
         Funciones::FilasCampana(*fichero, Funciones::kCampanaParcelas, cifNif, columnasParcelas(anterior), e);
-    if (e) return falla(e);
+    if (e) return fallaLectura(e);
     const RowList lineas =
         Funciones::FilasCampana(*fichero, Funciones::kCampanaRecintos, cifNif, columnasLineas(anterior), e);
-    if (e) return falla(e);
+    if (e) return fallaLectura(e);
+    finLectura();
     if (Funciones::NuloACeroDoble(complementaria.value(0, 0)) != 0 || (anterior ? parcelas : lineas).isEmpty())
         return false;
 
@@ -522,7 +574,11 @@ bool RecuperaSuperficies(cClaseDatosADO& datos, Prompter& prompter, ProgressWind
         progreso->setText(kImportandoAnterior);
     }
     if ((e = r.leeParcelas(parcelas, progreso))) return falla(e);
-    if ((e = r.leeLineas(lineas))) return falla(e);
+    if (!r.valoresNoValidos() && (e = r.leeLineas(lineas))) return falla(e);
+    if (r.valoresNoValidos()) {
+        ocultaBarra();
+        return noDisponible({});
+    }
     if (progreso) {
         // The enclosure phase shows the bar afresh, without advancing it.
         barra->Oculta();
@@ -539,8 +595,9 @@ bool RecuperaSuperficies(cClaseDatosADO& datos, Prompter& prompter, ProgressWind
 }
 
 bool OfreceRecuperarSuperficies(cClaseDatosADO& datos, Prompter& prompter, ProgressWindow* barra,
-                                const QString& carpetaActual, const QString& carpetaAnterior, cClaseDatosDAO* sigpac,
-                                const QString& cifNif, int solicitud, bool complementariaRemolacha, bool* fallo)
+                                ProgressWindow* espera, const QString& carpetaActual, const QString& carpetaAnterior,
+                                cClaseDatosDAO* sigpac, const QString& cifNif, int solicitud,
+                                bool complementariaRemolacha, bool* fallo)
 {
     if (complementariaRemolacha || (carpetaActual.isEmpty() && carpetaAnterior.isEmpty())) return false;
     Error e;
@@ -559,7 +616,7 @@ bool OfreceRecuperarSuperficies(cClaseDatosADO& datos, Prompter& prompter, Progr
         QStringLiteral(" ¿Desea recuperar la última declaración de superficies completa del ") +
             Product::edition(Product::kCampana - 1) + QLatin1Char('?'));
     if (!campana) return false;
-    return RecuperaSuperficies(datos, prompter, barra, *campana,
+    return RecuperaSuperficies(datos, prompter, barra, espera, *campana,
                                *campana == Campana::Actual ? carpetaActual : carpetaAnterior, sigpac, cifNif,
                                solicitud, fallo);
 }

@@ -28,20 +28,22 @@ QString AvisoParcelasNoRecuperadas(int cuenta);
 // against the product and converted, widths given as their class, new enclosures with the SIGPAC data of sigpac
 // (nullptr: written as without a SIGPAC row). A parcel without area, valid product or valid aid lines is left out
 // and counted. All rows in one transaction: a failure (reported as the gateway's) leaves none. A file that cannot
-// be opened is told and asked about; nothing is written then. The previous campaign shows its progress in the
-// window's progress bar (barra may be nullptr). True when a declaration was written; with `fallo`, it is set when
-// an error was reported.
-bool RecuperaSuperficies(cClaseDatosADO& datos, Prompter& prompter, ProgressWindow* barra, Funciones::Campana campana,
-                         const QString& carpeta, cClaseDatosDAO* sigpac, const QString& cifNif, int solicitud,
-                         bool* fallo = nullptr);
+// be opened, or that holds an area or width whose rounded value is not a finite number or a key outside the 32-bit
+// range, is told and asked about as one that cannot be opened; nothing is written then. The previous campaign shows
+// its progress in the window's progress bar (barra may be nullptr). The file is read under the progress window
+// espera (may be nullptr), whose cancel stops a read that does not end: nothing is written then, nothing told. True
+// when a declaration was written; with `fallo`, it is set when an error was reported.
+bool RecuperaSuperficies(cClaseDatosADO& datos, Prompter& prompter, ProgressWindow* barra, ProgressWindow* espera,
+                         Funciones::Campana campana, const QString& carpeta, cClaseDatosDAO* sigpac,
+                         const QString& cifNif, int solicitud, bool* fallo = nullptr);
 
 // The offer made when the declaration of an application is opened: only while it has no parcel and is not a
 // complementary sugar-beet application; by the user's two folders, the present campaign's question first, and the
 // recovery of the question answered Yes. True when a declaration was written; with `fallo`, it is set when an error
 // was reported.
 bool OfreceRecuperarSuperficies(cClaseDatosADO& datos, Prompter& prompter, ProgressWindow* barra,
-                                const QString& carpetaActual, const QString& carpetaAnterior, cClaseDatosDAO* sigpac,
-                                const QString& cifNif, int solicitud, bool complementariaRemolacha,
-                                bool* fallo = nullptr);
+                                ProgressWindow* espera, const QString& carpetaActual, const QString& carpetaAnterior,
+                                cClaseDatosDAO* sigpac, const QString& cifNif, int solicitud,
+                                bool complementariaRemolacha, bool* fallo = nullptr);
 
 }  // namespace Solicitudes

@@ -10,12 +10,13 @@ namespace {
 constexpr const char* kOrdenCreacion[] = {"D00DEC", "D00DE1", "D00DE2", "D00DE3", "D00ASR", "D00IMP"};
 }  // namespace
 
-int SiguienteSolicitud(cClaseDatosADO& datos, const QString& cifNif)
+int SiguienteSolicitud(cClaseDatosADO& datos, const QString& cifNif, Error& error)
 {
-    Error e;
+    error = {};
     const RowList lista =
-        datos.LeerLista(QStringLiteral("SELECT Max(FDECCODSOL) FROM D00DEC WHERE FDECCIFNIF=?"), {cifNif}, e);
-    if (e || lista.isEmpty() || lista.value(0, 0).isNull()) return 1;
+        datos.LeerLista(QStringLiteral("SELECT Max(FDECCODSOL) FROM D00DEC WHERE FDECCIFNIF=?"), {cifNif}, error);
+    if (error) return 0;
+    if (lista.isEmpty() || lista.value(0, 0).isNull()) return 1;
     return lista.value(0, 0).toInt() + 1;
 }
 

@@ -11,8 +11,9 @@ class cClaseDatosADO;
 // sit in the data object's row buffers, and the numbering of an applicant's applications.
 namespace Solicitudes {
 
-// The applicant's highest application number + 1; 1 when he has none.
-int SiguienteSolicitud(cClaseDatosADO& datos, const QString& cifNif);
+// The applicant's highest application number + 1; 1 when he has none. 0 with the error set when the read fails.
+// A number that is to be written is taken inside the transaction that inserts the application.
+int SiguienteSolicitud(cClaseDatosADO& datos, const QString& cifNif, Error& error);
 
 // The marks that follow from the others.
 struct MarcasDerivadas {

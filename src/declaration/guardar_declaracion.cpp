@@ -354,7 +354,7 @@ ResultadoGuardar GuardarParcela(cClaseDatosADO& datos, Prompter& prompter, Venta
         const RowList dec = datos.LeerLista(
             QStringLiteral("SELECT FDECDCDG, FDECMODDG FROM D00DEC WHERE FDECCIFNIF=? AND FDECCODSOL=?"),
             {d.cifNif, d.solicitud}, e);
-        if (!e && !dec.isEmpty() && !Values::asText(dec.value(0, 0)).trimmed().isEmpty() &&
+        if (!e && !dec.isEmpty() && Funciones::ProcedeDelDelimitador(dec.value(0, 0)) &&
             !Values::asFlag(dec.value(0, 1))) {
             if (prompter.ask(QStringLiteral("Si modifica la declaración procedente del delimitador, se le calculará "
                                             "normalmente la necesidad de presentación de croquis por parcela. ") +

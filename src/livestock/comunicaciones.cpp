@@ -3,6 +3,7 @@
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/rowlist.h"
 #include "shell/text/funciones_fechas.h"
+#include "shell/text/funciones_formularios.h"
 
 namespace Ganaderia {
 
@@ -45,6 +46,12 @@ QDate fechaTecleada(const QString& texto)
         }
     }
     return Funciones::FechaDesdeTexto(t);
+}
+
+// The warning of a required field that is empty, as the window's required-field check gives it.
+QString campoObligatorio(const QString& tag, bool lista)
+{
+    return Funciones::MensajeCampoObligatorio(Funciones::EtiquetaCampo(tag, lista));
 }
 
 bool sinValor(const QString& numero) { return numero.trimmed().isEmpty() || numero.trimmed().toLongLong() == 0; }
@@ -155,7 +162,7 @@ GuardadoComunicacion GuardaBaja(cClaseDatosADO& datos, const QString& cifNif, Ba
 {
     GuardadoComunicacion r;
     const auto rechaza = [&](const QString& aviso) {
-        r.aviso = aviso;
+        r.avisos << aviso;
         return r;
     };
     if (nueva && baja.numero <= 0) return rechaza(QStringLiteral("Debe introducir el nº de comunicación"));
@@ -166,8 +173,10 @@ GuardadoComunicacion GuardaBaja(cClaseDatosADO& datos, const QString& cifNif, Ba
     if (baja.fecha.trimmed().isEmpty()) return rechaza(QStringLiteral("Debe indicar Fecha de baja"));
     const QDate fecha = fechaTecleada(baja.fecha);
     if (!fecha.isValid()) return rechaza(QStringLiteral("Fecha incorrecta"));
-    if (baja.provincia.trimmed().isEmpty())
-        return rechaza(QStringLiteral("Debe indicar la provincia a la que enviará esta comunicación"));
+    if (baja.provincia.trimmed().isEmpty()) {
+        r.avisos << campoObligatorio(kTagProvinciaBaja, true);
+        return rechaza(kProvinciaComunicacion);
+    }
     if (!baja.natural && !baja.epizootia && !baja.catastrofe)
         return rechaza(QStringLiteral("Debe indicar el motivo de la baja y/o sustitución"));
     if (baja.crotales.isEmpty()) return rechaza(QStringLiteral("Debe marcar algún animal"));
@@ -207,13 +216,18 @@ GuardadoComunicacion GuardaTraslado(cClaseDatosADO& datos, const QString& cifNif
 {
     GuardadoComunicacion r;
     const auto rechaza = [&](const QString& aviso) {
-        r.aviso = aviso;
+        r.avisos << aviso;
         return r;
     };
-    if (!traslado.fecha.isValid()) return rechaza(QStringLiteral("Fecha incorrecta"));
+    if (traslado.fecha.trimmed().isEmpty()) return rechaza(campoObligatorio(kTagFechaTraslado, false));
+    QDate fecha;
+    if (!Funciones::TextoAFecha(traslado.fecha.trimmed().remove(QLatin1Char('/')), fecha))
+        return rechaza(QStringLiteral("Fecha incorrecta"));
     if (!traslado.trashumancia && !traslado.otras) return rechaza(QStringLiteral("Debe indicar el motivo del traslado"));
-    if (traslado.provincia.trimmed().isEmpty())
-        return rechaza(QStringLiteral("Debe indicar la provincia a la que enviará esta comunicación"));
+    if (traslado.provincia.trimmed().isEmpty()) {
+        r.avisos << campoObligatorio(kTagProvinciaTraslado, true);
+        return rechaza(kProvinciaComunicacion);
+    }
     if (traslado.animales.trimmed().toLongLong() < 0) return rechaza(QStringLiteral("No puede introducir un valor negativo"));
     if (traslado.explotaciones.empty()) return rechaza(QStringLiteral("Debe marcar alguna explotación"));
     if (!sinValor(traslado.animales) && traslado.crotales.isEmpty())
@@ -238,7 +252,7 @@ GuardadoComunicacion GuardaTraslado(cClaseDatosADO& datos, const QString& cifNif
         datos.Campo(tabla, QStringLiteral("FTRAPRIVNO"), int(traslado.privno));
         datos.Campo(tabla, QStringLiteral("FTRAPAGVNO"), int(traslado.pagvno));
         datos.Campo(tabla, QStringLiteral("FTRANUMANI"), traslado.animales.trimmed().toLongLong());
-        datos.Campo(tabla, QStringLiteral("FTRAFECHA"), traslado.fecha.toString(Qt::ISODate));
+        datos.Campo(tabla, QStringLiteral("FTRAFECHA"), fecha.toString(Qt::ISODate));
         datos.Campo(tabla, QStringLiteral("FTRATRASHU"), int(traslado.trashumancia));
         datos.Campo(tabla, QStringLiteral("FTRAOTRAS"), int(traslado.otras));
         datos.Campo(tabla, QStringLiteral("FTRACODPRV"), traslado.provincia.left(2));

@@ -18,6 +18,12 @@ namespace Ganaderia {
 
 inline const QString kCrotalYaDadoDeBaja = QStringLiteral("Ese crotal no está disponible porque ya fue dado de baja");
 inline const QString kComunicacionExiste = QStringLiteral("Esa comunicación ya existe");
+inline const QString kProvinciaComunicacion =
+    QStringLiteral("Debe indicar la provincia a la que enviará esta comunicación");
+// Tags of the required fields, which name them in the required-field warning.
+inline const QString kTagProvinciaBaja = QStringLiteral("Prov. Destino:");
+inline const QString kTagProvinciaTraslado = QStringLiteral("Provincia destino:");
+inline const QString kTagFechaTraslado = QStringLiteral("Fecha:");
 
 // A row of a notice's ear-tag grid.
 struct CrotalMarcable {
@@ -71,7 +77,7 @@ struct Traslado {
     bool privno = false;
     bool pagvno = false;
     QString animales;
-    QDate fecha;
+    QString fecha;  // as typed (d/m/yy or ddmmyy)
     bool trashumancia = false;
     bool otras = false;
     QString provincia;  // the province item or empty
@@ -81,8 +87,10 @@ struct Traslado {
 
 struct GuardadoComunicacion {
     bool guardado = false;
-    QString aviso;  // the first failing check's message (warning); nothing written
-    Error error;    // the write failed and was undone
+    // The first failing check's messages (warnings), in order: a required field not filled gives the
+    // required-field warning naming it first. Nothing was written.
+    QStringList avisos;
+    Error error;  // the write failed and was undone
 };
 
 // The checks of a deregistration notice in their order, then the write in one transaction: the notice row

@@ -152,6 +152,10 @@ NumeroLinea NumeroRazaSM4(cClaseDatosADO& datos, const QString& cifNif, int soli
 {
     return siguienteLinea(datos, QStringLiteral("D00SM4"), cifNif, solicitud);
 }
+NumeroLinea NumeroLineaPGR(cClaseDatosADO& datos, const QString& cifNif, int solicitud)
+{
+    return siguienteLinea(datos, QStringLiteral("D00DPG"), cifNif, solicitud);
+}
 
 Error CreaImpresosPGR(cClaseDatosADO& datos, const QString& cifNif, int solicitud, const MarcasGanaderas& m)
 {

@@ -77,6 +77,7 @@ NumeroLinea NumeroRazaExpSM4(cClaseDatosADO& datos, const QString& cifNif, int s
 NumeroLinea NumeroRaza(cClaseDatosADO& datos, const QString& cifNif, int solicitud);        // D00RAZ
 NumeroLinea NumeroRazaSM2(cClaseDatosADO& datos, const QString& cifNif, int solicitud);     // D00SM2
 NumeroLinea NumeroRazaSM4(cClaseDatosADO& datos, const QString& cifNif, int solicitud);     // D00SM4
+NumeroLinea NumeroLineaPGR(cClaseDatosADO& datos, const QString& cifNif, int solicitud);    // D00DPG
 
 // The first save of the premium form: creates the sheep-and-goat, dairy and suckler-cow rows that the aid flags
 // ask for and the application lacks, with the maximum-number flags taken from the aid flags. One transaction.

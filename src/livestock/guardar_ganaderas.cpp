@@ -19,10 +19,10 @@ const QString kEspecie = QStringLiteral("Debe indicar la Especie");
 const QString kExplotacion = QStringLiteral("Debe indicar el código de la explotación");
 const QString kTitular = QStringLiteral("Debe indicar el DNI/CIF del titular original del compromiso");
 
-// This window writes a true flag as -1.
+// A flag is stored 1 or 0, as every other writer stores it.
 QVariant valorCampo(const QString& campo, const QVariant& v)
 {
-    if (EsMarca(campo)) return v.toBool() ? -1 : 0;
+    if (EsMarca(campo)) return v.toBool() ? 1 : 0;
     return v.toString();
 }
 
@@ -248,8 +248,13 @@ Guardado GuardaPGR(cClaseDatosADO& datos, Prompter& prompter, const Solicitud& s
             const QString t = QStringLiteral("D00DPG");
             Error f;
             if (nueva) {
+                // The number is taken inside the transaction that inserts the line: the line goes after the
+                // application's last, whatever another workstation added meanwhile.
+                const NumeroLinea n = NumeroLineaPGR(datos, s.cifNif, s.numero);
+                if (n.error) return n.error;
                 if ((f = datos.InicializaTabla(t))) return f;
-                datos.Campo(t, QStringLiteral("FDPGNUMORD"), linea->orden);
+                datos.Campo(t, QStringLiteral("FDPGNUMORD"), n.numero);
+                g.numero = n.numero;
             } else if (!datos.LeerFila(t, CondicionSolicitud(t) + QStringLiteral(" AND FDPGNUMORD = ?"),
                                        {s.cifNif, s.numero, linea->orden}, f)) {
                 // The line went meanwhile: a failure without message, and nothing of this save is kept.
@@ -261,7 +266,7 @@ Guardado GuardaPGR(cClaseDatosADO& datos, Prompter& prompter, const Solicitud& s
             datos.Campo(t, QStringLiteral("FDPGCODEXP"), linea->codExp);
             datos.Campo(t, QStringLiteral("FDPGORDEXP"), linea->ordExp);
             if ((f = nueva ? datos.Nuevo(t, false) : datos.Actualizar(t, false))) return f;
-            g.numero = linea->orden;
+            if (!nueva) g.numero = linea->orden;
         }
         if (nuevoPGR)
             if (Error f = CreaImpresosPGR(datos, s.cifNif, s.numero, marcas)) return f;
@@ -381,7 +386,10 @@ Borrado BorraLinea(cClaseDatosADO& datos, Prompter& prompter, const Solicitud& s
     b.error = datos.EnTransaccion([&]() -> Error {
         if (Error e = datos.Borrar(tabla, false)) return e;
         if (p == kPGR && ordenes) {
-            // The remaining holding lines keep numbers 1 to n in the order shown.
+            // The remaining holding lines keep numbers 1 to n in the order shown. A line that moves goes through a
+            // number of its own below 0 first, so that no two lines share a number at any time, whatever the
+            // order shown.
+            QList<int> mueven;
             for (int i = 0; i < ordenes->size(); ++i) {
                 if ((*ordenes)[i] == i + 1) continue;
                 Error e;
@@ -389,6 +397,14 @@ Borrado BorraLinea(cClaseDatosADO& datos, Prompter& prompter, const Solicitud& s
                     if (e) return e;
                     continue;
                 }
+                datos.Campo(tabla, QStringLiteral("FDPGNUMORD"), -(i + 1));
+                if ((e = datos.Actualizar(tabla, false))) return e;
+                mueven << i;
+            }
+            for (int i : mueven) {
+                Error e;
+                if (!datos.LeerFila(tabla, condicion, {s.cifNif, s.numero, -(i + 1)}, e))
+                    return e ? e : Error::make(ErrorNumber::RowGone, tabla);
                 datos.Campo(tabla, QStringLiteral("FDPGNUMORD"), i + 1);
                 if ((e = datos.Actualizar(tabla, false))) return e;
                 (*ordenes)[i] = i + 1;

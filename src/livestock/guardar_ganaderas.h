@@ -50,7 +50,8 @@ struct LineaPGR {
     int orden = 0;   // the line number "Orden"
 };
 
-// The premium form: the header and, when the grid has lines, its current line (nueva: added, not stored yet).
+// The premium form: the header and, when the grid has lines, its current line (nueva: added, not stored yet; it
+// takes the number after the application's highest inside the save's transaction, given back in numero).
 // lineas is the number of lines of the grid. The first save (nuevoPGR) also creates the forms the aid flags ask
 // for.
 Guardado GuardaPGR(cClaseDatosADO& datos, Prompter& prompter, const Solicitud& s, const Formulario& cabecera,

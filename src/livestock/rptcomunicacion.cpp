@@ -1,6 +1,7 @@
 #include "livestock/rptcomunicacion.h"
 
-#include "shell/text/spanish_text.h"
+#include "shell/report/funciones_informes.h"
+#include "shell/text/funciones_texto.h"
 
 namespace {
 
@@ -9,8 +10,6 @@ constexpr double kFila = 300;
 constexpr double kColumnaCrotal = kAncho / rptComunicacion::kCrotalesPorLinea;
 constexpr double kAnchoCrotal = 2100;
 constexpr double kAnchoClase = 500;
-
-bool esLetra(QChar c) { return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || c == QChar(0x00D1); }
 
 }  // namespace
 
@@ -74,44 +73,22 @@ rptComunicacion::rptComunicacion(const QString& nombre, const QString& formulari
     }
 }
 
-QString rptComunicacion::Espaciar(const QString& texto, int blancos)
-{
-    QString out;
-    for (const QChar c : texto) out += c + QString(blancos, QLatin1Char(' '));
-    return out.trimmed();
-}
-
-QString rptComunicacion::ParteCifNif(const QString& cifNif, int parte)
-{
-    if (cifNif.isEmpty()) return {};
-    const bool primera = esLetra(cifNif.front());
-    const bool ultima = esLetra(cifNif.back());
-    switch (parte) {
-        case 1:
-            return primera ? QString(cifNif.front()) : QString();
-        case 3:
-            return ultima ? QString(cifNif.back()) : QString();
-        default:
-            return cifNif.mid(primera ? 1 : 0, cifNif.size() - (primera ? 1 : 0) - (ultima ? 1 : 0));
-    }
-}
-
 void rptComunicacion::rellenaSolicitante(const ReportRows& cabecera)
 {
     const auto valor = [&](const char* columna) {
         return cabecera.isEmpty() ? QString() : cabecera.value(0, QLatin1String(columna)).toString().trimmed();
     };
     ReportSection& h = pageHeader;
-    h[QStringLiteral("txtNumExp")].setValue(Espaciar(valor("FSOLNUMEXP"), 1));
+    h[QStringLiteral("txtNumExp")].setValue(Funciones::Espaciar(valor("FSOLNUMEXP"), 1));
     h[QStringLiteral("txtNombre")].setValue(LetSolicitante);
-    h[QStringLiteral("txtCifNif1")].setValue(ParteCifNif(LetCifNif, 1));
-    h[QStringLiteral("txtCifNif2")].setValue(Espaciar(ParteCifNif(LetCifNif, 2), 1));
-    h[QStringLiteral("txtCifNif3")].setValue(ParteCifNif(LetCifNif, 3));
+    h[QStringLiteral("txtCifNif1")].setValue(Funciones::ParteCifNif(LetCifNif, 1));
+    h[QStringLiteral("txtCifNif2")].setValue(Funciones::ParteCifNif(LetCifNif, 2, true, 1));
+    h[QStringLiteral("txtCifNif3")].setValue(Funciones::ParteCifNif(LetCifNif, 3));
     h[QStringLiteral("txtDireccion")].setValue(valor("FSOLDIRECC"));
-    h[QStringLiteral("txtTelefono")].setValue(Espaciar(valor("FSOLTELEFO"), 1));
-    h[QStringLiteral("txtCodPos")].setValue(Espaciar(valor("FSOLCODPOS"), 1));
-    h[QStringLiteral("txtCodPrv")].setValue(Espaciar(valor("FPRVCODPRV"), 1));
-    h[QStringLiteral("txtCodMun")].setValue(Espaciar(valor("FMUNCODMUN"), 1));
+    h[QStringLiteral("txtTelefono")].setValue(Funciones::Espaciar(valor("FSOLTELEFO"), 1));
+    h[QStringLiteral("txtCodPos")].setValue(Funciones::Espaciar(valor("FSOLCODPOS"), 1));
+    h[QStringLiteral("txtCodPrv")].setValue(Funciones::Espaciar(valor("FPRVCODPRV"), 1));
+    h[QStringLiteral("txtCodMun")].setValue(Funciones::Espaciar(valor("FMUNCODMUN"), 1));
     h[QStringLiteral("txtNomPrv")].setValue(valor("FPRVNOMBRE"));
     h[QStringLiteral("txtNomMun")].setValue(valor("FMUNNOMBRE"));
 }
@@ -160,9 +137,7 @@ void rptComunicacion::lineaLugarFecha(double y)
 
 void rptComunicacion::rellenaPie(const QString& municipio)
 {
-    reportFooter[QStringLiteral("txtDecPieMun")].setValue(municipio);
-    reportFooter[QStringLiteral("txtDecPieDia")].setValue(QString::number(hoy_.day()));
-    reportFooter[QStringLiteral("txtDecPieMes")].setValue(SpanishText::monthName(hoy_.month()).toUpper());
+    Funciones::RellenaPieDeclaracion(*this, municipio, hoy_);
     reportFooter[QStringLiteral("txtAnio")].setValue(hoy_.year());
 }
 

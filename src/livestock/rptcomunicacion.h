@@ -15,11 +15,6 @@ public:
     QString LetSolicitante;
     int LetComunicacion = 0;
 
-    // Every character followed by n blanks, the whole trimmed (boxed fields of the form).
-    static QString Espaciar(const QString& texto, int blancos);
-    // Part 1, 2 or 3 of a CIF/NIF for its three boxes: the leading letter, the middle, the trailing letter.
-    static QString ParteCifNif(const QString& cifNif, int parte);
-
     static constexpr int kCrotalesPorLinea = 4;
 
 protected:

@@ -1,5 +1,7 @@
 #include "livestock/rpttraslados.h"
 
+#include "shell/text/funciones_texto.h"
+
 #include "shell/db/cclasedatosado.h"
 
 namespace {
@@ -90,9 +92,9 @@ void rptTraslados::reportStart()
         const auto pon = [&](const char* control, const QString& texto) {
             pageHeader[QStringLiteral("txt%1%2").arg(QLatin1String(control)).arg(i + 1)].setValue(hay ? texto : QString());
         };
-        pon("CodExp", Espaciar(exps.value(i, QStringLiteral("FEXPCODEXP")).toString(), 2));
-        pon("CodPrv", Espaciar(exps.value(i, QStringLiteral("FEXPCODPRV")).toString(), 4));
-        pon("CodMun", Espaciar(exps.value(i, QStringLiteral("FEXPCODMUN")).toString(), 4));
+        pon("CodExp", Funciones::Espaciar(exps.value(i, QStringLiteral("FEXPCODEXP")).toString(), 2));
+        pon("CodPrv", Funciones::Espaciar(exps.value(i, QStringLiteral("FEXPCODPRV")).toString(), 4));
+        pon("CodMun", Funciones::Espaciar(exps.value(i, QStringLiteral("FEXPCODMUN")).toString(), 4));
         pon("NomMun", exps.value(i, QStringLiteral("FMUNNOMBRE")).toString());
         pon("Paraje", exps.value(i, QStringLiteral("FEXPPARAJE")).toString());
     }

@@ -77,7 +77,7 @@ long CodigoDeBloque(const QString& cifNif, const LeeLineaDC& lee, bool enPrimera
         if (const auto c = columnas(mayusculas)) {
             const int desde = c->first - 1;
             if (desde < mayusculas.size())
-                h = SigueCodigoControl(h, QStringView(mayusculas).mid(desde, std::min<qsizetype>(c->second, mayusculas.size()) - desde));
+                h = CodigoControlSigue(h, QStringView(mayusculas).mid(desde, std::min<qsizetype>(c->second, mayusculas.size()) - desde));
         }
         s = lee(linea);
         if (s == Status::Failed) return kDCErrorLectura;

@@ -22,6 +22,12 @@ CREATE TABLE M00ENT (
 );
 CREATE UNIQUE INDEX M00ENT_Id ON M00ENT (Id);
 
+-- The level of the program's own upgrade steps that the database has had; kept apart from FENTVERSION, which the
+-- agency's files carry. One row.
+CREATE TABLE M00NIV (
+    FNIVNIVEL INTEGER
+);
+
 -- Users. FUSUPASS holds an Argon2id string or is empty (no password).
 CREATE TABLE M00USU (
     Id INTEGER,

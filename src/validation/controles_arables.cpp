@@ -115,9 +115,11 @@ void Errores311(Ejecucion& run)
 void Errores312(Ejecucion& run)
 {
     run.rotulo(QStringLiteral("Control 312"));
+    // In whole hundredths of a hectare, as 310 compares: 18.71 ha of 93.55 is exactly 20 %.
     const auto& g = run.totales.supGrupo;
-    const double total = g[0] + g[1] + g[2] + g[3];
-    if (total > 0 && (g[1] + g[2] + g[3]) * 100 / total < 20) SacaSinUbicacion(run, 312);
+    const qint64 otros = centesimas(100 * g[1]) + centesimas(100 * g[2]) + centesimas(100 * g[3]);
+    const qint64 total = centesimas(100 * g[0]) + otros;
+    if (total > 0 && otros * 100 < 20 * total) SacaSinUbicacion(run, 312);
 }
 
 QString ZonasICCampanaAnterior(const QString& carpeta, Prompter& prompter, const QString& cifNif, bool solIC,

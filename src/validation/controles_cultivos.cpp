@@ -6,6 +6,7 @@
 #include "shell/session/funciones_sesion.h"
 #include "shell/text/funciones_numeros.h"
 #include "shell/text/interaction.h"
+#include "shell/text/spanish_text.h"
 #include "shell/text/value_readers.h"
 #include "validation/recorrido.h"
 
@@ -165,9 +166,7 @@ Error errores9600(Ejecucion& run, bool& sigue)
         const double densidad = double(Values::asInteger(CampoSigpac(run, "FSIGCAST"))) / catastral;
         if (densidad >= 30 && densidad <= 210) continue;
         Hallazgo h = HallazgoEnRecinto(9600, r);
-        h.texto = QLatin1Char('\'') +
-                  QString::number(Funciones::Redondea(densidad, 2)).replace(QLatin1Char('.'), QLatin1Char(',')) +
-                  QLatin1Char('\'');
+        h.texto = QLatin1Char('\'') + TextoDensidad(densidad) + QLatin1Char('\'');
         SacaError(run, h);
         e = alegaciones.anota(r, false);
     }
@@ -211,6 +210,8 @@ void para(Ejecucion& run, const QString& texto, Icon icono)
 }
 
 }  // namespace
+
+QString TextoDensidad(double densidad) { return SpanishText::number(Funciones::Redondea(densidad, 2)); }
 
 QString DevuelveUsosLineaAyuda(Ejecucion& run, const QString& lineas)
 {

@@ -22,6 +22,10 @@ QString DevuelveUsosLineaAyuda(Ejecucion& run, const QString& lineas);
 // The name of a SIGPAC use, "Desconocido" when M00USS lacks it.
 QString NombreUsoSigpac(Ejecucion& run, const QString& uso);
 
+// A chestnut density as error 9600 shows it: rounded half up to two decimals, decimal comma, no grouping and no
+// trailing zeros ("33333,33", "2000000", "25,5").
+QString TextoDensidad(double densidad);
+
 // From 264 to the crops to be defined, in order. `sigue` is false when the user refused an allegation or a crop
 // is to be defined: the applicant is then unlocked and the user told, and the run must end with False.
 [[nodiscard]] Error ControlesCultivos(Ejecucion& run, const RowList& lineas, bool& sigue);

@@ -212,12 +212,9 @@ Error ControlSobreSuperficieMinima(Ejecucion& run)
 
 Error Errores73000(Ejecucion& run)
 {
+    // The run's own header, as control 31 left it: a sub-measure it switched on is checked in this run already.
     cClaseDatosADO& d = run.datos;
-    d.ParamQuery(QStringLiteral("[CIFNIF]"), run.cifNif);
-    d.ParamQuery(QStringLiteral("[Solicitud]"), run.solicitud);
     Error e;
-    const RowList dec = d.EjecutaQuery(QStringLiteral("[Consulta Linea DEC]"), e);
-    if (e || dec.isEmpty()) return e;
     static const struct {
         const char* bandera;
         const char* tipo;
@@ -228,7 +225,9 @@ Error Errores73000(Ejecucion& run)
                        {"FDECSOLS13", "4", "SM13", "Alfalfa"},
                        {"FDECSOLS16", "5", "SM16", "Remolacha"}};
     for (const auto& s : kSubmedidas) {
-        if (!Values::asFlag(dec.value(0, dec.columnIndex(QLatin1String(s.bandera))))) continue;
+        const bool pedida = Values::asFlag(d.Campo(QStringLiteral("D00DEC"), QLatin1String(s.bandera), e));
+        if (e) return e;
+        if (!pedida) continue;
         const RowList grupo = d.LeerLista(
             QStringLiteral("SELECT 1 FROM D00DAP WHERE FDAPCIFNIF = ? AND FDAPCODSOL = ? AND FDAPTIPO = ?"),
             {run.cifNif, run.solicitud, QLatin1String(s.tipo)}, e);

@@ -25,7 +25,7 @@ void RedondeaTotalesCultivos(Ejecucion& run);
 void Errores961y3015(Ejecucion& run);
 // 72000: the area of each measure and crop class against its minimum.
 [[nodiscard]] Error ControlSobreSuperficieMinima(Ejecucion& run);
-// 73000: sub-measures asked for without their integrated-production group.
+// 73000: sub-measures asked for in the run's header (after control 31) without their integrated-production group.
 [[nodiscard]] Error Errores73000(Ejecucion& run);
 
 }  // namespace ResumenSuperficies

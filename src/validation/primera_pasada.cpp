@@ -260,11 +260,12 @@ bool LineaConResumen(const QString& lineasAyuda)
 QString ClaseRendimiento(const QVariant& indice)
 {
     if (indice.isNull()) return {};
-    switch (qRound(Values::asNumber(indice) * 10)) {
-    case 12: return QStringLiteral("1");
-    case 15: return QStringLiteral("2");
-    case 18: return QStringLiteral("3");
-    case 20: return QStringLiteral("4");
+    // Only the listed indexes have a class: compared in whole hundredths, so 1.24 is not 1.2.
+    switch (qRound64(Values::asNumber(indice) * 100)) {
+    case 120: return QStringLiteral("1");
+    case 150: return QStringLiteral("2");
+    case 180: return QStringLiteral("3");
+    case 200: return QStringLiteral("4");
     default: return {};
     }
 }

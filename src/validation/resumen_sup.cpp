@@ -58,16 +58,16 @@ Error guardaCabeceras(cClaseDatosADO& d, std::initializer_list<const char*> tabl
     });
 }
 
-// An application without parcel lines: its declaration flags cleared, error 31 for each aid asked for and the
-// entitlement checks.
-Error sinLineas(Ejecucion& run)
+// An application without parcel lines: its declaration flags cleared, the product type it was handed stored, error
+// 31 for each aid asked for and the entitlement checks.
+Error sinLineas(Ejecucion& run, const QString& tipoProducto)
 {
     cClaseDatosADO& d = run.datos;
     d.Campo(QStringLiteral("D00DEC"), QStringLiteral("FDECPASCOM"), 0);
     d.Campo(QStringLiteral("D00DEC"), QStringLiteral("FDECCONAMB"), 0);
     d.Campo(QStringLiteral("D00DE2"), QStringLiteral("FDE2NOALIM"), 0);
     d.Campo(QStringLiteral("D00DE2"), QStringLiteral("FDE2DESNAL"), 0);
-    d.Campo(QStringLiteral("D00DE3"), QStringLiteral("FDE3TIPPRD"), QString());
+    d.Campo(QStringLiteral("D00DE3"), QStringLiteral("FDE3TIPPRD"), tipoProducto);
     d.Campo(QStringLiteral("D00IMP"), QStringLiteral("FIMPPROSUP"), QString());
     d.Campo(QStringLiteral("D00IMP"), QStringLiteral("FIMPMUNSUP"), QString());
     d.Campo(QStringLiteral("D00IMP"), QStringLiteral("FIMPSUPSUP"), 0);
@@ -105,7 +105,7 @@ Error ejecuta(Ejecucion& run, QString& tipoProducto, Tiempos& tiempos, bool& com
     if (e) return e;
     if (lineas.isEmpty()) {
         completa = true;
-        return sinLineas(run);
+        return sinLineas(run, tipoProducto);
     }
     run.subeMaximo(3 * lineas.rowCount() + 38);
 
@@ -126,12 +126,13 @@ Error ejecuta(Ejecucion& run, QString& tipoProducto, Tiempos& tiempos, bool& com
     if (!run.modificacion) {
         Errores961y3015(run);
         if ((e = ControlSobreSuperficieMinima(run))) return e;
-        if ((e = Errores73000(run))) return e;
         bool sigue = true;
         if ((e = ControlesCultivos(run, lineas, sigue))) return e;
         if (!sigue) return {};
         if ((e = ControlesRecintosSigpac(run))) return e;
         if ((e = ControlesArables(run))) return e;
+        // After control 31, which may switch a sub-measure on: two runs over the same data give the same findings.
+        if ((e = Errores73000(run))) return e;
         run.rotulo(QStringLiteral("Calculando superficie por provincias"));
         if ((e = ProvinciaDeclaracion(run, lugar))) return e;
         Error962(run);

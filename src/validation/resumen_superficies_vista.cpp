@@ -201,12 +201,16 @@ Error CargaResumenSuperficies(cClaseDatosADO& datos, Prompter& prompter, Progres
     barra.setRange(0, 7);
     barra.setValue(0);
     barra.setText(QString());
-    // The window shows what the database holds afterwards, whatever the run answered (an application that is not
-    // open keeps the results of its last validation).
-    QString tipoProducto;
+    // The run is handed the stored producer type, so that it keeps it. The window shows what the database holds
+    // afterwards, whatever the run answered (an application that is not open keeps the results of its last
+    // validation).
+    Error e;
+    const RowList tipo = datos.LeerLista(
+        QStringLiteral("SELECT FDE3TIPPRD FROM D00DE3 WHERE FDE3CIFNIF = ? AND FDE3CODSOL = ?"), {cifNif, solicitud}, e);
+    if (e) return e;
+    QString tipoProducto = tipo.isEmpty() ? QString() : Values::asText(tipo.value(0, 0));
     (void)ResumenSuperficies::ResumenSup(datos, prompter, barra, sigpac, cifNif, solicitud, tipoProducto);
 
-    Error e;
     barra.setText(QStringLiteral("Cargando errores"));
     const RowList errores = ConsultaErroresSuperficie(datos, QStringLiteral("S"), cifNif, solicitud, e);
     if (e) return e;

@@ -13,7 +13,9 @@
 #include "admin/admin_fixture.h"
 #include "shell/db_snapshot.h"
 #include "shell/session/funciones_sesion.h"
+#include "shell/db/funciones_consultas.h"
 #include "shell/session/logon.h"
+#include "shell/upgrade/funciones_actualizar.h"
 #include "shell/upgrade/funciones_mantenimiento.h"
 
 using namespace CopiaSeguridad;
@@ -216,6 +218,116 @@ TEST_F(CopiaTest, DamagedOrForeignArchiveIsRefusedBeforeAnythingChanges)
     }
     EXPECT_EQ(MensajeErrorUnzip(11),
               QStringLiteral("Error al descomprimir: No hay ficheros para comprobar, extraer, etc. (11)"));
+}
+
+TEST_F(CopiaTest, ADatabaseOfANewerProgramOrWithObjectsOfItsOwnIsRefused)
+{
+    t.exec(QStringLiteral("INSERT INTO M00ENT (Id, FENTCODIGO, FENTVERSION) VALUES (1, '203100001', '1450')"));
+    // A copy of the live database changed, packed as a backup.
+    const QString archivo = QDir(destino).filePath(QStringLiteral("prueba.zip"));
+    auto copiaCambiada = [&](const QStringList& sentencias) {
+        const QString ruta = QDir(t.folder()).filePath(QStringLiteral("cambiada.db3"));
+        QFile::remove(ruta);
+        ASSERT_TRUE(QFile::copy(t.path(), ruta));
+        {
+            SqliteDatabase db;
+            ASSERT_FALSE(db.open(ruta));
+            for (const QString& s : sentencias) ASSERT_FALSE(db.exec(s)) << s.toStdString();
+        }
+        escribeZip(archivo, {{kMiembro, leeFichero(ruta)}});
+    };
+    const QString nivel = QString::number(Funciones::NivelPropioPrograma() + 1);
+    const struct {
+        const char* caso;
+        QStringList sentencias;
+        bool restaurada;
+    } casos[] = {
+        {"versión más moderna", {QStringLiteral("UPDATE M00ENT SET FENTVERSION = '1451'")}, false},
+        {"nivel más moderno", {QStringLiteral("UPDATE M00NIV SET FNIVNIVEL = ") + nivel}, false},
+        {"disparador",
+         {QStringLiteral("CREATE TRIGGER ajeno AFTER UPDATE ON D00SOL BEGIN DELETE FROM D00DEC; END")}, false},
+        {"vista ajena", {QStringLiteral("CREATE VIEW ajena AS SELECT 1")}, false},
+        {"vista de usuario cambiada",
+         {QStringLiteral("DROP VIEW \"Crotales que ya son baja0001\""),
+          QStringLiteral("CREATE VIEW \"Crotales que ya son baja0001\" AS SELECT FSOLCIFNIF AS CROTAL FROM D00SOL")},
+         false},
+        {"índice ajeno", {QStringLiteral("CREATE INDEX ajeno ON D00SOL (FSOLNOMBRE)")}, false},
+        {"índice del programa cambiado",
+         {QStringLiteral("DROP INDEX M00VAR_Id"), QStringLiteral("CREATE INDEX M00VAR_Id ON M00VAR (FVARNOMBRE)")},
+         false},
+        {"tabla que es vista",
+         {QStringLiteral("DROP TABLE D00PAG"), QStringLiteral("CREATE VIEW D00PAG AS SELECT * FROM D00PAC")}, false},
+        // An older one is restored: the next start upgrades it.
+        {"nivel anterior", {QStringLiteral("UPDATE M00NIV SET FNIVNIVEL = 0")}, true},
+        {"versión anterior", {QStringLiteral("UPDATE M00ENT SET FENTVERSION = '1441'")}, true},
+        {"parámetros de otro usuario", {}, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        if (QLatin1String(c.caso) == QLatin1String("parámetros de otro usuario")) {
+            SqliteDatabase db;
+            ASSERT_FALSE(db.open(t.path()));
+            ASSERT_FALSE(Funciones::CrearTablaParametros(db, QStringLiteral("Ana2")));
+        }
+        copiaCambiada(c.sentencias);
+        const QByteArray viva = huella(t.path());
+        prompter.log.clear();
+        prompter.inputs = {kPreguntaCorrecto};
+        EXPECT_EQ(Restaurar(sesion, bd, true, archivo, t.folder(), prompter, avance),
+                  c.restaurada ? Restauracion::Hecha : Restauracion::Fallida);
+        EXPECT_EQ(prompter.texts().value(1), c.restaurada ? kRestauracionHecha : kCopiaNoValida);
+        if (!c.restaurada) {
+            EXPECT_EQ(huella(t.path()), viva);
+        }
+        EXPECT_FALSE(QFile::exists(QDir(t.folder()).filePath(kFicheroExtraido)));
+    }
+}
+
+TEST_F(CopiaTest, WhatAKilledBackupLeftIsRemovedByTheNextBackupOrRestoreOnly)
+{
+    const QString extraido = QDir(t.folder()).filePath(kFicheroExtraido);
+    auto copias = [&] { return QDir(t.folder()).entryList({kPrefijoCopia + QStringLiteral("*")}, QDir::Files); };
+    // A backup killed while it writes the archive: the copy of the database it packs stays beside the database.
+    const pid_t hijo = fork();
+    if (hijo == 0) {
+        AvanceVigilado muere;
+        muere.alAvanzar = [](int v) {
+            if (v > 0) _exit(0);
+        };
+        Comprime(t.path(), destino, muere);
+        _exit(1);
+    }
+    int estado = 0;
+    ASSERT_EQ(waitpid(hijo, &estado, 0), hijo);
+    ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
+    ASSERT_EQ(copias().size(), 1);
+    // And a restore killed while it extracted.
+    ASSERT_TRUE(QFile::copy(t.path(), extraido));
+
+    // A plain start leaves them: another backup or restore might be using them.
+    Funciones::FinProcesoExclusivo(sesion);
+    {
+        FakePrompter suyo;
+        auto otro = conecta(suyo);
+        tSesion suya;
+        QString nombre;
+        EXPECT_FALSE(Logon::load(*otro, suya, nombre));
+    }
+    EXPECT_EQ(copias().size(), 1);
+    EXPECT_TRUE(QFile::exists(extraido));
+
+    ASSERT_TRUE(Funciones::EstaSoloEnRed(*datos, sesion, prompter, false));
+    ASSERT_TRUE(HacerCopia(sesion, bd, t.path(), destino, prompter, avance));
+    EXPECT_TRUE(copias().isEmpty());
+    EXPECT_FALSE(QFile::exists(extraido));
+
+    // The next restore removes them likewise.
+    ASSERT_TRUE(QFile::copy(t.path(), QDir(t.folder()).filePath(kPrefijoCopia + QStringLiteral("AbC123.db3"))));
+    ASSERT_TRUE(QFile::copy(t.path(), extraido));
+    prompter.inputs = {kPreguntaCorrecto};
+    EXPECT_EQ(Restaurar(sesion, bd, true, zip(), t.folder(), prompter, avance), Restauracion::Hecha);
+    EXPECT_TRUE(copias().isEmpty());
+    EXPECT_FALSE(QFile::exists(extraido));
 }
 
 TEST_F(CopiaTest, CancelledRunsAreToldWithTheirCodes)

@@ -165,9 +165,10 @@ TEST(AdminSchema, ReferenceRowsAreAsTheUpgradeStepsLeaveThem)
         EXPECT_EQ(st.column(24).toString().toStdString(), std::string(p.letters)) << p.id;
     }
     // Every crop has its varieties, or the single "..." variety (whether a crop has varieties is read from the
-    // first row found for it).
+    // first row found for it) and, after it, the variety "000" that the campaign files may give it.
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM (SELECT FVARCODPRD FROM M00VAR GROUP BY FVARCODPRD "
-                                      "HAVING sum(FVARCODIGO = '...') > 0 AND count(*) > 1)"))
+                                      "HAVING sum(FVARCODIGO = '...') > 0 AND (sum(FVARCODIGO <> '000') > 1 OR "
+                                      "min(CASE WHEN FVARCODIGO = '...' THEN Id END) > min(Id)))"))
                   .toInt(),
               0);
     EXPECT_EQ(

@@ -219,11 +219,11 @@ using PuestosTest = Oficina;
 
 TEST_F(PuestosTest, CodeIsPaddedUniqueAndMayMove)
 {
-    ASSERT_TRUE(GuardaPuesto(*datos, prompter, {}, {QStringLiteral("12"), QStringLiteral("MOSTRADOR"), QStringLiteral("/p/12")}));
-    ASSERT_TRUE(GuardaPuesto(*datos, prompter, {}, {QStringLiteral("3"), QStringLiteral("ALMACEN"), QString()}));
+    ASSERT_TRUE(GuardaPuesto(*datos, prompter, {}, {QStringLiteral("12"), QStringLiteral("MOSTRADOR"), QStringLiteral("/p/12"), {}}));
+    ASSERT_TRUE(GuardaPuesto(*datos, prompter, {}, {QStringLiteral("3"), QStringLiteral("ALMACEN"), QString(), {}}));
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT FPGBNOMBRE FROM M00PGB WHERE FPGBCODIGO = '0012'")).toString(),
               QStringLiteral("MOSTRADOR"));
-    EXPECT_FALSE(GuardaPuesto(*datos, prompter, {}, {QStringLiteral("0012"), QStringLiteral("OTRO"), QString()}));
+    EXPECT_FALSE(GuardaPuesto(*datos, prompter, {}, {QStringLiteral("0012"), QStringLiteral("OTRO"), QString(), {}}));
     DatosPuesto p;
     bool hay = false;
     ASSERT_TRUE(LeePuesto(*datos, prompter, QStringLiteral("0003"), p, hay));

@@ -160,7 +160,9 @@ TEST(DatosTorvel, EveryLineIsCheckedAndTrailingBlankLinesPass)
         {{good[0], letterUgm, good[2]}, QStringLiteral("Línea 2: las columnas 105 a 111 no tienen un número.")},
         {{good[0], QString(), good[1]}, QStringLiteral("Línea 2: la línea está vacía.")},
         {{good[0].left(150), good[1]}, QStringLiteral("Línea 1: la línea está incompleta (tiene 150 caracteres y se leen hasta la columna 160).")},
-        {{good[1].left(29), good[2]}, QStringLiteral("Línea 1: la línea está incompleta (tiene 29 caracteres y se leen hasta la columna 112).")},
+        {{good[1].left(109), good[2]}, QStringLiteral("Línea 1: la línea está incompleta (tiene 109 caracteres y se leen hasta la columna 112).")},
+        // The columns after the holding's code read as blanks.
+        {{good[0], good[1].left(29)}, QString()},
         {{good[0], good[1], good[2], QString(), QStringLiteral("   ")}, QString()},
         {{good[1] + QStringLiteral("     ")}, QString()},
     };

@@ -335,6 +335,16 @@ INSTANTIATE_TEST_SUITE_P(
                   "Tiene parcelas declaradas con la gestión de residuos PODA como biomasa. Debe cumplimentar los "
                   "campos 'CIF/NIF' y 'Nombre o razón social' a quien acredita la cesión de los residuos vegetales de "
                   "poda (impreso CAS). Deberá cumplimentarlos antes de preparar para imprimir.  "},
+        DatosCaso{"PulsesQualityWithoutDenomination",
+                  {"UPDATE D00DEC SET FDECCALLEG = 1", "UPDATE D00DE1 SET FDE1LEGNIF = ''"},
+                  IconoPrevio::Error,
+                  "Ha marcado calidad de las legumbres y no ha cumplimentado datos de denominación de legumbres. "
+                  "Deberá grabarlo antes de preparar para imprimir."},
+        DatosCaso{"PulsesQualityWithANullDenomination",
+                  {"UPDATE D00DEC SET FDECCALLEG = 1", "UPDATE D00DE1 SET FDE1LEGNIF = NULL"},
+                  IconoPrevio::Error,
+                  "Ha marcado calidad de las legumbres y no ha cumplimentado datos de denominación de legumbres. "
+                  "Deberá grabarlo antes de preparar para imprimir."},
         DatosCaso{"SinglePaymentWithoutDERForm",
                   {"UPDATE D00DEC SET FDECPUNICO = 1"},
                   IconoPrevio::Error,
@@ -536,6 +546,29 @@ TEST_F(Torvel, HoldingsAgainstTheRegister)
     EXPECT_EQ(h->icono, IconoPrevio::Informacion);
     EXPECT_FALSE(h->bloquea);
     EXPECT_EQ(Funciones::oDatosIncidencias(), nullptr);
+}
+
+// The register's notice is told before the validation runs start: the first run's progress finds it shown.
+TEST_F(Torvel, TheNoticeIsShownBeforeTheValidationRuns)
+{
+    struct Vigia : ProgressSink {
+        explicit Vigia(const FakePrompter& p) : prompter(p) {}
+        const FakePrompter& prompter;
+        std::optional<QStringList> alValidar;  // what the user had been told when the first run moved the bar
+        void setRange(int, int) override {}
+        void setValue(int valor) override
+        {
+            if (valor > 0 && !alValidar) alValidar = prompter.texts();
+        }
+        void setText(const QString&) override {}
+        bool cancelled() const override { return false; }
+    } vigia(prompter);
+    const ResultadoPrevio r = ComprobacionesPrevias(datos, prompter, vigia, {kCif, kSol, false, sigpac.get()});
+    ASSERT_NE(busca(r, kTorvel), nullptr) << textosDe(r).join('\n').toStdString();
+    ASSERT_TRUE(vigia.alValidar.has_value());
+    ASSERT_EQ(vigia.alValidar->size(), 1) << vigia.alValidar->join('\n').toStdString();
+    EXPECT_TRUE(vigia.alValidar->at(0).startsWith(kTorvel));
+    EXPECT_EQ(r.mostrados, r.hallazgos.size());
 }
 
 TEST_F(Torvel, ASpeciesNotRegisteredListsTheRegisteredOnes)

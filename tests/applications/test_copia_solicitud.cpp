@@ -59,17 +59,30 @@ TEST_F(CopiaBorrado, DeletingOneApplicationLeavesTheOthersAndTheLastClearsTheMar
     t.exec(QStringLiteral("INSERT INTO D00AIN (Id, FAINCIFNIF, FAINNUMERO) VALUES (3000, ?, 6), (3001, ?, 5)"),
            {kCifCopia, kCifCopia});
     const QStringList otras = filasDe(kCifCopia, 5) + filasDe(kOtroCopia, 6);
-    EXPECT_EQ(SiguienteSolicitud(datos, kCifCopia), 7);
+    Error e;
+    EXPECT_EQ(SiguienteSolicitud(datos, kCifCopia, e), 7);
     ASSERT_FALSE(BorraSolicitud(datos, kCifCopia, 6));
     EXPECT_TRUE(filasDe(kCifCopia, 6).isEmpty());
     EXPECT_EQ(q(QStringLiteral("SELECT FAINNUMERO FROM D00AIN")), QStringList{"i:5"});
     EXPECT_EQ(filasDe(kCifCopia, 5) + filasDe(kOtroCopia, 6), otras);
-    EXPECT_EQ(SiguienteSolicitud(datos, kCifCopia), 6);
+    EXPECT_EQ(SiguienteSolicitud(datos, kCifCopia, e), 6);
     EXPECT_EQ(q(QStringLiteral("SELECT fsolyadg FROM D00SOL")), QStringList{"i:1"});
     for (int n : {1, 2, 5}) ASSERT_FALSE(BorraSolicitud(datos, kCifCopia, n));
     EXPECT_EQ(q(QStringLiteral("SELECT fsolyadg FROM D00SOL")), QStringList{"i:0"});
-    EXPECT_EQ(SiguienteSolicitud(datos, kCifCopia), 1);
+    EXPECT_EQ(SiguienteSolicitud(datos, kCifCopia, e), 1);
     EXPECT_FALSE(filasDe(kOtroCopia, 6).isEmpty());
+}
+
+TEST_F(CopiaBorrado, DeletingAnApplicationAnotherWorkstationDeletedSaysSo)
+{
+    crea(kCifCopia, 1, {"FDECNINGUN"});
+    crea(kCifCopia, 2, {"FDECNINGUN"});
+    t.exec(QStringLiteral("DELETE FROM D00DEC WHERE FDECCODSOL=1"));
+    const QStringList antes = DbSnapshot::everything(t.db());
+    const Error e = BorraSolicitud(datos, kCifCopia, 1);
+    EXPECT_EQ(e.number, ErrorNumber::RowGone);
+    EXPECT_EQ(e.description, kTextoFilaBorrada);
+    EXPECT_EQ(DbSnapshot::everything(t.db()), antes);
 }
 
 TEST_F(CopiaBorrado, ACopyOfARemittedApplicationStartsAfresh)
@@ -84,7 +97,7 @@ TEST_F(CopiaBorrado, ACopyOfARemittedApplicationStartsAfresh)
     t.exec(QStringLiteral("UPDATE D00IMP SET FIMPNDG=3"));
     t.exec(QStringLiteral("UPDATE D00DE3 SET FDE3OBSERV='obs', FDE3IMPSUP=1234.5, FDE3IMPORT=1300, FDE3TIPPRD='P'"));
     t.exec(QStringLiteral("INSERT INTO D00GAN (Id, FGANCIFNIF, FGANCODSOL) VALUES (50, ?, 1)"), {kCifCopia});
-    ASSERT_TRUE(CopiaSolicitud(datos, prompter, kCifCopia, 1, 2, false, QDate(2013, 6, 1)));
+    ASSERT_EQ(CopiaSolicitud(datos, prompter, kCifCopia, 1, false, QDate(2013, 6, 1)), 2);
     EXPECT_EQ(q(QStringLiteral("SELECT FDE2ESTPAC, FDE2REMPAC, FDE2REMORI, FDE2DC, FDE2DCIMP, FDE2FECPAC, FDE2SOLIXE, "
                                "FDE2IDREG, FDE2NUMVER, FDE2VERIMP, FDE2FECMOD, FDE2SOLORI FROM D00DE2 WHERE "
                                "FDE2CODSOL=2")),
@@ -123,7 +136,7 @@ TEST_F(CopiaBorrado, AnAllegationCopyDropsWhatItMustAndNumbersItsIncidences)
     t.exec(
         QStringLiteral("INSERT INTO M00INC (Id, FINCCODIGO, FINCCAMDBF, FINCCAMMDB) VALUES (1, '101', 'CD_CRITERI', "
                        "'Valor2')"));
-    ASSERT_TRUE(CopiaSolicitud(datos, prompter, kCifCopia, 1, 2, true, QDate(2013, 6, 1)));
+    ASSERT_EQ(CopiaSolicitud(datos, prompter, kCifCopia, 1, true, QDate(2013, 6, 1)), 2);
     EXPECT_EQ(q(QStringLiteral("SELECT FDLCCODDOC FROM D00DLC WHERE FDLCCODSOL=2")), QStringList{"i:5"});
     EXPECT_EQ(q(QStringLiteral("SELECT FALETIPO FROM D00ALE WHERE FALECODSOL=2")), QStringList{"i:98"});
     EXPECT_EQ(q(QStringLiteral("SELECT count(*) FROM D00GAN WHERE FGANCODSOL=2")), QStringList{"i:0"});
@@ -142,7 +155,7 @@ TEST_F(CopiaBorrado, AFailedCopyLeavesNothingOfIt)
     t.exec(QStringLiteral("INSERT INTO D00R38 (Id, FR38CIFNIF, FR38CODSOL) VALUES (70, ?, 1)"), {kCifCopia});
     t.exec(QStringLiteral("CREATE TRIGGER falla_r38 BEFORE INSERT ON D00R38 BEGIN SELECT RAISE(ABORT, 'x'); END"));
     const QStringList antes = DbSnapshot::everything(t.db());
-    EXPECT_FALSE(CopiaSolicitud(datos, prompter, kCifCopia, 1, 2, false));
+    EXPECT_EQ(CopiaSolicitud(datos, prompter, kCifCopia, 1, false), 0);
     ASSERT_FALSE(prompter.log.isEmpty());
     EXPECT_EQ(prompter.log.last().text, QStringLiteral("No se ha podido realizar la copia de la solicitud"));
     EXPECT_EQ(DbSnapshot::everything(t.db()), antes);

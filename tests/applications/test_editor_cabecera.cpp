@@ -349,10 +349,19 @@ TEST_F(Editor, AClosedApplicationTakesOnlyItsEntryDateOrFreeTexts)
     carga(1);
     EXPECT_TRUE(ed.fechaEditable);
     EXPECT_FALSE(ed.habilitado(QStringLiteral("vsLineas")));
-    ed.Texto(QStringLiteral("txtFecPAC"), QStringLiteral("15/05/2013"));
+    // Stored as a date is, shown as the clerk types it.
+    ed.Texto(QStringLiteral("txtFecPAC"), QStringLiteral("5/6/13"));
     ASSERT_TRUE(ed.Guardar());
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT FDE2FECPAC || '|' || FDE2ESTPAC || '|' || FDE2FECMOD FROM D00DE2")),
-              QStringLiteral("15/05/2013|3|2013-02-01"));
+              QStringLiteral("2013-06-05|3|2013-02-01"));
+    carga(1);
+    EXPECT_EQ(ed.texto(QStringLiteral("txtFecPAC")), QStringLiteral("05/06/2013"));
+    // A date already stored in its own form is taken as it is.
+    EXPECT_TRUE(ed.ValidaFecha(QStringLiteral("2013-05-20")));
+    ed.Texto(QStringLiteral("txtFecPAC"), QStringLiteral("2013-05-20"));
+    ASSERT_TRUE(ed.Guardar());
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT FDE2FECPAC FROM D00DE2")), QStringLiteral("2013-05-20"));
+    EXPECT_TRUE(prompter.log.isEmpty()) << prompter.texts().join(QLatin1Char('\n')).toStdString();
 
     carga(1);
     ed.Marca(QStringLiteral("chkForraj"), true);

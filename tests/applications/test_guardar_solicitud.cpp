@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "applications/controles_cabecera.h"
 #include "applications/guardar_solicitud.h"
 #include "shell/ado_fixture.h"
 #include "shell/db_snapshot.h"
@@ -45,6 +46,21 @@ protected:
         t.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabla, columnas, marcas), v);
     }
     QStringList q(const QString& sql) { return DbSnapshot::rows(t.db(), sql); }
+    // Another workstation's data object on the same file.
+    struct OtroPuesto {
+        FakePrompter prompter;
+        cClaseDatosADO datos;
+        explicit OtroPuesto(const QString& ruta)
+        {
+            SqliteDatabase db;
+            EXPECT_FALSE(db.open(ruta));
+            EXPECT_FALSE(db.applySharedFileSettings());
+            datos.Conexion(std::move(db));
+            datos.Usuario(QStringLiteral("0002"));
+            datos.setPrompter(&prompter);
+            datos.setSleeper([](int) {});
+        }
+    };
     int cuenta(const QString& tabla) { return t.scalar(QStringLiteral("SELECT count(*) FROM ") + tabla).toInt(); }
     QStringList todo() { return DbSnapshot::everything(t.db()); }
 };
@@ -319,6 +335,69 @@ TEST_F(GuardarCabecera, LivestockFormsFollowTheirAidLines)
     ASSERT_TRUE(GuardarSolicitud(datos, prompter, c, kHoyGuarda));
     for (const char* tabla : {"D00PGR", "D00VN0", "D00OVC", "D00LAC"})
         EXPECT_EQ(cuenta(QLatin1String(tabla)), 0) << tabla;
+}
+
+// The allowance mark is computed after the dependent data: the row the same save removed no longer counts.
+TEST_F(GuardarCabecera, TheAllowanceMarkFollowsTheRowTheSaveRemoved)
+{
+    crea(1, {"FDECNINGUN", "FDECSOLIC"});
+    fila(QStringLiteral("D00ICR"), 60);
+    CabeceraSolicitud c = cabecera(1, {"FDECNINGUN", "FDECSOLIC"});
+    ASSERT_TRUE(GuardarSolicitud(datos, prompter, c, kHoyGuarda));
+    EXPECT_EQ(q(QStringLiteral("SELECT FDE1CONIC FROM D00DE1")), QStringList{"i:1"});
+    c = cabecera(1, {"FDECNINGUN"});
+    c.marcasCambiadas = true;
+    c.pendientes = PendIC;
+    ASSERT_TRUE(GuardarSolicitud(datos, prompter, c, kHoyGuarda));
+    EXPECT_EQ(cuenta(QStringLiteral("D00ICR")), 0);
+    EXPECT_EQ(q(QStringLiteral("SELECT FDE1CONIC FROM D00DE1")), QStringList{"i:0"});
+}
+
+// Two workstations that both showed number 2 for the applicant's new application: both are saved, the second under
+// the next number.
+TEST_F(GuardarCabecera, TwoWorkstationsCreatingApplicationsForOneApplicantBothSucceed)
+{
+    crea(1, {"FDECNINGUN"});
+    OtroPuesto otro(t.path());
+    CabeceraSolicitud a = cabecera(2, {"FDECNINGUN"}, true);
+    CabeceraSolicitud b = cabecera(2, {"FDECPUNICO"}, true);
+    ASSERT_TRUE(GuardarSolicitud(datos, prompter, a, kHoyGuarda));
+    ASSERT_TRUE(GuardarSolicitud(otro.datos, otro.prompter, b, kHoyGuarda))
+        << otro.prompter.errors.value(0).description.toStdString();
+    EXPECT_EQ(a.solicitud, 2);
+    EXPECT_EQ(b.solicitud, 3);
+    EXPECT_EQ(q(QStringLiteral("SELECT FDECCODSOL, FDECPUNICO FROM D00DEC ORDER BY FDECCODSOL")),
+              (QStringList{"i:1|i:0", "i:2|i:0", "i:3|i:1"}));
+    for (const char* tabla : {"D00DE1", "D00DE2", "D00DE3", "D00ASR", "D00IMP"})
+        EXPECT_EQ(cuenta(QLatin1String(tabla)), 3) << tabla;
+    EXPECT_TRUE(prompter.errors.isEmpty());
+}
+
+// The header is written over what the window read: a change another workstation made since then refuses the save
+// (the data object's 9001) and nothing is written; read again, the header saves.
+TEST_F(GuardarCabecera, AHeaderChangedSinceTheWindowReadItIsNotOverwritten)
+{
+    crea(1, {"FDECNINGUN"});
+    CabeceraSolicitud c;
+    ASSERT_FALSE(CargaDatosSolicitudes(datos, kCifGuarda, 1, false, c));
+    ASSERT_FALSE(c.nueva);
+    OtroPuesto otro(t.path());
+    Error e;
+    ASSERT_TRUE(otro.datos.LeerFila(QStringLiteral("D00DE3"), QStringLiteral("FDE3CIFNIF=?"), {kCifGuarda}, e));
+    otro.datos.Campo(QStringLiteral("D00DE3"), QStringLiteral("FDE3OBSERV"), QStringLiteral("del otro puesto"));
+    ASSERT_FALSE(otro.datos.Actualizar(QStringLiteral("D00DE3"), true));
+    const QStringList antes = todo();
+
+    c.observaciones = QStringLiteral("mía");
+    EXPECT_FALSE(GuardarSolicitud(datos, prompter, c, kHoyGuarda));
+    ASSERT_EQ(prompter.errors.size(), 1);
+    EXPECT_EQ(prompter.errors[0].number, ErrorNumber::RowChanged);
+    EXPECT_EQ(todo(), antes);
+
+    ASSERT_FALSE(CargaDatosSolicitudes(datos, kCifGuarda, 1, false, c));
+    c.observaciones = QStringLiteral("mía");
+    EXPECT_TRUE(GuardarSolicitud(datos, prompter, c, kHoyGuarda));
+    EXPECT_EQ(q(QStringLiteral("SELECT FDE3OBSERV FROM D00DE3")), QStringList{"t:mía"});
 }
 
 TEST_F(GuardarCabecera, EverySaveOfAModificationRemovesItsPremiumForm)

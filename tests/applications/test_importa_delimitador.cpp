@@ -268,11 +268,38 @@ TEST_F(ImportaRec, CheckValuesCoverWhatTheyShould)
     EXPECT_GT(DigitoControlDGForestacion(kCifRec, a), 0);
 }
 
-TEST_F(ImportaRec, RecordsAfterAnEmptyLineAreCountedButNotImported)
+TEST_F(ImportaRec, BlankLinesMayOnlyFollowTheLastRecord)
 {
-    ASSERT_TRUE(importa(fichero({FicheroRec::rec(1, 1, QStringLiteral("001"), QStringLiteral("..."), 100), QString(),
-                                 FicheroRec::rec(1, 2, QStringLiteral("001"), QStringLiteral("..."), 100)})));
-    EXPECT_EQ(q(QStringLiteral("SELECT FPAGNUMPA FROM D00PAG")), QStringList{QStringLiteral("i:1")});
+    const QString uno = FicheroRec::rec(1, 1, QStringLiteral("001"), QStringLiteral("..."), 100);
+    const QString dos = FicheroRec::rec(1, 2, QStringLiteral("001"), QStringLiteral("..."), 100);
+    const QStringList antes = declaracion();
+    // Records after blank lines: the file, whose check values count them, is refused at the first blank line.
+    for (const QStringList& registros : {QStringList{uno, QString(), QStringLiteral("   "), dos},
+                                         QStringList{uno, QString(), QStringLiteral("XYZ")}}) {
+        prompter.log.clear();
+        EXPECT_FALSE(importa(fichero(registros)));
+        EXPECT_EQ(ultimoMensaje(), QStringLiteral("Formato de archivo incorrecto\r\nLínea 3: la línea está vacía."));
+        EXPECT_EQ(declaracion(), antes);
+    }
+    ASSERT_TRUE(importa(fichero({uno, dos, QString(), QStringLiteral("  ")}))) << ultimoMensaje().toStdString();
+    EXPECT_EQ(q(QStringLiteral("SELECT FPAGNUMPA FROM D00PAG ORDER BY FPAGNUMPA")),
+              (QStringList{QStringLiteral("i:1"), QStringLiteral("i:2")}));
+}
+
+TEST_F(ImportaRec, FlagXIsReadWhereTheFileHasIt)
+{
+    // 10 ha in SIGPAC, 9 declared; the file adds 2 on the same enclosure with flag X "N" behind a leading blank.
+    ASSERT_TRUE(importa(fichero({FicheroRec::rec(1, 1, QStringLiteral("001"), QStringLiteral("..."), 900)})));
+    t.exec(QStringLiteral("UPDATE D00DEC SET FDECDCDG = 0"));
+    const QStringList antes = declaracion();
+    const QString banderas = QStringLiteral(" ") + QString(14, QLatin1Char('N')) + QStringLiteral("S");
+    ASSERT_EQ(banderas.mid(14, 1), QStringLiteral("N"));
+    QString linea = FicheroRec::rec(4, 1, QStringLiteral("400"), QStringLiteral("001"), 200);
+    linea.replace(22, 16, banderas);
+    EXPECT_FALSE(importa(fichero({linea}, true)));
+    EXPECT_EQ(ultimoMensaje(), QStringLiteral("Se ha encontrado solapamiento con las parcelas declaradas, no podrá "
+                                              "realizar la importación del delimitador."));
+    EXPECT_EQ(declaracion(), antes);
 }
 
 TEST_F(ImportaRec, AMissingFileOrAClosedApplicationChangesNothing)
@@ -339,6 +366,71 @@ TEST_F(ImportaRec, TheBarShowsTheLinesImported)
     EXPECT_EQ(barra.log.mid(barra.log.size() - 2),
               (QStringList{QStringLiteral("Importando recintos del delimitador gráfico ... 100%"),
                            QStringLiteral("oculta")}));
+}
+
+}  // namespace
+
+namespace {
+
+// The import over the template's own reference rows, without SIGPAC data.
+class ImportaRecPlantilla : public ::testing::Test, public AdoFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(Funciones::InicializaDatosSolicitud(datos, kCifRec, 1));
+        ASSERT_FALSE(InsertaSolicitudNueva(datos, QDate(2013, 2, 1)));
+    }
+    bool importa(const QStringList& registros)
+    {
+        return ImportaDelimitador(datos, prompter, nullptr, nullptr,
+                                  FicheroRec::escribe(t.folder(), kCifRec, FicheroRec::conCabecera(kCifRec, registros)),
+                                  t.folder(), kCifRec, 1);
+    }
+    QStringList q(const QString& sql) { return DbSnapshot::rows(t.db(), sql); }
+    QString ultimoMensaje() const { return prompter.log.isEmpty() ? QString() : prompter.log.last().text; }
+};
+
+TEST_F(ImportaRecPlantilla, ProductsThatKeepVarietyZeroFindIt)
+{
+    QStringList registros;
+    const QStringList productos{"003", "080", "081", "083"};
+    for (qsizetype i = 0; i < productos.size(); ++i)
+        registros << FicheroRec::rec(1, int(i) + 1, productos[i], QStringLiteral("000"), 100);
+    ASSERT_TRUE(importa(registros)) << ultimoMensaje().toStdString();
+    EXPECT_EQ(q(QStringLiteral("SELECT FPAGCODPRD, FPAGCODVAR FROM D00PAG ORDER BY FPAGNUMPA")),
+              (QStringList{QStringLiteral("t:003|t:000"), QStringLiteral("t:080|t:000"), QStringLiteral("t:081|t:000"),
+                           QStringLiteral("t:083|t:000")}));
+    // The parcels' variety has its reference row, which the declaration's grid joins.
+    EXPECT_EQ(q(QStringLiteral("SELECT count(*) FROM D00PAG INNER JOIN M00VAR ON FVARCODPRD = FPAGCODPRD AND "
+                               "FVARCODIGO = FPAGCODVAR")),
+              QStringList{QStringLiteral("i:4")});
+}
+
+TEST_F(ImportaRecPlantilla, ALineThatLostItsTrailingBlanksIsImported)
+{
+    // No pruning digit and no afforestation data: the line ends with the line's tree counts, at column 209.
+    QString linea = FicheroRec::rec(1, 1, QStringLiteral("081"), QStringLiteral("000"), 125);
+    linea[209] = QLatin1Char(' ');
+    while (linea.endsWith(QLatin1Char(' '))) linea.chop(1);
+    ASSERT_EQ(linea.size(), 209);
+    ASSERT_TRUE(importa({linea})) << ultimoMensaje().toStdString();
+    EXPECT_EQ(q(QStringLiteral("SELECT FPAGSUPPA, FPAGPODA, FPAGFORNEX FROM D00PAG")),
+              QStringList{QStringLiteral("r:1.25|i:0|t:")});
+}
+
+TEST_F(ImportaRecPlantilla, TheApplicationsMarksFollowTheFlagsAndItsChangeIsStamped)
+{
+    t.exec(QStringLiteral("UPDATE D00DE2 SET FDE2ESTPAC = 1, FDE2FECMOD = '2013-02-01'"));
+    EXPECT_EQ(q(QStringLiteral("SELECT FDECSOLPAC, FDE1SUPERFI, FDE1GANADE FROM D00DEC, D00DE1")),
+              QStringList{QStringLiteral("i:0|i:0|i:0")});
+    // Zone ZM asks for the natural-handicap allowance, an aid of every kind of declaration.
+    ASSERT_TRUE(importa({FicheroRec::rec(1, 1, QStringLiteral("081"), QStringLiteral("000"), 100,
+                                         {{QStringLiteral("ZMZD"), QStringLiteral("ZM")}})}))
+        << ultimoMensaje().toStdString();
+    EXPECT_EQ(q(QStringLiteral("SELECT FDECSOLIC, FDECSOLPAC, FDE1SUPERFI, FDE1GANADE FROM D00DEC, D00DE1")),
+              QStringList{QStringLiteral("i:1|i:1|i:1|i:1")});
+    EXPECT_EQ(q(QStringLiteral("SELECT FDE2ESTPAC, FDE2FECMOD FROM D00DE2")),
+              QStringList{QStringLiteral("i:0|t:") + QDate::currentDate().toString(Qt::ISODate)});
 }
 
 }  // namespace

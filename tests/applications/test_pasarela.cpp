@@ -204,6 +204,25 @@ TEST_F(Pasarela, AnUnexpectedErrorReleasesTheLockAndOpensNothing)
     }
 }
 
+// Without its D00DE2 row the application has no state: the gateway's error path says so, nothing opens.
+TEST_F(Pasarela, AnApplicationWithoutItsStateRowIsReportedAndOpensNothing)
+{
+    t.exec(QStringLiteral("DELETE FROM D00DE2"));
+    guion.seguir = true;
+    for (const QString& destino : {Impresion::kFrmPrepImprimir, Declaracion::kFrmDeclaracionSuperficies}) {
+        SCOPED_TRACE(destino.toStdString());
+        prompter.errors.clear();
+        EXPECT_TRUE(ir(destino).isEmpty());
+        ASSERT_EQ(prompter.errors.size(), 1);
+        EXPECT_EQ(prompter.errors[0].number, ErrorNumber::FieldNotInBuffer);
+        EXPECT_EQ(prompter.errors[0].module, QStringLiteral("frmSolicitudes"));
+        EXPECT_EQ(prompter.errors[0].procedure, QStringLiteral("IrAForm"));
+        EXPECT_TRUE(comprobadas.isEmpty());
+        EXPECT_TRUE(abiertas.isEmpty());
+        EXPECT_TRUE(bloqueo().isEmpty());
+    }
+}
+
 TEST_F(Pasarela, AnApplicantLockedByAnotherUserOpensNothing)
 {
     HeldFile otro = Presence::take(t.folder(), QStringLiteral("0002"), nullptr);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <limits>
 
 #include "applications/recuperar_marcas.h"
 #include "applications/recuperar_superficies.h"
@@ -96,8 +97,8 @@ protected:
     }
     bool recupera(Campana campana, const QString& cif = kCifSup, int solicitud = 1, bool conSigpac = true)
     {
-        return RecuperaSuperficies(datos, prompter, &barra, campana, t.folder(), conSigpac ? sigpac.get() : nullptr,
-                                   cif, solicitud);
+        return RecuperaSuperficies(datos, prompter, &barra, nullptr, campana, t.folder(),
+                                   conSigpac ? sigpac.get() : nullptr, cif, solicitud);
     }
     QStringList q(const QString& sql, const QVariantList& params = {}) { return DbSnapshot::rows(t.db(), sql, params); }
     int escritas()
@@ -393,6 +394,78 @@ TEST_F(RecuperaSup, NothingIsBroughtIntoAClosedComplementaryOrSourcelessApplicat
     EXPECT_EQ(escritas(), 0);
 }
 
+TEST_F(RecuperaSup, AreasKeysAndWidthsTheProgramCannotKeepRefuseTheFile)
+{
+    const qlonglong enorme = std::numeric_limits<qlonglong>::max();
+    const struct {
+        const char* caso;
+        Campana campana;
+        QVariantMap parcela;
+        const char* lineaColumna;
+        QVariant lineaValor;
+    } casos[] = {
+        {"área infinita", Campana::Anterior, {{QStringLiteral("SUP_PA"), 1e308}}, nullptr, {}},
+        {"anchura infinita", Campana::Actual, {{QStringLiteral("ANCHURA_METROS"), 1e308}}, nullptr, {}},
+        {"parcela fuera de rango", Campana::Actual, {{QStringLiteral("ID_PARC_AGR"), enorme}}, nullptr, {}},
+        {"línea infinita", Campana::Anterior, {}, "SUP_DEC", 1e308},
+        {"recinto catastral infinito", Campana::Actual, {}, "SUP_CATAS", 1e308},
+        {"recinto fuera de rango", Campana::Anterior, {}, "RECINTO", qlonglong(1) << 40},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        CampaignDb& f = c.campana == Campana::Actual ? actual : anterior;
+        for (const char* tabla : {"CAP13_PARCELAS", "CAP13_RECINTOS"}) f.exec(QStringLiteral("DELETE FROM ") + QLatin1String(tabla));
+        parcelaConLinea(f, 1, {});
+        parcelaConLinea(f, 2, c.parcela);
+        if (c.lineaColumna)
+            f.exec(QStringLiteral("UPDATE CAP13_RECINTOS SET ") + QLatin1String(c.lineaColumna) +
+                       QStringLiteral(" = %1 WHERE ID_PARC_AGR = 2").arg(c.lineaValor.toString()));
+        prompter.log.clear();
+        EXPECT_FALSE(recupera(c.campana));
+        EXPECT_EQ(prompter.texts(),
+                  (QStringList{QStringLiteral("No se puede abrir el fichero ") + QDir::toNativeSeparators(f.path()),
+                               c.campana == Campana::Actual
+                                   ? QStringLiteral("No se podrán recuperar los datos de la declaración de la campaña actual")
+                                   : QStringLiteral("No se podrán recuperar los datos de Surcano 2012 versión Windows")}));
+        EXPECT_EQ(escritas(), 0);
+    }
+}
+
+// The progress window under which the agency's file is read; its cancel is pressed once the read has begun.
+class EsperaCancelada : public ProgressWindow, public ProgressSink {
+public:
+    QStringList log;
+    mutable int preguntas = 0;
+    ProgressSink& Muestra(const QString&, const QString& etiqueta, bool cancelable) override
+    {
+        log << etiqueta + (cancelable ? QStringLiteral(" (cancelable)") : QString());
+        return *this;
+    }
+    void Oculta() override { log << QStringLiteral("oculta"); }
+    void setRange(int, int) override {}
+    void setValue(int) override {}
+    void setText(const QString&) override {}
+    bool cancelled() const override { return ++preguntas > 3; }
+};
+
+TEST_F(RecuperaSup, AReadOfTheFileThatNeverEndsIsStoppedFromTheProgressWindow)
+{
+    // The file's applications are a view that never ends.
+    anterior.exec(QStringLiteral("DROP TABLE CAP13_SOLIC"));
+    anterior.exec(QStringLiteral(
+        "CREATE VIEW CAP13_SOLIC AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
+        "SELECT 'X' || i AS CIFNIF, 'N' AS SOL_SM14, 'N' AS SOL_PSM14 FROM n WHERE i < 0"));
+    parcelaConLinea(anterior, 1, {});
+    EsperaCancelada espera;
+    EXPECT_FALSE(RecuperaSuperficies(datos, prompter, &barra, &espera, Campana::Anterior, t.folder(), sigpac.get(),
+                                     kCifSup, 1));
+    EXPECT_GT(espera.preguntas, 3);
+    EXPECT_EQ(espera.log, (QStringList{QStringLiteral("Leyendo DatosAnteriores.mdb (cancelable)"), QStringLiteral("oculta")}));
+    EXPECT_TRUE(prompter.log.isEmpty());
+    EXPECT_TRUE(prompter.errors.isEmpty());
+    EXPECT_EQ(escritas(), 0);
+}
+
 TEST_F(RecuperaSup, AFileThatCannotBeOpenedIsToldAndAskedAbout)
 {
     QFile::remove(actual.path());
@@ -436,7 +509,8 @@ TEST_F(RecuperaSup, TheOfferIsMadeOnlyToAnOpenDeclarationWithoutParcels)
     const QString f = t.folder();
     auto oferta = [&](const QString& a, const QString& b, bool complementaria = false) {
         prompter.log.clear();
-        return OfreceRecuperarSuperficies(datos, prompter, &barra, a, b, sigpac.get(), kCifSup, 1, complementaria);
+        return OfreceRecuperarSuperficies(datos, prompter, &barra, nullptr, a, b, sigpac.get(), kCifSup, 1,
+                                          complementaria);
     };
     EXPECT_FALSE(oferta({}, {}));
     EXPECT_FALSE(oferta(f, f, true));

@@ -64,15 +64,21 @@ TEST_F(SolicitudAlta, DerivedMarksFollowTheAidMarks)
 
 TEST_F(SolicitudAlta, NumbersFollowTheHighestOfTheApplicant)
 {
-    EXPECT_EQ(SiguienteSolicitud(datos, kCifAlta), 1);
+    Error e;
+    EXPECT_EQ(SiguienteSolicitud(datos, kCifAlta, e), 1);
     insertaCabecera(1, kCifAlta, 1);
     insertaCabecera(2, kCifAlta, 2);
     insertaCabecera(5, kCifAlta, 5);
     insertaCabecera(9, kOtroAlta, 8);
-    EXPECT_EQ(SiguienteSolicitud(datos, kCifAlta), 6);
-    EXPECT_EQ(SiguienteSolicitud(datos, kOtroAlta), 9);
+    EXPECT_EQ(SiguienteSolicitud(datos, kCifAlta, e), 6);
+    EXPECT_EQ(SiguienteSolicitud(datos, kOtroAlta, e), 9);
     // An applicant whose key has an apostrophe is read through a bound value.
-    EXPECT_EQ(SiguienteSolicitud(datos, QStringLiteral("1' OR '1")), 1);
+    EXPECT_EQ(SiguienteSolicitud(datos, QStringLiteral("1' OR '1"), e), 1);
+    EXPECT_FALSE(e);
+    // A read that fails gives no number, not the first one.
+    t.exec(QStringLiteral("ALTER TABLE D00DEC RENAME TO D00DECX"));
+    EXPECT_EQ(SiguienteSolicitud(datos, kCifAlta, e), 0);
+    EXPECT_TRUE(e);
 }
 
 TEST_F(SolicitudAlta, ANewApplicationIsExactlySixRowsOpenAndStampedToday)

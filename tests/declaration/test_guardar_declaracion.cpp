@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "applications/guardar_solicitud.h"
 #include "declaration/guardar_declaracion.h"
 #include "shell/ado_fixture.h"
 #include "shell/db/funciones_consultas.h"
@@ -463,6 +464,26 @@ TEST_F(GuardarDeclaracion, DelimiterDeclarationAsksBeforeItChanges)
     otra.editado = true;
     EXPECT_TRUE(GuardarParcela(datos, prompter, ventanas, otra, kHoyGuardar).guardado);
     EXPECT_TRUE(prompter.log.isEmpty());
+}
+
+// An application the header save made stores 0 as its check value: it never came from the delimiter, so an edited
+// parcel is saved without the question.
+TEST_F(GuardarDeclaracion, AnApplicationTheHeaderSaveMadeIsNotTheDelimiters)
+{
+    Solicitudes::CabeceraSolicitud c;
+    c.cifNif = kCifGuardar;
+    c.solicitud = 2;
+    c.nueva = true;
+    c.marcas.insert(QStringLiteral("FDECPUNICO"), true);
+    ASSERT_TRUE(Solicitudes::GuardarSolicitud(datos, prompter, c, kHoyGuardar));
+    ASSERT_EQ(t.scalar(QStringLiteral("SELECT FDECDCDG FROM D00DEC WHERE FDECCODSOL=?"), {c.solicitud}), QVariant(0));
+    prompter.log.clear();
+    DeclaracionVentana d = ventana(1, 1.0, {recinto(1, 2, 1.0)});
+    d.solicitud = c.solicitud;
+    d.editado = true;
+    EXPECT_TRUE(GuardarParcela(datos, prompter, ventanas, d, kHoyGuardar).guardado);
+    EXPECT_TRUE(prompter.log.isEmpty()) << prompter.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT FDECMODDG FROM D00DEC WHERE FDECCODSOL=?"), {c.solicitud}), QVariant(0));
 }
 
 // Outside a modification the save opens the tobacco and nut-producer windows when their data are missing, and goes

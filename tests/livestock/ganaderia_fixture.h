@@ -2,6 +2,7 @@
 
 #include <QMap>
 
+#include "applications/guardar_solicitud.h"
 #include "livestock/barra_progreso.h"
 #include "livestock/resumen_ganaderas.h"
 #include "shell/ado_fixture.h"
@@ -36,6 +37,21 @@ struct GanaderiaFixture : AdoFixture {
         t.exec(QStringLiteral("INSERT INTO D00ASR (Id, FASRCIFNIF, FASRCODSOL, FASRFORSEC, FASRFORREG) VALUES "
                               "(6, ?, ?, ?, ?)"),
                {cif, sol, forrajeSec, forrajeReg});
+    }
+
+    // The application as the application window saves it, with the given D00DEC marks.
+    void solicitudGuardada(const QStringList& marcas)
+    {
+        t.exec(QStringLiteral("INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLAPELL1, Usuario, Bloqueo) VALUES (?, ?, 'PEREZ', "
+                              "'0001', '')"),
+               {nextId++, cif});
+        Solicitudes::CabeceraSolicitud c;
+        c.cifNif = cif;
+        c.solicitud = sol;
+        c.nueva = true;
+        for (const QString& m : marcas) c.marcas.insert(m, true);
+        ASSERT_TRUE(Solicitudes::GuardarSolicitud(datos, prompter, c, QDate(2013, 4, 5)));
+        prompter.log.clear();
     }
 
     // A holding of an applicant: code "ES" + province + municipality + 7 digits.

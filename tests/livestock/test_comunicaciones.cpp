@@ -48,7 +48,7 @@ protected:
         Traslado x;
         x.numero = numero;
         x.animales = QStringLiteral("1");
-        x.fecha = QDate(2013, 6, 1);
+        x.fecha = QStringLiteral("01/06/2013");
         x.otras = true;
         x.provincia = QStringLiteral("09=Sierramar");
         x.explotaciones = {{QStringLiteral("ES090010000001"), QStringLiteral("La Vega"), true, 1}};
@@ -61,7 +61,7 @@ TEST_F(Comunicaciones, AnEarTagBelongsToOneDeregistrationNoticeOnly)
 {
     Baja b7 = baja(7, {crotal(4), crotal(1)});
     GuardadoComunicacion r = GuardaBaja(datos, cif, b7, true);
-    ASSERT_TRUE(r.guardado) << r.aviso.toStdString();
+    ASSERT_TRUE(r.guardado) << r.avisos.join(QLatin1Char('/')).toStdString();
     EXPECT_EQ(filas(QStringLiteral("SELECT FBACNUMCOM, FBACNUMORD, FBACNUMBAJ FROM D00BAC ORDER BY FBACNUMORD")),
               (QStringList{QStringLiteral("7|1|") + crotal(4), QStringLiteral("7|2|") + crotal(1)}));
     EXPECT_EQ(filas(QStringLiteral("SELECT FBAJBOVBAJ, FBAJFECBAJ, FBAJEPIZOO, FBAJNATBAJ, FBAJCODPRV FROM D00BAJ")),
@@ -78,7 +78,7 @@ TEST_F(Comunicaciones, AnEarTagBelongsToOneDeregistrationNoticeOnly)
     Baja b8 = baja(8, {crotal(2), crotal(4)});
     r = GuardaBaja(datos, cif, b8, true);
     EXPECT_FALSE(r.guardado);
-    EXPECT_EQ(r.aviso, kCrotalYaDadoDeBaja);
+    EXPECT_EQ(r.avisos, QStringList{kCrotalYaDadoDeBaja});
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM D00BAJ")).toInt(), 1);
 
     // Saving notice 7 again replaces its ear tags, renumbered.
@@ -108,7 +108,9 @@ TEST_F(Comunicaciones, DeregistrationChecksStopTheSaveInTheirOrder)
         {[](Baja& b) { b.numero = 3; }, "Esa comunicación ya existe"},
         {[](Baja& b) { b.bovinos = QStringLiteral("0"); }, "Debe indicar los animales de la baja"},
         {[](Baja& b) { b.fecha.clear(); }, "Debe indicar Fecha de baja"},
-        {[](Baja& b) { b.provincia.clear(); }, "Debe indicar la provincia a la que enviará esta comunicación"},
+        {[](Baja& b) { b.provincia.clear(); },
+         "El campo Prov. Destino es obligatorio. Debe rellenarlo|Debe indicar la provincia a la que enviará esta "
+         "comunicación"},
         {[](Baja& b) { b.epizootia = false; }, "Debe indicar el motivo de la baja y/o sustitución"},
         {[](Baja& b) { b.crotales.clear(); }, "Debe marcar algún animal"},
     };
@@ -117,7 +119,7 @@ TEST_F(Comunicaciones, DeregistrationChecksStopTheSaveInTheirOrder)
         c.cambia(b);
         const GuardadoComunicacion r = GuardaBaja(datos, cif, b, true);
         EXPECT_FALSE(r.guardado);
-        EXPECT_EQ(r.aviso, QString::fromUtf8(c.aviso));
+        EXPECT_EQ(r.avisos.join(QLatin1Char('|')), QString::fromUtf8(c.aviso));
     }
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM D00BAJ")).toInt(), 1);
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM D00BAC")).toInt(), 1);
@@ -156,11 +158,15 @@ TEST_F(Comunicaciones, TransferChecksAndReopenedMarks)
         cambia(x);
         const GuardadoComunicacion r = GuardaTraslado(datos, cif, x);
         EXPECT_FALSE(r.guardado);
-        return r.aviso;
+        return r.avisos.join(QLatin1Char('|'));
     };
     EXPECT_EQ(falla([](Traslado& x) { x.otras = false; }), QStringLiteral("Debe indicar el motivo del traslado"));
+    EXPECT_EQ(falla([](Traslado& x) { x.fecha.clear(); }),
+              QStringLiteral("El campo Fecha es obligatorio. Debe rellenarlo"));
+    EXPECT_EQ(falla([](Traslado& x) { x.fecha = QStringLiteral("31/02/2013"); }), QStringLiteral("Fecha incorrecta"));
     EXPECT_EQ(falla([](Traslado& x) { x.provincia.clear(); }),
-              QStringLiteral("Debe indicar la provincia a la que enviará esta comunicación"));
+              QStringLiteral("El campo Provincia destino es obligatorio. Debe rellenarlo|Debe indicar la provincia a la "
+                             "que enviará esta comunicación"));
     EXPECT_EQ(falla([](Traslado& x) { x.explotaciones.clear(); }), QStringLiteral("Debe marcar alguna explotación"));
     EXPECT_EQ(falla([](Traslado& x) { x.crotales.clear(); }), QStringLiteral("Debe marcar algún animal"));
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM D00TRA")).toInt(), 0);

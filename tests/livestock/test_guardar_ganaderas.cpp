@@ -147,7 +147,7 @@ TEST_F(GuardarGanaderas, ThePremiumFormRefusesAndItsFirstSaveBringsTheOtherForms
     EXPECT_TRUE(g.ok);
     EXPECT_TRUE(prompter.log.isEmpty());
     EXPECT_EQ(filas(QStringLiteral("SELECT FPGRCODCAU, FPGRLISSOC, FPGRCEBCIF FROM D00PGR")),
-              QStringList{QStringLiteral("07|i:-1|")});
+              QStringList{QStringLiteral("07|i:1|")});
     EXPECT_EQ(filas(QStringLiteral("SELECT FDPGNUMORD, FDPGCODEXP, FDPGORDEXP FROM D00DPG")),
               QStringList{QStringLiteral("i:1|ES090010000001|i:1")});
     EXPECT_EQ(filas(QStringLiteral("SELECT FOVCMAXDES, FOVCCAPMAX, FOVCMAXCAL FROM D00OVC")),
@@ -163,7 +163,7 @@ TEST_F(GuardarGanaderas, ThePremiumFormRefusesAndItsFirstSaveBringsTheOtherForms
     EXPECT_EQ(filas(QStringLiteral("SELECT FPGRCODCAU FROM D00PGR")), QStringList{QStringLiteral("07")});
 }
 
-TEST_F(GuardarGanaderas, FormSavesRefuseAndWriteTrueAsMinusOne)
+TEST_F(GuardarGanaderas, FormSavesRefuseAndWriteTrueAsOne)
 {
     MarcasGanaderas m;
     m.ovpvul = m.capvul = true;
@@ -207,13 +207,13 @@ TEST_F(GuardarGanaderas, FormSavesRefuseAndWriteTrueAsMinusOne)
                     .ok);
     EXPECT_TRUE(GuardaFormulario(datos, prompter, s, kSM4, {{QStringLiteral("FGANTRHSM4"), true}}, m).ok);
     EXPECT_EQ(filas(QStringLiteral("SELECT FOVCRAZAGR, FOVCLIBREG, FOVCCAPMAX FROM D00OVC")),
-              QStringList{QStringLiteral("SAT LOS LLANOS|i:-1|i:0")});
+              QStringList{QStringLiteral("SAT LOS LLANOS|i:1|i:0")});
     EXPECT_EQ(filas(QStringLiteral("SELECT FVN0VENLEC, FVN0VENDIR, FVN0VENCOM, FVN0NUMVLE FROM D00VN0")),
-              QStringList{QStringLiteral("i:-1|i:-1|i:0|i:0")});
-    EXPECT_EQ(filas(QStringLiteral("SELECT FGANTRHSM4 FROM D00GAN")), QStringList{QStringLiteral("i:-1")});
+              QStringList{QStringLiteral("i:1|i:1|i:0|i:0")});
+    EXPECT_EQ(filas(QStringLiteral("SELECT FGANTRHSM4 FROM D00GAN")), QStringList{QStringLiteral("i:1")});
     EXPECT_EQ(estado(), QStringLiteral("0|2013-04-20|"));
-    // Read back, a flag stored as 1 by another window is true too.
-    t.exec(QStringLiteral("UPDATE D00VN0 SET FVN0NUMMAX = 1"));
+    // Read back, any non-zero flag is true: the -1 an older version stored too.
+    t.exec(QStringLiteral("UPDATE D00VN0 SET FVN0NUMMAX = -1"));
     Error e;
     const auto vn = LeeFormulario(datos, kVN, s, e);
     ASSERT_TRUE(vn);
@@ -256,6 +256,49 @@ TEST_F(GuardarGanaderas, DeletingAHoldingLineRenumbersTheOthers)
     EXPECT_EQ(estado(), QStringLiteral("0|2013-04-20|"));
     // A line no longer stored: nothing.
     EXPECT_FALSE(BorraLinea(datos, prompter, s, kPGR, 9, &ordenes).borrada);
+
+    // Shown in another order (sorted by a column), the lines take their numbers from it.
+    ordenes = {2, 1};
+    ASSERT_TRUE(BorraLinea(datos, prompter, s, kPGR, 3, &ordenes).borrada);
+    EXPECT_EQ(ordenes, (QList<int>{1, 2}));
+    EXPECT_EQ(filas(QStringLiteral("SELECT FDPGNUMORD, FDPGCODEXP FROM D00DPG ORDER BY FDPGNUMORD")),
+              (QStringList{QStringLiteral("i:1|ES090010000003"), QStringLiteral("i:2|ES090010000001")}));
+}
+
+class LineasGanaderas : public ::testing::Test, public GanaderiaFixture {
+protected:
+    Solicitud s{cif, sol, QDate(2013, 4, 20)};
+    void SetUp() override { solicitudGuardada({QStringLiteral("FDECPRIVNO"), QStringLiteral("FDECSOLS1A")}); }
+    QStringList lineas(const QString& sql) { return DbSnapshot::rows(t.db(), sql).replaceInStrings(QStringLiteral("t:"), QString()); }
+};
+
+TEST_F(LineasGanaderas, ANewLineTakesTheNumberAfterTheStoredOnesInsideItsSave)
+{
+    const Formulario cab{{QStringLiteral("FPGRCODCAU"), QStringLiteral("07")}};
+    // The window offers line 1 for the first holding and, for the next one, believes line 2 is free while another
+    // workstation has stored it meanwhile.
+    Guardado g = GuardaPGR(datos, prompter, s, cab, true, true, 1, LineaPGR{QStringLiteral("ES090010000001"), 1, 1}, true);
+    ASSERT_TRUE(g.ok);
+    EXPECT_EQ(g.numero, 1);
+    ASSERT_TRUE(GuardaPGR(datos, prompter, s, cab, false, false, 2, LineaPGR{QStringLiteral("ES090010000002"), 2, 2}, true).ok);
+    g = GuardaPGR(datos, prompter, s, cab, false, false, 2, LineaPGR{QStringLiteral("ES090010000003"), 3, 2}, true);
+    ASSERT_TRUE(g.ok) << g.error.description.toStdString();
+    EXPECT_EQ(g.numero, 3);
+    EXPECT_EQ(lineas(QStringLiteral("SELECT FDPGNUMORD, FDPGCODEXP FROM D00DPG ORDER BY FDPGNUMORD")),
+              (QStringList{QStringLiteral("i:1|ES090010000001"), QStringLiteral("i:2|ES090010000002"),
+                           QStringLiteral("i:3|ES090010000003")}));
+    // The sub-measure lines the same way; a number twice in an application is refused by the database itself.
+    const QVariantMap sm1{{QStringLiteral("Código Explotación"), QStringLiteral("ES090010000001")}};
+    ASSERT_TRUE(GuardaLinea(datos, prompter, s, kSM1, sm1, true, false).ok);
+    g = GuardaLinea(datos, prompter, s, kSM1, sm1, true, false);
+    EXPECT_EQ(g.numero, 2);
+    for (const char* tabla : {"DPG", "SM1", "RAZ", "EX4", "SM2", "SM4"}) {
+        const QString c = QLatin1String(tabla);
+        t.exec(QStringLiteral("INSERT INTO D00%1 (F%1CIFNIF, F%1CODSOL, F%1NUMORD) VALUES (?, ?, 7)").arg(c), {cif, sol});
+        EXPECT_TRUE(t.db().exec(QStringLiteral("INSERT INTO D00%1 (F%1CIFNIF, F%1CODSOL, F%1NUMORD) VALUES (?, ?, 7)").arg(c),
+                                {cif, sol}))
+            << tabla;
+    }
 }
 
 TEST_F(GuardarGanaderas, CifFieldsRefuseANif)

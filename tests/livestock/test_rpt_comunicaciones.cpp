@@ -7,6 +7,7 @@
 #include "livestock/rptbajas.h"
 #include "livestock/rpttraslados.h"
 #include "shell/report/report_render.h"
+#include "shell/text/funciones_texto.h"
 
 using namespace Ganaderia;
 
@@ -83,7 +84,7 @@ TEST_F(RptComunicaciones, TransferNoticeWithFourHoldingsPrintsTheFirstThree)
 {
     Traslado x;
     x.animales = QStringLiteral("4");
-    x.fecha = QDate(2013, 6, 1);
+    x.fecha = QStringLiteral("01/06/2013");
     x.pagvno = true;
     x.trashumancia = true;
     x.provincia = QStringLiteral("09=BRUNEDA");
@@ -105,7 +106,7 @@ TEST_F(RptComunicaciones, TransferNoticeWithFourHoldingsPrintsTheFirstThree)
     ASSERT_EQ(doc.pageCount(), 1);
     for (int i = 1; i <= 3; ++i) {
         EXPECT_EQ(doc.value(1, QStringLiteral("txtCodExp%1").arg(i)),
-                  rptComunicacion::Espaciar(QStringLiteral("ES03001000000%1").arg(i), 2));
+                  Funciones::Espaciar(QStringLiteral("ES03001000000%1").arg(i), 2));
         EXPECT_EQ(doc.value(1, QStringLiteral("txtParaje%1").arg(i)), QStringLiteral("Paraje %1").arg(i));
     }
     EXPECT_TRUE(doc.values(1, QStringLiteral("txtCodExp4")).isEmpty());
@@ -136,9 +137,9 @@ TEST_F(RptComunicaciones, CifNifBoxes)
     };
     for (const Caso& c : casos)
         for (int p = 0; p < 3; ++p)
-            EXPECT_EQ(rptComunicacion::ParteCifNif(QLatin1String(c.cifNif), p + 1), QLatin1String(c.partes[p]))
+            EXPECT_EQ(Funciones::ParteCifNif(QLatin1String(c.cifNif), p + 1), QLatin1String(c.partes[p]))
                 << c.cifNif << " " << p + 1;
-    EXPECT_EQ(rptComunicacion::Espaciar(QStringLiteral("0301"), 4), QStringLiteral("0    3    0    1"));
+    EXPECT_EQ(Funciones::Espaciar(QStringLiteral("0301"), 4), QStringLiteral("0    3    0    1"));
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 // register of 20,000 applicants; a 1,000-page listing of made-up rows runs through the page model, against a plain
 // baseline that draws the same texts straight onto a PDF painter.
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -74,13 +73,7 @@ struct Resultado {
 
 Resultado corre(const QStringList& argumentos)
 {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(QStringLiteral(SURCANO_BIN_DIR "/report_helper"), argumentos);
-    if (!p.waitForFinished(600000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        falla("the report process failed:", argumentos.join(QLatin1Char(' ')));
-    const QStringList out = QString::fromLatin1(p.readAllStandardOutput()).simplified().split(QLatin1Char(' '));
-    if (out.size() != 8) falla("unexpected output from the report process");
+    const QStringList out = Bench::SalidaAyudante(QStringLiteral("report_helper"), argumentos, 8);
     return {out[1].toInt(), out[3].toDouble(), out[5].toDouble(), out[7].toDouble() / 1024.0};
 }
 

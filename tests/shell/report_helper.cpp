@@ -12,13 +12,13 @@
 #include <QPdfWriter>
 
 #include <cstdio>
-#include <sys/resource.h>
 
 #include "applicants/rptsolicitantesalfabetico.h"
 #include "shell/report/report_listing.h"
 #include "shell/report/report_render.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/sqlite.h"
+#include "support/bench_support.h"
 
 namespace {
 
@@ -106,18 +106,6 @@ int toPdf(Report& report, const QString& pdf)
     return ReportRender::writePdf(doc, pdf) ? -1 : doc.pageCount();
 }
 
-// The process's own peak: the high-water mark of this program's memory. getrusage's maximum also counts the
-// benchmark program's memory copied at the fork that started this one.
-long peakKb(const rusage& usage)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly)) {
-        for (const QByteArray& line : status.readAll().split('\n'))
-            if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLong();
-    }
-    return long(usage.ru_maxrss);
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -163,10 +151,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "report_helper: the report was not written\n");
         return 1;
     }
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const double cpu =
-        usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    std::printf("pages %d seconds %.6f cpu %.6f peak_kb %ld\n", pages, seconds, cpu, peakKb(usage));
+    const Bench::Consumo consumo = Bench::ConsumoProceso();
+    std::printf("pages %d seconds %.6f cpu %.6f peak_kb %ld\n", pages, seconds, consumo.cpu, consumo.peakKb);
     return 0;
 }

@@ -1,10 +1,14 @@
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "ado_fixture.h"  // failure messages that show texts
 #include "db_snapshot.h"
+#include "livestock/formularios_ganaderos.h"
+#include "livestock/guardar_ganaderas.h"
 #include "shell/upgrade/funciones_actualizar.h"
 #include "shell/session/funciones_globales.h"
 #include "shell/db/schema.h"
@@ -512,4 +516,248 @@ TEST(ActualizarBD, UnusableAuxiliaryFilesStopTheStepThatNeedsThem)
         EXPECT_EQ(u.prompter.errors.size(), 1);
         EXPECT_FALSE(QFile::exists(u.incidences()));
     }
+}
+
+namespace {
+
+// A database of the level below each of the program's own steps: what that step adds taken away from one of the
+// step's own level. Each step has its entry here, so that every level is shown to upgrade to the template.
+const QMap<int, std::function<void(TestDb&)>>& nivelAnterior()
+{
+    static const QMap<int, std::function<void(TestDb&)>> mapa = {
+        {1,
+         [](TestDb& t) {
+             for (const char* i : {"D00GAN_Solicitud", "D00ICR_Solicitud", "T00RIP_Solicitud", "T00REI_Solicitud",
+                                   "T00RDU_Solicitud", "M00IAD_CDN"})
+                 t.exec(QStringLiteral("DROP INDEX ") + QLatin1String(i));
+             // A database made before the list had no table for its level.
+             t.exec(QStringLiteral("DROP TABLE M00NIV"));
+         }},
+        // The template has no livestock form rows whose flags the step rewrites: the level's own test shows them.
+        {2, [](TestDb&) {}},
+        {3,
+         [](TestDb& t) {
+             for (const char* c : {"DPG", "SM1", "RAZ", "EX4", "SM2", "SM4"})
+                 t.exec(QStringLiteral("DROP INDEX D00%1_Linea").arg(QLatin1String(c)));
+         }},
+        // The entry dates are rewritten in rows the template has none of: only the level differs.
+        {4, [](TestDb&) {}},
+        {5,
+         [](TestDb& t) {
+             t.exec(QStringLiteral("DELETE FROM M00VAR WHERE FVARCODIGO = '000' AND FVARCODPRD IN ('003', '020', '052', "
+                                   "'055', '061', '080', '081', '083', '097', '100')"));
+         }},
+        {6, [](TestDb& t) { t.exec(QStringLiteral("DELETE FROM M00CMA WHERE FCMACODIGO <> '01'")); }},
+    };
+    return mapa;
+}
+
+// The template brought down to a level of the program's own list.
+void aNivel(TestDb& t, int nivel)
+{
+    for (int n = NivelPropioPrograma(); n > nivel; --n) {
+        if (n > 1) t.exec(QStringLiteral("UPDATE M00NIV SET FNIVNIVEL = ?"), {n - 1});
+        nivelAnterior().value(n)(t);
+    }
+}
+
+}  // namespace
+
+TEST(ActualizarPropia, TheTemplateIsAtTheProgramsLevelAndEveryLevelHasAnOlderDatabase)
+{
+    TestDb t;
+    EXPECT_EQ(NivelPropioBD(t.db()), NivelPropioPrograma());
+    EXPECT_GE(NivelPropioPrograma(), 1);
+    for (int n = 1; n <= NivelPropioPrograma(); ++n) EXPECT_TRUE(nivelAnterior().contains(n)) << n;
+}
+
+TEST(ActualizarPropia, AnOlderDatabaseOfEachLevelUpgradesToTheTemplateExactly)
+{
+    for (int nivel = 0; nivel < NivelPropioPrograma(); ++nivel) {
+        SCOPED_TRACE(nivel);
+        Upgrade plantilla(QStringLiteral("1450"));
+        const QStringList esperado = DbSnapshot::everything(plantilla.t.db());
+
+        Upgrade u(QStringLiteral("1450"));
+        aNivel(u.t, nivel);
+        ASSERT_EQ(NivelPropioBD(u.t.db()), nivel);
+        ASSERT_NE(DbSnapshot::everything(u.t.db()), esperado);
+        QList<int> niveles;
+        u.env.nivelTerminado = [&](int n) { niveles << n; };
+
+        ASSERT_TRUE(u.run()) << u.prompter.texts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(u.steps.isEmpty());
+        QList<int> todos;
+        for (int n = nivel + 1; n <= NivelPropioPrograma(); ++n) todos << n;
+        EXPECT_EQ(niveles, todos);
+        EXPECT_EQ(u.aloneChecks, 1);
+        EXPECT_EQ(u.exclusiveEnds, 1);
+        EXPECT_EQ(u.version(), QStringLiteral("1450"));
+        const QStringList despues = DbSnapshot::everything(u.t.db());
+        for (qsizetype i = 0; i < qMin(esperado.size(), despues.size()); ++i)
+            ASSERT_EQ(despues[i].toStdString(), esperado[i].toStdString()) << "first difference at line " << i;
+        EXPECT_EQ(despues.size(), esperado.size());
+
+        // Nothing left to do.
+        niveles.clear();
+        ASSERT_TRUE(u.run());
+        EXPECT_TRUE(niveles.isEmpty());
+    }
+}
+
+TEST(ActualizarPropia, EntryDatesTypedAsDayMonthYearAreStoredAsDates)
+{
+    Upgrade u(QStringLiteral("1450"));
+    aNivel(u.t, 1);
+    const struct {
+        QVariant antes;
+        QVariant despues;
+    } casos[] = {
+        {QStringLiteral("5/6/13"), QStringLiteral("2013-06-05")},
+        {QStringLiteral("20/05/2013"), QStringLiteral("2013-05-20")},
+        {QStringLiteral("1/2/29"), QStringLiteral("2029-02-01")},
+        {QStringLiteral("1/2/30"), QStringLiteral("1930-02-01")},
+        {QStringLiteral("2013-05-20"), QStringLiteral("2013-05-20")},
+        {QStringLiteral("31/02/2013"), QStringLiteral("31/02/2013")},
+        {QStringLiteral(""), QStringLiteral("")},
+        {QVariant(), QVariant()},
+    };
+    int id = 0;
+    for (const auto& c : casos)
+        u.t.exec(QStringLiteral("INSERT INTO D00DE2 (Id, FDE2CIFNIF, FDE2CODSOL, FDE2FECPAC) VALUES (?, '12345678Z', ?, ?)"),
+                 {++id, id, c.antes});
+    ASSERT_TRUE(u.run()) << u.prompter.texts().join(QLatin1Char('\n')).toStdString();
+    id = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.antes.toString().toStdString());
+        EXPECT_EQ(u.t.scalar(QStringLiteral("SELECT FDE2FECPAC FROM D00DE2 WHERE Id = ?"), {++id}), c.despues);
+    }
+}
+
+TEST(ActualizarPropia, AnOlderReleaseRunsItsVersionStepsAndThenTheOwnOnes)
+{
+    Upgrade u(QStringLiteral("1441"));
+    aNivel(u.t, 0);
+    QList<int> niveles;
+    u.env.nivelTerminado = [&](int n) { niveles << n; };
+    ASSERT_TRUE(u.run()) << u.prompter.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(u.steps, QList<int>({1450}));
+    EXPECT_EQ(niveles.size(), NivelPropioPrograma());
+    EXPECT_EQ(NivelPropioBD(u.t.db()), NivelPropioPrograma());
+    EXPECT_EQ(u.aloneChecks, 1);
+}
+
+TEST(ActualizarPropia, TrueLivestockFlagsStoredAsMinusOneBecomeOne)
+{
+    Upgrade u(QStringLiteral("1450"));
+    aNivel(u.t, 1);
+    // Every flag the livestock form saves write: -1 in the row of application 1, 0 or 1 in that of application 2.
+    QStringList marcas;  // "table.column"
+    int id = 0;
+    for (Ganaderia::Pestana p : {Ganaderia::kPGR, Ganaderia::kVN, Ganaderia::kSM4, Ganaderia::kOVICAP, Ganaderia::kLAC}) {
+        const QString tabla = Ganaderia::TablaFormulario(p);
+        for (int sol : {1, 2}) {
+            QStringList columnas{QStringLiteral("Id"), QLatin1Char('F') + tabla.mid(3, 3) + QStringLiteral("CODSOL")};
+            QVariantList valores{++id, sol};
+            for (const QString& c : Ganaderia::CamposFormulario(p)) {
+                if (!Ganaderia::EsMarca(c)) continue;
+                columnas << c;
+                valores << (sol == 1 ? -1 : int(valores.size() % 2));
+                if (sol == 1) marcas << tabla + QLatin1Char('.') + c;
+            }
+            u.t.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                         .arg(tabla, columnas.join(QLatin1Char(',')),
+                              QStringList(columnas.size(), QStringLiteral("?")).join(QLatin1Char(','))),
+                     valores);
+        }
+    }
+    ASSERT_EQ(marcas.size(), 18);
+    const auto valoresDe = [&](int sol) {
+        QStringList out;
+        for (const QString& m : marcas)
+            out << rows(u.t.db(), QStringLiteral("SELECT %1 FROM %2 WHERE F%3CODSOL = ?")
+                                      .arg(m.section(QLatin1Char('.'), 1), m.section(QLatin1Char('.'), 0, 0),
+                                           m.mid(3, 3)),
+                        {sol});
+        return out;
+    };
+    const QStringList otros = valoresDe(2);
+    ASSERT_TRUE(u.run()) << u.prompter.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(valoresDe(1), QStringList(marcas.size(), QStringLiteral("i:1")));
+    EXPECT_EQ(valoresDe(2), otros);
+}
+
+TEST(ActualizarPropia, RepeatedLivestockLineNumbersTakeTheNextOneAndEachLineKeepsItsData)
+{
+    Upgrade u(QStringLiteral("1450"));
+    aNivel(u.t, 2);
+    // Application 1 of A holds lines 1, 2, 2, 3 and 2 again, written in this order (their Ids in another); its
+    // application 2 and applicant B a line 2 each; two lines without number are no repeat.
+    const QList<QVariantList> lineas = {{"A", 1, 1, "X1"}, {"A", 1, 2, "X2"}, {"A", 1, 2, "X3"},
+                                        {"A", 1, 3, "X4"}, {"A", 1, 2, "X5"}, {"A", 2, 2, "X6"},
+                                        {"B", 1, 2, "X7"}, {"A", 1, QVariant(), "X8"}, {"A", 1, QVariant(), "X9"}};
+    const QStringList tablas{"DPG", "SM1", "RAZ", "EX4", "SM2", "SM4"};
+    // A text column of each table, to follow the lines.
+    const auto texto = [](const QString& c) {
+        return QStringLiteral("F%1%2").arg(c, c.startsWith(QLatin1String("SM")) && c != QLatin1String("SM1")
+                                                  ? QStringLiteral("NIFSUB")
+                                                  : QStringLiteral("CODEXP"));
+    };
+    for (const QString& c : tablas) {
+        int id = 100;
+        for (const QVariantList& l : lineas)
+            u.t.exec(QStringLiteral("INSERT INTO D00%1 (Id, F%1CIFNIF, F%1CODSOL, F%1NUMORD, %2) VALUES (?, ?, ?, ?, ?)")
+                         .arg(c, texto(c)),
+                     QVariantList{--id} + l);
+    }
+    ASSERT_TRUE(u.run()) << u.prompter.texts().join(QLatin1Char('\n')).toStdString();
+    for (const QString& c : tablas) {
+        EXPECT_EQ(rows(u.t.db(), QStringLiteral("SELECT F%1CIFNIF, F%1CODSOL, F%1NUMORD, %2 FROM D00%1 ORDER BY rowid")
+                                     .arg(c, texto(c))),
+                  QStringList({"t:A|i:1|i:1|t:X1", "t:A|i:1|i:2|t:X2", "t:A|i:1|i:4|t:X3", "t:A|i:1|i:3|t:X4",
+                               "t:A|i:1|i:5|t:X5", "t:A|i:2|i:2|t:X6", "t:B|i:1|i:2|t:X7", "t:A|i:1|NULL|t:X8",
+                               "t:A|i:1|NULL|t:X9"}))
+            << c.toStdString();
+        // The index holds from now on.
+        EXPECT_TRUE(u.t.db().exec(
+            QStringLiteral("INSERT INTO D00%1 (F%1CIFNIF, F%1CODSOL, F%1NUMORD) VALUES ('A', 1, 3)").arg(c)))
+            << c.toStdString();
+    }
+}
+
+TEST(ActualizarPropia, ADatabaseOfANewerLevelIsRefusedAndLeftAlone)
+{
+    Upgrade u(QStringLiteral("1450"));
+    u.t.exec(QStringLiteral("UPDATE M00NIV SET FNIVNIVEL = ?"), {NivelPropioPrograma() + 1});
+    const QStringList before = DbSnapshot::everything(u.t.db());
+    EXPECT_FALSE(u.run());
+    EXPECT_EQ(u.prompter.texts(), QStringList({MensajeNivelMasModerno()}));
+    EXPECT_EQ(u.prompter.log[0].icon, Icon::Critical);
+    EXPECT_EQ(u.aloneChecks, 0);
+    EXPECT_EQ(before, DbSnapshot::everything(u.t.db()));
+}
+
+TEST(ActualizarPropia, AFailedStepLeavesNothingOfItsOwnAndTheLevelAsItWas)
+{
+    Upgrade u(QStringLiteral("1450"));
+    aNivel(u.t, 0);
+    // A table where the step's last index goes: the index cannot be made.
+    u.t.exec(QStringLiteral("CREATE TABLE M00IAD_CDN (x)"));
+    EXPECT_FALSE(u.run());
+    EXPECT_EQ(u.prompter.errors.size(), 1);
+    EXPECT_EQ(NivelPropioBD(u.t.db()), 0);
+    EXPECT_FALSE(u.t.db().tableExists(QStringLiteral("M00NIV")));
+    EXPECT_EQ(rows(u.t.db(), QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'D00GAN_Solicitud'")),
+              QStringList({"i:0"}));
+    EXPECT_EQ(u.exclusiveEnds, 1);
+}
+
+TEST(ActualizarPropia, AnotherUserConnectedRefusesTheOwnSteps)
+{
+    Upgrade u(QStringLiteral("1450"));
+    aNivel(u.t, 0);
+    u.alone = false;
+    const QStringList before = DbSnapshot::everything(u.t.db());
+    EXPECT_FALSE(u.run());
+    EXPECT_EQ(before, DbSnapshot::everything(u.t.db()));
 }

@@ -75,6 +75,22 @@ TEST(CampanaAgencia, AnApplicantsRowsComeInTheOrderOfTheFirstIndexAndNeverAnothe
               (QStringList{QStringLiteral("2|1"), QStringLiteral("1|3"), QStringLiteral("1|1")}));
 }
 
+TEST(CampanaAgencia, TheFilesIndexColumnNamesAreQuoted)
+{
+    Campanas c;
+    c.anterior.exec(QStringLiteral("ALTER TABLE CAP13_PARCELAS ADD COLUMN \"ORDEN\"\"X\" INTEGER"));
+    c.anterior.exec(QStringLiteral("DROP INDEX CAP13_PARCELAS_Clave"));
+    c.anterior.exec(QStringLiteral("CREATE INDEX Orden ON CAP13_PARCELAS (CIFNIF, \"ORDEN\"\"X\")"));
+    for (int i : {2, 3, 1})
+        c.anterior.parcela({{QStringLiteral("CIFNIF"), QStringLiteral("12345678Z")}, {QStringLiteral("ID_PARC_AGR"), i}});
+    c.anterior.exec(QStringLiteral("UPDATE CAP13_PARCELAS SET \"ORDEN\"\"X\" = ID_PARC_AGR"));
+    auto datos = c.abre();
+    Error e;
+    EXPECT_EQ(textos(FilasCampana(*datos, kCampanaParcelas, QStringLiteral("12345678Z"), {QStringLiteral("ID_PARC_AGR")}, e)),
+              (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+    EXPECT_FALSE(e) << e.description.toStdString();
+}
+
 TEST(CampanaAgencia, AMissingTableOrColumnIsAnErrorOfTheRead)
 {
     Campanas c;

@@ -180,11 +180,11 @@ TEST(SearchRules, ConditionOfEachKindOfValue)
         {"«vacío»", Tipo::Numero, "b__.\"Col\" IS NULL", {}},
         {"«verdadero»", Tipo::Texto, "b__.\"Col\"=1", {}},
         {"«falso»", Tipo::Booleano, "b__.\"Col\"=0", {}},
-        {"d'Ors", Tipo::Texto, "b__.\"Col\" LIKE ? ESCAPE '\\'", {QStringLiteral("%d'Ors%")}},
-        {"5%_a\\b", Tipo::Texto, "b__.\"Col\" LIKE ? ESCAPE '\\'", {QStringLiteral("%5\\%\\_a\\\\b%")}},
+        {"d'Ors", Tipo::Texto, "instr(upper(b__.\"Col\"), upper(?)) > 0", {QStringLiteral("d'Ors")}},
+        {"5%_a\\b", Tipo::Texto, "instr(upper(b__.\"Col\"), upper(?)) > 0", {QStringLiteral("5%_a\\b")}},
         {"12,5", Tipo::Numero, "b__.\"Col\"=?", {12.5}},
         {"doce", Tipo::Numero, "b__.\"Col\"=?", {0.0}},
-        {"5/3/2013", Tipo::Fecha, "b__.\"Col\" LIKE ? ESCAPE '\\'", {QStringLiteral("%2013-03-05%")}},
+        {"5/3/2013", Tipo::Fecha, "instr(upper(b__.\"Col\"), upper(?)) > 0", {QStringLiteral("2013-03-05")}},
         {"Verdadero", Tipo::Booleano, "b__.\"Col\"=1", {}},
         {"x", Tipo::Otro, "", {}},
     };
@@ -200,11 +200,10 @@ TEST(SearchRules, ConditionOfEachKindOfValue)
               QStringLiteral("El texto introducido no puede convertirse a una expresión de fecha/hora válida"));
     // A column name with a double quote stays one identifier.
     EXPECT_EQ(Busqueda::condicion(QStringLiteral("A\"B"), Tipo::Texto, QStringLiteral("x")).sql,
-              QStringLiteral("b__.\"A\"\"B\" LIKE ? ESCAPE '\\'"));
+              QStringLiteral("instr(upper(b__.\"A\"\"B\"), upper(?)) > 0"));
     // A value longer than any field is searched by its first characters.
     const auto longValue = Busqueda::condicion(QStringLiteral("Col"), Tipo::Texto, QString(100000, QLatin1Char('a')));
-    EXPECT_EQ(longValue.valores,
-              QVariantList{QStringLiteral("%") + QString(255, QLatin1Char('a')) + QStringLiteral("%")});
+    EXPECT_EQ(longValue.valores, QVariantList{QString(255, QLatin1Char('a'))});
 }
 
 TEST(SearchRules, ColumnKinds)
@@ -256,6 +255,11 @@ TEST(SearchRules, QueryWrapsTheCallersText)
     }
     EXPECT_EQ(rows(ordered, Busqueda::condicion(QStringLiteral("Apellido"), Tipo::Texto, QStringLiteral("a_"))),
               texts({}));
+    // The whole text is searched: a NUL character neither ends it nor matches every row.
+    for (const QString& nulo : {QStringLiteral("\0NUL"), QStringLiteral("A\0B")})
+        EXPECT_EQ(rows(ordered, Busqueda::condicion(QStringLiteral("Apellido"), Tipo::Texto, nulo)), texts({}))
+            << nulo.size();
+    EXPECT_EQ(QStringLiteral("A\0B").size(), 3);
     EXPECT_EQ(rows(ordered, Busqueda::condicion(QStringLiteral("Apellido"), Tipo::Texto, QString(100000, u'O'))),
               texts({}));
     EXPECT_EQ(rows(ordered, Busqueda::condicion(QStringLiteral("Solicitudes"), Tipo::Numero, QStringLiteral("2"))),

@@ -184,6 +184,48 @@ TEST(FixedRecord, LinesThatLostTrailingBlanks)
     EXPECT_EQ(f.lineLength, 4);
 }
 
+TEST(FixedRecord, ColumnsMissingAtTheEndReadAsBlanks)
+{
+    // Each kind read from the line cut after the text "ab": as when its columns hold blanks.
+    const Layout l = sampleLayout();
+    const QString blanks = QStringLiteral("XYZab") + QString(35, QLatin1Char(' '));
+    Values full;
+    ASSERT_FALSE(read(l, blanks, 1, full));
+    // The line "ab" ending with these characters from the column.
+    auto endsWith = [](int column, const char* last) {
+        return QStringLiteral("XYZab").leftJustified(column - 1, QLatin1Char(' ')) + QLatin1String(last);
+    };
+    const struct {
+        QString line;
+        const char* field;  // short at this field; nullptr: read as blanks
+    } cases[] = {
+        {QStringLiteral("XYZab"), nullptr},
+        {endsWith(14, "   "), nullptr},  // inside a blank Importe
+        {endsWith(10, "00"), "Numero"},
+        {endsWith(14, "0001"), "Importe"},
+        {endsWith(20, "310"), "Fecha"},
+        {endsWith(26, "3112201"), "FechaLarga"},
+        {endsWith(35, " 1"), "Paginas"},
+    };
+    for (const auto& c : cases) {
+        Values v;
+        const Fault f = read(l, c.line, 3, v, Ends::MayBeCut);
+        if (!c.field) {
+            EXPECT_FALSE(f) << f.message().toStdString();
+            for (const char* name : {"Nombre", "Numero", "Importe", "Fecha", "FechaLarga", "Marca", "Paginas"})
+                EXPECT_EQ(v.value(QLatin1String(name)), full.value(QLatin1String(name))) << name;
+            EXPECT_EQ(v.value(QStringLiteral("Numero")), QVariant(qint64(0)));
+            EXPECT_TRUE(v.value(QStringLiteral("Fecha")).isNull());
+            EXPECT_TRUE(v.value(QStringLiteral("Marca")).isNull());
+            EXPECT_EQ(v.value(QStringLiteral("Nombre")), QStringLiteral("ab"));
+        } else {
+            EXPECT_EQ(f.what, Fault::What::ShortLine) << c.field;
+            EXPECT_EQ(f.field, QLatin1String(c.field));
+            EXPECT_EQ(f.lineLength, c.line.size());
+        }
+    }
+}
+
 TEST(FixedRecord, LooseFlagsAreYesOnlyForS)
 {
     const Layout l{QStringLiteral("F"), 0, {flagS(QStringLiteral("M"), 1)}};

@@ -178,6 +178,48 @@ TEST(Funciones, CharactersAndPositions)
     EXPECT_EQ(Espaciar(s(""), 4), QString());
 }
 
+TEST(Funciones, ParteCifNifSplitsTheThreeBoxes)
+{
+    struct Caso {
+        const char* cif;
+        int parte;
+        bool espaciado;
+        int blancos;
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {"B12345678", 1, true, 4, "B"},
+        {"B12345678", 2, true, 4, "1    2    3    4    5    6    7    8"},
+        {"B12345678", 3, true, 4, ""},
+        {"B12345678", 2, true, 0, "1    2    3    4    5    6    7    8"},  // 0 blanks means four
+        {"B12345678", 2, false, 0, "12345678"},
+        {"B12345678", 2, true, 1, "1 2 3 4 5 6 7 8"},
+        {"12345678Z", 1, true, 4, ""},
+        {"12345678Z", 2, false, 0, "12345678"},
+        {"12345678Z", 3, true, 4, "Z"},
+        {"X1234567L", 1, false, 0, "X"},
+        {"X1234567L", 2, false, 0, "1234567"},
+        {"X1234567L", 3, false, 0, "L"},
+        {"Ñ1234567T", 1, false, 0, "Ñ"},
+        {"b12345678", 1, false, 0, ""},  // lower case is not a letter here
+        {"b12345678", 2, false, 0, "b12345678"},
+        // A letter at neither end: the whole text.
+        {"123456789", 2, false, 0, "123456789"},
+        {"123456789", 1, false, 0, ""},
+        {"123456789", 3, false, 0, ""},
+        {"B", 1, false, 0, "B"},
+        {"B", 2, true, 4, ""},
+        {"B", 3, false, 0, "B"},
+        {"", 1, true, 4, ""},
+        {"", 2, true, 4, ""},
+        {"", 3, true, 4, ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.cif) + " " + std::to_string(c.parte));
+        EXPECT_EQ(ParteCifNif(QString::fromUtf8(c.cif), c.parte, c.espaciado, c.blancos), QString::fromUtf8(c.esperado));
+    }
+}
+
 TEST(Funciones, SepararCadena)
 {
     struct Case {

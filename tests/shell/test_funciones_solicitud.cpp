@@ -39,6 +39,23 @@ TEST(TipoImpreso, KindTextsPaddedAndNeverCut)
     }
 }
 
+TEST(ProcedeDelDelimitador, OnlyANumberAboveZeroMarksAnImport)
+{
+    const struct {
+        QVariant valor;
+        bool importada;
+    } casos[] = {
+        {QVariant(), false},          {QString(), false},          {0, false},
+        {QStringLiteral("0"), false}, {QStringLiteral("00000"), false}, {QStringLiteral("  "), false},
+        {-3, false},                  {QStringLiteral("abc"), false},   {1, true},
+        {54321, true},                {QStringLiteral("00042"), true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.valor.toString().toStdString());
+        EXPECT_EQ(ProcedeDelDelimitador(c.valor), c.importada);
+    }
+}
+
 TEST(NombreEstadoSolicitud, StateNames)
 {
     const QStringList nombres = {"ABIERTA", "LISTA PARA IMPRIMIR", "CERRADA", "REMESADA", "REMESADA TELEMATICAMENTE"};

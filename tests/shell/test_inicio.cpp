@@ -15,6 +15,7 @@
 #include "shell/session/funciones_bd.h"
 #include "shell/session/funciones_globales.h"
 #include "shell/session/funciones_sesion.h"
+#include "shell/session/impresion_predireccionada.h"
 #include "shell/session/inicio.h"
 #include "support/passwords_test.h"
 #include "shell/session/presence.h"
@@ -43,7 +44,6 @@ public:
     QSize screen{1024, 768};
     std::deque<QString> chosenFiles;
     bool restoreWindow = false;
-    bool printingLoads = false;
     std::function<bool()> onCapturePost = [] {
         return !GuardaPuestoCaptura(oDatos(), {QStringLiteral("203100001"), QStringLiteral("OFICINA"),
                                                QStringLiteral("RESPONSABLE"), QStringLiteral("12345678Z"),
@@ -82,11 +82,6 @@ public:
     {
         events << QStringLiteral("restore");
         return AbreBD(*this, DameRutaBD()) && onLogOn();
-    }
-    bool cargaImpresion() override
-    {
-        events << QStringLiteral("printing file");
-        return printingLoads;
     }
     void cargaVentanasOcultas() override { events << QStringLiteral("hidden windows"); }
 };
@@ -305,6 +300,12 @@ TEST(Inicio, RefusalsOfTheDatabaseEndTheProgram)
     }
     {
         Start s(QStringLiteral("1450"));
+        s.t.exec(QStringLiteral("UPDATE M00NIV SET FNIVNIVEL = ?"), {NivelPropioPrograma() + 1});
+        EXPECT_EQ(s.run(), FinInicio::Salir);
+        EXPECT_EQ(s.ui.asked.texts(), QStringList({MensajeNivelMasModerno()}));
+    }
+    {
+        Start s(QStringLiteral("1450"));
         s.t.exec(QStringLiteral("DELETE FROM M00IMP WHERE FIMPTABLA = 'SOL'"));
         s.t.exec(QStringLiteral("CREATE TABLE dPropia (A TEXT)"));  // a lower-case "d" needs no row
         s.t.db().close();
@@ -361,12 +362,13 @@ TEST(Inicio, OlderUserTableGetsItsFolderColumnAndPrintingFileIsLoaded)
     s.t.db().close();
     QFile printing(QDir(s.t.folder()).filePath(QStringLiteral("IMPRESION.TXT")));
     ASSERT_TRUE(printing.open(QIODevice::WriteOnly));
+    printing.write("0001 Oficina \xd1\r\n0002;Otra\r\n");  // Windows-1252
     printing.close();
-    s.ui.printingLoads = true;
+    aImpresion = QStringList{QString()};
     EXPECT_EQ(s.run(), FinInicio::Principal);
     EXPECT_TRUE(oDatos().Conexion().columns(QStringLiteral("M00USU")).contains(QStringLiteral("FUSUDIRPSU")));
     EXPECT_EQ(rows(oDatos().Conexion(), QStringLiteral("SELECT FUSUDIRPSU FROM M00USU")), QStringList({"t:"}));
-    EXPECT_TRUE(s.ui.events.contains(QStringLiteral("printing file")));
+    EXPECT_EQ(aImpresion, (QStringList{QStringLiteral("0001 Oficina Ñ"), QStringLiteral("0002;Otra")}));
     EXPECT_TRUE(Sesion.bImpresionPredireccionada);
 }
 
@@ -409,11 +411,12 @@ namespace {
 struct Switch {
     Start current{QStringLiteral("1450")};
     TestDb other;
-    Switch(const QVariant& version)
+    Switch(const QVariant& version, int nivel = -1)
     {
         if (version.isValid())
             other.exec(QStringLiteral("INSERT INTO M00ENT (Id, FENTCODIGO, FENTVERSION) VALUES (1, '203100001', ?)"),
                        {version});
+        if (nivel >= 0) other.exec(QStringLiteral("UPDATE M00NIV SET FNIVNIVEL = ?"), {nivel});
         other.db().close();
         EXPECT_EQ(current.run(), FinInicio::Principal);
         current.ui.events.clear();
@@ -422,6 +425,27 @@ struct Switch {
     ResultadoUbicacion accept(const QString& field) { return AceptaUbicacionBD(current.ui, field); }
 };
 }  // namespace
+
+TEST(UbicacionBD, SwitchesAccordingToTheOwnLevelOfTheOtherDatabase)
+{
+    {
+        // Made by a newer program: refused, the old folder stays in the settings.
+        Switch s(QStringLiteral("1450"), NivelPropioPrograma() + 1);
+        const QString configured = Settings::databasePath();
+        EXPECT_EQ(s.accept(s.other.folder()), ResultadoUbicacion::Salir);
+        EXPECT_EQ(s.current.ui.asked.texts().last(), MensajeNivelMasModerno());
+        EXPECT_EQ(Settings::databasePath(), configured);
+    }
+    {
+        // Older: the next start upgrades it.
+        Switch s(QStringLiteral("1450"), NivelPropioPrograma() - 1);
+        EXPECT_EQ(s.accept(s.other.folder()), ResultadoUbicacion::Salir);
+        EXPECT_EQ(s.current.ui.asked.texts().last(),
+                  QStringLiteral("La base de datos es de una versión anterior del programa.\r\nEjecute de nuevo el "
+                                 "programa para que pueda actualizar la base de datos."));
+        EXPECT_EQ(Settings::databasePath(), s.other.folder());
+    }
+}
 
 TEST(UbicacionBD, ChoosingTheShownDatabaseOrNoneChangesNothing)
 {

@@ -6,6 +6,7 @@
 #include "shell/db/query_catalog.h"
 #include "shell/session/sesion.h"
 #include "shell/db/sqlite.h"
+#include "shell/db_snapshot.h"
 #include "support/test_db.h"
 
 namespace {
@@ -151,4 +152,21 @@ TEST(QueryCatalog, EveryTextRunsWithTheColumnsItsCallersRead)
         }
     }
     EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(QueryCatalog, TheCommunityLookUpOffersEveryOtherCommunity)
+{
+    TestDb t;
+    QString name = QStringLiteral("lookComunidades");
+    const QStringList filas = DbSnapshot::rows(t.db(), Funciones::DameConsulta(name, kUser, QStringLiteral("01")));
+    ASSERT_EQ(filas.size(), 18);
+    QStringList codigos;
+    for (const QString& f : filas) {
+        EXPECT_FALSE(f.section(QLatin1Char('|'), 0, 0).mid(2).isEmpty()) << f.toStdString();
+        codigos << f.section(QLatin1Char('|'), 1, 1).mid(2);
+    }
+    codigos.sort();
+    QStringList esperados;
+    for (int c = 2; c <= 19; ++c) esperados << QStringLiteral("%1").arg(c, 2, 10, QLatin1Char('0'));
+    EXPECT_EQ(codigos, esperados);
 }

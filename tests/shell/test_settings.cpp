@@ -32,6 +32,22 @@ TEST_F(SettingsTest, DefaultsWhenAbsent)
     EXPECT_EQ(Settings::codPrvTotales(), QStringLiteral("99"));
     EXPECT_EQ(Settings::codMunTotales(), QStringLiteral("999"));
     EXPECT_EQ(Settings::claveCifrado(), QStringLiteral("tecamo"));
+    EXPECT_EQ(Settings::destinatarioImpresos(), QString());
+    EXPECT_EQ(Settings::consejeriaCuaderno(), QString());
+    EXPECT_EQ(Settings::direccionCuaderno(), QString());
+    EXPECT_EQ(Settings::registroCertificados(), QStringLiteral("Registro Oficial del Velmar de Meridania"));
+}
+
+TEST_F(SettingsTest, FormTextsAreTheOfficesOwn)
+{
+    put("Impresos/Destinatario", QStringLiteral("A LA DIRECCIÓN DE AYUDAS"));
+    put("Impresos/ConsejeriaCuaderno", QStringLiteral("CONSEJERÍA"));
+    put("Impresos/DireccionCuaderno", QStringLiteral("DIRECCIÓN"));
+    put("Impresos/RegistroCertificados", QStringLiteral("Registro de la oficina"));
+    EXPECT_EQ(Settings::destinatarioImpresos(), QStringLiteral("A LA DIRECCIÓN DE AYUDAS"));
+    EXPECT_EQ(Settings::consejeriaCuaderno(), QStringLiteral("CONSEJERÍA"));
+    EXPECT_EQ(Settings::direccionCuaderno(), QStringLiteral("DIRECCIÓN"));
+    EXPECT_EQ(Settings::registroCertificados(), QStringLiteral("Registro de la oficina"));
 }
 
 TEST_F(SettingsTest, WrittenValuesAreTextUnderTheirSectionAndKey)

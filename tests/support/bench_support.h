@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QFile>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <source_location>
+#include <sys/resource.h>
 
 #include "shell/text/interaction.h"
 
@@ -51,5 +54,39 @@ public:
     ProgressSink& Muestra(const QString&, const QString&, bool) override { return progreso; }
     void Oculta() override {}
 };
+
+// What a benchmark's helper process used: its processor seconds and its own peak memory (the high-water mark of
+// this program's memory; getrusage's maximum also counts the benchmark program's memory copied at the fork that
+// started this one).
+struct Consumo {
+    double cpu = 0;
+    long peakKb = 0;
+};
+inline Consumo ConsumoProceso()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    Consumo c;
+    c.cpu = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    c.peakKb = long(usage.ru_maxrss);
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmHWM:")) c.peakKb = line.mid(6).trimmed().split(' ').first().toLong();
+    return c;
+}
+
+// Runs a helper program of the test build and answers the words of its one output line, which must be this many.
+inline QStringList SalidaAyudante(const QString& programa, const QStringList& argumentos, int palabras)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QStringLiteral(SURCANO_BIN_DIR "/") + programa, argumentos);
+    if (!p.waitForFinished(1800000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        falla(programa + QStringLiteral(" failed: ") + argumentos.join(QLatin1Char(' ')));
+    const QStringList out = QString::fromLatin1(p.readAllStandardOutput()).simplified().split(QLatin1Char(' '));
+    if (out.size() != palabras) falla(QStringLiteral("unexpected output from ") + programa);
+    return out;
+}
 
 }  // namespace Bench

@@ -211,7 +211,9 @@ TEST_F(ControlesRun, RotationMixOfTheGroups)
     const struct {
         std::array<double, 4> grupos;
         bool esperado;
-    } casos[] = {{{80, 20, 0, 0}, false}, {{81, 19, 0, 0}, true}, {{0, 0, 0, 0}, false}, {{90, 0, 5, 4}, true}};
+    } casos[] = {{{80, 20, 0, 0}, false},       {{81, 19, 0, 0}, true},         {{0, 0, 0, 0}, false},
+                 {{90, 0, 5, 4}, true},         {{74.84, 18.71, 0, 0}, false},  {{74.84, 9, 9.71, 0}, false},
+                 {{74.85, 18.71, 0, 0}, true}};
     for (const auto& c : casos) {
         t.exec(QStringLiteral("DELETE FROM D00ERR"));
         auto run = ejecucion();
@@ -722,7 +724,11 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoCastano{"Below30", 2999, 100, QStringLiteral("'29,99'")},
                       CasoCastano{"Above210", 21001, 100, QStringLiteral("'210,01'")},
                       CasoCastano{"NoTreeCount", QVariant(), 1, QStringLiteral("'0'")},
-                      CasoCastano{"NoCatastralArea", 50, 0, {}}),
+                      CasoCastano{"NoCatastralArea", 50, 0, {}},
+                      // Two decimals at most, no grouping, no trailing zeros, never an exponent.
+                      CasoCastano{"TwoDecimals", 100000, 3, QStringLiteral("'33333,33'")},
+                      CasoCastano{"SevenDigits", 2000000, 1, QStringLiteral("'2000000'")},
+                      CasoCastano{"OneDecimal", 51, 2, QStringLiteral("'25,5'")}),
     [](const ::testing::TestParamInfo<CasoCastano>& i) { return std::string(i.param.nombre); });
 
 TEST_F(ControlesRun, AnEnclosureWithoutMarkIsAskedAboutFor266Only)
@@ -864,6 +870,41 @@ TEST_F(ControlesRun, FruitAidOnFruitLand)
     auto run = ejecucion();
     ASSERT_FALSE(Errores3100(*run, lineasResumen()));
     EXPECT_EQ(codigos(), QStringList{QStringLiteral("3102/0")});
+}
+
+TEST_F(ControlesRun, AnEmptySigpacUseIsNoUseFor3100And816)
+{
+    // Lines over the whole SIGPAC area: 3100 (crop and variety 105100), 3102 (crop 117) and 816 (nut crop 104).
+    parcela(1, 1, QStringLiteral("105"), QStringLiteral("U"), 1);
+    parcelaSet(1, 1, QStringLiteral("FPAGCODVAR = '100'"));
+    linea(1, 1, 1, QStringLiteral("03"), QStringLiteral("005"), 1, 1, 1, 1, 1.0);
+    parcela(1, 2, QStringLiteral("117"), QStringLiteral("U"), 1);
+    linea(1, 2, 1, QStringLiteral("03"), QStringLiteral("005"), 1, 2, 1, 1, 1.0);
+    parcela(1, 3, QStringLiteral("104"), QStringLiteral("H"), 1);
+    linea(1, 3, 1, QStringLiteral("03"), QStringLiteral("005"), 1, 3, 1, 1, 1.0);
+    const struct {
+        QVariant usos[3];
+        QStringList esperado;
+    } casos[] = {{{QStringLiteral("FF"), QStringLiteral("FV"), QStringLiteral("FL")},
+                  {QStringLiteral("3100/0"), QStringLiteral("3102/0"), QStringLiteral("816/0")}},
+                 {{QString(), QString(), QString()}, {}},
+                 {{QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" ")}, {}},
+                 {{QVariant(), QVariant(), QVariant()}, {}}};
+    for (const auto& c : casos) {
+        t.exec(QStringLiteral("DELETE FROM D00ERR"));
+        QList<RecintoSigpacPrueba> recintos;
+        for (int p = 0; p < 3; ++p) {
+            RecintoSigpacPrueba r;
+            r.parcela = p + 1;
+            r.uso = c.usos[p];
+            recintos << r;
+        }
+        abreSigpacCompleto(recintos);
+        auto run = ejecucion();
+        ASSERT_FALSE(Errores3100(*run, lineasResumen()));
+        ASSERT_FALSE(Errores816(*run, lineasResumen()));
+        EXPECT_EQ(codigos(), c.esperado) << c.usos[0].toString().toStdString();
+    }
 }
 
 TEST_F(ControlesRun, SubMeasuresWithoutTheirProductionGroup)

@@ -313,6 +313,18 @@ TEST_F(Validacion, WorkSetsOfTheFirstPass)
     EXPECT_DOUBLE_EQ(run->totales.superficieTotal, 8.35);
 }
 
+TEST(ClaseRendimiento, OnlyTheListedIndexesHaveAClass)
+{
+    const struct {
+        QVariant indice;
+        const char* clase;
+    } casos[] = {{1.2, "1"},  {1.5, "2"},  {1.8, "3"},  {2, "4"},    {QStringLiteral("1,5"), "2"},
+                 {1.24, ""},  {1.16, ""},  {1.45, ""},  {1.6, ""},   {1.19999999999, "1"},
+                 {0, ""},     {QVariant(), ""}};
+    for (const auto& c : casos)
+        EXPECT_EQ(ClaseRendimiento(c.indice), QLatin1String(c.clase)) << c.indice.toString().toStdString();
+}
+
 TEST_F(Validacion, PastureLinesGiveTheirRequestedAreaToASRRows1And4)
 {
     parcela(1, 1, QStringLiteral("059"), QStringLiteral("U"));

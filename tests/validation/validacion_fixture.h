@@ -4,6 +4,7 @@
 #include <QFile>
 #include <memory>
 
+#include "applications/guardar_solicitud.h"
 #include "shell/ado_fixture.h"
 #include "shell/db/cclasedatosdao.h"
 #include "shell/db/funciones_solicitud.h"
@@ -35,6 +36,22 @@ public:
                        .arg(QLatin1String(tabla)),
                    {++id_, kCif, kSol});
         t.exec(QStringLiteral("UPDATE D00DE2 SET FDE2ESTPAC = 0"));
+    }
+
+    // The application's header rows as the application window saves them, with these D00DEC marks, in place of the
+    // rows the fixture made.
+    void guardaSolicitud(const QStringList& marcas)
+    {
+        for (const char* tabla : {"DEC", "DE1", "DE2", "DE3", "ASR", "IMP"})
+            t.exec(QStringLiteral("DELETE FROM D00%1").arg(QLatin1String(tabla)));
+        Solicitudes::CabeceraSolicitud c;
+        c.cifNif = kCif;
+        c.solicitud = kSol;
+        c.nueva = true;
+        for (const QString& m : marcas) c.marcas.insert(m, true);
+        ASSERT_TRUE(Solicitudes::GuardarSolicitud(datos, prompter, c, QDate(2013, 4, 1)))
+            << prompter.texts().join(QLatin1Char('\n')).toStdString();
+        prompter.log.clear();
     }
 
     // A parcel of crop `cultivo` (variety "...") with its aid lines, dry unless said otherwise.

@@ -21,32 +21,15 @@
 #include "shell/ui/formularios.h"
 #include "shell/ui/frmQuikFind.h"
 #include "shell/ui/herramientas.h"
+#include "shell/ui/navegacion_filas.h"
 #include "shell/ui/iconos.h"
+#include "shell/ui/window_frame.h"
 #include "shell/ui/window_prompter.h"
 
 namespace {
 
 const Toolbar::Herramienta kHerramientasLista[] = {
-    {"ID_Guardar_Cerrar", "&Guardar", "Guardar", QStyle::SP_DialogSaveButton},
-    {"ID_Guardar_Nuevo", "Guardar y nue&vo", "Guardar y nuevo", QStyle::SP_DialogApplyButton},
-    {"ID_Deshacer", "&Deshacer", "Deshacer", QStyle::SP_DialogResetButton},
-    {"ID_Insertarnuevo", "Insertar nue&vo", "Insertar registro", QStyle::SP_FileIcon},
-    {"ID_Borrar", "&Borrar ", "Anular", QStyle::SP_TrashIcon},
-    {"ID_Buscar", "&Buscar ... ", "Buscar", QStyle::SP_FileDialogContentsView},
-    {"ID_Actualizar", "Actuali&zar", "Actualizar filas", QStyle::SP_BrowserReload},
-    {"ID_Imprimir", "&Imprimir ...", "Imprimir", QStyle::SP_FileDialogDetailedView},
-    {"ID_Primerregistro", "&Primer registro", "", QStyle::SP_MediaSkipBackward},
-    {"ID_Anterior", "&Anterior", "", QStyle::SP_MediaSeekBackward},
-    {"ID_Siguiente", "&Siguiente", "", QStyle::SP_MediaSeekForward},
-    {"ID_Ultimo", "Últi&mo ", "", QStyle::SP_MediaSkipForward},
-    {"ID_Fila_Anterior", "Fila anterior", "Fila anterior", QStyle::SP_ArrowLeft},
-    {"ID_Fila_Siguiente", "Fila siguiente", "Fila siguiente", QStyle::SP_ArrowRight},
-    {"ID_Filaanterior", "Fila anterior", "", QStyle::SP_ArrowLeft},
-    {"ID_Primerafila", "Primera fila", "", QStyle::SP_MediaSkipBackward},
-    {"ID_Siguientefila", "Siguiente fila", "", QStyle::SP_ArrowRight},
-    {"ID_Ultimafila", "Ultima fila", "", QStyle::SP_MediaSkipForward},
     {"ID_Atras", "A&trás", "Volver", QStyle::SP_ArrowBack},
-    {"ID_Salir", "&Salir", "", QStyle::SP_DialogCloseButton},
 };
 
 }  // namespace
@@ -59,21 +42,10 @@ VentanaMantenimiento::VentanaMantenimiento(cClaseDatosADO& datos, Prompter* prom
 {
     if (!prompter) propio_ = std::make_unique<WindowPrompter>(this);
     prompter_ = prompter ? prompter : propio_.get();
-    setObjectName(nombre);
-    setWindowTitle(titulo);
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
-    setSizeGripEnabled(true);
-    resize(860, 620);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
     creaHerramientas(barra);
-    layout->addWidget(tlb_);
+    QVBoxLayout* layout = WindowFrame::begin(this, nombre, titulo, QSize(860, 620), nullptr, tlb_, false);
 
-    cuerpo_ = new QVBoxLayout;
-    cuerpo_->setContentsMargins(8, 6, 8, 4);
+    cuerpo_ = WindowFrame::body(layout, QMargins(8, 6, 8, 4));
     cuerpo_->setSpacing(6);
     grid_ = new DataGrid(this);
     grid_->setObjectName(rejilla);
@@ -82,23 +54,9 @@ VentanaMantenimiento::VentanaMantenimiento(cClaseDatosADO& datos, Prompter* prom
     grid_->view()->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->view()->installEventFilter(this);
     cuerpo_->addWidget(grid_, 1);
-    layout->addLayout(cuerpo_, 1);
 
-    lblMensajes = new QLabel(this);
-    lblMensajes->setObjectName(QStringLiteral("lblMensajes"));
-    lblMensajes->setFrameShape(QFrame::StyledPanel);
-    lblMensajes->setFrameShadow(QFrame::Sunken);
-    lblMensajes->setMinimumHeight(lblMensajes->fontMetrics().lineSpacing() + 8);
-    auto* ayuda = new QHBoxLayout;
-    ayuda->setContentsMargins(8, 0, 8, 2);
-    ayuda->addWidget(lblMensajes);
-    layout->addLayout(ayuda);
-
-    stb_ = new QStatusBar(this);
-    stb_->setObjectName(barra.mid(3).prepend(QStringLiteral("stb")));
-    stb_->setSizeGripEnabled(false);
-    layout->addWidget(stb_);
-    Funciones::MuestraMensajeBarraEstado(stb_, QString());
+    lblMensajes = WindowFrame::helpLine(this, layout, 1, 8);
+    stb_ = WindowFrame::statusBar(this, layout, barra.mid(3).prepend(QStringLiteral("stb")));
     Funciones::MuestraUsuarioBarraEstado(stb_);
 
     connect(grid_, &DataGrid::currentRowChanged, this, [this](int) {
@@ -110,39 +68,20 @@ VentanaMantenimiento::~VentanaMantenimiento() = default;
 
 void VentanaMantenimiento::creaHerramientas(const QString& barra)
 {
-    tlb_ = new QToolBar(this);
-    tlb_->setObjectName(barra);
-    tlb_->setIconSize(QSize(20, 20));
-    tlb_->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    herramientas_ = Toolbar::crea(
-        this, kHerramientasLista, [this](const QString& id) { Herramienta(id); }, {.salirEstandar = true, .ayudaDelTexto = true});
+    tlb_ = Toolbar::creaBarra(this, barra);
+    herramientas_ = Toolbar::crea(this, {Toolbar::kHerramientasEdicion, Toolbar::kHerramientasFilas, kHerramientasLista},
+                                  [this](const QString& id) { Herramienta(id); },
+                                  {.salirEstandar = true, .ayudaDelTexto = true});
     auto h = [this](const char* id) { return herramientas_.value(QString::fromLatin1(id)); };
-    h("ID_Guardar_Cerrar")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
-    h("ID_Buscar")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
-    auto* mnuAnterior = new QMenu(this);
-    mnuAnterior->setObjectName(QStringLiteral("ID_mnu_Anterior"));
-    mnuAnterior->addAction(h("ID_Filaanterior"));
-    mnuAnterior->addAction(h("ID_Primerafila"));
-    auto* mnuSiguiente = new QMenu(this);
-    mnuSiguiente->setObjectName(QStringLiteral("ID_mnuSiguiente"));
-    mnuSiguiente->addAction(h("ID_Siguientefila"));
-    mnuSiguiente->addAction(h("ID_Ultimafila"));
-    h("ID_Fila_Anterior")->setMenu(mnuAnterior);
-    h("ID_Fila_Siguiente")->setMenu(mnuSiguiente);
-
-    for (const char* id : {"ID_Guardar_Cerrar", "ID_Guardar_Nuevo", "ID_Deshacer"}) tlb_->addAction(h(id));
-    tlb_->addSeparator();
-    for (const char* id : {"ID_Insertarnuevo", "ID_Borrar"}) tlb_->addAction(h(id));
-    tlb_->addSeparator();
-    for (const char* id : {"ID_Buscar", "ID_Actualizar"}) tlb_->addAction(h(id));
-    tlb_->addSeparator();
-    for (const char* id : {"ID_Primerregistro", "ID_Fila_Anterior", "ID_Fila_Siguiente", "ID_Ultimo"}) {
-        tlb_->addAction(h(id));
-        if (auto* b = qobject_cast<QToolButton*>(tlb_->widgetForAction(h(id))); b && h(id)->menu())
-            b->setPopupMode(QToolButton::MenuButtonPopup);
-    }
-    tlb_->addSeparator();
-    tlb_->addAction(h("ID_Imprimir"));
+    Toolbar::atajosEdicion(herramientas_);
+    Funciones::MenusFilas(this, herramientas_);
+    Toolbar::agrupa(tlb_, herramientas_,
+                    {{"ID_Guardar_Cerrar", "ID_Guardar_Nuevo", "ID_Deshacer"},
+                     {"ID_Insertarnuevo", "ID_Borrar"},
+                     {"ID_Buscar", "ID_Actualizar"},
+                     {"ID_Primerregistro", "ID_Fila_Anterior", "ID_Fila_Siguiente", "ID_Ultimo"},
+                     {"ID_Imprimir"}},
+                    false);
     auto* espacio = new QWidget(tlb_);
     espacio->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     tlb_->addWidget(espacio);

@@ -38,8 +38,10 @@
 #include "shell/ui/edit_fields.h"
 #include "shell/ui/formularios.h"
 #include "shell/ui/herramientas.h"
+#include "shell/ui/navegacion_filas.h"
 #include "shell/ui/iconos.h"
 #include "shell/ui/tool_states.h"
+#include "shell/ui/window_frame.h"
 #include "shell/ui/window_prompter.h"
 #include "shell/ui/window_report_sink.h"
 
@@ -49,15 +51,6 @@ namespace {
 
 // Tools of tlbSolicitantes: identifier, caption, tool tip and picture.
 const Toolbar::Herramienta kHerramientas[] = {
-    {"ID_Guardar_Cerrar", "&Guardar", "Guardar", QStyle::SP_DialogSaveButton},
-    {"ID_Guardar_Nuevo", "Guardar y nue&vo", "Guardar y nuevo", QStyle::SP_DialogApplyButton},
-    {"ID_Imprimir", "&Imprimir ...", "Imprimir", QStyle::SP_FileDialogDetailedView},
-    {"ID_Salir", "&Salir", "", QStyle::SP_DialogCloseButton},
-    {"ID_Deshacer", "&Deshacer", "Deshacer", QStyle::SP_DialogResetButton},
-    {"ID_Buscar", "&Buscar ... ", "Buscar", QStyle::SP_FileDialogContentsView},
-    {"ID_Insertarnuevo", "Insertar nue&vo", "Insertar registro", QStyle::SP_FileIcon},
-    {"ID_Borrar", "&Borrar ", "Anular", QStyle::SP_TrashIcon},
-    {"ID_Actualizar", "Actuali&zar", "Actualizar filas", QStyle::SP_BrowserReload},
     {"ID_Notas", "&Notas", "Notas sobre este solicitante", QStyle::SP_FileDialogInfoView},
     {"ID_Autorizacion", "Autori&zación", "", QStyle::SP_DialogYesButton},
     {"ID_Torvel", "&Obtener datos de TORVEL ", "", QStyle::SP_DriveNetIcon},
@@ -65,16 +58,6 @@ const Toolbar::Herramienta kHerramientas[] = {
     {"ID_ReOrdenarDerechos", "Reordenar derechos", "Pulse para reordenar los derechos", QStyle::SP_ArrowUp},
     {"ID_ListarIncRecintos", "Incidencias de recintos", "Información sobre los recintos declarados",
      QStyle::SP_MessageBoxInformation},
-    {"ID_Primerregistro", "&Primer registro", "", QStyle::SP_MediaSkipBackward},
-    {"ID_Anterior", "&Anterior", "", QStyle::SP_MediaSeekBackward},
-    {"ID_Siguiente", "&Siguiente", "", QStyle::SP_MediaSeekForward},
-    {"ID_Ultimo", "Últi&mo ", "", QStyle::SP_MediaSkipForward},
-    {"ID_Fila_Anterior", "Fila anterior", "Fila anterior", QStyle::SP_ArrowLeft},
-    {"ID_Fila_Siguiente", "Fila siguiente", "Fila siguiente", QStyle::SP_ArrowRight},
-    {"ID_Filaanterior", "Fila anterior", "", QStyle::SP_ArrowLeft},
-    {"ID_Primerafila", "Primera fila", "", QStyle::SP_MediaSkipBackward},
-    {"ID_Siguientefila", "Siguiente fila", "", QStyle::SP_ArrowRight},
-    {"ID_Ultimafila", "Ultima fila", "", QStyle::SP_MediaSkipForward},
 };
 
 const QString kVentanaSol = QStringLiteral("frmSolicitantes");
@@ -105,22 +88,10 @@ frmSolicitantes::frmSolicitantes(cClaseDatosADO& datos, Prompter* prompter, QWid
     prompter_ = prompter ? prompter : propio_.get();
     if (!informes) informesPropios_ = std::make_unique<WindowReportSink>(this);
     informes_ = informes ? informes : informesPropios_.get();
-    setObjectName(kVentanaSol);
-    setWindowTitle(QStringLiteral("Mantenimiento de Solicitantes"));
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
-    setSizeGripEnabled(true);
-    resize(1000, 700);
-    // Boxes that only show values look it.
-    setStyleSheet(QStringLiteral("QLineEdit[readOnly=\"true\"] { background-color: palette(window); }"));
     contexto_ = ContextoActual();
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
     creaHerramientas();
-    layout->setMenuBar(mnuSolicitantes);
-    layout->addWidget(tlbSolicitantes);
+    QVBoxLayout* layout = WindowFrame::begin(this, kVentanaSol, QStringLiteral("Mantenimiento de Solicitantes"),
+                                             QSize(1000, 700), mnuSolicitantes, tlbSolicitantes);
 
     vstSolicitantes = new QTabWidget(this);
     vstSolicitantes->setObjectName(QStringLiteral("vstSolicitantes"));
@@ -133,28 +104,11 @@ frmSolicitantes::frmSolicitantes(cClaseDatosADO& datos, Prompter* prompter, QWid
     vstSolicitantes->addTab(creaCrotales(), titulos[kCrotales]);
     vstSolicitantes->addTab(creaDer(), titulos[kDer]);
     vstSolicitantes->addTab(creaDerechos(), titulos[kDerechosRPU]);
-    auto* cuerpo = new QVBoxLayout;
-    cuerpo->setContentsMargins(6, 6, 6, 2);
-    cuerpo->addWidget(vstSolicitantes, 1);
-    layout->addLayout(cuerpo, 1);
+    WindowFrame::body(layout, QMargins(6, 6, 6, 2))->addWidget(vstSolicitantes, 1);
 
-    lblMensajes = new QLabel(this);
-    lblMensajes->setObjectName(QStringLiteral("lblMensajes"));
-    lblMensajes->setFrameShape(QFrame::StyledPanel);
-    lblMensajes->setFrameShadow(QFrame::Sunken);
     // Two lines: some help texts carry a second one (the ear tag's copy key).
-    lblMensajes->setMinimumHeight(lblMensajes->fontMetrics().lineSpacing() * 2 + 6);
-    lblMensajes->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    auto* ayuda = new QHBoxLayout;
-    ayuda->setContentsMargins(6, 0, 6, 2);
-    ayuda->addWidget(lblMensajes);
-    layout->addLayout(ayuda);
-
-    stbSolicitantes = new QStatusBar(this);
-    stbSolicitantes->setObjectName(QStringLiteral("stbSolicitantes"));
-    stbSolicitantes->setSizeGripEnabled(false);
-    layout->addWidget(stbSolicitantes);
-    Funciones::MuestraMensajeBarraEstado(stbSolicitantes, QString());
+    lblMensajes = WindowFrame::helpLine(this, layout, 2, 6);
+    stbSolicitantes = WindowFrame::statusBar(this, layout, QStringLiteral("stbSolicitantes"));
     lblSigpac = new QLabel(stbSolicitantes);
     lblSigpac->setObjectName(QStringLiteral("lblSigpac"));
     stbSolicitantes->addPermanentWidget(lblSigpac);
@@ -179,45 +133,22 @@ frmSolicitantes::~frmSolicitantes()
 
 void frmSolicitantes::creaHerramientas()
 {
-    tlbSolicitantes = new QToolBar(this);
-    tlbSolicitantes->setObjectName(QStringLiteral("tlbSolicitantes"));
-    tlbSolicitantes->setIconSize(QSize(20, 20));
-    tlbSolicitantes->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    herramientas_ = Toolbar::crea(
-        this, kHerramientas, [this](const QString& id) { tlbSolicitantes_ToolClick(id); }, {.salirEstandar = true});
+    tlbSolicitantes = Toolbar::creaBarra(this, QStringLiteral("tlbSolicitantes"));
+    herramientas_ = Toolbar::crea(this, {Toolbar::kHerramientasEdicion, Toolbar::kHerramientasFilas, kHerramientas},
+                                  [this](const QString& id) { tlbSolicitantes_ToolClick(id); },
+                                  {.salirEstandar = true});
     auto h = [this](const char* id) { return herramientas_.value(QString::fromLatin1(id)); };
-    h("ID_Guardar_Cerrar")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
-    h("ID_Buscar")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
-
+    Toolbar::atajosEdicion(herramientas_);
     // Row buttons with their drop-down menus.
-    auto* mnuAnterior = new QMenu(this);
-    mnuAnterior->setObjectName(QStringLiteral("ID_mnu_Anterior"));
-    mnuAnterior->addAction(h("ID_Filaanterior"));
-    mnuAnterior->addAction(h("ID_Primerafila"));
-    auto* mnuSiguiente = new QMenu(this);
-    mnuSiguiente->setObjectName(QStringLiteral("ID_mnuSiguiente"));
-    mnuSiguiente->addAction(h("ID_Siguientefila"));
-    mnuSiguiente->addAction(h("ID_Ultimafila"));
-    h("ID_Fila_Anterior")->setMenu(mnuAnterior);
-    h("ID_Fila_Siguiente")->setMenu(mnuSiguiente);
-
-    for (const char* id : {"ID_Guardar_Cerrar", "ID_Guardar_Nuevo", "ID_Deshacer"}) tlbSolicitantes->addAction(h(id));
-    tlbSolicitantes->addSeparator();
-    for (const char* id : {"ID_Insertarnuevo", "ID_Borrar"}) tlbSolicitantes->addAction(h(id));
-    tlbSolicitantes->addSeparator();
-    for (const char* id : {"ID_Buscar", "ID_Actualizar"}) tlbSolicitantes->addAction(h(id));
-    tlbSolicitantes->addSeparator();
-    for (const char* id : {"ID_Fila_Anterior", "ID_Fila_Siguiente"}) {
-        tlbSolicitantes->addAction(h(id));
-        if (auto* b = qobject_cast<QToolButton*>(tlbSolicitantes->widgetForAction(h(id))))
-            b->setPopupMode(QToolButton::MenuButtonPopup);
-    }
-    tlbSolicitantes->addSeparator();
-    for (const char* id : {"ID_Imprimir", "ID_Notas", "ID_Autorizacion"}) tlbSolicitantes->addAction(h(id));
-    tlbSolicitantes->addSeparator();
-    for (const char* id : {"ID_Torvel", "ID_DerechosRPU", "ID_ReOrdenarDerechos", "ID_ListarIncRecintos"})
-        tlbSolicitantes->addAction(h(id));
-    tlbSolicitantes->addSeparator();
+    Funciones::MenusFilas(this, herramientas_);
+    Toolbar::agrupa(tlbSolicitantes, herramientas_,
+                    {{"ID_Guardar_Cerrar", "ID_Guardar_Nuevo", "ID_Deshacer"},
+                     {"ID_Insertarnuevo", "ID_Borrar"},
+                     {"ID_Buscar", "ID_Actualizar"},
+                     {"ID_Fila_Anterior", "ID_Fila_Siguiente"},
+                     {"ID_Imprimir", "ID_Notas", "ID_Autorizacion"},
+                     {"ID_Torvel", "ID_DerechosRPU", "ID_ReOrdenarDerechos", "ID_ListarIncRecintos"}},
+                    true);
 
     cboHerramientaSexo = new QComboBox(tlbSolicitantes);
     cboHerramientaSexo->setObjectName(QStringLiteral("cboHerramientaSexo"));

@@ -115,6 +115,9 @@ frmListadoComprobacionPAC::frmListadoComprobacionPAC(cClaseDatosADO& datos, Prom
     tabComprobacion->setObjectName(QStringLiteral("tabComprobacion"));
     dbgErrores = nuevoGridComprobacion(this, "dbgErrores", columnasErrores());
     dbgErrores->setGroupBoxVisible(false);
+    // A finding's description can be long: the grid leaves no empty space and its tooltip shows it whole.
+    dbgErrores->model()->column(dbgErrores->columnIndex(QStringLiteral("Descripción"))).textTip = true;
+    dbgErrores->setLastColumnFills(true);
     tabComprobacion->addTab(dbgErrores, QStringLiteral("Errores"));
 
     auto* documentos = new QWidget(this);

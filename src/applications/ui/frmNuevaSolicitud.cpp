@@ -62,10 +62,17 @@ frmNuevaSolicitud::frmNuevaSolicitud(QWidget* parent) : QDialog(parent)
     layout->addLayout(botones);
     lblMensajes = new QLabel(this);
     lblMensajes->setObjectName(QStringLiteral("lblMensajes"));
+    lblMensajes->setFrameShape(QFrame::StyledPanel);
+    lblMensajes->setFrameShadow(QFrame::Sunken);
+    // The help texts are long: they wrap in two lines instead of widening the dialog past its owner and the screen.
+    lblMensajes->setWordWrap(true);
+    lblMensajes->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    lblMensajes->setMinimumHeight(lblMensajes->fontMetrics().lineSpacing() * 2 + 6);
     layout->addWidget(lblMensajes);
     connect(cmdAceptar, &QPushButton::clicked, this, &frmNuevaSolicitud::Aceptar);
     connect(cmdIgnorar, &QPushButton::clicked, this, &frmNuevaSolicitud::Ignorar);
     connect(cmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    resize(520, sizeHint().height());
 }
 
 int frmNuevaSolicitud::exec()

@@ -35,8 +35,10 @@
 #include "shell/ui/datagrid.h"
 #include "shell/ui/formularios.h"
 #include "shell/ui/herramientas.h"
+#include "shell/ui/navegacion_filas.h"
 #include "shell/ui/iconos.h"
 #include "shell/ui/tool_states.h"
+#include "shell/ui/window_frame.h"
 #include "shell/ui/window_prompter.h"
 
 
@@ -45,16 +47,10 @@ namespace {
 // Tools of tlbSolicitudes and its menus: identifier, caption, tool tip and picture.
 const Toolbar::Herramienta kHerramientasSol[] = {
     {"ID_Atras", "&Volver", "Volver", QStyle::SP_ArrowBack},
-    {"ID_Salir", "&Salir", "", QStyle::SP_DialogCloseButton},
-    {"ID_Guardar_Cerrar", "&Guardar", "Guardar", QStyle::SP_DialogSaveButton},
-    {"ID_Guardar_Nuevo", "Guardar y nue&vo", "Guardar y nuevo", QStyle::SP_DialogApplyButton},
-    {"ID_Deshacer", "&Deshacer", "Deshacer", QStyle::SP_DialogResetButton},
     {"ID_Insertarnuevo", "Insertar nue&vo", "Nueva solicitud", QStyle::SP_FileIcon},
     {"ID_Borrar", "&Borrar", "Borrar solicitud", QStyle::SP_TrashIcon},
     {"ID_Buscar", "&Buscar ...", "Buscar", QStyle::SP_FileDialogContentsView},
-    {"ID_Fila_Anterior", "Fila anterior", "Fila anterior", QStyle::SP_ArrowLeft},
-    {"ID_Fila_Siguiente", "Fila siguiente", "Fila siguiente", QStyle::SP_ArrowRight},
-    {"ID_Actualizar", "Actuali&zar", "Actualizar filas", QStyle::SP_BrowserReload},
+    {"ID_Ultimo", "Últi&mo", "", QStyle::SP_MediaSkipForward},
     {"ID_ImpDeclaracionGrafica", "Importar declaración gráfica", "Importar declaración gráfica",
      QStyle::SP_DialogOpenButton},
     {"ID_PrepImprimir", "&Preparar para imprimir ...", "Preparar para imprimir", QStyle::SP_FileDialogDetailedView},
@@ -75,14 +71,6 @@ const Toolbar::Herramienta kHerramientasSol[] = {
     {"ID_AlegaDoc", "Documentos de la alegación", "Documentos de la alegación", QStyle::SP_FileDialogInfoView},
     {"ID_SolicitudesporestadoPAC", "Solicitudes por &estado", "Solicitudes por estado", QStyle::SP_FileDialogListView},
     {"ID_Notas", "&Notas", "Notas sobre este solicitante", QStyle::SP_FileDialogInfoView},
-    {"ID_Primerregistro", "&Primer registro", "", QStyle::SP_MediaSkipBackward},
-    {"ID_Anterior", "&Anterior", "", QStyle::SP_MediaSeekBackward},
-    {"ID_Siguiente", "&Siguiente", "", QStyle::SP_MediaSeekForward},
-    {"ID_Ultimo", "Últi&mo", "", QStyle::SP_MediaSkipForward},
-    {"ID_Filaanterior", "Fila anterior", "", QStyle::SP_ArrowLeft},
-    {"ID_Primerafila", "Primera fila", "", QStyle::SP_MediaSkipBackward},
-    {"ID_Siguientefila", "Siguiente fila", "", QStyle::SP_ArrowRight},
-    {"ID_Ultimafila", "Ultima fila", "", QStyle::SP_MediaSkipForward},
     {"ID_Detalles", "&Detalles", "", QStyle::SP_FileDialogDetailedView},
     {"ID_Superficie", "&Superficie", "", QStyle::SP_DirIcon},
     {"ID_Ganaderia", "&Ganadería", "", QStyle::SP_DirIcon},
@@ -105,20 +93,9 @@ frmSolicitudes::frmSolicitudes(cClaseDatosADO& datos, Prompter* prompter, QWidge
 {
     prompter_ = prompter ? prompter : propio_.get();
     editor_.pitido = [] { QApplication::beep(); };
-    setObjectName(kVentanaSolicitudes);
-    setWindowTitle(QStringLiteral("Mantenimiento de Solicitudes"));
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
-    setSizeGripEnabled(true);
-    resize(1100, 720);
-    setStyleSheet(QStringLiteral("QLineEdit[readOnly=\"true\"] { background-color: palette(window); }"));
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
     creaHerramientas();
-    layout->setMenuBar(mnuSolicitudes);
-    layout->addWidget(tlbSolicitudes);
+    QVBoxLayout* layout = WindowFrame::begin(this, kVentanaSolicitudes, QStringLiteral("Mantenimiento de Solicitudes"),
+                                             QSize(1100, 720), mnuSolicitudes, tlbSolicitudes);
 
     vstSolicitudes = new QTabWidget(this);
     vstSolicitudes->setObjectName(QStringLiteral("vstSolicitudes"));
@@ -134,29 +111,15 @@ frmSolicitudes::frmSolicitudes(cClaseDatosADO& datos, Prompter* prompter, QWidge
     for (PaginaCabecera* p : {static_cast<PaginaCabecera*>(pagAyudas), static_cast<PaginaCabecera*>(pagOtrosDatos),
                               static_cast<PaginaCabecera*>(pagAgro), static_cast<PaginaCabecera*>(pagOtrosAgro)})
         conectaPagina(p);
-    auto* cuerpo = new QVBoxLayout;
-    cuerpo->setContentsMargins(6, 6, 6, 2);
-    cuerpo->addWidget(vstSolicitudes, 1);
-    layout->addLayout(cuerpo, 1);
+    WindowFrame::body(layout, QMargins(6, 6, 6, 2))->addWidget(vstSolicitudes, 1);
 
     barTrabajando = new QProgressBar(this);
     barTrabajando->setObjectName(QStringLiteral("barTrabajando"));
     barTrabajando->setTextVisible(true);
     barTrabajando->hide();
     layout->addWidget(barTrabajando);
-    lblMensajes = new QLabel(this);
-    lblMensajes->setObjectName(QStringLiteral("lblMensajes"));
-    lblMensajes->setFrameShape(QFrame::StyledPanel);
-    lblMensajes->setFrameShadow(QFrame::Sunken);
-    lblMensajes->setMinimumHeight(lblMensajes->fontMetrics().lineSpacing() + 8);
-    auto* ayuda = new QHBoxLayout;
-    ayuda->setContentsMargins(6, 0, 6, 2);
-    ayuda->addWidget(lblMensajes);
-    layout->addLayout(ayuda);
-    stbSolicitudes = new QStatusBar(this);
-    stbSolicitudes->setObjectName(QStringLiteral("stbSolicitudes"));
-    stbSolicitudes->setSizeGripEnabled(false);
-    layout->addWidget(stbSolicitudes);
+    lblMensajes = WindowFrame::helpLine(this, layout, 1, 6);
+    stbSolicitudes = WindowFrame::statusBar(this, layout, QStringLiteral("stbSolicitudes"));
 
     connect(vstSolicitudes, &QTabWidget::currentChanged, this, [this](int i) { cambioPestana(i); });
     connect(jgrSolicitudes, &DataGrid::currentRowChanged, this, [this] { jgrSolicitudes_RowColChange(); });
@@ -186,6 +149,8 @@ frmSolicitudes::frmSolicitudes(cClaseDatosADO& datos, Prompter* prompter, QWidge
     vstSolicitudes->setTabEnabled(3, false);
     vstSolicitudes->setTabEnabled(4, false);
     editor_.nuevo = false;
+    // Nothing edited yet: the save and undo tools wait for a change.
+    editor_.EstadoEdicion(Solicitudes::EditorCabecera::Edicion::Limpio);
     editor_.EstadoEdicion(Solicitudes::EditorCabecera::Edicion::Lista);
     pinta();
     pestanaAnterior_ = 0;
@@ -200,46 +165,24 @@ frmSolicitudes::~frmSolicitudes()
 
 void frmSolicitudes::creaHerramientas()
 {
-    tlbSolicitudes = new QToolBar(QStringLiteral("Herramientas"), this);
-    tlbSolicitudes->setObjectName(QStringLiteral("tlbSolicitudes"));
-    tlbSolicitudes->setIconSize(QSize(20, 20));
-    herramientas_ = Toolbar::crea(
-        this, kHerramientasSol, [this](const QString& id) { tlbSolicitudes_ToolClick(id); });
+    tlbSolicitudes = Toolbar::creaBarra(this, QStringLiteral("tlbSolicitudes"), QStringLiteral("Herramientas"));
+    herramientas_ = Toolbar::crea(this, {Toolbar::kHerramientasEdicion, Toolbar::kHerramientasFilas, kHerramientasSol},
+                                  [this](const QString& id) { tlbSolicitudes_ToolClick(id); });
     auto h = [this](const char* id) { return herramientas_.value(QString::fromLatin1(id)); };
-    h("ID_Guardar_Cerrar")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
-    h("ID_Buscar")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+    Toolbar::atajosEdicion(herramientas_);
     h("ID_Citricos")->setEnabled(false);
-
-    auto* mnuAnterior = new QMenu(this);
-    mnuAnterior->setObjectName(QStringLiteral("ID_mnu_Anterior"));
-    mnuAnterior->addAction(h("ID_Filaanterior"));
-    mnuAnterior->addAction(h("ID_Primerafila"));
-    auto* mnuSiguiente = new QMenu(this);
-    mnuSiguiente->setObjectName(QStringLiteral("ID_mnuSiguiente"));
-    mnuSiguiente->addAction(h("ID_Siguientefila"));
-    mnuSiguiente->addAction(h("ID_Ultimafila"));
-    h("ID_Fila_Anterior")->setMenu(mnuAnterior);
-    h("ID_Fila_Siguiente")->setMenu(mnuSiguiente);
-
-    const std::initializer_list<std::initializer_list<const char*>> grupos = {
-        {"ID_Atras"},
-        {"ID_Guardar_Cerrar", "ID_Guardar_Nuevo"},
-        {"ID_Deshacer", "ID_Insertarnuevo", "ID_Borrar"},
-        {"ID_Buscar", "ID_Fila_Anterior", "ID_Fila_Siguiente", "ID_Actualizar"},
-        {"ID_ImpDeclaracionGrafica", "ID_PrepImprimir", "ID_ConsultaErrLCPAC", "ID_CuadernoExplotacion", "ID_API"},
-        {"ID_Tabaco", "ID_Citricos", "ID_Cascara", "ID_Legumbres", "ID_ICR", "ID_DatosSubrogacion",
-         "ID_DatosSubrogacionForestacion", "ID_AlegaDoc"},
-        {"ID_SolicitudesporestadoPAC", "ID_Notas"},
-    };
-    for (const auto& grupo : grupos) {
-        for (const char* id : grupo) {
-            tlbSolicitudes->addAction(h(id));
-            if (h(id)->menu())
-                if (auto* b = qobject_cast<QToolButton*>(tlbSolicitudes->widgetForAction(h(id))))
-                    b->setPopupMode(QToolButton::MenuButtonPopup);
-        }
-        tlbSolicitudes->addSeparator();
-    }
+    Funciones::MenusFilas(this, herramientas_);
+    Toolbar::agrupa(tlbSolicitudes, herramientas_,
+                    {{"ID_Atras"},
+                     {"ID_Guardar_Cerrar", "ID_Guardar_Nuevo"},
+                     {"ID_Deshacer", "ID_Insertarnuevo", "ID_Borrar"},
+                     {"ID_Buscar", "ID_Fila_Anterior", "ID_Fila_Siguiente", "ID_Actualizar"},
+                     {"ID_ImpDeclaracionGrafica", "ID_PrepImprimir", "ID_ConsultaErrLCPAC", "ID_CuadernoExplotacion",
+                      "ID_API"},
+                     {"ID_Tabaco", "ID_Citricos", "ID_Cascara", "ID_Legumbres", "ID_ICR", "ID_DatosSubrogacion",
+                      "ID_DatosSubrogacionForestacion", "ID_AlegaDoc"},
+                     {"ID_SolicitudesporestadoPAC", "ID_Notas"}},
+                    true);
     auto* otros = new QMenu(QStringLiteral("Otros"), this);
     otros->setObjectName(QStringLiteral("ID_OtrosImpresos"));
     for (const char* id : {"ID_Traslados", "ID_Bajas", "ID_Autorizacion", "ID_Adi", "ID_Anexos"}) otros->addAction(h(id));
@@ -487,6 +430,11 @@ void frmSolicitudes::RefrescaSolicitudes(Refresco modo)
     const int numero = solicitudActual().toInt();
     Error e;
     numSolicitudes_ = cif.isEmpty() ? 0 : Solicitudes::NumeroSolicitudes(datos_, cif, e);
+    if (e) {
+        bRefrescando_ = false;
+        reporta(e, QStringLiteral("Refresca Solicitudes"));
+        return;
+    }
     GridModel* m = jgrSolicitudes->model();
     const int fila = jgrSolicitudes->currentRow();
     switch (modo) {
@@ -533,15 +481,20 @@ void frmSolicitudes::RefrescaSolicitudes(Refresco modo)
         }
         case Refresco::Baja:
             if (fila >= 0) {
-                if (numSolicitudes_ == 0)
+                if (numSolicitudes_ == 0) {
                     rellenaFila(fila, Solicitudes::ColumnasVacias());
-                else
+                } else {
                     m->removeDataRow(fila);
+                    // The list stays on the applicant: his next application row.
+                    const int otra = Funciones::BuscarEnMatrizDoble(m->rows(), QVariant(cif), Solicitudes::kColCifNif + 1);
+                    if (otra >= 0) jgrSolicitudes->setCurrentRow(otra);
+                }
             }
             break;
     }
     aSolicitudes_ = m->rows();
     bRefrescando_ = false;
+    if (e) reporta(e, QStringLiteral("Refresca Solicitudes"));
     if (modo != Refresco::Fila) jgrSolicitudes_RowColChange();
 }
 
@@ -753,14 +706,20 @@ bool frmSolicitudes::CargaDatosSolicitudes()
     editor_.lista = {jgrSolicitudes->rowCount(), numSolicitudes_ > 0, filaSolicitud()};
     const bool ok = editor_.CargaDatosSolicitudes(cif, solicitudActual().toInt());
     if (ok) {
-        const QString texto = QStringLiteral(" Solicitante: ") + cif + QStringLiteral("  ") + valorFila(Solicitudes::kColSolicitante) +
-                              QStringLiteral(" Solicitud: ") + QString::number(editor_.solicitud);
-        for (PaginaCabecera* p : {static_cast<PaginaCabecera*>(pagAyudas), static_cast<PaginaCabecera*>(pagOtrosDatos),
-                                  static_cast<PaginaCabecera*>(pagAgro), static_cast<PaginaCabecera*>(pagOtrosAgro)})
-            p->lblSolicitante->setText(texto);
+        rotulaPaginas();
         if (eraNuevo && copiando > 0) RefrescaSolicitudes(Refresco::Alta);
     }
     pinta();
     QApplication::restoreOverrideCursor();
     return ok;
+}
+
+void frmSolicitudes::rotulaPaginas()
+{
+    const QString texto = QStringLiteral(" Solicitante: ") + editor_.cifNif + QStringLiteral("  ") +
+                          valorFila(Solicitudes::kColSolicitante) + QStringLiteral(" Solicitud: ") +
+                          QString::number(editor_.solicitud);
+    for (PaginaCabecera* p : {static_cast<PaginaCabecera*>(pagAyudas), static_cast<PaginaCabecera*>(pagOtrosDatos),
+                              static_cast<PaginaCabecera*>(pagAgro), static_cast<PaginaCabecera*>(pagOtrosAgro)})
+        p->lblSolicitante->setText(texto);
 }

@@ -135,6 +135,11 @@ private:
     // Runs abre under the applicant's lock: from the list it is taken (with messages) and released after; on a
     // detail page the window holds it already. False when the lock was refused.
     bool conBloqueo(const std::function<void()>& abre);
+    // After a sub-window on a detail page: the header as it is stored now, so that its save checks against what
+    // the sub-window wrote and not against the load before it.
+    void releeCabecera();
+    // The applicant and application number over each header page.
+    void rotulaPaginas();
 
     cClaseDatosADO& datos_;
     std::unique_ptr<Prompter> propio_;

@@ -32,6 +32,7 @@
 #include "shell/ui/formularios.h"
 #include "shell/ui/frmNotas.h"
 #include "shell/ui/frmQuikFind.h"
+#include "shell/ui/progress_window.h"
 
 
 namespace {
@@ -145,7 +146,25 @@ void frmSolicitudes::comandoSubventana(const QString& id)
         abre();
     }
     if (uso.refresca) RefrescaSolicitudes(Refresco::Fila);
+    releeCabecera();
     if (id == QLatin1String("ID_Ganaderia")) HabilitaImpresion();
+}
+
+void frmSolicitudes::releeCabecera()
+{
+    if (pestana() == 0) return;
+    if (!editor_.sinGuardar) {
+        if (!CargaDatosSolicitudes()) vstSolicitudes->setCurrentIndex(0);
+        return;
+    }
+    // Changes the user has not saved stay on the pages, and their save checks against what the sub-window wrote.
+    // The lock is taken again: the gateway gives it back when its window closes.
+    if (!Funciones::BloquearSolicitante(datos_, *prompter_, cifNifActual(), false)) {
+        editor_.sinGuardar = false;
+        vstSolicitudes->setCurrentIndex(0);
+        return;
+    }
+    editor_.RefrescaSellos();
 }
 
 void frmSolicitudes::IrAForm(const QString& id)
@@ -187,11 +206,13 @@ void frmSolicitudes::IrAForm(const QString& id)
     Solicitantes::sCifNifActual = cif;
     Solicitudes::BarraTrabajando barra(barTrabajando);
     llamada.barra = &barra;
+    TrabajandoWindow espera;
+    llamada.espera = &espera;
     (void)Solicitudes::IrAForm(datos_, *prompter_, llamada, Solicitudes::ComprobacionesPrevias);
     // The list and the header show what the call changed. On the list nothing is loaded (loading the header
     // would lock the applicant); on a detail page the reload takes back the lock the window holds there.
     RefrescaSolicitudes(Refresco::Fila);
-    if (pestana() != 0 && !CargaDatosSolicitudes()) vstSolicitudes->setCurrentIndex(0);
+    releeCabecera();
     if (imprimir) jgrSolicitudes_RowColChange();
     HabilitaImpresion();
 }
@@ -201,9 +222,13 @@ void frmSolicitudes::comandoGuardar(bool nuevoDespues)
     const bool eraNuevo = editor_.nuevo;
     if (!editor_.Guardar()) {
         pinta();
+        if (const std::optional<int> p = std::exchange(editor_.paginaPedida, std::nullopt))
+            vstSolicitudes->setCurrentIndex(*p);
         return;
     }
     if (eraNuevo) {
+        // Another workstation may have taken the number shown meanwhile: the save gave it the next one.
+        rotulaPaginas();
         RefrescaSolicitudes(Refresco::Alta);
         paginasDetalle(true);
     } else {
@@ -258,7 +283,13 @@ void frmSolicitudes::comandoInsertar()
     }
     editor_.LetComplementariaRemolacha = false;
     Error e;
-    if (Solicitudes::SiguienteSolicitud(datos_, cif) == 1) {
+    const int siguiente = Solicitudes::SiguienteSolicitud(datos_, cif, e);
+    if (e) {
+        reporta(e, QStringLiteral("toolclick"));
+        editor_.nuevo = false;
+        return;
+    }
+    if (siguiente == 1) {
         if (prompter_->ask(QStringLiteral("¿ Desea crear una solicitud complementaria de remolacha ?"), Buttons::YesNo,
                            Answer::No, Icon::Warning) == Answer::Yes) {
             const bool lista = Solicitudes::EnListaRemolacha(datos_, cif, e);
@@ -329,7 +360,9 @@ void frmSolicitudes::comandoBorrar()
         if (jgrSolicitudes->rowCount() == 0) paginasDetalle(false);
     }
     if (pestana() == 0) (void)Funciones::DesbloquearSolicitante(datos_, cif);
-    if (Solicitudes::SiguienteSolicitud(datos_, cif) == 1) paginasDetalle(false);
+    Error e;
+    if (Solicitudes::SiguienteSolicitud(datos_, cif, e) == 1) paginasDetalle(false);
+    if (e) reporta(e, QStringLiteral("toolclick"));
     editor_.nuevo = false;
     editor_.EstadoEdicion(Solicitudes::EditorCabecera::Edicion::Limpio);
     editor_.EstadoEdicion(Solicitudes::EditorCabecera::Edicion::Lista);
@@ -477,6 +510,7 @@ void frmSolicitudes::comandoAdi()
     }
     // On a detail page the lock belongs to the loaded application.
     if (pestana() == 0) (void)Funciones::DesbloquearSolicitante(datos_, cif);
+    releeCabecera();
 }
 
 void frmSolicitudes::comandoBajasTraslados(const QString& id)
@@ -502,6 +536,7 @@ void frmSolicitudes::comandoBajasTraslados(const QString& id)
         prompter_->message(QStringLiteral("El solicitante debe tener alguna solicitud remesada"), Icon::Warning);
     }
     if (pestana() == 0) (void)Funciones::DesbloquearSolicitante(datos_, cif);
+    releeCabecera();
     Solicitantes::sCifNifActual = cif;
 }
 
@@ -512,6 +547,7 @@ void frmSolicitudes::comandoAlegaInc()
     llamada.propiedades = {{QStringLiteral("LetCifNif"), editor_.cifNif},
                            {QStringLiteral("LetSolicitud"), editor_.solicitud}};
     EntryPoints::call(Complementarias::kFrmAlegaInc, llamada);
+    releeCabecera();
     if (editor_.LetModifi) {
         if (const std::optional<bool> p = Solicitudes::AlegacionesPendientes(datos_, editor_.cifNif, editor_.solicitud))
             editor_.alegacionesPendientes = p;

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -28,6 +29,53 @@ QCheckBox* PaginaCabecera::casilla(const QString& nombre, const QString& texto)
         if (!pintando_ && alMarcar) alMarcar(nombre, v);
     });
     return c;
+}
+
+namespace {
+
+// The caption of a long box: it wraps, follows the box's enabled state and ticks it when clicked.
+class EtiquetaCasilla : public QLabel {
+public:
+    EtiquetaCasilla(const QString& texto, QCheckBox* casilla, QWidget* parent) : QLabel(texto, parent), casilla_(casilla)
+    {
+        setWordWrap(true);
+        setBuddy(casilla);
+        casilla->installEventFilter(this);
+        setEnabled(casilla->isEnabled());
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        QLabel::mouseReleaseEvent(event);
+        if (casilla_->isEnabled()) {
+            casilla_->setFocus();
+            casilla_->click();
+        }
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == casilla_ && event->type() == QEvent::EnabledChange) setEnabled(casilla_->isEnabled());
+        return QLabel::eventFilter(watched, event);
+    }
+
+private:
+    QCheckBox* casilla_;
+};
+
+}  // namespace
+
+QWidget* PaginaCabecera::casillaLarga(const QString& nombre, const QString& texto)
+{
+    auto* fila = new QWidget(this);
+    auto* h = new QHBoxLayout(fila);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(4);
+    QCheckBox* c = casilla(nombre, QString());
+    c->setAccessibleName(texto);
+    h->addWidget(c, 0, Qt::AlignTop);
+    h->addWidget(new EtiquetaCasilla(texto, c, fila), 1);
+    return fila;
 }
 
 QGroupBox* PaginaCabecera::marco(const QString& nombre, const QString& titulo)
@@ -254,6 +302,8 @@ PaginaOtrosDatos::PaginaOtrosDatos(QWidget* parent) : PaginaCabecera(parent)
     txtNoAlePen = new QLabel(QStringLiteral("** El expediente NO tiene incidencias pendientes **"), mod);
     txtNoAlePen->setObjectName(QStringLiteral("txtNoAlePen"));
     txtNoAlePen->setStyleSheet(QStringLiteral("color: #006000; font-weight: bold;"));
+    // One of the two shows at a time; the application loaded says which.
+    txtAlePen->hide();
     Command1 = new QPushButton(QStringLiteral("Resolver incidencias pendientes"), mod);
     Command1->setObjectName(QStringLiteral("Command1"));
     auto* inc = new QHBoxLayout;
@@ -270,14 +320,11 @@ PaginaOtrosDatos::PaginaOtrosDatos(QWidget* parent) : PaginaCabecera(parent)
     gf->addWidget(casilla(QStringLiteral("chkSolSubFor"),
                           QStringLiteral("Solicita subrogación de compromisos en vigor de forestación de tierras "
                                          "agrícolas")));
-    QCheckBox* arr = casilla(
+    gf->addWidget(casillaLarga(
         QStringLiteral("chkSolArrPro"),
         QStringLiteral("En caso de prima compensatoria, declaro que el contrato de arrendamiento se encuentra "
                        "prorrogado, según lo dispuesto en el artículo 12.3. de la Ley 26/2005, de 30 de Noviembre, por "
-                       "la que se modifica la Ley 49/2003, de 26 de Noviembre, de Arrendamiento Rústicos"));
-    arr->setStyleSheet(QStringLiteral("QCheckBox { spacing: 6px; }"));
-    arr->setMinimumHeight(arr->sizeHint().height());
-    gf->addWidget(arr);
+                       "la que se modifica la Ley 49/2003, de 26 de Noviembre, de Arrendamiento Rústicos")));
     v->addWidget(forest);
 
     QGroupBox* obs = marco(QStringLiteral("vsObservaciones"), QStringLiteral("Observaciones"));

@@ -42,6 +42,8 @@ public:
 
 protected:
     QCheckBox* casilla(const QString& nombre, const QString& texto);
+    // A box whose caption is too long for one line: the caption wraps beside it and a click on it ticks the box.
+    QWidget* casillaLarga(const QString& nombre, const QString& texto);
     QGroupBox* marco(const QString& nombre, const QString& titulo);
     QComboBox* combo(const QString& nombre, const QStringList& entradas);
     QLineEdit* linea(const QString& nombre);

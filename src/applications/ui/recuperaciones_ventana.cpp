@@ -4,6 +4,7 @@
 
 #include "applications/recuperar_superficies.h"
 #include "shell/session/sesion.h"
+#include "shell/ui/progress_window.h"
 #include "shell/ui/window_prompter.h"
 
 namespace Solicitudes {
@@ -34,8 +35,9 @@ bool OfreceRecuperarSuperficiesVentana(QWidget* ventana, QProgressBar* barTrabaj
 {
     WindowPrompter prompter(ventana);
     BarraTrabajando barra(barTrabajando);
-    return OfreceRecuperarSuperficies(datos, prompter, &barra, Sesion.sDirDatosActuales, Sesion.sDirDatosAnteriores,
-                                      sigpac, cifNif, solicitud, complementariaRemolacha);
+    TrabajandoWindow espera;
+    return OfreceRecuperarSuperficies(datos, prompter, &barra, &espera, Sesion.sDirDatosActuales,
+                                      Sesion.sDirDatosAnteriores, sigpac, cifNif, solicitud, complementariaRemolacha);
 }
 
 }  // namespace Solicitudes

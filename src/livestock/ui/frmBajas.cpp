@@ -13,6 +13,7 @@
 #include "shell/db/cclasedatosado.h"
 #include "shell/text/interaction.h"
 #include "shell/ui/datagrid.h"
+#include "shell/ui/formularios.h"
 
 frmBajas::frmBajas(cClaseDatosADO& datos, Prompter& prompter, QWidget* parent)
     : VentanaComunicacion(datos, prompter, parent)
@@ -58,6 +59,7 @@ frmBajas::frmBajas(cClaseDatosADO& datos, Prompter& prompter, QWidget* parent)
     f->addRow(QStringLiteral("Causas:"), causas);
     cboCodPrv->setParent(fraBajas);
     f->addRow(QStringLiteral("Prov. Destino:"), cboCodPrv);
+    Funciones::setTag(cboCodPrv, Ganaderia::kTagProvinciaBaja);
     cuerpo->addWidget(fraBajas);
     ayuda(txtBajBovBaj, QStringLiteral("Indique el nº de vacas nodrizas que han causado baja"));
     for (QLineEdit* e : {txtBajBovBaj, txtBajFecBaj}) connect(e, &QLineEdit::textEdited, this, [this] { marcaCambio(); });
@@ -116,7 +118,12 @@ void frmBajas::rellena(int n)
     seleccionaProvincia(campo("FBAJCODPRV"));
     rellenaMarcas(jgrCroBajas, Ganaderia::CrotalesDeBaja(datos_, LetCifNif, n, e));
     if (e) prompter_.reportError(e.at(objectName(), QStringLiteral("Load")));
-    if (n == 0 && nueva_) txtBajNumCom->setFocus();
+    if (n == 0 && nueva_) {
+        // The new notice's number is typed here, also for an applicant without notices, whose frame starts
+        // disabled.
+        fraNumero->setEnabled(true);
+        txtBajNumCom->setFocus();
+    }
 }
 
 void frmBajas::habilita(bool on)

@@ -357,10 +357,10 @@ void frmPrimasGanaderas::CargaDatosFormulario()
     exec();
 }
 
-void frmPrimasGanaderas::cargaFormulario(Pestana p)
+bool frmPrimasGanaderas::cargaFormulario(Pestana p)
 {
     const QString tabla = TablaFormulario(p);
-    if (tabla.isEmpty()) return;
+    if (tabla.isEmpty()) return true;
     Error e;
     const std::optional<Formulario> f = LeeFormulario(datos_, p, sol_, e);
     if (e) prompter_->reportError(e.at(kVentanaGan, p == kPGR ? QStringLiteral("CargaDatosPGR")
@@ -380,6 +380,7 @@ void frmPrimasGanaderas::cargaFormulario(Pestana p)
         if (!f)
             for (int i = kVN; i < kNumPestanas; ++i) vstPrimasGanaderas->setTabEnabled(i, false);
     }
+    return !e;
 }
 
 void frmPrimasGanaderas::cargaRejilla(Pestana p)
@@ -425,12 +426,17 @@ void frmPrimasGanaderas::cambioPestana(int nueva)
     }
     pestanaActual_ = nueva;
     lblMensajes->clear();
-    entraPestana(static_cast<Pestana>(nueva));
+    if (!entraPestana(static_cast<Pestana>(nueva))) {
+        cambiandoPestana_ = true;
+        vstPrimasGanaderas->setCurrentIndex(vieja);
+        cambiandoPestana_ = false;
+        pestanaActual_ = vieja;
+    }
     estado_.bNavegacion = true;
     guardadoYNavegacion();
 }
 
-void frmPrimasGanaderas::entraPestana(Pestana p)
+bool frmPrimasGanaderas::entraPestana(Pestana p)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     herramientas_.value(QStringLiteral("ID_OrdenaCro"))
@@ -444,7 +450,13 @@ void frmPrimasGanaderas::entraPestana(Pestana p)
             paginaPGR->vsCebadero->setEnabled(marcas_.pagcar);
             break;
         case kVN:
-            cargaFormulario(kVN);
+            if (!cargaFormulario(kVN) && marcas_.privno) {
+                QApplication::restoreOverrideCursor();
+                prompter_->message(QStringLiteral("No ha introducido crotales de vacas para este solicitante, o los "
+                                                  "tiene seleccionados en otra solicitud de vacas"),
+                                   Icon::Information);
+                return false;
+            }
             break;
         case kSM4:
             cargaRejilla(kSM4);
@@ -472,6 +484,7 @@ void frmPrimasGanaderas::entraPestana(Pestana p)
     if (p == kPGR) setWhatsThis(QStringLiteral("3221"));
     if (p == kVN) setWhatsThis(QStringLiteral("3223"));
     QApplication::restoreOverrideCursor();
+    return true;
 }
 
 // ---- lines
@@ -590,7 +603,12 @@ void frmPrimasGanaderas::guardar()
                           r->lineas(), linea, nueva);
             if (g.ok) {
                 estado_.bNuevoPGR = false;
-                if (nueva) r->ofreceLineaNueva(false);
+                if (nueva) {
+                    bCerrando_ = true;
+                    r->editor->setValue(fila, r->editor->columnIndex(QStringLiteral("Orden")), g.numero);
+                    bCerrando_ = false;
+                    r->ofreceLineaNueva(false);
+                }
                 estado_.bNuevo = false;
                 habilitaPestanas();
                 if (fila >= 0) r->grid->setCurrentRow(fila);

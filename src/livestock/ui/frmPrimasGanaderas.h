@@ -79,8 +79,10 @@ private:
     void marcaModificadoPGR();
     void habilitaPestanas();
     void cambioPestana(int nueva);
-    void entraPestana(Ganaderia::Pestana p);
-    void cargaFormulario(Ganaderia::Pestana p);
+    // False when the tab cannot be entered (the suckler-cow form could not be loaded while that aid is asked).
+    bool entraPestana(Ganaderia::Pestana p);
+    // False when the form's row could not be read (the error is reported).
+    bool cargaFormulario(Ganaderia::Pestana p);
     void cargaRejilla(Ganaderia::Pestana p);
     void muestraCuenta(Ganaderia::Pestana p);
     bool cerrada();

@@ -57,6 +57,8 @@ frmResumenGanaderas::frmResumenGanaderas(cClaseDatosADO& datos, Prompter& prompt
                             GridColumn(QStringLiteral("Descripcion"), QStringLiteral("Descripción"), 8200),
                             GridColumn(QStringLiteral("Crotal"), QStringLiteral("Crotal"), 2000), orden});
     dbgErrores->setGroupBoxVisible(false);
+    dbgErrores->model()->column(dbgErrores->columnIndex(QStringLiteral("Descripcion"))).textTip = true;
+    dbgErrores->setLastColumnFills(true);
     le->addWidget(dbgErrores, 1);
     vstResumenGanaderas->addTab(errores, QStringLiteral("Errores"));
 

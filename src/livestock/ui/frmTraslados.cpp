@@ -14,6 +14,7 @@
 #include "shell/text/funciones_fechas.h"
 #include "shell/text/interaction.h"
 #include "shell/ui/datagrid.h"
+#include "shell/ui/formularios.h"
 
 frmTraslados::frmTraslados(cClaseDatosADO& datos, Prompter& prompter, QWidget* parent)
     : VentanaComunicacion(datos, prompter, parent)
@@ -56,6 +57,7 @@ frmTraslados::frmTraslados(cClaseDatosADO& datos, Prompter& prompter, QWidget* p
     txtTraFecha->setMaximumWidth(120);
     txtTraFecha->setPlaceholderText(QStringLiteral("ddmmaa"));
     lo->addRow(QStringLiteral("Fecha:"), txtTraFecha);
+    Funciones::setTag(txtTraFecha, Ganaderia::kTagFechaTraslado);
     ayuda(txtTraFecha, QStringLiteral("Introduzca la fecha del traslado (ddmmaa)"));
     connect(txtTraFecha, &QLineEdit::textEdited, this, [this] { marcaCambio(); });
     connect(txtTraFecha, &QLineEdit::editingFinished, this, [this] {
@@ -69,6 +71,7 @@ frmTraslados::frmTraslados(cClaseDatosADO& datos, Prompter& prompter, QWidget* p
     });
     cboCodPrv->setParent(fraOtros);
     lo->addRow(QStringLiteral("Provincia destino:"), cboCodPrv);
+    Funciones::setTag(cboCodPrv, Ganaderia::kTagProvinciaTraslado);
     auto* causas = new QWidget(fraOtros);
     auto* lc = new QHBoxLayout(causas);
     lc->setContentsMargins(0, 0, 0, 0);
@@ -152,8 +155,7 @@ Ganaderia::GuardadoComunicacion frmTraslados::escribe()
     x.privno = chkTraPriVNo->isChecked();
     x.pagvno = chkTraPagVNO->isChecked();
     x.animales = txtTraNumAni->text();
-    QDate fecha;
-    if (Funciones::TextoAFecha(txtTraFecha->text().remove(QLatin1Char('/')), fecha)) x.fecha = fecha;
+    x.fecha = txtTraFecha->text();
     x.trashumancia = chkTraTrashu->isChecked();
     x.otras = chkTraOtras->isChecked();
     x.provincia = provinciaElegida();

@@ -203,8 +203,8 @@ void VentanaComunicacion::estadoHerramientas()
 bool VentanaComunicacion::Guardar()
 {
     const Ganaderia::GuardadoComunicacion r = escribe();
-    if (!r.aviso.isEmpty()) {
-        prompter_.message(r.aviso, Icon::Warning);
+    if (!r.avisos.isEmpty()) {
+        for (const QString& aviso : r.avisos) prompter_.message(aviso, Icon::Warning);
         return false;
     }
     if (r.error) {

@@ -59,10 +59,9 @@ RowList FilasCampana(cClaseDatosDAO& campana, const QString& sufijo, const QStri
     const QString tabla = TablaCampana(sufijo);
     QString porOrden = orden;
     if (porOrden.isEmpty()) {
-        const QStringList clave = campana.ClavePrimerIndice(tabla, error);
+        // The file's own column names, quoted as any name read from data.
+        porOrden = campana.OrdenPrimerIndice(tabla, error);
         if (error) return {};
-        for (const QString& c : clave)
-            porOrden += (porOrden.isEmpty() ? QString() : QStringLiteral(",")) + QLatin1Char('"') + c + QLatin1Char('"');
         if (porOrden.isEmpty()) porOrden = QStringLiteral("rowid");
     }
     return campana.LeerLista(QStringLiteral("SELECT ") + columnas.join(QLatin1Char(',')) + QStringLiteral(" FROM ") +

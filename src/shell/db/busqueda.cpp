@@ -58,15 +58,13 @@ QString unbracket(QString s)
     return s;
 }
 
-// The column contains the text, literally: the pattern's own wildcards are escaped.
+// The column contains the whole text, literally: found by its place rather than by a pattern, which would take
+// "%" and "_" for wildcards and end at a NUL character. Letters are compared without regard to case as LIKE
+// compares them (the ASCII ones).
 void contiene(Condicion& c, const QString& expr, const QString& texto)
 {
-    QString literal = texto;
-    literal.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    literal.replace(QLatin1Char('%'), QLatin1String("\\%"));
-    literal.replace(QLatin1Char('_'), QLatin1String("\\_"));
-    c.sql = expr + QStringLiteral(" LIKE ? ESCAPE '\\'");
-    c.valores << QStringLiteral("%") + literal + QStringLiteral("%");
+    c.sql = QStringLiteral("instr(upper(") + expr + QStringLiteral("), upper(?)) > 0");
+    c.valores << texto;
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ enum class Tipo { Texto, Numero, Fecha, Booleano, Otro };
 Tipo tipoColumna(const QString& declType, const QVariant& sample = {});
 
 // The longest value searched: the value box takes no more, and a longer value is searched by its first characters.
-// No text field of the database is longer, and LIKE patterns stay far below SQLite's limit.
+// No text field of the database is longer.
 inline constexpr int kLongitudMaxima = 255;
 
 struct Condicion {
@@ -46,8 +46,8 @@ struct Condicion {
     QVariantList valores;           // bound in order
     std::optional<QString> aviso;   // the value cannot be searched: the warning to show, and no search
 };
-// The condition for a typed value on a result column. Text is found anywhere in the column, taken literally ("%" and
-// "_" are ordinary characters).
+// The condition for a typed value on a result column. Text is found anywhere in the column, whole and literally
+// ("%", "_" and any other character are ordinary ones).
 Condicion condicion(const QString& columna, Tipo tipo, const QString& valor);
 
 // The query that runs: the caller's text as a sub-select, filtered by the condition.

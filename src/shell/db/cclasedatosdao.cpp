@@ -158,6 +158,13 @@ QStringList cClaseDatosDAO::ClavePrimerIndice(const QString& tabla, Error& error
     return keyColumns;
 }
 
+QString cClaseDatosDAO::OrdenPrimerIndice(const QString& tabla, Error& error)
+{
+    QStringList orden;
+    for (const QString& c : ClavePrimerIndice(tabla, error)) orden << quoted(c);
+    return orden.join(QLatin1Char(','));
+}
+
 RowList cClaseDatosDAO::LeerListaFast(const QString& tabla, const QString& clave, Error& error)
 {
     static const QString source = QStringLiteral("LeerLista");

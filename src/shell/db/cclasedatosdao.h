@@ -30,6 +30,8 @@ public:
     RowList LeerListaFast(const QString& tabla, const QString& clave, Error& error);
     // The columns of that first index in their order; empty when the table has no index.
     QStringList ClavePrimerIndice(const QString& tabla, Error& error);
+    // The same columns as an ORDER BY list, each name quoted as the reads quote the file's names.
+    QString OrdenPrimerIndice(const QString& tabla, Error& error);
 
     // Runs a stored query; errors go to the caller.
     RowList EjecutaQuery(QString nombre, Error& error);

@@ -1182,8 +1182,7 @@ Error DataAccess::Borrar(const QString& tabla, bool transaccion)
     bool found = false;
     if ((e = readById(*info, id, retry, stored, found))) return fail(e);
     if (!found)
-        return fail(Error::make(ErrorNumber::RowGone,
-                                QStringLiteral("La fila que intenta borrar ha sido eliminada por otro usuario")));
+        return fail(Error::make(ErrorNumber::RowGone, kTextoFilaBorrada));
     const bool exempt = rules_.exemptD00DEC && info->name.compare(QLatin1String("D00DEC"), Qt::CaseInsensitive) == 0;
     if (!exempt && info->bloqueo >= 0) {
         const QString holder = stored.value(info->bloqueo).toString();

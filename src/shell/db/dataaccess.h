@@ -30,6 +30,10 @@ private:
     qint64 value_;
 };
 
+// 9000 of Borrar: the row to delete is gone.
+inline const QString kTextoFilaBorrada =
+    QStringLiteral("La fila que intenta borrar ha sido eliminada por otro usuario");
+
 // The row model shared by the two data-access classes: per-table row buffers, reads and writes of a whole row
 // with the writer's stamp, the optimistic check, row locks, retries of busy and locked errors and lists held in
 // memory. cClaseDatosADO (the application database) and cClaseDatosDAO (auxiliary databases) differ in a few
@@ -98,6 +102,8 @@ public:
     // Seams for tests: the clock, the wait between retries, the row counter and who answers the retry question
     // (without one the question counts as answered No).
     void setClock(std::function<QDateTime()> clock) { clock_ = std::move(clock); }
+    // Today by that clock: the date of the forms and of the closing.
+    QDate hoy() const { return now().date(); }
     void setSleeper(std::function<void(int ms)> sleeper) { sleeper_ = std::move(sleeper); }
     void setCounter(std::shared_ptr<RowCounter> counter) { counter_ = std::move(counter); }
     void setPrompter(Prompter* prompter) { prompter_ = prompter; }

@@ -8,6 +8,7 @@
 #include "shell/text/funciones_relleno.h"
 #include "shell/text/funciones_valores.h"
 #include "shell/text/interaction.h"
+#include "shell/text/spanish_text.h"
 
 namespace Funciones {
 
@@ -120,6 +121,19 @@ bool TieneParcelaDeProducto(cClaseDatosADO& datos, const QString& cifNif, int so
     }
     return TieneFilaSolicitud(datos, QStringLiteral("D00PAG"), cifNif, solicitud, error,
                               QStringLiteral(" AND FPAGCODPRD IN (%1)").arg(marcas.join(QLatin1Char(','))), valores);
+}
+
+bool ProcedeDelDelimitador(const QVariant& valorControl)
+{
+    const std::optional<double> n = SpanishText::toNumber(valorControl);
+    return n && *n > 0;
+}
+
+bool ProcedeDelDelimitador(cClaseDatosADO& datos, const QString& cifNif, int solicitud, Error& error)
+{
+    const RowList dec = datos.LeerLista(QStringLiteral("SELECT FDECDCDG FROM D00DEC WHERE FDECCIFNIF=? AND FDECCODSOL=?"),
+                                        {cifNif, solicitud}, error);
+    return !error && !dec.isEmpty() && ProcedeDelDelimitador(dec.value(0, 0));
 }
 
 QString TipoImpreso(const QVariant& numero, bool corto)

@@ -34,6 +34,12 @@ bool TieneFilaSolicitud(cClaseDatosADO& datos, const QString& tabla, const QStri
 bool TieneParcelaDeProducto(cClaseDatosADO& datos, const QString& cifNif, int solicitud, const QStringList& productos,
                             Error& error);
 
+// Whether the application came from the graphic delimiter's file: its check value FDECDCDG holds a number above 0.
+// Null, the empty text, 0 and "00000" mark none (a new application is stored with 0).
+bool ProcedeDelDelimitador(const QVariant& valorControl);
+// The same, read from the application's D00DEC row; false with the error set on a failed read.
+bool ProcedeDelDelimitador(cClaseDatosADO& datos, const QString& cifNif, int solicitud, Error& error);
+
 // The kind text of a form number padded with blanks to 3 characters (corto) or 9, never cut.
 QString TipoImpreso(const QVariant& numero, bool corto);
 

@@ -43,6 +43,8 @@ Error toError(int extendedCode, const QString& message)
 
 bool isBusyError(const Error& e) { return e.number == kBusyNumber; }
 
+bool isInterrupted(const Error& e) { return (e.number & 0xff) == SQLITE_INTERRUPT; }
+
 }  // namespace Sqlite
 
 // ---- SqliteStatement
@@ -190,7 +192,8 @@ Error SqliteStatement::execute()
 SqliteDatabase::~SqliteDatabase() { close(); }
 
 SqliteDatabase::SqliteDatabase(SqliteDatabase&& other) noexcept
-    : db_(other.db_), path_(std::move(other.path_)), cache_(std::move(other.cache_))
+    : db_(other.db_), path_(std::move(other.path_)), cache_(std::move(other.cache_)),
+      cancelCheck_(std::move(other.cancelCheck_))
 {
     other.db_ = nullptr;
 }
@@ -202,9 +205,25 @@ SqliteDatabase& SqliteDatabase::operator=(SqliteDatabase&& other) noexcept
         db_ = other.db_;
         path_ = std::move(other.path_);
         cache_ = std::move(other.cache_);
+        cancelCheck_ = std::move(other.cancelCheck_);
         other.db_ = nullptr;
     }
     return *this;
+}
+
+void SqliteDatabase::setCancelCheck(std::function<bool()> check)
+{
+    if (!db_) return;
+    if (!check) {
+        sqlite3_progress_handler(db_, 0, nullptr, nullptr);
+        cancelCheck_.reset();
+        return;
+    }
+    cancelCheck_ = std::make_unique<std::function<bool()>>(std::move(check));
+    // About every few milliseconds of work: often enough to answer the user at once, rarely enough to cost nothing.
+    sqlite3_progress_handler(
+        db_, 10000, [](void* f) { return (*static_cast<std::function<bool()>*>(f))() ? 1 : 0; },
+        cancelCheck_.get());
 }
 
 Error SqliteDatabase::open(const QString& path, Mode mode)
@@ -251,6 +270,7 @@ void SqliteDatabase::close()
         sqlite3_close_v2(db_);
         db_ = nullptr;
     }
+    cancelCheck_.reset();
 }
 
 Error SqliteDatabase::applySharedFileSettings(int busyTimeoutMs, int busyRetries)

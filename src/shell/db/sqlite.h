@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 #include "shell/text/error.h"
@@ -97,10 +98,15 @@ public:
     // The error value for an SQLite result code on this connection.
     Error errorFor(int rc) const;
 
+    // Asked now and then while a statement runs, so that a read that never ends can be stopped: a true answer
+    // interrupts the statement (its error is Sqlite::isInterrupted). An empty function asks nothing.
+    void setCancelCheck(std::function<bool()> check);
+
 private:
     sqlite3* db_ = nullptr;
     QString path_;
     QHash<QString, std::shared_ptr<SqliteStatement>> cache_;
+    std::unique_ptr<std::function<bool()>> cancelCheck_;  // kept where SQLite's handler finds it, across moves
 };
 
 namespace Sqlite {
@@ -109,4 +115,6 @@ bool isBusy(int rc);
 // Maps an SQLite (extended) result code and message to the program's error numbers.
 Error toError(int extendedCode, const QString& message);
 bool isBusyError(const Error& e);
+// True for a statement stopped by the connection's cancel check.
+bool isInterrupted(const Error& e);
 }  // namespace Sqlite

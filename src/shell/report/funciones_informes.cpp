@@ -96,4 +96,12 @@ void FormatoSecciones(Report& report)
     }
 }
 
+void RellenaPieDeclaracion(Report& report, const QString& lugar, const QDate& hoy)
+{
+    if (ReportControl* c = control(report, QStringLiteral("txtDecPieMun"))) c->setValue(lugar);
+    if (ReportControl* c = control(report, QStringLiteral("txtDecPieDia"))) c->setValue(QString::number(hoy.day()));
+    if (ReportControl* c = control(report, QStringLiteral("txtDecPieMes")))
+        c->setValue(SpanishText::monthName(hoy.month()).toUpper());
+}
+
 }  // namespace Funciones

@@ -13,6 +13,7 @@
 #include "shell/report/page_format.h"
 #include "shell/session/paths.h"
 #include "shell/text/registros_remesa.h"
+#include "shell/session/impresion_predireccionada.h"
 #include "shell/session/sesion.h"
 #include "shell/session/settings.h"
 #include "shell/text/system_errors.h"
@@ -107,8 +108,10 @@ FinInicio pasos(UiInicio& ui, const QString& linea)
         return FinInicio::Salir;
     }
 
-    if (existeEnCarpeta(oDatos().directorio(), QStringLiteral("Impresion.txt")) && ui.cargaImpresion())
+    if (existeEnCarpeta(oDatos().directorio(), QStringLiteral("Impresion.txt"))) {
+        CargaImpresion(oDatos().directorio());
         Sesion.bImpresionPredireccionada = true;
+    }
 
     if (oDatos().Usuario().isEmpty() && !ui.logon()) return FinInicio::Salir;
     if (oDatos().Usuario().isEmpty()) return FinInicio::Salir;

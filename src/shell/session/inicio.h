@@ -24,8 +24,6 @@ public:
     virtual bool hayRestauracion() { return false; }
     // Shows it; afterwards a database is open and a user logged on, or the result is false and the program ends.
     virtual bool restaura() { return false; }
-    // Loads the pre-addressed printing file of the database folder; false when that cannot be done yet.
-    virtual bool cargaImpresion() { return false; }
     // Loads the windows that stay loaded while hidden (applicants, the two area declarations).
     virtual void cargaVentanasOcultas() {}
 };

@@ -160,4 +160,21 @@ QStringList organismosCertificacion()
     return l.mid(0, 6);
 }
 
+QString destinatarioImpresos()
+{
+    return text("Impresos/Destinatario");
+}
+QString consejeriaCuaderno()
+{
+    return text("Impresos/ConsejeriaCuaderno");
+}
+QString direccionCuaderno()
+{
+    return text("Impresos/DireccionCuaderno");
+}
+QString registroCertificados()
+{
+    return text("Impresos/RegistroCertificados", QStringLiteral("Registro Oficial del Velmar de Meridania"));
+}
+
 }  // namespace Settings

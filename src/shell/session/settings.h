@@ -44,4 +44,11 @@ QString espacioNatural();
 // The six organic certification bodies offered by the application window, in their order.
 QStringList organismosCertificacion();
 
+// Texts of the official forms that the office enters as its own; empty by default, and an empty one prints nothing.
+QString destinatarioImpresos();  // the addressee line printed in place of "BORRADOR" in final runs
+QString consejeriaCuaderno();    // the farm-notebook cover's department caption
+QString direccionCuaderno();     // the farm-notebook cover's directorate caption
+// The registry that the certificates of presentation name.
+QString registroCertificados();  // "Registro Oficial del Velmar de Meridania"
+
 }  // namespace Settings

@@ -64,11 +64,27 @@ ResultadoUbicacion AceptaUbicacionBD(UiSesion& ui, const QString& campo)
         prompter.message(MensajeVersionMasModerna(sVersionBD), Icon::Critical);
         return ResultadoUbicacion::Salir;
     }
+    Error e;
+    const int nivel = NivelPropioBD(oDatos().Conexion(), &e);
+    if (e) {
+        prompter.reportError(e.at(QStringLiteral("Funciones"), QStringLiteral("AceptaUbicacionBD")));
+        return ResultadoUbicacion::Salir;
+    }
+    if (nivel > NivelPropioPrograma()) {
+        prompter.message(MensajeNivelMasModerno(), Icon::Critical);
+        return ResultadoUbicacion::Salir;
+    }
     Settings::setDatabasePath(campo);
     sRutaBD = campo;
     if (iVersionPrograma() > version) {
         // The next start upgrades it.
         prompter.message(MensajeVersionMasAntigua(sVersionBD), Icon::Critical);
+        return ResultadoUbicacion::Salir;
+    }
+    if (nivel < NivelPropioPrograma()) {
+        prompter.message(QStringLiteral("La base de datos es de una versión anterior del programa.\r\nEjecute de "
+                                        "nuevo el programa para que pueda actualizar la base de datos."),
+                         Icon::Critical);
         return ResultadoUbicacion::Salir;
     }
     return ResultadoUbicacion::Cierra;

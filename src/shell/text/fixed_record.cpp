@@ -87,7 +87,7 @@ Fault::What parseField(const Field& f, QStringView raw, QVariant& out)
     return Fault::What::None;
 }
 
-// The line length the reader needs: the layout's, or up to the last field that may not be cut short.
+// The line length the reader needs: the layout's, or up to the last field other than text.
 int recordNeeded(const Layout& layout, Ends ends)
 {
     if (ends == Ends::Exact) return layout.length > 0 ? layout.length : layout.lastColumn();
@@ -113,14 +113,17 @@ Fault scanRecord(const Layout& layout, const QString& line, int lineNumber, Valu
         return fault;
     };
     if (line.size() < fault.needed) {
-        // Name the first field the line does not hold whole.
+        // Name the first field the line does not hold whole. Where trailing blanks may have been stripped, a field
+        // missing at the end reads as blanks; only a number or date that the line ends inside of is cut short.
         const Field* missing = nullptr;
         for (const Field& f : layout.fields)
-            if (f.end() > line.size() && (ends == Ends::Exact || f.kind != Kind::Text)) {
+            if (f.end() > line.size() &&
+                (ends == Ends::Exact ||
+                 (f.kind != Kind::Text && !QStringView(line).mid(f.start - 1).trimmed().isEmpty()))) {
                 missing = &f;
                 break;
             }
-        return at(Fault::What::ShortLine, missing);
+        if (ends == Ends::Exact || missing) return at(Fault::What::ShortLine, missing);
     }
     if (ends == Ends::Exact && layout.length > 0 && line.size() > layout.length)
         return at(Fault::What::LongLine, nullptr);

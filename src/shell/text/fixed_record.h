@@ -109,7 +109,8 @@ struct Fault {
 
 enum class Ends {
     Exact,        // a line of a layout with a length has exactly that length; otherwise it holds every field
-    MayBeCut,     // files whose trailing blanks may have been stripped: text fields at the end may be short
+    MayBeCut,     // files whose trailing blanks may have been stripped: the columns missing at the end read as
+                  // blanks; a number or date that the line ends inside of, with characters other than blanks, is short
 };
 
 // Reads the fields of the line into values (every field of the layout, by name). lineNumber is 1-based.

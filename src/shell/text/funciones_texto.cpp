@@ -63,4 +63,23 @@ QString Espaciar(const QString& text, int n)
     return QuitaEspacios(out);
 }
 
+QString ParteCifNif(const QString& cifNif, int part, bool spaced, int blanks)
+{
+    if (cifNif.isEmpty()) return {};
+    const bool first = EsLetra(cifNif.front());
+    const bool last = EsLetra(cifNif.back());
+    switch (part) {
+    case 1:
+        return first ? QString(cifNif.front()) : QString();
+    case 3:
+        return last ? QString(cifNif.back()) : QString();
+    default:
+        break;
+    }
+    const qsizetype from = first ? 1 : 0;
+    const qsizetype to = cifNif.size() - (last ? 1 : 0);
+    const QString middle = to > from ? cifNif.mid(from, to - from) : QString();
+    return spaced ? Espaciar(middle, blanks == 0 ? 4 : blanks) : middle;
+}
+
 }  // namespace Funciones

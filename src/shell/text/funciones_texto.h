@@ -21,5 +21,9 @@ int CuentaPiezas(const QString& text, const QString& separator);
 int CuentaCaracter(const QString& text, QChar c);
 // Every character followed by n blanks, the whole trimmed: "12345" with 1 gives "1 2 3 4 5".
 QString Espaciar(const QString& text, int n);
+// The three boxes of a CIF/NIF on the forms: part 1 the leading letter, part 3 the trailing letter (each empty when
+// that end is not a letter), part 2 what lies between them (the whole text when neither end is a letter). Part 2
+// is letter-spaced with Espaciar when spaced, with the given blanks (4 when 0).
+QString ParteCifNif(const QString& cifNif, int part, bool spaced = false, int blanks = 0);
 
 }  // namespace Funciones

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <algorithm>
 
 #include "shell/text/cp1252.h"
 #include "shell/text/interaction.h"
@@ -51,58 +50,58 @@ QString lineMessage(int lineNumber, const QString& reason)
     return formatMessage() + QStringLiteral("\r\nLínea %1: %2.").arg(lineNumber).arg(reason);
 }
 
-std::optional<QStringList> readLines(const QString& path, Prompter& prompter, Error& error)
+bool BlankLines::note(const QString& line, int number)
+{
+    if (!line.trimmed().isEmpty()) return false;
+    if (first_ == 0) first_ = number;
+    return true;
+}
+
+int BlankLines::refusing()
+{
+    const int blank = allowed_ == Blanks::AtEnd ? first_ : 0;
+    first_ = 0;
+    return blank;
+}
+
+std::optional<QStringList> readRecords(const QString& path, Blanks blanks,
+                                       const std::function<QString(const QString&)>& fault, Prompter& prompter,
+                                       Error& error)
 {
     error = {};
+    auto refuse = [&](const QString& message) -> std::optional<QStringList> {
+        prompter.message(message, Icon::Critical);
+        return std::nullopt;
+    };
     TextFile::Reader reader;
     if (!open(reader, path, prompter)) return std::nullopt;
-    QStringList lines;
+    BlankLines blank(blanks);
+    QStringList records;
     QString line;
     for (;;) {
         switch (reader.next(line, kMaxLineLength)) {
-        case TextFile::Reader::Status::Line:
-            lines.append(Cp1252::toUpper(line));
+        case TextFile::Reader::Status::Line: {
+            const int number = reader.lineNumber();
+            if (blank.note(line, number)) continue;
+            if (const int empty = blank.refusing()) return refuse(lineMessage(empty, BlankLines::reason()));
+            QString record = Cp1252::toUpper(line);
+            const QString reason = fault(record);
+            if (!reason.isEmpty()) return refuse(lineMessage(number, reason));
+            records.append(std::move(record));
             continue;
+        }
         case TextFile::Reader::Status::End:
-            return lines;
+            if (records.isEmpty())
+                return refuse(formatMessage() + QStringLiteral("\r\nEl fichero no tiene ninguna línea que importar."));
+            return records;
         case TextFile::Reader::Status::TooLong:
-            prompter.message(
-                lineMessage(reader.lineNumber(),
-                            QStringLiteral("la línea tiene más de %1 caracteres").arg(kMaxLineLength)),
-                Icon::Critical);
-            return std::nullopt;
+            return refuse(lineMessage(reader.lineNumber(),
+                                      QStringLiteral("la línea tiene más de %1 caracteres").arg(kMaxLineLength)));
         case TextFile::Reader::Status::Failed:
             error = reader.error();
             return std::nullopt;
         }
     }
-}
-
-bool check(const QStringList& lines, Blanks blanks, const std::function<QString(const QString&)>& fault,
-           Prompter& prompter)
-{
-    auto refuse = [&](const QString& message) {
-        prompter.message(message, Icon::Critical);
-        return false;
-    };
-    int records = 0;
-    int firstBlank = 0;  // of the blank lines since the last record
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const int number = int(i) + 1;
-        if (lines[i].trimmed().isEmpty()) {
-            if (firstBlank == 0) firstBlank = number;
-            continue;
-        }
-        if (firstBlank != 0 && blanks == Blanks::AtEnd)
-            return refuse(lineMessage(firstBlank, QStringLiteral("la línea está vacía")));
-        firstBlank = 0;
-        const QString reason = fault(lines[i]);
-        if (!reason.isEmpty()) return refuse(lineMessage(number, reason));
-        ++records;
-    }
-    if (records == 0)
-        return refuse(formatMessage() + QStringLiteral("\r\nEl fichero no tiene ninguna línea que importar."));
-    return true;
 }
 
 }  // namespace ImportFile

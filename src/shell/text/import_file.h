@@ -15,9 +15,9 @@ class Prompter;
 // checked before anything is written, so a damaged file changes nothing.
 namespace ImportFile {
 
-// What keeps the line from being read, or an empty text. A line is short when it ends before the last column of
-// a field other than text; text fields at its end may have lost their trailing blanks, as an agency file may have
-// stripped them. The fields read go into values when given.
+// What keeps the line from being read, or an empty text. The columns missing at the line's end read as blanks, as
+// an agency file may have stripped its trailing blanks; a line is short only when it ends inside a number or date
+// whose characters there are not blanks. The fields read go into values when given.
 QString fault(const QString& line, const FixedRecord::Layout& layout, FixedRecord::Values* values = nullptr);
 
 // The fields of a line that fault() passed, by name.
@@ -30,20 +30,34 @@ inline QString formatMessage() { return QStringLiteral("Formato de archivo incor
 // The longest line read: no record of the files imported comes near it.
 inline constexpr int kMaxLineLength = 1024;
 
-// Every line of the file, read once, Windows-1252, upper-cased; lines end at CR LF, LF or CR. Nothing when the file
-// is refused, the user told why: it cannot be opened ("La unidad X no está disponible", "No se encuentra el
-// fichero ...") or a line is longer than kMaxLineLength (by its number, without reading it whole). A failed read
-// sets error instead, for the error path.
-std::optional<QStringList> readLines(const QString& path, Prompter& prompter, Error& error);
-
 enum class Blanks {
     Anywhere,  // blank lines are passed over wherever they are
     AtEnd,     // only after the last record
 };
 
-// The check pass over the lines read: false, the user told, at the first line whose fault (an empty text when it
-// can be imported) says why, at a blank line where blanks are not allowed, or when no line holds a record at all.
-bool check(const QStringList& lines, Blanks blanks, const std::function<QString(const QString&)>& fault,
-           Prompter& prompter);
+// The blank lines (empty, or blanks only) of a file read line by line.
+class BlankLines {
+public:
+    explicit BlankLines(Blanks allowed) : allowed_(allowed) {}
+    // Notes the line when it is blank; false for a record.
+    bool note(const QString& line, int number);
+    // For the record that follows the lines noted: the number of the blank line that refuses it, or 0.
+    int refusing();
+    static QString reason() { return QStringLiteral("la línea está vacía"); }
+
+private:
+    Blanks allowed_;
+    int first_ = 0;  // of the blank lines since the last record
+};
+
+// The file's records (its lines other than blank ones), Windows-1252, upper-cased; lines end at CR LF, LF or CR.
+// The file is read as a stream and each record checked as it is read, so that only the records are kept: false, the
+// user told, when the file cannot be opened ("La unidad X no está disponible", "No se encuentra el fichero ..."), at
+// a line longer than kMaxLineLength (not read whole), at the first record whose fault (an empty text when it can be
+// imported) says why, at a blank line where blanks are not allowed, or when no line holds a record at all. A failed
+// read sets error instead, for the error path.
+std::optional<QStringList> readRecords(const QString& path, Blanks blanks,
+                                       const std::function<QString(const QString&)>& fault, Prompter& prompter,
+                                       Error& error);
 
 }  // namespace ImportFile

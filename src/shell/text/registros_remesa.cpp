@@ -159,12 +159,12 @@ const RecordLayoutTable& oRegistrosFicha()
 
 QString CodigoControl(const QString& counted)
 {
-    return QString::number(SigueCodigoControl(0, Cp1252::toUpper(counted))).rightJustified(5, QLatin1Char('0'));
+    return QString::number(CodigoControlSigue(0, counted)).rightJustified(5, QLatin1Char('0'));
 }
 
-int SigueCodigoControl(int h, QStringView upperCased)
+int CodigoControlSigue(int h, QStringView counted)
 {
-    for (const QChar c : upperCased) h = (h * 31 + Cp1252::byteOf(c)) % 100000;
+    for (const QChar c : Cp1252::toUpper(counted.toString())) h = (h * 31 + Cp1252::byteOf(c)) % 100000;
     return h;
 }
 

@@ -51,6 +51,6 @@ const RecordLayoutTable& oRegistrosFicha();
 // The five-digit control code of the counted text, upper-cased first: over the Windows-1252 byte b of each
 // character, h = (h * 31 + b) mod 100000 from h = 0.
 QString CodigoControl(const QString& counted);
-// The same weighting continued from h over more counted text, already upper-cased.
-int SigueCodigoControl(int h, QStringView upperCased);
+// The running h after the characters of counted, from the h of those before them: a text counted in pieces.
+int CodigoControlSigue(int h, QStringView counted);
 }  // namespace Funciones

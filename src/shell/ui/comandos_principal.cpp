@@ -4,7 +4,10 @@
 #include <QDir>
 
 #include "applicants/ui/frmSolicitantes.h"
+#include "admin/ficheros_maestros.h"
 #include "admin/ui/frmCopiaSeguridad.h"
+#include "admin/ui/frmImportes.h"
+#include "admin/ui/frmMaestro.h"
 #include "admin/ui/frmPuestos.h"
 #include "admin/ui/frmResponsable.h"
 #include "admin/ui/frmUsuarios.h"
@@ -51,6 +54,15 @@ void copiaSeguridad(frmPrincipal& w, bool copia)
     w.FinProcesoExclusivo();
     Funciones::MuestraMensajeBarraEstado(w.stbPrincipal, QDir::toNativeSeparators(Funciones::sRutaBD));
     Funciones::MuestraUsuarioBarraEstado(w.stbPrincipal, Sesion.sNombreUsuario);
+}
+
+// The browser of a reference table that the command names.
+void fichero(frmPrincipal& w, const QString& comando)
+{
+    const Administracion::FicheroMaestro* maestro = Administracion::FicheroMaestroDe(comando);
+    if (!maestro) return;
+    frmMaestro v(*maestro, *w.contexto().datos, nullptr, nullptr, &w);
+    v.exec();
 }
 
 // An office-wide check over the SIGPAC data object the dispatch opened (none when it could not); its result window
@@ -175,13 +187,17 @@ QHash<QString, ComandoPrincipal>& comandosPrincipal()
         {QStringLiteral("ID_Solicitudesinferioresa5ha"), [](W& w, B&) { w.Solicitudesinferioresa5ha(); }},
 
         // Reference data and administration.
-        {QStringLiteral("ID_Comarcas"), nullptr},           // frmComarcas
-        {QStringLiteral("ID_Municipios"), nullptr},         // frmMunicipios
-        {QStringLiteral("ID_Cultivos"), nullptr},           // frmProductos
-        {QStringLiteral("ID_Variedades"), nullptr},         // frmVariedades
-        {QStringLiteral("ID_Razas"), nullptr},              // frmRazas
-        {QStringLiteral("ID_Bancos"), nullptr},             // frmBancos
-        {QStringLiteral("ID_Importes"), nullptr},           // frmImportes
+        {QStringLiteral("ID_Comarcas"), [](W& w, B&) { fichero(w, QStringLiteral("ID_Comarcas")); }},
+        {QStringLiteral("ID_Municipios"), [](W& w, B&) { fichero(w, QStringLiteral("ID_Municipios")); }},
+        {QStringLiteral("ID_Cultivos"), [](W& w, B&) { fichero(w, QStringLiteral("ID_Cultivos")); }},
+        {QStringLiteral("ID_Variedades"), [](W& w, B&) { fichero(w, QStringLiteral("ID_Variedades")); }},
+        {QStringLiteral("ID_Razas"), [](W& w, B&) { fichero(w, QStringLiteral("ID_Razas")); }},
+        {QStringLiteral("ID_Bancos"), [](W& w, B&) { fichero(w, QStringLiteral("ID_Bancos")); }},
+        {QStringLiteral("ID_Importes"),
+         [](W& w, B&) {
+             frmImportes v(*w.contexto().datos, nullptr, &w);
+             v.exec();
+         }},
         {QStringLiteral("ID_Usuarios"),
          [](W& w, B&) {
              frmUsuarios v(*w.contexto().datos, Sesion, nullptr, &w);

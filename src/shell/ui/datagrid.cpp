@@ -4,9 +4,11 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QSet>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 #include "shell/session/form_settings.h"
 
@@ -62,6 +64,7 @@ DataGrid::DataGrid(QWidget* parent)
     });
     connect(header, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
         if (applying_ || logical >= columnCount()) return;
+        if (lastFills_ && logical == lastVisibleColumn()) return;  // follows the grid's width
         if (logical < widthKept_.size()) widthKept_[logical] = true;
         model_->column(logical).widthTwips = FormSettings::toTwips(size);
         FormSettings::saveColumnWidth(objectName(), logical + 1, FormSettings::toTwips(size));
@@ -79,6 +82,13 @@ DataGrid::DataGrid(QWidget* parent)
                 if (model_->dataRow(current) != model_->dataRow(previous) || !previous.isValid())
                     Q_EMIT currentRowChanged(model_->dataRow(current));
             });
+    // A row changed, added or removed rebuilds the model: its group rows read across the width again and the
+    // groups the user had open stay open.
+    connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] { openBeforeReset_ = openGroups(); });
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        afterRebuild();
+        reopenGroups(std::exchange(openBeforeReset_, {}));
+    });
     connect(view_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         const int row = model_->dataRow(index);
         if (row >= 0) Q_EMIT rowActivated(row);
@@ -130,6 +140,22 @@ void DataGrid::fitColumns()
     applying_ = was;
 }
 
+void DataGrid::setLastColumnFills(bool on)
+{
+    lastFills_ = on;
+    view_->header()->setStretchLastSection(on);
+}
+
+int DataGrid::lastVisibleColumn() const
+{
+    const QHeaderView* header = view_->header();
+    for (int v = header->count() - 1; v >= 0; --v) {
+        const int logical = header->logicalIndex(v);
+        if (!header->isSectionHidden(logical)) return logical;
+    }
+    return -1;
+}
+
 int DataGrid::currentRow() const { return model_->dataRow(view_->currentIndex()); }
 
 void DataGrid::setCurrentRow(int dataRow)
@@ -173,6 +199,42 @@ void DataGrid::setColumnWidthTwips(int column, int twips)
 }
 
 void DataGrid::refresh() { afterRebuild(); }
+
+QStringList DataGrid::openGroups() const
+{
+    QStringList out;
+    std::function<void(const QModelIndex&, const QString&)> walk = [&](const QModelIndex& parent, const QString& path) {
+        const int n = model_->rowCount(parent);
+        for (int r = 0; r < n; ++r) {
+            const QModelIndex child = model_->index(r, 0, parent);
+            if (!model_->isGroupRow(child)) return;
+            if (!view_->isExpanded(child)) continue;
+            const QString key = path + QChar(0x1f) + child.data().toString();
+            out << key;
+            walk(child, key);
+        }
+    };
+    if (!model_->groups().isEmpty()) walk(QModelIndex(), QString());
+    return out;
+}
+
+void DataGrid::reopenGroups(const QStringList& captions)
+{
+    if (captions.isEmpty() || model_->groups().isEmpty()) return;
+    const QSet<QString> open(captions.cbegin(), captions.cend());
+    std::function<void(const QModelIndex&, const QString&)> walk = [&](const QModelIndex& parent, const QString& path) {
+        const int n = model_->rowCount(parent);
+        for (int r = 0; r < n; ++r) {
+            const QModelIndex child = model_->index(r, 0, parent);
+            if (!model_->isGroupRow(child)) return;
+            const QString key = path + QChar(0x1f) + child.data().toString();
+            if (!open.contains(key)) continue;
+            view_->expand(child);
+            walk(child, key);
+        }
+    };
+    walk(QModelIndex(), QString());
+}
 
 void DataGrid::setGroupBoxVisible(bool visible) { groupBox_->setVisible(visible); }
 

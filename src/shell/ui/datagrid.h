@@ -66,6 +66,8 @@ public:
 
     // Lists that are never grouped leave the group box out.
     void setGroupBoxVisible(bool visible);
+    // The last visible column takes the width the others leave free (its width is then not kept as the user's).
+    void setLastColumnFills(bool on);
 
     // After the model's grouping or sort was changed directly: group rows, sort mark and group box again.
     void refresh();
@@ -95,7 +97,11 @@ private:
     void saveGroups();
     void saveSort();
     void afterRebuild();
+    // The captions of the open group rows (a path of captions for a nested one), and opening them again.
+    QStringList openGroups() const;
+    void reopenGroups(const QStringList& captions);
     void fitColumns();
+    int lastVisibleColumn() const;
     bool editKey(QKeyEvent* event);
     void leaveRow(const QModelIndex& current, const QModelIndex& previous);
 
@@ -109,8 +115,10 @@ private:
     Prompter* prompter_ = nullptr;
     bool applying_ = false;
     bool groupsExpanded_ = true;
+    bool lastFills_ = false;
     QList<bool> widthKept_;  // per column: width from a saved layout or the user
     int pressedSection_ = -1;  // heading pressed, for a drag to the group box
     QPoint pressPos_;
     bool returning_ = false;  // going back to a row whose check refused
+    QStringList openBeforeReset_;
 };

@@ -345,6 +345,11 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
     }
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(c.alignment);
+    case Qt::ToolTipRole: {
+        if (!c.textTip) return {};
+        const QString texto = data(index, Qt::DisplayRole).toString();
+        return texto.isEmpty() ? QVariant() : QVariant(texto);
+    }
     default:
         return {};
     }

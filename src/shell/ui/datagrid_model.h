@@ -29,6 +29,7 @@ struct GridColumn {
     QString format;     // picture of SpanishText::format for numbers ("##,##0.00"); empty: the value's text
     bool checkBox = false;  // a flag shown as a check box (non-zero: ticked)
     bool editable = false;  // a check box the user may tick in the grid (see GridModel::setCheckHook)
+    bool textTip = false;   // a cell's whole text is its tooltip: a long text the column cuts can be read
 };
 
 struct GridSortKey {

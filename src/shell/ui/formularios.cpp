@@ -17,8 +17,10 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <limits>
 
 #include "shell/session/form_settings.h"
@@ -64,6 +66,62 @@ public:
 private:
     QWidget* window_;
     QPointer<QLabel> line_;
+};
+
+// Keeps a window inside its screen's free area every time it shows. Before the window manager has framed it the
+// frame is taken as the style's title bar and borders.
+class PantallaWatcher : public QObject {
+public:
+    explicit PantallaWatcher(QWidget* window) : QObject(window), window_(window)
+    {
+        setObjectName(QStringLiteral("dentroDePantalla"));
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != window_ || event->type() != QEvent::Show) return false;
+        // A dialog never placed is centred on its owner by Qt after this event, without counting its own frame:
+        // it is looked at again once placed, and its place still counts as none of the user's.
+        const bool sinColocar = qobject_cast<QDialog*>(window_) && !window_->testAttribute(Qt::WA_Moved);
+        coloca(!sinColocar);
+        if (sinColocar)
+            QTimer::singleShot(0, this, [this] {
+                if (!window_->isVisible()) return;
+                coloca(true);
+                window_->setAttribute(Qt::WA_Moved, false);
+            });
+        return false;
+    }
+
+private:
+    void coloca(bool mueve)
+    {
+        QWidget* owner = window_->parentWidget() ? window_->parentWidget()->window() : nullptr;
+        QScreen* screen = owner && owner->isVisible() ? owner->screen() : window_->screen();
+        if (!screen) return;
+        const QRect g = window_->geometry();
+        QRect frame = window_->frameGeometry();
+        QMargins m(g.left() - frame.left(), g.top() - frame.top(), frame.right() - g.right(),
+                   frame.bottom() - g.bottom());
+        if (m.isNull()) {
+            const QStyle* style = window_->style();
+            const int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, window_);
+            m = QMargins(border, style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window_) + border, border,
+                         border);
+            frame = g.marginsAdded(m);
+        }
+        const QSize minimo = window_->minimumSize().grownBy(m);
+        const QRect dentro = DentroDePantalla(frame, minimo, screen->availableGeometry());
+        if (dentro == frame) return;
+        if (mueve)
+            window_->setGeometry(dentro.marginsRemoved(m));
+        else
+            window_->resize(dentro.marginsRemoved(m).size());
+    }
+
+    QWidget* window_;
 };
 
 // The bar's parts, made the first time: messages, then the user's icon and name.
@@ -114,7 +172,7 @@ void RestauraPosicionFormulario(QWidget* ventana)
                 ventana->move(pantalla->availableGeometry().center() - ventana->rect().center());
         }
     } else {
-        // No check that the window stays on the screen: it opens where it was left.
+        // Where it was left; showing keeps it on the screen.
         ventana->setGeometry(FormSettings::toPixels(p.left), FormSettings::toPixels(p.top),
                              FormSettings::toPixels(p.width), FormSettings::toPixels(p.height));
     }
@@ -139,6 +197,22 @@ void InicializaFormulario(QWidget* ventana, bool mantenerPosicion)
     }
     if (!ventana->findChild<QObject*>(QStringLiteral("ayudaControles"), Qt::FindDirectChildrenOnly))
         new HelpLineWatcher(ventana);
+    if (ventana->isWindow() &&
+        !ventana->findChild<QObject*>(QStringLiteral("dentroDePantalla"), Qt::FindDirectChildrenOnly))
+        new PantallaWatcher(ventana);
+}
+
+QRect DentroDePantalla(const QRect& marco, const QSize& minimo, const QRect& disponible)
+{
+    QRect r = marco;
+    r.setWidth(std::max(std::min(marco.width(), disponible.width()), minimo.width()));
+    r.setHeight(std::max(std::min(marco.height(), disponible.height()), minimo.height()));
+    // Right and bottom edges in first, so that a window larger than the area keeps its title bar and left side.
+    if (r.right() > disponible.right()) r.moveRight(disponible.right());
+    if (r.bottom() > disponible.bottom()) r.moveBottom(disponible.bottom());
+    if (r.left() < disponible.left()) r.moveLeft(disponible.left());
+    if (r.top() < disponible.top()) r.moveTop(disponible.top());
+    return r;
 }
 
 void AnchoParaTitulo(QWidget* ventana)

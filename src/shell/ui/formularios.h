@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -26,8 +27,13 @@ void setTag(QObject* control, const QString& tag);
 
 // Icon, saved position and size (unless the design position is kept), help texts in place of the help-text numbers
 // of the controls' tooltips and of the grids' columns, and the help line: while a control has the focus the
-// window's label lblMensajes shows " " + its help text.
+// window's label lblMensajes shows " " + its help text. Whenever the window shows it is kept inside its screen's
+// free area (DentroDePantalla): a dialog never placed by the user opens centred on its owner, and then inside it.
 void InicializaFormulario(QWidget* ventana, bool mantenerPosicion = false);
+// Where a window whose frame (title bar and borders included) is `marco` goes on a screen's free area: no larger
+// than the area, though never below its minimum (frame included), and moved wholly inside it, the top-left corner
+// first when it cannot fit.
+QRect DentroDePantalla(const QRect& marco, const QSize& minimo, const QRect& disponible);
 // The saved position and size alone (the size only, for a window never placed by the user).
 void RestauraPosicionFormulario(QWidget* ventana);
 // A small window is made wide enough for the window manager to show its whole title.

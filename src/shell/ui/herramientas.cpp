@@ -1,7 +1,10 @@
 #include "shell/ui/herramientas.h"
 
 #include <QAction>
+#include <QToolBar>
+#include <QToolButton>
 #include <QWidget>
+#include <vector>
 
 #include "shell/ui/iconos.h"
 
@@ -26,6 +29,54 @@ QHash<QString, QAction*> crea(QWidget* ventana, std::span<const Herramienta> tab
         acciones.insert(id, a);
     }
     return acciones;
+}
+
+QHash<QString, QAction*> crea(QWidget* ventana, std::initializer_list<std::span<const Herramienta>> tablas,
+                              const std::function<void(const QString&)>& pulsada, OpcionesHerramientas opciones)
+{
+    std::vector<Herramienta> todas;
+    for (const std::span<const Herramienta>& tabla : tablas)
+        for (const Herramienta& h : tabla) {
+            auto igual = [&](const Herramienta& x) { return qstrcmp(x.id, h.id) == 0; };
+            if (auto it = std::find_if(todas.begin(), todas.end(), igual); it != todas.end())
+                *it = h;
+            else
+                todas.push_back(h);
+        }
+    return crea(ventana, std::span<const Herramienta>(todas), pulsada, opciones);
+}
+
+QToolBar* creaBarra(QWidget* ventana, const QString& nombre, const QString& titulo)
+{
+    auto* barra = new QToolBar(titulo, ventana);
+    barra->setObjectName(nombre);
+    barra->setIconSize(QSize(20, 20));
+    barra->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    return barra;
+}
+
+void agrupa(QToolBar* barra, const QHash<QString, QAction*>& acciones,
+            std::initializer_list<std::initializer_list<const char*>> grupos, bool separadorFinal)
+{
+    int n = 0;
+    for (const auto& grupo : grupos) {
+        if (n++ > 0) barra->addSeparator();
+        for (const char* id : grupo) {
+            QAction* a = acciones.value(QLatin1String(id));
+            if (!a) continue;
+            barra->addAction(a);
+            if (a->menu())
+                if (auto* b = qobject_cast<QToolButton*>(barra->widgetForAction(a)))
+                    b->setPopupMode(QToolButton::MenuButtonPopup);
+        }
+    }
+    if (separadorFinal) barra->addSeparator();
+}
+
+void atajosEdicion(const QHash<QString, QAction*>& acciones)
+{
+    if (QAction* a = acciones.value(QStringLiteral("ID_Guardar_Cerrar"))) a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    if (QAction* a = acciones.value(QStringLiteral("ID_Buscar"))) a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
 }
 
 }  // namespace Toolbar

@@ -4,9 +4,11 @@
 #include <QStyle>
 
 #include <functional>
+#include <initializer_list>
 #include <span>
 
 class QAction;
+class QToolBar;
 class QWidget;
 
 namespace Toolbar {
@@ -25,8 +27,50 @@ struct OpcionesHerramientas {
     bool ayudaDelTexto = false;  // a tool without a tool tip takes its caption as one
 };
 
+// The editing tools of the maintenance windows (save, save and new, undo, insert, delete, search, refresh, print,
+// exit) with the captions most of them give them; a window that words one otherwise names it again in its own
+// table.
+inline constexpr Herramienta kHerramientasEdicion[] = {
+    {"ID_Guardar_Cerrar", "&Guardar", "Guardar", QStyle::SP_DialogSaveButton},
+    {"ID_Guardar_Nuevo", "Guardar y nue&vo", "Guardar y nuevo", QStyle::SP_DialogApplyButton},
+    {"ID_Deshacer", "&Deshacer", "Deshacer", QStyle::SP_DialogResetButton},
+    {"ID_Insertarnuevo", "Insertar nue&vo", "Insertar registro", QStyle::SP_FileIcon},
+    {"ID_Borrar", "&Borrar ", "Anular", QStyle::SP_TrashIcon},
+    {"ID_Buscar", "&Buscar ... ", "Buscar", QStyle::SP_FileDialogContentsView},
+    {"ID_Actualizar", "Actuali&zar", "Actualizar filas", QStyle::SP_BrowserReload},
+    {"ID_Imprimir", "&Imprimir ...", "Imprimir", QStyle::SP_FileDialogDetailedView},
+    {"ID_Salir", "&Salir", "", QStyle::SP_DialogCloseButton},
+};
+
+// The record and row tools: first, previous, next and last record, the two row buttons and their menus' entries.
+inline constexpr Herramienta kHerramientasFilas[] = {
+    {"ID_Primerregistro", "&Primer registro", "", QStyle::SP_MediaSkipBackward},
+    {"ID_Anterior", "&Anterior", "", QStyle::SP_MediaSeekBackward},
+    {"ID_Siguiente", "&Siguiente", "", QStyle::SP_MediaSeekForward},
+    {"ID_Ultimo", "Últi&mo ", "", QStyle::SP_MediaSkipForward},
+    {"ID_Fila_Anterior", "Fila anterior", "Fila anterior", QStyle::SP_ArrowLeft},
+    {"ID_Fila_Siguiente", "Fila siguiente", "Fila siguiente", QStyle::SP_ArrowRight},
+    {"ID_Filaanterior", "Fila anterior", "", QStyle::SP_ArrowLeft},
+    {"ID_Primerafila", "Primera fila", "", QStyle::SP_MediaSkipBackward},
+    {"ID_Siguientefila", "Siguiente fila", "", QStyle::SP_ArrowRight},
+    {"ID_Ultimafila", "Ultima fila", "", QStyle::SP_MediaSkipForward},
+};
+
 // The window's actions, by identifier, each calling pulsada with its identifier.
 QHash<QString, QAction*> crea(QWidget* ventana, std::span<const Herramienta> tabla,
                               const std::function<void(const QString&)>& pulsada, OpcionesHerramientas opciones = {});
+// The same from several tables in their order; a tool named again by a later table takes that table's caption,
+// tool tip and picture.
+QHash<QString, QAction*> crea(QWidget* ventana, std::initializer_list<std::span<const Herramienta>> tablas,
+                              const std::function<void(const QString&)>& pulsada, OpcionesHerramientas opciones = {});
+
+// A window's toolbar of 20-pixel pictures.
+QToolBar* creaBarra(QWidget* ventana, const QString& nombre, const QString& titulo = {});
+// Adds groups of tools, a separator after each (after the last one too with separadorFinal); a tool with a menu
+// gets its drop-down arrow beside the button.
+void agrupa(QToolBar* barra, const QHash<QString, QAction*>& acciones,
+            std::initializer_list<std::initializer_list<const char*>> grupos, bool separadorFinal);
+// Ctrl+G saves and Ctrl+B searches.
+void atajosEdicion(const QHash<QString, QAction*>& acciones);
 
 }  // namespace Toolbar

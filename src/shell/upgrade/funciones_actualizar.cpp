@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include "shell/upgrade/actualizacion_pasos.h"
+#include "shell/upgrade/actualizacion_propia.h"
 #include "shell/db/cclasedatosdao.h"
 #include "shell/db/funciones_bdincidencias.h"
 #include "shell/session/funciones_globales.h"
@@ -207,6 +208,35 @@ Error ejecutaPaso(SqliteDatabase& db, const EntornoActualizacion& entorno, const
     return e;
 }
 
+const QString kTablaNivel = QStringLiteral("M00NIV");
+
+// The level in M00NIV's one row; an older database gets the table, as the template has it, with the first step it
+// has.
+Error registraNivel(SqliteDatabase& db, int nivel)
+{
+    if (!db.tableExists(kTablaNivel)) {
+        if (Error e = db.exec(QStringLiteral("CREATE TABLE M00NIV (\n    FNIVNIVEL INTEGER\n)"))) return e;
+    }
+    Error e;
+    const int filas = db.scalar(QStringLiteral("SELECT count(*) FROM M00NIV"), {}, &e).toInt();
+    if (e) return e;
+    if (filas == 0) return db.exec(QStringLiteral("INSERT INTO M00NIV (FNIVNIVEL) VALUES (?)"), {nivel});
+    return db.exec(QStringLiteral("UPDATE M00NIV SET FNIVNIVEL = ?"), {nivel});
+}
+
+// One of the program's own steps: its work and its level in one transaction.
+Error ejecutaPasoPropio(SqliteDatabase& db, const EntornoActualizacion& entorno, const Actualizacion::PasoPropio& paso)
+{
+    Error e = db.execScript(QStringLiteral("BEGIN IMMEDIATE"));
+    if (e) return e;
+    Actualizacion::Contexto contexto(db, entorno);
+    e = paso.ejecuta(contexto);
+    if (!e) e = registraNivel(db, paso.nivel);
+    if (!e) e = db.execScript(QStringLiteral("COMMIT"));
+    if (e && db.inTransaction()) db.execScript(QStringLiteral("ROLLBACK"));
+    return e;
+}
+
 }  // namespace
 
 QString MensajeVersionMasModerna(const QString& versionBD)
@@ -252,13 +282,21 @@ bool ActualizarBD(SqliteDatabase& db, const EntornoActualizacion& entorno)
         muestraError(prompter, e, QStringLiteral("ActualizarBD"));
         return false;
     }
-    if (!version) return true;
-    int iVersionBD = *version;
+    int iVersionBD = version.value_or(programa);
     if (iVersionBD > programa) {
         prompter.message(MensajeVersionMasModerna(QString::number(iVersionBD)), Icon::Critical);
         return false;
     }
-    if (iVersionBD == programa) return true;
+    const int nivel = NivelPropioBD(db, &e);
+    if (e) {
+        muestraError(prompter, e, QStringLiteral("ActualizarBD"));
+        return false;
+    }
+    if (nivel > NivelPropioPrograma()) {
+        prompter.message(MensajeNivelMasModerno(), Icon::Critical);
+        return false;
+    }
+    if (iVersionBD == programa && nivel == NivelPropioPrograma()) return true;
 
     if (entorno.estaSoloEnRed && !entorno.estaSoloEnRed()) {
         prompter.message(QStringLiteral("Para actualizar el programa SURCANO a la versión ") +
@@ -278,11 +316,13 @@ bool ActualizarBD(SqliteDatabase& db, const EntornoActualizacion& entorno)
 
     QString ultimaBase;
     QList<Paso> porHacer;
-    for (const Paso& p : pasos()) {
-        if (iVersionBD < p.numero) porHacer << p;
+    if (iVersionBD < programa) {
+        for (const Paso& p : pasos()) {
+            if (iVersionBD < p.numero) porHacer << p;
+        }
+        // After the last step the program's own number, should it be above the last step's.
+        if (porHacer.isEmpty() || porHacer.last().numero < programa) porHacer << Paso{programa, {}, nullptr};
     }
-    // After the last step the program's own number, should it be above the last step's.
-    if (porHacer.isEmpty() || porHacer.last().numero < programa) porHacer << Paso{programa, {}, nullptr};
 
     for (const Paso& p : porHacer) {
         if (!p.baseActualizacion.isEmpty()) ultimaBase = QStringLiteral("\\") + p.baseActualizacion;
@@ -305,8 +345,42 @@ bool ActualizarBD(SqliteDatabase& db, const EntornoActualizacion& entorno)
         sVersionBD = QString::number(p.numero);
         if (entorno.pasoTerminado) entorno.pasoTerminado(p.numero);
     }
+
+    for (const Actualizacion::PasoPropio& p : Actualizacion::PasosPropios()) {
+        if (p.nivel <= nivel) continue;
+        if ((e = ejecutaPasoPropio(db, entorno, p))) {
+            termina();
+            muestraError(prompter, e, QStringLiteral("ActualizarBD"));
+            return false;
+        }
+        if (entorno.nivelTerminado) entorno.nivelTerminado(p.nivel);
+    }
     termina();
     return true;
+}
+
+int NivelPropioPrograma()
+{
+    const QList<Actualizacion::PasoPropio>& lista = Actualizacion::PasosPropios();
+    return lista.isEmpty() ? 0 : lista.last().nivel;
+}
+
+int NivelPropioBD(SqliteDatabase& db, Error* error)
+{
+    Error e;
+    int nivel = 0;
+    if (db.tableExists(kTablaNivel)) {
+        const QVariant v = db.scalar(QStringLiteral("SELECT max(FNIVNIVEL) FROM M00NIV"), {}, &e);
+        if (!e) nivel = v.toInt();
+    }
+    if (error) *error = e;
+    return nivel;
+}
+
+QString MensajeNivelMasModerno()
+{
+    return QStringLiteral("La base de datos ha sido modificada por una versión más moderna del programa.\r\n"
+                          "Para trabajar con esta base de datos es necesario que actualice el programa.");
 }
 
 bool ExisteCampo(const QStringList& coleccion, const QString& nombre)

@@ -30,16 +30,18 @@ struct EntornoActualizacion {
     std::function<void()> finProcesoExclusivo;
     ProgressWindow* trabajando = nullptr;
     std::function<void(bool)> cursorEspera;
-    // Told the number of each step as it is recorded.
+    // Told the number of each step as it is recorded, and the level of each of the program's own steps.
     std::function<void(int)> pasoTerminado;
+    std::function<void(int)> nivelTerminado;
 };
 
 // The message with which a database newer than the program is refused.
 QString MensajeVersionMasModerna(const QString& versionBD);
 
 // Runs the steps the database has not had yet, each in a transaction of its own, and records each one's number in
-// M00ENT.FENTVERSION. True when the database is at the program's version (or has no capture post); false when
-// the upgrade was refused or failed, its messages already shown.
+// M00ENT.FENTVERSION; then the program's own steps above the database's level, each recording its level in M00NIV.
+// True when the database is at the program's version and level (the version steps are skipped when it has no
+// capture post); false when the upgrade was refused or failed, its messages already shown.
 bool ActualizarBD(SqliteDatabase& db, const EntornoActualizacion& entorno);
 
 // The version of a database as the upgrade reads it: FENTVERSION of the first M00ENT row (0 when empty or null);
@@ -48,6 +50,14 @@ std::optional<int> VersionBD(SqliteDatabase& db, Error* error = nullptr);
 
 // Step numbers of this release, in the order they run.
 QList<int> PasosActualizacion();
+
+// The level of the program's own upgrade steps (M00NIV), which ActualizarBD runs after the version steps; a database
+// of a higher level was made by a newer program and is refused.
+int NivelPropioPrograma();
+// The database's level: 0 when it has no M00NIV table or no row in it.
+int NivelPropioBD(SqliteDatabase& db, Error* error = nullptr);
+// The message with which a database of a higher level than the program's is refused.
+QString MensajeNivelMasModerno();
 
 // Field types of the column procedures, numbered as the old engine numbered them.
 namespace TipoCampo {

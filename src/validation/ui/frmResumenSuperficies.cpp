@@ -146,6 +146,9 @@ frmResumenSuperficies::frmResumenSuperficies(cClaseDatosADO& datos, Prompter* pr
                              columnaSup("Impreso", QStringLiteral("Impreso"), 750, true),
                              columnaSup("NumPar", QStringLiteral("Nº Par"), 700, true),
                              columnaSup("Orden", QStringLiteral("Orden"), 600, false, {}, false)});
+    // A finding's description can be long: the grid leaves no empty space and its tooltip shows it whole.
+    dbgErrores->model()->column(dbgErrores->columnIndex(QStringLiteral("Descripcion"))).textTip = true;
+    dbgErrores->setLastColumnFills(true);
     le->addWidget(dbgErrores, 1);
     vstResumenSuperficies->addTab(errores, QStringLiteral("Errores"));
 

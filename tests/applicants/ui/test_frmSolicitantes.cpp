@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QSettings>
 #include <QMessageBox>
 #include <QTimer>
 #include <QTabWidget>
@@ -12,6 +14,7 @@
 #include "applicants/estado_edicion.h"
 #include "applicants/lista_solicitantes.h"
 #include "shell/db/busqueda.h"
+#include "shell/session/form_settings.h"
 #include "shell/session/passwords.h"
 #include "shell/session/presence.h"
 #include "shell/ui/edit_fields.h"
@@ -451,4 +454,40 @@ TEST_F(VentanaSolicitantes, ALogOnHasTheHiddenWindowReadItsListAgain)
     EXPECT_FALSE(ventana->RefrescaGrid);
     ventana.reset();
     EXPECT_EQ(frmSolicitantes::Cargada(), nullptr);
+}
+
+// The window shows whole inside a 1280 x 1024 screen, title bar included, whether it opens over a main window at the
+// top of the screen or where it was left on a taller screen, and it can be shrunk to the screen.
+TEST_F(VentanaSolicitantes, TheWindowOpensInsideA1280By1024Screen)
+{
+    QWidget principal;
+    principal.setGeometry(0, 0, 880, 200);
+    principal.show();
+    for (const bool dejada : {false, true}) {
+        SCOPED_TRACE(dejada);
+        QSettings().remove(QStringLiteral("frmSolicitantes"));
+        if (dejada)
+            FormSettings::savePosition(QStringLiteral("frmSolicitantes"),
+                                       {FormSettings::toTwips(300), FormSettings::toTwips(-250),
+                                        FormSettings::toTwips(1100), FormSettings::toTwips(1300)});
+        auto* v = new frmSolicitantes(datos, &p, &principal, &informes);
+        v->SetoSIGPAC(sigpac);
+        QRect marco, pantalla;
+        QTimer::singleShot(0, v, [&] {
+            QApplication::processEvents();
+            marco = v->frameGeometry();
+            pantalla = v->screen()->availableGeometry();
+            const QString carpeta = qEnvironmentVariable("SURCANO_SHOTS");
+            if (!carpeta.isEmpty()) v->grab().save(carpeta + QStringLiteral("/frmSolicitantes.png"));
+            v->reject();
+        });
+        v->exec();
+        EXPECT_EQ(pantalla.size(), QSize(1280, 1024));
+        EXPECT_TRUE(pantalla.contains(marco))
+            << marco.x() << "," << marco.y() << " " << marco.width() << "x" << marco.height();
+        EXPECT_LE(v->minimumSize().width(), 1200);
+        EXPECT_LE(v->minimumSize().height(), 960);
+        delete v;
+    }
+    QSettings().remove(QStringLiteral("frmSolicitantes"));
 }

@@ -1,13 +1,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -166,6 +169,24 @@ TEST_F(VentanaComprobacion, ShowsTheCodeOnAnErrorsFirstRowOnlyAndTheMarksAsWords
     w.Herramienta(QStringLiteral("ID_Ultimafila"));
     EXPECT_EQ(w.dbgErrores->currentRow(), 1);
     EXPECT_TRUE(prompter.errors.isEmpty());
+}
+
+TEST_F(VentanaComprobacion, ALongFindingIsReadWholeAndTheGridLeavesNoEmptySpace)
+{
+    const QString largo = QStringLiteral("Falta el documento acreditativo de la cesión de derechos de pago único "
+                                         "firmado por el cedente y el cesionario con fecha anterior a la solicitud.");
+    t.exec(QStringLiteral("UPDATE D00ERR SET FERRNOMBRE = ? WHERE Id = 1"), {largo});
+    frmListadoComprobacionPAC w(datos, &prompter);
+    abre(w);
+    w.resize(1000, 600);
+    w.show();
+    QApplication::processEvents();
+    const QTreeView* v = w.dbgErrores->view();
+    EXPECT_GE(v->header()->length(), v->viewport()->width());
+    const QModelIndex celda = w.dbgErrores->model()->indexOfDataRow(0).siblingAtColumn(
+        w.dbgErrores->columnIndex(QStringLiteral("Descripción")));
+    EXPECT_EQ(celda.data(Qt::ToolTipRole).toString(), largo);
+    w.grab().save(QDir::temp().filePath(QStringLiteral("surcano_frmListadoComprobacionPAC.png")));
 }
 
 TEST_F(VentanaComprobacion, OneAllegationTextEnablesItsToolAndShowsItReadOnly)

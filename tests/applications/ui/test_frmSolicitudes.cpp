@@ -1,6 +1,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QToolBar>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSettings>
@@ -17,9 +23,12 @@
 #include "applications/ui/frmNuevaSolicitud.h"
 #include "applications/ui/frmSolicitudes.h"
 #include "applications/ui/paginas_solicitud.h"
+#include "applications/solicitud_cerrada.h"
 #include "declaration/entradas_declaracion.h"
+#include "declaration/guardar_declaracion.h"
 #include "schemes/entradas_complementarias.h"
 #include "shell/ado_fixture.h"
+#include "shell/db/dataaccess.h"
 #include "shell/session/entry_points.h"
 #include "shell/session/presence.h"
 #include "shell/session/sesion.h"
@@ -27,6 +36,16 @@
 #include "support/campaign_db.h"
 
 namespace {
+
+// With SURCANO_SHOTS set to a folder, the window's picture is kept there for a look.
+void retrata(QWidget* w, const QString& nombre)
+{
+    const QString carpeta = qEnvironmentVariable("SURCANO_SHOTS");
+    if (carpeta.isEmpty()) return;
+    QDir().mkpath(carpeta);
+    QApplication::processEvents();
+    w->grab().save(QDir(carpeta).filePath(nombre + QStringLiteral(".png")));
+}
 
 const QString kSinSolicitudes = QStringLiteral("11111111H");  // ARROYO BLANCO, PEDRO: no application
 const QString kUna = QStringLiteral("22222222J");             // BENÍTEZ CANO, ROSA: application 1, open
@@ -331,7 +350,7 @@ TEST_F(VentanaSolicitudes, AClosedApplicationTakesOnlyObservationsAndItsEntryDat
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT FDE2FECPAC || '|' || FDE2ESTPAC || '|' || FDE2FECMOD FROM D00DE2 WHERE "
                                       "FDE2CIFNIF=? AND FDE2CODSOL=1"),
                        {kDos}),
-              QStringLiteral("20/05/2013|3|2013-04-01"));
+              QStringLiteral("2013-05-20|3|2013-04-01"));
 }
 
 TEST_F(VentanaSolicitudes, NavigationOnADetailPageMovesTheLock)
@@ -427,6 +446,327 @@ TEST_F(VentanaSolicitudes, TheNaturalAreaAndTheCertificationBodiesAreSettings)
     EXPECT_EQ(w->pagOtrosAgro->casillas.value(QStringLiteral("chkOrg(1)"))->text(), QStringLiteral("Dos"));
     EXPECT_TRUE(w->pagOtrosAgro->casillas.value(QStringLiteral("chkOrg(2)"))->text().isEmpty());
     EXPECT_EQ(w->pagOtrosAgro->casillas.value(QStringLiteral("chkOrg(6)"))->text(), QStringLiteral("OTROS"));
+}
+
+// ---- the window on a 1280 x 1024 screen
+
+// The window fits the screen: it can be shrunk to it, it opens inside it and every page shows its buttons and
+// boxes inside it.
+TEST_F(VentanaSolicitudes, EveryPageFitsA1280By1024Screen)
+{
+    t.exec(QStringLiteral("UPDATE D00DEC SET FDECSOLAMB=1, FDECSOLSM2=1 WHERE FDECCIFNIF=?"), {kUna});
+    w = std::make_unique<frmSolicitudes>(datos, &prompter);
+    w->show();
+    (void)QTest::qWaitForWindowExposed(w.get());
+    const QRect pantalla = w->screen()->availableGeometry();
+    ASSERT_EQ(pantalla.size(), QSize(1280, 1024));
+    EXPECT_TRUE(pantalla.contains(w->frameGeometry())) << w->frameGeometry().width();
+    EXPECT_LE(w->minimumSize().width(), 1200);
+    EXPECT_LE(w->minimumSize().height(), 960);
+    w->setGeometry(0, 30, 1280, 990);
+    elige(kUna, 1);
+    for (int p = 0; p < w->vstSolicitudes->count(); ++p) {
+        SCOPED_TRACE(p);
+        w->vstSolicitudes->setCurrentIndex(p);
+        ASSERT_EQ(w->pestana(), p);
+        QApplication::processEvents();
+        retrata(w.get(), QStringLiteral("frmSolicitudes_%1").arg(p));
+        QWidget* pagina = w->vstSolicitudes->widget(p);
+        for (QWidget* control : pagina->findChildren<QWidget*>()) {
+            if (!qobject_cast<QAbstractButton*>(control) && !qobject_cast<QLineEdit*>(control)) continue;
+            if (!control->isVisibleTo(pagina)) continue;
+            const QRect r(control->mapTo(w.get(), QPoint(0, 0)), control->size());
+            EXPECT_TRUE(w->rect().contains(r)) << control->objectName().toStdString();
+        }
+    }
+    // Every tool has its button on the bar: none hides behind the bar's overflow arrow.
+    for (QAction* a : w->tlbSolicitudes->actions()) {
+        if (!a->isVisible() || a->isSeparator()) continue;
+        QWidget* boton = w->tlbSolicitudes->widgetForAction(a);
+        ASSERT_NE(boton, nullptr) << a->objectName().toStdString();
+        EXPECT_TRUE(boton->isVisible()) << a->objectName().toStdString();
+    }
+}
+
+// "Nueva Solicitud" opens centred on the application window and inside the screen, its buttons in sight, even when
+// the window has been moved partly off the screen.
+TEST_F(VentanaSolicitudes, TheNewApplicationDialogOpensInsideTheScreen)
+{
+    abre();
+    const QRect pantalla = w->screen()->availableGeometry();
+    w->move(pantalla.right() - 500, 40);
+    elige(kUna, 1);
+    QRect marco, cancelar;
+    w->muestraDialogo = [&](QDialog& d) {
+        QTimer::singleShot(0, &d, [&] {
+            QApplication::processEvents();
+            marco = d.frameGeometry();
+            auto* b = d.findChild<QPushButton*>(QStringLiteral("cmdCancelar"));
+            cancelar = QRect(b->mapToGlobal(QPoint(0, 0)), b->size());
+            retrata(&d, QStringLiteral("frmNuevaSolicitud"));
+            d.reject();
+        });
+        return d.exec();
+    };
+    herramienta("ID_Insertarnuevo");
+    ASSERT_TRUE(marco.isValid());
+    EXPECT_TRUE(pantalla.contains(marco)) << marco.x() << "," << marco.y();
+    EXPECT_TRUE(pantalla.contains(cancelar));
+}
+
+// ---- saving
+
+// An agri-environmental application is completed in the window: the refusal for want of a sub-measure opens the
+// sub-measure pages, one is chosen there and the application saves.
+TEST_F(VentanaSolicitudes, AnAgriEnvironmentalApplicationIsCompletedInTheWindow)
+{
+    abre();
+    elige(kSinSolicitudes, 0);
+    herramienta("ID_Insertarnuevo");
+    ASSERT_EQ(w->pestana(), 1);
+    casilla("chkSolAmb")->click();
+    prompter.log.clear();
+    herramienta("ID_Guardar_Cerrar");
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Indique que medida o medidas agroambientales solicita")});
+    EXPECT_EQ(w->pestana(), 3);
+    EXPECT_TRUE(w->vstSolicitudes->isTabEnabled(3));
+    EXPECT_TRUE(w->vstSolicitudes->isTabEnabled(4));
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM D00DEC WHERE FDECCIFNIF=?"), {kSinSolicitudes}).toInt(), 0);
+
+    QCheckBox* sm2 = w->pagAgro->casillas.value(QStringLiteral("chkSolMedAgro(2)"));
+    ASSERT_TRUE(sm2->isEnabled());
+    sm2->click();
+    herramienta("ID_Guardar_Cerrar");
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT FDECSOLAMB || FDECSOLSM2 FROM D00DEC WHERE FDECCIFNIF=?"),
+                       {kSinSolicitudes}),
+              QStringLiteral("11"));
+    EXPECT_FALSE(w->editor().nuevo);
+    EXPECT_TRUE(w->vstSolicitudes->isTabEnabled(3));
+    EXPECT_TRUE(activa("ID_CuadernoExplotacion"));
+}
+
+// Every save applies the pages' and tools' rules to what it saved.
+TEST_F(VentanaSolicitudes, EverySaveFollowsTheSavedMarksWithTheTools)
+{
+    abre();
+    elige(kUna, 1);
+    w->vstSolicitudes->setCurrentIndex(1);
+    ASSERT_EQ(w->pestana(), 1);
+    EXPECT_FALSE(activa("ID_Tabaco"));
+    EXPECT_FALSE(activa("ID_Legumbres"));
+    casilla("chkCalTab")->click();
+    casilla("chkCalLeg")->click();
+    herramienta("ID_Guardar_Cerrar");
+    EXPECT_TRUE(activa("ID_Tabaco"));
+    EXPECT_TRUE(activa("ID_Legumbres"));
+    EXPECT_FALSE(activa("ID_ICR"));
+    casilla("chkCalTab")->click();
+    casilla("chkSolIC1")->click();
+    herramienta("ID_Guardar_Cerrar");
+    EXPECT_FALSE(activa("ID_Tabaco"));
+    EXPECT_TRUE(activa("ID_ICR"));
+}
+
+// ---- edit state, labels and list
+
+TEST_F(VentanaSolicitudes, TheSaveAndUndoToolsWaitForAChange)
+{
+    abre();
+    for (const char* id : {"ID_Guardar_Cerrar", "ID_Guardar_Nuevo", "ID_Deshacer"}) EXPECT_FALSE(activa(id)) << id;
+    elige(kUna, 1);
+    w->vstSolicitudes->setCurrentIndex(1);
+    ASSERT_EQ(w->pestana(), 1);
+    for (const char* id : {"ID_Guardar_Cerrar", "ID_Guardar_Nuevo", "ID_Deshacer"}) EXPECT_FALSE(activa(id)) << id;
+    casilla("chkForraj")->click();
+    for (const char* id : {"ID_Guardar_Cerrar", "ID_Guardar_Nuevo", "ID_Deshacer"}) EXPECT_TRUE(activa(id)) << id;
+}
+
+TEST_F(VentanaSolicitudes, ANewApplicationShowsOnlyThatNoIncidencesArePending)
+{
+    abre();
+    elige(kSinSolicitudes, 0);
+    herramienta("ID_Insertarnuevo");
+    w->vstSolicitudes->setCurrentIndex(2);
+    ASSERT_EQ(w->pestana(), 2);
+    QWidget* pagina = w->pagOtrosDatos;
+    EXPECT_FALSE(w->pagOtrosDatos->txtAlePen->isVisibleTo(pagina));
+    EXPECT_TRUE(w->pagOtrosDatos->txtNoAlePen->isVisibleTo(pagina));
+}
+
+// The group rows keep their "CIF/NIF:" across the list after a header page, a copy and a delete, and a delete
+// leaves the list open on the applicant.
+TEST_F(VentanaSolicitudes, TheListKeepsItsGroupsThroughHeaderPagesCopiesAndDeletes)
+{
+    abre();
+    QTreeView* v = w->jgrSolicitudes->view();
+    GridModel* m = w->jgrSolicitudes->model();
+    auto grupos = [&] {
+        QStringList sinAncho;
+        for (int r = 0; r < m->rowCount({}); ++r) {
+            const QModelIndex g = m->index(r, 0, {});
+            if (!m->isGroupRow(g)) continue;
+            if (!g.data().toString().contains(QStringLiteral("CIF/NIF: ")) || !v->isFirstColumnSpanned(r, {}))
+                sinAncho << g.data().toString();
+        }
+        return sinAncho;
+    };
+    elige(kDos, 2);
+    w->vstSolicitudes->setCurrentIndex(1);
+    casilla("chkForraj")->click();
+    herramienta("ID_Guardar_Cerrar");
+    w->vstSolicitudes->setCurrentIndex(0);
+    EXPECT_EQ(grupos(), QStringList());
+
+    w->muestraDialogo = [](QDialog& d) {
+        auto* n = qobject_cast<frmNuevaSolicitud*>(&d);
+        if (!n) return 0;
+        n->LetCopiando = 1;
+        return 1;
+    };
+    elige(kUna, 1);
+    herramienta("ID_Insertarnuevo");
+    ASSERT_GE(fila(kUna, 2), 0);
+    w->vstSolicitudes->setCurrentIndex(0);
+    EXPECT_EQ(grupos(), QStringList());
+
+    elige(kDos, 1);
+    const QModelIndex grupoDos = m->indexOfDataRow(fila(kDos, 1)).parent();
+    ASSERT_TRUE(v->isExpanded(grupoDos));
+    const QModelIndex grupoUna = m->indexOfDataRow(fila(kUna, 1)).parent();
+    ASSERT_TRUE(v->isExpanded(grupoUna));
+    prompter.answers = {Answer::Yes};
+    herramienta("ID_Borrar");
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM D00DEC WHERE FDECCIFNIF=?"), {kDos}).toInt(), 1);
+    EXPECT_EQ(grupos(), QStringList());
+    EXPECT_EQ(w->cifNifActual(), kDos);
+    EXPECT_EQ(w->solicitudActual().toInt(), 2);
+    EXPECT_TRUE(v->isExpanded(m->indexOfDataRow(fila(kDos, 2)).parent()));
+    EXPECT_TRUE(v->isExpanded(m->indexOfDataRow(fila(kUna, 1)).parent()));
+}
+
+// ---- errors the window reports
+
+TEST_F(VentanaSolicitudes, DeletingAnApplicationAnotherWorkstationDeletedSaysSo)
+{
+    abre();
+    elige(kDos, 2);
+    t.exec(QStringLiteral("DELETE FROM D00DEC WHERE FDECCIFNIF=? AND FDECCODSOL=2"), {kDos});
+    prompter.answers = {Answer::Yes};
+    herramienta("ID_Borrar");
+    ASSERT_EQ(prompter.errors.size(), 1);
+    EXPECT_EQ(prompter.errors[0].description, kTextoFilaBorrada);
+    EXPECT_EQ(prompter.errors[0].procedure, QStringLiteral("toolclick"));
+    EXPECT_TRUE(bloqueo(kDos).isEmpty());
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM D00DE1 WHERE FDE1CIFNIF=?"), {kDos}).toInt(), 2);
+}
+
+TEST_F(VentanaSolicitudes, AFailedReadOfTheListRefreshIsReported)
+{
+    abre();
+    elige(kUna, 1);
+    t.exec(QStringLiteral("ALTER TABLE D00DEC RENAME TO D00DECX"));
+    w->RefrescaSolicitudes(frmSolicitudes::Refresco::Fila);
+    t.exec(QStringLiteral("ALTER TABLE D00DECX RENAME TO D00DEC"));
+    ASSERT_FALSE(prompter.errors.isEmpty());
+    EXPECT_EQ(prompter.errors[0].module, QStringLiteral("frmSolicitudes"));
+    EXPECT_EQ(prompter.errors[0].procedure, QStringLiteral("Refresca Solicitudes"));
+}
+
+// ---- what sub-windows write
+
+// The declaration window saves a parcel; back on the header, its save is not refused as a change of another user.
+TEST_F(VentanaSolicitudes, AHeaderSavedAfterTheDeclarationSavedAParcelIsNotRefused)
+{
+    t.exec(QStringLiteral("INSERT INTO M00PRD (FPRDCODIGO, FPRDNOMBRE, FPRDIMPRES, FPRDCEREAL, FPRDOLEAGI) VALUES "
+                          "('101', 'OLIVAR', 1, 0, 0)"));
+    t.exec(QStringLiteral("INSERT INTO M00VAR (Id, FVARCODPRD, FVARCODIGO) VALUES (9003, '101', '...')"));
+    ASSERT_FALSE(Funciones::CrearTablaParametros(t.db(), QStringLiteral("0001")));
+    Sesion.sRutaSigpac.clear();
+    Sesion.bModoMsDos = false;
+    struct SinDialogos : Declaracion::VentanasGuardar {
+        Declaracion::ParcelaOriginal NuevaParcela(const QString&, int) override { return {}; }
+        void Tabaco(const QString&, int) override {}
+        void OPCascara(const QString&, int) override {}
+    };
+    bool guardada = false;
+    EntryPoints::add(Declaracion::kFrmDeclaracionSuperficies, QStringLiteral("Declaración de superficies"),
+                     [&](EntryCall& c) {
+                         Declaracion::RecintoLista r;
+                         r.provincia = QStringLiteral("03");
+                         r.municipio = QStringLiteral("001");
+                         r.poligono = 1;
+                         r.parcela = 1;
+                         r.recinto = 1;
+                         r.superficieCatastral = 2;
+                         r.superficieUsada = 1.0;
+                         r.superficieLibre = 1.0;
+                         r.codUso = QStringLiteral("TA");
+                         r.cap = 100;
+                         r.autoev = 100;
+                         Declaracion::DeclaracionVentana d;
+                         d.cifNif = kUna;
+                         d.solicitud = 1;
+                         d.insertando = true;
+                         d.editado = true;
+                         d.parcela.impreso = 1;
+                         d.parcela.numero = 1;
+                         d.parcela.impresoOriginal = 1;
+                         d.parcela.parcelaOriginal = 1;
+                         d.parcela.codPrd = QStringLiteral("101");
+                         d.parcela.secReg = QStringLiteral("S");
+                         d.parcela.linAyu = QStringLiteral("R");
+                         d.parcela.tipCam = QStringLiteral("C");
+                         d.parcela.superficie = 1.0;
+                         d.recintos = {r};
+                         SinDialogos dialogos;
+                         guardada = Declaracion::GuardarParcela(c.datos, c.prompter, dialogos, d).guardado;
+                         return true;
+                     });
+    abre();
+    elige(kUna, 1);
+    w->vstSolicitudes->setCurrentIndex(2);
+    ASSERT_EQ(w->pestana(), 2);
+    w->tlbSolicitudes_ToolClick(QStringLiteral("ID_Superficie"));
+    EntryPoints::add(Declaracion::kFrmDeclaracionSuperficies, QStringLiteral("Declaración de superficies"));
+    ASSERT_TRUE(guardada) << prompter.texts().join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(w->pestana(), 2);
+    w->pagOtrosDatos->memos.value(QStringLiteral("txtObservaciones"))->setPlainText(QStringLiteral("Con olivar"));
+    herramienta("ID_Guardar_Cerrar");
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.value(0).description.toStdString();
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT FDE3OBSERV FROM D00DE3 WHERE FDE3CIFNIF=?"), {kUna}),
+              QStringLiteral("Con olivar"));
+}
+
+// A scheme window that stamps the application, opened from a header page: the header is read again when it closes,
+// so the header's save that follows is not refused; another user's change meanwhile still refuses it.
+TEST_F(VentanaSolicitudes, AHeaderSavedAfterASchemeWindowWroteTheApplicationIsNotRefused)
+{
+    t.exec(QStringLiteral("UPDATE D00DEC SET FDECCALTAB=1 WHERE FDECCIFNIF=?"), {kUna});
+    EntryPoints::add(Complementarias::kFrmTabaco, QStringLiteral("Datos del Tabaco"), [&](EntryCall& c) {
+        return !Solicitudes::SellaCambio(c.datos, kUna, 1);
+    });
+    abre();
+    elige(kUna, 1);
+    w->vstSolicitudes->setCurrentIndex(2);
+    ASSERT_EQ(w->pestana(), 2);
+    herramienta("ID_Tabaco");
+    EntryPoints::add(Complementarias::kFrmTabaco, QStringLiteral("Datos del Tabaco"));
+    w->pagOtrosDatos->memos.value(QStringLiteral("txtObservaciones"))->setPlainText(QStringLiteral("Con tabaco"));
+    herramienta("ID_Guardar_Cerrar");
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.value(0).description.toStdString();
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT FDE3OBSERV FROM D00DE3 WHERE FDE3CIFNIF=?"), {kUna}),
+              QStringLiteral("Con tabaco"));
+
+    // Another user's change to the header since the window read it.
+    t.exec(QStringLiteral("UPDATE D00DE3 SET FDE3OBSERV='otro', Fecha_Modificacion='31/12/2099 00:00:00' WHERE "
+                          "FDE3CIFNIF=?"),
+           {kUna});
+    w->pagOtrosDatos->memos.value(QStringLiteral("txtObservaciones"))->setPlainText(QStringLiteral("mía"));
+    herramienta("ID_Guardar_Cerrar");
+    ASSERT_EQ(prompter.errors.size(), 1);
+    EXPECT_EQ(prompter.errors[0].number, ErrorNumber::RowChanged);
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT FDE3OBSERV FROM D00DE3 WHERE FDE3CIFNIF=?"), {kUna}),
+              QStringLiteral("otro"));
 }
 
 }  // namespace

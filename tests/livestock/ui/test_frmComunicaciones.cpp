@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QTest>
+#include <QApplication>
 
 #include "livestock/ganaderia_fixture.h"
 #include "livestock/ui/frmBajas.h"
@@ -90,6 +92,70 @@ TEST_F(VentanasComunicaciones, DeregistrationNoticesAreCreatedAndAnEarTagInAnoth
     EXPECT_TRUE(marca(w.jgrCroBajas, 0, 2, false));
     EXPECT_TRUE(w.cambiado());
     EXPECT_FALSE(w.barra.tools.value("ID_Imprimir")->isEnabled());
+}
+
+TEST_F(VentanasComunicaciones, TheFirstNoticeIsTypedIntoTheNumberFieldAfterNew)
+{
+    frmBajas w(datos, prompter);
+    abre(w);
+    w.resize(820, 640);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_FALSE(w.fraNumero->isEnabled());
+    w.barra.tools.value("ID_Insertarnuevo")->trigger();
+    EXPECT_TRUE(w.fraNumero->isEnabled());
+    EXPECT_TRUE(w.txtBajNumCom->isEnabled());
+    EXPECT_TRUE(w.txtBajNumCom->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), w.txtBajNumCom);
+    QApplication::processEvents();
+    w.grab().save(QDir::temp().filePath(QStringLiteral("surcano_frmBajas_nueva.png")));
+    QTest::keyClicks(QApplication::focusWidget(), "12");
+    QTest::keyClicks(w.txtBajBovBaj, "1");
+    QTest::keyClicks(w.txtBajFecBaj, "03/02/2013");
+    w.chkBajNatBaj->click();
+    ASSERT_TRUE(marca(w.jgrCroBajas, 1, 2, true));
+
+    // A province not chosen: the required-field warning, then the notice's own.
+    prompter.log.clear();
+    w.barra.tools.value("ID_Guardar_Cerrar")->trigger();
+    EXPECT_EQ(prompter.texts(), (QStringList{QStringLiteral("El campo Prov. Destino es obligatorio. Debe rellenarlo"),
+                                             Ganaderia::kProvinciaComunicacion}));
+    w.cboCodPrv->setCurrentIndex(1);
+    prompter.log.clear();
+    w.barra.tools.value("ID_Guardar_Cerrar")->trigger();
+    EXPECT_TRUE(prompter.log.isEmpty()) << prompter.texts().join("; ").toStdString();
+    EXPECT_EQ(w.numero(), 12);
+    EXPECT_EQ(t.scalar("SELECT FBAJNUMCOM FROM D00BAJ").toInt(), 12);
+    EXPECT_EQ(w.cboNumCom->currentText(), "12");
+    EXPECT_TRUE(w.fraNumero->isEnabled());
+    // A second new notice: its number is typed in the same place.
+    w.barra.tools.value("ID_Insertarnuevo")->trigger();
+    EXPECT_TRUE(w.txtBajNumCom->isVisible() && w.txtBajNumCom->isEnabled());
+    EXPECT_FALSE(w.cboNumCom->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), w.txtBajNumCom);
+}
+
+TEST_F(VentanasComunicaciones, ATransferWithoutDateOrProvinceGetsTheRequiredFieldWarnings)
+{
+    explotacion(cif, 1, QStringLiteral("ES030010000001"), 1);
+    frmTraslados w(datos, prompter);
+    abre(w);
+    w.Nueva();
+    w.txtTraNumAni->setText("0");
+    w.chkTraOtras->setChecked(true);
+    ASSERT_TRUE(marca(w.jgrExpTraslados, 0, 2, true));
+    prompter.log.clear();
+    EXPECT_FALSE(w.Guardar());
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("El campo Fecha es obligatorio. Debe rellenarlo")});
+    w.txtTraFecha->setText("010613");
+    prompter.log.clear();
+    EXPECT_FALSE(w.Guardar());
+    EXPECT_EQ(prompter.texts(), (QStringList{QStringLiteral("El campo Provincia destino es obligatorio. Debe rellenarlo"),
+                                             Ganaderia::kProvinciaComunicacion}));
+    for (const auto& a : prompter.log) EXPECT_EQ(a.icon, Icon::Warning);
+    w.cboCodPrv->setCurrentIndex(1);
+    EXPECT_TRUE(w.Guardar());
+    EXPECT_EQ(t.scalar("SELECT FTRAFECHA FROM D00TRA").toString(), "2013-06-01");
 }
 
 TEST_F(VentanasComunicaciones, TransferNoticesTakeTheNextNumberOnTheirFirstSave)

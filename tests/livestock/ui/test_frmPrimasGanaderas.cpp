@@ -40,7 +40,6 @@ protected:
     void SetUp() override
     {
         QSettings().clear();
-        t.exec(QStringLiteral("INSERT INTO M00CMA (FCMACODIGO, FCMANOMBRE) VALUES ('07', 'VALLES DEL NORTE')"));
         Sesion.sNombreUsuario = QStringLiteral("ADMINISTRADOR");
         explotacion(cif, 1, QStringLiteral("ES090010000101"), 1);
         explotacion(cif, 2, QStringLiteral("ES090010000102"), 2);
@@ -165,13 +164,43 @@ TEST_F(VentanaGanadera, LoadingEnablesTheTabsTheFlagsAskFor)
     abre();
     EXPECT_EQ(pestanas(), QStringLiteral("01278"));
     EXPECT_EQ(editor(kPGR)->rowCount(), 3);
-    EXPECT_EQ(w->paginaPGR->lblCmaNombre->text(), QStringLiteral("VALLES DEL NORTE"));
+    EXPECT_EQ(w->paginaPGR->lblCmaNombre->text(), QStringLiteral("FONDARA"));  // the template's community 07
     EXPECT_FALSE(w->paginaPGR->vsCebadero->isEnabled());  // no quality beef
     // "Sólo CAL" hides tabs 1 to 6.
     t.exec(QStringLiteral("UPDATE D00DE1 SET FDE1SOLOCAL = 1"));
     abre();
     EXPECT_EQ(pestanas(), QStringLiteral("078"));
     for (int i = 1; i <= 6; ++i) EXPECT_FALSE(w->vstPrimasGanaderas->isTabVisible(i)) << i;
+}
+
+TEST_F(VentanaGanadera, ASucklerCowFormThatCannotBeLoadedIsNotEnteredWhileThatAidIsAsked)
+{
+    solicitudGuardada({QStringLiteral("FDECPRIVNO")});
+    fila(QStringLiteral("D00PGR"), {{QStringLiteral("FPGRCODCAU"), QStringLiteral("07")}});
+    abre();
+    ASSERT_TRUE(w->vstPrimasGanaderas->isTabEnabled(kVN));
+    // The form's row cannot be read.
+    t.exec(QStringLiteral("ALTER TABLE D00VN0 RENAME TO D00VN0_"));
+    prompter.log.clear();
+    w->vstPrimasGanaderas->setCurrentIndex(kVN);
+    EXPECT_EQ(w->vstPrimasGanaderas->currentIndex(), int(kPGR));
+    EXPECT_EQ(w->pestana(), kPGR);
+    EXPECT_EQ(prompter.errors.size(), 1);
+    ASSERT_EQ(prompter.log.size(), 1);
+    EXPECT_EQ(prompter.log[0].text, QStringLiteral("No ha introducido crotales de vacas para este solicitante, o los "
+                                                   "tiene seleccionados en otra solicitud de vacas"));
+    EXPECT_EQ(prompter.log[0].icon, Icon::Information);
+    w->grab().save(QDir::temp().filePath(QStringLiteral("surcano_frmPrimasGanaderas_VN.png")));
+
+    // Without the suckler-cow premium (only the suckler-cow holdings aid) the tab is entered, its error reported.
+    t.exec(QStringLiteral("UPDATE D00DEC SET FDECPRIVNO = 0, FDECPAGEXP = 1"));
+    abre();
+    prompter.log.clear();
+    prompter.errors.clear();
+    w->vstPrimasGanaderas->setCurrentIndex(kVN);
+    EXPECT_EQ(w->pestana(), kVN);
+    EXPECT_EQ(prompter.errors.size(), 1);
+    EXPECT_TRUE(prompter.log.isEmpty());
 }
 
 TEST_F(VentanaGanadera, TheWindowIsKeptBetweenApplicationsAndShowsTheOneLoaded)
@@ -375,9 +404,11 @@ TEST_F(VentanaGanadera, EveryTabLooksFinishedWithRealisticData)
         if (RejillaGanadera* r = w->rejilla(static_cast<Pestana>(i))) {
             EXPECT_GT(r->lineas(), 0);
             // Every visible cell shows a value.
-            for (int c = 0; c < r->editor->columnCount(); ++c)
-                if (r->grid->model()->columns()[c].visible)
+            for (int c = 0; c < r->editor->columnCount(); ++c) {
+                if (r->grid->model()->columns()[c].visible) {
                     EXPECT_FALSE(r->grid->model()->data(r->grid->model()->index(0, c)).toString().isEmpty()) << c;
+                }
+            }
         }
         if (!carpeta.isEmpty())
             p.save(QDir(carpeta).filePath(QStringLiteral("pestana%1.png").arg(i)));
@@ -409,7 +440,7 @@ TEST_F(VentanaGanadera, TheSaleOptionsFollowSellsMilkAndNoUseChecksItsDocuments)
     EXPECT_EQ(valor(QStringLiteral("SELECT FVN0VENDIR || FVN0VENCOM || FVN0NOUSAD || FVN0DOCNOU FROM D00VN0 WHERE "
                                    "FVN0CIFNIF = ? AND FVN0CODSOL = ?"))
                   .toString(),
-              QStringLiteral("-10-1-1"));
+              QStringLiteral("1011"));
     EXPECT_EQ(valor(QStringLiteral("SELECT FDE2FECMOD FROM D00DE2 WHERE FDE2CIFNIF = ? AND FDE2CODSOL = ?")).toString(),
               QDate::currentDate().toString(Qt::ISODate));
 }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QLineEdit>
 #include <QTabWidget>
 
@@ -54,6 +57,12 @@ TEST_F(VentanaResumenGanaderas, LoadingRunsTheChecksAndShowsTheirGFindings)
     EXPECT_EQ(w.vstResumenGanaderas->currentIndex(), 0);
     EXPECT_TRUE(prompter.errors.isEmpty());
     w.resize(900, 520);
+    w.show();
+    QApplication::processEvents();
+    // The grid leaves no empty space and a description can be read whole in its tip.
+    EXPECT_GE(w.dbgErrores->view()->header()->length(), w.dbgErrores->view()->viewport()->width());
+    EXPECT_EQ(w.dbgErrores->model()->indexOfDataRow(1).siblingAtColumn(1).data(Qt::ToolTipRole).toString(),
+              QStringLiteral("Explotación: ES031231234567 Municipio: 124"));
     QDir().mkpath(QStringLiteral("/tmp/shots35"));
     w.grab().save(QStringLiteral("/tmp/shots35/frmResumenGanaderas.png"));
 

@@ -518,6 +518,60 @@ TEST(Forms, AWindowNeverPlacedOpensOverItsOwner)
         << window.geometry().x() << "," << window.geometry().y();
 }
 
+TEST(Forms, AWindowGoesInsideTheScreensFreeArea)
+{
+    const QRect pantalla(0, 0, 1280, 1024);
+    const struct {
+        QRect marco;
+        QSize minimo;
+        QRect esperado;
+    } casos[] = {
+        {{100, 100, 800, 600}, {300, 200}, {100, 100, 800, 600}},           // fits: left alone
+        {{900, 700, 800, 600}, {300, 200}, {480, 424, 800, 600}},           // off the right and bottom: moved in
+        {{-50, -30, 800, 600}, {300, 200}, {0, 0, 800, 600}},               // title bar above the edge
+        {{-200, 0, 1700, 1100}, {900, 700}, {0, 0, 1280, 1024}},            // larger than the screen: shrunk
+        {{-200, 0, 1700, 800}, {1683, 700}, {0, 0, 1683, 800}},             // its minimum is wider: the left side shows
+        {{1500, 1200, 300, 200}, {100, 100}, {980, 824, 300, 200}},         // left on another screen
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(::testing::PrintToString(c.marco.x()) + "," + ::testing::PrintToString(c.marco.y()));
+        EXPECT_EQ(Funciones::DentroDePantalla(c.marco, c.minimo, pantalla), c.esperado);
+    }
+}
+
+TEST(Forms, ADialogOpensCentredOnItsOwnerInsideTheScreen)
+{
+    QSettings().remove(QStringLiteral("frmSobreDueno"));
+    const QRect pantalla = QApplication::primaryScreen()->availableGeometry();
+    // An owner that runs past the screen's right edge: centred on it, the dialog would leave the screen.
+    QWidget owner;
+    owner.setGeometry(pantalla.right() - 500, 100, 1400, 600);
+    owner.show();
+    QDialog window(&owner);
+    window.setObjectName(QStringLiteral("frmSobreDueno"));
+    window.resize(600, 300);
+    Funciones::InicializaFormulario(&window);
+    window.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(pantalla.contains(window.frameGeometry())) << window.frameGeometry().x();
+    EXPECT_EQ(window.size(), QSize(600, 300));
+    window.hide();
+
+    // Left where it was on a larger screen, and as tall as that screen: back inside this one.
+    FormSettings::savePosition(QStringLiteral("frmSobreDueno"),
+                               {FormSettings::toTwips(pantalla.right() + 200), FormSettings::toTwips(-100),
+                                FormSettings::toTwips(500), FormSettings::toTwips(pantalla.height() + 300)});
+    QDialog otra(&owner);
+    otra.setObjectName(QStringLiteral("frmSobreDueno"));
+    Funciones::InicializaFormulario(&otra);
+    otra.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(pantalla.contains(otra.frameGeometry()))
+        << otra.frameGeometry().x() << "," << otra.frameGeometry().y() << " " << otra.frameGeometry().height();
+    EXPECT_EQ(otra.width(), 500);
+    QSettings().remove(QStringLiteral("frmSobreDueno"));
+}
+
 TEST(Forms, LeaveWithoutSavingDefaultsToNo)
 {
     FakePrompter prompter;

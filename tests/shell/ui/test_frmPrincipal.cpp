@@ -203,7 +203,9 @@ TEST_F(PrincipalTest, EveryToolIsAnswered)
         }
     }
     EXPECT_TRUE(sinRespuesta.isEmpty()) << sinRespuesta.join(QLatin1Char(' ')).toStdString();
-    EXPECT_TRUE(prompter.texts().contains(QStringLiteral("La opción «Comarcas» no está disponible en esta versión del programa.")));
+    for (const char* ventana : {"frmComarcas", "frmMunicipios", "frmProductos", "frmVariedades", "frmRazas", "frmBancos",
+                                "frmImportes"})
+        EXPECT_TRUE(modales.contains(QLatin1String(ventana))) << ventana;
     EXPECT_TRUE(prompter.texts().contains(QStringLiteral("La opción «Certificado de envio de ficha» no está disponible en esta versión del programa.")));
     EXPECT_TRUE(modales.contains(QStringLiteral("frmAcerca")));
     ASSERT_NE(w->ventanaAyuda(), nullptr);

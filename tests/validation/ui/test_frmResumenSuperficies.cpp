@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -105,6 +107,34 @@ TEST_F(VentanaResumenSuperficies, TheFindingsGridBlanksZerosAndContinuationCodes
     EXPECT_EQ(informes.shown[0].caption, QStringLiteral("Listado de errores de la declaración de superficies"));
     EXPECT_EQ(informes.shown[0].document.values(1, QStringLiteral("txtCriterio")),
               (QStringList{QStringLiteral("31"), QStringLiteral("204"), QString()}));
+}
+
+TEST_F(VentanaResumenSuperficies, ALongFindingIsReadWholeAndTheGridLeavesNoEmptySpace)
+{
+    const QString largo = QStringLiteral("Recinto declarado por otro solicitante con una superficie que supera la "
+                                         "admisible del recinto en el SIGPAC de la campaña y sin alegación presentada.");
+    hallazgo(204, 1, 0, largo, QStringLiteral("03"), QStringLiteral("005"), 7, 120, 3, 1, 4);
+    cierra();
+    frmResumenSuperficies w(datos, &prompter, &informes);
+    abre(w);
+    w.resize(1040, 640);
+    w.show();
+    QApplication::processEvents();
+    const QTreeView* v = w.dbgErrores->view();
+    EXPECT_GE(v->header()->length(), v->viewport()->width());
+    const QModelIndex celda =
+        w.dbgErrores->model()->indexOfDataRow(0).siblingAtColumn(w.dbgErrores->columnIndex(QStringLiteral("Descripcion")));
+    EXPECT_LT(v->header()->sectionSize(celda.column()), v->fontMetrics().horizontalAdvance(largo));
+    EXPECT_EQ(celda.data(Qt::ToolTipRole).toString(), largo);
+    // Only the description has a tip; the window's width is no layout of the user's.
+    EXPECT_FALSE(celda.siblingAtColumn(0).data(Qt::ToolTipRole).isValid());
+    w.resize(1200, 640);
+    QApplication::processEvents();
+    EXPECT_GE(v->header()->length(), v->viewport()->width());
+    EXPECT_FALSE(QSettings().contains(QStringLiteral("dbgErrores/ColWidth9")));
+    w.resize(1040, 640);
+    QApplication::processEvents();
+    w.grab().save(QDir::temp().filePath(QStringLiteral("surcano_frmResumenSuperficies_errores.png")));
 }
 
 TEST_F(VentanaResumenSuperficies, TheSinglePaymentPageShowsAreasEntitlementsAndAmounts)

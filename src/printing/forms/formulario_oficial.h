@@ -1,0 +1,167 @@
+#pragma once
+
+#include <QDate>
+#include <QHash>
+#include <QString>
+
+#include "shell/report/report.h"
+
+class cClaseDatosADO;
+
+namespace Impresion {
+
+// The page counts of an application's D00IMP row as the caller read it, by field name without regard to letter
+// case. Forms take their page total from here, never from a row buffer another report may have replaced.
+class PaginasImpresos {
+public:
+    void set(const QString& campo, int paginas) { n_.insert(campo.toUpper(), paginas); }
+    int operator[](const QString& campo) const { return n_.value(campo.toUpper()); }
+
+private:
+    QHash<QString, int> n_;
+};
+
+// What the print run hands every form of an application.
+struct PropiedadesFormulario {
+    QString cifNif;
+    QString nombre;     // surnames and name as printed in the head
+    QString solicitud;  // the application number as text
+    QString municipio;  // the place of the date line
+    bool borrador = true;
+    QString cifNif1, cifNif2, cifNif3;  // the CIF/NIF's three boxes, the middle one letter-spaced
+    QString numExp;                     // the agency's file number, "" when none
+    QString dc;                         // the control code of a final run, "" in a draft
+    int totImp = 0;                     // the application's total pages
+    PaginasImpresos paginas;            // the D00IMP counts
+    bool derB3 = false;                 // the applicant's option B.3 (FSOLPARSUP)
+};
+
+// The control-code box: five dashes in a draft, else the code with five digits; then "/" and the total pages.
+QString TextoCajaControl(bool borrador, const QString& dc, int totalPaginas);
+
+// What a form prints of the common parts; each may be left out.
+struct PartesFormulario {
+    bool cajaControl = true;
+    bool numeroPagina = true;  // "Impreso" n "de" N of line forms
+    bool borrador = true;      // the draft label, the addressee line in final runs
+    bool fecha = true;         // the place and date line
+};
+
+// One official form of an application: an A4 sheet laid out from its boxes, filled from the form's named query.
+// Line forms repeat their head and foot on every sheet around a fixed number of lines, the last sheet filled with
+// blank lines and the totals on the last sheet only; one-page forms are a single page. The base holds the inputs
+// every form takes, the head and applicant blocks, the control-code box, the draft label, the page numbers and the
+// place and date line, each of which a form may leave out.
+class FormularioOficial : public Report {
+public:
+    // The inputs every form takes, set by the caller before the form runs.
+    QString LetCifNif;
+    QString LetNombreSolicitante;
+    QString LetSolicitud;
+    QString LetMunicipio;
+    bool LetBorrador = false;
+    QString LetCifNif1;
+    QString LetCifNif2;
+    QString LetCifNif3;
+    QString LetNumExp;
+    QString LetDC;
+    int LetTotImp = 0;
+    // The D00IMP counts of the application (line forms print their page total from them).
+    PaginasImpresos LetPaginas;
+
+    // Sets the inputs as the print run gives them.
+    virtual void asigna(const PropiedadesFormulario& p);
+
+    // The application number as the forms use it (a 16-bit integer).
+    int solicitud() const;
+
+protected:
+    enum class Disposicion { UnaPagina, Lineas };
+    using Partes = PartesFormulario;
+
+    FormularioOficial(const QString& nombre, cClaseDatosADO& datos, Disposicion disposicion,
+                      Orientation orientacion = Orientation::Portrait, Partes partes = Partes());
+
+    // The form's rows: a named query of the catalogue, run at the start after [CIFNIF] (and [Solicitud]) are
+    // written.
+    virtual QString consulta() const = 0;
+    virtual bool escribeSolicitud() const { return true; }
+    // One-page forms: fills the page from the first row. Line forms: fills one line from the rows, from posicion_
+    // on, and moves posicion_ past what it printed. An error goes to the error path with the form's name and
+    // "Detail_format", and the form ends with what it printed.
+    virtual Error rellena() = 0;
+    // Line forms: whether rows remain to be printed.
+    virtual bool quedanFilas() const { return posicion_ < filas_.size(); }
+    // Line forms: the totals of the last sheet's foot.
+    virtual void rellenaTotales() {}
+    // Line forms: the D00IMP field of the form's page total.
+    virtual QString campoPaginas() const = 0;
+    // More work at the start, after the rows are read.
+    virtual void inicio() {}
+
+    const ReportRows& filas() const { return filas_; }
+    cClaseDatosADO& datos() { return datos_; }
+    QDate hoy() const;
+    const Partes& partes() const { return partes_; }
+    // The control of that name in any section; nullptr when the form has none.
+    ReportControl* control(const QString& nombre);
+    // Sets the text of a control, when the form has it.
+    void pon(const QString& nombre, const QVariant& valor);
+
+    // Layout. Sizes in twips; y from the top of the section.
+    double ancho() const { return printWidth; }
+    ReportControl& etiqueta(ReportSection& s, const QString& nombre, double x, double y, double w, double h,
+                            const QString& texto, double puntos = 8, bool negrita = false);
+    // A small caption above a box.
+    ReportControl& rotulo(ReportSection& s, const QString& nombre, double x, double y, double w, const QString& texto);
+    // A framed field, its value vertically centred.
+    ReportControl& campo(ReportSection& s, const QString& nombre, double x, double y, double w, double h = kAlto);
+    // n pre-printed boxes of width ancho side by side, and the field whose value, letter-spaced with the given
+    // blanks, puts one character in each box.
+    ReportControl& cajas(ReportSection& s, const QString& nombre, double x, double y, int n, int blancos,
+                         double anchoCaja = kCaja, double h = kAlto);
+    // A box that holds "X" or nothing.
+    ReportControl& casilla(ReportSection& s, const QString& nombre, double x, double y);
+    // A grey heading band across the form; returns the y below it.
+    double banda(ReportSection& s, const QString& nombre, double y, const QString& texto);
+    // The draft label, and the title band: the form's code, its title lines and the campaign. Returns the y below.
+    double cabecera(ReportSection& s, double y, const QString& codigo, const QString& titulo);
+    // The file number and the control-code box. Returns the y below.
+    double filaControl(ReportSection& s, double y);
+    // The applicant's name and CIF/NIF boxes. Returns the y below.
+    double bloqueSolicitante(ReportSection& s, double y);
+    // The place and date line and the signature. Returns the y below.
+    double lineaFecha(ReportSection& s, double y);
+    // "Impreso" n "de" N of line forms at (x, y).
+    void numeroImpreso(ReportSection& s, double x, double y);
+
+    // Fills the campaign, the control-code box, the file number, the applicant block and the draft label.
+    void rellenaCabecera();
+    // Fills the place and date line with today's date.
+    void rellenaFecha();
+    // "X" for a true value, else nothing.
+    static QString marca(const QVariant& valor);
+
+    static constexpr double kAlto = 270;  // a box's height
+    static constexpr double kCaja = 250;  // a letter box's width
+    static constexpr double kMargen = 80;  // the form keeps this far inside its printed width
+    static constexpr double kRotulo = 220;  // a caption above its box
+    static constexpr double kFila = kRotulo + kAlto + 110;  // a row of captioned boxes
+
+    int posicion_ = 0;  // line forms: the next row to print
+
+private:
+    void reportStart() final;
+    Line formatDetail(const ReportRow& row) final;
+    void formatPageHeader() final;
+    void formatPageFooter() final;
+    void rellenaPie();
+
+    cClaseDatosADO& datos_;
+    Disposicion disposicion_;
+    Partes partes_;
+    ReportRows filas_;
+    bool terminado_ = false;
+};
+
+}  // namespace Impresion

@@ -1,0 +1,47 @@
+#include "printing/forms/registro_formularios.h"
+
+#include <vector>
+
+#include "printing/forms/rptderechos.h"
+#include "printing/forms/rptdg.h"
+#include "printing/forms/rptdgrev.h"
+
+namespace Impresion {
+
+namespace {
+
+template <typename Formulario>
+std::unique_ptr<FormularioOficial> nuevo(cClaseDatosADO& datos)
+{
+    return std::make_unique<Formulario>(datos);
+}
+
+// One line per form report.
+const std::vector<std::pair<QString, CreadorFormulario>>& registro()
+{
+    static const std::vector<std::pair<QString, CreadorFormulario>> formularios = {
+        {QStringLiteral("rptDG"), nuevo<rptDG>},
+        {QStringLiteral("rptDGRev"), nuevo<rptDGRev>},
+        {QStringLiteral("rptDerechos"), nuevo<rptDerechos>},
+        {QStringLiteral("rptDERDE"), nuevo<rptDERDE>},
+    };
+    return formularios;
+}
+
+}  // namespace
+
+QStringList NombresFormularios()
+{
+    QStringList nombres;
+    for (const auto& f : registro()) nombres << f.first;
+    return nombres;
+}
+
+std::unique_ptr<FormularioOficial> CreaFormulario(const QString& nombre, cClaseDatosADO& datos)
+{
+    for (const auto& f : registro())
+        if (f.first.compare(nombre, Qt::CaseInsensitive) == 0) return f.second(datos);
+    return nullptr;
+}
+
+}  // namespace Impresion

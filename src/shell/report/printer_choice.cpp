@@ -1,0 +1,136 @@
+#include "shell/report/printer_choice.h"
+
+#include <QCoreApplication>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include "shell/report/report.h"
+#include "shell/report/report_render.h"
+#include "shell/text/interaction.h"
+#include "shell/text/product.h"
+
+// ---------------------------------------------------------------------------------------------------------------
+// PdfRun
+
+PdfRun::PdfRun(QString path) : path_(std::move(path)) {}
+
+PdfRun::~PdfRun() { close(); }
+
+Error PdfRun::failed() const
+{
+    return Error::make(ErrorNumber::PathNotFound,
+                       QCoreApplication::translate("Report", "No se puede escribir el archivo %1").arg(path_),
+                       QStringLiteral("PdfRun"));
+}
+
+Error PdfRun::add(const ReportDocument& document, int fromPage, int toPage)
+{
+    if (closed_) return failed();
+    const int first = std::max(1, fromPage);
+    const int last = toPage > 0 ? std::min(toPage, document.pageCount()) : document.pageCount();
+    if (first > last) return {};
+    const QPageLayout layout(ReportRender::pageSize(document),
+                             document.orientation == Orientation::Landscape ? QPageLayout::Landscape
+                                                                            : QPageLayout::Portrait,
+                             QMarginsF(0, 0, 0, 0));
+    for (int page = first; page <= last; ++page) {
+        if (!painter_) {
+            writer_ = std::make_unique<QPdfWriter>(path_);
+            writer_->setResolution(1440);
+            writer_->setCreator(Product::name());
+            writer_->setTitle(document.title);
+            writer_->setPageLayout(layout);
+            painter_ = std::make_unique<QPainter>();
+            if (!painter_->begin(writer_.get())) {
+                painter_.reset();
+                writer_.reset();
+                closed_ = true;
+                return failed();
+            }
+            painter_->setRenderHint(QPainter::Antialiasing, false);
+        } else {
+            // The next page takes its report's sheet: set before it begins.
+            writer_->setPageLayout(layout);
+            if (!writer_->newPage()) return failed();
+        }
+        ReportRender::drawPage(*painter_, document, page - 1);
+        ++pages_;
+    }
+    return {};
+}
+
+Error PdfRun::close()
+{
+    if (closed_) return {};
+    closed_ = true;
+    bool ok = true;
+    if (painter_) ok = painter_->end();
+    painter_.reset();
+    writer_.reset();
+    return ok ? Error() : failed();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// PrinterChoice
+
+PrinterChoice::~PrinterChoice()
+{
+    if (pdf_) pdf_->close();
+}
+
+bool PrinterChoice::choose(int copies)
+{
+    PrintSettings chosen;
+    chosen.copies = std::max(1, copies);
+    QString file;
+    if (!askPrinter(chosen, file)) return false;
+    settings_ = chosen;
+    file_ = file;
+    pdf_.reset();
+    return true;
+}
+
+void PrinterChoice::use(const QString& printer, int copies)
+{
+    settings_ = PrintSettings();
+    settings_.printer = printer;
+    settings_.copies = std::max(1, copies);
+    file_.clear();
+    pdf_.reset();
+}
+
+Error PrinterChoice::print(Report& report, const PrintJob& job)
+{
+    PrintSettings s = settings_;
+    s.jobName = job.name;
+    s.fromPage = job.fromPage;
+    s.toPage = job.toPage;
+    // The document lives only while it is printed: a run's memory does not grow with its reports.
+    const ReportDocument document = report.run();
+    return output(document, s);
+}
+
+bool PrinterChoice::printRetrying(Report& report, const PrintJob& job, Prompter& prompter)
+{
+    while (print(report, job))
+        if (prompter.ask(QStringLiteral("Se ha producido un error al imprimir. Compruebe su impresora, por favor."),
+                         Buttons::RetryCancel, Answer::Cancel, Icon::Question) != Answer::Retry)
+            return false;
+    return true;
+}
+
+Error PrinterChoice::output(const ReportDocument& document, const PrintSettings& settings)
+{
+    if (file_.isEmpty()) return printDocument(document, settings);
+    if (!pdf_) pdf_ = std::make_unique<PdfRun>(file_);
+    return pdf_->add(document, settings.fromPage, settings.toPage);
+}
+
+Error PrinterChoice::end()
+{
+    if (!pdf_) return {};
+    const Error e = pdf_->close();
+    pdf_.reset();
+    return e;
+}

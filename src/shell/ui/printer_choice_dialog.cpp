@@ -1,0 +1,34 @@
+#include "shell/ui/printer_choice_dialog.h"
+
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include "shell/ui/report_printer.h"
+
+QStringList SystemPrinters::names() const { return QPrinterInfo::availablePrinterNames(); }
+
+QString SystemPrinters::defaultName() const { return QPrinterInfo::defaultPrinterName(); }
+
+bool DialogPrinterChoice::askPrinter(PrintSettings& settings, QString& file)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setCopyCount(settings.copies);
+    QPrintDialog dialog(&printer, owner_);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    settings.copies = std::max(1, printer.copyCount());
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        file = printer.outputFileName();
+        settings.printer.clear();
+    } else {
+        settings.printer = printer.printerName();
+    }
+    return true;
+}
+
+Error DialogPrinterChoice::printDocument(const ReportDocument& document, const PrintSettings& settings)
+{
+    return ReportPrinter::print(document, settings);
+}

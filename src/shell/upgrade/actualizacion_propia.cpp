@@ -1,0 +1,178 @@
+// The program's own upgrade steps: changes made to the template after the release whose version the database
+// carries in M00ENT.FENTVERSION. Their level is kept in M00NIV, so that FENTVERSION, which the agency's files carry,
+// never moves.
+#include "shell/upgrade/actualizacion_propia.h"
+
+#include <QDate>
+#include <sqlite3.h>
+
+#include "shell/db/sqlite.h"
+#include "shell/text/spanish_text.h"
+#include "shell/upgrade/actualizacion_pasos.h"
+
+namespace Actualizacion {
+
+namespace {
+
+// Indexes of the per-application rows that the amounts are computed from and written to.
+Error indicesDeImportes(Contexto& c)
+{
+    const QList<QPair<QString, QString>> indices = {
+        {QStringLiteral("D00GAN_Solicitud"), QStringLiteral("CREATE INDEX D00GAN_Solicitud ON D00GAN (FGANCIFNIF, FGANCODSOL)")},
+        {QStringLiteral("D00ICR_Solicitud"), QStringLiteral("CREATE INDEX D00ICR_Solicitud ON D00ICR (FICRCIFNIF, FICRCODSOL)")},
+        {QStringLiteral("T00RIP_Solicitud"), QStringLiteral("CREATE INDEX T00RIP_Solicitud ON T00RIP (FRIPCIFNIF, FRIPCODSOL)")},
+        {QStringLiteral("T00REI_Solicitud"), QStringLiteral("CREATE INDEX T00REI_Solicitud ON T00REI (FREICIFNIF, FREICODSOL)")},
+        {QStringLiteral("T00RDU_Solicitud"), QStringLiteral("CREATE INDEX T00RDU_Solicitud ON T00RDU (FRDUCIFNIF, FRDUCODSOL)")},
+        {QStringLiteral("M00IAD_CDN"), QStringLiteral("CREATE INDEX M00IAD_CDN ON M00IAD (CDN)")},
+    };
+    for (const auto& [nombre, sql] : indices)
+        if (Error e = c.creaIndice(nombre, sql)) return e;
+    return {};
+}
+
+// The livestock forms stored a true flag as -1; every other writer stores 1.
+Error marcasGanaderas(Contexto& c)
+{
+    const QList<QPair<QString, QStringList>> marcas = {
+        {QStringLiteral("D00PGR"), {QStringLiteral("FPGRLISSOC")}},
+        {QStringLiteral("D00VN0"),
+         {QStringLiteral("FVN0VENLEC"), QStringLiteral("FVN0NOUSAD"), QStringLiteral("FVN0DOCNOU"),
+          QStringLiteral("FVN0VENDIR"), QStringLiteral("FVN0VENCOM"), QStringLiteral("FVN0NUMMAX"),
+          QStringLiteral("FVN0VULMAX")}},
+        {QStringLiteral("D00GAN"), {QStringLiteral("FGANTRHSM4")}},
+        {QStringLiteral("D00OVC"),
+         {QStringLiteral("FOVCCERLEC"), QStringLiteral("FOVCMAXCAL"), QStringLiteral("FOVCLIBACT"),
+          QStringLiteral("FOVCMAXDES"), QStringLiteral("FOVCCAPMAX"), QStringLiteral("FOVCLIBREG")}},
+        {QStringLiteral("D00LAC"), {QStringLiteral("FLACCEROFI"), QStringLiteral("FLACMAXCAL"), QStringLiteral("FLACMAXDES")}},
+    };
+    for (const auto& [tabla, columnas] : marcas)
+        for (const QString& columna : columnas)
+            if (Error e = c.cambia(tabla, {{columna, 1}}, columna + QStringLiteral(" = -1"))) return e;
+    return {};
+}
+
+// A line number of a livestock form is unique within its application. A line that repeats an earlier line's number
+// (a save of another workstation without the applicant's lock) keeps its data and takes the next number after the
+// application's highest, in the order the lines were written.
+Error lineasGanaderasUnicas(Contexto& c)
+{
+    for (const char* codigo : {"DPG", "SM1", "RAZ", "EX4", "SM2", "SM4"}) {
+        const QString t = QStringLiteral("D00") + QLatin1String(codigo);
+        const QString f = QLatin1Char('F') + QLatin1String(codigo);
+        const QString cif = f + QStringLiteral("CIFNIF"), sol = f + QStringLiteral("CODSOL"),
+                      num = f + QStringLiteral("NUMORD");
+        const QString clave = QStringLiteral("%1 IS NOT NULL AND %2 IS NOT NULL AND %3 IS NOT NULL").arg(cif, sol, num);
+        QVariantList repetidas;
+        {
+            Error e;
+            SqliteStatement st = c.db().prepare(
+                QStringLiteral("SELECT rowid FROM %1 WHERE %2 AND rowid NOT IN (SELECT min(rowid) FROM %1 WHERE %2 "
+                               "GROUP BY %3, %4, %5) ORDER BY rowid")
+                    .arg(t, clave, cif, sol, num),
+                &e);
+            if (e) return e;
+            int rc;
+            while ((rc = st.step()) == SQLITE_ROW) repetidas << st.column(0);
+            if (rc != SQLITE_DONE) return c.db().errorFor(rc);
+        }
+        for (const QVariant& fila : repetidas)
+            if (Error e = c.ejecuta(QStringLiteral("UPDATE %1 SET %4 = (SELECT max(b.%4) FROM %1 b WHERE b.%2 = %1.%2 "
+                                                   "AND b.%3 = %1.%3) + 1 WHERE rowid = ?")
+                                        .arg(t, cif, sol, num),
+                                    {fila}))
+                return e;
+        if (Error e = c.creaIndice(t + QStringLiteral("_Linea"),
+                                   QStringLiteral("CREATE UNIQUE INDEX %1_Linea ON %1 (%2, %3, %4)").arg(t, cif, sol, num)))
+            return e;
+    }
+    return {};
+}
+
+// The variety "000" for the products that keep it in the agency's campaign files and the graphic delimiter's file,
+// so that their parcels find it: named as the product, with the values of the product's first variety.
+Error variedadesCero(Contexto& c)
+{
+    static const char* const productos[] = {"003", "020", "040", "041", "042", "043", "052", "055", "059", "060",
+                                            "061", "063", "064", "065", "066", "073", "074", "077", "078", "080",
+                                            "081", "082", "083", "086", "090", "095", "097", "100", "102", "103",
+                                            "113", "117", "122", "210", "237"};
+    const QString valores = QStringLiteral(
+        "FVARISM1, FVARISM3, FVARISM4, FVARISM5, FVARISM7, FVARISM9, FVARIS9A, FVARISM12, FVARISM13, FVARISM14, "
+        "FVARISMPV, FVARISM16, FVARIMED21, FVARISM2, FVARISM6, FVARISM8, FVARISM10, FVARIZM, FVARIZD, FVARUSOSIG, "
+        "FVARLINAYU, FVARISM11, FVARISM15");
+    for (const char* producto : productos) {
+        const QString codigo = QLatin1String(producto);
+        Error e;
+        const bool falta =
+            c.db().scalar(QStringLiteral("SELECT count(*) FROM M00PRD WHERE FPRDCODIGO = ?"), {codigo}, &e).toInt() > 0 &&
+            !e &&
+            c.db().scalar(QStringLiteral("SELECT count(*) FROM M00VAR WHERE FVARCODPRD = ? AND FVARCODIGO = '000'"),
+                          {codigo}, &e)
+                    .toInt() == 0;
+        if (e) return e;
+        if (!falta) continue;
+        if ((e = c.ejecuta(QStringLiteral("INSERT INTO M00VAR (Id, FVARCODPRD, FVARCODIGO, FVARNOMBRE, ") + valores +
+                               QStringLiteral(") SELECT (SELECT coalesce(max(Id), 0) + 1 FROM M00VAR), P.FPRDCODIGO, "
+                                              "'000', P.FPRDNOMBRE, ") +
+                               valores +
+                               QStringLiteral(" FROM M00PRD P LEFT JOIN (SELECT * FROM M00VAR WHERE FVARCODPRD = ? "
+                                              "ORDER BY Id LIMIT 1) ON 1 WHERE P.FPRDCODIGO = ? LIMIT 1"),
+                           {codigo, codigo})))
+            return e;
+    }
+    return {};
+}
+
+// Entry dates of remitted applications typed as d/m/y are stored as dates: yyyy-mm-dd, read as the window's date
+// check reads them (two-digit years in 1930-2029). Dates already stored as dates and texts that are none stay.
+Error fechasDePresentacion(Contexto& c)
+{
+    Error e;
+    SqliteStatement filas =
+        c.db().prepare(QStringLiteral("SELECT Id, FDE2FECPAC FROM D00DE2 WHERE FDE2FECPAC LIKE '%/%'"), &e);
+    if (e) return e;
+    QList<QPair<QVariant, QString>> cambios;
+    int rc = SQLITE_ROW;
+    while ((rc = filas.step()) == SQLITE_ROW) {
+        const QDate d = SpanishText::parseDate(filas.column(1).toString());
+        if (d.isValid()) cambios.append({filas.column(0), d.toString(Qt::ISODate)});
+    }
+    if (rc != SQLITE_DONE) return c.db().errorFor(rc);
+    filas = SqliteStatement();
+    for (const auto& [id, fecha] : cambios)
+        if ((e = c.ejecuta(QStringLiteral("UPDATE D00DE2 SET FDE2FECPAC = ? WHERE Id = ?"), {fecha, id}))) return e;
+    return {};
+}
+
+// The other communities, which the look-ups of a community of origin offer (the region's own is left out there).
+Error otrasComunidades(Contexto& c)
+{
+    static const char* const comunidades[][2] = {
+        {"02", "ALBERANIA"}, {"03", "BALDESCA"}, {"04", "CASTRELIA"}, {"05", "DUMANCIA"}, {"06", "ESTREMIA"},
+        {"07", "FONDARA"},   {"08", "GALVENTIA"}, {"09", "HORNALIA"}, {"10", "ISTRAVIA"}, {"11", "LORMANCIA"},
+        {"12", "MONDELIA"},  {"13", "NAVERIA"},   {"14", "OSMARIA"},  {"15", "PERDANIA"}, {"16", "RIVANCIA"},
+        {"17", "SOLVARIA"},  {"18", "TREMANIA"},  {"19", "VELDANIA"},
+    };
+    for (const auto& [codigo, nombre] : comunidades)
+        if (Error e = c.filaSiFalta(QStringLiteral("M00CMA"), {QStringLiteral("FCMACODIGO"), QStringLiteral("FCMANOMBRE")},
+                                    {QLatin1String(codigo), QLatin1String(nombre)}))
+            return e;
+    return {};
+}
+
+}  // namespace
+
+const QList<PasoPropio>& PasosPropios()
+{
+    static const QList<PasoPropio> lista = {
+        {1, indicesDeImportes},
+        {2, marcasGanaderas},
+        {3, lineasGanaderasUnicas},
+        {4, fechasDePresentacion},
+        {5, variedadesCero},
+        {6, otrasComunidades},
+    };
+    return lista;
+}
+
+}  // namespace Actualizacion

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QList>
+
+#include "shell/text/error.h"
+
+namespace Actualizacion {
+
+class Contexto;
+
+// One step of the program's own list: run on a database whose level (M00NIV) is below `nivel`, in a transaction of
+// its own that also records the level. Like the version steps it changes only what the database lacks.
+struct PasoPropio {
+    int nivel;
+    Error (*ejecuta)(Contexto&);
+};
+
+// In the order they run; levels numbered from 1 without gaps. The template is built at the last one's level.
+const QList<PasoPropio>& PasosPropios();
+
+}  // namespace Actualizacion

@@ -1,0 +1,72 @@
+#include <QApplication>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "shell/report/report.h"
+#include "shell/ui/printer_choice_dialog.h"
+
+namespace {
+
+// Runs once the print dialog is up.
+void conDialogo(std::function<void(QPrintDialog*)> haz)
+{
+    QTimer::singleShot(0, [haz = std::move(haz)] {
+        auto* d = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!d) return conDialogo(haz);
+        haz(d);
+    });
+}
+
+}  // namespace
+
+TEST(DialogPrinterChoice, TheDialogIsOwnedByTheCallingWindowAndCancelPrintsNothing)
+{
+    QWidget ventana;
+    DialogPrinterChoice run(&ventana);
+    QWidget* dueno = nullptr;
+    int copias = 0;
+    conDialogo([&](QPrintDialog* d) {
+        dueno = d->parentWidget();
+        copias = d->printer()->copyCount();
+        d->reject();
+    });
+    EXPECT_FALSE(run.choose(3));
+    EXPECT_EQ(dueno, &ventana);
+    EXPECT_EQ(copias, 3);  // preset to the caller's copies
+    EXPECT_TRUE(run.file().isEmpty());
+}
+
+TEST(DialogPrinterChoice, PrintingToAFileGivesTheRunsPdf)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("tanda.pdf"));
+    DialogPrinterChoice run(nullptr);
+    conDialogo([&](QPrintDialog* d) {
+        // The dialog's file box (Qt's own widget) when printing to a file.
+        if (auto* fichero = d->findChild<QLineEdit*>(QStringLiteral("filename"))) fichero->setText(pdf);
+        d->accept();
+    });
+    ASSERT_TRUE(run.choose(1));
+    // Where a printer is installed the dialog offers it first.
+    if (run.file().isEmpty()) GTEST_SKIP() << "the dialog chose the printer " << run.settings().printer.toStdString();
+    ASSERT_EQ(run.file(), pdf);
+    Report r(QStringLiteral("rptUno"));
+    r.detail.height = 300;
+    r.detail.addLabel(QStringLiteral("lblUno"), 0, 0, 2000, 300, QStringLiteral("UNO"));
+    EXPECT_FALSE(run.print(r, {QStringLiteral("Uno")}));
+    EXPECT_FALSE(run.end());
+    EXPECT_TRUE(QFileInfo(pdf).size() > 0);
+}
+
+TEST(SystemPrinters, DefaultIsOneOfTheInstalledOrNone)
+{
+    const SystemPrinters p;
+    const QString d = p.defaultName();
+    EXPECT_TRUE(d.isEmpty() || p.names().contains(d));
+}

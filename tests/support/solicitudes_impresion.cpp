@@ -1,0 +1,255 @@
+#include "support/solicitudes_impresion.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include "applicants/derechos.h"
+#include "applicants/fichas_solicitante.h"
+#include "applicants/guardar_solicitante.h"
+#include "printing/forms/formulario_oficial.h"
+#include "printing/forms/registro_formularios.h"
+#include "printing/propiedades_formulario.h"
+#include "shell/report/report_export.h"
+
+const QString OficinaImpresion::kPersona = QStringLiteral("12345678Z");
+const QString OficinaImpresion::kGanadero = QStringLiteral("11111111H");
+const QString OficinaImpresion::kRemolacha = QStringLiteral("22222222J");
+const QString OficinaImpresion::kEmpresa = QStringLiteral("B12345674");
+const QDate OficinaImpresion::kHoy(2013, 4, 15);
+
+Solicitantes::DatosSolicitante OficinaImpresion::persona()
+{
+    Solicitantes::DatosSolicitante d;
+    d.cifNif = kPersona;
+    d.sexo = 2;
+    d.apellido1 = QStringLiteral("PÉREZ");
+    d.apellido2 = QStringLiteral("GIL");
+    d.nombre = QStringLiteral("ANA");
+    d.direccion = QStringLiteral("C/ MAYOR, 1");
+    d.provincia = QStringLiteral("03");
+    d.municipio = QStringLiteral("001");
+    d.codigoPostal = QStringLiteral("03010");
+    d.telefono = QStringLiteral("912345678");
+    d.movil = QStringLiteral("600111222");
+    d.email = QStringLiteral("ana@example.org");
+    d.banco = QStringLiteral("0001");
+    d.sucursal = QStringLiteral("0002");
+    d.digitoControl = QStringLiteral("05");
+    d.cuenta = QStringLiteral("0000000001");
+    d.entidadFija = QStringLiteral("103000001");
+    d.numeroExpediente = QStringLiteral("4711");
+    d.fechaNacimiento = QStringLiteral("05/03/1970");
+    d.nifConyuge = QStringLiteral("00000000T");
+    d.apellido1Conyuge = QStringLiteral("RUIZ");
+    d.apellido2Conyuge = QStringLiteral("SANZ");
+    d.nombreConyuge = QStringLiteral("EVA");
+    d.regimen = 1;
+    return d;
+}
+
+Solicitantes::DatosSolicitante OficinaImpresion::empresa()
+{
+    Solicitantes::DatosSolicitante d = persona();
+    d.cifNif = kEmpresa;
+    d.sexo = 0;
+    d.apellido1 = QStringLiteral("AGRÍCOLA DEL SUR SL");
+    d.apellido2.clear();
+    d.nombre.clear();
+    d.fechaNacimiento.clear();
+    d.nifConyuge.clear();
+    d.apellido1Conyuge.clear();
+    d.apellido2Conyuge.clear();
+    d.nombreConyuge.clear();
+    d.regimen = 0;
+    d.tipoSociedad = 1;
+    d.numeroSocios = 3;
+    d.agrarioExclusivo = true;
+    d.nifRepresentante = kGanadero;
+    d.apellido1Representante = QStringLiteral("GARCÍA");
+    d.apellido2Representante = QStringLiteral("LÓPEZ");
+    d.nombreRepresentante = QStringLiteral("LUIS");
+    d.sexoRepresentante = 1;
+    d.numeroExpediente = QStringLiteral("90210");
+    d.entidadFija = QStringLiteral("123450001");
+    return d;
+}
+
+Solicitudes::CabeceraSolicitud OficinaImpresion::cabecera(const QString& cifNif, int solicitud,
+                                                         std::initializer_list<const char*> marcas)
+{
+    Solicitudes::CabeceraSolicitud c;
+    c.cifNif = cifNif;
+    c.solicitud = solicitud;
+    c.nueva = true;
+    for (const char* m : marcas) c.marcas.insert(QLatin1String(m), true);
+    return c;
+}
+
+OficinaImpresion::OficinaImpresion()
+{
+    SqliteDatabase db;
+    EXPECT_FALSE(db.open(t.path()));
+    EXPECT_FALSE(db.applySharedFileSettings());
+    datos.Conexion(std::move(db));
+    datos.directorio(t.folder());
+    datos.Usuario(QStringLiteral("0001"));
+    datos.setPrompter(&prompter);
+    datos.setSleeper([](int) {});
+    datos.setClock([] { return QDateTime(kHoy, QTime(10, 0)); });
+    contexto.codigoEntidad = QStringLiteral("103000001");
+    contexto.incidencias = t.folder() + QStringLiteral("/Incidencias.mdb");
+    EXPECT_TRUE(QFile::copy(QStringLiteral(SURCANO_SHARE_DIR "/Incidencias.mdb"), contexto.incidencias));
+    QFile::setPermissions(contexto.incidencias, QFile::ReadOwner | QFile::WriteOwner);
+
+    EXPECT_TRUE(guardaSolicitante(persona()));
+    Solicitantes::DatosSolicitante ganadero = persona();
+    ganadero.cifNif = kGanadero;
+    ganadero.sexo = 1;
+    ganadero.apellido1 = QStringLiteral("GARCÍA");
+    ganadero.apellido2 = QStringLiteral("LÓPEZ");
+    ganadero.nombre = QStringLiteral("LUIS");
+    ganadero.banco.clear();
+    ganadero.sucursal.clear();
+    ganadero.digitoControl.clear();
+    ganadero.cuenta.clear();
+    ganadero.nifConyuge.clear();
+    ganadero.apellido1Conyuge.clear();
+    ganadero.apellido2Conyuge.clear();
+    ganadero.nombreConyuge.clear();
+    ganadero.regimen = 0;
+    ganadero.numeroExpediente.clear();
+    EXPECT_TRUE(guardaSolicitante(ganadero));
+    Solicitantes::DatosSolicitante remolacha = ganadero;
+    remolacha.cifNif = kRemolacha;
+    remolacha.apellido1 = QStringLiteral("MUÑOZ");
+    remolacha.nombre = QStringLiteral("JOSÉ");
+    EXPECT_TRUE(guardaSolicitante(remolacha));
+    EXPECT_TRUE(guardaSolicitante(empresa()));
+
+    EXPECT_TRUE(guardaSolicitud(cabecera(kPersona, 1, {"FDECPUNICO", "FDECADMRPU", "FDECFRUCAS"})));
+    Solicitudes::CabeceraSolicitud modificacion = cabecera(kPersona, 2, {"FDECPUNICO"});
+    modificacion.modificacion = true;
+    EXPECT_TRUE(guardaSolicitud(modificacion));
+    Solicitantes::Explotacion explotacion;
+    explotacion.codigo = QStringLiteral("ES030010000001");
+    explotacion.paraje = QStringLiteral("LOS LLANOS");
+    explotacion.provincia = QStringLiteral("03");
+    explotacion.municipio = QStringLiteral("001");
+    explotacion.superficie = 25;
+    explotacion.tipo = 3;
+    EXPECT_TRUE(Solicitantes::GuardarExplotacion(datos, prompter, kGanadero, explotacion).guardado)
+        << prompter.texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(guardaSolicitud(cabecera(kGanadero, 1, {"FDECPRIVNO", "FDECPAGEXP", "FDECOVPCAL"})));
+    Solicitudes::CabeceraSolicitud remolachaSol = cabecera(kRemolacha, 1, {"FDECREMAZU"});
+    remolachaSol.complementariaRemolacha = true;
+    EXPECT_TRUE(guardaSolicitud(remolachaSol));
+    Solicitudes::CabeceraSolicitud agro = cabecera(kEmpresa, 1, {"FDECPUNICO", "FDECSOLAMB", "FDECSOLSM2", "FDECSUBROG"});
+    agro.solicitudIndividual = true;
+    EXPECT_TRUE(guardaSolicitud(agro));
+    prompter.log.clear();
+}
+
+bool OficinaImpresion::guardaSolicitante(Solicitantes::DatosSolicitante d)
+{
+    Solicitantes::EstadoSolicitante s;
+    const bool ok = Solicitantes::GuardarSolicitante(datos, prompter, d, s, contexto).guardado;
+    EXPECT_TRUE(ok) << d.cifNif.toStdString() << ": " << prompter.texts().join(QStringLiteral(" | ")).toStdString();
+    return ok;
+}
+
+bool OficinaImpresion::guardaSolicitud(Solicitudes::CabeceraSolicitud c)
+{
+    const bool ok = Solicitudes::GuardarSolicitud(datos, prompter, c, kHoy);
+    EXPECT_TRUE(ok) << c.cifNif.toStdString() << " " << c.solicitud << ": "
+                    << prompter.texts().join(QStringLiteral(" | ")).toStdString();
+    return ok;
+}
+
+bool OficinaImpresion::guardaDerecho(const QString& cifNif, int numero, int tipo, bool justificaSuperficie,
+                                     double importe)
+{
+    Solicitantes::Derecho x;
+    x.identificador = QStringLiteral("DPU%1").arg(numero, 12, 10, QLatin1Char('0'));
+    x.tipo = tipo;
+    x.origen = 1;
+    x.importe = importe;
+    x.participacion = 100;
+    x.comunidad = QStringLiteral("01");
+    x.justificaSuperficie = justificaSuperficie;
+    Solicitantes::OpcionesDerechos opciones;
+    opciones.a1 = true;
+    const bool ok = Solicitantes::GuardarDerecho(datos, prompter, cifNif, x, opciones).guardado;
+    EXPECT_TRUE(ok) << prompter.texts().join(QStringLiteral(" | ")).toStdString();
+    return ok;
+}
+
+bool OficinaImpresion::guardaOpciones(const QString& cifNif, const Solicitantes::OpcionesDerechos& opciones)
+{
+    Error e;
+    Solicitantes::DatosSolicitante d;
+    Solicitantes::EstadoSolicitante s;
+    if (!datos.LeerFila(QStringLiteral("D00SOL"), QStringLiteral("FSOLCIFNIF=?"), {cifNif}, e) ||
+        Solicitantes::LeerSolicitante(datos, contexto, d, s)) {
+        ADD_FAILURE() << "applicant " << cifNif.toStdString();
+        return false;
+    }
+    d.opciones = opciones;
+    const bool ok = Solicitantes::GuardarOpcionesDerechos(datos, prompter, d, s).guardado;
+    EXPECT_TRUE(ok) << prompter.texts().join(QStringLiteral(" | ")).toStdString();
+    return ok;
+}
+
+void OficinaImpresion::paginas(const QString& cifNif, int solicitud, const QMap<QString, int>& conteos)
+{
+    Error e;
+    ASSERT_TRUE(datos.LeerFila(QStringLiteral("D00IMP"), QStringLiteral("FIMPCIFNIF=? AND FIMPCODSOL=?"),
+                               {cifNif, solicitud}, e));
+    int total = 0;
+    for (auto it = conteos.begin(); it != conteos.end(); ++it) {
+        datos.Campo(QStringLiteral("D00IMP"), it.key(), it.value());
+        total += it.value();
+    }
+    datos.Campo(QStringLiteral("D00IMP"), QStringLiteral("FIMPTOTIMP"), total);
+    ASSERT_FALSE(datos.Actualizar(QStringLiteral("D00IMP"), true));
+}
+
+void OficinaImpresion::cierra(const QString& cifNif, int solicitud, int dc, const QString& version)
+{
+    Error e;
+    ASSERT_TRUE(datos.LeerFila(QStringLiteral("D00DE2"), QStringLiteral("FDE2CIFNIF=? AND FDE2CODSOL=?"),
+                               {cifNif, solicitud}, e));
+    datos.Campo(QStringLiteral("D00DE2"), QStringLiteral("FDE2DC"), dc);
+    datos.Campo(QStringLiteral("D00DE2"), QStringLiteral("FDE2ESTPAC"), 2);
+    datos.Campo(QStringLiteral("D00DE2"), QStringLiteral("FDE2FECVER"), QStringLiteral("010213"));
+    datos.Campo(QStringLiteral("D00DE2"), QStringLiteral("FDE2NUMVER"), version);
+    datos.Campo(QStringLiteral("D00DE2"), QStringLiteral("FDE2VERIMP"), version);
+    datos.Campo(QStringLiteral("D00DE2"), QStringLiteral("FDE2DCIMP"), dc);
+    ASSERT_FALSE(datos.Actualizar(QStringLiteral("D00DE2"), true));
+    ASSERT_TRUE(datos.LeerFila(QStringLiteral("D00DE1"), QStringLiteral("FDE1CIFNIF=? AND FDE1CODSOL=?"),
+                               {cifNif, solicitud}, e));
+    datos.Campo(QStringLiteral("D00DE1"), QStringLiteral("FDE1FECIMP"), kHoy.toString(Qt::ISODate));
+    ASSERT_FALSE(datos.Actualizar(QStringLiteral("D00DE1"), true));
+}
+
+ReportDocument FormularioImpreso(cClaseDatosADO& datos, const QString& informe, const QString& cifNif, int solicitud,
+                                 bool borrador)
+{
+    Impresion::PropiedadesFormulario p;
+    if (Error e = Impresion::LeePropiedadesFormulario(datos, cifNif, solicitud, borrador, p)) {
+        ADD_FAILURE() << e.description.toStdString();
+        return {};
+    }
+    std::unique_ptr<Impresion::FormularioOficial> f = Impresion::CreaFormulario(informe, datos);
+    if (!f) {
+        ADD_FAILURE() << "no form " << informe.toStdString();
+        return {};
+    }
+    f->asigna(p);
+    return f->run();
+}
+
+QString PaginasFormulario(cClaseDatosADO& datos, const QString& informe, const QString& cifNif, int solicitud,
+                          bool borrador)
+{
+    return ReportExport::dump(FormularioImpreso(datos, informe, cifNif, solicitud, borrador));
+}

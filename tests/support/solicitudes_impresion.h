@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QDate>
+#include <QMap>
+#include <QString>
+
+#include "applicants/solicitante.h"
+#include "applications/guardar_solicitud.h"
+#include "shell/db/cclasedatosado.h"
+#include "shell/report/report_page.h"
+#include "support/fake_prompter.h"
+#include "support/test_db.h"
+
+// An office with a few applications for the form reports, made as the program makes them (the applicant window's
+// save, the application window's save, the entitlement frame's save); the form issues grow it:
+//  - kPersona 12345678Z, with spouse and bank: application 1 ordinary, area only; application 2 a modification.
+//  - kGanadero 11111111H, without bank, with a bovine and sheep-and-goat holding: application 1 livestock.
+//  - kRemolacha 22222222J: application 1 complementary sugar beet.
+//  - kEmpresa B12345674, a company with its legal representative: application 1 with agri-environment measures and
+//    subrogation of commitments, filed individually.
+// The data object's clock stands at kHoy.
+class OficinaImpresion {
+public:
+    static const QString kPersona;
+    static const QString kGanadero;
+    static const QString kRemolacha;
+    static const QString kEmpresa;
+    static const QDate kHoy;
+
+    OficinaImpresion();
+
+    TestDb t;
+    FakePrompter prompter;
+    cClaseDatosADO datos;
+    Solicitantes::Contexto contexto;
+
+    // The applicant as the applicant window saves him; false (and the prompter's messages) when the save refused.
+    bool guardaSolicitante(Solicitantes::DatosSolicitante d);
+    // A new application with these marks, as the application window saves it.
+    bool guardaSolicitud(Solicitudes::CabeceraSolicitud c);
+    // An entitlement as the entitlement frame saves it.
+    bool guardaDerecho(const QString& cifNif, int numero, int tipo, bool justificaSuperficie, double importe);
+    // The entitlement options A.1-B.3 of a stored applicant, as the options tab saves them.
+    bool guardaOpciones(const QString& cifNif, const Solicitantes::OpcionesDerechos& opciones);
+    // The page counts of D00IMP and their total, as the print preparation stores them.
+    void paginas(const QString& cifNif, int solicitud, const QMap<QString, int>& conteos);
+    // Closed as a final print closes it: state 2, the control code, the version and the print date.
+    void cierra(const QString& cifNif, int solicitud, int dc, const QString& version);
+
+    static Solicitantes::DatosSolicitante persona();
+    static Solicitantes::DatosSolicitante empresa();
+    static Solicitudes::CabeceraSolicitud cabecera(const QString& cifNif, int solicitud,
+                                                   std::initializer_list<const char*> marcas);
+};
+
+// A form run over one application with the values the print run hands it (draft or final), as a document.
+ReportDocument FormularioImpreso(cClaseDatosADO& datos, const QString& informe, const QString& cifNif, int solicitud,
+                                 bool borrador);
+// Its page dump.
+QString PaginasFormulario(cClaseDatosADO& datos, const QString& informe, const QString& cifNif, int solicitud,
+                          bool borrador);
