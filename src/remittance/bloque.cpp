@@ -80,47 +80,53 @@ LineasRegistro::LineasRegistro(const RecordLayout& layout, const RowList* filas)
                 if (o.indice >= 0) o.fuente = Fuente::Columna;
             }
         }
+        porNombre_.insert(f.name, int(origenes_.size()));
         origenes_.append(o);
     }
+    derivados_.resize(origenes_.size());
+    puestos_.fill(false, origenes_.size());
     valores_.reserve(origenes_.size());
 }
 
 void LineasRegistro::pon(const QString& campo, const QVariant& valor)
 {
-    for (auto& [nombre, v] : derivados_)
-        if (nombre == campo) {
-            v = valor;
-            return;
-        }
-    derivados_.append({campo, valor});
+    const int i = porNombre_.value(campo, -1);
+    if (i < 0) {
+        ajeno_ = campo;
+        return;
+    }
+    derivados_[i] = valor;
+    puestos_[i] = true;
 }
 
 Error LineasRegistro::escribe(Bloque& b, int fila)
 {
+    if (!ajeno_.isEmpty())
+        return Error::make(ErrorNumber::ItemNotFound,
+                           QStringLiteral("El registro %1 no tiene el campo %2").arg(layout_.type(), ajeno_));
     valores_.clear();
-    for (const Origen& o : origenes_) {
-        const auto derivado = std::find_if(derivados_.cbegin(), derivados_.cend(),
-                                           [&](const auto& d) { return d.first == o.campo->name; });
-        if (derivado != derivados_.cend()) {
-            valores_.insert(o.campo->name, derivado->second);
+    for (int i = 0; i < origenes_.size(); ++i) {
+        const Origen& o = origenes_[i];
+        if (puestos_[i]) {
+            valores_.append(o.campo->name, derivados_[i]);
+            puestos_[i] = false;
             continue;
         }
         switch (o.fuente) {
         case Fuente::Clave:
-            valores_.insert(o.campo->name, valorClave(b.clave, o.indice));
+            valores_.append(o.campo->name, valorClave(b.clave, o.indice));
             break;
         case Fuente::Parte:
-            valores_.insert(o.campo->name, ParteNifRemesa(filas_->value(fila, o.indice), o.parte));
+            valores_.append(o.campo->name, ParteNifRemesa(filas_->value(fila, o.indice), o.parte));
             break;
         case Fuente::Columna:
-            valores_.insert(o.campo->name, filas_->value(fila, o.indice));
+            valores_.append(o.campo->name, filas_->value(fila, o.indice));
             break;
         case Fuente::Derivado:
             return Error::make(ErrorNumber::ItemNotFound, QStringLiteral("El campo %1 del registro %2 no está en la consulta")
                                                               .arg(o.campo->name, layout_.type()));
         }
     }
-    derivados_.clear();
     return FixedRecord::write(b.fichero, layout_, valores_);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -70,7 +71,10 @@ private:
     const RecordLayout& layout_;
     const RowList* filas_;
     QList<Origen> origenes_;
-    QList<std::pair<QString, QVariant>> derivados_;
+    QHash<QString, int> porNombre_;  // field name -> its origin
+    QList<QVariant> derivados_;      // by origin: the value set with pon
+    QList<bool> puestos_;            // by origin: whether pon set one
+    QString ajeno_;                  // a name set with pon that the layout lacks
     FixedRecord::Values valores_;
 };
 

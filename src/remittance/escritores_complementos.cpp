@@ -83,27 +83,24 @@ Error ExportarLCySLC(Bloque& b, QChar lista)
     if (!lco && lista != QLatin1Char('R'))
         return EnEscritor(Error::make(ErrorNumber::ItemNotFound, QStringLiteral("Lista de documentos desconocida: %1").arg(lista)),
                           procedimiento);
+    // The list's documents in their order, each with the application's first row of it, if any.
+    const QString orden = lco ? QStringLiteral("FLCOORDLCO") : QStringLiteral("FLCOORDREM");
+    const QString entregado = QStringLiteral(
+        "(SELECT D.%1 FROM D00DLC D WHERE D.FDLCCIFNIF = ?1 AND D.FDLCCODSOL = ?2 AND D.FDLCCODDOC = L.FLCOCODIGO "
+        "ORDER BY D.Id LIMIT 1)");
     Error e;
     const RowList documentos = b.datos.LeerLista(
-        lco ? QStringLiteral("SELECT FLCOCODIGO FROM M00LCO WHERE FLCOORDLCO>0 ORDER BY FLCOORDLCO, FLCOCODIGO")
-            : QStringLiteral("SELECT FLCOCODIGO FROM M00LCO WHERE FLCOORDREM>0 ORDER BY FLCOORDREM, FLCOCODIGO"),
-        e);
-    if (e) return EnEscritor(e, procedimiento);
-    const RowList entregados = b.datos.LeerLista(
-        QStringLiteral("SELECT FDLCCODDOC, FDLCMARCA FROM D00DLC WHERE FDLCCIFNIF=? AND FDLCCODSOL=? ORDER BY Id"),
+        QStringLiteral("SELECT %1, %2 FROM M00LCO L WHERE L.%3 > 0 ORDER BY L.%3, L.FLCOCODIGO")
+            .arg(entregado.arg(QStringLiteral("Id")), entregado.arg(QStringLiteral("FDLCMARCA")), orden),
         {b.cifNif, b.solicitud}, e);
     if (e) return EnEscritor(e, procedimiento);
     // One mark per document: "S" delivered, "N" listed but not delivered, a blank when the list lacks it.
     QString marcas;
     for (int d = 0; d < documentos.rowCount(); ++d) {
-        const double codigo = Funciones::NuloACeroDoble(documentos.value(d, 0));
-        QChar marca = QLatin1Char(' ');
-        for (int i = 0; i < entregados.rowCount(); ++i)
-            if (Funciones::NuloACeroDoble(entregados.value(i, 0)) == codigo) {
-                marca = Funciones::ValorSN(entregados.value(i, 1)) == QLatin1String("S") ? QLatin1Char('S') : QLatin1Char('N');
-                break;
-            }
-        marcas += marca;
+        if (documentos.value(d, 0).isNull())
+            marcas += QLatin1Char(' ');
+        else
+            marcas += Funciones::ValorSN(documentos.value(d, 1)) == QLatin1String("S") ? QLatin1Char('S') : QLatin1Char('N');
     }
     if (marcas.isEmpty()) return {};
     LineasRegistro linea(*Funciones::oRegistrosRemesa().find(lco ? QStringLiteral("LCO") : QStringLiteral("LC7")), nullptr);

@@ -44,12 +44,17 @@ Error lineasPAC(Bloque& b, const QList<int>& impresos, bool todasLasLetras)
         LineasRegistro& l = it->second;
         variedad(filas, i, l);
         const QString lineas = Funciones::NuloACadena(filas.value(i, cLineas));
+        static const QStringList campos = [] {
+            QStringList c;
+            for (int k = 0; kLetrasLinea[k]; ++k) c << QStringLiteral("Linea") + QLatin1Char(kLetrasLinea[k]);
+            return c;
+        }();
         for (int k = 0; kLetrasLinea[k]; ++k) {
             const QChar letra = QLatin1Char(kLetrasLinea[k]);
             if (!todasLasLetras && letra != QLatin1Char('V')) continue;
             // R and S count only as the whole aid-line text; the other letters anywhere in it.
             const bool sola = letra == QLatin1Char('R') || letra == QLatin1Char('S');
-            l.pon(QStringLiteral("Linea") + letra, sola ? lineas == QString(letra) : lineas.contains(letra));
+            l.pon(campos[k], sola ? lineas.size() == 1 && lineas[0] == letra : lineas.contains(letra));
         }
         if (todasLasLetras) {
             const bool agro = !Funciones::NuloACadena(filas.value(i, columna(filas, "FPAG2078AY"))).trimmed().isEmpty() ||

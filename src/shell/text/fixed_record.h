@@ -81,12 +81,16 @@ public:
     QVariant operator[](const QString& name) const { return value(name); }
     // Sets the name's value, replacing any it had.
     void insert(const QString& name, const QVariant& value);
+    // Adds the value of a name that has none yet, without looking.
+    void append(const QString& name, const QVariant& value) { items_.append({name, value}); }
     void clear() { items_.clear(); }
     void reserve(qsizetype n) { items_.reserve(n); }
     qsizetype size() const { return items_.size(); }
 
 private:
     QList<std::pair<QString, QVariant>> items_;
+    // Where the next look-up starts: values given in the layout's order are found at once as the line is written.
+    mutable qsizetype next_ = 0;
 };
 
 // Why a line could not be read: where, which field and what was wrong.
