@@ -57,7 +57,26 @@ ClaveRemesa ClaveRemesa::de(const QString& cifNif, const QVariant& numExpediente
     return c;
 }
 
-LineasRegistro::LineasRegistro(const RecordLayout& layout, const RowList* filas) : layout_(layout), filas_(filas)
+namespace {
+
+// The position of each field that takes a value among the layout's fields that do: made once per layout.
+const QHash<QString, int>& posicionesDe(const RecordLayout& layout)
+{
+    static QHash<const RecordLayout*, QHash<QString, int>> cache;
+    auto it = cache.find(&layout);
+    if (it == cache.end()) {
+        QHash<QString, int> p;
+        for (const FixedRecord::Field& f : layout.fields)
+            if (f.constant.isNull()) p.insert(f.name, int(p.size()));
+        it = cache.insert(&layout, p);
+    }
+    return *it;
+}
+
+}  // namespace
+
+LineasRegistro::LineasRegistro(const RecordLayout& layout, const RowList* filas)
+    : layout_(layout), filas_(filas), porNombre_(posicionesDe(layout))
 {
     for (const FixedRecord::Field& f : layout.fields) {
         if (!f.constant.isNull()) continue;
@@ -80,7 +99,6 @@ LineasRegistro::LineasRegistro(const RecordLayout& layout, const RowList* filas)
                 if (o.indice >= 0) o.fuente = Fuente::Columna;
             }
         }
-        porNombre_.insert(f.name, int(origenes_.size()));
         origenes_.append(o);
     }
     derivados_.resize(origenes_.size());

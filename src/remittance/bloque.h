@@ -71,7 +71,7 @@ private:
     const RecordLayout& layout_;
     const RowList* filas_;
     QList<Origen> origenes_;
-    QHash<QString, int> porNombre_;  // field name -> its origin
+    const QHash<QString, int>& porNombre_;  // field name -> its origin, one map per layout
     QList<QVariant> derivados_;      // by origin: the value set with pon
     QList<bool> puestos_;            // by origin: whether pon set one
     QString ajeno_;                  // a name set with pon that the layout lacks

@@ -219,7 +219,9 @@ bool Exportar(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, 
 {
     TextFile::Writer fichero;
     Error e = fichero.open(ruta, TextFile::Writer::Mode::Append);
-    if (!e) e = escribeBloque(datos, cifNif, solicitud, fichero, progreso, modificacion);
+    // One transaction for the block's reads and the query parameters it writes: the database is locked and synced
+    // once per block rather than once per statement. It ends before any error is shown.
+    if (!e) e = datos.EnTransaccion([&] { return escribeBloque(datos, cifNif, solicitud, fichero, progreso, modificacion); });
     if (const Error cierre = fichero.close(); !e) e = cierre;
     if (e) {
         prompter.reportError(e.at(kModulo, QStringLiteral("Exportar")));

@@ -168,6 +168,19 @@ void BM_RemesaBloques(benchmark::State& state)
     double runMs = 0, baseMs = 0;
     int remesadas = 0;
     qint64 lineas = 0;
+    // Both sides first run over a few applications untimed, so that neither pays the first use of the statements,
+    // the catalogue or the caches.
+    {
+        cClaseDatosADO datos;
+        conecta(datos, oficina, prompter);
+        Bench::comprueba(TextFile::writeLines(ruta, {}));
+        for (int s = 1; s <= std::min(20, solicitudes); ++s) {
+            Remesar::BarraProgreso progreso{barra, 0, 1};
+            Remesar::Exportar(datos, prompter, cifRemesa(s), 1, ruta, progreso, false);
+        }
+        datos.Conexion(SqliteDatabase());
+        baseRemesaMs(oficina, std::min(20, solicitudes), prompter);
+    }
     for (auto _ : state) {
         Bench::comprueba(TextFile::writeLines(ruta, {}));
         cClaseDatosADO datos;
