@@ -144,6 +144,17 @@ const RecordLayoutTable& oRegistrosRemesa()
     return table;
 }
 
+const RecordLayout* RegistroSinEntrada(const QString& type)
+{
+    static const RecordLayoutTable sinEntrada([] {
+        std::vector<RecordLayout> l;
+        for (const RecordLayout& r : CamposRemesa::registrosSinEntradaSuperficies() + CamposRemesa::registrosSinEntradaComplementos())
+            l.push_back(r);
+        return l;
+    }());
+    return sinEntrada.find(type);
+}
+
 const RecordLayoutTable& oRegistrosFicha()
 {
     using namespace FixedRecord;

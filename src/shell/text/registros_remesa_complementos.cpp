@@ -160,7 +160,14 @@ RecordLayout adi()
     return conClave("ADI", 139, f + cola(133));
 }
 
+RecordLayout aed()
+{
+    return conClave("AED", 144, QList<Field>{B("FSOLEMAIL", 29, 100), B("FSOLMOVIL", 129, 9)} + cola(138));
+}
+
 }  // namespace
+
+QList<RecordLayout> registrosSinEntradaComplementos() { return {aed()}; }
 
 QList<RecordLayout> registrosComplementos()
 {

@@ -149,7 +149,24 @@ RecordLayout i38()
     return conClave("I38", 357, f + cola(351));
 }
 
+// The exploitation-plan line and the nut producers' organisation: no field cut.
+RecordLayout p17()
+{
+    return conClave("P17", 88,
+                    QList<Field>{Z("FP17ANO", 29, 4), X("FP17SUP", 33, 8), B("FPRDNOMBRE", 41, 15), ZT("FP17PRD", 56, 3)} +
+                        cola(59));
+}
+
+RecordLayout p31()
+{
+    QList<Field> f = nif("FDE1CIFOPC", 29, false, 2);
+    f += {B("FDE1NOMOPC", 38, 40), S("FDECCOPFC", 78), S("FDE1AUTOP", 79)};
+    return conClave("P31", 86, f + cola(80));
+}
+
 }  // namespace
+
+QList<RecordLayout> registrosSinEntradaSuperficies() { return {p17(), p31()}; }
 
 QList<RecordLayout> registrosSuperficies()
 {
