@@ -59,7 +59,8 @@ ClaveRemesa ClaveRemesa::de(const QString& cifNif, const QVariant& numExpediente
 
 namespace {
 
-// The position of each field that takes a value among the layout's fields that do: made once per layout.
+// The position of each field that takes a value among the layout's fields that do: made once per layout (those of
+// the record tables, which live as long as the program).
 const QHash<QString, int>& posicionesDe(const RecordLayout& layout)
 {
     static QHash<const RecordLayout*, QHash<QString, int>> cache;

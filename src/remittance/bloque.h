@@ -25,8 +25,9 @@ namespace Remesar {
 inline const QString kModulo = QStringLiteral("Remesar");
 inline const QString kModuloAmb = QStringLiteral("RemesarAmb");
 
-// Part 1 (the leading letter or a blank), 2 (the eight characters after it, or the first eight) or 3 (the trailing
-// letter or a blank) of a CIF/NIF. An empty or Null value gives a blank, "00000000" and a blank.
+// One of the three pieces a CIF/NIF is written in: parte 1 the leading letter or a blank, 2 the eight characters
+// after it or the first eight, 3 the trailing letter or a blank. An empty or Null value gives a blank, "00000000"
+// and a blank.
 QString ParteNifRemesa(const QVariant& valor, int parte);
 
 // The common key of an application block, prepared once by the block writer and read by every record writer.

@@ -105,9 +105,8 @@ QString hallazgoEntidad(cClaseDatosADO& datos, const QString& entidad, Error& e)
 
 // The checks over the block's lines and the code; returns the finding, empty when the block passed. An unexpected
 // error goes to e.
-QString hallazgo(cClaseDatosADO& datos, const QString& cifNif, TextFile::Reader& lector, bool desdePosicion,
-                 bool compararCodigo, const QString& carpeta, const QString& nombre,
-                 std::optional<qint64> inicio, Error& e)
+QString hallazgo(cClaseDatosADO& datos, const QString& cifNif, TextFile::Reader& lector, bool compararCodigo,
+                 const QString& carpeta, const QString& nombre, std::optional<qint64> inicio, Error& e)
 {
     Error leido;
     const bool remolacha = Funciones::NuloACeroDoble(datos.Campo(QStringLiteral("D00DE1"), QStringLiteral("FDE1COMREM"), leido)) != 0;
@@ -129,7 +128,7 @@ QString hallazgo(cClaseDatosADO& datos, const QString& cifNif, TextFile::Reader&
         const QString l = Cp1252::toUpper(linea);
         if (!enBloque) {
             enBloque = l.startsWith(QLatin1Char('*')) && l.mid(1, 9) == cif;
-            if (!enBloque && desdePosicion) break;
+            if (!enBloque && inicio) break;  // the line at the block's position is another's
             continue;
         }
         if (l.startsWith(QLatin1Char('*'))) break;
@@ -174,7 +173,7 @@ bool verifica(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, 
     if (!e && inicio && !lector.seek(*inicio))
         e = Error::make(ErrorNumber::InvalidCall, QStringLiteral("No se puede leer %1 desde la posición %2").arg(ruta).arg(*inicio));
     QString texto;
-    if (!e) texto = hallazgo(datos, cifNif, lector, inicio.has_value(), compararCodigo, carpeta, nombre, inicio, e);
+    if (!e) texto = hallazgo(datos, cifNif, lector, compararCodigo, carpeta, nombre, inicio, e);
     if (e) {
         prompter.reportError(e.at(kModulo, QStringLiteral("VerificacionPOSTERIOR")));
         return false;

@@ -255,6 +255,8 @@ TEST_F(Escritores, ReglasDeLosCampos)
          {{29, ceros(9) + " 000000"}}},
         {"importe que redondea", [](RemesaFixture& f) { f.pon("D00DE3", {{"FDE3IMPRPU", 0.005}}); }, "IMP", 1,
          {{29, "000000001"}}},
+        {"cuota de 0,29", [](RemesaFixture& f) { f.pon("D00ICR", {{"FICRCUOCOO", 0.29}, {"FICRCUOSAT", 100}}); }, "ICR",
+         1, {{222, "0029"}, {276, "1000"}}},
         {"área de 0,29", [](RemesaFixture& f) { f.t.exec("UPDATE D00PAG SET FPAGSUPPA = 0.29"); }, "PC1", 1,
          {{33, "00000029"}}},
     };
