@@ -401,6 +401,10 @@ Error Importacion::escribe(bool reemplazaTodo, bool reemplazaForestacion, int dg
                                               k)))
                 return e;
         }
+        // The plan comes again with the file; the files taken over went with their parcels.
+        if ((e = Funciones::BorrarDeTabla(datos_, QStringLiteral("D00P17"), QStringLiteral("FP17CIFNIF=? AND FP17CODSOL=?"),
+                                          clave)))
+            return e;
     }
 
     int hechas = 1;

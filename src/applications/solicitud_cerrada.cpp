@@ -43,11 +43,11 @@ bool PermiteCambios(cClaseDatosADO& datos, Prompter& prompter, const QString& ci
 }
 
 Error SellaCambio(cClaseDatosADO& datos, const QString& cifNif, int solicitud, const QDate& hoy,
-                  const QString& campoFecha)
+                  const QString& campoFecha, bool reabre)
 {
     Error e;
     if (!leeEstado(datos, cifNif, solicitud, e)) return e;
-    datos.Campo(kTablaEstado, kCampoEstado, 0);
+    if (reabre) datos.Campo(kTablaEstado, kCampoEstado, 0);
     datos.Campo(kTablaEstado, campoFecha, hoy.toString(Qt::ISODate));
     return datos.Actualizar(kTablaEstado, false);
 }

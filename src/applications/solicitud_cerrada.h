@@ -35,11 +35,12 @@ void AvisaCerrada(Prompter& prompter);
 bool PermiteCambios(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud);
 
 // The stamp of a change: the application is open again (state 0) with the given day in its modification date
-// (FDE2FECMOD unless the writer stamps another date column, as the livestock line saves stamp fDe2FecAMB). The row is read
-// again, so changes waiting in the D00DE2 buffer are dropped: stamp first, then set them. Runs in the caller's
-// transaction when there is one; an application without its D00DE2 row is left as it is.
+// (FDE2FECMOD unless the writer stamps another date column, as the livestock line saves stamp fDe2FecAMB). Without
+// reabre only the date is stamped and the state stays (a scheme window whose crops the application does not
+// declare). The row is read again, so changes waiting in the D00DE2 buffer are dropped: stamp first, then set them.
+// Runs in the caller's transaction when there is one; an application without its D00DE2 row is left as it is.
 [[nodiscard]] Error SellaCambio(cClaseDatosADO& datos, const QString& cifNif, int solicitud,
                                 const QDate& hoy = QDate::currentDate(),
-                                const QString& campoFecha = QStringLiteral("FDE2FECMOD"));
+                                const QString& campoFecha = QStringLiteral("FDE2FECMOD"), bool reabre = true);
 
 }  // namespace Solicitudes

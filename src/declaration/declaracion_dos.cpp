@@ -737,9 +737,10 @@ QString TextoParcelaDOS(int numero, const QString& nombreCultivo)
 
 std::optional<QString> AbreLineasAyudaDOS(cClaseDatosADO& datos, DialogosLineaDOS& dialogos, const LineaEditor& e,
                                           const QString& nombreCultivo, bool complementariaRemolacha,
-                                          bool& mostrado, Error& error)
+                                          bool& mostrado, Error& error, bool* escape)
 {
     mostrado = false;
+    if (escape) *escape = false;
     const QString permitidas = LetrasPermitidas(datos, e.codPrd, e.codVar, error);
     if (error) return std::nullopt;
     QString nuevas = e.linAyu;
@@ -751,8 +752,10 @@ std::optional<QString> AbreLineasAyudaDOS(cClaseDatosADO& datos, DialogosLineaDO
         p.variedad = e.codVar;
         p.texto = TextoParcelaDOS(e.numero) + QStringLiteral("   ") + nombreCultivo;
         p.complementariaRemolacha = complementariaRemolacha;
-        nuevas = dialogos.LineasAyuda(p);
+        const RespuestaLineasAyudaDOS r = dialogos.LineasAyuda(p);
+        nuevas = r.lineas;
         mostrado = true;
+        if (escape) *escape = r.escape;
     } else if (permitidas.size() == 1) {
         nuevas = permitidas;
     }

@@ -228,10 +228,14 @@ struct RespuestaAgroambientalDOS {
     QString lineas;
     QString ayu2078;
 };
+struct RespuestaLineasAyudaDOS {
+    QString lineas;
+    bool escape = false;  // left with Esc or the close box rather than with its tools
+};
 class DialogosLineaDOS {
 public:
     virtual ~DialogosLineaDOS() = default;
-    virtual QString LineasAyuda(const PeticionLineasAyudaDOS& p) = 0;
+    virtual RespuestaLineasAyudaDOS LineasAyuda(const PeticionLineasAyudaDOS& p) = 0;
     virtual QString TipoCambio(const QString& tipCam, const QString& texto) = 0;
     virtual RespuestaAgroambientalDOS Agroambiental(const PeticionAgroambientalDOS& p) = 0;
 };
@@ -240,10 +244,11 @@ public:
 QString TextoParcelaDOS(int numero, const QString& nombreCultivo = {});
 
 // AbreLineasAyuda: the letters the line takes, nothing when they stay as they are. The dialog is shown when the
-// crop admits more than one letter (`mostrado`); a single letter is taken without it.
+// crop admits more than one letter (`mostrado`; `escape` when it was left with Esc); a single letter is taken
+// without it.
 std::optional<QString> AbreLineasAyudaDOS(cClaseDatosADO& datos, DialogosLineaDOS& dialogos, const LineaEditor& e,
                                           const QString& nombreCultivo, bool complementariaRemolacha,
-                                          bool& mostrado, Error& error);
+                                          bool& mostrado, Error& error, bool* escape = nullptr);
 // AbreTipoCambio: the change letters the line takes, nothing when unchanged.
 std::optional<QString> AbreTipoCambioDOS(DialogosLineaDOS& dialogos, const LineaEditor& e);
 

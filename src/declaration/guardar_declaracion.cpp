@@ -1,6 +1,7 @@
 #include "declaration/guardar_declaracion.h"
 
 #include <cmath>
+#include <optional>
 
 #include "applications/solicitud_cerrada.h"
 #include "shell/db/cclasedatosado.h"
@@ -201,12 +202,151 @@ void ponArboles(QList<QPair<QString, QVariant>>& v, const Arboles& a)
     v.append({QStringLiteral("FPACNUMNOG"), a.nog});
 }
 
+// A parcel's declared values as both saves write them, in the D00PAG buffer, over whatever the buffer holds (a row
+// read or an initialised one). The variety and the pruning residues come in the form each save stores them.
+void ponParcela(cClaseDatosADO& datos, const QString& cifNif, int solicitud, const ParcelaLista& p, int numero,
+                const QString& codVar, const QVariant& poda)
+{
+    const auto campo = [&](const char* c, const QVariant& v) { datos.Campo(kTablaPag, QLatin1String(c), v); };
+    campo("FPAGCIFNIF", cifNif);
+    campo("FPAGCODSOL", solicitud);
+    campo("FPAGNUMIMP", p.impreso);
+    campo("FPAGNUMPA", numero);
+    campo("FPAGCUAASR", p.cuadroAsr);
+    campo("FPAGSUPPA", r2(p.superficie));
+    campo("FPAGCODPRD", p.codPrd);
+    campo("FPAGCODVAR", codVar);
+    campo("FPAGLINAYU", p.linAyu);
+    campo("FPAGSECREG", p.secReg);
+    campo("FPAGPASCOM", p.pastosComun ? 1 : 0);
+    campo("FPAGAPARCE", p.aparce ? 1 : 0);
+    campo("FPAGMEDPDR", p.medidasPdr ? 1 : 0);
+    campo("FPAGANCHUR", p.anchura);
+    campo("FPAGMETIMP", p.implantacion);
+    campo("FPAGMETELI", p.eliminacion);
+    campo("FPAGAMB1", p.medida1);
+    campo("FPAGAMB2", p.medida2);
+    campo("FPAGZMZD", p.zmzd);
+    campo("FPAG2078AY", p.ayu2078);
+    campo("FPAGSEMILL", p.semilla);
+    campo("FPAGTIPCAM", p.tipCam);
+    campo("FPAGPODA", poda);
+}
+
+// What only the Windows-style save writes on a line: the enclosure's land use, its afforestation priority and the
+// citrus areas.
+struct DelRecinto {
+    QString codUso;
+    int forNumPri = 0;
+    double nar = 0, lim = 0, man = 0, pom = 0;
+};
+
+// An existing parcel moved to its new key (its lines, sketch points and files follow) and read into the D00PAG
+// buffer, marked as changed in a modification.
+Error preparaExistente(cClaseDatosADO& datos, const QVariantList& guardada, const QVariantList& nueva,
+                       bool modificacion)
+{
+    if (Error x = Funciones::ActualizarEnCascada(datos, kTablaPag, guardada, nueva)) return x;
+    Error x;
+    if (!datos.LeerFila(kTablaPag, kClavePag, guardada, x))
+        return x ? x : Error::make(ErrorNumber::RowGone, QStringLiteral("La parcela ya no existe"));
+    datos.Campo(kTablaPag, QStringLiteral("FPAGMODIFI"), modificacion ? 1 : 0);
+    return {};
+}
+
+// A new parcel's row in the D00PAG buffer: its original references, the application's next entry order, and added
+// in the modification when the application is one.
+Error preparaNueva(cClaseDatosADO& datos, const QString& cifNif, int solicitud, int impOri, int paOri,
+                   bool modificacion)
+{
+    if (Error x = datos.InicializaTabla(kTablaPag)) return x;
+    datos.Campo(kTablaPag, QStringLiteral("FPAGIMPORI"), impOri);
+    datos.Campo(kTablaPag, QStringLiteral("FPAGPAORI"), paOri);
+    datos.Campo(kTablaPag, QStringLiteral("FPAGNUMORD"), qint64(Funciones::SiguienteParcelaAgricola(datos, cifNif, solicitud)));
+    datos.Campo(kTablaPag, QStringLiteral("FPAGMODIFI"), 0);
+    datos.Campo(kTablaPag, QStringLiteral("FPAGALTMOD"), modificacion ? 1 : 0);
+    return {};
+}
+
+// Updated when a line is there at its key, else inserted.
+Error escribeLinea(cClaseDatosADO& datos, const QString& cifNif, int solicitud, const LineaLista& l,
+                   const std::optional<DelRecinto>& delRecinto = std::nullopt)
+{
+    QList<QPair<QString, QVariant>> v{
+        {QStringLiteral("FPACCIFNIF"), cifNif},
+        {QStringLiteral("FPACCODSOL"), solicitud},
+        {QStringLiteral("FPACNUMIMP"), l.impreso},
+        {QStringLiteral("FPACNUMPA"), l.numero},
+        {QStringLiteral("FPACNUMPAC"), l.linea},
+        {QStringLiteral("FPACNUMORD"), l.orden},
+        {QStringLiteral("FPACCODPRV"), l.codMun.left(2)},
+        {QStringLiteral("FPACCODMUN"), l.codMun.mid(2, 3)},
+        {QStringLiteral("FPACPOLIGO"), l.poligono},
+        {QStringLiteral("FPACPARCE"), l.parcela},
+        {QStringLiteral("FPACRECINT"), l.recinto},
+        {QStringLiteral("FPACSUPSEM"), r2(l.supSem)},
+        {QStringLiteral("FPACNIFSUB"), l.nifSub},
+        {QStringLiteral("FPACSUPSUB"), r2(l.supSub)},
+        {QStringLiteral("FPACSUPSOL"), SuperficieSolicitada(l.supSem, l.cap, l.autoev)},
+    };
+    if (delRecinto) {
+        v.append({QStringLiteral("FPACSUPADMN"), delRecinto->nar});
+        v.append({QStringLiteral("FPACSUPADML"), delRecinto->lim});
+        v.append({QStringLiteral("FPACSUPADMM"), delRecinto->man});
+        v.append({QStringLiteral("FPACSUPADMP"), delRecinto->pom});
+        v.append({QStringLiteral("FPACCODUSO"), delRecinto->codUso});
+        v.append({QStringLiteral("FPACFORNPR"), delRecinto->forNumPri});
+    }
+    ponArboles(v, l.arboles);
+    return escribeFilaDecl(datos, kTablaPac, kClavePac, {cifNif, solicitud, l.impreso, l.numero, l.linea}, v);
+}
+
+// Inside the save's transaction: whether the parcel is still what the save takes it for (new: its number is free;
+// existing: as the window read it, or at least still there when the window keeps no reading).
+Error compruebaParcela(cClaseDatosADO& datos, const LecturaDeclaracion* leida, const QString& cifNif, int solicitud,
+                       int impreso, int numero, bool nueva)
+{
+    if (leida) return leida->Comprueba(datos, cifNif, solicitud, impreso, numero, nueva);
+    Error e;
+    const RowList l = datos.LeerLista(QStringLiteral("SELECT 1 FROM D00PAG WHERE ") + kClavePag,
+                                      {cifNif, solicitud, impreso, numero}, e);
+    if (e) return e;
+    return l.isEmpty() == nueva ? Error{} : datos.FilaCambiada();
+}
+
 void informaGuardar(Error e, Prompter& prompter, const QString& ventana)
 {
     // The handler of the window names itself, whatever the inner layers said.
     e.module = ventana;
     e.procedure = QStringLiteral("Guardar");
     prompter.reportError(e);
+}
+
+// What a save's transaction wrote of the parcel, for the window's reading to follow it.
+struct Escrita {
+    int impresoLeido = 0, numeroLeido = 0;  // where the window had the parcel
+    int impreso = 0, numero = 0;            // where it is now
+    QByteArray firma;
+
+    Error lee(cClaseDatosADO& datos, const QString& cifNif, int solicitud)
+    {
+        Error e;
+        firma = LecturaDeclaracion::Firma(datos, cifNif, solicitud, impreso, numero, e);
+        return e;
+    }
+};
+
+// The end of a save: a failed transaction reported with the window's name; a committed one renews what the window
+// read of the parcel. True when saved.
+bool terminaGuardar(const Error& e, Prompter& prompter, const QString& ventana, LecturaDeclaracion* leida,
+                    const Escrita& escrita)
+{
+    if (e) {
+        informaGuardar(e, prompter, ventana);
+        return false;
+    }
+    if (leida) leida->Renueva(escrita.impresoLeido, escrita.numeroLeido, escrita.impreso, escrita.numero, escrita.firma);
+    return true;
 }
 
 }  // namespace
@@ -434,56 +574,27 @@ ResultadoGuardar GuardarParcela(cClaseDatosADO& datos, Prompter& prompter, Venta
     if (!ok) return r;
 
     int numero = p.numero;
+    Escrita escrita;
+    escrita.impresoLeido = d.insertando ? p.impreso : p.impresoOriginal;
+    escrita.numeroLeido = d.insertando ? p.numero : p.parcelaOriginal;
     e = datos.EnTransaccion([&]() -> Error {
-        Error x;
+        Error x = compruebaParcela(datos, d.leida, d.cifNif, d.solicitud, escrita.impresoLeido, escrita.numeroLeido,
+                                   d.insertando);
+        if (x) return x;
         const QVariantList guardada{d.cifNif, d.solicitud, p.impresoOriginal, p.parcelaOriginal};
         if (!d.insertando) {
             if ((x = Funciones::BorrarDeTabla(datos, kTablaPac, kClavePacParcela, guardada))) return x;
-            if (!datos.LeerFila(kTablaPag, kClavePag, guardada, x))
-                return x ? x : Error::make(ErrorNumber::RowGone, QStringLiteral("La parcela ya no existe"));
             if (s.modificacion && mod.aRango && numero < 600)
                 numero = Funciones::SiguienteNumeroPA(datos, p.impreso, d.cifNif, d.solicitud, true);
-            if ((x = Funciones::ActualizarEnCascada(datos, kTablaPag, guardada,
-                                                    {d.cifNif, d.solicitud, p.impreso, numero})))
-                return x;
-            // The cascade may have used the buffers: read the row again.
-            if (!datos.LeerFila(kTablaPag, kClavePag, guardada, x))
-                return x ? x : Error::make(ErrorNumber::RowGone, QStringLiteral("La parcela ya no existe"));
-            datos.Campo(kTablaPag, QStringLiteral("FPAGMODIFI"), s.modificacion ? 1 : 0);
+            x = preparaExistente(datos, guardada, {d.cifNif, d.solicitud, p.impreso, numero}, s.modificacion);
         } else {
-            if ((x = datos.InicializaTabla(kTablaPag))) return x;
-            datos.Campo(kTablaPag, QStringLiteral("FPAGIMPORI"), mod.nueva ? mod.impOri : 0);
-            datos.Campo(kTablaPag, QStringLiteral("FPAGPAORI"), mod.nueva ? mod.paOri : 0);
-            datos.Campo(kTablaPag, QStringLiteral("FPAGNUMORD"),
-                        qint64(Funciones::SiguienteParcelaAgricola(datos, d.cifNif, d.solicitud)));
-            datos.Campo(kTablaPag, QStringLiteral("FPAGMODIFI"), 0);
-            datos.Campo(kTablaPag, QStringLiteral("FPAGALTMOD"), s.modificacion ? 1 : 0);
+            x = preparaNueva(datos, d.cifNif, d.solicitud, mod.nueva ? mod.impOri : 0, mod.nueva ? mod.paOri : 0,
+                             s.modificacion);
         }
-        const auto campo = [&](const char* c, const QVariant& v) { datos.Campo(kTablaPag, QLatin1String(c), v); };
-        campo("FPAGCIFNIF", d.cifNif);
-        campo("FPAGCODSOL", d.solicitud);
-        campo("FPAGNUMIMP", p.impreso);
-        campo("FPAGNUMPA", numero);
-        campo("FPAGCUAASR", p.cuadroAsr);
-        campo("FPAGSUPPA", r2(p.superficie));
-        campo("FPAGCODPRD", p.codPrd);
-        campo("FPAGCODVAR", p.tieneVariedad ? Funciones::RellenaCerosTexto(p.codVar.trimmed(), 3)
-                                            : QStringLiteral("..."));
-        campo("FPAGLINAYU", p.linAyu);
-        campo("FPAGSECREG", p.secReg);
-        campo("FPAGPASCOM", p.pastosComun ? 1 : 0);
-        campo("FPAGAPARCE", p.aparce ? 1 : 0);
-        campo("FPAGMEDPDR", p.medidasPdr ? 1 : 0);
-        campo("FPAGANCHUR", p.anchura);
-        campo("FPAGMETIMP", p.implantacion);
-        campo("FPAGMETELI", p.eliminacion);
-        campo("FPAGAMB1", p.medida1);
-        campo("FPAGAMB2", p.medida2);
-        campo("FPAGZMZD", p.zmzd);
-        campo("FPAG2078AY", p.ayu2078);
-        campo("FPAGSEMILL", p.semilla);
-        campo("FPAGTIPCAM", p.tipCam);
-        campo("FPAGPODA", qint64(Values::asNumber(p.poda)));
+        if (x) return x;
+        ponParcela(datos, d.cifNif, d.solicitud, p, numero,
+                   p.tieneVariedad ? Funciones::RellenaCerosTexto(p.codVar.trimmed(), 3) : QStringLiteral("..."),
+                   qint64(Values::asNumber(p.poda)));
         if ((x = d.insertando ? datos.Nuevo(kTablaPag, false) : datos.Actualizar(kTablaPag, false))) return x;
         if ((x = Solicitudes::SellaCambio(datos, d.cifNif, d.solicitud, hoy))) return x;
 
@@ -491,41 +602,29 @@ ResultadoGuardar GuardarParcela(cClaseDatosADO& datos, Prompter& prompter, Venta
         int contador = 1;
         for (const RecintoLista& rc : d.recintos) {
             if (rc.superficieUsada.isNull() || rc.usada() == 0) continue;
-            QList<QPair<QString, QVariant>> v{
-                {QStringLiteral("FPACCIFNIF"), d.cifNif},
-                {QStringLiteral("FPACCODSOL"), d.solicitud},
-                {QStringLiteral("FPACNUMIMP"), p.impreso},
-                {QStringLiteral("FPACNUMPA"), numero},
-                {QStringLiteral("FPACNUMPAC"), contador},
-                {QStringLiteral("FPACCODPRV"), rc.provincia},
-                {QStringLiteral("FPACCODMUN"), rc.municipio},
-                {QStringLiteral("FPACPOLIGO"), rc.poligono},
-                {QStringLiteral("FPACPARCE"), rc.parcela},
-                {QStringLiteral("FPACRECINT"), rc.recinto},
-                {QStringLiteral("FPACSUPSEM"), r2(rc.usada())},
-                {QStringLiteral("FPACNUMORD"),
-                 qint64(Funciones::SiguienteParcelaAgricolaCatastral(datos, d.cifNif, d.solicitud))},
-                {QStringLiteral("FPACSUPADMN"), p.supAdmNar},
-                {QStringLiteral("FPACSUPADML"), p.supAdmLim},
-                {QStringLiteral("FPACSUPADMM"), p.supAdmMan},
-                {QStringLiteral("FPACSUPADMP"), p.supAdmPom},
-                {QStringLiteral("FPACCODUSO"), rc.codUso},
-                {QStringLiteral("FPACFORNPR"), rc.forNumPri},
-                {QStringLiteral("FPACSUPSOL"), SuperficieSolicitada(rc.usada(), rc.cap, rc.autoev)},
-                {QStringLiteral("FPACNIFSUB"), subroga ? rc.nifSub : QString()},
-                {QStringLiteral("FPACSUPSUB"), subroga ? r2(rc.supSubrogada) : 0.0},
-            };
-            ponArboles(v, rc.arboles);
-            if ((x = escribeFilaDecl(datos, kTablaPac, kClavePac, {d.cifNif, d.solicitud, p.impreso, numero, contador}, v)))
-                return x;
-            ++contador;
+            LineaLista l;
+            l.impreso = p.impreso;
+            l.numero = numero;
+            l.linea = contador++;
+            l.orden = qint64(Funciones::SiguienteParcelaAgricolaCatastral(datos, d.cifNif, d.solicitud));
+            l.codMun = rc.provincia + rc.municipio;
+            l.poligono = rc.poligono;
+            l.parcela = rc.parcela;
+            l.recinto = rc.recinto;
+            l.supSem = rc.usada();
+            l.cap = rc.cap;
+            l.autoev = rc.autoev;
+            l.arboles = rc.arboles;
+            l.nifSub = subroga ? rc.nifSub : QString();
+            l.supSub = subroga ? rc.supSubrogada : 0.0;
+            const DelRecinto extra{rc.codUso, rc.forNumPri, p.supAdmNar, p.supAdmLim, p.supAdmMan, p.supAdmPom};
+            if ((x = escribeLinea(datos, d.cifNif, d.solicitud, l, extra))) return x;
         }
-        return {};
+        escrita.impreso = p.impreso;
+        escrita.numero = numero;
+        return escrita.lee(datos, d.cifNif, d.solicitud);
     });
-    if (e) {
-        informaGuardar(e, prompter, kVentanaDeclaracion);
-        return r;
-    }
+    if (!terminaGuardar(e, prompter, kVentanaDeclaracion, d.leida, escrita)) return r;
     for (RecintoLista& rc : d.recintos) rc.libreOriginal = rc.superficieLibre;
     d.parcela.numero = numero;
     d.parcela.impresoOriginal = p.impreso;
@@ -541,8 +640,9 @@ ResultadoGuardar GuardarParcela(cClaseDatosADO& datos, Prompter& prompter, Venta
 
 bool VariasVariedades(cClaseDatosADO& datos, const QString& codPrd, Error& error)
 {
-    const RowList l =
-        datos.LeerLista(QStringLiteral("SELECT count(*) FROM M00VAR WHERE FVARCODPRD=?"), {codPrd.trimmed()}, error);
+    // "000" is the variety the agency's files give a crop declared without one; it is no choice of the clerk's.
+    const RowList l = datos.LeerLista(
+        QStringLiteral("SELECT count(*) FROM M00VAR WHERE FVARCODPRD=? AND FVARCODIGO<>'000'"), {codPrd.trimmed()}, error);
     return !error && l.value(0, 0).toInt() > 1;
 }
 
@@ -624,6 +724,46 @@ bool compruebaLinea(cClaseDatosADO& datos, Prompter& prompter, VentanasGuardar& 
 
 QString primeraLetra(const QString& texto) { return texto.left(1); }
 
+// The editor's line: its enclosure, sown area, trees, holder and coefficients (the numbers are the save's).
+LineaLista lineaDelEditor(const LineaEditor& ed)
+{
+    return {.codMun = ed.provincia + ed.municipio,
+            .poligono = ed.poligono,
+            .parcela = ed.parcela,
+            .recinto = ed.recinto,
+            .supSem = ed.supSem,
+            .arboles = ed.arboles,
+            .nifSub = ed.nifSub,
+            .supSub = ed.supSub,
+            .cap = ed.pcaCap,
+            .autoev = ed.pcaAutoev};
+}
+
+// The editor's parcel as the parcel writer takes it: each list by the first character of its entry.
+ParcelaLista parcelaDelEditor(const LineaEditor& ed)
+{
+    ParcelaLista p;
+    p.impreso = ed.impreso;
+    p.cuadroAsr = ed.cuadroAsr;
+    p.superficie = ed.supParcela;
+    p.codPrd = ed.codPrd;
+    p.linAyu = ed.linAyu;
+    p.secReg = primeraLetra(ed.secRegTexto);
+    p.implantacion = ed.implantacion >= 0 ? primeraLetra(ed.implantacionTexto) : QString();
+    p.eliminacion = ed.eliminacion >= 0 ? primeraLetra(ed.eliminacionTexto) : QString();
+    p.semilla = ed.semilla >= 0 ? primeraLetra(ed.semillaTexto) : QString();
+    p.anchura = ed.anchura >= 0 ? primeraLetra(ed.anchuraTexto).toInt() : 0;
+    p.pastosComun = ed.pastosComun;
+    p.aparce = ed.aparce;
+    p.medidasPdr = ed.medidasPdr;
+    p.medida1 = ed.medida1;
+    p.medida2 = ed.medida2;
+    p.zmzd = ed.zmzd;
+    p.ayu2078 = ed.ayu2078;
+    p.tipCam = ed.tipCam;
+    return p;
+}
+
 }  // namespace
 
 ResultadoGuardar GuardarLinea(cClaseDatosADO& datos, Prompter& prompter, VentanasGuardar& ventanas, DeclaracionDOS& d,
@@ -643,6 +783,10 @@ ResultadoGuardar GuardarLinea(cClaseDatosADO& datos, Prompter& prompter, Ventana
     const int impG = existente ? d.lineas.at(d.filaActual).impreso : ed.impreso;
     const int numG = existente ? d.lineas.at(d.filaActual).numero : ed.numero;
     const ParcelaGuardada g = leeParcela(datos, d.cifNif, d.solicitud, impG, numG, e);
+    // New when the window did not read the parcel; a parcel that another save created or deleted meanwhile is not
+    // asked about.
+    const bool nueva = d.leida ? !d.leida->Conoce(impG, numG) : !g.existe;
+    if (!e && g.existe == nueva) e = datos.FilaCambiada();
     ModificacionParcela mod;
     if (!e && s.modificacion) {
         mod = trataModificacion(datos, prompter, ventanas, d.cifNif, d.solicitud, g, e);
@@ -655,74 +799,45 @@ ResultadoGuardar GuardarLinea(cClaseDatosADO& datos, Prompter& prompter, Ventana
 
     QList<LineaLista> lineas = d.lineas;
     if (existente) {
+        // The line being edited takes the editor's values and keeps its numbers.
         LineaLista& l = lineas[d.filaActual];
-        l.codMun = ed.provincia + ed.municipio;
-        l.poligono = ed.poligono;
-        l.parcela = ed.parcela;
-        l.recinto = ed.recinto;
-        l.supSem = ed.supSem;
-        l.arboles = ed.arboles;
-        l.nifSub = ed.nifSub;
-        l.supSub = ed.supSub;
-        l.cap = ed.pcaCap;
-        l.autoev = ed.pcaAutoev;
+        LineaLista n = lineaDelEditor(ed);
+        n.impreso = l.impreso;
+        n.numero = l.numero;
+        n.linea = l.linea;
+        n.orden = l.orden;
+        l = n;
     }
+    int numero = numG;
+    Escrita escrita;
+    escrita.impresoLeido = impG;
+    escrita.numeroLeido = numG;
     e = datos.EnTransaccion([&]() -> Error {
-        Error x;
+        Error x = compruebaParcela(datos, d.leida, d.cifNif, d.solicitud, impG, numG, nueva);
+        if (x) return x;
         const QVariantList guardada{d.cifNif, d.solicitud, impG, numG};
         if ((x = Funciones::BorrarDeTabla(datos, kTablaPac, kClavePacParcela, guardada))) return x;
-        int numero = numG;
-        if (!g.existe) {
+        if (nueva) {
             if (s.modificacion) numero = Funciones::SiguienteNumeroPA(datos, ed.impreso, d.cifNif, d.solicitud, true);
         } else if (ed.impreso != impG || (s.modificacion && mod.aRango && numG < 600)) {
             numero = Funciones::SiguienteNumeroPA(datos, ed.impreso, d.cifNif, d.solicitud, s.modificacion);
         }
-        if (g.existe) {
-            if ((x = Funciones::ActualizarEnCascada(datos, kTablaPag, guardada,
-                                                    {d.cifNif, d.solicitud, ed.impreso, numero})))
+        if (!nueva) {
+            if ((x = preparaExistente(datos, guardada, {d.cifNif, d.solicitud, ed.impreso, numero}, s.modificacion)))
                 return x;
-            if (!datos.LeerFila(kTablaPag, kClavePag, guardada, x))
-                return x ? x : Error::make(ErrorNumber::RowGone, QStringLiteral("La parcela ya no existe"));
-            datos.Campo(kTablaPag, QStringLiteral("FPAGMODIFI"), s.modificacion ? 1 : 0);
             if (!s.modificacion) {
                 datos.Campo(kTablaPag, QStringLiteral("FPAGIMPORI"), ed.impreso);
                 datos.Campo(kTablaPag, QStringLiteral("FPAGPAORI"), numero);
             }
-        } else {
-            if ((x = datos.InicializaTabla(kTablaPag))) return x;
-            datos.Campo(kTablaPag, QStringLiteral("FPAGIMPORI"), s.modificacion ? mod.impOri : ed.impreso);
-            datos.Campo(kTablaPag, QStringLiteral("FPAGPAORI"), s.modificacion ? mod.paOri : numero);
-            datos.Campo(kTablaPag, QStringLiteral("FPAGNUMORD"),
-                        qint64(Funciones::SiguienteParcelaAgricola(datos, d.cifNif, d.solicitud)));
-            datos.Campo(kTablaPag, QStringLiteral("FPAGMODIFI"), 0);
-            datos.Campo(kTablaPag, QStringLiteral("FPAGALTMOD"), s.modificacion ? 1 : 0);
+        } else if ((x = preparaNueva(datos, d.cifNif, d.solicitud, s.modificacion ? mod.impOri : ed.impreso,
+                                     s.modificacion ? mod.paOri : numero, s.modificacion))) {
+            return x;
         }
-        const auto campo = [&](const char* c, const QVariant& v) { datos.Campo(kTablaPag, QLatin1String(c), v); };
-        campo("FPAGCIFNIF", d.cifNif);
-        campo("FPAGCODSOL", d.solicitud);
-        campo("FPAGNUMIMP", ed.impreso);
-        campo("FPAGNUMPA", numero);
-        campo("FPAGCUAASR", ed.cuadroAsr);
-        campo("FPAGSUPPA", r2(ed.supParcela));
-        campo("FPAGCODPRD", ed.codPrd);
-        campo("FPAGCODVAR", ed.codVar.trimmed().isEmpty() ? QStringLiteral("...") : ed.codVar);
-        campo("FPAGLINAYU", ed.linAyu);
-        campo("FPAGSECREG", primeraLetra(ed.secRegTexto));
-        campo("FPAGMETIMP", ed.implantacion >= 0 ? primeraLetra(ed.implantacionTexto) : QString());
-        campo("FPAGMETELI", ed.eliminacion >= 0 ? primeraLetra(ed.eliminacionTexto) : QString());
-        campo("FPAGSEMILL", ed.semilla >= 0 ? primeraLetra(ed.semillaTexto) : QString());
-        campo("FPAGANCHUR", ed.anchura >= 0 ? primeraLetra(ed.anchuraTexto).toInt() : 0);
-        campo("FPAGPASCOM", ed.pastosComun ? 1 : 0);
-        campo("FPAGAPARCE", ed.aparce ? 1 : 0);
-        campo("FPAGMEDPDR", ed.medidasPdr ? 1 : 0);
-        campo("FPAGAMB1", ed.medida1);
-        campo("FPAGAMB2", ed.medida2);
-        campo("FPAGZMZD", ed.zmzd);
-        campo("FPAG2078AY", ed.ayu2078);
-        campo("FPAGTIPCAM", ed.tipCam);
-        campo("FPAGPODA", ed.poda >= 0 ? QVariant(ed.poda + 1) : QVariant());
+        ponParcela(datos, d.cifNif, d.solicitud, parcelaDelEditor(ed), numero,
+                   ed.codVar.trimmed().isEmpty() ? QStringLiteral("...") : ed.codVar,
+                   ed.poda >= 0 ? QVariant(ed.poda + 1) : QVariant());
         const qint64 orden = Values::asInteger(datos.Campo(kTablaPag, QStringLiteral("FPAGNUMORD")));
-        if ((x = g.existe ? datos.Actualizar(kTablaPag, false) : datos.Nuevo(kTablaPag, false))) return x;
+        if ((x = !nueva ? datos.Actualizar(kTablaPag, false) : datos.Nuevo(kTablaPag, false))) return x;
         if ((x = Solicitudes::SellaCambio(datos, d.cifNif, d.solicitud, hoy))) return x;
 
         int contador = 1;
@@ -731,43 +846,17 @@ ResultadoGuardar GuardarLinea(cClaseDatosADO& datos, Prompter& prompter, Ventana
             l.numero = numero;
             l.linea = contador++;
             l.orden = orden;
-            QList<QPair<QString, QVariant>> v{
-                {QStringLiteral("FPACCIFNIF"), d.cifNif},
-                {QStringLiteral("FPACCODSOL"), d.solicitud},
-                {QStringLiteral("FPACNUMIMP"), l.impreso},
-                {QStringLiteral("FPACNUMPA"), l.numero},
-                {QStringLiteral("FPACNUMPAC"), l.linea},
-                {QStringLiteral("FPACNUMORD"), orden},
-                {QStringLiteral("FPACCODPRV"), l.codMun.left(2)},
-                {QStringLiteral("FPACCODMUN"), l.codMun.mid(2, 3)},
-                {QStringLiteral("FPACPOLIGO"), l.poligono},
-                {QStringLiteral("FPACPARCE"), l.parcela},
-                {QStringLiteral("FPACRECINT"), l.recinto},
-                {QStringLiteral("FPACSUPSEM"), r2(l.supSem)},
-                {QStringLiteral("FPACNIFSUB"), l.nifSub},
-                {QStringLiteral("FPACSUPSUB"), r2(l.supSub)},
-                {QStringLiteral("FPACSUPSOL"), SuperficieSolicitada(l.supSem, l.cap, l.autoev)},
-            };
-            ponArboles(v, l.arboles);
-            return escribeFilaDecl(datos, kTablaPac, kClavePac, {d.cifNif, d.solicitud, l.impreso, l.numero, l.linea}, v);
+            return escribeLinea(datos, d.cifNif, d.solicitud, l);
         };
         for (LineaLista& l : lineas)
             if (l.impreso == impG && l.numero == numG)
                 if ((x = escribe(l))) return x;
         if (!existente) {
-            LineaLista n;
-            n.codMun = ed.provincia + ed.municipio;
-            n.poligono = ed.poligono;
-            n.parcela = ed.parcela;
-            n.recinto = ed.recinto;
-            n.supSem = ed.supSem;
+            LineaLista n = lineaDelEditor(ed);
             // A new line keeps the trees of its crop's species only.
+            n.arboles = {};
             if (const Especie* especie = especieDe(ed.codPrd))
                 n.arboles.*(especie->campo) = ed.arboles.*(especie->campo);
-            n.nifSub = ed.nifSub;
-            n.supSub = ed.supSub;
-            n.cap = ed.pcaCap;
-            n.autoev = ed.pcaAutoev;
             if ((x = escribe(n))) return x;
             lineas.append(n);
         }
@@ -793,15 +882,16 @@ ResultadoGuardar GuardarLinea(cClaseDatosADO& datos, Prompter& prompter, Ventana
             {QStringLiteral("FPCACAP"), ed.pcaCap},
             {QStringLiteral("FPCACOEAUT"), ed.pcaAutoev},
         };
-        return escribeFilaDecl(datos, kTablaPca,
-                           QStringLiteral("FPCACIFNIF=? AND FPCACODPRV=? AND FPCACODMUN=? AND FPCAPOLIGO=? AND "
-                                          "FPCAPARCE=? AND FPCARECINT=?"),
-                           recinto, pca);
+        if ((x = escribeFilaDecl(datos, kTablaPca,
+                                 QStringLiteral("FPCACIFNIF=? AND FPCACODPRV=? AND FPCACODMUN=? AND FPCAPOLIGO=? AND "
+                                                "FPCAPARCE=? AND FPCARECINT=?"),
+                                 recinto, pca)))
+            return x;
+        escrita.impreso = ed.impreso;
+        escrita.numero = numero;
+        return escrita.lee(datos, d.cifNif, d.solicitud);
     });
-    if (e) {
-        informaGuardar(e, prompter, kVentanaDeclaracionDOS);
-        return r;
-    }
+    if (!terminaGuardar(e, prompter, kVentanaDeclaracionDOS, d.leida, escrita)) return r;
     d.lineas = lineas;
     d.lineaNueva = false;
     d.lineaNuevaParcelaExistente = false;

@@ -8,6 +8,7 @@
 
 #include "shell/text/error.h"
 #include "declaration/detalle_parcela.h"
+#include "declaration/lectura_declaracion.h"
 
 class Prompter;
 class cClaseDatosADO;
@@ -100,6 +101,9 @@ struct DeclaracionVentana {
     QList<RecintoLista> recintos;
     bool insertando = false;  // the parcel is new
     bool editado = false;     // something was edited since the last save
+    // What the window last read of the parcels, renewed by a successful save. Without it the save only checks
+    // that a new parcel's number is still free and an existing parcel is still there.
+    LecturaDeclaracion* leida = nullptr;
 };
 
 // A line of the MS-DOS-style window's list.
@@ -181,6 +185,8 @@ struct DeclaracionDOS {
     int filaActual = -1;       // the line being edited in `lineas`; -1 for a new line
     bool lineaNueva = false;
     bool lineaNuevaParcelaExistente = false;  // a new line of a parcel that is already saved
+    // As for the Windows-style save; the parcel is new when the window did not read it.
+    LecturaDeclaracion* leida = nullptr;
 };
 
 // How a save ended. `foco` names the control the window moves the focus to after a refusal, when there is one.

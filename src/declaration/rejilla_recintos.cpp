@@ -36,6 +36,11 @@ RejillaRecintos::RejillaRecintos(cClaseDatosADO& datos, Prompter& prompter, RowE
         return std::nullopt;
     });
     editor_.addDerivation(ColPac::Usada, [this](int f, int) { despuesDeUsada(f); });
+    editor_.setStartValue([this](int f, int c) -> std::optional<QVariant> {
+        if (c != ColPac::Usada) return std::nullopt;
+        if (const std::optional<double> p = Prerrelleno(f)) return QVariant(*p);
+        return std::nullopt;
+    });
     const auto boton = [this](std::function<bool(int)>& dialogo, bool declarado) {
         return [this, &dialogo, declarado](int f, int) -> std::optional<QVariant> {
             if (!dialogo || !dialogo(f)) return std::nullopt;
@@ -157,22 +162,6 @@ std::optional<double> RejillaRecintos::Prerrelleno(int fila) const
     return std::min(num(fila, ColPac::Libre), pendiente);
 }
 
-void RejillaRecintos::IniciaUsada(int fila)
-{
-    CancelaUsada();
-    const std::optional<double> p = Prerrelleno(fila);
-    if (!p) return;
-    filaBase_ = fila;
-    base_ = editor_.value(fila, ColPac::Usada);
-    editor_.setValue(fila, ColPac::Usada, *p);
-}
-
-void RejillaRecintos::CancelaUsada()
-{
-    if (filaBase_ >= 0 && filaBase_ < editor_.rowCount()) editor_.setValue(filaBase_, ColPac::Usada, base_);
-    filaBase_ = -1;
-}
-
 std::optional<Refusal> RejillaRecintos::compruebaUsada(int fila, const QVariant& valor)
 {
     const bool vacio = Values::asText(valor).trimmed().isEmpty();
@@ -180,7 +169,7 @@ std::optional<Refusal> RejillaRecintos::compruebaUsada(int fila, const QVariant&
     if (!leido) return Refusal{QStringLiteral("Debe introducir un valor numérico"), Icon::Critical};
     if (*leido < 0) return Refusal{QStringLiteral("La superficie usada no puede ser negativa"), Icon::Critical};
     const double nueva = Funciones::Redondea(*leido, 2);
-    usadaAntes_ = fila == filaBase_ ? SpanishText::toNumber(base_).value_or(0) : num(fila, ColPac::Usada);
+    usadaAntes_ = num(fila, ColPac::Usada);
     Error e;
     if (nueva > num(fila, ColPac::SupCat))
         return Refusal{Funciones::DescripcionError(datos_, 214, 0, &prompter_, e), Icon::Critical};
@@ -193,7 +182,6 @@ void RejillaRecintos::despuesDeUsada(int fila)
 {
     const double nueva = Funciones::Redondea(num(fila, ColPac::Usada), 2);
     const double antes = usadaAntes_;
-    filaBase_ = -1;
     editor_.setValue(fila, ColPac::Usada, nueva);
     editor_.setValue(fila, ColPac::Libre, Funciones::Redondea(num(fila, ColPac::Libre) + antes - nueva, 2));
     editor_.setValue(fila, ColPac::Sembrada, Funciones::Redondea(num(fila, ColPac::Sembrada) + nueva - antes, 2));

@@ -47,13 +47,9 @@ public:
     [[nodiscard]] Error Carga(int impreso, int parcela, bool conservar, bool ocultarCompletas);
     // Every "S. Sem" emptied (arriving on the new-row line).
     void VaciaUsadas();
-    // The value "S. Sem" starts with when it is edited empty: the smaller of the free area and the parcel's
-    // unassigned area, when that is above 0; nothing otherwise.
+    // The value "S. Sem" starts with when it is edited empty or 0: the smaller of the free area and the parcel's
+    // unassigned area, when that is above 0; nothing otherwise. The cell keeps its value until a commit.
     std::optional<double> Prerrelleno(int fila) const;
-    // Editing "S. Sem" starts: the pre-filled value is written, the cell's own value kept as the one the commit
-    // counts from; CancelaUsada puts it back when the edit ends without a commit.
-    void IniciaUsada(int fila);
-    void CancelaUsada();
     // After a parcel was deleted: its areas go back to the enclosures shown.
     void DevuelveSuperficies();
     // The rows as the save takes them.
@@ -70,8 +66,6 @@ private:
     RowEditor& editor_;
     RejillaParcelas& parcelas_;
     double usadaAntes_ = 0;
-    int filaBase_ = -1;  // the row whose "S. Sem" was pre-filled, and its value before
-    QVariant base_;
 };
 
 // The window's state as its toolbar rule reads it.

@@ -12,7 +12,6 @@ namespace Ganaderia {
 namespace {
 
 const QString kVentana = QStringLiteral("frmPrimasGanaderas");
-const QString kNIFNoCIF = QStringLiteral("El dato introducido es un NIF , debe introducir un CIF");
 const QString kSocios =
     QStringLiteral("No puede ser un solicitante individual y marcar que presenta listado de socios como cebadero.");
 const QString kEspecie = QStringLiteral("Debe indicar la Especie");
@@ -427,12 +426,7 @@ std::optional<double> NumeroCelda(const QVariant& celda)
 
 bool CompruebaCifCebadero(const QString& texto, Prompter& prompter)
 {
-    if (texto.isEmpty()) return true;
-    bool esCif = false;
-    if (!Funciones::CompruebaCifNif(texto, esCif, false, true, &prompter)) return false;
-    if (esCif) return true;
-    prompter.message(kNIFNoCIF, Icon::Critical);
-    return false;
+    return Funciones::CompruebaCifEmpresa(texto, prompter);
 }
 
 bool CompruebaCifAsociativa(const QString& texto, Prompter& prompter)
@@ -443,7 +437,7 @@ bool CompruebaCifAsociativa(const QString& texto, Prompter& prompter)
         return false;
     }
     if (!texto.isEmpty() && !esCif) {
-        prompter.message(kNIFNoCIF, Icon::Critical);
+        prompter.message(Funciones::kNIFNoCIF, Icon::Critical);
         return false;
     }
     return true;

@@ -252,6 +252,30 @@ TEST_F(ImportaRec, ReplacingTheAfforestationKeepsTheOtherParcels)
     EXPECT_EQ(q(QStringLiteral("SELECT count(*) FROM D00DCE")), QStringList{QStringLiteral("i:0")});
 }
 
+// Importing the same afforestation file again replaces what the first import wrote: one file taken over per parcel
+// and one plan line per year, not two.
+TEST_F(ImportaRec, ASecondAfforestationImportReplacesTheFilesTakenOverAndThePlan)
+{
+    const QStringList registros = {
+        FicheroRec::rec(4, 1, QStringLiteral("400"), QStringLiteral("001"), 100),
+        FicheroRec::linea(RegistroPSF(), {{QStringLiteral("FTAFNUMIMP"), 4}, {QStringLiteral("FTAFNUMPA"), 1},
+                                          {QStringLiteral("FTAFSUPSFO"), 100},
+                                          {QStringLiteral("FTAFNIFSFO"), QStringLiteral("11111111H")},
+                                          {QStringLiteral("FTAFEXPSFO"), QStringLiteral("EXP1")}}),
+        FicheroRec::linea(RegistroP17(), {{QStringLiteral("FP17ANO"), 2013}, {QStringLiteral("FP17SUP"), 100},
+                                          {QStringLiteral("FP17PRD"), QStringLiteral("400")}}),
+        FicheroRec::linea(RegistroP17(), {{QStringLiteral("FP17ANO"), 2014}, {QStringLiteral("FP17SUP"), 100},
+                                          {QStringLiteral("FP17PRD"), QStringLiteral("400")}}),
+    };
+    ASSERT_TRUE(importa(fichero(registros, true)));
+    prompter.answers = {Answer::Ok};
+    ASSERT_TRUE(importa(fichero(registros, true)));
+    EXPECT_EQ(q(QStringLiteral("SELECT FTAFNUMIMP, FTAFNUMPA, count(*) FROM D00TAF GROUP BY 1, 2")),
+              QStringList{QStringLiteral("i:4|i:1|i:1")});
+    EXPECT_EQ(q(QStringLiteral("SELECT FP17ANO, count(*) FROM D00P17 GROUP BY 1 ORDER BY 1")),
+              (QStringList{QStringLiteral("i:2013|i:1"), QStringLiteral("i:2014|i:1")}));
+}
+
 TEST_F(ImportaRec, CheckValuesCoverWhatTheyShould)
 {
     const QString rec1 = FicheroRec::rec(1, 1, QStringLiteral("001"), QStringLiteral("..."), 100);

@@ -81,15 +81,16 @@ struct DosFixture : AdoFixture {
 struct DialogosDosGuion : Declaracion::DialogosLineaDOS {
     QList<Declaracion::PeticionLineasAyudaDOS> ayudas;
     QString respuestaAyuda;
+    bool escapeAyuda = false;  // the dialog is left with Esc
     QStringList tipos;  // given letters + "|" + text
     QString respuestaTipo;
     QList<Declaracion::PeticionAgroambientalDOS> agro;
     Declaracion::RespuestaAgroambientalDOS respuestaAgro;
 
-    QString LineasAyuda(const Declaracion::PeticionLineasAyudaDOS& p) override
+    Declaracion::RespuestaLineasAyudaDOS LineasAyuda(const Declaracion::PeticionLineasAyudaDOS& p) override
     {
         ayudas.append(p);
-        return respuestaAyuda;
+        return {respuestaAyuda, escapeAyuda};
     }
     QString TipoCambio(const QString& tipCam, const QString& texto) override
     {

@@ -2,6 +2,7 @@
 
 #include "applications/solicitud.h"
 #include "declaration/datos_forestacion.h"
+#include "declaration/numeracion.h"
 #include "shell/ado_fixture.h"
 #include "shell/db/funciones_solicitud.h"
 #include "shell/db_snapshot.h"
@@ -109,6 +110,27 @@ TEST_F(DatosForestacion, ListsComeFromTheSubrogationRecordsAndSharesAreShownAsPe
     EXPECT_EQ(ParticipacionEspecie(QStringLiteral("01250")), QStringLiteral("12,50%"));
     EXPECT_EQ(ParticipacionEspecie(QStringLiteral("10000")), QStringLiteral("100,00%"));
     EXPECT_EQ(DensidadEspecie(QStringLiteral("01100")), QStringLiteral("1100 Pies/Ha"));
+}
+
+// Renumbering closes the gap of form 4: parcel 3 becomes 2, and the file taken over on it goes along, so that no
+// other parcel inherits it.
+TEST_F(DatosForestacion, FilesTakenOverFollowTheirParcelWhenRenumbered)
+{
+    for (int numero : {1, 3})
+        t.exec(QStringLiteral("INSERT INTO D00PAG (Id, FPAGCIFNIF, FPAGCODSOL, FPAGNUMIMP, FPAGNUMPA, FPAGNUMORD, "
+                              "FPAGCODPRD, FPAGCODVAR, FPAGSUPPA, FPAGMODIFI, FPAGALTMOD) VALUES (?, ?, 1, 4, ?, ?, "
+                              "'400', '800', 2, 0, 0)"),
+               {500 + numero, kParcelaFor.cifNif, numero, numero});
+    ParcelaForestal primera = kParcelaFor, tercera = kParcelaFor;
+    primera.parcela = 1;
+    tercera.parcela = 3;
+    ASSERT_TRUE(AgregaSubrogacion(datos, prompter, primera, {QStringLiteral("11111111H"), QStringLiteral("E1"), 1}));
+    ASSERT_TRUE(AgregaSubrogacion(datos, prompter, tercera, {QStringLiteral("22222222J"), QStringLiteral("E3"), 2}));
+    ASSERT_FALSE(RenumeraAlCerrar(datos, kParcelaFor.cifNif, 1, true));
+    EXPECT_EQ(q(QStringLiteral("SELECT FPAGNUMIMP, FPAGNUMPA FROM D00PAG ORDER BY FPAGNUMPA")),
+              (QStringList{QStringLiteral("i:4|i:1"), QStringLiteral("i:4|i:2")}));
+    EXPECT_EQ(q(QStringLiteral("SELECT FTAFNUMIMP, FTAFNUMPA, FTAFEXPSFO FROM D00TAF ORDER BY FTAFNUMPA")),
+              (QStringList{QStringLiteral("i:4|i:1|t:E1"), QStringLiteral("i:4|i:2|t:E3")}));
 }
 
 }  // namespace

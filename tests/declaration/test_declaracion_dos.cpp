@@ -812,7 +812,8 @@ TEST_F(ListaDos, FormFollowsCropAndSecRegAndNumbersNewParcels)
     }
 }
 
-// A crop asks for a variety only when it has more than one; the code is compared as given, blanks aside.
+// A crop asks for a variety only when it has more than one; the code is compared as given, blanks aside. The
+// variety "000" of a crop without varieties ("..." besides it) is not a second one.
 TEST_F(ListaDos, CropWithSeveralVarieties)
 {
     t.exec(QStringLiteral("INSERT INTO M00VAR (Id, FVARCODPRD, FVARCODIGO) VALUES (9201, '101', 'AR'), "
@@ -821,7 +822,8 @@ TEST_F(ListaDos, CropWithSeveralVarieties)
         const char* cultivo;
         bool varias;
     };
-    const Caso casos[] = {{"001", false}, {"101", true}, {"080", true}, {" 080", true}, {"997", false}, {"", false}};
+    const Caso casos[] = {{"001", false}, {"101", true}, {"080", true}, {" 080", true}, {"997", false}, {"", false},
+                          {"020", false}, {"100", false}};
     for (const Caso& c : casos) {
         Error e;
         EXPECT_EQ(VariasVariedades(datos, QString::fromLatin1(c.cultivo), e), c.varias) << c.cultivo;

@@ -199,8 +199,8 @@ TEST_F(Cascada, DeletingOneApplicationKeepsTheOtherAndTheApplicantsOwnRows)
 TEST_F(Cascada, OneParcelOrEveryParcelOfAnApplication)
 {
     // Two parcels of application 1 (form 1, parcels 2 and 3) and one of application 2.
-    const QStringList porParcela = {"D00PAC", "D00CRQ", "D00CRS", "D00DCE"};
-    const QStringList porSolicitud = {"D00TSF", "D00TAF", "D00P17"};
+    const QStringList porParcela = {"D00PAC", "D00CRQ", "D00CRS", "D00DCE", "D00TAF"};
+    const QStringList porSolicitud = {"D00TSF", "D00P17"};
     const auto numeros = [](const QString& tabla) {
         if (tabla == QLatin1String("D00PAC"))
             return std::pair{QStringLiteral("fPACNumImp"), QStringLiteral("fPACNumPA")};
@@ -208,6 +208,8 @@ TEST_F(Cascada, OneParcelOrEveryParcelOfAnApplication)
             return std::pair{QStringLiteral("fCRQNumImp"), QStringLiteral("fCRQParce")};
         if (tabla == QLatin1String("D00CRS"))
             return std::pair{QStringLiteral("fCRSNumImp"), QStringLiteral("fCRSParce")};
+        if (tabla == QLatin1String("D00TAF"))
+            return std::pair{QStringLiteral("FTAFNUMIMP"), QStringLiteral("FTAFNUMPA")};
         return std::pair{QStringLiteral("FDCENUMIMP"), QStringLiteral("FDCENUMPA")};
     };
     t.exec(QStringLiteral("BEGIN"));

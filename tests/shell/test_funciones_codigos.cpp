@@ -109,6 +109,32 @@ TEST(CompruebaCifNif, EmptyTextAnswersTheAllowEmptyFlagWithoutMessage)
     EXPECT_TRUE(p.log.isEmpty());
 }
 
+TEST(CompruebaCifEmpresa, AFieldForACompanyRefusesAPersonsCode)
+{
+    struct Caso {
+        const char* codigo;
+        bool valido;
+        const char* mensaje;  // contained in the one message shown; none when valid
+    };
+    const Caso casos[] = {{"", true, nullptr},
+                          {"B12345674", true, nullptr},
+                          {"12345678Z", false, "El dato introducido es un NIF , debe introducir un CIF"},
+                          {"X1234567L", false, "El dato introducido es un NIF , debe introducir un CIF"},
+                          {"B12345670", false, "no parece correcto"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        FakePrompter p;
+        EXPECT_EQ(CompruebaCifEmpresa(QString::fromLatin1(c.codigo), p), c.valido);
+        if (!c.mensaje) {
+            EXPECT_TRUE(p.log.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(p.log.size(), 1);
+        EXPECT_TRUE(p.log[0].text.contains(QString::fromLatin1(c.mensaje))) << p.log[0].text.toStdString();
+        EXPECT_EQ(p.log[0].icon, Icon::Critical);
+    }
+}
+
 TEST(DigitoControlCif, PublicRule)
 {
     EXPECT_EQ(DigitoControlCif(QStringLiteral("1234567")), QStringLiteral("4"));

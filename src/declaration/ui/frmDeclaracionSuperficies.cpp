@@ -128,14 +128,22 @@ frmDeclaracionSuperficies* frmDeclaracionSuperficies::Ventana(cClaseDatosADO& da
 
 void frmDeclaracionSuperficies::construye()
 {
-    tlbDeclaracionSuperficies = new QToolBar(this);
-    tlbDeclaracionSuperficies->setObjectName(QStringLiteral("tlbDeclaracionSuperficies"));
-    tlbDeclaracionSuperficies->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    tlbDeclaracionSuperficies->setIconSize(QSize(16, 16));
+    // Two rows of tools, the records' and the summaries' and calculators', so that every caption is in sight on a
+    // screen of 1280 pixels.
+    const auto barra = [this](const char* nombre) {
+        auto* b = new QToolBar(this);
+        b->setObjectName(QLatin1String(nombre));
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        b->setIconSize(QSize(16, 16));
+        return b;
+    };
+    tlbDeclaracionSuperficies = barra("tlbDeclaracionSuperficies");
+    tlbCalculos = barra("tlbCalculos");
+    QToolBar* enUso = tlbDeclaracionSuperficies;
     const auto tool = [&](const char* id, const char* texto, bool enBarra = true) {
         auto* a = new QAction(Iconos::herramienta(QLatin1String(id)), QString::fromUtf8(texto), this);
         a->setObjectName(QLatin1String(id));
-        if (enBarra) tlbDeclaracionSuperficies->addAction(a);
+        if (enBarra) enUso->addAction(a);
         tools_.insert(a->objectName(), a);
         connect(a, &QAction::triggered, this, [this, id = a->objectName()] { Herramienta(id); });
         return a;
@@ -169,7 +177,7 @@ void frmDeclaracionSuperficies::construye()
     tlbDeclaracionSuperficies->addSeparator();
     tool("ID_Ordenarporimpresos", "&Ordenar por impresos");
     tool("ID_MostrarTodasLasParcelaCatastrales", "&Mostrar todos los recintos")->setCheckable(true);
-    tlbDeclaracionSuperficies->addSeparator();
+    enUso = tlbCalculos;
     tool("ID_ASR", "Impreso &RAS");
     tool("ID_ResumenPAC", "&Resumen PAC");
     tool("ID_CalculoDeRetiradayBarbecho", "Cálculo de retirada y &barbecho");
@@ -220,22 +228,27 @@ void frmDeclaracionSuperficies::construye()
         camposSigpac.insert(l->objectName(), l);
         return l;
     };
+    // Three figures a row, the land use under them: the frame and the tree tabs share a screen of 1280 pixels.
     auto* g = new QGridLayout;
-    int col = 0;
+    int col = 0, fila = 0;
     for (const auto& [etiqueta, nombre] :
          {std::pair{"Sup: ", "txtSigSupTot"}, std::pair{"S Eleg:", "fpdSIGSupEle"}, std::pair{"R:", "fpdSIGCoeReg"},
           std::pair{"P:", "fpdSIGCoePas"}, std::pair{"CAP SIGPAC", "txtSIGCAP"},
           std::pair{"Coef.Aux.Rev:", "txtSIGAutoev"}}) {
-        g->addWidget(new QLabel(QString::fromUtf8(etiqueta), this), 0, col++);
-        g->addWidget(campo(nombre), 0, col++);
+        g->addWidget(new QLabel(QString::fromUtf8(etiqueta), this), fila, col++);
+        g->addWidget(campo(nombre), fila, col++);
+        if (col == 6) {
+            col = 0;
+            ++fila;
+        }
     }
-    g->addWidget(new QLabel(QStringLiteral("USO: "), this), 1, 0);
+    g->addWidget(new QLabel(QStringLiteral("USO: "), this), fila, 0);
     QLabel* uso = campo("lblCodUso");
     uso->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    g->addWidget(uso, 1, 1);
+    g->addWidget(uso, fila, 1);
     QLabel* nombreUso = campo("lblUssNomUso");
     nombreUso->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    g->addWidget(nombreUso, 1, 2, 1, 10);
+    g->addWidget(nombreUso, fila, 2, 1, 4);
     tabSigpac = new QTabWidget(this);
     tabSigpac->setObjectName(QStringLiteral("tabSigpac"));
     auto* cascara = new QWidget(tabSigpac);
@@ -284,6 +297,7 @@ void frmDeclaracionSuperficies::construye()
     layout->setContentsMargins(4, 0, 4, 0);
     layout->setSpacing(3);
     layout->addWidget(tlbDeclaracionSuperficies);
+    layout->addWidget(tlbCalculos);
     layout->addWidget(lblSolicitante);
     layout->addWidget(partes, 1);
     layout->addWidget(vseCDROM);
@@ -301,7 +315,8 @@ void frmDeclaracionSuperficies::construye()
         }
         return Descartar();
     };
-    parcelas_->cambioSuperficie = [this](int) { CargaRecintos(true, true); };
+    // The row whose area changed, which a new-row line just made into a row may not yet be the current one.
+    parcelas_->cambioSuperficie = [this](int fila) { CargaRecintos(true, true, fila); };
     parcelas_->dialogos.lineasAyuda = [this](const PeticionDialogo& p) -> std::optional<QString> {
         frmLineaAyuda d(datos_, *prompter_, this);
         d.letPrd = Values::asText(editorPAC_->value(p.fila, ColPag::CodCultivo));
@@ -416,10 +431,6 @@ void frmDeclaracionSuperficies::construye()
                     t += QStringLiteral("\nPulse cualquier tecla para introducir los datos del recinto de Olivar");
                 lblMensajes->setText(t);
             });
-    // "S. Sem" entered empty starts with what the parcel still has to place; an edit left without a commit puts
-    // the cell back.
-    connect(jgrPC->view()->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
-            [this] { recintos_->CancelaUsada(); });
 }
 
 int frmDeclaracionSuperficies::filaParcela() const { return jgrPAC->currentRow(); }
@@ -453,7 +464,7 @@ void frmDeclaracionSuperficies::Prepara()
         if (Error e = RenumeraParcelas(datos_, LetCifNif, LetSolicitud, kPrimeraParcelaModificacion))
             prompter_->reportError(e.at(objectName(), QStringLiteral("Load")));
     cargando_ = recintos_->cargando = true;
-    if (Error e = parcelas_->Carga(s)) prompter_->reportError(e.at(objectName(), QStringLiteral("Load")));
+    if (Error e = LeeParcelas(s)) prompter_->reportError(e.at(objectName(), QStringLiteral("Load")));
     editorPAC_->setNewRowLine(false);
     MuestraNumero(QStringLiteral(" parcelas"));
     fila_ = -1;
@@ -478,6 +489,15 @@ void frmDeclaracionSuperficies::Prepara()
     CargaJgrCDROM();
 }
 
+Error frmDeclaracionSuperficies::LeeParcelas(const SolicitudRejilla& s)
+{
+    // One transaction, so that no other save falls between what the grid shows and what the saves check.
+    return datos_.EnTransaccion([&]() -> Error {
+        if (Error e = parcelas_->Carga(s)) return e;
+        return leida_.Lee(datos_, s.cifNif, s.solicitud);
+    });
+}
+
 void frmDeclaracionSuperficies::MuestraNumero(const QString& sufijo)
 {
     Funciones::MuestraMensajeBarraEstado(stbDeclaracionSuperficies, QString::number(editorPAC_->rowCount()) + sufijo);
@@ -488,7 +508,7 @@ void frmDeclaracionSuperficies::CargaParcelas(int filaActual)
     cargando_ = recintos_->cargando = true;
     const SolicitudRejilla s = parcelas_->solicitud();
     const bool insertando = parcelas_->insertando, renumerar = parcelas_->renumerarPendiente;
-    if (Error e = parcelas_->Carga(s)) prompter_->reportError(e.at(objectName(), QStringLiteral("Load")));
+    if (Error e = LeeParcelas(s)) prompter_->reportError(e.at(objectName(), QStringLiteral("Load")));
     parcelas_->insertando = insertando;
     parcelas_->renumerarPendiente = renumerar;
     editorPAC_->setNewRowLine(false);
@@ -510,10 +530,10 @@ void frmDeclaracionSuperficies::Renumera()
     CargaParcelas(filaParcela());
 }
 
-void frmDeclaracionSuperficies::CargaRecintos(bool conservar, bool ocultarCompletas)
+void frmDeclaracionSuperficies::CargaRecintos(bool conservar, bool ocultarCompletas, int fila)
 {
     if (cargando_) return;
-    const int f = filaParcela();
+    const int f = fila >= 0 ? fila : filaParcela();
     const bool nueva = f >= editorPAC_->rowCount() || f < 0;
     const int impreso = nueva ? 0 : int(Values::asInteger(editorPAC_->value(f, ColPag::Impreso)));
     const int numero = nueva ? 0 : int(Values::asInteger(editorPAC_->value(f, ColPag::NumPA)));
@@ -812,6 +832,8 @@ void frmDeclaracionSuperficies::Borrar()
 
 bool frmDeclaracionSuperficies::Guardar()
 {
+    // An "S. Sem" still being edited (the toolbar takes no focus) counts as typed before the save.
+    if (!jgrPC->commitEdit()) return false;
     if (!Funciones::ValidarControles()) return false;
     const int f = editorPAC_->rowCount() > 0 ? std::min(filaParcela(), editorPAC_->rowCount() - 1) : -1;
     if (f < 0) return false;
@@ -826,6 +848,7 @@ bool frmDeclaracionSuperficies::Guardar()
     d.recintos = recintos_->Recintos();
     d.insertando = parcelas_->insertando;
     d.editado = parcelas_->declaracionModificada;
+    d.leida = &leida_;
     const auto& w = camposSigpac;
     d.parcela.supAdmNar = SpanishText::toNumber(w.value(QStringLiteral("txtSupAdmNar"))->text()).value_or(0);
     d.parcela.supAdmLim = SpanishText::toNumber(w.value(QStringLiteral("txtSupAdmLim"))->text()).value_or(0);
@@ -908,25 +931,12 @@ bool frmDeclaracionSuperficies::eventFilter(QObject* watched, QEvent* event)
         }
     if (event->type() == QEvent::KeyPress && (watched == jgrPC->view() || watched == jgrPAC->view())) {
         auto* k = static_cast<QKeyEvent*>(event);
-        if (watched == jgrPC->view() && (k->key() == Qt::Key_F2 || k->key() == Qt::Key_Return))
-            iniciaUsada();
         if (k->key() == Qt::Key_Delete) {
             auto* view = static_cast<QAbstractItemView*>(watched);
             if (!view->indexWidget(view->currentIndex())) return true;
         }
     }
-    if (event->type() == QEvent::MouseButtonDblClick && watched == jgrPC->view()->viewport()) iniciaUsada();
     return QDialog::eventFilter(watched, event);
-}
-
-void frmDeclaracionSuperficies::iniciaUsada()
-{
-    const QModelIndex at = jgrPC->view()->currentIndex();
-    const int f = jgrPC->currentRow();
-    if (jgrPC->view()->indexWidget(at) || at.column() != ColPac::Usada ||
-        !editorPC_->canEdit(f, ColPac::Usada))
-        return;
-    recintos_->IniciaUsada(f);
 }
 
 void frmDeclaracionSuperficies::LimpiaSigpac()

@@ -5,6 +5,7 @@
 #include <QList>
 #include <memory>
 
+#include "declaration/lectura_declaracion.h"
 #include "declaration/rejilla_recintos.h"
 
 class DataGrid;
@@ -52,9 +53,10 @@ public:
     bool guardadoDesdeApertura() const { return guardado_; }
     QAction* herramienta(const QString& id) const { return tools_.value(id); }
     // The enclosures of the current parcel again (or all of them, keeping the typed areas).
-    void CargaRecintos(bool conservar, bool ocultarCompletas);
+    void CargaRecintos(bool conservar, bool ocultarCompletas, int fila = -1);
 
     QToolBar* tlbDeclaracionSuperficies = nullptr;
+    QToolBar* tlbCalculos = nullptr;  // the second row: summaries, calculators, plan, notes
     QLabel* lblSolicitante = nullptr;
     DataGrid* jgrPAC = nullptr;
     DataGrid* jgrPC = nullptr;
@@ -87,10 +89,11 @@ private:
     bool Guardar();
     void Salir();
     void CargaParcelas(int filaActual);
+    // The parcel grid filled from the database, and what the saves check against read with it.
+    [[nodiscard]] Error LeeParcelas(const Declaracion::SolicitudRejilla& s);
     void Renumera();
     void CargaJgrCDROM();
     void LimpiaSigpac();
-    void iniciaUsada();
     void MuestraNumero(const QString& sufijo);
     void abreEntrada(const QString& nombre, const QVariantMap& propiedades, ProgressSink* barra = nullptr);
     int filaParcela() const;
@@ -102,6 +105,7 @@ private:
     RowEditor* editorPC_ = nullptr;
     std::unique_ptr<Declaracion::RejillaParcelas> parcelas_;
     std::unique_ptr<Declaracion::RejillaRecintos> recintos_;
+    Declaracion::LecturaDeclaracion leida_;  // the parcels as the grid was filled with them
     QHash<QString, QAction*> tools_;
     bool cambios_ = false;
     bool guardado_ = false;

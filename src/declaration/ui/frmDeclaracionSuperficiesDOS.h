@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "declaration/declaracion_dos.h"
+#include "declaration/lectura_declaracion.h"
 #include "shell/ui/window_prompter.h"
 
 class DataGrid;
@@ -126,7 +127,8 @@ private:
     void habilitaSemilla();
     void abreRecintos();
     bool abreBusqueda(QLineEdit* campo);
-    void abreLineasAyuda();
+    // True when its dialog was left with Esc.
+    bool abreLineasAyuda();
     void cambiaLineasAyuda();
     void cambiaCodigo(QLineEdit* campo);
     void abreTipoCambio();
@@ -143,6 +145,7 @@ private:
     cClaseDatosADO& datos_;
     WindowPrompter propio_;
     Declaracion::ListaDOS lista_;
+    Declaracion::LecturaDeclaracion leida_;  // the parcels as the list was filled with them
     QVariantList copia_;
     Declaracion::EstadoDOS estado_;
     qint64 orden_ = 0;
@@ -151,6 +154,7 @@ private:
     bool algoGuardado_ = false;
     bool recintoCambiado_ = false;
     bool completando_ = false;
+    bool ayudaDejada_ = false;  // the aid-line dialog opened by Tab or Enter was left with Esc
     bool modificacion_ = false;
     bool complementaria_ = false;
     QList<QWidget*> orden_campos_;

@@ -80,16 +80,22 @@ frmLineaAyuda::frmLineaAyuda(cClaseDatosADO& datos, Prompter& prompter, QWidget*
     resize(sizeHint());
 
     connect(Declaracion::AccionDialogo(tlbLineaAyuda, QStringLiteral("ID_Guardar_Cerrar")), &QAction::triggered, this,
-            &frmLineaAyuda::GuardarCerrar);
+            [this] {
+                escape_ = false;
+                GuardarCerrar();
+            });
     connect(Declaracion::AccionDialogo(tlbLineaAyuda, QStringLiteral("ID_Deshacer")), &QAction::triggered, this,
             &frmLineaAyuda::Deshacer);
-    connect(Declaracion::AccionDialogo(tlbLineaAyuda, QStringLiteral("ID_Salir")), &QAction::triggered, this,
-            &frmLineaAyuda::Salir);
+    connect(Declaracion::AccionDialogo(tlbLineaAyuda, QStringLiteral("ID_Salir")), &QAction::triggered, this, [this] {
+        escape_ = false;
+        Salir();
+    });
 }
 
 int frmLineaAyuda::exec()
 {
     Funciones::InicializaFormulario(this);
+    escape_ = false;
     Carga();
     const QChar primera = lineas_.PrimeraHabilitada();
     if (!primera.isNull()) casillas_.value(primera)->setFocus();
@@ -103,7 +109,11 @@ void frmLineaAyuda::done(int result)
     Q_EMIT refrescarDeclaracion(letDos);
 }
 
-void frmLineaAyuda::reject() { Salir(); }
+void frmLineaAyuda::reject()
+{
+    escape_ = true;
+    Salir();
+}
 
 void frmLineaAyuda::Carga()
 {

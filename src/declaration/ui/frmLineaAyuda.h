@@ -27,6 +27,8 @@ public:
     QString LetTexto;
 
     QString GetLineas() const { return lineas_.Lineas(); }
+    // Left with Esc or the close box rather than with its tools.
+    bool GetEscape() const { return escape_; }
 
     int exec() override;
     void done(int result) override;
@@ -55,4 +57,5 @@ private:
     Prompter& prompter_;
     Declaracion::LineasAyuda lineas_;
     QHash<QChar, QCheckBox*> casillas_;
+    bool escape_ = false;
 };

@@ -364,6 +364,13 @@ QString DataAccess::quoted(const QString& name)
     return QLatin1Char('"') + bare + QLatin1Char('"');
 }
 
+Error DataAccess::FilaCambiada() const
+{
+    Error e = Error::make(ErrorNumber::RowChanged, rules_.changedText);
+    e.source = QStringLiteral("CDatos: Actualizar");
+    return e;
+}
+
 Error DataAccess::sourced(Error e, const QString& source)
 {
     e.source = source;
@@ -1087,7 +1094,7 @@ Error DataAccess::Actualizar(const QString& tabla, bool transaccion, std::option
     // Optimistic check: somebody wrote the row since it was read.
     const int stampIndex = buffer.find(kFecha);
     if (info->fecha >= 0 && !sameStamp(stampIndex >= 0 ? buffer.values[stampIndex] : QVariant(), stored.value(info->fecha)))
-        return fail(Error::make(ErrorNumber::RowChanged, rules_.changedText));
+        return fail(FilaCambiada());
 
     if (bloquear) {
         const QString holder = stored.value(info->bloqueo).toString();

@@ -78,6 +78,8 @@ public:
     // Writes the changed values of the buffer over the stored row with the buffer's Id, after the optimistic
     // check and, with bloquear, the lock rules.
     [[nodiscard]] Error Actualizar(const QString& tabla, bool transaccion, std::optional<bool> bloquear = std::nullopt);
+    // The refusal of the optimistic check (9001), for a writer that finds the change by other means.
+    Error FilaCambiada() const;
     // Deletes the stored row with the buffer's Id unless a connected user locks it.
     [[nodiscard]] Error Borrar(const QString& tabla, bool transaccion);
     // Runs one statement with bound values.

@@ -97,12 +97,15 @@ constexpr const char* kPacPorParcela[] = {"fPACNumImp", "fPACNumPA"};
 constexpr const char* kCrqPorParcela[] = {"fCRQNumImp", "fCRQParce"};
 constexpr const char* kCrsPorParcela[] = {"fCRSNumImp", "fCRSParce"};
 constexpr const char* kDcePorParcela[] = {"FDCENUMIMP", "FDCENUMPA"};
+// The files taken over on an afforestation parcel are keyed by the parcel: they go and move with it, so that a
+// parcel that later takes its number does not inherit them.
+constexpr const char* kTafPorParcela[] = {"FTAFNUMIMP", "FTAFNUMPA"};
 // The summaries of an application carry no parcel number: they go with every parcel of the application, not with
 // one parcel (they are recomputed from the parcels that stay).
 constexpr Hijo kBorraPag[] = {
     {"D00PAC", kPorSolicitud, kPacPorParcela}, {"D00CRQ", kPorSolicitud, kCrqPorParcela},
     {"D00CRS", kPorSolicitud, kCrsPorParcela}, {"D00TSF", kPorSolicitud, {}, false, 2},
-    {"D00TAF", kPorSolicitud, {}, false, 2},   {"D00P17", kPorSolicitud, {}, false, 2},
+    {"D00TAF", kPorSolicitud, kTafPorParcela}, {"D00P17", kPorSolicitud, {}, false, 2},
     {"D00DCE", kPorSolicitud, kDcePorParcela},
 };
 
@@ -154,6 +157,7 @@ constexpr Hijo kActualizaPag[] = {
     {"D00CRQ", kPorSolicitud, kCrqPorParcela},
     {"D00CRS", kPorSolicitud, kCrsPorParcela},
     {"D00DCE", kPorSolicitud, kDcePorParcela},
+    {"D00TAF", kPorSolicitud, kTafPorParcela},
 };
 
 constexpr Padre kTablaActualizacion[] = {

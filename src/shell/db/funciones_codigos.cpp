@@ -113,6 +113,16 @@ int numeroDosCifras(const QString& texto)
 
 }  // namespace
 
+bool CompruebaCifEmpresa(const QString& cif, Prompter& prompter)
+{
+    if (cif.isEmpty()) return true;
+    bool esCif = false;
+    if (!CompruebaCifNif(cif, esCif, false, true, &prompter)) return false;
+    if (esCif) return true;
+    prompter.message(kNIFNoCIF, Icon::Critical);
+    return false;
+}
+
 QString DigitoControlCif(const QString& digitos)
 {
     if (digitos.size() < 7) return {};

@@ -16,6 +16,11 @@ namespace Funciones {
 // company letter; an empty text leaves it untouched and answers permitirVacio.
 bool CompruebaCifNif(const QString& cifNif, bool& esCif, bool silencioso, bool permitirVacio, Prompter* prompter);
 
+// A field that must hold a company's code refuses a valid personal one with this (error icon).
+inline const QString kNIFNoCIF = QStringLiteral("El dato introducido es un NIF , debe introducir un CIF");
+// Such a field: empty passes; otherwise CompruebaCifNif with its messages, then a NIF is refused with kNIFNoCIF.
+bool CompruebaCifEmpresa(const QString& cif, Prompter& prompter);
+
 // The CIF control digit of the first seven digits as a one-character text; empty when the text has fewer than
 // seven characters or a non-digit.
 QString DigitoControlCif(const QString& digitos);

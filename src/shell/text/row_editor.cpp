@@ -65,6 +65,13 @@ QString RowEditor::choiceText(int column, const QVariant& value) const
 
 QString RowEditor::text(int row, int column) const { return choiceText(column, value(row, column)); }
 
+QVariant RowEditor::startValue(int row, int column) const
+{
+    if (startValue_)
+        if (std::optional<QVariant> v = startValue_(row, column)) return *v;
+    return value(row, column);
+}
+
 bool RowEditor::canEdit(int row, int column) const
 {
     if (column < 0 || column >= columns_.size() || row < 0 || row > rows_.size()) return false;

@@ -53,6 +53,7 @@ public:
     using RowCheck = std::function<std::optional<Refusal>(int row)>;
     using Derivation = std::function<void(int row, int column)>;
     using CellHandler = std::function<std::optional<QVariant>(int row, int column)>;
+    using StartValue = std::function<std::optional<QVariant>(int row, int column)>;
 
     explicit RowEditor(QObject* parent = nullptr);
 
@@ -82,6 +83,9 @@ public:
 
     // Whether the cell may be edited now: a column that is read-only or shown only never; then the edit check.
     bool canEdit(int row, int column) const;
+    // What an editor opened on the cell starts from: a proposal when the start-value rule gives one (the user may
+    // take it or type over it; the cell itself is not changed until a commit), else the cell's value.
+    QVariant startValue(int row, int column) const;
     // Whether a typed character is taken by the column (its allowed characters).
     bool acceptsChar(int column, QChar ch) const;
 
@@ -114,6 +118,7 @@ public:
     // Runs after a committed value of that column (-1: of any column).
     void addDerivation(int column, Derivation derivation);
     void setHandler(int column, CellHandler handler);
+    void setStartValue(StartValue rule) { startValue_ = std::move(rule); }
 
 Q_SIGNALS:
     void valueChanged(int row, int column);
@@ -139,4 +144,5 @@ private:
     RowCheck rowCheck_;
     QList<QPair<int, Derivation>> derivations_;
     QList<QPair<int, CellHandler>> handlers_;
+    StartValue startValue_;
 };

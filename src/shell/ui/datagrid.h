@@ -80,6 +80,9 @@ public:
     RowEditor* editor() const { return model_->editor(); }
     // The editor's next cell after that one becomes current.
     void goToNextCell(int dataRow, int column);
+    // The cell being edited, if any, committed as Enter commits it (a command about to read the rows calls it
+    // first). False when its value was refused: the editor then stays open.
+    bool commitEdit();
 
     // While set, changes are not written to the settings (a layout being applied).
     void setApplyingLayout(bool on) { applying_ = on; }

@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
@@ -42,7 +43,12 @@ public:
 
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {
-        const QVariant v = grid_->model()->value(grid_->model()->dataRow(index), index.column());
+        // An editor starts from the editor's start value; later refreshes show the cell's own.
+        const int row = grid_->model()->dataRow(index);
+        const bool opening = !editor->property(kStarted).toBool();
+        editor->setProperty(kStarted, true);
+        const QVariant v = opening && grid_->editor() ? grid_->editor()->startValue(row, index.column())
+                                                      : grid_->model()->value(row, index.column());
         if (auto* box = qobject_cast<QComboBox*>(editor))
             box->setCurrentIndex(box->findData(v.toString()));
         else if (auto* line = qobject_cast<QLineEdit*>(editor))
@@ -54,10 +60,30 @@ public:
         model->setData(index, editedValue(editor), Qt::EditRole);
     }
 
+    // Commits the editor's value as Enter does; refused, the editor stays open on the cell with what was typed,
+    // and keeps the focus.
+    bool commit(QWidget* editor, int row, int column)
+    {
+        RowEditor* e = grid_->editor();
+        const QPointer<QWidget> vivo(editor);  // a handler may have reloaded the grid meanwhile
+        checking_ = true;
+        const bool accepted = e->commitCell(row, column, editedValue(editor));
+        checking_ = false;
+        if (!vivo) return accepted;
+        if (!accepted) {
+            editor->setFocus();
+            return false;
+        }
+        Q_EMIT closeEditor(editor, NoHint);
+        return true;
+    }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         auto* editor = qobject_cast<QWidget*>(watched);
+        // The refusal's message takes the focus: that is not the user leaving the cell, which would commit again.
+        if (editor && checking_ && event->type() == QEvent::FocusOut) return false;
         if (!editor || event->type() != QEvent::KeyPress) return QStyledItemDelegate::eventFilter(watched, event);
         const int key = static_cast<QKeyEvent*>(event)->key();
         RowEditor* e = grid_->editor();
@@ -71,8 +97,7 @@ protected:
             return QStyledItemDelegate::eventFilter(watched, event);
         // A refused value keeps the editor open with what was typed.
         const int column = at.column();
-        if (!e->commitCell(row, column, editedValue(editor))) return true;
-        Q_EMIT closeEditor(editor, NoHint);
+        if (!commit(editor, row, column)) return true;
         grid_->goToNextCell(row, column);  // a new-row line that became a row has moved the current index
         return true;
     }
@@ -86,6 +111,8 @@ private:
     }
 
     DataGrid* grid_;
+    bool checking_ = false;
+    static constexpr const char* kStarted = "surcanoEditorStarted";
 };
 
 }  // namespace
@@ -108,6 +135,15 @@ void DataGrid::setEditor(RowEditor* editor)
     connect(view_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         if (this->editor()) this->editor()->activate(model_->dataRow(index), index.column());
     });
+}
+
+bool DataGrid::commitEdit()
+{
+    const QModelIndex at = view_->currentIndex();
+    QWidget* w = at.isValid() ? view_->indexWidget(at) : nullptr;
+    auto* delegate = dynamic_cast<GridEditDelegate*>(view_->itemDelegate());
+    if (!w || !delegate || !editor()) return true;
+    return delegate->commit(w, model_->dataRow(at), at.column());
 }
 
 void DataGrid::leaveRow(const QModelIndex& current, const QModelIndex& previous)

@@ -12,6 +12,7 @@
 #include "livestock/ui/entradas_ventanas_ganaderas.h"
 #include "printing/entradas_impresion.h"
 #include "schemes/entradas_complementarias.h"
+#include "schemes/ui/entradas_ventanas_complementarias.h"
 #include "validation/entradas_validacion.h"
 
 // The application file's consultations and the declaration's area calculators.
@@ -116,4 +117,6 @@ void RegistraEntradasPrograma()
     Ganaderia::RegistraVentanasGanaderas();
     // The area summary window.
     Validacion::RegistraResumenSuperficies();
+    // The scheme windows built so far.
+    Complementarias::RegistraVentanas();
 }

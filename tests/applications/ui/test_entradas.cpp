@@ -30,9 +30,6 @@ TEST_F(EntradasNoConstruidas, EachAnswersThatItIsNotAvailableAndChangesNothing)
     const QList<std::pair<QString, QString>> casos = {
         {QStringLiteral("frmTabaco"), QStringLiteral("Datos del Tabaco")},
         {QStringLiteral("frmAzucar"), QStringLiteral("Datos del Azúcar")},
-        {QStringLiteral("frmRemolachaAzucarera"), QStringLiteral("Complementaria de Remolacha")},
-        {QStringLiteral("frmLegumbres"), QStringLiteral("Datos de legumbres")},
-        {QStringLiteral("frmOPCascara"), QStringLiteral("Datos OP de Frutos Cáscara")},
         {QStringLiteral("frmICR"), QStringLiteral("Ayudas ZMZD")},
         {QStringLiteral("frmSubrogacion"),
          QStringLiteral("Datos de subrogación de compromisos de las medidas agroambientales")},
@@ -92,12 +89,16 @@ TEST_F(EntradasNoConstruidas, EachAnswersThatItIsNotAvailableAndChangesNothing)
                                      Ganaderia::kFrmBajas, Ganaderia::kFrmTraslados, Ganaderia::kFrmResumenGanaderas,
                                      Ganaderia::kFrmAgricultores, Ganaderia::kFrmRecintosPGR3,
                                      Validacion::kFrmResumenSuperficies,
+                                     // The scheme windows built so far.
+                                     Complementarias::kFrmRemolachaAzucarera, Complementarias::kFrmLegumbres,
+                                     Complementarias::kFrmOPCascara,
                                      // The validation runs the gateway's checks reach.
                                      Validacion::kResumenSup, Validacion::kResumenComun};
     nombres << construidas;
     nombres.sort();
     for (const QString& n : construidas) EXPECT_TRUE(EntryPoints::available(n)) << n.toStdString();
     EXPECT_EQ(EntryPoints::caption(Declaracion::kFrmDeclaracionSuperficies), QStringLiteral("Declaración de superficies"));
+    EXPECT_EQ(EntryPoints::caption(Complementarias::kFrmOPCascara), QStringLiteral("Datos OP de Frutos Cáscara"));
     EXPECT_EQ(registradas, nombres);
     EXPECT_EQ(Impresion::CuadernoExplotacion().first(), QStringLiteral("rptAyuFeader1"));
     EXPECT_EQ(Impresion::CuadernoExplotacion().mid(4, 4),

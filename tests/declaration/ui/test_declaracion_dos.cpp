@@ -19,6 +19,8 @@
 #include "declaration/ui/frmASR.h"
 #include "declaration/ui/frmBalanceRetirada.h"
 #include "declaration/ui/frmDistribucionCatastral.h"
+#include "declaration/ui/frmLineaAyuda.h"
+#include "declaration/ui/pantalla_fixture.h"
 #include "declaration/ui/frmConsultasSigpac.h"
 #include "declaration/ui/frmDeclaracionSuperficiesDOS.h"
 #include "declaration/ui/frmRecintosSigPac.h"
@@ -774,6 +776,70 @@ TEST_F(VentanaDos, AidLinesDialogFromTabEnterAndF4)
     EXPECT_EQ(QApplication::focusWidget(), v.txtParTipCam);
 }
 
+// The aid-line dialog opened by Tab or Enter and left with Esc keeps the focus in the field; the next Tab or Enter
+// goes on to the province without opening it again.
+TEST_F(VentanaDos, AidLinesDialogLeftWithEscIsNotOpenedAgainOnTheWayOut)
+{
+    tresParcelas();
+    t.exec(QStringLiteral("UPDATE M00PRD SET FPRDLINAYU='AHRU' WHERE FPRDCODIGO='001'"));
+    frmDeclaracionSuperficiesDOS& v = abre();
+    guion.respuestaAyuda = QStringLiteral("U");
+    guion.escapeAyuda = true;
+    for (Qt::Key tecla : {Qt::Key_Return, Qt::Key_Tab}) {
+        SCOPED_TRACE(tecla);
+        guion.ayudas.clear();
+        v.txtParLinAyu->setFocus();
+        QTest::keyClick(v.txtParLinAyu, tecla);
+        EXPECT_EQ(guion.ayudas.size(), 1);
+        EXPECT_EQ(QApplication::focusWidget(), v.txtParLinAyu);
+        QTest::keyClick(v.txtParLinAyu, tecla);
+        EXPECT_EQ(guion.ayudas.size(), 1);
+        EXPECT_EQ(QApplication::focusWidget(), v.txtParCodPrv);
+    }
+}
+
+// The program's own dialog: Esc keeps the field, the next Enter moves on; "Guardar" takes the letters and the Enter
+// that opened the dialog moves on.
+TEST_F(VentanaDos, AidLinesProgramDialogByKeyboard)
+{
+    tresParcelas();
+    t.exec(QStringLiteral("UPDATE M00PRD SET FPRDLINAYU='AHRU' WHERE FPRDCODIGO='001'"));
+    frmDeclaracionSuperficiesDOS& v = abre();
+    v.dialogos = nullptr;
+    int abiertos = 0;
+    v.txtParLinAyu->setFocus();
+    alAbrirse<frmLineaAyuda>([&](frmLineaAyuda& d) {
+        ++abiertos;
+        QTest::keyClick(d.focusWidget() ? d.focusWidget() : &d, Qt::Key_Escape);
+        EXPECT_FALSE(d.isVisible());
+    });
+    QTest::keyClick(v.txtParLinAyu, Qt::Key_Return);
+    EXPECT_EQ(abiertos, 1);
+    EXPECT_EQ(v.focusWidget(), v.txtParLinAyu);
+    // Were the dialog opened again, it would be closed and counted.
+    QTimer::singleShot(0, [&] {
+        if (auto* d = qobject_cast<frmLineaAyuda*>(QApplication::activeModalWidget())) {
+            ++abiertos;
+            d->close();
+        }
+    });
+    QTest::keyClick(v.txtParLinAyu, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(abiertos, 1);
+    EXPECT_EQ(v.focusWidget(), v.txtParCodPrv);
+
+    v.txtParLinAyu->setFocus();
+    alAbrirse<frmLineaAyuda>([&](frmLineaAyuda& d) {
+        ++abiertos;
+        d.casilla(QLatin1Char('A'))->click();
+        d.findChild<QAction*>(QStringLiteral("ID_Guardar_Cerrar"))->trigger();
+    });
+    QTest::keyClick(v.txtParLinAyu, Qt::Key_Return);
+    EXPECT_EQ(abiertos, 2);
+    EXPECT_EQ(v.txtParLinAyu->text(), QStringLiteral("AU"));
+    EXPECT_EQ(v.focusWidget(), v.txtParCodPrv);
+}
+
 // A parcel outside the region cannot take agri-environmental measures; inside it the box opens the dialog and
 // enables what the measures need; clearing the box empties them.
 TEST_F(VentanaDos, AgriEnvironmentBox)
@@ -1010,6 +1076,44 @@ TEST_F(VentanaDos, F9RunsTheFieldsChangeRules)
     EXPECT_FALSE(v.chkParMedAmb->isChecked());
     EXPECT_EQ(v.txtParMed1->text(), QString());
     EXPECT_FALSE(v.txtParMed1->isEnabled());
+}
+
+// A line whose parcel another workstation changed since the list was read is not written over it (9001); read
+// again, it is.
+TEST_F(VentanaDos, ALineOfAParcelChangedOnAnotherWorkstationIsNotOverwritten)
+{
+    tresParcelas();
+    t.exec(QStringLiteral("UPDATE D00PAG SET FPAGSEMILL='C'"));
+    frmDeclaracionSuperficiesDOS& v = abre();
+    ASSERT_EQ(v.txtParNumPa->text(), QStringLiteral("1"));
+    t.exec(QStringLiteral("UPDATE D00PAC SET FPACSUPSEM = 0.7 WHERE FPACNUMPA = 1 AND FPACNUMPAC = 2"));
+    const auto cambiaSembrada = [&] {
+        v.txtParSupSem->setFocus();
+        v.txtParSupSem->selectAll();
+        QTest::keyClicks(v.txtParSupSem, QStringLiteral("1,1"));
+        QTest::keyClick(v.txtParSupSem, Qt::Key_F10);
+    };
+    cambiaSembrada();
+    ASSERT_EQ(prompter.errors.size(), 1) << prompter.texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(prompter.errors[0].number, ErrorNumber::RowChanged);
+    EXPECT_EQ(Values::asText(t.scalar(QStringLiteral("SELECT group_concat(FPACSUPSEM) FROM (SELECT FPACSUPSEM FROM "
+                                                     "D00PAC WHERE FPACNUMPA = 1 ORDER BY FPACNUMPAC)"))),
+              QStringLiteral("1.2,0.7"));
+    v.Configura();
+    cambiaSembrada();
+    EXPECT_EQ(prompter.errors.size(), 1);
+    EXPECT_EQ(Values::asText(t.scalar(QStringLiteral("SELECT group_concat(FPACSUPSEM) FROM (SELECT FPACSUPSEM FROM "
+                                                     "D00PAC WHERE FPACNUMPA = 1 ORDER BY FPACNUMPAC)"))),
+              QStringLiteral("1.1,0.7"));
+}
+
+// On a screen of 1280 x 1024 the window shows the whole editor, every tool and every menu.
+TEST_F(VentanaDos, FitsAScreenOf1280By1024)
+{
+    tresParcelas();
+    frmDeclaracionSuperficiesDOS& v = abre();
+    CabeEnPantalla(v);
+    shot(v, "dos_1280.png");
 }
 
 // A clerk enters a parcel of 5.00 ha on five SIGPAC enclosures from the keyboard alone: the first line starts the

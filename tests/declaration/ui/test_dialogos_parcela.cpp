@@ -73,6 +73,7 @@ TEST_F(DialogosParcela, AidLinesDefaultsAndLeavingWithAListedCombination)
     });
     EXPECT_EQ(r, QDialog::Accepted);
     EXPECT_EQ(w.GetLineas(), QStringLiteral("KU"));
+    EXPECT_FALSE(w.GetEscape());
     EXPECT_TRUE(prompter.log.isEmpty());
 }
 
@@ -92,6 +93,7 @@ TEST_F(DialogosParcela, AidLinesStayOpenOnACombinationNotListed)
     });
     EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("La combinación de líneas de ayuda RU no es compatible")});
     EXPECT_EQ(w.GetLineas(), QStringLiteral("R"));
+    EXPECT_TRUE(w.GetEscape());
 }
 
 TEST_F(DialogosParcela, AgriEnvironmentalBoxesFollowTheHeaderAndTheRules)

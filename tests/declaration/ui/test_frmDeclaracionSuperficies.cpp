@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
 #include <QTest>
 #include <QStatusBar>
 #include <QTreeView>
@@ -13,11 +16,13 @@
 #include "declaration/entradas_declaracion.h"
 #include "declaration/resumen_asr.h"
 #include "declaration/ui/frmDeclaracionSuperficies.h"
+#include "declaration/ui/pantalla_fixture.h"
 #include "shell/session/entry_points.h"
 #include "shell/text/row_editor.h"
 #include "shell/text/spanish_text.h"
 #include "shell/text/value_readers.h"
 #include "shell/ui/datagrid.h"
+#include "shell/ui/window_prompter.h"
 
 using namespace Declaracion;
 
@@ -240,6 +245,151 @@ TEST_F(VentanaDeclaracion, ParcelWithThreeLinesSavedClosedAndReopened)
     ASSERT_EQ(pac().rowCount(), 1);
     EXPECT_EQ(Values::asText(pac().value(0, ColPag::NumPA)), QStringLiteral("1"));
     EXPECT_EQ(recintosListados(), QStringLiteral("1:1,00 2:1,00 3:1,00"));
+}
+
+// The window saves a parcel as it read it: a change another workstation made to its lines meanwhile refuses the
+// save (9001) and stays; the window's own save does not count as such a change.
+TEST_F(VentanaDeclaracion, AParcelChangedOnAnotherWorkstationIsNotOverwritten)
+{
+    TresRecintos();
+    Abre();
+    w->Herramienta(QStringLiteral("ID_Guardar_Cerrar"));
+    w->Herramienta(QStringLiteral("ID_Guardar_Cerrar"));
+    ASSERT_TRUE(prompter.errors.isEmpty());
+    ASSERT_TRUE(w->guardadoDesdeApertura());
+    t.exec(QStringLiteral("UPDATE D00PAC SET FPACNUMALM = 7 WHERE FPACNUMPA = 1"));
+    w->Herramienta(QStringLiteral("ID_Guardar_Cerrar"));
+    ASSERT_EQ(prompter.errors.size(), 1);
+    EXPECT_EQ(prompter.errors[0].number, ErrorNumber::RowChanged);
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT FPACNUMALM FROM D00PAC WHERE FPACNUMPA = 1")).toInt(), 7);
+}
+
+// A new parcel of 1,50 ha typed in the grid's new-row line, the enclosures with free area listed below it.
+void NuevaParcelaTecleada(frmDeclaracionSuperficies& v)
+{
+    v.show();
+    v.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+    v.Herramienta(QStringLiteral("ID_Insertarnuevo"));
+    auto* area = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(area, nullptr);
+    QTest::keyClicks(area, QStringLiteral("1,5"));
+    QTest::keyClick(area, Qt::Key_Return);
+}
+
+// Editing "S. Sem" of an empty enclosure starts from what the new parcel still has to place, or from the
+// enclosure's free area when that is smaller; leaving the editor with Esc leaves the cell empty.
+TEST_F(VentanaDeclaracion, SownAreaStartsFromWhatTheParcelStillHasToPlace)
+{
+    TresRecintos();
+    Abre();
+    NuevaParcelaTecleada(*w);
+    ASSERT_EQ(recintosListados(), QStringLiteral("1:0,00 3:0,00"));
+    for (const auto& [orden, propuesta] : {std::pair{1, "1,2"}, {3, "1,5"}}) {
+        const QModelIndex celda = w->jgrPC->model()->indexOfDataRow(filaRecinto(orden)).siblingAtColumn(ColPac::Usada);
+        w->jgrPC->view()->setFocus();
+        w->jgrPC->view()->setCurrentIndex(celda);
+        QTest::keyClick(w->jgrPC->view(), Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(w->jgrPC->view()->indexWidget(celda));
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->text(), QLatin1String(propuesta));
+        EXPECT_EQ(editor->selectedText(), editor->text());  // typing replaces it
+        QTest::keyClick(editor, Qt::Key_Escape);
+        EXPECT_EQ(Values::asNumber(pc().value(filaRecinto(orden), ColPac::Usada)), 0);
+    }
+    // Taken with Enter, the proposal is committed as typed: the parcel has 0,30 left to place.
+    const QModelIndex primera = w->jgrPC->model()->indexOfDataRow(filaRecinto(1)).siblingAtColumn(ColPac::Usada);
+    w->jgrPC->view()->setCurrentIndex(primera);
+    QTest::keyClick(w->jgrPC->view(), Qt::Key_F2);
+    QTest::keyClick(w->jgrPC->view()->indexWidget(primera), Qt::Key_Return);
+    EXPECT_EQ(recintosListados(), QStringLiteral("1:1,20 3:0,00"));
+    EXPECT_DOUBLE_EQ(Values::asNumber(pac().value(2, ColPag::LibreAgricola)), 0.3);
+}
+
+// A refused "S. Sem" is told once and leaves the cell as it was, the editor open on it with the focus, so that
+// the correction lands on the same enclosure.
+TEST_F(VentanaDeclaracion, ARefusedSownAreaKeepsTheCellAndItsFocus)
+{
+    TresRecintos();
+    WindowPrompter ventanas;
+    w = std::make_unique<frmDeclaracionSuperficies>(datos, ventanas);
+    Abre();
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    const QModelIndex celda = w->jgrPC->model()->indexOfDataRow(0).siblingAtColumn(ColPac::Usada);
+    w->jgrPC->view()->setFocus();
+    w->jgrPC->view()->setCurrentIndex(celda);
+    QTest::keyClick(w->jgrPC->view(), Qt::Key_F2);
+    QPointer<QLineEdit> editor = qobject_cast<QLineEdit*>(w->jgrPC->view()->indexWidget(celda));
+    ASSERT_TRUE(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("2,5"));
+    // Every message box that opens is read and closed.
+    QStringList vistos;
+    QTimer cierra;
+    QObject::connect(&cierra, &QTimer::timeout, [&] {
+        if (auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            vistos << m->text();
+            m->accept();
+        }
+    });
+    cierra.start(50);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::qWait(300);
+    EXPECT_EQ(vistos, QStringList{kError214Ventana});
+    EXPECT_EQ(w->jgrPC->currentRow(), 0);
+    EXPECT_DOUBLE_EQ(Values::asNumber(pc().value(0, ColPac::Usada)), 0.2);
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(w->jgrPC->view()->indexWidget(celda), editor);
+    EXPECT_EQ(w->focusWidget(), editor);
+    EXPECT_EQ(editor->text(), QStringLiteral("2,5"));
+    // The correction goes to the same enclosure.
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("0,3"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(Values::asNumber(pc().value(0, ColPac::Usada)), 0.3);
+    EXPECT_EQ(vistos.size(), 1);
+}
+
+// "Guardar" clicked while an "S. Sem" is still being typed saves what was typed.
+TEST_F(VentanaDeclaracion, SavingCommitsTheSownAreaBeingTyped)
+{
+    TresRecintos();
+    Abre();
+    NuevaParcelaTecleada(*w);
+    ASSERT_TRUE(pac().commitCell(2, ColPag::CodCultivo, QStringLiteral("101")));
+    ASSERT_TRUE(pac().commitCell(2, ColPag::SecReg, QStringLiteral("S")));
+    ASSERT_TRUE(pac().activate(2, ColPag::LinAyu));
+    ASSERT_TRUE(pc().commitCell(filaRecinto(1), ColPac::Usada, QStringLiteral("1")));
+    const QModelIndex celda = w->jgrPC->model()->indexOfDataRow(filaRecinto(3)).siblingAtColumn(ColPac::Usada);
+    w->jgrPC->view()->setFocus();
+    w->jgrPC->view()->setCurrentIndex(celda);
+    QTest::keyClick(w->jgrPC->view(), Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(w->jgrPC->view()->indexWidget(celda));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), QStringLiteral("0,5"));
+    prompter.log.clear();
+    w->Herramienta(QStringLiteral("ID_Guardar_Cerrar"));
+    EXPECT_EQ(mensajes(), QStringList());
+    EXPECT_FALSE(w->cambios());
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT group_concat(FPACRECINT || ':' || FPACSUPSEM) FROM D00PAC WHERE "
+                                      "FPACNUMPA = 3"))
+                  .toString(),
+              QStringLiteral("1:1.0,1:0.5"));
+}
+
+// On a screen of 1280 x 1024 the window shows every control and every tool, in two rows of tools.
+TEST_F(VentanaDeclaracion, FitsAScreenOf1280By1024)
+{
+    TresRecintos();
+    Abre();
+    w->herramienta(QStringLiteral("ID_MostrarTodasLasParcelaCatastrales"))->setChecked(true);
+    w->Herramienta(QStringLiteral("ID_MostrarTodasLasParcelaCatastrales"));
+    CabeEnPantalla(*w);
+    EXPECT_TRUE(w->tlbCalculos->actions().contains(w->herramienta(QStringLiteral("ID_Calculadora"))));
+    if (qEnvironmentVariableIsSet("SURCANO_SHOTS"))
+        w->grab().save(qEnvironmentVariable("SURCANO_SHOTS") + QStringLiteral("/declaracion_1280.png"));
 }
 
 // A realistic declaration of 30 parcels; with SURCANO_SHOTS set, the window is drawn there.

@@ -1,0 +1,40 @@
+#include "schemes/ui/entradas_ventanas_complementarias.h"
+
+#include <QWidget>
+
+#include "schemes/entradas_complementarias.h"
+#include "schemes/ui/frmLegumbres.h"
+#include "schemes/ui/frmOPCascara.h"
+#include "schemes/ui/frmRemolachaAzucarera.h"
+#include "shell/session/entry_points.h"
+#include "shell/text/value_readers.h"
+
+namespace Complementarias {
+
+namespace {
+
+// A window of one application: given the applicant and the number, loaded and shown modally.
+template <class Ventana>
+EntryPoint ventanaDeSolicitud()
+{
+    return [](EntryCall& c) {
+        Ventana v(c.datos, c.prompter, qobject_cast<QWidget*>(c.ventana));
+        v.LetCifNif = Values::asText(c.propiedades.value(QStringLiteral("LetCifNif")));
+        v.LetSolicitud = Values::asText(c.propiedades.value(QStringLiteral("LetSolicitud")));
+        v.Carga();
+        v.exec();
+        return true;
+    };
+}
+
+}  // namespace
+
+void RegistraVentanas()
+{
+    EntryPoints::add(kFrmRemolachaAzucarera, EntryPoints::caption(kFrmRemolachaAzucarera),
+                     ventanaDeSolicitud<frmRemolachaAzucarera>());
+    EntryPoints::add(kFrmLegumbres, EntryPoints::caption(kFrmLegumbres), ventanaDeSolicitud<frmLegumbres>());
+    EntryPoints::add(kFrmOPCascara, EntryPoints::caption(kFrmOPCascara), ventanaDeSolicitud<frmOPCascara>());
+}
+
+}  // namespace Complementarias
