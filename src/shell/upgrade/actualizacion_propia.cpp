@@ -163,29 +163,14 @@ Error otrasComunidades(Contexto& c)
 // Indexes of the per-application rows that an application's remittance block is written from and checked against.
 Error indicesDeRemesa(Contexto& c)
 {
-    const QList<QPair<QString, QString>> indices = {
-        {QStringLiteral("D00IMP_Solicitud"), QStringLiteral("CREATE INDEX D00IMP_Solicitud ON D00IMP (FIMPCIFNIF, FIMPCODSOL)")},
-        {QStringLiteral("D00PGR_Solicitud"), QStringLiteral("CREATE INDEX D00PGR_Solicitud ON D00PGR (FPGRCIFNIF, FPGRCODSOL)")},
-        {QStringLiteral("D00VN0_Solicitud"), QStringLiteral("CREATE INDEX D00VN0_Solicitud ON D00VN0 (FVN0CIFNIF, FVN0CODSOL)")},
-        {QStringLiteral("D00ERR_Solicitud"), QStringLiteral("CREATE INDEX D00ERR_Solicitud ON D00ERR (FERRCIFNIF, FERRCODSOL)")},
-        {QStringLiteral("D00ALE_Solicitud"), QStringLiteral("CREATE INDEX D00ALE_Solicitud ON D00ALE (FALECIFNIF, FALECODSOL)")},
-        {QStringLiteral("D00ADI_Solicitud"), QStringLiteral("CREATE INDEX D00ADI_Solicitud ON D00ADI (FADICIFNIF, FADICODSOL)")},
-        {QStringLiteral("D00PRO_Solicitud"), QStringLiteral("CREATE INDEX D00PRO_Solicitud ON D00PRO (FPROCIFNIF, FPROCODSOL)")},
-        {QStringLiteral("D00RPG_Solicitud"), QStringLiteral("CREATE INDEX D00RPG_Solicitud ON D00RPG (FRPGCIFNIF, FRPGCODSOL)")},
-        {QStringLiteral("D00OVC_Solicitud"), QStringLiteral("CREATE INDEX D00OVC_Solicitud ON D00OVC (FOVCCIFNIF, FOVCCODSOL)")},
-        {QStringLiteral("D00LAC_Solicitud"), QStringLiteral("CREATE INDEX D00LAC_Solicitud ON D00LAC (FLACCIFNIF, FLACCODSOL)")},
-        {QStringLiteral("D00CRQ_Solicitud"), QStringLiteral("CREATE INDEX D00CRQ_Solicitud ON D00CRQ (FCRQCIFNIF, FCRQCODSOL)")},
-        {QStringLiteral("D00CRS_Solicitud"), QStringLiteral("CREATE INDEX D00CRS_Solicitud ON D00CRS (FCRSCIFNIF, FCRSCODSOL)")},
-        {QStringLiteral("D00CTR_Solicitud"), QStringLiteral("CREATE INDEX D00CTR_Solicitud ON D00CTR (FCTRCIFNIF, FCTRCODSOL)")},
-        {QStringLiteral("D00DAP_Solicitud"), QStringLiteral("CREATE INDEX D00DAP_Solicitud ON D00DAP (FDAPCIFNIF, FDAPCODSOL)")},
-        {QStringLiteral("D00CTA_Solicitud"), QStringLiteral("CREATE INDEX D00CTA_Solicitud ON D00CTA (FCTACIFNIF, FCTACODSOL)")},
-        {QStringLiteral("D00R38_Solicitud"), QStringLiteral("CREATE INDEX D00R38_Solicitud ON D00R38 (FR38CIFNIF, FR38CODSOL)")},
-        {QStringLiteral("D00TSU_Solicitud"), QStringLiteral("CREATE INDEX D00TSU_Solicitud ON D00TSU (FTSUCIFNIF, FTSUCODSOL)")},
-        {QStringLiteral("D00TSF_Solicitud"), QStringLiteral("CREATE INDEX D00TSF_Solicitud ON D00TSF (FTSFCIFNIF, FTSFCODSOL)")},
-        {QStringLiteral("D00AUT_Solicitud"), QStringLiteral("CREATE INDEX D00AUT_Solicitud ON D00AUT (FAUTCIFNIF, FAUTCODSOL)")},
-    };
-    for (const auto& [nombre, sql] : indices)
-        if (Error e = c.creaIndice(nombre, sql)) return e;
+    for (const char* codigo : {"IMP", "PGR", "VN0", "ERR", "ALE", "ADI", "PRO", "RPG", "OVC", "LAC", "CRQ", "CRS", "CTR",
+                               "DAP", "CTA", "R38", "TSU", "TSF", "AUT"}) {
+        const QString tabla = QStringLiteral("D00") + QLatin1String(codigo);
+        const QString f = QLatin1Char('F') + QLatin1String(codigo);
+        if (Error e = c.creaIndice(tabla + QStringLiteral("_Solicitud"),
+                                   QStringLiteral("CREATE INDEX %1_Solicitud ON %1 (%2CIFNIF, %2CODSOL)").arg(tabla, f)))
+            return e;
+    }
     return {};
 }
 
