@@ -305,4 +305,20 @@ TEST_F(Escritores, FilasEnElOrdenEnQueSeGuardaron)
     EXPECT_EQ(parcelas, (QStringList{"0003", "0001", "0002", "0003", "0001", "0002"}));
 }
 
+// The applicant's CIF/NIF in the key: a company's letter first, a foreigner's number with its last letter.
+TEST_F(Escritores, ClaveDeUnaSociedadYDeUnExtranjero)
+{
+    const std::pair<QString, QString> casos[] = {{"B12345678", "B12345678 "}, {"X1234567L", "X1234567L "},
+                                                 {"12345678Z", " 12345678Z"}};
+    for (const auto& [cif, partes] : casos) {
+        SCOPED_TRACE(cif.toStdString());
+        vacia();
+        solicitante(cif, {{"FSOLNUMEXP", QStringLiteral("77")}});
+        solicitud(cif, 1);
+        paginas({{"FIMPNDER", 1}}, cif, 1);
+        ASSERT_TRUE(exporta(cif, 1));
+        EXPECT_EQ(lineasDe(QStringLiteral("DER")).value(0).mid(3, 25), "030000077" + partes + "000000");
+    }
+}
+
 }  // namespace
