@@ -23,7 +23,7 @@ namespace {
 
 using namespace HerramientasComplementarias;
 constexpr Toolbar::Herramienta kHerramientasICR[] = {kGuardar, kSalir, kDeshacer, kBorrar};
-constexpr int kAnchoDocumento = 760;  // pixels of a document box's caption before it breaks
+constexpr int kAnchoDocumento = 820;  // pixels of a document box's caption before it breaks
 
 }  // namespace
 
@@ -96,7 +96,9 @@ frmICR::frmICR(cClaseDatosADO& datos, Prompter& prompter, QWidget* parent)
         r->addWidget(w);
     r->addSpacing(12);
     r->addWidget(etiqueta(vsRegimen, QStringLiteral("Desc.:"), txtICRDesReg));
-    r->addWidget(txtICRDesReg, 1);
+    txtICRDesReg->setMaximumWidth(180);
+    r->addWidget(txtICRDesReg);
+    r->addStretch(1);
 
     chkICRExpCoo = marca(vsExplotacion, "chkICRExpCoo", "FICREXPCOO", QStringLiteral("Cooperativa Trabajo Asociado"),
                          QStringLiteral("Marque la casilla si la explotación es una cooperativa"));

@@ -219,7 +219,7 @@ bool VentanaComplementaria::compruebaPendiente()
 
 void VentanaComplementaria::guardaDesdeHerramienta(bool yNueva)
 {
-    if (!Funciones::ValidarControles() || !compruebaPendiente()) return;
+    if (!compruebaPendiente() || !Funciones::ValidarControles()) return;
     guardando_ = true;
     const bool ok = guarda();
     guardando_ = false;
