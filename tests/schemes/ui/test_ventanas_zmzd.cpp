@@ -440,6 +440,7 @@ TEST_F(VentanasZmzd, ThePeriodDialogPutsItsMonthsIntoTheChecklistWhichItsSaveSto
         // Saving does what leaving does.
         s->Herramienta(QStringLiteral("ID_Guardar_Cerrar"));
         EXPECT_FALSE(s->isVisible());
+        if (s->isVisible()) s->reject();
     });
     prompter.log.clear();
     w->cmdPeriodo->click();
