@@ -13,6 +13,10 @@ namespace {
 
 const QString kCabeceraICR = QStringLiteral("D00DE1");
 const QString kConIC = QStringLiteral("FDE1CONIC");
+// Check codes of the catalogue whose texts refuse the save.
+constexpr int kErrorSinTenencia = 4007;
+constexpr int kErrorSinDescripcionTenencia = 4008;
+constexpr int kErrorSinCifSAT = 4009;
 
 // The application's mark of carrying the form, read afresh and written with the row's own stamp.
 Error marcaConIC(cClaseDatosADO& datos, const QString& cifNif, int solicitud, bool valor)
@@ -67,8 +71,7 @@ bool CompruebaICR(cClaseDatosADO& datos, Prompter& prompter, const FilaSolicitud
         return false;
     };
     // The catalogue's text of a check code, as the refusal.
-    const auto catalogo = [&](int codigo, const char* foco) {
-        const QString texto = Funciones::DescripcionError(datos, codigo, 0, &prompter, error);
+    const auto catalogo = [&](const QString& texto, const char* foco) {
         if (error) return false;
         prompter.message(texto, Icon::Warning);
         return rechaza(foco);
@@ -91,15 +94,17 @@ bool CompruebaICR(cClaseDatosADO& datos, Prompter& prompter, const FilaSolicitud
     }
     if (individual && !f.marca(QStringLiteral("FICRREGPRO")) && !f.marca(QStringLiteral("FICRREGARR")) &&
         !f.marca(QStringLiteral("FICRREGOTR")))
-        return catalogo(kErrorSinTenencia, "FICRREGPRO");
+        return catalogo(Funciones::DescripcionError(datos, kErrorSinTenencia, 0, &prompter, error), "FICRREGPRO");
     if (f.marca(QStringLiteral("FICRREGOTR")) && f.texto(QStringLiteral("FICRDESREG")).isEmpty())
-        return catalogo(kErrorSinDescripcionTenencia, "FICRDESREG");
+        return catalogo(Funciones::DescripcionError(datos, kErrorSinDescripcionTenencia, 0, &prompter, error),
+                        "FICRDESREG");
     if (cooperativa && (!relleno("FICRRAZCOO", kTagRazon) || !relleno("FICRCIFCOO", kTagCif) ||
                         !rellenoCuota(kCuotaCooperativa)))
         return false;
     if (sat) {
         if (!relleno("FICRRAZSAT", kTagRazon)) return false;
-        if (f.texto(QStringLiteral("FICRCIFSAT")).isEmpty()) return catalogo(kErrorSinCifSAT, "FICRCIFSAT");
+        if (f.texto(QStringLiteral("FICRCIFSAT")).isEmpty())
+            return catalogo(Funciones::DescripcionError(datos, kErrorSinCifSAT, 0, &prompter, error), "FICRCIFSAT");
         if (!rellenoCuota(kCuotaSAT)) return false;
     }
     const QString cifCoo = f.texto(QStringLiteral("FICRCIFCOO"));

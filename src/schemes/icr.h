@@ -29,10 +29,6 @@ inline const QString kTagMunicipio = QStringLiteral("Municipio:|m00Mun|fMunCodPr
 
 inline const QString kSinTipoExplotacion = QStringLiteral("Debe indicar al menos un tipo de explotación");
 inline const QString kMismoCifCooperativas = QStringLiteral("El CIF de cooperativa y S.A.T. no puede ser el mismo");
-// Check codes of the catalogue whose texts refuse the save.
-inline constexpr int kErrorSinTenencia = 4007;
-inline constexpr int kErrorSinDescripcionTenencia = 4008;
-inline constexpr int kErrorSinCifSAT = 4009;
 
 // The application's row (existe false when it has none yet).
 [[nodiscard]] Error LeeICR(cClaseDatosADO& datos, const QString& cifNif, int solicitud, FilaSolicitud& fila);
