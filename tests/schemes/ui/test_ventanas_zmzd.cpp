@@ -561,6 +561,15 @@ TEST_F(VentanasZmzd, DeletingTheChecklistAsksAndProposesItAgain)
     EXPECT_FALSE(activa(*w, "ID_Borrar"));
     EXPECT_FALSE(activa(*w, "ID_Imprimir"));
     EXPECT_FALSE(w->modificado());
+
+    // The applicant's notes.
+    bool notas = false;
+    enDialogo(QStringLiteral("frmNotas"), [&](QWidget* d) {
+        notas = true;
+        static_cast<QDialog*>(d)->reject();
+    });
+    pulsa(*w, "ID_Notas");
+    EXPECT_TRUE(notas);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -587,11 +596,13 @@ TEST_F(VentanasZmzd, AllegationDocumentsOpenEmptyAndTheirFirstSaveInsertsEveryMa
     EXPECT_EQ(w->documento(QStringLiteral("txtDocZmz2"))->parentWidget(), w->fraZmzd);
     EXPECT_EQ(w->fraOtros->title(), QStringLiteral("OTROS DOCUMENTOS (Indicar cuales)"));
 
+    // By keyboard: Space ticks the box that has the focus, Alt+G saves.
     estado(kPersona, kModificacion, 1);
-    w->documento(QStringLiteral("txtDocZmz2"))->click();
+    w->documento(QStringLiteral("txtDocZmz2"))->setFocus();
+    QTest::keyClick(w->documento(QStringLiteral("txtDocZmz2")), Qt::Key_Space);
     const QString otros = QStringLiteral("Plano «catastral» de 1998, copia; acta nº 12");
     escribe(w->txtDocOtros, otros);
-    pulsa(*w, "ID_Guardar_Cerrar");
+    QTest::keyClick(w.get(), Qt::Key_G, Qt::AltModifier);
     EXPECT_TRUE(prompter.log.isEmpty()) << prompter.texts().join(" | ").toStdString();
     EXPECT_EQ(valor(QStringLiteral("SELECT count(*) || '|' || FALDOCZMD2 || FALDOCZMD1 || FALDOCAMB23 || '|' || "
                                    "FALDOCOTRO FROM D00ALD")),
