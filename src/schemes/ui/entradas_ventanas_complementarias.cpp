@@ -3,6 +3,9 @@
 #include <QWidget>
 
 #include "schemes/entradas_complementarias.h"
+#include "schemes/ui/frmAlegaDatos.h"
+#include "schemes/ui/frmControlAdmIC.h"
+#include "schemes/ui/frmICR.h"
 #include "schemes/ui/frmLegumbres.h"
 #include "schemes/ui/frmOPCascara.h"
 #include "schemes/ui/frmRemolachaAzucarera.h"
@@ -35,6 +38,17 @@ void RegistraVentanas()
                      ventanaDeSolicitud<frmRemolachaAzucarera>());
     EntryPoints::add(kFrmLegumbres, EntryPoints::caption(kFrmLegumbres), ventanaDeSolicitud<frmLegumbres>());
     EntryPoints::add(kFrmOPCascara, EntryPoints::caption(kFrmOPCascara), ventanaDeSolicitud<frmOPCascara>());
+    EntryPoints::add(kFrmICR, EntryPoints::caption(kFrmICR), ventanaDeSolicitud<frmICR>());
+    EntryPoints::add(kFrmAlegaDatos, EntryPoints::caption(kFrmAlegaDatos), ventanaDeSolicitud<frmAlegaDatos>());
+    EntryPoints::add(kFrmControlAdmIC, EntryPoints::caption(kFrmControlAdmIC), [](EntryCall& c) {
+        frmControlAdmIC v(c.datos, c.prompter, qobject_cast<QWidget*>(c.ventana));
+        v.LetCifNif = Values::asText(c.propiedades.value(QStringLiteral("LetCifNif")));
+        v.LetSolicitante = Values::asText(c.propiedades.value(QStringLiteral("LetSolicitante")));
+        v.LetSolicitud = Values::asText(c.propiedades.value(QStringLiteral("LetSolicitud")));
+        v.Carga();
+        v.exec();
+        return true;
+    });
 }
 
 }  // namespace Complementarias

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QHash>
 #include <QList>
+#include <functional>
 #include <span>
 
 #include "shell/text/error.h"
@@ -85,6 +86,8 @@ protected:
     virtual void herramientaPropia(const QString&) {}
     // Tools that depend on what is stored, for the unchanged window.
     virtual ToolStates herramientasDatos() const { return {}; }
+    // Tools a change turns off or on, besides save and undo (a report that prints what is stored).
+    virtual ToolStates herramientasCambios() const { return {}; }
     virtual bool preguntaAlCerrar() const { return true; }
     // The control that takes the focus when the window opens; none: Qt's choice.
     virtual QWidget* primerControl() const { return nullptr; }
@@ -122,6 +125,13 @@ protected:
     // soloEmpresa also refuses a valid NIF ("El dato introducido es un NIF , debe introducir un CIF"). A failure keeps
     // the focus in the field.
     void campoCif(QLineEdit* campo, bool soloEmpresa);
+    // The check a field makes as the user leaves it (Tab, a click, a shortcut); a failure keeps the focus in the
+    // field. It is also the field's pending check: a save made while the field has the focus runs it first and
+    // stops when it fails.
+    void alSalir(QLineEdit* campo, std::function<bool()> comprueba);
+    // A check box whose caption is broken into lines no wider than ancho pixels; its changes mark the window
+    // modified.
+    QCheckBox* casilla(QWidget* padre, const char* nombre, const QString& titulo, int ancho = 0);
 
     // The end of a core save or delete: a failure goes through the error path under the window's name and the
     // procedure. True when it went through.
@@ -151,14 +161,16 @@ private:
     void Deshacer();
     void guardaDesdeHerramienta(bool yNueva);
     void aplica(const ToolStates& estados);
+    // The pending check of the field that has the focus; true when it has none or it passes.
+    bool compruebaPendiente();
 
     QHash<QString, QAction*> herramientas_;
     QVBoxLayout* cuerpo_ = nullptr;
-    QHash<QObject*, bool> camposCif_;  // field -> company CIF only
+    QHash<QObject*, std::function<bool()>> alSalir_;  // field -> its check as it is left
     QList<QObject*> listas_;
     bool modificado_ = false;
     bool cargando_ = false;
     bool guardando_ = false;
     bool datosNuevos_ = false;
-    bool comprobandoCif_ = false;
+    bool comprobando_ = false;
 };
