@@ -99,13 +99,19 @@ void VentanaComplementaria::marcaModificado()
 {
     if (cargando_ || modificado_) return;
     modificado_ = true;
-    aplica(Complementarias::HerramientasModificadas());
+    refrescaHerramientas();
 }
 
 void VentanaComplementaria::sinCambios()
 {
     modificado_ = false;
-    aplica(Complementarias::HerramientasSinCambios(datosNuevos_) + herramientasDatos());
+    refrescaHerramientas();
+}
+
+void VentanaComplementaria::refrescaHerramientas()
+{
+    aplica(modificado_ ? herramientasDatos() + Complementarias::HerramientasModificadas()
+                       : Complementarias::HerramientasSinCambios(datosNuevos_) + herramientasDatos());
 }
 
 void VentanaComplementaria::vigila(QLineEdit* campo)
@@ -127,13 +133,27 @@ void VentanaComplementaria::ayuda(QWidget* control, const QString& texto) { cont
 
 void VentanaComplementaria::campoCif(QLineEdit* campo, bool soloEmpresa)
 {
+    campoCif(campo, [this, soloEmpresa](const QString& texto) {
+        bool esCif = false;
+        return soloEmpresa ? Funciones::CompruebaCifEmpresa(texto, prompter_)
+                           : Funciones::CompruebaCifNif(texto, esCif, false, true, &prompter_);
+    });
+}
+
+void VentanaComplementaria::campoCif(QLineEdit* campo, std::function<bool(const QString&)> comprueba)
+{
     campo->setMaxLength(9);
     connect(campo, &QLineEdit::textEdited, campo, [campo](const QString& t) {
         const int pos = campo->cursorPosition();
         campo->setText(t.toUpper());
         campo->setCursorPosition(pos);
     });
-    camposCif_.insert(campo, soloEmpresa);
+    compruebaAlSalir(campo, std::move(comprueba));
+}
+
+void VentanaComplementaria::compruebaAlSalir(QLineEdit* campo, std::function<bool(const QString&)> comprueba)
+{
+    comprobados_.insert(campo, std::move(comprueba));
     campo->installEventFilter(this);
 }
 
@@ -201,18 +221,15 @@ void VentanaComplementaria::showEvent(QShowEvent* event)
 
 bool VentanaComplementaria::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusOut && camposCif_.contains(watched) && !comprobandoCif_) {
+    if (event->type() == QEvent::FocusOut && comprobados_.contains(watched) && !comprobando_) {
         // Left by the user (Tab, a click, a shortcut); not when a message box or another window takes the focus.
         const Qt::FocusReason motivo = static_cast<QFocusEvent*>(event)->reason();
         if (motivo == Qt::TabFocusReason || motivo == Qt::BacktabFocusReason || motivo == Qt::MouseFocusReason ||
             motivo == Qt::ShortcutFocusReason) {
             auto* campo = static_cast<QLineEdit*>(watched);
-            comprobandoCif_ = true;
-            bool esCif = false;
-            const bool ok = camposCif_.value(watched) ? Funciones::CompruebaCifEmpresa(campo->text(), prompter_)
-                                                      : Funciones::CompruebaCifNif(campo->text(), esCif, false, true,
-                                                                                   &prompter_);
-            comprobandoCif_ = false;
+            comprobando_ = true;
+            const bool ok = comprobados_.value(watched)(campo->text());
+            comprobando_ = false;
             if (!ok) QTimer::singleShot(0, campo, [campo] { campo->setFocus(); });
         }
     } else if (event->type() == QEvent::KeyPress && listas_.contains(watched)) {

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QHash>
 #include <QList>
+#include <functional>
 #include <span>
 
 #include "shell/text/error.h"
@@ -97,6 +98,9 @@ protected:
     void marcaModificado();
     // After a load, a save, an undo or a delete: unchanged, with the tool states of what is stored.
     void sinCambios();
+    // The tool states again, after the window's own state changed (a line added or deleted): those of a modified
+    // window (which win over the window's own) or of an unchanged one, with the window's own.
+    void refrescaHerramientas();
     void setDatosNuevos(bool on) { datosNuevos_ = on; }
     // Reads the data again and sets the window unchanged, without asking.
     void recarga();
@@ -122,6 +126,11 @@ protected:
     // soloEmpresa also refuses a valid NIF ("El dato introducido es un NIF , debe introducir un CIF"). A failure keeps
     // the focus in the field.
     void campoCif(QLineEdit* campo, bool soloEmpresa);
+    // The same with the window's own check of the text (its messages shown by it).
+    void campoCif(QLineEdit* campo, std::function<bool(const QString&)> comprueba);
+    // A field checked as the user leaves it (not when a message or another window takes the focus): a failure keeps
+    // the focus in the field.
+    void compruebaAlSalir(QLineEdit* campo, std::function<bool(const QString&)> comprueba);
 
     // The end of a core save or delete: a failure goes through the error path under the window's name and the
     // procedure. True when it went through.
@@ -154,11 +163,11 @@ private:
 
     QHash<QString, QAction*> herramientas_;
     QVBoxLayout* cuerpo_ = nullptr;
-    QHash<QObject*, bool> camposCif_;  // field -> company CIF only
+    QHash<QObject*, std::function<bool(const QString&)>> comprobados_;  // field -> its check as it is left
     QList<QObject*> listas_;
     bool modificado_ = false;
     bool cargando_ = false;
     bool guardando_ = false;
     bool datosNuevos_ = false;
-    bool comprobandoCif_ = false;
+    bool comprobando_ = false;
 };

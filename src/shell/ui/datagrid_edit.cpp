@@ -9,6 +9,7 @@
 #include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
 
+#include "shell/text/cp1252.h"
 #include "shell/text/row_editor.h"
 #include "shell/text/spanish_text.h"
 
@@ -24,7 +25,7 @@ public:
     {
         RowEditor* e = grid_->editor();
         const int row = grid_->model()->dataRow(index);
-        if (!e || !e->canEdit(row, index.column())) return nullptr;
+        if (!e || !e->startEdit(row, index.column())) return nullptr;
         const EditColumn& c = e->columns()[index.column()];
         if (c.kind == EditKind::List) {
             auto* box = new QComboBox(parent);
@@ -35,6 +36,12 @@ public:
         auto* line = new QLineEdit(parent);
         line->setFrame(false);
         if (c.maxLength > 0) line->setMaxLength(c.maxLength);
+        if (c.upperCase)
+            connect(line, &QLineEdit::textEdited, line, [line](const QString& t) {
+                const int pos = line->cursorPosition();
+                line->setText(Cp1252::toUpper(t));
+                line->setCursorPosition(pos);
+            });
         if (!c.allowedChars.isEmpty())
             line->setValidator(new QRegularExpressionValidator(
                 QRegularExpression(QStringLiteral("[%1]*").arg(QRegularExpression::escape(c.allowedChars))), line));
@@ -156,6 +163,26 @@ void DataGrid::leaveRow(const QModelIndex& current, const QModelIndex& previous)
     view_->selectionModel()->setCurrentIndex(model_->indexOfDataRow(left).siblingAtColumn(previous.column()),
                                              QItemSelectionModel::ClearAndSelect);
     returning_ = false;
+}
+
+void DataGrid::offerNewRowLine(bool on)
+{
+    RowEditor* e = editor();
+    if (!e || e->hasNewRowLine() == on) return;
+    const int row = currentRow();
+    e->setNewRowLine(on);
+    // The model shows the line (or drops it) when it reads the rows again.
+    QList<QVariantList> rows;
+    rows.reserve(e->rowCount());
+    for (int i = 0; i < e->rowCount(); ++i) rows.append(e->row(i));
+    e->setRows(rows);
+    if (!on) {
+        if (e->rowCount() > 0) setCurrentRow(qBound(0, row, e->rowCount() - 1));
+        return;
+    }
+    int column = 0;
+    while (column < e->columnCount() && !e->canEdit(e->rowCount(), column)) ++column;
+    view_->setCurrentIndex(model_->index(model_->rowCount() - 1, column < e->columnCount() ? column : 0));
 }
 
 void DataGrid::goToNextCell(int dataRow, int column)
