@@ -24,8 +24,9 @@ QVariantList contratoTabaco(const QString& ccaa, const QVariant& fecha, const QS
 
 QVariantList lineaAzucar(const QVariant& tipo, const QString& productor = {}, const QString& cif = {})
 {
-    return {QVariant(), tipo, QStringLiteral("AZUCARERA DEL SUR"), QStringLiteral("LA RINCONADA"),
-            QStringLiteral("C-1"), productor, cif};
+    return {
+        QVariant(), tipo, QStringLiteral("AZUCARERA DEL SUR"), QStringLiteral("LA RINCONADA"), QStringLiteral("C-1"),
+        productor,  cif};
 }
 
 // The editor's rows as a grid of the window would hold them.
@@ -46,9 +47,14 @@ TEST(ContratosTabaco, ARegistrationDateIsTypedAsDdmmyyOrAsADate)
         const char* tecleado;
         QDate fecha;
     } casos[] = {
-        {"010313", QDate(2013, 3, 1)},   {"01/03/2013", QDate(2013, 3, 1)}, {"1/3/13", QDate(2013, 3, 1)},
-        {"311212", QDate(2012, 12, 31)}, {"0103", QDate()},                 {"320113", QDate()},
-        {"", QDate()},                   {"ABCDEF", QDate()},
+        {"010313", QDate(2013, 3, 1)},
+        {"01/03/2013", QDate(2013, 3, 1)},
+        {"1/3/13", QDate(2013, 3, 1)},
+        {"311212", QDate(2012, 12, 31)},
+        {"0103", QDate()},
+        {"320113", QDate()},
+        {"", QDate()},
+        {"ABCDEF", QDate()},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.tecleado);
@@ -108,9 +114,11 @@ TEST(ContratosTabaco, TheGroupNumberAndTheGroupDataAreChecked)
         QString mensaje;
     } casos[] = {
         {{kTabacoSinEntidad, "RAZ", "B12345674", "3", {}}, CampoTabaco::Entidad, kFaltaEntidadTabaco},
-        {{kTabacoColectivo, "", "B12345674", "3", {}}, CampoTabaco::Razon,
+        {{kTabacoColectivo, "", "B12345674", "3", {}},
+         CampoTabaco::Razon,
          QStringLiteral("El campo Razón social es obligatorio. Debe rellenarlo")},
-        {{kTabacoColectivo, "RAZ", "", "3", {}}, CampoTabaco::Cif,
+        {{kTabacoColectivo, "RAZ", "", "3", {}},
+         CampoTabaco::Cif,
          QStringLiteral("El campo CIF/NIF es obligatorio. Debe rellenarlo")},
         {{kTabacoColectivo, "RAZ", "B12345674", "0", {}}, CampoTabaco::Numero, kNumeroAPCero},
         {{kTabacoColectivo, "RAZ", "B12345674", "", {}}, CampoTabaco::Numero, kNumeroAPCero},
@@ -145,8 +153,8 @@ TEST_F(ContratosTest, ATobaccoSaveWritesTheGroupAndTheContractsInGridOrderAndSta
         r.editor.setValue(1, kTabCodVar, QStringLiteral("001"));
         CampoTabaco fallo = CampoTabaco::Entidad;
         int comprobadas = 0;
-        const Guardado g = GuardaTabaco(datos, prompter, kPersona, kTabaco, d, r.editor,
-                                        [&] { return ++comprobadas > 0; }, fallo);
+        const Guardado g = GuardaTabaco(
+            datos, prompter, kPersona, kTabaco, d, r.editor, [&] { return ++comprobadas > 0; }, fallo);
         ASSERT_TRUE(g.guardado) << g.error.description.toStdString();
         EXPECT_EQ(fallo, CampoTabaco::Ninguno);
         EXPECT_EQ(comprobadas, 1);
@@ -158,7 +166,8 @@ TEST_F(ContratosTest, ATobaccoSaveWritesTheGroupAndTheContractsInGridOrderAndSta
                                        "FCTRKILOS FROM D00CTR WHERE FCTRCIFNIF=? AND FCTRCODSOL=? ORDER BY FCTRNUMORD"),
                         {kPersona, kTabaco}),
                   (QStringList{"1|04|2013-03-01|R-9|083|002|2500", "2|01|2013-02-02|R-1|083|001|700"}));
-        EXPECT_EQ(sello(kPersona, kTabaco), conTabaco ? QStringLiteral("0|2013-05-20") : QStringLiteral("1|2013-05-20"));
+        EXPECT_EQ(sello(kPersona, kTabaco),
+                  conTabaco ? QStringLiteral("0|2013-05-20") : QStringLiteral("1|2013-05-20"));
         // The stamp kept for the next save.
         EXPECT_EQ(d.sello, de1(kPersona, kTabaco, "Fecha_Modificacion"));
     }
@@ -193,15 +202,17 @@ TEST_F(ContratosTest, AnIndividualProducerIsSavedWithoutGroupDataAndAFailedCheck
 
     // A refused pending contract stops before the group's checks.
     prompter.log.clear();
-    EXPECT_FALSE(GuardaTabaco(datos, prompter, kPersona, kTabaco, d, r.editor, [] { return false; }, fallo).guardado);
+    EXPECT_FALSE(GuardaTabaco(
+                     datos, prompter, kPersona, kTabaco, d, r.editor, [] { return false; }, fallo)
+                     .guardado);
     EXPECT_TRUE(prompter.log.isEmpty());
     EXPECT_EQ(todo(), antes);
 
     d = {kTabacoIndividual, QString(), QString(), QStringLiteral("0"), d.sello};
     ASSERT_TRUE(GuardaTabaco(datos, prompter, kPersona, kTabaco, d, r.editor, {}, fallo).guardado);
-    EXPECT_EQ(de1(kPersona, kTabaco, "FDE1ENTTAB || '|' || FDE1RAZTAB || '|' || FDE1CIFAPA || '|' || FDE1APATAB")
-                  .toString(),
-              QStringLiteral("2|||0"));
+    EXPECT_EQ(
+        de1(kPersona, kTabaco, "FDE1ENTTAB || '|' || FDE1RAZTAB || '|' || FDE1CIFAPA || '|' || FDE1APATAB").toString(),
+        QStringLiteral("2|||0"));
 }
 
 TEST_F(ContratosTest, DeletingTheTobaccoDataAsksThenEmptiesEverythingAndStamps)
@@ -234,9 +245,9 @@ TEST_F(ContratosTest, DeletingTheTobaccoDataAsksThenEmptiesEverythingAndStamps)
     EXPECT_EQ(todo(), antes);
     prompter.answers = {Answer::Yes};
     ASSERT_TRUE(BorraTabaco(datos, prompter, kPersona, kTabaco, marca).guardado);
-    EXPECT_EQ(de1(kPersona, kTabaco, "FDE1ENTTAB || '|' || FDE1RAZTAB || '|' || FDE1CIFAPA || '|' || FDE1APATAB")
-                  .toString(),
-              QStringLiteral("0|||0"));
+    EXPECT_EQ(
+        de1(kPersona, kTabaco, "FDE1ENTTAB || '|' || FDE1RAZTAB || '|' || FDE1CIFAPA || '|' || FDE1APATAB").toString(),
+        QStringLiteral("0|||0"));
     EXPECT_TRUE(filas(QStringLiteral("SELECT 1 FROM D00CTR WHERE FCTRCIFNIF=?"), {kPersona}).isEmpty());
     EXPECT_EQ(sello(kPersona, kTabaco), QStringLiteral("0|2013-05-20"));
 }
@@ -251,8 +262,9 @@ TEST_F(ContratosTest, AStoredContractIsDeletedAtOnceAndOneNeverSavedIsLeftAlone)
                                        contratoTabaco("CASTRELIA", QDate(2013, 3, 2), "R2", "BURLEY", 6)});
     CampoTabaco fallo;
     ASSERT_TRUE(GuardaTabaco(datos, prompter, kPersona, kTabaco, d, r.editor, {}, fallo).guardado);
-    const QString contratos = QStringLiteral("SELECT FCTRNUMORD || FCTRNUMREG FROM D00CTR WHERE FCTRCIFNIF=? AND "
-                                             "FCTRCODSOL=? ORDER BY FCTRNUMORD");
+    const QString contratos = QStringLiteral(
+        "SELECT FCTRNUMORD || FCTRNUMREG FROM D00CTR WHERE FCTRCIFNIF=? AND "
+        "FCTRCODSOL=? ORDER BY FCTRNUMORD");
 
     // On a closed application: refused, kept.
     estado(kPersona, kTabaco, 3);
@@ -369,16 +381,19 @@ TEST(ContratosAzucar, TheRowCheckAndTheLimitsOfTheSave)
 
 TEST_F(ContratosTest, ASugarSaveWritesTheLinesWithoutAnIndividualsProducerAndReopensWithEitherCrop)
 {
-    const QString lineas = QStringLiteral("SELECT FCTANUMORD || '|' || FCTATIPCONT || '|' || FCTARAZPRA || '|' || "
-                                          "FCTACIFPRA FROM D00CTA WHERE FCTACIFNIF=? AND FCTACODSOL=? ORDER BY "
-                                          "FCTANUMORD");
+    const QString lineas = QStringLiteral(
+        "SELECT FCTANUMORD || '|' || FCTATIPCONT || '|' || FCTARAZPRA || '|' || "
+        "FCTACIFPRA FROM D00CTA WHERE FCTACIFNIF=? AND FCTACODSOL=? ORDER BY "
+        "FCTANUMORD");
     // A collective line switched to individual keeps its producer in the grid: not written.
-    Rejilla r(ClavesContratoAzucar(), {lineaAzucar(QStringLiteral("1"), QStringLiteral("COOP"), QStringLiteral("F03001013")),
-                                       lineaAzucar(QStringLiteral("2"), QStringLiteral("COOP"), QStringLiteral("F03001013"))});
+    Rejilla r(ClavesContratoAzucar(),
+              {lineaAzucar(QStringLiteral("1"), QStringLiteral("COOP"), QStringLiteral("F03001013")),
+               lineaAzucar(QStringLiteral("2"), QStringLiteral("COOP"), QStringLiteral("F03001013"))});
     const struct {
         QStringList cultivos;
         const char* despues;
-    } casos[] = {{{}, "1|2013-05-20"}, {{QStringLiteral("126")}, "0|2013-05-20"}, {{QStringLiteral("082")}, "0|2013-05-20"}};
+    } casos[] = {
+        {{}, "1|2013-05-20"}, {{QStringLiteral("126")}, "0|2013-05-20"}, {{QStringLiteral("082")}, "0|2013-05-20"}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.despues);
         t.exec(QStringLiteral("DELETE FROM D00PAG"));
@@ -400,7 +415,8 @@ TEST_F(ContratosTest, ASugarSaveWritesTheLinesWithoutAnIndividualsProducerAndReo
     const QStringList cerrada = todo();
     prompter.log.clear();
     int comprobadas = 0;
-    EXPECT_FALSE(GuardaAzucar(datos, prompter, kPersona, kAzucar, r.editor, [&] { return ++comprobadas > 0; }).guardado);
+    EXPECT_FALSE(
+        GuardaAzucar(datos, prompter, kPersona, kAzucar, r.editor, [&] { return ++comprobadas > 0; }).guardado);
     EXPECT_EQ(comprobadas, 0);
     EXPECT_EQ(prompter.texts(), QStringList{Solicitudes::kDeclaracionCerrada});
     EXPECT_EQ(todo(), cerrada);

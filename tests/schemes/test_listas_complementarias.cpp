@@ -15,7 +15,10 @@ namespace {
 
 using ListasTest = LineasFixture;
 
-LineaAPI lineaApi(const QString& cif, const QString& razon, const QString& tipo) { return {cif, razon, tipo, {}, {}}; }
+LineaAPI lineaApi(const QString& cif, const QString& razon, const QString& tipo)
+{
+    return {cif, razon, tipo, {}, {}};
+}
 
 TEST_F(ListasTest, TheKnownGroupsListInStoredOrderWithTheOthersEntryLast)
 {
@@ -36,13 +39,14 @@ TEST(AgrupacionesAPI, TheGroupsCifIsACompanysCode)
     const struct {
         const char* cif;
         const char* mensaje;
-    } casos[] = {{"F03000015", ""}, {"", ""}, {"12345678Z", "NIF"}, {"F03000016", "CIF incorrecto"}, {"XYZ", "CIF incorrecto"}};
+    } casos[] = {
+        {"F03000015", ""}, {"", ""}, {"12345678Z", "NIF"}, {"F03000016", "CIF incorrecto"}, {"XYZ", "CIF incorrecto"}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.cif);
         FakePrompter p;
         EXPECT_EQ(CompruebaCifAgrupacion(QLatin1String(c.cif), p), !*c.mensaje);
-        const QString esperado = QLatin1String(c.mensaje) == QLatin1String("NIF") ? Funciones::kNIFNoCIF
-                                                                                   : QLatin1String(c.mensaje);
+        const QString esperado =
+            QLatin1String(c.mensaje) == QLatin1String("NIF") ? Funciones::kNIFNoCIF : QLatin1String(c.mensaje);
         EXPECT_EQ(p.texts(), esperado.isEmpty() ? QStringList{} : QStringList{esperado});
         if (!p.log.isEmpty()) {
             EXPECT_EQ(p.log[0].icon, Icon::Critical);
@@ -52,8 +56,9 @@ TEST(AgrupacionesAPI, TheGroupsCifIsACompanysCode)
 
 TEST_F(ListasTest, AGroupAndTypeIsStoredOncePerApplication)
 {
-    const QString lineas = QStringLiteral("SELECT FDAPCIFAPI || '|' || FDAPRAZSOC || '|' || FDAPTIPO FROM D00DAP WHERE "
-                                          "FDAPCIFNIF=? AND FDAPCODSOL=? ORDER BY FDAPCIFAPI, FDAPTIPO");
+    const QString lineas = QStringLiteral(
+        "SELECT FDAPCIFAPI || '|' || FDAPRAZSOC || '|' || FDAPTIPO FROM D00DAP WHERE "
+        "FDAPCIFNIF=? AND FDAPCODSOL=? ORDER BY FDAPCIFAPI, FDAPTIPO");
     estado(kPersona, kAPI, 1);
     LineaAPI a = lineaApi(QStringLiteral("F03000015"), QStringLiteral("API ARROZ 01"), QStringLiteral("2"));
     ASSERT_TRUE(GuardaLineaAPI(datos, prompter, kPersona, kAPI, a, {}).guardado);
@@ -159,9 +164,11 @@ TEST(AutorizacionSocios, ThePartnersCodeDecidesTheNameFieldsAndTheSaveChecksThem
     } casos[] = {
         {{"", "RUIZ", "", "ANA"}, CampoSocio::Nif, QStringLiteral("El campo CIF/NIF es obligatorio. Debe rellenarlo")},
         {{"12345678A", "RUIZ", "", "ANA"}, CampoSocio::Nif, QString()},
-        {{"B12345674", "", "", ""}, CampoSocio::Apellido1,
+        {{"B12345674", "", "", ""},
+         CampoSocio::Apellido1,
          QStringLiteral("El campo Razón social es obligatorio. Debe rellenarlo")},
-        {{"12345678Z", "RUIZ", "GIL", ""}, CampoSocio::Nombre,
+        {{"12345678Z", "RUIZ", "GIL", ""},
+         CampoSocio::Nombre,
          QStringLiteral("El campo Nombre es obligatorio. Debe rellenarlo")},
         {{"12345678Z", "", "", "ANA"}, CampoSocio::Ninguno, QString()},
         {{"B12345674", "SOCIEDAD", "", ""}, CampoSocio::Ninguno, QString()},
@@ -179,9 +186,10 @@ TEST(AutorizacionSocios, ThePartnersCodeDecidesTheNameFieldsAndTheSaveChecksThem
 
 TEST_F(ListasTest, PartnersAreNumberedFromTheHighestStoredAndFoundByTheirFormerCode)
 {
-    const QString socios = QStringLiteral("SELECT FAUTNUMORD || '|' || FAUTNIFSOC || '|' || FAUTAPE1SOC || '|' || "
-                                          "FAUTNOMBRE FROM D00AUT WHERE FAUTCIFNIF=? AND FAUTCODSOL=? ORDER BY "
-                                          "FAUTNUMORD");
+    const QString socios = QStringLiteral(
+        "SELECT FAUTNUMORD || '|' || FAUTNIFSOC || '|' || FAUTAPE1SOC || '|' || "
+        "FAUTNOMBRE FROM D00AUT WHERE FAUTCIFNIF=? AND FAUTCODSOL=? ORDER BY "
+        "FAUTNUMORD");
     CampoSocio fallo;
     const auto nuevo = [&](const char* nif, const char* apellido, const char* nombre) {
         const Socio s{QLatin1String(nif), QString::fromUtf8(apellido), QString(), QString::fromUtf8(nombre)};
@@ -195,13 +203,14 @@ TEST_F(ListasTest, PartnersAreNumberedFromTheHighestStoredAndFoundByTheirFormerC
     bool borrada = false;
     ASSERT_TRUE(BorraSocio(datos, prompter, kEmpresa, 1, QStringLiteral("00000000T"), {}, borrada).guardado);
     ASSERT_TRUE(nuevo("11111111H", "GARCÍA", "LUIS"));
-    EXPECT_EQ(filas(socios, {kEmpresa, 1}), (QStringList{"1|12345678Z|PÉREZ|ANA", "3|B12345674|SOCIEDAD|",
-                                                         "4|11111111H|GARCÍA|LUIS"}));
+    EXPECT_EQ(filas(socios, {kEmpresa, 1}),
+              (QStringList{"1|12345678Z|PÉREZ|ANA", "3|B12345674|SOCIEDAD|", "4|11111111H|GARCÍA|LUIS"}));
 
     // A changed code updates the row stored under the former one.
     const Socio cambiado{QStringLiteral("22222222J"), QStringLiteral("PÉREZ"), QStringLiteral("SANZ"),
                          QStringLiteral("ANA")};
-    ASSERT_TRUE(GuardaSocio(datos, prompter, kEmpresa, 1, cambiado, QStringLiteral("12345678Z"), false, {}, fallo).guardado);
+    ASSERT_TRUE(
+        GuardaSocio(datos, prompter, kEmpresa, 1, cambiado, QStringLiteral("12345678Z"), false, {}, fallo).guardado);
     EXPECT_EQ(filas(socios, {kEmpresa, 1}).first(), QStringLiteral("1|22222222J|PÉREZ|ANA"));
     EXPECT_TRUE(prompter.log.isEmpty());
 }
@@ -253,7 +262,9 @@ TEST_F(ListasTest, TheAuthorisationsSaveAndDeleteAreRefusedOnAClosedApplication)
         prompter.log.clear();
         bool borrada = true;
         EXPECT_FALSE(GuardaSocio(datos, prompter, kEmpresa, 1, s, QString(), true, {}, fallo).guardado);
-        EXPECT_FALSE(BorraSocio(datos, prompter, kEmpresa, 1, s.nif, [] { return true; }, borrada).guardado);
+        EXPECT_FALSE(BorraSocio(
+                         datos, prompter, kEmpresa, 1, s.nif, [] { return true; }, borrada)
+                         .guardado);
         EXPECT_FALSE(borrada);
         EXPECT_EQ(prompter.texts(), (QStringList{Solicitudes::kDeclaracionCerrada, Solicitudes::kDeclaracionCerrada}));
         EXPECT_EQ(todo(), antes);
@@ -263,9 +274,10 @@ TEST_F(ListasTest, TheAuthorisationsSaveAndDeleteAreRefusedOnAClosedApplication)
 
 TEST_F(ListasTest, AnAnswerIsSavedOnItsOwnLineInAnyStateAndALineGoneIsWrittenNowhere)
 {
-    const QString respuestas = QStringLiteral("SELECT FAINNUMDIA || '|' || FAINPREDOC || '|' || FAINPROPU || '|' || "
-                                              "FAINACEPTA FROM D00AIN WHERE FAINCIFNIF=? AND FAINNUMERO=? ORDER BY "
-                                              "FAINNUMDIA");
+    const QString respuestas = QStringLiteral(
+        "SELECT FAINNUMDIA || '|' || FAINPREDOC || '|' || FAINPROPU || '|' || "
+        "FAINACEPTA FROM D00AIN WHERE FAINCIFNIF=? AND FAINNUMERO=? ORDER BY "
+        "FAINNUMDIA");
     ASSERT_EQ(filas(respuestas, {kGanadero, kAlegacion}), (QStringList{"1|0||0", "2|0||0"}));
     estado(kGanadero, kAlegacion, 3);
     const QString antesSello = sello(kGanadero, kAlegacion);

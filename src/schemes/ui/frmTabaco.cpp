@@ -119,7 +119,7 @@ frmTabaco::frmTabaco(cClaseDatosADO& datos, Prompter& prompter, QWidget* parent)
             editor_.setValue(fila, Complementarias::kTabCodVar,
                              Complementarias::CodigoDeNombre(variedades_, v.toString()));
         const QVariant guardado = Complementarias::ValorCeldaTabaco(columna, v);
-        if (guardado != v) editor_.setValue(fila, columna, guardado);
+        if (guardado.typeId() != v.typeId() || guardado != v) editor_.setValue(fila, columna, guardado);
     });
     const auto oculta = [](const QString& clave) {
         GridColumn c(clave, clave);

@@ -1,5 +1,6 @@
 #include "schemes/ui/ventana_lineas.h"
 
+#include <QKeyEvent>
 #include <QTimer>
 #include <QTreeView>
 
@@ -21,13 +22,11 @@ DataGrid* VentanaLineas::creaRejilla(QWidget* padre, const QString& nombre, cons
                                      RowEditor::RowCheck propia)
 {
     lineas_ = creaLineas(padre, nombre, columnas, &editor_, std::move(propia));
-    connect(&editor_, &RowEditor::rowCommitted, this, [this](int fila) {
-        if (!editor_.hasNewRowLine() || fila != editor_.rowCount() - 1) return;
-        // The line added is accepted: the grid leaves its new-row line and stays on it, once it has left the row.
-        QTimer::singleShot(0, this, [this, fila] {
-            lineas_->offerNewRowLine(false);
-            lineas_->setCurrentRow(fila);
-        });
+    lineas_->view()->installEventFilter(this);
+    connect(&editor_, &RowEditor::rowInserted, this, [this] {
+        // One line is added at a time: once typed into, the new-row line goes (the grid stays on the line), so that
+        // Enter past its last cell does not leave it.
+        if (editor_.hasNewRowLine()) QTimer::singleShot(0, this, [this] { lineas_->offerNewRowLine(false); });
     });
     return lineas_;
 }
@@ -83,4 +82,14 @@ void VentanaLineas::lineasGuardadas()
     lineas_->offerNewRowLine(false);
     Guardia guardia(*this);
     Complementarias::NumeraLineas(editor_, columnaNumero_);
+}
+
+bool VentanaLineas::eventFilter(QObject* watched, QEvent* event)
+{
+    if (lineas_ && watched == lineas_->view() && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Insert) {
+        Herramienta(QStringLiteral("ID_Insertar"));
+        return true;
+    }
+    return VentanaComplementaria::eventFilter(watched, event);
 }

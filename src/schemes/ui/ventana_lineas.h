@@ -40,6 +40,9 @@ protected:
     // After a save: not adding, no new-row line, the order numbers those written.
     void lineasGuardadas();
 
+    // The Insert key in the grid adds a line, as "ID_Insertar" does.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
     RowEditor editor_;
     DataGrid* lineas_ = nullptr;
 

@@ -170,19 +170,20 @@ void DataGrid::offerNewRowLine(bool on)
     RowEditor* e = editor();
     if (!e || e->hasNewRowLine() == on) return;
     const int row = currentRow();
+    const int column = view_->currentIndex().column();
     e->setNewRowLine(on);
-    // The model shows the line (or drops it) when it reads the rows again.
-    QList<QVariantList> rows;
-    rows.reserve(e->rowCount());
-    for (int i = 0; i < e->rowCount(); ++i) rows.append(e->row(i));
-    e->setRows(rows);
+    // The model shows the line (or drops it) once it reads the rows again; a row being edited stays pending.
+    model_->loadFromEditor();
+    afterRebuild();
     if (!on) {
-        if (e->rowCount() > 0) setCurrentRow(qBound(0, row, e->rowCount() - 1));
+        if (e->rowCount() > 0)
+            view_->setCurrentIndex(
+                model_->indexOfDataRow(qBound(0, row, e->rowCount() - 1)).siblingAtColumn(qMax(0, column)));
         return;
     }
-    int column = 0;
-    while (column < e->columnCount() && !e->canEdit(e->rowCount(), column)) ++column;
-    view_->setCurrentIndex(model_->index(model_->rowCount() - 1, column < e->columnCount() ? column : 0));
+    int first = 0;
+    while (first < e->columnCount() && !e->canEdit(e->rowCount(), first)) ++first;
+    view_->setCurrentIndex(model_->index(model_->rowCount() - 1, first < e->columnCount() ? first : 0));
 }
 
 void DataGrid::goToNextCell(int dataRow, int column)
