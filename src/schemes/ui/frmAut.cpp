@@ -1,11 +1,11 @@
 #include "schemes/ui/frmAut.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -57,9 +57,13 @@ frmAut::frmAut(cClaseDatosADO& datos, Prompter& prompter, QWidget* parent)
     QHash<QString, QAction*> herramientas;
     for (const Toolbar::Herramienta& h : kHerramientasAut)
         herramientas.insert(QLatin1String(h.id), herramienta(QLatin1String(h.id)));
-    // The menus' entries are reached from the two row buttons' menus.
+    // The menus' entries are reached from the two row buttons' menus; the row buttons show their pictures only, so
+    // that the whole toolbar fits.
     for (const char* id : kEntradasMenus) barra->removeAction(herramienta(QLatin1String(id)));
     Funciones::MenusFilas(this, herramientas);
+    for (const char* id : {"ID_Primerregistro", "ID_Fila_Anterior", "ID_Fila_Siguiente", "ID_Ultimo"})
+        if (auto* b = qobject_cast<QToolButton*>(barra->widgetForAction(herramienta(QLatin1String(id)))))
+            b->setToolButtonStyle(Qt::ToolButtonIconOnly);
 
     auto* marco = new QGroupBox(this);
     auto* g = new QGridLayout(marco);
@@ -123,7 +127,7 @@ frmAut::frmAut(cClaseDatosADO& datos, Prompter& prompter, QWidget* parent)
     stbAutorizacion->setObjectName(QStringLiteral("stbAutorizacion"));
     stbAutorizacion->setSizeGripEnabled(false);
     layout()->addWidget(stbAutorizacion);
-    resize(900, 520);
+    resize(1060, 540);
 }
 
 void frmAut::cargaDatos(Error&)
@@ -228,16 +232,8 @@ bool frmAut::guarda()
     }
     if (!termina(g, "Guardar")) return false;
     const QVariantList valores{s.nif, s.nombre, s.apellido1, s.apellido2, LetCifNif, solicitud()};
-    {
-        Guardia guardia(*this);
-        if (nuevo_) {
-            jgrAutorizacion->model()->appendRow(valores);
-            jgrAutorizacion->setCurrentRow(jgrAutorizacion->rowCount() - 1);
-            muestraRegistros();
-        } else if (const int fila = jgrAutorizacion->currentRow(); fila >= 0) {
-            jgrAutorizacion->model()->updateRow(fila, valores);
-        }
-    }
+    refrescaLista(jgrAutorizacion, valores, nuevo_);
+    muestraRegistros();
     nifGuardado_ = s.nif;
     nuevo_ = false;
     return true;
@@ -250,19 +246,10 @@ void frmAut::borra()
     bool borrada = false;
     const Complementarias::Guardado g = Complementarias::BorraSocio(
         datos_, prompter_, LetCifNif, solicitud(), jgrAutorizacion->model()->value(fila, kListaNif).toString(),
-        [this] {
-            QApplication::beep();
-            return Complementarias::ConfirmaBorrarRegistro(prompter_);
-        },
-        borrada);
+        [this] { return confirmaBorrarLinea(); }, borrada);
     if (g.error) informa(g.error, "Borrar");
     if (!borrada) return;
-    {
-        Guardia guardia(*this);
-        jgrAutorizacion->model()->removeDataRow(fila);
-        if (jgrAutorizacion->rowCount() > 0)
-            jgrAutorizacion->setCurrentRow(qMin(fila, jgrAutorizacion->rowCount() - 1));
-    }
+    quitaDeLista(jgrAutorizacion, fila);
     muestraRegistros();
     cargaLinea(detalle_);
 }

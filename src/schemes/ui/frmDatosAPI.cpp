@@ -1,6 +1,5 @@
 #include "schemes/ui/frmDatosAPI.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -170,18 +169,9 @@ bool frmDatosAPI::guarda()
     if (!termina(Complementarias::GuardaLineaAPI(datos_, prompter_, LetCifNif, solicitud(), l, comprueba), "Guardar"))
         return false;
     const QVariantList valores{l.cif, l.razon, l.tipo};
-    const bool eraNueva = nueva_;
+    refrescaLista(jgrAPI, valores, nueva_);
     linea_ = l;
     nueva_ = false;
-    {
-        Guardia guardia(*this);
-        if (eraNueva) {
-            jgrAPI->model()->appendRow(valores);
-            jgrAPI->setCurrentRow(jgrAPI->rowCount() - 1);
-        } else if (const int fila = jgrAPI->currentRow(); fila >= 0) {
-            jgrAPI->model()->updateRow(fila, valores);
-        }
-    }
     return true;
 }
 
@@ -193,18 +183,10 @@ void frmDatosAPI::borra()
     bool borrada = false;
     const Complementarias::Guardado g = Complementarias::BorraLineaAPI(
         datos_, prompter_, LetCifNif, solicitud(), celda(kListaCif), celda(kListaTipo),
-        [this] {
-            QApplication::beep();
-            return Complementarias::ConfirmaBorrarRegistro(prompter_);
-        },
-        borrada);
+        [this] { return confirmaBorrarLinea(); }, borrada);
     if (g.error) informa(g.error, "Borrar");
     if (!borrada) return;
-    {
-        Guardia guardia(*this);
-        jgrAPI->model()->removeDataRow(fila);
-        if (jgrAPI->rowCount() > 0) jgrAPI->setCurrentRow(qMin(fila, jgrAPI->rowCount() - 1));
-    }
+    quitaDeLista(jgrAPI, fila);
     cargaLinea();
 }
 

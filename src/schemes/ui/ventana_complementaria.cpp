@@ -274,6 +274,30 @@ bool VentanaComplementaria::cargaLista(DataGrid* lista, const QString& consulta)
     return true;
 }
 
+void VentanaComplementaria::refrescaLista(DataGrid* lista, const QVariantList& valores, bool nueva)
+{
+    Guardia guardia(*this);
+    if (nueva) {
+        lista->model()->appendRow(valores);
+        lista->setCurrentRow(lista->rowCount() - 1);
+    } else if (const int fila = lista->currentRow(); fila >= 0) {
+        lista->model()->updateRow(fila, valores);
+    }
+}
+
+void VentanaComplementaria::quitaDeLista(DataGrid* lista, int fila)
+{
+    Guardia guardia(*this);
+    lista->model()->removeDataRow(fila);
+    if (lista->rowCount() > 0) lista->setCurrentRow(qMin(fila, lista->rowCount() - 1));
+}
+
+bool VentanaComplementaria::confirmaBorrarLinea()
+{
+    QApplication::beep();
+    return Complementarias::ConfirmaBorrarRegistro(prompter_);
+}
+
 DataGrid* VentanaComplementaria::creaLineas(QWidget* padre, const QString& nombre, const QList<GridColumn>& columnas,
                                             RowEditor* editor, RowEditor::RowCheck propia)
 {

@@ -143,6 +143,12 @@ protected:
     DataGrid* creaLista(QWidget* padre, const QString& nombre, const QList<GridColumn>& columnas);
     // Its lines from the named query of the application, with the stored layout applied.
     bool cargaLista(DataGrid* lista, const QString& consulta);
+    // A line saved: appended and gone to (nueva) or written over the current row, without loading it again.
+    void refrescaLista(DataGrid* lista, const QVariantList& valores, bool nueva);
+    // A line deleted: its row out of the list, the next one (or the last) current.
+    void quitaDeLista(DataGrid* lista, int fila);
+    // The question before a line is deleted, after a beep.
+    bool confirmaBorrarLinea();
     // An in-memory line grid on the editor: editing marks the window modified; leaving a changed row runs the
     // window's own check (propia) and then, while the window is modified and not saving, the unsaved-changes
     // question: Yes gives the changes up and reads the data again, No keeps the row.

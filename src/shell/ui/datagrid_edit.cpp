@@ -94,6 +94,7 @@ protected:
         if (!editor || event->type() != QEvent::KeyPress) return QStyledItemDelegate::eventFilter(watched, event);
         const int key = static_cast<QKeyEvent*>(event)->key();
         RowEditor* e = grid_->editor();
+        if (!e) return QStyledItemDelegate::eventFilter(watched, event);
         const QModelIndex at = grid_->view()->currentIndex();
         const int row = grid_->model()->dataRow(at);
         if (key == Qt::Key_F9) {
@@ -135,6 +136,9 @@ void DataGrid::setEditor(RowEditor* editor)
     setGroupBoxVisible(false);
     afterRebuild();
     connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this, &DataGrid::leaveRow);
+    // An editor that goes before the grid (a window's member) leaves it read-only: a cell editor still open when the
+    // window closes commits nowhere.
+    connect(editor, &QObject::destroyed, this, [this] { model_->setEditor(nullptr); });
     connect(editor, &RowEditor::rowsReset, this, [this] {
         afterRebuild();
         fitColumns();

@@ -14,9 +14,9 @@
 #include <memory>
 
 #include "applications/solicitud_cerrada.h"
-#include "schemes/lineas_fixture.h"
 #include "schemes/ui/frmAzucar.h"
 #include "schemes/ui/frmTabaco.h"
+#include "schemes/ui/lineas_ventanas.h"
 #include "shell/db/funciones_codigos.h"
 #include "shell/text/funciones_formularios.h"
 #include "shell/ui/datagrid.h"
@@ -26,44 +26,12 @@ using namespace Complementarias;
 
 namespace {
 
-// With SURCANO_SHOTS set to a folder, the window's picture is kept there for a look.
-void fotoContratos(QWidget* w, const char* nombre)
-{
-    const QString carpeta = qEnvironmentVariable("SURCANO_SHOTS");
-    if (carpeta.isEmpty()) return;
-    QDir().mkpath(carpeta);
-    QApplication::processEvents();
-    w->grab().save(QDir(carpeta).filePath(QLatin1String(nombre) + QStringLiteral(".png")));
-}
-
-class VentanasContratos : public LineasFixture {
+class VentanasContratos : public LineasVentanas {
 protected:
-    void SetUp() override { QSettings().clear(); }
-    void TearDown() override { QSettings().clear(); }
-
     template <class Ventana>
     std::unique_ptr<Ventana> abre(int solicitud)
     {
-        auto w = std::make_unique<Ventana>(datos, prompter);
-        w->LetCifNif = kPersona;
-        w->LetSolicitud = QStringLiteral(" ") + QString::number(solicitud);
-        w->Carga();
-        w->show();
-        QApplication::setActiveWindow(w.get());
-        (void)QTest::qWaitForWindowActive(w.get());
-        QApplication::processEvents();
-        return w;
-    }
-    static bool activa(VentanaComplementaria& w, const char* id)
-    {
-        return w.herramienta(QLatin1String(id))->isEnabled();
-    }
-    static void pulsa(VentanaComplementaria& w, const char* id)
-    {
-        QAction* a = w.herramienta(QLatin1String(id));
-        ASSERT_TRUE(a->isEnabled()) << id;
-        a->trigger();
-        QApplication::processEvents();
+        return LineasVentanas::abre<Ventana>(kPersona, solicitud);
     }
     // The cell of a line (the new-row line after the last one).
     static QModelIndex celda(DataGrid* g, int fila, int columna)
@@ -101,12 +69,6 @@ protected:
         QApplication::processEvents();
         return true;
     }
-    int preguntas() const
-    {
-        int n = 0;
-        for (const auto& a : prompter.log) n += a.question ? 1 : 0;
-        return n;
-    }
     QStringList contratosTabaco()
     {
         return filas(QStringLiteral("SELECT FCTRNUMORD || '|' || FCTRNUMREG || '|' || FCTRFECREG || '|' || FCTRKILOS "
@@ -143,7 +105,7 @@ TEST_F(VentanasContratos, ANewTobaccoApplicationOpensAsAnIndividualProducerReady
     EXPECT_EQ(w->herramienta(QStringLiteral("ID_Borrar"))->toolTip(), QStringLiteral("Borrar todo"));
     EXPECT_EQ(w->herramienta(QStringLiteral("ID_BorrarContrato"))->toolTip(),
               QStringLiteral("Borrar el contrato seleccionado"));
-    fotoContratos(w.get(), "frmTabaco_nueva");
+    foto(w.get(), "frmTabaco_nueva");
     const QStringList antes = todo();
     w->close();
     EXPECT_FALSE(w->isVisible());
@@ -214,7 +176,7 @@ TEST_F(VentanasContratos, TheRegistrationDateIsTypedDayFirstAndAContractNeedsIts
     EXPECT_FALSE(w->modificado());
     EXPECT_TRUE(activa(*w, "ID_Insertar"));
     EXPECT_EQ(g->rowCount(), 1);
-    fotoContratos(w.get(), "frmTabaco");
+    foto(w.get(), "frmTabaco");
 }
 
 TEST_F(VentanasContratos, ThreeContractsDisableInsertAndADeletedOneIsGoneAtOnce)
@@ -420,7 +382,7 @@ TEST_F(VentanasContratos, FourIndividualAndTwoCollectiveSugarLinesAreSavedAndASi
                            "6|2|AZUCARERA DEL SUR|C-5|COOP|F03001013"}));
     EXPECT_FALSE(activa(*w, "ID_Insertar"));
     EXPECT_TRUE(activa(*w, "ID_Borrar"));
-    fotoContratos(w.get(), "frmAzucar");
+    foto(w.get(), "frmAzucar");
 
     // A line deleted: refused on a closed application; on an open one gone at once, the application stamped.
     g->setCurrentRow(3);

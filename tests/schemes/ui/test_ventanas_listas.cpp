@@ -17,11 +17,11 @@
 #include "applications/solicitud_cerrada.h"
 #include "incidences/entradas_incidencias.h"
 #include "schemes/entradas_complementarias.h"
-#include "schemes/lineas_fixture.h"
 #include "schemes/ui/entradas_ventanas_complementarias.h"
 #include "schemes/ui/frmAlegaInc.h"
 #include "schemes/ui/frmAut.h"
 #include "schemes/ui/frmDatosAPI.h"
+#include "schemes/ui/lineas_ventanas.h"
 #include "shell/db/busqueda.h"
 #include "shell/db/funciones_codigos.h"
 #include "shell/session/entry_points.h"
@@ -35,49 +35,8 @@ using namespace Complementarias;
 
 namespace {
 
-// With SURCANO_SHOTS set to a folder, the window's picture is kept there for a look.
-void fotoListas(QWidget* w, const char* nombre)
-{
-    const QString carpeta = qEnvironmentVariable("SURCANO_SHOTS");
-    if (carpeta.isEmpty()) return;
-    QDir().mkpath(carpeta);
-    QApplication::processEvents();
-    w->grab().save(QDir(carpeta).filePath(QLatin1String(nombre) + QStringLiteral(".png")));
-}
-
-class VentanasListas : public LineasFixture {
+class VentanasListas : public LineasVentanas {
 protected:
-    void SetUp() override
-    {
-        QSettings().clear();
-        Sesion.sNombreUsuario = QStringLiteral("ADMINISTRADOR");
-    }
-    void TearDown() override { QSettings().clear(); }
-
-    template <class Ventana>
-    std::unique_ptr<Ventana> abre(const QString& cif, int solicitud)
-    {
-        auto w = std::make_unique<Ventana>(datos, prompter);
-        w->LetCifNif = cif;
-        w->LetSolicitud = QStringLiteral(" ") + QString::number(solicitud);
-        w->Carga();
-        w->show();
-        QApplication::setActiveWindow(w.get());
-        (void)QTest::qWaitForWindowActive(w.get());
-        QApplication::processEvents();
-        return w;
-    }
-    static bool activa(VentanaComplementaria& w, const char* id)
-    {
-        return w.herramienta(QLatin1String(id))->isEnabled();
-    }
-    static void pulsa(VentanaComplementaria& w, const char* id)
-    {
-        QAction* a = w.herramienta(QLatin1String(id));
-        ASSERT_TRUE(a->isEnabled()) << id;
-        a->trigger();
-        QApplication::processEvents();
-    }
     static void escribe(QLineEdit* e, const QString& texto)
     {
         e->setFocus();
@@ -85,13 +44,6 @@ protected:
         QTest::keyClicks(e, texto);
     }
     static QString barra(frmAut& w) { return w.stbAutorizacion->findChild<QLabel*>(QStringLiteral("parte1"))->text(); }
-    // A click on a line of the list.
-    static void clic(DataGrid* g, int fila)
-    {
-        QTest::mouseClick(g->view()->viewport(), Qt::LeftButton, {},
-                          g->view()->visualRect(g->model()->indexOfDataRow(fila)).center());
-        QApplication::processEvents();
-    }
     static QStringList lista(DataGrid* g, int columna = 0)
     {
         QStringList out;
@@ -193,7 +145,7 @@ TEST_F(VentanasListas, AKnownGroupFillsAndLocksItsDataAndTheOthersEntryUnlocksTh
     EXPECT_TRUE(EsAgrupacionNoListada(w->cboApi->currentText()));
     EXPECT_TRUE(w->txtCifAPI->isEnabled());
     EXPECT_FALSE(w->modificado());
-    fotoListas(w.get(), "frmDatosAPI");
+    foto(w.get(), "frmDatosAPI");
 }
 
 TEST_F(VentanasListas, ASecondLineOfTheSameGroupAndTypeIsRefusedAndTheGridKeysActAsTheTools)
@@ -322,7 +274,7 @@ TEST_F(VentanasListas, APartnersCifAsksForTheCompanyNameAndLinesAreNumberedFromT
     pulsa(*w, "ID_Insertarnuevo");
     socio(*w, QStringLiteral("11111111H"), QStringLiteral("GARCÍA"), QStringLiteral("LUIS"));
     EXPECT_EQ(socios(1).last(), QStringLiteral("4|11111111H|GARCÍA||LUIS"));
-    fotoListas(w.get(), "frmAut");
+    foto(w.get(), "frmAut");
 }
 
 TEST_F(VentanasListas, AChangedPartnerCodeUpdatesItsRowAndAPartnerGoneLoadsAsNew)
@@ -436,7 +388,7 @@ TEST_F(VentanasListas, AnAnswerIsSavedOnItsLineInCapitalsWithAtMostFiftyCharacte
     EXPECT_EQ(respuestas(), (QStringList{"1|0|", "2|1|150"}));
     EXPECT_EQ(sello(kGanadero, kAlegacion), antesSello);
     EXPECT_FALSE(w->modificado());
-    fotoListas(w.get(), "frmAlegaInc");
+    foto(w.get(), "frmAlegaInc");
 }
 
 TEST_F(VentanasListas, LeavingAnEditedAnswerAsksAndTheCursorStaysOnIt)
@@ -534,6 +486,32 @@ TEST_F(VentanasListas, TheWindowsAreReachedThroughTheirEntriesWithTheirPropertie
     EXPECT_TRUE(EntryPoints::call(kFrmAut, llamada));
     EXPECT_EQ(visto, QStringLiteral("AGRÍCOLA DEL SUR SL| 1"));
     Complementarias::RegistraEntradas();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VentanasListas, AnAnswerIsGivenByKeyboard)
+{
+    auto w = abre<frmAlegaInc>(kGanadero, kAlegacion);
+    DataGrid* g = w->jgrOtros;
+    QTreeView* v = g->view();
+    v->setFocus();
+    v->setCurrentIndex(g->model()->indexOfDataRow(1).siblingAtColumn(kResDocumento));
+    // Space ticks the document; typing goes to the proposed value; Alt+G saves.
+    QTest::keyClick(v, Qt::Key_Space);
+    EXPECT_EQ(w->editorLineas()->value(1, kResDocumento).toInt(), 1);
+    QTest::keyClick(v, Qt::Key_Tab);
+    EXPECT_EQ(v->currentIndex().column(), int(kResPropuesta));
+    QTest::keyClick(v, Qt::Key_S);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("i"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(w->editorLineas()->value(1, kResPropuesta).toString(), QStringLiteral("SI"));
+    QTest::keyClick(w.get(), Qt::Key_G, Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_TRUE(prompter.log.isEmpty()) << prompter.texts().join(" | ").toStdString();
+    EXPECT_EQ(respuestas(), (QStringList{"1|0|", "2|1|SI"}));
 }
 
 }  // namespace
