@@ -257,6 +257,7 @@ void frmAut::borra()
 void frmAut::nuevaLinea()
 {
     limpiaLinea();
+    txtAutNifSoc->setFocus();
 }
 
 void frmAut::deshaz()

@@ -193,6 +193,7 @@ void frmDatosAPI::borra()
 void frmDatosAPI::nuevaLinea()
 {
     limpiaLinea();
+    cboApi->setFocus();
 }
 
 void frmDatosAPI::deshaz()
