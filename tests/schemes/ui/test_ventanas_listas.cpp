@@ -494,6 +494,13 @@ namespace {
 
 TEST_F(VentanasListas, AnAnswerIsGivenByKeyboard)
 {
+    // An application without incidence lines: an empty grid, the tools off.
+    auto vacia = abre<frmAlegaInc>(kGanadero, 1);
+    EXPECT_EQ(vacia->jgrOtros->rowCount(), 0);
+    EXPECT_FALSE(activa(*vacia, "ID_Guardar_Cerrar"));
+    EXPECT_FALSE(activa(*vacia, "ID_Deshacer"));
+    vacia.reset();
+
     auto w = abre<frmAlegaInc>(kGanadero, kAlegacion);
     DataGrid* g = w->jgrOtros;
     QTreeView* v = g->view();
