@@ -100,13 +100,19 @@ void VentanaComplementaria::marcaModificado()
 {
     if (cargando_ || modificado_) return;
     modificado_ = true;
-    aplica(Complementarias::HerramientasModificadas() + herramientasCambios());
+    refrescaHerramientas();
 }
 
 void VentanaComplementaria::sinCambios()
 {
     modificado_ = false;
-    aplica(Complementarias::HerramientasSinCambios(datosNuevos_) + herramientasDatos());
+    refrescaHerramientas();
+}
+
+void VentanaComplementaria::refrescaHerramientas()
+{
+    aplica(modificado_ ? herramientasDatos() + Complementarias::HerramientasModificadas() + herramientasCambios()
+                       : Complementarias::HerramientasSinCambios(datosNuevos_) + herramientasDatos());
 }
 
 void VentanaComplementaria::vigila(QLineEdit* campo)
@@ -128,17 +134,27 @@ void VentanaComplementaria::ayuda(QWidget* control, const QString& texto) { cont
 
 void VentanaComplementaria::campoCif(QLineEdit* campo, bool soloEmpresa)
 {
+    campoCif(campo, [this, soloEmpresa](const QString& texto) {
+        bool esCif = false;
+        return soloEmpresa ? Funciones::CompruebaCifEmpresa(texto, prompter_)
+                           : Funciones::CompruebaCifNif(texto, esCif, false, true, &prompter_);
+    });
+}
+
+void VentanaComplementaria::campoCif(QLineEdit* campo, std::function<bool(const QString&)> comprueba)
+{
     campo->setMaxLength(9);
     connect(campo, &QLineEdit::textEdited, campo, [campo](const QString& t) {
         const int pos = campo->cursorPosition();
         campo->setText(t.toUpper());
         campo->setCursorPosition(pos);
     });
-    alSalir(campo, [this, campo, soloEmpresa] {
-        bool esCif = false;
-        return soloEmpresa ? Funciones::CompruebaCifEmpresa(campo->text(), prompter_)
-                           : Funciones::CompruebaCifNif(campo->text(), esCif, false, true, &prompter_);
-    });
+    compruebaAlSalir(campo, std::move(comprueba));
+}
+
+void VentanaComplementaria::compruebaAlSalir(QLineEdit* campo, std::function<bool(const QString&)> comprueba)
+{
+    alSalir(campo, [campo, comprueba = std::move(comprueba)] { return comprueba(campo->text()); });
 }
 
 void VentanaComplementaria::alSalir(QLineEdit* campo, std::function<bool()> comprueba)
@@ -303,6 +319,30 @@ bool VentanaComplementaria::cargaLista(DataGrid* lista, const QString& consulta)
     if (!Funciones::CargaDatosGridEx(lista, nombre, filas, columnas, valores, datos_, prompter_)) return false;
     Funciones::ConfiguraJanusGridEx(lista);
     return true;
+}
+
+void VentanaComplementaria::refrescaLista(DataGrid* lista, const QVariantList& valores, bool nueva)
+{
+    Guardia guardia(*this);
+    if (nueva) {
+        lista->model()->appendRow(valores);
+        lista->setCurrentRow(lista->rowCount() - 1);
+    } else if (const int fila = lista->currentRow(); fila >= 0) {
+        lista->model()->updateRow(fila, valores);
+    }
+}
+
+void VentanaComplementaria::quitaDeLista(DataGrid* lista, int fila)
+{
+    Guardia guardia(*this);
+    lista->model()->removeDataRow(fila);
+    if (lista->rowCount() > 0) lista->setCurrentRow(qMin(fila, lista->rowCount() - 1));
+}
+
+bool VentanaComplementaria::confirmaBorrarLinea()
+{
+    QApplication::beep();
+    return Complementarias::ConfirmaBorrarRegistro(prompter_);
 }
 
 DataGrid* VentanaComplementaria::creaLineas(QWidget* padre, const QString& nombre, const QList<GridColumn>& columnas,

@@ -28,16 +28,10 @@ protected:
 TEST_F(EntradasNoConstruidas, EachAnswersThatItIsNotAvailableAndChangesNothing)
 {
     const QList<std::pair<QString, QString>> casos = {
-        {QStringLiteral("frmTabaco"), QStringLiteral("Datos del Tabaco")},
-        {QStringLiteral("frmAzucar"), QStringLiteral("Datos del Azúcar")},
         {QStringLiteral("frmSubrogacion"),
          QStringLiteral("Datos de subrogación de compromisos de las medidas agroambientales")},
         {QStringLiteral("frmSubrogacionForestacion"), QStringLiteral("Datos de subrogación de compromisos de Forestación")},
-        {QStringLiteral("frmDatosAPI"), QStringLiteral("Datos de la Agrupación de producción integrada")},
         {QStringLiteral("frmAnexos"), QStringLiteral("Documentos Anexos")},
-        {QStringLiteral("frmAut"),
-         QStringLiteral("Autorización solicitud información tributaria a la Tesorería General de la Seguridad Social")},
-        {QStringLiteral("frmAlegaInc"), QStringLiteral("Incidencias que afectan al expediente")},
         {Impresion::kFrmPrepImprimir, QStringLiteral("Preparar para imprimir")},
         {QStringLiteral("rptAyuFeader1"), QStringLiteral("Cuaderno de explotación 1")},
         {QStringLiteral("rptAyuFeader2"), QStringLiteral("Cuaderno de explotación 2")},
@@ -90,6 +84,9 @@ TEST_F(EntradasNoConstruidas, EachAnswersThatItIsNotAvailableAndChangesNothing)
                                      Complementarias::kFrmRemolachaAzucarera, Complementarias::kFrmLegumbres,
                                      Complementarias::kFrmOPCascara, Complementarias::kFrmICR,
                                      Complementarias::kFrmAlegaDatos, Complementarias::kFrmControlAdmIC,
+                                     Complementarias::kFrmTabaco,
+                                     Complementarias::kFrmAzucar, Complementarias::kFrmDatosAPI,
+                                     Complementarias::kFrmAut, Complementarias::kFrmAlegaInc,
                                      // The validation runs the gateway's checks reach.
                                      Validacion::kResumenSup, Validacion::kResumenComun};
     nombres << construidas;
