@@ -60,6 +60,11 @@ bool ConfirmaBorrarDatos(Prompter& prompter)
     return prompter.ask(kBorrarDatos, Buttons::YesNo, Answer::No, Icon::Warning) == Answer::Yes;
 }
 
+bool ConfirmaBorrarRegistro(Prompter& prompter)
+{
+    return prompter.ask(kBorrarRegistro, Buttons::YesNo, Answer::No, Icon::Warning) == Answer::Yes;
+}
+
 bool LeeDE1(cClaseDatosADO& datos, const QString& cifNif, int solicitud, const QStringList& campos, CabeceraDE1& fila,
             Error& error)
 {

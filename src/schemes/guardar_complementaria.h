@@ -47,6 +47,11 @@ Guardado GuardaEnSolicitud(cClaseDatosADO& datos, Prompter& prompter, const QStr
 // The question before a window's header data are deleted (tobacco, pulses, nuts): warning, Yes/No, No by default.
 inline const QString kBorrarDatos = QStringLiteral("¿ Está seguro de que desea borrar estos datos ?");
 bool ConfirmaBorrarDatos(Prompter& prompter);
+// The question before a row of a window's list or an annex is deleted (warning, Yes/No, No by default), and what a
+// delete says when the row was gone already (information icon).
+inline const QString kBorrarRegistro = QStringLiteral("¿ Está seguro de que desea borrar este registro ?");
+inline const QString kBorradoPorOtro = QStringLiteral("El registro ha sido borrado por otro usuario");
+bool ConfirmaBorrarRegistro(Prompter& prompter);
 
 // The application's first header row (D00DE1) as a window shows it: the named fields and the row's
 // Fecha_Modificacion, which the write holds against the stored one (another user's write since is refused as a

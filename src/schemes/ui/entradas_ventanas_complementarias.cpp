@@ -3,9 +3,12 @@
 #include <QWidget>
 
 #include "schemes/entradas_complementarias.h"
+#include "schemes/ui/frmAnexos.h"
 #include "schemes/ui/frmLegumbres.h"
 #include "schemes/ui/frmOPCascara.h"
 #include "schemes/ui/frmRemolachaAzucarera.h"
+#include "schemes/ui/frmSubrogacion.h"
+#include "schemes/ui/frmSubrogacionForestacion.h"
 #include "shell/session/entry_points.h"
 #include "shell/text/value_readers.h"
 
@@ -35,6 +38,18 @@ void RegistraVentanas()
                      ventanaDeSolicitud<frmRemolachaAzucarera>());
     EntryPoints::add(kFrmLegumbres, EntryPoints::caption(kFrmLegumbres), ventanaDeSolicitud<frmLegumbres>());
     EntryPoints::add(kFrmOPCascara, EntryPoints::caption(kFrmOPCascara), ventanaDeSolicitud<frmOPCascara>());
+    EntryPoints::add(kFrmSubrogacion, EntryPoints::caption(kFrmSubrogacion), ventanaDeSolicitud<frmSubrogacion>());
+    EntryPoints::add(kFrmSubrogacionForestacion, EntryPoints::caption(kFrmSubrogacionForestacion),
+                     ventanaDeSolicitud<frmSubrogacionForestacion>());
+    // The annexes belong to the applicant: no application, the name as the caller gives it.
+    EntryPoints::add(kFrmAnexos, EntryPoints::caption(kFrmAnexos), [](EntryCall& c) {
+        frmAnexos v(c.datos, c.prompter, c.informes, qobject_cast<QWidget*>(c.ventana));
+        v.LetCifNif = Values::asText(c.propiedades.value(QStringLiteral("LetCifNif")));
+        v.LetNombreSolicitante = Values::asText(c.propiedades.value(QStringLiteral("LetNombreSolicitante")));
+        v.Carga();
+        v.exec();
+        return true;
+    });
 }
 
 }  // namespace Complementarias
