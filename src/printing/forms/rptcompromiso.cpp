@@ -18,8 +18,8 @@ void rptCompromiso::disponer(ReportSection& s)
                                      "DEL R(CE) Nº 2.461/99"),
                       12) +
                300;
-    y = dato(s, QStringLiteral("lblCompNombre"), y, QStringLiteral("Apellidos y nombre o Razón social"), 3500);
-    y = dato(s, QStringLiteral("lblCompCifnif"), y, QStringLiteral("NIF / CIF"), 3500) + 300;
+    y = dato(s, QStringLiteral("lblCompNombre"), y, QStringLiteral("Apellidos y nombre o Razón social"), 4300);
+    y = dato(s, QStringLiteral("lblCompCifnif"), y, QStringLiteral("NIF / CIF"), 4300) + 300;
     y = parrafo(s, QStringLiteral("lblTextoCompromiso"), y, Complementarias::kTextoCompromiso, 650) + 300;
     const struct {
         const char* nombre;
@@ -29,7 +29,7 @@ void rptCompromiso::disponer(ReportSection& s)
                   {"lblCompCiclo", "Duración del ciclo"},
                   {"lblCompFrecuencia", "Frecuencia de cosecha que se prevé"},
                   {"lblCompObservaciones", "Observaciones"}};
-    for (const auto& c : campos) y = dato(s, QLatin1String(c.nombre), y, QString::fromUtf8(c.rotulo), 3500);
+    for (const auto& c : campos) y = dato(s, QLatin1String(c.nombre), y, QString::fromUtf8(c.rotulo), 4300);
     y += 600;
     ReportControl& lugar = s.addField(QStringLiteral("lblLugar"), 0, y, ancho(), kLinea);
     lugar.font(QStringLiteral("Arial"), 10);
