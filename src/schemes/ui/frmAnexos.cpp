@@ -255,8 +255,8 @@ void frmAnexos::cargaDatos(Error& error)
 void frmAnexos::cambiaPestana(int pestana)
 {
     if (cambiando_) return;
-    if (modificado() && !Funciones::ConfirmaSalirSinGuardar(prompter_)) {
-        // No keeps the tab that holds the changes.
+    // A tab switched off is never shown, whoever asks for it; No keeps the tab that holds the changes.
+    if (!vstAnexos->isTabEnabled(pestana) || (modificado() && !Funciones::ConfirmaSalirSinGuardar(prompter_))) {
         cambiando_ = true;
         vstAnexos->setCurrentIndex(pestana_);
         cambiando_ = false;
