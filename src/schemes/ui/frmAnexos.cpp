@@ -54,6 +54,7 @@ QLabel* valorAnexo(QWidget* padre, const char* nombre)
 {
     QLabel* l = FieldFactory::descripcion(padre, QLatin1String(nombre));
     l->setMinimumWidth(220);
+    l->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     return l;
 }
 
@@ -159,11 +160,11 @@ frmAnexos::frmAnexos(cClaseDatosADO& datos, Prompter& prompter, ReportSink* info
     c->addWidget(textoAnexo(certificado, Complementarias::kCertificaCodificacion), f++, 0, 1, 4);
     c->addWidget(lblCbnNumcuenta, f++, 1, 1, 2);
     auto* cuentaDe = new QHBoxLayout;
-    cuentaDe->addWidget(textoAnexo(certificado, QStringLiteral("corresponde fielmente a la cuenta que ")));
+    cuentaDe->addWidget(FieldFactory::etiqueta(certificado, QStringLiteral("corresponde fielmente a la cuenta que ")));
     cuentaDe->addWidget(lblCbnNombreSol, 1);
     cuentaDe->addWidget(FieldFactory::etiqueta(certificado, QStringLiteral("Con CIF / NIF:")));
     cuentaDe->addWidget(lblCbnNifsol);
-    cuentaDe->addWidget(textoAnexo(certificado, QStringLiteral("mantiene en esta entidad.")));
+    cuentaDe->addWidget(FieldFactory::etiqueta(certificado, QStringLiteral("mantiene en esta entidad.")));
     c->addLayout(cuentaDe, f++, 0, 1, 4);
     c->addWidget(textoAnexo(certificado, Complementarias::kFinalidadCertificado, "lblFinalidad"), f++, 0, 1, 4);
     c->addWidget(lblCbnLugar, f++, 1, 1, 2);
@@ -201,7 +202,7 @@ frmAnexos::frmAnexos(cClaseDatosADO& datos, Prompter& prompter, ReportSink* info
     stbAnexos->setObjectName(QStringLiteral("stbAnexos"));
     stbAnexos->setSizeGripEnabled(false);
     static_cast<QVBoxLayout*>(layout())->addWidget(stbAnexos);
-    resize(900, 620);
+    resize(940, 560);
 }
 
 frmAnexos::~frmAnexos() = default;

@@ -136,7 +136,13 @@ frmSubrogacion::frmSubrogacion(cClaseDatosADO& datos, Prompter& prompter, QWidge
         columnas.append(g);
     }
     dispone(nullptr, {motivo, documentos, colmenas}, columnas, QStringLiteral("Mantenimiento de subrogacion"));
-    setTabOrder(chkSubPar, casillas.value(QStringLiteral("FTSUCESSUB")));
+    // The keyboard goes through the frames as they stand: reasons, documents, beehives.
+    QList<QWidget*> orden{txtTsuNombre, chkSubTot, chkSubPar};
+    for (const CasillaSubrogacion& c : kMotivosSubrogacion) orden << casillas.value(QLatin1String(c.campo));
+    orden << txtTsuDOtSub;
+    for (const CasillaSubrogacion& c : kDocumentosSubrogacion) orden << casillas.value(QLatin1String(c.campo));
+    orden << chkAutSub << cboCodExp << txtTSUColSub << jgrTitulares->view();
+    for (int i = 1; i < orden.size(); ++i) setTabOrder(orden[i - 1], orden[i]);
     resize(1040, 760);
 }
 

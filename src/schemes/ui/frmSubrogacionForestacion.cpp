@@ -128,7 +128,11 @@ frmSubrogacionForestacion::frmSubrogacionForestacion(cClaseDatosADO& datos, Prom
     solicitante.visible = false;
     columnas.append(solicitante);
     dispone(expediente, {motivo, documentos}, columnas, QStringLiteral("Mantenimiento de subrogacion de forestacion"));
-    setTabOrder(txtTsfNombre, txtNumExpSub);
+    // The keyboard goes through the boxes as they stand: holder, file, kind, reason, documents.
+    QList<QWidget*> orden{txtTsfNombre, txtNumExpSub, chkSubTot, chkSubPar, txtForCodMot, txtForCodDet, chkAutSub};
+    for (const CasillaForestacion& c : kDocumentosForestacion) orden << casillas.value(QLatin1String(c.campo));
+    orden << jgrTitulares->view();
+    for (int i = 1; i < orden.size(); ++i) setTabOrder(orden[i - 1], orden[i]);
     resize(1040, 700);
 }
 

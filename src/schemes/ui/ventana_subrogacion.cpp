@@ -105,7 +105,6 @@ void VentanaSubrogacion::dispone(QWidget* extra, const QList<QWidget*>& marcos, 
         if (!refrescando_) muestraActual();
     });
     cuerpo()->addWidget(jgrTitulares, 1);
-    setTabOrder(txtNombre, chkSubTot);
 }
 
 void VentanaSubrogacion::AjustaTitular()

@@ -460,3 +460,27 @@ TEST_F(VentanasAnexosSubrogacion, ChangingTheReasonEmptiesTheDetailAndTheListSho
     pulsa(*w, "ID_Guardar_Cerrar");
     EXPECT_EQ(w->jgrTitulares->model()->value(0, 1).toString(), QStringLiteral("PABLO SANZ RUIZ"));
 }
+
+TEST_F(VentanasAnexosSubrogacion, TheKeyboardGoesThroughTheSubrogationBoxesAsTheyStand)
+{
+    auto w = abre<frmSubrogacion>(kGanadero, 1);
+    w->txtTsuNifSub->setFocus();
+    QStringList paradas;
+    for (int i = 0; i < 9; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+        paradas << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(paradas, (QStringList{QStringLiteral("txtTsuApell1"), QStringLiteral("txtTsuApell2"),
+                                    QStringLiteral("txtTsuNombre"), QStringLiteral("chkSubTot"),
+                                    QStringLiteral("chkSubPar"), QStringLiteral("chkTsuCesSub"),
+                                    QStringLiteral("chkTsuCVeSub"), QStringLiteral("chkTsuFalSub"),
+                                    QStringLiteral("chkTsuArrSub")}));
+    // Space ticks a box, Alt+G saves.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_TRUE(w->casillas.value(QStringLiteral("FTSUARRSUB"))->isChecked());
+    EXPECT_TRUE(w->modificado());
+    QTest::keyClick(w.get(), Qt::Key_G, Qt::AltModifier);
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("El campo CIF/NIF es obligatorio. Debe rellenarlo")});
+    EXPECT_EQ(QApplication::focusWidget(), w->txtTsuNifSub);
+}
