@@ -1,6 +1,5 @@
 #include "schemes/ui/frmSubrogacion.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -259,13 +258,9 @@ bool frmSubrogacion::guarda()
     return true;
 }
 
-void frmSubrogacion::borra()
+Complementarias::Guardado frmSubrogacion::borraTitular(bool& quitar)
 {
-    QApplication::beep();
-    bool quitar = false;
-    const Complementarias::Guardado g = Complementarias::BorraSubrogacion(
-        datos_, prompter_, LetCifNif, solicitud(), Funciones::ValorCelda(jgrTitulares, QStringLiteral("CIF/NIF")).toString(),
-        quitar);
-    termina(g, "Borrar");
-    if (quitar) Refresca(false, true, false);
+    return Complementarias::BorraSubrogacion(datos_, prompter_, LetCifNif, solicitud(),
+                                             Funciones::ValorCelda(jgrTitulares, QStringLiteral("CIF/NIF")).toString(),
+                                             quitar);
 }

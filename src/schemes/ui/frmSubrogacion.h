@@ -35,7 +35,7 @@ protected:
     void limpiaPropios() override;
     QVariantList filaLista() const override;
     bool guarda() override;
-    void borra() override;
+    Complementarias::Guardado borraTitular(bool& quitar) override;
 
 private:
     void eligeExplotacion();

@@ -1,6 +1,5 @@
 #include "schemes/ui/frmSubrogacionForestacion.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -246,13 +245,9 @@ bool frmSubrogacionForestacion::guarda()
     return true;
 }
 
-void frmSubrogacionForestacion::borra()
+Complementarias::Guardado frmSubrogacionForestacion::borraTitular(bool& quitar)
 {
-    QApplication::beep();
-    bool quitar = false;
-    const Complementarias::Guardado g = Complementarias::BorraForestacion(
+    return Complementarias::BorraForestacion(
         datos_, prompter_, LetCifNif, solicitud(), Funciones::ValorCelda(jgrTitulares, QStringLiteral("CIF/NIF")).toString(),
         Funciones::ValorCelda(jgrTitulares, QStringLiteral("Expediente")).toString(), quitar);
-    termina(g, "Borrar");
-    if (quitar) Refresca(false, true, false);
 }

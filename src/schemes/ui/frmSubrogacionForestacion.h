@@ -38,7 +38,7 @@ protected:
     void limpiaPropios() override;
     QVariantList filaLista() const override;
     bool guarda() override;
-    void borra() override;
+    Complementarias::Guardado borraTitular(bool& quitar) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

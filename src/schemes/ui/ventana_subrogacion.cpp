@@ -1,5 +1,6 @@
 #include "schemes/ui/ventana_subrogacion.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -187,6 +188,14 @@ void VentanaSubrogacion::Refresca(bool alta, bool baja, bool cambio)
 }
 
 void VentanaSubrogacion::nuevaLinea() { LimpiaDatos(); }
+
+void VentanaSubrogacion::borra()
+{
+    QApplication::beep();
+    bool quitar = false;
+    termina(borraTitular(quitar), "Borrar");
+    if (quitar) Refresca(false, true, false);
+}
 
 void VentanaSubrogacion::deshaz()
 {

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QVariantList>
 
+#include "schemes/guardar_complementaria.h"
 #include "schemes/ui/ventana_complementaria.h"
 
 class DataGrid;
@@ -47,6 +48,8 @@ protected:
     virtual void limpiaPropios() = 0;
     // The row the list shows for the holder in the boxes.
     virtual QVariantList filaLista() const = 0;
+    // The core delete of the list's current holder; quitar tells whether its row goes.
+    virtual Complementarias::Guardado borraTitular(bool& quitar) = 0;
 
     // The list after a write: the holder added (and made current), the current row deleted or rewritten.
     void Refresca(bool alta, bool baja, bool cambio);
@@ -66,6 +69,7 @@ protected:
 
     void cargaDatos(Error& error) override;
     void nuevaLinea() override;
+    void borra() final;
     void deshaz() override;
     void herramientaPropia(const QString& id) override;
     ToolStates herramientasDatos() const override;

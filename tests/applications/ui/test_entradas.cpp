@@ -31,12 +31,8 @@ TEST_F(EntradasNoConstruidas, EachAnswersThatItIsNotAvailableAndChangesNothing)
         {QStringLiteral("frmTabaco"), QStringLiteral("Datos del Tabaco")},
         {QStringLiteral("frmAzucar"), QStringLiteral("Datos del Azúcar")},
         {QStringLiteral("frmICR"), QStringLiteral("Ayudas ZMZD")},
-        {QStringLiteral("frmSubrogacion"),
-         QStringLiteral("Datos de subrogación de compromisos de las medidas agroambientales")},
-        {QStringLiteral("frmSubrogacionForestacion"), QStringLiteral("Datos de subrogación de compromisos de Forestación")},
         {QStringLiteral("frmDatosAPI"), QStringLiteral("Datos de la Agrupación de producción integrada")},
         {QStringLiteral("frmAlegaDatos"), QStringLiteral("Documentos de la alegación")},
-        {QStringLiteral("frmAnexos"), QStringLiteral("Documentos Anexos")},
         {QStringLiteral("frmAut"),
          QStringLiteral("Autorización solicitud información tributaria a la Tesorería General de la Seguridad Social")},
         {QStringLiteral("frmControlAdmIC"), QStringLiteral("Control Administrativo IC")},
@@ -91,7 +87,8 @@ TEST_F(EntradasNoConstruidas, EachAnswersThatItIsNotAvailableAndChangesNothing)
                                      Validacion::kFrmResumenSuperficies,
                                      // The scheme windows built so far.
                                      Complementarias::kFrmRemolachaAzucarera, Complementarias::kFrmLegumbres,
-                                     Complementarias::kFrmOPCascara,
+                                     Complementarias::kFrmOPCascara, Complementarias::kFrmSubrogacion,
+                                     Complementarias::kFrmSubrogacionForestacion, Complementarias::kFrmAnexos,
                                      // The validation runs the gateway's checks reach.
                                      Validacion::kResumenSup, Validacion::kResumenComun};
     nombres << construidas;

@@ -186,6 +186,28 @@ TEST_F(VentanasAnexosSubrogacion, WithABankAccountTheCertificateShowsAndTheCommi
     EXPECT_TRUE(w->vstAnexos->isTabEnabled(0));
 }
 
+TEST_F(VentanasAnexosSubrogacion, ChangingTabsWithUnsavedChangesAsksAndNoKeepsTheTab)
+{
+    guardaCertificado(kPersona);
+    auto w = anexos(kPersona, QStringLiteral("PÉREZ GIL ANA"));
+    escribe(w->txtCbnCargo, QStringLiteral("GERENTE"));
+    prompter.answers = {Answer::No};
+    w->vstAnexos->setCurrentIndex(1);
+    EXPECT_EQ(prompter.texts(),
+              QStringList{QStringLiteral("No ha guardado los cambios realizados. ¿Quiere salir sin guardarlos?")});
+    EXPECT_EQ(w->vstAnexos->currentIndex(), 0);
+    EXPECT_EQ(w->txtCbnCargo->text(), QStringLiteral("GERENTE"));
+    prompter.answers = {Answer::Yes};
+    w->vstAnexos->setCurrentIndex(1);
+    EXPECT_EQ(w->vstAnexos->currentIndex(), 1);
+    EXPECT_FALSE(w->modificado());
+    EXPECT_FALSE(activa(*w, "ID_Imprimir"));
+    // Back on the certificate: what is stored, the change given up.
+    w->vstAnexos->setCurrentIndex(0);
+    EXPECT_EQ(w->txtCbnCargo->text(), QStringLiteral("DIRECTORA"));
+    EXPECT_TRUE(activa(*w, "ID_Imprimir"));
+}
+
 TEST_F(VentanasAnexosSubrogacion, TheMunicipalityIsCheckedAgainstTheProvinceGiven)
 {
     auto w = anexos(kPersona, QStringLiteral("PÉREZ GIL ANA"));
