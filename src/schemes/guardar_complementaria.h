@@ -47,12 +47,12 @@ Guardado GuardaEnSolicitud(cClaseDatosADO& datos, Prompter& prompter, const QStr
 // The question before a window's header data are deleted (tobacco, pulses, nuts): warning, Yes/No, No by default.
 inline const QString kBorrarDatos = QStringLiteral("¿ Está seguro de que desea borrar estos datos ?");
 bool ConfirmaBorrarDatos(Prompter& prompter);
-
-// The question before a line is deleted (integrated production groups, partners): warning, Yes/No, No by default.
+// The question before a row of a window's list or an annex is deleted (warning, Yes/No, No by default), and what a
+// delete says when the row was gone already (information icon).
 inline const QString kBorrarRegistro = QStringLiteral("¿ Está seguro de que desea borrar este registro ?");
-bool ConfirmaBorrarRegistro(Prompter& prompter);
-// A line that another user deleted meanwhile (information).
 inline const QString kBorradoPorOtro = QStringLiteral("El registro ha sido borrado por otro usuario");
+bool ConfirmaBorrarRegistro(Prompter& prompter);
+
 // A save or delete that ended on a row no longer there (RowGone, 9000): told with kBorradoPorOtro instead of the
 // error path, and not saved. True when it was that.
 bool AvisaBorradaPorOtro(Guardado& g, Prompter& prompter);

@@ -4,15 +4,18 @@
 
 #include "schemes/entradas_complementarias.h"
 #include "schemes/ui/frmAlegaDatos.h"
-#include "schemes/ui/frmControlAdmIC.h"
-#include "schemes/ui/frmICR.h"
 #include "schemes/ui/frmAlegaInc.h"
+#include "schemes/ui/frmAnexos.h"
 #include "schemes/ui/frmAut.h"
 #include "schemes/ui/frmAzucar.h"
+#include "schemes/ui/frmControlAdmIC.h"
 #include "schemes/ui/frmDatosAPI.h"
+#include "schemes/ui/frmICR.h"
 #include "schemes/ui/frmLegumbres.h"
 #include "schemes/ui/frmOPCascara.h"
 #include "schemes/ui/frmRemolachaAzucarera.h"
+#include "schemes/ui/frmSubrogacion.h"
+#include "schemes/ui/frmSubrogacionForestacion.h"
 #include "schemes/ui/frmTabaco.h"
 #include "shell/session/entry_points.h"
 #include "shell/text/value_readers.h"
@@ -52,6 +55,18 @@ void RegistraVentanas()
         v.LetCifNif = Values::asText(c.propiedades.value(QStringLiteral("LetCifNif")));
         v.LetSolicitante = Values::asText(c.propiedades.value(QStringLiteral("LetSolicitante")));
         v.LetSolicitud = Values::asText(c.propiedades.value(QStringLiteral("LetSolicitud")));
+        v.Carga();
+        v.exec();
+        return true;
+    });
+    EntryPoints::add(kFrmSubrogacion, EntryPoints::caption(kFrmSubrogacion), ventanaDeSolicitud<frmSubrogacion>());
+    EntryPoints::add(kFrmSubrogacionForestacion, EntryPoints::caption(kFrmSubrogacionForestacion),
+                     ventanaDeSolicitud<frmSubrogacionForestacion>());
+    // The annexes belong to the applicant: no application, the name as the caller gives it.
+    EntryPoints::add(kFrmAnexos, EntryPoints::caption(kFrmAnexos), [](EntryCall& c) {
+        frmAnexos v(c.datos, c.prompter, c.informes, qobject_cast<QWidget*>(c.ventana));
+        v.LetCifNif = Values::asText(c.propiedades.value(QStringLiteral("LetCifNif")));
+        v.LetNombreSolicitante = Values::asText(c.propiedades.value(QStringLiteral("LetNombreSolicitante")));
         v.Carga();
         v.exec();
         return true;

@@ -73,6 +73,13 @@ VentanaComplementaria::VentanaComplementaria(cClaseDatosADO& datos, Prompter& pr
     }
 }
 
+VentanaComplementaria::~VentanaComplementaria()
+{
+    // The dialog's own destructor hides it, and a field that loses the focus then (a decimal field rewrites its
+    // text) must not reach the parts of the window already gone.
+    for (QObject* o : findChildren<QObject*>()) o->blockSignals(true);
+}
+
 int VentanaComplementaria::solicitud() const { return Complementarias::NumeroSolicitud(LetSolicitud); }
 
 void VentanaComplementaria::Carga()

@@ -48,6 +48,8 @@ inline constexpr Toolbar::Herramienta kInsertarNuevo{"ID_Insertarnuevo", "Insert
 class VentanaComplementaria : public QDialog {
     Q_OBJECT
 public:
+    ~VentanaComplementaria() override;
+
     QString LetCifNif;
     QString LetSolicitud;  // as the callers give it: the number as text
 

@@ -28,10 +28,6 @@ protected:
 TEST_F(EntradasNoConstruidas, EachAnswersThatItIsNotAvailableAndChangesNothing)
 {
     const QList<std::pair<QString, QString>> casos = {
-        {QStringLiteral("frmSubrogacion"),
-         QStringLiteral("Datos de subrogación de compromisos de las medidas agroambientales")},
-        {QStringLiteral("frmSubrogacionForestacion"), QStringLiteral("Datos de subrogación de compromisos de Forestación")},
-        {QStringLiteral("frmAnexos"), QStringLiteral("Documentos Anexos")},
         {Impresion::kFrmPrepImprimir, QStringLiteral("Preparar para imprimir")},
         {QStringLiteral("rptAyuFeader1"), QStringLiteral("Cuaderno de explotación 1")},
         {QStringLiteral("rptAyuFeader2"), QStringLiteral("Cuaderno de explotación 2")},
@@ -87,6 +83,8 @@ TEST_F(EntradasNoConstruidas, EachAnswersThatItIsNotAvailableAndChangesNothing)
                                      Complementarias::kFrmTabaco,
                                      Complementarias::kFrmAzucar, Complementarias::kFrmDatosAPI,
                                      Complementarias::kFrmAut, Complementarias::kFrmAlegaInc,
+                                     Complementarias::kFrmSubrogacion,
+                                     Complementarias::kFrmSubrogacionForestacion, Complementarias::kFrmAnexos,
                                      // The validation runs the gateway's checks reach.
                                      Validacion::kResumenSup, Validacion::kResumenComun};
     nombres << construidas;

@@ -27,34 +27,13 @@
 #include "shell/session/puesto_captura.h"
 #include "shell/session/sesion.h"
 #include "shell/ui/edit_fields.h"
+#include "support/ventanas_test.h"
 #include "support/fake_printer_choice.h"
 
 namespace {
 
-// With SURCANO_SHOTS set to a folder, each window's picture is kept there for a look.
-void fotografia(QWidget* w, const char* nombre)
-{
-    const QString carpeta = qEnvironmentVariable("SURCANO_SHOTS");
-    if (carpeta.isEmpty()) return;
-    QDir().mkpath(carpeta);
-    QApplication::processEvents();
-    w->grab().save(QDir(carpeta).filePath(QLatin1String(nombre) + QStringLiteral(".png")));
-}
 
-void ensena(QWidget* w)
-{
-    w->show();
-    QApplication::setActiveWindow(w);
-    (void)QTest::qWaitForWindowActive(w);
-    QApplication::processEvents();
-}
 
-void escribe(QLineEdit* e, const QString& texto)
-{
-    e->setFocus();
-    e->selectAll();
-    QTest::keyClicks(e, texto);
-}
 
 // Runs paso on the modal dialog of that name once it shows (the call that opens it waits meanwhile).
 void enDialogo(const QString& nombre, std::function<void(QWidget*)> paso)
@@ -102,7 +81,7 @@ protected:
         w->LetSolicitud = QStringLiteral(" ") + QString::number(solicitud);
         if constexpr (std::is_same_v<Ventana, frmControlAdmIC>) w->LetSolicitante = QStringLiteral("PÉREZ GIL ANA");
         w->Carga();
-        ensena(w.get());
+        VentanasTest::muestraActiva(w.get());
         return w;
     }
     static bool activa(VentanaComplementaria& w, const char* id) { return w.herramienta(QLatin1String(id))->isEnabled(); }
@@ -148,9 +127,9 @@ TEST_F(VentanasZmzd, ANewAllowanceProposesTheApplicantsAddressAndIndividualRules
     QTest::keyClick(w->chkICRExpPri, Qt::Key_Space);
     w->chkICRRegOtr->click();
     ASSERT_TRUE(w->txtICRDesReg->isEnabled());
-    escribe(w->txtICRDesReg, QStringLiteral("APARCERÍA"));
+    VentanasTest::teclea(w->txtICRDesReg, QStringLiteral("APARCERÍA"));
     w->chkICRRegArr->click();
-    fotografia(w.get(), "frmICR");
+    VentanasTest::guardaImagen(w.get(), "frmICR");
 
     // Unchecked: priority and tenure unchecked and locked, the description emptied.
     w->chkICRExpInd->click();
@@ -189,8 +168,8 @@ TEST_F(VentanasZmzd, CooperativesEmptyWhenUncheckedAndRefuseANifAsTheirCif)
     w->chkICRExpCoo->click();
     EXPECT_TRUE(w->txtICRRazCoo->isEnabled());
     EXPECT_TRUE(w->chkICRCeInem->isEnabled());
-    escribe(w->txtICRRazCoo, QStringLiteral("COOP DEL VALLE"));
-    escribe(w->txtICRCifCoo, QStringLiteral("12345678z"));
+    VentanasTest::teclea(w->txtICRRazCoo, QStringLiteral("COOP DEL VALLE"));
+    VentanasTest::teclea(w->txtICRCifCoo, QStringLiteral("12345678z"));
     EXPECT_EQ(w->txtICRCifCoo->text(), QStringLiteral("12345678Z"));
     prompter.log.clear();
     QTest::keyClick(w->txtICRCifCoo, Qt::Key_Tab);
@@ -210,7 +189,7 @@ TEST_F(VentanasZmzd, CooperativesEmptyWhenUncheckedAndRefuseANifAsTheirCif)
     EXPECT_TRUE(w->modificado());
 
     // The quota's point is a comma.
-    escribe(w->txtICRCuoCoo, QStringLiteral("12.5"));
+    VentanasTest::teclea(w->txtICRCuoCoo, QStringLiteral("12.5"));
     EXPECT_EQ(w->txtICRCuoCoo->text(), QStringLiteral("12,5"));
     w->chkICRExpCoo->click();
     for (QLineEdit* e : {static_cast<QLineEdit*>(w->txtICRRazCoo), static_cast<QLineEdit*>(w->txtICRCifCoo),
@@ -221,7 +200,7 @@ TEST_F(VentanasZmzd, CooperativesEmptyWhenUncheckedAndRefuseANifAsTheirCif)
     // The employment certificate stays available once offered.
     EXPECT_TRUE(w->chkICRCeInem->isEnabled());
     w->chkICRExpSat->click();
-    escribe(w->txtICRRazSat, QStringLiteral("SAT LOS LLANOS"));
+    VentanasTest::teclea(w->txtICRRazSat, QStringLiteral("SAT LOS LLANOS"));
     w->chkICRExpSat->click();
     EXPECT_TRUE(w->txtICRRazSat->text().isEmpty());
     EXPECT_FALSE(w->txtICRRazSat->isEnabled());
@@ -242,13 +221,13 @@ TEST_F(VentanasZmzd, TheFirstSaveInsertsAndMarksTheApplicationAndTheDeleteClears
 
     w->chkICRRegPro->click();
     w->chkICRExpCoo->click();
-    escribe(w->txtICRRazCoo, QStringLiteral("COOP DEL VALLE"));
-    escribe(w->txtICRCifCoo, QStringLiteral("F30001036"));
-    escribe(w->txtICRCuoCoo, QStringLiteral("12.5"));
+    VentanasTest::teclea(w->txtICRRazCoo, QStringLiteral("COOP DEL VALLE"));
+    VentanasTest::teclea(w->txtICRCifCoo, QStringLiteral("F30001036"));
+    VentanasTest::teclea(w->txtICRCuoCoo, QStringLiteral("12.5"));
     w->chkICRExpSat->click();
-    escribe(w->txtICRRazSat, QStringLiteral("SAT LOS LLANOS"));
-    escribe(w->txtICRCifSat, QStringLiteral("F30001036"));
-    escribe(w->txtICRCuoSat, QStringLiteral("5"));
+    VentanasTest::teclea(w->txtICRRazSat, QStringLiteral("SAT LOS LLANOS"));
+    VentanasTest::teclea(w->txtICRCifSat, QStringLiteral("F30001036"));
+    VentanasTest::teclea(w->txtICRCuoSat, QStringLiteral("5"));
     prompter.log.clear();
     pulsa(*w, "ID_Guardar_Cerrar");
     EXPECT_EQ(prompter.texts(), QStringList{Complementarias::kMismoCifCooperativas});
@@ -331,7 +310,7 @@ TEST_F(VentanasZmzd, ANewChecklistProposesFromTheDocumentChecklistUnderTheApplic
     for (const char* id : {"ID_Guardar_Cerrar", "ID_Deshacer", "ID_Borrar", "ID_Imprimir"})
         EXPECT_FALSE(activa(*w, id)) << id;
     EXPECT_EQ(w->herramienta(QStringLiteral("ID_Notas"))->toolTip(), QStringLiteral("Notas sobre este solicitante"));
-    fotografia(w.get(), "frmControlAdmIC");
+    VentanasTest::guardaImagen(w.get(), "frmControlAdmIC");
 
     // Every box marks the checklist modified, these three as well.
     for (QCheckBox* c : {w->chkDniOk, w->chkAlegac}) {
@@ -371,7 +350,7 @@ TEST_F(VentanasZmzd, TheChecklistsBoxesLockTheirDependentsAndABadDateKeepsTheFoc
 
     w->chkCerINEM->click();
     ASSERT_TRUE(w->txtExINEM->isEnabled());
-    escribe(w->txtExINEM, QStringLiteral("15032013"));
+    VentanasTest::teclea(w->txtExINEM, QStringLiteral("15032013"));
     EXPECT_EQ(w->txtExINEM->text(), QStringLiteral("15/03/2013"));
     w->chkCerINEM->click();
     EXPECT_TRUE(w->txtExINEM->text().isEmpty());
@@ -384,7 +363,7 @@ TEST_F(VentanasZmzd, TheChecklistsBoxesLockTheirDependentsAndABadDateKeepsTheFoc
     EXPECT_FALSE(w->cmdPeriodo->isEnabled());
 
     // A date that is none: told as the box is left, and the focus stays.
-    escribe(w->txtAdiFeCadu, QStringLiteral("31/02/2031"));
+    VentanasTest::teclea(w->txtAdiFeCadu, QStringLiteral("31/02/2031"));
     prompter.log.clear();
     QTest::keyClick(w->txtAdiFeCadu, Qt::Key_Tab);
     QApplication::processEvents();
@@ -396,7 +375,7 @@ TEST_F(VentanasZmzd, TheChecklistsBoxesLockTheirDependentsAndABadDateKeepsTheFoc
     QTest::keyClick(w.get(), Qt::Key_G, Qt::AltModifier);
     EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Formato de fecha incorrecto")});
     EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM D00ADI")), QStringLiteral("0"));
-    escribe(w->txtAdiFeCadu, QStringLiteral("31122031"));
+    VentanasTest::teclea(w->txtAdiFeCadu, QStringLiteral("31122031"));
     pulsa(*w, "ID_Guardar_Cerrar");
     EXPECT_EQ(valor(QStringLiteral("SELECT FADIFECADU || '|' || FADIDOCREP || FADIFREPOK || FADILISCOM FROM D00ADI")),
               QStringLiteral("2031-12-31|001"));
@@ -436,7 +415,7 @@ TEST_F(VentanasZmzd, ThePeriodDialogPutsItsMonthsIntoTheChecklistWhichItsSaveSto
         EXPECT_EQ(prompter.texts(), QStringList{Complementarias::kFaltaAno});
         EXPECT_EQ(s->focusWidget(), s->txtAdiAno2);
         s->txtAdiAno2->setText(QStringLiteral("2013"));
-        fotografia(s, "frmSinParo");
+        VentanasTest::guardaImagen(s, "frmSinParo");
         // Saving does what leaving does.
         s->Herramienta(QStringLiteral("ID_Guardar_Cerrar"));
         EXPECT_FALSE(s->isVisible());
@@ -601,7 +580,7 @@ TEST_F(VentanasZmzd, AllegationDocumentsOpenEmptyAndTheirFirstSaveInsertsEveryMa
     w->documento(QStringLiteral("txtDocZmz2"))->setFocus();
     QTest::keyClick(w->documento(QStringLiteral("txtDocZmz2")), Qt::Key_Space);
     const QString otros = QStringLiteral("Plano «catastral» de 1998, copia; acta nº 12");
-    escribe(w->txtDocOtros, otros);
+    VentanasTest::teclea(w->txtDocOtros, otros);
     QTest::keyClick(w.get(), Qt::Key_G, Qt::AltModifier);
     EXPECT_TRUE(prompter.log.isEmpty()) << prompter.texts().join(" | ").toStdString();
     EXPECT_EQ(valor(QStringLiteral("SELECT count(*) || '|' || FALDOCZMD2 || FALDOCZMD1 || FALDOCAMB23 || '|' || "
@@ -609,7 +588,7 @@ TEST_F(VentanasZmzd, AllegationDocumentsOpenEmptyAndTheirFirstSaveInsertsEveryMa
               QStringLiteral("1|100|") + otros);
     EXPECT_EQ(sello(kPersona, kModificacion), QStringLiteral("0|2013-05-20"));
     EXPECT_TRUE(activa(*w, "ID_Borrar"));
-    fotografia(w.get(), "frmAlegaDatos");
+    VentanasTest::guardaImagen(w.get(), "frmAlegaDatos");
     w.reset();
     w = abre<frmAlegaDatos>(kModificacion);
     EXPECT_EQ(w->txtDocOtros->text(), otros);
