@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "shell/text/interaction.h"
 #include "shell/ui/datagrid.h"
@@ -130,6 +131,8 @@ void frmConversion::MuestraDetalle()
 
 void frmConversion::CargaDatos()
 {
+    // The list shows the row just saved in new-row mode: the detail stays ready for another one.
+    if (std::exchange(nuevaGuardada_, false) && Nuevo()) return;
     if (!enDetalle()) {
         Estado(2);
         Estado(0);
@@ -184,6 +187,7 @@ bool frmConversion::Guardar()
     if (!GuardaConversion(datos_, *prompter_, fila)) return false;
     guardado_ = fila.id;
     fila_ = fila;
+    nuevaGuardada_ = Nuevo();
     return true;
 }
 
@@ -197,6 +201,7 @@ void frmConversion::Herramienta(const QString& id)
         if (Modificado() && !Funciones::ConfirmaSalirSinGuardar(*prompter_)) return;
     }
     VentanaMantenimiento::Herramienta(id);
+    nuevaGuardada_ = false;
 }
 
 bool frmConversion::eventFilter(QObject* watched, QEvent* event)

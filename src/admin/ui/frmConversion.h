@@ -43,4 +43,5 @@ private:
     Administracion::FilaConversion fila_;
     qint64 guardado_ = 0;
     int pestana_ = 0;
+    bool nuevaGuardada_ = false;  // a row saved in new-row mode, which stays in it
 };

@@ -47,6 +47,7 @@ frmEliminarValidacion::frmEliminarValidacion(cClaseDatosADO& datos, Prompter* pr
     layout->addLayout(botones);
     connect(btnAceptar, &QPushButton::clicked, this, [this] { btnAceptar_Click(); });
     connect(btnSalir, &QPushButton::clicked, this, &QDialog::reject);
+    adjustSize();
     Funciones::InicializaFormulario(this);
 }
 

@@ -17,6 +17,7 @@
 #include "shell/ui/campo_ruta.h"
 #include "shell/ui/edit_fields.h"
 #include "shell/ui/formularios.h"
+#include "shell/ui/window_frame.h"
 #include "shell/ui/window_prompter.h"
 
 using namespace Incidencias;
@@ -105,6 +106,8 @@ frmTrocear::frmTrocear(Prompter* prompter, QWidget* parent) : QDialog(parent)
     layout->addLayout(botones);
     connect(cmdAceptar, &QPushButton::clicked, this, [this] { cmdAceptar_Click(); });
     connect(cmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    WindowFrame::helpLine(this, layout, 1, 0);
+    adjustSize();
     Funciones::InicializaFormulario(this);
 }
 
