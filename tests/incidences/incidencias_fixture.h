@@ -15,7 +15,7 @@
 // times.
 class ProgresoGuion : public ProgressWindow, public ProgressSink {
 public:
-    int cancelaTras = -1;  // setValue calls before Cancel is pressed; -1 never
+    int cancelaTras = -1;  // steps of the bar (values above 0) before Cancel is pressed; -1 never
     int pasos = 0;
     QStringList titulos;
     QStringList textos;
@@ -30,7 +30,10 @@ public:
     }
     void Oculta() override { visible = false; }
     void setRange(int, int) override {}
-    void setValue(int) override { ++pasos; }
+    void setValue(int valor) override
+    {
+        if (valor > 0) ++pasos;
+    }
     void setText(const QString& text) override { textos << text; }
     bool cancelled() const override { return cancelaTras >= 0 && pasos >= cancelaTras; }
 };
