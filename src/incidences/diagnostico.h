@@ -1,14 +1,15 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
 
 #include "shell/text/error.h"
+#include "shell/text/interaction.h"
 
 class DbfTable;
-class Prompter;
 class cClaseDatosADO;
 
 // The agency's diagnostic file and the table D00INC it fills: the file's fields, the applicant key, the values of a
@@ -67,6 +68,24 @@ bool EsFicheroTroceado(const QString& fichero);
 // numbers cannot be read (reported under the dialog's name).
 bool NumValCorrecto(cClaseDatosADO& datos, Prompter& prompter, const QString& fichero, int numVal, bool& troceado,
                     bool& existe);
+
+// The caption of the row under way, shown a few times a second: made and painted for each of thousands of rows it
+// would cost more than the rows' own work, and nobody could read it.
+class LeyendaFila {
+public:
+    explicit LeyendaFila(ProgressSink& progreso) : progreso_(progreso) {}
+    template <typename Texto>
+    void muestra(Texto&& texto)
+    {
+        if (reloj_.isValid() && reloj_.elapsed() < 100) return;
+        progreso_.setText(texto());
+        reloj_.start();
+    }
+
+private:
+    ProgressSink& progreso_;
+    QElapsedTimer reloj_;
+};
 
 inline const QString kVentanaImportar = QStringLiteral("frmImportarDiagnostico");
 inline const QString kTituloImportar = QStringLiteral("Importar fichero de diagnóstico");

@@ -214,9 +214,10 @@ ResultadoImportacion ImportarDiagnostico(cClaseDatosADO& datos, Prompter& prompt
     if (Error e = escritura.indexa()) return deshace(e);
     if (Error e = escritura.prepara()) return deshace(e);
     bool primeraNueva = true;
+    LeyendaFila leyenda(progreso);
     for (int i = 0; i < registros.size(); ++i) {
         const RegistroDiagnostico& r = registros.at(i);
-        progreso.setText(r.leyenda);
+        leyenda.muestra([&] { return r.leyenda; });
         const QByteArray identidad = Identidad(r.valores);
         if (const qint64 rowid = escritura.busca(identidad)) {
             if (Error e = escritura.actualiza(rowid)) return deshace(e);

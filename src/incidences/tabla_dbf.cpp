@@ -7,7 +7,6 @@
 #include <cstring>
 #include <shapefil.h>
 
-#include "shell/session/paths.h"
 #include "shell/text/cp1252.h"
 #include "shell/text/system_errors.h"
 
@@ -70,9 +69,16 @@ Error DbfTable::open(const QString& path, bool escritura)
     const QByteArray ruta = QFile::encodeName(path);
     SAHooks h = ganchos();
     rutaElegida = &ruta;
-    h_ = DBFOpenLL(ruta.constData(), escritura ? "rb+" : "rb", &h);
+    DBFHandle abierta = DBFOpenLL(ruta.constData(), escritura ? "rb+" : "rb", &h);
     rutaElegida = nullptr;
-    if (!h_) return error(ErrorNumber::NotSqliteDatabase, QStringLiteral("El fichero no es una tabla dBASE"));
+    if (!abierta) return error(ErrorNumber::NotSqliteDatabase, QStringLiteral("El fichero no es una tabla dBASE"));
+    adopta(abierta);
+    return {};
+}
+
+void DbfTable::adopta(void* handle)
+{
+    h_ = handle;
     const int n = DBFGetFieldCount(tabla(h_));
     int offset = 1;  // after the deletion flag
     for (int i = 0; i < n; ++i) {
@@ -83,30 +89,19 @@ Error DbfTable::open(const QString& path, bool escritura)
         offsets_ << offset;
         offset += tabla(h_)->panFieldSize[i];
     }
-    return {};
 }
 
 Error DbfTable::cloneEmpty(const QString& path, DbfTable& copia) const
 {
-    if (!h_) return error(ErrorNumber::FileNotFound, QStringLiteral("No se encuentra el fichero"));
     (void)copia.close();
-    // Any table of that name, in any letter case, is replaced.
-    for (;;) {
-        const QString existente = Paths::findIgnoringCase(path);
-        if (!QFileInfo::exists(existente)) break;
-        if (!QFile::remove(existente)) {
-            copia.path_ = existente;
-            return copia.error(ErrorNumber::PermissionDenied, QStringLiteral("No se puede reemplazar el fichero"));
-        }
-    }
+    copia.path_ = path;
+    if (!h_) return error(ErrorNumber::FileNotFound, QStringLiteral("No se encuentra el fichero"));
+    // A file of that name is replaced (the caller sees to names in another letter case).
     const QByteArray ruta = QFile::encodeName(path);
-    DBFHandle nuevo = DBFCloneEmpty(tabla(h_), ruta.constData());
-    if (!nuevo) {
-        copia.path_ = path;
-        return copia.error(ErrorNumber::PathFileAccess, QStringLiteral("No se puede crear el fichero"));
-    }
-    DBFClose(nuevo);
-    return copia.open(path, true);
+    DBFHandle nueva = DBFCloneEmpty(tabla(h_), ruta.constData());
+    if (!nueva) return copia.error(ErrorNumber::PathFileAccess, QStringLiteral("No se puede crear el fichero"));
+    copia.adopta(nueva);
+    return {};
 }
 
 Error DbfTable::close()

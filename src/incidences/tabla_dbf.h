@@ -23,8 +23,8 @@ public:
     // Opens the file read-only (or, to append records, read-write), whatever the letter case of its extension.
     // A missing file is 3024; a file that is not a dBASE table 3343.
     Error open(const QString& path, bool escritura = false);
-    // Makes a new table at path (any table there is replaced) with the fields of this one, names, types, widths
-    // and decimals as they are, and opens it for appending.
+    // Makes a new table at path (a file of that very name is replaced) with the fields of this one, names, types,
+    // widths and decimals as they are, open for appending.
     Error cloneEmpty(const QString& path, DbfTable& copia) const;
     // Writes what is pending and closes; an error when the file could not be written.
     Error close();
@@ -63,6 +63,7 @@ public:
 
 private:
     Error error(int numero, const QString& texto) const;
+    void adopta(void* handle);
     const char* field(int campo, int& ancho) const;
 
     void* h_ = nullptr;  // shapelib's DBFHandle

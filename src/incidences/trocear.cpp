@@ -7,11 +7,12 @@
 #include <QList>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <memory>
+#include <sys/resource.h>
 
 #include "incidences/diagnostico.h"
 #include "incidences/tabla_dbf.h"
-#include "shell/session/paths.h"
 #include "shell/text/interaction.h"
 #include "shell/text/system_errors.h"
 
@@ -20,14 +21,14 @@ namespace Incidencias {
 namespace {
 
 const QString kModuloTrocear = QStringLiteral("frmPrincipal");
-// Output tables held open at once; past that they are closed and opened again to append.
-constexpr int kAbiertasMaximo = 200;
-
-// One row to copy: its record and the table it goes to.
-struct Destino {
-    int registro;
-    QString nombre;
-};
+// Output tables held open at once, within the process's limit of open files; past that they are closed and
+// opened again to append.
+int abiertasMaximo()
+{
+    rlimit limite{};
+    if (getrlimit(RLIMIT_NOFILE, &limite) != 0 || limite.rlim_cur == RLIM_INFINITY) return 512;
+    return std::max(16, int(std::min<rlim_t>(limite.rlim_cur, 100000)) - 64);
+}
 
 // The output tables of a run, made in a folder of their own.
 class Salidas {
@@ -38,7 +39,7 @@ public:
     {
         auto it = abiertas_.find(nombre);
         if (it == abiertas_.end()) {
-            if (abiertas_.size() >= kAbiertasMaximo) {
+            if (abiertas_.size() >= maximo_) {
                 if (Error e = cierra()) return e;
             }
             DbfTable t;
@@ -63,22 +64,25 @@ public:
         return primero;
     }
 
-    // Every table into the target folder, over one of the same name in any letter case.
+    // Every table into the target folder, over those of the same name in any letter case.
     Error publica(const QString& destino)
     {
+        const QDir carpeta(destino);
+        QHash<QString, QStringList> existentes;
+        for (const QString& f : carpeta.entryList(QDir::Files | QDir::Hidden)) existentes[f.toLower()] << f;
         for (const QString& nombre : hechas_) {
-            const QString final = QDir(destino).filePath(nombre);
-            for (QString existente = Paths::findIgnoringCase(final); QFileInfo::exists(existente);
-                 existente = Paths::findIgnoringCase(final))
-                if (!QFile::remove(existente)) return SystemError::make(ErrorNumber::PermissionDenied, existente);
-            if (!QFile::rename(carpeta_.filePath(nombre), final))
-                return SystemError::make(ErrorNumber::PathFileAccess, final);
+            for (const QString& viejo : existentes.value(nombre.toLower()))
+                if (!QFile::remove(carpeta.filePath(viejo)))
+                    return SystemError::make(ErrorNumber::PermissionDenied, carpeta.filePath(viejo));
+            if (!QFile::rename(carpeta_.filePath(nombre), carpeta.filePath(nombre)))
+                return SystemError::make(ErrorNumber::PathFileAccess, carpeta.filePath(nombre));
         }
         return {};
     }
 
 private:
     QDir carpeta_;
+    const int maximo_ = abiertasMaximo();
     QHash<QString, std::shared_ptr<DbfTable>> abiertas_;
     QStringList hechas_;
 };
@@ -146,34 +150,30 @@ ResultadoTroceado Trocear(Prompter& prompter, ProgressWindow& ventana, const Pet
     for (const char* c : {"CD_CIF", "CD_DNI", "CD_NIF", "CD_CRITERI"}) identidad << origen.fieldIndex(QLatin1String(c));
     const auto texto = [&](int campo) { return campo < 0 ? QString() : origen.text(campo); };
 
-    // The rows and their tables first: an empty range writes nothing.
     ProgressSink& progreso = ventana.Muestra(kTituloTrocear, QStringLiteral("Contando número de líneas"), true);
     const int total = origen.recordCount();
-    QList<Destino> destinos;
-    for (int r = 0; r < total; ++r) {
-        if (!origen.read(r)) continue;
-        const QString cdCer = origen.text(cer);
-        if (modo == ModoTroceado::RangoPuestos && !PuestoEnRango(cdCer, p.desde, p.hasta)) continue;
-        destinos.append({r, NombreTroceado(cdCer, ClaveTroceado(cdCer, modo))});
-    }
-    if (destinos.isEmpty() && modo == ModoTroceado::RangoPuestos) {
-        ventana.Oculta();
-        prompter.message(kSinPuestos, Icon::None);
-        return ResultadoTroceado::SinFilas;
-    }
-    progreso.setRange(0, int(destinos.size()));
-
+    progreso.setRange(0, total);
     if (!QFileInfo(p.directorio).isDir()) return falla(SystemError::make(ErrorNumber::PathNotFoundText, p.directorio));
+    // The tables are made in a folder of their own beside the target and moved into it at the end.
     QTemporaryDir aparte(QDir(p.directorio).filePath(QStringLiteral(".troceado-XXXXXX")));
     if (!aparte.isValid()) return falla(SystemError::make(ErrorNumber::PathFileAccess, p.directorio));
     Salidas salidas(aparte.path());
-    for (int i = 0; i < destinos.size(); ++i) {
-        const Destino& d = destinos.at(i);
-        if (!origen.read(d.registro)) continue;
-        progreso.setText(texto(cer) + QLatin1Char(',') + texto(identidad[0]) + texto(identidad[1]) +
-                         texto(identidad[2]) + QLatin1Char(',') + texto(identidad[3]));
-        if (Error e = salidas.escribe(origen, d.nombre)) return falla(e);
-        progreso.setValue(i + 1);
+    int filas = 0;
+    LeyendaFila leyenda(progreso);
+    for (int r = 0; r < total; ++r) {
+        if (origen.read(r)) {
+            const QString cdCer = origen.text(cer);
+            if (modo != ModoTroceado::RangoPuestos || PuestoEnRango(cdCer, p.desde, p.hasta)) {
+                leyenda.muestra([&] {
+                    return cdCer + QLatin1Char(',') + texto(identidad[0]) + texto(identidad[1]) + texto(identidad[2]) +
+                           QLatin1Char(',') + texto(identidad[3]);
+                });
+                if (Error e = salidas.escribe(origen, NombreTroceado(cdCer, ClaveTroceado(cdCer, modo))))
+                    return falla(e);
+                ++filas;
+            }
+        }
+        progreso.setValue(r + 1);
         if (progreso.cancelled()) {
             (void)salidas.cierra();
             ventana.Oculta();
@@ -181,10 +181,16 @@ ResultadoTroceado Trocear(Prompter& prompter, ProgressWindow& ventana, const Pet
             return ResultadoTroceado::Cancelado;
         }
     }
+    // An empty range writes nothing.
+    if (filas == 0 && modo == ModoTroceado::RangoPuestos) {
+        ventana.Oculta();
+        prompter.message(kSinPuestos, Icon::None);
+        return ResultadoTroceado::SinFilas;
+    }
     if (Error e = salidas.cierra()) return falla(e);
     if (Error e = salidas.publica(p.directorio)) return falla(e);
     ventana.Oculta();
-    prompter.message(TextoFinTroceado(int(destinos.size())), Icon::Information);
+    prompter.message(TextoFinTroceado(filas), Icon::Information);
     return ResultadoTroceado::Troceado;
 }
 

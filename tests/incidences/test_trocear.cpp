@@ -88,7 +88,7 @@ TEST_F(TrocearTest, EachModeNamesItsTablesAndKeepsTheInputsStructure)
                                                                "terminado correctamente.\r\nSe ha troceado un fichero "
                                                                "con 3 incidencias")});
     }
-    EXPECT_TRUE(progreso.textos.contains(QStringLiteral("X30120007,12345678Z,122")));
+    EXPECT_TRUE(progreso.textos.contains(QStringLiteral("X09120003,12345678Z,122")));
 }
 
 TEST_F(TrocearTest, ARangeKeepsThePostsWithinItComparedAsText)
@@ -113,11 +113,18 @@ TEST_F(TrocearTest, ARangeKeepsThePostsWithinItComparedAsText)
 TEST_F(TrocearTest, SplittingAgainReplacesOnlyTheTablesOfTheKeysMet)
 {
     ASSERT_EQ(Trocear(prompter, progreso, peticion(ModoTroceado::Provincias)), ResultadoTroceado::Troceado);
+    // A table of a key met, named in capitals, is replaced too; another file stays.
+    ASSERT_TRUE(QFile::rename(QDir(destino.path()).filePath(QStringLiteral("1209.dbf")),
+                              QDir(destino.path()).filePath(QStringLiteral("1209.DBF"))));
+    QFile otro(QDir(destino.path()).filePath(QStringLiteral("1244.dbf")));
+    ASSERT_TRUE(otro.open(QIODevice::WriteOnly));
+    otro.close();
     origen = FicheroDiagnostico::escribe(fuente.filePath(QStringLiteral("otro.dbf")), {dePuesto("X09120005", 9)});
     ASSERT_EQ(Trocear(prompter, progreso, peticion(ModoTroceado::Provincias)), ResultadoTroceado::Troceado);
     EXPECT_EQ(filas(QStringLiteral("1209.dbf")), QStringList{QStringLiteral("X09120005/9")});
     EXPECT_EQ(filas(QStringLiteral("1230.dbf")), QStringList{QStringLiteral("X30120007/2")});
-    EXPECT_EQ(ficheros(), (QStringList{QStringLiteral("1209.dbf"), QStringLiteral("1230.dbf")}));
+    EXPECT_EQ(ficheros(),
+              (QStringList{QStringLiteral("1209.dbf"), QStringLiteral("1230.dbf"), QStringLiteral("1244.dbf")}));
 }
 
 TEST_F(TrocearTest, CancelLeavesTheFolderAsItWas)
