@@ -8,7 +8,7 @@ namespace Administracion {
 
 namespace {
 
-QString textoDe(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+QString textoConversion(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
 }  // namespace
 
@@ -47,8 +47,8 @@ bool LeeConversion(cClaseDatosADO& datos, Prompter& prompter, qint64 id, FilaCon
     if (!hay) return true;
     fila.id = id;
     fila.codigo = datos.Campo(kTablaConversion, QStringLiteral("FINCCODIGO")).toLongLong();
-    fila.campoDbf = textoDe(datos.Campo(kTablaConversion, QStringLiteral("FINCCAMDBF")));
-    fila.campoMdb = textoDe(datos.Campo(kTablaConversion, QStringLiteral("FINCCAMMDB")));
+    fila.campoDbf = textoConversion(datos.Campo(kTablaConversion, QStringLiteral("FINCCAMDBF")));
+    fila.campoMdb = textoConversion(datos.Campo(kTablaConversion, QStringLiteral("FINCCAMMDB")));
     fila.cultivo = datos.Campo(kTablaConversion, QStringLiteral("Cultivo"));
     fila.sello = datos.Campo(kTablaConversion, QStringLiteral("Fecha_Modificacion"));
     return true;
@@ -64,7 +64,7 @@ bool GuardaConversion(cClaseDatosADO& datos, Prompter& prompter, FilaConversion&
         const RowList otras = datos.LeerLista(
             QStringLiteral("SELECT Id FROM M00INC WHERE FINCCODIGO = ? AND ifnull(FINCCAMDBF, '') = ? "
                            "AND ifnull(Cultivo, '') = ? AND Id IS NOT ?"),
-            {fila.codigo, fila.campoDbf, textoDe(cultivo), nueva ? QVariant() : QVariant(fila.id)}, f);
+            {fila.codigo, fila.campoDbf, textoConversion(cultivo), nueva ? QVariant() : QVariant(fila.id)}, f);
         if (f) return f;
         if (!otras.isEmpty()) return Error::make(ErrorNumber::DuplicateKey, QStringLiteral("Ese registro ya existe"));
         if (nueva) {

@@ -15,7 +15,7 @@ namespace {
 
 const QString kTablaDescripciones = QStringLiteral("M00VAL");
 
-QString texto(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+QString textoDescripcion(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
 }  // namespace
 
@@ -69,7 +69,7 @@ ResultadoDescripciones ImportarDescripciones(cClaseDatosADO& datos, Prompter& pr
             return ResultadoDescripciones::Cancelado;
         }
         const QVariantList& f = filas.at(i);
-        progreso.setText(QStringLiteral("Incidencia ") + texto(f.at(0)));
+        progreso.setText(QStringLiteral("Incidencia ") + textoDescripcion(f.at(0)));
         const auto marca = marcas.value(f.at(0).toLongLong());
         datos.Campo(kTablaDescripciones, QStringLiteral("FVALNUMINC"), f.at(0));
         datos.Campo(kTablaDescripciones, QStringLiteral("FVALDESCRI"), f.at(1));
@@ -100,9 +100,9 @@ bool LeeDescripcion(cClaseDatosADO& datos, Prompter& prompter, qint64 codigo, De
         return false;
     }
     d = DescripcionIncidencia();
-    d.descripcion = texto(datos.Campo(kTablaDescripciones, QStringLiteral("FVALDESCRI")));
-    d.efecto = texto(datos.Campo(kTablaDescripciones, QStringLiteral("FVALEFPAGO")));
-    d.campos = texto(datos.Campo(kTablaDescripciones, QStringLiteral("FVALCVD")));
+    d.descripcion = textoDescripcion(datos.Campo(kTablaDescripciones, QStringLiteral("FVALDESCRI")));
+    d.efecto = textoDescripcion(datos.Campo(kTablaDescripciones, QStringLiteral("FVALEFPAGO")));
+    d.campos = textoDescripcion(datos.Campo(kTablaDescripciones, QStringLiteral("FVALCVD")));
     if (d.campos.contains(QStringLiteral("NO SE REQUIEREN"), Qt::CaseInsensitive)) return true;
     const RowList pares = datos.LeerLista(
         QStringLiteral("SELECT FINCCAMDBF, FINCCAMMDB FROM M00INC WHERE FINCCODIGO = ? ORDER BY rowid"), {codigo}, e);
@@ -111,7 +111,7 @@ bool LeeDescripcion(cClaseDatosADO& datos, Prompter& prompter, qint64 codigo, De
         return false;
     }
     for (int r = 0; r < pares.rowCount(); ++r)
-        d.conversion << texto(pares.value(r, 0)) + QStringLiteral(" = ") + texto(pares.value(r, 1));
+        d.conversion << textoDescripcion(pares.value(r, 0)) + QStringLiteral(" = ") + textoDescripcion(pares.value(r, 1));
     return true;
 }
 

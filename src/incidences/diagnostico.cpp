@@ -14,7 +14,7 @@ namespace Incidencias {
 namespace {
 
 // How each of the file's fields 2 to 45 is stored.
-enum class Tipo {
+enum class TipoGuardado {
     Texto,       // trimmed text
     Decimal,     // rounded to two decimals, 0 when empty
     Entero,      // whole number, Null when empty
@@ -26,30 +26,30 @@ enum class Tipo {
     Fecha,       // date, Null when empty
 };
 
-struct Campo {
+struct CampoDiagnostico {
     const char* nombre;
-    Tipo tipo;
+    TipoGuardado tipo;
 };
 
-constexpr Campo kCampos[] = {
-    {"CD_CER", Tipo::Texto},       {"DS_ENTIDAD", Tipo::Texto},  {"NU_IDPROV", Tipo::Decimal},
-    {"NU_EXPTE", Tipo::Decimal},   {"CD_CIF", Tipo::Texto},      {"CD_DNI", Tipo::Texto},
-    {"CD_NIF", Tipo::Texto},       {"CD_BANCO", Tipo::Decimal},  {"CD_SUCURSA", Tipo::Decimal},
-    {"CD_CRITERI", Tipo::Decimal}, {"FH_VALID", Tipo::FechaTexto}, {"CD_NUMPAC", Tipo::Entero},
-    {"NU_IDPARC", Tipo::Entero},   {"CD_PROVINC", Tipo::Provincia}, {"CD_MUNICIP", Tipo::Municipio},
-    {"CD_POLIGON", Tipo::Entero},  {"CD_PARCELA", Tipo::Entero}, {"CD_RECINTO", Tipo::Entero},
-    {"CD_CULTIVO", Tipo::Cultivo}, {"CD_VARIEDA", Tipo::Variedad}, {"CD_SOL_AYU", Tipo::Texto},
-    {"CD_SECREG", Tipo::Texto},    {"NU_SUPDEC", Tipo::Decimal}, {"NU_SUP_1", Tipo::Decimal},
-    {"NU_SUP_2", Tipo::Decimal},   {"NU_SUP_3", Tipo::Decimal},  {"NU_CVD_1", Tipo::Decimal},
-    {"NU_CVD_2", Tipo::Decimal},   {"NU_CVD_3", Tipo::Decimal},  {"NU_CVD_4", Tipo::Decimal},
-    {"NU_CVD_5", Tipo::Decimal},   {"NU_CVD_6", Tipo::Decimal},  {"NU_CVD_7", Tipo::Decimal},
-    {"TX_CVD_1", Tipo::Texto},     {"TX_CVD_2", Tipo::Texto},    {"TX_CVD_3", Tipo::Texto},
-    {"TX_CVD_4", Tipo::Texto},     {"TX_CVD_5", Tipo::Texto},    {"FH_CVD_1", Tipo::FechaTexto},
-    {"FH_CVD_2", Tipo::FechaTexto}, {"LG_ACEPTAD", Tipo::Texto}, {"FH_ACEPTAD", Tipo::Fecha},
-    {"LG_VISTO", Tipo::Texto},     {"FH_VISTO", Tipo::Fecha},
+constexpr CampoDiagnostico kCamposGuardados[] = {
+    {"CD_CER", TipoGuardado::Texto},       {"DS_ENTIDAD", TipoGuardado::Texto},  {"NU_IDPROV", TipoGuardado::Decimal},
+    {"NU_EXPTE", TipoGuardado::Decimal},   {"CD_CIF", TipoGuardado::Texto},      {"CD_DNI", TipoGuardado::Texto},
+    {"CD_NIF", TipoGuardado::Texto},       {"CD_BANCO", TipoGuardado::Decimal},  {"CD_SUCURSA", TipoGuardado::Decimal},
+    {"CD_CRITERI", TipoGuardado::Decimal}, {"FH_VALID", TipoGuardado::FechaTexto}, {"CD_NUMPAC", TipoGuardado::Entero},
+    {"NU_IDPARC", TipoGuardado::Entero},   {"CD_PROVINC", TipoGuardado::Provincia}, {"CD_MUNICIP", TipoGuardado::Municipio},
+    {"CD_POLIGON", TipoGuardado::Entero},  {"CD_PARCELA", TipoGuardado::Entero}, {"CD_RECINTO", TipoGuardado::Entero},
+    {"CD_CULTIVO", TipoGuardado::Cultivo}, {"CD_VARIEDA", TipoGuardado::Variedad}, {"CD_SOL_AYU", TipoGuardado::Texto},
+    {"CD_SECREG", TipoGuardado::Texto},    {"NU_SUPDEC", TipoGuardado::Decimal}, {"NU_SUP_1", TipoGuardado::Decimal},
+    {"NU_SUP_2", TipoGuardado::Decimal},   {"NU_SUP_3", TipoGuardado::Decimal},  {"NU_CVD_1", TipoGuardado::Decimal},
+    {"NU_CVD_2", TipoGuardado::Decimal},   {"NU_CVD_3", TipoGuardado::Decimal},  {"NU_CVD_4", TipoGuardado::Decimal},
+    {"NU_CVD_5", TipoGuardado::Decimal},   {"NU_CVD_6", TipoGuardado::Decimal},  {"NU_CVD_7", TipoGuardado::Decimal},
+    {"TX_CVD_1", TipoGuardado::Texto},     {"TX_CVD_2", TipoGuardado::Texto},    {"TX_CVD_3", TipoGuardado::Texto},
+    {"TX_CVD_4", TipoGuardado::Texto},     {"TX_CVD_5", TipoGuardado::Texto},    {"FH_CVD_1", TipoGuardado::FechaTexto},
+    {"FH_CVD_2", TipoGuardado::FechaTexto}, {"LG_ACEPTAD", TipoGuardado::Texto}, {"FH_ACEPTAD", TipoGuardado::Fecha},
+    {"LG_VISTO", TipoGuardado::Texto},     {"FH_VISTO", TipoGuardado::Fecha},
 };
-constexpr int kNumGuardados = int(std::size(kCampos));
-// Position of a field of kCampos in the file: after NU_CAMPANA.
+constexpr int kNumGuardados = int(std::size(kCamposGuardados));
+// Position of a field of kCamposGuardados in the file: after NU_CAMPANA.
 constexpr int kPrimerCampo = 1;
 
 // A code the file may hold in a numeric field ("   7", "7.00"): the digits of a whole number, else the text.
@@ -84,7 +84,7 @@ const QStringList& CamposDiagnostico()
 {
     static const QStringList campos = [] {
         QStringList l{QStringLiteral("NU_CAMPANA")};
-        for (const Campo& c : kCampos) l << QLatin1String(c.nombre);
+        for (const CampoDiagnostico& c : kCamposGuardados) l << QLatin1String(c.nombre);
         return l;
     }();
     return campos;
@@ -145,63 +145,63 @@ bool LeeRegistro(const DbfTable& t, RegistroDiagnostico& r, QString& campo)
     for (int i = 0; i < kNumGuardados; ++i) {
         const int f = kPrimerCampo + i;
         QVariant& v = r.valores[i];
-        switch (kCampos[i].tipo) {
-        case Tipo::Texto:
+        switch (kCamposGuardados[i].tipo) {
+        case TipoGuardado::Texto:
             v = textoCodigo(t, f);
             break;
-        case Tipo::Provincia:
+        case TipoGuardado::Provincia:
             v = RellenaProvincia(textoCodigo(t, f));
             break;
-        case Tipo::Municipio:
+        case TipoGuardado::Municipio:
             v = RellenaMunicipio(textoCodigo(t, f));
             break;
-        case Tipo::Decimal:
+        case TipoGuardado::Decimal:
             if (t.isEmpty(f)) {
                 v = 0.0;
             } else if (const std::optional<double> n = t.number(f)) {
                 v = Funciones::Redondea(*n, 2);
             } else {
-                campo = QLatin1String(kCampos[i].nombre);
+                campo = QLatin1String(kCamposGuardados[i].nombre);
                 return false;
             }
             break;
-        case Tipo::Entero:
+        case TipoGuardado::Entero:
             if (t.isEmpty(f)) {
                 v = QVariant();
             } else if (const std::optional<double> n = t.number(f); n && std::abs(*n) < 9e15) {
                 v = qint64(std::floor(*n + 0.5));
             } else {
-                campo = QLatin1String(kCampos[i].nombre);
+                campo = QLatin1String(kCamposGuardados[i].nombre);
                 return false;
             }
             break;
-        case Tipo::Cultivo: {
+        case TipoGuardado::Cultivo: {
             const int fv = f + 1;
             QString cultivo, variedad;
             if (!codigoTresDigitos(textoCodigo(t, f), cultivo)) {
-                campo = QLatin1String(kCampos[i].nombre);
+                campo = QLatin1String(kCamposGuardados[i].nombre);
                 return false;
             }
             if (!codigoTresDigitos(textoCodigo(t, fv), variedad)) {
-                campo = QLatin1String(kCampos[i + 1].nombre);
+                campo = QLatin1String(kCamposGuardados[i + 1].nombre);
                 return false;
             }
             const QString combinado = cultivo + variedad;
             v = combinado.isEmpty() ? 0.0 : combinado.toDouble();
             break;
         }
-        case Tipo::Variedad:
+        case TipoGuardado::Variedad:
             v = 0.0;
             break;
-        case Tipo::FechaTexto:
-        case Tipo::Fecha:
+        case TipoGuardado::FechaTexto:
+        case TipoGuardado::Fecha:
             if (t.isEmpty(f)) {
-                v = kCampos[i].tipo == Tipo::Fecha ? QVariant() : QVariant(QString());
+                v = kCamposGuardados[i].tipo == TipoGuardado::Fecha ? QVariant() : QVariant(QString());
             } else if (const std::optional<QDate> d = t.date(f)) {
-                v = kCampos[i].tipo == Tipo::Fecha ? d->toString(Qt::ISODate)
+                v = kCamposGuardados[i].tipo == TipoGuardado::Fecha ? d->toString(Qt::ISODate)
                                                    : d->toString(QStringLiteral("dd/MM/yyyy"));
             } else {
-                campo = QLatin1String(kCampos[i].nombre);
+                campo = QLatin1String(kCamposGuardados[i].nombre);
                 return false;
             }
             break;
@@ -219,16 +219,16 @@ QByteArray Identidad(const QVariantList& valores)
     k.reserve(256);
     for (int i = 0; i < kNumGuardados && i < valores.size(); ++i) {
         const QVariant& v = valores.at(i);
-        switch (kCampos[i].tipo) {
-        case Tipo::Decimal:
-        case Tipo::Cultivo:
-        case Tipo::Variedad:
-        case Tipo::Entero: {
+        switch (kCamposGuardados[i].tipo) {
+        case TipoGuardado::Decimal:
+        case TipoGuardado::Cultivo:
+        case TipoGuardado::Variedad:
+        case TipoGuardado::Entero: {
             if (v.isNull()) {
                 k += 'n';
                 break;
             }
-            const bool decimal = kCampos[i].tipo != Tipo::Entero;
+            const bool decimal = kCamposGuardados[i].tipo != TipoGuardado::Entero;
             const qint64 n = decimal ? qRound64(v.toDouble() * 100) : v.toLongLong();
             k += decimal ? 'd' : 'i';
             k.append(reinterpret_cast<const char*>(&n), sizeof n);

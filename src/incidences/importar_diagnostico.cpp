@@ -16,9 +16,9 @@ namespace {
 const QString kModuloImportar = QStringLiteral("frmPrincipal");
 
 // The write of an import, inside its transaction.
-class Escritura {
+class EscrituraDiagnostico {
 public:
-    Escritura(cClaseDatosADO& datos, ProgressSink& progreso, int numVal) :
+    EscrituraDiagnostico(cClaseDatosADO& datos, ProgressSink& progreso, int numVal) :
         datos_(datos), db_(datos.Conexion()), progreso_(progreso), numVal_(numVal)
     {
     }
@@ -204,7 +204,7 @@ ResultadoImportacion ImportarDiagnostico(cClaseDatosADO& datos, Prompter& prompt
     progreso.setRange(0, int(registros.size()));
     progreso.setValue(0);
     if (Error e = datos.AbrirTransaccion()) return falla(e);
-    Escritura escritura(datos, progreso, numVal);
+    EscrituraDiagnostico escritura(datos, progreso, numVal);
     const auto deshace = [&](Error e) {
         (void)datos.CancelarTransaccion();
         return falla(e);

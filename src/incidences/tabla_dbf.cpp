@@ -35,7 +35,7 @@ SAHooks ganchos()
     return h;
 }
 
-DBFHandle tabla(void* h) { return static_cast<DBFHandle>(h); }
+DBFHandle handleDbf(void* h) { return static_cast<DBFHandle>(h); }
 
 }  // namespace
 
@@ -71,7 +71,7 @@ Error DbfTable::open(const QString& path, bool escritura)
     rutaElegida = &ruta;
     DBFHandle abierta = DBFOpenLL(ruta.constData(), escritura ? "rb+" : "rb", &h);
     rutaElegida = nullptr;
-    if (!abierta) return error(ErrorNumber::NotSqliteDatabase, QStringLiteral("El fichero no es una tabla dBASE"));
+    if (!abierta) return error(ErrorNumber::NotSqliteDatabase, QStringLiteral("El fichero no es una handleDbf dBASE"));
     adopta(abierta);
     return {};
 }
@@ -79,15 +79,15 @@ Error DbfTable::open(const QString& path, bool escritura)
 void DbfTable::adopta(void* handle)
 {
     h_ = handle;
-    const int n = DBFGetFieldCount(tabla(h_));
+    const int n = DBFGetFieldCount(handleDbf(h_));
     int offset = 1;  // after the deletion flag
     for (int i = 0; i < n; ++i) {
         char nombre[XBASE_FLDNAME_LEN_READ + 1] = {};
         int ancho = 0, decimales = 0;
-        DBFGetFieldInfo(tabla(h_), i, nombre, &ancho, &decimales);
+        DBFGetFieldInfo(handleDbf(h_), i, nombre, &ancho, &decimales);
         nombres_ << Cp1252::decode(QByteArray(nombre)).trimmed();
         offsets_ << offset;
-        offset += tabla(h_)->panFieldSize[i];
+        offset += handleDbf(h_)->panFieldSize[i];
     }
 }
 
@@ -98,7 +98,7 @@ Error DbfTable::cloneEmpty(const QString& path, DbfTable& copia) const
     if (!h_) return error(ErrorNumber::FileNotFound, QStringLiteral("No se encuentra el fichero"));
     // A file of that name is replaced (the caller sees to names in another letter case).
     const QByteArray ruta = QFile::encodeName(path);
-    DBFHandle nueva = DBFCloneEmpty(tabla(h_), ruta.constData());
+    DBFHandle nueva = DBFCloneEmpty(handleDbf(h_), ruta.constData());
     if (!nueva) return copia.error(ErrorNumber::PathFileAccess, QStringLiteral("No se puede crear el fichero"));
     copia.adopta(nueva);
     return {};
@@ -110,14 +110,14 @@ Error DbfTable::close()
     nombres_.clear();
     offsets_.clear();
     if (!h_) return {};
-    DBFClose(tabla(h_));
+    DBFClose(handleDbf(h_));
     h_ = nullptr;
     return {};
 }
 
-char DbfTable::fieldType(int campo) const { return h_ ? DBFGetNativeFieldType(tabla(h_), campo) : '\0'; }
-int DbfTable::fieldWidth(int campo) const { return h_ ? tabla(h_)->panFieldSize[campo] : 0; }
-int DbfTable::fieldDecimals(int campo) const { return h_ ? tabla(h_)->panFieldDecimals[campo] : 0; }
+char DbfTable::fieldType(int campo) const { return h_ ? DBFGetNativeFieldType(handleDbf(h_), campo) : '\0'; }
+int DbfTable::fieldWidth(int campo) const { return h_ ? handleDbf(h_)->panFieldSize[campo] : 0; }
+int DbfTable::fieldDecimals(int campo) const { return h_ ? handleDbf(h_)->panFieldDecimals[campo] : 0; }
 
 int DbfTable::fieldIndex(const QString& nombre) const
 {
@@ -126,13 +126,13 @@ int DbfTable::fieldIndex(const QString& nombre) const
     return -1;
 }
 
-int DbfTable::recordCount() const { return h_ ? DBFGetRecordCount(tabla(h_)) : 0; }
+int DbfTable::recordCount() const { return h_ ? DBFGetRecordCount(handleDbf(h_)) : 0; }
 
 bool DbfTable::read(int registro)
 {
     actual_ = nullptr;
-    if (!h_ || registro < 0 || registro >= DBFGetRecordCount(tabla(h_))) return false;
-    const char* tupla = DBFReadTuple(tabla(h_), registro);
+    if (!h_ || registro < 0 || registro >= DBFGetRecordCount(handleDbf(h_))) return false;
+    const char* tupla = DBFReadTuple(handleDbf(h_), registro);
     if (!tupla || tupla[0] == '*') return false;
     actual_ = tupla;
     return true;
@@ -142,7 +142,7 @@ const char* DbfTable::field(int campo, int& ancho) const
 {
     ancho = 0;
     if (!actual_ || campo < 0 || campo >= offsets_.size()) return nullptr;
-    ancho = tabla(h_)->panFieldSize[campo];
+    ancho = handleDbf(h_)->panFieldSize[campo];
     return actual_ + offsets_.at(campo);
 }
 
@@ -207,7 +207,7 @@ Error DbfTable::append(const DbfTable& origen)
 {
     if (!h_ || !origen.actual_) return error(ErrorNumber::FileNotFound, QStringLiteral("No se encuentra el fichero"));
     // The structures are the same (a clone): the record passes as it is.
-    if (!DBFWriteTuple(tabla(h_), DBFGetRecordCount(tabla(h_)), const_cast<char*>(origen.actual_)))
+    if (!DBFWriteTuple(handleDbf(h_), DBFGetRecordCount(handleDbf(h_)), const_cast<char*>(origen.actual_)))
         return error(ErrorNumber::DeviceIo, QStringLiteral("No se puede escribir en el fichero"));
     return {};
 }

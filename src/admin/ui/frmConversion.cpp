@@ -17,12 +17,12 @@ using namespace Administracion;
 
 namespace {
 
-constexpr int kGeneral = 0;
-constexpr int kDetalles = 1;
+constexpr int kPestanaGeneral = 0;
+constexpr int kPestanaDetalles = 1;
 // The list's column that holds the row's Id.
-constexpr int kColumnaId = 3;
+constexpr int kColumnaIdConversion = 3;
 
-QString eleccion(const QComboBox* c) { return c->currentIndex() <= 0 ? QString() : c->currentText(); }
+QString campoElegido(const QComboBox* c) { return c->currentIndex() <= 0 ? QString() : c->currentText(); }
 
 }  // namespace
 
@@ -40,7 +40,7 @@ frmConversion::frmConversion(cClaseDatosADO& datos, Prompter* prompter, QWidget*
                             }()},
                            QStringLiteral("Mantenimiento de conversion"), QString())
 {
-    setColumnaCodigo(kColumnaId);
+    setColumnaCodigo(kColumnaIdConversion);
     resize(640, 560);
     // This window neither searches nor prints.
     for (const char* id : {"ID_Buscar", "ID_Imprimir"})
@@ -92,7 +92,7 @@ frmConversion::frmConversion(cClaseDatosADO& datos, Prompter* prompter, QWidget*
 
 QWidget* frmConversion::campoCodigo() const { return txtIncCodigo; }
 
-bool frmConversion::enDetalle() const { return tabConversion->currentIndex() == kDetalles; }
+bool frmConversion::enDetalle() const { return tabConversion->currentIndex() == kPestanaDetalles; }
 
 void frmConversion::muestraPestana(int pestana)
 {
@@ -104,27 +104,27 @@ void frmConversion::muestraPestana(int pestana)
 void frmConversion::cambiaPestana(int pestana)
 {
     if (pestana == pestana_) return;
-    if (pestana == kGeneral) {
+    if (pestana == kPestanaGeneral) {
         // Leaving the detail with changes asks first; it ends new-row mode.
         if (Modificado() && !Funciones::ConfirmaSalirSinGuardar(*prompter_)) {
-            muestraPestana(kDetalles);
+            muestraPestana(kPestanaDetalles);
             return;
         }
-        pestana_ = kGeneral;
+        pestana_ = kPestanaGeneral;
         SetNuevo(false);
         Limpia();
         Estado(2);
         Estado(0);
         return;
     }
-    pestana_ = kDetalles;
+    pestana_ = kPestanaDetalles;
     if (!Nuevo()) CargaDatos();
 }
 
 void frmConversion::MuestraDetalle()
 {
     if (grid()->currentRow() < 0) return;
-    muestraPestana(kDetalles);
+    muestraPestana(kPestanaDetalles);
     CargaDatos();
     if (enDetalle()) txtIncCodigo->setFocus();
 }
@@ -146,7 +146,7 @@ void frmConversion::CargaDatos()
         if (leida) prompter_->message(kRegistroNoExiste, Icon::Warning);
         SetNuevo(false);
         Limpia();
-        muestraPestana(kGeneral);
+        muestraPestana(kPestanaGeneral);
         Estado(2);
         Estado(0);
         return;
@@ -169,21 +169,21 @@ void frmConversion::NuevoRegistro()
     Funciones::RellenaCombo(cboIncCamDBF, camposDbf_, QString(), false);
     Funciones::RellenaCombo(cboIncCamMDB, CamposFicha(), QString(), false);
     SetNuevo(true);
-    muestraPestana(kDetalles);
+    muestraPestana(kPestanaDetalles);
     Limpia();
 }
 
 bool frmConversion::Guardar()
 {
-    if (!Funciones::Relleno(txtIncCodigo, tabConversion, kDetalles, *prompter_)) {
+    if (!Funciones::Relleno(txtIncCodigo, tabConversion, kPestanaDetalles, *prompter_)) {
         pestana_ = tabConversion->currentIndex();
         return false;
     }
     FilaConversion fila = fila_;
     if (Nuevo()) fila.id = 0;
     fila.codigo = txtIncCodigo->value();
-    fila.campoDbf = eleccion(cboIncCamDBF);
-    fila.campoMdb = eleccion(cboIncCamMDB);
+    fila.campoDbf = campoElegido(cboIncCamDBF);
+    fila.campoMdb = campoElegido(cboIncCamMDB);
     if (!GuardaConversion(datos_, *prompter_, fila)) return false;
     guardado_ = fila.id;
     fila_ = fila;

@@ -19,9 +19,9 @@ namespace Incidencias {
 namespace {
 
 // The busy pointer while a command works.
-struct Ocupado {
-    Ocupado() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Ocupado() { QApplication::restoreOverrideCursor(); }
+struct CursorOcupado {
+    CursorOcupado() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~CursorOcupado() { QApplication::restoreOverrideCursor(); }
 };
 
 }  // namespace
@@ -31,7 +31,7 @@ void ImportaDiagnostico(cClaseDatosADO& datos, Prompter& prompter, QWidget* padr
     frmImportarDiagnostico v(datos, &prompter, padre);
     v.exec();
     if (!v.GetImportar()) return;
-    Ocupado ocupado;
+    CursorOcupado ocupado;
     TrabajandoWindow ventana;
     ImportarDiagnostico(datos, prompter, ventana, v.GetFichero(), v.GetNumValidacion(), v.FicheroTroceado(),
                         v.ExisteNumVal());
@@ -42,7 +42,7 @@ void TroceaFichero(Prompter& prompter, QWidget* padre)
     frmTrocear v(&prompter, padre);
     v.exec();
     if (!v.GetTrocear()) return;
-    Ocupado ocupado;
+    CursorOcupado ocupado;
     TrabajandoWindow ventana;
     Trocear(prompter, ventana, v.Peticion());
 }
@@ -74,7 +74,7 @@ void ImportaDescripciones(cClaseDatosADO& datos, Prompter& prompter, QWidget* pa
                                       kFicheroDescripciones.toUpper() + QLatin1Char(')'),
                                   QCoreApplication::applicationDirPath());
     if (fichero.isEmpty()) return;
-    Ocupado ocupado;
+    CursorOcupado ocupado;
     TrabajandoWindow ventana;
     ImportarDescripciones(datos, prompter, ventana, fichero);
 }

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "incidences/diagnostico.h"
+#include "incidences/ui/botones_dialogo.h"
 #include "shell/text/interaction.h"
 #include "shell/ui/campo_ruta.h"
 #include "shell/ui/edit_fields.h"
@@ -48,18 +49,8 @@ frmImportarDiagnostico::frmImportarDiagnostico(cClaseDatosADO& datos, Prompter* 
     f->addRow(QStringLiteral("Nº de validación:"), txtNumVal);
     layout->addLayout(f);
 
-    auto* botones = new QHBoxLayout;
-    botones->addStretch(1);
-    cmdAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-    cmdAceptar->setObjectName(QStringLiteral("cmdAceptar"));
-    cmdAceptar->setDefault(true);
-    cmdCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
-    botones->addWidget(cmdAceptar);
-    botones->addWidget(cmdCancelar);
-    layout->addLayout(botones);
+    layout->addLayout(BotonesAceptarCancelar(this, cmdAceptar, cmdCancelar));
     connect(cmdAceptar, &QPushButton::clicked, this, [this] { cmdAceptar_Click(); });
-    connect(cmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
 
     WindowFrame::helpLine(this, layout, 1, 0);
     adjustSize();

@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "incidences/ui/botones_dialogo.h"
 #include "shell/text/interaction.h"
 #include "shell/ui/campo_ruta.h"
 #include "shell/ui/edit_fields.h"
@@ -94,18 +95,8 @@ frmTrocear::frmTrocear(Prompter* prompter, QWidget* parent) : QDialog(parent)
     abajo->addRow(QStringLiteral("Directorio:"), txtDirectorio);
     layout->addLayout(abajo);
 
-    auto* botones = new QHBoxLayout;
-    botones->addStretch(1);
-    cmdAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-    cmdAceptar->setObjectName(QStringLiteral("cmdAceptar"));
-    cmdAceptar->setDefault(true);
-    cmdCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
-    botones->addWidget(cmdAceptar);
-    botones->addWidget(cmdCancelar);
-    layout->addLayout(botones);
+    layout->addLayout(BotonesAceptarCancelar(this, cmdAceptar, cmdCancelar));
     connect(cmdAceptar, &QPushButton::clicked, this, [this] { cmdAceptar_Click(); });
-    connect(cmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
     WindowFrame::helpLine(this, layout, 1, 0);
     adjustSize();
     Funciones::InicializaFormulario(this);
