@@ -5,7 +5,6 @@
 
 #include "applications/comprobacion_solicitud.h"
 #include "applications/predicados_impresion.h"
-#include "livestock/barra_progreso.h"
 #include "livestock/resumen_ganaderas.h"
 #include "shell/db/bd_auxiliares.h"
 #include "shell/db/cclasedatosado.h"
@@ -15,6 +14,7 @@
 #include "shell/db/funciones_solicitud.h"
 #include "shell/db/schema.h"
 #include "shell/db/sigpac.h"
+#include "shell/text/barra_progreso.h"
 #include "shell/text/interaction.h"
 #include "shell/text/value_readers.h"
 #include "validation/resumen_comun.h"
@@ -345,7 +345,7 @@ private:
                                             tipoProducto))
             return {};
         if (!modificacion_) {
-            ResumenGanaderas::BarraProgreso barra(&progreso, progreso.valor());
+            Funciones::BarraProgreso barra(&progreso, progreso.valor());
             if (!ResumenGanaderas::Resumen(d_, prompter_, in_.cifNif, in_.solicitud, barra)) return {};
             if (!Resumen::ResumenComun(d_, prompter_, progreso, in_.cifNif, in_.solicitud)) return {};
         }

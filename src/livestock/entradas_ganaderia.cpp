@@ -1,15 +1,15 @@
 #include "livestock/entradas_ganaderia.h"
 
-#include "livestock/barra_progreso.h"
 #include "livestock/resumen_ganaderas.h"
 #include "shell/session/entry_points.h"
+#include "shell/text/barra_progreso.h"
 
 namespace Ganaderia {
 
 void RegistraEntradas()
 {
     EntryPoints::add(kResumen, QStringLiteral("Controles de las primas ganaderas"), [](EntryCall& llamada) {
-        ResumenGanaderas::BarraProgreso barra(llamada.progreso);
+        Funciones::BarraProgreso barra(llamada.progreso);
         return ResumenGanaderas::Resumen(llamada.datos, llamada.prompter,
                                          llamada.propiedades.value(QStringLiteral("CifNif")).toString(),
                                          llamada.propiedades.value(QStringLiteral("Solicitud")).toInt(), barra);

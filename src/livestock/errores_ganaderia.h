@@ -3,7 +3,7 @@
 #include <QString>
 
 #include "shell/text/error.h"
-#include "validation/saca_error.h"
+#include "validation/lote_errores.h"
 
 class Prompter;
 class cClaseDatosADO;
@@ -15,25 +15,31 @@ namespace ResumenGanaderas {
 inline const QString kTipoErrorGanaderia = QStringLiteral("G");
 // The catalogue text is the area checks' own: one rule for both writers.
 using ResumenSuperficies::kErrorNoEncontrado;
-using ResumenSuperficies::TextoCatalogo;
 
 class EscritorErrores {
 public:
-    EscritorErrores(cClaseDatosADO& datos, Prompter& prompter) : datos_(datos), prompter_(prompter) {}
+    EscritorErrores(cClaseDatosADO& datos, Prompter& prompter)
+        : hallazgos_(datos, prompter, QStringLiteral("ResumenGanaderas"))
+    {
+    }
 
     // Starts the numbering of a new run.
     void reinicia() { numero_ = 0; }
     int numero() const { return numero_; }
 
-    // Writes one finding; with an extra text a second row (order 1) follows holding it. A failure is reported and
-    // the caller goes on with its next check.
+    // Writes one finding; with an extra text a second row (order 1) follows holding it, and the two go in together.
+    // Inside a step of the findings they are written when it ends. A failure is reported and the caller goes on with
+    // its next check.
     void SacaError(const QString& cifNif, int solicitud, long codigo, int subcodigo, const QString& extra = {});
 
-private:
-    Error inserta(const QString& cifNif, int solicitud, long codigo, int subcodigo, int orden, const QString& texto);
+    // The findings on their way to the table, and the prompter that writes them before it tells or asks.
+    ResumenSuperficies::LoteErrores& hallazgos() { return hallazgos_; }
 
-    cClaseDatosADO& datos_;
-    Prompter& prompter_;
+private:
+    ResumenSuperficies::FilaError fila(const QString& cifNif, int solicitud, long codigo, int subcodigo, int orden,
+                                       const QString& texto);
+
+    ResumenSuperficies::LoteErrores hallazgos_;
     int numero_ = 0;
 };
 

@@ -1,8 +1,8 @@
 #include "livestock/importes_ganaderia.h"
 
-#include "livestock/barra_progreso.h"
 #include "livestock/formularios_ganaderos.h"
 #include "shell/db/cclasedatosado.h"
+#include "shell/text/barra_progreso.h"
 #include "shell/text/funciones_numeros.h"
 
 namespace ResumenGanaderas {

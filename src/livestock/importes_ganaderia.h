@@ -5,9 +5,13 @@
 class Prompter;
 class cClaseDatosADO;
 
+namespace Funciones {
+class BarraProgreso;
+}
+
 namespace ResumenGanaderas {
 
-class BarraProgreso;
+using Funciones::BarraProgreso;
 
 // The livestock amount of the application: always 0, written to FDE3IMPVCN of its D00DE3 row (when the row exists)
 // after the unit amounts have been read. The row stays in the data object's buffer for the caller to go on with.

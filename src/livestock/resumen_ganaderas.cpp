@@ -1,6 +1,5 @@
 #include "livestock/resumen_ganaderas.h"
 
-#include "livestock/barra_progreso.h"
 #include "livestock/errores_ganaderia.h"
 #include "livestock/formularios_ganaderos.h"
 #include "livestock/importes_ganaderia.h"
@@ -8,6 +7,7 @@
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/funciones_solicitud.h"
 #include "shell/session/settings.h"
+#include "shell/text/barra_progreso.h"
 #include "shell/text/funciones_numeros.h"
 #include "shell/text/funciones_valores.h"
 #include "shell/text/spanish_text.h"
@@ -209,6 +209,8 @@ Error Ejecucion::ejecuta(bool& resultado)
                              false, clave_)))
         return e;
     barra_.avanza(1);
+    // The findings of the checks are written together: before the amounts, or when the run stops.
+    const ResumenSuperficies::LoteErrores::Paso paso(errores_.hallazgos());
 
     const bool hayPGR = existe("D00PGR", e);
     if (e) return e;
@@ -251,7 +253,7 @@ Error Ejecucion::ejecuta(bool& resultado)
 
     if (hayVN0) {
         barra_.texto(QStringLiteral("Impresos VN"));
-        if (!Contr_VN(datos_, prompter_, errores_, cif_, sol_)) {
+        if (!Contr_VN(datos_, errores_.hallazgos().avisos(), errores_, cif_, sol_)) {
             resultado = false;
             return {};
         }
@@ -261,6 +263,7 @@ Error Ejecucion::ejecuta(bool& resultado)
     if (m.pagexp && (e = carga())) return e;
 
     barra_.avanza(1);
+    errores_.hallazgos().graba();
     (void)GuardaImporteGanaderia(datos_, prompter_, cif_, sol_, barra_);
     (void)CalculaImportesGanaderia(datos_, prompter_, cif_, sol_, barra_);
     return {};

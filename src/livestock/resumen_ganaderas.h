@@ -5,11 +5,15 @@
 class Prompter;
 class cClaseDatosADO;
 
+namespace Funciones {
+class BarraProgreso;
+}
+
 // The livestock checks of one application: the findings of type "G" against the aid lines its header asks for,
 // the province of its livestock declaration and its livestock amount.
 namespace ResumenGanaderas {
 
-class BarraProgreso;
+using Funciones::BarraProgreso;
 class EscritorErrores;
 
 // Runs the checks of an open application that is not a modification. True when the run reached its end or stopped

@@ -67,12 +67,12 @@ Error TotalizaResumenes(Ejecucion& run, ImportesCierre& importes, bool& sigue)
     cClaseDatosADO& d = run.datos;
     sigue = false;
     run.rotulo(QStringLiteral("Totalizando resumen general"));
-    for (const char* r : {"S", "R", "A"}) SumaMunicipios(QLatin1String(r), run.reM);
+    for (const char* r : {"S", "R", "A"}) SumaMunicipios(QLatin1String(r), run.reM, run.codigosTotales);
     run.avanza();
     run.avanza();
 
     run.rotulo(QStringLiteral("Totalizando resumen de importes"));
-    for (int tipo : {1, 2, 3}) TotalImporteRPU(tipo, run.rIP);
+    for (int tipo : {1, 2, 3}) TotalImporteRPU(tipo, run.rIP, run.codigosTotales);
     if (marcaCierre(d, "D00DEC", "FDECPUNICO")) {
         if (Error e = BorraDerechosUsados(d, run.cifNif, run.solicitud)) return e;
         if (!CalculoFinalImporteRPU(d, run.prompter, run.cifNif, run.solicitud, importes.rpu)) return {};
@@ -103,7 +103,7 @@ Error TotalizaResumenes(Ejecucion& run, ImportesCierre& importes, bool& sigue)
     if (Error e = d.Ejecutar(QStringLiteral("DELETE FROM t00RMA WHERE fRMACifnif = ? AND fRMACodSol = ?"), false,
                              {run.cifNif, run.solicitud}))
         return e;
-    for (const char* r : {"S", "R", "A"}) SumaMunicipiosAMB(QLatin1String(r), run.rMA);
+    for (const char* r : {"S", "R", "A"}) SumaMunicipiosAMB(QLatin1String(r), run.rMA, run.codigosTotales);
     run.avanza();
     run.rotulo(QStringLiteral("Totalizando resumen de importes"));
     if (!SalvaRecordset(d, run.prompter, run.cifNif, run.solicitud, run.rMA, QStringLiteral("t00RMA"))) return {};

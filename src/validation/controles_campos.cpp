@@ -34,8 +34,7 @@ const QSet<QString>& variedadesListadas(Ejecucion& run, const QString& cultivo)
     auto it = run.variedadesListadas.find(cultivo);
     if (it != run.variedadesListadas.end()) return *it;
     QSet<QString> variedades;
-    run.datos.ParamQuery(QStringLiteral("[DESDE]"), cultivo);
-    run.datos.ParamQuery(QStringLiteral("[HASTA]"), cultivo);
+    run.datos.ParamQuery({{QStringLiteral("[DESDE]"), cultivo}, {QStringLiteral("[HASTA]"), cultivo}});
     if (auto filas = run.datos.EjecutaQuery(QStringLiteral("[Listado de variedades por producto]"))) {
         const int c = filas->columnIndex(QStringLiteral("FVARCODIGO"));
         for (const QVariantList& f : filas->rows()) variedades.insert(Values::asText(f.value(c)));

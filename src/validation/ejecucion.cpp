@@ -24,7 +24,14 @@ size_t qHash(const RecintoRef& r, size_t seed)
 
 Ejecucion::Ejecucion(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& progreso, cClaseDatosDAO* sigpac,
                      const QString& cifNif, int solicitud)
-    : datos(datos), prompter(prompter), progreso(progreso), sigpac(sigpac), cifNif(cifNif), solicitud(solicitud),
+    : datos(datos),
+      hallazgos(datos, prompter, kModulo),
+      prompter(hallazgos.avisos()),
+      progreso(progreso),
+      sigpac(sigpac),
+      cifNif(cifNif),
+      solicitud(solicitud),
+      codigosTotales(Settings::codigosTotales()),
       reM({QStringLiteral("fREMSecReg"), QStringLiteral("fREMCodPrv"), QStringLiteral("fREMCodMun"),
            QStringLiteral("fREMRegPro"), QStringLiteral("FREMSupPac"), QStringLiteral("FREMSCOPL"),
            QStringLiteral("FREMSRO"), QStringLiteral("FREMSRV"), QStringLiteral("FREMSupFor"),

@@ -9,9 +9,11 @@
 #include <QVariant>
 #include <array>
 
+#include "shell/session/settings.h"
 #include "shell/text/error.h"
 #include "validation/conjunto_resumen.h"
 #include "validation/importe_ic.h"
+#include "validation/lote_errores.h"
 
 class Prompter;
 class ProgressSink;
@@ -107,11 +109,14 @@ public:
               const QString& cifNif, int solicitud);
 
     cClaseDatosADO& datos;
+    // The findings of the step that runs; the run tells and asks through `prompter`, which writes them first.
+    LoteErrores hallazgos;
     Prompter& prompter;
     ProgressSink& progreso;
     cClaseDatosDAO* sigpac;  // may be absent
     const QString cifNif;
     const int solicitud;
+    const Settings::CodigosTotales codigosTotales;  // read once at the start of the run
 
     bool modificacion = false;
     bool errorCampos = false;  // some line's field checks wrote a finding
@@ -140,6 +145,8 @@ public:
     void avanza();
     void subeMaximo(int cuanto);
     void rotulo(const QString& texto);
+    // A step of the run has ended: the findings it raised are written, in one transaction.
+    void finPaso() { hallazgos.graba(); }
     // An error reported in the error window under this module and the procedure; the run goes on.
     void informa(Error e, const QString& procedimiento);
 

@@ -1,7 +1,6 @@
 #include "validation/guarda_resumenes.h"
 
 #include "shell/db/cclasedatosado.h"
-#include "shell/session/settings.h"
 #include "shell/text/funciones_numeros.h"
 #include "shell/text/interaction.h"
 #include "shell/text/value_readers.h"
@@ -13,7 +12,7 @@ namespace {
 
 // The totals of one summary: its regime and RegPro columns and the numeric columns summed.
 void sumaRegimen(ConjuntoResumen& r, const QString& regimen, const QString& cRegimen, const QString& cRegPro,
-                 const QStringList& numericos)
+                 const QStringList& numericos, const Settings::CodigosTotales& totales)
 {
     const bool general = regimen == QLatin1String("A");
     QList<double> sumas(numericos.size(), 0.0);
@@ -27,7 +26,7 @@ void sumaRegimen(ConjuntoResumen& r, const QString& regimen, const QString& cReg
             sumas[c] = Funciones::Redondea(sumas[c] + Values::asNumber(r.valor(i, numericos.at(c))), 2);
     }
     if (!alguna) return;
-    const int fila = r.buscaOCrea({regimen, Settings::codPrvTotales(), Settings::codMunTotales()}, {});
+    const int fila = r.buscaOCrea({regimen, totales.provincia, totales.municipio}, {});
     r.pon(fila, cRegPro, QStringLiteral("T"));
     for (int c = 0; c < numericos.size(); ++c) r.pon(fila, numericos.at(c), sumas.at(c));
 }
@@ -65,17 +64,18 @@ bool SalvaRecordset(cClaseDatosADO& datos, Prompter& prompter, const QString& ci
     return false;
 }
 
-void SumaMunicipios(const QString& regimen, ConjuntoResumen& reM)
+void SumaMunicipios(const QString& regimen, ConjuntoResumen& reM, const Settings::CodigosTotales& totales)
 {
     sumaRegimen(reM, regimen, QStringLiteral("fREMSecReg"), QStringLiteral("fREMRegPro"),
                 {QStringLiteral("FREMSupPac"), QStringLiteral("FREMSCOPL"), QStringLiteral("FREMSRO"),
-                 QStringLiteral("FREMSRV"), QStringLiteral("FREMSupFor")});
+                 QStringLiteral("FREMSRV"), QStringLiteral("FREMSupFor")},
+                totales);
 }
 
-void SumaMunicipiosAMB(const QString& regimen, ConjuntoResumen& rMA)
+void SumaMunicipiosAMB(const QString& regimen, ConjuntoResumen& rMA, const Settings::CodigosTotales& totales)
 {
     QStringList numericos = rMA.columnas().mid(4);
-    sumaRegimen(rMA, regimen, QStringLiteral("FRMASecReg"), QStringLiteral("FRMARegPro"), numericos);
+    sumaRegimen(rMA, regimen, QStringLiteral("FRMASecReg"), QStringLiteral("FRMARegPro"), numericos, totales);
 }
 
 double ImporteAyudasSuperficie(const ConjuntoResumen& reI)

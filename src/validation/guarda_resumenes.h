@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "shell/session/settings.h"
 #include "validation/conjunto_resumen.h"
 
 class Prompter;
@@ -19,9 +20,10 @@ bool SalvaRecordset(cClaseDatosADO& datos, Prompter& prompter, const QString& ci
                     const ConjuntoResumen& resumen, const QString& tabla);
 
 // Appends the total row of regime "S" or "R" (over that regime's rows) or "A" (over the two regime totals) to the
-// general summary t00ReM or the measure summary t00RMA; nothing when there is no such row.
-void SumaMunicipios(const QString& regimen, ConjuntoResumen& reM);
-void SumaMunicipiosAMB(const QString& regimen, ConjuntoResumen& rMA);
+// general summary t00ReM or the measure summary t00RMA, under the run's codes of total rows; nothing when there is
+// no such row.
+void SumaMunicipios(const QString& regimen, ConjuntoResumen& reM, const Settings::CodigosTotales& totales);
+void SumaMunicipiosAMB(const QString& regimen, ConjuntoResumen& rMA, const Settings::CodigosTotales& totales);
 
 // The area-aid amount: fREIEuros of the "AT" row of t00REI, 0 when there is none.
 double ImporteAyudasSuperficie(const ConjuntoResumen& reI);

@@ -3,7 +3,6 @@
 #include <QDateTime>
 
 #include "shell/db/cclasedatosado.h"
-#include "shell/session/settings.h"
 #include "shell/text/funciones_numeros.h"
 #include "shell/text/interaction.h"
 #include "shell/text/value_readers.h"
@@ -65,7 +64,7 @@ void AcumulaRPU(ConjuntoResumen& rip, const QString& regimen, const QString& pro
     rip.suma(fila, QStringLiteral("fRIPSupSem"), pastoPorSolicitada(producto) ? solicitada : sembrada);
 }
 
-void TotalImporteRPU(int tipo, ConjuntoResumen& rip)
+void TotalImporteRPU(int tipo, ConjuntoResumen& rip, const Settings::CodigosTotales& totales)
 {
     double suma = 0;
     const int n = rip.numFilas();
@@ -78,9 +77,8 @@ void TotalImporteRPU(int tipo, ConjuntoResumen& rip)
     if (suma == 0) return;
     const QString regimen = n > 0 ? Values::asText(rip.valor(n - 1, QStringLiteral("fRIPSecReg"))) : QString();
     const QString marca = tipo == 1 ? QStringLiteral("RT") : tipo == 2 ? QStringLiteral("NT") : QStringLiteral("TT");
-    const int fila = rip.buscaOCrea({regimen, QStringLiteral("002"), Settings::codPrvTotales(),
-                                     Settings::codMunTotales(), QString::number(tipo)},
-                                    {});
+    const int fila =
+        rip.buscaOCrea({regimen, QStringLiteral("002"), totales.provincia, totales.municipio, QString::number(tipo)}, {});
     rip.pon(fila, QStringLiteral("fRIPTipo"), tipo);
     rip.pon(fila, QStringLiteral("fRIPTotal"), marca);
     rip.pon(fila, QStringLiteral("fRIPSupSem"), suma);

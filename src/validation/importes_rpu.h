@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "shell/text/error.h"
+#include "shell/session/settings.h"
 #include "validation/conjunto_resumen.h"
 
 class Prompter;
@@ -52,8 +53,9 @@ ConjuntoResumen NuevoResumenRIP();
 void AcumulaRPU(ConjuntoResumen& rip, const QString& regimen, const QString& producto, const QString& provincia,
                 const QString& municipio, double sembrada, double solicitada, int tipo);
 
-// Appends the total row of a type: "RT" (1), "NT" (2) or "TT" (3, over the other two); nothing when the sum is 0.
-void TotalImporteRPU(int tipo, ConjuntoResumen& rip);
+// Appends the total row of a type: "RT" (1), "NT" (2) or "TT" (3, over the other two), under the run's codes of
+// total rows; nothing when the sum is 0.
+void TotalImporteRPU(int tipo, ConjuntoResumen& rip, const Settings::CodigosTotales& totales);
 
 // The applicant's entitlements, highest value first; equal values by their order number.
 [[nodiscard]] Error CreaRecordsetDerechosRPU(cClaseDatosADO& datos, const QString& cifNif, QList<DerechoRPU>& derechos);

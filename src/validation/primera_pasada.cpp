@@ -282,45 +282,53 @@ int GrupoCultivo(const QString& cultivo)
     return 0;
 }
 
-LineaResumen LeeLinea(const RowList& lineas, int fila)
+namespace {
+
+// The values of a line and the columns of the line set they come from.
+struct CampoLinea {
+    QVariant LineaResumen::*campo;
+    const char* columna;
+};
+constexpr CampoLinea kCamposLinea[] = {
+    {&LineaResumen::numImp, "FPAGNUMIMP"},    {&LineaResumen::numPa, "FPAGNUMPA"},
+    {&LineaResumen::cuadroASR, "FPAGCUAASR"}, {&LineaResumen::supPa, "FPAGSUPPA"},
+    {&LineaResumen::codPrd, "FPAGCODPRD"},    {&LineaResumen::codVar, "FPAGCODVAR"},
+    {&LineaResumen::secReg, "FPAGSECREG"},    {&LineaResumen::pasCom, "FPAGPASCOM"},
+    {&LineaResumen::numPac, "FPACNUMPAC"},    {&LineaResumen::codPrv, "FPACCODPRV"},
+    {&LineaResumen::codMun, "FPACCODMUN"},    {&LineaResumen::poligono, "FPACPOLIGO"},
+    {&LineaResumen::parcela, "FPACPARCE"},    {&LineaResumen::recinto, "FPACRECINT"},
+    {&LineaResumen::supSem, "FPACSUPSEM"},    {&LineaResumen::supSol, "FPACSUPSOL"},
+    {&LineaResumen::supCat, "FPCASUPCAT"},    {&LineaResumen::medidas, "Medidas"},
+    {&LineaResumen::lineasAyuda, "FPAGLINAYU"}, {&LineaResumen::ayuda2078, "FPAG2078AY"},
+    {&LineaResumen::forNex, "FPAGFORNEX"},    {&LineaResumen::zmzd, "FPAGZMZD"},
+    {&LineaResumen::supSub, "FPACSUPSUB"},    {&LineaResumen::numAlm, "FPACNUMALM"},
+    {&LineaResumen::numNog, "FPACNUMNOG"},    {&LineaResumen::numAlg, "FPACNUMALG"},
+    {&LineaResumen::numPis, "FPACNUMPIS"},    {&LineaResumen::numAve, "FPACNUMAVE"},
+};
+static_assert(std::size(kCamposLinea) == std::tuple_size_v<decltype(ColumnasLinea::posiciones)>);
+
+}  // namespace
+
+ColumnasLinea::ColumnasLinea(const RowList& lineas)
 {
-    const auto v = [&](const char* columna) { return lineas.value(fila, lineas.columnIndex(QLatin1String(columna))); };
+    for (size_t i = 0; i < posiciones.size(); ++i) posiciones[i] = lineas.columnIndex(QLatin1String(kCamposLinea[i].columna));
+}
+
+LineaResumen LeeLinea(const RowList& lineas, int fila, const ColumnasLinea& columnas)
+{
     LineaResumen l;
-    l.numImp = v("FPAGNUMIMP");
-    l.numPa = v("FPAGNUMPA");
-    l.cuadroASR = v("FPAGCUAASR");
-    l.supPa = v("FPAGSUPPA");
-    l.codPrd = v("FPAGCODPRD");
-    l.codVar = v("FPAGCODVAR");
-    l.secReg = v("FPAGSECREG");
-    l.pasCom = v("FPAGPASCOM");
-    l.numPac = v("FPACNUMPAC");
-    l.codPrv = v("FPACCODPRV");
-    l.codMun = v("FPACCODMUN");
-    l.poligono = v("FPACPOLIGO");
-    l.parcela = v("FPACPARCE");
-    l.recinto = v("FPACRECINT");
-    l.supSem = v("FPACSUPSEM");
-    l.supSol = v("FPACSUPSOL");
-    l.supCat = v("FPCASUPCAT");
-    l.medidas = v("Medidas");
-    l.lineasAyuda = v("FPAGLINAYU");
-    l.ayuda2078 = v("FPAG2078AY");
-    l.forNex = v("FPAGFORNEX");
-    l.zmzd = v("FPAGZMZD");
-    l.supSub = v("FPACSUPSUB");
-    l.numAlm = v("FPACNUMALM");
-    l.numNog = v("FPACNUMNOG");
-    l.numAlg = v("FPACNUMALG");
-    l.numPis = v("FPACNUMPIS");
-    l.numAve = v("FPACNUMAVE");
+    for (size_t i = 0; i < columnas.posiciones.size(); ++i)
+        l.*kCamposLinea[i].campo = lineas.value(fila, columnas.posiciones[i]);
     return l;
 }
 
+LineaResumen LeeLinea(const RowList& lineas, int fila) { return LeeLinea(lineas, fila, ColumnasLinea(lineas)); }
+
 Error PrimeraPasada(Ejecucion& run, const RowList& lineas)
 {
+    const ColumnasLinea columnas(lineas);
     for (int i = 0; i < lineas.rowCount(); ++i)
-        if (Error e = linea(run, LeeLinea(lineas, i))) return e;
+        if (Error e = linea(run, LeeLinea(lineas, i, columnas))) return e;
     return {};
 }
 

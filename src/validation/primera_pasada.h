@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <array>
 
 #include "shell/db/rowlist.h"
 #include "shell/text/error.h"
@@ -17,7 +18,14 @@ QString ClaseRendimiento(const QVariant& indice);
 // The crop group of the arable controls (1 to 4), 0 when the crop is in none.
 int GrupoCultivo(const QString& cultivo);
 
+// Where each value of a line lies in the line set "[Resumen de superficie]", found once for all its rows.
+struct ColumnasLinea {
+    explicit ColumnasLinea(const RowList& lineas);
+    std::array<int, 28> posiciones;
+};
+
 // One row of the line set "[Resumen de superficie]" read into values.
+LineaResumen LeeLinea(const RowList& lineas, int fila, const ColumnasLinea& columnas);
 LineaResumen LeeLinea(const RowList& lineas, int fila);
 
 // The first pass over the line set: the field checks, the nut-tree controls (not for a modification) and the

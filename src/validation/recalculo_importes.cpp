@@ -1,11 +1,13 @@
 #include "validation/recalculo_importes.h"
 
 #include <QHash>
+#include <QStringBuilder>
 
-#include "livestock/barra_progreso.h"
 #include "livestock/importes_ganaderia.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/session/funciones_sesion.h"
+#include "shell/session/settings.h"
+#include "shell/text/barra_progreso.h"
 #include "shell/text/interaction.h"
 #include "shell/text/value_readers.h"
 #include "validation/cierre_resumen.h"
@@ -91,14 +93,16 @@ public:
             ConjuntoResumen reI = NuevoResumenREI();
             ConjuntoResumen rIP = NuevoResumenRIP();
             const bool solicitaIC = marcaDEC("FDECSOLIC");
+            const ColumnasLinea columnas(lineas);
             for (int i = 0; i < lineas.rowCount(); ++i) {
-                const LineaResumen l = LeeLinea(lineas, i);
+                const LineaResumen l = LeeLinea(lineas, i, columnas);
                 const QString regimen = Values::asText(l.secReg);
                 const QString prv = Values::asText(l.codPrv);
                 const QString mun = Values::asText(l.codMun);
-                progreso_.setText(nombre + QLatin1Char(',') + regimen + QLatin1Char(',') + l.cultivo() +
-                                  QLatin1Char(',') + Values::asText(l.codVar) + QLatin1Char(',') + prv +
-                                  QLatin1Char(',') + mun);
+                // Built in one go: the caption changes on every line.
+                progreso_.setText(nombre % QLatin1Char(',') % regimen % QLatin1Char(',') % l.cultivo() %
+                                  QLatin1Char(',') % Values::asText(l.codVar) % QLatin1Char(',') % prv %
+                                  QLatin1Char(',') % mun);
                 const QString zona = tipoZona(prv, mun, e);
                 if (e) return e;
                 if (l.lineas().contains(QLatin1Char('U')))
@@ -120,7 +124,7 @@ public:
                 avisos_.reportError(e.at(kModulo, QStringLiteral("CalculoFinalImporteIC")));
                 return {};
             }
-            for (int tipo : {1, 2, 3}) TotalImporteRPU(tipo, rIP);
+            for (int tipo : {1, 2, 3}) TotalImporteRPU(tipo, rIP, totales_);
             progreso_.setText(QStringLiteral("Grabando resumen ") + nombre);
             if (!SalvaRecordset(datos_, avisos_, cif, sol, reI, QStringLiteral("t00REI")) ||
                 !SalvaRecordset(datos_, avisos_, cif, sol, rIP, QStringLiteral("t00RIP")))
@@ -128,7 +132,7 @@ public:
             importes.ayudasSuperficie = ImporteAyudasSuperficie(reI);
         }
 
-        ResumenGanaderas::BarraProgreso barra(&progreso_, valor_);
+        Funciones::BarraProgreso barra(&progreso_, valor_);
         if (!ResumenGanaderas::GuardaImporteGanaderia(datos_, avisos_, cif, sol, barra)) return {};
         maximo(maximo_ + 3);
         (void)ResumenGanaderas::CalculaImportesGanaderia(datos_, avisos_, cif, sol, barra);
@@ -171,6 +175,7 @@ private:
     cClaseDatosADO& datos_;
     AvisosRetenidos& avisos_;
     ProgressSink& progreso_;
+    const Settings::CodigosTotales totales_ = Settings::codigosTotales();  // read once for the whole run
     QHash<QString, QString> zonas_;
     int valor_ = 0;
     int maximo_ = 1;

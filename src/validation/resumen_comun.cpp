@@ -4,7 +4,7 @@
 #include "shell/db/funciones_siguientes.h"
 #include "shell/text/interaction.h"
 #include "shell/text/value_readers.h"
-#include "validation/saca_error.h"
+#include "validation/lote_errores.h"
 
 namespace Resumen {
 
@@ -19,7 +19,8 @@ class Comprobacion {
 public:
     Comprobacion(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& progreso, const QString& cifNif,
                  int solicitud)
-        : d_(datos), prompter_(prompter), progreso_(progreso), cif_(cifNif), sol_(solicitud)
+        : d_(datos), hallazgos_(datos, prompter, QStringLiteral("Resumen")), progreso_(progreso), cif_(cifNif),
+          sol_(solicitud)
     {
     }
 
@@ -34,6 +35,8 @@ public:
             avanza(3);
             return {};
         }
+        // The findings are written together when the checks end.
+        const ResumenSuperficies::LoteErrores::Paso paso(hallazgos_);
         if ((e = d_.Ejecutar(QStringLiteral("DELETE FROM D00ERR WHERE FERRCIFNIF = ? AND FERRCODSOL = ? AND "
                                             "FERRTIPERR = 'C'"),
                              false, {cif_, sol_})))
@@ -85,7 +88,7 @@ private:
             if (dec(c)) return true;
         return false;
     }
-    void saca(long codigo, int subcodigo) { SacaError(d_, prompter_, cif_, sol_, codigo, subcodigo); }
+    void saca(long codigo, int subcodigo) { SacaError(hallazgos_, cif_, sol_, codigo, subcodigo); }
     void avanza(int n)
     {
         valor_ += n;
@@ -132,7 +135,7 @@ private:
     }
 
     cClaseDatosADO& d_;
-    Prompter& prompter_;
+    ResumenSuperficies::LoteErrores hallazgos_;
     ProgressSink& progreso_;
     const QString cif_;
     const int sol_;
@@ -141,37 +144,20 @@ private:
 
 }  // namespace
 
-void SacaError(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud, long codigo,
+void SacaError(ResumenSuperficies::LoteErrores& hallazgos, const QString& cifNif, int solicitud, long codigo,
                int subcodigo)
 {
     QString texto;
-    Error e = ResumenSuperficies::TextoCatalogo(datos, codigo, subcodigo, texto);
-    if (!e) {
-        const QString t = QStringLiteral("D00ERR");
-        datos.Campo(t, QStringLiteral("FERRCIFNIF"), cifNif);
-        datos.Campo(t, QStringLiteral("FERRCODSOL"), solicitud);
-        datos.Campo(t, QStringLiteral("FERRCODERR"), static_cast<qint64>(codigo));
-        datos.Campo(t, QStringLiteral("FERRSUBCOD"), subcodigo);
-        datos.Campo(t, QStringLiteral("FERRNUMERO"), gNumeroComun);
-        datos.Campo(t, QStringLiteral("FERRNUMORD"), 0);
-        datos.Campo(t, QStringLiteral("FERRTIPERR"), QStringLiteral("C"));
-        datos.Campo(t, QStringLiteral("FERRNOMBRE"), texto);
-        datos.Campo(t, QStringLiteral("FERRCODPRV"), QString());
-        datos.Campo(t, QStringLiteral("FERRCODMUN"), QString());
-        datos.Campo(t, QStringLiteral("FERRPOLIGO"), 0);
-        datos.Campo(t, QStringLiteral("FERRPARCE"), 0);
-        datos.Campo(t, QStringLiteral("FERRRECINT"), 0);
-        datos.Campo(t, QStringLiteral("FERRNUMIDE"), QString());
-        datos.Campo(t, QStringLiteral("FERRNUMIMP"), QVariant());
-        datos.Campo(t, QStringLiteral("FERRNUMPA"), QVariant());
-        e = datos.Nuevo(t, false);
-    }
-    if (e) {
-        e.at(QStringLiteral("Resumen"), QStringLiteral("SacaError"));
-        prompter.reportError(e);
+    if (Error e = hallazgos.textoCatalogo(codigo, subcodigo, texto)) {
+        hallazgos.avisos().reportError(e.at(QStringLiteral("Resumen"), QStringLiteral("SacaError")));
         return;
     }
-    ++gNumeroComun;
+    ResumenSuperficies::FilaError f =
+        ResumenSuperficies::FilaHallazgo(cifNif, solicitud, codigo, subcodigo, gNumeroComun++, 0, QStringLiteral("C"));
+    f.impreso = QVariant();
+    f.parcelaAgricola = QVariant();
+    f.texto = texto;
+    hallazgos.anade({f});
 }
 
 bool ResumenComun(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& progreso, const QString& cifNif,

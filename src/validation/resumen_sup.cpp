@@ -73,6 +73,7 @@ Error sinLineas(Ejecucion& run, const QString& tipoProducto)
     d.Campo(QStringLiteral("D00IMP"), QStringLiteral("FIMPSUPSUP"), 0);
     if (Error e = guardaCabeceras(d, {"D00DEC", "D00DE2", "D00DE3", "D00IMP"})) return e;
     if (Error e = Errores31SinParcelas(run)) return e;
+    run.finPaso();
     ErroresDerechos(run);
     return {};
 }
@@ -93,6 +94,9 @@ Error ejecuta(Ejecucion& run, QString& tipoProducto, Tiempos& tiempos, bool& com
     }
     run.modificacion = Values::asFlag(d.Campo(QStringLiteral("D00DE1"), QStringLiteral("FDE1MODIFI"), e));
     if (e) return e;
+    // From here on the findings of each step are held and written together when it ends (finPaso), before the run
+    // tells or asks anything, and when the run stops.
+    const LoteErrores::Paso pasos(run.hallazgos);
 
     if (!run.modificacion) Renumerando(run);
     if ((e = BorrarResultadosValidacion(d, run.cifNif, run.solicitud))) return e;
@@ -111,12 +115,15 @@ Error ejecuta(Ejecucion& run, QString& tipoProducto, Tiempos& tiempos, bool& com
 
     tiempos.empieza();
     if ((e = PrimeraPasada(run, lineas))) return e;
+    run.finPaso();
     tiempos.anota(0);
     tiempos.empieza();
     if (!run.modificacion) Errores115(run, lineas);
+    run.finPaso();
     tiempos.anota(1);
     tiempos.empieza();
     if (!run.modificacion && (e = ControlesRecintoYParcela(run, lineas))) return e;
+    run.finPaso();
     tiempos.anota(2);
     if (!run.modificacion) AvisoCAPSolicitadaCero(run, lineas);
 
@@ -126,13 +133,17 @@ Error ejecuta(Ejecucion& run, QString& tipoProducto, Tiempos& tiempos, bool& com
     if (!run.modificacion) {
         Errores961y3015(run);
         if ((e = ControlSobreSuperficieMinima(run))) return e;
+        run.finPaso();
         bool sigue = true;
         if ((e = ControlesCultivos(run, lineas, sigue))) return e;
         if (!sigue) return {};
+        run.finPaso();
         if ((e = ControlesRecintosSigpac(run))) return e;
+        run.finPaso();
         if ((e = ControlesArables(run))) return e;
         // After control 31, which may switch a sub-measure on: two runs over the same data give the same findings.
         if ((e = Errores73000(run))) return e;
+        run.finPaso();
         run.rotulo(QStringLiteral("Calculando superficie por provincias"));
         if ((e = ProvinciaDeclaracion(run, lugar))) return e;
         Error962(run);
@@ -140,6 +151,7 @@ Error ejecuta(Ejecucion& run, QString& tipoProducto, Tiempos& tiempos, bool& com
         Error1060(run);
         if ((e = MunicipioDeclaracion(run, lugar))) return e;
         run.avanza();
+        run.finPaso();
     }
     d.Campo(QStringLiteral("D00DE3"), QStringLiteral("FDE3TIPPRD"), tipoProducto);
     d.Campo(QStringLiteral("D00DEC"), QStringLiteral("FDECPASCOM"), marca(run.totales.pastosComunes));

@@ -50,121 +50,91 @@ QString numeroRelleno(double n, int ancho)
     return QStringLiteral("%1").arg(static_cast<qint64>(n), ancho, 10, QLatin1Char('0'));
 }
 
-// The row buffer of D00ERR with what every row of the finding carries.
-void filaBase(Ejecucion& run, const Hallazgo& h, int orden)
+// A row of the finding with what every row carries.
+FilaError filaBase(Ejecucion& run, const Hallazgo& h, int orden)
 {
-    cClaseDatosADO& d = run.datos;
-    const QString t = QStringLiteral("D00ERR");
-    d.Campo(t, QStringLiteral("FERRCIFNIF"), run.cifNif);
-    d.Campo(t, QStringLiteral("FERRCODSOL"), run.solicitud);
-    d.Campo(t, QStringLiteral("FERRCODERR"), static_cast<qint64>(h.codigo));
-    d.Campo(t, QStringLiteral("FERRSUBCOD"), h.subcodigo);
-    d.Campo(t, QStringLiteral("FERRNUMERO"), gNumeroError++);
-    d.Campo(t, QStringLiteral("FERRNUMORD"), orden);
-    d.Campo(t, QStringLiteral("FERRTIPERR"), QStringLiteral("S"));
-    d.Campo(t, QStringLiteral("FERRCODPRV"), QString());
-    d.Campo(t, QStringLiteral("FERRCODMUN"), QString());
-    d.Campo(t, QStringLiteral("FERRPOLIGO"), 0);
-    d.Campo(t, QStringLiteral("FERRPARCE"), 0);
-    d.Campo(t, QStringLiteral("FERRRECINT"), 0);
-    d.Campo(t, QStringLiteral("FERRNUMIDE"), QString());
-    d.Campo(t, QStringLiteral("FERRNUMIMP"), 0);
-    d.Campo(t, QStringLiteral("FERRNUMPA"), 0);
+    return FilaHallazgo(run.cifNif, run.solicitud, h.codigo, h.subcodigo, gNumeroError++, orden, QStringLiteral("S"));
 }
 
-void ubicacion(cClaseDatosADO& d, const QString& prv, const QString& mun, double pol, double par, qint64 rec)
+void ubicacion(FilaError& f, const QString& prv, const QString& mun, double pol, double par, qint64 rec)
 {
-    const QString t = QStringLiteral("D00ERR");
-    d.Campo(t, QStringLiteral("FERRCODPRV"), prv);
-    d.Campo(t, QStringLiteral("FERRCODMUN"), mun);
-    d.Campo(t, QStringLiteral("FERRPOLIGO"), pol);
-    d.Campo(t, QStringLiteral("FERRPARCE"), par);
-    d.Campo(t, QStringLiteral("FERRRECINT"), rec);
+    f.provincia = prv;
+    f.municipio = mun;
+    f.poligono = pol;
+    f.parcela = par;
+    f.recinto = rec;
 }
 
 Error escribe(Ejecucion& run, const Hallazgo& h)
 {
-    cClaseDatosADO& d = run.datos;
     Error e;
-    if (h.codigo == 31 && Values::asFlag(d.Campo(QStringLiteral("D00DE1"), QStringLiteral("FDE1MODIFI"), e)))
+    if (h.codigo == 31 && Values::asFlag(run.datos.Campo(QStringLiteral("D00DE1"), QStringLiteral("FDE1MODIFI"), e)))
         return {};
     if (e) return e;
 
     QString texto;
-    if ((e = TextoCatalogo(d, h.codigo, h.subcodigo, texto))) return e;
+    if ((e = run.hallazgos.textoCatalogo(h.codigo, h.subcodigo, texto))) return e;
 
-    const QString t = QStringLiteral("D00ERR");
     const Familia familia = familiaDe(h.codigo);
-    return d.EnTransaccion([&]() -> Error {
-        filaBase(run, h, 0);
-        switch (familia) {
-        case Familia::A:
-            d.Campo(t, QStringLiteral("FERRNUMIMP"), static_cast<int>(h.n1));
-            d.Campo(t, QStringLiteral("FERRNUMPA"), static_cast<int>(h.n2));
-            break;
-        case Familia::C:
-            d.Campo(t, QStringLiteral("FERRNUMIMP"), h.k2);
-            d.Campo(t, QStringLiteral("FERRNUMPA"), h.k1);
-            ubicacion(d, numeroLlano(h.n1), numeroLlano(h.n2), h.n3, h.n4, h.n5);
-            break;
-        case Familia::D:
-            ubicacion(d, numeroLlano(h.n1), numeroLlano(h.n2), h.n3, 0, 0);
-            break;
-        case Familia::E:
-            ubicacion(d, numeroLlano(h.n1), numeroLlano(h.n2), h.n3, h.n4, 0);
-            break;
-        case Familia::F:
-            ubicacion(d, numeroRelleno(h.n1, 2), numeroRelleno(h.n2, 3), h.n3, h.n4, h.n5);
-            break;
-        case Familia::G:
-            ubicacion(d, numeroLlano(h.n1), numeroLlano(h.n2), h.n3, h.n4, h.n5);
-            texto = texto.trimmed() + QStringLiteral(" (") + h.texto + QLatin1Char(')');
-            break;
-        case Familia::H:
-            ubicacion(d, numeroLlano(h.n1), numeroLlano(h.n2), h.n3, h.n4, h.n5);
-            texto = texto.trimmed() + QStringLiteral(" (Densidad: ") + h.texto + QStringLiteral(" árboles/ha)");
-            break;
-        case Familia::I:
-            d.Campo(t, QStringLiteral("FERRNUMIMP"), h.k2);
-            d.Campo(t, QStringLiteral("FERRNUMPA"), h.k1);
-            break;
-        case Familia::J: {
-            const QString t2 = h.texto2 == QLatin1String("A") ? QStringLiteral("S13") : h.texto2;
-            texto.replace(QStringLiteral("{0}"), h.texto)
-                .replace(QStringLiteral("{1}"), t2)
-                .replace(QStringLiteral("{2}"), h.texto3);
-            break;
-        }
-        case Familia::K:
-            texto.replace(QStringLiteral("{0}"), h.texto2).replace(QStringLiteral("{1}"), h.texto3);
-            break;
-        case Familia::B:
-        case Familia::Otra:
-            break;
-        }
-        d.Campo(t, QStringLiteral("FERRNOMBRE"), texto);
-        if (Error x = d.Nuevo(t, false)) return x;
-        if (familia != Familia::B) return {};
-        filaBase(run, h, 1);
-        ubicacion(d, numeroLlano(h.n1), numeroLlano(h.n2), h.n3, h.n4, h.n5);
-        d.Campo(t, QStringLiteral("FERRNOMBRE"), h.texto);
-        return d.Nuevo(t, false);
-    });
+    FilaError f = filaBase(run, h, 0);
+    switch (familia) {
+    case Familia::A:
+        f.impreso = static_cast<int>(h.n1);
+        f.parcelaAgricola = static_cast<int>(h.n2);
+        break;
+    case Familia::C:
+        f.impreso = h.k2;
+        f.parcelaAgricola = h.k1;
+        ubicacion(f, numeroLlano(h.n1), numeroLlano(h.n2), h.n3, h.n4, h.n5);
+        break;
+    case Familia::D:
+        ubicacion(f, numeroLlano(h.n1), numeroLlano(h.n2), h.n3, 0, 0);
+        break;
+    case Familia::E:
+        ubicacion(f, numeroLlano(h.n1), numeroLlano(h.n2), h.n3, h.n4, 0);
+        break;
+    case Familia::F:
+        ubicacion(f, numeroRelleno(h.n1, 2), numeroRelleno(h.n2, 3), h.n3, h.n4, h.n5);
+        break;
+    case Familia::G:
+        ubicacion(f, numeroLlano(h.n1), numeroLlano(h.n2), h.n3, h.n4, h.n5);
+        texto = texto.trimmed() + QStringLiteral(" (") + h.texto + QLatin1Char(')');
+        break;
+    case Familia::H:
+        ubicacion(f, numeroLlano(h.n1), numeroLlano(h.n2), h.n3, h.n4, h.n5);
+        texto = texto.trimmed() + QStringLiteral(" (Densidad: ") + h.texto + QStringLiteral(" árboles/ha)");
+        break;
+    case Familia::I:
+        f.impreso = h.k2;
+        f.parcelaAgricola = h.k1;
+        break;
+    case Familia::J: {
+        const QString t2 = h.texto2 == QLatin1String("A") ? QStringLiteral("S13") : h.texto2;
+        texto.replace(QStringLiteral("{0}"), h.texto)
+            .replace(QStringLiteral("{1}"), t2)
+            .replace(QStringLiteral("{2}"), h.texto3);
+        break;
+    }
+    case Familia::K:
+        texto.replace(QStringLiteral("{0}"), h.texto2).replace(QStringLiteral("{1}"), h.texto3);
+        break;
+    case Familia::B:
+    case Familia::Otra:
+        break;
+    }
+    f.texto = texto;
+    QList<FilaError> filas{f};
+    if (familia == Familia::B) {
+        FilaError continuacion = filaBase(run, h, 1);
+        ubicacion(continuacion, numeroLlano(h.n1), numeroLlano(h.n2), h.n3, h.n4, h.n5);
+        continuacion.texto = h.texto;
+        filas.append(continuacion);
+    }
+    run.hallazgos.anade(std::move(filas));
+    return {};
 }
 
 }  // namespace
-
-Error TextoCatalogo(cClaseDatosADO& datos, long codigo, int subcodigo, QString& texto)
-{
-    Error e;
-    const QString catalogo = QStringLiteral("M00ERR");
-    texto = kErrorNoEncontrado;
-    if (datos.LeerFila(catalogo, QStringLiteral("FERRCODERR = ? AND FERRSUBCOD = ?"),
-                       {static_cast<qint64>(codigo), subcodigo}, e))
-        texto = Values::asText(datos.Campo(catalogo, QStringLiteral("FERRNOMBRE"))) + QLatin1Char(' ') +
-                Values::asText(datos.Campo(catalogo, QStringLiteral("FERRNOMSUB")));
-    return e;
-}
 
 void SacaError(Ejecucion& run, const Hallazgo& h)
 {

@@ -4,6 +4,7 @@
 
 #include "shell/text/error.h"
 #include "validation/ejecucion.h"
+#include "validation/lote_errores.h"
 
 namespace ResumenSuperficies {
 
@@ -19,14 +20,9 @@ struct Hallazgo {
     QString texto2, texto3;
 };
 
-inline const QString kErrorNoEncontrado = QStringLiteral("ERROR NO ENCONTRADO EN LA TABLA DE ERRORES");
-
-// The text of a finding in the error catalogue M00ERR: name, a blank and sub-name (a missing part as empty text);
-// kErrorNoEncontrado when the catalogue lacks it.
-[[nodiscard]] Error TextoCatalogo(cClaseDatosADO& datos, long codigo, int subcodigo, QString& texto);
-
 // Writes the finding as type "S" rows of D00ERR, numbered by the writer's own counter, which runs for as long as
-// the program does. Code 31 of a modification writes nothing. A failure is reported and the run goes on.
+// the program does; inside a step of the run they are written when the step ends. Code 31 of a modification writes
+// nothing. A failure is reported and the run goes on.
 void SacaError(Ejecucion& run, const Hallazgo& h);
 
 // The run's list of parcel findings already written: an empty first entry means an empty list.

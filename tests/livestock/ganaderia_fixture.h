@@ -3,10 +3,10 @@
 #include <QMap>
 
 #include "applications/guardar_solicitud.h"
-#include "livestock/barra_progreso.h"
 #include "livestock/resumen_ganaderas.h"
 #include "shell/ado_fixture.h"
 #include "shell/db_snapshot.h"
+#include "shell/text/barra_progreso.h"
 
 // An open application of one applicant with its header rows, and the holdings, forms and lines a case adds.
 struct GanaderiaFixture : AdoFixture {
@@ -91,7 +91,7 @@ struct GanaderiaFixture : AdoFixture {
 
     bool resumen()
     {
-        ResumenGanaderas::BarraProgreso barra(nullptr);
+        Funciones::BarraProgreso barra(nullptr);
         const bool r = ResumenGanaderas::Resumen(datos, prompter, cif, sol, barra);
         pasos = barra.valor();
         return r;

@@ -135,6 +135,32 @@ TEST_F(ResumenGanaderas_, EachHoldingIsCheckedForItsMunicipalityOtherApplicantsA
     EXPECT_TRUE(prompter.errors.isEmpty());
 }
 
+// The findings of the checks go in together, each with its extra-text row or not at all: the extra texts of 1017 are
+// refused, and neither of its main rows is left without one.
+TEST_F(ResumenGanaderas_, AFindingWhoseExtraTextCannotBeWrittenLeavesNoHalfOfIt)
+{
+    solicitud({});
+    pgr(cif, sol);
+    explotacion(cif, 1, QStringLiteral("ES031231234567"), 1, 0, 0, QStringLiteral("124"));
+    linea(cif, sol, 1, QStringLiteral("ES031231234567"), 1);
+    linea(QStringLiteral("22222222J"), 1, 1, QStringLiteral("ES031231234567"), 1);
+    explotacion(cif, 2, QStringLiteral("ES280011234567"), 2);
+    linea(cif, sol, 2, QStringLiteral("ES280011234567"), 2);
+    t.exec(QStringLiteral("CREATE TRIGGER SinTexto BEFORE INSERT ON D00ERR WHEN NEW.FERRCODERR = 1017 AND "
+                          "NEW.FERRNUMORD = 1 BEGIN SELECT RAISE(ABORT, 'rechazada'); END"));
+    EXPECT_TRUE(resumen());
+    EXPECT_EQ(hallazgos(),
+              (QStringList{
+                  QStringLiteral("1015/0 #0.0 El código de la explotación no corresponde a su municipio. "),
+                  QStringLiteral("1015/0 #1.1 Explotación: ES031231234567 Municipio: 124"),
+                  QStringLiteral("1020/0 #4.0 La explotación no pertenece a ninguna provincia de la región. "),
+                  QStringLiteral("1020/0 #5.1 Explotación: ES280011234567"),
+              }));
+    ASSERT_EQ(prompter.errors.size(), 1);
+    EXPECT_EQ(prompter.errors[0].module, QStringLiteral("ResumenGanaderas"));
+    EXPECT_EQ(prompter.errors[0].procedure, QStringLiteral("SacaError"));
+}
+
 TEST_F(ResumenGanaderas_, AidsNeedHoldingsOfTheirSpeciesAndAgriEnvironmentAHolding)
 {
     struct Caso {
@@ -299,7 +325,7 @@ TEST_F(ResumenGanaderas_, TheAmountProceduresWriteZeroWhereTheAmountsRowExists)
 {
     solicitud({});
     fila(QStringLiteral("D00GAN"), {{QStringLiteral("FGANTRHSM4"), 1}});
-    ResumenGanaderas::BarraProgreso barra(nullptr, 10);
+    Funciones::BarraProgreso barra(nullptr, 10);
     EXPECT_TRUE(ResumenGanaderas::GuardaImporteGanaderia(datos, prompter, cif, sol, barra));
     EXPECT_EQ(valor(QStringLiteral("SELECT FDE3IMPVCN FROM D00DE3 WHERE FDE3CIFNIF = ? AND FDE3CODSOL = ?")),
               QVariant(0.0));

@@ -5,6 +5,7 @@
 
 #include "dataaccess_support.h"
 #include "shell/db/cclasedatosado.h"
+#include "shell/db/funciones_consultas.h"
 #include "shell/session/presence.h"
 
 namespace {
@@ -551,6 +552,22 @@ TEST_F(Ado, LeerListaKeepsNamedOrderedColumnsAfterTheStatementEnds)
     EXPECT_EQ(e.source, QStringLiteral("LeerLista"));
 }
 
+// A name spelled in the code is remembered by where its text lies; the same place holding another name later is
+// still looked up by what it says.
+TEST(RowListNames, ANameIsFoundByItsTextWhereverItLies)
+{
+    const RowList l({QStringLiteral("Cif"), QStringLiteral("FPAGNUMPA"), QStringLiteral("cif")}, {{1, 2, 3}});
+    char nombre[16] = "FPAGNUMPA";
+    EXPECT_EQ(l.columnIndex(QLatin1String(nombre)), 1);
+    EXPECT_EQ(l.columnIndex(QLatin1String(nombre)), 1);
+    std::snprintf(nombre, sizeof nombre, "CIF");
+    EXPECT_EQ(l.columnIndex(QLatin1String(nombre)), 0);  // without regard to case, the first of equal names
+    std::snprintf(nombre, sizeof nombre, "NoEsta");
+    EXPECT_EQ(l.columnIndex(QLatin1String(nombre)), -1);
+    std::snprintf(nombre, sizeof nombre, "fpagnumpa");
+    EXPECT_EQ(l.columnIndex(QLatin1String(nombre)), 1);
+}
+
 TEST_F(Ado, EjecutaQueryRunsTheCatalogueTextAndReportsAMissingName)
 {
     insertApplicant(100, QStringLiteral("A"));
@@ -597,6 +614,86 @@ TEST_F(Ado, ParamQueryWritesOneCheckedColumnOfTheUsersParameterTable)
     d->ParamQuery(QStringLiteral("NoEsParametro"), QStringLiteral("03"));
     d->ParamQuery(QStringLiteral("[Provincia]"), QStringLiteral("03"));
     EXPECT_EQ(f.scalar(QStringLiteral("SELECT PROVINCIA FROM TABPARAMS0001")).toString(), QStringLiteral("03"));
+}
+
+// Writes into the user's parameter row, counted by a trigger (a write rolled back is not counted).
+class AdoParametros : public Ado {
+protected:
+    AdoParametros()
+    {
+        f.exec(QStringLiteral("CREATE TRIGGER Parametros AFTER UPDATE ON TABPARAMS0001 BEGIN INSERT INTO Escrituras "
+                              "VALUES ('TABPARAMS'); END"));
+    }
+    int escrituras() { return f.scalar(QStringLiteral("SELECT count(*) FROM Escrituras")).toInt(); }
+    QString cifnif() { return f.scalar(QStringLiteral("SELECT CIFNIF FROM TABPARAMS0001")).toString(); }
+};
+
+TEST_F(AdoParametros, ParamQueryWritesAValueOnlyWhenTheRowDoesNotHoldItAlready)
+{
+    auto d = connect(QStringLiteral("0001"));
+    d->ParamQuery(QStringLiteral("[CIFNIF]"), QStringLiteral("X1"));
+    d->ParamQuery(QStringLiteral("[cifnif]"), QStringLiteral("X1"));
+    EXPECT_EQ(escrituras(), 1);
+    d->ParamQuery(QStringLiteral("[Solicitud]"), 2);
+    d->ParamQuery(QStringLiteral("[Solicitud]"), 2.0);  // another type may be stored otherwise: written
+    d->ParamQuery(QStringLiteral("[Solicitud]"), 2.0);
+    EXPECT_EQ(escrituras(), 3);
+
+    // The declaration's writer of several parameters keeps what it wrote too.
+    ASSERT_FALSE(Funciones::GuardaParametros(*d, {{QStringLiteral("CIFNIF"), QStringLiteral("Y2")}}));
+    EXPECT_EQ(escrituras(), 4);
+    d->ParamQuery(QStringLiteral("[CIFNIF]"), QStringLiteral("X1"));
+    EXPECT_EQ(escrituras(), 5);
+    EXPECT_EQ(cifnif(), QStringLiteral("X1"));
+    ASSERT_FALSE(Funciones::GuardaParametros(*d, {{QStringLiteral("CIFNIF"), QStringLiteral("Y2")}}));
+    d->ParamQuery(QStringLiteral("[CIFNIF]"), QStringLiteral("Y2"));
+    EXPECT_EQ(escrituras(), 6);
+    EXPECT_EQ(cifnif(), QStringLiteral("Y2"));
+}
+
+TEST_F(AdoParametros, InsideATransactionTheWriteIsPartOfItAndARollbackForgetsIt)
+{
+    auto d = connect(QStringLiteral("0001"));
+    d->ParamQuery(QStringLiteral("[CIFNIF]"), QStringLiteral("X1"));
+    ASSERT_FALSE(d->AbrirTransaccion());
+    d->ParamQuery(QStringLiteral("[CIFNIF]"), QStringLiteral("Y2"));
+    EXPECT_EQ(d->Conexion().scalar(QStringLiteral("SELECT CIFNIF FROM TABPARAMS0001")).toString(), QStringLiteral("Y2"));
+    EXPECT_EQ(cifnif(), QStringLiteral("X1"));  // not committed yet
+    ASSERT_FALSE(d->CancelarTransaccion());
+    d->ParamQuery(QStringLiteral("[CIFNIF]"), QStringLiteral("X1"));  // what the row holds again
+    EXPECT_EQ(escrituras(), 1);
+    d->ParamQuery(QStringLiteral("[CIFNIF]"), QStringLiteral("Y2"));
+    EXPECT_EQ(escrituras(), 2);
+    EXPECT_EQ(cifnif(), QStringLiteral("Y2"));
+
+    // Committed, the value is kept; a part cancelled rolls the whole back, and its value is forgotten.
+    ASSERT_FALSE(d->AbrirTransaccion());
+    d->ParamQuery(QStringLiteral("[CIFNIF]"), QStringLiteral("Z3"));
+    ASSERT_FALSE(d->ConfirmarTransaccion());
+    d->ParamQuery(QStringLiteral("[CIFNIF]"), QStringLiteral("Z3"));
+    EXPECT_EQ(escrituras(), 3);
+    ASSERT_FALSE(d->AbrirTransaccion());
+    ASSERT_FALSE(d->AbrirTransaccion());
+    d->ParamQuery(QStringLiteral("[CIFNIF]"), QStringLiteral("W4"));
+    ASSERT_FALSE(d->CancelarTransaccion());
+    EXPECT_EQ(d->ConfirmarTransaccion().number, ErrorNumber::TransactionCancelled);
+    d->ParamQuery(QStringLiteral("[CIFNIF]"), QStringLiteral("W4"));
+    EXPECT_EQ(escrituras(), 4);
+    EXPECT_EQ(cifnif(), QStringLiteral("W4"));
+}
+
+TEST_F(AdoParametros, AnotherDatabaseFileOrLoggingOnAgainWritesTheValueAgain)
+{
+    auto d = connect(QStringLiteral("0001"));
+    d->ParamQuery(QStringLiteral("[CIFNIF]"), QStringLiteral("X1"));
+    d->Usuario(QStringLiteral("0001"));
+    d->ParamQuery(QStringLiteral("[CIFNIF]"), QStringLiteral("X1"));
+    EXPECT_EQ(escrituras(), 2);
+
+    DataFile otro{kSchema};
+    d->Conexion(otro.open());
+    d->ParamQuery(QStringLiteral("[CIFNIF]"), QStringLiteral("X1"));
+    EXPECT_EQ(otro.scalar(QStringLiteral("SELECT CIFNIF FROM TABPARAMS0001")).toString(), QStringLiteral("X1"));
 }
 
 TEST_F(Ado, InicializaTablaSetsTheEmptyValueOfEachType)

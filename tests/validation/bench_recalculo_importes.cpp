@@ -1,10 +1,15 @@
 // Recalculation of every application's amounts over offices of 1,000, 2,500 and 5,000 applications (12 enclosure
 // lines and 2 entitlements each, all asking for the single payment and the allowance), against a plain loop in the
-// same run that does the same reads and writes per application through prepared statements, one transaction per
-// application. Reports the recalculation's time, the ratio to the plain loop and the time per application.
+// same run that does the same database work per application (the same statements, the catalogue's queries among
+// them, and the same rows written) through prepared statements, one transaction per application. Reports the
+// recalculation's time, the ratio to the plain loop and the time per application. The office of 5,000 applications
+// is also measured in memory (a tmpfs folder), where the processor's work shows without the disk's syncs.
 #include <benchmark/benchmark.h>
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QHash>
+#include <QMap>
 #include <QTemporaryDir>
 #include <sqlite3.h>
 
@@ -24,11 +29,20 @@ constexpr int kLineasRecalculo = 3;
 
 QString cifDe(int n) { return QStringLiteral("%1X").arg(n, 8, 10, QLatin1Char('0')); }
 
+// A folder in memory where the system has one, else an ordinary temporary folder.
+QString carpetaTemporal(bool enMemoria)
+{
+    const QString memoria = QStringLiteral("/dev/shm");
+    if (enMemoria && QDir(memoria).exists()) return QDir(memoria).filePath(QStringLiteral("surcano-bench-XXXXXX"));
+    return QDir(QDir::tempPath()).filePath(QStringLiteral("surcano-bench-XXXXXX"));
+}
+
 struct OficinaRecalculo {
     QTemporaryDir dir;
     QString database;
-    explicit OficinaRecalculo(int solicitudes)
+    OficinaRecalculo(int solicitudes, bool enMemoria) : dir(carpetaTemporal(enMemoria))
     {
+        if (!dir.isValid()) Bench::falla(QStringLiteral("no temporary folder"));
         database = dir.filePath(QStringLiteral("surcano.db3"));
         Bench::comprueba(Schema::createFile(database));
         SqliteDatabase db;
@@ -83,7 +97,11 @@ struct OficinaRecalculo {
 
 struct Sentencia {
     sqlite3_stmt* st = nullptr;
-    Sentencia(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &st, nullptr); }
+    Sentencia(sqlite3* db, const QString& sql)
+    {
+        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
+            Bench::falla(QString::fromUtf8(sqlite3_errmsg(db)) + QStringLiteral(": ") + sql);
+    }
     ~Sentencia() { sqlite3_finalize(st); }
     Sentencia& texto(int i, const QByteArray& v)
     {
@@ -95,7 +113,23 @@ struct Sentencia {
         sqlite3_bind_double(st, i, v);
         return *this;
     }
-    bool fila() { return sqlite3_step(st) == SQLITE_ROW; }
+    // The next row, every column of it read as the program reads a row into memory.
+    bool fila()
+    {
+        if (sqlite3_step(st) != SQLITE_ROW) return false;
+        for (int c = 0; c < sqlite3_column_count(st); ++c)
+            if (sqlite3_column_type(st, c) == SQLITE_TEXT) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+        return true;
+    }
+    // All the rows.
+    int filas()
+    {
+        int n = 0;
+        while (fila()) ++n;
+        fin();
+        return n;
+    }
+    QByteArray columna(int c) const { return QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, c))); }
     void fin() { sqlite3_reset(st); }
     void ejecuta()
     {
@@ -104,9 +138,17 @@ struct Sentencia {
     }
 };
 
-// The recalculation's reads and writes done plainly: header, old summaries deleted, the line set with each line's
-// municipality, the declared area, the entitlements and their rows, the allowance row, the summaries stored, the
-// livestock rows and the amounts written.
+QString consulta(const char* nombre)
+{
+    QString n = QLatin1String(nombre);
+    return Funciones::DameConsulta(n, QStringLiteral("0001"));
+}
+
+// The recalculation's database work done plainly, statement for statement, through prepared statements: header
+// read, old summaries deleted, the query parameter written, the catalogue's line set with each municipality's zone
+// read once, the entitlements and the declared area by the catalogue's queries, the entitlement rows, the allowance
+// row, the single-payment summary with its totals stored, the livestock reads, and the amounts row read and updated
+// twice (livestock amount, then the amounts), each update after reading the row by its identifier.
 double bucleSimpleMs(const QString& path, int solicitudes)
 {
     sqlite3* db = nullptr;
@@ -115,77 +157,93 @@ double bucleSimpleMs(const QString& path, int solicitudes)
     QElapsedTimer timer;
     timer.start();
     {
-        Sentencia dec(db, "SELECT * FROM D00DEC WHERE FDECCIFNIF = ? AND FDECCODSOL = 1");
-        Sentencia borraRei(db, "DELETE FROM T00REI WHERE FREICIFNIF = ? AND FREICODSOL = 1");
-        Sentencia borraRip(db, "DELETE FROM T00RIP WHERE FRIPCIFNIF = ? AND FRIPCODSOL = 1");
-        Sentencia lineas(db, "SELECT FPAGCODPRD, FPAGCODVAR, FPAGSECREG, FPAGLINAYU, FPACCODPRV, FPACCODMUN, "
-                             "FPACSUPSEM, FPACSUPSOL FROM D00PCA INNER JOIN D00PAC ON FPCARECINT = FPACRECINT AND "
-                             "FPCAPARCE = FPACPARCE AND FPCAPOLIGO = FPACPOLIGO AND FPCACODMUN = FPACCODMUN AND "
-                             "FPCACODPRV = FPACCODPRV AND FPCACIFNIF = FPACCIFNIF INNER JOIN D00PAG ON FPAGNUMPA = "
-                             "FPACNUMPA AND FPAGNUMIMP = FPACNUMIMP AND FPAGCODSOL = FPACCODSOL AND FPAGCIFNIF = "
-                             "FPACCIFNIF WHERE FPAGCIFNIF = ? AND FPAGCODSOL = 1 ORDER BY FPACNUMIMP, FPACNUMPA");
-        Sentencia mun(db, "SELECT FMUNTIPZON FROM M00MUN WHERE FMUNCODPRV = ? AND FMUNCATAST = ?");
-        Sentencia borraRdu(db, "DELETE FROM T00RDU WHERE FRDUCIFNIF = ? AND FRDUCODSOL = 1");
-        Sentencia derechos(db, "SELECT FDERNUMORD, FDERID, FDERSUPERF, FDERIMPORT FROM D00DER WHERE FDERCIFNIF = ? "
-                               "ORDER BY FDERIMPORT DESC");
-        Sentencia insRdu(db, "INSERT INTO T00RDU VALUES (?, ?, 1, ?, ?, ?, 1, 100, '0001', '01/04/2013 10:00:00')");
-        Sentencia icr(db, "SELECT FICREXPIND FROM D00ICR WHERE FICRCIFNIF = ? AND FICRCODSOL = 1");
-        Sentencia insRip(db, "INSERT INTO T00RIP (Id, FRIPCIFNIF, FRIPCODSOL, FRIPSECREG, FRIPCODPRD, FRIPCODPRV, "
-                             "FRIPCODMUN, FRIPTOTAL, FRIPSUPSEM, FRIPTIPO, Usuario, Fecha_Modificacion) VALUES (?, ?, 1, "
-                             "'S', ?, '03', ?, ?, ?, 2, '0001', '01/04/2013 10:00:00')");
-        Sentencia iag(db, "SELECT * FROM M00IAG WHERE CLAVE = '1'");
-        Sentencia gan(db, "SELECT * FROM D00GAN WHERE FGANCIFNIF = ? AND FGANCODSOL = 1");
-        Sentencia de3(db, "SELECT * FROM D00DE3 WHERE FDE3CIFNIF = ? AND FDE3CODSOL = 1");
-        Sentencia iad(db, "SELECT FIADPROV FROM M00IAD WHERE CDN = ?");
-        Sentencia upd(db, "UPDATE D00DE3 SET FDE3IMPVCN = 0, FDE3IMPSUP = 0, FDE3IMPIC = ?, FDE3IMPRPU = ?, "
-                          "FDE3IMPRPUNOR = ?, FDE3IMPORT = ? WHERE FDE3CIFNIF = ? AND FDE3CODSOL = 1");
+        Sentencia dec(db, QStringLiteral("SELECT * FROM D00DEC WHERE FDECCIFNIF = ? AND FDECCODSOL = 1"));
+        Sentencia borraRei(db, QStringLiteral("DELETE FROM T00REI WHERE FREICIFNIF = ? AND FREICODSOL = 1"));
+        Sentencia borraRip(db, QStringLiteral("DELETE FROM T00RIP WHERE FRIPCIFNIF = ? AND FRIPCODSOL = 1"));
+        Sentencia parametro(db, QStringLiteral("UPDATE TABPARAMS0001 SET CIFNIF = ?"));
+        Sentencia lineas(db, consulta("[Resumen de superficie]"));
+        Sentencia mun(db, QStringLiteral("SELECT FMUNTIPZON FROM M00MUN WHERE FMUNCODPRV = ? AND FMUNCATAST = ? LIMIT 1"));
+        Sentencia borraRdu(db, QStringLiteral("DELETE FROM T00RDU WHERE FRDUCIFNIF = ? AND FRDUCODSOL = 1"));
+        Sentencia derechos(db, consulta("[Importe de Derechos]"));
+        Sentencia declarada(db, consulta("[Superficie Declarada RPU 2013]"));
+        Sentencia insRdu(db, QStringLiteral("INSERT INTO T00RDU VALUES (?, ?, 1, ?, ?, ?, 1, 100, '0001', "
+                                            "'01/04/2013 10:00:00')"));
+        Sentencia icr(db, QStringLiteral("SELECT FICREXPIND FROM D00ICR WHERE FICRCIFNIF = ? AND FICRCODSOL = 1 LIMIT 1"));
+        Sentencia insRip(db, QStringLiteral("INSERT INTO T00RIP (Id, FRIPCIFNIF, FRIPCODSOL, FRIPSECREG, FRIPCODPRD, "
+                                            "FRIPCODPRV, FRIPCODMUN, FRIPTIPO, FRIPTOTAL, FRIPSUPSEM, Usuario, "
+                                            "Fecha_Modificacion) VALUES (?, ?, 1, ?, ?, ?, ?, ?, ?, ?, '0001', "
+                                            "'01/04/2013 10:00:00')"));
+        Sentencia unitarios(db, consulta("[Importes unitarios de ganaderia]"));
+        Sentencia de3(db, QStringLiteral("SELECT * FROM D00DE3 WHERE FDE3CIFNIF = ? AND FDE3CODSOL = 1"));
+        Sentencia de3PorId(db, QStringLiteral("SELECT * FROM D00DE3 WHERE Id = ?"));
+        Sentencia vcn(db, QStringLiteral("UPDATE D00DE3 SET FDE3IMPVCN = 0, Fecha_Modificacion = ? WHERE Id = ?"));
+        Sentencia iag(db, QStringLiteral("SELECT * FROM M00IAG WHERE CLAVE = '1'"));
+        Sentencia gan(db, QStringLiteral("SELECT * FROM D00GAN WHERE FGANCIFNIF = ? AND FGANCODSOL = 1"));
+        Sentencia iad(db, QStringLiteral("SELECT FIADPROV FROM M00IAD WHERE CDN = ?"));
+        Sentencia upd(db, QStringLiteral("UPDATE D00DE3 SET FDE3IMPSUP = 0, FDE3IMPIC = ?, FDE3IMPRPU = ?, "
+                                         "FDE3IMPRPUNOR = ?, FDE3IMPORT = ?, Fecha_Modificacion = ? WHERE Id = ?"));
+        QHash<QByteArray, QByteArray> zonas;
         qint64 id = 900000000;
+        qint64 sello = 0;
         for (int s = 1; s <= solicitudes; ++s) {
             const QByteArray cif = cifDe(s).toUtf8();
             sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-            dec.texto(1, cif).fila();
-            dec.fin();
+            dec.texto(1, cif).filas();
             borraRei.texto(1, cif).ejecuta();
             borraRip.texto(1, cif).ejecuta();
-            lineas.texto(1, cif);
-            double area = 0, zona = 0;
-            QHash<QByteArray, double> rip;
+            parametro.texto(1, cif).ejecuta();
+            double zona = 0;
+            QMap<QByteArray, double> rip;  // regime, crop, municipality: sown area
             while (lineas.fila()) {
-                mun.texto(1, QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(lineas.st, 4))))
-                    .texto(2, QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(lineas.st, 5))));
-                if (mun.fila()) zona += sqlite3_column_bytes(mun.st, 0);
-                mun.fin();
-                const double sem = sqlite3_column_double(lineas.st, 6);
-                area += sem;
-                rip[QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(lineas.st, 0))) +
-                    reinterpret_cast<const char*>(sqlite3_column_text(lineas.st, 5))] += sem;
+                const QByteArray clave = lineas.columna(9) + lineas.columna(10);
+                if (!zonas.contains(clave)) {
+                    mun.texto(1, lineas.columna(9)).texto(2, lineas.columna(10));
+                    zonas.insert(clave, mun.fila() ? mun.columna(0) : QByteArray());
+                    mun.fin();
+                }
+                zona += zonas.value(clave).size();
+                if (lineas.columna(20).contains('U'))
+                    rip[lineas.columna(6) + lineas.columna(4) + lineas.columna(10)] += sqlite3_column_double(lineas.st, 14);
             }
             lineas.fin();
             borraRdu.texto(1, cif).ejecuta();
-            derechos.texto(1, cif);
+            declarada.fila();
+            const double area = sqlite3_column_double(declarada.st, 0);
+            declarada.fin();
             double total = 0;
-            while (derechos.fila()) {
-                insRdu.numero(1, double(++id)).texto(2, cif).numero(3, sqlite3_column_double(derechos.st, 0));
-                insRdu.texto(4, QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(derechos.st, 1))))
-                    .numero(5, sqlite3_column_double(derechos.st, 3))
-                    .ejecuta();
-                total += sqlite3_column_double(derechos.st, 3);
+            for (int d = 1; derechos.fila(); ++d) {
+                insRdu.numero(1, double(++id)).texto(2, cif).numero(3, d).texto(4, derechos.columna(1));
+                insRdu.numero(5, sqlite3_column_double(derechos.st, 5)).ejecuta();
+                total += sqlite3_column_double(derechos.st, 5);
             }
             derechos.fin();
-            icr.texto(1, cif).fila();
-            icr.fin();
-            for (auto it = rip.cbegin(); it != rip.cend(); ++it)
-                insRip.numero(1, double(++id)).texto(2, cif).texto(3, it.key().left(3)).texto(4, it.key().mid(3))
-                    .texto(5, it.key().left(3)).numero(6, *it).ejecuta();
-            iag.fila();
-            iag.fin();
-            gan.texto(1, cif).fila();
-            gan.fin();
+            icr.texto(1, cif).filas();
+            double suma = 0;
+            const auto ripFila = [&](const QByteArray& regimen, const QByteArray& prd, const QByteArray& municipio,
+                                     int tipo, const char* marca, double superficie) {
+                insRip.numero(1, double(++id)).texto(2, cif).texto(3, regimen).texto(4, prd).texto(5, "03");
+                insRip.texto(6, municipio).numero(7, tipo).texto(8, marca).numero(9, superficie).ejecuta();
+            };
+            for (auto it = rip.cbegin(); it != rip.cend(); ++it) {
+                ripFila(it.key().left(1), it.key().mid(1, 3), it.key().mid(4), 2, "", *it);
+                suma += *it;
+            }
+            if (suma > 0) {
+                ripFila("S", "002", "999", 2, "NT", suma);
+                ripFila("S", "002", "999", 3, "TT", suma);
+            }
+            unitarios.filas();
             de3.texto(1, cif).fila();
+            const qint64 fila = sqlite3_column_int64(de3.st, 0);
             de3.fin();
-            iad.texto(1, cif).fila();
-            iad.fin();
-            upd.numero(1, zona).numero(2, total).numero(3, total).numero(4, area).texto(5, cif).ejecuta();
+            de3PorId.numero(1, double(fila)).filas();
+            vcn.numero(1, double(++sello)).numero(2, double(fila)).ejecuta();
+            iag.filas();
+            gan.texto(1, cif).filas();
+            iad.texto(1, cif).filas();
+            de3PorId.numero(1, double(fila)).filas();
+            upd.numero(1, zona).numero(2, total).numero(3, total).numero(4, area).numero(5, double(++sello));
+            upd.numero(6, double(fila)).ejecuta();
             sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         }
     }
@@ -198,7 +256,7 @@ void BM_ActualizarCalculoImportes(benchmark::State& state)
 {
     const int solicitudes = int(state.range(0));
     Funciones::IniciaZonasIC();
-    OficinaRecalculo oficina(solicitudes);
+    OficinaRecalculo oficina(solicitudes, state.range(1) != 0);
     Bench::SilentPrompter prompter;
     Bench::SilentProgressWindow ventana;
     tSesion sesion;
@@ -234,9 +292,11 @@ void BM_ActualizarCalculoImportes(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_ActualizarCalculoImportes)
-    ->Arg(1000)
-    ->Arg(2500)
-    ->Arg(5000)
+    ->ArgNames({"applications", "in_memory"})
+    ->Args({1000, 0})
+    ->Args({2500, 0})
+    ->Args({5000, 0})
+    ->Args({5000, 1})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);

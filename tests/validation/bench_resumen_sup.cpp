@@ -1,7 +1,8 @@
 // Validation of one application of 500 parcels and 1,500 enclosure lines (crops of the arable, fallow, set-aside,
-// nut and pasture kinds, parcels of set-aside without variety and one parcel in twenty with wrong aid letters give findings), against a plain baseline in the same run that reads the same
-// line set and, for every line, its crop and municipality rows through prepared statements. Reports the run's
-// time, the ratio to the baseline and the findings written.
+// nut and pasture kinds, parcels of set-aside without variety and one parcel in twenty with wrong aid letters give
+// findings), against a plain baseline in the same run that reads the same line set and, for every line, its crop and
+// municipality rows through prepared statements, and writes the finding rows the run wrote, one transaction per
+// step of the run. Reports the run's time, the ratio to the baseline and the findings written.
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
@@ -81,11 +82,69 @@ struct Oficina {
     }
 };
 
-// The same reads done plainly: the line set, then each line's crop and municipality by key.
-double plainMs(const QString& path)
+// The step of the run that raises a finding code, as far as this office raises them: the first pass's field checks,
+// the crop and land-use controls and the entitlement checks.
+int pasoDe(qint64 codigo)
+{
+    if (codigo >= 101 && codigo <= 114) return 12;
+    switch (codigo) {
+    case 264: case 265: case 266: case 317: case 405: case 128: case 131: case 129: case 3264: case 9600:
+        return 21;
+    case 3025: case 3026: case 3027: case 3030: case 3031: case 3032:
+        return 33;
+    default:
+        return int(codigo);
+    }
+}
+
+// The finding rows of the application as the run left them, in their order, and where each step's rows begin.
+struct Hallazgos {
+    QList<QVariantList> filas;
+    QList<int> pasos;
+};
+
+Hallazgos hallazgosDe(const QString& path)
+{
+    Hallazgos h;
+    SqliteDatabase db;
+    Bench::comprueba(db.open(path));
+    SqliteStatement st = db.prepare(QStringLiteral(
+        "SELECT FERRCIFNIF, FERRCODSOL, FERRCODERR, FERRSUBCOD, FERRNUMERO, FERRNUMORD, FERRTIPERR, FERRCODPRV, "
+        "FERRCODMUN, FERRPOLIGO, FERRPARCE, FERRRECINT, FERRNUMIDE, FERRNUMIMP, FERRNUMPA, FERRNOMBRE FROM D00ERR "
+        "WHERE FERRTIPERR = 'S' ORDER BY FERRNUMERO, FERRNUMORD"));
+    int paso = -1;
+    while (st.step() == SQLITE_ROW) {
+        QVariantList fila;
+        for (int c = 0; c < st.columnCount(); ++c) fila << st.column(c);
+        const int p = pasoDe(fila.at(2).toLongLong());
+        if (p != paso) h.pasos << int(h.filas.size());
+        paso = p;
+        h.filas << fila;
+    }
+    return h;
+}
+
+void bindValor(sqlite3_stmt* st, int i, const QVariant& v)
+{
+    if (v.isNull()) {
+        sqlite3_bind_null(st, i);
+    } else if (v.typeId() == QMetaType::QString) {
+        const QByteArray u = v.toString().toUtf8();
+        sqlite3_bind_text(st, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    } else if (v.typeId() == QMetaType::Double) {
+        sqlite3_bind_double(st, i, v.toDouble());
+    } else {
+        sqlite3_bind_int64(st, i, v.toLongLong());
+    }
+}
+
+// The same reads done plainly: the line set, then each line's crop and municipality by key; and the run's finding
+// rows written again, each step's in one transaction.
+double plainMs(const QString& path, const Hallazgos& hallazgos)
 {
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
     QElapsedTimer timer;
     timer.start();
     sqlite3_stmt* lineas = nullptr;
@@ -100,6 +159,13 @@ double plainMs(const QString& path)
     sqlite3_prepare_v2(db, "SELECT * FROM M00PRD WHERE FPRDCODIGO = ?", -1, &prd, nullptr);
     sqlite3_stmt* mun = nullptr;
     sqlite3_prepare_v2(db, "SELECT * FROM M00MUN WHERE FMUNCODPRV = ? AND FMUNCATAST = ?", -1, &mun, nullptr);
+    sqlite3_stmt* inserta = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO D00ERR (FERRCIFNIF, FERRCODSOL, FERRCODERR, FERRSUBCOD, FERRNUMERO, FERRNUMORD, "
+                       "FERRTIPERR, FERRCODPRV, FERRCODMUN, FERRPOLIGO, FERRPARCE, FERRRECINT, FERRNUMIDE, FERRNUMIMP, "
+                       "FERRNUMPA, FERRNOMBRE, Id, Usuario, Fecha_Modificacion) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                       "?, ?, ?, ?, ?, ?, ?, 'PLANO', '01/04/2013 10:00:00')",
+                       -1, &inserta, nullptr);
     const QByteArray cif = kCif.toUtf8();
     sqlite3_bind_text(lineas, 1, cif.constData(), -1, SQLITE_STATIC);
     double total = 0;
@@ -113,11 +179,28 @@ double plainMs(const QString& path)
         sqlite3_reset(mun);
         total += sqlite3_column_double(lineas, 3);
     }
+    qint64 id = 0;  // the run's identifiers are far larger
+    for (int p = 0; p < hallazgos.pasos.size(); ++p) {
+        const int hasta = p + 1 < hallazgos.pasos.size() ? hallazgos.pasos.at(p + 1) : int(hallazgos.filas.size());
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        for (int f = hallazgos.pasos.at(p); f < hasta; ++f) {
+            const QVariantList& fila = hallazgos.filas.at(f);
+            for (int c = 0; c < fila.size(); ++c) bindValor(inserta, c + 1, fila.at(c));
+            sqlite3_bind_int64(inserta, int(fila.size()) + 1, ++id);
+            if (sqlite3_step(inserta) != SQLITE_DONE) Bench::falla(QString::fromUtf8(sqlite3_errmsg(db)));
+            sqlite3_reset(inserta);
+        }
+        if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+            Bench::falla(QString::fromUtf8(sqlite3_errmsg(db)));
+    }
     benchmark::DoNotOptimize(total);
     const double ms = double(timer.nsecsElapsed()) / 1e6;
     sqlite3_finalize(lineas);
     sqlite3_finalize(prd);
     sqlite3_finalize(mun);
+    sqlite3_finalize(inserta);
+    // The copies, under a user of their own, go: every run finds the office as the last run left it.
+    sqlite3_exec(db, "DELETE FROM D00ERR WHERE Usuario = 'PLANO'", nullptr, nullptr, nullptr);
     sqlite3_close_v2(db);
     return ms;
 }
@@ -145,7 +228,7 @@ void BM_ResumenSup(benchmark::State& state)
         const double ms = double(timer.nsecsElapsed()) / 1e6;
         state.SetIterationTime(ms / 1000);
         runMs += ms;
-        baseMs += plainMs(oficina.database);
+        baseMs += plainMs(oficina.database, hallazgosDe(oficina.database));
     }
     if (!ok || prompter.errores) {
         QStringList textos = prompter.mensajes + prompter.preguntas;
@@ -162,6 +245,7 @@ void BM_ResumenSup(benchmark::State& state)
     state.counters["plain_ms"] = baseMs / n;
     state.counters["ratio"] = baseMs > 0 ? runMs / baseMs : 0;
     state.counters["findings"] = st.column(0).toDouble();
+    state.counters["steps"] = double(hallazgosDe(oficina.database).pasos.size());
 }
 
 }  // namespace

@@ -127,7 +127,7 @@ TEST(ResumenesTotales, RegimeTotalsThenTheOverallTotalOverThem)
     fila("S", "005", 1.111, 2);
     fila("R", "005", 3, 0);
     fila("S", "011", 0.5, 1);
-    for (const char* r : {"S", "R", "A"}) SumaMunicipiosAMB(QLatin1String(r), rma);
+    for (const char* r : {"S", "R", "A"}) SumaMunicipiosAMB(QLatin1String(r), rma, Settings::codigosTotales());
     QStringList filas;
     for (int i = 0; i < rma.numFilas(); ++i) {
         QStringList c;
@@ -143,12 +143,12 @@ TEST(ResumenesTotales, RegimeTotalsThenTheOverallTotalOverThem)
                          QStringLiteral("FREMSRO"), QStringLiteral("FREMSRV"), QStringLiteral("FREMSupFor"),
                          QStringLiteral("FREMCARGAIC")},
                         3);
-    for (const char* r : {"S", "R", "A"}) SumaMunicipios(QLatin1String(r), rem);
+    for (const char* r : {"S", "R", "A"}) SumaMunicipios(QLatin1String(r), rem, Settings::codigosTotales());
     EXPECT_EQ(rem.numFilas(), 0);
     const int f = rem.buscaOCrea({QStringLiteral("R"), QStringLiteral("03"), QStringLiteral("005")},
                                  {QStringLiteral("FREMSupPac")});
     rem.suma(f, QStringLiteral("FREMSupPac"), 2.5);
-    for (const char* r : {"S", "R", "A"}) SumaMunicipios(QLatin1String(r), rem);
+    for (const char* r : {"S", "R", "A"}) SumaMunicipios(QLatin1String(r), rem, Settings::codigosTotales());
     ASSERT_EQ(rem.numFilas(), 3);
     EXPECT_EQ(rem.valor(1, QStringLiteral("fREMSecReg")).toString(), QStringLiteral("R"));
     EXPECT_EQ(rem.valor(2, QStringLiteral("fREMSecReg")).toString(), QStringLiteral("A"));

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
+#include <functional>
+#include <sqlite3.h>
 
 #include "validation/derechos.h"
 #include "validacion_fixture.h"
@@ -260,15 +262,22 @@ INSTANTIATE_TEST_SUITE_P(
         DerechosCaso{"B1YB3UnSoloAviso", "FSOLTODUGM = 1, FSOLPARSUP = 1", 0, {1}, "3025/0 3030/0", true}),
     [](const ::testing::TestParamInfo<DerechosCaso>& i) { return std::string(i.param.nombre); });
 
-// Notes whether a write transaction was open whenever the run told the user something.
+// Notes whether a write transaction was open whenever the run told or asked the user something.
 class PrompterVigilante : public FakePrompter {
 public:
     explicit PrompterVigilante(SqliteDatabase& db) : db_(db) {}
     bool conTransaccion = false;
+    std::function<void()> alPreguntar;
     void message(const QString& text, Icon icon, const QString& title) override
     {
         conTransaccion |= db_.inTransaction();
         FakePrompter::message(text, icon, title);
+    }
+    Answer ask(const QString& text, Buttons buttons, Answer defaultAnswer, Icon icon, const QString& title) override
+    {
+        conTransaccion |= db_.inTransaction();
+        if (alPreguntar) alPreguntar();
+        return FakePrompter::ask(text, buttons, defaultAnswer, icon, title);
     }
     void reportError(const Error& error) override
     {
@@ -295,6 +304,86 @@ TEST_F(ResumenSup, NoWriteIsPendingWhileTheUserIsTold)
     EXPECT_TRUE(ResumenSuperficies::ResumenSup(datos, vigilante, progreso, nullptr, kCif, kSol, tipo));
     EXPECT_EQ(vigilante.texts(), QStringList{ResumenSuperficies::kAvisoDerechosSinPGR});
     EXPECT_FALSE(vigilante.conTransaccion);
+}
+
+// A run stopped by the answer to a question keeps what it found before the question: the earlier steps' findings
+// and those of the asking step, all committed before the question was put.
+TEST_F(ResumenSup, ARunStoppedByAQuestionKeepsTheFindingsWrittenBeforeIt)
+{
+    parcela(1, 1, QStringLiteral("001"), QStringLiteral("A"), 1);  // wheat on pasture land: 265 and its question
+    lineaSimple(1, 1, 1, 1);
+    parcela(1, 2, QStringLiteral("001"), QStringLiteral("hr"));  // 105 in the first pass
+    lineaSimple(1, 2, 1);
+    t.exec(QStringLiteral("UPDATE D00PCA SET FPCAALESIG = 0"));
+    RecintoSigpacPrueba r;
+    r.uso = QStringLiteral("PA");
+    abreSigpacCompleto({r});
+    PrompterVigilante vigilante(datos.Conexion());
+    QStringList alPreguntar;
+    vigilante.alPreguntar = [&] { alPreguntar = codigos(); };  // as another workstation sees the table
+    vigilante.answers = {Answer::No};
+    QString tipo;
+    EXPECT_FALSE(ResumenSuperficies::ResumenSup(datos, vigilante, progreso, sigpac.get(), kCif, kSol, tipo));
+    EXPECT_TRUE(alPreguntar.contains(QStringLiteral("105/0"))) << alPreguntar.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(alPreguntar.contains(QStringLiteral("265/0"))) << alPreguntar.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(codigos(), alPreguntar);
+    EXPECT_FALSE(vigilante.conTransaccion);
+}
+
+// Built land under a single-payment line gives 264 and 3264, each a main row and a continuation row written in
+// one step; the continuation row of 3264 is refused.
+TEST_F(ResumenSup, AFindingWhoseWriteFailsLeavesNoHalfOfItAndTheStepKeepsTheOthers)
+{
+    parcela(1, 1, QStringLiteral("001"), QStringLiteral("U"), 1);
+    lineaSimple(1, 1, 1, 1);
+    RecintoSigpacPrueba r;
+    r.uso = QStringLiteral("ED");
+    abreSigpacCompleto({r});
+    t.exec(QStringLiteral("CREATE TRIGGER SinContinuacion BEFORE INSERT ON D00ERR WHEN NEW.FERRCODERR = 3264 AND "
+                          "NEW.FERRNUMORD = 1 BEGIN SELECT RAISE(ABORT, 'rechazada'); END"));
+    valida();
+    const auto filas = [&](long codigo) {
+        return textos(QStringLiteral("SELECT FERRNUMORD FROM D00ERR WHERE FERRCODERR = ? ORDER BY FERRNUMERO"),
+                      {static_cast<qint64>(codigo)});
+    };
+    EXPECT_EQ(filas(264), (QStringList{QStringLiteral("0"), QStringLiteral("1")}));
+    EXPECT_TRUE(filas(3264).isEmpty()) << filas(3264).join(QLatin1Char(' ')).toStdString();
+    ASSERT_EQ(prompter.errors.size(), 1);
+    EXPECT_EQ(prompter.errors.at(0).module, QStringLiteral("ResumenSuperficies"));
+    EXPECT_EQ(prompter.errors.at(0).procedure, QStringLiteral("SacaError"));
+    EXPECT_TRUE(prompter.errors.at(0).description.contains(QStringLiteral("rechazada")));
+}
+
+// However many findings a step raises, it writes them with one commit: parcels with wrong aid letters add findings
+// to the first pass and to the parcel and enclosure checks, never commits.
+TEST_F(ResumenSup, AStepWritesItsFindingsWithOneCommit)
+{
+    int hallazgos = 0;
+    const auto commits = [&](int parcelas) {
+        t.exec(QStringLiteral("DELETE FROM D00PAG"));
+        t.exec(QStringLiteral("DELETE FROM D00PAC"));
+        for (int n = 1; n <= parcelas; ++n) {
+            parcela(1, n, QStringLiteral("001"), QStringLiteral("hr"));
+            lineaSimple(1, n, 1);
+        }
+        int cuenta = 0;
+        sqlite3_commit_hook(
+            datos.Conexion().handle(),
+            [](void* c) {
+                ++*static_cast<int*>(c);
+                return 0;
+            },
+            &cuenta);
+        EXPECT_TRUE(valida());
+        sqlite3_commit_hook(datos.Conexion().handle(), nullptr, nullptr);
+        hallazgos = int(codigos().size());
+        return cuenta;
+    };
+    (void)commits(1);  // the query parameters are written once
+    const int conDos = commits(2);
+    const int hallazgosDos = hallazgos;
+    EXPECT_EQ(commits(12), conDos);
+    EXPECT_EQ(hallazgos, 6 * hallazgosDos) << hallazgosDos;
 }
 
 TEST_F(ResumenSup, TheHoldingOfThePGRFormSilencesTheInformation)

@@ -6,12 +6,12 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "livestock/barra_progreso.h"
 #include "livestock/resumen_ganaderas.h"
 #include "livestock/resumen_primas.h"
 #include "livestock/rpterroresganaderia.h"
 #include "livestock/rptresumenimportesgan.h"
 #include "shell/report/report_sink.h"
+#include "shell/text/barra_progreso.h"
 #include "shell/text/interaction.h"
 #include "shell/text/spanish_text.h"
 #include "shell/ui/datagrid.h"
@@ -103,7 +103,7 @@ void frmResumenGanaderas::Carga()
         progreso->setValue(0);
         progreso->setText(QStringLiteral("Cargando errores"));
     }
-    ResumenGanaderas::BarraProgreso barra(progreso);
+    Funciones::BarraProgreso barra(progreso);
     // The findings are shown whatever the checks answered.
     (void)ResumenGanaderas::Resumen(datos_, prompter_, LetCifNif, LetSolicitud, barra);
     Error e;

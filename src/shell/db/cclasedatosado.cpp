@@ -76,16 +76,47 @@ std::optional<RowList> cClaseDatosADO::EjecutaQuery(QString nombre)
     return list;
 }
 
-void cClaseDatosADO::ParamQuery(const QString& nombre, const QVariant& valor)
-{
-    QString kept = nombre.trimmed();
-    if (kept.size() >= 2 && kept.startsWith(QLatin1Char('[')) && kept.endsWith(QLatin1Char(']')))
-        kept = kept.mid(1, kept.size() - 2);
-    params_.insert(NoCase(kept), valor);
+void cClaseDatosADO::ParamQuery(const QString& nombre, const QVariant& valor) { ParamQuery({{nombre, valor}}); }
 
+void cClaseDatosADO::ParamQuery(const TabParams::Parameters& parametros)
+{
+    for (const auto& [nombre, valor] : parametros) {
+        QString kept = nombre.trimmed();
+        if (kept.size() >= 2 && kept.startsWith(QLatin1Char('[')) && kept.endsWith(QLatin1Char(']')))
+            kept = kept.mid(1, kept.size() - 2);
+        params_.insert(NoCase(kept), valor);
+    }
+    (void)EscribeParametros(parametros, true);  // a failed write: the query then sees the old values
+}
+
+Error cClaseDatosADO::EscribeParametros(const TabParams::Parameters& parametros, bool soloCambios)
+{
+    TabParams::Parameters escritos;
+    QStringList columnas;
+    QVariantList guardados;
+    for (const auto& par : parametros) {
+        const QString columna = TabParams::column(par.first);
+        const QVariant guardado = TabParams::storedValue(par.second);
+        if (soloCambios) {
+            if (columna.isEmpty()) continue;  // not a parameter: ParamQuery ignores it
+            const QVariant* anterior = keptParam(columna);
+            if (anterior && anterior->typeId() == guardado.typeId() && *anterior == guardado) continue;
+        }
+        escritos.append(par);
+        columnas.append(columna);
+        guardados.append(guardado);
+    }
+    if (escritos.isEmpty()) return {};
     // The column and the user code become part of the statement: only the table's own names pass.
     QString sql;
     QVariantList values;
-    if (TabParams::updateStatement(Usuario(), {{nombre, valor}}, sql, values)) return;
-    (void)Ejecutar(sql, false, values);  // the query then sees the old value
+    if (Error e = TabParams::updateStatement(Usuario(), escritos, sql, values)) return e;
+    const Error e = Ejecutar(sql, false, values);
+    for (int i = 0; i < columnas.size(); ++i) {
+        if (e)
+            forgetParam(columnas.at(i));
+        else
+            keepParam(columnas.at(i), guardados.at(i));
+    }
+    return e;
 }

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "shell/db/dataaccess.h"
+#include "shell/db/tabparams.h"
 
 // The one object through which the program reads and writes the application database.
 class cClaseDatosADO : public DataAccess {
@@ -39,15 +40,38 @@ public:
         return ConfirmarTransaccion();
     }
 
+    // Inside an open transaction: runs the writes of escribe() under a savepoint, so that when they fail only they
+    // are undone and the transaction goes on; outside one, as EnTransaccion.
+    template <typename F>
+    [[nodiscard]] Error EnPuntoDeRetorno(F&& escribe)
+    {
+        if (nivelTransaccion() == 0) return EnTransaccion(std::forward<F>(escribe));
+        if (Error e = savepoint()) return sourced(e, QStringLiteral("CDatos: AbrirTransaccion"));
+        if (Error e = escribe()) {
+            rollbackToSavepoint();
+            return e;
+        }
+        if (Error e = releaseSavepoint()) return sourced(e, QStringLiteral("CDatos: ConfirmarTransaccion"));
+        return {};
+    }
+
     // Runs a named query of the catalogue. Errors are reported through the prompter; nothing comes back then.
     std::optional<RowList> EjecutaQuery(QString nombre);
     // The same, for a caller that reports the error itself.
     RowList EjecutaQuery(QString nombre, Error& error);
 
-    // Keeps the value and writes it into the user's parameter table; a failed write is ignored, and so is a name
-    // that is not one of the table's columns.
+    // Keeps the value and writes it into the user's parameter table, unless the table already holds it (as far as
+    // this object wrote it for this database and user); a failed write is ignored, and so is a name that is not one
+    // of the table's columns. Inside an open transaction the write is part of it.
     void ParamQuery(const QString& nombre, const QVariant& valor);
+    // Several at once, those that change written in one statement (outside a transaction, one commit).
+    void ParamQuery(const TabParams::Parameters& parametros);
     using DataAccess::ParamQuery;
+
+    // Writes the parameters into the user's parameter table in one statement, and keeps what was written; with
+    // soloCambios only those whose value differs from the kept one, names that are not columns passed over;
+    // without, InvalidName for such a name and nothing written.
+    [[nodiscard]] Error EscribeParametros(const TabParams::Parameters& parametros, bool soloCambios);
 
     QDate DameFecha() const { return counterDay_; }
     RowCounter& DameTimer() { return *counter_; }

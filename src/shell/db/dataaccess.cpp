@@ -3,6 +3,7 @@
 #include <QThread>
 #include <atomic>
 #include <cstring>
+#include <utility>
 #include <sqlite3.h>
 
 #include "shell/text/funciones_numeros.h"
@@ -336,6 +337,7 @@ void DataAccess::Conexion(SqliteDatabase&& db)
     lastRead_.reset();
     depth_ = 0;
     doomed_ = false;
+    forgetParams();  // another file has another parameter row
     counter_->reset();
     counterDay_ = now().date();
 }
@@ -564,13 +566,16 @@ Error DataAccess::commit(Retry& retry)
         return {};
     }
     depth_ = 0;
+    const QHash<QString, QVariant> pending = std::exchange(paramsPending_, {});
     if (doomed_ || !db_.inTransaction()) {
         doomed_ = false;
         if (db_.inTransaction()) (void)db_.exec(QStringLiteral("ROLLBACK"));
         return Error::make(ErrorNumber::TransactionCancelled,
                            QStringLiteral("La transacción se ha deshecho porque se canceló una de sus partes"));
     }
-    return commitOrRollback(retry);
+    if (Error e = commitOrRollback(retry)) return e;
+    paramsKept_.insert(pending);
+    return {};
 }
 
 Error DataAccess::rollback()
@@ -584,8 +589,70 @@ Error DataAccess::rollback()
     }
     depth_ = 0;
     doomed_ = false;
+    paramsPending_.clear();
     if (db_.inTransaction()) return db_.exec(QStringLiteral("ROLLBACK"));
     return {};
+}
+
+namespace {
+Error runCached(SqliteDatabase& db, const QString& sql)
+{
+    Error e;
+    const auto st = db.cached(sql, &e);
+    if (e) return e;
+    e = st->execute();
+    st->reset();
+    return e;
+}
+}  // namespace
+
+Error DataAccess::savepoint() { return runCached(db_, QStringLiteral("SAVEPOINT escritura")); }
+
+Error DataAccess::releaseSavepoint() { return runCached(db_, QStringLiteral("RELEASE escritura")); }
+
+void DataAccess::rollbackToSavepoint()
+{
+    // What was written since the savepoint is not known apart from the rest of the transaction.
+    paramsPending_.clear();
+    if (runCached(db_, QStringLiteral("ROLLBACK TO escritura"))) return;  // the transaction itself is gone
+    (void)runCached(db_, QStringLiteral("RELEASE escritura"));
+}
+
+// ---- kept parameter values
+
+const QVariant* DataAccess::keptParam(const QString& column) const
+{
+    if (depth_ > 0) {
+        const auto p = paramsPending_.constFind(column);
+        if (p != paramsPending_.constEnd()) return &*p;
+    } else if (db_.inTransaction()) {
+        return nullptr;
+    }
+    const auto k = paramsKept_.constFind(column);
+    return k == paramsKept_.constEnd() ? nullptr : &*k;
+}
+
+void DataAccess::keepParam(const QString& column, const QVariant& stored)
+{
+    if (depth_ > 0) {
+        paramsPending_.insert(column, stored);
+    } else if (db_.inTransaction()) {
+        forgetParam(column);
+    } else {
+        paramsKept_.insert(column, stored);
+    }
+}
+
+void DataAccess::forgetParam(const QString& column)
+{
+    paramsKept_.remove(column);
+    paramsPending_.remove(column);
+}
+
+void DataAccess::forgetParams()
+{
+    paramsKept_.clear();
+    paramsPending_.clear();
 }
 
 Error DataAccess::beginWrite(bool transaccion, bool atomic, Scope& scope, Retry& retry)
@@ -1139,8 +1206,18 @@ Error DataAccess::Actualizar(const QString& tabla, bool transaccion, std::option
     }
     if (!values.isEmpty()) {
         values.append(id);
-        // Rows are updated a column set at a time: the statement of the last set is kept.
-        UpdatePlan& plan = info->update;
+        // Rows are updated a column set at a time: the statements of the last few sets are kept, the one used last
+        // first (a caller that writes two sets of a row in turn would otherwise build one each time).
+        QList<UpdatePlan>& plans = info->updates;
+        qsizetype p = 0;
+        while (p < plans.size() && plans[p].columns != changed) ++p;
+        if (p == plans.size()) {
+            if (plans.size() == kUpdatePlans) plans.removeLast();
+            plans.append(UpdatePlan());
+            p = plans.size() - 1;
+        }
+        if (p > 0) plans.move(p, 0);
+        UpdatePlan& plan = plans.first();
         if (plan.columns != changed || !plan.statement || sqlite3_db_handle(plan.statement->handle()) != db_.handle()) {
             QString sets;
             for (const int c : changed) {

@@ -50,7 +50,12 @@ public:
 
     void directorio(const QString& folder) { directorio_ = folder; }
     const QString& directorio() const { return directorio_; }
-    void Usuario(const QString& code) { usuario_ = code; }
+    // A user who logs on (again) starts without kept parameter values.
+    void Usuario(const QString& code)
+    {
+        usuario_ = code;
+        forgetParams();
+    }
     const QString& Usuario() const { return usuario_; }
 
     // Reads the first row of `tabla` that meets the condition (SQL with ? placeholders for params) into the
@@ -157,6 +162,19 @@ protected:
     Error commit(Retry& retry);
     Error rollback();
     int depth() const { return depth_; }
+    // A savepoint inside the open transaction: released, or rolled back to (and released) so that only the writes
+    // made since it are undone.
+    Error savepoint();
+    Error releaseSavepoint();
+    void rollbackToSavepoint();
+
+    // Values known to be in the user's parameter row, by column, as SQLite was given them. A value written inside
+    // the counted transaction is kept apart until the transaction commits and forgotten when it does not; one
+    // written inside a transaction that was not begun here is not kept at all.
+    const QVariant* keptParam(const QString& column) const;
+    void keepParam(const QString& column, const QVariant& stored);
+    void forgetParam(const QString& column);
+    void forgetParams();
 
     RowList readList(const QString& sql, const QVariantList& params, Retry& retry, Error& error);
     QDateTime now() const;
@@ -191,7 +209,8 @@ protected:
         int find(const QString& name) const { return names ? names->find(name) : -1; }
         void set(const QString& name, const QVariant& value);
     };
-    // The UPDATE of Actualizar for one set of changed columns.
+    // The UPDATE of Actualizar for one set of changed columns; a table keeps those of its last few sets.
+    static constexpr qsizetype kUpdatePlans = 4;
     struct UpdatePlan {
         QList<int> columns;
         std::shared_ptr<SqliteStatement> statement;
@@ -230,7 +249,7 @@ protected:
         InsertPlan insert;
         quint64 updateGeneration = 0;  // the buffer names updateFrom was made for
         QList<int> updateFrom;         // buffer position of each column, -1 when the buffer lacks it
-        UpdatePlan update;
+        QList<UpdatePlan> updates;     // the column sets written last, the latest first
     };
     // The statement of a LeerFila, with the names its rows give.
     struct ReadPlan {
@@ -288,6 +307,8 @@ protected:
     mutable QDateTime nowValue_;
     int depth_ = 0;
     bool doomed_ = false;
+    QHash<QString, QVariant> paramsKept_;
+    QHash<QString, QVariant> paramsPending_;  // written in the open transaction
     std::function<QDateTime()> clock_;
     std::function<void(int)> sleeper_;
     Prompter* prompter_ = nullptr;

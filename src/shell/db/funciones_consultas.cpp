@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <sqlite3.h>
+#include <utility>
 
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/query_catalog.h"
@@ -33,15 +34,18 @@ Error ConsultaSinTexto()
 
 QString DameConsulta(QString& nombre, const QString& usuario, const QString& region)
 {
+    // The marks are looked for as UTF-16 text: a Latin-1 needle is several times slower over the long texts.
+    static const QString kUsuario = QStringLiteral("{u}");
+    static const QString kRegion = QStringLiteral("{r}");
     QString text = QueryCatalog::instance().lookup(nombre);
-    if (text.contains(QLatin1String("{u}"))) {
+    if (text.contains(kUsuario)) {
         if (!TabParams::isValidUserCode(usuario)) return {};
-        text.replace(QLatin1String("{u}"), usuario);
+        text.replace(kUsuario, usuario);
     }
-    if (text.contains(QLatin1String("{r}"))) {
+    if (text.contains(kRegion)) {
         const QString code = region.isEmpty() ? Settings::codigoComunidad() : region;
         if (!isPlainCode(code)) return {};
-        text.replace(QLatin1String("{r}"), code);
+        text.replace(kRegion, code);
     }
     return text;
 }
@@ -82,12 +86,8 @@ Error CrearTablaParametros(SqliteDatabase& db, const QString& codigo)
 
 Error GuardaParametros(cClaseDatosADO& datos, const TabParams::Parameters& parametros)
 {
-    const QString where = QStringLiteral("GuardaParametros");
-    QString sql;
-    QVariantList values;
-    Error e = TabParams::updateStatement(datos.Usuario(), parametros, sql, values);
-    if (!e && !sql.isEmpty()) e = datos.Ejecutar(sql, false, values);
-    if (e) e.at(QString(), where);
+    Error e = datos.EscribeParametros(parametros, false);
+    if (e) e.at(QString(), QStringLiteral("GuardaParametros"));
     return e;
 }
 
@@ -108,16 +108,24 @@ Error CargaDatosArray(cClaseDatosADO& datos, QString& nombre, RowArray& array, c
     if (e) return e.at(QString(), where);
     if (!st.isValid()) return missingQuery(nombre).at(QString(), where);
     if (!valores.isEmpty() && (e = st.bindAll(valores))) return e.at(QString(), where);
-    RowArray out(st.columnCount());
+    // The values are read row by row into one list, then dealt into columns whose size is known by then.
+    const int n = st.columnCount();
+    QVariantList celdas;
     for (;;) {
         const int rc = st.step();
         if (rc == SQLITE_DONE) break;
         if (rc != SQLITE_ROW) return db.errorFor(rc).at(QString(), where);
-        for (int c = 0; c < out.size(); ++c) out[c] << st.column(c);
+        for (int c = 0; c < n; ++c) celdas.append(st.column(c));
     }
-    if (columnas) *columnas = static_cast<int>(out.size());
-    if (!out.isEmpty() && out.first().isEmpty()) out.clear();
-    array = out;
+    if (columnas) *columnas = n;
+    RowArray out;
+    if (!celdas.isEmpty()) {
+        const qsizetype filas = celdas.size() / n;
+        out.resize(n);
+        for (QVariantList& columna : out) columna.reserve(filas);
+        for (qsizetype i = 0; i < celdas.size(); ++i) out[i % n].append(std::move(celdas[i]));
+    }
+    array = std::move(out);
     return {};
 }
 

@@ -8,6 +8,20 @@ RowList::RowList(const QStringList& columns, QList<QVariantList> rows) : columns
 
 int RowList::columnIndex(const QString& name) const { return index_.value(NoCase(name), -1); }
 
+int RowList::columnIndex(QLatin1String name) const
+{
+    const auto it = spelled_.constFind(name.data());
+    if (it != spelled_.constEnd()) {
+        const int i = *it;
+        if (i < 0 ? !index_.contains(NoCase(QString(name)))
+                  : (columns_[i] == name || columns_[i].compare(name, Qt::CaseInsensitive) == 0))
+            return i;
+    }
+    const int i = columnIndex(QString(name));
+    spelled_.insert(name.data(), i);
+    return i;
+}
+
 void RowList::next()
 {
     if (position_ < rowCount()) ++position_;

@@ -21,6 +21,9 @@ public:
     QString columnName(int column) const { return columns_.value(column); }
     // Index of a column by name without regard to letter case; -1 when there is none.
     int columnIndex(const QString& name) const;
+    // The same for a name the code spells out: the checks look the same few names up on every row, so each is
+    // remembered by where its text lies (and compared again, the text being the caller's).
+    int columnIndex(QLatin1String name) const;
 
     int rowCount() const { return static_cast<int>(rows_.size()); }
     bool isEmpty() const { return rows_.isEmpty(); }
@@ -49,6 +52,7 @@ public:
 private:
     QStringList columns_;
     QHash<NoCase, int> index_;
+    mutable QHash<const char*, int> spelled_;
     QList<QVariantList> rows_;
     int position_ = 0;
 };

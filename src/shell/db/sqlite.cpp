@@ -235,7 +235,9 @@ Error SqliteDatabase::open(const QString& path, Mode mode)
             return Error::make(ErrorNumber::PathNotFound, QStringLiteral("No se encuentra la ruta '%1'.").arg(path));
         return Error::make(ErrorNumber::FileNotFound, QStringLiteral("No se encuentra el archivo '%1'.").arg(path));
     }
-    int flags = SQLITE_OPEN_FULLMUTEX;
+    // A connection is only ever used by the thread that opened it: SQLite need not lock it on every call (which
+    // cost the validation run a twentieth of its time, three locks for each value read).
+    int flags = SQLITE_OPEN_NOMUTEX;
     switch (mode) {
     case Mode::ExistingReadWrite:
         flags |= SQLITE_OPEN_READWRITE;

@@ -183,13 +183,15 @@ void GridModel::rebuild()
     QList<GridSortKey> keys = groups_;
     keys.append(sort_);
     if (!keys.isEmpty()) {
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const auto before = [&](int a, int b) {
             for (const GridSortKey& k : keys) {
                 const int c = compare(a, b, k.column);
                 if (c != 0) return k.order == Qt::AscendingOrder ? c < 0 : c > 0;
             }
             return false;
-        });
+        };
+        // The query mostly returns the rows in the grid's order already; a stable sort would keep that order.
+        if (!std::is_sorted(order.begin(), order.end(), before)) std::stable_sort(order.begin(), order.end(), before);
     }
 
     nodes_.clear();

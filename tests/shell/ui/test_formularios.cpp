@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -162,6 +163,50 @@ TEST(Grid, SortingATextColumnOrdersNamesAsASpanishReaderDoes)
     QStringList vistos;
     for (int r = 0; r < m.rowCount(); ++r) vistos << m.value(m.dataRow(m.index(r, 0)), 0).toString();
     EXPECT_EQ(vistos.join(QLatin1Char(',')), QStringLiteral("abad,Álvarez,Nuñez,Ñúñez,oliva,Zapata"));
+}
+
+// Rows that come in the grid's order keep it; rows that do not are sorted stably (equal keys keep their order),
+// with and without groups.
+TEST(Grid, RowsKeepTheirOrderWhereTheKeysTie)
+{
+    const struct {
+        const char* nombre;
+        QVariantList grupo, valor, etiqueta;
+        bool agrupa;
+        Qt::SortOrder orden;
+        const char* esperado;
+    } casos[] = {
+        {"EnOrden", {2, 1, 2, 1, 1}, {0, 0, 1, 1, 2}, {"a", "b", "c", "d", "e"}, false, Qt::AscendingOrder, "a,b,c,d,e"},
+        {"Desordenadas", {2, 1, 1, 2, 1}, {0, 2, 1, 0, 1}, {"d", "c", "a", "e", "b"}, false, Qt::AscendingOrder,
+         "d,e,a,b,c"},
+        {"Descendente", {1, 1, 1}, {3, 3, 1}, {"a", "b", "c"}, false, Qt::DescendingOrder, "a,b,c"},
+        {"DescendenteDesordenadas", {1, 1, 1}, {1, 3, 3}, {"c", "a", "b"}, false, Qt::DescendingOrder, "a,b,c"},
+        {"AgrupadasEnOrden", {1, 1, 1, 2, 2}, {1, 1, 2, 0, 0}, {"a", "b", "c", "d", "e"}, true, Qt::AscendingOrder,
+         "a,b,c,d,e"},
+        {"AgrupadasDesordenadas", {2, 1, 1, 2, 1}, {0, 2, 1, 0, 1}, {"d", "c", "a", "e", "b"}, true,
+         Qt::AscendingOrder, "a,b,c,d,e"},
+    };
+    for (const auto& c : casos) {
+        GridModel m;
+        m.setColumns({GridColumn(QStringLiteral("Grupo"), QStringLiteral("Grupo")),
+                      GridColumn(QStringLiteral("Valor"), QStringLiteral("Valor")),
+                      GridColumn(QStringLiteral("Etiqueta"), QStringLiteral("Etiqueta"))});
+        m.setRows({c.grupo, c.valor, c.etiqueta}, int(c.grupo.size()));
+        if (c.agrupa) m.setGroups({GridSortKey{0, Qt::AscendingOrder}});
+        m.setSortKeys({GridSortKey{1, c.orden}});
+        QStringList vistos;
+        const std::function<void(const QModelIndex&)> recorre = [&](const QModelIndex& padre) {
+            for (int r = 0; r < m.rowCount(padre); ++r) {
+                const QModelIndex i = m.index(r, 0, padre);
+                if (m.isGroupRow(i))
+                    recorre(i);
+                else
+                    vistos << m.value(m.dataRow(i), 2).toString();
+            }
+        };
+        recorre({});
+        EXPECT_EQ(vistos.join(QLatin1Char(',')), QLatin1String(c.esperado)) << c.nombre;
+    }
 }
 
 TEST(Grid, ValorCeldaReadsTheCurrentRow)

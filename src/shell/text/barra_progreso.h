@@ -4,10 +4,11 @@
 
 #include "shell/text/interaction.h"
 
-namespace ResumenGanaderas {
+namespace Funciones {
 
-// The caller's progress bar as the livestock procedures advance it: they only add to its value and set its
-// caption; what its total is stays the caller's. Without a sink nothing is shown.
+// The caller's progress bar as procedures that share it advance it (the livestock checks and amounts, run alone or
+// inside the validation and the recalculation): they only add to its value and set its caption; what its total is
+// stays the caller's. Without a sink nothing is shown.
 class BarraProgreso {
 public:
     explicit BarraProgreso(ProgressSink* sink = nullptr, int valor = 0) : sink_(sink), valor_(valor) {}
@@ -28,4 +29,4 @@ private:
     int valor_;
 };
 
-}  // namespace ResumenGanaderas
+}  // namespace Funciones

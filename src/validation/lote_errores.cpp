@@ -1,0 +1,145 @@
+#include "validation/lote_errores.h"
+
+#include <utility>
+
+#include "shell/db/cclasedatosado.h"
+#include "shell/text/value_readers.h"
+
+namespace ResumenSuperficies {
+
+namespace {
+const QString kTablaHallazgos = QStringLiteral("D00ERR");
+}  // namespace
+
+FilaError FilaHallazgo(const QString& cifNif, int solicitud, long codigo, int subcodigo, qint32 numero, int orden,
+                       const QString& tipo)
+{
+    FilaError f;
+    f.cifNif = cifNif;
+    f.solicitud = solicitud;
+    f.codigo = codigo;
+    f.subcodigo = subcodigo;
+    f.numero = numero;
+    f.orden = orden;
+    f.tipo = tipo;
+    return f;
+}
+
+LoteErrores::LoteErrores(cClaseDatosADO& datos, Prompter& prompter, QString modulo)
+    : datos_(datos), prompter_(prompter), modulo_(std::move(modulo))
+{
+}
+
+LoteErrores::~LoteErrores() { graba(); }
+
+Error LoteErrores::leeCatalogo()
+{
+    // Codes stored as anything but integers are never found by a code, as a look-up by key would not find them.
+    Error e;
+    const RowList filas = datos_.LeerLista(QStringLiteral("SELECT FERRCODERR, FERRSUBCOD, FERRNOMBRE, FERRNOMSUB FROM "
+                                                          "M00ERR WHERE typeof(FERRCODERR) = 'integer' AND "
+                                                          "typeof(FERRSUBCOD) = 'integer'"),
+                                           e);
+    if (e) return e;
+    catalogo_.reserve(filas.rowCount());
+    for (int i = 0; i < filas.rowCount(); ++i) {
+        const QPair<qint64, qint64> clave(filas.value(i, 0).toLongLong(), filas.value(i, 1).toLongLong());
+        if (catalogo_.contains(clave)) continue;  // the first row of a code counts
+        catalogo_.insert(clave, Values::asText(filas.value(i, 2)) + QLatin1Char(' ') + Values::asText(filas.value(i, 3)));
+    }
+    catalogoLeido_ = true;
+    return {};
+}
+
+Error LoteErrores::textoCatalogo(long codigo, int subcodigo, QString& texto)
+{
+    texto = kErrorNoEncontrado;
+    if (!catalogoLeido_)
+        if (Error e = leeCatalogo()) return e;
+    const auto it = catalogo_.constFind({static_cast<qint64>(codigo), static_cast<qint64>(subcodigo)});
+    if (it != catalogo_.constEnd()) texto = *it;
+    return {};
+}
+
+Error LoteErrores::escribe(const QList<FilaError>& filas)
+{
+    const QString& t = kTablaHallazgos;
+    for (const FilaError& f : filas) {
+        datos_.Campo(t, QStringLiteral("FERRCIFNIF"), f.cifNif);
+        datos_.Campo(t, QStringLiteral("FERRCODSOL"), f.solicitud);
+        datos_.Campo(t, QStringLiteral("FERRCODERR"), static_cast<qint64>(f.codigo));
+        datos_.Campo(t, QStringLiteral("FERRSUBCOD"), f.subcodigo);
+        datos_.Campo(t, QStringLiteral("FERRNUMERO"), f.numero);
+        datos_.Campo(t, QStringLiteral("FERRNUMORD"), f.orden);
+        datos_.Campo(t, QStringLiteral("FERRTIPERR"), f.tipo);
+        datos_.Campo(t, QStringLiteral("FERRCODPRV"), f.provincia);
+        datos_.Campo(t, QStringLiteral("FERRCODMUN"), f.municipio);
+        datos_.Campo(t, QStringLiteral("FERRPOLIGO"), f.poligono);
+        datos_.Campo(t, QStringLiteral("FERRPARCE"), f.parcela);
+        datos_.Campo(t, QStringLiteral("FERRRECINT"), f.recinto);
+        datos_.Campo(t, QStringLiteral("FERRNUMIDE"), QString());
+        datos_.Campo(t, QStringLiteral("FERRNUMIMP"), f.impreso);
+        datos_.Campo(t, QStringLiteral("FERRNUMPA"), f.parcelaAgricola);
+        datos_.Campo(t, QStringLiteral("FERRNOMBRE"), f.texto);
+        if (Error e = datos_.Nuevo(t, false)) return e;
+    }
+    return {};
+}
+
+void LoteErrores::anade(QList<FilaError> filas)
+{
+    retenidos_.append(std::move(filas));
+    if (pasos_ == 0) graba();
+}
+
+void LoteErrores::graba()
+{
+    if (retenidos_.isEmpty()) return;
+    const QList<QList<FilaError>> hallazgos = std::exchange(retenidos_, {});
+    QList<Error> fallos;
+    Error e = datos_.EnTransaccion([&]() -> Error {
+        for (const QList<FilaError>& filas : hallazgos) {
+            // A row that fails leaves nothing of itself; a finding of several rows is undone whole.
+            Error f = filas.size() > 1 ? datos_.EnPuntoDeRetorno([&] { return escribe(filas); }) : escribe(filas);
+            if (!f) continue;
+            if (!datos_.Conexion().inTransaction()) return f;  // the database gave the whole transaction up
+            fallos.append(f);
+        }
+        return {};
+    });
+    if (e) fallos.append(e);
+    for (Error& f : fallos) prompter_.reportError(f.at(modulo_, QStringLiteral("SacaError")));
+}
+
+void LoteErrores::Avisos::message(const QString& text, Icon icon, const QString& title)
+{
+    lote_.graba();
+    lote_.prompter_.message(text, icon, title);
+}
+
+Answer LoteErrores::Avisos::ask(const QString& text, Buttons buttons, Answer defaultAnswer, Icon icon,
+                                const QString& title)
+{
+    lote_.graba();
+    return lote_.prompter_.ask(text, buttons, defaultAnswer, icon, title);
+}
+
+std::optional<QString> LoteErrores::Avisos::input(const QString& prompt, const QString& title, const QString& initial)
+{
+    lote_.graba();
+    return lote_.prompter_.input(prompt, title, initial);
+}
+
+std::optional<QString> LoteErrores::Avisos::inputSecret(const QString& prompt, const QString& title)
+{
+    lote_.graba();
+    return lote_.prompter_.inputSecret(prompt, title);
+}
+
+void LoteErrores::Avisos::reportError(const Error& error)
+{
+    lote_.graba();
+    lote_.prompter_.reportError(error);
+}
+
+}  // namespace ResumenSuperficies
