@@ -264,11 +264,7 @@ void VentanaMantenimiento::navega(const QString& id)
 void VentanaMantenimiento::busca()
 {
     if (!preguntaSalir()) return;
-    frmQuikFind buscar(this);
-    buscar.sRecordSource = busqueda_;
-    buscar.oDatos = &datos_;
-    buscar.prompter = prompter_;
-    buscar.exec();
+    frmQuikFind::Busca(this, busqueda_, datos_, prompter_);
     Funciones::MuestraMensajeBarraEstado(stb_, QString());
     if (!Funciones::HayResultadoBusqueda()) return;
     const QString codigo = Funciones::oResultadoBusqueda().value(QStringLiteral("Código")).toString();

@@ -44,13 +44,7 @@ frmConsultaDiagnostico::frmConsultaDiagnostico(cClaseDatosADO& datos, Prompter* 
 {
     if (!prompter) propio_ = std::make_unique<WindowPrompter>(this);
     prompter_ = prompter ? prompter : propio_.get();
-    busca = [this](const QString& origen) {
-        frmQuikFind f(this);
-        f.sRecordSource = origen;
-        f.oDatos = &datos_;
-        f.prompter = prompter_;
-        f.exec();
-    };
+    busca = [this](const QString& origen) { frmQuikFind::Busca(this, origen, datos_, prompter_); };
     abreEntrada = [this](const QString& entrada, const QVariantMap& propiedades) {
         EntryCall c(datos_, *prompter_);
         c.ventana = this;
