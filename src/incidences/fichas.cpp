@@ -55,7 +55,7 @@ bool cumple(Cuando c, const ContextoBotones& x)
 
 // Modes 2 (clean) and 0 (browsing), by tab: "ID_Insertarnuevo", "ID_Borrar", "ID_MenuImprimir". Mode 2 leaves the
 // print menu off on every tab; mode 1 is the same on every tab.
-constexpr PasoBotones kModoLimpioPorPestana[kNumPestanas] = {
+constexpr PasoBotones kModoLimpioPorPestana[kNumPestanasFicha] = {
     {Cuando::NoNuevo, Cuando::PropuestasNoNuevo, Cuando::Nunca},                 // General
     {Cuando::NoNuevo, Cuando::PropuestasNoNuevo, Cuando::Nunca},                 // Detalles
     {Cuando::Nunca, Cuando::Nunca, Cuando::Nunca},                               // Diagnóstico
@@ -64,7 +64,7 @@ constexpr PasoBotones kModoLimpioPorPestana[kNumPestanas] = {
     {Cuando::Nunca, Cuando::Nunca, Cuando::Nunca},                               // Otros datos
     {Cuando::CasPropuestasNoNuevo, Cuando::CasPropuestasNoNuevo, Cuando::Nunca}, // Cáscara
 };
-constexpr PasoBotones kModoNormalPorPestana[kNumPestanas] = {
+constexpr PasoBotones kModoNormalPorPestana[kNumPestanasFicha] = {
     {Cuando::Siempre, Cuando::FichaNoNuevo, Cuando::FichaNoNuevo},
     {Cuando::Siempre, Cuando::FichaNoNuevo, Cuando::FichaNoNuevo},
     {Cuando::Nunca, Cuando::Nunca, Cuando::Siempre},
@@ -218,6 +218,33 @@ Error DatosNuevaFicha(cClaseDatosADO& datos, const QString& cifNif, const QStrin
     return {};
 }
 
+Error ExisteRecinto(cClaseDatosADO& datos, const QString& cifNif, const QString& provincia, const QString& municipio,
+                    qint64 poligono, qint64 parcela, qint64 recinto, bool& existe)
+{
+    existe = false;
+    if (provincia.trimmed().isEmpty() || municipio.trimmed().isEmpty() || poligono == 0 || parcela == 0 || recinto == 0)
+        return {};
+    Error e;
+    existe = datos.LeerFila(QStringLiteral("D00PCA"),
+                            QStringLiteral("fPCACifNif = ? AND fPCACodPrv = ? AND fPCACodMun = ? AND fPCAPoligo = ? "
+                                           "AND fPCAParce = ? AND fPCARecint = ?"),
+                            {cifNif, provincia, municipio, poligono, parcela, recinto}, e);
+    return e;
+}
+
+void RevisaTipoFicha(cClaseDatosADO& datos, const QString& cifNif, int numero, const QVariant& validacion)
+{
+    datos.ParamQuery({{QStringLiteral("[CIFNIF]"), cifNif},
+                      {QStringLiteral("[NumFic]"), numero},
+                      {QStringLiteral("[NumVal]"), validacion.isNull() ? QVariant(QStringLiteral("")) : validacion}});
+    Error e;
+    const RowList l = datos.EjecutaQuery(QStringLiteral("[Incidencias (Generales - Todas)]"), e);
+    if (e || l.isEmpty()) return;
+    if (!datos.LeerFila(kTablaFichas, QStringLiteral("FFICCIFNIF = ? AND FFICNUMERO = ?"), {cifNif, numero}, e)) return;
+    datos.Campo(kTablaFichas, QStringLiteral("FFICTIPFIC"), QStringLiteral(""));
+    (void)datos.Actualizar(kTablaFichas, false);
+}
+
 ToolStates EstadoBotones(int modo, const ContextoBotones& c)
 {
     const QString insertar = QStringLiteral("ID_Insertarnuevo"), borrar = QStringLiteral("ID_Borrar"),
@@ -225,7 +252,7 @@ ToolStates EstadoBotones(int modo, const ContextoBotones& c)
                   guardar = QStringLiteral("ID_Guardar_Cerrar");
     if (modo == kModoCambios)
         return {{deshacer, true}, {guardar, true}, {insertar, false}, {borrar, false}, {imprimir, false}};
-    const int p = c.pestana >= 0 && c.pestana < kNumPestanas ? c.pestana : 0;
+    const int p = c.pestana >= 0 && c.pestana < kNumPestanasFicha ? c.pestana : 0;
     const PasoBotones& paso = modo == kModoLimpio ? kModoLimpioPorPestana[p] : kModoNormalPorPestana[p];
     return {{deshacer, false},
             {guardar, false},

@@ -22,8 +22,8 @@ inline const QString kTablaFichas = QStringLiteral("D00FIC");
 
 // The window's tabs.
 enum PestanaFicha : int {
-    kPestanaGeneral = 0, kPestanaDetalles, kPestanaDiagnostico, kPestanaSuperficies, kPestanaGanaderia,
-    kPestanaOtros, kPestanaCascara, kNumPestanas
+    kFichaGeneral = 0, kFichaDetalles, kFichaDiagnostico, kFichaSuperficies, kFichaGanaderia,
+    kFichaOtros, kFichaCascara, kNumPestanasFicha
 };
 const QStringList& TitulosPestanas();
 
@@ -83,6 +83,15 @@ QString ProvinciaFicha(const QVariant& numExpte, const QStringList& provincias);
                                     bool& hay, QString& provincia, QVariant& validacion);
 inline const QString kSinIncidencias = QStringLiteral(
     "El solicitante no tiene almacenado ninguna incidencia comunicada en los ficheros de diagnóstico almacenados");
+
+// Whether the applicant declared the SIGPAC enclosure: never when the province or municipality is empty or the
+// polygon, parcel or enclosure is 0.
+[[nodiscard]] Error ExisteRecinto(cClaseDatosADO& datos, const QString& cifNif, const QString& provincia,
+                                  const QString& municipio, qint64 poligono, qint64 parcela, qint64 recinto,
+                                  bool& existe);
+// After a line is deleted: the sheet's type is emptied when the applicant has general incidences in the validation
+// (errors are ignored, as the type is only a guard).
+void RevisaTipoFicha(cClaseDatosADO& datos, const QString& cifNif, int numero, const QVariant& validacion);
 
 // ---- Tool states
 // Modes of EstadoBotones: 0 browsing, 1 changes pending, 2 clean.

@@ -25,7 +25,9 @@ public:
     int filaActual() const;
     Incidencias::FilaLinea fila(int i) const;
     QVariant valor(int fila, const QString& clave) const;
+    // Values the window writes itself: no edit rule runs and no change is signalled.
     void ponValor(int fila, const QString& clave, const QVariant& valor);
+    void ponFila(int fila, const Incidencias::FilaLinea& valores);
     // The row becomes current; arriba: scrolled to the top of the grid.
     void irAFila(int fila, bool arriba = false);
     // Appends a row and makes it current; its index.
@@ -49,4 +51,5 @@ Q_SIGNALS:
 private:
     Incidencias::RejillaFicha tipo_;
     QVariantList copia_;
+    bool propio_ = false;  // the window's own writes
 };
