@@ -600,6 +600,7 @@ void frmIncidencias::CargaRecintos()
     const bool antes = reacciones_;
     reacciones_ = true;
     jgrRecintos->setRows(filas, n);
+    if (n > 0 && jgrRecintos->currentRow() < 0) jgrRecintos->setCurrentRow(0);
     reacciones_ = antes;
 }
 
