@@ -47,6 +47,18 @@ const Toolbar::Herramienta kHerramientasFichas[] = {
     {"ID_MenuImprimir", "&Imprimir", "Imprimir", QStyle::SP_FileDialogDetailedView},
 };
 
+// The sheet list as the grid shows it: the hidden columns last, so that the group rows, which show their caption in
+// the first column, are read.
+constexpr int kOrdenLista[kNumColumnasFichas] = {kColFicNumero,  kColFicEstado,      kColFicFecMod, kColFicFecImp,
+                                                kColFicFecRem,  kColFicNumRem,      kColFicNumVal, kColFicCifNif,
+                                                kColFicSolicitante, kColFicNombre, kColFicTotFic};
+int columnaVista(int columna)
+{
+    for (int i = 0; i < kNumColumnasFichas; ++i)
+        if (kOrdenLista[i] == columna) return i;
+    return -1;
+}
+
 // The diagnostic list's columns from ID_PROV on are hidden when empty in every row.
 constexpr int kPrimeraColumnaOcultable = kColDiagIdProv;
 
@@ -130,8 +142,8 @@ frmIncidencias::frmIncidencias(cClaseDatosADO& datos, Prompter* prompter, QWidge
         Funciones::ConfiguraJanusGridEx(r->grid);
     // Grouped by applicant ("Nombre"), sheets in number order.
     jgrIncidencias->model()->setGroupCaption([](const QVariant& v) { return TextoGrupoFicha(v.toString()); });
-    jgrIncidencias->model()->setGroups({{kColFicNombre, Qt::AscendingOrder}});
-    jgrIncidencias->model()->setSortKeys({{kColFicNumero, Qt::AscendingOrder}});
+    jgrIncidencias->model()->setGroups({{columnaVista(kColFicNombre), Qt::AscendingOrder}});
+    jgrIncidencias->model()->setSortKeys({{columnaVista(kColFicNumero), Qt::AscendingOrder}});
     jgrIncidencias->refresh();
     if (jgrIncidencias->rowCount() > 0) jgrIncidencias->setCurrentRow(jgrIncidencias->model()->dataRow(jgrIncidencias->model()->firstDataIndex()));
     filaLista(jgrIncidencias->currentRow());
@@ -169,10 +181,11 @@ QWidget* frmIncidencias::paginaGeneral()
     jgrIncidencias->setObjectName(QStringLiteral("jgrIncidencias"));
     jgrIncidencias->setPrompter(prompter_);
     QList<GridColumn> columnas;
-    for (const ColumnaListaFichas& c : ColumnasListaFichas()) {
+    for (int i : kOrdenLista) {
+        const ColumnaListaFichas& c = ColumnasListaFichas().at(i);
         GridColumn g(QLatin1String(c.clave), QString::fromUtf8(c.titulo), c.ancho);
         g.visible = c.visible;
-        if (columnas.size() == kColFicNumRem) g.format = QStringLiteral("####");
+        if (i == kColFicNumRem) g.format = QStringLiteral("####");
         columnas << g;
     }
     jgrIncidencias->setColumns(columnas);
@@ -351,8 +364,9 @@ void frmIncidencias::CargaSolicitantes()
     lista_ = filas;
     filasLista_ = n;
     // The state is shown by its name.
-    Funciones::RowArray vista = filas;
-    for (QVariant& v : vista[kColFicEstado])
+    Funciones::RowArray vista;
+    for (int i : kOrdenLista) vista << filas.value(i);
+    for (QVariant& v : vista[columnaVista(kColFicEstado)])
         for (const auto& [codigo, nombre] : EstadosFicha())
             if (!v.isNull() && !v.toString().isEmpty() && v.toInt() == codigo.toInt()) v = nombre;
     jgrIncidencias->setRows(vista, n);

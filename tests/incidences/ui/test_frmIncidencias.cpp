@@ -98,8 +98,8 @@ TEST_F(VentanaFichas, AnApplicantWithoutSheetsIsListedOnceAndLockedWhileASheetIs
         auto w = abre();
         EXPECT_EQ(w->windowTitle(), QStringLiteral("Fichas de incidencias"));
         ASSERT_EQ(w->jgrIncidencias->rowCount(), 1);
-        EXPECT_TRUE(w->jgrIncidencias->model()->value(0, kColFicNumero).toString().isEmpty());
-        EXPECT_EQ(w->jgrIncidencias->model()->value(0, kColFicTotFic).toInt(), 0);
+        EXPECT_TRUE(w->jgrIncidencias->model()->value(0, w->jgrIncidencias->columnIndex(QStringLiteral("Numero"))).toString().isEmpty());
+        EXPECT_EQ(w->jgrIncidencias->model()->value(0, w->jgrIncidencias->columnIndex(QStringLiteral("TotFic"))).toInt(), 0);
         for (int p = kFichaDetalles; p < kNumPestanasFicha; ++p) EXPECT_FALSE(w->vstIncidencias->isTabEnabled(p)) << p;
         EXPECT_TRUE(w->stbIncidencias->findChildren<QLabel*>().first()->text().contains(QStringLiteral("1 Solicitantes")));
         EXPECT_TRUE(w->herramienta(QStringLiteral("ID_Insertarnuevo"))->isEnabled());
@@ -122,7 +122,7 @@ TEST_F(VentanaFichas, AnApplicantWithoutSheetsIsListedOnceAndLockedWhileASheetIs
         EXPECT_EQ(w->lblSolicitante->text(), QStringLiteral(" Solicitante: 12345678Z PEREZ GIL ANA Ficha: 1"));
         for (int p = kFichaDiagnostico; p < kNumPestanasFicha; ++p) EXPECT_TRUE(w->vstIncidencias->isTabEnabled(p)) << p;
         EXPECT_EQ(w->jgrIncidencias->rowCount(), 1);
-        EXPECT_EQ(w->jgrIncidencias->model()->value(w->jgrIncidencias->currentRow(), kColFicNumero).toInt(), 1);
+        EXPECT_EQ(w->jgrIncidencias->model()->value(w->jgrIncidencias->currentRow(), w->jgrIncidencias->columnIndex(QStringLiteral("Numero"))).toInt(), 1);
         w->vstIncidencias->setCurrentIndex(kFichaGeneral);
         EXPECT_EQ(bloqueo(), QString());
     }
