@@ -52,15 +52,15 @@ protected:
     }
 
     // A new sheet of the applicant saved from the tab "Detalles".
-    Incidencias::FichaEnCurso nuevaFicha()
+    Incidencias::FichaEnCurso nuevaFicha(const QString& alegaciones = {}, const QString& cifNif = kCif)
     {
         Incidencias::FichaEnCurso f;
-        f.cifNif = kCif;
+        f.cifNif = cifNif;
         f.nuevo = true;
         bool hay = false;
-        EXPECT_FALSE(Incidencias::DatosNuevaFicha(datos, kCif, {QStringLiteral("03"), QStringLiteral("09")}, hay,
+        EXPECT_FALSE(Incidencias::DatosNuevaFicha(datos, cifNif, {QStringLiteral("03"), QStringLiteral("09")}, hay,
                                                   f.provinciaNueva, f.validacionNueva));
-        EXPECT_EQ(Incidencias::GuardaDetalles(datos, prompter, f, QString(), QString()),
+        EXPECT_EQ(Incidencias::GuardaDetalles(datos, prompter, f, alegaciones, QString()),
                   Incidencias::ResultadoGuardar::Guardado);
         f.nuevo = false;
         return f;

@@ -182,6 +182,83 @@ TEST_F(FichasTest, ASolvedIncidenceIsMarkedAndRefused)
     EXPECT_EQ(prompter.log[0].icon, Icon::Information);
 }
 
+TEST_F(FichasTest, AfterADescriptionsImportAnIncidenceStillGoesOnASheet)
+{
+    importaValidacion({incidencia(1, 122)}, 1);
+    ASSERT_EQ(ImportarDescripciones(datos, prompter, progreso,
+                                    agencia({{122, QStringLiteral("Nueva 122"), QStringLiteral("Efecto 122"),
+                                              QStringLiteral("[NU_SUP_1]: X")}})),
+              ResultadoDescripciones::Importado);
+    prompter.log.clear();
+    const FichaEnCurso f = nuevaFicha();
+    const Composicion r = compone(marcada(1), f.numero);
+    EXPECT_TRUE(r.nueva);
+    EXPECT_EQ(r.pestana, 3);
+    EXPECT_TRUE(prompter.log.isEmpty());
+}
+
+TEST_F(FichasTest, ToolStatesByModeAndTab)
+{
+    auto activas = [](int modo, const ContextoBotones& c) {
+        QString s;
+        for (const ToolState& t : EstadoBotones(modo, c)) s += t.enabled ? QLatin1Char('1') : QLatin1Char('0');
+        return s;  // Deshacer, Guardar, Insertar, Borrar, Imprimir (mode 1: Deshacer, Guardar, Insertar, Borrar, Imprimir)
+    };
+    ContextoBotones c;
+    c.filaFicha = true;
+    c.totalFichas = 1;
+    struct Caso {
+        int modo, pestana;
+        bool nuevo;
+        int propuestas, ganaderia;
+        const char* esperado;
+    } casos[] = {
+        {kModoCambios, kFichaSuperficies, false, 1, 0, "11000"},
+        {kModoNormal, kFichaGeneral, false, 0, 0, "00111"},
+        {kModoNormal, kFichaGeneral, true, 0, 0, "00100"},
+        {kModoNormal, kFichaDiagnostico, false, 1, 1, "00001"},
+        {kModoNormal, kFichaSuperficies, false, 0, 0, "00001"},
+        {kModoNormal, kFichaSuperficies, false, 2, 0, "00111"},
+        {kModoNormal, kFichaSuperficies, true, 2, 0, "00100"},
+        {kModoNormal, kFichaGanaderia, false, 0, 1, "00011"},
+        {kModoLimpio, kFichaDetalles, false, 1, 0, "00110"},
+        {kModoLimpio, kFichaSuperficies, false, 1, 0, "00110"},
+        {kModoLimpio, kFichaGanaderia, false, 0, 1, "00000"},
+    };
+    for (const Caso& k : casos) {
+        c.pestana = k.pestana;
+        c.nuevo = k.nuevo;
+        c.propuestas = k.propuestas;
+        c.ganaderia = k.ganaderia;
+        EXPECT_EQ(activas(k.modo, c), QLatin1String(k.esperado)) << k.modo << " tab " << k.pestana;
+    }
+}
+
+TEST_F(FichasTest, TheRegistrationDateAloneIsSavedAndAWrongOneRefused)
+{
+    importaValidacion({incidencia(1, 122)}, 1);
+    FichaEnCurso f = nuevaFicha();
+    t.exec(QStringLiteral("UPDATE D00FIC SET FFICESTADO = 3, FFICFECMOD = '2013-01-02'"));
+    EXPECT_EQ(GuardaFechaRegistro(datos, prompter, f, QStringLiteral("31/02/2013")), ResultadoGuardar::Parado);
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Formato de fecha incorrecto")});
+    EXPECT_TRUE(t.scalar(QStringLiteral("SELECT FFICFECREG FROM D00FIC")).isNull());
+    EXPECT_EQ(GuardaFechaRegistro(datos, prompter, f, QStringLiteral("15/06/2013")), ResultadoGuardar::Guardado);
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT FFICFECREG || '|' || FFICESTADO || '|' || FFICFECMOD FROM D00FIC")).toString(),
+              QStringLiteral("2013-06-15|3|2013-01-02"));
+}
+
+TEST_F(FichasTest, AfterADeleteTheTypeIsEmptiedWhenTheValidationHasGeneralIncidences)
+{
+    importaValidacion({incidencia(1, 122)}, 1);
+    const FichaEnCurso f = nuevaFicha();
+    t.exec(QStringLiteral("UPDATE D00FIC SET FFICTIPFIC = '01'"));
+    RevisaTipoFicha(datos, kCif, f.numero, 1);
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT FFICTIPFIC FROM D00FIC")).toString(), QStringLiteral("01"));
+    importaValidacion({incidencia(1, 122), general(10, 122)}, 2);
+    RevisaTipoFicha(datos, kCif, f.numero, 2);
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT FFICTIPFIC FROM D00FIC")).toString(), QString());
+}
+
 // ---- Catalogue texts: any validation is Null or empty text alike
 
 TEST_F(FichasTest, EveryIncidenceQueryTakesNullAndEmptyAsAnyValidation)

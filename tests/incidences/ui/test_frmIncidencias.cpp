@@ -149,6 +149,56 @@ TEST_F(VentanaFichas, AnApplicantWithoutSheetsIsListedOnceAndLockedWhileASheetIs
     EXPECT_EQ(bloqueo(), QString());
 }
 
+TEST_F(VentanaFichas, NavigationMovesTheLockAndAsksAboutUnsavedChanges)
+{
+    t.exec(QStringLiteral("INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLNOMBRE, FSOLAPELL1, FSOLAPELL2) VALUES "
+                          "(2, '11111111H', 'LUIS', 'ABAD', 'GIL')"));
+    FicheroDiagnostico::Registro otro = FicheroDiagnostico::registro(QStringLiteral("11111111"), QStringLiteral("H"), 5);
+    importaValidacion({incidencia(1, 122), otro}, 1);
+    nuevaFicha(QStringLiteral("de Ana"));
+    nuevaFicha(QStringLiteral("de Luis"), QStringLiteral("11111111H"));
+    Solicitantes::sCifNifActual = kCif;
+    auto w = abre();
+    // Opened on the applicant last worked on.
+    EXPECT_EQ(w->txtSolicitante->text(), QStringLiteral("PEREZ GIL ANA"));
+    w->vstIncidencias->setCurrentIndex(kFichaDetalles);
+    EXPECT_EQ(w->txtFicAlega->toPlainText(), QStringLiteral("de Ana"));
+    auto bloqueoDe = [&](const char* cif) {
+        return t.scalar(QStringLiteral("SELECT ifnull(Bloqueo, '') FROM D00SOL WHERE FSOLCIFNIF = '%1'").arg(QLatin1String(cif))).toString();
+    };
+    EXPECT_EQ(bloqueoDe("12345678Z"), QStringLiteral("0001"));
+
+    w->Herramienta(QStringLiteral("ID_Primerregistro"));
+    EXPECT_EQ(w->txtFicAlega->toPlainText(), QStringLiteral("de Luis"));
+    EXPECT_EQ(bloqueoDe("12345678Z"), QString());
+    EXPECT_EQ(bloqueoDe("11111111H"), QStringLiteral("0001"));
+    EXPECT_EQ(w->vstIncidencias->currentIndex(), kFichaDetalles);
+
+    // Unsaved changes: No keeps the row.
+    w->txtFicAlega->moveCursor(QTextCursor::End);
+    QTest::keyClicks(w->txtFicAlega, QStringLiteral(" y mas"));
+    EXPECT_TRUE(w->hayCambios());
+    prompter.answers = {Answer::No};
+    w->Herramienta(QStringLiteral("ID_Siguiente"));
+    EXPECT_EQ(prompter.texts().last(), QStringLiteral("No ha guardado los cambios realizados. ¿Quiere salir sin guardarlos?"));
+    EXPECT_EQ(bloqueoDe("11111111H"), QStringLiteral("0001"));
+    EXPECT_EQ(w->txtFicAlega->toPlainText(), QStringLiteral("de Luis y mas"));
+    prompter.answers = {Answer::Yes};
+    w->Herramienta(QStringLiteral("ID_Siguiente"));
+    EXPECT_EQ(w->txtFicAlega->toPlainText(), QStringLiteral("de Ana"));
+    EXPECT_EQ(bloqueoDe("11111111H"), QString());
+    EXPECT_EQ(bloqueoDe("12345678Z"), QStringLiteral("0001"));
+
+    // The lists take no typing.
+    w->vstIncidencias->setCurrentIndex(kFichaDiagnostico);
+    ASSERT_EQ(w->jgrDiagnosticoRecintos->rowCount(), 1);
+    GridModel* m = w->jgrDiagnosticoRecintos->model();
+    const QModelIndex celda = m->indexOfDataRow(0).siblingAtColumn(w->jgrDiagnosticoRecintos->columnIndex(QStringLiteral("CD_CRITERIO")));
+    EXPECT_FALSE(m->flags(celda) & Qt::ItemIsEditable);
+    EXPECT_FALSE(w->jgrRecintos->model()->flags(w->jgrRecintos->model()->indexOfDataRow(0)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(w->jgrIncidencias->model()->flags(w->jgrIncidencias->model()->indexOfDataRow(0)) & Qt::ItemIsEditable);
+}
+
 TEST_F(VentanaFichas, ASheetDeletedByAnotherUserIsNotOpenedAndLeavesTheApplicantUnlocked)
 {
     importaValidacion({incidencia(1, 122)}, 1);
