@@ -513,26 +513,24 @@ void frmIncidencias::CargaCasActual()
 
 void frmIncidencias::CargaPropuesta(const QVariant& numVal, const QVariant& numDia)
 {
-    QList<FilaLinea> filas;
-    if (Error e = CargaLineas(datos_, RejillaFicha::Propuesta, ficha_.cifNif, ficha_.numero, filas,
-                              Funciones::NuloACero(numVal), Funciones::NuloACero(numDia))) {
-        error(e, QStringLiteral("CargaDatos"));
-        return;
-    }
-    jgrPropuesta->carga(filas);
-    jgrPropuesta->salvaFila();
+    cargaPropuestas(jgrPropuesta, numVal, numDia);
 }
 
 void frmIncidencias::CargaCasPropuesto(const QVariant& numVal, const QVariant& numDia)
 {
+    cargaPropuestas(jgrCasPropuesto, numVal, numDia);
+}
+
+void frmIncidencias::cargaPropuestas(RejillaLineasFicha* rejilla, const QVariant& numVal, const QVariant& numDia)
+{
     QList<FilaLinea> filas;
-    if (Error e = CargaLineas(datos_, RejillaFicha::CasPropuesto, ficha_.cifNif, ficha_.numero, filas,
+    if (Error e = CargaLineas(datos_, rejilla->tipo(), ficha_.cifNif, ficha_.numero, filas,
                               Funciones::NuloACero(numVal), Funciones::NuloACero(numDia))) {
         error(e, QStringLiteral("CargaDatos"));
         return;
     }
-    jgrCasPropuesto->carga(filas);
-    jgrCasPropuesto->salvaFila();
+    rejilla->carga(filas);
+    rejilla->salvaFila();
 }
 
 void frmIncidencias::CargaGanaderia()

@@ -111,6 +111,7 @@ private:
     void filaLista(int fila);
     void cambioPestana(int pestana);
     void cargaLineas(RejillaLineasFicha* rejilla);
+    void cargaPropuestas(RejillaLineasFicha* rejilla, const QVariant& numVal, const QVariant& numDia);
     void cargaTodasLineas();
     void reacciona();
     void negritas();
