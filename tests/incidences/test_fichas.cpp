@@ -457,6 +457,60 @@ TEST_F(GuardarTest, ASurfaceProposalStoresRoundedAreasAndItsVarietyRule)
     EXPECT_EQ(cuenta("SELECT count(*) FROM D00FIA"), 1);
 }
 
+TEST_F(GuardarTest, SavedLinesLoadBackIntoTheirGrids)
+{
+    ASSERT_EQ(guarda(), ResultadoGuardar::Guardado);
+    // A nut line and an other-data line of further incidences.
+    FicheroDiagnostico::Registro nuez = incidencia(3, 204, 125, 7), otro = incidencia(4, 9001);
+    nuez.insert(QStringLiteral("NU_SUP_1"), QStringLiteral("2550"));
+    nuez.insert(QStringLiteral("NU_CVD_1"), QStringLiteral("40"));
+    otro.insert(QStringLiteral("TX_CVD_3"), QStringLiteral("VALOR"));
+    importaValidacion({incidencia(1, 122, 20, 0), incidencia(2, 5100), nuez, otro}, 1);
+    t.exec(QStringLiteral("INSERT INTO M00VAL (Id, FVALNUMINC, FVALINCDES) VALUES (9001, 9001, 'O')"));
+    t.exec(QStringLiteral("INSERT INTO M00INC (Id, FINCCODIGO, FINCCAMDBF, FINCCAMMDB) VALUES (9001, 9001, 'TX_CVD_3', 'Valor1')"));
+    const Composicion n = compone(marcada(3), ficha.numero);
+    ASSERT_EQ(n.pestana, 6);
+    FilaLinea pn = NuevaPropuesta(RejillaFicha::CasActual, n.linea);
+    PonValorLinea(RejillaFicha::CasPropuesto, pn, QStringLiteral("NumAlm"), 12);
+    ficha.nuevo = true;
+    ASSERT_EQ(GuardaSuperficie(datos, prompter, ficha, RejillaFicha::CasActual, n.linea, pn), ResultadoGuardar::Guardado);
+    const Composicion o = compone(marcada(4), ficha.numero);
+    ASSERT_EQ(o.pestana, 5);
+    FilaLinea lo = o.linea;
+    PonValorLinea(RejillaFicha::Otros, lo, QStringLiteral("Propu"), QStringLiteral("OTRO"));
+    ficha.nuevo = true;
+    ASSERT_EQ(GuardaLinea(datos, prompter, ficha, RejillaFicha::Otros, lo), ResultadoGuardar::Guardado);
+    EXPECT_TRUE(prompter.errors.isEmpty());
+
+    auto carga = [&](RejillaFicha r, const QVariant& numVal = {}, const QVariant& numDia = {}) {
+        QList<FilaLinea> filas;
+        EXPECT_FALSE(CargaLineas(datos, r, kCif, ficha.numero, filas, numVal, numDia));
+        return filas;
+    };
+    const QList<FilaLinea> actuales = carga(RejillaFicha::Actual);
+    ASSERT_GE(actuales.size(), 1);  // the catalogue's surface query lists the nut line too, after it
+    EXPECT_EQ(ValorLinea(RejillaFicha::Actual, actuales[0], QStringLiteral("CodPrd")).toString(), QStringLiteral("020"));
+    EXPECT_EQ(ValorLinea(RejillaFicha::Actual, actuales[0], QStringLiteral("Cultivo")).toString(), QStringLiteral("GUISANTES VERDES"));
+    const QList<FilaLinea> propuestas = carga(RejillaFicha::Propuesta, 1, marcada(1).numDia);
+    ASSERT_EQ(propuestas.size(), 1);
+    EXPECT_EQ(ValorLinea(RejillaFicha::Propuesta, propuestas[0], QStringLiteral("SupSem")).toDouble(), 0.13);
+    EXPECT_EQ(ValorLinea(RejillaFicha::Propuesta, propuestas[0], QStringLiteral("Orden")).toInt(), 1);
+    const QList<FilaLinea> cas = carga(RejillaFicha::CasActual);
+    ASSERT_EQ(cas.size(), 1);
+    EXPECT_EQ(ValorLinea(RejillaFicha::CasActual, cas[0], QStringLiteral("SupCat")).toDouble(), 2550.0);
+    EXPECT_EQ(ValorLinea(RejillaFicha::CasActual, cas[0], QStringLiteral("NumArb")).toInt(), 40);
+    EXPECT_EQ(ValorLinea(RejillaFicha::CasActual, cas[0], QStringLiteral("Cultivo")).toString(), QStringLiteral("ALGARROBO"));
+    const QList<FilaLinea> casP = carga(RejillaFicha::CasPropuesto, 1, marcada(3).numDia);
+    ASSERT_EQ(casP.size(), 1);
+    EXPECT_EQ(ValorLinea(RejillaFicha::CasPropuesto, casP[0], QStringLiteral("NumAlm")).toInt(), 12);
+    EXPECT_EQ(ValorLinea(RejillaFicha::CasPropuesto, casP[0], QStringLiteral("NumPar")).toInt(), 3);
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT FFIPDOCCAS FROM D00FIP WHERE FFIPNUMALM = 12")).toInt(), 1);
+    const QList<FilaLinea> otros = carga(RejillaFicha::Otros);
+    ASSERT_EQ(otros.size(), 1);
+    EXPECT_EQ(ValorLinea(RejillaFicha::Otros, otros[0], QStringLiteral("Valor1")).toString(), QStringLiteral("VALOR"));
+    EXPECT_EQ(ValorLinea(RejillaFicha::Otros, otros[0], QStringLiteral("Propu")).toString(), QStringLiteral("OTRO"));
+}
+
 TEST_F(GuardarTest, TheVarietyRuleOfASavedLine)
 {
     struct Caso {

@@ -836,7 +836,8 @@ void frmIncidencias::Navegar(const QString& id, const QString& cifNifAnterior)
     if (vstIncidencias->currentIndex() == kFichaGeneral) return;
     Funciones::DesbloquearSolicitante(datos_, cifNifAnterior);
     ficha_.nuevo = false;
-    if (!CargaDatos()) vstIncidencias->setCurrentIndex(kFichaGeneral);
+    // An applicant without sheets has nothing to open: the list again.
+    if (!EsNumeroFicha(valorLista(kColFicNumero)) || !CargaDatos()) vstIncidencias->setCurrentIndex(kFichaGeneral);
 }
 
 void frmIncidencias::Herramienta(const QString& id)
