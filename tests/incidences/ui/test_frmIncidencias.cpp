@@ -236,7 +236,10 @@ TEST_F(VentanaFichas, MarksFollowTheSheetsLinesAndLeadToThem)
     EXPECT_TRUE(prompter.log.isEmpty());
 
     // A double click goes to its line, at the top of Superficies.
-    w->IrALinea(fila);
+    QTreeView* vista = w->jgrDiagnosticoRecintos->view();
+    const QModelIndex celda = w->jgrDiagnosticoRecintos->model()->indexOfDataRow(fila).siblingAtColumn(kColDiagNumero);
+    QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, vista->visualRect(celda).center());
+    QTest::mouseDClick(vista->viewport(), Qt::LeftButton, {}, vista->visualRect(celda).center());
     EXPECT_EQ(w->vstIncidencias->currentIndex(), kFichaSuperficies);
     EXPECT_EQ(w->jgrActual->filaActual(), 0);
     EXPECT_EQ(w->jgrPropuesta->filas(), 1);
