@@ -28,6 +28,7 @@
 #include "shell/session/funciones_sesion.h"
 #include "shell/session/settings.h"
 #include "shell/text/interaction.h"
+#include "shell/text/funciones_confirmacion.h"
 #include "shell/text/funciones_valores.h"
 #include "shell/text/spanish_text.h"
 #include "shell/ui/datagrid.h"
@@ -887,6 +888,9 @@ void frmIncidencias::Herramienta(const QString& id)
         EstadoBotones(kModoNormal);
     } else if (Funciones::EsNavegacion(id)) {
         Navegar(id, cifNifFila());
+    } else if (QAction* a = herramientas_.value(id)) {
+        // Delete, undo and print of the sheets are not part of this version yet.
+        Funciones::NoDisponible(*prompter_, a->text().remove(QLatin1Char('&')).trimmed());
     }
 }
 

@@ -197,6 +197,11 @@ TEST_F(VentanaFichas, NavigationMovesTheLockAndAsksAboutUnsavedChanges)
     EXPECT_FALSE(m->flags(celda) & Qt::ItemIsEditable);
     EXPECT_FALSE(w->jgrRecintos->model()->flags(w->jgrRecintos->model()->indexOfDataRow(0)) & Qt::ItemIsEditable);
     EXPECT_FALSE(w->jgrIncidencias->model()->flags(w->jgrIncidencias->model()->indexOfDataRow(0)) & Qt::ItemIsEditable);
+
+    // The sheet commands of a later version answer so.
+    w->Herramienta(QStringLiteral("ID_Borrar"));
+    EXPECT_TRUE(prompter.texts().last().endsWith(QStringLiteral("no está disponible en esta versión del programa.")));
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM D00FIC")).toInt(), 2);
 }
 
 TEST_F(VentanaFichas, ASheetDeletedByAnotherUserIsNotOpenedAndLeavesTheApplicantUnlocked)
