@@ -443,7 +443,9 @@ TEST_F(GuardarTest, ASurfaceProposalStoresRoundedAreasAndItsVarietyRule)
     EXPECT_TRUE(prompter.log.isEmpty());
     EXPECT_EQ(fila("SELECT FFIPORDEN || '|' || FFIPSUPSEM || '|' || FFIPSUPCAT || '|' || FFIPCODPRD || '|' || FFIPCODVAR FROM D00FIP"),
               QStringLiteral("1|0.13|0.38|020|000"));
-    EXPECT_EQ(fila("SELECT FFIASUPTOT || '|' || FFIASUPCAT || '|' || FFIACODPRD FROM D00FIA"), QStringLiteral("0.0|0.01|020"));
+    EXPECT_EQ(fila("SELECT FFIASUPTOT || '|' || FFIASUPCAT || '|' || FFIACODPRD || '|' || FFIACODPRV || '|' || FFIACODMUN "
+                   "FROM D00FIA"),
+              QStringLiteral("0.0|0.01|020|09|012"));
     EXPECT_EQ(fila("SELECT FFICESTADO || '|' || FFICTIPFIC FROM D00FIC"), QStringLiteral("0|01"));
     EXPECT_EQ(ValorLinea(RejillaFicha::Propuesta, propuesta, QStringLiteral("Orden")).toInt(), 1);
 
