@@ -365,11 +365,11 @@ void frmIncidencias::CargaSolicitantes()
     lista_ = filas;
     filasLista_ = n;
     // The state is shown by its name.
-    Funciones::RowArray vista;
-    for (int i : kOrdenLista) vista << filas.value(i);
-    for (QVariant& v : vista[columnaVista(kColFicEstado)])
-        for (const auto& [codigo, nombre] : EstadosFicha())
-            if (!v.isNull() && !v.toString().isEmpty() && v.toInt() == codigo.toInt()) v = nombre;
+    Funciones::RowArray vista(kNumColumnasFichas);
+    for (int r = 0; r < n; ++r) {
+        const QVariantList v = filaVista(r);
+        for (int c = 0; c < kNumColumnasFichas; ++c) vista[c] << v[c];
+    }
     jgrIncidencias->setRows(vista, n);
     Funciones::MuestraMensajeBarraEstado(stbIncidencias, TextoSolicitantes(n));
 }
@@ -402,24 +402,93 @@ void frmIncidencias::filaLista(int fila)
     if (vstIncidencias->currentIndex() == kFichaGeneral && !ficha_.nuevo) EstadoBotones(kModoNormal);
 }
 
+QVariantList frmIncidencias::filaVista(int fila) const
+{
+    QVariantList v;
+    for (int i : kOrdenLista) {
+        QVariant x = lista_.value(i).value(fila);
+        if (i == kColFicEstado && !x.isNull() && !x.toString().isEmpty())
+            for (const auto& [codigo, nombre] : EstadosFicha())
+                if (x.toInt() == codigo.toInt()) x = nombre;
+        v << x;
+    }
+    return v;
+}
+
 void frmIncidencias::RefrescaIncidencias(bool nueva, bool borrada, bool modificada)
 {
-    // The list is read again and the sheet (or, after a delete, the applicant's row) made current.
-    const QString cif = ficha_.cifNif.isEmpty() ? cifNifFila() : ficha_.cifNif;
-    const int numero = borrada ? 0 : ficha_.numero;
     const bool antes = propio_cambio_;
     propio_cambio_ = true;
-    CargaSolicitantes();
-    jgrIncidencias->refresh();
-    int fila = filaDeFicha(cif, numero);
-    if (fila < 0 && borrada) {
-        for (int r = 0; r < filasLista_ && fila < 0; ++r)
-            if (lista_[kColFicCifNif][r].toString() == cif) fila = r;
+    if (!nueva && !borrada && !modificada) {
+        const QString cif = cifNifFila();
+        const int numero = valorLista(kColFicNumero).toInt();
+        CargaSolicitantes();
+        Funciones::ConfiguraJanusGridEx(jgrIncidencias);
+        jgrIncidencias->model()->setGroups({{columnaVista(kColFicNombre), Qt::AscendingOrder}});
+        jgrIncidencias->model()->setSortKeys({{columnaVista(kColFicNumero), Qt::AscendingOrder}});
+        jgrIncidencias->refresh();
+        const int fila = filaDeFicha(cif, numero);
+        if (fila >= 0) jgrIncidencias->setCurrentRow(fila);
+        propio_cambio_ = antes;
+        filaLista(jgrIncidencias->currentRow());
+        return;
     }
-    if (fila >= 0) jgrIncidencias->setCurrentRow(fila);
+    int fila = jgrIncidencias->currentRow();
+    if (fila < 0) {
+        propio_cambio_ = antes;
+        return;
+    }
+    const QString cif = lista_[kColFicCifNif][fila].toString();
+    const int n = txtFicFichas->text().toInt();  // the applicant's sheets before the change
+    if (nueva && lista_[kColFicTotFic][fila].toInt() != 0 && n != 0) {
+        // Another sheet of the applicant: a row of its own.
+        for (int c = 0; c < kNumColumnasFichas; ++c) lista_[c].append(c <= kColFicNombre ? lista_[c][fila] : QVariant());
+        fila = filasLista_++;
+        jgrIncidencias->model()->appendRow(filaVista(fila));
+    }
+    if (borrada) {
+        if (n < 2) {
+            // The applicant stays in the list without sheets.
+            const QVariantList vacias = ColumnasSinFicha();
+            for (int c = kColFicNumero; c <= kColFicNumVal; ++c) lista_[c][fila] = vacias.value(c - kColFicNumero);
+            lista_[kColFicTotFic][fila] = 0;
+            jgrIncidencias->model()->updateRow(fila, filaVista(fila));
+            jgrIncidencias->setCurrentRow(fila);
+        } else {
+            // The previous row when there is no next one of the same applicant.
+            const QModelIndex siguiente = jgrIncidencias->view()->indexBelow(jgrIncidencias->model()->indexOfDataRow(fila));
+            const int otra = jgrIncidencias->model()->dataRow(siguiente);
+            const bool mismo = otra >= 0 && lista_[kColFicCifNif][otra].toString() == cif;
+            const QModelIndex anterior = jgrIncidencias->view()->indexAbove(jgrIncidencias->model()->indexOfDataRow(fila));
+            const int previa = jgrIncidencias->model()->dataRow(anterior);
+            int destino = mismo ? otra : previa;
+            for (QVariantList& c : lista_) c.removeAt(fila);
+            --filasLista_;
+            jgrIncidencias->model()->removeDataRow(fila);
+            if (destino > fila) --destino;
+            if (destino >= 0) jgrIncidencias->setCurrentRow(destino);
+        }
+    }
+    if (nueva || modificada) {
+        Error e;
+        const QVariantList columnas = ColumnasFicha(datos_, cif, ficha_.numero, e);
+        if (e) error(e, QStringLiteral("RefrescaIncidencias"));
+        for (int c = 0; c < columnas.size(); ++c) lista_[kColFicNumero + c][fila] = columnas[c];
+        jgrIncidencias->model()->updateRow(fila, filaVista(fila));
+        jgrIncidencias->setCurrentRow(fila);
+    }
+    if (nueva || (borrada && n > 1)) {
+        const int total = nueva ? n + 1 : n - 1;
+        const int actual = jgrIncidencias->currentRow();
+        for (int r = 0; r < filasLista_; ++r) {
+            if (lista_[kColFicCifNif][r].toString() != cif) continue;
+            lista_[kColFicTotFic][r] = total;
+            jgrIncidencias->model()->updateRow(r, filaVista(r));
+        }
+        jgrIncidencias->setCurrentRow(actual);
+    }
     propio_cambio_ = antes;
     filaLista(jgrIncidencias->currentRow());
-    if (nueva || modificada) Funciones::MuestraMensajeBarraEstado(stbIncidencias, TextoSolicitantes(filasLista_));
 }
 
 // ---- Loading a sheet

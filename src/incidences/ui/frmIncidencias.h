@@ -116,6 +116,8 @@ private:
     void reacciona();
     void negritas();
     QString cifNifFila() const;
+    // A row of the list as the grid shows it.
+    QVariantList filaVista(int fila) const;
     QVariant valorLista(int columna) const;
     int filaDeFicha(const QString& cifNif, int numero) const;
     void error(const Error& e, const QString& procedimiento);

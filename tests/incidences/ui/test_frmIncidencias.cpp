@@ -149,6 +149,44 @@ TEST_F(VentanaFichas, AnApplicantWithoutSheetsIsListedOnceAndLockedWhileASheetIs
     EXPECT_EQ(bloqueo(), QString());
 }
 
+TEST_F(VentanaFichas, TheListFollowsANewSheetAndDeletedOnes)
+{
+    importaValidacion({incidencia(1, 122)}, 1);
+    nuevaFicha(QStringLiteral("primera"));
+    auto w = abre();
+    DataGrid* g = w->jgrIncidencias;
+    const int numero = g->columnIndex(QStringLiteral("Numero")), total = g->columnIndex(QStringLiteral("TotFic"));
+    auto filas = [&] {
+        QStringList l;
+        for (int r = 0; r < g->rowCount(); ++r)
+            l << g->model()->value(r, numero).toString() + QLatin1Char('/') + g->model()->value(r, total).toString();
+        return l.join(QLatin1Char(' '));
+    };
+    EXPECT_EQ(filas(), QStringLiteral("1/1"));
+    w->Herramienta(QStringLiteral("ID_Insertarnuevo"));
+    w->Herramienta(QStringLiteral("ID_Guardar_Cerrar"));
+    EXPECT_EQ(filas(), QStringLiteral("1/2 2/2"));
+    EXPECT_EQ(g->model()->value(g->currentRow(), numero).toInt(), 2);
+    EXPECT_EQ(w->txtFicFichas->text(), QStringLiteral("2"));
+    EXPECT_EQ(g->model()->value(g->currentRow(), g->columnIndex(QStringLiteral("Estado"))).toString(), QStringLiteral("ABIERTA"));
+
+    // Deleted: the other sheet of the applicant becomes current; the last one leaves the applicant's row.
+    t.exec(QStringLiteral("DELETE FROM D00FIC WHERE FFICNUMERO = 2"));
+    w->RefrescaIncidencias(false, true, false);
+    EXPECT_EQ(filas(), QStringLiteral("1/1"));
+    EXPECT_EQ(g->model()->value(g->currentRow(), numero).toInt(), 1);
+    t.exec(QStringLiteral("DELETE FROM D00FIC"));
+    w->RefrescaIncidencias(false, true, false);
+    EXPECT_EQ(filas(), QStringLiteral("/0"));
+    EXPECT_EQ(g->currentRow(), 0);
+    EXPECT_FALSE(w->vstIncidencias->isTabEnabled(kFichaDetalles));
+
+    // Reloaded whole: as the database has it.
+    nuevaFicha();
+    w->RefrescaIncidencias(false, false, false);
+    EXPECT_EQ(filas(), QStringLiteral("1/1"));
+}
+
 TEST_F(VentanaFichas, NavigationMovesTheLockAndAsksAboutUnsavedChanges)
 {
     t.exec(QStringLiteral("INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLNOMBRE, FSOLAPELL1, FSOLAPELL2) VALUES "
