@@ -247,6 +247,24 @@ TEST_F(FichasTest, TheRegistrationDateAloneIsSavedAndAWrongOneRefused)
               QStringLiteral("2013-06-15|3|2013-01-02"));
 }
 
+TEST_F(FichasTest, AnEnclosureExistsOnlyWhenFullyGivenAndDeclared)
+{
+    t.exec(QStringLiteral("INSERT INTO D00PCA (Id, FPCACIFNIF, FPCACODPRV, FPCACODMUN, FPCAPOLIGO, FPCAPARCE, FPCARECINT) "
+                          "VALUES (1, '12345678Z', '09', '012', 5, 1, 1)"));
+    struct Caso {
+        const char *prv, *mun;
+        qint64 pol, par, rec;
+        bool existe;
+    } casos[] = {{"09", "012", 5, 1, 1, true},  {"09", "012", 5, 1, 2, false}, {"", "012", 5, 1, 1, false},
+                 {"09", "", 5, 1, 1, false},    {"09", "012", 0, 1, 1, false}, {"09", "012", 5, 0, 1, false},
+                 {"09", "012", 5, 1, 0, false}};
+    for (const Caso& c : casos) {
+        bool existe = !c.existe;
+        EXPECT_FALSE(ExisteRecinto(datos, kCif, QLatin1String(c.prv), QLatin1String(c.mun), c.pol, c.par, c.rec, existe));
+        EXPECT_EQ(existe, c.existe) << c.prv << "-" << c.mun << " " << c.pol << "/" << c.par << "/" << c.rec;
+    }
+}
+
 TEST_F(FichasTest, AfterADeleteTheTypeIsEmptiedWhenTheValidationHasGeneralIncidences)
 {
     importaValidacion({incidencia(1, 122)}, 1);

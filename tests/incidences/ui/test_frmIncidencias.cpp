@@ -287,6 +287,16 @@ TEST_F(VentanaFichas, MarksFollowTheSheetsLinesAndLeadToThem)
     EXPECT_EQ(w->jgrActual->filaActual(), 0);
     EXPECT_EQ(w->jgrPropuesta->filas(), 1);
     fotoFicha(w.get(), QStringLiteral("frmIncidencias_Superficies"));
+    // A crop of several varieties makes the proposal's variety a choice; one without varieties does not.
+    w->jgrPropuesta->irAFila(0);
+    EXPECT_TRUE(w->CargaVariedades(QStringLiteral("003")));
+    EXPECT_EQ(w->jgrPropuesta->valor(0, QStringLiteral("Tiene variedad")).toInt(), 1);
+    EXPECT_TRUE(w->jgrPropuesta->editor->canEdit(0, w->jgrPropuesta->editor->columnIndex(QStringLiteral("Variedad"))));
+    EXPECT_TRUE(w->CargaVariedades(QStringLiteral("003")));
+    EXPECT_TRUE(w->CargaVariedades(QStringLiteral("999")));
+    EXPECT_EQ(w->jgrPropuesta->valor(0, QStringLiteral("Tiene variedad")).toInt(), 0);
+    EXPECT_FALSE(w->jgrPropuesta->editor->canEdit(0, w->jgrPropuesta->editor->columnIndex(QStringLiteral("Variedad"))));
+    EXPECT_FALSE(w->CargaVariedades(QStringLiteral("999")));
 
     // An unmarked incidence whose line the grid holds unsaved: moved to, nothing added.
     w->vstIncidencias->setCurrentIndex(kFichaDiagnostico);
