@@ -27,6 +27,12 @@ long SiguienteCrotal(cClaseDatosADO& datos, const QString& cifNif)
     return nextFrom(datos, QStringLiteral("[Siguiente crotal]"));
 }
 
+long SiguienteOrdenExplotacion(cClaseDatosADO& datos, const QString& cifNif)
+{
+    datos.ParamQuery(QStringLiteral("[CIFNIF]"), cifNif);
+    return nextFrom(datos, QStringLiteral("[Siguiente Orden Explotacion]"));
+}
+
 long SiguienteParcelaAgricola(cClaseDatosADO& datos, const QString& cifNif, const QVariant& solicitud)
 {
     datos.ParamQuery(QStringLiteral("[CIFNIF]"), cifNif);

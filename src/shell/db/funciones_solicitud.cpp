@@ -98,6 +98,23 @@ bool HayDeclaracionGanadera(const cClaseDatosADO& datos, Error& error)
     return algunaMarcada(datos, kListaGanaderia, error);
 }
 
+int TotalImpresos(const cClaseDatosADO& datos, Error& error)
+{
+    static constexpr const char* kFormularios[] = {
+        "FIMPNDG",    "FIMPNDER",     "FIMPNDERDE",   "FIMPNPAC1", "FIMPNCAS", "FIMPNDOC",  "FIMPNMOD1",
+        "FIMPNMCAS",  "FIMPNPGR",     "FIMPNVN0",     "FIMPNICR",  "FIMPNSOL", "FIMPNSUB",  "FIMPNAUT",
+        "FIMPNRAS",   "FIMPNGANA",    "FIMPNLISTC",   "FIMPNCOM",  "FIMPNFOR2080", "FIMPNFOR1257", "FIMPNSFO",
+        "FIMPNCER",   "FIMPNOVCAL",   "FIMPNLAC",     "FIMPNREM",  "FIMPNMGEN", "FIMPNMDOC"};
+    error = {};
+    int total = 0;
+    for (const char* campo : kFormularios) {
+        const QVariant v = datos.Campo(QStringLiteral("D00IMP"), QLatin1String(campo), error);
+        if (error) return 0;
+        total += int(NuloACeroDoble(v));
+    }
+    return total;
+}
+
 bool TieneFilaSolicitud(cClaseDatosADO& datos, const QString& tabla, const QString& cifNif, int solicitud,
                         Error& error, const QString& condicion, const QVariantList& valores)
 {
