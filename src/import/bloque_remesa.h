@@ -36,7 +36,6 @@ struct EstadoBloque {
     EstadoImportadas estado = EstadoImportadas::Abiertas;
     QString cifNif;
     int solicitud = 0;    // the new application's number
-    bool existe = false;  // the applicant was in the database before the block
     int modificable = 0;  // the remitted application a modification replaces
     // The header rows of the new application were inserted by a line of this block: from then on they are the ones
     // in the data object's buffers (the readers and the end of the block rely on that, as the record order does).

@@ -289,7 +289,6 @@ void Importacion::importaBloque(const QString& ruta, const Bloque& bloque)
     EstadoBloque b(datos_, cuadros_);
     b.estado = estado_;
     b.cifNif = cif;
-    b.existe = existe;
     b.modificable = modificable;
     QString procedimiento = kProcedimiento;
     e = datos_.EnTransaccion([&] { return leeBloque(ruta, bloque, b, procedimiento); });

@@ -4,6 +4,7 @@
 
 #include "import/lectores_cabecera.h"
 #include "importacion_fixture.h"
+#include "shell/session/presence.h"
 #include "shell/text/funciones_sql.h"
 
 using namespace LineasRemesa;
@@ -30,6 +31,11 @@ public:
     {
         niveles << datos.nivelTransaccion();
         FakePrompter::reportError(error);
+    }
+    Answer ask(const QString& text, Buttons buttons, Answer defaultAnswer, Icon icon, const QString& title) override
+    {
+        niveles << datos.nivelTransaccion();
+        return FakePrompter::ask(text, buttons, defaultAnswer, icon, title);
     }
 };
 
@@ -201,6 +207,29 @@ TEST_F(ImportarRemesa, AModificationNeedsARemittedApplicationToReplace)
     EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00PAC WHERE FPACCIFNIF = ? AND FPACCODSOL = 6 AND FPACNUMPA = 50"),
                      {kCifI}),
               1);
+}
+
+TEST_F(ImportarRemesa, AnApplicantLockedByAnotherUserIsAskedAboutBeforeAnythingIsWritten)
+{
+    PrompterTransaccion espia(datos);
+    datos.setPrompter(&espia);
+    solicitante(kCifI);
+    HeldFile otro = Presence::take(t.folder(), QStringLiteral("0002"), nullptr);
+    ASSERT_TRUE(otro.isHeld());
+    t.exec(QStringLiteral("UPDATE D00SOL SET Bloqueo = '0002'"));
+    espia.answers = {Answer::Retry, Answer::Cancel};
+    const QString r = fichero(bloque(kCifI, {dg0(kCifI, QStringLiteral("O'NEIL"))}) + bloque(kCifJ, {dg0(kCifJ)}));
+    const auto p = Importar::PreCargarRemesa(datos, espia, &progreso, r);
+    ASSERT_TRUE(p && Importar::ImportarRemesaSolicitudes(datos, espia, progreso, r, p->candidatos, p->tamano,
+                                                         EstadoImportadas::Abiertas));
+    const QString pregunta = QStringLiteral("El solicitante ") + kCifI + QStringLiteral(" 'O''NEIL  JUAN' está actualmente "
+                                                                                         "bloqueado por otro usuario.\r¿Desea "
+                                                                                         "intentarlo de nuevo?");
+    EXPECT_EQ(espia.texts(), (QStringList{pregunta, pregunta, QStringLiteral("Proceso de importación finalizado")}));
+    for (int nivel : espia.niveles) EXPECT_EQ(nivel, 0);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00DEC WHERE FDECCIFNIF = ?"), {kCifI}), 0);
+    EXPECT_EQ(sol("Bloqueo"), QStringLiteral("0002"));
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00DEC WHERE FDECCIFNIF = ?"), {kCifJ}), 1);
 }
 
 TEST_F(ImportarRemesa, TypesWithoutDescriptionArePassedOver)

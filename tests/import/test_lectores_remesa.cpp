@@ -79,8 +79,10 @@ TEST_F(LectoresRemesa, ParcelsAreInTheDatabaseWhenTheNextRecordIsRead)
     struct Espia : NullProgress {
         cClaseDatosADO* datos = nullptr;
         int alLeerRAS = -1;
+        QString ultimo;
         void setText(const QString& t) override
         {
+            ultimo = t;
             if (!t.contains(QStringLiteral("Importando RAS"))) return;
             Error e;
             alLeerRAS = datos->LeerLista(QStringLiteral("SELECT count(*) FROM D00PAC"), e).value(0, 0).toInt();
@@ -93,6 +95,7 @@ TEST_F(LectoresRemesa, ParcelsAreInTheDatabaseWhenTheNextRecordIsRead)
     ASSERT_TRUE(p && Importar::ImportarRemesaSolicitudes(datos, prompter, espia, r, p->candidatos, p->tamano,
                                                          EstadoImportadas::Abiertas));
     EXPECT_EQ(espia.alLeerRAS, 2);
+    EXPECT_EQ(espia.ultimo, kCifL + QStringLiteral(" GARCIA  JUAN   Importando RAS ... (100%)"));
     EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT FASRRPUTOT FROM D00ASR")).toDouble(), 2.0);
     EXPECT_EQ(valor(QStringLiteral("SELECT FIMPNRAS FROM D00IMP")).toInt(), 1);
 }
