@@ -209,6 +209,39 @@ TEST_F(ImportarRemesa, AModificationNeedsARemittedApplicationToReplace)
               1);
 }
 
+TEST_F(ImportarRemesa, AModificationCountsTheLinesOfItsChangedParcels)
+{
+    solicitante(kCifI);
+    for (int n = 1; n <= 5; ++n) solicitud(kCifI, n);
+    pon("D00DE2", {{"FDE2ESTPAC", 3}}, kCifI, 5);
+    pon("D00DE1", {{"FDE1SUPERFI", 1}}, kCifI, 5);
+    auto parcela = [&](int numero, const char* cultivo, const char* variedad, int primerRecinto, int lineas) {
+        filaSolicitud("D00PAG", {{"FPAGNUMIMP", 1}, {"FPAGNUMPA", numero}, {"FPAGCODPRD", QLatin1String(cultivo)},
+                                 {"FPAGCODVAR", QLatin1String(variedad)}, {"FPAGMODIFI", 1}},
+                      kCifI, 5);
+        for (int l = 1; l <= lineas; ++l) {
+            const int recinto = primerRecinto + l - 1;
+            fila(QStringLiteral("D00PCA"), {{"FPCACIFNIF", kCifI}, {"FPCACODPRV", QStringLiteral("03")}, {"FPCACODMUN", QStringLiteral("005")},
+                                            {"FPCAPOLIGO", 7}, {"FPCAPARCE", 123}, {"FPCARECINT", recinto}, {"FPCANUMORD", recinto}});
+            filaSolicitud("D00PAC", {{"FPACNUMIMP", 1}, {"FPACNUMPA", numero}, {"FPACNUMPAC", l}, {"FPACCODPRV", QStringLiteral("03")},
+                                     {"FPACCODMUN", QStringLiteral("005")}, {"FPACPOLIGO", 7}, {"FPACPARCE", 123},
+                                     {"FPACRECINT", recinto}},
+                          kCifI, 5);
+        }
+    };
+    const QStringList modificacion = bloque(kCifI, {Linea(dg0(kCifI)).en(71, QStringLiteral("M"))});
+    // Six changed lines of one parcel without variety: six lines, one page of six.
+    parcela(1, "001", "...", 1, 6);
+    ASSERT_TRUE(importa(modificacion));
+    EXPECT_EQ(cabecera("D00IMP", "FIMPNMOD1", 6, kCifI).toInt(), 1);
+    // A parcel with a variety adds its line and one more: eight, two pages.
+    parcela(2, "081", "189", 7, 1);
+    ASSERT_TRUE(importa(modificacion));
+    EXPECT_EQ(cabecera("D00IMP", "FIMPNMOD1", 7, kCifI).toInt(), 2);
+    EXPECT_EQ(cabecera("D00IMP", "FIMPNMCAS", 7, kCifI).toInt(), 0);
+    EXPECT_TRUE(prompter.errors.isEmpty());
+}
+
 TEST_F(ImportarRemesa, AnApplicantLockedByAnotherUserIsAskedAboutBeforeAnythingIsWritten)
 {
     PrompterTransaccion espia(datos);
