@@ -49,8 +49,8 @@ Error ImportaDPG(EstadoBloque& b, const LineaRemesa& l)
     if (existe) {
         orden = d.Campo(exp, QStringLiteral("FEXPNUMORD")).toLongLong();
     } else {
-        orden = Funciones::SiguienteOrdenExplotacion(d, b.cifNif);
-        if ((e = d.InicializaTabla(exp))) return e;
+        orden = Funciones::SiguienteOrdenExplotacion(d, b.cifNif, e);
+        if (e || (e = d.InicializaTabla(exp))) return e;
         d.Campo(exp, QStringLiteral("FEXPCIFNIF"), b.cifNif);
         d.Campo(exp, QStringLiteral("FEXPNUMORD"), orden);
         d.Campo(exp, QStringLiteral("FEXPCODEXP"), codigo);

@@ -88,8 +88,8 @@ bool leeRecinto(EstadoBloque& b, const Recinto& r, Error& e)
         {b.cifNif, r.provincia, r.municipio, r.poligono, r.parcela, r.recinto}, e);
     if (e || existe) return existe;
     // Counted on the rows of the block's transaction: every enclosure this import makes gets its own number.
-    const long orden = Funciones::SiguienteParcelaCatastral(d, b.cifNif);
-    if ((e = d.InicializaTabla(kPca))) return false;
+    const long orden = Funciones::SiguienteParcelaCatastral(d, b.cifNif, e);
+    if (e || (e = d.InicializaTabla(kPca))) return false;
     d.Campo(kPca, QStringLiteral("FPCACIFNIF"), b.cifNif);
     d.Campo(kPca, QStringLiteral("FPCACODPRV"), r.provincia);
     d.Campo(kPca, QStringLiteral("FPCACODMUN"), r.municipio);

@@ -3,6 +3,8 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <climits>
+
 #include "import/registros_importacion.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/text/cp1252.h"
@@ -133,7 +135,14 @@ std::optional<PrecargaRemesa> PreCargarRemesa(cClaseDatosADO& datos, Prompter& p
         if (s != TextFile::Reader::Status::Line) break;
         if (EsCabeceraBloque(linea)) {
             if (!cierra()) return p;
-            if (!enBloque && barra) barra->setText(QStringLiteral("Comprobando datos..."));
+            // A file with blocks shows the bar, which follows the blocks through the file.
+            if (barra) {
+                if (!enBloque) {
+                    barra->setRange(0, int(std::min<qint64>(p.tamano, INT_MAX)));
+                    barra->setText(QStringLiteral("Comprobando datos..."));
+                }
+                barra->setValue(int(std::min<qint64>(lector.lineOffset(), INT_MAX)));
+            }
             enBloque = true;
             primera = true;
             saltado = false;

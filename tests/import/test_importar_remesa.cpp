@@ -4,6 +4,7 @@
 
 #include "import/lectores_cabecera.h"
 #include "importacion_fixture.h"
+#include "shell/db/funciones_consultas.h"
 #include "shell/session/presence.h"
 #include "shell/text/funciones_sql.h"
 
@@ -298,6 +299,42 @@ TEST_F(ImportarRemesa, AFailingBlockIsRolledBackAloneAndToldAfterwards)
     EXPECT_EQ(espia.errors[0].module, QStringLiteral("frmImportarSolicitudesPAC"));
     for (int nivel : espia.niveles) EXPECT_EQ(nivel, 0);
     EXPECT_EQ(datos.nivelTransaccion(), 0);
+}
+
+TEST_F(ImportarRemesa, AFailedReadOfANextOrderNumberFailsItsBlock)
+{
+    // Inside the block's transaction nobody is asked and nothing is numbered 1 by default: the block is rolled back.
+    PrompterTransaccion espia(datos);
+    datos.setPrompter(&espia);
+    const struct {
+        const char* consulta;
+        QString linea;
+        const char* procedimiento;
+    } casos[] = {
+        {"Siguiente Orden Explotacion",
+         Linea(registro("DPG", 107, kCifI, 81)).en(29, QStringLiteral("01ES030010000001")).en(45, QStringLiteral("03")),
+         "ImportaDPG"},
+        {"Siguiente parcela catastral", pc(1, kCifI, 1), "ImportaPar"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.consulta);
+        espia.log.clear();
+        espia.errors.clear();
+        espia.niveles.clear();
+        datos.setQueryResolver([&](QString& nombre) {
+            const QString sql = Funciones::DameConsulta(nombre, datos.Usuario());
+            return nombre.contains(QLatin1String(c.consulta)) ? QString() : sql;
+        });
+        const QString antes = instantanea();
+        const QString r = fichero(bloque(kCifI, {dg0(kCifI), c.linea}));
+        const auto p = Importar::PreCargarRemesa(datos, espia, &progreso, r);
+        ASSERT_TRUE(p && Importar::ImportarRemesaSolicitudes(datos, espia, progreso, r, p->candidatos, p->tamano,
+                                                             EstadoImportadas::Abiertas));
+        EXPECT_EQ(instantanea(), antes);
+        ASSERT_EQ(espia.errors.size(), 1);
+        EXPECT_EQ(espia.errors[0].procedure, QLatin1String(c.procedimiento));
+        for (int nivel : espia.niveles) EXPECT_EQ(nivel, 0);
+    }
 }
 
 TEST_F(ImportarRemesa, AComplementaryBlockNeedsItsApplicant)

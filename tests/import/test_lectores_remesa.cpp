@@ -150,6 +150,9 @@ TEST_F(LectoresRemesa, LivestockRecords)
                           .en(77, QStringLiteral("0052"));
     const Linea rpg = Linea(registro("RPG", 120, kCifL, 94))
                           .en(29, QStringLiteral("001" "0001" "0001" "03" "005" "007" "00123" "00001" "00000250"));
+    // Measure holdings of another application of the applicant do not count.
+    fila(QStringLiteral("D00SM1"), {{"FSM1CIFNIF", kCifL}, {"FSM1CODSOL", 9}, {"FSM1NUMORD", 7},
+                                    {"FSM1CODEXP", QStringLiteral("ES030010000009")}});
     QList<QString> gaa;
     for (const char* exp : {"ES030010000001", "ES030010000002", "ES030010000003"})
         gaa << Linea(registro("GAA", 70, kCifL, 44)).en(29, QStringLiteral("S")).en(30, QLatin1String(exp));
@@ -170,7 +173,7 @@ TEST_F(LectoresRemesa, LivestockRecords)
     EXPECT_EQ(lista(QStringLiteral("SELECT FRPGNUMPA || '|' || FRPGCODPRV || FRPGCODMUN || '|' || FRPGSUPDEC || '|' || FRPGCODEXP AS x "
                                    "FROM D00RPG")),
               QStringLiteral("1|03005|2.5|"));
-    EXPECT_EQ(lista(QStringLiteral("SELECT FSM1NUMORD || ':' || FSM1CODEXP AS x FROM D00SM1 ORDER BY FSM1NUMORD")),
+    EXPECT_EQ(lista(QStringLiteral("SELECT FSM1NUMORD || ':' || FSM1CODEXP AS x FROM D00SM1 WHERE FSM1CODSOL = 1 ORDER BY FSM1NUMORD")),
               QStringLiteral("1:ES030010000001;2:ES030010000002;3:ES030010000003"));
     EXPECT_EQ(valor(QStringLiteral("SELECT count(*) || ':' || max(FGANTRHSM4) FROM D00GAN")), QStringLiteral("1:1"));
     EXPECT_EQ(valor(QStringLiteral("SELECT FPRODNIPRO FROM D00PRO")).toString(), QString());

@@ -31,9 +31,20 @@ TEST_F(PrecargaRemesa, OneCandidatePerGeneralDataLine)
                        registro("DER", 57, kCifP, 41)}) +
         bloque(kCifQ, {Linea(dg7(kCifQ, QStringLiteral("AZUCARES SA"))).en(8, QStringLiteral("09"))});
     const QString r = fichero(lineas);
-    const auto p = precarga(r);
+    // The bar runs over the file's characters, moved at each block.
+    struct Barra : NullProgress {
+        QList<int> valores;
+        int maximo = -1;
+        QString texto;
+        void setRange(int, int m) override { maximo = m; }
+        void setValue(int v) override { valores << v; }
+        void setText(const QString& t) override { texto = t; }
+    } barra;
+    const auto p = Importar::PreCargarRemesa(datos, prompter, &barra, r);
     ASSERT_TRUE(p);
     EXPECT_EQ(p->tamano, QFileInfo(r).size());
+    EXPECT_EQ(barra.maximo, p->tamano);
+    EXPECT_EQ(barra.texto, QStringLiteral("Comprobando datos..."));
     ASSERT_EQ(p->candidatos.size(), 2);
     const Importar::Candidato& a = p->candidatos[0];
     EXPECT_EQ(a.cifNif, kCifP);
@@ -58,6 +69,7 @@ TEST_F(PrecargaRemesa, OneCandidatePerGeneralDataLine)
     EXPECT_EQ(b.provincia, QStringLiteral("BRUNEDA"));
     EXPECT_EQ(b.linea, 4);
     EXPECT_EQ(b.posicion, (1 + 900 + 57 + 3 * 2 + kCifP.size()));
+    EXPECT_EQ(barra.valores, (QList<int>{0, int(b.posicion)}));
     EXPECT_TRUE(prompter.log.isEmpty());
 }
 
