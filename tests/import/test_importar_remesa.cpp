@@ -7,6 +7,7 @@
 #include "shell/db/funciones_consultas.h"
 #include "shell/session/presence.h"
 #include "shell/text/funciones_sql.h"
+#include "shell/text/import_file.h"
 
 using namespace LineasRemesa;
 using Importar::EstadoImportadas;
@@ -356,6 +357,27 @@ TEST_F(ImportarRemesa, AComplementaryBlockNeedsItsApplicant)
     EXPECT_EQ(cabecera("D00DEC", "FDECREMAZU", 2, kCifJ).toInt(), 1);
     EXPECT_EQ(cabecera("D00IMP", "FIMPNREM", 2, kCifJ).toInt(), 1);
     EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Proceso de importación finalizado")});
+
+    // A file the check refuses ends the run; the files before it stay imported, nothing of it is.
+    prompter.log.clear();
+    const QString malo = fichero(bloque(kCifK, {dg0(kCifK), registro("LAC", 59, kCifK, 33).texto() + QLatin1Char('X')}),
+                                 QStringLiteral("carpeta/REM3.ANE"));
+    EXPECT_FALSE(Importar::ImportarRemesaCarpeta(datos, prompter, progreso, segundo, EstadoImportadas::Abiertas));
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00DEC WHERE FDECCIFNIF = ?"), {kCifJ}), 4);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00SOL WHERE FSOLCIFNIF = ?"), {kCifK}), 0);
+    EXPECT_EQ(prompter.texts(), QStringList{ImportFile::lineMessage(3, QStringLiteral("registro LAC: la línea tiene 60 caracteres y el "
+                                                                                       "registro 59")) +
+                                            QStringLiteral("\r\n") + QDir::toNativeSeparators(malo)});
+}
+
+TEST_F(ImportarRemesa, EachBlockOfAnApplicantIsImportedOnce)
+{
+    // Two blocks of one applicant in a file: each becomes its own application, with its own records.
+    ASSERT_TRUE(importa(bloque(kCifI, {dg0(kCifI), registro("LAC", 59, kCifI, 33)}) +
+                        bloque(kCifI, {dg0(kCifI), registro("OVC", 174, kCifI, 148)})));
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00DEC WHERE FDECCIFNIF = ?"), {kCifI}), 2);
+    EXPECT_EQ(valor(QStringLiteral("SELECT group_concat(FLACCODSOL) FROM D00LAC")).toString(), QStringLiteral("1"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT group_concat(FOVCCODSOL) FROM D00OVC")).toString(), QStringLiteral("2"));
 }
 
 TEST_F(ImportarRemesa, ANewApplicantTakesNothingOfTheOneBefore)
