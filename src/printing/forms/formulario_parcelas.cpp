@@ -28,6 +28,24 @@ void FormularioParcelas::vacia(std::initializer_list<const char*> controles)
     for (const char* c : controles) ponLinea(QLatin1String(c), QVariant());
 }
 
+void FormularioParcelas::ponRecinto()
+{
+    static const std::pair<const char*, const char*> campos[] = {
+        {"txtPACCodPrv", "FPACCODPRV"}, {"txtMunNombre", "FMUNNOMBRE"},  {"txtPACCodMun", "FPACCODMUN"},
+        {"txtPACPoligo", "FPACPOLIGO"}, {"txtPACParce", "FPACPARCE"},    {"txtPACRecint", "FPACRECINT"},
+        {"txtPACSupSem", "FPACSUPSEM"}, {"txtPCASupCat", "FPCASUPCAT"},
+    };
+    for (const auto& [control, columna] : campos)
+        if (ReportControl* c = campoLinea(QLatin1String(control))) c->setValue(fila(QLatin1String(columna)));
+    if (ReportControl* c = campoLinea(QStringLiteral("txtPCAAleSig")))
+        c->text = marca(fila(QStringLiteral("FPCAALESIG"))).isEmpty() ? QString() : QStringLiteral("S");
+}
+
+void FormularioParcelas::rellenaTotales()
+{
+    for (int i = 0; i < numeroTotales_; ++i) pon(QStringLiteral("txtTotal%1").arg(i + 1), total(i));
+}
+
 double FormularioParcelas::cabeceraParcelas(const QString& codigo, const QString& titulo,
                                             std::span<const Columna> lista, double altoTitulos, double altoLinea,
                                             double y0, double puntosTitulo)
@@ -45,6 +63,7 @@ void FormularioParcelas::pieParcelas(std::initializer_list<const char*> columnas
 {
     ReportSection& f = pageFooter;
     int n = 0;
+    numeroTotales_ = int(columnasTotales.size());
     const QString primera = QLatin1String(*columnasTotales.begin());
     for (const char* c : columnasTotales) {
         const QString columna = QLatin1String(c);

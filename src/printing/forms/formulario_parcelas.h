@@ -28,6 +28,11 @@ protected:
     double total(int i) const { return totales_[size_t(i)]; }
     // Empties the line's fields.
     void vacia(std::initializer_list<const char*> controles);
+    // The SIGPAC enclosure's fields that the form has, from the row: province, municipality name and code,
+    // polygon, parcel, enclosure, the area declared on it and its own area, the allegation mark ("S").
+    void ponRecinto();
+    // The foot's totals (as many as the foot has), on the last sheet.
+    void rellenaTotales() override;
 
     // The head (title band, file number and control code, applicant) and below it the columns' headings; returns
     // the y below the headings.
@@ -40,6 +45,7 @@ protected:
 
 private:
     int impreso_;
+    int numeroTotales_ = 0;
     std::array<double, 4> totales_{};
 };
 

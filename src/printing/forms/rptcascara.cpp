@@ -71,29 +71,15 @@ Error rptCascara::rellena()
                "txtFPAGAMB2", "txtFPAGZMZD", "txtPAGSecreg"});
     }
     suma(1, fila(QStringLiteral("FPACSUPSEM")));
-    ponLinea(QStringLiteral("txtPACCodPrv"), fila(QStringLiteral("FPACCODPRV")));
-    ponLinea(QStringLiteral("txtPACCodMun"), fila(QStringLiteral("FPACCODMUN")));
-    ponLinea(QStringLiteral("txtPACPoligo"), fila(QStringLiteral("FPACPOLIGO")));
-    ponLinea(QStringLiteral("txtPACParce"), fila(QStringLiteral("FPACPARCE")));
-    ponLinea(QStringLiteral("txtPACRecint"), fila(QStringLiteral("FPACRECINT")));
-    ponLinea(QStringLiteral("txtPACSupSem"), fila(QStringLiteral("FPACSUPSEM")));
-    ponLinea(QStringLiteral("txtPCASupCat"), fila(QStringLiteral("FPCASUPCAT")));
+    ponRecinto();
     for (const char* e : kEspeciesCas) {
         const QString especie = QLatin1String(e);
         ponLinea(QStringLiteral("txtPcaNum") + especie, sinCeroCas(fila(QStringLiteral("FPCANUM") + especie.toUpper())));
         ponLinea(QStringLiteral("txtPacNum") + especie, sinCeroCas(fila(QStringLiteral("FPACNUM") + especie.toUpper())));
     }
-    ponLinea(QStringLiteral("txtPcaAleSig"), marca(fila(QStringLiteral("FPCAALESIG"))).isEmpty() ? QString()
-                                                                                                 : QStringLiteral("S"));
     ponLinea(QStringLiteral("txtFPAGPODA"), sinCeroCas(fila(QStringLiteral("FPAGPODA"))));
     ++posicion_;
     return {};
-}
-
-void rptCascara::rellenaTotales()
-{
-    pon(QStringLiteral("txtTotal1"), total(0));
-    pon(QStringLiteral("txtTotal2"), total(1));
 }
 
 }  // namespace Impresion

@@ -15,7 +15,6 @@ public:
 protected:
     QString campoPaginas() const override { return QStringLiteral("fImpNCAS"); }
     Error rellena() override;
-    void rellenaTotales() override;
 };
 
 }  // namespace Impresion

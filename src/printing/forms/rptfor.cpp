@@ -66,12 +66,8 @@ Error rptFOR2080::rellena()
     ponLinea(QStringLiteral("txtPAgNumPA"), fila(QStringLiteral("FPAGNUMPA")));
     ponLinea(QStringLiteral("txtSupTotFOR"), fila(QStringLiteral("FPAGSUPPA")));
     ponLinea(QStringLiteral("txtExpteFor"), fila(QStringLiteral("FPAGFORNEX")));
+    ponRecinto();
     ponLinea(QStringLiteral("txtCodPrv"), fila(QStringLiteral("FPACCODPRV")));
-    ponLinea(QStringLiteral("txtMunNombre"), fila(QStringLiteral("FMUNNOMBRE")));
-    ponLinea(QStringLiteral("txtPacCodMun"), fila(QStringLiteral("FPACCODMUN")));
-    ponLinea(QStringLiteral("txtPACPoligo"), fila(QStringLiteral("FPACPOLIGO")));
-    ponLinea(QStringLiteral("txtPACParce"), fila(QStringLiteral("FPACPARCE")));
-    ponLinea(QStringLiteral("txtPACRecint"), fila(QStringLiteral("FPACRECINT")));
     ponLinea(QStringLiteral("txtPACSupCat"), fila(QStringLiteral("FPCASUPCAT")));
     ponLinea(QStringLiteral("txtSupRecFOR"), fila(QStringLiteral("FPACSUPSEM")));
     ponLinea(QStringLiteral("txtPagosFOR"), fila(QStringLiteral("FPAGLINAYU")));
@@ -80,12 +76,6 @@ Error rptFOR2080::rellena()
     suma(1, fila(QStringLiteral("FPACSUPSEM")));
     ++posicion_;
     return {};
-}
-
-void rptFOR2080::rellenaTotales()
-{
-    pon(QStringLiteral("txtTotal1"), total(0));
-    pon(QStringLiteral("txtTotal2"), total(1));
 }
 
 rptFOR1257::rptFOR1257(cClaseDatosADO& datos)

@@ -18,7 +18,6 @@ protected:
                std::span<const Columna> columnas);
     QString campoPaginas() const override { return QStringLiteral("FIMPNFOR2080"); }
     Error rellena() override;
-    void rellenaTotales() override;
 };
 
 class rptFOR1257 : public rptFOR2080 {

@@ -110,22 +110,14 @@ Error rptPAC::rellena()
     }
 
     suma(1, fila(QStringLiteral("FPACSUPSEM")));
-    ponLinea(QStringLiteral("txtPACCodPrv"), fila(QStringLiteral("FPACCODPRV")));
-    ponLinea(QStringLiteral("txtMunNombre"), fila(QStringLiteral("FMUNNOMBRE")));
-    ponLinea(QStringLiteral("txtPACCodMun"), fila(QStringLiteral("FPACCODMUN")));
+    ponRecinto();
+    // Polygon 0 prints "0", not an empty box.
     ReportControl* poligono = campoLinea(QStringLiteral("txtPACPoligo"));
-    poligono->setValue(fila(QStringLiteral("FPACPOLIGO")));
     if (poligono->text.isEmpty()) poligono->text = QStringLiteral("0");
-    ponLinea(QStringLiteral("txtPACParce"), fila(QStringLiteral("FPACPARCE")));
-    ponLinea(QStringLiteral("txtPACRecint"), fila(QStringLiteral("FPACRECINT")));
-    ponLinea(QStringLiteral("txtPACSupSem"), fila(QStringLiteral("FPACSUPSEM")));
-    ponLinea(QStringLiteral("txtPCASupCat"), fila(QStringLiteral("FPCASUPCAT")));
     ponLinea(QStringLiteral("txtPAGSecReg"), fila(QStringLiteral("FPAGSECREG")));
     ponLinea(QStringLiteral("txtPAGPasCom"), marca(fila(QStringLiteral("FPAGPASCOM"))).isEmpty() ? QString()
                                                                                                  : QStringLiteral("S"));
     ponLinea(QStringLiteral("txtPAGSEMILL"), fila(QStringLiteral("FPAGSEMILL")));
-    ponLinea(QStringLiteral("txtPCAAleSig"), marca(fila(QStringLiteral("FPCAALESIG"))).isEmpty() ? QString()
-                                                                                                 : QStringLiteral("S"));
     ponLinea(QStringLiteral("txtPagAparce"), marca(fila(QStringLiteral("FPAGAPARCE"))));
     ponLinea(QStringLiteral("txtFPAGMETIMP"), fila(QStringLiteral("FPAGMETIMP")));
     ponLinea(QStringLiteral("txtFPAGMETELI"), fila(QStringLiteral("FPAGMETELI")));
@@ -149,11 +141,6 @@ Error rptPAC::rellena()
     }
     ++posicion_;
     return {};
-}
-
-void rptPAC::rellenaTotales()
-{
-    for (int i = 0; i < 4; ++i) pon(QStringLiteral("txtTotal%1").arg(i + 1), total(i));
 }
 
 }  // namespace Impresion

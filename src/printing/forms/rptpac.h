@@ -20,7 +20,6 @@ public:
 protected:
     QString campoPaginas() const override { return QStringLiteral("FIMPNPAC1"); }
     Error rellena() override;
-    void rellenaTotales() override;
 };
 
 }  // namespace Impresion

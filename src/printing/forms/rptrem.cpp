@@ -143,25 +143,10 @@ Error rptREM::rellena()
     ponLinea(QStringLiteral("txtPAGCodPrd"), fila(QStringLiteral("FPAGCODPRD")));
     ponLinea(QStringLiteral("txtPrdNombre"), fila(QStringLiteral("FPRDNOMBRE")));
     suma(1, fila(QStringLiteral("FPACSUPSEM")));
-    ponLinea(QStringLiteral("txtPACCodPrv"), fila(QStringLiteral("FPACCODPRV")));
-    ponLinea(QStringLiteral("txtMunNombre"), fila(QStringLiteral("FMUNNOMBRE")));
-    ponLinea(QStringLiteral("txtPACCodMun"), fila(QStringLiteral("FPACCODMUN")));
-    ponLinea(QStringLiteral("txtPACPoligo"), fila(QStringLiteral("FPACPOLIGO")));
-    ponLinea(QStringLiteral("txtPACParce"), fila(QStringLiteral("FPACPARCE")));
-    ponLinea(QStringLiteral("txtPACRecint"), fila(QStringLiteral("FPACRECINT")));
-    ponLinea(QStringLiteral("txtPACSupSem"), fila(QStringLiteral("FPACSUPSEM")));
-    ponLinea(QStringLiteral("txtPCASupCat"), fila(QStringLiteral("FPCASUPCAT")));
+    ponRecinto();
     ponLinea(QStringLiteral("txtREMSR"), fila(QStringLiteral("FPAGSECREG")));
-    ponLinea(QStringLiteral("txtPCAAleSig"), marca(fila(QStringLiteral("FPCAALESIG"))).isEmpty() ? QString()
-                                                                                                 : QStringLiteral("S"));
     ++posicion_;
     return {};
-}
-
-void rptREM::rellenaTotales()
-{
-    pon(QStringLiteral("txtTotal1"), total(0));
-    pon(QStringLiteral("txtTotal2"), total(1));
 }
 
 }  // namespace Impresion

@@ -19,7 +19,6 @@ protected:
     void inicioParcelas() override;
     void rellenaCabeceraFormulario() override;
     Error rellena() override;
-    void rellenaTotales() override;
 
 private:
     // Read once at the start: the beet list's row of the applicant, the notification address and the contracts.
