@@ -80,7 +80,7 @@ Error rptFOR2080::rellena()
 
 rptFOR1257::rptFOR1257(cClaseDatosADO& datos)
     : rptFOR2080(QStringLiteral("rptFOR1257"), datos, 5, QStringLiteral("FOR-1257"),
-                 QStringLiteral("RELACIÓN DE PARCELAS DE FORESTACIONES DE LOS RÉGIMENES DE 1999 Y 2005"),
+                 QStringLiteral("RELACIÓN DE PARCELAS DE FORESTACIONES DE LOS REGÍMENES DE 1999 Y 2005"),
                  kColumnasFor1257)
 {
 }
