@@ -16,6 +16,7 @@
 #include "incidences/fichas_fixture.h"
 #include "incidences/ui/frmIncidencias.h"
 #include "incidences/ui/rejilla_lineas_ficha.h"
+#include "shell/text/row_editor.h"
 #include "shell/ui/datagrid.h"
 
 using namespace Incidencias;
@@ -345,6 +346,45 @@ TEST_F(VentanaFichas, MarksFollowTheSheetsLinesAndLeadToThem)
     EXPECT_EQ(marca(*w, filaDiagnostico(*w, 2), kColSolucionar), 0);
     w->IrALinea(filaDiagnostico(*w, 2));
     EXPECT_EQ(w->vstIncidencias->currentIndex(), kFichaDiagnostico);
+}
+
+TEST_F(VentanaFichas, ALivestockIncidenceGoesToItsTabAndIsSaved)
+{
+    t.exec(QStringLiteral("UPDATE M00VAL SET FVALINCDES = 'G' WHERE FVALNUMINC = 5100"));
+    t.exec(QStringLiteral("INSERT INTO M00VAL (Id, FVALNUMINC, FVALINCDES) SELECT 9001, 5100, 'G' WHERE NOT EXISTS "
+                          "(SELECT 1 FROM M00VAL WHERE FVALNUMINC = 5100)"));
+    t.exec(QStringLiteral("INSERT INTO M00INC (Id, FINCCODIGO, FINCCAMDBF, FINCCAMMDB) VALUES (9001, 5100, 'CD_NUMPAC', 'NumSoG')"));
+    importaValidacion({general(10, 5100)}, 1);
+    nuevaFicha();
+    auto w = abre();
+    w->vstIncidencias->setCurrentIndex(kFichaDiagnostico);
+    w->optGenerales->setChecked(true);
+    ASSERT_EQ(w->jgrDiagnosticoRecintos->rowCount(), 1);
+    pulsaSolucionar(*w, 0);
+    ASSERT_EQ(w->vstIncidencias->currentIndex(), kFichaGanaderia);
+    ASSERT_EQ(w->jgrGanaderia->filas(), 1);
+    EXPECT_EQ(w->jgrGanaderia->valor(0, QStringLiteral("NumSoG")).toInt(), 10);
+    // A holding's incidence (no ear tag): only the proposed holding code is typed.
+    w->EdicionGanaderia();
+    RowEditor* e = w->jgrGanaderia->editor;
+    EXPECT_TRUE(e->canEdit(0, e->columnIndex(QStringLiteral("fFigCodExp"))));
+    EXPECT_FALSE(e->canEdit(0, e->columnIndex(QStringLiteral("fFigCrotal"))));
+    fotoFicha(w.get(), QStringLiteral("frmIncidencias_Ganaderia"));
+
+    // Nothing typed: asked first; No writes nothing, Yes saves the line and makes the sheet a ZMZD one.
+    prompter.answers = {Answer::No};
+    w->Herramienta(QStringLiteral("ID_Guardar_Cerrar"));
+    EXPECT_EQ(prompter.texts().last(), QStringLiteral("No ha introducido ningún valor en la fila\r\n¿Desea continuar?"));
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM D00FIG")).toInt(), 0);
+    EXPECT_TRUE(w->hayCambios());
+    prompter.answers = {Answer::Yes};
+    w->Herramienta(QStringLiteral("ID_Guardar_Cerrar"));
+    EXPECT_TRUE(prompter.errors.isEmpty());
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT FFIGINCIDE || '|' || FFIGNUMSOGA FROM D00FIG")).toString(), QStringLiteral("5100|10"));
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT FFICTIPFIC FROM D00FIC")).toString(), QStringLiteral("02"));
+    EXPECT_FALSE(w->hayCambios());
+    w->vstIncidencias->setCurrentIndex(kFichaDiagnostico);
+    EXPECT_EQ(marca(*w, 0, kColSolucionar), 1);
 }
 
 TEST_F(VentanaFichas, TheFiltersAndTheValidationChooseTheIncidences)
