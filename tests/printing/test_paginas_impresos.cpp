@@ -2,6 +2,7 @@
 
 #include "printing/paginacion.h"
 #include "printing/paginas_fixture.h"
+#include "validation/resumen_sup.h"
 
 using Impresion::Paginas;
 
@@ -35,4 +36,258 @@ TEST_F(CuentaPaginas, ParcelFormsCountTheirEnclosureLines)
         EXPECT_EQ(cuentaCampo(OficinaImpresion::kPersona, sol, c.campo), c.hojas);
         EXPECT_EQ(pagina("FIMPNRAS"), 1);
     }
+}
+
+TEST_F(CuentaPaginas, AnOrdinaryApplicationWithoutLinesKeepsItsStoredAreaSummaryCount)
+{
+    const int sol = nueva(OficinaImpresion::kPersona, {"FDECPUNICO"});
+    o.paginas(OficinaImpresion::kPersona, sol, {{QStringLiteral("FIMPNRAS"), 3}, {QStringLiteral("FIMPNPAC1"), 4}});
+    cuenta(OficinaImpresion::kPersona, sol);
+    EXPECT_EQ(pagina("FIMPNRAS"), 3);
+    for (const char* c : {"FIMPNPAC1", "FIMPNCAS", "FIMPNFOR2080", "FIMPNFOR1257", "FIMPNREM", "FIMPNCER"})
+        EXPECT_EQ(pagina(c), 0) << c;
+}
+
+TEST_F(CuentaPaginas, CertificateCountsEveryMaintenanceRowWhenAParcelAsksForThePremium)
+{
+    cultivoFormulario4();
+    struct Caso {
+        const char* nombre;
+        int impreso;
+        const char* lineas;
+        int mantenimientos, hojas;
+    };
+    int k = 0;
+    for (const Caso c : {Caso{"form 5 Q, 7 rows", 5, "Q", 7, 2}, Caso{"form 5 Z, no rows", 5, "Z", 0, 1},
+                         Caso{"form 4 Q, 7 rows", 4, "Q", 7, 2}, Caso{"no premium, no rows", 5, "S", 0, 0}}) {
+        SCOPED_TRACE(c.nombre);
+        const QString cif = OficinaImpresion::kPersona;
+        const int sol = nueva(cif, {"FDECPUNICO", "FDECFOR1"});
+        const int numero = parcelaForestal(cif, sol, 200 + ++k, 1, QLatin1String(c.lineas), c.impreso);
+        for (int i = 1; i <= c.mantenimientos; ++i) mantenimiento(cif, sol, c.impreso, numero, QStringLiteral("E%1").arg(i));
+        EXPECT_EQ(cuentaCampo(cif, sol, "FIMPNCER"), c.hojas);
+    }
+}
+
+TEST_F(CuentaPaginas, GeneralDataPageAndCommitments)
+{
+    const QString cif = OficinaImpresion::kPersona;
+    struct Caso {
+        const char* nombre;
+        QString cif;
+        int sol;
+        int dg, com;
+    };
+    const int ordinaria = nueva(cif, {"FDECPUNICO"});
+    const int calidad = nueva(OficinaImpresion::kGanadero, {"FDECOVPCAL"});
+    // Neither mark has a window: the import of applications brings them.
+    o.t.exec(QStringLiteral("UPDATE D00DE1 SET FDE1SOLOCAL = 1 WHERE FDE1CIFNIF = ? AND FDE1CODSOL = ?"),
+             {OficinaImpresion::kGanadero, calidad});
+    for (const Caso& c : {Caso{"ordinary", cif, ordinaria, 1, 1}, Caso{"quality only", OficinaImpresion::kGanadero, calidad, 0, 1},
+                         Caso{"modification", cif, 2, 0, 0}, Caso{"complementary beet", OficinaImpresion::kRemolacha, 1, 0, 0}}) {
+        SCOPED_TRACE(c.nombre);
+        cuenta(c.cif, c.sol);
+        EXPECT_EQ(pagina("FIMPNDG"), c.dg);
+        EXPECT_EQ(pagina("FIMPNCOM"), c.com);
+    }
+    o.t.exec(QStringLiteral("UPDATE D00SOL SET FSOLYADG = 1 WHERE FSOLCIFNIF = ?"), {cif});
+    EXPECT_EQ(cuentaCampo(cif, ordinaria, "FIMPNDG"), 0);
+}
+
+TEST_F(CuentaPaginas, LivestockAgriEnvironmentFormHasASheetPerSubMeasureOneHolding)
+{
+    const QString cif = OficinaImpresion::kGanadero;
+    const int sol = nueva(cif, {"FDECSOLAMB", "FDECSOLS1A", "FDECSOLSM2"});
+    for (int i = 2; i <= 4; ++i) {
+        explotacion(cif, codigoExplotacion(i), 1);
+        lineaGanadera(cif, sol, Ganaderia::kSM1, {{QStringLiteral("Código Explotación"), codigoExplotacion(i)}});
+    }
+    for (int i = 0; i < 9; ++i)
+        lineaGanadera(cif, sol, Ganaderia::kRazas,
+                      {{QStringLiteral("Especie"), QStringLiteral("BOVINO")}, {QStringLiteral("CodEsp"), QStringLiteral("01")},
+                       {QStringLiteral("Raza"), QStringLiteral("MERIDANA")}, {QStringLiteral("CodRaz"), QStringLiteral("001")},
+                       {QStringLiteral("CodExp"), codigoExplotacion(2)}});
+    EXPECT_EQ(cuentaCampo(cif, sol, "FIMPNGANA"), 3);
+}
+
+TEST_F(CuentaPaginas, PremiumFormCountsTheLargerOfItsFrontAndReverse)
+{
+    const QString cif = OficinaImpresion::kGanadero;
+    QList<qint64> ordenes{1};
+    for (int i = 2; i <= 3; ++i) ordenes << explotacion(cif, codigoExplotacion(i), 1);
+    // 3 bovine holdings (one of them mixed) and 6 partners: the partners need a second front sheet.
+    const int socios = nueva(cif, {"FDECPRIVNO", "FDECPAGEXP"});
+    for (int i = 0; i < 3; ++i) lineaPGR(cif, socios, codigoExplotacion(i + 1), ordenes[i]);
+    profesionales(cif, socios, 6);
+    EXPECT_EQ(cuentaCampo(cif, socios, "FIMPNPGR"), 2);
+    // 2 bovine holdings and 25 pasture enclosures: a second reverse sheet.
+    const int recintos = nueva(cif, {"FDECPRIVNO", "FDECPUNICO"});
+    for (int i = 0; i < 2; ++i) lineaPGR(cif, recintos, codigoExplotacion(i + 1), ordenes[i]);
+    QList<Linea> lineas;
+    for (int i = 1; i <= 25; ++i) {
+        recinto(cif, 300, i);
+        lineas << Linea{300, i};
+    }
+    parcela(cif, recintos, Parcela{}, lineas);
+    recintosPGR(cif, recintos, codigoExplotacion(1));
+    EXPECT_EQ(cuentaCampo(cif, recintos, "FIMPNPGR"), 2);
+    // Partners without holdings print no form.
+    const int soloSocios = nueva(cif, {"FDECPRIVNO", "FDECPAGEXP"});
+    profesionales(cif, soloSocios, 3);
+    EXPECT_EQ(cuentaCampo(cif, soloSocios, "FIMPNPGR"), 0);
+    EXPECT_EQ(pagina("FIMPNVN0"), 0);
+}
+
+TEST_F(CuentaPaginas, DocumentationFormPrintsTwoGroupsASheetOnItsReverse)
+{
+    const QString cif = OficinaImpresion::kPersona;
+    Error e;
+    const RowList api = datos.LeerLista(QStringLiteral("SELECT CIF, TIPO FROM M00API ORDER BY ID"), e);
+    ASSERT_GE(api.rowCount(), 5);
+    struct Caso {
+        const char* nombre;
+        QList<QPair<int, int>> lineas;  // row of M00API, type
+        int hojas;
+    };
+    for (const Caso& c : {Caso{"no group", {}, 1}, Caso{"3 rows of 2 groups", {{0, 2}, {0, 3}, {1, 3}}, 1},
+                          Caso{"5 groups", {{0, 2}, {1, 3}, {2, 4}, {3, 2}, {4, 3}}, 3}}) {
+        SCOPED_TRACE(c.nombre);
+        const int sol = nueva(cif, {"FDECPUNICO", "FDECFRUCAS"});
+        for (const auto& [fila, tipo] : c.lineas) grupoAPI(cif, sol, Values::asText(api.value(fila, 0)), tipo);
+        cuenta(cif, sol);
+        ASSERT_FALSE(Impresion::CuentaImpresoDOC(datos, cif, sol, false));
+        EXPECT_EQ(pagina("FIMPNDOC"), c.hojas);
+    }
+}
+
+TEST_F(CuentaPaginas, DocumentationNeededByTheCommonPastureCertificateAlone)
+{
+    const QString cif = OficinaImpresion::kPersona;
+    const auto documentacion = [&](int sol) {
+        cuenta(cif, sol);
+        Error e;
+        const bool necesaria = Impresion::DocumentacionNecesaria(datos, cif, sol, false, e);
+        EXPECT_FALSE(e);
+        EXPECT_FALSE(Impresion::CuentaImpresoDOC(datos, cif, sol, necesaria));
+        return pagina("FIMPNDOC");
+    };
+    NullProgress progreso;
+    QString tipo;
+    const int comunal = nueva(cif, {"FDECPUNICO"});
+    recinto(cif, 400, 1);
+    Parcela pasto;
+    pasto.producto = QStringLiteral("059");
+    pasto.variedad = QStringLiteral("000");
+    pasto.lineas = QStringLiteral("O");
+    pasto.pastosComun = true;
+    parcela(cif, comunal, pasto, {Linea{400, 1}});
+    // The area validation marks the application as declaring common pasture.
+    ResumenSuperficies::ResumenSup(datos, prompter, progreso, nullptr, cif, comunal, tipo);
+    prompter.log.clear();
+    ASSERT_TRUE(Values::asFlag(o.t.scalar(QStringLiteral("SELECT FDECPASCOM FROM D00DEC WHERE FDECCIFNIF = ? AND "
+                                                         "FDECCODSOL = ?"),
+                                          {cif, comunal})));
+    EXPECT_EQ(documentacion(comunal), 1);
+    const int ninguna = nueva(cif, {"FDECPUNICO"});
+    recinto(cif, 401, 1);
+    parcela(cif, ninguna, Parcela{}, {Linea{401, 1}});
+    EXPECT_EQ(documentacion(ninguna), 0);
+}
+
+TEST_F(CuentaPaginas, SubrogationCountsTheHoldersItsFormPrints)
+{
+    const QString cif = OficinaImpresion::kGanadero;
+    const int sol = nueva(cif, {"FDECPUNICO", "FDECSOLAMB", "FDECSOLSM2", "FDECSOLS12", "FDECSOLSM4", "FDECSOLS1A", "FDECNELP",
+                                "FDECSUBROG"});
+    const QString recintosRazas = nif(51000001), colmenas = nif(51000002), sinUnidades = nif(51000003);
+    subrogado(cif, sol, recintosRazas);
+    subrogado(cif, sol, colmenas, 40, codigoExplotacion(1), 1);
+    subrogado(cif, sol, sinUnidades);
+    QList<Linea> lineas;
+    for (int i = 1; i <= 6; ++i) {
+        recinto(cif, 500, i);
+        lineas << Linea{500, i, 1, 1, recintosRazas, 0.5};
+    }
+    Parcela p;
+    p.medida1 = QStringLiteral("12");
+    parcela(cif, sol, p, lineas);
+    const auto raza = [&](const QString& titular) {
+        lineaGanadera(cif, sol, Ganaderia::kSubrogSM2,
+                      {{QStringLiteral("Especie"), QStringLiteral("OVINO")}, {QStringLiteral("CodEsp"), QStringLiteral("02")},
+                       {QStringLiteral("Raza"), QStringLiteral("CHURRA DE LOS LLANOS")},
+                       {QStringLiteral("CodRaza"), QStringLiteral("001")}, {QStringLiteral("UGMSUB"), QStringLiteral("2")},
+                       {QStringLiteral("NifSub"), titular}});
+    };
+    for (int i = 0; i < 3; ++i) raza(recintosRazas);
+    lineaGanadera(cif, sol, Ganaderia::kSubrogSM4,
+                  {{QStringLiteral("Especie"), QStringLiteral("OVINO")}, {QStringLiteral("CodEsp"), QStringLiteral("02")},
+                   {QStringLiteral("UGMSUB"), QStringLiteral("3")}, {QStringLiteral("NifSub"), recintosRazas}});
+    // A breed line without livestock units (the window refuses them; an imported application may bring one).
+    raza(sinUnidades);
+    o.t.exec(QStringLiteral("UPDATE D00SM2 SET FSM2UGMSUB = 0 WHERE FSM2NIFSUB = ?"), {sinUnidades});
+    // 2 sheets for the enclosures and breeds, 1 for the beehives; none for the holder the form leaves out.
+    EXPECT_EQ(cuentaCampo(cif, sol, "FIMPNSUB"), 3);
+}
+
+TEST_F(CuentaPaginas, AfforestationSubrogationCountsEachHolderAndFileWhole)
+{
+    const QString cif = OficinaImpresion::kPersona;
+    const QString titular = nif(52000001);
+    struct Caso {
+        const char* nombre;
+        QList<QPair<QString, int>> expedientes;  // file, parcels
+        int hojas;
+    };
+    int k = 600;
+    for (const Caso& c : {Caso{"17 parcels of one file", {{QStringLiteral("12"), 17}}, 2},
+                          Caso{"files 12 and 123", {{QStringLiteral("12"), 10}, {QStringLiteral("123"), 10}}, 2}}) {
+        SCOPED_TRACE(c.nombre);
+        const int sol = nueva(cif, {"FDECPUNICO", "FDECFOR1", "FDECSUBFOR"});
+        for (const auto& [expediente, parcelas] : c.expedientes) {
+            subrogadoForestal(cif, sol, titular, expediente);
+            ++k;
+            for (int i = 1; i <= parcelas; ++i) {
+                const int numero = parcelaForestal(cif, sol, k, i, QStringLiteral("Q"));
+                EXPECT_TRUE(Declaracion::AgregaSubrogacion(datos, prompter, {cif, sol, 5, numero},
+                                                           {titular, expediente, 1}))
+                    << textos();
+            }
+        }
+        EXPECT_EQ(cuentaCampo(cif, sol, "FIMPNSFO"), c.hojas);
+    }
+}
+
+TEST_F(CuentaPaginas, EntitlementDetailCountsTheListItsFormPrints)
+{
+    const QString cif = OficinaImpresion::kPersona;
+    for (int i = 1; i <= 70; ++i) ASSERT_TRUE(o.guardaDerecho(cif, i, i <= 10 ? 3 : 1, i <= 10, 100 + i));
+    const int sol = nueva(cif, {"FDECPUNICO"});
+    struct Caso {
+        const char* nombre;
+        Solicitantes::OpcionesDerechos opciones;
+        int der, derde;
+    };
+    Solicitantes::OpcionesDerechos todas, parte, ambas;
+    todas.a1 = true;
+    parte.a2 = true;
+    ambas.a2 = ambas.b3 = true;
+    for (const Caso& c : {Caso{"all entitlements", todas, 1, 0}, Caso{"a part: all 70", parte, 1, 2},
+                          Caso{"a part and B.3: the 10 justified with area", ambas, 1, 1}}) {
+        SCOPED_TRACE(c.nombre);
+        ASSERT_TRUE(o.guardaOpciones(cif, c.opciones));
+        cuenta(cif, sol);
+        EXPECT_EQ(pagina("FIMPNDER"), c.der);
+        EXPECT_EQ(pagina("FIMPNDERDE"), c.derde);
+    }
+}
+
+TEST_F(CuentaPaginas, PartnersAuthorisationOfEveryOrdinaryApplication)
+{
+    const QString cif = OficinaImpresion::kEmpresa;
+    const int sol = nueva(cif, {"FDECPUNICO"});
+    sociosAutorizacion(cif, sol, 20);
+    EXPECT_EQ(cuentaCampo(cif, sol, "FIMPNAUT"), 2);
+    const QString persona = OficinaImpresion::kPersona;
+    sociosAutorizacion(persona, 2, 3);
+    EXPECT_EQ(cuentaCampo(persona, 2, "FIMPNAUT"), 0);
 }
