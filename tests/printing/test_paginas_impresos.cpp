@@ -291,3 +291,206 @@ TEST_F(CuentaPaginas, PartnersAuthorisationOfEveryOrdinaryApplication)
     sociosAutorizacion(persona, 2, 3);
     EXPECT_EQ(cuentaCampo(persona, 2, "FIMPNAUT"), 0);
 }
+
+// An allegation of an application closed with its parcel history, as the application window copies it.
+class CuentaAlegacion : public PaginasFixture {
+protected:
+    const QString cif = OficinaImpresion::kPersona;
+
+    Parcela guisantes(int numero, bool nueva = true)
+    {
+        Parcela p;
+        p.producto = QStringLiteral("020");
+        p.variedad = QStringLiteral("000");
+        p.numero = numero;
+        p.nueva = nueva;
+        p.impresoOriginal = 1;
+        p.parcelaOriginal = numero;
+        p.tipoCambio = QStringLiteral("C");
+        return p;
+    }
+    // The initial application with its parcels (each a list of enclosures of SIGPAC parcel 700), closed; then its
+    // allegation.
+    int alegacion(const QList<QPair<Parcela, QList<Linea>>>& parcelas)
+    {
+        const int inicial = nueva(cif, {"FDECPUNICO"});
+        for (const auto& [p, lineas] : parcelas) {
+            for (const Linea& l : lineas) recinto(cif, l.parcela, l.recinto);
+            parcela(cif, inicial, p, lineas);
+        }
+        historico(cif, inicial);
+        o.cierra(cif, inicial, 427, QStringLiteral("1450"));
+        const int sol = Solicitudes::CopiaSolicitud(datos, prompter, cif, inicial, true, OficinaImpresion::kHoy);
+        EXPECT_GT(sol, 0) << textos();
+        return sol;
+    }
+    static QList<Linea> lineas(int desde, int n)
+    {
+        QList<Linea> l;
+        for (int i = desde; i < desde + n; ++i) l << Linea{700, i};
+        return l;
+    }
+};
+
+TEST_F(CuentaAlegacion, SevenLinesOfAParcelWithAVarietyFillTwoSheetsOfEachSide)
+{
+    for (const int respuestas : {5, 0}) {
+        SCOPED_TRACE(respuestas);
+        o.t.exec(QStringLiteral("DELETE FROM D00INC"));
+        incidencias(cif, respuestas);
+        const int sol = alegacion({{guisantes(1), lineas(1 + 10 * respuestas, 7)}});
+        // The parcel changed in the allegation: 7 lines and its variety on each side.
+        parcela(cif, sol, guisantes(1, false), lineas(1 + 10 * respuestas, 7));
+        cuenta(cif, sol);
+        EXPECT_EQ(pagina("FIMPNMOD1"), 2);
+        EXPECT_EQ(pagina("FIMPNMCAS"), 0);
+        EXPECT_EQ(pagina("FIMPNMGEN"), respuestas ? 2 : 1);
+        EXPECT_EQ(pagina("FIMPNMDOC"), 1);
+        EXPECT_EQ(pagina("FIMPNMSOL"), 1);
+        for (const char* c : {"FIMPNDG", "FIMPNCOM", "FIMPNPAC1", "FIMPNRAS", "FIMPNAUT", "FIMPNDER"})
+            EXPECT_EQ(pagina(c), 0) << c;
+    }
+}
+
+TEST_F(CuentaAlegacion, AnOriginParcelSharedByTwoChangedParcelsPrintsItsVarietyTwice)
+{
+    Parcela olivar;
+    olivar.numero = 2;
+    // The diagnostics put a criterion on the first parcel: its copy and the parcel added for it differ there.
+    incidenciaParcela(cif, 1, 1, QStringLiteral("205"));
+    const int sol = alegacion({{guisantes(1), lineas(1, 2)}, {olivar, lineas(3, 1)}});
+    parcela(cif, sol, guisantes(1, false), lineas(1, 2));
+    Parcela olivarCambiado = olivar;
+    olivarCambiado.nueva = false;
+    olivarCambiado.impresoOriginal = 1;
+    olivarCambiado.parcelaOriginal = 2;
+    olivarCambiado.tipoCambio = QStringLiteral("C");
+    parcela(cif, sol, olivarCambiado, lineas(3, 1));
+    // A parcel added for the first one, saved twice: it changes that parcel too.
+    recinto(cif, 700, 4);
+    prompter.answers = {Answer::No};
+    ventanas.elegida = {1, 1};
+    Parcela anadida = guisantes(1503);
+    parcela(cif, sol, anadida, lineas(4, 1));
+    anadida.nueva = false;
+    anadida.parcelaOriginal = 1503;
+    parcela(cif, sol, anadida, lineas(4, 1));
+
+    ASSERT_TRUE(Funciones::LeerDatosSolicitud(datos, cif, sol));
+    datos.ParamQuery(QStringLiteral("CIFNIF"), cif);
+    datos.ParamQuery(QStringLiteral("Solicitud"), sol);
+    Error e;
+    const RowList inicial = datos.EjecutaQuery(QStringLiteral("[Consulta Linea MOD (Inicial)]"), e);
+    ASSERT_EQ(inicial.rowCount(), 5);
+    const QList<Impresion::LineaAlegacion> l = Impresion::LineasAlegacionInicial(inicial, 1);
+    EXPECT_EQ(l.size(), 7);
+    EXPECT_EQ(std::count_if(l.cbegin(), l.cend(), [](const Impresion::LineaAlegacion& x) { return x.variedad; }), 2);
+    EXPECT_EQ(cuentaCampo(cif, sol, "FIMPNMOD1"), 2);
+}
+
+TEST_F(CuentaPaginas, ProvinceOfTheDeclaration)
+{
+    const QString puesto = QStringLiteral("109000001");
+    // A complementary application of an applicant without an earlier area or livestock application: the capture
+    // post's province.
+    const int complementaria = nueva(OficinaImpresion::kEmpresa, {"FDECSOLAMB", "FDECSOLS1B", "FDECNELP"});
+    ASSERT_TRUE(Funciones::LeerDatosSolicitud(datos, OficinaImpresion::kEmpresa, complementaria));
+    ASSERT_FALSE(Values::asFlag(datos.Campo(QStringLiteral("D00DE1"), QStringLiteral("FDE1SUPERFI"))));
+    ASSERT_FALSE(Values::asFlag(datos.Campo(QStringLiteral("D00DE1"), QStringLiteral("FDE1GANADE"))));
+    ASSERT_FALSE(Impresion::CuentaImpresos(datos, OficinaImpresion::kEmpresa, complementaria, puesto));
+    EXPECT_EQ(Values::asText(datos.Campo(QStringLiteral("D00IMP"), QStringLiteral("FIMPPRODEC"))), QStringLiteral("09"));
+    // An area application without area summed yet: the applicant's place and, without livestock, the post's province.
+    const int superficie = nueva(OficinaImpresion::kPersona, {"FDECPUNICO"});
+    ASSERT_TRUE(Funciones::LeerDatosSolicitud(datos, OficinaImpresion::kPersona, superficie));
+    ASSERT_FALSE(Impresion::CuentaImpresos(datos, OficinaImpresion::kPersona, superficie, puesto));
+    EXPECT_EQ(Values::asText(datos.Campo(QStringLiteral("D00IMP"), QStringLiteral("FIMPPRODEC"))), QStringLiteral("09"));
+    EXPECT_EQ(Values::asText(datos.Campo(QStringLiteral("D00IMP"), QStringLiteral("FIMPMUNDEC"))), QStringLiteral("03001"));
+}
+
+TEST(ListadoComprobacion, LinesAsTheListPrintsThem)
+{
+    using namespace Impresion;
+    // A PAC text of 110 characters wraps at its last blank within the first 105 characters of "PAC: " + text.
+    const QString pac = QString(QStringLiteral("palabra ")).repeated(14).left(110);
+    const QStringList lineasPAC = LineasTextoAlegacion(QStringLiteral("PAC: "), pac);
+    ASSERT_EQ(lineasPAC.size(), 2);
+    EXPECT_EQ(lineasPAC[0], (QStringLiteral("PAC: ") + pac).left(101).trimmed());
+    EXPECT_EQ(LineasTextoAlegacion(QStringLiteral("PAC: "), QString(100, QLatin1Char('x'))).size(), 1);
+    // Without a blank the line is cut at its 105th character; the IC prefix's own blank is a place to cut.
+    EXPECT_EQ(LineasTextoAlegacion(QStringLiteral("AMB: "), QString(150, QLatin1Char('y'))),
+              (QStringList{QStringLiteral("AMB:"), QString(150, QLatin1Char('y')).left(105),
+                           QString(45, QLatin1Char('y'))}));
+    const QList<CroquisListado> croquis{{"S", 1, 3}, {"N", 3, 12}, {"E", 1, 4}, {"N", 1, 5}, {"S", 5, 1}, {"N", 7, 1021}};
+    const QStringList lineas = LineasListadoComprobacion({{true, QStringLiteral("Fotocopia del CIF")},
+                                                         {false, QStringLiteral("Certificado bancario")}},
+                                                        pac, QStringLiteral("texto ic"), QStringLiteral("texto amb"),
+                                                        croquis);
+    const QString regla = QStringLiteral("------- ------------------ ------------------ ------------------ "
+                                         "------------------ ------------------");
+    EXPECT_EQ(lineas, (QStringList{QStringLiteral("[X] Fotocopia del CIF"), QStringLiteral("[ ] Certificado bancario"),
+                                   QStringLiteral("    ") + lineasPAC[0], QStringLiteral("    ") + lineasPAC[1],
+                                   QStringLiteral("    AMB: texto amb"), QStringLiteral("    IC: texto ic"), regla,
+                                   QStringLiteral("Croquis     IMPRESO  Nº PA     IMPRESO  Nº PA     IMPRESO  Nº PA     "
+                                                  "IMPRESO  Nº PA     IMPRESO  Nº PA"),
+                                   regla,
+                                   QStringLiteral("        [S] PAC          3 [N] CAS         12 [E] PAC          4 [N] "
+                                                  "PAC          5 [S] FOR1257      1"),
+                                   QStringLiteral("        [N] REM       1021")}));
+}
+
+TEST(ListadoComprobacion, TwentyFiveLinesASheet)
+{
+    using namespace Impresion;
+    struct Caso {
+        int documentos, croquis;
+        QString pac;
+        int lineas, hojas;
+    };
+    // 110 characters in words: two lines.
+    const QString largo = QString(QStringLiteral("palabra ")).repeated(14).left(110);
+    for (const Caso& c : {Caso{0, 0, {}, 0, 0}, Caso{24, 0, {}, 24, 1}, Caso{25, 0, {}, 25, 1}, Caso{26, 0, {}, 26, 2},
+                          Caso{20, 6, {}, 25, 1}, Caso{19, 6, largo, 26, 2}}) {
+        SCOPED_TRACE(testing::Message() << c.documentos << " documents, " << c.croquis << " plans");
+        const QList<DocumentoListado> documentos(c.documentos, DocumentoListado{false, QStringLiteral("Documento")});
+        const QList<CroquisListado> croquis(c.croquis, CroquisListado{QStringLiteral("N"), 1, 1});
+        const QStringList l = LineasListadoComprobacion(documentos, c.pac, {}, {}, croquis);
+        EXPECT_EQ(l.size(), c.lineas);
+        EXPECT_EQ(HojasListadoComprobacion(int(l.size())), c.hojas);
+    }
+}
+
+TEST_F(CuentaPaginas, TotalOfTheApplicationIsTheSumOfItsFormCounts)
+{
+    const QString cif = OficinaImpresion::kPersona;
+    const QStringList contadas{"FIMPNDG",   "FIMPNDER",  "FIMPNDERDE", "FIMPNPAC1",  "FIMPNCAS",     "FIMPNDOC",
+                               "FIMPNMOD1", "FIMPNMCAS", "FIMPNPGR",   "FIMPNVN0",   "FIMPNICR",     "FIMPNSOL",
+                               "FIMPNSUB",  "FIMPNAUT",  "FIMPNRAS",   "FIMPNGANA",  "FIMPNLISTC",   "FIMPNCOM",
+                               "FIMPNFOR2080", "FIMPNFOR1257", "FIMPNSFO", "FIMPNCER", "FIMPNOVCAL", "FIMPNLAC",
+                               "FIMPNREM",  "FIMPNMGEN", "FIMPNMDOC"};
+    ASSERT_EQ(contadas.size(), 27);
+    ASSERT_TRUE(Funciones::LeerDatosSolicitud(datos, cif, 1));
+    int esperado = 0;
+    for (int i = 0; i < contadas.size(); ++i) {
+        datos.Campo(QStringLiteral("D00IMP"), contadas[i], i + 1);
+        esperado += i + 1;
+    }
+    for (const char* fuera : {"FIMPNMSOL", "FIMPNMOD2", "FIMPNMRAS"}) datos.Campo(QStringLiteral("D00IMP"), QLatin1String(fuera), 1000);
+    Impresion::CuentaListadoComprobacion(datos, 26, prompter);
+    EXPECT_EQ(pagina("FIMPNLISTC"), 2);
+    EXPECT_EQ(pagina("FIMPTOTIMP"), esperado - 17 + 2);
+    EXPECT_TRUE(prompter.errors.isEmpty());
+    // An empty count is an error: reported, and the total is 0.
+    datos.Campo(QStringLiteral("D00IMP"), QStringLiteral("FIMPNREM"), QVariant());
+    Error e;
+    EXPECT_EQ(Funciones::TotalImpresos(datos, e), 0);
+    EXPECT_EQ(e.procedure, QStringLiteral("TotalImpresos"));
+    EXPECT_EQ(e.module, QStringLiteral("Funciones"));
+    Impresion::CuentaListadoComprobacion(datos, 3, prompter);
+    EXPECT_EQ(pagina("FIMPTOTIMP"), 0);
+    ASSERT_EQ(prompter.errors.size(), 1);
+    EXPECT_EQ(prompter.errors[0].procedure, QStringLiteral("TotalImpresos"));
+    // So is a buffer without the row.
+    cClaseDatosADO otro;
+    EXPECT_EQ(Funciones::TotalImpresos(otro, e), 0);
+    EXPECT_EQ(e.number, ErrorNumber::FieldNotInBuffer);
+}
