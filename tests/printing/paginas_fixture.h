@@ -105,6 +105,7 @@ protected:
         d.cifNif = cif;
         d.solicitud = sol;
         d.insertando = p.nueva;
+        d.editado = true;
         d.parcela.impreso = p.impreso;
         d.parcela.numero = p.numero ? p.numero : siguienteParcela(cif, sol, p.impreso);
         d.parcela.impresoOriginal = p.nueva ? p.impreso : p.impresoOriginal;
