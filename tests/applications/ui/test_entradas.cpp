@@ -42,7 +42,7 @@ TEST_F(EntradasNoConstruidas, EachAnswersThatItIsNotAvailableAndChangesNothing)
         {QStringLiteral("rptAyuFeader8"), QStringLiteral("Cuaderno de explotación 8")},
         {QStringLiteral("rptAyuFeader9"), QStringLiteral("Cuaderno de explotación 9")},
         {Incidencias::kFrmConsultaCriterios, QStringLiteral("Consulta código de error")},
-        {Incidencias::kFrmDescripcionesIncidencias, QStringLiteral("Descripción de incidencias")},
+        {Incidencias::kFrmConsultaIncidencias, QStringLiteral("Consulta de Incidencias")},
     };
     const QStringList antes = DbSnapshot::everything(t.db());
     QStringList nombres;
@@ -85,6 +85,8 @@ TEST_F(EntradasNoConstruidas, EachAnswersThatItIsNotAvailableAndChangesNothing)
                                      Complementarias::kFrmAut, Complementarias::kFrmAlegaInc,
                                      Complementarias::kFrmSubrogacion,
                                      Complementarias::kFrmSubrogacionForestacion, Complementarias::kFrmAnexos,
+                                     // The incidence windows built so far.
+                                     Incidencias::kFrmDescripcionesIncidencias,
                                      // The validation runs the gateway's checks reach.
                                      Validacion::kResumenSup, Validacion::kResumenComun};
     nombres << construidas;
