@@ -70,7 +70,7 @@ TEST_F(EntradasNoConstruidas, EachAnswersThatItIsNotAvailableAndChangesNothing)
     const QStringList construidas = {Ganaderia::kResumen, Solicitudes::kFrmEstSolPAC,
                                      Solicitudes::kFrmListadoComprobacionPAC, Declaracion::kFrmDistribucionCatastral,
                                      Declaracion::kFrmBalanceRetirada, Declaracion::kFrmASR,
-                                     Solicitudes::kImportaDelimitador, Declaracion::kFrmDatosForestacion,
+                                     Solicitudes::kImportaDelimitador, Solicitudes::kFrmAlegaciones, Declaracion::kFrmDatosForestacion,
                                      Declaracion::kFrmDeclaracionSuperficies,
                                      Declaracion::kFrmDeclaracionSuperficiesDOS, Ganaderia::kFrmPrimasGanaderas,
                                      Ganaderia::kFrmBajas, Ganaderia::kFrmTraslados, Ganaderia::kFrmResumenGanaderas,
