@@ -1,5 +1,6 @@
 #include "printing/croquis.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "shell/db/cclasedatosado.h"
@@ -179,6 +180,12 @@ Error CalculaCroquis(cClaseDatosADO& datos, cClaseDatosDAO* sigpac, Prompter& pr
             croquis.append({marcas.value({impreso, numero}, QStringLiteral("N")), int(impreso), int(numero)});
     }
     return {};
+}
+
+bool HayCroquisPresentado(const QList<Croquis>& croquis)
+{
+    return std::any_of(croquis.cbegin(), croquis.cend(),
+                       [](const Croquis& c) { return c.marca == QLatin1String("S"); });
 }
 
 Error GuardaCroquis(cClaseDatosADO& datos, const QString& cifNif, int solicitud, const QList<Croquis>& croquis)

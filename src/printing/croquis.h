@@ -66,6 +66,9 @@ bool TodosRecintosCompletos(const SumasRecintos& sumas, const QList<RecintoCroqu
 [[nodiscard]] Error CalculaCroquis(cClaseDatosADO& datos, cClaseDatosDAO* sigpac, Prompter& prompter,
                                    const QString& cifNif, int solicitud, QList<Croquis>& croquis);
 
+// FDECDOCPLA of the application as the save stores it: some plan is handed in ("S").
+bool HayCroquisPresentado(const QList<Croquis>& croquis);
+
 // Replaces the application's D00CLC rows with the plans, in list order; inside the caller's transaction when there
 // is one.
 [[nodiscard]] Error GuardaCroquis(cClaseDatosADO& datos, const QString& cifNif, int solicitud,

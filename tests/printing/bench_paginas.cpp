@@ -8,6 +8,7 @@
 // 1,000 ("escala").
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <sqlite3.h>
 
@@ -16,6 +17,7 @@
 #include "printing/paginacion.h"
 #include "printing/paginas_fixture.h"
 #include "support/bench_support.h"
+#include "support/test_env.h"
 
 namespace {
 
@@ -88,6 +90,7 @@ public:
 ModeloPaginas& modelo()
 {
     static ModeloPaginas* m = [] {
+        if (!QCoreApplication::instance()) TestEnv::setUp();
         auto* x = new ModeloPaginas;
         x->construye();
         return x;

@@ -181,8 +181,10 @@ TEST_F(PlanCroquis, SavedMarksAreShownAgainAndNewPlansStartAtN)
     l[0].marca = QStringLiteral("E");
     l[1].marca = QStringLiteral("S");
     ASSERT_FALSE(Impresion::GuardaCroquis(datos, cif, sol, l));
+    EXPECT_TRUE(Impresion::HayCroquisPresentado(l));
     ASSERT_TRUE(parcela(cif, sol, guisantes(), {Linea{830, 3, 0.5}}));
     EXPECT_EQ(texto(croquis(sol)), QStringLiteral("E 1-1,S 1-2,N 1-3"));
+    EXPECT_FALSE(Impresion::HayCroquisPresentado({{QStringLiteral("E"), 1, 1}, {QStringLiteral("N"), 1, 3}}));
     // The rewrite leaves exactly the listed plans.
     ASSERT_FALSE(Impresion::GuardaCroquis(datos, cif, sol, {{QStringLiteral("N"), 1, 3}}));
     EXPECT_EQ(o.t.scalar(QStringLiteral("SELECT group_concat(FCLCNUMPA || FCLCMARCA) FROM D00CLC WHERE FCLCCIFNIF = ? AND "
