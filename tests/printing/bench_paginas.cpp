@@ -9,6 +9,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <algorithm>
+#include <numeric>
 #include <QElapsedTimer>
 #include <sqlite3.h>
 
@@ -255,88 +257,127 @@ SqliteDatabase abre(const QString& ruta)
     return db;
 }
 
-struct Medida {
-    double segundos = 0;
-    qint64 sentencias = 0;
-};
+// The counts through the program's data object, for the applications of a range.
+class Programa {
+public:
+    QList<Sentencia> grabadas;
 
-// The counts of applications 1..n through the program's data object.
-Medida programa(const QString& ruta, int n, int sol, QList<Sentencia>& grabadas)
-{
-    Bench::SilentPrompter prompter;
-    cClaseDatosADO datos;
-    datos.Conexion(abre(ruta));
-    datos.Usuario(QStringLiteral("0001"));
-    datos.setPrompter(&prompter);
-    Traza traza;
-    sqlite3_trace_v2(datos.Conexion().handle(), SQLITE_TRACE_STMT, trazaSentencia, &traza);
-    // One application before, so that statements are made and the recorded one is like every other.
-    const int total = cuentaSolicitud(datos, prompter, nifCopia(n), sol);
-    if (total <= 0) Bench::falla(QStringLiteral("no pages counted"));
-    traza.graba = true;
-    cuentaSolicitud(datos, prompter, nifCopia(1), sol);
-    grabadas = traza.sentencias;
-    traza.graba = false;
-    // Every application writes its CIF/NIF parameter, the first one too.
-    datos.ParamQuery(QStringLiteral("CIFNIF"), QString());
-    traza.cuenta = 0;
-    QElapsedTimer reloj;
-    reloj.start();
-    for (int k = 1; k <= n; ++k)
-        if (cuentaSolicitud(datos, prompter, nifCopia(k), sol) != total) Bench::falla(QStringLiteral("total differs"));
-    Medida m{reloj.nsecsElapsed() / 1e9, traza.cuenta};
-    sqlite3_trace_v2(datos.Conexion().handle(), 0, nullptr, nullptr);
-    if (prompter.errores) Bench::falla(QStringLiteral("errors reported"));
-    return m;
-}
+    // Counts one application before, so that statements are made, then records another one's statements.
+    Programa(const QString& ruta, int n, int sol) : sol_(sol)
+    {
+        datos_.Conexion(abre(ruta));
+        datos_.Usuario(QStringLiteral("0001"));
+        datos_.setPrompter(&prompter_);
+        sqlite3_trace_v2(datos_.Conexion().handle(), SQLITE_TRACE_STMT, trazaSentencia, &traza_);
+        total_ = cuentaSolicitud(datos_, prompter_, nifCopia(n), sol_);
+        if (total_ <= 0) Bench::falla(QStringLiteral("no pages counted"));
+        traza_.graba = true;
+        cuentaSolicitud(datos_, prompter_, nifCopia(1), sol_);
+        grabadas = traza_.sentencias;
+        traza_.graba = false;
+        // Every application writes its CIF/NIF parameter, the first one too.
+        datos_.ParamQuery(QStringLiteral("CIFNIF"), QString());
+        traza_.cuenta = 0;
+    }
+    ~Programa() { sqlite3_trace_v2(datos_.Conexion().handle(), 0, nullptr, nullptr); }
+
+    double corre(int desde, int hasta)
+    {
+        QElapsedTimer reloj;
+        reloj.start();
+        for (int k = desde; k <= hasta; ++k)
+            if (cuentaSolicitud(datos_, prompter_, nifCopia(k), sol_) != total_)
+                Bench::falla(QStringLiteral("total differs"));
+        const double s = reloj.nsecsElapsed() / 1e9;
+        if (prompter_.errores) Bench::falla(QStringLiteral("errors reported"));
+        return s;
+    }
+    qint64 sentencias() const { return traza_.cuenta; }
+
+private:
+    int sol_;
+    int total_ = 0;
+    Bench::SilentPrompter prompter_;
+    cClaseDatosADO datos_;
+    Traza traza_;
+};
 
 // The same statements with the same values, each application's CIF/NIF in place of the recorded one's, every value
 // of every row read.
-Medida plano(const QString& ruta, int n, const QList<Sentencia>& grabadas)
-{
-    SqliteDatabase db = abre(ruta);
-    Traza traza;
-    sqlite3_trace_v2(db.handle(), SQLITE_TRACE_STMT, trazaSentencia, &traza);
-    std::vector<SqliteStatement> sentencias;
-    QHash<QString, qsizetype> indice;
-    QList<qsizetype> cual;
-    for (const Sentencia& s : grabadas) {
-        if (!indice.contains(s.sql)) {
-            Error e;
-            indice.insert(s.sql, qsizetype(sentencias.size()));
-            sentencias.push_back(db.prepare(s.sql, &e));
-            Bench::comprueba(e);
-        }
-        cual << indice.value(s.sql);
-    }
-    const QString recordado = nifCopia(1);
-    QElapsedTimer reloj;
-    reloj.start();
-    for (int k = 1; k <= n; ++k) {
-        const QString cif = nifCopia(k);
-        for (qsizetype i = 0; i < grabadas.size(); ++i) {
-            SqliteStatement& st = sentencias[size_t(cual[i])];
-            const QVariantList& valores = grabadas[i].valores;
-            for (int p = 0; p < valores.size(); ++p) {
-                const QVariant& v = valores[p];
-                Bench::comprueba(st.bind(p + 1, v.typeId() == QMetaType::QString && v.toString() == recordado
-                                                     ? QVariant(cif)
-                                                     : v));
+class Plano {
+public:
+    Plano(const QString& ruta, const QList<Sentencia>& grabadas) : db_(abre(ruta)), grabadas_(grabadas)
+    {
+        sqlite3_trace_v2(db_.handle(), SQLITE_TRACE_STMT, trazaSentencia, &traza_);
+        QHash<QString, qsizetype> indice;
+        for (const Sentencia& s : grabadas_) {
+            if (!indice.contains(s.sql)) {
+                Error e;
+                indice.insert(s.sql, qsizetype(sentencias_.size()));
+                sentencias_.push_back(db_.prepare(s.sql, &e));
+                Bench::comprueba(e);
             }
-            int rc;
-            QVariantList fila;
-            while ((rc = st.step()) == SQLITE_ROW) {
-                fila.resize(0);
-                for (int c = 0; c < st.columnCount(); ++c) fila.append(st.column(c));
-            }
-            if (rc != SQLITE_DONE) Bench::falla(QStringLiteral("baseline step: ") + grabadas[i].sql);
-            st.reset();
+            cual_ << indice.value(s.sql);
         }
+        nanos_.assign(size_t(grabadas_.size()), 0);
     }
-    Medida m{reloj.nsecsElapsed() / 1e9, traza.cuenta};
-    sqlite3_trace_v2(db.handle(), 0, nullptr, nullptr);
-    return m;
-}
+    ~Plano() { sqlite3_trace_v2(db_.handle(), 0, nullptr, nullptr); }
+
+    double corre(int desde, int hasta)
+    {
+        const QString recordado = nifCopia(1);
+        QElapsedTimer reloj;
+        reloj.start();
+        for (int k = desde; k <= hasta; ++k) {
+            const QString cif = nifCopia(k);
+            for (qsizetype i = 0; i < grabadas_.size(); ++i) {
+                QElapsedTimer una;
+                una.start();
+                SqliteStatement& st = sentencias_[size_t(cual_[i])];
+                const QVariantList& valores = grabadas_[i].valores;
+                for (int p = 0; p < valores.size(); ++p) {
+                    const QVariant& v = valores[p];
+                    Bench::comprueba(st.bind(
+                        p + 1, v.typeId() == QMetaType::QString && v.toString() == recordado ? QVariant(cif) : v));
+                }
+                int rc;
+                QVariantList fila;
+                while ((rc = st.step()) == SQLITE_ROW) {
+                    fila.resize(0);
+                    for (int c = 0; c < st.columnCount(); ++c) fila.append(st.column(c));
+                }
+                if (rc != SQLITE_DONE) Bench::falla(QStringLiteral("baseline step: ") + grabadas_[i].sql);
+                st.reset();
+                nanos_[size_t(i)] += una.nsecsElapsed();
+            }
+        }
+        return reloj.nsecsElapsed() / 1e9;
+    }
+    qint64 sentencias() const { return traza_.cuenta; }
+
+    // Where the time goes, statement by statement: written to stderr for a look.
+    void informe(int n) const
+    {
+        std::vector<qsizetype> orden(nanos_.size());
+        std::iota(orden.begin(), orden.end(), 0);
+        std::sort(orden.begin(), orden.end(),
+                  [&](qsizetype a, qsizetype b) { return nanos_[size_t(a)] > nanos_[size_t(b)]; });
+        for (size_t i = 0; i < std::min<size_t>(6, orden.size()); ++i)
+            std::fprintf(stderr, "%d applications: %.3f ms per application in %s\n", n,
+                         nanos_[size_t(orden[i])] / 1e6 / n, grabadas_[orden[i]].sql.left(160).toUtf8().constData());
+    }
+
+private:
+    SqliteDatabase db_;
+    QList<Sentencia> grabadas_;
+    std::vector<SqliteStatement> sentencias_;
+    QList<qsizetype> cual_;
+    std::vector<qint64> nanos_;
+    Traza traza_;
+};
+
+// Run and baseline take turns over blocks of applications, so that both see the same load of the machine.
+constexpr int kBloque = 250;
 
 void BM_PageCountsOfTheApplications(benchmark::State& state)
 {
@@ -352,22 +393,28 @@ void BM_PageCountsOfTheApplications(benchmark::State& state)
             copia(db, m.cif, m.sol, hechas + 1, n);
             hechas = n;
             Bench::comprueba(db.exec(QStringLiteral("ANALYZE")));
-            QList<Sentencia> grabadas;
-            const Medida run = programa(ruta, n, m.sol, grabadas);
-            const Medida baseline = plano(ruta, n, grabadas);
-            if (run.sentencias != baseline.sentencias)
+            Programa run(ruta, n, m.sol);
+            Plano baseline(ruta, run.grabadas);
+            double segundos = 0, segundosBase = 0;
+            for (int desde = 1; desde <= n; desde += kBloque) {
+                const int hasta = std::min(n, desde + kBloque - 1);
+                segundos += run.corre(desde, hasta);
+                segundosBase += baseline.corre(desde, hasta);
+            }
+            if (run.sentencias() != baseline.sentencias())
                 state.SkipWithError(QStringLiteral("the baseline made %1 statements, the run %2")
-                                        .arg(baseline.sentencias)
-                                        .arg(run.sentencias)
+                                        .arg(baseline.sentencias())
+                                        .arg(run.sentencias())
                                         .toStdString()
                                         .c_str());
-            porSolicitud[t] = run.segundos * 1000 / n;
-            const QString sufijo = QString::number(n);
-            state.counters[("ms_per_application_" + sufijo).toStdString()] = porSolicitud[t];
-            state.counters[("baseline_ms_" + sufijo).toStdString()] = baseline.segundos * 1000 / n;
-            state.counters[("ratio_" + sufijo).toStdString()] = run.segundos / baseline.segundos;
-            state.counters[("statements_per_application_" + sufijo).toStdString()] = double(run.sentencias) / n;
-            total += run.segundos;
+            baseline.informe(n);
+            porSolicitud[t] = segundos * 1000 / n;
+            const std::string sufijo = std::to_string(n);
+            state.counters["ms_per_application_" + sufijo] = porSolicitud[t];
+            state.counters["baseline_ms_" + sufijo] = segundosBase * 1000 / n;
+            state.counters["ratio_" + sufijo] = segundos / segundosBase;
+            state.counters["statements_per_application_" + sufijo] = double(run.sentencias()) / n;
+            total += segundos;
         }
         state.SetIterationTime(total);
     }

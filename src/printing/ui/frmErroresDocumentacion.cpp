@@ -3,18 +3,22 @@
 #include <QAction>
 #include <QLabel>
 #include <QStatusBar>
-#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 #include "shell/ui/datagrid.h"
 #include "shell/ui/formularios.h"
-#include "shell/ui/iconos.h"
+#include "shell/ui/herramientas.h"
 #include "shell/ui/navegacion_filas.h"
 
 namespace {
 
 const Qt::Alignment kDerechaErroresDoc = Qt::AlignRight | Qt::AlignVCenter;
+
+constexpr Toolbar::Herramienta kHerramientasErroresDoc[] = {
+    {"ID_Atras", "Atrás", "Atrás", QStyle::SP_ArrowBack},
+    {"ID_Salir", "&Salir", "", QStyle::SP_DialogCloseButton},
+};
 
 }  // namespace
 
@@ -29,39 +33,13 @@ frmErroresDocumentacion::frmErroresDocumentacion(QWidget* parent) : QDialog(pare
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    tlbErrores = new QToolBar(this);
-    tlbErrores->setObjectName(QStringLiteral("tlbErrores"));
-    tlbErrores->setIconSize(QSize(20, 20));
-    tlbErrores->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    const struct {
-        const char* id;
-        const char* texto;
-        bool enBarra;
-        QStyle::StandardPixmap icono;
-    } tools[] = {{"ID_Primerregistro", "&Primer registro", false, QStyle::SP_MediaSkipBackward},
-                 {"ID_Anterior", "&Anterior", false, QStyle::SP_MediaSeekBackward},
-                 {"ID_Siguiente", "&Siguiente", false, QStyle::SP_MediaSeekForward},
-                 {"ID_Ultimo", "Últi&mo", false, QStyle::SP_MediaSkipForward},
-                 {"ID_Fila_Anterior", "Fila anterior", true, QStyle::SP_ArrowLeft},
-                 {"ID_Fila_Siguiente", "Fila siguiente", true, QStyle::SP_ArrowRight},
-                 {"ID_Filaanterior", "Fila anterior", false, QStyle::SP_ArrowLeft},
-                 {"ID_Primerafila", "Primera fila", false, QStyle::SP_MediaSkipBackward},
-                 {"ID_Siguientefila", "Siguiente fila", false, QStyle::SP_ArrowRight},
-                 {"ID_Ultimafila", "Ultima fila", false, QStyle::SP_MediaSkipForward},
-                 {"ID_Atras", "Atrás", true, QStyle::SP_ArrowBack},
-                 {"ID_Salir", "&Salir", false, QStyle::SP_DialogCloseButton}};
-    for (const auto& t : tools) {
-        const QString id = QString::fromLatin1(t.id);
-        QIcon icono = Iconos::herramienta(id);
-        if (icono.isNull()) icono = style()->standardIcon(t.icono);
-        auto* a = new QAction(icono, QString::fromUtf8(t.texto), this);
-        a->setObjectName(id);
-        connect(a, &QAction::triggered, this, [this, id] { Herramienta(id); });
-        herramientas_.insert(id, a);
-        if (t.enBarra) tlbErrores->addAction(a);
-    }
+    herramientas_ = Toolbar::crea(this, {Toolbar::kHerramientasFilas, kHerramientasErroresDoc},
+                                  [this](const QString& id) { Herramienta(id); }, {.salirEstandar = true});
     addActions({herramientas_.value(QStringLiteral("ID_Salir"))});
     Funciones::MenusFilas(this, herramientas_);
+    tlbErrores = Toolbar::creaBarra(this, QStringLiteral("tlbErrores"));
+    tlbErrores->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    Toolbar::agrupa(tlbErrores, herramientas_, {{"ID_Fila_Anterior", "ID_Fila_Siguiente"}, {"ID_Atras"}}, false);
     layout->addWidget(tlbErrores);
 
     auto* cuerpo = new QVBoxLayout;
