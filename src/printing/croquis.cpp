@@ -18,15 +18,17 @@ namespace {
 const QString kVentanaCroquis = QStringLiteral("frmPrepImprimir");
 
 // Areas compared to the hundredth, as they are stored.
-qint64 centesimas(double v) { return std::llround(Funciones::Redondea(v, 2) * 100); }
+qint64 centesimas(double v)
+{
+    return std::llround(Funciones::Redondea(v, 2) * 100);
+}
 
 QString claveRecinto(const QVariant& provincia, const QVariant& municipio, const QVariant& poligono,
                      const QVariant& parcela, const QVariant& recinto)
 {
     return Values::asText(provincia).trimmed() + QLatin1Char('|') + Values::asText(municipio).trimmed() +
            QLatin1Char('|') + QString::number(Values::asInteger(poligono)) + QLatin1Char('|') +
-           QString::number(Values::asInteger(parcela)) + QLatin1Char('|') +
-           QString::number(Values::asInteger(recinto));
+           QString::number(Values::asInteger(parcela)) + QLatin1Char('|') + QString::number(Values::asInteger(recinto));
 }
 
 // A flag of the parcel that may be stored as a number or a text: set unless empty or 0.
@@ -79,7 +81,8 @@ Error SumasRecintos::Lee(cClaseDatosADO& datos, const QString& cifNif, int solic
     if (e) return e;
     for (int i = 0; i < l.rowCount(); ++i) {
         const QString clave = claveRecinto(l.value(i, 0), l.value(i, 1), l.value(i, 2), l.value(i, 3), l.value(i, 4));
-        if (!sumas_.contains(clave)) sumas_.insert(clave, {Values::asNumber(l.value(i, 5)), Values::asText(l.value(i, 6))});
+        if (!sumas_.contains(clave))
+            sumas_.insert(clave, {Values::asNumber(l.value(i, 5)), Values::asText(l.value(i, 6))});
     }
     return {};
 }
@@ -117,8 +120,8 @@ Error CalculaCroquis(cClaseDatosADO& datos, cClaseDatosDAO* sigpac, Prompter& pr
     const bool delimitadorSinCambios =
         EsSolicitudDelimitador(datos, prompter) && !CambioEnSolicitudDelimitador(datos, prompter);
 
-    datos.ParamQuery(TabParams::Parameters{{QStringLiteral("CIFNIF"), cifNif},
-                                           {QStringLiteral("Solicitud"), solicitud}});
+    datos.ParamQuery(
+        TabParams::Parameters{{QStringLiteral("CIFNIF"), cifNif}, {QStringLiteral("Solicitud"), solicitud}});
     const RowList guardados = datos.EjecutaQuery(QStringLiteral("[Consulta Linea CLC]"), e);
     if (e) return e;
     QHash<QPair<qint64, qint64>, QString> marcas;
@@ -174,10 +177,9 @@ Error CalculaCroquis(cClaseDatosADO& datos, cClaseDatosDAO* sigpac, Prompter& pr
         }
         const bool necesita = !aparce && producto != QLatin1String("400") && !pastosComun &&
                               (!medida.isEmpty() || !letras.contains(QLatin1Char('R'))) &&
-                              centesimas(total) != centesimas(declarada) &&
-                              !TodosRecintosCompletos(sumas, recintos) && (forzados || !delimitadorSinCambios);
-        if (necesita)
-            croquis.append({marcas.value({impreso, numero}, QStringLiteral("N")), int(impreso), int(numero)});
+                              centesimas(total) != centesimas(declarada) && !TodosRecintosCompletos(sumas, recintos) &&
+                              (forzados || !delimitadorSinCambios);
+        if (necesita) croquis.append({marcas.value({impreso, numero}, QStringLiteral("N")), int(impreso), int(numero)});
     }
     return {};
 }

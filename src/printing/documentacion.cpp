@@ -38,17 +38,14 @@ bool documentoMarcado(const QList<FilaDocumento>& documentos, int codigo)
 
 }  // namespace
 
-bool MuestraAlegaciones(const VentanaAlegaciones& v, Alegaciones& textos, bool editarPAC, bool editarIC,
-                        bool editarAMB)
+bool MuestraAlegaciones(const VentanaAlegaciones& v, Alegaciones& textos, bool editarPAC, bool editarIC, bool editarAMB)
 {
     EntryCall llamada(v.datos, v.prompter);
     llamada.ventana = v.ventana;
-    llamada.propiedades = {{QStringLiteral("LetAlegacionesPAC"), textos.pac},
-                           {QStringLiteral("LetAlegacionesIC"), textos.ic},
-                           {QStringLiteral("LetAlegacionesAMB"), textos.amb},
-                           {QStringLiteral("LetEditarPAC"), editarPAC},
-                           {QStringLiteral("LetEditarIC"), editarIC},
-                           {QStringLiteral("LetEditarAMB"), editarAMB}};
+    llamada.propiedades = {
+        {QStringLiteral("LetAlegacionesPAC"), textos.pac}, {QStringLiteral("LetAlegacionesIC"), textos.ic},
+        {QStringLiteral("LetAlegacionesAMB"), textos.amb}, {QStringLiteral("LetEditarPAC"), editarPAC},
+        {QStringLiteral("LetEditarIC"), editarIC},         {QStringLiteral("LetEditarAMB"), editarAMB}};
     if (EntryPoints::call(Solicitudes::kFrmAlegaciones, llamada)) {
         const auto texto = [&](const char* nombre, const QString& antes) {
             const QVariant v = llamada.propiedades.value(QLatin1String(nombre));
@@ -85,8 +82,8 @@ Error GuardaAlegaciones(cClaseDatosADO& datos, const QString& cifNif, int solici
         if (Error e = datos.Ejecutar(QStringLiteral("DELETE FROM D00ALE WHERE FALECIFNIF = ? AND FALECODSOL = ?"),
                                      false, {cifNif, solicitud}))
             return e;
-        for (const int codigo : {int(Solicitudes::kAlegacionPAC), int(Solicitudes::kAlegacionIC),
-                                 int(Solicitudes::kAlegacionAMB)}) {
+        for (const int codigo :
+             {int(Solicitudes::kAlegacionPAC), int(Solicitudes::kAlegacionIC), int(Solicitudes::kAlegacionAMB)}) {
             QString& texto = *textoDe(textos, codigo);
             if (!documentoMarcado(documentos, codigo) || texto.isEmpty()) {
                 texto.clear();
@@ -126,8 +123,8 @@ Error AnadeErrorDocumentacion(cClaseDatosADO& datos, QList<ErrorDocumentacion>& 
     return {};
 }
 
-Error ErroresDocumentacion(cClaseDatosADO& datos, const QList<FilaDocumento>& documentos,
-                           const QList<Croquis>& croquis, QList<ErrorDocumentacion>& lista)
+Error ErroresDocumentacion(cClaseDatosADO& datos, const QList<FilaDocumento>& documentos, const QList<Croquis>& croquis,
+                           QList<ErrorDocumentacion>& lista)
 {
     lista.clear();
     for (const FilaDocumento& d : documentos)

@@ -48,8 +48,8 @@ struct VentanaAlegaciones {
 
 // Shows the allegation dialog ("frmAlegaciones", reached by name) with the texts and which of them may be edited,
 // and takes the texts back. True when at least one text is not empty (ID_Alegaciones is then enabled).
-bool MuestraAlegaciones(const VentanaAlegaciones& v, Solicitudes::Alegaciones& textos, bool editarPAC,
-                        bool editarIC, bool editarAMB);
+bool MuestraAlegaciones(const VentanaAlegaciones& v, Solicitudes::Alegaciones& textos, bool editarPAC, bool editarIC,
+                        bool editarAMB);
 
 // The check after the mark of a document changed: a marked 97, 98 or 99 opens the dialog with only its text
 // editable and is unmarked again when that text comes back empty; an unmarked one clears its text. True when at

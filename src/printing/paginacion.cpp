@@ -81,7 +81,8 @@ QStringList LineasTextoAlegacion(const QString& prefijo, const QString& texto)
 QStringList LineasCroquisListado(const QList<CroquisListado>& croquis)
 {
     if (croquis.isEmpty()) return {};
-    const QString regla = QStringLiteral("-------") + QString(QStringLiteral(" ") + QString(18, QLatin1Char('-'))).repeated(5);
+    const QString regla =
+        QStringLiteral("-------") + QString(QStringLiteral(" ") + QString(18, QLatin1Char('-'))).repeated(5);
     QStringList lineas{regla, QStringLiteral("Croquis") + QStringLiteral("     IMPRESO  Nº PA").repeated(5), regla};
     for (qsizetype i = 0; i < croquis.size(); i += 5) {
         QString linea(7, QLatin1Char(' '));
@@ -245,9 +246,9 @@ QList<TitularSUB> TitularesSUB(const RowList& titulares, const RowList& recintos
         t.recintos = filasDe(recintos, "FPACNIFSUB", t.nif);
         t.razas = filasDe(razas, "FSM2NIFSUB", t.nif);
         t.especies = filasDe(especies, "FSM4NIFSUB", t.nif);
-        t.hojas = std::max({1, Paginas(int(t.recintos.size()), kRecintosSUBHoja),
-                            Paginas(int(t.razas.size()), kRazasSUBHoja),
-                            Paginas(int(t.especies.size()), kEspeciesSUBHoja)});
+        t.hojas =
+            std::max({1, Paginas(int(t.recintos.size()), kRecintosSUBHoja), Paginas(int(t.razas.size()), kRazasSUBHoja),
+                      Paginas(int(t.especies.size()), kEspeciesSUBHoja)});
         r.append(t);
     }
     return r;
@@ -305,7 +306,8 @@ int HojasAUT(int socios)
 
 int HojasGANA(int explotacionesSM1, int razas, int explotacionesSM4)
 {
-    return std::max({explotacionesSM1, Paginas(razas, kRazasGANHoja), Paginas(explotacionesSM4, kExplotacionesSM4Hoja)});
+    return std::max(
+        {explotacionesSM1, Paginas(razas, kRazasGANHoja), Paginas(explotacionesSM4, kExplotacionesSM4Hoja)});
 }
 
 }  // namespace Impresion

@@ -23,11 +23,10 @@ constexpr const char* kAyudasDOC[] = {"FDECALGODO", "FDECPAGAZU", "FDECSOLS1B", 
                                       "FDECSOLS9B", "FDECSOLSM5", "FDECSOLSM7", "FDECSOLS13", "FDECSOLS16",
                                       "FDECFRUCAS", "FDECCALLEG", "FDECCALTAB"};
 // The counts that start again at every preparation.
-constexpr const char* kReiniciados[] = {"FIMPNPAC1", "FIMPNFOR2080", "FIMPNFOR1257", "FIMPNCAS", "FIMPNMOD1",
-                                        "FIMPNMCAS", "FIMPNPGR",     "FIMPNVN0",     "FIMPNOVCAL", "FIMPNLAC",
-                                        "FIMPNICR",  "FIMPNSOL",     "FIMPNAUT",     "FIMPNSUB",   "FIMPNDER",
-                                        "FIMPNDERDE", "FIMPNDOC",    "FIMPNCER",     "FIMPNREM",   "FIMPNMGEN",
-                                        "FIMPNMDOC", "FIMPNMSOL"};
+constexpr const char* kReiniciados[] = {
+    "FIMPNPAC1",  "FIMPNFOR2080", "FIMPNFOR1257", "FIMPNCAS",  "FIMPNMOD1", "FIMPNMCAS", "FIMPNPGR", "FIMPNVN0",
+    "FIMPNOVCAL", "FIMPNLAC",     "FIMPNICR",     "FIMPNSOL",  "FIMPNAUT",  "FIMPNSUB",  "FIMPNDER", "FIMPNDERDE",
+    "FIMPNDOC",   "FIMPNCER",     "FIMPNREM",     "FIMPNMGEN", "FIMPNMDOC", "FIMPNMSOL"};
 // A modification prints none of these.
 constexpr const char* kSinModificacion[] = {"FIMPNPGR", "FIMPNVN0", "FIMPNOVCAL", "FIMPNLAC", "FIMPNICR",
                                             "FIMPNSUB", "FIMPNSOL", "FIMPNAUT",   "FIMPNDER", "FIMPNDERDE",
@@ -38,8 +37,8 @@ class Lector {
 public:
     Lector(cClaseDatosADO& datos, const QString& cifNif, int solicitud) : datos_(datos)
     {
-        datos_.ParamQuery(TabParams::Parameters{{QStringLiteral("CIFNIF"), cifNif},
-                                                {QStringLiteral("Solicitud"), solicitud}});
+        datos_.ParamQuery(
+            TabParams::Parameters{{QStringLiteral("CIFNIF"), cifNif}, {QStringLiteral("Solicitud"), solicitud}});
     }
 
     QVariant campo(const QString& tabla, const char* nombre)
@@ -93,8 +92,10 @@ LineasParcelas lineasParcelas(const RowList& pac)
 void provinciaSinSuperficie(Lector& l, const QString& codigoEntidad)
 {
     l.pon("FIMPMUNDEC", Values::asText(l.campo(kSOL, "FSOLCODPRV")) + Values::asText(l.campo(kSOL, "FSOLCODMUN")));
-    if (Values::asNumber(l.campo(kIMP, "FIMPSUPGAN")) > 0) l.pon("FIMPPRODEC", l.campo(kIMP, "FIMPPROGAN"));
-    else l.pon("FIMPPRODEC", codigoEntidad.mid(1, 2));
+    if (Values::asNumber(l.campo(kIMP, "FIMPSUPGAN")) > 0)
+        l.pon("FIMPPRODEC", l.campo(kIMP, "FIMPPROGAN"));
+    else
+        l.pon("FIMPPRODEC", codigoEntidad.mid(1, 2));
 }
 
 QString primeraProvincia(Lector& l, const QString& consulta)
@@ -111,8 +112,8 @@ Error CuentaImpresos(cClaseDatosADO& datos, const QString& cifNif, int solicitud
     Error e;
     // The applicant's row is the one the gateway holds; it is read again so that the counts never depend on it.
     if (!datos.LeerFila(kSOL, QStringLiteral("FSOLCIFNIF = ?"), {cifNif}, e) && !e)
-        e = Error::make(ErrorNumber::RowGone, QStringLiteral("El solicitante con CIF/NIF ") + cifNif +
-                                                  QStringLiteral(" ya no existe"));
+        e = Error::make(ErrorNumber::RowGone,
+                        QStringLiteral("El solicitante con CIF/NIF ") + cifNif + QStringLiteral(" ya no existe"));
     if (e) return e;
     const bool modificacion = l.marca(kDE1, "FDE1MODIFI");
     const bool remolacha = l.marca(kDE1, "FDE1COMREM");
@@ -141,9 +142,8 @@ Error CuentaImpresos(cClaseDatosADO& datos, const QString& cifNif, int solicitud
                                           int(LineasAlegacionFinal(final_, 1).size())));
         l.pon("FIMPNMCAS", HojasAlegacion(int(LineasAlegacionInicial(inicial, 3).size()),
                                           int(LineasAlegacionFinal(final_, 3).size())));
-        l.pon("FIMPNMSOL",
-              Paginas(l.cuenta(QStringLiteral("[Consulta Parcelas Con Diferencias Alega SOL (Final)]")),
-                      kDiferenciasHoja));
+        l.pon("FIMPNMSOL", Paginas(l.cuenta(QStringLiteral("[Consulta Parcelas Con Diferencias Alega SOL (Final)]")),
+                                   kDiferenciasHoja));
         // 8.
         for (const char* c : kSinModificacion) l.pon(c, 0);
     } else {
@@ -206,7 +206,8 @@ Error CuentaImpresos(cClaseDatosADO& datos, const QString& cifNif, int solicitud
         // A complementary application: the province of the applicant's latest area application, else of his latest
         // livestock one, else the capture post's.
         QString provincia = primeraProvincia(l, QStringLiteral("[Provincia de complementaria superficie]"));
-        if (provincia.isEmpty()) provincia = primeraProvincia(l, QStringLiteral("[Provincia de complementaria ganaderia]"));
+        if (provincia.isEmpty())
+            provincia = primeraProvincia(l, QStringLiteral("[Provincia de complementaria ganaderia]"));
         if (provincia.isEmpty()) provincia = codigoEntidad.mid(1, 2);
         l.pon("FIMPPRODEC", provincia);
     }
@@ -233,8 +234,7 @@ bool CondicionDocumento14(cClaseDatosADO& datos, const QString& cifNif, int soli
     return hay && !error;
 }
 
-bool DocumentacionNecesaria(cClaseDatosADO& datos, const QString& cifNif, int solicitud, bool hayCroquis,
-                            Error& error)
+bool DocumentacionNecesaria(cClaseDatosADO& datos, const QString& cifNif, int solicitud, bool hayCroquis, Error& error)
 {
     if (hayCroquis) {
         error = {};

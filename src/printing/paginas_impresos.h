@@ -27,8 +27,7 @@ bool CondicionDocumento14(cClaseDatosADO& datos, const QString& cifNif, int soli
 
 // Whether the application needs the documentation form on account of its documents and plans: the condition of
 // document 6 or 14, an agri-environment sub-measure asked for, or a plan listed.
-bool DocumentacionNecesaria(cClaseDatosADO& datos, const QString& cifNif, int solicitud, bool hayCroquis,
-                            Error& error);
+bool DocumentacionNecesaria(cClaseDatosADO& datos, const QString& cifNif, int solicitud, bool hayCroquis, Error& error);
 
 // FIMPNDOC, once the plans are known: for an ordinary application that is not a complementary sugar-beet one and
 // needs documentation, or that asks for one of the aids whose data the form carries, the sheets of the form (its

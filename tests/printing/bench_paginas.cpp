@@ -6,12 +6,12 @@
 // are recorded from SQLite itself and replayed for each application with its own CIF/NIF. Reports milliseconds per
 // application, the ratio to the baseline ("ratio") at each size and the time per application at 5,000 over that at
 // 1,000 ("escala").
-#include <benchmark/benchmark.h>
-
 #include <QCoreApplication>
-#include <algorithm>
-#include <numeric>
 #include <QElapsedTimer>
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <numeric>
 #include <sqlite3.h>
 
 #include "applications/comprobacion_solicitud.h"
@@ -38,8 +38,8 @@ public:
 
     void construye()
     {
-        sol = nueva(cif, {"FDECPUNICO", "FDECPRIVNO", "FDECSOLAMB", "FDECSOLSM2", "FDECSOLS12", "FDECNELP",
-                          "FDECSUBROG"});
+        sol = nueva(cif,
+                    {"FDECPUNICO", "FDECPRIVNO", "FDECSOLAMB", "FDECSOLSM2", "FDECSOLS12", "FDECNELP", "FDECSUBROG"});
         if (sol <= 0) Bench::falla(QStringLiteral("application: ") + QString::fromStdString(textos()));
         // 3 holdings with a line of the premium form each.
         QList<qint64> ordenes{1};
@@ -82,8 +82,9 @@ public:
         }
         // The model counts what it was made for.
         cuenta(cif, sol);
-        for (const auto& [campo, hojas] : {std::pair{"FIMPNPAC1", 2}, std::pair{"FIMPNPGR", 1}, std::pair{"FIMPNSUB", 2},
-                                           std::pair{"FIMPNDERDE", 1}, std::pair{"FIMPNDER", 1}})
+        for (const auto& [campo, hojas] :
+             {std::pair{"FIMPNPAC1", 2}, std::pair{"FIMPNPGR", 1}, std::pair{"FIMPNSUB", 2}, std::pair{"FIMPNDERDE", 1},
+              std::pair{"FIMPNDER", 1}})
             if (pagina(campo) != hojas)
                 Bench::falla(QStringLiteral("model: %1 = %2").arg(QLatin1String(campo)).arg(pagina(campo)));
     }
@@ -131,18 +132,21 @@ void copia(SqliteDatabase& db, const QString& cif, int sol, int desde, int hasta
         if (colCif.isEmpty()) continue;
         QStringList valores;
         for (const QString& c : columnas) {
-            if (c.compare(QLatin1String("Id"), Qt::CaseInsensitive) == 0) valores << QStringLiteral("Id + ?1");
-            else if (c == colCif) valores << QStringLiteral("?2");
-            else valores << QLatin1Char('"') + c + QLatin1Char('"');
+            if (c.compare(QLatin1String("Id"), Qt::CaseInsensitive) == 0)
+                valores << QStringLiteral("Id + ?1");
+            else if (c == colCif)
+                valores << QStringLiteral("?2");
+            else
+                valores << QLatin1Char('"') + c + QLatin1Char('"');
         }
         QString donde = QLatin1Char('"') + colCif + QStringLiteral("\" = ?3");
         if (!colSol.isEmpty()) donde += QStringLiteral(" AND \"") + colSol + QStringLiteral("\" = ?4");
         QStringList nombresCol;
         for (const QString& c : columnas) nombresCol << QLatin1Char('"') + c + QLatin1Char('"');
-        SqliteStatement st = db.prepare(QStringLiteral("INSERT INTO \"%1\" (%2) SELECT %3 FROM \"%1\" WHERE %4")
-                                            .arg(tabla, nombresCol.join(QStringLiteral(", ")),
-                                                 valores.join(QStringLiteral(", ")), donde),
-                                        &e);
+        SqliteStatement st = db.prepare(
+            QStringLiteral("INSERT INTO \"%1\" (%2) SELECT %3 FROM \"%1\" WHERE %4")
+                .arg(tabla, nombresCol.join(QStringLiteral(", ")), valores.join(QStringLiteral(", ")), donde),
+            &e);
         Bench::comprueba(e);
         for (int k = desde; k <= hasta; ++k) {
             Bench::comprueba(st.bindAll(colSol.isEmpty() ? QVariantList{k * kSaltoId, nifCopia(k), cif}
@@ -168,7 +172,8 @@ int cuentaSolicitud(cClaseDatosADO& datos, Prompter& prompter, const QString& ci
     const RowList dlc = datos.EjecutaQuery(QStringLiteral("[Consulta Linea DLC]"), e);
     Bench::comprueba(e);
     QList<Impresion::DocumentoListado> documentos;
-    const int cMarca = dlc.columnIndex(QStringLiteral("FDLCMARCA")), cTexto = dlc.columnIndex(QStringLiteral("FLCODOCUM"));
+    const int cMarca = dlc.columnIndex(QStringLiteral("FDLCMARCA")),
+              cTexto = dlc.columnIndex(QStringLiteral("FLCODOCUM"));
     for (int i = 0; i < dlc.rowCount(); ++i)
         documentos.append({Values::asFlag(dlc.value(i, cMarca)), Values::asText(dlc.value(i, cTexto))});
     Solicitudes::Alegaciones textos;
@@ -218,9 +223,12 @@ QVariantList valoresLigados(const QString& sql, const QString& expandida)
                                               expandida[fin] == QLatin1Char('-') || expandida[fin] == QLatin1Char('+')))
                 ++fin;
             const QString n = expandida.mid(j, fin - j);
-            if (n == QLatin1String("NULL")) valores << QVariant();
-            else if (n.contains(QLatin1Char('.')) || n.contains(QLatin1Char('e'))) valores << n.toDouble();
-            else valores << n.toLongLong();
+            if (n == QLatin1String("NULL"))
+                valores << QVariant();
+            else if (n.contains(QLatin1Char('.')) || n.contains(QLatin1Char('e')))
+                valores << n.toDouble();
+            else
+                valores << n.toLongLong();
             j = fin;
         }
     }

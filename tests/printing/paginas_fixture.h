@@ -57,7 +57,8 @@ protected:
     std::string textos() const { return prompter.texts().join(QStringLiteral(" | ")).toStdString(); }
 
     // The applicant's enclosure, as the applicant window saves it.
-    void recinto(const QString& cif, qint64 parcela, int numero, double superficie = 1, const QString& uso = QStringLiteral("TA"))
+    void recinto(const QString& cif, qint64 parcela, int numero, double superficie = 1,
+                 const QString& uso = QStringLiteral("TA"))
     {
         Solicitantes::Recinto r;
         r.provincia = QStringLiteral("03");
@@ -165,9 +166,11 @@ protected:
         for (int i = 1; i <= n; ++i) parcela(cif, sol, p, {Linea{sigpac, i}});
     }
 
-
     // A valid NIF of number n.
-    static QString nif(int n) { return QString::number(n).rightJustified(8, QLatin1Char('0')) + QLatin1Char("TRWAGMYFPDXBNJZSQVHLCKE"[n % 23]); }
+    static QString nif(int n)
+    {
+        return QString::number(n).rightJustified(8, QLatin1Char('0')) + QLatin1Char("TRWAGMYFPDXBNJZSQVHLCKE"[n % 23]);
+    }
 
     // A livestock holding of the applicant in his municipality, as the applicant window saves it; its order number.
     qint64 explotacion(const QString& cif, const QString& codigo, int tipo)
@@ -189,9 +192,11 @@ protected:
     void lineaPGR(const QString& cif, int sol, const QString& codigo, qint64 orden)
     {
         Error e;
-        const bool primera = datos.LeerLista(QStringLiteral("SELECT 1 FROM D00PGR WHERE FPGRCIFNIF = ? AND FPGRCODSOL = ?"),
-                                             {cif, sol}, e)
-                                 .isEmpty();
+        const bool primera =
+            datos
+                .LeerLista(QStringLiteral("SELECT 1 FROM D00PGR WHERE FPGRCIFNIF = ? AND FPGRCODSOL = ?"), {cif, sol},
+                           e)
+                .isEmpty();
         const Ganaderia::Formulario cabecera{{QStringLiteral("FPGRCODCAU"), QStringLiteral("01")},
                                              {QStringLiteral("FPGRLISSOC"), false},
                                              {QStringLiteral("FPGRCEBCIF"), QString()}};
@@ -225,7 +230,8 @@ protected:
         std::vector<Ganaderia::RecintoPGR> filas = Ganaderia::RecintosDeExplotacion(datos, cif, sol, codigo, e);
         ASSERT_FALSE(e);
         for (Ganaderia::RecintoPGR& f : filas) f.marcado = true;
-        EXPECT_TRUE(Ganaderia::GuardaRecintos(datos, prompter, cif, sol, codigo, filas, OficinaImpresion::kHoy).guardado)
+        EXPECT_TRUE(
+            Ganaderia::GuardaRecintos(datos, prompter, cif, sol, codigo, filas, OficinaImpresion::kHoy).guardado)
             << textos();
         prompter.log.clear();
     }
@@ -244,10 +250,12 @@ protected:
     void sociosAutorizacion(const QString& cif, int sol, int n)
     {
         for (int i = 1; i <= n; ++i) {
-            Complementarias::Socio s{nif(40000000 + i), QStringLiteral("SOCIO"), QStringLiteral("DE"), QStringLiteral("PRUEBA")};
+            Complementarias::Socio s{nif(40000000 + i), QStringLiteral("SOCIO"), QStringLiteral("DE"),
+                                     QStringLiteral("PRUEBA")};
             Complementarias::CampoSocio fallo;
-            EXPECT_TRUE(
-                Complementarias::GuardaSocio(datos, prompter, cif, sol, s, {}, true, [] { return true; }, fallo).guardado)
+            EXPECT_TRUE(Complementarias::GuardaSocio(
+                            datos, prompter, cif, sol, s, {}, true, [] { return true; }, fallo)
+                            .guardado)
                 << textos();
         }
         prompter.log.clear();
@@ -280,12 +288,12 @@ protected:
         d.detalle = QStringLiteral("01");
         d.marcas = {{QStringLiteral("FTSFSUBTOT"), true}, {QStringLiteral("FTSFFOTESC"), true}};
         QString campo;
-        EXPECT_TRUE(Complementarias::GuardaForestacion(datos, prompter, cif, sol, {}, {}, d, campo).guardado) << textos();
+        EXPECT_TRUE(Complementarias::GuardaForestacion(datos, prompter, cif, sol, {}, {}, d, campo).guardado)
+            << textos();
         prompter.log.clear();
     }
     // An afforestation parcel of form 5 (premium letters given) on a new enclosure of SIGPAC parcel `sigpac`.
-    int parcelaForestal(const QString& cif, int sol, qint64 sigpac, int numero, const QString& lineas,
-                        int impreso = 5)
+    int parcelaForestal(const QString& cif, int sol, qint64 sigpac, int numero, const QString& lineas, int impreso = 5)
     {
         recinto(cif, sigpac, numero);
         Parcela p;
@@ -325,8 +333,8 @@ protected:
     void historico(const QString& cif, int sol)
     {
         Error e;
-        const RowList pag = datos.LeerLista(QStringLiteral("SELECT * FROM D00PAG WHERE FPAGCIFNIF = ? AND FPAGCODSOL = ?"),
-                                            {cif, sol}, e);
+        const RowList pag = datos.LeerLista(
+            QStringLiteral("SELECT * FROM D00PAG WHERE FPAGCIFNIF = ? AND FPAGCODSOL = ?"), {cif, sol}, e);
         ASSERT_FALSE(e);
         copia(pag, QStringLiteral("D00HPA"), QStringLiteral("FHPA"));
         ASSERT_FALSE(datos.Ejecutar(QStringLiteral("UPDATE D00PAG SET FPAGIMPORI = FPAGNUMIMP, FPAGPAORI = FPAGNUMPA, "
@@ -343,8 +351,8 @@ protected:
         for (int i = 0; i < filas.rowCount(); ++i) {
             for (int c = 0; c < filas.columnCount(); ++c) {
                 const QString n = filas.columnName(c).toUpper();
-                if (n == QLatin1String("ID") || n == QLatin1String("USUARIO") || n == QLatin1String("FECHA_MODIFICACION") ||
-                    n == QLatin1String("BLOQUEO"))
+                if (n == QLatin1String("ID") || n == QLatin1String("USUARIO") ||
+                    n == QLatin1String("FECHA_MODIFICACION") || n == QLatin1String("BLOQUEO"))
                     continue;
                 datos.Campo(tabla, prefijo + n.mid(4), filas.value(i, c));
             }
@@ -362,10 +370,11 @@ protected:
     // An incidence of the diagnostics on a parcel: its criterion goes to the parcel of an allegation.
     void incidenciaParcela(const QString& cif, int impreso, int parcela, const QString& criterio)
     {
-        o.t.exec(QStringLiteral("INSERT INTO D00INC (FINCNUMVAL, fIncNumDia, fIncCifNif, CD_CRITERI, CD_NUMPAC, NU_IDPARC, "
-                                "CD_POLIGON, CD_PARCELA, CD_RECINTO, FINCPRIVAL, FINCULTVAL) VALUES "
-                                "(4, 99, ?, ?, ?, ?, 1, 1, 1, 4, 4)"),
-                 {cif, criterio, impreso, parcela});
+        o.t.exec(
+            QStringLiteral("INSERT INTO D00INC (FINCNUMVAL, fIncNumDia, fIncCifNif, CD_CRITERI, CD_NUMPAC, NU_IDPARC, "
+                           "CD_POLIGON, CD_PARCELA, CD_RECINTO, FINCPRIVAL, FINCULTVAL) VALUES "
+                           "(4, 99, ?, ?, ?, ?, 1, 1, 1, 4, 4)"),
+            {cif, criterio, impreso, parcela});
     }
 
     // The page counts of the application as the print preparation computes them at its opening.
@@ -374,7 +383,10 @@ protected:
         ASSERT_TRUE(Funciones::LeerDatosSolicitud(datos, cif, sol));
         ASSERT_FALSE(Impresion::CuentaImpresos(datos, cif, sol, kEntidad));
     }
-    int pagina(const char* campo) { return int(Values::asInteger(datos.Campo(QStringLiteral("D00IMP"), QLatin1String(campo)))); }
+    int pagina(const char* campo)
+    {
+        return int(Values::asInteger(datos.Campo(QStringLiteral("D00IMP"), QLatin1String(campo))));
+    }
     int cuentaCampo(const QString& cif, int sol, const char* campo)
     {
         cuenta(cif, sol);

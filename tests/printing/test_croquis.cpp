@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+
 #include <gtest/gtest.h>
 
 #include "applications/importa_delimitador.h"
@@ -48,9 +49,10 @@ protected:
         {
             SqliteDatabase db;
             ASSERT_FALSE(db.open(ruta, SqliteDatabase::Mode::Create));
-            ASSERT_FALSE(db.exec(QStringLiteral("CREATE TABLE SigPac2013 (FSIGCODMUN TEXT, FSIGPOLIGO INTEGER, "
-                                                "FSIGPARCE INTEGER, FSIGRECINT INTEGER, FSIGCODUSO TEXT, FSIGSUPTOT "
-                                                "INTEGER)")));
+            ASSERT_FALSE(
+                db.exec(QStringLiteral("CREATE TABLE SigPac2013 (FSIGCODMUN TEXT, FSIGPOLIGO INTEGER, "
+                                       "FSIGPARCE INTEGER, FSIGRECINT INTEGER, FSIGCODUSO TEXT, FSIGSUPTOT "
+                                       "INTEGER)")));
             for (const auto& [parcela, recinto, superficie] : recintos)
                 ASSERT_FALSE(db.exec(QStringLiteral("INSERT INTO SigPac2013 VALUES ('03005', 1, ?, ?, 'TA', ?)"),
                                      {parcela, recinto, superficie}));
@@ -88,11 +90,14 @@ TEST_F(PlanCroquis, AParcelThatDoesNotCoverItsEnclosuresNeedsAPlan)
     conR.lineas = QStringLiteral("R");
     Parcela conMedida = conR;
     conMedida.medida1 = QStringLiteral("12");
-    const QList<Caso> casos{
-        {"whole enclosure", guisantes(), 1, 100, false},  {"part of it", guisantes(), 0.6, 100, true},
-        {"SIGPAC's area larger", guisantes(), 1, 120, true}, {"afforestation", forestacion, 1, 120, false},
-        {"common pasture", comunal, 1, 120, false},         {"share-cropped", aparceria, 1, 120, false},
-        {"aid letter R", conR, 1, 120, false},              {"aid letter R with a measure", conMedida, 1, 120, true}};
+    const QList<Caso> casos{{"whole enclosure", guisantes(), 1, 100, false},
+                            {"part of it", guisantes(), 0.6, 100, true},
+                            {"SIGPAC's area larger", guisantes(), 1, 120, true},
+                            {"afforestation", forestacion, 1, 120, false},
+                            {"common pasture", comunal, 1, 120, false},
+                            {"share-cropped", aparceria, 1, 120, false},
+                            {"aid letter R", conR, 1, 120, false},
+                            {"aid letter R with a measure", conMedida, 1, 120, true}};
     QList<std::tuple<int, int, int>> recintos;
     for (int k = 0; k < casos.size(); ++k) recintos.append({800 + k, 1, casos[k].sigpac});
     abreSigpac(recintos);
@@ -114,7 +119,8 @@ TEST_F(PlanCroquis, AnEnclosureSplitUnderOneCombinationOfAidLettersIsComplete)
         const qint64 sig = mismas ? 810 : 811;
         recinto(cif, sig, 1);
         ASSERT_TRUE(parcela(cif, sol, guisantes(QStringLiteral("A")), {Linea{sig, 1, 0.6}}));
-        ASSERT_TRUE(parcela(cif, sol, guisantes(mismas ? QStringLiteral("A") : QStringLiteral("O")), {Linea{sig, 1, 0.4}}));
+        ASSERT_TRUE(
+            parcela(cif, sol, guisantes(mismas ? QStringLiteral("A") : QStringLiteral("O")), {Linea{sig, 1, 0.4}}));
         EXPECT_EQ(texto(croquis(sol)), mismas ? QString() : QStringLiteral("N 1-1,N 1-2"));
     }
 }
@@ -142,7 +148,8 @@ TEST_F(PlanCroquis, AnUnchangedDelimiterApplicationNeedsPlansOnlyWhenItsAfforest
     const int delimitada = nueva(cif, {"FDECPUNICO"});
     FixedRecord::Values a{{QStringLiteral("LINEAS"), QStringLiteral("S") + QString(15, QLatin1Char('N'))}};
     const QString ruta = FicheroRec::escribe(
-        o.t.folder(), cif, FicheroRec::conCabecera(cif, {FicheroRec::rec(1, 1, QStringLiteral("020"), QStringLiteral("..."), 60, a)}));
+        o.t.folder(), cif,
+        FicheroRec::conCabecera(cif, {FicheroRec::rec(1, 1, QStringLiteral("020"), QStringLiteral("..."), 60, a)}));
     ASSERT_TRUE(Solicitudes::ImportaDelimitador(datos, prompter, nullptr, nullptr, ruta, o.t.folder(), cif, delimitada))
         << textos();
     prompter.log.clear();
@@ -157,12 +164,15 @@ TEST_F(PlanCroquis, AnUnchangedDelimiterApplicationNeedsPlansOnlyWhenItsAfforest
     const int forestal = nueva(cif, {"FDECPUNICO", "FDECFOR1"});
     recinto(cif, 22, 1);
     ASSERT_TRUE(parcela(cif, forestal, guisantes(), {Linea{22, 1, 0.5}}));
-    FixedRecord::Values q{{QStringLiteral("LINEAS"), QString(8, QLatin1Char('N')) + QStringLiteral("S") + QString(7, QLatin1Char('N'))},
-                          {QStringLiteral("PARCELASIG"), 23}};
+    FixedRecord::Values q{
+        {QStringLiteral("LINEAS"), QString(8, QLatin1Char('N')) + QStringLiteral("S") + QString(7, QLatin1Char('N'))},
+        {QStringLiteral("PARCELASIG"), 23}};
     const QString soloForestal = FicheroRec::escribe(
         o.t.folder(), cif,
-        FicheroRec::conCabecera(cif, {FicheroRec::rec(5, 1, QStringLiteral("400"), QStringLiteral("001"), 100, q)}, true));
-    ASSERT_TRUE(Solicitudes::ImportaDelimitador(datos, prompter, nullptr, nullptr, soloForestal, o.t.folder(), cif, forestal))
+        FicheroRec::conCabecera(cif, {FicheroRec::rec(5, 1, QStringLiteral("400"), QStringLiteral("001"), 100, q)},
+                                true));
+    ASSERT_TRUE(
+        Solicitudes::ImportaDelimitador(datos, prompter, nullptr, nullptr, soloForestal, o.t.folder(), cif, forestal))
         << textos();
     prompter.log.clear();
     ASSERT_TRUE(Funciones::LeerDatosSolicitud(datos, cif, forestal));
@@ -187,11 +197,12 @@ TEST_F(PlanCroquis, SavedMarksAreShownAgainAndNewPlansStartAtN)
     EXPECT_FALSE(Impresion::HayCroquisPresentado({{QStringLiteral("E"), 1, 1}, {QStringLiteral("N"), 1, 3}}));
     // The rewrite leaves exactly the listed plans.
     ASSERT_FALSE(Impresion::GuardaCroquis(datos, cif, sol, {{QStringLiteral("N"), 1, 3}}));
-    EXPECT_EQ(o.t.scalar(QStringLiteral("SELECT group_concat(FCLCNUMPA || FCLCMARCA) FROM D00CLC WHERE FCLCCIFNIF = ? AND "
-                                        "FCLCCODSOL = ?"),
-                         {cif, sol})
-                  .toString(),
-              QStringLiteral("3N"));
+    EXPECT_EQ(
+        o.t.scalar(QStringLiteral("SELECT group_concat(FCLCNUMPA || FCLCMARCA) FROM D00CLC WHERE FCLCCIFNIF = ? AND "
+                                  "FCLCCODSOL = ?"),
+                   {cif, sol})
+            .toString(),
+        QStringLiteral("3N"));
 }
 
 TEST_F(PlanCroquis, EnclosureSumsAreTheFirstRowsOfTheCatalogueQuery)

@@ -23,10 +23,10 @@ protected:
     {
         EntryPoints::add(Solicitudes::kFrmAlegaciones, QStringLiteral("Alegaciones"), [this](EntryCall& c) {
             llamadas << c.propiedades;
-            const Alegaciones r = respuesta.value_or(
-                Alegaciones{c.propiedades.value(QStringLiteral("LetAlegacionesPAC")).toString(),
-                            c.propiedades.value(QStringLiteral("LetAlegacionesIC")).toString(),
-                            c.propiedades.value(QStringLiteral("LetAlegacionesAMB")).toString()});
+            const Alegaciones r =
+                respuesta.value_or(Alegaciones{c.propiedades.value(QStringLiteral("LetAlegacionesPAC")).toString(),
+                                               c.propiedades.value(QStringLiteral("LetAlegacionesIC")).toString(),
+                                               c.propiedades.value(QStringLiteral("LetAlegacionesAMB")).toString()});
             c.propiedades.insert(QStringLiteral("GetAlegacionesPAC"), r.pac);
             c.propiedades.insert(QStringLiteral("GetAlegacionesIC"), r.ic);
             c.propiedades.insert(QStringLiteral("GetAlegacionesAMB"), r.amb);
@@ -110,7 +110,8 @@ TEST_F(TextosAlegacion, TextsAreStoredOnlyWhileTheirDocumentIsMarked)
     const QString cif = OficinaImpresion::kPersona;
     const QString largo = QStringLiteral("  ") + QString(300, QLatin1Char('p'));
     Alegaciones textos{largo, QStringLiteral(" ic "), QStringLiteral("amb")};
-    const QList<FilaDocumento> documentos{{true, QStringLiteral("PAC"), 97, 0}, {true, QStringLiteral("IC"), 98, 0},
+    const QList<FilaDocumento> documentos{{true, QStringLiteral("PAC"), 97, 0},
+                                          {true, QStringLiteral("IC"), 98, 0},
                                           {false, QStringLiteral("AMB"), 99, 0}};
     Alegaciones guardados;
     ASSERT_FALSE(Impresion::GuardaAlegaciones(datos, cif, 1, documentos, textos, guardados));
@@ -126,12 +127,14 @@ TEST_F(TextosAlegacion, TextsAreStoredOnlyWhileTheirDocumentIsMarked)
     // lines (the prefix, cut at its blank, then 105, 105 and 45 characters), IC 1, behind the 3 documents.
     EXPECT_EQ(Impresion::LineasListado(documentos, guardados, {}).size(), 3 + 4 + 1);
     // Unmarked, IC's row goes; a modification lists no documents and keeps none.
-    ASSERT_FALSE(Impresion::GuardaAlegaciones(datos, cif, 1, {{true, QStringLiteral("PAC"), 97, 0}}, textos, guardados));
+    ASSERT_FALSE(
+        Impresion::GuardaAlegaciones(datos, cif, 1, {{true, QStringLiteral("PAC"), 97, 0}}, textos, guardados));
     EXPECT_EQ(filas(QStringLiteral("SELECT FALETIPO FROM D00ALE WHERE FALECIFNIF = ? AND FALECODSOL = 1"), {cif}),
               QStringList{QStringLiteral("97")});
     ASSERT_FALSE(Impresion::GuardaAlegaciones(datos, cif, 2, {}, textos, guardados));
     ASSERT_FALSE(Impresion::GuardaAlegaciones(datos, cif, 1, {}, textos, guardados));
-    EXPECT_EQ(filas(QStringLiteral("SELECT count(*) FROM D00ALE WHERE FALECIFNIF = ?"), {cif}), QStringList{QStringLiteral("0")});
+    EXPECT_EQ(filas(QStringLiteral("SELECT count(*) FROM D00ALE WHERE FALECIFNIF = ?"), {cif}),
+              QStringList{QStringLiteral("0")});
     EXPECT_FALSE(textos.hayAlguna());
 }
 
@@ -143,17 +146,17 @@ TEST_F(TextosAlegacion, DocumentationErrorsAreNumberedInListOrderAndReplaceOnlyT
     QString tipo;
     ResumenSuperficies::ResumenSup(datos, prompter, progreso, nullptr, cif, 1, tipo);
     prompter.log.clear();
-    const QStringList validacion =
-        filas(QStringLiteral("SELECT FERRCODERR, FERRTIPERR FROM D00ERR WHERE FERRCIFNIF = ? AND FERRCODSOL = 1 ORDER BY "
-                             "Id"),
-              {cif});
+    const QStringList validacion = filas(
+        QStringLiteral("SELECT FERRCODERR, FERRTIPERR FROM D00ERR WHERE FERRCIFNIF = ? AND FERRCODSOL = 1 ORDER BY "
+                       "Id"),
+        {cif});
     ASSERT_FALSE(validacion.isEmpty());
 
     const QList<FilaDocumento> documentos{{false, QStringLiteral("Otros documentos"), 51, 2445},
                                           {true, QStringLiteral("Certificado"), 46, 2437},
                                           {false, QStringLiteral("Fotocopia"), 1, 0}};
-    const QList<Impresion::Croquis> croquis{{QStringLiteral("N"), 1, 4}, {QStringLiteral("S"), 1, 5},
-                                            {QStringLiteral("N"), 3, 2}};
+    const QList<Impresion::Croquis> croquis{
+        {QStringLiteral("N"), 1, 4}, {QStringLiteral("S"), 1, 5}, {QStringLiteral("N"), 3, 2}};
     QList<ErrorDocumentacion> lista;
     ASSERT_FALSE(Impresion::ErroresDocumentacion(datos, documentos, croquis, lista));
     ASSERT_EQ(lista.size(), 3);
@@ -164,10 +167,9 @@ TEST_F(TextosAlegacion, DocumentationErrorsAreNumberedInListOrderAndReplaceOnlyT
         "SELECT FERRNUMERO, FERRCODERR, FERRSUBCOD, FERRNUMORD, FERRNUMIMP, FERRNUMPA, FERRCODPRV, FERRPOLIGO, "
         "FERRNUMIDE, FERRNOMBRE FROM D00ERR WHERE FERRCIFNIF = ? AND FERRCODSOL = 1 AND FERRTIPERR = 'D' ORDER BY "
         "FERRNUMERO");
-    EXPECT_EQ(filas(sql, {cif}),
-              (QStringList{QStringLiteral("0|2445|0|0|0|0||0||") + lista[0].texto,
-                           QStringLiteral("1|2101|0|0|1|4||0||") + lista[1].texto,
-                           QStringLiteral("2|2101|0|0|3|2||0||") + lista[1].texto}));
+    EXPECT_EQ(filas(sql, {cif}), (QStringList{QStringLiteral("0|2445|0|0|0|0||0||") + lista[0].texto,
+                                              QStringLiteral("1|2101|0|0|1|4||0||") + lista[1].texto,
+                                              QStringLiteral("2|2101|0|0|3|2||0||") + lista[1].texto}));
     // Saving with everything marked deletes the documentation errors and keeps the validation's.
     ASSERT_FALSE(Impresion::GuardaErroresDocumentacion(datos, cif, 1, {}));
     EXPECT_TRUE(filas(sql, {cif}).isEmpty());

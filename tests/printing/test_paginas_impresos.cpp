@@ -64,7 +64,8 @@ TEST_F(CuentaPaginas, CertificateCountsEveryMaintenanceRowWhenAParcelAsksForTheP
         const QString cif = OficinaImpresion::kPersona;
         const int sol = nueva(cif, {"FDECPUNICO", "FDECFOR1"});
         const int numero = parcelaForestal(cif, sol, 200 + ++k, 1, QLatin1String(c.lineas), c.impreso);
-        for (int i = 1; i <= c.mantenimientos; ++i) mantenimiento(cif, sol, c.impreso, numero, QStringLiteral("E%1").arg(i));
+        for (int i = 1; i <= c.mantenimientos; ++i)
+            mantenimiento(cif, sol, c.impreso, numero, QStringLiteral("E%1").arg(i));
         EXPECT_EQ(cuentaCampo(cif, sol, "FIMPNCER"), c.hojas);
     }
 }
@@ -83,8 +84,9 @@ TEST_F(CuentaPaginas, GeneralDataPageAndCommitments)
     // Neither mark has a window: the import of applications brings them.
     o.t.exec(QStringLiteral("UPDATE D00DE1 SET FDE1SOLOCAL = 1 WHERE FDE1CIFNIF = ? AND FDE1CODSOL = ?"),
              {OficinaImpresion::kGanadero, calidad});
-    for (const Caso& c : {Caso{"ordinary", cif, ordinaria, 1, 1}, Caso{"quality only", OficinaImpresion::kGanadero, calidad, 0, 1},
-                         Caso{"modification", cif, 2, 0, 0}, Caso{"complementary beet", OficinaImpresion::kRemolacha, 1, 0, 0}}) {
+    for (const Caso& c :
+         {Caso{"ordinary", cif, ordinaria, 1, 1}, Caso{"quality only", OficinaImpresion::kGanadero, calidad, 0, 1},
+          Caso{"modification", cif, 2, 0, 0}, Caso{"complementary beet", OficinaImpresion::kRemolacha, 1, 0, 0}}) {
         SCOPED_TRACE(c.nombre);
         cuenta(c.cif, c.sol);
         EXPECT_EQ(pagina("FIMPNDG"), c.dg);
@@ -104,8 +106,10 @@ TEST_F(CuentaPaginas, LivestockAgriEnvironmentFormHasASheetPerSubMeasureOneHoldi
     }
     for (int i = 0; i < 9; ++i)
         lineaGanadera(cif, sol, Ganaderia::kRazas,
-                      {{QStringLiteral("Especie"), QStringLiteral("BOVINO")}, {QStringLiteral("CodEsp"), QStringLiteral("01")},
-                       {QStringLiteral("Raza"), QStringLiteral("MERIDANA")}, {QStringLiteral("CodRaz"), QStringLiteral("001")},
+                      {{QStringLiteral("Especie"), QStringLiteral("BOVINO")},
+                       {QStringLiteral("CodEsp"), QStringLiteral("01")},
+                       {QStringLiteral("Raza"), QStringLiteral("MERIDANA")},
+                       {QStringLiteral("CodRaz"), QStringLiteral("001")},
                        {QStringLiteral("CodExp"), codigoExplotacion(2)}});
     EXPECT_EQ(cuentaCampo(cif, sol, "FIMPNGANA"), 3);
 }
@@ -197,8 +201,8 @@ TEST_F(CuentaPaginas, DocumentationNeededByTheCommonPastureCertificateAlone)
 TEST_F(CuentaPaginas, SubrogationCountsTheHoldersItsFormPrints)
 {
     const QString cif = OficinaImpresion::kGanadero;
-    const int sol = nueva(cif, {"FDECPUNICO", "FDECSOLAMB", "FDECSOLSM2", "FDECSOLS12", "FDECSOLSM4", "FDECSOLS1A", "FDECNELP",
-                                "FDECSUBROG"});
+    const int sol = nueva(cif, {"FDECPUNICO", "FDECSOLAMB", "FDECSOLSM2", "FDECSOLS12", "FDECSOLSM4", "FDECSOLS1A",
+                                "FDECNELP", "FDECSUBROG"});
     const QString recintosRazas = nif(51000001), colmenas = nif(51000002), sinUnidades = nif(51000003);
     subrogado(cif, sol, recintosRazas);
     subrogado(cif, sol, colmenas, 40, codigoExplotacion(1), 1);
@@ -213,15 +217,19 @@ TEST_F(CuentaPaginas, SubrogationCountsTheHoldersItsFormPrints)
     parcela(cif, sol, p, lineas);
     const auto raza = [&](const QString& titular) {
         lineaGanadera(cif, sol, Ganaderia::kSubrogSM2,
-                      {{QStringLiteral("Especie"), QStringLiteral("OVINO")}, {QStringLiteral("CodEsp"), QStringLiteral("02")},
+                      {{QStringLiteral("Especie"), QStringLiteral("OVINO")},
+                       {QStringLiteral("CodEsp"), QStringLiteral("02")},
                        {QStringLiteral("Raza"), QStringLiteral("CHURRA DE LOS LLANOS")},
-                       {QStringLiteral("CodRaza"), QStringLiteral("001")}, {QStringLiteral("UGMSUB"), QStringLiteral("2")},
+                       {QStringLiteral("CodRaza"), QStringLiteral("001")},
+                       {QStringLiteral("UGMSUB"), QStringLiteral("2")},
                        {QStringLiteral("NifSub"), titular}});
     };
     for (int i = 0; i < 3; ++i) raza(recintosRazas);
     lineaGanadera(cif, sol, Ganaderia::kSubrogSM4,
-                  {{QStringLiteral("Especie"), QStringLiteral("OVINO")}, {QStringLiteral("CodEsp"), QStringLiteral("02")},
-                   {QStringLiteral("UGMSUB"), QStringLiteral("3")}, {QStringLiteral("NifSub"), recintosRazas}});
+                  {{QStringLiteral("Especie"), QStringLiteral("OVINO")},
+                   {QStringLiteral("CodEsp"), QStringLiteral("02")},
+                   {QStringLiteral("UGMSUB"), QStringLiteral("3")},
+                   {QStringLiteral("NifSub"), recintosRazas}});
     // A breed line without livestock units (the window refuses them; an imported application may bring one).
     raza(sinUnidades);
     o.t.exec(QStringLiteral("UPDATE D00SM2 SET FSM2UGMSUB = 0 WHERE FSM2NIFSUB = ?"), {sinUnidades});
@@ -248,8 +256,8 @@ TEST_F(CuentaPaginas, AfforestationSubrogationCountsEachHolderAndFileWhole)
             ++k;
             for (int i = 1; i <= parcelas; ++i) {
                 const int numero = parcelaForestal(cif, sol, k, i, QStringLiteral("Q"));
-                EXPECT_TRUE(Declaracion::AgregaSubrogacion(datos, prompter, {cif, sol, 5, numero},
-                                                           {titular, expediente, 1}))
+                EXPECT_TRUE(
+                    Declaracion::AgregaSubrogacion(datos, prompter, {cif, sol, 5, numero}, {titular, expediente, 1}))
                     << textos();
             }
         }
@@ -398,13 +406,16 @@ TEST_F(CuentaPaginas, ProvinceOfTheDeclaration)
     ASSERT_FALSE(Values::asFlag(datos.Campo(QStringLiteral("D00DE1"), QStringLiteral("FDE1SUPERFI"))));
     ASSERT_FALSE(Values::asFlag(datos.Campo(QStringLiteral("D00DE1"), QStringLiteral("FDE1GANADE"))));
     ASSERT_FALSE(Impresion::CuentaImpresos(datos, OficinaImpresion::kEmpresa, complementaria, puesto));
-    EXPECT_EQ(Values::asText(datos.Campo(QStringLiteral("D00IMP"), QStringLiteral("FIMPPRODEC"))), QStringLiteral("09"));
+    EXPECT_EQ(Values::asText(datos.Campo(QStringLiteral("D00IMP"), QStringLiteral("FIMPPRODEC"))),
+              QStringLiteral("09"));
     // An area application without area summed yet: the applicant's place and, without livestock, the post's province.
     const int superficie = nueva(OficinaImpresion::kPersona, {"FDECPUNICO"});
     ASSERT_TRUE(Funciones::LeerDatosSolicitud(datos, OficinaImpresion::kPersona, superficie));
     ASSERT_FALSE(Impresion::CuentaImpresos(datos, OficinaImpresion::kPersona, superficie, puesto));
-    EXPECT_EQ(Values::asText(datos.Campo(QStringLiteral("D00IMP"), QStringLiteral("FIMPPRODEC"))), QStringLiteral("09"));
-    EXPECT_EQ(Values::asText(datos.Campo(QStringLiteral("D00IMP"), QStringLiteral("FIMPMUNDEC"))), QStringLiteral("03001"));
+    EXPECT_EQ(Values::asText(datos.Campo(QStringLiteral("D00IMP"), QStringLiteral("FIMPPRODEC"))),
+              QStringLiteral("09"));
+    EXPECT_EQ(Values::asText(datos.Campo(QStringLiteral("D00IMP"), QStringLiteral("FIMPMUNDEC"))),
+              QStringLiteral("03001"));
 }
 
 TEST(ListadoComprobacion, LinesAsTheListPrintsThem)
@@ -417,25 +428,27 @@ TEST(ListadoComprobacion, LinesAsTheListPrintsThem)
     EXPECT_EQ(lineasPAC[0], (QStringLiteral("PAC: ") + pac).left(101).trimmed());
     EXPECT_EQ(LineasTextoAlegacion(QStringLiteral("PAC: "), QString(100, QLatin1Char('x'))).size(), 1);
     // Without a blank the line is cut at its 105th character; the IC prefix's own blank is a place to cut.
-    EXPECT_EQ(LineasTextoAlegacion(QStringLiteral("AMB: "), QString(150, QLatin1Char('y'))),
-              (QStringList{QStringLiteral("AMB:"), QString(150, QLatin1Char('y')).left(105),
-                           QString(45, QLatin1Char('y'))}));
-    const QList<CroquisListado> croquis{{"S", 1, 3}, {"N", 3, 12}, {"E", 1, 4}, {"N", 1, 5}, {"S", 5, 1}, {"N", 7, 1021}};
-    const QStringList lineas = LineasListadoComprobacion({{true, QStringLiteral("Fotocopia del CIF")},
-                                                         {false, QStringLiteral("Certificado bancario")}},
-                                                        pac, QStringLiteral("texto ic"), QStringLiteral("texto amb"),
-                                                        croquis);
-    const QString regla = QStringLiteral("------- ------------------ ------------------ ------------------ "
-                                         "------------------ ------------------");
-    EXPECT_EQ(lineas, (QStringList{QStringLiteral("[X] Fotocopia del CIF"), QStringLiteral("[ ] Certificado bancario"),
-                                   QStringLiteral("    ") + lineasPAC[0], QStringLiteral("    ") + lineasPAC[1],
-                                   QStringLiteral("    AMB: texto amb"), QStringLiteral("    IC: texto ic"), regla,
-                                   QStringLiteral("Croquis     IMPRESO  Nº PA     IMPRESO  Nº PA     IMPRESO  Nº PA     "
-                                                  "IMPRESO  Nº PA     IMPRESO  Nº PA"),
-                                   regla,
-                                   QStringLiteral("        [S] PAC          3 [N] CAS         12 [E] PAC          4 [N] "
-                                                  "PAC          5 [S] FOR1257      1"),
-                                   QStringLiteral("        [N] REM       1021")}));
+    EXPECT_EQ(
+        LineasTextoAlegacion(QStringLiteral("AMB: "), QString(150, QLatin1Char('y'))),
+        (QStringList{QStringLiteral("AMB:"), QString(150, QLatin1Char('y')).left(105), QString(45, QLatin1Char('y'))}));
+    const QList<CroquisListado> croquis{{"S", 1, 3}, {"N", 3, 12}, {"E", 1, 4},
+                                        {"N", 1, 5}, {"S", 5, 1},  {"N", 7, 1021}};
+    const QStringList lineas = LineasListadoComprobacion(
+        {{true, QStringLiteral("Fotocopia del CIF")}, {false, QStringLiteral("Certificado bancario")}}, pac,
+        QStringLiteral("texto ic"), QStringLiteral("texto amb"), croquis);
+    const QString regla = QStringLiteral(
+        "------- ------------------ ------------------ ------------------ "
+        "------------------ ------------------");
+    EXPECT_EQ(lineas,
+              (QStringList{QStringLiteral("[X] Fotocopia del CIF"), QStringLiteral("[ ] Certificado bancario"),
+                           QStringLiteral("    ") + lineasPAC[0], QStringLiteral("    ") + lineasPAC[1],
+                           QStringLiteral("    AMB: texto amb"), QStringLiteral("    IC: texto ic"), regla,
+                           QStringLiteral("Croquis     IMPRESO  Nº PA     IMPRESO  Nº PA     IMPRESO  Nº PA     "
+                                          "IMPRESO  Nº PA     IMPRESO  Nº PA"),
+                           regla,
+                           QStringLiteral("        [S] PAC          3 [N] CAS         12 [E] PAC          4 [N] "
+                                          "PAC          5 [S] FOR1257      1"),
+                           QStringLiteral("        [N] REM       1021")}));
 }
 
 TEST(ListadoComprobacion, TwentyFiveLinesASheet)
@@ -462,11 +475,11 @@ TEST(ListadoComprobacion, TwentyFiveLinesASheet)
 TEST_F(CuentaPaginas, TotalOfTheApplicationIsTheSumOfItsFormCounts)
 {
     const QString cif = OficinaImpresion::kPersona;
-    const QStringList contadas{"FIMPNDG",   "FIMPNDER",  "FIMPNDERDE", "FIMPNPAC1",  "FIMPNCAS",     "FIMPNDOC",
-                               "FIMPNMOD1", "FIMPNMCAS", "FIMPNPGR",   "FIMPNVN0",   "FIMPNICR",     "FIMPNSOL",
-                               "FIMPNSUB",  "FIMPNAUT",  "FIMPNRAS",   "FIMPNGANA",  "FIMPNLISTC",   "FIMPNCOM",
-                               "FIMPNFOR2080", "FIMPNFOR1257", "FIMPNSFO", "FIMPNCER", "FIMPNOVCAL", "FIMPNLAC",
-                               "FIMPNREM",  "FIMPNMGEN", "FIMPNMDOC"};
+    const QStringList contadas{"FIMPNDG",      "FIMPNDER",     "FIMPNDERDE", "FIMPNPAC1", "FIMPNCAS",   "FIMPNDOC",
+                               "FIMPNMOD1",    "FIMPNMCAS",    "FIMPNPGR",   "FIMPNVN0",  "FIMPNICR",   "FIMPNSOL",
+                               "FIMPNSUB",     "FIMPNAUT",     "FIMPNRAS",   "FIMPNGANA", "FIMPNLISTC", "FIMPNCOM",
+                               "FIMPNFOR2080", "FIMPNFOR1257", "FIMPNSFO",   "FIMPNCER",  "FIMPNOVCAL", "FIMPNLAC",
+                               "FIMPNREM",     "FIMPNMGEN",    "FIMPNMDOC"};
     ASSERT_EQ(contadas.size(), 27);
     ASSERT_TRUE(Funciones::LeerDatosSolicitud(datos, cif, 1));
     int esperado = 0;
@@ -474,7 +487,8 @@ TEST_F(CuentaPaginas, TotalOfTheApplicationIsTheSumOfItsFormCounts)
         datos.Campo(QStringLiteral("D00IMP"), contadas[i], i + 1);
         esperado += i + 1;
     }
-    for (const char* fuera : {"FIMPNMSOL", "FIMPNMOD2", "FIMPNMRAS"}) datos.Campo(QStringLiteral("D00IMP"), QLatin1String(fuera), 1000);
+    for (const char* fuera : {"FIMPNMSOL", "FIMPNMOD2", "FIMPNMRAS"})
+        datos.Campo(QStringLiteral("D00IMP"), QLatin1String(fuera), 1000);
     Impresion::CuentaListadoComprobacion(datos, 26, prompter);
     EXPECT_EQ(pagina("FIMPNLISTC"), 2);
     EXPECT_EQ(pagina("FIMPTOTIMP"), esperado - 17 + 2);

@@ -89,8 +89,10 @@ void frmErroresDocumentacion::Carga()
 
 void frmErroresDocumentacion::Herramienta(const QString& id)
 {
-    if (id == QLatin1String("ID_Atras") || id == QLatin1String("ID_Salir")) reject();
-    else Funciones::MueveFilaGrid(dbgErrores, id);
+    if (id == QLatin1String("ID_Atras") || id == QLatin1String("ID_Salir"))
+        reject();
+    else
+        Funciones::MueveFilaGrid(dbgErrores, id);
 }
 
 void frmErroresDocumentacion::reject()

@@ -5,6 +5,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QTreeView>
+
 #include <gtest/gtest.h>
 
 #include "applications/entradas_solicitudes.h"
@@ -48,10 +49,10 @@ TEST(VentanaErroresDocumentacion, ShowsTheErrorsWithTheFormNameAndBlanksForZero)
         }
         return r;
     }();
-    EXPECT_EQ(filas, (QStringList{
-                         QStringLiteral("2445|No presenta los otros documentos indicados en el impreso ZMZD.||"),
-                         QStringLiteral("2101|No presenta el croquis de la parcela.|PAC|4"),
-                         QStringLiteral("2101|No presenta el croquis de la parcela.|CAS|12")}));
+    EXPECT_EQ(filas,
+              (QStringList{QStringLiteral("2445|No presenta los otros documentos indicados en el impreso ZMZD.||"),
+                           QStringLiteral("2101|No presenta el croquis de la parcela.|PAC|4"),
+                           QStringLiteral("2101|No presenta el croquis de la parcela.|CAS|12")}));
     // Read-only, and the row moves walk the grid.
     EXPECT_EQ(w.dbgErrores->editor(), nullptr);
     w.Herramienta(QStringLiteral("ID_Ultimafila"));
@@ -82,7 +83,7 @@ TEST_F(DialogoAlegacionesPorNombre, MarkingThePACDocumentOpensThePACTextAloneAnd
         auto* d = qobject_cast<frmAlegaciones*>(QApplication::activeModalWidget());
         ASSERT_NE(d, nullptr);
         for (const auto& [nombre, texto] : {std::pair{"PAC", d->txtALETextoPAC}, std::pair{"IC", d->txtALETextoIC},
-                                             std::pair{"AMB", d->txtALETextoAMB}})
+                                            std::pair{"AMB", d->txtALETextoAMB}})
             if (texto->isEnabled()) editables += QLatin1String(nombre);
         EXPECT_EQ(d->txtALETextoIC->toPlainText(), QStringLiteral("texto ic"));
         d->cmdAceptar->click();
