@@ -237,6 +237,31 @@ TEST_F(CuentaPaginas, SubrogationCountsTheHoldersItsFormPrints)
     EXPECT_EQ(cuentaCampo(cif, sol, "FIMPNSUB"), 3);
 }
 
+TEST(Paginacion, SubrogationHoldersTakeOnlyTheRowsThatNameThemWhole)
+{
+    const auto lista = [](const char* columna, const QStringList& nifs) {
+        QList<QVariantList> filas;
+        for (const QString& n : nifs) filas << QVariantList{n};
+        return RowList({QLatin1String(columna)}, filas);
+    };
+    // A NIF that holds another one, and a holder row without a NIF.
+    const RowList titulares = lista("FTSUNIFSUB", {QStringLiteral("1234567L"), QString()});
+    const RowList recintos = lista("FPACNIFSUB", {QStringLiteral("1234567L"), QStringLiteral("01234567L"),
+                                                  QStringLiteral("1234567L "), QStringLiteral("1234567L"),
+                                                  QStringLiteral("1234567L"), QStringLiteral("1234567L")});
+    const RowList razas = lista("FSM2NIFSUB", {QStringLiteral("01234567L"), QStringLiteral("01234567L"),
+                                               QStringLiteral("01234567L")});
+    const RowList especies = lista("FSM4NIFSUB", {});
+    const QList<Impresion::TitularSUB> t = Impresion::TitularesSUB(titulares, recintos, razas, especies);
+    ASSERT_EQ(t.size(), 2);
+    EXPECT_EQ(t[0].recintos, (QList<int>{0, 2, 3, 4, 5}));
+    EXPECT_TRUE(t[0].razas.isEmpty());
+    EXPECT_EQ(t[0].hojas, 2);
+    EXPECT_TRUE(t[1].recintos.isEmpty());
+    EXPECT_EQ(t[1].hojas, 1);
+    EXPECT_EQ(Impresion::HojasSUB(t), 3);
+}
+
 TEST_F(CuentaPaginas, AfforestationSubrogationCountsEachHolderAndFileWhole)
 {
     const QString cif = OficinaImpresion::kPersona;
