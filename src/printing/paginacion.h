@@ -16,7 +16,21 @@ int Paginas(int n, int k);
 
 // Lines a sheet of the parcel forms holds, by form number (1 PAC, 3 CAS, 4 FOR2080, 5 FOR1257, 7 REM); 0 for
 // another number.
-int LineasHojaParcelas(int impreso);
+constexpr int LineasHojaParcelas(int impreso)
+{
+    switch (impreso) {
+        case 1:
+            return 11;
+        case 3:
+        case 7:
+            return 9;
+        case 4:
+        case 5:
+            return 10;
+        default:
+            return 0;
+    }
+}
 
 // ---------------------------------------------------------------------------------------------------------------
 // Checking list: 25 lines a sheet in a fixed-pitch font.
