@@ -1,5 +1,6 @@
 #include "import/importar_puesto.h"
 
+#include <QDate>
 #include <QFileInfo>
 
 #include "applications/solicitud.h"
@@ -204,7 +205,10 @@ QList<SolicitudPuesto> PrecargaPuesto(DataAccess& origen, Error& error, int* tot
         s.pac = r.value(i, cPac).toLongLong() != 0;
         s.amb = r.value(i, cAmb).toLongLong() != 0;
         s.modificacion = r.value(i, cMod).toLongLong() != 0;
-        s.fecMod = r.value(i, cFec);
+        // Dates are stored as ISO text; shown as dates.
+        const QVariant fec = r.value(i, cFec);
+        const QDate fecha = QDate::fromString(fec.toString().left(10), Qt::ISODate);
+        s.fecMod = fecha.isValid() ? QVariant(fecha) : fec;
         s.observaciones = r.value(i, cObs).toString();
         out << s;
     }
