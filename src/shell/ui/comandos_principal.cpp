@@ -16,6 +16,7 @@
 #include "import/ui/frmImportar.h"
 #include "import/ui/frmImportarporPuesto.h"
 #include "import/ui/frmImportarporSolicitud.h"
+#include "import/ui/frmImportarSolicitudesPAC.h"
 #include "declaration/ui/frmConsultasSigpac.h"
 #include "incidences/ui/comandos_incidencias.h"
 #include "shell/db/cclasedatosdao.h"
@@ -132,7 +133,12 @@ QHash<QString, ComandoPrincipal>& comandosPrincipal()
         {QStringLiteral("ID_DeclaracionesIncompletas"), [](W& w, B&) { w.ListadoPendientes(QStringLiteral("2")); }},
         {QStringLiteral("ID_DeclaracionesPendientesComplementar"),
          [](W& w, B&) { w.ListadoPendientes(QStringLiteral("3")); }},
-        {QStringLiteral("ID_ImportarSolicitudes"), nullptr},        // frmImportarSolicitudesPAC, "TODAS"
+        {QStringLiteral("ID_ImportarSolicitudes"),
+         [](W& w, B&) {
+             frmImportarSolicitudesPAC v(*w.contexto().datos, nullptr, &w);
+             v.exec();
+             if (v.Importado()) refrescaSolicitantes(w);
+         }},
         {QStringLiteral("ID_ImportarSolicitudesRemesa"), nullptr},  // frmImportarSolicitudesPAC, "REM"
         {QStringLiteral("ID_Importar"),
          [](W& w, B&) {

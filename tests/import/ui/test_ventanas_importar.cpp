@@ -12,6 +12,11 @@
 #include "import/ui/frmImportar.h"
 #include "import/ui/frmImportarporPuesto.h"
 #include "import/ui/frmImportarporSolicitud.h"
+#include "import/ui/frmImportarSolicitudesPAC.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QTabWidget>
 #include "shell/ui/campo_ruta.h"
 #include "shell/ui/datagrid.h"
@@ -210,6 +215,71 @@ TEST_F(VentanasPuestoTest, ByApplicationListsTheFinishedOnesOfTheChosenWorkstati
     local.prompter.log.clear();
     w.ImportarporSolicitud();
     EXPECT_EQ(local.prompter.texts(), QStringList{Importar::MensajeSinTerminadas(QStringLiteral("PUESTO 1"))});
+}
+
+}  // namespace
+
+namespace {
+
+class VentanaSolicitudesPacTest : public VentanaImportarTest {};
+
+TEST_F(VentanaSolicitudesPacTest, TheCriteriaNarrowThePreloadOfADatabase)
+{
+    const QString otro = QStringLiteral("87654321X");
+    solicitudCon(origen, kCifVentana, 1);
+    solicitudCon(origen, otro, 1);
+    origen.pon("D00DE1", {{QStringLiteral("FDE1SUPERFI"), 1}}, kCifVentana, 1);
+    origen.pon("D00IMP", {{QStringLiteral("FIMPPRODEC"), QStringLiteral("09")}}, otro, 1);
+    origen.pon("D00DE2", {{QStringLiteral("FDE2DC"), 12345}}, kCifVentana, 1);
+    solicitudCon(local, kCifVentana, 1);
+    local.pon("D00DE2", {{QStringLiteral("FDE2DC"), 12345}}, kCifVentana, 1);
+    const QString prv03 = enLocal(QStringLiteral("SELECT FPRVNOMBRE FROM M00PRV WHERE FPRVCODPRV = '03'")).toString();
+    const QString prv09 = enLocal(QStringLiteral("SELECT FPRVNOMBRE FROM M00PRV WHERE FPRVCODPRV = '09'")).toString();
+
+    frmImportarSolicitudesPAC w(local.datos, &local.prompter);
+    w.resize(w.sizeHint().expandedTo(QSize(1000, 680)));
+    VentanasTest::muestraActiva(&w);
+    EXPECT_FALSE(w.chkSuperficie->isEnabled());
+    w.txtOrigen->setText(origen.t.path());
+    w.herramienta(QStringLiteral("ID_Precargar"))->trigger();
+
+    ASSERT_EQ(w.jgrImportarSolicitudesPac->rowCount(), 2);
+    EXPECT_TRUE(w.chkSuperficie->isEnabled());
+    QStringList provincias;
+    for (int i = 0; i < w.cbPrv->count(); ++i) provincias << w.cbPrv->itemText(i);
+    // Rows by the applicant's name: both are "APELLIDO", then the number; the source orders them.
+    EXPECT_EQ(provincias.size(), 3);
+    EXPECT_TRUE(provincias.contains(prv03) && provincias.contains(prv09));
+    EXPECT_EQ(provincias.last(), QStringLiteral("TODAS"));
+    const int existe = w.jgrImportarSolicitudesPac->columnIndex(QStringLiteral("EXISTE"));
+    const int cif = w.jgrImportarSolicitudesPac->columnIndex(QStringLiteral("CIFNIF"));
+    for (int r = 0; r < 2; ++r)
+        EXPECT_EQ(w.jgrImportarSolicitudesPac->model()->value(r, existe).toBool(),
+                  w.jgrImportarSolicitudesPac->model()->value(r, cif).toString() == kCifVentana);
+    VentanasTest::guardaImagen(&w, "frmImportarSolicitudesPAC");
+
+    // Superficie checked: only the application with areas.
+    w.chkSuperficie->setCheckState(Qt::PartiallyChecked);
+    QTest::mouseClick(w.chkSuperficie, Qt::LeftButton);
+    ASSERT_EQ(w.chkSuperficie->checkState(), Qt::Checked);
+    w.cmdAplicarCriterio->click();
+    ASSERT_EQ(w.jgrImportarSolicitudesPac->rowCount(), 1);
+    EXPECT_EQ(w.jgrImportarSolicitudesPac->model()->value(0, cif).toString(), kCifVentana);
+    EXPECT_TRUE(w.lblCriterio->text().startsWith(QStringLiteral("Listado de DECLARACIONES para la Provincia de TODAS, CON SUPERFICIES")));
+
+    // The other province alone: nothing with areas there.
+    w.cbPrv->setCurrentText(prv09);
+    w.cmdAplicarCriterio->click();
+    EXPECT_EQ(w.jgrImportarSolicitudesPac->rowCount(), 0);
+    EXPECT_EQ(local.prompter.texts().last(), Importar::MensajeSinDatosValidos(origen.t.path()));
+    w.cmdTodos->click();
+    EXPECT_EQ(w.jgrImportarSolicitudesPac->rowCount(), 1);
+    EXPECT_EQ(w.lblCriterio->text(), Importar::TextoCriterioProvincia(prv09));
+
+    w.jgrImportarSolicitudesPac->view()->selectAll();
+    w.herramienta(QStringLiteral("ID_Importar"))->trigger();
+    EXPECT_TRUE(local.prompter.texts().contains(QStringLiteral("Se han seleccionado 1 solicitud para importar")));
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00DEC WHERE FDECCIFNIF = ?"), {otro}), 1);
 }
 
 }  // namespace
