@@ -62,55 +62,20 @@ QCheckBox* cajaCriterio(QWidget* padre, const char* nombre, const QString& texto
 }  // namespace
 
 frmImportarSolicitudesPAC::frmImportarSolicitudesPAC(cClaseDatosADO& datos, Prompter* prompter, QWidget* parent)
-    : QDialog(parent), datos_(datos)
+    : VentanaOrigenBD(datos, prompter, parent)
 {
-    if (!prompter) propio_ = std::make_unique<WindowPrompter>(this);
-    prompter_ = prompter ? prompter : propio_.get();
-    eligeFichero = [this](const QString& titulo, const QString& filtro, const QString& inicio) {
-        return QFileDialog::getOpenFileName(this, titulo, inicio, filtro);
-    };
-    busca = [this](const QString& origen) { frmQuikFind::Busca(this, origen, datos_, prompter_); };
-
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    herramientas_ = Toolbar::crea(this, {Toolbar::kHerramientasFilas, kHerramientasImportarPac},
-                                  [this](const QString& id) { Herramienta(id); }, {.salirEstandar = true});
-    Funciones::MenusFilas(this, herramientas_);
-    // Within reach of the keyboard: the toolbar takes no focus.
-    Toolbar::atajosEdicion(herramientas_);
-    herramientas_.value(QStringLiteral("ID_Precargar"))->setShortcut(QKeySequence(Qt::Key_F5));
-    herramientas_.value(QStringLiteral("ID_Importar"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
-    tlbImportar = Toolbar::creaBarra(this, QStringLiteral("tlbImportar"));
-    tlbImportar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    for (const auto& [id, texto] : {std::pair{"ID_Atras", "Atrás"}, std::pair{"ID_Precargar", "Precargar"},
-                                    std::pair{"ID_Importar", "Importar"}, std::pair{"ID_Buscar", "Buscar"},
-                                    std::pair{"ID_Fila_Anterior", "Fila anterior"},
-                                    std::pair{"ID_Fila_Siguiente", "Fila siguiente"}})
-        herramientas_.value(QLatin1String(id))->setIconText(QString::fromUtf8(texto));
-    Toolbar::agrupa(tlbImportar, herramientas_,
-                    {{"ID_Atras"}, {"ID_Precargar", "ID_Importar", "ID_Buscar"}, {"ID_Fila_Anterior", "ID_Fila_Siguiente"}},
-                    false);
+    herramientas_ = ImportarVentanas::creaHerramientas(
+        this, kHerramientasImportarPac, [this](const QString& id) { Herramienta(id); }, tlbImportar,
+        {{"ID_Atras"}, {"ID_Precargar", "ID_Importar", "ID_Buscar"}, {"ID_Fila_Anterior", "ID_Fila_Siguiente"}},
+        "ID_Precargar");
 
     QVBoxLayout* layout = WindowFrame::begin(this, QStringLiteral("frmImportarSolicitudesPAC"),
                                              QStringLiteral("Importar solicitudes"), QSize(1000, 680), nullptr,
                                              tlbImportar, false);
     QVBoxLayout* cuerpo = WindowFrame::body(layout, QMargins(8, 6, 8, 6));
-
-    auto* origen = new QGroupBox(QStringLiteral("Origen"), this);
-    auto* lo = new QHBoxLayout(origen);
-    optBaseDatos = new QRadioButton(QStringLiteral("&Base de datos"), origen);
-    optBaseDatos->setObjectName(QStringLiteral("optOrigen1"));
-    optBaseDatos->setToolTip(QStringLiteral("Importar de otra base de datos del programa"));
-    optCopia = new QRadioButton(QStringLiteral("&Copia de seguridad"), origen);
-    optCopia->setObjectName(QStringLiteral("optOrigen2"));
-    optCopia->setToolTip(QStringLiteral("Importar de una copia de seguridad"));
-    optBaseDatos->setChecked(true);
-    txtOrigen = new CampoRuta(QStringLiteral("txtOrigen"), 255, origen);
-    txtOrigen->setMinimumWidth(420);
-    txtOrigen->edit()->setToolTip(QStringLiteral("Fichero de origen (F4 para buscarlo)"));
-    lo->addWidget(optBaseDatos);
-    lo->addWidget(optCopia);
-    lo->addWidget(txtOrigen, 1);
-    cuerpo->addWidget(origen);
+    // Both kinds of database file are databases of this program in SQLite form.
+    cuerpo->addWidget(creaOrigen(QStringLiteral("Bases de datos (*.db3 *.mdb)")));
 
     vseCriterio = new QGroupBox(QStringLiteral("Criterio"), this);
     vseCriterio->setObjectName(QStringLiteral("vseCriterio"));
@@ -172,9 +137,6 @@ frmImportarSolicitudesPAC::frmImportarSolicitudesPAC(cClaseDatosADO& datos, Prom
     jgrImportarSolicitudesPac->setPrompter(prompter_);
     jgrImportarSolicitudesPac->view()->setSelectionMode(QAbstractItemView::ExtendedSelection);
     cuerpo->addWidget(jgrImportarSolicitudesPac, 1);
-    barTrabajando = new QProgressBar(this);
-    barTrabajando->setObjectName(QStringLiteral("barTrabajando"));
-    barTrabajando->setVisible(false);
     cuerpo->addWidget(barTrabajando);
     WindowFrame::helpLine(this, layout, 1, 8);
     stbImportar = WindowFrame::statusBar(this, layout, QStringLiteral("stbImportar"));
@@ -182,40 +144,27 @@ frmImportarSolicitudesPAC::frmImportarSolicitudesPAC(cClaseDatosADO& datos, Prom
     Funciones::InicializaFormulario(this);
     Funciones::MuestraUsuarioBarraEstado(stbImportar);
     Funciones::ConfiguraJanusGridEx(jgrImportarSolicitudesPac);
-    herramientas_.value(QStringLiteral("ID_Precargar"))->setEnabled(false);
-    herramientas_.value(QStringLiteral("ID_Importar"))->setEnabled(false);
+    conecta(jgrImportarSolicitudesPac);
     HabilitaCriterios(false);
-
-    connect(optBaseDatos, &QRadioButton::clicked, this, [this] { cambiaOrigen(); });
-    connect(optCopia, &QRadioButton::clicked, this, [this] { cambiaOrigen(); });
-    connect(txtOrigen->edit(), &QLineEdit::textChanged, this, [this](const QString& t) {
-        herramientas_.value(QStringLiteral("ID_Precargar"))->setEnabled(!t.trimmed().isEmpty());
-    });
-    connect(txtOrigen, &CampoRuta::elegir, this, [this] { buscaFichero(); });
     for (QCheckBox* c : {chkSuperficie, chkGanaderia, chkIC, chkPAC, chkAMB, chkCOMREM})
         connect(c, &QCheckBox::clicked, this, [this, c] { marcaPulsada(c); });
     connect(cbPrv, &QComboBox::activated, this, [this](int) { MuestraCriterio(true); });
     connect(cmdAplicarCriterio, &QPushButton::clicked, this, [this] { aplicarCriterio(); });
     connect(cmdTodos, &QPushButton::clicked, this, [this] { todos(); });
-    connect(jgrImportarSolicitudesPac->view()->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        herramientas_.value(QStringLiteral("ID_Importar"))
-            ->setEnabled(!jgrImportarSolicitudesPac->selectedRows().isEmpty());
-    });
     QApplication::restoreOverrideCursor();
 }
-
-frmImportarSolicitudesPAC::~frmImportarSolicitudesPAC() { CierraOrigen(); }
 
 void frmImportarSolicitudesPAC::Herramienta(const QString& id)
 {
     if (id == QLatin1String("ID_Atras") || id == QLatin1String("ID_Salir")) {
         reject();
     } else if (id == QLatin1String("ID_Precargar") || id == QLatin1String("ID_Actualizar")) {
-        if (!txtOrigen->text().trimmed().isEmpty()) PrecargarOrigen();
+        PrecargarOrigen();
     } else if (id == QLatin1String("ID_Importar")) {
         ImportarSolicitudes();
     } else if (id == QLatin1String("ID_Buscar")) {
-        buscar();
+        buscaSolicitante(jgrImportarSolicitudesPac);
+        Funciones::MuestraMensajeBarraEstado(stbImportar, QString());
     } else {
         Funciones::MueveFilaGrid(jgrImportarSolicitudesPac, id);
     }
@@ -233,99 +182,12 @@ int frmImportarSolicitudesPAC::valorCaja(const QCheckBox* caja)
     }
 }
 
-void frmImportarSolicitudesPAC::vacia()
-{
-    filas_.clear();
-    precargado_ = false;
-    AplicarFiltro({});
-}
-
-void frmImportarSolicitudesPAC::cambiaOrigen()
-{
-    txtOrigen->setText(QString());
-    herramientas_.value(QStringLiteral("ID_Precargar"))->setEnabled(false);
-    CierraOrigen();
-    vacia();
-    HabilitaCriterios(false);
-}
-
-void frmImportarSolicitudesPAC::buscaFichero()
-{
-    const QString inicio = QCoreApplication::applicationDirPath();
-    // Both kinds of database file are databases of this program in SQLite form.
-    const QString elegido =
-        optCopia->isChecked()
-            ? eligeFichero(QStringLiteral("Localizar copia de seguridad"), QStringLiteral("Copia de seguridad (*.zip)"),
-                           QDir(inicio).filePath(CopiaSeguridad::kFicheroZip))
-            : eligeFichero(QStringLiteral("Localizar base de datos"), QStringLiteral("Bases de datos (*.db3 *.mdb)"), inicio);
-    if (!elegido.isEmpty()) txtOrigen->setText(QDir::toNativeSeparators(elegido));
-}
-
-void frmImportarSolicitudesPAC::PrecargarOrigen()
-{
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QString ruta = QDir::fromNativeSeparators(txtOrigen->text().trimmed());
-    if (optCopia->isChecked()) {
-        CierraOrigen();
-        vacia();
-        if (PrecargarCopiaSeguridad(ruta)) PreCargarBaseDatos(Importar::CopiaExtraida(datos_.Usuario()));
-    } else {
-        PreCargarBaseDatos(ruta);
-    }
-    HabilitaCriterios(!filas_.isEmpty());
-    CargaProvincias();
-    QApplication::restoreOverrideCursor();
-    txtOrigen->edit()->setFocus();
-}
-
-bool frmImportarSolicitudesPAC::PrecargarCopiaSeguridad(const QString& archivo)
-{
-    ProgressBarSink barra(barTrabajando);
-    barTrabajando->setVisible(true);
-    const int codigo = Importar::ExtraeCopiaSeguridad(archivo, Importar::CopiaExtraida(datos_.Usuario()), barra);
-    barTrabajando->setVisible(false);
-    if (codigo != 0) {
-        prompter_->message(CopiaSeguridad::MensajeErrorUnzip(codigo), Icon::Warning);
-        return false;
-    }
-    return true;
-}
-
-void frmImportarSolicitudesPAC::PreCargarBaseDatos(const QString& ruta)
-{
-    filas_.clear();
-    precargado_ = false;
-    origen_.reset();
-    auto origen = std::make_unique<cClaseDatosDAO>();
-    Error e = Importar::AbreOrigenBD(ruta, true, *origen);
-    if (!e) {
-        origen_ = std::move(origen);
-        if (Importar::CompruebaOrigen(datos_, *origen_, *prompter_, e)) {
-            ProgressBarSink barra(barTrabajando);
-            barTrabajando->setVisible(true);
-            QList<Importar::FilaPrecarga> filas = Importar::PrecargaSolicitudes(datos_, *origen_, barra, e);
-            barTrabajando->setVisible(false);
-            if (!e && filas.isEmpty()) {
-                prompter_->message(QStringLiteral("No hay solicitudes en el fichero ") + txtOrigen->text().trimmed(), Icon::None);
-            } else if (!e) {
-                // The grid and the criteria show the province by its local name.
-                const QHash<QString, QString> nombres = Importar::NombresProvincia(datos_, e);
-                for (Importar::FilaPrecarga& f : filas) f.provincia = nombres.value(f.provincia);
-                filas_ = std::move(filas);
-                precargado_ = true;
-            }
-        }
-    }
-    if (e) prompter_->reportError(e.at(QStringLiteral("frmImportarSolicitudesPAC"), QStringLiteral("PreCargarBaseDatos")));
-    AplicarFiltro({});
-}
-
 void frmImportarSolicitudesPAC::AplicarFiltro(const Importar::CriteriosPrecarga& criterios)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     posiciones_ = Importar::AplicaCriterios(filas_, criterios);
     if (precargado_ && posiciones_.isEmpty())
-        prompter_->message(Importar::MensajeSinDatosValidos(txtOrigen->text().trimmed()), Icon::Critical);
+        prompter_->message(Importar::MensajeSinDatosValidos(origenEscrito()), Icon::Critical);
     jgrImportarSolicitudesPac->setRows(Importar::FilasGridSolicitudes(filas_, posiciones_),
                                        static_cast<int>(posiciones_.size()));
     Funciones::MuestraMensajeBarraEstado(stbImportar,
@@ -397,56 +259,26 @@ void frmImportarSolicitudesPAC::todos()
 
 void frmImportarSolicitudesPAC::ImportarSolicitudes()
 {
-    QList<int> filas = jgrImportarSolicitudesPac->selectedRows();
-    if (filas.isEmpty() || !origen_) return;
-    std::sort(filas.begin(), filas.end());
-    const int n = static_cast<int>(filas.size());
-    if (prompter_->ask(QStringLiteral("Se han seleccionado ") + QString::number(n) + QStringLiteral(" solicitud") +
-                           (n == 1 ? QString() : QStringLiteral("es")) + QStringLiteral(" para importar"),
-                       Buttons::OkCancel, Answer::Ok, Icon::Information) != Answer::Ok)
-        return;
-    QList<Importar::CandidatoBD> candidatos;
-    QList<int> seleccion;
-    for (const int r : filas) {
-        candidatos << filas_.at(posiciones_.at(r)).candidato;
-        seleccion << static_cast<int>(candidatos.size());
-    }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    ProgressBarSink barra(barTrabajando);
-    barTrabajando->setValue(0);
-    barTrabajando->setVisible(true);
-    Importar::ImportarBaseDatos(datos_, *prompter_, barra, candidatos, seleccion, *origen_,
-                                Importar::TipoImportacionBD::Solicitudes);
-    importado_ = true;
-    barTrabajando->setVisible(false);
-    QApplication::restoreOverrideCursor();
+    importaSeleccion(
+        jgrImportarSolicitudesPac,
+        [](int n) {
+            return QStringLiteral("Se han seleccionado ") + QString::number(n) + QStringLiteral(" solicitud") +
+                   (n == 1 ? QString() : QStringLiteral("es")) + QStringLiteral(" para importar");
+        },
+        Importar::TipoImportacionBD::Solicitudes);
 }
 
-void frmImportarSolicitudesPAC::buscar()
+QList<Importar::FilaPrecarga> frmImportarSolicitudesPAC::leePrecarga(ProgressSink& barra, Error& error)
 {
-    busca(Importar::kBusquedaSolicitantesImportar);
-    Funciones::MuestraMensajeBarraEstado(stbImportar, QString());
-    if (Funciones::HayResultadoBusqueda()) {
-        const QString cif = Funciones::oResultadoBusqueda().value(QStringLiteral("CIF/NIF")).toString();
-        for (int r = 0; r < posiciones_.size(); ++r)
-            if (filas_.at(posiciones_.at(r)).candidato.cifNif == cif) {
-                jgrImportarSolicitudesPac->setCurrentRow(r);
-                break;
-            }
-    }
-    jgrImportarSolicitudesPac->view()->setFocus();
+    QList<Importar::FilaPrecarga> filas = Importar::PrecargaSolicitudes(datos_, *origen_, barra, error);
+    // The grid and the criteria show the province by its local name.
+    const QHash<QString, QString> nombres = Importar::NombresProvincia(datos_, error);
+    for (Importar::FilaPrecarga& f : filas) f.provincia = nombres.value(f.provincia);
+    return filas;
 }
 
-void frmImportarSolicitudesPAC::CierraOrigen()
+void frmImportarSolicitudesPAC::despuesDePrecargar()
 {
-    origen_.reset();
-    const QString copia = Importar::CopiaExtraida(datos_.Usuario());
-    if (QFile::exists(copia)) QFile::remove(copia);
-}
-
-void frmImportarSolicitudesPAC::reject()
-{
-    Funciones::GuardaPosicionFormulario(this);
-    CierraOrigen();
-    QDialog::reject();
+    HabilitaCriterios(!filas_.isEmpty());
+    CargaProvincias();
 }

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "import/importar_puesto.h"
+#include "import/ui/ventana_origen_bd.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/text/interaction.h"
 #include "shell/ui/cargas.h"
@@ -37,21 +38,9 @@ frmImportarporPuesto::frmImportarporPuesto(cClaseDatosADO& datos, Prompter* prom
     if (!prompter) propio_ = std::make_unique<WindowPrompter>(this);
     prompter_ = prompter ? prompter : propio_.get();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    herramientas_ = Toolbar::crea(this, {Toolbar::kHerramientasFilas, kHerramientasPorPuesto},
-                                  [this](const QString& id) { Herramienta(id); }, {.salirEstandar = true});
-    Funciones::MenusFilas(this, herramientas_);
-    // Within reach of the keyboard: the toolbar takes no focus.
-    Toolbar::atajosEdicion(herramientas_);
-    herramientas_.value(QStringLiteral("ID_Actualizar"))->setShortcut(QKeySequence(Qt::Key_F5));
-    herramientas_.value(QStringLiteral("ID_Importar"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
-    tlbImportar = Toolbar::creaBarra(this, QStringLiteral("tlbImportar"));
-    tlbImportar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    for (const auto& [id, texto] : {std::pair{"ID_Atras", "Atrás"}, std::pair{"ID_Actualizar", "Actualizar"},
-                                    std::pair{"ID_Importar", "Importar"}, std::pair{"ID_Fila_Anterior", "Fila anterior"},
-                                    std::pair{"ID_Fila_Siguiente", "Fila siguiente"}})
-        herramientas_.value(QLatin1String(id))->setIconText(QString::fromUtf8(texto));
-    Toolbar::agrupa(tlbImportar, herramientas_,
-                    {{"ID_Atras"}, {"ID_Actualizar", "ID_Importar"}, {"ID_Fila_Anterior", "ID_Fila_Siguiente"}}, false);
+    herramientas_ = ImportarVentanas::creaHerramientas(
+        this, kHerramientasPorPuesto, [this](const QString& id) { Herramienta(id); }, tlbImportar,
+        {{"ID_Atras"}, {"ID_Actualizar", "ID_Importar"}, {"ID_Fila_Anterior", "ID_Fila_Siguiente"}}, "ID_Actualizar");
 
     QVBoxLayout* layout = WindowFrame::begin(this, QStringLiteral("frmImportarporPuesto"),
                                              QStringLiteral("Importar por puesto"), QSize(760, 480), nullptr, tlbImportar,
