@@ -1,5 +1,6 @@
 #include "import/origen_base_datos.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -127,8 +128,12 @@ RowList ConsultaOrigen(DataAccess& origen, QString nombre, const QHash<QString, 
 
 QString CopiaExtraida(const QString& usuario)
 {
+    // The process too: two programs on one machine (or one user's two sessions) never share the copy.
     return QDir(Paths::userDataDir())
-        .filePath(QStringLiteral("importar%1 %2.db3").arg(Product::kCampana).arg(usuario));
+        .filePath(QStringLiteral("importar%1 %2 %3.db3")
+                      .arg(Product::kCampana)
+                      .arg(usuario)
+                      .arg(QCoreApplication::applicationPid()));
 }
 
 int ExtraeCopiaSeguridad(const QString& archivo, const QString& destino, ProgressSink& progreso)

@@ -34,7 +34,7 @@ bool CompruebaOrigen(cClaseDatosADO& datos, DataAccess& origen, Prompter& prompt
 // may lack) are bound from the values given, by name, letter case aside.
 RowList ConsultaOrigen(DataAccess& origen, QString nombre, const QHash<QString, QVariant>& parametros, Error& error);
 
-// Where a backup's database is extracted for the user: a name of its own in his data folder.
+// Where a backup's database is extracted for the user: a name of its own (user and process) in his data folder.
 QString CopiaExtraida(const QString& usuario);
 // Extracts the backup's database into the file; the unzip result code (0 when done).
 int ExtraeCopiaSeguridad(const QString& archivo, const QString& destino, ProgressSink& progreso);
