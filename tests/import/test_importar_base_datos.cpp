@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "import/base_datos_fixture.h"
+#include "shell/session/presence.h"
 
 namespace {
 
@@ -151,6 +152,24 @@ TEST_F(ImportarBaseDatosTest, TheBankAccountQuestionIsAskedWithNoTransactionOpen
     EXPECT_TRUE(p.texts().first().contains(QStringLiteral("tiene cuenta bancaria")));
     EXPECT_FALSE(p.abierta);
     EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00BSO")), 0);
+}
+
+TEST_F(ImportarBaseDatosTest, AnApplicantLockedByAConnectedUserIsAskedAboutAndCancelSkipsHim)
+{
+    solicitudCon(origen, kCifBd, 1);
+    local.solicitante(kCifBd);
+    local.t.exec(QStringLiteral("UPDATE D00SOL SET Bloqueo = '0002'"));
+    HeldFile otro = Presence::take(local.t.folder(), QStringLiteral("0002"), nullptr);
+    ASSERT_TRUE(otro.isHeld());
+    local.prompter.answers = {Answer::Retry, Answer::Cancel};
+
+    ASSERT_TRUE(importa({candidato(kCifBd, 1, true)}));
+
+    const QString pregunta = QStringLiteral("El solicitante 12345678Z APELLIDO está actualmente bloqueado por otro "
+                                            "usuario.\r\n¿Desea intentarlo de nuevo?");
+    EXPECT_EQ(mensajes(), (QStringList{pregunta, pregunta, Importar::kImportacionCompletada}));
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00DEC")), 0);
+    EXPECT_EQ(enLocal(QStringLiteral("SELECT Bloqueo FROM D00SOL")).toString(), QStringLiteral("0002"));
 }
 
 TEST_F(ImportarBaseDatosTest, TwoApplicationsOfOneApplicantEachTakeTheirOwnFreeNumber)

@@ -117,8 +117,11 @@ TEST_F(ImportarPuestoTest, ImportByApplicationTwiceGivesTwoNumbersAndLeavesItFin
     ASSERT_EQ(lista.size(), 1);
     EXPECT_EQ(lista.first().solicitud, 1);
 
+    const QByteArray antes = huella(origen.t.path());
     for (int vez = 0; vez < 2; ++vez)
         ASSERT_TRUE(Importar::ImportarporSolicitud(local.datos, local.prompter, barra, puesto, lista));
+    // Without the export mark the workstation's file is not written at all.
+    EXPECT_EQ(huella(origen.t.path()), antes);
 
     EXPECT_EQ(numeros(), QStringLiteral("1,2"));
     EXPECT_EQ(marcas(), QStringLiteral("1:10,2:00"));
