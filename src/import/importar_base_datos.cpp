@@ -15,7 +15,7 @@ namespace {
 const QString kProcImportarBD = QStringLiteral("ImportarBaseDatos");
 
 // Families fixed by the code of the table; every other listed table is a per-number table.
-FamiliaTabla familiaDe(const QString& codigo, QStringList& clave)
+FamiliaTabla familiaTablaImportada(const QString& codigo, QStringList& clave)
 {
     static const QStringList unaFila = {QStringLiteral("SOL"), QStringLiteral("BSO"), QStringLiteral("CBN"),
                                         QStringLiteral("CNL"), QStringLiteral("DPE"), QStringLiteral("NOT")};
@@ -127,14 +127,14 @@ private:
 };
 
 // A fresh row of the table from the source row: its empty row, then the source's values.
-void filaNueva(cClaseDatosADO& datos, const QString& tabla, const QStringList& columnas, const QVariantList& fila,
+void filaNuevaImportada(cClaseDatosADO& datos, const QString& tabla, const QStringList& columnas, const QVariantList& fila,
                Error& e)
 {
     if ((e = datos.InicializaTabla(tabla))) return;
     CopiaCampos(datos, tabla, columnas, fila);
 }
 
-Error escribeFila(cClaseDatosADO& datos, const TablaImportada& t, const QString& condicion, const QVariantList& valores,
+Error escribeFilaImportada(cClaseDatosADO& datos, const TablaImportada& t, const QString& condicion, const QVariantList& valores,
                   const QStringList& columnas, const QVariantList& fila)
 {
     Error e;
@@ -143,7 +143,7 @@ Error escribeFila(cClaseDatosADO& datos, const TablaImportada& t, const QString&
         return datos.Actualizar(t.tabla, false);
     }
     if (e) return e;
-    filaNueva(datos, t.tabla, columnas, fila, e);
+    filaNuevaImportada(datos, t.tabla, columnas, fila, e);
     if (e) return e;
     return datos.Nuevo(t.tabla, false, false);
 }
@@ -157,7 +157,7 @@ Error copiaTabla(cClaseDatosADO& datos, const TablaImportada& t, const FilasOrig
     case FamiliaTabla::NoCopiada:
         return {};
     case FamiliaTabla::Solicitante:
-        return escribeFila(datos, t, cif + QStringLiteral(" = ?"), {cifNif}, f.columnas, f.filas.first());
+        return escribeFilaImportada(datos, t, cif + QStringLiteral(" = ?"), {cifNif}, f.columnas, f.filas.first());
     case FamiliaTabla::Clave: {
         QList<int> posiciones;
         QString condicion = cif + QStringLiteral(" = ?");
@@ -171,7 +171,7 @@ Error copiaTabla(cClaseDatosADO& datos, const TablaImportada& t, const FilasOrig
         for (const QVariantList& fila : f.filas) {
             QVariantList valores{cifNif};
             for (const int p : posiciones) valores << fila.value(p);
-            if (Error e = escribeFila(datos, t, condicion, valores, f.columnas, fila)) return e;
+            if (Error e = escribeFilaImportada(datos, t, condicion, valores, f.columnas, fila)) return e;
         }
         return {};
     }
@@ -182,7 +182,7 @@ Error copiaTabla(cClaseDatosADO& datos, const TablaImportada& t, const FilasOrig
         for (const QVariantList& fila : f.filas) {
             if (!esNumero(fila.value(p), n)) continue;
             Error e;
-            filaNueva(datos, t.tabla, f.columnas, fila, e);
+            filaNuevaImportada(datos, t.tabla, f.columnas, fila, e);
             if (e) return e;
             datos.Campo(t.tabla, num, m);
             if ((e = datos.Nuevo(t.tabla, false, false))) return e;
@@ -252,7 +252,7 @@ QList<TablaImportada> TablasImportacion(cClaseDatosADO& datos, TipoImportacionBD
         if (tipo == TipoImportacionBD::Incidencias && !t.incidencia) continue;
         if (tipo == TipoImportacionBD::Todas && !t.solicitud && !t.incidencia) continue;
         t.tabla = QStringLiteral("D00") + t.codigo;
-        t.familia = familiaDe(t.codigo, t.clave);
+        t.familia = familiaTablaImportada(t.codigo, t.clave);
         out << t;
     }
     return out;

@@ -27,9 +27,9 @@ QString versionDe(DataAccess& bd, bool& hayFila, Error& e)
     return hayFila ? r.value(0, 0).toString() : QString();
 }
 
-bool verdadero(const QVariant& v) { return !v.isNull() && v.toLongLong() != 0; }
+bool marcaVerdadera(const QVariant& v) { return !v.isNull() && v.toLongLong() != 0; }
 
-FilaPrecarga filaDe(const RowList& r, int i)
+FilaPrecarga filaPrecargaDe(const RowList& r, int i)
 {
     FilaPrecarga f;
     f.candidato.cifNif = r.value(i, 0).toString();
@@ -38,14 +38,14 @@ FilaPrecarga filaDe(const RowList& r, int i)
     f.candidato.tipo = r.value(i, 3).toString();
     f.codigoEntidad = r.value(i, 5).toString();
     f.estado = r.value(i, 6).toInt();
-    f.superficie = verdadero(r.value(i, 7));
-    f.ganaderia = verdadero(r.value(i, 8));
+    f.superficie = marcaVerdadera(r.value(i, 7));
+    f.ganaderia = marcaVerdadera(r.value(i, 8));
     f.pac = r.value(i, 9);
     f.amb = r.value(i, 10);
-    f.ic = verdadero(r.value(i, 11));
-    f.soloCal = verdadero(r.value(i, 12));
+    f.ic = marcaVerdadera(r.value(i, 11));
+    f.soloCal = marcaVerdadera(r.value(i, 12));
     f.modificacion = r.value(i, 13);
-    f.soloRem = verdadero(r.value(i, 14));
+    f.soloRem = marcaVerdadera(r.value(i, 14));
     const QString prov = r.value(i, 15).toString();
     f.provincia = prov.isEmpty() ? r.value(i, 16).toString() : prov;
     f.dc = r.value(i, 17);
@@ -159,7 +159,7 @@ QList<FilaPrecarga> PrecargaImportar(cClaseDatosADO& datos, DataAccess& origen, 
     barra.setText(QStringLiteral("Comprobando información..."));
     QList<FilaPrecarga> out;
     for (int i = 0; i < r.rowCount(); ++i) {
-        FilaPrecarga f = filaDe(r, i);
+        FilaPrecarga f = filaPrecargaDe(r, i);
         f.modificacion = QVariant();  // not filled in this list
         f.candidato.existe =
             !datos.LeerLista(QStringLiteral("SELECT 1 FROM D00SOL WHERE FSOLCIFNIF = ?"), {f.candidato.cifNif}, error)
@@ -180,7 +180,7 @@ QList<FilaPrecarga> PrecargaSolicitudes(cClaseDatosADO& datos, DataAccess& orige
     barra.setText(QStringLiteral("Comprobando datos..."));
     QList<FilaPrecarga> out;
     for (int i = 0; i < r.rowCount(); ++i) {
-        FilaPrecarga f = filaDe(r, i);
+        FilaPrecarga f = filaPrecargaDe(r, i);
         // Already in the database: an application of the applicant with the source's control code.
         const QString dc = f.dc.isNull() ? QString() : f.dc.toString().trimmed();
         if (!dc.isEmpty()) {
