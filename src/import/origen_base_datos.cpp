@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include "admin/copia_seguridad.h"
+#include "import/precarga_remesa.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/cclasedatosdao.h"
 #include "shell/db/funciones_consultas.h"
@@ -182,13 +183,8 @@ QList<FilaPrecarga> PrecargaSolicitudes(cClaseDatosADO& datos, DataAccess& orige
     for (int i = 0; i < r.rowCount(); ++i) {
         FilaPrecarga f = filaPrecargaDe(r, i);
         // Already in the database: an application of the applicant with the source's control code.
-        const QString dc = f.dc.isNull() ? QString() : f.dc.toString().trimmed();
-        if (!dc.isEmpty()) {
-            f.candidato.existe = !datos.LeerLista(QStringLiteral("SELECT 1 FROM D00DE2 WHERE FDE2CIFNIF = ? AND FDE2DC = ?"),
-                                                  {f.candidato.cifNif, dc.toLongLong()}, error)
-                                      .isEmpty();
-            if (error) return {};
-        }
+        f.candidato.existe = ExisteSolicitudDC(datos, f.candidato.cifNif, f.dc.isNull() ? QString() : f.dc.toString(), error);
+        if (error) return {};
         out << f;
         barra.setValue(i + 1);
     }
