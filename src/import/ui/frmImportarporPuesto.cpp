@@ -46,13 +46,7 @@ frmImportarporPuesto::frmImportarporPuesto(cClaseDatosADO& datos, Prompter* prom
                                              QStringLiteral("Importar por puesto"), QSize(760, 480), nullptr, tlbImportar,
                                              false);
     QVBoxLayout* cuerpo = WindowFrame::body(layout, QMargins(8, 6, 8, 6));
-    jgrImportar = new DataGrid(this);
-    jgrImportar->setObjectName(QStringLiteral("jgrImportar"));
-    jgrImportar->setColumns({{QStringLiteral("PUESTO"), QStringLiteral("Puesto"), 2600},
-                             {QStringLiteral("Correcto"), QStringLiteral("Importado"), 1300},
-                             {QStringLiteral("RUTA"), QStringLiteral("Ruta"), 5200}});
-    jgrImportar->setPrompter(prompter_);
-    jgrImportar->view()->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    jgrImportar = ImportarVentanas::creaGridPuestos(this, prompter_, QAbstractItemView::ExtendedSelection);
     cuerpo->addWidget(jgrImportar, 1);
     barTrabajando = new QProgressBar(this);
     barTrabajando->setObjectName(QStringLiteral("barTrabajando"));

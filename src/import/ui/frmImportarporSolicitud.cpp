@@ -55,12 +55,7 @@ frmImportarporSolicitud::frmImportarporSolicitud(cClaseDatosADO& datos, Prompter
     QVBoxLayout* cuerpo = WindowFrame::body(layout, QMargins(8, 6, 8, 6));
     tabImportar = new QTabWidget(this);
     tabImportar->setObjectName(QStringLiteral("tabImportar"));
-    jgrImportar = new DataGrid(this);
-    jgrImportar->setObjectName(QStringLiteral("jgrImportar"));
-    jgrImportar->setColumns({{QStringLiteral("PUESTO"), QStringLiteral("Puesto"), 2600},
-                             {QStringLiteral("Correcto"), QStringLiteral("Estado"), 1300},
-                             {QStringLiteral("RUTA"), QStringLiteral("Ruta"), 5200}});
-    jgrImportar->view()->setSelectionMode(QAbstractItemView::SingleSelection);
+    jgrImportar = ImportarVentanas::creaGridPuestos(this, prompter_, QAbstractItemView::SingleSelection);
     jgrSolicitudes = new DataGrid(this);
     jgrSolicitudes->setObjectName(QStringLiteral("jgrSolicitudes"));
     QList<GridColumn> columnas = {{QStringLiteral("CIFNIF"), QStringLiteral("CIF/NIF"), 1300},
@@ -77,7 +72,7 @@ frmImportarporSolicitud::frmImportarporSolicitud(cClaseDatosADO& datos, Prompter
     for (int c : {3, 4, 5, 6, 7, 8}) columnas[c].checkBox = true;
     jgrSolicitudes->setColumns(columnas);
     jgrSolicitudes->view()->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    for (DataGrid* g : {jgrImportar, jgrSolicitudes}) g->setPrompter(prompter_);
+    jgrSolicitudes->setPrompter(prompter_);
     tabImportar->addTab(jgrImportar, QStringLiteral("&Puestos"));
     tabImportar->addTab(jgrSolicitudes, QStringLiteral("S&olicitudes"));
     cuerpo->addWidget(tabImportar, 1);

@@ -52,6 +52,18 @@ QHash<QString, QAction*> creaHerramientas(QDialog* ventana, std::span<const Tool
     return h;
 }
 
+DataGrid* creaGridPuestos(QWidget* ventana, Prompter* prompter, QAbstractItemView::SelectionMode seleccion)
+{
+    auto* g = new DataGrid(ventana);
+    g->setObjectName(QStringLiteral("jgrImportar"));
+    g->setColumns({{QStringLiteral("PUESTO"), QStringLiteral("Puesto"), 2600},
+                   {QStringLiteral("Correcto"), QStringLiteral("Importado"), 1300},
+                   {QStringLiteral("RUTA"), QStringLiteral("Ruta"), 5200}});
+    g->setPrompter(prompter);
+    g->view()->setSelectionMode(seleccion);
+    return g;
+}
+
 }  // namespace ImportarVentanas
 
 VentanaOrigenBD::VentanaOrigenBD(cClaseDatosADO& datos, Prompter* prompter, QWidget* parent)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractItemView>
 #include <QDialog>
 #include <QHash>
 #include <functional>
@@ -31,6 +32,10 @@ QHash<QString, QAction*> creaHerramientas(QDialog* ventana, std::span<const Tool
                                           const std::function<void(const QString&)>& pulsada, QToolBar*& barra,
                                           std::initializer_list<std::initializer_list<const char*>> grupos,
                                           const char* recarga);
+
+// The grid of the workstations ("[Mantenimiento de importar por puesto]"): name, status and folder, keyed "PUESTO",
+// "Correcto" and "RUTA".
+DataGrid* creaGridPuestos(QWidget* ventana, Prompter* prompter, QAbstractItemView::SelectionMode seleccion);
 
 }  // namespace ImportarVentanas
 
