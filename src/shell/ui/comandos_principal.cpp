@@ -13,6 +13,10 @@
 #include "admin/ui/frmResponsable.h"
 #include "admin/ui/frmUsuarios.h"
 #include "applications/ui/frmSolicitudes.h"
+#include "import/ui/frmImportar.h"
+#include "import/ui/frmImportarporPuesto.h"
+#include "import/ui/frmImportarporSolicitud.h"
+#include "import/ui/frmImportarSolicitudesPAC.h"
 #include "declaration/ui/frmConsultasSigpac.h"
 #include "incidences/ui/comandos_incidencias.h"
 #include "shell/db/cclasedatosdao.h"
@@ -34,6 +38,12 @@
 #include "validation/ui/frmErrorGlobal.h"
 
 namespace {
+
+// After an import the applicant register reads its list again when next shown.
+void refrescaSolicitantes(frmPrincipal& w)
+{
+    frmSolicitantes::Ventana(*w.contexto().datos, &w)->RefrescaGrid = true;
+}
 
 // The backup window, only while the user is alone in the network; the mark is given up when it closes. A run
 // closes the database: the user then locates it and logs on again.
@@ -123,11 +133,31 @@ QHash<QString, ComandoPrincipal>& comandosPrincipal()
         {QStringLiteral("ID_DeclaracionesIncompletas"), [](W& w, B&) { w.ListadoPendientes(QStringLiteral("2")); }},
         {QStringLiteral("ID_DeclaracionesPendientesComplementar"),
          [](W& w, B&) { w.ListadoPendientes(QStringLiteral("3")); }},
-        {QStringLiteral("ID_ImportarSolicitudes"), nullptr},        // frmImportarSolicitudesPAC, "TODAS"
+        {QStringLiteral("ID_ImportarSolicitudes"),
+         [](W& w, B&) {
+             frmImportarSolicitudesPAC v(*w.contexto().datos, nullptr, &w);
+             v.exec();
+             if (v.Importado()) refrescaSolicitantes(w);
+         }},
         {QStringLiteral("ID_ImportarSolicitudesRemesa"), nullptr},  // frmImportarSolicitudesPAC, "REM"
-        {QStringLiteral("ID_Importar"), nullptr},                   // frmImportar
-        {QStringLiteral("ID_Importarporpuesto"), nullptr},          // frmImportarporPuesto
-        {QStringLiteral("ID_Importarporsolicitud"), nullptr},       // frmImportarporSolicitud
+        {QStringLiteral("ID_Importar"),
+         [](W& w, B&) {
+             frmImportar v(*w.contexto().datos, nullptr, &w);
+             v.exec();
+             if (v.Importado()) refrescaSolicitantes(w);
+         }},
+        {QStringLiteral("ID_Importarporpuesto"),
+         [](W& w, B&) {
+             frmImportarporPuesto v(*w.contexto().datos, nullptr, &w);
+             v.exec();
+             refrescaSolicitantes(w);
+         }},
+        {QStringLiteral("ID_Importarporsolicitud"),
+         [](W& w, B&) {
+             frmImportarporSolicitud v(*w.contexto().datos, nullptr, &w);
+             v.exec();
+             refrescaSolicitantes(w);
+         }},
         {QStringLiteral("ID_ImportarNumexpte"), nullptr},           // frmImportarNumeroFechaPAC
         {QStringLiteral("ID_Integridad"), [](W& w, B&) { w.IntegridadSolicitudes(); }},
         {QStringLiteral("ID_IntegridadParcelas"), [](W& w, B&) { w.IntegridadParcelas(); }},
