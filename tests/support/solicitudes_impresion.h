@@ -42,8 +42,9 @@ public:
     bool guardaDerecho(const QString& cifNif, int numero, int tipo, bool justificaSuperficie, double importe);
     // The entitlement options A.1-B.3 of a stored applicant, as the options tab saves them.
     bool guardaOpciones(const QString& cifNif, const Solicitantes::OpcionesDerechos& opciones);
-    // The page counts of D00IMP and their total, as the print preparation stores them.
-    void paginas(const QString& cifNif, int solicitud, const QMap<QString, int>& conteos);
+    // The page counts of D00IMP and their total, as the print preparation stores them (with the province of the
+    // declaration when given).
+    void paginas(const QString& cifNif, int solicitud, const QMap<QString, int>& conteos, const QString& provincia = {});
     // Closed as a final print closes it: state 2, the control code, the version and the print date.
     void cierra(const QString& cifNif, int solicitud, int dc, const QString& version);
 

@@ -174,6 +174,12 @@ Error indicesDeRemesa(Contexto& c)
     return {};
 }
 
+// The mark of a remittance of incomplete applications: false for every remittance recorded before it.
+Error remesaEspecial(Contexto& c)
+{
+    return c.añadeColumna(QStringLiteral("D00REM"), QStringLiteral("FREMESPECI"), QStringLiteral("INTEGER DEFAULT 0"));
+}
+
 }  // namespace
 
 const QList<PasoPropio>& PasosPropios()
@@ -186,6 +192,7 @@ const QList<PasoPropio>& PasosPropios()
         {5, variedadesCero},
         {6, otrasComunidades},
         {7, indicesDeRemesa},
+        {8, remesaEspecial},
     };
     return lista;
 }
