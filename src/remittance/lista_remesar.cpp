@@ -7,6 +7,7 @@
 #include "shell/db/tabparams.h"
 #include "shell/session/sesion.h"
 #include "shell/session/settings.h"
+#include "shell/text/spanish_text.h"
 #include "shell/text/funciones_valores.h"
 #include "shell/text/interaction.h"
 
@@ -162,6 +163,57 @@ QList<int> CompruebaSeleccion(const QList<FilaRemesar>& filas, QList<int> selecc
         prompter.message(aviso, Icon::Warning);
         sacaActual();
     }
+}
+
+void PreparaFilas(Funciones::RowArray& filas, int numFilas, bool especial, const QHash<QString, QString>& provincias)
+{
+    if (especial && filas.size() == kColumnasRemesar - 1) filas.insert(kSoloREM, QVariantList(numFilas));
+    if (filas.size() < kColumnasRemesar) return;
+    for (int f = 0; f < numFilas; ++f) {
+        QVariant& fecha = filas[kFecMod][f];
+        if (const QDate d = SpanishText::toDate(fecha); d.isValid()) fecha = d;
+        QVariant& provincia = filas[kProvincia][f];
+        provincia = provincias.value(Funciones::NuloACadena(provincia), Funciones::NuloACadena(provincia));
+    }
+}
+
+QHash<QString, QString> NombresProvincias(cClaseDatosADO& datos, Error& error)
+{
+    QHash<QString, QString> out;
+    const RowList p = datos.LeerLista(QStringLiteral("SELECT FPRVCODPRV, FPRVNOMBRE FROM M00PRV"), error);
+    for (int f = 0; f < p.rowCount(); ++f) out.insert(Funciones::NuloACadena(p.value(f, 0)), Funciones::NuloACadena(p.value(f, 1)));
+    return out;
+}
+
+QStringList ProvinciasDeFilas(const Funciones::RowArray& filas, int numFilas)
+{
+    QStringList out;
+    if (filas.size() > kProvincia)
+        for (int f = 0; f < numFilas; ++f) {
+            const QString p = Funciones::NuloACadena(filas[kProvincia].value(f));
+            if (!p.isEmpty() && !out.contains(p)) out << p;
+        }
+    out << kTodas;
+    return out;
+}
+
+QList<FilaRemesar> FilasSeleccion(const Funciones::RowArray& filas, int numFilas)
+{
+    QList<FilaRemesar> out;
+    if (filas.size() < kColumnasRemesar) return out;
+    for (int f = 0; f < numFilas; ++f)
+        out.append({Funciones::NuloACadena(filas[kCifNif].value(f)), Funciones::NuloACadena(filas[kProvincia].value(f)),
+                    filas[kModificacion].value(f), Funciones::NuloACadena(filas[kComunidad].value(f))});
+    return out;
+}
+
+QString NombreNotas(cClaseDatosADO& datos, const QString& cifNif, Error& error)
+{
+    const RowList r = datos.LeerLista(
+        QStringLiteral("SELECT trim(rtrim(ifnull(FSOLAPELL1, '')) || ' ' || rtrim(ifnull(FSOLAPELL2, '')) || ' ' || "
+                       "rtrim(ifnull(FSOLNOMBRE, ''))) FROM D00SOL WHERE FSOLCIFNIF = ?"),
+        {cifNif}, error);
+    return Funciones::NuloACadena(r.value(0, 0));
 }
 
 HerramientasRemesar EstadoHerramientas(int seleccionadas, bool telematica, const QString& destino)

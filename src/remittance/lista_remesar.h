@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
 
+#include "shell/db/funciones_consultas.h"
 #include "shell/text/error.h"
 
 class Prompter;
@@ -72,6 +74,31 @@ struct FilaRemesar {
 // check runs again on what remains. seleccion is in the order the rows were selected.
 QList<int> CompruebaSeleccion(const QList<FilaRemesar>& filas, QList<int> seleccion, int actual, bool especial,
                               Prompter& prompter);
+
+// The columns of the window's grid, in their order; the lists' queries give them in this order (the special one
+// without the beet-only column).
+enum ColumnaRemesar {
+    kCifNif, kSolicitante, kSolicitud, kSuperficie, kGanaderia, kIC, kPAC, kAMB, kSoloREM, kFecMod, kEstado, kRemesa,
+    kProvincia, kComunidad, kModificacion, kColumnasRemesar
+};
+
+// The rows of a list as the grid shows them: the special list's missing beet-only column empty, the modification
+// date a date, the province by its name.
+void PreparaFilas(Funciones::RowArray& filas, int numFilas, bool especial, const QHash<QString, QString>& provincias);
+// Province names by code.
+QHash<QString, QString> NombresProvincias(cClaseDatosADO& datos, Error& error);
+// The province list of the window: the distinct names of the rows, in order, then "TODAS".
+QStringList ProvinciasDeFilas(const Funciones::RowArray& filas, int numFilas);
+// The rows as the selection rules read them.
+QList<FilaRemesar> FilasSeleccion(const Funciones::RowArray& filas, int numFilas);
+
+// The search over every applicant that the window offers.
+inline const QString kBusquedaRemesar = QStringLiteral(
+    "SELECT [FSOLAPELL1] || ' ' || [FSOLAPELL2] || ' ' || [FSOLNOMBRE] AS Solicitante, D00SOL.FSOLCIFNIF AS [CIF/NIF] "
+    "FROM D00SOL");
+// The applicant's name for his notes: first surname, second surname and name, each trimmed on the right, joined by
+// blanks and trimmed.
+QString NombreNotas(cClaseDatosADO& datos, const QString& cifNif, Error& error);
 
 struct HerramientasRemesar {
     bool remesar = false;

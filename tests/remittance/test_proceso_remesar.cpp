@@ -5,6 +5,9 @@
 #include <sqlite3.h>
 
 #include "oficina_remesa.h"
+#include "remittance/rptcertificadoremesa.h"
+#include "remittance/rptlistadoremesa.h"
+#include "support/report_pdf.h"
 #include "applicants/guardar_solicitante.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/session/funciones_sesion.h"
@@ -137,6 +140,23 @@ TEST_F(ProcesoRemesar, ASpecialRemittanceIsRecordedAsSpecialAndSaysSoOnItsPapers
     // Years print plainly.
     EXPECT_TRUE(listado->dump.contains(QStringLiteral("txtFechaPie: 15 de ABRIL de 2013\n"))) << listado->dump.toStdString();
     EXPECT_TRUE(listado->dump.contains(QStringLiteral("lblDisco: [ X ] Remesa en disco como soporte magnético\n")));
+
+    // The pages as printed.
+    rptCertificadoRemesa certificadoPdf(datos);
+    certificadoPdf.LetNumRem = 12;
+    certificadoPdf.LetEspecial = true;
+    certificadoPdf.fecha = kHoy;
+    const QString textoCertificado = TextoPdf(certificadoPdf.run(), QStringLiteral("rptCertificadoRemesa"));
+    for (const char* t : {"CERTIFICADO DE REMESA", "Remesa de solicitudes incompletas", "responsable de la entidad OFICINA",
+                          "PÉREZ GIL ANA", "y termina con:", "Fecha de Expedición", "15", "ABRIL", "2013"})
+        EXPECT_TRUE(textoCertificado.contains(QString::fromUtf8(t))) << t;
+    rptListadoRemesa listadoPdf(datos);
+    listadoPdf.LetRemesa = 12;
+    listadoPdf.LetEspecial = true;
+    listadoPdf.fecha = kHoy;
+    const QString textoListado = TextoPdf(listadoPdf.run(), QStringLiteral("rptListadoRemesa"));
+    EXPECT_TRUE(textoListado.contains(QStringLiteral("15 de ABRIL de 2013")));
+    EXPECT_FALSE(textoListado.contains(QStringLiteral("2.013")));
 }
 
 TEST_F(ProcesoRemesar, ATelematicRunMarksStateFourCreatesTheSendFolderAndPrintsOnlyTheListing)
