@@ -36,6 +36,7 @@ CREATE TABLE D00HLC (
     Bloqueo TEXT DEFAULT ''
 );
 CREATE UNIQUE INDEX D00HLC_Id ON D00HLC (Id);
+CREATE INDEX D00HLC_CifNif ON D00HLC (FHLCCIFNIF);
 
 -- Entity numbers (characters 4-5 of an entity code).
 CREATE TABLE M00NEN (

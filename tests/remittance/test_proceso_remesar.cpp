@@ -463,3 +463,47 @@ TEST_F(ProcesoRemesar, CancellingTheQuestionOrThePrinterEndsTheRunBeforeAnything
 }
 
 }  // namespace
+
+namespace {
+
+class ListadosIncompletas : public ::testing::Test, public OficinaRemesa {
+protected:
+    QStringList lista(const char* consulta)
+    {
+        Error e;
+        const RowList r = datos.EjecutaQuery(QLatin1String(consulta), e);
+        EXPECT_FALSE(e) << e.description.toStdString();
+        QStringList out;
+        for (int f = 0; f < r.rowCount(); ++f)
+            out << r.value(f, 0).toString() + QLatin1Char('/') + r.value(f, r.columnIndex(QStringLiteral("Solicitud"))).toString();
+        return out;
+    }
+    QStringList remesadasIncompletas() { return lista("[Listado de solicitudes complementarias]"); }
+    QStringList pendientes() { return lista("[Listado de solicitudes pendientes complementar]"); }
+};
+
+TEST_F(ListadosIncompletas, ASpecialRemittanceListsItsApplicationsUntilTheApplicantsNextNormalOne)
+{
+    ASSERT_TRUE(guardaSolicitud(cabecera(kPersona, 3, {"FDECPUNICO"})));
+    paginas(kPersona, 3, {{QStringLiteral("FIMPNDG"), 1}, {QStringLiteral("FIMPNLISTC"), 1}}, QStringLiteral("03"));
+    for (const QString& cif : {kPersona, kGanadero}) ASSERT_GE(cierra(cif), 0);
+    ASSERT_GE(cierra(kPersona, 3), 0);
+    const QString persona1 = kPersona + QStringLiteral("/1");
+
+    ASSERT_TRUE(remesa({OficinaRemesa::persona1()}, false, true).registrada);   // 12, special
+    ASSERT_TRUE(remesa({ganadero1()}).registrada);                              // 13, normal
+    EXPECT_EQ(remesadasIncompletas(), QStringList{persona1});
+    EXPECT_EQ(pendientes(), QStringList{persona1});
+
+    // The applicant's next normal remittance completes it.
+    ASSERT_TRUE(remesa({sel(kPersona, QStringLiteral("PÉREZ GIL ANA"), 3)}).registrada);  // 14, normal
+    EXPECT_EQ(remesadasIncompletas(), QStringList{persona1});
+    EXPECT_TRUE(pendientes().isEmpty());
+
+    // Sent again in a normal remittance, the application carries its number and leaves both lists.
+    ASSERT_TRUE(remesa({OficinaRemesa::persona1()}).registrada);  // 15, normal
+    EXPECT_TRUE(remesadasIncompletas().isEmpty());
+    EXPECT_TRUE(pendientes().isEmpty());
+}
+
+}  // namespace

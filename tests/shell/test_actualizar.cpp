@@ -554,7 +554,11 @@ const QMap<int, std::function<void(TestDb&)>>& nivelAnterior()
                                    "CTR", "DAP", "CTA", "R38", "TSU", "TSF", "AUT"})
                  t.exec(QStringLiteral("DROP INDEX D00%1_Solicitud").arg(QLatin1String(c)));
          }},
-        {8, [](TestDb& t) { t.exec(QStringLiteral("ALTER TABLE D00REM DROP COLUMN FREMESPECI")); }},
+        {8,
+         [](TestDb& t) {
+             t.exec(QStringLiteral("ALTER TABLE D00REM DROP COLUMN FREMESPECI"));
+             t.exec(QStringLiteral("DROP INDEX D00HLC_CifNif"));
+         }},
     };
     return mapa;
 }
