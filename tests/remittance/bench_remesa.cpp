@@ -163,6 +163,20 @@ double baseRemesaMs(const OficinaRemesa& oficina, int solicitudes, Prompter& pro
 
 double porSolicitudA500 = 0;  // ms per application of the 500 case, for the 5,000 case's growth
 
+// The run's time, the baseline's, their ratio, the time per application and, past 500, that time over the one at
+// 500 (kept in a500 by the 500 case).
+void cuentas(benchmark::State& state, int solicitudes, double runMs, double baseMs, double& a500)
+{
+    const double n = double(state.iterations());
+    const double porSolicitud = runMs / n / solicitudes;
+    if (solicitudes == 500) a500 = porSolicitud;
+    state.counters["run_ms"] = runMs / n;
+    state.counters["plain_ms"] = baseMs / n;
+    state.counters["ratio"] = baseMs > 0 ? runMs / baseMs : 0;
+    state.counters["ms_per_application"] = porSolicitud;
+    if (solicitudes != 500 && a500 > 0) state.counters["per_application_vs_500"] = porSolicitud / a500;
+}
+
 void BM_RemesaBloques(benchmark::State& state)
 {
     const int solicitudes = int(state.range(0));
@@ -219,14 +233,7 @@ void BM_RemesaBloques(benchmark::State& state)
     }
     if (prompter.errores || remesadas != solicitudes || lineas != 41LL * solicitudes)
         state.SkipWithError("not every block was written, coded, patched and checked");
-    const double n = double(state.iterations());
-    const double porSolicitud = runMs / n / solicitudes;
-    if (solicitudes == 500) porSolicitudA500 = porSolicitud;
-    state.counters["run_ms"] = runMs / n;
-    state.counters["plain_ms"] = baseMs / n;
-    state.counters["ratio"] = baseMs > 0 ? runMs / baseMs : 0;
-    state.counters["ms_per_application"] = porSolicitud;
-    if (solicitudes != 500 && porSolicitudA500 > 0) state.counters["per_application_vs_500"] = porSolicitud / porSolicitudA500;
+    cuentas(state, solicitudes, runMs, baseMs, porSolicitudA500);
 }
 
 }  // namespace
@@ -356,16 +363,8 @@ void BM_RemesaEspecial(benchmark::State& state)
         for (const auto& d : impresora.received) paginas += d.pages;
     }
     if (prompter.errores || !registrada || paginas == 0) state.SkipWithError("the special remittance did not complete");
-    const double n = double(state.iterations());
-    const double porSolicitud = runMs / n / solicitudes;
-    if (solicitudes == 500) porSolicitudEspecialA500 = porSolicitud;
-    state.counters["run_ms"] = runMs / n;
-    state.counters["plain_ms"] = baseMs / n;
-    state.counters["ratio"] = baseMs > 0 ? runMs / baseMs : 0;
-    state.counters["ms_per_application"] = porSolicitud;
+    cuentas(state, solicitudes, runMs, baseMs, porSolicitudEspecialA500);
     state.counters["pages"] = paginas;
-    if (solicitudes != 500 && porSolicitudEspecialA500 > 0)
-        state.counters["per_application_vs_500"] = porSolicitud / porSolicitudEspecialA500;
 }
 
 }  // namespace

@@ -104,15 +104,7 @@ frmRemesarPAC::frmRemesarPAC(cClaseDatosADO& datos, tSesion& sesion, Prompter* p
     prompter_ = prompter ? prompter : prompterPropio_.get();
     if (!impresora) impresoraPropia_ = std::make_unique<DialogPrinterChoice>(this);
     impresora_ = impresora ? impresora : impresoraPropia_.get();
-    busca = [this](const QString& origen) {
-        frmQuikFind f(this);
-        f.sRecordSource = origen;
-        f.oDatos = &datos_;
-        f.prompter = prompter_;
-        f.exec();
-        if (!Funciones::HayResultadoBusqueda()) return QString();
-        return Funciones::oResultadoBusqueda().value(QStringLiteral("CIF/NIF")).toString();
-    };
+    busca = [this](const QString& origen) { return BuscaCifNif(this, datos_, prompter_, origen); };
     muestraNotas = [this](const QString& cifNif, const QString& nombre) {
         frmNotas n(this);
         n.CifNif = cifNif;

@@ -200,3 +200,14 @@ void frmQuikFind::Elige(int fila)
         Funciones::oResultadoBusqueda().add(grdFilas->model()->columns()[c].key, grdFilas->model()->value(fila, c));
     accept();
 }
+
+QString BuscaCifNif(QWidget* parent, cClaseDatosADO& datos, Prompter* prompter, const QString& origen)
+{
+    frmQuikFind f(parent);
+    f.sRecordSource = origen;
+    f.oDatos = &datos;
+    f.prompter = prompter;
+    f.exec();
+    if (!Funciones::HayResultadoBusqueda()) return QString();
+    return Funciones::oResultadoBusqueda().value(QStringLiteral("CIF/NIF")).toString();
+}
