@@ -448,6 +448,22 @@ TEST_F(ProcesoRemesar, ALockedApplicantIsAskedForAndSkippedWithItsIncidence)
     EXPECT_EQ(bloqueo(kGanadero), QStringLiteral("0002"));
 }
 
+TEST_F(ProcesoRemesar, APrinterThatFailsAfterTheRecordingLeavesTheRemittanceRecorded)
+{
+    ASSERT_GE(cierra(kPersona), 0);
+    impresora.failOn = 1;
+    prompter.answers = {Answer::Ok, Answer::Cancel};
+    ASSERT_TRUE(remesa({persona1()}).registrada);
+    EXPECT_TRUE(prompter.texts().contains(
+        QStringLiteral("Se ha producido un error al imprimir. Compruebe su impresora, por favor.")));
+    EXPECT_EQ(de2(kPersona, "FDE2ESTPAC").toInt(), 3);
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT FENTNENVIO FROM M00ENT")).toInt(), 12);
+    // The certificate was given up; the listing still printed.
+    ASSERT_EQ(impresora.received.size(), 1u);
+    EXPECT_TRUE(impresora.received[0].title.startsWith(QStringLiteral("Listado de remesa")));
+    EXPECT_TRUE(bloqueos().isEmpty());
+}
+
 TEST_F(ProcesoRemesar, CancellingTheQuestionOrThePrinterEndsTheRunBeforeAnythingAndFreesTheMark)
 {
     ASSERT_GE(cierra(kPersona), 0);
