@@ -45,7 +45,7 @@ ClaseRemesa claseSolicitudes()
 
 // The application's block written into the working file at inicio, coded, patched and checked; the first step
 // that fails gives its incidence.
-bool escribeBloque(ServiciosRemesa& s, MarcoRemesa& m, const SolicitudRemesa& sol, qint64 inicio, long& codigo)
+bool bloqueSolicitud(ServiciosRemesa& s, MarcoRemesa& m, const SolicitudRemesa& sol, qint64 inicio, long& codigo)
 {
     const QString ruta = m.rutaTrabajo();
     const auto incidencia = [&](const char* texto) {
@@ -203,7 +203,7 @@ ResultadoRemesa ProcesoRemesar(ServiciosRemesa& s, const QList<SolicitudRemesa>&
             long codigo = 0;
             const bool sigue = m.Procesa({sol.cifNif, sol.nombre, sol.solicitud},
                                          [&](qint64 inicio) {
-                                             if (!escribeBloque(s, m, sol, inicio, codigo)) return false;
+                                             if (!bloqueSolicitud(s, m, sol, inicio, codigo)) return false;
                                              resultado.remesadas.append({sol.cifNif, sol.solicitud, codigo});
                                              m.barra().texto(QStringLiteral("Copiando fichero ") +
                                                              m.rutaTrabajo().right(10) + QStringLiteral("..."));

@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr double kAncho = 10400;  // the body's width; the page format's margins leave at least this much
-constexpr double kFila = 300;
+constexpr double kAnchoCertificado = 10400;  // the body's width; the page format's margins leave at least this much
+constexpr double kFilaCertificado = 300;
 
 // Where the columns of an application's line begin, and their widths.
 struct ColumnaCertificado {
@@ -20,7 +20,7 @@ struct ColumnaCertificado {
     double width;
     Align align;
 };
-const ColumnaCertificado kColumnas[] = {
+const ColumnaCertificado kColumnasCertificado[] = {
     {"Orden", 0, 900, Align::Center},     {"Nombre", 1000, 4300, Align::Left}, {"Cif1", 5400, 400, Align::Center},
     {"Cif2", 5850, 1500, Align::Center},  {"Cif3", 7400, 400, Align::Center}, {"DC", 7950, 1200, Align::Center},
     {"Docs", 9250, 1100, Align::Center},
@@ -42,37 +42,37 @@ rptCertificadoRemesa::rptCertificadoRemesa(cClaseDatosADO& datos)
         return c;
     };
     fija(s.addImage(QStringLiteral("imgLogoVelmar"), 0, 90, 1600, 855));
-    fija(s.addLabel(QStringLiteral("lblTitulo"), 0, 1150, kAncho, 360, QStringLiteral("CERTIFICADO DE REMESA")))
+    fija(s.addLabel(QStringLiteral("lblTitulo"), 0, 1150, kAnchoCertificado, 360, QStringLiteral("CERTIFICADO DE REMESA")))
         .font(QStringLiteral("Tahoma"), 14, true)
         .aligned(Align::Center);
-    fija(s.addLabel(QStringLiteral("lblSubtitulo"), 0, 1560, kAncho, 300, {})).bold().aligned(Align::Center);
+    fija(s.addLabel(QStringLiteral("lblSubtitulo"), 0, 1560, kAnchoCertificado, 300, {})).bold().aligned(Align::Center);
 
-    fija(s.addField(QStringLiteral("txtResponsable"), 600, 2300, kAncho - 1200, kFila)).bold();
-    fija(s.addField(QStringLiteral("txtResponsableDe"), 600, 2650, kAncho - 1200, kFila));
-    fija(s.addField(QStringLiteral("txtCertifica"), 600, 3000, kAncho - 1200, 2 * kFila)).wrapped();
+    fija(s.addField(QStringLiteral("txtResponsable"), 600, 2300, kAnchoCertificado - 1200, kFilaCertificado)).bold();
+    fija(s.addField(QStringLiteral("txtResponsableDe"), 600, 2650, kAnchoCertificado - 1200, kFilaCertificado));
+    fija(s.addField(QStringLiteral("txtCertifica"), 600, 3000, kAnchoCertificado - 1200, 2 * kFilaCertificado)).wrapped();
 
-    fija(s.addLabel(QStringLiteral("lblPunto1"), 600, 3800, kAncho - 1200, kFila,
+    fija(s.addLabel(QStringLiteral("lblPunto1"), 600, 3800, kAnchoCertificado - 1200, kFilaCertificado,
                     QStringLiteral("1.- Solicitudes correspondientes a la remesa indicada ordenadas según listado "
                                    "adjunto.")));
-    fija(s.addLabel(QStringLiteral("lblPunto2"), 600, 4200, kAncho - 1200, kFila,
+    fija(s.addLabel(QStringLiteral("lblPunto2"), 600, 4200, kAnchoCertificado - 1200, kFilaCertificado,
                     QStringLiteral("2.- Listado ordenado que incluye las solicitudes remesadas, que comienza por:")));
     const char* titulos[] = {"Nº Orden", "Apellidos y nombre", "CIF / NIF", nullptr, nullptr, "Dígito de control",
                              "Nº Docs."};
-    for (size_t i = 0; i < std::size(kColumnas); ++i) {
+    for (size_t i = 0; i < std::size(kColumnasCertificado); ++i) {
         if (!titulos[i]) continue;
-        const ColumnaCertificado& c = kColumnas[i];
+        const ColumnaCertificado& c = kColumnasCertificado[i];
         // The CIF/NIF heading spans its three boxes.
-        const double ancho = i == 2 ? kColumnas[4].left + kColumnas[4].width - c.left : c.width;
-        fija(s.addLabel(QStringLiteral("lblCab") + QLatin1String(c.campo), c.left, 4650, ancho, kFila,
+        const double ancho = i == 2 ? kColumnasCertificado[4].left + kColumnasCertificado[4].width - c.left : c.width;
+        fija(s.addLabel(QStringLiteral("lblCab") + QLatin1String(c.campo), c.left, 4650, ancho, kFilaCertificado,
                         QString::fromUtf8(titulos[i])))
             .bold()
             .aligned(Align::Center);
     }
     lineaSolicitud(QStringLiteral("Primera"), 4980);
-    fija(s.addLabel(QStringLiteral("lblTermina"), 600, 5500, kAncho - 1200, kFila, QStringLiteral("y termina con:")));
+    fija(s.addLabel(QStringLiteral("lblTermina"), 600, 5500, kAnchoCertificado - 1200, kFilaCertificado, QStringLiteral("y termina con:")));
     lineaSolicitud(QStringLiteral("Ultima"), 5880);
 
-    fija(s.addLabel(QStringLiteral("lblPunto3"), 600, 6700, kAncho - 1200, kFila,
+    fija(s.addLabel(QStringLiteral("lblPunto3"), 600, 6700, kAnchoCertificado - 1200, kFilaCertificado,
                     QStringLiteral("3.- Fichero informático con el contenido de las solicitudes:")));
     const char* fichero[][2] = {{"NombreEntidad", "Nombre de la Entidad"},
                                 {"CodigoEntidad", "Código de la Entidad / Nº de Remesa"},
@@ -80,14 +80,14 @@ rptCertificadoRemesa::rptCertificadoRemesa(cClaseDatosADO& datos)
                                 {"FechaExpedicion", "Fecha de Expedición"}};
     double y = 7150;
     for (const auto& [campo, titulo] : fichero) {
-        fija(s.addLabel(QStringLiteral("lbl") + QLatin1String(campo), 1000, y, 3700, kFila, QString::fromUtf8(titulo)));
+        fija(s.addLabel(QStringLiteral("lbl") + QLatin1String(campo), 1000, y, 3700, kFilaCertificado, QString::fromUtf8(titulo)));
         if (QLatin1String(campo) != QLatin1String("FechaExpedicion"))
-            fija(s.addField(QStringLiteral("txt") + QLatin1String(campo), 4800, y, kAncho - 5400, kFila)).bold();
+            fija(s.addField(QStringLiteral("txt") + QLatin1String(campo), 4800, y, kAnchoCertificado - 5400, kFilaCertificado)).bold();
         y += 380;
     }
-    fija(s.addField(QStringLiteral("txtDia"), 4800, y - 380, 500, kFila)).bold();
-    fija(s.addField(QStringLiteral("txtMes"), 5400, y - 380, 1800, kFila)).bold();
-    fija(s.addField(QStringLiteral("txtAnio"), 7300, y - 380, 800, kFila)).bold();
+    fija(s.addField(QStringLiteral("txtDia"), 4800, y - 380, 500, kFilaCertificado)).bold();
+    fija(s.addField(QStringLiteral("txtMes"), 5400, y - 380, 1800, kFilaCertificado)).bold();
+    fija(s.addField(QStringLiteral("txtAnio"), 7300, y - 380, 800, kFilaCertificado)).bold();
 
     const struct {
         const char* marca;
@@ -97,23 +97,23 @@ rptCertificadoRemesa::rptCertificadoRemesa(cClaseDatosADO& datos)
                     {"txtMarcaEnvio", "Remesas usando envío electrónico de ficheros.", 9450}};
     for (const auto& m : soportes) {
         const QString nombre = QLatin1String(m.marca);
-        fija(s.addShape(QStringLiteral("shp") + nombre.mid(3), 1000, m.top, 320, kFila)).framed();
-        fija(s.addField(nombre, 1000, m.top, 320, kFila)).bold().aligned(Align::Center, VAlign::Middle);
-        fija(s.addLabel(QStringLiteral("lbl") + nombre.mid(3), 1450, m.top, kAncho - 2050, kFila,
+        fija(s.addShape(QStringLiteral("shp") + nombre.mid(3), 1000, m.top, 320, kFilaCertificado)).framed();
+        fija(s.addField(nombre, 1000, m.top, 320, kFilaCertificado)).bold().aligned(Align::Center, VAlign::Middle);
+        fija(s.addLabel(QStringLiteral("lbl") + nombre.mid(3), 1450, m.top, kAnchoCertificado - 2050, kFilaCertificado,
                         QString::fromUtf8(m.texto)));
     }
 
-    fija(s.addLabel(QStringLiteral("lblFirma"), 6000, 10500, 3000, kFila, QStringLiteral("Firma"))).aligned(Align::Center);
+    fija(s.addLabel(QStringLiteral("lblFirma"), 6000, 10500, 3000, kFilaCertificado, QStringLiteral("Firma"))).aligned(Align::Center);
     fija(s.addLine(QStringLiteral("linFirma"), 5500, 11900, 9500, 11900));
-    fija(s.addLabel(QStringLiteral("lblFdo"), 5500, 12000, 600, kFila, QStringLiteral("Fdo:")));
-    fija(s.addField(QStringLiteral("txtFirmante"), 6100, 12000, 3400, kFila));
+    fija(s.addLabel(QStringLiteral("lblFdo"), 5500, 12000, 600, kFilaCertificado, QStringLiteral("Fdo:")));
+    fija(s.addField(QStringLiteral("txtFirmante"), 6100, 12000, 3400, kFilaCertificado));
 }
 
 void rptCertificadoRemesa::lineaSolicitud(const QString& prefijo, double top)
 {
-    for (const ColumnaCertificado& c : kColumnas) {
+    for (const ColumnaCertificado& c : kColumnasCertificado) {
         ReportControl& f = pageHeader.addField(QStringLiteral("txt") + prefijo + QLatin1String(c.campo), c.left, top,
-                                               c.width, kFila);
+                                               c.width, kFilaCertificado);
         f.aligned(c.align, VAlign::Middle);
         f.tag = QStringLiteral("False");
         if (QLatin1String(c.campo).startsWith(QLatin1String("Cif"))) f.framed();

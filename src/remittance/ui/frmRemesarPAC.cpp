@@ -86,7 +86,7 @@ QList<GridColumn> columnasRemesar()
     return c;
 }
 
-QCheckBox* casilla(QWidget* padre, const char* nombre, const char* texto, const char* ayuda)
+QCheckBox* casillaRemesar(QWidget* padre, const char* nombre, const char* texto, const char* ayuda)
 {
     auto* c = new QCheckBox(QString::fromUtf8(texto), padre);
     c->setObjectName(QLatin1String(nombre));
@@ -185,13 +185,13 @@ void frmRemesarPAC::creaCuerpo(QWidget* cuerpo)
     cbPrv->setMinimumWidth(170);
     cbPrv->setToolTip(QStringLiteral("5102"));
     lblPrv->setBuddy(cbPrv);
-    chkPAC = casilla(vseCriterios, "chkPAC", "PAC", "5115");
-    chkAMB = casilla(vseCriterios, "chkAMB", "AMB", "5116");
-    chkSuperficie = casilla(vseCriterios, "chkSuperficie", "Superficie", "5106");
-    chkGanaderia = casilla(vseCriterios, "chkGanaderia", "Ganadería", "5107");
-    chkIC = casilla(vseCriterios, "chkIC", "IC", "5114");
-    chkRemesadas = casilla(vseCriterios, "chkRemesadas", "Incluir REMESADAS", "5103");
-    chkComREM = casilla(vseCriterios, "chkComREM", "Sólo comp. remolacha", "5104");
+    chkPAC = casillaRemesar(vseCriterios, "chkPAC", "PAC", "5115");
+    chkAMB = casillaRemesar(vseCriterios, "chkAMB", "AMB", "5116");
+    chkSuperficie = casillaRemesar(vseCriterios, "chkSuperficie", "Superficie", "5106");
+    chkGanaderia = casillaRemesar(vseCriterios, "chkGanaderia", "Ganadería", "5107");
+    chkIC = casillaRemesar(vseCriterios, "chkIC", "IC", "5114");
+    chkRemesadas = casillaRemesar(vseCriterios, "chkRemesadas", "Incluir REMESADAS", "5103");
+    chkComREM = casillaRemesar(vseCriterios, "chkComREM", "Sólo comp. remolacha", "5104");
     cmdAplicarCriterio = new QPushButton(QStringLiteral("&Aplicar Selección..."), vseCriterios);
     cmdAplicarCriterio->setObjectName(QStringLiteral("cmdAplicarCriterio"));
     cmdAplicarCriterio->setToolTip(QStringLiteral("5110"));
@@ -248,7 +248,7 @@ void frmRemesarPAC::creaCuerpo(QWidget* cuerpo)
     txtDestino = new CampoRuta(QStringLiteral("txtDestino"), 255, fraDestino);
     txtDestino->edit()->setToolTip(QStringLiteral("5112"));
     txtDestino->setMinimumWidth(360);
-    chkFormatear = casilla(fraDestino, "chkFormatear", "Formatear", "5113");
+    chkFormatear = casillaRemesar(fraDestino, "chkFormatear", "Formatear", "5113");
     sspIxenWEB = new QToolButton(fraDestino);
     sspIxenWEB->setObjectName(QStringLiteral("sspIxenWEB"));
     sspIxenWEB->setIcon(style()->standardIcon(QStyle::SP_DriveNetIcon));
