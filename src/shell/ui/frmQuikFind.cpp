@@ -80,6 +80,15 @@ frmQuikFind::frmQuikFind(QWidget* parent) : QDialog(parent)
     updateButtons();
 }
 
+void frmQuikFind::Busca(QWidget* padre, const QString& origen, cClaseDatosADO& datos, Prompter* prompter)
+{
+    frmQuikFind f(padre);
+    f.sRecordSource = origen;
+    f.oDatos = &datos;
+    f.prompter = prompter;
+    f.exec();
+}
+
 int frmQuikFind::exec()
 {
     Carga();
@@ -203,11 +212,7 @@ void frmQuikFind::Elige(int fila)
 
 QString BuscaCifNif(QWidget* parent, cClaseDatosADO& datos, Prompter* prompter, const QString& origen)
 {
-    frmQuikFind f(parent);
-    f.sRecordSource = origen;
-    f.oDatos = &datos;
-    f.prompter = prompter;
-    f.exec();
+    frmQuikFind::Busca(parent, origen, datos, prompter);
     if (!Funciones::HayResultadoBusqueda()) return QString();
     return Funciones::oResultadoBusqueda().value(QStringLiteral("CIF/NIF")).toString();
 }
