@@ -25,6 +25,7 @@
 #include "shell/ui/datagrid.h"
 #include "shell/ui/edit_fields.h"
 #include "support/fake_report_sink.h"
+#include "support/report_pdf.h"
 
 namespace {
 
@@ -216,6 +217,47 @@ TEST_F(VentanaRemesar, ATelematicRunMarksTheRowsAndOpensThePageWhenThereIsOne)
     EXPECT_FALSE(w->barTrabajando->isVisible());
 }
 
+TEST_F(VentanaRemesar, ATelematicRunWithoutAnAddressOpensNothingAndSaysNothingOfIt)
+{
+    abre();
+    pulsa(0);
+    w->optInternet->click();
+    w->herramienta(QStringLiteral("ID_Remesar"))->trigger();
+    ASSERT_TRUE(w->ultimaRemesa().registrada) << prompter.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(abiertas.isEmpty());
+    EXPECT_EQ(prompter.texts(), QStringList({QStringLiteral("Se han seleccionado 1 solicitud para remesar"),
+                                             QStringLiteral("Remesa finalizada")}));
+}
+
+TEST_F(VentanaRemesar, SearchAndNavigationMoveTheCurrentRow)
+{
+    abre();
+    ASSERT_EQ(w->jgrRemesar->rowCount(), 2);
+    QString origen;
+    QString elegido = kPersona;
+    w->busca = [&](const QString& o) {
+        origen = o;
+        return elegido;
+    };
+    w->herramienta(QStringLiteral("ID_Ultimo"))->trigger();
+    EXPECT_EQ(w->jgrRemesar->currentRow(), fila(kPersona));
+    w->herramienta(QStringLiteral("ID_Primerregistro"))->trigger();
+    EXPECT_EQ(w->jgrRemesar->currentRow(), fila(kGanadero));
+    w->herramienta(QStringLiteral("ID_Buscar"))->trigger();
+    EXPECT_EQ(origen, Remesar::kBusquedaRemesar);
+    EXPECT_EQ(w->jgrRemesar->currentRow(), fila(kPersona));
+    EXPECT_TRUE(w->jgrRemesar->view()->hasFocus());
+    // An applicant the list does not hold, or no choice, leaves the row where it was.
+    for (const QString& otro : {QStringLiteral("99999999R"), QString()}) {
+        elegido = otro;
+        w->herramienta(QStringLiteral("ID_Buscar"))->trigger();
+        EXPECT_EQ(w->jgrRemesar->currentRow(), fila(kPersona));
+    }
+    w->herramienta(QStringLiteral("ID_Anterior"))->trigger();
+    EXPECT_EQ(w->jgrRemesar->currentRow(), fila(kGanadero));
+    EXPECT_TRUE(prompter.log.isEmpty());
+}
+
 TEST_F(VentanaRemesar, ARunWithIncidencesEnablesTheirTool)
 {
     abre();
@@ -302,6 +344,9 @@ TEST(VentanaIncidencias, ListsTheIncidencesOrSaysThereAreNoneAndPrintsThem)
     const QString d = ReportExport::dump(informes.shown[0].document);
     EXPECT_TRUE(d.contains(QStringLiteral("txtIncidencia: Código de entidad incorrecto (103000001)\n")));
     EXPECT_TRUE(d.contains(QStringLiteral("txtIncidencia: Error de coherencia\n")));
+    const QString pagina = TextoPdf(informes.shown[0].document, QStringLiteral("rptIncidenciasRemesas"));
+    EXPECT_TRUE(pagina.contains(QStringLiteral("11111111H"))) << pagina.toStdString();
+    EXPECT_TRUE(pagina.contains(QStringLiteral("Error de coherencia")));
     v.herramienta(QStringLiteral("ID_Atras"))->trigger();
     EXPECT_FALSE(v.isVisible());
 }
