@@ -445,7 +445,7 @@ void frmRemesarPAC::CompruebaSeleccion()
     if (!seleccion.isEmpty()) {
         herramientas_.value(QStringLiteral("ID_Incidencias"))->setEnabled(false);
         const QList<int> queda = Remesar::CompruebaSeleccion(Remesar::FilasSeleccion(filas_, numFilas_), seleccion, actual,
-                                                             Especial, *prompter_);
+                                                             Especial, *prompter_, Funciones::FilasEnOrden(jgrRemesar));
         if (queda != seleccion) {
             QItemSelectionModel* s = jgrRemesar->view()->selectionModel();
             QItemSelection nueva;
