@@ -229,6 +229,67 @@ TEST_F(VentanaRemesar, ATelematicRunWithoutAnAddressOpensNothingAndSaysNothingOf
                                              QStringLiteral("Remesa finalizada")}));
 }
 
+// Whether the hourglass was on at each question, at the printer dialog and at the target's check.
+bool reloj() { return QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor; }
+
+class AvisosConCursor : public FakePrompter {
+public:
+    QList<bool> relojes;
+    Answer ask(const QString& text, Buttons b, Answer defaultAnswer, Icon icon, const QString& title) override
+    {
+        relojes << reloj();
+        return FakePrompter::ask(text, b, defaultAnswer, icon, title);
+    }
+    void message(const QString& text, Icon icon, const QString& title) override
+    {
+        relojes << reloj();
+        FakePrompter::message(text, icon, title);
+    }
+};
+
+class ImpresoraConCursor : public FakePrinterChoice {
+public:
+    QList<bool> relojes;
+
+protected:
+    bool askPrinter(PrintSettings& settings, QString& chosenFile) override
+    {
+        relojes << reloj();
+        return FakePrinterChoice::askPrinter(settings, chosenFile);
+    }
+};
+
+class SondaConCursor : public SondaPrueba {
+public:
+    mutable QList<bool> relojes;
+    FuncionesDisco::Soporte tipo(const QString& c) const override
+    {
+        relojes << reloj();
+        return SondaPrueba::tipo(c);
+    }
+};
+
+TEST_F(VentanaRemesar, TheRunShowsTheHourglassWhileItWorksAndTheArrowWhileItAsks)
+{
+    AvisosConCursor avisos;
+    ImpresoraConCursor papel;
+    SondaConCursor disco;
+    w = std::make_unique<frmRemesarPAC>(datos, sesion, &avisos, &papel);
+    w->sonda = &disco;
+    w->carpetaDatos = carpetaDatos.path();
+    enPantalla(w.get());
+    pulsa(0);
+    w->txtDestino->setText(destino.path());
+    w->herramienta(QStringLiteral("ID_Remesar"))->trigger();
+    ASSERT_TRUE(w->ultimaRemesa().registrada) << avisos.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(avisos.texts(), QStringList({QStringLiteral("Se han seleccionado 1 solicitud para remesar"),
+                                           QStringLiteral("Remesa finalizada")}));
+    EXPECT_EQ(avisos.relojes, QList<bool>({false, false}));
+    EXPECT_EQ(papel.relojes, QList<bool>{false});
+    EXPECT_EQ(disco.relojes, QList<bool>{true});
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
 TEST_F(VentanaRemesar, SearchAndNavigationMoveTheCurrentRow)
 {
     abre();
@@ -358,8 +419,10 @@ TEST_F(VentanaGeografica, ExportsIntoTheChosenFolderByKeyboard)
     fila(QStringLiteral("D00PCA"), {{"FPCACIFNIF", kPersona}, {"FPCACODPRV", "03"}, {"FPCACODMUN", "005"},
                                     {"FPCAPOLIGO", 7}, {"FPCAPARCE", 12}, {"FPCARECINT", 3}, {"FPCANUMORD", 1},
                                     {"FPCASUPCAT", 0.29}});
-    frmExportarDatosGeograficos v(datos, &prompter);
-    v.sonda = &sonda;
+    AvisosConCursor avisos;
+    SondaConCursor disco;
+    frmExportarDatosGeograficos v(datos, &avisos);
+    v.sonda = &disco;
     v.eligeCarpeta = [this](const QString& titulo) {
         EXPECT_EQ(titulo, QStringLiteral("Seleccione el directorio donde se creará el fichero"));
         return destino.path();
@@ -370,9 +433,14 @@ TEST_F(VentanaGeografica, ExportsIntoTheChosenFolderByKeyboard)
     QTest::keyClick(v.txtDestino->edit(), Qt::Key_F4);
     EXPECT_EQ(v.txtDestino->text(), destino.path());
     fotografia(&v, "frmExportarDatosGeograficos");
-    prompter.answers = {Answer::Yes};
+    avisos.answers = {Answer::Yes};
     QTest::keyClick(v.txtDestino->edit(), Qt::Key_Return);
-    EXPECT_EQ(prompter.texts().last(), QStringLiteral("El fichero se ha creado con éxito.")) << prompter.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(avisos.texts().last(), QStringLiteral("El fichero se ha creado con éxito."))
+        << avisos.texts().join(QLatin1Char('|')).toStdString();
+    // The hourglass only while the file is written.
+    EXPECT_EQ(avisos.relojes, QList<bool>({false, false}));
+    EXPECT_EQ(disco.relojes, QList<bool>{false});
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(QFileInfo::exists(QDir(destino.path()).filePath(QStringLiteral("DatosGeograficos103010001/103010001.ZIP"))));
     EXPECT_EQ(v.barProgreso->value(), 0);
     EXPECT_TRUE(v.lblEstado->text().isEmpty());
