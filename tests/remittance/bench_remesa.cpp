@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <ctime>
 
 #include "remittance/calcula_dc.h"
 #include "remittance/proceso_remesar.h"
@@ -27,6 +28,15 @@
 namespace {
 
 constexpr int kParcelasRemesa = 20;
+
+// The process's processor time: the database's commits wait on the disk, which other work on the machine shares,
+// so the wall time of a run is read beside it.
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 
 QString cifRemesa(int n) { return QStringLiteral("%1Z").arg(n, 8, 10, QLatin1Char('0')); }
 
@@ -247,7 +257,8 @@ namespace {
 // statements: each applicant locked and unlocked in a commit of its own, the file copied to the target, the
 // history's parameter writes and queries and one recording transaction, and the reports' two queries read whole.
 // The run's printer only counts the pages of the certificate and the listing.
-double baseRemesaEspecialMs(const OficinaRemesa& oficina, int solicitudes, Prompter& prompter, const QString& destino)
+double baseRemesaEspecialMs(const OficinaRemesa& oficina, int solicitudes, Prompter& prompter, const QString& destino,
+                             double* cpu = nullptr)
 {
     cClaseDatosADO datos;
     conecta(datos, oficina, prompter);
@@ -262,6 +273,7 @@ double baseRemesaEspecialMs(const OficinaRemesa& oficina, int solicitudes, Promp
     QList<std::pair<QString, long>> pasadas;
     QElapsedTimer timer;
     timer.start();
+    const double cpu0 = cpuMs();
     const auto bloqueo = [&](const QString& cif, const QString& usuario) {
         Bench::comprueba(db.exec(QStringLiteral("BEGIN IMMEDIATE")));
         const QVariant id = db.scalar(QStringLiteral("SELECT Id FROM D00SOL WHERE FSOLCIFNIF = ?"), {cif});
@@ -315,6 +327,7 @@ double baseRemesaEspecialMs(const OficinaRemesa& oficina, int solicitudes, Promp
         benchmark::DoNotOptimize(filas.rowCount());
     }
     const double ms = double(timer.nsecsElapsed()) / 1e6;
+    if (cpu) *cpu += cpuMs() - cpu0;
     if (pasadas.size() != solicitudes) Bench::falla(QStringLiteral("the baseline did not pass every block"));
     // Back as it was for the run.
     Bench::comprueba(db.exec(QStringLiteral("UPDATE D00DE2 SET FDE2ESTPAC = 2, FDE2REMPAC = 0")));
@@ -324,6 +337,7 @@ double baseRemesaEspecialMs(const OficinaRemesa& oficina, int solicitudes, Promp
 }
 
 double porSolicitudEspecialA500 = 0;
+double cpuPorSolicitudEspecialA500 = 0;
 
 void BM_RemesaEspecial(benchmark::State& state)
 {
@@ -336,12 +350,12 @@ void BM_RemesaEspecial(benchmark::State& state)
     QDir().mkpath(destino);
     QList<Remesar::SolicitudRemesa> seleccion;
     for (int s = 1; s <= solicitudes; ++s) seleccion.append({cifRemesa(s), QStringLiteral("GARCÍA PÉREZ JUAN"), 1, false});
-    double runMs = 0, baseMs = 0;
+    double runMs = 0, baseMs = 0, runCpu = 0, baseCpu = 0;
     int paginas = 0;
     bool registrada = false;
     baseRemesaEspecialMs(oficina, std::min(20, solicitudes), prompter, destino);
     for (auto _ : state) {
-        baseMs += baseRemesaEspecialMs(oficina, solicitudes, prompter, destino);
+        baseMs += baseRemesaEspecialMs(oficina, solicitudes, prompter, destino, &baseCpu);
         cClaseDatosADO datos;
         conecta(datos, oficina, prompter);
         tSesion sesion;
@@ -354,8 +368,10 @@ void BM_RemesaEspecial(benchmark::State& state)
                                    QDir(oficina.dir.path()).filePath(QStringLiteral("datos"))};
         QElapsedTimer timer;
         timer.start();
+        const double cpu0 = cpuMs();
         const Remesar::ResultadoRemesa r = Remesar::ProcesoRemesar(s, seleccion, {false, destino, false}, true);
         const double ms = double(timer.nsecsElapsed()) / 1e6;
+        runCpu += cpuMs() - cpu0;
         state.SetIterationTime(ms / 1000);
         runMs += ms;
         registrada = r.registrada && r.remesadas.size() == solicitudes;
@@ -365,6 +381,15 @@ void BM_RemesaEspecial(benchmark::State& state)
     if (prompter.errores || !registrada || paginas == 0) state.SkipWithError("the special remittance did not complete");
     cuentas(state, solicitudes, runMs, baseMs, porSolicitudEspecialA500);
     state.counters["pages"] = paginas;
+    // The same figures in processor time, which the disk's waits do not move.
+    const double n = double(state.iterations());
+    const double cpuPorSolicitud = runCpu / n / solicitudes;
+    if (solicitudes == 500) cpuPorSolicitudEspecialA500 = cpuPorSolicitud;
+    state.counters["run_cpu_ms"] = runCpu / n;
+    state.counters["plain_cpu_ms"] = baseCpu / n;
+    state.counters["cpu_ratio"] = baseCpu > 0 ? runCpu / baseCpu : 0;
+    if (solicitudes != 500 && cpuPorSolicitudEspecialA500 > 0)
+        state.counters["cpu_per_application_vs_500"] = cpuPorSolicitud / cpuPorSolicitudEspecialA500;
 }
 
 }  // namespace
