@@ -169,9 +169,12 @@ bool MarcoRemesa::Registra(const std::function<Error()>& registra, Error& error)
 void MarcoRemesa::limpia(bool copiado)
 {
     QFile::remove(rutaOrden());
-    if (telematica_ || destino_.extraible) {
-        if (copiado) QFile::remove(QDir(destino_.carpeta).filePath(nombreFichero_));
-    } else if (!destino_.carpeta.isEmpty()) {
+    if (destino_.carpeta.isEmpty()) return;
+    if (copiado) {
+        // Only what the run put there: a numbered folder that held something before stays with it.
+        QFile::remove(QDir(destino_.carpeta).filePath(nombreFichero_));
+        if (!telematica_ && !destino_.extraible) QDir().rmdir(destino_.carpeta);
+    } else if (!telematica_ && !destino_.extraible) {
         QDir(destino_.carpeta).removeRecursively();
     }
 }

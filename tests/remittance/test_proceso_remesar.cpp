@@ -314,10 +314,19 @@ TEST_F(ProcesoRemesar, TheBlocksThatPassedKeepTheirApplicantsLockedUntilTheRecor
 
 TEST_F(ProcesoRemesar, ARecordingThatFailsAfterTheCopyLeavesNothingAtTheTargetAndKeepsTheWorkingFile)
 {
-    for (const bool telematica : {false, true}) {
-        SCOPED_TRACE(telematica);
+    // A fixed disk's numbered folder made by the run, one that an earlier attempt left holding a file, and the
+    // telematic send folder.
+    for (const int caso : {0, 1, 2}) {
+        SCOPED_TRACE(caso);
+        const bool telematica = caso == 2;
         for (const QString& cif : {kPersona, kGanadero}) ASSERT_GE(cierra(cif), 0);
         t.exec(QStringLiteral("CREATE TRIGGER falla BEFORE INSERT ON D00REM BEGIN SELECT RAISE(ABORT, 'disco lleno'); END"));
+        // What an earlier attempt left in the numbered folder is not the run's to delete.
+        const QString nota = QDir(carpetaRemesa()).filePath(QStringLiteral("nota.txt"));
+        if (caso == 1) {
+            ASSERT_TRUE(QDir().mkpath(carpetaRemesa()));
+            ASSERT_FALSE(TextFile::writeLines(nota, {QStringLiteral("x")}));
+        }
         const QStringList antes = estado();
         prompter.errors.clear();
 
@@ -326,7 +335,10 @@ TEST_F(ProcesoRemesar, ARecordingThatFailsAfterTheCopyLeavesNothingAtTheTargetAn
         EXPECT_FALSE(r.registrada);
         EXPECT_EQ(estado(), antes);
         EXPECT_TRUE(bloqueos().isEmpty());
-        EXPECT_FALSE(QFileInfo::exists(carpetaRemesa()));
+        EXPECT_FALSE(QFileInfo::exists(QDir(carpetaRemesa()).filePath(fichero())));
+        EXPECT_EQ(QFileInfo::exists(nota), caso == 1);
+        EXPECT_EQ(QFileInfo::exists(carpetaRemesa()), caso == 1);
+        QDir(carpetaRemesa()).removeRecursively();
         EXPECT_FALSE(QFileInfo::exists(QDir(envio).filePath(fichero())));
         EXPECT_EQ(bloques(trabajoRemesa()), QStringList({kGanadero, kPersona}));
         ASSERT_EQ(prompter.errors.size(), 1);
