@@ -22,6 +22,7 @@
 #include "shell/report/report_export.h"
 #include "shell/session/funciones_globales.h"
 #include "shell/ui/campo_ruta.h"
+#include "shell/ui/comandos_principal.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/edit_fields.h"
 #include "support/fake_report_sink.h"
@@ -444,6 +445,15 @@ TEST_F(VentanaGeografica, ExportsIntoTheChosenFolderByKeyboard)
     EXPECT_TRUE(QFileInfo::exists(QDir(destino.path()).filePath(QStringLiteral("DatosGeograficos103010001/103010001.ZIP"))));
     EXPECT_EQ(v.barProgreso->value(), 0);
     EXPECT_TRUE(v.lblEstado->text().isEmpty());
+}
+
+TEST(ComandosRemesa, MainWindowOpensTheRemittanceWindowsInsteadOfSayingTheyAreMissing)
+{
+    const auto& tabla = comandosPrincipal();
+    for (const char* id : {"ID_RemesarDeclaraciones", "ID_RemesaEspecial", "ID_ExportacionDatos"}) {
+        ASSERT_TRUE(tabla.contains(QLatin1String(id))) << id;
+        EXPECT_TRUE(static_cast<bool>(tabla.value(QLatin1String(id)))) << id;
+    }
 }
 
 }  // namespace
