@@ -147,7 +147,10 @@ QHash<QString, ComandoPrincipal>& comandosPrincipal()
         {QStringLiteral("ID_IntegridadParcelas"), [](W& w, B&) { w.IntegridadParcelas(); }},
 
         // Incidences: the sheets need an imported diagnostic (W::HayIncidenciasCargadas).
-        {QStringLiteral("ID_FichasDeIncidencias"), nullptr},       // frmIncidencias
+        {QStringLiteral("ID_FichasDeIncidencias"),
+         [](W& w, B&) {
+             if (w.HayIncidenciasCargadas()) Incidencias::FichasIncidencias(*w.contexto().datos, w.avisos(), &w);
+         }},
         {QStringLiteral("ID_ImportarFichas"), nullptr},            // frmImportarIncidencias
         {QStringLiteral("ID_ImportarFechaIncidencias"), nullptr},  // frmImportarFechaIncidencias
         {QStringLiteral("ID_ConsultaDiagnostico"),
