@@ -19,6 +19,8 @@
 #include "import/ui/frmImportarSolicitudesPAC.h"
 #include "declaration/ui/frmConsultasSigpac.h"
 #include "incidences/ui/comandos_incidencias.h"
+#include "remittance/ui/frmExportarDatosGeograficos.h"
+#include "remittance/ui/frmRemesarPAC.h"
 #include "shell/db/cclasedatosdao.h"
 #include "shell/db/funciones_bdincidencias.h"
 #include "shell/ui/window_prompter.h"
@@ -98,6 +100,14 @@ void erroresGlobales(frmPrincipal& w, BasesAbiertas& b,
     v.exec();
 }
 
+// The remittance window, normal or of incomplete applications.
+void remesar(frmPrincipal& w, bool especial)
+{
+    frmRemesarPAC v(*w.contexto().datos, Sesion, nullptr, nullptr, &w);
+    v.Especial = especial;
+    v.exec();
+}
+
 }  // namespace
 
 QHash<QString, ComandoPrincipal>& comandosPrincipal()
@@ -123,11 +133,15 @@ QHash<QString, ComandoPrincipal>& comandosPrincipal()
         {QStringLiteral("ID_Imprimir"), nullptr},                   // frmImprimirPac
         {QStringLiteral("ID_ImprimirCertificadoPresentacion"), nullptr},  // frmImprimirCertificado
         {QStringLiteral("ID_CertificadoPresentacionFicha"), nullptr},     // frmImprimirFicha
-        {QStringLiteral("ID_RemesarDeclaraciones"), nullptr},       // frmRemesarPAC, Especial = false
-        {QStringLiteral("ID_RemesaEspecial"), nullptr},             // frmRemesarPAC, Especial = true
+        {QStringLiteral("ID_RemesarDeclaraciones"), [](W& w, B&) { remesar(w, false); }},
+        {QStringLiteral("ID_RemesaEspecial"), [](W& w, B&) { remesar(w, true); }},
         {QStringLiteral("ID_Certificadoenvio"), nullptr},           // frmCertificadoEnvioRemesa
         {QStringLiteral("ID_CertificadoDeEnvioFicha"), nullptr},    // frmCertificadoEnvioFicha
-        {QStringLiteral("ID_ExportacionDatos"), nullptr},           // frmExportarDatosGeograficos
+        {QStringLiteral("ID_ExportacionDatos"),
+         [](W& w, B&) {
+             frmExportarDatosGeograficos v(*w.contexto().datos, nullptr, &w);
+             v.exec();
+         }},
         {QStringLiteral("ID_RemesarIncidencias"), nullptr},         // frmRemesarIncidencias
         {QStringLiteral("ID_DeclaracionesPendientes"), [](W& w, B&) { w.ListadoPendientes(QStringLiteral("1")); }},
         {QStringLiteral("ID_DeclaracionesIncompletas"), [](W& w, B&) { w.ListadoPendientes(QStringLiteral("2")); }},
