@@ -15,6 +15,8 @@
 #include "applications/ui/frmSolicitudes.h"
 #include "declaration/ui/frmConsultasSigpac.h"
 #include "incidences/ui/comandos_incidencias.h"
+#include "incidences/ui/frmImportarFechaIncidencias.h"
+#include "incidences/ui/frmImportarNumeroFechaPAC.h"
 #include "remittance/ui/frmExportarDatosGeograficos.h"
 #include "remittance/ui/frmRemesarPAC.h"
 #include "shell/db/cclasedatosdao.h"
@@ -142,14 +144,24 @@ QHash<QString, ComandoPrincipal>& comandosPrincipal()
         {QStringLiteral("ID_Importar"), nullptr},                   // frmImportar
         {QStringLiteral("ID_Importarporpuesto"), nullptr},          // frmImportarporPuesto
         {QStringLiteral("ID_Importarporsolicitud"), nullptr},       // frmImportarporSolicitud
-        {QStringLiteral("ID_ImportarNumexpte"), nullptr},           // frmImportarNumeroFechaPAC
+        {QStringLiteral("ID_ImportarNumexpte"),
+         [](W& w, B&) {
+             QApplication::setOverrideCursor(Qt::WaitCursor);
+             frmImportarNumeroFechaPAC v(*w.contexto().datos, nullptr, nullptr, &w);
+             QApplication::restoreOverrideCursor();
+             v.exec();
+         }},
         {QStringLiteral("ID_Integridad"), [](W& w, B&) { w.IntegridadSolicitudes(); }},
         {QStringLiteral("ID_IntegridadParcelas"), [](W& w, B&) { w.IntegridadParcelas(); }},
 
         // Incidences: the sheets need an imported diagnostic (W::HayIncidenciasCargadas).
         {QStringLiteral("ID_FichasDeIncidencias"), nullptr},       // frmIncidencias
         {QStringLiteral("ID_ImportarFichas"), nullptr},            // frmImportarIncidencias
-        {QStringLiteral("ID_ImportarFechaIncidencias"), nullptr},  // frmImportarFechaIncidencias
+        {QStringLiteral("ID_ImportarFechaIncidencias"),
+         [](W& w, B&) {
+             frmImportarFechaIncidencias v(*w.contexto().datos, nullptr, nullptr, &w);
+             v.exec();
+         }},
         {QStringLiteral("ID_ConsultaDiagnostico"),
          [](W& w, B&) { Incidencias::ConsultaDiagnostico(*w.contexto().datos, w.avisos(), &w); }},
         {QStringLiteral("ID_ImportarDiagnostico"),
