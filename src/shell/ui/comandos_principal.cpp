@@ -17,6 +17,7 @@
 #include "incidences/ui/comandos_incidencias.h"
 #include "incidences/ui/frmImportarFechaIncidencias.h"
 #include "incidences/ui/frmImportarNumeroFechaPAC.h"
+#include "remittance/ui/frmCertificadoEnvioFicha.h"
 #include "remittance/ui/frmExportarDatosGeograficos.h"
 #include "remittance/ui/frmRemesarPAC.h"
 #include "shell/db/cclasedatosdao.h"
@@ -127,8 +128,16 @@ QHash<QString, ComandoPrincipal>& comandosPrincipal()
         {QStringLiteral("ID_CertificadoPresentacionFicha"), nullptr},     // frmImprimirFicha
         {QStringLiteral("ID_RemesarDeclaraciones"), [](W& w, B&) { remesar(w, false); }},
         {QStringLiteral("ID_RemesaEspecial"), [](W& w, B&) { remesar(w, true); }},
-        {QStringLiteral("ID_Certificadoenvio"), nullptr},           // frmCertificadoEnvioRemesa
-        {QStringLiteral("ID_CertificadoDeEnvioFicha"), nullptr},    // frmCertificadoEnvioFicha
+        {QStringLiteral("ID_Certificadoenvio"),
+         [](W& w, B&) {
+             frmCertificadoEnvioRemesa v(*w.contexto().datos, nullptr, nullptr, &w);
+             v.exec();
+         }},
+        {QStringLiteral("ID_CertificadoDeEnvioFicha"),
+         [](W& w, B&) {
+             frmCertificadoEnvioFicha v(*w.contexto().datos, nullptr, nullptr, &w);
+             v.exec();
+         }},
         {QStringLiteral("ID_ExportacionDatos"),
          [](W& w, B&) {
              frmExportarDatosGeograficos v(*w.contexto().datos, nullptr, &w);
