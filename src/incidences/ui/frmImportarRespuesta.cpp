@@ -349,6 +349,7 @@ void frmImportarRespuesta::cargaGrid(const std::optional<Incidencias::Criterios>
     const int fecha = tipo_ == Respuesta::Expedientes ? Incidencias::kExpFecha : Incidencias::kFicFecha;
     for (QVariant& f : mostradas[fecha]) f = QVariant(f.toDate());
     grid->setRows(mostradas, vista_.filas);
+    Funciones::ConfiguraJanusGridEx(grid);
     Funciones::MuestraMensajeBarraEstado(stbImportar, Incidencias::TextoFilas(tipo_, vista_.filas));
     grid->view()->clearSelection();
     habilitaHerramientas();
@@ -402,8 +403,19 @@ void frmImportarRespuesta::Importar()
     std::sort(seleccion.begin(), seleccion.end());
     importando_ = true;
     habilitaHerramientas();
-    barTrabajando->setVisible(true);
-    ProgressBarSink barra(barTrabajando);
+    // The bar shows once the user has confirmed the import.
+    class BarraImportar : public ProgressBarSink {
+    public:
+        explicit BarraImportar(QProgressBar* b) : ProgressBarSink(b), b_(b) {}
+        void setRange(int minimo, int maximo) override
+        {
+            b_->setVisible(true);
+            ProgressBarSink::setRange(minimo, maximo);
+        }
+
+    private:
+        QProgressBar* b_;
+    } barra(barTrabajando);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     PunteroNormal normal(*prompter_);
     Incidencias::ServiciosRespuesta s{datos_, normal, barra, eligeDestino};
