@@ -169,7 +169,7 @@ frmImportarRespuesta::frmImportarRespuesta(Respuesta tipo, cClaseDatosADO& datos
         this, exp ? QStringLiteral("frmImportarNumeroFechaPAC") : QStringLiteral("frmImportarFechaIncidencias"),
         exp ? QStringLiteral("Importar número de expediente y fecha de registro")
             : QStringLiteral("Importar fecha de registro de fichas de incidencias"),
-        exp ? QSize(1200, 720) : QSize(1080, 640), mnuImportar, tlbImportar, false);
+        exp ? QSize(1250, 720) : QSize(1080, 640), mnuImportar, tlbImportar, false);
     auto* cuerpo = new QWidget(this);
     WindowFrame::body(layout, QMargins(8, 6, 8, 4))->addWidget(cuerpo, 1);
     creaCuerpo(cuerpo);
