@@ -122,7 +122,7 @@ Error ParametrosListaEspecial(cClaseDatosADO& datos, const tSesion& sesion, cons
 QString TextoSolicitudes(int filas) { return QString::number(filas) + QStringLiteral(" Solicitudes"); }
 
 QList<int> CompruebaSeleccion(const QList<FilaRemesar>& filas, QList<int> seleccion, int actual, bool especial,
-                              Prompter& prompter)
+                              Prompter& prompter, const QList<int>& ordenGrid)
 {
     const QString comunidad = Settings::codigoComunidad();
     const auto sacaActual = [&] { seleccion.removeAll(actual); };
@@ -132,7 +132,10 @@ QList<int> CompruebaSeleccion(const QList<FilaRemesar>& filas, QList<int> selecc
             if (prompter.ask(QStringLiteral("No se pueden remesar más de 100 solicitudes a la vez. ¿Quiere seleccionar 100?"),
                              Buttons::YesNo, Answer::Yes, Icon::Question) == Answer::Yes) {
                 seleccion.clear();
-                for (int f = 0; f < std::min<int>(100, int(filas.size())); ++f) seleccion << f;
+                if (ordenGrid.isEmpty())
+                    for (int f = 0; f < std::min<int>(100, int(filas.size())); ++f) seleccion << f;
+                else
+                    seleccion = ordenGrid.mid(0, 100);
             } else {
                 seleccion.clear();
             }

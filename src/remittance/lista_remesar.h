@@ -71,9 +71,10 @@ struct FilaRemesar {
 // The selection after its check: at most 100 rows outside the special remittance (the question), one row per
 // applicant, one province, in-term applications and modifications apart, the region's community only; each rule
 // that finds a clash drops the later row of each clashing pair, tells once and takes the current row out, and the
-// check runs again on what remains. seleccion is in the order the rows were selected.
+// check runs again on what remains. seleccion is in the order the rows were selected; ordenGrid lists the rows as
+// the grid shows them (sorted or grouped), whose first 100 the question keeps (the rows' own order when empty).
 QList<int> CompruebaSeleccion(const QList<FilaRemesar>& filas, QList<int> seleccion, int actual, bool especial,
-                              Prompter& prompter);
+                              Prompter& prompter, const QList<int>& ordenGrid = {});
 
 // The columns of the window's grid, in their order; the lists' queries give them in this order (the special one
 // without the beet-only column).

@@ -45,6 +45,9 @@ TEST(SeleccionRemesa, TheRulesInTheirOrder)
     for (int i = 0; i < 101; ++i) todas << i;
     QList<int> cienPrimeras = todas.mid(0, 100);
     cienPrimeras.removeAll(100);
+    // The grid sorted the other way: its first 100 rows are 100 down to 1, the current row (100) then taken out.
+    const QList<int> alReves(todas.rbegin(), todas.rend());
+    const QList<int> cienAlReves = alReves.mid(1, 99);
 
     QList<Remesar::FilaRemesar> mismo = filasIguales(3);
     mismo[1].cifNif = mismo[0].cifNif;
@@ -67,9 +70,12 @@ TEST(SeleccionRemesa, TheRulesInTheirOrder)
         std::deque<Answer> respuestas;
         QList<int> queda;
         QStringList dicho;
+        QList<int> ordenGrid = {};
     } casos[] = {
         {"101 rows, Yes", filasIguales(101), todas, 100, false, {Answer::Yes}, cienPrimeras, {cien}},
         {"101 rows, No", filasIguales(101), todas, 100, false, {Answer::No}, {}, {cien}},
+        {"101 rows sorted the other way, Yes", filasIguales(101), todas, 100, false, {Answer::Yes}, cienAlReves, {cien},
+         alReves},
         {"101 rows in the special remittance", filasIguales(101), todas, 100, true, {}, todas, {}},
         {"one applicant", mismo, {0, 1}, 1, false, {}, {0},
          {QStringLiteral("No puede remesar varias solicitudes de un mismo solicitante")}},
@@ -87,7 +93,7 @@ TEST(SeleccionRemesa, TheRulesInTheirOrder)
         SCOPED_TRACE(c.caso);
         FakePrompter p;
         p.answers = c.respuestas;
-        EXPECT_EQ(Remesar::CompruebaSeleccion(c.filas, c.seleccion, c.actual, c.especial, p), c.queda);
+        EXPECT_EQ(Remesar::CompruebaSeleccion(c.filas, c.seleccion, c.actual, c.especial, p, c.ordenGrid), c.queda);
         EXPECT_EQ(p.texts(), c.dicho);
     }
 }

@@ -464,7 +464,7 @@ TEST_F(ProcesoRemesar, APrinterThatFailsAfterTheRecordingLeavesTheRemittanceReco
     EXPECT_TRUE(bloqueos().isEmpty());
 }
 
-TEST_F(ProcesoRemesar, CancellingTheQuestionOrThePrinterEndsTheRunBeforeAnythingAndFreesTheMark)
+TEST_F(ProcesoRemesar, ABusyMarkOrACancelledQuestionOrPrinterEndsTheRunBeforeAnything)
 {
     ASSERT_GE(cierra(kPersona), 0);
     prompter.answers = {Answer::Cancel};
@@ -475,6 +475,18 @@ TEST_F(ProcesoRemesar, CancellingTheQuestionOrThePrinterEndsTheRunBeforeAnything
     EXPECT_EQ(impresora.dialogs, 1);
     EXPECT_FALSE(QFileInfo::exists(carpetaRemesa()));
     EXPECT_FALSE(sesion.rsMarcaExclusiva.isHeld());
+    EXPECT_EQ(de2(kPersona, "FDE2ESTPAC").toInt(), 2);
+
+    // Another workstation's exclusive process: refused before the question.
+    tSesion otra;
+    ASSERT_TRUE(Funciones::InicioProcesoExclusivo(datos, otra, prompter));
+    prompter.log.clear();
+    impresora.cancel = false;
+    EXPECT_FALSE(remesa({persona1()}).registrada);
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("No se puede continuar debido a que hay algún otro usuario "
+                                                           "realizando un proceso exclusivo.")});
+    EXPECT_EQ(impresora.dialogs, 1);
+    Funciones::LiberaMarcaExclusiva(otra);
     EXPECT_EQ(de2(kPersona, "FDE2ESTPAC").toInt(), 2);
 }
 

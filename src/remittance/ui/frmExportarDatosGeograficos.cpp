@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "remittance/datos_geograficos.h"
+#include "remittance/ui/reloj_remesa.h"
 #include "shell/text/interaction.h"
 #include "shell/ui/campo_ruta.h"
 #include "shell/ui/formularios.h"
@@ -93,11 +94,13 @@ void frmExportarDatosGeograficos::Exportar()
     if (ocupado_) return;
     ocupado_ = true;
     cmdAceptar->setEnabled(false);
-    AvanceGeografico avance(barProgreso, lblEstado);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    Remesar::ExportarDatosGeograficos(datos_, txtDestino->text(), sonda ? *sonda : FuncionesDisco::SondaSistema(),
-                                      *prompter_, avance);
-    QApplication::restoreOverrideCursor();
+    {
+        AvanceGeografico avance(barProgreso, lblEstado);
+        Remesar::RelojAlTrabajar reloj(avance);
+        Remesar::AvisosSinReloj avisos(*prompter_);
+        Remesar::ExportarDatosGeograficos(datos_, txtDestino->text(), sonda ? *sonda : FuncionesDisco::SondaSistema(),
+                                          avisos, reloj);
+    }
     cmdAceptar->setEnabled(true);
     ocupado_ = false;
 }

@@ -24,6 +24,7 @@
 
 #include "applicants/lista_solicitantes.h"
 #include "remittance/ui/frmIncidenciasRemesado.h"
+#include "remittance/ui/reloj_remesa.h"
 #include "shell/db/busqueda.h"
 #include "shell/session/funciones_globales.h"
 #include "shell/session/funciones_sesion.h"
@@ -445,7 +446,7 @@ void frmRemesarPAC::CompruebaSeleccion()
     if (!seleccion.isEmpty()) {
         herramientas_.value(QStringLiteral("ID_Incidencias"))->setEnabled(false);
         const QList<int> queda = Remesar::CompruebaSeleccion(Remesar::FilasSeleccion(filas_, numFilas_), seleccion, actual,
-                                                             Especial, *prompter_);
+                                                             Especial, *prompter_, Funciones::FilasEnOrden(jgrRemesar));
         if (queda != seleccion) {
             QItemSelectionModel* s = jgrRemesar->view()->selectionModel();
             QItemSelection nueva;
@@ -504,20 +505,23 @@ void frmRemesarPAC::ProcesoRemesar()
                           filas_[Remesar::kSolicitud].value(f).toInt(),
                           Funciones::NuloACeroDoble(filas_[Remesar::kModificacion].value(f)) != 0});
     if (seleccion.isEmpty()) return;
-    ProgressBarSink barra(barTrabajando);
     barTrabajando->setVisible(true);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    Remesar::ServiciosRemesa s{datos_, sesion_, *prompter_, barra, *impresora_,
-                               sonda ? *sonda : FuncionesDisco::SondaSistema(),
-                               [this](const QList<Remesar::IncidenciaRemesa>& l) {
-                                   QApplication::restoreOverrideCursor();
-                                   muestraIncidencias(l);
-                                   QApplication::setOverrideCursor(Qt::WaitCursor);
-                               },
-                               carpetaDatos};
-    ultima_ = Remesar::ProcesoRemesar(s, seleccion, {optInternet->isChecked(), txtDestino->text(), chkFormatear->isChecked()},
-                                      Especial);
-    QApplication::restoreOverrideCursor();
+    Remesar::ResultadoRemesa r;
+    {
+        ProgressBarSink barraSimple(barTrabajando);
+        Remesar::RelojAlTrabajar barra(barraSimple);
+        Remesar::AvisosSinReloj avisos(*prompter_);
+        Remesar::ServiciosRemesa s{datos_, sesion_, avisos, barra, *impresora_,
+                                   sonda ? *sonda : FuncionesDisco::SondaSistema(),
+                                   [this](const QList<Remesar::IncidenciaRemesa>& l) {
+                                       Remesar::SinReloj r;
+                                       muestraIncidencias(l);
+                                   },
+                                   carpetaDatos};
+        r = Remesar::ProcesoRemesar(s, seleccion, {optInternet->isChecked(), txtDestino->text(), chkFormatear->isChecked()},
+                                    Especial);
+    }
+    ultima_ = r;
     barTrabajando->setVisible(false);
     incidencias_ = ultima_.incidencias;
     herramientas_.value(QStringLiteral("ID_Incidencias"))->setEnabled(!incidencias_.isEmpty());

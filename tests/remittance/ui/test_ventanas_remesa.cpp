@@ -25,6 +25,7 @@
 #include "shell/ui/datagrid.h"
 #include "shell/ui/edit_fields.h"
 #include "support/fake_report_sink.h"
+#include "support/report_pdf.h"
 
 namespace {
 
@@ -216,6 +217,108 @@ TEST_F(VentanaRemesar, ATelematicRunMarksTheRowsAndOpensThePageWhenThereIsOne)
     EXPECT_FALSE(w->barTrabajando->isVisible());
 }
 
+TEST_F(VentanaRemesar, ATelematicRunWithoutAnAddressOpensNothingAndSaysNothingOfIt)
+{
+    abre();
+    pulsa(0);
+    w->optInternet->click();
+    w->herramienta(QStringLiteral("ID_Remesar"))->trigger();
+    ASSERT_TRUE(w->ultimaRemesa().registrada) << prompter.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(abiertas.isEmpty());
+    EXPECT_EQ(prompter.texts(), QStringList({QStringLiteral("Se han seleccionado 1 solicitud para remesar"),
+                                             QStringLiteral("Remesa finalizada")}));
+}
+
+// Whether the hourglass was on at each question, at the printer dialog and at the target's check.
+bool reloj() { return QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor; }
+
+class AvisosConCursor : public FakePrompter {
+public:
+    QList<bool> relojes;
+    Answer ask(const QString& text, Buttons b, Answer defaultAnswer, Icon icon, const QString& title) override
+    {
+        relojes << reloj();
+        return FakePrompter::ask(text, b, defaultAnswer, icon, title);
+    }
+    void message(const QString& text, Icon icon, const QString& title) override
+    {
+        relojes << reloj();
+        FakePrompter::message(text, icon, title);
+    }
+};
+
+class ImpresoraConCursor : public FakePrinterChoice {
+public:
+    QList<bool> relojes;
+
+protected:
+    bool askPrinter(PrintSettings& settings, QString& chosenFile) override
+    {
+        relojes << reloj();
+        return FakePrinterChoice::askPrinter(settings, chosenFile);
+    }
+};
+
+class SondaConCursor : public SondaPrueba {
+public:
+    mutable QList<bool> relojes;
+    FuncionesDisco::Soporte tipo(const QString& c) const override
+    {
+        relojes << reloj();
+        return SondaPrueba::tipo(c);
+    }
+};
+
+TEST_F(VentanaRemesar, TheRunShowsTheHourglassWhileItWorksAndTheArrowWhileItAsks)
+{
+    AvisosConCursor avisos;
+    ImpresoraConCursor papel;
+    SondaConCursor disco;
+    w = std::make_unique<frmRemesarPAC>(datos, sesion, &avisos, &papel);
+    w->sonda = &disco;
+    w->carpetaDatos = carpetaDatos.path();
+    enPantalla(w.get());
+    pulsa(0);
+    w->txtDestino->setText(destino.path());
+    w->herramienta(QStringLiteral("ID_Remesar"))->trigger();
+    ASSERT_TRUE(w->ultimaRemesa().registrada) << avisos.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(avisos.texts(), QStringList({QStringLiteral("Se han seleccionado 1 solicitud para remesar"),
+                                           QStringLiteral("Remesa finalizada")}));
+    EXPECT_EQ(avisos.relojes, QList<bool>({false, false}));
+    EXPECT_EQ(papel.relojes, QList<bool>{false});
+    EXPECT_EQ(disco.relojes, QList<bool>{true});
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(VentanaRemesar, SearchAndNavigationMoveTheCurrentRow)
+{
+    abre();
+    ASSERT_EQ(w->jgrRemesar->rowCount(), 2);
+    QString origen;
+    QString elegido = kPersona;
+    w->busca = [&](const QString& o) {
+        origen = o;
+        return elegido;
+    };
+    w->herramienta(QStringLiteral("ID_Ultimo"))->trigger();
+    EXPECT_EQ(w->jgrRemesar->currentRow(), fila(kPersona));
+    w->herramienta(QStringLiteral("ID_Primerregistro"))->trigger();
+    EXPECT_EQ(w->jgrRemesar->currentRow(), fila(kGanadero));
+    w->herramienta(QStringLiteral("ID_Buscar"))->trigger();
+    EXPECT_EQ(origen, Remesar::kBusquedaRemesar);
+    EXPECT_EQ(w->jgrRemesar->currentRow(), fila(kPersona));
+    EXPECT_TRUE(w->jgrRemesar->view()->hasFocus());
+    // An applicant the list does not hold, or no choice, leaves the row where it was.
+    for (const QString& otro : {QStringLiteral("99999999R"), QString()}) {
+        elegido = otro;
+        w->herramienta(QStringLiteral("ID_Buscar"))->trigger();
+        EXPECT_EQ(w->jgrRemesar->currentRow(), fila(kPersona));
+    }
+    w->herramienta(QStringLiteral("ID_Anterior"))->trigger();
+    EXPECT_EQ(w->jgrRemesar->currentRow(), fila(kGanadero));
+    EXPECT_TRUE(prompter.log.isEmpty());
+}
+
 TEST_F(VentanaRemesar, ARunWithIncidencesEnablesTheirTool)
 {
     abre();
@@ -302,6 +405,9 @@ TEST(VentanaIncidencias, ListsTheIncidencesOrSaysThereAreNoneAndPrintsThem)
     const QString d = ReportExport::dump(informes.shown[0].document);
     EXPECT_TRUE(d.contains(QStringLiteral("txtIncidencia: Código de entidad incorrecto (103000001)\n")));
     EXPECT_TRUE(d.contains(QStringLiteral("txtIncidencia: Error de coherencia\n")));
+    const QString pagina = TextoPdf(informes.shown[0].document, QStringLiteral("rptIncidenciasRemesas"));
+    EXPECT_TRUE(pagina.contains(QStringLiteral("11111111H"))) << pagina.toStdString();
+    EXPECT_TRUE(pagina.contains(QStringLiteral("Error de coherencia")));
     v.herramienta(QStringLiteral("ID_Atras"))->trigger();
     EXPECT_FALSE(v.isVisible());
 }
@@ -313,8 +419,10 @@ TEST_F(VentanaGeografica, ExportsIntoTheChosenFolderByKeyboard)
     fila(QStringLiteral("D00PCA"), {{"FPCACIFNIF", kPersona}, {"FPCACODPRV", "03"}, {"FPCACODMUN", "005"},
                                     {"FPCAPOLIGO", 7}, {"FPCAPARCE", 12}, {"FPCARECINT", 3}, {"FPCANUMORD", 1},
                                     {"FPCASUPCAT", 0.29}});
-    frmExportarDatosGeograficos v(datos, &prompter);
-    v.sonda = &sonda;
+    AvisosConCursor avisos;
+    SondaConCursor disco;
+    frmExportarDatosGeograficos v(datos, &avisos);
+    v.sonda = &disco;
     v.eligeCarpeta = [this](const QString& titulo) {
         EXPECT_EQ(titulo, QStringLiteral("Seleccione el directorio donde se creará el fichero"));
         return destino.path();
@@ -325,9 +433,14 @@ TEST_F(VentanaGeografica, ExportsIntoTheChosenFolderByKeyboard)
     QTest::keyClick(v.txtDestino->edit(), Qt::Key_F4);
     EXPECT_EQ(v.txtDestino->text(), destino.path());
     fotografia(&v, "frmExportarDatosGeograficos");
-    prompter.answers = {Answer::Yes};
+    avisos.answers = {Answer::Yes};
     QTest::keyClick(v.txtDestino->edit(), Qt::Key_Return);
-    EXPECT_EQ(prompter.texts().last(), QStringLiteral("El fichero se ha creado con éxito.")) << prompter.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(avisos.texts().last(), QStringLiteral("El fichero se ha creado con éxito."))
+        << avisos.texts().join(QLatin1Char('|')).toStdString();
+    // The hourglass only while the file is written.
+    EXPECT_EQ(avisos.relojes, QList<bool>({false, false}));
+    EXPECT_EQ(disco.relojes, QList<bool>{false});
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(QFileInfo::exists(QDir(destino.path()).filePath(QStringLiteral("DatosGeograficos103010001/103010001.ZIP"))));
     EXPECT_EQ(v.barProgreso->value(), 0);
     EXPECT_TRUE(v.lblEstado->text().isEmpty());
