@@ -22,6 +22,7 @@
 
 #include "incidences/ui/frmNumSol.h"
 #include "remittance/lista_remesar.h"
+#include "remittance/ui/reloj_remesa.h"
 #include "shell/session/sesion.h"
 #include "shell/text/help_texts.h"
 #include "shell/text/interaction.h"
@@ -107,34 +108,6 @@ QCheckBox* casillaRespuesta(QWidget* padre, const char* nombre, const char* text
     return c;
 }
 
-// The pointer is normal while a message or a question is shown, the hourglass otherwise.
-class PunteroNormal : public Prompter {
-public:
-    explicit PunteroNormal(Prompter& p) : p_(p) {}
-    void message(const QString& t, Icon i, const QString& ti) override
-    {
-        QApplication::setOverrideCursor(Qt::ArrowCursor);
-        p_.message(t, i, ti);
-        QApplication::restoreOverrideCursor();
-    }
-    Answer ask(const QString& t, Buttons b, Answer d, Icon i, const QString& ti) override
-    {
-        QApplication::setOverrideCursor(Qt::ArrowCursor);
-        const Answer a = p_.ask(t, b, d, i, ti);
-        QApplication::restoreOverrideCursor();
-        return a;
-    }
-    std::optional<QString> input(const QString& a, const QString& b, const QString& c) override { return p_.input(a, b, c); }
-    void reportError(const Error& e) override
-    {
-        QApplication::setOverrideCursor(Qt::ArrowCursor);
-        p_.reportError(e);
-        QApplication::restoreOverrideCursor();
-    }
-
-private:
-    Prompter& p_;
-};
 
 }  // namespace
 
@@ -157,9 +130,8 @@ frmImportarRespuesta::frmImportarRespuesta(Respuesta tipo, cClaseDatosADO& datos
                                                                         : std::make_unique<frmNumFic>(prompter_, this);
         d->Solicitante = solicitante;
         d->Solicitudes = candidatos;
-        QApplication::setOverrideCursor(Qt::ArrowCursor);
+        Remesar::SinReloj flecha;
         d->exec();
-        QApplication::restoreOverrideCursor();
         return d->SolDestino();
     };
 
@@ -328,7 +300,7 @@ void frmImportarRespuesta::PreCargar()
     const QString ruta = txtOrigen->text().trimmed();
     if (ruta.isEmpty()) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    PunteroNormal normal(*prompter_);
+    Remesar::AvisosSinReloj normal(*prompter_);
     std::optional<Incidencias::ListaRespuesta> l = Incidencias::PreCarga(tipo_, datos_, normal, ruta);
     QApplication::restoreOverrideCursor();
     barTrabajando->setVisible(false);
@@ -417,7 +389,7 @@ void frmImportarRespuesta::Importar()
         QProgressBar* b_;
     } barra(barTrabajando);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    PunteroNormal normal(*prompter_);
+    Remesar::AvisosSinReloj normal(*prompter_);
     Incidencias::ServiciosRespuesta s{datos_, normal, barra, eligeDestino};
     const Incidencias::ResultadoRespuesta r = Incidencias::Importar(tipo_, s, vista_, seleccion);
     QApplication::restoreOverrideCursor();
