@@ -20,7 +20,12 @@ namespace {
 
 using FixedRecord::Field;
 
-const QString kModuloRespuestas = QStringLiteral("Respuestas");
+// Errors name the window whose work failed.
+QString ventanaRespuesta(Respuesta tipo)
+{
+    return tipo == Respuesta::Expedientes ? QStringLiteral("frmImportarNumeroFechaPAC")
+                                          : QStringLiteral("frmImportarFechaIncidencias");
+}
 
 // The aid-line columns 137-177 of the file of file numbers, in the four groups the list shows.
 constexpr int kPrimeraLinea = 137;
@@ -352,7 +357,7 @@ std::optional<ListaRespuesta> PreCarga(Respuesta tipo, cClaseDatosADO& datos, Pr
     }
     TextFile::Reader r;
     if (Error e = r.open(ruta)) {
-        prompter.reportError(e.at(kModuloRespuestas, procedimiento));
+        prompter.reportError(e.at(ventanaRespuesta(tipo), procedimiento));
         return std::nullopt;
     }
     std::unique_ptr<LectorRespuesta> lector;
@@ -369,7 +374,7 @@ std::optional<ListaRespuesta> PreCarga(Respuesta tipo, cClaseDatosADO& datos, Pr
         const TextFile::Reader::Status st = r.next(texto, ImportFile::kMaxLineLength);
         if (st == TextFile::Reader::Status::End) break;
         if (st == TextFile::Reader::Status::Failed) {
-            prompter.reportError(r.error().at(kModuloRespuestas, procedimiento));
+            prompter.reportError(r.error().at(ventanaRespuesta(tipo), procedimiento));
             return std::nullopt;
         }
         if (st == TextFile::Reader::Status::TooLong) {
@@ -390,7 +395,7 @@ std::optional<ListaRespuesta> PreCarga(Respuesta tipo, cClaseDatosADO& datos, Pr
         for (int i = 0; i + 1 < vacias.size(); ++i)
             if (!lector->linea(QString(), vacias[i], lista, error)) break;
     if (error) {
-        prompter.reportError(error.at(kModuloRespuestas, procedimiento));
+        prompter.reportError(error.at(ventanaRespuesta(tipo), procedimiento));
         return std::nullopt;
     }
     return lista;
@@ -472,7 +477,7 @@ ResultadoRespuesta Importar(Respuesta tipo, ServiciosRespuesta& s, const ListaRe
         Error e;
         const bool existe = s.datos.LeerFila(QStringLiteral("D00SOL"), QStringLiteral("FSOLCIFNIF = ?"), {cif}, e);
         if (e) {
-            s.prompter.reportError(e.at(kModuloRespuestas, QStringLiteral("Importar")));
+            s.prompter.reportError(e.at(ventanaRespuesta(tipo), QStringLiteral("Importar")));
             return r;
         }
         if (!existe) {
@@ -513,7 +518,7 @@ ResultadoRespuesta Importar(Respuesta tipo, ServiciosRespuesta& s, const ListaRe
             }
             (void)Funciones::DesbloquearSolicitante(s.datos, cif);
             if (e) {
-                s.prompter.reportError(e.at(kModuloRespuestas, QStringLiteral("Importar")));
+                s.prompter.reportError(e.at(ventanaRespuesta(tipo), QStringLiteral("Importar")));
                 return r;
             }
         }
@@ -536,7 +541,7 @@ void ImprimeListado(Respuesta tipo, cClaseDatosADO& datos, Prompter& prompter, R
     Remesar::DatosCertificado d = r.cabecera;
     d.hoy = hoy;
     if (Error e = Remesar::RellenaCertificado(*informe, datos, d)) {
-        prompter.reportError(e.at(kModuloRespuestas, QStringLiteral("Importar")));
+        prompter.reportError(e.at(ventanaRespuesta(tipo), QStringLiteral("Importar")));
         return;
     }
     sink.preview(*informe);

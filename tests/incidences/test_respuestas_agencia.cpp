@@ -221,6 +221,28 @@ TEST_F(RespuestasExpedientes, ALockedApplicantIsAskedForAndSkippedOnCancel)
     EXPECT_EQ(r.listado.value(0, QStringLiteral("CifNif")).toString(), kOtro);
 }
 
+TEST_F(RespuestasExpedientes, AFailedWriteUndoesItsRowAndEndsTheImportWithTheRowsBeforeKept)
+{
+    remitida(kOtro, 1, 4, 457);
+    remitida(kCif, 1, 4, 456);
+    // The second row's application cannot be written.
+    t.exec(QStringLiteral("CREATE TRIGGER falla BEFORE UPDATE OF FDE2FECPAC ON D00DE2 WHEN NEW.FDE2CIFNIF = '12345678Z' "
+                          "BEGIN SELECT RAISE(ABORT, 'escritura imposible'); END"));
+    const ResultadoRespuesta r =
+        importa(Respuesta::Expedientes, fichero({lineaExpediente(kOtro, QStringLiteral("00457"), QStringLiteral("0000124"), kFecha),
+                                                lineaExpediente(kCif, QStringLiteral("00456"), QStringLiteral("0000123"), kFecha)}));
+    EXPECT_TRUE(r.confirmada);
+    EXPECT_FALSE(r.terminada);
+    ASSERT_EQ(prompter.errors.size(), 1);
+    EXPECT_EQ(prompter.errors[0].procedure, QStringLiteral("Importar"));
+    EXPECT_EQ(sol(kOtro, "FSOLNUMEXP").toString(), QStringLiteral("124"));
+    EXPECT_EQ(de2(kOtro, 1, "FDE2FECPAC").toString(), QStringLiteral("2013-03-05 09:15:02"));
+    // The applicant's file number went with the failed application's entry.
+    EXPECT_EQ(sol(kCif, "FSOLNUMEXP").toString(), QString());
+    EXPECT_EQ(sol(kCif, "Bloqueo").toString(), QString());
+    EXPECT_FALSE(prompter.texts().contains(FinImportar(Respuesta::Expedientes)));
+}
+
 TEST_F(RespuestasExpedientes, CancellingTheConfirmationWritesNothing)
 {
     remitida(kCif, 1, 4, 456);
