@@ -19,6 +19,9 @@
 #include "import/ui/frmImportarSolicitudesPAC.h"
 #include "declaration/ui/frmConsultasSigpac.h"
 #include "incidences/ui/comandos_incidencias.h"
+#include "incidences/ui/frmImportarFechaIncidencias.h"
+#include "incidences/ui/frmImportarNumeroFechaPAC.h"
+#include "remittance/ui/frmCertificadoEnvioFicha.h"
 #include "remittance/ui/frmExportarDatosGeograficos.h"
 #include "remittance/ui/frmRemesarPAC.h"
 #include "shell/db/cclasedatosdao.h"
@@ -135,8 +138,16 @@ QHash<QString, ComandoPrincipal>& comandosPrincipal()
         {QStringLiteral("ID_CertificadoPresentacionFicha"), nullptr},     // frmImprimirFicha
         {QStringLiteral("ID_RemesarDeclaraciones"), [](W& w, B&) { remesar(w, false); }},
         {QStringLiteral("ID_RemesaEspecial"), [](W& w, B&) { remesar(w, true); }},
-        {QStringLiteral("ID_Certificadoenvio"), nullptr},           // frmCertificadoEnvioRemesa
-        {QStringLiteral("ID_CertificadoDeEnvioFicha"), nullptr},    // frmCertificadoEnvioFicha
+        {QStringLiteral("ID_Certificadoenvio"),
+         [](W& w, B&) {
+             frmCertificadoEnvioRemesa v(*w.contexto().datos, nullptr, nullptr, &w);
+             v.exec();
+         }},
+        {QStringLiteral("ID_CertificadoDeEnvioFicha"),
+         [](W& w, B&) {
+             frmCertificadoEnvioFicha v(*w.contexto().datos, nullptr, nullptr, &w);
+             v.exec();
+         }},
         {QStringLiteral("ID_ExportacionDatos"),
          [](W& w, B&) {
              frmExportarDatosGeograficos v(*w.contexto().datos, nullptr, &w);
@@ -172,7 +183,13 @@ QHash<QString, ComandoPrincipal>& comandosPrincipal()
              v.exec();
              refrescaSolicitantes(w);
          }},
-        {QStringLiteral("ID_ImportarNumexpte"), nullptr},           // frmImportarNumeroFechaPAC
+        {QStringLiteral("ID_ImportarNumexpte"),
+         [](W& w, B&) {
+             QApplication::setOverrideCursor(Qt::WaitCursor);
+             frmImportarNumeroFechaPAC v(*w.contexto().datos, nullptr, nullptr, &w);
+             QApplication::restoreOverrideCursor();
+             v.exec();
+         }},
         {QStringLiteral("ID_Integridad"), [](W& w, B&) { w.IntegridadSolicitudes(); }},
         {QStringLiteral("ID_IntegridadParcelas"), [](W& w, B&) { w.IntegridadParcelas(); }},
 
@@ -182,7 +199,11 @@ QHash<QString, ComandoPrincipal>& comandosPrincipal()
              if (w.HayIncidenciasCargadas()) Incidencias::FichasIncidencias(*w.contexto().datos, w.avisos(), &w);
          }},
         {QStringLiteral("ID_ImportarFichas"), nullptr},            // frmImportarIncidencias
-        {QStringLiteral("ID_ImportarFechaIncidencias"), nullptr},  // frmImportarFechaIncidencias
+        {QStringLiteral("ID_ImportarFechaIncidencias"),
+         [](W& w, B&) {
+             frmImportarFechaIncidencias v(*w.contexto().datos, nullptr, nullptr, &w);
+             v.exec();
+         }},
         {QStringLiteral("ID_ConsultaDiagnostico"),
          [](W& w, B&) { Incidencias::ConsultaDiagnostico(*w.contexto().datos, w.avisos(), &w); }},
         {QStringLiteral("ID_ImportarDiagnostico"),
