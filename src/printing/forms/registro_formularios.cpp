@@ -13,6 +13,7 @@
 #include "printing/forms/rpterrores.h"
 #include "printing/forms/rptfor.h"
 #include "printing/forms/rptpac.h"
+#include "printing/forms/rptpgr.h"
 #include "printing/forms/rptrem.h"
 
 namespace Impresion {
@@ -43,6 +44,8 @@ const std::vector<std::pair<QString, CreadorFormulario>>& registro()
         {QStringLiteral("rptCertiban"), nuevo<rptCertiban>},
         {QStringLiteral("rptCompromiso"), nuevo<rptCompromiso>},
         {QStringLiteral("rptAnexo1"), nuevo<rptAnexo1>},
+        {QStringLiteral("rptPGR"), nuevo<rptPGR>},
+        {QStringLiteral("rptPGRRev"), nuevo<rptPGRRev>},
     };
     return formularios;
 }
