@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "applicants/fichas_solicitante.h"
+#include "declaration/datos_forestacion.h"
 #include "livestock/guardar_ganaderas.h"
 #include "livestock/profesionales.h"
 #include "livestock/recintos_pgr.h"
 #include "printing/forms/formulario_bloques.h"
+#include "printing/forms/rptsub.h"
+#include "schemes/subrogacion_forestacion.h"
 #include "support/report_pdf.h"
 #include "support/solicitudes_impresion.h"
 
@@ -204,4 +207,207 @@ TEST_F(FormulariosBloques, PgrEachSidePrintsTheSheetsItsOwnListsNeed)
     EXPECT_EQ(llenosBloques(reverso.values(2, QStringLiteral("fldRec"))).size(), 5);
     const QString texto = TextoPdf(reverso, QStringLiteral("rptPGRRev"));
     EXPECT_TRUE(texto.contains(QStringLiteral("2. RESPECTO AL IMPRESO PGR-ANVERSO."))) << texto.toStdString();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// SUB and SUB-FOR
+
+namespace {
+
+class FormulariosSubrogacion : public FormulariosBloques {
+protected:
+    // A previous holder of the company's agri-environment commitments, as the subrogation window saves it.
+    void titular(const QString& nif, const QString& apellido, bool total)
+    {
+        Complementarias::DatosSubrogacion d;
+        d.titular = {nif, apellido, QStringLiteral("RUIZ"), QStringLiteral("PEDRO")};
+        d.marcas.insert(QStringLiteral("FTSUCVESUB"), true);
+        d.marcas.insert(total ? Complementarias::kTotalTSU : Complementarias::kParcialTSU, true);
+        QString campo;
+        ASSERT_TRUE(Complementarias::GuardaSubrogacion(datos, prompter, kEmpresa, 1, QString(), d, campo).guardado)
+            << prompter.texts().join(QStringLiteral(" | ")).toStdString();
+    }
+    // n enclosures of one parcel under a subrogable measure, each with 0.5 ha taken over from the holder.
+    void recintosSubrogados(int parcela, const QString& nif, int n)
+    {
+        QList<LineaParcela> lineas;
+        QList<Subrogada> subrogadas;
+        for (int i = 1; i <= n; ++i) {
+            lineas << LineaParcela{recinto(7, parcela, i, 2), 1.5};
+            subrogadas << Subrogada{nif, 0.5};
+        }
+        ASSERT_TRUE(guardaParcela(kEmpresa, 1, 1, parcela, QStringLiteral("101"), QString(), lineas, QString(),
+                                  QStringLiteral("21"), subrogadas));
+    }
+    // A species line of sub-measure 4 with UGM taken over from the holder, as the livestock window saves it.
+    void especieSubrogada(const QString& nif, double ugm)
+    {
+        const QVariantMap celdas{{QStringLiteral("Especie"), QStringLiteral("BOVINO")},
+                                 {QStringLiteral("CodEsp"), QStringLiteral("01")},
+                                 {QStringLiteral("UGMSUB"), ugm},
+                                 {QStringLiteral("NifSub"), nif}};
+        const Ganaderia::Solicitud sol{kEmpresa, 1, kHoy};
+        ASSERT_TRUE(Ganaderia::GuardaLinea(datos, prompter, sol, Ganaderia::kSubrogSM4, celdas, true, false).ok)
+            << prompter.texts().join(QStringLiteral(" | ")).toStdString();
+    }
+    ReportDocument sub(int total)
+    {
+        paginas(kEmpresa, 1, {{QStringLiteral("FIMPNSUB"), total}});
+        return FormularioImpreso(datos, QStringLiteral("rptSUB"), kEmpresa, 1, true);
+    }
+
+    // A previous holder of afforestation commitments with a file, as the afforestation subrogation window saves
+    // it, and n parcels of that file, as the parcel's afforestation dialog adds them.
+    void expediente(const QString& nif, const QString& exp, int n, int primera = 1)
+    {
+        Complementarias::DatosForestacion d;
+        Error e;
+        if (!Complementarias::LeeForestacion(datos, kEmpresa, 1, nif, exp, d, e)) {
+            d.titular = {nif, QStringLiteral("SANZ"), QStringLiteral("GIL"), QStringLiteral("ROSA")};
+            d.expediente = exp;
+            d.motivo = QStringLiteral("02");
+            d.detalle = QStringLiteral("04");
+            d.marcas.insert(Complementarias::kParcialTSF, true);
+            d.marcas.insert(QStringLiteral("FTSFTESDEC"), true);
+            QString campo;
+            ASSERT_TRUE(Complementarias::GuardaForestacion(datos, prompter, kEmpresa, 1, QString(), QString(), d,
+                                                           campo)
+                            .guardado)
+                << prompter.texts().join(QStringLiteral(" | ")).toStdString();
+        }
+        for (int i = 0; i < n; ++i)
+            ASSERT_TRUE(Declaracion::AgregaSubrogacion(datos, prompter, {kEmpresa, 1, 4, primera + i},
+                                                       {nif, exp, 1.25}))
+                << prompter.texts().join(QStringLiteral(" | ")).toStdString();
+    }
+    ReportDocument subFor(int total, bool borrador = true)
+    {
+        paginas(kEmpresa, 1, {{QStringLiteral("FIMPNSFO"), total}});
+        if (!borrador) cierra(kEmpresa, 1, 427, QStringLiteral("1320"));
+        return FormularioImpreso(datos, QStringLiteral("rptSUBFOR"), kEmpresa, 1, borrador);
+    }
+};
+
+}  // namespace
+
+TEST(SuperficieSubrogada, ZeroPrintsAnEmptyBoxElseTwoDecimals)
+{
+    EXPECT_EQ(rptSUB::SuperficieSubrogada(0), QString());
+    EXPECT_EQ(rptSUB::SuperficieSubrogada(QVariant()), QString());
+    EXPECT_EQ(rptSUB::SuperficieSubrogada(12.5), QStringLiteral("12,50"));
+}
+
+TEST_F(FormulariosSubrogacion, SubHolderOfSixEnclosuresAndOneSpeciesLineTwoSheetsWithItsFootOnBoth)
+{
+    const QString nif = nifBloques(60000001);
+    titular(nif, QStringLiteral("TORRES"), true);
+    recintosSubrogados(1, nif, 6);
+    especieSubrogada(nif, 2.5);
+    const ReportDocument doc = sub(2);
+    ASSERT_EQ(doc.pageCount(), 2);
+    const QString n;
+    EXPECT_EQ(doc.values(1, QStringLiteral("txtPACRECINT")), (QStringList{"1", "2", "3", "4"}));
+    EXPECT_EQ(doc.values(1, QStringLiteral("txtPAGSupSub")), QStringList(4, QStringLiteral("0,50")));
+    EXPECT_EQ(doc.values(1, QStringLiteral("txtPAGAmb1")), QStringList(4, QStringLiteral("21")));
+    EXPECT_EQ(doc.values(1, QStringLiteral("txtRAZNomRaz")), (QStringList{n, n}));
+    EXPECT_EQ(doc.values(1, QStringLiteral("txtESPNomEsp")), (QStringList{"BOVINO", n, n, n}));
+    EXPECT_EQ(doc.values(1, QStringLiteral("txtESPUGMSub")), (QStringList{"2,50", n, n, n}));
+    EXPECT_EQ(doc.values(2, QStringLiteral("txtPACRECINT")), (QStringList{"5", "6", n, n}));
+    EXPECT_EQ(doc.values(2, QStringLiteral("txtRAZNomRaz")), (QStringList{n, n}));
+    EXPECT_EQ(doc.values(2, QStringLiteral("txtESPNomEsp")), (QStringList{n, n, n, n}));
+    for (int p = 1; p <= 2; ++p) {
+        // One heading per livestock kind.
+        EXPECT_EQ(doc.values(p, QStringLiteral("lblCambioTitular")).size(), 2);
+        EXPECT_EQ(doc.value(p, QStringLiteral("txtTSUNomSub")), QStringLiteral("TORRES RUIZ PEDRO"));
+        EXPECT_EQ(doc.value(p, QStringLiteral("txtTSUNifSub")), nif.right(1));
+        EXPECT_EQ(doc.value(p, QStringLiteral("txtTSUCveSub")), QStringLiteral("X"));
+        EXPECT_EQ(doc.value(p, QStringLiteral("txtSubTot")), QStringLiteral("X"));
+        EXPECT_EQ(doc.value(p, QStringLiteral("txtNumImp")), QString::number(p));
+        EXPECT_EQ(doc.value(p, QStringLiteral("txtTotImp")), QStringLiteral("2"));
+    }
+    TextoPdf(doc, QStringLiteral("rptSUB"));
+}
+
+TEST_F(FormulariosSubrogacion, SubTwoHoldersTwoSheetsEachWithItsOwnFootAndMarkAndNoThird)
+{
+    const QString a = nifBloques(60000002), b = nifBloques(60000003);
+    titular(a, QStringLiteral("ALONSO"), true);
+    titular(b, QStringLiteral("BLANCO"), false);
+    recintosSubrogados(1, a, 1);
+    recintosSubrogados(2, b, 1);
+    const ReportDocument doc = sub(2);
+    ASSERT_EQ(doc.pageCount(), 2);
+    EXPECT_EQ(doc.value(1, QStringLiteral("txtTSUNomSub")), QStringLiteral("ALONSO RUIZ PEDRO"));
+    EXPECT_EQ(doc.value(2, QStringLiteral("txtTSUNomSub")), QStringLiteral("BLANCO RUIZ PEDRO"));
+    EXPECT_EQ(doc.values(1, QStringLiteral("txtPAgNumPA"))[0], QStringLiteral("1"));
+    EXPECT_EQ(doc.values(2, QStringLiteral("txtPAgNumPA"))[0], QStringLiteral("2"));
+    EXPECT_EQ(llenosBloques(doc.values(1, QStringLiteral("txtPAgNumPA"))).size(), 1);
+    EXPECT_EQ(llenosBloques(doc.values(2, QStringLiteral("txtPAgNumPA"))).size(), 1);
+    // The total or partial mark is each sheet's holder's.
+    EXPECT_EQ(doc.value(1, QStringLiteral("txtSubTot")), QStringLiteral("X"));
+    EXPECT_EQ(doc.value(1, QStringLiteral("txtSubPar")), QString());
+    EXPECT_EQ(doc.value(2, QStringLiteral("txtSubTot")), QString());
+    EXPECT_EQ(doc.value(2, QStringLiteral("txtSubPar")), QStringLiteral("X"));
+}
+
+TEST_F(FormulariosSubrogacion, SubForFiveParcelsOfOneFileOneSheet)
+{
+    const QString nif = nifBloques(70000001);
+    expediente(nif, QStringLiteral("FOR-12"), 5);
+    const ReportDocument doc = subFor(1, false);
+    ASSERT_EQ(doc.pageCount(), 1);
+    EXPECT_EQ(doc.title, QStringLiteral("SUB-FOR"));
+    const QString n;
+    // Line 1: four parcels; line 2: one and three empty slots; lines 3 and 4 empty.
+    EXPECT_EQ(doc.values(1, QStringLiteral("NumPar1")), (QStringList{"1", "5", n, n}));
+    EXPECT_EQ(doc.values(1, QStringLiteral("NumPar2")), (QStringList{"2", n, n, n}));
+    EXPECT_EQ(doc.values(1, QStringLiteral("NumPar4")), (QStringList{"4", n, n, n}));
+    EXPECT_EQ(doc.values(1, QStringLiteral("SupSub1"))[0], QStringLiteral("1,25"));
+    EXPECT_EQ(doc.value(1, QStringLiteral("txtExpFor")), QStringLiteral("FOR-12"));
+    // The reason and detail codes print their last character.
+    EXPECT_EQ(doc.value(1, QStringLiteral("txtMotSub")), QStringLiteral("2"));
+    EXPECT_EQ(doc.value(1, QStringLiteral("txtDetMot")), QStringLiteral("4"));
+    EXPECT_EQ(doc.value(1, QStringLiteral("txtNombreTit")), QStringLiteral("ROSA SANZ GIL"));
+    EXPECT_EQ(doc.value(1, QStringLiteral("txtTSUTesDec")), QStringLiteral("X"));
+    EXPECT_EQ(doc.value(1, QStringLiteral("txtSubPar")), QStringLiteral("X"));
+    // The control-code box, the file-number boxes and the date line, as on every form.
+    EXPECT_EQ(doc.value(1, QStringLiteral("txtDecDC")), QStringLiteral("00427/1"));
+    EXPECT_EQ(doc.value(1, QStringLiteral("txtSolNumExp")), QStringLiteral("9 0 2 1 0"));
+    EXPECT_EQ(doc.value(1, QStringLiteral("txtDecPieDia")), QStringLiteral("15"));
+    EXPECT_EQ(doc.value(1, QStringLiteral("txtDecPieMes")), QStringLiteral("ABRIL"));
+    EXPECT_EQ(doc.value(1, QStringLiteral("txtNumImp")), QStringLiteral("1"));
+    TextoPdf(doc, QStringLiteral("rptSUBFOR"));
+}
+
+TEST_F(FormulariosSubrogacion, SubForTwoFilesOfOneHolderOnSeparateSheets)
+{
+    const QString nif = nifBloques(70000002);
+    expediente(nif, QStringLiteral("12"), 1, 1);
+    expediente(nif, QStringLiteral("123"), 2, 11);
+    const ReportDocument doc = subFor(2);
+    ASSERT_EQ(doc.pageCount(), 2);
+    const QStringList expedientes{doc.value(1, QStringLiteral("txtExpFor")), doc.value(2, QStringLiteral("txtExpFor"))};
+    EXPECT_EQ(expedientes, (QStringList{QStringLiteral("12"), QStringLiteral("123")}));
+    EXPECT_EQ(llenosBloques(doc.values(1, QStringLiteral("NumPar1"))).size(), 1);
+    EXPECT_EQ(llenosBloques(doc.values(2, QStringLiteral("NumPar1"))).size(), 1);
+    EXPECT_EQ(llenosBloques(doc.values(2, QStringLiteral("NumPar2"))).size(), 1);
+}
+
+TEST_F(FormulariosSubrogacion, SubForSeventeenParcelsOfOneFileTwoSheetsWithHeadAndFoot)
+{
+    const QString nif = nifBloques(70000003);
+    expediente(nif, QStringLiteral("77"), 17);
+    const ReportDocument doc = subFor(2);
+    ASSERT_EQ(doc.pageCount(), 2);
+    int parcelas[2] = {0, 0};
+    for (int p = 1; p <= 2; ++p) {
+        for (int i = 1; i <= 4; ++i)
+            parcelas[p - 1] += int(llenosBloques(doc.values(p, QStringLiteral("NumPar%1").arg(i))).size());
+        EXPECT_EQ(doc.value(p, QStringLiteral("txtExpFor")), QStringLiteral("77"));
+        EXPECT_EQ(doc.value(p, QStringLiteral("txtNombreTit")), QStringLiteral("ROSA SANZ GIL"));
+        EXPECT_EQ(doc.value(p, QStringLiteral("txtNumImp")), QString::number(p));
+        EXPECT_EQ(doc.value(p, QStringLiteral("txtTotImp")), QStringLiteral("2"));
+    }
+    EXPECT_EQ(parcelas[0], 16);
+    EXPECT_EQ(parcelas[1], 1);
 }

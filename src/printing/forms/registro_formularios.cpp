@@ -15,6 +15,7 @@
 #include "printing/forms/rptpac.h"
 #include "printing/forms/rptpgr.h"
 #include "printing/forms/rptrem.h"
+#include "printing/forms/rptsub.h"
 
 namespace Impresion {
 
@@ -46,6 +47,8 @@ const std::vector<std::pair<QString, CreadorFormulario>>& registro()
         {QStringLiteral("rptAnexo1"), nuevo<rptAnexo1>},
         {QStringLiteral("rptPGR"), nuevo<rptPGR>},
         {QStringLiteral("rptPGRRev"), nuevo<rptPGRRev>},
+        {QStringLiteral("rptSUB"), nuevo<rptSUB>},
+        {QStringLiteral("rptSUBFOR"), nuevo<rptSUBFOR>},
     };
     return formularios;
 }
