@@ -7,6 +7,9 @@
 #include "livestock/recintos_pgr.h"
 #include "printing/forms/formulario_bloques.h"
 #include "printing/forms/rptsub.h"
+#include "printing/forms/registro_formularios.h"
+#include "printing/propiedades_formulario.h"
+#include "shell/db/rowlist.h"
 #include "schemes/subrogacion_forestacion.h"
 #include "support/report_pdf.h"
 #include "support/solicitudes_impresion.h"
@@ -410,4 +413,153 @@ TEST_F(FormulariosSubrogacion, SubForSeventeenParcelsOfOneFileTwoSheetsWithHeadA
     }
     EXPECT_EQ(parcelas[0], 16);
     EXPECT_EQ(parcelas[1], 1);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// VN, LAC, OVICAP and GAN-1698
+
+namespace {
+
+class FormulariosPrimas : public FormulariosBloques {
+protected:
+    // A single-row form of the livestock window, as it saves it.
+    void formulario(Ganaderia::Pestana p, const Ganaderia::Formulario& f)
+    {
+        ASSERT_TRUE(Ganaderia::GuardaFormulario(datos, prompter, s, p, f, Ganaderia::MarcasGanaderas()).ok)
+            << prompter.texts().join(QStringLiteral(" | ")).toStdString();
+    }
+    void linea(Ganaderia::Pestana p, const QVariantMap& celdas)
+    {
+        ASSERT_TRUE(Ganaderia::GuardaLinea(datos, prompter, s, p, celdas, true, false).ok)
+            << prompter.texts().join(QStringLiteral(" | ")).toStdString();
+    }
+    void razas(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            linea(Ganaderia::kRazas, {{QStringLiteral("Especie"), QStringLiteral("BOVINO")},
+                                      {QStringLiteral("CodEsp"), QStringLiteral("01")},
+                                      {QStringLiteral("Raza"), QStringLiteral("MERIDANA")},
+                                      {QStringLiteral("CodRaz"), QStringLiteral("001")},
+                                      {QStringLiteral("CodExp"), codigoExp(600 + i)}});
+    }
+    void ecologicas(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            linea(Ganaderia::kSM4, {{QStringLiteral("Especie"), QStringLiteral("OVINO")},
+                                    {QStringLiteral("CodEsp"), QStringLiteral("02")},
+                                    {QStringLiteral("CodExp"), codigoExp(700 + i)}});
+    }
+    void apicultura(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            linea(Ganaderia::kSM1, {{QStringLiteral("Código Explotación"), codigoExp(800 + i)}});
+    }
+    ReportDocument impresoGan(const char* informe, int gana = 1)
+    {
+        paginas(kGanadero, 1, {{QStringLiteral("FIMPNGANA"), gana}});
+        return FormularioImpreso(datos, QLatin1String(informe), kGanadero, 1, true);
+    }
+};
+
+}  // namespace
+
+TEST_F(FormulariosPrimas, VnWithoutMilkSoldMarksOnlyTheNoSaleBox)
+{
+    explotacionPgr(900, 1);
+    formulario(Ganaderia::kVN, {{QStringLiteral("FVN0VENLEC"), false}, {QStringLiteral("FVN0NOUSAD"), true},
+                                {QStringLiteral("FVN0DOCNOU"), true}});
+    const ReportDocument doc = impresoGan("rptVN");
+    ASSERT_EQ(doc.pageCount(), 1);
+    EXPECT_EQ(doc.value(1, QStringLiteral("txtVN0Venlec")), QStringLiteral("X"));
+    EXPECT_EQ(doc.value(1, QStringLiteral("txtVN0Venlec2")), QString());
+    EXPECT_EQ(doc.value(1, QStringLiteral("txtVN0VenDir")), QString());
+    EXPECT_EQ(doc.value(1, QStringLiteral("txtVN0NoUsaD")), QStringLiteral("X"));
+    EXPECT_EQ(doc.value(1, QStringLiteral("txtVn0DocNou")), QStringLiteral("X"));
+    TextoPdf(doc, QStringLiteral("rptVN"));
+}
+
+TEST_F(FormulariosPrimas, VnWithoutItsRowStillPrintsItsHeadAndDateLine)
+{
+    const ReportDocument doc = impresoGan("rptVN");
+    ASSERT_EQ(doc.pageCount(), 1);
+    EXPECT_EQ(doc.value(1, QStringLiteral("txtSolNombre")), QStringLiteral("GARCÍA LÓPEZ LUIS"));
+    EXPECT_EQ(doc.value(1, QStringLiteral("txtDecPieMes")), QStringLiteral("ABRIL"));
+    EXPECT_EQ(doc.value(1, QStringLiteral("txtVN0Venlec")), QString());
+}
+
+TEST_F(FormulariosPrimas, LacPrintsTheApplicantsMunicipalityWhateverPlaceTheCallerGave)
+{
+    formulario(Ganaderia::kLAC, {{QStringLiteral("FLACMAXDES"), true}, {QStringLiteral("FLACCEROFI"), true}});
+    PropiedadesFormulario p;
+    ASSERT_FALSE(LeePropiedadesFormulario(datos, kGanadero, 1, true, p));
+    p.municipio = QStringLiteral("OTRO SITIO");
+    std::unique_ptr<FormularioOficial> f = CreaFormulario(QStringLiteral("rptLAC"), datos);
+    f->asigna(p);
+    const ReportDocument doc = f->run();
+    ASSERT_EQ(doc.pageCount(), 1);
+    EXPECT_EQ(doc.value(1, QStringLiteral("txtDecPieMun")), QStringLiteral("VILLANUEVA DE ALTAVERA"));
+    EXPECT_EQ(doc.value(1, QStringLiteral("txtMaxAni1")), QStringLiteral("X"));
+    EXPECT_EQ(doc.value(1, QStringLiteral("txtMaxAni2")), QString());
+    EXPECT_EQ(doc.value(1, QStringLiteral("txtPreCer")), QStringLiteral("X"));
+    TextoPdf(doc, QStringLiteral("rptLAC"));
+}
+
+TEST_F(FormulariosPrimas, OvicapLeavesTheFormParameterAtTwo)
+{
+    formulario(Ganaderia::kOVICAP, {{QStringLiteral("FOVCMAXDES"), true},
+                                    {QStringLiteral("FOVCRAZAGR"), QStringLiteral("COOPERATIVA OVINA")},
+                                    {QStringLiteral("FOVCCIFAGR"), kEmpresa},
+                                    {QStringLiteral("FOVCDIRAGR"), QStringLiteral("C/ REAL, 3")},
+                                    {QStringLiteral("FOVCCPOAGR"), QStringLiteral("03010")}});
+    datos.ParamQuery(QStringLiteral("[Impreso]"), 7);
+    const ReportDocument doc = impresoGan("rptOVICAP");
+    ASSERT_EQ(doc.pageCount(), 1);
+    Error e;
+    const RowList impreso = datos.LeerLista(QStringLiteral("SELECT Impreso FROM TABPARAMS0001"), e);
+    ASSERT_FALSE(e);
+    EXPECT_EQ(impreso.value(0, 0).toInt(), 2);
+    EXPECT_EQ(doc.value(1, QStringLiteral("txtOVCMAXDES")), QStringLiteral("X"));
+    EXPECT_EQ(doc.value(1, QStringLiteral("txtOVCMAXCAL")), QString());
+    EXPECT_EQ(doc.value(1, QStringLiteral("txtAsoCif")), QStringLiteral("B"));
+    EXPECT_EQ(doc.value(1, QStringLiteral("txtDireccion")), QStringLiteral("C/ REAL, 3 - 03010"));
+    TextoPdf(doc, QStringLiteral("rptOVICAP"));
+}
+
+TEST_F(FormulariosPrimas, Gan1698ThreeBreedsAndTenSubMeasureFourLinesTwoSheets)
+{
+    razas(3);
+    ecologicas(10);
+    formulario(Ganaderia::kSM4, {{QStringLiteral("FGANTRHSM4"), true}});
+    const ReportDocument doc = impresoGan("rptGAN1698", 2);
+    ASSERT_EQ(doc.pageCount(), 2);
+    EXPECT_EQ(doc.title, QStringLiteral("GAN 1698"));
+    EXPECT_DOUBLE_EQ(doc.marginLeft, 200);
+    EXPECT_DOUBLE_EQ(doc.marginTop, 200);
+    const QStringList especies1 = doc.values(1, QStringLiteral("TxtEspecie"));
+    ASSERT_EQ(especies1.size(), 8);
+    EXPECT_EQ(llenosBloques(especies1), QStringList(3, QStringLiteral("BOVINO")));
+    EXPECT_EQ(llenosBloques(doc.values(1, QStringLiteral("TxtRazaEspecie"))).size(), 8);
+    EXPECT_EQ(llenosBloques(doc.values(2, QStringLiteral("TxtEspecie"))), QStringList());
+    EXPECT_EQ(doc.values(2, QStringLiteral("TxtEspecie")).size(), 8);
+    const QStringList especies2 = doc.values(2, QStringLiteral("TxtRazaEspecie"));
+    ASSERT_EQ(especies2.size(), 8);
+    EXPECT_EQ(llenosBloques(especies2).size(), 2);
+    for (int p = 1; p <= 2; ++p) {
+        EXPECT_EQ(doc.values(p, QStringLiteral("lblSubmedida")).size(), 2);
+        EXPECT_EQ(doc.value(p, QStringLiteral("txtNumImp")), QString::number(p));
+        EXPECT_EQ(doc.value(p, QStringLiteral("txtTotImp")), QStringLiteral("2"));
+        EXPECT_EQ(doc.value(p, QStringLiteral("txtGNATRHSM4")), QStringLiteral("X"));
+        // Without a sub-measure 1 holding the code box is empty.
+        EXPECT_EQ(doc.value(p, QStringLiteral("txtSM1CODEXP")), QString());
+    }
+    TextoPdf(doc, QStringLiteral("rptGAN1698"));
+}
+
+TEST_F(FormulariosPrimas, Gan1698EachSubMeasureOneHoldingOnASheetOfItsOwn)
+{
+    apicultura(2);
+    const ReportDocument doc = impresoGan("rptGAN1698", 2);
+    ASSERT_EQ(doc.pageCount(), 2);
+    EXPECT_EQ(doc.value(1, QStringLiteral("txtSM1CODEXP")), QStringLiteral("E  S  0  3  0  0  1  0  0  0  0  8  0  0"));
+    EXPECT_EQ(doc.value(2, QStringLiteral("txtSM1CODEXP")), QStringLiteral("E  S  0  3  0  0  1  0  0  0  0  8  0  1"));
 }

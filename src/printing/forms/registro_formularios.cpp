@@ -14,6 +14,7 @@
 #include "printing/forms/rptfor.h"
 #include "printing/forms/rptpac.h"
 #include "printing/forms/rptpgr.h"
+#include "printing/forms/rptprimas.h"
 #include "printing/forms/rptrem.h"
 #include "printing/forms/rptsub.h"
 
@@ -49,6 +50,10 @@ const std::vector<std::pair<QString, CreadorFormulario>>& registro()
         {QStringLiteral("rptPGRRev"), nuevo<rptPGRRev>},
         {QStringLiteral("rptSUB"), nuevo<rptSUB>},
         {QStringLiteral("rptSUBFOR"), nuevo<rptSUBFOR>},
+        {QStringLiteral("rptVN"), nuevo<rptVN>},
+        {QStringLiteral("rptLAC"), nuevo<rptLAC>},
+        {QStringLiteral("rptOVICAP"), nuevo<rptOVICAP>},
+        {QStringLiteral("rptGAN1698"), nuevo<rptGAN1698>},
     };
     return formularios;
 }
