@@ -10,7 +10,12 @@
 #include "printing/forms/registro_formularios.h"
 #include "printing/propiedades_formulario.h"
 #include "shell/db/rowlist.h"
+#include "shell/text/funciones_texto.h"
+#include "schemes/autorizacion.h"
+#include "schemes/icr.h"
 #include "schemes/subrogacion_forestacion.h"
+#include "printing/forms/rptayudas.h"
+#include "validation/cuadro_asr.h"
 #include "support/report_pdf.h"
 #include "support/solicitudes_impresion.h"
 
@@ -562,4 +567,139 @@ TEST_F(FormulariosPrimas, Gan1698EachSubMeasureOneHoldingOnASheetOfItsOwn)
     ASSERT_EQ(doc.pageCount(), 2);
     EXPECT_EQ(doc.value(1, QStringLiteral("txtSM1CODEXP")), QStringLiteral("E  S  0  3  0  0  1  0  0  0  0  8  0  0"));
     EXPECT_EQ(doc.value(2, QStringLiteral("txtSM1CODEXP")), QStringLiteral("E  S  0  3  0  0  1  0  0  0  0  8  0  1"));
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// ICR, AUT and RAS
+
+namespace {
+
+class FormulariosAyudas : public ::testing::Test, public OficinaImpresion {
+protected:
+    // The allowance form of the person's application, as its window saves it.
+    void icr(bool individual, double cuotaSat)
+    {
+        Complementarias::FilaSolicitud fila;
+        ASSERT_FALSE(Complementarias::LeeICR(datos, kPersona, 1, fila));
+        const QVariantMap v{{QStringLiteral("FICREXPIND"), individual},
+                            {QStringLiteral("FICREXPPRI"), true},
+                            {QStringLiteral("FICRREGPRO"), true},
+                            {QStringLiteral("FICREXPSAT"), true},
+                            {QStringLiteral("FICRRAZSAT"), QStringLiteral("SAT LA VEGA")},
+                            {QStringLiteral("FICRCIFSAT"), kEmpresa},
+                            {Complementarias::kCuotaSAT, cuotaSat},
+                            {QStringLiteral("FICREXPCOO"), false},
+                            {Complementarias::kCuotaCooperativa, 0},
+                            {QStringLiteral("FICRDOMICI"), QStringLiteral("C/ MAYOR, 1")},
+                            {QStringLiteral("FICRCODPRV"), QStringLiteral("03")},
+                            {QStringLiteral("FICRCODMUN"), QStringLiteral("001")},
+                            {QStringLiteral("FICRCERCON"), true}};
+        for (auto it = v.begin(); it != v.end(); ++it) fila.valores.insert(it.key(), it.value());
+        const auto comprueba = [&] {
+            QString campo;
+            Error e;
+            return Complementarias::CompruebaICR(datos, prompter, fila, campo, e) && !e;
+        };
+        ASSERT_TRUE(Complementarias::GuardaICR(datos, prompter, kPersona, 1, fila, comprueba).guardado)
+            << prompter.texts().join(QStringLiteral(" | ")).toStdString();
+    }
+    // n members of the person's application, as the partners' window saves them.
+    void socios(int n)
+    {
+        for (int i = ++socios_; i < socios_ + n; ++i) {
+            Complementarias::Socio socio{nifBloques(40000000 + i), QStringLiteral("SOCIO%1").arg(i, 2, 10, QLatin1Char('0')),
+                                         QStringLiteral("GIL"), QStringLiteral("JUAN")};
+            Complementarias::CampoSocio fallo;
+            ASSERT_TRUE(Complementarias::GuardaSocio(datos, prompter, kPersona, 1, socio, QString(), true,
+                                                     [] { return true; }, fallo)
+                            .guardado)
+                << prompter.texts().join(QStringLiteral(" | ")).toStdString();
+        }
+        socios_ += n - 1;
+    }
+    int socios_ = 0;
+    ReportDocument impreso(const char* informe, int aut = 1)
+    {
+        paginas(kPersona, 1, {{QStringLiteral("FIMPNAUT"), aut}});
+        return FormularioImpreso(datos, QLatin1String(informe), kPersona, 1, true);
+    }
+};
+
+}  // namespace
+
+TEST_F(FormulariosAyudas, IcrMarksNoForANonIndividualHoldingAndPrintsSharesWithTwoDecimals)
+{
+    icr(false, 12.5);
+    const ReportDocument doc = impreso("rptICR");
+    ASSERT_EQ(doc.pageCount(), 1);
+    EXPECT_EQ(doc.title, QStringLiteral("ZMZD"));
+    EXPECT_EQ(doc.value(1, QStringLiteral("txtICRExpIndSI")), QString());
+    EXPECT_EQ(doc.value(1, QStringLiteral("txtICRExpIndNO")), QStringLiteral("X"));
+    EXPECT_EQ(doc.value(1, QStringLiteral("txtICRExpPriSI")), QStringLiteral("X"));
+    EXPECT_EQ(doc.value(1, QStringLiteral("txtICRExpPriNO")), QString());
+    EXPECT_EQ(doc.value(1, QStringLiteral("txtICRCuoSAT")), QStringLiteral("12,50"));
+    EXPECT_EQ(doc.value(1, QStringLiteral("txtICRCuoCoo")), QString());
+    // The CIF's parts with three blanks.
+    EXPECT_EQ(doc.value(1, QStringLiteral("txtICRCifSAT")), QStringLiteral("B"));
+    EXPECT_EQ(doc.value(1, QStringLiteral("txtICRDniSAT")), Funciones::Espaciar(kEmpresa.mid(1), 3));
+    EXPECT_EQ(doc.value(1, QStringLiteral("lblCampanaRenta1")), QStringLiteral("2011"));
+    EXPECT_EQ(doc.value(1, QStringLiteral("txtICRCerCon")), QStringLiteral("X"));
+    EXPECT_EQ(doc.value(1, QStringLiteral("txtSolFecNac")), QStringLiteral("05/03/1970"));
+    TextoPdf(doc, QStringLiteral("rptICR"));
+}
+
+TEST_F(FormulariosAyudas, AutNineteenMembersOneSheetTwentyTwoFortyFiveThree)
+{
+    const struct {
+        int socios;
+        int hojas;
+    } casos[] = {{19, 1}, {1, 2}, {25, 3}};
+    int total = 0;
+    for (const auto& c : casos) {
+        socios(c.socios);
+        total += c.socios;
+        const ReportDocument doc = impreso("rptAUT", c.hojas);
+        ASSERT_EQ(doc.pageCount(), c.hojas) << total;
+        const QStringList ultima = doc.values(c.hojas, QStringLiteral("txtautnomape"));
+        ASSERT_EQ(ultima.size(), rptAUT::kLineas);
+        EXPECT_EQ(llenosBloques(ultima).size(), total - (c.hojas - 1) * rptAUT::kLineas) << total;
+        for (int p = 1; p <= c.hojas; ++p) {
+            EXPECT_EQ(doc.value(p, QStringLiteral("txtNumImp")), QString::number(p));
+            EXPECT_EQ(doc.value(p, QStringLiteral("txtTotImp")), QString::number(c.hojas));
+            // The date line is in the head, with the applicant's municipality.
+            EXPECT_EQ(doc.value(p, QStringLiteral("txtDecPieMun")), QStringLiteral("VILLANUEVA DE ALTAVERA"));
+        }
+        if (total == 20) {
+            EXPECT_EQ(ultima[0], QStringLiteral("JUAN SOCIO20 GIL"));
+            EXPECT_EQ(doc.values(2, QStringLiteral("txtautnif"))[0], nifBloques(40000020).right(1));
+        }
+        if (total == 45) TextoPdf(doc, QStringLiteral("rptAUT"));
+    }
+}
+
+TEST_F(FormulariosAyudas, RasPrintsPlainAreasAndZeroForAMissingOne)
+{
+    // The row the application's save creates has no areas yet: each prints 0, and no error is raised.
+    ReportDocument doc = impreso("rptRAS");
+    ASSERT_EQ(doc.pageCount(), 1);
+    EXPECT_EQ(doc.value(1, QStringLiteral("txtZM")), QStringLiteral("0"));
+    EXPECT_EQ(doc.value(1, QStringLiteral("txtPunico")), QStringLiteral("0"));
+    EXPECT_EQ(doc.value(1, QStringLiteral("txtNoAyu")), QStringLiteral("0"));
+    EXPECT_TRUE(prompter.errors.isEmpty());
+    // No control-code box.
+    EXPECT_TRUE(doc.values(1, QStringLiteral("txtDecDC")).isEmpty());
+
+    Error e;
+    ASSERT_TRUE(datos.LeerFila(QStringLiteral("D00ASR"), QStringLiteral("FASRCIFNIF=? AND FASRCODSOL=?"), {kPersona, 1}, e));
+    ResumenSuperficies::CuadroASR cuadro{};
+    cuadro[1] = {2.25, 1.25};
+    cuadro[2] = {3.5, 0};
+    cuadro[15] = {1.1, 0};
+    ResumenSuperficies::ActualizaASR(datos, prompter, cuadro);
+    doc = impreso("rptRAS");
+    EXPECT_EQ(doc.value(1, QStringLiteral("txtPunico")), QStringLiteral("3,5"));
+    EXPECT_EQ(doc.value(1, QStringLiteral("txtAyuFru")), QStringLiteral("3,5"));
+    EXPECT_EQ(doc.value(1, QStringLiteral("txtZD")), QStringLiteral("1,1"));
+    EXPECT_EQ(doc.value(1, QStringLiteral("txtZM")), QStringLiteral("0"));
+    TextoPdf(doc, QStringLiteral("rptRAS"));
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "printing/forms/rptanexo1.h"
+#include "printing/forms/rptayudas.h"
 #include "printing/forms/rptcascara.h"
 #include "printing/forms/rptcer.h"
 #include "printing/forms/rptcertiban.h"
@@ -54,6 +55,9 @@ const std::vector<std::pair<QString, CreadorFormulario>>& registro()
         {QStringLiteral("rptLAC"), nuevo<rptLAC>},
         {QStringLiteral("rptOVICAP"), nuevo<rptOVICAP>},
         {QStringLiteral("rptGAN1698"), nuevo<rptGAN1698>},
+        {QStringLiteral("rptICR"), nuevo<rptICR>},
+        {QStringLiteral("rptAUT"), nuevo<rptAUT>},
+        {QStringLiteral("rptRAS"), nuevo<rptRAS>},
     };
     return formularios;
 }
