@@ -1,5 +1,5 @@
 // The front of the livestock summary PGR of an application with 300 bovine holdings (60 sheets, 840 blocks) to PDF,
-// in a process of its own (pgr_helper): pages per second against a plain baseline run in the same benchmark on the
+// in a process of its own (pac_helper): pages per second against a plain baseline run in the same benchmark on the
 // same database file (the same parameter writes and list reads as prepared statements and the same page items drawn
 // straight onto one PDF painter; "ratio" = the form's time over the baseline's), and against the PAC form's pages
 // per second measured in the same run on an application of 300 enclosure lines ("ratio_pac").
@@ -139,13 +139,14 @@ void BM_PgrFrontOf300HoldingsToPdf(benchmark::State& state)
     const QString pdfPgr = pgr.dir.filePath(QStringLiteral("pgr.pdf"));
     const QString pdfPlano = pgr.dir.filePath(QStringLiteral("plano.pdf"));
     const QString pdfPac = pac.dir.filePath(QStringLiteral("pac.pdf"));
-    const QString helperPgr = QStringLiteral("pgr_helper");
+    const QString helper = QStringLiteral("pac_helper");
+    const QString informe = QStringLiteral("rptPGR");
     ResultadoPgr form, base, formPac;
     double segundos = 0, segundosBase = 0, segundosPac = 0;
     for (auto _ : state) {
-        form = correPgr(helperPgr, {QStringLiteral("servicio"), pgr.ruta, pdfPgr});
-        base = correPgr(helperPgr, {QStringLiteral("plano"), pgr.ruta, pdfPlano, QString::number(form.writes)});
-        formPac = correPgr(QStringLiteral("pac_helper"), {QStringLiteral("servicio"), pac.ruta, pdfPac});
+        form = correPgr(helper, {QStringLiteral("servicio"), pgr.ruta, pdfPgr, informe});
+        base = correPgr(helper, {QStringLiteral("plano"), pgr.ruta, pdfPlano, QString::number(form.writes), informe});
+        formPac = correPgr(helper, {QStringLiteral("servicio"), pac.ruta, pdfPac});
         state.SetIterationTime(form.seconds);
         segundos += form.seconds;
         segundosBase += base.seconds;

@@ -216,14 +216,20 @@ double FormularioOficial::filaControl(ReportSection& s, double y)
 
 double FormularioOficial::bloqueSolicitante(ReportSection& s, double y)
 {
-    const double anchoNombre = 7300;
-    rotulo(s, QStringLiteral("lblSolNombre"), kMargen, y, anchoNombre, QStringLiteral("Apellidos y nombre o razón social"));
-    campo(s, QStringLiteral("txtSolNombre"), kMargen, y + kRotulo, anchoNombre);
+    return bloquePersona(s, y, {"txtSolNombre", "txtSolCif", "txtSolDNI", "txtSolNif"}, 7300);
+}
+
+double FormularioOficial::bloquePersona(ReportSection& s, double y, const CamposPersona& campos, double anchoNombre)
+{
+    // Captions named after the fields: "txtSolNombre" is captioned by "lblSolNombre".
+    const auto rotuloDe = [](const char* campo) { return QStringLiteral("lbl") + QLatin1String(campo).mid(3); };
+    rotulo(s, rotuloDe(campos.nombre), kMargen, y, anchoNombre, QStringLiteral("Apellidos y nombre o razón social"));
+    campo(s, QLatin1String(campos.nombre), kMargen, y + kRotulo, anchoNombre);
     const double x = kMargen + anchoNombre + 300;
-    rotulo(s, QStringLiteral("lblSolCif"), x, y, 1500, QStringLiteral("CIF/NIF"));
-    cajas(s, QStringLiteral("txtSolCif"), x, y + kRotulo, 1, 0);
-    cajas(s, QStringLiteral("txtSolDNI"), x + kCaja + 40, y + kRotulo, 8, 4);
-    cajas(s, QStringLiteral("txtSolNif"), x + 9 * kCaja + 80, y + kRotulo, 1, 0);
+    rotulo(s, rotuloDe(campos.cif), x, y, 1500, QStringLiteral("CIF/NIF"));
+    cajas(s, QLatin1String(campos.cif), x, y + kRotulo, 1, 0);
+    cajas(s, QLatin1String(campos.dni), x + kCaja + 40, y + kRotulo, 8, 4);
+    cajas(s, QLatin1String(campos.nif), x + 9 * kCaja + 80, y + kRotulo, 1, 0);
     return y + kFila;
 }
 

@@ -168,6 +168,15 @@ protected:
     double filaControl(ReportSection& s, double y);
     // The applicant's name and CIF/NIF boxes. Returns the y below.
     double bloqueSolicitante(ReportSection& s, double y);
+    // A person's name field (nombre, anchoNombre wide) and the CIF/NIF's three boxes fields (cif, dni, nif), each
+    // under its caption. Returns the y below.
+    struct CamposPersona {
+        const char* nombre;
+        const char* cif;
+        const char* dni;
+        const char* nif;
+    };
+    double bloquePersona(ReportSection& s, double y, const CamposPersona& campos, double anchoNombre);
     // The place and date line and, unless the form has signatures of its own, the signature. Returns the y below.
     double lineaFecha(ReportSection& s, double y, bool firma = true);
     // "Impreso" n "de" N of line forms at (x, y).

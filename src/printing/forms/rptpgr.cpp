@@ -58,13 +58,7 @@ rptPGR::rptPGR(cClaseDatosADO& datos) : FormularioBloques(QStringLiteral("rptPGR
     etiqueta(h, QStringLiteral("lblBovino"), kMargen, y + 260, w, 260,
              textoPgr(kUbicacionPgr).arg(QStringLiteral("\"bovino\"")), 8);
     y += 560;
-    for (const ColumnaExplotacionPgr& c : kColumnasExplotacionPgr) {
-        if (!*c.titulo) continue;
-        const double ancho = QLatin1String(c.control) == QLatin1String("txtMunNombre") ? c.ancho + 750 : c.ancho;
-        etiqueta(h, QStringLiteral("lblBov_") + QLatin1String(c.control), c.x, y, ancho, kTituloColumnaPgr,
-                 textoPgr(c.titulo), 7, true)
-            .aligned(Align::Center, VAlign::Middle);
-    }
+    titulosExplotacion(h, QStringLiteral("lblBov_"), y);
     h.height = y + kTituloColumnaPgr + 40;
 
     ReportSection& f = pageFooter;
@@ -124,13 +118,7 @@ rptPGR::rptPGR(cClaseDatosADO& datos) : FormularioBloques(QStringLiteral("rptPGR
         const double w = ancho() - 2 * kMargen;
         etiqueta(c, QStringLiteral("lblOvinoCaprino"), kMargen, 120, w, 260,
                  textoPgr(kUbicacionPgr).arg(QStringLiteral("\"ovino-caprino\"")), 8);
-        for (const ColumnaExplotacionPgr& col : kColumnasExplotacionPgr) {
-            if (!*col.titulo) continue;
-            const double a = QLatin1String(col.control) == QLatin1String("txtMunNombre") ? col.ancho + 750 : col.ancho;
-            etiqueta(c, QStringLiteral("lblOvi_") + QLatin1String(col.control), col.x, 400, a, kTituloColumnaPgr,
-                     textoPgr(col.titulo), 7, true)
-                .aligned(Align::Center, VAlign::Middle);
-        }
+        titulosExplotacion(c, QStringLiteral("lblOvi_"), 400);
         c.height = 400 + kTituloColumnaPgr + 40;
         lineaExplotacion(b);
     };
@@ -179,6 +167,17 @@ rptPGR::rptPGR(cClaseDatosADO& datos) : FormularioBloques(QStringLiteral("rptPGR
         b.pon(QStringLiteral("txtProNif"), Funciones::ParteCifNif(nif, 3, true, 0));
     };
     anadeTipo(socios);
+}
+
+void rptPGR::titulosExplotacion(ReportSection& s, const QString& prefijo, double y)
+{
+    for (const ColumnaExplotacionPgr& c : kColumnasExplotacionPgr) {
+        if (!*c.titulo) continue;
+        // The municipality's heading spans its name and its code.
+        const double w = QLatin1String(c.control) == QLatin1String("txtMunNombre") ? c.ancho + 750 : c.ancho;
+        etiqueta(s, prefijo + QLatin1String(c.control), c.x, y, w, kTituloColumnaPgr, textoPgr(c.titulo), 7, true)
+            .aligned(Align::Center, VAlign::Middle);
+    }
 }
 
 void rptPGR::inicioBloques()

@@ -22,6 +22,9 @@ protected:
     Error rellena() override { return {}; }
 
 private:
+    // The holdings' column headings at y.
+    void titulosExplotacion(ReportSection& s, const QString& prefijo, double y);
+
     ListaBloques bovino_, ovinoCaprino_, profesionales_;
     QString comunidad_;  // "code - name" of the previous year's community, or empty
 };

@@ -105,14 +105,7 @@ rptSUB::rptSUB(cClaseDatosADO& datos) : FormularioBloques(QStringLiteral("rptSUB
     ReportSection& f = pageFooter;
     y = 100;
     y = banda(f, QStringLiteral("lblTitularAnterior"), y, QStringLiteral("DATOS DEL TITULAR ANTERIOR"));
-    rotulo(f, QStringLiteral("lblTSUNomSub"), kMargen, y, 7000, QStringLiteral("Apellidos y nombre o razón social"));
-    campo(f, QStringLiteral("txtTSUNomSub"), kMargen, y + kRotulo, 7000);
-    const double xCif = kMargen + 7300;
-    rotulo(f, QStringLiteral("lblTSUCifSub"), xCif, y, 1500, QStringLiteral("CIF/NIF"));
-    cajas(f, QStringLiteral("txtTSUCifSub"), xCif, y + kRotulo, 1, 0);
-    cajas(f, QStringLiteral("txtTSUDniSub"), xCif + kCaja + 40, y + kRotulo, 8, 4);
-    cajas(f, QStringLiteral("txtTSUNifSub"), xCif + 9 * kCaja + 80, y + kRotulo, 1, 0);
-    y += kFila;
+    y = bloquePersona(f, y, {"txtTSUNomSub", "txtTSUCifSub", "txtTSUDniSub", "txtTSUNifSub"}, 7000);
     rotulo(f, QStringLiteral("lblEXPCODEXP"), kMargen, y, 3500, QStringLiteral("Código de explotación"));
     cajas(f, QStringLiteral("txtEXPCODEXP"), kMargen, y + kRotulo, 14, 2);
     rotulo(f, QStringLiteral("lblDGNColSub"), kMargen + 3900, y, 1800, QStringLiteral("Colmenas subrogadas"));
@@ -126,11 +119,8 @@ rptSUB::rptSUB(cClaseDatosADO& datos) : FormularioBloques(QStringLiteral("rptSUB
     const double anchoMarca = w / 3;
     int i = 0;
     for (const MarcaSub& m : kMotivosSub) {
-        const double x = kMargen + (i % 3) * anchoMarca;
-        const double ym = y + (i / 3) * (kAlto + 40);
-        casilla(f, QLatin1String(m.control), x, ym);
-        etiqueta(f, QStringLiteral("lbl") + QLatin1String(m.control).mid(3), x + 330, ym, anchoMarca - 400, kAlto,
-                 QString::fromUtf8(m.texto), 8);
+        casillaTexto(f, QLatin1String(m.control), kMargen + (i % 3) * anchoMarca, y + (i / 3) * (kAlto + 40),
+                     anchoMarca - 60, QString::fromUtf8(m.texto));
         ++i;
     }
     campo(f, QStringLiteral("txtTSUDotSub"), kMargen + 2 * anchoMarca + 1000, y + kAlto + 40,
@@ -141,11 +131,8 @@ rptSUB::rptSUB(cClaseDatosADO& datos) : FormularioBloques(QStringLiteral("rptSUB
     y += kAlto + 40;
     i = 0;
     for (const MarcaSub& m : kDocumentosSub) {
-        const double x = kMargen + (i % 2) * (w / 2);
-        const double yd = y + (i / 2) * (kAlto + 40);
-        casilla(f, QLatin1String(m.control), x, yd);
-        etiqueta(f, QStringLiteral("lbl") + QLatin1String(m.control).mid(3), x + 330, yd, w / 2 - 400, kAlto,
-                 QString::fromUtf8(m.texto), 8);
+        casillaTexto(f, QLatin1String(m.control), kMargen + (i % 2) * (w / 2), y + (i / 2) * (kAlto + 40),
+                     w / 2 - 60, QString::fromUtf8(m.texto));
         ++i;
     }
     y += 4 * (kAlto + 40) + 60;
@@ -282,12 +269,7 @@ void rptSUB::rellenaPieFormulario()
 
 namespace {
 
-struct MarcaSubFor {
-    const char* control;
-    const char* columna;
-    const char* texto;
-};
-const MarcaSubFor kDocumentosSubFor[] = {
+const MarcaSub kDocumentosSubFor[] = {
     {"txtTSUFotEsc", "FTSFFOTESC", "Fot. Escritura cesión o c/v"},
     {"txtTSUFotArr", "FTSFFOTARR", "Fot. contrato de arrendamiento"},
     {"txtTSUCerDef", "FTSFCERDEF", "Certificado de defunción"},
@@ -364,14 +346,7 @@ rptSUBFOR::rptSUBFOR(cClaseDatosADO& datos)
     ReportSection& f = pageFooter;
     y = 100;
     y = banda(f, QStringLiteral("lblTitularAnterior"), y, QStringLiteral("DATOS DEL TITULAR ANTERIOR"));
-    rotulo(f, QStringLiteral("lblNombreTit"), kMargen, y, 7000, QStringLiteral("Apellidos y nombre o razón social"));
-    campo(f, QStringLiteral("txtNombreTit"), kMargen, y + kRotulo, 7000);
-    const double xCif = kMargen + 7300;
-    rotulo(f, QStringLiteral("lblCifT"), xCif, y, 1500, QStringLiteral("CIF/NIF"));
-    cajas(f, QStringLiteral("txtCifT"), xCif, y + kRotulo, 1, 0);
-    cajas(f, QStringLiteral("txtDniT"), xCif + kCaja + 40, y + kRotulo, 8, 4);
-    cajas(f, QStringLiteral("txtNifT"), xCif + 9 * kCaja + 80, y + kRotulo, 1, 0);
-    y += kFila;
+    y = bloquePersona(f, y, {"txtNombreTit", "txtCifT", "txtDniT", "txtNifT"}, 7000);
     etiqueta(f, QStringLiteral("lblMotSub"), kMargen, y, 1600, kAlto, QStringLiteral("Motivo"), 8, true);
     casilla(f, QStringLiteral("txtMotSub"), kMargen + 1600, y);
     etiqueta(f, QStringLiteral("lblDetMot"), kMargen + 2300, y, 1600, kAlto, QStringLiteral("Detalle"), 8, true);
@@ -400,12 +375,9 @@ rptSUBFOR::rptSUBFOR(cClaseDatosADO& datos)
              8, true);
     y += kAlto + 40;
     int i = 0;
-    for (const MarcaSubFor& d : kDocumentosSubFor) {
-        const double x = kMargen + (i % 2) * (w / 2);
-        const double yd = y + (i / 2) * (kAlto + 40);
-        casilla(f, QLatin1String(d.control), x, yd);
-        etiqueta(f, QStringLiteral("lbl") + QLatin1String(d.control).mid(3), x + 330, yd, w / 2 - 400, kAlto,
-                 QString::fromUtf8(d.texto), 8);
+    for (const MarcaSub& d : kDocumentosSubFor) {
+        casillaTexto(f, QLatin1String(d.control), kMargen + (i % 2) * (w / 2), y + (i / 2) * (kAlto + 40),
+                     w / 2 - 60, QString::fromUtf8(d.texto));
         ++i;
     }
     y += 5 * (kAlto + 40) + 60;
@@ -479,7 +451,7 @@ void rptSUBFOR::rellenaPieFormulario()
     pon(QStringLiteral("txtCifT"), Funciones::ParteCifNif(h->nif, 1, true, 4));
     pon(QStringLiteral("txtDniT"), Funciones::ParteCifNif(h->nif, 2, true, 4));
     pon(QStringLiteral("txtNifT"), Funciones::ParteCifNif(h->nif, 3, true, 4));
-    for (const MarcaSubFor& d : kDocumentosSubFor)
+    for (const MarcaSub& d : kDocumentosSubFor)
         pon(QLatin1String(d.control), marca(deTitular(*h, QLatin1String(d.columna))));
 }
 
