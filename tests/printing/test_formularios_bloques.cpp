@@ -40,6 +40,7 @@ class FormulariosBloques : public ::testing::Test, public OficinaImpresion {
 protected:
     Ganaderia::Solicitud s{kGanadero, 1, kHoy};
     QString comunidad = QStringLiteral("03");
+    QString cebadero;  // the community fattening unit's CIF
     int lineasPgr = 0;
 
     static QString codigoExp(int n) { return QStringLiteral("ES03001%1").arg(n, 7, 10, QLatin1Char('0')); }
@@ -57,7 +58,8 @@ protected:
         x.tipo = tipo;
         const Solicitantes::ResultadoFicha r = Solicitantes::GuardarExplotacion(datos, prompter, kGanadero, x);
         ASSERT_TRUE(r.guardado) << prompter.texts().join(QStringLiteral(" | ")).toStdString();
-        const Ganaderia::Formulario cab{{QStringLiteral("FPGRCODCAU"), comunidad}};
+        const Ganaderia::Formulario cab{{QStringLiteral("FPGRCODCAU"), comunidad},
+                                        {QStringLiteral("FPGRCEBCIF"), cebadero}};
         ++lineasPgr;
         const Ganaderia::Guardado g =
             Ganaderia::GuardaPGR(datos, prompter, s, cab, true, lineasPgr == 1, lineasPgr,
@@ -196,6 +198,18 @@ TEST_F(FormulariosBloques, PgrReverseOfTwentyOneEnclosuresTwoSheetsAgainstTheFro
         EXPECT_EQ(doc.value(p, QStringLiteral("txtNumImp")), QString::number(p));
         EXPECT_EQ(doc.value(p, QStringLiteral("txtTotImp")), QStringLiteral("2"));
     }
+}
+
+TEST_F(FormulariosBloques, PgrReverseWithoutEnclosuresStillCarriesItsDeclarations)
+{
+    cebadero = kEmpresa;
+    explotacionPgr(450, 1);
+    const ReportDocument doc = impreso("rptPGRRev", 1);
+    ASSERT_EQ(doc.pageCount(), 1);
+    EXPECT_EQ(doc.value(1, QStringLiteral("txtCebCif")), QStringLiteral("B"));
+    EXPECT_EQ(doc.value(1, QStringLiteral("txtCebDNI")), QStringLiteral("1    2    3    4    5    6    7    4"));
+    EXPECT_EQ(doc.value(1, QStringLiteral("txtSolNombre")), QStringLiteral("GARCÍA LÓPEZ LUIS"));
+    EXPECT_EQ(llenosBloques(doc.values(1, QStringLiteral("fldRec"))), QStringList());
 }
 
 TEST_F(FormulariosBloques, PgrEachSidePrintsTheSheetsItsOwnListsNeed)
