@@ -523,6 +523,17 @@ TEST_F(FormulariosPrimas, LacPrintsTheApplicantsMunicipalityWhateverPlaceTheCall
     TextoPdf(doc, QStringLiteral("rptLAC"));
 }
 
+TEST_F(FormulariosPrimas, LacAndOvicapWithoutTheirRowPrintOnlyTheirFixedTexts)
+{
+    for (const char* informe : {"rptLAC", "rptOVICAP"}) {
+        const ReportDocument doc = impresoGan(informe);
+        ASSERT_EQ(doc.pageCount(), 1) << informe;
+        EXPECT_EQ(doc.values(1, QStringLiteral("lblTitulo")).size(), 1) << informe;
+        EXPECT_EQ(doc.value(1, QStringLiteral("txtSolNombre")), QString()) << informe;
+        EXPECT_EQ(doc.value(1, QStringLiteral("txtDecPieMes")), QString()) << informe;
+    }
+}
+
 TEST_F(FormulariosPrimas, OvicapLeavesTheFormParameterAtTwo)
 {
     formulario(Ganaderia::kOVICAP, {{QStringLiteral("FOVCMAXDES"), true},

@@ -423,7 +423,12 @@ Report::Line FormularioOficial::formatDetail(const ReportRow&)
 {
     if (terminado_) return Line::End;
     if (disposicion_ == Disposicion::UnaPagina) {
-        if (filas_.isEmpty() && !paginaSinFilas()) return Line::End;
+        if (filas_.isEmpty() && paginaSinFilas() == SinFilas::Nada) return Line::End;
+        // Only the layout's own texts.
+        if (filas_.isEmpty() && paginaSinFilas() == SinFilas::TextosFijos) {
+            terminado_ = true;
+            return Line::Next;
+        }
         // A form of a page per row prints its next row's page on a sheet of its own.
         if (paginaPorFila() && posicion_ > 0) newPage();
         terminado_ = !paginaPorFila() || posicion_ + 1 >= filas_.size();

@@ -103,8 +103,10 @@ protected:
     // on, and moves posicion_ past what it printed. An error goes to the error path with the form's name and
     // "Detail_format", and the form ends with what it printed.
     virtual Error rellena() = 0;
-    // One-page forms: whether the page prints (its common parts filled) when the query gave no row.
-    virtual bool paginaSinFilas() const { return false; }
+    // One-page forms: what prints when the query gave no row: nothing, the layout's fixed texts only, or the page
+    // with its common parts filled.
+    enum class SinFilas { Nada, TextosFijos, Comunes };
+    virtual SinFilas paginaSinFilas() const { return SinFilas::Nada; }
     // One-page forms: one page for each row, the row at posicion_ (as a rule the first row's page only).
     virtual bool paginaPorFila() const { return false; }
     // Line forms: whether rows remain to be printed.

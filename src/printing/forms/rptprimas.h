@@ -13,11 +13,12 @@ public:
 protected:
     QString consulta() const override { return QStringLiteral("[Consulta Linea VN]"); }
     QString campoPaginas() const override { return {}; }
-    bool paginaSinFilas() const override { return true; }
+    SinFilas paginaSinFilas() const override { return SinFilas::Comunes; }
     Error rellena() override;
 };
 
-// Form LAC, "AYUDAS DESTINADAS AL SECTOR LÁCTEO": one page; its place is the applicant's municipality.
+// Form LAC, "AYUDAS DESTINADAS AL SECTOR LÁCTEO": one page; its place is the applicant's municipality. Without
+// the application's row only its fixed texts print.
 class rptLAC : public FormularioOficial {
 public:
     explicit rptLAC(cClaseDatosADO& datos);
@@ -25,11 +26,13 @@ public:
 protected:
     QString consulta() const override { return QStringLiteral("[Consulta Linea LAC]"); }
     QString campoPaginas() const override { return {}; }
+    SinFilas paginaSinFilas() const override { return SinFilas::TextosFijos; }
     void inicio() override;
     Error rellena() override;
 };
 
 // Form OVICAP, "AYUDAS DESTINADAS A PRODUCTORES DE OVINO Y CAPRINO": one page; the parameter [Impreso] is left at 2.
+// Without the application's row only its fixed texts print.
 class rptOVICAP : public FormularioOficial {
 public:
     explicit rptOVICAP(cClaseDatosADO& datos);
@@ -37,6 +40,7 @@ public:
 protected:
     QString consulta() const override { return QStringLiteral("[Consulta Linea OVCAL]"); }
     QString campoPaginas() const override { return {}; }
+    SinFilas paginaSinFilas() const override { return SinFilas::TextosFijos; }
     void inicio() override;
     Error rellena() override;
 };
