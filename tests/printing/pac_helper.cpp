@@ -1,8 +1,8 @@
-// One PAC form to PDF in a process of its own, for the PAC benchmark, so that the time and peak memory it reports
-// are the run's own.
-//   pac_helper servicio <database> <pdf>
-//       the first application's PAC form through the form registry and the PDF renderer
-//   pac_helper plano <database> <pdf> <parameter writes>
+// One form to PDF in a process of its own, for the PAC and PGR benchmarks, so that the time and peak memory it
+// reports are the run's own. The form is rptPAC unless named last.
+//   pac_helper servicio <database> <pdf> [form]
+//       the first application's form through the form registry and the PDF renderer
+//   pac_helper plano <database> <pdf> <parameter writes> [form]
 //       the same reads as plain prepared statements, the same number of parameter writes, and the same page items
 //       drawn straight onto one QPdfWriter
 // Prints "pages <n> seconds <s> cpu <s> peak_kb <kb> writes <parameter writes>".
@@ -33,27 +33,40 @@ QString cifPac(SqliteDatabase& db)
     return st.column(0).toString();
 }
 
+// The named queries each form reads after the applicant's properties.
+QStringList consultasFormulario(const QString& informe)
+{
+    if (informe == QLatin1String("rptPGR"))
+        return {QStringLiteral("[Consulta Linea PGR]"), QStringLiteral("[Consulta nombre Comarca]"),
+                QStringLiteral("[Consulta Linea Explotaciones Bovino]"),
+                QStringLiteral("[Consulta Linea Explotaciones Ovino Caprino]"),
+                QStringLiteral("[Profesionales de la Agricultura]")};
+    return {QStringLiteral("[Consulta Linea PAC]")};
+}
+
 // The form as the print run produces it; the parameter writes it made.
-ReportDocument formularioPac(cClaseDatosADO& datos, const QString& cif, qint64* escrituras)
+ReportDocument formularioPac(cClaseDatosADO& datos, const QString& informe, const QString& cif, qint64* escrituras)
 {
     const qint64 antes = sqlite3_total_changes(datos.Conexion().handle());
     Impresion::PropiedadesFormulario p;
     if (Error e = Impresion::LeePropiedadesFormulario(datos, cif, 1, false, p)) Bench::falla(e.description);
-    std::unique_ptr<Impresion::FormularioOficial> f = Impresion::CreaFormulario(QStringLiteral("rptPAC"), datos);
+    std::unique_ptr<Impresion::FormularioOficial> f = Impresion::CreaFormulario(informe, datos);
     f->asigna(p);
     ReportDocument doc = f->run();
     if (escrituras) *escrituras = sqlite3_total_changes(datos.Conexion().handle()) - antes;
     return doc;
 }
 
-int servicio(cClaseDatosADO& datos, const QString& cif, const QString& pdf, qint64& escrituras)
+int servicio(cClaseDatosADO& datos, const QString& informe, const QString& cif, const QString& pdf,
+             qint64& escrituras)
 {
-    const ReportDocument doc = formularioPac(datos, cif, &escrituras);
+    const ReportDocument doc = formularioPac(datos, informe, cif, &escrituras);
     if (ReportRender::writePdf(doc, pdf)) return -1;
     return doc.pageCount();
 }
 
-int plano(SqliteDatabase& db, const ReportDocument& modelo, const QString& cif, const QString& pdf, qint64 escrituras)
+int plano(SqliteDatabase& db, const ReportDocument& modelo, const QString& informe, const QString& cif,
+          const QString& pdf, qint64 escrituras)
 {
     const auto prepara = [&](const QString& sql) {
         SqliteStatement st = db.prepare(sql);
@@ -67,9 +80,10 @@ int plano(SqliteDatabase& db, const ReportDocument& modelo, const QString& cif, 
     SqliteStatement imp = prepara(QStringLiteral("SELECT * FROM D00IMP WHERE FIMPCIFNIF = ? AND FIMPCODSOL = ?"));
     SqliteStatement parametro = prepara(QStringLiteral("UPDATE TABPARAMS0001 SET CIFNIF=?"));
     QString nombreMunicipio = QStringLiteral("[Municipio de solicitante]");
-    QString nombreLineas = QStringLiteral("[Consulta Linea PAC]");
     SqliteStatement municipio = prepara(Funciones::DameConsulta(nombreMunicipio, QStringLiteral("0001")));
-    SqliteStatement lineas = prepara(Funciones::DameConsulta(nombreLineas, QStringLiteral("0001")));
+    std::vector<SqliteStatement> listas;
+    for (QString nombre : consultasFormulario(informe))
+        listas.push_back(prepara(Funciones::DameConsulta(nombre, QStringLiteral("0001"))));
 
     for (qint64 w = 0; w < escrituras; ++w) {
         if (parametro.bindAll({cif}) || parametro.execute()) Bench::falla(QStringLiteral("parameter"));
@@ -92,14 +106,14 @@ int plano(SqliteDatabase& db, const ReportDocument& modelo, const QString& cif, 
     lee(de1, {cif, 1});
     lee(imp, {cif, 1});
     lee(municipio, {});
-    const std::vector<QVariantList> filas = lee(lineas, {});
-    if (filas.empty()) Bench::falla(QStringLiteral("no lines"));
+    for (SqliteStatement& lista : listas) lee(lista, {});
 
     QPdfWriter writer(pdf);
     writer.setResolution(1440);
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageOrientation(QPageLayout::Landscape);
+    writer.setPageOrientation(modelo.orientation == Orientation::Landscape ? QPageLayout::Landscape
+                                                                           : QPageLayout::Portrait);
     QPainter painter;
     if (!painter.begin(&writer)) return -1;
     Bench::DibujoPaginas dibujo(painter, modelo);
@@ -118,10 +132,13 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const QStringList args = QApplication::arguments();
     const QString modo = args.value(1);
-    if (!((args.size() == 4 && modo == QLatin1String("servicio")) || (args.size() == 5 && modo == QLatin1String("plano")))) {
-        std::fprintf(stderr, "usage: pac_helper servicio <db> <pdf> | plano <db> <pdf> <writes>\n");
+    const int fijos = modo == QLatin1String("plano") ? 5 : 4;
+    if ((modo != QLatin1String("servicio") && modo != QLatin1String("plano")) || args.size() < fijos ||
+        args.size() > fijos + 1) {
+        std::fprintf(stderr, "usage: pac_helper servicio <db> <pdf> [form] | plano <db> <pdf> <writes> [form]\n");
         return 2;
     }
+    const QString informe = args.size() > fijos ? args[fijos] : QStringLiteral("rptPAC");
     SqliteDatabase db;
     if (Error e = db.open(args[2])) Bench::falla(e.description);
     if (Error e = db.applySharedFileSettings()) Bench::falla(e.description);
@@ -137,14 +154,15 @@ int main(int argc, char** argv)
     qint64 escrituras = 0;
     if (modo == QLatin1String("plano")) {
         // The page items, made before the clock starts.
-        modelo = formularioPac(datos, cif, nullptr);
+        modelo = formularioPac(datos, informe, cif, nullptr);
         escrituras = args[4].toLongLong();
     }
 
     QElapsedTimer reloj;
     reloj.start();
-    const int paginas = modo == QLatin1String("servicio") ? servicio(datos, cif, args[3], escrituras)
-                                                          : plano(datos.Conexion(), modelo, cif, args[3], escrituras);
+    const int paginas = modo == QLatin1String("servicio")
+                            ? servicio(datos, informe, cif, args[3], escrituras)
+                            : plano(datos.Conexion(), modelo, informe, cif, args[3], escrituras);
     const double segundos = reloj.nsecsElapsed() / 1e9;
     if (paginas < 0 || prompter.errores > 0) {
         std::fprintf(stderr, "pac_helper: the run failed\n");

@@ -236,9 +236,11 @@ struct VentanasImpresion : Declaracion::VentanasGuardar {
 
 bool OficinaImpresion::guardaParcela(const QString& cifNif, int solicitud, int impreso, int numero,
                                      const QString& codPrd, const QString& codVar, const QList<LineaParcela>& lineas,
-                                     const QString& linAyu)
+                                     const QString& linAyu, const QString& medida,
+                                     const QList<Subrogada>& subrogadas)
 {
-    const bool ok = GuardaParcela(datos, prompter, cifNif, solicitud, impreso, numero, codPrd, codVar, lineas, linAyu, kHoy);
+    const bool ok = GuardaParcela(datos, prompter, cifNif, solicitud, impreso, numero, codPrd, codVar, lineas, linAyu,
+                                  kHoy, medida, subrogadas);
     EXPECT_TRUE(ok) << codPrd.toStdString() << ": " << prompter.texts().join(QStringLiteral(" | ")).toStdString();
     return ok;
 }
@@ -246,7 +248,8 @@ bool OficinaImpresion::guardaParcela(const QString& cifNif, int solicitud, int i
 bool OficinaImpresion::GuardaParcela(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif,
                                      int solicitud, int impreso, int numero, const QString& codPrd,
                                      const QString& codVar, const QList<LineaParcela>& lineas, const QString& linAyu,
-                                     const QDate& hoy)
+                                     const QDate& hoy, const QString& medida,
+                                     const QList<Subrogada>& subrogadas)
 {
     Declaracion::DeclaracionVentana d;
     d.cifNif = cifNif;
@@ -262,8 +265,10 @@ bool OficinaImpresion::GuardaParcela(cClaseDatosADO& datos, Prompter& prompter, 
     d.parcela.secReg = QStringLiteral("S");
     d.parcela.linAyu = linAyu;
     d.parcela.tipCam = QStringLiteral("C");
+    d.parcela.medida1 = medida;
     double total = 0;
-    for (const LineaParcela& l : lineas) {
+    for (qsizetype i = 0; i < lineas.size(); ++i) {
+        const LineaParcela& l = lineas[i];
         Solicitantes::Recinto r = l.recinto;
         Error e;
         // An enclosure used by several parcels is saved once.
@@ -282,6 +287,11 @@ bool OficinaImpresion::GuardaParcela(cClaseDatosADO& datos, Prompter& prompter, 
         x.superficieCatastral = r.superficie;
         x.superficieUsada = l.superficie;
         x.superficieLibre = r.superficie - l.superficie;
+        if (i < subrogadas.size()) {
+            x.nifSub = subrogadas[i].nif;
+            x.supSubrogada = subrogadas[i].superficie;
+            x.supSembrada = l.superficie;
+        }
         x.codUso = r.codigoUso;
         x.cap = r.cap;
         x.autoev = r.coeficienteRevision;

@@ -54,14 +54,21 @@ public:
         Solicitantes::Recinto recinto;
         double superficie = 0;
     };
+    // The subrogated area of a line and its previous holder.
+    struct Subrogada {
+        QString nif;
+        double superficie = 0;
+    };
     // A new parcel of the form with its lines, as the declaration window saves it (the enclosures saved first in
     // the applicant's SIGPAC tab); codVar empty for a crop without varieties.
     bool guardaParcela(const QString& cifNif, int solicitud, int impreso, int numero, const QString& codPrd,
-                       const QString& codVar, const QList<LineaParcela>& lineas, const QString& linAyu = QString());
+                       const QString& codVar, const QList<LineaParcela>& lineas, const QString& linAyu = QString(),
+                       const QString& medida = QString(), const QList<Subrogada>& subrogadas = {});
     // The same on any data object (the benchmarks' offices); false, the prompter told why, when a save refused.
     static bool GuardaParcela(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud,
                               int impreso, int numero, const QString& codPrd, const QString& codVar,
-                              const QList<LineaParcela>& lineas, const QString& linAyu, const QDate& hoy);
+                              const QList<LineaParcela>& lineas, const QString& linAyu, const QDate& hoy,
+                             const QString& medida = QString(), const QList<Subrogada>& subrogadas = {});
     // Closed as a final print closes it: state 2, the control code, the version and the print date.
     void cierra(const QString& cifNif, int solicitud, int dc, const QString& version);
 

@@ -1,5 +1,7 @@
 #include "printing/forms/formulario_oficial.h"
 
+#include <algorithm>
+
 #include "shell/db/cclasedatosado.h"
 #include "shell/report/funciones_informes.h"
 #include "shell/session/settings.h"
@@ -135,6 +137,25 @@ ReportControl& FormularioOficial::casilla(ReportSection& s, const QString& nombr
     return c;
 }
 
+double FormularioOficial::casillaTexto(ReportSection& s, const QString& nombre, double x, double y, double w,
+                                        const QString& texto, double alto)
+{
+    casilla(s, nombre, x, y + (alto > kAlto ? 10 : 0));
+    etiqueta(s, QStringLiteral("lbl") + nombre, x + 350, y, w - 350, alto, texto, 8)
+        .aligned(Align::Left, VAlign::Middle)
+        .wrapped();
+    return y + std::max(alto, kAlto) + 60;
+}
+
+double FormularioOficial::enunciado(ReportSection& s, const QString& nombre, double y, const QString& texto,
+                                    double alto, double puntos, bool negrita)
+{
+    etiqueta(s, nombre, kMargen, y, ancho() - 2 * kMargen, alto, texto, puntos, negrita)
+        .aligned(Align::Left, VAlign::Middle)
+        .wrapped();
+    return y + alto + 40;
+}
+
 double FormularioOficial::banda(ReportSection& s, const QString& nombre, double y, const QString& texto)
 {
     ReportControl& c = s.addLabel(nombre, kMargen, y, ancho() - 2 * kMargen, 260, QStringLiteral(" ") + texto);
@@ -195,14 +216,20 @@ double FormularioOficial::filaControl(ReportSection& s, double y)
 
 double FormularioOficial::bloqueSolicitante(ReportSection& s, double y)
 {
-    const double anchoNombre = 7300;
-    rotulo(s, QStringLiteral("lblSolNombre"), kMargen, y, anchoNombre, QStringLiteral("Apellidos y nombre o razón social"));
-    campo(s, QStringLiteral("txtSolNombre"), kMargen, y + kRotulo, anchoNombre);
+    return bloquePersona(s, y, {"txtSolNombre", "txtSolCif", "txtSolDNI", "txtSolNif"}, 7300);
+}
+
+double FormularioOficial::bloquePersona(ReportSection& s, double y, const CamposPersona& campos, double anchoNombre)
+{
+    // Captions named after the fields: "txtSolNombre" is captioned by "lblSolNombre".
+    const auto rotuloDe = [](const char* campo) { return QStringLiteral("lbl") + QLatin1String(campo).mid(3); };
+    rotulo(s, rotuloDe(campos.nombre), kMargen, y, anchoNombre, QStringLiteral("Apellidos y nombre o razón social"));
+    campo(s, QLatin1String(campos.nombre), kMargen, y + kRotulo, anchoNombre);
     const double x = kMargen + anchoNombre + 300;
-    rotulo(s, QStringLiteral("lblSolCif"), x, y, 1500, QStringLiteral("CIF/NIF"));
-    cajas(s, QStringLiteral("txtSolCif"), x, y + kRotulo, 1, 0);
-    cajas(s, QStringLiteral("txtSolDNI"), x + kCaja + 40, y + kRotulo, 8, 4);
-    cajas(s, QStringLiteral("txtSolNif"), x + 9 * kCaja + 80, y + kRotulo, 1, 0);
+    rotulo(s, rotuloDe(campos.cif), x, y, 1500, QStringLiteral("CIF/NIF"));
+    cajas(s, QLatin1String(campos.cif), x, y + kRotulo, 1, 0);
+    cajas(s, QLatin1String(campos.dni), x + kCaja + 40, y + kRotulo, 8, 4);
+    cajas(s, QLatin1String(campos.nif), x + 9 * kCaja + 80, y + kRotulo, 1, 0);
     return y + kFila;
 }
 
@@ -259,6 +286,19 @@ double FormularioOficial::columnas(ReportSection& cabecera, double x, double y, 
                                    std::span<const Columna> lista, double altoLinea, double puntos,
                                    double puntosTitulo)
 {
+    titulosColumnas(cabecera, x, y, alto, lista, puntosTitulo);
+    camposColumnas(detail, x, lista, altoLinea, puntos);
+    for (const Columna& c : lista) {
+        x += c.ancho;
+        camposLinea_.insert(QString::fromLatin1(c.control).toLower(), &detail[QLatin1String(c.control)]);
+    }
+    detail.height = altoLinea;
+    return x;
+}
+
+void FormularioOficial::titulosColumnas(ReportSection& cabecera, double x, double y, double alto,
+                                        std::span<const Columna> lista, double puntosTitulo)
+{
     constexpr double altoGrupo = 240;
     for (size_t i = 0; i < lista.size(); ++i) {
         const Columna& c = lista[i];
@@ -280,18 +320,25 @@ double FormularioOficial::columnas(ReportSection& cabecera, double x, double y, 
             .aligned(Align::Center, VAlign::Middle)
             .wrapped()
             .framed(10);
+        x += c.ancho;
+    }
+}
+
+void FormularioOficial::camposColumnas(ReportSection& linea, double x, std::span<const Columna> lista,
+                                       double altoLinea, double puntos)
+{
+    for (const Columna& c : lista) {
+        const QString nombre = QLatin1String(c.control);
         // The box, and its value kept a little inside it.
-        detail.addShape(nombre + QStringLiteral("_caja"), x, 0, c.ancho, altoLinea).framed(8);
+        linea.addShape(nombre + QStringLiteral("_caja"), x, 0, c.ancho, altoLinea).framed(8);
         constexpr double margen = 40;
-        ReportControl& f = detail.addField(nombre, x + margen, 0, c.ancho - 2 * margen, altoLinea);
+        ReportControl& f = linea.addField(nombre, x + margen, 0, c.ancho - 2 * margen, altoLinea);
         f.font(QStringLiteral("Arial"), puntos);
         f.aligned(c.alineacion, VAlign::Middle);
         f.formatted(QLatin1String(c.formato));
-        camposLinea_.insert(nombre.toLower(), &f);
         x += c.ancho;
     }
-    detail.height = altoLinea;
-    return x;
+    linea.height = std::max(linea.height, altoLinea);
 }
 
 ReportControl* FormularioOficial::campoLinea(const QString& nombre)
@@ -352,6 +399,7 @@ void FormularioOficial::rellenaPie()
     pon(QStringLiteral("txtNumImp"), SpanishText::formatValue(pageNumber(), QStringLiteral("##")));
     pon(QStringLiteral("txtTotImp"), SpanishText::formatValue(totalPaginas(), QStringLiteral("##")));
     rellenaFecha();
+    rellenaPieFormulario();
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -375,8 +423,15 @@ Report::Line FormularioOficial::formatDetail(const ReportRow&)
 {
     if (terminado_) return Line::End;
     if (disposicion_ == Disposicion::UnaPagina) {
-        if (filas_.isEmpty()) return Line::End;
-        terminado_ = true;
+        if (filas_.isEmpty() && paginaSinFilas() == SinFilas::Nada) return Line::End;
+        // Only the layout's own texts.
+        if (filas_.isEmpty() && paginaSinFilas() == SinFilas::TextosFijos) {
+            terminado_ = true;
+            return Line::Next;
+        }
+        // A form of a page per row prints its next row's page on a sheet of its own.
+        if (paginaPorFila() && posicion_ > 0) newPage();
+        terminado_ = !paginaPorFila() || posicion_ + 1 >= filas_.size();
         rellenaCabecera();
         Error e = rellena();
         if (!e) rellenaFecha();
@@ -385,9 +440,11 @@ Report::Line FormularioOficial::formatDetail(const ReportRow&)
             e.procedure = QStringLiteral("Detail_format");
             if (Prompter* p = datos_.prompter()) p->reportError(e);
         }
+        if (paginaPorFila()) ++posicion_;
         // The page prints as far as it was filled.
         return Line::Next;
     }
+    if (disposicion_ == Disposicion::Bloques) return siguienteBloque() ? Line::Again : Line::End;
     if (!quedanFilas()) return Line::End;
     if (Error e = rellena()) {
         e.module = name();
@@ -402,8 +459,10 @@ Report::Line FormularioOficial::formatDetail(const ReportRow&)
 
 void FormularioOficial::formatPageHeader()
 {
-    // With no rows at all the head stays unfilled, unless the form fills it anyway.
-    if (disposicion_ == Disposicion::Lineas && (!filas_.isEmpty() || cabeceraSinFilas())) {
+    // With no rows at all the head of a line form stays unfilled, unless the form fills it anyway; a block form
+    // fills it on every sheet.
+    if (disposicion_ == Disposicion::Bloques ||
+        (disposicion_ == Disposicion::Lineas && (!filas_.isEmpty() || cabeceraSinFilas()))) {
         rellenaCabecera();
         rellenaCabeceraFormulario();
     }
@@ -411,7 +470,12 @@ void FormularioOficial::formatPageHeader()
 
 void FormularioOficial::formatPageFooter()
 {
-    if (disposicion_ == Disposicion::Lineas) rellenaPie();
+    if (disposicion_ != Disposicion::UnaPagina) rellenaPie();
+}
+
+void FormularioOficial::afterDetail()
+{
+    if (disposicion_ == Disposicion::Bloques) trasBloque();
 }
 
 }  // namespace Impresion

@@ -88,7 +88,8 @@ public:
     };
 
 protected:
-    enum class Disposicion { UnaPagina, Lineas };
+    // Block forms: a sheet is a fixed sequence of blocks, each a small report of its own (FormularioBloques).
+    enum class Disposicion { UnaPagina, Lineas, Bloques };
     using Partes = PartesFormulario;
 
     FormularioOficial(const QString& nombre, cClaseDatosADO& datos, Disposicion disposicion,
@@ -102,6 +103,12 @@ protected:
     // on, and moves posicion_ past what it printed. An error goes to the error path with the form's name and
     // "Detail_format", and the form ends with what it printed.
     virtual Error rellena() = 0;
+    // One-page forms: what prints when the query gave no row: nothing, the layout's fixed texts only, or the page
+    // with its common parts filled.
+    enum class SinFilas { Nada, TextosFijos, Comunes };
+    virtual SinFilas paginaSinFilas() const { return SinFilas::Nada; }
+    // One-page forms: one page for each row, the row at posicion_ (as a rule the first row's page only).
+    virtual bool paginaPorFila() const { return false; }
     // Line forms: whether rows remain to be printed.
     virtual bool quedanFilas() const { return posicion_ < filas_.size(); }
     // Line forms: the totals of the last sheet's foot.
@@ -114,8 +121,14 @@ protected:
     virtual int totalPaginas() const { return LetPaginas[campoPaginas()]; }
     // Line forms: whether the head is filled when there are no rows (as a rule it is left unfilled).
     virtual bool cabeceraSinFilas() const { return false; }
-    // Line forms: the form's own fields of the head, on every sheet after the common ones.
+    // Line and block forms: the form's own fields of the head, on every sheet after the common ones.
     virtual void rellenaCabeceraFormulario() {}
+    // Line and block forms: the form's own fields of the foot, on every sheet after the common ones.
+    virtual void rellenaPieFormulario() {}
+    // Block forms: prints the next block of the sheet, or answers false when the sheet's body is complete.
+    virtual bool siguienteBloque() { return false; }
+    // Block forms: after each printed block.
+    virtual void trasBloque() {}
     // Line forms: keeps only the rows whose column holds that number (the area forms' filter on the form number).
     void filtraFilas(const QString& columna, int valor);
 
@@ -142,6 +155,13 @@ protected:
                          double anchoCaja = kCaja, double h = kAlto);
     // A box that holds "X" or nothing.
     ReportControl& casilla(ReportSection& s, const QString& nombre, double x, double y);
+    // A box that holds "X" or nothing at (x, y) and its statement beside it, across to x + w, alto high (wrapped).
+    // Returns the y below.
+    double casillaTexto(ReportSection& s, const QString& nombre, double x, double y, double w, const QString& texto,
+                        double alto = kAlto);
+    // A paragraph of ours across the form, alto high (wrapped). Returns the y below.
+    double enunciado(ReportSection& s, const QString& nombre, double y, const QString& texto, double alto = 260,
+                     double puntos = 8, bool negrita = false);
     // A grey heading band across the form; returns the y below it.
     double banda(ReportSection& s, const QString& nombre, double y, const QString& texto);
     // The draft label, and the title band: the form's code, its title lines and the campaign. Returns the y below.
@@ -150,6 +170,15 @@ protected:
     double filaControl(ReportSection& s, double y);
     // The applicant's name and CIF/NIF boxes. Returns the y below.
     double bloqueSolicitante(ReportSection& s, double y);
+    // A person's name field (nombre, anchoNombre wide) and the CIF/NIF's three boxes fields (cif, dni, nif), each
+    // under its caption. Returns the y below.
+    struct CamposPersona {
+        const char* nombre;
+        const char* cif;
+        const char* dni;
+        const char* nif;
+    };
+    double bloquePersona(ReportSection& s, double y, const CamposPersona& campos, double anchoNombre);
     // The place and date line and, unless the form has signatures of its own, the signature. Returns the y below.
     double lineaFecha(ReportSection& s, double y, bool firma = true);
     // "Impreso" n "de" N of line forms at (x, y).
@@ -159,6 +188,11 @@ protected:
     // column names one), their boxed fields in the line, which takes altoLinea. Returns the right edge.
     double columnas(ReportSection& cabecera, double x, double y, double alto, std::span<const Columna> lista,
                     double altoLinea, double puntos = 7, double puntosTitulo = 6);
+    // The same in two parts: the headings in a section, and the boxed fields in a line of any report (a block's).
+    void titulosColumnas(ReportSection& cabecera, double x, double y, double alto, std::span<const Columna> lista,
+                         double puntosTitulo = 6);
+    static void camposColumnas(ReportSection& linea, double x, std::span<const Columna> lista, double altoLinea,
+                               double puntos = 7);
     // The left edge and width of a line's box.
     double izquierda(const QString& control) { return detail[control + QStringLiteral("_caja")].left; }
     double anchura(const QString& control) { return detail[control + QStringLiteral("_caja")].width; }
@@ -187,6 +221,7 @@ private:
     Line formatDetail(const ReportRow& row) final;
     void formatPageHeader() final;
     void formatPageFooter() final;
+    void afterDetail() final;
     void rellenaPie();
 
     cClaseDatosADO& datos_;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "printing/forms/rptanexo1.h"
+#include "printing/forms/rptayudas.h"
 #include "printing/forms/rptcascara.h"
 #include "printing/forms/rptcer.h"
 #include "printing/forms/rptcertiban.h"
@@ -13,7 +14,10 @@
 #include "printing/forms/rpterrores.h"
 #include "printing/forms/rptfor.h"
 #include "printing/forms/rptpac.h"
+#include "printing/forms/rptpgr.h"
+#include "printing/forms/rptprimas.h"
 #include "printing/forms/rptrem.h"
+#include "printing/forms/rptsub.h"
 
 namespace Impresion {
 
@@ -43,6 +47,17 @@ const std::vector<std::pair<QString, CreadorFormulario>>& registro()
         {QStringLiteral("rptCertiban"), nuevo<rptCertiban>},
         {QStringLiteral("rptCompromiso"), nuevo<rptCompromiso>},
         {QStringLiteral("rptAnexo1"), nuevo<rptAnexo1>},
+        {QStringLiteral("rptPGR"), nuevo<rptPGR>},
+        {QStringLiteral("rptPGRRev"), nuevo<rptPGRRev>},
+        {QStringLiteral("rptSUB"), nuevo<rptSUB>},
+        {QStringLiteral("rptSUBFOR"), nuevo<rptSUBFOR>},
+        {QStringLiteral("rptVN"), nuevo<rptVN>},
+        {QStringLiteral("rptLAC"), nuevo<rptLAC>},
+        {QStringLiteral("rptOVICAP"), nuevo<rptOVICAP>},
+        {QStringLiteral("rptGAN1698"), nuevo<rptGAN1698>},
+        {QStringLiteral("rptICR"), nuevo<rptICR>},
+        {QStringLiteral("rptAUT"), nuevo<rptAUT>},
+        {QStringLiteral("rptRAS"), nuevo<rptRAS>},
     };
     return formularios;
 }
