@@ -84,11 +84,10 @@ QString textoUso(Ejecucion& run, const QString& lineas, const QString& uso)
     return QStringLiteral("Linea de Ayuda: ") + lineas + QStringLiteral(" Uso:") + NombreUsoSigpac(run, uso);
 }
 
-Error errores264(Ejecucion& run)
+Error errores264(Ejecucion& run, const RowList& l)
 {
     run.rotulo(QStringLiteral("Control de los errores 264"));
     Error e;
-    const RowList l = consulta(run, "[PAC para control 264]", e);
     for (int i = 0; !e && i < l.rowCount(); ++i) {
         const QString lineas = Texto(l, i, "FPAGLINAYU");
         if (lineas == QLatin1String("R")) continue;
@@ -104,11 +103,10 @@ Error errores264(Ejecucion& run)
     return e;
 }
 
-Error errores265(Ejecucion& run, bool& sigue)
+Error errores265(Ejecucion& run, const RowList& l, bool& sigue)
 {
     run.rotulo(QStringLiteral("Control de los errores 265"));
     Error e;
-    const RowList l = consulta(run, "[PAC para control 265]", e);
     Alegaciones alegaciones(run, QStringLiteral("Se ha detectado parcelas agrícolas cuyo cultivo es incompatible con "
                                                 "el uso ") +
                                      Funciones::TablaSigpac() + QStringLiteral(". "));
@@ -148,11 +146,10 @@ Error errores266(Ejecucion& run, const RowList& l, bool& sigue)
 }
 
 // Chestnut density; an enclosure without catastral area has no density and gets no finding.
-Error errores9600(Ejecucion& run, bool& sigue)
+Error errores9600(Ejecucion& run, const RowList& l, bool& sigue)
 {
     run.rotulo(QStringLiteral("Control densidad del Castaño"));
     Error e;
-    const RowList l = consulta(run, "[PAC para control 265]", e);
     Alegaciones alegaciones(
         run, QStringLiteral("Se han detectado parcelas agrícolas cuya densidad de castaño no está dentro del intervalo. "));
     for (int i = 0; !e && i < l.rowCount(); ++i) {
@@ -184,11 +181,10 @@ Error filasSonHallazgos(Ejecucion& run, const char* rotulo, const char* nombre, 
     return e;
 }
 
-Error errores3264(Ejecucion& run)
+Error errores3264(Ejecucion& run, const RowList& l)
 {
     run.rotulo(QStringLiteral("Control de los errores 3264"));
     Error e;
-    const RowList l = consulta(run, "[PAC para control 3264]", e);
     for (int i = 0; !e && i < l.rowCount(); ++i) {
         const QString lineas = Texto(l, i, "FPAGLINAYU");
         if (!lineas.contains(QLatin1Char('U'))) continue;
@@ -244,13 +240,17 @@ Error ControlesCultivos(Ejecucion& run, const RowList& lineas, bool& sigue)
         if (!e && !sigue) para(run, kNoPodraImprimir, Icon::Critical);
         return e || !sigue;
     };
+    // 264, 265, the chestnut density and 3264 walk the same lines, which none of them changes (a Yes to an
+    // allegation only marks the enclosures): read once. Without SIGPAC they find nothing and ask nothing.
     Error e;
-    if ((e = errores264(run))) return e;
-    e = errores265(run, sigue);
+    const RowList conSigpac = run.sigpac ? consulta(run, "[PAC para control 265]", e) : RowList();
+    if (e) return e;
+    if ((e = errores264(run, conSigpac))) return e;
+    e = errores265(run, conSigpac, sigue);
     if (alto(e)) return e;
     e = errores266(run, lineas, sigue);
     if (alto(e)) return e;
-    e = errores9600(run, sigue);
+    e = errores9600(run, conSigpac, sigue);
     if (alto(e)) return e;
     static const struct {
         const char* rotulo;
@@ -263,7 +263,7 @@ Error ControlesCultivos(Ejecucion& run, const RowList& lineas, bool& sigue)
                     {"Control de los errores 129", "[PAC para control 129]", 129}};
     for (const auto& c : kPorFila)
         if ((e = filasSonHallazgos(run, c.rotulo, c.consulta, c.codigo))) return e;
-    if ((e = errores3264(run))) return e;
+    if ((e = errores3264(run, conSigpac))) return e;
     const RowList aDefinir = consulta(run, "[Pac para control cultivos a definir]", e);
     if (e) return e;
     if (!aDefinir.isEmpty()) {

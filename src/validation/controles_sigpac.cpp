@@ -150,7 +150,7 @@ class ControlRecintos {
 public:
     explicit ControlRecintos(Ejecucion& run) : run_(run), incidencias_(run) {}
 
-    Error ejecuta()
+    Error ejecuta(const RowList& l)
     {
         cClaseDatosADO& d = run_.datos;
         run_.rotulo(QStringLiteral("Control de los errores 204"));
@@ -162,12 +162,8 @@ public:
         rotSec_ = bandera("FDECROTSEC");
         algodonPedido_ = bandera("FDECALGODO");
         secCas_ = bandera("FDECSECCAS");
-        d.ParamQuery(QStringLiteral("[CIFNIF]"), run_.cifNif);
-        d.ParamQuery(QStringLiteral("[Solicitud]"), run_.solicitud);
-        const RowList l = d.EjecutaQuery(QStringLiteral("[PAC para control 204]"), e);
-        if (e) return e;
         bool hayG = false;
-        for (const auto& [desde, hasta] : GruposConsecutivos(l, [&](int i) { return ClaveRecinto(l, i); })) {
+        for (const auto& [desde, hasta] : GruposPorRecinto(l)) {
             const Recinto r = acumula(run_, l, desde, hasta);
             for (int i = desde; i < hasta; ++i) hayG |= Texto(l, i, "FPAGLINAYU").contains(QLatin1Char('G'));
             if ((e = compruebaRecinto(r))) return e;
@@ -299,6 +295,13 @@ private:
 
 }  // namespace
 
-Error ControlesRecintosSigpac(Ejecucion& run) { return ControlRecintos(run).ejecuta(); }
+RowList LineasControl204(Ejecucion& run, Error& e)
+{
+    run.datos.ParamQuery(QStringLiteral("[CIFNIF]"), run.cifNif);
+    run.datos.ParamQuery(QStringLiteral("[Solicitud]"), run.solicitud);
+    return run.datos.EjecutaQuery(QStringLiteral("[PAC para control 204]"), e);
+}
+
+Error ControlesRecintosSigpac(Ejecucion& run, const RowList& lineas) { return ControlRecintos(run).ejecuta(lineas); }
 
 }  // namespace ResumenSuperficies
