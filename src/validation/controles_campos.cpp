@@ -29,17 +29,23 @@ const QSet<QString>& productosListados(Ejecucion& run)
     return run.productosListados;
 }
 
+// The varieties of every crop at once, as "[Listado de variedades por producto]" lists them for one crop.
 const QSet<QString>& variedadesListadas(Ejecucion& run, const QString& cultivo)
 {
-    auto it = run.variedadesListadas.find(cultivo);
-    if (it != run.variedadesListadas.end()) return *it;
-    QSet<QString> variedades;
-    run.datos.ParamQuery({{QStringLiteral("[DESDE]"), cultivo}, {QStringLiteral("[HASTA]"), cultivo}});
-    if (auto filas = run.datos.EjecutaQuery(QStringLiteral("[Listado de variedades por producto]"))) {
-        const int c = filas->columnIndex(QStringLiteral("FVARCODIGO"));
-        for (const QVariantList& f : filas->rows()) variedades.insert(Values::asText(f.value(c)));
+    if (!run.variedadesLeidas) {
+        run.variedadesLeidas = true;
+        Error e;
+        const RowList filas = run.datos.LeerLista(
+            QStringLiteral("SELECT M00PRD.FPRDCODIGO, M00VAR.FVARCODIGO FROM M00PRD INNER JOIN M00VAR ON "
+                           "M00PRD.FPRDCODIGO = M00VAR.FVARCODPRD WHERE M00VAR.FVARCODIGO <> '...'"),
+            e);
+        if (e) run.informa(e, QStringLiteral("Error102"));
+        for (const QVariantList& f : filas.rows())
+            run.variedadesListadas[Values::asText(f.value(0))].insert(Values::asText(f.value(1)));
     }
-    return *run.variedadesListadas.insert(cultivo, variedades);
+    static const QSet<QString> kNinguna;
+    const auto it = run.variedadesListadas.constFind(cultivo);
+    return it == run.variedadesListadas.constEnd() ? kNinguna : *it;
 }
 
 const QSet<QString>& combinaciones(Ejecucion& run)
