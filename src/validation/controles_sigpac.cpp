@@ -21,7 +21,9 @@ namespace ResumenSuperficies {
 
 namespace {
 
-const char* const kCamposArboles[] = {"ALM", "AVE", "PIS", "ALG", "NOG"};
+// Trees of each species declared on a line and recorded in SIGPAC, in the same order.
+const char* const kArbolesLinea[] = {"FPACNUMALM", "FPACNUMAVE", "FPACNUMPIS", "FPACNUMALG", "FPACNUMNOG"};
+const char* const kArbolesSigpac[] = {"FSIGNUMALM", "FSIGNUMAVE", "FSIGNUMPIS", "FSIGNUMALG", "FSIGNUMNOG"};
 const char* const kNombresArboles[] = {"ALMENDROS", "AVELLANOS", "PISTACHOS", "ALGARROBOS", "NOGALES"};
 
 // What the lines of one enclosure add up to.
@@ -48,7 +50,7 @@ Recinto acumula(Ejecucion& run, const RowList& l, int desde, int hasta)
         if (!tiene('P')) r.declarada += sembrada;
         if (tiene('H'))
             for (int k = 0; k < 5; ++k)
-                r.arboles[k] += Values::asNumber(Valor(l, i, (std::string("FPACNUM") + kCamposArboles[k]).c_str()));
+                r.arboles[k] += Values::asNumber(Valor(l, i, kArbolesLinea[k]));
         if (tiene('A')) {
             r.lineaA += sembrada;
             r.hayA = true;
@@ -261,8 +263,8 @@ private:
         QList<QVariant> enSigpac;
         double total = 0;
         bool algunNulo = false;
-        for (const char* c : kCamposArboles) {
-            enSigpac.append(CampoSigpac(run_, (std::string("FSIGNUM") + c).c_str()));
+        for (const char* c : kArbolesSigpac) {
+            enSigpac.append(CampoSigpac(run_, c));
             algunNulo |= enSigpac.last().isNull();
             total += Values::asNumber(enSigpac.last());
         }
