@@ -262,8 +262,10 @@ Error ControlesCultivos(Ejecucion& run, const RowList& lineas, bool& sigue)
         if (!e && !sigue) para(run, kNoPodraImprimir, Icon::Critical);
         return e || !sigue;
     };
-    // 264, 265, the chestnut density and 3264 walk the same lines, which none of them changes (a Yes to an
-    // allegation only marks the enclosures): read once. Without SIGPAC they find nothing and ask nothing.
+    // "[PAC para control 264]", "[... 265]" and "[... 3264]" give the same lines in the same order (the same joins,
+    // conditions and order; 265 has every column the others have), and none of 264, 265, the chestnut density and
+    // 3264 changes them (a Yes to an allegation only marks the enclosures): read once. Without SIGPAC these controls
+    // find nothing and ask nothing.
     Error e;
     const RowList conSigpac = run.sigpac ? consulta(run, "[PAC para control 265]", e) : RowList();
     if (e) return e;
@@ -274,8 +276,9 @@ Error ControlesCultivos(Ejecucion& run, const RowList& lineas, bool& sigue)
     if (alto(e)) return e;
     e = errores9600(run, conSigpac, sigue);
     if (alto(e)) return e;
-    // Each of these queries joins every line of the office before it keeps the application's; each asks something
-    // of the line's parcel, so one pass over the application's parcels tells which of them can give no row.
+    // Each of these queries asks something of the parcel of each of its rows: one pass over the application's
+    // parcels tells which of them can give a row, and only those run (most of them join every line of the office
+    // before they keep the application's).
     static const struct {
         const char* rotulo;
         const char* consulta;
