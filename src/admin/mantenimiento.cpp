@@ -61,15 +61,6 @@ QString CarpetaDeFichero(const QString& fichero)
     return QDir::toNativeSeparators(QFileInfo(fichero).absolutePath());
 }
 
-QString AvisoRutaInexistente(const QString& ruta, bool carpeta)
-{
-    if (ruta.isEmpty()) return {};
-    const QFileInfo info(QDir::fromNativeSeparators(ruta));
-    if (carpeta ? info.isDir() : info.isFile()) return {};
-    return (carpeta ? QStringLiteral("El directorio ") : QStringLiteral("El fichero ")) + ruta +
-           QStringLiteral(" no existe");
-}
-
 QString TextoRegistros(int filas) { return QString::number(filas) + QStringLiteral(" registros"); }
 
 }  // namespace Administracion

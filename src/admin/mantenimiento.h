@@ -29,10 +29,6 @@ bool BorraFila(cClaseDatosADO& datos, Prompter& prompter, const QString& tabla, 
 // The folder of a chosen file: what the workstation and campaign-data boxes keep.
 QString CarpetaDeFichero(const QString& fichero);
 
-// What leaving a path box with a path that is not there warns: "El fichero <path> no existe" or "El directorio
-// <path> no existe"; empty when the box is empty or the path is there.
-QString AvisoRutaInexistente(const QString& ruta, bool carpeta);
-
 // "<n> registros"
 QString TextoRegistros(int filas);
 

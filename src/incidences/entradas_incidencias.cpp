@@ -8,6 +8,7 @@ void RegistraEntradas()
 {
     EntryPoints::add(kFrmConsultaCriterios, QStringLiteral("Consulta código de error"));
     EntryPoints::add(kFrmDescripcionesIncidencias, QStringLiteral("Descripción de incidencias"));
+    EntryPoints::add(kFrmConsultaIncidencias, QStringLiteral("Consulta de Incidencias"));
 }
 
 }  // namespace Incidencias

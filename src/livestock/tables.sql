@@ -19,6 +19,7 @@ CREATE TABLE D00PGR (
     Bloqueo TEXT DEFAULT ''
 );
 CREATE UNIQUE INDEX D00PGR_Id ON D00PGR (Id);
+CREATE INDEX D00PGR_Solicitud ON D00PGR (FPGRCIFNIF, FPGRCODSOL);
 
 -- Holdings listed in the PGR form, lines 1 to n.
 CREATE TABLE D00DPG (
@@ -53,6 +54,7 @@ CREATE TABLE D00VN0 (
     FVN0VULMAX NUMERIC DEFAULT 0
 );
 CREATE UNIQUE INDEX D00VN0_Id ON D00VN0 (Id);
+CREATE INDEX D00VN0_Solicitud ON D00VN0 (FVN0CIFNIF, FVN0CODSOL);
 
 -- Sheep-and-goat specific-aid form (OVICAP), one row per application.
 CREATE TABLE D00OVC (
@@ -75,6 +77,7 @@ CREATE TABLE D00OVC (
     Bloqueo TEXT DEFAULT ''
 );
 CREATE UNIQUE INDEX D00OVC_Id ON D00OVC (Id);
+CREATE INDEX D00OVC_Solicitud ON D00OVC (FOVCCIFNIF, FOVCCODSOL);
 
 -- Dairy specific-aid form (LAC), one row per application.
 CREATE TABLE D00LAC (
@@ -89,6 +92,7 @@ CREATE TABLE D00LAC (
     Bloqueo TEXT DEFAULT ''
 );
 CREATE UNIQUE INDEX D00LAC_Id ON D00LAC (Id);
+CREATE INDEX D00LAC_Solicitud ON D00LAC (FLACCIFNIF, FLACCODSOL);
 
 -- Holding entered for agri-environment sub-measure 1 (beekeeping).
 CREATE TABLE D00SM1 (
@@ -201,6 +205,7 @@ CREATE TABLE D00PRO (
     Bloqueo TEXT DEFAULT ''
 );
 CREATE UNIQUE INDEX D00PRO_Id ON D00PRO (Id);
+CREATE INDEX D00PRO_Solicitud ON D00PRO (FPROCIFNIF, FPROCODSOL);
 
 -- Enclosure lines of the declaration used by each livestock holding (PGR reverse).
 CREATE TABLE D00RPG (
@@ -222,6 +227,7 @@ CREATE TABLE D00RPG (
     Bloqueo TEXT DEFAULT ''
 );
 CREATE UNIQUE INDEX D00RPG_Id ON D00RPG (Id);
+CREATE INDEX D00RPG_Solicitud ON D00RPG (FRPGCIFNIF, FRPGCODSOL);
 
 -- Deregistration notices of an applicant, key CIF/NIF + notice number.
 CREATE TABLE D00BAJ (

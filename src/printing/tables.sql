@@ -51,6 +51,7 @@ CREATE TABLE D00IMP (
     Bloqueo TEXT DEFAULT ''
 );
 CREATE UNIQUE INDEX D00IMP_Id ON D00IMP (Id);
+CREATE INDEX D00IMP_Solicitud ON D00IMP (FIMPCIFNIF, FIMPCODSOL);
 
 -- Parcels of an application as at its last final print.
 CREATE TABLE D00HPA (
@@ -181,6 +182,7 @@ CREATE TABLE D00R38 (
     Bloqueo TEXT DEFAULT ''
 );
 CREATE UNIQUE INDEX D00R38_Id ON D00R38 (Id);
+CREATE INDEX D00R38_Solicitud ON D00R38 (FR38CIFNIF, FR38CODSOL);
 
 -- Allegation texts of an application: FALETIPO 97 PAC, 98 IC, 99 AMB.
 CREATE TABLE D00ALE (
@@ -194,6 +196,7 @@ CREATE TABLE D00ALE (
     Bloqueo TEXT DEFAULT ''
 );
 CREATE UNIQUE INDEX D00ALE_Id ON D00ALE (Id);
+CREATE INDEX D00ALE_Solicitud ON D00ALE (FALECIFNIF, FALECODSOL);
 
 -- Applicants whose agri-environment commitments of sub-measures 1 to 4 began in 2008.
 CREATE TABLE M00A08 (

@@ -60,6 +60,33 @@ bool ConfirmaBorrarDatos(Prompter& prompter)
     return prompter.ask(kBorrarDatos, Buttons::YesNo, Answer::No, Icon::Warning) == Answer::Yes;
 }
 
+bool ConfirmaBorrarRegistro(Prompter& prompter)
+{
+    return prompter.ask(kBorrarRegistro, Buttons::YesNo, Answer::No, Icon::Warning) == Answer::Yes;
+}
+
+bool AvisaBorradaPorOtro(Guardado& g, Prompter& prompter)
+{
+    if (g.error.number != ErrorNumber::RowGone) return false;
+    g = {};
+    prompter.message(kBorradoPorOtro, Icon::Information);
+    return true;
+}
+
+Guardado BorraLineaSolicitud(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud,
+                             const QStringList& cultivos, const QString& tabla, const QString& condicion,
+                             const QVariantList& valores, const std::function<bool()>& confirma, bool& borrada)
+{
+    borrada = false;
+    Guardado g = GuardaEnSolicitud(datos, prompter, cifNif, solicitud, cultivos, confirma, [&]() -> Error {
+        Error e;
+        if (!datos.LeerFila(tabla, condicion, valores, e)) return e ? e : Error::make(ErrorNumber::RowGone, tabla);
+        return datos.Borrar(tabla, false);
+    });
+    borrada = g.guardado || AvisaBorradaPorOtro(g, prompter);
+    return g;
+}
+
 bool LeeDE1(cClaseDatosADO& datos, const QString& cifNif, int solicitud, const QStringList& campos, CabeceraDE1& fila,
             Error& error)
 {

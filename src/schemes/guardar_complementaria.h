@@ -47,6 +47,23 @@ Guardado GuardaEnSolicitud(cClaseDatosADO& datos, Prompter& prompter, const QStr
 // The question before a window's header data are deleted (tobacco, pulses, nuts): warning, Yes/No, No by default.
 inline const QString kBorrarDatos = QStringLiteral("¿ Está seguro de que desea borrar estos datos ?");
 bool ConfirmaBorrarDatos(Prompter& prompter);
+// The question before a row of a window's list or an annex is deleted (warning, Yes/No, No by default), and what a
+// delete says when the row was gone already (information icon).
+inline const QString kBorrarRegistro = QStringLiteral("¿ Está seguro de que desea borrar este registro ?");
+inline const QString kBorradoPorOtro = QStringLiteral("El registro ha sido borrado por otro usuario");
+bool ConfirmaBorrarRegistro(Prompter& prompter);
+
+// A save or delete that ended on a row no longer there (RowGone, 9000): told with kBorradoPorOtro instead of the
+// error path, and not saved. True when it was that.
+bool AvisaBorradaPorOtro(Guardado& g, Prompter& prompter);
+
+// The delete of one line of the application (the row of tabla that meets the condition with its values) through
+// the frame: refused on a closed application, then the question (confirma), then in the transaction the line read
+// again and deleted, and the stamp by the window's crops. A line that is no longer there is told with
+// kBorradoPorOtro and nothing is written. borrada: the line is gone now, deleted here or by the other user.
+Guardado BorraLineaSolicitud(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud,
+                             const QStringList& cultivos, const QString& tabla, const QString& condicion,
+                             const QVariantList& valores, const std::function<bool()>& confirma, bool& borrada);
 
 // The application's first header row (D00DE1) as a window shows it: the named fields and the row's
 // Fecha_Modificacion, which the write holds against the stored one (another user's write since is refused as a

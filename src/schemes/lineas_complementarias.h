@@ -6,6 +6,7 @@
 #include <QVariantMap>
 #include <functional>
 
+#include "schemes/guardar_complementaria.h"
 #include "shell/text/error.h"
 #include "shell/text/row_editor.h"
 
@@ -24,6 +25,16 @@ QList<QVariantList> LeeLineas(cClaseDatosADO& datos, const QString& consulta, co
 // numbered from 1. Meant for the frame's writes, inside its transaction.
 [[nodiscard]] Error ReemplazaLineas(cClaseDatosADO& datos, const QString& tabla, const QString& prefijo,
                                     const QString& cifNif, int solicitud, const QList<QVariantMap>& filas);
+
+// The delete of one stored line of such a table by its order number, at once (the tobacco and sugar contracts): a
+// line that is not stored (never saved) is left alone and guardada answers false; a stored one goes through the
+// frame, refused on a closed application, deleted and stamped by the window's crops.
+Guardado BorraLinea(cClaseDatosADO& datos, Prompter& prompter, const QString& tabla, const QString& prefijo,
+                    const QString& cifNif, int solicitud, const QVariant& numero, const QStringList& cultivos,
+                    bool& guardada);
+
+// After a save the lines are stored in grid order numbered from 1: the grid's order numbers (column) follow.
+void NumeraLineas(RowEditor& editor, int columna);
 
 // The row check of an in-memory line grid. The window's own check runs first and its refusal stops. Then, while
 // preguntar answers true (the window is modified and not saving), the unsaved-changes question is asked (confirma):

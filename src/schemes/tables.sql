@@ -19,6 +19,7 @@ CREATE TABLE D00CTR (
     Bloqueo TEXT DEFAULT ''
 );
 CREATE UNIQUE INDEX D00CTR_Id ON D00CTR (Id);
+CREATE INDEX D00CTR_Solicitud ON D00CTR (FCTRCIFNIF, FCTRCODSOL);
 
 -- Sugar contract lines of an application.
 CREATE TABLE D00CTA (
@@ -37,6 +38,7 @@ CREATE TABLE D00CTA (
     Bloqueo TEXT DEFAULT ''
 );
 CREATE UNIQUE INDEX D00CTA_Id ON D00CTA (Id);
+CREATE INDEX D00CTA_Solicitud ON D00CTA (FCTACIFNIF, FCTACODSOL);
 
 -- Integrated production groups of an application; FDAPTIPO is the type digit "2" to "5".
 CREATE TABLE D00DAP (
@@ -51,6 +53,7 @@ CREATE TABLE D00DAP (
     Bloqueo TEXT DEFAULT ''
 );
 CREATE UNIQUE INDEX D00DAP_Id ON D00DAP (Id);
+CREATE INDEX D00DAP_Solicitud ON D00DAP (FDAPCIFNIF, FDAPCODSOL);
 
 -- Known integrated production groups (ID 999: a group not in the list). Column types as the
 -- version-1402 rebuild declares them.
@@ -107,6 +110,7 @@ CREATE TABLE D00AUT (
     Bloqueo TEXT DEFAULT ''
 );
 CREATE UNIQUE INDEX D00AUT_Id ON D00AUT (Id);
+CREATE INDEX D00AUT_Solicitud ON D00AUT (FAUTCIFNIF, FAUTCODSOL);
 
 -- Holders subrogated in the agri-environment commitments of an application.
 CREATE TABLE D00TSU (
@@ -144,6 +148,7 @@ CREATE TABLE D00TSU (
     Bloqueo TEXT DEFAULT ''
 );
 CREATE UNIQUE INDEX D00TSU_Id ON D00TSU (Id);
+CREATE INDEX D00TSU_Solicitud ON D00TSU (FTSUCIFNIF, FTSUCODSOL);
 
 -- Holders subrogated in the afforestation commitments of an application, per file number.
 CREATE TABLE D00TSF (
@@ -175,6 +180,7 @@ CREATE TABLE D00TSF (
     Bloqueo TEXT DEFAULT ''
 );
 CREATE UNIQUE INDEX D00TSF_Id ON D00TSF (Id);
+CREATE INDEX D00TSF_Solicitud ON D00TSF (FTSFCIFNIF, FTSFCODSOL);
 
 -- Reasons for an afforestation subrogation.
 CREATE TABLE M00MSF (
@@ -266,6 +272,7 @@ CREATE TABLE D00ADI (
     Bloqueo TEXT DEFAULT ''
 );
 CREATE UNIQUE INDEX D00ADI_Id ON D00ADI (Id);
+CREATE INDEX D00ADI_Solicitud ON D00ADI (FADICIFNIF, FADICODSOL);
 
 -- Documents handed in with an allegation application, one row per application.
 CREATE TABLE D00ALD (

@@ -27,6 +27,7 @@ CREATE TABLE D00ERR (
     Bloqueo TEXT DEFAULT ''
 );
 CREATE UNIQUE INDEX D00ERR_Id ON D00ERR (Id);
+CREATE INDEX D00ERR_Solicitud ON D00ERR (FERRCIFNIF, FERRCODSOL);
 
 -- Area summary by aid regime of an application, one row: per regime the dry (SEC), other (REG) and total
 -- (TOT) hectares, in the order of the summary's boxes 1 to 16; then the regimes only earlier versions fill.

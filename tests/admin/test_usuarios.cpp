@@ -8,6 +8,7 @@
 #include "admin/usuarios.h"
 #include "admin/admin_fixture.h"
 #include "shell/session/funciones_sesion.h"
+#include "shell/text/funciones_formularios.h"
 #include "shell/session/passwords.h"
 
 using namespace Administracion;
@@ -261,7 +262,7 @@ TEST(CarpetasTest, PathThatIsNotThereIsNamedInTheWarning)
                  {fichero, true, QStringLiteral("El directorio ") + fichero + QStringLiteral(" no existe")},
                  {dir.path(), false, QStringLiteral("El fichero ") + dir.path() + QStringLiteral(" no existe")}};
     for (const auto& c : casos)
-        EXPECT_EQ(AvisoRutaInexistente(c.ruta, c.carpeta), c.aviso) << c.ruta.toStdString() << " " << c.carpeta;
+        EXPECT_EQ(Funciones::AvisoRutaInexistente(c.ruta, c.carpeta), c.aviso) << c.ruta.toStdString() << " " << c.carpeta;
 }
 
 TEST(CarpetasTest, ChosenFileGivesItsFolder)

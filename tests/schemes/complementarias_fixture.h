@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <gtest/gtest.h>
 
+#include "schemes/documentos_alegacion.h"
+#include "schemes/icr.h"
 #include "shell/db_snapshot.h"
 #include "support/solicitudes_impresion.h"
 
@@ -63,4 +65,42 @@ protected:
                         {cif, solicitud});
     }
     QStringList todo() { return DbSnapshot::everything(t.db()); }
+
+    // The allowance form as read, filled with what a save accepts: an individual farm owned, the applicant's
+    // address.
+    Complementarias::FilaSolicitud icrValido(const QString& cif, int solicitud)
+    {
+        Complementarias::FilaSolicitud f;
+        EXPECT_FALSE(Complementarias::LeeICR(datos, cif, solicitud, f));
+        // As the window gives them: every box, text and quota.
+        for (const QString& c : Complementarias::CamposICR()) {
+            const bool texto = c.startsWith(QLatin1String("FICRDES")) || c.startsWith(QLatin1String("FICRRAZ")) ||
+                               c.startsWith(QLatin1String("FICRCIF")) || c.startsWith(QLatin1String("FICRCOD"));
+            f.valores.insert(c, texto ? QVariant(QString()) : QVariant(false));
+        }
+        f.valores.insert(Complementarias::kCuotaCooperativa, 0.0);
+        f.valores.insert(Complementarias::kCuotaSAT, 0.0);
+        f.valores.insert(QStringLiteral("FICREXPIND"), true);
+        f.valores.insert(QStringLiteral("FICRREGPRO"), true);
+        f.valores.insert(QStringLiteral("FICRDOMICI"), QStringLiteral("C/ MAYOR, 1"));
+        f.valores.insert(QStringLiteral("FICRCODPRV"), QStringLiteral("03"));
+        f.valores.insert(QStringLiteral("FICRCODMUN"), QStringLiteral("001"));
+        return f;
+    }
+    // The allowance form saved as the window saves it.
+    bool guardaICR(const QString& cif, int solicitud)
+    {
+        Complementarias::FilaSolicitud f = icrValido(cif, solicitud);
+        return Complementarias::GuardaICR(datos, prompter, cif, solicitud, f, {}).guardado;
+    }
+    // The allegation documents saved as the window saves them, with the first general document ticked.
+    bool guardaAlegacion(const QString& cif, int solicitud)
+    {
+        Complementarias::FilaSolicitud f;
+        EXPECT_FALSE(Complementarias::LeeDocumentosAlegacion(datos, cif, solicitud, f));
+        for (const QString& m : Complementarias::MarcasAlegacion()) f.valores.insert(m, false);
+        f.valores.insert(QStringLiteral("FALDOCGEN1"), true);
+        f.valores.insert(Complementarias::kOtrosDocumentos, QString());
+        return Complementarias::GuardaDocumentosAlegacion(datos, prompter, cif, solicitud, f).guardado;
+    }
 };

@@ -4,6 +4,8 @@
 
 #include "applications/solicitud_cerrada.h"
 #include "schemes/complementarias_fixture.h"
+#include "schemes/documentos_alegacion.h"
+#include "schemes/icr.h"
 #include "schemes/legumbres.h"
 #include "schemes/organizacion_cascara.h"
 #include "schemes/remolacha_complementaria.h"
@@ -12,7 +14,16 @@ using namespace Complementarias;
 
 namespace {
 
-using GuardadoTest = ComplementariasFixture;
+// The office with an allowance form (kGanadero 1) and allegation documents (kPersona 2, the modification) stored.
+class GuardadoTest : public ComplementariasFixture {
+protected:
+    GuardadoTest()
+    {
+        EXPECT_TRUE(guardaICR(OficinaImpresion::kGanadero, 1));
+        EXPECT_TRUE(guardaAlegacion(OficinaImpresion::kPersona, 2));
+        prompter.log.clear();
+    }
+};
 
 // One save or delete of a window, with everything its window would give it. Where enganche is set, antes runs
 // between the frame's closed test and its write (as the window's checks or the delete's question do).
@@ -49,7 +60,38 @@ QList<Operacion> operaciones()
 {
     const QString rem = OficinaImpresion::kRemolacha;
     const QString per = OficinaImpresion::kPersona;
+    const QString gan = OficinaImpresion::kGanadero;
+    // The stored allowance form with another tenure.
+    const auto icr = [gan](cClaseDatosADO& d) {
+        FilaSolicitud f;
+        EXPECT_FALSE(LeeICR(d, gan, 1, f));
+        f.valores.insert(QStringLiteral("FICRREGARR"), true);
+        return f;
+    };
     return {
+        {"icr", gan, 1, true,
+         [gan, icr](cClaseDatosADO& d, Prompter& p, const std::function<bool()>& antes) {
+             FilaSolicitud f = icr(d);
+             return GuardaICR(d, p, gan, 1, f, antes);
+         }},
+        {"borrado de icr", gan, 1, true,
+         [gan, icr](cClaseDatosADO& d, Prompter& p, const std::function<bool()>& antes) {
+             FilaSolicitud f = icr(d);
+             return BorraICR(d, p, gan, 1, f, [&] { return antes ? antes() : true; });
+         }},
+        {"alegación", per, 2, false,
+         [per](cClaseDatosADO& d, Prompter& p, const std::function<bool()>&) {
+             FilaSolicitud f;
+             EXPECT_FALSE(LeeDocumentosAlegacion(d, per, 2, f));
+             f.valores.insert(QStringLiteral("FALDOCAMB23"), true);
+             return GuardaDocumentosAlegacion(d, p, per, 2, f);
+         }},
+        {"borrado de alegación", per, 2, true,
+         [per](cClaseDatosADO& d, Prompter& p, const std::function<bool()>& antes) {
+             FilaSolicitud f;
+             EXPECT_FALSE(LeeDocumentosAlegacion(d, per, 2, f));
+             return BorraDocumentosAlegacion(d, p, per, 2, f, [&] { return antes ? antes() : true; });
+         }},
         {"remolacha", rem, 1, false,
          [rem](cClaseDatosADO& d, Prompter& p, const std::function<bool()>& antes) {
              DatosRemolacha r;

@@ -548,6 +548,12 @@ const QMap<int, std::function<void(TestDb&)>>& nivelAnterior()
                                    "'055', '061', '080', '081', '083', '097', '100')"));
          }},
         {6, [](TestDb& t) { t.exec(QStringLiteral("DELETE FROM M00CMA WHERE FCMACODIGO <> '01'")); }},
+        {7,
+         [](TestDb& t) {
+             for (const char* c : {"IMP", "PGR", "VN0", "ERR", "ALE", "ADI", "PRO", "RPG", "OVC", "LAC", "CRQ", "CRS",
+                                   "CTR", "DAP", "CTA", "R38", "TSU", "TSF", "AUT"})
+                 t.exec(QStringLiteral("DROP INDEX D00%1_Solicitud").arg(QLatin1String(c)));
+         }},
     };
     return mapa;
 }

@@ -91,3 +91,30 @@ TEST(Registros, LineLengthChecks)
     const Error unknown = t.checkLine(lineOf("XYZ", 80), 12);
     EXPECT_EQ(unknown.description, QStringLiteral("Línea 12: tipo de registro desconocido «XYZ»"));
 }
+
+TEST(Registros, RecordsWithoutEntryAreDescribedApart)
+{
+    const std::pair<const char*, int> cases[] = {{"P17", 88}, {"P31", 86}, {"aed", 144}};
+    for (const auto& [type, length] : cases) {
+        const RecordLayout* l = Funciones::RegistroSinEntrada(QString::fromLatin1(type));
+        ASSERT_NE(l, nullptr) << type;
+        EXPECT_EQ(l->length, length) << type;
+        EXPECT_LE(l->lastColumn(), length) << type;
+        EXPECT_EQ(oRegistrosRemesa().find(QString::fromLatin1(type)), nullptr) << type;
+    }
+    EXPECT_EQ(Funciones::RegistroSinEntrada(QStringLiteral("DG0")), nullptr);
+}
+
+TEST(Registros, NoColumnIsDescribedTwice)
+{
+    QList<const RecordLayout*> layouts;
+    for (const RecordLayout& l : oRegistrosRemesa().all()) layouts << &l;
+    for (const char* type : {"P17", "P31", "AED"}) layouts << Funciones::RegistroSinEntrada(QString::fromLatin1(type));
+    for (const RecordLayout* l : layouts) {
+        QList<FixedRecord::Field> fields = l->fields;
+        std::sort(fields.begin(), fields.end(), [](const auto& a, const auto& b) { return a.start < b.start; });
+        for (qsizetype i = 1; i < fields.size(); ++i)
+            EXPECT_GT(fields[i].start, fields[i - 1].end()) << l->type().toStdString() << " " << fields[i].name.toStdString();
+        EXPECT_LE(fields.last().end(), l->length) << l->type().toStdString();
+    }
+}

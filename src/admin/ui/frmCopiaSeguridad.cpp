@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 #include "admin/copia_seguridad.h"
-#include "admin/ui/campo_ruta.h"
+#include "shell/ui/campo_ruta.h"
 #include "shell/session/paths.h"
 #include "shell/session/sesion.h"
 #include "shell/text/interaction.h"

@@ -65,13 +65,7 @@ frmMaestro::frmMaestro(const FicheroMaestro& maestro, cClaseDatosADO& datos, Pro
     prompter_ = prompter ? prompter : prompterPropio_.get();
     if (!informes) informesPropios_ = std::make_unique<WindowReportSink>(this);
     informes_ = informes ? informes : informesPropios_.get();
-    busca = [this](const QString& origen) {
-        frmQuikFind f(this);
-        f.sRecordSource = origen;
-        f.oDatos = &datos_;
-        f.prompter = prompter_;
-        f.exec();
-    };
+    busca = [this](const QString& origen) { frmQuikFind::Busca(this, origen, datos_, prompter_); };
     pideRango = [this](const RangoMaestro& rango) {
         frmRango r(rango, datos_, prompter_, informes_, this);
         r.exec();

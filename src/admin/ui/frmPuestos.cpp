@@ -11,7 +11,7 @@
 
 #include "admin/mantenimiento.h"
 #include "admin/puestos.h"
-#include "admin/ui/campo_ruta.h"
+#include "shell/ui/campo_ruta.h"
 #include "shell/text/interaction.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/edit_fields.h"

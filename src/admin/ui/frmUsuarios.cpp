@@ -17,7 +17,7 @@
 
 #include "admin/mantenimiento.h"
 #include "admin/rptusuarios.h"
-#include "admin/ui/campo_ruta.h"
+#include "shell/ui/campo_ruta.h"
 #include "admin/usuarios.h"
 #include "shell/session/passwords.h"
 #include "shell/session/sesion.h"

@@ -156,8 +156,11 @@ void VentanaMantenimiento::CargaLista()
 
 bool VentanaMantenimiento::VaACodigo(const QString& codigo)
 {
-    if (lista_.isEmpty()) return false;
-    const int fila = static_cast<int>(lista_.first().indexOf(QVariant(codigo)));
+    if (lista_.size() <= columnaCodigo_) return false;
+    const QVariantList& codigos = lista_.at(columnaCodigo_);
+    int fila = -1;
+    for (int i = 0; i < codigos.size() && fila < 0; ++i)
+        if (codigos.at(i).toString() == codigo) fila = i;
     if (fila < 0) return false;
     grid_->setCurrentRow(fila);
     return true;
@@ -165,8 +168,8 @@ bool VentanaMantenimiento::VaACodigo(const QString& codigo)
 
 QString VentanaMantenimiento::codigoActual() const
 {
-    if (lista_.isEmpty() || grid_->currentRow() < 0) return {};
-    return lista_.first().value(grid_->currentRow()).toString();
+    if (lista_.size() <= columnaCodigo_ || grid_->currentRow() < 0) return {};
+    return lista_.at(columnaCodigo_).value(grid_->currentRow()).toString();
 }
 
 bool VentanaMantenimiento::preguntaSalir()
@@ -215,7 +218,7 @@ void VentanaMantenimiento::guarda(bool yNuevo)
     if (!Funciones::ValidarControles()) return;
     // The code box's own check runs when it loses the focus; the save runs the checks again in the core.
     if (!Guardar()) return;
-    nuevo_ = false;
+    nuevo_ = nuevo_ && SigueNuevo();
     recargando_ = true;
     CargaLista();
     VaACodigo(codigoGuardado());
@@ -261,11 +264,7 @@ void VentanaMantenimiento::navega(const QString& id)
 void VentanaMantenimiento::busca()
 {
     if (!preguntaSalir()) return;
-    frmQuikFind buscar(this);
-    buscar.sRecordSource = busqueda_;
-    buscar.oDatos = &datos_;
-    buscar.prompter = prompter_;
-    buscar.exec();
+    frmQuikFind::Busca(this, busqueda_, datos_, prompter_);
     Funciones::MuestraMensajeBarraEstado(stb_, QString());
     if (!Funciones::HayResultadoBusqueda()) return;
     const QString codigo = Funciones::oResultadoBusqueda().value(QStringLiteral("Código")).toString();

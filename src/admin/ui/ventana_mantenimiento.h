@@ -29,7 +29,7 @@ public:
     bool Modificado() const { return modificado_; }
     bool Nuevo() const { return nuevo_; }
     // Runs a tool as its button would.
-    void Herramienta(const QString& id);
+    virtual void Herramienta(const QString& id);
 
     DataGrid* grid() const { return grid_; }
     QStatusBar* barraEstado() const { return stb_; }
@@ -57,6 +57,7 @@ protected:
     virtual void Imprimir() {}
     virtual QWidget* campoCodigo() const = 0;         // focused for a new row
     virtual QString codigoGuardado() const = 0;       // the saved row's code, to find it in the list again
+    virtual bool SigueNuevo() const { return false; } // a save in new-row mode leaves the window in it
 
     // The toolbar states: modified (1), clean (2), record kind (0).
     void Estado(int estado);
@@ -67,7 +68,9 @@ protected:
     void SetCargando(bool on) { modificado_ = on; }
 
     void CargaLista();
-    // Makes the list row whose code (first column) is given current; false when none holds it.
+    // The list's column that identifies a row (the first unless a window says otherwise).
+    void setColumnaCodigo(int columna) { columnaCodigo_ = columna; }
+    // Makes the list row whose code is given current; false when none holds it.
     bool VaACodigo(const QString& codigo);
     QString codigoActual() const;
 
@@ -99,6 +102,7 @@ private:
     Funciones::RowArray lista_;
     bool modificado_ = false;
     bool nuevo_ = false;
+    int columnaCodigo_ = 0;
     bool recargando_ = false;
     bool cerrando_ = false;
 };

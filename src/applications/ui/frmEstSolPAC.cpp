@@ -68,11 +68,7 @@ frmEstSolPAC::frmEstSolPAC(cClaseDatosADO& datos, Prompter* prompter, ReportSink
     if (!informes) informesPropios_ = std::make_unique<WindowReportSink>(this);
     informes_ = informes ? informes : informesPropios_.get();
     busca = [this](const QString& origen) {
-        frmQuikFind f(this);
-        f.sRecordSource = origen;
-        f.oDatos = &datos_;
-        f.prompter = prompter_;
-        f.exec();
+        frmQuikFind::Busca(this, origen, datos_, prompter_);
         if (!Funciones::HayResultadoBusqueda()) return QString();
         return Funciones::oResultadoBusqueda().value(QStringLiteral("CIF/NIF")).toString();
     };

@@ -206,7 +206,7 @@ double FormularioOficial::bloqueSolicitante(ReportSection& s, double y)
     return y + kFila;
 }
 
-double FormularioOficial::lineaFecha(ReportSection& s, double y)
+double FormularioOficial::lineaFecha(ReportSection& s, double y, bool firma)
 {
     if (!partes_.fecha) return y;
     struct Pieza {
@@ -236,6 +236,7 @@ double FormularioOficial::lineaFecha(ReportSection& s, double y)
         x += p.ancho;
     }
     y += kAlto + 150;
+    if (!firma) return y;
     const double anchoFirma = 4600;
     const double xf = (ancho() - anchoFirma) / 2;
     etiqueta(s, QStringLiteral("lblFirma"), xf, y, anchoFirma, 240, QStringLiteral("Firma"), 8)

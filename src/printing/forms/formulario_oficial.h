@@ -130,8 +130,8 @@ protected:
     double filaControl(ReportSection& s, double y);
     // The applicant's name and CIF/NIF boxes. Returns the y below.
     double bloqueSolicitante(ReportSection& s, double y);
-    // The place and date line and the signature. Returns the y below.
-    double lineaFecha(ReportSection& s, double y);
+    // The place and date line and, unless the form has signatures of its own, the signature. Returns the y below.
+    double lineaFecha(ReportSection& s, double y, bool firma = true);
     // "Impreso" n "de" N of line forms at (x, y).
     void numeroImpreso(ReportSection& s, double x, double y);
 

@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include "printing/forms/rptanexo1.h"
+#include "printing/forms/rptcertiban.h"
+#include "printing/forms/rptcompromiso.h"
 #include "printing/forms/rptderechos.h"
 #include "printing/forms/rptdg.h"
 #include "printing/forms/rptdgrev.h"
@@ -24,6 +27,9 @@ const std::vector<std::pair<QString, CreadorFormulario>>& registro()
         {QStringLiteral("rptDGRev"), nuevo<rptDGRev>},
         {QStringLiteral("rptDerechos"), nuevo<rptDerechos>},
         {QStringLiteral("rptDERDE"), nuevo<rptDERDE>},
+        {QStringLiteral("rptCertiban"), nuevo<rptCertiban>},
+        {QStringLiteral("rptCompromiso"), nuevo<rptCompromiso>},
+        {QStringLiteral("rptAnexo1"), nuevo<rptAnexo1>},
     };
     return formularios;
 }

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
@@ -72,6 +73,13 @@ VentanaComplementaria::VentanaComplementaria(cClaseDatosADO& datos, Prompter& pr
     }
 }
 
+VentanaComplementaria::~VentanaComplementaria()
+{
+    // The dialog's own destructor hides it, and a field that loses the focus then (a decimal field rewrites its
+    // text) must not reach the parts of the window already gone.
+    for (QObject* o : findChildren<QObject*>()) o->blockSignals(true);
+}
+
 int VentanaComplementaria::solicitud() const { return Complementarias::NumeroSolicitud(LetSolicitud); }
 
 void VentanaComplementaria::Carga()
@@ -99,13 +107,19 @@ void VentanaComplementaria::marcaModificado()
 {
     if (cargando_ || modificado_) return;
     modificado_ = true;
-    aplica(Complementarias::HerramientasModificadas());
+    refrescaHerramientas();
 }
 
 void VentanaComplementaria::sinCambios()
 {
     modificado_ = false;
-    aplica(Complementarias::HerramientasSinCambios(datosNuevos_) + herramientasDatos());
+    refrescaHerramientas();
+}
+
+void VentanaComplementaria::refrescaHerramientas()
+{
+    aplica(modificado_ ? herramientasDatos() + Complementarias::HerramientasModificadas() + herramientasCambios()
+                       : Complementarias::HerramientasSinCambios(datosNuevos_) + herramientasDatos());
 }
 
 void VentanaComplementaria::vigila(QLineEdit* campo)
@@ -127,14 +141,62 @@ void VentanaComplementaria::ayuda(QWidget* control, const QString& texto) { cont
 
 void VentanaComplementaria::campoCif(QLineEdit* campo, bool soloEmpresa)
 {
+    campoCif(campo, [this, soloEmpresa](const QString& texto) {
+        bool esCif = false;
+        return soloEmpresa ? Funciones::CompruebaCifEmpresa(texto, prompter_)
+                           : Funciones::CompruebaCifNif(texto, esCif, false, true, &prompter_);
+    });
+}
+
+void VentanaComplementaria::campoCif(QLineEdit* campo, std::function<bool(const QString&)> comprueba)
+{
     campo->setMaxLength(9);
     connect(campo, &QLineEdit::textEdited, campo, [campo](const QString& t) {
         const int pos = campo->cursorPosition();
         campo->setText(t.toUpper());
         campo->setCursorPosition(pos);
     });
-    camposCif_.insert(campo, soloEmpresa);
+    compruebaAlSalir(campo, std::move(comprueba));
+}
+
+void VentanaComplementaria::compruebaAlSalir(QLineEdit* campo, std::function<bool(const QString&)> comprueba)
+{
+    alSalir(campo, [campo, comprueba = std::move(comprueba)] { return comprueba(campo->text()); });
+}
+
+void VentanaComplementaria::alSalir(QLineEdit* campo, std::function<bool()> comprueba)
+{
+    alSalir_.insert(campo, std::move(comprueba));
     campo->installEventFilter(this);
+}
+
+QCheckBox* VentanaComplementaria::casilla(QWidget* padre, const char* nombre, const QString& titulo, int ancho)
+{
+    auto* c = new QCheckBox(padre);
+    c->setObjectName(QLatin1String(nombre));
+    QString texto = titulo;
+    if (ancho > 0) {
+        // Word by word, a line break in place of the blank where the next word would pass the width; other blanks
+        // stay as they are.
+        const QFontMetrics m(c->font());
+        QString linea;
+        bool primera = true;  // the line has no word yet
+        texto.clear();
+        for (const QString& palabra : titulo.split(QLatin1Char(' '))) {
+            const QString mas = primera ? palabra : linea + QLatin1Char(' ') + palabra;
+            if (!primera && !palabra.isEmpty() && m.horizontalAdvance(mas) > ancho) {
+                texto += linea + QLatin1Char('\n');
+                linea = palabra;
+            } else {
+                linea = mas;
+            }
+            primera = false;
+        }
+        texto += linea;
+    }
+    c->setText(texto);
+    vigila(c);
+    return c;
 }
 
 bool VentanaComplementaria::termina(const Complementarias::Guardado& g, const char* procedimiento)
@@ -166,9 +228,21 @@ void VentanaComplementaria::Herramienta(const QString& id)
     }
 }
 
+bool VentanaComplementaria::compruebaPendiente()
+{
+    QWidget* foco = QApplication::focusWidget();
+    const auto it = alSalir_.constFind(foco);
+    if (it == alSalir_.cend()) return true;
+    comprobando_ = true;
+    const bool ok = (*it)();
+    comprobando_ = false;
+    if (!ok) foco->setFocus();
+    return ok;
+}
+
 void VentanaComplementaria::guardaDesdeHerramienta(bool yNueva)
 {
-    if (!Funciones::ValidarControles()) return;
+    if (!compruebaPendiente() || !Funciones::ValidarControles()) return;
     guardando_ = true;
     const bool ok = guarda();
     guardando_ = false;
@@ -201,18 +275,15 @@ void VentanaComplementaria::showEvent(QShowEvent* event)
 
 bool VentanaComplementaria::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusOut && camposCif_.contains(watched) && !comprobandoCif_) {
+    if (event->type() == QEvent::FocusOut && alSalir_.contains(watched) && !comprobando_) {
         // Left by the user (Tab, a click, a shortcut); not when a message box or another window takes the focus.
         const Qt::FocusReason motivo = static_cast<QFocusEvent*>(event)->reason();
         if (motivo == Qt::TabFocusReason || motivo == Qt::BacktabFocusReason || motivo == Qt::MouseFocusReason ||
             motivo == Qt::ShortcutFocusReason) {
             auto* campo = static_cast<QLineEdit*>(watched);
-            comprobandoCif_ = true;
-            bool esCif = false;
-            const bool ok = camposCif_.value(watched) ? Funciones::CompruebaCifEmpresa(campo->text(), prompter_)
-                                                      : Funciones::CompruebaCifNif(campo->text(), esCif, false, true,
-                                                                                   &prompter_);
-            comprobandoCif_ = false;
+            comprobando_ = true;
+            const bool ok = alSalir_.value(watched)();
+            comprobando_ = false;
             if (!ok) QTimer::singleShot(0, campo, [campo] { campo->setFocus(); });
         }
     } else if (event->type() == QEvent::KeyPress && listas_.contains(watched)) {
@@ -255,6 +326,30 @@ bool VentanaComplementaria::cargaLista(DataGrid* lista, const QString& consulta)
     if (!Funciones::CargaDatosGridEx(lista, nombre, filas, columnas, valores, datos_, prompter_)) return false;
     Funciones::ConfiguraJanusGridEx(lista);
     return true;
+}
+
+void VentanaComplementaria::refrescaLista(DataGrid* lista, const QVariantList& valores, bool nueva)
+{
+    Guardia guardia(*this);
+    if (nueva) {
+        lista->model()->appendRow(valores);
+        lista->setCurrentRow(lista->rowCount() - 1);
+    } else if (const int fila = lista->currentRow(); fila >= 0) {
+        lista->model()->updateRow(fila, valores);
+    }
+}
+
+void VentanaComplementaria::quitaDeLista(DataGrid* lista, int fila)
+{
+    Guardia guardia(*this);
+    lista->model()->removeDataRow(fila);
+    if (lista->rowCount() > 0) lista->setCurrentRow(qMin(fila, lista->rowCount() - 1));
+}
+
+bool VentanaComplementaria::confirmaBorrarLinea()
+{
+    QApplication::beep();
+    return Complementarias::ConfirmaBorrarRegistro(prompter_);
 }
 
 DataGrid* VentanaComplementaria::creaLineas(QWidget* padre, const QString& nombre, const QList<GridColumn>& columnas,

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QHash>
 #include <QList>
+#include <functional>
 #include <span>
 
 #include "shell/text/error.h"
@@ -47,6 +48,8 @@ inline constexpr Toolbar::Herramienta kInsertarNuevo{"ID_Insertarnuevo", "Insert
 class VentanaComplementaria : public QDialog {
     Q_OBJECT
 public:
+    ~VentanaComplementaria() override;
+
     QString LetCifNif;
     QString LetSolicitud;  // as the callers give it: the number as text
 
@@ -85,6 +88,8 @@ protected:
     virtual void herramientaPropia(const QString&) {}
     // Tools that depend on what is stored, for the unchanged window.
     virtual ToolStates herramientasDatos() const { return {}; }
+    // Tools a change turns off or on, besides save and undo (a report that prints what is stored).
+    virtual ToolStates herramientasCambios() const { return {}; }
     virtual bool preguntaAlCerrar() const { return true; }
     // The control that takes the focus when the window opens; none: Qt's choice.
     virtual QWidget* primerControl() const { return nullptr; }
@@ -97,6 +102,9 @@ protected:
     void marcaModificado();
     // After a load, a save, an undo or a delete: unchanged, with the tool states of what is stored.
     void sinCambios();
+    // The tool states again, after the window's own state changed (a line added or deleted): those of a modified
+    // window (which win over the window's own) or of an unchanged one, with the window's own.
+    void refrescaHerramientas();
     void setDatosNuevos(bool on) { datosNuevos_ = on; }
     // Reads the data again and sets the window unchanged, without asking.
     void recarga();
@@ -122,6 +130,17 @@ protected:
     // soloEmpresa also refuses a valid NIF ("El dato introducido es un NIF , debe introducir un CIF"). A failure keeps
     // the focus in the field.
     void campoCif(QLineEdit* campo, bool soloEmpresa);
+    // The check a field makes as the user leaves it (Tab, a click, a shortcut); a failure keeps the focus in the
+    // field. It is also the field's pending check: a save made while the field has the focus runs it first and
+    // stops when it fails.
+    void alSalir(QLineEdit* campo, std::function<bool()> comprueba);
+    // A check box whose caption is broken into lines no wider than ancho pixels; its changes mark the window
+    // modified.
+    QCheckBox* casilla(QWidget* padre, const char* nombre, const QString& titulo, int ancho = 0);
+    // The same with the window's own check of the text (its messages shown by it).
+    void campoCif(QLineEdit* campo, std::function<bool(const QString&)> comprueba);
+    // alSalir with a check of the field's text.
+    void compruebaAlSalir(QLineEdit* campo, std::function<bool(const QString&)> comprueba);
 
     // The end of a core save or delete: a failure goes through the error path under the window's name and the
     // procedure. True when it went through.
@@ -134,6 +153,12 @@ protected:
     DataGrid* creaLista(QWidget* padre, const QString& nombre, const QList<GridColumn>& columnas);
     // Its lines from the named query of the application, with the stored layout applied.
     bool cargaLista(DataGrid* lista, const QString& consulta);
+    // A line saved: appended and gone to (nueva) or written over the current row, without loading it again.
+    void refrescaLista(DataGrid* lista, const QVariantList& valores, bool nueva);
+    // A line deleted: its row out of the list, the next one (or the last) current.
+    void quitaDeLista(DataGrid* lista, int fila);
+    // The question before a line is deleted, after a beep.
+    bool confirmaBorrarLinea();
     // An in-memory line grid on the editor: editing marks the window modified; leaving a changed row runs the
     // window's own check (propia) and then, while the window is modified and not saving, the unsaved-changes
     // question: Yes gives the changes up and reads the data again, No keeps the row.
@@ -151,14 +176,16 @@ private:
     void Deshacer();
     void guardaDesdeHerramienta(bool yNueva);
     void aplica(const ToolStates& estados);
+    // The pending check of the field that has the focus; true when it has none or it passes.
+    bool compruebaPendiente();
 
     QHash<QString, QAction*> herramientas_;
     QVBoxLayout* cuerpo_ = nullptr;
-    QHash<QObject*, bool> camposCif_;  // field -> company CIF only
+    QHash<QObject*, std::function<bool()>> alSalir_;  // field -> its check as it is left
     QList<QObject*> listas_;
     bool modificado_ = false;
     bool cargando_ = false;
     bool guardando_ = false;
     bool datosNuevos_ = false;
-    bool comprobandoCif_ = false;
+    bool comprobando_ = false;
 };

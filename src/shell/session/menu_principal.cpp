@@ -216,7 +216,8 @@ bool visible(const QString& id, bool entidadRestringida, bool depuracion)
 bool preguntaProcesoLargo(const QString& id)
 {
     return id == QLatin1String("ID_Error204") || id == QLatin1String("ID_Error310") ||
-           id == QLatin1String("ID_Error313") || id == QLatin1String("ID_ActualizarCalculoImportes");
+           id == QLatin1String("ID_Error313") || id == QLatin1String("ID_ActualizarCalculoImportes") ||
+           id == QLatin1String("ID_ImportarDiagnostico");
 }
 
 bool abreSigpac(const QString& id)

@@ -102,15 +102,26 @@ QString codigoComunidad()
     return text("General/CodigoComunidad", QStringLiteral("01"));
 }
 
-QStringList provinciasRegion()
+namespace {
+QStringList codeList(const char* key, const QString& byDefault)
 {
     QStringList codes;
-    const QString list = text("General/ProvinciasRegion", QStringLiteral("03,09,16,27,30,37,44,50"));
-    for (const QString& code : list.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    for (const QString& code : text(key, byDefault).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const QString c = code.trimmed();
         if (!c.isEmpty()) codes.append(c);
     }
     return codes;
+}
+}  // namespace
+
+QStringList provinciasRegion()
+{
+    return codeList("General/ProvinciasRegion", QStringLiteral("03,09,16,27,30,37,44,50"));
+}
+
+QStringList provinciasEntidad()
+{
+    return provinciasRegion() + codeList("General/ProvinciasEntidadOtras", QStringLiteral("02,46"));
 }
 
 bool esProvinciaRegion(const QString& code)

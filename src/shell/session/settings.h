@@ -33,6 +33,8 @@ QString pathRemAzu();
 QString codigoComunidad();       // "01"
 QStringList provinciasRegion();  // 03, 09, 16, 27, 30, 37, 44, 50
 bool esProvinciaRegion(const QString& code);
+// Provinces an entity code may carry: the region's and two more (General\ProvinciasEntidadOtras, 02 and 46).
+QStringList provinciasEntidad();
 QString codPrvTotales();  // "99": province code of total rows
 QString codMunTotales();  // "999": municipality code of total rows
 // Both, read together once by a run that writes many total rows (each read opens the settings).

@@ -81,14 +81,24 @@ QString decode(const QByteArray& bytes)
 
 QString toUpper(const QString& text)
 {
+    // Files are mostly upper-case ASCII already: the text is copied only when a character changes.
     QString result = text;
-    QChar* p = result.data();
-    for (qsizetype i = 0; i < result.size(); ++i) {
-        const QChar c = p[i];
-        if (c.isSurrogate()) continue;  // nothing outside the BMP is in the code page
-        const char32_t upper = QChar::toUpper(c.unicode());
-        if (upper != c.unicode() && upper <= 0xFFFF && toByte(static_cast<char16_t>(upper)) >= 0)
-            p[i] = QChar(static_cast<char16_t>(upper));
+    QChar* p = nullptr;
+    const QChar* in = text.constData();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = in[i].unicode();
+        char16_t upper;
+        if (c < 0x80) {
+            if (c < u'a' || c > u'z') continue;
+            upper = char16_t(c - (u'a' - u'A'));
+        } else {
+            if (QChar::isSurrogate(c)) continue;  // nothing outside the BMP is in the code page
+            const char32_t u = QChar::toUpper(char32_t(c));
+            if (u == c || u > 0xFFFF || toByte(static_cast<char16_t>(u)) < 0) continue;
+            upper = static_cast<char16_t>(u);
+        }
+        if (!p) p = result.data();
+        p[i] = QChar(upper);
     }
     return result;
 }

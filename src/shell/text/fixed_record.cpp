@@ -146,48 +146,52 @@ Error fieldError(int lineNumber, const Field& f, const QString& why)
 Error formatField(const Field& f, const QVariant& given, int lineNumber, QString& out)
 {
     const QVariant v = given.isNull() ? f.constant : given;
-    const QString shown = Funciones::NuloACadena(v);
+    // The value as text, worked out only where a kind or a message needs it: a line has many fields.
+    const auto shown = [&v] { return Funciones::NuloACadena(v); };
     switch (f.kind) {
     case Kind::Text:
-        out = shown;
+        out = shown();
         break;
     case Kind::Integer: {
-        const QString t = shown.trimmed();
+        const QString t = shown().trimmed();
         if (!recordDigits(t)) return fieldError(lineNumber, f, QStringLiteral("«%1» no es un número entero sin signo").arg(t));
         out = t;
         break;
     }
     case Kind::Decimal: {
         const std::optional<double> d = v.isNull() ? std::optional<double>(0.0) : SpanishText::toNumber(v);
-        if (!d || *d < 0) return fieldError(lineNumber, f, QStringLiteral("«%1» no es un número sin signo").arg(shown));
+        if (!d || *d < 0) return fieldError(lineNumber, f, QStringLiteral("«%1» no es un número sin signo").arg(shown()));
         out = QString::number(qRound64(Funciones::Redondea(*d, f.scale) * scalePower(f.scale)));
         break;
     }
     case Kind::Date: {
-        if (shown.trimmed().isEmpty()) {
+        if (v.isNull() || shown().trimmed().isEmpty()) {
             out = QString(f.width, QLatin1Char('0'));
             break;
         }
         const QDate d = SpanishText::toDate(v);
-        if (!d.isValid()) return fieldError(lineNumber, f, QStringLiteral("«%1» no es una fecha").arg(shown));
+        if (!d.isValid()) return fieldError(lineNumber, f, QStringLiteral("«%1» no es una fecha").arg(shown()));
         out = f.width == 8 ? d.toString(QStringLiteral("ddMMyyyy")) : SpanishText::ddmmyy(d);
         break;
     }
     case Kind::Flag: {
         Error bad;
         out = Funciones::ValorSN(v, &bad);
-        if (bad) return fieldError(lineNumber, f, QStringLiteral("«%1» no es un valor sí o no").arg(shown));
+        if (bad) return fieldError(lineNumber, f, QStringLiteral("«%1» no es un valor sí o no").arg(shown()));
         break;
     }
     }
-    const QString fill(f.fill);
-    out = f.align == Align::Left ? Funciones::RellenarDerecha(out, f.width, fill)
-                                 : Funciones::RellenarIzquierda(out, f.width, fill);
-    if (out.size() > f.width) {
+    if (!f.fill.isNull()) {
+        const QString fill(f.fill);
+        out = f.align == Align::Left ? Funciones::RellenarDerecha(out, f.width, fill)
+                                     : Funciones::RellenarIzquierda(out, f.width, fill);
+    }
+    if (out.size() > f.width && !f.whole) {
         if (!f.cut)
-            return fieldError(lineNumber, f, QStringLiteral("«%1» no cabe en %2 caracteres").arg(shown).arg(f.width));
+            return fieldError(lineNumber, f, QStringLiteral("«%1» no cabe en %2 caracteres").arg(shown()).arg(f.width));
         out = FixedWidth::cut(out, f.width);
     }
+    if (Cp1252::firstUnrepresentable(out) < 0) return {};
     return TextFile::check(out, QStringLiteral("la línea %1, campo %2").arg(lineNumber).arg(f.name));
 }
 
@@ -237,6 +241,12 @@ Field cut(Field f)
     return f;
 }
 
+Field whole(Field f)
+{
+    f.whole = true;
+    return f;
+}
+
 Values::Values(std::initializer_list<std::pair<QString, QVariant>> items)
 {
     for (const auto& [name, v] : items) insert(name, v);
@@ -244,8 +254,14 @@ Values::Values(std::initializer_list<std::pair<QString, QVariant>> items)
 
 QVariant Values::value(const QString& name) const
 {
-    for (const auto& item : items_)
-        if (item.first == name) return item.second;
+    const qsizetype n = items_.size();
+    for (qsizetype k = 0; k < n; ++k) {
+        const qsizetype i = (next_ + k) % n;
+        if (items_[i].first == name) {
+            next_ = i + 1;
+            return items_[i].second;
+        }
+    }
     return {};
 }
 
@@ -313,11 +329,23 @@ Fault check(const Layout& layout, const QString& line, int lineNumber, Ends ends
 Error write(const Layout& layout, const Values& values, int lineNumber, QString& line)
 {
     QString out(layout.length > 0 ? layout.length : layout.lastColumn(), QLatin1Char(' '));
-    for (const Field& f : layout.fields) {
+    // A whole field moves the fields after it, so they are placed in column order.
+    QList<const Field*> order;
+    order.reserve(layout.fields.size());
+    for (const Field& f : layout.fields) order.append(&f);
+    if (!std::is_sorted(order.begin(), order.end(), [](const Field* a, const Field* b) { return a->start < b->start; }))
+        std::stable_sort(order.begin(), order.end(), [](const Field* a, const Field* b) { return a->start < b->start; });
+    qsizetype shift = 0;
+    for (const Field* f : order) {
         QString text;
-        if (Error e = formatField(f, values.value(f.name), lineNumber, text)) return e;
-        if (!FixedWidth::replaceAt(out, f.start, text))
-            return fieldError(lineNumber, f, QStringLiteral("el campo pasa de la columna %1").arg(out.size()));
+        if (Error e = formatField(*f, values.value(f->name), lineNumber, text)) return e;
+        const qsizetype at = f->start - 1 + shift;
+        if (f->whole && at + f->width <= out.size()) {
+            out.replace(at, f->width, text);
+            shift += text.size() - f->width;
+        } else if (!FixedWidth::replaceAt(out, int(at + 1), text)) {
+            return fieldError(lineNumber, *f, QStringLiteral("el campo pasa de la columna %1").arg(out.size()));
+        }
     }
     line = layout.upperCase ? Cp1252::toUpper(out) : out;
     return {};

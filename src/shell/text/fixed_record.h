@@ -33,9 +33,10 @@ struct Field {
     int width = 0;
     Kind kind = Kind::Text;
     Align align = Align::Left;
-    QChar fill = QLatin1Char(' ');
+    QChar fill = QLatin1Char(' ');  // a null fill pads nothing (whole fields: the value's own length)
     int scale = 0;     // implied decimals of a Decimal
     bool cut = false;  // a longer value keeps its leftmost characters instead of failing
+    bool whole = false;  // written as it comes: a longer value lengthens the line and moves the fields after it
     bool otherIsNo = false;  // a Flag read as "S" or not, as files from elsewhere hold it
     QVariant constant;  // written when no value is given
 
@@ -54,6 +55,8 @@ Field flagS(const QString& name, int start);
 Field constant(const QString& name, int start, const QString& value);
 // The field cut to its width instead of failing on a longer value.
 Field cut(Field f);
+// The field written whole instead of failing on a longer value (the line grows; a reader then refuses its length).
+Field whole(Field f);
 
 struct Layout {
     QString name;
@@ -78,12 +81,16 @@ public:
     QVariant operator[](const QString& name) const { return value(name); }
     // Sets the name's value, replacing any it had.
     void insert(const QString& name, const QVariant& value);
+    // Adds the value of a name that has none yet, without looking.
+    void append(const QString& name, const QVariant& value) { items_.append({name, value}); }
     void clear() { items_.clear(); }
     void reserve(qsizetype n) { items_.reserve(n); }
     qsizetype size() const { return items_.size(); }
 
 private:
     QList<std::pair<QString, QVariant>> items_;
+    // Where the next look-up starts: values given in the layout's order are found at once as the line is written.
+    mutable qsizetype next_ = 0;
 };
 
 // Why a line could not be read: where, which field and what was wrong.
@@ -117,7 +124,8 @@ Fault check(const Layout& layout, const QString& line, int lineNumber, Ends ends
 
 // The line of the values (a missing value is null: blanks, zeros, "000000" or "N" by kind). Fails, naming the
 // line and the field, on a value that does not fit, a number that is not one, or a character without a
-// Windows-1252 byte.
+// Windows-1252 byte. Fields are placed in column order; each whole field shifts the rest of the line by the
+// difference between its text and its width.
 Error write(const Layout& layout, const Values& values, int lineNumber, QString& line);
 // The same line written to the file.
 Error write(TextFile::Writer& writer, const Layout& layout, const Values& values);

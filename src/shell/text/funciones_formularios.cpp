@@ -1,5 +1,7 @@
 #include "shell/text/funciones_formularios.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include "shell/text/interaction.h"
@@ -111,6 +113,15 @@ bool Rellenocbo(Prompter& prompter, int indice, const QString& tag)
     if (indice > 0) return true;
     prompter.message(MensajeCampoObligatorio(EtiquetaCampo(tag, true)), Icon::Warning);
     return false;
+}
+
+QString AvisoRutaInexistente(const QString& ruta, bool carpeta)
+{
+    if (ruta.isEmpty()) return {};
+    const QFileInfo info(QDir::fromNativeSeparators(ruta));
+    if (carpeta ? info.isDir() : info.isFile()) return {};
+    return (carpeta ? QStringLiteral("El directorio ") : QStringLiteral("El fichero ")) + ruta +
+           QStringLiteral(" no existe");
 }
 
 }  // namespace Funciones

@@ -54,6 +54,10 @@ struct ConsultaCodigo {
 std::optional<ConsultaCodigo> PreparaConsultaCodigo(const QString& tag, const QString& control, const QString& texto,
                                                     const std::function<QString(const QString&)>& siblingText);
 
+// What leaving a path box with a path that is not there warns: "El fichero <path> no existe" or "El directorio
+// <path> no existe"; empty when the box is empty or the path is there.
+QString AvisoRutaInexistente(const QString& ruta, bool carpeta);
+
 // Look-up lists: indexes of the rows whose name begins with one of the letters ("abc", "mnñ", "123"), without
 // regard to letter case, and of those whose name contains the text anywhere, matched literally.
 QList<int> FilasPorIniciales(const QVariantList& nombres, const QString& letras);

@@ -1,5 +1,7 @@
 #include "shell/text/registros_remesa.h"
 
+#include "shell/text/campos_remesa.h"
+
 #include "shell/text/cp1252.h"
 #include "shell/text/system_errors.h"
 
@@ -80,67 +82,6 @@ RecordLayout layoutOf(const char* type, int length, QList<FixedRecord::Field> fi
     return l;
 }
 
-// The common key of an application block from column at on; every field of it is cut to its width.
-QList<FixedRecord::Field> claveRemesa(int at)
-{
-    using namespace FixedRecord;
-    return {cut(text(QStringLiteral("ProvinciaDec"), at, 2)), cut(integer(QStringLiteral("NumExpediente"), at + 2, 7)),
-            cut(text(QStringLiteral("NifLetraIni"), at + 9, 1)), cut(text(QStringLiteral("NifCuerpo"), at + 10, 8)),
-            cut(text(QStringLiteral("NifLetraFin"), at + 18, 1)), constant(QStringLiteral("CerosClave"), at + 19, kCeros6)};
-}
-
-QList<FixedRecord::Field> trailer(int at)
-{
-    using namespace FixedRecord;
-    return {constant(QStringLiteral("BlancoCola"), at, QStringLiteral(" ")), constant(QStringLiteral("CerosCola"), at + 1, kCeros6)};
-}
-
-// A record that starts with its type and the common key, its data from column 29.
-RecordLayout keyed(const char* type, int length, QList<FixedRecord::Field> data = {}, std::optional<int> rangeEnd = std::nullopt)
-{
-    using namespace FixedRecord;
-    return layoutOf(type, length, claveRemesa(4) + data, rangeEnd);
-}
-
-// DG0 and DG7 put the campaign and the community first and the entity code at 58.
-RecordLayout general(const char* type, int length, int codeAt, int rangeEnd)
-{
-    using namespace FixedRecord;
-    return layoutOf(type, length,
-                    {constant(QStringLiteral("Campana"), 4, QStringLiteral("13")),
-                     constant(QStringLiteral("Comunidad"), 6, QStringLiteral("01")),
-                     cut(text(QStringLiteral("ProvinciaDec"), 8, 2)), cut(integer(QStringLiteral("NumExpediente"), 10, 7)),
-                     constant(QStringLiteral("CerosClave"), 17, kCeros6), constant(QStringLiteral("Ceros"), 23, kCeros6),
-                     constant(QStringLiteral("Ceros20"), 29, QString(20, QLatin1Char('0'))),
-                     constant(QStringLiteral("Ceros9"), 49, QString(9, QLatin1Char('0'))),
-                     cut(text(QStringLiteral("EntidadBloque"), 58, 13)),
-                     constant(QStringLiteral("CodigoControl"), codeAt, QStringLiteral("00000"))},
-                    rangeEnd);
-}
-
-RecordLayout der()
-{
-    using namespace FixedRecord;
-    QList<FixedRecord::Field> f;
-    for (const char* flagName : {"FSOLDERTOD", "FSOLDERPAR", "FSOLTODUGM", "FSOLTODSUP", "FSOLPARSUP"})
-        f.append(flag(QString::fromLatin1(flagName), 29 + int(f.size())));
-    f.append(decimal(QStringLiteral("FSOLUGMPRF"), 34, 7, 2));
-    return keyed("DER", 57, f + trailer(41));
-}
-
-RecordLayout ded()
-{
-    using namespace FixedRecord;
-    return keyed("DED", 99,
-                 QList<FixedRecord::Field>{integer(QStringLiteral("FDERNUMORD"), 29, 4), text(QStringLiteral("FDERID"), 33, 15),
-                              text(QStringLiteral("FTDENOMBRE"), 48, 1), text(QStringLiteral("FORINOMBRE"), 49, 1),
-                              decimal(QStringLiteral("FDERSUPERF"), 50, 5, 2), decimal(QStringLiteral("FDERIMPORT"), 55, 14, 2),
-                              text(QStringLiteral("FDERCMAORI"), 69, 2), flag(QStringLiteral("FDERJUSSUP"), 71),
-                              text(QStringLiteral("NifProLetraIni"), 72, 1), text(QStringLiteral("NifProCuerpo"), 73, 8),
-                              text(QStringLiteral("NifProLetraFin"), 81, 1), text(QStringLiteral("TipoAuxiliar"), 82, 1)} +
-                     trailer(83));
-}
-
 // The key of a sheet block: the file number left-aligned in seven columns, then the CIF/NIF parts and zeros.
 QList<FixedRecord::Field> claveFicha(const char* numVal)
 {
@@ -174,31 +115,44 @@ RecordLayout fic()
 
 const RecordLayoutTable& oRegistrosRemesa()
 {
-    using namespace FixedRecord;
-    // The writers are the reference: DG0's code sits at 840-844 after a range ending at 833, so that the print date
-    // at 834-839 stays; CRS lines are written at 99 characters. PGR has "13" before its key; the other types carry
-    // their key at 4-28.
-    // clang-format off
-    static const RecordLayoutTable table({
-        general("DG0", 900, 840, 833),
-        general("DG7", 401, 338, 331),
-        der(),             ded(),             keyed("RAS", 439), keyed("PC1", 391), keyed("PC3", 391),
-        keyed("PC4", 391), keyed("PC5", 391), keyed("PC7", 155), keyed("PSU", 130), keyed("CER", 58),
-        keyed("PCE", 182), keyed("PSF", 89),  keyed("CRQ", 88),
-        layoutOf("PGR", 94, QList<FixedRecord::Field>{constant(QStringLiteral("Campana"), 4, QStringLiteral("13"))} + claveRemesa(6), 94),
-        keyed("RPG", 120), keyed("DPG", 107), keyed("PPG", 67),
-        keyed("VN0", 69, {}, 69),
-        keyed("OVC", 174), keyed("LAC", 59),  keyed("ICR", 393), keyed("GAA", 70),  keyed("ES2", 116),
-        keyed("ES4", 88),  keyed("DSU", 83),  keyed("ESU", 92),  keyed("DOC", 306), keyed("CTR", 88),
-        keyed("CTA", 186), keyed("DAP", 85),  keyed("COM", 61),  keyed("SUB", 196), keyed("SFO", 223),
-        keyed("AUT", 124), keyed("MDC", 313), keyed("MI1", 278), keyed("MI2", 278), keyed("MI3", 278),
-        keyed("MF1", 282), keyed("MF2", 282), keyed("MF3", 282), keyed("MRA", 469), keyed("MCI", 100),
-        keyed("MCF", 104), keyed("LCO", 107), keyed("SLS", 64),  keyed("CLC", 42),  keyed("LC7", 38),
-        keyed("ERR", 80),  keyed("ALE", 291), keyed("ADI", 139), keyed("IMP", 544), keyed("I38", 357),
-        keyed("CRS", 99),
-    });
-    // clang-format on
+    // The types in the order of the agency's table, with their lengths. The writers are the reference: DG0's code
+    // sits at 840-844 after a range ending at 833, so that the print date at 834-839 stays; CRS lines are written
+    // at 99 characters. The modification records and SLS, which no writer produces, carry their key only.
+    static const std::pair<const char*, int> kTipos[] = {
+        {"DG0", 900}, {"DG7", 401}, {"DER", 57},  {"DED", 99},  {"RAS", 439}, {"PC1", 391}, {"PC3", 391},
+        {"PC4", 391}, {"PC5", 391}, {"PC7", 155}, {"PSU", 130}, {"CER", 58},  {"PCE", 182}, {"PSF", 89},
+        {"CRQ", 88},  {"PGR", 94},  {"RPG", 120}, {"DPG", 107}, {"PPG", 67},  {"VN0", 69},  {"OVC", 174},
+        {"LAC", 59},  {"ICR", 393}, {"GAA", 70},  {"ES2", 116}, {"ES4", 88},  {"DSU", 83},  {"ESU", 92},
+        {"DOC", 306}, {"CTR", 88},  {"CTA", 186}, {"DAP", 85},  {"COM", 61},  {"SUB", 196}, {"SFO", 223},
+        {"AUT", 124}, {"MDC", 313}, {"MI1", 278}, {"MI2", 278}, {"MI3", 278}, {"MF1", 282}, {"MF2", 282},
+        {"MF3", 282}, {"MRA", 469}, {"MCI", 100}, {"MCF", 104}, {"LCO", 107}, {"SLS", 64},  {"CLC", 42},
+        {"LC7", 38},  {"ERR", 80},  {"ALE", 291}, {"ADI", 139}, {"IMP", 544}, {"I38", 357}, {"CRS", 99},
+    };
+    static const RecordLayoutTable table([] {
+        QHash<QString, RecordLayout> described;
+        for (const QList<RecordLayout>& group : {CamposRemesa::registrosSolicitud(), CamposRemesa::registrosSuperficies(),
+                                                  CamposRemesa::registrosComplementos()})
+            for (const RecordLayout& l : group) described.insert(l.type(), l);
+        std::vector<RecordLayout> layouts;
+        for (const auto& [type, length] : kTipos) {
+            RecordLayout l = described.value(QString::fromLatin1(type), CamposRemesa::conClave(type, length));
+            Q_ASSERT(l.length == length);
+            layouts.push_back(std::move(l));
+        }
+        return layouts;
+    }());
     return table;
+}
+
+const RecordLayout* RegistroSinEntrada(const QString& type)
+{
+    static const RecordLayoutTable sinEntrada([] {
+        std::vector<RecordLayout> l;
+        for (const RecordLayout& r : CamposRemesa::registrosSinEntradaSuperficies() + CamposRemesa::registrosSinEntradaComplementos())
+            l.push_back(r);
+        return l;
+    }());
+    return sinEntrada.find(type);
 }
 
 const RecordLayoutTable& oRegistrosFicha()

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "shell/text/cp1252.h"
+
 RowEditor::RowEditor(QObject* parent) : QObject(parent) {}
 
 void RowEditor::setColumns(const QList<EditColumn>& columns)
@@ -81,6 +83,15 @@ bool RowEditor::canEdit(int row, int column) const
     return !editCheck_ || editCheck_(row, column);
 }
 
+bool RowEditor::startEdit(int row, int column)
+{
+    lastRefusal_.reset();
+    if (!canEdit(row, column)) return false;
+    if (startCheck_)
+        if (auto r = startCheck_(row, column)) return refuse(r);
+    return true;
+}
+
 bool RowEditor::acceptsChar(int column, QChar ch) const
 {
     if (column < 0 || column >= columns_.size()) return false;
@@ -117,7 +128,10 @@ bool RowEditor::commitCell(int row, int column, const QVariant& value)
 {
     lastRefusal_.reset();
     if (!canEdit(row, column)) return refuse(Refusal{});
-    const QVariant stored = columns_[column].kind == EditKind::Check ? QVariant(value.toBool() ? 1 : 0) : value;
+    const EditColumn& rules = columns_[column];
+    QVariant stored = rules.kind == EditKind::Check ? QVariant(value.toBool() ? 1 : 0) : value;
+    if (rules.kind == EditKind::Text && rules.upperCase && stored.typeId() == QMetaType::QString)
+        stored = Cp1252::toUpper(stored.toString());
     if (auto r = limits(column, stored)) return refuse(r);
     if (cellCheck_)
         if (auto r = cellCheck_(row, column, stored)) return refuse(r);

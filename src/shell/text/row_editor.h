@@ -33,6 +33,7 @@ struct EditColumn {
     QList<QPair<QVariant, QString>> choices;  // value list: value -> text shown
     QVariant defaultValue;      // what a new row starts with
     bool showsValue = false;    // a list column whose value not in the list still shows as it is
+    bool upperCase = false;     // a typed text is written in capitals as it is typed
 };
 
 // Why a commit was refused. An empty message means the check already told the user (or asked) itself.
@@ -54,6 +55,7 @@ public:
     using Derivation = std::function<void(int row, int column)>;
     using CellHandler = std::function<std::optional<QVariant>(int row, int column)>;
     using StartValue = std::function<std::optional<QVariant>(int row, int column)>;
+    using StartCheck = std::function<std::optional<Refusal>(int row, int column)>;
 
     explicit RowEditor(QObject* parent = nullptr);
 
@@ -86,6 +88,9 @@ public:
     // What an editor opened on the cell starts from: a proposal when the start-value rule gives one (the user may
     // take it or type over it; the cell itself is not changed until a commit), else the cell's value.
     QVariant startValue(int row, int column) const;
+    // The user sets out to edit a cell (an editor is about to open on it): false when the cell may not be edited or
+    // the start check refuses, whose refusal is shown as commitCell shows one.
+    bool startEdit(int row, int column);
     // Whether a typed character is taken by the column (its allowed characters).
     bool acceptsChar(int column, QChar ch) const;
 
@@ -113,6 +118,8 @@ public:
 
     void setPrompter(Prompter* prompter) { prompter_ = prompter; }
     void setEditCheck(EditCheck check) { editCheck_ = std::move(check); }
+    // Asked by startEdit only, so that it may tell the user why (the edit check is asked whenever the grid paints).
+    void setStartCheck(StartCheck check) { startCheck_ = std::move(check); }
     void setCellCheck(CellCheck check) { cellCheck_ = std::move(check); }
     void setRowCheck(RowCheck check) { rowCheck_ = std::move(check); }
     // Runs after a committed value of that column (-1: of any column).
@@ -140,6 +147,7 @@ private:
     std::optional<Refusal> lastRefusal_;
     Prompter* prompter_ = nullptr;
     EditCheck editCheck_;
+    StartCheck startCheck_;
     CellCheck cellCheck_;
     RowCheck rowCheck_;
     QList<QPair<int, Derivation>> derivations_;

@@ -100,6 +100,15 @@ Error Reader::open(const QString& path)
     return {};
 }
 
+bool Reader::seek(qint64 offset)
+{
+    block_.clear();
+    pos_ = 0;
+    skipLf_ = false;
+    lines_ = 0;
+    return file_.isOpen() && file_.seek(offset);
+}
+
 void Reader::close()
 {
     file_.close();

@@ -53,6 +53,8 @@ public:
     };
 
     Error open(const QString& path);
+    // Goes on reading from a byte offset of the open file, lines counted from there; false when it cannot.
+    bool seek(qint64 offset);
     // The next line without its line end. With a limit (>= 0) a longer line is given up after at most one block of
     // the file past the limit, so a file without line ends is never read whole into memory.
     Status next(QString& line, qsizetype maxLength = -1);

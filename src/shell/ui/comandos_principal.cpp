@@ -5,6 +5,7 @@
 
 #include "applicants/ui/frmSolicitantes.h"
 #include "admin/ficheros_maestros.h"
+#include "admin/ui/frmConversion.h"
 #include "admin/ui/frmCopiaSeguridad.h"
 #include "admin/ui/frmImportes.h"
 #include "admin/ui/frmMaestro.h"
@@ -13,6 +14,7 @@
 #include "admin/ui/frmUsuarios.h"
 #include "applications/ui/frmSolicitudes.h"
 #include "declaration/ui/frmConsultasSigpac.h"
+#include "incidences/ui/comandos_incidencias.h"
 #include "shell/db/cclasedatosdao.h"
 #include "shell/db/funciones_bdincidencias.h"
 #include "shell/ui/window_prompter.h"
@@ -134,12 +136,28 @@ QHash<QString, ComandoPrincipal>& comandosPrincipal()
         {QStringLiteral("ID_FichasDeIncidencias"), nullptr},       // frmIncidencias
         {QStringLiteral("ID_ImportarFichas"), nullptr},            // frmImportarIncidencias
         {QStringLiteral("ID_ImportarFechaIncidencias"), nullptr},  // frmImportarFechaIncidencias
-        {QStringLiteral("ID_ConsultaDiagnostico"), nullptr},       // frmConsultaDiagnostico
-        {QStringLiteral("ID_ImportarDiagnostico"), nullptr},       // frmImportarDiagnostico, alone in the network
-        {QStringLiteral("ID_EliminarDiagnostico"), nullptr},       // frmEliminarValidacion
-        {QStringLiteral("ID_TrocearFichero"), nullptr},            // frmTrocear
-        {QStringLiteral("ID_ImportarDescripciones"), nullptr},     // import of the validation descriptions
-        {QStringLiteral("ID_Conversion"), nullptr},                // frmConversion
+        {QStringLiteral("ID_ConsultaDiagnostico"),
+         [](W& w, B&) { Incidencias::ConsultaDiagnostico(*w.contexto().datos, w.avisos(), &w); }},
+        {QStringLiteral("ID_ImportarDiagnostico"),
+         [](W& w, B&) {
+             if (!w.EstaSoloEnRed()) return;
+             // The mark goes whatever the dialog and the import did.
+             const struct Fin {
+                 W& w;
+                 ~Fin() { w.FinProcesoExclusivo(); }
+             } fin{w};
+             Incidencias::ImportaDiagnostico(*w.contexto().datos, w.avisos(), &w);
+         }},
+        {QStringLiteral("ID_EliminarDiagnostico"),
+         [](W& w, B&) { Incidencias::EliminaDiagnostico(*w.contexto().datos, w.avisos(), &w); }},
+        {QStringLiteral("ID_TrocearFichero"), [](W& w, B&) { Incidencias::TroceaFichero(w.avisos(), &w); }},
+        {QStringLiteral("ID_ImportarDescripciones"),
+         [](W& w, B&) { Incidencias::ImportaDescripciones(*w.contexto().datos, w.avisos(), &w); }},
+        {QStringLiteral("ID_Conversion"),
+         [](W& w, B&) {
+             frmConversion v(*w.contexto().datos, nullptr, &w);
+             v.exec();
+         }},
 
         // Checks, amounts and SIGPAC look-ups.
         {QStringLiteral("ID_Error204"),

@@ -78,6 +78,9 @@ public:
     // row check (a refused row keeps the current cell). The grid is not grouped while editable.
     void setEditor(RowEditor* editor);
     RowEditor* editor() const { return model_->editor(); }
+    // The editor's new-row line offered (the cursor going to its first editable cell) or dropped (the cursor staying
+    // on its row, or the last one).
+    void offerNewRowLine(bool on);
     // The editor's next cell after that one becomes current.
     void goToNextCell(int dataRow, int column);
     // The cell being edited, if any, committed as Enter commits it (a command about to read the rows calls it

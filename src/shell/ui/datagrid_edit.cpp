@@ -9,6 +9,7 @@
 #include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
 
+#include "shell/text/cp1252.h"
 #include "shell/text/row_editor.h"
 #include "shell/text/spanish_text.h"
 
@@ -24,7 +25,7 @@ public:
     {
         RowEditor* e = grid_->editor();
         const int row = grid_->model()->dataRow(index);
-        if (!e || !e->canEdit(row, index.column())) return nullptr;
+        if (!e || !e->startEdit(row, index.column())) return nullptr;
         const EditColumn& c = e->columns()[index.column()];
         if (c.kind == EditKind::List) {
             auto* box = new QComboBox(parent);
@@ -35,6 +36,12 @@ public:
         auto* line = new QLineEdit(parent);
         line->setFrame(false);
         if (c.maxLength > 0) line->setMaxLength(c.maxLength);
+        if (c.upperCase)
+            connect(line, &QLineEdit::textEdited, line, [line](const QString& t) {
+                const int pos = line->cursorPosition();
+                line->setText(Cp1252::toUpper(t));
+                line->setCursorPosition(pos);
+            });
         if (!c.allowedChars.isEmpty())
             line->setValidator(new QRegularExpressionValidator(
                 QRegularExpression(QStringLiteral("[%1]*").arg(QRegularExpression::escape(c.allowedChars))), line));
@@ -87,6 +94,7 @@ protected:
         if (!editor || event->type() != QEvent::KeyPress) return QStyledItemDelegate::eventFilter(watched, event);
         const int key = static_cast<QKeyEvent*>(event)->key();
         RowEditor* e = grid_->editor();
+        if (!e) return QStyledItemDelegate::eventFilter(watched, event);
         const QModelIndex at = grid_->view()->currentIndex();
         const int row = grid_->model()->dataRow(at);
         if (key == Qt::Key_F9) {
@@ -128,6 +136,9 @@ void DataGrid::setEditor(RowEditor* editor)
     setGroupBoxVisible(false);
     afterRebuild();
     connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this, &DataGrid::leaveRow);
+    // An editor that goes before the grid (a window's member) leaves it read-only: a cell editor still open when the
+    // window closes commits nowhere.
+    connect(editor, &QObject::destroyed, this, [this] { model_->setEditor(nullptr); });
     connect(editor, &RowEditor::rowsReset, this, [this] {
         afterRebuild();
         fitColumns();
@@ -156,6 +167,27 @@ void DataGrid::leaveRow(const QModelIndex& current, const QModelIndex& previous)
     view_->selectionModel()->setCurrentIndex(model_->indexOfDataRow(left).siblingAtColumn(previous.column()),
                                              QItemSelectionModel::ClearAndSelect);
     returning_ = false;
+}
+
+void DataGrid::offerNewRowLine(bool on)
+{
+    RowEditor* e = editor();
+    if (!e || e->hasNewRowLine() == on) return;
+    const int row = currentRow();
+    const int column = view_->currentIndex().column();
+    e->setNewRowLine(on);
+    // The model shows the line (or drops it) once it reads the rows again; a row being edited stays pending.
+    model_->loadFromEditor();
+    afterRebuild();
+    if (!on) {
+        if (e->rowCount() > 0)
+            view_->setCurrentIndex(
+                model_->indexOfDataRow(qBound(0, row, e->rowCount() - 1)).siblingAtColumn(qMax(0, column)));
+        return;
+    }
+    int first = 0;
+    while (first < e->columnCount() && !e->canEdit(e->rowCount(), first)) ++first;
+    view_->setCurrentIndex(model_->index(model_->rowCount() - 1, first < e->columnCount() ? first : 0));
 }
 
 void DataGrid::goToNextCell(int dataRow, int column)

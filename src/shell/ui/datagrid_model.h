@@ -90,6 +90,8 @@ public:
     // changes come back here. With a new-row line, an empty line follows the rows while the grid is not grouped.
     void setEditor(RowEditor* editor);
     RowEditor* editor() const { return editor_; }
+    // The editor's rows read again (as after its reset), its pending row left as it is.
+    void loadFromEditor();
     bool isNewRowLine(const QModelIndex& index) const;
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
@@ -118,7 +120,6 @@ private:
     int nodeOf(const QModelIndex& index) const;  // group node an index stands for; -1 for a data row
     int compare(int a, int b, int column) const;
     bool newRowLine() const;
-    void loadFromEditor();
     QString groupText(const Node& node) const;
 
     QList<GridColumn> columns_;

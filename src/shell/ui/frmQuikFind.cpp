@@ -80,6 +80,15 @@ frmQuikFind::frmQuikFind(QWidget* parent) : QDialog(parent)
     updateButtons();
 }
 
+void frmQuikFind::Busca(QWidget* padre, const QString& origen, cClaseDatosADO& datos, Prompter* prompter)
+{
+    frmQuikFind f(padre);
+    f.sRecordSource = origen;
+    f.oDatos = &datos;
+    f.prompter = prompter;
+    f.exec();
+}
+
 int frmQuikFind::exec()
 {
     Carga();

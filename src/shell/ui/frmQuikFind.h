@@ -25,6 +25,9 @@ public:
     Prompter* prompter = nullptr;
 
     int exec() override;
+    // Shows the window over the caller's query, modal to padre; the picked row is left in
+    // Funciones::oResultadoBusqueda().
+    static void Busca(QWidget* padre, const QString& origen, cClaseDatosADO& datos, Prompter* prompter);
     // Empties the result, lists the fields and offers the last value searched (done by exec()).
     void Carga();
     // "Buscar ahora".

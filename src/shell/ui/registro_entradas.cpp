@@ -7,6 +7,7 @@
 #include "declaration/ui/ventanas_declaracion.h"
 #include "declaration/ui/ventana_declaracion_dos.h"
 #include "incidences/entradas_incidencias.h"
+#include "incidences/ui/entradas_ventanas_incidencias.h"
 #include "livestock/entradas_ganaderia.h"
 #include "livestock/ui/ventanas_ganaderia.h"
 #include "livestock/ui/entradas_ventanas_ganaderas.h"
@@ -119,4 +120,6 @@ void RegistraEntradasPrograma()
     Validacion::RegistraResumenSuperficies();
     // The scheme windows built so far.
     Complementarias::RegistraVentanas();
+    // The incidence windows built so far.
+    Incidencias::RegistraVentanas();
 }

@@ -160,6 +160,20 @@ Error otrasComunidades(Contexto& c)
     return {};
 }
 
+// Indexes of the per-application rows that an application's remittance block is written from and checked against.
+Error indicesDeRemesa(Contexto& c)
+{
+    for (const char* codigo : {"IMP", "PGR", "VN0", "ERR", "ALE", "ADI", "PRO", "RPG", "OVC", "LAC", "CRQ", "CRS", "CTR",
+                               "DAP", "CTA", "R38", "TSU", "TSF", "AUT"}) {
+        const QString tabla = QStringLiteral("D00") + QLatin1String(codigo);
+        const QString f = QLatin1Char('F') + QLatin1String(codigo);
+        if (Error e = c.creaIndice(tabla + QStringLiteral("_Solicitud"),
+                                   QStringLiteral("CREATE INDEX %1_Solicitud ON %1 (%2CIFNIF, %2CODSOL)").arg(tabla, f)))
+            return e;
+    }
+    return {};
+}
+
 }  // namespace
 
 const QList<PasoPropio>& PasosPropios()
@@ -171,6 +185,7 @@ const QList<PasoPropio>& PasosPropios()
         {4, fechasDePresentacion},
         {5, variedadesCero},
         {6, otrasComunidades},
+        {7, indicesDeRemesa},
     };
     return lista;
 }

@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "admin/copia_seguridad.h"
-#include "admin/ui/campo_ruta.h"
+#include "shell/ui/campo_ruta.h"
 #include "admin/ui/frmCopiaSeguridad.h"
 #include "admin/ui/frmPuestos.h"
 #include "admin/ui/frmResponsable.h"

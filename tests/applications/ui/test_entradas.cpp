@@ -28,19 +28,6 @@ protected:
 TEST_F(EntradasNoConstruidas, EachAnswersThatItIsNotAvailableAndChangesNothing)
 {
     const QList<std::pair<QString, QString>> casos = {
-        {QStringLiteral("frmTabaco"), QStringLiteral("Datos del Tabaco")},
-        {QStringLiteral("frmAzucar"), QStringLiteral("Datos del Azúcar")},
-        {QStringLiteral("frmICR"), QStringLiteral("Ayudas ZMZD")},
-        {QStringLiteral("frmSubrogacion"),
-         QStringLiteral("Datos de subrogación de compromisos de las medidas agroambientales")},
-        {QStringLiteral("frmSubrogacionForestacion"), QStringLiteral("Datos de subrogación de compromisos de Forestación")},
-        {QStringLiteral("frmDatosAPI"), QStringLiteral("Datos de la Agrupación de producción integrada")},
-        {QStringLiteral("frmAlegaDatos"), QStringLiteral("Documentos de la alegación")},
-        {QStringLiteral("frmAnexos"), QStringLiteral("Documentos Anexos")},
-        {QStringLiteral("frmAut"),
-         QStringLiteral("Autorización solicitud información tributaria a la Tesorería General de la Seguridad Social")},
-        {QStringLiteral("frmControlAdmIC"), QStringLiteral("Control Administrativo IC")},
-        {QStringLiteral("frmAlegaInc"), QStringLiteral("Incidencias que afectan al expediente")},
         {Impresion::kFrmPrepImprimir, QStringLiteral("Preparar para imprimir")},
         {QStringLiteral("rptAyuFeader1"), QStringLiteral("Cuaderno de explotación 1")},
         {QStringLiteral("rptAyuFeader2"), QStringLiteral("Cuaderno de explotación 2")},
@@ -55,7 +42,7 @@ TEST_F(EntradasNoConstruidas, EachAnswersThatItIsNotAvailableAndChangesNothing)
         {QStringLiteral("rptAyuFeader8"), QStringLiteral("Cuaderno de explotación 8")},
         {QStringLiteral("rptAyuFeader9"), QStringLiteral("Cuaderno de explotación 9")},
         {Incidencias::kFrmConsultaCriterios, QStringLiteral("Consulta código de error")},
-        {Incidencias::kFrmDescripcionesIncidencias, QStringLiteral("Descripción de incidencias")},
+        {Incidencias::kFrmConsultaIncidencias, QStringLiteral("Consulta de Incidencias")},
     };
     const QStringList antes = DbSnapshot::everything(t.db());
     QStringList nombres;
@@ -91,7 +78,15 @@ TEST_F(EntradasNoConstruidas, EachAnswersThatItIsNotAvailableAndChangesNothing)
                                      Validacion::kFrmResumenSuperficies,
                                      // The scheme windows built so far.
                                      Complementarias::kFrmRemolachaAzucarera, Complementarias::kFrmLegumbres,
-                                     Complementarias::kFrmOPCascara,
+                                     Complementarias::kFrmOPCascara, Complementarias::kFrmICR,
+                                     Complementarias::kFrmAlegaDatos, Complementarias::kFrmControlAdmIC,
+                                     Complementarias::kFrmTabaco,
+                                     Complementarias::kFrmAzucar, Complementarias::kFrmDatosAPI,
+                                     Complementarias::kFrmAut, Complementarias::kFrmAlegaInc,
+                                     Complementarias::kFrmSubrogacion,
+                                     Complementarias::kFrmSubrogacionForestacion, Complementarias::kFrmAnexos,
+                                     // The incidence windows built so far.
+                                     Incidencias::kFrmDescripcionesIncidencias,
                                      // The validation runs the gateway's checks reach.
                                      Validacion::kResumenSup, Validacion::kResumenComun};
     nombres << construidas;

@@ -307,7 +307,8 @@ TEST_F(VentanaSolicitudes, AToolOfAWindowNotBuiltAnswersThatItIsNotAvailable)
 {
     abre();
     elige(kDos, 1);
-    // The annexes window is not built, whatever other tests have registered.
+    // The annexes entry without its window, whatever other tests have registered.
+    EntryPoints::add(Complementarias::kFrmAnexos, EntryPoints::caption(Complementarias::kFrmAnexos));
     herramienta("ID_Anexos");
     ASSERT_EQ(prompter.log.size(), 1);
     EXPECT_TRUE(prompter.log[0].text.contains(QStringLiteral("no está disponible")));

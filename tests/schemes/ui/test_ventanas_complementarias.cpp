@@ -32,30 +32,8 @@ namespace {
 
 const QString kCerrada = QStringLiteral("La declaración está cerrada");
 
-// With SURCANO_SHOTS set to a folder, each window's picture is kept there for a look.
-void retrata(QWidget* w, const char* nombre)
-{
-    const QString carpeta = qEnvironmentVariable("SURCANO_SHOTS");
-    if (carpeta.isEmpty()) return;
-    QDir().mkpath(carpeta);
-    QApplication::processEvents();
-    w->grab().save(QDir(carpeta).filePath(QLatin1String(nombre) + QStringLiteral(".png")));
-}
 
-void muestra(QWidget* w)
-{
-    w->show();
-    QApplication::setActiveWindow(w);
-    (void)QTest::qWaitForWindowActive(w);
-    QApplication::processEvents();
-}
 
-void teclea(QLineEdit* e, const QString& texto)
-{
-    e->setFocus();
-    e->selectAll();
-    QTest::keyClicks(e, texto);
-}
 
 // Closes a modal window of that name as soon as it shows, and tells whether it did.
 class Vigilante : public QObject {
@@ -91,7 +69,7 @@ protected:
         // As the application window gives it: the number as text.
         w->LetSolicitud = QStringLiteral(" ") + QString::number(solicitud);
         w->Carga();
-        muestra(w.get());
+        VentanasTest::muestraActiva(w.get());
         return w;
     }
     static bool activa(VentanaComplementaria& w, const char* id) { return w.herramienta(QLatin1String(id))->isEnabled(); }
@@ -120,7 +98,7 @@ TEST_F(VentanasComplementarias, PulsesShowTheStoredKindRefuseNoneAndSaveANifWith
     EXPECT_EQ(w->herramienta(QStringLiteral("ID_Borrar"))->toolTip(), QStringLiteral("Anular"));
 
     // The kind is required.
-    teclea(w->txtDE1LEGRAZ, QStringLiteral("CONSEJO REGULADOR"));
+    VentanasTest::teclea(w->txtDE1LEGRAZ, QStringLiteral("CONSEJO REGULADOR"));
     EXPECT_TRUE(w->modificado());
     const QStringList antes = todo();
     pulsa(*w, "ID_Guardar_Cerrar");
@@ -147,7 +125,7 @@ TEST_F(VentanasComplementarias, PulsesShowTheStoredKindRefuseNoneAndSaveANifWith
     EXPECT_EQ(otra->cboDE1LEGTIP->currentText(), QStringLiteral("3 - Indicaciones Geográficas Protegidas"));
     EXPECT_EQ(otra->txtDE1LEGNIF->text(), QStringLiteral("12345678Z"));
     EXPECT_TRUE(activa(*otra, "ID_Borrar"));
-    retrata(otra.get(), "frmLegumbres");
+    VentanasTest::guardaImagen(otra.get(), "frmLegumbres");
 }
 
 TEST_F(VentanasComplementarias, APulsesDeleteLeavesNewDataThatUndoReadsAgainWithoutAsking)
@@ -192,7 +170,7 @@ TEST_F(VentanasComplementarias, APulsesDeleteLeavesNewDataThatUndoReadsAgainWith
 TEST_F(VentanasComplementarias, ClosingAModifiedWindowAsksOnceAndNoKeepsItOpen)
 {
     auto w = abre<frmLegumbres>(kPersona, kLegumbres);
-    teclea(w->txtDE1LEGRAZ, QStringLiteral("ABC"));
+    VentanasTest::teclea(w->txtDE1LEGRAZ, QStringLiteral("ABC"));
     prompter.answers = {Answer::No};
     w->close();
     EXPECT_TRUE(w->isVisible());
@@ -228,8 +206,8 @@ TEST_F(VentanasComplementarias, AClosedApplicationKeepsTheWindowModifiedAndUnwri
         estado(kPersona, kLegumbres, cerrado);
         auto w = abre<frmLegumbres>(kPersona, kLegumbres);
         w->cboDE1LEGTIP->setCurrentIndex(2);
-        teclea(w->txtDE1LEGNIF, QStringLiteral("B12345674"));
-        teclea(w->txtDE1LEGRAZ, QStringLiteral("DOP"));
+        VentanasTest::teclea(w->txtDE1LEGNIF, QStringLiteral("B12345674"));
+        VentanasTest::teclea(w->txtDE1LEGRAZ, QStringLiteral("DOP"));
         const QStringList antes = todo();
         prompter.log.clear();
         pulsa(*w, "ID_Guardar_Cerrar");
@@ -272,7 +250,7 @@ TEST_F(VentanasComplementarias, TheHelpLineFollowsTheFocusAndACifFieldKeepsItWhe
     EXPECT_EQ(QApplication::focusWidget(), w->txtDE1LEGRAZ);
 
     // The toolbar by keyboard: Alt and the caption's letter.
-    teclea(w->txtDE1LEGRAZ, QStringLiteral("X"));
+    VentanasTest::teclea(w->txtDE1LEGRAZ, QStringLiteral("X"));
     prompter.answers = {Answer::No};
     QTest::keyClick(w.get(), Qt::Key_S, Qt::AltModifier);
     EXPECT_TRUE(w->isVisible());
@@ -323,14 +301,14 @@ TEST_F(VentanasComplementarias, ARecognisedOrganisationOpensChosenAndLockedAndAn
     EXPECT_FALSE(w->modificado());
 
     // Under the others' entry a recognised organisation's CIF is refused at the save.
-    teclea(w->txtDe1CifOPC, QStringLiteral("F03001013"));
+    VentanasTest::teclea(w->txtDe1CifOPC, QStringLiteral("F03001013"));
     const QStringList antes = todo();
     prompter.log.clear();
     pulsa(*w, "ID_Guardar_Cerrar");
     EXPECT_EQ(prompter.texts(), QStringList{Complementarias::kOtrasReconocida});
     EXPECT_EQ(todo(), antes);
     EXPECT_TRUE(w->modificado());
-    retrata(w.get(), "frmOPCascara");
+    VentanasTest::guardaImagen(w.get(), "frmOPCascara");
 }
 
 TEST_F(VentanasComplementarias, UncheckingTheResidueDocumentsEmptiesAndLocksTheReceivingCompany)
@@ -356,13 +334,13 @@ TEST_F(VentanasComplementarias, UncheckingTheResidueDocumentsEmptiesAndLocksTheR
     EXPECT_EQ(orden, (QList<QWidget*>{w->txtDe1CifOPC, w->txtDe1NomOPC, w->chkDE1AUTOP, w->chkFDE1DECAPR,
                                       w->chkFDE1DOCPOD, w->txtDE1CIFCesionaria, w->txtDe1NomCesionaria}));
     w->chkFDE1DOCPOD->setChecked(false);
-    teclea(w->txtDe1CifOPC, QStringLiteral("B12345674"));
-    teclea(w->txtDe1NomOPC, QStringLiteral("OPFH DEL LLANO"));
+    VentanasTest::teclea(w->txtDe1CifOPC, QStringLiteral("B12345674"));
+    VentanasTest::teclea(w->txtDe1NomOPC, QStringLiteral("OPFH DEL LLANO"));
     EXPECT_FALSE(w->txtDE1CIFCesionaria->isEnabled());
     w->chkFDE1DOCPOD->click();
     ASSERT_TRUE(w->txtDE1CIFCesionaria->isEnabled());
-    teclea(w->txtDE1CIFCesionaria, QStringLiteral("F50001056"));
-    teclea(w->txtDe1NomCesionaria, QStringLiteral("BIOMASAS DEL SUR"));
+    VentanasTest::teclea(w->txtDE1CIFCesionaria, QStringLiteral("F50001056"));
+    VentanasTest::teclea(w->txtDe1NomCesionaria, QStringLiteral("BIOMASAS DEL SUR"));
     w->chkFDE1DECAPR->click();
     pulsa(*w, "ID_Guardar_Cerrar");
     ASSERT_TRUE(prompter.log.isEmpty()) << prompter.texts().join(" | ").toStdString();
@@ -429,10 +407,10 @@ TEST_F(VentanasComplementarias, TheBeetFlagsAreStoredExactlyAndClosingAsksNothin
     EXPECT_FALSE(w->isVisible());
     EXPECT_TRUE(prompter.log.isEmpty());
     EXPECT_EQ(todo(), antes);
-    retrata(w.get(), "frmRemolachaAzucarera_cerrada");
+    VentanasTest::guardaImagen(w.get(), "frmRemolachaAzucarera_cerrada");
     w = abre<frmRemolachaAzucarera>(kRemolacha, 1);
     EXPECT_FALSE(w->chkColectivo->isChecked());
-    retrata(w.get(), "frmRemolachaAzucarera");
+    VentanasTest::guardaImagen(w.get(), "frmRemolachaAzucarera");
 }
 
 TEST_F(VentanasComplementarias, FromTheListAnotherUsersLockKeepsTheWindowShut)
@@ -445,7 +423,7 @@ TEST_F(VentanasComplementarias, FromTheListAnotherUsersLockKeepsTheWindowShut)
     Complementarias::RegistraVentanas();
     auto lista = std::make_unique<frmSolicitudes>(datos, &prompter);
     lista->resize(1100, 720);
-    muestra(lista.get());
+    VentanasTest::muestraActiva(lista.get());
     const auto elige = [&] {
         GridModel* m = lista->jgrSolicitudes->model();
         for (int r = 0; r < m->dataRowCount(); ++r)

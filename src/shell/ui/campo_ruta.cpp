@@ -1,4 +1,4 @@
-#include "admin/ui/campo_ruta.h"
+#include "shell/ui/campo_ruta.h"
 
 #include <QFocusEvent>
 #include <QHBoxLayout>
@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "admin/mantenimiento.h"
+#include "shell/text/funciones_formularios.h"
 #include "shell/text/interaction.h"
 #include "shell/ui/edit_fields.h"
 #include "shell/ui/formularios.h"
@@ -48,7 +48,7 @@ bool CampoRuta::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == edit_ && prompter_ && event->type() == QEvent::FocusOut && edit_->isVisible() &&
         static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
-        const QString aviso = Administracion::AvisoRutaInexistente(edit_->text(), carpeta_);
+        const QString aviso = Funciones::AvisoRutaInexistente(edit_->text(), carpeta_);
         if (!aviso.isEmpty()) {
             prompter_->message(aviso, Icon::Warning);
             QTimer::singleShot(0, edit_, [this] { edit_->setFocus(); });

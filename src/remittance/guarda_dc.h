@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+class Prompter;
+
+namespace Remesar {
+
+// Writes the control code into the block just written, in place: from inicioBloque (the file's length before the
+// block was appended, where its "*" line starts) every line is upper-cased, each character keeping its one byte,
+// and the five columns at the code position of its DG0 and DG7 lines take the code, zero-padded; then the file is
+// flushed. The blocks before it are upper case already, so the file ends as a whole-file rewrite would leave it.
+// False, with the error reported, when the block is not there or the file cannot be written.
+bool GuardaDC(Prompter& prompter, const QString& ruta, long codigo, const QString& cifNif, qint64 inicioBloque);
+
+}  // namespace Remesar

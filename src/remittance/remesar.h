@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+class Prompter;
+class ProgressSink;
+class cClaseDatosADO;
+
+// The block writer of the application remittance file, shared by the remittance run and the final print run.
+namespace Remesar {
+
+// The caller's progress bar as the block writer moves it: its caption shows what is written and its value advances
+// as the block grows, never past its maximum.
+struct BarraProgreso {
+    ProgressSink& barra;
+    int valor = 0;
+    int maximo = 0;
+
+    void avanza(int pasos);
+    void texto(const QString& t);
+};
+
+// Appends the application's block ("*" + CIF/NIF and its records, as the step table says) to the existing file at
+// ruta. With modificacion the block ends after the sketch records (and the allegations when the general allegation
+// form has pages). True when the whole block was written; on a failure the error is reported and what was
+// appended stays for the caller to remove. Leaves the application's D00IMP, D00SOL, D00DE2, D00DEC and D00DE1
+// rows in the data object's buffers, where the checking-list writer reads them.
+bool Exportar(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud, const QString& ruta,
+              BarraProgreso& progreso, bool modificacion);
+
+}  // namespace Remesar

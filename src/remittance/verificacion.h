@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class Prompter;
+class cClaseDatosADO;
+
+// The check of an application's block as written: line lengths, entity code, record types, the records' coherence
+// and the control code.
+namespace Remesar {
+
+// A finding of a remittance run: the applicant, the message, the application.
+struct IncidenciaRemesa {
+    QString cifNif;
+    QString texto;
+    int solicitud = 0;
+
+    bool operator==(const IncidenciaRemesa&) const = default;
+};
+
+// Checks the CIF/NIF's first block in the file at ruta (carpeta and nombre name the same file for the code). True
+// when it passed; false with exactly one finding appended, or none when the application's rows could not be read
+// or the file could not be read (that error is reported). With compararCodigo the code in the file must be the one
+// computed; without it (the final print's temporary block) only a code that cannot be computed fails.
+bool VerificacionPOSTERIOR(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud,
+                           const QString& ruta, QList<IncidenciaRemesa>& incidencias, bool compararCodigo,
+                           const QString& carpeta, const QString& nombre);
+// The same for the block whose "*" line starts at byte inicioBloque (the remittance run remembers where it began
+// writing it; a file holds one block per applicant), without reading the file from its start.
+bool VerificacionPOSTERIOR(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud,
+                           const QString& ruta, QList<IncidenciaRemesa>& incidencias, bool compararCodigo,
+                           const QString& carpeta, const QString& nombre, qint64 inicioBloque);
+
+}  // namespace Remesar

@@ -1,0 +1,228 @@
+// Writing, coding (from the block's known position), patching and checking the blocks of 500 and 5,000 applications
+// of 41 lines each (DG0, DER, 3 DED, RAS, 20 PC1, CER, PGR, DPG, VN0, ICR, DOC, COM, LCO, 3 ERR, ALE, ADI, IMP; the
+// allowance record, because the check refuses an administrative checklist without it) into one
+// file, against a baseline in the same run that runs the same named queries through the same data object (with the
+// same parameter writes) and reads every value of their rows for the same applications. Reports the run's time, the
+// ratio to the baseline, the time per application and, at 5,000, that time over the one at 500.
+#include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "remittance/calcula_dc.h"
+#include "remittance/guarda_dc.h"
+#include "remittance/remesar.h"
+#include "remittance/verificacion.h"
+#include "shell/db/cclasedatosado.h"
+#include "shell/db/funciones_consultas.h"
+#include "shell/db/schema.h"
+#include "shell/text/text_file.h"
+#include "support/bench_support.h"
+
+namespace {
+
+constexpr int kParcelasRemesa = 20;
+
+QString cifRemesa(int n) { return QStringLiteral("%1Z").arg(n, 8, 10, QLatin1Char('0')); }
+
+struct OficinaRemesa {
+    QTemporaryDir dir;
+    QString database;
+    explicit OficinaRemesa(int solicitudes)
+    {
+        database = dir.filePath(QStringLiteral("surcano.db3"));
+        Bench::comprueba(Schema::createFile(database));
+        SqliteDatabase db;
+        Bench::comprueba(db.open(database));
+        Bench::comprueba(Funciones::CrearTablaParametros(db, QStringLiteral("0001")));
+        Bench::comprueba(db.exec(QStringLiteral("BEGIN")));
+        qint64 id = 10;
+        const auto inserta = [&](const char* sql, QVariantList valores) {
+            valores.prepend(++id);
+            Bench::comprueba(db.exec(QString::fromUtf8(sql), valores));
+        };
+        for (int s = 1; s <= solicitudes; ++s) {
+            const QString cif = cifRemesa(s);
+            inserta("INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLAPELL1, FSOLAPELL2, FSOLNOMBRE, FSOLDIRECC, FSOLCODPRV, "
+                    "FSOLCODMUN, FSOLNUMEXP, FSOLCODENT, FSOLTRATAM, FSOLDERTOD, FSOLUGMPRF) VALUES (?, ?, 'GARCÍA', "
+                    "'PÉREZ', 'JUAN', 'CALLE MAYOR 1', '03', '001', ?, '103010001', 1, 1, 1.5)",
+                    {cif, QString::number(s)});
+            inserta("INSERT INTO D00BSO (Id, FBSOCIFNIF, FBSOCODBAN, FBSOCODSUC, FBSODIGCON, FBSOCUENTA) VALUES "
+                    "(?, ?, '2100', '0001', '12', '1234567890')",
+                    {cif});
+            for (const char* t : {"DEC", "DE1", "DE2", "DE3", "ASR", "IMP"})
+                inserta(QStringLiteral("INSERT INTO D00%1 (Id, F%1CIFNIF, F%1CODSOL, Fecha_Modificacion) VALUES (?, ?, 1, "
+                                       "'01/04/2013 10:00:00')")
+                            .arg(QLatin1String(t))
+                            .toLatin1()
+                            .constData(),
+                        {cif});
+            for (int d = 1; d <= 3; ++d)
+                inserta("INSERT INTO D00DER (Id, FDERCIFNIF, FDERNUMORD, FDERID, FDERNUMDER, FDERORIGEN, FDERTIPDER, "
+                        "FDERIMPORT, FDERSUPERF, FDERTIPAUX) VALUES (?, ?, ?, ?, ?, '01', 2, 250.5, 1.25, 2)",
+                        {cif, d, QStringLiteral("ES03%1").arg(d), d});
+            for (int p = 1; p <= kParcelasRemesa; ++p) {
+                inserta("INSERT INTO D00PAG (Id, FPAGCIFNIF, FPAGCODSOL, FPAGNUMIMP, FPAGNUMPA, FPAGNUMORD, FPAGCODPRD, "
+                        "FPAGCODVAR, FPAGSUPPA, FPAGSECREG, FPAGLINAYU) VALUES (?, ?, 1, 1, ?, ?, '001', '...', 1.5, "
+                        "'S', 'A')",
+                        {cif, p, p});
+                inserta("INSERT INTO D00PAC (Id, FPACCIFNIF, FPACCODSOL, FPACNUMIMP, FPACNUMPA, FPACNUMPAC, "
+                        "FPACCODPRV, FPACCODMUN, FPACPOLIGO, FPACPARCE, FPACRECINT, FPACSUPSEM, FPACSUPSOL) VALUES (?, ?, "
+                        "1, 1, ?, 1, '03', '005', 7, ?, 1, 1.5, 1.5)",
+                        {cif, p, p});
+                inserta("INSERT INTO D00PCA (Id, FPCACIFNIF, FPCACODPRV, FPCACODMUN, FPCAPOLIGO, FPCAPARCE, FPCARECINT, "
+                        "FPCANUMORD, FPCASUPCAT, FPCACAP) VALUES (?, ?, '03', '005', 7, ?, 1, ?, 2, 100)",
+                        {cif, p, p});
+            }
+            inserta("INSERT INTO D00PGR (Id, FPGRCIFNIF, FPGRCODSOL, FPGRLISSOC) VALUES (?, ?, 1, 1)", {cif});
+            inserta("INSERT INTO D00EXP (Id, FEXPCIFNIF, FEXPNUMORD, FEXPCODEXP, FEXPCODPRV, FEXPCODMUN, FEXPTIPEXP) "
+                    "VALUES (?, ?, 1, 'ES030010000001', '03', '001', 1)",
+                    {cif});
+            inserta("INSERT INTO D00DPG (Id, FDPGCIFNIF, FDPGCODSOL, FDPGNUMORD, FDPGCODEXP, FDPGORDEXP) VALUES (?, ?, 1, "
+                    "1, 'ES030010000001', 1)",
+                    {cif});
+            inserta("INSERT INTO D00VN0 (Id, FVN0CIFNIF, FVN0CODSOL, FVN0VENLEC) VALUES (?, ?, 1, 0)", {cif});
+            for (int e = 1; e <= 3; ++e)
+                inserta("INSERT INTO D00ERR (Id, FERRCIFNIF, FERRCODSOL, FERRCODERR, FERRSUBCOD, FERRNUMERO, FERRNUMORD, "
+                        "FERRTIPERR) VALUES (?, ?, 1, 2445, 1, ?, 0, 'S')",
+                        {cif, e});
+            inserta("INSERT INTO D00ALE (Id, FALECIFNIF, FALECODSOL, FALETIPO, FALETEXTO) VALUES (?, ?, 1, 97, 'ALEGO')",
+                    {cif});
+            inserta("INSERT INTO D00ADI (Id, FADICIFNIF, FADICODSOL, FADIIMPFIR) VALUES (?, ?, 1, 1)", {cif});
+            inserta("INSERT INTO D00ICR (Id, FICRCIFNIF, FICRCODSOL, FICRCODPRV, FICRCODMUN, FICREXPIND) VALUES (?, ?, 1, "
+                    "'03', '001', 1)",
+                    {cif});
+        }
+        Bench::comprueba(db.exec(QStringLiteral(
+            "UPDATE D00IMP SET FIMPPRODEC = '03', FIMPNDG = 1, FIMPNDER = 1, FIMPNDERDE = 1, FIMPNRAS = 1, FIMPNPAC1 = 1, "
+            "FIMPNCER = 1, FIMPNPGR = 1, FIMPNVN0 = 1, FIMPNICR = 1, FIMPNDOC = 1, FIMPNCOM = 1, FIMPNLISTC = 1")));
+        Bench::comprueba(db.exec(QStringLiteral("UPDATE D00DEC SET FDECPUNICO = 1, FDECSOLPAC = 1")));
+        Bench::comprueba(db.exec(QStringLiteral("UPDATE D00DE3 SET FDE3IMPRPU = 1234.56, FDE3TIPPRD = 'P'")));
+        Bench::comprueba(db.exec(QStringLiteral("COMMIT")));
+    }
+};
+
+void conecta(cClaseDatosADO& datos, const OficinaRemesa& oficina, Prompter& prompter)
+{
+    SqliteDatabase db;
+    Bench::comprueba(db.open(oficina.database));
+    Bench::comprueba(db.applySharedFileSettings());
+    datos.Conexion(std::move(db));
+    datos.directorio(oficina.dir.path());
+    datos.Usuario(QStringLiteral("0001"));
+    datos.setPrompter(&prompter);
+}
+
+// The named queries the writers run for one of these applications, in their order; true for those that take
+// [CIFNIF] only.
+const std::pair<const char*, bool> kConsultasRemesa[] = {
+    {"[Consulta Linea DG]", false},          {"[Consulta Linea DER]", true},
+    {"[Consulta linea DED]", true},          {"[Consulta Linea ASR]", false},
+    {"[Consulta Linea PAC]", false},         {"[Parcelas Agricolas con Q]", false},
+    {"[Parcelas Agricolas con Z]", false},   {"[Consulta linea parcelas CER]", false},
+    {"[Consulta Linea PGR]", false},         {"[Consulta Linea DPG]", false},
+    {"[Mantenimiento de Profesionales]", false}, {"[Consulta Linea PGRRev]", false},
+    {"[Consulta Linea VN]", false},          {"[Consulta Linea ICR]", false},
+    {"[Consulta Linea DOC]", false},
+    {"[Consulta Linea DEC]", false},         {"[Consulta Linea Errores]", false},
+    {"[Consulta Linea ALE]", false},         {"[Consulta Linea ADI]", false},
+    {"[Consulta Linea IMP]", false},         {"[Consulta linea I38]", false},
+};
+
+// The baseline: the same queries with the same parameter writes, every value of every row read.
+double baseRemesaMs(const OficinaRemesa& oficina, int solicitudes, Prompter& prompter)
+{
+    cClaseDatosADO datos;
+    conecta(datos, oficina, prompter);
+    QElapsedTimer timer;
+    timer.start();
+    qint64 valores = 0;
+    for (int s = 1; s <= solicitudes; ++s) {
+        const QString cif = cifRemesa(s);
+        for (const auto& [consulta, soloCifNif] : kConsultasRemesa) {
+            datos.ParamQuery(QStringLiteral("[CIFNIF]"), cif);
+            if (!soloCifNif) datos.ParamQuery(QStringLiteral("[SOLICITUD]"), 1);
+            Error e;
+            const RowList filas = datos.EjecutaQuery(QLatin1String(consulta), e);
+            Bench::comprueba(e);
+            for (int f = 0; f < filas.rowCount(); ++f)
+                for (int c = 0; c < filas.columnCount(); ++c) valores += filas.value(f, c).isNull() ? 0 : 1;
+        }
+    }
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    benchmark::DoNotOptimize(valores);
+    return ms;
+}
+
+double porSolicitudA500 = 0;  // ms per application of the 500 case, for the 5,000 case's growth
+
+void BM_RemesaBloques(benchmark::State& state)
+{
+    const int solicitudes = int(state.range(0));
+    OficinaRemesa oficina(solicitudes);
+    Bench::SilentPrompter prompter;
+    NullProgress barra;
+    const QString nombre = QStringLiteral("REM10301000100010" "3.ANE");
+    const QString ruta = QDir(oficina.dir.path()).filePath(nombre);
+    double runMs = 0, baseMs = 0;
+    int remesadas = 0;
+    qint64 lineas = 0;
+    // Both sides first run over a few applications untimed, so that neither pays the first use of the statements,
+    // the catalogue or the caches.
+    {
+        cClaseDatosADO datos;
+        conecta(datos, oficina, prompter);
+        Bench::comprueba(TextFile::writeLines(ruta, {}));
+        for (int s = 1; s <= std::min(20, solicitudes); ++s) {
+            Remesar::BarraProgreso progreso{barra, 0, 1};
+            Remesar::Exportar(datos, prompter, cifRemesa(s), 1, ruta, progreso, false);
+        }
+        datos.Conexion(SqliteDatabase());
+        baseRemesaMs(oficina, std::min(20, solicitudes), prompter);
+    }
+    for (auto _ : state) {
+        Bench::comprueba(TextFile::writeLines(ruta, {}));
+        cClaseDatosADO datos;
+        conecta(datos, oficina, prompter);
+        QList<Remesar::IncidenciaRemesa> incidencias;
+        remesadas = 0;
+        QElapsedTimer timer;
+        timer.start();
+        for (int s = 1; s <= solicitudes; ++s) {
+            const QString cif = cifRemesa(s);
+            const qint64 inicio = QFileInfo(ruta).size();
+            Remesar::BarraProgreso progreso{barra, 0, 31 * solicitudes + 2};
+            if (!Remesar::Exportar(datos, prompter, cif, 1, ruta, progreso, false)) continue;
+            const long codigo = Funciones::CalculaDC(cif, oficina.dir.path(), nombre, inicio);
+            if (codigo < 0 || !Remesar::GuardaDC(prompter, ruta, codigo, cif, inicio)) continue;
+            if (Remesar::VerificacionPOSTERIOR(datos, prompter, cif, 1, ruta, incidencias, true, oficina.dir.path(), nombre,
+                                               inicio))
+                ++remesadas;
+        }
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        state.SetIterationTime(ms / 1000);
+        runMs += ms;
+        if (!incidencias.isEmpty())
+            std::fprintf(stderr, "%s: %s\n", qPrintable(incidencias.first().cifNif), qPrintable(incidencias.first().texto));
+        QStringList escritas;
+        Bench::comprueba(TextFile::readLines(ruta, escritas));
+        lineas = escritas.size();
+        datos.Conexion(SqliteDatabase());
+        baseMs += baseRemesaMs(oficina, solicitudes, prompter);
+    }
+    if (prompter.errores || remesadas != solicitudes || lineas != 41LL * solicitudes)
+        state.SkipWithError("not every block was written, coded, patched and checked");
+    const double n = double(state.iterations());
+    const double porSolicitud = runMs / n / solicitudes;
+    if (solicitudes == 500) porSolicitudA500 = porSolicitud;
+    state.counters["run_ms"] = runMs / n;
+    state.counters["plain_ms"] = baseMs / n;
+    state.counters["ratio"] = baseMs > 0 ? runMs / baseMs : 0;
+    state.counters["ms_per_application"] = porSolicitud;
+    if (solicitudes != 500 && porSolicitudA500 > 0) state.counters["per_application_vs_500"] = porSolicitud / porSolicitudA500;
+}
+
+}  // namespace
+
+BENCHMARK(BM_RemesaBloques)->Arg(500)->Arg(5000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);

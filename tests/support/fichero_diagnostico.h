@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+// Writes dBASE III files like the agency's diagnostics for tests. The agency's layout names the 45 fields but not
+// their types; these files take C (character) for the codes (CD_) and texts (DS_, TX_), N (numeric) for the
+// numbers (NU_), D (date) for the FH_ dates and C(1) for the marks LG_ACEPTAD and LG_VISTO.
+namespace FicheroDiagnostico {
+
+// One record: field name -> the text the field holds (numbers with a point, dates "yyyymmdd"); a missing or empty
+// value leaves the field blank.
+using Registro = QMap<QString, QString>;
+
+// The 45 fields in their order.
+QStringList campos();
+
+// An applicant's incidence with the usual values: CD_CER "X09120003", the applicant "<dni>" split as the agency
+// does (empty CIF part, eight digits, the letter), criterion 122 on enclosure 9-12 5/<parcela>/1, crop 7 variety 3.
+Registro registro(const QString& dni = QStringLiteral("12345678"), const QString& letra = QStringLiteral("Z"),
+                  int parcela = 1);
+
+struct Opciones {
+    QStringList campos = FicheroDiagnostico::campos();  // names written as given (letter case, order, count)
+    QList<int> borrados;                                  // records marked deleted (0-based)
+};
+
+// Writes the table at ruta (".dbf" included); its path. Aborts the test on failure.
+QString escribe(const QString& ruta, const QList<Registro>& registros, const Opciones& opciones = {});
+
+}  // namespace FicheroDiagnostico
