@@ -273,8 +273,17 @@ double plainMs(const QString& path, const QStringList& lecturas, const Resultado
     double total = 0;
     for (const QString& sql : lecturas) {
         sqlite3_stmt* st = prepara(db, sql);
-        while (sqlite3_step(st) == SQLITE_ROW)
-            for (int c = 0; c < sqlite3_column_count(st); ++c) total += valorDe(st, c).isNull() ? 0 : 1;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int c = 0; c < sqlite3_column_count(st); ++c) {
+                switch (sqlite3_column_type(st, c)) {
+                case SQLITE_INTEGER: total += double(sqlite3_column_int64(st, c)); break;
+                case SQLITE_FLOAT: total += sqlite3_column_double(st, c); break;
+                case SQLITE_NULL: break;
+                default:
+                    total += sqlite3_column_text(st, c) ? sqlite3_column_bytes(st, c) : 0;
+                }
+            }
+        }
         sqlite3_finalize(st);
     }
     for (int p = 0; p < r.pasos.size(); ++p) {
