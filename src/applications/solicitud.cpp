@@ -40,9 +40,9 @@ Error CalculaMarcasDerivadas(cClaseDatosADO& datos, const QString& cifNif, int s
     return {};
 }
 
-Error InsertaSolicitudNueva(cClaseDatosADO& datos, const QDate& hoy)
+Error InsertaSolicitudNueva(cClaseDatosADO& datos, const QDate& hoy, EstadoNueva estado)
 {
-    datos.Campo(QStringLiteral("D00DE2"), QStringLiteral("FDE2ESTPAC"), 0);
+    if (estado == EstadoNueva::Abierta) datos.Campo(QStringLiteral("D00DE2"), QStringLiteral("FDE2ESTPAC"), 0);
     datos.Campo(QStringLiteral("D00DE2"), QStringLiteral("FDE2FECMOD"), hoy.toString(Qt::ISODate));
     return datos.EnTransaccion([&]() -> Error {
         for (const char* tabla : kOrdenCreacion)

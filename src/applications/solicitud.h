@@ -27,9 +27,14 @@ struct MarcasDerivadas {
 [[nodiscard]] Error CalculaMarcasDerivadas(cClaseDatosADO& datos, const QString& cifNif, int solicitud,
                                            MarcasDerivadas* marcas = nullptr);
 
+// The state a new application is inserted in: open, or the one its buffered D00DE2 row holds (an imported
+// application that comes in closed).
+enum class EstadoNueva { Abierta, ComoEsta };
+
 // Inserts the six buffered rows of a new application (prepared by Funciones::InicializaDatosSolicitud) in the order
-// D00DEC, D00DE1, D00DE2, D00DE3, D00ASR, D00IMP, open (state 0) and changed on the given day. One transaction
-// (joining the caller's): a failure leaves none of them.
-[[nodiscard]] Error InsertaSolicitudNueva(cClaseDatosADO& datos, const QDate& hoy = QDate::currentDate());
+// D00DEC, D00DE1, D00DE2, D00DE3, D00ASR, D00IMP, open (state 0, unless estado keeps the buffered one) and changed on
+// the given day. One transaction (joining the caller's): a failure leaves none of them.
+[[nodiscard]] Error InsertaSolicitudNueva(cClaseDatosADO& datos, const QDate& hoy = QDate::currentDate(),
+                                          EstadoNueva estado = EstadoNueva::Abierta);
 
 }  // namespace Solicitudes

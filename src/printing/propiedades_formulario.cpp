@@ -47,6 +47,11 @@ Error LeePropiedadesFormulario(cClaseDatosADO& datos, const QString& cifNif, int
         if (de2.hasRow() && !de2.value(0).isNull()) p.dc = de2.value(0).toString();
     }
 
+    const RowList de1 = datos.LeerLista(
+        QStringLiteral("SELECT FDE1MODIFI FROM D00DE1 WHERE FDE1CIFNIF = ? AND FDE1CODSOL = ?"), {cifNif, solicitud}, e);
+    if (e) return e;
+    p.modificacion = de1.hasRow() && de1.value(0).toLongLong() != 0;
+
     const RowList imp = datos.LeerLista(QStringLiteral("SELECT * FROM D00IMP WHERE FIMPCIFNIF = ? AND FIMPCODSOL = ?"),
                                         {cifNif, solicitud}, e);
     if (e) return e;

@@ -172,25 +172,41 @@ Error MarcasCabecera(Ejecucion& run)
     return {};
 }
 
-bool ComunidadDeProvincia(Ejecucion& run, const QString& provincia, QString& comunidad, Error& e)
+bool ComunidadDeProvincia(cClaseDatosADO& datos, const QString& provincia, QString& comunidad, Error& e)
 {
     const RowList prv =
-        run.datos.LeerLista(QStringLiteral("SELECT FPRVCODCMA FROM M00PRV WHERE FPRVCODPRV = ?"), {provincia}, e);
+        datos.LeerLista(QStringLiteral("SELECT FPRVCODCMA FROM M00PRV WHERE FPRVCODPRV = ?"), {provincia}, e);
     if (e || prv.isEmpty()) return false;
     comunidad = Texto(prv, 0, "FPRVCODCMA");
     return true;
 }
 
+bool ComunidadDeProvincia(Ejecucion& run, const QString& provincia, QString& comunidad, Error& e)
+{
+    return ComunidadDeProvincia(run.datos, provincia, comunidad, e);
+}
+
 QString calculaComunidad(Ejecucion& run, const QList<SuperficieLugar>& provincias)
+{
+    Error e;
+    const QString comunidad = calculaComunidad(run.datos, provincias, e);
+    if (e) {
+        run.informa(e, QStringLiteral("calculaComunidad"));
+        return {};
+    }
+    return comunidad;
+}
+
+QString calculaComunidad(cClaseDatosADO& datos, const QList<SuperficieLugar>& provincias, Error& e)
 {
     QStringList comunidades;
     QList<double> totales;
     QString ultima;
-    Error e;
+    e = {};
     for (const SuperficieLugar& p : provincias) {
         QString cma;
-        const bool hallada = ComunidadDeProvincia(run, p.codigo, cma, e);
-        if (e) break;
+        const bool hallada = ComunidadDeProvincia(datos, p.codigo, cma, e);
+        if (e) return {};
         if (!hallada) continue;
         ultima = cma;
         int k = static_cast<int>(comunidades.indexOf(cma));
@@ -199,14 +215,9 @@ QString calculaComunidad(Ejecucion& run, const QList<SuperficieLugar>& provincia
             totales.append(0);
             k = static_cast<int>(comunidades.size()) - 1;
         }
-        const RowList cmaFila =
-            run.datos.LeerLista(QStringLiteral("SELECT 1 FROM M00CMA WHERE FCMACODIGO = ?"), {cma}, e);
-        if (e) break;
+        const RowList cmaFila = datos.LeerLista(QStringLiteral("SELECT 1 FROM M00CMA WHERE FCMACODIGO = ?"), {cma}, e);
+        if (e) return {};
         if (!cmaFila.isEmpty()) totales[k] += p.sembrada;
-    }
-    if (e) {
-        run.informa(e, QStringLiteral("calculaComunidad"));
-        return {};
     }
     QString elegida;
     double mejor = 0;

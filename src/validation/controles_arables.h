@@ -28,10 +28,13 @@ QString ZonasICCampanaAnterior(const QString& carpeta, Prompter& prompter, const
 [[nodiscard]] Error AvisoICCampanaAnterior(Ejecucion& run);
 // FDE1MEDPDR, FDE1DOCPOD and FDE1DECAPR in the D00DE1 buffer.
 [[nodiscard]] Error MarcasCabecera(Ejecucion& run);
-// The community with the largest declared area; the region's own wins a tie; "" when no province is known.
+// The community with the largest declared area; the region's own wins a tie; "" when no province is known. The run's
+// form reports a failed read in the error window and gives "".
 QString calculaComunidad(Ejecucion& run, const QList<SuperficieLugar>& provincias);
+QString calculaComunidad(cClaseDatosADO& datos, const QList<SuperficieLugar>& provincias, Error& e);
 // The community of a province in M00PRV; false when the province is not listed (or on a read error, in e).
 bool ComunidadDeProvincia(Ejecucion& run, const QString& provincia, QString& comunidad, Error& e);
+bool ComunidadDeProvincia(cClaseDatosADO& datos, const QString& provincia, QString& comunidad, Error& e);
 // 962, 127 and 1060 over the run's line set; each reports its own failure and the run goes on.
 void Error962(Ejecucion& run, const RowList& lineas);
 void Error127(Ejecucion& run, const RowList& lineas);

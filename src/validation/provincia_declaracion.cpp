@@ -34,12 +34,17 @@ QString EligeMunicipio(const QList<SuperficieLugar>& municipios)
 Error ProvinciaDeclaracion(Ejecucion& run, LugarDeclaracion& lugar)
 {
     const QList<SuperficieLugar>& provincias = run.totales.superficieProvincia;
-    const QString comunidad = calculaComunidad(run, provincias);
+    return ProvinciaDeLaComunidad(run.datos, provincias, calculaComunidad(run, provincias), lugar);
+}
+
+Error ProvinciaDeLaComunidad(cClaseDatosADO& datos, const QList<SuperficieLugar>& provincias, const QString& comunidad,
+                             LugarDeclaracion& lugar)
+{
     QSet<QString> deLaComunidad;
     Error e;
     for (const SuperficieLugar& p : provincias) {
         QString cma;
-        const bool hallada = ComunidadDeProvincia(run, p.codigo, cma, e);
+        const bool hallada = ComunidadDeProvincia(datos, p.codigo, cma, e);
         if (e) return e;
         if (hallada && cma == comunidad) deLaComunidad.insert(p.codigo);
     }

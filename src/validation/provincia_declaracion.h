@@ -25,6 +25,10 @@ QString EligeMunicipio(const QList<SuperficieLugar>& municipios);
 
 // The province of the run's community with its area figure.
 [[nodiscard]] Error ProvinciaDeclaracion(Ejecucion& run, LugarDeclaracion& lugar);
+// The province among those of the community with its area figure, as EligeProvincia picks it; provinces without an
+// M00PRV row take no part.
+[[nodiscard]] Error ProvinciaDeLaComunidad(cClaseDatosADO& datos, const QList<SuperficieLugar>& provincias,
+                                           const QString& comunidad, LugarDeclaracion& lugar);
 // The municipality of the declaration as its INE code.
 [[nodiscard]] Error MunicipioDeclaracion(Ejecucion& run, LugarDeclaracion& lugar);
 

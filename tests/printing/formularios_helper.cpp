@@ -27,6 +27,7 @@
 #include "shell/text/funciones_relleno.h"
 #include "shell/text/funciones_texto.h"
 #include "support/bench_support.h"
+#include "support/dibujo_pdf.h"
 
 namespace {
 
@@ -116,78 +117,6 @@ Modelo modelo(SqliteDatabase&& db, const QString& cif, SqliteDatabase& devuelta)
     return m;
 }
 
-class Dibujo {
-public:
-    Dibujo(QPainter& p, const ReportDocument& doc) : p_(p), doc_(doc)
-    {
-        for (const ItemStyle& s : doc.styles) fuentes_.push_back(ReportRender::font(s.font));
-    }
-
-    // The items of the page with the application's own values in the boxes that carry them.
-    void pagina(const QHash<QString, QString>& valores)
-    {
-        for (const PageItem& item : doc_.pages[0].items) {
-            const ItemStyle& s = doc_.styles[size_t(item.style)];
-            switch (item.kind) {
-            case PageItem::Kind::Text: {
-                if (s.fill.isValid()) p_.fillRect(item.rect, s.fill);
-                if (s.border) {
-                    p_.setPen(QPen(Qt::black, s.lineWidth));
-                    p_.drawRect(item.rect);
-                }
-                const QString texto = valores.value(item.name, item.text);
-                if (texto.isEmpty()) break;
-                p_.setPen(Qt::black);
-                p_.setFont(fuentes_[size_t(item.style)]);
-                if (s.charAdvance > 0) {
-                    for (int i = 0; i < texto.size(); ++i)
-                        if (!texto[i].isSpace())
-                            p_.drawText(QPointF(item.rect.left() + i * s.charAdvance, item.rect.bottom() - 60),
-                                        QString(texto[i]));
-                } else {
-                    const int h = s.align == Align::Center ? Qt::AlignHCenter
-                                  : s.align == Align::Right ? Qt::AlignRight
-                                                            : Qt::AlignLeft;
-                    p_.drawText(item.rect, h | Qt::AlignVCenter | (s.wrap ? Qt::TextWordWrap : 0), texto);
-                }
-                break;
-            }
-            case PageItem::Kind::Line:
-                p_.setPen(QPen(Qt::black, s.lineWidth));
-                p_.drawLine(item.rect.topLeft(), item.rect.bottomRight());
-                break;
-            case PageItem::Kind::Rect:
-                p_.setPen(QPen(Qt::black, s.lineWidth));
-                p_.setBrush(Qt::NoBrush);
-                p_.drawRect(item.rect);
-                break;
-            case PageItem::Kind::Barcode: {
-                const std::vector<int> anchos = Code128::modules(valores.value(item.name, item.text));
-                int total = 20;
-                for (int w : anchos) total += w;
-                const double modulo = item.rect.width() / total;
-                double x = item.rect.left() + 10 * modulo;
-                p_.setPen(Qt::NoPen);
-                p_.setBrush(Qt::black);
-                for (size_t i = 0; i < anchos.size(); ++i) {
-                    if (i % 2 == 0) p_.drawRect(QRectF(x, item.rect.top(), anchos[i] * modulo, item.rect.height()));
-                    x += anchos[i] * modulo;
-                }
-                p_.setBrush(Qt::NoBrush);
-                break;
-            }
-            case PageItem::Kind::Image:
-                break;
-            }
-        }
-    }
-
-private:
-    QPainter& p_;
-    const ReportDocument& doc_;
-    std::vector<QFont> fuentes_;
-};
-
 int plano(SqliteDatabase& db, const Modelo& m, const QString& pdf, const QStringList& cifs, qint64 escrituras)
 {
     const auto prepara = [&](QString sql) {
@@ -222,7 +151,7 @@ int plano(SqliteDatabase& db, const Modelo& m, const QString& pdf, const QString
     writer.setPageSize(QPageSize(QPageSize::A4));
     QPainter painter;
     if (!painter.begin(&writer)) return -1;
-    Dibujo anverso(painter, m.paginas[0]), reverso(painter, m.paginas[1]);
+    Bench::DibujoPaginas anverso(painter, m.paginas[0]), reverso(painter, m.paginas[1]);
     const qint64 porSolicitud = cifs.isEmpty() ? 0 : escrituras / cifs.size();
     qint64 hechas = 0;
     int paginas = 0;
@@ -251,9 +180,9 @@ int plano(SqliteDatabase& db, const Modelo& m, const QString& pdf, const QString
             {QStringLiteral("txtSolDirecc"), fila.value(4).toString()},
         };
         if (paginas > 0) writer.newPage();
-        anverso.pagina(valores);
+        anverso.pagina(0, valores);
         writer.newPage();
-        reverso.pagina(valores);
+        reverso.pagina(0, valores);
         paginas += 2;
     }
     return painter.end() ? paginas : -1;

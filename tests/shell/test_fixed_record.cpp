@@ -45,7 +45,11 @@ QVariant sampleFor(const Field& f)
     case Kind::Decimal:
         return 1.25;
     case Kind::Date:
+    case Kind::LooseDate:
+    case Kind::BirthDate:
         return QDate(2013, 3, 5);
+    case Kind::LeadingDigits:
+        return QStringLiteral("9876543").left(f.width).toLongLong();
     case Kind::Flag:
         return true;
     }
@@ -224,6 +228,66 @@ TEST(FixedRecord, ColumnsMissingAtTheEndReadAsBlanks)
             EXPECT_EQ(f.lineLength, c.line.size());
         }
     }
+}
+
+TEST(FixedRecord, LooseAndBirthDatesNeverRefuse)
+{
+    const Layout l{QStringLiteral("D"), 0, {looseDate(QStringLiteral("F"), 1), birthDate(QStringLiteral("N"), 7)}};
+    const struct {
+        const char* line;
+        QDate fecha, nacimiento;
+    } cases[] = {
+        {"150720010125", QDate(2020, 7, 15), QDate(1925, 1, 1)},  // two-digit years: 1930-2029, births up to 2013
+        {"010130010113", QDate(1930, 1, 1), QDate(2013, 1, 1)},
+        {"311229010114", QDate(2029, 12, 31), QDate(1914, 1, 1)},
+        {"000000      ", QDate(), QDate()},
+        {"310213AB0101", QDate(), QDate()},  // 31 February, letters
+    };
+    for (const auto& c : cases) {
+        Values v;
+        ASSERT_FALSE(read(l, QLatin1String(c.line), 1, v)) << c.line;
+        EXPECT_EQ(v.value(QStringLiteral("F")).toDate(), c.fecha) << c.line;
+        EXPECT_EQ(v.value(QStringLiteral("N")).toDate(), c.nacimiento) << c.line;
+        EXPECT_EQ(v.value(QStringLiteral("F")).isNull(), !c.fecha.isValid()) << c.line;
+    }
+    // Written as dates are.
+    QString line;
+    ASSERT_FALSE(write(l, {{QStringLiteral("F"), QDate(1925, 1, 1)}, {QStringLiteral("N"), QVariant()}}, 1, line));
+    EXPECT_EQ(line, QStringLiteral("010125000000"));
+}
+
+TEST(FixedRecord, LeadingDigitsNeverRefuse)
+{
+    const Layout l{QStringLiteral("L"), 0, {leadingDigits(QStringLiteral("P"), 1, 5)}};
+    for (const auto& [text, n] : {std::pair{"00123", 123}, {"12A45", 12}, {" 7 9 ", 7}, {"A1234", 0}, {"     ", 0}}) {
+        Values v;
+        ASSERT_FALSE(read(l, QString::fromLatin1(text), 1, v)) << text;
+        EXPECT_EQ(v.value(QStringLiteral("P")).toLongLong(), n) << text;
+    }
+    QString line;
+    ASSERT_FALSE(write(l, {{QStringLiteral("P"), 42}}, 1, line));
+    EXPECT_EQ(line, QStringLiteral("00042"));
+}
+
+TEST(FixedRecord, OnlyTrailingTextMayBeCut)
+{
+    // A number at 4-5, text after it up to a length of 15.
+    const Layout l{QStringLiteral("T"), 15,
+                   {text(QStringLiteral("A"), 1, 3), text(QStringLiteral("B"), 4, 2), integer(QStringLiteral("N"), 6, 2),
+                    text(QStringLiteral("C"), 8, 8)}};
+    Values v;
+    EXPECT_FALSE(read(l, QStringLiteral("abcde07"), 1, v, Ends::TextMayBeCut));
+    EXPECT_EQ(v.value(QStringLiteral("C")), QString());
+    EXPECT_FALSE(read(l, QStringLiteral("abcde07xyz"), 1, v, Ends::TextMayBeCut));
+    EXPECT_EQ(v.value(QStringLiteral("C")), QStringLiteral("xyz"));
+    // Cut before the number ends, even inside blanks: the field where the line ends is named.
+    for (const char* cut : {"abcde0", "abc", "abcd"}) {
+        const Fault f = read(l, QLatin1String(cut), 2, v, Ends::TextMayBeCut);
+        EXPECT_EQ(f.what, Fault::What::ShortLine) << cut;
+        EXPECT_EQ(f.field, QLatin1String(QByteArray(cut).size() >= 5 ? "N" : "B")) << cut;
+    }
+    EXPECT_EQ(read(l, QStringLiteral("abcde07").leftJustified(16, QLatin1Char(' ')), 3, v, Ends::TextMayBeCut).what,
+              Fault::What::LongLine);
 }
 
 TEST(FixedRecord, LooseFlagsAreYesOnlyForS)

@@ -94,7 +94,7 @@ TEST(Registros, LineLengthChecks)
 
 TEST(Registros, RecordsWithoutEntryAreDescribedApart)
 {
-    const std::pair<const char*, int> cases[] = {{"P17", 88}, {"P31", 86}, {"aed", 144}};
+    const std::pair<const char*, int> cases[] = {{"P17", 88}, {"P31", 86}, {"SOL", 47}, {"aed", 144}, {"SLC", 38}};
     for (const auto& [type, length] : cases) {
         const RecordLayout* l = Funciones::RegistroSinEntrada(QString::fromLatin1(type));
         ASSERT_NE(l, nullptr) << type;
@@ -109,7 +109,7 @@ TEST(Registros, NoColumnIsDescribedTwice)
 {
     QList<const RecordLayout*> layouts;
     for (const RecordLayout& l : oRegistrosRemesa().all()) layouts << &l;
-    for (const char* type : {"P17", "P31", "AED"}) layouts << Funciones::RegistroSinEntrada(QString::fromLatin1(type));
+    for (const char* type : {"P17", "P31", "SOL", "AED", "SLC"}) layouts << Funciones::RegistroSinEntrada(QString::fromLatin1(type));
     for (const RecordLayout* l : layouts) {
         QList<FixedRecord::Field> fields = l->fields;
         std::sort(fields.begin(), fields.end(), [](const auto& a, const auto& b) { return a.start < b.start; });

@@ -227,6 +227,31 @@ TEST_F(TextFileTest, ALineOverTheLimitIsGivenUpByItsNumber)
     EXPECT_EQ(reader.lineNumber(), 2);
 }
 
+TEST_F(TextFileTest, LineOffsetsLeadBackToTheirLines)
+{
+    // Every kind of line end, a CR LF split over two blocks of the reader, and a last line without its end.
+    QByteArray bytes("uno\r\ndos\nres\rcuatro\r\n");
+    bytes.append(QByteArray(64 * 1024 - bytes.size() - 1, 'x'));
+    bytes.append("\r\nseis\r\nsiete");
+    writeBytes(path("offsets.txt"), bytes);
+    TextFile::Reader reader;
+    ASSERT_FALSE(reader.open(path("offsets.txt")));
+    QList<std::pair<qint64, QString>> lines;
+    QString line;
+    while (reader.readLine(line)) lines.append({reader.lineOffset(), line});
+    ASSERT_EQ(lines.size(), 7);
+    EXPECT_EQ(lines[1].first, 5);
+    EXPECT_EQ(lines[2].first, 9);
+    for (const auto& [offset, text] : lines) {
+        TextFile::Reader again;
+        ASSERT_FALSE(again.open(path("offsets.txt")));
+        ASSERT_TRUE(again.seek(offset));
+        ASSERT_TRUE(again.readLine(line));
+        EXPECT_EQ(line, text) << offset;
+        EXPECT_EQ(again.lineOffset(), offset);
+    }
+}
+
 TEST_F(TextFileTest, CharacterOutsideTheCodePageIsAnErrorNamingWhere)
 {
     TextFile::Writer w;

@@ -6,6 +6,7 @@
 #include "applicants/derechos.h"
 #include "applicants/fichas_solicitante.h"
 #include "applicants/guardar_solicitante.h"
+#include "declaration/guardar_declaracion.h"
 #include "printing/forms/formulario_oficial.h"
 #include "printing/forms/registro_formularios.h"
 #include "printing/propiedades_formulario.h"
@@ -197,6 +198,103 @@ bool OficinaImpresion::guardaOpciones(const QString& cifNif, const Solicitantes:
     const bool ok = Solicitantes::GuardarOpcionesDerechos(datos, prompter, d, s).guardado;
     EXPECT_TRUE(ok) << prompter.texts().join(QStringLiteral(" | ")).toStdString();
     return ok;
+}
+
+bool OficinaImpresion::guardaRecinto(const QString& cifNif, Solicitantes::Recinto r)
+{
+    const bool ok = Solicitantes::GuardarRecinto(datos, prompter, cifNif, r, nullptr).guardado;
+    EXPECT_TRUE(ok) << prompter.texts().join(QStringLiteral(" | ")).toStdString();
+    return ok;
+}
+
+Solicitantes::Recinto OficinaImpresion::recinto(int poligono, int parcela, int recinto, double superficie)
+{
+    Solicitantes::Recinto r;
+    r.provincia = QStringLiteral("03");
+    r.municipio = QStringLiteral("005");  // the cadastral code of the applicant's municipality
+    r.poligono = poligono;
+    r.parcela = parcela;
+    r.recinto = recinto;
+    r.superficie = superficie;
+    r.cap = 100;
+    r.coeficienteRevision = 100;
+    r.codigoUso = QStringLiteral("TA");
+    return r;
+}
+
+namespace {
+
+// A declaration without a modification opens none of these.
+struct VentanasImpresion : Declaracion::VentanasGuardar {
+    Declaracion::ParcelaOriginal NuevaParcela(const QString&, int) override { return {}; }
+    void Tabaco(const QString&, int) override {}
+    void OPCascara(const QString&, int) override {}
+};
+
+}  // namespace
+
+bool OficinaImpresion::guardaParcela(const QString& cifNif, int solicitud, int impreso, int numero,
+                                     const QString& codPrd, const QString& codVar, const QList<LineaParcela>& lineas,
+                                     const QString& linAyu)
+{
+    const bool ok = GuardaParcela(datos, prompter, cifNif, solicitud, impreso, numero, codPrd, codVar, lineas, linAyu, kHoy);
+    EXPECT_TRUE(ok) << codPrd.toStdString() << ": " << prompter.texts().join(QStringLiteral(" | ")).toStdString();
+    return ok;
+}
+
+bool OficinaImpresion::GuardaParcela(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif,
+                                     int solicitud, int impreso, int numero, const QString& codPrd,
+                                     const QString& codVar, const QList<LineaParcela>& lineas, const QString& linAyu,
+                                     const QDate& hoy)
+{
+    Declaracion::DeclaracionVentana d;
+    d.cifNif = cifNif;
+    d.solicitud = solicitud;
+    d.insertando = true;
+    d.parcela.impreso = impreso;
+    d.parcela.numero = numero;
+    d.parcela.impresoOriginal = impreso;
+    d.parcela.parcelaOriginal = numero;
+    d.parcela.codPrd = codPrd;
+    d.parcela.codVar = codVar;
+    d.parcela.tieneVariedad = !codVar.isEmpty();
+    d.parcela.secReg = QStringLiteral("S");
+    d.parcela.linAyu = linAyu;
+    d.parcela.tipCam = QStringLiteral("C");
+    double total = 0;
+    for (const LineaParcela& l : lineas) {
+        Solicitantes::Recinto r = l.recinto;
+        Error e;
+        // An enclosure used by several parcels is saved once.
+        if (!datos.LeerFila(QStringLiteral("D00PCA"),
+                            QStringLiteral("FPCACIFNIF=? AND FPCACODPRV=? AND FPCACODMUN=? AND FPCAPOLIGO=? AND "
+                                           "FPCAPARCE=? AND FPCARECINT=?"),
+                            {cifNif, r.provincia, r.municipio, r.poligono, r.parcela, r.recinto}, e) &&
+            !Solicitantes::GuardarRecinto(datos, prompter, cifNif, r, nullptr).guardado)
+            return false;
+        Declaracion::RecintoLista x;
+        x.provincia = r.provincia;
+        x.municipio = r.municipio;
+        x.poligono = r.poligono;
+        x.parcela = r.parcela;
+        x.recinto = r.recinto;
+        x.superficieCatastral = r.superficie;
+        x.superficieUsada = l.superficie;
+        x.superficieLibre = r.superficie - l.superficie;
+        x.codUso = r.codigoUso;
+        x.cap = r.cap;
+        x.autoev = r.coeficienteRevision;
+        x.arboles.alm = r.almendros;
+        x.arboles.pis = r.pistachos;
+        x.arboles.alg = r.algarrobos;
+        x.arboles.ave = r.avellanos;
+        x.arboles.nog = r.nogales;
+        d.recintos << x;
+        total += l.superficie;
+    }
+    d.parcela.superficie = total;
+    VentanasImpresion ventanas;
+    return Declaracion::GuardarParcela(datos, prompter, ventanas, d, hoy).guardado;
 }
 
 void OficinaImpresion::paginas(const QString& cifNif, int solicitud, const QMap<QString, int>& conteos)

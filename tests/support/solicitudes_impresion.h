@@ -4,6 +4,7 @@
 #include <QMap>
 #include <QString>
 
+#include "applicants/fichas_solicitante.h"
 #include "applicants/solicitante.h"
 #include "applications/guardar_solicitud.h"
 #include "shell/db/cclasedatosado.h"
@@ -44,6 +45,22 @@ public:
     bool guardaOpciones(const QString& cifNif, const Solicitantes::OpcionesDerechos& opciones);
     // The page counts of D00IMP and their total, as the print preparation stores them.
     void paginas(const QString& cifNif, int solicitud, const QMap<QString, int>& conteos);
+    // An enclosure of the applicant's SIGPAC tab, as that tab saves it.
+    bool guardaRecinto(const QString& cifNif, Solicitantes::Recinto r);
+    static Solicitantes::Recinto recinto(int poligono, int parcela, int recinto, double superficie);
+    // One enclosure line of a parcel: the enclosure and the area the parcel uses of it.
+    struct LineaParcela {
+        Solicitantes::Recinto recinto;
+        double superficie = 0;
+    };
+    // A new parcel of the form with its lines, as the declaration window saves it (the enclosures saved first in
+    // the applicant's SIGPAC tab); codVar empty for a crop without varieties.
+    bool guardaParcela(const QString& cifNif, int solicitud, int impreso, int numero, const QString& codPrd,
+                       const QString& codVar, const QList<LineaParcela>& lineas, const QString& linAyu = QString());
+    // The same on any data object (the benchmarks' offices); false, the prompter told why, when a save refused.
+    static bool GuardaParcela(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud,
+                              int impreso, int numero, const QString& codPrd, const QString& codVar,
+                              const QList<LineaParcela>& lineas, const QString& linAyu, const QDate& hoy);
     // Closed as a final print closes it: state 2, the control code, the version and the print date.
     void cierra(const QString& cifNif, int solicitud, int dc, const QString& version);
 

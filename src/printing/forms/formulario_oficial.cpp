@@ -255,6 +255,73 @@ void FormularioOficial::numeroImpreso(ReportSection& s, double x, double y)
     campo(s, QStringLiteral("txtTotImp"), x + 1350, y, 400).aligned(Align::Center, VAlign::Middle);
 }
 
+double FormularioOficial::columnas(ReportSection& cabecera, double x, double y, double alto,
+                                   std::span<const Columna> lista, double altoLinea, double puntos,
+                                   double puntosTitulo)
+{
+    constexpr double altoGrupo = 240;
+    for (size_t i = 0; i < lista.size(); ++i) {
+        const Columna& c = lista[i];
+        const QString nombre = QLatin1String(c.control);
+        const QString grupo = QString::fromUtf8(c.grupo);
+        const bool enGrupo = !grupo.isEmpty();
+        if (enGrupo && (i == 0 || grupo != QString::fromUtf8(lista[i - 1].grupo))) {
+            double w = 0;
+            for (size_t j = i; j < lista.size() && QString::fromUtf8(lista[j].grupo) == grupo; ++j) w += lista[j].ancho;
+            cabecera.addLabel(QStringLiteral("lblGrupo_") + nombre, x, y, w, altoGrupo, grupo)
+                .font(QStringLiteral("Arial"), puntosTitulo + 1, true)
+                .aligned(Align::Center, VAlign::Middle)
+                .filled(QColor(235, 235, 235))
+                .framed(10);
+        }
+        const double yt = enGrupo ? y + altoGrupo : y;
+        cabecera.addLabel(QStringLiteral("lbl_") + nombre, x, yt, c.ancho, y + alto - yt, QString::fromUtf8(c.titulo))
+            .font(QStringLiteral("Arial"), puntosTitulo, true)
+            .aligned(Align::Center, VAlign::Middle)
+            .wrapped()
+            .framed(10);
+        // The box, and its value kept a little inside it.
+        detail.addShape(nombre + QStringLiteral("_caja"), x, 0, c.ancho, altoLinea).framed(8);
+        constexpr double margen = 40;
+        ReportControl& f = detail.addField(nombre, x + margen, 0, c.ancho - 2 * margen, altoLinea);
+        f.font(QStringLiteral("Arial"), puntos);
+        f.aligned(c.alineacion, VAlign::Middle);
+        f.formatted(QLatin1String(c.formato));
+        camposLinea_.insert(nombre.toLower(), &f);
+        x += c.ancho;
+    }
+    detail.height = altoLinea;
+    return x;
+}
+
+ReportControl* FormularioOficial::campoLinea(const QString& nombre)
+{
+    if (ReportControl* c = camposLinea_.value(nombre.toLower())) return c;
+    ReportControl* c = detail.find(nombre);
+    if (c) camposLinea_.insert(nombre.toLower(), c);
+    return c;
+}
+
+void FormularioOficial::ponLinea(const QString& nombre, const QVariant& valor)
+{
+    if (ReportControl* c = campoLinea(nombre)) c->setValue(valor);
+}
+
+void FormularioOficial::filtraFilas(const QString& columna, int valor)
+{
+    const int c = filas_.column(columna);
+    std::vector<QVariantList> quedan;
+    for (int i = 0; i < filas_.size(); ++i) {
+        const QVariant v = filas_.value(i, c);
+        if (!v.isNull() && v.toInt() == valor) {
+            QVariantList fila;
+            for (int k = 0; k < filas_.columns().size(); ++k) fila << filas_.value(i, k);
+            quedan.push_back(std::move(fila));
+        }
+    }
+    filas_ = ReportRows(filas_.columns(), std::move(quedan));
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // Filling
 
@@ -283,7 +350,7 @@ void FormularioOficial::rellenaPie()
 {
     if (atEnd()) rellenaTotales();
     pon(QStringLiteral("txtNumImp"), SpanishText::formatValue(pageNumber(), QStringLiteral("##")));
-    pon(QStringLiteral("txtTotImp"), SpanishText::formatValue(LetPaginas[campoPaginas()], QStringLiteral("##")));
+    pon(QStringLiteral("txtTotImp"), SpanishText::formatValue(totalPaginas(), QStringLiteral("##")));
     rellenaFecha();
 }
 
@@ -335,8 +402,11 @@ Report::Line FormularioOficial::formatDetail(const ReportRow&)
 
 void FormularioOficial::formatPageHeader()
 {
-    // With no rows at all the head stays unfilled.
-    if (disposicion_ == Disposicion::Lineas && !filas_.isEmpty()) rellenaCabecera();
+    // With no rows at all the head stays unfilled, unless the form fills it anyway.
+    if (disposicion_ == Disposicion::Lineas && (!filas_.isEmpty() || cabeceraSinFilas())) {
+        rellenaCabecera();
+        rellenaCabeceraFormulario();
+    }
 }
 
 void FormularioOficial::formatPageFooter()

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QHash>
 #include <QString>
+#include <span>
 
 #include "shell/report/report.h"
 
@@ -34,6 +35,7 @@ struct PropiedadesFormulario {
     int totImp = 0;                     // the application's total pages
     PaginasImpresos paginas;            // the D00IMP counts
     bool derB3 = false;                 // the applicant's option B.3 (FSOLPARSUP)
+    bool modificacion = false;          // the application modifies an earlier one (FDE1MODIFI)
 };
 
 // The control-code box: five dashes in a draft, else the code with five digits; then "/" and the total pages.
@@ -75,6 +77,16 @@ public:
     // The application number as the forms use it (a 16-bit integer).
     int solicitud() const;
 
+    // A column of a line form: its heading in the head and its framed field in the line.
+    struct Columna {
+        const char* control;  // the line's field
+        const char* titulo;   // heading, UTF-8 ("\n" breaks it)
+        double ancho;
+        Align alineacion = Align::Center;
+        const char* formato = "";
+        const char* grupo = "";  // a band over the consecutive columns of the same group
+    };
+
 protected:
     enum class Disposicion { UnaPagina, Lineas };
     using Partes = PartesFormulario;
@@ -98,6 +110,14 @@ protected:
     virtual QString campoPaginas() const = 0;
     // More work at the start, after the rows are read.
     virtual void inicio() {}
+    // Line forms: the page total printed beside "de"; by default the form's D00IMP count.
+    virtual int totalPaginas() const { return LetPaginas[campoPaginas()]; }
+    // Line forms: whether the head is filled when there are no rows (as a rule it is left unfilled).
+    virtual bool cabeceraSinFilas() const { return false; }
+    // Line forms: the form's own fields of the head, on every sheet after the common ones.
+    virtual void rellenaCabeceraFormulario() {}
+    // Line forms: keeps only the rows whose column holds that number (the area forms' filter on the form number).
+    void filtraFilas(const QString& columna, int valor);
 
     const ReportRows& filas() const { return filas_; }
     cClaseDatosADO& datos() { return datos_; }
@@ -135,6 +155,18 @@ protected:
     // "Impreso" n "de" N of line forms at (x, y).
     void numeroImpreso(ReportSection& s, double x, double y);
 
+    // The columns side by side from x, their headings at y in the head (alto high, a group band above them when a
+    // column names one), their boxed fields in the line, which takes altoLinea. Returns the right edge.
+    double columnas(ReportSection& cabecera, double x, double y, double alto, std::span<const Columna> lista,
+                    double altoLinea, double puntos = 7, double puntosTitulo = 6);
+    // The left edge and width of a line's box.
+    double izquierda(const QString& control) { return detail[control + QStringLiteral("_caja")].left; }
+    double anchura(const QString& control) { return detail[control + QStringLiteral("_caja")].width; }
+    // A line's field by name (the detail's fields are looked up once).
+    ReportControl* campoLinea(const QString& nombre);
+    // Sets a line's field.
+    void ponLinea(const QString& nombre, const QVariant& valor);
+
     // Fills the campaign, the control-code box, the file number, the applicant block and the draft label.
     void rellenaCabecera();
     // Fills the place and date line with today's date.
@@ -158,6 +190,7 @@ private:
     void rellenaPie();
 
     cClaseDatosADO& datos_;
+    QHash<QString, ReportControl*> camposLinea_;
     Disposicion disposicion_;
     Partes partes_;
     ReportRows filas_;

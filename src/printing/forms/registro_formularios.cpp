@@ -3,11 +3,17 @@
 #include <vector>
 
 #include "printing/forms/rptanexo1.h"
+#include "printing/forms/rptcascara.h"
+#include "printing/forms/rptcer.h"
 #include "printing/forms/rptcertiban.h"
 #include "printing/forms/rptcompromiso.h"
 #include "printing/forms/rptderechos.h"
 #include "printing/forms/rptdg.h"
 #include "printing/forms/rptdgrev.h"
+#include "printing/forms/rpterrores.h"
+#include "printing/forms/rptfor.h"
+#include "printing/forms/rptpac.h"
+#include "printing/forms/rptrem.h"
 
 namespace Impresion {
 
@@ -27,6 +33,13 @@ const std::vector<std::pair<QString, CreadorFormulario>>& registro()
         {QStringLiteral("rptDGRev"), nuevo<rptDGRev>},
         {QStringLiteral("rptDerechos"), nuevo<rptDerechos>},
         {QStringLiteral("rptDERDE"), nuevo<rptDERDE>},
+        {QStringLiteral("rptPAC"), nuevo<rptPAC>},
+        {QStringLiteral("rptErrores"), nuevo<rptErrores>},
+        {QStringLiteral("rptCER"), nuevo<rptCER>},
+        {QStringLiteral("rptREM"), nuevo<rptREM>},
+        {QStringLiteral("rptCascara"), nuevo<rptCascara>},
+        {QStringLiteral("rptFOR2080"), nuevo<rptFOR2080>},
+        {QStringLiteral("rptFOR1257"), nuevo<rptFOR1257>},
         {QStringLiteral("rptCertiban"), nuevo<rptCertiban>},
         {QStringLiteral("rptCompromiso"), nuevo<rptCompromiso>},
         {QStringLiteral("rptAnexo1"), nuevo<rptAnexo1>},

@@ -13,6 +13,14 @@ long nextFrom(cClaseDatosADO& datos, const QString& query)
     if (highest.isNull()) return 1;
     return static_cast<long>(highest.toLongLong()) + 1;
 }
+
+long nextFrom(cClaseDatosADO& datos, const QString& query, Error& error)
+{
+    const RowList list = datos.EjecutaQuery(query, error);
+    if (error) return 0;
+    const QVariant highest = list.isEmpty() ? QVariant() : list.value(0, 0);
+    return highest.isNull() ? 1 : static_cast<long>(highest.toLongLong()) + 1;
+}
 }  // namespace
 
 long SiguienteParcelaCatastral(cClaseDatosADO& datos, const QString& cifNif)
@@ -25,6 +33,18 @@ long SiguienteCrotal(cClaseDatosADO& datos, const QString& cifNif)
 {
     datos.ParamQuery(QStringLiteral("[CIFNIF]"), cifNif);
     return nextFrom(datos, QStringLiteral("[Siguiente crotal]"));
+}
+
+long SiguienteParcelaCatastral(cClaseDatosADO& datos, const QString& cifNif, Error& error)
+{
+    datos.ParamQuery(QStringLiteral("[CIFNIF]"), cifNif);
+    return nextFrom(datos, QStringLiteral("[Siguiente parcela catastral]"), error);
+}
+
+long SiguienteOrdenExplotacion(cClaseDatosADO& datos, const QString& cifNif, Error& error)
+{
+    datos.ParamQuery(QStringLiteral("[CIFNIF]"), cifNif);
+    return nextFrom(datos, QStringLiteral("[Siguiente Orden Explotacion]"), error);
 }
 
 long SiguienteParcelaAgricola(cClaseDatosADO& datos, const QString& cifNif, const QVariant& solicitud)

@@ -15,6 +15,11 @@ namespace Funciones {
 // written; 1 when there is none, the highest is Null or the query failed (EjecutaQuery has reported it).
 long SiguienteParcelaCatastral(cClaseDatosADO& datos, const QString& cifNif);
 long SiguienteCrotal(cClaseDatosADO& datos, const QString& cifNif);
+// The same for a caller inside a write transaction, where nobody may be asked: a failed read is given back in
+// error (and the result is 0) instead of being reported.
+long SiguienteParcelaCatastral(cClaseDatosADO& datos, const QString& cifNif, Error& error);
+// The same for the applicant's livestock holdings (D00EXP).
+long SiguienteOrdenExplotacion(cClaseDatosADO& datos, const QString& cifNif, Error& error);
 long SiguienteParcelaAgricola(cClaseDatosADO& datos, const QString& cifNif, const QVariant& solicitud);
 long SiguienteParcelaAgricolaCatastral(cClaseDatosADO& datos, const QString& cifNif, const QVariant& solicitud);
 

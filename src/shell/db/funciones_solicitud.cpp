@@ -98,6 +98,36 @@ bool HayDeclaracionGanadera(const cClaseDatosADO& datos, Error& error)
     return algunaMarcada(datos, kListaGanaderia, error);
 }
 
+int TotalImpresos(const cClaseDatosADO& datos, Error& error)
+{
+    static constexpr const char* kFormularios[] = {
+        "FIMPNDG",   "FIMPNDER",  "FIMPNDERDE", "FIMPNPAC1",    "FIMPNCAS",     "FIMPNDOC", "FIMPNMOD1",
+        "FIMPNMCAS", "FIMPNPGR",  "FIMPNVN0",   "FIMPNICR",     "FIMPNSOL",     "FIMPNSUB", "FIMPNAUT",
+        "FIMPNRAS",  "FIMPNGANA", "FIMPNLISTC", "FIMPNCOM",     "FIMPNFOR2080", "FIMPNFOR1257", "FIMPNSFO",
+        "FIMPNCER",  "FIMPNOVCAL", "FIMPNLAC",  "FIMPNREM",     "FIMPNMGEN",    "FIMPNMDOC"};
+    error = {};
+    int total = 0;
+    for (const char* campo : kFormularios) {
+        const QVariant v = datos.Campo(QStringLiteral("D00IMP"), QLatin1String(campo), error);
+        if (!error && v.isNull())
+            error = Error::make(94, QStringLiteral("Uso no válido de Null"));
+        if (error) {
+            error.at(QStringLiteral("Funciones"), QStringLiteral("TotalImpresos"));
+            return 0;
+        }
+        total += int(NuloACeroDoble(v));
+    }
+    return total;
+}
+
+int TotalImpresos(const cClaseDatosADO& datos, Prompter& prompter)
+{
+    Error e;
+    const int total = TotalImpresos(datos, e);
+    if (e) prompter.reportError(e);
+    return total;
+}
+
 bool TieneFilaSolicitud(cClaseDatosADO& datos, const QString& tabla, const QString& cifNif, int solicitud,
                         Error& error, const QString& condicion, const QVariantList& valores)
 {

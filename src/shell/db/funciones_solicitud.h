@@ -26,6 +26,13 @@ bool HayAyudasSolicitadas(const cClaseDatosADO& datos, Error& error);
 bool HayDeclaracionSuperficies(const cClaseDatosADO& datos, Error& error);
 bool HayDeclaracionGanadera(const cClaseDatosADO& datos, Error& error);
 
+// The pages of the whole application from the page counts of the buffered D00IMP row: the sum of its 27 form
+// counts (FIMPNMSOL, FIMPNMOD2 and FIMPNMRAS are no printed form). A missing or empty count sets the error and
+// gives 0.
+int TotalImpresos(const cClaseDatosADO& datos, Error& error);
+// The same, the error reported through the prompter.
+int TotalImpresos(const cClaseDatosADO& datos, Prompter& prompter);
+
 // Whether the application has a row in one of its tables ("D00CTR": FCTRCIFNIF, FCTRCODSOL), with an optional
 // further condition (" AND FTSUMEDIDA=?") and its values. False with the error set on a failed read.
 bool TieneFilaSolicitud(cClaseDatosADO& datos, const QString& tabla, const QString& cifNif, int solicitud,

@@ -10,6 +10,7 @@
 #include "shell/text/funciones_numeros.h"
 #include "shell/text/funciones_relleno.h"
 #include "shell/text/funciones_valores.h"
+#include "shell/text/product.h"
 #include "shell/text/spanish_text.h"
 #include "shell/text/system_errors.h"
 #include "shell/text/text_file.h"
@@ -73,6 +74,18 @@ Fault::What parseField(const Field& f, QStringView raw, QVariant& out)
         out = d;
         return Fault::What::None;
     }
+    case Kind::LooseDate:
+    case Kind::BirthDate: {
+        const QDate d = looseDate(t, f.kind == Kind::BirthDate);
+        out = d.isValid() ? QVariant(d) : QVariant();
+        return Fault::What::None;
+    }
+    case Kind::LeadingDigits: {
+        qsizetype n = 0;
+        while (n < t.size() && n < 18 && t[n] >= QLatin1Char('0') && t[n] <= QLatin1Char('9')) ++n;
+        out = n == 0 ? qint64(0) : t.left(n).toLongLong();
+        return Fault::What::None;
+    }
     case Kind::Flag:
         if (f.otherIsNo)
             out = t == u"S";
@@ -118,14 +131,14 @@ Fault scanRecord(const Layout& layout, const QString& line, int lineNumber, Valu
         const Field* missing = nullptr;
         for (const Field& f : layout.fields)
             if (f.end() > line.size() &&
-                (ends == Ends::Exact ||
+                (ends != Ends::MayBeCut ||
                  (f.kind != Kind::Text && !QStringView(line).mid(f.start - 1).trimmed().isEmpty()))) {
                 missing = &f;
                 break;
             }
-        if (ends == Ends::Exact || missing) return at(Fault::What::ShortLine, missing);
+        if (ends != Ends::MayBeCut || missing) return at(Fault::What::ShortLine, missing);
     }
-    if (ends == Ends::Exact && layout.length > 0 && line.size() > layout.length)
+    if (ends != Ends::MayBeCut && layout.length > 0 && line.size() > layout.length)
         return at(Fault::What::LongLine, nullptr);
     for (const Field& f : layout.fields) {
         QVariant v;
@@ -152,7 +165,8 @@ Error formatField(const Field& f, const QVariant& given, int lineNumber, QString
     case Kind::Text:
         out = shown();
         break;
-    case Kind::Integer: {
+    case Kind::Integer:
+    case Kind::LeadingDigits: {
         const QString t = shown().trimmed();
         if (!recordDigits(t)) return fieldError(lineNumber, f, QStringLiteral("«%1» no es un número entero sin signo").arg(t));
         out = t;
@@ -164,7 +178,9 @@ Error formatField(const Field& f, const QVariant& given, int lineNumber, QString
         out = QString::number(qRound64(Funciones::Redondea(*d, f.scale) * scalePower(f.scale)));
         break;
     }
-    case Kind::Date: {
+    case Kind::Date:
+    case Kind::LooseDate:
+    case Kind::BirthDate: {
         if (v.isNull() || shown().trimmed().isEmpty()) {
             out = QString(f.width, QLatin1Char('0'));
             break;
@@ -220,6 +236,21 @@ Field date(const QString& name, int start, int width)
 }
 
 Field flag(const QString& name, int start) { return makeField(name, start, 1, Kind::Flag, Align::Left, QLatin1Char(' ')); }
+
+Field looseDate(const QString& name, int start)
+{
+    return makeField(name, start, 6, Kind::LooseDate, Align::Left, QLatin1Char(' '));
+}
+
+Field birthDate(const QString& name, int start)
+{
+    return makeField(name, start, 6, Kind::BirthDate, Align::Left, QLatin1Char(' '));
+}
+
+Field leadingDigits(const QString& name, int start, int width)
+{
+    return makeField(name, start, width, Kind::LeadingDigits, Align::Right, QLatin1Char('0'));
+}
 
 Field flagS(const QString& name, int start)
 {
@@ -357,6 +388,17 @@ Error write(TextFile::Writer& writer, const Layout& layout, const Values& values
     QString line;
     if (Error e = write(layout, values, lineNumber, line)) return e;
     return writer.writeLine(line);
+}
+
+QDate looseDate(QStringView text, bool birth)
+{
+    const QStringView t = text.trimmed();
+    if (t.size() != 6 || !recordDigits(t)) return {};
+    if (!birth) return Funciones::FechaDesdeTexto(t.toString());
+    // Nobody applying can be born after the campaign: "010113" is 2013, "010114" 1914.
+    int year = 2000 + t.mid(4, 2).toInt();
+    if (year > Product::kCampana) year -= 100;
+    return QDate(year, t.mid(2, 2).toInt(), t.left(2).toInt());
 }
 
 }  // namespace FixedRecord

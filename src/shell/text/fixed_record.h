@@ -23,6 +23,13 @@ enum class Kind {
     Decimal,  // an integer holding the value times 10^scale
     Date,     // "ddmmyy" (width 6) or "ddmmyyyy" (width 8); zeros or blanks read null
     Flag,     // "S" or "N"; blank reads null
+    // Read from files made elsewhere, written as Date: "ddmmyy" that is no valid date (zeros, blanks, letters)
+    // reads null and never refuses; two-digit years fall in 1930-2029.
+    LooseDate,
+    // A LooseDate whose two-digit year takes the century that keeps it in or before the campaign year.
+    BirthDate,
+    // The digits the field begins with (after blanks), 0 when none; never refuses. Written as Integer.
+    LeadingDigits,
 };
 
 enum class Align { Left, Right };
@@ -49,6 +56,9 @@ Field integer(const QString& name, int start, int width);
 Field decimal(const QString& name, int start, int width, int scale);
 Field date(const QString& name, int start, int width = 6);
 Field flag(const QString& name, int start);
+Field looseDate(const QString& name, int start);
+Field birthDate(const QString& name, int start);
+Field leadingDigits(const QString& name, int start, int width);
 // A flag read true for "S" and false for any other character.
 Field flagS(const QString& name, int start);
 // A text that is always the same ("DG0", "000000").
@@ -115,6 +125,8 @@ enum class Ends {
     Exact,        // a line of a layout with a length has exactly that length; otherwise it holds every field
     MayBeCut,     // files whose trailing blanks may have been stripped: the columns missing at the end read as
                   // blanks; a number or date that the line ends inside of, with characters other than blanks, is short
+    TextMayBeCut, // only the text after the last field of another kind may be missing (read as blanks): a line that
+                  // ends before that field's end is short, one longer than the layout's length is long
 };
 
 // Reads the fields of the line into values (every field of the layout, by name). lineNumber is 1-based.
@@ -129,5 +141,8 @@ Fault check(const Layout& layout, const QString& line, int lineNumber, Ends ends
 Error write(const Layout& layout, const Values& values, int lineNumber, QString& line);
 // The same line written to the file.
 Error write(TextFile::Writer& writer, const Layout& layout, const Values& values);
+
+// The date of "ddmmyy" as a LooseDate or a BirthDate field reads it; an invalid date when it is none.
+QDate looseDate(QStringView text, bool birth = false);
 
 }  // namespace FixedRecord

@@ -47,8 +47,8 @@ namespace Funciones {
 const RecordLayoutTable& oRegistrosRemesa();
 // Records of the incidence-sheet remittance file.
 const RecordLayoutTable& oRegistrosFicha();
-// Application records that no command writes and the table has no entry for (P17, P31, AED), described for the
-// files of other offices that may hold them; the check of a block refuses them by length.
+// Application records that no command writes and the table has no entry for (P17, P31, SOL, AED, SLC), described
+// for the files of other offices that may hold them; the check of a block refuses them by length.
 const RecordLayout* RegistroSinEntrada(const QString& type);
 
 // The five-digit control code of the counted text, upper-cased first: over the Windows-1252 byte b of each

@@ -165,9 +165,13 @@ RecordLayout aed()
     return conClave("AED", 144, QList<Field>{B("FSOLEMAIL", 29, 100), B("FSOLMOVIL", 129, 9)} + cola(138));
 }
 
+// The checking list of the documents with FLCOORDCAL above 0, whose marks would follow the three zeros; the catalogue
+// lists none, so the line holds its key, the zeros and its trailer.
+RecordLayout slc() { return conClave("SLC", 38, QList<Field>{K("CerosSLC", 29, QStringLiteral("000"))} + cola(32)); }
+
 }  // namespace
 
-QList<RecordLayout> registrosSinEntradaComplementos() { return {aed()}; }
+QList<RecordLayout> registrosSinEntradaComplementos() { return {aed(), slc()}; }
 
 QList<RecordLayout> registrosComplementos()
 {

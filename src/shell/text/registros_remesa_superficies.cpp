@@ -164,9 +164,19 @@ RecordLayout p31()
     return conClave("P31", 86, f + cola(80));
 }
 
+// The parcel's measures, methods and width that other offices may send; nothing writes it here. Its trailer follows
+// its last column, as in every record.
+RecordLayout sol()
+{
+    return conClave("SOL", 47,
+                    QList<Field>{Z("FPAGNUMIMP", 29, 1), Z("FPAGNUMPA", 30, 4), B("FPAGAMB1", 34, 2), B("FPAGAMB2", 36, 2),
+                                 B("FPAGMETIMP", 38, 1), B("FPAGMETELI", 39, 1), Z("FPAGANCHUR", 40, 1)} +
+                        cola(41));
+}
+
 }  // namespace
 
-QList<RecordLayout> registrosSinEntradaSuperficies() { return {p17(), p31()}; }
+QList<RecordLayout> registrosSinEntradaSuperficies() { return {p17(), p31(), sol()}; }
 
 QList<RecordLayout> registrosSuperficies()
 {

@@ -144,6 +144,7 @@ Reader::Status Reader::next(QString& line, qsizetype maxLength)
                 continue;
             }
         }
+        if (!started) lineStart_ = file_.pos() - block_.size() + pos_;
         started = true;
         const char* from = block_.constData() + pos_;
         const qsizetype left = block_.size() - pos_;

@@ -62,6 +62,8 @@ public:
     bool readLine(QString& line) { return next(line) == Status::Line; }
     // 1-based number of the line last read (or given up as too long).
     int lineNumber() const { return lines_; }
+    // Byte offset in the file at which the line last read begins, for a later seek to it.
+    qint64 lineOffset() const { return lineStart_; }
     Error error() const { return error_; }
     void close();
 
@@ -73,6 +75,7 @@ private:
     qsizetype pos_ = 0;
     bool skipLf_ = false;  // the last line ended with the CR that closed a block: an LF after it belongs to it
     int lines_ = 0;
+    qint64 lineStart_ = 0;
     Error error_;
 };
 

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QVariantList>
+
+#include <functional>
+
+#include "shell/text/error.h"
+
+class cClaseDatosADO;
+
+// What the remittance import keeps for the block of one applicant while its readers turn its lines into rows.
+namespace Importar {
+
+class LineaRemesa;
+
+// The state the imported applications take: "Abiertas" (open) or "Cerradas" (closed, with code and print date).
+enum class EstadoImportadas { Abiertas, Cerradas };
+
+// The running values of a block's parcel lines: a line begins a parcel unless its form and parcel number are the
+// last ones; the lines of one parcel are numbered from 1.
+struct ValoresParcela {
+    int ultimaParcela = 0;
+    int lineaRecinto = 1;
+    int parcelas = 0;
+    QChar ultimoImpreso = QLatin1Char(' ');
+    int orden = 0;
+};
+
+struct EstadoBloque {
+    EstadoBloque(cClaseDatosADO& d, QHash<QString, QString>& c) : datos(d), cuadros(c) {}
+
+    cClaseDatosADO& datos;
+    EstadoImportadas estado = EstadoImportadas::Abiertas;
+    QString cifNif;
+    int solicitud = 0;    // the new application's number
+    int modificable = 0;  // the remitted application a modification replaces
+    // The header rows of the new application were inserted by a line of this block: from then on they are the ones
+    // in the data object's buffers (the readers and the end of the block rely on that, as the record order does).
+    bool cabecera = false;
+    bool vistoDG0 = false, vistoDG7 = false, vistoDOC = false;
+    bool parcelasIniciadas = false;
+    ValoresParcela parcela;
+    QSet<QString> tipos;  // record types the block held
+    QHash<QString, QString>& cuadros;  // ASR lists by crop, letters and zone, kept for the whole run
+};
+
+// The empty row of one of the new application's tables with its key (F + code + CIFNIF and CODSOL) in the buffer.
+[[nodiscard]] Error FilaSolicitud(EstadoBloque& b, const QString& tabla);
+// An error unless this block's lines made the header rows that the record's reader updates.
+[[nodiscard]] Error RequiereCabecera(const EstadoBloque& b, const LineaRemesa& l);
+// A new row of one of the new application's tables: its empty row with the key, the values pon sets, inserted.
+[[nodiscard]] Error NuevaFila(EstadoBloque& b, const char* tabla,
+                              const std::function<void(cClaseDatosADO& datos, const QString& tabla)>& pon);
+// A CIF/NIF read from its parts, trimmed; empty when the parts hold a blank and eight zeros (as a writer puts none).
+QString NifLeido(const QString& partes);
+// Inserts the buffered row of the table in place of the row that holds the same key, as an insert-or-replace would.
+[[nodiscard]] Error Reemplaza(cClaseDatosADO& datos, const QString& tabla, const QString& clave, const QVariantList& valores);
+
+}  // namespace Importar

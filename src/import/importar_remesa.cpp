@@ -1,0 +1,400 @@
+#include "import/importar_remesa.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+
+#include <climits>
+
+#include "applications/solicitud.h"
+#include "import/lectores_cabecera.h"
+#include "import/lectores_ganaderia.h"
+#include "import/lectores_superficies.h"
+#include "import/paginas_importacion.h"
+#include "import/registros_importacion.h"
+#include "shell/db/cclasedatosado.h"
+#include "shell/session/funciones_sesion.h"
+#include "shell/text/cp1252.h"
+#include "shell/text/funciones_sql.h"
+#include "shell/text/import_file.h"
+#include "shell/text/interaction.h"
+#include "shell/text/system_errors.h"
+#include "shell/text/text_file.h"
+
+namespace Importar {
+
+namespace {
+
+const QString kProcedimiento = QStringLiteral("ImportarRemesaSolicitudes");
+
+using Lector = Error (*)(EstadoBloque&, const LineaRemesa&);
+
+struct EntradaLector {
+    const char* tipo;
+    const char* procedimiento;
+    Lector lee;
+    const char* pagina;  // the page count of D00IMP set to 1 after such a line
+};
+
+// The reader of each record type, and what the run does besides. The types without a reader yet are those of the
+// modification, diagnostic, allegation, amount and complementary records: their lines are checked with the rest of
+// the block and otherwise passed over for now. A type the table lacks is passed over.
+const EntradaLector kLectores[] = {
+    {"DG0", "ImportaDG", ImportaDG, "FIMPNDG"},
+    {"DG7", "ImportaDG7", ImportaDG7, nullptr},
+    {"PC1", "ImportaPar", ImportaPar, nullptr},
+    {"PC2", "ImportaPar", ImportaPar, nullptr},
+    {"PC3", "ImportaPar", ImportaPar, nullptr},
+    {"PC4", "ImportaPar", ImportaPar, nullptr},
+    {"PC5", "ImportaPar", ImportaPar, nullptr},
+    {"PC7", "ImportaREM", ImportaREM, nullptr},
+    {"P31", "ImportaP31", ImportaP31, nullptr},
+    {"P17", "ImportaP17", ImportaP17, nullptr},
+    {"ES2", "ImportaES2", ImportaES2, nullptr},
+    {"ES4", "ImportaES4", ImportaES4, nullptr},
+    {"SOL", "ImportaSOL", ImportaSOL, nullptr},
+    {"PSU", "ImportaPSU", nullptr, nullptr},
+    {"DOC", "ImportaDOC", nullptr, nullptr},
+    {"CTR", "ImportaCTR", nullptr, nullptr},
+    {"CTA", "ImportaCTA", ImportaCTA, nullptr},
+    {"DAP", "ImportaDAP", nullptr, nullptr},
+    {"DER", "ImportaDER", ImportaDER, "FIMPNDER"},
+    {"DED", "ImportaDED", ImportaDED, nullptr},
+    {"CRQ", "ImportaCRQ", ImportaCRQ, nullptr},
+    {"CER", "ImportaCER", ImportaCER, nullptr},
+    {"CRS", "ImportaCRS", ImportaCRS, nullptr},
+    {"PCE", "ImportaPCE", ImportaPCE, nullptr},
+    {"PSF", "ImportaPSF", nullptr, nullptr},
+    {"SFO", "ImportaSFO", nullptr, nullptr},
+    {"PGR", "ImportaPGR", ImportaPGR, "FIMPNPGR"},
+    {"RPG", "ImportarRPG", ImportarRPG, nullptr},
+    {"DPG", "ImportaDPG", ImportaDPG, nullptr},
+    {"VN0", "ImportaVN0", ImportaVN0, "FIMPNVN0"},
+    {"ICR", "ImportaICR", nullptr, "FIMPNICR"},
+    {"GAA", "ImportaGAA", ImportaGAA, nullptr},
+    {"DSU", "ImportaDSU", nullptr, nullptr},
+    {"ESU", "ImportaESU", nullptr, nullptr},
+    {"SUB", "ImportaSUB", nullptr, nullptr},
+    {"COM", "ImportaCOM", ImportaCOM, nullptr},
+    {"MI1", "ImportaMODPAC_Inicial", nullptr, nullptr},
+    {"MI2", "ImportaMODPAC_Inicial", nullptr, nullptr},
+    {"MI3", "ImportaMODPAC_Inicial", nullptr, nullptr},
+    {"MF1", "ImportaMODPAC_Final", nullptr, nullptr},
+    {"MF2", "ImportaMODPAC_Final", nullptr, nullptr},
+    {"MF3", "ImportaMODPAC_Final", nullptr, nullptr},
+    {"MCI", "ImportaMODCOL_Inicial", nullptr, nullptr},
+    {"MCF", "ImportaMODCOL_Final", nullptr, nullptr},
+    {"MRA", "ImportaMODRAS", nullptr, "FIMPNMRAS"},
+    {"LCO", "ImportaLCO", nullptr, nullptr},
+    {"SLS", "ImportaLCO", nullptr, nullptr},
+    {"SLC", "ImportaLCO", nullptr, nullptr},
+    {"LC7", "ImportaLCO", nullptr, nullptr},
+    {"CLC", "ImportaCLC", nullptr, nullptr},
+    {"ERR", "ImportaERR", nullptr, nullptr},
+    {"ALE", "ImportaALE", nullptr, nullptr},
+    {"ADI", "ImportaADI", nullptr, nullptr},
+    {"AUT", "ImportaAUT", ImportaAUT, nullptr},
+    {"AED", "ImportaAED", nullptr, nullptr},
+    {"IMP", "ImportaIMP", nullptr, nullptr},
+    {"PPG", "ImportaPPG", ImportaPPG, "FIMPNPGR"},
+    {"OVC", "ImportaOVC", ImportaOVC, "FIMPNOVCAL"},
+    {"LAC", "ImportaLAC", ImportaLAC, "FIMPNLAC"},
+    {"I38", "ImportaI38", nullptr, nullptr},
+    {"RAS", "ImportaRAS", ImportaRAS, "FIMPNRAS"},
+};
+
+const EntradaLector* lectorDe(const QString& tipo)
+{
+    static const QHash<QString, const EntradaLector*> porTipo = [] {
+        QHash<QString, const EntradaLector*> h;
+        for (const EntradaLector& e : kLectores) h.insert(QLatin1String(e.tipo), &e);
+        return h;
+    }();
+    return porTipo.value(tipo);
+}
+
+// A block as the check of the file found it.
+struct Bloque {
+    const Candidato* candidato = nullptr;
+    int lineas = 0;
+    bool dg0 = false, dg7 = false, modificacion = false;
+};
+
+QString mensajeSinModificable(const QString& cifNif)
+{
+    return QStringLiteral("No existe para el CIF/NIF:") + cifNif +
+           QStringLiteral(" solicitud con superficies, en plazo y remesada. No se puede importar la modificación");
+}
+
+class Importacion {
+public:
+    Importacion(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& barra, EstadoImportadas estado, bool porLinea)
+        : datos_(datos), prompter_(prompter), barra_(barra), estado_(estado), porLinea_(porLinea)
+    {
+    }
+
+    void inicia(qint64 tamano)
+    {
+        maximo_ = int(std::min<qint64>(tamano, INT_MAX));
+        valor_ = 0;
+        barra_.setRange(0, maximo_);
+        barra_.setValue(0);
+    }
+    int maximo() const { return maximo_; }
+
+    // Every line of the chosen blocks read against its description, and the applicant of every DG7 block found;
+    // false when the file is refused (the user told).
+    bool compruebaFichero(const QString& ruta, const QList<Candidato>& seleccion, bool conNombre);
+    void importaBloques(const QString& ruta)
+    {
+        for (const Bloque& b : bloques_) importaBloque(ruta, b);
+    }
+
+private:
+    bool rechaza(const QString& ruta, bool conNombre, int linea, const QString& motivo)
+    {
+        QString m = ImportFile::lineMessage(linea, motivo);
+        if (conNombre) m += QStringLiteral("\r\n") + QDir::toNativeSeparators(ruta);
+        prompter_.message(m, Icon::Critical);
+        return false;
+    }
+    bool falla(Error e)
+    {
+        prompter_.reportError(e.at(kVentana, kProcedimiento));
+        return false;
+    }
+    void importaBloque(const QString& ruta, const Bloque& bloque);
+    Error leeBloque(const QString& ruta, const Bloque& bloque, EstadoBloque& b, QString& procedimiento);
+
+    cClaseDatosADO& datos_;
+    Prompter& prompter_;
+    ProgressSink& barra_;
+    EstadoImportadas estado_;
+    bool porLinea_;  // the bar counts lines, not characters
+    int valor_ = 0, maximo_ = 0;
+    QList<Bloque> bloques_;
+    QHash<QString, QString> cuadros_;
+};
+
+// A record line as the readers take it: the block's first as it stands, the others upper-cased.
+QString registroLeido(const QString& linea, bool primera) { return primera ? linea : Cp1252::toUpper(linea); }
+
+// The block's "*" line at the candidate's position; false when the file no longer has it there.
+bool abreBloque(TextFile::Reader& lector, const Candidato& c, QString& linea)
+{
+    return lector.seek(c.posicion) && lector.next(linea, ImportFile::kMaxLineLength) == TextFile::Reader::Status::Line &&
+           EsCabeceraBloque(linea) && CifNifBloque(linea) == c.cifNifBloque;
+}
+
+Error ficheroCambiado(const QString& ruta)
+{
+    return Error::make(ErrorNumber::InvalidCall, QStringLiteral("El fichero %1 ha cambiado desde que se leyó; vuelva a precargarlo")
+                                                     .arg(QDir::toNativeSeparators(ruta)));
+}
+
+bool Importacion::compruebaFichero(const QString& ruta, const QList<Candidato>& seleccion, bool conNombre)
+{
+    bloques_.clear();
+    TextFile::Reader lector;
+    if (Error e = lector.open(ruta)) return falla(e);
+    QSet<qint64> vistos;
+    QString linea;
+    for (const Candidato& c : seleccion) {
+        // A block listed twice (a DG0 and a DG7 line) is imported once.
+        if (vistos.contains(c.posicion)) continue;
+        vistos.insert(c.posicion);
+        if (!abreBloque(lector, c, linea)) return falla(ficheroCambiado(ruta));
+        if (const QString f = FalloCabeceraBloque(linea); !f.isEmpty()) return rechaza(ruta, conNombre, c.linea, f);
+        Bloque b;
+        b.candidato = &c;
+        for (;;) {
+            const TextFile::Reader::Status s = lector.next(linea, ImportFile::kMaxLineLength);
+            const int numero = c.linea + lector.lineNumber() - 1;
+            if (s == TextFile::Reader::Status::Failed) return falla(lector.error());
+            if (s == TextFile::Reader::Status::TooLong)
+                return rechaza(ruta, conNombre, numero,
+                               QStringLiteral("la línea tiene más de %1 caracteres").arg(ImportFile::kMaxLineLength));
+            if (s == TextFile::Reader::Status::End || EsCabeceraBloque(linea)) break;
+            LineaRemesa l;
+            QString motivo;
+            if (!LeeRegistro(registroLeido(linea, b.lineas == 0), numero, l, motivo))
+                return rechaza(ruta, conNombre, numero, motivo);
+            ++b.lineas;
+            if (l.tipo == QLatin1String("DG0")) {
+                b.dg0 = true;
+                b.modificacion = l.bruto("FDE1MODIFI") == QLatin1String("M");
+            }
+            b.dg7 = b.dg7 || l.tipo == QLatin1String("DG7");
+        }
+        bloques_.append(b);
+    }
+    // A complementary sugar-beet block belongs to an applicant who exists, or whom an earlier block creates.
+    QSet<QString> creados;
+    for (const Bloque& b : std::as_const(bloques_)) {
+        const QString& cif = b.candidato->cifNifBloque;
+        if (b.dg7 && !b.dg0 && !creados.contains(cif)) {
+            Error e;
+            const bool existe =
+                !datos_.LeerLista(QStringLiteral("SELECT 1 FROM D00SOL WHERE FSOLCIFNIF = ?"), {cif}, e).isEmpty();
+            if (e) return falla(e);
+            if (!existe) {
+                prompter_.message(QStringLiteral("El solicitante no existe. No podrá continuar con la importación"),
+                                  Icon::Critical);
+                return false;
+            }
+        }
+        if (b.dg0) creados.insert(cif);
+    }
+    return true;
+}
+
+void Importacion::importaBloque(const QString& ruta, const Bloque& bloque)
+{
+    const Candidato& c = *bloque.candidato;
+    const QString& cif = c.cifNifBloque;
+    // Settled before the block's transaction: nobody waits on the database while the user answers.
+    Error e;
+    const bool existe = !datos_.LeerLista(QStringLiteral("SELECT 1 FROM D00SOL WHERE FSOLCIFNIF = ?"), {cif}, e).isEmpty();
+    if (e) {
+        falla(e);
+        return;
+    }
+    bool bloqueado = false;
+    if (existe) {
+        while (!(bloqueado = Funciones::BloquearSolicitante(datos_, prompter_, cif, true))) {
+            const QString pregunta = QStringLiteral("El solicitante ") + cif + QLatin1Char(' ') +
+                                     Funciones::ValorSQL(c.solicitante) +
+                                     QStringLiteral(" está actualmente bloqueado por otro usuario.") + QLatin1Char('\r') +
+                                     QStringLiteral("¿Desea intentarlo de nuevo?");
+            if (prompter_.ask(pregunta, Buttons::RetryCancel, Answer::Retry, Icon::Question) != Answer::Retry) return;
+        }
+    }
+    const auto desbloquea = [&] {
+        if (bloqueado) (void)Funciones::DesbloquearSolicitante(datos_, cif);
+    };
+    int modificable = 0;
+    if (bloque.modificacion) {
+        const bool hay = SolicitudModificable(datos_, cif, modificable, e);
+        if (e || !hay) {
+            if (e)
+                falla(e);
+            else
+                prompter_.message(mensajeSinModificable(cif), Icon::Critical);
+            desbloquea();
+            return;
+        }
+    }
+    barra_.setText(cif + QLatin1Char(' ') + c.solicitante + QStringLiteral("   Importando ... (0%)"));
+    EstadoBloque b(datos_, cuadros_);
+    b.estado = estado_;
+    b.cifNif = cif;
+    b.modificable = modificable;
+    QString procedimiento = kProcedimiento;
+    e = datos_.EnTransaccion([&] { return leeBloque(ruta, bloque, b, procedimiento); });
+    // Rolled back by now: the error is told with nothing held.
+    if (e) prompter_.reportError(e.at(kVentana, procedimiento));
+    desbloquea();
+}
+
+Error Importacion::leeBloque(const QString& ruta, const Bloque& bloque, EstadoBloque& b, QString& procedimiento)
+{
+    const Candidato& c = *bloque.candidato;
+    Error e;
+    b.solicitud = Solicitudes::SiguienteSolicitud(datos_, b.cifNif, e);
+    if (e) return e;
+    // The new application has no header rows yet: reading them leaves their buffers without a row, so that nothing
+    // of an earlier block is taken for this one's.
+    for (const char* t : {"D00DEC", "D00DE1", "D00DE2", "D00DE3", "D00IMP", "D00ASR"}) {
+        const QString pre = QLatin1Char('F') + QLatin1String(t).mid(3);
+        (void)datos_.LeerFila(QLatin1String(t), pre + QStringLiteral("CIFNIF = ? AND ") + pre + QStringLiteral("CODSOL = ?"),
+                              {b.cifNif, b.solicitud}, e);
+        if (e) return e;
+    }
+    TextFile::Reader lector;
+    QString linea;
+    if ((e = lector.open(ruta))) return e;
+    if (!abreBloque(lector, c, linea)) return ficheroCambiado(ruta);
+    int hechas = 0;
+    for (;;) {
+        const TextFile::Reader::Status s = lector.next(linea, ImportFile::kMaxLineLength);
+        if (s == TextFile::Reader::Status::Failed) return lector.error();
+        if (s != TextFile::Reader::Status::Line || EsCabeceraBloque(linea)) break;
+        // Every reader starts from the application's D00DEC row as stored.
+        if (b.cabecera) {
+            (void)datos_.LeerFila(QStringLiteral("D00DEC"), QStringLiteral("FDECCIFNIF = ? AND FDECCODSOL = ?"),
+                                  {b.cifNif, b.solicitud}, e);
+            if (e) return e;
+        }
+        LineaRemesa l;
+        QString motivo;
+        const int numero = c.linea + lector.lineNumber() - 1;
+        if (!LeeRegistro(registroLeido(linea, hechas == 0), numero, l, motivo))
+            return Error::make(ErrorNumber::InvalidCall, ImportFile::lineMessage(numero, motivo));
+        b.tipos.insert(l.tipo);
+        if (const EntradaLector* en = lectorDe(l.tipo)) {
+            if (en->lee) {
+                procedimiento = QLatin1String(en->procedimiento);
+                if ((e = en->lee(b, l))) return e;
+                procedimiento = kProcedimiento;
+            }
+            if (en->pagina && b.cabecera) datos_.Campo(QStringLiteral("D00IMP"), QLatin1String(en->pagina), 1);
+        }
+        b.vistoDG0 = b.vistoDG0 || l.tipo == QLatin1String("DG0");
+        b.vistoDG7 = b.vistoDG7 || l.tipo == QLatin1String("DG7");
+        b.vistoDOC = b.vistoDOC || l.tipo == QLatin1String("DOC");
+        if ((b.vistoDG0 || b.vistoDG7) && (e = MarcasCabecera(b))) return e;
+        ++hechas;
+        barra_.setText(b.cifNif + QLatin1Char(' ') + c.solicitante + QStringLiteral("   Importando ") + l.tipo +
+                       QStringLiteral(" ... (") + QString::number(qRound(100.0 * hechas / std::max(1, bloque.lineas))) +
+                       QStringLiteral("%)"));
+        valor_ = int(std::min<qint64>(qint64(valor_) + (porLinea_ ? 1 : linea.size()), maximo_));
+        barra_.setValue(valor_);
+    }
+    // A block whose lines made no application (which no pre-load lists) leaves nothing more to complete.
+    return b.cabecera ? CompletaSolicitud(b) : Error{};
+}
+
+}  // namespace
+
+bool SolicitudModificable(cClaseDatosADO& datos, const QString& cifNif, int& numero, Error& error)
+{
+    numero = 0;
+    datos.ParamQuery(QStringLiteral("[CIFNIF]"), cifNif);
+    const RowList f = datos.EjecutaQuery(QStringLiteral("[Solicitudes modificables]"), error);
+    if (error || f.isEmpty()) return false;
+    numero = f.value(0, f.columnIndex(QLatin1String("FDE2CODSOL"))).toInt();
+    return true;
+}
+
+bool ImportarRemesaSolicitudes(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& barra, const QString& ruta,
+                               const QList<Candidato>& seleccion, qint64 tamano, EstadoImportadas estado)
+{
+    Importacion imp(datos, prompter, barra, estado, false);
+    imp.inicia(tamano);
+    if (!imp.compruebaFichero(ruta, seleccion, false)) return false;
+    imp.importaBloques(ruta);
+    barra.setValue(imp.maximo());
+    prompter.message(QStringLiteral("Proceso de importación finalizado"), Icon::Information);
+    return true;
+}
+
+bool ImportarRemesaCarpeta(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& barra, const QString& ruta,
+                           EstadoImportadas estado)
+{
+    const QDir carpeta = QFileInfo(ruta).absoluteDir();
+    for (const QString& nombre : carpeta.entryList(QDir::Files, QDir::Name)) {
+        const QString fichero = carpeta.filePath(nombre);
+        const std::optional<PrecargaRemesa> precarga = PreCargarRemesa(datos, prompter, &barra, fichero);
+        if (!precarga || precarga->candidatos.isEmpty()) continue;
+        Importacion imp(datos, prompter, barra, estado, true);
+        imp.inicia(precarga->tamano);
+        if (!imp.compruebaFichero(fichero, precarga->candidatos, true)) return false;
+        imp.importaBloques(fichero);
+    }
+    barra.setValue(0);
+    prompter.message(QStringLiteral("Proceso de importación finalizado"), Icon::Information);
+    return true;
+}
+
+}  // namespace Importar

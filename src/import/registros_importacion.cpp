@@ -1,0 +1,185 @@
+#include "import/registros_importacion.h"
+
+#include <QHash>
+
+#include "shell/text/funciones_numeros.h"
+
+namespace Importar {
+
+namespace {
+
+using FixedRecord::Kind;
+
+// Fields that the import reads otherwise than the writer writes them: numbers the writer keeps as text or as a
+// constant (the file number, the control code, the campaigns of the documents, the digits of a coordinate), the
+// entry date that DG0 and DG7 carry where the writer puts zeros, birth dates, and the I38 fields read by their
+// leading digits.
+struct LecturaCampo {
+    const char* tipo;
+    const char* campo;
+    Kind kind;
+};
+const LecturaCampo kLecturas[] = {
+    {"DG0", "NumExpediente", Kind::Integer},         {"DG0", "CerosClave", Kind::LooseDate},
+    {"DG0", "CodigoControl", Kind::Integer},         {"DG0", "FSOLFECNAC", Kind::BirthDate},
+    {"DG0", "FDECCAMFOT", Kind::Integer},            {"DG0", "FDECCAMCER", Kind::Integer},
+    {"DG0", "FDECCAMDOC", Kind::Integer},            {"DG0", "FDECCAMCOP", Kind::Integer},
+    {"DG0", "FDECCAMEST", Kind::Integer},            {"DG0", "FDECCAMREP", Kind::Integer},
+    {"DG7", "NumExpediente", Kind::Integer},         {"DG7", "CerosClave", Kind::LooseDate},
+    {"DG7", "CodigoControl", Kind::Integer},         {"ICR", "FSOLFECNAC", Kind::BirthDate},
+    {"I38", "FR38POLIGO", Kind::LeadingDigits},      {"I38", "FR38PARCE", Kind::LeadingDigits},
+    {"I38", "FR38RECINT", Kind::LeadingDigits},      {"I38", "FR38CAUSA", Kind::LeadingDigits},
+    {"CRQ", "FCRQUTM_X", Kind::Integer},             {"CRQ", "FCRQUTM_X/decimales", Kind::Integer},
+    {"CRQ", "FCRQUTM_Y", Kind::Integer},             {"CRQ", "FCRQUTM_Y/decimales", Kind::Integer},
+    {"CRS", "FCRSUTM_X", Kind::Integer},             {"CRS", "FCRSUTM_X/decimales", Kind::Integer},
+    {"CRS", "FCRSUTM_Y", Kind::Integer},             {"CRS", "FCRSUTM_Y/decimales", Kind::Integer},
+};
+
+const QString kDecimales = QStringLiteral("/decimales");
+
+RecordLayout paraLeer(RecordLayout l, const QString& tipo)
+{
+    for (FixedRecord::Field& f : l.fields) {
+        if (f.kind == Kind::Flag) f.otherIsNo = true;
+        if (f.kind == Kind::Date) f.kind = Kind::LooseDate;
+        for (const LecturaCampo& c : kLecturas)
+            if (tipo == QLatin1String(c.tipo) && f.name == QLatin1String(c.campo)) f.kind = c.kind;
+    }
+    return l;
+}
+
+const QHash<QString, RecordLayout>& descripciones()
+{
+    static const QHash<QString, RecordLayout> todas = [] {
+        QHash<QString, RecordLayout> h;
+        for (const RecordLayout& l : Funciones::oRegistrosRemesa().all()) h.insert(l.type(), paraLeer(l, l.type()));
+        for (const char* t : {"P17", "P31", "SOL", "AED", "SLC"})
+            if (const RecordLayout* l = Funciones::RegistroSinEntrada(QLatin1String(t))) h.insert(l->type(), paraLeer(*l, l->type()));
+        // No writer makes PC2 lines; they are read as PC1 lines are.
+        h.insert(QStringLiteral("PC2"), h.value(QStringLiteral("PC1")));
+        return h;
+    }();
+    return todas;
+}
+
+QString enRegistro(const QString& tipo, const FixedRecord::Field* f)
+{
+    return QStringLiteral("registro ") + tipo + (f ? QStringLiteral(", campo ") + f->name : QString()) + QStringLiteral(": ");
+}
+
+// Hundredths of the coordinate's digits over ten to the count, when that keeps exactly in a double.
+std::optional<qint64> centesimas(qint64 digitos, qint64 decimales)
+{
+    constexpr qint64 kExacto = qint64(1) << 53;
+    qint64 c = digitos;
+    for (qint64 k = decimales; k > 2; --k) {
+        if (c % 10 != 0) return std::nullopt;
+        c /= 10;
+    }
+    for (qint64 k = decimales; k < 2; ++k) {
+        if (c > kExacto / 10) return std::nullopt;
+        c *= 10;
+    }
+    if (c > kExacto) return std::nullopt;
+    return c;
+}
+
+}  // namespace
+
+const RecordLayout* DescripcionLectura(const QString& tipo)
+{
+    const auto& h = descripciones();
+    const auto it = h.constFind(tipo.toUpper());
+    return it == h.constEnd() ? nullptr : &*it;
+}
+
+QString LineaRemesa::bruto(const char* campo) const
+{
+    const FixedRecord::Field* f = layout ? layout->field(QLatin1String(campo)) : nullptr;
+    if (!f) return {};
+    return linea.mid(f->start - 1, f->width).leftJustified(f->width, QLatin1Char(' '));
+}
+
+double LineaRemesa::area(const char* campo) const { return Funciones::Redondea(valor(campo).toDouble(), 2); }
+
+QString LineaRemesa::partesNif(const char* columna) const
+{
+    QString nif;
+    for (int parte = 1; parte <= 3; ++parte) {
+        const QByteArray nombre = QByteArray(columna) + '/' + QByteArray::number(parte);
+        if (layout && layout->field(QLatin1String(nombre))) nif += bruto(nombre.constData());
+    }
+    return nif;
+}
+
+std::optional<double> LineaRemesa::coordenada(const char* campo) const
+{
+    const QByteArray decimales = QByteArray(campo) + kDecimales.toLatin1();
+    const std::optional<qint64> c = centesimas(entero(campo), entero(decimales.constData()));
+    if (!c) return std::nullopt;
+    return double(*c) / 100.0;
+}
+
+bool LeeRegistro(const QString& linea, int numero, LineaRemesa& leida, QString& motivo)
+{
+    leida.tipo = linea.left(3).toUpper();
+    leida.numero = numero;
+    leida.linea = linea;
+    leida.layout = DescripcionLectura(leida.tipo);
+    leida.valores.clear();
+    motivo.clear();
+    if (!leida.layout) return true;
+    const RecordLayout& l = *leida.layout;
+    const FixedRecord::Fault f = FixedRecord::read(l, linea, numero, leida.valores, FixedRecord::Ends::TextMayBeCut);
+    if (f) {
+        const FixedRecord::Field* campo = f.field.isEmpty() ? nullptr : l.field(f.field);
+        switch (f.what) {
+        case FixedRecord::Fault::What::ShortLine:
+            motivo = enRegistro(leida.tipo, campo) +
+                     QStringLiteral("la línea termina en la columna %1 y el campo ocupa las columnas %2 a %3")
+                         .arg(f.lineLength)
+                         .arg(f.firstColumn)
+                         .arg(f.lastColumn);
+            break;
+        case FixedRecord::Fault::What::LongLine:
+            motivo = enRegistro(leida.tipo, nullptr) +
+                     QStringLiteral("la línea tiene %1 caracteres y el registro %2").arg(f.lineLength).arg(l.length);
+            break;
+        default:
+            motivo = enRegistro(leida.tipo, campo) + f.reason();
+            break;
+        }
+        return false;
+    }
+    for (const FixedRecord::Field& c : l.fields) {
+        if (!c.name.endsWith(kDecimales)) continue;
+        const QString coordenada = c.name.chopped(kDecimales.size());
+        if (leida.coordenada(coordenada.toLatin1().constData())) continue;
+        const FixedRecord::Field* valor = l.field(coordenada);
+        motivo = enRegistro(leida.tipo, valor) + QStringLiteral("las columnas %1 a %2 tienen un valor que no cabe en la columna")
+                                                    .arg(valor->start)
+                                                    .arg(c.end());
+        return false;
+    }
+    return true;
+}
+
+QString CifNifBloque(const QString& linea)
+{
+    QString cif = linea.mid(1, 9);
+    while (cif.endsWith(QLatin1Char(' '))) cif.chop(1);
+    return cif;
+}
+
+QString FalloCabeceraBloque(const QString& linea)
+{
+    QString cif = linea.mid(1);
+    while (cif.endsWith(QLatin1Char(' '))) cif.chop(1);
+    if (cif.isEmpty()) return QStringLiteral("el bloque no tiene CIF/NIF");
+    if (!std::all_of(cif.begin(), cif.end(), [](QChar c) { return c.unicode() < 128 && c.isLetterOrNumber(); }))
+        return QStringLiteral("el CIF/NIF «%1» del bloque tiene caracteres que no son letras ni dígitos").arg(cif);
+    if (cif.size() > 9) return QStringLiteral("el CIF/NIF «%1» del bloque tiene más de 9 caracteres").arg(cif);
+    return {};
+}
+
+}  // namespace Importar

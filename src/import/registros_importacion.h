@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+#include "shell/text/fixed_record.h"
+#include "shell/text/registros_remesa.h"
+
+// The application remittance records as the import reads them: every line through the description of its type,
+// never through columns of its own.
+namespace Importar {
+
+inline const QString kVentana = QStringLiteral("frmImportarSolicitudesPAC");
+
+// The description the import reads a type with: the record's own (PC2 with PC1's), its flags read as yes only for
+// "S", its dates leniently (birth dates never after the campaign), and the few fields that the import reads as
+// numbers or by their leading digits where the writer keeps text or a constant. nullptr for a type without one,
+// whose lines are passed over.
+const RecordLayout* DescripcionLectura(const QString& tipo);
+
+// One record line read through its description.
+class LineaRemesa {
+public:
+    QString tipo;  // the line's own three characters: PC2 for a PC2 line
+    int numero = 0;  // of the line in its file
+    QString linea;
+    const RecordLayout* layout = nullptr;
+    FixedRecord::Values valores;
+
+    QVariant valor(const char* campo) const { return valores.value(QLatin1String(campo)); }
+    QString texto(const char* campo) const { return valor(campo).toString(); }  // trimmed
+    // The field's characters as they stand, blanks where the line ends before them.
+    QString bruto(const char* campo) const;
+    qint64 entero(const char* campo) const { return valor(campo).toLongLong(); }
+    // Rounded half up to two decimals.
+    double area(const char* campo) const;
+    // Null when the characters are no valid date.
+    QVariant fecha(const char* campo) const { return valor(campo); }
+    bool marca(const char* campo) const { return valor(campo).toBool(); }
+    // The characters of a CIF/NIF column's described parts ("FSOLNIFCON/1" to "/3"), joined.
+    QString partesNif(const char* columna) const;
+    // A coordinate: the digits of the field over ten to the power of the count in its "/decimales" field; nothing
+    // when the value does not keep in its column (a decimal rounded to hundredths).
+    std::optional<double> coordenada(const char* campo) const;
+};
+
+// Reads the line through its type's description. False, with the reason naming the record type and the field,
+// when the import must refuse it: it ends before a field other than its trailing text, it is longer than its
+// record, a number, area or amount field holds other characters than digits, or a coordinate does not keep in its
+// column. True for a type without description too (layout stays nullptr).
+bool LeeRegistro(const QString& linea, int numero, LineaRemesa& leida, QString& motivo);
+
+// Whether a line opens a block ("*" and the CIF/NIF), and that CIF/NIF (its columns 2-10, trailing blanks removed).
+inline bool EsCabeceraBloque(const QString& linea) { return linea.startsWith(QLatin1Char('*')); }
+QString CifNifBloque(const QString& linea);
+// Why a block's "*" line cannot be imported; empty when its CIF/NIF holds only letters and digits.
+QString FalloCabeceraBloque(const QString& linea);
+
+}  // namespace Importar

@@ -1,0 +1,126 @@
+#pragma once
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "import/importar_remesa.h"
+#include "import/precarga_remesa.h"
+#include "remittance/remesa_fixture.h"
+
+// Remittance lines written at the columns of the record tables (never by the program's own writers), and a
+// database to import them into.
+namespace LineasRemesa {
+
+// The three parts of a CIF/NIF: a leading letter or a blank, eight characters, a trailing letter or a blank.
+inline QString partesNif(const QString& cif)
+{
+    if (cif.isEmpty()) return QStringLiteral(" 00000000 ");
+    if (cif.at(0).isLetter()) return cif.left(1) + cif.mid(1, 8).leftJustified(8, QLatin1Char(' ')) + QLatin1Char(' ');
+    return QLatin1Char(' ') + cif.left(8) + cif.right(1);
+}
+
+// The common key at 4-28: province of the declaration, file number, the CIF/NIF parts and six zeros.
+inline QString clave(const QString& cif) { return QStringLiteral("030000000") + partesNif(cif) + QStringLiteral("000000"); }
+
+// A line of the type with the common key and the trailer at `cola`; every other column blank (a blank number
+// reads 0).
+inline Linea registro(const char* tipo, int longitud, const QString& cif, int cola)
+{
+    return Linea(longitud).clave(tipo, clave(cif)).cola(cola);
+}
+
+// DG0: campaign, community, province, the entity code, the name, the CIF/NIF parts, "P", blank file number.
+inline Linea dg0(const QString& cif, const QString& apellido = QStringLiteral("GARCIA"))
+{
+    Linea l(900);
+    l.en(1, QStringLiteral("DG0130103")).en(58, QStringLiteral("1030100010000")).en(71, QStringLiteral("P"));
+    l.en(72, apellido).en(167, QStringLiteral("JUAN")).en(192, partesNif(cif)).en(441, QStringLiteral("0000"));
+    return l.en(840, QStringLiteral("00000")).cola(845);
+}
+
+// PGR: the campaign before the common key, the data from column 31.
+inline Linea pgr(const QString& cif) { return Linea(94).en(1, QStringLiteral("PGR13")).en(6, clave(cif)).cola(45); }
+
+inline Linea dg7(const QString& cif, const QString& apellido = QStringLiteral("GARCIA"))
+{
+    Linea l(401);
+    l.en(1, QStringLiteral("DG7130103")).en(58, QStringLiteral("1030100010000")).en(71, apellido);
+    return l.en(191, partesNif(cif)).en(338, QStringLiteral("00000")).cola(343);
+}
+
+// A parcel line of form 1-5: parcel, crop 001 with no variety, the enclosure 03/005 polygon 7 parcel 123 and its
+// number, 1 ha sown.
+inline Linea pc(int impreso, const QString& cif, int parcela, int recinto = 1)
+{
+    Linea l = registro(QStringLiteral("PC%1").arg(impreso).toLatin1().constData(), 391, cif, 366);
+    l.en(29, QStringLiteral("%1").arg(parcela, 4, 10, QLatin1Char('0'))).en(33, QStringLiteral("00000100"));
+    l.en(56, QStringLiteral("001   ")).en(78, QStringLiteral("03")).en(110, QStringLiteral("005007"));
+    l.en(116, QStringLiteral("00123%1").arg(recinto, 5, 10, QLatin1Char('0'))).en(126, QStringLiteral("00000100"));
+    return l.en(156, QStringLiteral("S"));
+}
+
+inline Linea pc7(const QString& cif, int parcela)
+{
+    Linea l = registro("PC7", 155, cif, 129);
+    l.en(29, QStringLiteral("%1").arg(parcela, 4, 10, QLatin1Char('0'))).en(33, QStringLiteral("00000100"));
+    l.en(56, QStringLiteral("001000")).en(63, QStringLiteral("03")).en(95, QStringLiteral("005007"));
+    return l.en(101, QStringLiteral("0012300001")).en(111, QStringLiteral("00000100")).en(128, QStringLiteral("S"));
+}
+
+}  // namespace LineasRemesa
+
+// A database of the real schema (RemesaFixture's) and a folder of remittance files apart from it.
+class ImportacionFixture : public RemesaFixture {
+public:
+    QTemporaryDir remesas;
+    NullProgress progreso;
+
+    // A file of the folder holding the lines.
+    QString fichero(const QStringList& lineas, const QString& nombre = QStringLiteral("REM103010001000103.ANE"))
+    {
+        const QString r = QDir(remesas.path()).filePath(nombre);
+        EXPECT_FALSE(TextFile::writeLines(r, lineas));
+        return r;
+    }
+    // A block: its "*" line and its records.
+    static QStringList bloque(const QString& cif, const QList<QString>& registros)
+    {
+        return QStringList{QLatin1Char('*') + cif} + registros;
+    }
+
+    // Pre-loads the file and imports all it lists; false when the run did not reach its end.
+    bool importa(const QString& r, Importar::EstadoImportadas estado = Importar::EstadoImportadas::Abiertas)
+    {
+        const std::optional<Importar::PrecargaRemesa> p = Importar::PreCargarRemesa(datos, prompter, &progreso, r);
+        if (!p) return false;
+        return Importar::ImportarRemesaSolicitudes(datos, prompter, progreso, r, p->candidatos, p->tamano, estado);
+    }
+    bool importa(const QStringList& lineas, Importar::EstadoImportadas estado = Importar::EstadoImportadas::Abiertas)
+    {
+        return importa(fichero(lineas), estado);
+    }
+
+    QVariant valor(const QString& sql, const QVariantList& params = {}) { return t.scalar(sql, params); }
+
+    // Every row of every table, as text: what a refused file must leave as it was.
+    QString instantanea()
+    {
+        QString out;
+        Error e;
+        const RowList tablas =
+            datos.LeerLista(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"), e);
+        EXPECT_FALSE(e);
+        for (const QVariantList& tabla : tablas.rows()) {
+            const QString nombre = tabla.value(0).toString();
+            out += QStringLiteral("== ") + nombre + QLatin1Char('\n');
+            const RowList filas = datos.LeerLista(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(nombre), e);
+            EXPECT_FALSE(e) << nombre.toStdString();
+            for (const QVariantList& fila : filas.rows()) {
+                QStringList v;
+                for (const QVariant& x : fila) v << (x.isNull() ? QStringLiteral("<null>") : x.toString());
+                out += v.join(QLatin1Char('|')) + QLatin1Char('\n');
+            }
+        }
+        return out;
+    }
+};
