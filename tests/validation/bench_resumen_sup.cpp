@@ -115,7 +115,8 @@ QVariant valorDe(sqlite3_stmt* st, int c)
     case SQLITE_INTEGER: return qint64(sqlite3_column_int64(st, c));
     case SQLITE_FLOAT: return sqlite3_column_double(st, c);
     default:
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)), sqlite3_column_bytes(st, c));
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                                 sqlite3_column_bytes(st, c));
     }
 }
 
@@ -124,7 +125,8 @@ Filas leeFilas(sqlite3* db, const QString& tabla, const QString& condicion)
     Filas f{tabla, {}, {}};
     sqlite3_stmt* st = nullptr;
     const QByteArray sql = QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY Id").arg(tabla, condicion).toUtf8();
-    if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) Bench::falla(QString::fromUtf8(sqlite3_errmsg(db)));
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK)
+        Bench::falla(QString::fromUtf8(sqlite3_errmsg(db)));
     sqlite3_bind_text(st, 1, kCif.toUtf8().constData(), -1, SQLITE_TRANSIENT);
     for (int c = 0; c < sqlite3_column_count(st); ++c) f.columnas << QString::fromUtf8(sqlite3_column_name(st, c));
     while (sqlite3_step(st) == SQLITE_ROW) {
@@ -160,10 +162,11 @@ Resultado resultadoDe(const QString& path)
     const int cCodigo = int(r.hallazgos.columnas.indexOf(QStringLiteral("FERRCODERR")));
     const int cNumero = int(r.hallazgos.columnas.indexOf(QStringLiteral("FERRNUMERO")));
     const int cOrden = int(r.hallazgos.columnas.indexOf(QStringLiteral("FERRNUMORD")));
-    std::stable_sort(r.hallazgos.filas.begin(), r.hallazgos.filas.end(), [&](const QVariantList& a, const QVariantList& b) {
+    const auto orden = [&](const QVariantList& a, const QVariantList& b) {
         return std::pair(a.at(cNumero).toLongLong(), a.at(cOrden).toLongLong()) <
                std::pair(b.at(cNumero).toLongLong(), b.at(cOrden).toLongLong());
-    });
+    };
+    std::stable_sort(r.hallazgos.filas.begin(), r.hallazgos.filas.end(), orden);
     int paso = -1;
     for (int i = 0; i < r.hallazgos.filas.size(); ++i) {
         const int p = pasoDe(r.hallazgos.filas.at(i).at(cCodigo).toLongLong());
@@ -199,7 +202,8 @@ void bindValor(sqlite3_stmt* st, int i, const QVariant& v)
 
 void ejecuta(sqlite3* db, const char* sql)
 {
-    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) Bench::falla(QString::fromUtf8(sqlite3_errmsg(db)));
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        Bench::falla(QString::fromUtf8(sqlite3_errmsg(db)));
 }
 
 sqlite3_stmt* prepara(sqlite3* db, const QString& sql)
@@ -235,7 +239,8 @@ void actualiza(sqlite3* db, const Filas& f)
 {
     QStringList sets;
     for (const QString& c : f.columnas) sets << c + QStringLiteral(" = ?");
-    sqlite3_stmt* st = prepara(db, QStringLiteral("UPDATE %1 SET %2 WHERE Id = ?").arg(f.tabla, sets.join(QLatin1Char(','))));
+    sqlite3_stmt* st =
+        prepara(db, QStringLiteral("UPDATE %1 SET %2 WHERE Id = ?").arg(f.tabla, sets.join(QLatin1Char(','))));
     const int cId = int(f.columnas.indexOf(QStringLiteral("Id")));
     for (const QVariantList& fila : f.filas) {
         for (int c = 0; c < fila.size(); ++c) bindValor(st, c + 1, fila.at(c));
@@ -330,8 +335,9 @@ int anotaLectura(unsigned tipo, void* destino, void* p, void*)
     char* texto = sqlite3_expanded_sql(st);
     const QString sql = QString::fromUtf8(texto).trimmed();
     sqlite3_free(texto);
-    static const QRegularExpression propias(QStringLiteral("^(PRAGMA|BEGIN|COMMIT|ROLLBACK|SAVEPOINT|RELEASE|--)|WHERE \"Id\"="),
-                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression propias(
+        QStringLiteral("^(PRAGMA|BEGIN|COMMIT|ROLLBACK|SAVEPOINT|RELEASE|--)|WHERE \"Id\"="),
+        QRegularExpression::CaseInsensitiveOption);
     auto* lecturas = static_cast<QStringList*>(destino);
     if (!propias.match(sql).hasMatch() && !lecturas->contains(sql)) lecturas->append(sql);
     return 0;
