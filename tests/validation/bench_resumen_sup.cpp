@@ -24,6 +24,7 @@ namespace {
 
 constexpr int kParcelas = 500;
 constexpr int kLineasPorParcela = 3;
+constexpr int kOtrosSolicitantes = 1000;  // 4 parcels of 3 lines each; every other one shares an enclosure with us
 const QString kCif = QStringLiteral("12345678Z");
 
 struct Oficina {
@@ -82,6 +83,31 @@ struct Oficina {
                               {++id, kCif, mun, p % 40 + 1, p, l}));
             }
         }
+        // The rest of the office: the queries that look at other applicants' lines see an office, not one applicant.
+        const QString n = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1), "
+                                         "p(j) AS (SELECT 1 UNION ALL SELECT j + 1 FROM p WHERE j < 4), "
+                                         "l(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM l WHERE k < 3) ")
+                              .arg(kOtrosSolicitantes);
+        const QString compartido = QStringLiteral("(j = 1 AND k = 1 AND i % 2 = 0)");
+        Bench::comprueba(db.exec(n + QStringLiteral("INSERT INTO D00DE1 (Id, FDE1CIFNIF, FDE1CODSOL, FDE1SUPERFI) "
+                                                    "SELECT 1000000 + i, printf('9%07dX', i), 1, 1 FROM n")));
+        Bench::comprueba(db.exec(n + QStringLiteral("INSERT INTO D00PAG (Id, FPAGCIFNIF, FPAGCODSOL, FPAGNUMIMP, "
+                                                    "FPAGNUMPA, FPAGCODPRD, FPAGCODVAR, FPAGSUPPA, FPAGSECREG, "
+                                                    "FPAGLINAYU) SELECT 2000000 + i * 10 + j, printf('9%07dX', i), 1, "
+                                                    "1, j, '001', '...', 1.5, 'S', 'A' FROM n, p")));
+        Bench::comprueba(db.exec(
+            n + QStringLiteral("INSERT INTO D00PAC (Id, FPACCIFNIF, FPACCODSOL, FPACNUMIMP, FPACNUMPA, FPACNUMPAC, "
+                               "FPACCODPRV, FPACCODMUN, FPACPOLIGO, FPACPARCE, FPACRECINT, FPACSUPSEM, FPACSUPSOL) "
+                               "SELECT 3000000 + i * 100 + j * 10 + k, printf('9%07dX', i), 1, 1, j, k, '03', "
+                               "CASE WHEN %1 THEN CASE (i / 2 + 1) % 3 WHEN 0 THEN '005' WHEN 1 THEN '011' ELSE "
+                               "'020' END ELSE '030' END, CASE WHEN %1 THEN (i / 2) % 40 + 1 ELSE 100 + j END, "
+                               "CASE WHEN %1 THEN i / 2 ELSE i END, CASE WHEN %1 THEN 1 ELSE k END, 0.5, 0.5 "
+                               "FROM n, p, l")
+                    .arg(compartido)));
+        Bench::comprueba(db.exec(QStringLiteral(
+            "INSERT INTO D00PCA (Id, FPCACIFNIF, FPCACODPRV, FPCACODMUN, FPCAPOLIGO, FPCAPARCE, FPCARECINT, "
+            "FPCASUPCAT) SELECT Id + 5000000, FPACCIFNIF, FPACCODPRV, FPACCODMUN, FPACPOLIGO, FPACPARCE, "
+            "FPACRECINT, 0.6 FROM D00PAC WHERE Id >= 3000000")));
         Bench::comprueba(db.exec(QStringLiteral("COMMIT")));
     }
 };
