@@ -1,9 +1,9 @@
 // Validation of one application of 500 parcels and 1,500 enclosure lines (crops of the arable, fallow, set-aside,
-// nut and pasture kinds, parcels of set-aside without variety and one parcel in twenty with wrong aid letters give
-// findings), against a plain program in the same run that does the run's database work without its layers: the
-// same deletions, the same distinct reads (line set, controls' queries, reference rows), the same rows written in
-// the same transactions. Reports the run's time, the ratio to the plain program, the first run's time (which also
-// renumbers the parcels) and the findings written.
+// nut and pasture kinds, parcels of set-aside without variety, one parcel in twenty with wrong aid letters and the
+// enclosures it shares with other applicants of the office give findings), against a plain program in the same run
+// that does the run's database work without its layers: the same deletions, the same distinct reads (line set,
+// controls' queries, reference rows), the same rows written in the same transactions. Reports the run's time, the
+// ratio to the plain program, the first run's time (which also renumbers the parcels) and the findings written.
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
