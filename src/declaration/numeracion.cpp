@@ -1,6 +1,7 @@
 #include "declaration/numeracion.h"
 
 #include <QList>
+#include <QSet>
 #include <algorithm>
 
 #include "applications/solicitud_cerrada.h"
@@ -33,8 +34,9 @@ Error mueveParcela(cClaseDatosADO& datos, const QString& cifNif, int solicitud, 
 }
 
 // Targets of the application's parcels in key order; with `lineas`, also of the lines of ordinary parcels, which
-// are compacted to 1, 2, 3 ... Two passes each so that no step holds a number another row still has: first out of
-// the way (negative numbers are never given), then to the target.
+// are compacted to 1, 2, 3 ... No step may give a number another row still has: the parcels go first out of the
+// way (negative numbers are never given), then to their targets; when every parcel that changes goes down to a
+// number no other takes, they go straight there in key order (each target is then already free).
 Error renumera(cClaseDatosADO& datos, const QString& cifNif, int solicitud, bool lineas, int primeraModificada,
                ProgressSink* progreso = nullptr)
 {
@@ -67,9 +69,17 @@ Error renumera(cClaseDatosADO& datos, const QString& cifNif, int solicitud, bool
         if (p.value(1).toInt() != destino) cambios.append(todas.last());
         if (!cambiada) ordinarias.append({impreso, destino, destino});
     }
+    bool directo = true;
+    QSet<std::pair<int, int>> destinos;
+    for (const CambioParcela& c : todas) {
+        if (c.destino > c.actual) directo = false;
+        if (destinos.contains({c.impreso, c.destino})) directo = false;
+        destinos.insert({c.impreso, c.destino});
+    }
     return datos.EnTransaccion([&]() -> Error {
-        for (const CambioParcela& c : cambios)
-            if (Error x = mueveParcela(datos, cifNif, solicitud, c.impreso, c.actual, -c.actual)) return x;
+        if (!directo)
+            for (const CambioParcela& c : cambios)
+                if (Error x = mueveParcela(datos, cifNif, solicitud, c.impreso, c.actual, -c.actual)) return x;
         if (progreso && !todas.isEmpty()) {
             progreso->setRange(0, int(todas.size()));
             progreso->setValue(0);
@@ -79,7 +89,9 @@ Error renumera(cClaseDatosADO& datos, const QString& cifNif, int solicitud, bool
         for (const CambioParcela& c : todas) {
             if (c.actual != c.destino) {
                 if (progreso) progreso->setText(QStringLiteral("Cambiando parcela..."));
-                if (Error x = mueveParcela(datos, cifNif, solicitud, c.impreso, -c.actual, c.destino)) return x;
+                if (Error x = mueveParcela(datos, cifNif, solicitud, c.impreso, directo ? c.actual : -c.actual,
+                                           c.destino))
+                    return x;
                 if (progreso) progreso->setText(kComprobando);
             }
             if (progreso) progreso->setValue(++hechas);

@@ -74,7 +74,6 @@ Error TotalizaResumenes(Ejecucion& run, ImportesCierre& importes, bool& sigue)
     run.rotulo(QStringLiteral("Totalizando resumen de importes"));
     for (int tipo : {1, 2, 3}) TotalImporteRPU(tipo, run.rIP, run.codigosTotales);
     if (marcaCierre(d, "D00DEC", "FDECPUNICO")) {
-        if (Error e = BorraDerechosUsados(d, run.cifNif, run.solicitud)) return e;
         if (!CalculoFinalImporteRPU(d, run.prompter, run.cifNif, run.solicitud, importes.rpu)) return {};
     }
 

@@ -30,12 +30,11 @@ RowList consultaSolicitud(Ejecucion& run, const char* nombre, Error& e)
 // Hundredths of a hectare as a whole number, halves to even.
 qint64 centesimas(double valor) { return static_cast<qint64>(std::nearbyint(valor)); }
 
-// A per-line control over "[Resumen de superficie]": each failing line is a finding at its enclosure and parcel.
-void porLinea(Ejecucion& run, const char* procedimiento, long codigo,
+// A per-line control over the run's line set: each failing line is a finding at its enclosure and parcel.
+void porLinea(Ejecucion& run, const RowList& l, const char* procedimiento, long codigo,
               const std::function<bool(const RowList&, int, Error&)>& falla)
 {
     Error e;
-    const RowList l = consultaSolicitud(run, "[Resumen de superficie]", e);
     for (int i = 0; !e && i < l.rowCount(); ++i) {
         if (!falla(l, i, e) || e) continue;
         Hallazgo h = HallazgoEnRecinto(codigo, RecintoDeFila(l, i));
@@ -56,13 +55,11 @@ bool CultivoArable(const QString& cultivo)
     return kArables.contains(cultivo.left(3));
 }
 
-Error Errores310(Ejecucion& run)
+Error Errores310(Ejecucion& run, const RowList& l)
 {
     run.rotulo(QStringLiteral("Control de los errores 310"));
     Error e;
-    const RowList l = consultaSolicitud(run, "[PAC para control 204]", e);
-    if (e) return e;
-    for (const auto& [desde, hasta] : GruposConsecutivos(l, [&](int i) { return ClaveRecinto(l, i); })) {
+    for (const auto& [desde, hasta] : GruposPorRecinto(l)) {
         qint64 declarada = 0;
         bool hayLinea = false;
         for (int i = desde; i < hasta; ++i) {
@@ -232,9 +229,9 @@ QString calculaComunidad(cClaseDatosADO& datos, const QList<SuperficieLugar>& pr
     return elegida.isEmpty() ? ultima : elegida;
 }
 
-void Error962(Ejecucion& run)
+void Error962(Ejecucion& run, const RowList& lineas)
 {
-    porLinea(run, "Error962", 962, [&](const RowList& l, int i, Error& e) {
+    porLinea(run, lineas, "Error962", 962, [&](const RowList& l, int i, Error& e) {
         if (!Texto(l, i, "FPAGLINAYU").contains(QLatin1Char('K'))) return false;
         const RecintoRef r = RecintoDeFila(l, i);
         return run.datos
@@ -245,18 +242,18 @@ void Error962(Ejecucion& run)
     });
 }
 
-void Error127(Ejecucion& run)
+void Error127(Ejecucion& run, const RowList& lineas)
 {
-    porLinea(run, "Error127", 127, [&](const RowList& l, int i, Error&) {
+    porLinea(run, lineas, "Error127", 127, [&](const RowList& l, int i, Error&) {
         return Values::asFlag(Valor(l, i, "FPAGPASCOM")) &&
                (!QStringLiteral("059-060-063").contains(Texto(l, i, "FPAGCODPRD")) ||
                 !Texto(l, i, "FPAGLINAYU").contains(QLatin1Char('O')));
     });
 }
 
-void Error1060(Ejecucion& run)
+void Error1060(Ejecucion& run, const RowList& lineas)
 {
-    porLinea(run, "Error1060", 1060, [&](const RowList& l, int i, Error& e) {
+    porLinea(run, lineas, "Error1060", 1060, [&](const RowList& l, int i, Error& e) {
         if (!Texto(l, i, "FPAGLINAYU").contains(QLatin1Char('Q'))) return false;
         return run.datos
             .LeerLista(QStringLiteral("SELECT 1 FROM D00DCE WHERE FDCECIFNIF = ? AND FDCECODSOL = ? AND FDCENUMIMP = ? "
@@ -266,9 +263,9 @@ void Error1060(Ejecucion& run)
     });
 }
 
-Error ControlesArables(Ejecucion& run)
+Error ControlesArables(Ejecucion& run, const RowList& lineas204)
 {
-    if (Error e = Errores310(run)) return e;
+    if (Error e = Errores310(run, lineas204)) return e;
     Errores314(run);
     if (run.totales.secanoArable) {
         Errores311(run);

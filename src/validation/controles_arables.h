@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 
+#include "shell/db/rowlist.h"
 #include "shell/text/error.h"
 #include "validation/ejecucion.h"
 
@@ -12,8 +13,9 @@ namespace ResumenSuperficies {
 
 // True when the first three characters of the crop are in the list of arable crops.
 bool CultivoArable(const QString& cultivo);
-// 310: own arable A lines of an enclosure, in whole hundredths, against its eligible "TA" area in SIGPAC.
-[[nodiscard]] Error Errores310(Ejecucion& run);
+// 310 over the lines of control 204 (LineasControl204): own arable A lines of an enclosure, in whole hundredths,
+// against its eligible "TA" area in SIGPAC.
+[[nodiscard]] Error Errores310(Ejecucion& run, const RowList& lineas204);
 // 314, and with dry arable lines 311 and 312 (the theoretical fallow is written into the fallow balance).
 void Errores314(Ejecucion& run);
 void Errores311(Ejecucion& run);
@@ -33,12 +35,12 @@ QString calculaComunidad(cClaseDatosADO& datos, const QList<SuperficieLugar>& pr
 // The community of a province in M00PRV; false when the province is not listed (or on a read error, in e).
 bool ComunidadDeProvincia(Ejecucion& run, const QString& provincia, QString& comunidad, Error& e);
 bool ComunidadDeProvincia(cClaseDatosADO& datos, const QString& provincia, QString& comunidad, Error& e);
-// 962, 127 and 1060 over the application's lines; each reports its own failure and the run goes on.
-void Error962(Ejecucion& run);
-void Error127(Ejecucion& run);
-void Error1060(Ejecucion& run);
+// 962, 127 and 1060 over the run's line set; each reports its own failure and the run goes on.
+void Error962(Ejecucion& run, const RowList& lineas);
+void Error127(Ejecucion& run, const RowList& lineas);
+void Error1060(Ejecucion& run, const RowList& lineas);
 
 // The block from 310 to the header flags, in the run's order, control 31 included.
-[[nodiscard]] Error ControlesArables(Ejecucion& run);
+[[nodiscard]] Error ControlesArables(Ejecucion& run, const RowList& lineas204);
 
 }  // namespace ResumenSuperficies

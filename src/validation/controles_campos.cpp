@@ -18,6 +18,14 @@ const QStringList kLineasFrutos = {
 
 bool vacioOCero(const QVariant& v) { return v.isNull() || Values::asNumber(v) == 0; }
 
+// A few digits, as codes are written, are a number without parsing the text on every line.
+bool esNumerico(const QString& texto)
+{
+    bool digitos = !texto.isEmpty() && texto.size() <= 15;
+    for (const QChar c : texto) digitos = digitos && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    return digitos || SpanishText::isNumeric(texto);
+}
+
 // The reference lists of the checks, read the first time a line needs them.
 const QSet<QString>& productosListados(Ejecucion& run)
 {
@@ -29,17 +37,23 @@ const QSet<QString>& productosListados(Ejecucion& run)
     return run.productosListados;
 }
 
+// The varieties of every crop at once, as "[Listado de variedades por producto]" lists them for one crop.
 const QSet<QString>& variedadesListadas(Ejecucion& run, const QString& cultivo)
 {
-    auto it = run.variedadesListadas.find(cultivo);
-    if (it != run.variedadesListadas.end()) return *it;
-    QSet<QString> variedades;
-    run.datos.ParamQuery({{QStringLiteral("[DESDE]"), cultivo}, {QStringLiteral("[HASTA]"), cultivo}});
-    if (auto filas = run.datos.EjecutaQuery(QStringLiteral("[Listado de variedades por producto]"))) {
-        const int c = filas->columnIndex(QStringLiteral("FVARCODIGO"));
-        for (const QVariantList& f : filas->rows()) variedades.insert(Values::asText(f.value(c)));
+    if (!run.variedadesLeidas) {
+        run.variedadesLeidas = true;
+        Error e;
+        const RowList filas = run.datos.LeerLista(
+            QStringLiteral("SELECT M00PRD.FPRDCODIGO, M00VAR.FVARCODIGO FROM M00PRD INNER JOIN M00VAR ON "
+                           "M00PRD.FPRDCODIGO = M00VAR.FVARCODPRD WHERE M00VAR.FVARCODIGO <> '...'"),
+            e);
+        if (e) run.informa(e, QStringLiteral("Error102"));
+        for (const QVariantList& f : filas.rows())
+            run.variedadesListadas[Values::asText(f.value(0))].insert(Values::asText(f.value(1)));
     }
-    return *run.variedadesListadas.insert(cultivo, variedades);
+    static const QSet<QString> kNinguna;
+    const auto it = run.variedadesListadas.constFind(cultivo);
+    return it == run.variedadesListadas.constEnd() ? kNinguna : *it;
 }
 
 const QSet<QString>& combinaciones(Ejecucion& run)
@@ -66,14 +80,14 @@ bool EsFrutoCascara(const QString& cultivo)
 bool Error101(const QVariant& cultivo, const QSet<QString>& productosListados)
 {
     const QString c = Values::asText(cultivo);
-    if (c.isEmpty() || c.size() != 3 || !SpanishText::isNumeric(c)) return true;
+    if (c.isEmpty() || c.size() != 3 || !esNumerico(c)) return true;
     return !productosListados.isEmpty() && !productosListados.contains(c);
 }
 
 bool Error102(const QVariant& variedad, const QSet<QString>& variedadesDelCultivo)
 {
     const QString v = Values::asText(variedad);
-    if (v.size() != 3 || (!SpanishText::isNumeric(v) && v != QLatin1String("..."))) return true;
+    if (v.size() != 3 || (!esNumerico(v) && v != QLatin1String("..."))) return true;
     return !variedadesDelCultivo.isEmpty() && !variedadesDelCultivo.contains(v);
 }
 
@@ -98,7 +112,7 @@ bool Error106(const QVariant& provincia)
 bool Error107(const QVariant& municipio)
 {
     const QString m = Values::asText(municipio);
-    return m.isEmpty() || !SpanishText::isNumeric(m);
+    return m.isEmpty() || !esNumerico(m);
 }
 
 bool Error108(const QVariant& poligono) { return poligono.isNull(); }

@@ -29,6 +29,18 @@ RowList consulta(Ejecucion& run, const char* nombre, Error& e)
     return run.datos.EjecutaQuery(QString::fromUtf8(nombre), e);
 }
 
+// Code (first column) to text (second) of a catalogue read once; the first row of a code counts, as a look-up by
+// the code would find it.
+QHash<QString, QString> textoPorCodigo(const RowList& filas)
+{
+    QHash<QString, QString> textos;
+    for (const QVariantList& f : filas.rows()) {
+        const QString codigo = Values::asText(f.value(0));
+        if (!f.value(0).isNull() && !textos.contains(codigo)) textos.insert(codigo, Values::asText(f.value(1)));
+    }
+    return textos;
+}
+
 // The enclosures an allegation question would mark.
 class Alegaciones {
 public:
@@ -84,11 +96,10 @@ QString textoUso(Ejecucion& run, const QString& lineas, const QString& uso)
     return QStringLiteral("Linea de Ayuda: ") + lineas + QStringLiteral(" Uso:") + NombreUsoSigpac(run, uso);
 }
 
-Error errores264(Ejecucion& run)
+Error errores264(Ejecucion& run, const RowList& l)
 {
     run.rotulo(QStringLiteral("Control de los errores 264"));
     Error e;
-    const RowList l = consulta(run, "[PAC para control 264]", e);
     for (int i = 0; !e && i < l.rowCount(); ++i) {
         const QString lineas = Texto(l, i, "FPAGLINAYU");
         if (lineas == QLatin1String("R")) continue;
@@ -104,11 +115,10 @@ Error errores264(Ejecucion& run)
     return e;
 }
 
-Error errores265(Ejecucion& run, bool& sigue)
+Error errores265(Ejecucion& run, const RowList& l, bool& sigue)
 {
     run.rotulo(QStringLiteral("Control de los errores 265"));
     Error e;
-    const RowList l = consulta(run, "[PAC para control 265]", e);
     Alegaciones alegaciones(run, QStringLiteral("Se ha detectado parcelas agrícolas cuyo cultivo es incompatible con "
                                                 "el uso ") +
                                      Funciones::TablaSigpac() + QStringLiteral(". "));
@@ -148,11 +158,10 @@ Error errores266(Ejecucion& run, const RowList& l, bool& sigue)
 }
 
 // Chestnut density; an enclosure without catastral area has no density and gets no finding.
-Error errores9600(Ejecucion& run, bool& sigue)
+Error errores9600(Ejecucion& run, const RowList& l, bool& sigue)
 {
     run.rotulo(QStringLiteral("Control densidad del Castaño"));
     Error e;
-    const RowList l = consulta(run, "[PAC para control 265]", e);
     Alegaciones alegaciones(
         run, QStringLiteral("Se han detectado parcelas agrícolas cuya densidad de castaño no está dentro del intervalo. "));
     for (int i = 0; !e && i < l.rowCount(); ++i) {
@@ -184,11 +193,10 @@ Error filasSonHallazgos(Ejecucion& run, const char* rotulo, const char* nombre, 
     return e;
 }
 
-Error errores3264(Ejecucion& run)
+Error errores3264(Ejecucion& run, const RowList& l)
 {
     run.rotulo(QStringLiteral("Control de los errores 3264"));
     Error e;
-    const RowList l = consulta(run, "[PAC para control 3264]", e);
     for (int i = 0; !e && i < l.rowCount(); ++i) {
         const QString lineas = Texto(l, i, "FPAGLINAYU");
         if (!lineas.contains(QLatin1Char('U'))) continue;
@@ -215,26 +223,36 @@ QString TextoDensidad(double densidad) { return SpanishText::number(Funciones::R
 
 QString DevuelveUsosLineaAyuda(Ejecucion& run, const QString& lineas)
 {
-    QString usos;
-    for (const QChar letra : lineas) {
-        run.datos.ParamQuery(QStringLiteral("[LINAYU]"), QString(letra));
+    // The aid lines, read once per run: a letter's first row, as "[Consulta usos linea de ayuda]" gives it.
+    if (!run.usosLineaAyudaLeidos) {
         Error e;
-        const RowList fila = run.datos.EjecutaQuery(QStringLiteral("[Consulta usos linea de ayuda]"), e);
+        const RowList filas =
+            run.datos.LeerLista(QStringLiteral("SELECT FAYUCODIGO, FAYUUSOSIG FROM M00AYU ORDER BY rowid"), e);
         if (e) {
             run.informa(e, QStringLiteral("DevuelveUsosLineaAyuda"));
             return {};
         }
-        if (!fila.isEmpty()) usos += Texto(fila, 0, "FAYUUSOSIG") + QLatin1Char('-');
+        run.usosLineaAyudaLeidos = true;
+        run.usosLineaAyuda = textoPorCodigo(filas);
+    }
+    QString usos;
+    for (const QChar letra : lineas) {
+        const auto it = run.usosLineaAyuda.constFind(QString(letra));
+        if (it != run.usosLineaAyuda.constEnd()) usos += *it + QLatin1Char('-');
     }
     return usos;
 }
 
 QString NombreUsoSigpac(Ejecucion& run, const QString& uso)
 {
-    Error e;
-    const RowList fila =
-        run.datos.LeerLista(QStringLiteral("SELECT FUSSNOMUSO FROM M00USS WHERE FUSSCODIGO = ?"), {uso}, e);
-    return e || fila.isEmpty() ? QStringLiteral("Desconocido") : Texto(fila, 0, "FUSSNOMUSO");
+    if (!run.nombresUsoLeidos) {
+        Error e;
+        const RowList filas = run.datos.LeerLista(QStringLiteral("SELECT FUSSCODIGO, FUSSNOMUSO FROM M00USS"), e);
+        if (e) return QStringLiteral("Desconocido");
+        run.nombresUsoLeidos = true;
+        run.nombresUso = textoPorCodigo(filas);
+    }
+    return run.nombresUso.value(uso, QStringLiteral("Desconocido"));
 }
 
 Error ControlesCultivos(Ejecucion& run, const RowList& lineas, bool& sigue)
@@ -244,26 +262,51 @@ Error ControlesCultivos(Ejecucion& run, const RowList& lineas, bool& sigue)
         if (!e && !sigue) para(run, kNoPodraImprimir, Icon::Critical);
         return e || !sigue;
     };
+    // "[PAC para control 264]", "[... 265]" and "[... 3264]" give the same lines in the same order (the same joins,
+    // conditions and order; 265 has every column the others have), and none of 264, 265, the chestnut density and
+    // 3264 changes them (a Yes to an allegation only marks the enclosures): read once. Without SIGPAC these controls
+    // find nothing and ask nothing.
     Error e;
-    if ((e = errores264(run))) return e;
-    e = errores265(run, sigue);
+    const RowList conSigpac = run.sigpac ? consulta(run, "[PAC para control 265]", e) : RowList();
+    if (e) return e;
+    if ((e = errores264(run, conSigpac))) return e;
+    e = errores265(run, conSigpac, sigue);
     if (alto(e)) return e;
     e = errores266(run, lineas, sigue);
     if (alto(e)) return e;
-    e = errores9600(run, sigue);
+    e = errores9600(run, conSigpac, sigue);
     if (alto(e)) return e;
+    // Each of these queries asks something of the parcel of each of its rows: one pass over the application's
+    // parcels tells which of them can give a row, and only those run (most of them join every line of the office
+    // before they keep the application's).
     static const struct {
         const char* rotulo;
         const char* consulta;
         long codigo;
-    } kPorFila[] = {{"Control de los errores 317", "[PAC para control 317]", 317},
-                    {"Control de los errores 405", "[PAC para control 405]", 405},
-                    {"Control de los errores 128", "[PAC para control 128]", 128},
-                    {"Control de los errores 131", "[PAC para control 131]", 131},
-                    {"Control de los errores 129", "[PAC para control 129]", 129}};
-    for (const auto& c : kPorFila)
-        if ((e = filasSonHallazgos(run, c.rotulo, c.consulta, c.codigo))) return e;
-    if ((e = errores3264(run))) return e;
+        const char* parcela;  // what the query asks of the parcel of each of its rows, in its own terms
+    } kPorFila[] = {
+        {"Control de los errores 317", "[PAC para control 317]", 317, "LIKE('%A%', FPAGLINAYU) > 0"},
+        {"Control de los errores 405", "[PAC para control 405]", 405,
+         "LIKE('%B%', FPAGLINAYU) > 0 AND NOT (FPAGCODPRD = '050' OR FPAGCODPRD = '051' OR FPAGCODPRD = '236')"},
+        {"Control de los errores 128", "[PAC para control 128]", 128, "FPAGSEMILL = '' OR FPAGSEMILL IS NULL"},
+        {"Control de los errores 131", "[PAC para control 131]", 131, "FPAGLINAYU LIKE '%G%' AND FPAGPODA < 1"},
+        {"Control de los errores 129", "[PAC para control 129]", 129, "FPAGCODPRD <> '101' AND FPAGAPARCE = 1"}};
+    QStringList alguna;
+    for (const auto& c : kPorFila) alguna << QStringLiteral("ifnull(max(%1), 0)").arg(QLatin1String(c.parcela));
+    const RowList candidatas = run.datos.LeerLista(QStringLiteral("SELECT ") + alguna.join(QStringLiteral(", ")) +
+                                                       QStringLiteral(" FROM D00PAG WHERE FPAGCIFNIF = ? AND "
+                                                                      "FPAGCODSOL = ?"),
+                                                   {run.cifNif, run.solicitud}, e);
+    if (e) return e;
+    for (int i = 0; i < int(std::size(kPorFila)); ++i) {
+        const auto& c = kPorFila[i];
+        if (Values::asFlag(candidatas.value(0, i))) {
+            if ((e = filasSonHallazgos(run, c.rotulo, c.consulta, c.codigo))) return e;
+        } else {
+            run.rotulo(QLatin1String(c.rotulo));
+        }
+    }
+    if ((e = errores3264(run, conSigpac))) return e;
     const RowList aDefinir = consulta(run, "[Pac para control cultivos a definir]", e);
     if (e) return e;
     if (!aDefinir.isEmpty()) {

@@ -43,7 +43,8 @@ struct SumaRecinto {
 
 Error porRecinto(Ejecucion& run, const RowList& l, const QList<SumaRecinto>& sumas)
 {
-    for (const auto& [desde, hasta] : GruposConsecutivos(l, [&](int i) { return ClaveRecinto(l, i); })) {
+    if (!run.sigpac) return {};  // every enclosure is skipped unread
+    for (const auto& [desde, hasta] : GruposPorRecinto(l)) {
         QList<double> total(sumas.size(), 0.0);
         QList<bool> alguna(sumas.size(), false);
         for (int i = desde; i < hasta; ++i)
@@ -72,7 +73,7 @@ Error porRecinto(Ejecucion& run, const RowList& l, const QList<SumaRecinto>& sum
 // Once per parcel, when any of its lines meets the condition.
 void porParcela(Ejecucion& run, const RowList& l, long codigo, const std::function<bool(int)>& cumple)
 {
-    for (const auto& [desde, hasta] : GruposConsecutivos(l, [&](int i) { return ClaveParcela(l, i); }))
+    for (const auto& [desde, hasta] : GruposPorParcela(l))
         for (int i = desde; i < hasta; ++i)
             if (cumple(i)) {
                 SacaError(run, enParcela(codigo, l, desde, true));
@@ -87,7 +88,7 @@ bool enRegion(const RowList& l, int fila) { return Settings::esProvinciaRegion(T
 void Errores115(Ejecucion& run, const RowList& l)
 {
     run.rotulo(QStringLiteral("Control del error 115"));
-    for (const auto& [desde, hasta] : GruposConsecutivos(l, [&](int i) { return ClaveParcela(l, i); })) {
+    for (const auto& [desde, hasta] : GruposPorParcela(l)) {
         const double declarada = RedondeaPar(Values::asNumber(Valor(l, desde, "FPAGSUPPA")), 2);
         double suma = 0;
         for (int i = desde; i < hasta; ++i) suma += RedondeaPar(Values::asNumber(Valor(l, i, "FPACSUPSEM")), 2);

@@ -21,7 +21,9 @@ namespace ResumenSuperficies {
 
 namespace {
 
-const char* const kCamposArboles[] = {"ALM", "AVE", "PIS", "ALG", "NOG"};
+// Trees of each species declared on a line and recorded in SIGPAC, in the same order.
+const char* const kArbolesLinea[] = {"FPACNUMALM", "FPACNUMAVE", "FPACNUMPIS", "FPACNUMALG", "FPACNUMNOG"};
+const char* const kArbolesSigpac[] = {"FSIGNUMALM", "FSIGNUMAVE", "FSIGNUMPIS", "FSIGNUMALG", "FSIGNUMNOG"};
 const char* const kNombresArboles[] = {"ALMENDROS", "AVELLANOS", "PISTACHOS", "ALGARROBOS", "NOGALES"};
 
 // What the lines of one enclosure add up to.
@@ -48,7 +50,7 @@ Recinto acumula(Ejecucion& run, const RowList& l, int desde, int hasta)
         if (!tiene('P')) r.declarada += sembrada;
         if (tiene('H'))
             for (int k = 0; k < 5; ++k)
-                r.arboles[k] += Values::asNumber(Valor(l, i, (std::string("FPACNUM") + kCamposArboles[k]).c_str()));
+                r.arboles[k] += Values::asNumber(Valor(l, i, kArbolesLinea[k]));
         if (tiene('A')) {
             r.lineaA += sembrada;
             r.hayA = true;
@@ -150,7 +152,7 @@ class ControlRecintos {
 public:
     explicit ControlRecintos(Ejecucion& run) : run_(run), incidencias_(run) {}
 
-    Error ejecuta()
+    Error ejecuta(const RowList& l)
     {
         cClaseDatosADO& d = run_.datos;
         run_.rotulo(QStringLiteral("Control de los errores 204"));
@@ -162,12 +164,8 @@ public:
         rotSec_ = bandera("FDECROTSEC");
         algodonPedido_ = bandera("FDECALGODO");
         secCas_ = bandera("FDECSECCAS");
-        d.ParamQuery(QStringLiteral("[CIFNIF]"), run_.cifNif);
-        d.ParamQuery(QStringLiteral("[Solicitud]"), run_.solicitud);
-        const RowList l = d.EjecutaQuery(QStringLiteral("[PAC para control 204]"), e);
-        if (e) return e;
         bool hayG = false;
-        for (const auto& [desde, hasta] : GruposConsecutivos(l, [&](int i) { return ClaveRecinto(l, i); })) {
+        for (const auto& [desde, hasta] : GruposPorRecinto(l)) {
             const Recinto r = acumula(run_, l, desde, hasta);
             for (int i = desde; i < hasta; ++i) hayG |= Texto(l, i, "FPAGLINAYU").contains(QLatin1Char('G'));
             if ((e = compruebaRecinto(r))) return e;
@@ -265,8 +263,8 @@ private:
         QList<QVariant> enSigpac;
         double total = 0;
         bool algunNulo = false;
-        for (const char* c : kCamposArboles) {
-            enSigpac.append(CampoSigpac(run_, (std::string("FSIGNUM") + c).c_str()));
+        for (const char* c : kArbolesSigpac) {
+            enSigpac.append(CampoSigpac(run_, c));
             algunNulo |= enSigpac.last().isNull();
             total += Values::asNumber(enSigpac.last());
         }
@@ -299,6 +297,13 @@ private:
 
 }  // namespace
 
-Error ControlesRecintosSigpac(Ejecucion& run) { return ControlRecintos(run).ejecuta(); }
+RowList LineasControl204(Ejecucion& run, Error& e)
+{
+    run.datos.ParamQuery(QStringLiteral("[CIFNIF]"), run.cifNif);
+    run.datos.ParamQuery(QStringLiteral("[Solicitud]"), run.solicitud);
+    return run.datos.EjecutaQuery(QStringLiteral("[PAC para control 204]"), e);
+}
+
+Error ControlesRecintosSigpac(Ejecucion& run, const RowList& lineas) { return ControlRecintos(run).ejecuta(lineas); }
 
 }  // namespace ResumenSuperficies

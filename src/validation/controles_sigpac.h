@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "shell/db/rowlist.h"
 #include "shell/text/error.h"
 #include "validation/ejecucion.h"
 
@@ -10,9 +11,13 @@
 // lists.
 namespace ResumenSuperficies {
 
-// 204/214, 226/227, 315, 967/968, 815, 963/964, 847, 206, 819, 202/203/208 and the nut-programme notice.
-// The incidences database is opened once for the whole step, not per look-up.
-[[nodiscard]] Error ControlesRecintosSigpac(Ejecucion& run);
+// The lines of the application and of the other applicants' latest applications on its enclosures, in enclosure
+// order ("[PAC para control 204]"); read once for these controls and control 310.
+RowList LineasControl204(Ejecucion& run, Error& e);
+
+// 204/214, 226/227, 315, 967/968, 815, 963/964, 847, 206, 819, 202/203/208 and the nut-programme notice over
+// those lines. The incidences database is opened once for the whole step, not per look-up.
+[[nodiscard]] Error ControlesRecintosSigpac(Ejecucion& run, const RowList& lineas204);
 
 inline const QString kAvisoFrutosCascara =
     QStringLiteral("En el período de aplicación (2012-2013)sólo se podrá realizar una solicitud para cada plantación, "

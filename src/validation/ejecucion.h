@@ -134,7 +134,12 @@ public:
     // Reference data read once per run: they do not change while it runs.
     QSet<QString> productosListados;
     bool productosLeidos = false;
-    QHash<QString, QSet<QString>> variedadesListadas;
+    QHash<QString, QSet<QString>> variedadesListadas;  // by crop, without "..."
+    bool variedadesLeidas = false;
+    QHash<QString, QString> usosLineaAyuda;  // SIGPAC uses of each aid-line letter (M00AYU)
+    bool usosLineaAyudaLeidos = false;
+    QHash<QString, QString> nombresUso;  // name of each SIGPAC use (M00USS)
+    bool nombresUsoLeidos = false;
     QSet<QString> combinacionesAyuda;
     bool combinacionesLeidas = false;
     QHash<QString, Producto> productos;

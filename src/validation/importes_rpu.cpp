@@ -119,12 +119,6 @@ Error SuperficieDeclaradaRPU(cClaseDatosADO& datos, const QString& cifNif, int s
     return {};
 }
 
-Error BorraDerechosUsados(cClaseDatosADO& datos, const QString& cifNif, int solicitud)
-{
-    return datos.Ejecutar(QStringLiteral("DELETE FROM T00RDU WHERE FRDUCIFNIF = ? AND FRDUCODSOL = ?"), false,
-                          {cifNif, solicitud});
-}
-
 bool CalculoFinalImporteRPU(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud,
                             ImportesRPU& importes)
 {
@@ -136,9 +130,13 @@ bool CalculoFinalImporteRPU(cClaseDatosADO& datos, Prompter& prompter, const QSt
     double declarada = 0;
     Error e = SuperficieDeclaradaRPU(datos, cifNif, solicitud, declarada);
     const RepartoRPU reparto = RepartoDerechos(declarada, derechos);
-    if (!e && !reparto.usos.isEmpty()) {
+    if (!e) {
+        // The old rows go with the new ones in: a failure between the two would leave the spread lost.
         const QString sello = DataAccess::stampText(QDateTime::currentDateTime());
         e = datos.EnTransaccion([&]() -> Error {
+            if (Error x = datos.Ejecutar(QStringLiteral("DELETE FROM T00RDU WHERE FRDUCIFNIF = ? AND FRDUCODSOL = ?"),
+                                         false, {cifNif, solicitud}))
+                return x;
             for (const UsoDerecho& u : reparto.usos)
                 if (Error x = datos.Ejecutar(QStringLiteral("INSERT INTO T00RDU VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                                              false,

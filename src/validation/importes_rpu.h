@@ -63,14 +63,11 @@ void TotalImporteRPU(int tipo, ConjuntoResumen& rip, const Settings::CodigosTota
 // The area the application declares for the single payment, rounded to two decimals (none counts as 0).
 [[nodiscard]] Error SuperficieDeclaradaRPU(cClaseDatosADO& datos, const QString& cifNif, int solicitud, double& area);
 
-// Spreads the declared area over the applicant's entitlements and writes one T00RDU row per considered
-// entitlement, all in one transaction (the caller deletes the old rows first). An error is reported and gives
-// false; nothing of the failed spread stays.
+// Spreads the declared area over the applicant's entitlements and replaces the application's T00RDU rows with one
+// row per considered entitlement, all in one transaction. An error is reported and gives false; the rows are then
+// left as they were.
 bool CalculoFinalImporteRPU(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud,
                             ImportesRPU& importes);
-
-// Deletes the application's T00RDU rows.
-[[nodiscard]] Error BorraDerechosUsados(cClaseDatosADO& datos, const QString& cifNif, int solicitud);
 
 // The entitlement amounts written to D00DE3 (the three parts rounded, the total with the applicant's provisional
 // amount of M00IAD when there is one).

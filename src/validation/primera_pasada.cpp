@@ -1,6 +1,7 @@
 #include "validation/primera_pasada.h"
 
 #include <QSet>
+#include <QStringBuilder>
 
 #include "shell/db/cclasedatosado.h"
 #include "shell/text/funciones_numeros.h"
@@ -131,9 +132,10 @@ Error linea(Ejecucion& run, const LineaResumen& l)
     if (e) return e;
     if (!municipio.existe) return sinFila(QStringLiteral("M00MUN"), QStringLiteral("FMUNNOMBRE"));
     if (!producto.existe) return sinFila(QStringLiteral("M00PRD"), QStringLiteral("FPRDNOMBRE"));
-    run.rotulo(QStringLiteral("Calculando resúmenes (%1,%2,%3,%4) ")
-                   .arg(prv, mun, Values::asText(l.poligono), Values::asText(l.parcela)) +
-               municipio.nombre + QStringLiteral(" - ") + producto.nombre);
+    // Built in one go: the caption changes on every line.
+    run.rotulo(QStringLiteral("Calculando resúmenes (") % prv % QLatin1Char(',') % mun % QLatin1Char(',') %
+               Values::asText(l.poligono) % QLatin1Char(',') % Values::asText(l.parcela) % QStringLiteral(") ") %
+               municipio.nombre % QStringLiteral(" - ") % producto.nombre);
     Errores114(run, l);
     tot.claseRendimiento = municipio.comarcaExiste ? ClaseRendimiento(municipio.irc) : QString();
 

@@ -117,7 +117,6 @@ public:
             }
             progreso_.setText(QStringLiteral("Totalizando resumen de importes ") + nombre);
             if (marcaDEC("FDECPUNICO")) {
-                if ((e = BorraDerechosUsados(datos_, cif, sol))) return e;
                 if (!CalculoFinalImporteRPU(datos_, avisos_, cif, sol, importes.rpu)) return {};
             }
             if ((e = CalculoFinalImporteIC(datos_, cif, sol, zonas, importes.indemnizacion))) {

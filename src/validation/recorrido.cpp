@@ -1,6 +1,7 @@
 #include "validation/recorrido.h"
 
 #include <cmath>
+#include <functional>
 
 #include "shell/db/bd_auxiliares.h"
 #include "shell/db/cclasedatosdao.h"
@@ -57,29 +58,51 @@ Hallazgo HallazgoEnRecinto(long codigo, const RecintoRef& r, int subcodigo)
     return h;
 }
 
-QList<std::pair<int, int>> GruposConsecutivos(const RowList& filas, const std::function<QString(int)>& clave)
+namespace {
+
+// Runs of adjacent rows whose keys compare equal.
+template <class Clave>
+QList<std::pair<int, int>> grupos(const RowList& filas, const std::function<Clave(int)>& clave)
 {
-    QList<std::pair<int, int>> grupos;
-    int i = 0;
-    while (i < filas.rowCount()) {
-        const QString k = clave(i);
-        int j = i + 1;
-        while (j < filas.rowCount() && clave(j) == k) ++j;
-        grupos.append({i, j});
-        i = j;
+    QList<std::pair<int, int>> lista;
+    const int n = filas.rowCount();
+    if (n == 0) return lista;
+    Clave actual = clave(0);
+    int desde = 0;
+    for (int i = 1; i < n; ++i) {
+        Clave siguiente = clave(i);
+        if (siguiente == actual) continue;
+        lista.append({desde, i});
+        desde = i;
+        actual = std::move(siguiente);
     }
-    return grupos;
+    lista.append({desde, n});
+    return lista;
 }
 
-QString ClaveRecinto(const RowList& filas, int fila)
+}  // namespace
+
+QList<std::pair<int, int>> GruposPorRecinto(const RowList& filas)
 {
-    const RecintoRef r = RecintoDeFila(filas, fila);
-    return QStringLiteral("%1|%2|%3|%4|%5").arg(r.provincia, r.municipio).arg(r.poligono).arg(r.parcela).arg(r.recinto);
+    const int prv = filas.columnIndex(QLatin1String("FPACCODPRV"));
+    const int mun = filas.columnIndex(QLatin1String("FPACCODMUN"));
+    const int pol = filas.columnIndex(QLatin1String("FPACPOLIGO"));
+    const int par = filas.columnIndex(QLatin1String("FPACPARCE"));
+    const int rec = filas.columnIndex(QLatin1String("FPACRECINT"));
+    return grupos<RecintoRef>(filas, [&](int i) {
+        return RecintoRef{Values::asText(filas.value(i, prv)), Values::asText(filas.value(i, mun)),
+                          Values::asInteger(filas.value(i, pol)), Values::asInteger(filas.value(i, par)),
+                          Values::asInteger(filas.value(i, rec))};
+    });
 }
 
-QString ClaveParcela(const RowList& filas, int fila)
+QList<std::pair<int, int>> GruposPorParcela(const RowList& filas)
 {
-    return Texto(filas, fila, "FPAGNUMIMP") + QLatin1Char('|') + Texto(filas, fila, "FPAGNUMPA");
+    const int imp = filas.columnIndex(QLatin1String("FPAGNUMIMP"));
+    const int pa = filas.columnIndex(QLatin1String("FPAGNUMPA"));
+    return grupos<std::pair<QString, QString>>(filas, [&](int i) {
+        return std::pair{Values::asText(filas.value(i, imp)), Values::asText(filas.value(i, pa))};
+    });
 }
 
 bool LeeSigpac(Ejecucion& run, const RecintoRef& r, Error& error)

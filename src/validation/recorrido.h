@@ -2,7 +2,6 @@
 
 #include <QList>
 #include <QString>
-#include <functional>
 
 #include "shell/db/rowlist.h"
 #include "shell/text/error.h"
@@ -27,11 +26,10 @@ RecintoRef RecintoDeFila(const RowList& filas, int fila);
 // A finding located at the enclosure; the family decides what the writer stores.
 Hallazgo HallazgoEnRecinto(long codigo, const RecintoRef& r, int subcodigo = 0);
 
-// The rows taken in runs of consecutive rows with the same key: [first, end) of each run.
-QList<std::pair<int, int>> GruposConsecutivos(const RowList& filas, const std::function<QString(int)>& clave);
-// Key of the enclosure or of the agricultural parcel of a row.
-QString ClaveRecinto(const RowList& filas, int fila);
-QString ClaveParcela(const RowList& filas, int fila);
+// The rows taken in runs of adjacent rows of one enclosure (FPACCODPRV ... FPACRECINT), or of one agricultural
+// parcel (FPAGNUMIMP, FPAGNUMPA): [first, end) of each run. Each row's key is read once.
+QList<std::pair<int, int>> GruposPorRecinto(const RowList& filas);
+QList<std::pair<int, int>> GruposPorParcela(const RowList& filas);
 
 // A text column of a row; null as empty text.
 QString Texto(const RowList& filas, int fila, const char* columna);

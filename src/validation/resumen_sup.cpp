@@ -138,17 +138,21 @@ Error ejecuta(Ejecucion& run, QString& tipoProducto, Tiempos& tiempos, bool& com
         if ((e = ControlesCultivos(run, lineas, sigue))) return e;
         if (!sigue) return {};
         run.finPaso();
-        if ((e = ControlesRecintosSigpac(run))) return e;
+        // The lines of control 204 serve the SIGPAC enclosure controls and control 310: nothing between the two
+        // changes them.
+        const RowList lineas204 = LineasControl204(run, e);
+        if (e) return e;
+        if ((e = ControlesRecintosSigpac(run, lineas204))) return e;
         run.finPaso();
-        if ((e = ControlesArables(run))) return e;
+        if ((e = ControlesArables(run, lineas204))) return e;
         // After control 31, which may switch a sub-measure on: two runs over the same data give the same findings.
         if ((e = Errores73000(run))) return e;
         run.finPaso();
         run.rotulo(QStringLiteral("Calculando superficie por provincias"));
         if ((e = ProvinciaDeclaracion(run, lugar))) return e;
-        Error962(run);
-        Error127(run);
-        Error1060(run);
+        Error962(run, lineas);
+        Error127(run, lineas);
+        Error1060(run, lineas);
         if ((e = MunicipioDeclaracion(run, lugar))) return e;
         run.avanza();
         run.finPaso();

@@ -559,6 +559,30 @@ const QMap<int, std::function<void(TestDb&)>>& nivelAnterior()
              t.exec(QStringLiteral("ALTER TABLE D00REM DROP COLUMN FREMESPECI"));
              t.exec(QStringLiteral("DROP INDEX D00HLC_CifNif"));
          }},
+        // The view of control 204 as it was: every application of the office grouped for every line.
+        {9,
+         [](TestDb& t) {
+             t.exec(QStringLiteral("DROP VIEW 'PAC para control 204 (2)0001'"));
+             t.exec(QStringLiteral(
+                 "CREATE VIEW 'PAC para control 204 (2)%1' AS   SELECT DISTINCT D00PAC.FPACCIFNIF, D00PAC.FPACCODPRV, "
+                 "D00PAC.FPACCODMUN, D00PAC.FPACPOLIGO, D00PAC.FPACPARCE, D00PAC.FPACRECINT, D00PAC.FPACSUPSEM, D00PCA"
+                 ".FPCASUPCAT, D00PAG.FPAGCODPRD, D00PAG.FPAGCODVAR, D00PAG.FPAGLINAYU, D00PAG.FPAGSECREG, D00PAG.FPAG"
+                 "PASCOM, D00PAC.FPACNUMALM, D00PAC.FPACNUMPIS, D00PAC.FPACNUMALG, D00PAC.FPACNUMAVE, D00PAC.FPACNUMNO"
+                 "G, D00PAC.FPACSUPSOL FROM D00PAG INNER JOIN D00PAC ON (D00PAG.FPAGCIFNIF = D00PAC.FPACCIFNIF) AND (D"
+                 "00PAG.FPAGCODSOL = D00PAC.FPACCODSOL) AND (D00PAG.FPAGNUMIMP = D00PAC.FPACNUMIMP) AND (D00PAG.FPAGNU"
+                 "MPA = D00PAC.FPACNUMPA) INNER JOIN D00PCA ON (D00PCA.FPCACIFNIF = D00PAC.FPACCIFNIF) AND (D00PCA.FPC"
+                 "ACODPRV = D00PAC.FPACCODPRV) AND (D00PCA.FPCACODMUN = D00PAC.FPACCODMUN) AND (D00PCA.FPCAPOLIGO = D0"
+                 "0PAC.FPACPOLIGO) AND (D00PCA.FPCAPARCE = D00PAC.FPACPARCE) AND (D00PCA.FPCARECINT = D00PAC.FPACRECIN"
+                 "T) INNER JOIN [PAC para control 204 (1)%1] ON (D00PAC.FPACPARCE = [PAC para control 204 (1)%1].FPACP"
+                 "ARCE) AND (D00PAC.FPACPOLIGO = [PAC para control 204 (1)%1].FPACPOLIGO) AND (D00PAC.FPACCODMUN = [PA"
+                 "C para control 204 (1)%1].FPACCODMUN) AND (D00PAC.FPACCODPRV = [PAC para control 204 (1)%1].FPACCODP"
+                 "RV) AND (D00PAC.FPACRECINT = [PAC para control 204 (1)%1].FPACRECINT), TABPARAMS%1 WHERE (((D00PAC.F"
+                 "PACCIFNIF)<>TABPARAMS%1.CIFNIF) AND ((D00PAG.FPAGLINAYU)<>'X') AND ((D00PAC.FPACCODSOL) In (SELECT M"
+                 "ax([D00DE1].[FDE1CODSOL]) From d00de1 Where d00de1.FDE1SUPERFI <> 0  GROUP BY D00DE1.FDE1CIFNIF havi"
+                 "ng d00de1.fde1cifnif=d00pac.fpaccifnif))) ORDER BY D00PAC.FPACCODPRV, D00PAC.FPACCODMUN, D00PAC.FPAC"
+                 "POLIGO, D00PAC.FPACPARCE, D00PAC.FPACRECINT")
+                        .arg(QStringLiteral("0001")));
+         }},
     };
     return mapa;
 }

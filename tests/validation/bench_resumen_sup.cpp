@@ -1,13 +1,17 @@
 // Validation of one application of 500 parcels and 1,500 enclosure lines (crops of the arable, fallow, set-aside,
-// nut and pasture kinds, parcels of set-aside without variety and one parcel in twenty with wrong aid letters give
-// findings), against a plain baseline in the same run that reads the same line set and, for every line, its crop and
-// municipality rows through prepared statements, and writes the finding rows the run wrote, one transaction per
-// step of the run. Reports the run's time, the ratio to the baseline and the findings written.
+// nut and pasture kinds, parcels of set-aside without variety, one parcel in twenty with wrong aid letters and the
+// enclosures it shares with other applicants of the office give findings), against a plain program in the same run
+// that does the run's database work without its layers: the same deletions, the same distinct reads (line set,
+// controls' queries, reference rows), the same rows written in the same transactions. Reports the run's time, the
+// ratio to the plain program, the first run's time (which also renumbers the parcels) and the findings written.
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <sqlite3.h>
+
+#include <algorithm>
 
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/funciones_consultas.h"
@@ -20,6 +24,7 @@ namespace {
 
 constexpr int kParcelas = 500;
 constexpr int kLineasPorParcela = 3;
+constexpr int kOtrosSolicitantes = 1000;  // 4 parcels of 3 lines each; every other one shares an enclosure with us
 const QString kCif = QStringLiteral("12345678Z");
 
 struct Oficina {
@@ -78,6 +83,31 @@ struct Oficina {
                               {++id, kCif, mun, p % 40 + 1, p, l}));
             }
         }
+        // The rest of the office: the queries that look at other applicants' lines see an office, not one applicant.
+        const QString n = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1), "
+                                         "p(j) AS (SELECT 1 UNION ALL SELECT j + 1 FROM p WHERE j < 4), "
+                                         "l(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM l WHERE k < 3) ")
+                              .arg(kOtrosSolicitantes);
+        const QString compartido = QStringLiteral("(j = 1 AND k = 1 AND i % 2 = 0)");
+        Bench::comprueba(db.exec(n + QStringLiteral("INSERT INTO D00DE1 (Id, FDE1CIFNIF, FDE1CODSOL, FDE1SUPERFI) "
+                                                    "SELECT 1000000 + i, printf('9%07dX', i), 1, 1 FROM n")));
+        Bench::comprueba(db.exec(n + QStringLiteral("INSERT INTO D00PAG (Id, FPAGCIFNIF, FPAGCODSOL, FPAGNUMIMP, "
+                                                    "FPAGNUMPA, FPAGCODPRD, FPAGCODVAR, FPAGSUPPA, FPAGSECREG, "
+                                                    "FPAGLINAYU) SELECT 2000000 + i * 10 + j, printf('9%07dX', i), 1, "
+                                                    "1, j, '001', '...', 1.5, 'S', 'A' FROM n, p")));
+        Bench::comprueba(db.exec(
+            n + QStringLiteral("INSERT INTO D00PAC (Id, FPACCIFNIF, FPACCODSOL, FPACNUMIMP, FPACNUMPA, FPACNUMPAC, "
+                               "FPACCODPRV, FPACCODMUN, FPACPOLIGO, FPACPARCE, FPACRECINT, FPACSUPSEM, FPACSUPSOL) "
+                               "SELECT 3000000 + i * 100 + j * 10 + k, printf('9%07dX', i), 1, 1, j, k, '03', "
+                               "CASE WHEN %1 THEN CASE (i / 2 + 1) % 3 WHEN 0 THEN '005' WHEN 1 THEN '011' ELSE "
+                               "'020' END ELSE '030' END, CASE WHEN %1 THEN (i / 2) % 40 + 1 ELSE 100 + j END, "
+                               "CASE WHEN %1 THEN i / 2 ELSE i END, CASE WHEN %1 THEN 1 ELSE k END, 0.5, 0.5 "
+                               "FROM n, p, l")
+                    .arg(compartido)));
+        Bench::comprueba(db.exec(QStringLiteral(
+            "INSERT INTO D00PCA (Id, FPCACIFNIF, FPCACODPRV, FPCACODMUN, FPCAPOLIGO, FPCAPARCE, FPCARECINT, "
+            "FPCASUPCAT) SELECT Id + 5000000, FPACCIFNIF, FPACCODPRV, FPACCODMUN, FPACPOLIGO, FPACPARCE, "
+            "FPACRECINT, 0.6 FROM D00PAC WHERE Id >= 3000000")));
         Bench::comprueba(db.exec(QStringLiteral("COMMIT")));
     }
 };
@@ -97,31 +127,89 @@ int pasoDe(qint64 codigo)
     }
 }
 
-// The finding rows of the application as the run left them, in their order, and where each step's rows begin.
-struct Hallazgos {
+// Rows of one table as a statement gives them, with their column names.
+struct Filas {
+    QString tabla;
+    QStringList columnas;
     QList<QVariantList> filas;
-    QList<int> pasos;
 };
 
-Hallazgos hallazgosDe(const QString& path)
+QVariant valorDe(sqlite3_stmt* st, int c)
 {
-    Hallazgos h;
-    SqliteDatabase db;
-    Bench::comprueba(db.open(path));
-    SqliteStatement st = db.prepare(QStringLiteral(
-        "SELECT FERRCIFNIF, FERRCODSOL, FERRCODERR, FERRSUBCOD, FERRNUMERO, FERRNUMORD, FERRTIPERR, FERRCODPRV, "
-        "FERRCODMUN, FERRPOLIGO, FERRPARCE, FERRRECINT, FERRNUMIDE, FERRNUMIMP, FERRNUMPA, FERRNOMBRE FROM D00ERR "
-        "WHERE FERRTIPERR = 'S' ORDER BY FERRNUMERO, FERRNUMORD"));
-    int paso = -1;
-    while (st.step() == SQLITE_ROW) {
-        QVariantList fila;
-        for (int c = 0; c < st.columnCount(); ++c) fila << st.column(c);
-        const int p = pasoDe(fila.at(2).toLongLong());
-        if (p != paso) h.pasos << int(h.filas.size());
-        paso = p;
-        h.filas << fila;
+    switch (sqlite3_column_type(st, c)) {
+    case SQLITE_NULL: return {};
+    case SQLITE_INTEGER: return qint64(sqlite3_column_int64(st, c));
+    case SQLITE_FLOAT: return sqlite3_column_double(st, c);
+    default:
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                                 sqlite3_column_bytes(st, c));
     }
-    return h;
+}
+
+Filas leeFilas(sqlite3* db, const QString& tabla, const QString& condicion)
+{
+    Filas f{tabla, {}, {}};
+    sqlite3_stmt* st = nullptr;
+    const QByteArray sql = QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY Id").arg(tabla, condicion).toUtf8();
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK)
+        Bench::falla(QString::fromUtf8(sqlite3_errmsg(db)));
+    sqlite3_bind_text(st, 1, kCif.toUtf8().constData(), -1, SQLITE_TRANSIENT);
+    for (int c = 0; c < sqlite3_column_count(st); ++c) f.columnas << QString::fromUtf8(sqlite3_column_name(st, c));
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        QVariantList fila;
+        for (int c = 0; c < sqlite3_column_count(st); ++c) fila << valorDe(st, c);
+        f.filas << fila;
+    }
+    sqlite3_finalize(st);
+    return f;
+}
+
+// What the run left in the office: its finding rows in their order (and where each step's rows begin), the summary
+// rows it wrote and its header rows. The plain program writes them again.
+struct Resultado {
+    Filas hallazgos;
+    QList<int> pasos;
+    QList<Filas> resumenes;  // each written in a transaction of its own
+    Filas entitlements;      // T00RDU, replaced in one transaction
+    QList<Filas> cabeceras;  // saved together
+    Filas asr, de3;
+};
+
+Resultado resultadoDe(const QString& path)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    const auto de = [&](const char* tabla, const char* prefijo, const QString& mas = QString()) {
+        return leeFilas(db, QLatin1String(tabla),
+                        QStringLiteral("F%1CIFNIF = ? AND F%1CODSOL = 1").arg(QLatin1String(prefijo)) + mas);
+    };
+    Resultado r;
+    r.hallazgos = de("D00ERR", "ERR", QStringLiteral(" AND FERRTIPERR = 'S'"));
+    const int cCodigo = int(r.hallazgos.columnas.indexOf(QStringLiteral("FERRCODERR")));
+    const int cNumero = int(r.hallazgos.columnas.indexOf(QStringLiteral("FERRNUMERO")));
+    const int cOrden = int(r.hallazgos.columnas.indexOf(QStringLiteral("FERRNUMORD")));
+    const auto orden = [&](const QVariantList& a, const QVariantList& b) {
+        return std::pair(a.at(cNumero).toLongLong(), a.at(cOrden).toLongLong()) <
+               std::pair(b.at(cNumero).toLongLong(), b.at(cOrden).toLongLong());
+    };
+    std::stable_sort(r.hallazgos.filas.begin(), r.hallazgos.filas.end(), orden);
+    int paso = -1;
+    for (int i = 0; i < r.hallazgos.filas.size(); ++i) {
+        const int p = pasoDe(r.hallazgos.filas.at(i).at(cCodigo).toLongLong());
+        if (p != paso) r.pasos << i;
+        paso = p;
+    }
+    for (const auto& [t, pre] : {std::pair("T00REC", "REC"), {"T00RBA", "RBA"}, {"T00REI", "REI"}, {"T00RIP", "RIP"},
+                                 {"T00RMA", "RMA"}})
+        r.resumenes << de(t, pre);
+    r.entitlements = de("T00RDU", "RDU");
+    for (const auto& [t, pre] : {std::pair("D00DEC", "DEC"), {"D00DE1", "DE1"}, {"D00DE2", "DE2"}, {"D00DE3", "DE3"},
+                                 {"D00IMP", "IMP"}})
+        r.cabeceras << de(t, pre);
+    r.asr = de("D00ASR", "ASR");
+    r.de3 = de("D00DE3", "DE3");
+    sqlite3_close_v2(db);
+    return r;
 }
 
 void bindValor(sqlite3_stmt* st, int i, const QVariant& v)
@@ -138,71 +226,147 @@ void bindValor(sqlite3_stmt* st, int i, const QVariant& v)
     }
 }
 
-// The same reads done plainly: the line set, then each line's crop and municipality by key; and the run's finding
-// rows written again, each step's in one transaction.
-double plainMs(const QString& path, const Hallazgos& hallazgos)
+void ejecuta(sqlite3* db, const char* sql)
+{
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        Bench::falla(QString::fromUtf8(sqlite3_errmsg(db)));
+}
+
+sqlite3_stmt* prepara(sqlite3* db, const QString& sql)
+{
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
+        Bench::falla(QString::fromUtf8(sqlite3_errmsg(db)) + QStringLiteral(": ") + sql);
+    return st;
+}
+
+void paso(sqlite3* db, sqlite3_stmt* st)
+{
+    if (sqlite3_step(st) != SQLITE_DONE) Bench::falla(QString::fromUtf8(sqlite3_errmsg(db)));
+    sqlite3_reset(st);
+}
+
+// Inserts rows [desde, hasta) of `f` as they were, with their own Id.
+void inserta(sqlite3* db, const Filas& f, qsizetype desde, qsizetype hasta)
+{
+    QStringList marcas;
+    for (qsizetype i = 0; i < f.columnas.size(); ++i) marcas << QStringLiteral("?");
+    sqlite3_stmt* st = prepara(db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                       .arg(f.tabla, f.columnas.join(QLatin1Char(',')), marcas.join(QLatin1Char(','))));
+    for (qsizetype r = desde; r < hasta; ++r) {
+        for (int c = 0; c < f.columnas.size(); ++c) bindValor(st, c + 1, f.filas.at(r).at(c));
+        paso(db, st);
+    }
+    sqlite3_finalize(st);
+}
+
+// Writes every column of each row back by its Id.
+void actualiza(sqlite3* db, const Filas& f)
+{
+    QStringList sets;
+    for (const QString& c : f.columnas) sets << c + QStringLiteral(" = ?");
+    sqlite3_stmt* st =
+        prepara(db, QStringLiteral("UPDATE %1 SET %2 WHERE Id = ?").arg(f.tabla, sets.join(QLatin1Char(','))));
+    const int cId = int(f.columnas.indexOf(QStringLiteral("Id")));
+    for (const QVariantList& fila : f.filas) {
+        for (int c = 0; c < fila.size(); ++c) bindValor(st, c + 1, fila.at(c));
+        bindValor(st, int(fila.size()) + 1, fila.at(cId));
+        paso(db, st);
+    }
+    sqlite3_finalize(st);
+}
+
+// The run's database work done plainly, with prepared statements and no layer: its earlier results deleted in one
+// transaction; each distinct read it made (the line set, the controls' queries, the reference rows) run once with
+// every column of every row fetched; its findings written again, one transaction per step; its header rows saved
+// together, the area table, the entitlement spread, each summary and the amounts in transactions of their own, as
+// the run saves them. The office ends as the run left it.
+double plainMs(const QString& path, const QStringList& lecturas, const Resultado& r)
 {
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
     QElapsedTimer timer;
     timer.start();
-    sqlite3_stmt* lineas = nullptr;
-    sqlite3_prepare_v2(db,
-                       "SELECT FPAGCODPRD, FPACCODPRV, FPACCODMUN, FPACSUPSEM FROM D00PCA INNER JOIN D00PAC ON "
-                       "FPCARECINT = FPACRECINT AND FPCAPARCE = FPACPARCE AND FPCAPOLIGO = FPACPOLIGO AND FPCACODMUN = "
-                       "FPACCODMUN AND FPCACODPRV = FPACCODPRV AND FPCACIFNIF = FPACCIFNIF INNER JOIN D00PAG ON "
-                       "FPAGNUMPA = FPACNUMPA AND FPAGNUMIMP = FPACNUMIMP AND FPAGCODSOL = FPACCODSOL AND FPAGCIFNIF = "
-                       "FPACCIFNIF WHERE FPAGCIFNIF = ? AND FPAGCODSOL = 1 ORDER BY FPACNUMIMP, FPACNUMPA, FPACNUMPAC",
-                       -1, &lineas, nullptr);
-    sqlite3_stmt* prd = nullptr;
-    sqlite3_prepare_v2(db, "SELECT * FROM M00PRD WHERE FPRDCODIGO = ?", -1, &prd, nullptr);
-    sqlite3_stmt* mun = nullptr;
-    sqlite3_prepare_v2(db, "SELECT * FROM M00MUN WHERE FMUNCODPRV = ? AND FMUNCATAST = ?", -1, &mun, nullptr);
-    sqlite3_stmt* inserta = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO D00ERR (FERRCIFNIF, FERRCODSOL, FERRCODERR, FERRSUBCOD, FERRNUMERO, FERRNUMORD, "
-                       "FERRTIPERR, FERRCODPRV, FERRCODMUN, FERRPOLIGO, FERRPARCE, FERRRECINT, FERRNUMIDE, FERRNUMIMP, "
-                       "FERRNUMPA, FERRNOMBRE, Id, Usuario, Fecha_Modificacion) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                       "?, ?, ?, ?, ?, ?, ?, 'PLANO', '01/04/2013 10:00:00')",
-                       -1, &inserta, nullptr);
     const QByteArray cif = kCif.toUtf8();
-    sqlite3_bind_text(lineas, 1, cif.constData(), -1, SQLITE_STATIC);
+    ejecuta(db, "BEGIN IMMEDIATE");
+    for (const char* t : {"D00ERR", "T00REM", "T00RBA", "T00REC", "T00RER", "T00REI", "T00RIP", "T00RMA"}) {
+        const QString pre = QLatin1String(t).mid(3);
+        sqlite3_stmt* st = prepara(db, QStringLiteral("DELETE FROM %1 WHERE F%2CIFNIF = ? AND F%2CODSOL = 1%3")
+                                           .arg(QLatin1String(t), pre,
+                                                pre == QLatin1String("ERR") ? QStringLiteral(" AND FERRTIPERR = 'S'")
+                                                                             : QString()));
+        sqlite3_bind_text(st, 1, cif.constData(), -1, SQLITE_STATIC);
+        paso(db, st);
+        sqlite3_finalize(st);
+    }
+    ejecuta(db, "COMMIT");
     double total = 0;
-    while (sqlite3_step(lineas) == SQLITE_ROW) {
-        sqlite3_bind_text(prd, 1, reinterpret_cast<const char*>(sqlite3_column_text(lineas, 0)), -1, SQLITE_TRANSIENT);
-        if (sqlite3_step(prd) == SQLITE_ROW) total += sqlite3_column_bytes(prd, 1);
-        sqlite3_reset(prd);
-        sqlite3_bind_text(mun, 1, reinterpret_cast<const char*>(sqlite3_column_text(lineas, 1)), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(mun, 2, reinterpret_cast<const char*>(sqlite3_column_text(lineas, 2)), -1, SQLITE_TRANSIENT);
-        if (sqlite3_step(mun) == SQLITE_ROW) total += sqlite3_column_bytes(mun, 3);
-        sqlite3_reset(mun);
-        total += sqlite3_column_double(lineas, 3);
-    }
-    qint64 id = 0;  // the run's identifiers are far larger
-    for (int p = 0; p < hallazgos.pasos.size(); ++p) {
-        const int hasta = p + 1 < hallazgos.pasos.size() ? hallazgos.pasos.at(p + 1) : int(hallazgos.filas.size());
-        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        for (int f = hallazgos.pasos.at(p); f < hasta; ++f) {
-            const QVariantList& fila = hallazgos.filas.at(f);
-            for (int c = 0; c < fila.size(); ++c) bindValor(inserta, c + 1, fila.at(c));
-            sqlite3_bind_int64(inserta, int(fila.size()) + 1, ++id);
-            if (sqlite3_step(inserta) != SQLITE_DONE) Bench::falla(QString::fromUtf8(sqlite3_errmsg(db)));
-            sqlite3_reset(inserta);
+    for (const QString& sql : lecturas) {
+        sqlite3_stmt* st = prepara(db, sql);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int c = 0; c < sqlite3_column_count(st); ++c) {
+                switch (sqlite3_column_type(st, c)) {
+                case SQLITE_INTEGER: total += double(sqlite3_column_int64(st, c)); break;
+                case SQLITE_FLOAT: total += sqlite3_column_double(st, c); break;
+                case SQLITE_NULL: break;
+                default:
+                    total += sqlite3_column_text(st, c) ? sqlite3_column_bytes(st, c) : 0;
+                }
+            }
         }
-        if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-            Bench::falla(QString::fromUtf8(sqlite3_errmsg(db)));
+        sqlite3_finalize(st);
     }
+    for (int p = 0; p < r.pasos.size(); ++p) {
+        ejecuta(db, "BEGIN IMMEDIATE");
+        inserta(db, r.hallazgos, r.pasos.at(p), p + 1 < r.pasos.size() ? r.pasos.at(p + 1) : r.hallazgos.filas.size());
+        ejecuta(db, "COMMIT");
+    }
+    ejecuta(db, "BEGIN IMMEDIATE");
+    for (const Filas& f : r.cabeceras) actualiza(db, f);
+    ejecuta(db, "COMMIT");
+    ejecuta(db, "BEGIN IMMEDIATE");
+    actualiza(db, r.asr);
+    ejecuta(db, "COMMIT");
+    ejecuta(db, "BEGIN IMMEDIATE");
+    {
+        sqlite3_stmt* st = prepara(db, QStringLiteral("DELETE FROM T00RDU WHERE FRDUCIFNIF = ? AND FRDUCODSOL = 1"));
+        sqlite3_bind_text(st, 1, cif.constData(), -1, SQLITE_STATIC);
+        paso(db, st);
+        sqlite3_finalize(st);
+    }
+    inserta(db, r.entitlements, 0, r.entitlements.filas.size());
+    ejecuta(db, "COMMIT");
+    for (const Filas& f : r.resumenes) {
+        if (f.filas.isEmpty()) continue;
+        ejecuta(db, "BEGIN IMMEDIATE");
+        inserta(db, f, 0, f.filas.size());
+        ejecuta(db, "COMMIT");
+    }
+    ejecuta(db, "BEGIN IMMEDIATE");
+    actualiza(db, r.de3);
+    ejecuta(db, "COMMIT");
     benchmark::DoNotOptimize(total);
     const double ms = double(timer.nsecsElapsed()) / 1e6;
-    sqlite3_finalize(lineas);
-    sqlite3_finalize(prd);
-    sqlite3_finalize(mun);
-    sqlite3_finalize(inserta);
-    // The copies, under a user of their own, go: every run finds the office as the last run left it.
-    sqlite3_exec(db, "DELETE FROM D00ERR WHERE Usuario = 'PLANO'", nullptr, nullptr, nullptr);
     sqlite3_close_v2(db);
     return ms;
+}
+
+// The distinct reads a run makes, as it bound them, in the order it first made them; the data layer's own
+// statements (its schema check and the re-read of a row by Id before saving it) are not the run's work.
+int anotaLectura(unsigned tipo, void* destino, void* p, void*)
+{
+    auto* st = static_cast<sqlite3_stmt*>(p);
+    if (tipo != SQLITE_TRACE_STMT || !sqlite3_stmt_readonly(st)) return 0;
+    char* texto = sqlite3_expanded_sql(st);
+    const QString sql = QString::fromUtf8(texto).trimmed();
+    sqlite3_free(texto);
+    static const QRegularExpression propias(
+        QStringLiteral("^(PRAGMA|BEGIN|COMMIT|ROLLBACK|SAVEPOINT|RELEASE|--)|WHERE \"Id\"="),
+        QRegularExpression::CaseInsensitiveOption);
+    auto* lecturas = static_cast<QStringList*>(destino);
+    if (!propias.match(sql).hasMatch() && !lecturas->contains(sql)) lecturas->append(sql);
+    return 0;
 }
 
 void BM_ResumenSup(benchmark::State& state)
@@ -218,17 +382,27 @@ void BM_ResumenSup(benchmark::State& state)
     datos.directorio(oficina.dir.path());
     datos.Usuario(QStringLiteral("0001"));
     datos.setPrompter(&prompter);
-    double runMs = 0, baseMs = 0;
     bool ok = true;
-    for (auto _ : state) {
+    const auto valida = [&]() {
         QElapsedTimer timer;
         timer.start();
         QString tipo;
         ok = ResumenSuperficies::ResumenSup(datos, prompter, progreso, nullptr, kCif, 1, tipo) && ok;
-        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        return double(timer.nsecsElapsed()) / 1e6;
+    };
+    // The first run also renumbers the parcels (they come numbered 2, 4, 6 ...): timed on its own. A second run
+    // notes the reads a run makes; the timed runs then all do the same work, and so does the plain program.
+    const double primeraMs = valida();
+    QStringList lecturas;
+    sqlite3_trace_v2(datos.Conexion().handle(), SQLITE_TRACE_STMT, anotaLectura, &lecturas);
+    valida();
+    sqlite3_trace_v2(datos.Conexion().handle(), 0, nullptr, nullptr);
+    double runMs = 0, baseMs = 0;
+    for (auto _ : state) {
+        const double ms = valida();
         state.SetIterationTime(ms / 1000);
         runMs += ms;
-        baseMs += plainMs(oficina.database, hallazgosDe(oficina.database));
+        baseMs += plainMs(oficina.database, lecturas, resultadoDe(oficina.database));
     }
     if (!ok || prompter.errores) {
         QStringList textos = prompter.mensajes + prompter.preguntas;
@@ -236,16 +410,15 @@ void BM_ResumenSup(benchmark::State& state)
         for (const QString& m : textos) std::fprintf(stderr, "bench_resumen_sup: %s\n", m.toUtf8().constData());
         state.SkipWithError("the run did not reach its end");
     }
-    SqliteDatabase lectura;
-    Bench::comprueba(lectura.open(oficina.database));
-    SqliteStatement st = lectura.prepare(QStringLiteral("SELECT count(*) FROM D00ERR"));
-    st.step();
+    const Resultado r = resultadoDe(oficina.database);
     const double n = double(state.iterations());
     state.counters["run_ms"] = runMs / n;
     state.counters["plain_ms"] = baseMs / n;
     state.counters["ratio"] = baseMs > 0 ? runMs / baseMs : 0;
-    state.counters["findings"] = st.column(0).toDouble();
-    state.counters["steps"] = double(hallazgosDe(oficina.database).pasos.size());
+    state.counters["first_run_ms"] = primeraMs;
+    state.counters["findings"] = double(r.hallazgos.filas.size());
+    state.counters["steps"] = double(r.pasos.size());
+    state.counters["reads"] = double(lecturas.size());
 }
 
 }  // namespace

@@ -90,7 +90,7 @@ TEST_P(Control204, Findings)
         abreSigpacCompleto({r});
     }
     auto run = ejecucion();
-    ASSERT_FALSE(ControlesRecintosSigpac(*run));
+    ASSERT_FALSE(ControlesRecintosSigpac(*run, lineas204(*run)));
     EXPECT_EQ(codigos(), c.esperado);
 }
 
@@ -118,12 +118,12 @@ TEST_F(ControlesRun, OtherApplicantsCountOnlyTheirLatestApplicationWithDeclaredA
     t.exec(QStringLiteral("INSERT INTO D00DE1 (Id, FDE1CIFNIF, FDE1CODSOL, FDE1SUPERFI) VALUES (900, ?, 5, 0)"), {otro});
     abreSigpacCompleto({RecintoSigpacPrueba{}});
     auto run = ejecucion();
-    ASSERT_FALSE(ControlesRecintosSigpac(*run));
+    ASSERT_FALSE(ControlesRecintosSigpac(*run, lineas204(*run)));
     EXPECT_EQ(codigos(), QStringList{QStringLiteral("204/0")});
 
     t.exec(QStringLiteral("DELETE FROM D00ERR"));
     t.exec(QStringLiteral("UPDATE D00DE1 SET FDE1SUPERFI = 1 WHERE Id = 900"));
-    ASSERT_FALSE(ControlesRecintosSigpac(*run));
+    ASSERT_FALSE(ControlesRecintosSigpac(*run, lineas204(*run)));
     EXPECT_TRUE(codigos().isEmpty()) << codigos().join(',').toStdString();
 }
 
@@ -133,7 +133,7 @@ TEST_F(ControlesRun, LinesOfAidLinePAreNotDeclaredArea)
     linea(1, 1, 1, QStringLiteral("03"), QStringLiteral("005"), 1, 1, 1, 1.2, 1.0);
     abreSigpacCompleto({RecintoSigpacPrueba{}});
     auto run = ejecucion();
-    ASSERT_FALSE(ControlesRecintosSigpac(*run));
+    ASSERT_FALSE(ControlesRecintosSigpac(*run, lineas204(*run)));
     EXPECT_TRUE(codigos().isEmpty()) << codigos().join(',').toStdString();
 }
 
@@ -148,7 +148,7 @@ TEST_F(ControlesRun, EnclosureChecksAgainstSigpac)
     linea(1, 1, 4, QStringLiteral("04"), QStringLiteral("005"), 1, 1, 1, 0.0, 1.0);
     abreSigpacCompleto({RecintoSigpacPrueba{}});
     auto run = ejecucion();
-    ASSERT_FALSE(ControlesRecintosSigpac(*run));
+    ASSERT_FALSE(ControlesRecintosSigpac(*run, lineas204(*run)));
     EXPECT_EQ(textos(QStringLiteral("SELECT FERRCODERR || ':' || FERRCODPRV || '/' || FERRCODMUN || '/' || FERRPOLIGO "
                                     "|| '/' || FERRPARCE || '/' || FERRRECINT FROM D00ERR ORDER BY FERRNUMERO")),
               (QStringList{QStringLiteral("206:03/005/1/1/1"), QStringLiteral("208:03/005/1/1/2"),
@@ -165,7 +165,7 @@ TEST_F(ControlesRun, DeclaredTreesAboveSigpacCountsOnNutUses)
     r.arboles = {100, 0, QVariant(), 0, 10};  // a null pistachio count never raises
     abreSigpacCompleto({r});
     auto run = ejecucion();
-    ASSERT_FALSE(ControlesRecintosSigpac(*run));
+    ASSERT_FALSE(ControlesRecintosSigpac(*run, lineas204(*run)));
     EXPECT_EQ(textos(QStringLiteral("SELECT FERRCODERR FROM D00ERR ORDER BY FERRNUMERO")),
               QStringList{QStringLiteral("819")});
     EXPECT_TRUE(textos(QStringLiteral("SELECT FERRNOMBRE FROM D00ERR")).value(0).endsWith(QStringLiteral("(ALMENDROS)")));
@@ -194,7 +194,7 @@ TEST_P(Control310, Finding)
     r.supEle = 100;
     abreSigpacCompleto({r});
     auto run = ejecucion();
-    ASSERT_FALSE(Errores310(*run));
+    ASSERT_FALSE(Errores310(*run, lineas204(*run)));
     EXPECT_EQ(codigos(), c.esperado ? QStringList{QStringLiteral("310/0")} : QStringList{});
 }
 
@@ -470,7 +470,7 @@ TEST_F(ControlesRun, CommunalPastureOnlyWithPastureCropsAndAidLineO)
     lineaSimple(1, 2, 1, 1);
     t.exec(QStringLiteral("UPDATE D00PAG SET FPAGPASCOM = 1"));
     auto run = ejecucion();
-    Error127(*run);
+    Error127(*run, lineasResumen());
     EXPECT_EQ(hallazgosConParcela(), QStringList{QStringLiteral("127/0 1-1")});
 }
 
@@ -543,7 +543,7 @@ TEST_P(ChequeoSigpac, Findings)
     r.coeReg = c.coeReg;
     abreSigpacCompleto({r});
     auto run = ejecucion();
-    ASSERT_FALSE(ControlesRecintosSigpac(*run));
+    ASSERT_FALSE(ControlesRecintosSigpac(*run, lineas204(*run)));
     EXPECT_EQ(codigos(), c.esperado);
 }
 
@@ -575,11 +575,11 @@ TEST_F(ControlesRun, CommunalPastureOnEveryLineExemptsTheEnclosure)
     t.exec(QStringLiteral("UPDATE D00PAG SET FPAGPASCOM = 1"));
     abreSigpacCompleto({RecintoSigpacPrueba{}});
     auto run = ejecucion();
-    ASSERT_FALSE(ControlesRecintosSigpac(*run));
+    ASSERT_FALSE(ControlesRecintosSigpac(*run, lineas204(*run)));
     EXPECT_TRUE(codigos().isEmpty()) << codigos().join(',').toStdString();
 
     t.exec(QStringLiteral("UPDATE D00PAG SET FPAGPASCOM = 0 WHERE FPAGNUMPA = 2"));
-    ASSERT_FALSE(ControlesRecintosSigpac(*run));
+    ASSERT_FALSE(ControlesRecintosSigpac(*run, lineas204(*run)));
     EXPECT_EQ(codigos(), (QStringList{QStringLiteral("214/0"), QStringLiteral("227/0")}));
 }
 
@@ -590,7 +590,7 @@ TEST_F(ControlesRun, TheNutProgrammeNoticeShowsOncePerRun)
         linea(1, p, 1, QStringLiteral("03"), QStringLiteral("005"), 1, 1, p, 0.5, 1.0);
     }
     auto run = ejecucion();  // without SIGPAC
-    ASSERT_FALSE(ControlesRecintosSigpac(*run));
+    ASSERT_FALSE(ControlesRecintosSigpac(*run, lineas204(*run)));
     EXPECT_EQ(prompter.texts().count(kAvisoFrutosCascara), 1);
 }
 
@@ -619,7 +619,7 @@ TEST_F(ControlesRun, ValidatedNutAreaFromTheIncidencesDatabase)
     }
     abreSigpacCompleto(recintos);
     auto run = ejecucion();
-    ASSERT_FALSE(ControlesRecintosSigpac(*run));
+    ASSERT_FALSE(ControlesRecintosSigpac(*run, lineas204(*run)));
     EXPECT_EQ(textos(QStringLiteral("SELECT FERRCODERR || ':' || FERRPARCE FROM D00ERR ORDER BY FERRNUMERO")),
               QStringList{QStringLiteral("847:1")});
     EXPECT_TRUE(prompter.errors.isEmpty());
@@ -644,7 +644,7 @@ TEST_F(ControlesRun, CottonOfThePreviousCampaignOnlyAboveTenHectares)
                                   "('03', '005', 1, 1, 1, 60)"));
         abreSigpacCompleto({RecintoSigpacPrueba{}});
         auto run = ejecucion();
-        ASSERT_FALSE(ControlesRecintosSigpac(*run));
+        ASSERT_FALSE(ControlesRecintosSigpac(*run, lineas204(*run)));
         EXPECT_EQ(codigos(), c.esperado) << c.explotacion << c.anterior;
     }
 }
@@ -822,8 +822,8 @@ TEST_F(ControlesRun, CottonAndMaintenanceWorksPerLine)
     parcela(4, 2, QStringLiteral("001"), QStringLiteral("Q"));
     lineaSimple(4, 2, 1);
     auto run = ejecucion();
-    Error962(*run);
-    Error1060(*run);
+    Error962(*run, lineasResumen());
+    Error1060(*run, lineasResumen());
     EXPECT_EQ(hallazgosConParcela(), (QStringList{QStringLiteral("962/0 1-1"), QStringLiteral("1060/0 4-2")}));
 
     t.exec(QStringLiteral("DELETE FROM D00ERR"));
@@ -831,8 +831,8 @@ TEST_F(ControlesRun, CottonAndMaintenanceWorksPerLine)
     t.exec(QStringLiteral("INSERT INTO D00DCE (Id, FDCECIFNIF, FDCECODSOL, FDCENUMIMP, FDCENUMPA) VALUES (990, ?, ?, "
                           "4, 2)"),
            {kCif, kSol});
-    Error962(*run);
-    Error1060(*run);
+    Error962(*run, lineasResumen());
+    Error1060(*run, lineasResumen());
     EXPECT_TRUE(codigos().isEmpty()) << codigos().join(',').toStdString();
 }
 

@@ -218,6 +218,21 @@ TEST_F(ImportesSuperficie, TheRunSpreadsTheSinglePaymentAndAddsTheProvisionalAmo
                            QStringLiteral("S|002|99|999|TT|12.5|3")}));
 }
 
+TEST_F(ImportesSuperficie, ASpreadThatCannotBeWrittenLeavesTheOldEntitlementRows)
+{
+    pagoUnico();
+    t.exec(QStringLiteral("UPDATE D00DEC SET FDECPUNICO = 1"));
+    t.exec(QStringLiteral("INSERT INTO T00RDU (Id, FRDUCIFNIF, FRDUCODSOL, FRDUNUMORD, FRDUID) VALUES (1, ?, ?, 9, "
+                          "'VIEJO')"),
+           {kCif, kSol});
+    t.exec(QStringLiteral("CREATE TRIGGER sin_reparto BEFORE INSERT ON T00RDU BEGIN SELECT RAISE(ABORT, 'rechazado'); "
+                          "END"));
+    EXPECT_FALSE(valida());
+    EXPECT_EQ(textos(QStringLiteral("SELECT FRDUNUMORD, FRDUID FROM T00RDU")), QStringList{QStringLiteral("9|VIEJO")});
+    ASSERT_EQ(prompter.errors.size(), 1);
+    EXPECT_EQ(prompter.errors[0].procedure, QStringLiteral("CalculoFinalImporteRPU"));
+}
+
 TEST_F(ImportesSuperficie, WithoutTheSinglePaymentTheEntitlementRowsStay)
 {
     pagoUnico();

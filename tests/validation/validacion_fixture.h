@@ -9,6 +9,7 @@
 #include "shell/db/cclasedatosdao.h"
 #include "shell/db/funciones_solicitud.h"
 #include "shell/db_snapshot.h"
+#include "validation/controles_sigpac.h"
 #include "validation/ejecucion.h"
 #include "validation/preparacion.h"
 #include "validation/primera_pasada.h"
@@ -233,6 +234,15 @@ public:
         datos.ParamQuery(QStringLiteral("[Solicitud]"), kSol);
         Error e;
         const RowList l = datos.EjecutaQuery(QStringLiteral("[Resumen de superficie]"), e);
+        EXPECT_FALSE(e) << e.description.toStdString();
+        return l;
+    }
+
+    // The lines of control 204 as they stand.
+    RowList lineas204(ResumenSuperficies::Ejecucion& run)
+    {
+        Error e;
+        const RowList l = ResumenSuperficies::LineasControl204(run, e);
         EXPECT_FALSE(e) << e.description.toStdString();
         return l;
     }

@@ -1,7 +1,5 @@
 #include "shell/db/funciones_cascada.h"
 
-#include <QRegularExpression>
-
 #include <span>
 
 #include "shell/db/cclasedatosado.h"
@@ -204,10 +202,17 @@ QStringList columnasClave(const Hijo& hijo, qsizetype n, Error& error, const QSt
     return cols;
 }
 
+// A letter, then up to 63 letters, digits or underscores (ASCII): checked on every statement of a cascade.
 bool nombreValido(const QString& nombre)
 {
-    static const QRegularExpression patron(QStringLiteral("^[A-Za-z][A-Za-z0-9_]{0,63}$"));
-    return patron.match(nombre).hasMatch();
+    if (nombre.isEmpty() || nombre.size() > 64) return false;
+    const auto letra = [](QChar c) {
+        return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
+    };
+    if (!letra(nombre.front())) return false;
+    for (const QChar c : nombre)
+        if (!letra(c) && !(c >= QLatin1Char('0') && c <= QLatin1Char('9')) && c != QLatin1Char('_')) return false;
+    return true;
 }
 
 // Failures are told as the procedure that met them.

@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include "shell/db/sqlite.h"
+#include "shell/db/tabparams.h"
 #include "shell/text/spanish_text.h"
 #include "shell/upgrade/actualizacion_pasos.h"
 
@@ -183,6 +184,42 @@ Error remesaEspecial(Contexto& c)
     return c.creaIndice(QStringLiteral("D00HLC_CifNif"), QStringLiteral("CREATE INDEX D00HLC_CifNif ON D00HLC (FHLCCIFNIF)"));
 }
 
+// The view of the other applicants' lines on the enclosures of control 204 picks each applicant's latest
+// application with area by the applicant's own rows: the former text grouped every application of the office for
+// every line of the office (minutes in an office of thousands of applicants). Same rows, same order. Each user's
+// view is rewritten as the template writes it.
+Error vistaControl204(Contexto& c)
+{
+    Error e;
+    SqliteStatement tablas = c.db().prepare(
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name LIKE 'TABPARAMS%'"), &e);
+    if (e) return e;
+    QStringList usuarios;
+    int rc = SQLITE_ROW;
+    while ((rc = tablas.step()) == SQLITE_ROW) {
+        const QString usuario = tablas.column(0).toString().mid(9);
+        if (TabParams::isValidUserCode(usuario)) usuarios << usuario;
+    }
+    if (rc != SQLITE_DONE) return c.db().errorFor(rc);
+    tablas = SqliteStatement();
+    for (const QString& usuario : usuarios) {
+        const QString nombre = QStringLiteral("PAC para control 204 (2)") + usuario;
+        const QString inicio = QStringLiteral("CREATE VIEW '") + nombre + QLatin1Char('\'');
+        QString sql;
+        for (const QString& linea : TabParams::creationScript(usuario).split(QLatin1Char('\n')))
+            if (linea.startsWith(inicio)) sql = linea.trimmed();
+        if (sql.endsWith(QLatin1Char(';'))) sql.chop(1);
+        if (sql.isEmpty()) return Error::make(SQLITE_ERROR, QStringLiteral("Falta la vista ") + nombre);
+        const QVariant actual = c.db().scalar(
+            QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'view' AND name = ?"), {nombre}, &e);
+        if (e) return e;
+        if (actual.isValid() && actual.toString() == sql) continue;
+        if (actual.isValid() && (e = c.ejecuta(QStringLiteral("DROP VIEW \"%1\"").arg(nombre)))) return e;
+        if ((e = c.ejecuta(sql))) return e;
+    }
+    return {};
+}
+
 }  // namespace
 
 const QList<PasoPropio>& PasosPropios()
@@ -196,6 +233,7 @@ const QList<PasoPropio>& PasosPropios()
         {6, otrasComunidades},
         {7, indicesDeRemesa},
         {8, remesaEspecial},
+        {9, vistaControl204},
     };
     return lista;
 }
