@@ -5,7 +5,9 @@
 #include <functional>
 
 #include "incidences/fichas_fixture.h"
+#include "incidences/imprimir_ficha.h"
 #include "remittance/calcula_dc.h"
+#include "shell/session/funciones_globales.h"
 #include "remittance/remesar_incidencias.h"
 #include "shell/text/cp1252.h"
 
@@ -84,6 +86,7 @@ protected:
         t.exec(QStringLiteral("UPDATE D00FIO SET FFIOVALOR2 = NULL, FFIOVALOR3 = 'V3', FFIOPREDOC = 0, FFIOPROPU = 'OTRO', "
                               "FFIOOBSER = 'OBS'"));
         cargaSolicitante();
+        prompter.log.clear();  // the save's questions about the empty proposal
     }
 
     void cargaSolicitante()
@@ -388,6 +391,96 @@ TEST_F(RemesaFichaTest, PatchingEachBlockInPlaceEqualsTheWholeFileCopy)
     EXPECT_EQ(lineas().size(), 8);
     EXPECT_TRUE(lineas()[7].contains(QStringLiteral("OBS EN MINÚSCULAS")));
     EXPECT_TRUE(prompter.errors.isEmpty());
+}
+
+// ---- The close of a final print
+
+class CierreFichaTest : public RemesaFichaTest {
+protected:
+    void SetUp() override
+    {
+        RemesaFichaTest::SetUp();
+        t.exec(QStringLiteral("INSERT INTO M00ENT (FENTCODIGO, FENTNOMBRE) VALUES ('103010001', 'OFICINA')"));
+    }
+    ResultadoCierreFicha cierra(QString& dc)
+    {
+        return CierraFicha(datos, prompter, kCif, numero, QStringLiteral("PEREZ GIL ANA"), datos_.path(), dc);
+    }
+    QString ficha(const char* columnas)
+    {
+        return t.scalar(QStringLiteral("SELECT %1 FROM D00FIC").arg(QLatin1String(columnas))).toString();
+    }
+    bool sinTemporales() const
+    {
+        return QDir(CarpetaImpresionFicha(datos_.path())).entryList(QDir::Files).isEmpty();
+    }
+    QTemporaryDir datos_;
+};
+
+TEST_F(CierreFichaTest, AClosedSheetIsStampedWithTheCodeOfItsBlock)
+{
+    // A file of the same name left from before is replaced.
+    ASSERT_TRUE(QDir().mkpath(CarpetaImpresionFicha(datos_.path())));
+    QFile viejo(QDir(CarpetaImpresionFicha(datos_.path())).filePath(QStringLiteral("FIC10301000199990%1.TXT").arg(9)));
+    ASSERT_TRUE(viejo.open(QIODevice::WriteOnly));
+    viejo.write("*12345678Z\r\nBASURA\r\n");
+    viejo.close();
+    ASSERT_TRUE(escribe());
+    const QString esperado = QString::number(codigo()).rightJustified(5, QLatin1Char('0'));
+    QString dc;
+    ASSERT_EQ(cierra(dc), ResultadoCierreFicha::Cerrada);
+    EXPECT_EQ(dc, esperado);
+    EXPECT_EQ(ficha("FFICESTADO || '|' || FFICDC || '|' || FFICFECVER || '|' || FFICNUMVER || '|' || FFICFECIMP"),
+              QStringLiteral("2|%1|010213|%2|%3").arg(esperado).arg(Funciones::iVersionPrograma())
+                  .arg(datos.hoy().toString(Qt::ISODate)));
+    EXPECT_TRUE(QDir(CarpetaImpresionFicha(datos_.path())).exists());
+    EXPECT_TRUE(sinTemporales());
+    EXPECT_TRUE(prompter.log.isEmpty());
+    EXPECT_TRUE(prompter.errors.isEmpty());
+}
+
+TEST_F(CierreFichaTest, ARemittedSheetGetsOnlyItsPrintDate)
+{
+    t.exec(QStringLiteral("UPDATE D00FIC SET FFICESTADO = 3, FFICDC = '00042', FFICNUMVER = '1000', FFICFECVER = '010113'"));
+    QString dc;
+    ASSERT_EQ(cierra(dc), ResultadoCierreFicha::Cerrada);
+    EXPECT_EQ(dc, QStringLiteral("00042"));
+    EXPECT_EQ(ficha("FFICESTADO || '|' || FFICDC || '|' || FFICFECVER || '|' || FFICNUMVER || '|' || FFICFECIMP"),
+              QStringLiteral("3|00042|010113|1000|%1").arg(datos.hoy().toString(Qt::ISODate)));
+    EXPECT_TRUE(sinTemporales());
+}
+
+TEST_F(CierreFichaTest, ARefusedSheetStoresNothing)
+{
+    const QString antes = ficha("FFICESTADO || '|' || ifnull(FFICDC, '') || '|' || ifnull(FFICFECIMP, '') || '|' || Fecha_Modificacion");
+    // No line at all: the check's message.
+    for (const char* tabla : {"D00FIP", "D00FIA", "D00FIG", "D00FIO"})
+        t.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabla)));
+    QString dc;
+    EXPECT_EQ(cierra(dc), ResultadoCierreFicha::Rehusada);
+    ASSERT_EQ(prompter.log.size(), 1);
+    EXPECT_EQ(prompter.log[0].text,
+              QStringLiteral("Ficha sin usos, ni ganadería ni otras incidencias\r\n\r\nLa ficha no se imprimirá"));
+    EXPECT_EQ(prompter.log[0].icon, Icon::Warning);
+    EXPECT_EQ(ficha("FFICESTADO || '|' || ifnull(FFICDC, '') || '|' || ifnull(FFICFECIMP, '') || '|' || Fecha_Modificacion"), antes);
+    EXPECT_TRUE(sinTemporales());
+}
+
+TEST_F(CierreFichaTest, ACodeThatCannotBeComputedStoresNothing)
+{
+    // A CIF/NIF with a character the code refuses.
+    for (const char* c : {"D00SOL.FSOLCIFNIF", "D00FIC.FFICCIFNIF", "D00FIA.FFIACIFNIF", "D00FIP.FFIPCIFNIF",
+                          "D00FIG.FFIGCIFNIF", "D00FIO.FFIOCIFNIF", "D00INC.fIncCifNif"}) {
+        const QStringList tc = QString::fromLatin1(c).split(QLatin1Char('.'));
+        t.exec(QStringLiteral("UPDATE %1 SET %2 = '1234567-Z' WHERE %2 = '12345678Z'").arg(tc[0], tc[1]));
+    }
+    QString dc;
+    EXPECT_EQ(CierraFicha(datos, prompter, QStringLiteral("1234567-Z"), numero, QStringLiteral("X"), datos_.path(), dc),
+              ResultadoCierreFicha::Rehusada);
+    ASSERT_EQ(prompter.log.size(), 1);
+    EXPECT_EQ(prompter.log[0].text, QStringLiteral("Error al calcular el dígito de control\r\n\r\nLa ficha no se imprimirá"));
+    EXPECT_EQ(ficha("FFICESTADO || '|' || ifnull(FFICDC, '')"), QStringLiteral("0|"));
+    EXPECT_TRUE(sinTemporales());
 }
 
 }  // namespace
