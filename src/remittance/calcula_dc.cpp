@@ -18,7 +18,8 @@ bool fueraDelCodigo(QStringView tipo)
     return false;
 }
 
-long calcula(const QString& cifNif, const QString& carpeta, const QString& nombre, std::optional<qint64> posicion)
+long calcula(const QString& cifNif, const QString& carpeta, const QString& nombre, std::optional<qint64> posicion,
+             const ColumnasDC& columnas = ColumnasDCSolicitud)
 {
     const QString cif = Cp1252::toUpper(cifNif);
     for (const QChar c : cif)
@@ -29,7 +30,7 @@ long calcula(const QString& cifNif, const QString& carpeta, const QString& nombr
     TextFile::Reader lector;
     if (lector.open(ruta)) return kDCNoSeAbre;
     if (posicion && !lector.seek(*posicion)) return kDCErrorLectura;
-    return CodigoDeBloque(cif, [&](QString& l) { return lector.next(l); }, posicion.has_value(), ColumnasDCSolicitud);
+    return CodigoDeBloque(cif, [&](QString& l) { return lector.next(l); }, posicion.has_value(), columnas);
 }
 
 }  // namespace
@@ -42,6 +43,12 @@ long CalculaDC(const QString& cifNif, const QString& carpeta, const QString& nom
 long CalculaDC(const QString& cifNif, const QString& carpeta, const QString& nombre, qint64 posicion)
 {
     return calcula(cifNif, carpeta, nombre, posicion);
+}
+
+long CalculaDC(const QString& cifNif, const QString& carpeta, const QString& nombre, std::optional<qint64> posicion,
+               const ColumnasDC& columnas)
+{
+    return calcula(cifNif, carpeta, nombre, posicion, columnas);
 }
 
 std::optional<std::pair<int, int>> ColumnasDCSolicitud(const QString& linea)

@@ -32,6 +32,11 @@ using ColumnasDC = std::function<std::optional<std::pair<int, int>>(const QStrin
 // range the record-layout table gives the type or else to the line's end; ERR, ALE, IMP, ADI and I38 not at all.
 std::optional<std::pair<int, int>> ColumnasDCSolicitud(const QString& linea);
 
+// The code of a block whose lines count over the given columns (an incidence sheet's), from the file's start or
+// from the byte posicion, with the failures of CalculaDC.
+long CalculaDC(const QString& cifNif, const QString& carpeta, const QString& nombre, std::optional<qint64> posicion,
+               const ColumnasDC& columnas);
+
 // The next line of a file: Line, End or Failed, as TextFile::Reader::next gives them.
 using LeeLineaDC = std::function<TextFile::Reader::Status(QString&)>;
 // The code of the CIF/NIF's block over the lines (the CIF/NIF checked and upper-cased by the caller): the first

@@ -13,7 +13,9 @@ namespace Remesar {
 
 namespace {
 
-Error patchea(const QString& ruta, long codigo, const QString& cifNif, qint64 inicio)
+}  // namespace
+
+Error PatcheaCodigo(const QString& ruta, long codigo, const QString& cifNif, qint64 inicio, const RecordLayoutTable& tabla)
 {
     if (codigo < 0 || codigo > 99999)
         return Error::make(ErrorNumber::InvalidCall, QStringLiteral("Código de control no válido: %1").arg(codigo));
@@ -43,7 +45,7 @@ Error patchea(const QString& ruta, long codigo, const QString& cifNif, qint64 in
         } else if (desde == 0) {
             return noEmpieza();
         } else if (enBloque) {
-            const RecordLayout* layout = Funciones::oRegistrosRemesa().find(linea.left(3));
+            const RecordLayout* layout = tabla.find(linea.left(3));
             const std::optional<int> en = layout ? layout->controlCodeAt() : std::nullopt;
             if (en && *en + 4 <= linea.size()) linea.replace(*en - 1, 5, codigoTexto);
         }
@@ -66,11 +68,9 @@ Error patchea(const QString& ruta, long codigo, const QString& cifNif, qint64 in
     return {};
 }
 
-}  // namespace
-
 bool GuardaDC(Prompter& prompter, const QString& ruta, long codigo, const QString& cifNif, qint64 inicioBloque)
 {
-    if (Error e = patchea(ruta, codigo, cifNif, inicioBloque)) {
+    if (Error e = PatcheaCodigo(ruta, codigo, cifNif, inicioBloque, Funciones::oRegistrosRemesa())) {
         prompter.reportError(e.at(kModulo, QStringLiteral("GuardaDC")));
         return false;
     }

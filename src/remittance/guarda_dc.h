@@ -2,7 +2,10 @@
 
 #include <QString>
 
+#include "shell/text/error.h"
+
 class Prompter;
+class RecordLayoutTable;
 
 namespace Remesar {
 
@@ -11,6 +14,8 @@ namespace Remesar {
 // and the five columns at the code position of its DG0 and DG7 lines take the code, zero-padded; then the file is
 // flushed. The blocks before it are upper case already, so the file ends as a whole-file rewrite would leave it.
 // False, with the error reported, when the block is not there or the file cannot be written.
+// The same over any file of records: the code goes where the table's layout of each line of the block places it.
+Error PatcheaCodigo(const QString& ruta, long codigo, const QString& cifNif, qint64 inicio, const RecordLayoutTable& tabla);
 bool GuardaDC(Prompter& prompter, const QString& ruta, long codigo, const QString& cifNif, qint64 inicioBloque);
 
 }  // namespace Remesar

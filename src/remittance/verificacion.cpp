@@ -89,12 +89,12 @@ bool existe(cClaseDatosADO& datos, const QString& sql, const QString& valor, Err
     return !e && !r.isEmpty();
 }
 
-// The finding about the entity code of a DG0 or DG7 line, empty when it is accepted.
-QString hallazgoEntidad(cClaseDatosADO& datos, const QString& entidad, Error& e)
+}  // namespace
+
+QString HallazgoEntidad(cClaseDatosADO& datos, const QString& entidad, const QString& provinciaAjena, Error& e)
 {
     const QString incorrecto = QStringLiteral("Código de entidad incorrecto (") + entidad + QLatin1Char(')');
-    if (!Settings::provinciasEntidad().contains(entidad.mid(1, 2)))
-        return QStringLiteral("El código de entidad hace referencia a provincia no meridana");
+    if (!Settings::provinciasEntidad().contains(entidad.mid(1, 2))) return provinciaAjena;
     if (!existe(datos, QStringLiteral("SELECT 1 FROM M00NEN WHERE FNENCODIGO = ?"), entidad.mid(3, 2), e)) return e ? QString() : incorrecto;
     if (entidad.startsWith(QLatin1Char('1'))) return {};
     if (entidad.startsWith(QLatin1Char('2')) &&
@@ -102,6 +102,8 @@ QString hallazgoEntidad(cClaseDatosADO& datos, const QString& entidad, Error& e)
         return {};
     return e ? QString() : incorrecto;
 }
+
+namespace {
 
 // The checks over the block's lines and the code; returns the finding, empty when the block passed. An unexpected
 // error goes to e.
@@ -138,7 +140,8 @@ QString hallazgo(cClaseDatosADO& datos, const QString& cifNif, TextFile::Reader&
         if (!layout || l.size() != layout->length)
             return QStringLiteral("Longitud de la linea %1 (%2) incorrecta").arg(numero).arg(tipo);
         if (const std::optional<int> en = layout->entityCodeAt()) {
-            const QString h = hallazgoEntidad(datos, l.mid(*en - 1, 9), e);
+            const QString h = HallazgoEntidad(
+                datos, l.mid(*en - 1, 9), QStringLiteral("El código de entidad hace referencia a provincia no meridana"), e);
             if (e || !h.isEmpty()) return h;
             bool numerico = false;
             codigoFichero = l.mid(*layout->controlCodeAt() - 1, 5).trimmed().toLong(&numerico);

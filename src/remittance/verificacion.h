@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include "shell/text/error.h"
+
 class Prompter;
 class cClaseDatosADO;
 
@@ -31,5 +33,10 @@ bool VerificacionPOSTERIOR(cClaseDatosADO& datos, Prompter& prompter, const QStr
 bool VerificacionPOSTERIOR(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud,
                            const QString& ruta, QList<IncidenciaRemesa>& incidencias, bool compararCodigo,
                            const QString& carpeta, const QString& nombre, qint64 inicioBloque);
+
+// The finding about a block's nine-character entity code, empty when it is accepted: provinciaAjena when its
+// province is not one of those accepted, else "Código de entidad incorrecto (...)" for an unknown entity, a kind
+// other than "1" or "2", or a collaborating office missing from M00CEC. A failed read goes to e.
+QString HallazgoEntidad(cClaseDatosADO& datos, const QString& entidad, const QString& provinciaAjena, Error& e);
 
 }  // namespace Remesar

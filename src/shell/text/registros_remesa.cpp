@@ -65,54 +65,6 @@ Error RecordLayoutTable::checkLine(const QString& line, int lineNumber) const
 
 namespace Funciones {
 
-namespace {
-
-const QString kTipo = QStringLiteral("Tipo");
-const QString kCeros6 = QStringLiteral("000000");
-
-RecordLayout layoutOf(const char* type, int length, QList<FixedRecord::Field> fields, std::optional<int> rangeEnd = std::nullopt)
-{
-    using namespace FixedRecord;
-    RecordLayout l;
-    l.name = QString::fromLatin1(type);
-    l.length = length;
-    l.fields = std::move(fields);
-    l.fields.prepend(constant(kTipo, 1, l.name));
-    l.controlRangeEnd = rangeEnd;
-    return l;
-}
-
-// The key of a sheet block: the file number left-aligned in seven columns, then the CIF/NIF parts and zeros.
-QList<FixedRecord::Field> claveFicha(const char* numVal)
-{
-    using namespace FixedRecord;
-    return {cut(text(QStringLiteral("NumExpediente"), 4, 7)), cut(text(QStringLiteral("NifLetraIni"), 11, 1)),
-            cut(text(QStringLiteral("NifCuerpo"), 12, 8)), cut(text(QStringLiteral("NifLetraFin"), 20, 1)),
-            constant(QStringLiteral("CerosClave"), 21, kCeros6), integer(QString::fromLatin1(numVal), 27, 2),
-            integer(QStringLiteral("Numero"), 29, 2)};
-}
-
-RecordLayout fic()
-{
-    using namespace FixedRecord;
-    return layoutOf(
-        "FIC", 635,
-        {constant(QStringLiteral("Campana"), 4, QStringLiteral("13")), constant(QStringLiteral("Comunidad"), 6, QStringLiteral("01")),
-         text(QStringLiteral("fFicProFic"), 8, 2), cut(text(QStringLiteral("NumExpediente"), 10, 7)),
-         constant(QStringLiteral("CerosClave"), 17, kCeros6), integer(QStringLiteral("fFicNumVal"), 23, 2),
-         integer(QStringLiteral("fFicNumero"), 25, 2), constant(QStringLiteral("Ceros"), 27, kCeros6),
-         constant(QStringLiteral("Ceros20"), 33, QString(20, QLatin1Char('0'))),
-         cut(text(QStringLiteral("EntidadBloque"), 53, 13)), cut(text(QStringLiteral("NifLetraIni"), 66, 1)),
-         cut(text(QStringLiteral("NifCuerpo"), 67, 8)), cut(text(QStringLiteral("NifLetraFin"), 75, 1)),
-         text(QStringLiteral("fFicAlega"), 76, 255), text(QStringLiteral("fFicDocAdj"), 331, 255),
-         date(QStringLiteral("fFicFecImp"), 586), constant(QStringLiteral("CodigoControl"), 592, QStringLiteral("00000")),
-         text(QStringLiteral("fFicNumVer"), 597, 10), text(QStringLiteral("fFicFecVer"), 607, 6),
-         constant(QStringLiteral("Marca"), 613, QStringLiteral("W")), integer(QStringLiteral("fFicTipFic"), 614, 2)},
-        585);
-}
-
-}  // namespace
-
 const RecordLayoutTable& oRegistrosRemesa()
 {
     // The types in the order of the agency's table, with their lengths. The writers are the reference: DG0's code
@@ -157,14 +109,12 @@ const RecordLayout* RegistroSinEntrada(const QString& type)
 
 const RecordLayoutTable& oRegistrosFicha()
 {
-    using namespace FixedRecord;
     // As the sheet writer writes them: USO at 319 characters, GAN at 117.
-    static const RecordLayoutTable table({
-        fic(),
-        layoutOf("USO", 319, claveFicha("fFipNumVal")),
-        layoutOf("GAN", 117, claveFicha("fFigNumVal")),
-        layoutOf("OIN", 421, claveFicha("fFioNumVal")),
-    });
+    static const RecordLayoutTable table([] {
+        std::vector<RecordLayout> l;
+        for (const RecordLayout& r : CamposRemesa::registrosFicha()) l.push_back(r);
+        return l;
+    }());
     return table;
 }
 

@@ -1,0 +1,114 @@
+#include "incidences/imprimir_ficha.h"
+
+#include <QDir>
+#include <QFile>
+
+#include "incidences/fichas.h"
+#include "remittance/remesar_incidencias.h"
+#include "shell/db/cclasedatosado.h"
+#include "shell/session/funciones_globales.h"
+#include "shell/text/funciones_valores.h"
+#include "shell/text/interaction.h"
+#include "shell/text/system_errors.h"
+#include "shell/text/text_file.h"
+
+namespace Incidencias {
+
+namespace {
+
+const QString kProcedimientoImprimeFicha = QStringLiteral("ImprimeFicha");
+
+// The temporary file, removed when the close ends however it ends.
+struct FicheroTemporalFicha {
+    QString ruta;
+    ~FicheroTemporalFicha()
+    {
+        if (!ruta.isEmpty()) QFile::remove(ruta);
+    }
+};
+
+Error leeFicha(cClaseDatosADO& datos, const QString& cifNif, int numero)
+{
+    Error e;
+    if (!datos.LeerFila(kTablaFichas, QStringLiteral("FFICCIFNIF = ? AND FFICNUMERO = ?"), {cifNif, numero}, e))
+        return e ? e : Error::make(ErrorNumber::RowGone, kFichaNoExiste);
+    return {};
+}
+
+// The stamps of a closed sheet, in one update of its row.
+Error sella(cClaseDatosADO& datos, const QString& cifNif, int numero, long codigo, QString& dc)
+{
+    if (Error e = leeFicha(datos, cifNif, numero)) return e;
+    Error e;
+    const int estado = int(Funciones::NuloACeroDoble(datos.Campo(kTablaFichas, QStringLiteral("FFICESTADO"), e)));
+    if (e) return e;
+    datos.Campo(kTablaFichas, QStringLiteral("FFICFECIMP"), datos.hoy().toString(Qt::ISODate));
+    if (estado != 3 && estado != 4) {
+        datos.Campo(kTablaFichas, QStringLiteral("FFICDC"), QString::number(codigo).rightJustified(5, QLatin1Char('0')));
+        datos.Campo(kTablaFichas, QStringLiteral("FFICESTADO"), 2);
+        datos.Campo(kTablaFichas, QStringLiteral("FFICFECVER"), Funciones::sFechaVersion);
+        datos.Campo(kTablaFichas, QStringLiteral("FFICNUMVER"), QString::number(Funciones::iVersionPrograma()));
+    }
+    if ((e = datos.Actualizar(kTablaFichas, false))) return e;
+    // A remitted sheet keeps its stored code, which the forms print.
+    dc = Funciones::NuloACadena(datos.Campo(kTablaFichas, QStringLiteral("FFICDC"), e));
+    return e;
+}
+
+}  // namespace
+
+QString CarpetaImpresionFicha(const QString& carpetaDatos)
+{
+    return QDir(carpetaDatos).filePath(QStringLiteral("RemesasPAC/RemImp"));
+}
+
+QString NombreFicheroImpresionFicha(const QString& entidad, const QString& provincia)
+{
+    return QStringLiteral("FIC") + entidad + QStringLiteral("9999") + provincia + QStringLiteral(".TXT");
+}
+
+ResultadoCierreFicha CierraFicha(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int numero,
+                                 const QString& nombre, const QString& carpetaDatos, QString& dc)
+{
+    const auto falla = [&](Error e) {
+        prompter.reportError(e.at(kVentanaFichas, kProcedimientoImprimeFicha));
+        return ResultadoCierreFicha::Fallida;
+    };
+    Error e;
+    if (!datos.LeerFila(QStringLiteral("D00SOL"), QStringLiteral("FSOLCIFNIF = ?"), {cifNif}, e))
+        return falla(e ? e : Error::make(ErrorNumber::RowGone, QStringLiteral("El solicitante %1 no existe").arg(cifNif)));
+    if ((e = leeFicha(datos, cifNif, numero))) return falla(e);
+    const QString provincia = Funciones::NuloACadena(datos.Campo(kTablaFichas, QStringLiteral("FFICPROFIC"), e));
+    if (e) return falla(e);
+    const RowList ent = datos.LeerLista(QStringLiteral("SELECT FENTCODIGO FROM M00ENT LIMIT 1"), e);
+    if (e) return falla(e);
+
+    const QString carpeta = CarpetaImpresionFicha(carpetaDatos);
+    if (!QDir().mkpath(carpeta)) return falla(SystemError::make(ErrorNumber::PermissionDenied, carpeta));
+    const QString nombreFichero = NombreFicheroImpresionFicha(Funciones::NuloACadena(ent.value(0, 0)), provincia);
+    FicheroTemporalFicha temporal;
+    {
+        TextFile::Writer vacio;
+        if ((e = vacio.open(QDir(carpeta).filePath(nombreFichero), TextFile::Writer::Mode::Replace))) return falla(e);
+        temporal.ruta = QDir(carpeta).filePath(nombreFichero);
+        if ((e = vacio.close())) return falla(e);
+    }
+    if (!RemesarIncidencias::ExportarIncidencias(datos, prompter, cifNif, numero, temporal.ruta)) {
+        prompter.message(QStringLiteral("La ficha %1 de %2 (%3) está incompleta").arg(numero).arg(nombre, cifNif),
+                         Icon::Warning);
+        return ResultadoCierreFicha::Rehusada;
+    }
+    const long codigo = RemesarIncidencias::CalculaDCIncidencias(cifNif, carpeta, nombreFichero);
+    QString mensaje;
+    const bool pasa = RemesarIncidencias::ComprobarRemesaIncidencias(datos, prompter, cifNif, temporal.ruta, mensaje,
+                                                                     false, carpeta, nombreFichero);
+    if (!pasa || codigo < 0) {
+        if (pasa) mensaje = QStringLiteral("Error al calcular el dígito de control");
+        prompter.message(mensaje + QStringLiteral("\r\n\r\nLa ficha no se imprimirá"), Icon::Warning);
+        return ResultadoCierreFicha::Rehusada;
+    }
+    if ((e = sella(datos, cifNif, numero, codigo, dc))) return falla(e);
+    return ResultadoCierreFicha::Cerrada;
+}
+
+}  // namespace Incidencias
