@@ -53,6 +53,10 @@ bool EsNumeroFicha(const QVariant& numero);
 QString TextoGrupoFicha(const QString& nombre);
 // "<n> Solicitantes" of the status bar.
 QString TextoSolicitantes(int filas);
+// What the window's find searches: every applicant of the register, by name and CIF/NIF.
+inline const QString kBusquedaSolicitantesFichas = QStringLiteral(
+    "SELECT [FSOLAPELL1] || ' ' || [FSOLAPELL2] || ' ' || [FSOLNOMBRE] AS Solicitante, D00SOL.FSOLCIFNIF AS [CIF/NIF] "
+    "FROM D00SOL");
 // The state names by code, as the list shows them.
 const QList<QPair<QVariant, QString>>& EstadosFicha();
 

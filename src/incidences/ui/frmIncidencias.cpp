@@ -1254,10 +1254,7 @@ void frmIncidencias::Buscar()
         if (!Funciones::ConfirmaSalirSinGuardar(*prompter_)) return;
         EstadoBotones(kModoLimpio);
     }
-    frmQuikFind::Busca(this,
-                       QStringLiteral("SELECT [FSOLAPELL1] || ' ' || [FSOLAPELL2] || ' ' || [FSOLNOMBRE] AS Solicitante, "
-                                      "D00SOL.FSOLCIFNIF AS [CIF/NIF] FROM D00SOL"),
-                       datos_, prompter_);
+    frmQuikFind::Busca(this, kBusquedaSolicitantesFichas, datos_, prompter_);
     Funciones::MuestraMensajeBarraEstado(stbIncidencias, QString());
     if (!Funciones::HayResultadoBusqueda()) return;
     const QString cif = Funciones::oResultadoBusqueda().value(QStringLiteral("CIF/NIF")).toString();
@@ -1377,27 +1374,7 @@ void frmIncidencias::reglasPropuestas(RejillaLineasFicha* rejilla)
     });
     const int linAyu = ed->columnIndex(QStringLiteral("LinAyu"));
     ed->setHandler(linAyu, [this, rejilla](int fila, int) { return lineaAyuda(rejilla, fila); });
-    // Leaving a changed row asks; Yes puts the row back as it was loaded and keeps it current.
-    ed->setRowCheck([this, rejilla](int fila) -> std::optional<Refusal> {
-        if (!cambios_ || reacciones_) return std::nullopt;
-        if (!Funciones::ConfirmaSalirSinGuardar(*prompter_)) return Refusal{};
-        if (ficha_.nuevo) {
-            ficha_.nuevo = false;
-            if (rejilla == jgrPropuesta) rejilla->quita(fila);
-            EstadoBotones(kModoLimpio);
-            EstadoBotones(kModoNormal);
-            return std::nullopt;
-        }
-        reacciones_ = true;
-        rejilla->cargaFila(fila);
-        reacciones_ = false;
-        EstadoBotones(kModoLimpio);
-        EstadoBotones(kModoNormal);
-        return Refusal{};
-    });
-    connect(rejilla->grid, &DataGrid::currentRowChanged, this, [this, rejilla](int) {
-        if (!cambios_) rejilla->salvaFila();
-    });
+    dejaFila(rejilla);
 }
 
 std::optional<QVariant> frmIncidencias::lineaAyuda(RejillaLineasFicha* rejilla, int fila)
@@ -1450,21 +1427,25 @@ void frmIncidencias::reglasLineas(RejillaLineasFicha* rejilla)
             }
             return aceptado ? std::nullopt : std::optional<Refusal>(Refusal{});
         });
-    ed->setRowCheck([this, rejilla](int fila) -> std::optional<Refusal> {
+    dejaFila(rejilla);
+}
+
+void frmIncidencias::dejaFila(RejillaLineasFicha* rejilla)
+{
+    // Leaving a changed row asks; Yes puts the row back as it was loaded and keeps it current (a pending new
+    // proposal goes instead).
+    rejilla->editor->setRowCheck([this, rejilla](int fila) -> std::optional<Refusal> {
         if (!cambios_ || reacciones_) return std::nullopt;
         if (!Funciones::ConfirmaSalirSinGuardar(*prompter_)) return Refusal{};
-        if (ficha_.nuevo) {
-            ficha_.nuevo = false;
-            EstadoBotones(kModoLimpio);
-            EstadoBotones(kModoNormal);
-            return std::nullopt;
-        }
+        const bool nueva = ficha_.nuevo;
+        ficha_.nuevo = false;
         reacciones_ = true;
-        rejilla->cargaFila(fila);
+        if (!nueva) rejilla->cargaFila(fila);
+        else if (rejilla == jgrPropuesta) rejilla->quita(fila);
         reacciones_ = false;
         EstadoBotones(kModoLimpio);
         EstadoBotones(kModoNormal);
-        return Refusal{};
+        return nueva ? std::nullopt : std::optional<Refusal>(Refusal{});
     });
     connect(rejilla->grid, &DataGrid::currentRowChanged, this, [this, rejilla](int) {
         if (!cambios_) rejilla->salvaFila();

@@ -141,6 +141,7 @@ private:
     int filaDiagnosticoDe(const QVariant& numVal, const QVariant& numDia) const;
     void reglasPropuestas(RejillaLineasFicha* rejilla);
     void reglasLineas(RejillaLineasFicha* rejilla);
+    void dejaFila(RejillaLineasFicha* rejilla);
     std::optional<QVariant> lineaAyuda(RejillaLineasFicha* rejilla, int fila);
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 

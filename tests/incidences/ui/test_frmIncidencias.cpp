@@ -97,6 +97,16 @@ protected:
         ASSERT_EQ(GuardaSuperficie(datos, prompter, f, RejillaFicha::Actual, r.linea, p), ResultadoGuardar::Guardado);
         prompter.log.clear();
     }
+    // One more proposal of the sheet's i-th saved incidence.
+    void otraPropuesta(FichaEnCurso& f, int i)
+    {
+        QList<FilaLinea> actuales;
+        ASSERT_FALSE(CargaLineas(datos, RejillaFicha::Actual, kCif, f.numero, actuales));
+        FilaLinea p = Incidencias::NuevaPropuesta(RejillaFicha::Actual, actuales.at(i));
+        f.nuevo = true;
+        ASSERT_EQ(GuardaSuperficie(datos, prompter, f, RejillaFicha::Actual, actuales.at(i), p), ResultadoGuardar::Guardado);
+        prompter.log.clear();
+    }
 };
 
 TEST_F(VentanaFichas, AnApplicantWithoutSheetsIsListedOnceAndLockedWhileASheetIsOpen)
@@ -539,15 +549,7 @@ TEST_F(VentanaFichas, DeletingCorrectionsFollowsTheDiagnosticList)
     FichaEnCurso f = nuevaFicha();
     lineaGuardada(f, 1);
     lineaGuardada(f, 2);
-    // A second proposal of parcel 2.
-    {
-        QList<FilaLinea> actuales;
-        ASSERT_FALSE(CargaLineas(datos, RejillaFicha::Actual, kCif, f.numero, actuales));
-        FilaLinea p = Incidencias::NuevaPropuesta(RejillaFicha::Actual, actuales.at(1));
-        f.nuevo = true;
-        ASSERT_EQ(GuardaSuperficie(datos, prompter, f, RejillaFicha::Actual, actuales.at(1), p), ResultadoGuardar::Guardado);
-        prompter.log.clear();
-    }
+    otraPropuesta(f, 1);  // a second proposal of parcel 2
     auto w = abre();
     w->vstIncidencias->setCurrentIndex(kFichaDiagnostico);
     w->jgrRecintos->setCurrentRow(filaRecinto(*w, 2));
@@ -669,14 +671,7 @@ TEST_F(VentanaFichas, LeavingAChangedRowAsksFirst)
     importaValidacion({incidencia(1, 122)}, 1);
     FichaEnCurso f = nuevaFicha();
     lineaGuardada(f, 1);
-    {
-        QList<FilaLinea> actuales;
-        ASSERT_FALSE(CargaLineas(datos, RejillaFicha::Actual, kCif, f.numero, actuales));
-        FilaLinea p = Incidencias::NuevaPropuesta(RejillaFicha::Actual, actuales.at(0));
-        f.nuevo = true;
-        ASSERT_EQ(GuardaSuperficie(datos, prompter, f, RejillaFicha::Actual, actuales.at(0), p), ResultadoGuardar::Guardado);
-        prompter.log.clear();
-    }
+    otraPropuesta(f, 0);
     auto w = abre();
     w->vstIncidencias->setCurrentIndex(kFichaSuperficies);
     w->jgrActual->irAFila(0);
