@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "applicants/lista_solicitantes.h"
+#include "declaration/ui/sigpac_fixture.h"
 #include "incidences/fichas_fixture.h"
 #include "incidences/ui/frmDescripcionesIncidencias.h"
 #include "incidences/ui/frmIncidencias.h"
@@ -757,6 +758,16 @@ TEST_F(VentanaFichas, NotesDescriptionSigpacAndFind)
     EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Los datos del CD-ROM del SIGPAC no están disponibles.\r\n"
                                                            "Asegúrese de que ha indicado la localización de los mismos")});
     EXPECT_EQ(w->datosSigpac(), nullptr);
+    // With the file: the look-up opens over it, and a second opening takes a fresh copy in place of the first.
+    (void)SigpacDePrueba(t);
+    Sesion.sRutaSigpac = QDir(t.folder()).filePath(QStringLiteral("SIGPAC13.MDB"));
+    modales.abiertas.clear();
+    w->Herramienta(QStringLiteral("ID_ConsultaSIGPAC"));
+    EXPECT_NE(w->datosSigpac(), nullptr);
+    w->Herramienta(QStringLiteral("ID_ConsultaSIGPAC"));
+    Sesion.sRutaSigpac = ruta;
+    EXPECT_EQ(modales.abiertas, (QStringList{QStringLiteral("frmCSigPAC"), QStringLiteral("frmCSigPAC")}));
+    EXPECT_NE(w->datosSigpac(), nullptr);
     // Find: an applicant without incidences moves nothing.
     t.exec(QStringLiteral("INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLNOMBRE, FSOLAPELL1, FSOLAPELL2) VALUES "
                           "(2, '11111111H', 'LUIS', 'SANZ', 'RUIZ')"));
