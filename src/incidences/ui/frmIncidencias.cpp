@@ -989,6 +989,13 @@ void frmIncidencias::Herramienta(const QString& id)
             return;
         }
         if (t > kFichaDetalles) return;
+        // On an applicant's group row: the first row under it.
+        const QModelIndex grupo = jgrIncidencias->view()->currentIndex().siblingAtColumn(0);
+        if (jgrIncidencias->currentRow() < 0 && grupo.isValid() && jgrIncidencias->model()->isGroupRow(grupo) &&
+            jgrIncidencias->model()->rowCount(grupo) > 0) {
+            jgrIncidencias->view()->expand(grupo);
+            jgrIncidencias->setCurrentRow(jgrIncidencias->model()->dataRow(jgrIncidencias->model()->index(0, 0, grupo)));
+        }
         const QString cif = cifNifFila();
         bool hay = false;
         QString provincia;

@@ -524,8 +524,16 @@ TEST_F(VentanaFichas, AnApplicantWithoutASheetOpensOnlyThroughANewSheet)
     const QModelIndex celda = w->jgrIncidencias->model()->indexOfDataRow(0);
     QTest::mouseDClick(vista->viewport(), Qt::LeftButton, {}, vista->visualRect(celda).center());
     EXPECT_EQ(w->vstIncidencias->currentIndex(), kFichaGeneral);
+    // Insert on the applicant's group row takes the first row under it.
+    const QModelIndex grupo = w->jgrIncidencias->model()->index(0, 0);
+    ASSERT_TRUE(w->jgrIncidencias->model()->isGroupRow(grupo));
+    vista->collapse(grupo);
+    vista->setCurrentIndex(grupo);
+    ASSERT_LT(w->jgrIncidencias->currentRow(), 0);
     QTest::keyClick(vista, Qt::Key_Insert);
     EXPECT_EQ(w->vstIncidencias->currentIndex(), kFichaDetalles);
+    EXPECT_EQ(w->jgrIncidencias->currentRow(), 0);
+    EXPECT_EQ(w->lblSolicitante->text(), QStringLiteral(" Solicitante: 12345678Z PEREZ GIL ANA"));
     QTest::keyClicks(w->txtFicAlega, QStringLiteral("sin guardar"));
     ASSERT_TRUE(w->hayCambios());
     // Another new sheet asks first; No keeps everything.
