@@ -232,17 +232,17 @@ Error ExisteRecinto(cClaseDatosADO& datos, const QString& cifNif, const QString&
     return e;
 }
 
-void RevisaTipoFicha(cClaseDatosADO& datos, const QString& cifNif, int numero, const QVariant& validacion)
+Error RevisaTipoFicha(cClaseDatosADO& datos, const QString& cifNif, int numero, const QVariant& validacion)
 {
     datos.ParamQuery({{QStringLiteral("[CIFNIF]"), cifNif},
                       {QStringLiteral("[NumFic]"), numero},
                       {QStringLiteral("[NumVal]"), validacion.isNull() ? QVariant(QStringLiteral("")) : validacion}});
     Error e;
     const RowList l = datos.EjecutaQuery(QStringLiteral("[Incidencias (Generales - Todas)]"), e);
-    if (e || l.isEmpty()) return;
-    if (!datos.LeerFila(kTablaFichas, QStringLiteral("FFICCIFNIF = ? AND FFICNUMERO = ?"), {cifNif, numero}, e)) return;
+    if (e || l.isEmpty()) return e;
+    if (!datos.LeerFila(kTablaFichas, QStringLiteral("FFICCIFNIF = ? AND FFICNUMERO = ?"), {cifNif, numero}, e)) return e;
     datos.Campo(kTablaFichas, QStringLiteral("FFICTIPFIC"), QStringLiteral(""));
-    (void)datos.Actualizar(kTablaFichas, false);
+    return datos.Actualizar(kTablaFichas, false);
 }
 
 ToolStates EstadoBotones(int modo, const ContextoBotones& c)

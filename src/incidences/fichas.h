@@ -53,6 +53,10 @@ bool EsNumeroFicha(const QVariant& numero);
 QString TextoGrupoFicha(const QString& nombre);
 // "<n> Solicitantes" of the status bar.
 QString TextoSolicitantes(int filas);
+// What the window's find searches: every applicant of the register, by name and CIF/NIF.
+inline const QString kBusquedaSolicitantesFichas = QStringLiteral(
+    "SELECT [FSOLAPELL1] || ' ' || [FSOLAPELL2] || ' ' || [FSOLNOMBRE] AS Solicitante, D00SOL.FSOLCIFNIF AS [CIF/NIF] "
+    "FROM D00SOL");
 // The state names by code, as the list shows them.
 const QList<QPair<QVariant, QString>>& EstadosFicha();
 
@@ -89,9 +93,9 @@ inline const QString kSinIncidencias = QStringLiteral(
 [[nodiscard]] Error ExisteRecinto(cClaseDatosADO& datos, const QString& cifNif, const QString& provincia,
                                   const QString& municipio, qint64 poligono, qint64 parcela, qint64 recinto,
                                   bool& existe);
-// After a line is deleted: the sheet's type is emptied when the applicant has general incidences in the validation
-// (errors are ignored, as the type is only a guard).
-void RevisaTipoFicha(cClaseDatosADO& datos, const QString& cifNif, int numero, const QVariant& validacion);
+// After a line is deleted: the sheet's type is emptied when the applicant has general incidences in the validation.
+// The error is given back for a caller inside a transaction; the type is only a guard, others may ignore it.
+Error RevisaTipoFicha(cClaseDatosADO& datos, const QString& cifNif, int numero, const QVariant& validacion);
 
 // ---- Tool states
 // Modes of EstadoBotones: 0 browsing, 1 changes pending, 2 clean.

@@ -270,10 +270,10 @@ TEST_F(FichasTest, AfterADeleteTheTypeIsEmptiedWhenTheValidationHasGeneralIncide
     importaValidacion({incidencia(1, 122)}, 1);
     const FichaEnCurso f = nuevaFicha();
     t.exec(QStringLiteral("UPDATE D00FIC SET FFICTIPFIC = '01'"));
-    RevisaTipoFicha(datos, kCif, f.numero, 1);
+    EXPECT_FALSE(RevisaTipoFicha(datos, kCif, f.numero, 1));
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT FFICTIPFIC FROM D00FIC")).toString(), QStringLiteral("01"));
     importaValidacion({incidencia(1, 122), general(10, 122)}, 2);
-    RevisaTipoFicha(datos, kCif, f.numero, 2);
+    EXPECT_FALSE(RevisaTipoFicha(datos, kCif, f.numero, 2));
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT FFICTIPFIC FROM D00FIC")).toString(), QString());
 }
 

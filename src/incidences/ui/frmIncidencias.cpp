@@ -10,7 +10,11 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSplitter>
@@ -21,10 +25,19 @@
 #include <QVBoxLayout>
 
 #include "applicants/lista_solicitantes.h"
+#include "declaration/ui/frmConsultasSigpac.h"
+#include "declaration/ui/frmLineaAyuda.h"
+#include "incidences/borrar_ficha.h"
 #include "incidences/composicion.h"
+#include "incidences/edicion_lineas.h"
+#include "incidences/ui/frmDescripcionesIncidencias.h"
 #include "incidences/ui/rejilla_lineas_ficha.h"
 #include "incidences/validaciones.h"
+#include "shell/db/bd_auxiliares.h"
+#include "shell/db/busqueda.h"
 #include "shell/db/cclasedatosado.h"
+#include "shell/db/cclasedatosdao.h"
+#include "shell/session/sesion.h"
 #include "shell/session/funciones_sesion.h"
 #include "shell/session/settings.h"
 #include "shell/text/interaction.h"
@@ -33,6 +46,8 @@
 #include "shell/text/spanish_text.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/formularios.h"
+#include "shell/ui/frmNotas.h"
+#include "shell/ui/frmQuikFind.h"
 #include "shell/ui/herramientas.h"
 #include "shell/ui/navegacion_filas.h"
 #include "shell/ui/tool_states.h"
@@ -44,9 +59,22 @@ using namespace Incidencias;
 namespace {
 
 const Toolbar::Herramienta kHerramientasFichas[] = {
-    {"ID_Insertarnuevo", "Insertar nue&vo", "Nueva ficha o propuesta", QStyle::SP_FileIcon},
-    {"ID_MenuImprimir", "&Imprimir", "Imprimir", QStyle::SP_FileDialogDetailedView},
+    {"ID_Atras", "Atras", "Atrás", QStyle::SP_ArrowBack},
+    {"ID_Borrar", "&Borrar", "Anular", QStyle::SP_TrashIcon},
+    {"ID_Buscar", "&Buscar ...", "Buscar", QStyle::SP_FileDialogContentsView},
+    {"ID_MenuImprimir", "&Imprimir", "", QStyle::SP_FileDialogDetailedView},
+    {"ID_ImprimirBorrador", "Imprimir &borrador", "", QStyle::SP_FileDialogDetailedView},
+    {"ID_ImprimirDefinitivo", "&Imprimir definitivo", "Imprimir", QStyle::SP_FileDialogDetailedView},
+    {"ID_Notas", "&Notas", "Notas sobre este solicitante", QStyle::SP_FileDialogInfoView},
+    {"ID_Descripciondeincidencias", "&Descripcion de incidencias", "Descripción de incidencias",
+     QStyle::SP_MessageBoxInformation},
+    {"ID_ConsultasdeIncidencias", "&Consultas de Incidencias", "Consultas de Incidencias", QStyle::SP_FileDialogListView},
+    {"ID_Fichasporestado", "&Fichas por estado", "", QStyle::SP_FileDialogStart},
+    {"ID_ConsultaSIGPAC", "ConsultaSIGPAC", "", QStyle::SP_DriveCDIcon},
 };
+
+// The tools of the sheet list, enabled on General and Detalles only.
+constexpr const char* kHerramientasLista[] = {"ID_Buscar", "ID_Fila_Anterior", "ID_Fila_Siguiente", "ID_Actualizar"};
 
 // The sheet list as the grid shows it: the hidden columns last, so that the group rows, which show their caption in
 // the first column, are read.
@@ -93,16 +121,24 @@ frmIncidencias::frmIncidencias(cClaseDatosADO& datos, Prompter* prompter, QWidge
                                   [this](const QString& id) { Herramienta(id); });
     Toolbar::atajosEdicion(herramientas_);
     Funciones::MenusFilas(this, herramientas_);
-    tlbIncidencias = Toolbar::creaBarra(this, QStringLiteral("tlbIncidencias"));
+    creaMenus();
+    tlbIncidencias = Toolbar::creaBarra(this, QStringLiteral("tlbIncidencias"), QStringLiteral("Herramientas"));
     Toolbar::agrupa(tlbIncidencias, herramientas_,
-                    {{"ID_Guardar_Cerrar", "ID_Deshacer"},
+                    {{"ID_Atras"},
+                     {"ID_Guardar_Cerrar"},
+                     {"ID_Deshacer"},
                      {"ID_Insertarnuevo", "ID_Borrar"},
-                     {"ID_MenuImprimir"},
+                     {"ID_MenuImprimir", "ID_Buscar"},
                      {"ID_Fila_Anterior", "ID_Fila_Siguiente"},
-                     {"ID_Salir"}},
+                     {"ID_Actualizar"},
+                     {"ID_Notas"},
+                     {"ID_Descripciondeincidencias", "ID_ConsultasdeIncidencias", "ID_Fichasporestado",
+                      "ID_ConsultaSIGPAC"}},
                     false);
+    for (const char* id : {"ID_Guardar_Cerrar", "ID_Deshacer", "ID_Borrar", "ID_MenuImprimir"})
+        herramientas_.value(QLatin1String(id))->setEnabled(false);
 
-    QVBoxLayout* layout = WindowFrame::begin(this, kVentanaFichas, kTituloFichas, QSize(1000, 700), nullptr,
+    QVBoxLayout* layout = WindowFrame::begin(this, kVentanaFichas, kTituloFichas, QSize(1000, 700), mnuIncidencias,
                                              tlbIncidencias, false);
     QVBoxLayout* cuerpo = WindowFrame::body(layout, QMargins(6, 4, 6, 4));
     vstIncidencias = new QTabWidget(this);
@@ -133,6 +169,17 @@ frmIncidencias::frmIncidencias(cClaseDatosADO& datos, Prompter* prompter, QWidge
     jgrPropuesta->ponLista(QStringLiteral("TipDer"), ListaTiposDerecho());
     jgrGanaderia->ponLista(QStringLiteral("Linea"), ListaLineasGanaderas());
     jgrGanaderia->ponLista(QStringLiteral("fFigTipo"), tipos);
+    reglasPropuestas(jgrPropuesta);
+    reglasPropuestas(jgrCasPropuesto);
+    reglasLineas(jgrGanaderia);
+    reglasLineas(jgrOtros);
+    jgrIncidencias->view()->installEventFilter(this);
+    for (QWidget* w : {static_cast<QWidget*>(txtFicFecReg), static_cast<QWidget*>(txtFicAlega),
+                       static_cast<QWidget*>(txtFicDocAdj)})
+        w->installEventFilter(this);
+    connect(jgrIncidencias, &DataGrid::rowActivated, this, [this](int) {
+        if (vstIncidencias->isTabEnabled(kFichaDetalles)) vstIncidencias->setCurrentIndex(kFichaDetalles);
+    });
     Funciones::RellenaCombo(cboNumVal, ListaValidaciones(datos_, *prompter_), kTodas, true);
 
     Funciones::InicializaFormulario(this);
@@ -626,25 +673,24 @@ void frmIncidencias::EdicionGanaderia()
 
 bool frmIncidencias::CargaVariedades(const QString& producto)
 {
-    if (producto == productoVariedades_) return variedadLista_;
-    productoVariedades_ = producto;
-    ListaValores variedades;
-    if (Error e = ListaVariedades(datos_, producto, variedades)) {
-        error(e, QStringLiteral("CargaVariedades"));
-        return false;
+    // The list is read again only for another crop; the row's mark and the columns follow it every time.
+    if (producto != productoVariedades_) {
+        productoVariedades_ = producto;
+        ListaValores variedades;
+        if (Error e = ListaVariedades(datos_, producto, variedades)) {
+            error(e, QStringLiteral("CargaVariedades"));
+            productoVariedades_.clear();
+            return false;
+        }
+        jgrPropuesta->ponLista(QStringLiteral("Variedad"), variedades);
+        variedadLista_ = variedades.size() > 1;
     }
-    jgrPropuesta->ponLista(QStringLiteral("Variedad"), variedades);
     const int f = jgrPropuesta->filaActual();
-    variedadLista_ = variedades.size() > 1;
-    if (variedadLista_) {
-        if (f >= 0 && jgrPropuesta->valor(f, QStringLiteral("Tiene variedad")).toInt() != 1)
-            jgrPropuesta->ponValor(f, QStringLiteral("Tiene variedad"), 1);
-    } else if (f >= 0) {
-        jgrPropuesta->ponValor(f, QStringLiteral("Tiene variedad"), 0);
-    }
+    if (f >= 0 && jgrPropuesta->valor(f, QStringLiteral("Tiene variedad")).toInt() != (variedadLista_ ? 1 : 0))
+        jgrPropuesta->ponValor(f, QStringLiteral("Tiene variedad"), variedadLista_ ? 1 : 0);
     jgrPropuesta->editable(QStringLiteral("CodVar"), variedadLista_);
     jgrPropuesta->editable(QStringLiteral("Variedad"), variedadLista_);
-    return true;
+    return variedadLista_;
 }
 
 // ---- The diagnostic tab
@@ -873,8 +919,10 @@ void frmIncidencias::EstadoBotones(int modo)
     c.otros = jgrOtros->filas();
     tlbIncidencias->setUpdatesEnabled(false);
     Toolbar::apply(herramientas_, Incidencias::EstadoBotones(modo, c));
-    for (const char* id : {"ID_Guardar_Nuevo", "ID_Buscar", "ID_Actualizar", "ID_Imprimir"})
+    for (const char* id : {"ID_Guardar_Nuevo", "ID_Imprimir"})
         if (QAction* a = herramientas_.value(QLatin1String(id))) a->setVisible(false);
+    for (const char* id : kHerramientasLista)
+        if (QAction* a = herramientas_.value(QLatin1String(id))) a->setEnabled(c.pestana <= kFichaDetalles);
     tlbIncidencias->setUpdatesEnabled(true);
 }
 
@@ -912,11 +960,27 @@ void frmIncidencias::Navegar(const QString& id, const QString& cifNifAnterior)
 
 void frmIncidencias::Herramienta(const QString& id)
 {
-    if (id == QLatin1String("ID_Salir")) {
+    if (id == QLatin1String("ID_Salir") || id == QLatin1String("ID_Atras")) {
         reject();
     } else if (id == QLatin1String("ID_Guardar_Cerrar")) {
         Guardar();
+    } else if (id == QLatin1String("ID_Deshacer")) {
+        Deshacer();
+    } else if (id == QLatin1String("ID_Borrar")) {
+        Borrar();
+    } else if (id == QLatin1String("ID_Buscar")) {
+        Buscar();
+    } else if (id == QLatin1String("ID_Actualizar")) {
+        if (cambios_ && !Funciones::ConfirmaSalirSinGuardar(*prompter_)) return;
+        RefrescaIncidencias(false, false, false);
+    } else if (id == QLatin1String("ID_Notas")) {
+        Notas();
+    } else if (id == QLatin1String("ID_Descripciondeincidencias")) {
+        DescripcionIncidencia();
+    } else if (id == QLatin1String("ID_ConsultaSIGPAC")) {
+        ConsultaSigpac();
     } else if (id == QLatin1String("ID_Insertarnuevo")) {
+        if (cambios_ && !Funciones::ConfirmaSalirSinGuardar(*prompter_)) return;
         const int t = vstIncidencias->currentIndex();
         if (t == kFichaSuperficies || t == kFichaCascara) {
             if (t == kFichaSuperficies) NuevaPropuesta(); else NuevaPropuestaCas();
@@ -925,6 +989,13 @@ void frmIncidencias::Herramienta(const QString& id)
             return;
         }
         if (t > kFichaDetalles) return;
+        // On an applicant's group row: the first row under it.
+        const QModelIndex grupo = jgrIncidencias->view()->currentIndex().siblingAtColumn(0);
+        if (jgrIncidencias->currentRow() < 0 && grupo.isValid() && jgrIncidencias->model()->isGroupRow(grupo) &&
+            jgrIncidencias->model()->rowCount(grupo) > 0) {
+            jgrIncidencias->view()->expand(grupo);
+            jgrIncidencias->setCurrentRow(jgrIncidencias->model()->dataRow(jgrIncidencias->model()->index(0, 0, grupo)));
+        }
         const QString cif = cifNifFila();
         bool hay = false;
         QString provincia;
@@ -957,9 +1028,10 @@ void frmIncidencias::Herramienta(const QString& id)
         EstadoBotones(kModoNormal);
     } else if (Funciones::EsNavegacion(id)) {
         Navegar(id, cifNifFila());
-    } else if (QAction* a = herramientas_.value(id)) {
-        // Delete, undo and print of the sheets are not part of this version yet.
-        Funciones::NoDisponible(*prompter_, a->text().remove(QLatin1Char('&')).trimmed());
+    } else if (id == QLatin1String("ID_ImprimirBorrador") || id == QLatin1String("ID_ImprimirDefinitivo") ||
+               id == QLatin1String("ID_ConsultasdeIncidencias") || id == QLatin1String("ID_Fichasporestado")) {
+        // The print run and the listings are not part of this version yet.
+        Funciones::NoDisponible(*prompter_, herramientas_.value(id)->text().remove(QLatin1Char('&')).trimmed());
     }
 }
 
@@ -1020,6 +1092,400 @@ bool frmIncidencias::Guardar()
     EstadoBotones(kModoLimpio);
     EstadoBotones(kModoNormal);
     return true;
+}
+
+// ---- Menus and commands
+
+void frmIncidencias::creaMenus()
+{
+    auto h = [this](const char* id) { return herramientas_.value(QLatin1String(id)); };
+    auto* imprimir = new QMenu(QStringLiteral("&Imprimir"), this);
+    imprimir->setObjectName(QStringLiteral("ID_MenuImprimir"));
+    imprimir->addAction(h("ID_ImprimirBorrador"));
+    imprimir->addAction(h("ID_ImprimirDefinitivo"));
+    h("ID_MenuImprimir")->setMenu(imprimir);
+
+    mnuIncidencias = new QMenuBar(this);
+    mnuIncidencias->setObjectName(QStringLiteral("mnuIncidencias"));
+    auto menu = [this](const char* id, const char* texto) {
+        QMenu* m = mnuIncidencias->addMenu(QString::fromUtf8(texto));
+        m->setObjectName(QLatin1String(id));
+        return m;
+    };
+    QMenu* archivo = menu("ID_Archivo", "&Archivo");
+    archivo->addAction(h("ID_Guardar_Cerrar"));
+    archivo->addSeparator();
+    archivo->addAction(h("ID_MenuImprimir"));
+    archivo->addSeparator();
+    archivo->addAction(h("ID_Salir"));
+    QMenu* edicion = menu("ID_Edicion", "&Edición");
+    edicion->addAction(h("ID_Deshacer"));
+    edicion->addSeparator();
+    edicion->addAction(h("ID_Buscar"));
+    QMenu* registros = menu("ID_Registros", "&Registros");
+    QMenu* ir = registros->addMenu(QStringLiteral("&Ir a"));
+    ir->setObjectName(QStringLiteral("ID_Ira"));
+    for (const char* id : {"ID_Primerregistro", "ID_Anterior", "ID_Siguiente", "ID_Ultimo"}) ir->addAction(h(id));
+    registros->addSeparator();
+    registros->addAction(h("ID_Insertarnuevo"));
+    registros->addAction(h("ID_Borrar"));
+    registros->addSeparator();
+    registros->addAction(h("ID_Actualizar"));
+    QMenu* varios = menu("ID_Varios", "&Varios");
+    for (const char* id : {"ID_Notas", "ID_Descripciondeincidencias", "ID_ConsultasdeIncidencias", "ID_Fichasporestado"})
+        varios->addAction(h(id));
+}
+
+void frmIncidencias::Deshacer()
+{
+    if (cambios_ && !Funciones::ConfirmaSalirSinGuardar(*prompter_)) return;
+    const int t = vstIncidencias->currentIndex();
+    if (ficha_.nuevo) {
+        if (t == kFichaDetalles) {
+            LimpiaDetalles();
+        } else if (t >= kFichaSuperficies) {
+            ficha_.nuevo = false;
+            cambios_ = false;
+            if (t == kFichaSuperficies) CargaActual();
+            else if (t == kFichaCascara) CargaCasActual();
+            else if (RejillaLineasFicha* g = t == kFichaGanaderia ? jgrGanaderia : jgrOtros) g->quita(g->filaActual());
+        }
+    } else if (t == kFichaDetalles) {
+        CargaDatos();
+    } else if (t == kFichaSuperficies) {
+        jgrPropuesta->cargaFila();
+    } else if (t == kFichaGanaderia) {
+        jgrGanaderia->cargaFila();
+    } else if (t == kFichaOtros) {
+        jgrOtros->cargaFila();
+    } else if (t == kFichaCascara) {
+        jgrCasPropuesto->cargaFila();
+    }
+    EstadoBotones(kModoLimpio);
+    EstadoBotones(kModoNormal);
+}
+
+void frmIncidencias::Borrar()
+{
+    const int t = vstIncidencias->currentIndex();
+    if (t == kFichaDiagnostico) return;
+    if (t <= kFichaDetalles) borraFicha();
+    else borraLinea(t);
+    EstadoBotones(kModoLimpio);
+    EstadoBotones(kModoNormal);
+}
+
+void frmIncidencias::borraFicha()
+{
+    const QString cif = cifNifFila();
+    const int numero = valorLista(kColFicNumero).toInt();
+    if (cif.isEmpty() || numero == 0) return;
+    bool existe = false;
+    if (Error e = ExisteFicha(datos_, cif, numero, existe)) return error(e, QStringLiteral("toolclick"));
+    if (!existe) return prompter_->message(kFichaBorradaPorOtro, Icon::Warning);
+    if (prompter_->ask(kPreguntaBorrarFicha, Buttons::YesNo, Answer::No, Icon::Question) != Answer::Yes) return;
+    if (!CargaDatos()) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    bool borrada = false;
+    const Error e = BorraFicha(datos_, cif, numero, borrada);
+    QApplication::restoreOverrideCursor();
+    if (e) return error(e, QStringLiteral("toolclick"));
+    if (!borrada) return prompter_->message(kFichaBorradaPorOtro, Icon::Warning);
+    // Back on the list the applicant is released (the load above locked him on General too).
+    if (vstIncidencias->currentIndex() != kFichaGeneral) {
+        vstIncidencias->setCurrentIndex(kFichaGeneral);
+    } else {
+        Funciones::DesbloquearSolicitante(datos_, cif);
+        ficha_ = FichaEnCurso();
+    }
+    RefrescaIncidencias(false, true, false);
+    Solicitantes::sCifNifActual.clear();
+    Funciones::MuestraMensajeBarraEstado(stbIncidencias, QString::number(filasLista_) + QStringLiteral(" Fichas"));
+}
+
+int frmIncidencias::filaDiagnosticoDe(const QVariant& numVal, const QVariant& numDia) const
+{
+    for (int r = 0; r < filasDiagnostico_; ++r)
+        if (diagnostico_[kColDiagNumVal][r].toLongLong() == numVal.toLongLong() &&
+            diagnostico_[kColDiagNumero][r].toLongLong() == numDia.toLongLong())
+            return r;
+    return -1;
+}
+
+void frmIncidencias::borraLinea(int t)
+{
+    if (FichaCerrada(valorLista(kColFicEstado))) return prompter_->message(kFichaCerrada, Icon::Information);
+    RejillaLineasFicha* actual = rejillaDe(RejillaDePestana(t));
+    const bool propuestas = TienePropuestas(actual->tipo());
+    RejillaLineasFicha* linea = propuestas ? rejillaDe(RejillaPropuestas(actual->tipo())) : actual;
+    const int fa = actual->filaActual(), fl = linea->filaActual();
+    if (fa < 0 || fl < 0) return;
+    if (prompter_->ask(kPreguntaBorrarCorreccion, Buttons::YesNo, Answer::No, Icon::Question) != Answer::Yes) return;
+    LineaABorrar l;
+    l.rejilla = linea->tipo();
+    l.cifNif = ficha_.cifNif;
+    l.numero = ficha_.numero;
+    l.numVal = Funciones::NuloACero(actual->valor(fa, QStringLiteral("fIncNumVal")));
+    l.numDia = Funciones::NuloACero(actual->valor(fa, QStringLiteral("fIncNumero")));
+    if (propuestas) l.orden = Funciones::NuloACero(linea->valor(fl, QStringLiteral("Orden")));
+    const int fd = filaDiagnosticoDe(l.numVal, l.numDia);
+    l.enLista = fd >= 0;
+    l.ultima = linea->filas() == 1;
+    const int dc = jgrDiagnosticoRecintos->currentRow();
+    l.validacionLista = dc >= 0 && dc < filasDiagnostico_ ? diagnostico_[kColDiagNumVal][dc] : QVariant();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    LineaBorrada r;
+    const Error e = BorraLineaFicha(datos_, l, r);
+    QApplication::restoreOverrideCursor();
+    if (e) return error(e, QStringLiteral("toolclick"));
+    if (!r.quitaLinea) return;
+    reacciones_ = true;
+    linea->quita(fl);
+    if (r.quitaActual) actual->quita(fa);
+    reacciones_ = false;
+    if (propuestas && r.quitaActual) {
+        // The proposals of the incidence that is current now.
+        const int f = actual->filaActual();
+        cargaPropuestas(linea, actual->valor(f, QStringLiteral("fIncNumVal")), actual->valor(f, QStringLiteral("fIncNumero")));
+    }
+    if (propuestas ? r.quitaActual : r.quitaLinea) {
+        diagnostico_[kColSolucionar][fd] = 0;
+        jgrDiagnosticoRecintos->model()->setValue(fd, kColSolucionar, 0);
+    }
+    linea->salvaFila();
+}
+
+void frmIncidencias::Buscar()
+{
+    if (cambios_) {
+        if (!Funciones::ConfirmaSalirSinGuardar(*prompter_)) return;
+        EstadoBotones(kModoLimpio);
+    }
+    frmQuikFind::Busca(this, kBusquedaSolicitantesFichas, datos_, prompter_);
+    Funciones::MuestraMensajeBarraEstado(stbIncidencias, QString());
+    if (!Funciones::HayResultadoBusqueda()) return;
+    const QString cif = Funciones::oResultadoBusqueda().value(QStringLiteral("CIF/NIF")).toString();
+    int fila = -1;
+    for (int r = 0; r < filasLista_ && fila < 0; ++r)
+        if (lista_[kColFicCifNif][r].toString() == cif) fila = r;
+    if (fila < 0) return;
+    const bool general = vstIncidencias->currentIndex() == kFichaGeneral;
+    if (!general) Funciones::DesbloquearSolicitante(datos_, ficha_.cifNif);
+    jgrIncidencias->setCurrentRow(fila);
+    if (general) return;
+    ficha_.nuevo = false;
+    if (!EsNumeroFicha(valorLista(kColFicNumero)) || !CargaDatos()) vstIncidencias->setCurrentIndex(kFichaGeneral);
+}
+
+void frmIncidencias::Notas()
+{
+    const QString cif = cifNifFila();
+    if (cif.isEmpty()) return;
+    frmNotas notas(this);
+    notas.CifNif = cif;
+    notas.oDatos = &datos_;
+    notas.prompter = prompter_;
+    Error e;
+    if (datos_.LeerFila(QStringLiteral("D00SOL"), QStringLiteral("FSOLCIFNIF = ?"), {cif}, e)) {
+        auto campo = [&](const char* c) { return datos_.Campo(QStringLiteral("D00SOL"), QLatin1String(c)).toString(); };
+        auto derecha = [](QString t) {
+            while (t.endsWith(QLatin1Char(' '))) t.chop(1);
+            return t;
+        };
+        notas.nombre = campo("FSOLNOMBRE").trimmed() + QLatin1Char(' ') + derecha(campo("FSOLAPELL1")) +
+                       QLatin1Char(' ') + derecha(campo("FSOLAPELL2"));
+    } else if (e) {
+        return error(e, QStringLiteral("toolclick"));
+    }
+    if (vstIncidencias->currentIndex() != kFichaGeneral) {
+        notas.exec();
+        return;
+    }
+    if (!Funciones::BloquearSolicitante(datos_, *prompter_, cif, false)) return;
+    notas.exec();
+    Solicitantes::sCifNifActual = cif;
+    Funciones::DesbloquearSolicitante(datos_, cif);
+}
+
+void frmIncidencias::DescripcionIncidencia()
+{
+    qint64 codigo = 0;
+    const int t = vstIncidencias->currentIndex();
+    if (t == kFichaDiagnostico) {
+        const int f = jgrDiagnosticoRecintos->currentRow();
+        if (f >= 0 && f < filasDiagnostico_) codigo = diagnostico_[kColDiagCriterio][f].toLongLong();
+    } else if (t >= kFichaSuperficies) {
+        RejillaLineasFicha* g = rejillaDe(RejillaDePestana(t));
+        const QString clave = TienePropuestas(g->tipo()) ? QStringLiteral("Codigo") : QStringLiteral("Incidencia");
+        codigo = g->valor(g->filaActual(), clave).toLongLong();
+    }
+    frmDescripcionesIncidencias d(datos_, prompter_, this);
+    d.Incidencia = qint16(codigo);
+    d.Carga();
+    d.exec();
+}
+
+void frmIncidencias::ConsultaSigpac()
+{
+    if (!Funciones::AbreSigpacConsulta(Sesion.sRutaSigpac, *prompter_, sigpac_)) return;
+    frmCSigPAC v(sigpac_.get(), datos_, prompter_, this);
+    v.exec();
+}
+
+// ---- Editing rules of the grids
+
+void frmIncidencias::reglasPropuestas(RejillaLineasFicha* rejilla)
+{
+    RowEditor* ed = rejilla->editor;
+    const RejillaFicha tipo = rejilla->tipo();
+    const bool superficie = tipo == RejillaFicha::Propuesta;
+    ed->setStartCheck([this, rejilla, tipo, superficie](int fila, int columna) -> std::optional<Refusal> {
+        const QString clave = rejilla->editor->columns().at(columna).key;
+        lblMensajes->setText(ColumnasLinea(tipo).value(columna).ayuda);
+        QString mensaje;
+        std::optional<Refusal> no;
+        if (!EmpiezaEdicionPropuesta(tipo, rejilla->fila(fila), clave, mensaje))
+            no = Refusal{mensaje, Icon::Critical};
+        else if (superficie && (clave == QLatin1String("CodVar") || clave == QLatin1String("Variedad")) &&
+                 !CargaVariedades(rejilla->valor(fila, QStringLiteral("CodPrd")).toString()))
+            no = Refusal{};
+        if (no) lblMensajes->clear();
+        return no;
+    });
+    ed->setCellCheck([this, rejilla, tipo](int fila, int columna, const QVariant& valor) -> std::optional<Refusal> {
+        if (reacciones_) return std::nullopt;
+        ComprobacionPropuesta r;
+        if (Error e = CompruebaPropuesta(datos_, prompter_, tipo, rejilla->fila(fila),
+                                         rejilla->editor->columns().at(columna).key, valor, r)) {
+            error(e, QStringLiteral("BeforeColUpdate"));
+            return Refusal{};
+        }
+        if (r.rechazo) return r.rechazo;
+        if (!r.aviso.isEmpty()) prompter_->message(r.aviso, Icon::Critical);
+        tomado_ = r.valor;
+        return std::nullopt;
+    });
+    ed->addDerivation(-1, [this, rejilla, tipo](int fila, int columna) {
+        if (reacciones_) return;
+        const QString clave = rejilla->editor->columns().at(columna).key;
+        FilaLinea valores = rejilla->fila(fila);
+        if (tomado_.isValid()) PonValorLinea(tipo, valores, clave, tomado_);
+        tomado_ = QVariant();
+        bool variedades = false;
+        if (Error e = DerivaPropuesta(datos_, tipo, ficha_.cifNif, valores, clave, variedades))
+            error(e, QStringLiteral("AfterColUpdate"));
+        reacciones_ = true;
+        rejilla->ponFila(fila, valores);
+        reacciones_ = false;
+        if (variedades) CargaVariedades(ValorLinea(tipo, valores, QStringLiteral("CodPrd")).toString());
+    });
+    const int linAyu = ed->columnIndex(QStringLiteral("LinAyu"));
+    ed->setHandler(linAyu, [this, rejilla](int fila, int) { return lineaAyuda(rejilla, fila); });
+    dejaFila(rejilla);
+}
+
+std::optional<QVariant> frmIncidencias::lineaAyuda(RejillaLineasFicha* rejilla, int fila)
+{
+    const QString producto = rejilla->valor(fila, QStringLiteral("CodPrd")).toString();
+    if (producto.isEmpty()) {
+        prompter_->message(kAntesCultivo, Icon::Critical);
+        return std::nullopt;
+    }
+    const QString variedad = rejilla->valor(fila, QStringLiteral("CodVar")).toString();
+    const QString actuales = rejilla->valor(fila, QStringLiteral("LinAyu")).toString();
+    QString letras, nombre;
+    if (Error e = LetrasLineaAyuda(datos_, producto, variedad, letras, nombre)) {
+        error(e, rejilla == jgrPropuesta ? QStringLiteral("jgrPropuesta_InitCustomEdit")
+                                         : QStringLiteral("jgrCasPropuesto_InitCustomEdit"));
+        return std::nullopt;
+    }
+    switch (ModoLineaAyuda(letras)) {
+    case EdicionLineaAyuda::Nada: return std::nullopt;
+    case EdicionLineaAyuda::UnaLetra:
+        if (actuales == letras) return std::nullopt;
+        return QVariant(letras);
+    case EdicionLineaAyuda::Dialogo: break;
+    }
+    frmLineaAyuda d(datos_, *prompter_, this);
+    d.letPrd = producto;
+    d.letVar = variedad;
+    d.LetLinAyu = letras;
+    d.LetLineas = actuales;
+    d.LetTexto = nombre;
+    d.exec();
+    const QString nuevas = d.GetLineas();
+    if (nuevas == actuales) return std::nullopt;
+    return QVariant(nuevas);
+}
+
+void frmIncidencias::reglasLineas(RejillaLineasFicha* rejilla)
+{
+    RowEditor* ed = rejilla->editor;
+    for (int c = 0; c < ed->columnCount(); ++c)
+        if (ed->column(c).kind == EditKind::Text) ed->column(c).upperCase = true;
+    if (rejilla == jgrGanaderia)
+        ed->setCellCheck([this, rejilla](int, int columna, const QVariant& valor) -> std::optional<Refusal> {
+            if (reacciones_) return std::nullopt;
+            bool aceptado = true;
+            if (Error e = CompruebaGanaderia(datos_, *prompter_, rejilla->editor->columns().at(columna).key, valor,
+                                             aceptado)) {
+                error(e, QStringLiteral("BeforeColUpdate"));
+                return Refusal{};
+            }
+            return aceptado ? std::nullopt : std::optional<Refusal>(Refusal{});
+        });
+    dejaFila(rejilla);
+}
+
+void frmIncidencias::dejaFila(RejillaLineasFicha* rejilla)
+{
+    // Leaving a changed row asks; Yes puts the row back as it was loaded and keeps it current (a pending new
+    // proposal goes instead).
+    rejilla->editor->setRowCheck([this, rejilla](int fila) -> std::optional<Refusal> {
+        if (!cambios_ || reacciones_) return std::nullopt;
+        if (!Funciones::ConfirmaSalirSinGuardar(*prompter_)) return Refusal{};
+        const bool nueva = ficha_.nuevo;
+        ficha_.nuevo = false;
+        reacciones_ = true;
+        if (!nueva) rejilla->cargaFila(fila);
+        else if (rejilla == jgrPropuesta) rejilla->quita(fila);
+        reacciones_ = false;
+        EstadoBotones(kModoLimpio);
+        EstadoBotones(kModoNormal);
+        return nueva ? std::nullopt : std::optional<Refusal>(Refusal{});
+    });
+    connect(rejilla->grid, &DataGrid::currentRowChanged, this, [this, rejilla](int) {
+        if (!cambios_) rejilla->salvaFila();
+    });
+}
+
+bool frmIncidencias::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (objeto == jgrIncidencias->view() && evento->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(evento)->key();
+        if (tecla == Qt::Key_Delete) {
+            Herramienta(QStringLiteral("ID_Borrar"));
+            return true;
+        }
+        if (tecla == Qt::Key_Insert) {
+            Herramienta(QStringLiteral("ID_Insertarnuevo"));
+            return true;
+        }
+        if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && jgrIncidencias->currentRow() >= 0) {
+            if (vstIncidencias->isTabEnabled(kFichaDetalles)) vstIncidencias->setCurrentIndex(kFichaDetalles);
+            return true;
+        }
+    }
+    if ((objeto == txtFicAlega || objeto == txtFicDocAdj) && evento->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(evento)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) return true;
+    }
+    if (objeto == txtFicFecReg && evento->type() == QEvent::FocusOut && !txtFicFecReg->isReadOnly() &&
+        !FechaRegistroValida(txtFicFecReg->text())) {
+        prompter_->message(kFechaIncorrecta, Icon::Critical);
+        QTimer::singleShot(0, txtFicFecReg, [this] { txtFicFecReg->setFocus(); });
+    }
+    return QDialog::eventFilter(objeto, evento);
 }
 
 void frmIncidencias::error(const Error& e, const QString& procedimiento)

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QHash>
 #include <memory>
+#include <optional>
 
 #include "incidences/fichas.h"
 #include "incidences/guardar_ficha.h"
@@ -13,6 +14,7 @@ class Prompter;
 class QAction;
 class QComboBox;
 class QLabel;
+class QMenuBar;
 class QLineEdit;
 class QPlainTextEdit;
 class QRadioButton;
@@ -21,6 +23,7 @@ class QTabWidget;
 class QToolBar;
 class RejillaLineasFicha;
 class cClaseDatosADO;
+class cClaseDatosDAO;
 
 // "Fichas de incidencias": the applicants with diagnosed incidences and their sheets, the sheet's details, the
 // diagnostic list from which incidences are put on the sheet, and its surface, livestock, other and nut lines.
@@ -57,6 +60,15 @@ public:
     void NuevaPropuesta();
     void NuevaPropuestaCas();
     bool Guardar();
+    // The commands of the toolbar.
+    void Deshacer();
+    void Borrar();
+    void Buscar();
+    void Notas();
+    void DescripcionIncidencia();
+    void ConsultaSigpac();
+    // The SIGPAC database the look-up opened last; kept until the window closes.
+    cClaseDatosDAO* datosSigpac() const { return sigpac_.get(); }
     // The "Solucionar" box of a diagnostic row pressed: the composition rules; the box itself never changes.
     void SolucionarIncidencia(int fila);
     // Double click on a diagnostic row: its line on its tab.
@@ -68,6 +80,7 @@ public:
 
     QTabWidget* vstIncidencias = nullptr;
     QToolBar* tlbIncidencias = nullptr;
+    QMenuBar* mnuIncidencias = nullptr;
     QStatusBar* stbIncidencias = nullptr;
     QLabel* lblMensajes = nullptr;
     // General
@@ -122,6 +135,15 @@ private:
     int filaDeFicha(const QString& cifNif, int numero) const;
     void error(const Error& e, const QString& procedimiento);
     RejillaLineasFicha* rejillaDe(Incidencias::RejillaFicha tipo) const;
+    void creaMenus();
+    void borraFicha();
+    void borraLinea(int pestana);
+    int filaDiagnosticoDe(const QVariant& numVal, const QVariant& numDia) const;
+    void reglasPropuestas(RejillaLineasFicha* rejilla);
+    void reglasLineas(RejillaLineasFicha* rejilla);
+    void dejaFila(RejillaLineasFicha* rejilla);
+    std::optional<QVariant> lineaAyuda(RejillaLineasFicha* rejilla, int fila);
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
     cClaseDatosADO& datos_;
     std::unique_ptr<Prompter> propio_;
@@ -142,6 +164,8 @@ private:
     bool propio_cambio_ = false; // the window changes the tab itself
     bool activado_ = false;
     int pestana_ = 0;
+    std::unique_ptr<cClaseDatosDAO> sigpac_;
+    QVariant tomado_;            // the value the last cell check took, as it is to be stored
     QString productoVariedades_;
     bool variedadLista_ = false;
 };

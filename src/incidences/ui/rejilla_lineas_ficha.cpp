@@ -47,6 +47,8 @@ void RejillaLineasFicha::carga(const QList<FilaLinea>& filas)
     editor->setRows(filas);
     propio_ = false;
     copia_.clear();
+    // A grid with rows always has a current one: the first after a load.
+    if (!filas.isEmpty() && filaActual() < 0) grid->setCurrentRow(0);
 }
 
 int RejillaLineasFicha::filas() const { return editor->rowCount(); }
@@ -105,6 +107,7 @@ void RejillaLineasFicha::quita(int fila)
     propio_ = true;
     editor->removeRow(fila);
     propio_ = false;
+    if (filas() > 0 && filaActual() < 0) grid->setCurrentRow(qMin(fila, filas() - 1));
 }
 
 int RejillaLineasFicha::buscaIncidencia(const QVariant& numVal, const QVariant& numDia) const
@@ -136,9 +139,9 @@ void RejillaLineasFicha::salvaFila()
     copia_ = f >= 0 ? editor->row(f) : QVariantList();
 }
 
-bool RejillaLineasFicha::cargaFila()
+bool RejillaLineasFicha::cargaFila(int fila)
 {
-    const int f = filaActual();
+    const int f = fila >= 0 ? fila : filaActual();
     if (copia_.isEmpty() || f < 0) return false;
     ponFila(f, copia_);
     return true;

@@ -42,7 +42,8 @@ public:
 
     // SalvaFila and CargaFila.
     void salvaFila();
-    bool cargaFila();
+    // CargaFila puts the copy back into the current row, or into the row given.
+    bool cargaFila(int fila = -1);
 
 Q_SIGNALS:
     // The user changed a cell.

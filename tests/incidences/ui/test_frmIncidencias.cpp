@@ -9,12 +9,20 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
 #include "applicants/lista_solicitantes.h"
+#include "declaration/ui/sigpac_fixture.h"
 #include "incidences/fichas_fixture.h"
+#include "incidences/ui/frmDescripcionesIncidencias.h"
 #include "incidences/ui/frmIncidencias.h"
+#include "shell/db/busqueda.h"
+#include "shell/db/funciones_codigos.h"
+#include "shell/session/presence.h"
+#include "shell/session/sesion.h"
+#include "shell/ui/frmQuikFind.h"
 #include "incidences/ui/rejilla_lineas_ficha.h"
 #include "shell/text/row_editor.h"
 #include "shell/ui/datagrid.h"
@@ -88,6 +96,16 @@ protected:
         PonValorLinea(RejillaFicha::Propuesta, p, QStringLiteral("SupSem"), 1.5);
         f.nuevo = true;
         ASSERT_EQ(GuardaSuperficie(datos, prompter, f, RejillaFicha::Actual, r.linea, p), ResultadoGuardar::Guardado);
+        prompter.log.clear();
+    }
+    // One more proposal of the sheet's i-th saved incidence.
+    void otraPropuesta(FichaEnCurso& f, int i)
+    {
+        QList<FilaLinea> actuales;
+        ASSERT_FALSE(CargaLineas(datos, RejillaFicha::Actual, kCif, f.numero, actuales));
+        FilaLinea p = Incidencias::NuevaPropuesta(RejillaFicha::Actual, actuales.at(i));
+        f.nuevo = true;
+        ASSERT_EQ(GuardaSuperficie(datos, prompter, f, RejillaFicha::Actual, actuales.at(i), p), ResultadoGuardar::Guardado);
         prompter.log.clear();
     }
 };
@@ -237,9 +255,10 @@ TEST_F(VentanaFichas, NavigationMovesTheLockAndAsksAboutUnsavedChanges)
     EXPECT_FALSE(w->jgrRecintos->model()->flags(w->jgrRecintos->model()->indexOfDataRow(0)) & Qt::ItemIsEditable);
     EXPECT_FALSE(w->jgrIncidencias->model()->flags(w->jgrIncidencias->model()->indexOfDataRow(0)) & Qt::ItemIsEditable);
 
-    // The sheet commands of a later version answer so.
+    // Delete does nothing on Diagnóstico.
+    const int dichos = int(prompter.log.size());
     w->Herramienta(QStringLiteral("ID_Borrar"));
-    EXPECT_TRUE(prompter.texts().last().endsWith(QStringLiteral("no está disponible en esta versión del programa.")));
+    EXPECT_EQ(prompter.log.size(), dichos);
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM D00FIC")).toInt(), 2);
 }
 
@@ -294,7 +313,8 @@ TEST_F(VentanaFichas, MarksFollowTheSheetsLinesAndLeadToThem)
     EXPECT_EQ(w->jgrPropuesta->valor(0, QStringLiteral("Tiene variedad")).toInt(), 1);
     EXPECT_TRUE(w->jgrPropuesta->editor->canEdit(0, w->jgrPropuesta->editor->columnIndex(QStringLiteral("Variedad"))));
     EXPECT_TRUE(w->CargaVariedades(QStringLiteral("003")));
-    EXPECT_TRUE(w->CargaVariedades(QStringLiteral("999")));
+    // A crop without varieties answers False at once.
+    EXPECT_FALSE(w->CargaVariedades(QStringLiteral("999")));
     EXPECT_EQ(w->jgrPropuesta->valor(0, QStringLiteral("Tiene variedad")).toInt(), 0);
     EXPECT_FALSE(w->jgrPropuesta->editor->canEdit(0, w->jgrPropuesta->editor->columnIndex(QStringLiteral("Variedad"))));
     EXPECT_FALSE(w->CargaVariedades(QStringLiteral("999")));
@@ -469,6 +489,308 @@ TEST_F(VentanaFichas, TheFiltersAndTheValidationChooseTheIncidences)
     pulsaSolucionar(*w, 0);
     EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Esta incidencia ha sido solucionada en una validación anterior.")});
     EXPECT_EQ(w->vstIncidencias->currentIndex(), kFichaDiagnostico);
+}
+
+// ---- Commands and grid editing
+
+// Closes each modal window that opens and keeps its class name.
+class CierraModales {
+public:
+    CierraModales()
+    {
+        QObject::connect(&reloj_, &QTimer::timeout, [this] {
+            if (QWidget* m = QApplication::activeModalWidget()) {
+                if (auto* d = qobject_cast<frmDescripcionesIncidencias*>(m)) incidencia = d->Incidencia;
+                abiertas << QString::fromLatin1(m->metaObject()->className());
+                m->close();
+            }
+        });
+        reloj_.start(10);
+    }
+    QStringList abiertas;
+    qint64 incidencia = -1;
+
+private:
+    QTimer reloj_;
+};
+
+TEST_F(VentanaFichas, AnApplicantWithoutASheetOpensOnlyThroughANewSheet)
+{
+    importaValidacion({incidencia(1, 122)}, 1);
+    auto w = abre();
+    QTreeView* vista = w->jgrIncidencias->view();
+    vista->setFocus();
+    QTest::keyClick(vista, Qt::Key_Return);
+    const QModelIndex celda = w->jgrIncidencias->model()->indexOfDataRow(0);
+    QTest::mouseDClick(vista->viewport(), Qt::LeftButton, {}, vista->visualRect(celda).center());
+    EXPECT_EQ(w->vstIncidencias->currentIndex(), kFichaGeneral);
+    // Insert on the applicant's group row takes the first row under it.
+    const QModelIndex grupo = w->jgrIncidencias->model()->index(0, 0);
+    ASSERT_TRUE(w->jgrIncidencias->model()->isGroupRow(grupo));
+    vista->collapse(grupo);
+    vista->setCurrentIndex(grupo);
+    ASSERT_LT(w->jgrIncidencias->currentRow(), 0);
+    QTest::keyClick(vista, Qt::Key_Insert);
+    EXPECT_EQ(w->vstIncidencias->currentIndex(), kFichaDetalles);
+    EXPECT_EQ(w->jgrIncidencias->currentRow(), 0);
+    EXPECT_EQ(w->lblSolicitante->text(), QStringLiteral(" Solicitante: 12345678Z PEREZ GIL ANA"));
+    QTest::keyClicks(w->txtFicAlega, QStringLiteral("sin guardar"));
+    ASSERT_TRUE(w->hayCambios());
+    // Another new sheet asks first; No keeps everything.
+    prompter.answers = {Answer::No};
+    w->Herramienta(QStringLiteral("ID_Insertarnuevo"));
+    EXPECT_EQ(prompter.log.last().text, QStringLiteral("No ha guardado los cambios realizados. ¿Quiere salir sin guardarlos?"));
+    EXPECT_EQ(w->txtFicAlega->toPlainText(), QStringLiteral("sin guardar"));
+    EXPECT_TRUE(w->hayCambios());
+    // Undo of a pending new sheet empties its texts and keeps it pending.
+    prompter.answers = {Answer::Yes};
+    w->Herramienta(QStringLiteral("ID_Deshacer"));
+    EXPECT_EQ(w->txtFicAlega->toPlainText(), QString());
+    EXPECT_TRUE(w->modoNuevo());
+    EXPECT_FALSE(w->hayCambios());
+    prompter.answers = {Answer::Yes};
+    w->Herramienta(QStringLiteral("ID_Salir"));
+}
+
+TEST_F(VentanaFichas, DeletingCorrectionsFollowsTheDiagnosticList)
+{
+    importaValidacion({incidencia(1, 122), incidencia(2, 122)}, 1);
+    FichaEnCurso f = nuevaFicha();
+    lineaGuardada(f, 1);
+    lineaGuardada(f, 2);
+    otraPropuesta(f, 1);  // a second proposal of parcel 2
+    auto w = abre();
+    w->vstIncidencias->setCurrentIndex(kFichaDiagnostico);
+    w->jgrRecintos->setCurrentRow(filaRecinto(*w, 2));
+    const int fila2 = filaDiagnostico(*w, 2);
+    ASSERT_EQ(marca(*w, fila2, kColSolucionar), 1);
+    w->vstIncidencias->setCurrentIndex(kFichaSuperficies);
+    ASSERT_EQ(w->jgrActual->filas(), 2);
+    w->jgrActual->irAFila(1);
+    ASSERT_EQ(w->jgrPropuesta->filas(), 2);
+    fotoFicha(w.get(), QStringLiteral("frmIncidencias_Borrar"));
+    auto cuenta = [&](const char* sql) { return t.scalar(QString::fromUtf8(sql)).toInt(); };
+
+    // One of two: only that proposal.
+    prompter.answers = {Answer::No};
+    w->Herramienta(QStringLiteral("ID_Borrar"));
+    EXPECT_EQ(prompter.log.last().text, QStringLiteral("¿Está seguro de que desea borrar esa correción?"));
+    EXPECT_EQ(cuenta("SELECT count(*) FROM D00FIP"), 3);
+    prompter.answers = {Answer::Yes};
+    w->Herramienta(QStringLiteral("ID_Borrar"));
+    EXPECT_EQ(cuenta("SELECT count(*) FROM D00FIP"), 2);
+    EXPECT_EQ(cuenta("SELECT count(*) FROM D00FIA"), 2);
+    EXPECT_EQ(w->jgrPropuesta->filas(), 1);
+    EXPECT_EQ(w->jgrActual->filas(), 2);
+    EXPECT_EQ(marca(*w, fila2, kColSolucionar), 1);
+    // The last one: the incidence's current data and its mark go too.
+    prompter.answers = {Answer::Yes};
+    w->Herramienta(QStringLiteral("ID_Borrar"));
+    EXPECT_EQ(cuenta("SELECT count(*) FROM D00FIP"), 1);
+    EXPECT_EQ(cuenta("SELECT count(*) FROM D00FIA"), 1);
+    EXPECT_EQ(w->jgrActual->filas(), 1);
+    EXPECT_EQ(w->jgrPropuesta->filas(), 1);
+    EXPECT_EQ(marca(*w, fila2, kColSolucionar), 0);
+    EXPECT_TRUE(prompter.errors.isEmpty());
+
+    // Parcel 1 is not among the listed incidences (another enclosure): only its proposal goes.
+    ASSERT_LT(filaDiagnostico(*w, 1), 0);
+    prompter.answers = {Answer::Yes};
+    w->Herramienta(QStringLiteral("ID_Borrar"));
+    EXPECT_EQ(cuenta("SELECT count(*) FROM D00FIP"), 0);
+    EXPECT_EQ(cuenta("SELECT count(*) FROM D00FIA"), 1);
+    EXPECT_EQ(w->jgrActual->filas(), 1);
+
+    // A closed sheet takes no correction delete; the whole sheet goes all the same.
+    t.exec(QStringLiteral("UPDATE D00FIC SET FFICESTADO = 2"));
+    w->vstIncidencias->setCurrentIndex(kFichaGeneral);
+    w->RefrescaIncidencias(false, false, false);
+    w->vstIncidencias->setCurrentIndex(kFichaSuperficies);
+    prompter.log.clear();
+    w->Herramienta(QStringLiteral("ID_Borrar"));
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("La ficha está cerrada")});
+    EXPECT_EQ(cuenta("SELECT count(*) FROM D00FIA"), 1);
+    w->vstIncidencias->setCurrentIndex(kFichaGeneral);
+    prompter.answers = {Answer::Yes};
+    w->Herramienta(QStringLiteral("ID_Borrar"));
+    EXPECT_EQ(cuenta("SELECT count(*) FROM D00FIC") + cuenta("SELECT count(*) FROM D00FIA"), 0);
+    EXPECT_EQ(w->vstIncidencias->currentIndex(), kFichaGeneral);
+    EXPECT_EQ(bloqueo(), QString());
+    EXPECT_FALSE(w->vstIncidencias->isTabEnabled(kFichaDetalles));
+}
+
+TEST_F(VentanaFichas, TheProposalCellsCheckAndDeriveAsTheyAreTyped)
+{
+    importaValidacion({incidencia(1, 122)}, 1);
+    FichaEnCurso f = nuevaFicha();
+    lineaGuardada(f, 1);
+    t.exec(QStringLiteral("UPDATE M00PRD SET FPRDLINAYU = 'A' WHERE FPRDCODIGO = '007'"));
+    t.exec(QStringLiteral("UPDATE M00PRD SET FPRDLINAYU = '' WHERE FPRDCODIGO = '033'"));
+    auto w = abre();
+    w->vstIncidencias->setCurrentIndex(kFichaSuperficies);
+    w->jgrActual->irAFila(0);
+    RejillaLineasFicha* p = w->jgrPropuesta;
+    ASSERT_EQ(p->filas(), 1);
+    p->irAFila(0);
+    RowEditor* ed = p->editor;
+    auto escribe = [&](const char* clave, const QString& valor) {
+        return ed->commitCell(0, ed->columnIndex(QLatin1String(clave)), valor);
+    };
+    auto valor = [&](const char* clave) { return p->valor(0, QLatin1String(clave)).toString(); };
+
+    ASSERT_TRUE(escribe("CodPrd", QStringLiteral("1")));
+    EXPECT_EQ(valor("CodPrd"), QStringLiteral("001"));
+    EXPECT_EQ(valor("Cultivo"), QStringLiteral("001"));
+    EXPECT_TRUE(w->hayCambios());
+    ASSERT_TRUE(escribe("CodPrv", QStringLiteral("3")));
+    ASSERT_TRUE(escribe("CodMun", QStringLiteral("5")));
+    EXPECT_EQ(valor("CodPrv") + valor("CodMun"), QStringLiteral("03005"));
+    ASSERT_TRUE(escribe("CodPrv", QString()));
+    EXPECT_EQ(valor("CodMun"), QString());
+    p->ponValor(0, QStringLiteral("LinAyu"), QStringLiteral("AU"));
+    ASSERT_TRUE(escribe("CodPrd", QStringLiteral("023")));
+    EXPECT_EQ(valor("CodVar") + valor("Variedad") + valor("LinAyu"), QString());
+    EXPECT_FALSE(escribe("SecReg", QStringLiteral("R")));
+    EXPECT_EQ(prompter.log.last().text, QStringLiteral("No existe barbecho de regadío"));
+    ASSERT_TRUE(escribe("SupCat", QStringLiteral("1.5")));
+    EXPECT_EQ(valor("SupCat"), QStringLiteral("1,5"));
+    prompter.log.clear();
+    ASSERT_TRUE(escribe("SupSem", QStringLiteral("2,5")));
+    ASSERT_EQ(prompter.log.size(), 1);
+    EXPECT_TRUE(prompter.log.first().text.startsWith(QStringLiteral("Error 115")));
+    EXPECT_EQ(prompter.log.first().icon, Icon::Critical);
+    // Aid lines: one letter is taken without the dialog, none leaves the cell.
+    ASSERT_TRUE(escribe("CodPrd", QStringLiteral("007")));
+    ed->activate(0, ed->columnIndex(QStringLiteral("LinAyu")));
+    EXPECT_EQ(valor("LinAyu"), QStringLiteral("A"));
+    ASSERT_TRUE(escribe("CodPrd", QStringLiteral("033")));
+    ed->activate(0, ed->columnIndex(QStringLiteral("LinAyu")));
+    EXPECT_EQ(valor("LinAyu"), QString());
+    fotoFicha(w.get(), QStringLiteral("frmIncidencias_Editada"));
+
+    // Undo puts the row back as it was loaded.
+    prompter.answers = {Answer::Yes};
+    w->Herramienta(QStringLiteral("ID_Deshacer"));
+    EXPECT_EQ(valor("CodPrd"), QString());
+    EXPECT_FALSE(w->hayCambios());
+}
+
+TEST_F(VentanaFichas, LeavingAChangedRowAsksFirst)
+{
+    importaValidacion({incidencia(1, 122)}, 1);
+    FichaEnCurso f = nuevaFicha();
+    lineaGuardada(f, 1);
+    otraPropuesta(f, 0);
+    auto w = abre();
+    w->vstIncidencias->setCurrentIndex(kFichaSuperficies);
+    w->jgrActual->irAFila(0);
+    RejillaLineasFicha* p = w->jgrPropuesta;
+    ASSERT_EQ(p->filas(), 2);
+    p->irAFila(0);
+    const QString antes = p->valor(0, QStringLiteral("SupSem")).toString();
+    ASSERT_TRUE(p->editor->commitCell(0, p->editor->columnIndex(QStringLiteral("SupSem")), QStringLiteral("0,75")));
+    prompter.answers = {Answer::No};
+    p->grid->setCurrentRow(1);
+    EXPECT_EQ(p->filaActual(), 0);
+    EXPECT_EQ(p->valor(0, QStringLiteral("SupSem")).toString(), QStringLiteral("0,75"));
+    EXPECT_TRUE(w->hayCambios());
+    prompter.answers = {Answer::Yes};
+    p->grid->setCurrentRow(1);
+    EXPECT_EQ(p->filaActual(), 0);
+    EXPECT_EQ(p->valor(0, QStringLiteral("SupSem")).toString(), antes);
+    EXPECT_FALSE(w->hayCambios());
+}
+
+TEST_F(VentanaFichas, LivestockLinesEditByTheirEarTag)
+{
+    importaValidacion({incidencia(1, 122)}, 1);
+    FichaEnCurso f = nuevaFicha();
+    t.exec(QStringLiteral("INSERT INTO D00FIG (Id, FFIGCIFNIF, FFIGNUMERO, FFIGNUMVAL, FFIGNUMDIA, FFIGINCIDE, FFIGCROTALA) "
+                          "VALUES (77, '12345678Z', %1, 1, 98, 5100, NULL), (78, '12345678Z', %1, 1, 99, 5100, 'ES0123')")
+               .arg(f.numero));
+    auto w = abre();
+    w->vstIncidencias->setCurrentIndex(kFichaGanaderia);
+    RejillaLineasFicha* g = w->jgrGanaderia;
+    ASSERT_EQ(g->filas(), 2);
+    const int sin = g->valor(0, QStringLiteral("Crotal")).toString().isEmpty() ? 0 : 1;
+    g->irAFila(sin);
+    auto edita = [&](int fila, const char* clave) { return g->editor->canEdit(fila, g->editor->columnIndex(QLatin1String(clave))); };
+    EXPECT_TRUE(edita(sin, "fFigCodExp"));
+    for (const char* k : {"fFigNumOrd", "fFigCrotal", "fFigTramo", "fFigTipo"}) EXPECT_FALSE(edita(sin, k)) << k;
+    // A holding code beginning with a digit is checked by its province alone.
+    prompter.log.clear();
+    const bool tomado = g->editor->commitCell(sin, g->editor->columnIndex(QStringLiteral("fFigCodExp")), QStringLiteral("09XX1"));
+    const bool comoProvincia = [&] {
+        QString c = QStringLiteral("09XX1");
+        Error e;
+        FakePrompter otro;
+        return Funciones::CompruebaProvinciaExplotacion(datos, c, true, &otro, e);
+    }();
+    EXPECT_EQ(tomado, comoProvincia);
+    g->irAFila(1 - sin);
+    EXPECT_FALSE(edita(1 - sin, "fFigCodExp"));
+    EXPECT_TRUE(edita(1 - sin, "fFigCrotal"));
+}
+
+TEST_F(VentanaFichas, NotesDescriptionSigpacAndFind)
+{
+    importaValidacion({incidencia(1, 122)}, 1);
+    nuevaFicha();
+    auto w = abre();
+    CierraModales modales;
+    // Notes of an applicant locked elsewhere: the lock's message, no window.
+    t.exec(QStringLiteral("INSERT INTO M00USU (Id, FUSUCODIGO, FUSUNOMBRE) VALUES (101, '0002', 'MARÍA')"));
+    {
+        Error e;
+        HeldFile otra = Presence::take(t.folder(), "0002", &e);
+        t.exec(QStringLiteral("UPDATE D00SOL SET Bloqueo = '0002'"));
+        w->Herramienta(QStringLiteral("ID_Notas"));
+        ASSERT_EQ(prompter.log.size(), 1);
+        EXPECT_TRUE(prompter.log.first().text.contains(QStringLiteral("bloqueado por el usuario MARÍA")));
+        EXPECT_TRUE(modales.abiertas.isEmpty());
+    }
+    t.exec(QStringLiteral("UPDATE D00SOL SET Bloqueo = NULL"));
+    w->Herramienta(QStringLiteral("ID_Notas"));
+    EXPECT_EQ(modales.abiertas, QStringList{QStringLiteral("frmNotas")});
+    EXPECT_EQ(bloqueo(), QString());
+    // The description from the list opens without an incidence.
+    w->Herramienta(QStringLiteral("ID_Descripciondeincidencias"));
+    EXPECT_EQ(modales.abiertas.last(), QStringLiteral("frmDescripcionesIncidencias"));
+    EXPECT_EQ(modales.incidencia, 0);
+    // No SIGPAC path: said so, nothing kept.
+    const QString ruta = Sesion.sRutaSigpac;
+    Sesion.sRutaSigpac.clear();
+    prompter.log.clear();
+    w->Herramienta(QStringLiteral("ID_ConsultaSIGPAC"));
+    Sesion.sRutaSigpac = ruta;
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Los datos del CD-ROM del SIGPAC no están disponibles.\r\n"
+                                                           "Asegúrese de que ha indicado la localización de los mismos")});
+    EXPECT_EQ(w->datosSigpac(), nullptr);
+    // With the file: the look-up opens over it, and a second opening takes a fresh copy in place of the first.
+    (void)SigpacDePrueba(t);
+    Sesion.sRutaSigpac = QDir(t.folder()).filePath(QStringLiteral("SIGPAC13.MDB"));
+    modales.abiertas.clear();
+    w->Herramienta(QStringLiteral("ID_ConsultaSIGPAC"));
+    EXPECT_NE(w->datosSigpac(), nullptr);
+    w->Herramienta(QStringLiteral("ID_ConsultaSIGPAC"));
+    Sesion.sRutaSigpac = ruta;
+    EXPECT_EQ(modales.abiertas, (QStringList{QStringLiteral("frmCSigPAC"), QStringLiteral("frmCSigPAC")}));
+    EXPECT_NE(w->datosSigpac(), nullptr);
+    // Find: an applicant without incidences moves nothing.
+    t.exec(QStringLiteral("INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLNOMBRE, FSOLAPELL1, FSOLAPELL2) VALUES "
+                          "(2, '11111111H', 'LUIS', 'SANZ', 'RUIZ')"));
+    QTimer elige;
+    QObject::connect(&elige, &QTimer::timeout, [&] {
+        if (auto* b = qobject_cast<frmQuikFind*>(QApplication::activeModalWidget())) {
+            Funciones::oResultadoBusqueda().add(QStringLiteral("CIF/NIF"), QStringLiteral("11111111H"));
+            b->accept();
+        }
+    });
+    elige.start(5);
+    const int antes = w->jgrIncidencias->currentRow();
+    w->Herramienta(QStringLiteral("ID_Buscar"));
+    EXPECT_EQ(w->jgrIncidencias->currentRow(), antes);
+    EXPECT_EQ(w->vstIncidencias->currentIndex(), kFichaGeneral);
 }
 
 }  // namespace
