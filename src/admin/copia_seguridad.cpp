@@ -21,6 +21,7 @@
 #include "shell/session/paths.h"
 #include "shell/session/presence.h"
 #include "shell/session/sesion.h"
+#include "shell/text/archivo_zip.h"
 #include "shell/text/interaction.h"
 #include "shell/text/system_errors.h"
 #include "shell/upgrade/copia_bd.h"
@@ -126,22 +127,6 @@ int codigoUnzip(int zipError)
     default: return 3;
     }
 }
-
-struct Avance {
-    ProgressSink* progreso;
-    int ultimo = -1;
-};
-
-void avanceZip(zip_t*, double fraccion, void* ud)
-{
-    auto* a = static_cast<Avance*>(ud);
-    const int p = static_cast<int>(fraccion * 100.0);
-    if (p == a->ultimo) return;
-    a->ultimo = p;
-    a->progreso->setValue(p);
-}
-
-int cancelaZip(zip_t*, void* ud) { return static_cast<Avance*>(ud)->progreso->cancelled() ? 1 : 0; }
 
 std::filesystem::path rutaFs(const QString& ruta) { return std::filesystem::path(ruta.toStdU16String()); }
 
@@ -337,24 +322,9 @@ int Comprime(const QString& ficheroBD, const QString& carpeta, ProgressSink& pro
     if (Error e = Funciones::CopiaConsistente(ficheroBD, rutaCopia)) return 11;
     if (progreso.cancelled()) return kZipCancelado;
 
-    const QString destino = QDir(carpeta).filePath(kFicheroZip);
-    int error = 0;
-    // The library writes the archive under a temporary name and renames it when closing.
-    zip_t* za = zip_open(QFile::encodeName(destino).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (!za) return codigoZip(error);
-    Avance avance{&progreso};
-    zip_register_progress_callback_with_state(za, 0.01, avanceZip, nullptr, &avance);
-    zip_register_cancel_callback_with_state(za, cancelaZip, nullptr, &avance);
-    zip_source_t* fuente = zip_source_file(za, QFile::encodeName(rutaCopia).constData(), 0, -1);
-    if (!fuente || zip_file_add(za, kMiembro.toUtf8().constData(), fuente, ZIP_FL_ENC_UTF_8) < 0) {
-        const int codigo = codigoZip(zip_error_code_zip(zip_get_error(za)));
-        if (fuente) zip_source_free(fuente);
-        zip_discard(za);
-        return codigo == 0 ? 17 : codigo;
-    }
-    if (zip_close(za) < 0) {
-        const int codigo = codigoZip(zip_error_code_zip(zip_get_error(za)));
-        zip_discard(za);
+    const Zip::Resultado r = Zip::Comprime({{rutaCopia, kMiembro}}, QDir(carpeta).filePath(kFicheroZip), &progreso);
+    if (!r.hecho) {
+        const int codigo = codigoZip(r.error);
         return codigo == 0 ? 17 : codigo;
     }
     progreso.setValue(100);

@@ -9,6 +9,7 @@ void RegistraEntradas()
     EntryPoints::add(kFrmListadoComprobacionPAC, QStringLiteral("Consulta de errores y listado de comprobación"));
     EntryPoints::add(kFrmEstSolPAC, QStringLiteral("Solicitudes por estado"));
     EntryPoints::add(kImportaDelimitador, QStringLiteral("Importar declaración gráfica"));
+    EntryPoints::add(kFrmAlegaciones, QStringLiteral("Alegaciones"));
 }
 
 }  // namespace Solicitudes

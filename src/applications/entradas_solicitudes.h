@@ -9,6 +9,10 @@ inline const QString kFrmListadoComprobacionPAC = QStringLiteral("frmListadoComp
 inline const QString kFrmEstSolPAC = QStringLiteral("frmEstSolPAC");
 // The question and the file choice of the delimiter import: "LetCifNif" in, "sRutaDelimitador" out.
 inline const QString kImportaDelimitador = QStringLiteral("ImportarDeclaracionGrafica");
+// The allegation texts dialog: "LetAlegacionesPAC", "LetAlegacionesIC", "LetAlegacionesAMB" and "LetEditarPAC",
+// "LetEditarIC", "LetEditarAMB" in; "GetAlegacionesPAC", "GetAlegacionesIC", "GetAlegacionesAMB" out (the texts as
+// accepted, unchanged when the dialog was cancelled).
+inline const QString kFrmAlegaciones = QStringLiteral("frmAlegaciones");
 
 void RegistraEntradas();
 

@@ -1,7 +1,9 @@
 -- Remittance to the paying agency: remittances of applications, the applicants' document history and the
 -- entity reference tables the remittance checks read.
 
--- One row per remittance of applications that sent at least one application.
+-- One row per remittance of applications that sent at least one application. FREMESPECI marks a remittance of
+-- incomplete applications; it was added to existing databases after the other columns, and is written here as that
+-- addition leaves the statement.
 CREATE TABLE D00REM (
     Id INTEGER,
     FREMCODIGO INTEGER,          -- remittance number (counter FENTNENVIO of M00ENT)
@@ -12,8 +14,7 @@ CREATE TABLE D00REM (
     FREMIMPORT INTEGER,
     Usuario TEXT,
     Fecha_Modificacion TEXT,
-    Bloqueo TEXT DEFAULT ''
-);
+    Bloqueo TEXT DEFAULT '', FREMESPECI INTEGER DEFAULT 0);
 CREATE UNIQUE INDEX D00REM_Id ON D00REM (Id);
 
 -- Kept beside D00REM; the imports never copy it.
@@ -35,6 +36,7 @@ CREATE TABLE D00HLC (
     Bloqueo TEXT DEFAULT ''
 );
 CREATE UNIQUE INDEX D00HLC_Id ON D00HLC (Id);
+CREATE INDEX D00HLC_CifNif ON D00HLC (FHLCCIFNIF);
 
 -- Entity numbers (characters 4-5 of an entity code).
 CREATE TABLE M00NEN (

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QDir>
+#include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "incidences/descripciones.h"
 #include "incidences/diagnostico.h"
 #include "incidences/importar_diagnostico.h"
 #include "shell/ado_fixture.h"
@@ -57,6 +59,19 @@ protected:
         return Incidencias::ImportarDiagnostico(datos, prompter, progreso, ruta, numVal, troceado, existe);
     }
 
+    // The agency's database in SQLite form with the given rows of "validaciones".
+    QString agencia(const QList<QVariantList>& filas)
+    {
+        const QString ruta = dir.filePath(Incidencias::kFicheroDescripciones);
+        QFile::remove(ruta);
+        SqliteDatabase db;
+        EXPECT_FALSE(db.open(ruta, SqliteDatabase::Mode::Create));
+        EXPECT_FALSE(db.exec(QStringLiteral(
+            "CREATE TABLE validaciones (INCIDENCIA INTEGER, DESCRIPCION TEXT, DESC_EFECTO TEXT, CVD TEXT)")));
+        for (const QVariantList& f : filas)
+            EXPECT_FALSE(db.exec(QStringLiteral("INSERT INTO validaciones VALUES (?, ?, ?, ?)"), f));
+        return ruta;
+    }
     int filas() { return t.scalar(QStringLiteral("SELECT count(*) FROM D00INC")).toInt(); }
     // One column of every row, in the order stored.
     QVariantList columna(const char* nombre)

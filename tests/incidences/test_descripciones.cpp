@@ -11,19 +11,6 @@ namespace {
 
 class DescripcionesTest : public Diagnosticos {
 protected:
-    // The agency's database in SQLite form with the given rows of "validaciones".
-    QString agencia(const QList<QVariantList>& filas)
-    {
-        const QString ruta = dir.filePath(kFicheroDescripciones);
-        QFile::remove(ruta);
-        SqliteDatabase db;
-        EXPECT_FALSE(db.open(ruta, SqliteDatabase::Mode::Create));
-        EXPECT_FALSE(db.exec(QStringLiteral(
-            "CREATE TABLE validaciones (INCIDENCIA INTEGER, DESCRIPCION TEXT, DESC_EFECTO TEXT, CVD TEXT)")));
-        for (const QVariantList& f : filas)
-            EXPECT_FALSE(db.exec(QStringLiteral("INSERT INTO validaciones VALUES (?, ?, ?, ?)"), f));
-        return ruta;
-    }
     QStringList tabla()
     {
         QStringList l;

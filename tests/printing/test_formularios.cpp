@@ -247,7 +247,7 @@ TEST_F(Formularios, GeneralDataPageOfAPersonWithSpouseAndBank)
     EXPECT_EQ(doc.value(1, QStringLiteral("lblsolicitantemujer")), QStringLiteral("X"));
     EXPECT_EQ(doc.value(1, QStringLiteral("lblsolicitantevaron")), QString());
     EXPECT_EQ(doc.value(1, QStringLiteral("lblfechanac")), QStringLiteral("05/03/1970"));
-    EXPECT_EQ(doc.value(1, QStringLiteral("txtSOLcodent")), QStringLiteral("1    0    3    0    0    0    0    0    1"));
+    EXPECT_EQ(doc.value(1, QStringLiteral("txtSOLcodent")), QStringLiteral("1    0    3    0    1    0    0    0    1"));
     EXPECT_EQ(doc.value(1, QStringLiteral("txtSolDirecc")), QStringLiteral("C/ MAYOR, 1"));
     EXPECT_EQ(doc.value(1, QStringLiteral("txtsolcodpos")), QStringLiteral("0    3    0    1    0"));
     EXPECT_EQ(doc.value(1, QStringLiteral("txtsolcodprv")), QStringLiteral("0    3"));

@@ -8,7 +8,7 @@ namespace {
 const TableColumns kTables[] = {
     {"D00REM",
      {"Id", "FREMCODIGO", "FREMCODENT", "FREMFECEMI", "FREMCODUSU", "FREMINTER", "FREMIMPORT", "Usuario",
-      "Fecha_Modificacion", "Bloqueo"}},
+      "Fecha_Modificacion", "Bloqueo", "FREMESPECI"}},
     {"D00RES", {"Id", "Usuario", "Fecha_Modificacion", "Bloqueo"}},
     {"D00HLC", {"Id", "FHLCCIFNIF", "FHLCCODDOC", "Usuario", "Fecha_Modificacion", "Bloqueo"}},
     {"M00NEN", {"FNENCODIGO", "FNENNOMBRE", "FNENCIF"}},
@@ -43,4 +43,12 @@ TEST(RemittanceSchema, CollaboratingOfficesBelongToKnownEntitiesAndProvinces)
                            {QString::fromLatin1(restricted)})
                       .toInt(),
                   1);
+}
+
+TEST(RemittanceSchema, ARemittanceIsNormalUnlessMarkedSpecial)
+{
+    TestDb t;
+    t.exec(QStringLiteral("INSERT INTO D00REM (Id, FREMCODIGO) VALUES (1, 1)"));
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT FREMESPECI FROM D00REM")).toInt(), 0);
+    EXPECT_FALSE(t.scalar(QStringLiteral("SELECT FREMESPECI FROM D00REM")).isNull());
 }

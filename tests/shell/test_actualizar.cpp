@@ -554,6 +554,11 @@ const QMap<int, std::function<void(TestDb&)>>& nivelAnterior()
                                    "CTR", "DAP", "CTA", "R38", "TSU", "TSF", "AUT"})
                  t.exec(QStringLiteral("DROP INDEX D00%1_Solicitud").arg(QLatin1String(c)));
          }},
+        {8,
+         [](TestDb& t) {
+             t.exec(QStringLiteral("ALTER TABLE D00REM DROP COLUMN FREMESPECI"));
+             t.exec(QStringLiteral("DROP INDEX D00HLC_CifNif"));
+         }},
     };
     return mapa;
 }
@@ -691,6 +696,25 @@ TEST(ActualizarPropia, TrueLivestockFlagsStoredAsMinusOneBecomeOne)
     ASSERT_TRUE(u.run()) << u.prompter.texts().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(valoresDe(1), QStringList(marcas.size(), QStringLiteral("i:1")));
     EXPECT_EQ(valoresDe(2), otros);
+}
+
+TEST(ActualizarPropia, RemittancesRecordedBeforeTheSpecialMarkAreNormal)
+{
+    Upgrade u(QStringLiteral("1450"));
+    aNivel(u.t, 7);
+    ASSERT_FALSE(u.t.db().columns(QStringLiteral("D00REM")).contains(QStringLiteral("FREMESPECI"), Qt::CaseInsensitive));
+    u.t.exec(QStringLiteral("INSERT INTO D00REM (Id, FREMCODIGO, FREMCODENT) VALUES (1, 7, '103010001'), "
+                            "(2, 8, '103010001')"));
+    ASSERT_TRUE(u.run()) << u.prompter.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(rows(u.t.db(), QStringLiteral("SELECT FREMCODIGO, FREMESPECI FROM D00REM ORDER BY Id")),
+              QStringList({QStringLiteral("i:7|i:0"), QStringLiteral("i:8|i:0")}));
+    // A database that has the column keeps its marks when the step runs again.
+    u.t.exec(QStringLiteral("UPDATE D00REM SET FREMESPECI = 1 WHERE Id = 2"));
+    u.t.exec(QStringLiteral("UPDATE M00NIV SET FNIVNIVEL = 7"));
+    ASSERT_TRUE(u.run()) << u.prompter.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(rows(u.t.db(), QStringLiteral("SELECT FREMCODIGO, FREMESPECI FROM D00REM ORDER BY Id")),
+              QStringList({QStringLiteral("i:7|i:0"), QStringLiteral("i:8|i:1")}));
+    EXPECT_EQ(NivelPropioBD(u.t.db()), NivelPropioPrograma());
 }
 
 TEST(ActualizarPropia, RepeatedLivestockLineNumbersTakeTheNextOneAndEachLineKeepsItsData)

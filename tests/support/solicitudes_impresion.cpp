@@ -37,7 +37,8 @@ Solicitantes::DatosSolicitante OficinaImpresion::persona()
     d.sucursal = QStringLiteral("0002");
     d.digitoControl = QStringLiteral("05");
     d.cuenta = QStringLiteral("0000000001");
-    d.entidadFija = QStringLiteral("103000001");
+    // A receiving office of an entity the remittance's checks know.
+    d.entidadFija = QStringLiteral("103010001");
     d.numeroExpediente = QStringLiteral("4711");
     d.fechaNacimiento = QStringLiteral("05/03/1970");
     d.nifConyuge = QStringLiteral("00000000T");
@@ -97,7 +98,7 @@ OficinaImpresion::OficinaImpresion()
     datos.setPrompter(&prompter);
     datos.setSleeper([](int) {});
     datos.setClock([] { return QDateTime(kHoy, QTime(10, 0)); });
-    contexto.codigoEntidad = QStringLiteral("103000001");
+    contexto.codigoEntidad = QStringLiteral("103010001");
     contexto.incidencias = t.folder() + QStringLiteral("/Incidencias.mdb");
     EXPECT_TRUE(QFile::copy(QStringLiteral(SURCANO_SHARE_DIR "/Incidencias.mdb"), contexto.incidencias));
     QFile::setPermissions(contexto.incidencias, QFile::ReadOwner | QFile::WriteOwner);
@@ -297,7 +298,8 @@ bool OficinaImpresion::GuardaParcela(cClaseDatosADO& datos, Prompter& prompter, 
     return Declaracion::GuardarParcela(datos, prompter, ventanas, d, hoy).guardado;
 }
 
-void OficinaImpresion::paginas(const QString& cifNif, int solicitud, const QMap<QString, int>& conteos)
+void OficinaImpresion::paginas(const QString& cifNif, int solicitud, const QMap<QString, int>& conteos,
+                               const QString& provincia)
 {
     Error e;
     ASSERT_TRUE(datos.LeerFila(QStringLiteral("D00IMP"), QStringLiteral("FIMPCIFNIF=? AND FIMPCODSOL=?"),
@@ -308,6 +310,7 @@ void OficinaImpresion::paginas(const QString& cifNif, int solicitud, const QMap<
         total += it.value();
     }
     datos.Campo(QStringLiteral("D00IMP"), QStringLiteral("FIMPTOTIMP"), total);
+    if (!provincia.isEmpty()) datos.Campo(QStringLiteral("D00IMP"), QStringLiteral("FIMPPRODEC"), provincia);
     ASSERT_FALSE(datos.Actualizar(QStringLiteral("D00IMP"), true));
 }
 

@@ -43,8 +43,9 @@ public:
     bool guardaDerecho(const QString& cifNif, int numero, int tipo, bool justificaSuperficie, double importe);
     // The entitlement options A.1-B.3 of a stored applicant, as the options tab saves them.
     bool guardaOpciones(const QString& cifNif, const Solicitantes::OpcionesDerechos& opciones);
-    // The page counts of D00IMP and their total, as the print preparation stores them.
-    void paginas(const QString& cifNif, int solicitud, const QMap<QString, int>& conteos);
+    // The page counts of D00IMP and their total, as the print preparation stores them (with the province of the
+    // declaration when given).
+    void paginas(const QString& cifNif, int solicitud, const QMap<QString, int>& conteos, const QString& provincia = {});
     // An enclosure of the applicant's SIGPAC tab, as that tab saves it.
     bool guardaRecinto(const QString& cifNif, Solicitantes::Recinto r);
     static Solicitantes::Recinto recinto(int poligono, int parcela, int recinto, double superficie);

@@ -7,6 +7,8 @@
 #include <QVBoxLayout>
 
 #include "applications/comprobacion_solicitud.h"
+#include "applications/entradas_solicitudes.h"
+#include "shell/session/entry_points.h"
 #include "shell/text/interaction.h"
 #include "shell/ui/edit_fields.h"
 #include "shell/ui/formularios.h"
@@ -127,4 +129,24 @@ void frmAlegaciones::reject()
     if (!puedeSalir()) return;
     Funciones::GuardaPosicionFormulario(this);
     QDialog::reject();
+}
+
+void Solicitudes::RegistraVentanaAlegaciones()
+{
+    EntryPoints::add(kFrmAlegaciones, EntryPoints::caption(kFrmAlegaciones), [](EntryCall& c) {
+        frmAlegaciones d(&c.prompter, qobject_cast<QWidget*>(c.ventana));
+        const auto texto = [&](const char* nombre) { return c.propiedades.value(QLatin1String(nombre)).toString(); };
+        const auto marca = [&](const char* nombre) { return c.propiedades.value(QLatin1String(nombre)).toBool(); };
+        d.LetAlegacionesPAC = texto("LetAlegacionesPAC");
+        d.LetAlegacionesIC = texto("LetAlegacionesIC");
+        d.LetAlegacionesAMB = texto("LetAlegacionesAMB");
+        d.LetEditarPAC = marca("LetEditarPAC");
+        d.LetEditarIC = marca("LetEditarIC");
+        d.LetEditarAMB = marca("LetEditarAMB");
+        d.exec();
+        c.propiedades.insert(QStringLiteral("GetAlegacionesPAC"), d.GetAlegacionesPAC());
+        c.propiedades.insert(QStringLiteral("GetAlegacionesIC"), d.GetAlegacionesIC());
+        c.propiedades.insert(QStringLiteral("GetAlegacionesAMB"), d.GetAlegacionesAMB());
+        return true;
+    });
 }

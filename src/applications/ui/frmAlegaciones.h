@@ -52,3 +52,10 @@ private:
     bool cargado_ = false;
     bool modificado_ = false;
 };
+
+namespace Solicitudes {
+
+// The dialog as the entry kFrmAlegaciones of the registry, so that other subsystems open it by name.
+void RegistraVentanaAlegaciones();
+
+}  // namespace Solicitudes

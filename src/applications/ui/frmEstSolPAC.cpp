@@ -67,11 +67,7 @@ frmEstSolPAC::frmEstSolPAC(cClaseDatosADO& datos, Prompter* prompter, ReportSink
     prompter_ = prompter ? prompter : prompterPropio_.get();
     if (!informes) informesPropios_ = std::make_unique<WindowReportSink>(this);
     informes_ = informes ? informes : informesPropios_.get();
-    busca = [this](const QString& origen) {
-        frmQuikFind::Busca(this, origen, datos_, prompter_);
-        if (!Funciones::HayResultadoBusqueda()) return QString();
-        return Funciones::oResultadoBusqueda().value(QStringLiteral("CIF/NIF")).toString();
-    };
+    busca = [this](const QString& origen) { return BuscaCifNif(this, datos_, prompter_, origen); };
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     setObjectName(QStringLiteral("frmEstSolPAC"));

@@ -9,6 +9,7 @@
 #include "incidences/trocear.h"
 #include "incidences/ui/frmConsultaDiagnostico.h"
 #include "incidences/ui/frmEliminarValidacion.h"
+#include "incidences/ui/frmIncidencias.h"
 #include "incidences/ui/frmImportarDiagnostico.h"
 #include "incidences/ui/frmTrocear.h"
 #include "incidences/validaciones.h"
@@ -53,6 +54,12 @@ void EliminaDiagnostico(cClaseDatosADO& datos, Prompter& prompter, QWidget* padr
     if (!numVal) return;
     frmEliminarValidacion v(datos, &prompter, padre);
     v.LetNumVal(QString::number(*numVal));
+    v.exec();
+}
+
+void FichasIncidencias(cClaseDatosADO& datos, Prompter& prompter, QWidget* padre)
+{
+    frmIncidencias v(datos, &prompter, padre);
     v.exec();
 }
 

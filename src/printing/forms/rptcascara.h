@@ -1,6 +1,7 @@
 #pragma once
 
 #include "printing/forms/formulario_parcelas.h"
+#include "printing/paginacion.h"
 
 namespace Impresion {
 
@@ -10,7 +11,7 @@ class rptCascara : public FormularioParcelas {
 public:
     explicit rptCascara(cClaseDatosADO& datos);
 
-    static constexpr int kLineas = 9;
+    static constexpr int kLineas = LineasHojaParcelas(3);
 
 protected:
     QString campoPaginas() const override { return QStringLiteral("fImpNCAS"); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "printing/forms/formulario_oficial.h"
+#include "printing/paginacion.h"
 
 namespace Impresion {
 
@@ -10,7 +11,7 @@ class rptCER : public FormularioOficial {
 public:
     explicit rptCER(cClaseDatosADO& datos);
 
-    static constexpr int kLineas = 5;
+    static constexpr int kLineas = kMantenimientosHoja;
 
 protected:
     QString consulta() const override { return QStringLiteral("[Consulta linea parcelas CER]"); }

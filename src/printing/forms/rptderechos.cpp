@@ -120,7 +120,7 @@ void rptDERDE::asigna(const PropiedadesFormulario& p)
 
 QString rptDERDE::consulta() const
 {
-    return LetDerB3 ? QStringLiteral("[Derechos B3]") : QStringLiteral("[Mantenimiento de Derechos 2]");
+    return ConsultaDERDE(LetDerB3);
 }
 
 void rptDERDE::columna(int lado, int fila)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "printing/forms/formulario_oficial.h"
+#include "printing/paginacion.h"
 
 namespace Impresion {
 
@@ -36,7 +37,7 @@ public:
 
     void asigna(const PropiedadesFormulario& p) override;
 
-    static constexpr int kLineas = 32;
+    static constexpr int kLineas = kDerechosHoja / 2;
     // The type's letter: 1 "R", 2 "N", 3 "E", any other nothing.
     static QString LetraTipo(const QVariant& tipo);
 

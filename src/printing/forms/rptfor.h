@@ -1,6 +1,7 @@
 #pragma once
 
 #include "printing/forms/formulario_parcelas.h"
+#include "printing/paginacion.h"
 
 namespace Impresion {
 
@@ -11,7 +12,7 @@ class rptFOR2080 : public FormularioParcelas {
 public:
     explicit rptFOR2080(cClaseDatosADO& datos);
 
-    static constexpr int kLineas = 10;
+    static constexpr int kLineas = LineasHojaParcelas(4);
 
 protected:
     rptFOR2080(const QString& nombre, cClaseDatosADO& datos, int impreso, const QString& codigo, const QString& titulo,

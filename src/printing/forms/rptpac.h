@@ -1,6 +1,7 @@
 #pragma once
 
 #include "printing/forms/formulario_parcelas.h"
+#include "printing/paginacion.h"
 
 namespace Impresion {
 
@@ -11,7 +12,7 @@ class rptPAC : public FormularioParcelas {
 public:
     explicit rptPAC(cClaseDatosADO& datos);
 
-    static constexpr int kLineas = 11;
+    static constexpr int kLineas = LineasHojaParcelas(1);
     // The declared pasture coefficient: the leading numbers of the two printed coefficients (a point as the
     // decimal separator, none counting 0) multiplied, over 100, rounded half up to 2 decimals, with no trailing
     // zeros.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "printing/forms/formulario_parcelas.h"
+#include "printing/paginacion.h"
 
 namespace Impresion {
 
@@ -12,7 +13,7 @@ class rptREM : public FormularioParcelas {
 public:
     explicit rptREM(cClaseDatosADO& datos);
 
-    static constexpr int kLineas = 9;
+    static constexpr int kLineas = LineasHojaParcelas(7);
 
 protected:
     QString campoPaginas() const override { return QStringLiteral("fImpNREM"); }

@@ -111,6 +111,7 @@ public:
     void setClock(std::function<QDateTime()> clock) { clock_ = std::move(clock); }
     // Today by that clock: the date of the forms and of the closing.
     QDate hoy() const { return now().date(); }
+    QDateTime ahora() const { return now(); }
     void setSleeper(std::function<void(int ms)> sleeper) { sleeper_ = std::move(sleeper); }
     void setCounter(std::shared_ptr<RowCounter> counter) { counter_ = std::move(counter); }
     void setPrompter(Prompter* prompter) { prompter_ = prompter; }

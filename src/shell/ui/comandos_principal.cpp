@@ -13,8 +13,17 @@
 #include "admin/ui/frmResponsable.h"
 #include "admin/ui/frmUsuarios.h"
 #include "applications/ui/frmSolicitudes.h"
+#include "import/ui/frmImportar.h"
+#include "import/ui/frmImportarporPuesto.h"
+#include "import/ui/frmImportarporSolicitud.h"
+#include "import/ui/frmImportarSolicitudesPAC.h"
 #include "declaration/ui/frmConsultasSigpac.h"
 #include "incidences/ui/comandos_incidencias.h"
+#include "incidences/ui/frmImportarFechaIncidencias.h"
+#include "incidences/ui/frmImportarNumeroFechaPAC.h"
+#include "remittance/ui/frmCertificadoEnvioFicha.h"
+#include "remittance/ui/frmExportarDatosGeograficos.h"
+#include "remittance/ui/frmRemesarPAC.h"
 #include "shell/db/cclasedatosdao.h"
 #include "shell/db/funciones_bdincidencias.h"
 #include "shell/ui/window_prompter.h"
@@ -34,6 +43,12 @@
 #include "validation/ui/frmErrorGlobal.h"
 
 namespace {
+
+// After an import the applicant register reads its list again when next shown.
+void refrescaSolicitantes(frmPrincipal& w)
+{
+    frmSolicitantes::Ventana(*w.contexto().datos, &w)->RefrescaGrid = true;
+}
 
 // The backup window, only while the user is alone in the network; the mark is given up when it closes. A run
 // closes the database: the user then locates it and logs on again.
@@ -88,6 +103,14 @@ void erroresGlobales(frmPrincipal& w, BasesAbiertas& b,
     v.exec();
 }
 
+// The remittance window, normal or of incomplete applications.
+void remesar(frmPrincipal& w, bool especial)
+{
+    frmRemesarPAC v(*w.contexto().datos, Sesion, nullptr, nullptr, &w);
+    v.Especial = especial;
+    v.exec();
+}
+
 }  // namespace
 
 QHash<QString, ComandoPrincipal>& comandosPrincipal()
@@ -113,29 +136,74 @@ QHash<QString, ComandoPrincipal>& comandosPrincipal()
         {QStringLiteral("ID_Imprimir"), nullptr},                   // frmImprimirPac
         {QStringLiteral("ID_ImprimirCertificadoPresentacion"), nullptr},  // frmImprimirCertificado
         {QStringLiteral("ID_CertificadoPresentacionFicha"), nullptr},     // frmImprimirFicha
-        {QStringLiteral("ID_RemesarDeclaraciones"), nullptr},       // frmRemesarPAC, Especial = false
-        {QStringLiteral("ID_RemesaEspecial"), nullptr},             // frmRemesarPAC, Especial = true
-        {QStringLiteral("ID_Certificadoenvio"), nullptr},           // frmCertificadoEnvioRemesa
-        {QStringLiteral("ID_CertificadoDeEnvioFicha"), nullptr},    // frmCertificadoEnvioFicha
-        {QStringLiteral("ID_ExportacionDatos"), nullptr},           // frmExportarDatosGeograficos
+        {QStringLiteral("ID_RemesarDeclaraciones"), [](W& w, B&) { remesar(w, false); }},
+        {QStringLiteral("ID_RemesaEspecial"), [](W& w, B&) { remesar(w, true); }},
+        {QStringLiteral("ID_Certificadoenvio"),
+         [](W& w, B&) {
+             frmCertificadoEnvioRemesa v(*w.contexto().datos, nullptr, nullptr, &w);
+             v.exec();
+         }},
+        {QStringLiteral("ID_CertificadoDeEnvioFicha"),
+         [](W& w, B&) {
+             frmCertificadoEnvioFicha v(*w.contexto().datos, nullptr, nullptr, &w);
+             v.exec();
+         }},
+        {QStringLiteral("ID_ExportacionDatos"),
+         [](W& w, B&) {
+             frmExportarDatosGeograficos v(*w.contexto().datos, nullptr, &w);
+             v.exec();
+         }},
         {QStringLiteral("ID_RemesarIncidencias"), nullptr},         // frmRemesarIncidencias
         {QStringLiteral("ID_DeclaracionesPendientes"), [](W& w, B&) { w.ListadoPendientes(QStringLiteral("1")); }},
         {QStringLiteral("ID_DeclaracionesIncompletas"), [](W& w, B&) { w.ListadoPendientes(QStringLiteral("2")); }},
         {QStringLiteral("ID_DeclaracionesPendientesComplementar"),
          [](W& w, B&) { w.ListadoPendientes(QStringLiteral("3")); }},
-        {QStringLiteral("ID_ImportarSolicitudes"), nullptr},        // frmImportarSolicitudesPAC, "TODAS"
+        {QStringLiteral("ID_ImportarSolicitudes"),
+         [](W& w, B&) {
+             frmImportarSolicitudesPAC v(*w.contexto().datos, nullptr, &w);
+             v.exec();
+             if (v.Importado()) refrescaSolicitantes(w);
+         }},
         {QStringLiteral("ID_ImportarSolicitudesRemesa"), nullptr},  // frmImportarSolicitudesPAC, "REM"
-        {QStringLiteral("ID_Importar"), nullptr},                   // frmImportar
-        {QStringLiteral("ID_Importarporpuesto"), nullptr},          // frmImportarporPuesto
-        {QStringLiteral("ID_Importarporsolicitud"), nullptr},       // frmImportarporSolicitud
-        {QStringLiteral("ID_ImportarNumexpte"), nullptr},           // frmImportarNumeroFechaPAC
+        {QStringLiteral("ID_Importar"),
+         [](W& w, B&) {
+             frmImportar v(*w.contexto().datos, nullptr, &w);
+             v.exec();
+             if (v.Importado()) refrescaSolicitantes(w);
+         }},
+        {QStringLiteral("ID_Importarporpuesto"),
+         [](W& w, B&) {
+             frmImportarporPuesto v(*w.contexto().datos, nullptr, &w);
+             v.exec();
+             refrescaSolicitantes(w);
+         }},
+        {QStringLiteral("ID_Importarporsolicitud"),
+         [](W& w, B&) {
+             frmImportarporSolicitud v(*w.contexto().datos, nullptr, &w);
+             v.exec();
+             refrescaSolicitantes(w);
+         }},
+        {QStringLiteral("ID_ImportarNumexpte"),
+         [](W& w, B&) {
+             QApplication::setOverrideCursor(Qt::WaitCursor);
+             frmImportarNumeroFechaPAC v(*w.contexto().datos, nullptr, nullptr, &w);
+             QApplication::restoreOverrideCursor();
+             v.exec();
+         }},
         {QStringLiteral("ID_Integridad"), [](W& w, B&) { w.IntegridadSolicitudes(); }},
         {QStringLiteral("ID_IntegridadParcelas"), [](W& w, B&) { w.IntegridadParcelas(); }},
 
         // Incidences: the sheets need an imported diagnostic (W::HayIncidenciasCargadas).
-        {QStringLiteral("ID_FichasDeIncidencias"), nullptr},       // frmIncidencias
+        {QStringLiteral("ID_FichasDeIncidencias"),
+         [](W& w, B&) {
+             if (w.HayIncidenciasCargadas()) Incidencias::FichasIncidencias(*w.contexto().datos, w.avisos(), &w);
+         }},
         {QStringLiteral("ID_ImportarFichas"), nullptr},            // frmImportarIncidencias
-        {QStringLiteral("ID_ImportarFechaIncidencias"), nullptr},  // frmImportarFechaIncidencias
+        {QStringLiteral("ID_ImportarFechaIncidencias"),
+         [](W& w, B&) {
+             frmImportarFechaIncidencias v(*w.contexto().datos, nullptr, nullptr, &w);
+             v.exec();
+         }},
         {QStringLiteral("ID_ConsultaDiagnostico"),
          [](W& w, B&) { Incidencias::ConsultaDiagnostico(*w.contexto().datos, w.avisos(), &w); }},
         {QStringLiteral("ID_ImportarDiagnostico"),

@@ -209,3 +209,10 @@ void frmQuikFind::Elige(int fila)
         Funciones::oResultadoBusqueda().add(grdFilas->model()->columns()[c].key, grdFilas->model()->value(fila, c));
     accept();
 }
+
+QString BuscaCifNif(QWidget* parent, cClaseDatosADO& datos, Prompter* prompter, const QString& origen)
+{
+    frmQuikFind::Busca(parent, origen, datos, prompter);
+    if (!Funciones::HayResultadoBusqueda()) return QString();
+    return Funciones::oResultadoBusqueda().value(QStringLiteral("CIF/NIF")).toString();
+}

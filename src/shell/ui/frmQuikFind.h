@@ -49,3 +49,6 @@ private:
     QList<Busqueda::ColumnaResultado> campos_;  // offered, in combo order
     RowList filas_;
 };
+
+// The search window over the caller's query, shown modally: the "CIF/NIF" of the row chosen, empty when none was.
+QString BuscaCifNif(QWidget* parent, cClaseDatosADO& datos, Prompter* prompter, const QString& origen);

@@ -8,12 +8,19 @@
 
 namespace Funciones {
 
+QList<int> FilasEnOrden(const DataGrid* grid)
+{
+    QList<int> orden;
+    if (!grid) return orden;
+    for (QModelIndex i = grid->model()->firstDataIndex(); i.isValid(); i = grid->view()->indexBelow(i))
+        if (grid->model()->dataRow(i) >= 0) orden << grid->model()->dataRow(i);
+    return orden;
+}
+
 bool MueveFilaGrid(DataGrid* grid, const QString& herramienta)
 {
     if (!grid) return false;
-    QList<int> orden;
-    for (QModelIndex i = grid->model()->firstDataIndex(); i.isValid(); i = grid->view()->indexBelow(i))
-        if (grid->model()->dataRow(i) >= 0) orden << grid->model()->dataRow(i);
+    const QList<int> orden = FilasEnOrden(grid);
     const int destino =
         MoverRegistro(herramienta, static_cast<int>(orden.indexOf(grid->currentRow())), static_cast<int>(orden.size()));
     if (destino < 0) return false;

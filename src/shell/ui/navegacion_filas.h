@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QString>
 
 class DataGrid;
@@ -8,6 +9,9 @@ class QAction;
 class QWidget;
 
 namespace Funciones {
+
+// The grid's data rows in the order it shows them (grouped and sorted).
+QList<int> FilasEnOrden(const DataGrid* grid);
 
 // Runs a row tool (first, previous, next, last and their menu entries) on a grid, following the rows as the grid
 // shows them (grouped and sorted); previous and next of a grid without a current row go to the first. False for a

@@ -1,6 +1,7 @@
 #include "shell/ui/registro_entradas.h"
 
 #include "applications/entradas_solicitudes.h"
+#include "applications/ui/frmAlegaciones.h"
 #include "applications/ui/importa_delimitador_ventana.h"
 #include "declaration/entradas_declaracion.h"
 #include "declaration/ui/frmDatosForestacion.h"
@@ -110,6 +111,7 @@ void RegistraEntradasPrograma()
     RegistraConsultasYCalculadoras();
     // Windows built since.
     Solicitudes::RegistraImportaDelimitador();
+    Solicitudes::RegistraVentanaAlegaciones();
     Declaracion::RegistraDatosForestacion();
     Declaracion::RegistraVentanas();
     Declaracion::RegistraVentanaDOS();

@@ -174,6 +174,15 @@ Error indicesDeRemesa(Contexto& c)
     return {};
 }
 
+// The mark of a remittance of incomplete applications (false for every remittance recorded before it), and the index
+// through which a remittance rebuilds each applicant's history of delivered documents.
+Error remesaEspecial(Contexto& c)
+{
+    if (Error e = c.añadeColumna(QStringLiteral("D00REM"), QStringLiteral("FREMESPECI"), QStringLiteral("INTEGER DEFAULT 0")))
+        return e;
+    return c.creaIndice(QStringLiteral("D00HLC_CifNif"), QStringLiteral("CREATE INDEX D00HLC_CifNif ON D00HLC (FHLCCIFNIF)"));
+}
+
 }  // namespace
 
 const QList<PasoPropio>& PasosPropios()
@@ -186,6 +195,7 @@ const QList<PasoPropio>& PasosPropios()
         {5, variedadesCero},
         {6, otrasComunidades},
         {7, indicesDeRemesa},
+        {8, remesaEspecial},
     };
     return lista;
 }

@@ -206,7 +206,10 @@ TEST_F(PrincipalTest, EveryToolIsAnswered)
     for (const char* ventana : {"frmComarcas", "frmMunicipios", "frmProductos", "frmVariedades", "frmRazas", "frmBancos",
                                 "frmImportes"})
         EXPECT_TRUE(modales.contains(QLatin1String(ventana))) << ventana;
-    EXPECT_TRUE(prompter.texts().contains(QStringLiteral("La opción «Certificado de envio de ficha» no está disponible en esta versión del programa.")));
+    EXPECT_TRUE(prompter.texts().contains(QStringLiteral("La opción «Certificado de presentacion de ficha» no está disponible en esta versión del programa.")));
+    for (const char* ventana : {"frmCertificadoEnvioRemesa", "frmCertificadoEnvioFicha", "frmImportarNumeroFechaPAC",
+                                "frmImportarFechaIncidencias"})
+        EXPECT_TRUE(modales.contains(QLatin1String(ventana))) << ventana;
     EXPECT_TRUE(modales.contains(QStringLiteral("frmAcerca")));
     ASSERT_NE(w->ventanaAyuda(), nullptr);
     EXPECT_EQ(w->ventanaAyuda()->txtAyuda->source(), frmAyuda::contenido());

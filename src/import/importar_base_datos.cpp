@@ -1,0 +1,436 @@
+#include "import/importar_base_datos.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+
+#include "shell/db/cclasedatosado.h"
+#include "shell/session/funciones_sesion.h"
+#include "shell/text/interaction.h"
+
+namespace Importar {
+
+namespace {
+
+const QString kProcImportarBD = QStringLiteral("ImportarBaseDatos");
+
+// Families fixed by the code of the table; every other listed table is a per-number table.
+FamiliaTabla familiaTablaImportada(const QString& codigo, QStringList& clave)
+{
+    static const QStringList unaFila = {QStringLiteral("SOL"), QStringLiteral("BSO"), QStringLiteral("CBN"),
+                                        QStringLiteral("CNL"), QStringLiteral("DPE"), QStringLiteral("NOT")};
+    // Applicant rows with a key of their own; the document history by its document code, so that every delivered
+    // document arrives.
+    static const QHash<QString, QStringList> claves = {
+        {QStringLiteral("CRO"), {QStringLiteral("NUMIDE")}},
+        {QStringLiteral("EXP"), {QStringLiteral("CODEXP"), QStringLiteral("NUMORD")}},
+        {QStringLiteral("PCA"),
+         {QStringLiteral("CODPRV"), QStringLiteral("CODMUN"), QStringLiteral("POLIGO"), QStringLiteral("PARCE"),
+          QStringLiteral("RECINT")}},
+        {QStringLiteral("BAJ"), {QStringLiteral("NUMCOM")}},
+        {QStringLiteral("TRA"), {QStringLiteral("NUMCOM")}},
+        {QStringLiteral("BAC"), {QStringLiteral("NUMCOM"), QStringLiteral("NUMORD")}},
+        {QStringLiteral("TRC"), {QStringLiteral("NUMCOM"), QStringLiteral("NUMORD")}},
+        {QStringLiteral("TRE"), {QStringLiteral("NUMCOM"), QStringLiteral("NUMORD")}},
+        {QStringLiteral("DER"), {QStringLiteral("ID")}},
+        {QStringLiteral("DAX"), {QStringLiteral("ID")}},
+        {QStringLiteral("HLC"), {QStringLiteral("CODDOC")}},
+    };
+    clave.clear();
+    if (codigo == QLatin1String("REM") || codigo == QLatin1String("RES")) return FamiliaTabla::NoCopiada;
+    if (unaFila.contains(codigo)) return FamiliaTabla::Solicitante;
+    const auto it = claves.constFind(codigo);
+    if (it != claves.constEnd()) {
+        for (const QString& c : *it) clave << QLatin1Char('F') + codigo + c;
+        return FamiliaTabla::Clave;
+    }
+    return FamiliaTabla::Numero;
+}
+
+bool esNumero(const QVariant& v, int n) { return !v.isNull() && v.toLongLong() == n; }
+
+int indiceColumna(const QStringList& columnas, const QString& nombre)
+{
+    for (int i = 0; i < columnas.size(); ++i)
+        if (columnas[i].compare(nombre, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+// Source tables read once for the run: the rows of the chosen applicants, by CIF/NIF.
+struct TablaLeida {
+    QStringList columnas;
+    QList<QVariantList> filas;
+    QHash<QString, QList<int>> porCif;
+};
+
+class LectorPrecargado : public LectorOrigen {
+public:
+    explicit LectorPrecargado(DataAccess& origen) : origen_(origen) {}
+
+    Error lee(const QList<TablaImportada>& tablas, const QStringList& cifs)
+    {
+        for (const TablaImportada& t : tablas) {
+            if (t.familia == FamiliaTabla::NoCopiada || leidas_.contains(t.tabla)) continue;
+            TablaLeida& leida = leidas_[t.tabla];
+            const QString cif = t.columnaCif();
+            if (!origen_.Conexion().columns(t.tabla).contains(cif, Qt::CaseInsensitive)) continue;
+            // In pieces, so that no statement takes more values than SQLite allows.
+            constexpr int kTrozo = 500;
+            for (int desde = 0; desde < cifs.size(); desde += kTrozo) {
+                const QStringList trozo = cifs.mid(desde, kTrozo);
+                QVariantList valores;
+                for (const QString& c : trozo) valores << c;
+                QString marcas(trozo.size() * 2 - 1, QLatin1Char(','));
+                for (int i = 0; i < marcas.size(); i += 2) marcas[i] = QLatin1Char('?');
+                Error e;
+                const RowList lista = origen_.LeerLista(QStringLiteral("SELECT * FROM \"%1\" WHERE \"%2\" IN (%3) ORDER BY rowid")
+                                                            .arg(t.tabla, cif, marcas),
+                                                        valores, e);
+                if (e) return e;
+                if (leida.columnas.isEmpty()) leida.columnas = lista.columns();
+                const int ic = lista.columnIndex(cif);
+                for (const QVariantList& fila : lista.rows()) {
+                    leida.porCif[fila.value(ic).toString()].append(static_cast<int>(leida.filas.size()));
+                    leida.filas.append(fila);
+                }
+            }
+        }
+        return {};
+    }
+
+    Error filas(const TablaImportada& t, const QString& cifNif, int numero, bool incidencia, FilasOrigen& out) override
+    {
+        out = {};
+        const auto it = leidas_.constFind(t.tabla);
+        if (it != leidas_.constEnd()) {
+            out.columnas = it->columnas;
+            for (const int i : it->porCif.value(cifNif)) out.filas.append(it->filas.at(i));
+            return {};
+        }
+        // The work tables are read per candidate.
+        const QStringList columnas = origen_.Conexion().columns(t.tabla);
+        const QString cif = t.columnaCif(), num = t.columnaNumero(incidencia);
+        if (!columnas.contains(cif, Qt::CaseInsensitive) || !columnas.contains(num, Qt::CaseInsensitive)) return {};
+        Error e;
+        const RowList lista = origen_.LeerLista(
+            QStringLiteral("SELECT * FROM \"%1\" WHERE \"%2\" = ? AND \"%3\" = ? ORDER BY rowid").arg(t.tabla, cif, num),
+            {cifNif, numero}, e);
+        if (e) return e;
+        out.columnas = lista.columns();
+        out.filas = lista.rows();
+        return {};
+    }
+
+private:
+    DataAccess& origen_;
+    QHash<QString, TablaLeida> leidas_;
+};
+
+// A fresh row of the table from the source row: its empty row, then the source's values.
+void filaNuevaImportada(cClaseDatosADO& datos, const QString& tabla, const QStringList& columnas, const QVariantList& fila,
+               Error& e)
+{
+    if ((e = datos.InicializaTabla(tabla))) return;
+    CopiaCampos(datos, tabla, columnas, fila);
+}
+
+Error escribeFilaImportada(cClaseDatosADO& datos, const TablaImportada& t, const QString& condicion, const QVariantList& valores,
+                  const QStringList& columnas, const QVariantList& fila)
+{
+    Error e;
+    if (datos.LeerFila(t.tabla, condicion, valores, e)) {
+        CopiaCampos(datos, t.tabla, columnas, fila);
+        return datos.Actualizar(t.tabla, false);
+    }
+    if (e) return e;
+    filaNuevaImportada(datos, t.tabla, columnas, fila, e);
+    if (e) return e;
+    return datos.Nuevo(t.tabla, false, false);
+}
+
+Error copiaTabla(cClaseDatosADO& datos, const TablaImportada& t, const FilasOrigen& f, const QString& cifNif, int n,
+                 int m, bool incidencia)
+{
+    if (f.filas.isEmpty()) return {};
+    const QString cif = t.columnaCif();
+    switch (t.familia) {
+    case FamiliaTabla::NoCopiada:
+        return {};
+    case FamiliaTabla::Solicitante:
+        return escribeFilaImportada(datos, t, cif + QStringLiteral(" = ?"), {cifNif}, f.columnas, f.filas.first());
+    case FamiliaTabla::Clave: {
+        QList<int> posiciones;
+        QString condicion = cif + QStringLiteral(" = ?");
+        for (const QString& c : t.clave) {
+            const int p = indiceColumna(f.columnas, c);
+            if (p < 0) return {};
+            posiciones << p;
+            // IS: a key value the source left empty (Null) finds its like.
+            condicion += QStringLiteral(" AND ") + c + QStringLiteral(" IS ?");
+        }
+        for (const QVariantList& fila : f.filas) {
+            QVariantList valores{cifNif};
+            for (const int p : posiciones) valores << fila.value(p);
+            if (Error e = escribeFilaImportada(datos, t, condicion, valores, f.columnas, fila)) return e;
+        }
+        return {};
+    }
+    case FamiliaTabla::Numero: {
+        const QString num = t.columnaNumero(incidencia);
+        const int p = indiceColumna(f.columnas, num);
+        if (p < 0) return {};
+        for (const QVariantList& fila : f.filas) {
+            if (!esNumero(fila.value(p), n)) continue;
+            Error e;
+            filaNuevaImportada(datos, t.tabla, f.columnas, fila, e);
+            if (e) return e;
+            datos.Campo(t.tabla, num, m);
+            if ((e = datos.Nuevo(t.tabla, false, false))) return e;
+        }
+        return {};
+    }
+    }
+    return {};
+}
+
+bool deSuTipo(const TablaImportada& t, bool incidencia) { return incidencia ? t.incidencia : t.solicitud; }
+
+// The first number from n up, in steps of 100, that the applicant has not taken locally.
+int numeroLibre(cClaseDatosADO& datos, const QString& cifNif, int n, bool incidencia, Error& e)
+{
+    const QString sql = incidencia ? QStringLiteral("SELECT 1 FROM D00FIC WHERE FFICCIFNIF = ? AND FFICNUMERO = ?")
+                                   : QStringLiteral("SELECT 1 FROM D00DEC WHERE FDECCIFNIF = ? AND FDECCODSOL = ?");
+    int m = n;
+    for (;;) {
+        const RowList r = datos.LeerLista(sql, {cifNif, m}, e);
+        if (e || r.isEmpty()) return m;
+        m += 100;
+    }
+}
+
+bool existeFila(DataAccess& bd, const QString& sql, const QVariantList& valores, Error& e)
+{
+    return !bd.LeerLista(sql, valores, e).isEmpty();
+}
+
+}  // namespace
+
+QString TablaImportada::columnaNumero(bool incidencia) const
+{
+    if (codigo == QLatin1String("AIN")) return QStringLiteral("FAINNUMERO");
+    return QLatin1Char('F') + codigo + (incidencia ? QStringLiteral("NUMERO") : QStringLiteral("CODSOL"));
+}
+
+QList<TablaImportada> TablasTrabajo()
+{
+    QList<TablaImportada> out;
+    for (const char* c : {"REC", "REI", "REM", "RER"}) {
+        TablaImportada t;
+        t.codigo = QLatin1String(c);
+        t.tabla = QStringLiteral("T00") + t.codigo;
+        t.familia = FamiliaTabla::Numero;
+        t.solicitud = true;
+        out << t;
+    }
+    return out;
+}
+
+QList<TablaImportada> TablasImportacion(cClaseDatosADO& datos, TipoImportacionBD tipo, Error& error)
+{
+    static const QRegularExpression codigoValido(QStringLiteral("^[A-Za-z0-9]{3}$"));
+    QList<TablaImportada> out;
+    const RowList lista = datos.LeerLista(
+        QStringLiteral("SELECT FIMPTABLA, fImpSol, fImpInc FROM M00IMP ORDER BY upper(FIMPTABLA)"), error);
+    if (error) return {};
+    for (const QVariantList& fila : lista.rows()) {
+        TablaImportada t;
+        t.codigo = fila.value(0).toString().toUpper();
+        t.solicitud = fila.value(1).toInt() == 1;
+        t.incidencia = fila.value(2).toInt() == 1;
+        if (!codigoValido.match(t.codigo).hasMatch()) continue;  // only names of the program's tables
+        if (tipo == TipoImportacionBD::Solicitudes && !t.solicitud) continue;
+        if (tipo == TipoImportacionBD::Incidencias && !t.incidencia) continue;
+        if (tipo == TipoImportacionBD::Todas && !t.solicitud && !t.incidencia) continue;
+        t.tabla = QStringLiteral("D00") + t.codigo;
+        t.familia = familiaTablaImportada(t.codigo, t.clave);
+        out << t;
+    }
+    return out;
+}
+
+QString PreguntaBloqueado(const QString& cifNif, const QString& nombre)
+{
+    return QStringLiteral("El solicitante ") + cifNif + QLatin1Char(' ') + nombre +
+           QStringLiteral(" está actualmente bloqueado por otro usuario.\r\n¿Desea intentarlo de nuevo?");
+}
+
+bool BloqueaParaImportar(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, const QString& nombre,
+                         bool& bloqueado, Error& error)
+{
+    bloqueado = false;
+    error = {};
+    if (!existeFila(datos, QStringLiteral("SELECT 1 FROM D00SOL WHERE FSOLCIFNIF = ?"), {cifNif}, error)) return !error;
+    while (!Funciones::BloquearSolicitante(datos, prompter, cifNif, true)) {
+        if (prompter.ask(PreguntaBloqueado(cifNif, nombre), Buttons::RetryCancel, Answer::Retry, Icon::Question) !=
+            Answer::Retry)
+            return false;
+    }
+    bloqueado = true;
+    return true;
+}
+
+void CopiaCampos(DataAccess& datos, const QString& tabla, const QStringList& columnas, const QVariantList& fila)
+{
+    const bool de2 = tabla.compare(QLatin1String("D00DE2"), Qt::CaseInsensitive) == 0;
+    for (int i = 0; i < columnas.size(); ++i) {
+        const QString& c = columnas[i];
+        if (c.compare(QLatin1String("Id"), Qt::CaseInsensitive) == 0 ||
+            c.compare(QLatin1String("Fecha_Modificacion"), Qt::CaseInsensitive) == 0 ||
+            c.compare(QLatin1String("Usuario"), Qt::CaseInsensitive) == 0 ||
+            c.compare(QLatin1String("Bloqueo"), Qt::CaseInsensitive) == 0)
+            continue;
+        if (de2 && c.compare(QLatin1String("FDE2REMORI"), Qt::CaseInsensitive) == 0) continue;
+        datos.Campo(tabla, c, fila.value(i));
+        if (de2 && c.compare(QLatin1String("FDE2REMPAC"), Qt::CaseInsensitive) == 0)
+            datos.Campo(tabla, QStringLiteral("FDE2REMORI"), fila.value(i));
+    }
+}
+
+Error CopiaTablas(cClaseDatosADO& datos, const QList<TablaImportada>& tablas, LectorOrigen& lector,
+                  const QString& cifNif, const QString& nombre, int n, int m, bool incidencia, ProgressSink& barra,
+                  int& paso)
+{
+    for (const TablaImportada& t : tablas) {
+        if (deSuTipo(t, incidencia)) {
+            barra.setText(cifNif + QLatin1Char(' ') + nombre + QStringLiteral("   Importando ") + t.codigo +
+                          QStringLiteral(" ..."));
+            FilasOrigen f;
+            if (Error e = lector.filas(t, cifNif, n, incidencia, f)) return e;
+            if (Error e = copiaTabla(datos, t, f, cifNif, n, m, incidencia)) return e;
+        }
+        barra.setValue(++paso);
+    }
+    return {};
+}
+
+bool ImportarBaseDatos(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& barra,
+                       const QList<CandidatoBD>& candidatos, const QList<int>& seleccion, DataAccess& origen,
+                       TipoImportacionBD tipo)
+{
+    auto falla = [&](Error e) {
+        prompter.reportError(e.at(kModuloImportar, kProcImportarBD));
+        return false;
+    };
+    Error e;
+    const QList<TablaImportada> tablas = TablasImportacion(datos, tipo, e);
+    if (e) return falla(e);
+    const int porCandidato = static_cast<int>(tablas.size());
+    barra.setRange(0, static_cast<int>(seleccion.size()) * porCandidato);
+    int paso = 0;
+    barra.setValue(paso);
+
+    QStringList cifs;
+    QSet<QString> vistos;
+    for (const int k : seleccion) {
+        if (k < 1 || k > candidatos.size()) continue;
+        const QString& c = candidatos.at(k - 1).cifNif;
+        if (!vistos.contains(c)) {
+            vistos.insert(c);
+            cifs << c;
+        }
+    }
+    LectorPrecargado lector(origen);
+    if ((e = lector.lee(tablas, cifs))) return falla(e);
+    const QList<TablaImportada> trabajo = TablasTrabajo();
+
+    for (const int k : seleccion) {
+        const int siguientePaso = paso + porCandidato;
+        auto salta = [&] {
+            paso = siguientePaso;
+            barra.setValue(paso);
+        };
+        if (k < 1 || k > candidatos.size()) {
+            salta();
+            continue;
+        }
+        const CandidatoBD& c = candidatos.at(k - 1);
+        const bool incidencia = c.tipo != QLatin1String("S");
+        if ((incidencia && tipo == TipoImportacionBD::Solicitudes) || (!incidencia && tipo == TipoImportacionBD::Incidencias)) {
+            salta();
+            continue;
+        }
+        bool bloqueado = false;
+        if (!BloqueaParaImportar(datos, prompter, c.cifNif, c.solicitante, bloqueado, e)) {
+            if (e) return falla(e);
+            salta();
+            continue;
+        }
+        const auto desbloquea = [&] {
+            if (bloqueado) (void)Funciones::DesbloquearSolicitante(datos, c.cifNif);
+        };
+
+        // Asked with no transaction open: nobody waits on the database while the user answers.
+        bool borraCuenta = false;
+        if (c.existe) {
+            const bool local =
+                existeFila(datos, QStringLiteral("SELECT 1 FROM D00BSO WHERE FBSOCIFNIF = ?"), {c.cifNif}, e);
+            const bool enOrigen =
+                !e && local && existeFila(origen, QStringLiteral("SELECT 1 FROM D00BSO WHERE FBSOCIFNIF = ?"), {c.cifNif}, e);
+            if (e) {
+                desbloquea();
+                return falla(e);
+            }
+            if (local && !enOrigen) {
+                const Answer a = prompter.ask(
+                    QStringLiteral("El solicitante ") + c.solicitante + QStringLiteral(" tiene cuenta bancaria y la solicitud nº ") +
+                        QString::number(c.numero) +
+                        QStringLiteral(" que intenta importar carece de ella. Si decide importarlo el solicitante perderá "
+                                       "los datos de la cuenta bancaria.\r\n\r\n¿Desea realmente importar la solicitud?"),
+                    Buttons::YesNoCancel, Answer::No, Icon::Question);
+                if (a == Answer::Cancel) {
+                    desbloquea();
+                    prompter.message(kImportacionCancelada, Icon::Information);
+                    return false;
+                }
+                if (a != Answer::Yes) {
+                    desbloquea();
+                    salta();
+                    continue;
+                }
+                borraCuenta = true;
+            }
+        }
+
+        e = datos.EnTransaccion([&]() -> Error {
+            if (borraCuenta) {
+                if (Error x = datos.Ejecutar(QStringLiteral("DELETE FROM D00BSO WHERE FBSOCIFNIF = ?"), false, {c.cifNif}))
+                    return x;
+            }
+            Error x;
+            // Taken inside the transaction that writes it: another workstation cannot take it meanwhile.
+            const int m = numeroLibre(datos, c.cifNif, c.numero, incidencia, x);
+            if (x) return x;
+            if ((x = CopiaTablas(datos, tablas, lector, c.cifNif, c.solicitante, c.numero, m, incidencia, barra, paso)))
+                return x;
+            if (!incidencia) {
+                NullProgress sinPasos;
+                int ninguno = 0;
+                for (const TablaImportada& t : trabajo) {
+                    barra.setText(c.cifNif + QLatin1Char(' ') + c.solicitante + QStringLiteral("   Importando ") + t.codigo +
+                                  QStringLiteral(" ..."));
+                    if ((x = CopiaTablas(datos, {t}, lector, c.cifNif, c.solicitante, c.numero, m, false, sinPasos, ninguno)))
+                        return x;
+                }
+            }
+            return {};
+        });
+        desbloquea();
+        if (e) return falla(e);
+        salta();
+    }
+    barra.setText(QString());
+    prompter.message(kImportacionCompletada, Icon::Information);
+    return true;
+}
+
+}  // namespace Importar

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include "shell/text/error.h"
+
+class DataAccess;
+class Prompter;
+class ProgressSink;
+class cClaseDatosADO;
+
+// The import of applications and incidence sheets from another database of the program: the table rules shared by
+// the copy of a database, of a backup and of a workstation, and the engine that copies pre-loaded candidates.
+namespace Importar {
+
+// What a run copies: applications, incidence sheets or both.
+enum class TipoImportacionBD { Solicitudes, Incidencias, Todas };
+
+// One candidate of a pre-load, as the engine reads it.
+struct CandidatoBD {
+    QString cifNif;
+    QString solicitante;
+    int numero = 0;       // application or sheet number in the source
+    QString tipo;         // "S" application, any other an incidence sheet
+    bool existe = false;  // the bank-account question is asked only then
+};
+
+// How the rows of a listed table are matched and written.
+enum class FamiliaTabla {
+    NoCopiada,    // D00REM, D00RES
+    Solicitante,  // one row per applicant, replaced or inserted
+    Clave,        // applicant rows with a key of their own, each updated or inserted
+    Numero,       // rows of the number, inserted under the new number (the allegation lines too)
+};
+
+struct TablaImportada {
+    QString codigo;  // the three letters after "D00" ("T00" for the work tables)
+    QString tabla;
+    FamiliaTabla familia = FamiliaTabla::Numero;
+    QStringList clave;  // key columns of the Clave family, besides the CIF/NIF
+    bool solicitud = false, incidencia = false;  // fImpSol, fImpInc
+    QString columnaCif() const { return QLatin1Char('F') + codigo + QStringLiteral("CIFNIF"); }
+    // The number column for the kind: CODSOL for an application, NUMERO for a sheet; the allegation lines' is
+    // FAINNUMERO for both.
+    QString columnaNumero(bool incidencia) const;
+};
+
+// The work tables of an application's area summary, copied with applications after the listed tables.
+QList<TablaImportada> TablasTrabajo();
+
+// The local M00IMP rows for the kind, in the order of their codes.
+QList<TablaImportada> TablasImportacion(cClaseDatosADO& datos, TipoImportacionBD tipo, Error& error);
+
+inline const QString kImportacionCompletada = QStringLiteral("Proceso de importación se ha completado con éxito");
+inline const QString kImportacionCancelada = QStringLiteral("Proceso de importación cancelado por el usuario");
+inline const QString kModuloImportar = QStringLiteral("Importar");
+
+// The retry question of an applicant locked by another user.
+QString PreguntaBloqueado(const QString& cifNif, const QString& nombre);
+// Locks an existing applicant, asking again while another user holds him; false when the user cancels. An applicant
+// not in the local D00SOL is not locked (bloqueado false, result true).
+bool BloqueaParaImportar(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, const QString& nombre,
+                         bool& bloqueado, Error& error);
+
+// Copies the columns of a source row into the table's buffer, but Id, Fecha_Modificacion, Usuario and Bloqueo,
+// which the data object sets; D00DE2's FDE2REMORI takes the source's FDE2REMPAC.
+void CopiaCampos(DataAccess& datos, const QString& tabla, const QStringList& columnas, const QVariantList& fila);
+
+// The rows of one applicant in one source table.
+struct FilasOrigen {
+    QStringList columnas;
+    QList<QVariantList> filas;
+};
+
+// Where the copy of one candidate reads its source rows: those of the applicant (exact CIF/NIF) in the table; for
+// a per-number table those of number n may be all the reader gives.
+class LectorOrigen {
+public:
+    virtual ~LectorOrigen() = default;
+    virtual Error filas(const TablaImportada& tabla, const QString& cifNif, int numero, bool incidencia,
+                        FilasOrigen& out) = 0;
+};
+
+// Writes one candidate's rows of every table of the list (those of its kind) into the local database, in the
+// caller's transaction: source number n becomes m. Each table's caption and one step of the bar per listed table.
+Error CopiaTablas(cClaseDatosADO& datos, const QList<TablaImportada>& tablas, LectorOrigen& lector,
+                  const QString& cifNif, const QString& nombre, int n, int m, bool incidencia, ProgressSink& barra,
+                  int& paso);
+
+// Copies the chosen candidates (seleccion: row numbers from 1, in their order) from the source, one transaction per
+// candidate. The bank-account question comes before the candidate's transaction; Cancel ends the run with
+// kImportacionCancelada. An error rolls the candidate back, is reported and ends the run. True when the run reached
+// its end (kImportacionCompletada told).
+bool ImportarBaseDatos(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& barra,
+                       const QList<CandidatoBD>& candidatos, const QList<int>& seleccion, DataAccess& origen,
+                       TipoImportacionBD tipo);
+
+}  // namespace Importar

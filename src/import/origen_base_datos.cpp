@@ -1,0 +1,245 @@
+#include "import/origen_base_datos.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <sqlite3.h>
+
+#include "admin/copia_seguridad.h"
+#include "import/precarga_remesa.h"
+#include "shell/db/cclasedatosado.h"
+#include "shell/db/cclasedatosdao.h"
+#include "shell/db/funciones_consultas.h"
+#include "shell/db/funciones_solicitud.h"
+#include "shell/session/paths.h"
+#include "shell/text/interaction.h"
+#include "shell/text/product.h"
+
+namespace Importar {
+
+namespace {
+
+QString versionDe(DataAccess& bd, bool& hayFila, Error& e)
+{
+    const RowList r = bd.LeerLista(QStringLiteral("SELECT FENTVERSION FROM M00ENT"), e);
+    hayFila = !e && !r.isEmpty();
+    return hayFila ? r.value(0, 0).toString() : QString();
+}
+
+bool marcaVerdadera(const QVariant& v) { return !v.isNull() && v.toLongLong() != 0; }
+
+FilaPrecarga filaPrecargaDe(const RowList& r, int i)
+{
+    FilaPrecarga f;
+    f.candidato.cifNif = r.value(i, 0).toString();
+    f.candidato.solicitante = r.value(i, 1).toString();
+    f.candidato.numero = r.value(i, 2).toInt();
+    f.candidato.tipo = r.value(i, 3).toString();
+    f.codigoEntidad = r.value(i, 5).toString();
+    f.estado = r.value(i, 6).toInt();
+    f.superficie = marcaVerdadera(r.value(i, 7));
+    f.ganaderia = marcaVerdadera(r.value(i, 8));
+    f.pac = r.value(i, 9);
+    f.amb = r.value(i, 10);
+    f.ic = marcaVerdadera(r.value(i, 11));
+    f.soloCal = marcaVerdadera(r.value(i, 12));
+    f.modificacion = r.value(i, 13);
+    f.soloRem = marcaVerdadera(r.value(i, 14));
+    const QString prov = r.value(i, 15).toString();
+    f.provincia = prov.isEmpty() ? r.value(i, 16).toString() : prov;
+    f.dc = r.value(i, 17);
+    f.numRem = r.value(i, 18).toInt();
+    return f;
+}
+
+}  // namespace
+
+Error AbreOrigenBD(const QString& ruta, bool soloLectura, cClaseDatosDAO& origen)
+{
+    SqliteDatabase db;
+    if (Error e = cClaseDatosDAO::openFile(ruta, soloLectura, db)) return e;
+    origen.Conexion(std::move(db));
+    origen.directorio(QFileInfo(ruta).absolutePath());
+    return {};
+}
+
+QString MensajeVersionOrigen(const QString& versionOrigen, const QString& versionLocal)
+{
+    return QStringLiteral("No se puede importar porque la versión de la base de datos origen (") + versionOrigen +
+           QStringLiteral(") no coincide con la versión de su base de datos (") + versionLocal + QLatin1Char(')');
+}
+
+bool CompruebaOrigen(cClaseDatosADO& datos, DataAccess& origen, Prompter& prompter, Error& error)
+{
+    bool hay = false;
+    const QString vOrigen = versionDe(origen, hay, error);
+    if (error) return false;
+    if (!hay) {
+        prompter.message(kSinEntidadOrigen, Icon::Warning);
+        return false;
+    }
+    bool hayLocal = false;
+    const QString vLocal = versionDe(datos, hayLocal, error);
+    if (error) return false;
+    if (vOrigen != vLocal) {
+        prompter.message(MensajeVersionOrigen(vOrigen, vLocal), Icon::Warning);
+        return false;
+    }
+    return true;
+}
+
+RowList ConsultaOrigen(DataAccess& origen, QString nombre, const QHash<QString, QVariant>& parametros, Error& error)
+{
+    error = {};
+    // Any valid user code: the parameter table's references are taken out below.
+    QString sql = Funciones::DameConsulta(nombre, QStringLiteral("0"));
+    if (sql.isEmpty()) {
+        error = Error::make(ErrorNumber::ItemNotFound, QStringLiteral("No existe la consulta ") + nombre);
+        return {};
+    }
+    // The parameter row becomes bound values: "(SELECT X FROM TABPARAMS)" and "TABPARAMS.X" are :X, and the table
+    // leaves the FROM list.
+    static const QRegularExpression subconsulta(QStringLiteral("\\(\\s*SELECT\\s+(\\w+)\\s+FROM\\s+\\[?TABPARAMS\\w*\\]?\\s*\\)"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression columna(QStringLiteral("\\[?TABPARAMS\\w*\\]?\\.\\[?(\\w+)\\]?"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression tabla(QStringLiteral(",\\s*\\[?TABPARAMS\\w*\\]?(?=\\s|$)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    sql.replace(subconsulta, QStringLiteral(":\\1"));
+    sql.replace(columna, QStringLiteral(":\\1"));
+    sql.replace(tabla, QString());
+    if (sql.contains(QLatin1String("TABPARAMS"), Qt::CaseInsensitive)) {
+        error = Error::make(ErrorNumber::ItemNotFound, QStringLiteral("No se puede ejecutar la consulta ") + nombre);
+        return {};
+    }
+    QHash<QString, QVariant> porNombre;
+    for (auto it = parametros.constBegin(); it != parametros.constEnd(); ++it) porNombre.insert(it.key().toLower(), it.value());
+    SqliteStatement st = origen.Conexion().prepareSingle(sql.trimmed().remove(QRegularExpression(QStringLiteral(";\\s*$"))), &error);
+    if (error) return {};
+    QVariantList valores;
+    for (int i = 1; i <= st.parameterCount(); ++i) {
+        const char* n = sqlite3_bind_parameter_name(st.handle(), i);
+        valores << (n ? porNombre.value(QString::fromUtf8(n + 1).toLower()) : QVariant());
+    }
+    const QString texto = QString::fromUtf8(sqlite3_sql(st.handle()));
+    return origen.LeerLista(texto, valores, error);
+}
+
+QString CopiaExtraida(const QString& usuario)
+{
+    // The process too: two programs on one machine (or one user's two sessions) never share the copy.
+    return QDir(Paths::userDataDir())
+        .filePath(QStringLiteral("importar%1 %2 %3.db3")
+                      .arg(Product::kCampana)
+                      .arg(usuario)
+                      .arg(QCoreApplication::applicationPid()));
+}
+
+int ExtraeCopiaSeguridad(const QString& archivo, const QString& destino, ProgressSink& progreso)
+{
+    QDir().mkpath(QFileInfo(destino).absolutePath());
+    return CopiaSeguridad::Descomprime(archivo, destino, progreso);
+}
+
+QString BaseDatosPuesto(const QString& carpeta)
+{
+    const QDir d(carpeta);
+    const QString db3 = Paths::findIgnoringCase(d.filePath(QStringLiteral("surcano.db3")));
+    if (QFileInfo::exists(db3)) return db3;
+    return Paths::findIgnoringCase(d.filePath(QStringLiteral("Surcano.mdb")));
+}
+
+QList<FilaPrecarga> PrecargaImportar(cClaseDatosADO& datos, DataAccess& origen, ProgressSink& barra, Error& error)
+{
+    const RowList r = ConsultaOrigen(origen, QStringLiteral("[Importar]"), {}, error);
+    if (error || r.isEmpty()) return {};
+    barra.setRange(0, r.rowCount());
+    barra.setValue(0);
+    barra.setText(QStringLiteral("Comprobando información..."));
+    QList<FilaPrecarga> out;
+    for (int i = 0; i < r.rowCount(); ++i) {
+        FilaPrecarga f = filaPrecargaDe(r, i);
+        f.modificacion = QVariant();  // not filled in this list
+        f.candidato.existe =
+            !datos.LeerLista(QStringLiteral("SELECT 1 FROM D00SOL WHERE FSOLCIFNIF = ?"), {f.candidato.cifNif}, error)
+                 .isEmpty();
+        if (error) return {};
+        out << f;
+        barra.setValue(i + 1);
+    }
+    return out;
+}
+
+QList<FilaPrecarga> PrecargaSolicitudes(cClaseDatosADO& datos, DataAccess& origen, ProgressSink& barra, Error& error)
+{
+    const RowList r = ConsultaOrigen(origen, QStringLiteral("[Importar solicitudes de base de datos]"), {}, error);
+    if (error || r.isEmpty()) return {};
+    barra.setRange(0, r.rowCount());
+    barra.setValue(0);
+    barra.setText(QStringLiteral("Comprobando datos..."));
+    QList<FilaPrecarga> out;
+    for (int i = 0; i < r.rowCount(); ++i) {
+        FilaPrecarga f = filaPrecargaDe(r, i);
+        // Already in the database: an application of the applicant with the source's control code.
+        f.candidato.existe = ExisteSolicitudDC(datos, f.candidato.cifNif, f.dc.isNull() ? QString() : f.dc.toString(), error);
+        if (error) return {};
+        out << f;
+        barra.setValue(i + 1);
+    }
+    return out;
+}
+
+QHash<QString, QString> NombresProvincia(cClaseDatosADO& datos, Error& error)
+{
+    QHash<QString, QString> out;
+    const RowList r = datos.LeerLista(QStringLiteral("SELECT FPRVCODPRV, FPRVNOMBRE FROM M00PRV"), error);
+    for (const QVariantList& fila : r.rows()) out.insert(fila.value(0).toString(), fila.value(1).toString());
+    return out;
+}
+
+QList<int> FiltraPrecarga(const QList<FilaPrecarga>& filas, TipoImportacionBD tipo)
+{
+    QList<int> out;
+    for (int i = 0; i < filas.size(); ++i) {
+        const QString& t = filas.at(i).candidato.tipo;
+        if ((tipo == TipoImportacionBD::Solicitudes && t != QLatin1String("S")) ||
+            (tipo == TipoImportacionBD::Incidencias && t != QLatin1String("I")))
+            continue;
+        out << i;
+    }
+    return out;
+}
+
+QList<QVariantList> FilasGridImportar(const QList<FilaPrecarga>& filas, const QList<int>& posiciones,
+                                      const QHash<QString, QString>& provincias)
+{
+    QList<QVariantList> out(14);
+    for (const int i : posiciones) {
+        const FilaPrecarga& f = filas.at(i);
+        const bool solicitud = f.candidato.tipo == QLatin1String("S");
+        out[0] << f.candidato.cifNif;
+        out[1] << f.candidato.solicitante;
+        out[2] << f.candidato.numero;
+        out[3] << (solicitud ? QStringLiteral("Solicitud") : QStringLiteral("Incidencia"));
+        out[4] << f.candidato.existe;
+        out[5] << f.codigoEntidad;
+        out[6] << (solicitud ? Funciones::NombreEstadoSolicitud(f.estado) : QString::number(f.estado));
+        out[7] << f.superficie;
+        out[8] << f.ganaderia;
+        out[9] << f.ic;
+        out[10] << f.soloCal;
+        out[11] << f.modificacion;
+        out[12] << provincias.value(f.provincia, f.provincia);
+        out[13] << f.numRem;
+    }
+    return out;
+}
+
+QString MensajeSinDatosValidos(const QString& ruta)
+{
+    return QStringLiteral("No hay datos válidos en ") + ruta + QStringLiteral(" para esa selección");
+}
+
+}  // namespace Importar

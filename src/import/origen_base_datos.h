@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include "import/importar_base_datos.h"
+#include "shell/db/rowlist.h"
+#include "shell/text/error.h"
+
+class DataAccess;
+class Prompter;
+class ProgressSink;
+class cClaseDatosADO;
+class cClaseDatosDAO;
+
+// The sources of the database imports: another copy of the database, the database of a backup archive and a
+// workstation's database, all SQLite databases of this program. Nothing is written to a source.
+namespace Importar {
+
+// Opens the file as the source (read-only unless told); a Jet file or a file that is no database is refused with a
+// message that names it.
+Error AbreOrigenBD(const QString& ruta, bool soloLectura, cClaseDatosDAO& origen);
+
+inline const QString kSinEntidadOrigen = QStringLiteral("No se encuentra el código de entidad del fichero origen");
+QString MensajeVersionOrigen(const QString& versionOrigen, const QString& versionLocal);
+
+// The source's M00ENT must have a row and its version must be the local one; otherwise the message (warning) and
+// false. Errors of the reads go to the caller.
+bool CompruebaOrigen(cClaseDatosADO& datos, DataAccess& origen, Prompter& prompter, Error& error);
+
+// Runs a named query of the catalogue on the source: its parameters (the user's parameter table, which a source
+// may lack) are bound from the values given, by name, letter case aside.
+RowList ConsultaOrigen(DataAccess& origen, QString nombre, const QHash<QString, QVariant>& parametros, Error& error);
+
+// Where a backup's database is extracted for the user: a name of its own (user and process) in his data folder.
+QString CopiaExtraida(const QString& usuario);
+// Extracts the backup's database into the file; the unzip result code (0 when done).
+int ExtraeCopiaSeguridad(const QString& archivo, const QString& destino, ProgressSink& progreso);
+
+// A workstation folder's database: its "surcano.db3", else its "Surcano.mdb" (letter case aside).
+QString BaseDatosPuesto(const QString& carpeta);
+
+// One row of the pre-load of a database or backup, with the columns of the import window's grid.
+struct FilaPrecarga {
+    CandidatoBD candidato;
+    QString codigoEntidad;
+    int estado = 0;
+    bool superficie = false, ganaderia = false, ic = false, soloCal = false, soloRem = false;
+    QVariant pac, amb, modificacion;
+    QString provincia;  // code: the province of the declaration, else the applicant's
+    int numRem = 0;
+    QVariant dc;        // the source's control code
+};
+
+// "[Importar]" on the source: its applications and incidence sheets, each marked Existe when the applicant is in
+// the local D00SOL now.
+QList<FilaPrecarga> PrecargaImportar(cClaseDatosADO& datos, DataAccess& origen, ProgressSink& barra, Error& error);
+
+// "[Importar solicitudes de base de datos]" on the source: its applications, each marked Existe when the local
+// database holds an application of the applicant with the source's control code.
+QList<FilaPrecarga> PrecargaSolicitudes(cClaseDatosADO& datos, DataAccess& origen, ProgressSink& barra, Error& error);
+
+// The local province names by code.
+QHash<QString, QString> NombresProvincia(cClaseDatosADO& datos, Error& error);
+
+// The positions of the rows the kind keeps: "Solicitudes" Tipo "S", "Incidencias" Tipo "I", both every row.
+QList<int> FiltraPrecarga(const QList<FilaPrecarga>& filas, TipoImportacionBD tipo);
+
+// The columns of the database import window's grid (field by row) for the rows at those positions: the kind and
+// state by their names, the province by its name.
+QList<QVariantList> FilasGridImportar(const QList<FilaPrecarga>& filas, const QList<int>& posiciones,
+                                      const QHash<QString, QString>& provincias);
+
+// The search of the import windows: the local applicants by name and CIF/NIF.
+inline const QString kBusquedaSolicitantesImportar =
+    QStringLiteral("SELECT [FSOLAPELL1] || ' ' || [FSOLAPELL2] || ' ' || [FSOLNOMBRE] AS Solicitante, "
+                   "D00SOL.FSOLCIFNIF AS [CIF/NIF] FROM D00SOL");
+
+// "No hay datos válidos en " + path + " para esa selección"
+QString MensajeSinDatosValidos(const QString& ruta);
+
+}  // namespace Importar

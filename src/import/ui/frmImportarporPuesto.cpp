@@ -1,0 +1,124 @@
+#include "import/ui/frmImportarporPuesto.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QApplication>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "import/importar_puesto.h"
+#include "import/ui/ventana_origen_bd.h"
+#include "shell/db/cclasedatosado.h"
+#include "shell/text/interaction.h"
+#include "shell/ui/cargas.h"
+#include "shell/ui/datagrid.h"
+#include "shell/ui/formularios.h"
+#include "shell/ui/herramientas.h"
+#include "shell/ui/navegacion_filas.h"
+#include "shell/ui/progress_bar.h"
+#include "shell/ui/window_frame.h"
+#include "shell/ui/window_prompter.h"
+
+namespace {
+
+const Toolbar::Herramienta kHerramientasPorPuesto[] = {
+    {"ID_Atras", "Atrás", "Atrás", QStyle::SP_ArrowBack},
+    {"ID_Actualizar", "Actuali&zar", "Leer de nuevo los puestos", QStyle::SP_BrowserReload},
+    {"ID_Importar", "&Importar", "Importar los puestos seleccionados", QStyle::SP_DialogApplyButton},
+    {"ID_Salir", "&Salir", "", QStyle::SP_DialogCloseButton},
+};
+
+}  // namespace
+
+frmImportarporPuesto::frmImportarporPuesto(cClaseDatosADO& datos, Prompter* prompter, QWidget* parent)
+    : QDialog(parent), datos_(datos)
+{
+    if (!prompter) propio_ = std::make_unique<WindowPrompter>(this);
+    prompter_ = prompter ? prompter : propio_.get();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    herramientas_ = ImportarVentanas::creaHerramientas(
+        this, kHerramientasPorPuesto, [this](const QString& id) { Herramienta(id); }, tlbImportar,
+        {{"ID_Atras"}, {"ID_Actualizar", "ID_Importar"}, {"ID_Fila_Anterior", "ID_Fila_Siguiente"}}, "ID_Actualizar");
+
+    QVBoxLayout* layout = WindowFrame::begin(this, QStringLiteral("frmImportarporPuesto"),
+                                             QStringLiteral("Importar por puesto"), QSize(760, 480), nullptr, tlbImportar,
+                                             false);
+    QVBoxLayout* cuerpo = WindowFrame::body(layout, QMargins(8, 6, 8, 6));
+    jgrImportar = ImportarVentanas::creaGridPuestos(this, prompter_, QAbstractItemView::ExtendedSelection);
+    cuerpo->addWidget(jgrImportar, 1);
+    barTrabajando = new QProgressBar(this);
+    barTrabajando->setObjectName(QStringLiteral("barTrabajando"));
+    barTrabajando->setVisible(false);
+    cuerpo->addWidget(barTrabajando);
+    WindowFrame::helpLine(this, layout, 1, 8);
+    stbImportar = WindowFrame::statusBar(this, layout, QStringLiteral("stbImportar"));
+
+    Funciones::InicializaFormulario(this);
+    Funciones::MuestraUsuarioBarraEstado(stbImportar);
+    connect(jgrImportar->view()->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        herramientas_.value(QStringLiteral("ID_Importar"))->setEnabled(!jgrImportar->selectedRows().isEmpty());
+    });
+    CargaPuestos();
+    Funciones::ConfiguraJanusGridEx(jgrImportar);
+    // The layout makes a row current: nothing is chosen yet.
+    jgrImportar->view()->clearSelection();
+    QApplication::restoreOverrideCursor();
+}
+
+frmImportarporPuesto::~frmImportarporPuesto() = default;
+
+void frmImportarporPuesto::Herramienta(const QString& id)
+{
+    if (id == QLatin1String("ID_Atras") || id == QLatin1String("ID_Salir")) {
+        reject();
+    } else if (id == QLatin1String("ID_Actualizar")) {
+        CargaPuestos();
+    } else if (id == QLatin1String("ID_Importar")) {
+        ImportarporPuesto();
+        barTrabajando->setVisible(false);
+    } else {
+        Funciones::MueveFilaGrid(jgrImportar, id);
+    }
+}
+
+void frmImportarporPuesto::CargaPuestos()
+{
+    QString consulta = QStringLiteral("Mantenimiento de importar por puesto");
+    Funciones::CargaDatosGridEx(jgrImportar, consulta, numFilas_, numColumnas_, filas_, datos_, *prompter_);
+    Funciones::MuestraMensajeBarraEstado(stbImportar, QString::number(jgrImportar->rowCount()) + QStringLiteral(" Puestos"));
+    jgrImportar->view()->clearSelection();
+    herramientas_.value(QStringLiteral("ID_Importar"))->setEnabled(false);
+}
+
+void frmImportarporPuesto::ImportarporPuesto()
+{
+    QList<int> filas = jgrImportar->selectedRows();
+    if (filas.isEmpty()) return;
+    std::sort(filas.begin(), filas.end());
+    const int n = static_cast<int>(filas.size());
+    if (prompter_->ask(QStringLiteral("Se han seleccionado ") + QString::number(n) + QStringLiteral(" puesto") +
+                           (n == 1 ? QString() : QStringLiteral("s")),
+                       Buttons::OkCancel, Answer::Ok, Icon::Information) != Answer::Ok)
+        return;
+    QList<Importar::PuestoCaptura> puestos;
+    for (const int r : filas)
+        puestos << Importar::PuestoCaptura{filas_.value(0).value(r).toString(), filas_.value(2).value(r).toString()};
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ProgressBarSink barra(barTrabajando);
+    barTrabajando->setVisible(true);
+    QList<int> importados;
+    Importar::ImportarporPuesto(datos_, *prompter_, barra, puestos, &importados);
+    importado_ = true;
+    // Marked for as long as the window stays open; M00PGB is not written.
+    const int correcto = jgrImportar->columnIndex(QStringLiteral("Correcto"));
+    for (const int i : importados) jgrImportar->model()->setValue(filas.at(i), correcto, QStringLiteral("Correcto"));
+    QApplication::restoreOverrideCursor();
+}
+
+void frmImportarporPuesto::reject()
+{
+    Funciones::GuardaPosicionFormulario(this);
+    QDialog::reject();
+}

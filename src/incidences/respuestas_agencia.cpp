@@ -1,0 +1,550 @@
+#include "incidences/respuestas_agencia.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "shell/db/cclasedatosado.h"
+#include "shell/report/report_sink.h"
+#include "shell/session/funciones_sesion.h"
+#include "shell/text/cp1252.h"
+#include "shell/text/funciones_fechas.h"
+#include "shell/text/funciones_sql.h"
+#include "shell/text/funciones_valores.h"
+#include "shell/text/import_file.h"
+#include "shell/text/interaction.h"
+#include "shell/text/system_errors.h"
+#include "shell/text/text_file.h"
+
+namespace Incidencias {
+namespace {
+
+using FixedRecord::Field;
+
+// Errors name the window whose work failed.
+QString ventanaRespuesta(Respuesta tipo)
+{
+    return tipo == Respuesta::Expedientes ? QStringLiteral("frmImportarNumeroFechaPAC")
+                                          : QStringLiteral("frmImportarFechaIncidencias");
+}
+
+// The aid-line columns 137-177 of the file of file numbers, in the four groups the list shows.
+constexpr int kPrimeraLinea = 137;
+constexpr int kUltimaLinea = 177;
+const QList<int> kColumnasPagoUnico = {137, 138};
+const QList<int> kColumnasSuperficie = {139, 140, 141, 142, 143, 144, 145, 146, 147, 149, 157, 158, 159, 160, 161,
+                                        163, 167, 168, 169, 170, 171, 172, 173, 174, 175, 176, 177};
+const QList<int> kColumnasGanaderia = {137, 138, 148, 150, 151, 152, 153, 154, 155, 156, 164, 165, 166, 168};
+const QList<int> kColumnasIC = {157, 158};
+
+QString columnaLinea(int columna) { return QStringLiteral("L%1").arg(columna); }
+
+bool algunaS(const FixedRecord::Values& v, const QList<int>& columnas)
+{
+    for (int c : columnas)
+        if (v.value(columnaLinea(c)).toBool()) return true;
+    return false;
+}
+
+// "ddmmyyhhmmss", the year 2000 plus its two digits; invalid when the twelve characters are not one.
+QDateTime fechaHoraFichero(const QString& t)
+{
+    if (t.size() != 12) return {};
+    for (QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return {};
+    const auto n = [&](int i) { return t.mid(i, 2).toInt(); };
+    const QDate d(2000 + n(4), n(2), n(0));
+    const QTime h(n(6), n(8), n(10));
+    if (!d.isValid() || !h.isValid()) return {};
+    return QDateTime(d, h);
+}
+
+// The numeric value of a short text as the file's sheet number reads: the digits it starts with after blanks, 0
+// when none.
+int valorNumerico(const QString& t)
+{
+    const QString s = t.trimmed();
+    int n = 0, i = 0;
+    while (i < s.size() && s.at(i).isDigit() && s.at(i).unicode() < 128) n = n * 10 + (s.at(i++).unicode() - '0');
+    return n;
+}
+
+// A control code read as a number: leading zeros are not significant; nothing when it holds other characters.
+std::optional<qlonglong> dcNumerico(const QString& dc)
+{
+    const QString s = dc.trimmed();
+    if (s.isEmpty()) return std::nullopt;
+    for (QChar c : s)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
+    return s.toLongLong();
+}
+
+QString nombreUnido(const QStringList& partes)
+{
+    QStringList p;
+    for (const QString& s : partes) p << s.trimmed();
+    // The list keeps 77 characters of a longer name.
+    return p.join(QLatin1Char(' ')).trimmed().left(77);
+}
+
+// What one kind of answer file does with each line.
+class LectorRespuesta {
+public:
+    LectorRespuesta(cClaseDatosADO& datos, Prompter& prompter) : datos_(datos), prompter_(prompter) {}
+    virtual ~LectorRespuesta() = default;
+    // False when an error ends the pre-load (error set).
+    virtual bool linea(const QString& texto, int numero, ListaRespuesta& lista, Error& error) = 0;
+
+protected:
+    bool existeSolicitante(const QString& cif, Error& error)
+    {
+        return datos_.LeerFila(QStringLiteral("D00SOL"), QStringLiteral("FSOLCIFNIF = ?"), {cif}, error);
+    }
+    cClaseDatosADO& datos_;
+    Prompter& prompter_;
+};
+
+class LectorExpedientes : public LectorRespuesta {
+public:
+    using LectorRespuesta::LectorRespuesta;
+    bool linea(const QString& texto, int numero, ListaRespuesta& lista, Error& error) override
+    {
+        if (texto.size() != 235 && texto.size() != 236) {
+            prompter_.message(kLongitudIncorrecta, Icon::Critical);
+            return true;
+        }
+        FixedRecord::Values v;
+        if (const FixedRecord::Fault f =
+                FixedRecord::read(FormatoExpedientes(), texto, numero, v, FixedRecord::Ends::MayBeCut)) {
+            prompter_.message(f.message(), Icon::Critical);
+            return true;
+        }
+        const QDateTime fecha = fechaHoraFichero(v.value(QStringLiteral("FechaHora")).toString());
+        if (!fecha.isValid()) {
+            const Field* c = FormatoExpedientes().field(QStringLiteral("FechaHora"));
+            prompter_.message(QStringLiteral("Línea %1, campo FechaHora: las columnas %2 a %3 no tienen una fecha y hora")
+                                  .arg(numero)
+                                  .arg(c->start)
+                                  .arg(c->end()),
+                              Icon::Critical);
+            return true;
+        }
+        const QString cif = v.value(QStringLiteral("CIFNIF")).toString();
+        const QString dc = v.value(QStringLiteral("DC")).toString();
+        // The application proposed: the applicant's first remitted one of that code without an entry date.
+        datos_.ParamQuery(TabParams::Parameters{{QStringLiteral("[CIFNIF]"), cif}, {QStringLiteral("[DC]"), dc}});
+        const RowList propuesta = datos_.EjecutaQuery(QStringLiteral("[Primera solicitud remesada sin fecha de entrada PAC]"), error);
+        if (error) return false;
+        if (!existeSolicitante(cif, error)) {
+            if (error) return false;
+            prompter_.message(NoEncontrado(cif), Icon::Information);
+            return true;
+        }
+        const qlonglong expediente = v.value(QStringLiteral("Expediente")).toLongLong();
+        if (expediente == 0) {
+            prompter_.message(SinExpediente(cif), Icon::Information);
+            return true;
+        }
+        QVariantList fila(kExpCampos);
+        fila[kExpCifNif] = cif;
+        fila[kExpSolicitante] = nombreUnido({v.value(QStringLiteral("Apellido1")).toString(),
+                                             v.value(QStringLiteral("Apellido2")).toString(),
+                                             v.value(QStringLiteral("Nombre")).toString()});
+        fila[kExpSolicitud] = propuesta.isEmpty() ? 0 : propuesta.value(0, 0).toInt();
+        fila[kExpPAC] = v.value(QStringLiteral("PAC")).toBool();
+        fila[kExpAMB] = v.value(QStringLiteral("AMB")).toBool();
+        fila[kExpCodigoEntidad] = v.value(QStringLiteral("Entidad")).toString();
+        fila[kExpPagoUnico] = algunaS(v, kColumnasPagoUnico);
+        fila[kExpSuperficie] = algunaS(v, kColumnasSuperficie);
+        fila[kExpGanaderia] = algunaS(v, kColumnasGanaderia);
+        fila[kExpIC] = algunaS(v, kColumnasIC);
+        fila[kExpExpediente] = expediente;
+        fila[kExpFecha] = fecha;
+        fila[kExpIdReg] = v.value(QStringLiteral("IdReg")).toString();
+        fila[kExpNumSolIxen] = v.value(QStringLiteral("Ixen")).toString();
+        fila[kExpDC] = dc;
+        fila[kExpRemesa] = v.value(QStringLiteral("Remesa")).toString();
+        lista.anade(fila);
+        return true;
+    }
+};
+
+class LectorFichas : public LectorRespuesta {
+public:
+    using LectorRespuesta::LectorRespuesta;
+    bool linea(const QString& texto, int numero, ListaRespuesta& lista, Error& error) override
+    {
+        FixedRecord::Values v;
+        // A short line reads as blanks: nothing in it can fail.
+        (void)FixedRecord::read(FormatoFichas(), texto, numero, v, FixedRecord::Ends::MayBeCut);
+        const QString cif = v.value(QStringLiteral("CIFNIF")).toString();
+        if (!existeSolicitante(cif, error)) {
+            if (error) return false;
+            prompter_.message(NoEncontrado(cif), Icon::None);
+            return true;
+        }
+        const QString nombre = nombreUnido({Funciones::NuloACadena(datos_.Campo(QStringLiteral("D00SOL"), QStringLiteral("FSOLAPELL1"))),
+                                            Funciones::NuloACadena(datos_.Campo(QStringLiteral("D00SOL"), QStringLiteral("FSOLAPELL2"))),
+                                            Funciones::NuloACadena(datos_.Campo(QStringLiteral("D00SOL"), QStringLiteral("FSOLNOMBRE")))});
+        const int ficha = valorNumerico(v.value(QStringLiteral("Ficha")).toString());
+        if (!datos_.LeerFila(QStringLiteral("D00FIC"), QStringLiteral("FFICCIFNIF = ? AND FFICNUMERO = ?"), {cif, ficha},
+                             error)) {
+            if (error) return false;
+            prompter_.message(FichaNoExiste(ficha, cif), Icon::None);
+            return true;
+        }
+        QDate fecha;
+        if (!Funciones::TextoAFecha(v.value(QStringLiteral("Fecha")).toString(), fecha)) {
+            prompter_.message(FichaSinFecha(ficha, cif), Icon::None);
+            return true;
+        }
+        QVariantList fila(kFicCampos);
+        fila[kFicRemesa] = v.value(QStringLiteral("Remesa")).toString();
+        fila[kFicCifNif] = cif;
+        fila[kFicSolicitante] = nombre;
+        fila[kFicFicha] = ficha;
+        fila[kFicCodigoEntidad] = v.value(QStringLiteral("Entidad")).toString();
+        fila[kFicFecha] = fecha;
+        fila[kFicIdReg] = v.value(QStringLiteral("IdReg")).toString();
+        fila[kFicNumIxen] = v.value(QStringLiteral("Ixen")).toString();
+        fila[kFicDC] = v.value(QStringLiteral("DC")).toString();
+        lista.anade(fila);
+        return true;
+    }
+};
+
+// The target among the candidates: the only one, or the one the dialog gives.
+int destino(ServiciosRespuesta& s, const QString& solicitante, const QList<int>& candidatos)
+{
+    if (candidatos.isEmpty()) return 0;
+    if (candidatos.size() == 1) return candidatos.first();
+    return s.eligeDestino ? s.eligeDestino(solicitante, candidatos) : 0;
+}
+
+QList<int> numeros(const RowList& filas)
+{
+    QList<int> out;
+    for (int f = 0; f < filas.rowCount(); ++f) out << filas.value(f, 0).toInt();
+    return out;
+}
+
+// The writes of one row of the file of file numbers: the applicant's number and the target's entry data.
+Error escribeExpediente(cClaseDatosADO& datos, const ListaRespuesta& l, int f, const QString& cif, int solicitud)
+{
+    const QString sol = QStringLiteral("D00SOL");
+    Error e;
+    if (!datos.LeerFila(sol, QStringLiteral("FSOLCIFNIF = ?"), {cif}, e)) return e ? e : Error::make(ErrorNumber::RowGone, sol);
+    datos.Campo(sol, QStringLiteral("FSOLNUMEXP"), QString::number(l.valor(f, kExpExpediente).toLongLong()));
+    if ((e = datos.Actualizar(sol, false))) return e;
+    if (solicitud == 0) return {};
+    const QString de2 = QStringLiteral("D00DE2");
+    if (!datos.LeerFila(de2, QStringLiteral("FDE2CIFNIF = ? AND FDE2CODSOL = ?"), {cif, solicitud}, e)) return e;
+    datos.Campo(de2, QStringLiteral("FDE2FECPAC"),
+                l.valor(f, kExpFecha).toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    datos.Campo(de2, QStringLiteral("FDE2SOLIXE"), l.valor(f, kExpNumSolIxen).toString());
+    datos.Campo(de2, QStringLiteral("FDE2IDREG"), l.valor(f, kExpIdReg).toString());
+    return datos.Actualizar(de2, false);
+}
+
+// The writes of one row of the sheets' file: the target sheet's registration and the registry identifier in the
+// record of the remittance that carried that sheet.
+Error escribeFicha(cClaseDatosADO& datos, const ListaRespuesta& l, int f, const QString& cif, int ficha)
+{
+    if (ficha == 0) return {};
+    const QString fic = QStringLiteral("D00FIC");
+    Error e;
+    if (!datos.LeerFila(fic, QStringLiteral("FFICCIFNIF = ? AND FFICNUMERO = ?"), {cif, ficha}, e)) return e;
+    datos.Campo(fic, QStringLiteral("FFICFECREG"), l.valor(f, kFicFecha).toDate().toString(Qt::ISODate));
+    datos.Campo(fic, QStringLiteral("FFICIXEN"), l.valor(f, kFicNumIxen).toString());
+    const qlonglong remesa = Funciones::NuloACero(datos.Campo(fic, QStringLiteral("FFICNUMREM"))).toLongLong();
+    if ((e = datos.Actualizar(fic, false))) return e;
+    if (remesa == 0) return {};
+    const QString rfi = QStringLiteral("D00RFI");
+    if (!datos.LeerFila(rfi, QStringLiteral("FRFICODIGO = ?"), {remesa}, e)) return e;
+    datos.Campo(rfi, QStringLiteral("FRFIIDREG"), l.valor(f, kFicIdReg).toString());
+    return datos.Actualizar(rfi, false);
+}
+
+}  // namespace
+
+void ListaRespuesta::anade(const QVariantList& fila)
+{
+    for (int c = 0; c < campos.size(); ++c) campos[c].append(fila.value(c));
+    ++filas;
+}
+
+ListaRespuesta ListaRespuesta::subconjunto(const QList<int>& posiciones) const
+{
+    ListaRespuesta out(int(campos.size()));
+    for (int c = 0; c < campos.size(); ++c) {
+        out.campos[c].reserve(posiciones.size());
+        for (int p : posiciones) out.campos[c].append(campos[c].value(p));
+    }
+    out.filas = int(posiciones.size());
+    return out;
+}
+
+int ListaRespuesta::buscaCifNif(Respuesta tipo, const QString& cifNif) const
+{
+    const int campo = tipo == Respuesta::Expedientes ? kExpCifNif : kFicCifNif;
+    for (int f = 0; f < filas; ++f)
+        if (valor(f, campo).toString() == cifNif) return f;
+    return -1;
+}
+
+const FixedRecord::Layout& FormatoExpedientes()
+{
+    static const FixedRecord::Layout l = [] {
+        using namespace FixedRecord;
+        Layout f{QStringLiteral("Expedientes"), 0, {}};
+        f.fields = {text(QStringLiteral("CIFNIF"), 1, 9),       text(QStringLiteral("Apellido1"), 10, 70),
+                    text(QStringLiteral("Apellido2"), 80, 25),  text(QStringLiteral("Nombre"), 105, 25),
+                    text(QStringLiteral("DC"), 130, 5),         flagS(QStringLiteral("PAC"), 135),
+                    flagS(QStringLiteral("AMB"), 136)};
+        for (int c = kPrimeraLinea; c <= kUltimaLinea; ++c) f.fields.append(flagS(columnaLinea(c), c));
+        f.fields += {text(QStringLiteral("Entidad"), 179, 9),    integer(QStringLiteral("Expediente"), 188, 7),
+                     text(QStringLiteral("FechaHora"), 195, 12), text(QStringLiteral("Ixen"), 207, 6),
+                     text(QStringLiteral("IdReg"), 213, 20),     text(QStringLiteral("Remesa"), 233, 4)};
+        return f;
+    }();
+    return l;
+}
+
+const FixedRecord::Layout& FormatoFichas()
+{
+    static const FixedRecord::Layout l = [] {
+        using namespace FixedRecord;
+        return Layout{QStringLiteral("Fichas"),
+                      0,
+                      {text(QStringLiteral("CIFNIF"), 1, 9), text(QStringLiteral("DC"), 10, 5),
+                       text(QStringLiteral("Entidad"), 15, 9), text(QStringLiteral("Ficha"), 24, 2),
+                       text(QStringLiteral("Fecha"), 26, 6), text(QStringLiteral("Ixen"), 38, 6),
+                       text(QStringLiteral("IdReg"), 44, 20), text(QStringLiteral("Remesa"), 64, 4)}};
+    }();
+    return l;
+}
+
+QString NoEncontrado(const QString& cifNif) { return QStringLiteral("Solicitante (") + cifNif + QStringLiteral(") no encontrado"); }
+
+QString SinExpediente(const QString& cifNif)
+{
+    return QStringLiteral("Solicitante (") + cifNif + QStringLiteral(") sin nº de expediente ni fecha de registro");
+}
+
+QString FichaNoExiste(int ficha, const QString& cifNif)
+{
+    return QStringLiteral("La ficha de incidencias (%1) del solicitante ").arg(ficha) + cifNif + QStringLiteral(" no existe");
+}
+
+QString FichaSinFecha(int ficha, const QString& cifNif)
+{
+    return QStringLiteral("La ficha de incidencias (%1) del solicitante ").arg(ficha) + cifNif +
+           QStringLiteral(" no tiene fecha de registro");
+}
+
+QString SinDatos(const QString& ruta)
+{
+    return QStringLiteral("No hay datos válidos en ") + ruta + QStringLiteral(" para esa selección");
+}
+
+std::optional<ListaRespuesta> PreCarga(Respuesta tipo, cClaseDatosADO& datos, Prompter& prompter, const QString& ruta)
+{
+    const QString procedimiento = tipo == Respuesta::Expedientes ? QStringLiteral("PreCargarRemesa") : QStringLiteral("PreCargar");
+    const QFileInfo info(ruta);
+    if (!info.isFile()) {
+        const int n = info.dir().exists() ? ErrorNumber::FileNotFoundText : ErrorNumber::PathNotFoundText;
+        prompter.message(SystemError::make(n).description + QLatin1Char(' ') + ruta, Icon::Warning);
+        return std::nullopt;
+    }
+    TextFile::Reader r;
+    if (Error e = r.open(ruta)) {
+        prompter.reportError(e.at(ventanaRespuesta(tipo), procedimiento));
+        return std::nullopt;
+    }
+    std::unique_ptr<LectorRespuesta> lector;
+    if (tipo == Respuesta::Expedientes)
+        lector = std::make_unique<LectorExpedientes>(datos, prompter);
+    else
+        lector = std::make_unique<LectorFichas>(datos, prompter);
+    ListaRespuesta lista(tipo == Respuesta::Expedientes ? kExpCampos : kFicCampos);
+    // Empty lines count as lines unless they end the file, so they are held until the next line comes.
+    QList<int> vacias;
+    Error error;
+    QString texto;
+    for (;;) {
+        const TextFile::Reader::Status st = r.next(texto, ImportFile::kMaxLineLength);
+        if (st == TextFile::Reader::Status::End) break;
+        if (st == TextFile::Reader::Status::Failed) {
+            prompter.reportError(r.error().at(ventanaRespuesta(tipo), procedimiento));
+            return std::nullopt;
+        }
+        if (st == TextFile::Reader::Status::TooLong) {
+            // Not a file of these lines: it is read no further.
+            prompter.message(kLongitudIncorrecta, Icon::Critical);
+            break;
+        }
+        if (texto.isEmpty()) {
+            vacias << r.lineNumber();
+            continue;
+        }
+        for (int v : vacias)
+            if (!lector->linea(QString(), v, lista, error)) break;
+        vacias.clear();
+        if (error || !lector->linea(Cp1252::toUpper(texto), r.lineNumber(), lista, error)) break;
+    }
+    if (!error && vacias.size() > 1)
+        for (int i = 0; i + 1 < vacias.size(); ++i)
+            if (!lector->linea(QString(), vacias[i], lista, error)) break;
+    if (error) {
+        prompter.reportError(error.at(ventanaRespuesta(tipo), procedimiento));
+        return std::nullopt;
+    }
+    return lista;
+}
+
+QString TextoCriterio(const Criterios& c)
+{
+    const auto t = [](bool si, const char* con, const char* sin) { return QString::fromUtf8(si ? con : sin); };
+    return QStringLiteral("Listado de SOLICITUDES ") +
+           QStringList{t(c.pac, "PAC", "NO PAC"), t(c.amb, "AGROAMBIENTAL", "NO AGROAMBIENTAL"),
+                       t(c.pagoUnico, "CON PAGO UNICO", "SIN PAGO UNICO"),
+                       t(c.superficie, "CON SUPERFICIES", "SIN SUPERFICIES"),
+                       t(c.ganaderia, "CON GANADERIA", "SIN GANADERIA"), t(c.ic, "CON Ayuda ZMZD", "SIN Ayuda ZMZD")}
+               .join(QLatin1Char(','));
+}
+
+QList<int> Filtra(const ListaRespuesta& lista, const std::optional<Criterios>& criterios)
+{
+    QList<int> out;
+    for (int f = 0; f < lista.filas; ++f) {
+        if (criterios) {
+            const auto es = [&](int campo, bool quiere) { return lista.valor(f, campo).toBool() == quiere; };
+            if (!es(kExpSuperficie, criterios->superficie) || !es(kExpGanaderia, criterios->ganaderia) ||
+                !es(kExpIC, criterios->ic) || !es(kExpPAC, criterios->pac) || !es(kExpPagoUnico, criterios->pagoUnico))
+                continue;
+        }
+        out << f;
+    }
+    return out;
+}
+
+QString TextoFilas(Respuesta tipo, int filas)
+{
+    return QString::number(filas) + (tipo == Respuesta::Expedientes ? QStringLiteral(" Solicitudes") : QStringLiteral(" Fichas"));
+}
+
+QString PreguntaImportar(Respuesta tipo, int n)
+{
+    if (tipo == Respuesta::Expedientes)
+        return QStringLiteral("Se han seleccionado %1 solicitud").arg(n) + (n != 1 ? QStringLiteral("es") : QString()) +
+               QStringLiteral(" para importar número de expediente y fecha de entrada");
+    return QStringLiteral("Se han seleccionado %1 ficha").arg(n) + (n != 1 ? QStringLiteral("s") : QString()) +
+           QStringLiteral(" para importar fecha de registro");
+}
+
+QString FinImportar(Respuesta tipo)
+{
+    return tipo == Respuesta::Expedientes
+               ? QStringLiteral("Proceso de importación de nº de expediente y fecha de registro finalizado")
+               : QStringLiteral("Proceso de importación de fecha de registro finalizado");
+}
+
+ResultadoRespuesta Importar(Respuesta tipo, ServiciosRespuesta& s, const ListaRespuesta& l, const QList<int>& seleccion)
+{
+    ResultadoRespuesta r;
+    if (seleccion.isEmpty() || l.filas == 0) return r;
+    const bool exp = tipo == Respuesta::Expedientes;
+    // The heading of the listing comes from the list's first row.
+    r.cabecera.remesa = l.valor(0, exp ? kExpRemesa : kFicRemesa).toString();
+    r.cabecera.registro = l.valor(0, exp ? kExpIdReg : kFicIdReg).toString();
+    r.cabecera.fecha = exp ? l.valor(0, kExpFecha).toDateTime() : QDateTime(l.valor(0, kFicFecha).toDate(), QTime(0, 0));
+    if (s.prompter.ask(PreguntaImportar(tipo, int(seleccion.size())), Buttons::OkCancel, Answer::Ok, Icon::Information) !=
+        Answer::Ok)
+        return r;
+    r.confirmada = true;
+    r.listado = exp ? ReportRows({QStringLiteral("Expediente"), QStringLiteral("CifNif"), QStringLiteral("Nombre"),
+                                  QStringLiteral("DC"), QStringLiteral("Ixen")},
+                                 {})
+                    : ReportRows({QStringLiteral("ID_Reg"), QStringLiteral("CifNif"), QStringLiteral("Nombre"),
+                                  QStringLiteral("DC"), QStringLiteral("Ixen")},
+                                 {});
+    s.progreso.setRange(0, int(seleccion.size()));
+    s.progreso.setValue(0);
+    s.progreso.setText(QString());
+    int hechas = 0;
+    for (int f : seleccion) {
+        const QString cif = l.valor(f, exp ? kExpCifNif : kFicCifNif).toString();
+        const QString nombre = l.valor(f, exp ? kExpSolicitante : kFicSolicitante).toString();
+        Error e;
+        const bool existe = s.datos.LeerFila(QStringLiteral("D00SOL"), QStringLiteral("FSOLCIFNIF = ?"), {cif}, e);
+        if (e) {
+            s.prompter.reportError(e.at(ventanaRespuesta(tipo), QStringLiteral("Importar")));
+            return r;
+        }
+        if (!existe) {
+            s.progreso.setValue(++hechas);
+            continue;
+        }
+        bool bloqueado = true;
+        while (!Funciones::BloquearSolicitante(s.datos, s.prompter, cif, true)) {
+            if (s.prompter.ask(QStringLiteral("El solicitante ") + cif + QLatin1Char(' ') + Funciones::ValorSQL(nombre) +
+                                   QStringLiteral(" está actualmente bloqueado por otro usuario.\r¿Desea intentarlo de "
+                                                  "nuevo?"),
+                               Buttons::RetryCancel, Answer::Retry, Icon::Question) != Answer::Retry) {
+                bloqueado = false;
+                break;
+            }
+        }
+        if (bloqueado) {
+            r.listado.append({exp ? QVariant(QString::number(l.valor(f, kExpExpediente).toLongLong())) : l.valor(f, kFicIdReg),
+                              cif, nombre, l.valor(f, exp ? kExpDC : kFicDC),
+                              l.valor(f, exp ? kExpNumSolIxen : kFicNumIxen)});
+            s.progreso.setText(cif + QLatin1Char(' ') + nombre + QStringLiteral(" ..."));
+            // The target is looked for afresh for every row, with no transaction open while the dialog asks.
+            RowList candidatos;
+            if (exp) {
+                if (const auto dc = dcNumerico(l.valor(f, kExpDC).toString()))
+                    candidatos = s.datos.LeerLista(QStringLiteral("SELECT FDE2CODSOL FROM D00DE2 WHERE FDE2CIFNIF = ? AND "
+                                                                  "FDE2DC = ? AND FDE2ESTPAC IN (3, 4) ORDER BY FDE2CODSOL"),
+                                                   {cif, *dc}, e);
+            } else {
+                candidatos = s.datos.LeerLista(
+                    QStringLiteral("SELECT FFICNUMERO FROM D00FIC WHERE FFICCIFNIF = ? ORDER BY FFICNUMERO"), {cif}, e);
+            }
+            if (!e) {
+                const int objetivo = destino(s, cif + QLatin1Char(' ') + Funciones::ValorSQL(nombre), numeros(candidatos));
+                e = s.datos.EnTransaccion([&] {
+                    return exp ? escribeExpediente(s.datos, l, f, cif, objetivo) : escribeFicha(s.datos, l, f, cif, objetivo);
+                });
+            }
+            (void)Funciones::DesbloquearSolicitante(s.datos, cif);
+            if (e) {
+                s.prompter.reportError(e.at(ventanaRespuesta(tipo), QStringLiteral("Importar")));
+                return r;
+            }
+        }
+        s.progreso.setValue(++hechas);
+    }
+    r.terminada = true;
+    s.prompter.message(FinImportar(tipo), Icon::Information);
+    return r;
+}
+
+void ImprimeListado(Respuesta tipo, cClaseDatosADO& datos, Prompter& prompter, ReportSink& sink,
+                    const ResultadoRespuesta& r, const QDate& hoy)
+{
+    std::unique_ptr<rptListadoCertificadoRemesa> informe;
+    if (tipo == Respuesta::Expedientes)
+        informe = std::make_unique<rptListadoCertificadoRemesa>(datos);
+    else
+        informe = std::make_unique<rptListadoCertificadoFicha>(datos);
+    informe->rsDatosRem(r.listado);
+    Remesar::DatosCertificado d = r.cabecera;
+    d.hoy = hoy;
+    if (Error e = Remesar::RellenaCertificado(*informe, datos, d)) {
+        prompter.reportError(e.at(ventanaRespuesta(tipo), QStringLiteral("Importar")));
+        return;
+    }
+    sink.preview(*informe);
+}
+
+}  // namespace Incidencias

@@ -1,0 +1,1053 @@
+#include "incidences/ui/frmIncidencias.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include "applicants/lista_solicitantes.h"
+#include "incidences/composicion.h"
+#include "incidences/ui/rejilla_lineas_ficha.h"
+#include "incidences/validaciones.h"
+#include "shell/db/cclasedatosado.h"
+#include "shell/session/funciones_sesion.h"
+#include "shell/session/settings.h"
+#include "shell/text/interaction.h"
+#include "shell/text/funciones_confirmacion.h"
+#include "shell/text/funciones_valores.h"
+#include "shell/text/spanish_text.h"
+#include "shell/ui/datagrid.h"
+#include "shell/ui/formularios.h"
+#include "shell/ui/herramientas.h"
+#include "shell/ui/navegacion_filas.h"
+#include "shell/ui/tool_states.h"
+#include "shell/ui/window_frame.h"
+#include "shell/ui/window_prompter.h"
+
+using namespace Incidencias;
+
+namespace {
+
+const Toolbar::Herramienta kHerramientasFichas[] = {
+    {"ID_Insertarnuevo", "Insertar nue&vo", "Nueva ficha o propuesta", QStyle::SP_FileIcon},
+    {"ID_MenuImprimir", "&Imprimir", "Imprimir", QStyle::SP_FileDialogDetailedView},
+};
+
+// The sheet list as the grid shows it: the hidden columns last, so that the group rows, which show their caption in
+// the first column, are read.
+constexpr int kOrdenLista[kNumColumnasFichas] = {kColFicNumero,  kColFicEstado,      kColFicFecMod, kColFicFecImp,
+                                                kColFicFecRem,  kColFicNumRem,      kColFicNumVal, kColFicCifNif,
+                                                kColFicSolicitante, kColFicNombre, kColFicTotFic};
+int columnaVista(int columna)
+{
+    for (int i = 0; i < kNumColumnasFichas; ++i)
+        if (kOrdenLista[i] == columna) return i;
+    return -1;
+}
+
+// The diagnostic list's columns from ID_PROV on are hidden when empty in every row.
+constexpr int kPrimeraColumnaOcultable = kColDiagIdProv;
+
+QList<GridColumn> columnasDiagnosticoRejilla()
+{
+    QList<GridColumn> l;
+    for (const ColumnaDiagnostico& c : ColumnasDiagnostico()) {
+        GridColumn g(QLatin1String(c.clave), QString::fromUtf8(c.titulo), 1100);
+        if (l.size() <= kColTratada) {
+            g.checkBox = true;
+            g.editable = l.isEmpty();
+            g.widthTwips = 1000;
+        }
+        if (l.size() == kColSolucionar) g.helpText = QStringLiteral("Marque la incidencia que desea resolver");
+        g.visible = l.size() != kColDiagCifNif;
+        l << g;
+    }
+    return l;
+}
+
+}  // namespace
+
+frmIncidencias::frmIncidencias(cClaseDatosADO& datos, Prompter* prompter, QWidget* parent)
+    : QDialog(parent), datos_(datos)
+{
+    if (!prompter) propio_ = std::make_unique<WindowPrompter>(this);
+    prompter_ = prompter ? prompter : propio_.get();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+
+    herramientas_ = Toolbar::crea(this, {Toolbar::kHerramientasEdicion, Toolbar::kHerramientasFilas, kHerramientasFichas},
+                                  [this](const QString& id) { Herramienta(id); });
+    Toolbar::atajosEdicion(herramientas_);
+    Funciones::MenusFilas(this, herramientas_);
+    tlbIncidencias = Toolbar::creaBarra(this, QStringLiteral("tlbIncidencias"));
+    Toolbar::agrupa(tlbIncidencias, herramientas_,
+                    {{"ID_Guardar_Cerrar", "ID_Deshacer"},
+                     {"ID_Insertarnuevo", "ID_Borrar"},
+                     {"ID_MenuImprimir"},
+                     {"ID_Fila_Anterior", "ID_Fila_Siguiente"},
+                     {"ID_Salir"}},
+                    false);
+
+    QVBoxLayout* layout = WindowFrame::begin(this, kVentanaFichas, kTituloFichas, QSize(1000, 700), nullptr,
+                                             tlbIncidencias, false);
+    QVBoxLayout* cuerpo = WindowFrame::body(layout, QMargins(6, 4, 6, 4));
+    vstIncidencias = new QTabWidget(this);
+    vstIncidencias->setObjectName(QStringLiteral("vstIncidencias"));
+    vstIncidencias->addTab(paginaGeneral(), TitulosPestanas().at(kFichaGeneral));
+    vstIncidencias->addTab(paginaDetalles(), TitulosPestanas().at(kFichaDetalles));
+    vstIncidencias->addTab(paginaDiagnostico(), TitulosPestanas().at(kFichaDiagnostico));
+    vstIncidencias->addTab(paginaLineas(jgrActual, jgrPropuesta, RejillaFicha::Actual),
+                           TitulosPestanas().at(kFichaSuperficies));
+    RejillaLineasFicha* ninguna = nullptr;
+    vstIncidencias->addTab(paginaLineas(jgrGanaderia, ninguna, RejillaFicha::Ganaderia),
+                           TitulosPestanas().at(kFichaGanaderia));
+    vstIncidencias->addTab(paginaLineas(jgrOtros, ninguna, RejillaFicha::Otros), TitulosPestanas().at(kFichaOtros));
+    vstIncidencias->addTab(paginaLineas(jgrCasActual, jgrCasPropuesto, RejillaFicha::CasActual),
+                           TitulosPestanas().at(kFichaCascara));
+    cuerpo->addWidget(vstIncidencias, 1);
+    lblMensajes = WindowFrame::helpLine(this, layout, 1, 6);
+    stbIncidencias = WindowFrame::statusBar(this, layout, QStringLiteral("stbIncidencias"));
+
+    // Value lists.
+    ListaValores productos, tipos;
+    if (Error e = ListaProductos(datos_, productos)) error(e, QStringLiteral("Load"));
+    if (Error e = ListaTiposAnimal(datos_, tipos)) error(e, QStringLiteral("Load"));
+    for (RejillaLineasFicha* r : {jgrPropuesta, jgrCasPropuesto}) {
+        r->ponLista(QStringLiteral("SecReg"), ListaSecanoRegadio());
+        r->ponLista(QStringLiteral("Cultivo"), productos);
+    }
+    jgrPropuesta->ponLista(QStringLiteral("TipDer"), ListaTiposDerecho());
+    jgrGanaderia->ponLista(QStringLiteral("Linea"), ListaLineasGanaderas());
+    jgrGanaderia->ponLista(QStringLiteral("fFigTipo"), tipos);
+    Funciones::RellenaCombo(cboNumVal, ListaValidaciones(datos_, *prompter_), kTodas, true);
+
+    Funciones::InicializaFormulario(this);
+    Funciones::MuestraUsuarioBarraEstado(stbIncidencias);
+    CargaSolicitantes();
+    for (DataGrid* g : {jgrIncidencias, jgrRecintos, jgrDiagnosticoRecintos}) Funciones::ConfiguraJanusGridEx(g);
+    for (RejillaLineasFicha* r : {jgrActual, jgrPropuesta, jgrGanaderia, jgrOtros, jgrCasActual, jgrCasPropuesto})
+        Funciones::ConfiguraJanusGridEx(r->grid);
+    // Grouped by applicant ("Nombre"), sheets in number order.
+    jgrIncidencias->model()->setGroupCaption([](const QVariant& v) { return TextoGrupoFicha(v.toString()); });
+    jgrIncidencias->model()->setGroups({{columnaVista(kColFicNombre), Qt::AscendingOrder}});
+    jgrIncidencias->model()->setSortKeys({{columnaVista(kColFicNumero), Qt::AscendingOrder}});
+    jgrIncidencias->refresh();
+    if (jgrIncidencias->rowCount() > 0) jgrIncidencias->setCurrentRow(jgrIncidencias->model()->dataRow(jgrIncidencias->model()->firstDataIndex()));
+    filaLista(jgrIncidencias->currentRow());
+
+    connect(vstIncidencias, &QTabWidget::currentChanged, this, &frmIncidencias::cambioPestana);
+    connect(jgrIncidencias, &DataGrid::currentRowChanged, this, &frmIncidencias::filaLista);
+    EstadoBotones(kModoNormal);
+    QApplication::restoreOverrideCursor();
+}
+
+frmIncidencias::~frmIncidencias() = default;
+
+// ---- Pages
+
+QWidget* frmIncidencias::paginaGeneral()
+{
+    auto* p = new QWidget(this);
+    auto* l = new QVBoxLayout(p);
+    auto* arriba = new QHBoxLayout;
+    auto campo = [&](const char* nombre, const char* etiqueta, int ancho) {
+        auto* e = new QLineEdit(p);
+        e->setObjectName(QLatin1String(nombre));
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+        if (ancho) e->setMaximumWidth(ancho);
+        arriba->addWidget(new QLabel(QString::fromUtf8(etiqueta), p));
+        arriba->addWidget(e, ancho ? 0 : 1);
+        return e;
+    };
+    txtSolicitante = campo("txtSolicitante", "Solicitante:", 0);
+    txtFicFichas = campo("txtFicFichas", "Nº fichas:", 60);
+    txtFicNumero = campo("txtFicNumero", "Nº ficha:", 60);
+    l->addLayout(arriba);
+    jgrIncidencias = new DataGrid(p);
+    jgrIncidencias->setObjectName(QStringLiteral("jgrIncidencias"));
+    jgrIncidencias->setPrompter(prompter_);
+    QList<GridColumn> columnas;
+    for (int i : kOrdenLista) {
+        const ColumnaListaFichas& c = ColumnasListaFichas().at(i);
+        GridColumn g(QLatin1String(c.clave), QString::fromUtf8(c.titulo), c.ancho);
+        g.visible = c.visible;
+        if (i == kColFicNumRem) g.format = QStringLiteral("####");
+        columnas << g;
+    }
+    jgrIncidencias->setColumns(columnas);
+    // The group captions line up the CIF/NIF: a fixed-width font.
+    jgrIncidencias->view()->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    jgrIncidencias->view()->setSelectionMode(QAbstractItemView::SingleSelection);
+    l->addWidget(jgrIncidencias, 1);
+    return p;
+}
+
+QWidget* frmIncidencias::paginaDetalles()
+{
+    auto* p = new QWidget(this);
+    auto* l = new QGridLayout(p);
+    lblSolicitante = new QLabel(p);
+    lblSolicitante->setObjectName(QStringLiteral("lblSolicitante"));
+    lblSolicitante->setFrameShape(QFrame::StyledPanel);
+    l->addWidget(lblSolicitante, 0, 0, 1, 2);
+    txtFicAlega = new QPlainTextEdit(p);
+    txtFicAlega->setObjectName(QStringLiteral("txtFicAlega"));
+    txtFicAlega->setTabChangesFocus(true);
+    txtFicDocAdj = new QPlainTextEdit(p);
+    txtFicDocAdj->setObjectName(QStringLiteral("txtFicDocAdj"));
+    txtFicDocAdj->setTabChangesFocus(true);
+    txtFicFecReg = new QLineEdit(p);
+    txtFicFecReg->setObjectName(QStringLiteral("txtFicFecReg"));
+    txtFicFecReg->setMaxLength(10);
+    txtFicFecReg->setMaximumWidth(110);
+    auto etiqueta = [&](const QString& texto, QWidget* buddy, int fila) {
+        auto* e = new QLabel(texto, p);
+        e->setBuddy(buddy);
+        l->addWidget(e, fila, 0, Qt::AlignTop);
+        l->addWidget(buddy, fila, 1);
+    };
+    etiqueta(QStringLiteral("&Alegaciones:"), txtFicAlega, 1);
+    etiqueta(QStringLiteral("&Documentación adjunta:"), txtFicDocAdj, 2);
+    etiqueta(QStringLiteral("&Fecha de registro:"), txtFicFecReg, 3);
+    l->setRowStretch(1, 1);
+    l->setRowStretch(2, 1);
+    connect(txtFicAlega, &QPlainTextEdit::textChanged, this, [this] { if (!reacciones_) MarcaCambios(); });
+    connect(txtFicDocAdj, &QPlainTextEdit::textChanged, this, [this] { if (!reacciones_) MarcaCambios(); });
+    connect(txtFicFecReg, &QLineEdit::textEdited, this, [this] {
+        fechaCambiada_ = true;
+        MarcaCambios();
+    });
+    return p;
+}
+
+QWidget* frmIncidencias::paginaDiagnostico()
+{
+    auto* p = new QWidget(this);
+    auto* l = new QVBoxLayout(p);
+    auto* arriba = new QHBoxLayout;
+    auto* tipo = new QGroupBox(QStringLiteral("Tipo de incidencias"), p);
+    auto* tl = new QHBoxLayout(tipo);
+    optRecintos = new QRadioButton(QStringLiteral("Por &recintos"), tipo);
+    optRecintos->setObjectName(QStringLiteral("optRecintos"));
+    optGenerales = new QRadioButton(QStringLiteral("&Generales"), tipo);
+    optGenerales->setObjectName(QStringLiteral("optGenerales"));
+    tl->addWidget(optRecintos);
+    tl->addWidget(optGenerales);
+    arriba->addWidget(tipo);
+    auto* filtro = new QGroupBox(p);
+    auto* fl = new QHBoxLayout(filtro);
+    auto* filtros = new QButtonGroup(this);
+    auto opcion = [&](QRadioButton*& o, const char* nombre, const char* texto) {
+        o = new QRadioButton(QString::fromUtf8(texto), filtro);
+        o->setObjectName(QLatin1String(nombre));
+        filtros->addButton(o);
+        fl->addWidget(o);
+    };
+    opcion(optTodas, "optTodas", "&Todas");
+    opcion(optTratadas, "optTratadas", "&Ya tratadas");
+    opcion(optNoTratadas, "optNoTratadas", "&No tratadas");
+    opcion(optEfectoPago, "optEfectoPago", "Sólo con &efecto sobre pago");
+    opcion(optSinEfectoPago, "optSinEfectoPago", "Sin e&fecto sobre pago");
+    arriba->addWidget(filtro, 1);
+    auto* val = new QLabel(QStringLiteral("&Validación:"), p);
+    cboNumVal = new QComboBox(p);
+    cboNumVal->setObjectName(QStringLiteral("cboNumVal"));
+    cboNumVal->setMinimumWidth(90);
+    val->setBuddy(cboNumVal);
+    arriba->addWidget(val);
+    arriba->addWidget(cboNumVal);
+    l->addLayout(arriba);
+
+    jgrRecintos = new DataGrid(p);
+    jgrRecintos->setObjectName(QStringLiteral("jgrRecintos"));
+    jgrRecintos->setPrompter(prompter_);
+    jgrRecintos->setGroupBoxVisible(false);
+    QList<GridColumn> cr;
+    for (const ColumnaRecinto& c : ColumnasRecintos()) {
+        GridColumn g(QLatin1String(c.clave), QLatin1String(c.clave), 1000, Qt::AlignRight | Qt::AlignVCenter);
+        g.visible = c.visible;
+        cr << g;
+    }
+    jgrRecintos->setColumns(cr);
+    jgrDiagnosticoRecintos = new DataGrid(p);
+    jgrDiagnosticoRecintos->setObjectName(QStringLiteral("jgrDiagnosticoRecintos"));
+    jgrDiagnosticoRecintos->setPrompter(prompter_);
+    jgrDiagnosticoRecintos->setGroupBoxVisible(false);
+    jgrDiagnosticoRecintos->setColumns(columnasDiagnosticoRejilla());
+    for (DataGrid* g : {jgrRecintos, jgrDiagnosticoRecintos})
+        g->view()->setSelectionMode(QAbstractItemView::SingleSelection);
+    auto* partes = new QSplitter(Qt::Vertical, p);
+    partes->addWidget(jgrRecintos);
+    partes->addWidget(jgrDiagnosticoRecintos);
+    partes->setStretchFactor(0, 1);
+    partes->setStretchFactor(1, 3);
+    l->addWidget(partes, 1);
+
+    reacciones_ = true;
+    optRecintos->setChecked(true);
+    optTodas->setChecked(true);
+    reacciones_ = false;
+    negritas();
+    // The box is never changed by the user: the rules place the incidence and the save or delete marks it.
+    jgrDiagnosticoRecintos->model()->setCheckHook([this](int fila, int columna, bool) {
+        if (columna == kColSolucionar) SolucionarIncidencia(fila);
+        return false;
+    });
+    connect(jgrDiagnosticoRecintos, &DataGrid::rowActivated, this, &frmIncidencias::IrALinea);
+    connect(jgrRecintos, &DataGrid::currentRowChanged, this, [this](int) { CargaDiagnostico(); });
+    for (QRadioButton* o : {optRecintos, optGenerales, optTodas, optTratadas, optNoTratadas, optEfectoPago,
+                            optSinEfectoPago})
+        connect(o, &QRadioButton::toggled, this, [this](bool on) {
+            if (on) reacciona();
+        });
+    connect(cboNumVal, &QComboBox::activated, this, [this](int) {
+        CargaRecintos();
+        CargaDiagnostico();
+    });
+    return p;
+}
+
+QWidget* frmIncidencias::paginaLineas(RejillaLineasFicha*& actual, RejillaLineasFicha*& propuesta, RejillaFicha tipo)
+{
+    auto* p = new QWidget(this);
+    auto* l = new QVBoxLayout(p);
+    actual = new RejillaLineasFicha(tipo, *prompter_, p);
+    connect(actual, &RejillaLineasFicha::cambiado, this, &frmIncidencias::MarcaCambios);
+    if (!TienePropuestas(tipo)) {
+        l->addWidget(actual, 1);
+        if (tipo == RejillaFicha::Ganaderia)
+            connect(actual->grid, &DataGrid::currentRowChanged, this, [this](int) { EdicionGanaderia(); });
+        return p;
+    }
+    auto* partes = new QSplitter(Qt::Vertical, p);
+    partes->addWidget(actual);
+    propuesta = new RejillaLineasFicha(RejillaPropuestas(tipo), *prompter_, p);
+    partes->addWidget(propuesta);
+    l->addWidget(partes, 1);
+    connect(propuesta, &RejillaLineasFicha::cambiado, this, &frmIncidencias::MarcaCambios);
+    RejillaLineasFicha* a = actual;
+    const bool cascara = tipo == RejillaFicha::CasActual;
+    connect(actual->grid, &DataGrid::currentRowChanged, this, [this, a, cascara](int fila) {
+        if (reacciones_ || fila < 0 || fila >= a->filas() || (ficha_.nuevo && cambios_)) return;
+        if (cascara)
+            CargaCasPropuesto(a->valor(fila, QStringLiteral("fIncNumVal")), a->valor(fila, QStringLiteral("fIncNumero")));
+        else
+            CargaPropuesta(a->valor(fila, QStringLiteral("fIncNumVal")), a->valor(fila, QStringLiteral("fIncNumero")));
+    });
+    return p;
+}
+
+// ---- The list
+
+void frmIncidencias::CargaSolicitantes()
+{
+    Funciones::RowArray filas;
+    int n = 0;
+    if (Error e = Incidencias::CargaSolicitantes(datos_, filas, n)) {
+        error(e, QStringLiteral("CargaSolicitantes"));
+        return;
+    }
+    lista_ = filas;
+    filasLista_ = n;
+    // The state is shown by its name.
+    Funciones::RowArray vista(kNumColumnasFichas);
+    for (int r = 0; r < n; ++r) {
+        const QVariantList v = filaVista(r);
+        for (int c = 0; c < kNumColumnasFichas; ++c) vista[c] << v[c];
+    }
+    jgrIncidencias->setRows(vista, n);
+    Funciones::MuestraMensajeBarraEstado(stbIncidencias, TextoSolicitantes(n));
+}
+
+QVariant frmIncidencias::valorLista(int columna) const
+{
+    const int f = jgrIncidencias->currentRow();
+    return f < 0 ? QVariant() : lista_.value(columna).value(f);
+}
+
+QString frmIncidencias::cifNifFila() const { return valorLista(kColFicCifNif).toString(); }
+
+int frmIncidencias::filaDeFicha(const QString& cifNif, int numero) const
+{
+    for (int r = 0; r < filasLista_; ++r) {
+        if (lista_[kColFicCifNif][r].toString() != cifNif) continue;
+        const QVariant n = lista_[kColFicNumero][r];
+        if (numero == 0 ? !EsNumeroFicha(n) : n.toInt() == numero) return r;
+    }
+    return -1;
+}
+
+void frmIncidencias::filaLista(int fila)
+{
+    const bool ficha = fila >= 0 && EsNumeroFicha(lista_.value(kColFicNumero).value(fila));
+    txtSolicitante->setText(fila < 0 ? QString() : lista_[kColFicSolicitante].value(fila).toString());
+    txtFicFichas->setText(fila < 0 ? QString() : QString::number(lista_[kColFicTotFic].value(fila).toInt()));
+    txtFicNumero->setText(ficha ? lista_[kColFicNumero].value(fila).toString() : QString());
+    for (int t = kFichaDetalles; t < kNumPestanasFicha; ++t) vstIncidencias->setTabEnabled(t, ficha);
+    if (vstIncidencias->currentIndex() == kFichaGeneral && !ficha_.nuevo) EstadoBotones(kModoNormal);
+}
+
+QVariantList frmIncidencias::filaVista(int fila) const
+{
+    QVariantList v;
+    for (int i : kOrdenLista) {
+        QVariant x = lista_.value(i).value(fila);
+        if (i == kColFicEstado && !x.isNull() && !x.toString().isEmpty())
+            for (const auto& [codigo, nombre] : EstadosFicha())
+                if (x.toInt() == codigo.toInt()) x = nombre;
+        v << x;
+    }
+    return v;
+}
+
+void frmIncidencias::RefrescaIncidencias(bool nueva, bool borrada, bool modificada)
+{
+    const bool antes = propio_cambio_;
+    propio_cambio_ = true;
+    if (!nueva && !borrada && !modificada) {
+        const QString cif = cifNifFila();
+        const int numero = valorLista(kColFicNumero).toInt();
+        CargaSolicitantes();
+        Funciones::ConfiguraJanusGridEx(jgrIncidencias);
+        jgrIncidencias->model()->setGroups({{columnaVista(kColFicNombre), Qt::AscendingOrder}});
+        jgrIncidencias->model()->setSortKeys({{columnaVista(kColFicNumero), Qt::AscendingOrder}});
+        jgrIncidencias->refresh();
+        const int fila = filaDeFicha(cif, numero);
+        if (fila >= 0) jgrIncidencias->setCurrentRow(fila);
+        propio_cambio_ = antes;
+        filaLista(jgrIncidencias->currentRow());
+        return;
+    }
+    int fila = jgrIncidencias->currentRow();
+    if (fila < 0) {
+        propio_cambio_ = antes;
+        return;
+    }
+    const QString cif = lista_[kColFicCifNif][fila].toString();
+    const int n = txtFicFichas->text().toInt();  // the applicant's sheets before the change
+    if (nueva && lista_[kColFicTotFic][fila].toInt() != 0 && n != 0) {
+        // Another sheet of the applicant: a row of its own.
+        for (int c = 0; c < kNumColumnasFichas; ++c) lista_[c].append(c <= kColFicNombre ? lista_[c][fila] : QVariant());
+        fila = filasLista_++;
+        jgrIncidencias->model()->appendRow(filaVista(fila));
+    }
+    if (borrada) {
+        if (n < 2) {
+            // The applicant stays in the list without sheets.
+            const QVariantList vacias = ColumnasSinFicha();
+            for (int c = kColFicNumero; c <= kColFicNumVal; ++c) lista_[c][fila] = vacias.value(c - kColFicNumero);
+            lista_[kColFicTotFic][fila] = 0;
+            jgrIncidencias->model()->updateRow(fila, filaVista(fila));
+            jgrIncidencias->setCurrentRow(fila);
+        } else {
+            // The previous row when there is no next one of the same applicant.
+            const QModelIndex siguiente = jgrIncidencias->view()->indexBelow(jgrIncidencias->model()->indexOfDataRow(fila));
+            const int otra = jgrIncidencias->model()->dataRow(siguiente);
+            const bool mismo = otra >= 0 && lista_[kColFicCifNif][otra].toString() == cif;
+            const QModelIndex anterior = jgrIncidencias->view()->indexAbove(jgrIncidencias->model()->indexOfDataRow(fila));
+            const int previa = jgrIncidencias->model()->dataRow(anterior);
+            int destino = mismo ? otra : previa;
+            for (QVariantList& c : lista_) c.removeAt(fila);
+            --filasLista_;
+            jgrIncidencias->model()->removeDataRow(fila);
+            if (destino > fila) --destino;
+            if (destino >= 0) jgrIncidencias->setCurrentRow(destino);
+        }
+    }
+    if (nueva || modificada) {
+        Error e;
+        const QVariantList columnas = ColumnasFicha(datos_, cif, ficha_.numero, e);
+        if (e) error(e, QStringLiteral("RefrescaIncidencias"));
+        for (int c = 0; c < columnas.size(); ++c) lista_[kColFicNumero + c][fila] = columnas[c];
+        jgrIncidencias->model()->updateRow(fila, filaVista(fila));
+        jgrIncidencias->setCurrentRow(fila);
+    }
+    if (nueva || (borrada && n > 1)) {
+        const int total = nueva ? n + 1 : n - 1;
+        const int actual = jgrIncidencias->currentRow();
+        for (int r = 0; r < filasLista_; ++r) {
+            if (lista_[kColFicCifNif][r].toString() != cif) continue;
+            lista_[kColFicTotFic][r] = total;
+            jgrIncidencias->model()->updateRow(r, filaVista(r));
+        }
+        jgrIncidencias->setCurrentRow(actual);
+    }
+    propio_cambio_ = antes;
+    filaLista(jgrIncidencias->currentRow());
+}
+
+// ---- Loading a sheet
+
+bool frmIncidencias::CargaDatos()
+{
+    const QString cif = cifNifFila();
+    if (cif.isEmpty()) return false;
+    if (!Funciones::BloquearSolicitante(datos_, *prompter_, cif, false)) return false;
+    ficha_.cifNif = cif;
+    nombre_ = valorLista(kColFicSolicitante).toString();
+    if (ficha_.nuevo) {
+        ficha_.numero = 0;
+        LimpiaDetalles();
+    } else {
+        ficha_.numero = valorLista(kColFicNumero).toInt();
+        CabeceraFicha c;
+        bool existe = false;
+        if (Error e = LeeFicha(datos_, cif, ficha_.numero, c, existe)) {
+            error(e, QStringLiteral("CargaDatos"));
+            Funciones::DesbloquearSolicitante(datos_, cif);
+            return false;
+        }
+        if (!existe) {
+            prompter_->message(kFichaNoExiste, Icon::Warning);
+            Funciones::DesbloquearSolicitante(datos_, cif);
+            return false;
+        }
+        ficha_.sello = c.sello;
+        validacionFicha_ = valorLista(kColFicNumVal);
+        reacciones_ = true;
+        txtFicAlega->setPlainText(c.alegaciones);
+        txtFicDocAdj->setPlainText(c.documentos);
+        txtFicFecReg->setText(c.fechaRegistro.isNull()
+                                  ? QString()
+                                  : SpanishText::date(QDate::fromString(c.fechaRegistro.toString().left(10), Qt::ISODate)));
+        txtFicFecReg->setReadOnly(c.estado != 3);
+        optTodas->setChecked(true);
+        optRecintos->setChecked(true);
+        cboNumVal->setCurrentIndex(0);
+        reacciones_ = false;
+        negritas();
+        jgrRecintos->show();
+        CargaRecintos();
+        CargaDiagnostico();
+        cargaTodasLineas();
+        lblSolicitante->setText(TextoSolicitanteFicha(cif, nombre_, ficha_.numero));
+        EstadoBotones(kModoLimpio);
+        EstadoBotones(kModoNormal);
+        Solicitantes::sCifNifActual = cif;
+    }
+    cambios_ = false;
+    fechaCambiada_ = false;
+    return true;
+}
+
+void frmIncidencias::cargaTodasLineas()
+{
+    CargaActual();
+    CargaGanaderia();
+    EdicionGanaderia();
+    CargaOtros();
+    CargaCasActual();
+}
+
+void frmIncidencias::cargaLineas(RejillaLineasFicha* r)
+{
+    QList<FilaLinea> filas;
+    if (Error e = CargaLineas(datos_, r->tipo(), ficha_.cifNif, ficha_.numero, filas)) {
+        error(e, QStringLiteral("CargaDatos"));
+        return;
+    }
+    reacciones_ = true;
+    r->carga(filas);
+    reacciones_ = false;
+}
+
+void frmIncidencias::CargaActual()
+{
+    cargaLineas(jgrActual);
+    const int f = jgrActual->filaActual();
+    CargaPropuesta(jgrActual->valor(f, QStringLiteral("fIncNumVal")), jgrActual->valor(f, QStringLiteral("fIncNumero")));
+}
+
+void frmIncidencias::CargaCasActual()
+{
+    cargaLineas(jgrCasActual);
+    const int f = jgrCasActual->filaActual();
+    CargaCasPropuesto(jgrCasActual->valor(f, QStringLiteral("fIncNumVal")),
+                      jgrCasActual->valor(f, QStringLiteral("fIncNumero")));
+}
+
+void frmIncidencias::CargaPropuesta(const QVariant& numVal, const QVariant& numDia)
+{
+    cargaPropuestas(jgrPropuesta, numVal, numDia);
+}
+
+void frmIncidencias::CargaCasPropuesto(const QVariant& numVal, const QVariant& numDia)
+{
+    cargaPropuestas(jgrCasPropuesto, numVal, numDia);
+}
+
+void frmIncidencias::cargaPropuestas(RejillaLineasFicha* rejilla, const QVariant& numVal, const QVariant& numDia)
+{
+    QList<FilaLinea> filas;
+    if (Error e = CargaLineas(datos_, rejilla->tipo(), ficha_.cifNif, ficha_.numero, filas,
+                              Funciones::NuloACero(numVal), Funciones::NuloACero(numDia))) {
+        error(e, QStringLiteral("CargaDatos"));
+        return;
+    }
+    rejilla->carga(filas);
+    rejilla->salvaFila();
+}
+
+void frmIncidencias::CargaGanaderia()
+{
+    cargaLineas(jgrGanaderia);
+    jgrGanaderia->salvaFila();
+}
+
+void frmIncidencias::CargaOtros()
+{
+    cargaLineas(jgrOtros);
+    jgrOtros->salvaFila();
+}
+
+void frmIncidencias::EdicionGanaderia()
+{
+    const int f = jgrGanaderia->filaActual();
+    const bool explotacion = f < 0 || jgrGanaderia->valor(f, QStringLiteral("Crotal")).toString().isEmpty();
+    for (const char* k : {"fFigNumOrd", "fFigCrotal", "fFigTramo", "fFigTipo"})
+        jgrGanaderia->editable(QLatin1String(k), !explotacion);
+    jgrGanaderia->editable(QStringLiteral("fFigCodExp"), explotacion);
+}
+
+bool frmIncidencias::CargaVariedades(const QString& producto)
+{
+    if (producto == productoVariedades_) return variedadLista_;
+    productoVariedades_ = producto;
+    ListaValores variedades;
+    if (Error e = ListaVariedades(datos_, producto, variedades)) {
+        error(e, QStringLiteral("CargaVariedades"));
+        return false;
+    }
+    jgrPropuesta->ponLista(QStringLiteral("Variedad"), variedades);
+    const int f = jgrPropuesta->filaActual();
+    variedadLista_ = variedades.size() > 1;
+    if (variedadLista_) {
+        if (f >= 0 && jgrPropuesta->valor(f, QStringLiteral("Tiene variedad")).toInt() != 1)
+            jgrPropuesta->ponValor(f, QStringLiteral("Tiene variedad"), 1);
+    } else if (f >= 0) {
+        jgrPropuesta->ponValor(f, QStringLiteral("Tiene variedad"), 0);
+    }
+    jgrPropuesta->editable(QStringLiteral("CodVar"), variedadLista_);
+    jgrPropuesta->editable(QStringLiteral("Variedad"), variedadLista_);
+    return true;
+}
+
+// ---- The diagnostic tab
+
+void frmIncidencias::negritas()
+{
+    for (QRadioButton* o : {optRecintos, optGenerales, optTodas, optTratadas, optNoTratadas, optEfectoPago,
+                            optSinEfectoPago}) {
+        QFont f = o->font();
+        f.setBold(o->isChecked());
+        o->setFont(f);
+    }
+}
+
+void frmIncidencias::reacciona()
+{
+    if (reacciones_) return;
+    negritas();
+    jgrRecintos->setVisible(optRecintos->isChecked());
+    if (sender() == optRecintos) CargaRecintos();
+    CargaDiagnostico();
+}
+
+void frmIncidencias::CargaRecintos()
+{
+    if (reacciones_ || !optRecintos->isChecked()) return;
+    Funciones::RowArray filas;
+    int n = 0;
+    if (Error e = Incidencias::CargaRecintos(datos_, ficha_.cifNif, filas, n)) {
+        error(e, QStringLiteral("CargaRecintos"));
+        return;
+    }
+    recintos_ = filas;
+    filasRecintos_ = n;
+    const bool antes = reacciones_;
+    reacciones_ = true;
+    jgrRecintos->setRows(filas, n);
+    if (n > 0 && jgrRecintos->currentRow() < 0) jgrRecintos->setCurrentRow(0);
+    reacciones_ = antes;
+}
+
+void frmIncidencias::CargaDiagnostico()
+{
+    if (reacciones_) return;
+    PeticionDiagnostico p;
+    p.cifNif = ficha_.cifNif;
+    p.numFic = ficha_.numero;
+    p.validacion = cboNumVal->currentIndex() <= 0 ? QString() : cboNumVal->currentText();
+    p.modo = optGenerales->isChecked() ? ModoDiagnostico::Generales : ModoDiagnostico::Recintos;
+    p.filtro = optTratadas->isChecked()        ? FiltroDiagnostico::Tratadas
+               : optNoTratadas->isChecked()    ? FiltroDiagnostico::NoTratadas
+               : optEfectoPago->isChecked()    ? FiltroDiagnostico::EfectoPago
+               : optSinEfectoPago->isChecked() ? FiltroDiagnostico::SinEfectoPago
+                                               : FiltroDiagnostico::Todas;
+    if (p.modo == ModoDiagnostico::Recintos) p.recinto = RecintoDeFila(recintos_, jgrRecintos->currentRow());
+    Funciones::RowArray filas;
+    int n = 0;
+    if (p.modo == ModoDiagnostico::Recintos && jgrRecintos->currentRow() < 0) {
+        // No enclosure chosen: nothing to list.
+        for (int c = 0; c < kNumColumnasDiagnostico; ++c) filas << QVariantList();
+    } else if (Error e = Incidencias::CargaDiagnostico(datos_, p, filas, n)) {
+        error(e, QStringLiteral("CargaDiagnostico"));
+        return;
+    }
+    diagnostico_ = filas;
+    filasDiagnostico_ = n;
+    jgrDiagnosticoRecintos->setRows(filas, n);
+    const QList<bool> visibles = ColumnasConValor(filas, n);
+    for (int c = kPrimeraColumnaOcultable; c < visibles.size(); ++c)
+        jgrDiagnosticoRecintos->view()->setColumnHidden(c, !visibles[c]);
+}
+
+RejillaLineasFicha* frmIncidencias::rejillaDe(RejillaFicha tipo) const
+{
+    switch (tipo) {
+    case RejillaFicha::Actual: return jgrActual;
+    case RejillaFicha::Propuesta: return jgrPropuesta;
+    case RejillaFicha::CasActual: return jgrCasActual;
+    case RejillaFicha::CasPropuesto: return jgrCasPropuesto;
+    case RejillaFicha::Ganaderia: return jgrGanaderia;
+    case RejillaFicha::Otros: return jgrOtros;
+    }
+    return nullptr;
+}
+
+void frmIncidencias::SolucionarIncidencia(int fila)
+{
+    if (fila < 0 || fila >= filasDiagnostico_) return;
+    IncidenciaMarcada m;
+    m.cifNif = ficha_.cifNif;
+    m.numVal = diagnostico_[kColDiagNumVal][fila].toLongLong();
+    m.numDia = diagnostico_[kColDiagNumero][fila].toLongLong();
+    m.codigo = diagnostico_[kColDiagCriterio][fila].toLongLong();
+    m.solucionar = diagnostico_[kColSolucionar][fila].toInt() != 0;
+    m.tratada = diagnostico_[kColTratada][fila].toInt() != 0;
+    const Composicion r = Incidencias::SolucionarIncidencia(datos_, *prompter_, m, ficha_.numero, [&](RejillaFicha t) {
+        return rejillaDe(t)->buscaIncidencia(m.numVal, m.numDia);
+    });
+    if (r.pestana == 0) return;
+    RejillaLineasFicha* rejilla = rejillaDe(RejillaDePestana(r.pestana));
+    propio_cambio_ = true;
+    vstIncidencias->setCurrentIndex(r.pestana);
+    propio_cambio_ = false;
+    if (!r.nueva) {
+        rejilla->irAFila(r.lineaExistente, true);
+        return;
+    }
+    reacciones_ = true;
+    rejilla->agrega(r.linea);
+    reacciones_ = false;
+    if (r.pestana == kFichaSuperficies) {
+        jgrPropuesta->carga({});
+        NuevaPropuesta();
+    } else if (r.pestana == kFichaCascara) {
+        jgrCasPropuesto->carga({});
+        NuevaPropuestaCas();
+    }
+    MarcaCambios();
+    ficha_.nuevo = true;
+}
+
+void frmIncidencias::IrALinea(int fila)
+{
+    if (fila < 0 || fila >= filasDiagnostico_ || diagnostico_[kColSolucionar][fila].toInt() == 0) return;
+    const QVariant numVal = diagnostico_[kColDiagNumVal][fila], numDia = diagnostico_[kColDiagNumero][fila];
+    const std::pair<RejillaLineasFicha*, int> orden[] = {{jgrCasActual, kFichaCascara},
+                                                         {jgrOtros, kFichaOtros},
+                                                         {jgrGanaderia, kFichaGanaderia},
+                                                         {jgrActual, kFichaSuperficies}};
+    for (const auto& [rejilla, pestana] : orden) {
+        if (rejilla->filas() == 0) continue;
+        const int f = rejilla->buscaIncidencia(numVal, numDia);
+        if (f < 0) continue;
+        propio_cambio_ = true;
+        vstIncidencias->setCurrentIndex(pestana);
+        propio_cambio_ = false;
+        rejilla->irAFila(f, true);
+        return;
+    }
+}
+
+void frmIncidencias::NuevaPropuesta()
+{
+    const int f = jgrActual->filaActual();
+    if (f < 0) return;
+    reacciones_ = true;
+    jgrPropuesta->agrega(Incidencias::NuevaPropuesta(RejillaFicha::Actual, jgrActual->fila(f)));
+    reacciones_ = false;
+}
+
+void frmIncidencias::NuevaPropuestaCas()
+{
+    const int f = jgrCasActual->filaActual();
+    if (f < 0) return;
+    reacciones_ = true;
+    jgrCasPropuesto->agrega(Incidencias::NuevaPropuesta(RejillaFicha::CasActual, jgrCasActual->fila(f)));
+    reacciones_ = false;
+}
+
+// ---- Tabs, tools and navigation
+
+void frmIncidencias::cambioPestana(int pestana)
+{
+    const int anterior = pestana_;
+    pestana_ = pestana;
+    if (propio_cambio_) {
+        EstadoBotones(cambios_ ? kModoCambios : kModoNormal);
+        return;
+    }
+    if (anterior == kFichaGeneral && pestana != kFichaGeneral) {
+        if (!CargaDatos()) {
+            propio_cambio_ = true;
+            vstIncidencias->setCurrentIndex(kFichaGeneral);
+            propio_cambio_ = false;
+            pestana_ = kFichaGeneral;
+        }
+    } else if (pestana == kFichaGeneral && anterior != kFichaGeneral) {
+        if (cambios_ && !Funciones::ConfirmaSalirSinGuardar(*prompter_)) {
+            propio_cambio_ = true;
+            vstIncidencias->setCurrentIndex(anterior);
+            propio_cambio_ = false;
+            pestana_ = anterior;
+            return;
+        }
+        Funciones::DesbloquearSolicitante(datos_, ficha_.cifNif);
+        const bool nueva = ficha_.nuevo && ficha_.numero == 0;
+        ficha_ = FichaEnCurso();
+        cambios_ = false;
+        fechaCambiada_ = false;
+        if (nueva) filaLista(jgrIncidencias->currentRow());
+    } else if (cambios_ && ficha_.nuevo && ficha_.numero != 0) {
+        // A seeded line left unsaved for another tab is dropped.
+        if (!Funciones::ConfirmaSalirSinGuardar(*prompter_)) {
+            propio_cambio_ = true;
+            vstIncidencias->setCurrentIndex(anterior);
+            propio_cambio_ = false;
+            pestana_ = anterior;
+            return;
+        }
+        ficha_.nuevo = false;
+        cambios_ = false;
+        cargaTodasLineas();
+    }
+    const QString texto = pestana == kFichaGeneral   ? TextoSolicitantes(filasLista_)
+                          : pestana == kFichaDetalles ? QString()
+                                                        : lblSolicitante->text();
+    Funciones::MuestraMensajeBarraEstado(stbIncidencias, texto);
+    EstadoBotones(cambios_ ? kModoCambios : kModoNormal);
+}
+
+void frmIncidencias::EstadoBotones(int modo)
+{
+    if (modo == kModoCambios) cambios_ = true;
+    if (modo == kModoLimpio) {
+        cambios_ = false;
+        fechaCambiada_ = false;
+    }
+    ContextoBotones c;
+    c.pestana = vstIncidencias->currentIndex();
+    c.nuevo = ficha_.nuevo;
+    c.filaFicha = EsNumeroFicha(valorLista(kColFicNumero));
+    c.totalFichas = valorLista(kColFicTotFic).toInt();
+    c.propuestas = jgrPropuesta->filas();
+    c.casPropuestas = jgrCasPropuesto->filas();
+    c.ganaderia = jgrGanaderia->filas();
+    c.otros = jgrOtros->filas();
+    tlbIncidencias->setUpdatesEnabled(false);
+    Toolbar::apply(herramientas_, Incidencias::EstadoBotones(modo, c));
+    for (const char* id : {"ID_Guardar_Nuevo", "ID_Buscar", "ID_Actualizar", "ID_Imprimir"})
+        if (QAction* a = herramientas_.value(QLatin1String(id))) a->setVisible(false);
+    tlbIncidencias->setUpdatesEnabled(true);
+}
+
+void frmIncidencias::MarcaCambios()
+{
+    if (!cambios_) EstadoBotones(kModoCambios);
+}
+
+void frmIncidencias::LimpiaDetalles()
+{
+    reacciones_ = true;
+    txtFicAlega->clear();
+    txtFicDocAdj->clear();
+    txtFicFecReg->clear();
+    reacciones_ = false;
+    optTodas->setChecked(true);
+    optRecintos->setChecked(true);
+}
+
+void frmIncidencias::Navegar(const QString& id, const QString& cifNifAnterior)
+{
+    if (cambios_) {
+        if (!Funciones::ConfirmaSalirSinGuardar(*prompter_)) return;
+        cambios_ = false;
+        fechaCambiada_ = false;
+    }
+    const int antes = jgrIncidencias->currentRow();
+    if (!Funciones::MueveFilaGrid(jgrIncidencias, id) || jgrIncidencias->currentRow() == antes) return;
+    if (vstIncidencias->currentIndex() == kFichaGeneral) return;
+    Funciones::DesbloquearSolicitante(datos_, cifNifAnterior);
+    ficha_.nuevo = false;
+    // An applicant without sheets has nothing to open: the list again.
+    if (!EsNumeroFicha(valorLista(kColFicNumero)) || !CargaDatos()) vstIncidencias->setCurrentIndex(kFichaGeneral);
+}
+
+void frmIncidencias::Herramienta(const QString& id)
+{
+    if (id == QLatin1String("ID_Salir")) {
+        reject();
+    } else if (id == QLatin1String("ID_Guardar_Cerrar")) {
+        Guardar();
+    } else if (id == QLatin1String("ID_Insertarnuevo")) {
+        const int t = vstIncidencias->currentIndex();
+        if (t == kFichaSuperficies || t == kFichaCascara) {
+            if (t == kFichaSuperficies) NuevaPropuesta(); else NuevaPropuestaCas();
+            ficha_.nuevo = true;
+            MarcaCambios();
+            return;
+        }
+        if (t > kFichaDetalles) return;
+        const QString cif = cifNifFila();
+        bool hay = false;
+        QString provincia;
+        QVariant validacion;
+        if (Error e = DatosNuevaFicha(datos_, cif, Settings::provinciasRegion(), hay, provincia, validacion)) {
+            error(e, QStringLiteral("CargaDatos"));
+            return;
+        }
+        if (!hay) {
+            prompter_->message(kSinIncidencias, Icon::Warning);
+            return;
+        }
+        if (t == kFichaDetalles) Funciones::DesbloquearSolicitante(datos_, ficha_.cifNif);
+        ficha_ = FichaEnCurso();
+        ficha_.nuevo = true;
+        ficha_.provinciaNueva = provincia;
+        ficha_.validacionNueva = validacion;
+        if (!CargaDatos()) {
+            ficha_ = FichaEnCurso();
+            return;
+        }
+        lblSolicitante->setText(TextoSolicitanteFicha(cif, nombre_, 0));
+        vstIncidencias->setTabEnabled(kFichaDetalles, true);
+        propio_cambio_ = true;
+        vstIncidencias->setCurrentIndex(kFichaDetalles);
+        propio_cambio_ = false;
+        for (int p = kFichaDiagnostico; p < kNumPestanasFicha; ++p) vstIncidencias->setTabEnabled(p, false);
+        txtFicAlega->setFocus();
+        EstadoBotones(kModoLimpio);
+        EstadoBotones(kModoNormal);
+    } else if (Funciones::EsNavegacion(id)) {
+        Navegar(id, cifNifFila());
+    } else if (QAction* a = herramientas_.value(id)) {
+        // Delete, undo and print of the sheets are not part of this version yet.
+        Funciones::NoDisponible(*prompter_, a->text().remove(QLatin1Char('&')).trimmed());
+    }
+}
+
+bool frmIncidencias::Guardar()
+{
+    const int t = vstIncidencias->currentIndex();
+    if (!ficha_.nuevo && fechaCambiada_) {
+        GuardaFechaRegistro(datos_, *prompter_, ficha_, txtFicFecReg->text());
+        fechaCambiada_ = false;
+        EstadoBotones(kModoLimpio);
+        EstadoBotones(kModoNormal);
+        return false;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct Cursor {
+        ~Cursor() { QApplication::restoreOverrideCursor(); }
+    } cursor;
+    ResultadoGuardar r = ResultadoGuardar::Guardado;
+    if (t == kFichaDetalles) {
+        const bool nueva = ficha_.nuevo;
+        r = GuardaDetalles(datos_, *prompter_, ficha_, txtFicAlega->toPlainText(), txtFicDocAdj->toPlainText());
+        if (r != ResultadoGuardar::Guardado) return false;
+        RefrescaIncidencias(nueva, false, !nueva);
+        if (nueva) {
+            lblSolicitante->setText(TextoSolicitanteFicha(ficha_.cifNif, nombre_, ficha_.numero));
+            for (int p = kFichaDiagnostico; p < kNumPestanasFicha; ++p) vstIncidencias->setTabEnabled(p, true);
+            validacionFicha_ = ficha_.validacionNueva;
+            CargaRecintos();
+            CargaDiagnostico();
+            cargaTodasLineas();
+        }
+    } else if (t == kFichaSuperficies || t == kFichaCascara) {
+        RejillaLineasFicha* a = t == kFichaSuperficies ? jgrActual : jgrCasActual;
+        RejillaLineasFicha* p = t == kFichaSuperficies ? jgrPropuesta : jgrCasPropuesto;
+        p->grid->commitEdit();
+        const int fa = a->filaActual(), fp = p->filaActual();
+        if (fa < 0 || fp < 0) return true;
+        FilaLinea propuesta = p->fila(fp);
+        r = GuardaSuperficie(datos_, *prompter_, ficha_, a->tipo(), a->fila(fa), propuesta);
+        if (r != ResultadoGuardar::Guardado) return false;
+        p->ponFila(fp, propuesta);
+        p->salvaFila();
+        CargaDiagnostico();
+        RefrescaIncidencias(false, false, true);
+    } else if (t == kFichaGanaderia || t == kFichaOtros) {
+        RejillaLineasFicha* g = t == kFichaGanaderia ? jgrGanaderia : jgrOtros;
+        g->grid->commitEdit();
+        const int f = g->filaActual();
+        if (f < 0) return true;
+        r = GuardaLinea(datos_, *prompter_, ficha_, g->tipo(), g->fila(f));
+        if (r != ResultadoGuardar::Guardado) return false;
+        g->salvaFila();
+        CargaDiagnostico();
+        RefrescaIncidencias(false, false, true);
+    }
+    Solicitantes::sCifNifActual = ficha_.cifNif;
+    ficha_.nuevo = false;
+    EstadoBotones(kModoLimpio);
+    EstadoBotones(kModoNormal);
+    return true;
+}
+
+void frmIncidencias::error(const Error& e, const QString& procedimiento)
+{
+    Error copia = e;
+    prompter_->reportError(copia.at(kVentanaFichas, procedimiento));
+}
+
+void frmIncidencias::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (activado_) return;
+    activado_ = true;
+    const QString cif = Solicitantes::sCifNifActual;
+    if (cif.isEmpty()) return;
+    for (int r = 0; r < filasLista_; ++r)
+        if (lista_[kColFicCifNif][r].toString() == cif) {
+            jgrIncidencias->setCurrentRow(r);
+            jgrIncidencias->view()->scrollTo(jgrIncidencias->model()->indexOfDataRow(r), QAbstractItemView::PositionAtTop);
+            return;
+        }
+}
+
+void frmIncidencias::reject()
+{
+    if (cambios_ && !Funciones::ConfirmaSalirSinGuardar(*prompter_)) return;
+    Funciones::GuardaPosicionFormulario(this);
+    const QString cif = ficha_.cifNif.isEmpty() ? cifNifFila() : ficha_.cifNif;
+    if (!cif.isEmpty()) Funciones::DesbloquearSolicitante(datos_, cif);
+    QDialog::reject();
+}

@@ -1,0 +1,102 @@
+#include "printing/ui/frmErroresDocumentacion.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "shell/ui/datagrid.h"
+#include "shell/ui/formularios.h"
+#include "shell/ui/herramientas.h"
+#include "shell/ui/navegacion_filas.h"
+
+namespace {
+
+const Qt::Alignment kDerechaErroresDoc = Qt::AlignRight | Qt::AlignVCenter;
+
+constexpr Toolbar::Herramienta kHerramientasErroresDoc[] = {
+    {"ID_Atras", "Atrás", "Atrás", QStyle::SP_ArrowBack},
+    {"ID_Salir", "&Salir", "", QStyle::SP_DialogCloseButton},
+};
+
+}  // namespace
+
+frmErroresDocumentacion::frmErroresDocumentacion(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmErroresDocumentacion"));
+    setWindowTitle(QStringLiteral("Errores de documentación"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setSizeGripEnabled(true);
+    resize(900, 460);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    herramientas_ = Toolbar::crea(this, {Toolbar::kHerramientasFilas, kHerramientasErroresDoc},
+                                  [this](const QString& id) { Herramienta(id); }, {.salirEstandar = true});
+    addActions({herramientas_.value(QStringLiteral("ID_Salir"))});
+    Funciones::MenusFilas(this, herramientas_);
+    tlbErrores = Toolbar::creaBarra(this, QStringLiteral("tlbErrores"));
+    tlbErrores->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    Toolbar::agrupa(tlbErrores, herramientas_, {{"ID_Fila_Anterior", "ID_Fila_Siguiente"}, {"ID_Atras"}}, false);
+    layout->addWidget(tlbErrores);
+
+    auto* cuerpo = new QVBoxLayout;
+    cuerpo->setContentsMargins(8, 6, 8, 6);
+    Label1 = new QLabel(QStringLiteral("Se han detectado los siguientes errores al no haber marcado la documentación "
+                                       "correspondiente en la pantalla de listado de comprobación"),
+                        this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setWordWrap(true);
+    cuerpo->addWidget(Label1);
+    lblSolicitante = new QLabel(this);
+    lblSolicitante->setObjectName(QStringLiteral("lblSolicitante"));
+    QFont negrita = lblSolicitante->font();
+    negrita.setBold(true);
+    lblSolicitante->setFont(negrita);
+    cuerpo->addWidget(lblSolicitante);
+    dbgErrores = new DataGrid(this);
+    dbgErrores->setObjectName(QStringLiteral("dbgErrores"));
+    dbgErrores->setColumns({{QStringLiteral("Criterio"), QStringLiteral("Criterio"), 800, kDerechaErroresDoc},
+                            {QStringLiteral("Descripción"), QStringLiteral("Descripción"), 6500},
+                            {QStringLiteral("Impreso"), QStringLiteral("Impreso"), 900},
+                            {QStringLiteral("Nº Parcela"), QStringLiteral("Nº Parcela"), 1000, kDerechaErroresDoc}});
+    dbgErrores->view()->setSelectionMode(QAbstractItemView::SingleSelection);
+    dbgErrores->setGroupBoxVisible(false);
+    dbgErrores->model()->column(dbgErrores->columnIndex(QStringLiteral("Descripción"))).textTip = true;
+    cuerpo->addWidget(dbgErrores, 1);
+    layout->addLayout(cuerpo, 1);
+
+    stbErrores = new QStatusBar(this);
+    stbErrores->setObjectName(QStringLiteral("stbErrores"));
+    stbErrores->setSizeGripEnabled(false);
+    layout->addWidget(stbErrores);
+    Funciones::MuestraMensajeBarraEstado(stbErrores, QString());
+}
+
+frmErroresDocumentacion::~frmErroresDocumentacion() = default;
+
+void frmErroresDocumentacion::Carga()
+{
+    Funciones::InicializaFormulario(this);
+    Funciones::MuestraUsuarioBarraEstado(stbErrores);
+    lblSolicitante->setText(QStringLiteral(" Solicitante: ") + LetCifNif + QLatin1Char(' ') + LetNombreSolicitante +
+                            QStringLiteral(" Solicitud: ") + QString::number(LetSolicitud.toInt()));
+    filas_ = Impresion::FilasErroresDocumentacion(LetErrores);
+    dbgErrores->setRows(filas_, int(LetErrores.size()));
+}
+
+void frmErroresDocumentacion::Herramienta(const QString& id)
+{
+    if (id == QLatin1String("ID_Atras") || id == QLatin1String("ID_Salir"))
+        reject();
+    else
+        Funciones::MueveFilaGrid(dbgErrores, id);
+}
+
+void frmErroresDocumentacion::reject()
+{
+    Funciones::GuardaPosicionFormulario(this);
+    QDialog::reject();
+}

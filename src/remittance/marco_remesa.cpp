@@ -1,0 +1,203 @@
+#include "remittance/marco_remesa.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "shell/db/cclasedatosado.h"
+#include "shell/report/printer_choice.h"
+#include "shell/session/funciones_sesion.h"
+#include "shell/session/paths.h"
+#include "shell/session/sesion.h"
+#include "shell/text/funciones_valores.h"
+#include "shell/text/interaction.h"
+#include "shell/text/system_errors.h"
+
+namespace Remesar {
+
+namespace {
+
+const QString kEntidad = QStringLiteral("M00ENT");
+
+// A copy that leaves nothing behind when it fails.
+Error copia(const QString& origen, const QString& destino)
+{
+    if (QFileInfo::exists(destino) && !QFile::remove(destino))
+        return SystemError::make(ErrorNumber::PermissionDenied, QDir::toNativeSeparators(destino));
+    if (!QFile::copy(origen, destino)) {
+        QFile::remove(destino);
+        return SystemError::make(ErrorNumber::DeviceIo, QDir::toNativeSeparators(destino));
+    }
+    return {};
+}
+
+}  // namespace
+
+MarcoRemesa::MarcoRemesa(ServiciosRemesa& servicios, ClaseRemesa clase)
+    : s_(servicios), clase_(std::move(clase)), barra_{servicios.progreso, 0, 0}
+{
+}
+
+MarcoRemesa::~MarcoRemesa()
+{
+    desbloqueaTodos();
+    if (orden_.isOpen()) (void)orden_.close();
+    if (impresora_) {
+        if (Error e = s_.impresora.end()) s_.prompter.reportError(e);
+    }
+    if (marca_) Funciones::LiberaMarcaExclusiva(s_.sesion);
+}
+
+bool MarcoRemesa::Empieza(const QString& confirmacion)
+{
+    if (!Funciones::InicioProcesoExclusivo(s_.datos, s_.sesion, s_.prompter)) return false;
+    marca_ = true;
+    if (s_.prompter.ask(confirmacion, Buttons::OkCancel, Answer::Ok, Icon::Question) != Answer::Ok) return false;
+    if (!s_.impresora.choose(1)) return false;
+    impresora_ = true;
+    return true;
+}
+
+bool MarcoRemesa::PreparaDestino(const OpcionesDestino& opciones, Error& error)
+{
+    Error e;
+    const RowList ent = s_.datos.LeerLista(
+        QStringLiteral("SELECT %1, FENTCODIGO FROM M00ENT WHERE %1 >= 0 ORDER BY Id LIMIT 1").arg(clase_.contador), e);
+    if (e) {
+        error = e;
+        return false;
+    }
+    numero_ = int(Funciones::NuloACeroDoble(ent.value(0, 0))) + 1;
+    entidad_ = Funciones::NuloACadena(ent.value(0, 1));
+    telematica_ = opciones.telematica;
+    if (telematica_) {
+        if ((error = FuncionesDisco::CreaCarpetaEnvio(s_.sesion.sDirEnvio))) return false;
+        destino_ = {QDir::fromNativeSeparators(s_.sesion.sDirEnvio), false};
+        return true;
+    }
+    return FuncionesDisco::DetectaUnidad(opciones.destino, opciones.formatear, numero_, s_.sonda, s_.prompter,
+                                         s_.progreso, destino_);
+}
+
+Error MarcoRemesa::PreparaFicheros(const QString& nombreFichero)
+{
+    const QString datos = s_.carpetaDatos.isEmpty() ? Paths::userDataDir() : s_.carpetaDatos;
+    nombreFichero_ = nombreFichero;
+    carpetaTrabajo_ =
+        QDir(datos).filePath(QStringLiteral("RemesasPac/") + clase_.carpetaTrabajo + QString::number(numero_));
+    if (!QDir().mkpath(carpetaTrabajo_))
+        return SystemError::make(ErrorNumber::PathNotFoundText, QDir::toNativeSeparators(carpetaTrabajo_));
+    if (Error e = TextFile::writeLines(rutaTrabajo(), {})) return e;
+    return orden_.open(rutaOrden(), TextFile::Writer::Mode::Replace);
+}
+
+QString MarcoRemesa::rutaTrabajo() const { return QDir(carpetaTrabajo_).filePath(nombreFichero_); }
+
+QString MarcoRemesa::rutaOrden() const
+{
+    const QString datos = s_.carpetaDatos.isEmpty() ? Paths::userDataDir() : s_.carpetaDatos;
+    return QDir(datos).filePath(QStringLiteral("Orden") + s_.sesion.sCodigoUsuario + QStringLiteral(".txt"));
+}
+
+bool MarcoRemesa::bloquea(const ElementoRemesa& e)
+{
+    while (!Funciones::BloquearSolicitante(s_.datos, s_.prompter, e.cifNif, true)) {
+        if (s_.prompter.ask(QStringLiteral("Solicitante ") + e.cifNif +
+                                QStringLiteral(" actualmente bloqueado.\n¿Desea intentarlo de nuevo?"),
+                            Buttons::YesNo, Answer::No, Icon::Critical) != Answer::Yes)
+            return false;
+    }
+    return true;
+}
+
+bool MarcoRemesa::Procesa(const ElementoRemesa& elemento, const std::function<bool(qint64)>& escribe, Error& error)
+{
+    if (!bloquea(elemento)) {
+        incidencias.append({elemento.cifNif, clase_.incidenciaBloqueado(elemento), elemento.numero});
+        return true;
+    }
+    const QString ruta = rutaTrabajo();
+    const qint64 inicio = QFileInfo(ruta).size();
+    if (escribe(inicio)) {
+        // Locked until the outcome is recorded: no other workstation may change what was just written.
+        bloqueados_ << elemento.cifNif;
+        pasados_ << elemento;
+        if ((error = orden_.writeLine(ruta.right(clase_.caracteresOrden)))) return false;
+        return true;
+    }
+    // The file keeps exactly the blocks that passed.
+    if (!QFile::resize(ruta, inicio)) {
+        error = SystemError::make(ErrorNumber::DeviceIo, QDir::toNativeSeparators(ruta));
+        Funciones::DesbloquearSolicitante(s_.datos, elemento.cifNif);
+        return false;
+    }
+    Funciones::DesbloquearSolicitante(s_.datos, elemento.cifNif);
+    return s_.prompter.ask(clase_.preguntaContinuar(elemento), Buttons::YesNo, Answer::Yes, Icon::Warning) ==
+           Answer::Yes;
+}
+
+bool MarcoRemesa::Registra(const std::function<Error()>& registra, Error& error)
+{
+    if (orden_.isOpen()) {
+        if (Error e = orden_.close(); e && !error) error = e;
+    }
+    if (pasados_.isEmpty() || error) {
+        limpia(false);
+        desbloqueaTodos();
+        return false;
+    }
+    barra_.texto(QStringLiteral("Copiando REMESA.ANE..."));
+    const QString copiado = QDir(destino_.carpeta).filePath(nombreFichero_);
+    if ((error = copia(rutaTrabajo(), copiado))) {
+        limpia(false);
+        desbloqueaTodos();
+        return false;
+    }
+    error = s_.datos.EnTransaccion([&]() -> Error {
+        if (Error e = registra()) return e;
+        Error e;
+        if (!s_.datos.LeerFila(kEntidad, clase_.contador + QStringLiteral(" >= 0"), {}, e))
+            return e ? e : Error::make(ErrorNumber::RowGone, QStringLiteral("M00ENT"));
+        s_.datos.Campo(kEntidad, clase_.contador, numero_);
+        return s_.datos.Actualizar(kEntidad, false);
+    });
+    if (error) limpia(true);
+    desbloqueaTodos();
+    return !error;
+}
+
+void MarcoRemesa::limpia(bool copiado)
+{
+    QFile::remove(rutaOrden());
+    if (destino_.carpeta.isEmpty()) return;
+    if (copiado) {
+        // Only what the run put there: a numbered folder that held something before stays with it.
+        QFile::remove(QDir(destino_.carpeta).filePath(nombreFichero_));
+        if (!telematica_ && !destino_.extraible) QDir().rmdir(destino_.carpeta);
+    } else if (!telematica_ && !destino_.extraible) {
+        QDir(destino_.carpeta).removeRecursively();
+    }
+}
+
+void MarcoRemesa::desbloqueaTodos()
+{
+    for (const QString& cif : std::as_const(bloqueados_)) Funciones::DesbloquearSolicitante(s_.datos, cif);
+    bloqueados_.clear();
+}
+
+void MarcoRemesa::Termina()
+{
+    if (impresora_) {
+        impresora_ = false;
+        if (Error e = s_.impresora.end()) s_.prompter.reportError(e);
+    }
+    if (marca_) {
+        marca_ = false;
+        Funciones::LiberaMarcaExclusiva(s_.sesion);
+    }
+    if (incidencias.isEmpty()) return;
+    s_.prompter.message(QStringLiteral("Se han producido errores en la remesa"), Icon::Warning);
+    if (s_.muestraIncidencias) s_.muestraIncidencias(incidencias);
+}
+
+}  // namespace Remesar

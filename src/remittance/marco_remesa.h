@@ -1,0 +1,132 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+#include "remittance/destino_remesa.h"
+#include "remittance/remesar.h"
+#include "remittance/verificacion.h"
+#include "shell/text/error.h"
+#include "shell/text/text_file.h"
+
+class PrinterChoice;
+class Prompter;
+class ProgressSink;
+class cClaseDatosADO;
+struct tSesion;
+
+// The frame of a remittance run, whatever it sends (applications or incidence sheets): the exclusive mark, the
+// number, the target, the working file and the list file, each item's block written with its applicant locked and
+// cut back when it fails, and at the end the copy to the target and the recording of what passed in one
+// transaction, every lock released on every path.
+namespace Remesar {
+
+// Who and what a run works with.
+struct ServiciosRemesa {
+    cClaseDatosADO& datos;
+    tSesion& sesion;
+    Prompter& prompter;
+    ProgressSink& progreso;
+    PrinterChoice& impresora;
+    const FuncionesDisco::SondaSoporte& sonda = FuncionesDisco::SondaSistema();
+    // The run-error window, shown with the run's incidences when there are any.
+    std::function<void(const QList<IncidenciaRemesa>&)> muestraIncidencias = {};
+    // Where the working folders and the list file go: the user's data folder when empty.
+    QString carpetaDatos = {};
+};
+
+// The target the user chose: the telematic send folder, or a folder (with the "Formatear" box).
+struct OpcionesDestino {
+    bool telematica = false;
+    QString destino;
+    bool formatear = false;
+};
+
+// An item of a run: its applicant, the applicant's name (the order of the run) and its number.
+struct ElementoRemesa {
+    QString cifNif;
+    QString nombre;
+    int numero = 0;
+};
+
+// What differs between the kinds of remittance.
+struct ClaseRemesa {
+    QString contador;        // the M00ENT column of the last number
+    QString prefijoFichero;  // of the remittance file's name
+    QString carpetaTrabajo;  // the working folder is RemesasPac/<this><number>
+    int caracteresOrden = 10;  // of the working file's path, in each line of the list file
+    std::function<QString(const ElementoRemesa&)> incidenciaBloqueado;
+    std::function<QString(const ElementoRemesa&)> preguntaContinuar;
+};
+
+class MarcoRemesa {
+public:
+    MarcoRemesa(ServiciosRemesa& servicios, ClaseRemesa clase);
+    // Every applicant still locked is unlocked, the printer run ended and the exclusive mark released.
+    ~MarcoRemesa();
+    MarcoRemesa(const MarcoRemesa&) = delete;
+    MarcoRemesa& operator=(const MarcoRemesa&) = delete;
+
+    // The exclusive mark, the question (OK/Cancel) and the printer, in this order. False when one is refused.
+    bool Empieza(const QString& confirmacion);
+    // The number (the counter + 1) and the target, checked and prepared. False when the target is refused (told
+    // to the user) or on an error (error set).
+    bool PreparaDestino(const OpcionesDestino& opciones, Error& error);
+    // The working folder with the empty working file of that name, and the list file.
+    Error PreparaFicheros(const QString& nombreFichero);
+
+    // One item: its applicant locked (asking while another holds it), the working file's length remembered and
+    // escribe(that length) run, true when the block passed. A passed item keeps its applicant locked until the
+    // recording; a failed one is cut out of the file, unlocked and the user asked whether to go on. False when
+    // the run stops there (error set on an unexpected error).
+    bool Procesa(const ElementoRemesa& elemento, const std::function<bool(qint64 inicio)>& escribe, Error& error);
+
+    // The end: with items passed, the file copied to the target and, in one transaction, registra() (the items'
+    // marks and the remittance row) and the counter; the locks released after it. True when the remittance was
+    // recorded. Otherwise nothing is recorded and nothing left at the target: the list file and a numbered target
+    // folder removed, a copied file deleted (the working file stays); error set on an unexpected error.
+    bool Registra(const std::function<Error()>& registra, Error& error);
+
+    // The mark released and the run's incidences told ("Se han producido errores en la remesa" and the run-error
+    // window).
+    void Termina();
+
+    int numero() const { return numero_; }
+    bool telematica() const { return telematica_; }
+    const QString& codigoEntidad() const { return entidad_; }
+    const FuncionesDisco::Destino& destino() const { return destino_; }
+    const QString& carpetaTrabajo() const { return carpetaTrabajo_; }
+    const QString& nombreFichero() const { return nombreFichero_; }
+    QString rutaTrabajo() const;
+    QString rutaOrden() const;
+    const QList<ElementoRemesa>& pasados() const { return pasados_; }
+    BarraProgreso& barra() { return barra_; }
+
+    QList<IncidenciaRemesa> incidencias;
+
+private:
+    bool bloquea(const ElementoRemesa& e);
+    void desbloqueaTodos();
+    // What a run that records nothing leaves: no list file, no numbered target folder, no copied file.
+    void limpia(bool copiado);
+
+    ServiciosRemesa& s_;
+    ClaseRemesa clase_;
+    BarraProgreso barra_;
+    bool marca_ = false;
+    bool impresora_ = false;
+    int numero_ = 0;
+    bool telematica_ = false;
+    QString entidad_;
+    FuncionesDisco::Destino destino_;
+    QString carpetaTrabajo_;
+    QString nombreFichero_;
+    TextFile::Writer orden_;
+    QStringList bloqueados_;
+    QList<ElementoRemesa> pasados_;
+};
+
+}  // namespace Remesar

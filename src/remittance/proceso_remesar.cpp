@@ -1,0 +1,229 @@
+#include "remittance/proceso_remesar.h"
+
+#include <QFileInfo>
+#include <QSet>
+
+#include <algorithm>
+
+#include "remittance/calcula_dc.h"
+#include "remittance/guarda_dc.h"
+#include "remittance/rptcertificadoremesa.h"
+#include "remittance/rptlistadoremesa.h"
+#include "shell/db/cclasedatosado.h"
+#include "shell/report/printer_choice.h"
+#include "shell/session/funciones_globales.h"
+#include "shell/session/sesion.h"
+#include "shell/text/funciones_valores.h"
+#include "shell/text/interaction.h"
+#include "shell/text/product.h"
+
+namespace Remesar {
+
+namespace {
+
+const QString kDE2 = QStringLiteral("D00DE2");
+
+// Documents of the checking list that are allegations: never kept in the history.
+bool esAlegacion(int documento) { return documento == 98 || documento == 99; }
+
+ClaseRemesa claseSolicitudes()
+{
+    ClaseRemesa c;
+    c.contador = QStringLiteral("FENTNENVIO");
+    c.prefijoFichero = QStringLiteral("REM");
+    c.carpetaTrabajo = QStringLiteral("Remesa");
+    c.caracteresOrden = 10;
+    c.incidenciaBloqueado = [](const ElementoRemesa&) {
+        return QStringLiteral("Solicitud no remesada porque el solicitante estaba bloqueado por otro usuario");
+    };
+    c.preguntaContinuar = [](const ElementoRemesa& e) {
+        return QStringLiteral("Existe algún error en la solicititud ") + QString::number(e.numero) +
+               QStringLiteral(" de ") + e.nombre + QStringLiteral(".\n¿Desea continuar con la remesa?");
+    };
+    return c;
+}
+
+// The application's block written into the working file at inicio, coded, patched and checked; the first step
+// that fails gives its incidence.
+bool bloqueSolicitud(ServiciosRemesa& s, MarcoRemesa& m, const SolicitudRemesa& sol, qint64 inicio, long& codigo)
+{
+    const QString ruta = m.rutaTrabajo();
+    const auto incidencia = [&](const char* texto) {
+        m.incidencias.append({sol.cifNif, QString::fromUtf8(texto), sol.solicitud});
+        return false;
+    };
+    if (!Exportar(s.datos, s.prompter, sol.cifNif, sol.solicitud, ruta, m.barra(), sol.modificacion))
+        return incidencia("Error al crear el fichero de remesa");
+    codigo = Funciones::CalculaDC(sol.cifNif, m.carpetaTrabajo(), m.nombreFichero(), inicio);
+    if (codigo < 0) return incidencia("Error al calcular el dígito de control");
+    if (!GuardaDC(s.prompter, ruta, codigo, sol.cifNif, inicio)) return incidencia("Error al guardar el dígito de control");
+    if (!VerificacionPOSTERIOR(s.datos, s.prompter, sol.cifNif, sol.solicitud, ruta, m.incidencias, true,
+                               m.carpetaTrabajo(), m.nombreFichero(), inicio))
+        return incidencia("Error de coherencia");
+    return true;
+}
+
+// The applicant's history of delivered documents: the application's checking list but its allegations, each once.
+Error rehaceHistorico(cClaseDatosADO& datos, const QString& cifNif, int solicitud)
+{
+    if (Error e = datos.Ejecutar(QStringLiteral("DELETE FROM D00HLC WHERE FHLCCIFNIF = ?"), false, {cifNif})) return e;
+    datos.ParamQuery(QStringLiteral("[CIFNIF]"), cifNif);
+    datos.ParamQuery(QStringLiteral("[Solicitud]"), solicitud);
+    datos.ParamQuery(QStringLiteral("[PAC]"), 1);
+    datos.ParamQuery(QStringLiteral("[IC]"), 1);
+    Error e;
+    const RowList lista = datos.EjecutaQuery(QStringLiteral("[Consulta Linea DLC]"), e);
+    if (e) return e;
+    const int columna = lista.columnIndex(QStringLiteral("FDLCCODDOC"));
+    QSet<int> puestos;
+    for (int f = 0; f < lista.rowCount(); ++f) {
+        const QVariant v = lista.value(f, columna);
+        const int documento = int(Funciones::NuloACeroDoble(v));
+        if (v.isNull() || esAlegacion(documento) || puestos.contains(documento)) continue;
+        puestos.insert(documento);
+        const QString t = QStringLiteral("D00HLC");
+        if ((e = datos.InicializaTabla(t))) return e;
+        datos.Campo(t, QStringLiteral("FHLCCIFNIF"), cifNif);
+        datos.Campo(t, QStringLiteral("FHLCCODDOC"), documento);
+        if ((e = datos.Nuevo(t, false))) return e;
+    }
+    return {};
+}
+
+// What the recording transaction writes besides the counter: the marks of every application that passed, the
+// remittance row and the histories.
+Error registraSolicitudes(ServiciosRemesa& s, const MarcoRemesa& m, const QList<SolicitudRemesada>& remesadas,
+                          bool especial, bool conModificacion)
+{
+    cClaseDatosADO& datos = s.datos;
+    for (const SolicitudRemesada& r : remesadas) {
+        Error e;
+        if (!datos.LeerFila(kDE2, QStringLiteral("FDE2CIFNIF = ? AND FDE2CODSOL = ?"), {r.cifNif, r.solicitud}, e))
+            return e ? e : Error::make(ErrorNumber::RowGone, r.cifNif + QLatin1Char(' ') + QString::number(r.solicitud));
+        datos.Campo(kDE2, QStringLiteral("FDE2ESTPAC"), m.telematica() ? 4 : 3);
+        datos.Campo(kDE2, QStringLiteral("FDE2REMPAC"), m.numero());
+        datos.Campo(kDE2, QStringLiteral("FDE2FECVER"), Funciones::sFechaVersion);
+        datos.Campo(kDE2, QStringLiteral("FDE2NUMVER"), Product::versionNumber());
+        datos.Campo(kDE2, QStringLiteral("FDE2DC"), qlonglong(r.codigo));
+        if ((e = datos.Actualizar(kDE2, false))) return e;
+    }
+    const QString rem = QStringLiteral("D00REM");
+    if (Error e = datos.InicializaTabla(rem)) return e;
+    datos.Campo(rem, QStringLiteral("FREMCODIGO"), m.numero());
+    datos.Campo(rem, QStringLiteral("FREMCODENT"), m.codigoEntidad());
+    datos.Campo(rem, QStringLiteral("FREMFECEMI"), datos.ahora().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    datos.Campo(rem, QStringLiteral("FREMCODUSU"), s.sesion.sCodigoUsuario);
+    datos.Campo(rem, QStringLiteral("FREMINTER"), 0);
+    datos.Campo(rem, QStringLiteral("FREMIMPORT"), 0);
+    datos.Campo(rem, QStringLiteral("FREMESPECI"), especial ? 1 : 0);
+    if (Error e = datos.Nuevo(rem, false)) return e;
+    if (conModificacion) return {};
+    for (const SolicitudRemesada& r : remesadas) {
+        Error e;
+        const RowList paginas = datos.LeerLista(
+            QStringLiteral("SELECT FIMPNDG FROM D00IMP WHERE FIMPCIFNIF = ? AND FIMPCODSOL = ?"), {r.cifNif, r.solicitud}, e);
+        if (e) return e;
+        if (Funciones::NuloACeroDoble(paginas.value(0, 0)) == 0) continue;
+        if ((e = rehaceHistorico(datos, r.cifNif, r.solicitud))) return e;
+    }
+    return {};
+}
+
+// The certificate (file targets only) and the listing, on the run's printer without a dialog.
+void imprime(ServiciosRemesa& s, MarcoRemesa& m, bool especial, bool conModificacion)
+{
+    if (!m.telematica()) {
+        m.barra().texto(QStringLiteral("Imprimiendo certificado de remesa..."));
+        rptCertificadoRemesa certificado(s.datos);
+        certificado.LetNumRem = m.numero();
+        certificado.LetDisco = true;
+        certificado.LetModificacion = conModificacion;
+        certificado.LetEspecial = especial;
+        certificado.fecha = s.datos.hoy();
+        (void)s.impresora.printRetrying(certificado, {certificado.title}, s.prompter);
+        m.barra().avanza(1);
+    }
+    m.barra().texto(QStringLiteral("Imprimiendo listado de remesa..."));
+    rptListadoRemesa listado(s.datos);
+    listado.LetRemesa = m.numero();
+    listado.LetDisco = !m.telematica();
+    listado.LetModificacion = conModificacion;
+    listado.LetEspecial = especial;
+    listado.fecha = s.datos.hoy();
+    (void)s.impresora.printRetrying(listado, {rptListadoRemesa::Titulo(conModificacion, especial)}, s.prompter);
+    m.barra().avanza(1);
+}
+
+}  // namespace
+
+QString ConfirmacionRemesa(int solicitudes)
+{
+    return QStringLiteral("Se han seleccionado ") + QString::number(solicitudes) + QStringLiteral(" solicitud") +
+           (solicitudes != 1 ? QStringLiteral("es") : QString()) + QStringLiteral(" para remesar");
+}
+
+QString NombreFicheroRemesa(const QString& entidad, int numero, const QString& provincia)
+{
+    return QStringLiteral("REM") + entidad + QStringLiteral("%1").arg(numero, 4, 10, QLatin1Char('0')) + provincia +
+           QStringLiteral(".ANE");
+}
+
+ResultadoRemesa ProcesoRemesar(ServiciosRemesa& s, const QList<SolicitudRemesa>& seleccion,
+                               const OpcionesDestino& destino, bool especial)
+{
+    ResultadoRemesa resultado;
+    if (seleccion.isEmpty()) return resultado;
+    MarcoRemesa m(s, claseSolicitudes());
+    if (!m.Empieza(ConfirmacionRemesa(int(seleccion.size())))) return resultado;
+    s.progreso.setValue(0);
+    s.progreso.setText({});
+
+    const bool conModificacion =
+        std::any_of(seleccion.begin(), seleccion.end(), [](const SolicitudRemesa& r) { return r.modificacion; });
+    Error error;
+    bool registrada = false;
+    if (m.PreparaDestino(destino, error)) {
+        const int n = int(seleccion.size());
+        m.barra().maximo = 31 * n + 2 + (m.telematica() ? n + 2 : 0);
+        s.progreso.setRange(0, m.barra().maximo);
+        s.progreso.setValue(0);
+        // The province of the last row as the grid holds it: the selection rules give every row the same one.
+        const RowList prv = s.datos.LeerLista(
+            QStringLiteral("SELECT FIMPPRODEC FROM D00IMP WHERE FIMPCIFNIF = ? AND FIMPCODSOL = ?"),
+            {seleccion.last().cifNif, seleccion.last().solicitud}, error);
+        QList<SolicitudRemesa> orden = seleccion;
+        // Plain character order of the names.
+        std::stable_sort(orden.begin(), orden.end(),
+                         [](const SolicitudRemesa& a, const SolicitudRemesa& b) { return a.nombre < b.nombre; });
+        if (!error)
+            error = m.PreparaFicheros(
+                NombreFicheroRemesa(m.codigoEntidad(), m.numero(), Funciones::NuloACadena(prv.value(0, 0))));
+        for (const SolicitudRemesa& sol : orden) {
+            if (error) break;
+            long codigo = 0;
+            const bool sigue = m.Procesa({sol.cifNif, sol.nombre, sol.solicitud},
+                                         [&](qint64 inicio) {
+                                             if (!bloqueSolicitud(s, m, sol, inicio, codigo)) return false;
+                                             resultado.remesadas.append({sol.cifNif, sol.solicitud, codigo});
+                                             m.barra().texto(QStringLiteral("Copiando fichero ") +
+                                                             m.rutaTrabajo().right(10) + QStringLiteral("..."));
+                                             return true;
+                                         },
+                                         error);
+            if (!sigue) break;
+        }
+        registrada = m.Registra(
+            [&] { return registraSolicitudes(s, m, resultado.remesadas, especial, conModificacion); }, error);
+    }
+    if (error) s.prompter.reportError(error.at(kVentanaRemesar, kProcesoRemesar));
+    if (registrada) imprime(s, m, especial, conModificacion);
+    resultado.registrada = registrada;
+    resultado.numero = m.numero();
+    if (!registrada) resultado.remesadas.clear();
+    resultado.incidencias = m.incidencias;
+    m.Termina();
+    if (registrada) s.prompter.message(QStringLiteral("Remesa finalizada"), Icon::Information);
+    return resultado;
+}
+
+}  // namespace Remesar

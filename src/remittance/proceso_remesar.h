@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include "remittance/marco_remesa.h"
+
+// The remittance run of closed applications.
+namespace Remesar {
+
+// A selected row of the remittance window, in the grid's order.
+struct SolicitudRemesa {
+    QString cifNif;
+    QString nombre;  // surnames and name, as the list shows them
+    int solicitud = 0;
+    bool modificacion = false;
+};
+
+// An application the run remitted, with its control code.
+struct SolicitudRemesada {
+    QString cifNif;
+    int solicitud = 0;
+    long codigo = 0;
+};
+
+struct ResultadoRemesa {
+    bool registrada = false;  // the remittance was recorded
+    int numero = 0;
+    QList<SolicitudRemesada> remesadas;
+    QList<IncidenciaRemesa> incidencias;
+};
+
+// The window's name and the run's procedure, under which an unexpected error of the run is reported.
+inline const QString kVentanaRemesar = QStringLiteral("frmRemesarPAC");
+inline const QString kProcesoRemesar = QStringLiteral("ProcesoRemesar");
+
+// "Se han seleccionado N solicitud(es) para remesar"
+QString ConfirmacionRemesa(int solicitudes);
+// The remittance file's name: "REM" + entity code + the number in four digits + province + ".ANE".
+QString NombreFicheroRemesa(const QString& entidad, int numero, const QString& provincia);
+
+// Sends the selected applications: the exclusive mark, the question, the printer, the number and the target; each
+// application, in the order of its applicant's name, written into the working file, its code computed from where
+// its block begins, patched in and checked (a failure cut out of the file, its applicant unlocked, the user
+// asked whether to go on); then the file copied to the target and, in one transaction, the marks of the
+// applications that passed (state 3, or 4 telematically, the number, the version date and number and the code),
+// the remittance row (special or not), the counter and, in a run without modifications, the applicants'
+// histories of delivered documents; every applicant unlocked; the certificate (not telematically) and the
+// listing printed; the incidences told.
+ResultadoRemesa ProcesoRemesar(ServiciosRemesa& servicios, const QList<SolicitudRemesa>& seleccion,
+                               const OpcionesDestino& destino, bool especial);
+
+}  // namespace Remesar

@@ -1,0 +1,121 @@
+#include "remittance/rptlistadoremesa.h"
+
+#include "shell/db/cclasedatosado.h"
+#include "shell/text/funciones_relleno.h"
+#include "shell/text/funciones_texto.h"
+#include "shell/text/funciones_valores.h"
+#include "shell/text/product.h"
+#include "shell/text/spanish_text.h"
+
+namespace {
+
+constexpr double kCasillaDisco = 1260;
+constexpr double kCasillaEnvio = 1520;
+constexpr double kCabeceras = 1840;
+
+const ListingReport::Column kColumnasListado[] = {
+    {"Nº Orden", "Orden", 900, Align::Center, ""},
+    {"Apellidos y nombre", "Nombre", 4700, Align::Left, ""},
+    {"", "Cif1", 400, Align::Center, ""},
+    {"CIF / NIF", "Cif2", 1400, Align::Center, ""},
+    {"", "Cif3", 400, Align::Center, ""},
+    {"Dígito de control", "DC", 1400, Align::Center, ""},
+    {"Tipo ", "TipSol", 1100, Align::Left, ""},
+};
+
+}  // namespace
+
+rptListadoRemesa::rptListadoRemesa(cClaseDatosADO& datos)
+    : ListingReport(QStringLiteral("rptListadoRemesa"), Orientation::Portrait, Titulo(false, false), QString()),
+      datos_(datos)
+{
+    pageHeader.addLabel(QStringLiteral("lblDisco"), 0, kCasillaDisco, printWidth, 240, {}).bold();
+    pageHeader.addLabel(QStringLiteral("lblEnvio"), 0, kCasillaEnvio, printWidth, 240, {}).bold();
+    pageHeader[QStringLiteral("linCabecera1")].top = kCabeceras - 30;
+    pageHeader[QStringLiteral("linCabecera2")].top = kCabeceras + kLine;
+    pageHeader.height = kCabeceras + kLine + 60;
+    setHeadingBand(pageHeader, kCabeceras);
+    addColumns(kColumnasListado, 0, 40, 20);
+    // The CIF/NIF heading spans its three boxes.
+    ReportControl& cif = pageHeader[QStringLiteral("lblCif2")];
+    cif.left = pageHeader[QStringLiteral("lblCif1")].left;
+    cif.width = pageHeader[QStringLiteral("lblCif3")].x2() - cif.left;
+
+    // The footer signs the listing: place and date, the responsible person and the page.
+    std::erase_if(pageFooter.controls, [](const auto& c) {
+        return c->name == QLatin1String("lblFLEft") || c->name == QLatin1String("lblFRight");
+    });
+    pageFooter.height = 780;
+    pageFooter.addLabel(QStringLiteral("lblFirma"), 0, 150, 800, 220, QStringLiteral("Firma:")).bold();
+    pageFooter.addField(QStringLiteral("txtLugar"), 900, 150, 2600, 220);
+    pageFooter.addField(QStringLiteral("txtFechaPie"), 3600, 150, 4200, 220);
+    pageFooter.addLabel(QStringLiteral("lblFdo"), 0, 450, 600, 220, QStringLiteral("Fdo:")).bold();
+    pageFooter.addField(QStringLiteral("txtFirmante"), 650, 450, 4000, 220);
+    for (const char* n : {"lblPagina", "txtPagina", "lblDe", "txtPaginas"}) pageFooter[QLatin1String(n)].top = 450;
+}
+
+QString rptListadoRemesa::Titulo(bool modificacion, bool especial)
+{
+    QString t = QStringLiteral("Listado de remesa");
+    if (modificacion) t += QStringLiteral(" (Modificación de la Solicitud Única)");
+    if (especial) t += QStringLiteral(" (Remesa de solicitudes incompletas)");
+    return t;
+}
+
+QString rptListadoRemesa::Nombre(const QVariant& apellido1, const QVariant& apellido2, const QVariant& nombre)
+{
+    return (Funciones::NuloACadena(apellido1) + QLatin1Char(' ') + Funciones::NuloACadena(apellido2) + QLatin1Char(' ') +
+            Funciones::NuloACadena(nombre))
+        .trimmed();
+}
+
+QString rptListadoRemesa::Casilla(const QString& texto, bool marcada)
+{
+    return (marcada ? QStringLiteral("[ X ] ") : QStringLiteral("[   ] ")) + texto;
+}
+
+void rptListadoRemesa::reportStart()
+{
+    ListingReport::reportStart();
+    orden_ = 0;
+    const QString titulo = Titulo(LetModificacion, LetEspecial);
+    pageHeader[QStringLiteral("lblTitulo2")].text = titulo;
+    const QString relacion =
+        QStringLiteral("Relación de expedientes remesados con el número de remesa ") + QString::number(LetRemesa);
+    pageHeader[QStringLiteral("lblTitulo3")].text = relacion;
+    title = titulo + QStringLiteral(" - ") + relacion;
+
+    datos_.ParamQuery(QStringLiteral("[Remesa]"), LetRemesa);
+    setRows(ReportRows::fromNamedQuery(datos_, QStringLiteral("[Listado de remesa PAC]")));
+    const ReportRows& f = rows();
+    const auto valor = [&](const char* columna) { return Funciones::NuloACadena(f.value(0, QLatin1String(columna))); };
+    const QDate d = fecha.isValid() ? fecha : QDate::currentDate();
+    const QString mes = SpanishText::monthName(d.month()).toUpper();
+    // The campaign's year, as the heading always prints it.
+    pageHeader[QStringLiteral("lblCondiciones")].text =
+        QStringLiteral("por la Entidad Colaboradora ") + valor("FENTNOMBRE") + QStringLiteral("  ") +
+        valor("FENTCODIGO") + QStringLiteral(" el día ") + QString::number(d.day()) + QStringLiteral(" de ") + mes +
+        QStringLiteral(" de ") + QString::number(Product::kCampana);
+    pageHeader[QStringLiteral("lblDisco")].text = Casilla(QStringLiteral("Remesa en disco como soporte magnético"), LetDisco);
+    pageHeader[QStringLiteral("lblEnvio")].text =
+        Casilla(QStringLiteral("Remesa a través de envío electrónico de ficheros"), !LetDisco);
+    // Years print plainly.
+    pageFooter[QStringLiteral("txtFechaPie")].setValue(QString::number(d.day()) + QStringLiteral(" de ") + mes +
+                                                       QStringLiteral(" de ") + QString::number(d.year()));
+    pageFooter[QStringLiteral("txtFirmante")].setValue(valor("FENTRESPON"));
+}
+
+Report::Line rptListadoRemesa::formatDetail(const ReportRow& row)
+{
+    if (!row.isValid()) return Line::End;
+    const QString cif = Funciones::NuloACadena(row[QStringLiteral("FSOLCIFNIF")]);
+    const auto pon = [&](const char* campo, const QVariant& v) { detail[QStringLiteral("txt") + QLatin1String(campo)].setValue(v); };
+    pon("Orden", ++orden_);
+    pon("Nombre", Nombre(row[QStringLiteral("FSOLAPELL1")], row[QStringLiteral("FSOLAPELL2")], row[QStringLiteral("FSOLNOMBRE")]));
+    pon("Cif1", Funciones::ParteCifNif(cif, 1));
+    pon("Cif2", Funciones::ParteCifNif(cif, 2));
+    pon("Cif3", Funciones::ParteCifNif(cif, 3));
+    pon("DC", Funciones::RellenaCeros(row[QStringLiteral("FDE2DC")], 5));
+    pon("TipSol", row[QStringLiteral("TipSol")]);
+    return Line::Next;
+}

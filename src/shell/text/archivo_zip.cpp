@@ -1,0 +1,62 @@
+#include "shell/text/archivo_zip.h"
+
+#include <QFile>
+#include <zip.h>
+
+#include "shell/text/interaction.h"
+
+namespace Zip {
+
+namespace {
+
+struct Avance {
+    ProgressSink* progreso;
+    int ultimo = -1;
+};
+
+void avanceZip(zip_t*, double fraccion, void* ud)
+{
+    auto* a = static_cast<Avance*>(ud);
+    const int p = static_cast<int>(fraccion * 100.0);
+    if (p == a->ultimo) return;
+    a->ultimo = p;
+    a->progreso->setValue(p);
+}
+
+int cancelaZip(zip_t*, void* ud) { return static_cast<Avance*>(ud)->progreso->cancelled() ? 1 : 0; }
+
+Resultado fallo(zip_t* za)
+{
+    const int codigo = zip_error_code_zip(zip_get_error(za));
+    zip_discard(za);
+    return {false, codigo};
+}
+
+}  // namespace
+
+Resultado Comprime(const QList<Miembro>& miembros, const QString& destino, ProgressSink* progreso)
+{
+    int error = 0;
+    // ZIP_TRUNCATE: the members of an archive already there are never carried into the new one. The library
+    // writes under a temporary name and renames when closing.
+    zip_t* za = zip_open(QFile::encodeName(destino).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!za) return {false, error};
+    Avance avance{progreso};
+    if (progreso) {
+        zip_register_progress_callback_with_state(za, 0.01, avanceZip, nullptr, &avance);
+        zip_register_cancel_callback_with_state(za, cancelaZip, nullptr, &avance);
+    }
+    for (const Miembro& m : miembros) {
+        zip_source_t* fuente = zip_source_file(za, QFile::encodeName(m.fichero).constData(), 0, -1);
+        if (!fuente) return fallo(za);
+        if (zip_file_add(za, m.nombre.toUtf8().constData(), fuente, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
+            zip_source_free(fuente);
+            return fallo(za);
+        }
+    }
+    if (zip_close(za) < 0) return fallo(za);
+    if (progreso) progreso->setValue(100);
+    return {true, 0};
+}
+
+}  // namespace Zip

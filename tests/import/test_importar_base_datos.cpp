@@ -1,0 +1,287 @@
+#include <gtest/gtest.h>
+
+#include "import/base_datos_fixture.h"
+#include "shell/session/presence.h"
+
+namespace {
+
+using Importar::CandidatoBD;
+const QString kCifBd = QStringLiteral("12345678Z");
+
+class ImportarBaseDatosTest : public ::testing::Test, public BaseDatosFixture {
+protected:
+    QStringList mensajes() const { return local.prompter.texts(); }
+    void cuentaBancaria(RemesaFixture& f, const QString& cuenta)
+    {
+        f.fila(QStringLiteral("D00BSO"), {{QStringLiteral("FBSOCIFNIF"), kCifBd},
+                                          {QStringLiteral("FBSOCODBAN"), QStringLiteral("2100")},
+                                          {QStringLiteral("FBSOCUENTA"), cuenta}});
+    }
+};
+
+TEST_F(ImportarBaseDatosTest, ATakenNumberMovesUpByHundredsAndEveryRowCarriesTheNewOne)
+{
+    solicitudCon(origen, kCifBd, 3);
+    origen.pon("D00DE2", {{QStringLiteral("FDE2REMPAC"), 17}, {QStringLiteral("FDE2ESTPAC"), 3}}, kCifBd, 3);
+    solicitudCon(local, kCifBd, 3);
+    solicitudCon(local, kCifBd, 103);
+    const QByteArray antes = huella(origen.t.path());
+
+    ASSERT_TRUE(importa({candidato(kCifBd, 3, true)}));
+
+    EXPECT_EQ(mensajes(), QStringList{Importar::kImportacionCompletada});
+    for (const char* t : {"D00DEC", "D00DE1", "D00DE2", "D00DE3", "D00IMP", "D00PAG", "T00REC", "T00REI", "T00REM",
+                          "T00RER"}) {
+        const QString pre = QStringLiteral("F") + QLatin1String(t).mid(3);
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM %1 WHERE %2CIFNIF = ? AND %2CODSOL = 203").arg(QLatin1String(t), pre),
+                         {kCifBd}),
+                  1)
+            << t;
+    }
+    // Kept as the source has it, the remittance it came in recorded as its origin.
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT FDE2ESTPAC FROM D00DE2 WHERE FDE2CODSOL = 203")), 3);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT FDE2REMORI FROM D00DE2 WHERE FDE2CODSOL = 203")), 17);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00DEC")), 3);
+    // The applicant's lock taken for the copy is released.
+    EXPECT_EQ(enLocal(QStringLiteral("SELECT Bloqueo FROM D00SOL")).toString(), QString());
+    EXPECT_EQ(huella(origen.t.path()), antes);
+}
+
+TEST_F(ImportarBaseDatosTest, AMissingApplicantArrivesUnlockedWithoutAQuestion)
+{
+    solicitudCon(origen, kCifBd, 1);
+    cuentaBancaria(origen, QStringLiteral("1111111111"));
+    // Locked in the source by a user of that office.
+    origen.t.exec(QStringLiteral("UPDATE D00SOL SET Bloqueo = '0002', Usuario = '0002'"));
+
+    ASSERT_TRUE(importa({candidato(kCifBd, 1)}));
+
+    EXPECT_EQ(mensajes(), QStringList{Importar::kImportacionCompletada});
+    EXPECT_EQ(enLocal(QStringLiteral("SELECT Bloqueo FROM D00SOL WHERE FSOLCIFNIF = ?"), {kCifBd}).toString(), QString());
+    EXPECT_EQ(enLocal(QStringLiteral("SELECT Usuario FROM D00SOL WHERE FSOLCIFNIF = ?"), {kCifBd}).toString(),
+              QStringLiteral("0001"));
+    EXPECT_EQ(enLocal(QStringLiteral("SELECT FBSOCUENTA FROM D00BSO")).toString(), QStringLiteral("1111111111"));
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00DEC WHERE FDECCODSOL = 1")), 1);
+}
+
+TEST_F(ImportarBaseDatosTest, AnExistingApplicantLockedInTheSourceKeepsHisLocalLockOnlyUntilTheEnd)
+{
+    solicitudCon(origen, kCifBd, 1);
+    origen.t.exec(QStringLiteral("UPDATE D00SOL SET Bloqueo = '0002', FSOLAPELL1 = 'NUEVO'"));
+    local.solicitante(kCifBd);
+
+    ASSERT_TRUE(importa({candidato(kCifBd, 1, true)}));
+
+    EXPECT_EQ(enLocal(QStringLiteral("SELECT FSOLAPELL1 FROM D00SOL")).toString(), QStringLiteral("NUEVO"));
+    EXPECT_EQ(enLocal(QStringLiteral("SELECT Bloqueo FROM D00SOL")).toString(), QString());
+    EXPECT_EQ(enLocal(QStringLiteral("SELECT Usuario FROM D00SOL")).toString(), QStringLiteral("0001"));
+}
+
+TEST_F(ImportarBaseDatosTest, TheBankAccountQuestionComesOnlyWhenTheLocalAccountWouldBeLost)
+{
+    struct Caso {
+        bool cuentaLocal, cuentaOrigen;
+        std::optional<Answer> respuesta;  // nothing: no question expected
+        bool importada;
+        QString cuentaFinal;  // empty: no account left
+        bool completa;
+    };
+    const QList<Caso> casos = {
+        {true, false, Answer::Yes, true, QString(), true},
+        {true, false, Answer::No, false, QStringLiteral("2222222222"), true},
+        {true, false, Answer::Cancel, false, QStringLiteral("2222222222"), false},
+        {false, false, std::nullopt, true, QString(), true},
+        {true, true, std::nullopt, true, QStringLiteral("1111111111"), true},
+    };
+    for (int i = 0; i < casos.size(); ++i) {
+        const Caso& c = casos[i];
+        BaseDatosFixture f;
+        solicitudCon(f.origen, kCifBd, 1);
+        if (c.cuentaOrigen)
+            f.origen.fila(QStringLiteral("D00BSO"), {{QStringLiteral("FBSOCIFNIF"), kCifBd},
+                                                     {QStringLiteral("FBSOCUENTA"), QStringLiteral("1111111111")}});
+        f.local.solicitante(kCifBd);
+        if (c.cuentaLocal)
+            f.local.fila(QStringLiteral("D00BSO"), {{QStringLiteral("FBSOCIFNIF"), kCifBd},
+                                                    {QStringLiteral("FBSOCUENTA"), QStringLiteral("2222222222")}});
+        if (c.respuesta) f.local.prompter.answers.push_back(*c.respuesta);
+
+        const bool completo = f.importa({candidato(kCifBd, 1, true)});
+
+        const QStringList t = f.local.prompter.texts();
+        const bool preguntado = !t.isEmpty() && t.first().contains(QStringLiteral("tiene cuenta bancaria"));
+        EXPECT_EQ(preguntado, c.respuesta.has_value()) << i;
+        if (preguntado) {
+            EXPECT_EQ(t.first(), QStringLiteral("El solicitante APELLIDO tiene cuenta bancaria y la solicitud nº 1 que intenta "
+                                                "importar carece de ella. Si decide importarlo el solicitante perderá los "
+                                                "datos de la cuenta bancaria.\r\n\r\n¿Desea realmente importar la solicitud?"));
+        }
+        EXPECT_EQ(completo, c.completa) << i;
+        EXPECT_EQ(t.last(), c.completa ? Importar::kImportacionCompletada : Importar::kImportacionCancelada) << i;
+        EXPECT_EQ(f.cuenta(QStringLiteral("SELECT count(*) FROM D00DEC")), c.importada ? 1 : 0) << i;
+        EXPECT_EQ(f.enLocal(QStringLiteral("SELECT FBSOCUENTA FROM D00BSO")).toString(), c.cuentaFinal) << i;
+        EXPECT_EQ(f.enLocal(QStringLiteral("SELECT Bloqueo FROM D00SOL")).toString(), QString()) << i;
+    }
+}
+
+// Records whether the database was in a transaction whenever the user was asked.
+class PrompterEnTransaccion : public FakePrompter {
+public:
+    explicit PrompterEnTransaccion(SqliteDatabase& db) : db_(db) {}
+    bool abierta = false;
+    Answer ask(const QString& text, Buttons b, Answer a, Icon icon, const QString& title) override
+    {
+        abierta = abierta || db_.inTransaction();
+        return FakePrompter::ask(text, b, a, icon, title);
+    }
+
+private:
+    SqliteDatabase& db_;
+};
+
+TEST_F(ImportarBaseDatosTest, TheBankAccountQuestionIsAskedWithNoTransactionOpen)
+{
+    solicitudCon(origen, kCifBd, 1);
+    local.solicitante(kCifBd);
+    cuentaBancaria(local, QStringLiteral("2222222222"));
+    PrompterEnTransaccion p(local.datos.Conexion());
+    p.answers.push_back(Answer::Yes);
+
+    ASSERT_TRUE(importa({candidato(kCifBd, 1, true)}, Importar::TipoImportacionBD::Solicitudes, &p));
+
+    EXPECT_TRUE(p.texts().first().contains(QStringLiteral("tiene cuenta bancaria")));
+    EXPECT_FALSE(p.abierta);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00BSO")), 0);
+}
+
+TEST_F(ImportarBaseDatosTest, AnApplicantLockedByAConnectedUserIsAskedAboutAndCancelSkipsHim)
+{
+    solicitudCon(origen, kCifBd, 1);
+    local.solicitante(kCifBd);
+    local.t.exec(QStringLiteral("UPDATE D00SOL SET Bloqueo = '0002'"));
+    HeldFile otro = Presence::take(local.t.folder(), QStringLiteral("0002"), nullptr);
+    ASSERT_TRUE(otro.isHeld());
+    local.prompter.answers = {Answer::Retry, Answer::Cancel};
+
+    ASSERT_TRUE(importa({candidato(kCifBd, 1, true)}));
+
+    const QString pregunta = QStringLiteral("El solicitante 12345678Z APELLIDO está actualmente bloqueado por otro "
+                                            "usuario.\r\n¿Desea intentarlo de nuevo?");
+    EXPECT_EQ(mensajes(), (QStringList{pregunta, pregunta, Importar::kImportacionCompletada}));
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00DEC")), 0);
+    EXPECT_EQ(enLocal(QStringLiteral("SELECT Bloqueo FROM D00SOL")).toString(), QStringLiteral("0002"));
+}
+
+TEST_F(ImportarBaseDatosTest, TwoApplicationsOfOneApplicantEachTakeTheirOwnFreeNumber)
+{
+    solicitudCon(origen, kCifBd, 1);
+    solicitudCon(origen, kCifBd, 2);
+    solicitudCon(local, kCifBd, 1);
+
+    ASSERT_TRUE(importa({candidato(kCifBd, 1, true), candidato(kCifBd, 2, true)}));
+
+    EXPECT_EQ(enLocal(QStringLiteral("SELECT group_concat(FDECCODSOL) FROM (SELECT FDECCODSOL FROM D00DEC ORDER BY 1)")).toString(),
+              QStringLiteral("1,2,101"));
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00SOL")), 1);
+}
+
+TEST_F(ImportarBaseDatosTest, AnIncidenceSheetTakesTheSheetTablesAndAFreeSheetNumber)
+{
+    solicitudCon(origen, kCifBd, 1);
+    for (RemesaFixture* f : {&origen, &local}) {
+        f->fila(QStringLiteral("D00FIC"), {{QStringLiteral("FFICCIFNIF"), kCifBd}, {QStringLiteral("FFICNUMERO"), 1},
+                                           {QStringLiteral("FFICESTADO"), 2}});
+    }
+    origen.fila(QStringLiteral("D00FIA"), {{QStringLiteral("FFIACIFNIF"), kCifBd}, {QStringLiteral("FFIANUMERO"), 1}});
+    local.solicitante(kCifBd);
+
+    ASSERT_TRUE(importa({candidato(kCifBd, 1, true, QStringLiteral("I"))}, Importar::TipoImportacionBD::Incidencias));
+
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT FFICESTADO FROM D00FIC WHERE FFICNUMERO = 101")), 2);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00FIA WHERE FFIANUMERO = 101")), 1);
+    // No application travels with a sheet.
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00DEC")), 0);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM T00REC")), 0);
+}
+
+TEST_F(ImportarBaseDatosTest, AShortCifNifBringsNoRowsOfAnotherApplicant)
+{
+    const QString corto = QStringLiteral("1234567");
+    solicitudCon(origen, corto, 1);
+    solicitudCon(origen, kCifBd, 1);
+    for (const QString& c : {corto, kCifBd})
+        origen.fila(QStringLiteral("D00PCA"), {{QStringLiteral("FPCACIFNIF"), c}, {QStringLiteral("FPCACODPRV"), QStringLiteral("03")},
+                                               {QStringLiteral("FPCARECINT"), 1}});
+    origen.fila(QStringLiteral("D00BSO"), {{QStringLiteral("FBSOCIFNIF"), kCifBd}, {QStringLiteral("FBSOCUENTA"), QStringLiteral("9")}});
+
+    ASSERT_TRUE(importa({candidato(corto, 1)}));
+
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00PCA")), 1);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00PAG")), 1);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00BSO")), 0);
+    for (const char* t : {"D00SOL", "D00DEC", "D00PCA", "D00PAG", "D00BSO"}) {
+        const QString pre = QStringLiteral("F") + QLatin1String(t).mid(3);
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM %1 WHERE %2CIFNIF = ?").arg(QLatin1String(t), pre), {kCifBd}), 0)
+            << t;
+    }
+}
+
+TEST_F(ImportarBaseDatosTest, EveryDeliveredDocumentArrives)
+{
+    solicitudCon(origen, kCifBd, 1);
+    for (int doc : {4, 9})
+        origen.fila(QStringLiteral("D00HLC"), {{QStringLiteral("FHLCCIFNIF"), kCifBd}, {QStringLiteral("FHLCCODDOC"), doc}});
+    local.solicitante(kCifBd);
+    local.fila(QStringLiteral("D00HLC"), {{QStringLiteral("FHLCCIFNIF"), kCifBd}, {QStringLiteral("FHLCCODDOC"), 9}});
+
+    ASSERT_TRUE(importa({candidato(kCifBd, 1, true)}));
+
+    EXPECT_EQ(enLocal(QStringLiteral("SELECT group_concat(FHLCCODDOC) FROM (SELECT FHLCCODDOC FROM D00HLC ORDER BY 1)")).toString(),
+              QStringLiteral("4,9"));
+}
+
+TEST_F(ImportarBaseDatosTest, AFailureInTheSecondCandidateKeepsTheFirstAndNothingOfTheSecond)
+{
+    const QString otro = QStringLiteral("87654321X");
+    solicitudCon(origen, kCifBd, 1);
+    solicitudCon(origen, otro, 1);
+    for (const QString& c : {kCifBd, otro})
+        origen.filaSolicitud("D00ALD", {{QStringLiteral("FALDOCGEN1"), 1}}, c, 1);
+    local.solicitante(otro);
+    // The third listed table (D00ALD) of the second candidate fails.
+    local.t.exec(QStringLiteral("CREATE TRIGGER falla BEFORE INSERT ON D00ALD WHEN NEW.FALDCIFNIF = '87654321X' "
+                                "BEGIN SELECT RAISE(ABORT, 'forzado'); END"));
+    Error e;
+    EXPECT_EQ(Importar::TablasImportacion(local.datos, Importar::TipoImportacionBD::Solicitudes, e).at(2).tabla,
+              QStringLiteral("D00ALD"));
+
+    EXPECT_FALSE(importa({candidato(kCifBd, 1), candidato(otro, 1, true)}));
+
+    ASSERT_EQ(local.prompter.errors.size(), 1);
+    EXPECT_EQ(local.prompter.errors.first().module, QStringLiteral("Importar"));
+    EXPECT_EQ(local.prompter.errors.first().procedure, QStringLiteral("ImportarBaseDatos"));
+    EXPECT_FALSE(mensajes().contains(Importar::kImportacionCompletada));
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00DEC WHERE FDECCIFNIF = ?"), {kCifBd}), 1);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00ALD WHERE FALDCIFNIF = ?"), {kCifBd}), 1);
+    for (const char* t : {"D00AIN", "D00DEC", "D00PAG", "T00REC"}) {
+        const QString pre = QStringLiteral("F") + QLatin1String(t).mid(3);
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM %1 WHERE %2CIFNIF = ?").arg(QLatin1String(t), pre), {otro}), 0)
+            << t;
+    }
+    // Released on the error too.
+    EXPECT_EQ(enLocal(QStringLiteral("SELECT Bloqueo FROM D00SOL WHERE FSOLCIFNIF = ?"), {otro}).toString(), QString());
+}
+
+TEST_F(ImportarBaseDatosTest, CopiaCamposLeavesTheStampsToTheDataObject)
+{
+    Importar::CopiaCampos(local.datos, QStringLiteral("D00DE2"),
+                          {QStringLiteral("Id"), QStringLiteral("Usuario"), QStringLiteral("Bloqueo"),
+                           QStringLiteral("Fecha_Modificacion"), QStringLiteral("FDE2REMPAC"), QStringLiteral("FDE2REMORI")},
+                          {5, QStringLiteral("0002"), QStringLiteral("0002"), QStringLiteral("01/01/2013 00:00:00"), 12, 3});
+    EXPECT_EQ(local.datos.Campo(QStringLiteral("D00DE2"), QStringLiteral("FDE2REMORI")).toInt(), 12);
+    EXPECT_EQ(local.datos.Campo(QStringLiteral("D00DE2"), QStringLiteral("FDE2REMPAC")).toInt(), 12);
+    for (const char* c : {"Id", "Usuario", "Bloqueo", "Fecha_Modificacion"})
+        EXPECT_TRUE(local.datos.Campo(QStringLiteral("D00DE2"), QLatin1String(c)).isNull()) << c;
+}
+
+}  // namespace

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "import/base_datos_fixture.h"
+#include "import/importar_puesto.h"
+
+namespace {
+
+const QString kCifPuesto = QStringLiteral("12345678Z");
+
+// The source is a workstation: its folder holds its "surcano.db3".
+class ImportarPuestoTest : public ::testing::Test, public BaseDatosFixture {
+protected:
+    Importar::PuestoCaptura puesto{QStringLiteral("PUESTO 1"), origen.t.folder()};
+
+    void terminada(int sol)
+    {
+        solicitudCon(origen, kCifPuesto, sol);
+        origen.pon("D00DEC", {{QStringLiteral("FDECSOLGRB"), 1}}, kCifPuesto, sol);
+    }
+    QString marcas()
+    {
+        return origen.t.scalar(QStringLiteral("SELECT group_concat(m) FROM (SELECT FDECCODSOL || ':' || FDECSOLGRB || "
+                                              "ifnull(FDECEXPORT, 0) AS m FROM D00DEC ORDER BY FDECCODSOL)"))
+            .toString();
+    }
+    QString numeros()
+    {
+        return enLocal(QStringLiteral("SELECT group_concat(FDECCODSOL) FROM (SELECT FDECCODSOL FROM D00DEC ORDER BY 1)"))
+            .toString();
+    }
+};
+
+TEST_F(ImportarPuestoTest, FinishedApplicationsFollowTheApplicantsLastNumberAndAreMarkedExported)
+{
+    terminada(1);
+    terminada(2);
+    origen.t.exec(QStringLiteral("UPDATE D00SOL SET Bloqueo = '0002'"));
+    solicitudCon(local, kCifPuesto, 1);
+    solicitudCon(local, kCifPuesto, 2);
+    QList<int> importados;
+
+    ASSERT_TRUE(Importar::ImportarporPuesto(local.datos, local.prompter, barra, {puesto}, &importados));
+
+    EXPECT_EQ(local.prompter.texts(), QStringList{Importar::kImportacionFinalizada});
+    EXPECT_EQ(importados, QList<int>{0});
+    EXPECT_EQ(numeros(), QStringLiteral("1,2,3,4"));
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00PAG WHERE FPAGCODSOL IN (3, 4)")), 2);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM T00RER WHERE FRERCODSOL IN (3, 4)")), 2);
+    EXPECT_EQ(marcas(), QStringLiteral("1:01,2:01"));
+    EXPECT_EQ(enLocal(QStringLiteral("SELECT Bloqueo FROM D00SOL")).toString(), QString());
+
+    // A second run finds nothing left to import.
+    local.prompter.log.clear();
+    ASSERT_TRUE(Importar::ImportarporPuesto(local.datos, local.prompter, barra, {puesto}));
+    EXPECT_EQ(local.prompter.texts(),
+              (QStringList{Importar::MensajeSinTerminadas(QStringLiteral("PUESTO 1")), Importar::kImportacionFinalizada}));
+    EXPECT_EQ(numeros(), QStringLiteral("1,2,3,4"));
+}
+
+TEST_F(ImportarPuestoTest, AnUnreachableWorkstationStopsTheRunBeforeAnything)
+{
+    terminada(1);
+    QTemporaryDir vacia;
+    const Importar::PuestoCaptura perdido{QStringLiteral("PUESTO 2"), vacia.path() + QStringLiteral("/no")};
+
+    EXPECT_FALSE(Importar::ImportarporPuesto(local.datos, local.prompter, barra, {puesto, perdido}));
+
+    EXPECT_EQ(local.prompter.texts(), QStringList{Importar::MensajeSinAcceso(QStringLiteral("PUESTO 2"))});
+    EXPECT_EQ(Importar::MensajeSinAcceso(QStringLiteral("PUESTO 2")),
+              QStringLiteral("No se ha podido acceder al puesto PUESTO 2. Compruebe la ruta."));
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00DEC")), 0);
+    EXPECT_EQ(marcas(), QStringLiteral("1:10"));
+}
+
+TEST_F(ImportarPuestoTest, AWorkstationOfAnotherVersionIsRefused)
+{
+    terminada(1);
+    entidad(origen, QStringLiteral("1404"));
+
+    EXPECT_FALSE(Importar::ImportarporPuesto(local.datos, local.prompter, barra, {puesto}));
+
+    EXPECT_EQ(local.prompter.texts(),
+              QStringList{QStringLiteral("No se puede importar porque la versión de la base de datos origen (1404) no "
+                                         "coincide con la versión de su base de datos (1450)")});
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00DEC")), 0);
+}
+
+TEST_F(ImportarPuestoTest, AFailedLocalCommitLeavesTheWorkstationsMarkUnset)
+{
+    terminada(1);
+    // A constraint checked only at the commit makes the commit itself fail.
+    local.t.exec(QStringLiteral("CREATE TABLE padre (id INTEGER PRIMARY KEY)"));
+    local.t.exec(QStringLiteral("CREATE TABLE hijo (p INTEGER REFERENCES padre(id) DEFERRABLE INITIALLY DEFERRED)"));
+    local.t.exec(QStringLiteral("CREATE TRIGGER huerfano AFTER INSERT ON D00DEC BEGIN INSERT INTO hijo VALUES (999); END"));
+    ASSERT_FALSE(local.datos.Conexion().exec(QStringLiteral("PRAGMA foreign_keys = ON")));
+
+    EXPECT_FALSE(Importar::ImportarporPuesto(local.datos, local.prompter, barra, {puesto}));
+
+    ASSERT_EQ(local.prompter.errors.size(), 1);
+    EXPECT_EQ(local.prompter.errors.first().procedure, QStringLiteral("ImportarporPuesto"));
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00DEC")), 0);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00SOL")), 0);
+    EXPECT_EQ(marcas(), QStringLiteral("1:10"));
+}
+
+TEST_F(ImportarPuestoTest, ImportByApplicationTwiceGivesTwoNumbersAndLeavesItFinished)
+{
+    terminada(1);
+    solicitudCon(origen, kCifPuesto, 2);  // not finished: not listed
+    cClaseDatosDAO dao;
+    ASSERT_FALSE(Importar::AbreOrigenBD(Importar::BaseDatosPuesto(puesto.carpeta), true, dao));
+    Error e;
+    const QList<Importar::SolicitudPuesto> lista = Importar::PrecargaPuesto(dao, e);
+    ASSERT_FALSE(e) << e.description.toStdString();
+    ASSERT_EQ(lista.size(), 1);
+    EXPECT_EQ(lista.first().solicitud, 1);
+
+    const QByteArray antes = huella(origen.t.path());
+    for (int vez = 0; vez < 2; ++vez)
+        ASSERT_TRUE(Importar::ImportarporSolicitud(local.datos, local.prompter, barra, puesto, lista));
+    // Without the export mark the workstation's file is not written at all.
+    EXPECT_EQ(huella(origen.t.path()), antes);
+
+    EXPECT_EQ(numeros(), QStringLiteral("1,2"));
+    EXPECT_EQ(marcas(), QStringLiteral("1:10,2:00"));
+    EXPECT_EQ(local.prompter.texts(), (QStringList{Importar::kImportacionFinalizada, Importar::kImportacionFinalizada}));
+}
+
+}  // namespace

@@ -1,0 +1,474 @@
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+#include "applicants/lista_solicitantes.h"
+#include "incidences/fichas_fixture.h"
+#include "incidences/ui/frmIncidencias.h"
+#include "incidences/ui/rejilla_lineas_ficha.h"
+#include "shell/text/row_editor.h"
+#include "shell/ui/datagrid.h"
+
+using namespace Incidencias;
+
+namespace {
+
+// With SURCANO_SHOTS set to a folder, each tab's picture is kept there for a look.
+void fotoFicha(QWidget* w, const QString& nombre)
+{
+    const QString carpeta = qEnvironmentVariable("SURCANO_SHOTS");
+    if (carpeta.isEmpty()) return;
+    QDir().mkpath(carpeta);
+    QApplication::processEvents();
+    w->grab().save(QDir(carpeta).filePath(nombre + QStringLiteral(".png")));
+}
+
+class VentanaFichas : public FichasBase {
+protected:
+    void SetUp() override
+    {
+        Solicitantes::sCifNifActual.clear();
+        t.exec(QStringLiteral("INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLNOMBRE, FSOLAPELL1, FSOLAPELL2) VALUES "
+                              "(1, '12345678Z', 'ANA', 'PEREZ', 'GIL')"));
+    }
+    void TearDown() override { Solicitantes::sCifNifActual.clear(); }
+
+    std::unique_ptr<frmIncidencias> abre()
+    {
+        auto w = std::make_unique<frmIncidencias>(datos, &prompter);
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        (void)QTest::qWaitForWindowExposed(w.get());
+        return w;
+    }
+    QString bloqueo() { return t.scalar(QStringLiteral("SELECT ifnull(Bloqueo, '') FROM D00SOL")).toString(); }
+    // The diagnostic row of the incidence on that parcel; -1 when it is not listed.
+    static int filaDiagnostico(frmIncidencias& w, int parcela)
+    {
+        DataGrid* g = w.jgrDiagnosticoRecintos;
+        const int c = g->columnIndex(QStringLiteral("CD_PARCELA"));
+        for (int r = 0; r < g->rowCount(); ++r)
+            if (g->model()->value(r, c).toInt() == parcela) return r;
+        return -1;
+    }
+    static int filaRecinto(frmIncidencias& w, int parcela)
+    {
+        DataGrid* g = w.jgrRecintos;
+        for (int r = 0; r < g->rowCount(); ++r)
+            if (g->model()->value(r, g->columnIndex(QStringLiteral("COD_PARC"))).toInt() == parcela) return r;
+        return -1;
+    }
+    // A click on the "Solucionar" box of a row, as the view passes it to the grid.
+    static void pulsaSolucionar(frmIncidencias& w, int fila)
+    {
+        GridModel* m = w.jgrDiagnosticoRecintos->model();
+        const QModelIndex i = m->indexOfDataRow(fila).siblingAtColumn(kColSolucionar);
+        m->setData(i, Qt::Checked, Qt::CheckStateRole);
+    }
+    static int marca(frmIncidencias& w, int fila, int columna)
+    {
+        return w.jgrDiagnosticoRecintos->model()->value(fila, columna).toInt();
+    }
+    // A line of the incidence on parcel p saved on the sheet as the surface tab saves it.
+    void lineaGuardada(FichaEnCurso& f, int parcela)
+    {
+        const Composicion r = compone(marcada(parcela), f.numero);
+        ASSERT_TRUE(r.nueva);
+        FilaLinea p = Incidencias::NuevaPropuesta(RejillaFicha::Actual, r.linea);
+        PonValorLinea(RejillaFicha::Propuesta, p, QStringLiteral("SupSem"), 1.5);
+        f.nuevo = true;
+        ASSERT_EQ(GuardaSuperficie(datos, prompter, f, RejillaFicha::Actual, r.linea, p), ResultadoGuardar::Guardado);
+        prompter.log.clear();
+    }
+};
+
+TEST_F(VentanaFichas, AnApplicantWithoutSheetsIsListedOnceAndLockedWhileASheetIsOpen)
+{
+    importaValidacion({incidencia(1, 122), incidencia(2, 122)}, 1);
+    {
+        auto w = abre();
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Fichas de incidencias"));
+        ASSERT_EQ(w->jgrIncidencias->rowCount(), 1);
+        EXPECT_TRUE(w->jgrIncidencias->model()->value(0, w->jgrIncidencias->columnIndex(QStringLiteral("Numero"))).toString().isEmpty());
+        EXPECT_EQ(w->jgrIncidencias->model()->value(0, w->jgrIncidencias->columnIndex(QStringLiteral("TotFic"))).toInt(), 0);
+        for (int p = kFichaDetalles; p < kNumPestanasFicha; ++p) EXPECT_FALSE(w->vstIncidencias->isTabEnabled(p)) << p;
+        EXPECT_TRUE(w->stbIncidencias->findChildren<QLabel*>().first()->text().contains(QStringLiteral("1 Solicitantes")));
+        EXPECT_TRUE(w->herramienta(QStringLiteral("ID_Insertarnuevo"))->isEnabled());
+        EXPECT_FALSE(w->herramienta(QStringLiteral("ID_Borrar"))->isEnabled());
+
+        // A new sheet: its details, then its save numbers it and opens the other tabs.
+        w->Herramienta(QStringLiteral("ID_Insertarnuevo"));
+        EXPECT_EQ(w->vstIncidencias->currentIndex(), kFichaDetalles);
+        EXPECT_TRUE(w->modoNuevo());
+        EXPECT_EQ(bloqueo(), QStringLiteral("0001"));
+        EXPECT_FALSE(w->vstIncidencias->isTabEnabled(kFichaDiagnostico));
+        QTest::keyClicks(w->txtFicAlega, QStringLiteral("Parcela vendida"));
+        EXPECT_TRUE(w->herramienta(QStringLiteral("ID_Guardar_Cerrar"))->isEnabled());
+        w->Herramienta(QStringLiteral("ID_Guardar_Cerrar"));
+        EXPECT_TRUE(prompter.errors.isEmpty());
+        EXPECT_EQ(t.scalar(QStringLiteral("SELECT FFICNUMERO || '|' || FFICALEGA || '|' || FFICNUMVAL FROM D00FIC")).toString(),
+                  QStringLiteral("1|Parcela vendida|1"));
+        EXPECT_FALSE(w->modoNuevo());
+        EXPECT_EQ(w->numeroFicha(), 1);
+        EXPECT_EQ(w->lblSolicitante->text(), QStringLiteral(" Solicitante: 12345678Z PEREZ GIL ANA Ficha: 1"));
+        for (int p = kFichaDiagnostico; p < kNumPestanasFicha; ++p) EXPECT_TRUE(w->vstIncidencias->isTabEnabled(p)) << p;
+        EXPECT_EQ(w->jgrIncidencias->rowCount(), 1);
+        EXPECT_EQ(w->jgrIncidencias->model()->value(w->jgrIncidencias->currentRow(), w->jgrIncidencias->columnIndex(QStringLiteral("Numero"))).toInt(), 1);
+        w->vstIncidencias->setCurrentIndex(kFichaGeneral);
+        EXPECT_EQ(bloqueo(), QString());
+    }
+    EXPECT_EQ(Solicitantes::sCifNifActual, kCif);
+
+    // Opened again: leaving General locks the applicant, returning unlocks it; closing unlocks too.
+    auto w = abre();
+    w->resize(1280, 984);
+    fotoFicha(w.get(), QStringLiteral("frmIncidencias_General"));
+    ASSERT_TRUE(w->vstIncidencias->isTabEnabled(kFichaDetalles));
+    w->vstIncidencias->setCurrentIndex(kFichaDiagnostico);
+    EXPECT_EQ(bloqueo(), QStringLiteral("0001"));
+    EXPECT_EQ(w->numeroFicha(), 1);
+    EXPECT_EQ(w->jgrRecintos->rowCount(), 2);
+    fotoFicha(w.get(), QStringLiteral("frmIncidencias_Diagnostico"));
+    w->vstIncidencias->setCurrentIndex(kFichaDetalles);
+    fotoFicha(w.get(), QStringLiteral("frmIncidencias_Detalles"));
+    EXPECT_EQ(w->txtFicAlega->toPlainText(), QStringLiteral("Parcela vendida"));
+    w->vstIncidencias->setCurrentIndex(kFichaGeneral);
+    EXPECT_EQ(bloqueo(), QString());
+    w->vstIncidencias->setCurrentIndex(kFichaDetalles);
+    EXPECT_EQ(bloqueo(), QStringLiteral("0001"));
+    w->Herramienta(QStringLiteral("ID_Salir"));
+    EXPECT_EQ(bloqueo(), QString());
+}
+
+TEST_F(VentanaFichas, TheListFollowsANewSheetAndDeletedOnes)
+{
+    importaValidacion({incidencia(1, 122)}, 1);
+    nuevaFicha(QStringLiteral("primera"));
+    auto w = abre();
+    DataGrid* g = w->jgrIncidencias;
+    const int numero = g->columnIndex(QStringLiteral("Numero")), total = g->columnIndex(QStringLiteral("TotFic"));
+    auto filas = [&] {
+        QStringList l;
+        for (int r = 0; r < g->rowCount(); ++r)
+            l << g->model()->value(r, numero).toString() + QLatin1Char('/') + g->model()->value(r, total).toString();
+        return l.join(QLatin1Char(' '));
+    };
+    EXPECT_EQ(filas(), QStringLiteral("1/1"));
+    w->Herramienta(QStringLiteral("ID_Insertarnuevo"));
+    w->Herramienta(QStringLiteral("ID_Guardar_Cerrar"));
+    EXPECT_EQ(filas(), QStringLiteral("1/2 2/2"));
+    EXPECT_EQ(g->model()->value(g->currentRow(), numero).toInt(), 2);
+    EXPECT_EQ(w->txtFicFichas->text(), QStringLiteral("2"));
+    EXPECT_EQ(g->model()->value(g->currentRow(), g->columnIndex(QStringLiteral("Estado"))).toString(), QStringLiteral("ABIERTA"));
+
+    // Deleted: the other sheet of the applicant becomes current; the last one leaves the applicant's row.
+    t.exec(QStringLiteral("DELETE FROM D00FIC WHERE FFICNUMERO = 2"));
+    w->RefrescaIncidencias(false, true, false);
+    EXPECT_EQ(filas(), QStringLiteral("1/1"));
+    EXPECT_EQ(g->model()->value(g->currentRow(), numero).toInt(), 1);
+    t.exec(QStringLiteral("DELETE FROM D00FIC"));
+    w->RefrescaIncidencias(false, true, false);
+    EXPECT_EQ(filas(), QStringLiteral("/0"));
+    EXPECT_EQ(g->currentRow(), 0);
+    EXPECT_FALSE(w->vstIncidencias->isTabEnabled(kFichaDetalles));
+
+    // Reloaded whole: as the database has it.
+    nuevaFicha();
+    w->RefrescaIncidencias(false, false, false);
+    EXPECT_EQ(filas(), QStringLiteral("1/1"));
+}
+
+TEST_F(VentanaFichas, NavigationMovesTheLockAndAsksAboutUnsavedChanges)
+{
+    t.exec(QStringLiteral("INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLNOMBRE, FSOLAPELL1, FSOLAPELL2) VALUES "
+                          "(2, '11111111H', 'LUIS', 'ABAD', 'GIL')"));
+    FicheroDiagnostico::Registro otro = FicheroDiagnostico::registro(QStringLiteral("11111111"), QStringLiteral("H"), 5);
+    importaValidacion({incidencia(1, 122), otro}, 1);
+    nuevaFicha(QStringLiteral("de Ana"));
+    nuevaFicha(QStringLiteral("de Luis"), QStringLiteral("11111111H"));
+    Solicitantes::sCifNifActual = kCif;
+    auto w = abre();
+    // Opened on the applicant last worked on.
+    EXPECT_EQ(w->txtSolicitante->text(), QStringLiteral("PEREZ GIL ANA"));
+    w->vstIncidencias->setCurrentIndex(kFichaDetalles);
+    EXPECT_EQ(w->txtFicAlega->toPlainText(), QStringLiteral("de Ana"));
+    auto bloqueoDe = [&](const char* cif) {
+        return t.scalar(QStringLiteral("SELECT ifnull(Bloqueo, '') FROM D00SOL WHERE FSOLCIFNIF = '%1'").arg(QLatin1String(cif))).toString();
+    };
+    EXPECT_EQ(bloqueoDe("12345678Z"), QStringLiteral("0001"));
+
+    w->Herramienta(QStringLiteral("ID_Primerregistro"));
+    EXPECT_EQ(w->txtFicAlega->toPlainText(), QStringLiteral("de Luis"));
+    EXPECT_EQ(bloqueoDe("12345678Z"), QString());
+    EXPECT_EQ(bloqueoDe("11111111H"), QStringLiteral("0001"));
+    EXPECT_EQ(w->vstIncidencias->currentIndex(), kFichaDetalles);
+
+    // Unsaved changes: No keeps the row.
+    w->txtFicAlega->moveCursor(QTextCursor::End);
+    QTest::keyClicks(w->txtFicAlega, QStringLiteral(" y mas"));
+    EXPECT_TRUE(w->hayCambios());
+    prompter.answers = {Answer::No};
+    w->Herramienta(QStringLiteral("ID_Siguiente"));
+    EXPECT_EQ(prompter.texts().last(), QStringLiteral("No ha guardado los cambios realizados. ¿Quiere salir sin guardarlos?"));
+    EXPECT_EQ(bloqueoDe("11111111H"), QStringLiteral("0001"));
+    EXPECT_EQ(w->txtFicAlega->toPlainText(), QStringLiteral("de Luis y mas"));
+    prompter.answers = {Answer::Yes};
+    w->Herramienta(QStringLiteral("ID_Siguiente"));
+    EXPECT_EQ(w->txtFicAlega->toPlainText(), QStringLiteral("de Ana"));
+    EXPECT_EQ(bloqueoDe("11111111H"), QString());
+    EXPECT_EQ(bloqueoDe("12345678Z"), QStringLiteral("0001"));
+
+    // The lists take no typing.
+    w->vstIncidencias->setCurrentIndex(kFichaDiagnostico);
+    ASSERT_EQ(w->jgrDiagnosticoRecintos->rowCount(), 1);
+    GridModel* m = w->jgrDiagnosticoRecintos->model();
+    const QModelIndex celda = m->indexOfDataRow(0).siblingAtColumn(w->jgrDiagnosticoRecintos->columnIndex(QStringLiteral("CD_CRITERIO")));
+    EXPECT_FALSE(m->flags(celda) & Qt::ItemIsEditable);
+    EXPECT_FALSE(w->jgrRecintos->model()->flags(w->jgrRecintos->model()->indexOfDataRow(0)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(w->jgrIncidencias->model()->flags(w->jgrIncidencias->model()->indexOfDataRow(0)) & Qt::ItemIsEditable);
+
+    // The sheet commands of a later version answer so.
+    w->Herramienta(QStringLiteral("ID_Borrar"));
+    EXPECT_TRUE(prompter.texts().last().endsWith(QStringLiteral("no está disponible en esta versión del programa.")));
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM D00FIC")).toInt(), 2);
+}
+
+TEST_F(VentanaFichas, ASheetDeletedByAnotherUserIsNotOpenedAndLeavesTheApplicantUnlocked)
+{
+    importaValidacion({incidencia(1, 122)}, 1);
+    nuevaFicha();
+    auto w = abre();
+    t.exec(QStringLiteral("DELETE FROM D00FIC"));
+    w->vstIncidencias->setCurrentIndex(kFichaDetalles);
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Esa ficha ya no existe")});
+    EXPECT_EQ(prompter.log.value(0).icon, Icon::Warning);
+    EXPECT_EQ(w->vstIncidencias->currentIndex(), kFichaGeneral);
+    EXPECT_EQ(bloqueo(), QString());
+}
+
+TEST_F(VentanaFichas, MarksFollowTheSheetsLinesAndLeadToThem)
+{
+    importaValidacion({incidencia(1, 122), incidencia(2, 122), incidencia(3, 122)}, 1);
+    FichaEnCurso f = nuevaFicha();
+    lineaGuardada(f, 1);
+    Solicitantes::sCifNifActual = kCif;
+    auto w = abre();
+    w->vstIncidencias->setCurrentIndex(kFichaDiagnostico);
+    ASSERT_EQ(w->jgrActual->filas(), 1);
+
+    // The saved line's incidence is marked on load; its box changes nothing and adds nothing.
+    w->jgrRecintos->setCurrentRow(filaRecinto(*w, 1));
+    int fila = filaDiagnostico(*w, 1);
+    ASSERT_GE(fila, 0);
+    EXPECT_EQ(marca(*w, fila, kColSolucionar), 1);
+    EXPECT_EQ(marca(*w, fila, kColTratada), 0);
+    pulsaSolucionar(*w, fila);
+    EXPECT_EQ(w->vstIncidencias->currentIndex(), kFichaDiagnostico);
+    EXPECT_EQ(w->jgrActual->filas(), 1);
+    EXPECT_EQ(marca(*w, fila, kColSolucionar), 1);
+    EXPECT_FALSE(w->hayCambios());
+    EXPECT_TRUE(prompter.log.isEmpty());
+
+    // A double click goes to its line, at the top of Superficies.
+    QTreeView* vista = w->jgrDiagnosticoRecintos->view();
+    const QModelIndex celda = w->jgrDiagnosticoRecintos->model()->indexOfDataRow(fila).siblingAtColumn(kColDiagNumero);
+    QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, vista->visualRect(celda).center());
+    QTest::mouseDClick(vista->viewport(), Qt::LeftButton, {}, vista->visualRect(celda).center());
+    EXPECT_EQ(w->vstIncidencias->currentIndex(), kFichaSuperficies);
+    EXPECT_EQ(w->jgrActual->filaActual(), 0);
+    EXPECT_EQ(w->jgrPropuesta->filas(), 1);
+    fotoFicha(w.get(), QStringLiteral("frmIncidencias_Superficies"));
+    // A crop of several varieties makes the proposal's variety a choice; one without varieties does not.
+    w->jgrPropuesta->irAFila(0);
+    EXPECT_TRUE(w->CargaVariedades(QStringLiteral("003")));
+    EXPECT_EQ(w->jgrPropuesta->valor(0, QStringLiteral("Tiene variedad")).toInt(), 1);
+    EXPECT_TRUE(w->jgrPropuesta->editor->canEdit(0, w->jgrPropuesta->editor->columnIndex(QStringLiteral("Variedad"))));
+    EXPECT_TRUE(w->CargaVariedades(QStringLiteral("003")));
+    EXPECT_TRUE(w->CargaVariedades(QStringLiteral("999")));
+    EXPECT_EQ(w->jgrPropuesta->valor(0, QStringLiteral("Tiene variedad")).toInt(), 0);
+    EXPECT_FALSE(w->jgrPropuesta->editor->canEdit(0, w->jgrPropuesta->editor->columnIndex(QStringLiteral("Variedad"))));
+    EXPECT_FALSE(w->CargaVariedades(QStringLiteral("999")));
+
+    // An unmarked incidence whose line the grid holds unsaved: moved to, nothing added.
+    w->vstIncidencias->setCurrentIndex(kFichaDiagnostico);
+    const Composicion sembrada = compone(marcada(3), f.numero);
+    w->jgrActual->agrega(sembrada.linea);
+    w->jgrActual->irAFila(0);
+    w->jgrRecintos->setCurrentRow(filaRecinto(*w, 3));
+    fila = filaDiagnostico(*w, 3);
+    ASSERT_GE(fila, 0);
+    EXPECT_EQ(marca(*w, fila, kColSolucionar), 0);
+    pulsaSolucionar(*w, fila);
+    EXPECT_EQ(w->vstIncidencias->currentIndex(), kFichaSuperficies);
+    EXPECT_EQ(w->jgrActual->filas(), 2);
+    EXPECT_EQ(w->jgrActual->filaActual(), 1);
+    EXPECT_EQ(marca(*w, fila, kColSolucionar), 0);
+
+    // Ticking another: its line and first proposal are seeded; the save writes them and the mark follows.
+    w->vstIncidencias->setCurrentIndex(kFichaGeneral);
+    w->vstIncidencias->setCurrentIndex(kFichaDiagnostico);
+    ASSERT_EQ(w->jgrActual->filas(), 1);
+    w->jgrRecintos->setCurrentRow(filaRecinto(*w, 2));
+    fila = filaDiagnostico(*w, 2);
+    pulsaSolucionar(*w, fila);
+    EXPECT_EQ(w->vstIncidencias->currentIndex(), kFichaSuperficies);
+    ASSERT_EQ(w->jgrActual->filas(), 2);
+    EXPECT_EQ(w->jgrPropuesta->filas(), 1);
+    EXPECT_TRUE(w->modoNuevo());
+    EXPECT_TRUE(w->hayCambios());
+    w->jgrPropuesta->ponValor(0, QStringLiteral("SupSem"), 2.25);
+    w->Herramienta(QStringLiteral("ID_Guardar_Cerrar"));
+    EXPECT_TRUE(prompter.errors.isEmpty());
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM D00FIA")).toInt(), 2);
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT FFIPSUPSEM FROM D00FIP WHERE FFIPSUPSEM > 2")).toDouble(), 2.25);
+    EXPECT_FALSE(w->modoNuevo());
+    EXPECT_FALSE(w->hayCambios());
+    fila = filaDiagnostico(*w, 2);
+    ASSERT_GE(fila, 0);
+    EXPECT_EQ(marca(*w, fila, kColSolucionar), 1);
+
+    // A line deleted elsewhere: the next load of the list clears its mark.
+    t.exec(QStringLiteral("DELETE FROM D00FIA WHERE FFIANUMDIA = 2"));
+    w->vstIncidencias->setCurrentIndex(kFichaDiagnostico);
+    w->optGenerales->setChecked(true);
+    w->optRecintos->setChecked(true);
+    w->jgrRecintos->setCurrentRow(filaRecinto(*w, 2));
+    EXPECT_EQ(marca(*w, filaDiagnostico(*w, 2), kColSolucionar), 0);
+    w->IrALinea(filaDiagnostico(*w, 2));
+    EXPECT_EQ(w->vstIncidencias->currentIndex(), kFichaDiagnostico);
+}
+
+TEST_F(VentanaFichas, ALivestockIncidenceGoesToItsTabAndIsSaved)
+{
+    t.exec(QStringLiteral("UPDATE M00VAL SET FVALINCDES = 'G' WHERE FVALNUMINC = 5100"));
+    t.exec(QStringLiteral("INSERT INTO M00VAL (Id, FVALNUMINC, FVALINCDES) SELECT 9001, 5100, 'G' WHERE NOT EXISTS "
+                          "(SELECT 1 FROM M00VAL WHERE FVALNUMINC = 5100)"));
+    t.exec(QStringLiteral("INSERT INTO M00INC (Id, FINCCODIGO, FINCCAMDBF, FINCCAMMDB) VALUES (9001, 5100, 'CD_NUMPAC', 'NumSoG')"));
+    importaValidacion({general(10, 5100)}, 1);
+    nuevaFicha();
+    auto w = abre();
+    w->vstIncidencias->setCurrentIndex(kFichaDiagnostico);
+    w->optGenerales->setChecked(true);
+    ASSERT_EQ(w->jgrDiagnosticoRecintos->rowCount(), 1);
+    pulsaSolucionar(*w, 0);
+    ASSERT_EQ(w->vstIncidencias->currentIndex(), kFichaGanaderia);
+    ASSERT_EQ(w->jgrGanaderia->filas(), 1);
+    EXPECT_EQ(w->jgrGanaderia->valor(0, QStringLiteral("NumSoG")).toInt(), 10);
+    // A holding's incidence (no ear tag): only the proposed holding code is typed.
+    w->EdicionGanaderia();
+    RowEditor* e = w->jgrGanaderia->editor;
+    EXPECT_TRUE(e->canEdit(0, e->columnIndex(QStringLiteral("fFigCodExp"))));
+    EXPECT_FALSE(e->canEdit(0, e->columnIndex(QStringLiteral("fFigCrotal"))));
+    fotoFicha(w.get(), QStringLiteral("frmIncidencias_Ganaderia"));
+
+    // Nothing typed: asked first; No writes nothing, Yes saves the line and makes the sheet a ZMZD one.
+    prompter.answers = {Answer::No};
+    w->Herramienta(QStringLiteral("ID_Guardar_Cerrar"));
+    EXPECT_EQ(prompter.texts().last(), QStringLiteral("No ha introducido ningún valor en la fila\r\n¿Desea continuar?"));
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM D00FIG")).toInt(), 0);
+    EXPECT_TRUE(w->hayCambios());
+    prompter.answers = {Answer::Yes};
+    w->Herramienta(QStringLiteral("ID_Guardar_Cerrar"));
+    EXPECT_TRUE(prompter.errors.isEmpty());
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT FFIGINCIDE || '|' || FFIGNUMSOGA FROM D00FIG")).toString(), QStringLiteral("5100|10"));
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT FFICTIPFIC FROM D00FIC")).toString(), QStringLiteral("02"));
+    EXPECT_FALSE(w->hayCambios());
+    w->vstIncidencias->setCurrentIndex(kFichaDiagnostico);
+    EXPECT_EQ(marca(*w, 0, kColSolucionar), 1);
+}
+
+TEST_F(VentanaFichas, TheFiltersAndTheValidationChooseTheIncidences)
+{
+    // Validation 1: general incidences 122 (with effect on payment) and 8765 (no description), an enclosure in
+    // province 03 and municipality 045; validation 2 keeps only the general 122: the others are solved.
+    t.exec(QStringLiteral("UPDATE M00VAL SET FVALEFEPAG = 1 WHERE FVALNUMINC = 122"));
+    FicheroDiagnostico::Registro g1 = general(10, 122), g2 = general(11, 8765), r = incidencia(1, 122);
+    g1.insert(QStringLiteral("TX_CVD_5"), QStringLiteral("RESERVA"));
+    r.insert(QStringLiteral("CD_PROVINC"), QStringLiteral("3"));
+    r.insert(QStringLiteral("CD_MUNICIP"), QStringLiteral("45"));
+    importaValidacion({g1, g2, r}, 1);
+    importaValidacion({g1}, 2);
+    nuevaFicha();
+    auto w = abre();
+    w->vstIncidencias->setCurrentIndex(kFichaDiagnostico);
+    ASSERT_EQ(w->cboNumVal->count(), 3);
+    EXPECT_EQ(w->cboNumVal->currentText(), QStringLiteral("Todas"));
+
+    // The enclosure (province "03", municipality "045") lists its incidence.
+    ASSERT_EQ(w->jgrRecintos->rowCount(), 1);
+    EXPECT_EQ(w->jgrRecintos->model()->value(0, 2).toString(), QStringLiteral("03"));
+    EXPECT_EQ(w->jgrRecintos->model()->value(0, 3).toString(), QStringLiteral("045"));
+    EXPECT_EQ(w->jgrRecintos->currentRow(), 0);
+    EXPECT_EQ(w->jgrDiagnosticoRecintos->rowCount(), 1);
+    EXPECT_EQ(marca(*w, 0, kColTratada), 1);
+
+    const int reserva = w->jgrDiagnosticoRecintos->columnIndex(QStringLiteral("TX_CVD_5"));
+    const int criterio = w->jgrDiagnosticoRecintos->columnIndex(QStringLiteral("CD_CRITERIO"));
+    QTreeView* vista = w->jgrDiagnosticoRecintos->view();
+    EXPECT_TRUE(vista->isColumnHidden(reserva));
+    auto criterios = [&] {
+        QStringList l;
+        for (int f = 0; f < w->jgrDiagnosticoRecintos->rowCount(); ++f)
+            l << w->jgrDiagnosticoRecintos->model()->value(f, criterio).toString();
+        return l.join(QLatin1Char(','));
+    };
+
+    w->optGenerales->setChecked(true);
+    EXPECT_FALSE(w->jgrRecintos->isVisible());
+    EXPECT_TRUE(w->optGenerales->font().bold());
+    EXPECT_FALSE(w->optRecintos->font().bold());
+    EXPECT_EQ(criterios(), QStringLiteral("122,8765"));
+    EXPECT_FALSE(vista->isColumnHidden(reserva));
+    EXPECT_TRUE(vista->isColumnHidden(w->jgrDiagnosticoRecintos->columnIndex(QStringLiteral("CD_PARCELA"))));
+    fotoFicha(w.get(), QStringLiteral("frmIncidencias_Generales"));
+
+    struct Caso {
+        QRadioButton* opcion;
+        const char* todas;
+        const char* validacion2;
+    } casos[] = {{w->optTodas, "122,8765", "122"},
+                 {w->optTratadas, "8765", ""},
+                 {w->optNoTratadas, "122", "122"},
+                 {w->optEfectoPago, "122", "122"},
+                 {w->optSinEfectoPago, "", ""}};
+    for (const Caso& c : casos) {
+        w->cboNumVal->setCurrentIndex(0);
+        c.opcion->setChecked(true);
+        if (c.opcion == w->optTodas) w->CargaDiagnostico();
+        EXPECT_EQ(criterios(), QLatin1String(c.todas)) << c.opcion->objectName().toStdString();
+        EXPECT_TRUE(c.opcion->font().bold());
+        w->cboNumVal->setCurrentIndex(w->cboNumVal->findText(QStringLiteral("2")));
+        Q_EMIT w->cboNumVal->activated(w->cboNumVal->currentIndex());
+        EXPECT_EQ(criterios(), QLatin1String(c.validacion2)) << c.opcion->objectName().toStdString();
+    }
+
+    // The enclosure kind with one validation: its incidence is of validation 1 only.
+    w->cboNumVal->setCurrentIndex(w->cboNumVal->findText(QStringLiteral("1")));
+    w->optTodas->setChecked(true);
+    w->optRecintos->setChecked(true);
+    Q_EMIT w->cboNumVal->activated(w->cboNumVal->currentIndex());
+    EXPECT_EQ(criterios(), QStringLiteral("122"));
+    w->cboNumVal->setCurrentIndex(w->cboNumVal->findText(QStringLiteral("2")));
+    Q_EMIT w->cboNumVal->activated(w->cboNumVal->currentIndex());
+    EXPECT_EQ(criterios(), QString());
+
+    // Ticking the solved incidence: the message, nothing placed.
+    w->cboNumVal->setCurrentIndex(0);
+    Q_EMIT w->cboNumVal->activated(0);
+    ASSERT_EQ(w->jgrDiagnosticoRecintos->rowCount(), 1);
+    pulsaSolucionar(*w, 0);
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Esta incidencia ha sido solucionada en una validación anterior.")});
+    EXPECT_EQ(w->vstIncidencias->currentIndex(), kFichaDiagnostico);
+}
+
+}  // namespace

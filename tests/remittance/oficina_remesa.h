@@ -1,0 +1,182 @@
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+
+#include "remittance/destino_remesa.h"
+#include "remittance/proceso_remesar.h"
+#include "shell/session/presence.h"
+#include "shell/session/puesto_captura.h"
+#include "shell/session/sesion.h"
+#include "support/cierre_solicitud.h"
+#include "support/fake_printer_choice.h"
+#include "support/solicitudes_impresion.h"
+
+// The medium under every folder as a test says, and what its write test meets.
+class SondaPrueba : public FuncionesDisco::SondaSoporte {
+public:
+    FuncionesDisco::Soporte soporte = FuncionesDisco::Soporte::Fijo;
+    int error = 0;
+    FuncionesDisco::Soporte tipo(const QString&) const override { return soporte; }
+    int pruebaEscritura(const QString&) const override { return error; }
+};
+
+// The run's progress as a test watches it: every caption, and a hook on each.
+class ProgresoRemesa : public ProgressSink {
+public:
+    QStringList textos;
+    int maximo = 0;
+    std::function<void(const QString&)> alTexto;
+    void setRange(int, int m) override { maximo = m; }
+    void setValue(int) override {}
+    void setText(const QString& t) override
+    {
+        textos << t;
+        if (alTexto) alTexto(t);
+    }
+    bool cancelled() const override { return false; }
+};
+
+// The office of the form reports with its capture post (entity 103010001, last remittance 11), a third ordinary
+// applicant and, in province 03, the page counts of a printed application: the ordinary ones with the general data
+// page and the checking list, the sugar-beet one with its parcel page and list. Remittances go to a folder of a
+// fixed disk, or to the user's send folder; working files and the list file to a data folder of the test's own.
+class OficinaRemesa : public OficinaImpresion {
+public:
+    inline static const QString kOtra = QStringLiteral("33333333P");
+    inline static const QString kEntidad = QStringLiteral("103010001");
+
+    QTemporaryDir destino;
+    QTemporaryDir carpetaDatos;
+    QTemporaryDir trabajo;  // the final print's working file
+    QString envio;          // the user's send folder, not made yet
+    tSesion sesion;
+    HeldFile presencia;  // the user's presence: another workstation cannot take his locks
+    SondaPrueba sonda;
+    ProgresoRemesa progreso;
+    FakePrinterChoice impresora;
+    QList<Remesar::IncidenciaRemesa> mostradas;  // what the run-error window was given
+    int ventanasIncidencias = 0;
+
+    OficinaRemesa()
+    {
+        Funciones::PuestoCaptura puesto;
+        puesto.codigo = kEntidad;
+        puesto.nombre = QStringLiteral("OFICINA DEL LLANO");
+        puesto.responsable = QStringLiteral("MARÍA SANZ ORTIZ");
+        EXPECT_FALSE(Funciones::GuardaPuestoCaptura(datos, puesto));
+        contador(11);
+        Solicitantes::DatosSolicitante otra = persona();
+        otra.cifNif = kOtra;
+        otra.apellido1 = QStringLiteral("MARTÍN");
+        otra.apellido2 = QStringLiteral("ROJO");
+        otra.nombre = QStringLiteral("EVA");
+        EXPECT_TRUE(guardaSolicitante(otra));
+        EXPECT_TRUE(guardaSolicitud(cabecera(kOtra, 1, {"FDECPUNICO"})));
+        for (const QString& cif : {kPersona, kGanadero, kOtra})
+            paginas(cif, 1, {{QStringLiteral("FIMPNDG"), 1}, {QStringLiteral("FIMPNLISTC"), 1}}, QStringLiteral("03"));
+        paginas(kPersona, 2, {{QStringLiteral("FIMPNDG"), 1}}, QStringLiteral("03"));
+        paginas(kRemolacha, 1, {{QStringLiteral("FIMPNREM"), 1}, {QStringLiteral("FIMPNLISTC"), 1}}, QStringLiteral("03"));
+        envio = QDir(destino.path()).filePath(QStringLiteral("envio/telematico"));
+        sesion.sCodigoUsuario = QStringLiteral("0001");
+        sesion.sTipoUsuario = QStringLiteral("S");
+        sesion.sNombreUsuario = QStringLiteral("ADMINISTRADOR");
+        sesion.sDirEnvio = envio;
+        // The applicant window's saves leave their applicants locked; a log-on clears the user's locks so.
+        EXPECT_FALSE(datos.Ejecutar(QStringLiteral("UPDATE D00SOL SET Bloqueo = '' WHERE Bloqueo = ?"), false,
+                                    {QStringLiteral("0001")}));
+        presencia = Presence::take(t.folder(), QStringLiteral("0001"), nullptr);
+        EXPECT_TRUE(presencia.isHeld());
+        prompter.log.clear();
+    }
+
+    // The office's last remittance number.
+    void contador(int n)
+    {
+        Error e;
+        ASSERT_TRUE(datos.LeerFila(QStringLiteral("M00ENT"), QStringLiteral("1 = 1"), {}, e));
+        datos.Campo(QStringLiteral("M00ENT"), QStringLiteral("FENTNENVIO"), n);
+        ASSERT_FALSE(datos.Actualizar(QStringLiteral("M00ENT"), true));
+    }
+
+    // A row of a table as the data object writes one: its empty row, the values, its insert.
+    void fila(const QString& tabla, const QList<std::pair<QString, QVariant>>& valores)
+    {
+        ASSERT_FALSE(datos.InicializaTabla(tabla));
+        for (const auto& [campo, valor] : valores) datos.Campo(tabla, campo, valor);
+        const Error e = datos.Nuevo(tabla, true);
+        ASSERT_FALSE(e) << tabla.toStdString() << ": " << e.description.toStdString();
+    }
+
+    // The sugar-beet application's parcel of form 7 on an enclosure of its applicant.
+    void parcelaRemolacha()
+    {
+        const QString c = kRemolacha;
+        fila(QStringLiteral("D00PCA"), {{"FPCACIFNIF", c}, {"FPCACODPRV", "03"}, {"FPCACODMUN", "005"}, {"FPCAPOLIGO", 7},
+                                        {"FPCAPARCE", 12}, {"FPCARECINT", 3}, {"FPCANUMORD", 1}, {"FPCASUPCAT", 2.5},
+                                        {"FPCACAP", 100}});
+        fila(QStringLiteral("D00PAG"), {{"FPAGCIFNIF", c}, {"FPAGCODSOL", 1}, {"FPAGNUMIMP", 7}, {"FPAGNUMPA", 1},
+                                        {"FPAGNUMORD", 1}, {"FPAGCODPRD", "001"}, {"FPAGCODVAR", "..."},
+                                        {"FPAGSUPPA", 2.5}, {"FPAGSECREG", "S"}, {"FPAGLINAYU", "V"}});
+        fila(QStringLiteral("D00PAC"), {{"FPACCIFNIF", c}, {"FPACCODSOL", 1}, {"FPACNUMIMP", 7}, {"FPACNUMPA", 1},
+                                        {"FPACNUMPAC", 1}, {"FPACNUMORD", 1}, {"FPACCODPRV", "03"}, {"FPACCODMUN", "005"},
+                                        {"FPACPOLIGO", 7}, {"FPACPARCE", 12}, {"FPACRECINT", 3}, {"FPACSUPSEM", 2.5},
+                                        {"FPACSUPSOL", 2.5}});
+    }
+
+    // Closed as the final print closes it; its code.
+    long cierra(const QString& cif, int sol = 1, bool modificacion = false)
+    {
+        return CierraSolicitud(datos, prompter, cif, sol, trabajo.path(), modificacion);
+    }
+
+    static Remesar::SolicitudRemesa sel(const QString& cif, const QString& nombre, int sol = 1, bool modificacion = false)
+    {
+        return {cif, nombre, sol, modificacion};
+    }
+    static Remesar::SolicitudRemesa persona1() { return sel(kPersona, QStringLiteral("PÉREZ GIL ANA")); }
+    static Remesar::SolicitudRemesa ganadero1() { return sel(kGanadero, QStringLiteral("GARCÍA LÓPEZ LUIS")); }
+    static Remesar::SolicitudRemesa otra1() { return sel(kOtra, QStringLiteral("MARTÍN ROJO EVA")); }
+    static Remesar::SolicitudRemesa remolacha1() { return sel(kRemolacha, QStringLiteral("MUÑOZ LÓPEZ JOSÉ")); }
+
+    Remesar::ServiciosRemesa servicios()
+    {
+        return {datos, sesion, prompter, progreso, impresora, sonda,
+                [this](const QList<Remesar::IncidenciaRemesa>& l) {
+                    mostradas = l;
+                    ++ventanasIncidencias;
+                },
+                carpetaDatos.path()};
+    }
+    Remesar::ResultadoRemesa remesa(const QList<Remesar::SolicitudRemesa>& seleccion, bool telematica = false,
+                                    bool especial = false)
+    {
+        Remesar::ServiciosRemesa s = servicios();
+        return Remesar::ProcesoRemesar(s, seleccion, {telematica, destino.path(), false}, especial);
+    }
+
+    // Where remittance 12 is copied on the fixed disk, and the file's name.
+    QString carpetaRemesa(int n = 12) const
+    {
+        return QDir(destino.path()).filePath(QStringLiteral("Remesa.%1").arg(n, 3, 10, QLatin1Char('0')));
+    }
+    static QString fichero(int n = 12) { return Remesar::NombreFicheroRemesa(kEntidad, n, QStringLiteral("03")); }
+    QString trabajoRemesa(int n = 12) const
+    {
+        return QDir(carpetaDatos.path()).filePath(QStringLiteral("RemesasPac/Remesa%1/").arg(n) + fichero(n));
+    }
+    QString ordenFichero() const { return QDir(carpetaDatos.path()).filePath(QStringLiteral("Orden0001.txt")); }
+
+    // A column of an application's D00DE2 row.
+    QVariant de2(const QString& cif, const char* campo, int sol = 1)
+    {
+        return t.scalar(QStringLiteral("SELECT %1 FROM D00DE2 WHERE FDE2CIFNIF = ? AND FDE2CODSOL = ?").arg(QLatin1String(campo)),
+                        {cif, sol});
+    }
+    QString bloqueo(const QString& cif)
+    {
+        return t.scalar(QStringLiteral("SELECT Bloqueo FROM D00SOL WHERE FSOLCIFNIF = ?"), {cif}).toString();
+    }
+};

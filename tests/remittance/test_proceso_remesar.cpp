@@ -1,0 +1,549 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include "oficina_remesa.h"
+#include "remittance/rptcertificadoremesa.h"
+#include "remittance/rptlistadoremesa.h"
+#include "support/report_pdf.h"
+#include "applicants/guardar_solicitante.h"
+#include "shell/db/cclasedatosado.h"
+#include "shell/session/funciones_sesion.h"
+#include "shell/text/cp1252.h"
+#include "shell/text/product.h"
+#include "shell/text/text_file.h"
+#include "shell/db_snapshot.h"
+
+using Remesar::IncidenciaRemesa;
+
+namespace {
+
+class ProcesoRemesar : public ::testing::Test, public OficinaRemesa {
+protected:
+    QStringList lineas(const QString& ruta)
+    {
+        QStringList l;
+        EXPECT_FALSE(TextFile::readLines(ruta, l)) << ruta.toStdString();
+        return l;
+    }
+    // The "*" lines of a file: its blocks' applicants in order.
+    QStringList bloques(const QString& ruta)
+    {
+        QStringList out;
+        for (const QString& l : lineas(ruta))
+            if (l.startsWith(QLatin1Char('*'))) out << l.mid(1);
+        return out;
+    }
+    QStringList filas(const QString& sql, const QVariantList& params = {})
+    {
+        return DbSnapshot::rows(t.db(), sql, params);
+    }
+    // What the recording may change, taken before and after a run that records nothing.
+    QStringList estado()
+    {
+        return filas(QStringLiteral("SELECT * FROM D00DE2 ORDER BY Id")) + filas(QStringLiteral("SELECT * FROM D00REM")) +
+               filas(QStringLiteral("SELECT * FROM M00ENT")) + filas(QStringLiteral("SELECT * FROM D00HLC ORDER BY Id"));
+    }
+    QStringList bloqueos()
+    {
+        return filas(QStringLiteral("SELECT FSOLCIFNIF FROM D00SOL WHERE ifnull(Bloqueo, '') <> '' ORDER BY 1"));
+    }
+    // An applicant whose entity code the remittance's check refuses, saved as the applicant window saves it.
+    void entidadIncorrecta(const QString& cif)
+    {
+        Solicitantes::DatosSolicitante d;
+        Solicitantes::EstadoSolicitante s;
+        Error e;
+        ASSERT_TRUE(datos.LeerFila(QStringLiteral("D00SOL"), QStringLiteral("FSOLCIFNIF = ?"), {cif}, e));
+        ASSERT_FALSE(Solicitantes::LeerSolicitante(datos, contexto, d, s));
+        d.entidadFija = QStringLiteral("103000001");
+        d.entidad.clear();
+        ASSERT_TRUE(Solicitantes::GuardarSolicitante(datos, prompter, d, s, contexto).guardado)
+            << prompter.texts().join(QStringLiteral(" | ")).toStdString();
+        prompter.log.clear();
+    }
+    const FakePrinterChoice::Received* documento(const QString& nombre)
+    {
+        for (const auto& r : impresora.received)
+            if (r.title.startsWith(nombre)) return &r;
+        return nullptr;
+    }
+};
+
+TEST_F(ProcesoRemesar, ARemittanceToAFixedDiskIsCopiedIntoItsNumberedFolderAndRecorded)
+{
+    const long codigoPersona = cierra(kPersona);
+    const long codigoGanadero = cierra(kGanadero);
+    ASSERT_GE(codigoPersona, 0);
+    ASSERT_GE(codigoGanadero, 0);
+    // A folder of that number left by an earlier attempt is used again.
+    ASSERT_TRUE(QDir().mkpath(carpetaRemesa()));
+    ASSERT_FALSE(TextFile::writeLines(QDir(carpetaRemesa()).filePath(QStringLiteral("nota.txt")), {QStringLiteral("x")}));
+
+    const Remesar::ResultadoRemesa r = remesa({persona1(), ganadero1()});
+
+    EXPECT_TRUE(r.registrada);
+    EXPECT_EQ(r.numero, 12);
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.value(0).description.toStdString();
+    EXPECT_EQ(fichero(), QStringLiteral("REM10301000100120" "3.ANE"));
+    const QString copiado = QDir(carpetaRemesa()).filePath(fichero());
+    ASSERT_TRUE(QFileInfo::exists(copiado));
+    EXPECT_TRUE(QFileInfo::exists(QDir(carpetaRemesa()).filePath(QStringLiteral("nota.txt"))));
+    EXPECT_EQ(lineas(copiado), lineas(trabajoRemesa()));
+    // In the order of the applicants' names.
+    EXPECT_EQ(bloques(copiado), QStringList({kGanadero, kPersona}));
+    EXPECT_EQ(lineas(ordenFichero()), QStringList({QStringLiteral("001203.ANE"), QStringLiteral("001203.ANE")}));
+
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT FENTNENVIO FROM M00ENT")).toInt(), 12);
+    EXPECT_EQ(filas(QStringLiteral("SELECT FREMCODIGO, FREMCODENT, FREMFECEMI, FREMCODUSU, FREMINTER, FREMIMPORT, "
+                                   "FREMESPECI FROM D00REM")),
+              QStringList({QStringLiteral("i:12|t:103010001|t:2013-04-15 10:00:00|t:0001|i:0|i:0|i:0")}));
+    ASSERT_EQ(r.remesadas.size(), 2);
+    for (const Remesar::SolicitudRemesada& s : r.remesadas) {
+        SCOPED_TRACE(s.cifNif.toStdString());
+        EXPECT_EQ(de2(s.cifNif, "FDE2ESTPAC").toInt(), 3);
+        EXPECT_EQ(de2(s.cifNif, "FDE2REMPAC").toInt(), 12);
+        EXPECT_EQ(de2(s.cifNif, "FDE2FECVER").toString(), QStringLiteral("010213"));
+        EXPECT_EQ(de2(s.cifNif, "FDE2NUMVER").toString(), Product::versionNumber());
+        EXPECT_EQ(de2(s.cifNif, "FDE2DC").toLongLong(), s.codigo);
+    }
+    EXPECT_EQ(Product::versionNumber(), QStringLiteral("%1%2%3").arg(Product::kMajor).arg(Product::kMinor).arg(Product::kRevision));
+    EXPECT_EQ(bloqueos(), QStringList());
+    EXPECT_EQ(prompter.texts(), QStringList({QStringLiteral("Se han seleccionado 2 solicitudes para remesar"),
+                                             QStringLiteral("Remesa finalizada")}));
+    EXPECT_EQ(impresora.dialogs, 1);
+    ASSERT_EQ(impresora.received.size(), 2u);
+    EXPECT_EQ(impresora.received[0].title, QStringLiteral("Certificado de remesa"));
+    EXPECT_TRUE(impresora.received[1].title.startsWith(QStringLiteral("Listado de remesa")));
+    EXPECT_EQ(ventanasIncidencias, 0);
+    EXPECT_EQ(progreso.maximo, 31 * 2 + 2);
+}
+
+TEST_F(ProcesoRemesar, ASpecialRemittanceIsRecordedAsSpecialAndSaysSoOnItsPapers)
+{
+    ASSERT_GE(cierra(kPersona), 0);
+    const Remesar::ResultadoRemesa r = remesa({persona1()}, false, true);
+    ASSERT_TRUE(r.registrada);
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT FREMESPECI FROM D00REM WHERE FREMCODIGO = 12")).toInt(), 1);
+    const auto* certificado = documento(QStringLiteral("Certificado"));
+    const auto* listado = documento(QStringLiteral("Listado"));
+    ASSERT_TRUE(certificado && listado);
+    EXPECT_TRUE(certificado->dump.contains(QStringLiteral("lblSubtitulo: Remesa de solicitudes incompletas\n")));
+    EXPECT_TRUE(listado->dump.contains(QStringLiteral("lblTitulo2: Listado de remesa (Remesa de solicitudes incompletas)\n")));
+    // One application is the first and the last, both with order number 1.
+    for (const char* linea : {"txtPrimeraOrden: 1\n", "txtUltimaOrden: 1\n", "txtPrimeraNombre: PÉREZ GIL ANA\n",
+                              "txtUltimaNombre: PÉREZ GIL ANA\n", "txtMarcaDisco: X\n", "txtResponsable: MARÍA SANZ ORTIZ\n"})
+        EXPECT_TRUE(certificado->dump.contains(QString::fromUtf8(linea))) << linea;
+    EXPECT_TRUE(listado->dump.contains(QStringLiteral("txtOrden: 1\n")));
+    // Years print plainly.
+    EXPECT_TRUE(listado->dump.contains(QStringLiteral("txtFechaPie: 15 de ABRIL de 2013\n"))) << listado->dump.toStdString();
+    EXPECT_TRUE(listado->dump.contains(QStringLiteral("lblDisco: [ X ] Remesa en disco como soporte magnético\n")));
+
+    // The pages as printed.
+    rptCertificadoRemesa certificadoPdf(datos);
+    certificadoPdf.LetNumRem = 12;
+    certificadoPdf.LetEspecial = true;
+    certificadoPdf.fecha = kHoy;
+    const QString textoCertificado = TextoPdf(certificadoPdf.run(), QStringLiteral("rptCertificadoRemesa"));
+    for (const char* t : {"CERTIFICADO DE REMESA", "Remesa de solicitudes incompletas", "responsable de la entidad OFICINA",
+                          "PÉREZ GIL ANA", "y termina con:", "Fecha de Expedición", "15", "ABRIL", "2013"})
+        EXPECT_TRUE(textoCertificado.contains(QString::fromUtf8(t))) << t;
+    rptListadoRemesa listadoPdf(datos);
+    listadoPdf.LetRemesa = 12;
+    listadoPdf.LetEspecial = true;
+    listadoPdf.fecha = kHoy;
+    const QString textoListado = TextoPdf(listadoPdf.run(), QStringLiteral("rptListadoRemesa"));
+    EXPECT_TRUE(textoListado.contains(QStringLiteral("15 de ABRIL de 2013")));
+    EXPECT_FALSE(textoListado.contains(QStringLiteral("2.013")));
+}
+
+TEST_F(ProcesoRemesar, ATelematicRunMarksStateFourCreatesTheSendFolderAndPrintsOnlyTheListing)
+{
+    ASSERT_GE(cierra(kPersona), 0);
+    ASSERT_FALSE(QFileInfo::exists(envio));
+    const Remesar::ResultadoRemesa r = remesa({persona1()}, true);
+    ASSERT_TRUE(r.registrada);
+    EXPECT_TRUE(QFileInfo::exists(QDir(envio).filePath(fichero())));
+    EXPECT_FALSE(QFileInfo::exists(carpetaRemesa()));
+    EXPECT_EQ(de2(kPersona, "FDE2ESTPAC").toInt(), 4);
+    ASSERT_EQ(impresora.received.size(), 1u);
+    const QString& listado = impresora.received[0].dump;
+    EXPECT_TRUE(listado.contains(QStringLiteral("lblEnvio: [ X ] Remesa a través de envío electrónico de ficheros\n")));
+    EXPECT_TRUE(listado.contains(QStringLiteral("lblDisco: [   ] Remesa en disco como soporte magnético\n")));
+    EXPECT_EQ(progreso.maximo, 31 + 2 + 1 + 2);
+}
+
+TEST_F(ProcesoRemesar, TheSecondOfThreeFailingItsCheckIsLeftOutAndUnlockedAtOnce)
+{
+    for (const QString& cif : {kPersona, kGanadero, kOtra}) ASSERT_GE(cierra(cif), 0);
+    entidadIncorrecta(kOtra);
+    const QStringList otraAntes = filas(QStringLiteral("SELECT * FROM D00DE2 WHERE FDE2CIFNIF = ?"), {kOtra});
+    QString bloqueoOtra = QStringLiteral("?"), bloqueoGanadero;
+    int copiados = 0;
+    progreso.alTexto = [&](const QString& texto) {
+        if (!texto.startsWith(QStringLiteral("Copiando fichero")) || ++copiados != 2) return;
+        bloqueoOtra = bloqueo(kOtra);
+        bloqueoGanadero = bloqueo(kGanadero);
+    };
+    prompter.answers = {Answer::Ok, Answer::Yes};
+
+    const Remesar::ResultadoRemesa r = remesa({persona1(), otra1(), ganadero1()});
+
+    ASSERT_TRUE(r.registrada);
+    EXPECT_EQ(bloques(trabajoRemesa()), QStringList({kGanadero, kPersona}));
+    EXPECT_EQ(bloques(QDir(carpetaRemesa()).filePath(fichero())), QStringList({kGanadero, kPersona}));
+    for (const QString& cif : {kGanadero, kPersona}) {
+        EXPECT_EQ(de2(cif, "FDE2ESTPAC").toInt(), 3);
+        EXPECT_EQ(de2(cif, "FDE2REMPAC").toInt(), 12);
+    }
+    EXPECT_EQ(filas(QStringLiteral("SELECT * FROM D00DE2 WHERE FDE2CIFNIF = ?"), {kOtra}), otraAntes);
+    EXPECT_EQ(bloqueoOtra, QString());
+    EXPECT_EQ(bloqueoGanadero, QStringLiteral("0001"));
+    const QList<IncidenciaRemesa> esperadas{{kOtra, QStringLiteral("Código de entidad incorrecto (103000001)"), 1},
+                                            {kOtra, QStringLiteral("Error de coherencia"), 1}};
+    EXPECT_EQ(r.incidencias, esperadas);
+    EXPECT_EQ(mostradas, esperadas);
+    EXPECT_EQ(prompter.texts(),
+              QStringList({QStringLiteral("Se han seleccionado 3 solicitudes para remesar"),
+                           QStringLiteral("Existe algún error en la solicititud 1 de MARTÍN ROJO EVA.\n¿Desea continuar "
+                                          "con la remesa?"),
+                           QStringLiteral("Se han producido errores en la remesa"), QStringLiteral("Remesa finalizada")}));
+    EXPECT_EQ(lineas(ordenFichero()).size(), 2);
+    EXPECT_TRUE(bloqueos().isEmpty());
+}
+
+TEST_F(ProcesoRemesar, NoAfterTheFirstPassedCompletesTheRemittanceWithIt)
+{
+    for (const QString& cif : {kPersona, kGanadero, kOtra}) ASSERT_GE(cierra(cif), 0);
+    entidadIncorrecta(kOtra);
+    prompter.answers = {Answer::Ok, Answer::No};
+    const Remesar::ResultadoRemesa r = remesa({persona1(), otra1(), ganadero1()});
+    ASSERT_TRUE(r.registrada);
+    EXPECT_EQ(bloques(QDir(carpetaRemesa()).filePath(fichero())), QStringList({kGanadero}));
+    EXPECT_EQ(de2(kGanadero, "FDE2ESTPAC").toInt(), 3);
+    EXPECT_EQ(de2(kPersona, "FDE2ESTPAC").toInt(), 2);
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM D00REM")).toInt(), 1);
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT FENTNENVIO FROM M00ENT")).toInt(), 12);
+    ASSERT_NE(documento(QStringLiteral("Listado")), nullptr);
+    EXPECT_TRUE(documento(QStringLiteral("Listado"))->dump.contains(QStringLiteral("txtNombre: GARCÍA LÓPEZ LUIS\n")));
+    EXPECT_FALSE(documento(QStringLiteral("Listado"))->dump.contains(QStringLiteral("PÉREZ")));
+    EXPECT_TRUE(bloqueos().isEmpty());
+}
+
+TEST_F(ProcesoRemesar, ARunWhereEveryApplicationFailsRecordsAndLeavesNothing)
+{
+    for (const QString& cif : {kPersona, kGanadero}) {
+        ASSERT_GE(cierra(cif), 0);
+        entidadIncorrecta(cif);
+    }
+    for (const bool telematica : {false, true}) {
+        SCOPED_TRACE(telematica);
+        ASSERT_TRUE(QDir().mkpath(envio));
+        const QString anterior = QDir(envio).filePath(QStringLiteral("REM1030100010011" "03.ANE"));
+        ASSERT_FALSE(TextFile::writeLines(anterior, {QStringLiteral("ANTERIOR")}));
+        const QStringList antes = estado();
+        prompter.answers = {Answer::Ok, Answer::Yes, Answer::Yes};
+
+        const Remesar::ResultadoRemesa r = remesa({persona1(), ganadero1()}, telematica);
+
+        EXPECT_FALSE(r.registrada);
+        EXPECT_EQ(estado(), antes);
+        EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM D00REM")).toInt(), 0);
+        EXPECT_EQ(t.scalar(QStringLiteral("SELECT FENTNENVIO FROM M00ENT")).toInt(), 11);
+        EXPECT_FALSE(QFileInfo::exists(ordenFichero()));
+        EXPECT_FALSE(QFileInfo::exists(carpetaRemesa()));
+        EXPECT_EQ(QDir(envio).entryList(QDir::Files), QStringList({QFileInfo(anterior).fileName()}));
+        EXPECT_EQ(lineas(anterior), QStringList({QStringLiteral("ANTERIOR")}));
+        EXPECT_TRUE(impresora.received.empty());
+        EXPECT_EQ(r.incidencias.size(), 4);
+        EXPECT_FALSE(prompter.texts().contains(QStringLiteral("Remesa finalizada")));
+        EXPECT_TRUE(bloqueos().isEmpty());
+        prompter.log.clear();
+    }
+}
+
+TEST_F(ProcesoRemesar, ACopyThatFailsRecordsNothingAndReleasesEveryLock)
+{
+    for (const QString& cif : {kPersona, kGanadero}) ASSERT_GE(cierra(cif), 0);
+    // A folder where the file should go: the copy cannot replace it.
+    ASSERT_TRUE(QDir().mkpath(QDir(carpetaRemesa()).filePath(fichero())));
+    const QStringList antes = estado();
+
+    const Remesar::ResultadoRemesa r = remesa({persona1(), ganadero1()});
+
+    EXPECT_FALSE(r.registrada);
+    EXPECT_TRUE(r.remesadas.isEmpty());
+    EXPECT_EQ(estado(), antes);
+    EXPECT_TRUE(bloqueos().isEmpty());
+    ASSERT_EQ(prompter.errors.size(), 1);
+    EXPECT_EQ(prompter.errors[0].module, QStringLiteral("frmRemesarPAC"));
+    EXPECT_EQ(prompter.errors[0].procedure, QStringLiteral("ProcesoRemesar"));
+    EXPECT_EQ(bloques(trabajoRemesa()), QStringList({kGanadero, kPersona}));
+    EXPECT_FALSE(QFileInfo::exists(ordenFichero()));
+    EXPECT_TRUE(impresora.received.empty());
+}
+
+TEST_F(ProcesoRemesar, TheBlocksThatPassedKeepTheirApplicantsLockedUntilTheRecording)
+{
+    for (const QString& cif : {kPersona, kGanadero, kOtra}) ASSERT_GE(cierra(cif), 0);
+    cClaseDatosADO otro;
+    SqliteDatabase db;
+    ASSERT_FALSE(db.open(t.path()));
+    ASSERT_FALSE(db.applySharedFileSettings());
+    otro.Conexion(std::move(db));
+    otro.directorio(t.folder());
+    otro.Usuario(QStringLiteral("0002"));
+    otro.setPrompter(&prompter);
+    otro.setSleeper([](int) {});
+    int copiados = 0;
+    bool tomado = true;
+    progreso.alTexto = [&](const QString& texto) {
+        if (!texto.startsWith(QStringLiteral("Copiando fichero")) || ++copiados != 2) return;
+        tomado = Funciones::BloquearSolicitante(otro, prompter, kGanadero, true);
+    };
+
+    ASSERT_TRUE(remesa({persona1(), otra1(), ganadero1()}).registrada);
+
+    EXPECT_EQ(copiados, 3);
+    EXPECT_FALSE(tomado);
+    EXPECT_TRUE(bloqueos().isEmpty());
+    EXPECT_TRUE(Funciones::BloquearSolicitante(otro, prompter, kGanadero, true));
+}
+
+TEST_F(ProcesoRemesar, ARecordingThatFailsAfterTheCopyLeavesNothingAtTheTargetAndKeepsTheWorkingFile)
+{
+    // A fixed disk's numbered folder made by the run, one that an earlier attempt left holding a file, and the
+    // telematic send folder.
+    for (const int caso : {0, 1, 2}) {
+        SCOPED_TRACE(caso);
+        const bool telematica = caso == 2;
+        for (const QString& cif : {kPersona, kGanadero}) ASSERT_GE(cierra(cif), 0);
+        t.exec(QStringLiteral("CREATE TRIGGER falla BEFORE INSERT ON D00REM BEGIN SELECT RAISE(ABORT, 'disco lleno'); END"));
+        // What an earlier attempt left in the numbered folder is not the run's to delete.
+        const QString nota = QDir(carpetaRemesa()).filePath(QStringLiteral("nota.txt"));
+        if (caso == 1) {
+            ASSERT_TRUE(QDir().mkpath(carpetaRemesa()));
+            ASSERT_FALSE(TextFile::writeLines(nota, {QStringLiteral("x")}));
+        }
+        const QStringList antes = estado();
+        prompter.errors.clear();
+
+        const Remesar::ResultadoRemesa r = remesa({persona1(), ganadero1()}, telematica);
+
+        EXPECT_FALSE(r.registrada);
+        EXPECT_EQ(estado(), antes);
+        EXPECT_TRUE(bloqueos().isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(QDir(carpetaRemesa()).filePath(fichero())));
+        EXPECT_EQ(QFileInfo::exists(nota), caso == 1);
+        EXPECT_EQ(QFileInfo::exists(carpetaRemesa()), caso == 1);
+        QDir(carpetaRemesa()).removeRecursively();
+        EXPECT_FALSE(QFileInfo::exists(QDir(envio).filePath(fichero())));
+        EXPECT_EQ(bloques(trabajoRemesa()), QStringList({kGanadero, kPersona}));
+        ASSERT_EQ(prompter.errors.size(), 1);
+        EXPECT_EQ(prompter.errors[0].procedure, QStringLiteral("ProcesoRemesar"));
+        EXPECT_TRUE(impresora.received.empty());
+        t.exec(QStringLiteral("DROP TRIGGER falla"));
+    }
+}
+
+TEST_F(ProcesoRemesar, TheRecordingChangesOnlyTheMarksAndTheCommonColumnsOfTheApplication)
+{
+    ASSERT_GE(cierra(kPersona), 0);
+    const auto columnas = [&] {
+        SqliteStatement st = t.db().prepare(QStringLiteral("SELECT * FROM D00DE2 WHERE FDE2CIFNIF = ? AND FDE2CODSOL = 1"));
+        EXPECT_FALSE(st.bindAll({kPersona}));
+        QMap<QString, QString> out;
+        if (st.step() == SQLITE_ROW)
+            for (int i = 0; i < st.columnCount(); ++i) out.insert(st.columnName(i), DbSnapshot::valueText(st.column(i)));
+        return out;
+    };
+    const QMap<QString, QString> antes = columnas();
+    ASSERT_TRUE(remesa({persona1()}).registrada);
+    const QMap<QString, QString> despues = columnas();
+    QStringList cambiadas;
+    for (auto it = antes.begin(); it != antes.end(); ++it)
+        if (despues.value(it.key()) != it.value()) cambiadas << it.key();
+    const QStringList permitidas{"FDE2ESTPAC", "FDE2REMPAC", "FDE2FECVER", "FDE2NUMVER", "FDE2DC", "Usuario",
+                                 "Fecha_Modificacion", "Bloqueo"};
+    for (const QString& c : cambiadas) EXPECT_TRUE(permitidas.contains(c)) << c.toStdString();
+    EXPECT_TRUE(cambiadas.contains(QStringLiteral("FDE2ESTPAC")));
+    EXPECT_TRUE(cambiadas.contains(QStringLiteral("FDE2REMPAC")));
+}
+
+TEST_F(ProcesoRemesar, TheHistoryOfDeliveredDocumentsIsRebuiltOnlyForAGeneralDataPageOutsideAModification)
+{
+    const auto documentos = [&](const QString& cif, int sol) {
+        for (int doc : {5, 98, 99}) fila(QStringLiteral("D00DLC"), {{"FDLCCIFNIF", cif}, {"FDLCCODSOL", sol},
+                                                                       {"FDLCCODDOC", doc}, {"FDLCMARCA", 1}});
+        fila(QStringLiteral("D00HLC"), {{"FHLCCIFNIF", cif}, {"FHLCCODDOC", 7}});
+    };
+    const auto historia = [&](const QString& cif) {
+        return filas(QStringLiteral("SELECT FHLCCODDOC FROM D00HLC WHERE FHLCCIFNIF = ? ORDER BY Id"), {cif});
+    };
+    const struct {
+        const char* caso;
+        QString cif;
+        int sol;
+        bool modificacion;
+        QStringList despues;
+    } casos[] = {
+        {"general data page", kPersona, 1, false, {QStringLiteral("i:5")}},
+        {"no general data page", kRemolacha, 1, false, {QStringLiteral("i:7")}},
+        {"a modification", kPersona, 2, true, {QStringLiteral("i:7")}},
+    };
+    parcelaRemolacha();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        t.exec(QStringLiteral("DELETE FROM D00HLC"));
+        t.exec(QStringLiteral("DELETE FROM D00DLC"));
+        documentos(c.cif, c.sol);
+        ASSERT_GE(cierra(c.cif, c.sol, c.modificacion), 0);
+        contador(11);
+        t.exec(QStringLiteral("DELETE FROM D00REM"));
+        const Remesar::ResultadoRemesa r = remesa({sel(c.cif, QStringLiteral("X"), c.sol, c.modificacion)});
+        ASSERT_TRUE(r.registrada) << prompter.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(historia(c.cif), c.despues);
+        QDir(carpetaRemesa()).removeRecursively();
+    }
+}
+
+TEST_F(ProcesoRemesar, TheFileIsUpperCaseWithEachBlocksCodeInItsColumns)
+{
+    parcelaRemolacha();
+    ASSERT_GE(cierra(kPersona), 0);
+    ASSERT_GE(cierra(kRemolacha), 0);
+    const Remesar::ResultadoRemesa r = remesa({persona1(), remolacha1()});
+    ASSERT_TRUE(r.registrada) << prompter.texts().join(QLatin1Char('|')).toStdString();
+    const QStringList l = lineas(QDir(carpetaRemesa()).filePath(fichero()));
+    ASSERT_FALSE(l.isEmpty());
+    for (const QString& linea : l) EXPECT_EQ(linea, Cp1252::toUpper(linea));
+    const auto codigo = [&](const QString& cif) {
+        return QStringLiteral("%1").arg(de2(cif, "FDE2DC").toLongLong(), 5, 10, QLatin1Char('0'));
+    };
+    int dg0 = 0, dg7 = 0;
+    for (const QString& linea : l) {
+        if (linea.startsWith(QStringLiteral("DG0"))) {
+            ++dg0;
+            EXPECT_EQ(linea.mid(839, 5), codigo(kPersona));
+        } else if (linea.startsWith(QStringLiteral("DG7"))) {
+            ++dg7;
+            EXPECT_EQ(linea.mid(337, 5), codigo(kRemolacha));
+        }
+    }
+    EXPECT_EQ(dg0, 1);
+    EXPECT_EQ(dg7, 1);
+    for (const Remesar::SolicitudRemesada& s : r.remesadas) EXPECT_EQ(de2(s.cifNif, "FDE2DC").toLongLong(), s.codigo);
+}
+
+TEST_F(ProcesoRemesar, ALockedApplicantIsAskedForAndSkippedWithItsIncidence)
+{
+    ASSERT_GE(cierra(kPersona), 0);
+    ASSERT_GE(cierra(kGanadero), 0);
+    // Another connected user holds the first applicant.
+    HeldFile otro = Presence::take(t.folder(), QStringLiteral("0002"), nullptr);
+    t.exec(QStringLiteral("UPDATE D00SOL SET Bloqueo = '0002' WHERE FSOLCIFNIF = ?"), {kGanadero});
+    prompter.answers = {Answer::Ok, Answer::Yes, Answer::No};
+
+    const Remesar::ResultadoRemesa r = remesa({persona1(), ganadero1()});
+
+    ASSERT_TRUE(r.registrada);
+    EXPECT_EQ(prompter.texts().mid(1, 2),
+              QStringList(2, QStringLiteral("Solicitante 11111111H actualmente bloqueado.\n¿Desea intentarlo de nuevo?")));
+    EXPECT_EQ(r.incidencias,
+              QList<IncidenciaRemesa>({{kGanadero,
+                                        QStringLiteral("Solicitud no remesada porque el solicitante estaba bloqueado por "
+                                                       "otro usuario"),
+                                        1}}));
+    EXPECT_EQ(de2(kGanadero, "FDE2ESTPAC").toInt(), 2);
+    EXPECT_EQ(bloqueo(kGanadero), QStringLiteral("0002"));
+}
+
+TEST_F(ProcesoRemesar, APrinterThatFailsAfterTheRecordingLeavesTheRemittanceRecorded)
+{
+    ASSERT_GE(cierra(kPersona), 0);
+    impresora.failOn = 1;
+    prompter.answers = {Answer::Ok, Answer::Cancel};
+    ASSERT_TRUE(remesa({persona1()}).registrada);
+    EXPECT_TRUE(prompter.texts().contains(
+        QStringLiteral("Se ha producido un error al imprimir. Compruebe su impresora, por favor.")));
+    EXPECT_EQ(de2(kPersona, "FDE2ESTPAC").toInt(), 3);
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT FENTNENVIO FROM M00ENT")).toInt(), 12);
+    // The certificate was given up; the listing still printed.
+    ASSERT_EQ(impresora.received.size(), 1u);
+    EXPECT_TRUE(impresora.received[0].title.startsWith(QStringLiteral("Listado de remesa")));
+    EXPECT_TRUE(bloqueos().isEmpty());
+}
+
+TEST_F(ProcesoRemesar, ABusyMarkOrACancelledQuestionOrPrinterEndsTheRunBeforeAnything)
+{
+    ASSERT_GE(cierra(kPersona), 0);
+    prompter.answers = {Answer::Cancel};
+    EXPECT_FALSE(remesa({persona1()}).registrada);
+    EXPECT_EQ(impresora.dialogs, 0);
+    impresora.cancel = true;
+    EXPECT_FALSE(remesa({persona1()}).registrada);
+    EXPECT_EQ(impresora.dialogs, 1);
+    EXPECT_FALSE(QFileInfo::exists(carpetaRemesa()));
+    EXPECT_FALSE(sesion.rsMarcaExclusiva.isHeld());
+    EXPECT_EQ(de2(kPersona, "FDE2ESTPAC").toInt(), 2);
+
+    // Another workstation's exclusive process: refused before the question.
+    tSesion otra;
+    ASSERT_TRUE(Funciones::InicioProcesoExclusivo(datos, otra, prompter));
+    prompter.log.clear();
+    impresora.cancel = false;
+    EXPECT_FALSE(remesa({persona1()}).registrada);
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("No se puede continuar debido a que hay algún otro usuario "
+                                                           "realizando un proceso exclusivo.")});
+    EXPECT_EQ(impresora.dialogs, 1);
+    Funciones::LiberaMarcaExclusiva(otra);
+    EXPECT_EQ(de2(kPersona, "FDE2ESTPAC").toInt(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+class ListadosIncompletas : public ::testing::Test, public OficinaRemesa {
+protected:
+    QStringList lista(const char* consulta)
+    {
+        Error e;
+        const RowList r = datos.EjecutaQuery(QLatin1String(consulta), e);
+        EXPECT_FALSE(e) << e.description.toStdString();
+        QStringList out;
+        for (int f = 0; f < r.rowCount(); ++f)
+            out << r.value(f, 0).toString() + QLatin1Char('/') + r.value(f, r.columnIndex(QStringLiteral("Solicitud"))).toString();
+        return out;
+    }
+    QStringList remesadasIncompletas() { return lista("[Listado de solicitudes complementarias]"); }
+    QStringList pendientes() { return lista("[Listado de solicitudes pendientes complementar]"); }
+};
+
+TEST_F(ListadosIncompletas, ASpecialRemittanceListsItsApplicationsUntilTheApplicantsNextNormalOne)
+{
+    ASSERT_TRUE(guardaSolicitud(cabecera(kPersona, 3, {"FDECPUNICO"})));
+    paginas(kPersona, 3, {{QStringLiteral("FIMPNDG"), 1}, {QStringLiteral("FIMPNLISTC"), 1}}, QStringLiteral("03"));
+    for (const QString& cif : {kPersona, kGanadero}) ASSERT_GE(cierra(cif), 0);
+    ASSERT_GE(cierra(kPersona, 3), 0);
+    const QString persona1 = kPersona + QStringLiteral("/1");
+
+    ASSERT_TRUE(remesa({OficinaRemesa::persona1()}, false, true).registrada);   // 12, special
+    ASSERT_TRUE(remesa({ganadero1()}).registrada);                              // 13, normal
+    EXPECT_EQ(remesadasIncompletas(), QStringList{persona1});
+    EXPECT_EQ(pendientes(), QStringList{persona1});
+
+    // The applicant's next normal remittance completes it.
+    ASSERT_TRUE(remesa({sel(kPersona, QStringLiteral("PÉREZ GIL ANA"), 3)}).registrada);  // 14, normal
+    EXPECT_EQ(remesadasIncompletas(), QStringList{persona1});
+    EXPECT_TRUE(pendientes().isEmpty());
+
+    // Sent again in a normal remittance, the application carries its number and leaves both lists.
+    ASSERT_TRUE(remesa({OficinaRemesa::persona1()}).registrada);  // 15, normal
+    EXPECT_TRUE(remesadasIncompletas().isEmpty());
+    EXPECT_TRUE(pendientes().isEmpty());
+}
+
+}  // namespace

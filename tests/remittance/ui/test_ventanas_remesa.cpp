@@ -1,0 +1,459 @@
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include "remittance/oficina_remesa.h"
+#include "remittance/ui/frmExportarDatosGeograficos.h"
+#include "remittance/ui/frmIncidenciasRemesado.h"
+#include "remittance/ui/frmRemesarPAC.h"
+#include "shell/report/report_export.h"
+#include "shell/session/funciones_globales.h"
+#include "shell/ui/campo_ruta.h"
+#include "shell/ui/comandos_principal.h"
+#include "shell/ui/datagrid.h"
+#include "shell/ui/edit_fields.h"
+#include "support/fake_report_sink.h"
+#include "support/report_pdf.h"
+
+namespace {
+
+// With SURCANO_SHOTS set to a folder, each window's picture is kept there for a look.
+void fotografia(QWidget* w, const char* nombre)
+{
+    const QString carpeta = qEnvironmentVariable("SURCANO_SHOTS");
+    if (carpeta.isEmpty()) return;
+    QDir().mkpath(carpeta);
+    QApplication::processEvents();
+    w->grab().save(QDir(carpeta).filePath(QLatin1String(nombre) + QStringLiteral(".png")));
+}
+
+void enPantalla(QWidget* w)
+{
+    w->show();
+    QApplication::setActiveWindow(w);
+    (void)QTest::qWaitForWindowActive(w);
+    QApplication::processEvents();
+}
+
+class VentanaRemesar : public ::testing::Test, public OficinaRemesa {
+protected:
+    std::unique_ptr<frmRemesarPAC> w;
+    QList<QUrl> abiertas;
+    int incidenciasMostradas = 0;
+
+    void abre(bool especial = false)
+    {
+        w = std::make_unique<frmRemesarPAC>(datos, sesion, &prompter, &impresora);
+        w->Especial = especial;
+        w->sonda = &sonda;
+        w->carpetaDatos = carpetaDatos.path();
+        w->abreWeb = [this](const QUrl& u) {
+            abiertas << u;
+            return true;
+        };
+        w->muestraIncidencias = [this](const QList<Remesar::IncidenciaRemesa>&) { ++incidenciasMostradas; };
+        enPantalla(w.get());
+    }
+    void pulsa(int fila, Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        const QModelIndex i = w->jgrRemesar->model()->indexOfDataRow(fila);
+        ASSERT_TRUE(i.isValid());
+        const QRect r = w->jgrRemesar->view()->visualRect(i);
+        QTest::mouseClick(w->jgrRemesar->view()->viewport(), Qt::LeftButton, m, r.center());
+        QApplication::processEvents();
+    }
+    bool activa(const char* id) { return w->herramienta(QLatin1String(id))->isEnabled(); }
+    int fila(const QString& cif)
+    {
+        for (int f = 0; f < w->jgrRemesar->rowCount(); ++f)
+            if (w->jgrRemesar->model()->value(f, 0).toString() == cif) return f;
+        return -1;
+    }
+    void SetUp() override
+    {
+        Funciones::sIxenWeb.clear();
+        ASSERT_GE(cierra(kPersona), 0);
+        ASSERT_GE(cierra(kGanadero), 0);
+    }
+    void TearDown() override { Funciones::sIxenWeb.clear(); }
+};
+
+TEST_F(VentanaRemesar, TheCriteriaCaptionFollowsTheProvinceAndTheBoxes)
+{
+    abre();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Remesar"));
+    EXPECT_TRUE(w->vseCriterios->isVisible());
+    EXPECT_EQ(w->lblCriterio->text(), QStringLiteral("Listado de  para TODAS las provincias"));
+    EXPECT_EQ(w->jgrRemesar->rowCount(), 2);
+    EXPECT_EQ(w->lblNumero->text(), QStringLiteral("2 Solicitudes"));
+    ASSERT_EQ(w->cbPrv->count(), 2);
+    EXPECT_EQ(w->cbPrv->itemText(0), QStringLiteral("ALTAVERA"));
+    EXPECT_EQ(w->cbPrv->currentText(), QStringLiteral("TODAS"));
+    EXPECT_EQ(w->jgrRemesar->model()->value(0, Remesar::kProvincia).toString(), QStringLiteral("ALTAVERA"));
+    fotografia(w.get(), "frmRemesarPAC");
+
+    w->cbPrv->setFocus();
+    QTest::keyClick(w->cbPrv, Qt::Key_Up);
+    QApplication::processEvents();
+    EXPECT_EQ(w->cbPrv->currentText(), QStringLiteral("ALTAVERA"));
+    w->chkPAC->click();
+    EXPECT_EQ(w->lblCriterio->text(),
+              QStringLiteral("Listado de  para la provincia de ALTAVERA,PAC,NO AGROAMBIENTAL,SIN SUPERFICIES,SIN "
+                             "GANADERIA,SIN ayuda ZMZD,CERRADAS"));
+    // Applied, each box filters both ways: here every flag unticked but "Incluir REMESADAS".
+    w->chkPAC->click();
+    w->chkRemesadas->click();
+    w->cmdAplicarCriterio->click();
+    const int sinMarcas =
+        t.scalar(QStringLiteral("SELECT count(*) FROM D00DEC C JOIN D00DE1 U ON U.FDE1CIFNIF = C.FDECCIFNIF AND "
+                                "U.FDE1CODSOL = C.FDECCODSOL JOIN D00DE2 D ON D.FDE2CIFNIF = C.FDECCIFNIF AND D.FDE2CODSOL = "
+                                "C.FDECCODSOL WHERE D.FDE2ESTPAC IN (2, 3, 4) AND U.FDE1MODIFI = 0 AND C.FDECSOLPAC = 0 AND "
+                                "C.FDECSOLAMB = 0 AND U.FDE1SUPERFI = 0 AND U.FDE1GANADE = 0 AND U.FDE1CONIC = 0 AND "
+                                "U.FDE1COMREM = 0"))
+            .toInt();
+    EXPECT_EQ(w->jgrRemesar->rowCount(), sinMarcas);
+    EXPECT_EQ(w->lblCriterio->text(),
+              QStringLiteral("Listado de  para la provincia de ALTAVERA,NO PAC,NO AGROAMBIENTAL,SIN SUPERFICIES,SIN "
+                             "GANADERIA,SIN ayuda ZMZD,CERRADAS Y/O REMESADAS"));
+    w->cmdTodos->click();
+    EXPECT_EQ(w->lblCriterio->text(), QStringLiteral("Listado de DECLARACIONES disponibles en la provincia de ALTAVERA"));
+    EXPECT_EQ(w->jgrRemesar->rowCount(), 2);
+    w->cbPrv->setCurrentIndex(1);
+    w->cmdTodos->click();
+    EXPECT_EQ(w->lblCriterio->text(), QStringLiteral("Listado de  para TODAS las provincias"));
+}
+
+TEST_F(VentanaRemesar, ToolsFollowTheSelectionAndTheTarget)
+{
+    abre();
+    EXPECT_FALSE(activa("ID_Remesar"));
+    EXPECT_FALSE(activa("ID_Notas"));
+    EXPECT_FALSE(activa("ID_Incidencias"));
+    pulsa(0);
+    EXPECT_TRUE(activa("ID_Notas"));
+    EXPECT_FALSE(activa("ID_Remesar"));
+    EXPECT_FALSE(w->chkFormatear->isEnabled());
+    w->txtDestino->edit()->setFocus();
+    QTest::keyClicks(w->txtDestino->edit(), destino.path() + QLatin1Char('/'));
+    EXPECT_TRUE(activa("ID_Remesar"));
+    EXPECT_FALSE(w->chkFormatear->isEnabled());
+    EXPECT_FALSE(w->chkFormatear->isChecked());
+    // The notes of the one row selected, its applicant locked meanwhile.
+    QString notasDe, nombreNotas, bloqueoEnNotas;
+    w->muestraNotas = [&](const QString& cif, const QString& nombre) {
+        notasDe = cif;
+        nombreNotas = nombre;
+        bloqueoEnNotas = bloqueo(cif);
+    };
+    w->herramienta(QStringLiteral("ID_Notas"))->trigger();
+    EXPECT_EQ(notasDe, kGanadero);
+    EXPECT_EQ(nombreNotas, QStringLiteral("GARCÍA LÓPEZ LUIS"));
+    EXPECT_EQ(bloqueoEnNotas, QStringLiteral("0001"));
+    EXPECT_TRUE(bloqueo(kGanadero).isEmpty());
+    pulsa(1, Qt::ControlModifier);
+    EXPECT_EQ(w->jgrRemesar->selectedRows().size(), 2);
+    EXPECT_FALSE(activa("ID_Notas"));
+    // Leaving the field drops one trailing separator.
+    w->jgrRemesar->view()->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(w->txtDestino->text(), destino.path());
+    w->optInternet->click();
+    EXPECT_TRUE(w->txtDestino->text().isEmpty());
+    EXPECT_FALSE(w->txtDestino->edit()->isEnabled());
+    EXPECT_TRUE(activa("ID_Remesar"));
+    w->optFichero->click();
+    EXPECT_FALSE(activa("ID_Remesar"));
+    EXPECT_TRUE(prompter.log.isEmpty());
+}
+
+TEST_F(VentanaRemesar, TheWebButtonWithoutAnAddressSaysItIsNotConfigured)
+{
+    abre();
+    w->sspIxenWEB->click();
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("La dirección de la web de remesa telemática no está configurada.")});
+    EXPECT_TRUE(abiertas.isEmpty());
+    prompter.log.clear();
+    Funciones::sIxenWeb = QStringLiteral("https://remesas.example.org/envio");
+    w->sspIxenWEB->click();
+    EXPECT_TRUE(prompter.log.isEmpty());
+    EXPECT_EQ(abiertas, QList<QUrl>({QUrl(QStringLiteral("https://remesas.example.org/envio"))}));
+    w->abreWeb = [](const QUrl&) { return false; };
+    w->sspIxenWEB->click();
+    EXPECT_EQ(prompter.texts(),
+              QStringList{QStringLiteral("EL programa no ha podido acceder a la página web de remesa telemática , intente "
+                                         "acceder a la siguiente dirección https://remesas.example.org/envio usando su "
+                                         "navegador de internet habitual")});
+}
+
+TEST_F(VentanaRemesar, ATelematicRunMarksTheRowsAndOpensThePageWhenThereIsOne)
+{
+    Funciones::sIxenWeb = QStringLiteral("https://remesas.example.org/envio");
+    abre();
+    pulsa(0);
+    pulsa(1, Qt::ControlModifier);
+    w->optInternet->click();
+    w->herramienta(QStringLiteral("ID_Remesar"))->trigger();
+    ASSERT_TRUE(w->ultimaRemesa().registrada) << prompter.texts().join(QLatin1Char('|')).toStdString();
+    for (const QString& cif : {kPersona, kGanadero}) {
+        EXPECT_EQ(w->jgrRemesar->model()->value(fila(cif), Remesar::kEstado).toString(),
+                  QStringLiteral("REMESADA TELEMATICAMENTE"));
+        EXPECT_EQ(w->jgrRemesar->model()->value(fila(cif), Remesar::kRemesa).toInt(), 12);
+        EXPECT_EQ(de2(cif, "FDE2ESTPAC").toInt(), 4);
+    }
+    EXPECT_EQ(abiertas.size(), 1);
+    EXPECT_FALSE(activa("ID_Incidencias"));
+    EXPECT_FALSE(w->barTrabajando->isVisible());
+}
+
+TEST_F(VentanaRemesar, ATelematicRunWithoutAnAddressOpensNothingAndSaysNothingOfIt)
+{
+    abre();
+    pulsa(0);
+    w->optInternet->click();
+    w->herramienta(QStringLiteral("ID_Remesar"))->trigger();
+    ASSERT_TRUE(w->ultimaRemesa().registrada) << prompter.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(abiertas.isEmpty());
+    EXPECT_EQ(prompter.texts(), QStringList({QStringLiteral("Se han seleccionado 1 solicitud para remesar"),
+                                             QStringLiteral("Remesa finalizada")}));
+}
+
+// Whether the hourglass was on at each question, at the printer dialog and at the target's check.
+bool reloj() { return QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor; }
+
+class AvisosConCursor : public FakePrompter {
+public:
+    QList<bool> relojes;
+    Answer ask(const QString& text, Buttons b, Answer defaultAnswer, Icon icon, const QString& title) override
+    {
+        relojes << reloj();
+        return FakePrompter::ask(text, b, defaultAnswer, icon, title);
+    }
+    void message(const QString& text, Icon icon, const QString& title) override
+    {
+        relojes << reloj();
+        FakePrompter::message(text, icon, title);
+    }
+};
+
+class ImpresoraConCursor : public FakePrinterChoice {
+public:
+    QList<bool> relojes;
+
+protected:
+    bool askPrinter(PrintSettings& settings, QString& chosenFile) override
+    {
+        relojes << reloj();
+        return FakePrinterChoice::askPrinter(settings, chosenFile);
+    }
+};
+
+class SondaConCursor : public SondaPrueba {
+public:
+    mutable QList<bool> relojes;
+    FuncionesDisco::Soporte tipo(const QString& c) const override
+    {
+        relojes << reloj();
+        return SondaPrueba::tipo(c);
+    }
+};
+
+TEST_F(VentanaRemesar, TheRunShowsTheHourglassWhileItWorksAndTheArrowWhileItAsks)
+{
+    AvisosConCursor avisos;
+    ImpresoraConCursor papel;
+    SondaConCursor disco;
+    w = std::make_unique<frmRemesarPAC>(datos, sesion, &avisos, &papel);
+    w->sonda = &disco;
+    w->carpetaDatos = carpetaDatos.path();
+    enPantalla(w.get());
+    pulsa(0);
+    w->txtDestino->setText(destino.path());
+    w->herramienta(QStringLiteral("ID_Remesar"))->trigger();
+    ASSERT_TRUE(w->ultimaRemesa().registrada) << avisos.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(avisos.texts(), QStringList({QStringLiteral("Se han seleccionado 1 solicitud para remesar"),
+                                           QStringLiteral("Remesa finalizada")}));
+    EXPECT_EQ(avisos.relojes, QList<bool>({false, false}));
+    EXPECT_EQ(papel.relojes, QList<bool>{false});
+    EXPECT_EQ(disco.relojes, QList<bool>{true});
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(VentanaRemesar, SearchAndNavigationMoveTheCurrentRow)
+{
+    abre();
+    ASSERT_EQ(w->jgrRemesar->rowCount(), 2);
+    QString origen;
+    QString elegido = kPersona;
+    w->busca = [&](const QString& o) {
+        origen = o;
+        return elegido;
+    };
+    w->herramienta(QStringLiteral("ID_Ultimo"))->trigger();
+    EXPECT_EQ(w->jgrRemesar->currentRow(), fila(kPersona));
+    w->herramienta(QStringLiteral("ID_Primerregistro"))->trigger();
+    EXPECT_EQ(w->jgrRemesar->currentRow(), fila(kGanadero));
+    w->herramienta(QStringLiteral("ID_Buscar"))->trigger();
+    EXPECT_EQ(origen, Remesar::kBusquedaRemesar);
+    EXPECT_EQ(w->jgrRemesar->currentRow(), fila(kPersona));
+    EXPECT_TRUE(w->jgrRemesar->view()->hasFocus());
+    // An applicant the list does not hold, or no choice, leaves the row where it was.
+    for (const QString& otro : {QStringLiteral("99999999R"), QString()}) {
+        elegido = otro;
+        w->herramienta(QStringLiteral("ID_Buscar"))->trigger();
+        EXPECT_EQ(w->jgrRemesar->currentRow(), fila(kPersona));
+    }
+    w->herramienta(QStringLiteral("ID_Anterior"))->trigger();
+    EXPECT_EQ(w->jgrRemesar->currentRow(), fila(kGanadero));
+    EXPECT_TRUE(prompter.log.isEmpty());
+}
+
+TEST_F(VentanaRemesar, ARunWithIncidencesEnablesTheirTool)
+{
+    abre();
+    sonda.error = 0;
+    pulsa(0);
+    w->txtDestino->setText(destino.path());
+    // The applicant is held by another connected user: the run asks, then leaves it with its incidence.
+    HeldFile otro = Presence::take(t.folder(), QStringLiteral("0002"), nullptr);
+    t.exec(QStringLiteral("UPDATE D00SOL SET Bloqueo = '0002'"));
+    prompter.answers = {Answer::Ok, Answer::No};
+    w->herramienta(QStringLiteral("ID_Remesar"))->trigger();
+    EXPECT_FALSE(w->ultimaRemesa().registrada);
+    EXPECT_EQ(incidenciasMostradas, 1);
+    EXPECT_TRUE(activa("ID_Incidencias"));
+    w->herramienta(QStringLiteral("ID_Incidencias"))->trigger();
+    EXPECT_EQ(incidenciasMostradas, 2);
+    w->herramienta(QStringLiteral("ID_Actualizar"))->trigger();
+    EXPECT_FALSE(activa("ID_Incidencias"));
+    EXPECT_TRUE(abiertas.isEmpty());
+}
+
+TEST_F(VentanaRemesar, TwoApplicationsOfOneApplicantLeaveOneSelectedByMouseOrKeyboard)
+{
+    ASSERT_TRUE(guardaSolicitud(cabecera(kPersona, 3, {"FDECPUNICO"})));
+    paginas(kPersona, 3, {{QStringLiteral("FIMPNDG"), 1}, {QStringLiteral("FIMPNLISTC"), 1}}, QStringLiteral("03"));
+    ASSERT_GE(cierra(kPersona, 3), 0);
+    abre();
+    ASSERT_EQ(w->jgrRemesar->rowCount(), 3);
+    const int a = fila(kPersona);
+    pulsa(a);
+    pulsa(a + 1, Qt::ControlModifier);
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("No puede remesar varias solicitudes de un mismo solicitante")});
+    EXPECT_EQ(w->jgrRemesar->selectedRows(), QList<int>{a});
+
+    // By keyboard: Shift+Down extends the selection over the same applicant's next row.
+    prompter.log.clear();
+    pulsa(a);
+    QTest::keyClick(w->jgrRemesar->view(), Qt::Key_Down, Qt::ShiftModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("No puede remesar varias solicitudes de un mismo solicitante")});
+    EXPECT_EQ(w->jgrRemesar->selectedRows().size(), 1);
+    // Alt+T chooses the telematic target.
+    QTest::keyClick(w.get(), Qt::Key_T, Qt::AltModifier);
+    QTest::qWait(200);  // a mnemonic clicks as an animated click does
+    EXPECT_TRUE(w->optInternet->isChecked());
+    EXPECT_TRUE(activa("ID_Remesar"));
+}
+
+TEST_F(VentanaRemesar, TheSpecialRemittanceListsRemittedApplicationsToo)
+{
+    ASSERT_TRUE(remesa({ganadero1()}).registrada);
+    abre(true);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Remesa de solicitudes incompletas"));
+    EXPECT_FALSE(w->vseCriterios->isVisible());
+    EXPECT_EQ(w->lblCriterio->text(), QStringLiteral("Listado de  para TODAS las provincias\nRemesa específica para "
+                                                     "solicitudes incompletas dentro del plazo de presentación."));
+    EXPECT_EQ(w->jgrRemesar->rowCount(), 2);
+    EXPECT_EQ(w->jgrRemesar->model()->value(fila(kGanadero), Remesar::kEstado).toString(), QStringLiteral("REMESADA"));
+    EXPECT_TRUE(w->jgrRemesar->model()->value(fila(kGanadero), Remesar::kSoloREM).isNull());
+    fotografia(w.get(), "frmRemesarPAC_especial");
+    // The whole window inside the screen.
+    const QRect pantalla = w->screen()->availableGeometry();
+    EXPECT_TRUE(pantalla.contains(w->frameGeometry())) << w->frameGeometry().width() << "x" << w->frameGeometry().height();
+}
+
+TEST(VentanaIncidencias, ListsTheIncidencesOrSaysThereAreNoneAndPrintsThem)
+{
+    FakeReportSink informes;
+    frmIncidenciasRemesado v(&informes);
+    enPantalla(&v);
+    EXPECT_EQ(v.windowTitle(), QStringLiteral("Incidencias en el proceso de Remesado"));
+    ASSERT_EQ(v.jgrIncidencias->rowCount(), 1);
+    EXPECT_EQ(v.jgrIncidencias->model()->value(0, 0).toString(), QStringLiteral("..."));
+    EXPECT_EQ(v.jgrIncidencias->model()->value(0, 1).toString(), QStringLiteral("-"));
+    EXPECT_EQ(v.jgrIncidencias->model()->value(0, 2).toString(), QStringLiteral("No hay ninguna incidencia"));
+    v.SetIncidencias({{QStringLiteral("11111111H"), QStringLiteral("Código de entidad incorrecto (103000001)"), 1},
+                      {QStringLiteral("11111111H"), QStringLiteral("Error de coherencia"), 1}});
+    ASSERT_EQ(v.jgrIncidencias->rowCount(), 2);
+    EXPECT_EQ(v.jgrIncidencias->model()->value(1, 2).toString(), QStringLiteral("Error de coherencia"));
+    fotografia(&v, "frmIncidenciasRemesado");
+    v.herramienta(QStringLiteral("ID_Imprimir"))->trigger();
+    ASSERT_EQ(informes.shown.size(), 1u);
+    EXPECT_EQ(informes.shown[0].caption, QStringLiteral("Informe de Incidencias en el Proceso de Remesado"));
+    const QString d = ReportExport::dump(informes.shown[0].document);
+    EXPECT_TRUE(d.contains(QStringLiteral("txtIncidencia: Código de entidad incorrecto (103000001)\n")));
+    EXPECT_TRUE(d.contains(QStringLiteral("txtIncidencia: Error de coherencia\n")));
+    const QString pagina = TextoPdf(informes.shown[0].document, QStringLiteral("rptIncidenciasRemesas"));
+    EXPECT_TRUE(pagina.contains(QStringLiteral("11111111H"))) << pagina.toStdString();
+    EXPECT_TRUE(pagina.contains(QStringLiteral("Error de coherencia")));
+    v.herramienta(QStringLiteral("ID_Atras"))->trigger();
+    EXPECT_FALSE(v.isVisible());
+}
+
+class VentanaGeografica : public ::testing::Test, public OficinaRemesa {};
+
+TEST_F(VentanaGeografica, ExportsIntoTheChosenFolderByKeyboard)
+{
+    fila(QStringLiteral("D00PCA"), {{"FPCACIFNIF", kPersona}, {"FPCACODPRV", "03"}, {"FPCACODMUN", "005"},
+                                    {"FPCAPOLIGO", 7}, {"FPCAPARCE", 12}, {"FPCARECINT", 3}, {"FPCANUMORD", 1},
+                                    {"FPCASUPCAT", 0.29}});
+    AvisosConCursor avisos;
+    SondaConCursor disco;
+    frmExportarDatosGeograficos v(datos, &avisos);
+    v.sonda = &disco;
+    v.eligeCarpeta = [this](const QString& titulo) {
+        EXPECT_EQ(titulo, QStringLiteral("Seleccione el directorio donde se creará el fichero"));
+        return destino.path();
+    };
+    enPantalla(&v);
+    EXPECT_EQ(v.windowTitle(), QStringLiteral("Exportar datos geográficos"));
+    v.txtDestino->edit()->setFocus();
+    QTest::keyClick(v.txtDestino->edit(), Qt::Key_F4);
+    EXPECT_EQ(v.txtDestino->text(), destino.path());
+    fotografia(&v, "frmExportarDatosGeograficos");
+    avisos.answers = {Answer::Yes};
+    QTest::keyClick(v.txtDestino->edit(), Qt::Key_Return);
+    EXPECT_EQ(avisos.texts().last(), QStringLiteral("El fichero se ha creado con éxito."))
+        << avisos.texts().join(QLatin1Char('|')).toStdString();
+    // The hourglass only while the file is written.
+    EXPECT_EQ(avisos.relojes, QList<bool>({false, false}));
+    EXPECT_EQ(disco.relojes, QList<bool>{false});
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(QFileInfo::exists(QDir(destino.path()).filePath(QStringLiteral("DatosGeograficos103010001/103010001.ZIP"))));
+    EXPECT_EQ(v.barProgreso->value(), 0);
+    EXPECT_TRUE(v.lblEstado->text().isEmpty());
+}
+
+TEST(ComandosRemesa, MainWindowOpensTheRemittanceWindowsInsteadOfSayingTheyAreMissing)
+{
+    const auto& tabla = comandosPrincipal();
+    for (const char* id : {"ID_RemesarDeclaraciones", "ID_RemesaEspecial", "ID_ExportacionDatos"}) {
+        ASSERT_TRUE(tabla.contains(QLatin1String(id))) << id;
+        EXPECT_TRUE(static_cast<bool>(tabla.value(QLatin1String(id)))) << id;
+    }
+}
+
+}  // namespace
