@@ -27,6 +27,29 @@ struct ValoresParcela {
     int parcelas = 0;
     QChar ultimoImpreso = QLatin1Char(' ');
     int orden = 0;
+
+    // The values after a line of the form and parcel; true when the line begins a parcel.
+    bool avanza(QChar impreso, int parcela)
+    {
+        const bool nueva = impreso != ultimoImpreso || parcela != ultimaParcela;
+        if (nueva) {
+            ++parcelas;
+            ++orden;
+            lineaRecinto = 1;
+            ultimoImpreso = impreso;
+            ultimaParcela = parcela;
+        } else {
+            ++lineaRecinto;
+        }
+        return nueva;
+    }
+};
+
+// A parcel of a modification's initial state: the ordinal its lines carry, its form and number.
+struct ParcelaInicial {
+    int ordinal = 0;
+    int impreso = 0;
+    int parcela = 0;
 };
 
 struct EstadoBloque {
@@ -44,6 +67,13 @@ struct EstadoBloque {
     bool parcelasIniciadas = false;
     ValoresParcela parcela;
     QSet<QString> tipos;  // record types the block held
+    // The modification lines: the families (MI, MF, MCI, MCF) begun, each resetting the running values at its first
+    // line, and the initial parcels the MF lines name by ordinal.
+    QSet<QString> familiasModificacion;
+    QList<ParcelaInicial> parcelasIniciales;
+    QVariantList parcelasFinales;  // Ids of the parcels the block's MF lines wrote
+    int hallazgos = 0;  // ERR lines read, numbering the findings from 1
+    QHash<QString, int> titulares;  // subrogated holders read, by table, numbering them from 1
     QHash<QString, QString>& cuadros;  // ASR lists by crop, letters and zone, kept for the whole run
 };
 

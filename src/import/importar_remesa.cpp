@@ -9,7 +9,10 @@
 
 #include "applications/solicitud.h"
 #include "import/lectores_cabecera.h"
+#include "import/lectores_complementos.h"
+#include "import/lectores_diagnostico.h"
 #include "import/lectores_ganaderia.h"
+#include "import/lectores_modificacion.h"
 #include "import/lectores_superficies.h"
 #include "import/paginas_importacion.h"
 #include "import/registros_importacion.h"
@@ -37,9 +40,8 @@ struct EntradaLector {
     const char* pagina;  // the page count of D00IMP set to 1 after such a line
 };
 
-// The reader of each record type, and what the run does besides. The types without a reader yet are those of the
-// modification, diagnostic, allegation, amount and complementary records: their lines are checked with the rest of
-// the block and otherwise passed over for now. A type the table lacks is passed over.
+// The reader of each record type, and what the run does besides. MDC lines are checked with the rest of the block
+// and otherwise passed over; a type the table lacks is passed over.
 const EntradaLector kLectores[] = {
     {"DG0", "ImportaDG", ImportaDG, "FIMPNDG"},
     {"DG7", "ImportaDG7", ImportaDG7, nullptr},
@@ -54,53 +56,53 @@ const EntradaLector kLectores[] = {
     {"ES2", "ImportaES2", ImportaES2, nullptr},
     {"ES4", "ImportaES4", ImportaES4, nullptr},
     {"SOL", "ImportaSOL", ImportaSOL, nullptr},
-    {"PSU", "ImportaPSU", nullptr, nullptr},
-    {"DOC", "ImportaDOC", nullptr, nullptr},
-    {"CTR", "ImportaCTR", nullptr, nullptr},
+    {"PSU", "ImportaPSU", ImportaPSU, nullptr},
+    {"DOC", "ImportaDOC", ImportaDOC, nullptr},
+    {"CTR", "ImportaCTR", ImportaCTR, nullptr},
     {"CTA", "ImportaCTA", ImportaCTA, nullptr},
-    {"DAP", "ImportaDAP", nullptr, nullptr},
+    {"DAP", "ImportaDAP", ImportaDAP, nullptr},
     {"DER", "ImportaDER", ImportaDER, "FIMPNDER"},
     {"DED", "ImportaDED", ImportaDED, nullptr},
     {"CRQ", "ImportaCRQ", ImportaCRQ, nullptr},
     {"CER", "ImportaCER", ImportaCER, nullptr},
     {"CRS", "ImportaCRS", ImportaCRS, nullptr},
     {"PCE", "ImportaPCE", ImportaPCE, nullptr},
-    {"PSF", "ImportaPSF", nullptr, nullptr},
-    {"SFO", "ImportaSFO", nullptr, nullptr},
+    {"PSF", "ImportaPSF", ImportaPSF, nullptr},
+    {"SFO", "ImportaSFO", ImportaSFO, nullptr},
     {"PGR", "ImportaPGR", ImportaPGR, "FIMPNPGR"},
     {"RPG", "ImportarRPG", ImportarRPG, nullptr},
     {"DPG", "ImportaDPG", ImportaDPG, nullptr},
     {"VN0", "ImportaVN0", ImportaVN0, "FIMPNVN0"},
-    {"ICR", "ImportaICR", nullptr, "FIMPNICR"},
+    {"ICR", "ImportaICR", ImportaICR, "FIMPNICR"},
     {"GAA", "ImportaGAA", ImportaGAA, nullptr},
-    {"DSU", "ImportaDSU", nullptr, nullptr},
-    {"ESU", "ImportaESU", nullptr, nullptr},
-    {"SUB", "ImportaSUB", nullptr, nullptr},
+    {"DSU", "ImportaDSU", ImportaDSU, nullptr},
+    {"ESU", "ImportaESU", ImportaESU, nullptr},
+    {"SUB", "ImportaSUB", ImportaSUB, nullptr},
     {"COM", "ImportaCOM", ImportaCOM, nullptr},
-    {"MI1", "ImportaMODPAC_Inicial", nullptr, nullptr},
-    {"MI2", "ImportaMODPAC_Inicial", nullptr, nullptr},
-    {"MI3", "ImportaMODPAC_Inicial", nullptr, nullptr},
-    {"MF1", "ImportaMODPAC_Final", nullptr, nullptr},
-    {"MF2", "ImportaMODPAC_Final", nullptr, nullptr},
-    {"MF3", "ImportaMODPAC_Final", nullptr, nullptr},
-    {"MCI", "ImportaMODCOL_Inicial", nullptr, nullptr},
-    {"MCF", "ImportaMODCOL_Final", nullptr, nullptr},
-    {"MRA", "ImportaMODRAS", nullptr, "FIMPNMRAS"},
-    {"LCO", "ImportaLCO", nullptr, nullptr},
-    {"SLS", "ImportaLCO", nullptr, nullptr},
-    {"SLC", "ImportaLCO", nullptr, nullptr},
-    {"LC7", "ImportaLCO", nullptr, nullptr},
-    {"CLC", "ImportaCLC", nullptr, nullptr},
-    {"ERR", "ImportaERR", nullptr, nullptr},
-    {"ALE", "ImportaALE", nullptr, nullptr},
-    {"ADI", "ImportaADI", nullptr, nullptr},
+    {"MI1", "ImportaMODPAC_Inicial", ImportaMODPAC_Inicial, nullptr},
+    {"MI2", "ImportaMODPAC_Inicial", ImportaMODPAC_Inicial, nullptr},
+    {"MI3", "ImportaMODPAC_Inicial", ImportaMODPAC_Inicial, nullptr},
+    {"MF1", "ImportaMODPAC_Final", ImportaMODPAC_Final, nullptr},
+    {"MF2", "ImportaMODPAC_Final", ImportaMODPAC_Final, nullptr},
+    {"MF3", "ImportaMODPAC_Final", ImportaMODPAC_Final, nullptr},
+    {"MCI", "ImportaMODCOL_Inicial", ImportaMODCOL_Inicial, nullptr},
+    {"MCF", "ImportaMODCOL_Final", ImportaMODCOL_Final, nullptr},
+    {"MRA", "ImportaMODRAS", ImportaRAS, "FIMPNMRAS"},
+    {"LCO", "ImportaLCO", ImportaLCO, nullptr},
+    {"SLS", "ImportaLCO", ImportaLCO, nullptr},
+    {"SLC", "ImportaLCO", ImportaLCO, nullptr},
+    {"LC7", "ImportaLCO", ImportaLCO, nullptr},
+    {"CLC", "ImportaCLC", ImportaCLC, nullptr},
+    {"ERR", "ImportaERR", ImportaERR, nullptr},
+    {"ALE", "ImportaALE", ImportaALE, nullptr},
+    {"ADI", "ImportaADI", ImportaADI, nullptr},
     {"AUT", "ImportaAUT", ImportaAUT, nullptr},
-    {"AED", "ImportaAED", nullptr, nullptr},
-    {"IMP", "ImportaIMP", nullptr, nullptr},
+    {"AED", "ImportaAED", ImportaAED, nullptr},
+    {"IMP", "ImportaIMP", ImportaIMP, nullptr},
     {"PPG", "ImportaPPG", ImportaPPG, "FIMPNPGR"},
     {"OVC", "ImportaOVC", ImportaOVC, "FIMPNOVCAL"},
     {"LAC", "ImportaLAC", ImportaLAC, "FIMPNLAC"},
-    {"I38", "ImportaI38", nullptr, nullptr},
+    {"I38", "ImportaI38", ImportaI38, nullptr},
     {"RAS", "ImportaRAS", ImportaRAS, "FIMPNRAS"},
 };
 

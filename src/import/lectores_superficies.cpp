@@ -27,77 +27,13 @@ bool avanzaParcela(EstadoBloque& b, QChar impreso, int parcela)
         b.parcela = {};
         b.parcelasIniciadas = true;
     }
-    ValoresParcela& v = b.parcela;
-    const bool nueva = impreso != v.ultimoImpreso || parcela != v.ultimaParcela;
-    if (nueva) {
-        ++v.parcelas;
-        ++v.orden;
-        v.lineaRecinto = 1;
-        v.ultimoImpreso = impreso;
-        v.ultimaParcela = parcela;
-    } else {
-        ++v.lineaRecinto;
-    }
-    return nueva;
+    return b.parcela.avanza(impreso, parcela);
 }
-
-QString letrasAyuda(const LineaRemesa& l)
-{
-    QString letras;
-    for (int i = 0; kLetrasParcela[i]; ++i) {
-        const QByteArray campo = QByteArrayLiteral("Linea") + kLetrasParcela[i];
-        if (l.marca(campo.constData())) letras += QLatin1Char(kLetrasParcela[i]);
-    }
-    return Funciones::OrdenaLineasAyuda(letras);
-}
-
-// The parcel's ASR list from its crop row, kept for the run by crop, letters and flags.
-QString cuadroASR(EstadoBloque& b, const QString& cultivo, const QString& letras, bool seis, const QString& zona, Error& e)
-{
-    const QString clave = cultivo + QLatin1Char('|') + letras + QLatin1Char('|') + QString::number(seis) + zona;
-    if (const auto it = b.cuadros.constFind(clave); it != b.cuadros.constEnd()) return *it;
-    // The crop row stays in its buffer for the list (none: no letter adds a box).
-    (void)b.datos.LeerFila(QStringLiteral("M00PRD"), QStringLiteral("FPRDCODIGO = ?"), {cultivo}, e);
-    if (e) return {};
-    const QString cuadro = Declaracion::CuadroASR(b.datos, QStringLiteral("M00PRD"), QStringLiteral("Prd"), letras, seis,
-                                                  zona == QLatin1String("ZM"), zona == QLatin1String("ZD"));
-    b.cuadros.insert(clave, cuadro);
-    return cuadro;
-}
-
-struct Recinto {
-    QString provincia, municipio;
-    qint64 poligono = 0, parcela = 0, recinto = 0;
-};
 
 Recinto recintoDe(const LineaRemesa& l)
 {
     return {l.bruto("FPACCODPRV"), l.bruto("FPACCODMUN"), l.entero("FPACPOLIGO"), l.entero("FPACPARCE"),
             l.entero("FPACRECINT")};
-}
-
-// The applicant's enclosure in the D00PCA buffer: the stored row, or a new one with its key and his next order
-// number. True when it is stored.
-bool leeRecinto(EstadoBloque& b, const Recinto& r, Error& e)
-{
-    cClaseDatosADO& d = b.datos;
-    const bool existe = d.LeerFila(
-        kPca,
-        QStringLiteral("FPCACIFNIF = ? AND FPCACODPRV = ? AND FPCACODMUN = ? AND FPCAPOLIGO = ? AND FPCAPARCE = ? AND "
-                       "FPCARECINT = ?"),
-        {b.cifNif, r.provincia, r.municipio, r.poligono, r.parcela, r.recinto}, e);
-    if (e || existe) return existe;
-    // Counted on the rows of the block's transaction: every enclosure this import makes gets its own number.
-    const long orden = Funciones::SiguienteParcelaCatastral(d, b.cifNif, e);
-    if (e || (e = d.InicializaTabla(kPca))) return false;
-    d.Campo(kPca, QStringLiteral("FPCACIFNIF"), b.cifNif);
-    d.Campo(kPca, QStringLiteral("FPCACODPRV"), r.provincia);
-    d.Campo(kPca, QStringLiteral("FPCACODMUN"), r.municipio);
-    d.Campo(kPca, QStringLiteral("FPCAPOLIGO"), r.poligono);
-    d.Campo(kPca, QStringLiteral("FPCAPARCE"), r.parcela);
-    d.Campo(kPca, QStringLiteral("FPCARECINT"), r.recinto);
-    d.Campo(kPca, QStringLiteral("FPCANUMORD"), qint64(orden));
-    return false;
 }
 
 // The enclosure line's key and place in its D00PAC buffer.
@@ -135,6 +71,51 @@ Error filaParcela(EstadoBloque& b, const LineaRemesa& l, int impreso, int parcel
 
 }  // namespace
 
+QString LetrasAyuda(const LineaRemesa& l, const char* columnas)
+{
+    QString letras;
+    for (int i = 0; columnas[i]; ++i) {
+        const QByteArray campo = QByteArrayLiteral("Linea") + columnas[i];
+        if (l.marca(campo.constData())) letras += QLatin1Char(columnas[i]);
+    }
+    return Funciones::OrdenaLineasAyuda(letras);
+}
+
+QString CuadroImportado(EstadoBloque& b, const QString& cultivo, const QString& letras, bool seis, const QString& zona, Error& e)
+{
+    const QString clave = cultivo + QLatin1Char('|') + letras + QLatin1Char('|') + QString::number(seis) + zona;
+    if (const auto it = b.cuadros.constFind(clave); it != b.cuadros.constEnd()) return *it;
+    // The crop row stays in its buffer for the list (none: no letter adds a box).
+    (void)b.datos.LeerFila(QStringLiteral("M00PRD"), QStringLiteral("FPRDCODIGO = ?"), {cultivo}, e);
+    if (e) return {};
+    const QString cuadro = Declaracion::CuadroASR(b.datos, QStringLiteral("M00PRD"), QStringLiteral("Prd"), letras, seis,
+                                                  zona == QLatin1String("ZM"), zona == QLatin1String("ZD"));
+    b.cuadros.insert(clave, cuadro);
+    return cuadro;
+}
+
+bool LeeRecinto(EstadoBloque& b, const Recinto& r, Error& e)
+{
+    cClaseDatosADO& d = b.datos;
+    const bool existe = d.LeerFila(
+        kPca,
+        QStringLiteral("FPCACIFNIF = ? AND FPCACODPRV = ? AND FPCACODMUN = ? AND FPCAPOLIGO = ? AND FPCAPARCE = ? AND "
+                       "FPCARECINT = ?"),
+        {b.cifNif, r.provincia, r.municipio, r.poligono, r.parcela, r.recinto}, e);
+    if (e || existe) return existe;
+    // Counted on the rows of the block's transaction: every enclosure this import makes gets its own number.
+    const long orden = Funciones::SiguienteParcelaCatastral(d, b.cifNif, e);
+    if (e || (e = d.InicializaTabla(kPca))) return false;
+    d.Campo(kPca, QStringLiteral("FPCACIFNIF"), b.cifNif);
+    d.Campo(kPca, QStringLiteral("FPCACODPRV"), r.provincia);
+    d.Campo(kPca, QStringLiteral("FPCACODMUN"), r.municipio);
+    d.Campo(kPca, QStringLiteral("FPCAPOLIGO"), r.poligono);
+    d.Campo(kPca, QStringLiteral("FPCAPARCE"), r.parcela);
+    d.Campo(kPca, QStringLiteral("FPCARECINT"), r.recinto);
+    d.Campo(kPca, QStringLiteral("FPCANUMORD"), qint64(orden));
+    return false;
+}
+
 QString VariedadImportada(const QString& cultivo, const QString& variedad, bool sinCero)
 {
     const QString v = variedad.trimmed();
@@ -150,8 +131,8 @@ Error ImportaPar(EstadoBloque& b, const LineaRemesa& l)
     const int parcela = int(l.entero("FPAGNUMPA"));
     Error e;
     if (avanzaParcela(b, l.tipo.at(2), parcela)) {
-        const QString letras = letrasAyuda(l);
-        const QString cuadro = cuadroASR(b, l.bruto("FPAGCODPRD"), letras, l.marca("AyudaAgroambiental"), l.texto("FPAGZMZD"), e);
+        const QString letras = LetrasAyuda(l, kLetrasParcela);
+        const QString cuadro = CuadroImportado(b, l.bruto("FPAGCODPRD"), letras, l.marca("AyudaAgroambiental"), l.texto("FPAGZMZD"), e);
         if (e || (e = filaParcela(b, l, impreso, parcela, false))) return e;
         d.Campo(kPag, QStringLiteral("FPAGLINAYU"), letras);
         d.Campo(kPag, QStringLiteral("FPAGCUAASR"), cuadro);
@@ -171,7 +152,7 @@ Error ImportaPar(EstadoBloque& b, const LineaRemesa& l)
             return e;
     }
     const Recinto r = recintoDe(l);
-    const bool existe = leeRecinto(b, r, e);
+    const bool existe = LeeRecinto(b, r, e);
     if (e) return e;
     d.Campo(kPca, QStringLiteral("FPCASUPCAT"), l.area("FPCASUPCAT"));
     d.Campo(kPca, QStringLiteral("FPCACAP"), l.entero("FPCACAP"));
@@ -207,7 +188,7 @@ Error ImportaREM(EstadoBloque& b, const LineaRemesa& l)
         if ((e = d.Nuevo(kPag, false))) return e;
     }
     const Recinto r = recintoDe(l);
-    const bool existe = leeRecinto(b, r, e);
+    const bool existe = LeeRecinto(b, r, e);
     if (e) return e;
     d.Campo(kPca, QStringLiteral("FPCASUPCAT"), l.area("FPCASUPCAT"));
     // The allegation mark only into an enclosure made for a parcel's first line.

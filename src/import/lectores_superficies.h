@@ -28,6 +28,23 @@ struct EstadoBloque;
 // The measures, methods and width of a parcel the block declared; a parcel it lacks is passed over.
 [[nodiscard]] Error ImportaSOL(EstadoBloque& b, const LineaRemesa& l);
 
+// An enclosure of the applicant as a parcel line names it.
+struct Recinto {
+    QString provincia, municipio;
+    qint64 poligono = 0, parcela = 0, recinto = 0;
+};
+
+// The applicant's enclosure in the D00PCA buffer: the stored row, or a new one with its key and his next order
+// number. True when it is stored.
+bool LeeRecinto(EstadoBloque& b, const Recinto& r, Error& e);
+
+// The aid letters of a parcel line: those of the columns ("Linea" + letter) marked "S", in their stored order.
+QString LetrasAyuda(const LineaRemesa& l, const char* columnas);
+
+// The parcel's ASR list from its crop row and aid letters (box 6 with seis), kept for the run by crop, letters and
+// flags.
+QString CuadroImportado(EstadoBloque& b, const QString& cultivo, const QString& letras, bool seis, const QString& zona, Error& e);
+
 // The variety stored for a crop and the file's code: "..." for blanks, and for "000" where that is no variety of
 // the crop (always, with sinCero).
 QString VariedadImportada(const QString& cultivo, const QString& variedad, bool sinCero);

@@ -11,7 +11,8 @@ namespace {
 using FixedRecord::Kind;
 
 // Fields that the import reads otherwise than the writer writes them: numbers the writer keeps as text or as a
-// constant (the file number, the control code, the campaigns of the documents, the digits of a coordinate), the
+// constant (the file number, the control code, the campaigns of the documents, the digits of a coordinate, the
+// subrogated holders' file numbers, the tobacco and pulse numbers of DOC, the type of an integrated-production group), the
 // entry date that DG0 and DG7 carry where the writer puts zeros, birth dates, and the I38 fields read by their
 // leading digits.
 struct LecturaCampo {
@@ -33,6 +34,9 @@ const LecturaCampo kLecturas[] = {
     {"CRQ", "FCRQUTM_Y", Kind::Integer},             {"CRQ", "FCRQUTM_Y/decimales", Kind::Integer},
     {"CRS", "FCRSUTM_X", Kind::Integer},             {"CRS", "FCRSUTM_X/decimales", Kind::Integer},
     {"CRS", "FCRSUTM_Y", Kind::Integer},             {"CRS", "FCRSUTM_Y/decimales", Kind::Integer},
+    {"SFO", "FTSFNUMEXP", Kind::Integer},            {"PSF", "FTAFEXPSFO", Kind::Integer},
+    {"DOC", "FDE1ENTTAB", Kind::Integer},            {"DOC", "FDE1APATAB", Kind::Integer},
+    {"DOC", "FDE1LEGTIP", Kind::Integer},            {"DAP", "FDAPTIPO", Kind::Integer},
 };
 
 const QString kDecimales = QStringLiteral("/decimales");

@@ -6,6 +6,7 @@
 #include "import/importar_remesa.h"
 #include "import/precarga_remesa.h"
 #include "remittance/remesa_fixture.h"
+#include "shell/text/registros_remesa.h"
 
 // Remittance lines written at the columns of the record tables (never by the program's own writers), and a
 // database to import them into.
@@ -57,6 +58,40 @@ inline Linea pc(int impreso, const QString& cif, int parcela, int recinto = 1)
     l.en(56, QStringLiteral("001   ")).en(78, QStringLiteral("03")).en(110, QStringLiteral("005007"));
     l.en(116, QStringLiteral("00123%1").arg(recinto, 5, 10, QLatin1Char('0'))).en(126, QStringLiteral("00000100"));
     return l.en(156, QStringLiteral("S"));
+}
+
+// A line of the type written from its description: the common key of the CIF/NIF and the values given; every other
+// field as an absent value writes it (blanks, zeros, "N").
+using Valores = QList<std::pair<QString, QVariant>>;
+inline QString descrita(const char* tipo, const QString& cif, const Valores& valores)
+{
+    const QString p = partesNif(cif);
+    FixedRecord::Values v{{QStringLiteral("ProvinciaDec"), QStringLiteral("03")},
+                          {QStringLiteral("NifLetraIni"), p.left(1)},
+                          {QStringLiteral("NifCuerpo"), p.mid(1, 8)},
+                          {QStringLiteral("NifLetraFin"), p.right(1)}};
+    for (const auto& [campo, valor] : valores) v.insert(campo, valor);
+    QString linea;
+    const RecordLayout* l = Funciones::oRegistrosRemesa().find(QLatin1String(tipo));
+    if (!l) l = Funciones::RegistroSinEntrada(QLatin1String(tipo));
+    if (!l) {
+        ADD_FAILURE() << "sin descripción: " << tipo;
+        return {};
+    }
+    const Error e = FixedRecord::write(*l, v, 1, linea);
+    EXPECT_FALSE(e) << tipo << ": " << e.description.toStdString();
+    return linea;
+}
+
+// The values of the parts of a CIF/NIF column ("FPACNIFSUB/1" to "/3", the first partes of them) as the writer puts
+// them.
+inline Valores nifEn(const char* columna, const QString& cif, int partes = 3)
+{
+    const QString p = partesNif(cif);
+    const QString c = QLatin1String(columna);
+    Valores v{{c + QStringLiteral("/1"), p.left(1)}, {c + QStringLiteral("/2"), p.mid(1, 8)}};
+    if (partes == 3) v.append({c + QStringLiteral("/3"), p.right(1)});
+    return v;
 }
 
 inline Linea pc7(const QString& cif, int parcela)

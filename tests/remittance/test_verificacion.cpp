@@ -16,7 +16,10 @@ int longitudDe(const QString& tipo)
                                        {"DPG", 107}, {"PPG", 67},  {"VN0", 69},  {"OVC", 174}, {"LAC", 59},
                                        {"ICR", 393}, {"ADI", 139}, {"CTR", 88},  {"CTA", 186}, {"DAP", 85},
                                        {"COM", 61},  {"SUB", 196}, {"LCO", 107}, {"LC7", 38},  {"IMP", 544},
-                                       {"SLS", 64},  {"P17", 88},  {"DOC", 306}, {"GAA", 70}};
+                                       {"SLS", 64},  {"P17", 88},  {"DOC", 306}, {"GAA", 70},
+                                       // The modification records, at the columns the import reads.
+                                       {"MI1", 379}, {"MI2", 379}, {"MI3", 379}, {"MF1", 383}, {"MF2", 383},
+                                       {"MF3", 383}, {"MRA", 563}, {"MDC", 313}, {"MCI", 100}, {"MCF", 104}};
     return l.value(tipo);
 }
 
@@ -165,6 +168,21 @@ TEST_F(Verificacion, LongitudYTipo)
     b = bloqueDe({"DG0", "ICR", "COM", "LCO", "IMP"});
     b[5] = b[5].toLower();
     EXPECT_EQ(hallazgo(b), QString());
+}
+
+// Modification records are accepted but for the form-2 ones, which the block must not carry.
+TEST_F(Verificacion, ModificationRecordsByType)
+{
+    const auto modificacion = [&](const char* tipo) {
+        return QStringList{"*" + kCif, lineaDe("DG0", QStringLiteral("103010001"), QStringLiteral("M")),
+                           lineaDe(QLatin1String(tipo))};
+    };
+    for (const char* tipo : {"MI1", "MI3", "MF1", "MF3", "MRA", "MDC"}) EXPECT_EQ(hallazgo(modificacion(tipo)), QString()) << tipo;
+    for (const char* tipo : {"MI2", "MF2", "MCI", "MCF"})
+        EXPECT_EQ(hallazgo(modificacion(tipo)), QStringLiteral("Tipo de línea incorrecta (%1)").arg(QLatin1String(tipo))) << tipo;
+    QStringList corta = modificacion("MI1");
+    corta[2].truncate(278);
+    EXPECT_EQ(hallazgo(corta), QStringLiteral("Longitud de la linea 2 (MI1) incorrecta"));
 }
 
 TEST_F(Verificacion, CodigoDeEntidad)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "shell/text/registros_remesa.h"
 
 using Funciones::oRegistrosFicha;
@@ -117,4 +119,59 @@ TEST(Registros, NoColumnIsDescribedTwice)
             EXPECT_GT(fields[i].start, fields[i - 1].end()) << l->type().toStdString() << " " << fields[i].name.toStdString();
         EXPECT_LE(fields.last().end(), l->length) << l->type().toStdString();
     }
+}
+
+// The modification records are at the columns the import reads, the trailer after the last of them where it fits.
+TEST(Registros, ModificationRecordsHoldTheColumnsTheImportReads)
+{
+    struct Case {
+        const char* type;
+        int length;
+        std::optional<int> trailerAt;
+        const char* lastRead;
+        int lastReadEnd;
+    };
+    const Case cases[] = {
+        {"MI1", 379, 373, "FHPAAPARCE", 372}, {"MI2", 379, 373, "FHPAAPARCE", 372}, {"MI3", 379, 373, "FHPAAPARCE", 372},
+        {"MF1", 383, 377, "FPAGAPARCE", 376}, {"MF2", 383, 377, "FPAGAPARCE", 376}, {"MF3", 383, 377, "FPAGAPARCE", 376},
+        {"MRA", 563, 557, "FASRRETCOP", 556}, {"MDC", 313, std::nullopt, "FDE2OBSMOD", 309},
+        {"MCI", 100, 54, "FHPCRECINT", 53},   {"MCF", 104, 58, "FPACRECINT", 57},
+    };
+    for (const Case& c : cases) {
+        const RecordLayout* l = oRegistrosRemesa().find(QString::fromLatin1(c.type));
+        ASSERT_NE(l, nullptr) << c.type;
+        EXPECT_EQ(l->length, c.length) << c.type;
+        const FixedRecord::Field* last = l->field(QLatin1String(c.lastRead));
+        ASSERT_NE(last, nullptr) << c.type;
+        EXPECT_EQ(last->end(), c.lastReadEnd) << c.type;
+        const FixedRecord::Field* blank = l->field(QStringLiteral("BlancoCola"));
+        const FixedRecord::Field* zeros = l->field(QStringLiteral("CerosCola"));
+        if (!c.trailerAt) {
+            EXPECT_EQ(blank, nullptr) << c.type;
+            EXPECT_EQ(l->lastColumn(), c.lastReadEnd) << c.type;
+            continue;
+        }
+        ASSERT_NE(blank, nullptr) << c.type;
+        ASSERT_NE(zeros, nullptr) << c.type;
+        EXPECT_EQ(blank->start, *c.trailerAt) << c.type;
+        EXPECT_EQ(zeros->end(), *c.trailerAt + 6) << c.type;
+        EXPECT_EQ(l->lastColumn(), *c.trailerAt + 6) << c.type;
+    }
+    // A few read columns of each arrangement: MF's are MI's plus 4 from the area on.
+    const std::tuple<const char*, const char*, int, int> columns[] = {
+        {"MI1", "Ordinal", 29, 3},    {"MI1", "FHPANUMIMP", 32, 1}, {"MI1", "FHPANUMPA", 33, 4},  {"MI1", "LineaG", 71, 1},
+        {"MI1", "LineaZ", 89, 1},     {"MI1", "FHPCCODPRV", 91, 2}, {"MI1", "Cuadro6", 159, 1},   {"MI1", "FPCANUMALM", 173, 8},
+        {"MI1", "FHPCNUMAVE", 245, 8}, {"MI1", "FHPAANCHUR", 362, 10}, {"MF1", "FPAGALTMOD", 32, 1}, {"MF1", "FPAGNUMIMP", 33, 1},
+        {"MF1", "FPACNUMPAC", 38, 3}, {"MF1", "FPAGSUPPA", 41, 8},  {"MF1", "LineaA", 70, 1},    {"MF1", "FPAGTIPDER", 94, 1},
+        {"MF1", "Cuadro6", 163, 1},   {"MF1", "FPACNUMALM", 217, 8}, {"MF1", "FPAGANCHUR", 366, 10}, {"MRA", "FASRRMZTOT", 477, 8},
+        {"MDC", "FDECCUAEXP", 42, 1}, {"MCI", "FHPCNUMPA", 32, 4},  {"MCF", "FPACNUMPAC", 37, 3}, {"MCF", "FPACCODPRV", 40, 2},
+    };
+    for (const auto& [type, name, start, width] : columns) {
+        const FixedRecord::Field* f = oRegistrosRemesa().find(QString::fromLatin1(type))->field(QLatin1String(name));
+        ASSERT_NE(f, nullptr) << type << " " << name;
+        EXPECT_EQ(f->start, start) << type << " " << name;
+        EXPECT_EQ(f->width, width) << type << " " << name;
+    }
+    for (const char* unread : {"LineaD", "LineaE", "LineaN", "LineaT", "FHPATIPDER"})
+        EXPECT_EQ(oRegistrosRemesa().find(QStringLiteral("MI1"))->field(QLatin1String(unread)), nullptr) << unread;
 }

@@ -143,6 +143,7 @@ inline RecordLayout conClave(const char* type, int length, const QList<Field>& d
 QList<RecordLayout> registrosSolicitud();     // DG0, DG7, DER, DED, COM, CTA, AUT and the livestock records
 QList<RecordLayout> registrosSuperficies();   // RAS, PCn, PC7, CER, PCE, CRQ, CRS, ERR, ALE, IMP, I38
 QList<RecordLayout> registrosComplementos();  // ICR, SUB, PSU, DSU, ESU, SFO, PSF, DOC, CTR, DAP, LCO, LC7, CLC, ADI
+QList<RecordLayout> registrosModificacion();  // MI1-MI3, MF1-MF3, MRA, MDC, MCI, MCF
 // The sheet records: FIC, USO, GAN and OIN (registros_remesa_ficha.cpp).
 QList<RecordLayout> registrosFicha();
 // The records no command writes, which other offices' files may hold: P17, P31 and SOL, AED and SLC.

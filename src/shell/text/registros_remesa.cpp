@@ -69,21 +69,22 @@ const RecordLayoutTable& oRegistrosRemesa()
 {
     // The types in the order of the agency's table, with their lengths. The writers are the reference: DG0's code
     // sits at 840-844 after a range ending at 833, so that the print date at 834-839 stays; CRS lines are written
-    // at 99 characters. The modification records and SLS, which no writer produces, carry their key only.
+    // at 99 characters. The modification records, which no writer produces, are at the columns the import reads,
+    // MI, MF and MRA long enough to hold them; SLS carries its key only.
     static const std::pair<const char*, int> kTipos[] = {
         {"DG0", 900}, {"DG7", 401}, {"DER", 57},  {"DED", 99},  {"RAS", 439}, {"PC1", 391}, {"PC3", 391},
         {"PC4", 391}, {"PC5", 391}, {"PC7", 155}, {"PSU", 130}, {"CER", 58},  {"PCE", 182}, {"PSF", 89},
         {"CRQ", 88},  {"PGR", 94},  {"RPG", 120}, {"DPG", 107}, {"PPG", 67},  {"VN0", 69},  {"OVC", 174},
         {"LAC", 59},  {"ICR", 393}, {"GAA", 70},  {"ES2", 116}, {"ES4", 88},  {"DSU", 83},  {"ESU", 92},
         {"DOC", 306}, {"CTR", 88},  {"CTA", 186}, {"DAP", 85},  {"COM", 61},  {"SUB", 196}, {"SFO", 223},
-        {"AUT", 124}, {"MDC", 313}, {"MI1", 278}, {"MI2", 278}, {"MI3", 278}, {"MF1", 282}, {"MF2", 282},
-        {"MF3", 282}, {"MRA", 469}, {"MCI", 100}, {"MCF", 104}, {"LCO", 107}, {"SLS", 64},  {"CLC", 42},
+        {"AUT", 124}, {"MDC", 313}, {"MI1", 379}, {"MI2", 379}, {"MI3", 379}, {"MF1", 383}, {"MF2", 383},
+        {"MF3", 383}, {"MRA", 563}, {"MCI", 100}, {"MCF", 104}, {"LCO", 107}, {"SLS", 64},  {"CLC", 42},
         {"LC7", 38},  {"ERR", 80},  {"ALE", 291}, {"ADI", 139}, {"IMP", 544}, {"I38", 357}, {"CRS", 99},
     };
     static const RecordLayoutTable table([] {
         QHash<QString, RecordLayout> described;
         for (const QList<RecordLayout>& group : {CamposRemesa::registrosSolicitud(), CamposRemesa::registrosSuperficies(),
-                                                  CamposRemesa::registrosComplementos()})
+                                                  CamposRemesa::registrosComplementos(), CamposRemesa::registrosModificacion()})
             for (const RecordLayout& l : group) described.insert(l.type(), l);
         std::vector<RecordLayout> layouts;
         for (const auto& [type, length] : kTipos) {
