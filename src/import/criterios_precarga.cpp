@@ -19,6 +19,22 @@ QString conSin(int criterio, const char* texto)
 
 }  // namespace
 
+FilaPrecarga FilaPrecargaRemesa(const Candidato& c)
+{
+    FilaPrecarga f;
+    f.candidato = {c.cifNif, c.solicitante, c.solicitud, c.tipo, c.existe};
+    f.codigoEntidad = c.codigoEntidad;
+    f.superficie = c.superficie;
+    f.ganaderia = c.ganaderia;
+    f.ic = c.ic;
+    f.soloRem = c.soloRem;
+    f.pac = c.pac;
+    f.amb = c.amb;
+    f.modificacion = c.modificacion;
+    f.provincia = c.provincia;
+    return f;
+}
+
 QList<int> AplicaCriterios(const QList<FilaPrecarga>& filas, const CriteriosPrecarga& c)
 {
     QList<int> out;

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "import/origen_base_datos.h"
+#include "import/precarga_remesa.h"
 
 // The criteria of the application import window over its pre-load: province and the six flags.
 namespace Importar {
@@ -15,6 +16,10 @@ struct CriteriosPrecarga {
     QString provincia = QStringLiteral("%");  // a province name, or "%" for all
     int superficie = 2, ganaderia = 2, ic = 2, pac = 2, amb = 2, soloRem = 2;
 };
+
+// A remittance file's candidate as a row of the pre-load: number 0, kind "S", its flags, PAC and AMB not set, the
+// province by its name.
+FilaPrecarga FilaPrecargaRemesa(const Candidato& c);
 
 // The positions of the rows that meet the criteria (their provincia holds the province's name). A row without a
 // value for a flag (a remittance file gives none for PAC and AMB) meets only "no condition".

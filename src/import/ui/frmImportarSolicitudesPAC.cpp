@@ -21,10 +21,12 @@
 
 #include "admin/copia_seguridad.h"
 #include "import/importar_base_datos.h"
+#include "import/importar_remesa.h"
 #include "import/origen_base_datos.h"
 #include "shell/db/busqueda.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/cclasedatosdao.h"
+#include "shell/session/paths.h"
 #include "shell/text/interaction.h"
 #include "shell/ui/campo_ruta.h"
 #include "shell/ui/datagrid.h"
@@ -44,6 +46,8 @@ const Toolbar::Herramienta kHerramientasImportarPac[] = {
     {"ID_Precargar", "&Precargar", "Precargar el origen", QStyle::SP_BrowserReload},
     {"ID_Actualizar", "Actuali&zar", "Precargar el origen", QStyle::SP_BrowserReload},
     {"ID_Importar", "&Importar", "Importar las solicitudes seleccionadas", QStyle::SP_DialogApplyButton},
+    {"ID_ImportarVarias", "Importar &varias", "Importar las solicitudes de todas las remesas del directorio",
+     QStyle::SP_DirOpenIcon},
     {"ID_Buscar", "&Buscar ... ", "Buscar", QStyle::SP_FileDialogContentsView},
     {"ID_Salir", "&Salir", "", QStyle::SP_DialogCloseButton},
 };
@@ -61,21 +65,52 @@ QCheckBox* cajaCriterio(QWidget* padre, const char* nombre, const QString& texto
 
 }  // namespace
 
-frmImportarSolicitudesPAC::frmImportarSolicitudesPAC(cClaseDatosADO& datos, Prompter* prompter, QWidget* parent)
-    : VentanaOrigenBD(datos, prompter, parent)
+frmImportarSolicitudesPAC::frmImportarSolicitudesPAC(cClaseDatosADO& datos, Prompter* prompter, QWidget* parent,
+                                                     const QString& tipoImportacion)
+    : VentanaOrigenBD(datos, prompter, parent), remesa_(tipoImportacion == QLatin1String("REM"))
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     herramientas_ = ImportarVentanas::creaHerramientas(
         this, kHerramientasImportarPac, [this](const QString& id) { Herramienta(id); }, tlbImportar,
-        {{"ID_Atras"}, {"ID_Precargar", "ID_Importar", "ID_Buscar"}, {"ID_Fila_Anterior", "ID_Fila_Siguiente"}},
+        {{"ID_Atras"}, {"ID_Precargar", "ID_Importar", "ID_ImportarVarias", "ID_Buscar"},
+         {"ID_Fila_Anterior", "ID_Fila_Siguiente"}},
         "ID_Precargar");
+    QAction* varias = herramientas_.value(QStringLiteral("ID_ImportarVarias"));
+    varias->setIconText(QStringLiteral("Importar varias"));
+    varias->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I));
+    // Folder mode belongs to remittance files alone.
+    varias->setVisible(remesa_);
 
-    QVBoxLayout* layout = WindowFrame::begin(this, QStringLiteral("frmImportarSolicitudesPAC"),
-                                             QStringLiteral("Importar solicitudes"), QSize(1000, 680), nullptr,
-                                             tlbImportar, false);
+    QVBoxLayout* layout = WindowFrame::begin(
+        this, QStringLiteral("frmImportarSolicitudesPAC"),
+        remesa_ ? QStringLiteral("Importar remesas PAC") : QStringLiteral("Importar solicitudes"), QSize(1000, 680),
+        nullptr, tlbImportar, false);
     QVBoxLayout* cuerpo = WindowFrame::body(layout, QMargins(8, 6, 8, 6));
     // Both kinds of database file are databases of this program in SQLite form.
-    cuerpo->addWidget(creaOrigen(QStringLiteral("Bases de datos (*.db3 *.mdb)")));
+    QGroupBox* origen = creaOrigen(QStringLiteral("Bases de datos (*.db3 *.mdb)"));
+    auto* lo = static_cast<QHBoxLayout*>(origen->layout());
+    cboImportar = new QComboBox(origen);
+    cboImportar->setObjectName(QStringLiteral("cboImportar"));
+    cboImportar->addItems({QStringLiteral("Abiertas"), QStringLiteral("Cerradas")});
+    cboImportar->setCurrentIndex(0);
+    cboImportar->setToolTip(QStringLiteral("Las solicitudes se importan abiertas o cerradas"));
+    auto* etiquetaImportar = new QLabel(QStringLiteral("Importar &las solicitudes:"), origen);
+    etiquetaImportar->setBuddy(cboImportar);
+    lo->addWidget(etiquetaImportar);
+    lo->addWidget(cboImportar);
+    if (remesa_) {
+        // The remittance file is the one source.
+        optBaseDatos->setVisible(false);
+        optCopia->setVisible(false);
+        auto* etiqueta = new QLabel(QStringLiteral("&Fichero de remesa:"), origen);
+        etiqueta->setBuddy(txtOrigen->edit());
+        lo->insertWidget(0, etiqueta);
+        txtOrigen->edit()->setToolTip(QStringLiteral("Fichero de remesa (F4 para buscarlo)"));
+    } else {
+        etiquetaImportar->setVisible(false);
+        cboImportar->setVisible(false);
+    }
+    cuerpo->addWidget(origen);
 
     vseCriterio = new QGroupBox(QStringLiteral("Criterio"), this);
     vseCriterio->setObjectName(QStringLiteral("vseCriterio"));
@@ -133,6 +168,8 @@ frmImportarSolicitudesPAC::frmImportarSolicitudesPAC(cClaseDatosADO& datos, Prom
                                   {QStringLiteral("SOLOREM"), QStringLiteral("Solo REM"), 800},
                                   {QStringLiteral("PROVINCIA"), QStringLiteral("Provincia"), 1600}};
     for (int c : {4, 7, 8, 9, 10, 11, 12, 13}) columnas[c].checkBox = true;
+    // A remittance file says nothing of PAC and AMB.
+    columnas[9].visible = columnas[10].visible = !remesa_;
     jgrImportarSolicitudesPac->setColumns(columnas);
     jgrImportarSolicitudesPac->setPrompter(prompter_);
     jgrImportarSolicitudesPac->view()->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -146,6 +183,8 @@ frmImportarSolicitudesPAC::frmImportarSolicitudesPAC(cClaseDatosADO& datos, Prom
     Funciones::ConfiguraJanusGridEx(jgrImportarSolicitudesPac);
     conecta(jgrImportarSolicitudesPac);
     HabilitaCriterios(false);
+    chkPAC->setVisible(!remesa_);
+    chkAMB->setVisible(!remesa_);
     for (QCheckBox* c : {chkSuperficie, chkGanaderia, chkIC, chkPAC, chkAMB, chkCOMREM})
         connect(c, &QCheckBox::clicked, this, [this, c] { marcaPulsada(c); });
     connect(cbPrv, &QComboBox::activated, this, [this](int) { MuestraCriterio(true); });
@@ -162,6 +201,8 @@ void frmImportarSolicitudesPAC::Herramienta(const QString& id)
         PrecargarOrigen();
     } else if (id == QLatin1String("ID_Importar")) {
         ImportarSolicitudes();
+    } else if (id == QLatin1String("ID_ImportarVarias")) {
+        ImportarVarias();
     } else if (id == QLatin1String("ID_Buscar")) {
         buscaSolicitante(jgrImportarSolicitudesPac);
         Funciones::MuestraMensajeBarraEstado(stbImportar, QString());
@@ -259,13 +300,99 @@ void frmImportarSolicitudesPAC::todos()
 
 void frmImportarSolicitudesPAC::ImportarSolicitudes()
 {
-    importaSeleccion(
-        jgrImportarSolicitudesPac,
-        [](int n) {
-            return QStringLiteral("Se han seleccionado ") + QString::number(n) + QStringLiteral(" solicitud") +
-                   (n == 1 ? QString() : QStringLiteral("es")) + QStringLiteral(" para importar");
-        },
-        Importar::TipoImportacionBD::Solicitudes);
+    const auto pregunta = [](int n) {
+        return QStringLiteral("Se han seleccionado ") + QString::number(n) + QStringLiteral(" solicitud") +
+               (n == 1 ? QString() : QStringLiteral("es")) + QStringLiteral(" para importar");
+    };
+    if (!remesa_) {
+        importaSeleccion(jgrImportarSolicitudesPac, pregunta, Importar::TipoImportacionBD::Solicitudes);
+        return;
+    }
+    if (candidatos_.size() != filas_.size()) return;
+    const QList<int> elegidas = eligeFilas(jgrImportarSolicitudesPac, pregunta);
+    if (elegidas.isEmpty()) return;
+    QList<Importar::Candidato> seleccion;
+    for (const int i : elegidas) seleccion << candidatos_.at(i);
+    ejecutaRemesa(static_cast<int>(seleccion.size()), [&](ProgressSink& barra) {
+        Importar::ImportarRemesaSolicitudes(datos_, *prompter_, barra, rutaRemesa_, seleccion, tamanoRemesa_, estado());
+    });
+}
+
+void frmImportarSolicitudesPAC::ImportarVarias()
+{
+    const int n = static_cast<int>(jgrImportarSolicitudesPac->selectedRows().size());
+    if (!remesa_ || n == 0 || rutaRemesa_.isEmpty()) return;
+    if (prompter_->ask(QStringLiteral("Se importaran las solicitudes de todas las remesas del directorio."),
+                       Buttons::OkCancel, Answer::Ok, Icon::Information) != Answer::Ok)
+        return;
+    // The folder of the file pre-loaded (the box may hold anything typed since).
+    ejecutaRemesa(n, [&](ProgressSink& barra) {
+        Importar::ImportarRemesaCarpeta(datos_, *prompter_, barra, rutaRemesa_, estado());
+    });
+}
+
+Importar::EstadoImportadas frmImportarSolicitudesPAC::estado() const
+{
+    return cboImportar->currentIndex() == 1 ? Importar::EstadoImportadas::Cerradas : Importar::EstadoImportadas::Abiertas;
+}
+
+void frmImportarSolicitudesPAC::ejecutaRemesa(int n, const std::function<void(ProgressSink& barra)>& run)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ProgressBarSink barra(barTrabajando);
+    barTrabajando->setRange(0, n);
+    barTrabajando->setValue(0);
+    barra.setText(QString());
+    barTrabajando->setVisible(true);
+    QAction* precargar = herramientas_.value(QStringLiteral("ID_Precargar"));
+    QAction* importar = herramientas_.value(QStringLiteral("ID_Importar"));
+    precargar->setEnabled(false);
+    importar->setEnabled(false);
+    run(barra);
+    importado_ = true;
+    precargar->setEnabled(true);
+    importar->setEnabled(true);
+    barTrabajando->setVisible(false);
+    QApplication::restoreOverrideCursor();
+}
+
+bool frmImportarSolicitudesPAC::precargaPropia(const QString& ruta)
+{
+    if (!remesa_) return false;
+    PreCargarRemesa(ruta);
+    return true;
+}
+
+void frmImportarSolicitudesPAC::PreCargarRemesa(const QString& ruta)
+{
+    filas_.clear();
+    candidatos_.clear();
+    precargado_ = false;
+    rutaRemesa_.clear();
+    ProgressBarSink barra(barTrabajando);
+    barTrabajando->setVisible(true);
+    std::optional<Importar::PrecargaRemesa> p = Importar::PreCargarRemesa(datos_, *prompter_, &barra, ruta);
+    barTrabajando->setVisible(false);
+    // An unreadable file was told; a file without applications lists nothing, with no further message.
+    if (p && !p->candidatos.isEmpty()) {
+        for (const Importar::Candidato& c : p->candidatos) filas_ << Importar::FilaPrecargaRemesa(c);
+        candidatos_ = std::move(p->candidatos);
+        tamanoRemesa_ = p->tamano;
+        rutaRemesa_ = ruta;
+        precargado_ = true;
+    }
+    muestra();
+}
+
+void frmImportarSolicitudesPAC::buscaFichero()
+{
+    if (!remesa_) {
+        VentanaOrigenBD::buscaFichero();
+        return;
+    }
+    const QString elegido = eligeFichero(QStringLiteral("Localizar Remesa"), QStringLiteral("Remesa (*.ANE)"),
+                                         QDir(Paths::userDataDir()).filePath(QStringLiteral("RemesasPac")));
+    if (!elegido.isEmpty()) txtOrigen->setText(QDir::toNativeSeparators(elegido));
 }
 
 QList<Importar::FilaPrecarga> frmImportarSolicitudesPAC::leePrecarga(ProgressSink& barra, Error& error)

@@ -150,7 +150,9 @@ void VentanaOrigenBD::PrecargarOrigen()
     if (origenEscrito().isEmpty()) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString ruta = QDir::fromNativeSeparators(origenEscrito());
-    if (optCopia->isChecked()) {
+    if (precargaPropia(ruta)) {
+        // the window's own source
+    } else if (optCopia->isChecked()) {
         CierraOrigen();
         vaciaPrecarga();
         if (PrecargarCopiaSeguridad(ruta)) PreCargarBaseDatos(Importar::CopiaExtraida(datos_.Usuario()));
@@ -201,19 +203,29 @@ void VentanaOrigenBD::PreCargarBaseDatos(const QString& ruta)
     muestra();
 }
 
-void VentanaOrigenBD::importaSeleccion(DataGrid* grid, const std::function<QString(int n)>& pregunta,
-                                       Importar::TipoImportacionBD tipo)
+QList<int> VentanaOrigenBD::eligeFilas(DataGrid* grid, const std::function<QString(int n)>& pregunta)
 {
     QList<int> filas = grid->selectedRows();
-    if (filas.isEmpty() || !origen_) return;
+    if (filas.isEmpty()) return {};
     std::sort(filas.begin(), filas.end());
     if (prompter_->ask(pregunta(static_cast<int>(filas.size())), Buttons::OkCancel, Answer::Ok, Icon::Information) !=
         Answer::Ok)
-        return;
+        return {};
+    QList<int> elegidas;
+    for (const int r : filas) elegidas << posiciones_.at(r);
+    return elegidas;
+}
+
+void VentanaOrigenBD::importaSeleccion(DataGrid* grid, const std::function<QString(int n)>& pregunta,
+                                       Importar::TipoImportacionBD tipo)
+{
+    if (!origen_) return;
+    const QList<int> elegidas = eligeFilas(grid, pregunta);
+    if (elegidas.isEmpty()) return;
     QList<Importar::CandidatoBD> candidatos;
     QList<int> seleccion;
-    for (const int r : filas) {
-        candidatos << filas_.at(posiciones_.at(r)).candidato;
+    for (const int i : elegidas) {
+        candidatos << filas_.at(i).candidato;
         seleccion << static_cast<int>(candidatos.size());
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);

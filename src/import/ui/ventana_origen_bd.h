@@ -77,6 +77,14 @@ protected:
     virtual void muestra() = 0;
     virtual void origenCambiado() {}
     virtual void despuesDePrecargar() {}
+    // A source of the window's own, pre-loaded from the path: true when it took the pre-load.
+    virtual bool precargaPropia(const QString& /*ruta*/) { return false; }
+    // The browse dialog of the chosen source; the path goes into txtOrigen.
+    virtual void buscaFichero();
+
+    // The positions in filas_ of the chosen grid rows, in the grid's order, once the question of n rows was
+    // answered OK; none when nothing is chosen or the user cancels.
+    QList<int> eligeFilas(DataGrid* grid, const std::function<QString(int n)>& pregunta);
 
     // The engine over the chosen grid rows (posiciones_ map them into filas_), after the question of n rows.
     void importaSeleccion(DataGrid* grid, const std::function<QString(int n)>& pregunta, Importar::TipoImportacionBD tipo);
@@ -97,7 +105,6 @@ protected:
 private:
     void PreCargarBaseDatos(const QString& ruta);
     bool PrecargarCopiaSeguridad(const QString& archivo);
-    void buscaFichero();
     QString filtroBD_;
     QString nombreVentana_;
 };

@@ -164,7 +164,12 @@ QHash<QString, ComandoPrincipal>& comandosPrincipal()
              v.exec();
              if (v.Importado()) refrescaSolicitantes(w);
          }},
-        {QStringLiteral("ID_ImportarSolicitudesRemesa"), nullptr},  // frmImportarSolicitudesPAC, "REM"
+        {QStringLiteral("ID_ImportarSolicitudesRemesa"),
+         [](W& w, B&) {
+             frmImportarSolicitudesPAC v(*w.contexto().datos, nullptr, &w, QStringLiteral("REM"));
+             v.exec();
+             if (v.Importado()) refrescaSolicitantes(w);
+         }},
         {QStringLiteral("ID_Importar"),
          [](W& w, B&) {
              frmImportar v(*w.contexto().datos, nullptr, &w);

@@ -240,6 +240,12 @@ TEST_F(VentanaSolicitudesPacTest, TheCriteriaNarrowThePreloadOfADatabase)
     w.resize(w.sizeHint().expandedTo(QSize(1000, 680)));
     VentanasTest::muestraActiva(&w);
     EXPECT_FALSE(w.chkSuperficie->isEnabled());
+    // Databases and backups only: no remittance state, no folder mode.
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Importar solicitudes"));
+    EXPECT_TRUE(w.optBaseDatos->isChecked());
+    EXPECT_FALSE(w.cboImportar->isVisible());
+    EXPECT_FALSE(w.herramienta(QStringLiteral("ID_ImportarVarias"))->isVisible());
+    EXPECT_TRUE(w.chkPAC->isVisible());
     w.txtOrigen->setText(origen.t.path());
     w.herramienta(QStringLiteral("ID_Precargar"))->trigger();
 

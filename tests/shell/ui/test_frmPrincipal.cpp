@@ -179,9 +179,11 @@ TEST_F(PrincipalTest, EveryToolIsAnswered)
     w->show();
     // Modal windows are closed as soon as they are up.
     QTimer cierra;
-    QObject::connect(&cierra, &QTimer::timeout, [this] {
+    QStringList titulos;
+    QObject::connect(&cierra, &QTimer::timeout, [this, &titulos] {
         if (QWidget* m = QApplication::activeModalWidget()) {
             modales << m->objectName();
+            titulos << m->windowTitle();
             m->close();
         }
     });
@@ -210,6 +212,9 @@ TEST_F(PrincipalTest, EveryToolIsAnswered)
     for (const char* ventana : {"frmCertificadoEnvioRemesa", "frmCertificadoEnvioFicha", "frmImportarNumeroFechaPAC",
                                 "frmImportarFechaIncidencias"})
         EXPECT_TRUE(modales.contains(QLatin1String(ventana))) << ventana;
+    // The application import window in both of its modes.
+    for (const char* titulo : {"Importar solicitudes", "Importar remesas PAC"})
+        EXPECT_TRUE(titulos.contains(QLatin1String(titulo))) << titulo;
     EXPECT_TRUE(modales.contains(QStringLiteral("frmAcerca")));
     ASSERT_NE(w->ventanaAyuda(), nullptr);
     EXPECT_EQ(w->ventanaAyuda()->txtAyuda->source(), frmAyuda::contenido());
