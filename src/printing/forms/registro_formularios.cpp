@@ -6,6 +6,7 @@
 #include "printing/forms/rptayudas.h"
 #include "printing/forms/rptcascara.h"
 #include "printing/forms/rptcer.h"
+#include "printing/forms/rptcom.h"
 #include "printing/forms/rptcertiban.h"
 #include "printing/forms/rptcompromiso.h"
 #include "printing/forms/rptderechos.h"
@@ -36,6 +37,7 @@ const std::vector<std::pair<QString, CreadorFormulario>>& registro()
         {QStringLiteral("rptDG"), nuevo<rptDG>},
         {QStringLiteral("rptDGRev"), nuevo<rptDGRev>},
         {QStringLiteral("rptDerechos"), nuevo<rptDerechos>},
+        {QStringLiteral("rptCom"), nuevo<rptCom>},
         {QStringLiteral("rptDERDE"), nuevo<rptDERDE>},
         {QStringLiteral("rptPAC"), nuevo<rptPAC>},
         {QStringLiteral("rptErrores"), nuevo<rptErrores>},
