@@ -11,6 +11,7 @@
 #include "printing/forms/rptcompromiso.h"
 #include "printing/forms/rptderechos.h"
 #include "printing/forms/rptdg.h"
+#include "printing/forms/rptdoc.h"
 #include "printing/forms/rptdgrev.h"
 #include "printing/forms/rpterrores.h"
 #include "printing/forms/rptfor.h"
@@ -38,6 +39,8 @@ const std::vector<std::pair<QString, CreadorFormulario>>& registro()
         {QStringLiteral("rptDGRev"), nuevo<rptDGRev>},
         {QStringLiteral("rptDerechos"), nuevo<rptDerechos>},
         {QStringLiteral("rptCom"), nuevo<rptCom>},
+        {QStringLiteral("rptDOC"), nuevo<rptDOC>},
+        {QStringLiteral("rptDOCRev"), nuevo<rptDOCRev>},
         {QStringLiteral("rptDERDE"), nuevo<rptDERDE>},
         {QStringLiteral("rptPAC"), nuevo<rptPAC>},
         {QStringLiteral("rptErrores"), nuevo<rptErrores>},
