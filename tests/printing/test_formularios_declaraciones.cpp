@@ -3,7 +3,12 @@
 #include <QSettings>
 
 #include "printing/forms/rptcom.h"
+#include "printing/croquis.h"
 #include "printing/forms/rptdoc.h"
+#include "printing/forms/rptlistado.h"
+#include "printing/paginas_impresos.h"
+#include "shell/db/funciones_solicitud.h"
+#include "shell/session/puesto_captura.h"
 #include "applicants/guardar_solicitante.h"
 #include "schemes/agrupaciones_api.h"
 #include "schemes/azucar.h"
@@ -254,4 +259,146 @@ TEST_F(FormulariosDoc, HolderTypeZeroPrintsAnEmptyBoxAndTwoPrintsTwo)
     const ReportDocument d = FormularioImpreso(datos, QStringLiteral("rptDOC"), kEmpresa, 1, true);
     EXPECT_EQ(d.value(1, QStringLiteral("txtSolTipSoc")), QStringLiteral("2"));
     EXPECT_EQ(d.value(1, QStringLiteral("txtSolNumSoc")), QStringLiteral("5"));
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Checking list
+
+namespace {
+
+class FormulariosListado : public FormulariosDeclaracion {
+protected:
+    void SetUp() override
+    {
+        FormulariosDeclaracion::SetUp();
+        Funciones::PuestoCaptura p;
+        p.codigo = QStringLiteral("103010001");
+        p.nombre = QStringLiteral("CAJA RURAL DEL VALLE");
+        p.responsable = QStringLiteral("MARTA SOLER");
+        p.nifResponsable = QStringLiteral("44444444A");
+        ASSERT_FALSE(Funciones::GuardaPuestoCaptura(datos, p));
+    }
+    // n documents of the checklist, the even ones delivered, as the preparation's save stores them.
+    void documentos(const QString& cif, int sol, int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            const QString t = QStringLiteral("D00DLC");
+            ASSERT_FALSE(datos.InicializaTabla(t));
+            datos.Campo(t, QStringLiteral("FDLCCIFNIF"), cif);
+            datos.Campo(t, QStringLiteral("FDLCCODSOL"), sol);
+            datos.Campo(t, QStringLiteral("FDLCCODDOC"), i + 1);
+            datos.Campo(t, QStringLiteral("FDLCMARCA"), i % 2 == 0);
+            ASSERT_FALSE(datos.Nuevo(t, false));
+        }
+        t.exec(QStringLiteral("DELETE FROM M00LCO WHERE FLCOCODIGO <= ?"), {n});
+        for (int i = 1; i <= n; ++i)
+            t.exec(QStringLiteral("INSERT INTO M00LCO (FLCOCODIGO, FLCODOCUM) VALUES (?, ?)"),
+                   {i, QStringLiteral("Documento %1").arg(i)});
+    }
+    // The list as printed, its page count stored from the lines the list prints.
+    ReportDocument listado(const QString& informe, const QString& cif, int sol, bool borrador = true)
+    {
+        Error e;
+        const QStringList lineas = LineasListadoSolicitud(datos, cif, sol, e);
+        EXPECT_FALSE(e) << e.description.toStdString();
+        EXPECT_TRUE(Funciones::LeerDatosSolicitud(datos, cif, sol));
+        CuentaListadoComprobacion(datos, int(lineas.size()), prompter);
+        EXPECT_FALSE(datos.Actualizar(QStringLiteral("D00IMP"), true));
+        const ReportDocument d = FormularioImpreso(datos, informe, cif, sol, borrador);
+        // The sheets printed are the stored count.
+        EXPECT_EQ(d.pageCount(), pagina(cif, sol));
+        return d;
+    }
+    int pagina(const QString& cif, int sol)
+    {
+        return t.scalar(QStringLiteral("SELECT FIMPNLISTC FROM D00IMP WHERE FIMPCIFNIF = ? AND FIMPCODSOL = ?"),
+                        {cif, sol})
+            .toInt();
+    }
+    static QStringList blancos(int n) { return QStringList(n, QString()); }
+};
+
+}  // namespace
+
+TEST_F(FormulariosListado, ThreeDocumentsPrintOnePageOfThreeLinesAndTwentyTwoBlankOnes)
+{
+    documentos(kPersona, 1, 3);
+    const ReportDocument d = listado(QStringLiteral("rptLCNoBanco"), kPersona, 1);
+    ASSERT_EQ(d.pageCount(), 1);
+    EXPECT_EQ(d.values(1, QStringLiteral("txtTexto")),
+              QStringList({QStringLiteral("[X] Documento 1"), QStringLiteral("[ ] Documento 2"),
+                           QStringLiteral("[X] Documento 3")}) +
+                  blancos(22));
+    EXPECT_EQ(d.value(1, QStringLiteral("txtPageNum")), QStringLiteral("1"));
+    EXPECT_EQ(d.value(1, QStringLiteral("txtPageCount")), QStringLiteral("1"));
+    EXPECT_EQ(d.value(1, QStringLiteral("txtentcodigo")), QStringLiteral("103010001"));
+    EXPECT_EQ(d.value(1, QStringLiteral("txtentrespon")), QStringLiteral("MARTA SOLER"));
+    EXPECT_EQ(d.value(1, QStringLiteral("txtFirmado")), QStringLiteral("MARTA SOLER"));
+    EXPECT_EQ(d.value(1, QStringLiteral("txtsolnombre")), QStringLiteral("PÉREZ GIL ANA"));
+    EXPECT_EQ(d.value(1, QStringLiteral("lblCampana")), QStringLiteral("de 2013"));
+    EXPECT_EQ(d.value(1, QStringLiteral("txtDecDC")), QStringLiteral("-----/1"));
+    // No earlier-campaign mark: the box is hidden.
+    EXPECT_TRUE(d.values(1, QStringLiteral("lblAnterior")).isEmpty());
+    const QString texto = TextoPdf(d, QStringLiteral("rptLCNoBanco"));
+    EXPECT_FALSE(texto.contains(QStringLiteral("codificación bancaria"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("[X] Documento 1"))) << texto.toStdString();
+}
+
+TEST_F(FormulariosListado, TwentySixLinesPrintASecondPageAndTheFirstClosesWithoutItsFoot)
+{
+    documentos(kPersona, 1, 26);
+    t.exec(QStringLiteral("UPDATE D00DEC SET FDECANTCER = 1, FDECCAMCER = '2011' WHERE FDECCIFNIF = ?"), {kPersona});
+    const ReportDocument d = listado(QStringLiteral("rptLCBanco"), kPersona, 1);
+    ASSERT_EQ(d.pageCount(), 2);
+    EXPECT_EQ(d.values(1, QStringLiteral("txtTexto")).size(), 25);
+    EXPECT_EQ(d.values(2, QStringLiteral("txtTexto")), QStringList{QStringLiteral("[ ] Documento 26")} + blancos(24));
+    // Page 1 closed with a document still to come: no foot.
+    EXPECT_TRUE(d.values(1, QStringLiteral("lblImpreso")).isEmpty());
+    EXPECT_TRUE(d.values(1, QStringLiteral("lblPorEntidad")).isEmpty());
+    EXPECT_EQ(d.value(2, QStringLiteral("txtPageNum")), QStringLiteral("2"));
+    EXPECT_EQ(d.value(2, QStringLiteral("txtPageCount")), QStringLiteral("2"));
+    // The head repeats; the bank certifies the account and the farmer signs with his name.
+    for (int p = 1; p <= 2; ++p) {
+        EXPECT_EQ(d.value(p, QStringLiteral("txtentnombre")), QStringLiteral("CAJA RURAL DEL VALLE"));
+        EXPECT_EQ(d.value(p, QStringLiteral("txtsolnombre")), QStringLiteral(" PÉREZ GIL ANA"));
+        EXPECT_EQ(d.value(p, QStringLiteral("txtsolcifnif")), QStringLiteral(" 12345678Z"));
+    }
+    EXPECT_EQ(d.value(2, QStringLiteral("txtfirmasol")), QStringLiteral("PÉREZ GIL ANA"));
+    EXPECT_EQ(d.value(2, QStringLiteral("lblCampana")), QStringLiteral(" de 2013"));
+    // One mark set: the box shows every square and campaign.
+    EXPECT_EQ(d.value(2, QStringLiteral("txtAntCer")), kSiDecl);
+    EXPECT_EQ(d.value(2, QStringLiteral("txtAntCerCam")), QStringLiteral("2011"));
+    EXPECT_EQ(d.value(2, QStringLiteral("txtAntCif")), kNoDecl);
+    EXPECT_FALSE(d.values(2, QStringLiteral("lblAnterior")).isEmpty());
+    const QString texto = TextoPdf(d, QStringLiteral("rptLCBanco"));
+    EXPECT_TRUE(texto.contains(QStringLiteral("codificación bancaria"))) << texto.toStdString();
+}
+
+TEST_F(FormulariosListado, PlansOnlyPrintARuleTheHeadingARuleAndFivePlansALine)
+{
+    QList<Croquis> croquis;
+    for (int i = 1; i <= 7; ++i) croquis.append({i == 2 ? QStringLiteral("N") : QStringLiteral("S"), 1, i});
+    ASSERT_FALSE(GuardaCroquis(datos, kPersona, 1, croquis));
+    const ReportDocument d = listado(QStringLiteral("rptLCNoBanco"), kPersona, 1);
+    ASSERT_EQ(d.pageCount(), 1);
+    const QStringList l = d.values(1, QStringLiteral("txtTexto"));
+    ASSERT_EQ(l.size(), 25);
+    const QString regla = QStringLiteral("-------") + QStringLiteral(" ------------------").repeated(5);
+    EXPECT_EQ(l[0], regla);
+    EXPECT_EQ(l[1], QStringLiteral("Croquis") + QStringLiteral("     IMPRESO  Nº PA").repeated(5));
+    EXPECT_EQ(l[2], regla);
+    EXPECT_EQ(l[3].count(QStringLiteral(" [")), 5);
+    EXPECT_TRUE(l[3].startsWith(QStringLiteral("        [S] "))) << l[3].toStdString();
+    EXPECT_TRUE(l[3].contains(QStringLiteral("[N] "))) << l[3].toStdString();
+    EXPECT_EQ(l[4].count(QStringLiteral(" [")), 2);
+    EXPECT_TRUE(l[4].endsWith(QStringLiteral("   7"))) << l[4].toStdString();
+    EXPECT_EQ(l.mid(5), blancos(20));
+    TextoPdf(d, QStringLiteral("rptLCPlanos"));
+}
+
+TEST_F(FormulariosListado, AnIndividuallyFiledApplicationPrintsTheEntityCodeWithFourFirst)
+{
+    documentos(kEmpresa, 1, 1);
+    const ReportDocument d = listado(QStringLiteral("rptLCNoBanco"), kEmpresa, 1);
+    EXPECT_EQ(d.value(1, QStringLiteral("txtentcodigo")), QStringLiteral("403010001"));
 }

@@ -15,6 +15,7 @@
 #include "printing/forms/rptdgrev.h"
 #include "printing/forms/rpterrores.h"
 #include "printing/forms/rptfor.h"
+#include "printing/forms/rptlistado.h"
 #include "printing/forms/rptpac.h"
 #include "printing/forms/rptpgr.h"
 #include "printing/forms/rptprimas.h"
@@ -41,6 +42,8 @@ const std::vector<std::pair<QString, CreadorFormulario>>& registro()
         {QStringLiteral("rptCom"), nuevo<rptCom>},
         {QStringLiteral("rptDOC"), nuevo<rptDOC>},
         {QStringLiteral("rptDOCRev"), nuevo<rptDOCRev>},
+        {QStringLiteral("rptLCBanco"), nuevo<rptLCBanco>},
+        {QStringLiteral("rptLCNoBanco"), nuevo<rptLCNoBanco>},
         {QStringLiteral("rptDERDE"), nuevo<rptDERDE>},
         {QStringLiteral("rptPAC"), nuevo<rptPAC>},
         {QStringLiteral("rptErrores"), nuevo<rptErrores>},
