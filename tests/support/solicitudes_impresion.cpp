@@ -265,7 +265,9 @@ bool OficinaImpresion::GuardaParcela(cClaseDatosADO& datos, Prompter& prompter, 
     d.parcela.secReg = QStringLiteral("S");
     d.parcela.linAyu = linAyu;
     d.parcela.tipCam = QStringLiteral("C");
-    d.parcela.medida1 = medida;
+    // "first|second" gives both rural-development codes.
+    d.parcela.medida1 = medida.section(QLatin1Char('|'), 0, 0);
+    d.parcela.medida2 = medida.section(QLatin1Char('|'), 1, 1);
     double total = 0;
     for (qsizetype i = 0; i < lineas.size(); ++i) {
         const LineaParcela& l = lineas[i];

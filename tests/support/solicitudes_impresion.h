@@ -60,7 +60,8 @@ public:
         double superficie = 0;
     };
     // A new parcel of the form with its lines, as the declaration window saves it (the enclosures saved first in
-    // the applicant's SIGPAC tab); codVar empty for a crop without varieties.
+    // the applicant's SIGPAC tab); codVar empty for a crop without varieties; medida the first rural-development
+    // code, or "first|second".
     bool guardaParcela(const QString& cifNif, int solicitud, int impreso, int numero, const QString& codPrd,
                        const QString& codVar, const QList<LineaParcela>& lineas, const QString& linAyu = QString(),
                        const QString& medida = QString(), const QList<Subrogada>& subrogadas = {});

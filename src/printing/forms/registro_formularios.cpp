@@ -6,13 +6,16 @@
 #include "printing/forms/rptayudas.h"
 #include "printing/forms/rptcascara.h"
 #include "printing/forms/rptcer.h"
+#include "printing/forms/rptcom.h"
 #include "printing/forms/rptcertiban.h"
 #include "printing/forms/rptcompromiso.h"
 #include "printing/forms/rptderechos.h"
 #include "printing/forms/rptdg.h"
+#include "printing/forms/rptdoc.h"
 #include "printing/forms/rptdgrev.h"
 #include "printing/forms/rpterrores.h"
 #include "printing/forms/rptfor.h"
+#include "printing/forms/rptlistado.h"
 #include "printing/forms/rptpac.h"
 #include "printing/forms/rptpgr.h"
 #include "printing/forms/rptprimas.h"
@@ -36,6 +39,11 @@ const std::vector<std::pair<QString, CreadorFormulario>>& registro()
         {QStringLiteral("rptDG"), nuevo<rptDG>},
         {QStringLiteral("rptDGRev"), nuevo<rptDGRev>},
         {QStringLiteral("rptDerechos"), nuevo<rptDerechos>},
+        {QStringLiteral("rptCom"), nuevo<rptCom>},
+        {QStringLiteral("rptDOC"), nuevo<rptDOC>},
+        {QStringLiteral("rptDOCRev"), nuevo<rptDOCRev>},
+        {QStringLiteral("rptLCBanco"), nuevo<rptLCBanco>},
+        {QStringLiteral("rptLCNoBanco"), nuevo<rptLCNoBanco>},
         {QStringLiteral("rptDERDE"), nuevo<rptDERDE>},
         {QStringLiteral("rptPAC"), nuevo<rptPAC>},
         {QStringLiteral("rptErrores"), nuevo<rptErrores>},
