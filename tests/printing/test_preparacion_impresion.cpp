@@ -306,10 +306,17 @@ TEST_F(PreparaImpresion, AnswersThatStopTheSaveLeaveEveryTableAsItWas)
     const QString cif = OficinaImpresion::kPersona;
     const int sol = nueva(cif, {"FDECPUNICO", "FDECSOLIC"});
     icr(cif, sol, {{"FICRCEINEM", true}, {"FICRCERSAT2", true}});
+    // Prepared once with the bank certificate handed in: its flag is set.
     Preparacion p = abre(cif, sol);
+    marca(p, 2);
+    prompter.answers = {Answer::No};
+    ASSERT_TRUE(guarda(p)) << textos();
+    p = abre(cif, sol);
+    marca(p, 2, false);
     const QStringList antes = estado(cif, sol);
+    prompter.log.clear();
 
-    // No to the reminder.
+    // No to the reminder: the certificate's flag is not cleared either.
     prompter.answers = {Answer::No};
     EXPECT_FALSE(guarda(p));
     EXPECT_EQ(prompter.log.last().text, Impresion::kRecuerdeMarcar);
