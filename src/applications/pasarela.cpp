@@ -21,6 +21,30 @@ namespace Solicitudes {
 
 namespace {
 
+// The application window's bar lent to the print preparation: its stages show on it, and it hides when the
+// preparation sets it to its end.
+class BarraPreparacion : public ProgressSink {
+public:
+    explicit BarraPreparacion(ProgressWindow& barra) : barra_(barra), sink_(barra.Muestra(QString(), QString(), false)) {}
+    void setRange(int minimo, int maximo) override
+    {
+        maximo_ = maximo;
+        sink_.setRange(minimo, maximo);
+    }
+    void setValue(int valor) override
+    {
+        sink_.setValue(valor);
+        if (valor >= maximo_) barra_.Oculta();
+    }
+    void setText(const QString& texto) override { sink_.setText(texto); }
+    bool cancelled() const override { return false; }
+
+private:
+    ProgressWindow& barra_;
+    ProgressSink& sink_;
+    int maximo_ = 0;
+};
+
 // The applicant's lock for the call: given back whenever the call leaves, errors included.
 class BloqueoPasarela {
 public:
@@ -111,7 +135,11 @@ QString IrAForm(cClaseDatosADO& datos, Prompter& prompter, const LlamadaIrAForm&
         if (r.error) return falla(r.error);
         if (bloqueada || !r.seguir) return {};
         for (const auto& [bandera, valor] : r.banderas) abre.propiedades.insert(bandera, valor);
+        std::unique_ptr<BarraPreparacion> barra;
+        if (llamada.barra) barra = std::make_unique<BarraPreparacion>(*llamada.barra);
+        abre.progreso = barra.get();
         (void)EntryPoints::call(Impresion::kFrmPrepImprimir, abre);
+        if (llamada.barra) llamada.barra->Oculta();
         return Impresion::kFrmPrepImprimir;
     }
 

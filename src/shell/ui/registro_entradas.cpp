@@ -13,6 +13,7 @@
 #include "livestock/ui/ventanas_ganaderia.h"
 #include "livestock/ui/entradas_ventanas_ganaderas.h"
 #include "printing/entradas_impresion.h"
+#include "printing/ui/frmPrepImprimir.h"
 #include "schemes/entradas_complementarias.h"
 #include "schemes/ui/entradas_ventanas_complementarias.h"
 #include "validation/entradas_validacion.h"
@@ -124,4 +125,6 @@ void RegistraEntradasPrograma()
     Complementarias::RegistraVentanas();
     // The incidence windows built so far.
     Incidencias::RegistraVentanas();
+    // The print preparation.
+    Impresion::RegistraVentanaPreparacion();
 }

@@ -28,7 +28,6 @@ protected:
 TEST_F(EntradasNoConstruidas, EachAnswersThatItIsNotAvailableAndChangesNothing)
 {
     const QList<std::pair<QString, QString>> casos = {
-        {Impresion::kFrmPrepImprimir, QStringLiteral("Preparar para imprimir")},
         {QStringLiteral("rptAyuFeader1"), QStringLiteral("Cuaderno de explotación 1")},
         {QStringLiteral("rptAyuFeader2"), QStringLiteral("Cuaderno de explotación 2")},
         {QStringLiteral("rptAyuFeader3"), QStringLiteral("Cuaderno de explotación 3")},
@@ -88,6 +87,8 @@ TEST_F(EntradasNoConstruidas, EachAnswersThatItIsNotAvailableAndChangesNothing)
                                      Complementarias::kFrmSubrogacionForestacion, Complementarias::kFrmAnexos,
                                      // The incidence windows built so far.
                                      Incidencias::kFrmDescripcionesIncidencias,
+                                     // The print preparation.
+                                     Impresion::kFrmPrepImprimir,
                                      // The validation runs the gateway's checks reach.
                                      Validacion::kResumenSup, Validacion::kResumenComun};
     nombres << construidas;
