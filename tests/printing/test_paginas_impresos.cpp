@@ -325,45 +325,7 @@ TEST_F(CuentaPaginas, PartnersAuthorisationOfEveryOrdinaryApplication)
     EXPECT_EQ(cuentaCampo(persona, 2, "FIMPNAUT"), 0);
 }
 
-// An allegation of an application closed with its parcel history, as the application window copies it.
-class CuentaAlegacion : public PaginasFixture {
-protected:
-    const QString cif = OficinaImpresion::kPersona;
-
-    Parcela guisantes(int numero, bool nueva = true)
-    {
-        Parcela p;
-        p.producto = QStringLiteral("020");
-        p.variedad = QStringLiteral("000");
-        p.numero = numero;
-        p.nueva = nueva;
-        p.impresoOriginal = 1;
-        p.parcelaOriginal = numero;
-        p.tipoCambio = QStringLiteral("C");
-        return p;
-    }
-    // The initial application with its parcels (each a list of enclosures of SIGPAC parcel 700), closed; then its
-    // allegation.
-    int alegacion(const QList<QPair<Parcela, QList<Linea>>>& parcelas)
-    {
-        const int inicial = nueva(cif, {"FDECPUNICO"});
-        for (const auto& [p, lineas] : parcelas) {
-            for (const Linea& l : lineas) recinto(cif, l.parcela, l.recinto);
-            parcela(cif, inicial, p, lineas);
-        }
-        historico(cif, inicial);
-        o.cierra(cif, inicial, 427, QStringLiteral("1450"));
-        const int sol = Solicitudes::CopiaSolicitud(datos, prompter, cif, inicial, true, OficinaImpresion::kHoy);
-        EXPECT_GT(sol, 0) << textos();
-        return sol;
-    }
-    static QList<Linea> lineas(int desde, int n)
-    {
-        QList<Linea> l;
-        for (int i = desde; i < desde + n; ++i) l << Linea{700, i};
-        return l;
-    }
-};
+class CuentaAlegacion : public AlegacionFixture {};
 
 TEST_F(CuentaAlegacion, SevenLinesOfAParcelWithAVarietyFillTwoSheetsOfEachSide)
 {
@@ -387,28 +349,7 @@ TEST_F(CuentaAlegacion, SevenLinesOfAParcelWithAVarietyFillTwoSheetsOfEachSide)
 
 TEST_F(CuentaAlegacion, AnOriginParcelSharedByTwoChangedParcelsPrintsItsVarietyTwice)
 {
-    Parcela olivar;
-    olivar.numero = 2;
-    // The diagnostics put a criterion on the first parcel: its copy and the parcel added for it differ there.
-    incidenciaParcela(cif, 1, 1, QStringLiteral("205"));
-    const int sol = alegacion({{guisantes(1), lineas(1, 2)}, {olivar, lineas(3, 1)}});
-    parcela(cif, sol, guisantes(1, false), lineas(1, 2));
-    Parcela olivarCambiado = olivar;
-    olivarCambiado.nueva = false;
-    olivarCambiado.impresoOriginal = 1;
-    olivarCambiado.parcelaOriginal = 2;
-    olivarCambiado.tipoCambio = QStringLiteral("C");
-    parcela(cif, sol, olivarCambiado, lineas(3, 1));
-    // A parcel added for the first one, saved twice: it changes that parcel too.
-    recinto(cif, 700, 4);
-    prompter.answers = {Answer::No};
-    ventanas.elegida = {1, 1};
-    Parcela anadida = guisantes(1503);
-    parcela(cif, sol, anadida, lineas(4, 1));
-    anadida.nueva = false;
-    anadida.parcelaOriginal = 1503;
-    parcela(cif, sol, anadida, lineas(4, 1));
-
+    const int sol = origenCompartido();
     ASSERT_TRUE(Funciones::LeerDatosSolicitud(datos, cif, sol));
     datos.ParamQuery(QStringLiteral("CIFNIF"), cif);
     datos.ParamQuery(QStringLiteral("Solicitud"), sol);

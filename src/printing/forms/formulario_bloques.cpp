@@ -32,8 +32,9 @@ Report::Line BloqueFormulario::formatDetail(const ReportRow&)
     return Line::Next;
 }
 
-FormularioBloques::FormularioBloques(const QString& nombre, cClaseDatosADO& datos, Partes partes)
-    : FormularioOficial(nombre, datos, Disposicion::Bloques, Orientation::Portrait, partes)
+FormularioBloques::FormularioBloques(const QString& nombre, cClaseDatosADO& datos, Partes partes,
+                                     Orientation orientacion)
+    : FormularioOficial(nombre, datos, Disposicion::Bloques, orientacion, partes)
 {
     detail.height = 0;
 }

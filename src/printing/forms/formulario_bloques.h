@@ -50,7 +50,8 @@ protected:
         BloqueFormulario::Relleno relleno;                  // fills it (the row may be none)
     };
 
-    FormularioBloques(const QString& nombre, cClaseDatosADO& datos, Partes partes = Partes());
+    FormularioBloques(const QString& nombre, cClaseDatosADO& datos, Partes partes = Partes(),
+                      Orientation orientacion = Orientation::Portrait);
 
     // Adds a kind, in the order of the sheet.
     void anadeTipo(TipoBloque tipo);

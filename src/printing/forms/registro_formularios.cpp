@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "printing/forms/rptalegacion.h"
 #include "printing/forms/rptanexo1.h"
 #include "printing/forms/rptayudas.h"
 #include "printing/forms/rptcascara.h"
@@ -66,6 +67,10 @@ const std::vector<std::pair<QString, CreadorFormulario>>& registro()
         {QStringLiteral("rptICR"), nuevo<rptICR>},
         {QStringLiteral("rptAUT"), nuevo<rptAUT>},
         {QStringLiteral("rptRAS"), nuevo<rptRAS>},
+        {QStringLiteral("rptMODPAC"), nuevo<rptMODPAC>},
+        {QStringLiteral("rptModCAS"), nuevo<rptModCAS>},
+        {QStringLiteral("rptAlegaGeneral"), nuevo<rptAlegaGeneral>},
+        {QStringLiteral("rptAlegaDOC"), nuevo<rptAlegaDOC>},
     };
     return formularios;
 }

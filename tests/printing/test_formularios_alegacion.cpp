@@ -1,0 +1,314 @@
+#include <gtest/gtest.h>
+
+#include "applications/controles_cabecera.h"
+#include "paginas_fixture.h"
+#include "printing/forms/registro_formularios.h"
+#include "printing/forms/rptalegacion.h"
+#include "schemes/documentos_alegacion.h"
+#include "schemes/respuestas_incidencias.h"
+#include "shell/text/spanish_text.h"
+#include "support/report_pdf.h"
+
+using namespace Impresion;
+
+namespace {
+
+// How many items of that kind a control of that name placed on the page.
+int elementosAlegacion(const ReportDocument& doc, int pagina, const char* nombre, PageItem::Kind tipo)
+{
+    int n = 0;
+    for (const PageItem& i : doc.pages[size_t(pagina - 1)].items)
+        n += i.name == QLatin1String(nombre) && i.kind == tipo;
+    return n;
+}
+
+QStringList llenosAlegacion(QStringList v)
+{
+    v.removeAll(QString());
+    return v;
+}
+
+// The allegation forms over an allegation of the office's applicant: its initial application's parcels on SIGPAC
+// parcel 700, closed with their history, then changed, added to and counted as the print preparation counts them.
+class FormulariosAlegacion : public AlegacionFixture {
+protected:
+    // A crop without varieties.
+    static Parcela olivar(int numero, bool nueva = true)
+    {
+        Parcela p;
+        p.numero = numero;
+        p.nueva = nueva;
+        p.impresoOriginal = 1;
+        p.parcelaOriginal = numero;
+        p.tipoCambio = QStringLiteral("C");
+        return p;
+    }
+    // The parcel of the initial application changed in the allegation, with the same lines.
+    void cambia(int sol, Parcela p, const QList<Linea>& l)
+    {
+        p.nueva = false;
+        parcela(cif, sol, p, l);
+    }
+    // A parcel new in the allegation: the user says it is new, so it stands for no parcel of the initial one.
+    void anade(int sol, Parcela p, const QList<Linea>& l)
+    {
+        for (const Linea& x : l) recinto(cif, x.parcela, x.recinto);
+        prompter.answers = {Answer::Yes};
+        p.numero = 0;
+        parcela(cif, sol, p, l);
+    }
+    // Counted, closed with control code 427 and printed as a final run.
+    ReportDocument imprime(int sol, const char* informe, const char* campo, int paginas)
+    {
+        cuenta(cif, sol);
+        EXPECT_EQ(pagina(campo), paginas);
+        o.paginas(cif, sol, {{QLatin1String(campo), pagina(campo)}});
+        o.cierra(cif, sol, 427, QStringLiteral("1450"));
+        return FormularioImpreso(datos, QLatin1String(informe), cif, sol, false);
+    }
+};
+
+TEST_F(FormulariosAlegacion, TwoChangedParcelsAndANewOneFillOnePage)
+{
+    const int sol = alegacion({{olivar(1), lineas(1, 1)}, {olivar(2), lineas(2, 1)}});
+    cambia(sol, olivar(1), lineas(1, 1));
+    cambia(sol, olivar(2), lineas(2, 1));
+    anade(sol, olivar(0), lineas(3, 1));
+    const ReportDocument doc = imprime(sol, "rptMODPAC", "FIMPNMOD1", 1);
+    ASSERT_EQ(doc.pageCount(), 1);
+    EXPECT_EQ(doc.orientation, Orientation::Landscape);
+    const QString n;
+    // Two initial lines, four blank ones.
+    EXPECT_EQ(doc.values(1, QStringLiteral("txtNumPA")), (QStringList{"1", "2", n, n, n, n}));
+    EXPECT_EQ(doc.values(1, QStringLiteral("txtRecint")).mid(0, 6), (QStringList{"1", "2", n, n, n, n}));
+    // The final heading once, three final lines and three blank ones; the new parcel stands for no parcel.
+    EXPECT_EQ(doc.values(1, QStringLiteral("lblSituacionFinal")).size(), 1);
+    // The final lines in the order of their origin: the new parcel first.
+    EXPECT_EQ(doc.values(1, QStringLiteral("txtRecint")).mid(6), (QStringList{"3", "1", "2", n, n, n}));
+    EXPECT_EQ(doc.values(1, QStringLiteral("txtNumPARORI")), (QStringList{n, "1", "2", n, n, n}));
+    EXPECT_EQ(doc.values(1, QStringLiteral("txtTipCam")), (QStringList{"C", "C", "C", n, n, n}));
+    // Crops without varieties: no variety code, no variety line.
+    EXPECT_EQ(llenosAlegacion(doc.values(1, QStringLiteral("txtCodVar"))), QStringList());
+    EXPECT_EQ(doc.value(1, QStringLiteral("txtNumImp")), QStringLiteral("1"));
+    EXPECT_EQ(doc.value(1, QStringLiteral("txtTotImp")), QStringLiteral("1"));
+    // The control-code box is filled, the code with five digits.
+    EXPECT_TRUE(doc.value(1, QStringLiteral("txtDecDC")).startsWith(QStringLiteral("00427/")));
+    // The emblem in the foot.
+    EXPECT_EQ(elementosAlegacion(doc, 1, "imgEmblema", PageItem::Kind::Image), 1);
+    const QString texto = TextoPdf(doc, QStringLiteral("rptMODPAC"));
+    EXPECT_TRUE(texto.contains(QStringLiteral("SITUACIÓN FINAL DE LAS PARCELAS AGRÍCOLAS"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Se podrá marcar más de un tipo de cambio.")));
+}
+
+TEST_F(FormulariosAlegacion, AVarietyLineFollowsItsParcelWithoutARuleBetween)
+{
+    const int sol = alegacion({{guisantes(1), lineas(1, 2)}});
+    cambia(sol, guisantes(1), lineas(1, 2));
+    const ReportDocument doc = imprime(sol, "rptMODPAC", "FIMPNMOD1", 1);
+    ASSERT_EQ(doc.pageCount(), 1);
+    const QStringList cultivos = doc.values(1, QStringLiteral("txtCultivo"));
+    ASSERT_EQ(cultivos.size(), 12);
+    const QString n;
+    const QString variedad = cultivos[1];
+    EXPECT_FALSE(variedad.isEmpty());
+    // Data line, variety line, the second enclosure; on both sides.
+    EXPECT_EQ(cultivos.mid(2, 4), (QStringList{n, n, n, n}));
+    EXPECT_EQ(cultivos.mid(6, 2), (QStringList{cultivos[0], variedad}));
+    EXPECT_EQ(doc.values(1, QStringLiteral("txtRecint")).mid(0, 3), (QStringList{"1", n, "2"}));
+    EXPECT_EQ(doc.values(1, QStringLiteral("txtCodVar")).mid(0, 2), (QStringList{"000", n}));
+    // Twelve lines, and no rule under each side's data line.
+    EXPECT_EQ(elementosAlegacion(doc, 1, "linlinea", PageItem::Kind::Line), 10);
+}
+
+TEST_F(FormulariosAlegacion, AParcelOnTheSixthLineKeepsItsRuleAndItsVarietyOpensTheNextPage)
+{
+    const int sol = alegacion({{olivar(1), lineas(1, 5)}, {guisantes(2), lineas(6, 1)}});
+    cambia(sol, olivar(1), lineas(1, 5));
+    cambia(sol, guisantes(2), lineas(6, 1));
+    const ReportDocument doc = imprime(sol, "rptMODPAC", "FIMPNMOD1", 2);
+    ASSERT_EQ(doc.pageCount(), 2);
+    const QString n;
+    for (int p = 1; p <= 2; ++p) {
+        SCOPED_TRACE(p);
+        EXPECT_EQ(elementosAlegacion(doc, p, "linlinea", PageItem::Kind::Line), 12);
+        EXPECT_EQ(doc.value(p, QStringLiteral("txtNumImp")), QString::number(p));
+        EXPECT_EQ(doc.value(p, QStringLiteral("txtTotImp")), QStringLiteral("2"));
+        EXPECT_EQ(doc.values(p, QStringLiteral("lblSituacionFinal")).size(), 1);
+    }
+    EXPECT_EQ(doc.values(1, QStringLiteral("txtRecint")).mid(0, 6), (QStringList{"1", "2", "3", "4", "5", "6"}));
+    const QStringList cultivos2 = doc.values(2, QStringLiteral("txtCultivo"));
+    EXPECT_FALSE(cultivos2[0].isEmpty());
+    EXPECT_EQ(doc.values(2, QStringLiteral("txtRecint")).mid(0, 6), (QStringList{n, n, n, n, n, n}));
+    EXPECT_EQ(cultivos2[6], cultivos2[0]);
+}
+
+TEST_F(FormulariosAlegacion, PastureColumnsOfProducts59And60)
+{
+    Parcela pasto = olivar(2);
+    pasto.producto = QStringLiteral("059");
+    pasto.variedad = QStringLiteral("000");
+    const int sol = alegacion({{olivar(1), lineas(1, 1)}, {pasto, {Linea{700, 9, 2, 2}}}});
+    cambia(sol, olivar(1), lineas(1, 1));
+    // The pasture enclosure now of CAP 80 and revision coefficient 50, as the applicant window saves it.
+    Solicitantes::Recinto r;
+    r.provincia = QStringLiteral("03");
+    r.municipio = QStringLiteral("005");
+    r.poligono = 1;
+    r.parcela = 700;
+    r.recinto = 9;
+    r.superficie = 2;
+    r.cap = 80;
+    r.coeficienteRevision = 50;
+    r.codigoUso = QStringLiteral("PS");
+    ASSERT_TRUE(Solicitantes::GuardarRecinto(datos, prompter, cif, r, nullptr).guardado) << textos();
+    cambia(sol, pasto, {Linea{700, 9, 2, 2}});
+    const ReportDocument doc = imprime(sol, "rptMODPAC", "FIMPNMOD1", 1);
+    ASSERT_EQ(doc.pageCount(), 1);
+    const QString n;
+    // Final side: olive, pasture, its variety line.
+    const auto finales = [&](const char* c) { return doc.values(1, QLatin1String(c)).mid(6, 3); };
+    EXPECT_EQ(finales("txtCapSigPac"), (QStringList{n, "80", n}));
+    EXPECT_EQ(finales("txtCauEva"), (QStringList{n, "50", n}));
+    EXPECT_EQ(finales("txtCapCal"), (QStringList{n, "40", n}));
+    EXPECT_EQ(finales("txtSupSem"), (QStringList{"1,00", "2,00", n}));
+    Error e;
+    const RowList sup = datos.LeerLista(QStringLiteral("SELECT FPACSUPSOL FROM D00PAC WHERE FPACCIFNIF = ? AND "
+                                                       "FPACCODSOL = ? AND FPACRECINT = 9"),
+                                        {cif, sol}, e);
+    ASSERT_EQ(sup.rowCount(), 1);
+    EXPECT_EQ(finales("txtSupSol"),
+              (QStringList{"1,00", SpanishText::formatValue(sup.value(0, 0), QStringLiteral("####0.00")), n}));
+    // Initial side: the history's values, the same rule.
+    EXPECT_EQ(doc.values(1, QStringLiteral("txtCapSigPac")).mid(0, 2)[0], n);
+    EXPECT_EQ(doc.values(1, QStringLiteral("txtSupSol"))[0], QStringLiteral("1,00"));
+    TextoPdf(doc, QStringLiteral("rptMODPAC_pastos"));
+}
+
+TEST_F(FormulariosAlegacion, AnOriginSharedByTwoChangedParcelsPrintsTheStoredPages)
+{
+    const int sol = origenCompartido();
+    const ReportDocument doc = imprime(sol, "rptMODPAC", "FIMPNMOD1", 2);
+    EXPECT_EQ(doc.pageCount(), 2);
+    EXPECT_EQ(doc.value(2, QStringLiteral("txtTotImp")), QStringLiteral("2"));
+}
+
+TEST_F(FormulariosAlegacion, NutFormWithoutProducerOrganisationLeavesItsBoxEmpty)
+{
+    Parcela almendro = olivar(1);
+    almendro.impreso = 3;
+    almendro.impresoOriginal = 3;
+    almendro.producto = QStringLiteral("104");
+    almendro.lineas = QStringLiteral("U");
+    const int sol = alegacion({{almendro, lineas(1, 1)}});
+    cambia(sol, almendro, lineas(1, 1));
+    const ReportDocument doc = imprime(sol, "rptModCAS", "FIMPNMCAS", 1);
+    ASSERT_EQ(doc.pageCount(), 1);
+    const QString n;
+    EXPECT_EQ(doc.values(1, QStringLiteral("txtNumPA")), (QStringList{"1", n, n, n, n, n}));
+    EXPECT_EQ(doc.values(1, QStringLiteral("txtNumPARORI")), (QStringList{"1", n, n, n, n, n}));
+    EXPECT_EQ(doc.values(1, QStringLiteral("txtCodPrd")).mid(0, 1), QStringList{"104"});
+    EXPECT_EQ(doc.value(1, QStringLiteral("txtRazSocFC")), n);
+    EXPECT_EQ(doc.value(1, QStringLiteral("txtDniRazSocFC")), n);
+    EXPECT_EQ(elementosAlegacion(doc, 1, "imgEmblema", PageItem::Kind::Image), 1);
+    EXPECT_TRUE(doc.value(1, QStringLiteral("txtDecDC")).startsWith(QStringLiteral("00427/")));
+    // Nothing of the area form.
+    EXPECT_EQ(pagina("FIMPNMOD1"), 0);
+    const QString texto = TextoPdf(doc, QStringLiteral("rptModCAS"));
+    EXPECT_TRUE(texto.contains(QStringLiteral("RAZÓN SOCIAL DE LA ORGANIZACIÓN DE PRODUCTORES")))
+        << texto.toStdString();
+}
+
+// The general form: five answers to the agency's incidences, the first with a document and a proposed value; the
+// regimes and the allegation text saved as the application window saves them.
+TEST_F(FormulariosAlegacion, GeneralFormFourAnswersASheetAndItsHeadOnEvery)
+{
+    incidencias(cif, 5);
+    const int sol = alegacion({{olivar(1), lineas(1, 1)}});
+    Error e;
+    QList<QVariantList> respuestas = Complementarias::LeeRespuestas(datos, cif, sol, e);
+    ASSERT_FALSE(e);
+    ASSERT_EQ(respuestas.size(), 5);
+    respuestas[0][Complementarias::kResDocumento] = 1;
+    respuestas[0][Complementarias::kResPropuesta] = QStringLiteral("150");
+    ASSERT_FALSE(Complementarias::GuardaRespuesta(datos, cif, sol, respuestas[0]));
+    Solicitudes::CabeceraSolicitud c;
+    ASSERT_FALSE(Solicitudes::CargaDatosSolicitudes(datos, cif, sol, true, c));
+    c.ayudasDirectas = true;
+    c.motivo = QStringLiteral("Cambio de cultivo en la parcela 1.");
+    c.otrosCambiados = true;
+    ASSERT_TRUE(Solicitudes::GuardarSolicitud(datos, prompter, c, OficinaImpresion::kHoy)) << textos();
+    const ReportDocument doc = imprime(sol, "rptAlegaGeneral", "FIMPNMGEN", 2);
+    ASSERT_EQ(doc.pageCount(), 2);
+    const QString n;
+    const QStringList pagina1 = doc.values(1, QStringLiteral("txtIncidencia"));
+    const QStringList pagina2 = doc.values(2, QStringLiteral("txtIncidencia"));
+    EXPECT_EQ(pagina1.size(), 4);
+    EXPECT_EQ(llenosAlegacion(pagina1).size(), 4);
+    EXPECT_EQ(pagina2.size(), 4);
+    EXPECT_EQ(llenosAlegacion(pagina2).size(), 1);
+    EXPECT_EQ(pagina2.mid(1), (QStringList{n, n, n}));
+    EXPECT_EQ(doc.values(1, QStringLiteral("txtDocumento")), (QStringList{"S", "N", "N", "N"}));
+    EXPECT_EQ(doc.values(2, QStringLiteral("txtDocumento")), (QStringList{"N", n, n, n}));
+    EXPECT_EQ(doc.value(1, QStringLiteral("txtValorPropuesto")), QStringLiteral("150"));
+    for (int p = 1; p <= 2; ++p) {
+        SCOPED_TRACE(p);
+        EXPECT_EQ(llenosAlegacion(doc.values(p, QStringLiteral("txtAceptado"))), QStringList());
+        EXPECT_EQ(doc.value(p, QStringLiteral("txtDE2AYUDIR")), QStringLiteral("X"));
+        EXPECT_EQ(doc.value(p, QStringLiteral("txtDE2AYUMED")), n);
+        EXPECT_EQ(doc.value(p, QStringLiteral("txtDE2OBSMOD")), c.motivo);
+        // No page numbers.
+        EXPECT_TRUE(doc.values(p, QStringLiteral("txtNumImp")).isEmpty());
+        EXPECT_EQ(doc.value(p, QStringLiteral("lblAnoFecha2")), QString::number(OficinaImpresion::kHoy.year()));
+    }
+    const QString texto = TextoPdf(doc, QStringLiteral("rptAlegaGeneral"));
+    EXPECT_TRUE(texto.contains(QStringLiteral("ESPACIO RESERVADO PARA LA DELEGACIÓN PROVINCIAL:")))
+        << texto.toStdString();
+}
+
+TEST_F(FormulariosAlegacion, GeneralFormWithoutRegimesTextOrAnswers)
+{
+    const int sol = alegacion({{olivar(1), lineas(1, 1)}});
+    const ReportDocument doc = imprime(sol, "rptAlegaGeneral", "FIMPNMGEN", 1);
+    ASSERT_EQ(doc.pageCount(), 1);
+    const QString n;
+    EXPECT_EQ(doc.values(1, QStringLiteral("txtIncidencia")), (QStringList{n, n, n, n}));
+    EXPECT_EQ(doc.value(1, QStringLiteral("txtDE2AYUDIR")), n);
+    EXPECT_EQ(doc.value(1, QStringLiteral("txtDE2AYUMED")), n);
+    EXPECT_EQ(doc.value(1, QStringLiteral("txtDE2OBSMOD")), n);
+    EXPECT_EQ(doc.value(1, QStringLiteral("txtSolNombre")), QStringLiteral("PÉREZ GIL ANA"));
+}
+
+TEST_F(FormulariosAlegacion, DocumentsFormBoxesBesideTheirDocuments)
+{
+    const int sol = alegacion({{olivar(1), lineas(1, 1)}});
+    cuenta(cif, sol);
+    EXPECT_EQ(pagina("FIMPNMDOC"), 1);
+    const ReportDocument vacio = FormularioImpreso(datos, QStringLiteral("rptAlegaDOC"), cif, sol, true);
+    ASSERT_EQ(vacio.pageCount(), 1);
+    const QStringList& marcas = Complementarias::MarcasAlegacion();
+    ASSERT_EQ(marcas.size(), 41);
+    for (const QString& m : marcas) {
+        ASSERT_EQ(vacio.values(1, QStringLiteral("txt") + m).size(), 1) << m.toStdString();
+        EXPECT_EQ(vacio.value(1, QStringLiteral("txt") + m), QString()) << m.toStdString();
+    }
+    EXPECT_EQ(elementosAlegacion(vacio, 1, "imgEmblema", PageItem::Kind::Image), 1);
+    EXPECT_EQ(vacio.value(1, QStringLiteral("txtDecPieMun")), QStringLiteral("VILLANUEVA DE ALTAVERA"));
+
+    // The professional-farmer document marked, and another one in the free text, as the documents window saves them.
+    Complementarias::FilaSolicitud fila;
+    ASSERT_FALSE(Complementarias::LeeDocumentosAlegacion(datos, cif, sol, fila));
+    fila.valores.insert(QStringLiteral("FALDOCGAN2"), 1);
+    fila.valores.insert(QStringLiteral("FALDOCOTRO"), QStringLiteral("Plano de la parcela"));
+    ASSERT_TRUE(Complementarias::GuardaDocumentosAlegacion(datos, prompter, cif, sol, fila).guardado) << textos();
+    const ReportDocument doc = FormularioImpreso(datos, QStringLiteral("rptAlegaDOC"), cif, sol, true);
+    for (const QString& m : marcas)
+        EXPECT_EQ(doc.value(1, QStringLiteral("txt") + m),
+                  m == QLatin1String("FALDOCGAN2") ? QStringLiteral("X") : QString())
+            << m.toStdString();
+    EXPECT_EQ(doc.value(1, QStringLiteral("txtDocOtros")), QStringLiteral("Plano de la parcela"));
+    const QString texto = TextoPdf(doc, QStringLiteral("rptAlegaDOC"));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Documentación justificativa de ser Profesional de la agricultura")))
+        << texto.toStdString();
+}
+
+}  // namespace
