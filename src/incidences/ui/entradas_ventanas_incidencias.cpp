@@ -4,6 +4,7 @@
 
 #include "incidences/entradas_incidencias.h"
 #include "incidences/listados_incidencias.h"
+#include "incidences/ui/frmConsultaCriterios.h"
 #include "incidences/ui/frmConsultaIncidencias.h"
 #include "incidences/ui/frmDescripcionesIncidencias.h"
 #include "incidences/ui/frmEstadoFichas.h"
@@ -29,6 +30,17 @@ void RegistraVentanas()
         v.oDatos = &c.datos;
         v.prompter = &c.prompter;
         v.informes = c.informes ? c.informes : &vistaPrevia;
+        v.exec();
+        return true;
+    });
+    EntryPoints::add(kFrmConsultaCriterios, EntryPoints::caption(kFrmConsultaCriterios), [](EntryCall& c) {
+        frmConsultaCriterios v(c.datos, &c.prompter, qobject_cast<QWidget*>(c.ventana));
+        const QVariantMap& p = c.propiedades;
+        v.LetCifNif = p.value(QStringLiteral("LetCifNif")).toString();
+        v.LetNombreSolicitante = p.value(QStringLiteral("LetNombreSolicitante")).toString();
+        v.LetSolicitud = p.value(QStringLiteral("LetSolicitud")).toString();
+        v.LetImpreso = p.value(QStringLiteral("LetImpreso")).toInt();
+        v.letParcela = p.value(QStringLiteral("letParcela")).toInt();
         v.exec();
         return true;
     });
