@@ -65,6 +65,21 @@ int CodigoEstadoFicha(const QString& nombre)
     return -1;
 }
 
+QString BusquedaEstadoFichas(int estado)
+{
+    return QStringLiteral("SELECT D00FIC.FFICCIFNIF AS [CIF/NIF], D00FIC.FFICNUMERO AS Ficha FROM D00FIC WHERE "
+                          "D00FIC.FFICESTADO=") +
+           QString::number(estado);
+}
+
+bool BloqueadoPorUsuario(cClaseDatosADO& datos, const QString& cifNif)
+{
+    if (datos.Usuario().isEmpty()) return false;
+    Error e;
+    const RowList filas = datos.LeerLista(QStringLiteral("SELECT Bloqueo FROM D00SOL WHERE FSOLCIFNIF = ?"), {cifNif}, e);
+    return !e && !filas.isEmpty() && filas.value(0, 0).toString() == datos.Usuario();
+}
+
 }  // namespace Incidencias
 
 // ---- incidences grouped per applicant

@@ -22,6 +22,11 @@ std::unique_ptr<Report> creaListadoIncidencias(cClaseDatosADO& datos, ListadoInc
 QStringList EstadosConsultaFichas();
 // The state code of one of those names (0, 2 or 3); -1 for another text.
 int CodigoEstadoFicha(const QString& nombre);
+// The search's rows over the sheets in that state (a code of the list above).
+QString BusquedaEstadoFichas(int estado);
+
+// Whether the data object's user holds the applicant's lock now (read errors count as not held).
+bool BloqueadoPorUsuario(cClaseDatosADO& datos, const QString& cifNif);
 
 }  // namespace Incidencias
 

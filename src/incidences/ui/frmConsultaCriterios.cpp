@@ -17,6 +17,7 @@
 #include <iterator>
 
 #include "incidences/entradas_incidencias.h"
+#include "incidences/listados_incidencias.h"
 #include "incidences/lista_diagnostico.h"
 #include "incidences/validaciones.h"
 #include "shell/db/cclasedatosado.h"
@@ -72,13 +73,6 @@ const char* const kColumnasCriterios[][2] = {
     {"NU_CVD_6", "CODIGO_3"},
 };
 static_assert(std::size(kColumnasCriterios) == kNumColumnasDiagnostico - kPrimeraColumnaCriterios);
-
-QString codigoDelUsuarioBloqueo(cClaseDatosADO& datos, const QString& cifNif)
-{
-    Error e;
-    const RowList filas = datos.LeerLista(QStringLiteral("SELECT Bloqueo FROM D00SOL WHERE FSOLCIFNIF = ?"), {cifNif}, e);
-    return e || filas.isEmpty() ? QString() : filas.value(0, 0).toString();
-}
 
 }  // namespace
 
@@ -229,7 +223,7 @@ void frmConsultaCriterios::Activa()
                             QStringLiteral(" Solicitud: ") + LetSolicitud);
     if (!comprobadoAntes_) {
         comprobadoAntes_ = true;
-        yaEraDelUsuario_ = !datos_.Usuario().isEmpty() && codigoDelUsuarioBloqueo(datos_, LetCifNif) == datos_.Usuario();
+        yaEraDelUsuario_ = BloqueadoPorUsuario(datos_, LetCifNif);
     }
     if (!Funciones::BloquearSolicitante(datos_, *prompter_, LetCifNif, false)) return;
     bloqueado_ = true;

@@ -123,9 +123,7 @@ void frmEstadoFichas::buscar()
     // The state's code comes from the program's own list, never from typed text.
     const int estado = Incidencias::CodigoEstadoFicha(cboEstado->currentText());
     if (estado < 0) return;
-    busca(QStringLiteral("SELECT D00FIC.FFICCIFNIF AS [CIF/NIF], D00FIC.FFICNUMERO AS Ficha FROM D00FIC WHERE "
-                         "D00FIC.FFICESTADO=") +
-          QString::number(estado));
+    busca(Incidencias::BusquedaEstadoFichas(estado));
     Funciones::MuestraMensajeBarraEstado(stbEstadoFichas, QString());
     if (!Funciones::HayResultadoBusqueda()) return;
     const QString cif = Funciones::oResultadoBusqueda().value(QStringLiteral("CIF/NIF")).toString();
