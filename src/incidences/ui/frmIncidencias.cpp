@@ -30,7 +30,10 @@
 #include "incidences/borrar_ficha.h"
 #include "incidences/composicion.h"
 #include "incidences/edicion_lineas.h"
+#include "incidences/entradas_incidencias.h"
+#include "incidences/listados_incidencias.h"
 #include "incidences/ui/frmDescripcionesIncidencias.h"
+#include "shell/session/entry_points.h"
 #include "incidences/ui/rejilla_lineas_ficha.h"
 #include "incidences/validaciones.h"
 #include "shell/db/bd_auxiliares.h"
@@ -1028,9 +1031,12 @@ void frmIncidencias::Herramienta(const QString& id)
         EstadoBotones(kModoNormal);
     } else if (Funciones::EsNavegacion(id)) {
         Navegar(id, cifNifFila());
-    } else if (id == QLatin1String("ID_ImprimirBorrador") || id == QLatin1String("ID_ImprimirDefinitivo") ||
-               id == QLatin1String("ID_ConsultasdeIncidencias") || id == QLatin1String("ID_Fichasporestado")) {
-        // The print run and the listings are not part of this version yet.
+    } else if (id == QLatin1String("ID_ConsultasdeIncidencias") || id == QLatin1String("ID_Fichasporestado")) {
+        EntryCall c(datos_, *prompter_);
+        c.ventana = this;
+        EntryPoints::call(id == QLatin1String("ID_Fichasporestado") ? kVentanaEstadoFichas : kFrmConsultaIncidencias, c);
+    } else if (id == QLatin1String("ID_ImprimirBorrador") || id == QLatin1String("ID_ImprimirDefinitivo")) {
+        // The print run is not part of this version yet.
         Funciones::NoDisponible(*prompter_, herramientas_.value(id)->text().remove(QLatin1Char('&')).trimmed());
     }
 }

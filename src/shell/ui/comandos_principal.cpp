@@ -5,6 +5,7 @@
 
 #include "applicants/ui/frmSolicitantes.h"
 #include "admin/ficheros_maestros.h"
+#include "admin/listados_oficina.h"
 #include "admin/ui/frmConversion.h"
 #include "admin/ui/frmCopiaSeguridad.h"
 #include "admin/ui/frmImportes.h"
@@ -343,10 +344,24 @@ QHash<QString, ComandoPrincipal>& comandosPrincipal()
 QHash<QString, InformePrincipal>& informesPrincipal()
 {
     static QHash<QString, InformePrincipal> tabla{
-        {QStringLiteral("rptPendientes"), nullptr},
-        {QStringLiteral("rptCultivosMunicipio"), nullptr},
-        {QStringLiteral("rptResumenImportesOficina"), nullptr},
-        {QStringLiteral("rptSolicitudes5ha"), nullptr},
+        {QStringLiteral("rptPendientes"),
+         [](frmPrincipal& w, const QString& tipo) -> std::unique_ptr<Report> {
+             auto r = std::make_unique<rptPendientes>(*w.contexto().datos);
+             r->LetTipo = tipo;
+             return r;
+         }},
+        {QStringLiteral("rptCultivosMunicipio"),
+         [](frmPrincipal& w, const QString&) -> std::unique_ptr<Report> {
+             return std::make_unique<rptCultivosMunicipio>(*w.contexto().datos);
+         }},
+        {QStringLiteral("rptResumenImportesOficina"),
+         [](frmPrincipal& w, const QString&) -> std::unique_ptr<Report> {
+             return std::make_unique<rptResumenImportesOficina>(*w.contexto().datos);
+         }},
+        {QStringLiteral("rptSolicitudes5ha"),
+         [](frmPrincipal& w, const QString&) -> std::unique_ptr<Report> {
+             return std::make_unique<rptSolicitudes5ha>(*w.contexto().datos);
+         }},
     };
     return tabla;
 }

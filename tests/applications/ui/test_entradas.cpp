@@ -3,6 +3,7 @@
 #include "applications/entradas_solicitudes.h"
 #include "declaration/entradas_declaracion.h"
 #include "incidences/entradas_incidencias.h"
+#include "incidences/listados_incidencias.h"
 #include "livestock/entradas_ganaderia.h"
 #include "printing/entradas_impresion.h"
 #include "schemes/entradas_complementarias.h"
@@ -40,8 +41,6 @@ TEST_F(EntradasNoConstruidas, EachAnswersThatItIsNotAvailableAndChangesNothing)
         {QStringLiteral("rptAyuFeader7"), QStringLiteral("Cuaderno de explotación 7")},
         {QStringLiteral("rptAyuFeader8"), QStringLiteral("Cuaderno de explotación 8")},
         {QStringLiteral("rptAyuFeader9"), QStringLiteral("Cuaderno de explotación 9")},
-        {Incidencias::kFrmConsultaCriterios, QStringLiteral("Consulta código de error")},
-        {Incidencias::kFrmConsultaIncidencias, QStringLiteral("Consulta de Incidencias")},
     };
     const QStringList antes = DbSnapshot::everything(t.db());
     QStringList nombres;
@@ -87,6 +86,8 @@ TEST_F(EntradasNoConstruidas, EachAnswersThatItIsNotAvailableAndChangesNothing)
                                      Complementarias::kFrmSubrogacionForestacion, Complementarias::kFrmAnexos,
                                      // The incidence windows built so far.
                                      Incidencias::kFrmDescripcionesIncidencias,
+                                     Incidencias::kFrmConsultaCriterios, Incidencias::kFrmConsultaIncidencias,
+                                     Incidencias::kVentanaEstadoFichas,
                                      // The print preparation.
                                      Impresion::kFrmPrepImprimir,
                                      // The validation runs the gateway's checks reach.

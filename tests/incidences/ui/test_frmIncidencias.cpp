@@ -757,6 +757,11 @@ TEST_F(VentanaFichas, NotesDescriptionSigpacAndFind)
     w->Herramienta(QStringLiteral("ID_Descripciondeincidencias"));
     EXPECT_EQ(modales.abiertas.last(), QStringLiteral("frmDescripcionesIncidencias"));
     EXPECT_EQ(modales.incidencia, 0);
+    // The two listings open their windows.
+    w->Herramienta(QStringLiteral("ID_ConsultasdeIncidencias"));
+    EXPECT_EQ(modales.abiertas.last(), QStringLiteral("frmConsultaIncidencias"));
+    w->Herramienta(QStringLiteral("ID_Fichasporestado"));
+    EXPECT_EQ(modales.abiertas.last(), QStringLiteral("frmEstadoFichas"));
     // No SIGPAC path: said so, nothing kept.
     const QString ruta = Sesion.sRutaSigpac;
     Sesion.sRutaSigpac.clear();

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QDialog>
+#include <QHash>
+#include <functional>
+#include <memory>
+
+#include "shell/db/funciones_consultas.h"
+
+class DataGrid;
+class Prompter;
+class QAction;
+class QComboBox;
+class QLabel;
+class QRadioButton;
+class QToolBar;
+class cClaseDatosADO;
+
+// "Consulta código de error": the agency's incidences of the applicant being declared, general or by enclosure,
+// filtered by kind and validation. Read-only; the applicant is locked while it is open.
+class frmConsultaCriterios : public QDialog {
+    Q_OBJECT
+public:
+    frmConsultaCriterios(cClaseDatosADO& datos, Prompter* prompter = nullptr, QWidget* parent = nullptr);
+    ~frmConsultaCriterios() override;
+
+    QString LetCifNif;
+    QString LetNombreSolicitante;
+    QString LetSolicitud;
+    int LetImpreso = 0;  // kept, not used
+    int letParcela = 0;  // kept, not used
+
+    QAction* herramienta(const QString& id) const { return herramientas_.value(id); }
+    void Herramienta(const QString& id);
+    // What every activation does: header, lock, filters back to "Todas", both lists loaded.
+    void Activa();
+    void CargaRecintos();
+    void CargaDiagnostico();
+
+    // The description dialog of an incidence code (an entry point): replaced by tests.
+    std::function<void(qint64 incidencia)> abreDescripcion;
+
+    QLabel* lblSolicitante = nullptr;
+    QRadioButton* optGenerales = nullptr;
+    QRadioButton* optRecintos = nullptr;
+    QRadioButton* optTodas = nullptr;
+    QRadioButton* optTratadas = nullptr;
+    QRadioButton* optNoTratadas = nullptr;
+    QRadioButton* optEfectoPago = nullptr;
+    QRadioButton* optSinEfectoPago = nullptr;
+    QComboBox* cboNumVal = nullptr;
+    DataGrid* jgrRecintos = nullptr;
+    DataGrid* jgrDiagnosticoRecintos = nullptr;
+    QToolBar* tlbLinAyu = nullptr;
+
+protected:
+    bool event(QEvent* e) override;
+    void done(int r) override;
+
+private:
+    void reacciona();
+    void negritas();
+
+    cClaseDatosADO& datos_;
+    std::unique_ptr<Prompter> propio_;
+    Prompter* prompter_ = nullptr;
+    QHash<QString, QAction*> herramientas_;
+    Funciones::RowArray recintos_;
+    bool reacciones_ = false;
+    bool bloqueado_ = false;        // the window took the applicant's lock
+    bool yaEraDelUsuario_ = false;  // the user held it before the window opened
+    bool comprobadoAntes_ = false;
+};

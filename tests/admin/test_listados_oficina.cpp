@@ -1,0 +1,257 @@
+// The office listings over a small office: the page dump of each, its groups and totals.
+#include <QDir>
+#include <QVariantMap>
+#include <gtest/gtest.h>
+
+#include "admin/listados_oficina.h"
+#include "admin_fixture.h"
+#include "shell/report/report_export.h"
+#include "shell/report/report_render.h"
+
+namespace {
+
+class ListadosOficina : public Oficina {
+protected:
+    void SetUp() override
+    {
+        Oficina::SetUp();
+        for (const char* tabla : {"M00MUN", "M00PRV", "M00PRD", "M00BAN"})
+            t.exec(QStringLiteral("DELETE FROM ") + QLatin1String(tabla));
+    }
+
+    void fila(const QString& tabla, QVariantMap valores)
+    {
+        if (t.db().columns(tabla).contains(QStringLiteral("Id")))
+            valores.insert(QStringLiteral("Id"), ++id_);
+        t.exec(QStringLiteral("INSERT INTO ") + tabla + QLatin1Char('(') + valores.keys().join(QLatin1Char(',')) +
+                   QStringLiteral(") VALUES (") + QStringList(valores.size(), QStringLiteral("?")).join(QLatin1Char(',')) +
+                   QLatin1Char(')'),
+               valores.values());
+    }
+    void solicitante(const char* cif, const char* apellido1, const char* nombre)
+    {
+        fila(QStringLiteral("D00SOL"), {{"FSOLCIFNIF", cif}, {"FSOLAPELL1", QString::fromUtf8(apellido1)},
+                                        {"FSOLAPELL2", ""}, {"FSOLNOMBRE", QString::fromUtf8(nombre)},
+                                        {"FSOLCODENT", "E1"}});
+    }
+    // An application's header rows in the state and remittance given.
+    void solicitud(const char* cif, int sol, int estado, int remesa, int modifi = 0, double superficie = 1,
+                   double ganado = 0)
+    {
+        fila(QStringLiteral("D00DEC"), {{"FDECCIFNIF", cif}, {"FDECCODSOL", sol}, {"FDECSOLPAC", 1}, {"FDECSOLAMB", 0}});
+        fila(QStringLiteral("D00DE1"), {{"FDE1CIFNIF", cif}, {"FDE1CODSOL", sol}, {"FDE1SUPERFI", superficie},
+                                        {"FDE1GANADE", ganado}, {"FDE1CONIC", 0}, {"FDE1MODIFI", modifi}});
+        fila(QStringLiteral("D00DE2"), {{"FDE2CIFNIF", cif}, {"FDE2CODSOL", sol}, {"FDE2ESTPAC", estado},
+                                        {"FDE2REMPAC", remesa}, {"FDE2FECMOD", "2013-04-05 15:07:00"}});
+    }
+    void linea(const char* cif, int sol, int pa, double ha, const char* prv = "03", const char* mun = "101",
+               const char* cultivo = "001")
+    {
+        fila(QStringLiteral("D00PAG"), {{"FPAGCIFNIF", cif}, {"FPAGCODSOL", sol}, {"FPAGNUMIMP", 1}, {"FPAGNUMPA", pa},
+                                        {"FPAGCODPRD", cultivo}});
+        fila(QStringLiteral("D00PAC"), {{"FPACCIFNIF", cif}, {"FPACCODSOL", sol}, {"FPACNUMIMP", 1}, {"FPACNUMPA", pa},
+                                        {"FPACCODPRV", prv}, {"FPACCODMUN", mun}, {"FPACSUPSEM", ha}});
+    }
+    void remesa(int codigo, bool especial)
+    {
+        fila(QStringLiteral("D00REM"), {{"FREMCODIGO", codigo}, {"FREMESPECI", especial ? 1 : 0}});
+    }
+
+    QStringList lineas(Report& r)
+    {
+        const ReportDocument doc = r.run();
+        if (!qEnvironmentVariableIsEmpty("SURCANO_PDF_LISTADOS")) {
+            EXPECT_FALSE(ReportRender::writePdf(doc, QDir(qEnvironmentVariable("SURCANO_PDF_LISTADOS"))
+                                                          .filePath(r.name() + QStringLiteral(".pdf"))));
+        }
+        QStringList out;
+        for (const QString& l : ReportExport::delimitedText(doc).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+            if (!l.contains(QStringLiteral("Página:"))) out << l;
+        // The product's title line leads; the rest is the listing's own.
+        if (!out.isEmpty()) out.removeFirst();
+        return out;
+    }
+    static void iguales(const QStringList& actual, const QStringList& esperado)
+    {
+        EXPECT_EQ(actual.join(QLatin1Char('\n')).toStdString(), esperado.join(QLatin1Char('\n')).toStdString());
+    }
+
+    qint64 id_ = 800000000;
+};
+
+}  // namespace
+
+TEST_F(ListadosOficina, ApplicationsOfAtMostFiveHectaresOfTheLatestRemittance)
+{
+    solicitante("11111111H", "ALBA", "ANA");
+    solicitante("22222222J", "BRAVO", "LUIS");
+    solicitante("33333333P", "CANO", "EVA");
+    // Lines whose sum of REAL areas lands a remainder above 5.
+    solicitud("11111111H", 1, 3, 7);
+    linea("11111111H", 1, 1, 0.03);
+    linea("11111111H", 1, 2, 4.07);
+    linea("11111111H", 1, 3, 0.90);
+    solicitud("11111111H", 2, 4, 7);
+    linea("11111111H", 2, 1, 5.00);
+    solicitud("11111111H", 3, 3, 3);  // an earlier remittance, smaller
+    linea("11111111H", 3, 1, 1.00);
+    solicitud("22222222J", 1, 3, 5);
+    linea("22222222J", 1, 1, 5.01);
+    solicitud("33333333P", 1, 2, 6);  // left the remitted states
+    linea("33333333P", 1, 1, 2.00);
+
+    rptSolicitudes5ha r(*datos);
+    iguales(lineas(r), {QStringLiteral("Listado de solicitudes con superficie declarada igual o inferior a 5 ha"),
+                        QStringLiteral("Listado Alfabético"),
+                        QStringLiteral("CIF/NIF|Apellidos y Nombre / Razón social|Superficie declarada (ha)"),
+                        QStringLiteral("11111111H|ALBA  ANA|5,00"), QStringLiteral("11111111H|ALBA  ANA|5,00")});
+    EXPECT_TRUE(prompter.errors.isEmpty());
+}
+
+TEST_F(ListadosOficina, CropsPerMunicipalityWithProvinceTotals)
+{
+    fila(QStringLiteral("M00PRV"), {{"FPRVCODPRV", "03"}, {"FPRVNOMBRE", "ALTAMIRA"}});
+    fila(QStringLiteral("M00PRV"), {{"FPRVCODPRV", "09"}, {"FPRVNOMBRE", "BREÑA"}});
+    fila(QStringLiteral("M00MUN"), {{"FMUNCODPRV", "03"}, {"FMUNCODMUN", "001"}, {"FMUNCATAST", "101"},
+                                    {"FMUNNOMBRE", "ARENAL"}});
+    fila(QStringLiteral("M00MUN"), {{"FMUNCODPRV", "03"}, {"FMUNCODMUN", "002"}, {"FMUNCATAST", "102"},
+                                    {"FMUNNOMBRE", "CASTRO"}});
+    fila(QStringLiteral("M00MUN"), {{"FMUNCODPRV", "09"}, {"FMUNCODMUN", "001"}, {"FMUNCATAST", "201"},
+                                    {"FMUNNOMBRE", "VALDEMORA"}});
+    fila(QStringLiteral("M00PRD"), {{"FPRDCODIGO", "001"}, {"FPRDNOMBRE", "TRIGO BLANDO"}});
+    fila(QStringLiteral("M00PRD"), {{"FPRDCODIGO", "002"}, {"FPRDNOMBRE", "CEBADA"}});
+    solicitante("11111111H", "ALBA", "ANA");
+    solicitante("22222222J", "BRAVO", "LUIS");
+    solicitud("11111111H", 1, 3, 1);
+    linea("11111111H", 1, 1, 9.99, "03", "101", "001");  // replaced by the latest application
+    solicitud("11111111H", 2, 3, 2);
+    linea("11111111H", 2, 1, 1.25, "03", "101", "001");
+    linea("11111111H", 2, 2, 2.50, "03", "102", "002");
+    linea("11111111H", 2, 3, 0.75, "03", "101", "001");
+    solicitud("22222222J", 1, 2, 0);
+    linea("22222222J", 1, 1, 3.00, "09", "201", "002");
+
+    rptCultivosMunicipio r(*datos);
+    iguales(lineas(r), {QStringLiteral("Utilidades"), QStringLiteral("Listado de cultivos por municipio"),
+                        QStringLiteral("Provincia:|ALTAMIRA"), QStringLiteral("Municipio|Cultivo|Superficie"),
+                        QStringLiteral("03101 ARENAL|001 TRIGO BLANDO|2,00"),
+                        QStringLiteral("03102 CASTRO|002 CEBADA|2,50"), QStringLiteral("Total:|ALTAMIRA|4,50"),
+                        QStringLiteral("Provincia:|BREÑA"), QStringLiteral("Municipio|Cultivo|Superficie"),
+                        QStringLiteral("09201 VALDEMORA|002 CEBADA|3,00"), QStringLiteral("Total:|BREÑA|3,00")});
+}
+
+TEST_F(ListadosOficina, AmountsPerBranchCountEachApplicantOnceAndTotalEachBankApart)
+{
+    fila(QStringLiteral("M00BAN"), {{"FBANCODIGO", "0030"}, {"FBANNOMBRE", "BANCO UNO"}});
+    fila(QStringLiteral("M00BAN"), {{"FBANCODIGO", "2100"}, {"FBANNOMBRE", ""}});
+    const struct {
+        const char* cif;
+        const char* banco;
+        const char* sucursal;
+    } cuentas[] = {{"11111111H", "0030", "0001"}, {"22222222J", "0030", ""}, {"33333333P", "2100", "0100"}};
+    for (const auto& c : cuentas) {
+        solicitante(c.cif, "X", "Y");
+        fila(QStringLiteral("D00BSO"), {{"FBSOCIFNIF", c.cif}, {"FBSOCODBAN", c.banco}, {"FBSOCODSUC", c.sucursal}});
+    }
+    auto importes = [&](const char* cif, int sol, double base) {
+        fila(QStringLiteral("D00DE3"), {{"FDE3CIFNIF", cif}, {"FDE3CODSOL", sol}, {"FDE3IMPORT", base * 6},
+                                        {"FDE3IMPSUP", base}, {"FDE3IMPVCN", base / 2}, {"FDE3IMPOYC", base / 2},
+                                        {"FDE3IMPIC", base}, {"FDE3IMPTAM", base}, {"FDE3IMPRPU", base}});
+    };
+    // Two applications of one applicant: only the latest with area counts, once; a third without area or
+    // livestock is passed over.
+    solicitud("11111111H", 1, 3, 1);
+    importes("11111111H", 1, 1000);
+    solicitud("11111111H", 2, 3, 2);
+    importes("11111111H", 2, 10);
+    solicitud("11111111H", 3, 0, 0, 0, 0, 0);
+    importes("11111111H", 3, 5000);
+    solicitud("22222222J", 1, 3, 1, 0, 0, 4);
+    importes("22222222J", 1, 1234.5);
+    solicitud("33333333P", 1, 2, 0);
+    importes("33333333P", 1, 2);
+
+    rptResumenImportesOficina r(*datos);
+    iguales(lineas(r),
+            {QStringLiteral("Resumen de Importes Estimados por Oficina"), QStringLiteral("Entidad:|0030|BANCO UNO"),
+             QStringLiteral("Sucursal|Solicitantes|Importe sup. PAC|Importe gan. PAC|Importe IC|Importe Agroamb.|"
+                            "Importe RPU|Importe total"),
+             QStringLiteral("Euros|Euros|Euros|Euros|Euros|Euros"),
+             QStringLiteral("Ninguna|1|1.234,50|1.234,50|1.234,50|1.234,50|1.234,50|7.407,00"),
+             QStringLiteral("0001|1|10,00|10,00|10,00|10,00|10,00|60,00"),
+             QStringLiteral("Total entidad:|2|1.244,50|1.244,50|1.244,50|1.244,50|1.244,50|7.467,00"),
+             QStringLiteral("Entidad:|2100|Ninguna"),
+             QStringLiteral("Sucursal|Solicitantes|Importe sup. PAC|Importe gan. PAC|Importe IC|Importe Agroamb.|"
+                            "Importe RPU|Importe total"),
+             QStringLiteral("Euros|Euros|Euros|Euros|Euros|Euros"),
+             QStringLiteral("0100|1|2,00|2,00|2,00|2,00|2,00|12,00"),
+             QStringLiteral("Total entidad:|1|2,00|2,00|2,00|2,00|2,00|12,00")});
+}
+
+TEST_F(ListadosOficina, PendingApplicationsOfEachKindGroupedPerApplicant)
+{
+    solicitante("11111111H", "ALBA", "ANA");
+    solicitante("22222222J", "BRAVO", "LUIS");
+    solicitante("33333333P", "CANO", "EVA");
+    solicitante("44444444A", "DÍAZ", "PIO");
+    remesa(10, true);
+    remesa(11, false);
+    // Kind 1: closed applications that are not modifications.
+    solicitud("11111111H", 1, 2, 0);
+    solicitud("11111111H", 2, 2, 0);
+    solicitud("22222222J", 1, 2, 0, 1);  // only a closed modification
+    // Kinds 2 and 3: sent incomplete in the special remittance.
+    solicitud("22222222J", 2, 3, 10);
+    solicitud("33333333P", 1, 4, 10);
+    solicitud("33333333P", 2, 3, 11);  // later normal remittance
+    solicitud("44444444A", 1, 3, 10, 1);  // a modification: neither
+
+    const struct {
+        const char* tipo;
+        QStringList lineas;
+    } casos[] = {
+        {"1",
+         {QStringLiteral("Fichero de Solicitantes"),
+          QStringLiteral("Listado de solicitudes pendientes de remesar por solicitante"),
+          QStringLiteral("Solicitante:|11111111H|ALBA  ANA"),
+          QStringLiteral("Solicitud|PAC|AMB|Superficie|Ganadería|IC|Fecha cierre"),
+          QStringLiteral("1|X||X|||4/5/2013 3:07 PM"), QStringLiteral("2|X||X|||4/5/2013 3:07 PM"),
+          QStringLiteral("Solicitudes pendientes:|2")}},
+        {"2",
+         {QStringLiteral("Fichero de Solicitantes"), QStringLiteral("Listado de solicitudes remesadas incompletas"),
+          QStringLiteral("Solicitante:|22222222J|BRAVO  LUIS"),
+          QStringLiteral("Solicitud|PAC|AMB|Superficie|Ganadería|IC|Fecha cierre"),
+          QStringLiteral("2|X||X|||4/5/2013 3:07 PM"), QStringLiteral("Solicitudes pendientes:|1"),
+          QStringLiteral("Solicitante:|33333333P|CANO  EVA"),
+          QStringLiteral("Solicitud|PAC|AMB|Superficie|Ganadería|IC|Fecha cierre"),
+          QStringLiteral("1|X||X|||4/5/2013 3:07 PM"), QStringLiteral("Solicitudes pendientes:|1")}},
+        {"3",
+         {QStringLiteral("Fichero de Solicitantes"),
+          QStringLiteral("Listado de solicitudes incompletas pendientes de remesa complementaria"),
+          QStringLiteral("Solicitante:|22222222J|BRAVO  LUIS"),
+          QStringLiteral("Solicitud|PAC|AMB|Superficie|Ganadería|IC|Fecha cierre"),
+          QStringLiteral("2|X||X|||4/5/2013 3:07 PM"), QStringLiteral("Solicitudes pendientes:|1")}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tipo);
+        rptPendientes r(*datos);
+        r.LetTipo = QLatin1String(c.tipo);
+        iguales(lineas(r), c.lineas);
+    }
+    EXPECT_TRUE(prompter.errors.isEmpty());
+}
+
+TEST(ListadosOficinaFecha, ClosingDatePrintsMonthDayYearAndTwelveHourClock)
+{
+    const struct {
+        QVariant fecha;
+        const char* texto;
+    } casos[] = {
+        {QStringLiteral("2013-04-05 15:07:00"), "4/5/2013 3:07 PM"},
+        {QStringLiteral("2013-12-31 00:30:00"), "12/31/2013 12:30 AM"},
+        {QStringLiteral("2013-01-02 12:00:00"), "1/2/2013 12:00 PM"},
+        {QVariant(), ""},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(rptPendientes::FechaCierre(c.fecha).toStdString(), c.texto) << c.texto;
+}
