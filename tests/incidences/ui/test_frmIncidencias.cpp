@@ -16,6 +16,7 @@
 #include "applicants/lista_solicitantes.h"
 #include "declaration/ui/sigpac_fixture.h"
 #include "incidences/fichas_fixture.h"
+#include "incidences/ui/entradas_ventanas_incidencias.h"
 #include "incidences/ui/frmDescripcionesIncidencias.h"
 #include "incidences/ui/frmIncidencias.h"
 #include "shell/db/busqueda.h"
@@ -758,6 +759,7 @@ TEST_F(VentanaFichas, NotesDescriptionSigpacAndFind)
     EXPECT_EQ(modales.abiertas.last(), QStringLiteral("frmDescripcionesIncidencias"));
     EXPECT_EQ(modales.incidencia, 0);
     // The two listings open their windows.
+    RegistraVentanas();
     w->Herramienta(QStringLiteral("ID_ConsultasdeIncidencias"));
     EXPECT_EQ(modales.abiertas.last(), QStringLiteral("frmConsultaIncidencias"));
     w->Herramienta(QStringLiteral("ID_Fichasporestado"));
