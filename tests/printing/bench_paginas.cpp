@@ -192,48 +192,6 @@ struct Sentencia {
     QVariantList valores;
 };
 
-// The values of the statement's parameters, read from its expanded text against its own.
-QVariantList valoresLigados(const QString& sql, const QString& expandida)
-{
-    QVariantList valores;
-    qsizetype j = 0;
-    for (qsizetype i = 0; i < sql.size(); ++i) {
-        if (sql[i] != QLatin1Char('?')) {
-            ++j;
-            continue;
-        }
-        if (expandida[j] == QLatin1Char('\'')) {
-            QString texto;
-            for (++j; j < expandida.size(); ++j) {
-                if (expandida[j] == QLatin1Char('\'')) {
-                    if (j + 1 < expandida.size() && expandida[j + 1] == QLatin1Char('\'')) {
-                        texto += QLatin1Char('\'');
-                        ++j;
-                        continue;
-                    }
-                    ++j;
-                    break;
-                }
-                texto += expandida[j];
-            }
-            valores << texto;
-        } else {
-            qsizetype fin = j;
-            while (fin < expandida.size() && (expandida[fin].isLetterOrNumber() || expandida[fin] == QLatin1Char('.') ||
-                                              expandida[fin] == QLatin1Char('-') || expandida[fin] == QLatin1Char('+')))
-                ++fin;
-            const QString n = expandida.mid(j, fin - j);
-            if (n == QLatin1String("NULL"))
-                valores << QVariant();
-            else if (n.contains(QLatin1Char('.')) || n.contains(QLatin1Char('e')))
-                valores << n.toDouble();
-            else
-                valores << n.toLongLong();
-            j = fin;
-        }
-    }
-    return valores;
-}
 
 struct Traza {
     bool graba = false;
@@ -251,7 +209,7 @@ int trazaSentencia(unsigned, void* contexto, void* p, void* x)
         auto* st = static_cast<sqlite3_stmt*>(p);
         const QString sql = QString::fromUtf8(sqlite3_sql(st));
         char* expandida = sqlite3_expanded_sql(st);
-        t->sentencias.append({sql, valoresLigados(sql, QString::fromUtf8(expandida))});
+        t->sentencias.append({sql, Bench::ValoresLigados(sql, QString::fromUtf8(expandida))});
         sqlite3_free(expandida);
     }
     return 0;

@@ -139,50 +139,10 @@ TrazaPrep trazaPrep;
 
 QVariantList valoresPrep(sqlite3_stmt* st)
 {
-    QVariantList v;
-    // The bound values as SQLite holds them: read through a copy of the expanded text is lossy; the program binds
-    // texts, integers, doubles and nulls, all four told apart here by the expanded text's quoting.
-    const QString sql = QString::fromUtf8(sqlite3_sql(st));
     char* e = sqlite3_expanded_sql(st);
     const QString expandida = QString::fromUtf8(e);
     sqlite3_free(e);
-    qsizetype j = 0;
-    for (qsizetype i = 0; i < sql.size(); ++i) {
-        if (sql[i] != QLatin1Char('?')) {
-            ++j;
-            continue;
-        }
-        if (expandida[j] == QLatin1Char('\'')) {
-            QString texto;
-            for (++j; j < expandida.size(); ++j) {
-                if (expandida[j] == QLatin1Char('\'')) {
-                    if (j + 1 < expandida.size() && expandida[j + 1] == QLatin1Char('\'')) {
-                        texto += QLatin1Char('\'');
-                        ++j;
-                        continue;
-                    }
-                    ++j;
-                    break;
-                }
-                texto += expandida[j];
-            }
-            v << texto;
-        } else {
-            qsizetype fin = j;
-            while (fin < expandida.size() && (expandida[fin].isLetterOrNumber() || expandida[fin] == QLatin1Char('.') ||
-                                              expandida[fin] == QLatin1Char('-') || expandida[fin] == QLatin1Char('+')))
-                ++fin;
-            const QString n = expandida.mid(j, fin - j);
-            if (n == QLatin1String("NULL"))
-                v << QVariant();
-            else if (n.contains(QLatin1Char('.')) || n.contains(QLatin1Char('e')))
-                v << n.toDouble();
-            else
-                v << n.toLongLong();
-            j = fin;
-        }
-    }
-    return v;
+    return Bench::ValoresLigados(QString::fromUtf8(sqlite3_sql(st)), expandida);
 }
 
 int trazaPrepSentencia(unsigned tipo, void*, void* p, void* x)

@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -87,6 +88,50 @@ inline QStringList SalidaAyudante(const QString& programa, const QStringList& ar
     const QStringList out = QString::fromLatin1(p.readAllStandardOutput()).simplified().split(QLatin1Char(' '));
     if (out.size() != palabras) falla(QStringLiteral("unexpected output from ") + programa);
     return out;
+}
+
+// The values bound to a statement's parameters, read from SQLite's expanded text against the statement's own: the
+// program binds texts, integers, doubles and nulls, told apart by the expanded text's quoting.
+inline QVariantList ValoresLigados(const QString& sql, const QString& expandida)
+{
+    QVariantList valores;
+    qsizetype j = 0;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        if (sql[i] != QLatin1Char('?')) {
+            ++j;
+            continue;
+        }
+        if (expandida[j] == QLatin1Char('\'')) {
+            QString texto;
+            for (++j; j < expandida.size(); ++j) {
+                if (expandida[j] == QLatin1Char('\'')) {
+                    if (j + 1 < expandida.size() && expandida[j + 1] == QLatin1Char('\'')) {
+                        texto += QLatin1Char('\'');
+                        ++j;
+                        continue;
+                    }
+                    ++j;
+                    break;
+                }
+                texto += expandida[j];
+            }
+            valores << texto;
+        } else {
+            qsizetype fin = j;
+            while (fin < expandida.size() && (expandida[fin].isLetterOrNumber() || expandida[fin] == QLatin1Char('.') ||
+                                              expandida[fin] == QLatin1Char('-') || expandida[fin] == QLatin1Char('+')))
+                ++fin;
+            const QString n = expandida.mid(j, fin - j);
+            if (n == QLatin1String("NULL"))
+                valores << QVariant();
+            else if (n.contains(QLatin1Char('.')) || n.contains(QLatin1Char('e')))
+                valores << n.toDouble();
+            else
+                valores << n.toLongLong();
+            j = fin;
+        }
+    }
+    return valores;
 }
 
 }  // namespace Bench
