@@ -169,6 +169,20 @@ double baseImportacionMs(const QString& database, int solicitudes)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
+// Pre-loads and imports the office's file as closed applications into a fresh copy of its database, timed.
+template <typename Oficina>
+double importaCerradas(Oficina& oficina, cClaseDatosADO& datos, Bench::SilentPrompter& prompter, NullProgress& barra,
+                       bool& ok)
+{
+    conecta(datos, oficina.copia(QStringLiteral("importa.db3")), oficina.dir.path(), prompter);
+    QElapsedTimer timer;
+    timer.start();
+    const std::optional<Importar::PrecargaRemesa> p = Importar::PreCargarRemesa(datos, prompter, &barra, oficina.fichero);
+    ok = p && Importar::ImportarRemesaSolicitudes(datos, prompter, barra, oficina.fichero, p->candidatos, p->tamano,
+                                                  Importar::EstadoImportadas::Cerradas);
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
 double porSolicitudA500 = 0;  // ms per application of the 500 case
 double totalA500 = 0;
 
@@ -181,15 +195,9 @@ void BM_ImportarRemesa(benchmark::State& state)
     double runMs = 0, baseMs = 0;
     int importadas = 0;
     for (auto _ : state) {
-        const QString base = oficina.copia(QStringLiteral("importa.db3"));
         cClaseDatosADO datos;
-        conecta(datos, base, oficina.dir.path(), prompter);
-        QElapsedTimer timer;
-        timer.start();
-        const std::optional<Importar::PrecargaRemesa> p = Importar::PreCargarRemesa(datos, prompter, &barra, oficina.fichero);
-        const bool ok = p && Importar::ImportarRemesaSolicitudes(datos, prompter, barra, oficina.fichero, p->candidatos,
-                                                                 p->tamano, Importar::EstadoImportadas::Cerradas);
-        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        bool ok = false;
+        const double ms = importaCerradas(oficina, datos, prompter, barra, ok);
         state.SetIterationTime(ms / 1000);
         runMs += ms;
         Error e;
@@ -477,15 +485,9 @@ void BM_ImportarTodoElFormato(benchmark::State& state)
     double runMs = 0, baseMs = 0;
     int importadas = 0;
     for (auto _ : state) {
-        const QString base = oficina.copia(QStringLiteral("importa.db3"));
         cClaseDatosADO datos;
-        conecta(datos, base, oficina.dir.path(), prompter);
-        QElapsedTimer timer;
-        timer.start();
-        const std::optional<Importar::PrecargaRemesa> p = Importar::PreCargarRemesa(datos, prompter, &barra, oficina.fichero);
-        const bool ok = p && Importar::ImportarRemesaSolicitudes(datos, prompter, barra, oficina.fichero, p->candidatos,
-                                                                 p->tamano, Importar::EstadoImportadas::Cerradas);
-        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        bool ok = false;
+        const double ms = importaCerradas(oficina, datos, prompter, barra, ok);
         state.SetIterationTime(ms / 1000);
         runMs += ms;
         Error e;
