@@ -20,6 +20,7 @@
 #include "incidences/listados_incidencias.h"
 #include "incidences/lista_diagnostico.h"
 #include "incidences/validaciones.h"
+#include "incidences/ui/opciones_diagnostico.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/session/entry_points.h"
 #include "shell/session/funciones_sesion.h"
@@ -242,12 +243,7 @@ void frmConsultaCriterios::Activa()
 
 void frmConsultaCriterios::negritas()
 {
-    for (QRadioButton* o : {optRecintos, optGenerales, optTodas, optTratadas, optNoTratadas, optEfectoPago,
-                            optSinEfectoPago}) {
-        QFont f = o->font();
-        f.setBold(o->isChecked());
-        o->setFont(f);
-    }
+    ResaltaElegidas({optRecintos, optGenerales, optTodas, optTratadas, optNoTratadas, optEfectoPago, optSinEfectoPago});
 }
 
 void frmConsultaCriterios::reacciona()

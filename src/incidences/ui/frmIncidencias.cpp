@@ -36,6 +36,7 @@
 #include "shell/session/entry_points.h"
 #include "incidences/ui/rejilla_lineas_ficha.h"
 #include "incidences/validaciones.h"
+#include "incidences/ui/opciones_diagnostico.h"
 #include "shell/db/bd_auxiliares.h"
 #include "shell/db/busqueda.h"
 #include "shell/db/cclasedatosado.h"
@@ -700,12 +701,7 @@ bool frmIncidencias::CargaVariedades(const QString& producto)
 
 void frmIncidencias::negritas()
 {
-    for (QRadioButton* o : {optRecintos, optGenerales, optTodas, optTratadas, optNoTratadas, optEfectoPago,
-                            optSinEfectoPago}) {
-        QFont f = o->font();
-        f.setBold(o->isChecked());
-        o->setFont(f);
-    }
+    ResaltaElegidas({optRecintos, optGenerales, optTodas, optTratadas, optNoTratadas, optEfectoPago, optSinEfectoPago});
 }
 
 void frmIncidencias::reacciona()
