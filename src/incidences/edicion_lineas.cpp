@@ -233,6 +233,32 @@ QChar TeclaPropuesta(QChar tecla)
     return tecla.toUpper();
 }
 
+AccionTecla TeclaAbajoPropuesta(int tecla, bool editable, bool editando)
+{
+    if (editable && tecla == Qt::Key_Escape) return AccionTecla::Tomada;
+    if (editable && (tecla == Qt::Key_Return || tecla == Qt::Key_Enter)) return AccionTecla::Coma;
+    if (!editando && tecla == Qt::Key_Delete) return AccionTecla::Tomada;
+    return AccionTecla::Rejilla;
+}
+
+CambioFilaActual DecideCambioFilaActual(bool cambios, bool descartar, bool nuevo, int propuestas)
+{
+    CambioFilaActual r;
+    if (!cambios) {
+        r.cargaPropuestas = true;
+        return r;
+    }
+    if (!descartar) {
+        r.vuelve = true;
+        return r;
+    }
+    r.limpia = true;
+    r.cargaPropuestas = true;
+    if (nuevo) r.quitaActual = propuestas <= 1;
+    else r.vuelve = true;
+    return r;
+}
+
 Error CompruebaGanaderia(cClaseDatosADO& datos, Prompter& prompter, const QString& clave, const QVariant& valor,
                          bool& aceptado)
 {
