@@ -169,8 +169,8 @@ TEST_F(EdicionLineasTest, EditStartsKeysAndTheRegistrationDate)
     PonValorLinea(S, f, QStringLiteral("CodPrd"), QStringLiteral("001"));
     EXPECT_TRUE(EmpiezaEdicionPropuesta(S, f, QStringLiteral("Variedad"), mensaje));
     QString teclas;
-    for (QChar c : {QLatin1Char('.'), QLatin1Char('\r'), QLatin1Char('s')}) teclas += TeclaPropuesta(c);
-    EXPECT_EQ(teclas, QStringLiteral(",,S"));
+    for (QChar c : QStringLiteral(".\rsñµ")) teclas += TeclaPropuesta(c);
+    EXPECT_EQ(teclas, QStringLiteral(",,SÑµ"));
     EXPECT_TRUE(FechaRegistroValida(QString()));
     EXPECT_TRUE(FechaRegistroValida(QStringLiteral("15/03/2013")));
     EXPECT_FALSE(FechaRegistroValida(QStringLiteral("31/02/2013")));
