@@ -11,7 +11,6 @@
 #include <QVBoxLayout>
 
 #include "remittance/lista_remesar.h"
-#include "shell/text/help_texts.h"
 #include "shell/ui/formularios.h"
 #include "shell/ui/navegacion_filas.h"
 #include "shell/session/sesion.h"
@@ -70,7 +69,6 @@ void frmRemesarIncidencias::creaCuerpo(QWidget* cuerpo, QVBoxLayout* v)
     v->addLayout(fila);
 
     creaGrid(cuerpo, v, columnasRemesarFichas());
-    jgrRemesar->view()->setToolTip(HelpTexts::text(5105));
     creaDestino(cuerpo, v);
 
     connect(cbPrv, &QComboBox::activated, this, [this] { CargaFichas(); });

@@ -19,7 +19,6 @@
 #include "shell/session/sesion.h"
 #include "shell/session/settings.h"
 #include "shell/text/funciones_valores.h"
-#include "shell/text/help_texts.h"
 #include "shell/text/interaction.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/formularios.h"
@@ -129,7 +128,6 @@ void frmRemesarPAC::creaCuerpo(QWidget* cuerpo, QVBoxLayout* v)
     v->addLayout(fila);
 
     creaGrid(cuerpo, v, columnasRemesar());
-    jgrRemesar->view()->setToolTip(HelpTexts::text(5105));
 
     creaDestino(cuerpo, v);
 

@@ -26,6 +26,7 @@
 #include "remittance/ui/reloj_remesa.h"
 #include "shell/session/funciones_globales.h"
 #include "shell/session/funciones_sesion.h"
+#include "shell/text/help_texts.h"
 #include "shell/text/interaction.h"
 #include "shell/ui/campo_ruta.h"
 #include "shell/ui/edit_fields.h"
@@ -135,6 +136,7 @@ void VentanaRemesa::creaGrid(QWidget* padre, QVBoxLayout* capas, const QList<Gri
     jgrRemesar->setPrompter(prompter_);
     jgrRemesar->setMaxGroups(4, QStringLiteral("Sólo se permite agrupar por cuatro campos diferentes"));
     jgrRemesar->view()->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    jgrRemesar->view()->setToolTip(HelpTexts::text(5105));
     jgrRemesar->view()->installEventFilter(this);
     jgrRemesar->view()->viewport()->installEventFilter(this);
     capas->addWidget(jgrRemesar, 1);
