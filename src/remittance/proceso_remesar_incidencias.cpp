@@ -52,6 +52,15 @@ bool bloqueFicha(Remesar::ServiciosRemesa& s, Remesar::MarcoRemesa& m, const Fic
         if (e) s.prompter.reportError(e.at(kModuloFichas, QStringLiteral("ExportarIncidencias")));
         return incidencia(QStringLiteral("Error al crear el fichero de remesa"));
     }
+    // Saved again since the list was read (another workstation's save opens it again): not what was printed.
+    const RowList estado = s.datos.LeerLista(
+        QStringLiteral("SELECT FFICESTADO FROM D00FIC WHERE FFICCIFNIF = ? AND FFICNUMERO = ?"), {ficha.cifNif, ficha.numero}, e);
+    if (e) {
+        s.prompter.reportError(e.at(kModuloFichas, QStringLiteral("ExportarIncidencias")));
+        return incidencia(QStringLiteral("Error al crear el fichero de remesa"));
+    }
+    if (!estado.isEmpty() && Funciones::NuloACeroDoble(estado.value(0, 0)) < 2)
+        return incidencia(QStringLiteral("Ficha %1 no remesada porque no está impresa definitivamente").arg(ficha.numero));
     if (!ExportarIncidencias(s.datos, s.prompter, ficha.cifNif, ficha.numero, ruta))
         return incidencia(QStringLiteral("Error al crear el fichero de remesa"));
     codigo = CalculaDCIncidencias(ficha.cifNif, m.carpetaTrabajo(), m.nombreFichero(), inicio);

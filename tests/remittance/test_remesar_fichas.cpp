@@ -220,6 +220,28 @@ TEST_F(RemesarFichas, AFailedSheetIsCutOutAndYesGoesOnWhileNoCompletesWithTheShe
     EXPECT_EQ(fic(kPersona, "FFICNUMREM").toInt(), 7);
 }
 
+TEST_F(RemesarFichas, ASheetSavedAgainSinceTheListWasReadIsNotSent)
+{
+    // Another workstation's save of its details opens it again.
+    Incidencias::FichaEnCurso f;
+    f.cifNif = kOtra;
+    f.numero = 1;
+    ASSERT_EQ(Incidencias::GuardaDetalles(datos, prompter, f, QStringLiteral("OTRA ALEGACIÓN"), QString()),
+              Incidencias::ResultadoGuardar::Guardado);
+    const QStringList otraAntes = filas(QStringLiteral("SELECT * FROM D00FIC WHERE FFICCIFNIF = ?"), {kOtra});
+    prompter.answers = {Answer::Ok, Answer::Yes};
+
+    const RemesarIncidencias::ResultadoRemesaFichas r = remesaFichas({ana(), eva(), luis()});
+
+    ASSERT_TRUE(r.registrada);
+    EXPECT_EQ(bloques(QDir(carpetaRemesaFichas()).filePath(ficheroFichas())), QStringList({kGanadero, kPersona}));
+    EXPECT_EQ(filas(QStringLiteral("SELECT * FROM D00FIC WHERE FFICCIFNIF = ?"), {kOtra}), otraAntes);
+    EXPECT_EQ(r.incidencias,
+              QList<IncidenciaRemesa>(
+                  {{kOtra, QStringLiteral("Ficha 1 no remesada porque no está impresa definitivamente"), 1}}));
+    EXPECT_TRUE(bloqueos().isEmpty());
+}
+
 TEST_F(RemesarFichas, TheSheetsThatPassedKeepTheirApplicantsLockedUntilTheRecording)
 {
     cClaseDatosADO otro;
