@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -25,6 +26,13 @@ public:
         QObject::connect(&reloj_, &QTimer::timeout, [this] {
             if (QWidget* m = QApplication::activeModalWidget()) {
                 abiertas << QString::fromLatin1(m->metaObject()->className()) + QLatin1Char(':') + m->windowTitle();
+                // With SURCANO_SHOTS naming a folder, each window is kept there for a look.
+                const QString carpeta = qEnvironmentVariable("SURCANO_SHOTS");
+                if (!carpeta.isEmpty()) {
+                    m->resize(1280, 1000);
+                    QApplication::processEvents();
+                    m->grab().save(QDir(carpeta).filePath(QStringLiteral("vista%1.png").arg(abiertas.size())));
+                }
                 m->close();
             }
         });
