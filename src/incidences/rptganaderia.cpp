@@ -25,8 +25,8 @@ rptGanaderia::rptGanaderia(cClaseDatosADO& datos, Prompter* prompter)
         {"TIPO", kAnimalGanado, "txtFFIGTIPO", 500, Align::Center, true},
         {"TRAMO", kAnimalGanado, "txtFFIGTRAMO", 600, Align::Center, true},
         {"CÓDIGO EXPLOTACIÓN", kExplotacionGanado, "txtFFIGCODEXP", 2000, Align::Left, true},
-        {"Pres. Doc. (S/N)", nullptr, "txtFFIGPREDOC", 700, Align::Center, true},
-        {"Aceptado (S/N)", nullptr, "lblAceptado", 700, Align::Center, true},
+        {"Pres. Doc. (S/N)", nullptr, "txtFFIGPREDOC", 600, Align::Center, true},
+        {"Aceptado (S/N)", nullptr, "lblAceptado", 800, Align::Center, true},
     };
     construye(QStringLiteral("2.- GANADERÍA. CROTALES Y EXPLOTACIONES. SITUACIÓN DEL EXPEDIENTE:"), true, columnas,
               {QStringLiteral("Nota: los espacios sombreados se reservan para la Administración.")});
