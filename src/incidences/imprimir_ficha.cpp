@@ -4,9 +4,15 @@
 #include <QFile>
 
 #include "incidences/fichas.h"
+#include "incidences/rptincidencias.h"
+#include "incidences/rptincidenciascomplementarias.h"
 #include "remittance/remesar_incidencias.h"
 #include "shell/db/cclasedatosado.h"
+#include "shell/report/printer_choice.h"
+#include "shell/report/report_sink.h"
 #include "shell/session/funciones_globales.h"
+#include "shell/session/funciones_sesion.h"
+#include "shell/text/funciones_sql.h"
 #include "shell/text/funciones_valores.h"
 #include "shell/text/interaction.h"
 #include "shell/text/system_errors.h"
@@ -109,6 +115,109 @@ ResultadoCierreFicha CierraFicha(cClaseDatosADO& datos, Prompter& prompter, cons
     }
     if ((e = sella(datos, cifNif, numero, codigo, dc))) return falla(e);
     return ResultadoCierreFicha::Cerrada;
+}
+
+QString TrabajoImpresoFicha(const QString& nombre, int impreso)
+{
+    return nombre + QStringLiteral(" (Ficha de incidencias %1)").arg(impreso);
+}
+
+namespace {
+
+// The applicant's lock of a run started from the sheet list, released when the run ends however it ends.
+struct BloqueoImpresionFicha {
+    cClaseDatosADO& datos;
+    QString cifNif;
+    bool tomado = false;
+    ~BloqueoImpresionFicha()
+    {
+        if (tomado) (void)Funciones::DesbloquearSolicitante(datos, cifNif);
+    }
+};
+
+}  // namespace
+
+ResultadoImpresionFicha ImprimeFicha(const ImpresionFicha& run, const QString& cifNif, int numero, bool borrador,
+                                     bool bloquear)
+{
+    cClaseDatosADO& datos = run.datos;
+    Prompter& prompter = run.prompter;
+    const auto falla = [&](Error e) {
+        prompter.reportError(e.at(kVentanaFichas, kProcedimientoImprimeFicha));
+        return ResultadoImpresionFicha::NadaHecho;
+    };
+    Error e;
+    const RowList sol = datos.LeerLista(
+        QStringLiteral("SELECT FSOLNOMBRE, FSOLAPELL1, FSOLAPELL2 FROM D00SOL WHERE FSOLCIFNIF = ?"), {cifNif}, e);
+    if (e) return falla(e);
+    if (sol.isEmpty())
+        return falla(Error::make(ErrorNumber::RowGone, QStringLiteral("El solicitante %1 no existe").arg(cifNif)));
+    const QString nombre = Funciones::NuloACadena(sol.value(0, 0)) + QLatin1Char(' ') +
+                           Funciones::NuloACadena(sol.value(0, 1)) + QLatin1Char(' ') +
+                           Funciones::NuloACadena(sol.value(0, 2));
+
+    BloqueoImpresionFicha bloqueo{datos, cifNif};
+    if (bloquear) {
+        while (!Funciones::BloquearSolicitante(datos, prompter, cifNif, true)) {
+            if (prompter.ask(QStringLiteral("El solicitante ") + cifNif + QLatin1Char(' ') + Funciones::ValorSQL(nombre) +
+                                 QStringLiteral(" está actualmente bloqueado por otro usuario.\r¿Desea intentarlo de "
+                                                "nuevo?"),
+                             Buttons::RetryCancel, Answer::Retry, Icon::Question) != Answer::Retry)
+                return ResultadoImpresionFicha::NadaHecho;
+        }
+        bloqueo.tomado = true;
+    }
+    // The printer is chosen once, before anything is stored; both forms go to it.
+    if (!borrador && !run.impresora.choose(1)) return ResultadoImpresionFicha::NadaHecho;
+
+    QString dc;
+    if (!borrador &&
+        CierraFicha(datos, prompter, cifNif, numero, nombre, run.carpetaDatos, dc) != ResultadoCierreFicha::Cerrada)
+        return ResultadoImpresionFicha::NadaHecho;
+    const RowList ficha = datos.LeerLista(
+        QStringLiteral("SELECT FFICNUMVAL, FFICDC FROM D00FIC WHERE FFICCIFNIF = ? AND FFICNUMERO = ?"), {cifNif, numero}, e);
+    if (e || ficha.isEmpty()) {
+        falla(e ? e : Error::make(ErrorNumber::RowGone, kFichaNoExiste));
+        return borrador ? ResultadoImpresionFicha::NadaHecho : ResultadoImpresionFicha::Sellada;
+    }
+
+    bool impreso = true;
+    const auto imprime = [&](ImpresoFicha& informe, int cual) {
+        informe.LetCifNif = cifNif;
+        informe.LetNumFic = numero;
+        informe.LetNombreSolicitante = nombre;
+        informe.LetNumVal = int(Funciones::NuloACeroDoble(ficha.value(0, 0)));
+        informe.LetBorrador = borrador;
+        informe.LetDC = Funciones::NuloACadena(ficha.value(0, 1));
+        if (borrador) {
+            run.vista.preview(informe, kTituloImpresoFicha);
+        } else {
+            informe.title = TrabajoImpresoFicha(nombre, cual);
+            if (!run.impresora.printRetrying(informe, {informe.title}, prompter)) impreso = false;
+        }
+    };
+    {
+        rptIncidencias principal(datos, &prompter);
+        imprime(principal, 1);
+    }
+    datos.ParamQuery({{QStringLiteral("[CIFNIF]"), cifNif}, {QStringLiteral("[NumFic]"), numero}});
+    const RowList complementarias = datos.EjecutaQuery(QStringLiteral("[Incidencias Complementarias]"), e);
+    if (e) {
+        falla(e);
+        impreso = false;
+    } else if (!complementarias.isEmpty() && (borrador || impreso)) {
+        rptIncidenciasComplementarias complementaria(datos, &prompter);
+        imprime(complementaria, 2);
+    }
+    if (!borrador) {
+        // A run printed to a file is written when it ends.
+        if (Error fin = run.impresora.end()) {
+            falla(fin);
+            impreso = false;
+        }
+    }
+    if (borrador) return ResultadoImpresionFicha::Impresa;
+    return impreso ? ResultadoImpresionFicha::Impresa : ResultadoImpresionFicha::Sellada;
 }
 
 }  // namespace Incidencias

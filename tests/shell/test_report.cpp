@@ -368,3 +368,92 @@ TEST(ReportSections, GroupHeadingKeepsToThePageOfItsFirstLine)
         }
     }
 }
+
+namespace {
+
+// Numbered rows of 300 twips, each with its rule below, as a grid that a form embeds.
+class RowsBlock : public Report {
+public:
+    explicit RowsBlock(int n) : Report(QStringLiteral("rptFilas")), n_(n)
+    {
+        detail.height = 300;
+        detail.addField(QStringLiteral("txtFila"), 0, 0, 2000, 300);
+        detail.addLine(QStringLiteral("lnFila"), 0, 300, 5000, 300);
+    }
+
+protected:
+    Line formatDetail(const ReportRow&) override
+    {
+        if (i_ >= n_) return Line::End;
+        detail[QStringLiteral("txtFila")].setValue(++i_);
+        return Line::Next;
+    }
+
+private:
+    int n_, i_ = 0;
+};
+
+// A form whose single detail pass holds a grid below a tall heading.
+class GridForm : public Report {
+public:
+    GridForm(int rows, bool splits) : Report(QStringLiteral("rptRejilla")), rows_(rows)
+    {
+        pageHeader.height = 400;
+        reportHeader.height = 2000;
+        reportHeader.addLabel(QStringLiteral("lblCabecera"), 0, 0, 4000, 300, QStringLiteral("CABECERA"));
+        detail.height = 0;
+        detail.splits = splits;
+        detail.addSubReport(QStringLiteral("subFilas"), 0, 0, 5000, 0);
+    }
+
+protected:
+    Line formatDetail(const ReportRow&) override
+    {
+        if (done_) return Line::End;
+        done_ = true;
+        detail[QStringLiteral("subFilas")].report = std::make_unique<RowsBlock>(rows_);
+        return Line::Next;
+    }
+
+private:
+    int rows_;
+    bool done_ = false;
+};
+
+}  // namespace
+
+TEST(ReportSections, ATallSplittingSectionStartsWhereItIsAndRunsOnOverThePagesAfter)
+{
+    GridForm form(60, true);
+    const ReportDocument doc = form.run();
+    ASSERT_GE(doc.pageCount(), 2);
+    QStringList all;
+    for (int p = 1; p <= doc.pageCount(); ++p) {
+        SCOPED_TRACE(p);
+        all += doc.values(p, QStringLiteral("txtFila"));
+        for (const PageItem& item : doc.pages[size_t(p - 1)].items)
+            EXPECT_LE(item.rect.normalized().bottom(), 16838 - 1440 + 0.5) << item.name.toStdString();
+    }
+    QStringList expected;
+    for (int i = 1; i <= 60; ++i) expected << QString::number(i);
+    EXPECT_EQ(all, expected);
+    // The grid starts on the first page under the heading, which fits 38 of its rows.
+    EXPECT_DOUBLE_EQ(topOf(doc, 1, QStringLiteral("txtFila")), 1440 + 400 + 2000);
+    EXPECT_EQ(doc.values(1, QStringLiteral("txtFila")).size(), 38);
+    // The next page goes on under its page header; the rule on the cut is drawn at its top too.
+    EXPECT_DOUBLE_EQ(topOf(doc, 2, QStringLiteral("lnFila")), 1440 + 400);
+    EXPECT_DOUBLE_EQ(topOf(doc, 2, QStringLiteral("txtFila")), 1440 + 400);
+    const auto rules = [&](int page) {
+        return std::count_if(doc.pages[size_t(page - 1)].items.begin(), doc.pages[size_t(page - 1)].items.end(),
+                             [](const PageItem& i) { return i.name == QLatin1String("lnFila"); });
+    };
+    EXPECT_EQ(rules(1), 38);
+    EXPECT_EQ(rules(2), doc.values(2, QStringLiteral("txtFila")).size() + 1);
+
+    // A section that does not split moves whole to the next page.
+    GridForm whole(40, false);
+    const ReportDocument moved = whole.run();
+    ASSERT_EQ(moved.pageCount(), 2);
+    EXPECT_TRUE(moved.values(1, QStringLiteral("txtFila")).isEmpty());
+    EXPECT_EQ(moved.values(2, QStringLiteral("txtFila")).size(), 40);
+}

@@ -1054,8 +1054,7 @@ void frmIncidencias::Herramienta(const QString& id)
         c.ventana = this;
         EntryPoints::call(id == QLatin1String("ID_Fichasporestado") ? kVentanaEstadoFichas : kFrmConsultaIncidencias, c);
     } else if (id == QLatin1String("ID_ImprimirBorrador") || id == QLatin1String("ID_ImprimirDefinitivo")) {
-        // The print run is not part of this version yet.
-        Funciones::NoDisponible(*prompter_, herramientas_.value(id)->text().remove(QLatin1Char('&')).trimmed());
+        ImprimeFicha(id == QLatin1String("ID_ImprimirBorrador"));
     }
 }
 

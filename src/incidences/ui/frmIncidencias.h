@@ -10,7 +10,9 @@
 #include "incidences/lista_diagnostico.h"
 
 class DataGrid;
+class PrinterChoice;
 class Prompter;
+class ReportSink;
 class QAction;
 class QComboBox;
 class QKeyEvent;
@@ -68,6 +70,12 @@ public:
     void Notas();
     void DescripcionIncidencia();
     void ConsultaSigpac();
+    // The print run of the list's current sheet: draft to the preview, final to the printer chosen once.
+    void ImprimeFicha(bool borrador);
+    // Where the print run goes; the preview window and the print dialog when not set.
+    ReportSink* informes = nullptr;
+    PrinterChoice* impresora = nullptr;
+    QString carpetaDatos;  // the user's data folder when empty
     // The SIGPAC database the look-up opened last; kept until the window closes.
     cClaseDatosDAO* datosSigpac() const { return sigpac_.get(); }
     // The "Solucionar" box of a diagnostic row pressed: the composition rules; the box itself never changes.

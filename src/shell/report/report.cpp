@@ -1,6 +1,7 @@
 #include "shell/report/report.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "shell/report/report_render.h"
 #include "shell/text/spanish_text.h"
@@ -425,7 +426,7 @@ bool Report::printSection(ReportSection& section, bool isDetail, bool keepWithNe
     const bool bodyEmpty = y_ <= bodyTop_;
     if (breakPending_ || ((section.newPage == NewPage::Before || section.newPage == NewPage::BeforeAfter) &&
                           !bodyEmpty) ||
-        (y_ + heldHeight_ + h > bodyBottom_ + 0.5 && !bodyEmpty)) {
+        (!section.splits && y_ + heldHeight_ + h > bodyBottom_ + 0.5 && !bodyEmpty)) {
         breakPage();
         if (stopped_) return false;
     }
@@ -438,8 +439,12 @@ bool Report::printSection(ReportSection& section, bool isDetail, bool keepWithNe
         return true;
     }
     placeHeld();
-    place(items, marginLeft, y_);
-    y_ += h;
+    if (section.splits) {
+        placeSplit(items, h);
+    } else {
+        place(items, marginLeft, y_);
+        y_ += h;
+    }
     if (isDetail) {
         ++linesOnPage_;
         ++linesPrinted_;
@@ -455,6 +460,62 @@ void Report::placeHeld()
     place(held_, marginLeft, y_);
     y_ += heldHeight_;
     heldHeight_ = 0;
+}
+
+namespace {
+
+// The lowest point from `from` down to `limit` where the section can be cut without cutting an item; `from` when
+// there is none.
+double cutAbove(const std::vector<PageItem>& items, double from, double limit)
+{
+    std::vector<double> candidates{limit};
+    for (const PageItem& item : items) {
+        const QRectF r = item.rect.normalized();
+        for (double y : {r.top(), r.bottom()})
+            if (y > from + 0.5 && y < limit) candidates.push_back(y);
+    }
+    std::sort(candidates.begin(), candidates.end(), std::greater<double>());
+    for (double c : candidates) {
+        const bool crossed = std::any_of(items.begin(), items.end(), [c](const PageItem& item) {
+            const QRectF r = item.rect.normalized();
+            return r.top() < c - 0.5 && r.bottom() > c + 0.5;
+        });
+        if (!crossed) return c;
+    }
+    return from;
+}
+
+}  // namespace
+
+void Report::placeSplit(std::vector<PageItem>& items, double height)
+{
+    double offset = 0;  // the section's coordinate that stands at y_
+    while (!stopped_ && height - offset > bodyBottom_ - y_ + 0.5) {
+        const double cut = cutAbove(items, offset, offset + bodyBottom_ - y_);
+        if (cut <= offset + 0.5) {
+            // Not even its first item fits: on an empty page it stands whole, running over the bottom.
+            if (y_ <= bodyTop_) break;
+            breakPage();
+            continue;
+        }
+        std::vector<PageItem> now, later;
+        for (PageItem& item : items) {
+            const QRectF r = item.rect.normalized();
+            if (r.bottom() > cut + 0.5) {
+                later.push_back(std::move(item));
+                continue;
+            }
+            if (r.height() < 0.5 && r.top() > cut - 0.5) later.push_back(item);
+            now.push_back(std::move(item));
+        }
+        place(now, marginLeft, y_ - offset);
+        items = std::move(later);
+        y_ += cut - offset;
+        offset = cut;
+        breakPage();
+    }
+    place(items, marginLeft, y_ - offset);
+    y_ += height - offset;
 }
 
 void Report::place(std::vector<PageItem>& items, double dx, double dy)

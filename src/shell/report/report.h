@@ -119,6 +119,9 @@ public:
     double height = 0;
     bool visible = true;
     NewPage newPage = NewPage::None;
+    // A section taller than the room left on the page (a sub-report of many rows) starts there and is cut between
+    // its items onto the pages after; a rule lying on a cut is drawn on both pages.
+    bool splits = false;
     ReportFont font;  // font of the controls added from now on
     std::vector<std::unique_ptr<ReportControl>> controls;
 
@@ -244,6 +247,7 @@ private:
     // A section kept with the next one is held back until that one prints, and goes to a new page with it.
     bool printSection(ReportSection& section, bool isDetail = false, bool keepWithNext = false);
     void placeHeld();
+    void placeSplit(std::vector<PageItem>& items, double height);
     // Lays the section out at (0, 0); returns the height it takes.
     double layoutSection(ReportSection& section, std::vector<PageItem>& out);
     void place(std::vector<PageItem>& items, double dx, double dy);
