@@ -77,7 +77,7 @@ public:
             double anchoRotulo;
             double anchoCampo;
         };
-        const double largo = ancho() - 2 * kMargen - 3900;
+        const double largo = ancho() - 2 * kMargen - 3900 + 200;  // the last field of a row ends at the band's edge
         const std::vector<std::vector<Casilla>> filas = {
             {{"APELLIDOS Y NOMBRE / RAZÓN SOCIAL:", "fSolicitante", 3900, largo}},
             {{"CIF / NIF:", "fCifNifSol", 3900, 2500}},
