@@ -9,8 +9,12 @@
 #include "livestock/entradas_ganaderia.h"
 #include "printing/entradas_impresion.h"
 #include "schemes/entradas_complementarias.h"
+#include "printing/paginacion.h"
 #include "shell/db/cclasedatosado.h"
+#include "shell/report/printer_choice.h"
 #include "shell/session/entry_points.h"
+#include "shell/session/funciones_sesion.h"
+#include "shell/session/impresion_predireccionada.h"
 #include "shell/text/interaction.h"
 #include "shell/text/spanish_text.h"
 
@@ -280,11 +284,6 @@ const Despacho* BuscaDespacho(const QString& herramienta)
     return nullptr;
 }
 
-int PaginasParcelas(int parcelas)
-{
-    return parcelas <= 0 ? 0 : (parcelas + 22) / 23;
-}
-
 QList<PaginaCuaderno> PaginasCuaderno(int p)
 {
     // LetiPag of each page report in print order: a base, P added from the fourth on; the bar steps after these.
@@ -303,32 +302,85 @@ QList<PaginaCuaderno> PaginasCuaderno(int p)
     return l;
 }
 
-bool CuadernoExplotacion(EntryCall& llamada, const QString& cifNif, const QString& nombre, int solicitud,
-                         ProgressSink* progreso)
+int HojasParcelasCuaderno(cClaseDatosADO& datos, const QString& cifNif, int solicitud, Error& error)
 {
-    llamada.datos.ParamQuery(QStringLiteral("[CIFNIF]"), cifNif);
-    llamada.datos.ParamQuery(QStringLiteral("[Solicitud]"), solicitud);
-    Error e;
-    const RowList r = llamada.datos.EjecutaQuery(QStringLiteral("[Registros de CE3]"), e);
-    if (e) {
-        llamada.prompter.reportError(e.at(QStringLiteral("frmSolicitudes"), QStringLiteral("toolclick")));
+    // The lines of the parcels page, from the query that page prints, so that the pages after it are numbered
+    // right when a parcel has several enclosures.
+    datos.ParamQuery(QStringLiteral("[CIFNIF]"), cifNif);
+    datos.ParamQuery(QStringLiteral("[Solicitud]"), solicitud);
+    const RowList lineas = datos.EjecutaQuery(QStringLiteral("[SOLA con Recintos]"), error);
+    return Impresion::HojasCuadernoParcelas(error ? 0 : lineas.rowCount());
+}
+
+bool CuadernoExplotacion(EntryCall& llamada, const DestinoCuaderno& destino, const QString& cifNif,
+                         const QString& nombre, int solicitud, bool soltarBloqueo, ProgressSink* progreso)
+{
+    cClaseDatosADO& datos = llamada.datos;
+    Prompter& prompter = llamada.prompter;
+    PrinterChoice& impresora = destino.impresora;
+    const auto reporta = [&](Error e) { prompter.reportError(e.at(QStringLiteral("frmSolicitudes"), QStringLiteral("toolclick"))); };
+
+    // The printer before anything else: a cancelled dialog leaves the applicant as he was.
+    if (destino.predireccionada && destino.instaladas) {
+        Error e;
+        QString sucursal;
+        if (datos.LeerFila(QStringLiteral("D00BSO"), QStringLiteral("FBSOCIFNIF = ?"), {cifNif}, e))
+            sucursal = datos.Campo(QStringLiteral("D00BSO"), QStringLiteral("FBSOCODSUC")).toString();
+        if (e) {
+            reporta(e);
+            return false;
+        }
+        impresora.use(Funciones::ImpresoraSucursal(sucursal, destino.carpetaBD, *destino.instaladas), 1);
+    } else if (!impresora.choose(1)) {
         return false;
     }
-    const int p = PaginasParcelas(r.isEmpty() ? 0 : r.value(0, 0).toInt());
-    if (progreso) progreso->setRange(0, 6);
-    int paso = 0;
-    for (const PaginaCuaderno& pag : PaginasCuaderno(p)) {
-        if (progreso) progreso->setText(pag.rotulo);
-        llamada.propiedades = {{QStringLiteral("LetiPag"), pag.pagina},
-                               {QStringLiteral("LetiPagTot"), 17 + p},
-                               {QStringLiteral("LetCifNif"), cifNif},
-                               {QStringLiteral("LetNombreSolicitante"), nombre},
-                               {QStringLiteral("LetSolicitud"), solicitud},
-                               {QStringLiteral("Documento"), pag.documento}};
-        if (!EntryPoints::call(pag.informe, llamada)) return false;
-        if (pag.avanza && progreso) progreso->setValue(++paso);
+    if (progreso) {
+        progreso->setRange(0, 6);
+        progreso->setValue(0);
+        progreso->setText(cifNif + QLatin1Char(' ') + nombre + QStringLiteral("   Imprimiendo ..."));
     }
-    return true;
+    while (!Funciones::BloquearSolicitante(datos, prompter, cifNif, true)) {
+        if (prompter.ask(QStringLiteral("El solicitante ") + cifNif + QLatin1Char(' ') + nombre +
+                             QStringLiteral(" está actualmente bloqueado por otro usuario.\r¿Desea intentarlo de nuevo?"),
+                         Buttons::RetryCancel, Answer::Retry, Icon::Question) != Answer::Retry)
+            return false;
+    }
+
+    bool completo = false;
+    Error e;
+    const int p = HojasParcelasCuaderno(datos, cifNif, solicitud, e);
+    if (e) {
+        reporta(e);
+    } else {
+        completo = true;
+        int paso = 0;
+        for (const PaginaCuaderno& pag : PaginasCuaderno(p)) {
+            if (progreso) progreso->setText(pag.rotulo);
+            llamada.propiedades = {{QStringLiteral("LetiPag"), pag.pagina},
+                                   {QStringLiteral("LetiPagTot"), 17 + p},
+                                   {QStringLiteral("LetCifNif"), cifNif},
+                                   {QStringLiteral("LetNombreSolicitante"), nombre},
+                                   {QStringLiteral("LetSolicitud"), QString::number(solicitud)}};
+            bool impreso = false;
+            llamada.entregaInforme = [&](Report& informe) {
+                impreso = impresora.printRetrying(informe, PrintJob{pag.documento}, prompter);
+            };
+            const bool llamado = EntryPoints::call(pag.informe, llamada);
+            llamada.entregaInforme = nullptr;
+            if (!llamado || !impreso) {
+                completo = false;
+                break;
+            }
+            if (pag.avanza && progreso) progreso->setValue(++paso);
+        }
+    }
+    // The run's file, when it printed to one, is closed whatever happened.
+    if (Error fin = impresora.end()) {
+        reporta(fin);
+        completo = false;
+    }
+    if (soltarBloqueo) (void)Funciones::DesbloquearSolicitante(datos, cifNif);
+    return completo;
 }
 
 }  // namespace Solicitudes

@@ -11,6 +11,8 @@
 
 class cClaseDatosADO;
 struct EntryCall;
+class InstalledPrinters;
+class PrinterChoice;
 class ProgressSink;
 
 // The list of the application window and the rules its toolbar follows, kept apart from the widgets.
@@ -104,8 +106,6 @@ const Despacho* BuscaDespacho(const QString& herramienta);
 
 
 // ---- Farm notebook
-// Pages of the parcel list: 23 parcels a page.
-int PaginasParcelas(int parcelas);
 struct PaginaCuaderno {
     QString informe;    // entry of the page report
     int pagina = 0;     // LetiPag
@@ -113,11 +113,26 @@ struct PaginaCuaderno {
     QString documento;  // print document name
     QString rotulo;     // caption of the bar meanwhile
 };
-// The twelve reports of a notebook whose parcel list takes `paginasParcelas` pages; each prints with
+// The twelve reports of a notebook whose parcels page takes `paginasParcelas` sheets; each prints with
 // LetiPagTot = 17 + paginasParcelas.
 QList<PaginaCuaderno> PaginasCuaderno(int paginasParcelas);
-// Prints the notebook of an application through its page entries, stopping at the first that does not run.
-bool CuadernoExplotacion(EntryCall& llamada, const QString& cifNif, const QString& nombre, int solicitud,
-                         ProgressSink* progreso);
+// The sheets of the application's parcels page: the lines it prints (one per parcel and enclosure), 23 a sheet, and
+// one sheet at least.
+int HojasParcelasCuaderno(cClaseDatosADO& datos, const QString& cifNif, int solicitud, Error& error);
+
+// Where the notebook prints: the printer chosen in the dialog, or with pre-addressed printing the printer listed
+// for the applicant's bank branch (the default printer when none is listed or installed), without a dialog.
+struct DestinoCuaderno {
+    PrinterChoice& impresora;
+    bool predireccionada = false;
+    const InstalledPrinters* instaladas = nullptr;
+    QString carpetaBD;  // the folder of the pre-addressed printing file
+};
+// Prints the farm notebook of an application: the printer first (Cancel prints nothing and locks nothing), then
+// the applicant's lock, asked again while another user holds it (Cancel prints nothing), then the twelve reports
+// in order, each its own job. The lock is released after them however the run ends, when soltarBloqueo (the caller
+// did not hold it before). True when all twelve printed.
+bool CuadernoExplotacion(EntryCall& llamada, const DestinoCuaderno& destino, const QString& cifNif,
+                         const QString& nombre, int solicitud, bool soltarBloqueo, ProgressSink* progreso);
 
 }  // namespace Solicitudes

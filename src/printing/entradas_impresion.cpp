@@ -1,5 +1,6 @@
 #include "printing/entradas_impresion.h"
 
+#include "printing/forms/rptayufeader.h"
 #include "shell/session/entry_points.h"
 
 namespace Impresion {
@@ -18,8 +19,16 @@ const QStringList& CuadernoExplotacion()
 void RegistraEntradas()
 {
     EntryPoints::add(kFrmPrepImprimir, QStringLiteral("Preparar para imprimir"));
+    // Each notebook page makes its report from the caller's properties and hands it back to be printed.
     for (const QString& rpt : CuadernoExplotacion())
-        EntryPoints::add(rpt, QStringLiteral("Cuaderno de explotación ") + rpt.mid(QStringLiteral("rptAyuFeader").size()));
+        EntryPoints::add(rpt, QStringLiteral("Cuaderno de explotación ") + rpt.mid(QStringLiteral("rptAyuFeader").size()),
+                         [rpt](EntryCall& c) {
+                             std::unique_ptr<InformeCuaderno> informe = CreaPaginaCuaderno(rpt, c.datos);
+                             if (!informe || !c.entregaInforme) return false;
+                             informe->asignaCuaderno(c.propiedades);
+                             c.entregaInforme(*informe);
+                             return true;
+                         });
 }
 
 }  // namespace Impresion

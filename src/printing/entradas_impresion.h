@@ -12,7 +12,7 @@ inline const QString kFrmPrepImprimir = QStringLiteral("frmPrepImprimir");
 
 // The pages of the farm notebook in their print order ("rptAyuFeader1" ... "rptAyuFeader9", with "rptAyuFeader50",
 // "51" and "52" after the fifth): each is given "LetiPag", "LetiPagTot", "LetCifNif", "LetNombreSolicitante" and
-// "LetSolicitud" and hands its report to the caller, who prints it.
+// "LetSolicitud" and hands its report to the caller through the call's entregaInforme, who prints it.
 const QStringList& CuadernoExplotacion();
 
 // Registers the entries above (those not built yet answer that they are not available).

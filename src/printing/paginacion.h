@@ -179,4 +179,12 @@ inline constexpr int kDiferenciasHoja = 6;
 int HojasAUT(int socios);
 int HojasGANA(int explotacionesSM1, int razas, int explotacionesSM4);
 
+// ---------------------------------------------------------------------------------------------------------------
+// Farm notebook: its parcels page prints 23 lines a sheet, one per parcel and enclosure ("[SOLA con Recintos]"), and
+// always one sheet at least, blank without parcels; the pages after it are numbered from there.
+
+inline constexpr int kLineasCuadernoParcelas = 23;
+
+int HojasCuadernoParcelas(int lineas);
+
 }  // namespace Impresion

@@ -448,8 +448,6 @@ TEST(ReglasLista, ButtonsAndPages)
 
 TEST(ReglasLista, FarmNotebookPages)
 {
-    const int casos[][2] = {{0, 0}, {1, 1}, {23, 1}, {24, 2}, {46, 2}, {47, 3}};
-    for (const auto& c : casos) EXPECT_EQ(PaginasParcelas(c[0]), c[1]) << c[0];
     const QList<PaginaCuaderno> l = PaginasCuaderno(2);
     ASSERT_EQ(l.size(), 12);
     EXPECT_EQ(l[3].informe, QStringLiteral("rptAyuFeader4"));
@@ -483,37 +481,6 @@ TEST_F(Editor, TheListCountsTheApplicantsApplications)
     crea(2, {"FDECALGODO"});
     EXPECT_EQ(NumeroSolicitudes(datos, kCifEd, e), 2);
     EXPECT_FALSE(e);
-}
-
-// The notebook prints its twelve pages in order, numbered for a parcel list of ceil(N/23) pages; a page not built
-// stops the run with the registry's answer.
-TEST_F(Editor, FarmNotebookRunsItsPagesInOrder)
-{
-    crea(1, {"FDECSOLS1A"});
-    for (int i = 1; i <= 24; ++i)
-        t.exec(QStringLiteral("INSERT INTO D00PAG (Id, FPAGCIFNIF, FPAGCODSOL, FPAGNUMIMP, FPAGNUMPA) VALUES "
-                              "(?, ?, 1, 1, ?)"),
-               {5000 + i, kCifEd, i});
-    QStringList vistas;
-    for (const QString& rpt : Impresion::CuadernoExplotacion())
-        EntryPoints::add(rpt, rpt, [&vistas, rpt](EntryCall& c) {
-            vistas << rpt + QLatin1Char(':') + c.propiedades.value(QStringLiteral("LetiPag")).toString() +
-                          QLatin1Char('/') + c.propiedades.value(QStringLiteral("LetiPagTot")).toString();
-            return true;
-        });
-    EntryCall llamada(datos, prompter);
-    NullProgress progreso;
-    EXPECT_TRUE(CuadernoExplotacion(llamada, kCifEd, QStringLiteral("SÁNCHEZ CARMEN"), 1, &progreso));
-    EXPECT_EQ(vistas, (QStringList{"rptAyuFeader1:1/19", "rptAyuFeader2:2/19", "rptAyuFeader3:2/19",
-                                   "rptAyuFeader4:4/19", "rptAyuFeader5:7/19", "rptAyuFeader50:13/19",
-                                   "rptAyuFeader51:14/19", "rptAyuFeader52:15/19", "rptAyuFeader6:16/19",
-                                   "rptAyuFeader7:17/19", "rptAyuFeader8:18/19", "rptAyuFeader9:19/19"}));
-    Impresion::RegistraEntradas();
-    vistas.clear();
-    EXPECT_FALSE(CuadernoExplotacion(llamada, kCifEd, QStringLiteral("SÁNCHEZ CARMEN"), 1, &progreso));
-    EXPECT_TRUE(vistas.isEmpty());
-    ASSERT_EQ(prompter.log.size(), 1);
-    EXPECT_TRUE(prompter.log[0].text.contains(QStringLiteral("Cuaderno de explotación 1")));
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "shell/db/funciones_consultas.h"
 
 class DataGrid;
+class InstalledPrinters;
+class PrinterChoice;
 class PaginaAgroambientales;
 class PaginaAyudas;
 class PaginaCabecera;
@@ -47,6 +49,10 @@ public:
     // How the window shows its modal dialogs (the new-application dialog, the search, the notes); tests answer
     // them here.
     std::function<int(QDialog&)> muestraDialogo;
+    // The farm notebook's printer and the installed printers it chooses among; tests give fakes, otherwise the
+    // window uses the print dialog and the system's printers.
+    PrinterChoice* impresora = nullptr;
+    const InstalledPrinters* impresorasInstaladas = nullptr;
 
     // ---- Procedures
     enum class Refresco { Completo, Fila, Alta, Baja };

@@ -32,6 +32,7 @@
 #include "shell/ui/formularios.h"
 #include "shell/ui/frmNotas.h"
 #include "shell/ui/frmQuikFind.h"
+#include "shell/ui/printer_choice_dialog.h"
 #include "shell/ui/progress_window.h"
 
 
@@ -44,7 +45,12 @@ const QString kSoloAgroambiental =
 class BarraProgreso : public ProgressSink {
 public:
     explicit BarraProgreso(QProgressBar* barra) : barra_(barra) {}
-    void setRange(int minimo, int maximo) override { barra_->setRange(minimo, maximo); }
+    // The bar shows once the run begins, after the printer is chosen.
+    void setRange(int minimo, int maximo) override
+    {
+        barra_->setRange(minimo, maximo);
+        barra_->show();
+    }
     void setValue(int valor) override { barra_->setValue(valor); }
     void setText(const QString& texto) override { barra_->setFormat(texto); }
     bool cancelled() const override { return false; }
@@ -459,28 +465,20 @@ void frmSolicitudes::comandoCuaderno()
 {
     const QString cif = cifNifActual();
     if (cif.isEmpty() || !filaSolicitud()) return;
-    barTrabajando->setRange(0, 6);
+    const QString nombre = valorFila(Solicitudes::kColSolicitante);
+    DialogPrinterChoice dialogo(this);
+    SystemPrinters sistema;
+    Solicitudes::DestinoCuaderno destino{impresora ? *impresora : dialogo, Sesion.bImpresionPredireccionada,
+                                         impresorasInstaladas ? impresorasInstaladas : &sistema, datos_.directorio()};
     barTrabajando->setValue(0);
     barTrabajando->setFormat(QString());
-    barTrabajando->show();
-    const QString nombre = valorFila(Solicitudes::kColSolicitante);
-    barTrabajando->setFormat(cif + QLatin1Char(' ') + nombre + QStringLiteral("   Imprimiendo ..."));
-    while (!Funciones::BloquearSolicitante(datos_, *prompter_, cif, true)) {
-        if (prompter_->ask(QStringLiteral("El solicitante ") + cif + QStringLiteral(" '") + nombre +
-                               QStringLiteral("' está actualmente bloqueado por otro usuario.\r¿Desea intentarlo de "
-                                              "nuevo?"),
-                           Buttons::RetryCancel, Answer::Retry, Icon::Question) != Answer::Retry) {
-            barTrabajando->hide();
-            return;
-        }
-    }
     EntryCall llamada(datos_, *prompter_);
     llamada.ventana = this;
     BarraProgreso progreso(barTrabajando);
-    Solicitudes::CuadernoExplotacion(llamada, cif, nombre, solicitudActual().toInt(), &progreso);
+    // On a detail page the lock belongs to the loaded application and stays; from the list it goes with the run.
+    Solicitudes::CuadernoExplotacion(llamada, destino, cif, nombre, solicitudActual().toInt(), pestana() == 0,
+                                     &progreso);
     barTrabajando->hide();
-    // From the list nothing else holds the applicant: the lock goes with the run.
-    if (pestana() == 0) (void)Funciones::DesbloquearSolicitante(datos_, cif);
 }
 
 void frmSolicitudes::comandoAdi()

@@ -411,9 +411,13 @@ void FormularioOficial::reportStart()
     for (ReportSection* s : sections()) s->clearFields();
     if (ReportControl* b = control(QStringLiteral("lblBorrador")))
         b->text = LetBorrador ? QStringLiteral("BORRADOR") : Settings::destinatarioImpresos();
-    datos_.ParamQuery(QStringLiteral("[CIFNIF]"), LetCifNif);
-    if (escribeSolicitud()) datos_.ParamQuery(QStringLiteral("[Solicitud]"), solicitud());
-    filas_ = ReportRows::fromNamedQuery(datos_, consulta());
+    // A form that reads no rows of a query writes no parameters either.
+    const QString q = consulta();
+    if (!q.isEmpty()) {
+        datos_.ParamQuery(QStringLiteral("[CIFNIF]"), LetCifNif);
+        if (escribeSolicitud()) datos_.ParamQuery(QStringLiteral("[Solicitud]"), solicitud());
+    }
+    filas_ = q.isEmpty() ? ReportRows() : ReportRows::fromNamedQuery(datos_, q);
     posicion_ = 0;
     terminado_ = false;
     inicio();

@@ -96,7 +96,7 @@ protected:
                       Orientation orientacion = Orientation::Portrait, Partes partes = Partes());
 
     // The form's rows: a named query of the catalogue, run at the start after [CIFNIF] (and [Solicitud]) are
-    // written.
+    // written; none for a form that reads its data otherwise (an empty name).
     virtual QString consulta() const = 0;
     virtual bool escribeSolicitud() const { return true; }
     // One-page forms: fills the page from the first row. Line forms: fills one line from the rows, from posicion_

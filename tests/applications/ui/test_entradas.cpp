@@ -26,39 +26,25 @@ protected:
     }
 };
 
-TEST_F(EntradasNoConstruidas, EachAnswersThatItIsNotAvailableAndChangesNothing)
+TEST_F(EntradasNoConstruidas, EveryRegisteredEntryIsBuilt)
 {
-    const QList<std::pair<QString, QString>> casos = {
-        {QStringLiteral("rptAyuFeader1"), QStringLiteral("Cuaderno de explotación 1")},
-        {QStringLiteral("rptAyuFeader2"), QStringLiteral("Cuaderno de explotación 2")},
-        {QStringLiteral("rptAyuFeader3"), QStringLiteral("Cuaderno de explotación 3")},
-        {QStringLiteral("rptAyuFeader4"), QStringLiteral("Cuaderno de explotación 4")},
-        {QStringLiteral("rptAyuFeader5"), QStringLiteral("Cuaderno de explotación 5")},
-        {QStringLiteral("rptAyuFeader50"), QStringLiteral("Cuaderno de explotación 50")},
-        {QStringLiteral("rptAyuFeader51"), QStringLiteral("Cuaderno de explotación 51")},
-        {QStringLiteral("rptAyuFeader52"), QStringLiteral("Cuaderno de explotación 52")},
-        {QStringLiteral("rptAyuFeader6"), QStringLiteral("Cuaderno de explotación 6")},
-        {QStringLiteral("rptAyuFeader7"), QStringLiteral("Cuaderno de explotación 7")},
-        {QStringLiteral("rptAyuFeader8"), QStringLiteral("Cuaderno de explotación 8")},
-        {QStringLiteral("rptAyuFeader9"), QStringLiteral("Cuaderno de explotación 9")},
-    };
+    // The notebook's pages hand their reports to the caller; without a caller to take them they print nothing and
+    // change nothing.
+    const QStringList cuaderno = Impresion::CuadernoExplotacion();
     const QStringList antes = DbSnapshot::everything(t.db());
     QStringList nombres;
-    for (const auto& [nombre, titulo] : casos) {
+    for (const QString& nombre : cuaderno) {
         SCOPED_TRACE(nombre.toStdString());
         nombres << nombre;
-        prompter.log.clear();
-        EXPECT_FALSE(EntryPoints::available(nombre));
+        EXPECT_TRUE(EntryPoints::available(nombre));
+        EXPECT_EQ(EntryPoints::caption(nombre),
+                  QStringLiteral("Cuaderno de explotación ") + nombre.mid(QStringLiteral("rptAyuFeader").size()));
         EntryCall llamada(datos, prompter);
         llamada.propiedades = {{QStringLiteral("LetCifNif"), QStringLiteral("11111111H")},
                                {QStringLiteral("LetSolicitud"), 1}};
         EXPECT_FALSE(EntryPoints::call(nombre, llamada));
-        ASSERT_EQ(prompter.log.size(), 1);
-        EXPECT_EQ(prompter.log[0].text,
-                  QStringLiteral("La opción «") + titulo + QStringLiteral("» no está disponible en esta versión del programa."));
-        EXPECT_EQ(prompter.log[0].icon, Icon::Information);
-        EXPECT_FALSE(prompter.log[0].question);
     }
+    EXPECT_TRUE(prompter.log.empty());
     EXPECT_TRUE(prompter.errors.isEmpty());
     EXPECT_EQ(DbSnapshot::everything(t.db()), antes);
     // No entry is left out of the table, and the notebook's pages come in their print order.

@@ -9,6 +9,7 @@
 #include <QToolBar>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTest>
@@ -26,6 +27,7 @@
 #include "applications/solicitud_cerrada.h"
 #include "declaration/entradas_declaracion.h"
 #include "declaration/guardar_declaracion.h"
+#include "printing/entradas_impresion.h"
 #include "schemes/entradas_complementarias.h"
 #include "shell/ado_fixture.h"
 #include "shell/db/dataaccess.h"
@@ -34,6 +36,7 @@
 #include "shell/session/sesion.h"
 #include "shell/ui/datagrid.h"
 #include "support/campaign_db.h"
+#include "support/fake_printer_choice.h"
 
 namespace {
 
@@ -771,3 +774,27 @@ TEST_F(VentanaSolicitudes, AHeaderSavedAfterASchemeWindowWroteTheApplicationIsNo
 }
 
 }  // namespace
+
+// The notebook prints from the list on the window's printer: twelve reports, the bar hidden after them and the
+// applicant free again.
+TEST_F(VentanaSolicitudes, TheFarmNotebookPrintsItsTwelveReportsOnTheChosenPrinter)
+{
+    Impresion::RegistraEntradas();
+    t.exec(QStringLiteral("UPDATE D00DEC SET FDECSOLAMB=1, FDECSOLS1A=1 WHERE FDECCIFNIF=?"), {kUna});
+    abre();
+    FakePrinterChoice impresora;
+    w->impresora = &impresora;
+    elige(kUna, 1);
+    herramienta("ID_CuadernoExplotacion");
+    EXPECT_EQ(impresora.dialogs, 1);
+    ASSERT_EQ(impresora.received.size(), 12u);
+    EXPECT_EQ(impresora.received[0].settings.jobName, QStringLiteral("(Cuaderno Explotacion 1)"));
+    EXPECT_TRUE(impresora.received[0].dump.contains(QStringLiteral("fCifNif: ") + kUna));
+    EXPECT_TRUE(impresora.received[0].dump.contains(QStringLiteral("fTitular: ") +
+                                                    w->jgrSolicitudes->model()
+                                                        ->value(fila(kUna, 1), Solicitudes::kColSolicitante)
+                                                        .toString()));
+    EXPECT_FALSE(w->barTrabajando->isVisible());
+    EXPECT_TRUE(bloqueo(kUna).isEmpty());
+    EXPECT_TRUE(prompter.log.empty());
+}
