@@ -100,34 +100,30 @@ struct OficinaListados {
         }
 
         SqliteDatabase& db = datos.Conexion();
-        Error e;
-        SqliteStatement sol = db.prepare(
-            QStringLiteral("INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLAPELL1, FSOLAPELL2, FSOLNOMBRE, FSOLDIRECC, "
-                           "FSOLCODPOS, FSOLCODPRV, FSOLCODMUN, FSOLNUMEXP, FSOLCODENT, Usuario, Bloqueo) VALUES (?, ?, "
-                           "?, ?, ?, ?, ?, ?, ?, ?, '103010001', '0001', '')"),
-            &e);
-        Bench::comprueba(e);
-        SqliteStatement bso = db.prepare(QStringLiteral("INSERT INTO D00BSO (Id, FBSOCIFNIF, FBSOCODBAN, FBSOCODSUC, "
-                                                        "FBSODIGCON, FBSOCUENTA, Usuario, Bloqueo) VALUES (?, ?, ?, ?, "
-                                                        "?, ?, '0001', '')"),
-                                         &e);
-        Bench::comprueba(e);
-        SqliteStatement pag = db.prepare(
-            QStringLiteral("INSERT INTO D00PAG (Id, FPAGCIFNIF, FPAGCODSOL, FPAGNUMIMP, FPAGNUMPA, FPAGNUMORD, "
-                           "FPAGCODPRD, FPAGCODVAR, FPAGSUPPA, FPAGSECREG, FPAGLINAYU, Usuario, Bloqueo) VALUES (?, ?, ?, "
-                           "1, ?, ?, ?, '...', ?, 'S', 'A', '0001', '')"),
-            &e);
-        Bench::comprueba(e);
-        SqliteStatement pac = db.prepare(
-            QStringLiteral("INSERT INTO D00PAC (Id, FPACCIFNIF, FPACCODSOL, FPACNUMIMP, FPACNUMPA, FPACNUMPAC, "
-                           "FPACNUMORD, FPACCODPRV, FPACCODMUN, FPACPOLIGO, FPACPARCE, FPACRECINT, FPACSUPSEM, "
-                           "FPACSUPSOL, Usuario, Bloqueo) VALUES (?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '0001', '')"),
-            &e);
-        Bench::comprueba(e);
-        SqliteStatement pgr = db.prepare(QStringLiteral("INSERT INTO D00PGR (Id, FPGRCIFNIF, FPGRCODSOL, FPGRLISSOC, "
-                                                        "Usuario, Bloqueo) VALUES (?, ?, ?, 1, '0001', '')"),
-                                         &e);
-        Bench::comprueba(e);
+        const auto prepara = [&db](const QString& sql) {
+            Error e;
+            SqliteStatement st = db.prepare(sql, &e);
+            Bench::comprueba(e);
+            return st;
+        };
+        SqliteStatement sol = prepara(QStringLiteral(
+            "INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLAPELL1, FSOLAPELL2, FSOLNOMBRE, FSOLDIRECC, FSOLCODPOS, FSOLCODPRV, "
+            "FSOLCODMUN, FSOLNUMEXP, FSOLCODENT, Usuario, Bloqueo) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '103010001', "
+            "'0001', '')"));
+        SqliteStatement bso = prepara(QStringLiteral(
+            "INSERT INTO D00BSO (Id, FBSOCIFNIF, FBSOCODBAN, FBSOCODSUC, FBSODIGCON, FBSOCUENTA, Usuario, Bloqueo) "
+            "VALUES (?, ?, ?, ?, ?, ?, '0001', '')"));
+        SqliteStatement pag = prepara(QStringLiteral(
+            "INSERT INTO D00PAG (Id, FPAGCIFNIF, FPAGCODSOL, FPAGNUMIMP, FPAGNUMPA, FPAGNUMORD, FPAGCODPRD, FPAGCODVAR, "
+            "FPAGSUPPA, FPAGSECREG, FPAGLINAYU, Usuario, Bloqueo) VALUES (?, ?, ?, 1, ?, ?, ?, '...', ?, 'S', 'A', "
+            "'0001', '')"));
+        SqliteStatement pac = prepara(QStringLiteral(
+            "INSERT INTO D00PAC (Id, FPACCIFNIF, FPACCODSOL, FPACNUMIMP, FPACNUMPA, FPACNUMPAC, FPACNUMORD, FPACCODPRV, "
+            "FPACCODMUN, FPACPOLIGO, FPACPARCE, FPACRECINT, FPACSUPSEM, FPACSUPSOL, Usuario, Bloqueo) VALUES (?, ?, ?, "
+            "1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '0001', '')"));
+        SqliteStatement pgr = prepara(QStringLiteral(
+            "INSERT INTO D00PGR (Id, FPGRCIFNIF, FPGRCODSOL, FPGRLISSOC, Usuario, Bloqueo) VALUES (?, ?, ?, 1, '0001', "
+            "'')"));
         qint64 id = 1000000;
         const auto ejecuta = [&](SqliteStatement& st, QVariantList valores) {
             valores.prepend(++id);
