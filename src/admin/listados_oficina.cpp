@@ -242,15 +242,18 @@ rptPendientes::rptPendientes(cClaseDatosADO& datos)
     ReportSection& solicitante = addGroup().header;
     solicitante.height = 640;
     cabeceraGrupo(solicitante, QStringLiteral("Solicitante:"), 1200);
-    solicitante.addField(QStringLiteral("txtCifNif"), 1200, 60, 1300, 260).font(QStringLiteral("Tahoma"), 9, true);
-    solicitante.addField(QStringLiteral("txtNombre"), 2500, 60, printWidth - 2500, 260).font(QStringLiteral("Tahoma"), 9, true);
+    txtCifNif_ =
+        &solicitante.addField(QStringLiteral("txtCifNif"), 1200, 60, 1300, 260).font(QStringLiteral("Tahoma"), 9, true);
+    txtNombre_ = &solicitante.addField(QStringLiteral("txtNombre"), 2500, 60, printWidth - 2500, 260)
+                      .font(QStringLiteral("Tahoma"), 9, true);
     setHeadingBand(solicitante, 360);
     addColumn(QStringLiteral("Solicitud"), QStringLiteral("Solicitud"), 300, 1000, Align::Right);
     double x = 1500;
-    for (const char* marca : kMarcasPendientes) {
-        const QString campo = QString::fromUtf8(marca);
+    for (size_t i = 0; i < std::size(kMarcasPendientes); ++i) {
+        const QString campo = QString::fromUtf8(kMarcasPendientes[i]);
         addColumn(campo, campo, x, 1000, Align::Center);
         ReportControl& casilla = detail[QStringLiteral("txt") + campo];
+        casillas_[i] = &casilla;
         casilla.dataField.clear();
         casilla.left = x + 400;
         casilla.width = 200;
@@ -259,13 +262,16 @@ rptPendientes::rptPendientes(cClaseDatosADO& datos)
         casilla.framed(10);
         x += 1000;
     }
-    addColumn(QStringLiteral("Fecha cierre"), QStringLiteral("Fecha"), x + 200, printWidth - x - 200);
+    // The closing date is written by the line itself.
+    txtFecha_ = &addColumn(QStringLiteral("Fecha cierre"), QStringLiteral("Fecha"), x + 200, printWidth - x - 200);
+    txtFecha_->dataField.clear();
     solicitante.addLine(QStringLiteral("linSolicitante"), 300, 620, printWidth, 620);
 
     ReportSection& total = group(0).footer;
     total.height = 400;
     total.addLabel(QStringLiteral("lblPendientes"), 300, 80, 2200, 260, QStringLiteral("Solicitudes pendientes:")).bold();
-    total.addField(QStringLiteral("txtPendientes"), 2500, 80, 1000, 260).bold().formatted(QStringLiteral("#,##0"));
+    txtPendientes_ =
+        &total.addField(QStringLiteral("txtPendientes"), 2500, 80, 1000, 260).bold().formatted(QStringLiteral("#,##0"));
 }
 
 QString rptPendientes::FechaCierre(const QVariant& fecha)
@@ -309,34 +315,50 @@ void rptPendientes::reportStart()
     pageHeader[QStringLiteral("lblTitulo3")].text = titulo;
     title = QStringLiteral("Fichero de Solicitantes") + (titulo.isEmpty() ? QString() : QStringLiteral(" - ") + titulo);
     setRows(consulta.isEmpty() ? ReportRows() : ReportRows::fromNamedQuery(datos_, consulta));
+    const ReportRows& filas = rows();
+    columnas_.cif = filas.column(columnaCif());
+    columnas_.apellido1 = filas.column(QStringLiteral("fsolapell1"));
+    columnas_.apellido2 = filas.column(QStringLiteral("fsolapell2"));
+    columnas_.nombre = filas.column(QStringLiteral("fsolnombre"));
+    columnas_.fecha = filas.column(QStringLiteral("Fecha"));
+    for (size_t i = 0; i < std::size(kMarcasPendientes); ++i)
+        columnas_.marcas[i] = filas.column(QString::fromUtf8(kMarcasPendientes[i]));
+    fechas_.clear();
 }
 
-QVariant rptPendientes::groupKey(int, const ReportRow& row) const { return row[columnaCif()]; }
+QVariant rptPendientes::groupKey(int, const ReportRow& row) const { return row[columnas_.cif]; }
 
 void rptPendientes::formatGroupHeader(int, const ReportRow& row)
 {
-    ReportSection& s = group(0).header;
-    s[QStringLiteral("txtCifNif")].setValue(row[columnaCif()]);
-    s[QStringLiteral("txtNombre")].text = textoOficina(row[QStringLiteral("fsolapell1")]) + QLatin1Char(' ') +
-                                          textoOficina(row[QStringLiteral("fsolapell2")]) + QLatin1Char(' ') +
-                                          textoOficina(row[QStringLiteral("fsolnombre")]);
+    txtCifNif_->setValue(row[columnas_.cif]);
+    txtNombre_->text = textoOficina(row[columnas_.apellido1]) + QLatin1Char(' ') + textoOficina(row[columnas_.apellido2]) +
+                       QLatin1Char(' ') + textoOficina(row[columnas_.nombre]);
+}
+
+QString rptPendientes::fechaCierre(const QVariant& fecha)
+{
+    if (fecha.typeId() != QMetaType::QString) return FechaCierre(fecha);
+    const QString texto = fecha.toString();
+    const auto hecha = fechas_.constFind(texto);
+    if (hecha != fechas_.constEnd()) return hecha.value();
+    const QString escrita = FechaCierre(fecha);
+    fechas_.insert(texto, escrita);
+    return escrita;
 }
 
 Report::Line rptPendientes::formatDetail(const ReportRow& row)
 {
     const Line linea = ListingReport::formatDetail(row);
     if (!row.isValid()) return linea;
-    for (const char* marca : kMarcasPendientes) {
-        const QString campo = QString::fromUtf8(marca);
-        detail[QStringLiteral("txt") + campo].text = row[campo].toDouble() != 0 ? QStringLiteral("X") : QString();
-    }
-    detail[QStringLiteral("txtFecha")].text = FechaCierre(row[QStringLiteral("Fecha")]);
+    for (size_t i = 0; i < std::size(kMarcasPendientes); ++i)
+        casillas_[i]->text = row[columnas_.marcas[i]].toDouble() != 0 ? QStringLiteral("X") : QString();
+    txtFecha_->text = fechaCierre(row[columnas_.fecha]);
     ++lineasSolicitante_;
     return linea;
 }
 
 void rptPendientes::formatGroupFooter(int, const ReportRow&)
 {
-    group(0).footer[QStringLiteral("txtPendientes")].setValue(lineasSolicitante_);
+    txtPendientes_->setValue(lineasSolicitante_);
     lineasSolicitante_ = 0;
 }

@@ -73,6 +73,19 @@ protected:
 
 private:
     QString columnaCif() const;
+    QString fechaCierre(const QVariant& fecha);
     cClaseDatosADO& datos_;
     int lineasSolicitante_ = 0;
+    // The columns each line reads and the fields it fills, found once per run: a listing of thousands of
+    // applicants would otherwise look every name up on every line.
+    struct Lugares {
+        int cif = -1, apellido1 = -1, apellido2 = -1, nombre = -1, fecha = -1;
+        int marcas[5] = {-1, -1, -1, -1, -1};
+    } columnas_;
+    ReportControl* casillas_[5] = {};
+    ReportControl* txtFecha_ = nullptr;
+    ReportControl* txtCifNif_ = nullptr;
+    ReportControl* txtNombre_ = nullptr;
+    ReportControl* txtPendientes_ = nullptr;
+    QHash<QString, QString> fechas_;  // closing dates already written, by their stored text
 };

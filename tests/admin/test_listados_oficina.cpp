@@ -5,6 +5,7 @@
 
 #include "admin/listados_oficina.h"
 #include "admin_fixture.h"
+#include "consultas_oficina.h"
 #include "shell/report/report_export.h"
 #include "shell/report/report_render.h"
 
@@ -57,6 +58,102 @@ protected:
         fila(QStringLiteral("D00REM"), {{"FREMCODIGO", codigo}, {"FREMESPECI", especial ? 1 : 0}});
     }
 
+    // Remitted applications about 5 ha, in latest and earlier remittances.
+    void oficinaCincoHectareas()
+    {
+        solicitante("11111111H", "ALBA", "ANA");
+        solicitante("22222222J", "BRAVO", "LUIS");
+        solicitante("33333333P", "CANO", "EVA");
+        // Lines whose sum of REAL areas lands a remainder above 5.
+        solicitud("11111111H", 1, 3, 7);
+        linea("11111111H", 1, 1, 0.03);
+        linea("11111111H", 1, 2, 4.07);
+        linea("11111111H", 1, 3, 0.90);
+        solicitud("11111111H", 2, 4, 7);
+        linea("11111111H", 2, 1, 5.00);
+        solicitud("11111111H", 3, 3, 3);  // an earlier remittance, smaller
+        linea("11111111H", 3, 1, 1.00);
+        solicitud("22222222J", 1, 3, 5);
+        linea("22222222J", 1, 1, 5.01);
+        solicitud("33333333P", 1, 2, 6);  // left the remitted states
+        linea("33333333P", 1, 1, 2.00);
+    }
+    // Two provinces, their municipalities and two crops; an applicant's earlier application.
+    void oficinaCultivos()
+    {
+        fila(QStringLiteral("M00PRV"), {{"FPRVCODPRV", "03"}, {"FPRVNOMBRE", "ALTAMIRA"}});
+        fila(QStringLiteral("M00PRV"), {{"FPRVCODPRV", "09"}, {"FPRVNOMBRE", "BREÑA"}});
+        fila(QStringLiteral("M00MUN"), {{"FMUNCODPRV", "03"}, {"FMUNCODMUN", "001"}, {"FMUNCATAST", "101"},
+                                        {"FMUNNOMBRE", "ARENAL"}});
+        fila(QStringLiteral("M00MUN"), {{"FMUNCODPRV", "03"}, {"FMUNCODMUN", "002"}, {"FMUNCATAST", "102"},
+                                        {"FMUNNOMBRE", "CASTRO"}});
+        fila(QStringLiteral("M00MUN"), {{"FMUNCODPRV", "09"}, {"FMUNCODMUN", "001"}, {"FMUNCATAST", "201"},
+                                        {"FMUNNOMBRE", "VALDEMORA"}});
+        fila(QStringLiteral("M00PRD"), {{"FPRDCODIGO", "001"}, {"FPRDNOMBRE", "TRIGO BLANDO"}});
+        fila(QStringLiteral("M00PRD"), {{"FPRDCODIGO", "002"}, {"FPRDNOMBRE", "CEBADA"}});
+        solicitante("11111111H", "ALBA", "ANA");
+        solicitante("22222222J", "BRAVO", "LUIS");
+        solicitud("11111111H", 1, 3, 1);
+        linea("11111111H", 1, 1, 9.99, "03", "101", "001");  // replaced by the latest application
+        solicitud("11111111H", 2, 3, 2);
+        linea("11111111H", 2, 1, 1.25, "03", "101", "001");
+        linea("11111111H", 2, 2, 2.50, "03", "102", "002");
+        linea("11111111H", 2, 3, 0.75, "03", "101", "001");
+        solicitud("22222222J", 1, 2, 0);
+        linea("22222222J", 1, 1, 3.00, "09", "201", "002");
+    }
+    // Two banks, an empty bank name and branch; an applicant with three applications.
+    void oficinaImportes()
+    {
+        fila(QStringLiteral("M00BAN"), {{"FBANCODIGO", "0030"}, {"FBANNOMBRE", "BANCO UNO"}});
+        fila(QStringLiteral("M00BAN"), {{"FBANCODIGO", "2100"}, {"FBANNOMBRE", ""}});
+        const struct {
+            const char* cif;
+            const char* banco;
+            const char* sucursal;
+        } cuentas[] = {{"11111111H", "0030", "0001"}, {"22222222J", "0030", ""}, {"33333333P", "2100", "0100"}};
+        for (const auto& c : cuentas) {
+            solicitante(c.cif, "X", "Y");
+            fila(QStringLiteral("D00BSO"), {{"FBSOCIFNIF", c.cif}, {"FBSOCODBAN", c.banco}, {"FBSOCODSUC", c.sucursal}});
+        }
+        auto importes = [&](const char* cif, int sol, double base) {
+            fila(QStringLiteral("D00DE3"), {{"FDE3CIFNIF", cif}, {"FDE3CODSOL", sol}, {"FDE3IMPORT", base * 6},
+                                            {"FDE3IMPSUP", base}, {"FDE3IMPVCN", base / 2}, {"FDE3IMPOYC", base / 2},
+                                            {"FDE3IMPIC", base}, {"FDE3IMPTAM", base}, {"FDE3IMPRPU", base}});
+        };
+        // Two applications of one applicant: only the latest with area counts, once; a third without area or
+        // livestock is passed over.
+        solicitud("11111111H", 1, 3, 1);
+        importes("11111111H", 1, 1000);
+        solicitud("11111111H", 2, 3, 2);
+        importes("11111111H", 2, 10);
+        solicitud("11111111H", 3, 0, 0, 0, 0, 0);
+        importes("11111111H", 3, 5000);
+        solicitud("22222222J", 1, 3, 1, 0, 0, 4);
+        importes("22222222J", 1, 1234.5);
+        solicitud("33333333P", 1, 2, 0);
+        importes("33333333P", 1, 2);
+    }
+    // Closed, special and normal remittances of four applicants.
+    void oficinaPendientes()
+    {
+        solicitante("11111111H", "ALBA", "ANA");
+        solicitante("22222222J", "BRAVO", "LUIS");
+        solicitante("33333333P", "CANO", "EVA");
+        solicitante("44444444A", "DÍAZ", "PIO");
+        remesa(10, true);
+        remesa(11, false);
+        // Kind 1: closed applications that are not modifications.
+        solicitud("11111111H", 1, 2, 0);
+        solicitud("11111111H", 2, 2, 0);
+        solicitud("22222222J", 1, 2, 0, 1);  // only a closed modification
+        // Kinds 2 and 3: sent incomplete in the special remittance.
+        solicitud("22222222J", 2, 3, 10);
+        solicitud("33333333P", 1, 4, 10);
+        solicitud("33333333P", 2, 3, 11);  // later normal remittance
+        solicitud("44444444A", 1, 3, 10, 1);  // a modification: neither
+    }
+
     QStringList lineas(Report& r)
     {
         const ReportDocument doc = r.run();
@@ -83,23 +180,7 @@ protected:
 
 TEST_F(ListadosOficina, ApplicationsOfAtMostFiveHectaresOfTheLatestRemittance)
 {
-    solicitante("11111111H", "ALBA", "ANA");
-    solicitante("22222222J", "BRAVO", "LUIS");
-    solicitante("33333333P", "CANO", "EVA");
-    // Lines whose sum of REAL areas lands a remainder above 5.
-    solicitud("11111111H", 1, 3, 7);
-    linea("11111111H", 1, 1, 0.03);
-    linea("11111111H", 1, 2, 4.07);
-    linea("11111111H", 1, 3, 0.90);
-    solicitud("11111111H", 2, 4, 7);
-    linea("11111111H", 2, 1, 5.00);
-    solicitud("11111111H", 3, 3, 3);  // an earlier remittance, smaller
-    linea("11111111H", 3, 1, 1.00);
-    solicitud("22222222J", 1, 3, 5);
-    linea("22222222J", 1, 1, 5.01);
-    solicitud("33333333P", 1, 2, 6);  // left the remitted states
-    linea("33333333P", 1, 1, 2.00);
-
+    oficinaCincoHectareas();
     rptSolicitudes5ha r(*datos);
     iguales(lineas(r), {QStringLiteral("Listado de solicitudes con superficie declarada igual o inferior a 5 ha"),
                         QStringLiteral("Listado Alfabético"),
@@ -110,27 +191,7 @@ TEST_F(ListadosOficina, ApplicationsOfAtMostFiveHectaresOfTheLatestRemittance)
 
 TEST_F(ListadosOficina, CropsPerMunicipalityWithProvinceTotals)
 {
-    fila(QStringLiteral("M00PRV"), {{"FPRVCODPRV", "03"}, {"FPRVNOMBRE", "ALTAMIRA"}});
-    fila(QStringLiteral("M00PRV"), {{"FPRVCODPRV", "09"}, {"FPRVNOMBRE", "BREÑA"}});
-    fila(QStringLiteral("M00MUN"), {{"FMUNCODPRV", "03"}, {"FMUNCODMUN", "001"}, {"FMUNCATAST", "101"},
-                                    {"FMUNNOMBRE", "ARENAL"}});
-    fila(QStringLiteral("M00MUN"), {{"FMUNCODPRV", "03"}, {"FMUNCODMUN", "002"}, {"FMUNCATAST", "102"},
-                                    {"FMUNNOMBRE", "CASTRO"}});
-    fila(QStringLiteral("M00MUN"), {{"FMUNCODPRV", "09"}, {"FMUNCODMUN", "001"}, {"FMUNCATAST", "201"},
-                                    {"FMUNNOMBRE", "VALDEMORA"}});
-    fila(QStringLiteral("M00PRD"), {{"FPRDCODIGO", "001"}, {"FPRDNOMBRE", "TRIGO BLANDO"}});
-    fila(QStringLiteral("M00PRD"), {{"FPRDCODIGO", "002"}, {"FPRDNOMBRE", "CEBADA"}});
-    solicitante("11111111H", "ALBA", "ANA");
-    solicitante("22222222J", "BRAVO", "LUIS");
-    solicitud("11111111H", 1, 3, 1);
-    linea("11111111H", 1, 1, 9.99, "03", "101", "001");  // replaced by the latest application
-    solicitud("11111111H", 2, 3, 2);
-    linea("11111111H", 2, 1, 1.25, "03", "101", "001");
-    linea("11111111H", 2, 2, 2.50, "03", "102", "002");
-    linea("11111111H", 2, 3, 0.75, "03", "101", "001");
-    solicitud("22222222J", 1, 2, 0);
-    linea("22222222J", 1, 1, 3.00, "09", "201", "002");
-
+    oficinaCultivos();
     rptCultivosMunicipio r(*datos);
     iguales(lineas(r), {QStringLiteral("Utilidades"), QStringLiteral("Listado de cultivos por municipio"),
                         QStringLiteral("Provincia:|ALTAMIRA"), QStringLiteral("Municipio|Cultivo|Superficie"),
@@ -142,35 +203,7 @@ TEST_F(ListadosOficina, CropsPerMunicipalityWithProvinceTotals)
 
 TEST_F(ListadosOficina, AmountsPerBranchCountEachApplicantOnceAndTotalEachBankApart)
 {
-    fila(QStringLiteral("M00BAN"), {{"FBANCODIGO", "0030"}, {"FBANNOMBRE", "BANCO UNO"}});
-    fila(QStringLiteral("M00BAN"), {{"FBANCODIGO", "2100"}, {"FBANNOMBRE", ""}});
-    const struct {
-        const char* cif;
-        const char* banco;
-        const char* sucursal;
-    } cuentas[] = {{"11111111H", "0030", "0001"}, {"22222222J", "0030", ""}, {"33333333P", "2100", "0100"}};
-    for (const auto& c : cuentas) {
-        solicitante(c.cif, "X", "Y");
-        fila(QStringLiteral("D00BSO"), {{"FBSOCIFNIF", c.cif}, {"FBSOCODBAN", c.banco}, {"FBSOCODSUC", c.sucursal}});
-    }
-    auto importes = [&](const char* cif, int sol, double base) {
-        fila(QStringLiteral("D00DE3"), {{"FDE3CIFNIF", cif}, {"FDE3CODSOL", sol}, {"FDE3IMPORT", base * 6},
-                                        {"FDE3IMPSUP", base}, {"FDE3IMPVCN", base / 2}, {"FDE3IMPOYC", base / 2},
-                                        {"FDE3IMPIC", base}, {"FDE3IMPTAM", base}, {"FDE3IMPRPU", base}});
-    };
-    // Two applications of one applicant: only the latest with area counts, once; a third without area or
-    // livestock is passed over.
-    solicitud("11111111H", 1, 3, 1);
-    importes("11111111H", 1, 1000);
-    solicitud("11111111H", 2, 3, 2);
-    importes("11111111H", 2, 10);
-    solicitud("11111111H", 3, 0, 0, 0, 0, 0);
-    importes("11111111H", 3, 5000);
-    solicitud("22222222J", 1, 3, 1, 0, 0, 4);
-    importes("22222222J", 1, 1234.5);
-    solicitud("33333333P", 1, 2, 0);
-    importes("33333333P", 1, 2);
-
+    oficinaImportes();
     rptResumenImportesOficina r(*datos);
     iguales(lineas(r),
             {QStringLiteral("Resumen de Importes Estimados por Oficina"), QStringLiteral("Entidad:|0030|BANCO UNO"),
@@ -190,22 +223,7 @@ TEST_F(ListadosOficina, AmountsPerBranchCountEachApplicantOnceAndTotalEachBankAp
 
 TEST_F(ListadosOficina, PendingApplicationsOfEachKindGroupedPerApplicant)
 {
-    solicitante("11111111H", "ALBA", "ANA");
-    solicitante("22222222J", "BRAVO", "LUIS");
-    solicitante("33333333P", "CANO", "EVA");
-    solicitante("44444444A", "DÍAZ", "PIO");
-    remesa(10, true);
-    remesa(11, false);
-    // Kind 1: closed applications that are not modifications.
-    solicitud("11111111H", 1, 2, 0);
-    solicitud("11111111H", 2, 2, 0);
-    solicitud("22222222J", 1, 2, 0, 1);  // only a closed modification
-    // Kinds 2 and 3: sent incomplete in the special remittance.
-    solicitud("22222222J", 2, 3, 10);
-    solicitud("33333333P", 1, 4, 10);
-    solicitud("33333333P", 2, 3, 11);  // later normal remittance
-    solicitud("44444444A", 1, 3, 10, 1);  // a modification: neither
-
+    oficinaPendientes();
     const struct {
         const char* tipo;
         QStringList lineas;
@@ -255,3 +273,66 @@ TEST(ListadosOficinaFecha, ClosingDatePrintsMonthDayYearAndTwelveHourClock)
     for (const auto& c : casos)
         EXPECT_EQ(rptPendientes::FechaCierre(c.fecha).toStdString(), c.texto) << c.texto;
 }
+
+namespace {
+
+// Each listing's small office, run through every office query: the catalogue's texts, their plain forms and the
+// former texts of the rewritten ones give the same rows.
+class ListadosOficinaFilas : public ListadosOficina, public ::testing::WithParamInterface<int> {
+protected:
+    QList<QStringList> filas(const QString& sql)
+    {
+        Error e;
+        const RowList lista = datos->LeerLista(sql, e);
+        EXPECT_FALSE(e) << e.description.toStdString();
+        return ConsultasOficina::Filas(lista);
+    }
+    // Builds one listing's office; answers the listing's own query, which must find rows there.
+    const char* montaOficina(int n)
+    {
+        switch (n) {
+        case 0:
+            oficinaCincoHectareas();
+            return "[Listado solicitudes <=5]";
+        case 1:
+            oficinaCultivos();
+            return "[Listado de cultivos por municipio]";
+        case 2:
+            oficinaImportes();
+            return "[Listado de importes por oficina]";
+        default:
+            oficinaPendientes();
+            return "[Listado de solicitudes pendientes complementar]";
+        }
+    }
+};
+
+}  // namespace
+
+TEST_P(ListadosOficinaFilas, CatalogueTextsSelectTheRowsOfTheirPlainAndFormerTexts)
+{
+    const char* propiaConsulta = montaOficina(GetParam());
+    bool propia = false;
+    for (const ConsultasOficina::Consulta& c : ConsultasOficina::kConsultas) {
+        SCOPED_TRACE(c.nombre);
+        Error e;
+        const RowList lista = datos->EjecutaQuery(QString::fromUtf8(c.nombre), e);
+        ASSERT_FALSE(e) << e.description.toStdString();
+        const QList<QStringList> catalogo = ConsultasOficina::Filas(lista);
+        EXPECT_EQ(catalogo, filas(QString::fromUtf8(c.base)));
+        for (const ConsultasOficina::Consulta& a : ConsultasOficina::kAnteriores) {
+            if (qstrcmp(a.nombre, c.nombre) == 0) {
+                EXPECT_EQ(catalogo, filas(QString::fromUtf8(a.base)));
+            }
+        }
+        if (qstrcmp(c.nombre, propiaConsulta) == 0) propia = !catalogo.isEmpty();
+    }
+    EXPECT_TRUE(propia) << propiaConsulta;
+    // The kinds 1 and 2 of the pending office: their rows too.
+    if (GetParam() == 3) {
+        for (const char* n : {"[Listado de solicitudes pendientes PAC]", "[Listado de solicitudes complementarias]"})
+            EXPECT_FALSE(datos->EjecutaQuery(QString::fromUtf8(n))->isEmpty()) << n;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Oficinas, ListadosOficinaFilas, ::testing::Range(0, 4));

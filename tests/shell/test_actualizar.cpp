@@ -583,6 +583,11 @@ const QMap<int, std::function<void(TestDb&)>>& nivelAnterior()
                  "POLIGO, D00PAC.FPACPARCE, D00PAC.FPACRECINT")
                         .arg(QStringLiteral("0001")));
          }},
+        {10,
+         [](TestDb& t) {
+             t.exec(QStringLiteral("DROP INDEX D00DE2_Remesa"));
+             t.exec(QStringLiteral("DROP INDEX D00REM_Codigo"));
+         }},
     };
     return mapa;
 }

@@ -415,6 +415,7 @@ bool Report::printSection(ReportSection& section, bool isDetail, bool keepWithNe
     if (stopped_ || !section.visible) return false;
     if (section.height <= 0 && section.controls.empty()) return false;
     std::vector<PageItem> items;
+    items.reserve(section.controls.size());
     const double h = layoutSection(section, items);
     if (embeddedOut_) {
         place(items, 0, y_);

@@ -220,6 +220,16 @@ Error vistaControl204(Contexto& c)
     return {};
 }
 
+// Indexes of the office listings: each applicant's latest remittance (the applications of 5 ha or less, and those
+// still waiting for a complementary remittance) read from the index alone, and a remittance found by its number.
+Error indicesDeListadosOficina(Contexto& c)
+{
+    if (Error e = c.creaIndice(QStringLiteral("D00DE2_Remesa"),
+                               QStringLiteral("CREATE INDEX D00DE2_Remesa ON D00DE2 (FDE2CIFNIF, FDE2REMPAC)")))
+        return e;
+    return c.creaIndice(QStringLiteral("D00REM_Codigo"), QStringLiteral("CREATE INDEX D00REM_Codigo ON D00REM (FREMCODIGO)"));
+}
+
 }  // namespace
 
 const QList<PasoPropio>& PasosPropios()
@@ -234,6 +244,7 @@ const QList<PasoPropio>& PasosPropios()
         {7, indicesDeRemesa},
         {8, remesaEspecial},
         {9, vistaControl204},
+        {10, indicesDeListadosOficina},
     };
     return lista;
 }
