@@ -8,6 +8,7 @@
 #include <QProgressBar>
 #include <QRadioButton>
 
+#include "admin/copia_seguridad.h"
 #include "import/fichas_importacion_fixture.h"
 #include "import/ui/frmImportarIncidencias.h"
 #include "shell/ui/campo_ruta.h"
@@ -240,6 +241,23 @@ TEST_F(VentanaFichasTest, ADatabaseOfThisVersionGivesItsSheetsAndOneOfAnotherIsR
     for (const char* tabla : {"D00FIA", "D00FIP", "D00FIG", "D00FIO"}) {
         EXPECT_EQ(filasTabla(otra.t, QLatin1String(tabla)), filasTabla(t, QLatin1String(tabla))) << tabla;
     }
+}
+
+TEST_F(VentanaFichasTest, ABackupIsReadFromItsExtractedCopyWhichClosingRemoves)
+{
+    for (TestDb* db : {&t, &otra.t})
+        db->exec(QStringLiteral("INSERT INTO M00ENT (FENTCODIGO, FENTVERSION) VALUES ('103010001', '1450')"));
+    QTemporaryDir copias;
+    NullProgress p;
+    ASSERT_EQ(CopiaSeguridad::Comprime(t.path(), copias.path(), p), 0);
+    const QString extraida = Importar::CopiaExtraida(QStringLiteral("0001"));
+    auto w = ventana();
+    precarga(*w, w->optCopia, QDir(copias.path()).filePath(CopiaSeguridad::kFicheroZip));
+    EXPECT_TRUE(otra.prompter.log.isEmpty());
+    EXPECT_EQ(columna(*w, "CIFNIF"), QStringList{kCif});
+    EXPECT_TRUE(QFile::exists(extraida));
+    w->Herramienta(QStringLiteral("ID_Salir"));
+    EXPECT_FALSE(QFile::exists(extraida));
 }
 
 }  // namespace
