@@ -179,22 +179,6 @@ private:
     QHash<QString, QString> cuadros_;
 };
 
-// A record line as the readers take it: the block's first as it stands, the others upper-cased.
-QString registroLeido(const QString& linea, bool primera) { return primera ? linea : Cp1252::toUpper(linea); }
-
-// The block's "*" line at the candidate's position; false when the file no longer has it there.
-bool abreBloque(TextFile::Reader& lector, const Candidato& c, QString& linea)
-{
-    return lector.seek(c.posicion) && lector.next(linea, ImportFile::kMaxLineLength) == TextFile::Reader::Status::Line &&
-           EsCabeceraBloque(linea) && CifNifBloque(linea) == c.cifNifBloque;
-}
-
-Error ficheroCambiado(const QString& ruta)
-{
-    return Error::make(ErrorNumber::InvalidCall, QStringLiteral("El fichero %1 ha cambiado desde que se leyó; vuelva a precargarlo")
-                                                     .arg(QDir::toNativeSeparators(ruta)));
-}
-
 bool Importacion::compruebaFichero(const QString& ruta, const QList<Candidato>& seleccion, bool conNombre)
 {
     bloques_.clear();
@@ -206,7 +190,7 @@ bool Importacion::compruebaFichero(const QString& ruta, const QList<Candidato>& 
         // A block listed twice (a DG0 and a DG7 line) is imported once.
         if (vistos.contains(c.posicion)) continue;
         vistos.insert(c.posicion);
-        if (!abreBloque(lector, c, linea)) return falla(ficheroCambiado(ruta));
+        if (!AbreBloque(lector, c.posicion, c.cifNifBloque, linea)) return falla(FicheroCambiado(ruta));
         if (const QString f = FalloCabeceraBloque(linea); !f.isEmpty()) return rechaza(ruta, conNombre, c.linea, f);
         Bloque b;
         b.candidato = &c;
@@ -220,7 +204,7 @@ bool Importacion::compruebaFichero(const QString& ruta, const QList<Candidato>& 
             if (s == TextFile::Reader::Status::End || EsCabeceraBloque(linea)) break;
             LineaRemesa l;
             QString motivo;
-            if (!LeeRegistro(registroLeido(linea, b.lineas == 0), numero, l, motivo))
+            if (!LeeRegistro(RegistroLeido(linea, b.lineas == 0), numero, l, motivo))
                 return rechaza(ruta, conNombre, numero, motivo);
             ++b.lineas;
             if (l.tipo == QLatin1String("DG0")) {
@@ -316,7 +300,7 @@ Error Importacion::leeBloque(const QString& ruta, const Bloque& bloque, EstadoBl
     TextFile::Reader lector;
     QString linea;
     if ((e = lector.open(ruta))) return e;
-    if (!abreBloque(lector, c, linea)) return ficheroCambiado(ruta);
+    if (!AbreBloque(lector, c.posicion, c.cifNifBloque, linea)) return FicheroCambiado(ruta);
     int hechas = 0;
     for (;;) {
         const TextFile::Reader::Status s = lector.next(linea, ImportFile::kMaxLineLength);
@@ -331,7 +315,7 @@ Error Importacion::leeBloque(const QString& ruta, const Bloque& bloque, EstadoBl
         LineaRemesa l;
         QString motivo;
         const int numero = c.linea + lector.lineNumber() - 1;
-        if (!LeeRegistro(registroLeido(linea, hechas == 0), numero, l, motivo))
+        if (!LeeRegistro(RegistroLeido(linea, hechas == 0), numero, l, motivo))
             return Error::make(ErrorNumber::InvalidCall, ImportFile::lineMessage(numero, motivo));
         b.tipos.insert(l.tipo);
         if (const EntradaLector* en = lectorDe(l.tipo)) {

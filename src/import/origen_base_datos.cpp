@@ -191,6 +191,33 @@ QList<FilaPrecarga> PrecargaSolicitudes(cClaseDatosADO& datos, DataAccess& orige
     return out;
 }
 
+QList<FilaPrecarga> PrecargaIncidencias(cClaseDatosADO& datos, DataAccess& origen, ProgressSink& barra, Error& error)
+{
+    const RowList r = ConsultaOrigen(origen, QStringLiteral("[Importar incidencias de base de datos]"), {}, error);
+    if (error || r.isEmpty()) return {};
+    const QHash<QString, QString> nombres = NombresProvincia(datos, error);
+    if (error) return {};
+    barra.setRange(0, r.rowCount());
+    barra.setValue(0);
+    barra.setText(QStringLiteral("Comprobando datos..."));
+    QList<FilaPrecarga> out;
+    for (int i = 0; i < r.rowCount(); ++i) {
+        barra.setValue(i + 1);
+        // The query lists the applicants without sheets too.
+        if (r.value(i, 2).isNull()) continue;
+        FilaPrecarga f = filaPrecargaDe(r, i);
+        f.tipFic = f.dc.toString();
+        f.dc = QVariant();
+        f.provincia = nombres.value(f.provincia);
+        f.candidato.existe =
+            !datos.LeerLista(QStringLiteral("SELECT 1 FROM D00SOL WHERE FSOLCIFNIF = ?"), {f.candidato.cifNif}, error)
+                 .isEmpty();
+        if (error) return {};
+        out << f;
+    }
+    return out;
+}
+
 QHash<QString, QString> NombresProvincia(cClaseDatosADO& datos, Error& error)
 {
     QHash<QString, QString> out;

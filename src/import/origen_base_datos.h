@@ -52,6 +52,7 @@ struct FilaPrecarga {
     QString provincia;  // code: the province of the declaration, else the applicant's
     int numRem = 0;
     QVariant dc;        // the source's control code
+    QString tipFic;     // a sheet's kind of document: "PAC" or "IC"
 };
 
 // "[Importar]" on the source: its applications and incidence sheets, each marked Existe when the applicant is in
@@ -61,6 +62,10 @@ QList<FilaPrecarga> PrecargaImportar(cClaseDatosADO& datos, DataAccess& origen, 
 // "[Importar solicitudes de base de datos]" on the source: its applications, each marked Existe when the local
 // database holds an application of the applicant with the source's control code.
 QList<FilaPrecarga> PrecargaSolicitudes(cClaseDatosADO& datos, DataAccess& origen, ProgressSink& barra, Error& error);
+
+// "[Importar incidencias de base de datos]" on the source: its incidence sheets (an applicant without sheets
+// gives none), each marked Existe when the applicant is in the local D00SOL now; the province by its local name.
+QList<FilaPrecarga> PrecargaIncidencias(cClaseDatosADO& datos, DataAccess& origen, ProgressSink& barra, Error& error);
 
 // The local province names by code.
 QHash<QString, QString> NombresProvincia(cClaseDatosADO& datos, Error& error);

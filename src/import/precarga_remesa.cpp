@@ -106,9 +106,8 @@ std::optional<PrecargaRemesa> PreCargarRemesa(cClaseDatosADO& datos, Prompter& p
         return std::nullopt;
     };
     TextFile::Reader lector;
-    if (Error e = lector.open(ruta)) {
-        if (e.number != ErrorNumber::FileNotFoundText && e.number != ErrorNumber::PathNotFoundText) return falla(e);
-        prompter.message(SystemError::make(e.number).description + QLatin1Char(' ') + ruta, Icon::Warning);
+    if (Error e; !AbreFicheroPrecarga(lector, prompter, ruta, e)) {
+        if (e) return falla(e);
         return std::nullopt;
     }
     PrecargaRemesa p;

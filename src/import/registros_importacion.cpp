@@ -1,8 +1,14 @@
 #include "import/registros_importacion.h"
 
+#include <QDir>
 #include <QHash>
 
+#include "shell/text/cp1252.h"
 #include "shell/text/funciones_numeros.h"
+#include "shell/text/import_file.h"
+#include "shell/text/interaction.h"
+#include "shell/text/system_errors.h"
+#include "shell/text/text_file.h"
 
 namespace Importar {
 
@@ -66,6 +72,22 @@ const QHash<QString, RecordLayout>& descripciones()
     return todas;
 }
 
+const QHash<QString, RecordLayout>& descripcionesFicha()
+{
+    static const QHash<QString, RecordLayout> todas = [] {
+        QHash<QString, RecordLayout> h;
+        for (const RecordLayout& l : Funciones::oRegistrosFicha().all()) h.insert(l.type(), paraLeer(l, l.type()));
+        return h;
+    }();
+    return todas;
+}
+
+const RecordLayout* busca(const QHash<QString, RecordLayout>& h, const QString& tipo)
+{
+    const auto it = h.constFind(tipo.toUpper());
+    return it == h.constEnd() ? nullptr : &*it;
+}
+
 QString enRegistro(const QString& tipo, const FixedRecord::Field* f)
 {
     return QStringLiteral("registro ") + tipo + (f ? QStringLiteral(", campo ") + f->name : QString()) + QStringLiteral(": ");
@@ -90,12 +112,9 @@ std::optional<qint64> centesimas(qint64 digitos, qint64 decimales)
 
 }  // namespace
 
-const RecordLayout* DescripcionLectura(const QString& tipo)
-{
-    const auto& h = descripciones();
-    const auto it = h.constFind(tipo.toUpper());
-    return it == h.constEnd() ? nullptr : &*it;
-}
+const RecordLayout* DescripcionLectura(const QString& tipo) { return busca(descripciones(), tipo); }
+
+const RecordLayout* DescripcionLecturaFicha(const QString& tipo) { return busca(descripcionesFicha(), tipo); }
 
 QString LineaRemesa::bruto(const char* campo) const
 {
@@ -124,12 +143,24 @@ std::optional<double> LineaRemesa::coordenada(const char* campo) const
     return double(*c) / 100.0;
 }
 
+QString RegistroLeido(const QString& linea, bool primera) { return primera ? linea : Cp1252::toUpper(linea); }
+
 bool LeeRegistro(const QString& linea, int numero, LineaRemesa& leida, QString& motivo)
+{
+    return LeeRegistroCon(DescripcionLectura(linea.left(3)), linea, numero, leida, motivo);
+}
+
+bool LeeRegistroFicha(const QString& linea, int numero, LineaRemesa& leida, QString& motivo)
+{
+    return LeeRegistroCon(DescripcionLecturaFicha(linea.left(3)), linea, numero, leida, motivo);
+}
+
+bool LeeRegistroCon(const RecordLayout* layout, const QString& linea, int numero, LineaRemesa& leida, QString& motivo)
 {
     leida.tipo = linea.left(3).toUpper();
     leida.numero = numero;
     leida.linea = linea;
-    leida.layout = DescripcionLectura(leida.tipo);
+    leida.layout = layout;
     leida.valores.clear();
     motivo.clear();
     if (!leida.layout) return true;
@@ -184,6 +215,29 @@ QString FalloCabeceraBloque(const QString& linea)
         return QStringLiteral("el CIF/NIF «%1» del bloque tiene caracteres que no son letras ni dígitos").arg(cif);
     if (cif.size() > 9) return QStringLiteral("el CIF/NIF «%1» del bloque tiene más de 9 caracteres").arg(cif);
     return {};
+}
+
+bool AbreBloque(TextFile::Reader& lector, qint64 posicion, const QString& cifNifBloque, QString& linea)
+{
+    return lector.seek(posicion) && lector.next(linea, ImportFile::kMaxLineLength) == TextFile::Reader::Status::Line &&
+           EsCabeceraBloque(linea) && CifNifBloque(linea) == cifNifBloque;
+}
+
+bool AbreFicheroPrecarga(TextFile::Reader& lector, Prompter& prompter, const QString& ruta, Error& error)
+{
+    error = lector.open(ruta);
+    if (!error) return true;
+    if (error.number == ErrorNumber::FileNotFoundText || error.number == ErrorNumber::PathNotFoundText) {
+        prompter.message(SystemError::make(error.number).description + QLatin1Char(' ') + ruta, Icon::Warning);
+        error = {};
+    }
+    return false;
+}
+
+Error FicheroCambiado(const QString& ruta)
+{
+    return Error::make(ErrorNumber::InvalidCall, QStringLiteral("El fichero %1 ha cambiado desde que se leyó; vuelva a precargarlo")
+                                                     .arg(QDir::toNativeSeparators(ruta)));
 }
 
 }  // namespace Importar

@@ -5,8 +5,14 @@
 
 #include <optional>
 
+#include "shell/text/error.h"
 #include "shell/text/fixed_record.h"
 #include "shell/text/registros_remesa.h"
+
+class Prompter;
+namespace TextFile {
+class Reader;
+}
 
 // The application remittance records as the import reads them: every line through the description of its type,
 // never through columns of its own.
@@ -19,6 +25,9 @@ inline const QString kVentana = QStringLiteral("frmImportarSolicitudesPAC");
 // numbers or by their leading digits where the writer keeps text or a constant. nullptr for a type without one,
 // whose lines are passed over.
 const RecordLayout* DescripcionLectura(const QString& tipo);
+
+// The same for the records of an incidence sheet's block (FIC, USO, GAN, OIN), read at their writer's columns.
+const RecordLayout* DescripcionLecturaFicha(const QString& tipo);
 
 // One record line read through its description.
 class LineaRemesa {
@@ -46,15 +55,29 @@ public:
     std::optional<double> coordenada(const char* campo) const;
 };
 
+// A record line as the readers take it: the block's first as it stands, the others upper-cased.
+QString RegistroLeido(const QString& linea, bool primera);
+
 // Reads the line through its type's description. False, with the reason naming the record type and the field,
 // when the import must refuse it: it ends before a field other than its trailing text, it is longer than its
 // record, a number, area or amount field holds other characters than digits, or a coordinate does not keep in its
 // column. True for a type without description too (layout stays nullptr).
 bool LeeRegistro(const QString& linea, int numero, LineaRemesa& leida, QString& motivo);
+// The same for a line of a sheet's block.
+bool LeeRegistroFicha(const QString& linea, int numero, LineaRemesa& leida, QString& motivo);
+// The same through the given description (nullptr: a type without one).
+bool LeeRegistroCon(const RecordLayout* layout, const QString& linea, int numero, LineaRemesa& leida, QString& motivo);
 
 // Whether a line opens a block ("*" and the CIF/NIF), and that CIF/NIF (its columns 2-10, trailing blanks removed).
 inline bool EsCabeceraBloque(const QString& linea) { return linea.startsWith(QLatin1Char('*')); }
 QString CifNifBloque(const QString& linea);
+// Reads the block's "*" line at the byte offset; false when the file no longer has that block's line there.
+bool AbreBloque(TextFile::Reader& lector, qint64 posicion, const QString& cifNifBloque, QString& linea);
+// Opens the file a pre-load reads. A file or folder that is not there is told (its text, a blank and the path) and
+// gives false with no error; any other failure gives false with the error.
+bool AbreFicheroPrecarga(TextFile::Reader& lector, Prompter& prompter, const QString& ruta, Error& error);
+// The error of a file changed since its pre-load.
+Error FicheroCambiado(const QString& ruta);
 // Why a block's "*" line cannot be imported; empty when its CIF/NIF holds only letters and digits.
 QString FalloCabeceraBloque(const QString& linea);
 

@@ -93,8 +93,10 @@ QString VariedadGuardada(const QVariant& codVar, const QVariant& tieneVariedad, 
     if (tieneVariedad.isNull()) return texto;
     if (tieneVariedad.toString().isEmpty()) return QStringLiteral("...");
     if (marcaGuardada(tieneVariedad)) return texto;
-    return listaCero && kProductosVariedadCero.contains(producto) ? QStringLiteral("000") : QStringLiteral("...");
+    return listaCero && VariedadCeroFicha(producto) ? QStringLiteral("000") : QStringLiteral("...");
 }
+
+bool VariedadCeroFicha(const QString& producto) { return kProductosVariedadCero.contains(producto); }
 
 double AreaGuardada(const QVariant& valor) { return celdaVacia(valor) ? 0.0 : Funciones::Redondea(valor, 2); }
 

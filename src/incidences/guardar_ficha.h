@@ -39,6 +39,8 @@ inline const QString kProcedimientoGuardar = QStringLiteral("Guardar");
 // no-variety code that is.
 QString VariedadGuardada(const QVariant& codVar, const QVariant& tieneVariedad, const QString& producto,
                          bool listaCero);
+// Whether a surface proposal of the crop without a variety is stored with the variety "000" (else "...").
+bool VariedadCeroFicha(const QString& producto);
 // An area rounded half up to two decimals, 0 when empty.
 double AreaGuardada(const QVariant& valor);
 

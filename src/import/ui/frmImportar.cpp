@@ -108,17 +108,10 @@ Importar::TipoImportacionBD frmImportar::tipo() const
 
 void frmImportar::Herramienta(const QString& id)
 {
-    if (id == QLatin1String("ID_Atras") || id == QLatin1String("ID_Salir")) {
-        reject();
-    } else if (id == QLatin1String("ID_Precargar") || id == QLatin1String("ID_Actualizar")) {
-        PrecargarOrigen();
-    } else if (id == QLatin1String("ID_Importar")) {
+    if (id == QLatin1String("ID_Importar"))
         ImportarSeleccion();
-    } else if (id == QLatin1String("ID_Buscar")) {
-        buscaSolicitante(jgrImportar);
-    } else {
-        Funciones::MueveFilaGrid(jgrImportar, id);
-    }
+    else
+        herramientaOrigen(id, jgrImportar);
 }
 
 QList<Importar::FilaPrecarga> frmImportar::leePrecarga(ProgressSink& barra, Error& error)

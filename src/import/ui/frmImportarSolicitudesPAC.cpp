@@ -195,20 +195,12 @@ frmImportarSolicitudesPAC::frmImportarSolicitudesPAC(cClaseDatosADO& datos, Prom
 
 void frmImportarSolicitudesPAC::Herramienta(const QString& id)
 {
-    if (id == QLatin1String("ID_Atras") || id == QLatin1String("ID_Salir")) {
-        reject();
-    } else if (id == QLatin1String("ID_Precargar") || id == QLatin1String("ID_Actualizar")) {
-        PrecargarOrigen();
-    } else if (id == QLatin1String("ID_Importar")) {
+    if (id == QLatin1String("ID_Importar"))
         ImportarSolicitudes();
-    } else if (id == QLatin1String("ID_ImportarVarias")) {
+    else if (id == QLatin1String("ID_ImportarVarias"))
         ImportarVarias();
-    } else if (id == QLatin1String("ID_Buscar")) {
-        buscaSolicitante(jgrImportarSolicitudesPac);
-        Funciones::MuestraMensajeBarraEstado(stbImportar, QString());
-    } else {
-        Funciones::MueveFilaGrid(jgrImportarSolicitudesPac, id);
-    }
+    else
+        herramientaOrigen(id, jgrImportarSolicitudesPac);
 }
 
 int frmImportarSolicitudesPAC::valorCaja(const QCheckBox* caja)
@@ -313,7 +305,7 @@ void frmImportarSolicitudesPAC::ImportarSolicitudes()
     if (elegidas.isEmpty()) return;
     QList<Importar::Candidato> seleccion;
     for (const int i : elegidas) seleccion << candidatos_.at(i);
-    ejecutaRemesa(static_cast<int>(seleccion.size()), [&](ProgressSink& barra) {
+    ejecutaImportacion(static_cast<int>(seleccion.size()), [&](ProgressSink& barra) {
         Importar::ImportarRemesaSolicitudes(datos_, *prompter_, barra, rutaRemesa_, seleccion, tamanoRemesa_, estado());
     });
 }
@@ -326,7 +318,7 @@ void frmImportarSolicitudesPAC::ImportarVarias()
                        Buttons::OkCancel, Answer::Ok, Icon::Information) != Answer::Ok)
         return;
     // The folder of the file pre-loaded (the box may hold anything typed since).
-    ejecutaRemesa(n, [&](ProgressSink& barra) {
+    ejecutaImportacion(n, [&](ProgressSink& barra) {
         Importar::ImportarRemesaCarpeta(datos_, *prompter_, barra, rutaRemesa_, estado());
     });
 }
@@ -334,26 +326,6 @@ void frmImportarSolicitudesPAC::ImportarVarias()
 Importar::EstadoImportadas frmImportarSolicitudesPAC::estado() const
 {
     return cboImportar->currentIndex() == 1 ? Importar::EstadoImportadas::Cerradas : Importar::EstadoImportadas::Abiertas;
-}
-
-void frmImportarSolicitudesPAC::ejecutaRemesa(int n, const std::function<void(ProgressSink& barra)>& run)
-{
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    ProgressBarSink barra(barTrabajando);
-    barTrabajando->setRange(0, n);
-    barTrabajando->setValue(0);
-    barra.setText(QString());
-    barTrabajando->setVisible(true);
-    QAction* precargar = herramientas_.value(QStringLiteral("ID_Precargar"));
-    QAction* importar = herramientas_.value(QStringLiteral("ID_Importar"));
-    precargar->setEnabled(false);
-    importar->setEnabled(false);
-    run(barra);
-    importado_ = true;
-    precargar->setEnabled(true);
-    importar->setEnabled(true);
-    barTrabajando->setVisible(false);
-    QApplication::restoreOverrideCursor();
 }
 
 bool frmImportarSolicitudesPAC::precargaPropia(const QString& ruta)

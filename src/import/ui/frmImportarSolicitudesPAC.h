@@ -54,8 +54,6 @@ protected:
 
 private:
     void PreCargarRemesa(const QString& ruta);
-    // A remittance run: the bar shown, the pre-load and import tools disabled meanwhile.
-    void ejecutaRemesa(int n, const std::function<void(ProgressSink& barra)>& run);
     Importar::EstadoImportadas estado() const;
     void HabilitaCriterios(bool habilitar);
     void CargaProvincias();

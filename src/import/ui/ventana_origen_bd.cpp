@@ -11,6 +11,7 @@
 #include <QKeySequence>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QToolBar>
 
 #include "admin/copia_seguridad.h"
@@ -192,7 +193,7 @@ void VentanaOrigenBD::PreCargarBaseDatos(const QString& ruta)
             QList<Importar::FilaPrecarga> filas = leePrecarga(barra, e);
             barTrabajando->setVisible(false);
             if (!e && filas.isEmpty()) {
-                prompter_->message(QStringLiteral("No hay solicitudes en el fichero ") + origenEscrito(), Icon::None);
+                prompter_->message(sinFilas_ + origenEscrito(), Icon::None);
             } else if (!e) {
                 filas_ = std::move(filas);
                 precargado_ = true;
@@ -222,6 +223,7 @@ void VentanaOrigenBD::importaSeleccion(DataGrid* grid, const std::function<QStri
     if (!origen_) return;
     const QList<int> elegidas = eligeFilas(grid, pregunta);
     if (elegidas.isEmpty()) return;
+    if (!avisoImportar_.isEmpty()) prompter_->message(avisoImportar_, Icon::Information);
     QList<Importar::CandidatoBD> candidatos;
     QList<int> seleccion;
     for (const int i : elegidas) {
@@ -250,6 +252,40 @@ void VentanaOrigenBD::buscaSolicitante(DataGrid* grid)
             }
     }
     grid->view()->setFocus();
+}
+
+void VentanaOrigenBD::herramientaOrigen(const QString& id, DataGrid* grid)
+{
+    if (id == QLatin1String("ID_Atras") || id == QLatin1String("ID_Salir")) {
+        reject();
+    } else if (id == QLatin1String("ID_Precargar") || id == QLatin1String("ID_Actualizar")) {
+        PrecargarOrigen();
+    } else if (id == QLatin1String("ID_Buscar")) {
+        buscaSolicitante(grid);
+        Funciones::MuestraMensajeBarraEstado(stbImportar, QString());
+    } else {
+        Funciones::MueveFilaGrid(grid, id);
+    }
+}
+
+void VentanaOrigenBD::ejecutaImportacion(int n, const std::function<void(ProgressSink& barra)>& run)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ProgressBarSink barra(barTrabajando);
+    barTrabajando->setRange(0, n);
+    barTrabajando->setValue(0);
+    barra.setText(QString());
+    barTrabajando->setVisible(true);
+    QAction* precargar = herramientas_.value(QStringLiteral("ID_Precargar"));
+    QAction* importar = herramientas_.value(QStringLiteral("ID_Importar"));
+    precargar->setEnabled(false);
+    importar->setEnabled(false);
+    run(barra);
+    importado_ = true;
+    precargar->setEnabled(true);
+    importar->setEnabled(true);
+    barTrabajando->setVisible(false);
+    QApplication::restoreOverrideCursor();
 }
 
 void VentanaOrigenBD::CierraOrigen()

@@ -89,6 +89,11 @@ protected:
     // The engine over the chosen grid rows (posiciones_ map them into filas_), after the question of n rows.
     void importaSeleccion(DataGrid* grid, const std::function<QString(int n)>& pregunta, Importar::TipoImportacionBD tipo);
     void buscaSolicitante(DataGrid* grid);
+    // The tools every import window answers alike: closing, pre-loading, the search and the row moves on the grid.
+    void herramientaOrigen(const QString& id, DataGrid* grid);
+    // A run of the window's own over n chosen rows: the busy pointer, the bar shown from 0 to n, the pre-load and
+    // import tools disabled meanwhile.
+    void ejecutaImportacion(int n, const std::function<void(ProgressSink& barra)>& run);
     void vaciaPrecarga();
     QString origenEscrito() const;
 
@@ -101,6 +106,10 @@ protected:
     bool precargado_ = false;
     QList<int> posiciones_;  // of the grid's rows in filas_
     bool importado_ = false;
+    // What a database without rows to list is told ("... en el fichero " + path), and what the import of the
+    // chosen rows tells first (nothing when empty).
+    QString sinFilas_ = QStringLiteral("No hay solicitudes en el fichero ");
+    QString avisoImportar_;
 
 private:
     void PreCargarBaseDatos(const QString& ruta);

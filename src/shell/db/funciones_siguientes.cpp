@@ -35,6 +35,12 @@ long SiguienteCrotal(cClaseDatosADO& datos, const QString& cifNif)
     return nextFrom(datos, QStringLiteral("[Siguiente crotal]"));
 }
 
+long SiguienteCrotal(cClaseDatosADO& datos, const QString& cifNif, Error& error)
+{
+    datos.ParamQuery(QStringLiteral("[CIFNIF]"), cifNif);
+    return nextFrom(datos, QStringLiteral("[Siguiente crotal]"), error);
+}
+
 long SiguienteParcelaCatastral(cClaseDatosADO& datos, const QString& cifNif, Error& error)
 {
     datos.ParamQuery(QStringLiteral("[CIFNIF]"), cifNif);

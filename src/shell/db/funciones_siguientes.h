@@ -18,6 +18,7 @@ long SiguienteCrotal(cClaseDatosADO& datos, const QString& cifNif);
 // The same for a caller inside a write transaction, where nobody may be asked: a failed read is given back in
 // error (and the result is 0) instead of being reported.
 long SiguienteParcelaCatastral(cClaseDatosADO& datos, const QString& cifNif, Error& error);
+long SiguienteCrotal(cClaseDatosADO& datos, const QString& cifNif, Error& error);
 // The same for the applicant's livestock holdings (D00EXP).
 long SiguienteOrdenExplotacion(cClaseDatosADO& datos, const QString& cifNif, Error& error);
 long SiguienteParcelaAgricola(cClaseDatosADO& datos, const QString& cifNif, const QVariant& solicitud);

@@ -15,6 +15,7 @@
 #include "admin/ui/frmUsuarios.h"
 #include "applications/ui/frmSolicitudes.h"
 #include "import/ui/frmImportar.h"
+#include "import/ui/frmImportarIncidencias.h"
 #include "import/ui/frmImportarporPuesto.h"
 #include "import/ui/frmImportarporSolicitud.h"
 #include "import/ui/frmImportarSolicitudesPAC.h"
@@ -209,7 +210,12 @@ QHash<QString, ComandoPrincipal>& comandosPrincipal()
          [](W& w, B&) {
              if (w.HayIncidenciasCargadas()) Incidencias::FichasIncidencias(*w.contexto().datos, w.avisos(), &w);
          }},
-        {QStringLiteral("ID_ImportarFichas"), nullptr},            // frmImportarIncidencias
+        {QStringLiteral("ID_ImportarFichas"),
+         [](W& w, B&) {
+             frmImportarIncidencias v(*w.contexto().datos, nullptr, &w);
+             v.exec();
+             if (v.Importado()) refrescaSolicitantes(w);
+         }},
         {QStringLiteral("ID_ImportarFechaIncidencias"),
          [](W& w, B&) {
              frmImportarFechaIncidencias v(*w.contexto().datos, nullptr, nullptr, &w);

@@ -1,0 +1,242 @@
+// The import of incidence sheets from a sheet remittance file: the round trip through the program's own writer,
+// what the records cannot carry, and the readers of each record type.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "import/fichas_importacion_fixture.h"
+#include "import/lectores_fichas.h"
+
+namespace {
+
+class ImportarFichasTest : public FichasImportacionBase {
+protected:
+    // The last sheet of the applicant in the second office.
+    int ultimaFicha() { return valor(otra, QStringLiteral("SELECT max(FFICNUMERO) FROM D00FIC")).toInt(); }
+    QVariant deUltima(const char* sql)
+    {
+        return valor(otra, QString::fromUtf8(sql), {ultimaFicha()});
+    }
+    // The file remitted, its sheet imported closed into the second office.
+    QString remiteEImporta()
+    {
+        const QString ruta = remite();
+        const std::optional<QList<Importar::FichaRemesa>> p = Importar::PreCargarRemesaIncidencias(otra.datos, otra.prompter, nullptr, ruta);
+        EXPECT_TRUE(p && p->size() == 1);
+        EXPECT_TRUE(importa(otra, ruta, p.value_or(QList<Importar::FichaRemesa>{})));
+        return ruta;
+    }
+};
+
+TEST_F(ImportarFichasTest, ASheetRemittedAndImportedClosedIsTheSameSheet)
+{
+    const QString ruta = remiteEImporta();
+    EXPECT_EQ(otra.prompter.texts(), QStringList{QStringLiteral("Proceso de importación finalizado")});
+    EXPECT_TRUE(otra.prompter.errors.isEmpty());
+    const QString codigo = lineas(ruta)[1].mid(591, 5);
+    EXPECT_EQ(valor(otra, QStringLiteral("SELECT FFICESTADO || '|' || FFICDC || '|' || FFICNUMVAL || '|' || FFICFECIMP || '|' || "
+                                         "FFICALEGA || '|' || FFICDOCADJ || '|' || FFICPROFIC || '|' || FFICTIPFIC || '|' || "
+                                         "FFICNUMVER || '|' || FFICFECVER || '|' || ifnull(FFICFECREG, 'nulo') FROM D00FIC"))
+                  .toString(),
+              QStringLiteral("2|%1|2|2013-03-05|ALEGO|DOCS|03|01|1450|010213|nulo").arg(codigo));
+    // Every line as the source holds it, but the columns no record carries.
+    for (const char* tabla : {"D00FIA", "D00FIP", "D00FIG", "D00FIO"}) {
+        const QStringList fuera{QStringLiteral("FFIASUPTOT"), QStringLiteral("FFIPNUMIMP"), QStringLiteral("FFIPCUAASR")};
+        const QStringList origen = filasTabla(t, QLatin1String(tabla), fuera);
+        EXPECT_FALSE(origen.isEmpty()) << tabla;
+        EXPECT_EQ(filasTabla(otra.t, QLatin1String(tabla), fuera), origen) << tabla;
+    }
+    // Written again from the second office and patched with its code: the same block, byte for byte.
+    const QString otraRuta = dir.filePath(QStringLiteral("OTRA.ANE"));
+    QFile(otraRuta).open(QIODevice::WriteOnly);
+    escribeBloque(otra.datos, otra.prompter, kCif, ultimaFicha(), otraRuta);
+    EXPECT_EQ(lineas(otraRuta), lineas(ruta));
+}
+
+TEST_F(ImportarFichasTest, WhatTheRecordsCannotCarry)
+{
+    const QString prop = QStringLiteral("FFIPNUMDIA = (SELECT FFIANUMDIA FROM D00FIA WHERE FFIAINCIDE = 122)");
+    struct Caso {
+        const char* nombre;
+        QString cambio;  // on the source's surface proposal
+        const char* columnas;
+        const char* esperado;
+    } casos[] = {
+        {"G y S sin columna, R sólo sola", QStringLiteral("FFIPLINAYU = 'HGRU'"), "FFIPLINAYU", "HU"},
+        {"S sola", QStringLiteral("FFIPLINAYU = 'S'"), "FFIPLINAYU", ""},
+        {"R con otra", QStringLiteral("FFIPLINAYU = 'RA'"), "FFIPLINAYU", "A"},
+        {"sin variedad del 003", QStringLiteral("FFIPCODPRD = '003', FFIPCODVAR = '...'"), "FFIPCODVAR", "000"},
+        {"sin ubicación",
+         QStringLiteral("FFIPCODPRV = '', FFIPCODMUN = '', FFIPPOLIGO = 0, FFIPPARCE = 0, FFIPRECINT = 0"),
+         "FFIPCODPRV || '/' || FFIPCODMUN || '/' || FFIPPOLIGO || '/' || FFIPPARCE || '/' || FFIPRECINT", "00/000/0/0/0"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        t.exec(QStringLiteral("UPDATE D00FIP SET %1 WHERE %2").arg(c.cambio, prop));
+        const int recintos = valor(otra, QStringLiteral("SELECT count(*) FROM D00PCA")).toInt();
+        remiteEImporta();
+        EXPECT_EQ(valor(otra, QStringLiteral("SELECT %1 FROM D00FIP WHERE FFIPNUMERO = ? AND FFIPCODPRD <> '104'")
+                                  .arg(QLatin1String(c.columnas)),
+                        {ultimaFicha()})
+                      .toString(),
+                  QLatin1String(c.esperado));
+        // A proposal without location names no enclosure.
+        if (QLatin1String(c.nombre) == QLatin1String("sin ubicación")) {
+            EXPECT_EQ(valor(otra, QStringLiteral("SELECT count(*) FROM D00PCA")).toInt(), recintos);
+            EXPECT_EQ(valor(otra, QStringLiteral("SELECT count(*) FROM D00PCA WHERE FPCACODPRV IN ('', '00')")).toInt(), 0);
+        }
+    }
+    EXPECT_TRUE(otra.prompter.errors.isEmpty());
+}
+
+TEST_F(ImportarFichasTest, VarietyRule)
+{
+    struct Caso {
+        const char* cultivo;
+        const char* variedad;
+        const char* leida;
+    } casos[] = {{"003", "000", "000"}, {"004", "000", "..."}, {"003", "   ", "..."}, {"021", "901", "901"}};
+    for (const Caso& c : casos)
+        EXPECT_EQ(Importar::VariedadFichaLeida(QLatin1String(c.cultivo), QLatin1String(c.variedad)), QLatin1String(c.leida))
+            << c.cultivo << "/" << c.variedad;
+}
+
+// The readers on lines of the written block changed at their columns.
+class LectoresFichaTest : public ImportarFichasTest {
+protected:
+    // The written block, changed by cambia, imported into the second office as the first block of the file.
+    bool importaCambiado(const std::function<void(QStringList&)>& cambia,
+                         Importar::EstadoImportadas estado = Importar::EstadoImportadas::Cerradas)
+    {
+        const QString ruta = remite();
+        QStringList l = lineas(ruta);
+        cambia(l);
+        ponLineas(ruta, l);
+        return importa(otra, ruta, {primera()}, estado);
+    }
+    // The index of the surface USO line.
+    static int usoSuperficie(const QStringList& l)
+    {
+        for (int i = 0; i < l.size(); ++i)
+            if (l[i].startsWith(QLatin1String("USO")) && l[i].mid(40, 4) == QLatin1String("0122")) return i;
+        return -1;
+    }
+    static void pon(QString& linea, int columna, const QString& texto) { linea.replace(columna - 1, texto.size(), texto); }
+};
+
+TEST_F(LectoresFichaTest, ThreeProposalsOfOneIncidence)
+{
+    ASSERT_TRUE(importaCambiado([](QStringList& l) {
+        const int i = usoSuperficie(l);
+        QString segunda = l[i], tercera = l[i];
+        pon(segunda, 37, QStringLiteral("0002"));
+        pon(segunda, 50, QStringLiteral("999"));  // current data of a later record: not read
+        pon(segunda, 203, QStringLiteral("022"));
+        pon(tercera, 37, QStringLiteral("0003"));
+        pon(tercera, 203, QStringLiteral("023"));
+        l.insert(i + 1, tercera);
+        l.insert(i + 1, segunda);
+    }));
+    const int n = ultimaFicha();
+    EXPECT_EQ(valor(otra, QStringLiteral("SELECT group_concat(FFIACODPRD) FROM D00FIA WHERE FFIANUMERO = ? AND FFIAINCIDE = 122"), {n}).toString(),
+              QStringLiteral("001"));
+    EXPECT_EQ(valor(otra, QStringLiteral("SELECT group_concat(FFIPORDEN || ':' || FFIPCODPRD, ' ') FROM (SELECT * FROM D00FIP "
+                                         "WHERE FFIPNUMERO = ? AND FFIPCODPRD <> '104' ORDER BY rowid)"),
+                    {n})
+                  .toString(),
+              QStringLiteral("1:021 2:022 3:023"));
+}
+
+TEST_F(LectoresFichaTest, AreasTypesAndTheEnclosureOfAProposal)
+{
+    ASSERT_TRUE(importaCambiado([](QStringList& l) {
+        const int i = usoSuperficie(l);
+        pon(l[i], 260, QStringLiteral("00012345"));
+        pon(l[i], 88, QStringLiteral("N"));
+        pon(l[i], 241, QStringLiteral("R"));
+    }));
+    EXPECT_EQ(deUltima("SELECT FFIPSUPSEM FROM D00FIP WHERE FFIPNUMERO = ? AND FFIPCODPRD = '021'").toDouble(), 123.45);
+    EXPECT_EQ(deUltima("SELECT FFIATIPDER || '/' || FFIPTIPDER FROM D00FIA JOIN D00FIP ON FFIPNUMERO = FFIANUMERO AND "
+                       "FFIPNUMDIA = FFIANUMDIA WHERE FFIANUMERO = ? AND FFIAINCIDE = 122")
+                  .toString(),
+              QStringLiteral("2/1"));
+    // Both proposals name enclosures new to the applicant: each added with the next order number and its area.
+    EXPECT_EQ(valor(otra, QStringLiteral("SELECT group_concat(FPCANUMORD || ':' || FPCACODPRV || '/' || FPCACODMUN || '/' || "
+                                         "FPCAPOLIGO || '/' || FPCAPARCE || '/' || FPCARECINT || '=' || FPCASUPCAT, ' ') "
+                                         "FROM (SELECT * FROM D00PCA WHERE FPCACIFNIF = ? ORDER BY FPCANUMORD)"),
+                    {kCif})
+                  .toString(),
+              QStringLiteral("1:03/012/5/2/3=4.5 2:03/007/2/8/1=0.75"));
+    // Imported again: the enclosures are there; a changed SIGPAC area is brought in line.
+    ASSERT_TRUE(importaCambiado([](QStringList& l) { pon(l[usoSuperficie(l)], 268, QStringLiteral("00000500")); }));
+    EXPECT_EQ(valor(otra, QStringLiteral("SELECT group_concat(FPCANUMORD || '=' || FPCASUPCAT, ' ') FROM D00PCA")).toString(),
+              QStringLiteral("1=5.0 2=0.75"));
+}
+
+TEST_F(LectoresFichaTest, EarTagsOfTheLivestockProposal)
+{
+    otra.t.exec(QStringLiteral("INSERT INTO D00CRO (Id, FCROCIFNIF, FCRONUMIDE, FCRONUMORD, FCROSEXO, FCROTIPO, FCROTORVEL, "
+                               "FCROTRAMO) VALUES (1, '12345678Z', 'ES0100000001', 4, 'V', 'V', 1, 7)"));
+    const auto crotales = [&] {
+        return valor(otra, QStringLiteral("SELECT group_concat(FCRONUMIDE || ':' || FCRONUMORD || ':' || FCROSEXO || ':' || "
+                                          "FCROTIPO || ':' || FCROTORVEL || ':' || ifnull(FCROTRAMO, ''), ' ') "
+                                          "FROM (SELECT * FROM D00CRO ORDER BY FCRONUMORD)"))
+            .toString();
+    };
+    struct Caso {
+        const char* crotal;  // 85-98
+        const char* tipo;    // 99
+        const char* esperado;
+    } casos[] = {
+        {"              ", "T", "ES0100000001:4:V:V:1:7"},
+        {"ES0200000002  ", "T", "ES0100000001:4:V:V:1:7 ES0200000002:5:T:T:0:0"},
+        {"ES0100000001  ", "C", "ES0100000001:4:V:C:0:7 ES0200000002:5:T:T:0:0"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.crotal);
+        ASSERT_TRUE(importaCambiado([&](QStringList& l) {
+            for (QString& x : l)
+                if (x.startsWith(QLatin1String("GAN"))) {
+                    pon(x, 85, QLatin1String(c.crotal));
+                    pon(x, 99, QLatin1String(c.tipo));
+                }
+        }));
+        EXPECT_EQ(crotales(), QLatin1String(c.esperado));
+    }
+    EXPECT_TRUE(otra.prompter.errors.isEmpty());
+}
+
+TEST_F(LectoresFichaTest, ARecordOfAnotherCriterionIsPassedOver)
+{
+    ASSERT_TRUE(importaCambiado([](QStringList& l) {
+        for (QString& x : l)
+            if (x.startsWith(QLatin1String("GAN"))) pon(x, 37, QStringLiteral("1352"));
+    }));
+    const int n = ultimaFicha();
+    EXPECT_EQ(valor(otra, QStringLiteral("SELECT count(*) FROM D00FIG WHERE FFIGNUMERO = ?"), {n}).toInt(), 0);
+    EXPECT_EQ(valor(otra, QStringLiteral("SELECT count(*) FROM D00FIP WHERE FFIPNUMERO = ?"), {n}).toInt(), 2);
+    EXPECT_EQ(valor(otra, QStringLiteral("SELECT count(*) FROM D00FIO WHERE FFIONUMERO = ?"), {n}).toInt(), 1);
+    EXPECT_TRUE(otra.prompter.errors.isEmpty());
+}
+
+TEST_F(LectoresFichaTest, LettersInAnAreaRefuseTheFile)
+{
+    const QStringList antes = filasTabla(otra.t, QStringLiteral("D00FIP"));
+    EXPECT_FALSE(importaCambiado([](QStringList& l) { pon(l[usoSuperficie(l)], 260, QStringLiteral("0001A345")); }));
+    ASSERT_EQ(otra.prompter.log.size(), 1);
+    EXPECT_TRUE(otra.prompter.log[0].text.contains(QStringLiteral("fFipSupSem"))) << otra.prompter.log[0].text.toStdString();
+    EXPECT_EQ(otra.prompter.log[0].icon, Icon::Critical);
+    EXPECT_EQ(valor(otra, QStringLiteral("SELECT count(*) FROM D00FIC")).toInt(), 0);
+    EXPECT_EQ(filasTabla(otra.t, QStringLiteral("D00FIP")), antes);
+}
+
+TEST_F(LectoresFichaTest, OpenSheetsHaveNoCodeAndCarryTheirRegistrationDate)
+{
+    ASSERT_TRUE(importaCambiado([](QStringList& l) { pon(l[1], 17, QStringLiteral("150313")); }, Importar::EstadoImportadas::Abiertas));
+    EXPECT_EQ(deUltima("SELECT FFICESTADO || '|' || FFICDC || '|' || ifnull(FFICFECMOD, 'nulo') || '|' || FFICFECREG "
+                       "FROM D00FIC WHERE FFICNUMERO = ?")
+                  .toString(),
+              QStringLiteral("0||nulo|2013-03-15"));
+}
+
+}  // namespace
