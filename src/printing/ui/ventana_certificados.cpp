@@ -12,7 +12,6 @@
 
 #include "applicants/lista_solicitantes.h"
 #include "remittance/lista_remesar.h"
-#include "shell/session/funciones_sesion.h"
 #include "shell/session/sesion.h"
 #include "shell/text/funciones_matrices.h"
 #include "shell/text/interaction.h"
@@ -221,16 +220,8 @@ void VentanaCertificados::notas()
     // The one selected row (the tool is enabled only then).
     const int f = seleccion_.size() == 1 ? seleccion_.first() : jgrImprimir->currentRow();
     if (f < 0) return;
-    const QString cif = filas_.value(Impresion::kCerCifNif).value(f).toString();
-    Error e;
-    const QString nombre = Remesar::NombreNotas(datos_, cif, e);
-    if (e) {
-        prompter_->reportError(e.at(objectName(), QStringLiteral("ID_Notas")));
-        return;
-    }
-    if (!Funciones::BloquearSolicitante(datos_, *prompter_, cif, false)) return;
-    muestraNotas(cif, nombre);
-    Funciones::DesbloquearSolicitante(datos_, cif);
+    Remesar::NotasSolicitante(datos_, *prompter_, filas_.value(Impresion::kCerCifNif).value(f).toString(), objectName(),
+                              muestraNotas);
 }
 
 void VentanaCertificados::Navegar(const QString& id) { Funciones::MueveFilaGrid(jgrImprimir, id); }

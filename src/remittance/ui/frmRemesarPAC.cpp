@@ -571,16 +571,7 @@ void frmRemesarPAC::notas()
 {
     const int f = jgrRemesar->currentRow();
     if (f < 0) return;
-    const QString cif = filas_[Remesar::kCifNif].value(f).toString();
-    Error e;
-    const QString nombre = Remesar::NombreNotas(datos_, cif, e);
-    if (e) {
-        prompter_->reportError(e.at(objectName(), QStringLiteral("ID_Notas")));
-        return;
-    }
-    if (!Funciones::BloquearSolicitante(datos_, *prompter_, cif, false)) return;
-    muestraNotas(cif, nombre);
-    Funciones::DesbloquearSolicitante(datos_, cif);
+    Remesar::NotasSolicitante(datos_, *prompter_, filas_[Remesar::kCifNif].value(f).toString(), objectName(), muestraNotas);
 }
 
 void frmRemesarPAC::Navegar(const QString& id) { Funciones::MueveFilaGrid(jgrRemesar, id); }
