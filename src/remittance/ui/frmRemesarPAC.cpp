@@ -107,12 +107,7 @@ frmRemesarPAC::frmRemesarPAC(cClaseDatosADO& datos, tSesion& sesion, Prompter* p
     impresora_ = impresora ? impresora : impresoraPropia_.get();
     busca = [this](const QString& origen) { return BuscaCifNif(this, datos_, prompter_, origen); };
     muestraNotas = [this](const QString& cifNif, const QString& nombre) {
-        frmNotas n(this);
-        n.CifNif = cifNif;
-        n.nombre = nombre;
-        n.oDatos = &datos_;
-        n.prompter = prompter_;
-        n.exec();
+        frmNotas::Muestra(this, datos_, prompter_, cifNif, nombre);
     };
     muestraIncidencias = [this](const QList<Remesar::IncidenciaRemesa>& l) {
         frmIncidenciasRemesado v(nullptr, this);
