@@ -138,17 +138,8 @@ void frmRemesarPAC::creaHerramientas()
     Funciones::MenusFilas(this, herramientas_);
     h("ID_Buscar")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
 
-    mnuRemesar = new QMenuBar(this);
-    mnuRemesar->setObjectName(QStringLiteral("mnuRemesar"));
-    QMenu* archivo = mnuRemesar->addMenu(QStringLiteral("&Archivo"));
-    for (const char* id : {"ID_Remesar", "ID_Incidencias", "ID_Notas"}) archivo->addAction(h(id));
-    archivo->addSeparator();
-    archivo->addAction(h("ID_Salir"));
-    QMenu* edicion = mnuRemesar->addMenu(QStringLiteral("&Edición"));
-    edicion->addAction(h("ID_Buscar"));
-    edicion->addAction(h("ID_Actualizar"));
-    QMenu* ir = mnuRemesar->addMenu(QStringLiteral("&Registros"))->addMenu(QStringLiteral("&Ir a"));
-    for (const char* id : {"ID_Primerregistro", "ID_Anterior", "ID_Siguiente", "ID_Ultimo"}) ir->addAction(h(id));
+    mnuRemesar = Toolbar::menuLista(this, QStringLiteral("mnuRemesar"), herramientas_,
+                                    {"ID_Remesar", "ID_Incidencias", "ID_Notas"}, {"ID_Buscar", "ID_Actualizar"});
 
     tlbRemesar = Toolbar::creaBarra(this, QStringLiteral("tlbRemesar"));
     tlbRemesar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
