@@ -2,7 +2,9 @@
 #include <QApplication>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QHeaderView>
 #include <QProgressBar>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTreeView>
 #include <gtest/gtest.h>
@@ -117,8 +119,14 @@ TEST_F(VentanasCertificadoTest, ListsOpensOnTheCurrentApplicantAndPrintsTheSelec
 
 TEST_F(VentanasCertificadoTest, TheSheetsWindowSearchesReloadsAndOpensTheNotesUnderTheLock)
 {
+    // The grid's stored layout, shared by both windows, comes back; a column resized is stored at once.
+    QSettings().setValue(QStringLiteral("jgrImprimir/ColWidth2"), QStringLiteral("5200"));
     frmImprimirFicha w(datos, &prompter, &impresora);
     VentanasTest::muestraActiva(&w);
+    EXPECT_NEAR(w.jgrImprimir->columnWidthTwips(1), 5200, 15);  // a pixel
+    w.jgrImprimir->view()->header()->resizeSection(3, 90);
+    EXPECT_EQ(QSettings().value(QStringLiteral("jgrImprimir/ColWidth4")).toInt(), w.jgrImprimir->columnWidthTwips(3));
+    QSettings().remove(QStringLiteral("jgrImprimir"));
     ASSERT_EQ(w.jgrImprimir->rowCount(), 1);
     EXPECT_EQ(celda(w.jgrImprimir, 0, 3), QStringLiteral("815"));
     VentanasTest::guardaImagen(&w, "frmImprimirFicha");
