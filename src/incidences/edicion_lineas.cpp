@@ -5,6 +5,7 @@
 #include "shell/db/rowlist.h"
 #include "shell/db/funciones_codigos.h"
 #include "shell/db/funciones_solicitud.h"
+#include "shell/text/cp1252.h"
 #include "shell/text/funciones_relleno.h"
 #include "shell/text/lineas_ayuda.h"
 #include "shell/text/spanish_text.h"
@@ -230,7 +231,34 @@ EdicionLineaAyuda ModoLineaAyuda(const QString& letras)
 QChar TeclaPropuesta(QChar tecla)
 {
     if (tecla == QLatin1Char('.') || tecla == QLatin1Char('\r') || tecla == QLatin1Char('\n')) return QLatin1Char(',');
-    return tecla.toUpper();
+    // Capitals that a file can hold: µ stays as it is.
+    return Cp1252::toUpper(QString(tecla)).at(0);
+}
+
+AccionTecla TeclaAbajoPropuesta(int tecla, bool editable, bool editando)
+{
+    if (editable && tecla == Qt::Key_Escape) return AccionTecla::Tomada;
+    if (editable && (tecla == Qt::Key_Return || tecla == Qt::Key_Enter)) return AccionTecla::Coma;
+    if (!editando && tecla == Qt::Key_Delete) return AccionTecla::Tomada;
+    return AccionTecla::Rejilla;
+}
+
+CambioFilaActual DecideCambioFilaActual(bool cambios, bool descartar, bool nuevo, int propuestas)
+{
+    CambioFilaActual r;
+    if (!cambios) {
+        r.cargaPropuestas = true;
+        return r;
+    }
+    if (!descartar) {
+        r.vuelve = true;
+        return r;
+    }
+    r.limpia = true;
+    r.cargaPropuestas = true;
+    if (nuevo) r.quitaActual = propuestas <= 1;
+    else r.vuelve = true;
+    return r;
 }
 
 Error CompruebaGanaderia(cClaseDatosADO& datos, Prompter& prompter, const QString& clave, const QVariant& valor,

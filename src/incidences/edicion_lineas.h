@@ -53,6 +53,24 @@ EdicionLineaAyuda ModoLineaAyuda(const QString& letras);
 
 // A key typed in a proposal grid: "." and Enter become ","; anything else upper case.
 QChar TeclaPropuesta(QChar tecla);
+// A key pressed in a proposal grid (a Qt::Key), in a column that takes typing or not, while a cell is edited or
+// not: left to the grid, taken, or taken and typed as ",".
+enum class AccionTecla { Rejilla, Tomada, Coma };
+AccionTecla TeclaAbajoPropuesta(int tecla, bool editable, bool editando);
+
+// A new current row of a current-data grid (jgrActual, jgrCasActual) with its proposal grid of `propuestas` rows:
+// what the window does. With changes pending the unsaved-changes question comes first (descartar: its answer was
+// Yes); No goes back and keeps the changes. Yes drops the changes: in insert mode the pending proposal was the last
+// row of the proposal grid, and when it was its only row the current-data row that was left (a line not saved yet)
+// goes too and the row chosen stays current; outside insert mode the grid goes back to the row left. Then the
+// proposals of the row that is current are read again from the database.
+struct CambioFilaActual {
+    bool vuelve = false;       // back to the row left
+    bool quitaActual = false;  // the row left goes
+    bool cargaPropuestas = false;
+    bool limpia = false;       // changes and insert mode dropped
+};
+CambioFilaActual DecideCambioFilaActual(bool cambios, bool descartar, bool nuevo, int propuestas);
 
 // The checks of a livestock cell by its key; messages shown through the prompter. False: refused.
 [[nodiscard]] Error CompruebaGanaderia(cClaseDatosADO& datos, Prompter& prompter, const QString& clave,

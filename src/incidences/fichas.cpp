@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <cmath>
+#include <iterator>
 
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/funciones_solicitud.h"
@@ -83,6 +84,12 @@ const QStringList& TitulosPestanas()
                                QStringLiteral("Ganadería"),   QStringLiteral("Otros datos"),
                                QStringLiteral("Cáscara")};
     return t;
+}
+
+int TemaAyudaFicha(int pestana, int temaAnterior)
+{
+    static constexpr int kTemas[] = {81, 821, 822, 823, 824, 825};
+    return pestana >= 0 && pestana < int(std::size(kTemas)) ? kTemas[pestana] : temaAnterior;
 }
 
 const QList<ColumnaListaFichas>& ColumnasListaFichas()

@@ -26,6 +26,8 @@ enum PestanaFicha : int {
     kFichaOtros, kFichaCascara, kNumPestanasFicha
 };
 const QStringList& TitulosPestanas();
+// The window's help topic once a tab shows: one per tab; "Cáscara" keeps the topic it had.
+int TemaAyudaFicha(int pestana, int temaAnterior);
 
 // ---- The sheet list: one row per sheet of every applicant of the register with diagnosed incidences, and one row
 // without a sheet for such an applicant without sheets; ordered by name and sheet number.

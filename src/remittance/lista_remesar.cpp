@@ -20,23 +20,6 @@ const QString kEspecial = QStringLiteral("\nRemesa específica para solicitudes 
 
 bool todas(const QString& provincia) { return provincia.isEmpty() || provincia == kTodas; }
 
-// Drops the later row of every pair that clashes; true when any did.
-bool quitaChoques(QList<int>& seleccion, const QList<FilaRemesar>& filas,
-                  const std::function<bool(const FilaRemesar&, const FilaRemesar&)>& chocan)
-{
-    bool hubo = false;
-    for (qsizetype i = 0; i < seleccion.size(); ++i)
-        for (qsizetype j = i + 1; j < seleccion.size();) {
-            if (!chocan(filas[seleccion[i]], filas[seleccion[j]])) {
-                ++j;
-                continue;
-            }
-            seleccion.removeAt(j);
-            hubo = true;
-        }
-    return hubo;
-}
-
 bool modificacion(const FilaRemesar& f) { return Funciones::NuloACeroDoble(f.modificacion) != 0; }
 
 }  // namespace
@@ -122,6 +105,24 @@ Error ParametrosListaEspecial(cClaseDatosADO& datos, const tSesion& sesion, cons
 
 QString TextoSolicitudes(int filas) { return QString::number(filas) + QStringLiteral(" Solicitudes"); }
 
+QString QuitaChoques(QList<int>& seleccion, std::span<const ReglaSeleccion> reglas)
+{
+    for (const ReglaSeleccion& r : reglas) {
+        bool hubo = false;
+        for (qsizetype i = 0; i < seleccion.size(); ++i)
+            for (qsizetype j = i + 1; j < seleccion.size();) {
+                if (!r.chocan(seleccion[i], seleccion[j])) {
+                    ++j;
+                    continue;
+                }
+                seleccion.removeAt(j);
+                hubo = true;
+            }
+        if (hubo) return QString::fromUtf8(r.aviso);
+    }
+    return {};
+}
+
 QList<int> CompruebaSeleccion(const QList<FilaRemesar>& filas, QList<int> seleccion, int actual, bool especial,
                               Prompter& prompter, const QList<int>& ordenGrid)
 {
@@ -143,23 +144,15 @@ QList<int> CompruebaSeleccion(const QList<FilaRemesar>& filas, QList<int> selecc
             sacaActual();
             continue;
         }
-        const struct {
-            const char* aviso;
-            std::function<bool(const FilaRemesar&, const FilaRemesar&)> chocan;
-        } reglas[] = {
+        const ReglaSeleccion reglas[] = {
             {"No puede remesar varias solicitudes de un mismo solicitante",
-             [](const FilaRemesar& a, const FilaRemesar& b) { return a.cifNif == b.cifNif; }},
+             [&](int a, int b) { return filas[a].cifNif == filas[b].cifNif; }},
             {"No puede remesar solicitudes de distintas provincias",
-             [](const FilaRemesar& a, const FilaRemesar& b) { return a.provincia != b.provincia; }},
+             [&](int a, int b) { return filas[a].provincia != filas[b].provincia; }},
             {"No puede incluir solicitudes en plazo y modificaciones en la misma remesa",
-             [](const FilaRemesar& a, const FilaRemesar& b) { return modificacion(a) != modificacion(b); }},
+             [&](int a, int b) { return modificacion(filas[a]) != modificacion(filas[b]); }},
         };
-        QString aviso;
-        for (const auto& r : reglas)
-            if (quitaChoques(seleccion, filas, r.chocan)) {
-                aviso = QString::fromUtf8(r.aviso);
-                break;
-            }
+        QString aviso = QuitaChoques(seleccion, reglas);
         if (aviso.isEmpty() && seleccion.contains(actual) && actual >= 0 && actual < filas.size() &&
             filas[actual].comunidad != comunidad)
             aviso = QStringLiteral("Sólo se pueden remesar solicitudes de la Comunidad Autónoma de Meridania");
@@ -189,12 +182,12 @@ QHash<QString, QString> NombresProvincias(cClaseDatosADO& datos, Error& error)
     return out;
 }
 
-QStringList ProvinciasDeFilas(const Funciones::RowArray& filas, int numFilas)
+QStringList ProvinciasDeFilas(const Funciones::RowArray& filas, int numFilas, int columna)
 {
     QStringList out;
-    if (filas.size() > kProvincia)
+    if (filas.size() > columna)
         for (int f = 0; f < numFilas; ++f) {
-            const QString p = Funciones::NuloACadena(filas[kProvincia].value(f));
+            const QString p = Funciones::NuloACadena(filas[columna].value(f));
             if (!p.isEmpty() && !out.contains(p)) out << p;
         }
     out << kTodas;

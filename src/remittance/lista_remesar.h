@@ -6,6 +6,9 @@
 #include <QVariant>
 #include <functional>
 
+#include <functional>
+#include <span>
+
 #include "shell/db/funciones_consultas.h"
 #include "shell/text/error.h"
 
@@ -69,6 +72,15 @@ struct FilaRemesar {
     QString comunidad;
 };
 
+// A rule of a selection: its warning and whether two rows (by number) clash.
+struct ReglaSeleccion {
+    const char* aviso;  // UTF-8
+    std::function<bool(int, int)> chocan;
+};
+// The first rule that finds a clashing pair drops the later row of each pair that clashes under it (the selection
+// in the order its rows were selected); its warning, empty when no rule finds one.
+QString QuitaChoques(QList<int>& seleccion, std::span<const ReglaSeleccion> reglas);
+
 // The selection after its check: at most 100 rows outside the special remittance (the question), one row per
 // applicant, one province, in-term applications and modifications apart, the region's community only; each rule
 // that finds a clash drops the later row of each clashing pair, tells once and takes the current row out, and the
@@ -89,8 +101,8 @@ enum ColumnaRemesar {
 void PreparaFilas(Funciones::RowArray& filas, int numFilas, bool especial, const QHash<QString, QString>& provincias);
 // Province names by code.
 QHash<QString, QString> NombresProvincias(cClaseDatosADO& datos, Error& error);
-// The province list of the window: the distinct names of the rows, in order, then "TODAS".
-QStringList ProvinciasDeFilas(const Funciones::RowArray& filas, int numFilas);
+// The province list of the window: the distinct names of the rows (in that column), in order, then "TODAS".
+QStringList ProvinciasDeFilas(const Funciones::RowArray& filas, int numFilas, int columna = kProvincia);
 // The rows as the selection rules read them.
 QList<FilaRemesar> FilasSeleccion(const Funciones::RowArray& filas, int numFilas);
 

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 #include "shell/db/cclasedatosado.h"
 #include "shell/report/printer_choice.h"
 #include "shell/session/funciones_sesion.h"
@@ -146,7 +148,7 @@ bool MarcoRemesa::Registra(const std::function<Error()>& registra, Error& error)
         desbloqueaTodos();
         return false;
     }
-    barra_.texto(QStringLiteral("Copiando REMESA.ANE..."));
+    barra_.texto(clase_.textoCopia);
     const QString copiado = QDir(destino_.carpeta).filePath(nombreFichero_);
     if ((error = copia(rutaTrabajo(), copiado))) {
         limpia(false);
@@ -183,6 +185,44 @@ void MarcoRemesa::desbloqueaTodos()
 {
     for (const QString& cif : std::as_const(bloqueados_)) Funciones::DesbloquearSolicitante(s_.datos, cif);
     bloqueados_.clear();
+}
+
+bool MarcoRemesa::Corre(const OpcionesDestino& destino, const PasosRemesa& pasos)
+{
+    if (pasos.elementos.isEmpty()) return false;
+    if (!Empieza(pasos.confirmacion)) return false;
+    s_.progreso.setValue(0);
+    s_.progreso.setText({});
+
+    Error error;
+    bool registrada = false, alFinal = false;
+    if (PreparaDestino(destino, error)) {
+        barra_.maximo = pasos.maximo(int(pasos.elementos.size()));
+        s_.progreso.setRange(0, barra_.maximo);
+        s_.progreso.setValue(0);
+        const QString nombre = pasos.nombreFichero(error);
+        QList<int> orden;
+        for (int i = 0; i < pasos.elementos.size(); ++i) orden << i;
+        std::stable_sort(orden.begin(), orden.end(),
+                         [&](int a, int b) { return pasos.elementos[a].nombre < pasos.elementos[b].nombre; });
+        if (!error) error = PreparaFicheros(nombre);
+        for (const int i : orden) {
+            if (error) break;
+            const bool sigue =
+                Procesa(pasos.elementos[i], [&](qint64 inicio) { return pasos.escribe(i, inicio); }, error);
+            barra_.avanza(pasos.pasosPorElemento);
+            if (!sigue) break;
+        }
+        registrada = Registra(pasos.registra, error);
+        if (!registrada) barra_.avanza(pasos.pasosSinRemesa);
+        alFinal = !error;
+    }
+    if (error) s_.prompter.reportError(error.at(pasos.ventana, kProcesoRemesar));
+    if (registrada) pasos.imprime();
+    Termina();
+    if (registrada || (alFinal && pasos.finalizadaSiempre))
+        s_.prompter.message(QStringLiteral("Remesa finalizada"), Icon::Information);
+    return registrada;
 }
 
 void MarcoRemesa::Termina()

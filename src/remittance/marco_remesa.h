@@ -24,6 +24,9 @@ struct tSesion;
 // transaction, every lock released on every path.
 namespace Remesar {
 
+// The procedure under which an unexpected error of a run is reported.
+inline const QString kProcesoRemesar = QStringLiteral("ProcesoRemesar");
+
 // Who and what a run works with.
 struct ServiciosRemesa {
     cClaseDatosADO& datos;
@@ -58,8 +61,26 @@ struct ClaseRemesa {
     QString prefijoFichero;  // of the remittance file's name
     QString carpetaTrabajo;  // the working folder is RemesasPac/<this><number>
     int caracteresOrden = 10;  // of the working file's path, in each line of the list file
+    QString textoCopia = QStringLiteral("Copiando REMESA.ANE...");  // the caption while the file is copied
     std::function<QString(const ElementoRemesa&)> incidenciaBloqueado;
     std::function<QString(const ElementoRemesa&)> preguntaContinuar;
+};
+
+// The steps of a run that differ between kinds, for MarcoRemesa::Corre.
+struct PasosRemesa {
+    QString confirmacion;           // the OK/Cancel question
+    QList<ElementoRemesa> elementos;  // the selection in the grid's order
+    std::function<int(int elementos)> maximo;  // of the progress bar, once the target is ready
+    int pasosPorElemento = 0;       // the bar's advance after each item
+    int pasosSinRemesa = 0;         // and when nothing is recorded
+    // The remittance file's name (error set when what it reads fails).
+    std::function<QString(Error& error)> nombreFichero;
+    // Writes item i of elementos into the working file from inicio; true when its block passed.
+    std::function<bool(int i, qint64 inicio)> escribe;
+    std::function<Error()> registra;  // what the recording transaction writes besides the counter
+    std::function<void()> imprime;    // after the recording
+    bool finalizadaSiempre = false;   // "Remesa finalizada" when the run reached its end, recorded or not
+    QString ventana;                  // under whose name an unexpected error is reported
 };
 
 class MarcoRemesa {
@@ -69,6 +90,12 @@ public:
     ~MarcoRemesa();
     MarcoRemesa(const MarcoRemesa&) = delete;
     MarcoRemesa& operator=(const MarcoRemesa&) = delete;
+
+    // A whole run: the mark, the question and the printer; the number and the target; the working and list
+    // files; each item in the order of its applicant's name (plain character order) under Procesa; the copy and
+    // the recording; an unexpected error reported; the papers printed when the remittance was recorded; the
+    // incidences told and "Remesa finalizada". True when the remittance was recorded.
+    bool Corre(const OpcionesDestino& destino, const PasosRemesa& pasos);
 
     // The exclusive mark, the question (OK/Cancel) and the printer, in this order. False when one is refused.
     bool Empieza(const QString& confirmacion);

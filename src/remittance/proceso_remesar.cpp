@@ -172,57 +172,35 @@ ResultadoRemesa ProcesoRemesar(ServiciosRemesa& s, const QList<SolicitudRemesa>&
                                const OpcionesDestino& destino, bool especial)
 {
     ResultadoRemesa resultado;
-    if (seleccion.isEmpty()) return resultado;
     MarcoRemesa m(s, claseSolicitudes());
-    if (!m.Empieza(ConfirmacionRemesa(int(seleccion.size())))) return resultado;
-    s.progreso.setValue(0);
-    s.progreso.setText({});
-
     const bool conModificacion =
         std::any_of(seleccion.begin(), seleccion.end(), [](const SolicitudRemesa& r) { return r.modificacion; });
-    Error error;
-    bool registrada = false;
-    if (m.PreparaDestino(destino, error)) {
-        const int n = int(seleccion.size());
-        m.barra().maximo = 31 * n + 2 + (m.telematica() ? n + 2 : 0);
-        s.progreso.setRange(0, m.barra().maximo);
-        s.progreso.setValue(0);
+    PasosRemesa p;
+    p.confirmacion = ConfirmacionRemesa(int(seleccion.size()));
+    for (const SolicitudRemesa& sol : seleccion) p.elementos.append({sol.cifNif, sol.nombre, sol.solicitud});
+    p.maximo = [&](int n) { return 31 * n + 2 + (m.telematica() ? n + 2 : 0); };
+    p.nombreFichero = [&](Error& error) {
         // The province of the last row as the grid holds it: the selection rules give every row the same one.
         const RowList prv = s.datos.LeerLista(
             QStringLiteral("SELECT FIMPPRODEC FROM D00IMP WHERE FIMPCIFNIF = ? AND FIMPCODSOL = ?"),
             {seleccion.last().cifNif, seleccion.last().solicitud}, error);
-        QList<SolicitudRemesa> orden = seleccion;
-        // Plain character order of the names.
-        std::stable_sort(orden.begin(), orden.end(),
-                         [](const SolicitudRemesa& a, const SolicitudRemesa& b) { return a.nombre < b.nombre; });
-        if (!error)
-            error = m.PreparaFicheros(
-                NombreFicheroRemesa(m.codigoEntidad(), m.numero(), Funciones::NuloACadena(prv.value(0, 0))));
-        for (const SolicitudRemesa& sol : orden) {
-            if (error) break;
-            long codigo = 0;
-            const bool sigue = m.Procesa({sol.cifNif, sol.nombre, sol.solicitud},
-                                         [&](qint64 inicio) {
-                                             if (!bloqueSolicitud(s, m, sol, inicio, codigo)) return false;
-                                             resultado.remesadas.append({sol.cifNif, sol.solicitud, codigo});
-                                             m.barra().texto(QStringLiteral("Copiando fichero ") +
-                                                             m.rutaTrabajo().right(10) + QStringLiteral("..."));
-                                             return true;
-                                         },
-                                         error);
-            if (!sigue) break;
-        }
-        registrada = m.Registra(
-            [&] { return registraSolicitudes(s, m, resultado.remesadas, especial, conModificacion); }, error);
-    }
-    if (error) s.prompter.reportError(error.at(kVentanaRemesar, kProcesoRemesar));
-    if (registrada) imprime(s, m, especial, conModificacion);
-    resultado.registrada = registrada;
+        return NombreFicheroRemesa(m.codigoEntidad(), m.numero(), Funciones::NuloACadena(prv.value(0, 0)));
+    };
+    p.escribe = [&](int i, qint64 inicio) {
+        const SolicitudRemesa& sol = seleccion[i];
+        long codigo = 0;
+        if (!bloqueSolicitud(s, m, sol, inicio, codigo)) return false;
+        resultado.remesadas.append({sol.cifNif, sol.solicitud, codigo});
+        m.barra().texto(QStringLiteral("Copiando fichero ") + m.rutaTrabajo().right(10) + QStringLiteral("..."));
+        return true;
+    };
+    p.registra = [&] { return registraSolicitudes(s, m, resultado.remesadas, especial, conModificacion); };
+    p.imprime = [&] { imprime(s, m, especial, conModificacion); };
+    p.ventana = kVentanaRemesar;
+    resultado.registrada = m.Corre(destino, p);
     resultado.numero = m.numero();
-    if (!registrada) resultado.remesadas.clear();
+    if (!resultado.registrada) resultado.remesadas.clear();
     resultado.incidencias = m.incidencias;
-    m.Termina();
-    if (registrada) s.prompter.message(QStringLiteral("Remesa finalizada"), Icon::Information);
     return resultado;
 }
 

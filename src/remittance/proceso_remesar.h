@@ -30,9 +30,8 @@ struct ResultadoRemesa {
     QList<IncidenciaRemesa> incidencias;
 };
 
-// The window's name and the run's procedure, under which an unexpected error of the run is reported.
+// The window's name, under which an unexpected error of the run is reported.
 inline const QString kVentanaRemesar = QStringLiteral("frmRemesarPAC");
-inline const QString kProcesoRemesar = QStringLiteral("ProcesoRemesar");
 
 // "Se han seleccionado N solicitud(es) para remesar"
 QString ConfirmacionRemesa(int solicitudes);

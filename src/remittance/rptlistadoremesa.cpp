@@ -41,17 +41,31 @@ rptListadoRemesa::rptListadoRemesa(cClaseDatosADO& datos)
     cif.left = pageHeader[QStringLiteral("lblCif1")].left;
     cif.width = pageHeader[QStringLiteral("lblCif3")].x2() - cif.left;
 
-    // The footer signs the listing: place and date, the responsible person and the page.
-    std::erase_if(pageFooter.controls, [](const auto& c) {
+    PieFirmado(*this);
+}
+
+void rptListadoRemesa::PieFirmado(ListingReport& listado)
+{
+    ReportSection& pie = listado.pageFooter;
+    std::erase_if(pie.controls, [](const auto& c) {
         return c->name == QLatin1String("lblFLEft") || c->name == QLatin1String("lblFRight");
     });
-    pageFooter.height = 780;
-    pageFooter.addLabel(QStringLiteral("lblFirma"), 0, 150, 800, 220, QStringLiteral("Firma:")).bold();
-    pageFooter.addField(QStringLiteral("txtLugar"), 900, 150, 2600, 220);
-    pageFooter.addField(QStringLiteral("txtFechaPie"), 3600, 150, 4200, 220);
-    pageFooter.addLabel(QStringLiteral("lblFdo"), 0, 450, 600, 220, QStringLiteral("Fdo:")).bold();
-    pageFooter.addField(QStringLiteral("txtFirmante"), 650, 450, 4000, 220);
-    for (const char* n : {"lblPagina", "txtPagina", "lblDe", "txtPaginas"}) pageFooter[QLatin1String(n)].top = 450;
+    pie.height = 780;
+    pie.addLabel(QStringLiteral("lblFirma"), 0, 150, 800, 220, QStringLiteral("Firma:")).bold();
+    pie.addField(QStringLiteral("txtLugar"), 900, 150, 2600, 220);
+    pie.addField(QStringLiteral("txtFechaPie"), 3600, 150, 4200, 220);
+    pie.addLabel(QStringLiteral("lblFdo"), 0, 450, 600, 220, QStringLiteral("Fdo:")).bold();
+    pie.addField(QStringLiteral("txtFirmante"), 650, 450, 4000, 220);
+    for (const char* n : {"lblPagina", "txtPagina", "lblDe", "txtPaginas"}) pie[QLatin1String(n)].top = 450;
+}
+
+void rptListadoRemesa::RellenaPieFirmado(ListingReport& listado, const QDate& d, const QString& responsable)
+{
+    // Years print plainly.
+    listado.pageFooter[QStringLiteral("txtFechaPie")].setValue(QString::number(d.day()) + QStringLiteral(" de ") +
+                                                               SpanishText::monthName(d.month()).toUpper() +
+                                                               QStringLiteral(" de ") + QString::number(d.year()));
+    listado.pageFooter[QStringLiteral("txtFirmante")].setValue(responsable);
 }
 
 QString rptListadoRemesa::Titulo(bool modificacion, bool especial)
@@ -99,10 +113,7 @@ void rptListadoRemesa::reportStart()
     pageHeader[QStringLiteral("lblDisco")].text = Casilla(QStringLiteral("Remesa en disco como soporte magnético"), LetDisco);
     pageHeader[QStringLiteral("lblEnvio")].text =
         Casilla(QStringLiteral("Remesa a través de envío electrónico de ficheros"), !LetDisco);
-    // Years print plainly.
-    pageFooter[QStringLiteral("txtFechaPie")].setValue(QString::number(d.day()) + QStringLiteral(" de ") + mes +
-                                                       QStringLiteral(" de ") + QString::number(d.year()));
-    pageFooter[QStringLiteral("txtFirmante")].setValue(valor("FENTRESPON"));
+    RellenaPieFirmado(*this, d, valor("FENTRESPON"));
 }
 
 Report::Line rptListadoRemesa::formatDetail(const ReportRow& row)

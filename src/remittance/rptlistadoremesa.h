@@ -24,6 +24,10 @@ public:
     static QString Casilla(const QString& texto, bool marcada);
     // An applicant as the certificate and the listing name him: first surname, second surname and name.
     static QString Nombre(const QVariant& apellido1, const QVariant& apellido2, const QVariant& nombre);
+    // The footer that signs a remittance listing: "Firma:", the place (left empty) and the date, "Fdo:" and the
+    // responsible person, the page; and its values for that day.
+    static void PieFirmado(ListingReport& listado);
+    static void RellenaPieFirmado(ListingReport& listado, const QDate& fecha, const QString& responsable);
 
 protected:
     void reportStart() override;

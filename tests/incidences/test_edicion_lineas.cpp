@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <tuple>
 
 #include "incidences/edicion_lineas.h"
 #include "incidences/fichas_fixture.h"
@@ -168,11 +169,62 @@ TEST_F(EdicionLineasTest, EditStartsKeysAndTheRegistrationDate)
     PonValorLinea(S, f, QStringLiteral("CodPrd"), QStringLiteral("001"));
     EXPECT_TRUE(EmpiezaEdicionPropuesta(S, f, QStringLiteral("Variedad"), mensaje));
     QString teclas;
-    for (QChar c : {QLatin1Char('.'), QLatin1Char('\r'), QLatin1Char('s')}) teclas += TeclaPropuesta(c);
-    EXPECT_EQ(teclas, QStringLiteral(",,S"));
+    for (QChar c : QStringLiteral(".\rsñµ")) teclas += TeclaPropuesta(c);
+    EXPECT_EQ(teclas, QStringLiteral(",,SÑµ"));
     EXPECT_TRUE(FechaRegistroValida(QString()));
     EXPECT_TRUE(FechaRegistroValida(QStringLiteral("15/03/2013")));
     EXPECT_FALSE(FechaRegistroValida(QStringLiteral("31/02/2013")));
+}
+
+TEST(EdicionLineasReglas, KeysPressedInAProposalGrid)
+{
+    struct Caso {
+        int tecla;
+        bool editable, editando;
+        AccionTecla esperada;
+    } casos[] = {
+        {Qt::Key_Escape, true, false, AccionTecla::Tomada},
+        {Qt::Key_Escape, true, true, AccionTecla::Tomada},
+        {Qt::Key_Escape, false, false, AccionTecla::Rejilla},
+        {Qt::Key_Return, true, true, AccionTecla::Coma},
+        {Qt::Key_Enter, true, false, AccionTecla::Coma},
+        {Qt::Key_Return, false, false, AccionTecla::Rejilla},
+        {Qt::Key_Delete, false, false, AccionTecla::Tomada},
+        {Qt::Key_Delete, true, false, AccionTecla::Tomada},
+        {Qt::Key_Delete, true, true, AccionTecla::Rejilla},
+        {Qt::Key_Tab, true, true, AccionTecla::Rejilla},
+        {Qt::Key_A, true, false, AccionTecla::Rejilla},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(TeclaAbajoPropuesta(c.tecla, c.editable, c.editando), c.esperada)
+            << c.tecla << " editable " << c.editable << " editando " << c.editando;
+}
+
+TEST(EdicionLineasReglas, ChangingTheCurrentIncidence)
+{
+    struct Caso {
+        bool cambios, descartar, nuevo;
+        int propuestas;
+        bool vuelve, quitaActual, carga, limpia;
+    } casos[] = {
+        // Nothing pending: the proposals follow the row.
+        {false, false, false, 1, false, false, true, false},
+        {false, false, true, 1, false, false, true, false},
+        // No: back, the changes kept.
+        {true, false, false, 1, true, false, false, false},
+        {true, false, true, 1, true, false, false, false},
+        // Yes outside insert mode: back, the proposals read again.
+        {true, true, false, 2, true, false, true, true},
+        // Yes in insert mode: the pending proposal goes; when it was the only one, the line left with it.
+        {true, true, true, 1, false, true, true, true},
+        {true, true, true, 3, false, false, true, true},
+    };
+    for (const Caso& c : casos) {
+        const CambioFilaActual r = DecideCambioFilaActual(c.cambios, c.descartar, c.nuevo, c.propuestas);
+        EXPECT_EQ(std::tuple(r.vuelve, r.quitaActual, r.cargaPropuestas, r.limpia),
+                  std::tuple(c.vuelve, c.quitaActual, c.carga, c.limpia))
+            << c.cambios << c.descartar << c.nuevo << " " << c.propuestas;
+    }
 }
 
 TEST_F(EdicionLineasTest, LivestockColumnsAndChecks)

@@ -234,6 +234,15 @@ TEST_F(FichasTest, ToolStatesByModeAndTab)
     }
 }
 
+TEST_F(FichasTest, TheHelpTopicFollowsTheTabAndCascaraKeepsIt)
+{
+    const int esperados[] = {81, 821, 822, 823, 824, 825};
+    for (int pestana = kFichaGeneral; pestana < kFichaCascara; ++pestana)
+        EXPECT_EQ(TemaAyudaFicha(pestana, 7), esperados[pestana]) << pestana;
+    EXPECT_EQ(TemaAyudaFicha(kFichaCascara, 824), 824);
+    EXPECT_EQ(TemaAyudaFicha(kFichaCascara, 81), 81);
+}
+
 TEST_F(FichasTest, TheRegistrationDateAloneIsSavedAndAWrongOneRefused)
 {
     importaValidacion({incidencia(1, 122)}, 1);

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <functional>
 
+#include "applicants/guardar_solicitante.h"
 #include "remittance/destino_remesa.h"
 #include "remittance/proceso_remesar.h"
 #include "shell/session/presence.h"
@@ -174,6 +175,32 @@ public:
     {
         return t.scalar(QStringLiteral("SELECT %1 FROM D00DE2 WHERE FDE2CIFNIF = ? AND FDE2CODSOL = ?").arg(QLatin1String(campo)),
                         {cif, sol});
+    }
+    // An applicant whose entity code the remittance's check refuses, saved as the applicant window saves it.
+    void entidadIncorrecta(const QString& cif)
+    {
+        Solicitantes::DatosSolicitante d;
+        Solicitantes::EstadoSolicitante s;
+        Error e;
+        ASSERT_TRUE(datos.LeerFila(QStringLiteral("D00SOL"), QStringLiteral("FSOLCIFNIF = ?"), {cif}, e));
+        ASSERT_FALSE(Solicitantes::LeerSolicitante(datos, contexto, d, s));
+        d.entidadFija = QStringLiteral("103000001");
+        d.entidad.clear();
+        ASSERT_TRUE(Solicitantes::GuardarSolicitante(datos, prompter, d, s, contexto).guardado)
+            << prompter.texts().join(QStringLiteral(" | ")).toStdString();
+        prompter.log.clear();
+    }
+    // Another workstation's user (0002) on the same database.
+    void otroPuesto(cClaseDatosADO& otro)
+    {
+        SqliteDatabase db;
+        ASSERT_FALSE(db.open(t.path()));
+        ASSERT_FALSE(db.applySharedFileSettings());
+        otro.Conexion(std::move(db));
+        otro.directorio(t.folder());
+        otro.Usuario(QStringLiteral("0002"));
+        otro.setPrompter(&prompter);
+        otro.setSleeper([](int) {});
     }
     QString bloqueo(const QString& cif)
     {

@@ -50,20 +50,6 @@ protected:
     {
         return filas(QStringLiteral("SELECT FSOLCIFNIF FROM D00SOL WHERE ifnull(Bloqueo, '') <> '' ORDER BY 1"));
     }
-    // An applicant whose entity code the remittance's check refuses, saved as the applicant window saves it.
-    void entidadIncorrecta(const QString& cif)
-    {
-        Solicitantes::DatosSolicitante d;
-        Solicitantes::EstadoSolicitante s;
-        Error e;
-        ASSERT_TRUE(datos.LeerFila(QStringLiteral("D00SOL"), QStringLiteral("FSOLCIFNIF = ?"), {cif}, e));
-        ASSERT_FALSE(Solicitantes::LeerSolicitante(datos, contexto, d, s));
-        d.entidadFija = QStringLiteral("103000001");
-        d.entidad.clear();
-        ASSERT_TRUE(Solicitantes::GuardarSolicitante(datos, prompter, d, s, contexto).guardado)
-            << prompter.texts().join(QStringLiteral(" | ")).toStdString();
-        prompter.log.clear();
-    }
     const FakePrinterChoice::Received* documento(const QString& nombre)
     {
         for (const auto& r : impresora.received)
@@ -289,14 +275,7 @@ TEST_F(ProcesoRemesar, TheBlocksThatPassedKeepTheirApplicantsLockedUntilTheRecor
 {
     for (const QString& cif : {kPersona, kGanadero, kOtra}) ASSERT_GE(cierra(cif), 0);
     cClaseDatosADO otro;
-    SqliteDatabase db;
-    ASSERT_FALSE(db.open(t.path()));
-    ASSERT_FALSE(db.applySharedFileSettings());
-    otro.Conexion(std::move(db));
-    otro.directorio(t.folder());
-    otro.Usuario(QStringLiteral("0002"));
-    otro.setPrompter(&prompter);
-    otro.setSleeper([](int) {});
+    otroPuesto(otro);
     int copiados = 0;
     bool tomado = true;
     progreso.alTexto = [&](const QString& texto) {

@@ -200,6 +200,9 @@ frmIncidencias::frmIncidencias(cClaseDatosADO& datos, Prompter* prompter, QWidge
     if (jgrIncidencias->rowCount() > 0) jgrIncidencias->setCurrentRow(jgrIncidencias->model()->dataRow(jgrIncidencias->model()->firstDataIndex()));
     filaLista(jgrIncidencias->currentRow());
 
+    // The help line follows the pointer over the columns of every grid.
+    for (DataGrid* g : findChildren<DataGrid*>()) g->setColumnHelpOnHover(true);
+    setWhatsThis(QString::number(TemaAyudaFicha(kFichaGeneral, 0)));
     connect(vstIncidencias, &QTabWidget::currentChanged, this, &frmIncidencias::cambioPestana);
     connect(jgrIncidencias, &DataGrid::currentRowChanged, this, &frmIncidencias::filaLista);
     EstadoBotones(kModoNormal);
@@ -392,15 +395,33 @@ QWidget* frmIncidencias::paginaLineas(RejillaLineasFicha*& actual, RejillaLineas
     l->addWidget(partes, 1);
     connect(propuesta, &RejillaLineasFicha::cambiado, this, &frmIncidencias::MarcaCambios);
     RejillaLineasFicha* a = actual;
-    const bool cascara = tipo == RejillaFicha::CasActual;
-    connect(actual->grid, &DataGrid::currentRowChanged, this, [this, a, cascara](int fila) {
-        if (reacciones_ || fila < 0 || fila >= a->filas() || (ficha_.nuevo && cambios_)) return;
-        if (cascara)
-            CargaCasPropuesto(a->valor(fila, QStringLiteral("fIncNumVal")), a->valor(fila, QStringLiteral("fIncNumero")));
-        else
-            CargaPropuesta(a->valor(fila, QStringLiteral("fIncNumVal")), a->valor(fila, QStringLiteral("fIncNumero")));
-    });
+    RejillaLineasFicha* pr = propuesta;
+    connect(actual, &RejillaLineasFicha::filaCambiada, this,
+            [this, a, pr](int fila, int anterior) { filaActualCambiada(a, pr, fila, anterior); });
     return p;
+}
+
+void frmIncidencias::filaActualCambiada(RejillaLineasFicha* actual, RejillaLineasFicha* propuesta, int fila,
+                                        int anterior)
+{
+    if (reacciones_ || cambiandoFila_ || fila == anterior || fila < 0 || fila >= actual->filas()) return;
+    cambiandoFila_ = true;
+    const bool descartar = cambios_ && Funciones::ConfirmaSalirSinGuardar(*prompter_);
+    const CambioFilaActual r = DecideCambioFilaActual(cambios_, descartar, ficha_.nuevo, propuesta->filas());
+    if (r.limpia) ficha_.nuevo = false;
+    if (r.quitaActual && anterior >= 0 && anterior < actual->filas()) {
+        actual->quita(anterior);
+        actual->irAFila(anterior < fila ? fila - 1 : fila);
+    }
+    if (r.vuelve) actual->irAFila(anterior);
+    if (r.cargaPropuestas) {
+        const int f = actual->filaActual();
+        cargaPropuestas(propuesta, actual->valor(f, QStringLiteral("fIncNumVal")),
+                        actual->valor(f, QStringLiteral("fIncNumero")));
+        EstadoBotones(kModoLimpio);
+        EstadoBotones(kModoNormal);
+    }
+    cambiandoFila_ = false;
 }
 
 // ---- The list
@@ -855,6 +876,7 @@ void frmIncidencias::cambioPestana(int pestana)
 {
     const int anterior = pestana_;
     pestana_ = pestana;
+    setWhatsThis(QString::number(TemaAyudaFicha(pestana, whatsThis().toInt())));
     if (propio_cambio_) {
         EstadoBotones(cambios_ ? kModoCambios : kModoNormal);
         return;
@@ -1383,7 +1405,38 @@ void frmIncidencias::reglasPropuestas(RejillaLineasFicha* rejilla)
     });
     const int linAyu = ed->columnIndex(QStringLiteral("LinAyu"));
     ed->setHandler(linAyu, [this, rejilla](int fila, int) { return lineaAyuda(rejilla, fila); });
+    rejilla->grid->setKeyHook(
+        [this, rejilla](QKeyEvent* tecla, QWidget* celda) { return teclaPropuesta(rejilla, tecla, celda); });
+    // A refused value keeps the focus in the grid.
+    rejilla->grid->setHoldsRefusedCell(true);
     dejaFila(rejilla);
+}
+
+bool frmIncidencias::teclaPropuesta(RejillaLineasFicha* rejilla, QKeyEvent* tecla, QWidget* celda)
+{
+    const QModelIndex en = rejilla->grid->view()->currentIndex();
+    const int fila = rejilla->grid->model()->dataRow(en);
+    const int columna = en.column();
+    const bool editable = fila >= 0 && columna >= 0 && rejilla->editor->canEdit(fila, columna);
+    auto* linea = qobject_cast<QLineEdit*>(celda);
+    switch (TeclaAbajoPropuesta(tecla->key(), editable, celda != nullptr)) {
+    case AccionTecla::Tomada: return true;
+    case AccionTecla::Coma:
+        // Typed as a comma into the text being edited; on the aid lines it starts their dialog, as any key would.
+        // A comma alone in place of a value that is not being edited would only be refused.
+        if (linea) linea->insert(QStringLiteral(","));
+        else if (!celda && rejilla->editor->columns().at(columna).kind == EditKind::Dialog)
+            rejilla->editor->activate(fila, columna);
+        return true;
+    case AccionTecla::Rejilla: break;
+    }
+    const QString texto = tecla->text();
+    if (!linea || texto.isEmpty() || !texto.at(0).isPrint()) return false;
+    QString tecleado;
+    for (QChar c : texto) tecleado += TeclaPropuesta(c);
+    if (tecleado == texto) return false;
+    linea->insert(tecleado);
+    return true;
 }
 
 std::optional<QVariant> frmIncidencias::lineaAyuda(RejillaLineasFicha* rejilla, int fila)

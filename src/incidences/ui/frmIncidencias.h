@@ -13,6 +13,7 @@ class DataGrid;
 class Prompter;
 class QAction;
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QMenuBar;
 class QLineEdit;
@@ -142,6 +143,10 @@ private:
     void reglasPropuestas(RejillaLineasFicha* rejilla);
     void reglasLineas(RejillaLineasFicha* rejilla);
     void dejaFila(RejillaLineasFicha* rejilla);
+    // A new current row of jgrActual or jgrCasActual: the proposals follow it, the unsaved changes asked first.
+    void filaActualCambiada(RejillaLineasFicha* actual, RejillaLineasFicha* propuesta, int fila, int anterior);
+    // A key in a proposal grid or its cell editor; true when taken.
+    bool teclaPropuesta(RejillaLineasFicha* rejilla, QKeyEvent* tecla, QWidget* celda);
     std::optional<QVariant> lineaAyuda(RejillaLineasFicha* rejilla, int fila);
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
@@ -162,6 +167,7 @@ private:
     bool fechaCambiada_ = false;
     bool reacciones_ = false;    // the window sets its options itself: their reactions wait
     bool propio_cambio_ = false; // the window changes the tab itself
+    bool cambiandoFila_ = false; // a current-data grid's change of row is being handled
     bool activado_ = false;
     int pestana_ = 0;
     std::unique_ptr<cClaseDatosDAO> sigpac_;

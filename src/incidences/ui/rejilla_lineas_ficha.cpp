@@ -1,6 +1,7 @@
 #include "incidences/ui/rejilla_lineas_ficha.h"
 
 #include <QVBoxLayout>
+#include <utility>
 
 #include "shell/text/row_editor.h"
 #include "shell/ui/datagrid.h"
@@ -38,6 +39,9 @@ RejillaLineasFicha::RejillaLineasFicha(RejillaFicha tipo, Prompter& prompter, QW
     l->addWidget(grid);
     connect(editor, &RowEditor::valueChanged, this, [this](int, int) {
         if (!propio_) Q_EMIT cambiado();
+    });
+    connect(grid, &DataGrid::currentRowChanged, this, [this](int fila) {
+        Q_EMIT filaCambiada(fila, std::exchange(filaActual_, fila));
     });
 }
 

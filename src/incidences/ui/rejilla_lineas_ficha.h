@@ -48,9 +48,12 @@ public:
 Q_SIGNALS:
     // The user changed a cell.
     void cambiado();
+    // The current row changed; anterior: the row current before (-1 when none).
+    void filaCambiada(int fila, int anterior);
 
 private:
     Incidencias::RejillaFicha tipo_;
+    int filaActual_ = -1;  // the current row as last signalled
     QVariantList copia_;
     bool propio_ = false;  // the window's own writes
 };

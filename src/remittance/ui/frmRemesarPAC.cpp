@@ -4,59 +4,27 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
-#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QItemSelectionModel>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMenu>
-#include <QMenuBar>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
-#include <QToolBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 
-#include "applicants/lista_solicitantes.h"
-#include "remittance/ui/frmIncidenciasRemesado.h"
-#include "remittance/ui/reloj_remesa.h"
-#include "shell/db/busqueda.h"
+#include "remittance/ui/ventana_remesa.h"
 #include "shell/session/funciones_globales.h"
 #include "shell/session/funciones_sesion.h"
 #include "shell/session/sesion.h"
 #include "shell/session/settings.h"
 #include "shell/text/funciones_valores.h"
-#include "shell/text/help_texts.h"
 #include "shell/text/interaction.h"
-#include "shell/ui/campo_ruta.h"
 #include "shell/ui/datagrid.h"
-#include "shell/ui/edit_fields.h"
 #include "shell/ui/formularios.h"
-#include "shell/ui/frmNotas.h"
-#include "shell/ui/frmQuikFind.h"
-#include "shell/ui/herramientas.h"
 #include "shell/ui/navegacion_filas.h"
-#include "shell/ui/printer_choice_dialog.h"
-#include "shell/ui/progress_bar.h"
-#include "shell/ui/window_frame.h"
-#include "shell/ui/window_prompter.h"
 
 namespace {
-
-const Toolbar::Herramienta kHerramientasRemesar[] = {
-    {"ID_Remesar", "&Remesar", "Remesar", QStyle::SP_DialogApplyButton},
-    {"ID_Actualizar", "Actuali&zar", "Actualizar filas", QStyle::SP_BrowserReload},
-    {"ID_Buscar", "&Buscar ... ", "Buscar", QStyle::SP_FileDialogContentsView},
-    {"ID_Incidencias", "&Incidencias", "Incidencias", QStyle::SP_MessageBoxWarning},
-    {"ID_Notas", "&Notas", "Notas", QStyle::SP_FileDialogInfoView},
-    {"ID_Atras", "Atrás", "Atrás", QStyle::SP_ArrowBack},
-    {"ID_Salir", "&Salir", "", QStyle::SP_DialogCloseButton},
-};
 
 QList<GridColumn> columnasRemesar()
 {
@@ -99,67 +67,16 @@ QCheckBox* casillaRemesar(QWidget* padre, const char* nombre, const char* texto,
 
 frmRemesarPAC::frmRemesarPAC(cClaseDatosADO& datos, tSesion& sesion, Prompter* prompter, PrinterChoice* impresora,
                              QWidget* parent)
-    : QDialog(parent), datos_(datos), sesion_(sesion)
+    : VentanaRemesa(datos, sesion, prompter, impresora, parent)
 {
-    if (!prompter) prompterPropio_ = std::make_unique<WindowPrompter>(this);
-    prompter_ = prompter ? prompter : prompterPropio_.get();
-    if (!impresora) impresoraPropia_ = std::make_unique<DialogPrinterChoice>(this);
-    impresora_ = impresora ? impresora : impresoraPropia_.get();
-    busca = [this](const QString& origen) { return BuscaCifNif(this, datos_, prompter_, origen); };
-    muestraNotas = [this](const QString& cifNif, const QString& nombre) {
-        frmNotas::Muestra(this, datos_, prompter_, cifNif, nombre);
-    };
-    muestraIncidencias = [this](const QList<Remesar::IncidenciaRemesa>& l) {
-        frmIncidenciasRemesado v(nullptr, this);
-        v.SetIncidencias(l);
-        v.exec();
-    };
-    eligeCarpeta = [](const QString& titulo) { return Funciones::SeleccionaCarpeta(titulo); };
-    abreWeb = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
-
-    creaHerramientas();
-    QVBoxLayout* layout = WindowFrame::begin(this, QStringLiteral("frmRemesarPAC"), QStringLiteral("Remesar"),
-                                             QSize(1220, 760), mnuRemesar, tlbRemesar, false);
-    auto* cuerpo = new QWidget(this);
-    WindowFrame::body(layout, QMargins(8, 6, 8, 4))->addWidget(cuerpo, 1);
-    creaCuerpo(cuerpo);
-    lblMensajes = WindowFrame::helpLine(this, layout, 1, 8);
-    stbRemesar = WindowFrame::statusBar(this, layout, QStringLiteral("stbRemesar"));
-    Funciones::InicializaFormulario(this);
+    monta(QStringLiteral("frmRemesarPAC"), QStringLiteral("Remesar"), QSize(1220, 760),
+          [this](QWidget* cuerpo, QVBoxLayout* v) { creaCuerpo(cuerpo, v); });
 }
 
 frmRemesarPAC::~frmRemesarPAC() = default;
 
-void frmRemesarPAC::creaHerramientas()
+void frmRemesarPAC::creaCuerpo(QWidget* cuerpo, QVBoxLayout* v)
 {
-    herramientas_ = Toolbar::crea(this, {Toolbar::kHerramientasFilas, kHerramientasRemesar},
-                                  [this](const QString& id) { tlbRemesar_ToolClick(id); }, {.salirEstandar = true});
-    const auto h = [this](const char* id) { return herramientas_.value(QLatin1String(id)); };
-    Funciones::MenusFilas(this, herramientas_);
-    h("ID_Buscar")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
-
-    mnuRemesar = Toolbar::menuLista(this, QStringLiteral("mnuRemesar"), herramientas_,
-                                    {"ID_Remesar", "ID_Incidencias", "ID_Notas"}, {"ID_Buscar", "ID_Actualizar"});
-
-    tlbRemesar = Toolbar::creaBarra(this, QStringLiteral("tlbRemesar"));
-    tlbRemesar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    for (const auto& [id, texto] :
-         {std::pair{"ID_Atras", "Atrás"}, std::pair{"ID_Remesar", "Remesar"}, std::pair{"ID_Actualizar", "Actualizar"},
-          std::pair{"ID_Buscar", "Buscar"}, std::pair{"ID_Incidencias", "Incidencias"}, std::pair{"ID_Notas", "Notas"},
-          std::pair{"ID_Fila_Anterior", "Fila anterior"}, std::pair{"ID_Fila_Siguiente", "Fila siguiente"}})
-        h(id)->setIconText(QString::fromUtf8(texto));
-    Toolbar::agrupa(tlbRemesar, herramientas_,
-                    {{"ID_Atras"}, {"ID_Remesar", "ID_Incidencias", "ID_Notas"}, {"ID_Actualizar", "ID_Buscar"},
-                     {"ID_Fila_Anterior", "ID_Fila_Siguiente"}},
-                    false);
-    for (const char* id : {"ID_Remesar", "ID_Incidencias", "ID_Notas"}) h(id)->setEnabled(false);
-}
-
-void frmRemesarPAC::creaCuerpo(QWidget* cuerpo)
-{
-    auto* v = new QVBoxLayout(cuerpo);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(6);
 
     vseCriterios = new QGroupBox(cuerpo);
     vseCriterios->setObjectName(QStringLiteral("vseCriterios"));
@@ -210,77 +127,15 @@ void frmRemesarPAC::creaCuerpo(QWidget* cuerpo)
     fila->addWidget(lblNumero);
     v->addLayout(fila);
 
-    jgrRemesar = new DataGrid(cuerpo);
-    jgrRemesar->setObjectName(QStringLiteral("jgrRemesar"));
-    jgrRemesar->setColumns(columnasRemesar());
-    jgrRemesar->setPrompter(prompter_);
-    jgrRemesar->setMaxGroups(4, QStringLiteral("Sólo se permite agrupar por cuatro campos diferentes"));
-    jgrRemesar->view()->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    jgrRemesar->view()->setToolTip(HelpTexts::text(5105));
-    jgrRemesar->view()->installEventFilter(this);
-    jgrRemesar->view()->viewport()->installEventFilter(this);
-    v->addWidget(jgrRemesar, 1);
+    creaGrid(cuerpo, v, columnasRemesar());
 
-    fraDestino = new QGroupBox(cuerpo);
-    fraDestino->setObjectName(QStringLiteral("fraDestino"));
-    auto* d = new QHBoxLayout(fraDestino);
-    d->setContentsMargins(8, 6, 8, 6);
-    optFichero = new QRadioButton(QStringLiteral("&Ficheros"), fraDestino);
-    optFichero->setObjectName(QStringLiteral("optFichero"));
-    optFichero->setToolTip(QStringLiteral("5108"));
-    optFichero->setChecked(true);
-    optInternet = new QRadioButton(QStringLiteral("&Telemática"), fraDestino);
-    optInternet->setObjectName(QStringLiteral("optInternet"));
-    optInternet->setToolTip(QStringLiteral("5109"));
-    txtDestino = new CampoRuta(QStringLiteral("txtDestino"), 255, fraDestino);
-    txtDestino->edit()->setToolTip(QStringLiteral("5112"));
-    txtDestino->setMinimumWidth(360);
-    chkFormatear = casillaRemesar(fraDestino, "chkFormatear", "Formatear", "5113");
-    sspIxenWEB = new QToolButton(fraDestino);
-    sspIxenWEB->setObjectName(QStringLiteral("sspIxenWEB"));
-    sspIxenWEB->setIcon(style()->standardIcon(QStyle::SP_DriveNetIcon));
-    sspIxenWEB->setIconSize(QSize(24, 24));
-    sspIxenWEB->setAutoRaise(true);
-    sspIxenWEB->setCursor(Qt::PointingHandCursor);
-    sspIxenWEB->setToolTip(QStringLiteral("Pulse para acceder a la web de remesa telemática"));
-    d->addWidget(optFichero);
-    d->addWidget(txtDestino, 1);
-    d->addWidget(chkFormatear);
-    d->addSpacing(16);
-    d->addWidget(optInternet);
-    d->addWidget(sspIxenWEB);
-    v->addWidget(fraDestino);
+    creaDestino(cuerpo, v);
 
-    barTrabajando = new QProgressBar(cuerpo);
-    barTrabajando->setObjectName(QStringLiteral("barTrabajando"));
-    barTrabajando->setVisible(false);
-    v->addWidget(barTrabajando);
-
-    HabilitaFormatear();
     connect(cmdAplicarCriterio, &QPushButton::clicked, this, [this] { AplicarCriterio(); });
     connect(cmdTodos, &QPushButton::clicked, this, [this] { MostrarTodas(); });
     for (QCheckBox* c : {chkPAC, chkAMB, chkSuperficie, chkGanaderia, chkIC, chkRemesadas, chkComREM})
         connect(c, &QCheckBox::clicked, this, [this] { MuestraCriterio(); });
     connect(cbPrv, &QComboBox::activated, this, [this] { MuestraCriterio(); });
-    connect(optFichero, &QRadioButton::toggled, this, [this] { cambiaDestino(); });
-    connect(txtDestino->edit(), &QLineEdit::textChanged, this, [this] {
-        HabilitaFormatear();
-        habilitaHerramientas();
-    });
-    connect(txtDestino->edit(), &QLineEdit::editingFinished, this, [this] { validaDestino(); });
-    connect(txtDestino, &CampoRuta::elegir, this, [this] {
-        const QString c = eligeCarpeta(QStringLiteral("Seleccione el directorio donde se creará la remesa"));
-        if (!c.isEmpty()) txtDestino->setText(QDir::toNativeSeparators(c));
-    });
-    connect(sspIxenWEB, &QToolButton::clicked, this, [this] { AbreWebTelematica(false); });
-}
-
-void frmRemesarPAC::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (cargada_) return;
-    cargada_ = true;
-    Carga();
 }
 
 void frmRemesarPAC::Carga()
@@ -290,15 +145,8 @@ void frmRemesarPAC::Carga()
     vseCriterios->setVisible(!Especial);
     Funciones::MuestraMensajeBarraEstado(stbRemesar, QString());
     Funciones::MuestraUsuarioBarraEstado(stbRemesar, sesion_.sNombreUsuario);
-    const QString fija = Settings::pathRemesaPAC();
-    if (!fija.isEmpty()) {
-        // A fixed remittance folder cannot be changed.
-        rutaFija_ = true;
-        txtDestino->setText(fija);
-        txtDestino->setVisible(false);
-        chkFormatear->setVisible(false);
-        fraDestino->setEnabled(false);
-    }
+    // A fixed remittance folder cannot be changed.
+    fijaRuta(Settings::pathRemesaPAC());
     Error e;
     provincias_ = Remesar::NombresProvincias(datos_, e);
     if (e) prompter_->reportError(e.at(objectName(), QStringLiteral("Load")));
@@ -307,13 +155,7 @@ void frmRemesarPAC::Carga()
     else
         CargaSolicitudes({});
     lblCriterio->setText(Remesar::TextoCriterio(Remesar::kTodas, {}, Especial));
-    // The applicant last worked on.
-    const int col = Remesar::kCifNif;
-    for (int f = 0; f < numFilas_ && !Solicitantes::sCifNifActual.isEmpty(); ++f)
-        if (jgrRemesar->model()->value(f, col).toString() == Solicitantes::sCifNifActual) {
-            jgrRemesar->setCurrentRow(f);
-            break;
-        }
+    vaAlSolicitanteActual(Remesar::kCifNif);
     QApplication::restoreOverrideCursor();
 }
 
@@ -411,73 +253,12 @@ void frmRemesarPAC::MostrarTodas()
     CargaSolicitudes(f);
 }
 
-bool frmRemesarPAC::eventFilter(QObject* watched, QEvent* event)
-{
-    if ((watched == jgrRemesar->view()->viewport() && event->type() == QEvent::MouseButtonRelease) ||
-        (watched == jgrRemesar->view() && event->type() == QEvent::KeyRelease &&
-         !static_cast<QKeyEvent*>(event)->isAutoRepeat()))
-        QMetaObject::invokeMethod(this, [this] { CompruebaSeleccion(); }, Qt::QueuedConnection);
-    return QDialog::eventFilter(watched, event);
-}
-
 void frmRemesarPAC::CompruebaSeleccion()
 {
-    if (comprobando_) return;
-    comprobando_ = true;
-    const int actual = jgrRemesar->currentRow();
-    QList<int> seleccion = jgrRemesar->selectedRows();
-    std::sort(seleccion.begin(), seleccion.end());
-    // The current row is the one selected last.
-    if (seleccion.removeAll(actual) > 0) seleccion << actual;
-    if (!seleccion.isEmpty()) {
-        herramientas_.value(QStringLiteral("ID_Incidencias"))->setEnabled(false);
-        const QList<int> queda = Remesar::CompruebaSeleccion(Remesar::FilasSeleccion(filas_, numFilas_), seleccion, actual,
-                                                             Especial, *prompter_, Funciones::FilasEnOrden(jgrRemesar));
-        if (queda != seleccion) {
-            QItemSelectionModel* s = jgrRemesar->view()->selectionModel();
-            QItemSelection nueva;
-            for (int f : queda) {
-                const QModelIndex i = jgrRemesar->model()->indexOfDataRow(f);
-                if (i.isValid()) nueva.select(i, i);
-            }
-            s->select(nueva, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        }
-    }
-    habilitaHerramientas();
-    jgrRemesar->view()->setFocus();
-    comprobando_ = false;
-}
-
-void frmRemesarPAC::habilitaHerramientas()
-{
-    const Remesar::HerramientasRemesar h = Remesar::EstadoHerramientas(
-        int(jgrRemesar->selectedRows().size()), optInternet->isChecked(), txtDestino->text());
-    herramientas_.value(QStringLiteral("ID_Remesar"))->setEnabled(h.remesar);
-    herramientas_.value(QStringLiteral("ID_Notas"))->setEnabled(h.notas);
-}
-
-void frmRemesarPAC::HabilitaFormatear()
-{
-    chkFormatear->setChecked(false);
-    chkFormatear->setEnabled(false);
-}
-
-void frmRemesarPAC::validaDestino()
-{
-    const QString t = txtDestino->text();
-    if (t.size() > 1 && (t.endsWith(QLatin1Char('\\')) || t.endsWith(QLatin1Char('/')))) txtDestino->setText(t.chopped(1));
-    HabilitaFormatear();
-}
-
-void frmRemesarPAC::cambiaDestino()
-{
-    if (optInternet->isChecked()) {
-        if (!rutaFija_) txtDestino->setText(QString());
-        txtDestino->setEnabled(false);
-    } else {
-        txtDestino->setEnabled(true);
-    }
-    habilitaHerramientas();
+    compruebaSeleccion([this](const QList<int>& seleccion, int actual) {
+        return Remesar::CompruebaSeleccion(Remesar::FilasSeleccion(filas_, numFilas_), seleccion, actual, Especial,
+                                           *prompter_, Funciones::FilasEnOrden(jgrRemesar));
+    });
 }
 
 void frmRemesarPAC::ProcesoRemesar()
@@ -491,24 +272,9 @@ void frmRemesarPAC::ProcesoRemesar()
                           filas_[Remesar::kSolicitud].value(f).toInt(),
                           Funciones::NuloACeroDoble(filas_[Remesar::kModificacion].value(f)) != 0});
     if (seleccion.isEmpty()) return;
-    barTrabajando->setVisible(true);
     Remesar::ResultadoRemesa r;
-    {
-        ProgressBarSink barraSimple(barTrabajando);
-        Remesar::RelojAlTrabajar barra(barraSimple);
-        Remesar::AvisosSinReloj avisos(*prompter_);
-        Remesar::ServiciosRemesa s{datos_, sesion_, avisos, barra, *impresora_,
-                                   sonda ? *sonda : FuncionesDisco::SondaSistema(),
-                                   [this](const QList<Remesar::IncidenciaRemesa>& l) {
-                                       Remesar::SinReloj r;
-                                       muestraIncidencias(l);
-                                   },
-                                   carpetaDatos};
-        r = Remesar::ProcesoRemesar(s, seleccion, {optInternet->isChecked(), txtDestino->text(), chkFormatear->isChecked()},
-                                    Especial);
-    }
+    ejecuta([&](Remesar::ServiciosRemesa& s) { r = Remesar::ProcesoRemesar(s, seleccion, opcionesDestino(), Especial); });
     ultima_ = r;
-    barTrabajando->setVisible(false);
     incidencias_ = ultima_.incidencias;
     herramientas_.value(QStringLiteral("ID_Incidencias"))->setEnabled(!incidencias_.isEmpty());
     // The remitted rows show their new state and number.
@@ -523,44 +289,6 @@ void frmRemesarPAC::ProcesoRemesar()
                 filas_[Remesar::kRemesa][f] = ultima_.numero;
             }
 }
-
-void frmRemesarPAC::AbreWebTelematica(bool trasRemesa)
-{
-    const QString direccion = Funciones::sIxenWeb.trimmed();
-    if (direccion.isEmpty()) {
-        if (!trasRemesa)
-            prompter_->message(QStringLiteral("La dirección de la web de remesa telemática no está configurada."),
-                               Icon::Warning);
-        return;
-    }
-    if (!abreWeb(QUrl::fromUserInput(direccion)))
-        prompter_->message(QStringLiteral("EL programa no ha podido acceder a la página web de remesa telemática , "
-                                          "intente acceder a la siguiente dirección ") +
-                               direccion + QStringLiteral(" usando su navegador de internet habitual"),
-                           Icon::Critical);
-}
-
-void frmRemesarPAC::buscar()
-{
-    const QString cif = busca(Remesar::kBusquedaRemesar);
-    Funciones::MuestraMensajeBarraEstado(stbRemesar, QString());
-    if (!cif.isEmpty())
-        for (int f = 0; f < numFilas_; ++f)
-            if (filas_[Remesar::kCifNif].value(f).toString() == cif) {
-                jgrRemesar->setCurrentRow(f);
-                break;
-            }
-    jgrRemesar->view()->setFocus();
-}
-
-void frmRemesarPAC::notas()
-{
-    const int f = jgrRemesar->currentRow();
-    if (f < 0) return;
-    Remesar::NotasSolicitante(datos_, *prompter_, filas_[Remesar::kCifNif].value(f).toString(), objectName(), muestraNotas);
-}
-
-void frmRemesarPAC::Navegar(const QString& id) { Funciones::MueveFilaGrid(jgrRemesar, id); }
 
 void frmRemesarPAC::tlbRemesar_ToolClick(const QString& id)
 {
@@ -580,18 +308,12 @@ void frmRemesarPAC::tlbRemesar_ToolClick(const QString& id)
             CargaSolicitudes(Remesar::FiltroRemesa::de(Remesar::CodigoProvincia(datos_, p, e), c));
         }
     } else if (id == QLatin1String("ID_Buscar")) {
-        buscar();
+        buscar(Remesar::kBusquedaRemesar, Remesar::kCifNif);
     } else if (id == QLatin1String("ID_Incidencias")) {
         muestraIncidencias(incidencias_);
     } else if (id == QLatin1String("ID_Notas")) {
-        notas();
+        if (const int f = jgrRemesar->currentRow(); f >= 0) notas(filas_[Remesar::kCifNif].value(f).toString());
     } else {
         Navegar(id);
     }
-}
-
-void frmRemesarPAC::reject()
-{
-    Funciones::GuardaPosicionFormulario(this);
-    QDialog::reject();
 }

@@ -26,6 +26,7 @@
 #include "printing/ui/frmImprimirFicha.h"
 #include "remittance/ui/frmCertificadoEnvioFicha.h"
 #include "remittance/ui/frmExportarDatosGeograficos.h"
+#include "remittance/ui/frmRemesarIncidencias.h"
 #include "remittance/ui/frmRemesarPAC.h"
 #include "shell/db/cclasedatosdao.h"
 #include "shell/db/funciones_bdincidencias.h"
@@ -164,7 +165,11 @@ QHash<QString, ComandoPrincipal>& comandosPrincipal()
              frmExportarDatosGeograficos v(*w.contexto().datos, nullptr, &w);
              v.exec();
          }},
-        {QStringLiteral("ID_RemesarIncidencias"), nullptr},         // frmRemesarIncidencias
+        {QStringLiteral("ID_RemesarIncidencias"),
+         [](W& w, B&) {
+             frmRemesarIncidencias v(*w.contexto().datos, Sesion, nullptr, nullptr, &w);
+             v.exec();
+         }},
         {QStringLiteral("ID_DeclaracionesPendientes"), [](W& w, B&) { w.ListadoPendientes(QStringLiteral("1")); }},
         {QStringLiteral("ID_DeclaracionesIncompletas"), [](W& w, B&) { w.ListadoPendientes(QStringLiteral("2")); }},
         {QStringLiteral("ID_DeclaracionesPendientesComplementar"),

@@ -72,9 +72,10 @@ DataGrid::DataGrid(QWidget* parent)
     });
     connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current, const QModelIndex& previous) {
-                // A column entered shows its help text in the window's help line.
+                // A column entered shows its help text in the window's help line; a grid out of sight (on
+                // another tab, or loaded before it shows) leaves the line alone.
                 if (current.column() != previous.column() && current.column() >= 0 &&
-                    current.column() < columnCount()) {
+                    current.column() < columnCount() && view_->isVisible()) {
                     const QString help = model_->columns()[current.column()].helpText;
                     if (auto* line = window()->findChild<QLabel*>(QStringLiteral("lblMensajes")); line && !help.isEmpty())
                         line->setText(QStringLiteral(" ") + help);
@@ -199,6 +200,25 @@ void DataGrid::setColumnWidthTwips(int column, int twips)
 }
 
 void DataGrid::refresh() { afterRebuild(); }
+
+void DataGrid::setColumnHelpOnHover(bool on)
+{
+    helpOnHover_ = on;
+    hoverColumn_ = -1;
+    view_->viewport()->setMouseTracking(on);
+    if (on) view_->viewport()->installEventFilter(this);
+}
+
+void DataGrid::showColumnHelp(int column)
+{
+    if (column == hoverColumn_) return;
+    hoverColumn_ = column;
+    const QString help = column >= 0 && column < columnCount() ? model_->columns()[column].helpText : QString();
+    // The grid's tooltip: what the help line shows while the grid has the focus.
+    view_->setToolTip(help);
+    if (auto* line = window()->findChild<QLabel*>(QStringLiteral("lblMensajes")))
+        line->setText(help.isEmpty() ? QString() : QStringLiteral(" ") + help);
+}
 
 QStringList DataGrid::openGroups() const
 {

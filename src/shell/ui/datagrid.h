@@ -4,6 +4,7 @@
 #include <QString>
 #include <QTreeView>
 #include <QWidget>
+#include <functional>
 
 #include "shell/ui/datagrid_model.h"
 
@@ -90,6 +91,20 @@ public:
     // While set, changes are not written to the settings (a layout being applied).
     void setApplyingLayout(bool on) { applying_ = on; }
 
+    // A key pressed in the grid or in its cell editor goes first to the hook, with the cell editor when one is open;
+    // true: the key is taken.
+    using KeyHook = std::function<bool(QKeyEvent* event, QWidget* cellEditor)>;
+    void setKeyHook(KeyHook hook) { keyHook_ = std::move(hook); }
+    const KeyHook& keyHook() const { return keyHook_; }
+    // The editor open on the current cell, if any.
+    QWidget* cellEditor() const;
+    // The focus leaving the grid for another control of its window while a cell is edited commits the cell as Enter
+    // would; a refused value keeps the cell in editing and the focus in it.
+    void setHoldsRefusedCell(bool on) { holdsRefused_ = on; }
+    bool holdsRefusedCell() const { return holdsRefused_; }
+    // The help text of the column under the pointer becomes the grid's tooltip and shows in the window's help line.
+    void setColumnHelpOnHover(bool on);
+
 Q_SIGNALS:
     void currentRowChanged(int dataRow);
     void rowActivated(int dataRow);
@@ -110,6 +125,7 @@ private:
     int lastVisibleColumn() const;
     bool editKey(QKeyEvent* event);
     void leaveRow(const QModelIndex& current, const QModelIndex& previous);
+    void showColumnHelp(int column);
 
     GridModel* model_;
     QTreeView* view_;
@@ -126,5 +142,9 @@ private:
     int pressedSection_ = -1;  // heading pressed, for a drag to the group box
     QPoint pressPos_;
     bool returning_ = false;  // going back to a row whose check refused
+    KeyHook keyHook_;
+    bool holdsRefused_ = false;
+    bool helpOnHover_ = false;
+    int hoverColumn_ = -1;  // the column whose help the pointer showed last
     QStringList openBeforeReset_;
 };

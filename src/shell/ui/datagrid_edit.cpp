@@ -1,6 +1,8 @@
 #include "shell/ui/datagrid.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -91,7 +93,16 @@ protected:
         auto* editor = qobject_cast<QWidget*>(watched);
         // The refusal's message takes the focus: that is not the user leaving the cell, which would commit again.
         if (editor && checking_ && event->type() == QEvent::FocusOut) return false;
+        if (editor && event->type() == QEvent::FocusOut && grid_->holdsRefusedCell() &&
+            leavesGrid(editor, static_cast<QFocusEvent*>(event)->reason())) {
+            // Committed as Enter commits it; refused, the commit has given the editor the focus back.
+            const QModelIndex at = grid_->view()->currentIndex();
+            commit(editor, grid_->model()->dataRow(at), at.column());
+            return true;
+        }
         if (!editor || event->type() != QEvent::KeyPress) return QStyledItemDelegate::eventFilter(watched, event);
+        if (const DataGrid::KeyHook& hook = grid_->keyHook(); hook && hook(static_cast<QKeyEvent*>(event), editor))
+            return true;
         const int key = static_cast<QKeyEvent*>(event)->key();
         RowEditor* e = grid_->editor();
         if (!e) return QStyledItemDelegate::eventFilter(watched, event);
@@ -111,6 +122,15 @@ protected:
     }
 
 private:
+    // The focus gone to another control of the grid's window, outside the grid.
+    bool leavesGrid(QWidget* editor, Qt::FocusReason reason) const
+    {
+        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) return false;
+        QWidget* now = QApplication::focusWidget();
+        if (!now || now == editor || editor->isAncestorOf(now) || grid_->isAncestorOf(now)) return false;
+        return grid_->window()->isAncestorOf(now);
+    }
+
     static QVariant editedValue(QWidget* editor)
     {
         if (auto* box = qobject_cast<QComboBox*>(editor)) return box->currentData();
@@ -146,6 +166,12 @@ void DataGrid::setEditor(RowEditor* editor)
     connect(view_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         if (this->editor()) this->editor()->activate(model_->dataRow(index), index.column());
     });
+}
+
+QWidget* DataGrid::cellEditor() const
+{
+    const QModelIndex at = view_->currentIndex();
+    return at.isValid() ? view_->indexWidget(at) : nullptr;
 }
 
 bool DataGrid::commitEdit()

@@ -181,8 +181,11 @@ bool DataGrid::eventFilter(QObject* watched, QEvent* event)
                 return true;
             }
         }
+    } else if (watched == view_->viewport() && event->type() == QEvent::MouseMove && helpOnHover_) {
+        showColumnHelp(view_->columnAt(static_cast<QMouseEvent*>(event)->position().toPoint().x()));
     } else if (watched == view_ && event->type() == QEvent::KeyPress) {
         auto* e = static_cast<QKeyEvent*>(event);
+        if (keyHook_ && keyHook_(e, nullptr)) return true;
         if (editor() && editKey(e)) return true;
         if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && currentRow() >= 0) {
             Q_EMIT rowActivated(currentRow());

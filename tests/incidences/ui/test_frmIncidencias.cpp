@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -93,10 +94,12 @@ protected:
     {
         const Composicion r = compone(marcada(parcela), f.numero);
         ASSERT_TRUE(r.nueva);
-        FilaLinea p = Incidencias::NuevaPropuesta(RejillaFicha::Actual, r.linea);
-        PonValorLinea(RejillaFicha::Propuesta, p, QStringLiteral("SupSem"), 1.5);
+        // The surface tab's grids, or the nut tab's for a nut incidence.
+        const RejillaFicha actual = RejillaDePestana(r.pestana);
+        FilaLinea p = Incidencias::NuevaPropuesta(actual, r.linea);
+        PonValorLinea(RejillaPropuestas(actual), p, QStringLiteral("SupSem"), 1.5);
         f.nuevo = true;
-        ASSERT_EQ(GuardaSuperficie(datos, prompter, f, RejillaFicha::Actual, r.linea, p), ResultadoGuardar::Guardado);
+        ASSERT_EQ(GuardaSuperficie(datos, prompter, f, actual, r.linea, p), ResultadoGuardar::Guardado);
         prompter.log.clear();
     }
     // One more proposal of the sheet's i-th saved incidence.
@@ -700,6 +703,216 @@ TEST_F(VentanaFichas, LeavingAChangedRowAsksFirst)
     EXPECT_EQ(p->filaActual(), 0);
     EXPECT_EQ(p->valor(0, QStringLiteral("SupSem")).toString(), antes);
     EXPECT_FALSE(w->hayCambios());
+}
+
+TEST_F(VentanaFichas, ChangingTheIncidenceShownAsksAboutUnsavedProposals)
+{
+    // Surface incidences on parcels 1 to 3, nut incidences on parcels 4 and 5.
+    QList<FicheroDiagnostico::Registro> registros{incidencia(1, 122), incidencia(2, 122), incidencia(3, 122)};
+    for (int parcela : {4, 5}) {
+        FicheroDiagnostico::Registro r = incidencia(parcela, 204, 125, 7);
+        r.insert(QStringLiteral("NU_SUP_3"), QStringLiteral("777"));
+        registros << r;
+    }
+    importaValidacion(registros, 1);
+    t.exec(QStringLiteral("INSERT INTO M00INC (Id, FINCCODIGO, FINCCAMDBF, FINCCAMMDB, Cultivo) VALUES "
+                          "(9001, 204, 'NU_SUP_3', 'SupSem', 'C')"));
+    FichaEnCurso f = nuevaFicha();
+    for (int parcela : {1, 2, 4, 5}) lineaGuardada(f, parcela);
+    // Each incidence's proposal tells whose it is: its area is the incidence's running number and a quarter.
+    t.exec(QStringLiteral("UPDATE D00FIP SET FFIPSUPSEM = FFIPNUMDIA + 0.25"));
+    auto w = abre();
+    const QString pregunta = QStringLiteral("No ha guardado los cambios realizados. ¿Quiere salir sin guardarlos?");
+    struct Caso {
+        int pestana;
+        RejillaLineasFicha* actual;
+        RejillaLineasFicha* propuesta;
+    } casos[] = {{kFichaSuperficies, w->jgrActual, w->jgrPropuesta}, {kFichaCascara, w->jgrCasActual, w->jgrCasPropuesto}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.pestana);
+        w->vstIncidencias->setCurrentIndex(c.pestana);
+        RejillaLineasFicha* a = c.actual;
+        RejillaLineasFicha* p = c.propuesta;
+        const int lineas = a->filas();  // the surface tab lists the nut lines too
+        ASSERT_GE(lineas, 2);
+        a->irAFila(0);
+        auto area = [&] { return p->valor(0, QStringLiteral("SupSem")).toDouble(); };
+        auto suya = [&] { return a->valor(a->filaActual(), QStringLiteral("fIncNumero")).toDouble() + 0.25; };
+        ASSERT_EQ(area(), suya());
+        ASSERT_TRUE(p->editor->commitCell(0, p->editor->columnIndex(QStringLiteral("SupSem")), QStringLiteral("0,75")));
+        ASSERT_TRUE(w->hayCambios());
+        // No: back on the incidence left, its change kept.
+        prompter.log.clear();
+        prompter.answers = {Answer::No};
+        a->irAFila(1);
+        EXPECT_EQ(prompter.texts(), QStringList{pregunta});
+        EXPECT_EQ(a->filaActual(), 0);
+        EXPECT_EQ(p->valor(0, QStringLiteral("SupSem")).toString(), QStringLiteral("0,75"));
+        EXPECT_TRUE(w->hayCambios());
+        // Yes: back on it too, its proposals as saved.
+        prompter.answers = {Answer::Yes};
+        a->irAFila(1);
+        EXPECT_EQ(a->filaActual(), 0);
+        EXPECT_EQ(area(), suya());
+        EXPECT_FALSE(w->hayCambios());
+        // Nothing pending: the proposals follow the row without a question.
+        prompter.log.clear();
+        a->irAFila(1);
+        EXPECT_TRUE(prompter.log.isEmpty());
+        EXPECT_EQ(a->filaActual(), 1);
+        EXPECT_EQ(area(), suya());
+        // A new proposal of a saved incidence left: Yes drops the proposal alone and the row chosen stays.
+        w->Herramienta(QStringLiteral("ID_Insertarnuevo"));
+        ASSERT_EQ(p->filas(), 2);
+        ASSERT_TRUE(w->modoNuevo());
+        prompter.answers = {Answer::Yes};
+        a->irAFila(0);
+        EXPECT_EQ(prompter.log.last().text, pregunta);
+        EXPECT_EQ(a->filas(), lineas);
+        EXPECT_EQ(a->filaActual(), 0);
+        EXPECT_EQ(p->filas(), 1);
+        EXPECT_EQ(area(), suya());
+        EXPECT_FALSE(w->modoNuevo());
+        EXPECT_FALSE(w->hayCambios());
+    }
+
+    // A line ticked on the diagnostic list and left unsaved goes with its proposal; the row chosen stays.
+    w->vstIncidencias->setCurrentIndex(kFichaDiagnostico);
+    w->jgrRecintos->setCurrentRow(filaRecinto(*w, 3));
+    pulsaSolucionar(*w, filaDiagnostico(*w, 3));
+    ASSERT_EQ(w->vstIncidencias->currentIndex(), kFichaSuperficies);
+    RejillaLineasFicha* a = w->jgrActual;
+    const int sembrada = a->filas() - 1;
+    ASSERT_EQ(a->filaActual(), sembrada);
+    ASSERT_TRUE(w->modoNuevo());
+    prompter.answers = {Answer::No};
+    a->irAFila(1);
+    EXPECT_EQ(a->filas(), sembrada + 1);
+    EXPECT_EQ(a->filaActual(), sembrada);
+    EXPECT_TRUE(w->modoNuevo());
+    prompter.answers = {Answer::Yes};
+    a->irAFila(1);
+    EXPECT_EQ(a->filas(), sembrada);
+    EXPECT_EQ(a->filaActual(), 1);
+    EXPECT_EQ(w->jgrPropuesta->valor(0, QStringLiteral("SupSem")).toDouble(),
+              a->valor(1, QStringLiteral("fIncNumero")).toDouble() + 0.25);
+    EXPECT_FALSE(w->modoNuevo());
+    EXPECT_FALSE(w->hayCambios());
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM D00FIA")).toInt(), 4);
+    EXPECT_TRUE(prompter.errors.isEmpty());
+}
+
+TEST_F(VentanaFichas, KeysAndLeavingAProposalGrid)
+{
+    importaValidacion({incidencia(1, 122)}, 1);
+    FichaEnCurso f = nuevaFicha();
+    lineaGuardada(f, 1);
+    auto w = abre();
+    w->vstIncidencias->setCurrentIndex(kFichaSuperficies);
+    RejillaLineasFicha* p = w->jgrPropuesta;
+    ASSERT_EQ(p->filas(), 1);
+    QTreeView* vista = p->grid->view();
+    auto celda = [&](const char* clave) {
+        return p->grid->model()->indexOfDataRow(0).siblingAtColumn(p->editor->columnIndex(QLatin1String(clave)));
+    };
+    auto editor = [&] { return qobject_cast<QLineEdit*>(p->grid->cellEditor()); };
+    vista->setFocus();
+    vista->setCurrentIndex(celda("SupCat"));
+
+    // Not editing: Enter neither opens the cell nor moves on; Escape does not close the window.
+    QTest::keyClick(vista, Qt::Key_Return);
+    EXPECT_EQ(editor(), nullptr);
+    EXPECT_EQ(vista->currentIndex(), celda("SupCat"));
+    QTest::keyClick(vista, Qt::Key_Escape);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(prompter.log.isEmpty());
+
+    // Typed: a full stop and Enter give commas; Escape keeps what was typed.
+    QTest::keyClick(vista, Qt::Key_2);
+    ASSERT_NE(editor(), nullptr);
+    QTest::keyClicks(editor(), QStringLiteral("."));
+    QTest::keyClick(editor(), Qt::Key_5);
+    EXPECT_EQ(editor()->text(), QStringLiteral("2,5"));
+    QTest::keyClick(editor(), Qt::Key_Escape);
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(editor()->text(), QStringLiteral("2,5"));
+    QTest::keyClick(editor(), Qt::Key_Return);
+    EXPECT_EQ(editor()->text(), QStringLiteral("2,5,"));
+    QTest::keyClick(editor(), Qt::Key_Backspace);
+    QTest::keyClick(editor(), Qt::Key_Tab);
+    EXPECT_EQ(editor(), nullptr);
+    EXPECT_EQ(p->valor(0, QStringLiteral("SupCat")).toString(), QStringLiteral("2,5"));
+    EXPECT_TRUE(w->hayCambios());
+
+    // Letters are typed in capitals; a refused value keeps the cell in editing when the focus leaves the grid.
+    vista->setCurrentIndex(celda("Poligo"));
+    QTest::keyClick(vista, Qt::Key_A);
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(editor()->text(), QStringLiteral("A"));
+    prompter.log.clear();
+    QWidget* fuera = w->jgrActual->grid->view();
+    fuera->setFocus();
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Debe introducir un valor numérico")});
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(editor()->text(), QStringLiteral("A"));
+    EXPECT_TRUE(editor()->hasFocus());
+    // Accepted, it is taken and the focus goes.
+    editor()->selectAll();
+    QTest::keyClicks(editor(), QStringLiteral("12"));
+    fuera->setFocus();
+    EXPECT_EQ(editor(), nullptr);
+    EXPECT_EQ(p->valor(0, QStringLiteral("Poligo")).toString(), QStringLiteral("12"));
+    EXPECT_TRUE(fuera->hasFocus());
+    prompter.answers = {Answer::Yes};
+    w->Herramienta(QStringLiteral("ID_Salir"));
+}
+
+TEST_F(VentanaFichas, HelpFollowsThePointerAndTheTab)
+{
+    importaValidacion({incidencia(1, 122)}, 1);
+    FichaEnCurso f = nuevaFicha();
+    lineaGuardada(f, 1);
+    auto w = abre();
+    EXPECT_EQ(w->whatsThis(), QStringLiteral("81"));
+    const QString temas[] = {QStringLiteral("81"),  QStringLiteral("821"), QStringLiteral("822"), QStringLiteral("823"),
+                             QStringLiteral("824"), QStringLiteral("825"), QStringLiteral("825")};
+    for (int pestana = kFichaDetalles; pestana <= kFichaCascara; ++pestana) {
+        w->vstIncidencias->setCurrentIndex(pestana);
+        EXPECT_EQ(w->whatsThis(), temas[pestana]) << pestana;
+        fotoFicha(w.get(), QStringLiteral("frmIncidencias_%1").arg(pestana));
+    }
+    w->vstIncidencias->setCurrentIndex(kFichaGeneral);
+    EXPECT_EQ(w->whatsThis(), QStringLiteral("81"));
+
+    // The pointer over a column: its help text is the grid's tooltip and shows in the help line.
+    w->vstIncidencias->setCurrentIndex(kFichaSuperficies);
+    auto sobre = [&](DataGrid* g, const char* clave) {
+        const QModelIndex i = g->model()->indexOfDataRow(0).siblingAtColumn(g->columnIndex(QLatin1String(clave)));
+        const QPoint en = g->view()->visualRect(i).center();
+        QMouseEvent mueve(QEvent::MouseMove, en, g->view()->viewport()->mapToGlobal(en), Qt::NoButton, Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(g->view()->viewport(), &mueve);
+    };
+    const QString sigpac = QStringLiteral("Introduzca la superficie total (en has) del recinto SIG");
+    sobre(w->jgrPropuesta->grid, "SupCat");
+    EXPECT_EQ(w->jgrPropuesta->grid->view()->toolTip(), sigpac);
+    EXPECT_EQ(w->lblMensajes->text(), QStringLiteral(" ") + sigpac);
+    sobre(w->jgrPropuesta->grid, "Codigo");
+    EXPECT_EQ(w->lblMensajes->text(), QStringLiteral(" Criterio de la incidencia"));
+    // A column without a help text empties the line.
+    sobre(w->jgrActual->grid, "Codigo");
+    EXPECT_EQ(w->lblMensajes->text(), QString());
+    // While the grid has the focus the line shows its tooltip.
+    sobre(w->jgrPropuesta->grid, "SupCat");
+    w->jgrActual->grid->view()->setFocus();
+    EXPECT_EQ(w->lblMensajes->text(), QString());
+    w->jgrPropuesta->grid->view()->setFocus();
+    EXPECT_EQ(w->lblMensajes->text(), QStringLiteral(" ") + sigpac);
+    // The diagnostic list too.
+    w->vstIncidencias->setCurrentIndex(kFichaDiagnostico);
+    w->jgrRecintos->setCurrentRow(filaRecinto(*w, 1));
+    sobre(w->jgrDiagnosticoRecintos, "Solucionar");
+    EXPECT_EQ(w->lblMensajes->text(), QStringLiteral(" Marque la incidencia que desea resolver"));
 }
 
 TEST_F(VentanaFichas, LivestockLinesEditByTheirEarTag)

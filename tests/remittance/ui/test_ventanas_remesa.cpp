@@ -10,14 +10,17 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include "remittance/fichas_remesa.h"
 #include "remittance/oficina_remesa.h"
 #include "remittance/ui/frmExportarDatosGeograficos.h"
 #include "remittance/ui/frmIncidenciasRemesado.h"
+#include "remittance/ui/frmRemesarIncidencias.h"
 #include "remittance/ui/frmRemesarPAC.h"
 #include "shell/report/report_export.h"
 #include "shell/session/funciones_globales.h"
@@ -447,10 +450,176 @@ TEST_F(VentanaGeografica, ExportsIntoTheChosenFolderByKeyboard)
     EXPECT_TRUE(v.lblEstado->text().isEmpty());
 }
 
+// The window that remits incidence sheets, over three PAC sheets and an IC one, all closed.
+class VentanaRemesarFichas : public ::testing::Test, public OficinaFichas {
+protected:
+    std::unique_ptr<frmRemesarIncidencias> w;
+    QList<QUrl> abiertas;
+    int incidenciasMostradas = 0;
+
+    void SetUp() override
+    {
+        Funciones::sIxenWeb.clear();
+        importaDiagnostico({incidencia(kPersona, 1, 1964), incidencia(kGanadero, 2, 1964), incidencia(kOtra, 3, 1964),
+                            incidencia(kRemolacha, 4, 4001)});
+        ASSERT_EQ(ficha(kPersona, 1, QStringLiteral("PÉREZ GIL ANA")), 1);
+        ASSERT_EQ(ficha(kGanadero, 2, QStringLiteral("GARCÍA LÓPEZ LUIS")), 1);
+        ASSERT_EQ(ficha(kRemolacha, 4, QStringLiteral("MUÑOZ LÓPEZ JOSÉ")), 1);
+    }
+    void TearDown() override { Funciones::sIxenWeb.clear(); }
+    void abre()
+    {
+        w = std::make_unique<frmRemesarIncidencias>(datos, sesion, &prompter, &impresora);
+        w->sonda = &sonda;
+        w->carpetaDatos = carpetaDatos.path();
+        w->abreWeb = [this](const QUrl& u) {
+            abiertas << u;
+            return true;
+        };
+        w->muestraIncidencias = [this](const QList<Remesar::IncidenciaRemesa>&) { ++incidenciasMostradas; };
+        enPantalla(w.get());
+    }
+    int fila(const QString& cif)
+    {
+        for (int f = 0; f < w->jgrRemesar->rowCount(); ++f)
+            if (w->jgrRemesar->model()->value(f, RemesarIncidencias::kFicCifNif).toString() == cif) return f;
+        return -1;
+    }
+    void pulsa(const QString& cif, Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        const QModelIndex i = w->jgrRemesar->model()->indexOfDataRow(fila(cif));
+        ASSERT_TRUE(i.isValid());
+        QTest::mouseClick(w->jgrRemesar->view()->viewport(), Qt::LeftButton, m, w->jgrRemesar->view()->visualRect(i).center());
+        QApplication::processEvents();
+    }
+    bool activa(const char* id) { return w->herramienta(QLatin1String(id))->isEnabled(); }
+    QString estado()
+    {
+        return w->findChild<QStatusBar*>(QStringLiteral("stbRemesar"))->findChild<QLabel*>(QStringLiteral("parte1"))->text();
+    }
+};
+
+TEST_F(VentanaRemesarFichas, ListsThePrintedSheetsWithTheirProvinceAndState)
+{
+    abre();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Remesa de incidencias"));
+    ASSERT_EQ(w->jgrRemesar->rowCount(), 3);
+    EXPECT_TRUE(estado().contains(QStringLiteral("3 fichas de incidencias"))) << estado().toStdString();
+    // In the order of the names.
+    EXPECT_EQ(w->jgrRemesar->model()->value(0, RemesarIncidencias::kFicCifNif).toString(), kGanadero);
+    EXPECT_EQ(w->jgrRemesar->model()->value(0, RemesarIncidencias::kFicEstado).toString(), QStringLiteral("CERRADA"));
+    EXPECT_EQ(w->jgrRemesar->model()->value(0, RemesarIncidencias::kFicProvincia).toString(), QStringLiteral("ALTAVERA"));
+    EXPECT_EQ(w->jgrRemesar->model()->value(fila(kRemolacha), RemesarIncidencias::kFicTipo).toString(), QStringLiteral("IC"));
+    ASSERT_EQ(w->cbPrv->count(), 2);
+    EXPECT_EQ(w->cbPrv->currentText(), QStringLiteral("TODAS"));
+    fotografia(w.get(), "frmRemesarIncidencias");
+    const QRect pantalla = w->screen()->availableGeometry();
+    EXPECT_TRUE(pantalla.contains(w->frameGeometry())) << w->frameGeometry().width() << "x" << w->frameGeometry().height();
+    // A province without sheets lists nothing; "TODAS" lists them again.
+    t.exec(QStringLiteral("UPDATE D00FIC SET FFICPROFIC = '09' WHERE FFICCIFNIF = ?"), {kPersona});
+    w->cbPrv->setCurrentIndex(0);
+    Q_EMIT w->cbPrv->activated(0);
+    EXPECT_EQ(w->jgrRemesar->rowCount(), 2);
+    EXPECT_TRUE(estado().contains(QStringLiteral("2 fichas de incidencias")));
+    w->cbPrv->setCurrentIndex(1);
+    Q_EMIT w->cbPrv->activated(1);
+    EXPECT_EQ(w->jgrRemesar->rowCount(), 3);
+    EXPECT_TRUE(prompter.log.isEmpty());
+}
+
+TEST_F(VentanaRemesarFichas, RemitNeedsASheetAndATargetNotesOneSheet)
+{
+    abre();
+    pulsa(kPersona);
+    EXPECT_TRUE(activa("ID_Notas"));
+    // "Ficheros" without a destination.
+    EXPECT_FALSE(activa("ID_Remesar"));
+    w->optInternet->click();
+    EXPECT_TRUE(activa("ID_Remesar"));
+    w->optFichero->click();
+    EXPECT_FALSE(activa("ID_Remesar"));
+    w->txtDestino->setText(destino.path());
+    EXPECT_TRUE(activa("ID_Remesar"));
+    QString notasDe, bloqueoEnNotas;
+    w->muestraNotas = [&](const QString& cif, const QString&) {
+        notasDe = cif;
+        bloqueoEnNotas = bloqueo(cif);
+    };
+    w->herramienta(QStringLiteral("ID_Notas"))->trigger();
+    EXPECT_EQ(notasDe, kPersona);
+    EXPECT_EQ(bloqueoEnNotas, QStringLiteral("0001"));
+    EXPECT_TRUE(bloqueo(kPersona).isEmpty());
+    // A sheet of another type cannot join: the one just selected is taken out again.
+    pulsa(kRemolacha, Qt::ControlModifier);
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("No puede remesar fichas de distintos tipos")});
+    EXPECT_EQ(w->jgrRemesar->selectedRows(), QList<int>{fila(kPersona)});
+    pulsa(kGanadero, Qt::ControlModifier);
+    EXPECT_EQ(w->jgrRemesar->selectedRows().size(), 2);
+    EXPECT_FALSE(activa("ID_Notas"));
+}
+
+TEST_F(VentanaRemesarFichas, ARunAsksForTheSheetsRecordsThemAndOpensTheTelematicPage)
+{
+    Funciones::sIxenWeb = QStringLiteral("https://remesas.example.org/envio");
+    abre();
+    pulsa(kPersona);
+    pulsa(kGanadero, Qt::ControlModifier);
+    w->optInternet->click();
+    w->herramienta(QStringLiteral("ID_Remesar"))->trigger();
+    ASSERT_TRUE(w->ultimaRemesa().registrada) << prompter.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(prompter.texts().first(), QStringLiteral("Se han seleccionado 2 fichas para remesar"));
+    EXPECT_EQ(fic(kPersona, "FFICESTADO").toInt(), 4);
+    EXPECT_EQ(abiertas, QList<QUrl>({QUrl(QStringLiteral("https://remesas.example.org/envio"))}));
+    // The list read again: the remitted sheets are there only with "Incluir REMESADAS".
+    EXPECT_EQ(w->jgrRemesar->rowCount(), 1);
+    EXPECT_FALSE(activa("ID_Remesar"));
+    EXPECT_FALSE(w->barTrabajando->isVisible());
+    w->chkRemesadas->click();
+    ASSERT_EQ(w->jgrRemesar->rowCount(), 3);
+    EXPECT_EQ(w->jgrRemesar->model()->value(fila(kPersona), RemesarIncidencias::kFicEstado).toString(),
+              QStringLiteral("REMESADA TELEMATICAMENTE"));
+    EXPECT_EQ(w->jgrRemesar->model()->value(fila(kPersona), RemesarIncidencias::kFicRemesa).toInt(), 7);
+    EXPECT_EQ(w->jgrRemesar->model()->value(fila(kPersona), RemesarIncidencias::kFicFecRem).toDate(), kHoy);
+
+    // One sheet asks about one "ficha"; a browser that cannot start gives the address, whatever the outcome.
+    prompter.log.clear();
+    w->abreWeb = [](const QUrl&) { return false; };
+    pulsa(kRemolacha);
+    prompter.answers = {Answer::Cancel};
+    w->herramienta(QStringLiteral("ID_Remesar"))->trigger();
+    EXPECT_EQ(prompter.texts(),
+              QStringList({QStringLiteral("Se han seleccionado 1 ficha para remesar"),
+                           QStringLiteral("EL programa no ha podido acceder a la página web de remesa telemática , "
+                                          "intente acceder a la siguiente dirección https://remesas.example.org/envio "
+                                          "usando su navegador de internet habitual")}));
+}
+
+TEST_F(VentanaRemesarFichas, ARunWithFindingsKeepsThemAtHandAfterTheListIsReadAgain)
+{
+    abre();
+    pulsa(kPersona);
+    w->txtDestino->setText(destino.path());
+    HeldFile otro = Presence::take(t.folder(), QStringLiteral("0002"), nullptr);
+    t.exec(QStringLiteral("UPDATE D00SOL SET Bloqueo = '0002'"));
+    prompter.answers = {Answer::Ok, Answer::No};
+    w->herramienta(QStringLiteral("ID_Remesar"))->trigger();
+    EXPECT_FALSE(w->ultimaRemesa().registrada);
+    EXPECT_EQ(incidenciasMostradas, 1);
+    ASSERT_EQ(w->incidencias().size(), 1);
+    EXPECT_EQ(w->incidencias()[0].texto,
+              QStringLiteral("Ficha 1 no remesada porque el solicitante estaba bloqueado por otro usuario"));
+    EXPECT_TRUE(activa("ID_Incidencias"));
+    w->herramienta(QStringLiteral("ID_Incidencias"))->trigger();
+    EXPECT_EQ(incidenciasMostradas, 2);
+    w->herramienta(QStringLiteral("ID_Actualizar"))->trigger();
+    EXPECT_FALSE(activa("ID_Incidencias"));
+    EXPECT_EQ(prompter.texts().last(), QStringLiteral("Remesa finalizada"));
+}
+
 TEST(ComandosRemesa, MainWindowOpensTheRemittanceWindowsInsteadOfSayingTheyAreMissing)
 {
     const auto& tabla = comandosPrincipal();
-    for (const char* id : {"ID_RemesarDeclaraciones", "ID_RemesaEspecial", "ID_ExportacionDatos"}) {
+    for (const char* id : {"ID_RemesarDeclaraciones", "ID_RemesaEspecial", "ID_ExportacionDatos", "ID_RemesarIncidencias"}) {
         ASSERT_TRUE(tabla.contains(QLatin1String(id))) << id;
         EXPECT_TRUE(static_cast<bool>(tabla.value(QLatin1String(id)))) << id;
     }

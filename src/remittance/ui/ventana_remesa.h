@@ -1,0 +1,122 @@
+#pragma once
+
+#include <QDialog>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QUrl>
+#include <functional>
+#include <memory>
+
+#include "remittance/marco_remesa.h"
+#include "shell/ui/datagrid.h"
+
+class CampoRuta;
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QMenuBar;
+class QProgressBar;
+class QRadioButton;
+class QStatusBar;
+class QToolBar;
+class QToolButton;
+class QVBoxLayout;
+
+// What the remittance windows share: their tools, the grid of rows to send, the target's controls and rules, the
+// telematic web page, the search, the notes of an applicant and the run with the window's bar and hourglass.
+class VentanaRemesa : public QDialog {
+    Q_OBJECT
+public:
+    // Without a prompter or a printer the window uses its own dialogs.
+    VentanaRemesa(cClaseDatosADO& datos, tSesion& sesion, Prompter* prompter, PrinterChoice* impresora, QWidget* parent);
+    ~VentanaRemesa() override;
+
+    // What the window shows modally, and the media probe; tests answer them here.
+    std::function<QString(const QString& origen)> busca;  // the CIF/NIF chosen, empty for none
+    std::function<void(const QString& cifNif, const QString& nombre)> muestraNotas;
+    std::function<void(const QList<Remesar::IncidenciaRemesa>&)> muestraIncidencias;
+    std::function<QString(const QString& titulo)> eligeCarpeta;
+    std::function<bool(const QUrl&)> abreWeb;  // the desktop's browser
+    const FuncionesDisco::SondaSoporte* sonda = nullptr;
+    QString carpetaDatos;  // working folders and list file; the user's data folder when empty
+
+    // The agency's telematic web page: without an address, a message when asked for from its button and nothing
+    // after a run; a browser that cannot be started gives the page's address to type.
+    void AbreWebTelematica(bool trasRemesa);
+    void Navegar(const QString& id);
+    // What opening the window does (done when it is first shown).
+    virtual void Carga() = 0;
+    // The selection checked as after a click or a key in the grid.
+    virtual void CompruebaSeleccion() = 0;
+    QAction* herramienta(const QString& id) const { return herramientas_.value(id); }
+    const QList<Remesar::IncidenciaRemesa>& incidencias() const { return incidencias_; }
+
+    // ---- Controls
+    QMenuBar* mnuRemesar = nullptr;
+    QToolBar* tlbRemesar = nullptr;
+    DataGrid* jgrRemesar = nullptr;
+    QGroupBox* fraDestino = nullptr;
+    QRadioButton* optFichero = nullptr;
+    QRadioButton* optInternet = nullptr;
+    CampoRuta* txtDestino = nullptr;
+    QCheckBox* chkFormatear = nullptr;
+    QToolButton* sspIxenWEB = nullptr;
+    QProgressBar* barTrabajando = nullptr;
+    QLabel* lblMensajes = nullptr;
+    QStatusBar* stbRemesar = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void reject() override;
+
+    // The frame: menu, toolbar (remit, incidences and notes disabled), the body that cuerpo fills, help line and
+    // status bar.
+    void monta(const QString& nombre, const QString& titulo, const QSize& tamano,
+               const std::function<void(QWidget* cuerpo, QVBoxLayout* capas)>& cuerpo);
+    virtual void tlbRemesar_ToolClick(const QString& id) = 0;
+    // The grid of rows to send, several selectable, its selection checked after each click and key.
+    void creaGrid(QWidget* padre, QVBoxLayout* capas, const QList<GridColumn>& columnas);
+    // The target frame ("Ficheros" with its destination and "Formatear", "Telemática" with the web button) and
+    // the progress bar.
+    void creaDestino(QWidget* padre, QVBoxLayout* capas);
+    // The grid on the row of the applicant last worked on, when it holds one (column columnaCif).
+    void vaAlSolicitanteActual(int columnaCif);
+    // The fixed folder of the setting, when there is one: the destination cannot change.
+    void fijaRuta(const QString& ruta);
+    // Leaving the destination: one trailing separator dropped; "Formatear" never applies (disks are not formatted
+    // here).
+    void validaDestino();
+    Remesar::OpcionesDestino opcionesDestino() const;
+    // Remit when rows are selected and a target is chosen; notes with one row.
+    void habilitaHerramientas();
+    // The selection checked by regla (given the rows in the order selected, the current one last, and the
+    // current row; giving the rows that stay), incidences then disabled; the tools follow and the grid takes the
+    // focus.
+    void compruebaSeleccion(const std::function<QList<int>(const QList<int>& seleccion, int actual)>& regla);
+    // The search over every applicant; the grid moves to the first row of the one chosen (column columnaCif).
+    void buscar(const QString& origen, int columnaCif);
+    // The applicant's notes, the applicant locked meanwhile (nothing when the lock fails).
+    void notas(const QString& cifNif);
+    // The run, with the progress bar shown meanwhile and the hourglass while it works.
+    void ejecuta(const std::function<void(Remesar::ServiciosRemesa&)>& corre);
+
+    cClaseDatosADO& datos_;
+    tSesion& sesion_;
+    Prompter* prompter_ = nullptr;
+    PrinterChoice* impresora_ = nullptr;
+    QHash<QString, QAction*> herramientas_;
+    QList<Remesar::IncidenciaRemesa> incidencias_;
+
+private:
+    void habilitaFormatear();
+    void cambiaDestino();
+
+    std::unique_ptr<Prompter> prompterPropio_;
+    std::unique_ptr<PrinterChoice> impresoraPropia_;
+    bool rutaFija_ = false;
+    bool comprobando_ = false;
+    bool cargada_ = false;
+};

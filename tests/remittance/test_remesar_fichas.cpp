@@ -1,0 +1,432 @@
+#include <QDir>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+#include "remittance/fichas_remesa.h"
+#include "remittance/lista_remesar_incidencias.h"
+#include "remittance/remesar_incidencias.h"
+#include "remittance/rptcertificadoremesaincidencias.h"
+#include "remittance/rptlistadoremesaincidencias.h"
+#include "shell/db/cclasedatosado.h"
+#include "shell/db_snapshot.h"
+#include "shell/session/funciones_sesion.h"
+#include "shell/text/product.h"
+#include "shell/text/spanish_text.h"
+#include "shell/text/text_file.h"
+#include "support/report_pdf.h"
+
+using Remesar::IncidenciaRemesa;
+using RemesarIncidencias::FichaRemesa;
+
+namespace {
+
+const QString kAna = QStringLiteral("PÉREZ GIL ANA");
+const QString kLuis = QStringLiteral("GARCÍA LÓPEZ LUIS");
+const QString kEva = QStringLiteral("MARTÍN ROJO EVA");
+
+// Three applicants with a closed PAC sheet each; a fourth with an IC incidence.
+class RemesarFichas : public ::testing::Test, public OficinaFichas {
+protected:
+    void SetUp() override
+    {
+        importaDiagnostico({incidencia(kPersona, 1, 1964), incidencia(kGanadero, 2, 1964), incidencia(kOtra, 3, 1964),
+                            incidencia(kRemolacha, 4, 4001)});
+        ASSERT_EQ(ficha(kPersona, 1, kAna), 1);
+        ASSERT_EQ(ficha(kGanadero, 2, kLuis), 1);
+        ASSERT_EQ(ficha(kOtra, 3, kEva), 1);
+    }
+    static FichaRemesa ana() { return sel(kPersona, kAna); }
+    static FichaRemesa luis() { return sel(kGanadero, kLuis); }
+    static FichaRemesa eva() { return sel(kOtra, kEva); }
+
+    QStringList lineas(const QString& ruta)
+    {
+        QStringList l;
+        EXPECT_FALSE(TextFile::readLines(ruta, l)) << ruta.toStdString();
+        return l;
+    }
+    QStringList bloques(const QString& ruta)
+    {
+        QStringList out;
+        for (const QString& l : lineas(ruta))
+            if (l.startsWith(QLatin1Char('*'))) out << l.mid(1);
+        return out;
+    }
+    QStringList filas(const QString& sql, const QVariantList& params = {}) { return DbSnapshot::rows(t.db(), sql, params); }
+    // What the recording may change.
+    QStringList estado()
+    {
+        return filas(QStringLiteral("SELECT * FROM D00FIC ORDER BY Id")) + filas(QStringLiteral("SELECT * FROM D00RFI")) +
+               filas(QStringLiteral("SELECT * FROM M00ENT"));
+    }
+    QStringList bloqueos()
+    {
+        return filas(QStringLiteral("SELECT FSOLCIFNIF FROM D00SOL WHERE ifnull(Bloqueo, '') <> '' ORDER BY 1"));
+    }
+    int remesasFichas() { return t.scalar(QStringLiteral("SELECT count(*) FROM D00RFI")).toInt(); }
+    int contador() { return t.scalar(QStringLiteral("SELECT FENTREMINC FROM M00ENT")).toInt(); }
+    QString carpetaRemesaFichas(int n = 7) const { return carpetaRemesa(n); }
+    QString ordenFichas() const { return ordenFichero(); }
+};
+
+TEST_F(RemesarFichas, SheetsAreWrittenInNameOrderCopiedAndRecordedInOneRemittance)
+{
+    const RemesarIncidencias::ResultadoRemesaFichas r = remesaFichas({ana(), eva(), luis()});
+
+    ASSERT_TRUE(r.registrada) << prompter.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(r.numero, 7);
+    EXPECT_TRUE(prompter.errors.isEmpty());
+    EXPECT_EQ(ficheroFichas(), QStringLiteral("FIC1030100010007" "03.ANE"));
+    const QString copiado = QDir(carpetaRemesaFichas()).filePath(ficheroFichas());
+    ASSERT_TRUE(QFileInfo::exists(copiado));
+    EXPECT_EQ(lineas(copiado), lineas(trabajoFichas()));
+    EXPECT_EQ(bloques(copiado), QStringList({kGanadero, kOtra, kPersona}));
+    // The list file in the data folder: the last eleven characters of the file's path per sheet.
+    EXPECT_EQ(lineas(ordenFichas()), QStringList(3, QStringLiteral("10007" "03.ANE")));
+
+    // Each block carries its own code, which the check with comparison accepts and the sheet keeps.
+    ASSERT_EQ(r.remesadas.size(), 3);
+    for (const RemesarIncidencias::FichaRemesada& f : r.remesadas) {
+        SCOPED_TRACE(f.cifNif.toStdString());
+        QString mensaje;
+        EXPECT_TRUE(RemesarIncidencias::ComprobarRemesaIncidencias(datos, prompter, f.cifNif, copiado, mensaje, true,
+                                                                   carpetaRemesaFichas(), ficheroFichas()))
+            << mensaje.toStdString();
+        EXPECT_EQ(fic(f.cifNif, "FFICESTADO").toInt(), 3);
+        EXPECT_EQ(fic(f.cifNif, "FFICNUMREM").toInt(), 7);
+        EXPECT_EQ(fic(f.cifNif, "FFICFECREM").toString(), QStringLiteral("2013-04-15 10:00:00"));
+        EXPECT_EQ(fic(f.cifNif, "FFICFECVER").toString(), QStringLiteral("010213"));
+        EXPECT_EQ(fic(f.cifNif, "FFICNUMVER").toString(), Product::versionNumber());
+        EXPECT_EQ(fic(f.cifNif, "FFICDC").toString(), QStringLiteral("%1").arg(f.codigo, 5, 10, QLatin1Char('0')));
+    }
+    EXPECT_EQ(filas(QStringLiteral("SELECT FRFICODIGO, FRFICODENT, FRFIFECEMI, FRFICODUSU, FRFIIDREG FROM D00RFI")),
+              QStringList({QStringLiteral("i:7|t:103010001|t:2013-04-15 10:00:00|t:0001|t:")}));
+    EXPECT_EQ(contador(), 7);
+    EXPECT_EQ(bloqueos(), QStringList());
+    EXPECT_EQ(prompter.texts(), QStringList({QStringLiteral("Se han seleccionado 3 fichas para remesar"),
+                                             QStringLiteral("Remesa finalizada")}));
+    EXPECT_EQ(impresora.dialogs, 1);
+    ASSERT_EQ(impresora.received.size(), 2u);
+    EXPECT_EQ(impresora.received[0].title, QStringLiteral("Certificado de remesa de fichas de incidencias"));
+    EXPECT_TRUE(impresora.received[1].title.startsWith(QStringLiteral("Listado de remesa de fichas de incidencias")));
+    EXPECT_EQ(progreso.maximo, 3 + 4);
+    EXPECT_TRUE(progreso.textos.contains(kLuis));
+    EXPECT_TRUE(progreso.textos.contains(QStringLiteral("Copiando fichero ") + ficheroFichas() + QStringLiteral("...")));
+    EXPECT_TRUE(progreso.textos.contains(QStringLiteral("Copiando REMESA.TXT...")));
+    EXPECT_EQ(ventanasIncidencias, 0);
+}
+
+TEST_F(RemesarFichas, TheQuestionCountsTheSheets)
+{
+    EXPECT_EQ(RemesarIncidencias::ConfirmacionRemesaFichas(1), QStringLiteral("Se han seleccionado 1 ficha para remesar"));
+    EXPECT_EQ(RemesarIncidencias::ConfirmacionRemesaFichas(2), QStringLiteral("Se han seleccionado 2 fichas para remesar"));
+    // Cancel ends the run before anything.
+    prompter.answers = {Answer::Cancel};
+    EXPECT_FALSE(remesaFichas({ana()}).registrada);
+    EXPECT_EQ(prompter.texts(), QStringList({QStringLiteral("Se han seleccionado 1 ficha para remesar")}));
+    EXPECT_EQ(impresora.dialogs, 0);
+    EXPECT_FALSE(sesion.rsMarcaExclusiva.isHeld());
+    EXPECT_EQ(fic(kPersona, "FFICESTADO").toInt(), 2);
+}
+
+TEST_F(RemesarFichas, TwoRunsTakeConsecutiveNumbersAndWorkingFolders)
+{
+    ASSERT_TRUE(remesaFichas({ana()}).registrada);
+    const RemesarIncidencias::ResultadoRemesaFichas segunda = remesaFichas({luis()});
+    ASSERT_TRUE(segunda.registrada);
+    EXPECT_EQ(segunda.numero, 8);
+    for (const int n : {7, 8}) {
+        SCOPED_TRACE(n);
+        EXPECT_TRUE(QFileInfo::exists(trabajoFichas(n)));
+        EXPECT_TRUE(QFileInfo::exists(QDir(carpetaRemesaFichas(n)).filePath(ficheroFichas(n))));
+    }
+    EXPECT_EQ(QFileInfo(trabajoFichas(8)).dir().dirName(), QStringLiteral("RemesaInc8"));
+    EXPECT_EQ(lineas(ordenFichas()), QStringList({QStringLiteral("10008" "03.ANE")}));
+    EXPECT_EQ(filas(QStringLiteral("SELECT FRFICODIGO FROM D00RFI ORDER BY FRFICODIGO")),
+              QStringList({QStringLiteral("i:7"), QStringLiteral("i:8")}));
+    EXPECT_EQ(contador(), 8);
+    EXPECT_EQ(fic(kPersona, "FFICNUMREM").toInt(), 7);
+    EXPECT_EQ(fic(kGanadero, "FFICNUMREM").toInt(), 8);
+}
+
+TEST_F(RemesarFichas, ARunWhereEverySheetFailsRecordsPrintsAndLeavesNothing)
+{
+    for (const QString& cif : {kPersona, kGanadero}) entidadIncorrecta(cif);
+    for (const bool telematica : {false, true}) {
+        SCOPED_TRACE(telematica);
+        ASSERT_TRUE(QDir().mkpath(envio));
+        const QString anterior = QDir(envio).filePath(QStringLiteral("FIC1030100010006" "03.ANE"));
+        ASSERT_FALSE(TextFile::writeLines(anterior, {QStringLiteral("ANTERIOR")}));
+        const QStringList antes = estado();
+        prompter.answers = {Answer::Ok, Answer::Yes, Answer::Yes};
+
+        const RemesarIncidencias::ResultadoRemesaFichas r = remesaFichas({ana(), luis()}, telematica);
+
+        EXPECT_FALSE(r.registrada);
+        EXPECT_EQ(estado(), antes);
+        EXPECT_EQ(remesasFichas(), 0);
+        EXPECT_EQ(contador(), 6);
+        EXPECT_TRUE(impresora.received.empty());
+        EXPECT_FALSE(QFileInfo::exists(ordenFichas()));
+        EXPECT_FALSE(QFileInfo::exists(carpetaRemesaFichas()));
+        EXPECT_EQ(QDir(envio).entryList(QDir::Files), QStringList({QFileInfo(anterior).fileName()}));
+        EXPECT_EQ(lineas(anterior), QStringList({QStringLiteral("ANTERIOR")}));
+        EXPECT_TRUE(bloques(trabajoFichas()).isEmpty());
+        const QList<IncidenciaRemesa> esperadas{
+            {kGanadero, QStringLiteral("Código de entidad incorrecto (103000001)"), 1},
+            {kPersona, QStringLiteral("Código de entidad incorrecto (103000001)"), 1}};
+        EXPECT_EQ(r.incidencias, esperadas);
+        EXPECT_EQ(mostradas, esperadas);
+        EXPECT_EQ(prompter.texts(),
+                  QStringList({QStringLiteral("Se han seleccionado 2 fichas para remesar"),
+                               QStringLiteral("Existe algún error en la ficha 1 de GARCÍA LÓPEZ LUIS.\n¿Desea continuar "
+                                              "con la remesa?"),
+                               QStringLiteral("Existe algún error en la ficha 1 de PÉREZ GIL ANA.\n¿Desea continuar con "
+                                              "la remesa?"),
+                               QStringLiteral("Se han producido errores en la remesa"),
+                               QStringLiteral("Remesa finalizada")}));
+        EXPECT_TRUE(bloqueos().isEmpty());
+        prompter.log.clear();
+    }
+}
+
+TEST_F(RemesarFichas, AFailedSheetIsCutOutAndYesGoesOnWhileNoCompletesWithTheSheetsThatPassed)
+{
+    entidadIncorrecta(kOtra);
+    const QStringList otraAntes = filas(QStringLiteral("SELECT * FROM D00FIC WHERE FFICCIFNIF = ?"), {kOtra});
+    const struct {
+        Answer respuesta;
+        QStringList remitidas;
+    } casos[] = {{Answer::Yes, {kGanadero, kPersona}}, {Answer::No, {kGanadero}}};
+    int n = 7;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(int(c.respuesta));
+        prompter.answers = {Answer::Ok, c.respuesta};
+        const RemesarIncidencias::ResultadoRemesaFichas r = remesaFichas({ana(), eva(), luis()});
+        ASSERT_TRUE(r.registrada);
+        EXPECT_EQ(r.numero, n);
+        EXPECT_EQ(bloques(QDir(carpetaRemesaFichas(n)).filePath(ficheroFichas(n))), c.remitidas);
+        for (const QString& cif : c.remitidas) EXPECT_EQ(fic(cif, "FFICNUMREM").toInt(), n);
+        EXPECT_EQ(filas(QStringLiteral("SELECT * FROM D00FIC WHERE FFICCIFNIF = ?"), {kOtra}), otraAntes);
+        EXPECT_EQ(r.incidencias, QList<IncidenciaRemesa>({{kOtra, QStringLiteral("Código de entidad incorrecto (103000001)"), 1}}));
+        EXPECT_TRUE(prompter.texts().contains(
+            QStringLiteral("Existe algún error en la ficha 1 de MARTÍN ROJO EVA.\n¿Desea continuar con la remesa?")));
+        EXPECT_EQ(contador(), n);
+        EXPECT_TRUE(bloqueos().isEmpty());
+        prompter.log.clear();
+        ++n;
+    }
+    // The sheet that passed alone was still remitted in the first run.
+    EXPECT_EQ(fic(kPersona, "FFICNUMREM").toInt(), 7);
+}
+
+TEST_F(RemesarFichas, ASheetSavedAgainSinceTheListWasReadIsNotSent)
+{
+    // Another workstation's save of its details opens it again.
+    Incidencias::FichaEnCurso f;
+    f.cifNif = kOtra;
+    f.numero = 1;
+    ASSERT_EQ(Incidencias::GuardaDetalles(datos, prompter, f, QStringLiteral("OTRA ALEGACIÓN"), QString()),
+              Incidencias::ResultadoGuardar::Guardado);
+    const QStringList otraAntes = filas(QStringLiteral("SELECT * FROM D00FIC WHERE FFICCIFNIF = ?"), {kOtra});
+    prompter.answers = {Answer::Ok, Answer::Yes};
+
+    const RemesarIncidencias::ResultadoRemesaFichas r = remesaFichas({ana(), eva(), luis()});
+
+    ASSERT_TRUE(r.registrada);
+    EXPECT_EQ(bloques(QDir(carpetaRemesaFichas()).filePath(ficheroFichas())), QStringList({kGanadero, kPersona}));
+    EXPECT_EQ(filas(QStringLiteral("SELECT * FROM D00FIC WHERE FFICCIFNIF = ?"), {kOtra}), otraAntes);
+    EXPECT_EQ(r.incidencias,
+              QList<IncidenciaRemesa>(
+                  {{kOtra, QStringLiteral("Ficha 1 no remesada porque no está impresa definitivamente"), 1}}));
+    EXPECT_TRUE(bloqueos().isEmpty());
+}
+
+TEST_F(RemesarFichas, TheSheetsThatPassedKeepTheirApplicantsLockedUntilTheRecording)
+{
+    cClaseDatosADO otro;
+    otroPuesto(otro);
+    int copiados = 0;
+    bool tomado = true;
+    progreso.alTexto = [&](const QString& texto) {
+        if (!texto.startsWith(QStringLiteral("Copiando fichero")) || ++copiados != 2) return;
+        // The first sheet (Luis) passed; the second (Eva) is being written.
+        tomado = Funciones::BloquearSolicitante(otro, prompter, kGanadero, true);
+    };
+
+    ASSERT_TRUE(remesaFichas({ana(), eva(), luis()}).registrada);
+
+    EXPECT_EQ(copiados, 3);
+    EXPECT_FALSE(tomado);
+    EXPECT_TRUE(bloqueos().isEmpty());
+    EXPECT_TRUE(Funciones::BloquearSolicitante(otro, prompter, kGanadero, true));
+}
+
+TEST_F(RemesarFichas, ARecordingThatFailsAfterTheCopyLeavesNothingAtTheTargetAndNoLock)
+{
+    t.exec(QStringLiteral("CREATE TRIGGER falla BEFORE INSERT ON D00RFI BEGIN SELECT RAISE(ABORT, 'disco lleno'); END"));
+    for (const bool telematica : {false, true}) {
+        SCOPED_TRACE(telematica);
+        const QStringList antes = estado();
+        prompter.errors.clear();
+
+        const RemesarIncidencias::ResultadoRemesaFichas r = remesaFichas({ana(), luis()}, telematica);
+
+        EXPECT_FALSE(r.registrada);
+        EXPECT_TRUE(r.remesadas.isEmpty());
+        EXPECT_EQ(estado(), antes);
+        EXPECT_TRUE(bloqueos().isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(carpetaRemesaFichas()));
+        EXPECT_FALSE(QFileInfo::exists(QDir(envio).filePath(ficheroFichas())));
+        // The working file stays for a look.
+        EXPECT_EQ(bloques(trabajoFichas()), QStringList({kGanadero, kPersona}));
+        ASSERT_EQ(prompter.errors.size(), 1);
+        EXPECT_EQ(prompter.errors[0].module, QStringLiteral("frmRemesarIncidencias"));
+        EXPECT_EQ(prompter.errors[0].procedure, QStringLiteral("ProcesoRemesar"));
+        EXPECT_TRUE(impresora.received.empty());
+        EXPECT_FALSE(prompter.texts().contains(QStringLiteral("Remesa finalizada")));
+        prompter.log.clear();
+    }
+}
+
+TEST_F(RemesarFichas, ALockedApplicantIsAskedForAndItsSheetSkipped)
+{
+    HeldFile otro = Presence::take(t.folder(), QStringLiteral("0002"), nullptr);
+    t.exec(QStringLiteral("UPDATE D00SOL SET Bloqueo = '0002' WHERE FSOLCIFNIF = ?"), {kGanadero});
+    prompter.answers = {Answer::Ok, Answer::Yes, Answer::No};
+
+    const RemesarIncidencias::ResultadoRemesaFichas r = remesaFichas({ana(), luis()});
+
+    ASSERT_TRUE(r.registrada);
+    EXPECT_EQ(prompter.texts().mid(1, 2),
+              QStringList(2, QStringLiteral("Solicitante 11111111H actualmente bloqueado.\n¿Desea intentarlo de nuevo?")));
+    EXPECT_EQ(r.incidencias,
+              QList<IncidenciaRemesa>({{kGanadero,
+                                        QStringLiteral("Ficha 1 no remesada porque el solicitante estaba bloqueado por "
+                                                       "otro usuario"),
+                                        1}}));
+    EXPECT_EQ(fic(kGanadero, "FFICESTADO").toInt(), 2);
+    EXPECT_EQ(fic(kPersona, "FFICESTADO").toInt(), 3);
+    EXPECT_EQ(bloqueo(kGanadero), QStringLiteral("0002"));
+}
+
+TEST_F(RemesarFichas, ATelematicRunMarksStateFourInTheSendFolderAndPrintsBothPapers)
+{
+    ASSERT_FALSE(QFileInfo::exists(envio));
+    ASSERT_TRUE(remesaFichas({ana()}, true).registrada);
+    EXPECT_TRUE(QFileInfo::exists(QDir(envio).filePath(ficheroFichas())));
+    EXPECT_FALSE(QFileInfo::exists(carpetaRemesaFichas()));
+    EXPECT_EQ(fic(kPersona, "FFICESTADO").toInt(), 4);
+    EXPECT_EQ(impresora.received.size(), 2u);
+}
+
+TEST_F(RemesarFichas, ThePapersNameTheFirstAndLastSheetAndTickTheFirstSheetsType)
+{
+    // An IC sheet of a fourth applicant.
+    ASSERT_EQ(ficha(kRemolacha, 4, QStringLiteral("MUÑOZ LÓPEZ JOSÉ")), 1);
+    EXPECT_EQ(fic(kRemolacha, "FFICTIPFIC").toString(), QStringLiteral("02"));
+    ASSERT_TRUE(remesaFichas({ana(), luis()}).registrada);
+    ASSERT_TRUE(remesaFichas({sel(kRemolacha, QStringLiteral("MUÑOZ LÓPEZ JOSÉ"))}).registrada);
+    ASSERT_EQ(impresora.received.size(), 4u);
+    const QString& certificado = impresora.received[0].dump;
+    for (const char* l : {"lblCampana: Campaña 2013\n", "txtTipoPAC: [ X ] PAC\n", "txtTipoIC: [   ] IC\n",
+                          "txtResponsable: MARÍA SANZ ORTIZ\n",
+                          "txtResponsableDe: responsable de la entidad OFICINA DEL LLANO  ( 103010001 )\n",
+                          "txtPrimeraOrden: 1\n", "txtPrimeraNombre: GARCÍA LÓPEZ LUIS\n", "txtPrimeraCif2: 11111111\n",
+                          "txtUltimaNombre: PÉREZ GIL ANA\n", "txtNumeroFichas: 2\n", "txtCodigoEntidad: 103010001 / 7\n",
+                          "txtDia: 15\n", "txtMes: ABRIL\n", "txtAnio: 2013\n"})
+        EXPECT_TRUE(certificado.contains(QString::fromUtf8(l))) << l << certificado.toStdString();
+    EXPECT_TRUE(certificado.contains(QStringLiteral("txtPrimeraDC: ") + fic(kGanadero, "FFICDC").toString()));
+    EXPECT_FALSE(certificado.contains(QStringLiteral("txtUltimaOrden")));
+    const QString& listado = impresora.received[1].dump;
+    for (const QString& l : {QStringLiteral("lblPAC: [ X ] PAC\n"), QStringLiteral("lblIC: [   ] IC\n"),
+                             QStringLiteral("txtNombre: GARCÍA LÓPEZ LUIS\n"), QStringLiteral("txtOrden: 2\n"),
+                             QStringLiteral("txtFechaPie: 15 de ABRIL de 2013\n"),
+                             QStringLiteral("txtFirmante: MARÍA SANZ ORTIZ\n"),
+                             QStringLiteral("txtFechaLarga: ") + SpanishText::longDate(kHoy) + QLatin1Char('\n'),
+                             QStringLiteral("lblTitulo3: Relación de fichas remesadas con el número de remesa 7\n")})
+        EXPECT_TRUE(listado.contains(l)) << l.toStdString() << listado.toStdString();
+    EXPECT_TRUE(impresora.received[2].dump.contains(QStringLiteral("txtTipoIC: [ X ] IC\n")));
+    EXPECT_TRUE(impresora.received[3].dump.contains(QStringLiteral("lblPAC: [   ] PAC\n")));
+
+    // The pages as printed, years plain.
+    rptCertificadoRemesaIncidencias certificadoPdf(datos);
+    certificadoPdf.LetNumRem = 7;
+    certificadoPdf.fecha = kHoy;
+    const QString textoCertificado = TextoPdf(certificadoPdf.run(), QStringLiteral("rptCertificadoRemesaIncidencias"));
+    for (const char* t : {"CERTIFICADO DE REMESA", "Campaña 2013", "GARCÍA LÓPEZ LUIS", "PÉREZ GIL ANA", "y termina con:",
+                          "ABRIL", "2013"})
+        EXPECT_TRUE(textoCertificado.contains(QString::fromUtf8(t))) << t;
+    rptListadoRemesaIncidencias listadoPdf(datos);
+    listadoPdf.LetRemesa = 7;
+    listadoPdf.fecha = kHoy;
+    const QString textoListado = TextoPdf(listadoPdf.run(), QStringLiteral("rptListadoRemesaIncidencias"));
+    EXPECT_TRUE(textoListado.contains(QStringLiteral("15 de ABRIL de 2013")));
+    EXPECT_FALSE(textoListado.contains(QStringLiteral("2.013")));
+}
+
+// ---- The selection's rules
+
+QList<RemesarIncidencias::FilaRemesarFicha> filasFichas(int n)
+{
+    QList<RemesarIncidencias::FilaRemesarFicha> l;
+    for (int i = 0; i < n; ++i)
+        l.append({QStringLiteral("%1A").arg(i, 8, 10, QLatin1Char('0')), QStringLiteral("ALTAVERA"), QStringLiteral("PAC")});
+    return l;
+}
+
+QList<int> primeras(int n, int desde = 0)
+{
+    QList<int> l;
+    for (int i = desde; i < desde + n; ++i) l << i;
+    return l;
+}
+
+TEST(SeleccionFichas, OneSheetBeyondTwoHundredIsTakenOutAgainWithItsWarning)
+{
+    FakePrompter prompter;
+    const auto filas = filasFichas(260);
+    const QList<int> queda = RemesarIncidencias::CompruebaSeleccionFichas(filas, primeras(201), 200, prompter);
+    EXPECT_EQ(queda, primeras(200));
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("No se pueden remesar más de 200 fichas a la vez")});
+}
+
+TEST(SeleccionFichas, OneGestureFarBeyondTwoHundredKeepsTheFirstTwoHundredAsTheGridShowsThem)
+{
+    FakePrompter prompter;
+    const auto filas = filasFichas(300);
+    // The grid sorted backwards; rows 20-279 selected at once, the current row 279.
+    QList<int> orden;
+    for (int i = 299; i >= 0; --i) orden << i;
+    const QList<int> queda = RemesarIncidencias::CompruebaSeleccionFichas(filas, primeras(260, 20), 279, prompter, orden);
+    QList<int> esperadas;
+    for (int i = 278; i > 78; --i) esperadas << i;
+    EXPECT_EQ(queda, esperadas);
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("No se pueden remesar más de 200 fichas a la vez")});
+}
+
+TEST(SeleccionFichas, EachRuleDropsTheLaterSheetOfAClashAndWarnsOnce)
+{
+    const struct {
+        const char* aviso;
+        RemesarIncidencias::FilaRemesarFicha segunda;
+    } casos[] = {
+        {"No puede remesar varias fichas de un mismo solicitante", {QStringLiteral("00000000A"), QStringLiteral("ALTAVERA"), QStringLiteral("PAC")}},
+        {"No puede remesar fichas de distintas provincias", {QStringLiteral("00000009A"), QStringLiteral("SIERRA"), QStringLiteral("PAC")}},
+        {"No puede remesar fichas de distintos tipos", {QStringLiteral("00000009A"), QStringLiteral("ALTAVERA"), QStringLiteral("IC")}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.aviso);
+        FakePrompter prompter;
+        auto filas = filasFichas(3);
+        filas[2] = c.segunda;
+        // Rows 0 and 1 selected, then 2 added (the current row).
+        EXPECT_EQ(RemesarIncidencias::CompruebaSeleccionFichas(filas, {0, 1, 2}, 2, prompter), QList<int>({0, 1}));
+        EXPECT_EQ(prompter.texts(), QStringList{QString::fromUtf8(c.aviso)});
+    }
+    FakePrompter prompter;
+    EXPECT_EQ(RemesarIncidencias::CompruebaSeleccionFichas(filasFichas(3), {0, 1, 2}, 2, prompter), QList<int>({0, 1, 2}));
+    EXPECT_TRUE(prompter.log.isEmpty());
+}
+
+}  // namespace
