@@ -48,7 +48,10 @@ QString DigitoControl(const QVariant& dc)
     return Funciones::RellenaCeros(dc, 5);
 }
 
-HerramientasCertificado EstadoHerramientas(int seleccionadas) { return {seleccionadas >= 1, seleccionadas == 1}; }
+HerramientasCertificado EstadoHerramientas(int seleccionadas)
+{
+    return {seleccionadas >= 1, seleccionadas == 1};
+}
 
 namespace {
 
@@ -109,7 +112,8 @@ ResultadoCertificados ImprimirCertificados(const ServiciosCertificado& s, Certif
                            QStringLiteral("   Imprimiendo ..."));
         bool bloqueado = true;
         while (!Funciones::BloquearSolicitante(s.datos, s.prompter, f.cifNif, true)) {
-            if (s.prompter.ask(QStringLiteral("El solicitante ") + f.cifNif + QLatin1Char(' ') + Funciones::ValorSQL(nombre) +
+            if (s.prompter.ask(QStringLiteral("El solicitante ") + f.cifNif + QLatin1Char(' ') +
+                                   Funciones::ValorSQL(nombre) +
                                    QStringLiteral(" está actualmente bloqueado por otro usuario.") + QLatin1Char('\r') +
                                    QStringLiteral("¿Desea intentarlo de nuevo?"),
                                Buttons::RetryCancel, Answer::Retry, Icon::Question) != Answer::Retry) {
@@ -125,8 +129,8 @@ ResultadoCertificados ImprimirCertificados(const ServiciosCertificado& s, Certif
             informe = std::make_unique<rptCertificadoPresentacionFicha>();
         informe->asigna({puesto.responsable, puesto.nombre, FechaPresentacion(f.fecha), f.solicitante, f.cifNif,
                          DigitoControl(f.dc), Funciones::NuloACadena(f.expediente), s.datos.hoy()});
-        const bool impreso = s.impresora.printRetrying(*informe, {informe->title + QLatin1Char(' ') + f.cifNif},
-                                                       s.prompter);
+        const bool impreso =
+            s.impresora.printRetrying(*informe, {informe->title + QLatin1Char(' ') + f.cifNif}, s.prompter);
         informe.reset();
         if (bloqueado) (void)Funciones::DesbloquearSolicitante(s.datos, f.cifNif);
         if (!impreso) break;

@@ -22,7 +22,14 @@ QString NombreVentanaCertificados(CertificadoDe tipo);
 
 // The list's columns, in the query's order.
 enum ColumnaCertificado {
-    kCerCifNif, kCerSolicitante, kCerNumero, kCerDC, kCerExpediente, kCerEstado, kCerFecha, kCerColumnas
+    kCerCifNif,
+    kCerSolicitante,
+    kCerNumero,
+    kCerDC,
+    kCerExpediente,
+    kCerEstado,
+    kCerFecha,
+    kCerColumnas
 };
 
 // "Se han seleccionado 2 solicitudes para imprimir certificados de presentación."
@@ -46,10 +53,10 @@ HerramientasCertificado EstadoHerramientas(int seleccionadas);
 struct FilaCertificado {
     QString cifNif;
     QString solicitante;  // as the list names him
-    QVariant numero;  // application or sheet number
+    QVariant numero;      // application or sheet number
     QVariant dc;
     QVariant expediente;
-    QVariant fecha;   // presentation or registration date as stored
+    QVariant fecha;  // presentation or registration date as stored
 };
 
 struct ServiciosCertificado {

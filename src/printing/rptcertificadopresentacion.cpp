@@ -1,6 +1,7 @@
 #include "printing/rptcertificadopresentacion.h"
 
 #include <QRegularExpression>
+
 #include <algorithm>
 
 #include "shell/report/logo.h"
@@ -11,7 +12,7 @@
 namespace {
 
 constexpr double kAnchoImpreso = 11500;
-constexpr double kIzquierda = 700;                        // the text's left edge inside the printed width
+constexpr double kIzquierda = 700;  // the text's left edge inside the printed width
 constexpr double kAnchoTexto = kAnchoImpreso - 2 * kIzquierda;
 constexpr double kAltoLinea = 300;
 constexpr double kInterlinea = 480;
@@ -141,25 +142,26 @@ void rptCertificadoPresentacion::asigna(const ValoresCertificado& v)
     const QString registro = Settings::registroCertificados();
     ReportSection& cabecera = group(0).header;
     cabecera.controls.clear();
-    const double alto = parrafo(cabecera,
-                                {{QStringLiteral("lblDona"), QStringLiteral("D./Dña.")},
-                                 {QStringLiteral("txtEntRespon"), v.responsable, true},
-                                 {QStringLiteral("lblRepresentante"), QStringLiteral("como representante de la Entidad Colaboradora")},
-                                 {QStringLiteral("txtEntNombre"), v.entidad, true},
-                                 {QStringLiteral("lblCertifica"), QStringLiteral("certifica que, con fecha")},
-                                 {QStringLiteral("txtde2fecpac"), v.fecha, true},
-                                 {QStringLiteral("lblPresento"), QStringLiteral(", se presentó en")},
-                                 {QStringLiteral("lblRegistro"), QStringLiteral("el ") + registro + QLatin1Char(' ') + documento_},
-                                 {QStringLiteral("txtsolnombre"), v.solicitante, true},
-                                 {QStringLiteral("lblCifNif"), QStringLiteral("con CIF/NIF")},
-                                 {QStringLiteral("txtsolcifnif"), v.cifNif, true},
-                                 {QStringLiteral("lblComa"), QStringLiteral(",")},
-                                 {QStringLiteral("lblDigito"), QStringLiteral("con el dígito de control")},
-                                 {QStringLiteral("txtde2dc"), v.dc, true},
-                                 {QStringLiteral("lblExpediente"), antesExpediente_},
-                                 {QStringLiteral("txtsolnumexp"), v.expediente, true},
-                                 {QStringLiteral("lblPunto"), QStringLiteral(".")}},
-                                600, true);
+    const double alto =
+        parrafo(cabecera,
+                {{QStringLiteral("lblDona"), QStringLiteral("D./Dña.")},
+                 {QStringLiteral("txtEntRespon"), v.responsable, true},
+                 {QStringLiteral("lblRepresentante"), QStringLiteral("como representante de la Entidad Colaboradora")},
+                 {QStringLiteral("txtEntNombre"), v.entidad, true},
+                 {QStringLiteral("lblCertifica"), QStringLiteral("certifica que, con fecha")},
+                 {QStringLiteral("txtde2fecpac"), v.fecha, true},
+                 {QStringLiteral("lblPresento"), QStringLiteral(", se presentó en")},
+                 {QStringLiteral("lblRegistro"), QStringLiteral("el ") + registro + QLatin1Char(' ') + documento_},
+                 {QStringLiteral("txtsolnombre"), v.solicitante, true},
+                 {QStringLiteral("lblCifNif"), QStringLiteral("con CIF/NIF")},
+                 {QStringLiteral("txtsolcifnif"), v.cifNif, true},
+                 {QStringLiteral("lblComa"), QStringLiteral(",")},
+                 {QStringLiteral("lblDigito"), QStringLiteral("con el dígito de control")},
+                 {QStringLiteral("txtde2dc"), v.dc, true},
+                 {QStringLiteral("lblExpediente"), antesExpediente_},
+                 {QStringLiteral("txtsolnumexp"), v.expediente, true},
+                 {QStringLiteral("lblPunto"), QStringLiteral(".")}},
+                600, true);
     cabecera.height = 600 + alto + 600;
 
     const QDate hoy = v.hoy.isValid() ? v.hoy : QDate::currentDate();

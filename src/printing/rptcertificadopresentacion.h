@@ -10,10 +10,10 @@
 struct ValoresCertificado {
     QString responsable;
     QString entidad;
-    QString fecha;        // dd/mm/yyyy
+    QString fecha;  // dd/mm/yyyy
     QString solicitante;
     QString cifNif;
-    QString dc;           // five digits
+    QString dc;  // five digits
     QString expediente;
     QDate hoy;
 };

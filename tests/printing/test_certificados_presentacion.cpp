@@ -1,6 +1,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
+
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -8,8 +9,8 @@
 #include "printing/rptcertificadopresentacion.h"
 #include "shell/db/funciones_consultas.h"
 #include "shell/db_snapshot.h"
-#include "shell/session/funciones_sesion.h"
 #include "shell/report/report_export.h"
+#include "shell/session/funciones_sesion.h"
 #include "shell/session/presence.h"
 #include "support/fake_printer_choice.h"
 #include "support/report_pdf.h"
@@ -48,20 +49,26 @@ protected:
     void remitida(const QString& cif, int sol, int estado, const QString& fecha, int dc = 427)
     {
         cierra(cif, sol, dc, QStringLiteral("1450"));
-        t.exec(QStringLiteral("UPDATE D00DE2 SET FDE2ESTPAC = ?, FDE2FECPAC = ? WHERE FDE2CIFNIF = ? AND FDE2CODSOL = ?"),
-               {estado, fecha.isEmpty() ? QVariant() : QVariant(fecha), cif, sol});
+        t.exec(
+            QStringLiteral("UPDATE D00DE2 SET FDE2ESTPAC = ?, FDE2FECPAC = ? WHERE FDE2CIFNIF = ? AND FDE2CODSOL = ?"),
+            {estado, fecha.isEmpty() ? QVariant() : QVariant(fecha), cif, sol});
     }
     void ficha(const QString& cif, int numero, int estado, const QVariant& registro)
     {
-        fila(QStringLiteral("D00FIC"), {{"FFICCIFNIF", cif}, {"FFICNUMERO", numero}, {"FFICNUMVAL", 1},
-                                        {"FFICESTADO", estado}, {"FFICDC", QStringLiteral("00815")},
-                                        {"FFICTIPFIC", QStringLiteral("01")}, {"FFICFECREG", registro}});
+        fila(QStringLiteral("D00FIC"), {{"FFICCIFNIF", cif},
+                                        {"FFICNUMERO", numero},
+                                        {"FFICNUMVAL", 1},
+                                        {"FFICESTADO", estado},
+                                        {"FFICDC", QStringLiteral("00815")},
+                                        {"FFICTIPFIC", QStringLiteral("01")},
+                                        {"FFICFECREG", registro}});
     }
     // The list as the window reads it: CIF/NIF and number of each row.
     QStringList lista(Impresion::CertificadoDe tipo)
     {
         QStringList out;
-        for (const Impresion::FilaCertificado& f : filas(tipo)) out << f.cifNif + QLatin1Char('/') + f.numero.toString();
+        for (const Impresion::FilaCertificado& f : filas(tipo))
+            out << f.cifNif + QLatin1Char('/') + f.numero.toString();
         return out;
     }
     QList<Impresion::FilaCertificado> filas(Impresion::CertificadoDe tipo)
@@ -71,12 +78,14 @@ protected:
         EXPECT_FALSE(Funciones::CargaDatosArray(datos, consulta, a));
         QList<Impresion::FilaCertificado> out;
         for (int f = 0; !a.isEmpty() && f < a.first().size(); ++f)
-            out.append({a[Impresion::kCerCifNif][f].toString(), a[Impresion::kCerSolicitante][f].toString(), a[Impresion::kCerNumero][f], a[Impresion::kCerDC][f],
-                        a[Impresion::kCerExpediente][f], a[Impresion::kCerFecha][f]});
+            out.append({a[Impresion::kCerCifNif][f].toString(), a[Impresion::kCerSolicitante][f].toString(),
+                        a[Impresion::kCerNumero][f], a[Impresion::kCerDC][f], a[Impresion::kCerExpediente][f],
+                        a[Impresion::kCerFecha][f]});
         // The list orders by name alone: one applicant's documents by number here.
-        std::stable_sort(out.begin(), out.end(), [](const Impresion::FilaCertificado& x, const Impresion::FilaCertificado& y) {
-            return x.cifNif == y.cifNif && x.numero.toInt() < y.numero.toInt();
-        });
+        std::stable_sort(out.begin(), out.end(),
+                         [](const Impresion::FilaCertificado& x, const Impresion::FilaCertificado& y) {
+                             return x.cifNif == y.cifNif && x.numero.toInt() < y.numero.toInt();
+                         });
         return out;
     }
     Impresion::ResultadoCertificados imprime(Impresion::CertificadoDe tipo, const QList<Impresion::FilaCertificado>& f)
@@ -102,8 +111,9 @@ TEST_F(CertificadosPresentacion, OnlyRemittedDocumentsWithTheirFileNumberAndDate
     remitida(kEmpresa, 1, 4, {});
     EXPECT_EQ(lista(Impresion::CertificadoDe::Solicitudes), dos);
     for (int estado : {0, 1, 2}) {
-        t.exec(QStringLiteral("UPDATE D00DE2 SET FDE2ESTPAC = ?, FDE2FECPAC = '2013-05-03 10:20:00' WHERE FDE2CIFNIF = ?"),
-               {estado, kEmpresa});
+        t.exec(
+            QStringLiteral("UPDATE D00DE2 SET FDE2ESTPAC = ?, FDE2FECPAC = '2013-05-03 10:20:00' WHERE FDE2CIFNIF = ?"),
+            {estado, kEmpresa});
         EXPECT_EQ(lista(Impresion::CertificadoDe::Solicitudes), dos) << estado;
     }
     t.exec(QStringLiteral("UPDATE D00DE2 SET FDE2ESTPAC = 4 WHERE FDE2CIFNIF = ?"), {kEmpresa});
@@ -158,7 +168,8 @@ TEST_F(CertificadosPresentacion, EachRowGetsItsCertificateOnThePrinterChosenOnce
                  {"fldAno", "2013"},
                  {"fldNombreResponsable", "ANA RESPONSABLE RUIZ"}};
     for (const auto& c : casos)
-        EXPECT_EQ(valor(d, QLatin1String(c.control)), QString::fromUtf8(c.texto)) << c.control << "\n" << d.toStdString();
+        EXPECT_EQ(valor(d, QLatin1String(c.control)), QString::fromUtf8(c.texto)) << c.control << "\n"
+                                                                                  << d.toStdString();
     EXPECT_EQ(valor(impresora.received[1].dump, QStringLiteral("txtde2dc")), QStringLiteral("12345"));
     EXPECT_EQ(valor(impresora.received[1].dump, QStringLiteral("txtde2fecpac")), QStringLiteral("04/05/2013"));
 }
@@ -173,7 +184,8 @@ TEST_F(CertificadosPresentacion, TheSheetsCertificateNamesTheSheetAndItsRegistra
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), impresora.file, QStringLiteral("-")});
     ASSERT_TRUE(p.waitForFinished(30000));
-    const QStringList paginas = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    const QStringList paginas =
+        QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
     ASSERT_EQ(paginas.size(), 2);
     EXPECT_TRUE(paginas.join(QString()).simplified().contains(
         QStringLiteral("la ficha de revisión de errores a nombre de PÉREZ GIL ANA con CIF/NIF 12345678Z, con el dígito "
@@ -191,12 +203,14 @@ TEST_F(CertificadosPresentacion, TheSheetsCertificateNamesTheSheetAndItsRegistra
     EXPECT_EQ(valor(d, QStringLiteral("txtde2fecpac")), QStringLiteral("03/05/2013"));
     EXPECT_EQ(valor(d, QStringLiteral("txtde2dc")), QStringLiteral("00815"));
     EXPECT_EQ(valor(d, QStringLiteral("lblExpediente")), QStringLiteral(", y el número de expediente"));
-    EXPECT_TRUE(valor(d, QStringLiteral("lblRegistro")).endsWith(QStringLiteral("la ficha de revisión de errores a nombre de")));
+    EXPECT_TRUE(valor(d, QStringLiteral("lblRegistro"))
+                    .endsWith(QStringLiteral("la ficha de revisión de errores a nombre de")));
 }
 
 TEST_F(CertificadosPresentacion, TheTitleIsTahomaTheRestArialAndTheRegistryComesFromTheSetting)
 {
-    QSettings().setValue(QStringLiteral("Impresos/RegistroCertificados"), QStringLiteral("Registro General de la Oficina"));
+    QSettings().setValue(QStringLiteral("Impresos/RegistroCertificados"),
+                         QStringLiteral("Registro General de la Oficina"));
     rptCertificadoPresentacion r;
     r.asigna({QStringLiteral("ANA"), QStringLiteral("OFICINA"), QStringLiteral("03/05/2013"), QStringLiteral("GARCÍA"),
               kPersona, QStringLiteral("00427"), QStringLiteral("4321"), QDate(2013, 3, 5)});
@@ -218,10 +232,11 @@ TEST_F(CertificadosPresentacion, TheTitleIsTahomaTheRestArialAndTheRegistryComes
     EXPECT_EQ(logos, 1);
     // The running text reads as one sentence on paper.
     const QString texto = TextoPdf(doc, QStringLiteral("rptCertificadoPresentacion")).simplified();
-    EXPECT_TRUE(texto.contains(QStringLiteral("certifica que, con fecha 03/05/2013, se presentó en el Registro General de "
-                                              "la Oficina la solicitud de ayuda a nombre de GARCÍA con CIF/NIF 12345678Z, "
-                                              "con el dígito de control 00427, a la que se le ha asignado el número de "
-                                              "expediente 4321.")))
+    EXPECT_TRUE(
+        texto.contains(QStringLiteral("certifica que, con fecha 03/05/2013, se presentó en el Registro General de "
+                                      "la Oficina la solicitud de ayuda a nombre de GARCÍA con CIF/NIF 12345678Z, "
+                                      "con el dígito de control 00427, a la que se le ha asignado el número de "
+                                      "expediente 4321.")))
         << texto.toStdString();
 }
 
@@ -229,10 +244,12 @@ TEST_F(CertificadosPresentacion, CancellingTheQuestionOrThePrinterDialogPrintsNo
 {
     remitida(kPersona, 1, 3, QStringLiteral("2013-05-03 10:20:00"));
     prompter.answers = {Answer::Cancel};
-    EXPECT_FALSE(imprime(Impresion::CertificadoDe::Solicitudes, filas(Impresion::CertificadoDe::Solicitudes)).confirmada);
+    EXPECT_FALSE(
+        imprime(Impresion::CertificadoDe::Solicitudes, filas(Impresion::CertificadoDe::Solicitudes)).confirmada);
     EXPECT_EQ(impresora.dialogs, 0);
     impresora.cancel = true;
-    const Impresion::ResultadoCertificados r = imprime(Impresion::CertificadoDe::Solicitudes, filas(Impresion::CertificadoDe::Solicitudes));
+    const Impresion::ResultadoCertificados r =
+        imprime(Impresion::CertificadoDe::Solicitudes, filas(Impresion::CertificadoDe::Solicitudes));
     EXPECT_FALSE(r.confirmada);
     EXPECT_EQ(r.impresos, 0);
     EXPECT_EQ(impresora.dialogs, 1);
@@ -245,7 +262,8 @@ TEST_F(CertificadosPresentacion, WithoutTheCapturePostTheRunSaysSoOnceAndPrintsN
     remitida(kPersona, 1, 3, QStringLiteral("2013-05-03 10:20:00"));
     remitida(kPersona, 2, 3, QStringLiteral("2013-05-03 10:20:00"));
     t.exec(QStringLiteral("DELETE FROM M00ENT"));
-    const Impresion::ResultadoCertificados r = imprime(Impresion::CertificadoDe::Solicitudes, filas(Impresion::CertificadoDe::Solicitudes));
+    const Impresion::ResultadoCertificados r =
+        imprime(Impresion::CertificadoDe::Solicitudes, filas(Impresion::CertificadoDe::Solicitudes));
     EXPECT_EQ(r.impresos, 0);
     EXPECT_EQ(prompter.texts(), (QStringList{Impresion::PreguntaCertificados(2), Impresion::kSinPuestoCaptura}));
     EXPECT_TRUE(impresora.received.empty());
@@ -259,8 +277,9 @@ TEST_F(CertificadosPresentacion, ALockedApplicantIsAskedForAndCancelStillPrintsH
     t.exec(QStringLiteral("UPDATE D00SOL SET Bloqueo = '0002'"));
     prompter.answers = {Answer::Ok, Answer::Retry, Answer::Cancel};
     EXPECT_EQ(imprime(Impresion::CertificadoDe::Solicitudes, filas(Impresion::CertificadoDe::Solicitudes)).impresos, 1);
-    const QString pregunta = QStringLiteral("El solicitante 12345678Z 'PÉREZ GIL ANA' está actualmente bloqueado por "
-                                            "otro usuario.\r¿Desea intentarlo de nuevo?");
+    const QString pregunta = QStringLiteral(
+        "El solicitante 12345678Z 'PÉREZ GIL ANA' está actualmente bloqueado por "
+        "otro usuario.\r¿Desea intentarlo de nuevo?");
     EXPECT_EQ(prompter.texts(), (QStringList{Impresion::PreguntaCertificados(1), pregunta, pregunta}));
     EXPECT_EQ(prompter.log.value(1).icon, Icon::Question);
     ASSERT_EQ(impresora.received.size(), 1u);

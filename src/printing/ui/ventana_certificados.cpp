@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QItemSelectionModel>
-#include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QStatusBar>
@@ -71,8 +70,9 @@ VentanaCertificados::VentanaCertificados(Impresion::CertificadoDe tipo, cClaseDa
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     creaHerramientas();
-    QVBoxLayout* layout = WindowFrame::begin(this, Impresion::NombreVentanaCertificados(tipo_), QStringLiteral("Imprimir"),
-                                             QSize(940, 600), mnuImprimir, tlbImprimir, false);
+    QVBoxLayout* layout =
+        WindowFrame::begin(this, Impresion::NombreVentanaCertificados(tipo_), QStringLiteral("Imprimir"),
+                           QSize(940, 600), mnuImprimir, tlbImprimir, false);
     QVBoxLayout* cuerpo = WindowFrame::body(layout, QMargins(8, 6, 8, 4));
     jgrImprimir = new DataGrid(this);
     jgrImprimir->setObjectName(QStringLiteral("jgrImprimir"));
@@ -114,12 +114,14 @@ void VentanaCertificados::creaHerramientas()
     tlbImprimir = Toolbar::creaBarra(this, QStringLiteral("tlbImprimir"));
     tlbImprimir->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     for (const auto& [id, texto] :
-         {std::pair{"ID_Atras", "Atrás"}, std::pair{"ID_Imprimir", "Imprimir"}, std::pair{"ID_Actualizar", "Actualizar"},
-          std::pair{"ID_Buscar", "Buscar"}, std::pair{"ID_Notas", "Notas"},
+         {std::pair{"ID_Atras", "Atrás"}, std::pair{"ID_Imprimir", "Imprimir"},
+          std::pair{"ID_Actualizar", "Actualizar"}, std::pair{"ID_Buscar", "Buscar"}, std::pair{"ID_Notas", "Notas"},
           std::pair{"ID_Fila_Anterior", "Fila anterior"}, std::pair{"ID_Fila_Siguiente", "Fila siguiente"}})
         h(id)->setIconText(QString::fromUtf8(texto));
     Toolbar::agrupa(tlbImprimir, herramientas_,
-                    {{"ID_Atras"}, {"ID_Imprimir", "ID_Notas"}, {"ID_Actualizar", "ID_Buscar"},
+                    {{"ID_Atras"},
+                     {"ID_Imprimir", "ID_Notas"},
+                     {"ID_Actualizar", "ID_Buscar"},
                      {"ID_Fila_Anterior", "ID_Fila_Siguiente"}},
                     false);
     for (const char* id : {"ID_Imprimir", "ID_Notas"}) h(id)->setEnabled(false);
@@ -165,7 +167,8 @@ void VentanaCertificados::showEvent(QShowEvent* event)
     activada_ = true;
     // The applicant last worked on, at the top of the list.
     if (Solicitantes::sCifNifActual.isEmpty()) return;
-    const int fila = Funciones::BuscarEnMatrizDoble(filas_, QVariant(Solicitantes::sCifNifActual), Impresion::kCerCifNif + 1);
+    const int fila =
+        Funciones::BuscarEnMatrizDoble(filas_, QVariant(Solicitantes::sCifNifActual), Impresion::kCerCifNif + 1);
     if (fila < 0) return;
     jgrImprimir->setCurrentRow(fila);
     jgrImprimir->view()->scrollTo(jgrImprimir->model()->indexOfDataRow(fila), QAbstractItemView::PositionAtTop);
@@ -177,8 +180,9 @@ void VentanaCertificados::Imprimir()
     QList<Impresion::FilaCertificado> filas;
     for (int f : std::as_const(seleccion_)) {
         const auto v = [&](int c) { return filas_.value(c).value(f); };
-        filas.append({v(Impresion::kCerCifNif).toString(), v(Impresion::kCerSolicitante).toString(), v(Impresion::kCerNumero), v(Impresion::kCerDC),
-                      v(Impresion::kCerExpediente), v(Impresion::kCerFecha)});
+        filas.append({v(Impresion::kCerCifNif).toString(), v(Impresion::kCerSolicitante).toString(),
+                      v(Impresion::kCerNumero), v(Impresion::kCerDC), v(Impresion::kCerExpediente),
+                      v(Impresion::kCerFecha)});
     }
     barTrabajando->setValue(0);
     barTrabajando->setVisible(true);
@@ -210,7 +214,10 @@ void VentanaCertificados::notas()
                               muestraNotas);
 }
 
-void VentanaCertificados::Navegar(const QString& id) { Funciones::MueveFilaGrid(jgrImprimir, id); }
+void VentanaCertificados::Navegar(const QString& id)
+{
+    Funciones::MueveFilaGrid(jgrImprimir, id);
+}
 
 void VentanaCertificados::tlbImprimir_ToolClick(const QString& id)
 {

@@ -1,12 +1,13 @@
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
-#include <QHeaderView>
 #include <QProgressBar>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTreeView>
+
 #include <gtest/gtest.h>
 
 #include "applicants/lista_solicitantes.h"
@@ -38,15 +39,22 @@ protected:
         aplicacion(kJuan, 1, 3);
         aplicacion(kJuan, 2, 4);
         aplicacion(kAna, 1, 4);
-        fila(QStringLiteral("D00FIC"), {{"FFICCIFNIF", kJuan}, {"FFICNUMERO", 1}, {"FFICNUMVAL", 1}, {"FFICESTADO", 3},
-                                        {"FFICDC", QStringLiteral("815")}, {"FFICFECREG", QStringLiteral("2013-05-03")}});
+        fila(QStringLiteral("D00FIC"), {{"FFICCIFNIF", kJuan},
+                                        {"FFICNUMERO", 1},
+                                        {"FFICNUMVAL", 1},
+                                        {"FFICESTADO", 3},
+                                        {"FFICDC", QStringLiteral("815")},
+                                        {"FFICFECREG", QStringLiteral("2013-05-03")}});
         Solicitantes::sCifNifActual.clear();
     }
     ~VentanasCertificadoTest() override { Solicitantes::sCifNifActual.clear(); }
 
     void persona(const QString& cif, const QString& apellido, const QString& expediente)
     {
-        solicitante(cif, {{"FSOLAPELL1", apellido}, {"FSOLAPELL2", QStringLiteral("PÉREZ")}, {"FSOLNOMBRE", QStringLiteral("JUAN")}, {"FSOLNUMEXP", expediente}});
+        solicitante(cif, {{"FSOLAPELL1", apellido},
+                          {"FSOLAPELL2", QStringLiteral("PÉREZ")},
+                          {"FSOLNOMBRE", QStringLiteral("JUAN")},
+                          {"FSOLNUMEXP", expediente}});
     }
     void aplicacion(const QString& cif, int sol, int estado)
     {
@@ -81,7 +89,8 @@ TEST_F(VentanasCertificadoTest, ListsOpensOnTheCurrentApplicantAndPrintsTheSelec
     EXPECT_TRUE(w.jgrImprimir->view()->isColumnHidden(5));
     EXPECT_TRUE(w.jgrImprimir->view()->isColumnHidden(6));
     EXPECT_FALSE(w.jgrImprimir->view()->isColumnHidden(4));
-    EXPECT_TRUE(w.stbImprimir->findChild<QLabel*>(QStringLiteral("parte1"))->text().contains(QStringLiteral("3 Solicitudes")));
+    EXPECT_TRUE(
+        w.stbImprimir->findChild<QLabel*>(QStringLiteral("parte1"))->text().contains(QStringLiteral("3 Solicitudes")));
     // The first activation goes to the current applicant's first row.
     EXPECT_EQ(w.jgrImprimir->currentRow(), 1);
     VentanasTest::guardaImagen(&w, "frmImprimirCertificado");
@@ -102,7 +111,9 @@ TEST_F(VentanasCertificadoTest, ListsOpensOnTheCurrentApplicantAndPrintsTheSelec
     w.herramienta(QStringLiteral("ID_Imprimir"))->trigger();
     EXPECT_TRUE(impresora.received.empty());
     EXPECT_EQ(w.seleccion(), (QList<int>{2, 0}));
-    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Se han seleccionado 2 solicitudes para imprimir certificados de presentación.")});
+    EXPECT_EQ(
+        prompter.texts(),
+        QStringList{QStringLiteral("Se han seleccionado 2 solicitudes para imprimir certificados de presentación.")});
 
     impresora.cancel = false;
     w.herramienta(QStringLiteral("ID_Imprimir"))->trigger();
@@ -131,8 +142,12 @@ TEST_F(VentanasCertificadoTest, TheSheetsWindowSearchesReloadsAndOpensTheNotesUn
     EXPECT_EQ(celda(w.jgrImprimir, 0, 3), QStringLiteral("815"));
     VentanasTest::guardaImagen(&w, "frmImprimirFicha");
 
-    fila(QStringLiteral("D00FIC"), {{"FFICCIFNIF", kAna}, {"FFICNUMERO", 1}, {"FFICNUMVAL", 1}, {"FFICESTADO", 4},
-                                    {"FFICDC", QStringLiteral("816")}, {"FFICFECREG", QStringLiteral("2013-05-04")}});
+    fila(QStringLiteral("D00FIC"), {{"FFICCIFNIF", kAna},
+                                    {"FFICNUMERO", 1},
+                                    {"FFICNUMVAL", 1},
+                                    {"FFICESTADO", 4},
+                                    {"FFICDC", QStringLiteral("816")},
+                                    {"FFICFECREG", QStringLiteral("2013-05-04")}});
     w.herramienta(QStringLiteral("ID_Actualizar"))->trigger();
     ASSERT_EQ(w.jgrImprimir->rowCount(), 2);
     EXPECT_FALSE(w.herramienta(QStringLiteral("ID_Imprimir"))->isEnabled());
@@ -153,8 +168,9 @@ TEST_F(VentanasCertificadoTest, TheSheetsWindowSearchesReloadsAndOpensTheNotesUn
     w.herramienta(QStringLiteral("ID_Notas"))->trigger();
     EXPECT_EQ(notas, QStringLiteral("12345678Z|GARCÍA PÉREZ JUAN"));
     EXPECT_EQ(bloqueo, QStringLiteral("0001"));
-    EXPECT_EQ(t.scalar(QStringLiteral("SELECT ifnull(Bloqueo, '') FROM D00SOL WHERE FSOLCIFNIF = ?"), {kJuan}).toString(),
-              QString());
+    EXPECT_EQ(
+        t.scalar(QStringLiteral("SELECT ifnull(Bloqueo, '') FROM D00SOL WHERE FSOLCIFNIF = ?"), {kJuan}).toString(),
+        QString());
 
     w.herramienta(QStringLiteral("ID_Imprimir"))->trigger();
     ASSERT_EQ(impresora.received.size(), 1u);
