@@ -5,6 +5,7 @@
 
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/tabparams.h"
+#include "shell/session/funciones_sesion.h"
 #include "shell/session/sesion.h"
 #include "shell/session/settings.h"
 #include "shell/text/spanish_text.h"
@@ -210,6 +211,20 @@ QString NombreNotas(cClaseDatosADO& datos, const QString& cifNif, Error& error)
                        "rtrim(ifnull(FSOLNOMBRE, ''))) FROM D00SOL WHERE FSOLCIFNIF = ?"),
         {cifNif}, error);
     return Funciones::NuloACadena(r.value(0, 0));
+}
+
+void NotasSolicitante(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, const QString& ventana,
+                      const std::function<void(const QString& cifNif, const QString& nombre)>& muestra)
+{
+    Error e;
+    const QString nombre = NombreNotas(datos, cifNif, e);
+    if (e) {
+        prompter.reportError(e.at(ventana, QStringLiteral("ID_Notas")));
+        return;
+    }
+    if (!Funciones::BloquearSolicitante(datos, prompter, cifNif, false)) return;
+    muestra(cifNif, nombre);
+    Funciones::DesbloquearSolicitante(datos, cifNif);
 }
 
 HerramientasRemesar EstadoHerramientas(int seleccionadas, bool telematica, const QString& destino)

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 #include <functional>
 #include <span>
@@ -112,6 +113,10 @@ inline const QString kBusquedaRemesar = QStringLiteral(
 // The applicant's name for his notes: first surname, second surname and name, each trimmed on the right, joined by
 // blanks and trimmed.
 QString NombreNotas(cClaseDatosADO& datos, const QString& cifNif, Error& error);
+// The applicant's notes shown (muestra) under his lock, taken with its own messages and released after; nothing when
+// it cannot be taken. An error reading his name goes to the error path with the window's name and "ID_Notas".
+void NotasSolicitante(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, const QString& ventana,
+                      const std::function<void(const QString& cifNif, const QString& nombre)>& muestra);
 
 struct HerramientasRemesar {
     bool remesar = false;

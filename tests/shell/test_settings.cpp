@@ -48,6 +48,9 @@ TEST_F(SettingsTest, FormTextsAreTheOfficesOwn)
     EXPECT_EQ(Settings::consejeriaCuaderno(), QStringLiteral("CONSEJERÍA"));
     EXPECT_EQ(Settings::direccionCuaderno(), QStringLiteral("DIRECCIÓN"));
     EXPECT_EQ(Settings::registroCertificados(), QStringLiteral("Registro de la oficina"));
+    // The certificates need a registry to name.
+    put("Impresos/RegistroCertificados", QStringLiteral("  "));
+    EXPECT_EQ(Settings::registroCertificados(), QStringLiteral("Registro Oficial del Velmar de Meridania"));
 }
 
 TEST_F(SettingsTest, WrittenValuesAreTextUnderTheirSectionAndKey)

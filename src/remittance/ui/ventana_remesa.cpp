@@ -64,12 +64,7 @@ VentanaRemesa::VentanaRemesa(cClaseDatosADO& datos, tSesion& sesion, Prompter* p
     impresora_ = impresora ? impresora : impresoraPropia_.get();
     busca = [this](const QString& origen) { return BuscaCifNif(this, datos_, prompter_, origen); };
     muestraNotas = [this](const QString& cifNif, const QString& nombre) {
-        frmNotas n(this);
-        n.CifNif = cifNif;
-        n.nombre = nombre;
-        n.oDatos = &datos_;
-        n.prompter = prompter_;
-        n.exec();
+        frmNotas::Muestra(this, datos_, prompter_, cifNif, nombre);
     };
     muestraIncidencias = [this](const QList<Remesar::IncidenciaRemesa>& l) {
         frmIncidenciasRemesado v(nullptr, this);
@@ -91,17 +86,8 @@ void VentanaRemesa::monta(const QString& nombre, const QString& titulo, const QS
     Funciones::MenusFilas(this, herramientas_);
     h("ID_Buscar")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
 
-    mnuRemesar = new QMenuBar(this);
-    mnuRemesar->setObjectName(QStringLiteral("mnuRemesar"));
-    QMenu* archivo = mnuRemesar->addMenu(QStringLiteral("&Archivo"));
-    for (const char* id : {"ID_Remesar", "ID_Incidencias", "ID_Notas"}) archivo->addAction(h(id));
-    archivo->addSeparator();
-    archivo->addAction(h("ID_Salir"));
-    QMenu* edicion = mnuRemesar->addMenu(QStringLiteral("&Edición"));
-    edicion->addAction(h("ID_Buscar"));
-    edicion->addAction(h("ID_Actualizar"));
-    QMenu* ir = mnuRemesar->addMenu(QStringLiteral("&Registros"))->addMenu(QStringLiteral("&Ir a"));
-    for (const char* id : {"ID_Primerregistro", "ID_Anterior", "ID_Siguiente", "ID_Ultimo"}) ir->addAction(h(id));
+    mnuRemesar = Toolbar::menuLista(this, QStringLiteral("mnuRemesar"), herramientas_,
+                                    {"ID_Remesar", "ID_Incidencias", "ID_Notas"}, {"ID_Buscar", "ID_Actualizar"});
 
     tlbRemesar = Toolbar::creaBarra(this, QStringLiteral("tlbRemesar"));
     tlbRemesar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -327,15 +313,7 @@ void VentanaRemesa::buscar(const QString& origen, int columnaCif)
 
 void VentanaRemesa::notas(const QString& cifNif)
 {
-    Error e;
-    const QString nombre = Remesar::NombreNotas(datos_, cifNif, e);
-    if (e) {
-        prompter_->reportError(e.at(objectName(), QStringLiteral("ID_Notas")));
-        return;
-    }
-    if (!Funciones::BloquearSolicitante(datos_, *prompter_, cifNif, false)) return;
-    muestraNotas(cifNif, nombre);
-    Funciones::DesbloquearSolicitante(datos_, cifNif);
+    Remesar::NotasSolicitante(datos_, *prompter_, cifNif, objectName(), muestraNotas);
 }
 
 void VentanaRemesa::Navegar(const QString& id) { Funciones::MueveFilaGrid(jgrRemesar, id); }

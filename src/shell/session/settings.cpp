@@ -178,7 +178,10 @@ QString direccionCuaderno()
 }
 QString registroCertificados()
 {
-    return text("Impresos/RegistroCertificados", QStringLiteral("Registro Oficial del Velmar de Meridania"));
+    const QString porDefecto = QStringLiteral("Registro Oficial del Velmar de Meridania");
+    // The certificate's sentence needs a registry: a blank setting keeps the default.
+    const QString r = text("Impresos/RegistroCertificados", porDefecto).trimmed();
+    return r.isEmpty() ? porDefecto : r;
 }
 
 }  // namespace Settings

@@ -23,6 +23,8 @@
 #include "incidences/ui/comandos_incidencias.h"
 #include "incidences/ui/frmImportarFechaIncidencias.h"
 #include "incidences/ui/frmImportarNumeroFechaPAC.h"
+#include "printing/ui/frmImprimirCertificado.h"
+#include "printing/ui/frmImprimirFicha.h"
 #include "remittance/ui/frmCertificadoEnvioFicha.h"
 #include "remittance/ui/frmExportarDatosGeograficos.h"
 #include "remittance/ui/frmRemesarIncidencias.h"
@@ -137,8 +139,16 @@ QHash<QString, ComandoPrincipal>& comandosPrincipal()
              v.exec();
          }},
         {QStringLiteral("ID_Imprimir"), nullptr},                   // frmImprimirPac
-        {QStringLiteral("ID_ImprimirCertificadoPresentacion"), nullptr},  // frmImprimirCertificado
-        {QStringLiteral("ID_CertificadoPresentacionFicha"), nullptr},     // frmImprimirFicha
+        {QStringLiteral("ID_ImprimirCertificadoPresentacion"),
+         [](W& w, B&) {
+             frmImprimirCertificado v(*w.contexto().datos, nullptr, nullptr, &w);
+             v.exec();
+         }},
+        {QStringLiteral("ID_CertificadoPresentacionFicha"),
+         [](W& w, B&) {
+             frmImprimirFicha v(*w.contexto().datos, nullptr, nullptr, &w);
+             v.exec();
+         }},
         {QStringLiteral("ID_RemesarDeclaraciones"), [](W& w, B&) { remesar(w, false); }},
         {QStringLiteral("ID_RemesaEspecial"), [](W& w, B&) { remesar(w, true); }},
         {QStringLiteral("ID_Certificadoenvio"),

@@ -51,6 +51,17 @@ frmNotas::frmNotas(QWidget* parent) : QDialog(parent)
 
 frmNotas::~frmNotas() = default;
 
+void frmNotas::Muestra(QWidget* parent, cClaseDatosADO& datos, Prompter* prompter, const QString& cifNif,
+                      const QString& nombre)
+{
+    frmNotas n(parent);
+    n.CifNif = cifNif;
+    n.nombre = nombre;
+    n.oDatos = &datos;
+    n.prompter = prompter;
+    n.exec();
+}
+
 int frmNotas::exec()
 {
     Carga();

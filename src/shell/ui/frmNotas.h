@@ -25,6 +25,9 @@ public:
     Prompter* prompter = nullptr;
 
     int exec() override;
+    // The applicant's note shown modally over the window.
+    static void Muestra(QWidget* parent, cClaseDatosADO& datos, Prompter* prompter, const QString& cifNif,
+                        const QString& nombre);
     // Reads the applicant's note (done by exec()).
     void Carga();
     void Guardar();

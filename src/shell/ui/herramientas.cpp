@@ -1,6 +1,8 @@
 #include "shell/ui/herramientas.h"
 
 #include <QAction>
+#include <QMenu>
+#include <QMenuBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidget>
@@ -71,6 +73,23 @@ void agrupa(QToolBar* barra, const QHash<QString, QAction*>& acciones,
         }
     }
     if (separadorFinal) barra->addSeparator();
+}
+
+QMenuBar* menuLista(QWidget* ventana, const QString& nombre, const QHash<QString, QAction*>& acciones,
+                    std::initializer_list<const char*> archivo, std::initializer_list<const char*> edicion)
+{
+    const auto h = [&](const char* id) { return acciones.value(QLatin1String(id)); };
+    auto* barra = new QMenuBar(ventana);
+    barra->setObjectName(nombre);
+    QMenu* menuArchivo = barra->addMenu(QStringLiteral("&Archivo"));
+    for (const char* id : archivo) menuArchivo->addAction(h(id));
+    menuArchivo->addSeparator();
+    menuArchivo->addAction(h("ID_Salir"));
+    QMenu* menuEdicion = barra->addMenu(QStringLiteral("&Edición"));
+    for (const char* id : edicion) menuEdicion->addAction(h(id));
+    QMenu* ir = barra->addMenu(QStringLiteral("&Registros"))->addMenu(QStringLiteral("&Ir a"));
+    for (const char* id : {"ID_Primerregistro", "ID_Anterior", "ID_Siguiente", "ID_Ultimo"}) ir->addAction(h(id));
+    return barra;
 }
 
 void atajosEdicion(const QHash<QString, QAction*>& acciones)

@@ -8,6 +8,7 @@
 #include <span>
 
 class QAction;
+class QMenuBar;
 class QToolBar;
 class QWidget;
 
@@ -70,6 +71,10 @@ QToolBar* creaBarra(QWidget* ventana, const QString& nombre, const QString& titu
 // gets its drop-down arrow beside the button.
 void agrupa(QToolBar* barra, const QHash<QString, QAction*>& acciones,
             std::initializer_list<std::initializer_list<const char*>> grupos, bool separadorFinal);
+// The menu bar of a list window: "Archivo" with these tools, a separator and "ID_Salir"; "Edición" with these;
+// "Registros", "Ir a" with the first, previous, next and last record.
+QMenuBar* menuLista(QWidget* ventana, const QString& nombre, const QHash<QString, QAction*>& acciones,
+                    std::initializer_list<const char*> archivo, std::initializer_list<const char*> edicion);
 // Ctrl+G saves and Ctrl+B searches.
 void atajosEdicion(const QHash<QString, QAction*>& acciones);
 

@@ -208,9 +208,8 @@ TEST_F(PrincipalTest, EveryToolIsAnswered)
     for (const char* ventana : {"frmComarcas", "frmMunicipios", "frmProductos", "frmVariedades", "frmRazas", "frmBancos",
                                 "frmImportes"})
         EXPECT_TRUE(modales.contains(QLatin1String(ventana))) << ventana;
-    EXPECT_TRUE(prompter.texts().contains(QStringLiteral("La opción «Certificado de presentacion de ficha» no está disponible en esta versión del programa.")));
     for (const char* ventana : {"frmCertificadoEnvioRemesa", "frmCertificadoEnvioFicha", "frmImportarNumeroFechaPAC",
-                                "frmImportarFechaIncidencias"})
+                                "frmImportarFechaIncidencias", "frmImprimirCertificado", "frmImprimirFicha"})
         EXPECT_TRUE(modales.contains(QLatin1String(ventana))) << ventana;
     // The application import window in both of its modes.
     for (const char* titulo : {"Importar solicitudes", "Importar remesas PAC"})

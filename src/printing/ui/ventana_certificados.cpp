@@ -1,0 +1,243 @@
+#include "printing/ui/ventana_certificados.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QItemSelectionModel>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "applicants/lista_solicitantes.h"
+#include "remittance/lista_remesar.h"
+#include "shell/session/sesion.h"
+#include "shell/text/funciones_matrices.h"
+#include "shell/text/interaction.h"
+#include "shell/ui/datagrid.h"
+#include "shell/ui/formularios.h"
+#include "shell/ui/frmNotas.h"
+#include "shell/ui/frmQuikFind.h"
+#include "shell/ui/herramientas.h"
+#include "shell/ui/navegacion_filas.h"
+#include "shell/ui/printer_choice_dialog.h"
+#include "shell/ui/progress_bar.h"
+#include "shell/ui/window_frame.h"
+#include "shell/ui/window_prompter.h"
+
+namespace {
+
+const Toolbar::Herramienta kHerramientasCertificados[] = {
+    {"ID_Imprimir", "&Imprimir ...", "Imprimir", QStyle::SP_FileDialogDetailedView},
+    {"ID_Actualizar", "Actuali&zar", "Actualizar filas", QStyle::SP_BrowserReload},
+    {"ID_Buscar", "&Buscar ... ", "Buscar", QStyle::SP_FileDialogContentsView},
+    {"ID_Notas", "&Notas", "Notas", QStyle::SP_FileDialogInfoView},
+    {"ID_Atras", "Atrás", "Atrás", QStyle::SP_ArrowBack},
+    {"ID_Salir", "&Salir", "", QStyle::SP_DialogCloseButton},
+};
+
+QList<GridColumn> columnasCertificados()
+{
+    QList<GridColumn> c = {
+        {QStringLiteral("CIF/NIF"), QStringLiteral("CIF / NIF"), 1250},
+        {QStringLiteral("SOLICITANTE"), QStringLiteral("Solicitante"), 4200},
+        {QStringLiteral("SOLICITUD"), QStringLiteral("Solic."), 700, Qt::AlignRight | Qt::AlignVCenter},
+        {QStringLiteral("DC"), QStringLiteral("DC"), 900, Qt::AlignRight | Qt::AlignVCenter},
+        {QStringLiteral("Expediente"), QStringLiteral("Expediente"), 1500},
+        {QStringLiteral("EstPac"), QStringLiteral("EstPac"), 700},
+        {QStringLiteral("FecPac"), QStringLiteral("FecPac"), 1500},
+    };
+    c[Impresion::kCerEstado].visible = false;
+    c[Impresion::kCerFecha].visible = false;
+    c[Impresion::kCerSolicitante].textTip = true;
+    return c;
+}
+
+}  // namespace
+
+VentanaCertificados::VentanaCertificados(Impresion::CertificadoDe tipo, cClaseDatosADO& datos, Prompter* prompter,
+                                         PrinterChoice* impresora, QWidget* parent)
+    : QDialog(parent), tipo_(tipo), datos_(datos)
+{
+    if (!prompter) prompterPropio_ = std::make_unique<WindowPrompter>(this);
+    prompter_ = prompter ? prompter : prompterPropio_.get();
+    if (!impresora) impresoraPropia_ = std::make_unique<DialogPrinterChoice>(this);
+    impresora_ = impresora ? impresora : impresoraPropia_.get();
+    busca = [this](const QString& origen) { return BuscaCifNif(this, datos_, prompter_, origen); };
+    muestraNotas = [this](const QString& cifNif, const QString& nombre) {
+        frmNotas::Muestra(this, datos_, prompter_, cifNif, nombre);
+    };
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    creaHerramientas();
+    QVBoxLayout* layout =
+        WindowFrame::begin(this, Impresion::NombreVentanaCertificados(tipo_), QStringLiteral("Imprimir"),
+                           QSize(940, 600), mnuImprimir, tlbImprimir, false);
+    QVBoxLayout* cuerpo = WindowFrame::body(layout, QMargins(8, 6, 8, 4));
+    jgrImprimir = new DataGrid(this);
+    jgrImprimir->setObjectName(QStringLiteral("jgrImprimir"));
+    jgrImprimir->setColumns(columnasCertificados());
+    jgrImprimir->setPrompter(prompter_);
+    jgrImprimir->setMaxGroups(4, QStringLiteral("Sólo se permite agrupar por cuatro campos diferentes"));
+    jgrImprimir->view()->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    jgrImprimir->setLastColumnFills(true);
+    cuerpo->addWidget(jgrImprimir, 1);
+    barTrabajando = new QProgressBar(this);
+    barTrabajando->setObjectName(QStringLiteral("barTrabajando"));
+    barTrabajando->setVisible(false);
+    cuerpo->addWidget(barTrabajando);
+    lblMensajes = WindowFrame::helpLine(this, layout, 1, 8);
+    stbImprimir = WindowFrame::statusBar(this, layout, QStringLiteral("stbImprimir"));
+    Funciones::InicializaFormulario(this);
+    Funciones::MuestraUsuarioBarraEstado(stbImprimir, Sesion.sNombreUsuario);
+    connect(jgrImprimir->view()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { cambiaSeleccion(); });
+    CargaLista();
+    Funciones::ConfiguraJanusGridEx(jgrImprimir);
+    jgrImprimir->view()->clearSelection();
+    QApplication::restoreOverrideCursor();
+}
+
+VentanaCertificados::~VentanaCertificados() = default;
+
+void VentanaCertificados::creaHerramientas()
+{
+    herramientas_ = Toolbar::crea(this, {Toolbar::kHerramientasFilas, kHerramientasCertificados},
+                                  [this](const QString& id) { tlbImprimir_ToolClick(id); }, {.salirEstandar = true});
+    const auto h = [this](const char* id) { return herramientas_.value(QLatin1String(id)); };
+    Funciones::MenusFilas(this, herramientas_);
+    h("ID_Buscar")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+
+    mnuImprimir = Toolbar::menuLista(this, QStringLiteral("mnuImprimir"), herramientas_, {"ID_Imprimir", "ID_Notas"},
+                                     {"ID_Buscar", "ID_Actualizar"});
+
+    tlbImprimir = Toolbar::creaBarra(this, QStringLiteral("tlbImprimir"));
+    tlbImprimir->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    for (const auto& [id, texto] :
+         {std::pair{"ID_Atras", "Atrás"}, std::pair{"ID_Imprimir", "Imprimir"},
+          std::pair{"ID_Actualizar", "Actualizar"}, std::pair{"ID_Buscar", "Buscar"}, std::pair{"ID_Notas", "Notas"},
+          std::pair{"ID_Fila_Anterior", "Fila anterior"}, std::pair{"ID_Fila_Siguiente", "Fila siguiente"}})
+        h(id)->setIconText(QString::fromUtf8(texto));
+    Toolbar::agrupa(tlbImprimir, herramientas_,
+                    {{"ID_Atras"},
+                     {"ID_Imprimir", "ID_Notas"},
+                     {"ID_Actualizar", "ID_Buscar"},
+                     {"ID_Fila_Anterior", "ID_Fila_Siguiente"}},
+                    false);
+    for (const char* id : {"ID_Imprimir", "ID_Notas"}) h(id)->setEnabled(false);
+}
+
+void VentanaCertificados::CargaLista()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QString consulta = Impresion::ConsultaCertificados(tipo_);
+    Funciones::RowArray filas;
+    if (Error e = Funciones::CargaDatosArray(datos_, consulta, filas))
+        prompter_->reportError(e.at(objectName(), QStringLiteral("CargaLista")));
+    filas_ = filas;
+    numFilas_ = filas_.isEmpty() ? 0 : int(filas_.first().size());
+    jgrImprimir->setRows(filas_, numFilas_);
+    Funciones::MuestraMensajeBarraEstado(stbImprimir, Remesar::TextoSolicitudes(numFilas_));
+    jgrImprimir->view()->clearSelection();
+    seleccion_.clear();
+    herramientas_.value(QStringLiteral("ID_Imprimir"))->setEnabled(false);
+    herramientas_.value(QStringLiteral("ID_Notas"))->setEnabled(false);
+    QApplication::restoreOverrideCursor();
+}
+
+void VentanaCertificados::cambiaSeleccion()
+{
+    // The rows still selected keep their order; the new ones follow.
+    const QList<int> ahora = jgrImprimir->selectedRows();
+    QList<int> nueva;
+    for (int f : std::as_const(seleccion_))
+        if (ahora.contains(f)) nueva << f;
+    for (int f : ahora)
+        if (!nueva.contains(f)) nueva << f;
+    seleccion_ = nueva;
+    const Impresion::HerramientasCertificado h = Impresion::EstadoHerramientas(int(seleccion_.size()));
+    herramientas_.value(QStringLiteral("ID_Imprimir"))->setEnabled(h.imprimir);
+    herramientas_.value(QStringLiteral("ID_Notas"))->setEnabled(h.notas);
+}
+
+void VentanaCertificados::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (activada_) return;
+    activada_ = true;
+    // The applicant last worked on, at the top of the list.
+    if (Solicitantes::sCifNifActual.isEmpty()) return;
+    const int fila =
+        Funciones::BuscarEnMatrizDoble(filas_, QVariant(Solicitantes::sCifNifActual), Impresion::kCerCifNif + 1);
+    if (fila < 0) return;
+    jgrImprimir->setCurrentRow(fila);
+    jgrImprimir->view()->scrollTo(jgrImprimir->model()->indexOfDataRow(fila), QAbstractItemView::PositionAtTop);
+}
+
+void VentanaCertificados::Imprimir()
+{
+    if (seleccion_.isEmpty()) return;
+    QList<Impresion::FilaCertificado> filas;
+    for (int f : std::as_const(seleccion_)) {
+        const auto v = [&](int c) { return filas_.value(c).value(f); };
+        filas.append({v(Impresion::kCerCifNif).toString(), v(Impresion::kCerSolicitante).toString(),
+                      v(Impresion::kCerNumero), v(Impresion::kCerDC), v(Impresion::kCerExpediente),
+                      v(Impresion::kCerFecha)});
+    }
+    barTrabajando->setValue(0);
+    barTrabajando->setVisible(true);
+    {
+        ProgressBarSink barra(barTrabajando);
+        (void)Impresion::ImprimirCertificados({datos_, *prompter_, barra, *impresora_}, tipo_, filas);
+    }
+    barTrabajando->setVisible(false);
+    herramientas_.value(QStringLiteral("ID_Imprimir"))->setEnabled(!seleccion_.isEmpty());
+}
+
+void VentanaCertificados::buscar()
+{
+    const QString cif = busca(Remesar::kBusquedaRemesar);
+    Funciones::MuestraMensajeBarraEstado(stbImprimir, QString());
+    if (!cif.isEmpty()) {
+        const int fila = Funciones::BuscarEnMatrizDoble(filas_, QVariant(cif), Impresion::kCerCifNif + 1);
+        if (fila >= 0) jgrImprimir->setCurrentRow(fila);
+    }
+    jgrImprimir->view()->setFocus();
+}
+
+void VentanaCertificados::notas()
+{
+    // The one selected row (the tool is enabled only then).
+    const int f = seleccion_.size() == 1 ? seleccion_.first() : jgrImprimir->currentRow();
+    if (f < 0) return;
+    Remesar::NotasSolicitante(datos_, *prompter_, filas_.value(Impresion::kCerCifNif).value(f).toString(), objectName(),
+                              muestraNotas);
+}
+
+void VentanaCertificados::Navegar(const QString& id)
+{
+    Funciones::MueveFilaGrid(jgrImprimir, id);
+}
+
+void VentanaCertificados::tlbImprimir_ToolClick(const QString& id)
+{
+    if (id == QLatin1String("ID_Atras") || id == QLatin1String("ID_Salir")) {
+        reject();
+    } else if (id == QLatin1String("ID_Imprimir")) {
+        Imprimir();
+    } else if (id == QLatin1String("ID_Actualizar")) {
+        CargaLista();
+    } else if (id == QLatin1String("ID_Buscar")) {
+        buscar();
+    } else if (id == QLatin1String("ID_Notas")) {
+        notas();
+    } else {
+        Navegar(id);
+    }
+}
+
+void VentanaCertificados::reject()
+{
+    Funciones::GuardaPosicionFormulario(this);
+    QDialog::reject();
+}
