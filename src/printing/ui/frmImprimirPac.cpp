@@ -22,6 +22,7 @@
 
 #include "applicants/lista_solicitantes.h"
 #include "remittance/lista_remesar.h"
+#include "shell/db/cclasedatosado.h"
 #include "shell/session/funciones_globales.h"
 #include "shell/session/funciones_sesion.h"
 #include "shell/session/sesion.h"
@@ -62,7 +63,7 @@ QList<GridColumn> columnasImprimir()
     const auto derecha = Qt::AlignRight | Qt::AlignVCenter;
     QList<GridColumn> c = {
         {QStringLiteral("CIFNIF"), QStringLiteral("CIF / NIF"), 1250},
-        {QStringLiteral("Solicitante"), QStringLiteral("Solicitante"), 3300},
+        {QStringLiteral("Solicitante"), QStringLiteral("Solicitante"), 2800},
         {QStringLiteral("Solicitud"), QStringLiteral("Solic."), 620, derecha},
         marca("Superficie", "Sup"),
         marca("Ganaderia", "Gan"),
@@ -251,14 +252,14 @@ void frmImprimirPac::creaCuerpo(QWidget* cuerpo)
     fplNumPagina = new QSpinBox(cuerpo);
     fplNumPagina->setObjectName(QStringLiteral("fplNumPagina"));
     fplNumPagina->setRange(0, 99);
-    fplNumPagina->setToolTip(QStringLiteral("6101"));
+    fplNumPagina->setToolTip(HelpTexts::text(6101));
     lblPagina->setBuddy(fplNumPagina);
     auto* lblCopias = new QLabel(QStringLiteral("Copias:"), cuerpo);
     fplCopias = new QSpinBox(cuerpo);
     fplCopias->setObjectName(QStringLiteral("fplCopias"));
     fplCopias->setRange(1, 9);
     fplCopias->setValue(1);
-    fplCopias->setToolTip(QStringLiteral("6104"));
+    fplCopias->setToolTip(HelpTexts::text(6104));
     lblCopias->setBuddy(fplCopias);
     modo->addWidget(lblTipo, 0, 0);
     modo->addWidget(cboTipoImpresion, 0, 1);

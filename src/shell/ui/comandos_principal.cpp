@@ -22,6 +22,7 @@
 #include "incidences/ui/comandos_incidencias.h"
 #include "incidences/ui/frmImportarFechaIncidencias.h"
 #include "incidences/ui/frmImportarNumeroFechaPAC.h"
+#include "printing/ui/frmImprimirPac.h"
 #include "remittance/ui/frmCertificadoEnvioFicha.h"
 #include "remittance/ui/frmExportarDatosGeograficos.h"
 #include "remittance/ui/frmRemesarPAC.h"
@@ -134,7 +135,11 @@ QHash<QString, ComandoPrincipal>& comandosPrincipal()
              v.SetoSIGPAC(std::move(b.sigpac));
              v.exec();
          }},
-        {QStringLiteral("ID_Imprimir"), nullptr},                   // frmImprimirPac
+        {QStringLiteral("ID_Imprimir"),
+         [](W& w, B&) {
+             frmImprimirPac v(*w.contexto().datos, Sesion, nullptr, nullptr, nullptr, &w);
+             v.exec();
+         }},
         {QStringLiteral("ID_ImprimirCertificadoPresentacion"), nullptr},  // frmImprimirCertificado
         {QStringLiteral("ID_CertificadoPresentacionFicha"), nullptr},     // frmImprimirFicha
         {QStringLiteral("ID_RemesarDeclaraciones"), [](W& w, B&) { remesar(w, false); }},
