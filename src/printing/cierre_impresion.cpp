@@ -78,6 +78,26 @@ PasosCierre PasosCierre::programa()
     return p;
 }
 
+Error SellaCierre(cClaseDatosADO& datos, const QString& cifNif, int solicitud, long codigo)
+{
+    Error e;
+    const QVariantList clave{cifNif, solicitud};
+    if (!datos.LeerFila(kTablaDe1, QStringLiteral("FDE1CIFNIF = ? AND FDE1CODSOL = ?"), clave, e))
+        return e ? e : Error::make(ErrorNumber::RowGone, kTablaDe1);
+    datos.Campo(kTablaDe1, QStringLiteral("FDE1FECIMP"), datos.hoy().toString(Qt::ISODate));
+    if ((e = datos.Actualizar(kTablaDe1, false))) return e;
+    if (!datos.LeerFila(kTablaDe2, QStringLiteral("FDE2CIFNIF = ? AND FDE2CODSOL = ?"), clave, e))
+        return e ? e : Error::make(ErrorNumber::RowGone, kTablaDe2);
+    const auto pon = [&](const char* campo, const QVariant& v) { datos.Campo(kTablaDe2, QLatin1String(campo), v); };
+    pon("FDE2DC", qlonglong(codigo));
+    pon("FDE2ESTPAC", 2);
+    pon("FDE2FECVER", Funciones::sFechaVersion);
+    pon("FDE2NUMVER", Product::versionNumber());
+    pon("FDE2VERIMP", Product::versionNumber());
+    pon("FDE2DCIMP", qlonglong(codigo));
+    return datos.Actualizar(kTablaDe2, false);
+}
+
 QString MensajeReabierta(int solicitud, const QString& nombre, const QString& cifNif)
 {
     return laSolicitud(solicitud, nombre, cifNif) + QStringLiteral(" ya no está LISTA PARA IMPRIMIR y no se imprimirá");
@@ -143,19 +163,7 @@ ResultadoCierre CierraSolicitudDefinitiva(cClaseDatosADO& datos, Prompter& promp
             historico = true;
             return h;
         }
-        if (!datos.LeerFila(kTablaDe1, QStringLiteral("FDE1CIFNIF = ? AND FDE1CODSOL = ?"), clave, leido))
-            return leido ? leido : Error::make(ErrorNumber::RowGone, kTablaDe1);
-        datos.Campo(kTablaDe1, QStringLiteral("FDE1FECIMP"), datos.hoy().toString(Qt::ISODate));
-        if (Error a = datos.Actualizar(kTablaDe1, false)) return a;
-        // The D00DE2 row read above is still in its buffer: nothing since touched it.
-        const auto pon = [&](const char* campo, const QVariant& v) { datos.Campo(kTablaDe2, QLatin1String(campo), v); };
-        pon("FDE2DC", qlonglong(codigo));
-        pon("FDE2ESTPAC", 2);
-        pon("FDE2FECVER", Funciones::sFechaVersion);
-        pon("FDE2NUMVER", Product::versionNumber());
-        pon("FDE2VERIMP", Product::versionNumber());
-        pon("FDE2DCIMP", qlonglong(codigo));
-        return datos.Actualizar(kTablaDe2, false);
+        return SellaCierre(datos, cifNif, solicitud, codigo);
     });
     // Told only now: no transaction is open while the user reads.
     if (reabierta) {

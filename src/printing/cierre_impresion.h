@@ -60,6 +60,10 @@ ResultadoCierre CierraSolicitudDefinitiva(cClaseDatosADO& datos, Prompter& promp
                                           bool modificacion, const QString& carpetaDatos, long& dc,
                                           const PasosCierre& pasos = PasosCierre::programa());
 
+// The closing's stamps, in the caller's transaction: the print date (the data object's today) on D00DE1, and on
+// D00DE2 the code, state 2, the version date and number, the printed version and code.
+[[nodiscard]] Error SellaCierre(cClaseDatosADO& datos, const QString& cifNif, int solicitud, long codigo);
+
 // "La solicitud N de NOMBRE (CIF) ya no está LISTA PARA IMPRIMIR y no se imprimirá"
 QString MensajeReabierta(int solicitud, const QString& nombre, const QString& cifNif);
 
