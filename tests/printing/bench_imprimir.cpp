@@ -180,6 +180,7 @@ void BM_FinalPrintRunOfPreparedApplications(benchmark::State& state)
     state.counters["ms_per_application_500"] = medio.seconds * 1000 / (kSolicitudesImp / 2);
     state.counters["ms_per_application_250"] = cuarto.seconds * 1000 / (kSolicitudesImp / 4);
     state.counters["lineal"] = ms / (cuarto.seconds * 1000 / (kSolicitudesImp / 4));
+    state.counters["lineal_cpu"] = (mil.cpu / kSolicitudesImp) / (cuarto.cpu / (kSolicitudesImp / 4));
     state.counters["peak_MB_1000"] = mil.peakMb;
     state.counters["peak_MB_250"] = cuarto.peakMb;
     state.counters["memoria"] = mil.peakMb / cuarto.peakMb;

@@ -257,6 +257,20 @@ TEST_F(ImprimirPac, AnotherUsersLockIsAskedAboutAndNeverCleared)
     EXPECT_EQ(barra.valores.last(), 2 * 33);
 }
 
+TEST_F(ImprimirPac, AnErrorEndsTheRunReportedWithTheApplicantUnlocked)
+{
+    ASSERT_GE(cierra(kPersona), 0);
+    t.exec(QStringLiteral("DROP TABLE D00CNL"));
+    const Impresion::ResultadoImprimir r = imprime({{kPersona, 1}, {kOtra, 1}});
+    EXPECT_TRUE(r.cancelada);
+    ASSERT_EQ(prompter.errors.size(), 1);
+    EXPECT_EQ(prompter.errors[0].module, QStringLiteral("frmImprimirPac"));
+    EXPECT_EQ(prompter.errors[0].procedure, QStringLiteral("Imprimir"));
+    EXPECT_TRUE(impresora.received.empty());
+    EXPECT_EQ(bloqueo(kPersona), QString());
+    EXPECT_EQ(bloqueo(kOtra), QString());
+}
+
 TEST_F(ImprimirPac, TheProgressOwnsSixtyTwoStepsPerApplicationInAFinalRunAndNeverPassesItsEnd)
 {
     lista(kOtra);

@@ -149,6 +149,11 @@ TEST_F(VentanaImprimir, TheFormSelectionIsCheckedBeforeAnythingHappens)
 TEST_F(VentanaImprimir, AFinalRunClosesTheReadyApplicationAndItsRowSaysSo)
 {
     abre();
+    const int listado = w->filas()[15].value(1).toInt();
+    // Prepared again after the list was loaded: the forms print the total stored now, not the list's.
+    paginas(kOtra, 1, {{QStringLiteral("FIMPNDG"), 1}, {QStringLiteral("FIMPNLISTC"), 3}}, QStringLiteral("03"));
+    ASSERT_NE(listado, 4);
+    prompter.log.clear();
     selecciona({1});
     w->cboTipoImpresion->setCurrentText(QStringLiteral("DEFINITIVA"));
     w->fplCopias->setValue(2);
@@ -160,7 +165,9 @@ TEST_F(VentanaImprimir, AFinalRunClosesTheReadyApplicationAndItsRowSaysSo)
     EXPECT_EQ(listadas(), QStringList({kPersona + QStringLiteral("/CERRADA"), kOtra + QStringLiteral("/CERRADA")}));
     EXPECT_FALSE(w->barTrabajando->isVisible());
     EXPECT_TRUE(w->herramienta(QStringLiteral("ID_Imprimir"))->isEnabled());
-    EXPECT_FALSE(impresora.received.empty());
+    ASSERT_FALSE(impresora.received.empty());
+    EXPECT_TRUE(impresora.received[0].dump.contains(
+        Impresion::TextoCajaControl(false, de2(kOtra, "FDE2DC").toString(), 4)));
     EXPECT_EQ(bloqueo(kOtra), QString());
 }
 
