@@ -42,7 +42,8 @@ public:
         puesto.codigo = kEntidad;
         puesto.nombre = QStringLiteral("OFICINA DEL LLANO");
         Bench::comprueba(Funciones::GuardaPuestoCaptura(datos, puesto));
-        sol = nueva(cif, {"FDECPUNICO"});
+        // Cotton aid asks for the additional information form (DOC front and back).
+        sol = nueva(cif, {"FDECPUNICO", "FDECALGODO"});
         if (sol <= 0) Bench::falla(QStringLiteral("application: ") + QString::fromStdString(textos()));
         // One line more than a PAC sheet holds: two sheets.
         for (int p = 0; p <= Impresion::LineasHojaParcelas(1); ++p) {
