@@ -322,6 +322,7 @@ void frmImprimirPac::Carga()
     for (int f = 0; f < numFilas_ && !Solicitantes::sCifNifActual.isEmpty(); ++f)
         if (filas_[kCifNif].value(f).toString() == Solicitantes::sCifNifActual) {
             jgrImprimir->setCurrentRow(f);
+            jgrImprimir->view()->scrollTo(jgrImprimir->model()->indexOfDataRow(f), QAbstractItemView::PositionAtTop);
             break;
         }
     QApplication::restoreOverrideCursor();

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "applicants/lista_solicitantes.h"
 #include "printing/oficina_imprimir.h"
 #include "printing/ui/frmImprimirPac.h"
 #include "shell/ui/datagrid.h"
@@ -104,6 +105,14 @@ TEST_F(VentanaImprimir, TheListShowsTheUsersApplicationsReadyOrClosedButNeverOpe
         EXPECT_FALSE(listadas().contains(kOtra + QStringLiteral("/LISTA PARA IMPRIMIR")));
         casilla->setChecked(valor);
     }
+}
+
+TEST_F(VentanaImprimir, TheApplicantLastWorkedOnIsTheCurrentRow)
+{
+    Solicitantes::sCifNifActual = kOtra;
+    abre();
+    Solicitantes::sCifNifActual.clear();
+    EXPECT_EQ(w->jgrImprimir->currentRow(), 1);
 }
 
 TEST_F(VentanaImprimir, AnOrdinaryUserSeesOnlyTheApplicantsOfHisEntity)
