@@ -6,6 +6,7 @@
 #include "incidences/fichas.h"
 #include "incidences/rptincidencias.h"
 #include "incidences/rptincidenciascomplementarias.h"
+#include "remittance/bloque_temporal.h"
 #include "remittance/remesar_incidencias.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/report/printer_choice.h"
@@ -23,15 +24,6 @@ namespace Incidencias {
 namespace {
 
 const QString kProcedimientoImprimeFicha = QStringLiteral("ImprimeFicha");
-
-// The temporary file, removed when the close ends however it ends.
-struct FicheroTemporalFicha {
-    QString ruta;
-    ~FicheroTemporalFicha()
-    {
-        if (!ruta.isEmpty()) QFile::remove(ruta);
-    }
-};
 
 Error leeFicha(cClaseDatosADO& datos, const QString& cifNif, int numero)
 {
@@ -63,10 +55,7 @@ Error sella(cClaseDatosADO& datos, const QString& cifNif, int numero, long codig
 
 }  // namespace
 
-QString CarpetaImpresionFicha(const QString& carpetaDatos)
-{
-    return QDir(carpetaDatos).filePath(QStringLiteral("RemesasPAC/RemImp"));
-}
+QString CarpetaImpresionFicha(const QString& carpetaDatos) { return Remesar::CarpetaBloquesImpresion(carpetaDatos); }
 
 QString NombreFicheroImpresionFicha(const QString& entidad, const QString& provincia)
 {
@@ -89,24 +78,21 @@ ResultadoCierreFicha CierraFicha(cClaseDatosADO& datos, Prompter& prompter, cons
     const RowList ent = datos.LeerLista(QStringLiteral("SELECT FENTCODIGO FROM M00ENT LIMIT 1"), e);
     if (e) return falla(e);
 
-    const QString carpeta = CarpetaImpresionFicha(carpetaDatos);
-    if (!QDir().mkpath(carpeta)) return falla(SystemError::make(ErrorNumber::PermissionDenied, carpeta));
-    const QString nombreFichero = NombreFicheroImpresionFicha(Funciones::NuloACadena(ent.value(0, 0)), provincia);
-    FicheroTemporalFicha temporal;
-    {
-        TextFile::Writer vacio;
-        if ((e = vacio.open(QDir(carpeta).filePath(nombreFichero), TextFile::Writer::Mode::Replace))) return falla(e);
-        temporal.ruta = QDir(carpeta).filePath(nombreFichero);
-        if ((e = vacio.close())) return falla(e);
-    }
-    if (!RemesarIncidencias::ExportarIncidencias(datos, prompter, cifNif, numero, temporal.ruta)) {
+    // Removed when the close ends, however it ends.
+    Remesar::BloqueTemporal temporal;
+    if ((e = temporal.crea(carpetaDatos,
+                           NombreFicheroImpresionFicha(Funciones::NuloACadena(ent.value(0, 0)), provincia))))
+        return falla(e);
+    const QString& carpeta = temporal.carpeta();
+    const QString& nombreFichero = temporal.nombre();
+    if (!RemesarIncidencias::ExportarIncidencias(datos, prompter, cifNif, numero, temporal.ruta())) {
         prompter.message(QStringLiteral("La ficha %1 de %2 (%3) está incompleta").arg(numero).arg(nombre, cifNif),
                          Icon::Warning);
         return ResultadoCierreFicha::Rehusada;
     }
     const long codigo = RemesarIncidencias::CalculaDCIncidencias(cifNif, carpeta, nombreFichero);
     QString mensaje;
-    const bool pasa = RemesarIncidencias::ComprobarRemesaIncidencias(datos, prompter, cifNif, temporal.ruta, mensaje,
+    const bool pasa = RemesarIncidencias::ComprobarRemesaIncidencias(datos, prompter, cifNif, temporal.ruta(), mensaje,
                                                                      false, carpeta, nombreFichero);
     if (!pasa || codigo < 0) {
         if (pasa) mensaje = QStringLiteral("Error al calcular el dígito de control");

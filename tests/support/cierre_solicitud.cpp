@@ -4,6 +4,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include "printing/cierre_impresion.h"
 #include "remittance/calcula_dc.h"
 #include "remittance/remesar.h"
 #include "remittance/verificacion.h"
@@ -38,24 +39,7 @@ long CierraSolicitud(cClaseDatosADO& datos, Prompter& prompter, const QString& c
         return falla("VerificacionPOSTERIOR");
     }
     QFile::remove(ruta);
-    const Error e = datos.EnTransaccion([&]() -> Error {
-        Error leido;
-        const QVariantList clave{cifNif, solicitud};
-        if (!datos.LeerFila(QStringLiteral("D00DE1"), QStringLiteral("FDE1CIFNIF = ? AND FDE1CODSOL = ?"), clave, leido))
-            return leido ? leido : Error::make(ErrorNumber::RowGone, QStringLiteral("D00DE1"));
-        datos.Campo(QStringLiteral("D00DE1"), QStringLiteral("FDE1FECIMP"), datos.hoy().toString(Qt::ISODate));
-        if (Error a = datos.Actualizar(QStringLiteral("D00DE1"), false)) return a;
-        if (!datos.LeerFila(QStringLiteral("D00DE2"), QStringLiteral("FDE2CIFNIF = ? AND FDE2CODSOL = ?"), clave, leido))
-            return leido ? leido : Error::make(ErrorNumber::RowGone, QStringLiteral("D00DE2"));
-        const auto pon = [&](const char* campo, const QVariant& v) { datos.Campo(QStringLiteral("D00DE2"), QLatin1String(campo), v); };
-        pon("FDE2DC", qlonglong(codigo));
-        pon("FDE2ESTPAC", 2);
-        pon("FDE2FECVER", Funciones::sFechaVersion);
-        pon("FDE2NUMVER", Product::versionNumber());
-        pon("FDE2VERIMP", Product::versionNumber());
-        pon("FDE2DCIMP", qlonglong(codigo));
-        return datos.Actualizar(QStringLiteral("D00DE2"), false);
-    });
+    const Error e = datos.EnTransaccion([&] { return Impresion::SellaCierre(datos, cifNif, solicitud, codigo); });
     if (e) {
         ADD_FAILURE() << e.description.toStdString();
         return -1;

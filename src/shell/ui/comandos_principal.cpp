@@ -25,6 +25,7 @@
 #include "incidences/ui/frmImportarNumeroFechaPAC.h"
 #include "printing/ui/frmImprimirCertificado.h"
 #include "printing/ui/frmImprimirFicha.h"
+#include "printing/ui/frmImprimirPac.h"
 #include "remittance/ui/frmCertificadoEnvioFicha.h"
 #include "remittance/ui/frmExportarDatosGeograficos.h"
 #include "remittance/ui/frmRemesarIncidencias.h"
@@ -138,7 +139,11 @@ QHash<QString, ComandoPrincipal>& comandosPrincipal()
              v.SetoSIGPAC(std::move(b.sigpac));
              v.exec();
          }},
-        {QStringLiteral("ID_Imprimir"), nullptr},                   // frmImprimirPac
+        {QStringLiteral("ID_Imprimir"),
+         [](W& w, B&) {
+             frmImprimirPac v(*w.contexto().datos, Sesion, nullptr, nullptr, nullptr, &w);
+             v.exec();
+         }},
         {QStringLiteral("ID_ImprimirCertificadoPresentacion"),
          [](W& w, B&) {
              frmImprimirCertificado v(*w.contexto().datos, nullptr, nullptr, &w);

@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QProcess>
 #include <QProgressBar>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -22,7 +24,12 @@
 #include "applications/ui/frmSolicitudes.h"
 #include "printing/entradas_impresion.h"
 #include "printing/ui/frmErroresDocumentacion.h"
+#include "printing/ui/frmImprimirPac.h"
 #include "printing/ui/frmPrepImprimir.h"
+#include "printing/orden_impresion.h"
+#include "shell/session/puesto_captura.h"
+#include "support/cierre_solicitud.h"
+#include "support/fake_printer_choice.h"
 #include "shell/session/entry_points.h"
 #include "shell/session/funciones_globales.h"
 #include "shell/session/sesion.h"
@@ -327,4 +334,88 @@ TEST_F(VentanaPreparacion, EveryControlIsReachedByKeyboard)
         EXPECT_TRUE(g->view()->focusPolicy() & Qt::TabFocus) << g->objectName().toStdString();
     EXPECT_TRUE(p.vstPrepararImprimir->focusPolicy() & Qt::TabFocus);
     p.done(QDialog::Rejected);
+}
+
+TEST_F(VentanaPreparacion, APreparedApplicationPrintedInFinalModeToAPdfIsClosedWithItsCodeOnEveryForm)
+{
+    // An office the agency knows, and its applicant, as the applicant window saves him.
+    const QString entidad = QStringLiteral("103010001");
+    t.exec(QStringLiteral("UPDATE D00SOL SET FSOLCODENT = ?"), {entidad});
+    parcelaValida();
+    EXPECT_EQ(estado(), 0);
+    prepara([&](frmPrepImprimir& p) {
+        p.vstPrepararImprimir->setCurrentIndex(1);
+        selecciona(p.jgrDocumento, {0});
+        p.herramienta(QStringLiteral("ID_Marcar"))->trigger();
+        prompter.answers = {Answer::No};
+        p.herramienta(QStringLiteral("ID_Guardar"))->trigger();
+    });
+    ASSERT_EQ(estado(), 1) << prompter.texts().join('\n').toStdString();
+    w.reset();
+    // The office's capture post, whose code the block carries.
+    Funciones::PuestoCaptura puesto;
+    puesto.codigo = entidad;
+    puesto.nombre = QStringLiteral("OFICINA DEL LLANO");
+    ASSERT_FALSE(Funciones::GuardaPuestoCaptura(datos, puesto));
+
+    QTemporaryDir carpeta;
+    FakePrinterChoice impresora;
+    impresora.file = carpeta.filePath(QStringLiteral("impresion.pdf"));
+    frmImprimirPac v(datos, Sesion, &prompter, &impresora);
+    v.carpetaDatos = carpeta.path();
+    VentanasTest::muestraActiva(&v);
+    ASSERT_EQ(v.numFilas(), 1);
+    selecciona(v.jgrImprimir, {0});
+    v.cboTipoImpresion->setCurrentText(QStringLiteral("DEFINITIVA"));
+    prompter.log.clear();
+    prompter.answers.clear();
+    v.tlbImprimir_ToolClick(QStringLiteral("ID_Imprimir"));
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.value(0).description.toStdString();
+    EXPECT_EQ(prompter.texts(), QStringList({QStringLiteral("Se han seleccionado 1 solicitud para imprimir en modo DEFINITIVA")}));
+    EXPECT_EQ(v.ultimaImpresion().cerradas, 1);
+    EXPECT_FALSE(v.ultimaImpresion().cancelada);
+    EXPECT_EQ(estado(), 2);
+    const long codigo = t.scalar(QStringLiteral("SELECT FDE2DC FROM D00DE2")).toLongLong();
+    const int total = t.scalar(QStringLiteral("SELECT FIMPTOTIMP FROM D00IMP")).toInt();
+    ASSERT_GT(total, 0);
+    const QString caja = Impresion::TextoCajaControl(false, QString::number(codigo), total);
+
+    // Each counted form prints its stored count of sheets (a form of two sides counts its larger side), each with
+    // the code and the total (the area summary has no control box).
+    Error e;
+    const RowList imp = datos.LeerLista(QStringLiteral("SELECT * FROM D00IMP"), e);
+    int contadas = 0, conCaja = 0;
+    for (const auto& d : impresora.received) {
+        SCOPED_TRACE(d.settings.jobName.toStdString());
+        for (const Impresion::FilaOrden& f : Impresion::OrdenImpresion()) {
+            if (!*f.campo || !d.settings.jobName.endsWith(QString::fromUtf8(f.trabajo))) continue;
+            const bool reverso = f.numero == 2 || f.numero == 9 || f.numero == 21;
+            const int cuenta = imp.value(QLatin1String(f.campo)).toInt();
+            if (reverso) {
+                EXPECT_LE(d.pages, cuenta);
+            } else {
+                EXPECT_EQ(d.pages, cuenta);
+                contadas += d.pages;
+            }
+            if (f.numero != 23) {
+                EXPECT_EQ(d.dump.count(caja), d.pages);
+                conCaja += d.pages;
+            }
+        }
+    }
+    EXPECT_EQ(contadas, total);
+    QProcess pdf;
+    pdf.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), impresora.file, QStringLiteral("-")});
+    ASSERT_TRUE(pdf.waitForFinished(30000));
+    const QString texto = QString::fromUtf8(pdf.readAllStandardOutput());
+    // The PDF holds every document's boxes: the counted forms' and the error list's.
+    int enDocumentos = 0;
+    for (const auto& d : impresora.received) enDocumentos += int(d.dump.count(caja));
+    EXPECT_EQ(int(texto.count(caja)), enDocumentos);
+    EXPECT_GT(enDocumentos, conCaja);
+    EXPECT_GE(conCaja, total);
+    // The block written again gives the same code.
+    QTemporaryDir trabajo;
+    EXPECT_EQ(CierraSolicitud(datos, prompter, kCif, kSol, trabajo.path()), codigo);
+    v.done(QDialog::Rejected);
 }

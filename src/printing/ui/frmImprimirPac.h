@@ -1,0 +1,120 @@
+#pragma once
+
+#include <QDialog>
+#include <QHash>
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "printing/imprimir_pac.h"
+#include "printing/lista_imprimir.h"
+#include "shell/db/funciones_consultas.h"
+
+class DataGrid;
+class InstalledPrinters;
+class PrinterChoice;
+class Prompter;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QMenuBar;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QStatusBar;
+class QToolBar;
+class cClaseDatosADO;
+struct tSesion;
+
+// "Imprimir": the applications ready for printing (or printed) of the office, the forms to print, the mode and the
+// copies, and the run that prints them and, in final mode, closes them.
+class frmImprimirPac : public QDialog {
+    Q_OBJECT
+public:
+    // Without a prompter, a printer or the installed printers the window uses the system's.
+    frmImprimirPac(cClaseDatosADO& datos, tSesion& sesion, Prompter* prompter = nullptr, PrinterChoice* impresora = nullptr,
+                   const InstalledPrinters* impresoras = nullptr, QWidget* parent = nullptr);
+    ~frmImprimirPac() override;
+
+    // What the window shows modally; tests answer them here.
+    std::function<QString(const QString& origen)> busca;  // the CIF/NIF chosen, empty for none
+    std::function<void(const QString& cifNif, const QString& nombre)> muestraNotas;
+    QString carpetaDatos;  // the temporary block files; the user's data folder when empty
+
+    // ---- Procedures
+    void Carga();  // what opening the window does (done when it is first shown)
+    void CargaSolicitudes(const Impresion::FiltroImprimir& filtro);
+    void MuestraCriterio(bool conCriterio);
+    void ActivaImpresos();
+    bool CompruebaSeleccion();
+    void Imprimir();
+    void Navegar(const QString& id);
+    void tlbImprimir_ToolClick(const QString& id);
+    QAction* herramienta(const QString& id) const { return herramientas_.value(id); }
+    const Impresion::ResultadoImprimir& ultimaImpresion() const { return ultima_; }
+    // The list as loaded: one column per field.
+    const Funciones::RowArray& filas() const { return filas_; }
+    int numFilas() const { return numFilas_; }
+
+    // ---- Controls
+    QMenuBar* mnuImprimir = nullptr;
+    QToolBar* tlbImprimir = nullptr;
+    QGroupBox* vseCriterio = nullptr;
+    QComboBox* cbPrv = nullptr;
+    QCheckBox* chkPAC = nullptr;
+    QCheckBox* chkAMB = nullptr;
+    QCheckBox* chkIC = nullptr;
+    QCheckBox* chkSuperficie = nullptr;
+    QCheckBox* chkGanaderia = nullptr;
+    QCheckBox* chkCerradas = nullptr;
+    QPushButton* cmdTodos = nullptr;
+    QPushButton* cmdAplicarCriterio = nullptr;
+    QLabel* lblCriterio = nullptr;
+    DataGrid* jgrImprimir = nullptr;
+    QComboBox* cboTipoImpresion = nullptr;
+    QRadioButton* optTodos = nullptr;
+    QRadioButton* optAlguno = nullptr;
+    QRadioButton* optPagina = nullptr;
+    QGroupBox* vseImpresos = nullptr;
+    std::array<QCheckBox*, Impresion::kCajasImpreso> cajas{};  // optDG ... optComNAL
+    QSpinBox* fplNumPagina = nullptr;
+    QSpinBox* fplCopias = nullptr;
+    QProgressBar* barTrabajando = nullptr;
+    QLabel* lblMensajes = nullptr;
+    QStatusBar* stbImprimir = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void reject() override;
+
+private:
+    void creaHerramientas();
+    void creaCuerpo(QWidget* cuerpo);
+    Impresion::CriteriosImprimir criterios() const;
+    void aplicarCriterio();
+    void mostrarTodas();
+    void actualizar();
+    void habilitaHerramientas();
+    void buscar();
+    void notas();
+    Impresion::SeleccionImpresos seleccionImpresos() const;
+
+    cClaseDatosADO& datos_;
+    tSesion& sesion_;
+    std::unique_ptr<Prompter> prompterPropio_;
+    std::unique_ptr<PrinterChoice> impresoraPropia_;
+    std::unique_ptr<InstalledPrinters> impresorasPropias_;
+    Prompter* prompter_ = nullptr;
+    PrinterChoice* impresora_ = nullptr;
+    const InstalledPrinters* impresoras_ = nullptr;
+    QHash<QString, QAction*> herramientas_;
+    Funciones::RowArray filas_;
+    int numFilas_ = 0;
+    Impresion::ResultadoImprimir ultima_;
+    bool cargada_ = false;
+    bool imprimiendo_ = false;
+    bool cancelar_ = false;
+};

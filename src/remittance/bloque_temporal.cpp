@@ -1,0 +1,34 @@
+#include "remittance/bloque_temporal.h"
+
+#include <QDir>
+#include <QFile>
+
+#include "shell/text/system_errors.h"
+#include "shell/text/text_file.h"
+
+namespace Remesar {
+
+QString CarpetaBloquesImpresion(const QString& carpetaDatos)
+{
+    return QDir(carpetaDatos).filePath(QStringLiteral("RemesasPAC/RemImp"));
+}
+
+BloqueTemporal::~BloqueTemporal()
+{
+    if (!ruta_.isEmpty()) QFile::remove(ruta_);
+}
+
+QString BloqueTemporal::ruta() const { return QDir(carpeta_).filePath(nombre_); }
+
+Error BloqueTemporal::crea(const QString& carpetaDatos, const QString& nombre)
+{
+    carpeta_ = CarpetaBloquesImpresion(carpetaDatos);
+    nombre_ = nombre;
+    if (!QDir().mkpath(carpeta_)) return SystemError::make(ErrorNumber::PermissionDenied, carpeta_);
+    TextFile::Writer vacio;
+    if (Error e = vacio.open(ruta(), TextFile::Writer::Mode::Replace)) return e;
+    ruta_ = ruta();
+    return vacio.close();
+}
+
+}  // namespace Remesar
