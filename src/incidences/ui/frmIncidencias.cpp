@@ -78,7 +78,7 @@ const Toolbar::Herramienta kHerramientasFichas[] = {
 };
 
 // The tools of the sheet list, enabled on General and Detalles only.
-constexpr const char* kHerramientasLista[] = {"ID_Buscar", "ID_Fila_Anterior", "ID_Fila_Siguiente", "ID_Actualizar"};
+constexpr const char* kHerramientasNavegacionFicha[] = {"ID_Buscar", "ID_Fila_Anterior", "ID_Fila_Siguiente", "ID_Actualizar"};
 
 // The sheet list as the grid shows it: the hidden columns last, so that the group rows, which show their caption in
 // the first column, are read.
@@ -942,7 +942,7 @@ void frmIncidencias::EstadoBotones(int modo)
     Toolbar::apply(herramientas_, Incidencias::EstadoBotones(modo, c));
     for (const char* id : {"ID_Guardar_Nuevo", "ID_Imprimir"})
         if (QAction* a = herramientas_.value(QLatin1String(id))) a->setVisible(false);
-    for (const char* id : kHerramientasLista)
+    for (const char* id : kHerramientasNavegacionFicha)
         if (QAction* a = herramientas_.value(QLatin1String(id))) a->setEnabled(c.pestana <= kFichaDetalles);
     tlbIncidencias->setUpdatesEnabled(true);
 }
