@@ -16,14 +16,10 @@
 #include "shell/text/interaction.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/formularios.h"
-#include "shell/ui/frmNotas.h"
-#include "shell/ui/frmQuikFind.h"
 #include "shell/ui/herramientas.h"
 #include "shell/ui/navegacion_filas.h"
-#include "shell/ui/printer_choice_dialog.h"
 #include "shell/ui/progress_bar.h"
 #include "shell/ui/window_frame.h"
-#include "shell/ui/window_prompter.h"
 
 namespace {
 
@@ -57,17 +53,8 @@ QList<GridColumn> columnasCertificados()
 
 VentanaCertificados::VentanaCertificados(Impresion::CertificadoDe tipo, cClaseDatosADO& datos, Prompter* prompter,
                                          PrinterChoice* impresora, QWidget* parent)
-    : QDialog(parent), tipo_(tipo), datos_(datos)
+    : VentanaLista(datos, prompter, impresora, parent), tipo_(tipo)
 {
-    if (!prompter) prompterPropio_ = std::make_unique<WindowPrompter>(this);
-    prompter_ = prompter ? prompter : prompterPropio_.get();
-    if (!impresora) impresoraPropia_ = std::make_unique<DialogPrinterChoice>(this);
-    impresora_ = impresora ? impresora : impresoraPropia_.get();
-    busca = [this](const QString& origen) { return BuscaCifNif(this, datos_, prompter_, origen); };
-    muestraNotas = [this](const QString& cifNif, const QString& nombre) {
-        frmNotas::Muestra(this, datos_, prompter_, cifNif, nombre);
-    };
-
     QApplication::setOverrideCursor(Qt::WaitCursor);
     creaHerramientas();
     QVBoxLayout* layout =

@@ -31,14 +31,10 @@
 #include "shell/ui/campo_ruta.h"
 #include "shell/ui/edit_fields.h"
 #include "shell/ui/formularios.h"
-#include "shell/ui/frmNotas.h"
-#include "shell/ui/frmQuikFind.h"
 #include "shell/ui/herramientas.h"
 #include "shell/ui/navegacion_filas.h"
-#include "shell/ui/printer_choice_dialog.h"
 #include "shell/ui/progress_bar.h"
 #include "shell/ui/window_frame.h"
-#include "shell/ui/window_prompter.h"
 
 namespace {
 
@@ -56,16 +52,8 @@ const Toolbar::Herramienta kHerramientasRemesar[] = {
 
 VentanaRemesa::VentanaRemesa(cClaseDatosADO& datos, tSesion& sesion, Prompter* prompter, PrinterChoice* impresora,
                              QWidget* parent)
-    : QDialog(parent), datos_(datos), sesion_(sesion)
+    : VentanaLista(datos, prompter, impresora, parent), sesion_(sesion)
 {
-    if (!prompter) prompterPropio_ = std::make_unique<WindowPrompter>(this);
-    prompter_ = prompter ? prompter : prompterPropio_.get();
-    if (!impresora) impresoraPropia_ = std::make_unique<DialogPrinterChoice>(this);
-    impresora_ = impresora ? impresora : impresoraPropia_.get();
-    busca = [this](const QString& origen) { return BuscaCifNif(this, datos_, prompter_, origen); };
-    muestraNotas = [this](const QString& cifNif, const QString& nombre) {
-        frmNotas::Muestra(this, datos_, prompter_, cifNif, nombre);
-    };
     muestraIncidencias = [this](const QList<Remesar::IncidenciaRemesa>& l) {
         frmIncidenciasRemesado v(nullptr, this);
         v.SetIncidencias(l);

@@ -1,15 +1,14 @@
 #pragma once
 
-#include <QDialog>
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QUrl>
 #include <functional>
-#include <memory>
 
 #include "remittance/marco_remesa.h"
 #include "shell/ui/datagrid.h"
+#include "shell/ui/ventana_lista.h"
 
 class CampoRuta;
 class QAction;
@@ -26,16 +25,14 @@ class QVBoxLayout;
 
 // What the remittance windows share: their tools, the grid of rows to send, the target's controls and rules, the
 // telematic web page, the search, the notes of an applicant and the run with the window's bar and hourglass.
-class VentanaRemesa : public QDialog {
+class VentanaRemesa : public VentanaLista {
     Q_OBJECT
 public:
     // Without a prompter or a printer the window uses its own dialogs.
     VentanaRemesa(cClaseDatosADO& datos, tSesion& sesion, Prompter* prompter, PrinterChoice* impresora, QWidget* parent);
     ~VentanaRemesa() override;
 
-    // What the window shows modally, and the media probe; tests answer them here.
-    std::function<QString(const QString& origen)> busca;  // the CIF/NIF chosen, empty for none
-    std::function<void(const QString& cifNif, const QString& nombre)> muestraNotas;
+    // What the window shows modally besides the search and the notes, and the media probe; tests answer them here.
     std::function<void(const QList<Remesar::IncidenciaRemesa>&)> muestraIncidencias;
     std::function<QString(const QString& titulo)> eligeCarpeta;
     std::function<bool(const QUrl&)> abreWeb;  // the desktop's browser
@@ -103,10 +100,7 @@ protected:
     // The run, with the progress bar shown meanwhile and the hourglass while it works.
     void ejecuta(const std::function<void(Remesar::ServiciosRemesa&)>& corre);
 
-    cClaseDatosADO& datos_;
     tSesion& sesion_;
-    Prompter* prompter_ = nullptr;
-    PrinterChoice* impresora_ = nullptr;
     QHash<QString, QAction*> herramientas_;
     QList<Remesar::IncidenciaRemesa> incidencias_;
 
@@ -114,8 +108,6 @@ private:
     void habilitaFormatear();
     void cambiaDestino();
 
-    std::unique_ptr<Prompter> prompterPropio_;
-    std::unique_ptr<PrinterChoice> impresoraPropia_;
     bool rutaFija_ = false;
     bool comprobando_ = false;
     bool cargada_ = false;
