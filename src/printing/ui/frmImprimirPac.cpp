@@ -482,6 +482,5 @@ void frmImprimirPac::reject()
         cancelar_ = true;
         return;
     }
-    Funciones::GuardaPosicionFormulario(this);
-    QDialog::reject();
+    VentanaLista::reject();
 }

@@ -222,9 +222,3 @@ void VentanaCertificados::tlbImprimir_ToolClick(const QString& id)
         Navegar(id);
     }
 }
-
-void VentanaCertificados::reject()
-{
-    Funciones::GuardaPosicionFormulario(this);
-    QDialog::reject();
-}

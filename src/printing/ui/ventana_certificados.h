@@ -42,7 +42,6 @@ protected:
     VentanaCertificados(Impresion::CertificadoDe tipo, cClaseDatosADO& datos, Prompter* prompter,
                         PrinterChoice* impresora, QWidget* parent);
     void showEvent(QShowEvent* event) override;
-    void reject() override;
 
 private:
     void creaHerramientas();

@@ -17,7 +17,6 @@
 #include "shell/session/funciones_globales.h"
 #include "shell/session/funciones_sesion.h"
 #include "shell/session/sesion.h"
-#include "shell/session/settings.h"
 #include "shell/text/funciones_valores.h"
 #include "shell/text/interaction.h"
 #include "shell/ui/criterios_lista.h"
@@ -109,12 +108,7 @@ void frmRemesarPAC::Carga()
     if (Especial) setWindowTitle(QStringLiteral("Remesa de solicitudes incompletas"));
     vseCriterios->setVisible(!Especial);
     Funciones::MuestraMensajeBarraEstado(stbRemesar, QString());
-    Funciones::MuestraUsuarioBarraEstado(stbRemesar, sesion_.sNombreUsuario);
-    // A fixed remittance folder cannot be changed.
-    fijaRuta(Settings::pathRemesaPAC());
-    Error e;
-    provincias_ = Remesar::NombresProvincias(datos_, e);
-    if (e) prompter_->reportError(e.at(objectName(), QStringLiteral("Load")));
+    preparaCarga();
     if (Especial)
         CargaSolicitudesEspecial();
     else
@@ -257,12 +251,7 @@ void frmRemesarPAC::ProcesoRemesar()
 
 void frmRemesarPAC::tlbRemesar_ToolClick(const QString& id)
 {
-    if (id == QLatin1String("ID_Atras") || id == QLatin1String("ID_Salir")) {
-        reject();
-    } else if (id == QLatin1String("ID_Remesar")) {
-        ProcesoRemesar();
-        if (optInternet->isChecked()) AbreWebTelematica(true);
-    } else if (id == QLatin1String("ID_Actualizar")) {
+    if (id == QLatin1String("ID_Actualizar")) {
         const QString p = provinciaElegida();
         if (p.isEmpty() || p == Remesar::kTodas) {
             CargaSolicitudes({});
@@ -274,11 +263,9 @@ void frmRemesarPAC::tlbRemesar_ToolClick(const QString& id)
         }
     } else if (id == QLatin1String("ID_Buscar")) {
         buscar(Remesar::kBusquedaRemesar, Remesar::kCifNif);
-    } else if (id == QLatin1String("ID_Incidencias")) {
-        muestraIncidencias(incidencias_);
     } else if (id == QLatin1String("ID_Notas")) {
         if (const int f = jgrRemesar->currentRow(); f >= 0) notas(filas_[Remesar::kCifNif].value(f).toString());
     } else {
-        Navegar(id);
+        VentanaRemesa::tlbRemesar_ToolClick(id);
     }
 }

@@ -26,6 +26,8 @@
 #include "remittance/ui/reloj_remesa.h"
 #include "shell/session/funciones_globales.h"
 #include "shell/session/funciones_sesion.h"
+#include "shell/session/sesion.h"
+#include "shell/session/settings.h"
 #include "shell/text/help_texts.h"
 #include "shell/text/interaction.h"
 #include "shell/ui/campo_ruta.h"
@@ -175,6 +177,30 @@ void VentanaRemesa::showEvent(QShowEvent* event)
     if (cargada_) return;
     cargada_ = true;
     Carga();
+}
+
+void VentanaRemesa::preparaCarga()
+{
+    Funciones::MuestraUsuarioBarraEstado(stbRemesar, sesion_.sNombreUsuario);
+    // A fixed remittance folder cannot be changed.
+    fijaRuta(Settings::pathRemesaPAC());
+    Error e;
+    provincias_ = Remesar::NombresProvincias(datos_, e);
+    if (e) prompter_->reportError(e.at(objectName(), QStringLiteral("Load")));
+}
+
+void VentanaRemesa::tlbRemesar_ToolClick(const QString& id)
+{
+    if (id == QLatin1String("ID_Atras") || id == QLatin1String("ID_Salir")) {
+        reject();
+    } else if (id == QLatin1String("ID_Remesar")) {
+        ProcesoRemesar();
+        if (optInternet->isChecked()) AbreWebTelematica(true);
+    } else if (id == QLatin1String("ID_Incidencias")) {
+        muestraIncidencias(incidencias_);
+    } else {
+        Navegar(id);
+    }
 }
 
 void VentanaRemesa::vaAlSolicitanteActual(int columnaCif)
@@ -327,10 +353,4 @@ void VentanaRemesa::ejecuta(const std::function<void(Remesar::ServiciosRemesa&)>
         corre(s);
     }
     barTrabajando->setVisible(false);
-}
-
-void VentanaRemesa::reject()
-{
-    Funciones::GuardaPosicionFormulario(this);
-    QDialog::reject();
 }

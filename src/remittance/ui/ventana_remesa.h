@@ -47,6 +47,8 @@ public:
     virtual void Carga() = 0;
     // The selection checked as after a click or a key in the grid.
     virtual void CompruebaSeleccion() = 0;
+    // The run over the selected rows.
+    virtual void ProcesoRemesar() = 0;
     QAction* herramienta(const QString& id) const { return herramientas_.value(id); }
     const QList<Remesar::IncidenciaRemesa>& incidencias() const { return incidencias_; }
 
@@ -67,13 +69,18 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void reject() override;
 
     // The frame: menu, toolbar (remit, incidences and notes disabled), the body that cuerpo fills, help line and
     // status bar.
     void monta(const QString& nombre, const QString& titulo, const QSize& tamano,
                const std::function<void(QWidget* cuerpo, QVBoxLayout* capas)>& cuerpo);
-    virtual void tlbRemesar_ToolClick(const QString& id) = 0;
+    // The tools both windows share: back and exit close, remit runs (and opens the telematic web page after a
+    // telematic run), incidences shows the run's, the row tools move the row. Each window handles its refresh,
+    // search and notes before calling this.
+    virtual void tlbRemesar_ToolClick(const QString& id);
+    // What opening the window does first: the user in the status bar, the fixed remittance folder, the province
+    // names.
+    void preparaCarga();
     // The grid of rows to send, several selectable, its selection checked after each click and key.
     void creaGrid(QWidget* padre, QVBoxLayout* capas, const QList<GridColumn>& columnas);
     // The target frame ("Ficheros" with its destination and "Formatear", "Telemática" with the web button) and
@@ -103,6 +110,7 @@ protected:
     tSesion& sesion_;
     QHash<QString, QAction*> herramientas_;
     QList<Remesar::IncidenciaRemesa> incidencias_;
+    QHash<QString, QString> provincias_;  // names by code
 
 private:
     void habilitaFormatear();

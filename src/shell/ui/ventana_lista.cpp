@@ -1,5 +1,6 @@
 #include "shell/ui/ventana_lista.h"
 
+#include "shell/ui/formularios.h"
 #include "shell/ui/frmNotas.h"
 #include "shell/ui/frmQuikFind.h"
 #include "shell/ui/printer_choice_dialog.h"
@@ -19,3 +20,9 @@ VentanaLista::VentanaLista(cClaseDatosADO& datos, Prompter* prompter, PrinterCho
 }
 
 VentanaLista::~VentanaLista() = default;
+
+void VentanaLista::reject()
+{
+    Funciones::GuardaPosicionFormulario(this);
+    QDialog::reject();
+}

@@ -24,6 +24,8 @@ public:
 protected:
     // Without a prompter or a printer the window uses its own dialogs.
     VentanaLista(cClaseDatosADO& datos, Prompter* prompter, PrinterChoice* impresora, QWidget* parent);
+    // Closing keeps the window's place for the next time.
+    void reject() override;
 
     cClaseDatosADO& datos_;
     Prompter* prompter_ = nullptr;
