@@ -9,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
-#include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
@@ -128,17 +127,8 @@ void frmImprimirPac::creaHerramientas()
     Funciones::MenusFilas(this, herramientas_);
     h("ID_Buscar")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
 
-    mnuImprimir = new QMenuBar(this);
-    mnuImprimir->setObjectName(QStringLiteral("mnuImprimir"));
-    QMenu* archivo = mnuImprimir->addMenu(QStringLiteral("&Archivo"));
-    for (const char* id : {"ID_Imprimir", "ID_Notas"}) archivo->addAction(h(id));
-    archivo->addSeparator();
-    archivo->addAction(h("ID_Salir"));
-    QMenu* edicion = mnuImprimir->addMenu(QStringLiteral("&Edición"));
-    edicion->addAction(h("ID_Buscar"));
-    edicion->addAction(h("ID_Actualizar"));
-    QMenu* ir = mnuImprimir->addMenu(QStringLiteral("&Registros"))->addMenu(QStringLiteral("&Ir a"));
-    for (const char* id : {"ID_Primerregistro", "ID_Anterior", "ID_Siguiente", "ID_Ultimo"}) ir->addAction(h(id));
+    mnuImprimir = Toolbar::menuLista(this, QStringLiteral("mnuImprimir"), herramientas_, {"ID_Imprimir", "ID_Notas"},
+                                     {"ID_Buscar", "ID_Actualizar"});
 
     tlbImprimir = Toolbar::creaBarra(this, QStringLiteral("tlbImprimir"));
     tlbImprimir->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
