@@ -168,12 +168,7 @@ void frmImprimirPac::creaCuerpo(QWidget* cuerpo)
     lblCriterio = CriteriosLista::Etiqueta(cuerpo);
     v->addWidget(lblCriterio);
 
-    jgrImprimir = new DataGrid(cuerpo);
-    jgrImprimir->setObjectName(QStringLiteral("jgrImprimir"));
-    jgrImprimir->setColumns(columnasImprimir());
-    jgrImprimir->setPrompter(prompter_);
-    jgrImprimir->setMaxGroups(4, QStringLiteral("Sólo se permite agrupar por cuatro campos diferentes"));
-    jgrImprimir->view()->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    jgrImprimir = creaRejilla(cuerpo, QStringLiteral("jgrImprimir"), columnasImprimir());
     v->addWidget(jgrImprimir, 1);
 
     // Mode, forms, page and copies.

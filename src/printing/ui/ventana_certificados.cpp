@@ -61,12 +61,7 @@ VentanaCertificados::VentanaCertificados(Impresion::CertificadoDe tipo, cClaseDa
         WindowFrame::begin(this, Impresion::NombreVentanaCertificados(tipo_), QStringLiteral("Imprimir"),
                            QSize(940, 600), mnuImprimir, tlbImprimir, false);
     QVBoxLayout* cuerpo = WindowFrame::body(layout, QMargins(8, 6, 8, 4));
-    jgrImprimir = new DataGrid(this);
-    jgrImprimir->setObjectName(QStringLiteral("jgrImprimir"));
-    jgrImprimir->setColumns(columnasCertificados());
-    jgrImprimir->setPrompter(prompter_);
-    jgrImprimir->setMaxGroups(4, QStringLiteral("Sólo se permite agrupar por cuatro campos diferentes"));
-    jgrImprimir->view()->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    jgrImprimir = creaRejilla(this, QStringLiteral("jgrImprimir"), columnasCertificados());
     jgrImprimir->setLastColumnFills(true);
     cuerpo->addWidget(jgrImprimir, 1);
     barTrabajando = new QProgressBar(this);

@@ -106,12 +106,7 @@ void VentanaRemesa::monta(const QString& nombre, const QString& titulo, const QS
 
 void VentanaRemesa::creaGrid(QWidget* padre, QVBoxLayout* capas, const QList<GridColumn>& columnas)
 {
-    jgrRemesar = new DataGrid(padre);
-    jgrRemesar->setObjectName(QStringLiteral("jgrRemesar"));
-    jgrRemesar->setColumns(columnas);
-    jgrRemesar->setPrompter(prompter_);
-    jgrRemesar->setMaxGroups(4, QStringLiteral("Sólo se permite agrupar por cuatro campos diferentes"));
-    jgrRemesar->view()->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    jgrRemesar = creaRejilla(padre, QStringLiteral("jgrRemesar"), columnas);
     jgrRemesar->view()->setToolTip(HelpTexts::text(5105));
     jgrRemesar->view()->installEventFilter(this);
     jgrRemesar->view()->viewport()->installEventFilter(this);

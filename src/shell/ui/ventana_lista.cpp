@@ -1,5 +1,6 @@
 #include "shell/ui/ventana_lista.h"
 
+#include "shell/ui/datagrid.h"
 #include "shell/ui/formularios.h"
 #include "shell/ui/frmNotas.h"
 #include "shell/ui/frmQuikFind.h"
@@ -20,6 +21,17 @@ VentanaLista::VentanaLista(cClaseDatosADO& datos, Prompter* prompter, PrinterCho
 }
 
 VentanaLista::~VentanaLista() = default;
+
+DataGrid* VentanaLista::creaRejilla(QWidget* padre, const QString& nombre, const QList<GridColumn>& columnas)
+{
+    auto* rejilla = new DataGrid(padre);
+    rejilla->setObjectName(nombre);
+    rejilla->setColumns(columnas);
+    rejilla->setPrompter(prompter_);
+    rejilla->setMaxGroups(4, QStringLiteral("Sólo se permite agrupar por cuatro campos diferentes"));
+    rejilla->view()->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    return rejilla;
+}
 
 void VentanaLista::reject()
 {

@@ -1,14 +1,17 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
 #include <QString>
 
 #include <functional>
 #include <memory>
 
+class DataGrid;
 class PrinterChoice;
 class Prompter;
 class cClaseDatosADO;
+struct GridColumn;
 
 // What the list windows of the print and remittance runs share: their own message boxes and printer choice when
 // none is given, and the search and the applicant's notes they show modally.
@@ -26,6 +29,8 @@ protected:
     VentanaLista(cClaseDatosADO& datos, Prompter* prompter, PrinterChoice* impresora, QWidget* parent);
     // Closing keeps the window's place for the next time.
     void reject() override;
+    // The grid of the window's rows named nombre: several selectable, grouped by four fields at the most.
+    DataGrid* creaRejilla(QWidget* padre, const QString& nombre, const QList<GridColumn>& columnas);
 
     cClaseDatosADO& datos_;
     Prompter* prompter_ = nullptr;
