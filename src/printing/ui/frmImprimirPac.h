@@ -46,7 +46,6 @@ public:
     void Imprimir();
     void Navegar(const QString& id);
     void tlbImprimir_ToolClick(const QString& id);
-    QAction* herramienta(const QString& id) const { return herramientas_.value(id); }
     const Impresion::ResultadoImprimir& ultimaImpresion() const { return ultima_; }
     // The list as loaded: one column per field.
     const Funciones::RowArray& filas() const { return filas_; }
@@ -98,7 +97,6 @@ private:
     tSesion& sesion_;
     std::unique_ptr<InstalledPrinters> impresorasPropias_;
     const InstalledPrinters* impresoras_ = nullptr;
-    QHash<QString, QAction*> herramientas_;
     Funciones::RowArray filas_;
     int numFilas_ = 0;
     Impresion::ResultadoImprimir ultima_;

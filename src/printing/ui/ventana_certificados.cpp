@@ -84,29 +84,20 @@ VentanaCertificados::~VentanaCertificados() = default;
 
 void VentanaCertificados::creaHerramientas()
 {
-    herramientas_ = Toolbar::crea(this, {Toolbar::kHerramientasFilas, kHerramientasCertificados},
-                                  [this](const QString& id) { tlbImprimir_ToolClick(id); }, {.salirEstandar = true});
-    const auto h = [this](const char* id) { return herramientas_.value(QLatin1String(id)); };
-    Funciones::MenusFilas(this, herramientas_);
-    h("ID_Buscar")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
-
-    mnuImprimir = Toolbar::menuLista(this, QStringLiteral("mnuImprimir"), herramientas_, {"ID_Imprimir", "ID_Notas"},
-                                     {"ID_Buscar", "ID_Actualizar"});
-
-    tlbImprimir = Toolbar::creaBarra(this, QStringLiteral("tlbImprimir"));
-    tlbImprimir->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    for (const auto& [id, texto] :
-         {std::pair{"ID_Atras", "Atrás"}, std::pair{"ID_Imprimir", "Imprimir"},
-          std::pair{"ID_Actualizar", "Actualizar"}, std::pair{"ID_Buscar", "Buscar"}, std::pair{"ID_Notas", "Notas"},
-          std::pair{"ID_Fila_Anterior", "Fila anterior"}, std::pair{"ID_Fila_Siguiente", "Fila siguiente"}})
-        h(id)->setIconText(QString::fromUtf8(texto));
-    Toolbar::agrupa(tlbImprimir, herramientas_,
-                    {{"ID_Atras"},
-                     {"ID_Imprimir", "ID_Notas"},
-                     {"ID_Actualizar", "ID_Buscar"},
-                     {"ID_Fila_Anterior", "ID_Fila_Siguiente"}},
-                    false);
-    for (const char* id : {"ID_Imprimir", "ID_Notas"}) h(id)->setEnabled(false);
+    std::tie(mnuImprimir, tlbImprimir) =
+        montaHerramientas(kHerramientasCertificados, [this](const QString& id) { tlbImprimir_ToolClick(id); },
+                          QStringLiteral("mnuImprimir"), QStringLiteral("tlbImprimir"), {"ID_Imprimir", "ID_Notas"},
+                          {{"ID_Atras", "Atrás"},
+                           {"ID_Imprimir", "Imprimir"},
+                           {"ID_Actualizar", "Actualizar"},
+                           {"ID_Buscar", "Buscar"},
+                           {"ID_Notas", "Notas"},
+                           {"ID_Fila_Anterior", "Fila anterior"},
+                           {"ID_Fila_Siguiente", "Fila siguiente"}},
+                          {{"ID_Atras"},
+                           {"ID_Imprimir", "ID_Notas"},
+                           {"ID_Actualizar", "ID_Buscar"},
+                           {"ID_Fila_Anterior", "ID_Fila_Siguiente"}});
 }
 
 void VentanaCertificados::CargaLista()

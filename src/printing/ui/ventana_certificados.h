@@ -26,7 +26,6 @@ public:
     void Imprimir();
     void Navegar(const QString& id);
     void tlbImprimir_ToolClick(const QString& id);
-    QAction* herramienta(const QString& id) const { return herramientas_.value(id); }
     // The selected rows in the order they were selected.
     const QList<int>& seleccion() const { return seleccion_; }
 
@@ -50,7 +49,6 @@ private:
     void notas();
 
     Impresion::CertificadoDe tipo_;
-    QHash<QString, QAction*> herramientas_;
     Funciones::RowArray filas_;
     int numFilas_ = 0;
     QList<int> seleccion_;

@@ -70,27 +70,21 @@ VentanaRemesa::~VentanaRemesa() = default;
 void VentanaRemesa::monta(const QString& nombre, const QString& titulo, const QSize& tamano,
                           const std::function<void(QWidget*, QVBoxLayout*)>& cuerpo)
 {
-    herramientas_ = Toolbar::crea(this, {Toolbar::kHerramientasFilas, kHerramientasRemesar},
-                                  [this](const QString& id) { tlbRemesar_ToolClick(id); }, {.salirEstandar = true});
-    const auto h = [this](const char* id) { return herramientas_.value(QLatin1String(id)); };
-    Funciones::MenusFilas(this, herramientas_);
-    h("ID_Buscar")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
-
-    mnuRemesar = Toolbar::menuLista(this, QStringLiteral("mnuRemesar"), herramientas_,
-                                    {"ID_Remesar", "ID_Incidencias", "ID_Notas"}, {"ID_Buscar", "ID_Actualizar"});
-
-    tlbRemesar = Toolbar::creaBarra(this, QStringLiteral("tlbRemesar"));
-    tlbRemesar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    for (const auto& [id, texto] :
-         {std::pair{"ID_Atras", "Atrás"}, std::pair{"ID_Remesar", "Remesar"}, std::pair{"ID_Actualizar", "Actualizar"},
-          std::pair{"ID_Buscar", "Buscar"}, std::pair{"ID_Incidencias", "Incidencias"}, std::pair{"ID_Notas", "Notas"},
-          std::pair{"ID_Fila_Anterior", "Fila anterior"}, std::pair{"ID_Fila_Siguiente", "Fila siguiente"}})
-        h(id)->setIconText(QString::fromUtf8(texto));
-    Toolbar::agrupa(tlbRemesar, herramientas_,
-                    {{"ID_Atras"}, {"ID_Remesar", "ID_Incidencias", "ID_Notas"}, {"ID_Actualizar", "ID_Buscar"},
-                     {"ID_Fila_Anterior", "ID_Fila_Siguiente"}},
-                    false);
-    for (const char* id : {"ID_Remesar", "ID_Incidencias", "ID_Notas"}) h(id)->setEnabled(false);
+    std::tie(mnuRemesar, tlbRemesar) = montaHerramientas(
+        kHerramientasRemesar, [this](const QString& id) { tlbRemesar_ToolClick(id); }, QStringLiteral("mnuRemesar"),
+        QStringLiteral("tlbRemesar"), {"ID_Remesar", "ID_Incidencias", "ID_Notas"},
+        {{"ID_Atras", "Atrás"},
+         {"ID_Remesar", "Remesar"},
+         {"ID_Actualizar", "Actualizar"},
+         {"ID_Buscar", "Buscar"},
+         {"ID_Incidencias", "Incidencias"},
+         {"ID_Notas", "Notas"},
+         {"ID_Fila_Anterior", "Fila anterior"},
+         {"ID_Fila_Siguiente", "Fila siguiente"}},
+        {{"ID_Atras"},
+         {"ID_Remesar", "ID_Incidencias", "ID_Notas"},
+         {"ID_Actualizar", "ID_Buscar"},
+         {"ID_Fila_Anterior", "ID_Fila_Siguiente"}});
 
     QVBoxLayout* layout = WindowFrame::begin(this, nombre, titulo, tamano, mnuRemesar, tlbRemesar, false);
     auto* widget = new QWidget(this);

@@ -49,7 +49,6 @@ public:
     virtual void CompruebaSeleccion() = 0;
     // The run over the selected rows.
     virtual void ProcesoRemesar() = 0;
-    QAction* herramienta(const QString& id) const { return herramientas_.value(id); }
     const QList<Remesar::IncidenciaRemesa>& incidencias() const { return incidencias_; }
 
     // ---- Controls
@@ -108,7 +107,6 @@ protected:
     void ejecuta(const std::function<void(Remesar::ServiciosRemesa&)>& corre);
 
     tSesion& sesion_;
-    QHash<QString, QAction*> herramientas_;
     QList<Remesar::IncidenciaRemesa> incidencias_;
     QHash<QString, QString> provincias_;  // names by code
 

@@ -1,9 +1,14 @@
 #include "shell/ui/ventana_lista.h"
 
+#include <QAction>
+#include <QMenuBar>
+#include <QToolBar>
+
 #include "shell/ui/datagrid.h"
 #include "shell/ui/formularios.h"
 #include "shell/ui/frmNotas.h"
 #include "shell/ui/frmQuikFind.h"
+#include "shell/ui/navegacion_filas.h"
 #include "shell/ui/printer_choice_dialog.h"
 #include "shell/ui/window_prompter.h"
 
@@ -21,6 +26,27 @@ VentanaLista::VentanaLista(cClaseDatosADO& datos, Prompter* prompter, PrinterCho
 }
 
 VentanaLista::~VentanaLista() = default;
+
+std::pair<QMenuBar*, QToolBar*> VentanaLista::montaHerramientas(
+    std::span<const Toolbar::Herramienta> tabla, const std::function<void(const QString&)>& pulsada,
+    const QString& nombreMenu, const QString& nombreBarra, std::initializer_list<const char*> alSeleccionar,
+    std::initializer_list<std::pair<const char*, const char*>> textos,
+    std::initializer_list<std::initializer_list<const char*>> grupos)
+{
+    herramientas_ = Toolbar::crea(this, {Toolbar::kHerramientasFilas, tabla}, pulsada, {.salirEstandar = true});
+    const auto h = [this](const char* id) { return herramientas_.value(QLatin1String(id)); };
+    Funciones::MenusFilas(this, herramientas_);
+    h("ID_Buscar")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+
+    QMenuBar* menu = Toolbar::menuLista(this, nombreMenu, herramientas_, alSeleccionar, {"ID_Buscar", "ID_Actualizar"});
+
+    QToolBar* barra = Toolbar::creaBarra(this, nombreBarra);
+    barra->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    for (const auto& [id, texto] : textos) h(id)->setIconText(QString::fromUtf8(texto));
+    Toolbar::agrupa(barra, herramientas_, grupos, false);
+    for (const char* id : alSeleccionar) h(id)->setEnabled(false);
+    return {menu, barra};
+}
 
 DataGrid* VentanaLista::creaRejilla(QWidget* padre, const QString& nombre, const QList<GridColumn>& columnas)
 {
