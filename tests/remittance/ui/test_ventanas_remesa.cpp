@@ -51,6 +51,20 @@ void enPantalla(QWidget* w)
     QApplication::processEvents();
 }
 
+// A remittance window on the office's media probe and data folder, shown; the pages it opens kept and the
+// incidence windows it shows counted.
+void muestraEnOficina(VentanaRemesa& v, OficinaRemesa& oficina, QList<QUrl>& abiertas, int& mostradas)
+{
+    v.sonda = &oficina.sonda;
+    v.carpetaDatos = oficina.carpetaDatos.path();
+    v.abreWeb = [&abiertas](const QUrl& u) {
+        abiertas << u;
+        return true;
+    };
+    v.muestraIncidencias = [&mostradas](const QList<Remesar::IncidenciaRemesa>&) { ++mostradas; };
+    enPantalla(&v);
+}
+
 class VentanaRemesar : public ::testing::Test, public OficinaRemesa {
 protected:
     std::unique_ptr<frmRemesarPAC> w;
@@ -61,14 +75,7 @@ protected:
     {
         w = std::make_unique<frmRemesarPAC>(datos, sesion, &prompter, &impresora);
         w->Especial = especial;
-        w->sonda = &sonda;
-        w->carpetaDatos = carpetaDatos.path();
-        w->abreWeb = [this](const QUrl& u) {
-            abiertas << u;
-            return true;
-        };
-        w->muestraIncidencias = [this](const QList<Remesar::IncidenciaRemesa>&) { ++incidenciasMostradas; };
-        enPantalla(w.get());
+        muestraEnOficina(*w, *this, abiertas, incidenciasMostradas);
     }
     void pulsa(int fila, Qt::KeyboardModifiers m = Qt::NoModifier)
     {
@@ -470,14 +477,7 @@ protected:
     void abre()
     {
         w = std::make_unique<frmRemesarIncidencias>(datos, sesion, &prompter, &impresora);
-        w->sonda = &sonda;
-        w->carpetaDatos = carpetaDatos.path();
-        w->abreWeb = [this](const QUrl& u) {
-            abiertas << u;
-            return true;
-        };
-        w->muestraIncidencias = [this](const QList<Remesar::IncidenciaRemesa>&) { ++incidenciasMostradas; };
-        enPantalla(w.get());
+        muestraEnOficina(*w, *this, abiertas, incidenciasMostradas);
     }
     int fila(const QString& cif)
     {
