@@ -65,6 +65,18 @@ void muestraEnOficina(VentanaRemesa& v, OficinaRemesa& oficina, QList<QUrl>& abi
     enPantalla(&v);
 }
 
+// A run whose applicants another connected user holds: the run asks, the user does not go on, and the applicant is
+// left with its incidence. The other user stays connected while the answer is kept.
+HeldFile remesaConBloqueoAjeno(VentanaRemesa& v, OficinaRemesa& oficina)
+{
+    v.txtDestino->setText(oficina.destino.path());
+    HeldFile otro = Presence::take(oficina.t.folder(), QStringLiteral("0002"), nullptr);
+    oficina.t.exec(QStringLiteral("UPDATE D00SOL SET Bloqueo = '0002'"));
+    oficina.prompter.answers = {Answer::Ok, Answer::No};
+    v.herramienta(QStringLiteral("ID_Remesar"))->trigger();
+    return otro;
+}
+
 class VentanaRemesar : public ::testing::Test, public OficinaRemesa {
 protected:
     std::unique_ptr<frmRemesarPAC> w;
@@ -335,12 +347,7 @@ TEST_F(VentanaRemesar, ARunWithIncidencesEnablesTheirTool)
     abre();
     sonda.error = 0;
     pulsa(0);
-    w->txtDestino->setText(destino.path());
-    // The applicant is held by another connected user: the run asks, then leaves it with its incidence.
-    HeldFile otro = Presence::take(t.folder(), QStringLiteral("0002"), nullptr);
-    t.exec(QStringLiteral("UPDATE D00SOL SET Bloqueo = '0002'"));
-    prompter.answers = {Answer::Ok, Answer::No};
-    w->herramienta(QStringLiteral("ID_Remesar"))->trigger();
+    const HeldFile otro = remesaConBloqueoAjeno(*w, *this);
     EXPECT_FALSE(w->ultimaRemesa().registrada);
     EXPECT_EQ(incidenciasMostradas, 1);
     EXPECT_TRUE(activa("ID_Incidencias"));
@@ -598,11 +605,7 @@ TEST_F(VentanaRemesarFichas, ARunWithFindingsKeepsThemAtHandAfterTheListIsReadAg
 {
     abre();
     pulsa(kPersona);
-    w->txtDestino->setText(destino.path());
-    HeldFile otro = Presence::take(t.folder(), QStringLiteral("0002"), nullptr);
-    t.exec(QStringLiteral("UPDATE D00SOL SET Bloqueo = '0002'"));
-    prompter.answers = {Answer::Ok, Answer::No};
-    w->herramienta(QStringLiteral("ID_Remesar"))->trigger();
+    const HeldFile otro = remesaConBloqueoAjeno(*w, *this);
     EXPECT_FALSE(w->ultimaRemesa().registrada);
     EXPECT_EQ(incidenciasMostradas, 1);
     ASSERT_EQ(w->incidencias().size(), 1);
