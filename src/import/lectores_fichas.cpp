@@ -74,6 +74,33 @@ qint64 tipoDerecho(const EstadoFicha& f, const LineaRemesa& l, const char* campo
 
 int marca(const LineaRemesa& l, const char* campo) { return l.marca(campo) ? 1 : 0; }
 
+// How a column takes its field of the line.
+enum class Lectura { Texto, Entero, Area, Fecha, Marca };
+struct ColumnaLeida {
+    const char* columna;
+    Lectura lectura;
+    const char* campo;
+};
+
+QVariant leido(const LineaRemesa& l, const ColumnaLeida& c)
+{
+    switch (c.lectura) {
+    case Lectura::Texto: return l.texto(c.campo);
+    case Lectura::Entero: return l.entero(c.campo);
+    case Lectura::Area: return l.area(c.campo);
+    case Lectura::Fecha: return l.fecha(c.campo);
+    case Lectura::Marca: return marca(l, c.campo);
+    }
+    return {};
+}
+
+// Puts each column's field of the line in the table's buffer.
+void copiaLeidos(cClaseDatosADO& d, const QString& tabla, const LineaRemesa& l,
+                 std::initializer_list<ColumnaLeida> columnas)
+{
+    for (const ColumnaLeida& c : columnas) d.Campo(tabla, QLatin1String(c.columna), leido(l, c));
+}
+
 // The row's key: applicant, new sheet number, validation and incidence.
 void clave(EstadoFicha& f, const QString& tabla, const QString& prefijo, const DiagnosticoRegistro& d)
 {
@@ -169,15 +196,17 @@ Error ImportaFIC(EstadoFicha& f, const LineaRemesa& l)
     const QDate registro = FixedRecord::looseDate(l.bruto("CerosClave"));
     d.Campo(kFic, QStringLiteral("FFICCIFNIF"), f.cifNif);
     d.Campo(kFic, QStringLiteral("FFICNUMERO"), f.numero);
-    d.Campo(kFic, QStringLiteral("FFICPROFIC"), l.texto("fFicProFic"));
     d.Campo(kFic, QStringLiteral("FFICFECREG"), registro.isValid() ? QVariant(registro) : QVariant());
-    d.Campo(kFic, QStringLiteral("FFICNUMVAL"), l.entero("fFicNumVal"));
-    d.Campo(kFic, QStringLiteral("FFICALEGA"), l.texto("fFicAlega"));
-    d.Campo(kFic, QStringLiteral("FFICDOCADJ"), l.texto("fFicDocAdj"));
-    d.Campo(kFic, QStringLiteral("FFICFECIMP"), l.fecha("fFicFecImp"));
-    d.Campo(kFic, QStringLiteral("FFICNUMVER"), l.texto("fFicNumVer"));
-    d.Campo(kFic, QStringLiteral("FFICFECVER"), l.texto("fFicFecVer"));
-    d.Campo(kFic, QStringLiteral("FFICTIPFIC"), l.texto("fFicTipFic"));
+    copiaLeidos(d, kFic, l, {
+        {"FFICPROFIC", Lectura::Texto, "fFicProFic"},
+        {"FFICNUMVAL", Lectura::Entero, "fFicNumVal"},
+        {"FFICALEGA", Lectura::Texto, "fFicAlega"},
+        {"FFICDOCADJ", Lectura::Texto, "fFicDocAdj"},
+        {"FFICFECIMP", Lectura::Fecha, "fFicFecImp"},
+        {"FFICNUMVER", Lectura::Texto, "fFicNumVer"},
+        {"FFICFECVER", Lectura::Texto, "fFicFecVer"},
+        {"FFICTIPFIC", Lectura::Texto, "fFicTipFic"},
+    });
     d.Campo(kFic, QStringLiteral("FFICFECREM"), QVariant());
     d.Campo(kFic, QStringLiteral("FFICNUMREM"), 0);
     d.Campo(kFic, QStringLiteral("FFICESTADO"), cerrada ? 2 : 0);
@@ -203,58 +232,71 @@ Error ImportaUSO(EstadoFicha& f, const LineaRemesa& l, const DiagnosticoRegistro
         if ((e = d.InicializaTabla(kFia))) return e;
         clave(f, kFia, QStringLiteral("FFIA"), diag);
         d.Campo(kFia, QStringLiteral("FFIAINCIDE"), diag.criterio);
-        d.Campo(kFia, QStringLiteral("FFIANUMPAC"), l.entero("fFipNumPAC"));
-        d.Campo(kFia, QStringLiteral("FFIANUMPAR"), l.entero("fFipNumPAR"));
-        d.Campo(kFia, QStringLiteral("FFIASECREG"), l.texto("fFiaSecReg"));
         d.Campo(kFia, QStringLiteral("FFIACODPRD"), cultivo);
         d.Campo(kFia, QStringLiteral("FFIACODVAR"), VariedadFichaLeida(cultivo, l.bruto("VariedadActual")));
         d.Campo(kFia, QStringLiteral("FFIALINAYU"), letrasFicha(l, QStringLiteral("LineaActual")));
-        if (!cascara) d.Campo(kFia, QStringLiteral("FFIATIPDER"), tipoDerecho(f, l, "TipoDerechoActual"));
-        d.Campo(kFia, QStringLiteral("FFIACODPRV"), l.texto("fFiaCodPrv"));
-        d.Campo(kFia, QStringLiteral("FFIACODMUN"), l.texto("fFiaCodMun"));
-        d.Campo(kFia, QStringLiteral("FFIAPOLIGO"), l.entero("fFiaPoligo"));
-        d.Campo(kFia, QStringLiteral("FFIAPARCE"), l.entero("fFiaParce"));
-        d.Campo(kFia, QStringLiteral("FFIARECINT"), l.entero("fFiaRecint"));
-        d.Campo(kFia, QStringLiteral("FFIASUPSEM"), l.area("fFiaSupSem"));
-        d.Campo(kFia, QStringLiteral("FFIASUPCAT"), l.area("fFiasupcat"));
+        copiaLeidos(d, kFia, l, {
+            {"FFIANUMPAC", Lectura::Entero, "fFipNumPAC"},
+            {"FFIANUMPAR", Lectura::Entero, "fFipNumPAR"},
+            {"FFIASECREG", Lectura::Texto, "fFiaSecReg"},
+            {"FFIACODPRV", Lectura::Texto, "fFiaCodPrv"},
+            {"FFIACODMUN", Lectura::Texto, "fFiaCodMun"},
+            {"FFIAPOLIGO", Lectura::Entero, "fFiaPoligo"},
+            {"FFIAPARCE", Lectura::Entero, "fFiaParce"},
+            {"FFIARECINT", Lectura::Entero, "fFiaRecint"},
+            {"FFIASUPSEM", Lectura::Area, "fFiaSupSem"},
+            {"FFIASUPCAT", Lectura::Area, "fFiasupcat"},
+            {"FFIAALESIG", Lectura::Marca, "FFIAALESIG"},
+        });
         if (cascara) {
-            d.Campo(kFia, QStringLiteral("FFIAESPCAS"), l.texto("FFIAESPCAS"));
-            d.Campo(kFia, QStringLiteral("FFIANUMARB"), l.entero("FFIANUMARB"));
-            d.Campo(kFia, QStringLiteral("FFIAC1CAS"), l.texto("fFiaC1CAs"));
-            d.Campo(kFia, QStringLiteral("FFIAC2CAS"), l.texto("fFiaC2CAS"));
+            copiaLeidos(d, kFia, l, {
+                {"FFIAESPCAS", Lectura::Texto, "FFIAESPCAS"},
+                {"FFIANUMARB", Lectura::Entero, "FFIANUMARB"},
+                {"FFIAC1CAS", Lectura::Texto, "fFiaC1CAs"},
+                {"FFIAC2CAS", Lectura::Texto, "fFiaC2CAS"},
+            });
         } else {
-            d.Campo(kFia, QStringLiteral("FFIACAMPO1"), l.texto("fFiaCampo1"));
-            d.Campo(kFia, QStringLiteral("FFIACAMPO2"), l.texto("fFiaCampo2"));
+            d.Campo(kFia, QStringLiteral("FFIATIPDER"), tipoDerecho(f, l, "TipoDerechoActual"));
+            copiaLeidos(d, kFia, l, {
+                {"FFIACAMPO1", Lectura::Texto, "fFiaCampo1"},
+                {"FFIACAMPO2", Lectura::Texto, "fFiaCampo2"},
+            });
         }
-        d.Campo(kFia, QStringLiteral("FFIAALESIG"), marca(l, "FFIAALESIG"));
         if ((e = d.Nuevo(kFia, false))) return e;
     }
 
     if ((e = d.InicializaTabla(kFip))) return e;
     clave(f, kFip, QStringLiteral("FFIP"), diag);
-    d.Campo(kFip, QStringLiteral("FFIPORDEN"), l.entero("fFipOrden"));
-    d.Campo(kFip, QStringLiteral("FFIPNUMPAC"), l.entero("fFipNumPAC"));
-    d.Campo(kFip, QStringLiteral("FFIPNUMPAR"), l.entero("fFipNumPAR"));
-    d.Campo(kFip, QStringLiteral("FFIPSECREG"), l.texto("fFipSecReg"));
     d.Campo(kFip, QStringLiteral("FFIPCODPRD"), cultivoPropuesto);
     d.Campo(kFip, QStringLiteral("FFIPCODVAR"), VariedadFichaLeida(cultivoPropuesto, l.bruto("VariedadPropuesta")));
     d.Campo(kFip, QStringLiteral("FFIPLINAYU"), letrasFicha(l, QStringLiteral("LineaPropuesta")));
-    d.Campo(kFip, QStringLiteral("FFIPCODPRV"), l.texto("fFipCodPrv"));
-    d.Campo(kFip, QStringLiteral("FFIPCODMUN"), l.texto("fFipCodMun"));
-    d.Campo(kFip, QStringLiteral("FFIPPOLIGO"), l.entero("fFipPoligo"));
-    d.Campo(kFip, QStringLiteral("FFIPPARCE"), l.entero("fFipParce"));
-    d.Campo(kFip, QStringLiteral("FFIPRECINT"), l.entero("fFipRecint"));
-    d.Campo(kFip, QStringLiteral("FFIPSUPSEM"), l.area("fFipSupSem"));
-    d.Campo(kFip, QStringLiteral("FFIPSUPCAT"), l.area("fFipsupcat"));
-    d.Campo(kFip, QStringLiteral("FFIPALESIG"), marca(l, "FFIPALESIG"));
-    d.Campo(kFip, QStringLiteral("FFIPPREDOC"), marca(l, "fFipPreDoc"));
-    d.Campo(kFip, QStringLiteral("FFIPDOCCAS"), marca(l, "fFipDocCas"));
+    copiaLeidos(d, kFip, l, {
+        {"FFIPORDEN", Lectura::Entero, "fFipOrden"},
+        {"FFIPNUMPAC", Lectura::Entero, "fFipNumPAC"},
+        {"FFIPNUMPAR", Lectura::Entero, "fFipNumPAR"},
+        {"FFIPSECREG", Lectura::Texto, "fFipSecReg"},
+        {"FFIPCODPRV", Lectura::Texto, "fFipCodPrv"},
+        {"FFIPCODMUN", Lectura::Texto, "fFipCodMun"},
+        {"FFIPPOLIGO", Lectura::Entero, "fFipPoligo"},
+        {"FFIPPARCE", Lectura::Entero, "fFipParce"},
+        {"FFIPRECINT", Lectura::Entero, "fFipRecint"},
+        {"FFIPSUPSEM", Lectura::Area, "fFipSupSem"},
+        {"FFIPSUPCAT", Lectura::Area, "fFipsupcat"},
+        {"FFIPALESIG", Lectura::Marca, "FFIPALESIG"},
+        {"FFIPPREDOC", Lectura::Marca, "fFipPreDoc"},
+        {"FFIPDOCCAS", Lectura::Marca, "fFipDocCas"},
+    });
     if (cascara) {
-        for (const char* c : {"FFIPNUMALM", "FFIPNUMNOG", "FFIPNUMAVE", "FFIPNUMPIS", "FFIPNUMALG"})
-            d.Campo(kFip, QLatin1String(c), l.entero(c));
+        copiaLeidos(d, kFip, l, {
+            {"FFIPNUMALM", Lectura::Entero, "FFIPNUMALM"},
+            {"FFIPNUMNOG", Lectura::Entero, "FFIPNUMNOG"},
+            {"FFIPNUMAVE", Lectura::Entero, "FFIPNUMAVE"},
+            {"FFIPNUMPIS", Lectura::Entero, "FFIPNUMPIS"},
+            {"FFIPNUMALG", Lectura::Entero, "FFIPNUMALG"},
+        });
     } else {
         d.Campo(kFip, QStringLiteral("FFIPTIPDER"), tipoDerecho(f, l, "TipoDerechoPropuesto"));
-        d.Campo(kFip, QStringLiteral("FFIPDOCAMB"), marca(l, "fFipDocAmb"));
+        copiaLeidos(d, kFip, l, {{"FFIPDOCAMB", Lectura::Marca, "fFipDocAmb"}});
     }
     if ((e = d.Nuevo(kFip, false))) return e;
     return recintoPropuesto(f, l);
@@ -276,18 +318,20 @@ Error ImportaGAN(EstadoFicha& f, const LineaRemesa& l, const DiagnosticoRegistro
     const QString linea = l.texto("LineaActual");
     d.Campo(kFig, QStringLiteral("FFIGINCIDE"), diag.criterio);
     d.Campo(kFig, QStringLiteral("FFIGLINEAA"), linea == QLatin1String("0") ? QString(QLatin1String("")) : linea);
-    d.Campo(kFig, QStringLiteral("FFIGNUMSOGA"), l.entero("fFigNumSoGA"));
-    d.Campo(kFig, QStringLiteral("FFIGNUMORDA"), l.entero("fFigNumOrda"));
-    d.Campo(kFig, QStringLiteral("FFIGCROTALA"), l.texto("fFigCrotala"));
-    d.Campo(kFig, QStringLiteral("FFIGTIPCROA"), l.texto("fFigTipcroa"));
-    d.Campo(kFig, QStringLiteral("FFIGTRAMOA"), l.entero("fFigTramoa"));
-    d.Campo(kFig, QStringLiteral("FFIGCODEXPA"), l.texto("fFigCodexpa"));
-    d.Campo(kFig, QStringLiteral("FFIGNUMORD"), l.entero("fFigNumOrd"));
     d.Campo(kFig, QStringLiteral("FFIGCROTAL"), crotal);
     d.Campo(kFig, QStringLiteral("FFIGTIPO"), tipo);
-    d.Campo(kFig, QStringLiteral("FFIGTRAMO"), l.entero("fFigTramo"));
-    d.Campo(kFig, QStringLiteral("FFIGCODEXP"), l.texto("fFigCodexp"));
-    d.Campo(kFig, QStringLiteral("FFIGPREDOC"), marca(l, "fFigPreDoc"));
+    copiaLeidos(d, kFig, l, {
+        {"FFIGNUMSOGA", Lectura::Entero, "fFigNumSoGA"},
+        {"FFIGNUMORDA", Lectura::Entero, "fFigNumOrda"},
+        {"FFIGCROTALA", Lectura::Texto, "fFigCrotala"},
+        {"FFIGTIPCROA", Lectura::Texto, "fFigTipcroa"},
+        {"FFIGTRAMOA", Lectura::Entero, "fFigTramoa"},
+        {"FFIGCODEXPA", Lectura::Texto, "fFigCodexpa"},
+        {"FFIGNUMORD", Lectura::Entero, "fFigNumOrd"},
+        {"FFIGTRAMO", Lectura::Entero, "fFigTramo"},
+        {"FFIGCODEXP", Lectura::Texto, "fFigCodexp"},
+        {"FFIGPREDOC", Lectura::Marca, "fFigPreDoc"},
+    });
     return d.Nuevo(kFig, false);
 }
 
@@ -297,12 +341,14 @@ Error ImportaOIN(EstadoFicha& f, const LineaRemesa& l, const DiagnosticoRegistro
     if (Error e = d.InicializaTabla(kFio)) return e;
     clave(f, kFio, QStringLiteral("FFIO"), diag);
     d.Campo(kFio, QStringLiteral("FFIOINCIDE"), diag.criterio);
-    d.Campo(kFio, QStringLiteral("FFIOVALOR1"), l.texto("fFioValor1"));
-    d.Campo(kFio, QStringLiteral("FFIOVALOR2"), l.texto("fFioValor2"));
-    d.Campo(kFio, QStringLiteral("FFIOVALOR3"), l.texto("fFioValor3"));
-    d.Campo(kFio, QStringLiteral("FFIOPREDOC"), marca(l, "fFioPreDoc"));
-    d.Campo(kFio, QStringLiteral("FFIOPROPU"), l.texto("fFioPropu"));
-    d.Campo(kFio, QStringLiteral("FFIOOBSER"), l.texto("fFioObser"));
+    copiaLeidos(d, kFio, l, {
+        {"FFIOVALOR1", Lectura::Texto, "fFioValor1"},
+        {"FFIOVALOR2", Lectura::Texto, "fFioValor2"},
+        {"FFIOVALOR3", Lectura::Texto, "fFioValor3"},
+        {"FFIOPREDOC", Lectura::Marca, "fFioPreDoc"},
+        {"FFIOPROPU", Lectura::Texto, "fFioPropu"},
+        {"FFIOOBSER", Lectura::Texto, "fFioObser"},
+    });
     return d.Nuevo(kFio, false);
 }
 

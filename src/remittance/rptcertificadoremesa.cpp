@@ -137,8 +137,7 @@ void rptCertificadoRemesa::rellenaSolicitud(const QString& prefijo, int fila, in
     pon("Orden", orden);
     pon("Nombre", rptListadoRemesa::Nombre(f.value(fila, QStringLiteral("FSOLAPELL1")), f.value(fila, QStringLiteral("FSOLAPELL2")),
                                           f.value(fila, QStringLiteral("FSOLNOMBRE"))));
-    for (int parte = 1; parte <= 3; ++parte)
-        pon(parte == 1 ? "Cif1" : parte == 2 ? "Cif2" : "Cif3", Funciones::ParteCifNif(cif, parte));
+    rptListadoRemesa::PonCifNif(pageHeader, prefijo, cif);
     pon("DC", Funciones::RellenaCeros(f.value(fila, QStringLiteral("FDE2DC")), 5));
     pon("Docs", f.value(fila, QStringLiteral("FIMPTOTIMP")));
 }

@@ -147,9 +147,7 @@ void rptCertificadoRemesaIncidencias::rellenaFicha(const QString& prefijo, int f
     pon("Nombre", rptListadoRemesa::Nombre(f.value(fila, QStringLiteral("FSOLAPELL1")),
                                           f.value(fila, QStringLiteral("FSOLAPELL2")),
                                           f.value(fila, QStringLiteral("FSOLNOMBRE"))));
-    pon("Cif1", Funciones::ParteCifNif(cif, 1));
-    pon("Cif2", Funciones::ParteCifNif(cif, 2));
-    pon("Cif3", Funciones::ParteCifNif(cif, 3));
+    rptListadoRemesa::PonCifNif(pageHeader, prefijo, cif);
     pon("DC", Funciones::RellenaCeros(f.value(fila, QStringLiteral("FFICDC")), 5));
 }
 

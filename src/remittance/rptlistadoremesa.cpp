@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr double kCasillaDisco = 1260;
-constexpr double kCasillaEnvio = 1520;
+constexpr double kCasilla1 = 1260;
+constexpr double kCasilla2 = 1520;
 constexpr double kCabeceras = 1840;
 
 const ListingReport::Column kColumnasListado[] = {
@@ -29,19 +29,31 @@ rptListadoRemesa::rptListadoRemesa(cClaseDatosADO& datos)
     : ListingReport(QStringLiteral("rptListadoRemesa"), Orientation::Portrait, Titulo(false, false), QString()),
       datos_(datos)
 {
-    pageHeader.addLabel(QStringLiteral("lblDisco"), 0, kCasillaDisco, printWidth, 240, {}).bold();
-    pageHeader.addLabel(QStringLiteral("lblEnvio"), 0, kCasillaEnvio, printWidth, 240, {}).bold();
-    pageHeader[QStringLiteral("linCabecera1")].top = kCabeceras - 30;
-    pageHeader[QStringLiteral("linCabecera2")].top = kCabeceras + kLine;
-    pageHeader.height = kCabeceras + kLine + 60;
-    setHeadingBand(pageHeader, kCabeceras);
-    addColumns(kColumnasListado, 0, 40, 20);
-    // The CIF/NIF heading spans its three boxes.
-    ReportControl& cif = pageHeader[QStringLiteral("lblCif2")];
-    cif.left = pageHeader[QStringLiteral("lblCif1")].left;
-    cif.width = pageHeader[QStringLiteral("lblCif3")].x2() - cif.left;
-
+    CabeceraConCasillas(*this, QStringLiteral("lblDisco"), QStringLiteral("lblEnvio"), kColumnasListado);
     PieFirmado(*this);
+}
+
+void rptListadoRemesa::CabeceraConCasillas(ListingReport& listado, const QString& casilla1, const QString& casilla2,
+                                           std::span<const ListingReport::Column> columnas)
+{
+    ReportSection& cabecera = listado.pageHeader;
+    cabecera.addLabel(casilla1, 0, kCasilla1, listado.printWidth, 240, {}).bold();
+    cabecera.addLabel(casilla2, 0, kCasilla2, listado.printWidth, 240, {}).bold();
+    cabecera[QStringLiteral("linCabecera1")].top = kCabeceras - 30;
+    cabecera[QStringLiteral("linCabecera2")].top = kCabeceras + kLine;
+    cabecera.height = kCabeceras + kLine + 60;
+    listado.setHeadingBand(cabecera, kCabeceras);
+    listado.addColumns(columnas, 0, 40, 20);
+    ReportControl& cif = cabecera[QStringLiteral("lblCif2")];
+    cif.left = cabecera[QStringLiteral("lblCif1")].left;
+    cif.width = cabecera[QStringLiteral("lblCif3")].x2() - cif.left;
+}
+
+void rptListadoRemesa::PonCifNif(ReportSection& seccion, const QString& prefijo, const QString& cif)
+{
+    for (int parte = 1; parte <= 3; ++parte)
+        seccion[QStringLiteral("txt") + prefijo + QStringLiteral("Cif") + QString::number(parte)].setValue(
+            Funciones::ParteCifNif(cif, parte));
 }
 
 void rptListadoRemesa::PieFirmado(ListingReport& listado)
@@ -123,9 +135,7 @@ Report::Line rptListadoRemesa::formatDetail(const ReportRow& row)
     const auto pon = [&](const char* campo, const QVariant& v) { detail[QStringLiteral("txt") + QLatin1String(campo)].setValue(v); };
     pon("Orden", ++orden_);
     pon("Nombre", Nombre(row[QStringLiteral("FSOLAPELL1")], row[QStringLiteral("FSOLAPELL2")], row[QStringLiteral("FSOLNOMBRE")]));
-    pon("Cif1", Funciones::ParteCifNif(cif, 1));
-    pon("Cif2", Funciones::ParteCifNif(cif, 2));
-    pon("Cif3", Funciones::ParteCifNif(cif, 3));
+    PonCifNif(detail, {}, cif);
     pon("DC", Funciones::RellenaCeros(row[QStringLiteral("FDE2DC")], 5));
     pon("TipSol", row[QStringLiteral("TipSol")]);
     return Line::Next;

@@ -2,6 +2,8 @@
 
 #include <QDate>
 
+#include <span>
+
 #include "shell/report/report_listing.h"
 
 class cClaseDatosADO;
@@ -28,6 +30,12 @@ public:
     // responsible person, the page; and its values for that day.
     static void PieFirmado(ListingReport& listado);
     static void RellenaPieFirmado(ListingReport& listado, const QDate& fecha, const QString& responsable);
+    // The heading of a remittance listing: two boxes under the titles (labels named casilla1 and casilla2), the
+    // columns' headings below them, the CIF/NIF heading spanning its three boxes ("Cif1" to "Cif3").
+    static void CabeceraConCasillas(ListingReport& listado, const QString& casilla1, const QString& casilla2,
+                                    std::span<const ListingReport::Column> columnas);
+    // A CIF/NIF's three parts in the section's fields "txt" + prefijo + "Cif1" to "Cif3".
+    static void PonCifNif(ReportSection& seccion, const QString& prefijo, const QString& cif);
 
 protected:
     void reportStart() override;

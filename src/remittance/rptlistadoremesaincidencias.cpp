@@ -10,10 +10,6 @@
 
 namespace {
 
-constexpr double kCasillaPAC = 1260;
-constexpr double kCasillaIC = 1520;
-constexpr double kCabecerasFichas = 1840;
-
 const ListingReport::Column kColumnasListadoFichas[] = {
     {"Nº Orden", "Orden", 900, Align::Center, ""},
     {"", "Cif1", 400, Align::Center, ""},
@@ -29,17 +25,8 @@ rptListadoRemesaIncidencias::rptListadoRemesaIncidencias(cClaseDatosADO& datos)
     : ListingReport(QStringLiteral("rptListadoRemesaIncidencias"), Orientation::Portrait, Titulo(), QString()),
       datos_(datos)
 {
-    pageHeader.addLabel(QStringLiteral("lblPAC"), 0, kCasillaPAC, printWidth, 240, {}).bold();
-    pageHeader.addLabel(QStringLiteral("lblIC"), 0, kCasillaIC, printWidth, 240, {}).bold();
-    pageHeader[QStringLiteral("linCabecera1")].top = kCabecerasFichas - 30;
-    pageHeader[QStringLiteral("linCabecera2")].top = kCabecerasFichas + kLine;
-    pageHeader.height = kCabecerasFichas + kLine + 60;
-    setHeadingBand(pageHeader, kCabecerasFichas);
-    addColumns(kColumnasListadoFichas, 0, 40, 20);
-    ReportControl& cif = pageHeader[QStringLiteral("lblCif2")];
-    cif.left = pageHeader[QStringLiteral("lblCif1")].left;
-    cif.width = pageHeader[QStringLiteral("lblCif3")].x2() - cif.left;
-
+    rptListadoRemesa::CabeceraConCasillas(*this, QStringLiteral("lblPAC"), QStringLiteral("lblIC"),
+                                          kColumnasListadoFichas);
     rptListadoRemesa::PieFirmado(*this);
     // Today's date in full beside the page.
     pageFooter.addField(QStringLiteral("txtFechaLarga"), 0, 450, 4000, 220).aligned(Align::Right);
@@ -75,9 +62,7 @@ Report::Line rptListadoRemesaIncidencias::formatDetail(const ReportRow& row)
     const QString cif = Funciones::NuloACadena(row[QStringLiteral("FSOLCIFNIF")]);
     const auto pon = [&](const char* campo, const QVariant& v) { detail[QStringLiteral("txt") + QLatin1String(campo)].setValue(v); };
     pon("Orden", ++orden_);
-    pon("Cif1", Funciones::ParteCifNif(cif, 1));
-    pon("Cif2", Funciones::ParteCifNif(cif, 2));
-    pon("Cif3", Funciones::ParteCifNif(cif, 3));
+    rptListadoRemesa::PonCifNif(detail, {}, cif);
     pon("Nombre", rptListadoRemesa::Nombre(row[QStringLiteral("FSOLAPELL1")], row[QStringLiteral("FSOLAPELL2")],
                                           row[QStringLiteral("FSOLNOMBRE")]));
     pon("DC", Funciones::RellenaCeros(row[QStringLiteral("FFICDC")], 5));

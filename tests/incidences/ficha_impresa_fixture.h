@@ -18,8 +18,7 @@ protected:
         for (FicheroDiagnostico::Registro& r : registros) r.insert(QStringLiteral("NU_EXPTE"), QStringLiteral("987654"));
         registros[2].insert(QStringLiteral("TX_CVD_3"), QStringLiteral("VALOR"));
         importaValidacion(registros, 1);
-        t.exec(QStringLiteral("INSERT INTO M00VAL (Id, FVALNUMINC, FVALINCDES) VALUES (9001, 9001, 'O')"));
-        t.exec(QStringLiteral("INSERT INTO M00INC (Id, FINCCODIGO, FINCCAMDBF, FINCCAMMDB) VALUES (9001, 9001, 'TX_CVD_3', 'Valor1')"));
+        incidenciaOtrosDatos();
         t.exec(QStringLiteral("INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLNOMBRE, FSOLAPELL1, FSOLAPELL2, FSOLCODENT) VALUES "
                               "(1, '12345678Z', 'ANA', 'PEREZ', 'GIL', '103010001')"));
         t.exec(QStringLiteral("INSERT INTO M00ENT (FENTCODIGO, FENTNOMBRE) VALUES ('103010001', 'OFICINA')"));
@@ -49,16 +48,9 @@ protected:
         LineaBorrada borrada;
         ASSERT_FALSE(BorraLineaFicha(datos, borrar, borrada));
         ASSERT_TRUE(borrada.encontrada);
-        for (int i = 0; i < kGanado; ++i) {
-            const Composicion g = compone(marcada(10 + i), numero);
-            ASSERT_EQ(g.pestana, 4);
-            ficha.nuevo = true;
-            ASSERT_EQ(GuardaLinea(datos, prompter, ficha, RejillaFicha::Ganaderia, g.linea), ResultadoGuardar::Guardado);
-        }
-        const Composicion o = compone(marcada(4), numero);
-        ASSERT_EQ(o.pestana, 5);
-        ficha.nuevo = true;
-        ASSERT_EQ(GuardaLinea(datos, prompter, ficha, RejillaFicha::Otros, o.linea), ResultadoGuardar::Guardado);
+        for (int i = 0; i < kGanado; ++i)
+            ASSERT_NO_FATAL_FAILURE(guardaLinea(ficha, marcada(10 + i), RejillaFicha::Ganaderia, 4));
+        ASSERT_NO_FATAL_FAILURE(guardaLinea(ficha, marcada(4), RejillaFicha::Otros, 5));
         const Composicion n = compone(marcada(3), numero);
         ASSERT_EQ(n.pestana, 6);
         FilaLinea pn = NuevaPropuesta(RejillaFicha::CasActual, n.linea);

@@ -71,4 +71,21 @@ protected:
     {
         return Incidencias::SolucionarIncidencia(datos, prompter, m, numFic, [](Incidencias::RejillaFicha) { return -1; });
     }
+
+    // The other-data incidence 9001, whose value TX_CVD_3 the line's first value takes.
+    void incidenciaOtrosDatos()
+    {
+        t.exec(QStringLiteral("INSERT INTO M00VAL (Id, FVALNUMINC, FVALINCDES) VALUES (9001, 9001, 'O')"));
+        t.exec(QStringLiteral("INSERT INTO M00INC (Id, FINCCODIGO, FINCCAMDBF, FINCCAMMDB) VALUES (9001, 9001, 'TX_CVD_3', 'Valor1')"));
+    }
+
+    // The incidence's line composed on the sheet, on the tab expected, and saved as the sheet window saves it.
+    void guardaLinea(Incidencias::FichaEnCurso& f, const Incidencias::IncidenciaMarcada& m,
+                     Incidencias::RejillaFicha rejilla, int pestana)
+    {
+        const Incidencias::Composicion c = compone(m, f.numero);
+        ASSERT_EQ(c.pestana, pestana);
+        f.nuevo = true;
+        ASSERT_EQ(Incidencias::GuardaLinea(datos, prompter, f, rejilla, c.linea), Incidencias::ResultadoGuardar::Guardado);
+    }
 };

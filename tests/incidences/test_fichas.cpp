@@ -495,8 +495,7 @@ TEST_F(GuardarTest, SavedLinesLoadBackIntoTheirGrids)
     nuez.insert(QStringLiteral("NU_CVD_1"), QStringLiteral("40"));
     otro.insert(QStringLiteral("TX_CVD_3"), QStringLiteral("VALOR"));
     importaValidacion({incidencia(1, 122, 20, 0), incidencia(2, 5100), nuez, otro}, 1);
-    t.exec(QStringLiteral("INSERT INTO M00VAL (Id, FVALNUMINC, FVALINCDES) VALUES (9001, 9001, 'O')"));
-    t.exec(QStringLiteral("INSERT INTO M00INC (Id, FINCCODIGO, FINCCAMDBF, FINCCAMMDB) VALUES (9001, 9001, 'TX_CVD_3', 'Valor1')"));
+    incidenciaOtrosDatos();
     const Composicion n = compone(marcada(3), ficha.numero);
     ASSERT_EQ(n.pestana, 6);
     FilaLinea pn = NuevaPropuesta(RejillaFicha::CasActual, n.linea);

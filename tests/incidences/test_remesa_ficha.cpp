@@ -43,8 +43,7 @@ protected:
             r->insert(QStringLiteral("NU_EXPTE"), QStringLiteral("987654"));
         otro.insert(QStringLiteral("TX_CVD_3"), QStringLiteral("VALOR"));
         importaValidacion({superficie, ganado, otro, ajeno}, 1);
-        t.exec(QStringLiteral("INSERT INTO M00VAL (Id, FVALNUMINC, FVALINCDES) VALUES (9001, 9001, 'O')"));
-        t.exec(QStringLiteral("INSERT INTO M00INC (Id, FINCCODIGO, FINCCAMDBF, FINCCAMMDB) VALUES (9001, 9001, 'TX_CVD_3', 'Valor1')"));
+        incidenciaOtrosDatos();
         t.exec(QStringLiteral("INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLNOMBRE, FSOLAPELL1, FSOLAPELL2, FSOLCODENT) VALUES "
                               "(1, '12345678Z', 'ANA', 'PEREZ', 'GIL', '103010001'), "
                               "(2, '87654321X', 'LUIS', 'RUIZ', 'SOL', '103010002')"));
@@ -56,14 +55,8 @@ protected:
         FilaLinea propuesta = NuevaPropuesta(RejillaFicha::Actual, s.linea);
         ficha.nuevo = true;
         ASSERT_EQ(GuardaSuperficie(datos, prompter, ficha, RejillaFicha::Actual, s.linea, propuesta), ResultadoGuardar::Guardado);
-        const Composicion g = compone(marcada(2), numero);
-        ASSERT_EQ(g.pestana, 4);
-        ficha.nuevo = true;
-        ASSERT_EQ(GuardaLinea(datos, prompter, ficha, RejillaFicha::Ganaderia, g.linea), ResultadoGuardar::Guardado);
-        const Composicion o = compone(marcada(4), numero);
-        ASSERT_EQ(o.pestana, 5);
-        ficha.nuevo = true;
-        ASSERT_EQ(GuardaLinea(datos, prompter, ficha, RejillaFicha::Otros, o.linea), ResultadoGuardar::Guardado);
+        ASSERT_NO_FATAL_FAILURE(guardaLinea(ficha, marcada(2), RejillaFicha::Ganaderia, 4));
+        ASSERT_NO_FATAL_FAILURE(guardaLinea(ficha, marcada(4), RejillaFicha::Otros, 5));
         ASSERT_TRUE(prompter.errors.isEmpty());
 
         t.exec(QStringLiteral("INSERT INTO M00VAR (FVARCODPRD, FVARCODIGO, FVARNOMBRE) VALUES ('021', '901', 'VARIEDAD DE VEINTE C')"));
@@ -364,11 +357,8 @@ TEST_F(RemesaFichaTest, PatchingEachBlockInPlaceEqualsTheWholeFileCopy)
     const FichaEnCurso segunda = nuevaFicha(QStringLiteral("alegación"), otro);
     IncidenciaMarcada m = marcada(5);
     m.cifNif = otro;
-    const Composicion o = compone(m, segunda.numero);
-    ASSERT_EQ(o.pestana, 5);
     FichaEnCurso f = segunda;
-    f.nuevo = true;
-    ASSERT_EQ(GuardaLinea(datos, prompter, f, RejillaFicha::Otros, o.linea), ResultadoGuardar::Guardado);
+    ASSERT_NO_FATAL_FAILURE(guardaLinea(f, m, RejillaFicha::Otros, 5));
     t.exec(QStringLiteral("UPDATE D00FIO SET FFIOOBSER = 'obs en minúsculas'"));
 
     ASSERT_TRUE(escribe());

@@ -192,7 +192,7 @@ int plano(SqliteDatabase& db, const Modelo& m, const QString& pdf, const QString
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    Bench::SinPantalla();
     QApplication app(argc, argv);
     const QStringList args = QApplication::arguments();
     const QString modo = args.value(1);
@@ -200,9 +200,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: formularios_helper servicio <db> <pdf> <n> | plano <db> <pdf> <n> <writes>\n");
         return 2;
     }
-    SqliteDatabase db;
-    if (Error e = db.open(args[2])) Bench::falla(e.description);
-    if (Error e = db.applySharedFileSettings()) Bench::falla(e.description);
+    SqliteDatabase db = Bench::AbreBase(args[2]);
     const QStringList cifs = solicitantes(db, args[4].toInt());
     if (cifs.size() != args[4].toInt()) Bench::falla(QStringLiteral("too few applications"));
 

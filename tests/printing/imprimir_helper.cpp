@@ -279,7 +279,7 @@ int plano(SqliteDatabase& db, const std::map<QString, ReportDocument>& modelos, 
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    Bench::SinPantalla();
     QApplication app(argc, argv);
     const QStringList args = QApplication::arguments();
     const QString modo = args.value(1);
@@ -287,9 +287,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: imprimir_helper programa|plano <db> <pdf> <n> <data folder> [<trace>]\n");
         return 2;
     }
-    SqliteDatabase db;
-    if (Error e = db.open(args[2])) Bench::falla(e.description);
-    if (Error e = db.applySharedFileSettings()) Bench::falla(e.description);
+    SqliteDatabase db = Bench::AbreBase(args[2]);
     const QList<Impresion::SolicitudImprimir> sel = listas(db, args[4].toInt());
     if (sel.size() != args[4].toInt()) Bench::falla(QStringLiteral("too few applications ready"));
 

@@ -128,7 +128,7 @@ int plano(SqliteDatabase& db, const ReportDocument& modelo, const QString& infor
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    Bench::SinPantalla();
     QApplication app(argc, argv);
     const QStringList args = QApplication::arguments();
     const QString modo = args.value(1);
@@ -139,9 +139,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const QString informe = args.size() > fijos ? args[fijos] : QStringLiteral("rptPAC");
-    SqliteDatabase db;
-    if (Error e = db.open(args[2])) Bench::falla(e.description);
-    if (Error e = db.applySharedFileSettings()) Bench::falla(e.description);
+    SqliteDatabase db = Bench::AbreBase(args[2]);
     const QString cif = cifPac(db);
 
     Bench::SilentPrompter prompter;

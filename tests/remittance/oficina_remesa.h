@@ -11,6 +11,8 @@
 #include "shell/session/presence.h"
 #include "shell/session/puesto_captura.h"
 #include "shell/session/sesion.h"
+#include "shell/text/text_file.h"
+#include "shell/db_snapshot.h"
 #include "support/cierre_solicitud.h"
 #include "support/fake_printer_choice.h"
 #include "support/solicitudes_impresion.h"
@@ -202,8 +204,36 @@ public:
         otro.setPrompter(&prompter);
         otro.setSleeper([](int) {});
     }
+    // Runs haz while the run copies its second item into the file; copiados counts the items copied.
+    void alCopiarElSegundo(int& copiados, std::function<void()> haz)
+    {
+        progreso.alTexto = [&copiados, haz = std::move(haz)](const QString& texto) {
+            if (texto.startsWith(QStringLiteral("Copiando fichero")) && ++copiados == 2) haz();
+        };
+    }
     QString bloqueo(const QString& cif)
     {
         return t.scalar(QStringLiteral("SELECT Bloqueo FROM D00SOL WHERE FSOLCIFNIF = ?"), {cif}).toString();
+    }
+
+    QStringList lineas(const QString& ruta)
+    {
+        QStringList l;
+        EXPECT_FALSE(TextFile::readLines(ruta, l)) << ruta.toStdString();
+        return l;
+    }
+    // The "*" lines of a file: its blocks' applicants in order.
+    QStringList bloques(const QString& ruta)
+    {
+        QStringList out;
+        for (const QString& l : lineas(ruta))
+            if (l.startsWith(QLatin1Char('*'))) out << l.mid(1);
+        return out;
+    }
+    QStringList filas(const QString& sql, const QVariantList& params = {}) { return DbSnapshot::rows(t.db(), sql, params); }
+    // The applicants that anyone holds locked.
+    QStringList bloqueos()
+    {
+        return filas(QStringLiteral("SELECT FSOLCIFNIF FROM D00SOL WHERE ifnull(Bloqueo, '') <> '' ORDER BY 1"));
     }
 };

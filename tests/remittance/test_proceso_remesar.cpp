@@ -22,33 +22,11 @@ namespace {
 
 class ProcesoRemesar : public ::testing::Test, public OficinaRemesa {
 protected:
-    QStringList lineas(const QString& ruta)
-    {
-        QStringList l;
-        EXPECT_FALSE(TextFile::readLines(ruta, l)) << ruta.toStdString();
-        return l;
-    }
-    // The "*" lines of a file: its blocks' applicants in order.
-    QStringList bloques(const QString& ruta)
-    {
-        QStringList out;
-        for (const QString& l : lineas(ruta))
-            if (l.startsWith(QLatin1Char('*'))) out << l.mid(1);
-        return out;
-    }
-    QStringList filas(const QString& sql, const QVariantList& params = {})
-    {
-        return DbSnapshot::rows(t.db(), sql, params);
-    }
     // What the recording may change, taken before and after a run that records nothing.
     QStringList estado()
     {
         return filas(QStringLiteral("SELECT * FROM D00DE2 ORDER BY Id")) + filas(QStringLiteral("SELECT * FROM D00REM")) +
                filas(QStringLiteral("SELECT * FROM M00ENT")) + filas(QStringLiteral("SELECT * FROM D00HLC ORDER BY Id"));
-    }
-    QStringList bloqueos()
-    {
-        return filas(QStringLiteral("SELECT FSOLCIFNIF FROM D00SOL WHERE ifnull(Bloqueo, '') <> '' ORDER BY 1"));
     }
     const FakePrinterChoice::Received* documento(const QString& nombre)
     {
@@ -168,11 +146,10 @@ TEST_F(ProcesoRemesar, TheSecondOfThreeFailingItsCheckIsLeftOutAndUnlockedAtOnce
     const QStringList otraAntes = filas(QStringLiteral("SELECT * FROM D00DE2 WHERE FDE2CIFNIF = ?"), {kOtra});
     QString bloqueoOtra = QStringLiteral("?"), bloqueoGanadero;
     int copiados = 0;
-    progreso.alTexto = [&](const QString& texto) {
-        if (!texto.startsWith(QStringLiteral("Copiando fichero")) || ++copiados != 2) return;
+    alCopiarElSegundo(copiados, [&] {
         bloqueoOtra = bloqueo(kOtra);
         bloqueoGanadero = bloqueo(kGanadero);
-    };
+    });
     prompter.answers = {Answer::Ok, Answer::Yes};
 
     const Remesar::ResultadoRemesa r = remesa({persona1(), otra1(), ganadero1()});
@@ -278,10 +255,7 @@ TEST_F(ProcesoRemesar, TheBlocksThatPassedKeepTheirApplicantsLockedUntilTheRecor
     otroPuesto(otro);
     int copiados = 0;
     bool tomado = true;
-    progreso.alTexto = [&](const QString& texto) {
-        if (!texto.startsWith(QStringLiteral("Copiando fichero")) || ++copiados != 2) return;
-        tomado = Funciones::BloquearSolicitante(otro, prompter, kGanadero, true);
-    };
+    alCopiarElSegundo(copiados, [&] { tomado = Funciones::BloquearSolicitante(otro, prompter, kGanadero, true); });
 
     ASSERT_TRUE(remesa({persona1(), otra1(), ganadero1()}).registrada);
 

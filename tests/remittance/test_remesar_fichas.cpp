@@ -39,29 +39,11 @@ protected:
     static FichaRemesa luis() { return sel(kGanadero, kLuis); }
     static FichaRemesa eva() { return sel(kOtra, kEva); }
 
-    QStringList lineas(const QString& ruta)
-    {
-        QStringList l;
-        EXPECT_FALSE(TextFile::readLines(ruta, l)) << ruta.toStdString();
-        return l;
-    }
-    QStringList bloques(const QString& ruta)
-    {
-        QStringList out;
-        for (const QString& l : lineas(ruta))
-            if (l.startsWith(QLatin1Char('*'))) out << l.mid(1);
-        return out;
-    }
-    QStringList filas(const QString& sql, const QVariantList& params = {}) { return DbSnapshot::rows(t.db(), sql, params); }
     // What the recording may change.
     QStringList estado()
     {
         return filas(QStringLiteral("SELECT * FROM D00FIC ORDER BY Id")) + filas(QStringLiteral("SELECT * FROM D00RFI")) +
                filas(QStringLiteral("SELECT * FROM M00ENT"));
-    }
-    QStringList bloqueos()
-    {
-        return filas(QStringLiteral("SELECT FSOLCIFNIF FROM D00SOL WHERE ifnull(Bloqueo, '') <> '' ORDER BY 1"));
     }
     int remesasFichas() { return t.scalar(QStringLiteral("SELECT count(*) FROM D00RFI")).toInt(); }
     int contador() { return t.scalar(QStringLiteral("SELECT FENTREMINC FROM M00ENT")).toInt(); }
@@ -248,11 +230,8 @@ TEST_F(RemesarFichas, TheSheetsThatPassedKeepTheirApplicantsLockedUntilTheRecord
     otroPuesto(otro);
     int copiados = 0;
     bool tomado = true;
-    progreso.alTexto = [&](const QString& texto) {
-        if (!texto.startsWith(QStringLiteral("Copiando fichero")) || ++copiados != 2) return;
-        // The first sheet (Luis) passed; the second (Eva) is being written.
-        tomado = Funciones::BloquearSolicitante(otro, prompter, kGanadero, true);
-    };
+    // The first sheet (Luis) passed; the second (Eva) is being written.
+    alCopiarElSegundo(copiados, [&] { tomado = Funciones::BloquearSolicitante(otro, prompter, kGanadero, true); });
 
     ASSERT_TRUE(remesaFichas({ana(), eva(), luis()}).registrada);
 

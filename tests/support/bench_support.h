@@ -11,6 +11,7 @@
 #include <source_location>
 #include <sys/resource.h>
 
+#include "shell/db/sqlite.h"
 #include "shell/text/interaction.h"
 
 // What the benchmarks share: a prompter and a progress window nobody sees, and the stop on a setup step that failed
@@ -26,6 +27,21 @@ namespace Bench {
 inline void comprueba(const Error& e, std::source_location donde = std::source_location::current())
 {
     if (e) falla(e.description, donde);
+}
+
+// A helper process draws nowhere: Qt's offscreen platform unless the caller chose one.
+inline void SinPantalla()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+// The benchmark's database file, opened as a workstation opens the shared file.
+inline SqliteDatabase AbreBase(const QString& ruta, std::source_location donde = std::source_location::current())
+{
+    SqliteDatabase db;
+    if (Error e = db.open(ruta)) falla(e.description, donde);
+    if (Error e = db.applySharedFileSettings()) falla(e.description, donde);
+    return db;
 }
 
 // Answers every question with its default; keeps the messages and counts the errors so that a run can tell whether

@@ -51,6 +51,32 @@ void enPantalla(QWidget* w)
     QApplication::processEvents();
 }
 
+// A remittance window on the office's media probe and data folder, shown; the pages it opens kept and the
+// incidence windows it shows counted.
+void muestraEnOficina(VentanaRemesa& v, OficinaRemesa& oficina, QList<QUrl>& abiertas, int& mostradas)
+{
+    v.sonda = &oficina.sonda;
+    v.carpetaDatos = oficina.carpetaDatos.path();
+    v.abreWeb = [&abiertas](const QUrl& u) {
+        abiertas << u;
+        return true;
+    };
+    v.muestraIncidencias = [&mostradas](const QList<Remesar::IncidenciaRemesa>&) { ++mostradas; };
+    enPantalla(&v);
+}
+
+// A run whose applicants another connected user holds: the run asks, the user does not go on, and the applicant is
+// left with its incidence. The other user stays connected while the answer is kept.
+HeldFile remesaConBloqueoAjeno(VentanaRemesa& v, OficinaRemesa& oficina)
+{
+    v.txtDestino->setText(oficina.destino.path());
+    HeldFile otro = Presence::take(oficina.t.folder(), QStringLiteral("0002"), nullptr);
+    oficina.t.exec(QStringLiteral("UPDATE D00SOL SET Bloqueo = '0002'"));
+    oficina.prompter.answers = {Answer::Ok, Answer::No};
+    v.herramienta(QStringLiteral("ID_Remesar"))->trigger();
+    return otro;
+}
+
 class VentanaRemesar : public ::testing::Test, public OficinaRemesa {
 protected:
     std::unique_ptr<frmRemesarPAC> w;
@@ -61,14 +87,7 @@ protected:
     {
         w = std::make_unique<frmRemesarPAC>(datos, sesion, &prompter, &impresora);
         w->Especial = especial;
-        w->sonda = &sonda;
-        w->carpetaDatos = carpetaDatos.path();
-        w->abreWeb = [this](const QUrl& u) {
-            abiertas << u;
-            return true;
-        };
-        w->muestraIncidencias = [this](const QList<Remesar::IncidenciaRemesa>&) { ++incidenciasMostradas; };
-        enPantalla(w.get());
+        muestraEnOficina(*w, *this, abiertas, incidenciasMostradas);
     }
     void pulsa(int fila, Qt::KeyboardModifiers m = Qt::NoModifier)
     {
@@ -328,12 +347,7 @@ TEST_F(VentanaRemesar, ARunWithIncidencesEnablesTheirTool)
     abre();
     sonda.error = 0;
     pulsa(0);
-    w->txtDestino->setText(destino.path());
-    // The applicant is held by another connected user: the run asks, then leaves it with its incidence.
-    HeldFile otro = Presence::take(t.folder(), QStringLiteral("0002"), nullptr);
-    t.exec(QStringLiteral("UPDATE D00SOL SET Bloqueo = '0002'"));
-    prompter.answers = {Answer::Ok, Answer::No};
-    w->herramienta(QStringLiteral("ID_Remesar"))->trigger();
+    const HeldFile otro = remesaConBloqueoAjeno(*w, *this);
     EXPECT_FALSE(w->ultimaRemesa().registrada);
     EXPECT_EQ(incidenciasMostradas, 1);
     EXPECT_TRUE(activa("ID_Incidencias"));
@@ -470,14 +484,7 @@ protected:
     void abre()
     {
         w = std::make_unique<frmRemesarIncidencias>(datos, sesion, &prompter, &impresora);
-        w->sonda = &sonda;
-        w->carpetaDatos = carpetaDatos.path();
-        w->abreWeb = [this](const QUrl& u) {
-            abiertas << u;
-            return true;
-        };
-        w->muestraIncidencias = [this](const QList<Remesar::IncidenciaRemesa>&) { ++incidenciasMostradas; };
-        enPantalla(w.get());
+        muestraEnOficina(*w, *this, abiertas, incidenciasMostradas);
     }
     int fila(const QString& cif)
     {
@@ -598,11 +605,7 @@ TEST_F(VentanaRemesarFichas, ARunWithFindingsKeepsThemAtHandAfterTheListIsReadAg
 {
     abre();
     pulsa(kPersona);
-    w->txtDestino->setText(destino.path());
-    HeldFile otro = Presence::take(t.folder(), QStringLiteral("0002"), nullptr);
-    t.exec(QStringLiteral("UPDATE D00SOL SET Bloqueo = '0002'"));
-    prompter.answers = {Answer::Ok, Answer::No};
-    w->herramienta(QStringLiteral("ID_Remesar"))->trigger();
+    const HeldFile otro = remesaConBloqueoAjeno(*w, *this);
     EXPECT_FALSE(w->ultimaRemesa().registrada);
     EXPECT_EQ(incidenciasMostradas, 1);
     ASSERT_EQ(w->incidencias().size(), 1);
