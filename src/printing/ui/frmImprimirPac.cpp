@@ -9,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
-#include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
@@ -28,16 +27,14 @@
 #include "shell/session/sesion.h"
 #include "shell/text/help_texts.h"
 #include "shell/text/interaction.h"
+#include "shell/ui/criterios_lista.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/formularios.h"
-#include "shell/ui/frmNotas.h"
-#include "shell/ui/frmQuikFind.h"
 #include "shell/ui/herramientas.h"
 #include "shell/ui/navegacion_filas.h"
 #include "shell/ui/printer_choice_dialog.h"
 #include "shell/ui/progress_bar.h"
 #include "shell/ui/window_frame.h"
-#include "shell/ui/window_prompter.h"
 
 namespace {
 
@@ -83,14 +80,6 @@ QList<GridColumn> columnasImprimir()
     return c;
 }
 
-QCheckBox* casilla(QWidget* padre, const char* nombre, const char* texto, const char* ayuda)
-{
-    auto* c = new QCheckBox(QString::fromUtf8(texto), padre);
-    c->setObjectName(QLatin1String(nombre));
-    if (*ayuda) c->setToolTip(QLatin1String(ayuda));
-    return c;
-}
-
 const char* const kNombresCajas[] = {
     "optDG", "optDER", "optDERDE", "optPAC", "optCAS", "optFOR0", "optFOR1", "optCER", "optSUBFOR", "optPGR",
     "optVN", "optGAN1698", "optICR", "optSUB", "optDOC", "optAUT", "optCOND", "optRAS", "optOviCap", "optLac",
@@ -112,23 +101,10 @@ private:
 
 frmImprimirPac::frmImprimirPac(cClaseDatosADO& datos, tSesion& sesion, Prompter* prompter, PrinterChoice* impresora,
                                const InstalledPrinters* impresoras, QWidget* parent)
-    : QDialog(parent), datos_(datos), sesion_(sesion)
+    : VentanaLista(datos, prompter, impresora, parent), sesion_(sesion)
 {
-    if (!prompter) prompterPropio_ = std::make_unique<WindowPrompter>(this);
-    prompter_ = prompter ? prompter : prompterPropio_.get();
-    if (!impresora) impresoraPropia_ = std::make_unique<DialogPrinterChoice>(this);
-    impresora_ = impresora ? impresora : impresoraPropia_.get();
     if (!impresoras) impresorasPropias_ = std::make_unique<SystemPrinters>();
     impresoras_ = impresoras ? impresoras : impresorasPropias_.get();
-    busca = [this](const QString& origen) { return BuscaCifNif(this, datos_, prompter_, origen); };
-    muestraNotas = [this](const QString& cifNif, const QString& nombre) {
-        frmNotas n(this);
-        n.CifNif = cifNif;
-        n.nombre = nombre;
-        n.oDatos = &datos_;
-        n.prompter = prompter_;
-        n.exec();
-    };
 
     creaHerramientas();
     QVBoxLayout* layout = WindowFrame::begin(this, QStringLiteral("frmImprimirPac"), QStringLiteral("Imprimir"),
@@ -145,36 +121,21 @@ frmImprimirPac::~frmImprimirPac() = default;
 
 void frmImprimirPac::creaHerramientas()
 {
-    herramientas_ = Toolbar::crea(this, {Toolbar::kHerramientasFilas, kHerramientasImprimir},
-                                  [this](const QString& id) { tlbImprimir_ToolClick(id); }, {.salirEstandar = true});
-    const auto h = [this](const char* id) { return herramientas_.value(QLatin1String(id)); };
-    Funciones::MenusFilas(this, herramientas_);
-    h("ID_Buscar")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
-
-    mnuImprimir = new QMenuBar(this);
-    mnuImprimir->setObjectName(QStringLiteral("mnuImprimir"));
-    QMenu* archivo = mnuImprimir->addMenu(QStringLiteral("&Archivo"));
-    for (const char* id : {"ID_Imprimir", "ID_Notas"}) archivo->addAction(h(id));
-    archivo->addSeparator();
-    archivo->addAction(h("ID_Salir"));
-    QMenu* edicion = mnuImprimir->addMenu(QStringLiteral("&Edición"));
-    edicion->addAction(h("ID_Buscar"));
-    edicion->addAction(h("ID_Actualizar"));
-    QMenu* ir = mnuImprimir->addMenu(QStringLiteral("&Registros"))->addMenu(QStringLiteral("&Ir a"));
-    for (const char* id : {"ID_Primerregistro", "ID_Anterior", "ID_Siguiente", "ID_Ultimo"}) ir->addAction(h(id));
-
-    tlbImprimir = Toolbar::creaBarra(this, QStringLiteral("tlbImprimir"));
-    tlbImprimir->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    for (const auto& [id, texto] :
-         {std::pair{"ID_Atras", "Atras"}, std::pair{"ID_Imprimir", "Imprimir"}, std::pair{"ID_Buscar", "Buscar"},
-          std::pair{"ID_Actualizar", "Actualizar"}, std::pair{"ID_Notas", "Notas"},
-          std::pair{"ID_Fila_Anterior", "Fila anterior"}, std::pair{"ID_Fila_Siguiente", "Fila siguiente"}})
-        h(id)->setIconText(QString::fromUtf8(texto));
-    Toolbar::agrupa(tlbImprimir, herramientas_,
-                    {{"ID_Atras"}, {"ID_Imprimir"}, {"ID_Buscar", "ID_Actualizar"},
-                     {"ID_Fila_Anterior", "ID_Fila_Siguiente"}, {"ID_Notas"}},
-                    false);
-    for (const char* id : {"ID_Imprimir", "ID_Notas"}) h(id)->setEnabled(false);
+    std::tie(mnuImprimir, tlbImprimir) =
+        montaHerramientas(kHerramientasImprimir, [this](const QString& id) { tlbImprimir_ToolClick(id); },
+                          QStringLiteral("mnuImprimir"), QStringLiteral("tlbImprimir"), {"ID_Imprimir", "ID_Notas"},
+                          {{"ID_Atras", "Atras"},
+                           {"ID_Imprimir", "Imprimir"},
+                           {"ID_Buscar", "Buscar"},
+                           {"ID_Actualizar", "Actualizar"},
+                           {"ID_Notas", "Notas"},
+                           {"ID_Fila_Anterior", "Fila anterior"},
+                           {"ID_Fila_Siguiente", "Fila siguiente"}},
+                          {{"ID_Atras"},
+                           {"ID_Imprimir"},
+                           {"ID_Buscar", "ID_Actualizar"},
+                           {"ID_Fila_Anterior", "ID_Fila_Siguiente"},
+                           {"ID_Notas"}});
 }
 
 void frmImprimirPac::creaCuerpo(QWidget* cuerpo)
@@ -183,53 +144,25 @@ void frmImprimirPac::creaCuerpo(QWidget* cuerpo)
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(6);
 
-    vseCriterio = new QGroupBox(cuerpo);
-    vseCriterio->setObjectName(QStringLiteral("vseCriterio"));
-    auto* g = new QGridLayout(vseCriterio);
-    g->setContentsMargins(8, 6, 8, 6);
-    g->setHorizontalSpacing(14);
-    auto* lblPrv = new QLabel(QStringLiteral("&Provincia:"), vseCriterio);
-    cbPrv = new QComboBox(vseCriterio);
-    cbPrv->setObjectName(QStringLiteral("cbPrv"));
-    cbPrv->setMinimumWidth(170);
-    cbPrv->setToolTip(QStringLiteral("5105"));
-    lblPrv->setBuddy(cbPrv);
-    chkPAC = casilla(vseCriterio, "chkPAC", "PAC", "5115");
-    chkAMB = casilla(vseCriterio, "chkAMB", "AMB", "5116");
-    chkIC = casilla(vseCriterio, "chkIC", "IC", "5114");
-    chkSuperficie = casilla(vseCriterio, "chkSuperficie", "Superficie", "5106");
-    chkGanaderia = casilla(vseCriterio, "chkGanaderia", "Ganadería", "5107");
-    chkCerradas = casilla(vseCriterio, "chkCerradas", "Incluir CERRADAS", "6110");
-    cmdAplicarCriterio = new QPushButton(QStringLiteral("&Aplicar Selección"), vseCriterio);
-    cmdAplicarCriterio->setObjectName(QStringLiteral("cmdAplicarCriterio"));
-    cmdAplicarCriterio->setToolTip(QStringLiteral("5110"));
-    cmdTodos = new QPushButton(QStringLiteral("&Mostrar Todas"), vseCriterio);
-    cmdTodos->setObjectName(QStringLiteral("cmdTodos"));
-    cmdTodos->setToolTip(QStringLiteral("5111"));
-    g->addWidget(lblPrv, 0, 0);
-    g->addWidget(cbPrv, 0, 1);
-    int col = 2;
-    for (QCheckBox* c : {chkPAC, chkAMB, chkIC, chkSuperficie, chkGanaderia}) g->addWidget(c, 0, col++);
-    g->addWidget(chkCerradas, 1, 2, 1, 3);
-    g->setColumnStretch(col, 1);
-    g->addWidget(cmdAplicarCriterio, 0, col + 1);
-    g->addWidget(cmdTodos, 1, col + 1);
+    const CriteriosLista::Marco criterio =
+        CriteriosLista::Crea(cuerpo, QStringLiteral("vseCriterio"), QStringLiteral("5105"),
+                             QStringLiteral("&Aplicar Selección"),
+                             {{&chkPAC, "chkPAC", "PAC", "5115"},
+                              {&chkAMB, "chkAMB", "AMB", "5116"},
+                              {&chkIC, "chkIC", "IC", "5114"},
+                              {&chkSuperficie, "chkSuperficie", "Superficie", "5106"},
+                              {&chkGanaderia, "chkGanaderia", "Ganadería", "5107"},
+                              {&chkCerradas, "chkCerradas", "Incluir CERRADAS", "6110", 3}});
+    vseCriterio = criterio.grupo;
+    cbPrv = criterio.provincia;
+    cmdAplicarCriterio = criterio.aplicar;
+    cmdTodos = criterio.todas;
     v->addWidget(vseCriterio);
 
-    lblCriterio = new QLabel(cuerpo);
-    lblCriterio->setObjectName(QStringLiteral("lblCriterio"));
-    lblCriterio->setWordWrap(true);
-    QFont negrita = lblCriterio->font();
-    negrita.setBold(true);
-    lblCriterio->setFont(negrita);
+    lblCriterio = CriteriosLista::Etiqueta(cuerpo);
     v->addWidget(lblCriterio);
 
-    jgrImprimir = new DataGrid(cuerpo);
-    jgrImprimir->setObjectName(QStringLiteral("jgrImprimir"));
-    jgrImprimir->setColumns(columnasImprimir());
-    jgrImprimir->setPrompter(prompter_);
-    jgrImprimir->setMaxGroups(4, QStringLiteral("Sólo se permite agrupar por cuatro campos diferentes"));
-    jgrImprimir->view()->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    jgrImprimir = creaRejilla(cuerpo, QStringLiteral("jgrImprimir"), columnasImprimir());
     v->addWidget(jgrImprimir, 1);
 
     // Mode, forms, page and copies.
@@ -279,7 +212,7 @@ void frmImprimirPac::creaCuerpo(QWidget* cuerpo)
     gi->setContentsMargins(8, 6, 8, 6);
     gi->setHorizontalSpacing(16);
     for (int i = 0; i < Impresion::kCajasImpreso; ++i) {
-        cajas[i] = casilla(vseImpresos, kNombresCajas[i], Impresion::kTitulosCajas[i], "");
+        cajas[i] = CriteriosLista::NuevaCasilla(vseImpresos, kNombresCajas[i], Impresion::kTitulosCajas[i], "");
         gi->addWidget(cajas[i], i / 6, i % 6);
     }
     abajo->addWidget(vseImpresos, 1);
@@ -290,11 +223,8 @@ void frmImprimirPac::creaCuerpo(QWidget* cuerpo)
     barTrabajando->setVisible(false);
     v->addWidget(barTrabajando);
 
-    connect(cmdAplicarCriterio, &QPushButton::clicked, this, [this] { aplicarCriterio(); });
-    connect(cmdTodos, &QPushButton::clicked, this, [this] { mostrarTodas(); });
-    for (QCheckBox* c : {chkPAC, chkAMB, chkIC, chkSuperficie, chkGanaderia, chkCerradas})
-        connect(c, &QCheckBox::clicked, this, [this] { MuestraCriterio(true); });
-    connect(cbPrv, &QComboBox::activated, this, [this] { MuestraCriterio(true); });
+    CriteriosLista::Conecta(
+        criterio, this, [this] { MuestraCriterio(true); }, [this] { aplicarCriterio(); }, [this] { mostrarTodas(); });
     for (QRadioButton* o : {optTodos, optAlguno, optPagina})
         connect(o, &QRadioButton::clicked, this, [this] { ActivaImpresos(); });
     connect(jgrImprimir->view()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -502,16 +432,7 @@ void frmImprimirPac::notas()
 {
     const int f = jgrImprimir->currentRow();
     if (f < 0) return;
-    const QString cif = filas_[kCifNif].value(f).toString();
-    Error e;
-    const QString nombre = Remesar::NombreNotas(datos_, cif, e);
-    if (e) {
-        prompter_->reportError(e.at(objectName(), QStringLiteral("ID_Notas")));
-        return;
-    }
-    if (!Funciones::BloquearSolicitante(datos_, *prompter_, cif, false)) return;
-    muestraNotas(cif, nombre);
-    Funciones::DesbloquearSolicitante(datos_, cif);
+    Remesar::NotasSolicitante(datos_, *prompter_, filas_[kCifNif].value(f).toString(), objectName(), muestraNotas);
 }
 
 void frmImprimirPac::Navegar(const QString& id) { Funciones::MueveFilaGrid(jgrImprimir, id); }
@@ -540,6 +461,5 @@ void frmImprimirPac::reject()
         cancelar_ = true;
         return;
     }
-    Funciones::GuardaPosicionFormulario(this);
-    QDialog::reject();
+    VentanaLista::reject();
 }

@@ -1,19 +1,16 @@
 #pragma once
 
-#include <QDialog>
 #include <QHash>
 #include <array>
-#include <functional>
 #include <memory>
 
 #include "printing/imprimir_pac.h"
 #include "printing/lista_imprimir.h"
 #include "shell/db/funciones_consultas.h"
+#include "shell/ui/ventana_lista.h"
 
 class DataGrid;
 class InstalledPrinters;
-class PrinterChoice;
-class Prompter;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -26,12 +23,11 @@ class QRadioButton;
 class QSpinBox;
 class QStatusBar;
 class QToolBar;
-class cClaseDatosADO;
 struct tSesion;
 
 // "Imprimir": the applications ready for printing (or printed) of the office, the forms to print, the mode and the
 // copies, and the run that prints them and, in final mode, closes them.
-class frmImprimirPac : public QDialog {
+class frmImprimirPac : public VentanaLista {
     Q_OBJECT
 public:
     // Without a prompter, a printer or the installed printers the window uses the system's.
@@ -39,9 +35,6 @@ public:
                    const InstalledPrinters* impresoras = nullptr, QWidget* parent = nullptr);
     ~frmImprimirPac() override;
 
-    // What the window shows modally; tests answer them here.
-    std::function<QString(const QString& origen)> busca;  // the CIF/NIF chosen, empty for none
-    std::function<void(const QString& cifNif, const QString& nombre)> muestraNotas;
     QString carpetaDatos;  // the temporary block files; the user's data folder when empty
 
     // ---- Procedures
@@ -53,7 +46,6 @@ public:
     void Imprimir();
     void Navegar(const QString& id);
     void tlbImprimir_ToolClick(const QString& id);
-    QAction* herramienta(const QString& id) const { return herramientas_.value(id); }
     const Impresion::ResultadoImprimir& ultimaImpresion() const { return ultima_; }
     // The list as loaded: one column per field.
     const Funciones::RowArray& filas() const { return filas_; }
@@ -102,15 +94,9 @@ private:
     void notas();
     Impresion::SeleccionImpresos seleccionImpresos() const;
 
-    cClaseDatosADO& datos_;
     tSesion& sesion_;
-    std::unique_ptr<Prompter> prompterPropio_;
-    std::unique_ptr<PrinterChoice> impresoraPropia_;
     std::unique_ptr<InstalledPrinters> impresorasPropias_;
-    Prompter* prompter_ = nullptr;
-    PrinterChoice* impresora_ = nullptr;
     const InstalledPrinters* impresoras_ = nullptr;
-    QHash<QString, QAction*> herramientas_;
     Funciones::RowArray filas_;
     int numFilas_ = 0;
     Impresion::ResultadoImprimir ultima_;

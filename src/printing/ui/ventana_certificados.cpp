@@ -16,14 +16,10 @@
 #include "shell/text/interaction.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/formularios.h"
-#include "shell/ui/frmNotas.h"
-#include "shell/ui/frmQuikFind.h"
 #include "shell/ui/herramientas.h"
 #include "shell/ui/navegacion_filas.h"
-#include "shell/ui/printer_choice_dialog.h"
 #include "shell/ui/progress_bar.h"
 #include "shell/ui/window_frame.h"
-#include "shell/ui/window_prompter.h"
 
 namespace {
 
@@ -57,29 +53,15 @@ QList<GridColumn> columnasCertificados()
 
 VentanaCertificados::VentanaCertificados(Impresion::CertificadoDe tipo, cClaseDatosADO& datos, Prompter* prompter,
                                          PrinterChoice* impresora, QWidget* parent)
-    : QDialog(parent), tipo_(tipo), datos_(datos)
+    : VentanaLista(datos, prompter, impresora, parent), tipo_(tipo)
 {
-    if (!prompter) prompterPropio_ = std::make_unique<WindowPrompter>(this);
-    prompter_ = prompter ? prompter : prompterPropio_.get();
-    if (!impresora) impresoraPropia_ = std::make_unique<DialogPrinterChoice>(this);
-    impresora_ = impresora ? impresora : impresoraPropia_.get();
-    busca = [this](const QString& origen) { return BuscaCifNif(this, datos_, prompter_, origen); };
-    muestraNotas = [this](const QString& cifNif, const QString& nombre) {
-        frmNotas::Muestra(this, datos_, prompter_, cifNif, nombre);
-    };
-
     QApplication::setOverrideCursor(Qt::WaitCursor);
     creaHerramientas();
     QVBoxLayout* layout =
         WindowFrame::begin(this, Impresion::NombreVentanaCertificados(tipo_), QStringLiteral("Imprimir"),
                            QSize(940, 600), mnuImprimir, tlbImprimir, false);
     QVBoxLayout* cuerpo = WindowFrame::body(layout, QMargins(8, 6, 8, 4));
-    jgrImprimir = new DataGrid(this);
-    jgrImprimir->setObjectName(QStringLiteral("jgrImprimir"));
-    jgrImprimir->setColumns(columnasCertificados());
-    jgrImprimir->setPrompter(prompter_);
-    jgrImprimir->setMaxGroups(4, QStringLiteral("Sólo se permite agrupar por cuatro campos diferentes"));
-    jgrImprimir->view()->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    jgrImprimir = creaRejilla(this, QStringLiteral("jgrImprimir"), columnasCertificados());
     jgrImprimir->setLastColumnFills(true);
     cuerpo->addWidget(jgrImprimir, 1);
     barTrabajando = new QProgressBar(this);
@@ -102,29 +84,20 @@ VentanaCertificados::~VentanaCertificados() = default;
 
 void VentanaCertificados::creaHerramientas()
 {
-    herramientas_ = Toolbar::crea(this, {Toolbar::kHerramientasFilas, kHerramientasCertificados},
-                                  [this](const QString& id) { tlbImprimir_ToolClick(id); }, {.salirEstandar = true});
-    const auto h = [this](const char* id) { return herramientas_.value(QLatin1String(id)); };
-    Funciones::MenusFilas(this, herramientas_);
-    h("ID_Buscar")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
-
-    mnuImprimir = Toolbar::menuLista(this, QStringLiteral("mnuImprimir"), herramientas_, {"ID_Imprimir", "ID_Notas"},
-                                     {"ID_Buscar", "ID_Actualizar"});
-
-    tlbImprimir = Toolbar::creaBarra(this, QStringLiteral("tlbImprimir"));
-    tlbImprimir->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    for (const auto& [id, texto] :
-         {std::pair{"ID_Atras", "Atrás"}, std::pair{"ID_Imprimir", "Imprimir"},
-          std::pair{"ID_Actualizar", "Actualizar"}, std::pair{"ID_Buscar", "Buscar"}, std::pair{"ID_Notas", "Notas"},
-          std::pair{"ID_Fila_Anterior", "Fila anterior"}, std::pair{"ID_Fila_Siguiente", "Fila siguiente"}})
-        h(id)->setIconText(QString::fromUtf8(texto));
-    Toolbar::agrupa(tlbImprimir, herramientas_,
-                    {{"ID_Atras"},
-                     {"ID_Imprimir", "ID_Notas"},
-                     {"ID_Actualizar", "ID_Buscar"},
-                     {"ID_Fila_Anterior", "ID_Fila_Siguiente"}},
-                    false);
-    for (const char* id : {"ID_Imprimir", "ID_Notas"}) h(id)->setEnabled(false);
+    std::tie(mnuImprimir, tlbImprimir) =
+        montaHerramientas(kHerramientasCertificados, [this](const QString& id) { tlbImprimir_ToolClick(id); },
+                          QStringLiteral("mnuImprimir"), QStringLiteral("tlbImprimir"), {"ID_Imprimir", "ID_Notas"},
+                          {{"ID_Atras", "Atrás"},
+                           {"ID_Imprimir", "Imprimir"},
+                           {"ID_Actualizar", "Actualizar"},
+                           {"ID_Buscar", "Buscar"},
+                           {"ID_Notas", "Notas"},
+                           {"ID_Fila_Anterior", "Fila anterior"},
+                           {"ID_Fila_Siguiente", "Fila siguiente"}},
+                          {{"ID_Atras"},
+                           {"ID_Imprimir", "ID_Notas"},
+                           {"ID_Actualizar", "ID_Buscar"},
+                           {"ID_Fila_Anterior", "ID_Fila_Siguiente"}});
 }
 
 void VentanaCertificados::CargaLista()
@@ -234,10 +207,4 @@ void VentanaCertificados::tlbImprimir_ToolClick(const QString& id)
     } else {
         Navegar(id);
     }
-}
-
-void VentanaCertificados::reject()
-{
-    Funciones::GuardaPosicionFormulario(this);
-    QDialog::reject();
 }

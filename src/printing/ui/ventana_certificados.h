@@ -1,42 +1,31 @@
 #pragma once
 
-#include <QDialog>
 #include <QHash>
 #include <QList>
 
-#include <functional>
-#include <memory>
-
 #include "printing/certificados_presentacion.h"
 #include "shell/db/funciones_consultas.h"
+#include "shell/ui/ventana_lista.h"
 
 class DataGrid;
-class PrinterChoice;
-class Prompter;
 class QAction;
 class QLabel;
 class QMenuBar;
 class QProgressBar;
 class QStatusBar;
 class QToolBar;
-class cClaseDatosADO;
 
 // The window of the certificates of presentation: the documents that may be certified, the user's selection and the
 // run that prints a certificate for each selected row. Applications and incidence sheets each have their window.
-class VentanaCertificados : public QDialog {
+class VentanaCertificados : public VentanaLista {
     Q_OBJECT
 public:
     ~VentanaCertificados() override;
-
-    // What the window shows modally; tests answer them here.
-    std::function<QString(const QString& origen)> busca;  // the CIF/NIF chosen, empty for none
-    std::function<void(const QString& cifNif, const QString& nombre)> muestraNotas;
 
     void CargaLista();
     void Imprimir();
     void Navegar(const QString& id);
     void tlbImprimir_ToolClick(const QString& id);
-    QAction* herramienta(const QString& id) const { return herramientas_.value(id); }
     // The selected rows in the order they were selected.
     const QList<int>& seleccion() const { return seleccion_; }
 
@@ -52,7 +41,6 @@ protected:
     VentanaCertificados(Impresion::CertificadoDe tipo, cClaseDatosADO& datos, Prompter* prompter,
                         PrinterChoice* impresora, QWidget* parent);
     void showEvent(QShowEvent* event) override;
-    void reject() override;
 
 private:
     void creaHerramientas();
@@ -61,12 +49,6 @@ private:
     void notas();
 
     Impresion::CertificadoDe tipo_;
-    cClaseDatosADO& datos_;
-    std::unique_ptr<Prompter> prompterPropio_;
-    std::unique_ptr<PrinterChoice> impresoraPropia_;
-    Prompter* prompter_ = nullptr;
-    PrinterChoice* impresora_ = nullptr;
-    QHash<QString, QAction*> herramientas_;
     Funciones::RowArray filas_;
     int numFilas_ = 0;
     QList<int> seleccion_;

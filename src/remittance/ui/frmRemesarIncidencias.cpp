@@ -14,7 +14,6 @@
 #include "shell/ui/formularios.h"
 #include "shell/ui/navegacion_filas.h"
 #include "shell/session/sesion.h"
-#include "shell/session/settings.h"
 
 namespace {
 
@@ -78,12 +77,7 @@ void frmRemesarIncidencias::creaCuerpo(QWidget* cuerpo, QVBoxLayout* v)
 void frmRemesarIncidencias::Carga()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    Funciones::MuestraUsuarioBarraEstado(stbRemesar, sesion_.sNombreUsuario);
-    // A fixed remittance folder cannot be changed.
-    fijaRuta(Settings::pathRemesaPAC());
-    Error e;
-    provincias_ = Remesar::NombresProvincias(datos_, e);
-    if (e) prompter_->reportError(e.at(objectName(), QStringLiteral("Load")));
+    preparaCarga();
     CargaFichas();
     vaAlSolicitanteActual(RemesarIncidencias::kFicCifNif);
     QApplication::restoreOverrideCursor();
@@ -156,22 +150,15 @@ void frmRemesarIncidencias::ProcesoRemesar()
 
 void frmRemesarIncidencias::tlbRemesar_ToolClick(const QString& id)
 {
-    if (id == QLatin1String("ID_Atras") || id == QLatin1String("ID_Salir")) {
-        reject();
-    } else if (id == QLatin1String("ID_Remesar")) {
-        ProcesoRemesar();
-        if (optInternet->isChecked()) AbreWebTelematica(true);
-    } else if (id == QLatin1String("ID_Actualizar")) {
+    if (id == QLatin1String("ID_Actualizar")) {
         CargaFichas();
     } else if (id == QLatin1String("ID_Buscar")) {
         buscar(Remesar::kBusquedaRemesar, RemesarIncidencias::kFicCifNif);
         muestraNumero();
-    } else if (id == QLatin1String("ID_Incidencias")) {
-        muestraIncidencias(incidencias_);
     } else if (id == QLatin1String("ID_Notas")) {
         if (const int f = jgrRemesar->currentRow(); f >= 0)
             notas(filas_[RemesarIncidencias::kFicCifNif].value(f).toString());
     } else {
-        Navegar(id);
+        VentanaRemesa::tlbRemesar_ToolClick(id);
     }
 }

@@ -25,7 +25,7 @@ public:
     // The list for the province chosen and the box; the province list filled when it is empty.
     void CargaFichas();
     void CompruebaSeleccion() override;
-    void ProcesoRemesar();
+    void ProcesoRemesar() override;
     void tlbRemesar_ToolClick(const QString& id) override;
     const RemesarIncidencias::ResultadoRemesaFichas& ultimaRemesa() const { return ultima_; }
 
@@ -39,7 +39,6 @@ private:
 
     Funciones::RowArray filas_;
     int numFilas_ = 0;
-    QHash<QString, QString> provincias_;  // names by code
     RemesarIncidencias::ResultadoRemesaFichas ultima_;
     bool cargando_ = false;
 };

@@ -17,9 +17,9 @@
 #include "shell/session/funciones_globales.h"
 #include "shell/session/funciones_sesion.h"
 #include "shell/session/sesion.h"
-#include "shell/session/settings.h"
 #include "shell/text/funciones_valores.h"
 #include "shell/text/interaction.h"
+#include "shell/ui/criterios_lista.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/formularios.h"
 #include "shell/ui/navegacion_filas.h"
@@ -55,14 +55,6 @@ QList<GridColumn> columnasRemesar()
     return c;
 }
 
-QCheckBox* casillaRemesar(QWidget* padre, const char* nombre, const char* texto, const char* ayuda)
-{
-    auto* c = new QCheckBox(QString::fromUtf8(texto), padre);
-    c->setObjectName(QLatin1String(nombre));
-    c->setToolTip(QLatin1String(ayuda));
-    return c;
-}
-
 }  // namespace
 
 frmRemesarPAC::frmRemesarPAC(cClaseDatosADO& datos, tSesion& sesion, Prompter* prompter, PrinterChoice* impresora,
@@ -77,49 +69,24 @@ frmRemesarPAC::~frmRemesarPAC() = default;
 
 void frmRemesarPAC::creaCuerpo(QWidget* cuerpo, QVBoxLayout* v)
 {
-
-    vseCriterios = new QGroupBox(cuerpo);
-    vseCriterios->setObjectName(QStringLiteral("vseCriterios"));
-    auto* g = new QGridLayout(vseCriterios);
-    g->setContentsMargins(8, 6, 8, 6);
-    g->setHorizontalSpacing(14);
-    auto* lblPrv = new QLabel(QStringLiteral("&Provincia:"), vseCriterios);
-    cbPrv = new QComboBox(vseCriterios);
-    cbPrv->setObjectName(QStringLiteral("cbPrv"));
-    cbPrv->setMinimumWidth(170);
-    cbPrv->setToolTip(QStringLiteral("5102"));
-    lblPrv->setBuddy(cbPrv);
-    chkPAC = casillaRemesar(vseCriterios, "chkPAC", "PAC", "5115");
-    chkAMB = casillaRemesar(vseCriterios, "chkAMB", "AMB", "5116");
-    chkSuperficie = casillaRemesar(vseCriterios, "chkSuperficie", "Superficie", "5106");
-    chkGanaderia = casillaRemesar(vseCriterios, "chkGanaderia", "Ganadería", "5107");
-    chkIC = casillaRemesar(vseCriterios, "chkIC", "IC", "5114");
-    chkRemesadas = casillaRemesar(vseCriterios, "chkRemesadas", "Incluir REMESADAS", "5103");
-    chkComREM = casillaRemesar(vseCriterios, "chkComREM", "Sólo comp. remolacha", "5104");
-    cmdAplicarCriterio = new QPushButton(QStringLiteral("&Aplicar Selección..."), vseCriterios);
-    cmdAplicarCriterio->setObjectName(QStringLiteral("cmdAplicarCriterio"));
-    cmdAplicarCriterio->setToolTip(QStringLiteral("5110"));
-    cmdTodos = new QPushButton(QStringLiteral("&Mostrar Todas"), vseCriterios);
-    cmdTodos->setObjectName(QStringLiteral("cmdTodos"));
-    cmdTodos->setToolTip(QStringLiteral("5111"));
-    g->addWidget(lblPrv, 0, 0);
-    g->addWidget(cbPrv, 0, 1);
-    int col = 2;
-    for (QCheckBox* c : {chkPAC, chkAMB, chkSuperficie, chkGanaderia, chkIC}) g->addWidget(c, 0, col++);
-    g->addWidget(chkRemesadas, 1, 2, 1, 2);
-    g->addWidget(chkComREM, 1, 4, 1, 2);
-    g->setColumnStretch(col, 1);
-    g->addWidget(cmdAplicarCriterio, 0, col + 1);
-    g->addWidget(cmdTodos, 1, col + 1);
+    const CriteriosLista::Marco criterio =
+        CriteriosLista::Crea(cuerpo, QStringLiteral("vseCriterios"), QStringLiteral("5102"),
+                             QStringLiteral("&Aplicar Selección..."),
+                             {{&chkPAC, "chkPAC", "PAC", "5115"},
+                              {&chkAMB, "chkAMB", "AMB", "5116"},
+                              {&chkSuperficie, "chkSuperficie", "Superficie", "5106"},
+                              {&chkGanaderia, "chkGanaderia", "Ganadería", "5107"},
+                              {&chkIC, "chkIC", "IC", "5114"},
+                              {&chkRemesadas, "chkRemesadas", "Incluir REMESADAS", "5103", 2},
+                              {&chkComREM, "chkComREM", "Sólo comp. remolacha", "5104", 2}});
+    vseCriterios = criterio.grupo;
+    cbPrv = criterio.provincia;
+    cmdAplicarCriterio = criterio.aplicar;
+    cmdTodos = criterio.todas;
     v->addWidget(vseCriterios);
 
     auto* fila = new QHBoxLayout;
-    lblCriterio = new QLabel(cuerpo);
-    lblCriterio->setObjectName(QStringLiteral("lblCriterio"));
-    lblCriterio->setWordWrap(true);
-    QFont negrita = lblCriterio->font();
-    negrita.setBold(true);
-    lblCriterio->setFont(negrita);
+    lblCriterio = CriteriosLista::Etiqueta(cuerpo);
     lblNumero = new QLabel(cuerpo);
     lblNumero->setObjectName(QStringLiteral("lblNumero"));
     lblNumero->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -131,11 +98,8 @@ void frmRemesarPAC::creaCuerpo(QWidget* cuerpo, QVBoxLayout* v)
 
     creaDestino(cuerpo, v);
 
-    connect(cmdAplicarCriterio, &QPushButton::clicked, this, [this] { AplicarCriterio(); });
-    connect(cmdTodos, &QPushButton::clicked, this, [this] { MostrarTodas(); });
-    for (QCheckBox* c : {chkPAC, chkAMB, chkSuperficie, chkGanaderia, chkIC, chkRemesadas, chkComREM})
-        connect(c, &QCheckBox::clicked, this, [this] { MuestraCriterio(); });
-    connect(cbPrv, &QComboBox::activated, this, [this] { MuestraCriterio(); });
+    CriteriosLista::Conecta(
+        criterio, this, [this] { MuestraCriterio(); }, [this] { AplicarCriterio(); }, [this] { MostrarTodas(); });
 }
 
 void frmRemesarPAC::Carga()
@@ -144,12 +108,7 @@ void frmRemesarPAC::Carga()
     if (Especial) setWindowTitle(QStringLiteral("Remesa de solicitudes incompletas"));
     vseCriterios->setVisible(!Especial);
     Funciones::MuestraMensajeBarraEstado(stbRemesar, QString());
-    Funciones::MuestraUsuarioBarraEstado(stbRemesar, sesion_.sNombreUsuario);
-    // A fixed remittance folder cannot be changed.
-    fijaRuta(Settings::pathRemesaPAC());
-    Error e;
-    provincias_ = Remesar::NombresProvincias(datos_, e);
-    if (e) prompter_->reportError(e.at(objectName(), QStringLiteral("Load")));
+    preparaCarga();
     if (Especial)
         CargaSolicitudesEspecial();
     else
@@ -292,12 +251,7 @@ void frmRemesarPAC::ProcesoRemesar()
 
 void frmRemesarPAC::tlbRemesar_ToolClick(const QString& id)
 {
-    if (id == QLatin1String("ID_Atras") || id == QLatin1String("ID_Salir")) {
-        reject();
-    } else if (id == QLatin1String("ID_Remesar")) {
-        ProcesoRemesar();
-        if (optInternet->isChecked()) AbreWebTelematica(true);
-    } else if (id == QLatin1String("ID_Actualizar")) {
+    if (id == QLatin1String("ID_Actualizar")) {
         const QString p = provinciaElegida();
         if (p.isEmpty() || p == Remesar::kTodas) {
             CargaSolicitudes({});
@@ -309,11 +263,9 @@ void frmRemesarPAC::tlbRemesar_ToolClick(const QString& id)
         }
     } else if (id == QLatin1String("ID_Buscar")) {
         buscar(Remesar::kBusquedaRemesar, Remesar::kCifNif);
-    } else if (id == QLatin1String("ID_Incidencias")) {
-        muestraIncidencias(incidencias_);
     } else if (id == QLatin1String("ID_Notas")) {
         if (const int f = jgrRemesar->currentRow(); f >= 0) notas(filas_[Remesar::kCifNif].value(f).toString());
     } else {
-        Navegar(id);
+        VentanaRemesa::tlbRemesar_ToolClick(id);
     }
 }

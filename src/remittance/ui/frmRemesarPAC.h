@@ -36,7 +36,7 @@ public:
     void AplicarCriterio();
     void MostrarTodas();
     void CompruebaSeleccion() override;
-    void ProcesoRemesar();
+    void ProcesoRemesar() override;
     void tlbRemesar_ToolClick(const QString& id) override;
     const Remesar::ResultadoRemesa& ultimaRemesa() const { return ultima_; }
 
@@ -64,6 +64,5 @@ private:
     Funciones::RowArray filas_;
     int numFilas_ = 0;
     int numColumnas_ = 0;
-    QHash<QString, QString> provincias_;  // names by code
     Remesar::ResultadoRemesa ultima_;
 };

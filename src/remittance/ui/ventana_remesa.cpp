@@ -26,19 +26,17 @@
 #include "remittance/ui/reloj_remesa.h"
 #include "shell/session/funciones_globales.h"
 #include "shell/session/funciones_sesion.h"
+#include "shell/session/sesion.h"
+#include "shell/session/settings.h"
 #include "shell/text/help_texts.h"
 #include "shell/text/interaction.h"
 #include "shell/ui/campo_ruta.h"
 #include "shell/ui/edit_fields.h"
 #include "shell/ui/formularios.h"
-#include "shell/ui/frmNotas.h"
-#include "shell/ui/frmQuikFind.h"
 #include "shell/ui/herramientas.h"
 #include "shell/ui/navegacion_filas.h"
-#include "shell/ui/printer_choice_dialog.h"
 #include "shell/ui/progress_bar.h"
 #include "shell/ui/window_frame.h"
-#include "shell/ui/window_prompter.h"
 
 namespace {
 
@@ -56,16 +54,8 @@ const Toolbar::Herramienta kHerramientasRemesar[] = {
 
 VentanaRemesa::VentanaRemesa(cClaseDatosADO& datos, tSesion& sesion, Prompter* prompter, PrinterChoice* impresora,
                              QWidget* parent)
-    : QDialog(parent), datos_(datos), sesion_(sesion)
+    : VentanaLista(datos, prompter, impresora, parent), sesion_(sesion)
 {
-    if (!prompter) prompterPropio_ = std::make_unique<WindowPrompter>(this);
-    prompter_ = prompter ? prompter : prompterPropio_.get();
-    if (!impresora) impresoraPropia_ = std::make_unique<DialogPrinterChoice>(this);
-    impresora_ = impresora ? impresora : impresoraPropia_.get();
-    busca = [this](const QString& origen) { return BuscaCifNif(this, datos_, prompter_, origen); };
-    muestraNotas = [this](const QString& cifNif, const QString& nombre) {
-        frmNotas::Muestra(this, datos_, prompter_, cifNif, nombre);
-    };
     muestraIncidencias = [this](const QList<Remesar::IncidenciaRemesa>& l) {
         frmIncidenciasRemesado v(nullptr, this);
         v.SetIncidencias(l);
@@ -80,27 +70,21 @@ VentanaRemesa::~VentanaRemesa() = default;
 void VentanaRemesa::monta(const QString& nombre, const QString& titulo, const QSize& tamano,
                           const std::function<void(QWidget*, QVBoxLayout*)>& cuerpo)
 {
-    herramientas_ = Toolbar::crea(this, {Toolbar::kHerramientasFilas, kHerramientasRemesar},
-                                  [this](const QString& id) { tlbRemesar_ToolClick(id); }, {.salirEstandar = true});
-    const auto h = [this](const char* id) { return herramientas_.value(QLatin1String(id)); };
-    Funciones::MenusFilas(this, herramientas_);
-    h("ID_Buscar")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
-
-    mnuRemesar = Toolbar::menuLista(this, QStringLiteral("mnuRemesar"), herramientas_,
-                                    {"ID_Remesar", "ID_Incidencias", "ID_Notas"}, {"ID_Buscar", "ID_Actualizar"});
-
-    tlbRemesar = Toolbar::creaBarra(this, QStringLiteral("tlbRemesar"));
-    tlbRemesar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    for (const auto& [id, texto] :
-         {std::pair{"ID_Atras", "Atrás"}, std::pair{"ID_Remesar", "Remesar"}, std::pair{"ID_Actualizar", "Actualizar"},
-          std::pair{"ID_Buscar", "Buscar"}, std::pair{"ID_Incidencias", "Incidencias"}, std::pair{"ID_Notas", "Notas"},
-          std::pair{"ID_Fila_Anterior", "Fila anterior"}, std::pair{"ID_Fila_Siguiente", "Fila siguiente"}})
-        h(id)->setIconText(QString::fromUtf8(texto));
-    Toolbar::agrupa(tlbRemesar, herramientas_,
-                    {{"ID_Atras"}, {"ID_Remesar", "ID_Incidencias", "ID_Notas"}, {"ID_Actualizar", "ID_Buscar"},
-                     {"ID_Fila_Anterior", "ID_Fila_Siguiente"}},
-                    false);
-    for (const char* id : {"ID_Remesar", "ID_Incidencias", "ID_Notas"}) h(id)->setEnabled(false);
+    std::tie(mnuRemesar, tlbRemesar) = montaHerramientas(
+        kHerramientasRemesar, [this](const QString& id) { tlbRemesar_ToolClick(id); }, QStringLiteral("mnuRemesar"),
+        QStringLiteral("tlbRemesar"), {"ID_Remesar", "ID_Incidencias", "ID_Notas"},
+        {{"ID_Atras", "Atrás"},
+         {"ID_Remesar", "Remesar"},
+         {"ID_Actualizar", "Actualizar"},
+         {"ID_Buscar", "Buscar"},
+         {"ID_Incidencias", "Incidencias"},
+         {"ID_Notas", "Notas"},
+         {"ID_Fila_Anterior", "Fila anterior"},
+         {"ID_Fila_Siguiente", "Fila siguiente"}},
+        {{"ID_Atras"},
+         {"ID_Remesar", "ID_Incidencias", "ID_Notas"},
+         {"ID_Actualizar", "ID_Buscar"},
+         {"ID_Fila_Anterior", "ID_Fila_Siguiente"}});
 
     QVBoxLayout* layout = WindowFrame::begin(this, nombre, titulo, tamano, mnuRemesar, tlbRemesar, false);
     auto* widget = new QWidget(this);
@@ -116,12 +100,7 @@ void VentanaRemesa::monta(const QString& nombre, const QString& titulo, const QS
 
 void VentanaRemesa::creaGrid(QWidget* padre, QVBoxLayout* capas, const QList<GridColumn>& columnas)
 {
-    jgrRemesar = new DataGrid(padre);
-    jgrRemesar->setObjectName(QStringLiteral("jgrRemesar"));
-    jgrRemesar->setColumns(columnas);
-    jgrRemesar->setPrompter(prompter_);
-    jgrRemesar->setMaxGroups(4, QStringLiteral("Sólo se permite agrupar por cuatro campos diferentes"));
-    jgrRemesar->view()->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    jgrRemesar = creaRejilla(padre, QStringLiteral("jgrRemesar"), columnas);
     jgrRemesar->view()->setToolTip(HelpTexts::text(5105));
     jgrRemesar->view()->installEventFilter(this);
     jgrRemesar->view()->viewport()->installEventFilter(this);
@@ -187,6 +166,30 @@ void VentanaRemesa::showEvent(QShowEvent* event)
     if (cargada_) return;
     cargada_ = true;
     Carga();
+}
+
+void VentanaRemesa::preparaCarga()
+{
+    Funciones::MuestraUsuarioBarraEstado(stbRemesar, sesion_.sNombreUsuario);
+    // A fixed remittance folder cannot be changed.
+    fijaRuta(Settings::pathRemesaPAC());
+    Error e;
+    provincias_ = Remesar::NombresProvincias(datos_, e);
+    if (e) prompter_->reportError(e.at(objectName(), QStringLiteral("Load")));
+}
+
+void VentanaRemesa::tlbRemesar_ToolClick(const QString& id)
+{
+    if (id == QLatin1String("ID_Atras") || id == QLatin1String("ID_Salir")) {
+        reject();
+    } else if (id == QLatin1String("ID_Remesar")) {
+        ProcesoRemesar();
+        if (optInternet->isChecked()) AbreWebTelematica(true);
+    } else if (id == QLatin1String("ID_Incidencias")) {
+        muestraIncidencias(incidencias_);
+    } else {
+        Navegar(id);
+    }
 }
 
 void VentanaRemesa::vaAlSolicitanteActual(int columnaCif)
@@ -339,10 +342,4 @@ void VentanaRemesa::ejecuta(const std::function<void(Remesar::ServiciosRemesa&)>
         corre(s);
     }
     barTrabajando->setVisible(false);
-}
-
-void VentanaRemesa::reject()
-{
-    Funciones::GuardaPosicionFormulario(this);
-    QDialog::reject();
 }

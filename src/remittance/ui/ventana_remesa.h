@@ -1,15 +1,14 @@
 #pragma once
 
-#include <QDialog>
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QUrl>
 #include <functional>
-#include <memory>
 
 #include "remittance/marco_remesa.h"
 #include "shell/ui/datagrid.h"
+#include "shell/ui/ventana_lista.h"
 
 class CampoRuta;
 class QAction;
@@ -26,16 +25,14 @@ class QVBoxLayout;
 
 // What the remittance windows share: their tools, the grid of rows to send, the target's controls and rules, the
 // telematic web page, the search, the notes of an applicant and the run with the window's bar and hourglass.
-class VentanaRemesa : public QDialog {
+class VentanaRemesa : public VentanaLista {
     Q_OBJECT
 public:
     // Without a prompter or a printer the window uses its own dialogs.
     VentanaRemesa(cClaseDatosADO& datos, tSesion& sesion, Prompter* prompter, PrinterChoice* impresora, QWidget* parent);
     ~VentanaRemesa() override;
 
-    // What the window shows modally, and the media probe; tests answer them here.
-    std::function<QString(const QString& origen)> busca;  // the CIF/NIF chosen, empty for none
-    std::function<void(const QString& cifNif, const QString& nombre)> muestraNotas;
+    // What the window shows modally besides the search and the notes, and the media probe; tests answer them here.
     std::function<void(const QList<Remesar::IncidenciaRemesa>&)> muestraIncidencias;
     std::function<QString(const QString& titulo)> eligeCarpeta;
     std::function<bool(const QUrl&)> abreWeb;  // the desktop's browser
@@ -50,7 +47,8 @@ public:
     virtual void Carga() = 0;
     // The selection checked as after a click or a key in the grid.
     virtual void CompruebaSeleccion() = 0;
-    QAction* herramienta(const QString& id) const { return herramientas_.value(id); }
+    // The run over the selected rows.
+    virtual void ProcesoRemesar() = 0;
     const QList<Remesar::IncidenciaRemesa>& incidencias() const { return incidencias_; }
 
     // ---- Controls
@@ -70,13 +68,18 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void reject() override;
 
     // The frame: menu, toolbar (remit, incidences and notes disabled), the body that cuerpo fills, help line and
     // status bar.
     void monta(const QString& nombre, const QString& titulo, const QSize& tamano,
                const std::function<void(QWidget* cuerpo, QVBoxLayout* capas)>& cuerpo);
-    virtual void tlbRemesar_ToolClick(const QString& id) = 0;
+    // The tools both windows share: back and exit close, remit runs (and opens the telematic web page after a
+    // telematic run), incidences shows the run's, the row tools move the row. Each window handles its refresh,
+    // search and notes before calling this.
+    virtual void tlbRemesar_ToolClick(const QString& id);
+    // What opening the window does first: the user in the status bar, the fixed remittance folder, the province
+    // names.
+    void preparaCarga();
     // The grid of rows to send, several selectable, its selection checked after each click and key.
     void creaGrid(QWidget* padre, QVBoxLayout* capas, const QList<GridColumn>& columnas);
     // The target frame ("Ficheros" with its destination and "Formatear", "Telemática" with the web button) and
@@ -103,19 +106,14 @@ protected:
     // The run, with the progress bar shown meanwhile and the hourglass while it works.
     void ejecuta(const std::function<void(Remesar::ServiciosRemesa&)>& corre);
 
-    cClaseDatosADO& datos_;
     tSesion& sesion_;
-    Prompter* prompter_ = nullptr;
-    PrinterChoice* impresora_ = nullptr;
-    QHash<QString, QAction*> herramientas_;
     QList<Remesar::IncidenciaRemesa> incidencias_;
+    QHash<QString, QString> provincias_;  // names by code
 
 private:
     void habilitaFormatear();
     void cambiaDestino();
 
-    std::unique_ptr<Prompter> prompterPropio_;
-    std::unique_ptr<PrinterChoice> impresoraPropia_;
     bool rutaFija_ = false;
     bool comprobando_ = false;
     bool cargada_ = false;
