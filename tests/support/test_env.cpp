@@ -22,6 +22,8 @@ void setUp()
 {
     QCoreApplication::setApplicationName(Product::name());
     QCoreApplication::setOrganizationName(Product::name());
+    // Once per process: a second call would delete the folder that the cached template database lives in.
+    if (rootDir()) return;
     rootDir() = std::make_unique<QTemporaryDir>();
     QStandardPaths::setTestModeEnabled(true);
     QSettings::setDefaultFormat(QSettings::IniFormat);
