@@ -63,7 +63,8 @@ DataGrid::DataGrid(QWidget* parent)
         Q_EMIT layoutSaved();
     });
     connect(header, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
-        if (applying_ || logical >= columnCount()) return;
+        // Hiding a column shrinks it to nothing; that is not a width the user chose.
+        if (applying_ || logical >= columnCount() || size == 0) return;
         if (lastFills_ && logical == lastVisibleColumn()) return;  // follows the grid's width
         if (logical < widthKept_.size()) widthKept_[logical] = true;
         model_->column(logical).widthTwips = FormSettings::toTwips(size);

@@ -368,7 +368,8 @@ void ConfiguraJanusGridEx(DataGrid* grid, bool mantenerOrden)
     QList<QPair<int, int>> wanted;
     for (int c = 0; c < columns; ++c) {
         wanted.append({layout.positions[c].value_or(c + 1) - 1, c});
-        if (layout.widths[c]) grid->setColumnWidthTwips(c, *layout.widths[c]);
+        // A width of 0 was stored by hiding the column, never by the user: the column keeps its own.
+        if (layout.widths[c].value_or(0) > 0) grid->setColumnWidthTwips(c, *layout.widths[c]);
     }
     std::sort(wanted.begin(), wanted.end());
     for (const auto& [position, column] : wanted)

@@ -1,12 +1,15 @@
 // The data grid in editable mode over a row editor, driven offscreen with key clicks.
 #include <QComboBox>
 #include <QLineEdit>
+#include <QHeaderView>
 #include <QTest>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
+#include "shell/session/form_settings.h"
 #include "shell/text/row_editor.h"
 #include "shell/ui/datagrid.h"
+#include "shell/ui/formularios.h"
 #include "support/fake_prompter.h"
 
 namespace {
@@ -183,4 +186,26 @@ TEST(DataGridEdit, EnterOnAButtonCellCallsItsHandler)
     QTest::mouseClick(r.view()->viewport(), Qt::LeftButton, {}, at);  // the press that selects, then the double click
     QTest::mouseDClick(r.view()->viewport(), Qt::LeftButton, {}, at);
     EXPECT_EQ(r.pressed, 2);
+}
+
+// A column the window hides keeps the width the user gave it: the next opening shows it as wide as before.
+TEST(DataGridEdit, HidingAColumnDoesNotStoreItsWidthAsZero)
+{
+    Rejilla r;
+    r.grid.setObjectName(QStringLiteral("jgrOculta"));
+    r.view()->header()->resizeSection(eCod, 120);
+    const std::optional<int> antes = FormSettings::gridLayout(QStringLiteral("jgrOculta"), 4).widths[eCod];
+    ASSERT_TRUE(antes.has_value());
+    r.view()->setColumnHidden(eCod, true);
+    EXPECT_EQ(FormSettings::gridLayout(QStringLiteral("jgrOculta"), 4).widths[eCod], antes);
+    r.view()->setColumnHidden(eCod, false);
+    EXPECT_EQ(r.view()->header()->sectionSize(eCod), 120);
+    EXPECT_EQ(FormSettings::gridLayout(QStringLiteral("jgrOculta"), 4).widths[eCod], antes);
+
+    // A width of 0 that an earlier version stored that way is not applied to the next opening.
+    FormSettings::saveColumnWidth(QStringLiteral("jgrOculta"), eCod + 1, 0);
+    Rejilla otra;
+    otra.grid.setObjectName(QStringLiteral("jgrOculta"));
+    Funciones::ConfiguraJanusGridEx(&otra.grid, false);
+    EXPECT_GT(otra.view()->header()->sectionSize(eCod), 0);
 }
