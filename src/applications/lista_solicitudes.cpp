@@ -340,8 +340,8 @@ bool CuadernoExplotacion(EntryCall& llamada, const DestinoCuaderno& destino, con
         progreso->setText(cifNif + QLatin1Char(' ') + nombre + QStringLiteral("   Imprimiendo ..."));
     }
     while (!Funciones::BloquearSolicitante(datos, prompter, cifNif, true)) {
-        if (prompter.ask(QStringLiteral("El solicitante ") + cifNif + QLatin1Char(' ') + nombre +
-                             QStringLiteral(" está actualmente bloqueado por otro usuario.\r¿Desea intentarlo de nuevo?"),
+        if (prompter.ask(QStringLiteral("El solicitante ") + cifNif + QStringLiteral(" '") + nombre +
+                             QStringLiteral("' está actualmente bloqueado por otro usuario.\r¿Desea intentarlo de nuevo?"),
                          Buttons::RetryCancel, Answer::Retry, Icon::Question) != Answer::Retry)
             return false;
     }

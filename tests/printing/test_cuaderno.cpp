@@ -320,8 +320,9 @@ TEST_F(Cuaderno, CancelOfTheLockQuestionPrintsNothingAndHoldsNoLock)
     EXPECT_FALSE(imprime(impresora));
     EXPECT_TRUE(impresora.received.empty());
     ASSERT_EQ(prompter.log.size(), 2u);
-    EXPECT_EQ(prompter.log[0].text, QStringLiteral("El solicitante ") + kPersona + QLatin1Char(' ') + kNombreCuaderno +
-                                        QStringLiteral(" está actualmente bloqueado por otro usuario.\r¿Desea "
+    EXPECT_EQ(prompter.log[0].text, QStringLiteral("El solicitante ") + kPersona + QStringLiteral(" '") +
+                                        kNombreCuaderno +
+                                        QStringLiteral("' está actualmente bloqueado por otro usuario.\r¿Desea "
                                                        "intentarlo de nuevo?"));
     // The other user's lock stays as it was.
     EXPECT_EQ(bloqueo(), QStringLiteral("0002"));
