@@ -280,13 +280,7 @@ void frmConsultaCriterios::CargaDiagnostico()
     if (reacciones_) return;
     PeticionDiagnostico p;
     p.cifNif = LetCifNif;
-    p.validacion = cboNumVal->currentIndex() <= 0 ? QString() : cboNumVal->currentText();
-    p.modo = optGenerales->isChecked() ? ModoDiagnostico::Generales : ModoDiagnostico::Recintos;
-    p.filtro = optTratadas->isChecked()        ? FiltroDiagnostico::Tratadas
-               : optNoTratadas->isChecked()    ? FiltroDiagnostico::NoTratadas
-               : optEfectoPago->isChecked()    ? FiltroDiagnostico::EfectoPago
-               : optSinEfectoPago->isChecked() ? FiltroDiagnostico::SinEfectoPago
-                                               : FiltroDiagnostico::Todas;
+    LeeOpciones(p, cboNumVal, optGenerales, optTratadas, optNoTratadas, optEfectoPago, optSinEfectoPago);
     Funciones::RowArray filas;
     int n = 0;
     if (p.modo == ModoDiagnostico::Recintos && jgrRecintos->currentRow() < 0) {

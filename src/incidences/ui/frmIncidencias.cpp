@@ -758,13 +758,7 @@ void frmIncidencias::CargaDiagnostico()
     PeticionDiagnostico p;
     p.cifNif = ficha_.cifNif;
     p.numFic = ficha_.numero;
-    p.validacion = cboNumVal->currentIndex() <= 0 ? QString() : cboNumVal->currentText();
-    p.modo = optGenerales->isChecked() ? ModoDiagnostico::Generales : ModoDiagnostico::Recintos;
-    p.filtro = optTratadas->isChecked()        ? FiltroDiagnostico::Tratadas
-               : optNoTratadas->isChecked()    ? FiltroDiagnostico::NoTratadas
-               : optEfectoPago->isChecked()    ? FiltroDiagnostico::EfectoPago
-               : optSinEfectoPago->isChecked() ? FiltroDiagnostico::SinEfectoPago
-                                               : FiltroDiagnostico::Todas;
+    LeeOpciones(p, cboNumVal, optGenerales, optTratadas, optNoTratadas, optEfectoPago, optSinEfectoPago);
     if (p.modo == ModoDiagnostico::Recintos) p.recinto = RecintoDeFila(recintos_, jgrRecintos->currentRow());
     Funciones::RowArray filas;
     int n = 0;
