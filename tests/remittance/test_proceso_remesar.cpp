@@ -1,3 +1,4 @@
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -453,6 +454,18 @@ TEST_F(ProcesoRemesar, ABusyMarkOrACancelledQuestionOrPrinterEndsTheRunBeforeAny
     EXPECT_EQ(impresora.dialogs, 1);
     Funciones::LiberaMarcaExclusiva(otra);
     EXPECT_EQ(de2(kPersona, "FDE2ESTPAC").toInt(), 2);
+}
+
+TEST_F(ProcesoRemesar, TheListingDatesTheRemittanceWithTheYearOfTheDayItIsMade)
+{
+    ASSERT_GE(cierra(kPersona), 0);
+    datos.setClock([] { return QDateTime(QDate(2026, 12, 15), QTime(10, 0)); });
+    ASSERT_TRUE(remesa({persona1()}).registrada);
+    const auto* listado = documento(QStringLiteral("Listado"));
+    ASSERT_TRUE(listado);
+    EXPECT_TRUE(listado->dump.contains(QString::fromUtf8("lblCondiciones: por la Entidad Colaboradora OFICINA DEL LLANO  "
+                                                         "103010001 el día 15 de DICIEMBRE de 2026\n")))
+        << listado->dump.toStdString();
 }
 
 }  // namespace
