@@ -156,6 +156,7 @@ bool MarcoRemesa::Registra(const std::function<Error()>& registra, Error& error)
         return false;
     }
     error = s_.datos.EnTransaccion([&]() -> Error {
+        if (!clase_.textoRegistro.isEmpty()) barra_.texto(clase_.textoRegistro);
         if (Error e = registra()) return e;
         Error e;
         if (!s_.datos.LeerFila(kEntidad, clase_.contador + QStringLiteral(" >= 0"), {}, e))
@@ -163,6 +164,8 @@ bool MarcoRemesa::Registra(const std::function<Error()>& registra, Error& error)
         s_.datos.Campo(kEntidad, clase_.contador, numero_);
         return s_.datos.Actualizar(kEntidad, false);
     });
+    // The caption lasts as long as the recording.
+    if (!clase_.textoRegistro.isEmpty()) barra_.texto({});
     if (error) limpia(true);
     desbloqueaTodos();
     return !error;

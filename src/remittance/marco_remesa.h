@@ -62,6 +62,7 @@ struct ClaseRemesa {
     QString carpetaTrabajo;  // the working folder is RemesasPac/<this><number>
     int caracteresOrden = 10;  // of the working file's path, in each line of the list file
     QString textoCopia = QStringLiteral("Copiando REMESA.ANE...");  // the caption while the file is copied
+    QString textoRegistro;  // the caption while the outcome is recorded (none when empty)
     std::function<QString(const ElementoRemesa&)> incidenciaBloqueado;
     std::function<QString(const ElementoRemesa&)> preguntaContinuar;
 };

@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -466,6 +467,34 @@ TEST_F(ProcesoRemesar, TheListingDatesTheRemittanceWithTheYearOfTheDayItIsMade)
     EXPECT_TRUE(listado->dump.contains(QString::fromUtf8("lblCondiciones: por la Entidad Colaboradora OFICINA DEL LLANO  "
                                                          "103010001 el día 15 de DICIEMBRE de 2026\n")))
         << listado->dump.toStdString();
+}
+
+TEST_F(ProcesoRemesar, TheHistoryCaptionShowsFromTheRecordingsStartUntilItCommitsOrRollsBack)
+{
+    const QString historico = QString::fromUtf8("Actualizando histórico listado comprobación...");
+    ASSERT_GE(cierra(kPersona), 0);
+    for (const bool falla : {true, false}) {
+        SCOPED_TRACE(falla);
+        if (falla)
+            t.exec(QStringLiteral("CREATE TRIGGER falla BEFORE INSERT ON D00REM BEGIN SELECT RAISE(ABORT, 'disco lleno'); END"));
+        // Each caption, and whether the recording's transaction was open when it showed.
+        QList<std::pair<QString, bool>> vistas;
+        progreso.alTexto = [&](const QString& texto) { vistas.append({texto, datos.nivelTransaccion() > 0}); };
+
+        EXPECT_EQ(remesa({persona1()}).registrada, !falla);
+
+        progreso.alTexto = {};
+        const auto i = std::find_if(vistas.begin(), vistas.end(), [&](const auto& v) { return v.first == historico; });
+        ASSERT_NE(i, vistas.end());
+        EXPECT_TRUE(i->second);
+        // Shown after the copy, and the next caption, the first after it, only once the transaction has ended.
+        ASSERT_NE(i, vistas.begin());
+        EXPECT_EQ((i - 1)->first, QStringLiteral("Copiando REMESA.ANE..."));
+        EXPECT_FALSE((i - 1)->second);
+        ASSERT_NE(i + 1, vistas.end());
+        EXPECT_FALSE((i + 1)->second);
+        if (falla) t.exec(QStringLiteral("DROP TRIGGER falla"));
+    }
 }
 
 }  // namespace
