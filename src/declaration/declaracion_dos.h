@@ -185,9 +185,12 @@ bool ParcelaACompletarDOS(cClaseDatosADO& datos, const QString& cifNif, int soli
 // Deletes one line (ID_Borrar): in a modification only the lines of parcels added in it; asks first. The parcel goes
 // with its last line; the applicant's enclosures of the SIGPAC parcel go when no line of any of the applicant's
 // applications is left on them; the application is stamped as changed. False when refused, not confirmed or failed
-// (reported).
+// (reported). With the window's reading, the line's parcel is checked against it inside the transaction and the line
+// must still have its number (another workstation changed or renumbered them meanwhile: refused with 9001, nothing
+// deleted); the reading follows the delete.
 bool BorraLineaDOS(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud,
-                   const QVariantList& fila, const QDate& hoy = QDate::currentDate());
+                   const QVariantList& fila, const QDate& hoy = QDate::currentDate(),
+                   LecturaDeclaracion* leida = nullptr);
 
 // RenumeraOrden: the parcels' entry orders 1, 2, 3 ... in the list's order, without gaps.
 [[nodiscard]] Error RenumeraOrden(cClaseDatosADO& datos, const QString& cifNif, int solicitud);

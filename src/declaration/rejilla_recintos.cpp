@@ -245,7 +245,7 @@ QString NombreUsoSigpac(cClaseDatosADO& datos, const QString& codUso)
 }
 
 Borrado BorraParcela(cClaseDatosADO& datos, Prompter& prompter, const SolicitudRejilla& s, bool altaModificacion,
-                     int impresoOriginal, int parcelaOriginal, const QDate& hoy)
+                     int impresoOriginal, int parcelaOriginal, const QDate& hoy, LecturaDeclaracion* leida)
 {
     if (s.modificacion && !altaModificacion) {
         prompter.message(kSoloBorrarAnadidas, Icon::Warning);
@@ -269,6 +269,10 @@ Borrado BorraParcela(cClaseDatosADO& datos, Prompter& prompter, const SolicitudR
     }
     if (!Solicitudes::PermiteCambios(datos, prompter, s.cifNif, s.solicitud)) return Borrado::Rechazada;
     e = datos.EnTransaccion([&]() -> Error {
+        // The number may name another parcel by now: only the one the window read goes.
+        if (leida)
+            if (Error x = leida->Comprueba(datos, s.cifNif, s.solicitud, impresoOriginal, parcelaOriginal, false))
+                return x;
         if (Error x = datos.Ejecutar(QStringLiteral("DELETE FROM D00PAG WHERE FPAGCIFNIF=? AND FPAGCODSOL=? AND "
                                                     "FPAGNUMIMP=? AND FPAGNUMPA=?"),
                                      false, {s.cifNif, s.solicitud, impresoOriginal, parcelaOriginal}))
@@ -282,6 +286,7 @@ Borrado BorraParcela(cClaseDatosADO& datos, Prompter& prompter, const SolicitudR
         prompter.reportError(e.at(kVentanaRecintos, QStringLiteral("tlbDeclaracionSuperficies_ToolClick")));
         return Borrado::Rechazada;
     }
+    if (leida) leida->Renueva(impresoOriginal, parcelaOriginal, impresoOriginal, parcelaOriginal, {});
     return Borrado::Borrada;
 }
 
