@@ -237,7 +237,7 @@ ToolStates EstadoBotonesDOS(int modo, EstadoDOS& s)
     pon("ID_ResumenPAC", s.parcelasGuardadas && quieta);
     pon("ID_Croquis", s.hayFilas && quieta);
     pon("ID_DistribucionCatastral", s.hayFilas && quieta);
-    return t;
+    return Solicitudes::HerramientasSegunCierre(t, s.cerrada);
 }
 
 bool EsBarbechoSoloSecano(const QString& codPrd)

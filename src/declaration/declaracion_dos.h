@@ -86,6 +86,7 @@ struct EstadoDOS {
     bool insertando = false;
     bool cambiada = false;       // the editor holds unsaved changes
     bool parcelasGuardadas = false;  // the application has parcels in the database
+    bool cerrada = false;            // the application is closed: nothing that writes is offered
 };
 // EstadoBotones: mode 0 browsing, 1 line changed, 2 line saved or abandoned. Mode 1 and 2 also set `cambiada`.
 ToolStates EstadoBotonesDOS(int modo, EstadoDOS& estado);

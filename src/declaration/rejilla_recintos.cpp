@@ -217,17 +217,18 @@ QList<RecintoLista> RejillaRecintos::Recintos() const
 ToolStates HerramientasDeclaracion(const EstadoDeclaracion& e)
 {
     const bool libre = !e.cambios && !e.insertando;
-    return {{QStringLiteral("ID_Guardar_Cerrar"), e.cambios},
-            {QStringLiteral("ID_Deshacer"), e.cambios},
-            {QStringLiteral("ID_Insertarnuevo"), libre},
-            {QStringLiteral("ID_Borrar"), e.hayFilas && !e.insertando},
-            {QStringLiteral("ID_Ordenarporimpresos"), e.hayFilas},
-            {QStringLiteral("ID_MostrarTodasLasParcelaCatastrales"), e.hayFilas && !e.insertando},
-            {QStringLiteral("ID_ASR"), e.parcelasGuardadas && e.hayFilas && libre},
-            {QStringLiteral("ID_ResumenPAC"), e.parcelasGuardadas && libre},
-            {QStringLiteral("ID_CalculoDeRetiradayBarbecho"), e.hayFilas && libre},
-            {QStringLiteral("ID_DistribucionCatastral"), e.hayFilas && libre},
-            {QStringLiteral("ID_Alegaciones"), e.modificacion}};
+    const ToolStates regla{{QStringLiteral("ID_Guardar_Cerrar"), e.cambios},
+                           {QStringLiteral("ID_Deshacer"), e.cambios},
+                           {QStringLiteral("ID_Insertarnuevo"), libre},
+                           {QStringLiteral("ID_Borrar"), e.hayFilas && !e.insertando},
+                           {QStringLiteral("ID_Ordenarporimpresos"), e.hayFilas},
+                           {QStringLiteral("ID_MostrarTodasLasParcelaCatastrales"), e.hayFilas && !e.insertando},
+                           {QStringLiteral("ID_ASR"), e.parcelasGuardadas && e.hayFilas && libre},
+                           {QStringLiteral("ID_ResumenPAC"), e.parcelasGuardadas && libre},
+                           {QStringLiteral("ID_CalculoDeRetiradayBarbecho"), e.hayFilas && libre},
+                           {QStringLiteral("ID_DistribucionCatastral"), e.hayFilas && libre},
+                           {QStringLiteral("ID_Alegaciones"), e.modificacion}};
+    return Solicitudes::HerramientasSegunCierre(regla, e.cerrada);
 }
 
 bool TieneParcelasGuardadas(cClaseDatosADO& datos, const QString& cifNif, int solicitud, Error& error)

@@ -76,6 +76,7 @@ struct EstadoDeclaracion {
     bool hayFilas = false;           // the parcel grid has rows
     bool parcelasGuardadas = false;  // "[Parcelas agricolas PAC]" above 0
     bool modificacion = false;
+    bool cerrada = false;            // the application is closed: nothing that writes is offered
 };
 
 // Which tools are enabled (EstadoBotones and the rules of the toolbar table).

@@ -559,6 +559,7 @@ void frmDeclaracionSuperficies::EstadoBotones(int modo)
     estado.hayFilas = hayFilas;
     estado.parcelasGuardadas = TieneParcelasGuardadas(datos_, LetCifNif, LetSolicitud, e);
     estado.modificacion = parcelas_->solicitud().modificacion;
+    estado.cerrada = Solicitudes::EsEstadoCerrado(parcelas_->solicitud().estado);
     Toolbar::apply(tools_, HerramientasDeclaracion(estado));
     parcelas_->cambiosSinGuardar = cambios_;
 }

@@ -108,6 +108,7 @@ bool frmDeclaracionSuperficiesDOS::Configura()
         prompter->reportError(e.at(QStringLiteral("Formulario frmDeclaracionSuperficiesDOS"), QStringLiteral("Load")));
     modificacion_ = cabecera.modificacion;
     complementaria_ = cabecera.complementariaRemolacha;
+    estado_.cerrada = Solicitudes::EsEstadoCerrado(cabecera.estado);
     chkMedidasPDR->setEnabled(!complementaria_);
     vsAgroamb->setEnabled(!complementaria_);
     if (Error e = AsignaCuadrosASR(datos_, LetCifNif, LetSolicitud))
