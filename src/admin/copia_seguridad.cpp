@@ -450,25 +450,30 @@ bool HacerCopia(tSesion& sesion, const Funciones::ProcedimientosBD& bd, const QS
 Restauracion Restaurar(tSesion& sesion, const Funciones::ProcedimientosBD& bd, bool desdeFuera, const QString& archivo,
                        const QString& carpetaBD, Prompter& prompter, ProgressSink& progreso)
 {
+    if (QFileInfo(archivo).isDir()) {
+        prompter.message(kIndiqueArchivo, Icon::Warning);
+        return Restauracion::Rechazada;
+    }
     const std::optional<QString> palabra = prompter.input(TextoConfirmacion());
     if (!palabra || *palabra != kPreguntaCorrecto) return Restauracion::NoIniciada;
     if (!desdeFuera &&
         prompter.ask(kPreguntaRestaurar, Buttons::YesNo, Answer::No, Icon::Question) != Answer::Yes)
         return Restauracion::NoIniciada;
-    if (!desdeFuera) cierraConservandoMarca(sesion, bd);
+    // The copy is extracted and checked beside the live database, which stays open until it is replaced: a
+    // restore that fails before leaves the program as it was.
     quitaRestos(carpetaBD);
-
     const QString extraido = QDir(carpetaBD).filePath(kFicheroExtraido);
     const int codigo = Descomprime(archivo, extraido, progreso);
     if (codigo != 0) {
         prompter.message(MensajeErrorUnzip(codigo), Icon::Warning);
-        return Restauracion::Fallida;
+        return Restauracion::Rechazada;
     }
     if (!EsBaseDatosPrograma(extraido)) {
         QFile::remove(extraido);
         prompter.message(kCopiaNoValida, Icon::Warning);
-        return Restauracion::Fallida;
+        return Restauracion::Rechazada;
     }
+    if (!desdeFuera) cierraConservandoMarca(sesion, bd);
     const QString vivo = Paths::findIgnoringCase(QDir(carpetaBD).filePath(kMiembro));
     if (Error e = Reemplaza(extraido, vivo)) {
         QFile::remove(extraido);

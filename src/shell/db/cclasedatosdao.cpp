@@ -21,7 +21,7 @@ DataAccess::Rules cClaseDatosDAO::daoRules()
     r.limitOther = 5;
     r.lockedNumber = ErrorNumber::RowLockedAux;
     r.rowGoneUpdateText = QStringLiteral("La fila que ha modificado ha sido borrada por otro usuario");
-    r.changedText = QStringLiteral("Los datos han sido previamente modificados por otro usuario");
+    r.changedText = kTextoFilaCambiada;
     return r;
 }
 
