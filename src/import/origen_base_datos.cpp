@@ -267,7 +267,7 @@ QList<QVariantList> FilasGridImportar(const QList<FilaPrecarga>& filas, const QL
         out[3] << (solicitud ? QStringLiteral("Solicitud") : QStringLiteral("Incidencia"));
         out[4] << f.candidato.existe;
         out[5] << f.codigoEntidad;
-        out[6] << (solicitud ? Funciones::NombreEstadoSolicitud(f.estado) : QString::number(f.estado));
+        out[6] << (f.estado >= 0 && f.estado <= 4 ? Funciones::NombreEstadoSolicitud(f.estado) : QString::number(f.estado));
         out[7] << f.superficie;
         out[8] << f.ganaderia;
         out[9] << f.ic;

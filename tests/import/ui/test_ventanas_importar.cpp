@@ -230,6 +230,28 @@ TEST_F(VentanaImportarTest, AReadOfTheSourceThatNeverEndsIsStoppedFromTheProgres
     EXPECT_EQ(w->jgrImportar->rowCount(), 0);
 }
 
+TEST_F(VentanaImportarTest, EveryRowShowsItsStateByName)
+{
+    solicitudCon(origen, kCifVentana, 1);
+    origen.pon("D00DE2", {{QStringLiteral("FDE2ESTPAC"), 3}}, kCifVentana, 1);
+    origen.fila(QStringLiteral("D00FIC"), {{QStringLiteral("FFICCIFNIF"), kCifVentana}, {QStringLiteral("FFICNUMERO"), 1},
+                                           {QStringLiteral("FFICESTADO"), 4}});
+    auto w = ventana();
+    precarga(*w, origen.t.path());
+    w->optAmbas->click();
+
+    ASSERT_EQ(w->jgrImportar->rowCount(), 2);
+    const int tipo = w->jgrImportar->columnIndex(QStringLiteral("TIPO"));
+    const int estado = w->jgrImportar->columnIndex(QStringLiteral("ESTADO"));
+    QStringList filas;
+    for (int r = 0; r < 2; ++r)
+        filas << w->jgrImportar->model()->value(r, tipo).toString() + QLatin1Char(' ') +
+                     w->jgrImportar->model()->value(r, estado).toString();
+    filas.sort();
+    EXPECT_EQ(filas, (QStringList{QStringLiteral("Incidencia REMESADA TELEMATICAMENTE"), QStringLiteral("Solicitud REMESADA")}));
+    VentanasTest::guardaImagen(w.get(), "frmImportar_estados");
+}
+
 class VentanasPuestoTest : public VentanaImportarTest {
 protected:
     void SetUp() override
