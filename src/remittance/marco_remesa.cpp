@@ -13,6 +13,7 @@
 #include "shell/session/sesion.h"
 #include "shell/text/funciones_valores.h"
 #include "shell/text/interaction.h"
+#include "shell/text/nombres_fichero.h"
 #include "shell/text/system_errors.h"
 
 namespace Remesar {
@@ -99,6 +100,8 @@ bool MarcoRemesa::PreparaDestino(const OpcionesDestino& opciones, Error& error)
 Error MarcoRemesa::PreparaFicheros(const QString& nombreFichero)
 {
     const QString datos = s_.carpetaDatos.isEmpty() ? Paths::userDataDir() : s_.carpetaDatos;
+    // Built from the province and the entity's code; copied under it to the destination too.
+    if (Error e = Funciones::CompruebaNombreFichero(datos, nombreFichero)) return e;
     nombreFichero_ = nombreFichero;
     carpetaTrabajo_ =
         QDir(datos).filePath(QStringLiteral("RemesasPac/") + clase_.carpetaTrabajo + QString::number(numero_));

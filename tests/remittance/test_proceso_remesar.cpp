@@ -266,6 +266,24 @@ TEST_F(ProcesoRemesar, AFinalNameThatCannotBeGivenLeavesTheRemittanceRecordedAnd
     EXPECT_TRUE(bloqueos().isEmpty());
 }
 
+TEST_F(ProcesoRemesar, AProvinceThatIsNotDigitsNamesNoFileAndRecordsNothing)
+{
+    ASSERT_GE(cierra(kPersona), 0);
+    t.exec(QStringLiteral("UPDATE D00IMP SET FIMPPRODEC = '../x' WHERE FIMPCIFNIF = ?"), {kPersona});
+    const QStringList antes = estado();
+
+    const Remesar::ResultadoRemesa r = remesa({persona1()});
+
+    EXPECT_FALSE(r.registrada);
+    ASSERT_EQ(prompter.errors.size(), 1);
+    EXPECT_EQ(prompter.errors[0].description,
+              QStringLiteral("El nombre de fichero «REM1030100010012../x.ANE» no es válido: sólo puede tener letras y dígitos"));
+    EXPECT_EQ(estado(), antes);
+    EXPECT_TRUE(bloqueos().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(QDir(carpetaDatos.path()).filePath(QStringLiteral("RemesasPac"))));
+    EXPECT_FALSE(QFileInfo::exists(carpetaRemesa()));
+}
+
 TEST_F(ProcesoRemesar, TheBlocksThatPassedKeepTheirApplicantsLockedUntilTheRecording)
 {
     for (const QString& cif : {kPersona, kGanadero, kOtra}) ASSERT_GE(cierra(cif), 0);

@@ -1,4 +1,6 @@
 #include "shell/db/cclasedatosdao.h"
+
+#include "shell/db/lecturas_exteriores.h"
 #include "shell/session/paths.h"
 #include "shell/text/system_errors.h"
 
@@ -92,6 +94,8 @@ Error cClaseDatosDAO::openFile(const QString& path, bool readOnly, SqliteDatabas
         }
     } else {
         sqlite3_busy_timeout(opened.handle(), 1000);
+        // A file from outside, read only: its reads can be stopped.
+        Funciones::VigilaLecturas(opened);
     }
     // A file that is not a database opens fine and fails at the first read.
     Error e;
