@@ -335,6 +335,37 @@ TEST_F(ImportarDiagnosticoTest, DeletedRecordsAreLeftOut)
     EXPECT_EQ(columna("CD_PARCELA"), (QVariantList{1, 3}));
 }
 
+// Flags of logical fields are kept as the listings select them: "V" true, "F" false, empty unset.
+TEST_F(ImportarDiagnosticoTest, LogicalFlagsAreStoredAsVOrF)
+{
+    const char* valores[] = {"T", "t", "Y", "F", "n", "?", ""};
+    const char* guardados[] = {"V", "V", "V", "F", "F", "", ""};
+    QList<Registro> l;
+    for (int i = 0; i < int(std::size(valores)); ++i) {
+        Registro r = FicheroDiagnostico::registro(QStringLiteral("12345678"), QStringLiteral("Z"), i + 1);
+        r.insert(QStringLiteral("LG_ACEPTAD"), QLatin1String(valores[i]));
+        r.insert(QStringLiteral("LG_VISTO"), QLatin1String(valores[std::size(valores) - 1 - i]));
+        l << r;
+    }
+    FicheroDiagnostico::Opciones o;
+    o.logicos = true;
+    ASSERT_EQ(importa(fichero(QStringLiteral("v1.dbf"), l, o), 1).nuevas, int(std::size(valores)));
+    QStringList aceptados, vistos;
+    for (int i = 0; i < int(std::size(guardados)); ++i) {
+        aceptados << QString::fromLatin1(guardados[i]);
+        vistos << QString::fromLatin1(guardados[std::size(guardados) - 1 - i]);
+    }
+    const auto textos = [&](const char* c) {
+        QStringList l;
+        for (const QVariant& v : columna(c)) l << v.toString();
+        return l;
+    };
+    EXPECT_EQ(textos("LG_ACEPTAD"), aceptados);
+    EXPECT_EQ(textos("LG_VISTO"), vistos);
+    // Imported again, every incidence is found again.
+    EXPECT_EQ(importa(fichero(QStringLiteral("v2.dbf"), l, o), 2).actualizadas, int(std::size(valores)));
+}
+
 TEST_F(ImportarDiagnosticoTest, TheNumberIsProposedAndCheckedAgainstThoseImported)
 {
     EXPECT_EQ(PropuestaValidacion(datos, prompter), 1);

@@ -17,11 +17,11 @@ struct Definicion {
     int decimales;
 };
 
-Definicion definicion(const QString& campo)
+Definicion definicion(const QString& campo, bool logicos)
 {
     const QString c = campo.toUpper();
     if (c.startsWith(QLatin1String("FH_"))) return {'D', 8, 0};
-    if (c.startsWith(QLatin1String("LG_"))) return {'C', 1, 0};
+    if (c.startsWith(QLatin1String("LG_"))) return {logicos ? 'L' : 'C', 1, 0};
     if (c == QLatin1String("NU_CAMPANA")) return {'N', 4, 0};
     if (c == QLatin1String("NU_IDPROV")) return {'N', 2, 0};
     if (c == QLatin1String("NU_EXPTE") || c == QLatin1String("NU_IDPARC")) return {'N', 10, 0};
@@ -101,7 +101,7 @@ QString escribe(const QString& ruta, const QList<Registro>& registros, const Opc
     if (!h) falla("cannot create");
     QList<Definicion> defs;
     for (const QString& c : opciones.campos) {
-        const Definicion d = definicion(c);
+        const Definicion d = definicion(c, opciones.logicos);
         if (DBFAddNativeFieldType(h, c.toLatin1().constData(), d.tipo, d.ancho, d.decimales) < 0) falla("field");
         defs << d;
     }
