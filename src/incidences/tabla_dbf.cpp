@@ -71,7 +71,7 @@ Error DbfTable::open(const QString& path, bool escritura)
     rutaElegida = &ruta;
     DBFHandle abierta = DBFOpenLL(ruta.constData(), escritura ? "rb+" : "rb", &h);
     rutaElegida = nullptr;
-    if (!abierta) return error(ErrorNumber::NotSqliteDatabase, QStringLiteral("El fichero no es una handleDbf dBASE"));
+    if (!abierta) return error(ErrorNumber::NotExpectedFormat, QStringLiteral("El fichero no es una tabla dBASE"));
     adopta(abierta);
     return {};
 }

@@ -21,7 +21,7 @@ public:
     DbfTable& operator=(const DbfTable&) = delete;
 
     // Opens the file read-only (or, to append records, read-write), whatever the letter case of its extension.
-    // A missing file is 3024; a file that is not a dBASE table 3343.
+    // A missing file is 3024; a file that is not a dBASE table 3274.
     Error open(const QString& path, bool escritura = false);
     // Makes a new table at path (a file of that very name is replaced) with the fields of this one, names, types,
     // widths and decimals as they are, open for appending.

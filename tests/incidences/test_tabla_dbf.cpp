@@ -69,7 +69,10 @@ TEST_F(TablaDbfTest, OpensWhateverTheExtensionsLetterCaseAndRefusesWhatIsNotTher
     ASSERT_TRUE(basura.open(QIODevice::WriteOnly));
     basura.write("no");
     basura.close();
-    EXPECT_EQ(t.open(basura.fileName()).number, ErrorNumber::NotSqliteDatabase);
+    const Error e = t.open(basura.fileName());
+    EXPECT_EQ(e.number, ErrorNumber::NotExpectedFormat);
+    EXPECT_EQ(e.description,
+              QStringLiteral("El fichero no es una tabla dBASE: ") + QDir::toNativeSeparators(basura.fileName()));
 }
 
 TEST_F(TablaDbfTest, ACloneKeepsTheStructureAndRecordsPassByteForByte)
