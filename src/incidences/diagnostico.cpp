@@ -252,10 +252,16 @@ QByteArray Identidad(const QVariantList& valores)
     return k;
 }
 
+QString TextoFicheroNoValido(const QString& motivo)
+{
+    return kFicheroNoValido + QStringLiteral("\r\n") + motivo;
+}
+
 QString TextoRegistroNoValido(int registro, const QString& campo)
 {
-    return kFicheroNoValido + QStringLiteral("\r\nRegistro ") + QString::number(registro) + QStringLiteral(", campo ") +
-           campo;
+    QString motivo = QStringLiteral("Registro ") + QString::number(registro);
+    if (!campo.isEmpty()) motivo += QStringLiteral(", campo ") + campo;
+    return TextoFicheroNoValido(motivo);
 }
 
 int PropuestaValidacion(cClaseDatosADO& datos, Prompter& prompter)

@@ -31,4 +31,10 @@ struct Opciones {
 // Writes the table at ruta (".dbf" included); its path. Aborts the test on failure.
 QString escribe(const QString& ruta, const QList<Registro>& registros, const Opciones& opciones = {});
 
+// A written table damaged as an interrupted copy or a forged header leaves it: cut to its header and the first
+// registros records plus bytes more; its header's record count or record length overwritten.
+void corta(const QString& ruta, int registros, int bytes = 0);
+void declaraRegistros(const QString& ruta, quint32 registros);
+void declaraLongitud(const QString& ruta, quint16 longitud);
+
 }  // namespace FicheroDiagnostico
