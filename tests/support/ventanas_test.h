@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QLineEdit>
 #include <QShortcutEvent>
@@ -9,6 +10,8 @@
 #include <QToolBar>
 #include <QWidget>
 #include <QWidgetAction>
+#include <functional>
+#include <memory>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -106,6 +109,28 @@ inline void compruebaTeclas(QWidget* w, const QList<std::pair<const char*, QKeyS
     }
     EXPECT_EQ(teclasSinRespuesta(w), QStringList());
     guardaImagen(w, qPrintable(QStringLiteral("teclas_") + w->objectName()));
+}
+
+// A window of a table of windows: how it opens (shown by the check), and keys some of its tools must have.
+struct VentanaTeclas {
+    const char* nombre;
+    std::function<std::unique_ptr<QWidget>()> abre;
+    QList<std::pair<const char*, QKeySequence>> teclas = {};
+};
+
+// Each window of the table opened, its tools' keys checked, and closed without its own leaving questions.
+inline void compruebaTeclas(const QList<VentanaTeclas>& ventanas)
+{
+    for (const VentanaTeclas& v : ventanas) {
+        SCOPED_TRACE(v.nombre);
+        std::unique_ptr<QWidget> w = v.abre();
+        ASSERT_TRUE(w);
+        compruebaTeclas(w.get(), v.teclas);
+        if (auto* d = qobject_cast<QDialog*>(w.get()))
+            d->QDialog::done(QDialog::Rejected);
+        else
+            w->hide();
+    }
 }
 
 }  // namespace VentanasTest

@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QShortcut>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidget>
@@ -183,11 +184,15 @@ QKeySequence conAlt(QChar c)
     return {};
 }
 
-// A free key for a command: a letter of its caption or tool tip, else any letter or digit.
+// A free key for a command: the initial of a word of its caption or tool tip, else another of their letters, else
+// any letter or digit.
 QKeySequence teclaLibre(const QAction* a, const QSet<QKeySequence>& ocupadas)
 {
-    const QString candidatas =
-        a->text().remove(QLatin1Char('&')) + a->toolTip() + QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
+    const QString texto = a->text().remove(QLatin1Char('&')) + QLatin1Char(' ') + a->toolTip();
+    QString candidatas;
+    for (qsizetype i = 0; i < texto.size(); ++i)
+        if (texto[i].isLetterOrNumber() && (i == 0 || !texto[i - 1].isLetterOrNumber())) candidatas += texto[i];
+    candidatas += texto + QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
     for (QChar c : candidatas)
         if (const QKeySequence k = conAlt(c); !k.isEmpty() && !ocupadas.contains(k)) return k;
     return {};
@@ -201,9 +206,10 @@ QString nombreDe(const QObject* o)
     return QString::fromLatin1(o->metaObject()->className());
 }
 
+// The commands of the window not given their keys yet get them; the window's bars are watched for commands added
+// later (a bar that grows once a report runs).
 void asignaTeclas(QWidget* ventana)
 {
-    if (ventana->property(kConTeclas).toBool()) return;
     ventana->setProperty(kConTeclas, true);
     const QList<QAction*> comandos = comandosDe(ventana);
     QSet<QKeySequence> ocupadas;
@@ -213,6 +219,8 @@ void asignaTeclas(QWidget* ventana)
     // The letters the captions mark first, in the bars' order; then the others.
     QList<QAction*> sinLetra;
     for (QAction* a : comandos) {
+        if (a->property(kConTeclas).toBool()) continue;
+        a->setProperty(kConTeclas, true);
         const QKeySequence k = QKeySequence::mnemonic(a->text());
         if (!k.isEmpty() && a->shortcuts().contains(k)) continue;
         if (k.isEmpty() || ocupadas.contains(k)) {
@@ -229,11 +237,14 @@ void asignaTeclas(QWidget* ventana)
         a->setToolTip(a->toolTip() + QStringLiteral(" (") + k.toString(QKeySequence::NativeText) + QLatin1Char(')'));
         a->setShortcuts(a->shortcuts() << k);
     }
+    for (QToolBar* barra : ventana->findChildren<QToolBar*>())
+        if (barra->window() == ventana) teclas(barra);
     for (const QString& conflicto : teclasEnConflicto(ventana))
         qWarning("%s: %s", qPrintable(ventana->objectName()), qPrintable(conflicto));
 }
 
-// Gives the keys when the widget it watches first shows.
+// Gives the keys when the widget it watches first shows, and to a command added to a bar of a window that has them,
+// once the code adding it has set it up.
 class TeclasAlMostrar : public QObject {
 public:
     using QObject::QObject;
@@ -241,7 +252,11 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Show) asignaTeclas(static_cast<QWidget*>(watched)->window());
+        auto* w = static_cast<QWidget*>(watched);
+        const bool conTeclas = w->window()->property(kConTeclas).toBool();
+        if (event->type() == QEvent::Show && !conTeclas) asignaTeclas(w->window());
+        if (event->type() == QEvent::ActionAdded && conTeclas && qobject_cast<QToolBar*>(w))
+            QTimer::singleShot(0, w, [w] { asignaTeclas(w->window()); });
         return false;
     }
 };

@@ -1,7 +1,4 @@
 // Every tool of the declaration windows is reached from the keyboard.
-#include <QAction>
-#include <QDialog>
-#include <functional>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -28,29 +25,6 @@
 
 namespace {
 
-// A window of the table: how it opens, and keys some of its tools must have.
-struct Caso {
-    const char* ventana;
-    std::function<std::unique_ptr<QDialog>()> abre;
-    QList<std::pair<const char*, QKeySequence>> teclas;
-};
-
-void CompruebaTeclas(const QList<Caso>& casos)
-{
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.ventana);
-        std::unique_ptr<QDialog> w = c.abre();
-        VentanasTest::compruebaTeclas(w.get(), c.teclas);
-        w->QDialog::done(QDialog::Rejected);
-    }
-}
-
-template <class W, class... Args>
-std::unique_ptr<W> crea(Args&&... args)
-{
-    return std::make_unique<W>(std::forward<Args>(args)...);
-}
-
 class TeclasDeclaracion : public ::testing::Test, public DeclaracionFixture {
 protected:
     DialogosDosGuion guion;
@@ -65,10 +39,10 @@ TEST_F(TeclasDeclaracion, EveryToolAnswersItsKey)
     Linea(1, 1, 1, 1, 1, 0.2);
     const QKeySequence altV(Qt::ALT | Qt::Key_V), altG(Qt::ALT | Qt::Key_G), altB(Qt::ALT | Qt::Key_B),
         altS(Qt::ALT | Qt::Key_S);
-    CompruebaTeclas({
+    VentanasTest::compruebaTeclas({
         {"frmDeclaracionSuperficies",
          [&] {
-             auto w = crea<frmDeclaracionSuperficies>(datos, prompter);
+             auto w = std::make_unique<frmDeclaracionSuperficies>(datos, prompter);
              w->LetCifNif = cif;
              w->LetSolicitud = 1;
              w->Prepara();
@@ -78,7 +52,7 @@ TEST_F(TeclasDeclaracion, EveryToolAnswersItsKey)
         // Alt+V opens the menu "Varios": F5 adds.
         {"frmDeclaracionSuperficiesDOS",
          [&] {
-             auto w = crea<frmDeclaracionSuperficiesDOS>(datos);
+             auto w = std::make_unique<frmDeclaracionSuperficiesDOS>(datos);
              w->prompter = &prompter;
              w->dialogos = &guion;
              w->LetCifNif = cif;
@@ -95,7 +69,7 @@ TEST_F(TeclasDeclaracion, EveryToolAnswersItsKey)
           {"ID_Salir", altS}}},
         {"frmPlanExplotacion",
          [&] {
-             auto w = crea<frmPlanExplotacion>(datos, prompter);
+             auto w = std::make_unique<frmPlanExplotacion>(datos, prompter);
              w->LetCifNif = cif;
              w->LetSolicitud = QStringLiteral("1");
              return w;
@@ -103,14 +77,14 @@ TEST_F(TeclasDeclaracion, EveryToolAnswersItsKey)
          {}},
         {"frmDatosCascara",
          [&] {
-             auto w = crea<frmDatosCascara>(datos, prompter);
+             auto w = std::make_unique<frmDatosCascara>(datos, prompter);
              w->LetCifNif = cif;
              return w;
          },
          {}},
         {"frmDatosForestacion",
          [&] {
-             auto w = crea<frmDatosForestacion>(datos, prompter);
+             auto w = std::make_unique<frmDatosForestacion>(datos, prompter);
              w->LetCifNif = cif;
              w->LetSolicitud = 1;
              w->LetImpreso = 4;
@@ -119,7 +93,7 @@ TEST_F(TeclasDeclaracion, EveryToolAnswersItsKey)
          {}},
         {"frmLineaAyuda",
          [&] {
-             auto w = crea<frmLineaAyuda>(datos, prompter);
+             auto w = std::make_unique<frmLineaAyuda>(datos, prompter);
              w->LetLinAyu = QStringLiteral("R");
              w->letPrd = QStringLiteral("101");
              return w;
@@ -127,7 +101,7 @@ TEST_F(TeclasDeclaracion, EveryToolAnswersItsKey)
          {}},
         {"frmLineaAgroambiental",
          [&] {
-             auto w = crea<frmLineaAgroambiental>(datos, prompter);
+             auto w = std::make_unique<frmLineaAgroambiental>(datos, prompter);
              w->LetCifNif = cif;
              w->LetSolicitud = 1;
              w->LetCodPrd = QStringLiteral("101");
@@ -136,7 +110,7 @@ TEST_F(TeclasDeclaracion, EveryToolAnswersItsKey)
          {}},
         {"frmSubmedidaAnio",
          [&] {
-             auto w = crea<frmSubmedidaAnio>(datos, prompter);
+             auto w = std::make_unique<frmSubmedidaAnio>(datos, prompter);
              w->LetCifNif = cif;
              w->LetSolicitud = QStringLiteral("1");
              return w;
@@ -144,16 +118,16 @@ TEST_F(TeclasDeclaracion, EveryToolAnswersItsKey)
          {}},
         {"frmSubrogRecintos",
          [&] {
-             auto w = crea<frmSubrogRecintos>(datos, prompter);
+             auto w = std::make_unique<frmSubrogRecintos>(datos, prompter);
              w->LetCifNif = cif;
              w->LetSolicitud = 1;
              return w;
          },
          {}},
-        {"frmTipoCambio", [&] { return crea<frmTipoCambio>(); }, {}},
+        {"frmTipoCambio", [&] { return std::make_unique<frmTipoCambio>(); }, {}},
         {"frmASR",
          [&] {
-             auto w = crea<frmASR>(datos, &prompter, &informes);
+             auto w = std::make_unique<frmASR>(datos, &prompter, &informes);
              w->LetCifNif = cif;
              w->LetSolicitud = QStringLiteral("1");
              w->Carga();
@@ -162,7 +136,7 @@ TEST_F(TeclasDeclaracion, EveryToolAnswersItsKey)
          {}},
         {"frmBalanceRetirada",
          [&] {
-             auto w = crea<frmBalanceRetirada>(datos, &prompter);
+             auto w = std::make_unique<frmBalanceRetirada>(datos, &prompter);
              w->LetCifNif = cif;
              w->LetSolicitud = QStringLiteral("1");
              w->Carga();
@@ -171,15 +145,15 @@ TEST_F(TeclasDeclaracion, EveryToolAnswersItsKey)
          {}},
         {"frmDistribucionCatastral",
          [&] {
-             auto w = crea<frmDistribucionCatastral>(datos, &prompter);
+             auto w = std::make_unique<frmDistribucionCatastral>(datos, &prompter);
              w->LetCifNif = cif;
              w->LetSolicitud = QStringLiteral("1");
              return w;
          },
          {}},
-        {"frmRecintosSigPac", [&] { return crea<frmRecintosSigPac>(nullptr, datos); }, {}},
-        {"frmCRecCambSigPac", [&] { return crea<frmCRecCambSigPac>(nullptr, datos, &prompter); }, {}},
-        {"frmCCatSigPac", [&] { return crea<frmCCatSigPac>(nullptr, datos, &prompter); }, {}},
+        {"frmRecintosSigPac", [&] { return std::make_unique<frmRecintosSigPac>(nullptr, datos); }, {}},
+        {"frmCRecCambSigPac", [&] { return std::make_unique<frmCRecCambSigPac>(nullptr, datos, &prompter); }, {}},
+        {"frmCCatSigPac", [&] { return std::make_unique<frmCCatSigPac>(nullptr, datos, &prompter); }, {}},
     });
 }
 

@@ -438,25 +438,16 @@ TEST_F(VentanaPreparacion, EveryToolOfThePrintWindowsAnswersItsKey)
     });
     EXPECT_TRUE(visto);
     FakePrinterChoice impresora;
-    const struct {
-        const char* ventana;
-        std::function<std::unique_ptr<QDialog>()> abre;
-    } casos[] = {
+    VentanasTest::compruebaTeclas({
         {"frmErroresDocumentacion",
          [&] {
              auto e = std::make_unique<frmErroresDocumentacion>();
              e->LetErrores = {Impresion::ErrorDocumentacion{}};
              e->Carga();
-             return std::unique_ptr<QDialog>(std::move(e));
+             return e;
          }},
         {"frmImprimirPac", [&] { return std::make_unique<frmImprimirPac>(datos, Sesion, &prompter, &impresora); }},
         {"frmImprimirCertificado", [&] { return std::make_unique<frmImprimirCertificado>(datos, &prompter, &impresora); }},
         {"frmImprimirFicha", [&] { return std::make_unique<frmImprimirFicha>(datos, &prompter, &impresora); }},
-    };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.ventana);
-        std::unique_ptr<QDialog> v = c.abre();
-        VentanasTest::compruebaTeclas(v.get());
-        v->QDialog::done(QDialog::Rejected);
-    }
+    });
 }
