@@ -1,10 +1,22 @@
 #pragma once
 
+#include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QLineEdit>
+#include <QShortcutEvent>
 #include <QTest>
+#include <QToolBar>
 #include <QWidget>
+#include <QWidgetAction>
+#include <functional>
+#include <memory>
+#include <utility>
+
+#include <gtest/gtest.h>
+
+#include "shell/ui/herramientas.h"
 
 // What window tests share: a window shown and active, typing into a field, and its picture.
 namespace VentanasTest {
@@ -33,6 +45,92 @@ inline void teclea(QLineEdit* e, const QString& texto)
     e->setFocus();
     e->selectAll();
     QTest::keyClicks(e, texto);
+}
+
+// Takes the commands' shortcut events before they run: which command a key reached, once and unambiguously.
+class TeclaRecibida : public QObject {
+public:
+    QAction* recibida = nullptr;
+    int veces = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Shortcut) return false;
+        if (!static_cast<QShortcutEvent*>(event)->isAmbiguous()) {
+            recibida = qobject_cast<QAction*>(watched);
+            ++veces;
+        }
+        return true;
+    }
+};
+
+// Every enabled command of the shown window's toolbars in sight, pressed by each of its keys as the keyboard gives
+// them: what does not reach its command alone (the command does not run), and what the toolbar helper finds in
+// conflict. Empty when every command answers its keys.
+inline QStringList teclasSinRespuesta(QWidget* w)
+{
+    QStringList fallos = Toolbar::teclasEnConflicto(w);
+    QList<QAction*> comandos;
+    for (QToolBar* barra : w->findChildren<QToolBar*>())
+        if (barra->window() == w && barra->isVisible())
+            for (QAction* a : barra->actions())
+                if (!a->isSeparator() && !qobject_cast<QWidgetAction*>(a) && a->isEnabled() && a->isVisible() &&
+                    !comandos.contains(a))
+                    comandos << a;
+    if (comandos.isEmpty()) fallos << QStringLiteral("ninguna herramienta a la vista");
+    TeclaRecibida receptor;
+    for (QAction* a : comandos) a->installEventFilter(&receptor);
+    for (QAction* a : comandos) {
+        if (a->shortcuts().isEmpty()) fallos << a->objectName() + QStringLiteral(" sin tecla");
+        for (const QKeySequence& k : a->shortcuts()) {
+            receptor.recibida = nullptr;
+            receptor.veces = 0;
+            QTest::keyClick(w->windowHandle(), k[0].key(), k[0].keyboardModifiers());
+            if (receptor.recibida != a || receptor.veces != 1)
+                fallos << a->objectName() + QLatin1Char(' ') + k.toString() + QStringLiteral(" llega a ") +
+                              (receptor.recibida ? receptor.recibida->objectName() : QStringLiteral("nada"));
+        }
+    }
+    for (QAction* a : comandos) a->removeEventFilter(&receptor);
+    return fallos;
+}
+
+// The window shown and active, every key of every enabled tool in sight reaches its tool alone; the tools named have
+// (at least) the keys given.
+inline void compruebaTeclas(QWidget* w, const QList<std::pair<const char*, QKeySequence>>& teclas = {})
+{
+    SCOPED_TRACE(w->objectName().toStdString());
+    muestraActiva(w);
+    for (const auto& [id, tecla] : teclas) {
+        auto* a = w->findChild<QAction*>(QLatin1String(id));
+        ASSERT_NE(a, nullptr) << id;
+        EXPECT_TRUE(a->shortcuts().contains(tecla)) << id << " " << tecla.toString().toStdString();
+    }
+    EXPECT_EQ(teclasSinRespuesta(w), QStringList());
+    guardaImagen(w, qPrintable(QStringLiteral("teclas_") + w->objectName()));
+}
+
+// A window of a table of windows: how it opens (shown by the check), and keys some of its tools must have.
+struct VentanaTeclas {
+    const char* nombre;
+    std::function<std::unique_ptr<QWidget>()> abre;
+    QList<std::pair<const char*, QKeySequence>> teclas = {};
+};
+
+// Each window of the table opened, its tools' keys checked, and closed without its own leaving questions.
+inline void compruebaTeclas(const QList<VentanaTeclas>& ventanas)
+{
+    for (const VentanaTeclas& v : ventanas) {
+        SCOPED_TRACE(v.nombre);
+        std::unique_ptr<QWidget> w = v.abre();
+        ASSERT_TRUE(w);
+        compruebaTeclas(w.get(), v.teclas);
+        if (auto* d = qobject_cast<QDialog*>(w.get()))
+            d->QDialog::done(QDialog::Rejected);
+        else
+            w->hide();
+    }
 }
 
 }  // namespace VentanasTest

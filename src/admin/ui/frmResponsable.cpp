@@ -15,6 +15,7 @@
 #include "shell/text/interaction.h"
 #include "shell/ui/edit_fields.h"
 #include "shell/ui/formularios.h"
+#include "shell/ui/herramientas.h"
 #include "shell/ui/iconos.h"
 #include "shell/ui/window_prompter.h"
 
@@ -32,6 +33,7 @@ frmResponsable::frmResponsable(cClaseDatosADO& datos, Prompter* prompter, QWidge
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     tlbResponsable = new QToolBar(this);
+    Toolbar::teclas(tlbResponsable);
     tlbResponsable->setObjectName(QStringLiteral("tlbResponsable"));
     tlbResponsable->setIconSize(QSize(20, 20));
     const struct {

@@ -16,6 +16,7 @@
 #include "shell/report/report_sink.h"
 #include "shell/ui/edit_fields.h"
 #include "shell/ui/formularios.h"
+#include "shell/ui/herramientas.h"
 
 frmAutorizacion::frmAutorizacion(QWidget* parent) : QDialog(parent)
 {
@@ -32,6 +33,7 @@ frmAutorizacion::frmAutorizacion(QWidget* parent) : QDialog(parent)
                         {"ID_Deshacer", "&Deshacer"},
                         {"ID_Salir", "&Salir"}};
     tlbAutorizacion = new QToolBar(this);
+    Toolbar::teclas(tlbAutorizacion);
     tlbAutorizacion->setObjectName(QStringLiteral("tlbAutorizacion"));
     tlbAutorizacion->setToolButtonStyle(Qt::ToolButtonTextOnly);
     for (const auto& h : herramientas) {

@@ -20,6 +20,7 @@
 #include "shell/ui/datagrid.h"
 #include "shell/ui/formularios.h"
 #include "shell/ui/frmQuikFind.h"
+#include "shell/ui/herramientas.h"
 #include "shell/ui/iconos.h"
 #include "shell/ui/navegacion_filas.h"
 #include "shell/ui/window_prompter.h"
@@ -150,6 +151,7 @@ void frmEstSolPAC::creaHerramientas()
     mnuEstadoSolicitudes->addMenu(QStringLiteral("Barras"))->addAction(h("ID_BarradeHerramientas"));
 
     tlbEstadoSolicitudes = new QToolBar(this);
+    Toolbar::teclas(tlbEstadoSolicitudes);
     tlbEstadoSolicitudes->setObjectName(QStringLiteral("tlbEstadoSolicitudes"));
     tlbEstadoSolicitudes->setIconSize(QSize(20, 20));
     tlbEstadoSolicitudes->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);

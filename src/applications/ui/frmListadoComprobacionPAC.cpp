@@ -15,6 +15,7 @@
 #include "shell/ui/cargas.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/formularios.h"
+#include "shell/ui/herramientas.h"
 #include "shell/ui/iconos.h"
 #include "shell/ui/navegacion_filas.h"
 #include "shell/ui/window_prompter.h"
@@ -67,6 +68,7 @@ frmListadoComprobacionPAC::frmListadoComprobacionPAC(cClaseDatosADO& datos, Prom
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     tlbComprobacion = new QToolBar(this);
+    Toolbar::teclas(tlbComprobacion);
     tlbComprobacion->setObjectName(QStringLiteral("tlbComprobacion"));
     tlbComprobacion->setIconSize(QSize(20, 20));
     tlbComprobacion->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);

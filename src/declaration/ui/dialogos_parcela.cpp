@@ -1,4 +1,5 @@
 #include "declaration/ui/dialogos_parcela.h"
+#include "shell/ui/herramientas.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -10,6 +11,7 @@ namespace Declaracion {
 QToolBar* BarraDialogo(QWidget* dialogo, const QList<HerramientaDialogo>& herramientas)
 {
     auto* barra = new QToolBar(dialogo);
+    Toolbar::teclas(barra);
     barra->setObjectName(QStringLiteral("tlb") + dialogo->objectName().mid(3));
     barra->setToolButtonStyle(Qt::ToolButtonTextOnly);
     for (const HerramientaDialogo& h : herramientas) {

@@ -23,6 +23,7 @@
 #include "shell/ui/formularios.h"
 #include "shell/ui/frmLookUp.h"
 #include "shell/ui/frmVistaPrevia.h"
+#include "shell/ui/herramientas.h"
 #include "shell/ui/iconos.h"
 #include "shell/ui/window_prompter.h"
 
@@ -222,6 +223,7 @@ frmCCatSigPac::frmCCatSigPac(cClaseDatosDAO* sigpac, cClaseDatosADO& datos, Prom
     setWindowTitle(QStringLiteral("Consulta recintos SIGPAC"));
     auto* v = new QVBoxLayout(this);
     auto* tlb = new QToolBar(this);
+    Toolbar::teclas(tlb);
     tlb->setObjectName(QStringLiteral("tlbCCatSigPac"));
     tlb->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     const auto herramienta = [&](const char* id, const char* texto, auto accion) {
@@ -324,6 +326,7 @@ frmCRecCambSigPac::frmCRecCambSigPac(cClaseDatosDAO* incidencias, cClaseDatosADO
     txtSIGRecinto = FieldFactory::entero(this, QStringLiteral("txtSIGRecinto"));
     auto* v = new QVBoxLayout(this);
     auto* tlb = new QToolBar(this);
+    Toolbar::teclas(tlb);
     tlb->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     QAction* salir = tlb->addAction(Iconos::herramienta(QStringLiteral("ID_Salir")), QStringLiteral("Salir"));
     salir->setObjectName(QStringLiteral("ID_Salir"));

@@ -44,6 +44,7 @@
 #include "shell/ui/datagrid.h"
 #include "shell/ui/formularios.h"
 #include "shell/ui/frmNotas.h"
+#include "shell/ui/herramientas.h"
 #include "shell/ui/iconos.h"
 #include "shell/ui/tool_states.h"
 #include "validation/entradas_validacion.h"
@@ -132,6 +133,7 @@ void frmDeclaracionSuperficies::construye()
     // screen of 1280 pixels.
     const auto barra = [this](const char* nombre) {
         auto* b = new QToolBar(this);
+        Toolbar::teclas(b);
         b->setObjectName(QLatin1String(nombre));
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         b->setIconSize(QSize(16, 16));

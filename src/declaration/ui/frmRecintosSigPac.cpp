@@ -9,6 +9,7 @@
 #include "shell/text/tool_state.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/formularios.h"
+#include "shell/ui/herramientas.h"
 #include "shell/ui/iconos.h"
 
 frmRecintosSigPac::frmRecintosSigPac(cClaseDatosDAO* sigpac, cClaseDatosADO& datos, QWidget* parent)
@@ -18,6 +19,7 @@ frmRecintosSigPac::frmRecintosSigPac(cClaseDatosDAO* sigpac, cClaseDatosADO& dat
     setWindowTitle(QStringLiteral("Consulta de recintos SIGPAC"));
     auto* v = new QVBoxLayout(this);
     auto* tlb = new QToolBar(this);
+    Toolbar::teclas(tlb);
     tlb->setObjectName(QStringLiteral("tlbRecintos"));
     const auto herramienta = [&](const char* id, const char* texto, auto accion) {
         QAction* a = tlb->addAction(Iconos::herramienta(QString::fromLatin1(id)), QString::fromUtf8(texto));

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QToolBar>
 
+#include "shell/ui/herramientas.h"
 #include "shell/ui/iconos.h"
 
 // The toolbar of the livestock dialogs: one action per tool key, with its icon and caption.
@@ -17,6 +18,7 @@ struct HerramientasGanaderas {
         a->setObjectName(id);
         a->setToolTip(descripcion.isEmpty() ? a->text() : descripcion);
         tools.insert(id, a);
+        Toolbar::teclas(barra);
         return a;
     }
     void enable(const QString& id, bool on)

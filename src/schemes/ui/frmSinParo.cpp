@@ -38,11 +38,7 @@ frmSinParo::frmSinParo(Prompter& prompter, Complementarias::FilaSolicitud& fila,
     barra->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     herramientas_ = Toolbar::crea(this, kHerramientasSinParo, [this](const QString& id) { Herramienta(id); },
                                   {.salirEstandar = true, .ayudaDelTexto = true});
-    for (const Toolbar::Herramienta& h : kHerramientasSinParo) {
-        QAction* a = herramientas_.value(QLatin1String(h.id));
-        a->setShortcut(QKeySequence::mnemonic(QString::fromUtf8(h.texto)));
-        barra->addAction(a);
-    }
+    for (const Toolbar::Herramienta& h : kHerramientasSinParo) barra->addAction(herramientas_.value(QLatin1String(h.id)));
     raiz->addWidget(barra);
 
     auto* cuerpo = new QVBoxLayout;

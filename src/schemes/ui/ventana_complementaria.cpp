@@ -43,17 +43,7 @@ VentanaComplementaria::VentanaComplementaria(cClaseDatosADO& datos, Prompter& pr
     barra->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     herramientas_ = Toolbar::crea(this, herramientas, [this](const QString& id) { Herramienta(id); },
                                   {.salirEstandar = true, .ayudaDelTexto = true});
-    QList<QKeySequence> teclas;
-    for (const Toolbar::Herramienta& h : herramientas) {
-        QAction* a = herramientas_.value(QLatin1String(h.id));
-        // The caption's underlined letter with Alt, as on a menu: the toolbar's buttons show no mnemonic.
-        const QKeySequence tecla = QKeySequence::mnemonic(QString::fromUtf8(h.texto));
-        if (!tecla.isEmpty() && !teclas.contains(tecla)) {
-            a->setShortcut(tecla);
-            teclas.append(tecla);
-        }
-        barra->addAction(a);
-    }
+    for (const Toolbar::Herramienta& h : herramientas) barra->addAction(herramientas_.value(QLatin1String(h.id)));
     raiz->addWidget(barra);
 
     cuerpo_ = new QVBoxLayout;

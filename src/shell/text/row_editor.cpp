@@ -183,13 +183,31 @@ bool RowEditor::activate(int row, int column)
     return false;
 }
 
-QPair<int, int> RowEditor::nextCell(int row, int column) const
+QPair<int, int> RowEditor::nextCell(int row, int column, const QList<int>& order, bool backwards) const
 {
+    QList<int> columns = order;
+    if (columns.isEmpty())
+        for (int c = 0; c < columnCount(); ++c) columns << c;
+    const int n = static_cast<int>(columns.size());
     const int last = newRowLine_ ? rowCount() : rowCount() - 1;
-    for (int r = row; r <= last; ++r)
-        for (int c = r == row ? column + 1 : 0; c < columns_.size(); ++c)
-            if (canEdit(r, c)) return {r, c};
+    const int step = backwards ? -1 : 1;
+    int at = static_cast<int>(columns.indexOf(column));
+    if (at < 0) at = backwards ? n : -1;
+    for (int r = row; r >= 0 && r <= last; r += step, at = backwards ? n : -1)
+        for (int p = at + step; p >= 0 && p < n; p += step)
+            if (canEdit(r, columns[p])) return {r, columns[p]};
     return {-1, -1};
+}
+
+int RowEditor::choiceFor(int column, const QString& typed) const
+{
+    if (typed.isEmpty() || column < 0 || column >= columnCount()) return -1;
+    const QList<QPair<QVariant, QString>>& choices = columns_[column].choices;
+    for (bool byText : {false, true})
+        for (int i = 0; i < choices.size(); ++i)
+            if ((byText ? choices[i].second : choices[i].first.toString()).startsWith(typed, Qt::CaseInsensitive))
+                return i;
+    return -1;
 }
 
 void RowEditor::addDerivation(int column, Derivation derivation) { derivations_.append({column, std::move(derivation)}); }

@@ -113,8 +113,12 @@ public:
     bool activate(int row, int column);
 
     // The next cell that may be edited after (row, column), along the row and then to the next row; the new-row
-    // line counts as a row. (-1, -1) when none.
-    QPair<int, int> nextCell(int row, int column) const;
+    // line counts as a row. The columns are gone through in the order given (all of them in their own order when
+    // none is), backwards to the cell before. (-1, -1) when none.
+    QPair<int, int> nextCell(int row, int column, const QList<int>& order = {}, bool backwards = false) const;
+    // The entry of a list column that typed text chooses: the first whose value begins with it, else the first
+    // whose text does, letter case aside; -1 when none.
+    int choiceFor(int column, const QString& typed) const;
 
     void setPrompter(Prompter* prompter) { prompter_ = prompter; }
     void setEditCheck(EditCheck check) { editCheck_ = std::move(check); }

@@ -158,6 +158,15 @@ int DataGrid::lastVisibleColumn() const
     return -1;
 }
 
+QList<int> DataGrid::shownColumns() const
+{
+    QList<int> out;
+    const QHeaderView* header = view_->header();
+    for (int v = 0; v < header->count(); ++v)
+        if (const int logical = header->logicalIndex(v); !header->isSectionHidden(logical)) out << logical;
+    return out;
+}
+
 int DataGrid::currentRow() const { return model_->dataRow(view_->currentIndex()); }
 
 void DataGrid::setCurrentRow(int dataRow)

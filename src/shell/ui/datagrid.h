@@ -74,16 +74,18 @@ public:
     void refresh();
 
     // Editable mode, after setColumns: the editor's rows, typed into through editors made from its column rules.
-    // Enter and Tab commit the cell and go to the editor's next cell, F9 copies from the last committed row,
-    // Enter or a double click on a dialog or button cell calls its handler, and leaving a changed row runs the
-    // row check (a refused row keeps the current cell). The grid is not grouped while editable.
+    // Enter and Tab commit the cell and go to the editor's next cell, Shift+Tab to the one before, through the
+    // columns in the order they show; F9 copies from the last committed row, Enter or a double click on a dialog or
+    // button cell calls its handler, and leaving a changed row runs the row check (a refused row keeps the current
+    // cell). On a list cell typing chooses the entry (RowEditor::choiceFor), F4 or Alt+Down opens the list. The
+    // grid is not grouped while editable.
     void setEditor(RowEditor* editor);
     RowEditor* editor() const { return model_->editor(); }
     // The editor's new-row line offered (the cursor going to its first editable cell) or dropped (the cursor staying
     // on its row, or the last one).
     void offerNewRowLine(bool on);
-    // The editor's next cell after that one becomes current.
-    void goToNextCell(int dataRow, int column);
+    // The editor's next cell after that one (backwards: the one before) becomes current.
+    void goToNextCell(int dataRow, int column, bool backwards = false);
     // The cell being edited, if any, committed as Enter commits it (a command about to read the rows calls it
     // first). False when its value was refused: the editor then stays open.
     bool commitEdit();
@@ -124,6 +126,8 @@ private:
     void fitColumns();
     int lastVisibleColumn() const;
     bool editKey(QKeyEvent* event);
+    // The columns shown, in the order they show.
+    QList<int> shownColumns() const;
     void leaveRow(const QModelIndex& current, const QModelIndex& previous);
     void showColumnHelp(int column);
 

@@ -19,6 +19,11 @@
 
 namespace {
 
+bool isBacktab(const QKeyEvent* event)
+{
+    return event->key() == Qt::Key_Backtab || (event->key() == Qt::Key_Tab && (event->modifiers() & Qt::ShiftModifier));
+}
+
 class GridEditDelegate : public QStyledItemDelegate {
 public:
     explicit GridEditDelegate(DataGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
@@ -112,16 +117,36 @@ protected:
             if (e->copyFromLast(row, at.column())) Q_EMIT closeEditor(editor, NoHint);
             return true;
         }
-        if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Tab)
+        if (auto* box = qobject_cast<QComboBox*>(editor); box && choose(box, static_cast<QKeyEvent*>(event), at.column()))
+            return true;
+        const bool back = isBacktab(static_cast<QKeyEvent*>(event));
+        if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Tab && !back)
             return QStyledItemDelegate::eventFilter(watched, event);
         // A refused value keeps the editor open with what was typed.
         const int column = at.column();
         if (!commit(editor, row, column)) return true;
-        grid_->goToNextCell(row, column);  // a new-row line that became a row has moved the current index
+        grid_->goToNextCell(row, column, back);  // a new-row line that became a row has moved the current index
         return true;
     }
 
 private:
+    // A key typed on a list chooses the entry that what was typed on this editor so far chooses, else the one the
+    // key alone does; nothing chosen, the value stays. A space before anything is typed still opens the list.
+    bool choose(QComboBox* box, QKeyEvent* event, int column) const
+    {
+        const QString text = event->text();
+        if (text.isEmpty() || !text.front().isPrint() || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            return false;
+        QString typed = box->property(kTyped).toString();
+        if (typed.isEmpty() && text == QLatin1String(" ")) return false;
+        typed += text;
+        int choice = grid_->editor()->choiceFor(column, typed);
+        if (choice < 0) choice = grid_->editor()->choiceFor(column, typed = text);
+        box->setProperty(kTyped, choice < 0 ? QString() : typed);
+        if (choice >= 0 && choice < box->count()) box->setCurrentIndex(choice);
+        return true;
+    }
+
     // The focus gone to another control of the grid's window, outside the grid.
     bool leavesGrid(QWidget* editor, Qt::FocusReason reason) const
     {
@@ -141,6 +166,7 @@ private:
     DataGrid* grid_;
     bool checking_ = false;
     static constexpr const char* kStarted = "surcanoEditorStarted";
+    static constexpr const char* kTyped = "surcanoTyped";
 };
 
 }  // namespace
@@ -216,9 +242,9 @@ void DataGrid::offerNewRowLine(bool on)
     view_->setCurrentIndex(model_->index(model_->rowCount() - 1, first < e->columnCount() ? first : 0));
 }
 
-void DataGrid::goToNextCell(int dataRow, int column)
+void DataGrid::goToNextCell(int dataRow, int column, bool backwards)
 {
-    const auto [row, next] = editor()->nextCell(dataRow, column);
+    const auto [row, next] = editor()->nextCell(dataRow, column, shownColumns(), backwards);
     if (row < 0) return;
     const QModelIndex to = row < model_->dataRowCount()
                                  ? model_->indexOfDataRow(row).siblingAtColumn(next)
@@ -231,23 +257,31 @@ bool DataGrid::editKey(QKeyEvent* event)
     const QModelIndex at = view_->currentIndex();
     const int row = model_->dataRow(at);
     if (row < 0) return false;
+    const EditKind kind = at.column() < editor()->columnCount() ? editor()->columns()[at.column()].kind : EditKind::None;
     switch (event->key()) {
     case Qt::Key_F9:
         editor()->copyFromLast(row, at.column());
         return true;
     case Qt::Key_Return:
-    case Qt::Key_Enter: {
-        const EditKind kind = at.column() < editor()->columnCount() ? editor()->columns()[at.column()].kind : EditKind::None;
+    case Qt::Key_Enter:
         if (kind == EditKind::Dialog || kind == EditKind::Button) {
             editor()->activate(row, at.column());
             return true;
         }
         goToNextCell(row, at.column());
         return true;
-    }
     case Qt::Key_Tab:
-        goToNextCell(row, at.column());
+    case Qt::Key_Backtab:
+        goToNextCell(row, at.column(), isBacktab(event));
         return true;
+    case Qt::Key_F4:
+    case Qt::Key_Down: {
+        const Qt::KeyboardModifiers opens = event->key() == Qt::Key_F4 ? Qt::NoModifier : Qt::AltModifier;
+        if (kind != EditKind::List || event->modifiers() != opens) return false;
+        view_->edit(at);
+        if (auto* box = qobject_cast<QComboBox*>(cellEditor())) box->showPopup();
+        return true;
+    }
     default:
         return false;
     }

@@ -23,6 +23,7 @@
 #include "shell/db/bd_auxiliares.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/cclasedatosdao.h"
+#include "shell/ui/herramientas.h"
 #include "shell/upgrade/copia_bd.h"
 #include "shell/db/estadisticas.h"
 #include "shell/db/funciones_bdincidencias.h"
@@ -167,6 +168,7 @@ void frmPrincipal::construyeMenus()
     }
 
     atbPrincipal = addToolBar(QStringLiteral("Principal"));
+    Toolbar::teclas(atbPrincipal);
     atbPrincipal->setObjectName(QStringLiteral("atbPrincipal"));
     atbPrincipal->setMovable(false);
     atbPrincipal->setIconSize(QSize(32, 32));

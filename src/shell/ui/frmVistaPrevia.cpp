@@ -25,6 +25,7 @@
 #include "shell/session/paths.h"
 #include "shell/report/report_render.h"
 #include "shell/ui/frmExportReport.h"
+#include "shell/ui/herramientas.h"
 #include "shell/ui/report_printer.h"
 #include "shell/ui/window_prompter.h"
 
@@ -78,6 +79,7 @@ frmVistaPrevia::frmVistaPrevia(QWidget* parent) : QDialog(parent)
     resize(900, 760);
 
     toolbar_ = new QToolBar(this);
+    Toolbar::teclas(toolbar_);
     toolbar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
     const FormatoPagina& format = Funciones::formatoPagina();
     QFont toolbarFont = ReportRender::font(ReportFont{format.sHeadFontName, double(format.iHeadFontSize), format.bHeadFontBold});

@@ -78,4 +78,14 @@ QMenuBar* menuLista(QWidget* ventana, const QString& nombre, const QHash<QString
 // Ctrl+G saves and Ctrl+B searches.
 void atajosEdicion(const QHash<QString, QAction*>& acciones);
 
+// Every command of the toolbars of the widget's window answers Alt and a letter, as a button's caption does: the
+// letter its caption marks with "&", or, when it marks none or another control of the window answers that key, a
+// free one, shown in its tool tip. Keys a command has already (function keys) stay first. Done when the widget first
+// shows and the window has all its controls, and for a command added to a bar later; a key left shared is warned of
+// (teclasEnConflicto). crea and creaBarra call it; a window that builds its toolbar otherwise calls it on the bar.
+void teclas(QWidget* widget);
+// What keeps the commands of the window's toolbars from being reached by a key of their own: a command without a
+// key, a key that a command shares with another control. Empty when there is none.
+QStringList teclasEnConflicto(QWidget* ventana);
+
 }  // namespace Toolbar

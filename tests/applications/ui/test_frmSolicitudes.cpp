@@ -21,6 +21,8 @@
 #include "applicants/lista_solicitantes.h"
 #include "applications/guardar_solicitud.h"
 #include "applications/lista_solicitudes.h"
+#include "applications/ui/frmEstSolPAC.h"
+#include "applications/ui/frmListadoComprobacionPAC.h"
 #include "applications/ui/frmNuevaSolicitud.h"
 #include "applications/ui/frmSolicitudes.h"
 #include "applications/ui/paginas_solicitud.h"
@@ -37,6 +39,8 @@
 #include "shell/ui/datagrid.h"
 #include "support/campaign_db.h"
 #include "support/fake_printer_choice.h"
+#include "support/fake_report_sink.h"
+#include "support/ventanas_test.h"
 
 namespace {
 
@@ -797,4 +801,28 @@ TEST_F(VentanaSolicitudes, TheFarmNotebookPrintsItsTwelveReportsOnTheChosenPrint
     EXPECT_FALSE(w->barTrabajando->isVisible());
     EXPECT_TRUE(bloqueo(kUna).isEmpty());
     EXPECT_TRUE(prompter.log.empty());
+}
+
+// Every tool of the application windows is reached from the keyboard.
+TEST_F(VentanaSolicitudes, EveryToolOfTheApplicationWindowsAnswersItsKey)
+{
+    FakeReportSink informes;
+    VentanasTest::compruebaTeclas({
+        {"frmSolicitudes",
+         [&] {
+             auto v = std::make_unique<frmSolicitudes>(datos, &prompter);
+             v->resize(1100, 720);
+             return v;
+         },
+         {{"ID_Guardar_Cerrar", QKeySequence(Qt::CTRL | Qt::Key_G)}}},
+        {"frmEstSolPAC", [&] { return std::make_unique<frmEstSolPAC>(datos, &prompter, &informes); }},
+        {"frmListadoComprobacionPAC",
+         [&] {
+             auto v = std::make_unique<frmListadoComprobacionPAC>(datos, &prompter);
+             v->LetCifNif = kUna;
+             v->LetSolicitud = QStringLiteral("1");
+             v->Carga();
+             return v;
+         }},
+    });
 }

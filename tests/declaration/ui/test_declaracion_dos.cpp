@@ -350,35 +350,37 @@ TEST_F(VentanaDos, ToolbarCarriesItsToolsWithKeysTipsAndRowMenus)
                                   "ID_ResumenPAC", "ID_CalculoDeRetiradayBarbecho", "ID_DistribucionCatastral",
                                   "ID_Citricos", "ID_Croquis", "ID_Calculadora", "ID_Notas", "ID_ConsultaSIGPAC",
                                   "ID_ConsultaSIGOleicola"}));
+    // The keys: the window's own first, then Alt and the letter the caption marks, or one free in the window (the
+    // menus take A, E, R and V), named in the tool tip. Tools out of the band have only their own keys.
     const struct {
         const char* id;
         const char* texto;
-        QKeySequence tecla;
+        const char* teclas;
         const char* ayuda;
     } casos[] = {
-        {"ID_Salir", "&Salir", QKeySequence(Qt::CTRL | Qt::Key_Q), "Atrás"},
-        {"ID_Guardar_Cerrar", "&Guardar", QKeySequence(Qt::Key_F10), "Guardar"},
-        {"ID_Deshacer", "&Deshacer", QKeySequence(Qt::CTRL | Qt::Key_Z), "Deshacer"},
-        {"ID_Insertarnuevo", "Insertar nue&vo", QKeySequence(Qt::Key_F5), "Insertar registro"},
-        {"ID_Borrar", "&Borrar ", QKeySequence(Qt::Key_F7), "Anular"},
-        {"ID_Fila_Siguiente", "Fila_Siguiente", {}, "Fila siguiente"},
-        {"ID_Ordenarporimpresos", "&Ordenar por impresos", {}, "Ordenar parcelas por impresos"},
-        {"ID_ASR", "Impreso &ASR", QKeySequence(Qt::Key_F2), "Impreso ASR"},
-        {"ID_ResumenPAC", "&Resumen PAC", QKeySequence(Qt::Key_F1), "Resumen"},
-        {"ID_CalculoDeRetiradayBarbecho", "Cálculo de retirada y &barbecho", QKeySequence(Qt::Key_F3), nullptr},
-        {"ID_DistribucionCatastral", "&Distribución catastral", QKeySequence(Qt::Key_F8),
-         "Muestra la distribución de cultivos sobre la parcela"},
-        {"ID_Calculadora", "Ca&lculadora", QKeySequence(Qt::Key_F6), "Calculadora"},
-        {"ID_Notas", "&Notas", {}, "Notas sobre este solicitante"},
-        {"ID_ConsultaSIGPAC", "Consulta SIG&PAC", {}, "Consultar los datos del CD-ROM de SIGPAC"},
-        {"ID_Ultimo", "Últi&mo ", {}, nullptr},
-        {"ID_ResumenAMB", "R&esumen agroambientales", {}, "Resumen agroambientales"},
+        {"ID_Salir", "&Salir", "Ctrl+Q; Alt+S", "Atrás"},
+        {"ID_Guardar_Cerrar", "&Guardar", "F10; Alt+G", "Guardar"},
+        {"ID_Deshacer", "&Deshacer", "Ctrl+Z; Alt+D", "Deshacer"},
+        {"ID_Insertarnuevo", "Insertar nue&vo", "F5; Alt+I", "Insertar registro (Alt+I)"},
+        {"ID_Borrar", "&Borrar ", "F7; Alt+B", "Anular"},
+        {"ID_Fila_Siguiente", "Fila_Siguiente", "Alt+U", "Fila siguiente (Alt+U)"},
+        {"ID_Ordenarporimpresos", "&Ordenar por impresos", "Alt+O", "Ordenar parcelas por impresos"},
+        {"ID_ASR", "Impreso &ASR", "F2; Alt+M", "Impreso ASR (Alt+M)"},
+        {"ID_ResumenPAC", "&Resumen PAC", "F1; Alt+H", "Resumen (Alt+H)"},
+        {"ID_CalculoDeRetiradayBarbecho", "Cálculo de retirada y &barbecho", "F3; Alt+Y", nullptr},
+        {"ID_DistribucionCatastral", "&Distribución catastral", "F8; Alt+T",
+         "Muestra la distribución de cultivos sobre la parcela (Alt+T)"},
+        {"ID_Calculadora", "Ca&lculadora", "F6; Alt+L", "Calculadora"},
+        {"ID_Notas", "&Notas", "Alt+N", "Notas sobre este solicitante"},
+        {"ID_ConsultaSIGPAC", "Consulta SIG&PAC", "Alt+P", "Consultar los datos del CD-ROM de SIGPAC"},
+        {"ID_Ultimo", "Últi&mo ", "", nullptr},
+        {"ID_ResumenAMB", "R&esumen agroambientales", "", "Resumen agroambientales"},
     };
     for (const auto& c : casos) {
         QAction* a = v.herramientas.value(QString::fromLatin1(c.id));
         ASSERT_NE(a, nullptr) << c.id;
         EXPECT_EQ(a->text(), QString::fromUtf8(c.texto)) << c.id;
-        EXPECT_EQ(a->shortcut(), c.tecla) << c.id;
+        EXPECT_EQ(QKeySequence::listToString(a->shortcuts()), QLatin1String(c.teclas)) << c.id;
         if (c.ayuda) {
             EXPECT_EQ(a->toolTip(), QString::fromUtf8(c.ayuda)) << c.id;
         }

@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -303,6 +304,47 @@ void NuevaParcelaTecleada(frmDeclaracionSuperficies& v)
     ASSERT_NE(area, nullptr);
     QTest::keyClicks(area, QStringLiteral("1,5"));
     QTest::keyClick(area, Qt::Key_Return);
+}
+
+// A clerk without a mouse: Tab goes through the crop, the variety and "S/R" to the aid lines, typing "r" on "S/R"
+// chooses "Regadío", Shift+Tab comes back the same way.
+TEST_F(VentanaDeclaracion, TabReachesEveryCellOfANewParcelAndTypingChoosesFromAList)
+{
+    TresRecintos();
+    Abre();
+    NuevaParcelaTecleada(*w);
+    const auto columna = [&] { return w->jgrPAC->view()->currentIndex().column(); };
+    // Keys as the keyboard gives them, to whatever has the focus.
+    const auto pulsa = [&](Qt::Key tecla, Qt::KeyboardModifiers modificadores = {}) {
+        QTest::keyClick(w->windowHandle(), tecla, modificadores);
+    };
+    const auto teclea = [&](const char* texto) {
+        for (const char* c = texto; *c; ++c) QTest::keyClick(w->windowHandle(), *c);
+    };
+    ASSERT_EQ(columna(), ColPag::CodCultivo);
+    teclea("003");  // the first key opens the cell's editor
+    pulsa(Qt::Key_Tab);
+    EXPECT_EQ(Values::asText(pac().value(2, ColPag::Cultivo)), QStringLiteral("003"));
+    ASSERT_EQ(columna(), ColPag::Cultivo);
+    pulsa(Qt::Key_Tab);
+    ASSERT_EQ(columna(), ColPag::CodVariedad);
+    teclea("27");
+    pulsa(Qt::Key_Tab);
+    EXPECT_EQ(Values::asText(pac().value(2, ColPag::Variedad)), QStringLiteral("ASTERIX"));
+    ASSERT_EQ(columna(), ColPag::Variedad);
+    pulsa(Qt::Key_Tab);
+    ASSERT_EQ(columna(), ColPag::SecReg);
+    teclea("r");
+    auto* lista = qobject_cast<QComboBox*>(QApplication::focusWidget());
+    ASSERT_NE(lista, nullptr);
+    EXPECT_EQ(lista->currentText(), QStringLiteral("Regadío"));
+    pulsa(Qt::Key_Tab);
+    EXPECT_EQ(Values::asText(pac().value(2, ColPag::SecReg)), QStringLiteral("R"));
+    EXPECT_EQ(columna(), ColPag::LinAyu);
+    for (int atras : {ColPag::SecReg, ColPag::Variedad, ColPag::CodVariedad}) {
+        pulsa(Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(columna(), atras);
+    }
 }
 
 // Editing "S. Sem" of an empty enclosure starts from what the new parcel still has to place, or from the

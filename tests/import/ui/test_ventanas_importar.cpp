@@ -10,6 +10,7 @@
 #include "admin/copia_seguridad.h"
 #include "import/base_datos_fixture.h"
 #include "import/ui/frmImportar.h"
+#include "import/ui/frmImportarIncidencias.h"
 #include "import/ui/frmImportarporPuesto.h"
 #include "import/ui/frmImportarporSolicitud.h"
 #include "import/ui/frmImportarSolicitudesPAC.h"
@@ -381,6 +382,22 @@ TEST_F(VentanaSolicitudesPacTest, TheCriteriaNarrowThePreloadOfADatabase)
     w.herramienta(QStringLiteral("ID_Importar"))->trigger();
     EXPECT_TRUE(local.prompter.texts().contains(QStringLiteral("Se han seleccionado 1 solicitud para importar")));
     EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00DEC WHERE FDECCIFNIF = ?"), {otro}), 1);
+}
+
+// Every tool of the import windows is reached from the keyboard.
+TEST_F(VentanasPuestoTest, EveryToolOfTheImportWindowsAnswersItsKey)
+{
+    VentanasTest::compruebaTeclas({
+        {"frmImportar", [&] { return std::make_unique<frmImportar>(local.datos, &local.prompter); },
+         {{"ID_Importar", QKeySequence(Qt::CTRL | Qt::Key_I)}}},
+        {"frmImportarSolicitudesPAC",
+         [&] { return std::make_unique<frmImportarSolicitudesPAC>(local.datos, &local.prompter); }},
+        {"frmImportarIncidencias",
+         [&] { return std::make_unique<frmImportarIncidencias>(local.datos, &local.prompter); }},
+        {"frmImportarporPuesto", [&] { return std::make_unique<frmImportarporPuesto>(local.datos, &local.prompter); }},
+        {"frmImportarporSolicitud",
+         [&] { return std::make_unique<frmImportarporSolicitud>(local.datos, &local.prompter); }},
+    });
 }
 
 }  // namespace

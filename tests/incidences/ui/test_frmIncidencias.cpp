@@ -18,7 +18,12 @@
 #include "declaration/ui/sigpac_fixture.h"
 #include "incidences/fichas_fixture.h"
 #include "incidences/ui/entradas_ventanas_incidencias.h"
+#include "incidences/ui/frmConsultaCriterios.h"
+#include "incidences/ui/frmConsultaDiagnostico.h"
 #include "incidences/ui/frmDescripcionesIncidencias.h"
+#include "incidences/ui/frmEstadoFichas.h"
+#include "incidences/ui/frmImportarFechaIncidencias.h"
+#include "incidences/ui/frmImportarNumeroFechaPAC.h"
 #include "incidences/ui/frmIncidencias.h"
 #include "shell/db/busqueda.h"
 #include "shell/db/funciones_codigos.h"
@@ -28,6 +33,8 @@
 #include "incidences/ui/rejilla_lineas_ficha.h"
 #include "shell/text/row_editor.h"
 #include "shell/ui/datagrid.h"
+#include "support/fake_report_sink.h"
+#include "support/ventanas_test.h"
 
 using namespace Incidencias;
 
@@ -1011,6 +1018,30 @@ TEST_F(VentanaFichas, NotesDescriptionSigpacAndFind)
     w->Herramienta(QStringLiteral("ID_Buscar"));
     EXPECT_EQ(w->jgrIncidencias->currentRow(), antes);
     EXPECT_EQ(w->vstIncidencias->currentIndex(), kFichaGeneral);
+}
+
+// Every tool of the incidence windows is reached from the keyboard.
+TEST_F(VentanaFichas, EveryToolOfTheIncidenceWindowsAnswersItsKey)
+{
+    FakeReportSink informes;
+    VentanasTest::compruebaTeclas({
+        {"frmIncidencias", [&] { return std::make_unique<frmIncidencias>(datos, &prompter); },
+         {{"ID_Guardar_Cerrar", QKeySequence(Qt::CTRL | Qt::Key_G)}}},
+        {"frmConsultaCriterios",
+         [&] {
+             auto w = std::make_unique<frmConsultaCriterios>(datos, &prompter);
+             w->LetCifNif = kCif;
+             w->LetSolicitud = QStringLiteral("1");
+             w->abreDescripcion = [](qint64) {};
+             return w;
+         }},
+        {"frmConsultaDiagnostico", [&] { return std::make_unique<frmConsultaDiagnostico>(datos, &prompter); }},
+        {"frmEstadoFichas", [&] { return std::make_unique<frmEstadoFichas>(datos, &prompter, &informes); }},
+        {"frmImportarNumeroFechaPAC",
+         [&] { return std::make_unique<frmImportarNumeroFechaPAC>(datos, &prompter, &informes); }},
+        {"frmImportarFechaIncidencias",
+         [&] { return std::make_unique<frmImportarFechaIncidencias>(datos, &prompter, &informes); }},
+    });
 }
 
 }  // namespace

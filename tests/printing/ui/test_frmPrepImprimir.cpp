@@ -24,6 +24,8 @@
 #include "applications/ui/frmSolicitudes.h"
 #include "printing/entradas_impresion.h"
 #include "printing/ui/frmErroresDocumentacion.h"
+#include "printing/ui/frmImprimirCertificado.h"
+#include "printing/ui/frmImprimirFicha.h"
 #include "printing/ui/frmImprimirPac.h"
 #include "printing/ui/frmPrepImprimir.h"
 #include "printing/orden_impresion.h"
@@ -418,4 +420,34 @@ TEST_F(VentanaPreparacion, APreparedApplicationPrintedInFinalModeToAPdfIsClosedW
     QTemporaryDir trabajo;
     EXPECT_EQ(CierraSolicitud(datos, prompter, kCif, kSol, trabajo.path()), codigo);
     v.done(QDialog::Rejected);
+}
+
+// Every tool of the print windows answers its keys; "Guardar" of the preparation, once something changed, Alt+G.
+TEST_F(VentanaPreparacion, EveryToolOfThePrintWindowsAnswersItsKey)
+{
+    parcelaValida();
+    bool visto = false;
+    prepara([&](frmPrepImprimir& p) {
+        p.vstPrepararImprimir->setCurrentIndex(1);
+        selecciona(p.jgrDocumento, {0});
+        p.herramienta(QStringLiteral("ID_Marcar"))->trigger();
+        ASSERT_TRUE(activa(p, "ID_Guardar"));
+        VentanasTest::compruebaTeclas(&p, {{"ID_Guardar", QKeySequence(Qt::ALT | Qt::Key_G)}});
+        visto = true;
+        prompter.answers = {Answer::No};
+    });
+    EXPECT_TRUE(visto);
+    FakePrinterChoice impresora;
+    VentanasTest::compruebaTeclas({
+        {"frmErroresDocumentacion",
+         [&] {
+             auto e = std::make_unique<frmErroresDocumentacion>();
+             e->LetErrores = {Impresion::ErrorDocumentacion{}};
+             e->Carga();
+             return e;
+         }},
+        {"frmImprimirPac", [&] { return std::make_unique<frmImprimirPac>(datos, Sesion, &prompter, &impresora); }},
+        {"frmImprimirCertificado", [&] { return std::make_unique<frmImprimirCertificado>(datos, &prompter, &impresora); }},
+        {"frmImprimirFicha", [&] { return std::make_unique<frmImprimirFicha>(datos, &prompter, &impresora); }},
+    });
 }

@@ -18,6 +18,8 @@
 
 #include "remittance/fichas_remesa.h"
 #include "remittance/oficina_remesa.h"
+#include "remittance/ui/frmCertificadoEnvioFicha.h"
+#include "remittance/ui/frmCertificadoEnvioRemesa.h"
 #include "remittance/ui/frmExportarDatosGeograficos.h"
 #include "remittance/ui/frmIncidenciasRemesado.h"
 #include "remittance/ui/frmRemesarIncidencias.h"
@@ -30,6 +32,7 @@
 #include "shell/ui/edit_fields.h"
 #include "support/fake_report_sink.h"
 #include "support/report_pdf.h"
+#include "support/ventanas_test.h"
 
 namespace {
 
@@ -427,6 +430,28 @@ TEST_F(VentanaRemesar, TheSpecialRemittanceListsRemittedApplicationsToo)
     // The whole window inside the screen.
     const QRect pantalla = w->screen()->availableGeometry();
     EXPECT_TRUE(pantalla.contains(w->frameGeometry())) << w->frameGeometry().width() << "x" << w->frameGeometry().height();
+}
+
+// Every tool of the remittance windows is reached from the keyboard.
+TEST_F(VentanaRemesar, EveryToolOfTheRemittanceWindowsAnswersItsKey)
+{
+    FakeReportSink informes;
+    const auto remesa = [&](auto w) {
+        w->sonda = &sonda;
+        w->carpetaDatos = carpetaDatos.path();
+        w->abreWeb = [](const QUrl&) { return true; };
+        w->muestraIncidencias = [](const QList<Remesar::IncidenciaRemesa>&) {};
+        return w;
+    };
+    VentanasTest::compruebaTeclas({
+        {"frmRemesarPAC", [&] { return remesa(std::make_unique<frmRemesarPAC>(datos, sesion, &prompter, &impresora)); }},
+        {"frmRemesarIncidencias",
+         [&] { return remesa(std::make_unique<frmRemesarIncidencias>(datos, sesion, &prompter, &impresora)); }},
+        {"frmIncidenciasRemesado", [&] { return std::make_unique<frmIncidenciasRemesado>(&informes); }},
+        {"frmCertificadoEnvioRemesa",
+         [&] { return std::make_unique<frmCertificadoEnvioRemesa>(datos, &prompter, &informes); }},
+        {"frmCertificadoEnvioFicha", [&] { return std::make_unique<frmCertificadoEnvioFicha>(datos, &prompter, &informes); }},
+    });
 }
 
 TEST(VentanaIncidencias, ListsTheIncidencesOrSaysThereAreNoneAndPrintsThem)

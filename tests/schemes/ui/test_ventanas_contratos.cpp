@@ -104,7 +104,7 @@ TEST_F(VentanasContratos, ANewTobaccoApplicationOpensAsAnIndividualProducerReady
     for (const char* id : {"ID_Borrar", "ID_Insertar", "ID_BorrarContrato"}) EXPECT_FALSE(activa(*w, id)) << id;
     EXPECT_EQ(w->herramienta(QStringLiteral("ID_Borrar"))->toolTip(), QStringLiteral("Borrar todo"));
     EXPECT_EQ(w->herramienta(QStringLiteral("ID_BorrarContrato"))->toolTip(),
-              QStringLiteral("Borrar el contrato seleccionado"));
+              QStringLiteral("Borrar el contrato seleccionado (Alt+E)"));
     foto(w.get(), "frmTabaco_nueva");
     const QStringList antes = todo();
     w->close();

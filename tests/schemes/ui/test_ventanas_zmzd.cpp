@@ -309,7 +309,8 @@ TEST_F(VentanasZmzd, ANewChecklistProposesFromTheDocumentChecklistUnderTheApplic
     EXPECT_FALSE(w->modificado());
     for (const char* id : {"ID_Guardar_Cerrar", "ID_Deshacer", "ID_Borrar", "ID_Imprimir"})
         EXPECT_FALSE(activa(*w, id)) << id;
-    EXPECT_EQ(w->herramienta(QStringLiteral("ID_Notas"))->toolTip(), QStringLiteral("Notas sobre este solicitante"));
+    EXPECT_EQ(w->herramienta(QStringLiteral("ID_Notas"))->toolTip(),
+              QStringLiteral("Notas sobre este solicitante (Alt+N)"));
     VentanasTest::guardaImagen(w.get(), "frmControlAdmIC");
 
     // Every box marks the checklist modified, these three as well.

@@ -1,4 +1,5 @@
 // The data grid in editable mode over a row editor, driven offscreen with key clicks.
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QHeaderView>
@@ -208,4 +209,124 @@ TEST(DataGridEdit, HidingAColumnDoesNotStoreItsWidthAsZero)
     otra.grid.setObjectName(QStringLiteral("jgrOculta"));
     Funciones::ConfiguraJanusGridEx(&otra.grid, false);
     EXPECT_GT(otra.view()->header()->sectionSize(eCod), 0);
+}
+
+namespace {
+
+// Typed code, a form shown only, a read-only name, a pick list of regions, a typed column out of sight and the kilos.
+enum { kCod, kImp, kNom, kReg, kOculta, kKg };
+
+struct RejillaConLista {
+    RowEditor editor;
+    DataGrid grid;
+
+    RejillaConLista()
+    {
+        EditColumn nom(QStringLiteral("Nom"));
+        nom.readOnly = true;
+        EditColumn reg(QStringLiteral("Reg"), EditKind::List);
+        reg.choices = {{QStringLiteral("01"), QStringLiteral("Andalucía")},
+                       {QStringLiteral("02"), QStringLiteral("Aragón")},
+                       {QStringLiteral("03"), QStringLiteral("Asturias")},
+                       {QStringLiteral("A"), QStringLiteral("Zona A")}};
+        editor.setColumns({EditColumn(QStringLiteral("Cod")), EditColumn(QStringLiteral("Imp"), EditKind::None), nom,
+                           reg, EditColumn(QStringLiteral("Oculta")), EditColumn(QStringLiteral("Kg"))});
+        editor.setRows({{QStringLiteral("1"), 1, QStringLiteral("UNO"), QStringLiteral("01"), QString(), 10},
+                        {QStringLiteral("2"), 1, QStringLiteral("DOS"), QStringLiteral("02"), QString(), 20}});
+        grid.setObjectName(QStringLiteral("jgrConLista"));
+        QList<GridColumn> columnas;
+        for (const char* c : {"Cod", "Imp", "Nom", "Reg", "Oculta", "Kg"})
+            columnas << GridColumn(QLatin1String(c), QLatin1String(c));
+        columnas[kOculta].visible = false;
+        grid.setColumns(columnas);
+        grid.setEditor(&editor);
+        grid.resize(600, 300);
+        grid.show();
+        grid.activateWindow();
+        (void)QTest::qWaitForWindowActive(&grid);
+    }
+
+    QTreeView* view() { return grid.view(); }
+    QModelIndex cell(int row, int column) { return grid.model()->index(row, column); }
+    QPair<int, int> at() { return {view()->currentIndex().row(), view()->currentIndex().column()}; }
+    QWidget* focus() { return QApplication::focusWidget(); }
+};
+
+}  // namespace
+
+// Tab and Shift+Tab go through the editable columns in the order they show, with a cell editor open or not, over
+// the columns shown only, read-only or out of sight, and on to the next or previous row.
+TEST(DataGridEdit, TabAndShiftTabVisitEveryEditableColumnInOrder)
+{
+    RejillaConLista r;
+    r.view()->setFocus();
+    r.view()->setCurrentIndex(r.cell(0, kCod));
+    const QList<QPair<int, int>> adelante = {{0, kReg}, {0, kKg}, {1, kCod}, {1, kReg}};
+    for (const auto& esperada : adelante) {
+        QTest::keyClick(r.focus(), Qt::Key_Tab);
+        EXPECT_EQ(r.at(), esperada);
+    }
+    const QList<QPair<int, int>> atras = {{1, kCod}, {0, kKg}, {0, kReg}, {0, kCod}};
+    for (const auto& esperada : atras) {
+        QTest::keyClick(r.focus(), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(r.at(), esperada);
+    }
+    // From an open editor, committing what was typed.
+    QTest::keyClick(r.view(), '7');
+    ASSERT_NE(qobject_cast<QLineEdit*>(r.focus()), nullptr);
+    QTest::keyClick(r.focus(), Qt::Key_Tab);
+    EXPECT_EQ(r.editor.value(0, kCod), QStringLiteral("7"));
+    EXPECT_EQ(r.at(), QPair(0, int(kReg)));
+    QTest::keyClicks(r.focus(), QStringLiteral("a"));
+    auto* lista = qobject_cast<QComboBox*>(r.view()->indexWidget(r.cell(0, kReg)));
+    ASSERT_NE(lista, nullptr);
+    QTest::keyClick(lista, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(r.editor.value(0, kReg).toString(), QStringLiteral("A"));
+    EXPECT_EQ(r.at(), QPair(0, int(kCod)));
+    // The columns dragged into another order are visited in that order.
+    r.grid.moveColumn(kKg, 0);
+    QTest::keyClick(r.focus(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(r.at(), QPair(0, int(kKg)));
+}
+
+// Typing on a pick-list cell chooses the first entry whose code, else whose text, begins with what was typed; F4 or
+// Alt+Down opens the list.
+TEST(DataGridEdit, APickListTakesItsValueFromTheKeyboard)
+{
+    const struct {
+        const char* tecleado;
+        const char* valor;
+    } casos[] = {
+        {"03", "03"},  // by code
+        {"ar", "02"},  // by text
+        {"a", "A"},    // a code before a text
+        {"as", "03"},  // what was typed so far
+        {"x", "02"},   // nothing begins so: the value stays
+    };
+    for (const auto& c : casos) {
+        RejillaConLista r;
+        r.view()->setFocus();
+        r.view()->setCurrentIndex(r.cell(1, kReg));
+        for (const char* t = c.tecleado; *t; ++t) QTest::keyClick(r.focus(), *t);
+        auto* lista = qobject_cast<QComboBox*>(r.focus());
+        ASSERT_NE(lista, nullptr) << c.tecleado;
+        QTest::keyClick(lista, Qt::Key_Tab);
+        EXPECT_EQ(r.editor.value(1, kReg).toString(), QLatin1String(c.valor)) << c.tecleado;
+        EXPECT_EQ(r.at(), QPair(1, int(kKg))) << c.tecleado;
+    }
+    const struct {
+        Qt::Key tecla;
+        Qt::KeyboardModifier modificador;
+    } abren[] = {{Qt::Key_F4, Qt::NoModifier}, {Qt::Key_Down, Qt::AltModifier}};
+    for (const auto& [tecla, modificador] : abren) {
+        RejillaConLista r;
+        r.view()->setFocus();
+        r.view()->setCurrentIndex(r.cell(0, kReg));
+        QTest::keyClick(r.view(), tecla, modificador);
+        auto* lista = qobject_cast<QComboBox*>(r.view()->indexWidget(r.cell(0, kReg)));
+        ASSERT_NE(lista, nullptr) << tecla;
+        EXPECT_TRUE(lista->view()->isVisible()) << tecla;
+        EXPECT_EQ(r.at(), QPair(0, int(kReg))) << tecla;
+        lista->hidePopup();
+    }
 }

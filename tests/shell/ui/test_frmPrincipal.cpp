@@ -14,6 +14,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
+#include <QMenuBar>
 #include <QToolBar>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -32,6 +33,7 @@
 #include "support/fake_prompter.h"
 #include "support/fake_report_sink.h"
 #include "support/test_db.h"
+#include "support/ventanas_test.h"
 
 namespace {
 
@@ -172,6 +174,18 @@ QStringList herramientasConComando()
 }
 
 }  // namespace
+
+// The toolbar's commands are reached from the keyboard too; the menu bar keeps its letters.
+TEST_F(PrincipalTest, EveryToolAnswersItsKey)
+{
+    auto w = ventana();
+    VentanasTest::compruebaTeclas(w.get(), {{"ID_MantenimientoSolicitantes", QKeySequence(Qt::ALT | Qt::Key_M)}});
+    for (QAction* m : w->menuBar()->actions())
+        if (const QKeySequence k = QKeySequence::mnemonic(m->text()); !k.isEmpty()) {
+            for (QAction* a : w->atbPrincipal->actions())
+                EXPECT_FALSE(a->shortcuts().contains(k)) << m->text().toStdString();
+        }
+}
 
 TEST_F(PrincipalTest, EveryToolIsAnswered)
 {

@@ -20,6 +20,7 @@
 #include "shell/ui/frmVistaPrevia.h"
 #include "shell/ui/report_printer.h"
 #include "support/fake_prompter.h"
+#include "support/ventanas_test.h"
 
 namespace {
 
@@ -108,6 +109,15 @@ protected:
 };
 
 }  // namespace
+
+// Every tool answers its keys, "Guardar ..." too, which the bar gets once the report has run.
+TEST_F(PreviewTest, EveryToolAnswersItsKey)
+{
+    open();
+    ASSERT_NE(w.tool(QStringLiteral("Guardar")), nullptr);
+    VentanasTest::compruebaTeclas(&w, {{"Imprimir", QKeySequence(Qt::ALT | Qt::Key_I)},
+                                       {"Guardar", QKeySequence(Qt::ALT | Qt::Key_G)}});
+}
 
 TEST_F(PreviewTest, PagesForwardAndBackAndSavesThePdf)
 {

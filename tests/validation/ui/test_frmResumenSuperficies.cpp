@@ -15,8 +15,10 @@
 #include "shell/ui/datagrid.h"
 #include "shell/ui/registro_entradas.h"
 #include "support/fake_report_sink.h"
+#include "support/ventanas_test.h"
 #include "validation/entradas_validacion.h"
 #include "validation/resumen_superficies_fixture.h"
+#include "validation/ui/frmErrorGlobal.h"
 #include "validation/ui/frmResumenSuperficies.h"
 
 namespace {
@@ -226,6 +228,23 @@ TEST_F(VentanaResumenSuperficies, TheEntryOpensTheWindowForTheCallersApplication
     EXPECT_TRUE(EntryPoints::call(Validacion::kFrmResumenSuperficies, c));
     EXPECT_EQ(visto, QStringLiteral(" Solicitante: 11111111H PEREZ GIL JUAN Solicitud: 1"));
     EXPECT_EQ(filas, 3);
+}
+
+// Every tool of the validation windows is reached from the keyboard.
+TEST_F(VentanaResumenSuperficies, EveryToolOfTheValidationWindowsAnswersItsKey)
+{
+    guardados();
+    VentanasTest::compruebaTeclas({
+        {"frmResumenSuperficies",
+         [&] {
+             auto w = std::make_unique<frmResumenSuperficies>(datos, &prompter, &informes);
+             abre(*w);
+             return w;
+         }},
+        {"frmError204", [&] { return std::make_unique<frmError204>(&informes); }},
+        {"frmError310", [&] { return std::make_unique<frmError310>(&informes); }},
+        {"frmError313", [&] { return std::make_unique<frmError313>(&informes); }},
+    });
 }
 
 }  // namespace

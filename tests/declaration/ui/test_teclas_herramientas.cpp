@@ -1,0 +1,160 @@
+// Every tool of the declaration windows is reached from the keyboard.
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "declaration/declaracion_fixture.h"
+#include "declaration/dos_fixture.h"
+#include "declaration/ui/frmASR.h"
+#include "declaration/ui/frmBalanceRetirada.h"
+#include "declaration/ui/frmConsultasSigpac.h"
+#include "declaration/ui/frmDatosCascara.h"
+#include "declaration/ui/frmDatosForestacion.h"
+#include "declaration/ui/frmDeclaracionSuperficies.h"
+#include "declaration/ui/frmDeclaracionSuperficiesDOS.h"
+#include "declaration/ui/frmDistribucionCatastral.h"
+#include "declaration/ui/frmLineaAgroambiental.h"
+#include "declaration/ui/frmLineaAyuda.h"
+#include "declaration/ui/frmPlanExplotacion.h"
+#include "declaration/ui/frmRecintosSigPac.h"
+#include "declaration/ui/frmSubmedidaAnio.h"
+#include "declaration/ui/frmSubrogRecintos.h"
+#include "declaration/ui/frmTipoCambio.h"
+#include "support/fake_report_sink.h"
+#include "support/ventanas_test.h"
+
+namespace {
+
+class TeclasDeclaracion : public ::testing::Test, public DeclaracionFixture {
+protected:
+    DialogosDosGuion guion;
+    FakeReportSink informes;
+};
+
+TEST_F(TeclasDeclaracion, EveryToolAnswersItsKey)
+{
+    Prepara();
+    Recinto(1, 1, 1, 2.0);
+    Parcela(1, 1, QStringLiteral("101"), 0.2);
+    Linea(1, 1, 1, 1, 1, 0.2);
+    const QKeySequence altV(Qt::ALT | Qt::Key_V), altG(Qt::ALT | Qt::Key_G), altB(Qt::ALT | Qt::Key_B),
+        altS(Qt::ALT | Qt::Key_S);
+    VentanasTest::compruebaTeclas({
+        {"frmDeclaracionSuperficies",
+         [&] {
+             auto w = std::make_unique<frmDeclaracionSuperficies>(datos, prompter);
+             w->LetCifNif = cif;
+             w->LetSolicitud = 1;
+             w->Prepara();
+             return w;
+         },
+         {{"ID_Insertarnuevo", altV}, {"ID_Guardar_Cerrar", altG}, {"ID_Borrar", altB}, {"ID_Salir", altS}}},
+        // Alt+V opens the menu "Varios": F5 adds.
+        {"frmDeclaracionSuperficiesDOS",
+         [&] {
+             auto w = std::make_unique<frmDeclaracionSuperficiesDOS>(datos);
+             w->prompter = &prompter;
+             w->dialogos = &guion;
+             w->LetCifNif = cif;
+             w->LetSolicitud = 1;
+             w->Configura();
+             return w;
+         },
+         {{"ID_Insertarnuevo", QKeySequence(Qt::Key_F5)},
+          {"ID_Guardar_Cerrar", QKeySequence(Qt::Key_F10)},
+          {"ID_Guardar_Cerrar", altG},
+          {"ID_Borrar", QKeySequence(Qt::Key_F7)},
+          {"ID_Borrar", altB},
+          {"ID_Salir", QKeySequence(Qt::CTRL | Qt::Key_Q)},
+          {"ID_Salir", altS}}},
+        {"frmPlanExplotacion",
+         [&] {
+             auto w = std::make_unique<frmPlanExplotacion>(datos, prompter);
+             w->LetCifNif = cif;
+             w->LetSolicitud = QStringLiteral("1");
+             return w;
+         },
+         {}},
+        {"frmDatosCascara",
+         [&] {
+             auto w = std::make_unique<frmDatosCascara>(datos, prompter);
+             w->LetCifNif = cif;
+             return w;
+         },
+         {}},
+        {"frmDatosForestacion",
+         [&] {
+             auto w = std::make_unique<frmDatosForestacion>(datos, prompter);
+             w->LetCifNif = cif;
+             w->LetSolicitud = 1;
+             w->LetImpreso = 4;
+             return w;
+         },
+         {}},
+        {"frmLineaAyuda",
+         [&] {
+             auto w = std::make_unique<frmLineaAyuda>(datos, prompter);
+             w->LetLinAyu = QStringLiteral("R");
+             w->letPrd = QStringLiteral("101");
+             return w;
+         },
+         {}},
+        {"frmLineaAgroambiental",
+         [&] {
+             auto w = std::make_unique<frmLineaAgroambiental>(datos, prompter);
+             w->LetCifNif = cif;
+             w->LetSolicitud = 1;
+             w->LetCodPrd = QStringLiteral("101");
+             return w;
+         },
+         {}},
+        {"frmSubmedidaAnio",
+         [&] {
+             auto w = std::make_unique<frmSubmedidaAnio>(datos, prompter);
+             w->LetCifNif = cif;
+             w->LetSolicitud = QStringLiteral("1");
+             return w;
+         },
+         {}},
+        {"frmSubrogRecintos",
+         [&] {
+             auto w = std::make_unique<frmSubrogRecintos>(datos, prompter);
+             w->LetCifNif = cif;
+             w->LetSolicitud = 1;
+             return w;
+         },
+         {}},
+        {"frmTipoCambio", [&] { return std::make_unique<frmTipoCambio>(); }, {}},
+        {"frmASR",
+         [&] {
+             auto w = std::make_unique<frmASR>(datos, &prompter, &informes);
+             w->LetCifNif = cif;
+             w->LetSolicitud = QStringLiteral("1");
+             w->Carga();
+             return w;
+         },
+         {}},
+        {"frmBalanceRetirada",
+         [&] {
+             auto w = std::make_unique<frmBalanceRetirada>(datos, &prompter);
+             w->LetCifNif = cif;
+             w->LetSolicitud = QStringLiteral("1");
+             w->Carga();
+             return w;
+         },
+         {}},
+        {"frmDistribucionCatastral",
+         [&] {
+             auto w = std::make_unique<frmDistribucionCatastral>(datos, &prompter);
+             w->LetCifNif = cif;
+             w->LetSolicitud = QStringLiteral("1");
+             return w;
+         },
+         {}},
+        {"frmRecintosSigPac", [&] { return std::make_unique<frmRecintosSigPac>(nullptr, datos); }, {}},
+        {"frmCRecCambSigPac", [&] { return std::make_unique<frmCRecCambSigPac>(nullptr, datos, &prompter); }, {}},
+        {"frmCCatSigPac", [&] { return std::make_unique<frmCCatSigPac>(nullptr, datos, &prompter); }, {}},
+    });
+}
+
+}  // namespace
