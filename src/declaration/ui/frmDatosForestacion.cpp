@@ -1,3 +1,4 @@
+#include "applications/solicitud_cerrada.h"
 #include "declaration/ui/frmDatosForestacion.h"
 
 #include <QAction>
@@ -110,7 +111,7 @@ frmDatosForestacion::frmDatosForestacion(cClaseDatosADO& datos, Prompter& prompt
         labores->addWidget(new QLabel(titulo), 1 + i / 2, (i % 2) * 2);
         labores->addWidget(e, 1 + i / 2, (i % 2) * 2 + 1);
         connect(e, &QLineEdit::textChanged, this, [this] {
-            if (!cargando_) cmdGuardar->setEnabled(true);
+            if (!cargando_ && !cerrada_) cmdGuardar->setEnabled(true);
         });
         ++i;
     }
@@ -118,7 +119,7 @@ frmDatosForestacion::frmDatosForestacion(cClaseDatosADO& datos, Prompter& prompt
     txtOtros->setObjectName(QStringLiteral("txtOtros"));
     txtOtros->setMaxLength(100);
     connect(txtOtros, &QLineEdit::textChanged, this, [this] {
-        if (!cargando_) cmdGuardar->setEnabled(true);
+        if (!cargando_ && !cerrada_) cmdGuardar->setEnabled(true);
     });
     const int filaOtros = 2 + int(LaboresMantenimiento().size()) / 2;
     labores->addWidget(new QLabel(QStringLiteral("Otros (Especificar):")), filaOtros, 0);
@@ -200,6 +201,8 @@ void frmDatosForestacion::Carga()
     lblVariedad->setText(NombreTipoForestacion(datos_, LetVariedad));
     txtSiemOPlant->setText(LetSiemOPlant);
     txtTitularidad->setText(letTitularidad);
+    // On a closed application nothing here may be written: the buttons stay off (the saves refuse all the same).
+    cerrada_ = Solicitudes::EstaCerrada(datos_, LetCifNif, LetSolicitud).cerrada;
     fraMantenimiento->setEnabled(LetMantenimiento);
     if (LetMantenimiento) cargaMantenimiento();
 
@@ -281,9 +284,9 @@ void frmDatosForestacion::eligeTitular(const QString& nif)
 
 void frmDatosForestacion::botonesSubrogacion(bool conFila)
 {
-    cmdAgregar->setEnabled(!conFila);
-    cmdActualizar->setEnabled(conFila);
-    cmdBorrar->setEnabled(conFila);
+    cmdAgregar->setEnabled(!conFila && !cerrada_);
+    cmdActualizar->setEnabled(conFila && !cerrada_);
+    cmdBorrar->setEnabled(conFila && !cerrada_);
 }
 
 void frmDatosForestacion::ponFila(int fila, const Subrogacion& s)

@@ -82,6 +82,7 @@ private:
     cClaseDatosADO& datos_;
     Prompter& prompter_;
     bool cargando_ = false;
+    bool cerrada_ = false;  // the application is closed: nothing is written from here
 };
 
 namespace Declaracion {

@@ -108,4 +108,27 @@ TEST_F(VentanaForestacion, AssignsSubrogatedFilesWithItsRefusals)
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM D00TAF")).toInt(), 0);
 }
 
+TEST_F(VentanaForestacion, ARemittedApplicationOffersNoButtonThatWrites)
+{
+    t.exec(QStringLiteral("UPDATE D00DEC SET FDECSUBFOR = 1"));
+    d->LetMantenimiento = true;
+    d->Carga();
+    d->cboNifSub->setCurrentIndex(1);
+    Q_EMIT d->cboNifSub->activated(1);
+    d->txtSupSub->setValue(0.5);
+    d->cmdAgregar->click();
+    ASSERT_EQ(d->grdSubrogaciones->rowCount(), 1);
+
+    t.exec(QStringLiteral("UPDATE D00DE2 SET FDE2ESTPAC = 3"));
+    d->Carga();
+    d->show();
+    ASSERT_EQ(d->grdSubrogaciones->rowCount(), 1);
+    d->grdSubrogaciones->setCurrentCell(0, 0);
+    d->txtOtros->setText(QStringLiteral("Desbroce"));
+    for (QPushButton* b : {d->cmdGuardar, d->cmdAgregar, d->cmdActualizar, d->cmdBorrar})
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    Q_EMIT d->cboNifSub->activated(1);
+    EXPECT_FALSE(d->cmdAgregar->isEnabled());
+}
+
 }  // namespace
