@@ -8,6 +8,7 @@
 #include "import/importar_base_datos.h"
 #include "import/lectores_fichas.h"
 #include "import/registros_importacion.h"
+#include "remittance/remesar_incidencias.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/funciones_solicitud.h"
 #include "shell/session/funciones_sesion.h"
@@ -23,6 +24,22 @@ namespace Importar {
 namespace {
 
 const QString kProcFichas = QStringLiteral("ImportarRemesaIncidencias");
+const QString kFichasYaImportadas =
+    QStringLiteral("Estas fichas ya estaban en la base de datos y no se han importado de nuevo: ");
+
+// A sheet's block as the check of the file found it.
+struct BloqueFicha {
+    std::optional<qint64> codigo;  // the control code its FIC line carries, when it holds a number
+    bool codigoDistinto = false;   // closed: its code is not the one its data give, and nothing of it is written
+};
+
+// The number of a code's characters; nothing when they are not digits.
+std::optional<qint64> numeroCodigo(const QString& caracteres)
+{
+    bool numero = false;
+    const qint64 v = caracteres.trimmed().toLongLong(&numero);
+    return numero ? std::optional<qint64>(v) : std::nullopt;
+}
 
 // The local applicant's name: surnames and name, each trimmed, joined by a blank; nothing when he is not there.
 std::optional<QString> nombreLocal(cClaseDatosADO& datos, const QString& cifNif, Error& e)
@@ -143,6 +160,7 @@ public:
         : datos_(datos), prompter_(prompter), barra_(barra), ruta_(ruta), estado_(estado)
     {
     }
+    const BloquesOmitidos& omitidos() const { return omitidos_; }
 
     // Every line of the chosen blocks read against its description; false when the file is refused (told).
     bool compruebaFichero(const QList<FichaRemesa>& seleccion)
@@ -156,6 +174,8 @@ public:
             vistos.insert(f.posicion);
             if (!AbreBloque(lector, f.posicion, f.cifNifBloque, linea)) return falla(FicheroCambiado(ruta_));
             if (const QString m = FalloCabeceraBloque(linea); !m.isEmpty()) return rechaza(f.linea, m);
+            BloqueFicha b;
+            bool desconocido = false, conFic = false;
             for (int hechas = 0;; ++hechas) {
                 const TextFile::Reader::Status s = lector.next(linea, ImportFile::kMaxLineLength);
                 const int numero = f.linea + lector.lineNumber() - 1;
@@ -166,7 +186,19 @@ public:
                 LineaRemesa l;
                 QString motivo;
                 if (!LeeRegistroFicha(RegistroLeido(linea, hechas == 0), numero, l, motivo)) return rechaza(numero, motivo);
+                desconocido = desconocido || !l.layout;
+                if (l.tipo == QLatin1String("FIC") && !conFic) {
+                    conFic = true;
+                    b.codigo = numeroCodigo(l.bruto("CodigoControl"));
+                }
             }
+            // A closed sheet carries the code its data give where its block lies in the file; a record the import
+            // passes over would leave it other than the data the code was computed over.
+            if (estado_ == EstadoImportadas::Cerradas && conFic) {
+                const long calculado = CodigoBloqueLeido(lector, f.posicion, RemesarIncidencias::ColumnasDCFicha);
+                b.codigoDistinto = desconocido || calculado < 0 || b.codigo != calculado;
+            }
+            bloques_.insert(f.posicion, b);
         }
         return true;
     }
@@ -180,7 +212,10 @@ public:
         for (const FichaRemesa& f : seleccion) {
             if (!hechos.contains(f.posicion)) {
                 hechos.insert(f.posicion);
-                importaFicha(f);
+                if (bloques_.value(f.posicion).codigoDistinto)
+                    omitidos_.codigoDistinto << f.cifNif;
+                else
+                    importaFicha(f);
             }
             barra_.setValue(++paso);
         }
@@ -217,21 +252,36 @@ private:
         const QString titulo = f.cifNif + QLatin1Char(' ') + *nombre;
         barra_.setText(titulo + QStringLiteral("   Copiando fichero ..."));
         QString procedimiento = kProcFichas;
-        e = datos_.EnTransaccion([&] { return leeFicha(f, procedimiento); });
+        bool repetida = false;
+        e = datos_.EnTransaccion([&] { return leeFicha(f, procedimiento, repetida); });
         // Rolled back by now: the error is told with nothing held.
         if (e) prompter_.reportError(e.at(kVentanaFichas, procedimiento));
+        if (repetida) omitidos_.yaImportados << f.cifNif;
         barra_.setText(titulo + QStringLiteral("   Importando (100%)"));
         if (bloqueado) (void)Funciones::DesbloquearSolicitante(datos_, f.cifNif);
     }
 
-    Error leeFicha(const FichaRemesa& f, QString& procedimiento)
+    Error leeFicha(const FichaRemesa& f, QString& procedimiento, bool& repetida)
     {
+        // Asked inside the transaction that would write it: a sheet repeated in the file, or imported by an earlier
+        // run that was interrupted, creates nothing the second time. Its code is what tells it, unless that is the
+        // writer's placeholder of zeros.
+        const BloqueFicha bloque = bloques_.value(f.posicion);
+        const std::optional<qint64> codigo = bloque.codigo;
+        Error e;
+        if (codigo && *codigo != 0) {
+            repetida = !datos_
+                            .LeerLista(QStringLiteral("SELECT 1 FROM D00FIC WHERE FFICCIFNIF = ? AND FFICDC <> '' AND "
+                                                      "CAST(FFICDC AS INTEGER) = ? LIMIT 1"),
+                                       {f.cifNif, *codigo}, e)
+                            .isEmpty();
+            if (e || repetida) return e;
+        }
         EstadoFicha ficha(datos_);
         ficha.estado = estado_;
         ficha.cifNif = f.cifNif;
         // Taken inside the transaction that writes the sheet: another workstation cannot take it meanwhile.
         datos_.ParamQuery(QStringLiteral("[CIFNIF]"), f.cifNif);
-        Error e;
         const RowList ultima = datos_.EjecutaQuery(QStringLiteral("[Ultima ficha]"), e);
         if (e) return e;
         ficha.numero = (ultima.isEmpty() ? 0 : ultima.value(0, 0).toInt()) + 1;
@@ -277,6 +327,8 @@ private:
     QString ruta_;
     EstadoImportadas estado_;
     DiagnosticosFicha diagnosticos_;
+    QHash<qint64, BloqueFicha> bloques_;  // by the offset of the "*" line
+    BloquesOmitidos omitidos_;
 };
 
 }  // namespace
@@ -411,6 +463,7 @@ bool ImportarRemesaIncidencias(cClaseDatosADO& datos, Prompter& prompter, Progre
     ImportacionFichas imp(datos, prompter, barra, ruta, estado);
     if (!imp.compruebaFichero(seleccion)) return false;
     imp.importa(seleccion);
+    imp.omitidos().avisa(prompter, kFichasYaImportadas);
     prompter.message(QStringLiteral("Proceso de importación finalizado"), Icon::Information);
     return true;
 }

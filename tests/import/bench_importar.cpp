@@ -82,6 +82,25 @@ QStringList bloqueImportacion(int n)
     return b;
 }
 
+// Every block of the file given the code its data give, patched in where it lies, as the remittance run does.
+void codifica(const QString& fichero)
+{
+    TextFile::Reader lector;
+    Bench::comprueba(lector.open(fichero));
+    QList<std::pair<qint64, QString>> bloques;
+    QString l;
+    while (lector.readLine(l))
+        if (l.startsWith(QLatin1Char('*'))) bloques.append({lector.lineOffset(), l.mid(1)});
+    lector.close();
+    const QFileInfo f(fichero);
+    Bench::SilentPrompter prompter;
+    for (const auto& [inicio, cif] : bloques) {
+        const long codigo = Funciones::CalculaDC(cif, f.absolutePath(), f.fileName(), inicio);
+        if (codigo < 0 || !Remesar::GuardaDC(prompter, fichero, codigo, cif, inicio))
+            Bench::falla(QStringLiteral("sin código ") + cif);
+    }
+}
+
 struct OficinaImportacion {
     QTemporaryDir dir;
     QString database, fichero;
@@ -96,6 +115,7 @@ struct OficinaImportacion {
         for (int s = 1; s <= solicitudes; ++s) lineas += bloqueImportacion(s);
         fichero = dir.filePath(QStringLiteral("REM103010001000103.ANE"));
         Bench::comprueba(TextFile::writeLines(fichero, lineas));
+        codifica(fichero);
     }
     // The database as it was made, for another run.
     QString copia(const QString& nombre) const
