@@ -29,6 +29,7 @@ const QString kFichasYaImportadas =
 
 // A sheet's block as the check of the file found it.
 struct BloqueFicha {
+    qint64 ultimo = 0;             // where its last record line starts: the empty lines after it are not read again
     std::optional<qint64> codigo;  // the control code its FIC line carries, when it holds a number
     bool codigoDistinto = false;   // closed: its code is not the one its data give, and nothing of it is written
 };
@@ -175,17 +176,21 @@ public:
             if (!AbreBloque(lector, f.posicion, f.cifNifBloque, linea)) return falla(FicheroCambiado(ruta_));
             if (const QString m = FalloCabeceraBloque(linea); !m.isEmpty()) return rechaza(f.linea, m);
             BloqueFicha b;
+            b.ultimo = f.posicion;
             bool desconocido = false, conFic = false;
-            for (int hechas = 0;; ++hechas) {
+            for (int hechas = 0;;) {
                 const TextFile::Reader::Status s = lector.next(linea, ImportFile::kMaxLineLength);
                 const int numero = f.linea + lector.lineNumber() - 1;
                 if (s == TextFile::Reader::Status::Failed) return falla(lector.error());
                 if (s == TextFile::Reader::Status::TooLong)
                     return rechaza(numero, QStringLiteral("la línea tiene más de %1 caracteres").arg(ImportFile::kMaxLineLength));
                 if (s == TextFile::Reader::Status::End || EsCabeceraBloque(linea)) break;
+                if (linea.isEmpty()) continue;
                 LineaRemesa l;
                 QString motivo;
-                if (!LeeRegistroFicha(RegistroLeido(linea, hechas == 0), numero, l, motivo)) return rechaza(numero, motivo);
+                if (!LeeRegistroFicha(RegistroLeido(linea, hechas++ == 0), numero, l, motivo))
+                    return rechaza(numero, motivo);
+                b.ultimo = lector.lineOffset();
                 desconocido = desconocido || !l.layout;
                 if (l.tipo == QLatin1String("FIC") && !conFic) {
                     conFic = true;
@@ -195,7 +200,8 @@ public:
             // A closed sheet carries the code its data give where its block lies in the file; a record the import
             // passes over would leave it other than the data the code was computed over.
             if (estado_ == EstadoImportadas::Cerradas && conFic) {
-                const long calculado = CodigoBloqueLeido(lector, f.posicion, RemesarIncidencias::ColumnasDCFicha);
+                const long calculado =
+                    CodigoBloqueLeido(lector, f.posicion, b.ultimo, RemesarIncidencias::ColumnasDCFicha);
                 b.codigoDistinto = desconocido || calculado < 0 || b.codigo != calculado;
             }
             bloques_.insert(f.posicion, b);
@@ -290,14 +296,16 @@ private:
         QString linea;
         if ((e = lector.open(ruta_))) return e;
         if (!AbreBloque(lector, f.posicion, f.cifNifBloque, linea)) return FicheroCambiado(ruta_);
-        for (int hechas = 0;; ++hechas) {
+        for (int hechas = 0;;) {
             const TextFile::Reader::Status s = lector.next(linea, ImportFile::kMaxLineLength);
             if (s == TextFile::Reader::Status::Failed) return lector.error();
-            if (s != TextFile::Reader::Status::Line || EsCabeceraBloque(linea)) break;
+            if (s != TextFile::Reader::Status::Line || EsCabeceraBloque(linea) || lector.lineOffset() > bloque.ultimo)
+                break;
+            if (linea.isEmpty()) continue;
             LineaRemesa l;
             QString motivo;
             const int numero = f.linea + lector.lineNumber() - 1;
-            if (!LeeRegistroFicha(RegistroLeido(linea, hechas == 0), numero, l, motivo))
+            if (!LeeRegistroFicha(RegistroLeido(linea, hechas++ == 0), numero, l, motivo))
                 return Error::make(ErrorNumber::InvalidCall, ImportFile::lineMessage(numero, motivo));
             procedimiento = QStringLiteral("Importa") + l.tipo;
             if (l.tipo == QLatin1String("FIC")) {
@@ -397,7 +405,7 @@ std::optional<QList<FichaRemesa>> PreCargarRemesaIncidencias(cClaseDatosADO& dat
             bloque.cifNifBloque = CifNifBloque(linea);
             continue;
         }
-        if (!enBloque || fuera) continue;
+        if (!enBloque || fuera || linea.isEmpty()) continue;
         const LineaRemesa l = registroFicha(Cp1252::toUpper(linea));
         bool sigue = true;
         if (l.tipo == QLatin1String("FIC")) {

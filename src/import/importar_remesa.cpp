@@ -120,6 +120,7 @@ const EntradaLector* lectorDe(const QString& tipo)
 struct Bloque {
     const Candidato* candidato = nullptr;
     int lineas = 0;
+    qint64 ultimo = 0;  // where its last record line starts: the empty lines after it are not read again
     bool dg0 = false, dg7 = false, modificacion = false;
     QList<qint64> codigos;        // the control codes its DG0 and DG7 lines carry
     bool desconocido = false;     // it holds a record of a type without description
@@ -214,6 +215,7 @@ bool Importacion::compruebaFichero(const QString& ruta, const QList<Candidato>& 
         if (const QString f = FalloCabeceraBloque(linea); !f.isEmpty()) return rechaza(ruta, conNombre, c.linea, f);
         Bloque b;
         b.candidato = &c;
+        b.ultimo = c.posicion;
         for (;;) {
             const TextFile::Reader::Status s = lector.next(linea, ImportFile::kMaxLineLength);
             const int numero = c.linea + lector.lineNumber() - 1;
@@ -222,11 +224,13 @@ bool Importacion::compruebaFichero(const QString& ruta, const QList<Candidato>& 
                 return rechaza(ruta, conNombre, numero,
                                QStringLiteral("la línea tiene más de %1 caracteres").arg(ImportFile::kMaxLineLength));
             if (s == TextFile::Reader::Status::End || EsCabeceraBloque(linea)) break;
+            if (linea.isEmpty()) continue;
             LineaRemesa l;
             QString motivo;
             if (!LeeRegistro(RegistroLeido(linea, b.lineas == 0), numero, l, motivo))
                 return rechaza(ruta, conNombre, numero, motivo);
             ++b.lineas;
+            b.ultimo = lector.lineOffset();
             b.desconocido = b.desconocido || !l.layout;
             if (l.tipo == QLatin1String("DG0")) {
                 b.dg0 = true;
@@ -240,7 +244,7 @@ bool Importacion::compruebaFichero(const QString& ruta, const QList<Candidato>& 
         // file. A record the import passes over (a type without description) would leave the application other
         // than the data the code was computed over, so it refuses the block too.
         if (estado_ == EstadoImportadas::Cerradas && !b.codigos.isEmpty()) {
-            const long calculado = CodigoBloqueLeido(lector, c.posicion, Funciones::ColumnasDCSolicitud);
+            const long calculado = CodigoBloqueLeido(lector, c.posicion, b.ultimo, Funciones::ColumnasDCSolicitud);
             b.codigoDistinto =
                 b.desconocido || calculado < 0 ||
                 std::any_of(b.codigos.cbegin(), b.codigos.cend(), [&](qint64 k) { return k != calculado; });
@@ -345,7 +349,9 @@ Error Importacion::leeBloque(const QString& ruta, const Bloque& bloque, EstadoBl
     for (;;) {
         const TextFile::Reader::Status s = lector.next(linea, ImportFile::kMaxLineLength);
         if (s == TextFile::Reader::Status::Failed) return lector.error();
-        if (s != TextFile::Reader::Status::Line || EsCabeceraBloque(linea)) break;
+        if (s != TextFile::Reader::Status::Line || EsCabeceraBloque(linea) || lector.lineOffset() > bloque.ultimo)
+            break;
+        if (linea.isEmpty()) continue;
         // Every reader starts from the application's D00DEC row as stored.
         if (b.cabecera) {
             (void)datos_.LeerFila(QStringLiteral("D00DEC"), QStringLiteral("FDECCIFNIF = ? AND FDECCODSOL = ?"),

@@ -17,8 +17,8 @@ namespace Importar {
 
 // Imports the chosen candidates of the pre-loaded file (their blocks found by their positions, each block once, in
 // the order given). First every line of those blocks is read against its description: a line the import cannot
-// read, or a DG7 block of an applicant who does not exist, refuses the file before anything is written. Imported
-// closed, a block whose control code is not the one its data give where it lies in
+// read, or a DG7 block of an applicant who does not exist, refuses the file before anything is written; empty
+// lines are passed over. Imported closed, a block whose control code is not the one its data give where it lies in
 // the file (or that holds a record of a type without description) is not imported. Then each block: the
 // applicant's lock (the retry question; Cancel passes the block over) and, for a modification, the application it
 // replaces (none: the message, and the block is passed over) are settled with no transaction open; the block's rows

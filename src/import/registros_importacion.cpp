@@ -223,7 +223,7 @@ bool AbreBloque(TextFile::Reader& lector, qint64 posicion, const QString& cifNif
            EsCabeceraBloque(linea) && CifNifBloque(linea) == cifNifBloque;
 }
 
-long CodigoBloqueLeido(TextFile::Reader& lector, qint64 posicion, const Funciones::ColumnasDC& columnas)
+long CodigoBloqueLeido(TextFile::Reader& lector, qint64 posicion, qint64 ultimo, const Funciones::ColumnasDC& columnas)
 {
     using Status = TextFile::Reader::Status;
     QString estrella;
@@ -237,7 +237,10 @@ long CodigoBloqueLeido(TextFile::Reader& lector, qint64 posicion, const Funcione
             linea = estrella;
             return Status::Line;
         }
-        const Status s = lector.next(linea, ImportFile::kMaxLineLength);
+        Status s;
+        do s = lector.next(linea, ImportFile::kMaxLineLength);
+        while (s == Status::Line && linea.isEmpty() && lector.lineOffset() <= ultimo);
+        if (s == Status::Line && lector.lineOffset() > ultimo) return Status::End;
         return s == Status::TooLong ? Status::Failed : s;
     };
     // The block is the one at the offset: its "*" line's columns 2-10 as they stand.

@@ -76,9 +76,10 @@ QString CifNifBloque(const QString& linea);
 // Reads the block's "*" line at the byte offset; false when the file no longer has that block's line there.
 bool AbreBloque(TextFile::Reader& lector, qint64 posicion, const QString& cifNifBloque, QString& linea);
 // The control code that the data of the block whose "*" line starts at the byte offset give, its lines counted over
-// the columns given (an application's or a sheet's), as the writer of the block computed it. Negative when the block
-// gives no code, as Funciones::CalculaDC.
-long CodigoBloqueLeido(TextFile::Reader& lector, qint64 posicion, const Funciones::ColumnasDC& columnas);
+// the columns given (an application's or a sheet's), as the writer of the block computed it; empty lines passed over,
+// and nothing read on after the line that starts at ultimo (the block's last record, as a check of the block found
+// it). Negative when the block gives no code, as Funciones::CalculaDC.
+long CodigoBloqueLeido(TextFile::Reader& lector, qint64 posicion, qint64 ultimo, const Funciones::ColumnasDC& columnas);
 // The blocks a run passed over with nothing of them written, each told by its CIF/NIF in one message at the run's
 // end: those whose control code is not the one their data give, and those already in the database.
 struct BloquesOmitidos {

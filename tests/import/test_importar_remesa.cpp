@@ -509,3 +509,41 @@ TEST_F(ImportarRemesa, AnApplicationAlreadyImportedIsPassedOver)
                   QStringLiteral("Proceso de importación finalizado")}));
     EXPECT_TRUE(prompter.errors.isEmpty());
 }
+
+TEST_F(ImportarRemesa, EmptyLinesArePassedOverBeforeAnythingElse)
+{
+    // After a "*" line the block's first record is still the one taken as it stands and whose campaign is asked
+    // about; between records and after the last block empty lines say nothing.
+    prompter.answers = {Answer::Ok};
+    const QStringList lineas = QStringList{QLatin1Char('*') + kCifI,
+                                           QString(),
+                                           dg0(kCifI, QStringLiteral("Núñez")),
+                                           QString(),
+                                           QString(),
+                                           pc(1, kCifI, 1),
+                                           QLatin1Char('*') + kCifJ,
+                                           QString(),
+                                           Linea(dg0(kCifJ)).en(4, QStringLiteral("12"))} +
+                               bloque(kCifK, {dg0(kCifK)}) + QStringList(1000, QString());
+    ASSERT_TRUE(importa(lineas));
+    EXPECT_EQ(prompter.texts(), (QStringList{QStringLiteral("El fichero corresponde a la campaña 12"),
+                                             QStringLiteral("Proceso de importación finalizado")}));
+    EXPECT_EQ(sol("FSOLAPELL1"), QStringLiteral("Núñez"));
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00PAG WHERE FPAGCIFNIF = ?"), {kCifI}), 1);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00DEC WHERE FDECCIFNIF = ?"), {kCifJ}), 0);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00DEC WHERE FDECCIFNIF = ?"), {kCifK}), 1);
+
+    // Empty lines put into a remitted file leave its blocks' codes as they were.
+    const QString r = fichero(bloque(kCifJ, {dg0(kCifJ), pc(1, kCifJ, 1)}), QStringLiteral("REM2.ANE"));
+    codifica(r);
+    QStringList l;
+    ASSERT_FALSE(TextFile::readLines(r, l));
+    ASSERT_FALSE(
+        TextFile::writeLines(r, QStringList{l[0], QString(), l[1], QString(), l[2]} + QStringList(1000, QString())));
+    prompter.log.clear();
+    ASSERT_TRUE(importa(r, EstadoImportadas::Cerradas));
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Proceso de importación finalizado")});
+    EXPECT_EQ(cabecera("D00DE2", "FDE2DC", 1, kCifJ).toLongLong(), l[1].mid(839, 5).toLongLong());
+    EXPECT_EQ(cabecera("D00DE2", "FDE2ESTPAC", 1, kCifJ).toInt(), 2);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00PAG WHERE FPAGCIFNIF = ?"), {kCifJ}), 1);
+}
