@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "import/codigos_fichero.h"
 #include "import/importar_remesa.h"
 #include "import/precarga_remesa.h"
 #include "import/registros_importacion.h"
@@ -89,20 +90,16 @@ QStringList bloqueImportacion(int n)
 // Every block of the file given the code its data give, patched in where it lies, as the remittance run does.
 void codifica(const QString& fichero)
 {
-    TextFile::Reader lector;
-    Bench::comprueba(lector.open(fichero));
-    QList<std::pair<qint64, QString>> bloques;
-    QString l;
-    while (lector.readLine(l))
-        if (l.startsWith(QLatin1Char('*'))) bloques.append({lector.lineOffset(), l.mid(1)});
-    lector.close();
-    const QFileInfo f(fichero);
     Bench::SilentPrompter prompter;
-    for (const auto& [inicio, cif] : bloques) {
-        const long codigo = Funciones::CalculaDC(cif, f.absolutePath(), f.fileName(), inicio);
-        if (codigo < 0 || !Remesar::GuardaDC(prompter, fichero, codigo, cif, inicio))
-            Bench::falla(QStringLiteral("sin código ") + cif);
-    }
+    const bool hecho = CodificaFichero(
+        fichero,
+        [](const QString& cif, const QString& carpeta, const QString& nombre, qint64 inicio) {
+            return Funciones::CalculaDC(cif, carpeta, nombre, inicio);
+        },
+        [&](const QString& ruta, long codigo, const QString& cif, qint64 inicio) {
+            return Remesar::GuardaDC(prompter, ruta, codigo, cif, inicio);
+        });
+    if (!hecho) Bench::falla(QStringLiteral("sin código en ") + fichero);
 }
 
 struct OficinaImportacion {

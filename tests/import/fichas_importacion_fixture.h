@@ -3,11 +3,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "import/codigos_fichero.h"
 #include "import/importar_fichas.h"
 #include "incidences/fichas_fixture.h"
 #include "remittance/remesar_incidencias.h"
 #include "shell/text/cp1252.h"
-#include "shell/text/text_file.h"
 
 // An office whose applicant answers four diagnosed incidences (surface, livestock, other data, nuts; each delivered
 // in validations 1 and 2) on a sheet made by the sheet save, the sheet written into a remittance file by the
@@ -144,19 +144,14 @@ protected:
     // writes it.
     static void recodifica(FakePrompter& p, const QString& ruta)
     {
-        TextFile::Reader lector;
-        ASSERT_FALSE(lector.open(ruta));
-        QList<std::pair<qint64, QString>> bloques;
-        QString l;
-        while (lector.readLine(l))
-            if (l.startsWith(QLatin1Char('*'))) bloques.append({lector.lineOffset(), l.mid(1)});
-        lector.close();
-        const QFileInfo fi(ruta);
-        for (const auto& [inicio, cif] : bloques) {
-            const long codigo = RemesarIncidencias::CalculaDCIncidencias(cif, fi.absolutePath(), fi.fileName(), inicio);
-            ASSERT_GE(codigo, 0);
-            ASSERT_TRUE(RemesarIncidencias::GuardaDCIncidencias(p, ruta, codigo, cif, inicio));
-        }
+        ASSERT_TRUE(CodificaFichero(
+            ruta,
+            [](const QString& cif, const QString& carpeta, const QString& nombre, qint64 inicio) {
+                return RemesarIncidencias::CalculaDCIncidencias(cif, carpeta, nombre, inicio);
+            },
+            [&](const QString& r, long codigo, const QString& cif, qint64 inicio) {
+                return RemesarIncidencias::GuardaDCIncidencias(p, r, codigo, cif, inicio);
+            }));
     }
 
     static QStringList lineas(const QString& ruta)

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QDir>
-#include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "import/codigos_fichero.h"
 #include "import/importar_remesa.h"
 #include "import/precarga_remesa.h"
 #include "remittance/calcula_dc.h"
@@ -130,19 +130,14 @@ public:
     // remittance run does.
     void codifica(const QString& r)
     {
-        TextFile::Reader lector;
-        ASSERT_FALSE(lector.open(r));
-        QList<std::pair<qint64, QString>> bloques;
-        QString l;
-        while (lector.readLine(l))
-            if (l.startsWith(QLatin1Char('*'))) bloques.append({lector.lineOffset(), l.mid(1)});
-        lector.close();
-        const QFileInfo f(r);
-        for (const auto& [inicio, cif] : bloques) {
-            const long codigo = Funciones::CalculaDC(cif, f.absolutePath(), f.fileName(), inicio);
-            ASSERT_GE(codigo, 0) << cif.toStdString();
-            ASSERT_TRUE(Remesar::GuardaDC(prompter, r, codigo, cif, inicio));
-        }
+        ASSERT_TRUE(CodificaFichero(
+            r,
+            [](const QString& cif, const QString& carpeta, const QString& nombre, qint64 inicio) {
+                return Funciones::CalculaDC(cif, carpeta, nombre, inicio);
+            },
+            [&](const QString& ruta, long codigo, const QString& cif, qint64 inicio) {
+                return Remesar::GuardaDC(prompter, ruta, codigo, cif, inicio);
+            }));
     }
     // The code of the DG0 line of the file's first block.
     static qint64 codigoPrimerBloque(const QString& r)
