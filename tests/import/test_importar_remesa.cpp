@@ -508,6 +508,18 @@ TEST_F(ImportarRemesa, AnApplicationAlreadyImportedIsPassedOver)
                       QStringList{cifs[0], cifs[1], cifs[2], cifs[3], cifs[6]}.join(QStringLiteral(", ")),
                   QStringLiteral("Proceso de importación finalizado")}));
     EXPECT_TRUE(prompter.errors.isEmpty());
+
+    // A folder holding the file and a copy of it: nothing more, all told in one message at the run's end.
+    ASSERT_TRUE(QFile::copy(r, QDir(remesas.path()).filePath(QStringLiteral("REM2.ANE"))));
+    prompter.log.clear();
+    ASSERT_TRUE(Importar::ImportarRemesaCarpeta(datos, prompter, progreso, r, EstadoImportadas::Cerradas));
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00DEC")), 10);
+    const QStringList bloques = cifs + QStringList{cifs[6]};
+    EXPECT_EQ(prompter.texts(),
+              (QStringList{
+                  QStringLiteral("Estas solicitudes ya estaban en la base de datos y no se han importado de nuevo: ") +
+                      (bloques + bloques).join(QStringLiteral(", ")),
+                  QStringLiteral("Proceso de importación finalizado")}));
 }
 
 TEST_F(ImportarRemesa, EmptyLinesArePassedOverBeforeAnythingElse)
