@@ -20,7 +20,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "import/codigos_fichero.h"
 #include "import/importar_remesa.h"
 #include "import/precarga_remesa.h"
 #include "import/registros_importacion.h"
@@ -87,19 +86,12 @@ QStringList bloqueImportacion(int n)
     return b;
 }
 
-// Every block of the file given the code its data give, patched in where it lies, as the remittance run does.
-void codifica(const QString& fichero)
+// The block just appended to the file from byte inicio given the code its data give, as the remittance run does.
+void codificaUltimo(Prompter& prompter, const QString& fichero, const QString& cif, qint64 inicio)
 {
-    Bench::SilentPrompter prompter;
-    const bool hecho = CodificaFichero(
-        fichero,
-        [](const QString& cif, const QString& carpeta, const QString& nombre, qint64 inicio) {
-            return Funciones::CalculaDC(cif, carpeta, nombre, inicio);
-        },
-        [&](const QString& ruta, long codigo, const QString& cif, qint64 inicio) {
-            return Remesar::GuardaDC(prompter, ruta, codigo, cif, inicio);
-        });
-    if (!hecho) Bench::falla(QStringLiteral("sin código en ") + fichero);
+    const QFileInfo f(fichero);
+    const long codigo = Funciones::CalculaDC(cif, f.absolutePath(), f.fileName(), inicio);
+    if (codigo < 0 || !Remesar::GuardaDC(prompter, fichero, codigo, cif, inicio)) Bench::falla(QStringLiteral("sin código ") + cif);
 }
 
 struct OficinaImportacion {
@@ -112,11 +104,14 @@ struct OficinaImportacion {
         SqliteDatabase db;
         Bench::comprueba(db.open(database));
         Bench::comprueba(Funciones::CrearTablaParametros(db, QStringLiteral("0001")));
-        QStringList lineas;
-        for (int s = 1; s <= solicitudes; ++s) lineas += bloqueImportacion(s);
         fichero = dir.filePath(QStringLiteral("REM103010001000103.ANE"));
-        Bench::comprueba(TextFile::writeLines(fichero, lineas));
-        codifica(fichero);
+        Bench::comprueba(TextFile::writeLines(fichero, {}));
+        Bench::SilentPrompter prompter;
+        for (int s = 1; s <= solicitudes; ++s) {
+            const qint64 inicio = QFileInfo(fichero).size();
+            Bench::comprueba(TextFile::writeLines(fichero, bloqueImportacion(s), TextFile::Writer::Mode::Append));
+            codificaUltimo(prompter, fichero, cifImportacion(s), inicio);
+        }
     }
     // The database as it was made, for another run.
     QString copia(const QString& nombre) const
@@ -446,8 +441,7 @@ struct OficinaFormato {
             const qint64 inicio = QFileInfo(fichero).size();
             Remesar::BarraProgreso progreso{barra, 0, 1};
             if (!Remesar::Exportar(datos, prompter, cif, 1, fichero, progreso, false)) Bench::falla(QStringLiteral("no se escribió ") + cif);
-            const long codigo = Funciones::CalculaDC(cif, dir.path(), nombre, inicio);
-            if (codigo < 0 || !Remesar::GuardaDC(prompter, fichero, codigo, cif, inicio)) Bench::falla(QStringLiteral("sin código ") + cif);
+            codificaUltimo(prompter, fichero, cif, inicio);
         }
         QStringList l;
         Bench::comprueba(TextFile::readLines(fichero, l));
