@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
-#include <QSet>
 #include <QTemporaryFile>
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -13,6 +12,7 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include "shell/db/lecturas_exteriores.h"
 #include "shell/db/schema.h"
 #include "shell/db/sqlite.h"
 #include "shell/db/tabparams.h"
@@ -163,7 +163,6 @@ void cierraConservandoMarca(tSesion& sesion, const Funciones::ProcedimientosBD& 
 // What the program makes in a database: the template's tables, indexes and views, and the views of each user's
 // parameter table.
 struct EsquemaPrograma {
-    QSet<QString> tablas;                // lower case
     QHash<QString, QString> indices;     // lower-case name -> table, uniqueness, condition and key columns
     QHash<QString, QStringList> vistas;  // lower-case name -> columns
     QList<QPair<QString, QString>> vistasUsuario;  // name before the user code, statement with "{u}" for it
@@ -234,8 +233,7 @@ const EsquemaPrograma& esquemaPrograma()
         Error e;
         for (const QString& f : filas(db, QStringLiteral("SELECT type, name, tbl_name FROM sqlite_master"), {}, e)) {
             const QStringList c = f.split(QLatin1Char('|'));
-            if (c[0] == QLatin1String("table")) r.tablas.insert(c[1]);
-            else if (c[0] == QLatin1String("index")) r.indices.insert(c[1], describeIndice(db, c[1], c[2], e));
+            if (c[0] == QLatin1String("index")) r.indices.insert(c[1], describeIndice(db, c[1], c[2], e));
             else if (c[0] == QLatin1String("view")) r.vistas.insert(c[1], db.columns(c[1]));
         }
         const QString marca = QStringLiteral("{u}");
@@ -245,7 +243,7 @@ const EsquemaPrograma& esquemaPrograma()
             const QRegularExpressionMatch m = vista.match(sentencia);
             if (m.hasMatch()) r.vistasUsuario.append({m.captured(1), sentencia});
         }
-        r.hecho = !e && !r.tablas.isEmpty() && !r.vistasUsuario.isEmpty();
+        r.hecho = !e && !Schema::programTables().isEmpty() && !r.vistasUsuario.isEmpty();
         return r;
     }();
     return esquema;
@@ -267,7 +265,7 @@ bool soloObjetosDelPrograma(SqliteDatabase& db)
         const QStringList c = f.split(QLatin1Char('|'));
         const QString &tipo = c[0], &nombre = c[1];
         if (tipo == QLatin1String("trigger")) return false;
-        if (tipo != QLatin1String("table") && programa.tablas.contains(nombre)) return false;
+        if (tipo != QLatin1String("table") && Schema::programTables().contains(nombre)) return false;
         if (tipo == QLatin1String("index")) {
             const auto it = programa.indices.constFind(nombre);
             if (it == programa.indices.constEnd() || describeIndice(db, nombre, c[2], e) != *it || e) return false;
@@ -394,11 +392,11 @@ bool EsBaseDatosPrograma(const QString& fichero)
 {
     SqliteDatabase db;
     if (db.open(fichero, SqliteDatabase::Mode::ExistingReadOnly)) return false;
+    Funciones::VigilaLecturas(db);
     Error e;
     if (db.scalar(QStringLiteral("PRAGMA integrity_check"), {}, &e).toString() != QLatin1String("ok") || e)
         return false;
-    for (const char* tabla : {"M00USU", "M00TUS", "M00ENT", "M00IMP", "D00SOL", "D00DEC"})
-        if (!db.tableExists(QLatin1String(tabla))) return false;
+    if (!Schema::holdsProgramTables(db)) return false;
     // Made by this program or an older one, which the next start upgrades; a newer one's would be refused then.
     const std::optional<int> version = Funciones::VersionBD(db, &e);
     if (e || version.value_or(0) > Funciones::iVersionPrograma()) return false;
@@ -450,25 +448,30 @@ bool HacerCopia(tSesion& sesion, const Funciones::ProcedimientosBD& bd, const QS
 Restauracion Restaurar(tSesion& sesion, const Funciones::ProcedimientosBD& bd, bool desdeFuera, const QString& archivo,
                        const QString& carpetaBD, Prompter& prompter, ProgressSink& progreso)
 {
+    if (QFileInfo(archivo).isDir()) {
+        prompter.message(kIndiqueArchivo, Icon::Warning);
+        return Restauracion::Rechazada;
+    }
     const std::optional<QString> palabra = prompter.input(TextoConfirmacion());
     if (!palabra || *palabra != kPreguntaCorrecto) return Restauracion::NoIniciada;
     if (!desdeFuera &&
         prompter.ask(kPreguntaRestaurar, Buttons::YesNo, Answer::No, Icon::Question) != Answer::Yes)
         return Restauracion::NoIniciada;
-    if (!desdeFuera) cierraConservandoMarca(sesion, bd);
+    // The copy is extracted and checked beside the live database, which stays open until it is replaced: a
+    // restore that fails before leaves the program as it was.
     quitaRestos(carpetaBD);
-
     const QString extraido = QDir(carpetaBD).filePath(kFicheroExtraido);
     const int codigo = Descomprime(archivo, extraido, progreso);
     if (codigo != 0) {
         prompter.message(MensajeErrorUnzip(codigo), Icon::Warning);
-        return Restauracion::Fallida;
+        return Restauracion::Rechazada;
     }
     if (!EsBaseDatosPrograma(extraido)) {
         QFile::remove(extraido);
         prompter.message(kCopiaNoValida, Icon::Warning);
-        return Restauracion::Fallida;
+        return Restauracion::Rechazada;
     }
+    if (!desdeFuera) cierraConservandoMarca(sesion, bd);
     const QString vivo = Paths::findIgnoringCase(QDir(carpetaBD).filePath(kMiembro));
     if (Error e = Reemplaza(extraido, vivo)) {
         QFile::remove(extraido);

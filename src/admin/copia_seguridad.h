@@ -62,12 +62,13 @@ bool HacerCopia(tSesion& sesion, const Funciones::ProcedimientosBD& bd, const QS
 
 enum class Restauracion {
     NoIniciada,  // the confirmation was not given: nothing was closed
+    Rechazada,   // told to the user before the database was closed: the program keeps the one it had
     Fallida,     // told to the user; the live database is as it was and closed
     Hecha,       // the program must end
 };
-// The restore: the confirmation word and (unless desdeFuera, started before any database is open) the question,
-// the database closed (the mark kept), what a backup or restore killed half-way left removed, the member extracted
-// beside the database, checked and put in its place.
+// The restore: a folder given for the archive refused, the confirmation word and (unless desdeFuera, started before
+// any database is open) the question, what a backup or restore killed half-way left removed, the member extracted
+// beside the database and checked, then the database closed (the mark kept) and the copy put in its place.
 Restauracion Restaurar(tSesion& sesion, const Funciones::ProcedimientosBD& bd, bool desdeFuera, const QString& archivo,
                        const QString& carpetaBD, Prompter& prompter, ProgressSink& progreso);
 
@@ -81,6 +82,8 @@ inline const QString kPreguntaRestaurar =
     QStringLiteral("Después de restaurar la copia de seguridad deberá entrar de nuevo al programa. ¿Continuar?");
 inline const QString kCopiaHecha = QStringLiteral("Copia de seguridad realizada con éxito");
 inline const QString kRestauracionHecha = QStringLiteral("Restauración de la copia de seguridad realizada con éxito");
+inline const QString kIndiqueArchivo =
+    QStringLiteral("Indique el fichero surcano.zip de la copia de seguridad, no su carpeta.");
 inline const QString kCopiaNoValida =
     QStringLiteral("La copia de seguridad no contiene una base de datos del programa en buen estado. No se ha "
                    "restaurado nada.");

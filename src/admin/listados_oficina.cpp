@@ -24,10 +24,14 @@ struct ImporteOficina {
     const char* titulo;  // UTF-8
     const char* campo;
 };
+// The captions are broken over two lines: whole, the wider ones fill their columns and run into their neighbours.
 const ImporteOficina kImportesOficina[] = {
-    {"Importe sup. PAC", "Importe superficies"}, {"Importe gan. PAC", "Importe ganaderia"},
-    {"Importe IC", "Importe IC"},                {"Importe Agroamb.", "Importe AMB"},
-    {"Importe RPU", "Importe RPU"},              {"Importe total", "Importe total"},
+    {"Importe\nsup. PAC", "Importe superficies"},
+    {"Importe\ngan. PAC", "Importe ganaderia"},
+    {"Importe\nIC", "Importe IC"},
+    {"Importe\nAgroamb.", "Importe AMB"},
+    {"Importe\nRPU", "Importe RPU"},
+    {"Importe\ntotal", "Importe total"},
 };
 constexpr double kAnchoSucursal = 1100;
 constexpr double kAnchoSolicitantes = 1100;
@@ -149,7 +153,7 @@ rptResumenImportesOficina::rptResumenImportesOficina(cClaseDatosADO& datos)
     const double anchoImporte = (printWidth - kAnchoSucursal - kAnchoSolicitantes) / std::size(kImportesOficina);
 
     ReportSection& banco = addGroup().header;
-    banco.height = 900;
+    banco.height = 900 + kLine;
     cabeceraGrupo(banco, QStringLiteral("Entidad:"), 900);
     banco.addField(QStringLiteral("txtCodBanco"), 900, 60, 700, 260).font(QStringLiteral("Tahoma"), 9, true);
     banco.addField(QStringLiteral("txtBanco"), 1600, 60, printWidth - 1600, 260).font(QStringLiteral("Tahoma"), 9, true);
@@ -158,16 +162,18 @@ rptResumenImportesOficina::rptResumenImportesOficina(cClaseDatosADO& datos)
     addColumn(QStringLiteral("Solicitantes"), QStringLiteral("Numero solicitantes"), kAnchoSucursal, kAnchoSolicitantes,
               Align::Right);
     double x = kAnchoSucursal + kAnchoSolicitantes;
+    // "Euros" under the amount captions' two lines.
+    const double yEuros = 380 + 2 * kLine;
     for (const ImporteOficina& i : kImportesOficina) {
         addColumn(QString::fromUtf8(i.titulo), QLatin1String(i.campo), x, anchoImporte, Align::Right,
                   QStringLiteral("#,###,##0.00"));
-        banco.addLabel(QStringLiteral("lblEuros") + QLatin1String(i.campo), x, 380 + kLine, anchoImporte, kLine - 20,
+        banco.addLabel(QStringLiteral("lblEuros") + QLatin1String(i.campo), x, yEuros, anchoImporte, kLine - 20,
                        QStringLiteral("Euros"))
             .bold()
             .aligned(Align::Right, VAlign::Middle);
         x += anchoImporte;
     }
-    banco.addLine(QStringLiteral("linBanco"), 0, 880, printWidth, 880);
+    banco.addLine(QStringLiteral("linBanco"), 0, 880 + kLine, printWidth, 880 + kLine);
 
     ReportSection& total = group(0).footer;
     total.height = 400;

@@ -5,6 +5,7 @@
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/cclasedatosdao.h"
 #include "shell/db/funciones_solicitud.h"
+#include "shell/db/sqlite.h"
 #include "shell/text/funciones_flags.h"
 #include "shell/text/funciones_valores.h"
 #include "shell/text/interaction.h"
@@ -127,7 +128,8 @@ MarcasRecuperadas RecuperaDeclaracion(cClaseDatosADO& datos, Prompter& prompter,
     MarcasRecuperadas r;
     const bool anterior = campana == Campana::Anterior;
     auto falla = [&](Error e) {
-        prompter.reportError(e.at(kVentanaMarcas, procedimientoMarcas(campana)));
+        // A read of the file that the user stopped from the progress window ends the recovery untold.
+        if (!Sqlite::isInterrupted(e)) prompter.reportError(e.at(kVentanaMarcas, procedimientoMarcas(campana)));
         return r;
     };
 

@@ -39,8 +39,9 @@ struct MarcasRecuperadas {
 // CAP13_SOLIC row of the campaign file in the folder gives the marks of a new application numbered after his last
 // one; its six header rows (and, from the previous campaign, the suckler-cow form when those aids are asked for)
 // are written in one transaction. Nothing is written when the applicant is not in the file, when the previous
-// campaign asks for sub-measure 14, or on a failure (reported with the procedure's name). The window stays in
-// new-application mode unless an application was written.
+// campaign asks for sub-measure 14, when the user stops a read of the file from its progress window (untold), or on
+// a failure (reported with the procedure's name). The window stays in new-application mode unless an application
+// was written.
 MarcasRecuperadas RecuperaDeclaracion(cClaseDatosADO& datos, Prompter& prompter, Funciones::Campana campana,
                                       const QString& carpeta, const QString& cifNif, bool admitidoPagoUnico,
                                       bool modificacion, const QDate& hoy = QDate::currentDate());

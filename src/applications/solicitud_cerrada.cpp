@@ -17,6 +17,22 @@ bool leeEstado(cClaseDatosADO& datos, const QString& cifNif, int solicitud, Erro
 
 }  // namespace
 
+const QStringList& HerramientasEscritura()
+{
+    static const QStringList ids{QStringLiteral("ID_Guardar_Cerrar"), QStringLiteral("ID_Guardar_Nuevo"),
+                                 QStringLiteral("ID_Insertarnuevo"),  QStringLiteral("ID_Insertar"),
+                                 QStringLiteral("ID_Borrar"),         QStringLiteral("ID_BorraImpreso"),
+                                 QStringLiteral("ID_Borraimpreso"),   QStringLiteral("ID_BorrarContrato")};
+    return ids;
+}
+
+ToolStates HerramientasSegunCierre(ToolStates pasos, bool cerrada)
+{
+    if (cerrada)
+        for (const QString& id : HerramientasEscritura()) pasos.append({id, false});
+    return pasos;
+}
+
 Cierre EstaCerrada(cClaseDatosADO& datos, const QString& cifNif, int solicitud)
 {
     Cierre c;

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "shell/text/error.h"
+#include "shell/text/tool_state.h"
 
 class Prompter;
 class cClaseDatosADO;
@@ -23,6 +24,13 @@ struct Cierre {
     bool cerrada = false;  // FDE2ESTPAC is 2 or more
     Error error;           // the read failed
 };
+
+// The tools of the windows that would write an application's content ("Guardar", "Guardar y nuevo", "Insertar
+// nuevo", "Insertar", "Borrar" and the deletes of a form or a contract).
+const QStringList& HerramientasEscritura();
+// A window's tool steps on its application: on a closed one every tool that would write stays disabled, whatever
+// the window's own steps say. The writers refuse a closed application all the same.
+ToolStates HerramientasSegunCierre(ToolStates pasos, bool cerrada);
 
 // The silent test: reads the application's D00DE2 row (left in the data object's buffer) and tells nobody.
 Cierre EstaCerrada(cClaseDatosADO& datos, const QString& cifNif, int solicitud);

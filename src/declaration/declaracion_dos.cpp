@@ -237,7 +237,7 @@ ToolStates EstadoBotonesDOS(int modo, EstadoDOS& s)
     pon("ID_ResumenPAC", s.parcelasGuardadas && quieta);
     pon("ID_Croquis", s.hayFilas && quieta);
     pon("ID_DistribucionCatastral", s.hayFilas && quieta);
-    return t;
+    return Solicitudes::HerramientasSegunCierre(t, s.cerrada);
 }
 
 bool EsBarbechoSoloSecano(const QString& codPrd)
@@ -601,7 +601,7 @@ bool ParcelaACompletarDOS(cClaseDatosADO& datos, const QString& cifNif, int soli
 }
 
 bool BorraLineaDOS(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud,
-                   const QVariantList& fila, const QDate& hoy)
+                   const QVariantList& fila, const QDate& hoy, LecturaDeclaracion* leida)
 {
     Error e;
     const RowList de1 = datos.LeerLista(QStringLiteral("SELECT FDE1MODIFI FROM D00DE1 WHERE FDE1CIFNIF=? AND "
@@ -619,13 +619,21 @@ bool BorraLineaDOS(cClaseDatosADO& datos, Prompter& prompter, const QString& cif
         return false;
     const LineaLista l = lineaDeFila(fila);
     const QString prv = l.codMun.left(2), mun = l.codMun.mid(2, 3);
+    const QString claveLinea =
+        QStringLiteral("FPACCIFNIF=? AND FPACCODSOL=? AND FPACNUMIMP=? AND FPACNUMPA=? AND FPACNUMPAC=?");
+    const QVariantList linea{cifNif, solicitud, l.impreso, l.numero, l.linea};
+    QByteArray firma;
     e = datos.EnTransaccion([&]() -> Error {
-        if (Error x = Funciones::BorrarDeTabla(datos, QStringLiteral("D00PAC"),
-                                               QStringLiteral("FPACCIFNIF=? AND FPACCODSOL=? AND FPACNUMIMP=? AND "
-                                                              "FPACNUMPA=? AND FPACNUMPAC=?"),
-                                               {cifNif, solicitud, l.impreso, l.numero, l.linea}))
-            return x;
         Error x;
+        // The numbers may name other rows by now: only the line the window read goes.
+        if (leida) {
+            if ((x = leida->Comprueba(datos, cifNif, solicitud, l.impreso, l.numero, false))) return x;
+            const RowList esta =
+                datos.LeerLista(QStringLiteral("SELECT 1 FROM D00PAC WHERE ") + claveLinea, linea, x);
+            if (x) return x;
+            if (esta.isEmpty()) return datos.FilaCambiada();
+        }
+        if ((x = Funciones::BorrarDeTabla(datos, QStringLiteral("D00PAC"), claveLinea, linea))) return x;
         const RowList quedan = datos.LeerLista(QStringLiteral("SELECT count(*) FROM D00PAC WHERE FPACCIFNIF=? AND "
                                                               "FPACCODSOL=? AND FPACNUMIMP=? AND FPACNUMPA=?"),
                                                {cifNif, solicitud, l.impreso, l.numero}, x);
@@ -656,25 +664,29 @@ bool BorraLineaDOS(cClaseDatosADO& datos, Prompter& prompter, const QString& cif
                                 "FPACPARCE=FPCAPARCE AND FPACRECINT=FPCARECINT)"),
                  {cifNif, prv, mun, l.poligono, l.parcela})))
             return x;
-        return Solicitudes::SellaCambio(datos, cifNif, solicitud, hoy);
+        if ((x = Solicitudes::SellaCambio(datos, cifNif, solicitud, hoy))) return x;
+        if (leida) firma = LecturaDeclaracion::Firma(datos, cifNif, solicitud, l.impreso, l.numero, x);
+        return x;
     });
     if (e) {
         e.at(QStringLiteral("Formulario frmDeclaracionSuperficiesDOS"), QStringLiteral("Borrar"));
         prompter.reportError(e);
         return false;
     }
+    if (leida) leida->Renueva(l.impreso, l.numero, l.impreso, l.numero, firma);
     return true;
 }
 
 Error RenumeraOrden(cClaseDatosADO& datos, const QString& cifNif, int solicitud)
 {
-    Error e;
-    const RowList p = datos.LeerLista(QStringLiteral("SELECT FPAGNUMIMP, FPAGNUMPA, FPAGNUMORD FROM D00PAG WHERE "
-                                                     "FPAGCIFNIF=? AND FPAGCODSOL=? ORDER BY FPAGNUMORD, FPAGNUMIMP, "
-                                                     "FPAGNUMPA"),
-                                      {cifNif, solicitud}, e);
-    if (e) return e;
+    // Read inside the transaction: another save between the read and the writes would be numbered over.
     return datos.EnTransaccion([&]() -> Error {
+        Error e;
+        const RowList p = datos.LeerLista(QStringLiteral("SELECT FPAGNUMIMP, FPAGNUMPA, FPAGNUMORD FROM D00PAG WHERE "
+                                                         "FPAGCIFNIF=? AND FPAGCODSOL=? ORDER BY FPAGNUMORD, "
+                                                         "FPAGNUMIMP, FPAGNUMPA"),
+                                          {cifNif, solicitud}, e);
+        if (e) return e;
         qint64 contador = 1;
         for (const QVariantList& r : p.rows()) {
             if (Values::asInteger(r.value(2)) != contador) {

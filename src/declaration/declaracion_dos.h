@@ -86,6 +86,7 @@ struct EstadoDOS {
     bool insertando = false;
     bool cambiada = false;       // the editor holds unsaved changes
     bool parcelasGuardadas = false;  // the application has parcels in the database
+    bool cerrada = false;            // the application is closed: nothing that writes is offered
 };
 // EstadoBotones: mode 0 browsing, 1 line changed, 2 line saved or abandoned. Mode 1 and 2 also set `cambiada`.
 ToolStates EstadoBotonesDOS(int modo, EstadoDOS& estado);
@@ -185,9 +186,12 @@ bool ParcelaACompletarDOS(cClaseDatosADO& datos, const QString& cifNif, int soli
 // Deletes one line (ID_Borrar): in a modification only the lines of parcels added in it; asks first. The parcel goes
 // with its last line; the applicant's enclosures of the SIGPAC parcel go when no line of any of the applicant's
 // applications is left on them; the application is stamped as changed. False when refused, not confirmed or failed
-// (reported).
+// (reported). With the window's reading, the line's parcel is checked against it inside the transaction and the line
+// must still have its number (another workstation changed or renumbered them meanwhile: refused with 9001, nothing
+// deleted); the reading follows the delete.
 bool BorraLineaDOS(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud,
-                   const QVariantList& fila, const QDate& hoy = QDate::currentDate());
+                   const QVariantList& fila, const QDate& hoy = QDate::currentDate(),
+                   LecturaDeclaracion* leida = nullptr);
 
 // RenumeraOrden: the parcels' entry orders 1, 2, 3 ... in the list's order, without gaps.
 [[nodiscard]] Error RenumeraOrden(cClaseDatosADO& datos, const QString& cifNif, int solicitud);

@@ -65,17 +65,33 @@ QHash<QPair<int, int>, QByteArray> firmas(const RowList& parcelas, const RowList
     return r;
 }
 
+// Every parcel of the application as the database holds it now.
+QHash<QPair<int, int>, QByteArray> todas(cClaseDatosADO& datos, const QString& cifNif, int solicitud, Error& e)
+{
+    const RowList parcelas = datos.LeerLista(kParcelas, {cifNif, solicitud}, e);
+    if (e) return {};
+    const RowList lineas = datos.LeerLista(kLineas + kOrdenLineas, {cifNif, solicitud}, e);
+    if (e) return {};
+    return firmas(parcelas, lineas);
+}
+
 }  // namespace
 
 Error LecturaDeclaracion::Lee(cClaseDatosADO& datos, const QString& cifNif, int solicitud)
 {
     Error e;
-    const RowList parcelas = datos.LeerLista(kParcelas, {cifNif, solicitud}, e);
+    auto leidas = todas(datos, cifNif, solicitud, e);
     if (e) return e;
-    const RowList lineas = datos.LeerLista(kLineas + kOrdenLineas, {cifNif, solicitud}, e);
-    if (e) return e;
-    parcelas_ = firmas(parcelas, lineas);
+    parcelas_ = std::move(leidas);
     return {};
+}
+
+Error LecturaDeclaracion::CompruebaTodas(cClaseDatosADO& datos, const QString& cifNif, int solicitud) const
+{
+    Error e;
+    const auto actuales = todas(datos, cifNif, solicitud, e);
+    if (e) return e;
+    return actuales == parcelas_ ? Error{} : datos.FilaCambiada();
 }
 
 QByteArray LecturaDeclaracion::Firma(cClaseDatosADO& datos, const QString& cifNif, int solicitud, int impreso,

@@ -25,6 +25,8 @@ public:
     // and as it was read when the save takes it as existing; otherwise the data object's 9001.
     [[nodiscard]] Error Comprueba(cClaseDatosADO& datos, const QString& cifNif, int solicitud, int impreso,
                                   int numero, bool nueva) const;
+    // Inside a renumbering's transaction: the application holds the parcels read, each as it was; otherwise 9001.
+    [[nodiscard]] Error CompruebaTodas(cClaseDatosADO& datos, const QString& cifNif, int solicitud) const;
 
     // The parcel as the database holds it now (empty when there is none), taken inside the writing transaction
     // and kept by Renueva once that transaction has committed.

@@ -37,8 +37,8 @@ Error mueveParcela(cClaseDatosADO& datos, const QString& cifNif, int solicitud, 
 // are compacted to 1, 2, 3 ... No step may give a number another row still has: the parcels go first out of the
 // way (negative numbers are never given), then to their targets; when every parcel that changes goes down to a
 // number no other takes, they go straight there in key order (each target is then already free).
-Error renumera(cClaseDatosADO& datos, const QString& cifNif, int solicitud, bool lineas, int primeraModificada,
-               ProgressSink* progreso = nullptr)
+Error mueveTodas(cClaseDatosADO& datos, const QString& cifNif, int solicitud, bool lineas, int primeraModificada,
+                 ProgressSink* progreso)
 {
     Error e;
     // Read from the parcels themselves: a parcel without lines, or whose crop is missing from the reference tables,
@@ -122,12 +122,24 @@ Error renumera(cClaseDatosADO& datos, const QString& cifNif, int solicitud, bool
     });
 }
 
+// The renumbering reads what it moves inside its transaction (the writes above join it), so that no other save
+// falls in between; with the window's reading the application must hold the parcels the window read.
+Error renumera(cClaseDatosADO& datos, const QString& cifNif, int solicitud, bool lineas, int primeraModificada,
+               const LecturaDeclaracion* leida, ProgressSink* progreso = nullptr)
+{
+    return datos.EnTransaccion([&]() -> Error {
+        if (leida)
+            if (Error x = leida->CompruebaTodas(datos, cifNif, solicitud)) return x;
+        return mueveTodas(datos, cifNif, solicitud, lineas, primeraModificada, progreso);
+    });
+}
+
 }  // namespace
 
 Error RenumeraAlCerrar(cClaseDatosADO& datos, const QString& cifNif, int solicitud, bool algoGuardado)
 {
     if (!algoGuardado) return {};
-    Error e = renumera(datos, cifNif, solicitud, false, kPrimeraParcelaModificacion);
+    Error e = renumera(datos, cifNif, solicitud, false, kPrimeraParcelaModificacion, nullptr);
     if (e) e.at(QStringLiteral("frmDeclaracionSuperficies"), QStringLiteral("OcultarFormulario"));
     return e;
 }
@@ -137,7 +149,7 @@ bool OcultarFormulario(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& 
 {
     if (!algoGuardado) return true;
     if (!Solicitudes::PermiteCambios(datos, prompter, cifNif, solicitud)) return true;
-    Error e = renumera(datos, cifNif, solicitud, false, kPrimeraParcelaModificacion, &progreso);
+    Error e = renumera(datos, cifNif, solicitud, false, kPrimeraParcelaModificacion, nullptr, &progreso);
     if (!e) return true;
     // The handler of the window names itself, whatever the inner layers said.
     e.module = ventana;
@@ -146,16 +158,17 @@ bool OcultarFormulario(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& 
     return false;
 }
 
-Error Renumerar(cClaseDatosADO& datos, const QString& cifNif, int solicitud)
+Error Renumerar(cClaseDatosADO& datos, const QString& cifNif, int solicitud, const LecturaDeclaracion* leida)
 {
-    Error e = renumera(datos, cifNif, solicitud, true, kPrimeraParcelaModificacion);
+    Error e = renumera(datos, cifNif, solicitud, true, kPrimeraParcelaModificacion, leida);
     if (e) e.at(QStringLiteral("Formulario frmDeclaracionSuperficiesDOS"), QStringLiteral("Renumerar"));
     return e;
 }
 
-Error RenumeraParcelas(cClaseDatosADO& datos, const QString& cifNif, int solicitud, int primeraModificada)
+Error RenumeraParcelas(cClaseDatosADO& datos, const QString& cifNif, int solicitud, int primeraModificada,
+                       const LecturaDeclaracion* leida)
 {
-    return renumera(datos, cifNif, solicitud, false, primeraModificada);
+    return renumera(datos, cifNif, solicitud, false, primeraModificada, leida);
 }
 
 Error CargaLineasDOS(cClaseDatosADO& datos, const QString& cifNif, int solicitud, QList<LineaLista>& lineas)

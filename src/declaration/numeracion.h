@@ -28,11 +28,15 @@ bool OcultarFormulario(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& 
                        const QString& cifNif, int solicitud, bool algoGuardado);
 
 // The MS-DOS-style window's renumbering: parcels as on closing, and the lines of ordinary parcels compacted to 1, 2,
-// 3 ... in their order; parcels of a modification keep their line numbers. One transaction.
-Error Renumerar(cClaseDatosADO& datos, const QString& cifNif, int solicitud);
+// 3 ... in their order; parcels of a modification keep their line numbers. One transaction, which reads what it
+// renumbers; with the window's reading, the application's parcels must be as read (otherwise 9001, nothing moved).
+Error Renumerar(cClaseDatosADO& datos, const QString& cifNif, int solicitud,
+                const LecturaDeclaracion* leida = nullptr);
 
-// Parcels as on closing, with the added or changed ones numbered from primeraModificada. One transaction.
-Error RenumeraParcelas(cClaseDatosADO& datos, const QString& cifNif, int solicitud, int primeraModificada);
+// Parcels as on closing, with the added or changed ones numbered from primeraModificada. One transaction, checked
+// against the window's reading as above when one is given.
+Error RenumeraParcelas(cClaseDatosADO& datos, const QString& cifNif, int solicitud, int primeraModificada,
+                       const LecturaDeclaracion* leida = nullptr);
 
 // The MS-DOS-style window's copy of the application's lines ("[Declaración de superficies DOS]"), in entry order
 // and line number.

@@ -217,17 +217,18 @@ QList<RecintoLista> RejillaRecintos::Recintos() const
 ToolStates HerramientasDeclaracion(const EstadoDeclaracion& e)
 {
     const bool libre = !e.cambios && !e.insertando;
-    return {{QStringLiteral("ID_Guardar_Cerrar"), e.cambios},
-            {QStringLiteral("ID_Deshacer"), e.cambios},
-            {QStringLiteral("ID_Insertarnuevo"), libre},
-            {QStringLiteral("ID_Borrar"), e.hayFilas && !e.insertando},
-            {QStringLiteral("ID_Ordenarporimpresos"), e.hayFilas},
-            {QStringLiteral("ID_MostrarTodasLasParcelaCatastrales"), e.hayFilas && !e.insertando},
-            {QStringLiteral("ID_ASR"), e.parcelasGuardadas && e.hayFilas && libre},
-            {QStringLiteral("ID_ResumenPAC"), e.parcelasGuardadas && libre},
-            {QStringLiteral("ID_CalculoDeRetiradayBarbecho"), e.hayFilas && libre},
-            {QStringLiteral("ID_DistribucionCatastral"), e.hayFilas && libre},
-            {QStringLiteral("ID_Alegaciones"), e.modificacion}};
+    const ToolStates regla{{QStringLiteral("ID_Guardar_Cerrar"), e.cambios},
+                           {QStringLiteral("ID_Deshacer"), e.cambios},
+                           {QStringLiteral("ID_Insertarnuevo"), libre},
+                           {QStringLiteral("ID_Borrar"), e.hayFilas && !e.insertando},
+                           {QStringLiteral("ID_Ordenarporimpresos"), e.hayFilas},
+                           {QStringLiteral("ID_MostrarTodasLasParcelaCatastrales"), e.hayFilas && !e.insertando},
+                           {QStringLiteral("ID_ASR"), e.parcelasGuardadas && e.hayFilas && libre},
+                           {QStringLiteral("ID_ResumenPAC"), e.parcelasGuardadas && libre},
+                           {QStringLiteral("ID_CalculoDeRetiradayBarbecho"), e.hayFilas && libre},
+                           {QStringLiteral("ID_DistribucionCatastral"), e.hayFilas && libre},
+                           {QStringLiteral("ID_Alegaciones"), e.modificacion}};
+    return Solicitudes::HerramientasSegunCierre(regla, e.cerrada);
 }
 
 bool TieneParcelasGuardadas(cClaseDatosADO& datos, const QString& cifNif, int solicitud, Error& error)
@@ -245,7 +246,7 @@ QString NombreUsoSigpac(cClaseDatosADO& datos, const QString& codUso)
 }
 
 Borrado BorraParcela(cClaseDatosADO& datos, Prompter& prompter, const SolicitudRejilla& s, bool altaModificacion,
-                     int impresoOriginal, int parcelaOriginal, const QDate& hoy)
+                     int impresoOriginal, int parcelaOriginal, const QDate& hoy, LecturaDeclaracion* leida)
 {
     if (s.modificacion && !altaModificacion) {
         prompter.message(kSoloBorrarAnadidas, Icon::Warning);
@@ -269,6 +270,10 @@ Borrado BorraParcela(cClaseDatosADO& datos, Prompter& prompter, const SolicitudR
     }
     if (!Solicitudes::PermiteCambios(datos, prompter, s.cifNif, s.solicitud)) return Borrado::Rechazada;
     e = datos.EnTransaccion([&]() -> Error {
+        // The number may name another parcel by now: only the one the window read goes.
+        if (leida)
+            if (Error x = leida->Comprueba(datos, s.cifNif, s.solicitud, impresoOriginal, parcelaOriginal, false))
+                return x;
         if (Error x = datos.Ejecutar(QStringLiteral("DELETE FROM D00PAG WHERE FPAGCIFNIF=? AND FPAGCODSOL=? AND "
                                                     "FPAGNUMIMP=? AND FPAGNUMPA=?"),
                                      false, {s.cifNif, s.solicitud, impresoOriginal, parcelaOriginal}))
@@ -282,6 +287,7 @@ Borrado BorraParcela(cClaseDatosADO& datos, Prompter& prompter, const SolicitudR
         prompter.reportError(e.at(kVentanaRecintos, QStringLiteral("tlbDeclaracionSuperficies_ToolClick")));
         return Borrado::Rechazada;
     }
+    if (leida) leida->Renueva(impresoOriginal, parcelaOriginal, impresoOriginal, parcelaOriginal, {});
     return Borrado::Borrada;
 }
 

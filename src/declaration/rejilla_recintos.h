@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 
+#include "declaration/lectura_declaracion.h"
 #include "declaration/rejilla_parcelas.h"
 #include "shell/text/tool_state.h"
 
@@ -75,6 +76,7 @@ struct EstadoDeclaracion {
     bool hayFilas = false;           // the parcel grid has rows
     bool parcelasGuardadas = false;  // "[Parcelas agricolas PAC]" above 0
     bool modificacion = false;
+    bool cerrada = false;            // the application is closed: nothing that writes is offered
 };
 
 // Which tools are enabled (EstadoBotones and the rules of the toolbar table).
@@ -90,9 +92,12 @@ QString NombreUsoSigpac(cClaseDatosADO& datos, const QString& codUso);
 enum class Borrado { Borrada, Rechazada, NoEncontrada };
 
 // Deletes a stored parcel with its dependent rows, after the refusals of a modification and of afforestation forms
-// and the question; the application goes back to open. A failure is reported and answers Rechazada.
+// and the question; the application goes back to open. With the window's reading, the parcel is checked against it
+// inside the transaction (another workstation changed, renumbered or deleted it meanwhile: refused with 9001,
+// nothing deleted) and the reading follows the delete. A failure is reported and answers Rechazada.
 Borrado BorraParcela(cClaseDatosADO& datos, Prompter& prompter, const SolicitudRejilla& solicitud, bool altaModificacion,
-                     int impresoOriginal, int parcelaOriginal, const QDate& hoy = QDate::currentDate());
+                     int impresoOriginal, int parcelaOriginal, const QDate& hoy = QDate::currentDate(),
+                     LecturaDeclaracion* leida = nullptr);
 
 inline const QString kSoloBorrarAnadidas =
     QStringLiteral("Sólo se pueden borrar parcelas agrícolas que se hayan añadido en la modificación");

@@ -4,7 +4,10 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include "import/precarga_remesa.h"
+#include "import/valores_origen.h"
 #include "shell/db/cclasedatosado.h"
+#include "shell/db/sqlite.h"
 #include "shell/session/funciones_sesion.h"
 #include "shell/text/interaction.h"
 
@@ -151,24 +154,24 @@ Error escribeFilaImportada(cClaseDatosADO& datos, const TablaImportada& t, const
 Error copiaTabla(cClaseDatosADO& datos, const TablaImportada& t, const FilasOrigen& f, const QString& cifNif, int n,
                  int m, bool incidencia)
 {
-    if (f.filas.isEmpty()) return {};
-    const QString cif = t.columnaCif();
+    const QList<int> filas = FilasACopiar(t, f, n, incidencia);
     switch (t.familia) {
     case FamiliaTabla::NoCopiada:
         return {};
     case FamiliaTabla::Solicitante:
-        return escribeFilaImportada(datos, t, cif + QStringLiteral(" = ?"), {cifNif}, f.columnas, f.filas.first());
+        if (filas.isEmpty()) return {};
+        return escribeFilaImportada(datos, t, t.columnaCif() + QStringLiteral(" = ?"), {cifNif}, f.columnas,
+                                    f.filas.at(filas.first()));
     case FamiliaTabla::Clave: {
         QList<int> posiciones;
-        QString condicion = cif + QStringLiteral(" = ?");
+        QString condicion = t.columnaCif() + QStringLiteral(" = ?");
         for (const QString& c : t.clave) {
-            const int p = indiceColumna(f.columnas, c);
-            if (p < 0) return {};
-            posiciones << p;
+            posiciones << indiceColumna(f.columnas, c);
             // IS: a key value the source left empty (Null) finds its like.
             condicion += QStringLiteral(" AND ") + c + QStringLiteral(" IS ?");
         }
-        for (const QVariantList& fila : f.filas) {
+        for (const int i : filas) {
+            const QVariantList& fila = f.filas.at(i);
             QVariantList valores{cifNif};
             for (const int p : posiciones) valores << fila.value(p);
             if (Error e = escribeFilaImportada(datos, t, condicion, valores, f.columnas, fila)) return e;
@@ -177,12 +180,9 @@ Error copiaTabla(cClaseDatosADO& datos, const TablaImportada& t, const FilasOrig
     }
     case FamiliaTabla::Numero: {
         const QString num = t.columnaNumero(incidencia);
-        const int p = indiceColumna(f.columnas, num);
-        if (p < 0) return {};
-        for (const QVariantList& fila : f.filas) {
-            if (!esNumero(fila.value(p), n)) continue;
+        for (const int i : filas) {
             Error e;
-            filaNuevaImportada(datos, t.tabla, f.columnas, fila, e);
+            filaNuevaImportada(datos, t.tabla, f.columnas, f.filas.at(i), e);
             if (e) return e;
             datos.Campo(t.tabla, num, m);
             if ((e = datos.Nuevo(t.tabla, false, false))) return e;
@@ -214,6 +214,32 @@ bool existeFila(DataAccess& bd, const QString& sql, const QVariantList& valores,
 }
 
 }  // namespace
+
+QList<int> FilasACopiar(const TablaImportada& t, const FilasOrigen& f, int n, bool incidencia)
+{
+    QList<int> out;
+    switch (t.familia) {
+    case FamiliaTabla::NoCopiada:
+        break;
+    case FamiliaTabla::Solicitante:
+        if (!f.filas.isEmpty()) out << 0;
+        break;
+    case FamiliaTabla::Clave:
+        // A source without a key column matches nothing.
+        for (const QString& c : t.clave)
+            if (indiceColumna(f.columnas, c) < 0) return {};
+        for (int i = 0; i < f.filas.size(); ++i) out << i;
+        break;
+    case FamiliaTabla::Numero: {
+        const int p = indiceColumna(f.columnas, t.columnaNumero(incidencia));
+        if (p < 0) break;
+        for (int i = 0; i < f.filas.size(); ++i)
+            if (esNumero(f.filas.at(i).value(p), n)) out << i;
+        break;
+    }
+    }
+    return out;
+}
 
 QString TablaImportada::columnaNumero(bool incidencia) const
 {
@@ -317,8 +343,19 @@ bool ImportarBaseDatos(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& 
                        const QList<CandidatoBD>& candidatos, const QList<int>& seleccion, DataAccess& origen,
                        TipoImportacionBD tipo)
 {
+    // What was passed over and refused is told once, when the run ends, however it ends.
+    QStringList repetidas, rehusadas;
+    auto cuenta = [&] {
+        if (!repetidas.isEmpty()) prompter.message(MensajeSolicitudesRepetidas(repetidas), Icon::Information);
+        if (!rehusadas.isEmpty()) prompter.message(MensajeCandidatosRehusados(rehusadas), Icon::Warning);
+    };
     auto falla = [&](Error e) {
-        prompter.reportError(e.at(kModuloImportar, kProcImportarBD));
+        // A read of the source that the user stopped from the progress window.
+        if (Sqlite::isInterrupted(e))
+            prompter.message(kImportacionCancelada, Icon::Information);
+        else
+            prompter.reportError(e.at(kModuloImportar, kProcImportarBD));
+        cuenta();
         return false;
     };
     Error e;
@@ -342,6 +379,7 @@ bool ImportarBaseDatos(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& 
     LectorPrecargado lector(origen);
     if ((e = lector.lee(tablas, cifs))) return falla(e);
     const QList<TablaImportada> trabajo = TablasTrabajo();
+    ComprobacionValores valores(datos);
 
     for (const int k : seleccion) {
         const int siguientePaso = paso + porCandidato;
@@ -369,6 +407,23 @@ bool ImportarBaseDatos(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& 
             if (bloqueado) (void)Funciones::DesbloquearSolicitante(datos, c.cifNif);
         };
 
+        // An application already in the database (imported before, or earlier in this run) is not imported again;
+        // one without a code (open) is.
+        const QString codigo = incidencia ? QString() : CodigoSolicitudOrigen(tablas, lector, c.cifNif, c.numero, e);
+        const bool repetida = !e && ExisteSolicitudDC(datos, c.cifNif, codigo, e);
+        const QString motivo = e || repetida ? QString() : valores.motivo(tablas, lector, c.cifNif, c.numero, incidencia, e);
+        if (e) {
+            desbloquea();
+            return falla(e);
+        }
+        if (repetida || !motivo.isEmpty()) {
+            if (repetida) repetidas << c.cifNif;
+            else rehusadas << c.cifNif + QStringLiteral(" nº ") + QString::number(c.numero) + QStringLiteral(": ") + motivo;
+            desbloquea();
+            salta();
+            continue;
+        }
+
         // Asked with no transaction open: nobody waits on the database while the user answers.
         bool borraCuenta = false;
         if (c.existe) {
@@ -390,6 +445,7 @@ bool ImportarBaseDatos(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& 
                 if (a == Answer::Cancel) {
                     desbloquea();
                     prompter.message(kImportacionCancelada, Icon::Information);
+                    cuenta();
                     return false;
                 }
                 if (a != Answer::Yes) {
@@ -401,12 +457,15 @@ bool ImportarBaseDatos(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& 
             }
         }
 
+        bool yaImportada = false;
         e = datos.EnTransaccion([&]() -> Error {
+            Error x;
+            // Looked at again where the rows are written: another workstation may have imported it meanwhile.
+            if ((yaImportada = ExisteSolicitudDC(datos, c.cifNif, codigo, x)) || x) return x;
             if (borraCuenta) {
-                if (Error x = datos.Ejecutar(QStringLiteral("DELETE FROM D00BSO WHERE FBSOCIFNIF = ?"), false, {c.cifNif}))
+                if ((x = datos.Ejecutar(QStringLiteral("DELETE FROM D00BSO WHERE FBSOCIFNIF = ?"), false, {c.cifNif})))
                     return x;
             }
-            Error x;
             // Taken inside the transaction that writes it: another workstation cannot take it meanwhile.
             const int m = numeroLibre(datos, c.cifNif, c.numero, incidencia, x);
             if (x) return x;
@@ -426,11 +485,44 @@ bool ImportarBaseDatos(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& 
         });
         desbloquea();
         if (e) return falla(e);
+        if (yaImportada) repetidas << c.cifNif;
         salta();
     }
     barra.setText(QString());
     prompter.message(kImportacionCompletada, Icon::Information);
+    cuenta();
     return true;
+}
+
+QString CodigoSolicitudOrigen(const QList<TablaImportada>& tablas, LectorOrigen& lector, const QString& cifNif, int n,
+                              Error& error)
+{
+    error = {};
+    for (const TablaImportada& t : tablas) {
+        if (t.tabla.compare(QLatin1String("D00DE2"), Qt::CaseInsensitive) != 0) continue;
+        FilasOrigen f;
+        if ((error = lector.filas(t, cifNif, n, false, f))) return {};
+        const int dc = indiceColumna(f.columnas, QStringLiteral("FDE2DC"));
+        const QList<int> filas = FilasACopiar(t, f, n, false);
+        if (dc < 0 || filas.isEmpty()) return {};
+        // A new application's row holds 0 until the final print gives it its code.
+        const QString codigo = f.filas.at(filas.first()).value(dc).toString().trimmed();
+        bool numero = false;
+        return codigo.toLongLong(&numero) == 0 && numero ? QString() : codigo;
+    }
+    return {};
+}
+
+QString MensajeSolicitudesRepetidas(const QStringList& cifNifs)
+{
+    return QStringLiteral("Estas solicitudes ya estaban en la base de datos y no se han importado de nuevo:") +
+           QStringLiteral("\r\n") + cifNifs.join(QStringLiteral("\r\n"));
+}
+
+QString MensajeCandidatosRehusados(const QStringList& motivos)
+{
+    return QStringLiteral("No se han importado por tener valores que no son válidos:") + QStringLiteral("\r\n") +
+           motivos.join(QStringLiteral("\r\n"));
 }
 
 }  // namespace Importar

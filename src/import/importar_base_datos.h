@@ -75,6 +75,10 @@ struct FilasOrigen {
     QList<QVariantList> filas;
 };
 
+// The rows of the source that the copy writes for source number n: a one-row table's first, every row of a keyed
+// table (none when the source lacks a key column), the rows of the number of a per-number table.
+QList<int> FilasACopiar(const TablaImportada& t, const FilasOrigen& f, int n, bool incidencia);
+
 // Where the copy of one candidate reads its source rows: those of the applicant (exact CIF/NIF) in the table; for
 // a per-number table those of number n may be all the reader gives.
 class LectorOrigen {
@@ -90,10 +94,22 @@ Error CopiaTablas(cClaseDatosADO& datos, const QList<TablaImportada>& tablas, Le
                   const QString& cifNif, const QString& nombre, int n, int m, bool incidencia, ProgressSink& barra,
                   int& paso);
 
+// The source's control code of the applicant's application n (FDE2DC as text); empty when it has none (Null or 0:
+// an application not printed finally).
+QString CodigoSolicitudOrigen(const QList<TablaImportada>& tablas, LectorOrigen& lector, const QString& cifNif, int n,
+                              Error& error);
+
+// The applications passed over because the database already held them, one CIF/NIF a line.
+QString MensajeSolicitudesRepetidas(const QStringList& cifNifs);
+// The candidates refused for their values, one a line: CIF/NIF, number and the value that refused it.
+QString MensajeCandidatosRehusados(const QStringList& motivos);
+
 // Copies the chosen candidates (seleccion: row numbers from 1, in their order) from the source, one transaction per
-// candidate. The bank-account question comes before the candidate's transaction; Cancel ends the run with
-// kImportacionCancelada. An error rolls the candidate back, is reported and ends the run. True when the run reached
-// its end (kImportacionCompletada told).
+// candidate. An application whose code the database already holds with its CIF/NIF (when the run reaches it) is
+// passed over, and a candidate whose values a remittance file could not carry is refused: both are told once, when
+// the run ends. The bank-account question comes before the candidate's transaction; Cancel ends the run with
+// kImportacionCancelada, as does a read of the source stopped from the progress window. An error rolls the
+// candidate back, is reported and ends the run. True when the run reached its end (kImportacionCompletada told).
 bool ImportarBaseDatos(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& barra,
                        const QList<CandidatoBD>& candidatos, const QList<int>& seleccion, DataAccess& origen,
                        TipoImportacionBD tipo);

@@ -5,6 +5,7 @@
 
 #include "applications/solicitud.h"
 #include "import/origen_base_datos.h"
+#include "import/valores_origen.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/cclasedatosdao.h"
 #include "shell/session/funciones_sesion.h"
@@ -95,19 +96,30 @@ void PuestoAdjunto::suelta()
 
 Error CopiaSolicitudPuesto(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& barra, int& paso,
                            const QList<TablaImportada>& tablas, const QString& cifNif, const QString& nombre, int n,
-                           bool marca, bool* saltada, int* numero)
+                           bool marca, QStringList& rehusadas, bool* saltada, int* numero)
 {
     if (saltada) *saltada = false;
-    Error e;
-    bool bloqueado = false;
-    if (!BloqueaParaImportar(datos, prompter, cifNif, nombre, bloqueado, e)) {
-        if (e) return e;
+    auto salta = [&] {
         if (saltada) *saltada = true;
         paso += static_cast<int>(tablas.size());
         barra.setValue(paso);
+    };
+    Error e;
+    LectorPuesto lector(datos);
+    ComprobacionValores valores(datos);
+    const QString motivo = valores.motivo(tablas, lector, cifNif, n, false, e);
+    if (e) return e;
+    if (!motivo.isEmpty()) {
+        rehusadas << cifNif + QStringLiteral(" nº ") + QString::number(n) + QStringLiteral(": ") + motivo;
+        salta();
         return {};
     }
-    LectorPuesto lector(datos);
+    bool bloqueado = false;
+    if (!BloqueaParaImportar(datos, prompter, cifNif, nombre, bloqueado, e)) {
+        if (e) return e;
+        salta();
+        return {};
+    }
     int m = 0;
     e = datos.EnTransaccion([&]() -> Error {
         Error x;
@@ -136,8 +148,14 @@ Error CopiaSolicitudPuesto(cClaseDatosADO& datos, Prompter& prompter, ProgressSi
 bool ImportarporPuesto(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& barra,
                        const QList<PuestoCaptura>& puestos, QList<int>* importados)
 {
+    // The applications refused for their values are told once, when the run ends, however it ends.
+    QStringList rehusadas;
+    auto cuenta = [&] {
+        if (!rehusadas.isEmpty()) prompter.message(MensajeCandidatosRehusados(rehusadas), Icon::Warning);
+    };
     auto falla = [&](Error e) {
         prompter.reportError(e.at(QStringLiteral("frmImportarporpuesto"), QStringLiteral("ImportarporPuesto")));
+        cuenta();
         return false;
     };
     for (const PuestoCaptura& p : puestos) {
@@ -155,7 +173,11 @@ bool ImportarporPuesto(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& 
         RowList terminadas;
         {
             cClaseDatosDAO origen;
-            if (!puestoValido(datos, prompter, ruta, origen, e)) return e ? falla(e) : false;
+            if (!puestoValido(datos, prompter, ruta, origen, e)) {
+                if (e) return falla(e);
+                cuenta();
+                return false;
+            }
             terminadas = ConsultaOrigen(origen, QStringLiteral("[Importar solicitudes por puesto]"), {}, e);
             if (e) return falla(e);
         }
@@ -171,13 +193,14 @@ bool ImportarporPuesto(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& 
         if ((e = adjunto.adjunta(ruta))) return falla(e);
         for (const QVariantList& f : terminadas.rows()) {
             if ((e = CopiaSolicitudPuesto(datos, prompter, barra, paso, tablas, f.value(0).toString(), f.value(1).toString(),
-                                          f.value(2).toInt(), true)))
+                                          f.value(2).toInt(), true, rehusadas)))
                 return falla(e);
         }
         if (importados) importados->append(i);
     }
     barra.setText(QString());
     prompter.message(kImportacionFinalizada, Icon::Information);
+    cuenta();
     return true;
 }
 
@@ -225,8 +248,13 @@ bool CarpetaPuesto(cClaseDatosADO& datos, const QString& nombre, QString& carpet
 bool ImportarporSolicitud(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& barra, const PuestoCaptura& puesto,
                           const QList<SolicitudPuesto>& elegidas)
 {
+    QStringList rehusadas;
+    auto cuenta = [&] {
+        if (!rehusadas.isEmpty()) prompter.message(MensajeCandidatosRehusados(rehusadas), Icon::Warning);
+    };
     auto falla = [&](Error e) {
         prompter.reportError(e.at(QStringLiteral("frmImportarporSolicitud"), QStringLiteral("ImportarporSolicitud")));
+        cuenta();
         return false;
     };
     const QString ruta = BaseDatosPuesto(puesto.carpeta);
@@ -244,11 +272,13 @@ bool ImportarporSolicitud(cClaseDatosADO& datos, Prompter& prompter, ProgressSin
     PuestoAdjunto adjunto(datos);
     if ((e = adjunto.adjunta(ruta))) return falla(e);
     for (const SolicitudPuesto& s : elegidas) {
-        if ((e = CopiaSolicitudPuesto(datos, prompter, barra, paso, tablas, s.cifNif, s.solicitante, s.solicitud, false)))
+        if ((e = CopiaSolicitudPuesto(datos, prompter, barra, paso, tablas, s.cifNif, s.solicitante, s.solicitud, false,
+                                      rehusadas)))
             return falla(e);
     }
     barra.setText(QString());
     prompter.message(kImportacionFinalizada, Icon::Information);
+    cuenta();
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include "import/importar_base_datos.h"
@@ -42,17 +43,19 @@ private:
 };
 
 // One finished application of the workstation (the attached database) appended to its applicant under his last
-// number + 1: the applicant's lock (Cancel passes it over: saltada), then one transaction with the tables of the
-// list read from the workstation by the exact CIF/NIF, the work tables and, with marca, the export mark
-// (FDECSOLGRB false, FDECEXPORT true) in the workstation. No bank-account question.
+// number + 1: its values checked (one a remittance file could not carry refuses it, passed over: saltada, and its
+// reason added to rehusadas), the applicant's lock (Cancel passes it over: saltada), then one transaction with the
+// tables of the list read from the workstation by the exact CIF/NIF, the work tables and, with marca, the export
+// mark (FDECSOLGRB false, FDECEXPORT true) in the workstation. No bank-account question.
 Error CopiaSolicitudPuesto(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& barra, int& paso,
                            const QList<TablaImportada>& tablas, const QString& cifNif, const QString& nombre, int n,
-                           bool marca, bool* saltada = nullptr, int* numero = nullptr);
+                           bool marca, QStringList& rehusadas, bool* saltada = nullptr, int* numero = nullptr);
 
 // Every finished application of each workstation, in order: every folder checked first (the first without its
 // database is named and nothing is imported); per workstation the entity and version checks (the run stops at a
 // failing one) and its finished applications (none: told, next workstation). importados gets the positions of the
-// workstations imported. True when the run reached its end (kImportacionFinalizada told).
+// workstations imported. The applications refused for their values are told once, when the run ends. True when
+// the run reached its end (kImportacionFinalizada told).
 bool ImportarporPuesto(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& barra,
                        const QList<PuestoCaptura>& puestos, QList<int>* importados = nullptr);
 
@@ -75,8 +78,8 @@ bool CarpetaPuesto(cClaseDatosADO& datos, const QString& nombre, QString& carpet
 // The search over the workstations' names.
 inline const QString kBusquedaPuestos = QStringLiteral("SELECT M00PGB.FPGBNOMBRE AS Puesto FROM M00PGB");
 
-// The chosen applications of one workstation, without the export mark (they stay finished there). True when the run
-// reached its end (kImportacionFinalizada told).
+// The chosen applications of one workstation, without the export mark (they stay finished there); those refused
+// for their values told once, when the run ends. True when the run reached its end (kImportacionFinalizada told).
 bool ImportarporSolicitud(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& barra, const PuestoCaptura& puesto,
                           const QList<SolicitudPuesto>& elegidas);
 

@@ -13,6 +13,7 @@
 #include "shell/db/cclasedatosdao.h"
 #include "shell/db/funciones_consultas.h"
 #include "shell/db/funciones_solicitud.h"
+#include "shell/db/schema.h"
 #include "shell/session/paths.h"
 #include "shell/text/interaction.h"
 #include "shell/text/product.h"
@@ -56,10 +57,24 @@ FilaPrecarga filaPrecargaDe(const RowList& r, int i)
 
 }  // namespace
 
+QString MensajeNoEsBaseDatosPrograma(const QString& ruta, const QString& vista)
+{
+    const QString texto = QStringLiteral("El archivo ") + QDir::toNativeSeparators(ruta) +
+                          QStringLiteral(" no es una base de datos del programa");
+    return vista.isEmpty() ? texto + QLatin1Char('.') : texto + QStringLiteral(": ") + vista + QStringLiteral(" es una vista.");
+}
+
 Error AbreOrigenBD(const QString& ruta, bool soloLectura, cClaseDatosDAO& origen)
 {
     SqliteDatabase db;
     if (Error e = cClaseDatosDAO::openFile(ruta, soloLectura, db)) return e;
+    // Before anything is read from it: a table that is a view would be read instead of the rows (and may never
+    // end), and a file without the program's tables is some other program's.
+    Error e;
+    const QString vista = Schema::programTableAsView(db, &e);
+    if (e) return e;
+    if (!vista.isEmpty() || !Schema::holdsProgramTables(db))
+        return Error::make(ErrorNumber::NotSqliteDatabase, MensajeNoEsBaseDatosPrograma(ruta, vista));
     origen.Conexion(std::move(db));
     origen.directorio(QFileInfo(ruta).absolutePath());
     return {};
@@ -252,7 +267,7 @@ QList<QVariantList> FilasGridImportar(const QList<FilaPrecarga>& filas, const QL
         out[3] << (solicitud ? QStringLiteral("Solicitud") : QStringLiteral("Incidencia"));
         out[4] << f.candidato.existe;
         out[5] << f.codigoEntidad;
-        out[6] << (solicitud ? Funciones::NombreEstadoSolicitud(f.estado) : QString::number(f.estado));
+        out[6] << (f.estado >= 0 && f.estado <= 4 ? Funciones::NombreEstadoSolicitud(f.estado) : QString::number(f.estado));
         out[7] << f.superficie;
         out[8] << f.ganaderia;
         out[9] << f.ic;

@@ -19,9 +19,13 @@ class cClaseDatosDAO;
 // workstation's database, all SQLite databases of this program. Nothing is written to a source.
 namespace Importar {
 
-// Opens the file as the source (read-only unless told); a Jet file or a file that is no database is refused with a
+// Opens the file as the source (read-only unless told); a Jet file, a file that is no database, one without the
+// program's tables and one that holds one of them as a view are refused (ErrorNumber::NotSqliteDatabase) with a
 // message that names it.
 Error AbreOrigenBD(const QString& ruta, bool soloLectura, cClaseDatosDAO& origen);
+// "El archivo <ruta> no es una base de datos del programa." and, naming a table held as a view, ": <tabla> es una
+// vista." in place of the stop.
+QString MensajeNoEsBaseDatosPrograma(const QString& ruta, const QString& vista = {});
 
 inline const QString kSinEntidadOrigen = QStringLiteral("No se encuentra el código de entidad del fichero origen");
 QString MensajeVersionOrigen(const QString& versionOrigen, const QString& versionLocal);

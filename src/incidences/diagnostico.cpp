@@ -52,10 +52,17 @@ constexpr int kNumGuardados = int(std::size(kCamposGuardados));
 // Position of a field of kCamposGuardados in the file: after NU_CAMPANA.
 constexpr int kPrimerCampo = 1;
 
-// A code the file may hold in a numeric field ("   7", "7.00"): the digits of a whole number, else the text.
+// A code the file may hold in a numeric field ("   7", "7.00"): the digits of a whole number, else the text. A
+// logical field gives the flag as the queries read it: "V" true, "F" false, empty unset.
 QString textoCodigo(const DbfTable& t, int campo)
 {
     const char tipo = t.fieldType(campo);
+    if (tipo == 'L') {
+        const QByteArray v = t.raw(campo).toUpper();
+        if (v == "T" || v == "Y") return QStringLiteral("V");
+        if (v == "F" || v == "N") return QStringLiteral("F");
+        return {};
+    }
     if (tipo == 'N' || tipo == 'F') {
         if (const std::optional<double> n = t.number(campo); n && *n == std::floor(*n) && std::abs(*n) < 1e15)
             return QString::number(qint64(*n));
@@ -245,10 +252,16 @@ QByteArray Identidad(const QVariantList& valores)
     return k;
 }
 
+QString TextoFicheroNoValido(const QString& motivo)
+{
+    return kFicheroNoValido + QStringLiteral("\r\n") + motivo;
+}
+
 QString TextoRegistroNoValido(int registro, const QString& campo)
 {
-    return kFicheroNoValido + QStringLiteral("\r\nRegistro ") + QString::number(registro) + QStringLiteral(", campo ") +
-           campo;
+    QString motivo = QStringLiteral("Registro ") + QString::number(registro);
+    if (!campo.isEmpty()) motivo += QStringLiteral(", campo ") + campo;
+    return TextoFicheroNoValido(motivo);
 }
 
 int PropuestaValidacion(cClaseDatosADO& datos, Prompter& prompter)

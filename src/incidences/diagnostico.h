@@ -54,7 +54,9 @@ QByteArray Identidad(const QVariantList& valores);
 
 // "El fichero seleccionado no es válido."
 inline const QString kFicheroNoValido = QStringLiteral("El fichero seleccionado no es válido.");
-// The refusal of a record that does not read: the file's 1-based record number and the field.
+// The refusal of a file, the reason on a second line.
+QString TextoFicheroNoValido(const QString& motivo);
+// The refusal of a record that does not read: the file's 1-based record number and the field, when one is to blame.
 QString TextoRegistroNoValido(int registro, const QString& campo);
 
 // The dialog's proposal: the highest imported validation plus one, or 1 when none has been imported.

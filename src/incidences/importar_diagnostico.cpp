@@ -172,36 +172,51 @@ ResultadoImportacion ImportarDiagnostico(cClaseDatosADO& datos, Prompter& prompt
     };
 
     DbfTable tabla;
-    if (Error e = tabla.open(fichero)) return falla(e);
+    if (Error e = tabla.open(fichero))
+        return e.number == 0 ? termina(Estado::Rechazado, TextoFicheroNoValido(e.description), Icon::Critical)
+                             : falla(e);
     if (!FicheroCorrecto(tabla)) {
         res.estado = Estado::Rechazado;
         prompter.message(kFicheroNoValido, Icon::Critical);
         return res;
     }
+    // Record r of the file: false when it refuses the file, whose text then is in rechazo (a record that cannot be
+    // read sends the reader's word to the error record first); a deleted record leaves registro empty.
+    QString rechazo;
+    const auto lee = [&](int r, RegistroDiagnostico& registro) {
+        registro.valores.clear();
+        switch (tabla.read(r)) {
+        case DbfTable::Lectura::Borrado:
+            return true;
+        case DbfTable::Lectura::Ilegible:
+            ventana.Oculta();
+            prompter.reportError(Error(tabla.lastError()).at(kModuloImportar, QStringLiteral("ImportarDiagnostico")));
+            rechazo = TextoRegistroNoValido(r + 1, QString());
+            return false;
+        case DbfTable::Lectura::Leido:
+            break;
+        }
+        QString campo;
+        if (LeeRegistro(tabla, registro, campo)) return true;
+        rechazo = TextoRegistroNoValido(r + 1, campo);
+        return false;
+    };
 
-    // Every record is read and checked before anything is written.
+    // Every record is read and checked before anything is written, and read again to be written: one record at a
+    // time, whatever the file's size.
     ProgressSink& progreso = ventana.Muestra(kTituloImportar, QStringLiteral("Creando tabla de incidencias"), true);
     progreso.setRange(0, 1);
     progreso.setValue(0);
     progreso.setText(QStringLiteral("Contando número de líneas"));
     const int total = tabla.recordCount();
     progreso.setRange(0, total);
-    QList<RegistroDiagnostico> registros;
-    registros.reserve(total);
+    RegistroDiagnostico registro;
     for (int r = 0; r < total; ++r) {
-        if (tabla.read(r)) {
-            RegistroDiagnostico registro;
-            QString campo;
-            if (!LeeRegistro(tabla, registro, campo))
-                return termina(Estado::Rechazado, TextoRegistroNoValido(r + 1, campo), Icon::Critical);
-            registros << std::move(registro);
-        }
+        if (!lee(r, registro)) return termina(Estado::Rechazado, rechazo, Icon::Critical);
         progreso.setValue(r + 1);
         if (progreso.cancelled()) return termina(Estado::Cancelado, kProcesoCancelado, Icon::Warning);
     }
-    (void)tabla.close();
 
-    progreso.setRange(0, int(registros.size()));
     progreso.setValue(0);
     if (Error e = datos.AbrirTransaccion()) return falla(e);
     EscrituraDiagnostico escritura(datos, progreso, numVal);
@@ -215,19 +230,26 @@ ResultadoImportacion ImportarDiagnostico(cClaseDatosADO& datos, Prompter& prompt
     if (Error e = escritura.prepara()) return deshace(e);
     bool primeraNueva = true;
     LeyendaFila leyenda(progreso);
-    for (int i = 0; i < registros.size(); ++i) {
-        const RegistroDiagnostico& r = registros.at(i);
-        leyenda.muestra([&] { return r.leyenda; });
-        const QByteArray identidad = Identidad(r.valores);
-        if (const qint64 rowid = escritura.busca(identidad)) {
-            if (Error e = escritura.actualiza(rowid)) return deshace(e);
-            ++res.actualizadas;
-        } else {
-            if (primeraNueva)
-                if (Error e = escritura.siguienteDe(troceado && existe)) return deshace(e);
-            primeraNueva = false;
-            if (Error e = escritura.inserta(r, identidad)) return deshace(e);
-            ++res.nuevas;
+    for (int i = 0; i < total; ++i) {
+        // A record that no longer reads: the file changed since it was checked.
+        if (!lee(i, registro)) {
+            (void)datos.CancelarTransaccion();
+            res.nuevas = res.actualizadas = 0;
+            return termina(Estado::Rechazado, rechazo, Icon::Critical);
+        }
+        if (!registro.valores.isEmpty()) {
+            leyenda.muestra([&] { return registro.leyenda; });
+            const QByteArray identidad = Identidad(registro.valores);
+            if (const qint64 rowid = escritura.busca(identidad)) {
+                if (Error e = escritura.actualiza(rowid)) return deshace(e);
+                ++res.actualizadas;
+            } else {
+                if (primeraNueva)
+                    if (Error e = escritura.siguienteDe(troceado && existe)) return deshace(e);
+                primeraNueva = false;
+                if (Error e = escritura.inserta(registro, identidad)) return deshace(e);
+                ++res.nuevas;
+            }
         }
         progreso.setValue(i + 1);
         if (progreso.cancelled()) {

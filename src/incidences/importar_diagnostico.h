@@ -15,12 +15,13 @@ struct ResultadoImportacion {
     int actualizadas = 0;
 };
 
-// Imports a diagnostic file under validation numVal and tells the user the outcome. Every record is read and
-// checked first (a number or date that does not read refuses the file naming the record and the field); then, in
-// one transaction: the rows of the number are replaced when a whole file comes again under it, each record updates
-// the earliest stored incidence with the same values (rows of this import included) or is inserted with the next
-// running number, and the incidences of earlier validations the file no longer holds are marked solved in numVal.
-// Cancel or an error leaves D00INC as it was.
+// Imports a diagnostic file under validation numVal and tells the user the outcome. A file whose header disagrees
+// with its size is refused before any record is read; then every record is read and checked (one that cannot be
+// read refuses the file naming it; a number or date that does not read, naming it and the field); then, read
+// again one record at a time, in one transaction: the rows of the number are replaced when a whole file comes
+// again under it, each record updates the earliest stored incidence with the same values (rows of this import
+// included) or is inserted with the next running number, and the incidences of earlier validations the file no
+// longer holds are marked solved in numVal. Cancel or an error leaves D00INC as it was.
 ResultadoImportacion ImportarDiagnostico(cClaseDatosADO& datos, Prompter& prompter, ProgressWindow& ventana,
                                          const QString& fichero, int numVal, bool troceado, bool existe);
 

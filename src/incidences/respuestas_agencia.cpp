@@ -12,6 +12,7 @@
 #include "shell/text/funciones_valores.h"
 #include "shell/text/import_file.h"
 #include "shell/text/interaction.h"
+#include "shell/text/omitted_lines.h"
 #include "shell/text/system_errors.h"
 #include "shell/text/text_file.h"
 
@@ -78,6 +79,13 @@ std::optional<qlonglong> dcNumerico(const QString& dc)
     return s.toLongLong();
 }
 
+// A line left out for one of its fields, told with the lines left out for the same: "Campo Expediente, las columnas
+// 188 a 194 no tienen un número".
+QString campoIlegible(const QString& campo, const QString& motivo)
+{
+    return QStringLiteral("Campo ") + campo + QStringLiteral(", ") + motivo;
+}
+
 QString nombreUnido(const QStringList& partes)
 {
     QStringList p;
@@ -86,10 +94,10 @@ QString nombreUnido(const QStringList& partes)
     return p.join(QLatin1Char(' ')).trimmed().left(77);
 }
 
-// What one kind of answer file does with each line.
+// What one kind of answer file does with each line; the lines it leaves out are noted, to be told at the end.
 class LectorRespuesta {
 public:
-    LectorRespuesta(cClaseDatosADO& datos, Prompter& prompter) : datos_(datos), prompter_(prompter) {}
+    LectorRespuesta(cClaseDatosADO& datos, ImportFile::OmittedLines& omitidas) : datos_(datos), omitidas_(omitidas) {}
     virtual ~LectorRespuesta() = default;
     // False when an error ends the pre-load (error set).
     virtual bool linea(const QString& texto, int numero, ListaRespuesta& lista, Error& error) = 0;
@@ -100,7 +108,7 @@ protected:
         return datos_.LeerFila(QStringLiteral("D00SOL"), QStringLiteral("FSOLCIFNIF = ?"), {cif}, error);
     }
     cClaseDatosADO& datos_;
-    Prompter& prompter_;
+    ImportFile::OmittedLines& omitidas_;
 };
 
 class LectorExpedientes : public LectorRespuesta {
@@ -109,23 +117,23 @@ public:
     bool linea(const QString& texto, int numero, ListaRespuesta& lista, Error& error) override
     {
         if (texto.size() != 235 && texto.size() != 236) {
-            prompter_.message(kLongitudIncorrecta, Icon::Critical);
+            omitidas_.note(numero, kLongitudIncorrecta, Icon::Critical);
             return true;
         }
         FixedRecord::Values v;
         if (const FixedRecord::Fault f =
                 FixedRecord::read(FormatoExpedientes(), texto, numero, v, FixedRecord::Ends::MayBeCut)) {
-            prompter_.message(f.message(), Icon::Critical);
+            omitidas_.note(numero, campoIlegible(f.field, f.reason()), Icon::Critical);
             return true;
         }
         const QDateTime fecha = fechaHoraFichero(v.value(QStringLiteral("FechaHora")).toString());
         if (!fecha.isValid()) {
             const Field* c = FormatoExpedientes().field(QStringLiteral("FechaHora"));
-            prompter_.message(QStringLiteral("Línea %1, campo FechaHora: las columnas %2 a %3 no tienen una fecha y hora")
-                                  .arg(numero)
-                                  .arg(c->start)
-                                  .arg(c->end()),
-                              Icon::Critical);
+            omitidas_.note(numero,
+                           campoIlegible(c->name, QStringLiteral("las columnas %1 a %2 no tienen una fecha y hora")
+                                                      .arg(c->start)
+                                                      .arg(c->end())),
+                           Icon::Critical);
             return true;
         }
         const QString cif = v.value(QStringLiteral("CIFNIF")).toString();
@@ -136,12 +144,12 @@ public:
         if (error) return false;
         if (!existeSolicitante(cif, error)) {
             if (error) return false;
-            prompter_.message(NoEncontrado(cif), Icon::Information);
+            omitidas_.note(numero, NoEncontrado(cif), Icon::Information);
             return true;
         }
         const qlonglong expediente = v.value(QStringLiteral("Expediente")).toLongLong();
         if (expediente == 0) {
-            prompter_.message(SinExpediente(cif), Icon::Information);
+            omitidas_.note(numero, SinExpediente(cif), Icon::Information);
             return true;
         }
         QVariantList fila(kExpCampos);
@@ -179,7 +187,7 @@ public:
         const QString cif = v.value(QStringLiteral("CIFNIF")).toString();
         if (!existeSolicitante(cif, error)) {
             if (error) return false;
-            prompter_.message(NoEncontrado(cif), Icon::None);
+            omitidas_.note(numero, NoEncontrado(cif), Icon::None);
             return true;
         }
         const QString nombre = nombreUnido({Funciones::NuloACadena(datos_.Campo(QStringLiteral("D00SOL"), QStringLiteral("FSOLAPELL1"))),
@@ -189,12 +197,12 @@ public:
         if (!datos_.LeerFila(QStringLiteral("D00FIC"), QStringLiteral("FFICCIFNIF = ? AND FFICNUMERO = ?"), {cif, ficha},
                              error)) {
             if (error) return false;
-            prompter_.message(FichaNoExiste(ficha, cif), Icon::None);
+            omitidas_.note(numero, FichaNoExiste(ficha, cif), Icon::None);
             return true;
         }
         QDate fecha;
         if (!Funciones::TextoAFecha(v.value(QStringLiteral("Fecha")).toString(), fecha)) {
-            prompter_.message(FichaSinFecha(ficha, cif), Icon::None);
+            omitidas_.note(numero, FichaSinFecha(ficha, cif), Icon::None);
             return true;
         }
         QVariantList fila(kFicCampos);
@@ -360,14 +368,15 @@ std::optional<ListaRespuesta> PreCarga(Respuesta tipo, cClaseDatosADO& datos, Pr
         prompter.reportError(e.at(ventanaRespuesta(tipo), procedimiento));
         return std::nullopt;
     }
+    // Empty lines are passed over as they are met: a file of nothing but line ends costs no more than its reading.
+    r.skipEmptyLines();
+    ImportFile::OmittedLines omitidas;
     std::unique_ptr<LectorRespuesta> lector;
     if (tipo == Respuesta::Expedientes)
-        lector = std::make_unique<LectorExpedientes>(datos, prompter);
+        lector = std::make_unique<LectorExpedientes>(datos, omitidas);
     else
-        lector = std::make_unique<LectorFichas>(datos, prompter);
+        lector = std::make_unique<LectorFichas>(datos, omitidas);
     ListaRespuesta lista(tipo == Respuesta::Expedientes ? kExpCampos : kFicCampos);
-    // Empty lines count as lines unless they end the file, so they are held until the next line comes.
-    QList<int> vacias;
     Error error;
     QString texto;
     for (;;) {
@@ -378,26 +387,25 @@ std::optional<ListaRespuesta> PreCarga(Respuesta tipo, cClaseDatosADO& datos, Pr
             return std::nullopt;
         }
         if (st == TextFile::Reader::Status::TooLong) {
-            // Not a file of these lines: it is read no further.
-            prompter.message(kLongitudIncorrecta, Icon::Critical);
-            break;
+            // Not a file of these lines, and the rest of it is not read: none of it is taken.
+            prompter.message(ImportFile::kInvalidFile +
+                                 QStringLiteral("\r\nLínea %1: la línea tiene más de %2 caracteres")
+                                     .arg(r.lineNumber())
+                                     .arg(ImportFile::kMaxLineLength),
+                             Icon::Critical);
+            return std::nullopt;
         }
-        if (texto.isEmpty()) {
-            vacias << r.lineNumber();
-            continue;
+        if (!lector->linea(Cp1252::toUpper(texto), r.lineNumber(), lista, error)) break;
+        if (omitidas.tooMany()) {
+            prompter.message(ImportFile::OmittedLines::tooManyMessage(), Icon::Critical);
+            return std::nullopt;
         }
-        for (int v : vacias)
-            if (!lector->linea(QString(), v, lista, error)) break;
-        vacias.clear();
-        if (error || !lector->linea(Cp1252::toUpper(texto), r.lineNumber(), lista, error)) break;
     }
-    if (!error && vacias.size() > 1)
-        for (int i = 0; i + 1 < vacias.size(); ++i)
-            if (!lector->linea(QString(), vacias[i], lista, error)) break;
     if (error) {
         prompter.reportError(error.at(ventanaRespuesta(tipo), procedimiento));
         return std::nullopt;
     }
+    omitidas.tell(prompter);
     return lista;
 }
 

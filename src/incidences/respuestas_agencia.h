@@ -81,8 +81,10 @@ QString FichaNoExiste(int ficha, const QString& cifNif);
 QString FichaSinFecha(int ficha, const QString& cifNif);
 QString SinDatos(const QString& ruta);
 
-// Reads the file into a new list, line by line (upper-cased), telling the user of each line left out; nothing when
-// the file cannot be read (the user told).
+// Reads the file into a new list, line by line (upper-cased), empty lines passed over without a word; the other lines
+// left out are told once, after the reading, each reason with its lines' numbers. Nothing when the file cannot be
+// read, holds a line longer than any of these files, or leaves out more than ImportFile::kMaxOmittedLines lines (the
+// user told).
 std::optional<ListaRespuesta> PreCarga(Respuesta tipo, cClaseDatosADO& datos, Prompter& prompter, const QString& ruta);
 
 // The boxes of the criteria, as the window opens them.

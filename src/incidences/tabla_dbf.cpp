@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <shapefil.h>
@@ -27,12 +28,37 @@ SAFile abreFichero(const char* nombre, const char* modo)
     return reinterpret_cast<SAFile>(std::fopen(nombre, modo));
 }
 
+// What shapelib says of the last call that failed, for the error of that call (its default writes it on standard
+// error).
+thread_local QByteArray avisoShapelib;
+
+void registraAviso(const char* mensaje)
+{
+    if (!avisoShapelib.isEmpty()) avisoShapelib += ' ';
+    avisoShapelib += QByteArray(mensaje).trimmed();
+}
+
+// The text of a failed call: shapelib's word when it said one, else ours.
+QString motivo(const QString& nuestro)
+{
+    const QByteArray aviso = std::exchange(avisoShapelib, QByteArray());
+    return aviso.isEmpty() ? nuestro : QString::fromLocal8Bit(aviso);
+}
+
 SAHooks ganchos()
 {
     SAHooks h;
     SASetupDefaultHooks(&h);
     h.FOpen = abreFichero;
+    h.Error = registraAviso;
     return h;
+}
+
+quint64 entero(const QByteArray& b, int desde, int bytes)
+{
+    quint64 n = 0;
+    for (int i = bytes - 1; i >= 0; --i) n = n << 8 | quint8(b.at(desde + i));
+    return n;
 }
 
 DBFHandle handleDbf(void* h) { return static_cast<DBFHandle>(h); }
@@ -52,6 +78,7 @@ DbfTable& DbfTable::operator=(DbfTable&& other) noexcept
     nombres_ = std::move(other.nombres_);
     offsets_ = std::move(other.offsets_);
     actual_ = std::exchange(other.actual_, nullptr);
+    error_ = std::exchange(other.error_, Error());
     return *this;
 }
 
@@ -66,14 +93,48 @@ Error DbfTable::open(const QString& path, bool escritura)
     path_ = path;
     if (!QFileInfo(path).isFile())
         return error(ErrorNumber::FileNotFound, QStringLiteral("No se encuentra el fichero"));
+    if (Error e = compruebaCabecera()) return e;
     const QByteArray ruta = QFile::encodeName(path);
     SAHooks h = ganchos();
     rutaElegida = &ruta;
+    avisoShapelib.clear();
     DBFHandle abierta = DBFOpenLL(ruta.constData(), escritura ? "rb+" : "rb", &h);
     rutaElegida = nullptr;
-    if (!abierta) return error(ErrorNumber::NotSqliteDatabase, QStringLiteral("El fichero no es una handleDbf dBASE"));
+    avisoShapelib.clear();
+    if (!abierta) return noEsTabla();
     adopta(abierta);
     return {};
+}
+
+Error DbfTable::noEsTabla() const
+{
+    return error(ErrorNumber::NotExpectedFormat, QStringLiteral("El fichero no es una tabla dBASE"));
+}
+
+Error DbfTable::compruebaCabecera() const
+{
+    QFile f(path_);
+    if (!f.open(QIODevice::ReadOnly))
+        return SystemError::make(ErrorNumber::PathFileAccess, QDir::toNativeSeparators(path_));
+    const QByteArray b = f.read(32);
+    if (b.size() < 32) return noEsTabla();
+    const quint64 registros = entero(b, 4, 4);
+    const quint64 cabecera = entero(b, 8, 2);
+    const quint64 longitud = entero(b, 10, 2);
+    // The file's header, one field's descriptor and its end; a record of the deletion flag and one character.
+    if (cabecera < 32 + 32 + 1 || longitud < 2) return noEsTabla();
+    const qint64 tamano = f.size();
+    const quint64 datos = tamano > qint64(cabecera) ? quint64(tamano) - cabecera : 0;
+    const quint64 esperados = registros * longitud;
+    bool cuadra = tamano >= qint64(cabecera) && datos == esperados;
+    if (!cuadra && tamano >= qint64(cabecera) && datos == esperados + 1) {
+        char fin = 0;
+        cuadra = f.seek(tamano - 1) && f.getChar(&fin) && fin == 0x1A;
+    }
+    if (cuadra && registros <= quint64(INT_MAX)) return {};
+    return Error::make(0, QStringLiteral("La cabecera declara %1 registros y el fichero contiene %2.")
+                              .arg(registros)
+                              .arg(datos / longitud));
 }
 
 void DbfTable::adopta(void* handle)
@@ -98,8 +159,9 @@ Error DbfTable::cloneEmpty(const QString& path, DbfTable& copia) const
     if (!h_) return error(ErrorNumber::FileNotFound, QStringLiteral("No se encuentra el fichero"));
     // A file of that name is replaced (the caller sees to names in another letter case).
     const QByteArray ruta = QFile::encodeName(path);
+    avisoShapelib.clear();
     DBFHandle nueva = DBFCloneEmpty(handleDbf(h_), ruta.constData());
-    if (!nueva) return copia.error(ErrorNumber::PathFileAccess, QStringLiteral("No se puede crear el fichero"));
+    if (!nueva) return copia.error(ErrorNumber::PathFileAccess, motivo(QStringLiteral("No se puede crear el fichero")));
     copia.adopta(nueva);
     return {};
 }
@@ -128,14 +190,24 @@ int DbfTable::fieldIndex(const QString& nombre) const
 
 int DbfTable::recordCount() const { return h_ ? DBFGetRecordCount(handleDbf(h_)) : 0; }
 
-bool DbfTable::read(int registro)
+DbfTable::Lectura DbfTable::read(int registro)
 {
     actual_ = nullptr;
-    if (!h_ || registro < 0 || registro >= DBFGetRecordCount(handleDbf(h_))) return false;
+    error_ = {};
+    const QString noSeLee = QStringLiteral("No se puede leer el registro ") + QString::number(registro + 1);
+    if (!h_ || registro < 0 || registro >= DBFGetRecordCount(handleDbf(h_))) {
+        error_ = error(ErrorNumber::DeviceIo, noSeLee);
+        return Lectura::Ilegible;
+    }
+    avisoShapelib.clear();
     const char* tupla = DBFReadTuple(handleDbf(h_), registro);
-    if (!tupla || tupla[0] == '*') return false;
+    if (!tupla) {
+        error_ = error(ErrorNumber::DeviceIo, motivo(noSeLee));
+        return Lectura::Ilegible;
+    }
+    if (tupla[0] == '*') return Lectura::Borrado;
     actual_ = tupla;
-    return true;
+    return Lectura::Leido;
 }
 
 const char* DbfTable::field(int campo, int& ancho) const
@@ -207,7 +279,8 @@ Error DbfTable::append(const DbfTable& origen)
 {
     if (!h_ || !origen.actual_) return error(ErrorNumber::FileNotFound, QStringLiteral("No se encuentra el fichero"));
     // The structures are the same (a clone): the record passes as it is.
+    avisoShapelib.clear();
     if (!DBFWriteTuple(handleDbf(h_), DBFGetRecordCount(handleDbf(h_)), const_cast<char*>(origen.actual_)))
-        return error(ErrorNumber::DeviceIo, QStringLiteral("No se puede escribir en el fichero"));
+        return error(ErrorNumber::DeviceIo, motivo(QStringLiteral("No se puede escribir en el fichero")));
     return {};
 }

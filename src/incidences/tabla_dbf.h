@@ -11,8 +11,11 @@
 // A dBASE III table (the agency's diagnostics and their split copies) through shapelib: its fields, its records
 // as the file holds them, and copies of records into tables of the same structure. Character fields are
 // Windows-1252; every value is read as the text the record holds, trimmed, and as a number or a date from it.
+// What shapelib has to say comes with the errors, never on standard error.
 class DbfTable {
 public:
+    enum class Lectura { Leido, Borrado, Ilegible };
+
     DbfTable() = default;
     ~DbfTable();
     DbfTable(DbfTable&& other) noexcept;
@@ -21,7 +24,10 @@ public:
     DbfTable& operator=(const DbfTable&) = delete;
 
     // Opens the file read-only (or, to append records, read-write), whatever the letter case of its extension.
-    // A missing file is 3024; a file that is not a dBASE table 3343.
+    // A missing file is 3024; a file that is not a dBASE table 3274. Before anything else is read, the header's
+    // length plus its record count times its record length (an end mark 0x1A may follow) must be the file's size:
+    // otherwise the error has number 0 and says so for the user ("La cabecera declara n registros y el fichero
+    // contiene m.", m the whole records the size holds), and nothing is kept for the count it declares.
     Error open(const QString& path, bool escritura = false);
     // Makes a new table at path (a file of that very name is replaced) with the fields of this one, names, types,
     // widths and decimals as they are, open for appending.
@@ -42,8 +48,10 @@ public:
 
     // Records in the file, those marked deleted included.
     int recordCount() const;
-    // Makes a record current (0-based); false when it is out of range or marked deleted.
-    bool read(int registro);
+    // Makes a record current (0-based) when it is read and not marked deleted. A record out of range or that
+    // cannot be read is Ilegible, and lastError() says why.
+    Lectura read(int registro);
+    const Error& lastError() const { return error_; }
 
     // Values of the current record.
     // The field's bytes as the record holds them, blanks trimmed on both sides.
@@ -63,6 +71,8 @@ public:
 
 private:
     Error error(int numero, const QString& texto) const;
+    Error noEsTabla() const;
+    Error compruebaCabecera() const;
     void adopta(void* handle);
     const char* field(int campo, int& ancho) const;
 
@@ -71,4 +81,5 @@ private:
     QStringList nombres_;
     QList<int> offsets_;
     const char* actual_ = nullptr;  // the current record, deletion flag first
+    Error error_;
 };

@@ -43,7 +43,8 @@ public:
                 if (Error e = cierra()) return e;
             }
             DbfTable t;
-            const QString ruta = carpeta_.filePath(nombre);
+            const QString ruta = RutaTroceado(carpeta_.path(), nombre);
+            if (ruta.isEmpty()) return SystemError::make(ErrorNumber::PathFileAccess, nombre);
             if (hechas_.contains(nombre)) {
                 if (Error e = t.open(ruta, true)) return e;
             } else {
@@ -71,11 +72,13 @@ public:
         QHash<QString, QStringList> existentes;
         for (const QString& f : carpeta.entryList(QDir::Files | QDir::Hidden)) existentes[f.toLower()] << f;
         for (const QString& nombre : hechas_) {
+            const QString ruta = RutaTroceado(destino, nombre);
+            if (ruta.isEmpty()) return SystemError::make(ErrorNumber::PathFileAccess, nombre);
             for (const QString& viejo : existentes.value(nombre.toLower()))
                 if (!QFile::remove(carpeta.filePath(viejo)))
                     return SystemError::make(ErrorNumber::PermissionDenied, carpeta.filePath(viejo));
-            if (!QFile::rename(carpeta_.filePath(nombre), carpeta.filePath(nombre)))
-                return SystemError::make(ErrorNumber::PathFileAccess, carpeta.filePath(nombre));
+            if (!QFile::rename(carpeta_.filePath(nombre), ruta))
+                return SystemError::make(ErrorNumber::PathFileAccess, ruta);
         }
         return {};
     }
@@ -116,9 +119,26 @@ QString ClaveTroceado(const QString& cdCer, ModoTroceado modo)
     return cdCer.mid(5, 4);
 }
 
-QString NombreTroceado(const QString& cdCer, const QString& clave)
+QString NombreTroceado(const QString& cdCer, ModoTroceado modo)
 {
-    return cdCer.mid(3, 2) + clave + QStringLiteral(".dbf");
+    // Entity and province two characters each, the post four.
+    const QString nombre = cdCer.mid(3, 2) + ClaveTroceado(cdCer, modo);
+    const int largo = modo == ModoTroceado::Provincias ? 4 : modo == ModoTroceado::ProvinciasPuestos ? 8 : 6;
+    if (nombre.size() != largo) return {};
+    for (const QChar c : nombre)
+        if (c.unicode() > 127 || !c.isLetterOrNumber()) return {};
+    return nombre + QStringLiteral(".dbf");
+}
+
+QString RutaTroceado(const QString& carpeta, const QString& nombre)
+{
+    if (nombre.isEmpty() || nombre == QLatin1String(".") || nombre == QLatin1String("..") ||
+        nombre.contains(QLatin1Char('/')) || nombre.contains(QLatin1Char('\\')))
+        return {};
+    const QDir dir(carpeta);
+    const QString ruta = dir.filePath(nombre);
+    if (QFileInfo(ruta).absoluteDir() != QDir(dir.absolutePath())) return {};
+    return ruta;
 }
 
 bool PuestoEnRango(const QString& cdCer, const QString& desde, const QString& hasta)
@@ -141,9 +161,15 @@ ResultadoTroceado Trocear(Prompter& prompter, ProgressWindow& ventana, const Pet
         prompter.reportError(e.at(kModuloTrocear, QStringLiteral("Trocear")));
         return ResultadoTroceado::Fallido;
     };
+    const auto rechaza = [&](const QString& texto) {
+        ventana.Oculta();
+        prompter.message(texto, Icon::Critical);
+        return ResultadoTroceado::Rechazado;
+    };
     const ModoTroceado modo = static_cast<ModoTroceado>(p.tipo);
     DbfTable origen;
-    if (Error e = origen.open(p.fichero)) return falla(e);
+    if (Error e = origen.open(p.fichero))
+        return e.number == 0 ? rechaza(TextoFicheroNoValido(e.description)) : falla(e);
     const int cer = origen.fieldIndex(QStringLiteral("CD_CER"));
     if (cer < 0) return falla(Error::make(ErrorNumber::ItemNotFound, QStringLiteral("No se encuentra el campo CD_CER")));
     QList<int> identidad;
@@ -161,15 +187,26 @@ ResultadoTroceado Trocear(Prompter& prompter, ProgressWindow& ventana, const Pet
     int filas = 0;
     LeyendaFila leyenda(progreso);
     for (int r = 0; r < total; ++r) {
-        if (origen.read(r)) {
+        const DbfTable::Lectura lectura = origen.read(r);
+        if (lectura == DbfTable::Lectura::Ilegible) {
+            (void)salidas.cierra();
+            ventana.Oculta();
+            prompter.reportError(Error(origen.lastError()).at(kModuloTrocear, QStringLiteral("Trocear")));
+            return rechaza(TextoRegistroNoValido(r + 1, QString()));
+        }
+        if (lectura == DbfTable::Lectura::Leido) {
             const QString cdCer = origen.text(cer);
             if (modo != ModoTroceado::RangoPuestos || PuestoEnRango(cdCer, p.desde, p.hasta)) {
                 leyenda.muestra([&] {
                     return cdCer + QLatin1Char(',') + texto(identidad[0]) + texto(identidad[1]) + texto(identidad[2]) +
                            QLatin1Char(',') + texto(identidad[3]);
                 });
-                if (Error e = salidas.escribe(origen, NombreTroceado(cdCer, ClaveTroceado(cdCer, modo))))
-                    return falla(e);
+                const QString nombre = NombreTroceado(cdCer, modo);
+                if (nombre.isEmpty()) {
+                    (void)salidas.cierra();
+                    return rechaza(TextoRegistroNoValido(r + 1, QStringLiteral("CD_CER")));
+                }
+                if (Error e = salidas.escribe(origen, nombre)) return falla(e);
                 ++filas;
             }
         }

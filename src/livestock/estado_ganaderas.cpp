@@ -1,5 +1,7 @@
 #include "livestock/estado_ganaderas.h"
 
+#include "applications/solicitud_cerrada.h"
+
 namespace Ganaderia {
 
 namespace {
@@ -106,7 +108,7 @@ ToolStates EstadoHerramientas(EstadoVentana& e, Modo modo, Pestana p, int lineas
             }
             break;
     }
-    return s;
+    return Solicitudes::HerramientasSegunCierre(s, e.bCerrada);
 }
 
 ToolStates MarcaModificado(EstadoVentana& e, Pestana p, int lineas, int lineasPGR)

@@ -17,11 +17,12 @@ struct EstadoVentana {
     bool bNuevoPGR = true;        // the application has no D00PGR row
     bool bCargando = false;       // a form is being filled by the program
     bool bNavegacion = true;      // the navigation tools may be enabled
+    bool bCerrada = false;        // the application is closed: no tool that writes is offered
 };
 
 // The tools of the tab for the mode, in order (later steps override earlier ones). lineas counts the lines of the
 // tab's grid, lineasPGR those of the premium form's grid. The edit state sets bModificado; the saved state clears
-// it and bModificadoPGR.
+// it and bModificadoPGR. On a closed application the tools that write end disabled.
 ToolStates EstadoHerramientas(EstadoVentana& e, Modo modo, Pestana pestana, int lineas, int lineasPGR);
 
 // A change of a control or a cell: the edit state, unless already modified or loading (then no steps).

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "shell/text/nombres_fichero.h"
 #include "shell/text/system_errors.h"
 #include "shell/text/text_file.h"
 
@@ -23,6 +24,8 @@ QString BloqueTemporal::ruta() const { return QDir(carpeta_).filePath(nombre_); 
 Error BloqueTemporal::crea(const QString& carpetaDatos, const QString& nombre)
 {
     carpeta_ = CarpetaBloquesImpresion(carpetaDatos);
+    // Built from the application's province and the entity's code.
+    if (Error e = Funciones::CompruebaNombreFichero(carpeta_, nombre)) return e;
     nombre_ = nombre;
     if (!QDir().mkpath(carpeta_)) return SystemError::make(ErrorNumber::PermissionDenied, carpeta_);
     TextFile::Writer vacio;

@@ -19,7 +19,8 @@ public:
     BloqueTemporal(const BloqueTemporal&) = delete;
     BloqueTemporal& operator=(const BloqueTemporal&) = delete;
 
-    // Makes the folder when missing and the empty file of that name in it.
+    // Makes the folder when missing and the empty file of that name in it; a name that is not letters and digits
+    // with an extension is refused (Funciones::CompruebaNombreFichero) before anything is made.
     [[nodiscard]] Error crea(const QString& carpetaDatos, const QString& nombre);
     // Leaves the file where it is.
     void conserva() { ruta_.clear(); }

@@ -13,6 +13,7 @@
 #include "shell/session/sesion.h"
 #include "shell/text/funciones_valores.h"
 #include "shell/text/interaction.h"
+#include "shell/text/nombres_fichero.h"
 #include "shell/text/system_errors.h"
 
 namespace Remesar {
@@ -20,6 +21,8 @@ namespace Remesar {
 namespace {
 
 const QString kEntidad = QStringLiteral("M00ENT");
+// The extension of a copy not recorded yet: the sending picks up only the final name.
+const QString kTemporal = QStringLiteral(".tmp");
 
 // A copy that leaves nothing behind when it fails.
 Error copia(const QString& origen, const QString& destino)
@@ -30,6 +33,18 @@ Error copia(const QString& origen, const QString& destino)
         QFile::remove(destino);
         return SystemError::make(ErrorNumber::DeviceIo, QDir::toNativeSeparators(destino));
     }
+    return {};
+}
+
+bool esCifra(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+// Gives a file its name, replacing a file of that name.
+Error renombra(const QString& origen, const QString& destino)
+{
+    if (QFileInfo::exists(destino) && !QFile::remove(destino))
+        return SystemError::make(ErrorNumber::PermissionDenied, QDir::toNativeSeparators(destino));
+    if (!QFile::rename(origen, destino))
+        return SystemError::make(ErrorNumber::DeviceIo, QDir::toNativeSeparators(destino));
     return {};
 }
 
@@ -71,6 +86,7 @@ bool MarcoRemesa::PreparaDestino(const OpcionesDestino& opciones, Error& error)
     }
     numero_ = int(Funciones::NuloACeroDoble(ent.value(0, 0))) + 1;
     entidad_ = Funciones::NuloACadena(ent.value(0, 1));
+    if ((error = recupera(carpetasCopias(opciones), numero_ - 1))) return false;
     telematica_ = opciones.telematica;
     if (telematica_) {
         if ((error = FuncionesDisco::CreaCarpetaEnvio(s_.sesion.sDirEnvio))) return false;
@@ -84,6 +100,8 @@ bool MarcoRemesa::PreparaDestino(const OpcionesDestino& opciones, Error& error)
 Error MarcoRemesa::PreparaFicheros(const QString& nombreFichero)
 {
     const QString datos = s_.carpetaDatos.isEmpty() ? Paths::userDataDir() : s_.carpetaDatos;
+    // Built from the province and the entity's code; copied under it to the destination too.
+    if (Error e = Funciones::CompruebaNombreFichero(datos, nombreFichero)) return e;
     nombreFichero_ = nombreFichero;
     carpetaTrabajo_ =
         QDir(datos).filePath(QStringLiteral("RemesasPac/") + clase_.carpetaTrabajo + QString::number(numero_));
@@ -149,13 +167,13 @@ bool MarcoRemesa::Registra(const std::function<Error()>& registra, Error& error)
         return false;
     }
     barra_.texto(clase_.textoCopia);
-    const QString copiado = QDir(destino_.carpeta).filePath(nombreFichero_);
-    if ((error = copia(rutaTrabajo(), copiado))) {
+    if ((error = copia(rutaTrabajo(), rutaCopia(true)))) {
         limpia(false);
         desbloqueaTodos();
         return false;
     }
     error = s_.datos.EnTransaccion([&]() -> Error {
+        if (!clase_.textoRegistro.isEmpty()) barra_.texto(clase_.textoRegistro);
         if (Error e = registra()) return e;
         Error e;
         if (!s_.datos.LeerFila(kEntidad, clase_.contador + QStringLiteral(" >= 0"), {}, e))
@@ -163,9 +181,56 @@ bool MarcoRemesa::Registra(const std::function<Error()>& registra, Error& error)
         s_.datos.Campo(kEntidad, clase_.contador, numero_);
         return s_.datos.Actualizar(kEntidad, false);
     });
+    // The caption lasts as long as the recording.
+    if (!clase_.textoRegistro.isEmpty()) barra_.texto({});
     if (error) limpia(true);
     desbloqueaTodos();
-    return !error;
+    if (error) return false;
+    // Recorded: the copy takes the name that the sending picks up.
+    error = renombra(rutaCopia(true), rutaCopia(false));
+    return true;
+}
+
+QString MarcoRemesa::rutaCopia(bool temporal) const
+{
+    return QDir(destino_.carpeta).filePath(nombreFichero_ + (temporal ? kTemporal : QString()));
+}
+
+QStringList MarcoRemesa::carpetasCopias(const OpcionesDestino& opciones) const
+{
+    QStringList carpetas;
+    if (!s_.sesion.sDirEnvio.trimmed().isEmpty()) carpetas << QDir::fromNativeSeparators(s_.sesion.sDirEnvio);
+    if (opciones.telematica || opciones.destino.trimmed().isEmpty()) return carpetas;
+    const QDir destino(QDir::fromNativeSeparators(opciones.destino));
+    carpetas << destino.absolutePath();
+    // The numbered folders that a fixed or network disk receives.
+    for (const QString& c : destino.entryList({QStringLiteral("Remesa.*")}, QDir::Dirs | QDir::NoDotAndDotDot))
+        carpetas << destino.filePath(c);
+    return carpetas;
+}
+
+Error MarcoRemesa::recupera(const QStringList& carpetas, int contador) const
+{
+    const QString inicio = clase_.prefijoFichero + entidad_;
+    for (const QString& carpeta : carpetas) {
+        const QDir dir(carpeta);
+        for (const QString& nombre : dir.entryList({inicio + QStringLiteral("*") + kTemporal}, QDir::Files)) {
+            // The number follows the office's code in four digits.
+            const QString cifras = nombre.mid(inicio.size(), 4);
+            if (cifras.size() < 4 || !std::all_of(cifras.begin(), cifras.end(), esCifra)) continue;
+            const QString temporal = dir.filePath(nombre);
+            if (cifras.toInt() > contador) {
+                if (!QFile::remove(temporal))
+                    return SystemError::make(ErrorNumber::PermissionDenied, QDir::toNativeSeparators(temporal));
+                continue;
+            }
+            const QString final = temporal.chopped(kTemporal.size());
+            if (QFileInfo::exists(final)) continue;
+            if (!QFile::rename(temporal, final))
+                return SystemError::make(ErrorNumber::DeviceIo, QDir::toNativeSeparators(final));
+        }
+    }
+    return {};
 }
 
 void MarcoRemesa::limpia(bool copiado)
@@ -174,7 +239,7 @@ void MarcoRemesa::limpia(bool copiado)
     if (destino_.carpeta.isEmpty()) return;
     if (copiado) {
         // Only what the run put there: a numbered folder that held something before stays with it.
-        QFile::remove(QDir(destino_.carpeta).filePath(nombreFichero_));
+        QFile::remove(rutaCopia(true));
         if (!telematica_ && !destino_.extraible) QDir().rmdir(destino_.carpeta);
     } else if (!telematica_ && !destino_.extraible) {
         QDir(destino_.carpeta).removeRecursively();

@@ -62,6 +62,7 @@ struct ClaseRemesa {
     QString carpetaTrabajo;  // the working folder is RemesasPac/<this><number>
     int caracteresOrden = 10;  // of the working file's path, in each line of the list file
     QString textoCopia = QStringLiteral("Copiando REMESA.ANE...");  // the caption while the file is copied
+    QString textoRegistro;  // the caption while the outcome is recorded (none when empty)
     std::function<QString(const ElementoRemesa&)> incidenciaBloqueado;
     std::function<QString(const ElementoRemesa&)> preguntaContinuar;
 };
@@ -99,8 +100,9 @@ public:
 
     // The exclusive mark, the question (OK/Cancel) and the printer, in this order. False when one is refused.
     bool Empieza(const QString& confirmacion);
-    // The number (the counter + 1) and the target, checked and prepared. False when the target is refused (told
-    // to the user) or on an error (error set).
+    // The number (the counter + 1), what a run stopped before its end left at the target put right, and the
+    // target, checked and prepared. False when the target is refused (told to the user) or on an error (error
+    // set).
     bool PreparaDestino(const OpcionesDestino& opciones, Error& error);
     // The working folder with the empty working file of that name, and the list file.
     Error PreparaFicheros(const QString& nombreFichero);
@@ -111,10 +113,12 @@ public:
     // the run stops there (error set on an unexpected error).
     bool Procesa(const ElementoRemesa& elemento, const std::function<bool(qint64 inicio)>& escribe, Error& error);
 
-    // The end: with items passed, the file copied to the target and, in one transaction, registra() (the items'
-    // marks and the remittance row) and the counter; the locks released after it. True when the remittance was
-    // recorded. Otherwise nothing is recorded and nothing left at the target: the list file and a numbered target
-    // folder removed, a copied file deleted (the working file stays); error set on an unexpected error.
+    // The end: with items passed, the file copied to the target under a temporary name (which the sending does
+    // not pick up), in one transaction registra() (the items' marks and the remittance row) and the counter, the
+    // locks released, and the copy given its final name. True when the remittance was recorded (error set when
+    // only the final name failed: the next run gives it). Otherwise nothing is recorded and nothing left at the
+    // target: the list file and a numbered target folder removed, a copied file deleted (the working file stays);
+    // error set on an unexpected error.
     bool Registra(const std::function<Error()>& registra, Error& error);
 
     // The mark released and the run's incidences told ("Se han producido errores en la remesa" and the run-error
@@ -139,6 +143,16 @@ private:
     void desbloqueaTodos();
     // What a run that records nothing leaves: no list file, no numbered target folder, no copied file.
     void limpia(bool copiado);
+    // Run under the exclusive mark, with the counter's number: in each folder, the temporary copies of this kind
+    // and office that a run stopped before its end left there; one whose number the counter holds was recorded and
+    // takes its final name (unless a file already has it), one above the counter was not and is removed. No file
+    // of a final name is touched.
+    Error recupera(const QStringList& carpetas, int contador) const;
+    // Where the run's copy goes at the target, under its temporary name or its final one.
+    QString rutaCopia(bool temporal) const;
+    // The folders where an earlier run may have left its copy: the send folder, and for a file target the
+    // destination and its numbered folders.
+    QStringList carpetasCopias(const OpcionesDestino& opciones) const;
 
     ServiciosRemesa& s_;
     ClaseRemesa clase_;

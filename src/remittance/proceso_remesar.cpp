@@ -33,6 +33,8 @@ ClaseRemesa claseSolicitudes()
     c.prefijoFichero = QStringLiteral("REM");
     c.carpetaTrabajo = QStringLiteral("Remesa");
     c.caracteresOrden = 10;
+    // The histories of delivered documents are rebuilt in the recording.
+    c.textoRegistro = QStringLiteral("Actualizando histórico listado comprobación...");
     c.incidenciaBloqueado = [](const ElementoRemesa&) {
         return QStringLiteral("Solicitud no remesada porque el solicitante estaba bloqueado por otro usuario");
     };

@@ -4,7 +4,6 @@
 #include "shell/text/funciones_relleno.h"
 #include "shell/text/funciones_texto.h"
 #include "shell/text/funciones_valores.h"
-#include "shell/text/product.h"
 #include "shell/text/spanish_text.h"
 
 namespace {
@@ -117,11 +116,11 @@ void rptListadoRemesa::reportStart()
     const auto valor = [&](const char* columna) { return Funciones::NuloACadena(f.value(0, QLatin1String(columna))); };
     const QDate d = fecha.isValid() ? fecha : QDate::currentDate();
     const QString mes = SpanishText::monthName(d.month()).toUpper();
-    // The campaign's year, as the heading always prints it.
+    // The year of the same date: a remittance made in the next year is not dated a year early.
     pageHeader[QStringLiteral("lblCondiciones")].text =
         QStringLiteral("por la Entidad Colaboradora ") + valor("FENTNOMBRE") + QStringLiteral("  ") +
         valor("FENTCODIGO") + QStringLiteral(" el día ") + QString::number(d.day()) + QStringLiteral(" de ") + mes +
-        QStringLiteral(" de ") + QString::number(Product::kCampana);
+        QStringLiteral(" de ") + QString::number(d.year());
     pageHeader[QStringLiteral("lblDisco")].text = Casilla(QStringLiteral("Remesa en disco como soporte magnético"), LetDisco);
     pageHeader[QStringLiteral("lblEnvio")].text =
         Casilla(QStringLiteral("Remesa a través de envío electrónico de ficheros"), !LetDisco);

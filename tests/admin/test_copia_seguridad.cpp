@@ -211,13 +211,63 @@ TEST_F(CopiaTest, DamagedOrForeignArchiveIsRefusedBeforeAnythingChanges)
         c.prepara();
         prompter.log.clear();
         prompter.inputs = {kPreguntaCorrecto};
-        EXPECT_EQ(Restaurar(sesion, bd, true, archivo, t.folder(), prompter, avance), Restauracion::Fallida) << c.caso;
+        EXPECT_EQ(Restaurar(sesion, bd, true, archivo, t.folder(), prompter, avance), Restauracion::Rechazada)
+            << c.caso;
         EXPECT_EQ(prompter.texts().value(1), c.mensaje) << c.caso;
         EXPECT_EQ(huella(t.path()), viva) << c.caso;
         EXPECT_FALSE(QFile::exists(QDir(t.folder()).filePath(kFicheroExtraido))) << c.caso;
     }
     EXPECT_EQ(MensajeErrorUnzip(11),
               QStringLiteral("Error al descomprimir: No hay ficheros para comprobar, extraer, etc. (11)"));
+}
+
+// Given the backup's folder, or an archive that fails before the database would be replaced, the restore is refused
+// with the program still connected to its database, which is untouched: nothing to log on to again.
+TEST_F(CopiaTest, AFolderOrAnArchiveThatFailsLeavesTheDatabaseConnected)
+{
+    ASSERT_EQ(Comprime(t.path(), destino, avance), 0);
+    const QString archivo = QDir(t.folder()).filePath(QStringLiteral("prueba.zip"));
+    const auto escribe = [&](const QByteArray& bytes) {
+        QFile f(archivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    };
+    const QString carpeta = QStringLiteral("Indique el fichero surcano.zip de la copia de seguridad, no su carpeta.");
+    const struct {
+        const char* caso;
+        QString ruta;
+        std::function<void()> prepara;
+        QStringList mensajes;
+    } casos[] = {
+        {"carpeta de la copia", destino, [] {}, {carpeta}},
+        {"carpeta con barra final", destino + QLatin1Char('/'), [] {}, {carpeta}},
+        {"no es zip", archivo, [&] { escribe(QByteArray(5000, 'x')); },
+         {TextoConfirmacion(), kPreguntaRestaurar, MensajeErrorUnzip(3)}},
+        {"base que no es del programa", archivo, [&] { escribeZip(archivo, {{kMiembro, QByteArray(9000, 'a')}}); },
+         {TextoConfirmacion(), kPreguntaRestaurar, kCopiaNoValida}},
+    };
+    const QByteArray viva = huella(t.path());
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        c.prepara();
+        prompter.log.clear();
+        prompter.inputs = {kPreguntaCorrecto};
+        prompter.answers = {Answer::Yes};
+        EXPECT_EQ(Restaurar(sesion, bd, false, c.ruta, t.folder(), prompter, avance), Restauracion::Rechazada);
+        EXPECT_EQ(prompter.texts(), c.mensajes);
+        EXPECT_EQ(cierres, 0);
+        EXPECT_TRUE(sesion.rsMarcaExclusiva.isHeld());
+        Error e;
+        EXPECT_EQ(datos->LeerLista(QStringLiteral("SELECT count(*) FROM D00SOL"), e).value(0, 0).toInt(), 40);
+        EXPECT_FALSE(e);
+        EXPECT_EQ(huella(t.path()), viva);
+        EXPECT_FALSE(QFile::exists(QDir(t.folder()).filePath(kFicheroExtraido)));
+    }
+    // The sound archive in that folder restores.
+    prompter.inputs = {kPreguntaCorrecto};
+    prompter.answers = {Answer::Yes};
+    EXPECT_EQ(Restaurar(sesion, bd, false, zip(), t.folder(), prompter, avance), Restauracion::Hecha);
+    EXPECT_EQ(cierres, 1);
 }
 
 TEST_F(CopiaTest, ADatabaseOfANewerProgramOrWithObjectsOfItsOwnIsRefused)
@@ -274,7 +324,7 @@ TEST_F(CopiaTest, ADatabaseOfANewerProgramOrWithObjectsOfItsOwnIsRefused)
         prompter.log.clear();
         prompter.inputs = {kPreguntaCorrecto};
         EXPECT_EQ(Restaurar(sesion, bd, true, archivo, t.folder(), prompter, avance),
-                  c.restaurada ? Restauracion::Hecha : Restauracion::Fallida);
+                  c.restaurada ? Restauracion::Hecha : Restauracion::Rechazada);
         EXPECT_EQ(prompter.texts().value(1), c.restaurada ? kRestauracionHecha : kCopiaNoValida);
         if (!c.restaurada) {
             EXPECT_EQ(huella(t.path()), viva);
@@ -342,7 +392,7 @@ TEST_F(CopiaTest, CancelledRunsAreToldWithTheirCodes)
     avance.cancelar = true;
     prompter.log.clear();
     prompter.inputs = {kPreguntaCorrecto};
-    EXPECT_EQ(Restaurar(sesion, bd, true, zip(), t.folder(), prompter, avance), Restauracion::Fallida);
+    EXPECT_EQ(Restaurar(sesion, bd, true, zip(), t.folder(), prompter, avance), Restauracion::Rechazada);
     EXPECT_EQ(prompter.texts().value(1), QStringLiteral("Error al descomprimir: Operación cancelada (40)"));
     EXPECT_EQ(huella(t.path()), viva);
 }

@@ -1,7 +1,9 @@
 // The office listings over a small office: the page dump of each, its groups and totals.
 #include <QDir>
+#include <QSet>
 #include <QVariantMap>
 #include <gtest/gtest.h>
+#include <map>
 
 #include "admin/listados_oficina.h"
 #include "admin_fixture.h"
@@ -333,6 +335,70 @@ TEST_P(ListadosOficinaFilas, CatalogueTextsSelectTheRowsOfTheirPlainAndFormerTex
         for (const char* n : {"[Listado de solicitudes pendientes PAC]", "[Listado de solicitudes complementarias]"})
             EXPECT_FALSE(datos->EjecutaQuery(QString::fromUtf8(n))->isEmpty()) << n;
     }
+}
+
+// Every column heading of each listing stands inside its column: each of its lines, measured in its own font, fits
+// its box, its lines fit the box's height, and its text keeps clear of the next heading's.
+TEST_P(ListadosOficinaFilas, EveryColumnHeadingStandsInsideItsColumn)
+{
+    montaOficina(GetParam());
+    std::unique_ptr<ListingReport> r;
+    switch (GetParam()) {
+        case 0:
+            r = std::make_unique<rptSolicitudes5ha>(*datos);
+            break;
+        case 1:
+            r = std::make_unique<rptCultivosMunicipio>(*datos);
+            break;
+        case 2:
+            r = std::make_unique<rptResumenImportesOficina>(*datos);
+            break;
+        default:
+            r = std::make_unique<rptPendientes>(*datos);
+            break;
+    }
+    const ReportDocument doc = r->run();
+    ASSERT_GE(doc.pageCount(), 1);
+    // The headings: the captions of the line's fields, and the units under them.
+    QSet<QString> titulos;
+    for (const auto& c : r->detail.controls)
+        if (c->kind == ControlKind::Field && c->name.startsWith(QLatin1String("txt")))
+            titulos << QStringLiteral("lbl") + c->name.mid(3);
+    std::map<double, std::vector<const PageItem*>> bandas;  // by their top
+    for (const PageItem& i : doc.pages[0].items)
+        if (i.kind == PageItem::Kind::Text &&
+            (titulos.contains(i.name) || i.name.startsWith(QLatin1String("lblEuros"))))
+            bandas[i.rect.top()].push_back(&i);
+    int vistos = 0;
+    for (auto& [arriba, titulosBanda] : bandas) {
+        std::sort(titulosBanda.begin(), titulosBanda.end(),
+                  [](const PageItem* a, const PageItem* b) { return a->rect.left() < b->rect.left(); });
+        double derechaAnterior = -1e9;
+        QString anterior;
+        for (const PageItem* i : titulosBanda) {
+            SCOPED_TRACE(i->text.toStdString());
+            const ItemStyle& s = doc.styles[size_t(i->style)];
+            const QFontMetricsF& fm = ReportRender::metrics(s.font);
+            const QStringList lineas = i->text.split(QLatin1Char('\n'));
+            EXPECT_TRUE(lineas.size() == 1 || s.wrap);
+            double ancho = 0;
+            for (const QString& l : lineas) {
+                EXPECT_LE(fm.horizontalAdvance(l), i->rect.width()) << l.toStdString();
+                ancho = std::max(ancho, fm.horizontalAdvance(l));
+            }
+            EXPECT_LE(ReportRender::wrappedHeight(s.font, i->rect.width(), i->text), i->rect.height());
+            const double izquierda = s.align == Align::Left    ? i->rect.left()
+                                     : s.align == Align::Right ? i->rect.right() - ancho
+                                                               : i->rect.center().x() - ancho / 2;
+            // Four blanks' room at least between one heading's text and the next's.
+            EXPECT_GE(izquierda - derechaAnterior, 4 * fm.horizontalAdvance(QLatin1Char(' ')))
+                << anterior.toStdString();
+            derechaAnterior = izquierda + ancho;
+            anterior = i->text;
+            ++vistos;
+        }
+    }
+    EXPECT_GE(vistos, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Oficinas, ListadosOficinaFilas, ::testing::Range(0, 4));

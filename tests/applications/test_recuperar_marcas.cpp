@@ -4,6 +4,7 @@
 #include "shell/ado_fixture.h"
 #include "shell/db_snapshot.h"
 #include "support/campaign_db.h"
+#include "support/ventana_lecturas.h"
 
 using namespace Solicitudes;
 using Funciones::Campana;
@@ -208,6 +209,24 @@ TEST_F(RecuperaMarcas, AFileThatCannotBeReadIsReportedUnderTheProcedure)
     EXPECT_EQ(prompter.errors[0].number, ErrorNumber::FileNotFound);
     EXPECT_EQ(prompter.errors[0].procedure, QStringLiteral("RecuperaDeclaracionPSU"));
     EXPECT_EQ(prompter.errors[1].procedure, QStringLiteral("RecuperaDeclaracionAnnoAnterior"));
+    EXPECT_EQ(escritas(), 0);
+}
+
+TEST_F(RecuperaMarcas, AReadOfTheFileThatNeverEndsIsStoppedFromTheProgressWindow)
+{
+    // The file's applications are a view that never ends.
+    actual.exec(QStringLiteral("DROP TABLE CAP13_SOLIC"));
+    actual.exec(QStringLiteral(
+        "CREATE VIEW CAP13_SOLIC AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
+        "SELECT 'X' || i AS CIFNIF, 'S' AS SOL_PU FROM n WHERE i < 0"));
+    VentanaLecturasCancelada ventana;
+
+    EXPECT_EQ(recupera(Campana::Actual).solicitud, 0);
+
+    EXPECT_GT(ventana.preguntas, 3);
+    EXPECT_EQ(ventana.log, (QStringList{QStringLiteral("Leyendo DatosCampañaActual.mdb (cancelable)"), QStringLiteral("oculta")}));
+    EXPECT_TRUE(prompter.log.isEmpty());
+    EXPECT_TRUE(prompter.errors.isEmpty());
     EXPECT_EQ(escritas(), 0);
 }
 

@@ -13,6 +13,7 @@
 #include "shell/db/schema.h"
 #include "shell/db_snapshot.h"
 #include "support/campaign_db.h"
+#include "support/ventana_lecturas.h"
 
 using namespace Solicitudes;
 using Funciones::Campana;
@@ -431,23 +432,6 @@ TEST_F(RecuperaSup, AreasKeysAndWidthsTheProgramCannotKeepRefuseTheFile)
     }
 }
 
-// The progress window under which the agency's file is read; its cancel is pressed once the read has begun.
-class EsperaCancelada : public ProgressWindow, public ProgressSink {
-public:
-    QStringList log;
-    mutable int preguntas = 0;
-    ProgressSink& Muestra(const QString&, const QString& etiqueta, bool cancelable) override
-    {
-        log << etiqueta + (cancelable ? QStringLiteral(" (cancelable)") : QString());
-        return *this;
-    }
-    void Oculta() override { log << QStringLiteral("oculta"); }
-    void setRange(int, int) override {}
-    void setValue(int) override {}
-    void setText(const QString&) override {}
-    bool cancelled() const override { return ++preguntas > 3; }
-};
-
 TEST_F(RecuperaSup, AReadOfTheFileThatNeverEndsIsStoppedFromTheProgressWindow)
 {
     // The file's applications are a view that never ends.
@@ -456,7 +440,8 @@ TEST_F(RecuperaSup, AReadOfTheFileThatNeverEndsIsStoppedFromTheProgressWindow)
         "CREATE VIEW CAP13_SOLIC AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
         "SELECT 'X' || i AS CIFNIF, 'N' AS SOL_SM14, 'N' AS SOL_PSM14 FROM n WHERE i < 0"));
     parcelaConLinea(anterior, 1, {});
-    EsperaCancelada espera;
+    // The progress window under which the agency's file is read; its cancel is pressed once the read has begun.
+    VentanaLecturasCancelada espera;
     EXPECT_FALSE(RecuperaSuperficies(datos, prompter, &barra, &espera, Campana::Anterior, t.folder(), sigpac.get(),
                                      kCifSup, 1));
     EXPECT_GT(espera.preguntas, 3);

@@ -116,4 +116,22 @@ TEST_F(SolicitudCerrada, TheStampGoesBackWithACancelledTransaction)
     EXPECT_EQ(todo(), antes);
 }
 
+// On a closed application the tools that would write end disabled, after whatever the window's rule enabled;
+// the others keep the rule's state. An open application keeps the rule's steps as they are.
+TEST(HerramientasCierre, ToolsThatWriteEndDisabledOnAClosedApplication)
+{
+    const ToolStates regla{{QStringLiteral("ID_Guardar_Cerrar"), true}, {QStringLiteral("ID_Insertarnuevo"), true},
+                           {QStringLiteral("ID_Borrar"), true},         {QStringLiteral("ID_Deshacer"), true},
+                           {QStringLiteral("ID_ResumenPAC"), true}};
+    EXPECT_EQ(HerramientasSegunCierre(regla, false), regla);
+    // Later steps override earlier ones: what each tool ends as.
+    QHash<QString, bool> fin;
+    for (const ToolState& p : HerramientasSegunCierre(regla, true)) fin[p.id] = p.enabled;
+    for (const char* id : {"ID_Guardar_Cerrar", "ID_Guardar_Nuevo", "ID_Insertarnuevo", "ID_Insertar", "ID_Borrar",
+                           "ID_BorraImpreso", "ID_Borraimpreso", "ID_BorrarContrato"})
+        EXPECT_FALSE(fin.value(QLatin1String(id), true)) << id;
+    EXPECT_TRUE(fin.value(QStringLiteral("ID_Deshacer")));
+    EXPECT_TRUE(fin.value(QStringLiteral("ID_ResumenPAC")));
+}
+
 }  // namespace

@@ -3,8 +3,11 @@
 #include <functional>
 
 #include "applications/solicitud.h"
+#include "declaration/declaracion_dos.h"
 #include "declaration/guardar_declaracion.h"
 #include "declaration/lectura_declaracion.h"
+#include "declaration/numeracion.h"
+#include "declaration/rejilla_recintos.h"
 #include "shell/ado_fixture.h"
 #include "shell/db/funciones_consultas.h"
 #include "shell/db/funciones_solicitud.h"
@@ -28,6 +31,7 @@ struct Puesto {
     cClaseDatosADO datos;
     FakePrompter prompter;
     LecturaDeclaracion leida;
+    ListaDOS lista;  // the MS-DOS-style window's list, read with `leida`
     SinVentanas ventanas;
 };
 
@@ -141,7 +145,62 @@ protected:
              }},
         };
     }
-    void lee(Puesto& p) { ASSERT_FALSE(p.leida.Lee(p.datos, kCifPuestos, 1)); }
+    // What a window reads: its list and its reading in one transaction.
+    void lee(Puesto& p)
+    {
+        ASSERT_FALSE(p.datos.EnTransaccion([&]() -> Error {
+            if (Error e = CargaListaDOS(p.datos, kCifPuestos, 1, p.lista)) return e;
+            return p.leida.Lee(p.datos, kCifPuestos, 1);
+        }));
+    }
+
+    // A window's delete of parcel `numero` of form 1 (the Windows style's parcel, the MS-DOS style's only line of
+    // it) and the renumbering that follows it. The question is answered Yes.
+    struct Borrado {
+        const char* estilo;
+        std::function<bool(Puesto&, int numero)> borra;
+        std::function<Error(Puesto&)> renumera;
+    };
+    static QList<Borrado> borrados()
+    {
+        return {
+            {"Windows style",
+             [](Puesto& p, int numero) {
+                 p.prompter.answers = {Answer::Yes};
+                 SolicitudRejilla s;
+                 s.cifNif = kCifPuestos;
+                 s.solicitud = 1;
+                 return BorraParcela(p.datos, p.prompter, s, false, 1, numero, kHoyPuestos, &p.leida) ==
+                        Declaracion::Borrado::Borrada;
+             },
+             [](Puesto& p) {
+                 return RenumeraParcelas(p.datos, kCifPuestos, 1, kPrimeraParcelaModificacion, &p.leida);
+             }},
+            {"MS-DOS style",
+             [](Puesto& p, int numero) {
+                 p.prompter.answers = {Answer::Yes};
+                 for (const QVariantList& fila : p.lista.filas)
+                     if (fila.value(ColDOS::Imp).toInt() == 1 && fila.value(ColDOS::NumPa).toInt() == numero)
+                         return BorraLineaDOS(p.datos, p.prompter, kCifPuestos, 1, fila, kHoyPuestos, &p.leida);
+                 ADD_FAILURE() << "no line of parcel " << numero;
+                 return false;
+             },
+             [](Puesto& p) { return Renumerar(p.datos, kCifPuestos, 1, &p.leida); }},
+        };
+    }
+    // Three parcels of form 1 saved by A, read by both workstations.
+    void tresParcelas(const Guarda& guarda)
+    {
+        vacia();
+        lee(a);
+        for (int n = 1; n <= 3; ++n) ASSERT_TRUE(guarda(a, n, 0.5 * n, true));
+        lee(a);
+        lee(b);
+    }
+    double superficie(int numero)
+    {
+        return t.scalar(QStringLiteral("SELECT FPAGSUPPA FROM D00PAG WHERE FPAGNUMPA = ?"), {numero}).toDouble();
+    }
     QString declaracion()
     {
         QStringList out;
@@ -153,7 +212,11 @@ protected:
     static int refusals(const Puesto& p)
     {
         int n = 0;
-        for (const Error& e : p.prompter.errors) n += e.number == ErrorNumber::RowChanged ? 1 : 0;
+        for (const Error& e : p.prompter.errors)
+            if (e.number == ErrorNumber::RowChanged) {
+                EXPECT_EQ(e.description, QStringLiteral("Los datos han sido previamente modificados por otro usuario"));
+                ++n;
+            }
         return n;
     }
     void vacia()
@@ -208,6 +271,54 @@ TEST_F(DosPuestos, AnExistingParcelChangedMeanwhileIsRefused)
         EXPECT_EQ(refusals(b), 2);
         EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM D00PAG")).toInt(), 0);
         EXPECT_EQ(refusals(a), 0);
+    }
+}
+
+// B deletes parcel 1 and renumbers: the parcel A read as number 2 is now number 1, and number 2 is another. A's
+// delete of what it read as parcel 2 is refused and deletes nothing.
+TEST_F(DosPuestos, ADeleteOfAParcelRenumberedMeanwhileIsRefused)
+{
+    const auto estilos = guardas();
+    const auto deletes = borrados();
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(deletes[i].estilo);
+        tresParcelas(estilos[i].second);
+        ASSERT_TRUE(deletes[i].borra(b, 1));
+        ASSERT_FALSE(deletes[i].renumera(b));
+        ASSERT_EQ(superficie(2), 1.5);
+        const QString antes = declaracion();
+        EXPECT_FALSE(deletes[i].borra(a, 2));
+        EXPECT_EQ(refusals(a), 1);
+        EXPECT_EQ(declaracion(), antes);
+        // Read again, the same parcel goes.
+        lee(a);
+        EXPECT_TRUE(deletes[i].borra(a, 1));
+        EXPECT_EQ(t.scalar(QStringLiteral("SELECT group_concat(FPAGSUPPA) FROM D00PAG")).toString(),
+                  QStringLiteral("1.5"));
+    }
+}
+
+// A deletes parcel 1; before its renumbering B changes parcel 3. A's renumbering, checked against what A read, is
+// refused and moves nothing; B's change stays where B saved it.
+TEST_F(DosPuestos, ARenumberingOfADeclarationChangedMeanwhileIsRefused)
+{
+    const auto estilos = guardas();
+    const auto deletes = borrados();
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(deletes[i].estilo);
+        tresParcelas(estilos[i].second);
+        ASSERT_TRUE(deletes[i].borra(a, 1));
+        ASSERT_TRUE(estilos[i].second(b, 3, 0.25, false));
+        const QString antes = declaracion();
+        const Error e = deletes[i].renumera(a);
+        EXPECT_EQ(e.number, ErrorNumber::RowChanged);
+        EXPECT_EQ(declaracion(), antes);
+        EXPECT_EQ(superficie(3), 0.25);
+        // Read again, the renumbering goes through.
+        lee(a);
+        EXPECT_FALSE(deletes[i].renumera(a));
+        EXPECT_EQ(superficie(2), 0.25);
+        EXPECT_EQ(refusals(b), 0);
     }
 }
 

@@ -272,6 +272,82 @@ TEST_F(ImportarBaseDatosTest, AFailureInTheSecondCandidateKeepsTheFirstAndNothin
     EXPECT_EQ(enLocal(QStringLiteral("SELECT Bloqueo FROM D00SOL WHERE FSOLCIFNIF = ?"), {otro}).toString(), QString());
 }
 
+TEST_F(ImportarBaseDatosTest, AnApplicationTheDatabaseHoldsIsPassedOverAndToldOnceAndAnOpenOneIsImportedAgain)
+{
+    const QString abierta = QStringLiteral("87654321X");
+    solicitudCon(origen, kCifBd, 1);
+    origen.pon("D00DE2", {{QStringLiteral("FDE2DC"), 12345}, {QStringLiteral("FDE2ESTPAC"), 2}}, kCifBd, 1);
+    solicitudCon(origen, abierta, 1);
+    const QString repetida =
+        QStringLiteral("Estas solicitudes ya estaban en la base de datos y no se han importado de nuevo:\r\n12345678Z");
+    auto numeros = [&](const QString& cif) {
+        return enLocal(QStringLiteral("SELECT group_concat(FDECCODSOL) FROM (SELECT FDECCODSOL FROM D00DEC WHERE "
+                                      "FDECCIFNIF = ? ORDER BY 1)"),
+                       {cif})
+            .toString();
+    };
+
+    // Each twice in one run, as a block repeated in a file.
+    ASSERT_TRUE(importa({candidato(kCifBd, 1), candidato(kCifBd, 1), candidato(abierta, 1), candidato(abierta, 1)}));
+    EXPECT_EQ(mensajes(), (QStringList{Importar::kImportacionCompletada, repetida}));
+    EXPECT_EQ(numeros(kCifBd), QStringLiteral("1"));
+    // Without a code it is imported as often as it is chosen.
+    EXPECT_EQ(numeros(abierta), QStringLiteral("1,101"));
+
+    // The same run again, as after one that was interrupted.
+    local.prompter.log.clear();
+    ASSERT_TRUE(importa({candidato(kCifBd, 1, true)}));
+    EXPECT_EQ(mensajes(), (QStringList{Importar::kImportacionCompletada, repetida}));
+    EXPECT_EQ(numeros(kCifBd), QStringLiteral("1"));
+    EXPECT_EQ(enLocal(QStringLiteral("SELECT Bloqueo FROM D00SOL WHERE FSOLCIFNIF = ?"), {kCifBd}).toString(), QString());
+}
+
+TEST_F(ImportarBaseDatosTest, AValueARemittanceFileCannotCarryRefusesItsCandidateNamingTheValue)
+{
+    struct Caso {
+        const char* caso;
+        QString cif;
+        const char* tabla;
+        const char* columna;
+        QVariant valor;
+        QString motivo;
+    };
+    const QList<Caso> casos = {
+        {"provincia", kCifBd, "D00IMP", "FIMPPRODEC", QStringLiteral("/../../x"),
+         QStringLiteral("FIMPPRODEC de D00IMP tiene «/../../x», que no es una provincia de dos dígitos")},
+        {"CIF/NIF", QStringLiteral("../../x"), nullptr, nullptr, {},
+         QStringLiteral("el CIF/NIF «../../x» tiene caracteres que no son letras ni dígitos")},
+        {"superficie enorme", kCifBd, "D00PAG", "FPAGSUPPA", 1e308,
+         QStringLiteral("FPAGSUPPA de D00PAG tiene «1e+308», que no cabe en su campo del fichero de remesa")},
+        {"texto en un número", kCifBd, "D00PAG", "FPAGSUPPA", QStringLiteral("mucho"),
+         QStringLiteral("FPAGSUPPA de D00PAG tiene «mucho», que no es un número")},
+        {"decimales en un entero", kCifBd, "D00PAG", "FPAGNUMPA", 1.5,
+         QStringLiteral("FPAGNUMPA de D00PAG tiene «1.5», que no cabe en su campo del fichero de remesa")},
+    };
+    const QString otro = QStringLiteral("87654321X");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        BaseDatosFixture f;
+        solicitudCon(f.origen, c.cif, 1);
+        solicitudCon(f.origen, otro, 1);
+        if (c.tabla) f.origen.pon(c.tabla, {{QLatin1String(c.columna), c.valor}}, c.cif, 1);
+
+        ASSERT_TRUE(f.importa({candidato(c.cif, 1), candidato(otro, 1)}));
+
+        EXPECT_EQ(f.local.prompter.texts(),
+                  (QStringList{Importar::kImportacionCompletada,
+                               QStringLiteral("No se han importado por tener valores que no son válidos:\r\n") + c.cif +
+                                   QStringLiteral(" nº 1: ") + c.motivo}));
+        for (const char* t : {"D00SOL", "D00DEC", "D00PAG", "D00IMP"}) {
+            const QString pre = QStringLiteral("F") + QLatin1String(t).mid(3);
+            EXPECT_EQ(f.cuenta(QStringLiteral("SELECT count(*) FROM %1 WHERE %2CIFNIF = ?").arg(QLatin1String(t), pre), {c.cif}), 0)
+                << t;
+        }
+        // The others go on.
+        EXPECT_EQ(f.cuenta(QStringLiteral("SELECT count(*) FROM D00PAG WHERE FPAGCIFNIF = ?"), {otro}), 1);
+    }
+}
+
 TEST_F(ImportarBaseDatosTest, CopiaCamposLeavesTheStampsToTheDataObject)
 {
     Importar::CopiaCampos(local.datos, QStringLiteral("D00DE2"),

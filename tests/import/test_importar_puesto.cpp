@@ -74,6 +74,22 @@ TEST_F(ImportarPuestoTest, AnUnreachableWorkstationStopsTheRunBeforeAnything)
     EXPECT_EQ(marcas(), QStringLiteral("1:10"));
 }
 
+TEST_F(ImportarPuestoTest, AnApplicationWithAValueARemittanceFileCannotCarryIsRefusedAndLeftFinished)
+{
+    terminada(1);
+    terminada(2);
+    origen.pon("D00IMP", {{QStringLiteral("FIMPPRODEC"), QStringLiteral("x/")}}, kCifPuesto, 1);
+
+    ASSERT_TRUE(Importar::ImportarporPuesto(local.datos, local.prompter, barra, {puesto}));
+
+    EXPECT_EQ(local.prompter.texts(),
+              (QStringList{Importar::kImportacionFinalizada,
+                           QStringLiteral("No se han importado por tener valores que no son válidos:\r\n12345678Z nº 1: "
+                                          "FIMPPRODEC de D00IMP tiene «x/», que no es una provincia de dos dígitos")}));
+    EXPECT_EQ(numeros(), QStringLiteral("1"));
+    EXPECT_EQ(marcas(), QStringLiteral("1:10,2:01"));
+}
+
 TEST_F(ImportarPuestoTest, AWorkstationOfAnotherVersionIsRefused)
 {
     terminada(1);

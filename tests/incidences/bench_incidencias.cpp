@@ -112,7 +112,7 @@ double importacionPlana(const QString& ruta, const QString& fichero)
                                     &e);
     Bench::comprueba(e);
     for (int r = 0; r < t.recordCount(); ++r) {
-        if (!t.read(r)) continue;
+        if (t.read(r) != DbfTable::Lectura::Leido) continue;
         Incidencias::RegistroDiagnostico reg;
         QString campo;
         if (!Incidencias::LeeRegistro(t, reg, campo)) Bench::falla(campo);
@@ -178,7 +178,7 @@ double copiaPlana(const QString& fichero, const QString& carpeta)
     Bench::comprueba(t.open(fichero));
     Bench::comprueba(t.cloneEmpty(QDir(carpeta).filePath(QStringLiteral("todo.dbf")), copia));
     for (int r = 0; r < t.recordCount(); ++r)
-        if (t.read(r)) Bench::comprueba(copia.append(t));
+        if (t.read(r) == DbfTable::Lectura::Leido) Bench::comprueba(copia.append(t));
     Bench::comprueba(copia.close());
     return reloj.nsecsElapsed() / 1e6;
 }

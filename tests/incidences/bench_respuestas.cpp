@@ -4,10 +4,18 @@
 // writes the same parameter-row values as the pre-load's named query, then takes the applicant's lock, writes the
 // same columns and releases the lock through prepared statements, each in a transaction of its own as the import
 // commits them. Reports both times and their ratio.
+//
+// Then damaged files, each pre-loaded and imported in a process of its own, whose peak memory is reported with the
+// pre-load's time (the benchmark's) and the import's:
+// ten good lines followed by 300 lines of 1,000 characters (one message, the ten rows imported), by 100 million
+// empty lines (200 MB of line ends, passed over without a word) and by 200 MB of lines of 1,000 characters (the file
+// refused at its 1,001st bad line).
 #include <benchmark/benchmark.h>
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "incidences/respuestas_agencia.h"
@@ -51,7 +59,7 @@ QString lineaRespuesta(int n)
 struct OficinaRespuestas {
     QTemporaryDir dir;
     QString database, fichero;
-    OficinaRespuestas()
+    explicit OficinaRespuestas(int solicitantes = kLineasRespuesta)
     {
         database = dir.filePath(QStringLiteral("surcano.db3"));
         fichero = dir.filePath(QStringLiteral("EXP.ANE"));
@@ -62,7 +70,7 @@ struct OficinaRespuestas {
         Bench::comprueba(db.exec(QStringLiteral("BEGIN")));
         qint64 id = 10;
         QStringList lineas;
-        for (int s = 1; s <= kLineasRespuesta; ++s) {
+        for (int s = 1; s <= solicitantes; ++s) {
             const QString cif = cifRespuesta(s);
             Bench::comprueba(db.exec(QStringLiteral("INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLAPELL1, FSOLAPELL2, FSOLNOMBRE, "
                                                     "FSOLNUMEXP, FSOLCODENT, Usuario, Fecha_Modificacion, Bloqueo) VALUES "
@@ -213,6 +221,57 @@ void BM_ImportarNumeroExpediente(benchmark::State& state)
     state.counters["lines"] = kLineasRespuesta;
 }
 
+// The office's file followed by `lineas` copies of `linea` and its line end, written a mebibyte at a time.
+void alargaFichero(const QString& ruta, const QByteArray& linea, qint64 lineas)
+{
+    QFile f(ruta);
+    if (!f.open(QIODevice::Append)) Bench::falla(QStringLiteral("cannot append to ") + ruta);
+    const qint64 porBloque = std::max<qint64>(1, (1 << 20) / linea.size());
+    const QByteArray bloque = linea.repeated(int(porBloque));
+    qint64 escritas = 0;
+    for (; escritas + porBloque <= lineas; escritas += porBloque)
+        if (f.write(bloque) != bloque.size()) Bench::falla(QStringLiteral("cannot write ") + ruta);
+    if (escritas < lineas && f.write(linea.repeated(int(lineas - escritas))) < 0)
+        Bench::falla(QStringLiteral("cannot write ") + ruta);
+}
+
+void BM_RespuestaDanada(benchmark::State& state)
+{
+    struct Caso {
+        const char* nombre;
+        QByteArray linea;
+        qint64 lineas;
+        int filas;     // listed and imported
+        int mensajes;  // shown by the pre-load
+        bool rechazado;
+    };
+    const QByteArray larga = QByteArray(1000, 'X') + "\r\n";
+    const Caso casos[] = {
+        {"300_long_lines", larga, 300, 10, 1, false},
+        {"100M_empty_lines", "\r\n", 100'000'000, 10, 0, false},
+        {"200MB_of_long_lines", larga, 209'000, 0, 1, true},
+    };
+    const Caso& c = casos[state.range(0)];
+    OficinaRespuestas oficina(10);
+    alargaFichero(oficina.fichero, c.linea, c.lineas);
+    const double mb = double(QFileInfo(oficina.fichero).size()) / (1 << 20);
+    QStringList salida;
+    for (auto _ : state) {
+        salida = Bench::SalidaAyudante(QStringLiteral("respuestas_helper"),
+                                       {QStringLiteral("expedientes"), oficina.database, oficina.fichero}, 7);
+        state.SetIterationTime(salida[4].toDouble() / 1000);
+    }
+    if (salida[0].toInt() != c.filas || salida[1].toInt() != c.filas || salida[2].toInt() != c.mensajes ||
+        (salida[3] == QLatin1String("1")) != c.rechazado)
+        state.SkipWithError("the damaged file was not read as it should be");
+    state.SetLabel(c.nombre);
+    state.counters["file_MB"] = mb;
+    state.counters["preload_ms"] = salida[4].toDouble();
+    state.counters["import_ms"] = salida[5].toDouble();
+    state.counters["peak_MB"] = salida[6].toDouble() / 1024;
+}
+
 }  // namespace
 
+BENCHMARK(BM_RespuestaDanada)->DenseRange(0, 2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ImportarNumeroExpediente)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "incidences/descripciones.h"
@@ -19,6 +20,7 @@ class ProgresoGuion : public ProgressWindow, public ProgressSink {
 public:
     int cancelaTras = -1;  // steps of the bar (values above 0) before Cancel is pressed; -1 never
     int pasos = 0;
+    std::function<void(int)> alPaso;  // called with the number of each step, as it is made
     QStringList titulos;
     QStringList textos;
     bool visible = false;
@@ -34,7 +36,9 @@ public:
     void setRange(int, int) override {}
     void setValue(int valor) override
     {
-        if (valor > 0) ++pasos;
+        if (valor <= 0) return;
+        ++pasos;
+        if (alPaso) alPaso(pasos);
     }
     void setText(const QString& text) override { textos << text; }
     bool cancelled() const override { return cancelaTras >= 0 && pasos >= cancelaTras; }

@@ -1,7 +1,9 @@
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "incidences/tabla_dbf.h"
 #include "incidences/incidencias_fixture.h"
+#include "shell/text/system_errors.h"
 
 using namespace Incidencias;
 using FicheroDiagnostico::Registro;
@@ -333,6 +335,107 @@ TEST_F(ImportarDiagnosticoTest, DeletedRecordsAreLeftOut)
     o.borrados = {1};
     importa(fichero(QStringLiteral("v1.dbf"), tres(), o), 1);
     EXPECT_EQ(columna("CD_PARCELA"), (QVariantList{1, 3}));
+}
+
+// Forty incidences of one applicant, on parcels 1 to 40.
+QList<Registro> cuarenta()
+{
+    QList<Registro> l;
+    for (int p = 1; p <= 40; ++p) l << FicheroDiagnostico::registro(QStringLiteral("12345678"), QStringLiteral("Z"), p);
+    return l;
+}
+
+// A copy cut short or a forged header is refused before any record is read: what the file no longer holds is not
+// taken for solved.
+TEST_F(ImportarDiagnosticoTest, ATableWhoseHeaderDisagreesWithItsSizeIsRefusedWhole)
+{
+    ASSERT_EQ(importa(fichero(QStringLiteral("v1.dbf"), cuarenta()), 1).nuevas, 40);
+    const QStringList antes = contenido();
+    const struct {
+        const char* caso;
+        std::function<void(const QString&)> dana;
+        const char* detalle;
+    } casos[] = {
+        {"cut in its sixth record", [](const QString& r) { FicheroDiagnostico::corta(r, 5, 300); },
+         "La cabecera declara 40 registros y el fichero contiene 5."},
+        {"ten million records", [](const QString& r) { FicheroDiagnostico::declaraRegistros(r, 10000000); },
+         "La cabecera declara 10000000 registros y el fichero contiene 40."},
+        {"the greatest count", [](const QString& r) { FicheroDiagnostico::declaraRegistros(r, 4294967295u); },
+         "La cabecera declara 4294967295 registros y el fichero contiene 40."},
+        {"records of 65535 bytes", [](const QString& r) { FicheroDiagnostico::declaraLongitud(r, 65535); },
+         "La cabecera declara 40 registros y el fichero contiene 0."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QString v2 = fichero(QStringLiteral("v2.dbf"), cuarenta());
+        c.dana(v2);
+        prompter.log.clear();
+        progreso.titulos.clear();
+        const ResultadoImportacion r = importa(v2, 2);
+        EXPECT_EQ(r.estado, ResultadoImportacion::Estado::Rechazado);
+        ASSERT_EQ(prompter.log.size(), 1);
+        EXPECT_EQ(prompter.log[0].text,
+                  QStringLiteral("El fichero seleccionado no es válido.\r\n") + QString::fromUtf8(c.detalle));
+        EXPECT_EQ(prompter.log[0].icon, Icon::Critical);
+        EXPECT_TRUE(prompter.errors.isEmpty());
+        EXPECT_TRUE(progreso.titulos.isEmpty());  // refused before the reading began
+        EXPECT_EQ(contenido(), antes);
+    }
+}
+
+// The file fails under the reader after its first record (an interrupted copy): the refusal names the first record
+// that could not be read, the reader's own word goes to the error record, and nothing is written.
+TEST_F(ImportarDiagnosticoTest, ARecordThatCannotBeReadRefusesTheFileNamingIt)
+{
+    importa(fichero(QStringLiteral("v1.dbf"), cuarenta()), 1);
+    const QStringList antes = contenido();
+    const QString v2 = fichero(QStringLiteral("v2.dbf"), cuarenta());
+    progreso.pasos = 0;
+    progreso.alPaso = [&](int paso) {
+        if (paso == 1) FicheroDiagnostico::corta(v2, 10);
+    };
+    prompter.log.clear();
+    const ResultadoImportacion r = importa(v2, 2);
+    EXPECT_EQ(r.estado, ResultadoImportacion::Estado::Rechazado);
+    ASSERT_EQ(prompter.log.size(), 1);
+    EXPECT_EQ(prompter.log[0].text, QStringLiteral("El fichero seleccionado no es válido.\r\nRegistro 11"));
+    EXPECT_EQ(prompter.log[0].icon, Icon::Critical);
+    ASSERT_EQ(prompter.errors.size(), 1);
+    EXPECT_EQ(prompter.errors[0].number, ErrorNumber::DeviceIo);
+    EXPECT_EQ(prompter.errors[0].procedure, QStringLiteral("ImportarDiagnostico"));
+    EXPECT_EQ(contenido(), antes);
+    EXPECT_FALSE(progreso.visible);
+}
+
+// Flags of logical fields are kept as the listings select them: "V" true, "F" false, empty unset.
+TEST_F(ImportarDiagnosticoTest, LogicalFlagsAreStoredAsVOrF)
+{
+    const char* valores[] = {"T", "t", "Y", "F", "n", "?", ""};
+    const char* guardados[] = {"V", "V", "V", "F", "F", "", ""};
+    QList<Registro> l;
+    for (int i = 0; i < int(std::size(valores)); ++i) {
+        Registro r = FicheroDiagnostico::registro(QStringLiteral("12345678"), QStringLiteral("Z"), i + 1);
+        r.insert(QStringLiteral("LG_ACEPTAD"), QLatin1String(valores[i]));
+        r.insert(QStringLiteral("LG_VISTO"), QLatin1String(valores[std::size(valores) - 1 - i]));
+        l << r;
+    }
+    FicheroDiagnostico::Opciones o;
+    o.logicos = true;
+    ASSERT_EQ(importa(fichero(QStringLiteral("v1.dbf"), l, o), 1).nuevas, int(std::size(valores)));
+    QStringList aceptados, vistos;
+    for (int i = 0; i < int(std::size(guardados)); ++i) {
+        aceptados << QString::fromLatin1(guardados[i]);
+        vistos << QString::fromLatin1(guardados[std::size(guardados) - 1 - i]);
+    }
+    const auto textos = [&](const char* c) {
+        QStringList l;
+        for (const QVariant& v : columna(c)) l << v.toString();
+        return l;
+    };
+    EXPECT_EQ(textos("LG_ACEPTAD"), aceptados);
+    EXPECT_EQ(textos("LG_VISTO"), vistos);
+    // Imported again, every incidence is found again.
+    EXPECT_EQ(importa(fichero(QStringLiteral("v2.dbf"), l, o), 2).actualizadas, int(std::size(valores)));
 }
 
 TEST_F(ImportarDiagnosticoTest, TheNumberIsProposedAndCheckedAgainstThoseImported)

@@ -15,6 +15,14 @@ class RespuestasFichas : public ::testing::Test, public RespuestasFixture {};
 
 QStringList mensajes(const FakePrompter& p) { return p.texts(); }
 
+// "(from, from + 1, …)": the numbers of twenty lines in a row and the cut.
+QString veinteDesde(int desde)
+{
+    QStringList n;
+    for (int i = 0; i < 20; ++i) n << QString::number(desde + i);
+    return QLatin1Char('(') + n.join(QStringLiteral(", ")) + QStringLiteral(", …)");
+}
+
 }  // namespace
 
 TEST_F(RespuestasExpedientes, LinesOf235And236CharactersAreReadAndOthersRefused)
@@ -25,7 +33,7 @@ TEST_F(RespuestasExpedientes, LinesOf235And236CharactersAreReadAndOthersRefused)
                                   lineaExpediente(kCif, QStringLiteral("00456"), QStringLiteral("0000124"), kFecha, 236)});
     const ListaRespuesta l = precarga(Respuesta::Expedientes, ruta);
     ASSERT_EQ(l.filas, 2);
-    EXPECT_EQ(mensajes(prompter), QStringList{kLongitudIncorrecta});
+    EXPECT_EQ(mensajes(prompter), QStringList{kLongitudIncorrecta + QStringLiteral(": 1 línea (2)")});
     EXPECT_EQ(prompter.log.value(0).icon, Icon::Critical);
     EXPECT_EQ(l.valor(0, kExpRemesa).toString(), QStringLiteral("007"));
     EXPECT_EQ(l.valor(1, kExpRemesa).toString(), QStringLiteral("0007"));
@@ -41,12 +49,12 @@ TEST_F(RespuestasExpedientes, LinesOf235And236CharactersAreReadAndOthersRefused)
     EXPECT_EQ(l.valor(0, kExpSolicitud).toInt(), 1);
 }
 
-TEST_F(RespuestasExpedientes, AFileOfShortLinesGivesOneMessagePerLineAndNoRows)
+TEST_F(RespuestasExpedientes, AFileOfShortLinesGivesOneMessageForAllItsLinesAndNoRows)
 {
     const QString ruta = fichero(QStringList(3, lineaExpediente(kCif, QStringLiteral("00456"), QStringLiteral("1"), kFecha, 234)));
     const ListaRespuesta l = precarga(Respuesta::Expedientes, ruta);
     EXPECT_EQ(l.filas, 0);
-    EXPECT_EQ(mensajes(prompter), QStringList(3, kLongitudIncorrecta));
+    EXPECT_EQ(mensajes(prompter), QStringList{kLongitudIncorrecta + QStringLiteral(": 3 líneas (1, 2, 3)")});
     EXPECT_EQ(Filtra(l, std::nullopt).size(), 0);
     EXPECT_EQ(SinDatos(ruta), QStringLiteral("No hay datos válidos en ") + ruta + QStringLiteral(" para esa selección"));
 }
@@ -62,9 +70,8 @@ TEST_F(RespuestasExpedientes, ALineWhoseNumberOrDateCannotBeReadIsReportedAndThe
     ASSERT_EQ(l.filas, 2);
     EXPECT_EQ(l.valor(1, kExpCifNif).toString(), kOtro);
     EXPECT_EQ(mensajes(prompter),
-              (QStringList{QStringLiteral("Línea 2, campo FechaHora: las columnas 195 a 206 no tienen una fecha y hora"),
-                           QStringLiteral("Línea 3, campo Expediente: las columnas 188 a 194 no tienen un número"),
-                           QStringLiteral("Línea 4, campo FechaHora: las columnas 195 a 206 no tienen una fecha y hora")}));
+              QStringList{QStringLiteral("Campo FechaHora, las columnas 195 a 206 no tienen una fecha y hora: 2 líneas (2, 4)\r\n"
+                                         "Campo Expediente, las columnas 188 a 194 no tienen un número: 1 línea (3)")});
     EXPECT_TRUE(prompter.errors.isEmpty());
 }
 
@@ -78,13 +85,82 @@ TEST_F(RespuestasExpedientes, UnknownApplicantsAndLinesWithoutFileNumberAreLeftO
                                   QString()});
     const ListaRespuesta l = precarga(Respuesta::Expedientes, ruta);
     ASSERT_EQ(l.filas, 1);
-    // The empty line inside the file is a line of wrong length; the one that ends it is not a line.
+    // Empty lines are passed over without a word, inside the file as at its end.
     EXPECT_EQ(mensajes(prompter),
-              (QStringList{QStringLiteral("Solicitante (99999999R) no encontrado"),
-                           QStringLiteral("Solicitante (12345678Z) sin nº de expediente ni fecha de registro"),
-                           QStringLiteral("Solicitante (22222222J) sin nº de expediente ni fecha de registro"),
-                           kLongitudIncorrecta}));
+              QStringList{QStringLiteral("Solicitante (99999999R) no encontrado: 1 línea (1)\r\n"
+                                         "Solicitante (12345678Z) sin nº de expediente ni fecha de registro: 1 línea (2)\r\n"
+                                         "Solicitante (22222222J) sin nº de expediente ni fecha de registro: 1 línea (3)")});
     EXPECT_EQ(prompter.log.value(0).icon, Icon::Information);
+}
+
+TEST_F(RespuestasExpedientes, LinesOfWrongLengthAreToldOnceAfterTheReadingAndTheGoodRowsImport)
+{
+    // Ten good lines, three empty ones and 300 lines of 1,000 characters.
+    QStringList lineas;
+    for (int i = 1; i <= 10; ++i) {
+        const QString cif = QStringLiteral("%1A").arg(i, 8, 10, QLatin1Char('0'));
+        solicitante(cif);
+        remitida(cif, 1, 4, 400 + i);
+        lineas << lineaExpediente(cif, QStringLiteral("00%1").arg(400 + i), QString::number(1000 + i), kFecha);
+    }
+    lineas << QStringList(3, QString()) << QStringList(300, QString(1000, QLatin1Char('X')));
+    const ResultadoRespuesta r = importa(Respuesta::Expedientes, fichero(lineas));
+    ASSERT_TRUE(r.terminada);
+    EXPECT_EQ(mensajes(prompter),
+              (QStringList{kLongitudIncorrecta + QStringLiteral(": 300 líneas ") + veinteDesde(14),
+                           PreguntaImportar(Respuesta::Expedientes, 10), FinImportar(Respuesta::Expedientes)}));
+    EXPECT_EQ(prompter.log.value(0).icon, Icon::Critical);
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM D00DE2 WHERE FDE2FECPAC = '2013-03-05 09:15:02'")).toInt(), 10);
+    EXPECT_EQ(sol(QStringLiteral("00000010A"), "FSOLNUMEXP").toString(), QStringLiteral("1010"));
+}
+
+TEST_F(RespuestasExpedientes, EmptyLinesArePassedOverWithoutAWordAndStillCountInTheLineNumbers)
+{
+    const QString buena = lineaExpediente(kCif, QStringLiteral("00456"), QStringLiteral("0000123"), kFecha);
+    const QStringList vacias(100000, QString());
+    const ListaRespuesta l = precarga(
+        Respuesta::Expedientes,
+        fichero(vacias + QStringList{buena} + vacias + QStringList{buena.left(200), buena} + vacias));
+    EXPECT_EQ(l.filas, 2);
+    EXPECT_EQ(mensajes(prompter), QStringList{kLongitudIncorrecta + QStringLiteral(": 1 línea (200002)")});
+}
+
+TEST_F(RespuestasExpedientes, MoreThanAThousandLinesLeftOutOrALineTooLongRefuseTheFileWhole)
+{
+    remitida(kCif, 1, 4, 456);
+    const QString buena = lineaExpediente(kCif, QStringLiteral("00456"), QStringLiteral("0000123"), kFecha);
+    const QString corta = buena.left(234);
+    const QString demasiadas = QStringLiteral("El fichero seleccionado no es válido.\r\nMás de 1.000 líneas incorrectas");
+    const struct {
+        const char* nombre;
+        Respuesta tipo;
+        QStringList lineas;
+        int filas;  // -1: the file refused
+        QString mensaje;
+    } casos[] = {
+        {"a thousand", Respuesta::Expedientes, QStringList{buena} + QStringList(1000, corta) + QStringList{buena}, 2,
+         kLongitudIncorrecta + QStringLiteral(": 1000 líneas ") + veinteDesde(2)},
+        {"one more", Respuesta::Expedientes, QStringList{buena} + QStringList(1001, corta) + QStringList{buena}, -1,
+         demasiadas},
+        {"unknown applicants' sheets", Respuesta::Fichas,
+         QStringList(1001, lineaFicha(QStringLiteral("99999999R"), QStringLiteral("01"), QStringLiteral("100613"))), -1,
+         demasiadas},
+        {"too long", Respuesta::Expedientes, {buena, QString(2000, QLatin1Char('X')), buena}, -1,
+         QStringLiteral("El fichero seleccionado no es válido.\r\nLínea 2: la línea tiene más de 1024 caracteres")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        prompter.log.clear();
+        const std::optional<ListaRespuesta> l = PreCarga(c.tipo, datos, prompter, fichero(c.lineas));
+        if (c.filas < 0) {
+            EXPECT_FALSE(l.has_value());
+        } else {
+            ASSERT_TRUE(l.has_value());
+            EXPECT_EQ(l->filas, c.filas);
+        }
+        EXPECT_EQ(mensajes(prompter), QStringList{c.mensaje});
+        EXPECT_EQ(prompter.log.value(0).icon, Icon::Critical);
+    }
 }
 
 TEST_F(RespuestasExpedientes, TheAidLineColumnsMakeTheFourGroups)
@@ -287,11 +363,12 @@ TEST_F(RespuestasFichas, ThePreLoadRefusesUnknownApplicantsSheetsAndDatesAndKeep
     const ListaRespuesta l = precarga(Respuesta::Fichas, ruta);
     ASSERT_EQ(l.filas, 1);
     EXPECT_EQ(mensajes(prompter),
-              (QStringList{QStringLiteral("La ficha de incidencias (0) del solicitante 12345678Z no existe"),
-                           QStringLiteral("La ficha de incidencias (1) del solicitante 12345678Z no tiene fecha de registro"),
-                           QStringLiteral("Solicitante (99999999R) no encontrado"),
-                           QStringLiteral("La ficha de incidencias (2) del solicitante 12345678Z no existe"),
-                           QStringLiteral("Solicitante (12345) no encontrado")}));
+              QStringList{QStringLiteral("La ficha de incidencias (0) del solicitante 12345678Z no existe: 1 línea (2)\r\n"
+                                         "La ficha de incidencias (1) del solicitante 12345678Z no tiene fecha de registro: "
+                                         "1 línea (3)\r\n"
+                                         "Solicitante (99999999R) no encontrado: 1 línea (4)\r\n"
+                                         "La ficha de incidencias (2) del solicitante 12345678Z no existe: 1 línea (5)\r\n"
+                                         "Solicitante (12345) no encontrado: 1 línea (6)")});
     EXPECT_EQ(prompter.log.value(0).icon, Icon::None);
     EXPECT_EQ(l.valor(0, kFicRemesa).toString(), QStringLiteral("0003"));
     EXPECT_EQ(l.valor(0, kFicSolicitante).toString(), QStringLiteral("APELLIDO PÉREZ JUAN"));

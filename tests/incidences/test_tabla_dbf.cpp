@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "incidences/tabla_dbf.h"
@@ -40,7 +41,7 @@ TEST_F(TablaDbfTest, ReadsFieldsAndValuesAsTheFileHoldsThem)
     EXPECT_EQ(t.fieldIndex(QStringLiteral("NO_HAY")), -1);
     EXPECT_EQ(t.recordCount(), 3);
 
-    ASSERT_TRUE(t.read(0));
+    ASSERT_EQ(t.read(0), DbfTable::Lectura::Leido);
     EXPECT_EQ(t.text(entidad), QStringLiteral("CAÑADA DE LA ÁGUEDA"));
     EXPECT_EQ(t.number(supdec), 1.25);
     EXPECT_EQ(t.number(t.fieldIndex(QStringLiteral("NU_SUP_2"))), -0.5);
@@ -49,11 +50,11 @@ TEST_F(TablaDbfTest, ReadsFieldsAndValuesAsTheFileHoldsThem)
     EXPECT_TRUE(t.isEmpty(t.fieldIndex(QStringLiteral("NU_SUP_3"))));
     EXPECT_FALSE(t.number(t.fieldIndex(QStringLiteral("NU_SUP_3"))).has_value());
     EXPECT_FALSE(t.number(entidad).has_value());
-    EXPECT_FALSE(t.read(1));  // marked deleted
-    ASSERT_TRUE(t.read(2));
+    EXPECT_EQ(t.read(1), DbfTable::Lectura::Borrado);
+    ASSERT_EQ(t.read(2), DbfTable::Lectura::Leido);
     for (int f = 0; f < t.fieldCount(); ++f) EXPECT_TRUE(t.isEmpty(f)) << f;
     EXPECT_FALSE(t.date(fecha).has_value());
-    EXPECT_FALSE(t.read(3));
+    EXPECT_EQ(t.read(3), DbfTable::Lectura::Ilegible);
 }
 
 TEST_F(TablaDbfTest, OpensWhateverTheExtensionsLetterCaseAndRefusesWhatIsNotThere)
@@ -69,7 +70,92 @@ TEST_F(TablaDbfTest, OpensWhateverTheExtensionsLetterCaseAndRefusesWhatIsNotTher
     ASSERT_TRUE(basura.open(QIODevice::WriteOnly));
     basura.write("no");
     basura.close();
-    EXPECT_EQ(t.open(basura.fileName()).number, ErrorNumber::NotSqliteDatabase);
+    const Error e = t.open(basura.fileName());
+    EXPECT_EQ(e.number, ErrorNumber::NotExpectedFormat);
+    EXPECT_EQ(e.description, QStringLiteral("El fichero no es una tabla dBASE: ") +
+                                 QDir::toNativeSeparators(basura.fileName()));
+}
+
+// An interrupted copy or a forged header is refused before any record is read; the end mark 0x1A may follow
+// the records.
+TEST_F(TablaDbfTest, TheHeaderMustAgreeWithTheFilesSize)
+{
+    using namespace FicheroDiagnostico;
+    const QList<Registro> cuarenta(40, registro());
+    const QString intacta = escribe(QStringLiteral("intacta.dbf"), cuarenta);
+    DbfTable t;
+    ASSERT_FALSE(t.open(intacta));
+    int largo = 1;  // the deletion flag and the fields
+    for (int f = 0; f < t.fieldCount(); ++f) largo += t.fieldWidth(f);
+    (void)t.close();
+    const struct {
+        const char* caso;
+        std::function<void(const QString&)> dana;
+        const char* rechazo;  // nullptr: it opens
+    } casos[] = {
+        {"intact", [](const QString&) {}, nullptr},
+        {"without its end mark", [](const QString& r) { corta(r, 40); }, nullptr},
+        {"cut in its sixth record", [](const QString& r) { corta(r, 5, 300); },
+         "La cabecera declara 40 registros y el fichero contiene 5."},
+        {"cut in its header", [](const QString& r) { corta(r, 0, -100); },
+         "La cabecera declara 40 registros y el fichero contiene 0."},
+        {"longer than its records", [](const QString& r) { declaraRegistros(r, 38); },
+         "La cabecera declara 38 registros y el fichero contiene 40."},
+        {"a byte after its end mark", [](const QString& r) { corta(r, 40, 2); },
+         "La cabecera declara 40 registros y el fichero contiene 40."},
+        {"ten million records", [](const QString& r) { declaraRegistros(r, 10000000); },
+         "La cabecera declara 10000000 registros y el fichero contiene 40."},
+        {"the greatest count", [](const QString& r) { declaraRegistros(r, 4294967295u); },
+         "La cabecera declara 4294967295 registros y el fichero contiene 40."},
+        {"records of 65535 bytes", [](const QString& r) { declaraLongitud(r, 65535); },
+         "La cabecera declara 40 registros y el fichero contiene 0."},
+    };
+    int n = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QString ruta = escribe(QStringLiteral("t%1.dbf").arg(n++), cuarenta);
+        c.dana(ruta);
+        const Error e = t.open(ruta);
+        if (!c.rechazo) {
+            ASSERT_FALSE(e) << e.description.toStdString();
+            EXPECT_EQ(t.recordCount(), 40);
+            EXPECT_EQ(t.read(39), DbfTable::Lectura::Leido);
+            continue;
+        }
+        EXPECT_EQ(e.number, 0);
+        EXPECT_EQ(e.description, QString::fromUtf8(c.rechazo));
+        EXPECT_FALSE(t.isOpen());
+    }
+    // Records shorter than their fields, in a file whose size agrees with them, are not a dBASE table's.
+    const QString corta40 = escribe(QStringLiteral("corta.dbf"), cuarenta);
+    declaraLongitud(corta40, 40);
+    declaraRegistros(corta40, quint32(largo));
+    const Error e = t.open(corta40);
+    EXPECT_EQ(e.number, ErrorNumber::NotExpectedFormat);
+    EXPECT_FALSE(t.isOpen());
+}
+
+// A record that the header counts and that cannot be read is not taken for a deleted one, and shapelib's word on it
+// comes with the error, not on standard error.
+TEST_F(TablaDbfTest, ARecordThatCannotBeReadIsToldApartFromADeletedOne)
+{
+    FicheroDiagnostico::Opciones o;
+    o.borrados = {1};
+    const QString ruta =
+        escribe(QStringLiteral("diag.dbf"), QList<FicheroDiagnostico::Registro>(40, FicheroDiagnostico::registro()), o);
+    DbfTable t;
+    ASSERT_FALSE(t.open(ruta));
+    // Cut while it is open, as a copy that fails under the reader.
+    FicheroDiagnostico::corta(ruta, 10);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(t.read(1), DbfTable::Lectura::Borrado);
+    EXPECT_EQ(t.read(9), DbfTable::Lectura::Leido);
+    EXPECT_EQ(t.read(20), DbfTable::Lectura::Ilegible);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string());
+    EXPECT_EQ(t.lastError().number, ErrorNumber::DeviceIo);
+    EXPECT_TRUE(t.lastError().description.startsWith(QStringLiteral("fread(")))
+        << t.lastError().description.toStdString();
+    EXPECT_TRUE(t.lastError().description.endsWith(QDir::toNativeSeparators(ruta)));
 }
 
 TEST_F(TablaDbfTest, ACloneKeepsTheStructureAndRecordsPassByteForByte)
@@ -85,14 +171,14 @@ TEST_F(TablaDbfTest, ACloneKeepsTheStructureAndRecordsPassByteForByte)
     viejo.close();
     DbfTable copia;
     ASSERT_FALSE(origen.cloneEmpty(dir.filePath(QStringLiteral("copia.dbf")), copia));
-    ASSERT_TRUE(origen.read(0));
+    ASSERT_EQ(origen.read(0), DbfTable::Lectura::Leido);
     ASSERT_FALSE(copia.append(origen));
     ASSERT_FALSE(copia.close());
     DbfTable leida;
     ASSERT_FALSE(leida.open(dir.filePath(QStringLiteral("copia.dbf"))));
     ASSERT_EQ(leida.fieldCount(), origen.fieldCount());
     ASSERT_EQ(leida.recordCount(), 1);
-    ASSERT_TRUE(leida.read(0));
+    ASSERT_EQ(leida.read(0), DbfTable::Lectura::Leido);
     for (int f = 0; f < origen.fieldCount(); ++f) {
         EXPECT_EQ(leida.fieldNames()[f], origen.fieldNames()[f]);
         EXPECT_EQ(leida.fieldType(f), origen.fieldType(f));

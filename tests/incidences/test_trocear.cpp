@@ -1,5 +1,7 @@
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -43,8 +45,9 @@ protected:
         EXPECT_FALSE(t.open(QDir(destino.path()).filePath(nombre)));
         QStringList l;
         for (int r = 0; r < t.recordCount(); ++r)
-            if (t.read(r)) l << t.text(t.fieldIndex(QStringLiteral("CD_CER"))) + QLatin1Char('/') +
-                                    t.text(t.fieldIndex(QStringLiteral("CD_PARCELA")));
+            if (t.read(r) == DbfTable::Lectura::Leido)
+                l << t.text(t.fieldIndex(QStringLiteral("CD_CER"))) + QLatin1Char('/') +
+                         t.text(t.fieldIndex(QStringLiteral("CD_PARCELA")));
         return l;
     }
 
@@ -140,6 +143,92 @@ TEST_F(TrocearTest, CancelLeavesTheFolderAsItWas)
     EXPECT_EQ(ficheros(), (QStringList{QStringLiteral("1209.dbf"), QStringLiteral("1230.dbf")}));
     EXPECT_EQ(filas(QStringLiteral("1209.dbf")).size(), 2);
     EXPECT_EQ(QDir(destino.path()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+}
+
+// Every file under a folder with its size, to see that nothing was written anywhere in it.
+QStringList arbol(const QString& carpeta)
+{
+    QStringList l;
+    QDirIterator it(carpeta, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString f = it.next();
+        l << QDir(carpeta).relativeFilePath(f) + QLatin1Char(':') + QString::number(QFileInfo(f).size());
+    }
+    l.sort();
+    return l;
+}
+
+// A copy cut short, or one whose record cannot be read, is refused as the import refuses it; a CD_CER whose
+// positions in the name are not letters and digits is refused naming the record and the field. Nothing is written,
+// in the chosen folder or above it.
+TEST_F(TrocearTest, ADamagedTableOrACodeThatIsNoNameIsRefusedWithNothingWritten)
+{
+    const QString elegida = QDir(destino.path()).filePath(QStringLiteral("a/b/target"));
+    ASSERT_TRUE(QDir().mkpath(elegida));
+    QFile previa(QDir(elegida).filePath(QStringLiteral("1209.dbf")));
+    ASSERT_TRUE(previa.open(QIODevice::WriteOnly));
+    previa.write("previa");
+    previa.close();
+    const QStringList antes = arbol(destino.path());
+    const struct {
+        const char* caso;
+        QList<Registro> registros;
+        int cortaTras;  // records left by a cut in the next one; -1 none
+        ModoTroceado modo;
+        const char* detalle;
+    } casos[] = {
+        {"cut in its second record", {dePuesto("X09120003", 1), dePuesto("X30120007", 2), dePuesto("X09120003", 3)}, 1,
+         ModoTroceado::Provincias, "La cabecera declara 3 registros y el fichero contiene 1."},
+        {"a name two folders up", {dePuesto("XXX../../", 1)}, -1, ModoTroceado::Puestos, "Registro 1, campo CD_CER"},
+        {"a blank in the province", {dePuesto("X09120003", 1), dePuesto("X0 120003", 2)}, -1, ModoTroceado::Provincias,
+         "Registro 2, campo CD_CER"},
+        {"a separator in the entity", {dePuesto("X09/.0003", 1)}, -1, ModoTroceado::ProvinciasPuestos,
+         "Registro 1, campo CD_CER"},
+        {"a code too short for its post",
+         {dePuesto("X09120003", 1), dePuesto("X09120003", 2), dePuesto("X0912", 3)},
+         -1,
+         ModoTroceado::ProvinciasPuestos,
+         "Registro 3, campo CD_CER"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        origen = FicheroDiagnostico::escribe(fuente.filePath(QStringLiteral("diag.dbf")), c.registros);
+        if (c.cortaTras >= 0) FicheroDiagnostico::corta(origen, c.cortaTras, 100);
+        prompter.log.clear();
+        EXPECT_EQ(Trocear(prompter, progreso, {origen, int(c.modo), elegida, QString(), QString()}),
+                  ResultadoTroceado::Rechazado);
+        ASSERT_EQ(prompter.log.size(), 1);
+        EXPECT_EQ(prompter.log[0].text,
+                  QStringLiteral("El fichero seleccionado no es válido.\r\n") + QString::fromUtf8(c.detalle));
+        EXPECT_EQ(prompter.log[0].icon, Icon::Critical);
+        EXPECT_TRUE(prompter.errors.isEmpty());
+        EXPECT_FALSE(progreso.visible);
+        EXPECT_EQ(arbol(destino.path()), antes);
+    }
+    // A record that cannot be read (the file fails under the reader after its first record): its number, and the
+    // reader's word to the error record.
+    origen = FicheroDiagnostico::escribe(fuente.filePath(QStringLiteral("diag.dbf")),
+                                         QList<Registro>(40, dePuesto("X09120003", 1)));
+    progreso.pasos = 0;
+    progreso.alPaso = [&](int paso) {
+        if (paso == 1) FicheroDiagnostico::corta(origen, 10);
+    };
+    prompter.log.clear();
+    EXPECT_EQ(Trocear(prompter, progreso, {origen, int(ModoTroceado::Provincias), elegida, QString(), QString()}),
+              ResultadoTroceado::Rechazado);
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("El fichero seleccionado no es válido.\r\nRegistro 11")});
+    ASSERT_EQ(prompter.errors.size(), 1);
+    EXPECT_EQ(prompter.errors[0].procedure, QStringLiteral("Trocear"));
+    EXPECT_EQ(arbol(destino.path()), antes);
+}
+
+TEST(RutaTroceadoTest, ANameThatWouldLeaveTheFolderGivesNoPath)
+{
+    const QString carpeta = QStringLiteral("/datos/a/b/target");
+    EXPECT_EQ(RutaTroceado(carpeta, QStringLiteral("120003.dbf")), QStringLiteral("/datos/a/b/target/120003.dbf"));
+    for (const char* nombre : {"../../.dbf", "../1209.dbf", "x/../../1209.dbf", "/datos/1209.dbf", "sub/1209.dbf",
+                               "..\\1209.dbf", "..", ".", ""})
+        EXPECT_EQ(RutaTroceado(carpeta, QLatin1String(nombre)), QString()) << nombre;
 }
 
 TEST(PeticionTroceadoTest, TheDialogsChecksComeInOrder)

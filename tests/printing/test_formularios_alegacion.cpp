@@ -6,6 +6,7 @@
 #include "printing/forms/rptalegacion.h"
 #include "schemes/documentos_alegacion.h"
 #include "schemes/respuestas_incidencias.h"
+#include "shell/report/report_render.h"
 #include "shell/text/spanish_text.h"
 #include "support/report_pdf.h"
 
@@ -20,6 +21,14 @@ int elementosAlegacion(const ReportDocument& doc, int pagina, const char* nombre
     for (const PageItem& i : doc.pages[size_t(pagina - 1)].items)
         n += i.name == QLatin1String(nombre) && i.kind == tipo;
     return n;
+}
+
+// The first item of that kind a control of that name placed on the page; nullptr when none.
+const PageItem* elementoAlegacion(const ReportDocument& doc, int pagina, const char* nombre, PageItem::Kind tipo)
+{
+    for (const PageItem& i : doc.pages[size_t(pagina - 1)].items)
+        if (i.name == QLatin1String(nombre) && i.kind == tipo) return &i;
+    return nullptr;
 }
 
 QStringList llenosAlegacion(QStringList v)
@@ -276,6 +285,76 @@ TEST_F(FormulariosAlegacion, GeneralFormWithoutRegimesTextOrAnswers)
     EXPECT_EQ(doc.value(1, QStringLiteral("txtDE2AYUMED")), n);
     EXPECT_EQ(doc.value(1, QStringLiteral("txtDE2OBSMOD")), n);
     EXPECT_EQ(doc.value(1, QStringLiteral("txtSolNombre")), QStringLiteral("PÉREZ GIL ANA"));
+}
+
+// The general and the documents forms caption their head themselves: the file number, the name and each part of the
+// CIF/NIF over its own boxes.
+TEST_F(FormulariosAlegacion, GeneralAndDocumentsFormsCaptionTheirOwnHead)
+{
+    const int sol = alegacion({{olivar(1), lineas(1, 1)}});
+    cuenta(cif, sol);
+    const struct {
+        const char* informe;
+        const char* titulo;
+        const char* expediente;
+    } casos[] = {
+        {"rptAlegaGeneral", "SOLICITUD DE CAMBIOS DE LA SOLICITUD ÚNICA", "Nº EXPEDIENTE"},
+        {"rptAlegaDOC", "SOLICITUD DE CAMBIOS DE LA SOLICITUD ÚNICA CAMPAÑA", "Nº   EXPEDIENTE"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.informe);
+        const ReportDocument doc = FormularioImpreso(datos, QLatin1String(c.informe), cif, sol, true);
+        ASSERT_GE(doc.pageCount(), 1);
+        EXPECT_EQ(doc.value(1, QStringLiteral("lblTitulo")), QString::fromUtf8(c.titulo));
+        EXPECT_EQ(doc.value(1, QStringLiteral("lblNumExp")), QString::fromUtf8(c.expediente));
+        EXPECT_EQ(doc.value(1, QStringLiteral("lblSolNombre")), QStringLiteral("APELLIDOS Y NOMBRE O RAZÓN SOCIAL"));
+        const struct {
+            const char* rotulo;
+            const char* texto;
+            const char* primera;
+            const char* ultima;
+        } partes[] = {{"lblSolCif", "CIF", "txtSolCif_caja1", "txtSolCif_caja1"},
+                      {"lblSolDNI", "DNI", "txtSolDNI_caja1", "txtSolDNI_caja8"},
+                      {"lblSolNif", "NIF", "txtSolNif_caja1", "txtSolNif_caja1"}};
+        for (const auto& p : partes) {
+            SCOPED_TRACE(p.rotulo);
+            EXPECT_EQ(doc.values(1, QLatin1String(p.rotulo)), QStringList(QLatin1String(p.texto)));
+            const PageItem* r = elementoAlegacion(doc, 1, p.rotulo, PageItem::Kind::Text);
+            const PageItem* a = elementoAlegacion(doc, 1, p.primera, PageItem::Kind::Rect);
+            const PageItem* b = elementoAlegacion(doc, 1, p.ultima, PageItem::Kind::Rect);
+            ASSERT_TRUE(r && a && b);
+            // Over its boxes and no others.
+            EXPECT_GE(r->rect.left(), a->rect.left() - 1);
+            EXPECT_LE(r->rect.right(), b->rect.right() + 1);
+            EXPECT_LE(r->rect.bottom(), a->rect.top() + 1);
+        }
+        const QString texto = TextoPdf(doc, QLatin1String(c.informe));
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(c.titulo))) << texto.toStdString();
+    }
+}
+
+// The document column's heading breaks before "(S/N)", each line within the column, clear of the cell's edges.
+TEST_F(FormulariosAlegacion, GeneralFormDocumentHeadingBreaksBeforeItsAnswer)
+{
+    const int sol = alegacion({{olivar(1), lineas(1, 1)}});
+    const ReportDocument doc = imprime(sol, "rptAlegaGeneral", "FIMPNMGEN", 1);
+    ASSERT_EQ(doc.pageCount(), 1);
+    const PageItem* titulo = elementoAlegacion(doc, 1, "lbl_txtDocumento", PageItem::Kind::Text);
+    const PageItem* caja = elementoAlegacion(doc, 1, "txtDocumento_caja", PageItem::Kind::Rect);
+    ASSERT_TRUE(titulo && caja);
+    const QStringList lineas = titulo->text.split(QLatin1Char('\n'));
+    EXPECT_EQ(lineas, (QStringList{QStringLiteral("¿Presenta Documento? (2)"), QStringLiteral("(S/N)")}));
+    EXPECT_DOUBLE_EQ(titulo->rect.width(), caja->rect.width());
+    const ItemStyle& s = doc.styles[size_t(titulo->style)];
+    EXPECT_TRUE(s.wrap);
+    const QFontMetricsF& fm = ReportRender::metrics(s.font);
+    const double borde = s.lineWidth;
+    for (const QString& l : lineas)
+        EXPECT_LT(fm.horizontalAdvance(l), titulo->rect.width() - 2 * borde) << l.toStdString();
+    // Centred, so the room above the lines is half what they leave: a third of a line at least.
+    const double alto = ReportRender::wrappedHeight(s.font, titulo->rect.width() - 2 * borde, titulo->text);
+    EXPECT_EQ(ReportRender::wrappedHeight(s.font, 1e6, titulo->text), alto);
+    EXPECT_GE((titulo->rect.height() - alto) / 2, fm.height() / 3);
 }
 
 TEST_F(FormulariosAlegacion, DocumentsFormBoxesBesideTheirDocuments)

@@ -121,6 +121,21 @@ TEST_F(ImprimirPac, AFailedWriterKeepsTheApplicationReadyPrintsNothingAndLeavesT
     EXPECT_EQ(bloqueo(kOtra), QString());
 }
 
+TEST_F(ImprimirPac, AProvinceThatIsNotDigitsNamesNoFileAndKeepsTheApplicationReady)
+{
+    lista(kOtra);
+    t.exec(QStringLiteral("UPDATE D00IMP SET FIMPPRODEC = '../x' WHERE FIMPCIFNIF = ?"), {kOtra});
+    imprime({{kOtra, 1}});
+    ASSERT_EQ(prompter.errors.size(), 1);
+    EXPECT_EQ(prompter.errors[0].description,
+              QStringLiteral("El nombre de fichero «REM1030100019999../x.TXT» no es válido: sólo puede tener letras y dígitos"));
+    EXPECT_EQ(de2(kOtra, "FDE2ESTPAC").toInt(), 1);
+    EXPECT_TRUE(impresora.received.empty());
+    // Refused before anything was made.
+    EXPECT_FALSE(QDir(QDir(carpetaDatos.path()).filePath(QStringLiteral("RemesasPAC"))).exists());
+    EXPECT_EQ(bloqueo(kOtra), QString());
+}
+
 TEST_F(ImprimirPac, ACodeThatCannotBeComputedStoresNothingPrintsNothingAndRemovesTheFile)
 {
     lista(kOtra);

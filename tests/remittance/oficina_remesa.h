@@ -1,9 +1,14 @@
 #pragma once
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
+#include <csignal>
 #include <functional>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "applicants/guardar_solicitante.h"
 #include "remittance/destino_remesa.h"
@@ -231,6 +236,66 @@ public:
         return out;
     }
     QStringList filas(const QString& sql, const QVariantList& params = {}) { return DbSnapshot::rows(t.db(), sql, params); }
+    // The files under a folder, by their paths inside it, in order.
+    static QStringList ficheros(const QString& carpeta)
+    {
+        QStringList out;
+        for (QDirIterator i(carpeta, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); i.hasNext();)
+            out << QDir(carpeta).relativeFilePath(i.next());
+        out.sort();
+        return out;
+    }
+
+    // Runs corre in a child process, on a connection of its own for the same user, and kills it outright
+    // (SIGKILL: nothing of the run's own clean-up runs) as its recording transaction, the one that inserts into
+    // tabla, is about to commit, or with trasCommit at its first statement after the commit. True when the child
+    // died there.
+    bool remesaMatada(const char* tabla, bool trasCommit, const std::function<void(Remesar::ServiciosRemesa&)>& corre)
+    {
+        const pid_t hijo = fork();
+        if (hijo == 0) {
+            struct Muerte {
+                QByteArray tabla;
+                bool trasCommit;
+                bool registrando = false;
+                bool confirmada = false;
+            } muerte{QByteArray(tabla), trasCommit};
+            const auto traza = [](unsigned, void* contexto, void*, void* sql) -> int {
+                auto* m = static_cast<Muerte*>(contexto);
+                const QByteArray texto = QByteArray(static_cast<const char*>(sql)).trimmed().toUpper();
+                if (m->confirmada) ::raise(SIGKILL);
+                if (texto.startsWith("INSERT") && texto.contains(m->tabla)) {
+                    m->registrando = true;
+                } else if (m->registrando && texto == "COMMIT") {
+                    if (!m->trasCommit) ::raise(SIGKILL);
+                    m->confirmada = true;
+                }
+                return 0;
+            };
+            SqliteDatabase db;
+            if (db.open(t.path()) || db.applySharedFileSettings()) _exit(2);
+            sqlite3_trace_v2(db.handle(), SQLITE_TRACE_STMT, traza, &muerte);
+            FakePrompter avisos;
+            cClaseDatosADO propio;
+            propio.Conexion(std::move(db));
+            propio.directorio(t.folder());
+            propio.Usuario(sesion.sCodigoUsuario);
+            propio.setPrompter(&avisos);
+            propio.setSleeper([](int) {});
+            tSesion suya;
+            suya.sCodigoUsuario = sesion.sCodigoUsuario;
+            suya.sTipoUsuario = sesion.sTipoUsuario;
+            suya.sNombreUsuario = sesion.sNombreUsuario;
+            suya.sDirEnvio = sesion.sDirEnvio;
+            ProgresoRemesa barra;
+            FakePrinterChoice papel;
+            Remesar::ServiciosRemesa s{propio, suya, avisos, barra, papel, sonda, {}, carpetaDatos.path()};
+            corre(s);
+            _exit(1);
+        }
+        int estado = 0;
+        return waitpid(hijo, &estado, 0) == hijo && WIFSIGNALED(estado) && WTERMSIG(estado) == SIGKILL;
+    }
     // The applicants that anyone holds locked.
     QStringList bloqueos()
     {

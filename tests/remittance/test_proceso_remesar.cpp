@@ -1,6 +1,8 @@
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -230,8 +232,8 @@ TEST_F(ProcesoRemesar, ARunWhereEveryApplicationFailsRecordsAndLeavesNothing)
 TEST_F(ProcesoRemesar, ACopyThatFailsRecordsNothingAndReleasesEveryLock)
 {
     for (const QString& cif : {kPersona, kGanadero}) ASSERT_GE(cierra(cif), 0);
-    // A folder where the file should go: the copy cannot replace it.
-    ASSERT_TRUE(QDir().mkpath(QDir(carpetaRemesa()).filePath(fichero())));
+    // A folder where the copy should go (under its temporary name): the copy cannot replace it.
+    ASSERT_TRUE(QDir().mkpath(QDir(carpetaRemesa()).filePath(fichero() + QStringLiteral(".tmp"))));
     const QStringList antes = estado();
 
     const Remesar::ResultadoRemesa r = remesa({persona1(), ganadero1()});
@@ -246,6 +248,40 @@ TEST_F(ProcesoRemesar, ACopyThatFailsRecordsNothingAndReleasesEveryLock)
     EXPECT_EQ(bloques(trabajoRemesa()), QStringList({kGanadero, kPersona}));
     EXPECT_FALSE(QFileInfo::exists(ordenFichero()));
     EXPECT_TRUE(impresora.received.empty());
+}
+
+TEST_F(ProcesoRemesar, AFinalNameThatCannotBeGivenLeavesTheRemittanceRecordedAndSaysWhy)
+{
+    ASSERT_GE(cierra(kPersona), 0);
+    // A folder holds the final name: the recorded copy keeps its temporary one.
+    ASSERT_TRUE(QDir().mkpath(QDir(carpetaRemesa()).filePath(fichero())));
+
+    EXPECT_TRUE(remesa({persona1()}).registrada);
+
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT FENTNENVIO FROM M00ENT")).toInt(), 12);
+    EXPECT_TRUE(QFileInfo::exists(QDir(carpetaRemesa()).filePath(fichero() + QStringLiteral(".tmp"))));
+    ASSERT_EQ(prompter.errors.size(), 1);
+    EXPECT_EQ(prompter.errors[0].procedure, QStringLiteral("ProcesoRemesar"));
+    EXPECT_EQ(impresora.received.size(), 2u);
+    EXPECT_TRUE(bloqueos().isEmpty());
+}
+
+TEST_F(ProcesoRemesar, AProvinceThatIsNotDigitsNamesNoFileAndRecordsNothing)
+{
+    ASSERT_GE(cierra(kPersona), 0);
+    t.exec(QStringLiteral("UPDATE D00IMP SET FIMPPRODEC = '../x' WHERE FIMPCIFNIF = ?"), {kPersona});
+    const QStringList antes = estado();
+
+    const Remesar::ResultadoRemesa r = remesa({persona1()});
+
+    EXPECT_FALSE(r.registrada);
+    ASSERT_EQ(prompter.errors.size(), 1);
+    EXPECT_EQ(prompter.errors[0].description,
+              QStringLiteral("El nombre de fichero «REM1030100010012../x.ANE» no es válido: sólo puede tener letras y dígitos"));
+    EXPECT_EQ(estado(), antes);
+    EXPECT_TRUE(bloqueos().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(QDir(carpetaDatos.path()).filePath(QStringLiteral("RemesasPac"))));
+    EXPECT_FALSE(QFileInfo::exists(carpetaRemesa()));
 }
 
 TEST_F(ProcesoRemesar, TheBlocksThatPassedKeepTheirApplicantsLockedUntilTheRecording)
@@ -291,6 +327,8 @@ TEST_F(ProcesoRemesar, ARecordingThatFailsAfterTheCopyLeavesNothingAtTheTargetAn
         EXPECT_FALSE(QFileInfo::exists(QDir(carpetaRemesa()).filePath(fichero())));
         EXPECT_EQ(QFileInfo::exists(nota), caso == 1);
         EXPECT_EQ(QFileInfo::exists(carpetaRemesa()), caso == 1);
+        // No copy of any name stays at the target.
+        EXPECT_EQ(ficheros(destino.path()), caso == 1 ? QStringList{QStringLiteral("Remesa.012/nota.txt")} : QStringList());
         QDir(carpetaRemesa()).removeRecursively();
         EXPECT_FALSE(QFileInfo::exists(QDir(envio).filePath(fichero())));
         EXPECT_EQ(bloques(trabajoRemesa()), QStringList({kGanadero, kPersona}));
@@ -454,6 +492,87 @@ TEST_F(ProcesoRemesar, ABusyMarkOrACancelledQuestionOrPrinterEndsTheRunBeforeAny
     Funciones::LiberaMarcaExclusiva(otra);
     EXPECT_EQ(de2(kPersona, "FDE2ESTPAC").toInt(), 2);
 }
+
+TEST_F(ProcesoRemesar, TheListingDatesTheRemittanceWithTheYearOfTheDayItIsMade)
+{
+    ASSERT_GE(cierra(kPersona), 0);
+    datos.setClock([] { return QDateTime(QDate(2026, 12, 15), QTime(10, 0)); });
+    ASSERT_TRUE(remesa({persona1()}).registrada);
+    const auto* listado = documento(QStringLiteral("Listado"));
+    ASSERT_TRUE(listado);
+    EXPECT_TRUE(listado->dump.contains(QString::fromUtf8("lblCondiciones: por la Entidad Colaboradora OFICINA DEL LLANO  "
+                                                         "103010001 el día 15 de DICIEMBRE de 2026\n")))
+        << listado->dump.toStdString();
+}
+
+TEST_F(ProcesoRemesar, TheHistoryCaptionShowsFromTheRecordingsStartUntilItCommitsOrRollsBack)
+{
+    const QString historico = QString::fromUtf8("Actualizando histórico listado comprobación...");
+    ASSERT_GE(cierra(kPersona), 0);
+    for (const bool falla : {true, false}) {
+        SCOPED_TRACE(falla);
+        if (falla)
+            t.exec(QStringLiteral("CREATE TRIGGER falla BEFORE INSERT ON D00REM BEGIN SELECT RAISE(ABORT, 'disco lleno'); END"));
+        // Each caption, and whether the recording's transaction was open when it showed.
+        QList<std::pair<QString, bool>> vistas;
+        progreso.alTexto = [&](const QString& texto) { vistas.append({texto, datos.nivelTransaccion() > 0}); };
+
+        EXPECT_EQ(remesa({persona1()}).registrada, !falla);
+
+        progreso.alTexto = {};
+        const auto i = std::find_if(vistas.begin(), vistas.end(), [&](const auto& v) { return v.first == historico; });
+        ASSERT_NE(i, vistas.end());
+        EXPECT_TRUE(i->second);
+        // Shown after the copy, and the next caption, the first after it, only once the transaction has ended.
+        ASSERT_NE(i, vistas.begin());
+        EXPECT_EQ((i - 1)->first, QStringLiteral("Copiando REMESA.ANE..."));
+        EXPECT_FALSE((i - 1)->second);
+        ASSERT_NE(i + 1, vistas.end());
+        EXPECT_FALSE((i + 1)->second);
+        if (falla) t.exec(QStringLiteral("DROP TRIGGER falla"));
+    }
+}
+
+// A run killed as its recording commits or right after (telematic target, killed after the commit), then the next run.
+class RemesaMatada : public ProcesoRemesar, public ::testing::WithParamInterface<std::tuple<bool, bool>> {};
+
+TEST_P(RemesaMatada, TheNextRunLeavesTheTargetHoldingExactlyTheRecordedRemittances)
+{
+    const auto [telematica, trasCommit] = GetParam();
+    for (const QString& cif : {kPersona, kGanadero}) ASSERT_GE(cierra(cif), 0);
+    // Where the runs put their files, with two files of final names that no run's start touches: an earlier
+    // remittance's and one numbered above the counter.
+    const QString raiz = telematica ? envio : destino.path();
+    const auto copia = [&](int n) { return QDir(telematica ? envio : carpetaRemesa(n)).filePath(fichero(n)); };
+    ASSERT_TRUE(QDir().mkpath(raiz));
+    for (const int n : {11, 20}) ASSERT_FALSE(TextFile::writeLines(QDir(raiz).filePath(fichero(n)), {QString::number(n)}));
+
+    ASSERT_TRUE(remesaMatada("D00REM", trasCommit, [&](Remesar::ServiciosRemesa& s) {
+        (void)Remesar::ProcesoRemesar(s, {persona1()}, {telematica, destino.path(), false}, false);
+    }));
+    // Killed with its copy under the temporary name, recorded or not.
+    EXPECT_TRUE(QFileInfo::exists(copia(12) + QStringLiteral(".tmp")));
+    EXPECT_FALSE(QFileInfo::exists(copia(12)));
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT FENTNENVIO FROM M00ENT")).toInt(), trasCommit ? 12 : 11);
+
+    const Remesar::ResultadoRemesa r = remesa({ganadero1()}, telematica);
+
+    ASSERT_TRUE(r.registrada) << prompter.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(r.numero, trasCommit ? 13 : 12);
+    QStringList esperados{fichero(11), fichero(20), QDir(raiz).relativeFilePath(copia(12))};
+    if (trasCommit) esperados << QDir(raiz).relativeFilePath(copia(13));
+    esperados.sort();
+    EXPECT_EQ(ficheros(raiz), esperados);
+    EXPECT_EQ(bloques(copia(12)), QStringList{trasCommit ? kPersona : kGanadero});
+    if (trasCommit) {
+        EXPECT_EQ(bloques(copia(13)), QStringList{kGanadero});
+    }
+    for (const int n : {11, 20}) EXPECT_EQ(lineas(QDir(raiz).filePath(fichero(n))), QStringList{QString::number(n)});
+    EXPECT_EQ(filas(QStringLiteral("SELECT FREMCODIGO FROM D00REM ORDER BY 1")),
+              trasCommit ? QStringList({QStringLiteral("i:12"), QStringLiteral("i:13")}) : QStringList{QStringLiteral("i:12")});
+}
+
+INSTANTIATE_TEST_SUITE_P(TelematicaYTrasCommit, RemesaMatada, ::testing::Combine(::testing::Bool(), ::testing::Bool()));
 
 }  // namespace
 

@@ -344,6 +344,27 @@ TEST_F(RemesarFichas, ThePapersNameTheFirstAndLastSheetAndTickTheFirstSheetsType
     EXPECT_FALSE(textoListado.contains(QStringLiteral("2.013")));
 }
 
+// A telematic run killed as its recording commits, or right after (the parameter), then the next run.
+class RemesaFichasMatada : public RemesarFichas, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RemesaFichasMatada, TheNextRunLeavesTheSendFolderHoldingExactlyTheRecordedRemittances)
+{
+    const bool trasCommit = GetParam();
+    ASSERT_TRUE(remesaMatada("D00RFI", trasCommit, [&](Remesar::ServiciosRemesa& s) {
+        (void)RemesarIncidencias::ProcesoRemesarFichas(s, {ana()}, {true, destino.path(), false});
+    }));
+    EXPECT_TRUE(QFileInfo::exists(QDir(envio).filePath(ficheroFichas(7) + QStringLiteral(".tmp"))));
+    EXPECT_EQ(contador(), trasCommit ? 7 : 6);
+
+    ASSERT_TRUE(remesaFichas({luis()}, true).registrada) << prompter.texts().join(QLatin1Char('|')).toStdString();
+
+    EXPECT_EQ(ficheros(envio), trasCommit ? QStringList({ficheroFichas(7), ficheroFichas(8)}) : QStringList{ficheroFichas(7)});
+    EXPECT_EQ(bloques(QDir(envio).filePath(ficheroFichas(7))), QStringList{trasCommit ? kPersona : kGanadero});
+    EXPECT_EQ(remesasFichas(), trasCommit ? 2 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(TrasCommit, RemesaFichasMatada, ::testing::Bool());
+
 // ---- The selection's rules
 
 QList<RemesarIncidencias::FilaRemesarFicha> filasFichas(int n)

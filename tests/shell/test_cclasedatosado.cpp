@@ -200,7 +200,8 @@ TEST_F(Ado, SecondOfTwoStaleUpdatesGets9001EvenWithinTheSameSecond)
     b->Campo(QStringLiteral("D00SOL"), QStringLiteral("FSOLNOMBRE"), QStringLiteral("DE B"));
     e = b->Actualizar(QStringLiteral("D00SOL"), false);
     EXPECT_EQ(e.number, ErrorNumber::RowChanged);
-    EXPECT_TRUE(e.description.isEmpty());
+    // The user is told why, as the auxiliary databases tell it.
+    EXPECT_EQ(e.description, QStringLiteral("Los datos han sido previamente modificados por otro usuario"));
     EXPECT_EQ(e.source, QStringLiteral("CDatos: Actualizar"));
     EXPECT_EQ(f.scalar(QStringLiteral("SELECT FSOLNOMBRE FROM D00SOL")).toString(), QStringLiteral("DE A"));
     // The refused buffer keeps its own stamp and user.

@@ -20,7 +20,7 @@ QStringList texts(std::initializer_list<const char*> list)
 
 TEST(HelpTexts, TableHoldsTheNumbersInUse)
 {
-    EXPECT_EQ(HelpTexts::count(), 701);
+    EXPECT_EQ(HelpTexts::count(), 709);
     EXPECT_EQ(HelpTexts::text(101), QStringLiteral("Introduzca el CIF/NIF del solicitante"));
     EXPECT_EQ(HelpTexts::text(401), QStringLiteral("Introduzca el nº de crotal del animal"));
     EXPECT_EQ(HelpTexts::text(827), QStringLiteral("Superficie libre que resta en la parcela"));

@@ -133,8 +133,8 @@ TEST(MenuPrincipalTest, RestrictedEntityHidesItsNineToolsAndWhatTheyHold)
     ASSERT_EQ(nueve.size(), 9);
     for (const QString& id : nueve) {
         ASSERT_NE(MenuPrincipal::busca(id), nullptr) << id.toStdString();
-        EXPECT_FALSE(MenuPrincipal::visible(id, true, true)) << id.toStdString();
-        EXPECT_TRUE(MenuPrincipal::visible(id, false, true)) << id.toStdString();
+        EXPECT_FALSE(MenuPrincipal::visible(id, true)) << id.toStdString();
+        EXPECT_TRUE(MenuPrincipal::visible(id, false)) << id.toStdString();
     }
     struct Caso {
         const char* id;
@@ -145,14 +145,14 @@ TEST(MenuPrincipalTest, RestrictedEntityHidesItsNineToolsAndWhatTheyHold)
                           {"ID_Comarcas", true},   {"ID_CompactarBasedeDatos", true}, {"ID_Usuarios", true},
                           {"ID_Salir", true},      {"ID_RemesaEspecial", true}};
     for (const Caso& c : casos)
-        EXPECT_EQ(MenuPrincipal::visible(QLatin1String(c.id), true, true), c.restringida) << c.id;
+        EXPECT_EQ(MenuPrincipal::visible(QLatin1String(c.id), true), c.restringida) << c.id;
 }
 
-TEST(MenuPrincipalTest, IncidencesOnlyInDebugModeAndToolsWithoutCommand)
+TEST(MenuPrincipalTest, IncidencesForEveryEntityNotRestrictedAndToolsWithoutCommand)
 {
-    EXPECT_FALSE(MenuPrincipal::visible(QStringLiteral("ID_Incidencias"), false, false));
-    EXPECT_FALSE(MenuPrincipal::visible(QStringLiteral("ID_FichasDeIncidencias"), false, false));
-    EXPECT_TRUE(MenuPrincipal::visible(QStringLiteral("ID_FichasDeIncidencias"), false, true));
+    EXPECT_TRUE(MenuPrincipal::visible(QStringLiteral("ID_Incidencias"), false));
+    EXPECT_TRUE(MenuPrincipal::visible(QStringLiteral("ID_FichasDeIncidencias"), false));
+    EXPECT_FALSE(MenuPrincipal::visible(QStringLiteral("ID_FichasDeIncidencias"), true));
     EXPECT_EQ(MenuPrincipal::busca(QStringLiteral("ID_Incidencias"))->tooltip,
               QStringLiteral("Se habilitará en el periodo de incidencias"));
     for (const char* id : {"ID_Solicitudes", "ID_Remesar", "ID_Citricos", "ID_Tool1", "ID_Estadisticas"})

@@ -7,9 +7,11 @@
 
 #include "shell/text/cp1252.h"
 #include "shell/text/fixed_width.h"
+#include "shell/text/omitted_lines.h"
 #include "shell/text/spanish_text.h"
 #include "shell/text/system_errors.h"
 #include "shell/text/text_file.h"
+#include "support/fake_prompter.h"
 
 namespace {
 QString s(const char* utf8)
@@ -284,6 +286,71 @@ TEST_F(TextFileTest, OpenErrors)
     writeBytes(path("a.txt"), "1\r\n");
     ASSERT_FALSE(TextFile::writeLines(path("a.txt"), {s("2")}, TextFile::Writer::Mode::Append));
     EXPECT_EQ(readBytes(path("a.txt")), QByteArray("1\r\n2\r\n"));
+}
+
+TEST_F(TextFileTest, EmptyLinesArePassedOverAndCountedWhenAsked)
+{
+    // Runs of every kind of line end around lines and at the file's ends; a CR LF split by the reader's block edge, and
+    // a CR that closes a block before a line.
+    const QByteArray filler(64 * 1024 - 4, 'x');
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QList<std::pair<int, QString>> lines;  // number and text
+    } cases[] = {
+        {"ends", "\r\n\n\runo\r\n\r\n\ndos\r\r\n", {{4, s("uno")}, {7, s("dos")}}},
+        {"only", "\r\n\r\n\n\r", {}},
+        {"lfcr", "uno\n\rdos\n", {{1, s("uno")}, {3, s("dos")}}},
+        {"crlf-split", filler + "\r\n\n\r\nfin", {{1, QString::fromLatin1(filler)}, {4, s("fin")}}},
+        {"cr-at-edge", filler + "\r\n\n\rfin\n", {{1, QString::fromLatin1(filler)}, {4, s("fin")}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(path(c.name), c.bytes);
+        TextFile::Reader reader;
+        ASSERT_FALSE(reader.open(path(c.name)));
+        reader.skipEmptyLines();
+        QList<std::pair<int, QString>> lines;
+        QString line;
+        while (reader.readLine(line)) lines.append({reader.lineNumber(), line});
+        EXPECT_EQ(lines, c.lines);
+    }
+}
+
+TEST(OmittedLines, EachReasonIsToldOnceWithItsLinesNumbersCutAfterTwenty)
+{
+    ImportFile::OmittedLines none;
+    EXPECT_EQ(none.message(), QString());
+    FakePrompter prompter;
+    none.tell(prompter);
+    EXPECT_TRUE(prompter.log.isEmpty());
+
+    ImportFile::OmittedLines o;
+    o.note(3, s("Longitud de línea incorrecta"), Icon::Critical);
+    o.note(5, s("Solicitante (1) no encontrado"), Icon::Information);
+    for (int n = 7; n < 7 + 25; ++n) o.note(n, s("Longitud de línea incorrecta"), Icon::Critical);
+    EXPECT_EQ(o.count(), 27);
+    EXPECT_EQ(o.message(), s("Longitud de línea incorrecta: 26 líneas (3, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, "
+                             "19, 20, 21, 22, 23, 24, 25, …)\r\nSolicitante (1) no encontrado: 1 línea (5)"));
+    EXPECT_EQ(o.icon(), Icon::Critical);
+    o.tell(prompter);
+    EXPECT_EQ(prompter.texts(), QStringList{o.message()});
+    EXPECT_EQ(prompter.log.value(0).icon, Icon::Critical);
+
+    // Reasons past twenty are cut too; more than a thousand lines refuse the file.
+    ImportFile::OmittedLines many;
+    for (int n = 1; n <= ImportFile::kMaxOmittedLines; ++n)
+        many.note(n, s("Solicitante (%1) no encontrado").arg(n), Icon::None);
+    EXPECT_FALSE(many.tooMany());
+    const QStringList told = many.message().split(s("\r\n"));
+    ASSERT_EQ(told.size(), 21);
+    EXPECT_EQ(told[19], s("Solicitante (20) no encontrado: 1 línea (20)"));
+    EXPECT_EQ(told[20], s("…"));
+    EXPECT_EQ(many.icon(), Icon::None);
+    many.note(1001, s("Longitud de línea incorrecta"), Icon::Critical);
+    EXPECT_TRUE(many.tooMany());
+    EXPECT_EQ(ImportFile::OmittedLines::tooManyMessage(),
+              s("El fichero seleccionado no es válido.\r\nMás de 1.000 líneas incorrectas"));
 }
 
 TEST(FixedWidth, ColumnsCountCharacters)

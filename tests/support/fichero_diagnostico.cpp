@@ -17,11 +17,11 @@ struct Definicion {
     int decimales;
 };
 
-Definicion definicion(const QString& campo)
+Definicion definicion(const QString& campo, bool logicos)
 {
     const QString c = campo.toUpper();
     if (c.startsWith(QLatin1String("FH_"))) return {'D', 8, 0};
-    if (c.startsWith(QLatin1String("LG_"))) return {'C', 1, 0};
+    if (c.startsWith(QLatin1String("LG_"))) return {logicos ? 'L' : 'C', 1, 0};
     if (c == QLatin1String("NU_CAMPANA")) return {'N', 4, 0};
     if (c == QLatin1String("NU_IDPROV")) return {'N', 2, 0};
     if (c == QLatin1String("NU_EXPTE") || c == QLatin1String("NU_IDPARC")) return {'N', 10, 0};
@@ -101,7 +101,7 @@ QString escribe(const QString& ruta, const QList<Registro>& registros, const Opc
     if (!h) falla("cannot create");
     QList<Definicion> defs;
     for (const QString& c : opciones.campos) {
-        const Definicion d = definicion(c);
+        const Definicion d = definicion(c, opciones.logicos);
         if (DBFAddNativeFieldType(h, c.toLatin1().constData(), d.tipo, d.ancho, d.decimales) < 0) falla("field");
         defs << d;
     }
@@ -120,6 +120,47 @@ QString escribe(const QString& ruta, const QList<Registro>& registros, const Opc
     for (int r : opciones.borrados) DBFMarkRecordDeleted(h, r, 1);
     DBFClose(h);
     return ruta;
+}
+
+namespace {
+
+// The header's length and record length, and the file opened to change it.
+struct Cabecera {
+    explicit Cabecera(const QString& ruta) : f(ruta)
+    {
+        if (!f.open(QIODevice::ReadWrite)) falla("cannot open");
+        const QByteArray b = f.read(12);
+        if (b.size() < 12) falla("no header");
+        largo = quint8(b[8]) | quint8(b[9]) << 8;
+        registro = quint8(b[10]) | quint8(b[11]) << 8;
+    }
+    void escribe(qint64 posicion, quint32 valor, int bytes)
+    {
+        QByteArray b;
+        for (int i = 0; i < bytes; ++i) b += char((valor >> (8 * i)) & 0xFF);
+        if (!f.seek(posicion) || f.write(b) != bytes) falla("cannot write the header");
+    }
+    QFile f;
+    int largo = 0;
+    int registro = 0;
+};
+
+}  // namespace
+
+void corta(const QString& ruta, int registros, int bytes)
+{
+    Cabecera c(ruta);
+    if (!c.f.resize(c.largo + qint64(registros) * c.registro + bytes)) falla("cannot cut");
+}
+
+void declaraRegistros(const QString& ruta, quint32 registros)
+{
+    Cabecera(ruta).escribe(4, registros, 4);
+}
+
+void declaraLongitud(const QString& ruta, quint16 longitud)
+{
+    Cabecera(ruta).escribe(10, longitud, 2);
 }
 
 }  // namespace FicheroDiagnostico

@@ -25,9 +25,16 @@ Registro registro(const QString& dni = QStringLiteral("12345678"), const QString
 struct Opciones {
     QStringList campos = FicheroDiagnostico::campos();  // names written as given (letter case, order, count)
     QList<int> borrados;                                  // records marked deleted (0-based)
+    bool logicos = false;                                 // LG_ fields as L (logical) instead of C(1)
 };
 
 // Writes the table at ruta (".dbf" included); its path. Aborts the test on failure.
 QString escribe(const QString& ruta, const QList<Registro>& registros, const Opciones& opciones = {});
+
+// A written table damaged as an interrupted copy or a forged header leaves it: cut to its header and the first
+// registros records plus bytes more; its header's record count or record length overwritten.
+void corta(const QString& ruta, int registros, int bytes = 0);
+void declaraRegistros(const QString& ruta, quint32 registros);
+void declaraLongitud(const QString& ruta, quint16 longitud);
 
 }  // namespace FicheroDiagnostico

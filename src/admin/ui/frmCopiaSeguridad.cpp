@@ -189,14 +189,10 @@ void frmCopiaSeguridad::cmdInicio_Click()
         if (hecha) accept();
         return;
     }
-    // The confirmations come before anything is closed.
-    bool empezada = false;
-    const Restauracion r = corre([&] {
-        const Restauracion x = Restaurar(sesion_, bd_, desdeFuera_, ruta, carpetaBD_, *prompter_, *avance_);
-        empezada = x != Restauracion::NoIniciada;
-        return x;
-    });
-    if (empezada) sinBD_ = true;
+    // The database is closed only to be replaced: a restore refused before keeps it.
+    const Restauracion r =
+        corre([&] { return Restaurar(sesion_, bd_, desdeFuera_, ruta, carpetaBD_, *prompter_, *avance_); });
+    if (r == Restauracion::Fallida || r == Restauracion::Hecha) sinBD_ = true;
     if (r == Restauracion::Hecha) {
         if (bd_.SalirAplicacion) bd_.SalirAplicacion();
         return;

@@ -522,8 +522,10 @@ void frmDeclaracionSuperficies::CargaParcelas(int filaActual)
 
 void frmDeclaracionSuperficies::Renumera()
 {
-    if (Error e = RenumeraParcelas(datos_, LetCifNif, LetSolicitud, kPrimeraParcelaModificacion)) {
+    if (Error e = RenumeraParcelas(datos_, LetCifNif, LetSolicitud, kPrimeraParcelaModificacion, &leida_)) {
         prompter_->reportError(e.at(objectName(), QStringLiteral("RenumeraParcelas")));
+        // Another workstation changed the declaration: the grid shows it as it is now.
+        if (e.number == ErrorNumber::RowChanged) CargaParcelas(filaParcela());
         return;
     }
     parcelas_->renumerarPendiente = false;
@@ -557,6 +559,7 @@ void frmDeclaracionSuperficies::EstadoBotones(int modo)
     estado.hayFilas = hayFilas;
     estado.parcelasGuardadas = TieneParcelasGuardadas(datos_, LetCifNif, LetSolicitud, e);
     estado.modificacion = parcelas_->solicitud().modificacion;
+    estado.cerrada = Solicitudes::EsEstadoCerrado(parcelas_->solicitud().estado);
     Toolbar::apply(tools_, HerramientasDeclaracion(estado));
     parcelas_->cambiosSinGuardar = cambios_;
 }
@@ -809,7 +812,7 @@ void frmDeclaracionSuperficies::Borrar()
     QApplication::beep();
     const Borrado r = BorraParcela(datos_, *prompter_, parcelas_->solicitud(), Values::asInteger(v(ColPag::AltMod)) != 0,
                                    int(Values::asInteger(v(ColPag::ImpresoOriginal))),
-                                   int(Values::asInteger(v(ColPag::ParcelaOriginal))));
+                                   int(Values::asInteger(v(ColPag::ParcelaOriginal))), QDate::currentDate(), &leida_);
     if (r == Borrado::Rechazada) return;
     if (r == Borrado::NoEncontrada) {
         parcelas_->insertando = false;

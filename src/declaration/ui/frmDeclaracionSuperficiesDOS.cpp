@@ -108,6 +108,7 @@ bool frmDeclaracionSuperficiesDOS::Configura()
         prompter->reportError(e.at(QStringLiteral("Formulario frmDeclaracionSuperficiesDOS"), QStringLiteral("Load")));
     modificacion_ = cabecera.modificacion;
     complementaria_ = cabecera.complementariaRemolacha;
+    estado_.cerrada = Solicitudes::EsEstadoCerrado(cabecera.estado);
     chkMedidasPDR->setEnabled(!complementaria_);
     vsAgroamb->setEnabled(!complementaria_);
     if (Error e = AsignaCuadrosASR(datos_, LetCifNif, LetSolicitud))
@@ -283,8 +284,9 @@ void frmDeclaracionSuperficiesDOS::borrar()
     if (!herramientas.value(QStringLiteral("ID_Borrar"))->isEnabled()) return;
     const int fila = jgrPARDOS->currentRow();
     if (fila < 0 || fila >= lista_.filas.size()) return;
-    if (!BorraLineaDOS(datos_, *prompter, LetCifNif, LetSolicitud, lista_.filas[fila])) return;
-    if (Error e = Renumerar(datos_, LetCifNif, LetSolicitud)) prompter->reportError(e);
+    if (!BorraLineaDOS(datos_, *prompter, LetCifNif, LetSolicitud, lista_.filas[fila], QDate::currentDate(), &leida_))
+        return;
+    if (Error e = Renumerar(datos_, LetCifNif, LetSolicitud, &leida_)) prompter->reportError(e);
     if (Error e = RenumeraOrden(datos_, LetCifNif, LetSolicitud)) prompter->reportError(e);
     algoGuardado_ = true;
     cargando_ = true;
@@ -327,7 +329,7 @@ void frmDeclaracionSuperficiesDOS::guardar()
     estado_.insertando = false;
     estadoBotones(2);
     cargando_ = true;
-    if (Error e = Renumerar(datos_, LetCifNif, LetSolicitud)) prompter->reportError(e);
+    if (Error e = Renumerar(datos_, LetCifNif, LetSolicitud, &leida_)) prompter->reportError(e);
     cargaParcelas();
     // The line written, by its place in the parcel.
     int fila = -1;

@@ -19,6 +19,7 @@
 #include "shell/db/busqueda.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/cclasedatosdao.h"
+#include "shell/db/sqlite.h"
 #include "shell/text/interaction.h"
 #include "shell/ui/campo_ruta.h"
 #include "shell/ui/datagrid.h"
@@ -200,7 +201,8 @@ void VentanaOrigenBD::PreCargarBaseDatos(const QString& ruta)
             }
         }
     }
-    if (e) prompter_->reportError(e.at(objectName(), QStringLiteral("PreCargarBaseDatos")));
+    // A read the user stopped from the progress window lists nothing, untold.
+    if (e && !Sqlite::isInterrupted(e)) prompter_->reportError(e.at(objectName(), QStringLiteral("PreCargarBaseDatos")));
     muestra();
 }
 

@@ -10,10 +10,12 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "applications/solicitud_cerrada.h"
 #include "livestock/profesionales.h"
 #include "shell/db/funciones_codigos.h"
 #include "shell/text/interaction.h"
 #include "shell/ui/formularios.h"
+#include "shell/ui/tool_states.h"
 
 namespace {
 
@@ -92,6 +94,7 @@ void frmAgricultores::estado(int modo)
         tlbProfesionales.enable(QStringLiteral("ID_Borrar"), jgrProfesionales->rowCount() > 0 && !bNuevo_);
         tlbProfesionales.enable(QStringLiteral("ID_Insertar"), !bNuevo_);
     }
+    Toolbar::apply(tlbProfesionales.tools, Solicitudes::HerramientasSegunCierre({}, bCerrada_));
 }
 
 void frmAgricultores::marcaModificado()
@@ -102,6 +105,8 @@ void frmAgricultores::marcaModificado()
 void frmAgricultores::RecargaProfesionales()
 {
     bCargando_ = true;
+    // The save refuses a closed application all the same; a failed read shows there.
+    bCerrada_ = Solicitudes::EstaCerrada(datos_, LetCifNif, LetSolicitud).cerrada;
     Error e;
     const QStringList socios = Ganaderia::LeeProfesionales(datos_, LetCifNif, LetSolicitud, e);
     jgrProfesionales->setRowCount(0);

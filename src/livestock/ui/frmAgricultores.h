@@ -41,4 +41,5 @@ private:
     bool bModificado_ = false;
     bool bCargando_ = false;
     bool bNuevo_ = false;
+    bool bCerrada_ = false;  // the application is closed: no tool that writes is offered
 };

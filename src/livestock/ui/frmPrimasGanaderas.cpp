@@ -309,6 +309,7 @@ bool frmPrimasGanaderas::Carga()
     }
     marcas_ = l.marcas;
     bCerrada_ = c.cerrada;
+    estado_.bCerrada = c.cerrada;
     paginaPGR->vsCalidad->setEnabled(marcas_.pagcar);
     paginaPGR->vsCebadero->setEnabled(marcas_.pagcar);
     static_cast<PaginaLineas*>(paginas_[kSM4])->chkTRHSM4->setEnabled(marcas_.solsm4);

@@ -8,11 +8,13 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "applications/solicitud_cerrada.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/rowlist.h"
 #include "shell/text/interaction.h"
 #include "shell/text/spanish_text.h"
 #include "shell/ui/formularios.h"
+#include "shell/ui/tool_states.h"
 
 namespace {
 
@@ -113,13 +115,16 @@ QString frmRecintosPGR3::explotacion() const { return cboGanCodExp->currentText(
 void frmRecintosPGR3::ponModificado(bool on)
 {
     modificado_ = on;
-    tlbRecintosPGR.enable(QStringLiteral("ID_Guardar_Cerrar"), on);
+    Toolbar::apply(tlbRecintosPGR.tools,
+                   Solicitudes::HerramientasSegunCierre({{QStringLiteral("ID_Guardar_Cerrar"), on}}, cerrada_));
 }
 
 void frmRecintosPGR3::Carga()
 {
     Funciones::InicializaFormulario(this);
     cargando_ = true;
+    // The save refuses a closed application all the same; a failed read shows there.
+    cerrada_ = Solicitudes::EstaCerrada(datos_, LetCifNif, LetSolicitud).cerrada;
     Error e;
     cboGanCodExp->clear();
     cboGanCodExp->addItems(Ganaderia::ExplotacionesParaRecintos(datos_, LetCifNif, e));

@@ -49,4 +49,5 @@ private:
     std::vector<Ganaderia::RecintoPGR> filas_;
     bool cargando_ = false;
     bool modificado_ = false;
+    bool cerrada_ = false;  // the application is closed: no tool that writes is offered
 };

@@ -229,6 +229,36 @@ void marcasCabeceraAlegacion(ReportSection& h, double x, double y, double w, dou
         .aligned(Align::Left, VAlign::Middle);
 }
 
+// The head's captions as the general and the documents forms print them: the file number's, the name's, and one
+// over each part of the CIF/NIF's boxes.
+void rotulosCabeceraAlegacion(ReportSection& s, const QString& expediente)
+{
+    s[QStringLiteral("lblNumExp")].text = expediente;
+    s[QStringLiteral("lblSolNombre")].text = QStringLiteral("APELLIDOS Y NOMBRE O RAZÓN SOCIAL");
+    const struct {
+        const char* rotulo;
+        const char* texto;
+        const char* primera;
+        const char* ultima;
+    } partes[] = {{"lblSolCif", "CIF", "txtSolCif_caja1", "txtSolCif_caja1"},
+                  {"lblSolDNI", "DNI", "txtSolDNI_caja1", "txtSolDNI_caja8"},
+                  {"lblSolNif", "NIF", "txtSolNif_caja1", "txtSolNif_caja1"}};
+    const ReportControl& cif = s[QStringLiteral("lblSolCif")];
+    const double arriba = cif.top, alto = cif.height;
+    const ReportFont letra = cif.style.font;
+    for (const auto& p : partes) {
+        const double x = s[QLatin1String(p.primera)].left;
+        const double w = s[QLatin1String(p.ultima)].x2() - x;
+        ReportControl* r = s.find(QLatin1String(p.rotulo));
+        if (!r) r = &s.addLabel(QLatin1String(p.rotulo), x, arriba, w, alto, QString());
+        r->left = x;
+        r->width = w;
+        r->text = QLatin1String(p.texto);
+        r->style.font = letra;
+        r->aligned(Align::Center, VAlign::Bottom);
+    }
+}
+
 RowList listaDeFilasAlegacion(const ReportRows& filas)
 {
     QList<QVariantList> l;
@@ -521,7 +551,7 @@ const Col kColumnasAlegaGeneral[] = {
     {"txtValor1", "VALOR 1 (1)", 1400, Align::Center, "", ""},
     {"txtValor2", "VALOR 2 (1)", 1400, Align::Center, "", ""},
     {"txtValor3", "VALOR 3 (1)", 1400, Align::Center, "", ""},
-    {"txtDocumento", "¿Presenta Documento? (2)(S/N)", 1300, Align::Center, "", ""},
+    {"txtDocumento", "¿Presenta Documento? (2)\n(S/N)", 1300, Align::Center, "", ""},
     {"txtValorPropuesto", "VALOR PROPUESTO", 2000, Align::Left, "", ""},
     {"txtAceptado", "Aceptado (S/N)", 840, Align::Center, "", ""},
 };
@@ -545,6 +575,7 @@ rptAlegaGeneral::rptAlegaGeneral(cClaseDatosADO& datos)
         cabecera(h, 0, QStringLiteral("ALEGA-GENERAL"), QStringLiteral("SOLICITUD DE CAMBIOS DE LA SOLICITUD ÚNICA"));
     y = filaControl(h, y);
     y = bloqueSolicitante(h, y);
+    rotulosCabeceraAlegacion(h, QStringLiteral("Nº EXPEDIENTE"));
     const double anchoRegistro = 3800;
     const double xRegistro = ancho() - kMargen - anchoRegistro;
     marcasCabeceraAlegacion(h, xRegistro, y, anchoRegistro, 1000);
@@ -581,6 +612,8 @@ rptAlegaGeneral::rptAlegaGeneral(cClaseDatosADO& datos)
              QStringLiteral("INCIDENCIAS QUE AFECTAN AL EXPEDIENTE:"), 8, true);
     y += 260;
     columnas(h, kMargen, y, 520, kColumnasAlegaGeneral, kLineaGeneral, 8, 7);
+    // The document heading's first line fits its column only in a smaller letter.
+    h[QStringLiteral("lbl_txtDocumento")].font(QStringLiteral("Arial"), 5, true);
     campoLinea(QStringLiteral("txtIncidencia"))->wrapped();
     campoLinea(QStringLiteral("txtValorPropuesto"))->wrapped();
     detail[QStringLiteral("txtAceptado_caja")].filled(kSombraAlegacion);
@@ -768,10 +801,11 @@ rptAlegaDOC::rptAlegaDOC(cClaseDatosADO& datos)
     title = QStringLiteral("ALEGA-DOC");
     const double w = ancho() - 2 * kMargen;
     ReportSection& s = detail;
-    double y =
-        cabecera(s, 0, QStringLiteral("ALEGA-DOC"), QStringLiteral("SOLICITUD DE CAMBIOS DE LA SOLICITUD ÚNICA"));
+    double y = cabecera(s, 0, QStringLiteral("ALEGA-DOC"),
+                        QStringLiteral("SOLICITUD DE CAMBIOS DE LA SOLICITUD ÚNICA CAMPAÑA"));
     y = filaControl(s, y);
     y = bloqueSolicitante(s, y);
+    rotulosCabeceraAlegacion(s, QStringLiteral("Nº   EXPEDIENTE"));
     marcasCabeceraAlegacion(s, ancho() - kMargen - 3800, y, 3800, 700);
     etiqueta(s, QStringLiteral("lblMarcar"), kMargen, y + 400, 6000, 260,
              QStringLiteral("Marcar con X la documentación a aportar:"), 9, true);

@@ -145,18 +145,21 @@ void frmImprimirPac::creaCuerpo(QWidget* cuerpo)
     v->setSpacing(6);
 
     const CriteriosLista::Marco criterio =
-        CriteriosLista::Crea(cuerpo, QStringLiteral("vseCriterio"), QStringLiteral("5105"),
+        CriteriosLista::Crea(cuerpo, QStringLiteral("vseCriterio"), QStringLiteral("6105"),
                              QStringLiteral("&Aplicar Selección"),
-                             {{&chkPAC, "chkPAC", "PAC", "5115"},
-                              {&chkAMB, "chkAMB", "AMB", "5116"},
-                              {&chkIC, "chkIC", "IC", "5114"},
-                              {&chkSuperficie, "chkSuperficie", "Superficie", "5106"},
-                              {&chkGanaderia, "chkGanaderia", "Ganadería", "5107"},
+                             {{&chkPAC, "chkPAC", "PAC", "6106"},
+                              {&chkAMB, "chkAMB", "AMB", "6107"},
+                              {&chkIC, "chkIC", "IC", "6108"},
+                              {&chkSuperficie, "chkSuperficie", "Superficie", "6109"},
+                              {&chkGanaderia, "chkGanaderia", "Ganadería", "6111"},
                               {&chkCerradas, "chkCerradas", "Incluir CERRADAS", "6110", 3}});
     vseCriterio = criterio.grupo;
     cbPrv = criterio.provincia;
     cmdAplicarCriterio = criterio.aplicar;
     cmdTodos = criterio.todas;
+    // The criteria speak of the applications to print, not of a remittance's.
+    cmdAplicarCriterio->setToolTip(QStringLiteral("6112"));
+    cmdTodos->setToolTip(QStringLiteral("6114"));
     v->addWidget(vseCriterio);
 
     lblCriterio = CriteriosLista::Etiqueta(cuerpo);

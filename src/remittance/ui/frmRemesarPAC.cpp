@@ -69,7 +69,7 @@ frmRemesarPAC::~frmRemesarPAC() = default;
 
 void frmRemesarPAC::creaCuerpo(QWidget* cuerpo, QVBoxLayout* v)
 {
-    const CriteriosLista::Marco criterio =
+    CriteriosLista::Marco criterio =
         CriteriosLista::Crea(cuerpo, QStringLiteral("vseCriterios"), QStringLiteral("5102"),
                              QStringLiteral("&Aplicar Selección..."),
                              {{&chkPAC, "chkPAC", "PAC", "5115"},
@@ -78,7 +78,10 @@ void frmRemesarPAC::creaCuerpo(QWidget* cuerpo, QVBoxLayout* v)
                               {&chkGanaderia, "chkGanaderia", "Ganadería", "5107"},
                               {&chkIC, "chkIC", "IC", "5114"},
                               {&chkRemesadas, "chkRemesadas", "Incluir REMESADAS", "5103", 2},
-                              {&chkComREM, "chkComREM", "Sólo comp. remolacha", "5104", 2}});
+                              {&chkComREM, "chkComREM", "Sólo comp. remolacha", "5104", 2},
+                              {&chkSacrificio, "chkSacrificio", "Sólo Sacrificio", "5104", 1}});
+    // Neither the list nor its caption heeds it.
+    criterio.casillas.removeOne(chkSacrificio);
     vseCriterios = criterio.grupo;
     cbPrv = criterio.provincia;
     cmdAplicarCriterio = criterio.aplicar;

@@ -50,6 +50,7 @@ public:
     QCheckBox* chkIC = nullptr;
     QCheckBox* chkRemesadas = nullptr;
     QCheckBox* chkComREM = nullptr;
+    QCheckBox* chkSacrificio = nullptr;  // "Sólo Sacrificio": filters nothing and tells nothing
     QPushButton* cmdAplicarCriterio = nullptr;
     QPushButton* cmdTodos = nullptr;
     QLabel* lblCriterio = nullptr;

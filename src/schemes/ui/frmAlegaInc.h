@@ -21,6 +21,8 @@ public:
 protected:
     void cargaDatos(Error& error) override;
     bool guarda() override;
+    // The answers to an incidence are given on a closed application too.
+    bool escribeEnSolicitud() const override { return false; }
     void herramientaPropia(const QString& id) override;
 
 private:

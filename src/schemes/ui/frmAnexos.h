@@ -49,6 +49,8 @@ public:
 protected:
     void cargaDatos(Error& error) override;
     bool guarda() override;
+    // The annexes are the applicant's, not an application's.
+    bool escribeEnSolicitud() const override { return false; }
     void herramientaPropia(const QString& id) override;
     ToolStates herramientasDatos() const override;
     QWidget* primerControl() const override;

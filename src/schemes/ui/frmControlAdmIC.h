@@ -68,6 +68,8 @@ protected:
     void herramientaPropia(const QString& id) override;
     ToolStates herramientasDatos() const override;
     ToolStates herramientasCambios() const override;
+    // The administrative check is kept on a closed application too.
+    bool escribeEnSolicitud() const override { return false; }
     QWidget* primerControl() const override;
 
 private:

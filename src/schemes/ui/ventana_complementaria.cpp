@@ -15,6 +15,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "applications/solicitud_cerrada.h"
 #include "schemes/guardar_complementaria.h"
 #include "schemes/lineas_complementarias.h"
 #include "shell/db/cclasedatosado.h"
@@ -86,6 +87,8 @@ void VentanaComplementaria::Carga()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Funciones::InicializaFormulario(this);
+    // The saves refuse a closed application all the same; a failed read shows there.
+    cerrada_ = escribeEnSolicitud() && Solicitudes::EstaCerrada(datos_, LetCifNif, solicitud()).cerrada;
     recarga();
     QApplication::restoreOverrideCursor();
 }
@@ -118,8 +121,10 @@ void VentanaComplementaria::sinCambios()
 
 void VentanaComplementaria::refrescaHerramientas()
 {
-    aplica(modificado_ ? herramientasDatos() + Complementarias::HerramientasModificadas() + herramientasCambios()
-                       : Complementarias::HerramientasSinCambios(datosNuevos_) + herramientasDatos());
+    aplica(Solicitudes::HerramientasSegunCierre(
+        modificado_ ? herramientasDatos() + Complementarias::HerramientasModificadas() + herramientasCambios()
+                    : Complementarias::HerramientasSinCambios(datosNuevos_) + herramientasDatos(),
+        cerrada_));
 }
 
 void VentanaComplementaria::vigila(QLineEdit* campo)

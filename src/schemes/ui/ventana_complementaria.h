@@ -91,6 +91,9 @@ protected:
     // Tools a change turns off or on, besides save and undo (a report that prints what is stored).
     virtual ToolStates herramientasCambios() const { return {}; }
     virtual bool preguntaAlCerrar() const { return true; }
+    // Whether the window's saves and deletes write the application's content, which a closed application refuses:
+    // the frame then offers no tool that writes. A window whose data may change on a closed one says false.
+    virtual bool escribeEnSolicitud() const { return true; }
     // The control that takes the focus when the window opens; none: Qt's choice.
     virtual QWidget* primerControl() const { return nullptr; }
 
@@ -188,4 +191,5 @@ private:
     bool guardando_ = false;
     bool datosNuevos_ = false;
     bool comprobando_ = false;
+    bool cerrada_ = false;  // the application was closed when the window loaded
 };

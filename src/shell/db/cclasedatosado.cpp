@@ -15,6 +15,8 @@ DataAccess::Rules cClaseDatosADO::adoRules()
     r.limitActualizar = 5;
     r.limitOther = 5;
     r.lockedNumber = ErrorNumber::RowChanged;
+    // The refusal says why, as it does over the auxiliary databases: an empty reason tells the user nothing.
+    r.changedText = kTextoFilaCambiada;
     return r;
 }
 

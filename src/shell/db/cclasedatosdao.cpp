@@ -1,4 +1,6 @@
 #include "shell/db/cclasedatosdao.h"
+
+#include "shell/db/lecturas_exteriores.h"
 #include "shell/session/paths.h"
 #include "shell/text/system_errors.h"
 
@@ -21,7 +23,7 @@ DataAccess::Rules cClaseDatosDAO::daoRules()
     r.limitOther = 5;
     r.lockedNumber = ErrorNumber::RowLockedAux;
     r.rowGoneUpdateText = QStringLiteral("La fila que ha modificado ha sido borrada por otro usuario");
-    r.changedText = QStringLiteral("Los datos han sido previamente modificados por otro usuario");
+    r.changedText = kTextoFilaCambiada;
     return r;
 }
 
@@ -92,6 +94,8 @@ Error cClaseDatosDAO::openFile(const QString& path, bool readOnly, SqliteDatabas
         }
     } else {
         sqlite3_busy_timeout(opened.handle(), 1000);
+        // A file from outside, read only: its reads can be stopped.
+        Funciones::VigilaLecturas(opened);
     }
     // A file that is not a database opens fine and fails at the first read.
     Error e;

@@ -14,7 +14,8 @@ public:
 
     // Opens an auxiliary file found by its name without regard to letter case. A missing folder is 3044, a
     // missing file 3024, a file another program left in the old Jet format or that is not a database 3343 (with
-    // a message that names it), a file that cannot be read (or written) ErrorNumber::PermissionDenied.
+    // a message that names it), a file that cannot be read (or written) ErrorNumber::PermissionDenied. A file
+    // opened read-only comes from outside: its reads can be stopped from the progress window (VigilaLecturas).
     static Error openFile(const QString& path, bool readOnly, SqliteDatabase& db);
     // Whether the file starts like a Jet (Access) database.
     static bool isJetFile(const QString& path);

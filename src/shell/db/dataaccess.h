@@ -33,6 +33,9 @@ private:
 // 9000 of Borrar: the row to delete is gone.
 inline const QString kTextoFilaBorrada =
     QStringLiteral("La fila que intenta borrar ha sido eliminada por otro usuario");
+// 9001 of Actualizar: the row was changed since it was read.
+inline const QString kTextoFilaCambiada =
+    QStringLiteral("Los datos han sido previamente modificados por otro usuario");
 
 // The row model shared by the two data-access classes: per-table row buffers, reads and writes of a whole row
 // with the writer's stamp, the optimistic check, row locks, retries of busy and locked errors and lists held in

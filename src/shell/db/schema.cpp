@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <functional>
+#include <sqlite3.h>
 
 #include "schema_files.h"
 #include "shell/db/funciones_consultas.h"
@@ -90,6 +91,41 @@ Error createAuxFile(const QString& script, const QString& path)
 Error createFile(const QString& path)
 {
     return createWith(path, [](SqliteDatabase& db) { return create(db); });
+}
+
+const QSet<QString>& programTables()
+{
+    static const QSet<QString> tables = [] {
+        QSet<QString> out;
+        SqliteDatabase db;
+        if (db.open(QStringLiteral(":memory:"), SqliteDatabase::Mode::Create) || create(db)) return out;
+        SqliteStatement st = db.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
+        while (st.isValid() && st.step() == SQLITE_ROW) out.insert(st.column(0).toString().toLower());
+        return out;
+    }();
+    return tables;
+}
+
+bool holdsProgramTables(SqliteDatabase& db)
+{
+    for (const char* table : {"M00USU", "M00TUS", "M00ENT", "M00IMP", "D00SOL", "D00DEC"})
+        if (!db.tableExists(QLatin1String(table))) return false;
+    return true;
+}
+
+QString programTableAsView(SqliteDatabase& db, Error* error)
+{
+    Error e;
+    SqliteStatement st = db.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'view' ORDER BY name"), &e);
+    int rc = SQLITE_DONE;
+    QString found;
+    while (!e && found.isEmpty() && (rc = st.step()) == SQLITE_ROW) {
+        const QString name = st.column(0).toString();
+        if (programTables().contains(name.toLower())) found = name;
+    }
+    if (!e && rc != SQLITE_ROW && rc != SQLITE_DONE) e = db.errorFor(rc);
+    if (error) *error = e;
+    return found;
 }
 
 }  // namespace Schema

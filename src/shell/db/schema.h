@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -28,5 +29,14 @@ Error createAuxFile(const QString& script, const QString& path);
 
 // Creates a new database file at path (which must not exist yet) with the whole schema and seed rows.
 Error createFile(const QString& path);
+
+// The tables of the delivered database, by their names in lower case.
+const QSet<QString>& programTables();
+// Whether the file holds, as tables, those by which a database of the program is known: users and their kinds,
+// the entity, the import list, applicants and applications.
+bool holdsProgramTables(SqliteDatabase& db);
+// The first (by name) of the delivered database's tables that the file holds as a view, under the file's own
+// spelling; empty when none is.
+QString programTableAsView(SqliteDatabase& db, Error* error = nullptr);
 
 }  // namespace Schema

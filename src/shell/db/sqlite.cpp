@@ -211,19 +211,30 @@ SqliteDatabase& SqliteDatabase::operator=(SqliteDatabase&& other) noexcept
     return *this;
 }
 
-void SqliteDatabase::setCancelCheck(std::function<bool()> check)
+void SqliteDatabase::setCancelCheck(std::function<bool()> check, std::function<void()> ended)
 {
     if (!db_) return;
     if (!check) {
         sqlite3_progress_handler(db_, 0, nullptr, nullptr);
+        sqlite3_trace_v2(db_, 0, nullptr, nullptr);
         cancelCheck_.reset();
         return;
     }
-    cancelCheck_ = std::make_unique<std::function<bool()>>(std::move(check));
+    auto checks = std::make_unique<CancelChecks>(CancelChecks{std::move(check), std::move(ended)});
     // About every few milliseconds of work: often enough to answer the user at once, rarely enough to cost nothing.
     sqlite3_progress_handler(
-        db_, 10000, [](void* f) { return (*static_cast<std::function<bool()>*>(f))() ? 1 : 0; },
-        cancelCheck_.get());
+        db_, 10000, [](void* c) { return static_cast<CancelChecks*>(c)->check() ? 1 : 0; }, checks.get());
+    if (checks->ended)
+        sqlite3_trace_v2(
+            db_, SQLITE_TRACE_PROFILE,
+            [](unsigned, void* c, void*, void*) {
+                static_cast<CancelChecks*>(c)->ended();
+                return 0;
+            },
+            checks.get());
+    else
+        sqlite3_trace_v2(db_, 0, nullptr, nullptr);
+    cancelCheck_ = std::move(checks);
 }
 
 Error SqliteDatabase::open(const QString& path, Mode mode)

@@ -99,14 +99,20 @@ public:
     Error errorFor(int rc) const;
 
     // Asked now and then while a statement runs, so that a read that never ends can be stopped: a true answer
-    // interrupts the statement (its error is Sqlite::isInterrupted). An empty function asks nothing.
-    void setCancelCheck(std::function<bool()> check);
+    // interrupts the statement (its error is Sqlite::isInterrupted). An empty function asks nothing. `ended`, when
+    // given, is told each time a statement ends (done, failed, stopped or reset), so that what the check showed
+    // while the statement ran can go.
+    void setCancelCheck(std::function<bool()> check, std::function<void()> ended = {});
 
 private:
     sqlite3* db_ = nullptr;
     QString path_;
     QHash<QString, std::shared_ptr<SqliteStatement>> cache_;
-    std::unique_ptr<std::function<bool()>> cancelCheck_;  // kept where SQLite's handler finds it, across moves
+    struct CancelChecks {
+        std::function<bool()> check;
+        std::function<void()> ended;
+    };
+    std::unique_ptr<CancelChecks> cancelCheck_;  // kept where SQLite's handlers find it, across moves
 };
 
 namespace Sqlite {

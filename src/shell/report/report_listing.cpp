@@ -56,9 +56,13 @@ ListingReport::ListingReport(const QString& name, Orientation orient, const QStr
 ReportControl& ListingReport::addColumn(const QString& heading, const QString& field, double left, double width,
                                         Align align, const QString& format)
 {
-    headings_->addLabel(QStringLiteral("lbl") + field, left, headingTop_, width, kLine - 20, heading)
-        .bold()
-        .aligned(align, VAlign::Middle);
+    // A heading broken with "\n" takes a line of the band for each of its lines, its first beside the one-line
+    // headings.
+    const int lines = int(heading.count(QLatin1Char('\n'))) + 1;
+    ReportControl& h =
+        headings_->addLabel(QStringLiteral("lbl") + field, left, headingTop_, width, lines * kLine - 20, heading);
+    h.bold().aligned(align, lines > 1 ? VAlign::Top : VAlign::Middle);
+    if (lines > 1) h.wrapped();
     return detail.addField(QStringLiteral("txt") + field, left, 0, width, kLine)
         .aligned(align, VAlign::Middle)
         .formatted(format)

@@ -15,7 +15,8 @@ public:
     // Keep the detail fonts of the layout (the page format then leaves the detail alone).
     bool keepDetailFonts = false;
 
-    // A column: its heading in the headings band, its field in the detail (filled from the row's column `field`).
+    // A column: its heading in the headings band (a line of the band for each line of a heading broken with "\n"),
+    // its field in the detail (filled from the row's column `field`).
     ReportControl& addColumn(const QString& heading, const QString& field, double left, double width,
                              Align align = Align::Left, const QString& format = {});
     // One column of a table of columns laid side by side.

@@ -204,10 +204,9 @@ const QStringList& ocultasEntidadRestringida()
     return list;
 }
 
-bool visible(const QString& id, bool entidadRestringida, bool depuracion)
+bool visible(const QString& id, bool entidadRestringida)
 {
     for (const Herramienta* t = busca(id); t; t = t->padre.isEmpty() ? nullptr : busca(t->padre)) {
-        if (t->id == kIncidencias && !depuracion) return false;
         if (entidadRestringida && ocultasEntidadRestringida().contains(t->id)) return false;
     }
     return true;

@@ -36,13 +36,13 @@ bool sinComando(const QString& id);
 
 // Tools a restricted entity does not see; the tools inside a hidden menu go with it.
 const QStringList& ocultasEntidadRestringida();
-// The tool shown only in debug mode until the incidences period opens it.
+// The incidences menu, shown with its tooltip to every entity that is not restricted.
 inline const QString kIncidencias = QStringLiteral("ID_Incidencias");
 inline const QString kTooltipIncidencias = QStringLiteral("Se habilitará en el periodo de incidencias");
 
-// Whether a tool shows, given the capture post and the mode: hidden for a restricted entity when it or a menu it
-// sits in is one of the restricted tools; "Incidencias" and its tools only in debug mode.
-bool visible(const QString& id, bool entidadRestringida, bool depuracion);
+// Whether a tool shows, given the capture post: hidden for a restricted entity when it or a menu it sits in is one
+// of the restricted tools.
+bool visible(const QString& id, bool entidadRestringida);
 
 // Commands that ask the long-process question first.
 bool preguntaProcesoLargo(const QString& id);

@@ -49,4 +49,5 @@ inline constexpr int ExclusiveHeld = 3261;    // the exclusive mark is held by a
 inline constexpr int NoTransaction = 3034;    // commit or roll back without a transaction
 inline constexpr int ItemNotFound = 3265;     // a column the table does not have
 inline constexpr int NotSqliteDatabase = 3343;  // a file that is not in the program's database format
+inline constexpr int NotExpectedFormat = 3274;  // an outside table that is not in the format it should have
 }  // namespace ErrorNumber

@@ -144,6 +144,23 @@ Reader::Status Reader::next(QString& line, qsizetype maxLength)
                 continue;
             }
         }
+        if (!started && skipEmpty_) {
+            // A run of line ends is a run of empty lines: counted on the bytes, nothing built for them.
+            const char* b = block_.constData();
+            const qsizetype n = block_.size();
+            qsizetype p = pos_;
+            while (p < n && (b[p] == '\n' || b[p] == '\r')) {
+                ++lines_;
+                if (b[p++] == '\r') {
+                    if (p == n)
+                        skipLf_ = true;
+                    else if (b[p] == '\n')
+                        ++p;
+                }
+            }
+            pos_ = p;
+            if (pos_ == n) continue;
+        }
         if (!started) lineStart_ = file_.pos() - block_.size() + pos_;
         started = true;
         const char* from = block_.constData() + pos_;

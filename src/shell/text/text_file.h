@@ -53,6 +53,9 @@ public:
     };
 
     Error open(const QString& path);
+    // From now on next() passes over empty lines as it meets them, before any other work on them; they still count
+    // in lineNumber().
+    void skipEmptyLines() { skipEmpty_ = true; }
     // Goes on reading from a byte offset of the open file, lines counted from there; false when it cannot.
     bool seek(qint64 offset);
     // The next line without its line end. With a limit (>= 0) a longer line is given up after at most one block of
@@ -74,6 +77,7 @@ private:
     QByteArray block_;
     qsizetype pos_ = 0;
     bool skipLf_ = false;  // the last line ended with the CR that closed a block: an LF after it belongs to it
+    bool skipEmpty_ = false;
     int lines_ = 0;
     qint64 lineStart_ = 0;
     Error error_;

@@ -25,6 +25,25 @@ bool isNumeric(const QVariant& v)
     }
 }
 
+// What a cell shows of its value. Dates are kept as ISO text ("yyyy-mm-dd", with " hh:mm:ss" where a time is kept)
+// and shown as the windows write dates; every other value as its text.
+QString cellText(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QString) {
+        const QString s = v.toString();
+        if ((s.size() == 10 || (s.size() == 19 && s[10] == QLatin1Char(' '))) && s[4] == QLatin1Char('-') &&
+            s[7] == QLatin1Char('-')) {
+            const QDate d = QDate::fromString(s.left(10), Qt::ISODate);
+            const QTime t = s.size() == 10 ? QTime(0, 0) : QTime::fromString(s.mid(11), QStringLiteral("HH:mm:ss"));
+            if (d.isValid() && t.isValid()) {
+                const QString fecha = SpanishText::date(d);
+                return t == QTime(0, 0) ? fecha : fecha + QLatin1Char(' ') + SpanishText::time(t);
+            }
+        }
+    }
+    return SpanishText::valueText(v);
+}
+
 int compareValues(const QVariant& a, const QVariant& b)
 {
     const bool ea = isBlank(a), eb = isBlank(b);
@@ -310,7 +329,7 @@ QString GridModel::groupText(const Node& node) const
 {
     if (groupCaption_) return groupCaption_(node.value);
     const GridColumn& c = columns_[groups_[node.level].column];
-    const QString v = isBlank(node.value) ? emptyGroupCaption() : SpanishText::valueText(node.value);
+    const QString v = isBlank(node.value) ? emptyGroupCaption() : cellText(node.value);
     return c.caption + QStringLiteral(": ") + v;
 }
 
@@ -343,7 +362,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
         if (editor_ && index.column() < editor_->columnCount() && !editor_->columns()[index.column()].choices.isEmpty())
             return editor_->choiceText(index.column(), v);
         if (!c.format.isEmpty() && isNumeric(v)) return SpanishText::format(v.toDouble(), c.format);
-        return SpanishText::valueText(v);
+        return cellText(v);
     }
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(c.alignment);

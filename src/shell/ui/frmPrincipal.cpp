@@ -364,11 +364,11 @@ void frmPrincipal::Form_Load()
     }
 
     for (auto it = acciones_.cbegin(); it != acciones_.cend(); ++it)
-        it.value()->setVisible(MenuPrincipal::visible(it.key(), ctx_.bEntidadRestringida, ctx_.bDepuracion));
+        it.value()->setVisible(MenuPrincipal::visible(it.key(), ctx_.bEntidadRestringida));
     // Toolbar tools whose menu is hidden go with it.
     for (QAction* a : atbPrincipal->actions()) {
         if (!a->objectName().isEmpty())
-            a->setVisible(MenuPrincipal::visible(a->objectName(), ctx_.bEntidadRestringida, ctx_.bDepuracion));
+            a->setVisible(MenuPrincipal::visible(a->objectName(), ctx_.bEntidadRestringida));
     }
 
     QSignalBlocker b1(chkCopia), b2(chkCompactar), b3(chkEstadisticas);

@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QTranslator>
 
+#include "shell/db/lecturas_exteriores.h"
 #include "shell/session/funciones_bd.h"
 #include "shell/session/funciones_globales.h"
 #include "shell/session/principal.h"
@@ -45,10 +46,12 @@ VentanasInicio::VentanasInicio(const QString& nombreInstancia) : instancia_(nomb
     }();
     Q_UNUSED(qt);
     QObject::connect(&instancia_, &InstanciaUnica::activar, [] { Funciones::ActivaInstanciaAnterior(Product::name()); });
+    Funciones::EstableceVentanaLecturas(&lecturas_);
 }
 
 VentanasInicio::~VentanasInicio()
 {
+    Funciones::EstableceVentanaLecturas(nullptr);
     delete principal_;
 }
 

@@ -43,5 +43,7 @@ private:
     InstanciaUnica instancia_;
     QPointer<frmPrincipal> principal_;
     TrabajandoWindow trabajando_;
+    // The one that long reads of files from outside show, whose Cancel stops them.
+    TrabajandoWindow lecturas_;
     int esperas_ = 0;
 };

@@ -304,11 +304,22 @@ TEST_F(VentanaCopiaTest, RestoreModeAsksForTheWordAndAFailedRunKeepsTheWindow)
     EXPECT_EQ(prompter.texts().last(), CopiaSeguridad::MensajeErrorUnzip(9));
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(w.cmdInicio->isEnabled());
-    EXPECT_EQ(cierres, 1);
-    // Closing without a database: nobody logs on again, so the program ends.
+    // The run failed before the database would be replaced: it was never closed.
+    EXPECT_EQ(cierres, 0);
+    // The backup's folder in place of its archive is refused before anything is asked.
+    prompter.log.clear();
+    w.txtDirectorio->setText(QDir::toNativeSeparators(QDir(t.folder()).filePath(QStringLiteral("copias"))));
+    w.cmdInicio->click();
+    EXPECT_EQ(prompter.texts(),
+              QStringList{QStringLiteral("Indique el fichero surcano.zip de la copia de seguridad, no su carpeta.")});
+    EXPECT_EQ(cierres, 0);
+    // Closing: still connected, so no new log-on and no search for the database.
+    prompter.log.clear();
     w.cmdCancelar->click();
-    EXPECT_EQ(reconexiones, 1);
-    EXPECT_EQ(salidas, 1);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(prompter.log.isEmpty()) << prompter.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(reconexiones, 0);
+    EXPECT_EQ(salidas, 0);
 }
 
 }  // namespace

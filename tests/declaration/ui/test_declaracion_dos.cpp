@@ -25,6 +25,7 @@
 #include "declaration/ui/frmDeclaracionSuperficiesDOS.h"
 #include "declaration/ui/frmRecintosSigPac.h"
 #include "declaration/ui/sigpac_fixture.h"
+#include "shell/db_snapshot.h"
 #include "shell/session/entry_points.h"
 #include "shell/text/value_readers.h"
 #include "shell/ui/datagrid.h"
@@ -1105,6 +1106,31 @@ TEST_F(VentanaDos, ALineOfAParcelChangedOnAnotherWorkstationIsNotOverwritten)
     EXPECT_EQ(Values::asText(t.scalar(QStringLiteral("SELECT group_concat(FPACSUPSEM) FROM (SELECT FPACSUPSEM FROM "
                                                      "D00PAC WHERE FPACNUMPA = 1 ORDER BY FPACNUMPAC)"))),
               QStringLiteral("1.1,0.7"));
+}
+
+// A remitted application: "Insertar nuevo", "Borrar" and "Guardar" stay off, so F5, F7 and F10 do nothing (no
+// question, nothing written), even once a field has been changed; undo stays.
+TEST_F(VentanaDos, ARemittedApplicationOffersNoToolThatWrites)
+{
+    tresParcelas();
+    t.exec(QStringLiteral("UPDATE D00DE2 SET FDE2ESTPAC=3"));
+    frmDeclaracionSuperficiesDOS& v = abre();
+    const auto activa = [&](const char* id) { return v.herramientas.value(QLatin1String(id))->isEnabled(); };
+    for (const char* id : {"ID_Insertarnuevo", "ID_Borrar", "ID_Guardar_Cerrar"}) EXPECT_FALSE(activa(id)) << id;
+    EXPECT_TRUE(activa("ID_Ordenarporimpresos"));
+    shot(v, "frmDeclaracionSuperficiesDOS_remesada.png");
+    const QStringList antes = DbSnapshot::everything(t.db());
+    prompter.answers = {Answer::Yes, Answer::Yes};
+    QTest::keyClick(v.jgrPARDOS->view(), Qt::Key_F7);
+    QTest::keyClick(v.jgrPARDOS->view(), Qt::Key_F5);
+    v.txtParSupSem->setFocus();
+    v.txtParSupSem->selectAll();
+    QTest::keyClicks(v.txtParSupSem, QStringLiteral("1,1"));
+    for (const char* id : {"ID_Insertarnuevo", "ID_Borrar", "ID_Guardar_Cerrar"}) EXPECT_FALSE(activa(id)) << id;
+    EXPECT_TRUE(activa("ID_Deshacer"));
+    QTest::keyClick(v.txtParSupSem, Qt::Key_F10);
+    EXPECT_TRUE(prompter.log.isEmpty()) << prompter.texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(DbSnapshot::everything(t.db()), antes);
 }
 
 // On a screen of 1280 x 1024 the window shows the whole editor, every tool and every menu.

@@ -188,6 +188,34 @@ TEST_F(VentanaDeclaracion, ClosedApplicationKeepsItsParcels)
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) FROM D00PAG")).toInt(), 2);
 }
 
+// A remitted application: the tools that would write stay off, even once a cell has been changed; undo and the
+// summaries stay. The same parcels of an open application offer them.
+TEST_F(VentanaDeclaracion, ARemittedApplicationOffersNoToolThatWrites)
+{
+    TresRecintos();
+    const auto activa = [&](const char* id) { return w->herramienta(QLatin1String(id))->isEnabled(); };
+    for (const int estado : {3, 0}) {
+        SCOPED_TRACE(estado);
+        t.exec(QStringLiteral("UPDATE D00DE2 SET FDE2ESTPAC=?"), {estado});
+        Abre();
+        const bool abierta = estado == 0;
+        EXPECT_EQ(activa("ID_Insertarnuevo"), abierta);
+        EXPECT_EQ(activa("ID_Borrar"), abierta);
+        EXPECT_FALSE(activa("ID_Guardar_Cerrar"));
+        EXPECT_TRUE(activa("ID_Ordenarporimpresos"));
+        EXPECT_TRUE(activa("ID_ResumenPAC"));
+        if (!abierta && qEnvironmentVariableIsSet("SURCANO_SHOTS"))
+            w->grab().save(qEnvironmentVariable("SURCANO_SHOTS") + QStringLiteral("/frmDeclaracionSuperficies_remesada.png"));
+        ASSERT_TRUE(pc().commitCell(0, ColPac::Usada, QStringLiteral("0,10")));
+        EXPECT_TRUE(w->cambios());
+        EXPECT_EQ(activa("ID_Guardar_Cerrar"), abierta);
+        EXPECT_TRUE(activa("ID_Deshacer"));
+        prompter.answers = {Answer::Yes};
+        w->Herramienta(QStringLiteral("ID_Deshacer"));
+        EXPECT_FALSE(w->cambios());
+    }
+}
+
 TEST_F(VentanaDeclaracion, ParcelWithThreeLinesSavedClosedAndReopened)
 {
     Prepara();

@@ -21,6 +21,7 @@
 #include "shell/ui/campo_ruta.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/edit_fields.h"
+#include "support/ventana_lecturas.h"
 #include "support/ventanas_test.h"
 
 namespace {
@@ -155,6 +156,100 @@ TEST_F(VentanaImportarTest, ImportingTheSameRowsAgainTakesTheNextFreeNumbers)
     EXPECT_EQ(local.prompter.texts().count(Importar::kImportacionCompletada), 2);
     EXPECT_TRUE(w->Importado());
     EXPECT_FALSE(w->barTrabajando->isVisible());
+}
+
+TEST_F(VentanaImportarTest, AFileThatIsNotADatabaseOfTheProgramIsRefusedNamingIt)
+{
+    solicitudCon(origen, kCifVentana, 1);
+    struct Caso {
+        const char* nombre;
+        QStringList sentencias;  // run on a copy of the source; none: an empty file
+        QString despues;         // what the message says after the file's path
+    };
+    const QList<Caso> casos = {
+        {"vacio.db3", {}, QStringLiteral(" no es una base de datos del programa.")},
+        {"ajena.db3", {QStringLiteral("CREATE TABLE clientes (nombre TEXT)")}, QStringLiteral(" no es una base de datos del programa.")},
+        // A read of its parcels would never end.
+        {"vista.db3",
+         {QStringLiteral("DROP TABLE D00PAG"),
+          QStringLiteral("CREATE VIEW D00PAG AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
+                         "SELECT '12345678Z' AS FPAGCIFNIF, 1 AS FPAGCODSOL FROM n WHERE i < 0")},
+         QStringLiteral(" no es una base de datos del programa: D00PAG es una vista.")},
+    };
+    auto w = ventana();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString ruta = QDir(copias.path()).filePath(QLatin1String(c.nombre));
+        if (c.sentencias.isEmpty()) {
+            QFile vacio(ruta);
+            ASSERT_TRUE(vacio.open(QIODevice::WriteOnly));
+        } else {
+            if (c.sentencias.size() > 1) {
+                ASSERT_TRUE(QFile::copy(origen.t.path(), ruta));
+            }
+            SqliteDatabase db;
+            ASSERT_FALSE(db.open(ruta, SqliteDatabase::Mode::Create));
+            for (const QString& sql : c.sentencias) ASSERT_FALSE(db.exec(sql)) << sql.toStdString();
+        }
+        local.prompter.errors.clear();
+
+        precarga(*w, ruta);
+
+        ASSERT_EQ(local.prompter.errors.size(), 1);
+        EXPECT_EQ(local.prompter.errors[0].number, ErrorNumber::NotSqliteDatabase);
+        EXPECT_EQ(local.prompter.errors[0].description, QStringLiteral("El archivo ") + ruta + c.despues);
+        EXPECT_EQ(local.prompter.errors[0].module, QStringLiteral("frmImportar"));
+        EXPECT_EQ(local.prompter.errors[0].procedure, QStringLiteral("PreCargarBaseDatos"));
+        EXPECT_EQ(w->jgrImportar->rowCount(), 0);
+    }
+}
+
+TEST_F(VentanaImportarTest, AReadOfTheSourceThatNeverEndsIsStoppedFromTheProgressWindow)
+{
+    solicitudCon(origen, kCifVentana, 1);
+    const QString ruta = QDir(copias.path()).filePath(QStringLiteral("copia.db3"));
+    ASSERT_TRUE(QFile::copy(origen.t.path(), ruta));
+    {
+        SqliteDatabase db;
+        ASSERT_FALSE(db.open(ruta));
+        ASSERT_FALSE(db.exec(QStringLiteral("DROP VIEW \"Importar solicitudes de base de datos\"")));
+        ASSERT_FALSE(db.exec(QStringLiteral(
+            "CREATE VIEW \"Importar solicitudes de base de datos\" AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+            "SELECT i + 1 FROM n) SELECT 'X' || i, 'X' AS Solicitante, 0 AS Numero, 'S', 0, '', 0, 0, 0, 0, 0, 0, 0, 0, "
+            "0, '', '', 0, 0 FROM n WHERE i < 0")));
+    }
+    VentanaLecturasCancelada lecturas;
+    auto w = ventana();
+
+    precarga(*w, ruta);
+
+    EXPECT_GT(lecturas.preguntas, 3);
+    EXPECT_EQ(lecturas.log, (QStringList{QStringLiteral("Leyendo copia.db3 (cancelable)"), QStringLiteral("oculta")}));
+    EXPECT_TRUE(local.prompter.errors.isEmpty());
+    EXPECT_TRUE(local.prompter.log.isEmpty());
+    EXPECT_EQ(w->jgrImportar->rowCount(), 0);
+}
+
+TEST_F(VentanaImportarTest, EveryRowShowsItsStateByName)
+{
+    solicitudCon(origen, kCifVentana, 1);
+    origen.pon("D00DE2", {{QStringLiteral("FDE2ESTPAC"), 3}}, kCifVentana, 1);
+    origen.fila(QStringLiteral("D00FIC"), {{QStringLiteral("FFICCIFNIF"), kCifVentana}, {QStringLiteral("FFICNUMERO"), 1},
+                                           {QStringLiteral("FFICESTADO"), 4}});
+    auto w = ventana();
+    precarga(*w, origen.t.path());
+    w->optAmbas->click();
+
+    ASSERT_EQ(w->jgrImportar->rowCount(), 2);
+    const int tipo = w->jgrImportar->columnIndex(QStringLiteral("TIPO"));
+    const int estado = w->jgrImportar->columnIndex(QStringLiteral("ESTADO"));
+    QStringList filas;
+    for (int r = 0; r < 2; ++r)
+        filas << w->jgrImportar->model()->value(r, tipo).toString() + QLatin1Char(' ') +
+                     w->jgrImportar->model()->value(r, estado).toString();
+    filas.sort();
+    EXPECT_EQ(filas, (QStringList{QStringLiteral("Incidencia REMESADA TELEMATICAMENTE"), QStringLiteral("Solicitud REMESADA")}));
+    VentanasTest::guardaImagen(w.get(), "frmImportar_estados");
 }
 
 class VentanasPuestoTest : public VentanaImportarTest {

@@ -118,14 +118,28 @@ TEST_F(VentanaRespuestas, AFileOfWrongLinesEndsWithNoValidData)
     const QString ruta = fichero(QStringList(2, lineaExpediente(kCif, QStringLiteral("00456"), QStringLiteral("1"), kFechaVentana, 234)));
     auto w = abre<frmImportarNumeroFechaPAC>();
     precarga(w.get(), ruta);
-    EXPECT_EQ(prompter.texts(), (QStringList{kLongitudIncorrecta, kLongitudIncorrecta, SinDatos(ruta)}));
-    EXPECT_EQ(prompter.log.value(2).icon, Icon::Critical);
+    EXPECT_EQ(prompter.texts(), (QStringList{kLongitudIncorrecta + QStringLiteral(": 2 líneas (1, 2)"), SinDatos(ruta)}));
+    EXPECT_EQ(prompter.log.value(1).icon, Icon::Critical);
     EXPECT_EQ(w->grid->rowCount(), 0);
     EXPECT_FALSE(w->vseCriterio->isEnabled());
     // A missing file: the system's text and the path.
     prompter.log.clear();
     precarga(w.get(), ruta + QStringLiteral("X"));
     EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("No se encontró el archivo ") + ruta + QStringLiteral("X")});
+}
+
+TEST_F(VentanaRespuestas, AFileOfMoreThanAThousandBadLinesIsRefusedWithNothingToImport)
+{
+    remitida(kCif, 1, 4, 456);
+    const QString buena = lineaExpediente(kCif, QStringLiteral("00456"), QStringLiteral("0000123"), kFechaVentana);
+    const QString ruta = fichero(QStringList{buena} + QStringList(1001, buena.left(100)) + QStringList{buena});
+    auto w = abre<frmImportarNumeroFechaPAC>();
+    precarga(w.get(), ruta);
+    EXPECT_EQ(prompter.texts(),
+              QStringList{QStringLiteral("El fichero seleccionado no es válido.\r\nMás de 1.000 líneas incorrectas")});
+    EXPECT_EQ(w->grid->rowCount(), 0);
+    EXPECT_FALSE(w->herramienta(QStringLiteral("ID_Importar"))->isEnabled());
+    EXPECT_EQ(sol(kCif, "FSOLNUMEXP").toString(), QString());
 }
 
 TEST_F(VentanaRespuestas, TheSearchMovesToTheApplicantsRow)

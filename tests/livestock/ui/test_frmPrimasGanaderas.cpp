@@ -364,6 +364,31 @@ TEST_F(VentanaGanadera, AClosedApplicationRefusesEveryWriteTool)
               antes);
 }
 
+// A remitted application: on every tab the tools that would write stay off, even once a field has been changed;
+// undo and the summary stay.
+TEST_F(VentanaGanadera, ARemittedApplicationOffersNoToolThatWrites)
+{
+    solicitud(todas, 3);
+    formularios();
+    abre();
+    const char* escritura[] = {"ID_Guardar_Cerrar", "ID_Guardar_Nuevo", "ID_Insertarnuevo", "ID_Borrar",
+                               "ID_BorraImpreso"};
+    int vistas = 0;
+    for (int i = 0; i < kNumPestanas; ++i) {
+        if (!w->vstPrimasGanaderas->isTabVisible(i) || !w->vstPrimasGanaderas->isTabEnabled(i)) continue;
+        SCOPED_TRACE(i);
+        w->vstPrimasGanaderas->setCurrentIndex(i);
+        ++vistas;
+        for (const char* id : escritura) EXPECT_FALSE(activa(id)) << id;
+    }
+    EXPECT_GE(vistas, 6);
+    w->vstPrimasGanaderas->setCurrentIndex(kPGR);
+    w->paginaPGR->txtPGRCODCAU->setText(QStringLiteral("09"));
+    for (const char* id : escritura) EXPECT_FALSE(activa(id)) << id;
+    EXPECT_TRUE(activa("ID_Deshacer"));
+    EXPECT_TRUE(activa("ID_ResumenPAC"));
+}
+
 TEST_F(VentanaGanadera, TheFeedlotCifRefusesANifAndKeepsTheFocus)
 {
     solicitud(todas);

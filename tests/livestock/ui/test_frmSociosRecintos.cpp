@@ -98,4 +98,44 @@ TEST_F(VentanasSociosRecintos, EnclosuresOfAHoldingAreMarkedSavedAndShownWithThe
     w.grab().save(QStringLiteral("/tmp/shots35/frmRecintosPGR3.png"));
 }
 
+// On a remitted application the partners' and the enclosures' windows offer no tool that writes, even once
+// something has been changed.
+TEST_F(VentanasSociosRecintos, ARemittedApplicationOffersNoToolThatWrites)
+{
+    solicitud({QStringLiteral("FDECPAGEXP")});
+    ASSERT_TRUE(Ganaderia::GuardaProfesionales(datos, prompter, cif, sol, {QStringLiteral("22222222J")}).guardado);
+    t.exec("UPDATE D00DE2 SET FDE2ESTPAC = 3");
+    frmAgricultores socios(datos, prompter);
+    socios.LetCifNif = cif;
+    socios.LetSolicitud = sol;
+    socios.RecargaProfesionales();
+    ASSERT_EQ(socios.jgrProfesionales->rowCount(), 1);
+    const auto activa = [](const HerramientasGanaderas& h, const char* id) { return h.tools.value(id)->isEnabled(); };
+    for (const char* id : {"ID_Guardar_Cerrar", "ID_Insertar", "ID_Borrar"})
+        EXPECT_FALSE(activa(socios.tlbProfesionales, id)) << id;
+    socios.jgrProfesionales->item(0, 1)->setText(QStringLiteral("33333333P"));
+    EXPECT_TRUE(socios.modificado());
+    for (const char* id : {"ID_Guardar_Cerrar", "ID_Insertar", "ID_Borrar"})
+        EXPECT_FALSE(activa(socios.tlbProfesionales, id)) << id;
+    EXPECT_TRUE(activa(socios.tlbProfesionales, "ID_Deshacer"));
+
+    explotacion(cif, 1, QStringLiteral("ES030010000001"), 1);
+    t.exec("INSERT INTO D00PAG (Id, FPAGCIFNIF, FPAGCODSOL, FPAGNUMIMP, FPAGNUMPA, FPAGLINAYU) VALUES (?, ?, ?, 1, 1, "
+           "'U')",
+           {nextId++, cif, sol});
+    t.exec("INSERT INTO D00PAC (Id, FPACCIFNIF, FPACCODSOL, FPACNUMIMP, FPACNUMPA, FPACNUMPAC, FPACCODPRV, "
+           "FPACCODMUN, FPACPOLIGO, FPACPARCE, FPACRECINT, FPACSUPSEM) VALUES (?, ?, ?, 1, 1, 1, '03', '001', 2, 41, 1, "
+           "3.5)",
+           {nextId++, cif, sol});
+    frmRecintosPGR3 recintos(datos, prompter);
+    recintos.LetCifNif = cif;
+    recintos.LetSolicitud = sol;
+    recintos.Carga();
+    ASSERT_EQ(recintos.jgrREC->rowCount(), 1);
+    recintos.jgrREC->selectRow(0);
+    recintos.MarcaSeleccionados(true);
+    EXPECT_TRUE(recintos.modificado());
+    EXPECT_FALSE(activa(recintos.tlbRecintosPGR, "ID_Guardar_Cerrar"));
+}
+
 }  // namespace

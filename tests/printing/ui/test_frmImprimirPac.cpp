@@ -155,6 +155,52 @@ TEST_F(VentanaImprimir, TheFormSelectionIsCheckedBeforeAnythingHappens)
     EXPECT_EQ(de2(kOtra, "FDE2ESTPAC").toInt(), 1);
 }
 
+// Each input control tells what it does in this window, not in the remittance window.
+TEST_F(VentanaImprimir, TheHelpLineSpeaksOfPrinting)
+{
+    abre();
+    const struct {
+        QWidget* control;
+        const char* texto;
+    } casos[] = {
+        {w->cbPrv, "Indique los criterios de las solicitudes a imprimir"},
+        {w->chkPAC, "Ver las Solicitudes PAC a imprimir"},
+        {w->chkAMB, "Ver las Solicitudes AMB a imprimir"},
+        {w->chkIC, "Ver las Solicitudes con IC a imprimir"},
+        {w->chkSuperficie, "Ver las Solicitudes de Superficie a imprimir"},
+        {w->chkGanaderia, "Ver las Solicitudes de Ganadería a imprimir"},
+        {w->chkCerradas, "Incluir las Solicitudes YA IMPRESAS"},
+        {w->cmdAplicarCriterio, "Aplicar el criterio a las solicitudes a imprimir"},
+        {w->cmdTodos, "Mostrar TODAS las Solicitudes a imprimir SIN CRITERIO"},
+        {w->cboTipoImpresion, "Indique si la impresión es modo BORRADOR o DEFINITIVA"},
+        {w->optAlguno, "Indique los datos de la impresión"},
+        {w->fplCopias, "Indique los datos de la impresión"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.control->objectName().toStdString());
+        c.control->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(w->lblMensajes->text(), QStringLiteral(" ") + QString::fromUtf8(c.texto));
+    }
+    foto("frmImprimirPac_ayuda");
+}
+
+// A date kept as ISO text shows as the windows write dates; the list keeps what it read.
+TEST_F(VentanaImprimir, TheLastChangeShowsAsASpanishDate)
+{
+    abre();
+    const QString guardada = de2(kOtra, "FDE2FECMOD").toString();
+    const QDate fecha = QDate::fromString(guardada.left(10), Qt::ISODate);
+    ASSERT_TRUE(fecha.isValid()) << guardada.toStdString();
+    const int columna = w->jgrImprimir->model()->columnIndex(QStringLiteral("Fecha Modificacion"));
+    ASSERT_GE(columna, 0);
+    EXPECT_EQ(w->jgrImprimir->model()->headerData(columna, Qt::Horizontal).toString(), QStringLiteral("Últ. Modif"));
+    const QModelIndex celda = w->jgrImprimir->model()->indexOfDataRow(1).siblingAtColumn(columna);
+    EXPECT_EQ(w->jgrImprimir->model()->data(celda).toString(), fecha.toString(QStringLiteral("dd/MM/yyyy")));
+    EXPECT_EQ(w->jgrImprimir->model()->value(1, columna), QVariant(guardada));
+    foto("frmImprimirPac_fecha");
+}
+
 TEST_F(VentanaImprimir, AFinalRunClosesTheReadyApplicationAndItsRowSaysSo)
 {
     abre();

@@ -158,6 +158,33 @@ TEST_F(VentanaRemesar, TheCriteriaCaptionFollowsTheProvinceAndTheBoxes)
     EXPECT_EQ(w->lblCriterio->text(), QStringLiteral("Listado de  para TODAS las provincias"));
 }
 
+TEST_F(VentanaRemesar, TheSacrificeBoxFollowsTheBeetBoxAndChangesNothing)
+{
+    abre();
+    auto* caja = w->findChild<QCheckBox*>(QStringLiteral("chkSacrificio"));
+    ASSERT_TRUE(caja);
+    EXPECT_EQ(caja->text(), QString::fromUtf8("Sólo Sacrificio"));
+    EXPECT_EQ(caja->parentWidget(), w->vseCriterios);
+    EXPECT_TRUE(caja->isVisible());
+    // Beside "Sólo comp. remolacha", and next to it in keyboard order, before the apply button.
+    EXPECT_EQ(caja->y(), w->chkComREM->y());
+    EXPECT_GT(caja->x(), w->chkComREM->x());
+    w->chkComREM->setFocus();
+    QTest::keyClick(w->chkComREM, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), caja);
+    QTest::keyClick(caja, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), w->cmdAplicarCriterio);
+    // Ticked, it rewrites no caption.
+    w->cbPrv->setCurrentIndex(0);
+    w->cmdTodos->click();
+    const QString criterio = w->lblCriterio->text();
+    ASSERT_EQ(criterio, QStringLiteral("Listado de DECLARACIONES disponibles en la provincia de ALTAVERA"));
+    caja->click();
+    EXPECT_TRUE(caja->isChecked());
+    EXPECT_EQ(w->lblCriterio->text(), criterio);
+    EXPECT_EQ(w->jgrRemesar->rowCount(), 2);
+}
+
 TEST_F(VentanaRemesar, ToolsFollowTheSelectionAndTheTarget)
 {
     abre();

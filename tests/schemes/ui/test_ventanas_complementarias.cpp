@@ -10,6 +10,7 @@
 #include <QToolBar>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "applications/lista_solicitudes.h"
@@ -128,6 +129,40 @@ TEST_F(VentanasComplementarias, PulsesShowTheStoredKindRefuseNoneAndSaveANifWith
     VentanasTest::guardaImagen(otra.get(), "frmLegumbres");
 }
 
+// A remitted application: the scheme windows offer no tool that would write, even once something has been
+// changed; undo stays.
+TEST_F(VentanasComplementarias, ARemittedApplicationOffersNoToolThatWrites)
+{
+    const char* escritura[] = {"ID_Guardar_Cerrar", "ID_Guardar_Nuevo", "ID_Insertarnuevo", "ID_Insertar",
+                               "ID_Borrar"};
+    const auto comprueba = [&](VentanaComplementaria& w, const std::function<void()>& cambia, const char* nombre) {
+        SCOPED_TRACE(nombre);
+        for (const char* id : escritura)
+            if (QAction* a = w.herramienta(QLatin1String(id))) {
+                EXPECT_FALSE(a->isEnabled()) << id;
+            }
+        cambia();
+        EXPECT_TRUE(w.modificado());
+        for (const char* id : escritura)
+            if (QAction* a = w.herramienta(QLatin1String(id))) {
+                EXPECT_FALSE(a->isEnabled()) << id;
+            }
+        EXPECT_TRUE(activa(w, "ID_Deshacer"));
+        VentanasTest::guardaImagen(&w, (QLatin1String(nombre) + QStringLiteral("_remesada")).toLatin1().constData());
+    };
+    estado(kPersona, kLegumbres, 3);
+    estado(kPersona, kCascara, 3);
+    estado(kRemolacha, 1, 3);
+    auto legumbres = abre<frmLegumbres>(kPersona, kLegumbres);
+    comprueba(*legumbres, [&] { VentanasTest::teclea(legumbres->txtDE1LEGRAZ, QStringLiteral("CRAE")); },
+              "frmLegumbres");
+    auto cascara = abre<frmOPCascara>(kPersona, kCascara);
+    comprueba(*cascara, [&] { cascara->cboEmpOpfh->setCurrentIndex(cascara->cboEmpOpfh->currentIndex() == 1 ? 2 : 1); },
+              "frmOPCascara");
+    auto remolacha = abre<frmRemolachaAzucarera>(kRemolacha, 1);
+    comprueba(*remolacha, [&] { remolacha->chkColectivo->toggle(); }, "frmRemolachaAzucarera");
+}
+
 TEST_F(VentanasComplementarias, APulsesDeleteLeavesNewDataThatUndoReadsAgainWithoutAsking)
 {
     auto w = abre<frmLegumbres>(kPersona, kLegumbres);
@@ -199,12 +234,14 @@ TEST_F(VentanasComplementarias, ClosingAModifiedWindowAsksOnceAndNoKeepsItOpen)
     EXPECT_TRUE(prompter.log.isEmpty());
 }
 
+// Closed after the window opened (a final print on another workstation): the save refuses it all the same.
 TEST_F(VentanasComplementarias, AClosedApplicationKeepsTheWindowModifiedAndUnwritten)
 {
     for (int cerrado : {2, 3, 4}) {
         SCOPED_TRACE(cerrado);
-        estado(kPersona, kLegumbres, cerrado);
+        estado(kPersona, kLegumbres, 0);
         auto w = abre<frmLegumbres>(kPersona, kLegumbres);
+        estado(kPersona, kLegumbres, cerrado);
         w->cboDE1LEGTIP->setCurrentIndex(2);
         VentanasTest::teclea(w->txtDE1LEGNIF, QStringLiteral("B12345674"));
         VentanasTest::teclea(w->txtDE1LEGRAZ, QStringLiteral("DOP"));

@@ -165,6 +165,42 @@ TEST(Grid, SortingATextColumnOrdersNamesAsASpanishReaderDoes)
     EXPECT_EQ(vistos.join(QLatin1Char(',')), QStringLiteral("abad,Álvarez,Nuñez,Ñúñez,oliva,Zapata"));
 }
 
+// A date kept as ISO text (with its time where one is kept) shows as the windows write dates, in its cells and in
+// its group rows; what the grid holds stays as it was read.
+TEST(Grid, IsoDatesShowAsSpanishDates)
+{
+    const struct {
+        QVariant valor;
+        const char* visto;
+    } casos[] = {
+        {QStringLiteral("2026-12-15"), "15/12/2026"},
+        {QStringLiteral("2013-04-05 15:07:00"), "05/04/2013 15:07:00"},
+        {QStringLiteral("2013-04-05 00:00:00"), "05/04/2013"},
+        {QDate(2013, 2, 1), "01/02/2013"},
+        {QStringLiteral("15/12/2026"), "15/12/2026"},
+        {QStringLiteral("01/02/2013 10:00:00"), "01/02/2013 10:00:00"},
+        {QStringLiteral("2026-13-45"), "2026-13-45"},
+        {QStringLiteral("2026-12"), "2026-12"},
+        {QStringLiteral("REF 2026-12-15"), "REF 2026-12-15"},
+        {QStringLiteral("20261215"), "20261215"},
+    };
+    QVariantList campo;
+    for (const auto& c : casos) campo << c.valor;
+    GridModel m;
+    m.setColumns({GridColumn(QStringLiteral("Fecha"), QStringLiteral("Fecha"))});
+    m.setRows({campo}, int(campo.size()));
+    for (int f = 0; f < int(campo.size()); ++f) {
+        SCOPED_TRACE(casos[f].visto);
+        EXPECT_EQ(m.data(m.indexOfDataRow(f)).toString(), QString::fromLatin1(casos[f].visto));
+        EXPECT_EQ(m.value(f, 0), casos[f].valor);
+    }
+    m.setGroups({GridSortKey{0, Qt::AscendingOrder}});
+    QStringList grupos;
+    for (int r = 0; r < m.rowCount(); ++r) grupos << m.data(m.index(r, 0)).toString();
+    EXPECT_TRUE(grupos.contains(QStringLiteral("Fecha: 05/04/2013 15:07:00")))
+        << grupos.join(QLatin1Char(',')).toStdString();
+}
+
 // Rows that come in the grid's order keep it; rows that do not are sorted stably (equal keys keep their order),
 // with and without groups.
 TEST(Grid, RowsKeepTheirOrderWhereTheKeysTie)

@@ -261,9 +261,33 @@ TEST_F(PrincipalTest, RestrictedEntityHidesTheNineToolsCollaboratingEntityDoesNo
         EXPECT_TRUE(w->herramienta(QStringLiteral("ID_Comarcas"))->isVisible());
         EXPECT_EQ(w->lblPuesto->text(), QStringLiteral("0012"));
     }
-    // Outside debug mode the incidences menu waits for its period.
-    auto w = ventana();
-    EXPECT_FALSE(w->herramienta(QStringLiteral("ID_Incidencias"))->isVisible());
+}
+
+// The incidences menu, with its tooltip, for every entity that is not restricted, with or without debug mode.
+TEST_F(PrincipalTest, IncidencesMenuShowsToEveryEntityThatIsNotRestricted)
+{
+    struct Caso {
+        const char* arranque;
+        const char* codigo;
+        bool restringida, depuracion, visible;
+    };
+    for (const Caso caso : {Caso{"ordinario", "103010012", false, false, true},
+                            Caso{"restringido", "103980012", true, false, false},
+                            Caso{"restringido en depuración", "103990012", true, true, false},
+                            Caso{"depuración", "103010012", false, true, true}}) {
+        SCOPED_TRACE(caso.arranque);
+        Principal::Contexto c = contexto();
+        c.sCodigoEntidad = QLatin1String(caso.codigo);
+        c.bEntidadRestringida = caso.restringida;
+        c.bDepuracion = caso.depuracion;
+        auto w = ventana(c);
+        w->show();
+        QAction* menu = w->herramienta(QStringLiteral("ID_Incidencias"));
+        EXPECT_EQ(menu->isVisible(), caso.visible);
+        EXPECT_EQ(menu->toolTip(), QStringLiteral("Se habilitará en el periodo de incidencias"));
+        EXPECT_EQ(w->herramienta(QStringLiteral("ID_FichasDeIncidencias"))->isVisible(), caso.visible);
+        EXPECT_EQ(w->herramienta(QStringLiteral("ID_ImportarDiagnostico"))->isVisible(), caso.visible);
+    }
 }
 
 TEST_F(PrincipalTest, CountersOnActivationAndKeptWhileStatisticsAreOff)
