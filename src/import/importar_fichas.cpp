@@ -24,8 +24,13 @@ namespace Importar {
 namespace {
 
 const QString kProcFichas = QStringLiteral("ImportarRemesaIncidencias");
-const QString kFichasYaImportadas =
-    QStringLiteral("Estas fichas ya estaban en la base de datos y no se han importado de nuevo: ");
+
+// The sheets passed over because the database already held them, one CIF/NIF a line.
+QString mensajeFichasRepetidas(const QStringList& cifNifs)
+{
+    return QStringLiteral("Estas fichas ya estaban en la base de datos y no se han importado de nuevo:\r\n") +
+           cifNifs.join(QStringLiteral("\r\n"));
+}
 
 // A sheet's block as the check of the file found it.
 struct BloqueFicha {
@@ -471,7 +476,7 @@ bool ImportarRemesaIncidencias(cClaseDatosADO& datos, Prompter& prompter, Progre
     ImportacionFichas imp(datos, prompter, barra, ruta, estado);
     if (!imp.compruebaFichero(seleccion)) return false;
     imp.importa(seleccion);
-    imp.omitidos().avisa(prompter, kFichasYaImportadas);
+    imp.omitidos().avisa(prompter, mensajeFichasRepetidas);
     prompter.message(QStringLiteral("Proceso de importación finalizado"), Icon::Information);
     return true;
 }

@@ -8,6 +8,7 @@
 #include <climits>
 
 #include "applications/solicitud.h"
+#include "import/importar_base_datos.h"
 #include "import/lectores_cabecera.h"
 #include "import/lectores_complementos.h"
 #include "import/lectores_diagnostico.h"
@@ -126,9 +127,6 @@ struct Bloque {
     bool desconocido = false;     // it holds a record of a type without description
     bool codigoDistinto = false;  // closed: its code is not the one its data give, and nothing of it is written
 };
-
-const QString kSolicitudesYaImportadas =
-    QStringLiteral("Estas solicitudes ya estaban en la base de datos y no se han importado de nuevo: ");
 
 QString mensajeSinModificable(const QString& cifNif)
 {
@@ -408,7 +406,7 @@ bool ImportarRemesaSolicitudes(cClaseDatosADO& datos, Prompter& prompter, Progre
     if (!imp.compruebaFichero(ruta, seleccion, false)) return false;
     imp.importaBloques(ruta);
     barra.setValue(imp.maximo());
-    omitidos.avisa(prompter, kSolicitudesYaImportadas);
+    omitidos.avisa(prompter, MensajeSolicitudesRepetidas);
     prompter.message(QStringLiteral("Proceso de importación finalizado"), Icon::Information);
     return true;
 }
@@ -425,13 +423,13 @@ bool ImportarRemesaCarpeta(cClaseDatosADO& datos, Prompter& prompter, ProgressSi
         Importacion imp(datos, prompter, barra, estado, true, omitidos);
         imp.inicia(precarga->tamano);
         if (!imp.compruebaFichero(fichero, precarga->candidatos, true)) {
-            omitidos.avisa(prompter, kSolicitudesYaImportadas);
+            omitidos.avisa(prompter, MensajeSolicitudesRepetidas);
             return false;
         }
         imp.importaBloques(fichero);
     }
     barra.setValue(0);
-    omitidos.avisa(prompter, kSolicitudesYaImportadas);
+    omitidos.avisa(prompter, MensajeSolicitudesRepetidas);
     prompter.message(QStringLiteral("Proceso de importación finalizado"), Icon::Information);
     return true;
 }

@@ -247,14 +247,13 @@ long CodigoBloqueLeido(TextFile::Reader& lector, qint64 posicion, qint64 ultimo,
     return Funciones::CodigoDeBloque(Cp1252::toUpper(estrella.mid(1, 9)), lee, true, columnas);
 }
 
-void BloquesOmitidos::avisa(Prompter& prompter, const QString& yaImportadosTexto) const
+void BloquesOmitidos::avisa(Prompter& prompter, const std::function<QString(const QStringList&)>& ya) const
 {
-    const auto lista = [](const QStringList& cifs) { return cifs.join(QStringLiteral(", ")); };
     if (!codigoDistinto.isEmpty())
-        prompter.message(
-            QStringLiteral("El código de control del bloque no corresponde a sus datos: ") + lista(codigoDistinto),
-            Icon::Warning);
-    if (!yaImportados.isEmpty()) prompter.message(yaImportadosTexto + lista(yaImportados), Icon::Information);
+        prompter.message(QStringLiteral("El código de control del bloque no corresponde a sus datos:\r\n") +
+                             codigoDistinto.join(QStringLiteral("\r\n")),
+                         Icon::Warning);
+    if (!yaImportados.isEmpty()) prompter.message(ya(yaImportados), Icon::Information);
 }
 
 bool AbreFicheroPrecarga(TextFile::Reader& lector, Prompter& prompter, const QString& ruta, Error& error)

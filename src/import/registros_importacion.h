@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 
 #include "remittance/calcula_dc.h"
@@ -85,8 +86,8 @@ long CodigoBloqueLeido(TextFile::Reader& lector, qint64 posicion, qint64 ultimo,
 struct BloquesOmitidos {
     QStringList codigoDistinto;
     QStringList yaImportados;
-    // The messages, the second with the text that names what was already there (applications or sheets).
-    void avisa(Prompter& prompter, const QString& yaImportadosTexto) const;
+    // The messages, one CIF/NIF a line; the second's text from ya (it names applications or sheets).
+    void avisa(Prompter& prompter, const std::function<QString(const QStringList&)>& ya) const;
 };
 // Opens the file a pre-load reads. A file or folder that is not there is told (its text, a blank and the path) and
 // gives false with no error; any other failure gives false with the error.

@@ -91,7 +91,8 @@ void codificaUltimo(Prompter& prompter, const QString& fichero, const QString& c
 {
     const QFileInfo f(fichero);
     const long codigo = Funciones::CalculaDC(cif, f.absolutePath(), f.fileName(), inicio);
-    if (codigo < 0 || !Remesar::GuardaDC(prompter, fichero, codigo, cif, inicio)) Bench::falla(QStringLiteral("sin código ") + cif);
+    if (codigo < 0 || !Remesar::GuardaDC(prompter, fichero, codigo, cif, inicio))
+        Bench::falla(QStringLiteral("sin código ") + cif);
 }
 
 struct OficinaImportacion {

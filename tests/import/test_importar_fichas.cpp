@@ -250,9 +250,10 @@ TEST_F(LectoresFichaTest, ImportedClosedASheetCarriesTheCodeItsDataGiveAndIsImpo
     const std::optional<QList<Importar::FichaRemesa>> p =
         Importar::PreCargarRemesaIncidencias(otra.datos, otra.prompter, nullptr, ruta);
     ASSERT_TRUE(p && p->size() == 4);
-    const QString refusal = QStringLiteral("El código de control del bloque no corresponde a sus datos: ") + kCif +
-                            QStringLiteral(", ") + kCif;
-    const QString ya = QStringLiteral("Estas fichas ya estaban en la base de datos y no se han importado de nuevo: ");
+    const QString refusal = QStringLiteral("El código de control del bloque no corresponde a sus datos:\r\n") + kCif +
+                            QStringLiteral("\r\n") + kCif;
+    const QString ya =
+        QStringLiteral("Estas fichas ya estaban en la base de datos y no se han importado de nuevo:\r\n");
     ASSERT_TRUE(importa(otra, ruta, *p));
     EXPECT_EQ(otra.prompter.texts(),
               (QStringList{refusal, ya + kCif, QStringLiteral("Proceso de importación finalizado")}));
@@ -263,7 +264,7 @@ TEST_F(LectoresFichaTest, ImportedClosedASheetCarriesTheCodeItsDataGiveAndIsImpo
     // Imported again after that: nothing more.
     otra.prompter.log.clear();
     ASSERT_TRUE(importa(otra, ruta, *p));
-    EXPECT_EQ(otra.prompter.texts(), (QStringList{refusal, ya + kCif + QStringLiteral(", ") + kCif,
+    EXPECT_EQ(otra.prompter.texts(), (QStringList{refusal, ya + kCif + QStringLiteral("\r\n") + kCif,
                                                   QStringLiteral("Proceso de importación finalizado")}));
     EXPECT_EQ(valor(otra, QStringLiteral("SELECT count(*) FROM D00FIC")).toInt(), 1);
     EXPECT_TRUE(otra.prompter.errors.isEmpty());

@@ -456,8 +456,8 @@ TEST_F(ImportarRemesa, ImportedClosedABlockCarriesTheCodeItsDataGiveOrNothingOfI
 
     ASSERT_TRUE(importa(r, EstadoImportadas::Cerradas));
     EXPECT_EQ(prompter.texts(),
-              (QStringList{QStringLiteral("El código de control del bloque no corresponde a sus datos: ") + kCifI +
-                               QStringLiteral(", ") + kCifJ,
+              (QStringList{QStringLiteral("El código de control del bloque no corresponde a sus datos:\r\n") + kCifI +
+                               QStringLiteral("\r\n") + kCifJ,
                            QStringLiteral("Proceso de importación finalizado")}));
     for (const QString& cif : {kCifI, kCifJ})
         for (const char* tabla : {"D00SOL", "D00DEC", "D00PAG"})
@@ -503,10 +503,10 @@ TEST_F(ImportarRemesa, AnApplicationAlreadyImportedIsPassedOver)
     EXPECT_EQ(cuenta(QStringLiteral("SELECT count(DISTINCT FDECCIFNIF) FROM D00DEC")), 10);
     EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00PAG")), 10);
     EXPECT_EQ(prompter.texts(),
-              (QStringList{
-                  QStringLiteral("Estas solicitudes ya estaban en la base de datos y no se han importado de nuevo: ") +
-                      QStringList{cifs[0], cifs[1], cifs[2], cifs[3], cifs[6]}.join(QStringLiteral(", ")),
-                  QStringLiteral("Proceso de importación finalizado")}));
+              (QStringList{QStringLiteral(
+                               "Estas solicitudes ya estaban en la base de datos y no se han importado de nuevo:\r\n") +
+                               QStringList{cifs[0], cifs[1], cifs[2], cifs[3], cifs[6]}.join(QStringLiteral("\r\n")),
+                           QStringLiteral("Proceso de importación finalizado")}));
     EXPECT_TRUE(prompter.errors.isEmpty());
 
     // A folder holding the file and a copy of it: nothing more, all told in one message at the run's end.
@@ -516,10 +516,10 @@ TEST_F(ImportarRemesa, AnApplicationAlreadyImportedIsPassedOver)
     EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00DEC")), 10);
     const QStringList bloques = cifs + QStringList{cifs[6]};
     EXPECT_EQ(prompter.texts(),
-              (QStringList{
-                  QStringLiteral("Estas solicitudes ya estaban en la base de datos y no se han importado de nuevo: ") +
-                      (bloques + bloques).join(QStringLiteral(", ")),
-                  QStringLiteral("Proceso de importación finalizado")}));
+              (QStringList{QStringLiteral(
+                               "Estas solicitudes ya estaban en la base de datos y no se han importado de nuevo:\r\n") +
+                               (bloques + bloques).join(QStringLiteral("\r\n")),
+                           QStringLiteral("Proceso de importación finalizado")}));
 }
 
 TEST_F(ImportarRemesa, EmptyLinesArePassedOverBeforeAnythingElse)
