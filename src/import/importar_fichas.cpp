@@ -8,6 +8,7 @@
 #include "import/importar_base_datos.h"
 #include "import/lectores_fichas.h"
 #include "import/registros_importacion.h"
+#include "remittance/remesar_incidencias.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/funciones_solicitud.h"
 #include "shell/session/funciones_sesion.h"
@@ -23,6 +24,28 @@ namespace Importar {
 namespace {
 
 const QString kProcFichas = QStringLiteral("ImportarRemesaIncidencias");
+
+// The sheets passed over because the database already held them, one CIF/NIF a line.
+QString mensajeFichasRepetidas(const QStringList& cifNifs)
+{
+    return QStringLiteral("Estas fichas ya estaban en la base de datos y no se han importado de nuevo:\r\n") +
+           cifNifs.join(QStringLiteral("\r\n"));
+}
+
+// A sheet's block as the check of the file found it.
+struct BloqueFicha {
+    qint64 ultimo = 0;             // where its last record line starts: the empty lines after it are not read again
+    std::optional<qint64> codigo;  // the control code its FIC line carries, when it holds a number
+    bool codigoDistinto = false;   // closed: its code is not the one its data give, and nothing of it is written
+};
+
+// The number of a code's characters; nothing when they are not digits.
+std::optional<qint64> numeroCodigo(const QString& caracteres)
+{
+    bool numero = false;
+    const qint64 v = caracteres.trimmed().toLongLong(&numero);
+    return numero ? std::optional<qint64>(v) : std::nullopt;
+}
 
 // The local applicant's name: surnames and name, each trimmed, joined by a blank; nothing when he is not there.
 std::optional<QString> nombreLocal(cClaseDatosADO& datos, const QString& cifNif, Error& e)
@@ -143,6 +166,7 @@ public:
         : datos_(datos), prompter_(prompter), barra_(barra), ruta_(ruta), estado_(estado)
     {
     }
+    const BloquesOmitidos& omitidos() const { return omitidos_; }
 
     // Every line of the chosen blocks read against its description; false when the file is refused (told).
     bool compruebaFichero(const QList<FichaRemesa>& seleccion)
@@ -156,17 +180,36 @@ public:
             vistos.insert(f.posicion);
             if (!AbreBloque(lector, f.posicion, f.cifNifBloque, linea)) return falla(FicheroCambiado(ruta_));
             if (const QString m = FalloCabeceraBloque(linea); !m.isEmpty()) return rechaza(f.linea, m);
-            for (int hechas = 0;; ++hechas) {
+            BloqueFicha b;
+            b.ultimo = f.posicion;
+            bool desconocido = false, conFic = false;
+            for (int hechas = 0;;) {
                 const TextFile::Reader::Status s = lector.next(linea, ImportFile::kMaxLineLength);
                 const int numero = f.linea + lector.lineNumber() - 1;
                 if (s == TextFile::Reader::Status::Failed) return falla(lector.error());
                 if (s == TextFile::Reader::Status::TooLong)
                     return rechaza(numero, QStringLiteral("la línea tiene más de %1 caracteres").arg(ImportFile::kMaxLineLength));
                 if (s == TextFile::Reader::Status::End || EsCabeceraBloque(linea)) break;
+                if (linea.isEmpty()) continue;
                 LineaRemesa l;
                 QString motivo;
-                if (!LeeRegistroFicha(RegistroLeido(linea, hechas == 0), numero, l, motivo)) return rechaza(numero, motivo);
+                if (!LeeRegistroFicha(RegistroLeido(linea, hechas++ == 0), numero, l, motivo))
+                    return rechaza(numero, motivo);
+                b.ultimo = lector.lineOffset();
+                desconocido = desconocido || !l.layout;
+                if (l.tipo == QLatin1String("FIC") && !conFic) {
+                    conFic = true;
+                    b.codigo = numeroCodigo(l.bruto("CodigoControl"));
+                }
             }
+            // A closed sheet carries the code its data give where its block lies in the file; a record the import
+            // passes over would leave it other than the data the code was computed over.
+            if (estado_ == EstadoImportadas::Cerradas && conFic) {
+                const long calculado =
+                    CodigoBloqueLeido(lector, f.posicion, b.ultimo, RemesarIncidencias::ColumnasDCFicha);
+                b.codigoDistinto = desconocido || calculado < 0 || b.codigo != calculado;
+            }
+            bloques_.insert(f.posicion, b);
         }
         return true;
     }
@@ -180,7 +223,10 @@ public:
         for (const FichaRemesa& f : seleccion) {
             if (!hechos.contains(f.posicion)) {
                 hechos.insert(f.posicion);
-                importaFicha(f);
+                if (bloques_.value(f.posicion).codigoDistinto)
+                    omitidos_.codigoDistinto << f.cifNif;
+                else
+                    importaFicha(f);
             }
             barra_.setValue(++paso);
         }
@@ -217,21 +263,36 @@ private:
         const QString titulo = f.cifNif + QLatin1Char(' ') + *nombre;
         barra_.setText(titulo + QStringLiteral("   Copiando fichero ..."));
         QString procedimiento = kProcFichas;
-        e = datos_.EnTransaccion([&] { return leeFicha(f, procedimiento); });
+        bool repetida = false;
+        e = datos_.EnTransaccion([&] { return leeFicha(f, procedimiento, repetida); });
         // Rolled back by now: the error is told with nothing held.
         if (e) prompter_.reportError(e.at(kVentanaFichas, procedimiento));
+        if (repetida) omitidos_.yaImportados << f.cifNif;
         barra_.setText(titulo + QStringLiteral("   Importando (100%)"));
         if (bloqueado) (void)Funciones::DesbloquearSolicitante(datos_, f.cifNif);
     }
 
-    Error leeFicha(const FichaRemesa& f, QString& procedimiento)
+    Error leeFicha(const FichaRemesa& f, QString& procedimiento, bool& repetida)
     {
+        // Asked inside the transaction that would write it: a sheet repeated in the file, or imported by an earlier
+        // run that was interrupted, creates nothing the second time. Its code is what tells it, unless that is the
+        // writer's placeholder of zeros.
+        const BloqueFicha bloque = bloques_.value(f.posicion);
+        const std::optional<qint64> codigo = bloque.codigo;
+        Error e;
+        if (codigo && *codigo != 0) {
+            repetida = !datos_
+                            .LeerLista(QStringLiteral("SELECT 1 FROM D00FIC WHERE FFICCIFNIF = ? AND FFICDC <> '' AND "
+                                                      "CAST(FFICDC AS INTEGER) = ? LIMIT 1"),
+                                       {f.cifNif, *codigo}, e)
+                            .isEmpty();
+            if (e || repetida) return e;
+        }
         EstadoFicha ficha(datos_);
         ficha.estado = estado_;
         ficha.cifNif = f.cifNif;
         // Taken inside the transaction that writes the sheet: another workstation cannot take it meanwhile.
         datos_.ParamQuery(QStringLiteral("[CIFNIF]"), f.cifNif);
-        Error e;
         const RowList ultima = datos_.EjecutaQuery(QStringLiteral("[Ultima ficha]"), e);
         if (e) return e;
         ficha.numero = (ultima.isEmpty() ? 0 : ultima.value(0, 0).toInt()) + 1;
@@ -240,14 +301,16 @@ private:
         QString linea;
         if ((e = lector.open(ruta_))) return e;
         if (!AbreBloque(lector, f.posicion, f.cifNifBloque, linea)) return FicheroCambiado(ruta_);
-        for (int hechas = 0;; ++hechas) {
+        for (int hechas = 0;;) {
             const TextFile::Reader::Status s = lector.next(linea, ImportFile::kMaxLineLength);
             if (s == TextFile::Reader::Status::Failed) return lector.error();
-            if (s != TextFile::Reader::Status::Line || EsCabeceraBloque(linea)) break;
+            if (s != TextFile::Reader::Status::Line || EsCabeceraBloque(linea) || lector.lineOffset() > bloque.ultimo)
+                break;
+            if (linea.isEmpty()) continue;
             LineaRemesa l;
             QString motivo;
             const int numero = f.linea + lector.lineNumber() - 1;
-            if (!LeeRegistroFicha(RegistroLeido(linea, hechas == 0), numero, l, motivo))
+            if (!LeeRegistroFicha(RegistroLeido(linea, hechas++ == 0), numero, l, motivo))
                 return Error::make(ErrorNumber::InvalidCall, ImportFile::lineMessage(numero, motivo));
             procedimiento = QStringLiteral("Importa") + l.tipo;
             if (l.tipo == QLatin1String("FIC")) {
@@ -277,6 +340,8 @@ private:
     QString ruta_;
     EstadoImportadas estado_;
     DiagnosticosFicha diagnosticos_;
+    QHash<qint64, BloqueFicha> bloques_;  // by the offset of the "*" line
+    BloquesOmitidos omitidos_;
 };
 
 }  // namespace
@@ -345,7 +410,7 @@ std::optional<QList<FichaRemesa>> PreCargarRemesaIncidencias(cClaseDatosADO& dat
             bloque.cifNifBloque = CifNifBloque(linea);
             continue;
         }
-        if (!enBloque || fuera) continue;
+        if (!enBloque || fuera || linea.isEmpty()) continue;
         const LineaRemesa l = registroFicha(Cp1252::toUpper(linea));
         bool sigue = true;
         if (l.tipo == QLatin1String("FIC")) {
@@ -411,6 +476,7 @@ bool ImportarRemesaIncidencias(cClaseDatosADO& datos, Prompter& prompter, Progre
     ImportacionFichas imp(datos, prompter, barra, ruta, estado);
     if (!imp.compruebaFichero(seleccion)) return false;
     imp.importa(seleccion);
+    imp.omitidos().avisa(prompter, mensajeFichasRepetidas);
     prompter.message(QStringLiteral("Proceso de importación finalizado"), Icon::Information);
     return true;
 }

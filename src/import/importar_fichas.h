@@ -50,10 +50,13 @@ QString TextoFichas(int filas);
 
 // Imports the chosen sheets of the pre-loaded file, each block once, in the order given. First every line of those
 // blocks is read against its description: a line the import cannot read refuses the file before anything is
-// written. Then each sheet of an applicant of the database: his lock (the retry question; Cancel passes the sheet
-// over), and in one transaction his next sheet number and the rows of the block's records that answer incidences
-// of the diagnostics; a failing reader rolls the sheet back before its error is shown. True when the run reached
-// its end ("Proceso de importación finalizado" told).
+// written; empty lines are passed over. Imported closed, a sheet whose control code is not the one its data give
+// where it lies in the file (or that holds a record of a type without description) is not imported. Then each
+// sheet of an applicant of the database: his lock (the retry question; Cancel passes the sheet over), and in one
+// transaction his next sheet number and the rows of the block's records that answer incidences of the diagnostics;
+// a failing reader rolls the sheet back before its error is shown; a sheet that is in the database by then (by its
+// code) writes nothing. The sheets refused for their code and those already there are named at the end, one
+// message each. True when the run reached its end ("Proceso de importación finalizado" told).
 bool ImportarRemesaIncidencias(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& barra, const QString& ruta,
                                const QList<FichaRemesa>& seleccion, EstadoImportadas estado);
 

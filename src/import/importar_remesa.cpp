@@ -8,6 +8,7 @@
 #include <climits>
 
 #include "applications/solicitud.h"
+#include "import/importar_base_datos.h"
 #include "import/lectores_cabecera.h"
 #include "import/lectores_complementos.h"
 #include "import/lectores_diagnostico.h"
@@ -120,7 +121,11 @@ const EntradaLector* lectorDe(const QString& tipo)
 struct Bloque {
     const Candidato* candidato = nullptr;
     int lineas = 0;
+    qint64 ultimo = 0;  // where its last record line starts: the empty lines after it are not read again
     bool dg0 = false, dg7 = false, modificacion = false;
+    QList<qint64> codigos;        // the control codes its DG0 and DG7 lines carry
+    bool desconocido = false;     // it holds a record of a type without description
+    bool codigoDistinto = false;  // closed: its code is not the one its data give, and nothing of it is written
 };
 
 QString mensajeSinModificable(const QString& cifNif)
@@ -131,8 +136,9 @@ QString mensajeSinModificable(const QString& cifNif)
 
 class Importacion {
 public:
-    Importacion(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& barra, EstadoImportadas estado, bool porLinea)
-        : datos_(datos), prompter_(prompter), barra_(barra), estado_(estado), porLinea_(porLinea)
+    Importacion(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& barra, EstadoImportadas estado, bool porLinea,
+                BloquesOmitidos& omitidos)
+        : datos_(datos), prompter_(prompter), barra_(barra), estado_(estado), porLinea_(porLinea), omitidos_(omitidos)
     {
     }
 
@@ -150,7 +156,12 @@ public:
     bool compruebaFichero(const QString& ruta, const QList<Candidato>& seleccion, bool conNombre);
     void importaBloques(const QString& ruta)
     {
-        for (const Bloque& b : bloques_) importaBloque(ruta, b);
+        for (const Bloque& b : bloques_) {
+            if (b.codigoDistinto)
+                omitidos_.codigoDistinto << b.candidato->cifNifBloque;
+            else
+                importaBloque(ruta, b);
+        }
     }
 
 private:
@@ -167,7 +178,14 @@ private:
         return false;
     }
     void importaBloque(const QString& ruta, const Bloque& bloque);
-    Error leeBloque(const QString& ruta, const Bloque& bloque, EstadoBloque& b, QString& procedimiento);
+    Error leeBloque(const QString& ruta, const Bloque& bloque, EstadoBloque& b, QString& procedimiento, bool& repetida);
+    // Whether the block's application is in the database: by the code its DG0 or DG7 carries (ExisteSolicitudDC),
+    // unless that is the writers' placeholder of zeros, which every application without a code shares.
+    bool yaImportada(const Bloque& bloque, Error& e)
+    {
+        const qint64 codigo = bloque.codigos.value(0);
+        return codigo != 0 && ExisteSolicitudDC(datos_, bloque.candidato->cifNifBloque, QString::number(codigo), e);
+    }
 
     cClaseDatosADO& datos_;
     Prompter& prompter_;
@@ -175,6 +193,7 @@ private:
     EstadoImportadas estado_;
     bool porLinea_;  // the bar counts lines, not characters
     int valor_ = 0, maximo_ = 0;
+    BloquesOmitidos& omitidos_;
     QList<Bloque> bloques_;
     QHash<QString, QString> cuadros_;
 };
@@ -194,6 +213,7 @@ bool Importacion::compruebaFichero(const QString& ruta, const QList<Candidato>& 
         if (const QString f = FalloCabeceraBloque(linea); !f.isEmpty()) return rechaza(ruta, conNombre, c.linea, f);
         Bloque b;
         b.candidato = &c;
+        b.ultimo = c.posicion;
         for (;;) {
             const TextFile::Reader::Status s = lector.next(linea, ImportFile::kMaxLineLength);
             const int numero = c.linea + lector.lineNumber() - 1;
@@ -202,22 +222,37 @@ bool Importacion::compruebaFichero(const QString& ruta, const QList<Candidato>& 
                 return rechaza(ruta, conNombre, numero,
                                QStringLiteral("la línea tiene más de %1 caracteres").arg(ImportFile::kMaxLineLength));
             if (s == TextFile::Reader::Status::End || EsCabeceraBloque(linea)) break;
+            if (linea.isEmpty()) continue;
             LineaRemesa l;
             QString motivo;
             if (!LeeRegistro(RegistroLeido(linea, b.lineas == 0), numero, l, motivo))
                 return rechaza(ruta, conNombre, numero, motivo);
             ++b.lineas;
+            b.ultimo = lector.lineOffset();
+            b.desconocido = b.desconocido || !l.layout;
             if (l.tipo == QLatin1String("DG0")) {
                 b.dg0 = true;
                 b.modificacion = l.bruto("FDE1MODIFI") == QLatin1String("M");
             }
             b.dg7 = b.dg7 || l.tipo == QLatin1String("DG7");
+            if (l.tipo == QLatin1String("DG0") || l.tipo == QLatin1String("DG7"))
+                b.codigos << l.entero("CodigoControl");
+        }
+        // A closed application carries the code its data give: the block's code is computed where it lies in the
+        // file. A record the import passes over (a type without description) would leave the application other
+        // than the data the code was computed over, so it refuses the block too.
+        if (estado_ == EstadoImportadas::Cerradas && !b.codigos.isEmpty()) {
+            const long calculado = CodigoBloqueLeido(lector, c.posicion, b.ultimo, Funciones::ColumnasDCSolicitud);
+            b.codigoDistinto =
+                b.desconocido || calculado < 0 ||
+                std::any_of(b.codigos.cbegin(), b.codigos.cend(), [&](qint64 k) { return k != calculado; });
         }
         bloques_.append(b);
     }
     // A complementary sugar-beet block belongs to an applicant who exists, or whom an earlier block creates.
     QSet<QString> creados;
     for (const Bloque& b : std::as_const(bloques_)) {
+        if (b.codigoDistinto) continue;
         const QString& cif = b.candidato->cifNifBloque;
         if (b.dg7 && !b.dg0 && !creados.contains(cif)) {
             Error e;
@@ -277,16 +312,23 @@ void Importacion::importaBloque(const QString& ruta, const Bloque& bloque)
     b.cifNif = cif;
     b.modificable = modificable;
     QString procedimiento = kProcedimiento;
-    e = datos_.EnTransaccion([&] { return leeBloque(ruta, bloque, b, procedimiento); });
+    bool repetida = false;
+    e = datos_.EnTransaccion([&] { return leeBloque(ruta, bloque, b, procedimiento, repetida); });
     // Rolled back by now: the error is told with nothing held.
     if (e) prompter_.reportError(e.at(kVentana, procedimiento));
+    if (repetida) omitidos_.yaImportados << cif;
     desbloquea();
 }
 
-Error Importacion::leeBloque(const QString& ruta, const Bloque& bloque, EstadoBloque& b, QString& procedimiento)
+Error Importacion::leeBloque(const QString& ruta, const Bloque& bloque, EstadoBloque& b, QString& procedimiento,
+                             bool& repetida)
 {
     const Candidato& c = *bloque.candidato;
     Error e;
+    // Asked inside the transaction that would write it: a block repeated in the file, or imported by an earlier
+    // run that was interrupted (or by another workstation meanwhile), creates nothing the second time.
+    repetida = yaImportada(bloque, e);
+    if (e || repetida) return e;
     b.solicitud = Solicitudes::SiguienteSolicitud(datos_, b.cifNif, e);
     if (e) return e;
     // The new application has no header rows yet: reading them leaves their buffers without a row, so that nothing
@@ -305,7 +347,9 @@ Error Importacion::leeBloque(const QString& ruta, const Bloque& bloque, EstadoBl
     for (;;) {
         const TextFile::Reader::Status s = lector.next(linea, ImportFile::kMaxLineLength);
         if (s == TextFile::Reader::Status::Failed) return lector.error();
-        if (s != TextFile::Reader::Status::Line || EsCabeceraBloque(linea)) break;
+        if (s != TextFile::Reader::Status::Line || EsCabeceraBloque(linea) || lector.lineOffset() > bloque.ultimo)
+            break;
+        if (linea.isEmpty()) continue;
         // Every reader starts from the application's D00DEC row as stored.
         if (b.cabecera) {
             (void)datos_.LeerFila(QStringLiteral("D00DEC"), QStringLiteral("FDECCIFNIF = ? AND FDECCODSOL = ?"),
@@ -356,11 +400,13 @@ bool SolicitudModificable(cClaseDatosADO& datos, const QString& cifNif, int& num
 bool ImportarRemesaSolicitudes(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& barra, const QString& ruta,
                                const QList<Candidato>& seleccion, qint64 tamano, EstadoImportadas estado)
 {
-    Importacion imp(datos, prompter, barra, estado, false);
+    BloquesOmitidos omitidos;
+    Importacion imp(datos, prompter, barra, estado, false, omitidos);
     imp.inicia(tamano);
     if (!imp.compruebaFichero(ruta, seleccion, false)) return false;
     imp.importaBloques(ruta);
     barra.setValue(imp.maximo());
+    omitidos.avisa(prompter, MensajeSolicitudesRepetidas);
     prompter.message(QStringLiteral("Proceso de importación finalizado"), Icon::Information);
     return true;
 }
@@ -369,16 +415,21 @@ bool ImportarRemesaCarpeta(cClaseDatosADO& datos, Prompter& prompter, ProgressSi
                            EstadoImportadas estado)
 {
     const QDir carpeta = QFileInfo(ruta).absoluteDir();
+    BloquesOmitidos omitidos;
     for (const QString& nombre : carpeta.entryList(QDir::Files, QDir::Name)) {
         const QString fichero = carpeta.filePath(nombre);
         const std::optional<PrecargaRemesa> precarga = PreCargarRemesa(datos, prompter, &barra, fichero);
         if (!precarga || precarga->candidatos.isEmpty()) continue;
-        Importacion imp(datos, prompter, barra, estado, true);
+        Importacion imp(datos, prompter, barra, estado, true, omitidos);
         imp.inicia(precarga->tamano);
-        if (!imp.compruebaFichero(fichero, precarga->candidatos, true)) return false;
+        if (!imp.compruebaFichero(fichero, precarga->candidatos, true)) {
+            omitidos.avisa(prompter, MensajeSolicitudesRepetidas);
+            return false;
+        }
         imp.importaBloques(fichero);
     }
     barra.setValue(0);
+    omitidos.avisa(prompter, MensajeSolicitudesRepetidas);
     prompter.message(QStringLiteral("Proceso de importación finalizado"), Icon::Information);
     return true;
 }

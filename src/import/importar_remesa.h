@@ -17,12 +17,16 @@ namespace Importar {
 
 // Imports the chosen candidates of the pre-loaded file (their blocks found by their positions, each block once, in
 // the order given). First every line of those blocks is read against its description: a line the import cannot
-// read, or a DG7 block of an applicant who does not exist, refuses the file before anything is written. Then each
-// block: the applicant's lock (the retry question; Cancel passes the block over) and, for a modification, the
-// application it replaces (none: the message, and the block is passed over) are settled with no transaction open;
-// the block's rows are written in one transaction, which a failing reader rolls back before its error is shown,
-// the run going on with the next block. The progress bar advances by the characters read (by the lines, perLinea).
-// True when the run reached its end ("Proceso de importación finalizado" told).
+// read, or a DG7 block of an applicant who does not exist, refuses the file before anything is written; empty
+// lines are passed over. Imported closed, a block whose control code is not the one its data give where it lies in
+// the file (or that holds a record of a type without description) is not imported. Then each block: the
+// applicant's lock (the retry question; Cancel passes the block over) and, for a modification, the application it
+// replaces (none: the message, and the block is passed over) are settled with no transaction open; the block's rows
+// are written in one transaction, which a failing reader rolls back before its error is shown, the run going on with
+// the next block; a block whose application is in the database by then (by its code) writes nothing. The blocks
+// refused for their code and those already there are named at the end, one message each. The progress bar advances
+// by the characters read (by the lines, perLinea). True when the run reached its end ("Proceso de importación
+// finalizado" told).
 bool ImportarRemesaSolicitudes(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& barra, const QString& ruta,
                                const QList<Candidato>& seleccion, qint64 tamano, EstadoImportadas estado);
 

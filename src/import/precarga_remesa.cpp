@@ -132,6 +132,7 @@ std::optional<PrecargaRemesa> PreCargarRemesa(cClaseDatosADO& datos, Prompter& p
         if (s == TextFile::Reader::Status::Failed) return falla(lector.error());
         // A line too long for any record ends the list: the run refuses such a block.
         if (s != TextFile::Reader::Status::Line) break;
+        if (linea.isEmpty()) continue;
         if (EsCabeceraBloque(linea)) {
             if (!cierra()) return p;
             // A file with blocks shows the bar, which follows the blocks through the file.

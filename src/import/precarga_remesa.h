@@ -41,8 +41,8 @@ struct PrecargaRemesa {
 
 // Reads the file's blocks: one candidate per DG0 or DG7 line. A block of another campaign asks "El fichero
 // corresponde a la campaña " + its two digits (Cancel ends the reading, OK passes it over); a block without DG0 or
-// DG7 asks "El formato del fichero de remesa es incorrecto" likewise. A file without blocks gives no candidate.
-// Nothing when the file cannot be read (the user told).
+// DG7 asks "El formato del fichero de remesa es incorrecto" likewise. Empty lines are passed over. A file without
+// blocks gives no candidate. Nothing when the file cannot be read (the user told).
 std::optional<PrecargaRemesa> PreCargarRemesa(cClaseDatosADO& datos, Prompter& prompter, ProgressSink* barra,
                                               const QString& ruta);
 

@@ -223,6 +223,39 @@ bool AbreBloque(TextFile::Reader& lector, qint64 posicion, const QString& cifNif
            EsCabeceraBloque(linea) && CifNifBloque(linea) == cifNifBloque;
 }
 
+long CodigoBloqueLeido(TextFile::Reader& lector, qint64 posicion, qint64 ultimo, const Funciones::ColumnasDC& columnas)
+{
+    using Status = TextFile::Reader::Status;
+    QString estrella;
+    if (!lector.seek(posicion) || lector.next(estrella, ImportFile::kMaxLineLength) != Status::Line ||
+        !EsCabeceraBloque(estrella))
+        return Funciones::kDCSinBloque;
+    bool primera = true;
+    const auto lee = [&](QString& linea) {
+        if (primera) {
+            primera = false;
+            linea = estrella;
+            return Status::Line;
+        }
+        Status s;
+        do s = lector.next(linea, ImportFile::kMaxLineLength);
+        while (s == Status::Line && linea.isEmpty() && lector.lineOffset() <= ultimo);
+        if (s == Status::Line && lector.lineOffset() > ultimo) return Status::End;
+        return s == Status::TooLong ? Status::Failed : s;
+    };
+    // The block is the one at the offset: its "*" line's columns 2-10 as they stand.
+    return Funciones::CodigoDeBloque(Cp1252::toUpper(estrella.mid(1, 9)), lee, true, columnas);
+}
+
+void BloquesOmitidos::avisa(Prompter& prompter, const std::function<QString(const QStringList&)>& ya) const
+{
+    if (!codigoDistinto.isEmpty())
+        prompter.message(QStringLiteral("El código de control del bloque no corresponde a sus datos:\r\n") +
+                             codigoDistinto.join(QStringLiteral("\r\n")),
+                         Icon::Warning);
+    if (!yaImportados.isEmpty()) prompter.message(ya(yaImportados), Icon::Information);
+}
+
 bool AbreFicheroPrecarga(TextFile::Reader& lector, Prompter& prompter, const QString& ruta, Error& error)
 {
     error = lector.open(ruta);

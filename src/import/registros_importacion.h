@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 
+#include "remittance/calcula_dc.h"
 #include "shell/text/error.h"
 #include "shell/text/fixed_record.h"
 #include "shell/text/registros_remesa.h"
@@ -73,6 +76,19 @@ inline bool EsCabeceraBloque(const QString& linea) { return linea.startsWith(QLa
 QString CifNifBloque(const QString& linea);
 // Reads the block's "*" line at the byte offset; false when the file no longer has that block's line there.
 bool AbreBloque(TextFile::Reader& lector, qint64 posicion, const QString& cifNifBloque, QString& linea);
+// The control code that the data of the block whose "*" line starts at the byte offset give, its lines counted over
+// the columns given (an application's or a sheet's), as the writer of the block computed it; empty lines passed over,
+// and nothing read on after the line that starts at ultimo (the block's last record, as a check of the block found
+// it). Negative when the block gives no code, as Funciones::CalculaDC.
+long CodigoBloqueLeido(TextFile::Reader& lector, qint64 posicion, qint64 ultimo, const Funciones::ColumnasDC& columnas);
+// The blocks a run passed over with nothing of them written, each told by its CIF/NIF in one message at the run's
+// end: those whose control code is not the one their data give, and those already in the database.
+struct BloquesOmitidos {
+    QStringList codigoDistinto;
+    QStringList yaImportados;
+    // The messages, one CIF/NIF a line; the second's text from ya (it names applications or sheets).
+    void avisa(Prompter& prompter, const std::function<QString(const QStringList&)>& ya) const;
+};
 // Opens the file a pre-load reads. A file or folder that is not there is told (its text, a blank and the path) and
 // gives false with no error; any other failure gives false with the error.
 bool AbreFicheroPrecarga(TextFile::Reader& lector, Prompter& prompter, const QString& ruta, Error& error);

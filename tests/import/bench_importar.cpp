@@ -10,6 +10,10 @@
 // the same file through the same descriptions and, per application, takes and releases the applicant's lock,
 // writes the parameter values of the page counts' named queries and inserts the rows the import made with prepared
 // statements in one transaction.
+//
+// And 10 of those first applications followed by 2 and by 200 MB of line ends, pre-loaded and imported closed,
+// against the import of the 10 alone plus one plain reading of the whole file: the time per empty line and the peak
+// memory. The files are coded as the remittance run codes them, since a closed import checks the codes.
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
@@ -82,6 +86,15 @@ QStringList bloqueImportacion(int n)
     return b;
 }
 
+// The block just appended to the file from byte inicio given the code its data give, as the remittance run does.
+void codificaUltimo(Prompter& prompter, const QString& fichero, const QString& cif, qint64 inicio)
+{
+    const QFileInfo f(fichero);
+    const long codigo = Funciones::CalculaDC(cif, f.absolutePath(), f.fileName(), inicio);
+    if (codigo < 0 || !Remesar::GuardaDC(prompter, fichero, codigo, cif, inicio))
+        Bench::falla(QStringLiteral("sin código ") + cif);
+}
+
 struct OficinaImportacion {
     QTemporaryDir dir;
     QString database, fichero;
@@ -92,10 +105,14 @@ struct OficinaImportacion {
         SqliteDatabase db;
         Bench::comprueba(db.open(database));
         Bench::comprueba(Funciones::CrearTablaParametros(db, QStringLiteral("0001")));
-        QStringList lineas;
-        for (int s = 1; s <= solicitudes; ++s) lineas += bloqueImportacion(s);
         fichero = dir.filePath(QStringLiteral("REM103010001000103.ANE"));
-        Bench::comprueba(TextFile::writeLines(fichero, lineas));
+        Bench::comprueba(TextFile::writeLines(fichero, {}));
+        Bench::SilentPrompter prompter;
+        for (int s = 1; s <= solicitudes; ++s) {
+            const qint64 inicio = QFileInfo(fichero).size();
+            Bench::comprueba(TextFile::writeLines(fichero, bloqueImportacion(s), TextFile::Writer::Mode::Append));
+            codificaUltimo(prompter, fichero, cifImportacion(s), inicio);
+        }
     }
     // The database as it was made, for another run.
     QString copia(const QString& nombre) const
@@ -222,6 +239,67 @@ void BM_ImportarRemesa(benchmark::State& state)
         state.counters["per_application_vs_500"] = porSolicitud / porSolicitudA500;
         state.counters["run_vs_500"] = runMs / n / totalA500;
     }
+}
+
+constexpr int kSolicitudesVacias = 10;
+
+// The file of 10 applications followed by mb MB of line ends (CR LF): pre-loaded and imported closed, against a
+// baseline in the same run that imports the file without them and reads the whole file once, line by line.
+void BM_LineasVaciasTrasRemesa(benchmark::State& state)
+{
+    const int megas = int(state.range(0));
+    OficinaImportacion oficina(kSolicitudesVacias);
+    const QString valido = oficina.fichero;
+    const QString conVacias = oficina.dir.filePath(QStringLiteral("REM103010001000104.ANE"));
+    if (!QFile::copy(valido, conVacias)) Bench::falla(QStringLiteral("no se pudo copiar el fichero"));
+    const qint64 vacias = qint64(megas) * 512 * 1024;
+    {
+        QFile f(conVacias);
+        if (!f.open(QIODevice::Append)) Bench::falla(QStringLiteral("no se pudo abrir el fichero"));
+        const QByteArray mega = QByteArray("\r\n").repeated(512 * 1024);
+        for (int m = 0; m < megas; ++m)
+            if (f.write(mega) != mega.size()) Bench::falla(QStringLiteral("no se pudo escribir el fichero"));
+    }
+    Bench::SilentPrompter prompter;
+    NullProgress barra;
+    double runMs = 0, baseMs = 0, validoMs = 0;
+    int importadas = 0;
+    for (auto _ : state) {
+        cClaseDatosADO datos;
+        bool ok = false;
+        oficina.fichero = conVacias;
+        const double ms = importaCerradas(oficina, datos, prompter, barra, ok);
+        state.SetIterationTime(ms / 1000);
+        runMs += ms;
+        Error e;
+        importadas = ok ? datos.LeerLista(QStringLiteral("SELECT count(*) FROM D00DEC"), e).value(0, 0).toInt() : 0;
+        datos.Conexion(SqliteDatabase());
+
+        cClaseDatosADO base;
+        bool okBase = false;
+        oficina.fichero = valido;
+        const double msValido = importaCerradas(oficina, base, prompter, barra, okBase);
+        if (!okBase) Bench::falla(QStringLiteral("no se importó el fichero válido"));
+        base.Conexion(SqliteDatabase());
+        QElapsedTimer timer;
+        timer.start();
+        TextFile::Reader lector;
+        Bench::comprueba(lector.open(conVacias));
+        QString linea;
+        qint64 leidas = 0;
+        while (lector.next(linea, 1024) == TextFile::Reader::Status::Line) leidas += linea.isEmpty() ? 0 : 1;
+        benchmark::DoNotOptimize(leidas);
+        validoMs += msValido;
+        baseMs += msValido + double(timer.nsecsElapsed()) / 1e6;
+    }
+    if (prompter.errores || importadas != kSolicitudesVacias) state.SkipWithError("not every application was imported");
+    const double n = double(state.iterations());
+    state.counters["empty_lines"] = double(vacias);
+    state.counters["run_ms"] = runMs / n;
+    state.counters["plain_ms"] = baseMs / n;
+    state.counters["ratio"] = baseMs > 0 ? runMs / baseMs : 0;
+    state.counters["ns_per_empty_line"] = (runMs - validoMs) / n * 1e6 / double(vacias);
+    state.counters["peak_mb"] = double(Bench::ConsumoProceso().peakKb) / 1024;
 }
 
 // The applicants and their remitted application 1 as the remittance benchmark makes them; every tenth with a row of
@@ -364,8 +442,7 @@ struct OficinaFormato {
             const qint64 inicio = QFileInfo(fichero).size();
             Remesar::BarraProgreso progreso{barra, 0, 1};
             if (!Remesar::Exportar(datos, prompter, cif, 1, fichero, progreso, false)) Bench::falla(QStringLiteral("no se escribió ") + cif);
-            const long codigo = Funciones::CalculaDC(cif, dir.path(), nombre, inicio);
-            if (codigo < 0 || !Remesar::GuardaDC(prompter, fichero, codigo, cif, inicio)) Bench::falla(QStringLiteral("sin código ") + cif);
+            codificaUltimo(prompter, fichero, cif, inicio);
         }
         QStringList l;
         Bench::comprueba(TextFile::readLines(fichero, l));
@@ -510,4 +587,5 @@ void BM_ImportarTodoElFormato(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_ImportarRemesa)->Arg(500)->Arg(5000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LineasVaciasTrasRemesa)->Arg(2)->Arg(200)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ImportarTodoElFormato)->Arg(5000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);

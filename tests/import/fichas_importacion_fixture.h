@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "import/codigos_fichero.h"
 #include "import/importar_fichas.h"
 #include "incidences/fichas_fixture.h"
 #include "remittance/remesar_incidencias.h"
@@ -137,6 +138,20 @@ protected:
         const long codigo = RemesarIncidencias::CalculaDCIncidencias(cif, fi.absolutePath(), fi.fileName(), inicio);
         ASSERT_GE(codigo, 0);
         ASSERT_TRUE(RemesarIncidencias::GuardaDCIncidencias(p, ruta, codigo, cif, inicio));
+    }
+
+    // Every block of the file given the code its data give, patched in where the block lies, as the remittance
+    // writes it.
+    static void recodifica(FakePrompter& p, const QString& ruta)
+    {
+        ASSERT_TRUE(CodificaFichero(
+            ruta,
+            [](const QString& cif, const QString& carpeta, const QString& nombre, qint64 inicio) {
+                return RemesarIncidencias::CalculaDCIncidencias(cif, carpeta, nombre, inicio);
+            },
+            [&](const QString& r, long codigo, const QString& cif, qint64 inicio) {
+                return RemesarIncidencias::GuardaDCIncidencias(p, r, codigo, cif, inicio);
+            }));
     }
 
     static QStringList lineas(const QString& ruta)

@@ -3,8 +3,11 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "import/codigos_fichero.h"
 #include "import/importar_remesa.h"
 #include "import/precarga_remesa.h"
+#include "remittance/calcula_dc.h"
+#include "remittance/guarda_dc.h"
 #include "remittance/remesa_fixture.h"
 #include "shell/text/registros_remesa.h"
 
@@ -123,6 +126,27 @@ public:
         return QStringList{QLatin1Char('*') + cif} + registros;
     }
 
+    // Every block of the file given the control code its data give, patched in where the block lies, as the
+    // remittance run does.
+    void codifica(const QString& r)
+    {
+        ASSERT_TRUE(CodificaFichero(
+            r,
+            [](const QString& cif, const QString& carpeta, const QString& nombre, qint64 inicio) {
+                return Funciones::CalculaDC(cif, carpeta, nombre, inicio);
+            },
+            [&](const QString& ruta, long codigo, const QString& cif, qint64 inicio) {
+                return Remesar::GuardaDC(prompter, ruta, codigo, cif, inicio);
+            }));
+    }
+    // The code of the DG0 line of the file's first block.
+    static qint64 codigoPrimerBloque(const QString& r)
+    {
+        QStringList l;
+        EXPECT_FALSE(TextFile::readLines(r, l));
+        return l.value(1).mid(839, 5).toLongLong();
+    }
+
     // Pre-loads the file and imports all it lists; false when the run did not reach its end.
     bool importa(const QString& r, Importar::EstadoImportadas estado = Importar::EstadoImportadas::Abiertas)
     {
@@ -130,9 +154,12 @@ public:
         if (!p) return false;
         return Importar::ImportarRemesaSolicitudes(datos, prompter, progreso, r, p->candidatos, p->tamano, estado);
     }
+    // The lines as a file, imported; imported closed, its blocks carry their codes, as remitted files do.
     bool importa(const QStringList& lineas, Importar::EstadoImportadas estado = Importar::EstadoImportadas::Abiertas)
     {
-        return importa(fichero(lineas), estado);
+        const QString r = fichero(lineas);
+        if (estado == Importar::EstadoImportadas::Cerradas) codifica(r);
+        return importa(r, estado);
     }
 
     QVariant valor(const QString& sql, const QVariantList& params = {}) { return t.scalar(sql, params); }

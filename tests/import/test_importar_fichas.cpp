@@ -104,7 +104,8 @@ TEST_F(ImportarFichasTest, VarietyRule)
 // The readers on lines of the written block changed at their columns.
 class LectoresFichaTest : public ImportarFichasTest {
 protected:
-    // The written block, changed by cambia, imported into the second office as the first block of the file.
+    // The written block, changed by cambia and coded again as the writer would have coded it, imported into the
+    // second office as the first block of the file.
     bool importaCambiado(const std::function<void(QStringList&)>& cambia,
                          Importar::EstadoImportadas estado = Importar::EstadoImportadas::Cerradas)
     {
@@ -112,6 +113,7 @@ protected:
         QStringList l = lineas(ruta);
         cambia(l);
         ponLineas(ruta, l);
+        recodifica(prompter, ruta);
         return importa(otra, ruta, {primera()}, estado);
     }
     // The index of the surface USO line.
@@ -228,6 +230,44 @@ TEST_F(LectoresFichaTest, LettersInAnAreaRefuseTheFile)
     EXPECT_EQ(otra.prompter.log[0].icon, Icon::Critical);
     EXPECT_EQ(valor(otra, QStringLiteral("SELECT count(*) FROM D00FIC")).toInt(), 0);
     EXPECT_EQ(filasTabla(otra.t, QStringLiteral("D00FIP")), antes);
+}
+
+TEST_F(LectoresFichaTest, ImportedClosedASheetCarriesTheCodeItsDataGiveAndIsImportedOnce)
+{
+    // The sheet as remitted (S); with one digit of its proposal's area changed (A); with a record of a type without
+    // description, coded with it (B). The file holds A, B, S and S again.
+    const QString ruta = remite();
+    const QStringList s = lineas(ruta);
+    QStringList a = s, b = s;
+    const int i = usoSuperficie(a);
+    ASSERT_EQ(a[i].mid(259, 8), QStringLiteral("00000025"));
+    pon(a[i], 266, QStringLiteral("6"));
+    b.insert(2, QStringLiteral("XYZ") + b[1].mid(3));
+    ponLineas(ruta, b);
+    recodifica(prompter, ruta);
+    b = lineas(ruta);
+    ponLineas(ruta, a + b + s + s);
+    const std::optional<QList<Importar::FichaRemesa>> p =
+        Importar::PreCargarRemesaIncidencias(otra.datos, otra.prompter, nullptr, ruta);
+    ASSERT_TRUE(p && p->size() == 4);
+    const QString refusal = QStringLiteral("El código de control del bloque no corresponde a sus datos:\r\n") + kCif +
+                            QStringLiteral("\r\n") + kCif;
+    const QString ya =
+        QStringLiteral("Estas fichas ya estaban en la base de datos y no se han importado de nuevo:\r\n");
+    ASSERT_TRUE(importa(otra, ruta, *p));
+    EXPECT_EQ(otra.prompter.texts(),
+              (QStringList{refusal, ya + kCif, QStringLiteral("Proceso de importación finalizado")}));
+    EXPECT_EQ(valor(otra, QStringLiteral("SELECT group_concat(FFICESTADO || '|' || FFICDC) FROM D00FIC")).toString(),
+              QStringLiteral("2|") + s[1].mid(591, 5));
+    EXPECT_EQ(valor(otra, QStringLiteral("SELECT count(*) FROM D00FIP")).toInt(), 2);
+
+    // Imported again after that: nothing more.
+    otra.prompter.log.clear();
+    ASSERT_TRUE(importa(otra, ruta, *p));
+    EXPECT_EQ(otra.prompter.texts(), (QStringList{refusal, ya + kCif + QStringLiteral("\r\n") + kCif,
+                                                  QStringLiteral("Proceso de importación finalizado")}));
+    EXPECT_EQ(valor(otra, QStringLiteral("SELECT count(*) FROM D00FIC")).toInt(), 1);
+    EXPECT_TRUE(otra.prompter.errors.isEmpty());
 }
 
 TEST_F(LectoresFichaTest, OpenSheetsHaveNoCodeAndCarryTheirRegistrationDate)

@@ -155,14 +155,17 @@ TEST_F(ImportarRemesa, HeaderFieldsOfDG0)
 
 TEST_F(ImportarRemesa, OpenOrClosedAsTheRunIsAsked)
 {
-    const Linea linea = Linea(dg0(kCifI)).en(834, QStringLiteral("150413")).en(840, QStringLiteral("04217"));
-    ASSERT_TRUE(importa(bloque(kCifI, {linea}), EstadoImportadas::Abiertas));
-    ASSERT_TRUE(importa(bloque(kCifI, {linea}), EstadoImportadas::Cerradas));
+    const QString r = fichero(bloque(kCifI, {Linea(dg0(kCifI)).en(834, QStringLiteral("150413"))}));
+    codifica(r);
+    const qint64 codigo = codigoPrimerBloque(r);
+    ASSERT_NE(codigo, 0);
+    ASSERT_TRUE(importa(r, EstadoImportadas::Abiertas));
+    ASSERT_TRUE(importa(r, EstadoImportadas::Cerradas));
     EXPECT_EQ(cabecera("D00DE2", "FDE2ESTPAC", 1).toInt(), 0);
     EXPECT_EQ(cabecera("D00DE2", "FDE2DC", 1).toInt(), 0);
     EXPECT_EQ(cabecera("D00DE1", "FDE1FECIMP", 1).toString(), QString());
     EXPECT_EQ(cabecera("D00DE2", "FDE2ESTPAC", 2).toInt(), 2);
-    EXPECT_EQ(cabecera("D00DE2", "FDE2DC", 2).toInt(), 4217);
+    EXPECT_EQ(cabecera("D00DE2", "FDE2DC", 2).toLongLong(), codigo);
     EXPECT_EQ(cabecera("D00DE1", "FDE1FECIMP", 2), QStringLiteral("2013-04-15"));
     EXPECT_EQ(cabecera("D00DE2", "FDE2FECMOD", 2), datos.hoy().toString(Qt::ISODate));
 }
@@ -433,4 +436,126 @@ TEST_F(ImportarRemesa, EntitlementsAndTheRecordsOfTheApplicant)
     EXPECT_EQ(valor(QStringLiteral("SELECT FAUTNUMORD || '|' || FAUTAPE1SOC || '|' || FAUTNIFSOC FROM D00AUT")),
               QStringLiteral("3|SOCIO                    |66666666Q"));
     EXPECT_EQ(cabecera("D00IMP", "FIMPNCOM", 1).toInt(), 1);
+}
+
+TEST_F(ImportarRemesa, ImportedClosedABlockCarriesTheCodeItsDataGiveOrNothingOfItIsWritten)
+{
+    // As remitted, then: one digit of a parcel's area changed in I's block; in J's a record of a type without
+    // description (coded with it, so that only its being passed over would leave the application other than the
+    // data of the code); K's block sound.
+    const QString r =
+        fichero(bloque(kCifI, {dg0(kCifI), pc(1, kCifI, 1), pc(1, kCifI, 2)}) +
+                bloque(kCifJ, {dg0(kCifJ), pc(1, kCifJ, 1), Linea(pc(1, kCifJ, 2)).en(1, QStringLiteral("PX1"))}) +
+                bloque(kCifK, {dg0(kCifK), pc(1, kCifK, 1), pc(1, kCifK, 2)}));
+    codifica(r);
+    QStringList l;
+    ASSERT_FALSE(TextFile::readLines(r, l));
+    ASSERT_EQ(l[3].mid(125, 8), QStringLiteral("00000100"));
+    l[3].replace(130, 1, QLatin1Char('3'));
+    ASSERT_FALSE(TextFile::writeLines(r, l));
+
+    ASSERT_TRUE(importa(r, EstadoImportadas::Cerradas));
+    EXPECT_EQ(prompter.texts(),
+              (QStringList{QStringLiteral("El código de control del bloque no corresponde a sus datos:\r\n") + kCifI +
+                               QStringLiteral("\r\n") + kCifJ,
+                           QStringLiteral("Proceso de importación finalizado")}));
+    for (const QString& cif : {kCifI, kCifJ})
+        for (const char* tabla : {"D00SOL", "D00DEC", "D00PAG"})
+            EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM %1 WHERE F%2CIFNIF = ?")
+                                 .arg(QLatin1String(tabla), QLatin1String(tabla).mid(3)),
+                             {cif}),
+                      0)
+                << tabla << " " << cif.toStdString();
+    EXPECT_EQ(cabecera("D00DE2", "FDE2ESTPAC", 1, kCifK).toInt(), 2);
+    EXPECT_EQ(cabecera("D00DE2", "FDE2DC", 1, kCifK).toLongLong(),
+              Funciones::CalculaDC(kCifK, remesas.path(), QFileInfo(r).fileName()));
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00PAG WHERE FPAGCIFNIF = ?"), {kCifK}), 2);
+    EXPECT_TRUE(prompter.errors.isEmpty());
+}
+
+TEST_F(ImportarRemesa, AnApplicationAlreadyImportedIsPassedOver)
+{
+    // Ten applicants' blocks, the seventh's repeated at the end; a run interrupted after the fourth block.
+    QStringList lineas, cifs;
+    for (int n = 1; n <= 10; ++n) {
+        cifs << QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0')) + QLatin1Char('T');
+        lineas += bloque(cifs.last(), {dg0(cifs.last()), pc(1, cifs.last(), n)});
+    }
+    lineas += bloque(cifs[6], {dg0(cifs[6]), pc(1, cifs[6], 7)});
+    const QString r = fichero(lineas);
+    codifica(r);
+    const auto p = Importar::PreCargarRemesa(datos, prompter, &progreso, r);
+    ASSERT_TRUE(p && p->candidatos.size() == 11);
+    ASSERT_TRUE(Importar::ImportarRemesaSolicitudes(datos, prompter, progreso, r, p->candidatos.mid(0, 4), p->tamano,
+                                                    EstadoImportadas::Cerradas));
+    ASSERT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00DEC")), 4);
+
+    // Imported again whole: "Existe" lists them, and the run creates each application once.
+    prompter.log.clear();
+    const auto q = Importar::PreCargarRemesa(datos, prompter, &progreso, r);
+    ASSERT_TRUE(q);
+    QList<bool> existe;
+    for (const Importar::Candidato& c : q->candidatos) existe << c.existe;
+    EXPECT_EQ(existe, (QList<bool>{true, true, true, true, false, false, false, false, false, false, false}));
+    ASSERT_TRUE(Importar::ImportarRemesaSolicitudes(datos, prompter, progreso, r, q->candidatos, q->tamano,
+                                                    EstadoImportadas::Cerradas));
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00DEC")), 10);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(DISTINCT FDECCIFNIF) FROM D00DEC")), 10);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00PAG")), 10);
+    EXPECT_EQ(prompter.texts(),
+              (QStringList{QStringLiteral(
+                               "Estas solicitudes ya estaban en la base de datos y no se han importado de nuevo:\r\n") +
+                               QStringList{cifs[0], cifs[1], cifs[2], cifs[3], cifs[6]}.join(QStringLiteral("\r\n")),
+                           QStringLiteral("Proceso de importación finalizado")}));
+    EXPECT_TRUE(prompter.errors.isEmpty());
+
+    // A folder holding the file and a copy of it: nothing more, all told in one message at the run's end.
+    ASSERT_TRUE(QFile::copy(r, QDir(remesas.path()).filePath(QStringLiteral("REM2.ANE"))));
+    prompter.log.clear();
+    ASSERT_TRUE(Importar::ImportarRemesaCarpeta(datos, prompter, progreso, r, EstadoImportadas::Cerradas));
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00DEC")), 10);
+    const QStringList bloques = cifs + QStringList{cifs[6]};
+    EXPECT_EQ(prompter.texts(),
+              (QStringList{QStringLiteral(
+                               "Estas solicitudes ya estaban en la base de datos y no se han importado de nuevo:\r\n") +
+                               (bloques + bloques).join(QStringLiteral("\r\n")),
+                           QStringLiteral("Proceso de importación finalizado")}));
+}
+
+TEST_F(ImportarRemesa, EmptyLinesArePassedOverBeforeAnythingElse)
+{
+    // After a "*" line the block's first record is still the one taken as it stands and whose campaign is asked
+    // about; between records and after the last block empty lines say nothing.
+    prompter.answers = {Answer::Ok};
+    const QStringList lineas = QStringList{QLatin1Char('*') + kCifI,
+                                           QString(),
+                                           dg0(kCifI, QStringLiteral("Núñez")),
+                                           QString(),
+                                           QString(),
+                                           pc(1, kCifI, 1),
+                                           QLatin1Char('*') + kCifJ,
+                                           QString(),
+                                           Linea(dg0(kCifJ)).en(4, QStringLiteral("12"))} +
+                               bloque(kCifK, {dg0(kCifK)}) + QStringList(1000, QString());
+    ASSERT_TRUE(importa(lineas));
+    EXPECT_EQ(prompter.texts(), (QStringList{QStringLiteral("El fichero corresponde a la campaña 12"),
+                                             QStringLiteral("Proceso de importación finalizado")}));
+    EXPECT_EQ(sol("FSOLAPELL1"), QStringLiteral("Núñez"));
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00PAG WHERE FPAGCIFNIF = ?"), {kCifI}), 1);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00DEC WHERE FDECCIFNIF = ?"), {kCifJ}), 0);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00DEC WHERE FDECCIFNIF = ?"), {kCifK}), 1);
+
+    // Empty lines put into a remitted file leave its blocks' codes as they were.
+    const QString r = fichero(bloque(kCifJ, {dg0(kCifJ), pc(1, kCifJ, 1)}), QStringLiteral("REM2.ANE"));
+    codifica(r);
+    QStringList l;
+    ASSERT_FALSE(TextFile::readLines(r, l));
+    ASSERT_FALSE(
+        TextFile::writeLines(r, QStringList{l[0], QString(), l[1], QString(), l[2]} + QStringList(1000, QString())));
+    prompter.log.clear();
+    ASSERT_TRUE(importa(r, EstadoImportadas::Cerradas));
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Proceso de importación finalizado")});
+    EXPECT_EQ(cabecera("D00DE2", "FDE2DC", 1, kCifJ).toLongLong(), l[1].mid(839, 5).toLongLong());
+    EXPECT_EQ(cabecera("D00DE2", "FDE2ESTPAC", 1, kCifJ).toInt(), 2);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00PAG WHERE FPAGCIFNIF = ?"), {kCifJ}), 1);
 }

@@ -170,6 +170,7 @@ TEST_F(VentanaFichasTest, TheBlockOfThePreloadedRowIsImported)
     segundo[1].replace(24, 2, QStringLiteral("02"));
     segundo[1].replace(75, 7, QStringLiteral("SEGUNDA"));
     ponLineas(ruta, l + segundo);
+    recodifica(prompter, ruta);
     auto w = ventana();
     precarga(*w, w->optRemesa, ruta);
     ASSERT_EQ(columna(*w, "FICHA"), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));

@@ -68,6 +68,7 @@ TEST_F(VentanaRemesasTest, ListsTheProvincesInFileOrderAndADg7BlockAsBeetOnlyWit
     const QString r = fichero(bloque(kCifRemP, {Linea(dg0(kCifRemP)).en(8, QStringLiteral("09"))}) +
                               bloque(kCifRemQ, {dg7(kCifRemQ, QStringLiteral("AZUCARES SA"))}) +
                               bloque(kCifRemR, {dg0(kCifRemR, QStringLiteral("LOPEZ"))}));
+    codifica(r);
     auto w = ventana();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Importar remesas PAC"));
     EXPECT_FALSE(w->optBaseDatos->isVisible());
