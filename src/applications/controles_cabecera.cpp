@@ -145,7 +145,7 @@ Error CargaDatosSolicitudes(cClaseDatosADO& datos, const QString& cifNif, int so
     c.ayudasDirectas = campo("D00DE2", "FDE2AYUDIR").toBool();
     c.ayudasMedidas = campo("D00DE2", "FDE2AYUMED").toBool();
     c.observaciones = campo("D00DE3", "FDE3OBSERV").toString();
-    c.estado = campo("D00DE2", "FDE2ESTPAC").toInt();
+    c.estado = Funciones::EstadoSolicitud(campo("D00DE2", "FDE2ESTPAC").toInt());
     c.fechaPresentacion = campo("D00DE2", "FDE2FECPAC").toString();
     c.tipoProductor = campo("D00DE3", "FDE3TIPPRD").toString();
     c.cifOPC = campo("D00DE1", "FDE1CIFOPC").toString();

@@ -82,7 +82,7 @@ QList<OrigenCopia> SolicitudesParaCopiar(cClaseDatosADO& datos, const QString& c
         {cifNif}, error);
     QList<OrigenCopia> l;
     for (const QVariantList& f : filas.rows())
-        l.append({f.value(0).toInt(), f.value(1).toDouble() != 0, f.value(2).toInt()});
+        l.append({f.value(0).toInt(), f.value(1).toDouble() != 0, Funciones::EstadoSolicitud(f.value(2).toInt())});
     return l;
 }
 
@@ -196,7 +196,7 @@ int CopiaSolicitud(cClaseDatosADO& datos, Prompter& prompter, const QString& cif
                  datos.Campo(t, QStringLiteral("FDE2FECMOD"), hoy.toString(Qt::ISODate));
                  datos.Campo(t, QStringLiteral("FDE2REMPAC"), 0);
                  datos.Campo(t, QStringLiteral("FDE2REMORI"), 0);
-                 datos.Campo(t, QStringLiteral("FDE2ESTPAC"), 0);
+                 datos.Campo(t, QStringLiteral("FDE2ESTPAC"), int(Funciones::EstadoSolicitud::Abierta));
                  datos.Campo(t, QStringLiteral("FDE2SOLORI"), origen);
              })))
             return e;

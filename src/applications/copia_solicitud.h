@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 
+#include "shell/db/funciones_solicitud.h"
 #include "shell/text/error.h"
 
 class Prompter;
@@ -26,7 +27,7 @@ inline const QString kRemolachaRechazada = QStringLiteral(
 struct OrigenCopia {
     int numero = 0;
     bool superficies = false;  // FDE1SUPERFI
-    int estado = 0;            // FDE2ESTPAC
+    Funciones::EstadoSolicitud estado = Funciones::EstadoSolicitud::Abierta;  // FDE2ESTPAC
 };
 // The applicant's applications in number order.
 QList<OrigenCopia> SolicitudesParaCopiar(cClaseDatosADO& datos, const QString& cifNif, Error& error);

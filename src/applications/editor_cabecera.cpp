@@ -722,7 +722,7 @@ bool EditorCabecera::CargaDatosSolicitudes(const QString& cif, int solicitudFila
 void EditorCabecera::aplicaCargada()
 {
     const CabeceraSolicitud& c = cargada_;
-    const bool remesada = c.estado == 3;
+    const bool remesada = c.estado == Funciones::EstadoSolicitud::RemesadaDisco;
     fechaEditable = remesada;
     HabilitaCabecera(!remesada);
     HabilitaOrganismos(!remesada);

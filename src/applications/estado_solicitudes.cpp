@@ -8,7 +8,9 @@ namespace Solicitudes {
 QStringList NombresEstados()
 {
     QStringList l;
-    for (int e = 0; e <= 4; ++e) l << Funciones::NombreEstadoSolicitud(e);
+    using Funciones::EstadoSolicitud;
+    for (int e = int(EstadoSolicitud::Abierta); e <= int(EstadoSolicitud::RemesadaTelematica); ++e)
+        l << Funciones::NombreEstadoSolicitud(e);
     return l;
 }
 

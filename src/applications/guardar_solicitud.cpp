@@ -279,7 +279,7 @@ Error Guardado::escribeCabecera()
         }
     }
     if (c_.marcasCambiadas || c_.otrosCambiados) {
-        datos_.Campo(kDE2, QStringLiteral("FDE2ESTPAC"), 0);
+        datos_.Campo(kDE2, QStringLiteral("FDE2ESTPAC"), int(Funciones::EstadoSolicitud::Abierta));
         datos_.Campo(kDE2, QStringLiteral("FDE2FECMOD"), hoy_.toString(Qt::ISODate));
     }
     for (const QString& tabla : {kDEC, kDE1, kDE2, kDE3})

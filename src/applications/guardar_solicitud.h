@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 
+#include "shell/db/funciones_solicitud.h"
 #include "shell/text/error.h"
 
 class Prompter;
@@ -51,7 +52,7 @@ struct CabeceraSolicitud {
     bool solicitudIndividual = false;      // FDE2SOLIND
     bool ayudasDirectas = false;           // FDE2AYUDIR
     bool ayudasMedidas = false;            // FDE2AYUMED
-    int estado = 0;                        // FDE2ESTPAC as loaded
+    Funciones::EstadoSolicitud estado = Funciones::EstadoSolicitud::Abierta;  // FDE2ESTPAC as loaded
     QString fechaPresentacion;             // FDE2FECPAC as loaded
     QString tipoProductor;                 // FDE3TIPPRD as loaded
     QString cifOPC;                        // FDE1CIFOPC as loaded: the nut form holds data

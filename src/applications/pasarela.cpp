@@ -63,14 +63,16 @@ private:
 
 // The application's header rows, left in the shared buffers as the checks expect to find them; the state read. An
 // application without its D00DE2 row has no state to read: error 9005 of the buffer.
-bool leeCabeceras(cClaseDatosADO& datos, const QString& cifNif, int solicitud, int& estado, Error& e)
+bool leeCabeceras(cClaseDatosADO& datos, const QString& cifNif, int solicitud, Funciones::EstadoSolicitud& estado,
+                  Error& e)
 {
     const QVariantList clave{cifNif, solicitud};
     (void)datos.LeerFila(QStringLiteral("D00DEC"), QStringLiteral("FDECCIFNIF = ? AND FDECCODSOL = ?"), clave, e);
     if (e) return false;
     (void)datos.LeerFila(QStringLiteral("D00DE2"), QStringLiteral("FDE2CIFNIF = ? AND FDE2CODSOL = ?"), clave, e);
     if (e) return false;
-    estado = int(::Values::asInteger(datos.Campo(QStringLiteral("D00DE2"), QStringLiteral("FDE2ESTPAC"), e)));
+    estado = Funciones::EstadoSolicitud(
+        ::Values::asInteger(datos.Campo(QStringLiteral("D00DE2"), QStringLiteral("FDE2ESTPAC"), e)));
     if (e) return false;
     (void)datos.LeerFila(QStringLiteral("D00DE1"), QStringLiteral("FDE1CIFNIF = ? AND FDE1CODSOL = ?"), clave, e);
     return !e;
@@ -105,7 +107,7 @@ QString IrAForm(cClaseDatosADO& datos, Prompter& prompter, const LlamadaIrAForm&
     BloqueoPasarela bloqueo(datos, cif);
     if (!bloqueo.toma(prompter)) return {};
 
-    int estado = 0;
+    Funciones::EstadoSolicitud estado = Funciones::EstadoSolicitud::Abierta;
     if (!leeCabeceras(datos, cif, solicitud, estado, e)) return falla(e);
 
     EntryCall abre(datos, prompter);
@@ -116,8 +118,8 @@ QString IrAForm(cClaseDatosADO& datos, Prompter& prompter, const LlamadaIrAForm&
                         {QStringLiteral("LetSolicitud"), solicitud}};
 
     if (llamada.destino == Impresion::kFrmPrepImprimir) {
-        if (estado != 0) {
-            prompter.message(QStringLiteral("Esa solicitud ya está ") + Funciones::NombreEstadoSolicitud(estado),
+        if (estado != Funciones::EstadoSolicitud::Abierta) {
+            prompter.message(QStringLiteral("Esa solicitud ya está ") + Funciones::NombreEstadoSolicitud(int(estado)),
                              Icon::Warning);
             return {};
         }

@@ -42,7 +42,8 @@ Error CalculaMarcasDerivadas(cClaseDatosADO& datos, const QString& cifNif, int s
 
 Error InsertaSolicitudNueva(cClaseDatosADO& datos, const QDate& hoy, EstadoNueva estado)
 {
-    if (estado == EstadoNueva::Abierta) datos.Campo(QStringLiteral("D00DE2"), QStringLiteral("FDE2ESTPAC"), 0);
+    if (estado == EstadoNueva::Abierta)
+        datos.Campo(QStringLiteral("D00DE2"), QStringLiteral("FDE2ESTPAC"), int(Funciones::EstadoSolicitud::Abierta));
     datos.Campo(QStringLiteral("D00DE2"), QStringLiteral("FDE2FECMOD"), hoy.toString(Qt::ISODate));
     return datos.EnTransaccion([&]() -> Error {
         for (const char* tabla : kOrdenCreacion)

@@ -37,7 +37,8 @@ Cierre EstaCerrada(cClaseDatosADO& datos, const QString& cifNif, int solicitud)
 {
     Cierre c;
     c.existe = leeEstado(datos, cifNif, solicitud, c.error);
-    if (c.existe) c.cerrada = EsEstadoCerrado(datos.Campo(kTablaEstado, kCampoEstado).toInt());
+    if (c.existe)
+        c.cerrada = EsEstadoCerrado(Funciones::EstadoSolicitud(datos.Campo(kTablaEstado, kCampoEstado).toInt()));
     return c;
 }
 
@@ -63,7 +64,7 @@ Error SellaCambio(cClaseDatosADO& datos, const QString& cifNif, int solicitud, c
 {
     Error e;
     if (!leeEstado(datos, cifNif, solicitud, e)) return e;
-    if (reabre) datos.Campo(kTablaEstado, kCampoEstado, 0);
+    if (reabre) datos.Campo(kTablaEstado, kCampoEstado, int(Funciones::EstadoSolicitud::Abierta));
     datos.Campo(kTablaEstado, campoFecha, hoy.toString(Qt::ISODate));
     return datos.Actualizar(kTablaEstado, false);
 }

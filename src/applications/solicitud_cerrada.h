@@ -3,25 +3,29 @@
 #include <QDate>
 #include <QString>
 
+#include "shell/db/funciones_solicitud.h"
 #include "shell/text/error.h"
 #include "shell/text/tool_state.h"
 
 class Prompter;
 class cClaseDatosADO;
 
-// The one guard of closed applications. An application is closed from state 2 (CERRADA) on; a writer of its
+// The one guard of closed applications. An application is closed from state Cerrada on; a writer of its
 // content first asks PermiteCambios (which refuses a closed one with "La declaración está cerrada") and, where it
 // reopens the application, stamps its change with SellaCambio.
 namespace Solicitudes {
 
 inline const QString kDeclaracionCerrada = QStringLiteral("La declaración está cerrada");
 
-constexpr bool EsEstadoCerrado(int estado) { return estado >= 2; }
+constexpr bool EsEstadoCerrado(Funciones::EstadoSolicitud estado)
+{
+    return estado >= Funciones::EstadoSolicitud::Cerrada;
+}
 
 // What the silent test found of an application.
 struct Cierre {
     bool existe = false;   // it has its D00DE2 row
-    bool cerrada = false;  // FDE2ESTPAC is 2 or more
+    bool cerrada = false;  // FDE2ESTPAC is Cerrada or later
     Error error;           // the read failed
 };
 
@@ -42,7 +46,7 @@ void AvisaCerrada(Prompter& prompter);
 // failed read is reported and answers false too. Writes nothing.
 bool PermiteCambios(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud);
 
-// The stamp of a change: the application is open again (state 0) with the given day in its modification date
+// The stamp of a change: the application is open again (Abierta) with the given day in its modification date
 // (FDE2FECMOD unless the writer stamps another date column, as the livestock line saves stamp fDe2FecAMB). Without
 // reabre only the date is stamped and the state stays (a scheme window whose crops the application does not
 // declare). The row is read again, so changes waiting in the D00DE2 buffer are dropped: stamp first, then set them.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "applications/solicitud_cerrada.h"
 #include "declaration/cuadro_asr.h"
 #include "declaration/lineas_agroambientales.h"
 #include "declaration/lineas_ayuda.h"
@@ -59,7 +60,8 @@ Error LeeSolicitudRejilla(cClaseDatosADO& datos, SolicitudRejilla& s)
     const RowList de2 = datos.LeerLista(
         QStringLiteral("SELECT FDE2ESTPAC FROM D00DE2 WHERE FDE2CIFNIF=? AND FDE2CODSOL=?"), {s.cifNif, s.solicitud}, e);
     if (e) return e;
-    s.estado = de2.isEmpty() ? 0 : int(Values::asInteger(de2.value(0, 0)));
+    s.estado = de2.isEmpty() ? Funciones::EstadoSolicitud::Abierta
+                             : Funciones::EstadoSolicitud(Values::asInteger(de2.value(0, 0)));
     return {};
 }
 
@@ -599,7 +601,7 @@ std::optional<Refusal> RejillaParcelas::compruebaFila(int fila)
                 Funciones::SiguienteNumeroPA(datos_, int(Values::asInteger(editor_.value(fila, ColPag::Impreso))),
                                              sol_.cifNif, sol_.solicitud, sol_.modificacion));
     }();
-    if (sol_.estado >= 2) {
+    if (Solicitudes::EsEstadoCerrado(sol_.estado)) {
         prompter_.message(QStringLiteral("La declaración está cerrada"), Icon::Information);
         rechazada = true;
     }

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "declaration/guardar_declaracion.h"
+#include "shell/db/funciones_solicitud.h"
 #include "shell/text/error.h"
 #include "shell/text/row_editor.h"
 
@@ -48,7 +49,7 @@ struct SolicitudRejilla {
     int solicitud = 0;
     bool modificacion = false;            // FDE1MODIFI
     bool complementariaRemolacha = false; // FDE1COMREM
-    int estado = 0;                       // FDE2ESTPAC
+    Funciones::EstadoSolicitud estado = Funciones::EstadoSolicitud::Abierta;  // FDE2ESTPAC
 };
 
 // Reads the D00DE1 / D00DE2 flags above.

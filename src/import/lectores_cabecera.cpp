@@ -61,7 +61,7 @@ void expediente(cClaseDatosADO& d, const LineaRemesa& l, bool fecha)
 void cerrada(const EstadoBloque& b, const LineaRemesa& l)
 {
     if (b.estado != EstadoImportadas::Cerradas) return;
-    b.datos.Campo(kDe2, QStringLiteral("FDE2ESTPAC"), 2);
+    b.datos.Campo(kDe2, QStringLiteral("FDE2ESTPAC"), int(Funciones::EstadoSolicitud::Cerrada));
     b.datos.Campo(kDe2, QStringLiteral("FDE2DC"), l.entero("CodigoControl"));
     const QVariant impresa = l.fecha("FDE1FECIMP");
     if (!impresa.isNull()) b.datos.Campo(kDe1, QStringLiteral("FDE1FECIMP"), impresa);

@@ -6,6 +6,7 @@
 #include "incidences/guardar_ficha.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/funciones_siguientes.h"
+#include "shell/db/funciones_solicitud.h"
 #include "shell/text/fixed_record.h"
 #include "shell/text/lineas_ayuda.h"
 
@@ -209,7 +210,8 @@ Error ImportaFIC(EstadoFicha& f, const LineaRemesa& l)
     });
     d.Campo(kFic, QStringLiteral("FFICFECREM"), QVariant());
     d.Campo(kFic, QStringLiteral("FFICNUMREM"), 0);
-    d.Campo(kFic, QStringLiteral("FFICESTADO"), cerrada ? 2 : 0);
+    d.Campo(kFic, QStringLiteral("FFICESTADO"),
+            int(cerrada ? Funciones::EstadoSolicitud::Cerrada : Funciones::EstadoSolicitud::Abierta));
     d.Campo(kFic, QStringLiteral("FFICFECMOD"), cerrada ? QVariant(d.ahora()) : QVariant());
     d.Campo(kFic, QStringLiteral("FFICDC"), cerrada ? l.bruto("CodigoControl") : QString(QLatin1String("")));
     return d.Nuevo(kFic, false);

@@ -25,7 +25,8 @@ Error ImportaPGR(EstadoBloque& b, const LineaRemesa& l)
         // A block without DG0 or DG7 before its livestock lines: the application's header rows come from here.
         if (Error e = Funciones::InicializaDatosSolicitud(d, b.cifNif, b.solicitud)) return e;
         d.Campo(QStringLiteral("D00IMP"), QStringLiteral("FIMPPRODEC"), l.bruto("ProvinciaDec"));
-        if (b.estado == EstadoImportadas::Cerradas) d.Campo(QStringLiteral("D00DE2"), QStringLiteral("FDE2ESTPAC"), 2);
+        if (b.estado == EstadoImportadas::Cerradas)
+            d.Campo(QStringLiteral("D00DE2"), QStringLiteral("FDE2ESTPAC"), int(Funciones::EstadoSolicitud::Cerrada));
         if (Error e = Solicitudes::InsertaSolicitudNueva(d, d.hoy(), Solicitudes::EstadoNueva::ComoEsta)) return e;
         b.cabecera = true;
     }

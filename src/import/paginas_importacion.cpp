@@ -153,7 +153,8 @@ Error paginasOrdinaria(EstadoBloque& b)
         if (e) return e;
         if (!grupos.isEmpty()) pon(d, "FIMPNDOC", Paginas(grupos.rowCount(), 2));
     }
-    if (Funciones::NuloACeroDoble(d.Campo(kEstadoDe2, QStringLiteral("FDE2ESTPAC"))) == 2) {
+    if (Funciones::NuloACeroDoble(d.Campo(kEstadoDe2, QStringLiteral("FDE2ESTPAC"))) ==
+        int(Funciones::EstadoSolicitud::Cerrada)) {
         double total = 0;
         QString provincia;
         if ((e = CalculaSuperficieTotal(d, b.cifNif, b.solicitud, total, provincia))) return e;

@@ -2,12 +2,16 @@
 
 #include "incidences/fichas.h"
 #include "shell/db/cclasedatosado.h"
+#include "shell/db/funciones_solicitud.h"
 #include "shell/db/rowlist.h"
 #include "shell/db/funciones_cascada.h"
 
 namespace Incidencias {
 
-bool FichaCerrada(const QVariant& estado) { return !estado.isNull() && estado.toInt() >= 2; }
+bool FichaCerrada(const QVariant& estado)
+{
+    return !estado.isNull() && estado.toInt() >= int(Funciones::EstadoSolicitud::Cerrada);
+}
 
 Error ExisteFicha(cClaseDatosADO& datos, const QString& cifNif, int numero, bool& existe)
 {

@@ -166,7 +166,9 @@ const QList<QPair<QVariant, QString>>& EstadosFicha()
 {
     static const QList<QPair<QVariant, QString>> e = [] {
         QList<QPair<QVariant, QString>> l;
-        for (int i = 0; i <= 4; ++i) l.append({i, Funciones::NombreEstadoSolicitud(i)});
+        using Funciones::EstadoSolicitud;
+        for (int i = int(EstadoSolicitud::Abierta); i <= int(EstadoSolicitud::RemesadaTelematica); ++i)
+            l.append({i, Funciones::NombreEstadoSolicitud(i)});
         return l;
     }();
     return e;
@@ -183,7 +185,7 @@ Error LeeFicha(cClaseDatosADO& datos, const QString& cifNif, int numero, Cabecer
     f.documentos = campo("FFICDOCADJ").toString();
     const QVariant registro = campo("FFICFECREG");
     f.fechaRegistro = registro.toString().isEmpty() ? QVariant() : registro;
-    f.estado = campo("FFICESTADO").toInt();
+    f.estado = Funciones::EstadoSolicitud(campo("FFICESTADO").toInt());
     f.tipo = campo("FFICTIPFIC").toString();
     f.sello = campo("Fecha_Modificacion");
     cabecera = f;

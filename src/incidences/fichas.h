@@ -7,6 +7,7 @@
 #include <QVariant>
 
 #include "shell/db/funciones_consultas.h"
+#include "shell/db/funciones_solicitud.h"
 #include "shell/text/error.h"
 #include "shell/text/tool_state.h"
 
@@ -67,7 +68,7 @@ struct CabeceraFicha {
     QString alegaciones;
     QString documentos;
     QVariant fechaRegistro;  // as stored (ISO date text), Null when none
-    int estado = 0;
+    Funciones::EstadoSolicitud estado = Funciones::EstadoSolicitud::Abierta;
     QString tipo;
     QVariant sello;          // Fecha_Modificacion as read
 };

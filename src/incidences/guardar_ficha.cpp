@@ -5,6 +5,7 @@
 #include "incidences/composicion.h"
 #include "incidences/fichas.h"
 #include "shell/db/cclasedatosado.h"
+#include "shell/db/funciones_solicitud.h"
 #include "shell/text/funciones_numeros.h"
 #include "shell/text/funciones_valores.h"
 #include "shell/text/interaction.h"
@@ -58,7 +59,7 @@ Error cabeceraDeLinea(cClaseDatosADO& datos, const FichaEnCurso& ficha, const QV
                         e))
         return e ? e : Error::make(ErrorNumber::RowGone, kFichaNoExiste);
     if (ficha.sello.isValid()) datos.Campo(kTablaFichas, QStringLiteral("Fecha_Modificacion"), ficha.sello);
-    datos.Campo(kTablaFichas, QStringLiteral("FFICESTADO"), 0);
+    datos.Campo(kTablaFichas, QStringLiteral("FFICESTADO"), int(Funciones::EstadoSolicitud::Abierta));
     datos.Campo(kTablaFichas, QStringLiteral("FFICFECMOD"), datos.hoy().toString(Qt::ISODate));
     datos.Campo(kTablaFichas, QStringLiteral("FFICTIPFIC"), TipoFicha(Funciones::NuloACeroDoble(codigo)));
     return datos.Actualizar(kTablaFichas, false);
@@ -154,7 +155,7 @@ ResultadoGuardar GuardaDetalles(cClaseDatosADO& datos, Prompter& prompter, Ficha
         }
         datos.Campo(kTablaFichas, QStringLiteral("FFICALEGA"), alegaciones);
         datos.Campo(kTablaFichas, QStringLiteral("FFICDOCADJ"), documentos);
-        datos.Campo(kTablaFichas, QStringLiteral("FFICESTADO"), 0);
+        datos.Campo(kTablaFichas, QStringLiteral("FFICESTADO"), int(Funciones::EstadoSolicitud::Abierta));
         datos.Campo(kTablaFichas, QStringLiteral("FFICFECMOD"), datos.hoy().toString(Qt::ISODate));
         return nueva ? datos.Nuevo(kTablaFichas, false) : datos.Actualizar(kTablaFichas, false);
     });

@@ -9,6 +9,7 @@
 #include "remittance/bloque_temporal.h"
 #include "remittance/remesar_incidencias.h"
 #include "shell/db/cclasedatosado.h"
+#include "shell/db/funciones_solicitud.h"
 #include "shell/report/printer_choice.h"
 #include "shell/report/report_sink.h"
 #include "shell/session/funciones_globales.h"
@@ -38,12 +39,14 @@ Error sella(cClaseDatosADO& datos, const QString& cifNif, int numero, long codig
 {
     if (Error e = leeFicha(datos, cifNif, numero)) return e;
     Error e;
-    const int estado = int(Funciones::NuloACeroDoble(datos.Campo(kTablaFichas, QStringLiteral("FFICESTADO"), e)));
+    const auto estado = Funciones::EstadoSolicitud(
+        int(Funciones::NuloACeroDoble(datos.Campo(kTablaFichas, QStringLiteral("FFICESTADO"), e))));
     if (e) return e;
     datos.Campo(kTablaFichas, QStringLiteral("FFICFECIMP"), datos.hoy().toString(Qt::ISODate));
-    if (estado != 3 && estado != 4) {
+    if (estado != Funciones::EstadoSolicitud::RemesadaDisco &&
+        estado != Funciones::EstadoSolicitud::RemesadaTelematica) {
         datos.Campo(kTablaFichas, QStringLiteral("FFICDC"), QString::number(codigo).rightJustified(5, QLatin1Char('0')));
-        datos.Campo(kTablaFichas, QStringLiteral("FFICESTADO"), 2);
+        datos.Campo(kTablaFichas, QStringLiteral("FFICESTADO"), int(Funciones::EstadoSolicitud::Cerrada));
         datos.Campo(kTablaFichas, QStringLiteral("FFICFECVER"), Funciones::sFechaVersion);
         datos.Campo(kTablaFichas, QStringLiteral("FFICNUMVER"), QString::number(Funciones::iVersionPrograma()));
     }

@@ -1,6 +1,7 @@
 #include "incidences/listados_incidencias.h"
 
 #include "shell/db/cclasedatosado.h"
+#include "shell/db/funciones_solicitud.h"
 
 namespace {
 
@@ -17,7 +18,9 @@ const ListadoInc kListadosInc[] = {
 };
 
 const char* const kEstadosFichas[] = {"ABIERTA", "CERRADA", "REMESADA"};
-const int kCodigosEstadosFichas[] = {0, 2, 3};
+const Funciones::EstadoSolicitud kCodigosEstadosFichas[] = {Funciones::EstadoSolicitud::Abierta,
+                                                            Funciones::EstadoSolicitud::Cerrada,
+                                                            Funciones::EstadoSolicitud::RemesadaDisco};
 
 }  // namespace
 
@@ -61,7 +64,7 @@ QStringList EstadosConsultaFichas()
 int CodigoEstadoFicha(const QString& nombre)
 {
     for (size_t i = 0; i < std::size(kEstadosFichas); ++i)
-        if (nombre == QLatin1String(kEstadosFichas[i])) return kCodigosEstadosFichas[i];
+        if (nombre == QLatin1String(kEstadosFichas[i])) return int(kCodigosEstadosFichas[i]);
     return -1;
 }
 

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "shell/db/cclasedatosado.h"
+#include "shell/db/funciones_solicitud.h"
 #include "shell/report/report_sink.h"
 #include "shell/session/funciones_sesion.h"
 #include "shell/text/cp1252.h"
@@ -511,9 +512,12 @@ ResultadoRespuesta Importar(Respuesta tipo, ServiciosRespuesta& s, const ListaRe
             RowList candidatos;
             if (exp) {
                 if (const auto dc = dcNumerico(l.valor(f, kExpDC).toString()))
-                    candidatos = s.datos.LeerLista(QStringLiteral("SELECT FDE2CODSOL FROM D00DE2 WHERE FDE2CIFNIF = ? AND "
-                                                                  "FDE2DC = ? AND FDE2ESTPAC IN (3, 4) ORDER BY FDE2CODSOL"),
-                                                   {cif, *dc}, e);
+                    candidatos =
+                        s.datos.LeerLista(QStringLiteral("SELECT FDE2CODSOL FROM D00DE2 WHERE FDE2CIFNIF = ? AND "
+                                                         "FDE2DC = ? AND FDE2ESTPAC IN (?, ?) ORDER BY FDE2CODSOL"),
+                                          {cif, *dc, int(Funciones::EstadoSolicitud::RemesadaDisco),
+                                           int(Funciones::EstadoSolicitud::RemesadaTelematica)},
+                                          e);
             } else {
                 candidatos = s.datos.LeerLista(
                     QStringLiteral("SELECT FFICNUMERO FROM D00FIC WHERE FFICCIFNIF = ? ORDER BY FFICNUMERO"), {cif}, e);

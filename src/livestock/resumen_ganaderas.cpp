@@ -180,7 +180,7 @@ Error Ejecucion::ejecuta(bool& resultado)
     Error e;
     const QVariant estado = datos_.Campo(QStringLiteral("D00DE2"), QStringLiteral("FDE2ESTPAC"), e);
     if (e) return e;
-    if (Funciones::NuloACeroDoble(estado) != 0) {
+    if (Funciones::NuloACeroDoble(estado) != int(Funciones::EstadoSolicitud::Abierta)) {
         barra_.avanza(kPasosPuerta);
         return {};
     }

@@ -5,6 +5,7 @@
 #include "remittance/remesar.h"
 #include "remittance/verificacion.h"
 #include "shell/db/cclasedatosado.h"
+#include "shell/db/funciones_solicitud.h"
 #include "shell/db/guarda_historico.h"
 #include "shell/session/funciones_globales.h"
 #include "shell/text/funciones_valores.h"
@@ -24,12 +25,13 @@ QString laSolicitud(int solicitud, const QString& nombre, const QString& cifNif)
     return QStringLiteral("La solicitud %1 de %2 (%3)").arg(solicitud).arg(nombre, cifNif);
 }
 
-// The state as stored, read into the D00DE2 buffer; -1 when the application is gone.
-int leeEstado(cClaseDatosADO& datos, const QString& cifNif, int solicitud, Error& e)
+// The state as stored, read into the D00DE2 buffer; none of the states (-1) when the application is gone.
+Funciones::EstadoSolicitud leeEstado(cClaseDatosADO& datos, const QString& cifNif, int solicitud, Error& e)
 {
     if (!datos.LeerFila(kTablaDe2, QStringLiteral("FDE2CIFNIF = ? AND FDE2CODSOL = ?"), {cifNif, solicitud}, e))
-        return -1;
-    return int(Funciones::NuloACeroDoble(datos.Campo(kTablaDe2, QStringLiteral("FDE2ESTPAC"), e)));
+        return Funciones::EstadoSolicitud(-1);
+    return Funciones::EstadoSolicitud(
+        int(Funciones::NuloACeroDoble(datos.Campo(kTablaDe2, QStringLiteral("FDE2ESTPAC"), e))));
 }
 
 }  // namespace
@@ -90,7 +92,7 @@ Error SellaCierre(cClaseDatosADO& datos, const QString& cifNif, int solicitud, l
         return e ? e : Error::make(ErrorNumber::RowGone, kTablaDe2);
     const auto pon = [&](const char* campo, const QVariant& v) { datos.Campo(kTablaDe2, QLatin1String(campo), v); };
     pon("FDE2DC", qlonglong(codigo));
-    pon("FDE2ESTPAC", 2);
+    pon("FDE2ESTPAC", int(Funciones::EstadoSolicitud::Cerrada));
     pon("FDE2FECVER", Funciones::sFechaVersion);
     pon("FDE2NUMVER", Product::versionNumber());
     pon("FDE2VERIMP", Product::versionNumber());
@@ -153,9 +155,9 @@ ResultadoCierre CierraSolicitudDefinitiva(cClaseDatosADO& datos, Prompter& promp
     bool historico = false;
     e = datos.EnTransaccion([&]() -> Error {
         Error leido;
-        const int estado = leeEstado(datos, cifNif, solicitud, leido);
+        const Funciones::EstadoSolicitud estado = leeEstado(datos, cifNif, solicitud, leido);
         if (leido) return leido;
-        if (estado != 1) {
+        if (estado != Funciones::EstadoSolicitud::ListaParaImprimir) {
             reabierta = true;
             return Error::make(ErrorNumber::RowChanged, MensajeReabierta(solicitud, nombre, cifNif));
         }

@@ -6,6 +6,7 @@
 #include "remittance/lista_remesar.h"
 #include "remittance/remesar.h"
 #include "shell/db/cclasedatosado.h"
+#include "shell/db/funciones_solicitud.h"
 #include "shell/report/printer_choice.h"
 #include "shell/session/funciones_sesion.h"
 #include "shell/session/impresion_predireccionada.h"
@@ -85,10 +86,11 @@ private:
                            "WHERE D00DE2.FDE2CIFNIF = ? AND D00DE2.FDE2CODSOL = ?"),
             {cif, sol.solicitud}, e);
         if (e) return falla(e);
-        const int estado = de.hasRow() ? int(Funciones::NuloACeroDoble(de.value(0))) : -1;
+        // A gone application is in none of the states (-1).
+        const auto estado = Funciones::EstadoSolicitud(de.hasRow() ? int(Funciones::NuloACeroDoble(de.value(0))) : -1);
         const bool modificacion = de.value(1).toLongLong() != 0;
         if (!o_.borrador) {
-            if (estado == 1) {
+            if (estado == Funciones::EstadoSolicitud::ListaParaImprimir) {
                 Remesar::BarraProgreso barra{s_.progreso, inicio_, inicio_ + kPasosCierre};
                 long dc = 0;
                 if (CierraSolicitudDefinitiva(s_.datos, s_.prompter, barra, cif, sol.solicitud, nombre, modificacion,
@@ -96,7 +98,8 @@ private:
                     return Fin::Sigue;
                 ++r.cerradas;
                 if (s_.alCerrar) s_.alCerrar(indice);
-            } else if (estado < 2 || estado > 4) {
+            } else if (estado < Funciones::EstadoSolicitud::Cerrada ||
+                       estado > Funciones::EstadoSolicitud::RemesadaTelematica) {
                 s_.prompter.message(MensajeReabierta(sol.solicitud, nombre, cif), Icon::Warning);
                 return Fin::Sigue;
             }

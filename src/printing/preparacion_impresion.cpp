@@ -215,7 +215,7 @@ bool GuardaPreparacion(cClaseDatosADO& datos, Prompter& prompter, Preparacion& p
         if ((e = datos.Actualizar(kPrepDEC, false))) return e;
         if ((e = datos.Actualizar(kPrepDE1, false))) return e;
         datos.Campo(kPrepDE2, QStringLiteral("FDE2FECMOD"), datos.hoy().toString(Qt::ISODate));
-        datos.Campo(kPrepDE2, QStringLiteral("FDE2ESTPAC"), 1);
+        datos.Campo(kPrepDE2, QStringLiteral("FDE2ESTPAC"), int(Funciones::EstadoSolicitud::ListaParaImprimir));
         return datos.Actualizar(kPrepDE2, false);
     });
     if (e) {

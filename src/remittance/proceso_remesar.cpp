@@ -10,6 +10,7 @@
 #include "remittance/rptcertificadoremesa.h"
 #include "remittance/rptlistadoremesa.h"
 #include "shell/db/cclasedatosado.h"
+#include "shell/db/funciones_solicitud.h"
 #include "shell/report/printer_choice.h"
 #include "shell/session/funciones_globales.h"
 #include "shell/session/sesion.h"
@@ -23,8 +24,11 @@ namespace {
 
 const QString kDE2 = QStringLiteral("D00DE2");
 
-// Documents of the checking list that are allegations: never kept in the history.
-bool esAlegacion(int documento) { return documento == 98 || documento == 99; }
+// The allegation documents of the checking list that the history never keeps (the PAC allegation's is kept).
+bool esAlegacion(int documento)
+{
+    return documento == Funciones::kDocumentoAlegacionIC || documento == Funciones::kDocumentoAlegacionAMB;
+}
 
 ClaseRemesa claseSolicitudes()
 {
@@ -102,7 +106,9 @@ Error registraSolicitudes(ServiciosRemesa& s, const MarcoRemesa& m, const QList<
         Error e;
         if (!datos.LeerFila(kDE2, QStringLiteral("FDE2CIFNIF = ? AND FDE2CODSOL = ?"), {r.cifNif, r.solicitud}, e))
             return e ? e : Error::make(ErrorNumber::RowGone, r.cifNif + QLatin1Char(' ') + QString::number(r.solicitud));
-        datos.Campo(kDE2, QStringLiteral("FDE2ESTPAC"), m.telematica() ? 4 : 3);
+        datos.Campo(kDE2, QStringLiteral("FDE2ESTPAC"),
+                    int(m.telematica() ? Funciones::EstadoSolicitud::RemesadaTelematica
+                                       : Funciones::EstadoSolicitud::RemesadaDisco));
         datos.Campo(kDE2, QStringLiteral("FDE2REMPAC"), m.numero());
         datos.Campo(kDE2, QStringLiteral("FDE2FECVER"), Funciones::sFechaVersion);
         datos.Campo(kDE2, QStringLiteral("FDE2NUMVER"), Product::versionNumber());

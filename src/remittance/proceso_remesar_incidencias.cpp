@@ -4,6 +4,7 @@
 #include "remittance/rptcertificadoremesaincidencias.h"
 #include "remittance/rptlistadoremesaincidencias.h"
 #include "shell/db/cclasedatosado.h"
+#include "shell/db/funciones_solicitud.h"
 #include "shell/report/printer_choice.h"
 #include "shell/session/funciones_globales.h"
 #include "shell/session/sesion.h"
@@ -59,7 +60,7 @@ bool bloqueFicha(Remesar::ServiciosRemesa& s, Remesar::MarcoRemesa& m, const Fic
         s.prompter.reportError(e.at(kModuloFichas, QStringLiteral("ExportarIncidencias")));
         return incidencia(QStringLiteral("Error al crear el fichero de remesa"));
     }
-    if (!estado.isEmpty() && Funciones::NuloACeroDoble(estado.value(0, 0)) < 2)
+    if (!estado.isEmpty() && Funciones::NuloACeroDoble(estado.value(0, 0)) < int(Funciones::EstadoSolicitud::Cerrada))
         return incidencia(QStringLiteral("Ficha %1 no remesada porque no está impresa definitivamente").arg(ficha.numero));
     if (!ExportarIncidencias(s.datos, s.prompter, ficha.cifNif, ficha.numero, ruta))
         return incidencia(QStringLiteral("Error al crear el fichero de remesa"));
@@ -85,7 +86,9 @@ Error registraFichas(Remesar::ServiciosRemesa& s, const Remesar::MarcoRemesa& m,
         Error e;
         if (!datos.LeerFila(kFIC, QStringLiteral("FFICCIFNIF = ? AND FFICNUMERO = ?"), {r.cifNif, r.numero}, e))
             return e ? e : Error::make(ErrorNumber::RowGone, r.cifNif + QLatin1Char(' ') + QString::number(r.numero));
-        datos.Campo(kFIC, QStringLiteral("FFICESTADO"), m.telematica() ? 4 : 3);
+        datos.Campo(kFIC, QStringLiteral("FFICESTADO"),
+                    int(m.telematica() ? Funciones::EstadoSolicitud::RemesadaTelematica
+                                       : Funciones::EstadoSolicitud::RemesadaDisco));
         datos.Campo(kFIC, QStringLiteral("FFICFECREM"), ahora);
         datos.Campo(kFIC, QStringLiteral("FFICNUMREM"), m.numero());
         datos.Campo(kFIC, QStringLiteral("FFICFECVER"), Funciones::sFechaVersion);

@@ -2,6 +2,7 @@
 
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/funciones_siguientes.h"
+#include "shell/db/funciones_solicitud.h"
 #include "shell/text/interaction.h"
 #include "shell/text/value_readers.h"
 #include "validation/lote_errores.h"
@@ -31,7 +32,8 @@ public:
         const bool hayDe2 = !e && lee("D00DE2", "FDE2CIFNIF = ? AND FDE2CODSOL = ?", {cif_, sol_}, e);
         if (!e) (void)lee("D00SOL", "FSOLCIFNIF = ?", {cif_}, e);
         if (e) return e;
-        if (hayDe2 && Values::asInteger(d_.Campo(QStringLiteral("D00DE2"), QStringLiteral("FDE2ESTPAC"))) != 0) {
+        if (hayDe2 && Values::asInteger(d_.Campo(QStringLiteral("D00DE2"), QStringLiteral("FDE2ESTPAC"))) !=
+                          int(Funciones::EstadoSolicitud::Abierta)) {
             avanza(3);
             return {};
         }

@@ -85,9 +85,10 @@ Error ejecuta(Ejecucion& run, QString& tipoProducto, Tiempos& tiempos, bool& com
     Error e;
     (void)d.LeerFila(QStringLiteral("D00SOL"), QStringLiteral("FSOLCIFNIF = ?"), {run.cifNif}, e);
     if (e) return e;
-    const qint64 estado = Values::asInteger(d.Campo(QStringLiteral("D00DE2"), QStringLiteral("FDE2ESTPAC"), e));
+    const auto estado = Funciones::EstadoSolicitud(
+        Values::asInteger(d.Campo(QStringLiteral("D00DE2"), QStringLiteral("FDE2ESTPAC"), e)));
     if (e) return e;
-    if (estado != 0) {
+    if (estado != Funciones::EstadoSolicitud::Abierta) {
         tipoProducto = Values::asText(d.Campo(QStringLiteral("D00DE3"), QStringLiteral("FDE3TIPPRD"), e));
         completa = !e;
         return e;

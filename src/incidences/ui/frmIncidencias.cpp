@@ -597,7 +597,7 @@ bool frmIncidencias::CargaDatos()
         txtFicFecReg->setText(c.fechaRegistro.isNull()
                                   ? QString()
                                   : SpanishText::date(QDate::fromString(c.fechaRegistro.toString().left(10), Qt::ISODate)));
-        txtFicFecReg->setReadOnly(c.estado != 3);
+        txtFicFecReg->setReadOnly(c.estado != Funciones::EstadoSolicitud::RemesadaDisco);
         optTodas->setChecked(true);
         optRecintos->setChecked(true);
         cboNumVal->setCurrentIndex(0);

@@ -192,12 +192,12 @@ void lineaConReglaAlegacion(ReportSection& d, double x, std::span<const Col> lis
     d.height = kLineaAlegacion;
 }
 
-// The pasture columns of products 59 and 60: the requested area, CAP, revision coefficient and declared CAP.
+// The pasture columns of the pasture products: the requested area, CAP, revision coefficient and declared CAP.
 void rellenaPastosAlegacion(BloqueFormulario& b, const ReportRow& r, bool inicial)
 {
     const auto v = [&](const char* ini, const char* fin) { return r[QLatin1String(inicial ? ini : fin)]; };
     const int producto = v("FHPACODPRD", "FPAGCODPRD").toString().trimmed().toInt();
-    if (producto != 59 && producto != 60) {
+    if (!rptPAC::EsProductoPastos(producto)) {
         b.pon(QStringLiteral("txtSupSol"), v("FHPCSUPSEM", "FPACSUPSEM"));
         return;
     }

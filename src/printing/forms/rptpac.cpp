@@ -126,7 +126,7 @@ Error rptPAC::rellena()
 
     // Pastures (permanent, and of under five years): the requested area and the coefficients.
     const int producto = fila(QStringLiteral("FPAGCODPRD")).toString().trimmed().toInt();
-    if (producto == 59 || producto == 60) {
+    if (EsProductoPastos(producto)) {
         ponLinea(QStringLiteral("txtPACSupSol"), fila(QStringLiteral("FPACSUPSOL")));
         ReportControl* cap = campoLinea(QStringLiteral("txtPACCapSigPac"));
         ReportControl* revision = campoLinea(QStringLiteral("txtPACCauEva"));

@@ -13,6 +13,14 @@ public:
     explicit rptPAC(cClaseDatosADO& datos);
 
     static constexpr int kLineas = LineasHojaParcelas(1);
+    // The pasture products (M00PRD "PASTOS PERMANENTES", of five years or more, and "PASTIZAL", of under five),
+    // whose lines print the requested area and the pasture coefficients. The forms compare the code as a number.
+    static constexpr int kProductoPastosPermanentes = 59;
+    static constexpr int kProductoPastizal = 60;
+    static constexpr bool EsProductoPastos(int producto)
+    {
+        return producto == kProductoPastosPermanentes || producto == kProductoPastizal;
+    }
     // The declared pasture coefficient: the leading numbers of the two printed coefficients (a point as the
     // decimal separator, none counting 0) multiplied, over 100, rounded half up to 2 decimals, with no trailing
     // zeros.

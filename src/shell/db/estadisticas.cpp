@@ -1,6 +1,7 @@
 #include "shell/db/estadisticas.h"
 
 #include "shell/db/cclasedatosado.h"
+#include "shell/db/funciones_solicitud.h"
 #include "shell/text/interaction.h"
 #include "shell/db/sqlite.h"
 
@@ -79,11 +80,15 @@ QStringList consultasContadores()
         const QString condicion = QLatin1String(c);
         tipos << cuenta(condicion) << cuenta(condicion + pac) << cuenta(condicion + amb);
     }
+    using Funciones::EstadoSolicitud;
+    const auto en = [](EstadoSolicitud e) { return QStringLiteral("E.FDE2ESTPAC=") + QString::number(int(e)); };
+    const QStringList porEstado = {en(EstadoSolicitud::Abierta), en(EstadoSolicitud::ListaParaImprimir),
+                                   en(EstadoSolicitud::Cerrada),
+                                   QLatin1Char('(') + en(EstadoSolicitud::RemesadaDisco) + QStringLiteral(" OR ") +
+                                       en(EstadoSolicitud::RemesadaTelematica) + QLatin1Char(')')};
     QStringList estados;
     for (const QString& linea : {QString(), pac, amb})
-        for (const char* c :
-             {"E.FDE2ESTPAC=0", "E.FDE2ESTPAC=1", "E.FDE2ESTPAC=2", "(E.FDE2ESTPAC=3 OR E.FDE2ESTPAC=4)"})
-            estados << cuenta(QLatin1String(c) + linea);
+        for (const QString& c : porEstado) estados << cuenta(c + linea);
     return {
         QStringLiteral("SELECT count(*), ") + cuenta(QStringLiteral("D.FDECSOLPAC<>0")) + QStringLiteral(", ") +
             cuenta(QStringLiteral("D.FDECSOLAMB<>0")) + QStringLiteral(" FROM D00DEC D"),

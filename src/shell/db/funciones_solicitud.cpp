@@ -187,20 +187,19 @@ QString TipoImpreso(const QVariant& numero, bool corto)
 
 QString NombreEstadoSolicitud(int estado)
 {
-    switch (estado) {
-        case 0:
+    switch (EstadoSolicitud(estado)) {
+        case EstadoSolicitud::Abierta:
             return QStringLiteral("ABIERTA");
-        case 1:
+        case EstadoSolicitud::ListaParaImprimir:
             return QStringLiteral("LISTA PARA IMPRIMIR");
-        case 2:
+        case EstadoSolicitud::Cerrada:
             return QStringLiteral("CERRADA");
-        case 3:
+        case EstadoSolicitud::RemesadaDisco:
             return QStringLiteral("REMESADA");
-        case 4:
+        case EstadoSolicitud::RemesadaTelematica:
             return QStringLiteral("REMESADA TELEMATICAMENTE");
-        default:
-            return {};
     }
+    return {};
 }
 
 QString DescripcionError(cClaseDatosADO& datos, long codigo, int subcodigo, Prompter* prompter, Error& error,

@@ -50,6 +50,22 @@ bool ProcedeDelDelimitador(cClaseDatosADO& datos, const QString& cifNif, int sol
 // The kind text of a form number padded with blanks to 3 characters (corto) or 9, never cut.
 QString TipoImpreso(const QVariant& numero, bool corto);
 
+// The state of an application (D00DE2.FDE2ESTPAC), with the values the database stores. An incidence sheet
+// (D00FIC.FFICESTADO) goes through the same states but ListaParaImprimir.
+enum class EstadoSolicitud : int {
+    Abierta = 0,
+    ListaParaImprimir = 1,   // its print preparation saved
+    Cerrada = 2,             // printed; this state and the later ones are closed to changes
+    RemesadaDisco = 3,       // remitted in a file on disk
+    RemesadaTelematica = 4,  // remitted by telematic sending
+};
+
+// The documents of an application's checklist (D00DLC.FDLCCODDOC) that stand for its allegation texts (D00ALE,
+// FALETIPO of the same code).
+constexpr int kDocumentoAlegacionPAC = 97;
+constexpr int kDocumentoAlegacionIC = 98;
+constexpr int kDocumentoAlegacionAMB = 99;
+
 // The name of an application state; empty for an unknown code.
 QString NombreEstadoSolicitud(int estado);
 
