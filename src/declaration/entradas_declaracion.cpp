@@ -12,6 +12,8 @@ void RegistraEntradas()
     EntryPoints::add(kFrmDistribucionCatastral, QStringLiteral("Distribución de cultivos sobre recinto"));
     EntryPoints::add(kFrmBalanceRetirada, QStringLiteral("Cálculo de barbecho"));
     EntryPoints::add(kFrmASR, QStringLiteral("RAS"));
+    EntryPoints::add(kFrmCSigPAC, QStringLiteral("Consulta SIGPAC"));
+    EntryPoints::add(kFrmLineaAyuda, QStringLiteral("Líneas de Ayuda que solicita para este cultivo"));
 }
 
 }  // namespace Declaracion

@@ -19,6 +19,11 @@ inline const QString kFrmDatosForestacion = QStringLiteral("frmDatosForestacion"
 inline const QString kFrmDistribucionCatastral = QStringLiteral("frmDistribucionCatastral");
 inline const QString kFrmBalanceRetirada = QStringLiteral("frmBalanceRetirada");
 inline const QString kFrmASR = QStringLiteral("frmASR");
+// The SIGPAC look-up over the SIGPAC data object of the call.
+inline const QString kFrmCSigPAC = QStringLiteral("frmCSigPAC");
+// The aid lines of a crop: "letPrd", "letVar", the letters the crop admits "LetLinAyu", the crop's name "LetTexto"
+// and the letters chosen "LetLineas", which the entry gives back as the dialog leaves them.
+inline const QString kFrmLineaAyuda = QStringLiteral("frmLineaAyuda");
 
 // Registers the entries above (those not built yet answer that they are not available).
 void RegistraEntradas();

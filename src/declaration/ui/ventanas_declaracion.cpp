@@ -3,7 +3,9 @@
 #include <QWidget>
 
 #include "declaration/entradas_declaracion.h"
+#include "declaration/ui/frmConsultasSigpac.h"
 #include "declaration/ui/frmDeclaracionSuperficies.h"
+#include "declaration/ui/frmLineaAyuda.h"
 #include "shell/session/entry_points.h"
 #include "shell/text/value_readers.h"
 
@@ -28,6 +30,23 @@ void RegistraVentanas()
                          v->ConfiguraFormulario();
                          return true;
                      });
+    EntryPoints::add(kFrmCSigPAC, EntryPoints::caption(kFrmCSigPAC), [](EntryCall& c) {
+        frmCSigPAC v(c.sigpac, c.datos, &c.prompter, qobject_cast<QWidget*>(c.ventana));
+        v.exec();
+        return true;
+    });
+    EntryPoints::add(kFrmLineaAyuda, EntryPoints::caption(kFrmLineaAyuda), [](EntryCall& c) {
+        frmLineaAyuda d(c.datos, c.prompter, qobject_cast<QWidget*>(c.ventana));
+        QVariantMap& p = c.propiedades;
+        d.letPrd = p.value(QStringLiteral("letPrd")).toString();
+        d.letVar = p.value(QStringLiteral("letVar")).toString();
+        d.LetLinAyu = p.value(QStringLiteral("LetLinAyu")).toString();
+        d.LetLineas = p.value(QStringLiteral("LetLineas")).toString();
+        d.LetTexto = p.value(QStringLiteral("LetTexto")).toString();
+        d.exec();
+        p[QStringLiteral("LetLineas")] = d.GetLineas();
+        return true;
+    });
 }
 
 }  // namespace Declaracion

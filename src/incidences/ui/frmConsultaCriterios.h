@@ -5,20 +5,17 @@
 #include <functional>
 #include <memory>
 
-#include "shell/db/funciones_consultas.h"
+#include "incidences/ui/pagina_diagnostico.h"
 
-class DataGrid;
 class Prompter;
 class QAction;
-class QComboBox;
 class QLabel;
-class QRadioButton;
 class QToolBar;
 class cClaseDatosADO;
 
 // "Consulta código de error": the agency's incidences of the applicant being declared, general or by enclosure,
 // filtered by kind and validation. Read-only; the applicant is locked while it is open.
-class frmConsultaCriterios : public QDialog {
+class frmConsultaCriterios : public QDialog, public ControlesDiagnostico {
     Q_OBJECT
 public:
     frmConsultaCriterios(cClaseDatosADO& datos, Prompter* prompter = nullptr, QWidget* parent = nullptr);
@@ -34,23 +31,14 @@ public:
     void Herramienta(const QString& id);
     // What every activation does: header, lock, filters back to "Todas", both lists loaded.
     void Activa();
-    void CargaRecintos();
-    void CargaDiagnostico();
+    void CargaRecintos() { pagina_->CargaRecintos(); }
+    void CargaDiagnostico() { pagina_->CargaDiagnostico(); }
 
     // The description dialog of an incidence code (an entry point): replaced by tests.
     std::function<void(qint64 incidencia)> abreDescripcion;
 
+    // The option boxes and grids are the page's (ControlesDiagnostico).
     QLabel* lblSolicitante = nullptr;
-    QRadioButton* optGenerales = nullptr;
-    QRadioButton* optRecintos = nullptr;
-    QRadioButton* optTodas = nullptr;
-    QRadioButton* optTratadas = nullptr;
-    QRadioButton* optNoTratadas = nullptr;
-    QRadioButton* optEfectoPago = nullptr;
-    QRadioButton* optSinEfectoPago = nullptr;
-    QComboBox* cboNumVal = nullptr;
-    DataGrid* jgrRecintos = nullptr;
-    DataGrid* jgrDiagnosticoRecintos = nullptr;
     QToolBar* tlbLinAyu = nullptr;
 
 protected:
@@ -58,15 +46,11 @@ protected:
     void done(int r) override;
 
 private:
-    void reacciona();
-    void negritas();
-
     cClaseDatosADO& datos_;
     std::unique_ptr<Prompter> propio_;
     Prompter* prompter_ = nullptr;
     QHash<QString, QAction*> herramientas_;
-    Funciones::RowArray recintos_;
-    bool reacciones_ = false;
+    PaginaDiagnostico* pagina_ = nullptr;
     bool bloqueado_ = false;        // the window took the applicant's lock
     bool yaEraDelUsuario_ = false;  // the user held it before the window opened
     bool comprobadoAntes_ = false;

@@ -3,24 +3,21 @@
 #include <QDialog>
 #include <QHash>
 #include <memory>
-#include <optional>
 
 #include "incidences/fichas.h"
-#include "incidences/guardar_ficha.h"
-#include "incidences/lista_diagnostico.h"
+#include "incidences/ui/pagina_diagnostico.h"
+#include "incidences/ui/pagina_lineas_ficha.h"
 
 class DataGrid;
+class PaginaListaFichas;
 class PrinterChoice;
 class Prompter;
 class ReportSink;
 class QAction;
-class QComboBox;
-class QKeyEvent;
 class QLabel;
 class QMenuBar;
 class QLineEdit;
 class QPlainTextEdit;
-class QRadioButton;
 class QStatusBar;
 class QTabWidget;
 class QToolBar;
@@ -30,9 +27,9 @@ class cClaseDatosDAO;
 
 // "Fichas de incidencias": the applicants with diagnosed incidences and their sheets, the sheet's details, the
 // diagnostic list from which incidences are put on the sheet, and its surface, livestock, other and nut lines.
-// One widget per tab page; the rules live in the core (fichas.h, composicion.h, guardar_ficha.h,
-// lista_diagnostico.h).
-class frmIncidencias : public QDialog {
+// One widget per tab page (pagina_*.h); the rules live in the core (fichas.h, lista_fichas.h, composicion.h,
+// guardar_ficha.h, lista_diagnostico.h, edicion_lineas.h).
+class frmIncidencias : public QDialog, public ControlesDiagnostico {
     Q_OBJECT
 public:
     explicit frmIncidencias(cClaseDatosADO& datos, Prompter* prompter = nullptr, QWidget* parent = nullptr);
@@ -46,22 +43,28 @@ public:
     void CargaSolicitantes();
     bool CargaDatos();
     void RefrescaIncidencias(bool nueva, bool borrada, bool modificada);
-    void CargaRecintos();
-    void CargaDiagnostico();
-    void CargaActual();
-    void CargaCasActual();
-    void CargaPropuesta(const QVariant& numVal, const QVariant& numDia);
-    void CargaCasPropuesto(const QVariant& numVal, const QVariant& numDia);
-    void CargaGanaderia();
-    void CargaOtros();
+    void CargaRecintos() { paginaDiagnostico_->CargaRecintos(); }
+    void CargaDiagnostico() { paginaDiagnostico_->CargaDiagnostico(); }
+    void CargaActual() { superficies_->Carga(); }
+    void CargaCasActual() { cascara_->Carga(); }
+    void CargaPropuesta(const QVariant& numVal, const QVariant& numDia)
+    {
+        superficies_->CargaPropuestas(numVal, numDia);
+    }
+    void CargaCasPropuesto(const QVariant& numVal, const QVariant& numDia)
+    {
+        cascara_->CargaPropuestas(numVal, numDia);
+    }
+    void CargaGanaderia() { ganaderia_->Carga(); }
+    void CargaOtros() { otros_->Carga(); }
     void EstadoBotones(int modo);
     void MarcaCambios();
     void LimpiaDetalles();
     void Navegar(const QString& herramienta, const QString& cifNifAnterior);
-    bool CargaVariedades(const QString& producto);
-    void EdicionGanaderia();
-    void NuevaPropuesta();
-    void NuevaPropuestaCas();
+    bool CargaVariedades(const QString& producto) { return superficies_->CargaVariedades(producto); }
+    void EdicionGanaderia() { ganaderia_->EdicionGanaderia(); }
+    void NuevaPropuesta() { superficies_->NuevaPropuesta(); }
+    void NuevaPropuestaCas() { cascara_->NuevaPropuesta(); }
     bool Guardar();
     // The commands of the toolbar.
     void Deshacer();
@@ -83,16 +86,16 @@ public:
     // Double click on a diagnostic row: its line on its tab.
     void IrALinea(int fila);
 
-    bool hayCambios() const { return cambios_; }
-    bool modoNuevo() const { return ficha_.nuevo; }
-    int numeroFicha() const { return ficha_.numero; }
+    bool hayCambios() const { return estado_.cambios; }
+    bool modoNuevo() const { return estado_.ficha.nuevo; }
+    int numeroFicha() const { return estado_.ficha.numero; }
 
     QTabWidget* vstIncidencias = nullptr;
     QToolBar* tlbIncidencias = nullptr;
     QMenuBar* mnuIncidencias = nullptr;
     QStatusBar* stbIncidencias = nullptr;
     QLabel* lblMensajes = nullptr;
-    // General
+    // General: the list page's
     QLineEdit* txtSolicitante = nullptr;
     QLineEdit* txtFicFichas = nullptr;
     QLineEdit* txtFicNumero = nullptr;
@@ -102,17 +105,7 @@ public:
     QPlainTextEdit* txtFicAlega = nullptr;
     QPlainTextEdit* txtFicDocAdj = nullptr;
     QLineEdit* txtFicFecReg = nullptr;
-    // Diagnóstico
-    QRadioButton* optRecintos = nullptr;
-    QRadioButton* optGenerales = nullptr;
-    QRadioButton* optTodas = nullptr;
-    QRadioButton* optTratadas = nullptr;
-    QRadioButton* optNoTratadas = nullptr;
-    QRadioButton* optEfectoPago = nullptr;
-    QRadioButton* optSinEfectoPago = nullptr;
-    QComboBox* cboNumVal = nullptr;
-    DataGrid* jgrRecintos = nullptr;
-    DataGrid* jgrDiagnosticoRecintos = nullptr;
+    // Diagnóstico: the page's controls (ControlesDiagnostico).
     // Line tabs
     RejillaLineasFicha* jgrActual = nullptr;
     RejillaLineasFicha* jgrPropuesta = nullptr;
@@ -126,60 +119,39 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QWidget* paginaGeneral();
-    QWidget* paginaDetalles();
-    QWidget* paginaDiagnostico();
-    QWidget* paginaLineas(RejillaLineasFicha*& actual, RejillaLineasFicha*& propuesta, Incidencias::RejillaFicha tipo);
+    PaginaLineasFicha* paginaLineas(Incidencias::RejillaFicha tipo, int pestana,
+                                    const QList<QPair<QString, Incidencias::ListaValores>>& listas);
     void filaLista(int fila);
     void cambioPestana(int pestana);
-    void cargaLineas(RejillaLineasFicha* rejilla);
-    void cargaPropuestas(RejillaLineasFicha* rejilla, const QVariant& numVal, const QVariant& numDia);
     void cargaTodasLineas();
-    void reacciona();
-    void negritas();
     QString cifNifFila() const;
-    // A row of the list as the grid shows it.
-    QVariantList filaVista(int fila) const;
+    // Of the list's current row.
     QVariant valorLista(int columna) const;
-    int filaDeFicha(const QString& cifNif, int numero) const;
     void error(const Error& e, const QString& procedimiento);
     RejillaLineasFicha* rejillaDe(Incidencias::RejillaFicha tipo) const;
     void creaMenus();
+    // "ID_Insertarnuevo" on General or Detalles: a new sheet of the current row's applicant, begun on Detalles.
+    void NuevaFicha();
     void borraFicha();
     void borraLinea(int pestana);
-    int filaDiagnosticoDe(const QVariant& numVal, const QVariant& numDia) const;
-    void reglasPropuestas(RejillaLineasFicha* rejilla);
-    void reglasLineas(RejillaLineasFicha* rejilla);
-    void dejaFila(RejillaLineasFicha* rejilla);
-    // A new current row of jgrActual or jgrCasActual: the proposals follow it, the unsaved changes asked first.
-    void filaActualCambiada(RejillaLineasFicha* actual, RejillaLineasFicha* propuesta, int fila, int anterior);
-    // A key in a proposal grid or its cell editor; true when taken.
-    bool teclaPropuesta(RejillaLineasFicha* rejilla, QKeyEvent* tecla, QWidget* celda);
-    std::optional<QVariant> lineaAyuda(RejillaLineasFicha* rejilla, int fila);
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
     cClaseDatosADO& datos_;
     std::unique_ptr<Prompter> propio_;
     Prompter* prompter_ = nullptr;
     QHash<QString, QAction*> herramientas_;
-    Funciones::RowArray lista_;
-    int filasLista_ = 0;
-    Funciones::RowArray recintos_;
-    int filasRecintos_ = 0;
-    Funciones::RowArray diagnostico_;
-    int filasDiagnostico_ = 0;
-    Incidencias::FichaEnCurso ficha_;
+    PaginaListaFichas* paginaLista_ = nullptr;
+    PaginaDiagnostico* paginaDiagnostico_ = nullptr;
+    PaginaLineasFicha* superficies_ = nullptr;
+    PaginaLineasFicha* ganaderia_ = nullptr;
+    PaginaLineasFicha* otros_ = nullptr;
+    PaginaLineasFicha* cascara_ = nullptr;
+    EstadoFicha estado_;         // the sheet shown, its unsaved changes, the window's own changes
     QString nombre_;             // the applicant's name as the list shows it
     QVariant validacionFicha_;   // FFICNUMVAL of the sheet shown
-    bool cambios_ = false;
     bool fechaCambiada_ = false;
-    bool reacciones_ = false;    // the window sets its options itself: their reactions wait
     bool propio_cambio_ = false; // the window changes the tab itself
-    bool cambiandoFila_ = false; // a current-data grid's change of row is being handled
     bool activado_ = false;
     int pestana_ = 0;
     std::unique_ptr<cClaseDatosDAO> sigpac_;
-    QVariant tomado_;            // the value the last cell check took, as it is to be stored
-    QString productoVariedades_;
-    bool variedadLista_ = false;
 };

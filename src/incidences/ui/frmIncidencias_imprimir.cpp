@@ -1,9 +1,9 @@
 #include "incidences/imprimir_ficha.h"
 #include "incidences/ui/frmIncidencias.h"
+#include "incidences/ui/pagina_lista_fichas.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/session/paths.h"
 #include "shell/ui/datagrid.h"
-#include "shell/ui/datagrid_model.h"
 #include "shell/ui/printer_choice_dialog.h"
 #include "shell/ui/window_report_sink.h"
 
@@ -13,9 +13,9 @@ void frmIncidencias::ImprimeFicha(bool borrador)
 {
     using namespace Incidencias;
     const int fila = jgrIncidencias->currentRow();
-    if (fila < 0 || !EsNumeroFicha(lista_.value(kColFicNumero).value(fila))) return;
-    const QString cif = lista_[kColFicCifNif][fila].toString();
-    const int numero = lista_[kColFicNumero][fila].toInt();
+    if (fila < 0 || !EsNumeroFicha(paginaLista_->valor(fila, kColFicNumero))) return;
+    const QString cif = paginaLista_->valor(fila, kColFicCifNif).toString();
+    const int numero = paginaLista_->valor(fila, kColFicNumero).toInt();
     WindowReportSink vista(this);
     DialogPrinterChoice dialogo(this);
     const ImpresionFicha run{datos_, *prompter_, informes ? *informes : vista, impresora ? *impresora : dialogo,
@@ -31,7 +31,5 @@ void frmIncidencias::ImprimeFicha(bool borrador)
         error(e, QStringLiteral("ImprimeFicha"));
         return;
     }
-    for (int c = 0; c < columnas.size(); ++c) lista_[kColFicNumero + c][fila] = columnas[c];
-    jgrIncidencias->model()->updateRow(fila, filaVista(fila));
-    jgrIncidencias->setCurrentRow(fila);
+    paginaLista_->PonColumnas(fila, columnas);
 }

@@ -15,6 +15,9 @@
 #include <gtest/gtest.h>
 
 #include "applicants/lista_solicitantes.h"
+#include "declaration/entradas_declaracion.h"
+#include "declaration/ui/frmLineaAyuda.h"
+#include "declaration/ui/ventanas_declaracion.h"
 #include "declaration/ui/sigpac_fixture.h"
 #include "incidences/fichas_fixture.h"
 #include "incidences/ui/entradas_ventanas_incidencias.h"
@@ -27,6 +30,7 @@
 #include "incidences/ui/frmIncidencias.h"
 #include "shell/db/busqueda.h"
 #include "shell/db/funciones_codigos.h"
+#include "shell/session/entry_points.h"
 #include "shell/session/presence.h"
 #include "shell/session/sesion.h"
 #include "shell/ui/frmQuikFind.h"
@@ -686,6 +690,45 @@ TEST_F(VentanaFichas, TheProposalCellsCheckAndDeriveAsTheyAreTyped)
     EXPECT_FALSE(w->hayCambios());
 }
 
+TEST_F(VentanaFichas, AidLinesOfSeveralLettersAreChosenInTheDeclarationsDialog)
+{
+    importaValidacion({incidencia(1, 122)}, 1);
+    FichaEnCurso f = nuevaFicha();
+    lineaGuardada(f, 1);
+    t.exec(QStringLiteral("UPDATE M00PRD SET FPRDLINAYU = 'AU' WHERE FPRDCODIGO = '033'"));
+    Declaracion::RegistraEntradas();
+    Declaracion::RegistraVentanas();
+    auto w = abre();
+    w->vstIncidencias->setCurrentIndex(kFichaSuperficies);
+    RejillaLineasFicha* p = w->jgrPropuesta;
+    ASSERT_EQ(p->filas(), 1);
+    p->irAFila(0);
+    RowEditor* ed = p->editor;
+    ASSERT_TRUE(ed->commitCell(0, ed->columnIndex(QStringLiteral("CodPrd")), QStringLiteral("033")));
+    // The dialog shows the crop's letters; the ones ticked there come back into the cell.
+    QString dialogo, elegidas;
+    QTimer::singleShot(0, w.get(), [&] {
+        auto* d = qobject_cast<frmLineaAyuda*>(QApplication::activeModalWidget());
+        if (!d) return;
+        dialogo = d->LetLinAyu + QLatin1Char('|') + d->letPrd;
+        if (!d->casilla(QLatin1Char('A'))->isChecked()) d->casilla(QLatin1Char('A'))->click();
+        elegidas = d->GetLineas();
+        d->findChild<QAction*>(QStringLiteral("ID_Guardar_Cerrar"))->trigger();
+    });
+    ed->activate(0, ed->columnIndex(QStringLiteral("LinAyu")));
+    EXPECT_EQ(dialogo, QStringLiteral("AU|033"));
+    EXPECT_TRUE(elegidas.contains(QLatin1Char('A')));
+    EXPECT_EQ(p->valor(0, QStringLiteral("LinAyu")).toString(), elegidas);
+
+    // Without the declaration's windows the dialog is not available: said so, the cell as it was.
+    EntryPoints::add(Declaracion::kFrmLineaAyuda, QStringLiteral("Líneas de ayuda"));
+    prompter.log.clear();
+    ed->activate(0, ed->columnIndex(QStringLiteral("LinAyu")));
+    EXPECT_EQ(prompter.log.size(), 1);
+    EXPECT_EQ(p->valor(0, QStringLiteral("LinAyu")).toString(), elegidas);
+    Declaracion::RegistraVentanas();
+}
+
 TEST_F(VentanaFichas, LeavingAChangedRowAsksFirst)
 {
     importaValidacion({incidencia(1, 122)}, 1);
@@ -978,8 +1021,10 @@ TEST_F(VentanaFichas, NotesDescriptionSigpacAndFind)
     w->Herramienta(QStringLiteral("ID_Descripciondeincidencias"));
     EXPECT_EQ(modales.abiertas.last(), QStringLiteral("frmDescripcionesIncidencias"));
     EXPECT_EQ(modales.incidencia, 0);
-    // The two listings open their windows.
+    // The two listings open their windows; the SIGPAC look-up is the declaration's.
     RegistraVentanas();
+    Declaracion::RegistraEntradas();
+    Declaracion::RegistraVentanas();
     w->Herramienta(QStringLiteral("ID_ConsultasdeIncidencias"));
     EXPECT_EQ(modales.abiertas.last(), QStringLiteral("frmConsultaIncidencias"));
     w->Herramienta(QStringLiteral("ID_Fichasporestado"));
