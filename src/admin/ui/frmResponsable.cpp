@@ -24,8 +24,7 @@ using namespace Administracion;
 frmResponsable::frmResponsable(cClaseDatosADO& datos, Prompter* prompter, QWidget* parent)
     : QDialog(parent), datos_(datos)
 {
-    if (!prompter) propio_ = std::make_unique<WindowPrompter>(this);
-    prompter_ = prompter ? prompter : propio_.get();
+    prompter_ = WindowPrompter::givenOrOwn(prompter, this, propio_);
     setObjectName(QStringLiteral("frmResponsable"));
     setWindowTitle(QStringLiteral("Datos del responsable del Puesto de Captura"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);

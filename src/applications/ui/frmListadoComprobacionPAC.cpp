@@ -55,8 +55,7 @@ DataGrid* nuevoGridComprobacion(QWidget* padre, const char* nombre, const QList<
 frmListadoComprobacionPAC::frmListadoComprobacionPAC(cClaseDatosADO& datos, Prompter* prompter, QWidget* parent)
     : QDialog(parent), datos_(datos)
 {
-    if (!prompter) prompterPropio_ = std::make_unique<WindowPrompter>(this);
-    prompter_ = prompter ? prompter : prompterPropio_.get();
+    prompter_ = WindowPrompter::givenOrOwn(prompter, this, prompterPropio_);
     setObjectName(QStringLiteral("frmListadoComprobacionPAC"));
     setWindowTitle(QStringLiteral("Consulta de errores y listado de comprobación"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
