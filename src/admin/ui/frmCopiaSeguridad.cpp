@@ -53,8 +53,7 @@ frmCopiaSeguridad::frmCopiaSeguridad(tSesion& sesion, Funciones::ProcedimientosB
                                      Prompter* prompter, QWidget* parent)
     : QDialog(parent), sesion_(sesion), bd_(std::move(bd)), carpetaBD_(carpetaBD)
 {
-    if (!prompter) propio_ = std::make_unique<WindowPrompter>(this);
-    prompter_ = prompter ? prompter : propio_.get();
+    prompter_ = WindowPrompter::givenOrOwn(prompter, this, propio_);
     avance_ = std::make_unique<Avance>(*this);
     setObjectName(QStringLiteral("frmCopiaSeguridad"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);

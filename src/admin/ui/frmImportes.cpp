@@ -38,8 +38,7 @@ constexpr int kFilasPorColumna = 10;
 
 frmImportes::frmImportes(cClaseDatosADO& datos, Prompter* prompter, QWidget* parent) : QDialog(parent), datos_(datos)
 {
-    if (!prompter) propio_ = std::make_unique<WindowPrompter>(this);
-    prompter_ = prompter ? prompter : propio_.get();
+    prompter_ = WindowPrompter::givenOrOwn(prompter, this, propio_);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     tlbImportes = Toolbar::creaBarra(this, QStringLiteral("tlbImportes"));
     tlbImportes->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);

@@ -61,8 +61,7 @@ frmMaestro::frmMaestro(const FicheroMaestro& maestro, cClaseDatosADO& datos, Pro
                        ReportSink* informes, QWidget* parent)
     : QDialog(parent), maestro_(maestro), datos_(datos)
 {
-    if (!prompter) prompterPropio_ = std::make_unique<WindowPrompter>(this);
-    prompter_ = prompter ? prompter : prompterPropio_.get();
+    prompter_ = WindowPrompter::givenOrOwn(prompter, this, prompterPropio_);
     if (!informes) informesPropios_ = std::make_unique<WindowReportSink>(this);
     informes_ = informes ? informes : informesPropios_.get();
     busca = [this](const QString& origen) { frmQuikFind::Busca(this, origen, datos_, prompter_); };

@@ -43,8 +43,7 @@ frmRango::frmRango(const RangoMaestro& rango, cClaseDatosADO& datos, Prompter* p
                    QWidget* parent)
     : QDialog(parent), rango_(rango), datos_(datos)
 {
-    if (!prompter) prompterPropio_ = std::make_unique<WindowPrompter>(this);
-    prompter_ = prompter ? prompter : prompterPropio_.get();
+    prompter_ = WindowPrompter::givenOrOwn(prompter, this, prompterPropio_);
     if (!informes) informesPropios_ = std::make_unique<WindowReportSink>(this);
     informes_ = informes ? informes : informesPropios_.get();
     setObjectName(QLatin1String(rango.ventana));

@@ -16,49 +16,38 @@
 #include "shell/ui/edit_fields.h"
 #include "shell/ui/formularios.h"
 #include "shell/ui/herramientas.h"
-#include "shell/ui/iconos.h"
 #include "shell/ui/window_prompter.h"
 
 using namespace Administracion;
 
+namespace {
+
+constexpr Toolbar::Herramienta kHerramientasResponsable[] = {
+    {"ID_Guardar_Cerrar", "&Guardar", "", QStyle::SP_DialogSaveButton},
+    {"ID_Deshacer", "&Deshacer", "", QStyle::SP_DialogResetButton},
+    {"ID_Salir", "&Salir", "", QStyle::SP_DialogCloseButton},
+};
+
+}  // namespace
+
 frmResponsable::frmResponsable(cClaseDatosADO& datos, Prompter* prompter, QWidget* parent)
     : QDialog(parent), datos_(datos)
 {
-    if (!prompter) propio_ = std::make_unique<WindowPrompter>(this);
-    prompter_ = prompter ? prompter : propio_.get();
+    prompter_ = WindowPrompter::givenOrOwn(prompter, this, propio_);
     setObjectName(QStringLiteral("frmResponsable"));
     setWindowTitle(QStringLiteral("Datos del responsable del Puesto de Captura"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    tlbResponsable = new QToolBar(this);
-    Toolbar::teclas(tlbResponsable);
-    tlbResponsable->setObjectName(QStringLiteral("tlbResponsable"));
-    tlbResponsable->setIconSize(QSize(20, 20));
-    const struct {
-        const char* id;
-        const char* texto;
-        QStyle::StandardPixmap icono;
-    } tools[] = {{"ID_Guardar_Cerrar", "&Guardar", QStyle::SP_DialogSaveButton},
-                 {"ID_Deshacer", "&Deshacer", QStyle::SP_DialogResetButton},
-                 {"ID_Salir", "&Salir", QStyle::SP_DialogCloseButton}};
-    for (const auto& t : tools) {
-        const QString id = QString::fromLatin1(t.id);
-        QIcon icono = id == QLatin1String("ID_Salir") ? QIcon() : Iconos::herramienta(id);
-        if (icono.isNull()) icono = style()->standardIcon(t.icono);
-        auto* a = new QAction(icono, QString::fromUtf8(t.texto), this);
-        a->setObjectName(id);
-        a->setToolTip(QString::fromUtf8(t.texto).remove(QLatin1Char('&')));
-        connect(a, &QAction::triggered, this, [this, id] { Herramienta(id); });
-        herramientas_.insert(id, a);
-        if (id == QLatin1String("ID_Salir")) {
-            auto* espacio = new QWidget(tlbResponsable);
-            espacio->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-            tlbResponsable->addWidget(espacio);
-        }
-        tlbResponsable->addAction(a);
-    }
+    herramientas_ = Toolbar::crea(this, kHerramientasResponsable, [this](const QString& id) { Herramienta(id); },
+                                  {.salirEstandar = true, .ayudaDelTexto = true});
+    tlbResponsable = Toolbar::creaBarra(this, QStringLiteral("tlbResponsable"));
+    Toolbar::agrupa(tlbResponsable, herramientas_, {{"ID_Guardar_Cerrar", "ID_Deshacer"}}, false);
+    auto* espacio = new QWidget(tlbResponsable);
+    espacio->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    tlbResponsable->addWidget(espacio);
+    tlbResponsable->addAction(herramientas_.value(QStringLiteral("ID_Salir")));
     layout->addWidget(tlbResponsable);
 
     auto* marco = new QGroupBox(QStringLiteral(" Datos del responsable "), this);

@@ -40,8 +40,7 @@ VentanaMantenimiento::VentanaMantenimiento(cClaseDatosADO& datos, Prompter* prom
                                            const QString& consulta, const QString& busqueda)
     : QDialog(parent), datos_(datos), consulta_(consulta), busqueda_(busqueda)
 {
-    if (!prompter) propio_ = std::make_unique<WindowPrompter>(this);
-    prompter_ = prompter ? prompter : propio_.get();
+    prompter_ = WindowPrompter::givenOrOwn(prompter, this, propio_);
     creaHerramientas(barra);
     QVBoxLayout* layout = WindowFrame::begin(this, nombre, titulo, QSize(860, 620), nullptr, tlb_, false);
 

@@ -18,28 +18,29 @@
 #include "shell/ui/formularios.h"
 #include "shell/ui/herramientas.h"
 
+namespace {
+
+constexpr Toolbar::Herramienta kHerramientasAutorizacion[] = {
+    {"ID_Guardar_Cerrar", "&Guardar", "", QStyle::SP_DialogSaveButton},
+    {"ID_Borrar", "Borrar ", "", QStyle::SP_TrashIcon},
+    {"ID_Imprimir", "Imprimir", "", QStyle::SP_FileDialogDetailedView},
+    {"ID_Deshacer", "&Deshacer", "", QStyle::SP_DialogResetButton},
+    {"ID_Salir", "&Salir", "", QStyle::SP_DialogCloseButton},
+};
+
+}  // namespace
+
 frmAutorizacion::frmAutorizacion(QWidget* parent) : QDialog(parent)
 {
     setObjectName(Autorizacion::kVentana);
     setWindowTitle(QStringLiteral("Autorización para remisión de datos"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-    const struct {
-        const char* id;
-        const char* texto;
-    } herramientas[] = {{"ID_Guardar_Cerrar", "&Guardar"},
-                        {"ID_Borrar", "Borrar "},
-                        {"ID_Imprimir", "Imprimir"},
-                        {"ID_Deshacer", "&Deshacer"},
-                        {"ID_Salir", "&Salir"}};
-    tlbAutorizacion = new QToolBar(this);
-    Toolbar::teclas(tlbAutorizacion);
-    tlbAutorizacion->setObjectName(QStringLiteral("tlbAutorizacion"));
+    herramientas_ = Toolbar::crea(this, kHerramientasAutorizacion, [this](const QString& id) { Herramienta(id); });
+    tlbAutorizacion = Toolbar::creaBarra(this, QStringLiteral("tlbAutorizacion"));
     tlbAutorizacion->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    for (const auto& h : herramientas) {
-        QAction* a = tlbAutorizacion->addAction(QString::fromUtf8(h.texto));
-        a->setObjectName(QLatin1String(h.id));
-    }
+    Toolbar::agrupa(tlbAutorizacion, herramientas_,
+                    {{"ID_Guardar_Cerrar", "ID_Borrar", "ID_Imprimir", "ID_Deshacer", "ID_Salir"}}, false);
     mnuAutorizacion = new QMenuBar(this);
     QMenu* archivo = mnuAutorizacion->addMenu(QStringLiteral("&Archivo"));
     for (const char* id : {"ID_Guardar_Cerrar", "ID_Imprimir", "ID_Salir"}) archivo->addAction(action(QLatin1String(id)));
@@ -82,14 +83,18 @@ frmAutorizacion::frmAutorizacion(QWidget* parent) : QDialog(parent)
             action(QStringLiteral("ID_Guardar_Cerrar"))->setEnabled(true);
         });
     }
-    connect(action(QStringLiteral("ID_Guardar_Cerrar")), &QAction::triggered, this, &frmAutorizacion::GuardarAutorizacion);
-    connect(action(QStringLiteral("ID_Borrar")), &QAction::triggered, this, &frmAutorizacion::Borrar);
-    connect(action(QStringLiteral("ID_Imprimir")), &QAction::triggered, this, &frmAutorizacion::Imprimir);
-    connect(action(QStringLiteral("ID_Deshacer")), &QAction::triggered, this, &frmAutorizacion::Deshacer);
-    connect(action(QStringLiteral("ID_Salir")), &QAction::triggered, this, &frmAutorizacion::Salir);
 }
 
-QAction* frmAutorizacion::action(const QString& id) const { return tlbAutorizacion->findChild<QAction*>(id); }
+QAction* frmAutorizacion::action(const QString& id) const { return herramientas_.value(id); }
+
+void frmAutorizacion::Herramienta(const QString& id)
+{
+    if (id == QLatin1String("ID_Guardar_Cerrar")) GuardarAutorizacion();
+    else if (id == QLatin1String("ID_Borrar")) Borrar();
+    else if (id == QLatin1String("ID_Imprimir")) Imprimir();
+    else if (id == QLatin1String("ID_Deshacer")) Deshacer();
+    else if (id == QLatin1String("ID_Salir")) Salir();
+}
 
 int frmAutorizacion::exec()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QHash>
 
 class Prompter;
 class QAction;
@@ -43,10 +44,12 @@ public:
     void Imprimir();
     void Deshacer();
     void Salir();
+    void Herramienta(const QString& id);
 
 private:
     void estadoGuardado();
     void habilitaImprimir();
+    QHash<QString, QAction*> herramientas_;
     bool modificado_ = false;
     bool cargando_ = false;
 };

@@ -18,8 +18,7 @@ using namespace Solicitudes;
 
 frmAlegaciones::frmAlegaciones(Prompter* prompter, QWidget* parent) : QDialog(parent)
 {
-    if (!prompter) prompterPropio_ = std::make_unique<WindowPrompter>(this);
-    prompter_ = prompter ? prompter : prompterPropio_.get();
+    prompter_ = WindowPrompter::givenOrOwn(prompter, this, prompterPropio_);
     setObjectName(QStringLiteral("frmAlegaciones"));
     setWindowTitle(QStringLiteral("Alegaciones"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);

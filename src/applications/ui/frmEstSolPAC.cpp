@@ -21,29 +21,24 @@
 #include "shell/ui/formularios.h"
 #include "shell/ui/frmQuikFind.h"
 #include "shell/ui/herramientas.h"
-#include "shell/ui/iconos.h"
 #include "shell/ui/navegacion_filas.h"
+#include "shell/ui/window_frame.h"
 #include "shell/ui/window_prompter.h"
 #include "shell/ui/window_report_sink.h"
 
 namespace {
 
-struct HerramientaEstado {
-    const char* id;
-    const char* texto;
-};
-
-// Every tool of the window; those the toolbar carries get an icon and a tip.
-const HerramientaEstado kHerramientasEstado[] = {
-    {"ID_Imprimir", "&Imprimir ..."},          {"ID_Salir", "&Salir"},
-    {"ID_Configurarpagina", "Confi&gurar página ..."}, {"ID_Buscar", "&Buscar ..."},
-    {"ID_Primerregistro", "&Primer registro"}, {"ID_Anterior", "&Anterior"},
-    {"ID_Siguiente", "&Siguiente"},            {"ID_Ultimo", "Últi&mo"},
-    {"ID_Contenidodelaayuda", "&Contenido de la ayuda"}, {"ID_Acercade", "&Acerca de ..."},
-    {"ID_BarradeHerramientas", "Barra de Herramientas"}, {"ID_Fila_Anterior", "Fila anterior"},
-    {"ID_Fila_Siguiente", "Fila siguiente"},   {"ID_Atras", "Atrás"},
-    {"ID_Filaanterior", "Fila anterior"},      {"ID_Primerafila", "Primera fila"},
-    {"ID_Siguientefila", "Siguiente fila"},    {"ID_Ultimafila", "Ultima fila"},
+// The window's own tools besides the record and row moves.
+constexpr Toolbar::Herramienta kHerramientasEstado[] = {
+    {"ID_Imprimir", "&Imprimir ...", "", QStyle::SP_FileDialogDetailedView},
+    {"ID_Salir", "&Salir", "", QStyle::SP_DialogCloseButton},
+    {"ID_Configurarpagina", "Confi&gurar página ...", "", QStyle::SP_FileDialogListView},
+    {"ID_Buscar", "&Buscar ...", "", QStyle::SP_FileDialogContentsView},
+    {"ID_Ultimo", "Últi&mo", "", QStyle::SP_MediaSkipForward},
+    {"ID_Contenidodelaayuda", "&Contenido de la ayuda", "", QStyle::SP_DialogHelpButton},
+    {"ID_Acercade", "&Acerca de ...", "", QStyle::SP_MessageBoxInformation},
+    {"ID_BarradeHerramientas", "Barra de Herramientas", "", QStyle::SP_TitleBarMenuButton},
+    {"ID_Atras", "Atrás", "", QStyle::SP_ArrowBack},
 };
 
 QList<GridColumn> columnasEstado()
@@ -64,29 +59,18 @@ QList<GridColumn> columnasEstado()
 frmEstSolPAC::frmEstSolPAC(cClaseDatosADO& datos, Prompter* prompter, ReportSink* informes, QWidget* parent)
     : QDialog(parent), datos_(datos)
 {
-    if (!prompter) prompterPropio_ = std::make_unique<WindowPrompter>(this);
-    prompter_ = prompter ? prompter : prompterPropio_.get();
+    prompter_ = WindowPrompter::givenOrOwn(prompter, this, prompterPropio_);
     if (!informes) informesPropios_ = std::make_unique<WindowReportSink>(this);
     informes_ = informes ? informes : informesPropios_.get();
     busca = [this](const QString& origen) { return BuscaCifNif(this, datos_, prompter_, origen); };
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    setObjectName(QStringLiteral("frmEstSolPAC"));
-    setWindowTitle(QStringLiteral("Consulta de solicitudes por estado"));
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
-    setSizeGripEnabled(true);
-    resize(980, 600);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
     creaHerramientas();
-    layout->setMenuBar(mnuEstadoSolicitudes);
-    layout->addWidget(tlbEstadoSolicitudes);
+    QVBoxLayout* layout = WindowFrame::begin(this, QStringLiteral("frmEstSolPAC"),
+                                             QStringLiteral("Consulta de solicitudes por estado"), QSize(980, 600),
+                                             mnuEstadoSolicitudes, tlbEstadoSolicitudes, false);
 
-    auto* cuerpo = new QVBoxLayout;
-    cuerpo->setContentsMargins(8, 6, 8, 6);
+    QVBoxLayout* cuerpo = WindowFrame::body(layout, QMargins(8, 6, 8, 6));
     cuerpo->setSpacing(6);
     auto* fila = new QHBoxLayout;
     auto* etiqueta = new QLabel(QStringLiteral("Estado:"), this);
@@ -106,13 +90,8 @@ frmEstSolPAC::frmEstSolPAC(cClaseDatosADO& datos, Prompter* prompter, ReportSink
     jgrEstadoSolicitudes->setPrompter(prompter_);
     jgrEstadoSolicitudes->view()->setSelectionMode(QAbstractItemView::SingleSelection);
     cuerpo->addWidget(jgrEstadoSolicitudes, 1);
-    layout->addLayout(cuerpo, 1);
 
-    stbEstadoSolicitudes = new QStatusBar(this);
-    stbEstadoSolicitudes->setObjectName(QStringLiteral("stbEstadoSolicitudes"));
-    stbEstadoSolicitudes->setSizeGripEnabled(false);
-    layout->addWidget(stbEstadoSolicitudes);
-    Funciones::MuestraMensajeBarraEstado(stbEstadoSolicitudes, QString());
+    stbEstadoSolicitudes = WindowFrame::statusBar(this, layout, QStringLiteral("stbEstadoSolicitudes"));
     Funciones::MuestraUsuarioBarraEstado(stbEstadoSolicitudes);
 
     Funciones::InicializaFormulario(this);
@@ -127,14 +106,9 @@ frmEstSolPAC::~frmEstSolPAC() = default;
 
 void frmEstSolPAC::creaHerramientas()
 {
-    for (const HerramientaEstado& h : kHerramientasEstado) {
-        const QString id = QString::fromLatin1(h.id);
-        auto* a = new QAction(QString::fromUtf8(h.texto), this);
-        a->setObjectName(id);
-        a->setIcon(Iconos::herramienta(id));
-        connect(a, &QAction::triggered, this, [this, id] { Herramienta(id); });
-        herramientas_.insert(id, a);
-    }
+    herramientas_ = Toolbar::crea(this, {Toolbar::kHerramientasFilas, kHerramientasEstado},
+                                  [this](const QString& id) { Herramienta(id); });
+    Funciones::MenusFilas(this, herramientas_);
     const auto h = [this](const char* id) { return herramientas_.value(QLatin1String(id)); };
 
     mnuEstadoSolicitudes = new QMenuBar(this);
@@ -150,28 +124,10 @@ void frmEstSolPAC::creaHerramientas()
     ayuda->addAction(h("ID_Acercade"));
     mnuEstadoSolicitudes->addMenu(QStringLiteral("Barras"))->addAction(h("ID_BarradeHerramientas"));
 
-    tlbEstadoSolicitudes = new QToolBar(this);
-    Toolbar::teclas(tlbEstadoSolicitudes);
-    tlbEstadoSolicitudes->setObjectName(QStringLiteral("tlbEstadoSolicitudes"));
-    tlbEstadoSolicitudes->setIconSize(QSize(20, 20));
+    tlbEstadoSolicitudes = Toolbar::creaBarra(this, QStringLiteral("tlbEstadoSolicitudes"));
     tlbEstadoSolicitudes->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    const struct {
-        const char* id;
-        const char* titulo;
-        QStyle::StandardPixmap icono;
-    } barra[] = {{"ID_Imprimir", "Imprimir", QStyle::SP_FileDialogDetailedView},
-                 {"ID_Buscar", "Buscar", QStyle::SP_FileDialogContentsView},
-                 {"ID_Fila_Anterior", "Fila anterior", QStyle::SP_ArrowLeft},
-                 {"ID_Fila_Siguiente", "Fila siguiente", QStyle::SP_ArrowRight},
-                 {"ID_Atras", "Atrás", QStyle::SP_ArrowBack}};
-    for (const auto& b : barra) {
-        QAction* a = h(b.id);
-        if (a->icon().isNull()) a->setIcon(style()->standardIcon(b.icono));
-        a->setIconText(QString::fromUtf8(b.titulo));
-        a->setToolTip(QString::fromUtf8(b.titulo));
-        tlbEstadoSolicitudes->addAction(a);
-    }
-    Funciones::MenusFilas(this, herramientas_);
+    Toolbar::agrupa(tlbEstadoSolicitudes, herramientas_,
+                    {{"ID_Imprimir", "ID_Buscar", "ID_Fila_Anterior", "ID_Fila_Siguiente", "ID_Atras"}}, false);
 }
 
 void frmEstSolPAC::CargaEstadoSolicitudes()

@@ -16,8 +16,8 @@
 #include "shell/ui/datagrid.h"
 #include "shell/ui/formularios.h"
 #include "shell/ui/herramientas.h"
-#include "shell/ui/iconos.h"
 #include "shell/ui/navegacion_filas.h"
+#include "shell/ui/window_frame.h"
 #include "shell/ui/window_prompter.h"
 
 using namespace Solicitudes;
@@ -25,6 +25,12 @@ using namespace Solicitudes;
 namespace {
 
 const Qt::Alignment kDerechaComprobacion = Qt::AlignRight | Qt::AlignVCenter;
+
+constexpr Toolbar::Herramienta kHerramientasComprobacion[] = {
+    {"ID_Alegaciones", "Alegaciones", "", QStyle::SP_FileDialogInfoView},
+    {"ID_Atras", "Atrás", "", QStyle::SP_ArrowBack},
+    {"ID_Salir", "&Salir", "", QStyle::SP_DialogCloseButton},
+};
 
 QList<GridColumn> columnasErrores()
 {
@@ -55,63 +61,21 @@ DataGrid* nuevoGridComprobacion(QWidget* padre, const char* nombre, const QList<
 frmListadoComprobacionPAC::frmListadoComprobacionPAC(cClaseDatosADO& datos, Prompter* prompter, QWidget* parent)
     : QDialog(parent), datos_(datos)
 {
-    if (!prompter) prompterPropio_ = std::make_unique<WindowPrompter>(this);
-    prompter_ = prompter ? prompter : prompterPropio_.get();
-    setObjectName(QStringLiteral("frmListadoComprobacionPAC"));
-    setWindowTitle(QStringLiteral("Consulta de errores y listado de comprobación"));
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
-    setSizeGripEnabled(true);
-    resize(1000, 600);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    tlbComprobacion = new QToolBar(this);
-    Toolbar::teclas(tlbComprobacion);
-    tlbComprobacion->setObjectName(QStringLiteral("tlbComprobacion"));
-    tlbComprobacion->setIconSize(QSize(20, 20));
-    tlbComprobacion->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    const struct {
-        const char* id;
-        const char* texto;
-        bool enBarra;
-        QStyle::StandardPixmap icono;
-    } tools[] = {{"ID_Alegaciones", "Alegaciones", true, QStyle::SP_FileDialogInfoView},
-                 {"ID_Primerregistro", "&Primer registro", false, QStyle::SP_MediaSkipBackward},
-                 {"ID_Anterior", "&Anterior", false, QStyle::SP_MediaSeekBackward},
-                 {"ID_Siguiente", "&Siguiente", false, QStyle::SP_MediaSeekForward},
-                 {"ID_Ultimo", "Últi&mo", false, QStyle::SP_MediaSkipForward},
-                 {"ID_Fila_Anterior", "Fila anterior", true, QStyle::SP_ArrowLeft},
-                 {"ID_Fila_Siguiente", "Fila siguiente", true, QStyle::SP_ArrowRight},
-                 {"ID_Filaanterior", "Fila anterior", false, QStyle::SP_ArrowLeft},
-                 {"ID_Primerafila", "Primera fila", false, QStyle::SP_MediaSkipBackward},
-                 {"ID_Siguientefila", "Siguiente fila", false, QStyle::SP_ArrowRight},
-                 {"ID_Ultimafila", "Ultima fila", false, QStyle::SP_MediaSkipForward},
-                 {"ID_Atras", "Atrás", true, QStyle::SP_ArrowBack},
-                 {"ID_Salir", "&Salir", false, QStyle::SP_DialogCloseButton}};
-    for (const auto& t : tools) {
-        const QString id = QString::fromLatin1(t.id);
-        QIcon icono = Iconos::herramienta(id);
-        if (icono.isNull()) icono = style()->standardIcon(t.icono);
-        auto* a = new QAction(icono, QString::fromUtf8(t.texto), this);
-        a->setObjectName(id);
-        connect(a, &QAction::triggered, this, [this, id] { Herramienta(id); });
-        herramientas_.insert(id, a);
-        if (t.enBarra) tlbComprobacion->addAction(a);
-    }
+    prompter_ = WindowPrompter::givenOrOwn(prompter, this, prompterPropio_);
+    herramientas_ = Toolbar::crea(this, {Toolbar::kHerramientasFilas, kHerramientasComprobacion},
+                                  [this](const QString& id) { Herramienta(id); });
     addActions({herramientas_.value(QStringLiteral("ID_Salir"))});
     Funciones::MenusFilas(this, herramientas_);
-    layout->addWidget(tlbComprobacion);
+    tlbComprobacion = Toolbar::creaBarra(this, QStringLiteral("tlbComprobacion"));
+    tlbComprobacion->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    Toolbar::agrupa(tlbComprobacion, herramientas_,
+                    {{"ID_Alegaciones", "ID_Fila_Anterior", "ID_Fila_Siguiente", "ID_Atras"}}, false);
+    QVBoxLayout* layout = WindowFrame::begin(this, QStringLiteral("frmListadoComprobacionPAC"),
+                                             QStringLiteral("Consulta de errores y listado de comprobación"),
+                                             QSize(1000, 600), nullptr, tlbComprobacion, false);
 
-    auto* cuerpo = new QVBoxLayout;
-    cuerpo->setContentsMargins(8, 6, 8, 6);
-    lblSolicitante = new QLabel(this);
-    lblSolicitante->setObjectName(QStringLiteral("lblSolicitante"));
-    QFont negrita = lblSolicitante->font();
-    negrita.setBold(true);
-    lblSolicitante->setFont(negrita);
-    cuerpo->addWidget(lblSolicitante);
+    QVBoxLayout* cuerpo = WindowFrame::body(layout, QMargins(8, 6, 8, 6));
+    lblSolicitante = WindowFrame::applicantLine(this, cuerpo);
 
     tabComprobacion = new QTabWidget(this);
     tabComprobacion->setObjectName(QStringLiteral("tabComprobacion"));
@@ -147,13 +111,8 @@ frmListadoComprobacionPAC::frmListadoComprobacionPAC(cClaseDatosADO& datos, Prom
                         {QStringLiteral("Observaciones"), QStringLiteral("Observaciones"), 4000}});
     tabComprobacion->addTab(jgrR38, QStringLiteral("Recintos no declarados (Incidencia 38)"));
     cuerpo->addWidget(tabComprobacion, 1);
-    layout->addLayout(cuerpo, 1);
 
-    stbComprobacion = new QStatusBar(this);
-    stbComprobacion->setObjectName(QStringLiteral("stbComprobacion"));
-    stbComprobacion->setSizeGripEnabled(false);
-    layout->addWidget(stbComprobacion);
-    Funciones::MuestraMensajeBarraEstado(stbComprobacion, QString());
+    stbComprobacion = WindowFrame::statusBar(this, layout, QStringLiteral("stbComprobacion"));
 }
 
 frmListadoComprobacionPAC::~frmListadoComprobacionPAC() = default;

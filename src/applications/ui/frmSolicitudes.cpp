@@ -88,10 +88,9 @@ const QString kVentanaSolicitudes = QStringLiteral("frmSolicitudes");
 }  // namespace
 
 frmSolicitudes::frmSolicitudes(cClaseDatosADO& datos, Prompter* prompter, QWidget* parent)
-    : QDialog(parent), datos_(datos), prompter_(prompter),
-      editor_(datos, prompter ? *prompter : *(propio_ = std::make_unique<WindowPrompter>(this)))
+    : QDialog(parent), datos_(datos), prompter_(WindowPrompter::givenOrOwn(prompter, this, propio_)),
+      editor_(datos, *prompter_)
 {
-    prompter_ = prompter ? prompter : propio_.get();
     editor_.pitido = [] { QApplication::beep(); };
     creaHerramientas();
     QVBoxLayout* layout = WindowFrame::begin(this, kVentanaSolicitudes, QStringLiteral("Mantenimiento de Solicitudes"),

@@ -23,8 +23,7 @@ using namespace Declaracion;
 frmASR::frmASR(cClaseDatosADO& datos, Prompter* prompter, ReportSink* informes, QWidget* parent)
     : QDialog(parent), datos_(datos)
 {
-    if (!prompter) prompterPropio_ = std::make_unique<WindowPrompter>(this);
-    prompter_ = prompter ? prompter : prompterPropio_.get();
+    prompter_ = WindowPrompter::givenOrOwn(prompter, this, prompterPropio_);
     if (!informes) informesPropios_ = std::make_unique<WindowReportSink>(this);
     informes_ = informes ? informes : informesPropios_.get();
     setObjectName(QStringLiteral("frmASR"));

@@ -28,8 +28,7 @@ using namespace Declaracion;
 frmBalanceRetirada::frmBalanceRetirada(cClaseDatosADO& datos, Prompter* prompter, QWidget* parent)
     : QDialog(parent), datos_(datos)
 {
-    if (!prompter) prompterPropio_ = std::make_unique<WindowPrompter>(this);
-    prompter_ = prompter ? prompter : prompterPropio_.get();
+    prompter_ = WindowPrompter::givenOrOwn(prompter, this, prompterPropio_);
     setObjectName(QStringLiteral("frmBalanceRetirada"));
     setWindowTitle(QStringLiteral("Cálculo de barbecho"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);

@@ -29,12 +29,6 @@
 
 namespace {
 
-WindowPrompter& avisosSigpac()
-{
-    static WindowPrompter p;
-    return p;
-}
-
 QLabel* cifraSigpac(QWidget* padre, const QString& nombre)
 {
     auto* l = new QLabel(padre);
@@ -49,7 +43,7 @@ QLabel* cifraSigpac(QWidget* padre, const QString& nombre)
 }  // namespace
 
 ReferenciaSigpacBase::ReferenciaSigpacBase(cClaseDatosADO& datos, Prompter* prompter, QWidget* parent)
-    : QDialog(parent), datos_(datos), prompter_(prompter ? prompter : &avisosSigpac())
+    : QDialog(parent), datos_(datos), prompter_(WindowPrompter::givenOrOwn(prompter, this, propio_))
 {
     using namespace FieldFactory;
     txtSIGCodPrv = texto(this, QStringLiteral("txtSIGCodPrv"), 2, 0,
@@ -61,6 +55,8 @@ ReferenciaSigpacBase::ReferenciaSigpacBase(cClaseDatosADO& datos, Prompter* prom
     lblPrvNombre = descripcion(this, QStringLiteral("lblPrvNombre"));
     lblMunNombre = descripcion(this, QStringLiteral("lblMunNombre"));
 }
+
+ReferenciaSigpacBase::~ReferenciaSigpacBase() = default;
 
 QWidget* ReferenciaSigpacBase::construyeReferencia(QList<QWidget*> extra)
 {

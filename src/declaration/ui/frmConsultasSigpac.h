@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QHash>
 #include <QList>
+#include <memory>
 
 #include "shell/db/sigpac.h"
 
@@ -22,6 +23,7 @@ class ReferenciaSigpacBase : public QDialog {
     Q_OBJECT
 public:
     ReferenciaSigpacBase(cClaseDatosADO& datos, Prompter* prompter, QWidget* parent);
+    ~ReferenciaSigpacBase() override;
 
     TextField* txtSIGCodPrv = nullptr;
     TextField* txtSIGCodMun = nullptr;
@@ -37,6 +39,7 @@ protected:
     void limpiaReferencia();
 
     cClaseDatosADO& datos_;
+    std::unique_ptr<Prompter> propio_;
     Prompter* prompter_;
 };
 

@@ -10,14 +10,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPointer>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
-#include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -46,6 +44,7 @@
 #include "shell/ui/frmNotas.h"
 #include "shell/ui/herramientas.h"
 #include "shell/ui/iconos.h"
+#include "shell/ui/navegacion_filas.h"
 #include "shell/ui/tool_states.h"
 #include "validation/entradas_validacion.h"
 
@@ -103,6 +102,37 @@ private:
     QWidget* ventana_;
 };
 
+// Only the program's own pictures: with standard ones the two bars' captions would not fit on a screen.
+using Toolbar::kSinIcono;
+constexpr Toolbar::Herramienta kHerramientasDeclaracion[] = {
+    {"ID_Salir", "&Salir", "", kSinIcono},
+    {"ID_Guardar_Cerrar", "&Guardar", "", kSinIcono},
+    {"ID_Deshacer", "&Deshacer", "", kSinIcono},
+    {"ID_Insertarnuevo", "Insertar nue&vo", "", kSinIcono},
+    {"ID_Borrar", "&Borrar", "", kSinIcono},
+    {"ID_Fila_Anterior", "Fila_Anterior", "", kSinIcono},
+    {"ID_Fila_Siguiente", "Fila_Siguiente", "", kSinIcono},
+    {"ID_Filaanterior", "Fila anterior", "", kSinIcono},
+    {"ID_Primerafila", "Primera fila", "", kSinIcono},
+    {"ID_Siguientefila", "Siguiente fila", "", kSinIcono},
+    {"ID_Ultimafila", "Última fila", "", kSinIcono},
+    {"ID_Primerregistro", "Primero", "", kSinIcono},
+    {"ID_Anterior", "Anterior", "", kSinIcono},
+    {"ID_Siguiente", "Siguiente", "", kSinIcono},
+    {"ID_Ultimo", "Último", "", kSinIcono},
+    {"ID_Ordenarporimpresos", "&Ordenar por impresos", "", kSinIcono},
+    {"ID_MostrarTodasLasParcelaCatastrales", "&Mostrar todos los recintos", "", kSinIcono},
+    {"ID_ASR", "Impreso &RAS", "", kSinIcono},
+    {"ID_ResumenPAC", "&Resumen PAC", "", kSinIcono},
+    {"ID_CalculoDeRetiradayBarbecho", "Cálculo de retirada y &barbecho", "", kSinIcono},
+    {"ID_DistribucionCatastral", "&Distribución sobre recinto", "", kSinIcono},
+    {"ID_PlanExplotacion", "Plan de explotación", "", kSinIcono},
+    {"ID_SubmedidaAñoInicio", "SubmedidaAñoInicio", "", kSinIcono},
+    {"ID_Alegaciones", "Alegaciones", "", kSinIcono},
+    {"ID_Calculadora", "Ca&lculadora", "", kSinIcono},
+    {"ID_Notas", "&Notas", "", kSinIcono},
+};
+
 }  // namespace
 
 frmDeclaracionSuperficies::frmDeclaracionSuperficies(cClaseDatosADO& datos, Prompter& prompter, QWidget* parent)
@@ -131,64 +161,27 @@ void frmDeclaracionSuperficies::construye()
 {
     // Two rows of tools, the records' and the summaries' and calculators', so that every caption is in sight on a
     // screen of 1280 pixels.
+    tools_ = Toolbar::crea(this, kHerramientasDeclaracion, [this](const QString& id) { Herramienta(id); });
+    tools_.value(QStringLiteral("ID_MostrarTodasLasParcelaCatastrales"))->setCheckable(true);
+    Funciones::MenusFilas(this, tools_);
     const auto barra = [this](const char* nombre) {
-        auto* b = new QToolBar(this);
-        Toolbar::teclas(b);
-        b->setObjectName(QLatin1String(nombre));
+        QToolBar* b = Toolbar::creaBarra(this, QLatin1String(nombre));
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         b->setIconSize(QSize(16, 16));
         return b;
     };
     tlbDeclaracionSuperficies = barra("tlbDeclaracionSuperficies");
+    Toolbar::agrupa(tlbDeclaracionSuperficies, tools_,
+                    {{"ID_Salir"},
+                     {"ID_Guardar_Cerrar", "ID_Deshacer", "ID_Insertarnuevo", "ID_Borrar"},
+                     {"ID_Fila_Anterior", "ID_Fila_Siguiente"},
+                     {"ID_Ordenarporimpresos", "ID_MostrarTodasLasParcelaCatastrales"}},
+                    false);
     tlbCalculos = barra("tlbCalculos");
-    QToolBar* enUso = tlbDeclaracionSuperficies;
-    const auto tool = [&](const char* id, const char* texto, bool enBarra = true) {
-        auto* a = new QAction(Iconos::herramienta(QLatin1String(id)), QString::fromUtf8(texto), this);
-        a->setObjectName(QLatin1String(id));
-        if (enBarra) enUso->addAction(a);
-        tools_.insert(a->objectName(), a);
-        connect(a, &QAction::triggered, this, [this, id = a->objectName()] { Herramienta(id); });
-        return a;
-    };
-    tool("ID_Salir", "&Salir");
-    tlbDeclaracionSuperficies->addSeparator();
-    tool("ID_Guardar_Cerrar", "&Guardar");
-    tool("ID_Deshacer", "&Deshacer");
-    tool("ID_Insertarnuevo", "Insertar nue&vo");
-    tool("ID_Borrar", "&Borrar");
-    tlbDeclaracionSuperficies->addSeparator();
-    QAction* anterior = tool("ID_Fila_Anterior", "Fila_Anterior");
-    QAction* siguiente = tool("ID_Fila_Siguiente", "Fila_Siguiente");
-    auto* mnuAnterior = new QMenu(this);
-    mnuAnterior->setObjectName(QStringLiteral("ID_mnu_Anterior"));
-    mnuAnterior->addAction(tool("ID_Filaanterior", "Fila anterior", false));
-    mnuAnterior->addAction(tool("ID_Primerafila", "Primera fila", false));
-    auto* mnuSiguiente = new QMenu(this);
-    mnuSiguiente->setObjectName(QStringLiteral("ID_mnuSiguiente"));
-    mnuSiguiente->addAction(tool("ID_Siguientefila", "Siguiente fila", false));
-    mnuSiguiente->addAction(tool("ID_Ultimafila", "Última fila", false));
-    for (const auto& [a, m] : {std::pair{anterior, mnuAnterior}, std::pair{siguiente, mnuSiguiente}}) {
-        a->setMenu(m);
-        if (auto* b = qobject_cast<QToolButton*>(tlbDeclaracionSuperficies->widgetForAction(a)))
-            b->setPopupMode(QToolButton::MenuButtonPopup);
-    }
-    tool("ID_Primerregistro", "Primero", false);
-    tool("ID_Anterior", "Anterior", false);
-    tool("ID_Siguiente", "Siguiente", false);
-    tool("ID_Ultimo", "Último", false);
-    tlbDeclaracionSuperficies->addSeparator();
-    tool("ID_Ordenarporimpresos", "&Ordenar por impresos");
-    tool("ID_MostrarTodasLasParcelaCatastrales", "&Mostrar todos los recintos")->setCheckable(true);
-    enUso = tlbCalculos;
-    tool("ID_ASR", "Impreso &RAS");
-    tool("ID_ResumenPAC", "&Resumen PAC");
-    tool("ID_CalculoDeRetiradayBarbecho", "Cálculo de retirada y &barbecho");
-    tool("ID_DistribucionCatastral", "&Distribución sobre recinto");
-    tool("ID_PlanExplotacion", "Plan de explotación");
-    tool("ID_SubmedidaAñoInicio", "SubmedidaAñoInicio");
-    tool("ID_Alegaciones", "Alegaciones");
-    tool("ID_Calculadora", "Ca&lculadora");
-    tool("ID_Notas", "&Notas");
+    Toolbar::agrupa(tlbCalculos, tools_,
+                    {{"ID_ASR", "ID_ResumenPAC", "ID_CalculoDeRetiradayBarbecho", "ID_DistribucionCatastral",
+                      "ID_PlanExplotacion", "ID_SubmedidaAñoInicio", "ID_Alegaciones", "ID_Calculadora", "ID_Notas"}},
+                    false);
 
     lblSolicitante = new QLabel(this);
     lblSolicitante->setObjectName(QStringLiteral("lblSolicitante"));

@@ -72,8 +72,7 @@ QList<GridColumn> columnasDistribucion()
 frmDistribucionCatastral::frmDistribucionCatastral(cClaseDatosADO& datos, Prompter* prompter, QWidget* parent)
     : QDialog(parent), datos_(datos)
 {
-    if (!prompter) prompterPropio_ = std::make_unique<WindowPrompter>(this);
-    prompter_ = prompter ? prompter : prompterPropio_.get();
+    prompter_ = WindowPrompter::givenOrOwn(prompter, this, prompterPropio_);
     setObjectName(QStringLiteral("frmDistribucionCatastral"));
     setWindowTitle(QStringLiteral("Distribución de cultivos sobre recinto"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);

@@ -1,19 +1,39 @@
 #include "declaration/ui/frmPlanExplotacion.h"
 
 #include <QAction>
-#include <QMenu>
 #include <QStatusBar>
 #include <QToolBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 
-#include "declaration/ui/dialogos_parcela.h"
 #include "shell/db/busqueda.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/text/tool_state.h"
 #include "shell/ui/cargas.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/formularios.h"
+#include "shell/ui/herramientas.h"
+#include "shell/ui/navegacion_filas.h"
+
+namespace {
+
+// The bar's tools, then those reached from the menus of the row buttons and from the keyboard only; captions alone.
+using Toolbar::kSinIcono;
+constexpr Toolbar::Herramienta kHerramientasPlan[] = {
+    {"ID_Primerregistro", "&Primero", "", kSinIcono},
+    {"ID_Fila_Anterior", "&Anterior", "", kSinIcono},
+    {"ID_Fila_Siguiente", "S&iguiente", "", kSinIcono},
+    {"ID_Ultimo", "Últi&mo", "", kSinIcono},
+    {"ID_Atras", "A&trás", "", kSinIcono},
+    {"ID_Primerafila", "Primera fila", "", kSinIcono},
+    {"ID_Anterior", "Anterior", "", kSinIcono},
+    {"ID_Filaanterior", "Fila anterior", "", kSinIcono},
+    {"ID_Siguiente", "Siguiente", "", kSinIcono},
+    {"ID_Siguientefila", "Siguiente fila", "", kSinIcono},
+    {"ID_Ultimafila", "Última fila", "", kSinIcono},
+    {"ID_Salir", "&Salir", "", kSinIcono},
+};
+
+}  // namespace
 
 frmPlanExplotacion::frmPlanExplotacion(cClaseDatosADO& datos, Prompter& prompter, QWidget* parent)
     : QDialog(parent), datos_(datos), prompter_(prompter)
@@ -23,39 +43,12 @@ frmPlanExplotacion::frmPlanExplotacion(cClaseDatosADO& datos, Prompter& prompter
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     setSizeGripEnabled(true);
-    tlbPlanExplotacion = Declaracion::BarraDialogo(
-        this, {{"ID_Primerregistro", "&Primero"}, {"ID_Fila_Anterior", "&Anterior"},
-               {"ID_Fila_Siguiente", "S&iguiente"}, {"ID_Ultimo", "Últi&mo"}, {"ID_Atras", "A&trás"}});
-    // Tools reached from the menus of the row buttons and from the keyboard only.
-    for (const auto& [id, texto] : {std::pair{"ID_Primerafila", "Primera fila"},
-                                    std::pair{"ID_Anterior", "Anterior"},
-                                    std::pair{"ID_Filaanterior", "Fila anterior"},
-                                    std::pair{"ID_Siguiente", "Siguiente"},
-                                    std::pair{"ID_Siguientefila", "Siguiente fila"},
-                                    std::pair{"ID_Ultimafila", "Última fila"},
-                                    std::pair{"ID_Salir", "&Salir"}}) {
-        auto* a = new QAction(QString::fromUtf8(texto), tlbPlanExplotacion);
-        a->setObjectName(QLatin1String(id));
-    }
-    auto* mnuAnterior = new QMenu(this);
-    mnuAnterior->setObjectName(QStringLiteral("ID_mnu_Anterior"));
-    mnuAnterior->addAction(Declaracion::AccionDialogo(tlbPlanExplotacion, QStringLiteral("ID_Filaanterior")));
-    mnuAnterior->addAction(Declaracion::AccionDialogo(tlbPlanExplotacion, QStringLiteral("ID_Primerafila")));
-    auto* mnuSiguiente = new QMenu(this);
-    mnuSiguiente->setObjectName(QStringLiteral("ID_mnuSiguiente"));
-    mnuSiguiente->addAction(Declaracion::AccionDialogo(tlbPlanExplotacion, QStringLiteral("ID_Siguientefila")));
-    mnuSiguiente->addAction(Declaracion::AccionDialogo(tlbPlanExplotacion, QStringLiteral("ID_Ultimafila")));
-    const QList<std::pair<const char*, QMenu*>> menus{{"ID_Fila_Anterior", mnuAnterior},
-                                                      {"ID_Fila_Siguiente", mnuSiguiente}};
-    for (const auto& [id, menu] : menus) {
-        QAction* a = Declaracion::AccionDialogo(tlbPlanExplotacion, QLatin1String(id));
-        a->setMenu(menu);
-        if (auto* b = qobject_cast<QToolButton*>(tlbPlanExplotacion->widgetForAction(a)))
-            b->setPopupMode(QToolButton::MenuButtonPopup);
-    }
-    for (QAction* a : tlbPlanExplotacion->findChildren<QAction*>())
-        if (a->objectName().startsWith(QLatin1String("ID_")))
-            connect(a, &QAction::triggered, this, [this, id = a->objectName()] { Herramienta(id); });
+    herramientas_ = Toolbar::crea(this, kHerramientasPlan, [this](const QString& id) { Herramienta(id); });
+    Funciones::MenusFilas(this, herramientas_);
+    tlbPlanExplotacion = Toolbar::creaBarra(this, QStringLiteral("tlbPlanExplotacion"));
+    tlbPlanExplotacion->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    Toolbar::agrupa(tlbPlanExplotacion, herramientas_,
+                    {{"ID_Primerregistro", "ID_Fila_Anterior", "ID_Fila_Siguiente", "ID_Ultimo", "ID_Atras"}}, false);
 
     jgrPlanExplotacion = new DataGrid(this);
     jgrPlanExplotacion->setObjectName(QStringLiteral("jgrPlanExplotacion"));

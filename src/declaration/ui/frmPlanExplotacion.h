@@ -35,5 +35,6 @@ public:
 private:
     cClaseDatosADO& datos_;
     Prompter& prompter_;
+    QHash<QString, QAction*> herramientas_;
     Funciones::RowArray filas_;
 };

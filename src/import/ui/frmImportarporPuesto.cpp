@@ -35,8 +35,7 @@ const Toolbar::Herramienta kHerramientasPorPuesto[] = {
 frmImportarporPuesto::frmImportarporPuesto(cClaseDatosADO& datos, Prompter* prompter, QWidget* parent)
     : QDialog(parent), datos_(datos)
 {
-    if (!prompter) propio_ = std::make_unique<WindowPrompter>(this);
-    prompter_ = prompter ? prompter : propio_.get();
+    prompter_ = WindowPrompter::givenOrOwn(prompter, this, propio_);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     herramientas_ = ImportarVentanas::creaHerramientas(
         this, kHerramientasPorPuesto, [this](const QString& id) { Herramienta(id); }, tlbImportar,

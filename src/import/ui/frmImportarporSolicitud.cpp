@@ -41,8 +41,7 @@ const Toolbar::Herramienta kHerramientasPorSolicitud[] = {
 frmImportarporSolicitud::frmImportarporSolicitud(cClaseDatosADO& datos, Prompter* prompter, QWidget* parent)
     : QDialog(parent), datos_(datos)
 {
-    if (!prompter) propio_ = std::make_unique<WindowPrompter>(this);
-    prompter_ = prompter ? prompter : propio_.get();
+    prompter_ = WindowPrompter::givenOrOwn(prompter, this, propio_);
     busca = [this](const QString& origen) { frmQuikFind::Busca(this, origen, datos_, prompter_); };
     QApplication::setOverrideCursor(Qt::WaitCursor);
     herramientas_ = ImportarVentanas::creaHerramientas(

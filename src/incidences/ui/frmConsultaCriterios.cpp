@@ -39,8 +39,7 @@ const Toolbar::Herramienta kHerramientasCriterios[] = {
 frmConsultaCriterios::frmConsultaCriterios(cClaseDatosADO& datos, Prompter* prompter, QWidget* parent)
     : QDialog(parent), datos_(datos)
 {
-    if (!prompter) propio_ = std::make_unique<WindowPrompter>(this);
-    prompter_ = prompter ? prompter : propio_.get();
+    prompter_ = WindowPrompter::givenOrOwn(prompter, this, propio_);
     abreDescripcion = [this](qint64 incidencia) {
         EntryCall c(datos_, *prompter_);
         c.ventana = this;

@@ -42,8 +42,7 @@ const Toolbar::Herramienta kHerramientasConsulta[] = {
 frmConsultaDiagnostico::frmConsultaDiagnostico(cClaseDatosADO& datos, Prompter* prompter, QWidget* parent)
     : QDialog(parent), datos_(datos)
 {
-    if (!prompter) propio_ = std::make_unique<WindowPrompter>(this);
-    prompter_ = prompter ? prompter : propio_.get();
+    prompter_ = WindowPrompter::givenOrOwn(prompter, this, propio_);
     busca = [this](const QString& origen) { frmQuikFind::Busca(this, origen, datos_, prompter_); };
     abreEntrada = [this](const QString& entrada, const QVariantMap& propiedades) {
         EntryCall c(datos_, *prompter_);

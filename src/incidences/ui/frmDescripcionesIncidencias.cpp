@@ -21,8 +21,7 @@ using namespace Incidencias;
 frmDescripcionesIncidencias::frmDescripcionesIncidencias(cClaseDatosADO& datos, Prompter* prompter, QWidget* parent)
     : QDialog(parent), datos_(datos)
 {
-    if (!prompter) propio_ = std::make_unique<WindowPrompter>(this);
-    prompter_ = prompter ? prompter : propio_.get();
+    prompter_ = WindowPrompter::givenOrOwn(prompter, this, propio_);
     setObjectName(kVentanaDescripciones);
     setWindowTitle(QStringLiteral("Descripción de incidencias"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);

@@ -15,8 +15,7 @@ using namespace Incidencias;
 frmEliminarValidacion::frmEliminarValidacion(cClaseDatosADO& datos, Prompter* prompter, QWidget* parent)
     : QDialog(parent), datos_(datos)
 {
-    if (!prompter) propio_ = std::make_unique<WindowPrompter>(this);
-    prompter_ = prompter ? prompter : propio_.get();
+    prompter_ = WindowPrompter::givenOrOwn(prompter, this, propio_);
     setObjectName(kVentanaEliminar);
     setWindowTitle(QStringLiteral("Eliminar validación"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);

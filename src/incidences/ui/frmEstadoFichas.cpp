@@ -38,8 +38,7 @@ const QString kConsultaEstadoFichas = QStringLiteral("Consulta estado fichas");
 frmEstadoFichas::frmEstadoFichas(cClaseDatosADO& datos, Prompter* prompter, ReportSink* informes, QWidget* parent)
     : QDialog(parent), datos_(datos)
 {
-    if (!prompter) propio_ = std::make_unique<WindowPrompter>(this);
-    prompter_ = prompter ? prompter : propio_.get();
+    prompter_ = WindowPrompter::givenOrOwn(prompter, this, propio_);
     if (!informes) informesPropios_ = std::make_unique<WindowReportSink>(this);
     informes_ = informes ? informes : informesPropios_.get();
     busca = [this](const QString& origen) { frmQuikFind::Busca(this, origen, datos_, prompter_); };

@@ -117,8 +117,7 @@ frmImportarRespuesta::frmImportarRespuesta(Respuesta tipo, cClaseDatosADO& datos
       lista_(tipo == Respuesta::Expedientes ? Incidencias::kExpCampos : Incidencias::kFicCampos),
       vista_(lista_)
 {
-    if (!prompter) prompterPropio_ = std::make_unique<WindowPrompter>(this);
-    prompter_ = prompter ? prompter : prompterPropio_.get();
+    prompter_ = WindowPrompter::givenOrOwn(prompter, this, prompterPropio_);
     if (!sink) sinkPropio_ = std::make_unique<WindowReportSink>(this);
     sink_ = sink ? sink : sinkPropio_.get();
     eligeFichero = [this](const QString& titulo, const QString& filtro, const QString& inicio) {

@@ -76,8 +76,7 @@ constexpr const char* kHerramientasNavegacionFicha[] = {"ID_Buscar", "ID_Fila_An
 frmIncidencias::frmIncidencias(cClaseDatosADO& datos, Prompter* prompter, QWidget* parent)
     : QDialog(parent), datos_(datos)
 {
-    if (!prompter) propio_ = std::make_unique<WindowPrompter>(this);
-    prompter_ = prompter ? prompter : propio_.get();
+    prompter_ = WindowPrompter::givenOrOwn(prompter, this, propio_);
     QApplication::setOverrideCursor(Qt::WaitCursor);
 
     herramientas_ = Toolbar::crea(this, {Toolbar::kHerramientasEdicion, Toolbar::kHerramientasFilas, kHerramientasFichas},

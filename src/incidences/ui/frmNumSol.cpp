@@ -21,8 +21,7 @@ frmNumSol::frmNumSol(Prompter* prompter, QWidget* parent, const QString& nombre,
                      const QString& cosas, const QString& seleccione)
     : QDialog(parent), cosas_(cosas), seleccione_(seleccione)
 {
-    if (!prompter) propio_ = std::make_unique<WindowPrompter>(this);
-    prompter_ = prompter ? prompter : propio_.get();
+    prompter_ = WindowPrompter::givenOrOwn(prompter, this, propio_);
     setObjectName(nombre);
     setWindowTitle(titulo);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);

@@ -25,8 +25,7 @@ using namespace Incidencias;
 
 frmTrocear::frmTrocear(Prompter* prompter, QWidget* parent) : QDialog(parent)
 {
-    if (!prompter) propio_ = std::make_unique<WindowPrompter>(this);
-    prompter_ = prompter ? prompter : propio_.get();
+    prompter_ = WindowPrompter::givenOrOwn(prompter, this, propio_);
     eligeFichero = [this](const QString& titulo, const QString& filtro, const QString& inicio) {
         return QFileDialog::getOpenFileName(this, titulo, inicio, filtro);
     };

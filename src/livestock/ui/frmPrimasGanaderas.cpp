@@ -98,8 +98,7 @@ frmPrimasGanaderas* frmPrimasGanaderas::Ventana(cClaseDatosADO& datos, QWidget* 
 frmPrimasGanaderas::frmPrimasGanaderas(cClaseDatosADO& datos, Prompter* prompter, QWidget* parent)
     : QDialog(parent), datos_(datos)
 {
-    if (!prompter) propio_ = std::make_unique<WindowPrompter>(this);
-    prompter_ = prompter ? prompter : propio_.get();
+    prompter_ = WindowPrompter::givenOrOwn(prompter, this, propio_);
     setObjectName(kVentanaGan);
     setWindowTitle(QStringLiteral("Primas Ganaderas"));
     setModal(true);

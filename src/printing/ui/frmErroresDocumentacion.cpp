@@ -10,6 +10,7 @@
 #include "shell/ui/formularios.h"
 #include "shell/ui/herramientas.h"
 #include "shell/ui/navegacion_filas.h"
+#include "shell/ui/window_frame.h"
 
 namespace {
 
@@ -24,15 +25,6 @@ constexpr Toolbar::Herramienta kHerramientasErroresDoc[] = {
 
 frmErroresDocumentacion::frmErroresDocumentacion(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmErroresDocumentacion"));
-    setWindowTitle(QStringLiteral("Errores de documentación"));
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    setSizeGripEnabled(true);
-    resize(900, 460);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
     herramientas_ = Toolbar::crea(this, {Toolbar::kHerramientasFilas, kHerramientasErroresDoc},
                                   [this](const QString& id) { Herramienta(id); }, {.salirEstandar = true});
     addActions({herramientas_.value(QStringLiteral("ID_Salir"))});
@@ -40,22 +32,18 @@ frmErroresDocumentacion::frmErroresDocumentacion(QWidget* parent) : QDialog(pare
     tlbErrores = Toolbar::creaBarra(this, QStringLiteral("tlbErrores"));
     tlbErrores->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     Toolbar::agrupa(tlbErrores, herramientas_, {{"ID_Fila_Anterior", "ID_Fila_Siguiente"}, {"ID_Atras"}}, false);
-    layout->addWidget(tlbErrores);
+    QVBoxLayout* layout = WindowFrame::begin(this, QStringLiteral("frmErroresDocumentacion"),
+                                             QStringLiteral("Errores de documentación"), QSize(900, 460), nullptr,
+                                             tlbErrores, false);
 
-    auto* cuerpo = new QVBoxLayout;
-    cuerpo->setContentsMargins(8, 6, 8, 6);
+    QVBoxLayout* cuerpo = WindowFrame::body(layout, QMargins(8, 6, 8, 6));
     Label1 = new QLabel(QStringLiteral("Se han detectado los siguientes errores al no haber marcado la documentación "
                                        "correspondiente en la pantalla de listado de comprobación"),
                         this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setWordWrap(true);
     cuerpo->addWidget(Label1);
-    lblSolicitante = new QLabel(this);
-    lblSolicitante->setObjectName(QStringLiteral("lblSolicitante"));
-    QFont negrita = lblSolicitante->font();
-    negrita.setBold(true);
-    lblSolicitante->setFont(negrita);
-    cuerpo->addWidget(lblSolicitante);
+    lblSolicitante = WindowFrame::applicantLine(this, cuerpo);
     dbgErrores = new DataGrid(this);
     dbgErrores->setObjectName(QStringLiteral("dbgErrores"));
     dbgErrores->setColumns({{QStringLiteral("Criterio"), QStringLiteral("Criterio"), 800, kDerechaErroresDoc},
@@ -66,13 +54,8 @@ frmErroresDocumentacion::frmErroresDocumentacion(QWidget* parent) : QDialog(pare
     dbgErrores->setGroupBoxVisible(false);
     dbgErrores->model()->column(dbgErrores->columnIndex(QStringLiteral("Descripción"))).textTip = true;
     cuerpo->addWidget(dbgErrores, 1);
-    layout->addLayout(cuerpo, 1);
 
-    stbErrores = new QStatusBar(this);
-    stbErrores->setObjectName(QStringLiteral("stbErrores"));
-    stbErrores->setSizeGripEnabled(false);
-    layout->addWidget(stbErrores);
-    Funciones::MuestraMensajeBarraEstado(stbErrores, QString());
+    stbErrores = WindowFrame::statusBar(this, layout, QStringLiteral("stbErrores"));
 }
 
 frmErroresDocumentacion::~frmErroresDocumentacion() = default;

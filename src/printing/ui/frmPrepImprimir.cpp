@@ -25,6 +25,7 @@
 #include "shell/ui/formularios.h"
 #include "shell/ui/herramientas.h"
 #include "shell/ui/navegacion_filas.h"
+#include "shell/ui/window_frame.h"
 #include "shell/ui/window_prompter.h"
 #include "printing/entradas_impresion.h"
 
@@ -62,15 +63,6 @@ DataGrid* rejillaPrep(QWidget* padre, const char* nombre, const QList<GridColumn
 frmPrepImprimir::frmPrepImprimir(cClaseDatosADO& datos, Prompter& prompter, QWidget* parent)
     : QDialog(parent), datos_(datos), prompter_(prompter)
 {
-    setObjectName(QStringLiteral("frmPrepImprimir"));
-    setWindowTitle(QStringLiteral("Preparar para imprimir"));
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    setSizeGripEnabled(true);
-    resize(980, 620);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
     herramientas_ = Toolbar::crea(this, {Toolbar::kHerramientasFilas, kHerramientasPrep},
                                   [this](const QString& id) { Herramienta(id); }, {.salirEstandar = true});
     Funciones::MenusFilas(this, herramientas_);
@@ -82,16 +74,12 @@ frmPrepImprimir::frmPrepImprimir(cClaseDatosADO& datos, Prompter& prompter, QWid
                     {{"ID_Guardar"}, {"ID_Marcar", "ID_Invertir"}, {"ID_Alegaciones"},
                      {"ID_Fila_Anterior", "ID_Fila_Siguiente"}, {"ID_Atras"}},
                     false);
-    layout->addWidget(tlbPrepararImprimir);
+    QVBoxLayout* layout = WindowFrame::begin(this, QStringLiteral("frmPrepImprimir"),
+                                             QStringLiteral("Preparar para imprimir"), QSize(980, 620), nullptr,
+                                             tlbPrepararImprimir, false);
 
-    auto* cuerpo = new QVBoxLayout;
-    cuerpo->setContentsMargins(8, 6, 8, 6);
-    lblSolicitante = new QLabel(this);
-    lblSolicitante->setObjectName(QStringLiteral("lblSolicitante"));
-    QFont negrita = lblSolicitante->font();
-    negrita.setBold(true);
-    lblSolicitante->setFont(negrita);
-    cuerpo->addWidget(lblSolicitante);
+    QVBoxLayout* cuerpo = WindowFrame::body(layout, QMargins(8, 6, 8, 6));
+    lblSolicitante = WindowFrame::applicantLine(this, cuerpo);
 
     vstPrepararImprimir = new QTabWidget(this);
     vstPrepararImprimir->setObjectName(QStringLiteral("vstPrepararImprimir"));
@@ -113,8 +101,24 @@ frmPrepImprimir::frmPrepImprimir(cClaseDatosADO& datos, Prompter& prompter, QWid
     dbgErrores->model()->column(1).textTip = true;
     dbgErrores->view()->setSelectionMode(QAbstractItemView::SingleSelection);
     vstPrepararImprimir->addTab(dbgErrores, QStringLiteral("Errores"));
+    vstPrepararImprimir->addTab(paginaDocumentos(), QStringLiteral("Documentos y croquis"));
+    vstPrepararImprimir->addTab(paginaRecintos(), QStringLiteral("Recintos no declarados(Incidencia 38)"));
+    cuerpo->addWidget(vstPrepararImprimir, 1);
 
-    // Tab 1: documents and plans.
+    lblMensajes = WindowFrame::helpLine(this, layout, 1, 8);
+    stbPrepararImprimir = WindowFrame::statusBar(this, layout, QStringLiteral("stbPrepararImprimir"));
+    lblSigpac = new QLabel(this);
+    lblSigpac->setObjectName(QStringLiteral("lblSigpac"));
+    stbPrepararImprimir->addPermanentWidget(lblSigpac);
+
+    conectaRejillas();
+    for (const char* id : {"ID_Guardar", "ID_Marcar", "ID_Invertir", "ID_Alegaciones"})
+        herramientas_.value(QLatin1String(id))->setEnabled(false);
+}
+
+// Documents and plans, each with its mark.
+QWidget* frmPrepImprimir::paginaDocumentos()
+{
     auto* pagina1 = new QWidget(this);
     auto* l1 = new QVBoxLayout(pagina1);
     lblDocumentos = new QLabel(QStringLiteral("Documentos (los marcados con * son opcionales)"), pagina1);
@@ -163,9 +167,12 @@ frmPrepImprimir::frmPrepImprimir(cClaseDatosADO& datos, Prompter& prompter, QWid
     jgrCroquis->view()->setSelectionMode(QAbstractItemView::ExtendedSelection);
     jgrCroquis->setToolTip(QStringLiteral("Marque los croquis de las parcelas que se adjuntan a la solicitud"));
     l1->addWidget(jgrCroquis, 2);
-    vstPrepararImprimir->addTab(pagina1, QStringLiteral("Documentos y croquis"));
+    return pagina1;
+}
 
-    // Tab 2: last campaign's enclosures no longer declared.
+// Last campaign's enclosures no longer declared, with the cause the user gives.
+QWidget* frmPrepImprimir::paginaRecintos()
+{
     recintos_ = new RowEditor(this);
     recintos_->setPrompter(&prompter_);
     {
@@ -211,23 +218,11 @@ frmPrepImprimir::frmPrepImprimir(cClaseDatosADO& datos, Prompter& prompter, QWid
                           {QStringLiteral("NuevoTitular"), QStringLiteral("CIF/NIF Nuevo Titular"), 1700},
                           {QStringLiteral("Observaciones"), QStringLiteral("Observaciones"), 3800}},
                          recintos_);
-    vstPrepararImprimir->addTab(jgrR38, QStringLiteral("Recintos no declarados(Incidencia 38)"));
-    cuerpo->addWidget(vstPrepararImprimir, 1);
+    return jgrR38;
+}
 
-    lblMensajes = new QLabel(this);
-    lblMensajes->setObjectName(QStringLiteral("lblMensajes"));
-    cuerpo->addWidget(lblMensajes);
-    layout->addLayout(cuerpo, 1);
-
-    stbPrepararImprimir = new QStatusBar(this);
-    stbPrepararImprimir->setObjectName(QStringLiteral("stbPrepararImprimir"));
-    stbPrepararImprimir->setSizeGripEnabled(false);
-    layout->addWidget(stbPrepararImprimir);
-    Funciones::MuestraMensajeBarraEstado(stbPrepararImprimir, QString());
-    lblSigpac = new QLabel(this);
-    lblSigpac->setObjectName(QStringLiteral("lblSigpac"));
-    stbPrepararImprimir->addPermanentWidget(lblSigpac);
-
+void frmPrepImprimir::conectaRejillas()
+{
     for (DataGrid* g : {jgrDocumento, jgrCroquis}) {
         g->view()->installEventFilter(this);
         g->view()->viewport()->installEventFilter(this);
@@ -260,9 +255,6 @@ frmPrepImprimir::frmPrepImprimir(cClaseDatosADO& datos, Prompter& prompter, QWid
         r.observaciones = recintos_->value(fila, kR38Obs).toString();
         ActivaGuardar();
     });
-
-    for (const char* id : {"ID_Guardar", "ID_Marcar", "ID_Invertir", "ID_Alegaciones"})
-        herramientas_.value(QLatin1String(id))->setEnabled(false);
 }
 
 frmPrepImprimir::~frmPrepImprimir() = default;

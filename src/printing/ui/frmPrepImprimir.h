@@ -60,6 +60,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QWidget* paginaDocumentos();
+    QWidget* paginaRecintos();
+    void conectaRejillas();
     void ActivaGuardar();
     void ActivaMarcar();
     bool puedeSalir();

@@ -52,8 +52,7 @@ frmCertificadoEnvioRemesa::frmCertificadoEnvioRemesa(CertificadoDe tipo, cClaseD
                                                      ReportSink* sink, QWidget* parent)
     : QDialog(parent), tipo_(tipo), datos_(datos)
 {
-    if (!prompter) prompterPropio_ = std::make_unique<WindowPrompter>(this);
-    prompter_ = prompter ? prompter : prompterPropio_.get();
+    prompter_ = WindowPrompter::givenOrOwn(prompter, this, prompterPropio_);
     if (!sink) sinkPropio_ = std::make_unique<WindowReportSink>(this);
     sink_ = sink ? sink : sinkPropio_.get();
     busca = [this](const QString& origen) { return BuscaCifNif(this, datos_, prompter_, origen); };

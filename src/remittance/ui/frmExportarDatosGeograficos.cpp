@@ -41,8 +41,7 @@ private:
 frmExportarDatosGeograficos::frmExportarDatosGeograficos(cClaseDatosADO& datos, Prompter* prompter, QWidget* parent)
     : QDialog(parent), datos_(datos)
 {
-    if (!prompter) prompterPropio_ = std::make_unique<WindowPrompter>(this);
-    prompter_ = prompter ? prompter : prompterPropio_.get();
+    prompter_ = WindowPrompter::givenOrOwn(prompter, this, prompterPropio_);
     eligeCarpeta = [](const QString& titulo) { return Funciones::SeleccionaCarpeta(titulo); };
     setObjectName(QStringLiteral("frmExportarDatosGeograficos"));
     setWindowTitle(QStringLiteral("Exportar datos geográficos"));

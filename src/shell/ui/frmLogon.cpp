@@ -20,8 +20,7 @@
 frmLogon::frmLogon(cClaseDatosADO& datos, tSesion& sesion, Prompter* prompter, QWidget* parent)
     : QDialog(parent), datos_(datos), sesion_(sesion)
 {
-    if (!prompter) ownPrompter_ = std::make_unique<WindowPrompter>(this);
-    prompter_ = prompter ? prompter : ownPrompter_.get();
+    prompter_ = WindowPrompter::givenOrOwn(prompter, this, ownPrompter_);
 
     setObjectName(QStringLiteral("frmLogon"));
     setWindowTitle(QStringLiteral("Inicio de sesión"));

@@ -115,9 +115,7 @@ frmPrincipal::~frmPrincipal() = default;
 
 Prompter& frmPrincipal::avisos()
 {
-    if (prompter) return *prompter;
-    if (!ownPrompter_) ownPrompter_ = std::make_unique<WindowPrompter>(this);
-    return *ownPrompter_;
+    return *WindowPrompter::givenOrOwn(prompter, this, ownPrompter_);
 }
 
 ReportSink& frmPrincipal::sinkInformes()

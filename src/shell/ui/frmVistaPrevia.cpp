@@ -151,9 +151,7 @@ frmVistaPrevia::~frmVistaPrevia() = default;
 
 Prompter& frmVistaPrevia::ask()
 {
-    if (prompter) return *prompter;
-    if (!ownPrompter_) ownPrompter_ = std::make_unique<WindowPrompter>(this);
-    return *ownPrompter_;
+    return *WindowPrompter::givenOrOwn(prompter, this, ownPrompter_);
 }
 
 QAction* frmVistaPrevia::tool(const QString& objectName) const

@@ -30,7 +30,7 @@ QHash<QString, QAction*> crea(QWidget* ventana, std::span<const Herramienta> tab
         const QString id = QString::fromLatin1(h.id);
         // The main window's pictures where the standard one reads badly (a blank sheet looks disabled).
         QIcon icono = opciones.salirEstandar && id == QLatin1String("ID_Salir") ? QIcon() : Iconos::herramienta(id);
-        if (icono.isNull()) icono = ventana->style()->standardIcon(h.icono);
+        if (icono.isNull() && h.icono != kSinIcono) icono = ventana->style()->standardIcon(h.icono);
         auto* a = new QAction(icono, QString::fromUtf8(h.texto), ventana);
         a->setObjectName(id);
         if (*h.ayuda)

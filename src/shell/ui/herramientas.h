@@ -15,13 +15,16 @@ class QWidget;
 namespace Toolbar {
 
 // One tool of a window's table: identifier, caption, tool tip (empty: none of its own) and the standard picture
-// used when the program has none for the identifier.
+// used when the program has none for the identifier (kSinIcono: none).
 struct Herramienta {
     const char* id;
     const char* texto;
     const char* ayuda;
     QStyle::StandardPixmap icono;
 };
+
+// A tool shown by its caption alone where the program has no picture of its own for it.
+inline constexpr QStyle::StandardPixmap kSinIcono = QStyle::SP_CustomBase;
 
 struct OpcionesHerramientas {
     bool salirEstandar = false;  // "ID_Salir" keeps the standard picture

@@ -40,6 +40,17 @@ QVBoxLayout* body(QVBoxLayout* layout, const QMargins& margins)
     return cuerpo;
 }
 
+QLabel* applicantLine(QWidget* window, QVBoxLayout* body)
+{
+    auto* line = new QLabel(window);
+    line->setObjectName(QStringLiteral("lblSolicitante"));
+    QFont negrita = line->font();
+    negrita.setBold(true);
+    line->setFont(negrita);
+    body->addWidget(line);
+    return line;
+}
+
 QLabel* helpLine(QWidget* window, QVBoxLayout* layout, int lines, int margin)
 {
     auto* line = new QLabel(window);

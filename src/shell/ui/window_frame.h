@@ -23,6 +23,8 @@ QVBoxLayout* begin(QDialog* window, const QString& name, const QString& title, c
                    QToolBar* toolbar, bool readOnlyLook = true);
 // The body: a layout with these margins, taking the free height.
 QVBoxLayout* body(QVBoxLayout* layout, const QMargins& margins);
+// The bold line lblSolicitante that names the applicant the window shows, at the top of its body.
+QLabel* applicantLine(QWidget* window, QVBoxLayout* body);
 // The help line lblMensajes, sunken, `lines` lines of text high, with this side margin.
 QLabel* helpLine(QWidget* window, QVBoxLayout* layout, int lines, int margin);
 // The status bar under it, without a size grip of its own, its first part showing " Preparado".

@@ -157,3 +157,10 @@ void WindowPrompter::reportError(const Error& error)
 {
     frmError::Muestra(tRegistroError::desde(error), Sesion.sNombreUsuario, parent_);
 }
+
+Prompter* WindowPrompter::givenOrOwn(Prompter* given, QWidget* window, std::unique_ptr<Prompter>& own)
+{
+    if (given) return given;
+    if (!own) own = std::make_unique<WindowPrompter>(window);
+    return own.get();
+}

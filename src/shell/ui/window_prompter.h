@@ -3,6 +3,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
 #include "shell/text/interaction.h"
 
 // The windows' prompter: message boxes without a title unless the caller gives one, prompts with a Retry button
@@ -19,6 +21,9 @@ public:
                                  const QString& initial = {}) override;
     std::optional<QString> inputSecret(const QString& prompt, const QString& title = {}) override;
     void reportError(const Error& error) override;
+
+    // The prompter a window was given; without one, the window's own over it, made once and kept in own.
+    static Prompter* givenOrOwn(Prompter* given, QWidget* window, std::unique_ptr<Prompter>& own);
 
 private:
     QPointer<QWidget> parent_;

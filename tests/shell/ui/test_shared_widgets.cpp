@@ -13,6 +13,7 @@
 #include "shell/ui/field_factory.h"
 #include "shell/ui/formularios.h"
 #include "shell/ui/frmTrabajando.h"
+#include "shell/ui/herramientas.h"
 #include "shell/ui/progress_bar.h"
 #include "shell/ui/progress_window.h"
 #include "shell/ui/tool_states.h"
@@ -29,6 +30,21 @@ TEST(SharedWidgets, ToolStatesApplyInOrderAndSkipUnknownTools)
                            {QStringLiteral("ID_Borrar"), false}});
     EXPECT_TRUE(guardar.isEnabled());
     EXPECT_FALSE(borrar.isEnabled());
+}
+
+// A bar whose captions must fit takes no standard pictures, only the program's own.
+TEST(SharedWidgets, ToolsWithoutStandardPictureKeepTheProgramsOwn)
+{
+    QWidget ventana;
+    constexpr Toolbar::Herramienta tabla[] = {
+        {"ID_Acercade", "&Acerca de", "", Toolbar::kSinIcono},
+        {"ID_Salir", "&Salir", "", Toolbar::kSinIcono},
+        {"ID_Contenidodelaayuda", "&Contenido", "", QStyle::SP_DialogHelpButton},
+    };
+    const auto h = Toolbar::crea(&ventana, tabla, [](const QString&) {});
+    EXPECT_TRUE(h.value(QStringLiteral("ID_Acercade"))->icon().isNull());
+    EXPECT_FALSE(h.value(QStringLiteral("ID_Salir"))->icon().isNull());
+    EXPECT_FALSE(h.value(QStringLiteral("ID_Contenidodelaayuda"))->icon().isNull());
 }
 
 TEST(SharedWidgets, FieldFactoryRowKeepsItsLabelBesideTheField)
