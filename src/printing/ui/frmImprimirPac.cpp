@@ -19,7 +19,6 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "applicants/lista_solicitantes.h"
 #include "remittance/lista_remesar.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/session/funciones_globales.h"
@@ -252,8 +251,8 @@ void frmImprimirPac::Carga()
     if (cboTipoImpresion->count() == 0) cboTipoImpresion->addItems({QStringLiteral("BORRADOR"), QStringLiteral("DEFINITIVA")});
     cboTipoImpresion->setCurrentIndex(0);
     // The applicant last worked on, at the top.
-    for (int f = 0; f < numFilas_ && !Solicitantes::sCifNifActual.isEmpty(); ++f)
-        if (filas_[kCifNif].value(f).toString() == Solicitantes::sCifNifActual) {
+    for (int f = 0; f < numFilas_ && !Sesion.sCifNifActual.isEmpty(); ++f)
+        if (filas_[kCifNif].value(f).toString() == Sesion.sCifNifActual) {
             jgrImprimir->setCurrentRow(f);
             jgrImprimir->view()->scrollTo(jgrImprimir->model()->indexOfDataRow(f), QAbstractItemView::PositionAtTop);
             break;

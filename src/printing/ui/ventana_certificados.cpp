@@ -9,7 +9,6 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "applicants/lista_solicitantes.h"
 #include "remittance/lista_remesar.h"
 #include "shell/session/sesion.h"
 #include "shell/text/funciones_matrices.h"
@@ -139,9 +138,9 @@ void VentanaCertificados::showEvent(QShowEvent* event)
     if (activada_) return;
     activada_ = true;
     // The applicant last worked on, at the top of the list.
-    if (Solicitantes::sCifNifActual.isEmpty()) return;
+    if (Sesion.sCifNifActual.isEmpty()) return;
     const int fila =
-        Funciones::BuscarEnMatrizDoble(filas_, QVariant(Solicitantes::sCifNifActual), Impresion::kCerCifNif + 1);
+        Funciones::BuscarEnMatrizDoble(filas_, QVariant(Sesion.sCifNifActual), Impresion::kCerCifNif + 1);
     if (fila < 0) return;
     jgrImprimir->setCurrentRow(fila);
     jgrImprimir->view()->scrollTo(jgrImprimir->model()->indexOfDataRow(fila), QAbstractItemView::PositionAtTop);

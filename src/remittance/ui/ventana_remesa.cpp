@@ -20,7 +20,6 @@
 
 #include <algorithm>
 
-#include "applicants/lista_solicitantes.h"
 #include "remittance/lista_remesar.h"
 #include "remittance/ui/frmIncidenciasRemesado.h"
 #include "remittance/ui/reloj_remesa.h"
@@ -194,8 +193,8 @@ void VentanaRemesa::tlbRemesar_ToolClick(const QString& id)
 
 void VentanaRemesa::vaAlSolicitanteActual(int columnaCif)
 {
-    for (int f = 0; f < jgrRemesar->rowCount() && !Solicitantes::sCifNifActual.isEmpty(); ++f)
-        if (jgrRemesar->model()->value(f, columnaCif).toString() == Solicitantes::sCifNifActual) {
+    for (int f = 0; f < jgrRemesar->rowCount() && !Sesion.sCifNifActual.isEmpty(); ++f)
+        if (jgrRemesar->model()->value(f, columnaCif).toString() == Sesion.sCifNifActual) {
             jgrRemesar->setCurrentRow(f);
             break;
         }
