@@ -25,10 +25,6 @@ enum ColumnaLista : int {
 };
 inline constexpr int kColumnasLista = 8;
 
-// The applicant last worked on: set by the applicant window, the application window and the incidence-sheet
-// window; the applicant list is positioned on it the first time it is shown.
-inline QString sCifNifActual;
-
 // The list's user filter: "%" (every applicant) for an administrator, else the user's own code (the applicants
 // whose row the user wrote last).
 QString FiltroUsuario(const QString& tipoUsuario, const QString& codigoUsuario);

@@ -5,7 +5,7 @@
 
 #include "applications/comprobacion_solicitud.h"
 #include "applications/predicados_impresion.h"
-#include "livestock/resumen_ganaderas.h"
+#include "livestock/entradas_ganaderia.h"
 #include "shell/db/bd_auxiliares.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/cclasedatosdao.h"
@@ -14,11 +14,10 @@
 #include "shell/db/funciones_solicitud.h"
 #include "shell/db/schema.h"
 #include "shell/db/sigpac.h"
-#include "shell/text/barra_progreso.h"
+#include "shell/session/entry_points.h"
 #include "shell/text/interaction.h"
 #include "shell/text/value_readers.h"
-#include "validation/resumen_comun.h"
-#include "validation/resumen_sup.h"
+#include "validation/entradas_validacion.h"
 
 namespace Solicitudes {
 
@@ -57,6 +56,20 @@ public:
 private:
     ProgressSink& destino_;
     int valor_ = 0;
+};
+
+// The livestock run counts its steps from nothing: they go on from where the area run left the bar.
+class ProgresoDesde : public ProgressSink {
+public:
+    ProgresoDesde(ProgressSink& destino, int inicio) : destino_(destino), inicio_(inicio) {}
+    void setRange(int minimo, int maximo) override { destino_.setRange(minimo, maximo); }
+    void setValue(int valor) override { destino_.setValue(inicio_ + valor); }
+    void setText(const QString& texto) override { destino_.setText(texto); }
+    bool cancelled() const override { return destino_.cancelled(); }
+
+private:
+    ProgressSink& destino_;
+    int inicio_;
 };
 
 using Icono = HallazgoPrevio::Icono;
@@ -339,15 +352,22 @@ private:
                                   true, {in_.cifNif, in_.solicitud}))
             return e;
         ProgresoContado progreso(progreso_);
+        const auto corre = [&](const QString& entrada, ProgressSink& barra, const QVariantMap& mas = {}) {
+            EntryCall c(d_, prompter_);
+            c.progreso = &barra;
+            c.sigpac = in_.sigpac;
+            c.propiedades = {{QStringLiteral("CifNif"), in_.cifNif}, {QStringLiteral("Solicitud"), in_.solicitud}};
+            c.propiedades.insert(mas);
+            return EntryPoints::call(entrada, c);
+        };
         // The run stores the type it is given: the producer type chosen on the header stays.
-        QString tipoProducto = texto("D00DE3", "FDE3TIPPRD");
-        if (!ResumenSuperficies::ResumenSup(d_, prompter_, progreso, in_.sigpac, in_.cifNif, in_.solicitud,
-                                            tipoProducto))
+        if (!corre(Validacion::kResumenSup, progreso,
+                   {{QStringLiteral("TipoProducto"), texto("D00DE3", "FDE3TIPPRD")}}))
             return {};
         if (!modificacion_) {
-            Funciones::BarraProgreso barra(&progreso, progreso.valor());
-            if (!ResumenGanaderas::Resumen(d_, prompter_, in_.cifNif, in_.solicitud, barra)) return {};
-            if (!Resumen::ResumenComun(d_, prompter_, progreso, in_.cifNif, in_.solicitud)) return {};
+            ProgresoDesde ganaderas(progreso, progreso.valor());
+            if (!corre(Ganaderia::kResumen, ganaderas)) return {};
+            if (!corre(Validacion::kResumenComun, progreso)) return {};
         }
         if (Error e = leeCabeceras()) return e;
         sigue = true;

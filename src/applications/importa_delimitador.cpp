@@ -10,7 +10,7 @@
 #include "applications/recuperar_superficies.h"
 #include "applications/solicitud.h"
 #include "applications/solicitud_cerrada.h"
-#include "declaration/cuadro_asr.h"
+#include "shell/db/cuadro_asr.h"
 #include "shell/db/bd_auxiliares.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/cclasedatosdao.h"
@@ -256,7 +256,7 @@ Error Importacion::lee(int numero, const QString& linea, int& lineaMala, QString
             // The product row stays in the buffer for the ASR list.
             if (!datos_.LeerFila(QStringLiteral("M00PRD"), QStringLiteral("FPRDCODIGO=?"), {producto}, e) || e) return e;
             cuadros_.insert(claveCuadro,
-                            Declaracion::CuadroASR(datos_, QStringLiteral("M00PRD"), QStringLiteral("Prd"), p.lineas,
+                            Funciones::CuadroASR(datos_, QStringLiteral("M00PRD"), QStringLiteral("Prd"), p.lineas,
                                                    seis, zona == QLatin1String("ZM"), zona == QLatin1String("ZD")));
         }
         p.cuadro = cuadros_.value(claveCuadro);

@@ -9,7 +9,6 @@
 #include "livestock/entradas_ganaderia.h"
 #include "printing/entradas_impresion.h"
 #include "schemes/entradas_complementarias.h"
-#include "printing/paginacion.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/report/printer_choice.h"
 #include "shell/session/entry_points.h"

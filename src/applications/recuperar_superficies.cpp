@@ -10,7 +10,6 @@
 #include "applicants/recintos.h"
 #include "applications/recuperar_marcas.h"
 #include "applications/solicitud_cerrada.h"
-#include "declaration/guardar_declaracion.h"
 #include "shell/db/bd_auxiliares.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/cclasedatosdao.h"
@@ -395,7 +394,7 @@ Error Recuperacion::escribe(ProgressSink* progreso)
         QVariant solicitada;
         if (guardado.hasRow()) {
             if (anterior_)
-                solicitada = Declaracion::SuperficieSolicitada(l.declarada, campanaNumero(guardado.value(1)),
+                solicitada = Funciones::SuperficieSolicitada(l.declarada, campanaNumero(guardado.value(1)),
                                                                campanaNumero(guardado.value(0)));
         } else {
             const SigpacRecuperado s = sigpacPorRecinto_.value(l.claveRecinto());
@@ -421,7 +420,7 @@ Error Recuperacion::escribe(ProgressSink* progreso)
             const char* const arboles[] = {"FPCANUMALM", "FPCANUMPIS", "FPCANUMALG", "FPCANUMNOG", "FPCANUMAVE"};
             for (int i = 0; i < 5; ++i) datos_.Campo(kPca, QLatin1String(arboles[i]), s.arboles[i]);
             if ((e = datos_.Nuevo(kPca, false))) return e;
-            if (anterior_ && s.hallado) solicitada = Declaracion::SuperficieSolicitada(l.declarada, s.cap, s.autoev);
+            if (anterior_ && s.hallado) solicitada = Funciones::SuperficieSolicitada(l.declarada, s.cap, s.autoev);
         }
 
         if ((e = datos_.InicializaTabla(kPac))) return e;

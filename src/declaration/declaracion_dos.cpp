@@ -5,7 +5,7 @@
 
 #include "applicants/recintos.h"
 #include "applications/solicitud_cerrada.h"
-#include "declaration/cuadro_asr.h"
+#include "shell/db/cuadro_asr.h"
 #include "declaration/lineas_agroambientales.h"
 #include "declaration/lineas_ayuda.h"
 #include "shell/db/funciones_siguientes.h"
@@ -16,6 +16,7 @@
 #include "shell/text/help_texts.h"
 #include "shell/text/interaction.h"
 #include "shell/text/value_readers.h"
+#include "shell/text/funciones_numeros.h"
 
 namespace Declaracion {
 
@@ -441,7 +442,7 @@ QVariantList FilaDesdeEditor(const LineaEditor& e, qint64 orden, const QString& 
     pon(ColDOS::NumCasSig, e.pcaNumCas);
     pon(ColDOS::Cap, e.pcaCap);
     pon(ColDOS::Autoev, e.pcaAutoev);
-    pon(ColDOS::SupSol, SuperficieSolicitada(e.supSem, e.pcaCap, e.pcaAutoev));
+    pon(ColDOS::SupSol, Funciones::SuperficieSolicitada(e.supSem, e.pcaCap, e.pcaAutoev));
     pon(ColDOS::AleSig, e.pcaAleSig ? 1 : 0);
     pon(ColDOS::Aparce, e.aparce ? 1 : 0);
     pon(ColDOS::NifSub, e.nifSub);
@@ -544,7 +545,7 @@ ImpresoLinea CalculaImpresoDOS(cClaseDatosADO& datos, const LineaEditor& e, bool
     }
     r.impreso = prd == QLatin1String("082") && complementariaRemolacha ? 7 : int(Values::asInteger(formulario));
     if (r.impreso == 1 && e.secReg < 0) return ImpresoLinea{true, 0, e.numero, {}};
-    r.cuadroAsr = CuadroASR(datos, QStringLiteral("M00PRD"), QStringLiteral("Prd"), e.linAyu,
+    r.cuadroAsr = Funciones::CuadroASR(datos, QStringLiteral("M00PRD"), QStringLiteral("Prd"), e.linAyu,
                             !e.medida1.trimmed().isEmpty() || !e.ayu2078.trimmed().isEmpty(),
                             e.zmzd == QLatin1String("ZM"), e.zmzd == QLatin1String("ZD"));
     if (r.impreso != e.impreso && (e.impreso != 0 || e.numero == 0))

@@ -287,7 +287,7 @@ Error escribeLinea(cClaseDatosADO& datos, const QString& cifNif, int solicitud, 
         {QStringLiteral("FPACSUPSEM"), r2(l.supSem)},
         {QStringLiteral("FPACNIFSUB"), l.nifSub},
         {QStringLiteral("FPACSUPSUB"), r2(l.supSub)},
-        {QStringLiteral("FPACSUPSOL"), SuperficieSolicitada(l.supSem, l.cap, l.autoev)},
+        {QStringLiteral("FPACSUPSOL"), Funciones::SuperficieSolicitada(l.supSem, l.cap, l.autoev)},
     };
     if (delRecinto) {
         v.append({QStringLiteral("FPACSUPADMN"), delRecinto->nar});
@@ -383,11 +383,6 @@ bool MedidaAdmiteSubrogacion(const QString& medida1, const QString& medida2)
                                         QStringLiteral("9A"), QStringLiteral("SA"), QStringLiteral("12"),
                                         QStringLiteral("16"), QStringLiteral("AR")};
     return admiten.contains(medida1.trimmed()) || admiten.contains(medida2.trimmed());
-}
-
-double SuperficieSolicitada(double supSem, double cap, double autoev)
-{
-    return r2(r2(supSem) * r2(cap / 100.0 * autoev / 100.0));
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -201,9 +201,6 @@ bool MedidaAdmiteSubrogacion(const QString& medida1, const QString& medida2);
 // CargaVariedades: the crop has more than one variety, so that the line must name one.
 bool VariasVariedades(cClaseDatosADO& datos, const QString& codPrd, Error& error);
 
-// Requested area of a line: round2(round2(sown) x round2(CAP/100 x review/100)).
-double SuperficieSolicitada(double supSem, double cap, double autoev);
-
 // Free areas as the line editor shows them, from the window's lines: the enclosure's area ("OC" twice) or the
 // parcel's area, less what the other lines sow on it; the line being edited (`fila`, -1 for a new line) does not
 // count against itself.

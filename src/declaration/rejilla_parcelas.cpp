@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "applications/solicitud_cerrada.h"
-#include "declaration/cuadro_asr.h"
+#include "shell/db/cuadro_asr.h"
 #include "declaration/lineas_agroambientales.h"
 #include "declaration/lineas_ayuda.h"
 #include "declaration/referencia_cultivo.h"
@@ -81,7 +81,7 @@ Error AsignaCuadrosASR(cClaseDatosADO& datos, const QString& cifNif, int solicit
             continue;
         }
         const QString z = Values::asText(l.value(i, zona)).trimmed();
-        const QString cuadro = CuadroASR(datos, QStringLiteral("M00PRD"), QStringLiteral("Prd"),
+        const QString cuadro = Funciones::CuadroASR(datos, QStringLiteral("M00PRD"), QStringLiteral("Prd"),
                                          Values::asText(l.value(i, lin)).trimmed(),
                                          !Values::asText(l.value(i, amb)).trimmed().isEmpty(),
                                          z == QLatin1String("ZM"), z == QLatin1String("ZD"));
@@ -520,7 +520,7 @@ void RejillaParcelas::CalculaImpreso(int fila)
     int impreso = int(Values::asInteger(impres));
     if (cultivo == kRemolacha && sol_.complementariaRemolacha) impreso = 7;
     const QString zona = txt(fila, ColPag::ZMZD);
-    QString cuadro = CuadroASR(datos_, QStringLiteral("M00PRD"), QStringLiteral("Prd"), txt(fila, ColPag::LinAyu),
+    QString cuadro = Funciones::CuadroASR(datos_, QStringLiteral("M00PRD"), QStringLiteral("Prd"), txt(fila, ColPag::LinAyu),
                                !txt(fila, ColPag::Medida1).isEmpty(), zona == QLatin1String("ZM"),
                                zona == QLatin1String("ZD"));
     if (impres.isNull() || Values::asText(impres).isEmpty()) {

@@ -1,7 +1,7 @@
 #include "import/lectores_superficies.h"
 
 #include "applications/recuperar_superficies.h"
-#include "declaration/cuadro_asr.h"
+#include "shell/db/cuadro_asr.h"
 #include "import/bloque_remesa.h"
 #include "import/registros_importacion.h"
 #include "shell/db/cclasedatosado.h"
@@ -88,7 +88,7 @@ QString CuadroImportado(EstadoBloque& b, const QString& cultivo, const QString& 
     // The crop row stays in its buffer for the list (none: no letter adds a box).
     (void)b.datos.LeerFila(QStringLiteral("M00PRD"), QStringLiteral("FPRDCODIGO = ?"), {cultivo}, e);
     if (e) return {};
-    const QString cuadro = Declaracion::CuadroASR(b.datos, QStringLiteral("M00PRD"), QStringLiteral("Prd"), letras, seis,
+    const QString cuadro = Funciones::CuadroASR(b.datos, QStringLiteral("M00PRD"), QStringLiteral("Prd"), letras, seis,
                                                   zona == QLatin1String("ZM"), zona == QLatin1String("ZD"));
     b.cuadros.insert(clave, cuadro);
     return cuadro;

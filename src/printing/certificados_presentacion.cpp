@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "printing/rptcertificadopresentacion.h"
-#include "remittance/lista_remesar.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/report/printer_choice.h"
 #include "shell/session/funciones_sesion.h"
+#include "shell/session/listas.h"
 #include "shell/text/funciones_relleno.h"
 #include "shell/text/funciones_sql.h"
 #include "shell/text/funciones_valores.h"
@@ -103,7 +103,7 @@ ResultadoCertificados ImprimirCertificados(const ServiciosCertificado& s, Certif
     s.progreso.setValue(0);
     for (const FilaCertificado& f : filas) {
         const QString numero = Funciones::NuloACadena(f.numero);
-        const QString nombre = Remesar::NombreNotas(s.datos, f.cifNif, e);
+        const QString nombre = Funciones::NombreNotas(s.datos, f.cifNif, e);
         if (e) {
             falla(e);
             break;

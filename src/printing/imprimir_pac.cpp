@@ -3,13 +3,13 @@
 #include "printing/forms/registro_formularios.h"
 #include "printing/lista_documentos.h"
 #include "printing/propiedades_formulario.h"
-#include "remittance/lista_remesar.h"
 #include "remittance/remesar.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/funciones_solicitud.h"
 #include "shell/report/printer_choice.h"
 #include "shell/session/funciones_sesion.h"
 #include "shell/session/impresion_predireccionada.h"
+#include "shell/session/listas.h"
 #include "shell/text/funciones_sql.h"
 #include "shell/text/funciones_valores.h"
 #include "shell/text/interaction.h"
@@ -51,7 +51,7 @@ private:
     {
         Error e;
         const QString& cif = sol.cifNif;
-        const QString nombre = Remesar::NombreNotas(s_.datos, cif, e);
+        const QString nombre = Funciones::NombreNotas(s_.datos, cif, e);
         if (e) return falla(e);
         if (o_.predireccionada && s_.impresoras) {
             const RowList bso =

@@ -1,7 +1,7 @@
 #include "printing/lista_imprimir.h"
 
-#include "remittance/lista_remesar.h"
 #include "shell/db/cclasedatosado.h"
+#include "shell/session/listas.h"
 
 namespace Impresion {
 
@@ -47,7 +47,7 @@ Error ParametrosListaImprimir(cClaseDatosADO& datos, const tSesion& sesion, cons
                                     {QStringLiteral("FORE"), f.fore},
                                     {QStringLiteral("REMAZU"), f.remazu},
                                     {QStringLiteral("IMPRESAS"), f.impresas},
-                                    {QStringLiteral("CodigoEntidad"), Remesar::CodigoEntidadUsuario(sesion)}},
+                                    {QStringLiteral("CodigoEntidad"), Funciones::CodigoEntidadUsuario(sesion)}},
                                    true);
 }
 

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "printing/entradas_impresion.h"
+
 class RowList;
 
 // How many sheets each official form prints for an application. The page counts of the print preparation and the
@@ -178,13 +180,4 @@ inline constexpr int kDiferenciasHoja = 6;
 
 int HojasAUT(int socios);
 int HojasGANA(int explotacionesSM1, int razas, int explotacionesSM4);
-
-// ---------------------------------------------------------------------------------------------------------------
-// Farm notebook: its parcels page prints 23 lines a sheet, one per parcel and enclosure ("[SOLA con Recintos]"), and
-// always one sheet at least, blank without parcels; the pages after it are numbered from there.
-
-inline constexpr int kLineasCuadernoParcelas = 23;
-
-int HojasCuadernoParcelas(int lineas);
-
 }  // namespace Impresion

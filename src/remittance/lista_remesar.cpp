@@ -6,6 +6,7 @@
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/tabparams.h"
 #include "shell/session/funciones_sesion.h"
+#include "shell/session/listas.h"
 #include "shell/session/sesion.h"
 #include "shell/session/settings.h"
 #include "shell/text/spanish_text.h"
@@ -65,11 +66,6 @@ FiltroRemesa FiltroRemesa::de(const QString& provincia, const CriteriosRemesa& c
     return f;
 }
 
-QString CodigoEntidadUsuario(const tSesion& sesion)
-{
-    return sesion.sTipoUsuario == QLatin1String("S") ? QStringLiteral("%") : QStringLiteral("_____") + sesion.sCodigoUsuario;
-}
-
 QString CodigoProvincia(cClaseDatosADO& datos, const QString& nombre, Error& error)
 {
     if (todas(nombre) || nombre == QLatin1String("%")) return QStringLiteral("%");
@@ -93,17 +89,15 @@ Error ParametrosLista(cClaseDatosADO& datos, const tSesion& sesion, const Filtro
                                     {QStringLiteral("AMB"), f.amb},
                                     {QStringLiteral("REMESADAS"), f.remesadas},
                                     {QStringLiteral("SoloREM"), f.soloRemolacha},
-                                    {QStringLiteral("CodigoEntidad"), CodigoEntidadUsuario(sesion)}},
+                                    {QStringLiteral("CodigoEntidad"), Funciones::CodigoEntidadUsuario(sesion)}},
                                    true);
 }
 
 Error ParametrosListaEspecial(cClaseDatosADO& datos, const tSesion& sesion, const QString& provincia)
 {
     return datos.EscribeParametros(
-        {{QStringLiteral("Provincia"), provincia}, {QStringLiteral("CodigoEntidad"), CodigoEntidadUsuario(sesion)}}, true);
+        {{QStringLiteral("Provincia"), provincia}, {QStringLiteral("CodigoEntidad"), Funciones::CodigoEntidadUsuario(sesion)}}, true);
 }
-
-QString TextoSolicitudes(int filas) { return QString::number(filas) + QStringLiteral(" Solicitudes"); }
 
 QString QuitaChoques(QList<int>& seleccion, std::span<const ReglaSeleccion> reglas)
 {
@@ -202,29 +196,6 @@ QList<FilaRemesar> FilasSeleccion(const Funciones::RowArray& filas, int numFilas
         out.append({Funciones::NuloACadena(filas[kCifNif].value(f)), Funciones::NuloACadena(filas[kProvincia].value(f)),
                     filas[kModificacion].value(f), Funciones::NuloACadena(filas[kComunidad].value(f))});
     return out;
-}
-
-QString NombreNotas(cClaseDatosADO& datos, const QString& cifNif, Error& error)
-{
-    const RowList r = datos.LeerLista(
-        QStringLiteral("SELECT trim(rtrim(ifnull(FSOLAPELL1, '')) || ' ' || rtrim(ifnull(FSOLAPELL2, '')) || ' ' || "
-                       "rtrim(ifnull(FSOLNOMBRE, ''))) FROM D00SOL WHERE FSOLCIFNIF = ?"),
-        {cifNif}, error);
-    return Funciones::NuloACadena(r.value(0, 0));
-}
-
-void NotasSolicitante(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, const QString& ventana,
-                      const std::function<void(const QString& cifNif, const QString& nombre)>& muestra)
-{
-    Error e;
-    const QString nombre = NombreNotas(datos, cifNif, e);
-    if (e) {
-        prompter.reportError(e.at(ventana, QStringLiteral("ID_Notas")));
-        return;
-    }
-    if (!Funciones::BloquearSolicitante(datos, prompter, cifNif, false)) return;
-    muestra(cifNif, nombre);
-    Funciones::DesbloquearSolicitante(datos, cifNif);
 }
 
 HerramientasRemesar EstadoHerramientas(int seleccionadas, bool telematica, const QString& destino)

@@ -51,9 +51,6 @@ struct FiltroRemesa {
     static FiltroRemesa de(const QString& provincia, const CriteriosRemesa& c);
 };
 
-// "%" for an administrator, otherwise five "_" and the user's code: ordinary users see the applicants of entity
-// codes that end in it.
-QString CodigoEntidadUsuario(const tSesion& sesion);
 // The code of the first province whose name holds the text; "%" for "TODAS" or none.
 QString CodigoProvincia(cClaseDatosADO& datos, const QString& nombre, Error& error);
 
@@ -61,8 +58,6 @@ QString CodigoProvincia(cClaseDatosADO& datos, const QString& nombre, Error& err
 Error ParametrosLista(cClaseDatosADO& datos, const tSesion& sesion, const FiltroRemesa& filtro);
 // Those of the special list: every application closed or remitted, of any province.
 Error ParametrosListaEspecial(cClaseDatosADO& datos, const tSesion& sesion, const QString& provincia);
-// "<n> Solicitudes"
-QString TextoSolicitudes(int filas);
 
 // A row of the list as the selection rules read it.
 struct FilaRemesar {
@@ -105,18 +100,6 @@ QHash<QString, QString> NombresProvincias(cClaseDatosADO& datos, Error& error);
 QStringList ProvinciasDeFilas(const Funciones::RowArray& filas, int numFilas, int columna = kProvincia);
 // The rows as the selection rules read them.
 QList<FilaRemesar> FilasSeleccion(const Funciones::RowArray& filas, int numFilas);
-
-// The search over every applicant that the window offers.
-inline const QString kBusquedaRemesar = QStringLiteral(
-    "SELECT [FSOLAPELL1] || ' ' || [FSOLAPELL2] || ' ' || [FSOLNOMBRE] AS Solicitante, D00SOL.FSOLCIFNIF AS [CIF/NIF] "
-    "FROM D00SOL");
-// The applicant's name for his notes: first surname, second surname and name, each trimmed on the right, joined by
-// blanks and trimmed.
-QString NombreNotas(cClaseDatosADO& datos, const QString& cifNif, Error& error);
-// The applicant's notes shown (muestra) under his lock, taken with its own messages and released after; nothing when
-// it cannot be taken. An error reading his name goes to the error path with the window's name and "ID_Notas".
-void NotasSolicitante(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, const QString& ventana,
-                      const std::function<void(const QString& cifNif, const QString& nombre)>& muestra);
 
 struct HerramientasRemesar {
     bool remesar = false;

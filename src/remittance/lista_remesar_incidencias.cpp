@@ -7,6 +7,7 @@
 #include "remittance/lista_remesar.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/funciones_solicitud.h"
+#include "shell/session/listas.h"
 #include "shell/text/funciones_valores.h"
 #include "shell/text/interaction.h"
 
@@ -29,7 +30,7 @@ Error ParametrosListaFichas(cClaseDatosADO& datos, const tSesion& sesion, const 
 {
     return datos.EscribeParametros({{QStringLiteral("IncluirRemesadas"), remesadas ? 1 : 0},
                                     {QStringLiteral("Provincia"), provincia.isEmpty() ? kTodasLasProvincias : provincia},
-                                    {QStringLiteral("CodigoEntidad"), Remesar::CodigoEntidadUsuario(sesion)}},
+                                    {QStringLiteral("CodigoEntidad"), Funciones::CodigoEntidadUsuario(sesion)}},
                                    true);
 }
 

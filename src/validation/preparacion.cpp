@@ -1,6 +1,6 @@
 #include "validation/preparacion.h"
 
-#include "declaration/cuadro_asr.h"
+#include "shell/db/cuadro_asr.h"
 #include "declaration/numeracion.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/text/value_readers.h"
@@ -33,7 +33,7 @@ Error BorrarResultadosValidacion(cClaseDatosADO& datos, const QString& cifNif, i
 QString CuadroASRParcela(const DataAccess& datos, const QString& lineasAyuda, bool medida, bool zonaZM, bool zonaZD)
 {
     if (lineasAyuda.isEmpty() || lineasAyuda == QLatin1String("X")) return {};
-    return Declaracion::CuadroASR(datos, QStringLiteral("M00PRD"), QStringLiteral("Prd"), lineasAyuda, medida, zonaZM,
+    return Funciones::CuadroASR(datos, QStringLiteral("M00PRD"), QStringLiteral("Prd"), lineasAyuda, medida, zonaZM,
                                   zonaZD);
 }
 

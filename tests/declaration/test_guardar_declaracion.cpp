@@ -9,6 +9,7 @@
 #include "shell/db/funciones_solicitud.h"
 #include "shell/db_snapshot.h"
 #include "shell/text/value_readers.h"
+#include "shell/text/funciones_numeros.h"
 
 using namespace Declaracion;
 
@@ -563,8 +564,8 @@ TEST(SubrogacionDeclaracion, OnlyTheListedMeasuresAdmitIt)
     EXPECT_TRUE(MedidaAdmiteSubrogacion(QStringLiteral("S3"), QString()));
     EXPECT_TRUE(MedidaAdmiteSubrogacion(QString(), QStringLiteral("AR")));
     EXPECT_FALSE(MedidaAdmiteSubrogacion(QStringLiteral("S1"), QStringLiteral("S2")));
-    EXPECT_DOUBLE_EQ(SuperficieSolicitada(1.5, 50, 100), 0.75);
-    EXPECT_DOUBLE_EQ(SuperficieSolicitada(1.234, 33, 50), 0.21);  // 1.23 x 0.17
+    EXPECT_DOUBLE_EQ(Funciones::SuperficieSolicitada(1.5, 50, 100), 0.75);
+    EXPECT_DOUBLE_EQ(Funciones::SuperficieSolicitada(1.234, 33, 50), 0.21);  // 1.23 x 0.17
 }
 
 }  // namespace

@@ -8,13 +8,44 @@
 #include <QTemporaryDir>
 
 // The folders' rules, checked on the sources: core files include no Widgets or PrintSupport header, windows hold no
-// SQL, and the shell reaches the subsystems only through its registries.
+// SQL, the shell reaches the subsystems only through its registries, and the subsystems stand in one order.
 namespace {
 
 // Shell files that may include a subsystem's header besides those named registro_*: the main window's command
 // table.
 const QStringList kShellRegistries = {QStringLiteral("comandos_principal.h"),
                                       QStringLiteral("comandos_principal.cpp")};
+
+// The subsystems from the bottom up. A core file includes the cores of its own subsystem and of those below it; a
+// window any core, and the windows of its own subsystem and of those below. A later subsystem is reached through its
+// entradas_*.h, or where kSubidas says.
+const QStringList kOrden = {QStringLiteral("applicants"), QStringLiteral("applications"), QStringLiteral("declaration"),
+                            QStringLiteral("validation"), QStringLiteral("livestock"),    QStringLiteral("schemes"),
+                            QStringLiteral("remittance"), QStringLiteral("printing"),     QStringLiteral("import"),
+                            QStringLiteral("incidences"), QStringLiteral("admin")};
+
+// Includes of a later subsystem that stay: the file (or folder), the header (or folder) it includes, and why.
+struct Subida {
+    const char* desde;
+    const char* hacia;
+    const char* porque;
+};
+const Subida kSubidas[] = {
+    {"applicants/fichas_solicitante.cpp", "applications/solicitud_cerrada.h",
+     "an applicant's change reaches his applications only while they are open"},
+    {"import/lectores_fichas.cpp", "incidences/", "imported incidence sheets are checked and saved as the sheet's own"},
+    {"import/origen_base_datos.cpp", "admin/copia_seguridad.h", "a backup imported is unpacked as the backup does"},
+    {"schemes/rptadi.h", "printing/forms/formulario_oficial.h", "the administrative control is an official form"},
+    {"validation/recalculo_importes.cpp", "livestock/importes_ganaderia.h",
+     "the recalculation of amounts ends with the livestock amount"},
+};
+
+bool subidaPermitida(const QString& rel, const QString& inc)
+{
+    for (const Subida& s : kSubidas)
+        if (rel.startsWith(QLatin1String(s.desde)) && inc.startsWith(QLatin1String(s.hacia))) return true;
+    return false;
+}
 
 QStringList headersIn(const QStringList& includeDirs, const QString& module)
 {
@@ -153,6 +184,19 @@ QStringList layeringViolations(const QString& src, const QSet<QString>& widgets)
             for (const QString& literal : literalsOf(text))
                 if (holdsSql(literal)) out << rel + QStringLiteral(": window holds SQL: ") + literal.simplified();
         }
+        if (const qsizetype nivel = kOrden.indexOf(parts.first()); nivel >= 0) {
+            for (const QString& inc : includes) {
+                const QStringList destino = inc.split(QLatin1Char('/'));
+                const qsizetype otro = kOrden.indexOf(destino.first());
+                if (otro < 0) continue;
+                const bool aVentana = destino.contains(QStringLiteral("ui"));
+                if (aVentana && !inUi)
+                    out << rel + QStringLiteral(": core file includes the window ") + inc;
+                else if (otro > nivel && (aVentana || !inUi) && !destino.last().startsWith(QLatin1String("entradas_")) &&
+                         !subidaPermitida(rel, inc))
+                    out << rel + QStringLiteral(": includes the later ") + inc;
+            }
+        }
         if (parts.first() == QLatin1String("shell")) {
             const QString file = parts.last();
             if (file.startsWith(QLatin1String("registro_")) || kShellRegistries.contains(file)) continue;
@@ -228,7 +272,19 @@ TEST(Layering, EachPlantedBreachIsFoundAndNothingElse)
         {"shell/ui/registro_ventanas.cpp", "#include \"applicants/ui/frmSolicitantes.h\"\n", false},
         {"shell/ui/comandos_principal.cpp", "#include \"applicants/ui/frmSolicitantes.h\"\n", false},
         {"shell/ui/s.cpp", "#include \"shell/ui/datagrid.h\"\n", false},
-        {"applicants/t.cpp", "#include \"livestock/u.h\"\n", false},
+        {"livestock/t.cpp", "#include \"applicants/u.h\"\n", false},
+        // the subsystems' order
+        {"applicants/w.cpp", "#include \"livestock/x.h\"\n", true},
+        {"applicants/ui/w.cpp", "#include \"livestock/x.h\"\n", false},
+        {"applicants/ui/w.cpp", "#include \"livestock/ui/x.h\"\n", true},
+        {"livestock/ui/w.cpp", "#include \"applicants/ui/x.h\"\n", false},
+        {"livestock/w.h", "#include \"livestock/ui/x.h\"\n", true},
+        {"livestock/w.cpp", "#include \"applicants/ui/x.h\"\n", true},
+        {"applicants/w.cpp", "#include \"validation/entradas_validacion.h\"\n", false},
+        {"applicants/fichas_solicitante.cpp", "#include \"applications/solicitud_cerrada.h\"\n", false},
+        {"applicants/w.cpp", "#include \"applications/solicitud_cerrada.h\"\n", true},
+        {"import/lectores_fichas.cpp", "#include \"incidences/fichas.h\"\n", false},
+        {"import/lectores_fichas.cpp", "#include \"incidences/ui/x.h\"\n", true},
     };
     const QSet<QString> widgets = widgetHeaders(qtIncludeDirs());
     for (const Case& c : cases) {

@@ -3,6 +3,7 @@
 #include "oficina_remesa.h"
 #include "remittance/lista_remesar.h"
 #include "shell/db/cclasedatosado.h"
+#include "shell/session/listas.h"
 #include "support/fake_prompter.h"
 
 namespace {
@@ -150,7 +151,7 @@ TEST_F(ListaRemesar, TheNormalListHoldsClosedApplicationsAndTheSpecialOneRemitte
     tSesion usuario;
     usuario.sTipoUsuario = QStringLiteral("N");
     usuario.sCodigoUsuario = QStringLiteral("0002");
-    EXPECT_EQ(Remesar::CodigoEntidadUsuario(usuario), QStringLiteral("_____0002"));
+    EXPECT_EQ(Funciones::CodigoEntidadUsuario(usuario), QStringLiteral("_____0002"));
     ASSERT_FALSE(Remesar::ParametrosLista(datos, usuario, f));
     EXPECT_TRUE(lista(Remesar::kConsultaRemesar).isEmpty());
     Error e;

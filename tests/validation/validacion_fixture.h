@@ -5,11 +5,13 @@
 #include <memory>
 
 #include "applications/guardar_solicitud.h"
+#include "livestock/entradas_ganaderia.h"
 #include "shell/ado_fixture.h"
 #include "shell/db/cclasedatosdao.h"
 #include "shell/db/funciones_solicitud.h"
 #include "shell/db_snapshot.h"
 #include "validation/controles_sigpac.h"
+#include "validation/entradas_validacion.h"
 #include "validation/ejecucion.h"
 #include "validation/preparacion.h"
 #include "validation/primera_pasada.h"
@@ -27,6 +29,9 @@ public:
 
     ValidacionFixture()
     {
+        // The pre-print checks reach the validation and livestock runs by name, as the program does.
+        Validacion::RegistraEntradas();
+        Ganaderia::RegistraEntradas();
         EXPECT_FALSE(Funciones::CrearTablaParametros(t.db(), QStringLiteral("0001")));
         t.exec(QStringLiteral("INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLAPELL1, Fecha_Modificacion) VALUES (1, ?, "
                               "'PEREZ', '01/04/2013 10:00:00')"),

@@ -259,9 +259,9 @@ void frmSolicitantes::Activa()
         habilitaPestanas(kDetalles, kDerechosRPU, jgrSolicitantes->rowCount() > 0);
     }
     if (!bPrimeraActivacion_) {
-        if (!Solicitantes::sCifNifActual.isEmpty()) {
+        if (!Sesion.sCifNifActual.isEmpty()) {
             const int fila = Funciones::BuscarEnMatrizDoble(jgrSolicitantes->model()->rows(),
-                                                            QVariant(Solicitantes::sCifNifActual), kColCifNif + 1);
+                                                            QVariant(Sesion.sCifNifActual), kColCifNif + 1);
             if (fila >= 0) jgrSolicitantes->setCurrentRow(fila);
         }
         bPrimeraActivacion_ = true;

@@ -311,7 +311,7 @@ bool frmSolicitantes::Guardar()
             } else {
                 RefrescaSolicitantes(false, false, true);
             }
-            Solicitantes::sCifNifActual = d.cifNif;
+            Sesion.sCifNifActual = d.cifNif;
             habilitaPestanas(kDetalles, kDer, true);
             vstSolicitantes->setTabEnabled(kDerechosRPU, r.tieneDerechos);
             return true;
@@ -572,7 +572,7 @@ void frmSolicitantes::comandoBorrar()
             StatusBarProgress progreso(stbSolicitantes);
             const ResultadoBorrarSolicitantes r = BorrarSolicitantes(datos_, *prompter_, progreso, cifs);
             if (!r.borrados.isEmpty()) {
-                Solicitantes::sCifNifActual.clear();
+                Sesion.sCifNifActual.clear();
                 olvidaFichas();
             }
             if (cifs.size() > 1)
@@ -590,7 +590,7 @@ void frmSolicitantes::comandoBorrar()
             StatusBarProgress progreso(stbSolicitantes);
             const ResultadoBorrarSolicitantes r = BorrarSolicitantes(datos_, *prompter_, progreso, {cif});
             if (r.borrados.isEmpty()) break;
-            Solicitantes::sCifNifActual.clear();
+            Sesion.sCifNifActual.clear();
             olvidaFichas();
             RefrescaSolicitantes(false, true, false);
             marcaHerramienta(QStringLiteral("ID_Borrar"), jgrSolicitantes->rowCount() > 0);

@@ -26,6 +26,7 @@
 #include "applicants/ui/frmSolicitantes.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/funciones_codigos.h"
+#include "shell/session/sesion.h"
 #include "shell/text/interaction.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/edit_fields.h"
@@ -209,7 +210,7 @@ bool frmSolicitantes::CargaDatosSolicitantes(bool nuevo)
         sSucursalAnterior_ = txtBSOCodSuc->text();
     }
     cmdCopiaBanco->setEnabled(!sBancoAnterior_.isEmpty());
-    Solicitantes::sCifNifActual = cif;
+    Sesion.sCifNifActual = cif;
     DatosSolicitante d;
     if (!Solicitantes::CargaDatosSolicitantes(datos_, *prompter_, cif, contexto_, d, estado_)) {
         bModificado_ = false;

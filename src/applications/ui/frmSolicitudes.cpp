@@ -23,7 +23,6 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
-#include "applicants/lista_solicitantes.h"
 #include "applications/lista_solicitudes.h"
 #include "applications/ui/paginas_solicitud.h"
 #include "shell/db/cclasedatosado.h"
@@ -582,7 +581,7 @@ void frmSolicitudes::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (event->spontaneous() || bPrimeraActivacion_) return;
     bPrimeraActivacion_ = true;
-    if (!Solicitantes::sCifNifActual.isEmpty()) seleccionaPrimeraDe(Solicitantes::sCifNifActual);
+    if (!Sesion.sCifNifActual.isEmpty()) seleccionaPrimeraDe(Sesion.sCifNifActual);
     jgrSolicitudes->view()->setFocus();
 }
 

@@ -7,7 +7,6 @@
 #include <QTabWidget>
 #include <QTreeView>
 
-#include "applicants/lista_solicitantes.h"
 #include "applications/copia_solicitud.h"
 #include "applications/entradas_solicitudes.h"
 #include "applications/lista_solicitudes.h"
@@ -143,7 +142,7 @@ void frmSolicitudes::comandoSubventana(const QString& id)
             break;
     }
     auto abre = [&] {
-        if (id == QLatin1String("ID_Ganaderia")) Solicitantes::sCifNifActual = cif;
+        if (id == QLatin1String("ID_Ganaderia")) Sesion.sCifNifActual = cif;
         EntryPoints::call(uso.entrada, llamada);
     };
     if (uso.bloqueo) {
@@ -209,7 +208,7 @@ void frmSolicitudes::IrAForm(const QString& id)
         llamada.rutaDelimitador = eleccion.propiedades.value(QStringLiteral("sRutaDelimitador")).toString();
         if (llamada.rutaDelimitador.isEmpty()) return;
     }
-    Solicitantes::sCifNifActual = cif;
+    Sesion.sCifNifActual = cif;
     Solicitudes::BarraTrabajando barra(barTrabajando);
     llamada.barra = &barra;
     TrabajandoWindow espera;
@@ -240,7 +239,7 @@ void frmSolicitudes::comandoGuardar(bool nuevoDespues)
     } else {
         RefrescaSolicitudes(Refresco::Fila);
     }
-    Solicitantes::sCifNifActual = cifNifActual();
+    Sesion.sCifNifActual = cifNifActual();
     if (nuevoDespues) {
         bCambiandoPestana_ = true;
         vstSolicitudes->setCurrentIndex(1);
@@ -359,7 +358,7 @@ void frmSolicitudes::comandoBorrar()
         pestanaAnterior_ = 0;
         bCambiandoPestana_ = false;
         RefrescaSolicitudes(Refresco::Baja);
-        Solicitantes::sCifNifActual.clear();
+        Sesion.sCifNifActual.clear();
         marca(QStringLiteral("ID_Borrar"), jgrSolicitudes->rowCount() > 0);
         Funciones::MuestraMensajeBarraEstado(stbSolicitudes, QString::number(jgrSolicitudes->rowCount()) +
                                                                  QStringLiteral(" solicitudes"));
@@ -451,7 +450,7 @@ void frmSolicitudes::comandoNotas()
     const QString cif = cifNifActual();
     if (cif.isEmpty()) return;
     conBloqueo([&] {
-        if (pestana() == 0) Solicitantes::sCifNifActual = cif;
+        if (pestana() == 0) Sesion.sCifNifActual = cif;
         frmNotas notas(this);
         notas.CifNif = cif;
         notas.nombre = Solicitudes::NombreVisible(datos_, cif);
@@ -535,7 +534,7 @@ void frmSolicitudes::comandoBajasTraslados(const QString& id)
     }
     if (pestana() == 0) (void)Funciones::DesbloquearSolicitante(datos_, cif);
     releeCabecera();
-    Solicitantes::sCifNifActual = cif;
+    Sesion.sCifNifActual = cif;
 }
 
 void frmSolicitudes::comandoAlegaInc()

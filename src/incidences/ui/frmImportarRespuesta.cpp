@@ -21,8 +21,8 @@
 #include <QVBoxLayout>
 
 #include "incidences/ui/frmNumSol.h"
-#include "remittance/lista_remesar.h"
 #include "remittance/ui/reloj_remesa.h"
+#include "shell/session/listas.h"
 #include "shell/session/sesion.h"
 #include "shell/text/help_texts.h"
 #include "shell/text/interaction.h"
@@ -407,7 +407,7 @@ void frmImportarRespuesta::Importar()
 
 void frmImportarRespuesta::buscar()
 {
-    const QString cif = busca(Remesar::kBusquedaRemesar);
+    const QString cif = busca(Funciones::kBusquedaSolicitantes);
     Funciones::MuestraMensajeBarraEstado(stbImportar, QString());
     if (!cif.isEmpty()) {
         const int f = vista_.buscaCifNif(tipo_, cif);

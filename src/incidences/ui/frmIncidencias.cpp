@@ -16,7 +16,6 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include "applicants/lista_solicitantes.h"
 #include "declaration/entradas_declaracion.h"
 #include "incidences/borrar_ficha.h"
 #include "incidences/composicion.h"
@@ -286,7 +285,7 @@ bool frmIncidencias::CargaDatos()
         lblSolicitante->setText(TextoSolicitanteFicha(cif, nombre_, estado_.ficha.numero));
         EstadoBotones(kModoLimpio);
         EstadoBotones(kModoNormal);
-        Solicitantes::sCifNifActual = cif;
+        Sesion.sCifNifActual = cif;
     }
     estado_.cambios = false;
     fechaCambiada_ = false;
@@ -620,7 +619,7 @@ bool frmIncidencias::Guardar()
         CargaDiagnostico();
         RefrescaIncidencias(false, false, true);
     }
-    Solicitantes::sCifNifActual = estado_.ficha.cifNif;
+    Sesion.sCifNifActual = estado_.ficha.cifNif;
     estado_.ficha.nuevo = false;
     EstadoBotones(kModoLimpio);
     EstadoBotones(kModoNormal);
@@ -732,7 +731,7 @@ void frmIncidencias::borraFicha()
         estado_.ficha = FichaEnCurso();
     }
     RefrescaIncidencias(false, true, false);
-    Solicitantes::sCifNifActual.clear();
+    Sesion.sCifNifActual.clear();
     Funciones::MuestraMensajeBarraEstado(stbIncidencias, QString::number(paginaLista_->filas()) + QStringLiteral(" Fichas"));
 }
 
@@ -824,7 +823,7 @@ void frmIncidencias::Notas()
     }
     if (!Funciones::BloquearSolicitante(datos_, *prompter_, cif, false)) return;
     notas.exec();
-    Solicitantes::sCifNifActual = cif;
+    Sesion.sCifNifActual = cif;
     Funciones::DesbloquearSolicitante(datos_, cif);
 }
 
@@ -887,7 +886,7 @@ void frmIncidencias::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (activado_) return;
     activado_ = true;
-    const QString cif = Solicitantes::sCifNifActual;
+    const QString cif = Sesion.sCifNifActual;
     if (cif.isEmpty()) return;
     const int r = paginaLista_->filaDeSolicitante(cif);
     if (r < 0) return;

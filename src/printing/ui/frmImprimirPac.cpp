@@ -19,11 +19,10 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "applicants/lista_solicitantes.h"
-#include "remittance/lista_remesar.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/session/funciones_globales.h"
 #include "shell/session/funciones_sesion.h"
+#include "shell/session/listas.h"
 #include "shell/session/sesion.h"
 #include "shell/text/help_texts.h"
 #include "shell/text/interaction.h"
@@ -165,7 +164,7 @@ void frmImprimirPac::creaCuerpo(QWidget* cuerpo)
     lblCriterio = CriteriosLista::Etiqueta(cuerpo);
     v->addWidget(lblCriterio);
 
-    jgrImprimir = creaRejilla(cuerpo, QStringLiteral("jgrImprimir"), columnasImprimir());
+    jgrImprimir = creaRejilla(cuerpo, QStringLiteral("jgrImprimir"), columnasImprimir(), kCifNif);
     v->addWidget(jgrImprimir, 1);
 
     // Mode, forms, page and copies.
@@ -251,13 +250,7 @@ void frmImprimirPac::Carga()
     MuestraCriterio(false);
     if (cboTipoImpresion->count() == 0) cboTipoImpresion->addItems({QStringLiteral("BORRADOR"), QStringLiteral("DEFINITIVA")});
     cboTipoImpresion->setCurrentIndex(0);
-    // The applicant last worked on, at the top.
-    for (int f = 0; f < numFilas_ && !Solicitantes::sCifNifActual.isEmpty(); ++f)
-        if (filas_[kCifNif].value(f).toString() == Solicitantes::sCifNifActual) {
-            jgrImprimir->setCurrentRow(f);
-            jgrImprimir->view()->scrollTo(jgrImprimir->model()->indexOfDataRow(f), QAbstractItemView::PositionAtTop);
-            break;
-        }
+    vaAlSolicitanteActual(true);
     QApplication::restoreOverrideCursor();
 }
 
@@ -276,7 +269,7 @@ void frmImprimirPac::CargaSolicitudes(const Impresion::FiltroImprimir& filtro)
     numFilas_ = filas.isEmpty() ? 0 : int(filas.first().size());
     filas_ = filas;
     jgrImprimir->setRows(filas_, numFilas_);
-    Funciones::MuestraMensajeBarraEstado(stbImprimir, Remesar::TextoSolicitudes(numFilas_));
+    Funciones::MuestraMensajeBarraEstado(stbImprimir, Funciones::TextoSolicitudes(numFilas_));
     if (cbPrv->count() == 0) {
         // The distinct province names in the order they first appear, then "TODAS".
         QStringList nombres;
@@ -418,26 +411,6 @@ void frmImprimirPac::Imprimir()
     habilitaHerramientas();
 }
 
-void frmImprimirPac::buscar()
-{
-    const QString cif = busca(Remesar::kBusquedaRemesar);
-    Funciones::MuestraMensajeBarraEstado(stbImprimir, QString());
-    if (!cif.isEmpty())
-        for (int f = 0; f < numFilas_; ++f)
-            if (filas_[kCifNif].value(f).toString() == cif) {
-                jgrImprimir->setCurrentRow(f);
-                break;
-            }
-    jgrImprimir->view()->setFocus();
-}
-
-void frmImprimirPac::notas()
-{
-    const int f = jgrImprimir->currentRow();
-    if (f < 0) return;
-    Remesar::NotasSolicitante(datos_, *prompter_, filas_[kCifNif].value(f).toString(), objectName(), muestraNotas);
-}
-
 void frmImprimirPac::Navegar(const QString& id) { Funciones::MueveFilaGrid(jgrImprimir, id); }
 
 void frmImprimirPac::tlbImprimir_ToolClick(const QString& id)
@@ -449,9 +422,9 @@ void frmImprimirPac::tlbImprimir_ToolClick(const QString& id)
     } else if (id == QLatin1String("ID_Actualizar")) {
         actualizar();
     } else if (id == QLatin1String("ID_Buscar")) {
-        buscar();
+        buscar(stbImprimir);
     } else if (id == QLatin1String("ID_Notas")) {
-        notas();
+        notas(jgrImprimir->currentRow());
     } else {
         Navegar(id);
     }

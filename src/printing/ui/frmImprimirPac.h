@@ -90,8 +90,6 @@ private:
     void mostrarTodas();
     void actualizar();
     void habilitaHerramientas();
-    void buscar();
-    void notas();
     Impresion::SeleccionImpresos seleccionImpresos() const;
 
     tSesion& sesion_;

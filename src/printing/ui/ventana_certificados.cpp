@@ -9,10 +9,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "applicants/lista_solicitantes.h"
-#include "remittance/lista_remesar.h"
+#include "shell/session/listas.h"
 #include "shell/session/sesion.h"
-#include "shell/text/funciones_matrices.h"
 #include "shell/text/interaction.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/formularios.h"
@@ -61,7 +59,7 @@ VentanaCertificados::VentanaCertificados(Impresion::CertificadoDe tipo, cClaseDa
         WindowFrame::begin(this, Impresion::NombreVentanaCertificados(tipo_), QStringLiteral("Imprimir"),
                            QSize(940, 600), mnuImprimir, tlbImprimir, false);
     QVBoxLayout* cuerpo = WindowFrame::body(layout, QMargins(8, 6, 8, 4));
-    jgrImprimir = creaRejilla(this, QStringLiteral("jgrImprimir"), columnasCertificados());
+    jgrImprimir = creaRejilla(this, QStringLiteral("jgrImprimir"), columnasCertificados(), Impresion::kCerCifNif);
     jgrImprimir->setLastColumnFills(true);
     cuerpo->addWidget(jgrImprimir, 1);
     barTrabajando = new QProgressBar(this);
@@ -110,7 +108,7 @@ void VentanaCertificados::CargaLista()
     filas_ = filas;
     numFilas_ = filas_.isEmpty() ? 0 : int(filas_.first().size());
     jgrImprimir->setRows(filas_, numFilas_);
-    Funciones::MuestraMensajeBarraEstado(stbImprimir, Remesar::TextoSolicitudes(numFilas_));
+    Funciones::MuestraMensajeBarraEstado(stbImprimir, Funciones::TextoSolicitudes(numFilas_));
     jgrImprimir->view()->clearSelection();
     seleccion_.clear();
     herramientas_.value(QStringLiteral("ID_Imprimir"))->setEnabled(false);
@@ -138,13 +136,7 @@ void VentanaCertificados::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (activada_) return;
     activada_ = true;
-    // The applicant last worked on, at the top of the list.
-    if (Solicitantes::sCifNifActual.isEmpty()) return;
-    const int fila =
-        Funciones::BuscarEnMatrizDoble(filas_, QVariant(Solicitantes::sCifNifActual), Impresion::kCerCifNif + 1);
-    if (fila < 0) return;
-    jgrImprimir->setCurrentRow(fila);
-    jgrImprimir->view()->scrollTo(jgrImprimir->model()->indexOfDataRow(fila), QAbstractItemView::PositionAtTop);
+    vaAlSolicitanteActual(true);
 }
 
 void VentanaCertificados::Imprimir()
@@ -167,26 +159,6 @@ void VentanaCertificados::Imprimir()
     herramientas_.value(QStringLiteral("ID_Imprimir"))->setEnabled(!seleccion_.isEmpty());
 }
 
-void VentanaCertificados::buscar()
-{
-    const QString cif = busca(Remesar::kBusquedaRemesar);
-    Funciones::MuestraMensajeBarraEstado(stbImprimir, QString());
-    if (!cif.isEmpty()) {
-        const int fila = Funciones::BuscarEnMatrizDoble(filas_, QVariant(cif), Impresion::kCerCifNif + 1);
-        if (fila >= 0) jgrImprimir->setCurrentRow(fila);
-    }
-    jgrImprimir->view()->setFocus();
-}
-
-void VentanaCertificados::notas()
-{
-    // The one selected row (the tool is enabled only then).
-    const int f = seleccion_.size() == 1 ? seleccion_.first() : jgrImprimir->currentRow();
-    if (f < 0) return;
-    Remesar::NotasSolicitante(datos_, *prompter_, filas_.value(Impresion::kCerCifNif).value(f).toString(), objectName(),
-                              muestraNotas);
-}
-
 void VentanaCertificados::Navegar(const QString& id)
 {
     Funciones::MueveFilaGrid(jgrImprimir, id);
@@ -201,9 +173,10 @@ void VentanaCertificados::tlbImprimir_ToolClick(const QString& id)
     } else if (id == QLatin1String("ID_Actualizar")) {
         CargaLista();
     } else if (id == QLatin1String("ID_Buscar")) {
-        buscar();
+        buscar(stbImprimir);
     } else if (id == QLatin1String("ID_Notas")) {
-        notas();
+        // The one selected row (the tool is enabled only then).
+        notas(seleccion_.size() == 1 ? seleccion_.first() : jgrImprimir->currentRow());
     } else {
         Navegar(id);
     }

@@ -45,8 +45,6 @@ protected:
 private:
     void creaHerramientas();
     void cambiaSeleccion();
-    void buscar();
-    void notas();
 
     Impresion::CertificadoDe tipo_;
     Funciones::RowArray filas_;

@@ -8,8 +8,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "remittance/lista_remesar.h"
 #include "remittance/rptlistadocertificado.h"
+#include "shell/session/listas.h"
 #include "shell/session/sesion.h"
 #include "shell/text/interaction.h"
 #include "shell/ui/datagrid.h"
@@ -149,7 +149,7 @@ void frmCertificadoEnvioRemesa::ImprimirCertificado()
 
 void frmCertificadoEnvioRemesa::buscar()
 {
-    const QString cif = busca(Remesar::kBusquedaRemesar);
+    const QString cif = busca(Funciones::kBusquedaSolicitantes);
     Funciones::MuestraMensajeBarraEstado(stbCertificado, QString());
     if (!cif.isEmpty()) {
         Error e;

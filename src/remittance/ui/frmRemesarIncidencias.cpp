@@ -67,7 +67,7 @@ void frmRemesarIncidencias::creaCuerpo(QWidget* cuerpo, QVBoxLayout* v)
     fila->addStretch(1);
     v->addLayout(fila);
 
-    creaGrid(cuerpo, v, columnasRemesarFichas());
+    creaGrid(cuerpo, v, columnasRemesarFichas(), RemesarIncidencias::kFicCifNif);
     creaDestino(cuerpo, v);
 
     connect(cbPrv, &QComboBox::activated, this, [this] { CargaFichas(); });
@@ -79,7 +79,7 @@ void frmRemesarIncidencias::Carga()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     preparaCarga();
     CargaFichas();
-    vaAlSolicitanteActual(RemesarIncidencias::kFicCifNif);
+    vaAlSolicitanteActual(false);
     QApplication::restoreOverrideCursor();
 }
 
@@ -153,11 +153,10 @@ void frmRemesarIncidencias::tlbRemesar_ToolClick(const QString& id)
     if (id == QLatin1String("ID_Actualizar")) {
         CargaFichas();
     } else if (id == QLatin1String("ID_Buscar")) {
-        buscar(Remesar::kBusquedaRemesar, RemesarIncidencias::kFicCifNif);
+        buscar(stbRemesar);
         muestraNumero();
     } else if (id == QLatin1String("ID_Notas")) {
-        if (const int f = jgrRemesar->currentRow(); f >= 0)
-            notas(filas_[RemesarIncidencias::kFicCifNif].value(f).toString());
+        notas(jgrRemesar->currentRow());
     } else {
         VentanaRemesa::tlbRemesar_ToolClick(id);
     }

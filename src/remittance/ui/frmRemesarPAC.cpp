@@ -16,6 +16,7 @@
 #include "remittance/ui/ventana_remesa.h"
 #include "shell/session/funciones_globales.h"
 #include "shell/session/funciones_sesion.h"
+#include "shell/session/listas.h"
 #include "shell/session/sesion.h"
 #include "shell/text/funciones_valores.h"
 #include "shell/text/interaction.h"
@@ -97,7 +98,7 @@ void frmRemesarPAC::creaCuerpo(QWidget* cuerpo, QVBoxLayout* v)
     fila->addWidget(lblNumero);
     v->addLayout(fila);
 
-    creaGrid(cuerpo, v, columnasRemesar());
+    creaGrid(cuerpo, v, columnasRemesar(), Remesar::kCifNif);
 
     creaDestino(cuerpo, v);
 
@@ -117,7 +118,7 @@ void frmRemesarPAC::Carga()
     else
         CargaSolicitudes({});
     lblCriterio->setText(Remesar::TextoCriterio(Remesar::kTodas, {}, Especial));
-    vaAlSolicitanteActual(Remesar::kCifNif);
+    vaAlSolicitanteActual(false);
     QApplication::restoreOverrideCursor();
 }
 
@@ -133,7 +134,7 @@ void frmRemesarPAC::cargaGrid(QString consulta)
     filas_ = filas;
     numColumnas_ = int(filas_.size());
     jgrRemesar->setRows(filas_, numFilas_);
-    lblNumero->setText(Remesar::TextoSolicitudes(numFilas_));
+    lblNumero->setText(Funciones::TextoSolicitudes(numFilas_));
     if (cbPrv->count() == 0) {
         cbPrv->addItems(Remesar::ProvinciasDeFilas(filas_, numFilas_));
         cbPrv->setCurrentIndex(cbPrv->count() - 1);
@@ -265,9 +266,9 @@ void frmRemesarPAC::tlbRemesar_ToolClick(const QString& id)
             CargaSolicitudes(Remesar::FiltroRemesa::de(Remesar::CodigoProvincia(datos_, p, e), c));
         }
     } else if (id == QLatin1String("ID_Buscar")) {
-        buscar(Remesar::kBusquedaRemesar, Remesar::kCifNif);
+        buscar(stbRemesar);
     } else if (id == QLatin1String("ID_Notas")) {
-        if (const int f = jgrRemesar->currentRow(); f >= 0) notas(filas_[Remesar::kCifNif].value(f).toString());
+        notas(jgrRemesar->currentRow());
     } else {
         VentanaRemesa::tlbRemesar_ToolClick(id);
     }

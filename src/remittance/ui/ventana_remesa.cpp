@@ -20,7 +20,6 @@
 
 #include <algorithm>
 
-#include "applicants/lista_solicitantes.h"
 #include "remittance/lista_remesar.h"
 #include "remittance/ui/frmIncidenciasRemesado.h"
 #include "remittance/ui/reloj_remesa.h"
@@ -98,9 +97,9 @@ void VentanaRemesa::monta(const QString& nombre, const QString& titulo, const QS
     Funciones::InicializaFormulario(this);
 }
 
-void VentanaRemesa::creaGrid(QWidget* padre, QVBoxLayout* capas, const QList<GridColumn>& columnas)
+void VentanaRemesa::creaGrid(QWidget* padre, QVBoxLayout* capas, const QList<GridColumn>& columnas, int columnaCif)
 {
-    jgrRemesar = creaRejilla(padre, QStringLiteral("jgrRemesar"), columnas);
+    jgrRemesar = creaRejilla(padre, QStringLiteral("jgrRemesar"), columnas, columnaCif);
     jgrRemesar->view()->setToolTip(HelpTexts::text(5105));
     jgrRemesar->view()->installEventFilter(this);
     jgrRemesar->view()->viewport()->installEventFilter(this);
@@ -190,15 +189,6 @@ void VentanaRemesa::tlbRemesar_ToolClick(const QString& id)
     } else {
         Navegar(id);
     }
-}
-
-void VentanaRemesa::vaAlSolicitanteActual(int columnaCif)
-{
-    for (int f = 0; f < jgrRemesar->rowCount() && !Solicitantes::sCifNifActual.isEmpty(); ++f)
-        if (jgrRemesar->model()->value(f, columnaCif).toString() == Solicitantes::sCifNifActual) {
-            jgrRemesar->setCurrentRow(f);
-            break;
-        }
 }
 
 void VentanaRemesa::fijaRuta(const QString& ruta)
@@ -299,24 +289,6 @@ void VentanaRemesa::AbreWebTelematica(bool trasRemesa)
                                           "intente acceder a la siguiente dirección ") +
                                direccion + QStringLiteral(" usando su navegador de internet habitual"),
                            Icon::Critical);
-}
-
-void VentanaRemesa::buscar(const QString& origen, int columnaCif)
-{
-    const QString cif = busca(origen);
-    Funciones::MuestraMensajeBarraEstado(stbRemesar, QString());
-    if (!cif.isEmpty())
-        for (int f = 0; f < jgrRemesar->rowCount(); ++f)
-            if (jgrRemesar->model()->value(f, columnaCif).toString() == cif) {
-                jgrRemesar->setCurrentRow(f);
-                break;
-            }
-    jgrRemesar->view()->setFocus();
-}
-
-void VentanaRemesa::notas(const QString& cifNif)
-{
-    Remesar::NotasSolicitante(datos_, *prompter_, cifNif, objectName(), muestraNotas);
 }
 
 void VentanaRemesa::Navegar(const QString& id) { Funciones::MueveFilaGrid(jgrRemesar, id); }

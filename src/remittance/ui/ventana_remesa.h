@@ -80,13 +80,12 @@ protected:
     // What opening the window does first: the user in the status bar, the fixed remittance folder, the province
     // names.
     void preparaCarga();
-    // The grid of rows to send, several selectable, its selection checked after each click and key.
-    void creaGrid(QWidget* padre, QVBoxLayout* capas, const QList<GridColumn>& columnas);
+    // The grid of rows to send, several selectable, its selection checked after each click and key; the rows'
+    // CIF/NIF in the column columnaCif.
+    void creaGrid(QWidget* padre, QVBoxLayout* capas, const QList<GridColumn>& columnas, int columnaCif);
     // The target frame ("Ficheros" with its destination and "Formatear", "Telemática" with the web button) and
     // the progress bar.
     void creaDestino(QWidget* padre, QVBoxLayout* capas);
-    // The grid on the row of the applicant last worked on, when it holds one (column columnaCif).
-    void vaAlSolicitanteActual(int columnaCif);
     // The fixed folder of the setting, when there is one: the destination cannot change.
     void fijaRuta(const QString& ruta);
     // Leaving the destination: one trailing separator dropped; "Formatear" never applies (disks are not formatted
@@ -99,10 +98,6 @@ protected:
     // current row; giving the rows that stay), incidences then disabled; the tools follow and the grid takes the
     // focus.
     void compruebaSeleccion(const std::function<QList<int>(const QList<int>& seleccion, int actual)>& regla);
-    // The search over every applicant; the grid moves to the first row of the one chosen (column columnaCif).
-    void buscar(const QString& origen, int columnaCif);
-    // The applicant's notes, the applicant locked meanwhile (nothing when the lock fails).
-    void notas(const QString& cifNif);
     // The run, with the progress bar shown meanwhile and the hourglass while it works.
     void ejecuta(const std::function<void(Remesar::ServiciosRemesa&)>& corre);
 

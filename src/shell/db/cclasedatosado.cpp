@@ -1,8 +1,8 @@
 #include "shell/db/cclasedatosado.h"
 
-#include "shell/db/funciones_consultas.h"
-#include "shell/text/interaction.h"
+#include "shell/db/query_catalog.h"
 #include "shell/db/tabparams.h"
+#include "shell/text/interaction.h"
 
 DataAccess::Rules cClaseDatosADO::adoRules()
 {

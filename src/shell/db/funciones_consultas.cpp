@@ -1,24 +1,15 @@
 #include "shell/db/funciones_consultas.h"
 
-#include <QRegularExpression>
 #include <sqlite3.h>
 #include <utility>
 
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/query_catalog.h"
-#include "shell/session/sesion.h"
-#include "shell/session/settings.h"
 #include "shell/db/sqlite.h"
 
 namespace Funciones {
 
 namespace {
-bool isPlainCode(const QString& code)
-{
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9]{1,10}$"));
-    return pattern.match(code).hasMatch();
-}
-
 Error missingQuery(const QString& nombre)
 {
     Error e = ConsultaSinTexto();
@@ -26,31 +17,6 @@ Error missingQuery(const QString& nombre)
     return e;
 }
 }  // namespace
-
-Error ConsultaSinTexto()
-{
-    return Error::make(ErrorNumber::ItemNotFound, QStringLiteral("No se ha definido el texto de la consulta"));
-}
-
-QString DameConsulta(QString& nombre, const QString& usuario, const QString& region)
-{
-    // The marks are looked for as UTF-16 text: a Latin-1 needle is several times slower over the long texts.
-    static const QString kUsuario = QStringLiteral("{u}");
-    static const QString kRegion = QStringLiteral("{r}");
-    QString text = QueryCatalog::instance().lookup(nombre);
-    if (text.contains(kUsuario)) {
-        if (!TabParams::isValidUserCode(usuario)) return {};
-        text.replace(kUsuario, usuario);
-    }
-    if (text.contains(kRegion)) {
-        const QString code = region.isEmpty() ? Settings::codigoComunidad() : region;
-        if (!isPlainCode(code)) return {};
-        text.replace(kRegion, code);
-    }
-    return text;
-}
-
-QString DameConsulta(QString& nombre) { return DameConsulta(nombre, Sesion.sCodigoUsuario); }
 
 Error CrearTablaParametros(SqliteDatabase& db, const QString& codigo)
 {

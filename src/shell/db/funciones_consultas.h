@@ -4,24 +4,14 @@
 #include <QString>
 #include <QVariant>
 
-#include "shell/text/error.h"
+#include "shell/db/query_catalog.h"
 #include "shell/db/tabparams.h"
+#include "shell/text/error.h"
 
 class SqliteDatabase;
 class cClaseDatosADO;
 
 namespace Funciones {
-
-// A named query without text (a name the catalogue does not hold, or an empty entry).
-Error ConsultaSinTexto();
-
-// Text of a named query: brackets the caller's name in place, finds its entry (exact name, or one of the
-// letter-case forms callers use) and fills in {u} with the user's code and {r} with the region's community code
-// (the setting when none is given). Empty for a name without entry, an entry with an empty text, or codes that
-// are not plain letters and digits.
-QString DameConsulta(QString& nombre, const QString& usuario, const QString& region = QString());
-// The same for the logged-on user (Sesion.sCodigoUsuario).
-QString DameConsulta(QString& nombre);
 
 // Creates TABPARAMS + code with its one row and the nine per-user views, all or nothing; does nothing when the
 // table already exists.

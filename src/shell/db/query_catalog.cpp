@@ -1,6 +1,11 @@
 #include "shell/db/query_catalog.h"
 
-#include "shell/db/schema.h"
+#include <QRegularExpression>
+
+#include "shell/db/resource_text.h"
+#include "shell/db/tabparams.h"
+#include "shell/session/sesion.h"
+#include "shell/session/settings.h"
 
 namespace {
 // Forms of a name that some callers spell in another letter case, and the entry each one means.
@@ -76,3 +81,40 @@ QString QueryCatalog::lookup(QString& name) const
     const QString alias = caseAliases().value(name);
     return alias.isEmpty() ? QString() : texts_.value(alias);
 }
+
+namespace Funciones {
+
+namespace {
+bool isPlainCode(const QString& code)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9]{1,10}$"));
+    return pattern.match(code).hasMatch();
+}
+}  // namespace
+
+Error ConsultaSinTexto()
+{
+    return Error::make(ErrorNumber::ItemNotFound, QStringLiteral("No se ha definido el texto de la consulta"));
+}
+
+QString DameConsulta(QString& nombre, const QString& usuario, const QString& region)
+{
+    // The marks are looked for as UTF-16 text: a Latin-1 needle is several times slower over the long texts.
+    static const QString kUsuario = QStringLiteral("{u}");
+    static const QString kRegion = QStringLiteral("{r}");
+    QString text = QueryCatalog::instance().lookup(nombre);
+    if (text.contains(kUsuario)) {
+        if (!TabParams::isValidUserCode(usuario)) return {};
+        text.replace(kUsuario, usuario);
+    }
+    if (text.contains(kRegion)) {
+        const QString code = region.isEmpty() ? Settings::codigoComunidad() : region;
+        if (!isPlainCode(code)) return {};
+        text.replace(kRegion, code);
+    }
+    return text;
+}
+
+QString DameConsulta(QString& nombre) { return DameConsulta(nombre, Sesion.sCodigoUsuario); }
+
+}  // namespace Funciones

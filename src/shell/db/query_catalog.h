@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "shell/text/error.h"
+
 // The named-query catalogue: query name ("[Consulta Linea DG]") to the text of one SQL statement, kept in the
 // resource "shell/queries.sql". Texts carry the marks {u} (user code) and {r} (the region's community code);
 // Funciones::DameConsulta fills them in.
@@ -37,3 +39,18 @@ private:
     QStringList duplicates_;
     QHash<QString, QString> texts_;
 };
+
+namespace Funciones {
+
+// A named query without text (a name the catalogue does not hold, or an empty entry).
+Error ConsultaSinTexto();
+
+// Text of a named query: brackets the caller's name in place, finds its entry (exact name, or one of the
+// letter-case forms callers use) and fills in {u} with the user's code and {r} with the region's community code
+// (the setting when none is given). Empty for a name without entry, an entry with an empty text, or codes that
+// are not plain letters and digits.
+QString DameConsulta(QString& nombre, const QString& usuario, const QString& region = QString());
+// The same for the logged-on user (Sesion.sCodigoUsuario).
+QString DameConsulta(QString& nombre);
+
+}  // namespace Funciones

@@ -32,14 +32,6 @@ QString auxFileName(const QString& script)
     return name;
 }
 
-QString resourceText(const QString& relativePath, bool* found)
-{
-    QFile f(QStringLiteral(":/surcano/") + relativePath);
-    const bool ok = f.open(QIODevice::ReadOnly);
-    if (found) *found = ok;
-    return ok ? QString::fromUtf8(f.readAll()) : QString();
-}
-
 Error create(SqliteDatabase& db)
 {
     if (Error e = db.execScript(QStringLiteral("BEGIN IMMEDIATE"))) return e;

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "shell/db/resource_text.h"
 #include "shell/text/error.h"
 
 class SqliteDatabase;
@@ -13,9 +14,6 @@ namespace Schema {
 
 // Resource paths of the schema and seed scripts, in the order they are run.
 QStringList scriptFiles();
-
-// Text of a data file kept in the resources, by its path under src/ ("shell/queries.sql").
-QString resourceText(const QString& relativePath, bool* found = nullptr);
 
 // Runs every script on an open, empty database inside one transaction.
 Error create(SqliteDatabase& db);

@@ -2,7 +2,7 @@
 
 #include <QRegularExpression>
 
-#include "shell/db/schema.h"
+#include "shell/db/resource_text.h"
 #include "shell/db/sqlite.h"
 
 namespace TabParams {

@@ -23,6 +23,9 @@ struct tSesion {
     bool bImpresionPredireccionada = false;
     QString sDirDeclaracionGrafica;
     QString sDirRemolacha;
+    // The applicant last worked on: set by the applicant, application and incidence-sheet windows; the lists
+    // open on him.
+    QString sCifNifActual;
 
     // The exclusive-process mark while this process holds it, and the user list of the last alone-in-network
     // check. They outlive a session when an exclusive operation closes the connection.

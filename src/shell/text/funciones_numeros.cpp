@@ -57,4 +57,10 @@ double PorcentajeSobreTotal(double p, bool minusTen)
     return r < 0 ? 0.0 : r;
 }
 
+double SuperficieSolicitada(double supSem, double cap, double autoev)
+{
+    const auto r2 = [](double v) { return Redondea(v, 2); };
+    return r2(r2(supSem) * r2(cap / 100.0 * autoev / 100.0));
+}
+
 }  // namespace Funciones

@@ -25,4 +25,7 @@ QString FormateaNumero(const QVariant& value, int width);
 // below 0; for p < 0: 0.
 double PorcentajeSobreTotal(double p, bool minusTen);
 
+// Requested area of a declared line: round2(round2(sown) x round2(CAP/100 x review/100)).
+double SuperficieSolicitada(double supSem, double cap, double autoev);
+
 }  // namespace Funciones

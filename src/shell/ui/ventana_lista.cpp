@@ -4,6 +4,8 @@
 #include <QMenuBar>
 #include <QToolBar>
 
+#include "shell/session/listas.h"
+#include "shell/session/sesion.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/formularios.h"
 #include "shell/ui/frmNotas.h"
@@ -47,15 +49,49 @@ std::pair<QMenuBar*, QToolBar*> VentanaLista::montaHerramientas(
     return {menu, barra};
 }
 
-DataGrid* VentanaLista::creaRejilla(QWidget* padre, const QString& nombre, const QList<GridColumn>& columnas)
+DataGrid* VentanaLista::creaRejilla(QWidget* padre, const QString& nombre, const QList<GridColumn>& columnas,
+                                    int columnaCif)
 {
     auto* rejilla = new DataGrid(padre);
+    rejilla_ = rejilla;
+    columnaCif_ = columnaCif;
     rejilla->setObjectName(nombre);
     rejilla->setColumns(columnas);
     rejilla->setPrompter(prompter_);
     rejilla->setMaxGroups(4, QStringLiteral("Sólo se permite agrupar por cuatro campos diferentes"));
     rejilla->view()->setSelectionMode(QAbstractItemView::ExtendedSelection);
     return rejilla;
+}
+
+int VentanaLista::filaDe(const QString& cifNif) const
+{
+    if (cifNif.isEmpty()) return -1;
+    for (int f = 0; f < rejilla_->rowCount(); ++f)
+        if (rejilla_->model()->value(f, columnaCif_).toString() == cifNif) return f;
+    return -1;
+}
+
+void VentanaLista::buscar(QStatusBar* barra)
+{
+    const QString cif = busca(Funciones::kBusquedaSolicitantes);
+    Funciones::MuestraMensajeBarraEstado(barra, QString());
+    if (const int f = filaDe(cif); f >= 0) rejilla_->setCurrentRow(f);
+    rejilla_->view()->setFocus();
+}
+
+void VentanaLista::notas(int fila)
+{
+    if (fila < 0) return;
+    Funciones::NotasSolicitante(datos_, *prompter_, rejilla_->model()->value(fila, columnaCif_).toString(),
+                                objectName(), muestraNotas);
+}
+
+void VentanaLista::vaAlSolicitanteActual(bool arriba)
+{
+    const int f = filaDe(Sesion.sCifNifActual);
+    if (f < 0) return;
+    rejilla_->setCurrentRow(f);
+    if (arriba) rejilla_->view()->scrollTo(rejilla_->model()->indexOfDataRow(f), QAbstractItemView::PositionAtTop);
 }
 
 void VentanaLista::reject()

@@ -18,12 +18,13 @@ class PrinterChoice;
 class Prompter;
 class QAction;
 class QMenuBar;
+class QStatusBar;
 class QToolBar;
 class cClaseDatosADO;
 struct GridColumn;
 
 // What the list windows of the print and remittance runs share: their own message boxes and printer choice when
-// none is given, and the search and the applicant's notes they show modally.
+// none is given, the search and the applicant's notes they show modally, and the applicant last worked on.
 class VentanaLista : public QDialog {
     Q_OBJECT
 public:
@@ -50,8 +51,16 @@ protected:
                                                       std::initializer_list<const char*> alSeleccionar,
                                                       std::initializer_list<std::pair<const char*, const char*>> textos,
                                                       std::initializer_list<std::initializer_list<const char*>> grupos);
-    // The grid of the window's rows named nombre: several selectable, grouped by four fields at the most.
-    DataGrid* creaRejilla(QWidget* padre, const QString& nombre, const QList<GridColumn>& columnas);
+    // The grid of the window's rows named nombre: several selectable, grouped by four fields at the most. The
+    // search, the notes and the applicant last worked on read the rows' CIF/NIF in its column columnaCif.
+    DataGrid* creaRejilla(QWidget* padre, const QString& nombre, const QList<GridColumn>& columnas, int columnaCif);
+    // ID_Buscar: the search over every applicant; the status bar's message cleared, the grid on the first row of the
+    // applicant chosen and focused.
+    void buscar(QStatusBar* barra);
+    // ID_Notas: the notes of the applicant of the row (none for -1), shown under his lock (nothing when it fails).
+    void notas(int fila);
+    // The grid on the first row of the applicant last worked on, when it holds one; arriba: that row at the top.
+    void vaAlSolicitanteActual(bool arriba);
 
     cClaseDatosADO& datos_;
     Prompter* prompter_ = nullptr;
@@ -59,6 +68,11 @@ protected:
     QHash<QString, QAction*> herramientas_;
 
 private:
+    // The first row of the grid of this applicant; -1 for none.
+    int filaDe(const QString& cifNif) const;
+
     std::unique_ptr<Prompter> prompterPropio_;
     std::unique_ptr<PrinterChoice> impresoraPropia_;
+    DataGrid* rejilla_ = nullptr;
+    int columnaCif_ = 0;
 };

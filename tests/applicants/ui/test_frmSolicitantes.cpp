@@ -271,7 +271,7 @@ TEST_F(VentanaSolicitantes, SearchMovesTheListOnlyToAnApplicantItShows)
 
 TEST_F(VentanaSolicitantes, HidingReleasesTheLockAndTheNextShowingRepositions)
 {
-    Solicitantes::sCifNifActual = kEmpresa;
+    Sesion.sCifNifActual = kEmpresa;
     abre();
     EXPECT_EQ(w->cifNifActual(), kEmpresa);
     w->vstSolicitantes->setCurrentIndex(kDetalles);

@@ -8,7 +8,6 @@
 
 #include <memory>
 
-#include "applicants/lista_solicitantes.h"
 #include "applicants/registro_fixture.h"
 #include "applicants/ui/frmSolicitantes.h"
 #include "shell/session/funciones_globales.h"
@@ -41,7 +40,7 @@ protected:
         QFile::copy(QStringLiteral(SURCANO_SHARE_DIR "/Incidencias.mdb"),
                     t.folder() + QStringLiteral("/Incidencias.mdb"));
         QFile::setPermissions(t.folder() + QStringLiteral("/Incidencias.mdb"), QFile::ReadOwner | QFile::WriteOwner);
-        Solicitantes::sCifNifActual.clear();
+        Sesion.sCifNifActual.clear();
         pueblaRegistro();
     }
 

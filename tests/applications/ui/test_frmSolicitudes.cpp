@@ -18,7 +18,6 @@
 
 #include <memory>
 
-#include "applicants/lista_solicitantes.h"
 #include "applications/guardar_solicitud.h"
 #include "applications/lista_solicitudes.h"
 #include "applications/ui/frmEstSolPAC.h"
@@ -69,7 +68,7 @@ protected:
         Sesion.sCodigoUsuario = QStringLiteral("0001");
         Sesion.sTipoUsuario = QStringLiteral("S");
         Sesion.sNombreUsuario = QStringLiteral("ADMINISTRADOR");
-        Solicitantes::sCifNifActual.clear();
+        Sesion.sCifNifActual.clear();
         Sesion.sDirDatosActuales.clear();
         Sesion.sDirDatosAnteriores.clear();
         const struct {

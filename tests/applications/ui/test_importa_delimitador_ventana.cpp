@@ -7,7 +7,6 @@
 
 #include <memory>
 
-#include "applicants/lista_solicitantes.h"
 #include "applications/guardar_solicitud.h"
 #include "applications/lista_solicitudes.h"
 #include "applications/ui/frmSolicitudes.h"
@@ -34,7 +33,7 @@ protected:
         Sesion.sCodigoUsuario = QStringLiteral("0001");
         Sesion.sTipoUsuario = QStringLiteral("S");
         Sesion.sDirDeclaracionGrafica = t.folder();
-        Solicitantes::sCifNifActual.clear();
+        Sesion.sCifNifActual.clear();
         t.exec(QStringLiteral("INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLAPELL1, FSOLAPELL2, FSOLNOMBRE, Usuario, Bloqueo) "
                               "VALUES (1, ?, 'BENÍTEZ', 'CANO', 'ROSA', '0001', '')"),
                {kCifVentanaRec});

@@ -14,7 +14,6 @@
 #include <functional>
 #include <memory>
 
-#include "applicants/lista_solicitantes.h"
 #include "applications/lista_solicitudes.h"
 #include "applications/ui/frmSolicitudes.h"
 #include "declaration/dos_fixture.h"
@@ -43,7 +42,7 @@ void sesionDePasarela()
     Sesion.sDirDatosActuales.clear();
     Sesion.sDirDatosAnteriores.clear();
     Sesion.sDirDeclaracionGrafica.clear();
-    Solicitantes::sCifNifActual.clear();
+    Sesion.sCifNifActual.clear();
 }
 
 std::unique_ptr<frmSolicitudes> abreSolicitudes(cClaseDatosADO& datos, Prompter& prompter)
@@ -161,7 +160,7 @@ TEST_F(PrepDesdeSolicitudes, AValidationErrorWithAFlagIsShownAndReachesThePrintP
     EXPECT_TRUE(bloqueo().isEmpty());
     EXPECT_FALSE(w->findChild<QProgressBar*>(QStringLiteral("barTrabajando"))->isVisible());
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT FDE2ESTPAC FROM D00DE2")).toInt(), 0);
-    EXPECT_EQ(Solicitantes::sCifNifActual, kCif);
+    EXPECT_EQ(Sesion.sCifNifActual, kCif);
     EXPECT_EQ(w->cifNifActual(), kCif);
 }
 

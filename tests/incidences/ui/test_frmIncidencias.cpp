@@ -14,7 +14,6 @@
 #include <QTreeView>
 #include <gtest/gtest.h>
 
-#include "applicants/lista_solicitantes.h"
 #include "declaration/entradas_declaracion.h"
 #include "declaration/ui/frmLineaAyuda.h"
 #include "declaration/ui/ventanas_declaracion.h"
@@ -58,11 +57,11 @@ class VentanaFichas : public FichasBase {
 protected:
     void SetUp() override
     {
-        Solicitantes::sCifNifActual.clear();
+        Sesion.sCifNifActual.clear();
         t.exec(QStringLiteral("INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLNOMBRE, FSOLAPELL1, FSOLAPELL2) VALUES "
                               "(1, '12345678Z', 'ANA', 'PEREZ', 'GIL')"));
     }
-    void TearDown() override { Solicitantes::sCifNifActual.clear(); }
+    void TearDown() override { Sesion.sCifNifActual.clear(); }
 
     std::unique_ptr<frmIncidencias> abre()
     {
@@ -160,7 +159,7 @@ TEST_F(VentanaFichas, AnApplicantWithoutSheetsIsListedOnceAndLockedWhileASheetIs
         w->vstIncidencias->setCurrentIndex(kFichaGeneral);
         EXPECT_EQ(bloqueo(), QString());
     }
-    EXPECT_EQ(Solicitantes::sCifNifActual, kCif);
+    EXPECT_EQ(Sesion.sCifNifActual, kCif);
 
     // Opened again: leaving General locks the applicant, returning unlocks it; closing unlocks too.
     auto w = abre();
@@ -229,7 +228,7 @@ TEST_F(VentanaFichas, NavigationMovesTheLockAndAsksAboutUnsavedChanges)
     importaValidacion({incidencia(1, 122), otro}, 1);
     nuevaFicha(QStringLiteral("de Ana"));
     nuevaFicha(QStringLiteral("de Luis"), QStringLiteral("11111111H"));
-    Solicitantes::sCifNifActual = kCif;
+    Sesion.sCifNifActual = kCif;
     auto w = abre();
     // Opened on the applicant last worked on.
     EXPECT_EQ(w->txtSolicitante->text(), QStringLiteral("PEREZ GIL ANA"));
@@ -295,7 +294,7 @@ TEST_F(VentanaFichas, MarksFollowTheSheetsLinesAndLeadToThem)
     importaValidacion({incidencia(1, 122), incidencia(2, 122), incidencia(3, 122)}, 1);
     FichaEnCurso f = nuevaFicha();
     lineaGuardada(f, 1);
-    Solicitantes::sCifNifActual = kCif;
+    Sesion.sCifNifActual = kCif;
     auto w = abre();
     w->vstIncidencias->setCurrentIndex(kFichaDiagnostico);
     ASSERT_EQ(w->jgrActual->filas(), 1);

@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "applicants/lista_solicitantes.h"
+#include "shell/session/sesion.h"
 #include "incidences/ficha_impresa_fixture.h"
 #include "incidences/ui/frmIncidencias.h"
 #include "shell/ui/datagrid.h"
@@ -48,10 +48,10 @@ class VentanaImprimirFicha : public FichaImpresaBase {
 protected:
     void SetUp() override
     {
-        Solicitantes::sCifNifActual.clear();
+        Sesion.sCifNifActual.clear();
         FichaImpresaBase::SetUp();
     }
-    void TearDown() override { Solicitantes::sCifNifActual.clear(); }
+    void TearDown() override { Sesion.sCifNifActual.clear(); }
 
     std::unique_ptr<frmIncidencias> abre(bool fakes = true)
     {

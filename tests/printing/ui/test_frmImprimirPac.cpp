@@ -11,7 +11,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "applicants/lista_solicitantes.h"
+#include "shell/session/sesion.h"
 #include "printing/oficina_imprimir.h"
 #include "printing/ui/frmImprimirPac.h"
 #include "shell/ui/datagrid.h"
@@ -109,9 +109,9 @@ TEST_F(VentanaImprimir, TheListShowsTheUsersApplicationsReadyOrClosedButNeverOpe
 
 TEST_F(VentanaImprimir, TheApplicantLastWorkedOnIsTheCurrentRow)
 {
-    Solicitantes::sCifNifActual = kOtra;
+    Sesion.sCifNifActual = kOtra;
     abre();
-    Solicitantes::sCifNifActual.clear();
+    Sesion.sCifNifActual.clear();
     EXPECT_EQ(w->jgrImprimir->currentRow(), 1);
 }
 

@@ -19,7 +19,6 @@
 #include <functional>
 #include <memory>
 
-#include "applicants/lista_solicitantes.h"
 #include "applications/lista_solicitudes.h"
 #include "applications/ui/frmSolicitudes.h"
 #include "printing/entradas_impresion.h"
@@ -64,7 +63,7 @@ protected:
         Sesion.sDirDatosActuales.clear();
         Sesion.sDirDatosAnteriores.clear();
         Sesion.sDirDeclaracionGrafica.clear();
-        Solicitantes::sCifNifActual.clear();
+        Sesion.sCifNifActual.clear();
         Funciones::sCodigoEntidad = QStringLiteral("103000001");
         Impresion::RegistraVentanaPreparacion();
         guardaSolicitud({QStringLiteral("FDECPUNICO")});

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "applicants/lista_solicitantes.h"
+#include "shell/session/sesion.h"
 #include "printing/ui/frmImprimirCertificado.h"
 #include "printing/ui/frmImprimirFicha.h"
 #include "remittance/remesa_fixture.h"
@@ -45,9 +45,9 @@ protected:
                                         {"FFICESTADO", 3},
                                         {"FFICDC", QStringLiteral("815")},
                                         {"FFICFECREG", QStringLiteral("2013-05-03")}});
-        Solicitantes::sCifNifActual.clear();
+        Sesion.sCifNifActual.clear();
     }
-    ~VentanasCertificadoTest() override { Solicitantes::sCifNifActual.clear(); }
+    ~VentanasCertificadoTest() override { Sesion.sCifNifActual.clear(); }
 
     void persona(const QString& cif, const QString& apellido, const QString& expediente)
     {
@@ -79,7 +79,7 @@ protected:
 
 TEST_F(VentanasCertificadoTest, ListsOpensOnTheCurrentApplicantAndPrintsTheSelectedRowsInTheirOrder)
 {
-    Solicitantes::sCifNifActual = kJuan;
+    Sesion.sCifNifActual = kJuan;
     frmImprimirCertificado w(datos, &prompter, &impresora);
     VentanasTest::muestraActiva(&w);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Imprimir"));

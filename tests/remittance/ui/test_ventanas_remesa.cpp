@@ -26,6 +26,7 @@
 #include "remittance/ui/frmRemesarPAC.h"
 #include "shell/report/report_export.h"
 #include "shell/session/funciones_globales.h"
+#include "shell/session/listas.h"
 #include "shell/ui/campo_ruta.h"
 #include "shell/ui/comandos_principal.h"
 #include "shell/ui/datagrid.h"
@@ -358,7 +359,7 @@ TEST_F(VentanaRemesar, SearchAndNavigationMoveTheCurrentRow)
     w->herramienta(QStringLiteral("ID_Primerregistro"))->trigger();
     EXPECT_EQ(w->jgrRemesar->currentRow(), fila(kGanadero));
     w->herramienta(QStringLiteral("ID_Buscar"))->trigger();
-    EXPECT_EQ(origen, Remesar::kBusquedaRemesar);
+    EXPECT_EQ(origen, Funciones::kBusquedaSolicitantes);
     EXPECT_EQ(w->jgrRemesar->currentRow(), fila(kPersona));
     EXPECT_TRUE(w->jgrRemesar->view()->hasFocus());
     // An applicant the list does not hold, or no choice, leaves the row where it was.

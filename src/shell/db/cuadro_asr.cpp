@@ -1,9 +1,9 @@
-#include "declaration/cuadro_asr.h"
+#include "shell/db/cuadro_asr.h"
 
 #include "shell/db/dataaccess.h"
 #include "shell/text/value_readers.h"
 
-namespace Declaracion {
+namespace Funciones {
 
 QString CuadroASR(const DataAccess& datos, const QString& tabla, const QString& sufijo, const QString& lineasAyuda,
                   bool medida, bool zonaZM, bool zonaZD)
@@ -21,4 +21,4 @@ QString CuadroASR(const DataAccess& datos, const QString& tabla, const QString& 
     return cuadro;
 }
 
-}  // namespace Declaracion
+}  // namespace Funciones

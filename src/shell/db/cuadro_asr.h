@@ -4,7 +4,8 @@
 
 class DataAccess;
 
-namespace Declaracion {
+// Shared by the declaration, its validation and the imports that fill parcels.
+namespace Funciones {
 
 // The ASR list of a parcel: the summary rows its aid-line letters feed, read from the crop row buffered in
 // `tabla` (column "f" + sufijo + "AAyud" + letter), then 6 with an agri-environmental measure, 15 in zone ZD and
@@ -12,4 +13,4 @@ namespace Declaracion {
 QString CuadroASR(const DataAccess& datos, const QString& tabla, const QString& sufijo, const QString& lineasAyuda,
                   bool medida, bool zonaZM, bool zonaZD);
 
-}  // namespace Declaracion
+}  // namespace Funciones
