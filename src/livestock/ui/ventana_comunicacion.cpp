@@ -11,6 +11,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include "livestock/rptcomunicacion.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/rowlist.h"
 #include "shell/report/report.h"
@@ -272,6 +273,20 @@ void VentanaComunicacion::Borrar()
         return;
     }
     Muestra(cboNumCom->itemText(qMin(i, cboNumCom->count() - 1)).toInt());
+}
+
+void VentanaComunicacion::habilita(bool on)
+{
+    for (QWidget* w : entradas_) w->setEnabled(on);
+}
+
+std::unique_ptr<Report> VentanaComunicacion::informe()
+{
+    std::unique_ptr<rptComunicacion> r = formulario();
+    r->LetCifNif = LetCifNif;
+    r->LetSolicitante = LetSolicitante;
+    r->LetComunicacion = cboNumCom->currentText().toInt();
+    return r;
 }
 
 void VentanaComunicacion::imprimir()
