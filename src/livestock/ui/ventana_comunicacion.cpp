@@ -146,12 +146,7 @@ void VentanaComunicacion::Carga()
     cargando_ = false;
     if (e) prompter_.reportError(e.at(objectName(), QStringLiteral("Load")));
     if (ns.isEmpty()) {
-        numero_ = 0;
-        rellena(0);
-        habilita(false);
-        fraNumero->setEnabled(false);
-        cambiado_ = false;
-        estadoHerramientas();
+        sinComunicaciones();
         return;
     }
     fraNumero->setEnabled(true);
@@ -263,16 +258,21 @@ void VentanaComunicacion::Borrar()
     cboNumCom->removeItem(i);
     cargando_ = false;
     if (cboNumCom->count() == 0) {
-        numero_ = 0;
         nueva_ = false;
-        rellena(0);
-        habilita(false);
-        fraNumero->setEnabled(false);
-        cambiado_ = false;
-        estadoHerramientas();
+        sinComunicaciones();
         return;
     }
     Muestra(cboNumCom->itemText(qMin(i, cboNumCom->count() - 1)).toInt());
+}
+
+void VentanaComunicacion::sinComunicaciones()
+{
+    numero_ = 0;
+    rellena(0);
+    habilita(false);
+    fraNumero->setEnabled(false);
+    cambiado_ = false;
+    estadoHerramientas();
 }
 
 void VentanaComunicacion::habilita(bool on)

@@ -86,6 +86,8 @@ protected:
     QList<QWidget*> entradas_;
 
 private:
+    // The applicant has no notice (left): empty fields, inputs and number disabled.
+    void sinComunicaciones();
     void herramienta(const QString& id);
     QHash<QObject*, QString> ayudas_;
 };
