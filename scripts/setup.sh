@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
   libsqlite3-dev sqlite3 libzip-dev libshp-dev libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  poppler-utils fonts-liberation xvfb xauth
+  poppler-utils fonts-liberation xvfb xauth clang-format
 )
 
 missing=()

@@ -8,7 +8,7 @@ constexpr double kSangriaVariedad = 600;
 }  // namespace
 
 rptVariedadProducto::rptVariedadProducto(cClaseDatosADO& datos)
-    : ListingReport(QStringLiteral("rptVariedadProducto"), Orientation::Portrait,
+    : CountedListing(QStringLiteral("rptVariedadProducto"), Orientation::Portrait,
                     QStringLiteral("Fichero de Variedades de cultivo"),
                     QStringLiteral("Listado de variedades por cultivo")),
       datos_(datos)
@@ -36,33 +36,16 @@ rptVariedadProducto::rptVariedadProducto(cClaseDatosADO& datos)
     total.addField(QStringLiteral("txtVariedades"), kSangriaVariedad + 1100, 60, 900, 240)
         .bold()
         .formatted(QStringLiteral("#,##0"));
+
+    countGroup(kCodigoCultivo,
+               {{QStringLiteral("txtCodProducto"), kCodigoCultivo},
+                {QStringLiteral("txtProducto"), QStringLiteral("FPRDNOMBRE")}},
+               {}, QStringLiteral("txtVariedades"));
 }
 
 void rptVariedadProducto::reportStart()
 {
-    ListingReport::reportStart();
-    lineasCultivo_ = 0;
+    CountedListing::reportStart();
     setRows(Administracion::FilasEntreLimites(datos_, QStringLiteral("[Listado de variedades por producto]"), sDesde,
                                               sHasta));
-}
-
-QVariant rptVariedadProducto::groupKey(int, const ReportRow& row) const { return row[kCodigoCultivo]; }
-
-void rptVariedadProducto::formatGroupHeader(int, const ReportRow& row)
-{
-    lineasCultivo_ = 0;
-    group(0).header[QStringLiteral("txtCodProducto")].setValue(row[kCodigoCultivo]);
-    group(0).header[QStringLiteral("txtProducto")].setValue(row[QStringLiteral("FPRDNOMBRE")]);
-}
-
-Report::Line rptVariedadProducto::formatDetail(const ReportRow& row)
-{
-    const Line linea = ListingReport::formatDetail(row);
-    if (linea != Line::End) ++lineasCultivo_;
-    return linea;
-}
-
-void rptVariedadProducto::formatGroupFooter(int, const ReportRow&)
-{
-    group(0).footer[QStringLiteral("txtVariedades")].setValue(lineasCultivo_);
 }

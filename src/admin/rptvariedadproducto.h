@@ -1,12 +1,12 @@
 #pragma once
 
-#include "shell/report/report_listing.h"
+#include "shell/report/counted_listing.h"
 
 class cClaseDatosADO;
 
 // The varieties of the crops whose code lies between sDesde and sHasta, one group per crop with its count
 // (portrait).
-class rptVariedadProducto : public ListingReport {
+class rptVariedadProducto : public CountedListing {
 public:
     explicit rptVariedadProducto(cClaseDatosADO& datos);
 
@@ -15,12 +15,7 @@ public:
 
 protected:
     void reportStart() override;
-    QVariant groupKey(int level, const ReportRow& row) const override;
-    void formatGroupHeader(int level, const ReportRow& row) override;
-    Line formatDetail(const ReportRow& row) override;
-    void formatGroupFooter(int level, const ReportRow& lastRow) override;
 
 private:
     cClaseDatosADO& datos_;
-    int lineasCultivo_ = 0;  // lines of the crop being printed
 };

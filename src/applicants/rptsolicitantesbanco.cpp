@@ -9,7 +9,7 @@ const QString kSucursal = QStringLiteral("Sucursal");
 }  // namespace
 
 rptSolicitantesBanco::rptSolicitantesBanco(cClaseDatosADO& datos)
-    : ListingReport(QStringLiteral("rptSolicitantesBanco"), Orientation::Portrait,
+    : CountedListing(QStringLiteral("rptSolicitantesBanco"), Orientation::Portrait,
                     QStringLiteral("Fichero de Solicitantes"), QStringLiteral("Listado por banco y sucursal")),
       datos_(datos)
 {
@@ -46,46 +46,14 @@ rptSolicitantesBanco::rptSolicitantesBanco(cClaseDatosADO& datos)
     totalBanco.addField(QStringLiteral("txtTotalBanco"), cif, 80, 1400, 260)
         .font(QStringLiteral("Tahoma"), 9, true)
         .formatted(QStringLiteral("#,##0"));
+
+    countGroup(kCodBanco, {{QStringLiteral("txtCodBanco"), kCodBanco}, {QStringLiteral("txtBanco"), kBanco}},
+               {{QStringLiteral("txtTotalNomBanco"), kBanco}}, QStringLiteral("txtTotalBanco"));
+    countGroup(kSucursal, {}, {{QStringLiteral("txtTotalCodSucursal"), kSucursal}}, QStringLiteral("txtTotalSucursal"));
 }
 
 void rptSolicitantesBanco::reportStart()
 {
-    ListingReport::reportStart();
-    lineasSucursal_ = lineasBanco_ = 0;
+    CountedListing::reportStart();
     setRows(ReportRows::fromNamedQuery(datos_, QStringLiteral("[Listado de Solicitantes por banco]")));
-}
-
-QVariant rptSolicitantesBanco::groupKey(int level, const ReportRow& row) const
-{
-    return level == 0 ? row[kCodBanco]
-                      : QVariant(row[kCodBanco].toString() + QLatin1Char('|') + row[kSucursal].toString());
-}
-
-void rptSolicitantesBanco::formatGroupHeader(int level, const ReportRow& row)
-{
-    if (level != 0) return;
-    group(0).header[QStringLiteral("txtCodBanco")].setValue(row[kCodBanco]);
-    group(0).header[QStringLiteral("txtBanco")].setValue(row[kBanco]);
-}
-
-Report::Line rptSolicitantesBanco::formatDetail(const ReportRow& row)
-{
-    if (row.isValid()) {
-        ++lineasSucursal_;
-        ++lineasBanco_;
-    }
-    return ListingReport::formatDetail(row);
-}
-
-void rptSolicitantesBanco::formatGroupFooter(int level, const ReportRow& lastRow)
-{
-    if (level == 1) {
-        group(1).footer[QStringLiteral("txtTotalCodSucursal")].setValue(lastRow[kSucursal]);
-        group(1).footer[QStringLiteral("txtTotalSucursal")].setValue(lineasSucursal_);
-        lineasSucursal_ = 0;
-    } else {
-        group(0).footer[QStringLiteral("txtTotalNomBanco")].setValue(lastRow[kBanco]);
-        group(0).footer[QStringLiteral("txtTotalBanco")].setValue(lineasBanco_);
-        lineasBanco_ = 0;
-    }
 }

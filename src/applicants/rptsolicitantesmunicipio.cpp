@@ -10,7 +10,7 @@ const QString kMun = QStringLiteral("Municipio");
 }  // namespace
 
 rptSolicitantesMunicipio::rptSolicitantesMunicipio(cClaseDatosADO& datos)
-    : ListingReport(QStringLiteral("rptSolicitantesMunicipio"), Orientation::Portrait,
+    : CountedListing(QStringLiteral("rptSolicitantesMunicipio"), Orientation::Portrait,
                     QStringLiteral("Fichero de Solicitantes"), QStringLiteral("Listado por provincia y municipio")),
       datos_(datos)
 {
@@ -54,49 +54,17 @@ rptSolicitantesMunicipio::rptSolicitantesMunicipio(cClaseDatosADO& datos)
     totalProvincia.addField(QStringLiteral("txtTotalProvincia"), cif, 80, 1400, 260)
         .font(QStringLiteral("Tahoma"), 9, true)
         .formatted(QStringLiteral("#,##0"));
+
+    countGroup(kCodPrv, {{QStringLiteral("txtCodProvincia"), kCodPrv}, {QStringLiteral("txtProvincia"), kPrv}},
+               {{QStringLiteral("txtTotalNomProvincia"), kPrv}}, QStringLiteral("txtTotalProvincia"));
+    countGroup(kCodMun, {{QStringLiteral("txtCodMunicipio"), kCodMun}, {QStringLiteral("txtMunicipio"), kMun}},
+               {{QStringLiteral("txtTotalNomMunicipio"), kMun}}, QStringLiteral("txtTotalMunicipio"));
 }
 
 void rptSolicitantesMunicipio::reportStart()
 {
-    ListingReport::reportStart();
-    lineasMunicipio_ = lineasProvincia_ = 0;
+    CountedListing::reportStart();
     QString nombre = QStringLiteral("[Listado de Solicitantes por municipio]");
     const QString sql = Funciones::DameConsulta(nombre);
     setRows(ReportRows::fromQuery(datos_, sql, {}, &error_));
-}
-
-QVariant rptSolicitantesMunicipio::groupKey(int level, const ReportRow& row) const
-{
-    return level == 0 ? row[kCodPrv] : QVariant(row[kCodPrv].toString() + QLatin1Char('|') + row[kCodMun].toString());
-}
-
-void rptSolicitantesMunicipio::formatGroupHeader(int level, const ReportRow& row)
-{
-    if (level == 0) {
-        group(0).header[QStringLiteral("txtCodProvincia")].setValue(row[kCodPrv]);
-        group(0).header[QStringLiteral("txtProvincia")].setValue(row[kPrv]);
-    } else {
-        group(1).header[QStringLiteral("txtCodMunicipio")].setValue(row[kCodMun]);
-        group(1).header[QStringLiteral("txtMunicipio")].setValue(row[kMun]);
-    }
-}
-
-Report::Line rptSolicitantesMunicipio::formatDetail(const ReportRow& row)
-{
-    ++lineasMunicipio_;
-    ++lineasProvincia_;
-    return ListingReport::formatDetail(row);
-}
-
-void rptSolicitantesMunicipio::formatGroupFooter(int level, const ReportRow& lastRow)
-{
-    if (level == 1) {
-        group(1).footer[QStringLiteral("txtTotalNomMunicipio")].setValue(lastRow[kMun]);
-        group(1).footer[QStringLiteral("txtTotalMunicipio")].setValue(lineasMunicipio_);
-        lineasMunicipio_ = 0;
-    } else {
-        group(0).footer[QStringLiteral("txtTotalNomProvincia")].setValue(lastRow[kPrv]);
-        group(0).footer[QStringLiteral("txtTotalProvincia")].setValue(lineasProvincia_);
-        lineasProvincia_ = 0;
-    }
 }

@@ -1,25 +1,17 @@
 #include "import/ui/frmImportarporPuesto.h"
 
 #include <QAction>
-#include <QKeySequence>
 #include <QApplication>
 #include <QProgressBar>
-#include <QStatusBar>
-#include <QToolBar>
-#include <QVBoxLayout>
 
 #include "import/importar_puesto.h"
 #include "import/ui/ventana_origen_bd.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/text/interaction.h"
-#include "shell/ui/cargas.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/formularios.h"
-#include "shell/ui/herramientas.h"
 #include "shell/ui/navegacion_filas.h"
 #include "shell/ui/progress_bar.h"
-#include "shell/ui/window_frame.h"
-#include "shell/ui/window_prompter.h"
 
 namespace {
 
@@ -33,29 +25,16 @@ const Toolbar::Herramienta kHerramientasPorPuesto[] = {
 }  // namespace
 
 frmImportarporPuesto::frmImportarporPuesto(cClaseDatosADO& datos, Prompter* prompter, QWidget* parent)
-    : QDialog(parent), datos_(datos)
+    : VentanaPuestos(datos, prompter, parent)
 {
-    prompter_ = WindowPrompter::givenOrOwn(prompter, this, propio_);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    herramientas_ = ImportarVentanas::creaHerramientas(
-        this, kHerramientasPorPuesto, [this](const QString& id) { Herramienta(id); }, tlbImportar,
-        {{"ID_Atras"}, {"ID_Actualizar", "ID_Importar"}, {"ID_Fila_Anterior", "ID_Fila_Siguiente"}}, "ID_Actualizar");
-
-    QVBoxLayout* layout = WindowFrame::begin(this, QStringLiteral("frmImportarporPuesto"),
-                                             QStringLiteral("Importar por puesto"), QSize(760, 480), nullptr, tlbImportar,
-                                             false);
-    QVBoxLayout* cuerpo = WindowFrame::body(layout, QMargins(8, 6, 8, 6));
-    jgrImportar = ImportarVentanas::creaGridPuestos(this, prompter_, QAbstractItemView::ExtendedSelection);
-    cuerpo->addWidget(jgrImportar, 1);
-    barTrabajando = new QProgressBar(this);
-    barTrabajando->setObjectName(QStringLiteral("barTrabajando"));
-    barTrabajando->setVisible(false);
-    cuerpo->addWidget(barTrabajando);
-    WindowFrame::helpLine(this, layout, 1, 8);
-    stbImportar = WindowFrame::statusBar(this, layout, QStringLiteral("stbImportar"));
-
-    Funciones::InicializaFormulario(this);
-    Funciones::MuestraUsuarioBarraEstado(stbImportar);
+    creaMarco(QStringLiteral("frmImportarporPuesto"), QStringLiteral("Importar por puesto"), QSize(760, 480),
+              kHerramientasPorPuesto,
+              {{"ID_Atras"}, {"ID_Actualizar", "ID_Importar"}, {"ID_Fila_Anterior", "ID_Fila_Siguiente"}},
+              [this] {
+                  jgrImportar = ImportarVentanas::creaGridPuestos(this, prompter_, QAbstractItemView::ExtendedSelection);
+                  return jgrImportar;
+              });
     connect(jgrImportar->view()->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         herramientas_.value(QStringLiteral("ID_Importar"))->setEnabled(!jgrImportar->selectedRows().isEmpty());
     });
@@ -84,8 +63,7 @@ void frmImportarporPuesto::Herramienta(const QString& id)
 
 void frmImportarporPuesto::CargaPuestos()
 {
-    QString consulta = QStringLiteral("Mantenimiento de importar por puesto");
-    Funciones::CargaDatosGridEx(jgrImportar, consulta, numFilas_, numColumnas_, filas_, datos_, *prompter_);
+    leePuestos();
     Funciones::MuestraMensajeBarraEstado(stbImportar, QString::number(jgrImportar->rowCount()) + QStringLiteral(" Puestos"));
     jgrImportar->view()->clearSelection();
     herramientas_.value(QStringLiteral("ID_Importar"))->setEnabled(false);
@@ -97,13 +75,10 @@ void frmImportarporPuesto::ImportarporPuesto()
     if (filas.isEmpty()) return;
     std::sort(filas.begin(), filas.end());
     const int n = static_cast<int>(filas.size());
-    if (prompter_->ask(QStringLiteral("Se han seleccionado ") + QString::number(n) + QStringLiteral(" puesto") +
-                           (n == 1 ? QString() : QStringLiteral("s")),
-                       Buttons::OkCancel, Answer::Ok, Icon::Information) != Answer::Ok)
-        return;
+    if (!confirmaSeleccion(n, QStringLiteral("puesto"), QStringLiteral("s"))) return;
     QList<Importar::PuestoCaptura> puestos;
     for (const int r : filas)
-        puestos << Importar::PuestoCaptura{filas_.value(0).value(r).toString(), filas_.value(2).value(r).toString()};
+        puestos << Importar::PuestoCaptura{puestos_.value(0).value(r).toString(), puestos_.value(2).value(r).toString()};
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ProgressBarSink barra(barTrabajando);
     barTrabajando->setVisible(true);
@@ -114,10 +89,4 @@ void frmImportarporPuesto::ImportarporPuesto()
     const int correcto = jgrImportar->columnIndex(QStringLiteral("Correcto"));
     for (const int i : importados) jgrImportar->model()->setValue(filas.at(i), correcto, QStringLiteral("Correcto"));
     QApplication::restoreOverrideCursor();
-}
-
-void frmImportarporPuesto::reject()
-{
-    Funciones::GuardaPosicionFormulario(this);
-    QDialog::reject();
 }

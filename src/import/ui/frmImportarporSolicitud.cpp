@@ -1,14 +1,10 @@
 #include "import/ui/frmImportarporSolicitud.h"
 
 #include <QAction>
-#include <QKeySequence>
 #include <QApplication>
 #include <QDir>
 #include <QProgressBar>
-#include <QStatusBar>
 #include <QTabWidget>
-#include <QToolBar>
-#include <QVBoxLayout>
 
 #include "import/origen_base_datos.h"
 #include "import/ui/ventana_origen_bd.h"
@@ -16,15 +12,11 @@
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/cclasedatosdao.h"
 #include "shell/text/interaction.h"
-#include "shell/ui/cargas.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/formularios.h"
 #include "shell/ui/frmQuikFind.h"
-#include "shell/ui/herramientas.h"
 #include "shell/ui/navegacion_filas.h"
 #include "shell/ui/progress_bar.h"
-#include "shell/ui/window_frame.h"
-#include "shell/ui/window_prompter.h"
 
 namespace {
 
@@ -39,19 +31,29 @@ const Toolbar::Herramienta kHerramientasPorSolicitud[] = {
 }  // namespace
 
 frmImportarporSolicitud::frmImportarporSolicitud(cClaseDatosADO& datos, Prompter* prompter, QWidget* parent)
-    : QDialog(parent), datos_(datos)
+    : VentanaPuestos(datos, prompter, parent)
 {
-    prompter_ = WindowPrompter::givenOrOwn(prompter, this, propio_);
     busca = [this](const QString& origen) { frmQuikFind::Busca(this, origen, datos_, prompter_); };
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    herramientas_ = ImportarVentanas::creaHerramientas(
-        this, kHerramientasPorSolicitud, [this](const QString& id) { Herramienta(id); }, tlbImportar,
-        {{"ID_Atras"}, {"ID_Actualizar", "ID_Importar", "ID_Buscar"}, {"ID_Fila_Anterior", "ID_Fila_Siguiente"}}, "ID_Actualizar");
+    creaMarco(QStringLiteral("frmImportarporSolicitud"), QStringLiteral("Importar por solicitud"), QSize(960, 560),
+              kHerramientasPorSolicitud,
+              {{"ID_Atras"}, {"ID_Actualizar", "ID_Importar", "ID_Buscar"}, {"ID_Fila_Anterior", "ID_Fila_Siguiente"}},
+              [this] { return creaPestanas(); });
+    CargaPuestos();
+    Funciones::ConfiguraJanusGridEx(jgrImportar);
+    Funciones::ConfiguraJanusGridEx(jgrSolicitudes);
+    herramientas_.value(QStringLiteral("ID_Importar"))->setEnabled(false);
+    connect(tabImportar, &QTabWidget::currentChanged, this, [this](int p) { pestanaCambiada(p); });
+    connect(jgrSolicitudes->view()->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        herramientas_.value(QStringLiteral("ID_Importar"))->setEnabled(!jgrSolicitudes->selectedRows().isEmpty());
+    });
+    QApplication::restoreOverrideCursor();
+}
 
-    QVBoxLayout* layout = WindowFrame::begin(this, QStringLiteral("frmImportarporSolicitud"),
-                                             QStringLiteral("Importar por solicitud"), QSize(960, 560), nullptr,
-                                             tlbImportar, false);
-    QVBoxLayout* cuerpo = WindowFrame::body(layout, QMargins(8, 6, 8, 6));
+frmImportarporSolicitud::~frmImportarporSolicitud() = default;
+
+QWidget* frmImportarporSolicitud::creaPestanas()
+{
     tabImportar = new QTabWidget(this);
     tabImportar->setObjectName(QStringLiteral("tabImportar"));
     jgrImportar = ImportarVentanas::creaGridPuestos(this, prompter_, QAbstractItemView::SingleSelection);
@@ -74,28 +76,8 @@ frmImportarporSolicitud::frmImportarporSolicitud(cClaseDatosADO& datos, Prompter
     jgrSolicitudes->setPrompter(prompter_);
     tabImportar->addTab(jgrImportar, QStringLiteral("&Puestos"));
     tabImportar->addTab(jgrSolicitudes, QStringLiteral("S&olicitudes"));
-    cuerpo->addWidget(tabImportar, 1);
-    barTrabajando = new QProgressBar(this);
-    barTrabajando->setObjectName(QStringLiteral("barTrabajando"));
-    barTrabajando->setVisible(false);
-    cuerpo->addWidget(barTrabajando);
-    WindowFrame::helpLine(this, layout, 1, 8);
-    stbImportar = WindowFrame::statusBar(this, layout, QStringLiteral("stbImportar"));
-
-    Funciones::InicializaFormulario(this);
-    Funciones::MuestraUsuarioBarraEstado(stbImportar);
-    CargaPuestos();
-    Funciones::ConfiguraJanusGridEx(jgrImportar);
-    Funciones::ConfiguraJanusGridEx(jgrSolicitudes);
-    herramientas_.value(QStringLiteral("ID_Importar"))->setEnabled(false);
-    connect(tabImportar, &QTabWidget::currentChanged, this, [this](int p) { pestanaCambiada(p); });
-    connect(jgrSolicitudes->view()->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        herramientas_.value(QStringLiteral("ID_Importar"))->setEnabled(!jgrSolicitudes->selectedRows().isEmpty());
-    });
-    QApplication::restoreOverrideCursor();
+    return tabImportar;
 }
-
-frmImportarporSolicitud::~frmImportarporSolicitud() = default;
 
 DataGrid* frmImportarporSolicitud::gridActual() const
 {
@@ -122,8 +104,7 @@ void frmImportarporSolicitud::Herramienta(const QString& id)
 
 void frmImportarporSolicitud::CargaPuestos()
 {
-    QString consulta = QStringLiteral("Mantenimiento de importar por puesto");
-    Funciones::CargaDatosGridEx(jgrImportar, consulta, numFilas_, numColumnas_, puestos_, datos_, *prompter_);
+    leePuestos();
 }
 
 void frmImportarporSolicitud::pestanaCambiada(int pestana)
@@ -191,10 +172,7 @@ void frmImportarporSolicitud::ImportarporSolicitud()
     }
     std::sort(filas.begin(), filas.end());
     const int n = static_cast<int>(filas.size());
-    if (prompter_->ask(QStringLiteral("Se han seleccionado ") + QString::number(n) + QStringLiteral(" solicitud") +
-                           (n == 1 ? QString() : QStringLiteral("es")),
-                       Buttons::OkCancel, Answer::Ok, Icon::Information) != Answer::Ok)
-        return;
+    if (!confirmaSeleccion(n, QStringLiteral("solicitud"), QStringLiteral("es"))) return;
     QList<Importar::SolicitudPuesto> elegidas;
     for (const int r : filas) elegidas << precarga_.at(r);
     const Importar::PuestoCaptura p{puesto, Funciones::ValorCelda(jgrImportar, QStringLiteral("RUTA")).toString()};
@@ -229,7 +207,6 @@ void frmImportarporSolicitud::CierraOrigen() { origen_.reset(); }
 
 void frmImportarporSolicitud::reject()
 {
-    Funciones::GuardaPosicionFormulario(this);
     CierraOrigen();
-    QDialog::reject();
+    VentanaPuestos::reject();
 }

@@ -2,64 +2,35 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
-#include <QHBoxLayout>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 #include "incidences/diagnostico.h"
-#include "incidences/ui/botones_dialogo.h"
 #include "shell/text/interaction.h"
 #include "shell/ui/campo_ruta.h"
 #include "shell/ui/edit_fields.h"
 #include "shell/ui/formularios.h"
-#include "shell/ui/window_frame.h"
-#include "shell/ui/window_prompter.h"
 
 using namespace Incidencias;
 
 frmImportarDiagnostico::frmImportarDiagnostico(cClaseDatosADO& datos, Prompter* prompter, QWidget* parent)
-    : QDialog(parent), datos_(datos)
+    : DialogoDiagnostico(prompter, parent, kVentanaImportar, kTituloImportar,
+                         QStringLiteral("Fichero de diagnóstico que se va a importar")),
+      datos_(datos)
 {
-    prompter_ = WindowPrompter::givenOrOwn(prompter, this, propio_);
-    eligeFichero = [this](const QString& titulo, const QString& filtro, const QString& inicio) {
-        return QFileDialog::getOpenFileName(this, titulo, inicio, filtro);
-    };
-    setObjectName(kVentanaImportar);
-    setWindowTitle(kTituloImportar);
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-
-    auto* layout = new QVBoxLayout(this);
-    auto* f = new QFormLayout;
-    txtFichero = new CampoRuta(QStringLiteral("txtFichero"), 255, this);
-    txtFichero->setMinimumWidth(420);
-    txtFichero->edit()->setToolTip(QStringLiteral("Fichero de diagnóstico que se va a importar"));
     Funciones::setTag(txtFichero->edit(), QStringLiteral("Fichero"));
-    txtFichero->compruebaAlSalir(prompter_, false);
     connect(txtFichero, &CampoRuta::elegir, this, [this] { buscaFichero(); });
     txtNumVal = new IntegerField(this);
     txtNumVal->setObjectName(QStringLiteral("txtNumVal"));
     txtNumVal->setMaxLength(5);
     txtNumVal->setMaximumWidth(80);
     txtNumVal->setToolTip(QStringLiteral("Número de validación del fichero de diagnóstico"));
-    f->addRow(QStringLiteral("Fichero:"), txtFichero);
-    f->addRow(QStringLiteral("Nº de validación:"), txtNumVal);
-    layout->addLayout(f);
-
-    layout->addLayout(BotonesAceptarCancelar(this, cmdAceptar, cmdCancelar));
-    connect(cmdAceptar, &QPushButton::clicked, this, [this] { cmdAceptar_Click(); });
-
-    WindowFrame::helpLine(this, layout, 1, 0);
-    adjustSize();
-    Funciones::InicializaFormulario(this);
+    filas_->addRow(QStringLiteral("Nº de validación:"), txtNumVal);
+    termina();
     txtNumVal->setValue(PropuestaValidacion(datos_, *prompter_));
 }
 
 frmImportarDiagnostico::~frmImportarDiagnostico() = default;
-
-QString frmImportarDiagnostico::GetFichero() const { return txtFichero->text(); }
 
 int frmImportarDiagnostico::GetNumValidacion() const { return int(txtNumVal->value()); }
 
@@ -90,10 +61,4 @@ void frmImportarDiagnostico::cmdAceptar_Click()
     if (!NumValCorrecto(datos_, *prompter_, GetFichero(), int(n), troceado_, existe_)) return;
     importar_ = true;
     accept();
-}
-
-void frmImportarDiagnostico::done(int r)
-{
-    Funciones::GuardaPosicionFormulario(this);
-    QDialog::done(r);
 }

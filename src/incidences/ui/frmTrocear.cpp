@@ -3,51 +3,31 @@
 #include <QButtonGroup>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "incidences/ui/botones_dialogo.h"
 #include "shell/text/interaction.h"
 #include "shell/ui/campo_ruta.h"
 #include "shell/ui/edit_fields.h"
 #include "shell/ui/formularios.h"
-#include "shell/ui/window_frame.h"
-#include "shell/ui/window_prompter.h"
 
 using namespace Incidencias;
 
-frmTrocear::frmTrocear(Prompter* prompter, QWidget* parent) : QDialog(parent)
+frmTrocear::frmTrocear(Prompter* prompter, QWidget* parent)
+    : DialogoDiagnostico(prompter, parent, QStringLiteral("frmTrocear"), kTituloTrocear,
+                         QStringLiteral("Fichero de diagnóstico que se va a trocear"))
 {
-    prompter_ = WindowPrompter::givenOrOwn(prompter, this, propio_);
-    eligeFichero = [this](const QString& titulo, const QString& filtro, const QString& inicio) {
-        return QFileDialog::getOpenFileName(this, titulo, inicio, filtro);
-    };
     eligeCarpeta = [](const QString& titulo) { return Funciones::SeleccionaCarpeta(titulo); };
-    setObjectName(QStringLiteral("frmTrocear"));
-    setWindowTitle(kTituloTrocear);
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-
-    auto* layout = new QVBoxLayout(this);
-    auto* arriba = new QFormLayout;
-    txtFichero = new CampoRuta(QStringLiteral("txtFichero"), 255, this);
-    txtFichero->setMinimumWidth(420);
-    txtFichero->edit()->setToolTip(QStringLiteral("Fichero de diagnóstico que se va a trocear"));
-    txtFichero->compruebaAlSalir(prompter_, false);
     connect(txtFichero, &CampoRuta::elegir, this, [this] {
         const QString elegido = eligeFichero(QStringLiteral("Localizar fichero de incidencias"),
                                              QStringLiteral("Fichero de incidencias (*.dbf)"),
                                              QCoreApplication::applicationDirPath());
         if (!elegido.isEmpty()) txtFichero->setText(QDir::toNativeSeparators(elegido));
     });
-    arriba->addRow(QStringLiteral("Fichero:"), txtFichero);
-    layout->addLayout(arriba);
 
     auto* marco = new QGroupBox(QStringLiteral(" Tipo de troceado "), this);
     marco->setObjectName(QStringLiteral("fraTipo"));
@@ -80,7 +60,7 @@ frmTrocear::frmTrocear(Prompter* prompter, QWidget* parent) : QDialog(parent)
     g->addWidget(txtHasta, 4, 4);
     g->setColumnMinimumWidth(0, 20);
     g->setColumnStretch(5, 1);
-    layout->addWidget(marco);
+    layout_->addWidget(marco);
     connect(grupo_, &QButtonGroup::idClicked, this, [this](int) { optTipo_Click(); });
     optTipo_Click();
 
@@ -92,18 +72,12 @@ frmTrocear::frmTrocear(Prompter* prompter, QWidget* parent) : QDialog(parent)
         txtDirectorio->setText(QDir::toNativeSeparators(eligeCarpeta(QStringLiteral("Directorio de los ficheros troceados"))));
     });
     abajo->addRow(QStringLiteral("Directorio:"), txtDirectorio);
-    layout->addLayout(abajo);
-
-    layout->addLayout(BotonesAceptarCancelar(this, cmdAceptar, cmdCancelar));
-    connect(cmdAceptar, &QPushButton::clicked, this, [this] { cmdAceptar_Click(); });
-    WindowFrame::helpLine(this, layout, 1, 0);
-    adjustSize();
-    Funciones::InicializaFormulario(this);
+    layout_->addLayout(abajo);
+    termina();
 }
 
 frmTrocear::~frmTrocear() = default;
 
-QString frmTrocear::GetFichero() const { return txtFichero->text(); }
 int frmTrocear::GetTipo() const { return grupo_->checkedId() < 0 ? 0 : grupo_->checkedId(); }
 QString frmTrocear::GetDirectorio() const { return txtDirectorio->text(); }
 QString frmTrocear::GetDesdePuesto() const { return txtDesde->text(); }
@@ -135,10 +109,4 @@ void frmTrocear::cmdAceptar_Click()
     }
     trocear_ = true;
     accept();
-}
-
-void frmTrocear::done(int r)
-{
-    Funciones::GuardaPosicionFormulario(this);
-    QDialog::done(r);
 }

@@ -126,11 +126,6 @@ void frmBajas::rellena(int n)
     }
 }
 
-void frmBajas::habilita(bool on)
-{
-    for (QWidget* w : entradas_) w->setEnabled(on);
-}
-
 Ganaderia::GuardadoComunicacion frmBajas::escribe()
 {
     Ganaderia::Baja b;
@@ -150,11 +145,4 @@ Ganaderia::GuardadoComunicacion frmBajas::escribe()
 
 Error frmBajas::borra(int n) { return Ganaderia::BorraBaja(datos_, LetCifNif, n); }
 
-std::unique_ptr<Report> frmBajas::informe()
-{
-    auto r = std::make_unique<rptBajas>(datos_);
-    r->LetCifNif = LetCifNif;
-    r->LetSolicitante = LetSolicitante;
-    r->LetComunicacion = cboNumCom->currentText().toInt();
-    return r;
-}
+std::unique_ptr<rptComunicacion> frmBajas::formulario() { return std::make_unique<rptBajas>(datos_); }

@@ -22,16 +22,10 @@ public:
     QTextEdit* txtBajDocAdj = nullptr;
     DataGrid* jgrCroBajas = nullptr;
 
-    // The form of the current notice, as printing runs it.
-    std::unique_ptr<Report> informe() override;
-
 protected:
     QList<int> numeros(Error& e) override;
     void rellena(int numero) override;
-    void habilita(bool on) override;
     Ganaderia::GuardadoComunicacion escribe() override;
     Error borra(int numero) override;
-
-private:
-    QList<QWidget*> entradas_;
+    std::unique_ptr<rptComunicacion> formulario() override;
 };

@@ -143,11 +143,6 @@ void frmTraslados::rellena(int n)
     if (n == 0 && nueva_) chkTraPriVNo->setFocus();
 }
 
-void frmTraslados::habilita(bool on)
-{
-    for (QWidget* w : entradas_) w->setEnabled(on);
-}
-
 Ganaderia::GuardadoComunicacion frmTraslados::escribe()
 {
     Ganaderia::Traslado x;
@@ -172,11 +167,4 @@ Ganaderia::GuardadoComunicacion frmTraslados::escribe()
 
 Error frmTraslados::borra(int n) { return Ganaderia::BorraTraslado(datos_, LetCifNif, n); }
 
-std::unique_ptr<Report> frmTraslados::informe()
-{
-    auto r = std::make_unique<rptTraslados>(datos_);
-    r->LetCifNif = LetCifNif;
-    r->LetSolicitante = LetSolicitante;
-    r->LetComunicacion = cboNumCom->currentText().toInt();
-    return r;
-}
+std::unique_ptr<rptComunicacion> frmTraslados::formulario() { return std::make_unique<rptTraslados>(datos_); }

@@ -22,15 +22,10 @@ public:
     DataGrid* jgrExpTraslados = nullptr;
     DataGrid* jgrCroTraslados = nullptr;
 
-    std::unique_ptr<Report> informe() override;
-
 protected:
     QList<int> numeros(Error& e) override;
     void rellena(int numero) override;
-    void habilita(bool on) override;
     Ganaderia::GuardadoComunicacion escribe() override;
     Error borra(int numero) override;
-
-private:
-    QList<QWidget*> entradas_;
+    std::unique_ptr<rptComunicacion> formulario() override;
 };

@@ -11,6 +11,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include "livestock/rptcomunicacion.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/rowlist.h"
 #include "shell/report/report.h"
@@ -145,12 +146,7 @@ void VentanaComunicacion::Carga()
     cargando_ = false;
     if (e) prompter_.reportError(e.at(objectName(), QStringLiteral("Load")));
     if (ns.isEmpty()) {
-        numero_ = 0;
-        rellena(0);
-        habilita(false);
-        fraNumero->setEnabled(false);
-        cambiado_ = false;
-        estadoHerramientas();
+        sinComunicaciones();
         return;
     }
     fraNumero->setEnabled(true);
@@ -262,16 +258,35 @@ void VentanaComunicacion::Borrar()
     cboNumCom->removeItem(i);
     cargando_ = false;
     if (cboNumCom->count() == 0) {
-        numero_ = 0;
         nueva_ = false;
-        rellena(0);
-        habilita(false);
-        fraNumero->setEnabled(false);
-        cambiado_ = false;
-        estadoHerramientas();
+        sinComunicaciones();
         return;
     }
     Muestra(cboNumCom->itemText(qMin(i, cboNumCom->count() - 1)).toInt());
+}
+
+void VentanaComunicacion::sinComunicaciones()
+{
+    numero_ = 0;
+    rellena(0);
+    habilita(false);
+    fraNumero->setEnabled(false);
+    cambiado_ = false;
+    estadoHerramientas();
+}
+
+void VentanaComunicacion::habilita(bool on)
+{
+    for (QWidget* w : entradas_) w->setEnabled(on);
+}
+
+std::unique_ptr<Report> VentanaComunicacion::informe()
+{
+    std::unique_ptr<rptComunicacion> r = formulario();
+    r->LetCifNif = LetCifNif;
+    r->LetSolicitante = LetSolicitante;
+    r->LetComunicacion = cboNumCom->currentText().toInt();
+    return r;
 }
 
 void VentanaComunicacion::imprimir()

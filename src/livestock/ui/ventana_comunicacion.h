@@ -14,6 +14,7 @@ class QLabel;
 class QStatusBar;
 class QVBoxLayout;
 class Report;
+class rptComunicacion;
 class cClaseDatosADO;
 
 // What the deregistration and transfer windows share: the notice number combo, the toolbar and its states, the
@@ -50,10 +51,15 @@ protected:
     virtual QList<int> numeros(Error& e) = 0;
     // Shows the stored notice (0: the empty fields) and loads its grids.
     virtual void rellena(int numero) = 0;
-    virtual void habilita(bool on) = 0;
     virtual Ganaderia::GuardadoComunicacion escribe() = 0;
     virtual Error borra(int numero) = 0;
-    virtual std::unique_ptr<Report> informe() = 0;
+    // The window's official form, empty: informe() fills in the applicant and the notice.
+    virtual std::unique_ptr<rptComunicacion> formulario() = 0;
+
+    // The form of the current notice, as printing runs it.
+    std::unique_ptr<Report> informe();
+    // The notice's inputs (entradas_) on or off.
+    void habilita(bool on);
 
     // A grid of marks: the given columns, the mark column editable; a change marks the window changed.
     void configuraMarcas(DataGrid* grid, const QString& ayuda);
@@ -77,8 +83,11 @@ protected:
     bool nueva_ = false;
     bool cambiado_ = false;
     bool cargando_ = false;
+    QList<QWidget*> entradas_;
 
 private:
+    // The applicant has no notice (left): empty fields, inputs and number disabled.
+    void sinComunicaciones();
     void herramienta(const QString& id);
     QHash<QObject*, QString> ayudas_;
 };
