@@ -5,7 +5,7 @@
 
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/tabparams.h"
-#include "shell/session/funciones_sesion.h"
+#include "shell/session/bloqueo_solicitante.h"
 #include "shell/session/sesion.h"
 #include "shell/session/settings.h"
 #include "shell/text/spanish_text.h"
@@ -222,9 +222,9 @@ void NotasSolicitante(cClaseDatosADO& datos, Prompter& prompter, const QString& 
         prompter.reportError(e.at(ventana, QStringLiteral("ID_Notas")));
         return;
     }
-    if (!Funciones::BloquearSolicitante(datos, prompter, cifNif, false)) return;
+    const BloqueoSolicitante bloqueo(datos, prompter, cifNif);
+    if (!bloqueo.tomado()) return;
     muestra(cifNif, nombre);
-    Funciones::DesbloquearSolicitante(datos, cifNif);
 }
 
 HerramientasRemesar EstadoHerramientas(int seleccionadas, bool telematica, const QString& destino)

@@ -33,7 +33,6 @@
 #include "shell/db/cclasedatosdao.h"
 #include "shell/session/entry_points.h"
 #include "shell/session/sesion.h"
-#include "shell/session/funciones_sesion.h"
 #include "shell/session/settings.h"
 #include "shell/text/interaction.h"
 #include "shell/text/funciones_confirmacion.h"
@@ -251,7 +250,9 @@ bool frmIncidencias::CargaDatos()
 {
     const QString cif = cifNifFila();
     if (cif.isEmpty()) return false;
-    if (!Funciones::BloquearSolicitante(datos_, *prompter_, cif, false)) return false;
+    // Owned by the window once the sheet is loaded; a failed load gives it back.
+    BloqueoSolicitante bloqueo(datos_, *prompter_, cif);
+    if (!bloqueo.tomado()) return false;
     estado_.ficha.cifNif = cif;
     nombre_ = valorLista(kColFicSolicitante).toString();
     if (estado_.ficha.nuevo) {
@@ -263,12 +264,10 @@ bool frmIncidencias::CargaDatos()
         bool existe = false;
         if (Error e = LeeFicha(datos_, cif, estado_.ficha.numero, c, existe)) {
             error(e, QStringLiteral("CargaDatos"));
-            Funciones::DesbloquearSolicitante(datos_, cif);
             return false;
         }
         if (!existe) {
             prompter_->message(kFichaNoExiste, Icon::Warning);
-            Funciones::DesbloquearSolicitante(datos_, cif);
             return false;
         }
         estado_.ficha.sello = c.sello;
@@ -290,6 +289,7 @@ bool frmIncidencias::CargaDatos()
     }
     estado_.cambios = false;
     fechaCambiada_ = false;
+    bloqueo_ = std::move(bloqueo);
     return true;
 }
 
@@ -401,7 +401,7 @@ void frmIncidencias::cambioPestana(int pestana)
             pestana_ = anterior;
             return;
         }
-        Funciones::DesbloquearSolicitante(datos_, estado_.ficha.cifNif);
+        bloqueo_.suelta();
         const bool nueva = estado_.ficha.nuevo && estado_.ficha.numero == 0;
         estado_.ficha = FichaEnCurso();
         estado_.cambios = false;
@@ -468,7 +468,7 @@ void frmIncidencias::LimpiaDetalles()
     optRecintos->setChecked(true);
 }
 
-void frmIncidencias::Navegar(const QString& id, const QString& cifNifAnterior)
+void frmIncidencias::Navegar(const QString& id)
 {
     if (estado_.cambios) {
         if (!Funciones::ConfirmaSalirSinGuardar(*prompter_)) return;
@@ -478,7 +478,7 @@ void frmIncidencias::Navegar(const QString& id, const QString& cifNifAnterior)
     const int antes = jgrIncidencias->currentRow();
     if (!Funciones::MueveFilaGrid(jgrIncidencias, id) || jgrIncidencias->currentRow() == antes) return;
     if (vstIncidencias->currentIndex() == kFichaGeneral) return;
-    Funciones::DesbloquearSolicitante(datos_, cifNifAnterior);
+    bloqueo_.suelta();
     estado_.ficha.nuevo = false;
     // An applicant without sheets has nothing to open: the list again.
     if (!EsNumeroFicha(valorLista(kColFicNumero)) || !CargaDatos()) vstIncidencias->setCurrentIndex(kFichaGeneral);
@@ -516,7 +516,7 @@ void frmIncidencias::Herramienta(const QString& id)
         }
         if (t <= kFichaDetalles) NuevaFicha();
     } else if (Funciones::EsNavegacion(id)) {
-        Navegar(id, cifNifFila());
+        Navegar(id);
     } else if (id == QLatin1String("ID_ConsultasdeIncidencias") || id == QLatin1String("ID_Fichasporestado")) {
         EntryCall c(datos_, *prompter_);
         c.ventana = this;
@@ -548,7 +548,7 @@ void frmIncidencias::NuevaFicha()
         prompter_->message(kSinIncidencias, Icon::Warning);
         return;
     }
-    if (enDetalles) Funciones::DesbloquearSolicitante(datos_, estado_.ficha.cifNif);
+    if (enDetalles) bloqueo_.suelta();
     estado_.ficha = FichaEnCurso();
     estado_.ficha.nuevo = true;
     estado_.ficha.provinciaNueva = provincia;
@@ -728,7 +728,7 @@ void frmIncidencias::borraFicha()
     if (vstIncidencias->currentIndex() != kFichaGeneral) {
         vstIncidencias->setCurrentIndex(kFichaGeneral);
     } else {
-        Funciones::DesbloquearSolicitante(datos_, cif);
+        bloqueo_.suelta();
         estado_.ficha = FichaEnCurso();
     }
     RefrescaIncidencias(false, true, false);
@@ -791,7 +791,7 @@ void frmIncidencias::Buscar()
     const int fila = paginaLista_->filaDeSolicitante(cif);
     if (fila < 0) return;
     const bool general = vstIncidencias->currentIndex() == kFichaGeneral;
-    if (!general) Funciones::DesbloquearSolicitante(datos_, estado_.ficha.cifNif);
+    if (!general) bloqueo_.suelta();
     jgrIncidencias->setCurrentRow(fila);
     if (general) return;
     estado_.ficha.nuevo = false;
@@ -822,10 +822,10 @@ void frmIncidencias::Notas()
         notas.exec();
         return;
     }
-    if (!Funciones::BloquearSolicitante(datos_, *prompter_, cif, false)) return;
+    const BloqueoSolicitante bloqueo(datos_, *prompter_, cif);
+    if (!bloqueo.tomado()) return;
     notas.exec();
     Solicitantes::sCifNifActual = cif;
-    Funciones::DesbloquearSolicitante(datos_, cif);
 }
 
 void frmIncidencias::DescripcionIncidencia()
@@ -899,7 +899,6 @@ void frmIncidencias::reject()
 {
     if (estado_.cambios && !Funciones::ConfirmaSalirSinGuardar(*prompter_)) return;
     Funciones::GuardaPosicionFormulario(this);
-    const QString cif = estado_.ficha.cifNif.isEmpty() ? cifNifFila() : estado_.ficha.cifNif;
-    if (!cif.isEmpty()) Funciones::DesbloquearSolicitante(datos_, cif);
+    bloqueo_.suelta();
     QDialog::reject();
 }
