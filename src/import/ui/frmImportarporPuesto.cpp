@@ -13,6 +13,7 @@
 #include "shell/db/cclasedatosado.h"
 #include "shell/text/interaction.h"
 #include "shell/ui/cargas.h"
+#include "shell/ui/cursor_espera.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/formularios.h"
 #include "shell/ui/herramientas.h"
@@ -36,7 +37,7 @@ frmImportarporPuesto::frmImportarporPuesto(cClaseDatosADO& datos, Prompter* prom
     : QDialog(parent), datos_(datos)
 {
     prompter_ = WindowPrompter::givenOrOwn(prompter, this, propio_);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const CursorEspera espera;
     herramientas_ = ImportarVentanas::creaHerramientas(
         this, kHerramientasPorPuesto, [this](const QString& id) { Herramienta(id); }, tlbImportar,
         {{"ID_Atras"}, {"ID_Actualizar", "ID_Importar"}, {"ID_Fila_Anterior", "ID_Fila_Siguiente"}}, "ID_Actualizar");
@@ -63,7 +64,6 @@ frmImportarporPuesto::frmImportarporPuesto(cClaseDatosADO& datos, Prompter* prom
     Funciones::ConfiguraJanusGridEx(jgrImportar);
     // The layout makes a row current: nothing is chosen yet.
     jgrImportar->view()->clearSelection();
-    QApplication::restoreOverrideCursor();
 }
 
 frmImportarporPuesto::~frmImportarporPuesto() = default;
@@ -104,7 +104,7 @@ void frmImportarporPuesto::ImportarporPuesto()
     QList<Importar::PuestoCaptura> puestos;
     for (const int r : filas)
         puestos << Importar::PuestoCaptura{filas_.value(0).value(r).toString(), filas_.value(2).value(r).toString()};
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const CursorEspera espera;
     ProgressBarSink barra(barTrabajando);
     barTrabajando->setVisible(true);
     QList<int> importados;
@@ -113,7 +113,6 @@ void frmImportarporPuesto::ImportarporPuesto()
     // Marked for as long as the window stays open; M00PGB is not written.
     const int correcto = jgrImportar->columnIndex(QStringLiteral("Correcto"));
     for (const int i : importados) jgrImportar->model()->setValue(filas.at(i), correcto, QStringLiteral("Correcto"));
-    QApplication::restoreOverrideCursor();
 }
 
 void frmImportarporPuesto::reject()

@@ -17,6 +17,7 @@
 #include "shell/db/cclasedatosdao.h"
 #include "shell/text/interaction.h"
 #include "shell/ui/cargas.h"
+#include "shell/ui/cursor_espera.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/formularios.h"
 #include "shell/ui/frmQuikFind.h"
@@ -43,7 +44,7 @@ frmImportarporSolicitud::frmImportarporSolicitud(cClaseDatosADO& datos, Prompter
 {
     prompter_ = WindowPrompter::givenOrOwn(prompter, this, propio_);
     busca = [this](const QString& origen) { frmQuikFind::Busca(this, origen, datos_, prompter_); };
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const CursorEspera espera;
     herramientas_ = ImportarVentanas::creaHerramientas(
         this, kHerramientasPorSolicitud, [this](const QString& id) { Herramienta(id); }, tlbImportar,
         {{"ID_Atras"}, {"ID_Actualizar", "ID_Importar", "ID_Buscar"}, {"ID_Fila_Anterior", "ID_Fila_Siguiente"}}, "ID_Actualizar");
@@ -92,7 +93,6 @@ frmImportarporSolicitud::frmImportarporSolicitud(cClaseDatosADO& datos, Prompter
     connect(jgrSolicitudes->view()->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         herramientas_.value(QStringLiteral("ID_Importar"))->setEnabled(!jgrSolicitudes->selectedRows().isEmpty());
     });
-    QApplication::restoreOverrideCursor();
 }
 
 frmImportarporSolicitud::~frmImportarporSolicitud() = default;
@@ -112,7 +112,6 @@ void frmImportarporSolicitud::Herramienta(const QString& id)
     } else if (id == QLatin1String("ID_Importar")) {
         ImportarporSolicitud();
         barTrabajando->setVisible(false);
-        QApplication::restoreOverrideCursor();
     } else if (id == QLatin1String("ID_Buscar")) {
         buscar();
     } else {
@@ -198,7 +197,7 @@ void frmImportarporSolicitud::ImportarporSolicitud()
     QList<Importar::SolicitudPuesto> elegidas;
     for (const int r : filas) elegidas << precarga_.at(r);
     const Importar::PuestoCaptura p{puesto, Funciones::ValorCelda(jgrImportar, QStringLiteral("RUTA")).toString()};
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const CursorEspera espera;
     ProgressBarSink barra(barTrabajando);
     barTrabajando->setVisible(true);
     Importar::ImportarporSolicitud(datos_, *prompter_, barra, p, elegidas);

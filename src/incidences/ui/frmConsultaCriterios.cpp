@@ -16,6 +16,7 @@
 #include "shell/session/entry_points.h"
 #include "shell/session/funciones_sesion.h"
 #include "shell/text/interaction.h"
+#include "shell/ui/cursor_espera.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/formularios.h"
 #include "shell/ui/herramientas.h"
@@ -104,10 +105,9 @@ void frmConsultaCriterios::Activa()
     }
     if (!Funciones::BloquearSolicitante(datos_, *prompter_, LetCifNif, false)) return;
     bloqueado_ = true;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const CursorEspera espera;
     // A kind of "Generales" chosen stays chosen.
     pagina_->Restablece(true);
-    QApplication::restoreOverrideCursor();
 }
 
 void frmConsultaCriterios::Herramienta(const QString& id)

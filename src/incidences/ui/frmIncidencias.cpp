@@ -38,6 +38,7 @@
 #include "shell/text/funciones_confirmacion.h"
 #include "shell/text/funciones_valores.h"
 #include "shell/text/spanish_text.h"
+#include "shell/ui/cursor_espera.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/formularios.h"
 #include "shell/ui/frmNotas.h"
@@ -76,7 +77,7 @@ frmIncidencias::frmIncidencias(cClaseDatosADO& datos, Prompter* prompter, QWidge
     : QDialog(parent), datos_(datos)
 {
     prompter_ = WindowPrompter::givenOrOwn(prompter, this, propio_);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const CursorEspera espera;
 
     herramientas_ = Toolbar::crea(this, {Toolbar::kHerramientasEdicion, Toolbar::kHerramientasFilas, kHerramientasFichas},
                                   [this](const QString& id) { Herramienta(id); });
@@ -183,7 +184,6 @@ frmIncidencias::frmIncidencias(cClaseDatosADO& datos, Prompter* prompter, QWidge
     connect(vstIncidencias, &QTabWidget::currentChanged, this, &frmIncidencias::cambioPestana);
     connect(jgrIncidencias, &DataGrid::currentRowChanged, this, &frmIncidencias::filaLista);
     EstadoBotones(kModoNormal);
-    QApplication::restoreOverrideCursor();
 }
 
 frmIncidencias::~frmIncidencias() = default;
@@ -578,10 +578,7 @@ bool frmIncidencias::Guardar()
         EstadoBotones(kModoNormal);
         return false;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct Cursor {
-        ~Cursor() { QApplication::restoreOverrideCursor(); }
-    } cursor;
+    const CursorEspera espera;
     ResultadoGuardar r = ResultadoGuardar::Guardado;
     if (t == kFichaDetalles) {
         const bool nueva = estado_.ficha.nuevo;
@@ -718,10 +715,10 @@ void frmIncidencias::borraFicha()
     if (!existe) return prompter_->message(kFichaBorradaPorOtro, Icon::Warning);
     if (prompter_->ask(kPreguntaBorrarFicha, Buttons::YesNo, Answer::No, Icon::Question) != Answer::Yes) return;
     if (!CargaDatos()) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    CursorEspera espera;
     bool borrada = false;
     const Error e = BorraFicha(datos_, cif, numero, borrada);
-    QApplication::restoreOverrideCursor();
+    espera.quita();
     if (e) return error(e, QStringLiteral("toolclick"));
     if (!borrada) return prompter_->message(kFichaBorradaPorOtro, Icon::Warning);
     // Back on the list the applicant is released (the load above locked him on General too).
@@ -758,10 +755,10 @@ void frmIncidencias::borraLinea(int t)
     const int dc = jgrDiagnosticoRecintos->currentRow();
     l.validacionLista =
         dc >= 0 && dc < paginaDiagnostico_->filas() ? paginaDiagnostico_->valor(dc, kColDiagNumVal) : QVariant();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    CursorEspera espera;
     LineaBorrada r;
     const Error e = BorraLineaFicha(datos_, l, r);
-    QApplication::restoreOverrideCursor();
+    espera.quita();
     if (e) return error(e, QStringLiteral("toolclick"));
     if (!r.quitaLinea) return;
     estado_.reacciones = true;
