@@ -11,6 +11,7 @@
 #include "schemes/entradas_complementarias.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/report/printer_choice.h"
+#include "shell/session/bloqueo_solicitante.h"
 #include "shell/session/entry_points.h"
 #include "shell/session/funciones_sesion.h"
 #include "shell/session/impresion_predireccionada.h"
@@ -338,12 +339,11 @@ bool CuadernoExplotacion(EntryCall& llamada, const DestinoCuaderno& destino, con
         progreso->setValue(0);
         progreso->setText(cifNif + QLatin1Char(' ') + nombre + QStringLiteral("   Imprimiendo ..."));
     }
-    while (!Funciones::BloquearSolicitante(datos, prompter, cifNif, true)) {
-        if (prompter.ask(QStringLiteral("El solicitante ") + cifNif + QStringLiteral(" '") + nombre +
-                             QStringLiteral("' está actualmente bloqueado por otro usuario.\r¿Desea intentarlo de nuevo?"),
-                         Buttons::RetryCancel, Answer::Retry, Icon::Question) != Answer::Retry)
-            return false;
-    }
+    BloqueoSolicitante bloqueo(datos, prompter, cifNif,
+                               {QStringLiteral("El solicitante ") + cifNif + QStringLiteral(" '") + nombre +
+                                QStringLiteral("' está actualmente bloqueado por otro usuario.\r¿Desea intentarlo de nuevo?")});
+    if (!bloqueo.tomado()) return false;
+    if (!soltarBloqueo) bloqueo.conserva();  // the caller's own lock
 
     bool completo = false;
     Error e;
@@ -378,7 +378,6 @@ bool CuadernoExplotacion(EntryCall& llamada, const DestinoCuaderno& destino, con
         reporta(fin);
         completo = false;
     }
-    if (soltarBloqueo) (void)Funciones::DesbloquearSolicitante(datos, cifNif);
     return completo;
 }
 

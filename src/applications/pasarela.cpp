@@ -13,7 +13,7 @@
 #include "shell/db/cclasedatosdao.h"
 #include "shell/db/funciones_solicitud.h"
 #include "shell/session/entry_points.h"
-#include "shell/session/funciones_sesion.h"
+#include "shell/session/bloqueo_solicitante.h"
 #include "shell/text/interaction.h"
 #include "shell/text/value_readers.h"
 
@@ -43,22 +43,6 @@ private:
     ProgressWindow& barra_;
     ProgressSink& sink_;
     int maximo_ = 0;
-};
-
-// The applicant's lock for the call: given back whenever the call leaves, errors included.
-class BloqueoPasarela {
-public:
-    BloqueoPasarela(cClaseDatosADO& datos, const QString& cifNif) : datos_(datos), cifNif_(cifNif) {}
-    ~BloqueoPasarela()
-    {
-        if (tomado_) (void)Funciones::DesbloquearSolicitante(datos_, cifNif_);
-    }
-    bool toma(Prompter& prompter) { return tomado_ = Funciones::BloquearSolicitante(datos_, prompter, cifNif_, false); }
-
-private:
-    cClaseDatosADO& datos_;
-    QString cifNif_;
-    bool tomado_ = false;
 };
 
 // The application's header rows, left in the shared buffers as the checks expect to find them; the state read. An
@@ -104,8 +88,9 @@ QString IrAForm(cClaseDatosADO& datos, Prompter& prompter, const LlamadaIrAForm&
                                                 datos.Campo(QStringLiteral("D00SOL"), QStringLiteral("FSOLAPELL2")))
                                           : QString();
 
-    BloqueoPasarela bloqueo(datos, cif);
-    if (!bloqueo.toma(prompter)) return {};
+    // Given back whenever the call leaves, errors included.
+    const BloqueoSolicitante bloqueo(datos, prompter, cif);
+    if (!bloqueo.tomado()) return {};
 
     Funciones::EstadoSolicitud estado = Funciones::EstadoSolicitud::Abierta;
     if (!leeCabeceras(datos, cif, solicitud, estado, e)) return falla(e);

@@ -290,19 +290,17 @@ QString PreguntaBloqueado(const QString& cifNif, const QString& nombre)
            QStringLiteral(" está actualmente bloqueado por otro usuario.\r\n¿Desea intentarlo de nuevo?");
 }
 
-bool BloqueaParaImportar(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, const QString& nombre,
-                         bool& bloqueado, Error& error)
+std::optional<BloqueoSolicitante> BloqueaParaImportar(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif,
+                                                      const QString& nombre, Error& error)
 {
-    bloqueado = false;
     error = {};
-    if (!existeFila(datos, QStringLiteral("SELECT 1 FROM D00SOL WHERE FSOLCIFNIF = ?"), {cifNif}, error)) return !error;
-    while (!Funciones::BloquearSolicitante(datos, prompter, cifNif, true)) {
-        if (prompter.ask(PreguntaBloqueado(cifNif, nombre), Buttons::RetryCancel, Answer::Retry, Icon::Question) !=
-            Answer::Retry)
-            return false;
+    if (!existeFila(datos, QStringLiteral("SELECT 1 FROM D00SOL WHERE FSOLCIFNIF = ?"), {cifNif}, error)) {
+        if (error) return std::nullopt;
+        return BloqueoSolicitante();
     }
-    bloqueado = true;
-    return true;
+    BloqueoSolicitante bloqueo(datos, prompter, cifNif, {PreguntaBloqueado(cifNif, nombre)});
+    if (!bloqueo.tomado()) return std::nullopt;
+    return bloqueo;
 }
 
 void CopiaCampos(DataAccess& datos, const QString& tabla, const QStringList& columnas, const QVariantList& fila)
@@ -397,15 +395,13 @@ bool ImportarBaseDatos(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& 
             salta();
             continue;
         }
-        bool bloqueado = false;
-        if (!BloqueaParaImportar(datos, prompter, c.cifNif, c.solicitante, bloqueado, e)) {
+        std::optional<BloqueoSolicitante> bloqueo = BloqueaParaImportar(datos, prompter, c.cifNif, c.solicitante, e);
+        if (!bloqueo) {
             if (e) return falla(e);
             salta();
             continue;
         }
-        const auto desbloquea = [&] {
-            if (bloqueado) (void)Funciones::DesbloquearSolicitante(datos, c.cifNif);
-        };
+        // Given back before any message below: nobody waits on the applicant while the user reads.
 
         // An application already in the database (imported before, or earlier in this run) is not imported again;
         // one without a code (open) is.
@@ -413,13 +409,12 @@ bool ImportarBaseDatos(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& 
         const bool repetida = !e && ExisteSolicitudDC(datos, c.cifNif, codigo, e);
         const QString motivo = e || repetida ? QString() : valores.motivo(tablas, lector, c.cifNif, c.numero, incidencia, e);
         if (e) {
-            desbloquea();
+            bloqueo.reset();
             return falla(e);
         }
         if (repetida || !motivo.isEmpty()) {
             if (repetida) repetidas << c.cifNif;
             else rehusadas << c.cifNif + QStringLiteral(" nº ") + QString::number(c.numero) + QStringLiteral(": ") + motivo;
-            desbloquea();
             salta();
             continue;
         }
@@ -432,7 +427,7 @@ bool ImportarBaseDatos(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& 
             const bool enOrigen =
                 !e && local && existeFila(origen, QStringLiteral("SELECT 1 FROM D00BSO WHERE FBSOCIFNIF = ?"), {c.cifNif}, e);
             if (e) {
-                desbloquea();
+                bloqueo.reset();
                 return falla(e);
             }
             if (local && !enOrigen) {
@@ -443,13 +438,12 @@ bool ImportarBaseDatos(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& 
                                        "los datos de la cuenta bancaria.\r\n\r\n¿Desea realmente importar la solicitud?"),
                     Buttons::YesNoCancel, Answer::No, Icon::Question);
                 if (a == Answer::Cancel) {
-                    desbloquea();
+                    bloqueo.reset();
                     prompter.message(kImportacionCancelada, Icon::Information);
                     cuenta();
                     return false;
                 }
                 if (a != Answer::Yes) {
-                    desbloquea();
                     salta();
                     continue;
                 }
@@ -483,7 +477,7 @@ bool ImportarBaseDatos(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& 
             }
             return {};
         });
-        desbloquea();
+        bloqueo.reset();
         if (e) return falla(e);
         if (yaImportada) repetidas << c.cifNif;
         salta();

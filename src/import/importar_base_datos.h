@@ -4,7 +4,9 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <optional>
 
+#include "shell/session/bloqueo_solicitante.h"
 #include "shell/text/error.h"
 
 class DataAccess;
@@ -60,10 +62,10 @@ inline const QString kModuloImportar = QStringLiteral("Importar");
 
 // The retry question of an applicant locked by another user.
 QString PreguntaBloqueado(const QString& cifNif, const QString& nombre);
-// Locks an existing applicant, asking again while another user holds him; false when the user cancels. An applicant
-// not in the local D00SOL is not locked (bloqueado false, result true).
-bool BloqueaParaImportar(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, const QString& nombre,
-                         bool& bloqueado, Error& error);
+// Locks an existing applicant, asking again while another user holds him; nothing when the user cancels or on an
+// error. An applicant not in the local D00SOL is not locked: the owner owns nothing.
+std::optional<BloqueoSolicitante> BloqueaParaImportar(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif,
+                                                      const QString& nombre, Error& error);
 
 // Copies the columns of a source row into the table's buffer, but Id, Fecha_Modificacion, Usuario and Bloqueo,
 // which the data object sets; D00DE2's FDE2REMORI takes the source's FDE2REMPAC.

@@ -255,8 +255,9 @@ private:
         // An applicant this database lacks is passed over.
         if (!nombre) return;
         // Settled before the sheet's transaction: nobody waits on the database while the user answers.
-        bool bloqueado = false;
-        if (!BloqueaParaImportar(datos_, prompter_, f.cifNif, Funciones::ValorSQL(*nombre), bloqueado, e)) {
+        std::optional<BloqueoSolicitante> bloqueo =
+            BloqueaParaImportar(datos_, prompter_, f.cifNif, Funciones::ValorSQL(*nombre), e);
+        if (!bloqueo) {
             if (e) falla(e);
             return;
         }
@@ -269,7 +270,6 @@ private:
         if (e) prompter_.reportError(e.at(kVentanaFichas, procedimiento));
         if (repetida) omitidos_.yaImportados << f.cifNif;
         barra_.setText(titulo + QStringLiteral("   Importando (100%)"));
-        if (bloqueado) (void)Funciones::DesbloquearSolicitante(datos_, f.cifNif);
     }
 
     Error leeFicha(const FichaRemesa& f, QString& procedimiento, bool& repetida)

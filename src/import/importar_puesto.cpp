@@ -114,8 +114,8 @@ Error CopiaSolicitudPuesto(cClaseDatosADO& datos, Prompter& prompter, ProgressSi
         salta();
         return {};
     }
-    bool bloqueado = false;
-    if (!BloqueaParaImportar(datos, prompter, cifNif, nombre, bloqueado, e)) {
+    const std::optional<BloqueoSolicitante> bloqueo = BloqueaParaImportar(datos, prompter, cifNif, nombre, e);
+    if (!bloqueo) {
         if (e) return e;
         salta();
         return {};
@@ -140,7 +140,6 @@ Error CopiaSolicitudPuesto(cClaseDatosADO& datos, Prompter& prompter, ProgressSi
                                   false, {cifNif, n});
         return {};
     });
-    if (bloqueado) (void)Funciones::DesbloquearSolicitante(datos, cifNif);
     if (!e && numero) *numero = m;
     return e;
 }

@@ -18,6 +18,7 @@
 #include "import/paginas_importacion.h"
 #include "import/registros_importacion.h"
 #include "shell/db/cclasedatosado.h"
+#include "shell/session/bloqueo_solicitante.h"
 #include "shell/session/funciones_sesion.h"
 #include "shell/text/cp1252.h"
 #include "shell/text/funciones_sql.h"
@@ -281,19 +282,12 @@ void Importacion::importaBloque(const QString& ruta, const Bloque& bloque)
         falla(e);
         return;
     }
-    bool bloqueado = false;
+    // Held until the block's outcome is told.
+    BloqueoSolicitante bloqueo;
     if (existe) {
-        while (!(bloqueado = Funciones::BloquearSolicitante(datos_, prompter_, cif, true))) {
-            const QString pregunta = QStringLiteral("El solicitante ") + cif + QLatin1Char(' ') +
-                                     Funciones::ValorSQL(c.solicitante) +
-                                     QStringLiteral(" está actualmente bloqueado por otro usuario.") + QLatin1Char('\r') +
-                                     QStringLiteral("¿Desea intentarlo de nuevo?");
-            if (prompter_.ask(pregunta, Buttons::RetryCancel, Answer::Retry, Icon::Question) != Answer::Retry) return;
-        }
+        bloqueo = BloqueoSolicitante(datos_, prompter_, cif, PreguntaBloqueadoPorOtro(cif, c.solicitante));
+        if (!bloqueo.tomado()) return;
     }
-    const auto desbloquea = [&] {
-        if (bloqueado) (void)Funciones::DesbloquearSolicitante(datos_, cif);
-    };
     int modificable = 0;
     if (bloque.modificacion) {
         const bool hay = SolicitudModificable(datos_, cif, modificable, e);
@@ -302,7 +296,6 @@ void Importacion::importaBloque(const QString& ruta, const Bloque& bloque)
                 falla(e);
             else
                 prompter_.message(mensajeSinModificable(cif), Icon::Critical);
-            desbloquea();
             return;
         }
     }
@@ -317,7 +310,6 @@ void Importacion::importaBloque(const QString& ruta, const Bloque& bloque)
     // Rolled back by now: the error is told with nothing held.
     if (e) prompter_.reportError(e.at(kVentana, procedimiento));
     if (repetida) omitidos_.yaImportados << cif;
-    desbloquea();
 }
 
 Error Importacion::leeBloque(const QString& ruta, const Bloque& bloque, EstadoBloque& b, QString& procedimiento,

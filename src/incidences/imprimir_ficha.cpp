@@ -13,8 +13,7 @@
 #include "shell/report/printer_choice.h"
 #include "shell/report/report_sink.h"
 #include "shell/session/funciones_globales.h"
-#include "shell/session/funciones_sesion.h"
-#include "shell/text/funciones_sql.h"
+#include "shell/session/bloqueo_solicitante.h"
 #include "shell/text/funciones_valores.h"
 #include "shell/text/interaction.h"
 #include "shell/text/system_errors.h"
@@ -111,21 +110,6 @@ QString TrabajoImpresoFicha(const QString& nombre, int impreso)
     return nombre + QStringLiteral(" (Ficha de incidencias %1)").arg(impreso);
 }
 
-namespace {
-
-// The applicant's lock of a run started from the sheet list, released when the run ends however it ends.
-struct BloqueoImpresionFicha {
-    cClaseDatosADO& datos;
-    QString cifNif;
-    bool tomado = false;
-    ~BloqueoImpresionFicha()
-    {
-        if (tomado) (void)Funciones::DesbloquearSolicitante(datos, cifNif);
-    }
-};
-
-}  // namespace
-
 ResultadoImpresionFicha ImprimeFicha(const ImpresionFicha& run, const QString& cifNif, int numero, bool borrador,
                                      bool bloquear)
 {
@@ -145,16 +129,11 @@ ResultadoImpresionFicha ImprimeFicha(const ImpresionFicha& run, const QString& c
                            Funciones::NuloACadena(sol.value(0, 1)) + QLatin1Char(' ') +
                            Funciones::NuloACadena(sol.value(0, 2));
 
-    BloqueoImpresionFicha bloqueo{datos, cifNif};
+    // A run started from the sheet list locks the applicant until it ends, however it ends.
+    BloqueoSolicitante bloqueo;
     if (bloquear) {
-        while (!Funciones::BloquearSolicitante(datos, prompter, cifNif, true)) {
-            if (prompter.ask(QStringLiteral("El solicitante ") + cifNif + QLatin1Char(' ') + Funciones::ValorSQL(nombre) +
-                                 QStringLiteral(" está actualmente bloqueado por otro usuario.\r¿Desea intentarlo de "
-                                                "nuevo?"),
-                             Buttons::RetryCancel, Answer::Retry, Icon::Question) != Answer::Retry)
-                return ResultadoImpresionFicha::NadaHecho;
-        }
-        bloqueo.tomado = true;
+        bloqueo = BloqueoSolicitante(datos, prompter, cifNif, PreguntaBloqueadoPorOtro(cifNif, nombre));
+        if (!bloqueo.tomado()) return ResultadoImpresionFicha::NadaHecho;
     }
     // The printer is chosen once, before anything is stored; both forms go to it.
     if (!borrador && !run.impresora.choose(1)) return ResultadoImpresionFicha::NadaHecho;

@@ -6,7 +6,7 @@
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/funciones_solicitud.h"
 #include "shell/report/report_sink.h"
-#include "shell/session/funciones_sesion.h"
+#include "shell/session/bloqueo_solicitante.h"
 #include "shell/text/cp1252.h"
 #include "shell/text/funciones_fechas.h"
 #include "shell/text/funciones_sql.h"
@@ -493,17 +493,8 @@ ResultadoRespuesta Importar(Respuesta tipo, ServiciosRespuesta& s, const ListaRe
             s.progreso.setValue(++hechas);
             continue;
         }
-        bool bloqueado = true;
-        while (!Funciones::BloquearSolicitante(s.datos, s.prompter, cif, true)) {
-            if (s.prompter.ask(QStringLiteral("El solicitante ") + cif + QLatin1Char(' ') + Funciones::ValorSQL(nombre) +
-                                   QStringLiteral(" está actualmente bloqueado por otro usuario.\r¿Desea intentarlo de "
-                                                  "nuevo?"),
-                               Buttons::RetryCancel, Answer::Retry, Icon::Question) != Answer::Retry) {
-                bloqueado = false;
-                break;
-            }
-        }
-        if (bloqueado) {
+        BloqueoSolicitante bloqueo(s.datos, s.prompter, cif, PreguntaBloqueadoPorOtro(cif, nombre));
+        if (bloqueo.tomado()) {
             r.listado.append({exp ? QVariant(QString::number(l.valor(f, kExpExpediente).toLongLong())) : l.valor(f, kFicIdReg),
                               cif, nombre, l.valor(f, exp ? kExpDC : kFicDC),
                               l.valor(f, exp ? kExpNumSolIxen : kFicNumIxen)});
@@ -528,7 +519,7 @@ ResultadoRespuesta Importar(Respuesta tipo, ServiciosRespuesta& s, const ListaRe
                     return exp ? escribeExpediente(s.datos, l, f, cif, objetivo) : escribeFicha(s.datos, l, f, cif, objetivo);
                 });
             }
-            (void)Funciones::DesbloquearSolicitante(s.datos, cif);
+            bloqueo.suelta();
             if (e) {
                 s.prompter.reportError(e.at(ventanaRespuesta(tipo), QStringLiteral("Importar")));
                 return r;

@@ -7,8 +7,8 @@
 #include "shell/report/printer_choice.h"
 #include "shell/session/funciones_sesion.h"
 #include "shell/session/listas.h"
+#include "shell/session/bloqueo_solicitante.h"
 #include "shell/text/funciones_relleno.h"
-#include "shell/text/funciones_sql.h"
 #include "shell/text/funciones_valores.h"
 #include "shell/text/interaction.h"
 #include "shell/text/spanish_text.h"
@@ -110,18 +110,8 @@ ResultadoCertificados ImprimirCertificados(const ServiciosCertificado& s, Certif
         }
         s.progreso.setText(f.cifNif + QLatin1Char(' ') + nombre + QStringLiteral(" Solicitud: ") + numero +
                            QStringLiteral("   Imprimiendo ..."));
-        bool bloqueado = true;
-        while (!Funciones::BloquearSolicitante(s.datos, s.prompter, f.cifNif, true)) {
-            if (s.prompter.ask(QStringLiteral("El solicitante ") + f.cifNif + QLatin1Char(' ') +
-                                   Funciones::ValorSQL(nombre) +
-                                   QStringLiteral(" está actualmente bloqueado por otro usuario.") + QLatin1Char('\r') +
-                                   QStringLiteral("¿Desea intentarlo de nuevo?"),
-                               Buttons::RetryCancel, Answer::Retry, Icon::Question) != Answer::Retry) {
-                // The certificate prints all the same: it writes nothing.
-                bloqueado = false;
-                break;
-            }
-        }
+        // Given up, the certificate prints all the same: it writes nothing.
+        BloqueoSolicitante bloqueo(s.datos, s.prompter, f.cifNif, PreguntaBloqueadoPorOtro(f.cifNif, nombre));
         std::unique_ptr<rptCertificadoPresentacion> informe;
         if (tipo == CertificadoDe::Solicitudes)
             informe = std::make_unique<rptCertificadoPresentacion>();
@@ -132,7 +122,6 @@ ResultadoCertificados ImprimirCertificados(const ServiciosCertificado& s, Certif
         const bool impreso =
             s.impresora.printRetrying(*informe, {informe->title + QLatin1Char(' ') + f.cifNif}, s.prompter);
         informe.reset();
-        if (bloqueado) (void)Funciones::DesbloquearSolicitante(s.datos, f.cifNif);
         if (!impreso) break;
         ++r.impresos;
         s.progreso.setValue(r.impresos);

@@ -7,7 +7,7 @@
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/funciones_solicitud.h"
 #include "shell/report/printer_choice.h"
-#include "shell/session/funciones_sesion.h"
+#include "shell/session/bloqueo_solicitante.h"
 #include "shell/session/impresion_predireccionada.h"
 #include "shell/session/listas.h"
 #include "shell/text/funciones_sql.h"
@@ -61,18 +61,10 @@ private:
                 Funciones::ImpresoraSucursal(Funciones::NuloACadena(bso.value(0, 0)), o_.carpetaBD, *s_.impresoras));
         }
         s_.progreso.setText(cif + QLatin1Char(' ') + nombre + QStringLiteral("   Imprimiendo ..."));
-        while (!Funciones::BloquearSolicitante(s_.datos, s_.prompter, cif, true)) {
-            const QString pregunta = QStringLiteral("El solicitante ") + cif + QLatin1Char(' ') + Funciones::ValorSQL(nombre) +
-                                     QStringLiteral(" está actualmente bloqueado por otro usuario.") +
-                                     QLatin1Char('\r') + QStringLiteral("¿Desea intentarlo de nuevo?");
-            // Skipped: nothing locked, nothing unlocked.
-            if (s_.prompter.ask(pregunta, Buttons::RetryCancel, Answer::Retry, Icon::Question) != Answer::Retry)
-                return Fin::Sigue;
-        }
-        const Fin fin = bajoBloqueo(indice, sol, nombre, r);
         // Released on every path: after the forms, a skipped or failed closing, an error, a cancelled run.
-        (void)Funciones::DesbloquearSolicitante(s_.datos, cif);
-        return fin;
+        const BloqueoSolicitante bloqueo(s_.datos, s_.prompter, cif, PreguntaBloqueadoPorOtro(cif, nombre));
+        if (!bloqueo.tomado()) return Fin::Sigue;  // skipped
+        return bajoBloqueo(indice, sol, nombre, r);
     }
 
     Fin bajoBloqueo(int indice, const SolicitudImprimir& sol, const QString& nombre, ResultadoImprimir& r)

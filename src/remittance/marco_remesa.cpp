@@ -57,7 +57,7 @@ MarcoRemesa::MarcoRemesa(ServiciosRemesa& servicios, ClaseRemesa clase)
 
 MarcoRemesa::~MarcoRemesa()
 {
-    desbloqueaTodos();
+    bloqueados_.clear();  // given back before the exclusive mark
     if (orden_.isOpen()) (void)orden_.close();
     if (impresora_) {
         if (Error e = s_.impresora.end()) s_.prompter.reportError(e);
@@ -119,20 +119,13 @@ QString MarcoRemesa::rutaOrden() const
     return QDir(datos).filePath(QStringLiteral("Orden") + s_.sesion.sCodigoUsuario + QStringLiteral(".txt"));
 }
 
-bool MarcoRemesa::bloquea(const ElementoRemesa& e)
-{
-    while (!Funciones::BloquearSolicitante(s_.datos, s_.prompter, e.cifNif, true)) {
-        if (s_.prompter.ask(QStringLiteral("Solicitante ") + e.cifNif +
-                                QStringLiteral(" actualmente bloqueado.\n¿Desea intentarlo de nuevo?"),
-                            Buttons::YesNo, Answer::No, Icon::Critical) != Answer::Yes)
-            return false;
-    }
-    return true;
-}
-
 bool MarcoRemesa::Procesa(const ElementoRemesa& elemento, const std::function<bool(qint64)>& escribe, Error& error)
 {
-    if (!bloquea(elemento)) {
+    BloqueoSolicitante bloqueo(s_.datos, s_.prompter, elemento.cifNif,
+                               {QStringLiteral("Solicitante ") + elemento.cifNif +
+                                    QStringLiteral(" actualmente bloqueado.\n¿Desea intentarlo de nuevo?"),
+                                Buttons::YesNo, Answer::No, Icon::Critical, Answer::Yes});
+    if (!bloqueo.tomado()) {
         incidencias.append({elemento.cifNif, clase_.incidenciaBloqueado(elemento), elemento.numero});
         return true;
     }
@@ -140,7 +133,7 @@ bool MarcoRemesa::Procesa(const ElementoRemesa& elemento, const std::function<bo
     const qint64 inicio = QFileInfo(ruta).size();
     if (escribe(inicio)) {
         // Locked until the outcome is recorded: no other workstation may change what was just written.
-        bloqueados_ << elemento.cifNif;
+        bloqueados_.push_back(std::move(bloqueo));
         pasados_ << elemento;
         if ((error = orden_.writeLine(ruta.right(clase_.caracteresOrden)))) return false;
         return true;
@@ -148,10 +141,9 @@ bool MarcoRemesa::Procesa(const ElementoRemesa& elemento, const std::function<bo
     // The file keeps exactly the blocks that passed.
     if (!QFile::resize(ruta, inicio)) {
         error = SystemError::make(ErrorNumber::DeviceIo, QDir::toNativeSeparators(ruta));
-        Funciones::DesbloquearSolicitante(s_.datos, elemento.cifNif);
         return false;
     }
-    Funciones::DesbloquearSolicitante(s_.datos, elemento.cifNif);
+    bloqueo.suelta();  // not kept waiting on the user's answer
     return s_.prompter.ask(clase_.preguntaContinuar(elemento), Buttons::YesNo, Answer::Yes, Icon::Warning) ==
            Answer::Yes;
 }
@@ -163,13 +155,13 @@ bool MarcoRemesa::Registra(const std::function<Error()>& registra, Error& error)
     }
     if (pasados_.isEmpty() || error) {
         limpia(false);
-        desbloqueaTodos();
+        bloqueados_.clear();
         return false;
     }
     barra_.texto(clase_.textoCopia);
     if ((error = copia(rutaTrabajo(), rutaCopia(true)))) {
         limpia(false);
-        desbloqueaTodos();
+        bloqueados_.clear();
         return false;
     }
     error = s_.datos.EnTransaccion([&]() -> Error {
@@ -184,7 +176,7 @@ bool MarcoRemesa::Registra(const std::function<Error()>& registra, Error& error)
     // The caption lasts as long as the recording.
     if (!clase_.textoRegistro.isEmpty()) barra_.texto({});
     if (error) limpia(true);
-    desbloqueaTodos();
+    bloqueados_.clear();
     if (error) return false;
     // Recorded: the copy takes the name that the sending picks up.
     error = renombra(rutaCopia(true), rutaCopia(false));
@@ -244,12 +236,6 @@ void MarcoRemesa::limpia(bool copiado)
     } else if (!telematica_ && !destino_.extraible) {
         QDir(destino_.carpeta).removeRecursively();
     }
-}
-
-void MarcoRemesa::desbloqueaTodos()
-{
-    for (const QString& cif : std::as_const(bloqueados_)) Funciones::DesbloquearSolicitante(s_.datos, cif);
-    bloqueados_.clear();
 }
 
 bool MarcoRemesa::Corre(const OpcionesDestino& destino, const PasosRemesa& pasos)

@@ -5,10 +5,12 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 #include "remittance/destino_remesa.h"
 #include "remittance/remesar.h"
 #include "remittance/verificacion.h"
+#include "shell/session/bloqueo_solicitante.h"
 #include "shell/text/error.h"
 #include "shell/text/text_file.h"
 
@@ -139,8 +141,6 @@ public:
     QList<IncidenciaRemesa> incidencias;
 
 private:
-    bool bloquea(const ElementoRemesa& e);
-    void desbloqueaTodos();
     // What a run that records nothing leaves: no list file, no numbered target folder, no copied file.
     void limpia(bool copiado);
     // Run under the exclusive mark, with the counter's number: in each folder, the temporary copies of this kind
@@ -166,7 +166,7 @@ private:
     QString carpetaTrabajo_;
     QString nombreFichero_;
     TextFile::Writer orden_;
-    QStringList bloqueados_;
+    std::vector<BloqueoSolicitante> bloqueados_;  // the applicants of the blocks that passed
     QList<ElementoRemesa> pasados_;
 };
 

@@ -1,4 +1,6 @@
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "import/base_datos_fixture.h"
 #include "shell/session/presence.h"
@@ -361,3 +363,71 @@ TEST_F(ImportarBaseDatosTest, CopiaCamposLeavesTheStampsToTheDataObject)
 }
 
 }  // namespace
+
+namespace {
+
+// Each change of the applicant's lock, in order ("" for a release).
+void rastreaBloqueos(BaseDatosFixture& f)
+{
+    f.local.t.exec(QStringLiteral("CREATE TABLE rastro (bloqueo TEXT)"));
+    f.local.t.exec(QStringLiteral("CREATE TRIGGER rastrea AFTER UPDATE ON D00SOL WHEN ifnull(NEW.Bloqueo, '') <> "
+                                  "ifnull(OLD.Bloqueo, '') BEGIN INSERT INTO rastro VALUES (ifnull(NEW.Bloqueo, '')); END"));
+}
+
+}  // namespace
+
+TEST(ImportarBaseDatosBloqueo, EveryWayACandidateEndsGivesBackTheLockItTook)
+{
+    struct Caso {
+        const char* caso;
+        std::function<void(BaseDatosFixture&)> prepara;
+        std::optional<Answer> respuesta;
+        bool completo, error;
+        int solicitudes;  // the applicant's applications afterwards
+    };
+    const auto cuentaLocal = [](BaseDatosFixture& f) {
+        f.local.fila(QStringLiteral("D00BSO"), {{QStringLiteral("FBSOCIFNIF"), kCifBd},
+                                                {QStringLiteral("FBSOCUENTA"), QStringLiteral("2222222222")}});
+    };
+    const QList<Caso> casos = {
+        {"ya importada",
+         [](BaseDatosFixture& f) {
+             f.origen.pon("D00DE2", {{QStringLiteral("FDE2DC"), 12345}, {QStringLiteral("FDE2ESTPAC"), 2}}, kCifBd, 1);
+             ASSERT_TRUE(f.importa({f.candidato(kCifBd, 1, true)}));
+             f.local.t.exec(QStringLiteral("DELETE FROM rastro"));
+         },
+         std::nullopt, true, false, 1},
+        {"valor no válido",
+         [](BaseDatosFixture& f) { f.origen.pon("D00IMP", {{QStringLiteral("FIMPPRODEC"), QStringLiteral("x")}}, kCifBd, 1); },
+         std::nullopt, true, false, 0},
+        {"cuenta, no", cuentaLocal, Answer::No, true, false, 0},
+        {"cuenta, cancelar", cuentaLocal, Answer::Cancel, false, false, 0},
+        {"lectura que falla", [](BaseDatosFixture& f) { f.local.t.exec(QStringLiteral("DROP TABLE D00BSO")); },
+         std::nullopt, false, true, 0},
+        {"escritura que falla",
+         [](BaseDatosFixture& f) {
+             f.local.t.exec(QStringLiteral("CREATE TRIGGER falla BEFORE INSERT ON D00DEC BEGIN SELECT RAISE(ABORT, "
+                                           "'forzado'); END"));
+         },
+         std::nullopt, false, true, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        BaseDatosFixture f;
+        BaseDatosFixture::solicitudCon(f.origen, kCifBd, 1);
+        f.local.solicitante(kCifBd);
+        rastreaBloqueos(f);
+        c.prepara(f);
+        f.local.prompter.log.clear();
+        if (c.respuesta) f.local.prompter.answers.push_back(*c.respuesta);
+
+        EXPECT_EQ(f.importa({f.candidato(kCifBd, 1, true)}), c.completo);
+
+        EXPECT_EQ(f.local.prompter.errors.isEmpty(), !c.error);
+        EXPECT_EQ(f.cuenta(QStringLiteral("SELECT count(*) FROM D00DEC WHERE FDECCIFNIF = ?"), {kCifBd}), c.solicitudes);
+        // Taken once by user 0001 and given back once.
+        EXPECT_EQ(f.enLocal(QStringLiteral("SELECT group_concat(bloqueo, '|') FROM rastro")).toString(),
+                  QStringLiteral("0001|"));
+        EXPECT_EQ(f.cuenta(QStringLiteral("SELECT count(*) FROM D00SOL WHERE ifnull(Bloqueo, '') <> ''")), 0);
+    }
+}

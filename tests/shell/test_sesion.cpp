@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QSettings>
 #include <functional>
+#include <vector>
 #include <gtest/gtest.h>
 #include <linux/capability.h>
 #include <sys/syscall.h>
@@ -9,6 +10,7 @@
 
 #include "dataaccess_support.h"
 #include "shell/db/funciones_consultas.h"
+#include "shell/session/bloqueo_solicitante.h"
 #include "shell/session/funciones_sesion.h"
 #include "shell/session/logon.h"
 #include "shell/session/passwords.h"
@@ -577,6 +579,66 @@ TEST_F(SessionTest, AnApplicantLockedByALiveSessionIsRefusedAndTakenOverWhenItDi
     EXPECT_TRUE(Funciones::DesbloquearSolicitante(*datos, kCif));
     EXPECT_EQ(bloqueo(), QString());
     EXPECT_TRUE(prompter.log.isEmpty());
+    EXPECT_TRUE(prompter.errors.isEmpty());
+}
+
+TEST_F(SessionTest, ALockOwnerAsksTheCallersQuestionUntilGivenUpOrTakenAndGivesTheLockBackOnce)
+{
+    ASSERT_TRUE(logOn(QStringLiteral("ANA"), QStringLiteral("clave")));
+    // LUIS connected and holding the applicant.
+    HeldFile luis = Presence::take(t.folder(), kLuis, nullptr);
+    ASSERT_TRUE(luis.isHeld());
+    t.exec(QStringLiteral("UPDATE D00SOL SET Bloqueo = ?"), {kLuis});
+    const PreguntaBloqueo pregunta{QStringLiteral("¿Otra vez?"), Buttons::YesNo, Answer::No, Icon::Critical, Answer::Yes};
+
+    // Given up at the third answer: nothing owned, LUIS's lock untouched, and nothing to give back.
+    prompter.answers = {Answer::Yes, Answer::Yes, Answer::No};
+    {
+        const BloqueoSolicitante rehusado(*datos, prompter, kCif, pregunta);
+        EXPECT_FALSE(rehusado.tomado());
+    }
+    ASSERT_EQ(prompter.log.size(), 3);
+    for (const auto& a : prompter.log) {
+        EXPECT_EQ(a.text, QStringLiteral("¿Otra vez?"));
+        EXPECT_EQ(a.icon, Icon::Critical);
+        EXPECT_TRUE(a.question);
+    }
+    EXPECT_EQ(bloqueo(), kLuis);
+
+    // LUIS logs off while the second question is up: the retry takes the lock.
+    prompter.log.clear();
+    prompter.answers = {Answer::Yes, Answer::Yes};
+    prompter.onAsk = [&](int n) {
+        if (n == 2) luis.release();
+    };
+    BloqueoSolicitante tomado(*datos, prompter, kCif, pregunta);
+    EXPECT_TRUE(tomado.tomado());
+    EXPECT_EQ(prompter.log.size(), 2);
+    EXPECT_EQ(bloqueo(), kAna);
+
+    // Moved, into a container that grows: one owner all along, the lock held until the last one goes.
+    {
+        std::vector<BloqueoSolicitante> duenos;
+        duenos.push_back(std::move(tomado));
+        EXPECT_FALSE(tomado.tomado());
+        duenos.emplace_back();
+        duenos.emplace_back();
+        EXPECT_EQ(bloqueo(), kAna);
+        EXPECT_TRUE(duenos.front().tomado());
+    }
+    EXPECT_EQ(bloqueo(), QString());
+
+    // A second owner of the user's own lock taking over from the first keeps it held; conserva leaves it held.
+    BloqueoSolicitante primero(*datos, prompter, kCif);
+    BloqueoSolicitante segundo(*datos, prompter, kCif);
+    ASSERT_TRUE(primero.tomado() && segundo.tomado());
+    primero = std::move(segundo);
+    EXPECT_EQ(bloqueo(), kAna);
+    primero.conserva();
+    EXPECT_FALSE(primero.tomado());
+    EXPECT_EQ(bloqueo(), kAna);
+    EXPECT_TRUE(Funciones::DesbloquearSolicitante(*datos, kCif));
+    EXPECT_EQ(prompter.log.size(), 2);
     EXPECT_TRUE(prompter.errors.isEmpty());
 }
 

@@ -17,6 +17,7 @@
 #include "shell/session/paths.h"
 #include "shell/session/sesion.h"
 #include "shell/text/interaction.h"
+#include "shell/ui/cursor_espera.h"
 #include "shell/ui/edit_fields.h"
 #include "shell/ui/formularios.h"
 #include "shell/ui/window_prompter.h"
@@ -218,8 +219,8 @@ void frmCopiaSeguridad::done(int r)
     if (!desdeFuera_)
         prompter_->message(QStringLiteral("Antes de continuar debe conectarse de nuevo a la base de datos"),
                            Icon::Information);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    CursorEspera espera;
     const bool conectado = Reconecta && Reconecta();
-    QApplication::restoreOverrideCursor();
+    espera.quita();
     if (!conectado && bd_.SalirAplicacion) bd_.SalirAplicacion();
 }

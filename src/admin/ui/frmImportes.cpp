@@ -14,6 +14,7 @@
 #include "admin/ui/campo_importe.h"
 #include "shell/text/interaction.h"
 #include "shell/ui/codigos.h"
+#include "shell/ui/cursor_espera.h"
 #include "shell/ui/formularios.h"
 #include "shell/ui/herramientas.h"
 #include "shell/ui/window_frame.h"
@@ -39,7 +40,7 @@ constexpr int kFilasPorColumna = 10;
 frmImportes::frmImportes(cClaseDatosADO& datos, Prompter* prompter, QWidget* parent) : QDialog(parent), datos_(datos)
 {
     prompter_ = WindowPrompter::givenOrOwn(prompter, this, propio_);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const CursorEspera espera;
     tlbImportes = Toolbar::creaBarra(this, QStringLiteral("tlbImportes"));
     tlbImportes->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     herramientas_ = Toolbar::crea(this, {Toolbar::kHerramientasEdicion, kHerramientasImportes},
@@ -76,7 +77,6 @@ frmImportes::frmImportes(cClaseDatosADO& datos, Prompter* prompter, QWidget* par
     Funciones::MuestraUsuarioBarraEstado(stbImportes);
     vstImportes->setCurrentIndex(int(PaginaImportes::PAC));
     CargaDatos();
-    QApplication::restoreOverrideCursor();
 }
 
 frmImportes::~frmImportes() = default;

@@ -18,6 +18,7 @@
 #include "shell/db/busqueda.h"
 #include "shell/text/interaction.h"
 #include "shell/ui/cargas.h"
+#include "shell/ui/cursor_espera.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/formularios.h"
 #include "shell/ui/frmQuikFind.h"
@@ -70,7 +71,7 @@ frmMaestro::frmMaestro(const FicheroMaestro& maestro, cClaseDatosADO& datos, Pro
         r.exec();
     };
 
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    CursorEspera espera;
     creaHerramientas();
     QVBoxLayout* layout = WindowFrame::begin(this, QLatin1String(maestro.ventana), QString::fromUtf8(maestro.titulo),
                                              QSize(640, 640), menu, barra, false);
@@ -93,7 +94,7 @@ frmMaestro::frmMaestro(const FicheroMaestro& maestro, cClaseDatosADO& datos, Pro
     Funciones::MuestraMensajeBarraEstado(estado, TextoRegistros(rejilla->rowCount()));
     Funciones::MuestraUsuarioBarraEstado(estado);
     Funciones::ConfiguraJanusGridEx(rejilla);
-    QApplication::restoreOverrideCursor();
+    espera.quita();
     if (maestro.primerCampoSinTabla) Funciones::bPrimerCampoSinTabla() = true;
 }
 
@@ -144,10 +145,9 @@ void frmMaestro::buscar()
     // The row count gives way to " Preparado" whatever the search found.
     Funciones::MuestraMensajeBarraEstado(estado, QString());
     if (!Funciones::HayResultadoBusqueda()) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const CursorEspera espera;
     const int fila = FilaDeClave(filas_, ClaveBusqueda(maestro_, Funciones::oResultadoBusqueda()));
     if (fila >= 0) rejilla->setCurrentRow(fila);
-    QApplication::restoreOverrideCursor();
 }
 
 void frmMaestro::imprimir()

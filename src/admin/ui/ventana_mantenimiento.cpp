@@ -17,6 +17,7 @@
 #include "shell/session/sesion.h"
 #include "shell/text/interaction.h"
 #include "shell/text/tool_state.h"
+#include "shell/ui/cursor_espera.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/formularios.h"
 #include "shell/ui/frmQuikFind.h"
@@ -100,11 +101,11 @@ void VentanaMantenimiento::conectaCambios(QWidget* marco)
 
 void VentanaMantenimiento::Inicia()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    CursorEspera espera;
     Funciones::InicializaFormulario(this);
     CargaLista();
     Funciones::ConfiguraJanusGridEx(grid_);
-    QApplication::restoreOverrideCursor();
+    espera.quita();
     modificado_ = false;
     nuevo_ = false;
     CargaDatos();

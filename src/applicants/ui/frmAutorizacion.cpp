@@ -14,6 +14,7 @@
 #include "applicants/rptautorizacion.h"
 #include "shell/text/interaction.h"
 #include "shell/report/report_sink.h"
+#include "shell/ui/cursor_espera.h"
 #include "shell/ui/edit_fields.h"
 #include "shell/ui/formularios.h"
 #include "shell/ui/herramientas.h"
@@ -129,7 +130,7 @@ void frmAutorizacion::habilitaImprimir()
 
 void frmAutorizacion::Carga()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const CursorEspera espera;
     cargando_ = true;
     txtSolicitante->setText(Solicitante);
     txtSolEmail->clear();
@@ -144,7 +145,6 @@ void frmAutorizacion::Carga()
     habilitaImprimir();
     estadoGuardado();
     cargando_ = false;
-    QApplication::restoreOverrideCursor();
 }
 
 void frmAutorizacion::GuardarAutorizacion()

@@ -34,6 +34,7 @@
 #include "shell/text/interaction.h"
 #include "shell/session/principal.h"
 #include "shell/session/sesion.h"
+#include "shell/ui/cursor_espera.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/edit_fields.h"
 #include "shell/ui/formularios.h"
@@ -213,7 +214,7 @@ void frmSolicitantes::reporta(Error e, const QString& procedimiento)
 
 void frmSolicitantes::Carga()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const CursorEspera espera;
     Funciones::InicializaFormulario(this);
     Funciones::MuestraUsuarioBarraEstado(stbSolicitantes, Sesion.sNombreUsuario);
     bModificado_ = false;
@@ -234,7 +235,6 @@ void frmSolicitantes::Carga()
     EstadoEdicion(kGuardado);
     EstadoEdicion(kNavegando);
     pestanaAnterior_ = vstSolicitantes->currentIndex();
-    QApplication::restoreOverrideCursor();
 }
 
 void frmSolicitantes::showEvent(QShowEvent* event)
@@ -410,7 +410,7 @@ void frmSolicitantes::CargaListaSolicitantes()
 
 void frmSolicitantes::RefrescaSolicitantes(bool nuevo, bool borrado, bool modificado)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const CursorEspera espera;
     GridModel* m = jgrSolicitantes->model();
     const int actual = jgrSolicitantes->currentRow();
     if (nuevo || modificado) {
@@ -455,7 +455,6 @@ void frmSolicitantes::RefrescaSolicitantes(bool nuevo, bool borrado, bool modifi
     }
     aSolicitantes_ = m->rows();
     filasSolicitantes_ = m->dataRowCount();
-    QApplication::restoreOverrideCursor();
 }
 
 bool frmSolicitantes::TieneDerechos()
@@ -530,11 +529,10 @@ void frmSolicitantes::vstSolicitantes_Switch(int anterior, int& nueva, bool& can
         RecuperarDatos::Explotaciones(datos_, recuperarWin_.get(), txtSolCifNif->text(), *prompter_,
                                       [this] { CargaJgrExplotaciones(false); });
     if (nueva == kGeneral) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const CursorEspera espera;
         const QString cif = cifNifActual();
         if (!cif.isEmpty()) (void)Funciones::DesbloquearSolicitante(datos_, cif);
         habilitaPestanas(kRecintos, kDer, true);
-        QApplication::restoreOverrideCursor();
     }
     const bool hayLista = jgrSolicitantes->rowCount() > 0;
     if (nueva == kRecintos || nueva == kExplotaciones || nueva == kCrotales) {

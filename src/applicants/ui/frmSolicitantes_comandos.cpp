@@ -43,6 +43,7 @@
 #include "shell/session/sesion.h"
 #include "shell/text/spanish_text.h"
 #include "shell/ui/codigos.h"
+#include "shell/ui/cursor_espera.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/edit_fields.h"
 #include "shell/ui/formularios.h"
@@ -424,7 +425,7 @@ void frmSolicitantes::comandoGuardar(bool nuevoDespues)
     EstadoEdicion(kGuardado);
     EstadoEdicion(kNavegando);
     if (nuevoDespues) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const CursorEspera espera;
         if (!nuevaFicha(false)) {
             if (!cifInicial.isEmpty()) (void)Funciones::DesbloquearSolicitante(datos_, cifInicial);
             // A new applicant's row was inserted locked: it is left as well.
@@ -438,7 +439,6 @@ void frmSolicitantes::comandoGuardar(bool nuevoDespues)
             LimpiaDatosSolicitante();
             editaNuevoSolicitante();
         }
-        QApplication::restoreOverrideCursor();
     }
     bGuardando_ = false;
 }
@@ -558,7 +558,7 @@ void frmSolicitantes::comandoBorrar()
     if (prompter_->ask(QStringLiteral("¿ Está seguro de que desea borrar ?"), Buttons::YesNo, Answer::No,
                        Icon::Warning) != Answer::Yes)
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const CursorEspera espera;
     const QString cif = cifNifActual();
     const DatosSolicitante d = leeDetalles();
     const QString nombre = NombreSolicitante(d.nombre, d.apellido1, d.apellido2);
@@ -695,7 +695,6 @@ void frmSolicitantes::comandoBorrar()
     bNuevo_ = false;
     EstadoEdicion(kGuardado);
     EstadoEdicion(kNavegando);
-    QApplication::restoreOverrideCursor();
 }
 
 void frmSolicitantes::comandoBuscar()
@@ -725,14 +724,13 @@ void frmSolicitantes::AplicaBusqueda()
     DataGrid* g = gridDePestana(p);
     const int fila = Funciones::BuscarEnMatrizDoble(g->model()->rows(), valor, g->columnIndex(clave) + 1);
     if (fila < 0) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const CursorEspera espera;
     if (p == kDetalles) {
         const QString cif = cifNifActual();
         if (!cif.isEmpty()) (void)Funciones::DesbloquearSolicitante(datos_, cif);
     }
     g->setCurrentRow(fila);
     if (p == kDetalles && !CargaDatosSolicitantes(false)) vstSolicitantes->setCurrentIndex(kGeneral);
-    QApplication::restoreOverrideCursor();
 }
 
 void frmSolicitantes::comandoActualizar()

@@ -28,6 +28,7 @@
 #include "shell/db/funciones_codigos.h"
 #include "shell/session/sesion.h"
 #include "shell/text/interaction.h"
+#include "shell/ui/cursor_espera.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/edit_fields.h"
 #include "shell/ui/field_factory.h"
@@ -202,7 +203,7 @@ bool frmSolicitantes::CargaDatosSolicitantes(bool nuevo)
     }
     const QString cif = cifNifActual();
     if (cif.isEmpty()) return false;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const CursorEspera espera;
     bRecuperado_ = false;
     bModificado_ = true;
     if (!txtBSOCodBan->text().isEmpty()) {
@@ -214,7 +215,6 @@ bool frmSolicitantes::CargaDatosSolicitantes(bool nuevo)
     DatosSolicitante d;
     if (!Solicitantes::CargaDatosSolicitantes(datos_, *prompter_, cif, contexto_, d, estado_)) {
         bModificado_ = false;
-        QApplication::restoreOverrideCursor();
         return false;
     }
     muestraDetalles(d);
@@ -236,7 +236,6 @@ bool frmSolicitantes::CargaDatosSolicitantes(bool nuevo)
         if (g == jgrDerechos) PintaDatosDerechos();
     }
     bModificado_ = false;
-    QApplication::restoreOverrideCursor();
     return true;
 }
 

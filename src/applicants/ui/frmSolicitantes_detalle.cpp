@@ -28,6 +28,7 @@
 #include "shell/text/value_readers.h"
 #include "shell/ui/cargas.h"
 #include "shell/ui/codigos.h"
+#include "shell/ui/cursor_espera.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/edit_fields.h"
 #include "shell/ui/formularios.h"
@@ -133,7 +134,7 @@ void frmSolicitantes::CargaJgrDerechos(bool mensaje)
 
 void frmSolicitantes::refrescaDetalle(DataGrid* grid, bool alta, bool baja, bool cambio, const QVariantList& fila)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const CursorEspera espera;
     GridModel* m = grid->model();
     const int actual = grid->currentRow();
     bRefrescando_ = true;
@@ -167,7 +168,6 @@ void frmSolicitantes::refrescaDetalle(DataGrid* grid, bool alta, bool baja, bool
      : grid == jgrCrotales      ? aCrotales_
                                 : aDerechos_) = m->rows();
     actualizaMarcoDetalle(grid);
-    QApplication::restoreOverrideCursor();
 }
 
 void frmSolicitantes::RefrescaParcelas(bool alta, bool baja, bool cambio)
@@ -656,11 +656,10 @@ void frmSolicitantes::NuevoDerecho()
 
 void frmSolicitantes::RenumerarDerechos()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const CursorEspera espera;
     if (Error e = Solicitantes::RenumerarDerechos(datos_, cifNifActual()))
         reporta(e, QStringLiteral("RenumerarDerechos"));
     CargaJgrDerechos(false);
-    QApplication::restoreOverrideCursor();
 }
 
 void frmSolicitantes::InicializaOpciones()

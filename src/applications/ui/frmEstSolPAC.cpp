@@ -17,6 +17,7 @@
 #include "shell/db/busqueda.h"
 #include "shell/text/interaction.h"
 #include "shell/ui/cargas.h"
+#include "shell/ui/cursor_espera.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/formularios.h"
 #include "shell/ui/frmQuikFind.h"
@@ -64,7 +65,7 @@ frmEstSolPAC::frmEstSolPAC(cClaseDatosADO& datos, Prompter* prompter, ReportSink
     informes_ = informes ? informes : informesPropios_.get();
     busca = [this](const QString& origen) { return BuscaCifNif(this, datos_, prompter_, origen); };
 
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const CursorEspera espera;
     creaHerramientas();
     QVBoxLayout* layout = WindowFrame::begin(this, QStringLiteral("frmEstSolPAC"),
                                              QStringLiteral("Consulta de solicitudes por estado"), QSize(980, 600),
@@ -99,7 +100,6 @@ frmEstSolPAC::frmEstSolPAC(cClaseDatosADO& datos, Prompter* prompter, ReportSink
     cboEstado->setCurrentIndex(0);
     CargaEstadoSolicitudes();
     Funciones::ConfiguraJanusGridEx(jgrEstadoSolicitudes);
-    QApplication::restoreOverrideCursor();
 }
 
 frmEstSolPAC::~frmEstSolPAC() = default;

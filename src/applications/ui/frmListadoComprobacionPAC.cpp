@@ -13,6 +13,7 @@
 #include "declaration/submedidas_anyo.h"
 #include "shell/text/interaction.h"
 #include "shell/ui/cargas.h"
+#include "shell/ui/cursor_espera.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/formularios.h"
 #include "shell/ui/herramientas.h"
@@ -119,7 +120,7 @@ frmListadoComprobacionPAC::~frmListadoComprobacionPAC() = default;
 
 void frmListadoComprobacionPAC::Carga()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const CursorEspera espera;
     Funciones::InicializaFormulario(this);
     Funciones::MuestraUsuarioBarraEstado(stbComprobacion);
     lblSolicitante->setText(QStringLiteral(" Solicitante: ") +
@@ -129,7 +130,6 @@ void frmListadoComprobacionPAC::Carga()
     const auto fallo = [this](const Error& e) {
         Error copia = e;
         prompter_->reportError(copia.at(objectName(), QStringLiteral("Load")));
-        QApplication::restoreOverrideCursor();
     };
     if (Error e = ParametrosComprobacion(datos_, LetCifNif, solicitud)) return fallo(e);
     int filas = 0, columnas = 0;
@@ -151,7 +151,6 @@ void frmListadoComprobacionPAC::Carga()
     }
     if (Error e = LeeAlegaciones(datos_, LetCifNif, solicitud, alegaciones_)) return fallo(e);
     herramientas_.value(QStringLiteral("ID_Alegaciones"))->setEnabled(alegaciones_.hayAlguna());
-    QApplication::restoreOverrideCursor();
 }
 
 DataGrid* frmListadoComprobacionPAC::gridActivo() const

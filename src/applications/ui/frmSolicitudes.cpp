@@ -31,6 +31,7 @@
 #include "shell/session/sesion.h"
 #include "shell/text/funciones_matrices.h"
 #include "shell/text/interaction.h"
+#include "shell/ui/cursor_espera.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/formularios.h"
 #include "shell/ui/herramientas.h"
@@ -697,7 +698,7 @@ bool frmSolicitudes::vstSolicitudes_Switch(int anterior, int nueva)
 
 bool frmSolicitudes::CargaDatosSolicitudes()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const CursorEspera espera;
     const bool eraNuevo = editor_.nuevo;
     const int copiando = editor_.LetCopiando;
     const QString cif = cifNifActual();
@@ -708,7 +709,6 @@ bool frmSolicitudes::CargaDatosSolicitudes()
         if (eraNuevo && copiando > 0) RefrescaSolicitudes(Refresco::Alta);
     }
     pinta();
-    QApplication::restoreOverrideCursor();
     return ok;
 }
 

@@ -12,6 +12,7 @@
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/cclasedatosdao.h"
 #include "shell/text/interaction.h"
+#include "shell/ui/cursor_espera.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/formularios.h"
 #include "shell/ui/navegacion_filas.h"
@@ -40,7 +41,7 @@ QRadioButton* opcionTipo(QWidget* padre, const char* nombre, const QString& text
 
 frmImportar::frmImportar(cClaseDatosADO& datos, Prompter* prompter, QWidget* parent) : VentanaOrigenBD(datos, prompter, parent)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const CursorEspera espera;
     herramientas_ = ImportarVentanas::creaHerramientas(
         this, kHerramientasImportarBD, [this](const QString& id) { Herramienta(id); }, tlbImportar,
         {{"ID_Atras"}, {"ID_Precargar", "ID_Importar", "ID_Buscar"}, {"ID_Fila_Anterior", "ID_Fila_Siguiente"}},
@@ -96,7 +97,6 @@ frmImportar::frmImportar(cClaseDatosADO& datos, Prompter* prompter, QWidget* par
     conecta(jgrImportar);
     for (QRadioButton* b : {optSolicitudes, optIncidencias, optAmbas})
         connect(b, &QRadioButton::clicked, this, [this] { FiltraPrecarga(); });
-    QApplication::restoreOverrideCursor();
 }
 
 Importar::TipoImportacionBD frmImportar::tipo() const
@@ -121,7 +121,7 @@ QList<Importar::FilaPrecarga> frmImportar::leePrecarga(ProgressSink& barra, Erro
 
 void frmImportar::FiltraPrecarga()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const CursorEspera espera;
     posiciones_ = Importar::FiltraPrecarga(filas_, tipo());
     if (precargado_ && posiciones_.isEmpty())
         prompter_->message(Importar::MensajeSinDatosValidos(origenEscrito()), Icon::Critical);
@@ -131,7 +131,6 @@ void frmImportar::FiltraPrecarga()
     Funciones::MuestraMensajeBarraEstado(stbImportar, QString::number(posiciones_.size()) + QStringLiteral(" filas"));
     jgrImportar->view()->clearSelection();
     herramientas_.value(QStringLiteral("ID_Importar"))->setEnabled(false);
-    QApplication::restoreOverrideCursor();
 }
 
 void frmImportar::ImportarSeleccion()

@@ -18,6 +18,7 @@
 #include "shell/session/paths.h"
 #include "shell/text/interaction.h"
 #include "shell/ui/campo_ruta.h"
+#include "shell/ui/cursor_espera.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/edit_fields.h"
 #include "shell/ui/formularios.h"
@@ -44,7 +45,7 @@ enum ColFicha : int { kColCif = 0, kColNombre, kColNumero, kColTipo, kColExiste,
 frmImportarIncidencias::frmImportarIncidencias(cClaseDatosADO& datos, Prompter* prompter, QWidget* parent)
     : VentanaOrigenBD(datos, prompter, parent)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const CursorEspera espera;
     sinFilas_ = QStringLiteral("No hay fichas disponibles en el fichero ");
     avisoImportar_ = QStringLiteral(
         "Para asegurar que el/los solicitante(s) seleccionado(s) figura(n) en la base de datos, el programa compara los "
@@ -125,7 +126,6 @@ frmImportarIncidencias::frmImportarIncidencias(cClaseDatosADO& datos, Prompter* 
     connect(optRemesa, &QRadioButton::clicked, this, [this] { cambiaOrigen(); });
     connect(cbPrv, &QComboBox::activated, this, [this](int) { AplicarFiltro(cbPrv->currentText()); });
     origenCambiado();
-    QApplication::restoreOverrideCursor();
 }
 
 void frmImportarIncidencias::Herramienta(const QString& id)
@@ -158,7 +158,7 @@ void frmImportarIncidencias::origenCambiado()
 
 void frmImportarIncidencias::AplicarFiltro(const QString& provincia)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const CursorEspera espera;
     Importar::CriteriosPrecarga c;
     if (provincia != Importar::kTodasProvincias) c.provincia = provincia;
     posiciones_ = Importar::AplicaCriterios(filas_, c);
@@ -175,7 +175,6 @@ void frmImportarIncidencias::AplicarFiltro(const QString& provincia)
     Funciones::MuestraMensajeBarraEstado(stbImportar, Importar::TextoFichas(static_cast<int>(posiciones_.size())));
     jgrImportarIncidencias->view()->clearSelection();
     herramientas_.value(QStringLiteral("ID_Importar"))->setEnabled(false);
-    QApplication::restoreOverrideCursor();
 }
 
 void frmImportarIncidencias::despuesDePrecargar()

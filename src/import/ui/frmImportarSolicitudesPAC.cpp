@@ -29,6 +29,7 @@
 #include "shell/session/paths.h"
 #include "shell/text/interaction.h"
 #include "shell/ui/campo_ruta.h"
+#include "shell/ui/cursor_espera.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/edit_fields.h"
 #include "shell/ui/formularios.h"
@@ -69,7 +70,7 @@ frmImportarSolicitudesPAC::frmImportarSolicitudesPAC(cClaseDatosADO& datos, Prom
                                                      const QString& tipoImportacion)
     : VentanaOrigenBD(datos, prompter, parent), remesa_(tipoImportacion == QLatin1String("REM"))
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const CursorEspera espera;
     herramientas_ = ImportarVentanas::creaHerramientas(
         this, kHerramientasImportarPac, [this](const QString& id) { Herramienta(id); }, tlbImportar,
         {{"ID_Atras"}, {"ID_Precargar", "ID_Importar", "ID_ImportarVarias", "ID_Buscar"},
@@ -190,7 +191,6 @@ frmImportarSolicitudesPAC::frmImportarSolicitudesPAC(cClaseDatosADO& datos, Prom
     connect(cbPrv, &QComboBox::activated, this, [this](int) { MuestraCriterio(true); });
     connect(cmdAplicarCriterio, &QPushButton::clicked, this, [this] { aplicarCriterio(); });
     connect(cmdTodos, &QPushButton::clicked, this, [this] { todos(); });
-    QApplication::restoreOverrideCursor();
 }
 
 void frmImportarSolicitudesPAC::Herramienta(const QString& id)
@@ -217,7 +217,7 @@ int frmImportarSolicitudesPAC::valorCaja(const QCheckBox* caja)
 
 void frmImportarSolicitudesPAC::AplicarFiltro(const Importar::CriteriosPrecarga& criterios)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const CursorEspera espera;
     posiciones_ = Importar::AplicaCriterios(filas_, criterios);
     if (precargado_ && posiciones_.isEmpty())
         prompter_->message(Importar::MensajeSinDatosValidos(origenEscrito()), Icon::Critical);
@@ -227,7 +227,6 @@ void frmImportarSolicitudesPAC::AplicarFiltro(const Importar::CriteriosPrecarga&
                                          QLatin1Char(' ') + QString::number(posiciones_.size()) + QStringLiteral(" Solicitudes"));
     jgrImportarSolicitudesPac->view()->clearSelection();
     herramientas_.value(QStringLiteral("ID_Importar"))->setEnabled(false);
-    QApplication::restoreOverrideCursor();
 }
 
 void frmImportarSolicitudesPAC::HabilitaCriterios(bool habilitar)

@@ -8,6 +8,8 @@
 #include "import/ui/ventana_origen_bd.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/text/interaction.h"
+#include "shell/ui/cargas.h"
+#include "shell/ui/cursor_espera.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/formularios.h"
 #include "shell/ui/navegacion_filas.h"
@@ -27,7 +29,7 @@ const Toolbar::Herramienta kHerramientasPorPuesto[] = {
 frmImportarporPuesto::frmImportarporPuesto(cClaseDatosADO& datos, Prompter* prompter, QWidget* parent)
     : VentanaPuestos(datos, prompter, parent)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const CursorEspera espera;
     creaMarco(QStringLiteral("frmImportarporPuesto"), QStringLiteral("Importar por puesto"), QSize(760, 480),
               kHerramientasPorPuesto,
               {{"ID_Atras"}, {"ID_Actualizar", "ID_Importar"}, {"ID_Fila_Anterior", "ID_Fila_Siguiente"}},
@@ -42,7 +44,6 @@ frmImportarporPuesto::frmImportarporPuesto(cClaseDatosADO& datos, Prompter* prom
     Funciones::ConfiguraJanusGridEx(jgrImportar);
     // The layout makes a row current: nothing is chosen yet.
     jgrImportar->view()->clearSelection();
-    QApplication::restoreOverrideCursor();
 }
 
 frmImportarporPuesto::~frmImportarporPuesto() = default;
@@ -79,7 +80,7 @@ void frmImportarporPuesto::ImportarporPuesto()
     QList<Importar::PuestoCaptura> puestos;
     for (const int r : filas)
         puestos << Importar::PuestoCaptura{puestos_.value(0).value(r).toString(), puestos_.value(2).value(r).toString()};
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const CursorEspera espera;
     ProgressBarSink barra(barTrabajando);
     barTrabajando->setVisible(true);
     QList<int> importados;
@@ -88,5 +89,4 @@ void frmImportarporPuesto::ImportarporPuesto()
     // Marked for as long as the window stays open; M00PGB is not written.
     const int correcto = jgrImportar->columnIndex(QStringLiteral("Correcto"));
     for (const int i : importados) jgrImportar->model()->setValue(filas.at(i), correcto, QStringLiteral("Correcto"));
-    QApplication::restoreOverrideCursor();
 }

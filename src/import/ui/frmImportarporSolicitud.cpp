@@ -12,6 +12,8 @@
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/cclasedatosdao.h"
 #include "shell/text/interaction.h"
+#include "shell/ui/cargas.h"
+#include "shell/ui/cursor_espera.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/formularios.h"
 #include "shell/ui/frmQuikFind.h"
@@ -34,7 +36,7 @@ frmImportarporSolicitud::frmImportarporSolicitud(cClaseDatosADO& datos, Prompter
     : VentanaPuestos(datos, prompter, parent)
 {
     busca = [this](const QString& origen) { frmQuikFind::Busca(this, origen, datos_, prompter_); };
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const CursorEspera espera;
     creaMarco(QStringLiteral("frmImportarporSolicitud"), QStringLiteral("Importar por solicitud"), QSize(960, 560),
               kHerramientasPorSolicitud,
               {{"ID_Atras"}, {"ID_Actualizar", "ID_Importar", "ID_Buscar"}, {"ID_Fila_Anterior", "ID_Fila_Siguiente"}},
@@ -47,7 +49,6 @@ frmImportarporSolicitud::frmImportarporSolicitud(cClaseDatosADO& datos, Prompter
     connect(jgrSolicitudes->view()->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         herramientas_.value(QStringLiteral("ID_Importar"))->setEnabled(!jgrSolicitudes->selectedRows().isEmpty());
     });
-    QApplication::restoreOverrideCursor();
 }
 
 frmImportarporSolicitud::~frmImportarporSolicitud() = default;
@@ -94,7 +95,6 @@ void frmImportarporSolicitud::Herramienta(const QString& id)
     } else if (id == QLatin1String("ID_Importar")) {
         ImportarporSolicitud();
         barTrabajando->setVisible(false);
-        QApplication::restoreOverrideCursor();
     } else if (id == QLatin1String("ID_Buscar")) {
         buscar();
     } else {
@@ -176,7 +176,7 @@ void frmImportarporSolicitud::ImportarporSolicitud()
     QList<Importar::SolicitudPuesto> elegidas;
     for (const int r : filas) elegidas << precarga_.at(r);
     const Importar::PuestoCaptura p{puesto, Funciones::ValorCelda(jgrImportar, QStringLiteral("RUTA")).toString()};
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const CursorEspera espera;
     ProgressBarSink barra(barTrabajando);
     barTrabajando->setVisible(true);
     Importar::ImportarporSolicitud(datos_, *prompter_, barra, p, elegidas);

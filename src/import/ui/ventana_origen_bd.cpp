@@ -22,6 +22,7 @@
 #include "shell/db/sqlite.h"
 #include "shell/text/interaction.h"
 #include "shell/ui/campo_ruta.h"
+#include "shell/ui/cursor_espera.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/edit_fields.h"
 #include "shell/ui/formularios.h"
@@ -149,7 +150,7 @@ void VentanaOrigenBD::buscaFichero()
 void VentanaOrigenBD::PrecargarOrigen()
 {
     if (origenEscrito().isEmpty()) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    CursorEspera espera;
     const QString ruta = QDir::fromNativeSeparators(origenEscrito());
     if (precargaPropia(ruta)) {
         // the window's own source
@@ -161,7 +162,7 @@ void VentanaOrigenBD::PrecargarOrigen()
         PreCargarBaseDatos(ruta);
     }
     despuesDePrecargar();
-    QApplication::restoreOverrideCursor();
+    espera.quita();
     txtOrigen->edit()->setFocus();
 }
 
@@ -231,14 +232,13 @@ void VentanaOrigenBD::importaSeleccion(DataGrid* grid, const std::function<QStri
         candidatos << filas_.at(i).candidato;
         seleccion << static_cast<int>(candidatos.size());
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const CursorEspera espera;
     ProgressBarSink barra(barTrabajando);
     barTrabajando->setValue(0);
     barTrabajando->setVisible(true);
     Importar::ImportarBaseDatos(datos_, *prompter_, barra, candidatos, seleccion, *origen_, tipo);
     importado_ = true;
     barTrabajando->setVisible(false);
-    QApplication::restoreOverrideCursor();
 }
 
 void VentanaOrigenBD::buscaSolicitante(DataGrid* grid)
@@ -271,7 +271,7 @@ void VentanaOrigenBD::herramientaOrigen(const QString& id, DataGrid* grid)
 
 void VentanaOrigenBD::ejecutaImportacion(int n, const std::function<void(ProgressSink& barra)>& run)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const CursorEspera espera;
     ProgressBarSink barra(barTrabajando);
     barTrabajando->setRange(0, n);
     barTrabajando->setValue(0);
@@ -286,7 +286,6 @@ void VentanaOrigenBD::ejecutaImportacion(int n, const std::function<void(Progres
     precargar->setEnabled(true);
     importar->setEnabled(true);
     barTrabajando->setVisible(false);
-    QApplication::restoreOverrideCursor();
 }
 
 void VentanaOrigenBD::CierraOrigen()

@@ -13,26 +13,17 @@
 #include "incidences/ui/frmImportarDiagnostico.h"
 #include "incidences/ui/frmTrocear.h"
 #include "incidences/validaciones.h"
+#include "shell/ui/cursor_espera.h"
 #include "shell/ui/progress_window.h"
 
 namespace Incidencias {
-
-namespace {
-
-// The busy pointer while a command works.
-struct CursorOcupado {
-    CursorOcupado() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CursorOcupado() { QApplication::restoreOverrideCursor(); }
-};
-
-}  // namespace
 
 void ImportaDiagnostico(cClaseDatosADO& datos, Prompter& prompter, QWidget* padre)
 {
     frmImportarDiagnostico v(datos, &prompter, padre);
     v.exec();
     if (!v.GetImportar()) return;
-    CursorOcupado ocupado;
+    const CursorEspera ocupado;
     TrabajandoWindow ventana;
     ImportarDiagnostico(datos, prompter, ventana, v.GetFichero(), v.GetNumValidacion(), v.FicheroTroceado(),
                         v.ExisteNumVal());
@@ -43,7 +34,7 @@ void TroceaFichero(Prompter& prompter, QWidget* padre)
     frmTrocear v(&prompter, padre);
     v.exec();
     if (!v.GetTrocear()) return;
-    CursorOcupado ocupado;
+    const CursorEspera ocupado;
     TrabajandoWindow ventana;
     Trocear(prompter, ventana, v.Peticion());
 }
@@ -81,7 +72,7 @@ void ImportaDescripciones(cClaseDatosADO& datos, Prompter& prompter, QWidget* pa
                                       kFicheroDescripciones.toUpper() + QLatin1Char(')'),
                                   QCoreApplication::applicationDirPath());
     if (fichero.isEmpty()) return;
-    CursorOcupado ocupado;
+    const CursorEspera ocupado;
     TrabajandoWindow ventana;
     ImportarDescripciones(datos, prompter, ventana, fichero);
 }

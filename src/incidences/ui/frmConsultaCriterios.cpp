@@ -14,8 +14,8 @@
 #include "incidences/validaciones.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/session/entry_points.h"
-#include "shell/session/funciones_sesion.h"
 #include "shell/text/interaction.h"
+#include "shell/ui/cursor_espera.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/formularios.h"
 #include "shell/ui/herramientas.h"
@@ -102,12 +102,16 @@ void frmConsultaCriterios::Activa()
         comprobadoAntes_ = true;
         yaEraDelUsuario_ = BloqueadoPorUsuario(datos_, LetCifNif);
     }
-    if (!Funciones::BloquearSolicitante(datos_, *prompter_, LetCifNif, false)) return;
-    bloqueado_ = true;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    BloqueoSolicitante bloqueo(datos_, *prompter_, LetCifNif);
+    if (!bloqueo.tomado()) return;
+    // A lock the user held before opening the window stays with the user.
+    if (yaEraDelUsuario_)
+        bloqueo.conserva();
+    else
+        bloqueo_ = std::move(bloqueo);
+    const CursorEspera espera;
     // A kind of "Generales" chosen stays chosen.
     pagina_->Restablece(true);
-    QApplication::restoreOverrideCursor();
 }
 
 void frmConsultaCriterios::Herramienta(const QString& id)
@@ -123,8 +127,6 @@ void frmConsultaCriterios::Herramienta(const QString& id)
 void frmConsultaCriterios::done(int r)
 {
     Funciones::GuardaPosicionFormulario(this);
-    // A lock the window took is given back; one the user held before opening it stays with the user.
-    if (bloqueado_ && !yaEraDelUsuario_) (void)Funciones::DesbloquearSolicitante(datos_, LetCifNif);
-    bloqueado_ = false;
+    bloqueo_.suelta();
     QDialog::done(r);
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "incidences/ui/pagina_diagnostico.h"
+#include "shell/session/bloqueo_solicitante.h"
 
 class Prompter;
 class QAction;
@@ -51,7 +52,7 @@ private:
     Prompter* prompter_ = nullptr;
     QHash<QString, QAction*> herramientas_;
     PaginaDiagnostico* pagina_ = nullptr;
-    bool bloqueado_ = false;        // the window took the applicant's lock
+    BloqueoSolicitante bloqueo_;    // the lock the window took
     bool yaEraDelUsuario_ = false;  // the user held it before the window opened
     bool comprobadoAntes_ = false;
 };

@@ -15,6 +15,7 @@
 #include "shell/session/entry_points.h"
 #include "shell/text/interaction.h"
 #include "shell/ui/cargas.h"
+#include "shell/ui/cursor_espera.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/formularios.h"
 #include "shell/ui/frmQuikFind.h"
@@ -51,7 +52,7 @@ frmConsultaDiagnostico::frmConsultaDiagnostico(cClaseDatosADO& datos, Prompter* 
         EntryPoints::call(entrada, c);
     };
 
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const CursorEspera espera;
     herramientas_ = Toolbar::crea(this, {Toolbar::kHerramientasFilas, kHerramientasConsulta},
                                   [this](const QString& id) { Herramienta(id); }, {.salirEstandar = true});
     Toolbar::atajosEdicion(herramientas_);
@@ -104,7 +105,6 @@ frmConsultaDiagnostico::frmConsultaDiagnostico(cClaseDatosADO& datos, Prompter* 
     CargaJgrDiagnostico();
     Funciones::ConfiguraJanusGridEx(jgrDiagnostico);
     connect(cboNumVal, &QComboBox::activated, this, [this](int) { CargaJgrDiagnostico(); });
-    QApplication::restoreOverrideCursor();
 }
 
 frmConsultaDiagnostico::~frmConsultaDiagnostico() = default;

@@ -9,6 +9,7 @@
 #include "incidences/listados_incidencias.h"
 #include "shell/report/report_sink.h"
 #include "shell/text/interaction.h"
+#include "shell/ui/cursor_espera.h"
 #include "shell/ui/formularios.h"
 
 frmConsultaIncidencias::frmConsultaIncidencias(QWidget* parent) : QDialog(parent)
@@ -44,9 +45,8 @@ void frmConsultaIncidencias::Aceptar()
     const auto listado = Incidencias::ListadoIncidencias(elegido);
     std::unique_ptr<Report> informe;
     {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const CursorEspera espera;
         informe = Incidencias::creaListadoIncidencias(*oDatos, listado);
-        QApplication::restoreOverrideCursor();
     }
     hide();
     informes->preview(*informe, Incidencias::tituloListadoIncidencias(listado));

@@ -14,6 +14,7 @@
 #include "shell/db/cclasedatosado.h"
 #include "shell/report/report_sink.h"
 #include "shell/ui/cargas.h"
+#include "shell/ui/cursor_espera.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/formularios.h"
 #include "shell/ui/frmQuikFind.h"
@@ -43,7 +44,7 @@ frmEstadoFichas::frmEstadoFichas(cClaseDatosADO& datos, Prompter* prompter, Repo
     informes_ = informes ? informes : informesPropios_.get();
     busca = [this](const QString& origen) { frmQuikFind::Busca(this, origen, datos_, prompter_); };
 
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const CursorEspera espera;
     herramientas_ = Toolbar::crea(this, {Toolbar::kHerramientasFilas, kHerramientasEstadoFichas},
                                   [this](const QString& id) { Herramienta(id); }, {.salirEstandar = true});
     Funciones::MenusFilas(this, herramientas_);
@@ -88,7 +89,6 @@ frmEstadoFichas::frmEstadoFichas(cClaseDatosADO& datos, Prompter* prompter, Repo
     CargaFichas();
     Funciones::ConfiguraJanusGridEx(jgrEstadoFichas);
     connect(cboEstado, &QComboBox::activated, this, [this](int) { CargaFichas(); });
-    QApplication::restoreOverrideCursor();
 }
 
 frmEstadoFichas::~frmEstadoFichas() = default;
@@ -129,9 +129,8 @@ void frmEstadoFichas::buscar()
     const QVariantList cifs = filas_.value(0);
     for (int r = 0; r < cifs.size(); ++r)
         if (cifs.at(r).toString() == cif) {
-            QApplication::setOverrideCursor(Qt::WaitCursor);
+            const CursorEspera espera;
             jgrEstadoFichas->setCurrentRow(r);
-            QApplication::restoreOverrideCursor();
             return;
         }
 }

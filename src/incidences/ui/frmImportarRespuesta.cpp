@@ -27,6 +27,7 @@
 #include "shell/text/help_texts.h"
 #include "shell/text/interaction.h"
 #include "shell/ui/campo_ruta.h"
+#include "shell/ui/cursor_espera.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/edit_fields.h"
 #include "shell/ui/formularios.h"
@@ -298,10 +299,10 @@ void frmImportarRespuesta::PreCargar()
 {
     const QString ruta = txtOrigen->text().trimmed();
     if (ruta.isEmpty()) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    CursorEspera espera;
     Remesar::AvisosSinReloj normal(*prompter_);
     std::optional<Incidencias::ListaRespuesta> l = Incidencias::PreCarga(tipo_, datos_, normal, ruta);
-    QApplication::restoreOverrideCursor();
+    espera.quita();
     barTrabajando->setVisible(false);
     if (!l) return;
     lista_ = std::move(*l);
@@ -387,19 +388,18 @@ void frmImportarRespuesta::Importar()
     private:
         QProgressBar* b_;
     } barra(barTrabajando);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    CursorEspera espera;
     Remesar::AvisosSinReloj normal(*prompter_);
     Incidencias::ServiciosRespuesta s{datos_, normal, barra, eligeDestino};
     const Incidencias::ResultadoRespuesta r = Incidencias::Importar(tipo_, s, vista_, seleccion);
-    QApplication::restoreOverrideCursor();
+    espera.quita();
     barTrabajando->setVisible(false);
     importando_ = false;
     habilitaHerramientas();
     if (!r.terminada) return;
     if (optOrigen1->isChecked()) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        CursorEspera espera;
         Incidencias::ImprimeListado(tipo_, datos_, *prompter_, *sink_, r);
-        QApplication::restoreOverrideCursor();
     }
     Funciones::GuardaPosicionFormulario(this);
     accept();

@@ -32,12 +32,12 @@
 #include "shell/db/cclasedatosdao.h"
 #include "shell/session/entry_points.h"
 #include "shell/session/sesion.h"
-#include "shell/session/funciones_sesion.h"
 #include "shell/session/settings.h"
 #include "shell/text/interaction.h"
 #include "shell/text/funciones_confirmacion.h"
 #include "shell/text/funciones_valores.h"
 #include "shell/text/spanish_text.h"
+#include "shell/ui/cursor_espera.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/formularios.h"
 #include "shell/ui/frmNotas.h"
@@ -76,7 +76,7 @@ frmIncidencias::frmIncidencias(cClaseDatosADO& datos, Prompter* prompter, QWidge
     : QDialog(parent), datos_(datos)
 {
     prompter_ = WindowPrompter::givenOrOwn(prompter, this, propio_);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const CursorEspera espera;
 
     herramientas_ = Toolbar::crea(this, {Toolbar::kHerramientasEdicion, Toolbar::kHerramientasFilas, kHerramientasFichas},
                                   [this](const QString& id) { Herramienta(id); });
@@ -183,7 +183,6 @@ frmIncidencias::frmIncidencias(cClaseDatosADO& datos, Prompter* prompter, QWidge
     connect(vstIncidencias, &QTabWidget::currentChanged, this, &frmIncidencias::cambioPestana);
     connect(jgrIncidencias, &DataGrid::currentRowChanged, this, &frmIncidencias::filaLista);
     EstadoBotones(kModoNormal);
-    QApplication::restoreOverrideCursor();
 }
 
 frmIncidencias::~frmIncidencias() = default;
@@ -250,7 +249,9 @@ bool frmIncidencias::CargaDatos()
 {
     const QString cif = cifNifFila();
     if (cif.isEmpty()) return false;
-    if (!Funciones::BloquearSolicitante(datos_, *prompter_, cif, false)) return false;
+    // Owned by the window once the sheet is loaded; a failed load gives it back.
+    BloqueoSolicitante bloqueo(datos_, *prompter_, cif);
+    if (!bloqueo.tomado()) return false;
     estado_.ficha.cifNif = cif;
     nombre_ = valorLista(kColFicSolicitante).toString();
     if (estado_.ficha.nuevo) {
@@ -262,12 +263,10 @@ bool frmIncidencias::CargaDatos()
         bool existe = false;
         if (Error e = LeeFicha(datos_, cif, estado_.ficha.numero, c, existe)) {
             error(e, QStringLiteral("CargaDatos"));
-            Funciones::DesbloquearSolicitante(datos_, cif);
             return false;
         }
         if (!existe) {
             prompter_->message(kFichaNoExiste, Icon::Warning);
-            Funciones::DesbloquearSolicitante(datos_, cif);
             return false;
         }
         estado_.ficha.sello = c.sello;
@@ -289,6 +288,7 @@ bool frmIncidencias::CargaDatos()
     }
     estado_.cambios = false;
     fechaCambiada_ = false;
+    bloqueo_ = std::move(bloqueo);
     return true;
 }
 
@@ -400,7 +400,7 @@ void frmIncidencias::cambioPestana(int pestana)
             pestana_ = anterior;
             return;
         }
-        Funciones::DesbloquearSolicitante(datos_, estado_.ficha.cifNif);
+        bloqueo_.suelta();
         const bool nueva = estado_.ficha.nuevo && estado_.ficha.numero == 0;
         estado_.ficha = FichaEnCurso();
         estado_.cambios = false;
@@ -467,7 +467,7 @@ void frmIncidencias::LimpiaDetalles()
     optRecintos->setChecked(true);
 }
 
-void frmIncidencias::Navegar(const QString& id, const QString& cifNifAnterior)
+void frmIncidencias::Navegar(const QString& id)
 {
     if (estado_.cambios) {
         if (!Funciones::ConfirmaSalirSinGuardar(*prompter_)) return;
@@ -477,7 +477,7 @@ void frmIncidencias::Navegar(const QString& id, const QString& cifNifAnterior)
     const int antes = jgrIncidencias->currentRow();
     if (!Funciones::MueveFilaGrid(jgrIncidencias, id) || jgrIncidencias->currentRow() == antes) return;
     if (vstIncidencias->currentIndex() == kFichaGeneral) return;
-    Funciones::DesbloquearSolicitante(datos_, cifNifAnterior);
+    bloqueo_.suelta();
     estado_.ficha.nuevo = false;
     // An applicant without sheets has nothing to open: the list again.
     if (!EsNumeroFicha(valorLista(kColFicNumero)) || !CargaDatos()) vstIncidencias->setCurrentIndex(kFichaGeneral);
@@ -515,7 +515,7 @@ void frmIncidencias::Herramienta(const QString& id)
         }
         if (t <= kFichaDetalles) NuevaFicha();
     } else if (Funciones::EsNavegacion(id)) {
-        Navegar(id, cifNifFila());
+        Navegar(id);
     } else if (id == QLatin1String("ID_ConsultasdeIncidencias") || id == QLatin1String("ID_Fichasporestado")) {
         EntryCall c(datos_, *prompter_);
         c.ventana = this;
@@ -547,7 +547,7 @@ void frmIncidencias::NuevaFicha()
         prompter_->message(kSinIncidencias, Icon::Warning);
         return;
     }
-    if (enDetalles) Funciones::DesbloquearSolicitante(datos_, estado_.ficha.cifNif);
+    if (enDetalles) bloqueo_.suelta();
     estado_.ficha = FichaEnCurso();
     estado_.ficha.nuevo = true;
     estado_.ficha.provinciaNueva = provincia;
@@ -577,10 +577,7 @@ bool frmIncidencias::Guardar()
         EstadoBotones(kModoNormal);
         return false;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct Cursor {
-        ~Cursor() { QApplication::restoreOverrideCursor(); }
-    } cursor;
+    const CursorEspera espera;
     ResultadoGuardar r = ResultadoGuardar::Guardado;
     if (t == kFichaDetalles) {
         const bool nueva = estado_.ficha.nuevo;
@@ -717,17 +714,17 @@ void frmIncidencias::borraFicha()
     if (!existe) return prompter_->message(kFichaBorradaPorOtro, Icon::Warning);
     if (prompter_->ask(kPreguntaBorrarFicha, Buttons::YesNo, Answer::No, Icon::Question) != Answer::Yes) return;
     if (!CargaDatos()) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    CursorEspera espera;
     bool borrada = false;
     const Error e = BorraFicha(datos_, cif, numero, borrada);
-    QApplication::restoreOverrideCursor();
+    espera.quita();
     if (e) return error(e, QStringLiteral("toolclick"));
     if (!borrada) return prompter_->message(kFichaBorradaPorOtro, Icon::Warning);
     // Back on the list the applicant is released (the load above locked him on General too).
     if (vstIncidencias->currentIndex() != kFichaGeneral) {
         vstIncidencias->setCurrentIndex(kFichaGeneral);
     } else {
-        Funciones::DesbloquearSolicitante(datos_, cif);
+        bloqueo_.suelta();
         estado_.ficha = FichaEnCurso();
     }
     RefrescaIncidencias(false, true, false);
@@ -757,10 +754,10 @@ void frmIncidencias::borraLinea(int t)
     const int dc = jgrDiagnosticoRecintos->currentRow();
     l.validacionLista =
         dc >= 0 && dc < paginaDiagnostico_->filas() ? paginaDiagnostico_->valor(dc, kColDiagNumVal) : QVariant();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    CursorEspera espera;
     LineaBorrada r;
     const Error e = BorraLineaFicha(datos_, l, r);
-    QApplication::restoreOverrideCursor();
+    espera.quita();
     if (e) return error(e, QStringLiteral("toolclick"));
     if (!r.quitaLinea) return;
     estado_.reacciones = true;
@@ -790,7 +787,7 @@ void frmIncidencias::Buscar()
     const int fila = paginaLista_->filaDeSolicitante(cif);
     if (fila < 0) return;
     const bool general = vstIncidencias->currentIndex() == kFichaGeneral;
-    if (!general) Funciones::DesbloquearSolicitante(datos_, estado_.ficha.cifNif);
+    if (!general) bloqueo_.suelta();
     jgrIncidencias->setCurrentRow(fila);
     if (general) return;
     estado_.ficha.nuevo = false;
@@ -821,10 +818,10 @@ void frmIncidencias::Notas()
         notas.exec();
         return;
     }
-    if (!Funciones::BloquearSolicitante(datos_, *prompter_, cif, false)) return;
+    const BloqueoSolicitante bloqueo(datos_, *prompter_, cif);
+    if (!bloqueo.tomado()) return;
     notas.exec();
     Sesion.sCifNifActual = cif;
-    Funciones::DesbloquearSolicitante(datos_, cif);
 }
 
 void frmIncidencias::DescripcionIncidencia()
@@ -898,7 +895,6 @@ void frmIncidencias::reject()
 {
     if (estado_.cambios && !Funciones::ConfirmaSalirSinGuardar(*prompter_)) return;
     Funciones::GuardaPosicionFormulario(this);
-    const QString cif = estado_.ficha.cifNif.isEmpty() ? cifNifFila() : estado_.ficha.cifNif;
-    if (!cif.isEmpty()) Funciones::DesbloquearSolicitante(datos_, cif);
+    bloqueo_.suelta();
     QDialog::reject();
 }

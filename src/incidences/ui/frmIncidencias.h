@@ -7,6 +7,7 @@
 #include "incidences/fichas.h"
 #include "incidences/ui/pagina_diagnostico.h"
 #include "incidences/ui/pagina_lineas_ficha.h"
+#include "shell/session/bloqueo_solicitante.h"
 
 class DataGrid;
 class PaginaListaFichas;
@@ -60,7 +61,7 @@ public:
     void EstadoBotones(int modo);
     void MarcaCambios();
     void LimpiaDetalles();
-    void Navegar(const QString& herramienta, const QString& cifNifAnterior);
+    void Navegar(const QString& herramienta);
     bool CargaVariedades(const QString& producto) { return superficies_->CargaVariedades(producto); }
     void EdicionGanaderia() { ganaderia_->EdicionGanaderia(); }
     void NuevaPropuesta() { superficies_->NuevaPropuesta(); }
@@ -147,6 +148,7 @@ private:
     PaginaLineasFicha* otros_ = nullptr;
     PaginaLineasFicha* cascara_ = nullptr;
     EstadoFicha estado_;         // the sheet shown, its unsaved changes, the window's own changes
+    BloqueoSolicitante bloqueo_; // the applicant of the sheet shown
     QString nombre_;             // the applicant's name as the list shows it
     QVariant validacionFicha_;   // FFICNUMVAL of the sheet shown
     bool fechaCambiada_ = false;

@@ -31,6 +31,7 @@
 #include "shell/session/principal.h"
 #include "shell/text/row_editor.h"
 #include "shell/ui/codigos.h"
+#include "shell/ui/cursor_espera.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/formularios.h"
 #include "shell/ui/frmLookUp.h"
@@ -283,7 +284,7 @@ void frmPrimasGanaderas::muestraCuenta(Pestana p)
 
 bool frmPrimasGanaderas::Carga()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const CursorEspera espera;
     Funciones::MuestraUsuarioBarraEstado(stbPrimasGanaderas);
     lblSolicitante->setText(QStringLiteral(" ") + sol_.cifNif + QStringLiteral(" ") + nombre_ +
                             QStringLiteral(" Solicitud: ") + QString::number(sol_.numero));
@@ -291,10 +292,6 @@ bool frmPrimasGanaderas::Carga()
         vstPrimasGanaderas->setTabVisible(i, true);
         vstPrimasGanaderas->setTabEnabled(i, true);
     }
-    const auto fin = [](bool r) {
-        QApplication::restoreOverrideCursor();
-        return r;
-    };
     LecturaMarcas l = LeeMarcasGanaderas(datos_, sol_.cifNif, sol_.numero);
     // Without its header rows the application cannot be shown: their first flag is not there to read.
     if (!l.error) (void)datos_.Campo(QStringLiteral("D00DEC"), QStringLiteral("FDECPRIVNO"), l.error);
@@ -304,7 +301,7 @@ bool frmPrimasGanaderas::Carga()
     if (!e && !c.existe) e = Error::make(ErrorNumber::FieldNotInBuffer, QStringLiteral("D00DE2"));
     if (e) {
         prompter_->reportError(e.at(kVentanaGan, QStringLiteral("CargaDatosFormulario")));
-        return fin(false);
+        return false;
     }
     marcas_ = l.marcas;
     bCerrada_ = c.cerrada;
@@ -348,7 +345,7 @@ bool frmPrimasGanaderas::Carga()
     if (pestana() != kPGR) entraPestana(pestana());
     estado_.bNavegacion = true;
     guardadoYNavegacion();
-    return fin(true);
+    return true;
 }
 
 void frmPrimasGanaderas::CargaDatosFormulario()
@@ -438,7 +435,7 @@ void frmPrimasGanaderas::cambioPestana(int nueva)
 
 bool frmPrimasGanaderas::entraPestana(Pestana p)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    CursorEspera espera;
     herramientas_.value(QStringLiteral("ID_OrdenaCro"))
         ->setEnabled(p == kVN || p == kOVICAP || p == kLAC);
     switch (p) {
@@ -451,7 +448,7 @@ bool frmPrimasGanaderas::entraPestana(Pestana p)
             break;
         case kVN:
             if (!cargaFormulario(kVN) && marcas_.privno) {
-                QApplication::restoreOverrideCursor();
+                espera.quita();
                 prompter_->message(QStringLiteral("No ha introducido crotales de vacas para este solicitante, o los "
                                                   "tiene seleccionados en otra solicitud de vacas"),
                                    Icon::Information);
@@ -483,7 +480,6 @@ bool frmPrimasGanaderas::entraPestana(Pestana p)
     muestraCuenta(rejilla(p) ? p : kPGR);
     if (p == kPGR) setWhatsThis(QStringLiteral("3221"));
     if (p == kVN) setWhatsThis(QStringLiteral("3223"));
-    QApplication::restoreOverrideCursor();
     return true;
 }
 
@@ -581,7 +577,7 @@ void frmPrimasGanaderas::guardar()
     const Pestana p = pestana();
     RejillaGanadera* r = rejilla(p);
     bGuardando_ = true;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    CursorEspera espera;
     Guardado g;
     bool intentado = true;
     const auto filaLinea = [&]() {
@@ -640,7 +636,7 @@ void frmPrimasGanaderas::guardar()
         if (p == kSM4 && (g.ok || r->lineas() == 0))
             g = GuardaFormulario(datos_, *prompter_, sol_, kSM4, paginas_[kSM4]->valores(), marcas_);
     }
-    QApplication::restoreOverrideCursor();
+    espera.quita();
     bGuardando_ = false;
     if (g.error) prompter_->reportError(g.error);
     if (g.ok) {
@@ -710,7 +706,7 @@ void frmPrimasGanaderas::borrarLinea()
     if (prompter_->ask(kBorrarRegistro, Buttons::YesNo, Answer::No, Icon::Warning) != Answer::Yes || !r) return;
     const int fila = r->filaActual();
     if (fila < 0 || fila >= r->lineas()) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    CursorEspera espera;
     const QString clave = p == kPGR ? QStringLiteral("Orden") : QStringLiteral("Numero");
     QList<int> ordenes;
     for (int i = 0; i < r->lineas(); ++i)
@@ -728,7 +724,7 @@ void frmPrimasGanaderas::borrarLinea()
         muestraCuenta(p);
     }
     estado_.bNuevo = false;
-    QApplication::restoreOverrideCursor();
+    espera.quita();
     guardadoYNavegacion();
     r->copiaFila();
 }
@@ -750,9 +746,9 @@ void frmPrimasGanaderas::borrarImpreso()
         return;
     }
     if (prompter_->ask(pregunta, Buttons::YesNo, Answer::No, Icon::Warning) != Answer::Yes) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    CursorEspera espera;
     const ResultadoBorrado b = BorraImpreso(datos_, *prompter_, p, sol_.cifNif, sol_.numero, sol_.hoy);
-    QApplication::restoreOverrideCursor();
+    espera.quita();
     if (b.error) {
         Error e = b.error;
         prompter_->reportError(e.at(kVentanaGan, QStringLiteral("ID_BorraImpreso")));

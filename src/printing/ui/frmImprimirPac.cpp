@@ -27,6 +27,7 @@
 #include "shell/text/help_texts.h"
 #include "shell/text/interaction.h"
 #include "shell/ui/criterios_lista.h"
+#include "shell/ui/cursor_espera.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/formularios.h"
 #include "shell/ui/herramientas.h"
@@ -244,24 +245,23 @@ void frmImprimirPac::showEvent(QShowEvent* event)
 
 void frmImprimirPac::Carga()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const CursorEspera espera;
     Funciones::MuestraUsuarioBarraEstado(stbImprimir, sesion_.sNombreUsuario);
     CargaSolicitudes({});
     MuestraCriterio(false);
     if (cboTipoImpresion->count() == 0) cboTipoImpresion->addItems({QStringLiteral("BORRADOR"), QStringLiteral("DEFINITIVA")});
     cboTipoImpresion->setCurrentIndex(0);
     vaAlSolicitanteActual(true);
-    QApplication::restoreOverrideCursor();
 }
 
 void frmImprimirPac::CargaSolicitudes(const Impresion::FiltroImprimir& filtro)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    CursorEspera espera;
     Funciones::RowArray filas;
     QString consulta = Impresion::kConsultaImprimir;
     Error e = Impresion::ParametrosListaImprimir(datos_, sesion_, filtro);
     if (!e) e = Funciones::CargaDatosArray(datos_, consulta, filas);
-    QApplication::restoreOverrideCursor();
+    espera.quita();
     if (e) {
         prompter_->reportError(e.at(objectName(), QStringLiteral("CargaSolicitudes")));
         return;

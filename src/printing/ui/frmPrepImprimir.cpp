@@ -21,6 +21,7 @@
 #include "shell/session/settings.h"
 #include "shell/text/row_editor.h"
 #include "shell/text/value_readers.h"
+#include "shell/ui/cursor_espera.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/formularios.h"
 #include "shell/ui/herramientas.h"
@@ -262,7 +263,7 @@ frmPrepImprimir::~frmPrepImprimir() = default;
 void frmPrepImprimir::Carga()
 {
     cargando_ = true;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    CursorEspera espera;
     Funciones::InicializaFormulario(this);
     Funciones::MuestraUsuarioBarraEstado(stbPrepararImprimir);
     lblSolicitante->setText(QStringLiteral(" Solicitante: ") + LetCifNif + QLatin1Char(' ') + LetNombreSolicitante +
@@ -310,7 +311,7 @@ void frmPrepImprimir::Carga()
     cambios_ = false;
     visitada_ = false;
     herramientas_.value(QStringLiteral("ID_Guardar"))->setEnabled(false);
-    QApplication::restoreOverrideCursor();
+    espera.quita();
     cargando_ = false;
     ActivaMarcar();
 }
@@ -448,10 +449,11 @@ bool frmPrepImprimir::Guardar()
 {
     for (DataGrid* g : {jgrDocumento, jgrCroquis, jgrR38})
         if (!g->commitEdit()) return false;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    CursorEspera espera;
     const bool ok = Impresion::GuardaPreparacion(
-        datos_, prompter_, p_, [this](const QList<Impresion::ErrorDocumentacion>& errores) {
-            QApplication::restoreOverrideCursor();
+        datos_, prompter_, p_, [this, &espera](const QList<Impresion::ErrorDocumentacion>& errores) {
+            // The normal pointer while the window waits for the user.
+            espera.quita();
             frmErroresDocumentacion d(this);
             d.LetCifNif = LetCifNif;
             d.LetSolicitud = LetSolicitud;
@@ -459,9 +461,8 @@ bool frmPrepImprimir::Guardar()
             d.LetErrores = errores;
             d.Carga();
             d.exec();
-            QApplication::setOverrideCursor(Qt::WaitCursor);
+            espera.pon();
         });
-    QApplication::restoreOverrideCursor();
     return ok;
 }
 

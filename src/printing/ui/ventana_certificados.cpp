@@ -12,6 +12,7 @@
 #include "shell/session/listas.h"
 #include "shell/session/sesion.h"
 #include "shell/text/interaction.h"
+#include "shell/ui/cursor_espera.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/formularios.h"
 #include "shell/ui/herramientas.h"
@@ -53,7 +54,7 @@ VentanaCertificados::VentanaCertificados(Impresion::CertificadoDe tipo, cClaseDa
                                          PrinterChoice* impresora, QWidget* parent)
     : VentanaLista(datos, prompter, impresora, parent), tipo_(tipo)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const CursorEspera espera;
     creaHerramientas();
     QVBoxLayout* layout =
         WindowFrame::begin(this, Impresion::NombreVentanaCertificados(tipo_), QStringLiteral("Imprimir"),
@@ -75,7 +76,6 @@ VentanaCertificados::VentanaCertificados(Impresion::CertificadoDe tipo, cClaseDa
     CargaLista();
     Funciones::ConfiguraJanusGridEx(jgrImprimir);
     jgrImprimir->view()->clearSelection();
-    QApplication::restoreOverrideCursor();
 }
 
 VentanaCertificados::~VentanaCertificados() = default;
@@ -100,7 +100,7 @@ void VentanaCertificados::creaHerramientas()
 
 void VentanaCertificados::CargaLista()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const CursorEspera espera;
     QString consulta = Impresion::ConsultaCertificados(tipo_);
     Funciones::RowArray filas;
     if (Error e = Funciones::CargaDatosArray(datos_, consulta, filas))
@@ -113,7 +113,6 @@ void VentanaCertificados::CargaLista()
     seleccion_.clear();
     herramientas_.value(QStringLiteral("ID_Imprimir"))->setEnabled(false);
     herramientas_.value(QStringLiteral("ID_Notas"))->setEnabled(false);
-    QApplication::restoreOverrideCursor();
 }
 
 void VentanaCertificados::cambiaSeleccion()

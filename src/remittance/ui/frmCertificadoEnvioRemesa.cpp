@@ -12,6 +12,7 @@
 #include "shell/session/listas.h"
 #include "shell/session/sesion.h"
 #include "shell/text/interaction.h"
+#include "shell/ui/cursor_espera.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/formularios.h"
 #include "shell/ui/frmQuikFind.h"
@@ -105,9 +106,8 @@ frmCertificadoEnvioRemesa::frmCertificadoEnvioRemesa(CertificadoDe tipo, cClaseD
     stbCertificado = WindowFrame::statusBar(this, layout, QStringLiteral("stbCertificado"));
     Funciones::InicializaFormulario(this);
     Funciones::MuestraUsuarioBarraEstado(stbCertificado, Sesion.sNombreUsuario);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const CursorEspera espera;
     CargaRemesas();
-    QApplication::restoreOverrideCursor();
 }
 
 frmCertificadoEnvioRemesa::~frmCertificadoEnvioRemesa() = default;
@@ -140,10 +140,7 @@ void frmCertificadoEnvioRemesa::ImprimirCertificado()
     if (f < 0 || f >= numFilas_) return;
     const int remesa = filas_[Remesar::kCertNumero].value(f).toInt();
     const QString entidad = filas_[Remesar::kCertEntidad].value(f).toString();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct Normal {
-        ~Normal() { QApplication::restoreOverrideCursor(); }
-    } normal;
+    const CursorEspera espera;
     Remesar::ImprimirCertificado(datos_, *prompter_, *sink_, tipo_, remesa, entidad);
 }
 

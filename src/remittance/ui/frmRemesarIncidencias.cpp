@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "remittance/lista_remesar.h"
+#include "shell/ui/cursor_espera.h"
 #include "shell/ui/formularios.h"
 #include "shell/ui/navegacion_filas.h"
 #include "shell/session/sesion.h"
@@ -76,11 +77,10 @@ void frmRemesarIncidencias::creaCuerpo(QWidget* cuerpo, QVBoxLayout* v)
 
 void frmRemesarIncidencias::Carga()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const CursorEspera espera;
     preparaCarga();
     CargaFichas();
     vaAlSolicitanteActual(false);
-    QApplication::restoreOverrideCursor();
 }
 
 void frmRemesarIncidencias::CargaFichas()

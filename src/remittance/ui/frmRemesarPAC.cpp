@@ -21,6 +21,7 @@
 #include "shell/text/funciones_valores.h"
 #include "shell/text/interaction.h"
 #include "shell/ui/criterios_lista.h"
+#include "shell/ui/cursor_espera.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/formularios.h"
 #include "shell/ui/navegacion_filas.h"
@@ -108,7 +109,7 @@ void frmRemesarPAC::creaCuerpo(QWidget* cuerpo, QVBoxLayout* v)
 
 void frmRemesarPAC::Carga()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const CursorEspera espera;
     if (Especial) setWindowTitle(QStringLiteral("Remesa de solicitudes incompletas"));
     vseCriterios->setVisible(!Especial);
     Funciones::MuestraMensajeBarraEstado(stbRemesar, QString());
@@ -119,7 +120,6 @@ void frmRemesarPAC::Carga()
         CargaSolicitudes({});
     lblCriterio->setText(Remesar::TextoCriterio(Remesar::kTodas, {}, Especial));
     vaAlSolicitanteActual(false);
-    QApplication::restoreOverrideCursor();
 }
 
 void frmRemesarPAC::cargaGrid(QString consulta)

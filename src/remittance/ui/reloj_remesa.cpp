@@ -41,16 +41,9 @@ void AvisosSinReloj::reportError(const Error& error)
     p_.reportError(error);
 }
 
-RelojAlTrabajar::~RelojAlTrabajar()
-{
-    if (reloj_) QApplication::restoreOverrideCursor();
-}
-
 void RelojAlTrabajar::empieza()
 {
-    if (reloj_) return;
-    reloj_ = true;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (!reloj_) reloj_.emplace();
 }
 
 void RelojAlTrabajar::setRange(int minimo, int maximo)

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include "shell/text/interaction.h"
+#include "shell/ui/cursor_espera.h"
 
 // The hourglass of a long run in a window: on from the run's first step of work, off while a box or a window
 // waits for the user.
@@ -35,7 +38,6 @@ private:
 class RelojAlTrabajar : public ProgressSink {
 public:
     explicit RelojAlTrabajar(ProgressSink& p) : p_(p) {}
-    ~RelojAlTrabajar() override;
     RelojAlTrabajar(const RelojAlTrabajar&) = delete;
     RelojAlTrabajar& operator=(const RelojAlTrabajar&) = delete;
     void setRange(int minimo, int maximo) override;
@@ -46,7 +48,7 @@ public:
 private:
     void empieza();
     ProgressSink& p_;
-    bool reloj_ = false;
+    std::optional<CursorEspera> reloj_;
 };
 
 }  // namespace Remesar

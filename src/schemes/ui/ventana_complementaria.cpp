@@ -22,6 +22,7 @@
 #include "shell/db/funciones_codigos.h"
 #include "shell/text/interaction.h"
 #include "shell/ui/cargas.h"
+#include "shell/ui/cursor_espera.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/formularios.h"
 #include "shell/ui/tool_states.h"
@@ -75,12 +76,11 @@ int VentanaComplementaria::solicitud() const { return Complementarias::NumeroSol
 
 void VentanaComplementaria::Carga()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const CursorEspera espera;
     Funciones::InicializaFormulario(this);
     // The saves refuse a closed application all the same; a failed read shows there.
     cerrada_ = escribeEnSolicitud() && Solicitudes::EstaCerrada(datos_, LetCifNif, solicitud()).cerrada;
     recarga();
-    QApplication::restoreOverrideCursor();
 }
 
 void VentanaComplementaria::recarga()

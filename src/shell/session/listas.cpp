@@ -1,6 +1,7 @@
 #include "shell/session/listas.h"
 
 #include "shell/db/cclasedatosado.h"
+#include "shell/session/bloqueo_solicitante.h"
 #include "shell/session/funciones_sesion.h"
 #include "shell/session/sesion.h"
 #include "shell/text/funciones_valores.h"
@@ -33,9 +34,9 @@ void NotasSolicitante(cClaseDatosADO& datos, Prompter& prompter, const QString& 
         prompter.reportError(e.at(ventana, QStringLiteral("ID_Notas")));
         return;
     }
-    if (!BloquearSolicitante(datos, prompter, cifNif, false)) return;
+    const BloqueoSolicitante bloqueo(datos, prompter, cifNif);
+    if (!bloqueo.tomado()) return;
     muestra(cifNif, nombre);
-    DesbloquearSolicitante(datos, cifNif);
 }
 
 }  // namespace Funciones

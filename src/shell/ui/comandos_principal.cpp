@@ -32,6 +32,7 @@
 #include "remittance/ui/frmRemesarPAC.h"
 #include "shell/db/cclasedatosdao.h"
 #include "shell/db/funciones_bdincidencias.h"
+#include "shell/ui/cursor_espera.h"
 #include "shell/ui/window_prompter.h"
 #include "shell/session/funciones_bd.h"
 #include "shell/session/funciones_globales.h"
@@ -99,9 +100,8 @@ void erroresGlobales(frmPrincipal& w, BasesAbiertas& b,
     bool hay = false;
     {
         TrabajandoWindow ventana;
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const CursorEspera espera;
         hay = control(*w.contexto().datos, b.sigpac.get(), w.avisos(), ventana, resultado);
-        QApplication::restoreOverrideCursor();
     }
     if (!hay) return;
     Ventana v(nullptr, &w);
@@ -212,9 +212,9 @@ QHash<QString, ComandoPrincipal>& comandosPrincipal()
          }},
         {QStringLiteral("ID_ImportarNumexpte"),
          [](W& w, B&) {
-             QApplication::setOverrideCursor(Qt::WaitCursor);
+             CursorEspera espera;
              frmImportarNumeroFechaPAC v(*w.contexto().datos, nullptr, nullptr, &w);
-             QApplication::restoreOverrideCursor();
+             espera.quita();
              v.exec();
          }},
         {QStringLiteral("ID_Integridad"), [](W& w, B&) { w.IntegridadSolicitudes(); }},
@@ -269,9 +269,8 @@ QHash<QString, ComandoPrincipal>& comandosPrincipal()
         {QStringLiteral("ID_ActualizarCalculoImportes"),
          [](W& w, B&) {
              TrabajandoWindow ventana;
-             QApplication::setOverrideCursor(Qt::WaitCursor);
+             const CursorEspera espera;
              ResumenSuperficies::ActualizarCalculoImportes(*w.contexto().datos, Sesion, w.avisos(), ventana);
-             QApplication::restoreOverrideCursor();
          }},
         {QStringLiteral("ID_ConsultaSIGPAC"),
          [](W& w, B& b) {

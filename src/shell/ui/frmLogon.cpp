@@ -13,6 +13,7 @@
 #include "shell/db/cclasedatosado.h"
 #include "shell/session/logon.h"
 #include "shell/session/sesion.h"
+#include "shell/ui/cursor_espera.h"
 #include "shell/ui/formularios.h"
 #include "shell/ui/registro_ventanas.h"
 #include "shell/ui/window_prompter.h"
@@ -83,9 +84,9 @@ int frmLogon::exec()
 
 void frmLogon::cmdAceptar_Click()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    CursorEspera espera;
     const Logon::Result r = Logon::accept(datos_, sesion_, *prompter_, txtUsuario->text(), txtPassword->text());
-    QApplication::restoreOverrideCursor();
+    espera.quita();
     switch (r) {
     case Logon::Result::LoggedOn:
         txtPassword->clear();

@@ -19,6 +19,7 @@
 #include "shell/text/funciones_formularios.h"
 #include "shell/text/interaction.h"
 #include "shell/text/spanish_text.h"
+#include "shell/ui/cursor_espera.h"
 #include "shell/ui/datagrid.h"
 
 namespace {
@@ -189,7 +190,7 @@ void frmLookUp::done(int result)
 
 void frmLookUp::Carga()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const CursorEspera espera;
     setWindowTitle(sTabla.mid(4));
     lista_ = RowList();
     if (oDatos) {
@@ -222,7 +223,6 @@ void frmLookUp::Carga()
     filasTexto_ = all;
     showRows(grdTexto, filasTexto_);
     cmdTodos->setEnabled(false);
-    QApplication::restoreOverrideCursor();
 }
 
 void frmLookUp::showRows(DataGrid* grid, const QList<int>& rows)

@@ -8,6 +8,7 @@
 
 #include "shell/text/interaction.h"
 #include "shell/db/notas.h"
+#include "shell/ui/cursor_espera.h"
 #include "shell/ui/edit_fields.h"
 
 frmNotas::frmNotas(QWidget* parent) : QDialog(parent)
@@ -77,7 +78,7 @@ void frmNotas::reportError(Error e, const QString& procedure)
 
 void frmNotas::Carga()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const CursorEspera espera;
     loading_ = true;
     lblNombre->setText(nombre);
     txtNota->clear();
@@ -93,7 +94,6 @@ void frmNotas::Carga()
         }
     }
     loading_ = false;
-    QApplication::restoreOverrideCursor();
 }
 
 void frmNotas::Guardar()

@@ -18,6 +18,7 @@
 #include "shell/text/interaction.h"
 #include "shell/session/puesto_captura.h"
 #include "shell/ui/codigos.h"
+#include "shell/ui/cursor_espera.h"
 #include "shell/ui/edit_fields.h"
 #include "shell/ui/formularios.h"
 #include "shell/ui/frmLookUp.h"
@@ -135,7 +136,7 @@ frmPideEntidad::frmPideEntidad(cClaseDatosADO& datos, Prompter& prompter, QWidge
 
 int frmPideEntidad::exec()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    CursorEspera espera;
     cboTipoEntidad->clear();
     cboTipoEntidad->addItems(Funciones::TiposEntidad());
     cboTipoEntidad->setCurrentIndex(0);
@@ -145,7 +146,7 @@ int frmPideEntidad::exec()
     Funciones::setTag(txtNenCodPrv, Funciones::Tag(txtNenCodPrv) + QStringLiteral("|m00prv|fPrvCodPrv|lblPrvNombre"));
     Funciones::setTag(txtNenCodigo, Funciones::Tag(txtNenCodigo) + QStringLiteral("|m00nen|fnencodigo|lblnennombre"));
     ComponeCodigoEntidad();
-    QApplication::restoreOverrideCursor();
+    espera.quita();
     return QDialog::exec();
 }
 

@@ -40,6 +40,7 @@
 #include "shell/session/settings.h"
 #include "shell/report/solicitudes_5ha.h"
 #include "shell/ui/comandos_principal.h"
+#include "shell/ui/cursor_espera.h"
 #include "shell/ui/frmAyuda.h"
 #include "shell/ui/formularios.h"
 #include "shell/ui/frmTrabajando.h"
@@ -50,15 +51,6 @@
 namespace {
 
 const QString kModulo = QStringLiteral("frmPrincipal");
-
-// The hourglass while a step runs; the pointer comes back however the step ends.
-class Reloj {
-public:
-    Reloj() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Reloj() { QApplication::restoreOverrideCursor(); }
-    Reloj(const Reloj&) = delete;
-    Reloj& operator=(const Reloj&) = delete;
-};
 
 std::optional<QString> dialogoCopia(QWidget* parent, const SaveFileRequest& request)
 {
@@ -522,11 +514,11 @@ void frmPrincipal::atbPrincipal_ToolClick(const QString& id)
         BasesAbiertas bases;
         tSesion& s = sesionDe(ctx_);
         if (MenuPrincipal::abreSigpac(id)) {
-            Reloj reloj;
+            const CursorEspera reloj;
             if (Funciones::AbreSigpac(s.sRutaSigpac, avisos(), bases.sigpac) == Funciones::Apertura::Cancelar) return;
         }
         if (id == MenuPrincipal::kMantenimientoSolicitantes) {
-            Reloj reloj;
+            const CursorEspera reloj;
             if (Funciones::AbreDatosAnteriores(s.sDirDatosAnteriores, avisos(), bases.anteriores) ==
                 Funciones::Apertura::Cancelar)
                 return;
@@ -554,7 +546,7 @@ void frmPrincipal::MuestraInforme(const QString& informe, const QString& titulo,
     }
     std::unique_ptr<Report> rpt;
     {
-        Reloj reloj;
+        const CursorEspera reloj;
         rpt = crea(*this, tipo);
     }
     if (rpt) sinkInformes().preview(*rpt, titulo);
@@ -572,13 +564,13 @@ void frmPrincipal::ListadoPendientes(const QString& tipo)
 
 void frmPrincipal::IntegridadSolicitudes()
 {
-    Reloj reloj;
+    const CursorEspera reloj;
     Funciones::IntegridadSolicitudes(*datos(), avisos());
 }
 
 void frmPrincipal::IntegridadParcelas()
 {
-    Reloj reloj;
+    const CursorEspera reloj;
     Funciones::IntegridadParcelas(*datos(), avisos());
 }
 
@@ -588,7 +580,7 @@ void frmPrincipal::Solicitudesinferioresa5ha()
     Error e;
     bool escrito = false;
     {
-        Reloj reloj;
+        const CursorEspera reloj;
         e = Funciones::FicheroSolicitudes5ha(*datos(), ruta, &escrito);
     }
     if (e) {
@@ -628,7 +620,7 @@ void frmPrincipal::CopiaBD()
     }
     bool hecha = false;
     {
-        Reloj reloj;
+        const CursorEspera reloj;
         frmTrabajando progreso(this);
         progreso.setWindowTitle(Product::name());
         progreso.show();
@@ -657,7 +649,7 @@ bool frmPrincipal::HayIncidenciasCargadas() { return datos() && Funciones::HayIn
 
 bool frmPrincipal::AbreSigpacConsulta(std::unique_ptr<cClaseDatosDAO>& datosSigpac)
 {
-    Reloj reloj;
+    const CursorEspera reloj;
     return Funciones::AbreSigpacConsulta(sesionDe(ctx_).sRutaSigpac, avisos(), datosSigpac);
 }
 

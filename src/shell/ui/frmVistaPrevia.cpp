@@ -24,6 +24,7 @@
 #include "shell/report/page_format.h"
 #include "shell/session/paths.h"
 #include "shell/report/report_render.h"
+#include "shell/ui/cursor_espera.h"
 #include "shell/ui/frmExportReport.h"
 #include "shell/ui/herramientas.h"
 #include "shell/ui/report_printer.h"
@@ -174,12 +175,12 @@ void frmVistaPrevia::run()
 {
     if (!rpt || busy_ || loaded_) return;
     busy_ = true;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    CursorEspera espera;
     Observer observer(*this);
     ReportDocument doc = rpt->run(&observer);
     running_ = nullptr;
     busy_ = false;
-    QApplication::restoreOverrideCursor();
+    espera.quita();
     document_ = std::move(doc);
     if (!document_.complete) return;  // cancelled: the window is closing
     loaded_ = true;

@@ -112,12 +112,9 @@ void VentanasInicio::muestraPrincipal()
 
 void VentanasInicio::cursorEspera(bool espera)
 {
-    if (espera) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        ++esperas_;
-    } else if (esperas_ > 0) {
-        QApplication::restoreOverrideCursor();
-        --esperas_;
-    }
+    if (espera)
+        esperas_.emplace_back();
+    else if (!esperas_.empty())
+        esperas_.pop_back();
 }
 

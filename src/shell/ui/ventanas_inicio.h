@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QPointer>
+#include <list>
 #include <memory>
 
 #include "shell/upgrade/funciones_actualizar.h"
 #include "shell/session/inicio.h"
+#include "shell/ui/cursor_espera.h"
 #include "shell/ui/instancia_unica.h"
 #include "shell/ui/progress_window.h"
 #include "shell/ui/window_prompter.h"
@@ -45,5 +47,5 @@ private:
     TrabajandoWindow trabajando_;
     // The one that long reads of files from outside show, whose Cancel stops them.
     TrabajandoWindow lecturas_;
-    int esperas_ = 0;
+    std::list<CursorEspera> esperas_;  // one for each wait the start-up began and has not ended
 };

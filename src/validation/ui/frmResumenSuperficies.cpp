@@ -15,6 +15,7 @@
 
 #include "shell/report/report_sink.h"
 #include "shell/text/interaction.h"
+#include "shell/ui/cursor_espera.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/formularios.h"
 #include "shell/ui/herramientas.h"
@@ -228,7 +229,7 @@ frmResumenSuperficies::~frmResumenSuperficies() = default;
 
 void frmResumenSuperficies::Carga()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    CursorEspera espera;
     Funciones::InicializaFormulario(this);
     lblErrores->setText(Validacion::kTextoErroresSuperficie);
     lblImportesRPU->setText(QString(Validacion::kTextoImportesRPU).remove(QLatin1Char('\r')));
@@ -248,7 +249,7 @@ void frmResumenSuperficies::Carga()
     txtDe3ImpRpu->setText(c.total);
     txtDe3ImpProv->setText(c.provisional);
     vstResumenSuperficies->setCurrentIndex(0);
-    QApplication::restoreOverrideCursor();
+    espera.quita();
     if (e) prompter_->reportError(Error(e).at(objectName(), QStringLiteral("Load")));
 }
 

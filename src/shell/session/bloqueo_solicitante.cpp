@@ -1,0 +1,55 @@
+#include "shell/session/bloqueo_solicitante.h"
+
+#include <utility>
+
+#include "shell/session/funciones_sesion.h"
+#include "shell/text/funciones_sql.h"
+
+PreguntaBloqueo PreguntaBloqueadoPorOtro(const QString& cifNif, const QString& nombre)
+{
+    return {QStringLiteral("El solicitante ") + cifNif + QLatin1Char(' ') + Funciones::ValorSQL(nombre) +
+                QStringLiteral(" está actualmente bloqueado por otro usuario.\r¿Desea intentarlo de nuevo?")};
+}
+
+BloqueoSolicitante::BloqueoSolicitante(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif,
+                                       const PreguntaBloqueo& pregunta)
+    : cifNif_(cifNif)
+{
+    while (!Funciones::BloquearSolicitante(datos, prompter, cifNif, true)) {
+        if (prompter.ask(pregunta.texto, pregunta.botones, pregunta.porDefecto, pregunta.icono) != pregunta.reintentar)
+            return;
+    }
+    datos_ = &datos;
+}
+
+BloqueoSolicitante::BloqueoSolicitante(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif)
+    : cifNif_(cifNif)
+{
+    if (Funciones::BloquearSolicitante(datos, prompter, cifNif, false)) datos_ = &datos;
+}
+
+BloqueoSolicitante::~BloqueoSolicitante() { suelta(); }
+
+BloqueoSolicitante::BloqueoSolicitante(BloqueoSolicitante&& otro) noexcept
+    : datos_(std::exchange(otro.datos_, nullptr)), cifNif_(std::move(otro.cifNif_))
+{
+}
+
+BloqueoSolicitante& BloqueoSolicitante::operator=(BloqueoSolicitante&& otro) noexcept
+{
+    if (this == &otro) return *this;
+    if (otro.datos_ == datos_ && otro.cifNif_ == cifNif_)
+        conserva();  // the same lock: given back now, the new owner would hold nothing
+    else
+        suelta();
+    datos_ = std::exchange(otro.datos_, nullptr);
+    cifNif_ = std::move(otro.cifNif_);
+    return *this;
+}
+
+void BloqueoSolicitante::suelta()
+{
+    if (datos_) (void)Funciones::DesbloquearSolicitante(*std::exchange(datos_, nullptr), cifNif_);
+}
+
+void BloqueoSolicitante::conserva() { datos_ = nullptr; }

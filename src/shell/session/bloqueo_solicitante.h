@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+
+#include "shell/text/interaction.h"
+
+class cClaseDatosADO;
+
+// The question asked while another user holds the applicant: each window words it its own way. The lock is tried
+// again while the answer is `reintentar`.
+struct PreguntaBloqueo {
+    QString texto;
+    Buttons botones = Buttons::RetryCancel;
+    Answer porDefecto = Answer::Retry;
+    Icon icono = Icon::Question;
+    Answer reintentar = Answer::Retry;
+};
+
+// "El solicitante <CIF/NIF> '<name>' está actualmente bloqueado por otro usuario.", retry or cancel: the wording of
+// the print, certificate, sheet and import runs.
+PreguntaBloqueo PreguntaBloqueadoPorOtro(const QString& cifNif, const QString& nombre);
+
+// Owns one applicant's lock for the current user: taken by the constructor, given back by the destructor, so that
+// no path of a run leaves the applicant locked until the next log-on. One user's lock on one applicant is one lock:
+// an owner that takes over the same applicant's lock from another keeps it held.
+class BloqueoSolicitante {
+public:
+    // Owns nothing.
+    BloqueoSolicitante() = default;
+    // Asks while another user holds the applicant, until the lock is taken or the user gives up; silent otherwise.
+    BloqueoSolicitante(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, const PreguntaBloqueo& pregunta);
+    // One try, telling the user who holds the applicant when it is refused.
+    BloqueoSolicitante(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif);
+    ~BloqueoSolicitante();
+
+    BloqueoSolicitante(BloqueoSolicitante&& otro) noexcept;
+    BloqueoSolicitante& operator=(BloqueoSolicitante&& otro) noexcept;
+    BloqueoSolicitante(const BloqueoSolicitante&) = delete;
+    BloqueoSolicitante& operator=(const BloqueoSolicitante&) = delete;
+
+    bool tomado() const { return datos_ != nullptr; }
+    const QString& cifNif() const { return cifNif_; }
+    // Gives the lock back now.
+    void suelta();
+    // The lock stays with the user, owned by whoever held it before this owner.
+    void conserva();
+
+private:
+    cClaseDatosADO* datos_ = nullptr;  // set while the lock is owned
+    QString cifNif_;
+};
+
