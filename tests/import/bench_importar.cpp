@@ -11,6 +11,10 @@
 // writes the parameter values of the page counts' named queries and inserts the rows the import made with prepared
 // statements in one transaction.
 //
+// Both also report the run's processor time against a same-work replay: every statement the import makes, with its
+// values and transactions, recorded in an untimed run of its own and run raw on a fresh copy of the same database
+// (replay_cpu_ratio).
+//
 // And 10 of those first applications followed by 2 and by 200 MB of line ends, pre-loaded and imported closed,
 // against the import of the 10 alone plus one plain reading of the whole file: the time per empty line and the peak
 // memory. The files are coded as the remittance run codes them, since a closed import checks the codes.
@@ -32,6 +36,7 @@
 #include "shell/db/schema.h"
 #include "shell/text/text_file.h"
 #include "support/bench_support.h"
+#include "support/traza_sentencias.h"
 
 namespace {
 
@@ -186,18 +191,50 @@ double baseImportacionMs(const QString& database, int solicitudes)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-// Pre-loads and imports the office's file as closed applications into a fresh copy of its database, timed.
+bool importa(cClaseDatosADO& datos, Bench::SilentPrompter& prompter, NullProgress& barra, const QString& fichero)
+{
+    const std::optional<Importar::PrecargaRemesa> p = Importar::PreCargarRemesa(datos, prompter, &barra, fichero);
+    return p && Importar::ImportarRemesaSolicitudes(datos, prompter, barra, fichero, p->candidatos, p->tamano,
+                                                    Importar::EstadoImportadas::Cerradas);
+}
+
+// Pre-loads and imports the office's file as closed applications into a fresh copy of its database, timed; cpuMs
+// takes the processor time.
 template <typename Oficina>
 double importaCerradas(Oficina& oficina, cClaseDatosADO& datos, Bench::SilentPrompter& prompter, NullProgress& barra,
-                       bool& ok)
+                       bool& ok, double* cpuMs = nullptr)
 {
     conecta(datos, oficina.copia(QStringLiteral("importa.db3")), oficina.dir.path(), prompter);
     QElapsedTimer timer;
     timer.start();
-    const std::optional<Importar::PrecargaRemesa> p = Importar::PreCargarRemesa(datos, prompter, &barra, oficina.fichero);
-    ok = p && Importar::ImportarRemesaSolicitudes(datos, prompter, barra, oficina.fichero, p->candidatos, p->tamano,
-                                                  Importar::EstadoImportadas::Cerradas);
+    const double cpu = Bench::SegundosProcesador();
+    ok = importa(datos, prompter, barra, oficina.fichero);
+    if (cpuMs) *cpuMs = (Bench::SegundosProcesador() - cpu) * 1000;
     return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// The same-work replay of that import: its statements recorded in an untimed run on one copy of the office's
+// database, then run raw on another; the replay's processor time.
+template <typename Oficina>
+double repeticionCpuMs(Oficina& oficina, Bench::SilentPrompter& prompter, NullProgress& barra)
+{
+    QList<Bench::Sentencia> sentencias;
+    {
+        cClaseDatosADO datos;
+        conecta(datos, oficina.copia(QStringLiteral("traza.db3")), oficina.dir.path(), prompter);
+        Bench::TrazaSentencias traza(datos.Conexion().handle());
+        if (!importa(datos, prompter, barra, oficina.fichero)) Bench::falla(QStringLiteral("la importación grabada falló"));
+        sentencias = traza.sentencias();
+    }
+    Bench::Repeticion repeticion(sentencias);
+    sentencias.clear();
+    SqliteDatabase db = Bench::AbreBase(oficina.copia(QStringLiteral("repite.db3")));
+    const double cpu = Bench::SegundosProcesador();
+    const int fallos = repeticion.ejecuta(db.handle());
+    const double ms = (Bench::SegundosProcesador() - cpu) * 1000;
+    // The run itself makes no statement that fails: one failing here replays something else.
+    if (fallos > 0) Bench::falla(QStringLiteral("%1 sentencias fallaron al repetirlas").arg(fallos));
+    return ms;
 }
 
 double porSolicitudA500 = 0;  // ms per application of the 500 case
@@ -209,20 +246,23 @@ void BM_ImportarRemesa(benchmark::State& state)
     OficinaImportacion oficina(solicitudes);
     Bench::SilentPrompter prompter;
     NullProgress barra;
-    double runMs = 0, baseMs = 0;
+    double runMs = 0, baseMs = 0, cpuMs = 0, repeticionMs = 0;
     int importadas = 0;
     for (auto _ : state) {
         cClaseDatosADO datos;
         bool ok = false;
-        const double ms = importaCerradas(oficina, datos, prompter, barra, ok);
+        double cpu = 0;
+        const double ms = importaCerradas(oficina, datos, prompter, barra, ok, &cpu);
         state.SetIterationTime(ms / 1000);
         runMs += ms;
+        cpuMs += cpu;
         Error e;
         importadas = ok ? datos.LeerLista(QStringLiteral("SELECT count(*) FROM D00PAC"), e).value(0, 0).toInt() /
                               kParcelasImportacion
                         : 0;
         datos.Conexion(SqliteDatabase());
         baseMs += baseImportacionMs(oficina.copia(QStringLiteral("base.db3")), solicitudes);
+        repeticionMs += repeticionCpuMs(oficina, prompter, barra);
     }
     if (prompter.errores || importadas != solicitudes) state.SkipWithError("not every application was imported");
     const double n = double(state.iterations());
@@ -234,6 +274,9 @@ void BM_ImportarRemesa(benchmark::State& state)
     state.counters["run_ms"] = runMs / n;
     state.counters["plain_ms"] = baseMs / n;
     state.counters["ratio"] = baseMs > 0 ? runMs / baseMs : 0;
+    state.counters["cpu_ms"] = cpuMs / n;
+    state.counters["replay_cpu_ms"] = repeticionMs / n;
+    state.counters["replay_cpu_ratio"] = repeticionMs > 0 ? cpuMs / repeticionMs : 0;
     state.counters["ms_per_application"] = porSolicitud;
     if (solicitudes != 500 && porSolicitudA500 > 0) {
         state.counters["per_application_vs_500"] = porSolicitud / porSolicitudA500;
@@ -559,14 +602,16 @@ void BM_ImportarTodoElFormato(benchmark::State& state)
     OficinaFormato oficina(solicitudes);
     Bench::SilentPrompter prompter;
     NullProgress barra;
-    double runMs = 0, baseMs = 0;
+    double runMs = 0, baseMs = 0, cpuMs = 0, repeticionMs = 0;
     int importadas = 0;
     for (auto _ : state) {
         cClaseDatosADO datos;
         bool ok = false;
-        const double ms = importaCerradas(oficina, datos, prompter, barra, ok);
+        double cpu = 0;
+        const double ms = importaCerradas(oficina, datos, prompter, barra, ok, &cpu);
         state.SetIterationTime(ms / 1000);
         runMs += ms;
+        cpuMs += cpu;
         Error e;
         importadas = ok ? datos.LeerLista(QStringLiteral("SELECT count(*) FROM D00DEC WHERE FDECCODSOL = 2"), e).value(0, 0).toInt() : 0;
         QHash<QString, QStringList> columnas;
@@ -574,6 +619,7 @@ void BM_ImportarTodoElFormato(benchmark::State& state)
         datos.Conexion(SqliteDatabase());
         baseMs += baseFormatoMs(oficina.copia(QStringLiteral("base.db3")), oficina.dir.path(), oficina.fichero, filas, columnas,
                                 prompter);
+        repeticionMs += repeticionCpuMs(oficina, prompter, barra);
     }
     if (prompter.errores || importadas != solicitudes) state.SkipWithError("not every application was imported");
     const double n = double(state.iterations());
@@ -581,6 +627,9 @@ void BM_ImportarTodoElFormato(benchmark::State& state)
     state.counters["run_ms"] = runMs / n;
     state.counters["plain_ms"] = baseMs / n;
     state.counters["ratio"] = baseMs > 0 ? runMs / baseMs : 0;
+    state.counters["cpu_ms"] = cpuMs / n;
+    state.counters["replay_cpu_ms"] = repeticionMs / n;
+    state.counters["replay_cpu_ratio"] = repeticionMs > 0 ? cpuMs / repeticionMs : 0;
     state.counters["ms_per_application"] = runMs / n / solicitudes;
 }
 

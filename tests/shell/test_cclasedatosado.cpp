@@ -715,6 +715,32 @@ TEST_F(Ado, InicializaTablaSetsTheEmptyValueOfEachType)
     EXPECT_EQ(d->InicializaTabla(QStringLiteral("NoSuchTable")).source, QStringLiteral("CDatos: InicializaTabla"));
 }
 
+TEST_F(Ado, InicializaTablaEmptiesAgainWhatWasWrittenSince)
+{
+    auto d = connect(QStringLiteral("0001"));
+    const QString t = QStringLiteral("D00SOL");
+    auto value = [&](const char* c) { return d->Campo(t, QString::fromLatin1(c)); };
+    for (int vez = 0; vez < 3; ++vez) {
+        ASSERT_FALSE(d->InicializaTabla(t));
+        EXPECT_EQ(value("FSOLSUPERF"), QVariant(0.0));
+        EXPECT_EQ(value("FSOLCIFNIF"), QVariant(QStringLiteral("")));
+        EXPECT_EQ(value("FSOLACTIVO"), QVariant(false));
+        EXPECT_FALSE(value("FSOLFECALT").isValid());
+        Error e;
+        d->Campo(t, QStringLiteral("FSOLFOTO"), e);
+        EXPECT_EQ(e.number, ErrorNumber::FieldNotInBuffer);
+        // Written over, inserted, and on the last round a name of no column added, which the next round keeps.
+        d->Campo(t, QStringLiteral("FSOLCIFNIF"), QStringLiteral("X%1").arg(vez));
+        d->Campo(t, QStringLiteral("FSOLSUPERF"), 2.5);
+        d->Campo(t, QStringLiteral("FSOLACTIVO"), true);
+        ASSERT_FALSE(d->Nuevo(t, true));
+        if (vez == 1) d->Campo(t, QStringLiteral("Extra"), 5);
+    }
+    EXPECT_EQ(value("Extra"), QVariant(5));
+    Error e;
+    EXPECT_EQ(d->LeerLista(QStringLiteral("SELECT FSOLCIFNIF FROM D00SOL ORDER BY FSOLCIFNIF"), e).rowCount(), 3);
+}
+
 TEST_F(Ado, ColumnsAddedByAnotherConnectionAreSeen)
 {
     auto d = connect(QStringLiteral("0001"));

@@ -171,6 +171,29 @@ TEST(FixedRecord, ReadErrorsNameLineAndField)
     }
 }
 
+TEST(FixedRecord, ValuesReadFollowTheLayoutAsItStands)
+{
+    // A name given to two fields holds the last one's value.
+    Layout l{QStringLiteral("ABC"), 9, {text(QStringLiteral("A"), 1, 3), integer(QStringLiteral("B"), 4, 3), text(QStringLiteral("A"), 7, 3)}};
+    Values v;
+    ASSERT_FALSE(read(l, QStringLiteral("uno002tre"), 1, v));
+    EXPECT_EQ(v.value(QStringLiteral("A")), QVariant(QStringLiteral("tre")));
+    EXPECT_EQ(v.value(QStringLiteral("B")), QVariant(qint64(2)));
+    EXPECT_EQ(v.size(), 2);
+    // A name set after the read, and one set again.
+    v.insert(QStringLiteral("B"), 7);
+    v.insert(QStringLiteral("Otro"), QStringLiteral("x"));
+    EXPECT_EQ(v.value(QStringLiteral("B")), QVariant(7));
+    EXPECT_EQ(v.value(QStringLiteral("Otro")), QVariant(QStringLiteral("x")));
+    EXPECT_EQ(v.value(QStringLiteral("A")), QVariant(QStringLiteral("tre")));
+    // The same layout with a field renamed reads by the new name.
+    l.fields[2].name = QStringLiteral("C");
+    ASSERT_FALSE(read(l, QStringLiteral("uno002tre"), 2, v));
+    EXPECT_EQ(v.value(QStringLiteral("A")), QVariant(QStringLiteral("uno")));
+    EXPECT_EQ(v.value(QStringLiteral("C")), QVariant(QStringLiteral("tre")));
+    EXPECT_FALSE(v.value(QStringLiteral("Otro")).isValid());
+}
+
 TEST(FixedRecord, LinesThatLostTrailingBlanks)
 {
     const Layout l{QStringLiteral("T"), 0,

@@ -107,17 +107,24 @@ inline QStringList SalidaAyudante(const QString& programa, const QStringList& ar
 }
 
 // The values bound to a statement's parameters, read from SQLite's expanded text against the statement's own: the
-// program binds texts, integers, doubles and nulls, told apart by the expanded text's quoting.
+// program binds texts, integers, doubles, blobs and nulls, told apart by the expanded text's quoting. A '?' inside
+// a quoted literal of the statement is no parameter.
 inline QVariantList ValoresLigados(const QString& sql, const QString& expandida)
 {
     QVariantList valores;
     qsizetype j = 0;
+    bool literal = false;
     for (qsizetype i = 0; i < sql.size(); ++i) {
-        if (sql[i] != QLatin1Char('?')) {
+        if (sql[i] == QLatin1Char('\'')) literal = !literal;
+        if (sql[i] != QLatin1Char('?') || literal) {
             ++j;
             continue;
         }
-        if (expandida[j] == QLatin1Char('\'')) {
+        if (expandida[j] == QLatin1Char('x') && j + 1 < expandida.size() && expandida[j + 1] == QLatin1Char('\'')) {
+            const qsizetype fin = expandida.indexOf(QLatin1Char('\''), j + 2);
+            valores << QByteArray::fromHex(expandida.mid(j + 2, fin - j - 2).toLatin1());
+            j = fin + 1;
+        } else if (expandida[j] == QLatin1Char('\'')) {
             QString texto;
             for (++j; j < expandida.size(); ++j) {
                 if (expandida[j] == QLatin1Char('\'')) {

@@ -462,6 +462,36 @@ DataAccess::TableInfo* DataAccess::tableInfo(const QString& tabla, Error& error)
     if (info->id >= 0)
         info->selectById = QStringLiteral("SELECT * FROM ") + quoted(info->name) + QStringLiteral(" WHERE ") +
                            quoted(info->columns[info->id]) + QStringLiteral("=?");
+    // The empty row of InicializaTabla; MEMO and other columns are left out, as it leaves them alone.
+    info->emptyNames = std::make_shared<Names>();
+    for (int i = 0; i < info->columns.size(); ++i) {
+        QVariant empty;
+        switch (info->kinds[i]) {
+        case Kind::Integer:
+            empty = 0;
+            break;
+        case Kind::Real:
+            empty = 0.0;
+            break;
+        case Kind::Date:
+            break;
+        case Kind::Boolean:
+            empty = false;
+            break;
+        case Kind::Text:
+            empty = QStringLiteral("");
+            break;
+        case Kind::Memo:
+        case Kind::Other:
+            continue;
+        }
+        const QString& column = info->columns[i];
+        const int at = static_cast<int>(info->emptyNames->list.size());
+        info->emptyNames->list.append(column);
+        info->emptyNames->index.insert(NoCase(column), at);
+        info->emptyNames->spelled.insert(column, at);
+        info->emptyValues.append(empty);
+    }
     tables_.insert(NoCase(bare), info);
     return info.get();
 }
@@ -813,6 +843,13 @@ Error DataAccess::InicializaTabla(const QString& tabla)
     const TableInfo* info = tableInfo(tabla, retry, e);
     if (e) return sourced(e, QStringLiteral("CDatos: InicializaTabla"));
     Buffer& buffer = bufferFor(tabla);
+    // A buffer that is empty, or holds just what this left in it, takes the empty row whole. One holding other
+    // names keeps them, with their values, as the columns are emptied one by one.
+    if (!buffer.names || buffer.names->list.isEmpty() || buffer.names == info->emptyNames) {
+        buffer.names = info->emptyNames;
+        buffer.values = info->emptyValues;
+        return {};
+    }
     for (int i = 0; i < info->columns.size(); ++i) {
         const QString& column = info->columns[i];
         switch (info->kinds[i]) {

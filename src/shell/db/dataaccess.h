@@ -254,6 +254,10 @@ protected:
         quint64 updateGeneration = 0;  // the buffer names updateFrom was made for
         QList<int> updateFrom;         // buffer position of each column, -1 when the buffer lacks it
         QList<UpdatePlan> updates;     // the column sets written last, the latest first
+        // The row InicializaTabla leaves in a buffer of its own: the names of the columns it empties and their
+        // empty values, made once and shared by every buffer it starts afresh (an import empties a row per line).
+        std::shared_ptr<Names> emptyNames;
+        QVariantList emptyValues;
     };
     // The statement of a LeerFila, with the names its rows give.
     struct ReadPlan {

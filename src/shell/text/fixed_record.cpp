@@ -140,11 +140,14 @@ Fault scanRecord(const Layout& layout, const QString& line, int lineNumber, Valu
     }
     if (ends != Ends::MayBeCut && layout.length > 0 && line.size() > layout.length)
         return at(Fault::What::LongLine, nullptr);
-    for (const Field& f : layout.fields) {
+    const std::shared_ptr<const Layout::Index> index = values ? layout.index() : nullptr;
+    if (values) values->prepare(index);
+    for (qsizetype i = 0; i < layout.fields.size(); ++i) {
+        const Field& f = layout.fields[i];
         QVariant v;
         const Fault::What what = parseField(f, QStringView(line).mid(f.start - 1, f.width), v);
         if (what != Fault::What::None) return at(what, &f);
-        if (values) values->insert(f.name, v);
+        if (values) values->setAt(index->position[i], v);
     }
     return fault;
 }
@@ -285,6 +288,10 @@ Values::Values(std::initializer_list<std::pair<QString, QVariant>> items)
 
 QVariant Values::value(const QString& name) const
 {
+    if (index_) {
+        const auto it = index_->byName.constFind(name);
+        return it == index_->byName.cend() ? QVariant() : items_[*it].second;
+    }
     const qsizetype n = items_.size();
     for (qsizetype k = 0; k < n; ++k) {
         const qsizetype i = (next_ + k) % n;
@@ -298,12 +305,65 @@ QVariant Values::value(const QString& name) const
 
 void Values::insert(const QString& name, const QVariant& v)
 {
+    if (index_) {
+        if (const auto it = index_->byName.constFind(name); it != index_->byName.cend()) {
+            items_[*it].second = v;
+            return;
+        }
+        index_.reset();  // a name the layout lacks: searched in order from now on
+        items_.append({name, v});
+        return;
+    }
     for (auto& item : items_)
         if (item.first == name) {
             item.second = v;
             return;
         }
     items_.append({name, v});
+}
+
+void Values::prepare(std::shared_ptr<const Layout::Index> index)
+{
+    items_.clear();
+    items_.reserve(index->distinct.size());
+    for (const QString& name : index->distinct) items_.append({name, QVariant()});
+    index_ = std::move(index);
+    next_ = 0;
+}
+
+std::shared_ptr<const Layout::Index> Layout::index() const
+{
+    // Kept by the layout's address, for each thread that reads. The names are compared by where their text lies: a
+    // field renamed since, or another layout at the same address, holds other text (the index keeps the text it was
+    // made for alive, so no new name takes its place).
+    thread_local QHash<const Layout*, std::shared_ptr<const Index>> kept;
+    std::shared_ptr<const Index>& index = kept[this];
+    const auto current = [&] {
+        if (!index || index->names.size() != fields.size()) return false;
+        for (qsizetype i = 0; i < fields.size(); ++i)
+            if (fields[i].name.constData() != index->names[i].constData() || fields[i].name.size() != index->names[i].size())
+                return false;
+        return true;
+    };
+    if (current()) return index;
+    if (kept.size() > 256) {  // layouts made and dropped: start again rather than grow
+        kept.clear();
+        return this->index();
+    }
+    auto made = std::make_shared<Index>();
+    made->names.reserve(fields.size());
+    made->position.reserve(fields.size());
+    for (const Field& f : fields) {
+        made->names.append(f.name);
+        auto it = made->byName.constFind(f.name);
+        if (it == made->byName.cend()) {
+            it = made->byName.insert(f.name, int(made->distinct.size()));
+            made->distinct.append(f.name);
+        }
+        made->position.append(*it);
+    }
+    index = std::move(made);
+    return index;
 }
 
 const Field* Layout::field(const QString& fieldName) const
@@ -348,7 +408,6 @@ QString Fault::message() const
 Fault read(const Layout& layout, const QString& line, int lineNumber, Values& values, Ends ends)
 {
     values.clear();
-    values.reserve(layout.fields.size());
     return scanRecord(layout, line, lineNumber, &values, ends);
 }
 

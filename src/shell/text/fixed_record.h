@@ -2,9 +2,11 @@
 
 #include <QHash>
 #include <initializer_list>
+#include <memory>
 #include <utility>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include "shell/text/error.h"
@@ -77,10 +79,22 @@ struct Layout {
     const Field* field(const QString& name) const;
     // The last column of any field.
     int lastColumn() const;
+
+    // Where the values of a line read through the layout lie: one per name, in the fields' order (a name given to
+    // two fields keeps the first one's place and the last one's value), so that a line is read without searching
+    // its names.
+    struct Index {
+        QList<QString> names;          // each field's name as the index was made for it
+        QList<int> position;           // of each field's value
+        QStringList distinct;          // the names of the values, in their order
+        QHash<QString, int> byName;    // position of each name
+    };
+    // Made at the first read and again whenever the fields' names are no longer those it was made for.
+    std::shared_ptr<const Index> index() const;
 };
 
-// The values of one record by field name. A record has a handful of fields, so a short list searched in order is
-// cheaper than hashing every name of every line.
+// The values of one record by field name. Values read through a layout are found through the layout's index; others
+// are a short list searched in order, cheaper than hashing the few names they hold.
 class Values {
 public:
     Values() = default;
@@ -92,13 +106,26 @@ public:
     // Sets the name's value, replacing any it had.
     void insert(const QString& name, const QVariant& value);
     // Adds the value of a name that has none yet, without looking.
-    void append(const QString& name, const QVariant& value) { items_.append({name, value}); }
-    void clear() { items_.clear(); }
+    void append(const QString& name, const QVariant& value)
+    {
+        index_.reset();
+        items_.append({name, value});
+    }
+    void clear()
+    {
+        items_.clear();
+        index_.reset();
+    }
     void reserve(qsizetype n) { items_.reserve(n); }
     qsizetype size() const { return items_.size(); }
 
+    // Readies the values of a line read through the layout: one null value per name of its index, set by position.
+    void prepare(std::shared_ptr<const Layout::Index> index);
+    void setAt(qsizetype position, const QVariant& value) { items_[position].second = value; }
+
 private:
     QList<std::pair<QString, QVariant>> items_;
+    std::shared_ptr<const Layout::Index> index_;  // of the layout they were read through, while no name is added
     // Where the next look-up starts: values given in the layout's order are found at once as the line is written.
     mutable qsizetype next_ = 0;
 };
