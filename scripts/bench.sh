@@ -5,5 +5,6 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${SURCANO_BUILD_DIR:-$root/build}"
 bash "$root/scripts/setup.sh"
 SURCANO_BUILD_TYPE=Release bash "$root/scripts/build.sh"
+cmake --build "$build" --target benchmarks -j "$(nproc 2>/dev/null || echo 2)"
 cd "$build"
 ctest -L bench --output-on-failure -V
