@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <ctime>
+#include <sys/resource.h>
 
 #include "remittance/calcula_dc.h"
 #include "remittance/proceso_remesar.h"
@@ -37,6 +38,15 @@ double cpuMs()
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// Its user part alone: the kernel's share is mostly the commits' syncs, which both sides make alike and which move
+// with the machine's other work.
+double userMs()
+{
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    return double(r.ru_utime.tv_sec) * 1e3 + double(r.ru_utime.tv_usec) / 1e3;
 }
 
 QString cifRemesa(int n) { return QStringLiteral("%1Z").arg(n, 8, 10, QLatin1Char('0')); }
@@ -224,12 +234,12 @@ void BM_RemesaBloques(benchmark::State& state)
             const QString cif = cifRemesa(s);
             const qint64 inicio = QFileInfo(ruta).size();
             Remesar::BarraProgreso progreso{barra, 0, 31 * solicitudes + 2};
-            if (!Remesar::Exportar(datos, prompter, cif, 1, ruta, progreso, false)) continue;
-            const long codigo = Funciones::CalculaDC(cif, oficina.dir.path(), nombre, inicio);
-            if (codigo < 0 || !Remesar::GuardaDC(prompter, ruta, codigo, cif, inicio)) continue;
-            if (Remesar::VerificacionPOSTERIOR(datos, prompter, cif, 1, ruta, incidencias, true, oficina.dir.path(), nombre,
-                                               inicio))
-                ++remesadas;
+            // As the run does: the block coded and checked as written, not read back.
+            QByteArray bloque;
+            if (!Remesar::ExportarConCopia(datos, prompter, cif, 1, ruta, progreso, false, bloque)) continue;
+            const long codigo = Funciones::CalculaDC(cif, bloque);
+            if (codigo < 0 || !Remesar::GuardaDC(prompter, ruta, codigo, cif, inicio, bloque)) continue;
+            if (Remesar::VerificacionPOSTERIOR(datos, prompter, cif, 1, bloque, incidencias)) ++remesadas;
         }
         const double ms = double(timer.nsecsElapsed()) / 1e6;
         state.SetIterationTime(ms / 1000);
@@ -257,7 +267,7 @@ namespace {
 // at ruta with its own target and working folders; with graba, every statement it makes on the database is kept.
 // The run's printer only counts the pages of the certificate and the listing.
 struct CorridaEspecial {
-    double ms = 0, cpu = 0;
+    double ms = 0, cpu = 0, user = 0;
     bool completa = false;
     int paginas = 0;
     std::vector<TrazaSentencias::Sentencia> sentencias;
@@ -287,10 +297,11 @@ CorridaEspecial corridaEspecial(const QString& ruta, const QList<Remesar::Solici
     CorridaEspecial c;
     QElapsedTimer timer;
     timer.start();
-    const double cpu0 = cpuMs();
+    const double cpu0 = cpuMs(), user0 = userMs();
     const Remesar::ResultadoRemesa r = Remesar::ProcesoRemesar(s, seleccion, {false, destino, false}, true);
     c.ms = double(timer.nsecsElapsed()) / 1e6;
     c.cpu = cpuMs() - cpu0;
+    c.user = userMs() - user0;
     c.completa = r.registrada && r.remesadas.size() == seleccion.size();
     for (const auto& d : impresora.received) c.paginas += d.pages;
     if (grabacion) {
@@ -327,7 +338,7 @@ void BM_RemesaEspecial(benchmark::State& state)
     QList<Remesar::SolicitudRemesa> seleccion;
     for (int s = 1; s <= solicitudes; ++s) seleccion.append({cifRemesa(s), QStringLiteral("GARCÍA PÉREZ JUAN"), 1, false});
     const CorridaEspecial grabada = corridaEspecial(copiaOficina(oficina, QStringLiteral("grabada")), seleccion, prompter, true);
-    double runMs = 0, baseMs = 0, runCpu = 0, baseCpu = 0;
+    double runMs = 0, baseMs = 0, runCpu = 0, baseCpu = 0, runUser = 0, baseUser = 0;
     int paginas = 0;
     bool completa = grabada.completa;
     QString fallo;
@@ -339,14 +350,16 @@ void BM_RemesaEspecial(benchmark::State& state)
         state.SetIterationTime(c.ms / 1000);
         runMs += c.ms;
         runCpu += c.cpu;
+        runUser += c.user;
         paginas = c.paginas;
         completa = completa && c.completa;
         SqliteDatabase db = Bench::AbreBase(copia);
         QElapsedTimer timer;
         timer.start();
-        const double cpu0 = cpuMs();
+        const double cpu0 = cpuMs(), user0 = userMs();
         fallo = TrazaSentencias::Reproduce(db.handle(), grabada.sentencias);
         baseCpu += cpuMs() - cpu0;
+        baseUser += userMs() - user0;
         baseMs += double(timer.nsecsElapsed()) / 1e6;
     }
     if (!fallo.isEmpty()) std::fprintf(stderr, "replay: %s\n", qPrintable(fallo));
@@ -361,6 +374,7 @@ void BM_RemesaEspecial(benchmark::State& state)
     state.counters["run_cpu_ms"] = runCpu / n;
     state.counters["plain_cpu_ms"] = baseCpu / n;
     state.counters["cpu_ratio"] = baseCpu > 0 ? runCpu / baseCpu : 0;
+    state.counters["user_cpu_ratio"] = baseUser > 0 ? runUser / baseUser : 0;
     if (solicitudes != 500 && cpuPorSolicitudEspecialA500 > 0)
         state.counters["cpu_per_application_vs_500"] = cpuPorSolicitud / cpuPorSolicitudEspecialA500;
 }
