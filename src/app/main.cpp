@@ -10,6 +10,7 @@
 
 int main(int argc, char** argv)
 {
+    Funciones::AjustaMemoria();
     QApplication app(argc, argv);
     QApplication::setApplicationName(Product::name());
     QApplication::setOrganizationName(Product::name());

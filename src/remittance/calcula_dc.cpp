@@ -18,13 +18,19 @@ bool fueraDelCodigo(QStringView tipo)
     return false;
 }
 
+bool cifValido(const QString& cif)
+{
+    for (const QChar c : cif)
+        if (!((c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9'))))
+            return false;
+    return true;
+}
+
 long calcula(const QString& cifNif, const QString& carpeta, const QString& nombre, std::optional<qint64> posicion,
              const ColumnasDC& columnas = ColumnasDCSolicitud)
 {
     const QString cif = Cp1252::toUpper(cifNif);
-    for (const QChar c : cif)
-        if (!((c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9'))))
-            return kDCCifNifIncorrecto;
+    if (!cifValido(cif)) return kDCCifNifIncorrecto;
     const QString ruta = QDir(carpeta).filePath(nombre);
     if (!QFileInfo(ruta).isFile()) return kDCSinFichero;
     TextFile::Reader lector;
@@ -49,6 +55,15 @@ long CalculaDC(const QString& cifNif, const QString& carpeta, const QString& nom
                const ColumnasDC& columnas)
 {
     return calcula(cifNif, carpeta, nombre, posicion, columnas);
+}
+
+long CalculaDC(const QString& cifNif, const QByteArray& bloque)
+{
+    const QString cif = Cp1252::toUpper(cifNif);
+    if (!cifValido(cif)) return kDCCifNifIncorrecto;
+    TextFile::Reader lector;
+    lector.openBytes(bloque);
+    return CodigoDeBloque(cif, [&](QString& l) { return lector.next(l); }, true, ColumnasDCSolicitud);
 }
 
 std::optional<std::pair<int, int>> ColumnasDCSolicitud(const QString& linea)

@@ -25,6 +25,9 @@ long CalculaDC(const QString& cifNif, const QString& carpeta, const QString& nom
 // the line there is not the CIF/NIF's.
 long CalculaDC(const QString& cifNif, const QString& carpeta, const QString& nombre, qint64 posicion);
 
+// The same over the block's bytes as written (from its "*" line), without reading the file.
+long CalculaDC(const QString& cifNif, const QByteArray& bloque);
+
 // The columns of an upper-cased record line that enter the code, from first to last (1-based, a last past the line's
 // end meaning its end); nothing when the line is not counted.
 using ColumnasDC = std::function<std::optional<std::pair<int, int>>(const QString& linea)>;

@@ -13,18 +13,11 @@ namespace Remesar {
 
 namespace {
 
-}  // namespace
-
-Error PatcheaCodigo(const QString& ruta, long codigo, const QString& cifNif, qint64 inicio, const RecordLayoutTable& tabla)
+// The block's bytes (from its "*" line to the file's end) upper-cased and coded.
+Error parchea(QByteArray& bytesBloque, long codigo, const QString& cifNif, const QString& ruta, qint64 inicio,
+              const RecordLayoutTable& tabla)
 {
-    if (codigo < 0 || codigo > 99999)
-        return Error::make(ErrorNumber::InvalidCall, QStringLiteral("Código de control no válido: %1").arg(codigo));
-    QFile f(ruta);
-    if (!f.exists()) return SystemError::make(ErrorNumber::FileNotFoundText, ruta);
-    if (!f.open(QIODevice::ReadWrite) || !f.seek(inicio)) return SystemError::make(ErrorNumber::PermissionDenied, ruta);
-    const QByteArray leido = f.readAll();
-    if (f.error() != QFileDevice::NoError) return SystemError::make(ErrorNumber::DeviceIo, ruta);
-    const QString texto = Cp1252::toUpper(Cp1252::decode(leido));
+    const QString texto = Cp1252::toUpper(Cp1252::decode(bytesBloque));
     const QString cif = Cp1252::toUpper(cifNif);
     QString salida;
     salida.reserve(texto.size());
@@ -62,15 +55,52 @@ Error PatcheaCodigo(const QString& ruta, long codigo, const QString& cifNif, qin
     }
     if (texto.isEmpty()) return noEmpieza();
     QByteArray bytes;
-    if (!Cp1252::encode(salida, bytes) || bytes.size() != leido.size())
+    if (!Cp1252::encode(salida, bytes) || bytes.size() != bytesBloque.size())
         return Error::make(ErrorNumber::InvalidCall, QStringLiteral("El bloque de %1 cambia de longitud").arg(cifNif));
-    if (!f.seek(inicio) || f.write(bytes) != bytes.size() || !f.flush()) return SystemError::make(ErrorNumber::DeviceIo, ruta);
+    bytesBloque = bytes;
     return {};
+}
+
+// The file from inicio written over with bytes; without leido the file is read first and patched.
+Error escribe(const QString& ruta, long codigo, const QString& cifNif, qint64 inicio, const RecordLayoutTable& tabla,
+              QByteArray* leido)
+{
+    if (codigo < 0 || codigo > 99999)
+        return Error::make(ErrorNumber::InvalidCall, QStringLiteral("Código de control no válido: %1").arg(codigo));
+    QFile f(ruta);
+    if (!f.exists()) return SystemError::make(ErrorNumber::FileNotFoundText, ruta);
+    if (!f.open(QIODevice::ReadWrite) || !f.seek(inicio)) return SystemError::make(ErrorNumber::PermissionDenied, ruta);
+    QByteArray enFichero;
+    if (!leido) {
+        enFichero = f.readAll();
+        if (f.error() != QFileDevice::NoError) return SystemError::make(ErrorNumber::DeviceIo, ruta);
+        leido = &enFichero;
+    }
+    if (Error e = parchea(*leido, codigo, cifNif, ruta, inicio, tabla)) return e;
+    if (!f.seek(inicio) || f.write(*leido) != leido->size() || !f.flush()) return SystemError::make(ErrorNumber::DeviceIo, ruta);
+    return {};
+}
+
+}  // namespace
+
+Error PatcheaCodigo(const QString& ruta, long codigo, const QString& cifNif, qint64 inicio, const RecordLayoutTable& tabla)
+{
+    return escribe(ruta, codigo, cifNif, inicio, tabla, nullptr);
 }
 
 bool GuardaDC(Prompter& prompter, const QString& ruta, long codigo, const QString& cifNif, qint64 inicioBloque)
 {
     if (Error e = PatcheaCodigo(ruta, codigo, cifNif, inicioBloque, Funciones::oRegistrosRemesa())) {
+        prompter.reportError(e.at(kModulo, QStringLiteral("GuardaDC")));
+        return false;
+    }
+    return true;
+}
+
+bool GuardaDC(Prompter& prompter, const QString& ruta, long codigo, const QString& cifNif, qint64 inicioBloque,
+              QByteArray& bloque)
+{
+    if (Error e = escribe(ruta, codigo, cifNif, inicioBloque, Funciones::oRegistrosRemesa(), &bloque)) {
         prompter.reportError(e.at(kModulo, QStringLiteral("GuardaDC")));
         return false;
     }

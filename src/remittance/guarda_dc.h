@@ -17,5 +17,9 @@ namespace Remesar {
 // The same over any file of records: the code goes where the table's layout of each line of the block places it.
 Error PatcheaCodigo(const QString& ruta, long codigo, const QString& cifNif, qint64 inicio, const RecordLayoutTable& tabla);
 bool GuardaDC(Prompter& prompter, const QString& ruta, long codigo, const QString& cifNif, qint64 inicioBloque);
+// The same for the block whose bytes as written are given (they are left as the file then holds them): the file is
+// written over from inicioBloque without being read.
+bool GuardaDC(Prompter& prompter, const QString& ruta, long codigo, const QString& cifNif, qint64 inicioBloque,
+              QByteArray& bloque);
 
 }  // namespace Remesar

@@ -58,13 +58,15 @@ bool bloqueSolicitud(ServiciosRemesa& s, MarcoRemesa& m, const SolicitudRemesa& 
         m.incidencias.append({sol.cifNif, QString::fromUtf8(texto), sol.solicitud});
         return false;
     };
-    if (!Exportar(s.datos, s.prompter, sol.cifNif, sol.solicitud, ruta, m.barra(), sol.modificacion))
+    // The block as written, then as coded: neither the code nor the check reads the file back.
+    QByteArray bloque;
+    if (!ExportarConCopia(s.datos, s.prompter, sol.cifNif, sol.solicitud, ruta, m.barra(), sol.modificacion, bloque))
         return incidencia("Error al crear el fichero de remesa");
-    codigo = Funciones::CalculaDC(sol.cifNif, m.carpetaTrabajo(), m.nombreFichero(), inicio);
+    codigo = Funciones::CalculaDC(sol.cifNif, bloque);
     if (codigo < 0) return incidencia("Error al calcular el dígito de control");
-    if (!GuardaDC(s.prompter, ruta, codigo, sol.cifNif, inicio)) return incidencia("Error al guardar el dígito de control");
-    if (!VerificacionPOSTERIOR(s.datos, s.prompter, sol.cifNif, sol.solicitud, ruta, m.incidencias, true,
-                               m.carpetaTrabajo(), m.nombreFichero(), inicio))
+    if (!GuardaDC(s.prompter, ruta, codigo, sol.cifNif, inicio, bloque))
+        return incidencia("Error al guardar el dígito de control");
+    if (!VerificacionPOSTERIOR(s.datos, s.prompter, sol.cifNif, sol.solicitud, bloque, m.incidencias))
         return incidencia("Error de coherencia");
     return true;
 }

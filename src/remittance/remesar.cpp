@@ -217,7 +217,16 @@ void BarraProgreso::texto(const QString& t) { barra.setText(t); }
 bool Exportar(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud, const QString& ruta,
               BarraProgreso& progreso, bool modificacion)
 {
+    QByteArray bloque;
+    return ExportarConCopia(datos, prompter, cifNif, solicitud, ruta, progreso, modificacion, bloque);
+}
+
+bool ExportarConCopia(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud,
+                      const QString& ruta, BarraProgreso& progreso, bool modificacion, QByteArray& bloque)
+{
+    bloque.clear();
     TextFile::Writer fichero;
+    fichero.keepCopy(&bloque);
     Error e = fichero.open(ruta, TextFile::Writer::Mode::Append);
     // One transaction for the block's reads and the query parameters it writes: the database is locked and synced
     // once per block rather than once per statement. It ends before any error is shown.

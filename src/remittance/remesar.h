@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 class Prompter;
@@ -27,5 +28,9 @@ struct BarraProgreso {
 // rows in the data object's buffers, where the checking-list writer reads them.
 bool Exportar(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud, const QString& ruta,
               BarraProgreso& progreso, bool modificacion);
+// The same, leaving in bloque the bytes appended to the file, so that the block can be coded and checked without
+// reading it back.
+bool ExportarConCopia(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud,
+                      const QString& ruta, BarraProgreso& progreso, bool modificacion, QByteArray& bloque);
 
 }  // namespace Remesar

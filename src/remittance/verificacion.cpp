@@ -2,6 +2,8 @@
 
 #include <QSet>
 
+#include <functional>
+
 #include "remittance/bloque.h"
 #include "remittance/calcula_dc.h"
 #include "shell/db/cclasedatosado.h"
@@ -108,7 +110,7 @@ namespace {
 // The checks over the block's lines and the code; returns the finding, empty when the block passed. An unexpected
 // error goes to e.
 QString hallazgo(cClaseDatosADO& datos, const QString& cifNif, TextFile::Reader& lector, bool compararCodigo,
-                 const QString& carpeta, const QString& nombre, std::optional<qint64> inicio, Error& e)
+                 bool enInicio, const std::function<long()>& calculaDC, Error& e)
 {
     Error leido;
     const bool remolacha = Funciones::NuloACeroDoble(datos.Campo(QStringLiteral("D00DE1"), QStringLiteral("FDE1COMREM"), leido)) != 0;
@@ -130,7 +132,7 @@ QString hallazgo(cClaseDatosADO& datos, const QString& cifNif, TextFile::Reader&
         const QString l = Cp1252::toUpper(linea);
         if (!enBloque) {
             enBloque = l.startsWith(QLatin1Char('*')) && l.mid(1, 9) == cif;
-            if (!enBloque && inicio) break;  // the line at the block's position is another's
+            if (!enBloque && enInicio) break;  // the line at the block's position is another's
             continue;
         }
         if (l.startsWith(QLatin1Char('*'))) break;
@@ -158,25 +160,21 @@ QString hallazgo(cClaseDatosADO& datos, const QString& cifNif, TextFile::Reader&
     if (!modificacion)
         for (const Regla& r : reglas())
             if (seAplica(r, hay, remolacha)) return QString::fromUtf8(r.hallazgo);
-    const long calculado = inicio ? Funciones::CalculaDC(cifNif, carpeta, nombre, *inicio)
-                                  : Funciones::CalculaDC(cifNif, carpeta, nombre);
+    const long calculado = calculaDC();
     if (calculado < 0) return QStringLiteral("Error al calcular el dígito de control");
     if (compararCodigo && calculado != codigoFichero)
         return QStringLiteral("El dígito de control no coincide. Calculado=%1 Fichero=%2").arg(calculado).arg(codigoFichero);
     return {};
 }
 
-bool verifica(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud, const QString& ruta,
-              QList<IncidenciaRemesa>& incidencias, bool compararCodigo, const QString& carpeta, const QString& nombre,
-              std::optional<qint64> inicio)
+// The block read by lector (open, or failed to open with e), the code computed by calculaDC.
+bool verifica(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud, TextFile::Reader& lector,
+              Error e, bool enInicio, QList<IncidenciaRemesa>& incidencias, bool compararCodigo,
+              const std::function<long()>& calculaDC)
 {
     if (!Funciones::LeerDatosSolicitud(datos, cifNif, solicitud)) return false;
-    TextFile::Reader lector;
-    Error e = lector.open(ruta);
-    if (!e && inicio && !lector.seek(*inicio))
-        e = Error::make(ErrorNumber::InvalidCall, QStringLiteral("No se puede leer %1 desde la posición %2").arg(ruta).arg(*inicio));
     QString texto;
-    if (!e) texto = hallazgo(datos, cifNif, lector, compararCodigo, carpeta, nombre, inicio, e);
+    if (!e) texto = hallazgo(datos, cifNif, lector, compararCodigo, enInicio, calculaDC, e);
     if (e) {
         prompter.reportError(e.at(kModulo, QStringLiteral("VerificacionPOSTERIOR")));
         return false;
@@ -186,20 +184,44 @@ bool verifica(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, 
     return false;
 }
 
+bool verificaFichero(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud,
+                     const QString& ruta, QList<IncidenciaRemesa>& incidencias, bool compararCodigo,
+                     const QString& carpeta, const QString& nombre, std::optional<qint64> inicio)
+{
+    TextFile::Reader lector;
+    Error e = lector.open(ruta);
+    if (!e && inicio && !lector.seek(*inicio))
+        e = Error::make(ErrorNumber::InvalidCall, QStringLiteral("No se puede leer %1 desde la posición %2").arg(ruta).arg(*inicio));
+    return verifica(datos, prompter, cifNif, solicitud, lector, e, inicio.has_value(), incidencias, compararCodigo, [&] {
+        return inicio ? Funciones::CalculaDC(cifNif, carpeta, nombre, *inicio) : Funciones::CalculaDC(cifNif, carpeta, nombre);
+    });
+}
+
 }  // namespace
 
 bool VerificacionPOSTERIOR(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud,
                            const QString& ruta, QList<IncidenciaRemesa>& incidencias, bool compararCodigo,
                            const QString& carpeta, const QString& nombre)
 {
-    return verifica(datos, prompter, cifNif, solicitud, ruta, incidencias, compararCodigo, carpeta, nombre, std::nullopt);
+    return verificaFichero(datos, prompter, cifNif, solicitud, ruta, incidencias, compararCodigo, carpeta, nombre,
+                           std::nullopt);
 }
 
 bool VerificacionPOSTERIOR(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud,
                            const QString& ruta, QList<IncidenciaRemesa>& incidencias, bool compararCodigo,
                            const QString& carpeta, const QString& nombre, qint64 inicioBloque)
 {
-    return verifica(datos, prompter, cifNif, solicitud, ruta, incidencias, compararCodigo, carpeta, nombre, inicioBloque);
+    return verificaFichero(datos, prompter, cifNif, solicitud, ruta, incidencias, compararCodigo, carpeta, nombre,
+                           inicioBloque);
+}
+
+bool VerificacionPOSTERIOR(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud,
+                           const QByteArray& bloque, QList<IncidenciaRemesa>& incidencias)
+{
+    TextFile::Reader lector;
+    lector.openBytes(bloque);
+    return verifica(datos, prompter, cifNif, solicitud, lector, {}, true, incidencias, true,
+                    [&] { return Funciones::CalculaDC(cifNif, bloque); });
 }
 
 }  // namespace Remesar

@@ -33,6 +33,10 @@ bool VerificacionPOSTERIOR(cClaseDatosADO& datos, Prompter& prompter, const QStr
 bool VerificacionPOSTERIOR(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud,
                            const QString& ruta, QList<IncidenciaRemesa>& incidencias, bool compararCodigo,
                            const QString& carpeta, const QString& nombre, qint64 inicioBloque);
+// The same, codes compared, over the block's bytes as the file holds them once coded (from its "*" line): the run
+// that has just written and coded the block checks it without reading it back.
+bool VerificacionPOSTERIOR(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud,
+                           const QByteArray& bloque, QList<IncidenciaRemesa>& incidencias);
 
 // The finding about a block's nine-character entity code, empty when it is accepted: provinciaAjena when its
 // province is not one of those accepted, else "Código de entidad incorrecto (...)" for an unknown entity, a kind

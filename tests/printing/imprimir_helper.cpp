@@ -30,6 +30,7 @@
 #include "shell/db/sqlite.h"
 #include "shell/report/printer_choice.h"
 #include "shell/report/report_render.h"
+#include "shell/session/inicio.h"
 #include "support/bench_support.h"
 #include "support/dibujo_pdf.h"
 
@@ -279,6 +280,7 @@ int plano(SqliteDatabase& db, const std::map<QString, ReportDocument>& modelos, 
 
 int main(int argc, char** argv)
 {
+    Funciones::AjustaMemoria();  // as the program starts
     Bench::SinPantalla();
     QApplication app(argc, argv);
     const QStringList args = QApplication::arguments();

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <ctime>
+#include <sys/resource.h>
 
 #include "remittance/calcula_dc.h"
 #include "remittance/proceso_remesar.h"
@@ -24,6 +25,7 @@
 #include "support/bench_support.h"
 #include "support/bench_ventanas.h"
 #include "support/fake_printer_choice.h"
+#include "support/grabacion_sentencias.h"
 
 namespace {
 
@@ -36,6 +38,15 @@ double cpuMs()
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// Its user part alone: the kernel's share is mostly the commits' syncs, which both sides make alike and which move
+// with the machine's other work.
+double userMs()
+{
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    return double(r.ru_utime.tv_sec) * 1e3 + double(r.ru_utime.tv_usec) / 1e3;
 }
 
 QString cifRemesa(int n) { return QStringLiteral("%1Z").arg(n, 8, 10, QLatin1Char('0')); }
@@ -223,12 +234,12 @@ void BM_RemesaBloques(benchmark::State& state)
             const QString cif = cifRemesa(s);
             const qint64 inicio = QFileInfo(ruta).size();
             Remesar::BarraProgreso progreso{barra, 0, 31 * solicitudes + 2};
-            if (!Remesar::Exportar(datos, prompter, cif, 1, ruta, progreso, false)) continue;
-            const long codigo = Funciones::CalculaDC(cif, oficina.dir.path(), nombre, inicio);
-            if (codigo < 0 || !Remesar::GuardaDC(prompter, ruta, codigo, cif, inicio)) continue;
-            if (Remesar::VerificacionPOSTERIOR(datos, prompter, cif, 1, ruta, incidencias, true, oficina.dir.path(), nombre,
-                                               inicio))
-                ++remesadas;
+            // As the run does: the block coded and checked as written, not read back.
+            QByteArray bloque;
+            if (!Remesar::ExportarConCopia(datos, prompter, cif, 1, ruta, progreso, false, bloque)) continue;
+            const long codigo = Funciones::CalculaDC(cif, bloque);
+            if (codigo < 0 || !Remesar::GuardaDC(prompter, ruta, codigo, cif, inicio, bloque)) continue;
+            if (Remesar::VerificacionPOSTERIOR(datos, prompter, cif, 1, bloque, incidencias)) ++remesadas;
         }
         const double ms = double(timer.nsecsElapsed()) / 1e6;
         state.SetIterationTime(ms / 1000);
@@ -252,93 +263,71 @@ BENCHMARK(BM_RemesaBloques)->Arg(500)->Arg(5000)->UseManualTime()->Unit(benchmar
 
 namespace {
 
-// The whole special remittance of every application (no limit of 100) against a baseline that, in the same run,
-// writes, codes, patches and checks the same blocks through the same calls and does the same database work with plain
-// statements: each applicant locked and unlocked in a commit of its own, the file copied to the target, the
-// history's parameter writes and queries and one recording transaction, and the reports' two queries read whole.
+// The special remittance of every application (no limit of 100), from its confirmation to the listing, on the office
+// at ruta with its own target and working folders; with graba, every statement it makes on the database is kept.
 // The run's printer only counts the pages of the certificate and the listing.
-double baseRemesaEspecialMs(const OficinaRemesa& oficina, int solicitudes, Prompter& prompter, const QString& destino,
-                             double* cpu = nullptr)
+struct CorridaEspecial {
+    double ms = 0, cpu = 0, user = 0;
+    bool completa = false;
+    int paginas = 0;
+    std::vector<GrabacionSentencias::Sentencia> sentencias;
+};
+
+CorridaEspecial corridaEspecial(const QString& ruta, const QList<Remesar::SolicitudRemesa>& seleccion, Prompter& prompter,
+                                bool graba)
 {
+    const QDir carpeta = QFileInfo(ruta).dir();
+    const QString destino = carpeta.filePath(QStringLiteral("destino"));
+    QDir().mkpath(destino);
     cClaseDatosADO datos;
-    conecta(datos, oficina, prompter);
-    SqliteDatabase& db = datos.Conexion();
-    NullProgress barra;
-    const QString carpeta = QDir(oficina.dir.path()).filePath(QStringLiteral("base"));
-    QDir().mkpath(carpeta);
-    const QString nombre = QStringLiteral("REM10301000100010" "3.ANE");
-    const QString ruta = QDir(carpeta).filePath(nombre);
-    Bench::comprueba(TextFile::writeLines(ruta, {}));
-    QList<Remesar::IncidenciaRemesa> incidencias;
-    QList<std::pair<QString, long>> pasadas;
+    datos.Conexion(Bench::AbreBase(ruta));
+    datos.directorio(carpeta.path());
+    datos.Usuario(QStringLiteral("0001"));
+    datos.setPrompter(&prompter);
+    tSesion sesion;
+    sesion.sCodigoUsuario = QStringLiteral("0001");
+    sesion.sTipoUsuario = QStringLiteral("S");
+    FakePrinterChoice impresora;
+    impresora.keepDumps = false;
+    NullProgress progreso;
+    Remesar::ServiciosRemesa s{datos, sesion, prompter, progreso, impresora, FuncionesDisco::SondaSistema(), {},
+                               carpeta.filePath(QStringLiteral("datos"))};
+    std::optional<GrabacionSentencias::Grabacion> grabacion;
+    if (graba) grabacion.emplace(datos.Conexion().handle());
+    CorridaEspecial c;
     QElapsedTimer timer;
     timer.start();
-    const double cpu0 = cpuMs();
-    const auto bloqueo = [&](const QString& cif, const QString& usuario) {
-        Bench::comprueba(db.exec(QStringLiteral("BEGIN IMMEDIATE")));
-        const QVariant id = db.scalar(QStringLiteral("SELECT Id FROM D00SOL WHERE FSOLCIFNIF = ?"), {cif});
-        Bench::comprueba(db.exec(QStringLiteral("UPDATE D00SOL SET Bloqueo = ?, Usuario = '0001', Fecha_Modificacion = "
-                                                "'15/04/2013 10:00:00' WHERE Id = ?"),
-                                 {usuario, id}));
-        Bench::comprueba(db.exec(QStringLiteral("COMMIT")));
-    };
-    Remesar::BarraProgreso progreso{barra, 0, 31 * solicitudes + 2};
-    for (int s = 1; s <= solicitudes; ++s) {
-        const QString cif = cifRemesa(s);
-        bloqueo(cif, QStringLiteral("0001"));
-        const qint64 inicio = QFileInfo(ruta).size();
-        if (!Remesar::Exportar(datos, prompter, cif, 1, ruta, progreso, false)) continue;
-        const long codigo = Funciones::CalculaDC(cif, carpeta, nombre, inicio);
-        if (codigo < 0 || !Remesar::GuardaDC(prompter, ruta, codigo, cif, inicio)) continue;
-        if (Remesar::VerificacionPOSTERIOR(datos, prompter, cif, 1, ruta, incidencias, true, carpeta, nombre, inicio))
-            pasadas.append({cif, codigo});
+    const double cpu0 = cpuMs(), user0 = userMs();
+    const Remesar::ResultadoRemesa r = Remesar::ProcesoRemesar(s, seleccion, {false, destino, false}, true);
+    c.ms = double(timer.nsecsElapsed()) / 1e6;
+    c.cpu = cpuMs() - cpu0;
+    c.user = userMs() - user0;
+    c.completa = r.registrada && r.remesadas.size() == seleccion.size();
+    for (const auto& d : impresora.received) c.paginas += d.pages;
+    if (grabacion) {
+        grabacion->para();
+        if (!grabacion->error().isEmpty()) Bench::falla(grabacion->error());
+        c.sentencias = grabacion->sentencias();
     }
-    QFile::remove(QDir(destino).filePath(nombre));
-    QFile::copy(ruta, QDir(destino).filePath(nombre));
-    Bench::comprueba(db.exec(QStringLiteral("BEGIN IMMEDIATE")));
-    for (const auto& [cif, codigo] : pasadas) {
-        Bench::comprueba(db.exec(QStringLiteral("UPDATE D00DE2 SET FDE2ESTPAC = 3, FDE2REMPAC = 1, FDE2FECVER = '010213', "
-                                                "FDE2NUMVER = '1450', FDE2DC = ?, Usuario = '0001', Fecha_Modificacion = "
-                                                "'15/04/2013 10:00:00' WHERE FDE2CIFNIF = ? AND FDE2CODSOL = 1"),
-                                 {qlonglong(codigo), cif}));
-    }
-    Bench::comprueba(db.exec(QStringLiteral("INSERT INTO D00REM (Id, FREMCODIGO, FREMCODENT, FREMFECEMI, FREMCODUSU, "
-                                            "FREMINTER, FREMIMPORT, FREMESPECI, Usuario, Fecha_Modificacion) VALUES "
-                                            "(900000, 1, '103010001', '2013-04-15 10:00:00', '0001', 0, 0, 1, '0001', "
-                                            "'15/04/2013 10:00:00')")));
-    Bench::comprueba(db.exec(QStringLiteral("UPDATE M00ENT SET FENTNENVIO = 1")));
-    for (const auto& [cif, codigo] : pasadas) {
-        Bench::comprueba(db.exec(QStringLiteral("DELETE FROM D00HLC WHERE FHLCCIFNIF = ?"), {cif}));
-        datos.ParamQuery(QStringLiteral("[CIFNIF]"), cif);
-        datos.ParamQuery(QStringLiteral("[Solicitud]"), 1);
-        datos.ParamQuery(QStringLiteral("[PAC]"), 1);
-        datos.ParamQuery(QStringLiteral("[IC]"), 1);
-        Error e;
-        (void)datos.EjecutaQuery(QStringLiteral("[Consulta Linea DLC]"), e);
-        Bench::comprueba(e);
-    }
-    Bench::comprueba(db.exec(QStringLiteral("COMMIT")));
-    for (const auto& [cif, codigo] : pasadas) bloqueo(cif, QString());
-    datos.ParamQuery(QStringLiteral("[Remesa]"), 1);
-    for (const char* informe : {"[Certificado de remesa PAC]", "[Listado de remesa PAC]"}) {
-        Error e;
-        const RowList filas = datos.EjecutaQuery(QLatin1String(informe), e);
-        Bench::comprueba(e);
-        benchmark::DoNotOptimize(filas.rowCount());
-    }
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
-    if (cpu) *cpu += cpuMs() - cpu0;
-    if (pasadas.size() != solicitudes) Bench::falla(QStringLiteral("the baseline did not pass every block"));
-    // Back as it was for the run.
-    Bench::comprueba(db.exec(QStringLiteral("UPDATE D00DE2 SET FDE2ESTPAC = 2, FDE2REMPAC = 0")));
-    Bench::comprueba(db.exec(QStringLiteral("DELETE FROM D00REM")));
-    Bench::comprueba(db.exec(QStringLiteral("UPDATE M00ENT SET FENTNENVIO = 0")));
-    return ms;
+    return c;
+}
+
+// A copy of the office as it is now, in a folder of its own.
+QString copiaOficina(const OficinaRemesa& oficina, const QString& nombre)
+{
+    const QDir carpeta(oficina.dir.filePath(nombre));
+    QDir().mkpath(carpeta.path());
+    const QString ruta = carpeta.filePath(QStringLiteral("surcano.db3"));
+    if (!QFile::copy(oficina.database, ruta)) Bench::falla(QStringLiteral("cannot copy the office to ") + ruta);
+    return ruta;
 }
 
 double porSolicitudEspecialA500 = 0;
 double cpuPorSolicitudEspecialA500 = 0;
 
+// The run against a replay, in the same run, of every statement it makes (same values, same transactions) with plain
+// prepared statements on a fresh copy of the office as it was before the run. The statements are those of a first run
+// on another copy, which also warms what the timed run would otherwise pay for first.
 void BM_RemesaEspecial(benchmark::State& state)
 {
     // The certificate and the listing are laid out with the fonts of an application.
@@ -346,41 +335,38 @@ void BM_RemesaEspecial(benchmark::State& state)
     const int solicitudes = int(state.range(0));
     OficinaRemesa oficina(solicitudes);
     Bench::SilentPrompter prompter;
-    const QString destino = QDir(oficina.dir.path()).filePath(QStringLiteral("destino"));
-    QDir().mkpath(destino);
     QList<Remesar::SolicitudRemesa> seleccion;
     for (int s = 1; s <= solicitudes; ++s) seleccion.append({cifRemesa(s), QStringLiteral("GARCÍA PÉREZ JUAN"), 1, false});
-    double runMs = 0, baseMs = 0, runCpu = 0, baseCpu = 0;
+    const CorridaEspecial grabada = corridaEspecial(copiaOficina(oficina, QStringLiteral("grabada")), seleccion, prompter, true);
+    double runMs = 0, baseMs = 0, runCpu = 0, baseCpu = 0, runUser = 0, baseUser = 0;
     int paginas = 0;
-    bool registrada = false;
-    baseRemesaEspecialMs(oficina, std::min(20, solicitudes), prompter, destino);
+    bool completa = grabada.completa;
+    QString fallo;
+    int iteracion = 0;
     for (auto _ : state) {
-        baseMs += baseRemesaEspecialMs(oficina, solicitudes, prompter, destino, &baseCpu);
-        cClaseDatosADO datos;
-        conecta(datos, oficina, prompter);
-        tSesion sesion;
-        sesion.sCodigoUsuario = QStringLiteral("0001");
-        sesion.sTipoUsuario = QStringLiteral("S");
-        FakePrinterChoice impresora;
-        impresora.keepDumps = false;
-        NullProgress progreso;
-        Remesar::ServiciosRemesa s{datos, sesion, prompter, progreso, impresora, FuncionesDisco::SondaSistema(), {},
-                                   QDir(oficina.dir.path()).filePath(QStringLiteral("datos"))};
+        const QString copia = copiaOficina(oficina, QStringLiteral("replay%1").arg(++iteracion));
+        const CorridaEspecial c = corridaEspecial(copiaOficina(oficina, QStringLiteral("run%1").arg(iteracion)),
+                                                  seleccion, prompter, false);
+        state.SetIterationTime(c.ms / 1000);
+        runMs += c.ms;
+        runCpu += c.cpu;
+        runUser += c.user;
+        paginas = c.paginas;
+        completa = completa && c.completa;
+        SqliteDatabase db = Bench::AbreBase(copia);
         QElapsedTimer timer;
         timer.start();
-        const double cpu0 = cpuMs();
-        const Remesar::ResultadoRemesa r = Remesar::ProcesoRemesar(s, seleccion, {false, destino, false}, true);
-        const double ms = double(timer.nsecsElapsed()) / 1e6;
-        runCpu += cpuMs() - cpu0;
-        state.SetIterationTime(ms / 1000);
-        runMs += ms;
-        registrada = r.registrada && r.remesadas.size() == solicitudes;
-        paginas = 0;
-        for (const auto& d : impresora.received) paginas += d.pages;
+        const double cpu0 = cpuMs(), user0 = userMs();
+        fallo = GrabacionSentencias::Reproduce(db.handle(), grabada.sentencias);
+        baseCpu += cpuMs() - cpu0;
+        baseUser += userMs() - user0;
+        baseMs += double(timer.nsecsElapsed()) / 1e6;
     }
-    if (prompter.errores || !registrada || paginas == 0) state.SkipWithError("the special remittance did not complete");
+    if (!fallo.isEmpty()) std::fprintf(stderr, "replay: %s\n", qPrintable(fallo));
+    if (prompter.errores || !completa || paginas == 0) state.SkipWithError("the special remittance did not complete");
     cuentas(state, solicitudes, runMs, baseMs, porSolicitudEspecialA500);
     state.counters["pages"] = paginas;
+    state.counters["statements"] = double(grabada.sentencias.size());
     // The same figures in processor time, which the disk's waits do not move.
     const double n = double(state.iterations());
     const double cpuPorSolicitud = runCpu / n / solicitudes;
@@ -388,10 +374,11 @@ void BM_RemesaEspecial(benchmark::State& state)
     state.counters["run_cpu_ms"] = runCpu / n;
     state.counters["plain_cpu_ms"] = baseCpu / n;
     state.counters["cpu_ratio"] = baseCpu > 0 ? runCpu / baseCpu : 0;
+    state.counters["user_cpu_ratio"] = baseUser > 0 ? runUser / baseUser : 0;
     if (solicitudes != 500 && cpuPorSolicitudEspecialA500 > 0)
         state.counters["cpu_per_application_vs_500"] = cpuPorSolicitud / cpuPorSolicitudEspecialA500;
 }
 
 }  // namespace
 
-BENCHMARK(BM_RemesaEspecial)->Arg(500)->Arg(5000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RemesaEspecial)->Arg(500)->Arg(1000)->Arg(5000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <exception>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "shell/db/cclasedatosado.h"
 #include "shell/upgrade/funciones_actualizar.h"
@@ -137,6 +140,15 @@ FinInicio Main(UiInicio& ui, const QString& lineaComandos)
         ui.prompter().reportError(e.at(kModuloInicio, QStringLiteral("Sub Main")));
         return FinInicio::Salir;
     }
+}
+
+void AjustaMemoria()
+{
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+    mallopt(M_TOP_PAD, 16 * 1024 * 1024);
+#endif
 }
 
 }  // namespace Funciones

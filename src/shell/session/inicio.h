@@ -39,4 +39,9 @@ enum class FinInicio {
 // Start-up, from the command line to the main window.
 FinInicio Main(UiInicio& ui, const QString& lineaComandos);
 
+// Called once at start-up, before any work: the heap keeps the memory it has grown to rather than handing it back
+// and faulting it in again (each printed page allocates and frees large buffers). Nothing where the C library is
+// not glibc.
+void AjustaMemoria();
+
 }  // namespace Funciones

@@ -74,6 +74,7 @@ Error Writer::writeLine(const QString& line, const QString& where)
     }
     bytes.append("\r\n", 2);
     if (file_.write(bytes) != bytes.size()) return SystemError::make(ErrorNumber::DeviceIo, file_.fileName());
+    if (copy_) copy_->append(bytes);
     lines_ = number;
     return {};
 }
@@ -98,6 +99,15 @@ Error Reader::open(const QString& path)
     if (!QFileInfo(path).isFile()) return openError(path, true);
     if (!file_.open(QIODevice::ReadOnly)) return openError(path, true);
     return {};
+}
+
+void Reader::openBytes(const QByteArray& bytes)
+{
+    close();
+    lines_ = 0;
+    skipLf_ = false;
+    error_ = {};
+    block_ = bytes;  // no file behind it: the first block is the last
 }
 
 bool Reader::seek(qint64 offset)
@@ -161,7 +171,7 @@ Reader::Status Reader::next(QString& line, qsizetype maxLength)
             pos_ = p;
             if (pos_ == n) continue;
         }
-        if (!started) lineStart_ = file_.pos() - block_.size() + pos_;
+        if (!started) lineStart_ = (file_.isOpen() ? file_.pos() - block_.size() : 0) + pos_;
         started = true;
         const char* from = block_.constData() + pos_;
         const qsizetype left = block_.size() - pos_;

@@ -36,10 +36,13 @@ public:
     Error close();
     bool isOpen() const { return file_.isOpen(); }
     int linesWritten() const { return lines_; }
+    // From now on every line written is also appended to copy, in the file's bytes (nullptr stops it).
+    void keepCopy(QByteArray* copy) { copy_ = copy; }
 
 private:
     QFile file_;
     int lines_ = 0;
+    QByteArray* copy_ = nullptr;
 };
 
 // Reads a file line by line. A line ends at CR LF, LF or a lone CR, as files written on any system do.
@@ -53,6 +56,8 @@ public:
     };
 
     Error open(const QString& path);
+    // Reads the bytes given, as a file holding them would be read.
+    void openBytes(const QByteArray& bytes);
     // From now on next() passes over empty lines as it meets them, before any other work on them; they still count
     // in lineNumber().
     void skipEmptyLines() { skipEmpty_ = true; }
