@@ -60,8 +60,8 @@ int prepareUser()
                 std::fprintf(stderr, "surcano_mkdb: cannot copy %s\n", qPrintable(f));
                 return 1;
             }
-            QFile::setPermissions(target.filePath(f), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                                                          QFile::WriteGroup);
+            QFile::setPermissions(target.filePath(f),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
         }
     }
     settings.setValue(QStringLiteral("General/Database_Path"), QDir::toNativeSeparators(target.path()));

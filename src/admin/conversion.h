@@ -24,12 +24,12 @@ QStringList CamposDiagnostico(cClaseDatosADO& datos);
 QStringList EntradasLista(const QStringList& nombres, const QString& guardado);
 
 struct FilaConversion {
-    qint64 id = 0;      // 0: a new row
+    qint64 id = 0;  // 0: a new row
     qint64 codigo = 0;
-    QString campoDbf;   // empty when none
+    QString campoDbf;  // empty when none
     QString campoMdb;
-    QVariant cultivo;   // the crop mark, kept as it is; a new row gets it empty
-    QVariant sello;     // the row's stamp when read
+    QVariant cultivo;  // the crop mark, kept as it is; a new row gets it empty
+    QVariant sello;    // the row's stamp when read
 };
 
 // The row of that Id; hay false when it is gone. Errors go to the error path ("CargaDatos").

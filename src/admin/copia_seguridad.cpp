@@ -145,10 +145,10 @@ bool sincroniza(const QString& ruta, bool carpeta)
 void quitaRestos(const QString& carpetaBD)
 {
     QDir carpeta(carpetaBD);
-    const QStringList restos = carpeta.entryList(
-        {kPrefijoCopia + QStringLiteral("*.db3"), kPrefijoCopia + QStringLiteral("*.db3-journal"), kFicheroExtraido,
-         kFicheroExtraido + QStringLiteral("-journal"), kFicheroReemplazado},
-        QDir::Files | QDir::Hidden);
+    const QStringList restos =
+        carpeta.entryList({kPrefijoCopia + QStringLiteral("*.db3"), kPrefijoCopia + QStringLiteral("*.db3-journal"),
+                           kFicheroExtraido, kFicheroExtraido + QStringLiteral("-journal"), kFicheroReemplazado},
+                          QDir::Files | QDir::Hidden);
     for (const QString& f : restos) carpeta.remove(f);
 }
 
@@ -163,8 +163,8 @@ void cierraConservandoMarca(tSesion& sesion, const Funciones::ProcedimientosBD& 
 // What the program makes in a database: the template's tables, indexes and views, and the views of each user's
 // parameter table.
 struct EsquemaPrograma {
-    QHash<QString, QString> indices;     // lower-case name -> table, uniqueness, condition and key columns
-    QHash<QString, QStringList> vistas;  // lower-case name -> columns
+    QHash<QString, QString> indices;               // lower-case name -> table, uniqueness, condition and key columns
+    QHash<QString, QStringList> vistas;            // lower-case name -> columns
     QList<QPair<QString, QString>> vistasUsuario;  // name before the user code, statement with "{u}" for it
     bool hecho = false;
 };
@@ -187,9 +187,12 @@ QStringList filas(SqliteDatabase& db, const QString& sql, const QVariantList& pa
 QString describeIndice(SqliteDatabase& db, const QString& indice, const QString& tabla, Error& e)
 {
     QStringList d{tabla.toLower()};
-    d << filas(db, QStringLiteral("SELECT \"unique\", partial FROM pragma_index_list(?) WHERE name = ?"), {tabla, indice}, e);
-    if (!e) d << filas(db, QStringLiteral("SELECT name, desc, coll FROM pragma_index_xinfo(?) WHERE key = 1 ORDER BY seqno"),
-                       {indice}, e);
+    d << filas(db, QStringLiteral("SELECT \"unique\", partial FROM pragma_index_list(?) WHERE name = ?"),
+               {tabla, indice}, e);
+    if (!e)
+        d << filas(db,
+                   QStringLiteral("SELECT name, desc, coll FROM pragma_index_xinfo(?) WHERE key = 1 ORDER BY seqno"),
+                   {indice}, e);
     return d.join(QLatin1Char(';'));
 }
 
@@ -233,8 +236,10 @@ const EsquemaPrograma& esquemaPrograma()
         Error e;
         for (const QString& f : filas(db, QStringLiteral("SELECT type, name, tbl_name FROM sqlite_master"), {}, e)) {
             const QStringList c = f.split(QLatin1Char('|'));
-            if (c[0] == QLatin1String("index")) r.indices.insert(c[1], describeIndice(db, c[1], c[2], e));
-            else if (c[0] == QLatin1String("view")) r.vistas.insert(c[1], db.columns(c[1]));
+            if (c[0] == QLatin1String("index"))
+                r.indices.insert(c[1], describeIndice(db, c[1], c[2], e));
+            else if (c[0] == QLatin1String("view"))
+                r.vistas.insert(c[1], db.columns(c[1]));
         }
         const QString marca = QStringLiteral("{u}");
         for (const QString& linea : TabParams::creationScript(marca).split(QLatin1Char('\n'))) {
@@ -257,8 +262,9 @@ bool soloObjetosDelPrograma(SqliteDatabase& db)
     if (!programa.hecho) return false;
     Error e;
     const QStringList objetos =
-        filas(db, QStringLiteral("SELECT type, name, tbl_name FROM sqlite_master WHERE name NOT LIKE 'sqlite\\_stat%' "
-                                 "ESCAPE '\\'"),
+        filas(db,
+              QStringLiteral("SELECT type, name, tbl_name FROM sqlite_master WHERE name NOT LIKE 'sqlite\\_stat%' "
+                             "ESCAPE '\\'"),
               {}, e);
     if (e) return false;
     for (const QString& f : objetos) {
@@ -313,7 +319,8 @@ int Comprime(const QString& ficheroBD, const QString& carpeta, ProgressSink& pro
     progreso.setText(kMiembro);
 
     // The copy is taken beside the database, where there is room for one.
-    QTemporaryFile copia(QDir(QFileInfo(ficheroBD).absolutePath()).filePath(kPrefijoCopia + QStringLiteral("XXXXXX.db3")));
+    QTemporaryFile copia(
+        QDir(QFileInfo(ficheroBD).absolutePath()).filePath(kPrefijoCopia + QStringLiteral("XXXXXX.db3")));
     if (!copia.open()) return 10;
     const QString rutaCopia = copia.fileName();
     copia.close();
@@ -454,8 +461,7 @@ Restauracion Restaurar(tSesion& sesion, const Funciones::ProcedimientosBD& bd, b
     }
     const std::optional<QString> palabra = prompter.input(TextoConfirmacion());
     if (!palabra || *palabra != kPreguntaCorrecto) return Restauracion::NoIniciada;
-    if (!desdeFuera &&
-        prompter.ask(kPreguntaRestaurar, Buttons::YesNo, Answer::No, Icon::Question) != Answer::Yes)
+    if (!desdeFuera && prompter.ask(kPreguntaRestaurar, Buttons::YesNo, Answer::No, Icon::Question) != Answer::Yes)
         return Restauracion::NoIniciada;
     // The copy is extracted and checked beside the live database, which stays open until it is replaced: a
     // restore that fails before leaves the program as it was.
@@ -487,8 +493,10 @@ bool TomaMarcaRestauracion(const QString& carpetaBD, tSesion& sesion, Prompter& 
     Error e;
     HeldFile marca = Presence::takeExclusiveMark(carpetaBD, &e);
     if (!marca.isHeld()) {
-        if (e.number == ErrorNumber::ExclusiveHeld) prompter.message(Funciones::MensajeProgramaBloqueado(), Icon::Warning);
-        else prompter.reportError(e.at(kVentanaCopia, QStringLiteral("Load")));
+        if (e.number == ErrorNumber::ExclusiveHeld)
+            prompter.message(Funciones::MensajeProgramaBloqueado(), Icon::Warning);
+        else
+            prompter.reportError(e.at(kVentanaCopia, QStringLiteral("Load")));
         return false;
     }
     // With the mark held no session can start; those already running hold their presence files.

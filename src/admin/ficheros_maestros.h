@@ -31,18 +31,18 @@ struct ColumnaMaestro {
 
 // One browser: a read-only grid over a named query, its search and what ID_Imprimir prints.
 struct FicheroMaestro {
-    const char* comando;        // the main window's command
-    const char* ventana;        // the window's name (its saved position)
-    const char* titulo;         // UTF-8 caption
-    const char* rejilla;        // the grid's name (its saved layout)
-    const char* consulta;       // named query of the grid
-    std::vector<ColumnaMaestro> columnas;  // in the query's order
-    const char* busqueda;       // UTF-8 SQL the search window offers
+    const char* comando;                     // the main window's command
+    const char* ventana;                     // the window's name (its saved position)
+    const char* titulo;                      // UTF-8 caption
+    const char* rejilla;                     // the grid's name (its saved layout)
+    const char* consulta;                    // named query of the grid
+    std::vector<ColumnaMaestro> columnas;    // in the query's order
+    const char* busqueda;                    // UTF-8 SQL the search window offers
     std::vector<const char*> claveBusqueda;  // UTF-8 result fields whose texts, joined, match the grid's first column
-    bool primerCampoSinTabla;   // the search names its first field bare
-    ListadoMaestro listado;     // what ID_Imprimir prints (through a range dialog for three of them)
-    int maxGrupos;              // grouping levels allowed
-    const char* rechazoGrupos;  // UTF-8 message when one more is dragged
+    bool primerCampoSinTabla;                // the search names its first field bare
+    ListadoMaestro listado;                  // what ID_Imprimir prints (through a range dialog for three of them)
+    int maxGrupos;                           // grouping levels allowed
+    const char* rechazoGrupos;               // UTF-8 message when one more is dragged
 };
 
 // The six browsers, in the order of the menu.
@@ -74,16 +74,16 @@ struct MarcoRango {
 struct RangoMaestro {
     ListadoMaestro listado;
     const char* ventana;
-    const char* titulo;        // UTF-8 caption
-    const char* tituloDesde;   // frame captions
+    const char* titulo;       // UTF-8 caption
+    const char* tituloDesde;  // frame captions
     const char* tituloHasta;
     MarcoRango desde;
     MarcoRango hasta;
-    const char* ayudaCodigo;   // UTF-8 tooltip of the code boxes; "" for none
-    const char* consultaCodigo;          // look-up of a code box under the frame's province
-    const char* consultaTodas;           // the same for every province ("" when there are no provinces)
-    const char* rechazoOrden;  // UTF-8 warning when "Desde" is above "Hasta"
-    bool cierraAlEmpezar;      // the dialog goes away before the preview shows
+    const char* ayudaCodigo;     // UTF-8 tooltip of the code boxes; "" for none
+    const char* consultaCodigo;  // look-up of a code box under the frame's province
+    const char* consultaTodas;   // the same for every province ("" when there are no provinces)
+    const char* rechazoOrden;    // UTF-8 warning when "Desde" is above "Hasta"
+    bool cierraAlEmpezar;        // the dialog goes away before the preview shows
 };
 
 // The range dialog of a listing; nullptr for the listings printed whole.

@@ -51,7 +51,8 @@ rptSolicitudes5ha::rptSolicitudes5ha(cClaseDatosADO& datos)
 {
     const double sup = printWidth - 2600;
     addColumn(QStringLiteral("CIF/NIF"), QStringLiteral("CIF/NIF"), 0, 1600);
-    addColumn(QStringLiteral("Apellidos y Nombre / Razón social"), QStringLiteral("Solicitante"), 1700, sup - 100 - 1700);
+    addColumn(QStringLiteral("Apellidos y Nombre / Razón social"), QStringLiteral("Solicitante"), 1700,
+              sup - 100 - 1700);
     addColumn(QStringLiteral("Superficie declarada (ha)"), QStringLiteral("Superficie"), sup, 2600, Align::Right,
               QStringLiteral("0.00"));
 }
@@ -88,7 +89,8 @@ rptCultivosMunicipio::rptCultivosMunicipio(cClaseDatosADO& datos)
     ReportSection& provincia = addGroup().header;
     provincia.height = 640;
     cabeceraGrupo(provincia, QStringLiteral("Provincia:"), 1100);
-    provincia.addField(QStringLiteral("txtProvincia"), 1100, 60, printWidth - 1100, 260).font(QStringLiteral("Tahoma"), 9, true);
+    provincia.addField(QStringLiteral("txtProvincia"), 1100, 60, printWidth - 1100, 260)
+        .font(QStringLiteral("Tahoma"), 9, true);
     setHeadingBand(provincia, 360);
     addColumn(QStringLiteral("Municipio"), QStringLiteral("Municipio"), 300, cultivo - 100 - 300);
     addColumn(QStringLiteral("Cultivo"), QStringLiteral("Cultivo"), cultivo, sup - 100 - cultivo);
@@ -98,8 +100,10 @@ rptCultivosMunicipio::rptCultivosMunicipio(cClaseDatosADO& datos)
 
     ReportSection& total = group(0).footer;
     total.height = 400;
-    total.addLabel(QStringLiteral("lblTotal"), 300, 80, 800, 260, QStringLiteral("Total:")).font(QStringLiteral("Tahoma"), 9, true);
-    total.addField(QStringLiteral("txtTotalProvincia"), 1100, 80, sup - 100 - 1100, 260).font(QStringLiteral("Tahoma"), 9, true);
+    total.addLabel(QStringLiteral("lblTotal"), 300, 80, 800, 260, QStringLiteral("Total:"))
+        .font(QStringLiteral("Tahoma"), 9, true);
+    total.addField(QStringLiteral("txtTotalProvincia"), 1100, 80, sup - 100 - 1100, 260)
+        .font(QStringLiteral("Tahoma"), 9, true);
     total.addField(QStringLiteral("txtTotal"), sup, 80, 1600, 260)
         .font(QStringLiteral("Tahoma"), 9, true)
         .aligned(Align::Right)
@@ -156,7 +160,8 @@ rptResumenImportesOficina::rptResumenImportesOficina(cClaseDatosADO& datos)
     banco.height = 900 + kLine;
     cabeceraGrupo(banco, QStringLiteral("Entidad:"), 900);
     banco.addField(QStringLiteral("txtCodBanco"), 900, 60, 700, 260).font(QStringLiteral("Tahoma"), 9, true);
-    banco.addField(QStringLiteral("txtBanco"), 1600, 60, printWidth - 1600, 260).font(QStringLiteral("Tahoma"), 9, true);
+    banco.addField(QStringLiteral("txtBanco"), 1600, 60, printWidth - 1600, 260)
+        .font(QStringLiteral("Tahoma"), 9, true);
     setHeadingBand(banco, 380);
     addColumn(QStringLiteral("Sucursal"), QStringLiteral("Sucursal"), 0, kAnchoSucursal);
     addColumn(QStringLiteral("Solicitantes"), QStringLiteral("Numero solicitantes"), kAnchoSucursal, kAnchoSolicitantes,
@@ -167,8 +172,9 @@ rptResumenImportesOficina::rptResumenImportesOficina(cClaseDatosADO& datos)
     for (const ImporteOficina& i : kImportesOficina) {
         addColumn(QString::fromUtf8(i.titulo), QLatin1String(i.campo), x, anchoImporte, Align::Right,
                   QStringLiteral("#,###,##0.00"));
-        banco.addLabel(QStringLiteral("lblEuros") + QLatin1String(i.campo), x, yEuros, anchoImporte, kLine - 20,
-                       QStringLiteral("Euros"))
+        banco
+            .addLabel(QStringLiteral("lblEuros") + QLatin1String(i.campo), x, yEuros, anchoImporte, kLine - 20,
+                      QStringLiteral("Euros"))
             .bold()
             .aligned(Align::Right, VAlign::Middle);
         x += anchoImporte;
@@ -178,7 +184,8 @@ rptResumenImportesOficina::rptResumenImportesOficina(cClaseDatosADO& datos)
     ReportSection& total = group(0).footer;
     total.height = 400;
     total.addLine(QStringLiteral("linTotal"), 0, 30, printWidth, 30);
-    total.addLabel(QStringLiteral("lblTotalEntidad"), 0, 80, kAnchoSucursal, 260, QStringLiteral("Total entidad:")).bold();
+    total.addLabel(QStringLiteral("lblTotalEntidad"), 0, 80, kAnchoSucursal, 260, QStringLiteral("Total entidad:"))
+        .bold();
     total.addField(QStringLiteral("txtTotalSolicitantes"), kAnchoSucursal, 80, kAnchoSolicitantes, 260)
         .bold()
         .aligned(Align::Right);
@@ -275,7 +282,8 @@ rptPendientes::rptPendientes(cClaseDatosADO& datos)
 
     ReportSection& total = group(0).footer;
     total.height = 400;
-    total.addLabel(QStringLiteral("lblPendientes"), 300, 80, 2200, 260, QStringLiteral("Solicitudes pendientes:")).bold();
+    total.addLabel(QStringLiteral("lblPendientes"), 300, 80, 2200, 260, QStringLiteral("Solicitudes pendientes:"))
+        .bold();
     txtPendientes_ =
         &total.addField(QStringLiteral("txtPendientes"), 2500, 80, 1000, 260).bold().formatted(QStringLiteral("#,##0"));
 }
@@ -337,8 +345,8 @@ QVariant rptPendientes::groupKey(int, const ReportRow& row) const { return row[c
 void rptPendientes::formatGroupHeader(int, const ReportRow& row)
 {
     txtCifNif_->setValue(row[columnas_.cif]);
-    txtNombre_->text = textoOficina(row[columnas_.apellido1]) + QLatin1Char(' ') + textoOficina(row[columnas_.apellido2]) +
-                       QLatin1Char(' ') + textoOficina(row[columnas_.nombre]);
+    txtNombre_->text = textoOficina(row[columnas_.apellido1]) + QLatin1Char(' ') +
+                       textoOficina(row[columnas_.apellido2]) + QLatin1Char(' ') + textoOficina(row[columnas_.nombre]);
 }
 
 QString rptPendientes::fechaCierre(const QVariant& fecha)

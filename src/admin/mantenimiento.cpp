@@ -22,8 +22,8 @@ Error ExisteOtro(cClaseDatosADO& datos, const QString& tabla, const QString& col
     existe = false;
     Error error;
     // Table and column names are the callers' constants; only values are bound.
-    const RowList filas = datos.LeerLista(
-        QStringLiteral("SELECT %1, %2 FROM %3").arg(columnaCodigo, columna, tabla), {}, error);
+    const RowList filas =
+        datos.LeerLista(QStringLiteral("SELECT %1, %2 FROM %3").arg(columnaCodigo, columna, tabla), {}, error);
     if (error) return error;
     const Qt::CaseSensitivity cs = sinMayusculas ? Qt::CaseInsensitive : Qt::CaseSensitive;
     for (int r = 0; r < filas.rowCount(); ++r) {
@@ -44,8 +44,10 @@ bool BorraFila(cClaseDatosADO& datos, Prompter& prompter, const QString& tabla, 
     Error e;
     const QString condicion = columnaCodigo + QStringLiteral(" = ?");
     if (!datos.LeerFila(tabla, condicion, {codigo}, e)) {
-        if (e) prompter.reportError(e.at(ventana, QStringLiteral("Borrar")));
-        else prompter.message(kBorradoPorOtro, Icon::Information);
+        if (e)
+            prompter.reportError(e.at(ventana, QStringLiteral("Borrar")));
+        else
+            prompter.message(kBorradoPorOtro, Icon::Information);
         return false;
     }
     if ((e = datos.Borrar(tabla, true))) {

@@ -38,8 +38,7 @@ bool LeePuesto(cClaseDatosADO& datos, Prompter& prompter, const QString& codigo,
     return true;
 }
 
-bool CompruebaCodigoPuesto(cClaseDatosADO& datos, Prompter& prompter, const QString& codigoLeido,
-                           const QString& codigo)
+bool CompruebaCodigoPuesto(cClaseDatosADO& datos, Prompter& prompter, const QString& codigoLeido, const QString& codigo)
 {
     if (codigo.isEmpty()) return true;
     bool existe = false;

@@ -1,8 +1,9 @@
 #include "admin/rptbancos.h"
 
 namespace {
-const ListingReport::Column kColumnasBancos[] = {{"Código ", "FBANCODIGO", 1000, Align::Left, ""},
-                                                 {"Nombre de la Entidad Bancaria", "FBANNOMBRE", 7000, Align::Left, ""}};
+const ListingReport::Column kColumnasBancos[] = {
+    {"Código ", "FBANCODIGO", 1000, Align::Left, ""},
+    {"Nombre de la Entidad Bancaria", "FBANNOMBRE", 7000, Align::Left, ""}};
 }  // namespace
 
 rptBancos::rptBancos(cClaseDatosADO& datos)

@@ -39,19 +39,23 @@ rptMunicipios::rptMunicipios(cClaseDatosADO& datos)
     pageHeader.height = 1240;
     pageHeader[QStringLiteral("linCabecera2")].visible = false;
 
-    detail.addShape(QStringLiteral("shpNombre"), 0, 60, printWidth, kBandaNombre).framed().filled(QColor(235, 235, 235));
+    detail.addShape(QStringLiteral("shpNombre"), 0, 60, printWidth, kBandaNombre)
+        .framed()
+        .filled(QColor(235, 235, 235));
     detail.addField(QStringLiteral("txtFMUNNOMBRE"), 100, 60, printWidth - 200, kBandaNombre)
         .bold()
         .aligned(Align::Left, VAlign::Middle)
         .bound(QStringLiteral("FMUNNOMBRE"));
     double y = 60 + kBandaNombre + 60;
     for (const DatoMunicipio& d : kDatosMunicipio) {
-        detail.addLabel(QStringLiteral("lbl%1").arg(QLatin1String(d.campo ? d.campo : "Desfavorecida")), 300, y,
-                        kTituloDato, kLineaDato - 10, QString::fromUtf8(d.titulo))
+        detail
+            .addLabel(QStringLiteral("lbl%1").arg(QLatin1String(d.campo ? d.campo : "Desfavorecida")), 300, y,
+                      kTituloDato, kLineaDato - 10, QString::fromUtf8(d.titulo))
             .aligned(Align::Left, VAlign::Middle);
         if (d.campo) {
-            detail.addField(QStringLiteral("txt") + QLatin1String(d.campo), 300 + kTituloDato + 100, y,
-                            printWidth - kTituloDato - 400, kLineaDato - 10)
+            detail
+                .addField(QStringLiteral("txt") + QLatin1String(d.campo), 300 + kTituloDato + 100, y,
+                          printWidth - kTituloDato - 400, kLineaDato - 10)
                 .aligned(Align::Left, VAlign::Middle)
                 .formatted(QLatin1String(d.formato))
                 .bound(QLatin1String(d.campo));

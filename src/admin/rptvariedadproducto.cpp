@@ -9,8 +9,8 @@ constexpr double kSangriaVariedad = 600;
 
 rptVariedadProducto::rptVariedadProducto(cClaseDatosADO& datos)
     : CountedListing(QStringLiteral("rptVariedadProducto"), Orientation::Portrait,
-                    QStringLiteral("Fichero de Variedades de cultivo"),
-                    QStringLiteral("Listado de variedades por cultivo")),
+                     QStringLiteral("Fichero de Variedades de cultivo"),
+                     QStringLiteral("Listado de variedades por cultivo")),
       datos_(datos)
 {
     // The captions head each crop's group, not the page.
@@ -32,7 +32,8 @@ rptVariedadProducto::rptVariedadProducto(cClaseDatosADO& datos)
 
     ReportSection& total = group(0).footer;
     total.height = 380;
-    total.addLabel(QStringLiteral("lblVariedades"), kSangriaVariedad, 60, 1100, 240, QStringLiteral("Variedades:")).bold();
+    total.addLabel(QStringLiteral("lblVariedades"), kSangriaVariedad, 60, 1100, 240, QStringLiteral("Variedades:"))
+        .bold();
     total.addField(QStringLiteral("txtVariedades"), kSangriaVariedad + 1100, 60, 900, 240)
         .bold()
         .formatted(QStringLiteral("#,##0"));

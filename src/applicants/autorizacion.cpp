@@ -52,7 +52,8 @@ std::unique_ptr<rptAutorizacion> Carta(cClaseDatosADO& datos, const QString& cif
 {
     auto carta = std::make_unique<rptAutorizacion>();
     const auto campo = [&](const char* c) { return Funciones::NuloACadena(datos.Campo(kD00SOL, QLatin1String(c))); };
-    carta->LetNombre = campo("FSOLNOMBRE") + QLatin1Char(' ') + campo("FSOLAPELL1") + QLatin1Char(' ') + campo("FSOLAPELL2");
+    carta->LetNombre =
+        campo("FSOLNOMBRE") + QLatin1Char(' ') + campo("FSOLAPELL1") + QLatin1Char(' ') + campo("FSOLAPELL2");
     carta->LetCifNif = cifNif;
     carta->LetEmail = email;
     carta->LetMovil = movil;

@@ -81,54 +81,46 @@ QString OrigenBusqueda(int pestana, const QString& cifNif)
 {
     const QString cif = Funciones::ValorSQL(cifNif);
     switch (pestana) {
-        case kGeneral:
-        case kDetalles:
-            return QStringLiteral(
-                "SELECT RTrim(FSOLAPELL1) || ' ' || RTrim(FSOLAPELL2) || ' ' || RTrim(FSOLNOMBRE) AS "
-                "Solicitante, FSOLCIFNIF AS [CIF/NIF], FSOLNUMEXP AS [Nº expediente] FROM D00SOL");
-        case kRecintos:
-            return QStringLiteral(
-                       "SELECT D00PCA.FPCANUMORD AS Orden, M00PRV.FPRVNOMBRE AS Provincia, M00MUN.FMUNNOMBRE AS "
-                       "Municipio, D00PCA.FPCAPOLIGO AS Poligono, D00PCA.FPCAPARCE AS Parcela, D00PCA.FPCARECINT AS "
-                       "Recinto, D00PCA.FPCASUPCAT AS [Superficie catastral] FROM D00PCA LEFT JOIN M00PRV ON "
-                       "M00PRV.FPRVCODPRV = D00PCA.FPCACODPRV LEFT JOIN M00MUN ON M00MUN.FMUNCODPRV = "
-                       "D00PCA.FPCACODPRV "
-                       "AND M00MUN.FMUNCATAST = D00PCA.FPCACODMUN WHERE D00PCA.FPCACIFNIF = ") +
-                   cif;
-        case kExplotaciones:
-            return QStringLiteral(
-                       "SELECT D00EXP.FEXPCODEXP AS [Código Explotación], D00EXP.FEXPPARAJE AS [Finca o paraje], "
-                       "D00EXP.FEXPSUPERF AS Superficie, M00PRV.FPRVNOMBRE AS Provincia, M00MUN.FMUNNOMBRE AS "
-                       "Municipio "
-                       "FROM D00EXP LEFT JOIN M00PRV ON M00PRV.FPRVCODPRV = D00EXP.FEXPCODPRV LEFT JOIN M00MUN ON "
-                       "M00MUN.FMUNCODPRV = D00EXP.FEXPCODPRV AND M00MUN.FMUNCODMUN = D00EXP.FEXPCODMUN WHERE "
-                       "D00EXP.FEXPCIFNIF = ") +
-                   cif;
-        case kCrotales:
-            return QStringLiteral("SELECT FCRONUMORD AS Orden, FCRONUMIDE AS Crotal FROM D00CRO WHERE FCROCIFNIF = ") +
-                   cif;
-        case kDerechosRPU:
-            return QStringLiteral("SELECT FDERNUMORD AS Orden, FDERID AS Derecho FROM D00DER WHERE FDERCIFNIF = ") +
-                   cif;
-        default:
-            return {};
+    case kGeneral:
+    case kDetalles:
+        return QStringLiteral("SELECT RTrim(FSOLAPELL1) || ' ' || RTrim(FSOLAPELL2) || ' ' || RTrim(FSOLNOMBRE) AS "
+                              "Solicitante, FSOLCIFNIF AS [CIF/NIF], FSOLNUMEXP AS [Nº expediente] FROM D00SOL");
+    case kRecintos:
+        return QStringLiteral(
+                   "SELECT D00PCA.FPCANUMORD AS Orden, M00PRV.FPRVNOMBRE AS Provincia, M00MUN.FMUNNOMBRE AS "
+                   "Municipio, D00PCA.FPCAPOLIGO AS Poligono, D00PCA.FPCAPARCE AS Parcela, D00PCA.FPCARECINT AS "
+                   "Recinto, D00PCA.FPCASUPCAT AS [Superficie catastral] FROM D00PCA LEFT JOIN M00PRV ON "
+                   "M00PRV.FPRVCODPRV = D00PCA.FPCACODPRV LEFT JOIN M00MUN ON M00MUN.FMUNCODPRV = "
+                   "D00PCA.FPCACODPRV "
+                   "AND M00MUN.FMUNCATAST = D00PCA.FPCACODMUN WHERE D00PCA.FPCACIFNIF = ") +
+               cif;
+    case kExplotaciones:
+        return QStringLiteral(
+                   "SELECT D00EXP.FEXPCODEXP AS [Código Explotación], D00EXP.FEXPPARAJE AS [Finca o paraje], "
+                   "D00EXP.FEXPSUPERF AS Superficie, M00PRV.FPRVNOMBRE AS Provincia, M00MUN.FMUNNOMBRE AS "
+                   "Municipio "
+                   "FROM D00EXP LEFT JOIN M00PRV ON M00PRV.FPRVCODPRV = D00EXP.FEXPCODPRV LEFT JOIN M00MUN ON "
+                   "M00MUN.FMUNCODPRV = D00EXP.FEXPCODPRV AND M00MUN.FMUNCODMUN = D00EXP.FEXPCODMUN WHERE "
+                   "D00EXP.FEXPCIFNIF = ") +
+               cif;
+    case kCrotales:
+        return QStringLiteral("SELECT FCRONUMORD AS Orden, FCRONUMIDE AS Crotal FROM D00CRO WHERE FCROCIFNIF = ") + cif;
+    case kDerechosRPU:
+        return QStringLiteral("SELECT FDERNUMORD AS Orden, FDERID AS Derecho FROM D00DER WHERE FDERCIFNIF = ") + cif;
+    default: return {};
     }
 }
 
 QString ClaveBusqueda(int pestana)
 {
     switch (pestana) {
-        case kGeneral:
-        case kDetalles:
-            return QStringLiteral("CIF/NIF");
-        case kRecintos:
-        case kCrotales:
-        case kDerechosRPU:
-            return QStringLiteral("Orden");
-        case kExplotaciones:
-            return QStringLiteral("Código Explotación");
-        default:
-            return {};
+    case kGeneral:
+    case kDetalles: return QStringLiteral("CIF/NIF");
+    case kRecintos:
+    case kCrotales:
+    case kDerechosRPU: return QStringLiteral("Orden");
+    case kExplotaciones: return QStringLiteral("Código Explotación");
+    default: return {};
     }
 }
 

@@ -64,8 +64,9 @@ bool CompruebaCodigo(cClaseDatosADO& datos, Prompter& prompter, const QString& c
 {
     const CampoCodigo* c = campoCodigo(campo);
     if (!c) return true;
-    return CompruebaCodigoValor(datos, prompter, kVentana, c->tag, campo, d.*(c->valor), c->longitud,
-                                [&](const QString& n) { return textoCampo(d, n); }, descripcion);
+    return CompruebaCodigoValor(
+        datos, prompter, kVentana, c->tag, campo, d.*(c->valor), c->longitud,
+        [&](const QString& n) { return textoCampo(d, n); }, descripcion);
 }
 
 bool ValidaCifNif(cClaseDatosADO& datos, Prompter& prompter, DatosSolicitante& d, EstadoSolicitante& estado,

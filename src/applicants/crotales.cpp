@@ -45,10 +45,7 @@ const QStringList& TiposHerramienta()
     return t;
 }
 
-bool TiposHerramientaHabilitados(const QString& sexo)
-{
-    return sexo.startsWith(QLatin1Char('V'));
-}
+bool TiposHerramientaHabilitados(const QString& sexo) { return sexo.startsWith(QLatin1Char('V')); }
 
 SexoCrotal SexoNuevoCrotal(const QString& sexoHerramienta)
 {

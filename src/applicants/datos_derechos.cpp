@@ -32,7 +32,8 @@ const QString kD00DAX = QStringLiteral("D00DAX");
 const FixedRecord::Layout& registroINDE()
 {
     static const FixedRecord::Layout l{
-        kINDE, 0,
+        kINDE,
+        0,
         {text(QStringLiteral("Titular"), 7, 10), integer(QStringLiteral("Orden"), 17, 4),
          text(QStringLiteral("Id"), 21, 15), text(QStringLiteral("Tipo"), 36, 1), text(QStringLiteral("Origen"), 37, 1),
          // Hundredths of a per cent, and cents.
@@ -68,7 +69,10 @@ int tipoDerecho(const QString& letra)
     return 3;
 }
 
-QString origenDerecho(const QString& letra) { return letra == QLatin1String("A") ? QStringLiteral("01") : QStringLiteral("02"); }
+QString origenDerecho(const QString& letra)
+{
+    return letra == QLatin1String("A") ? QStringLiteral("01") : QStringLiteral("02");
+}
 
 // Inserted rows order type 3 with type 2; updated rows keep their type.
 int tipoAuxiliar(int tipo, bool nuevo) { return nuevo && tipo == 3 ? 2 : tipo; }
@@ -182,9 +186,8 @@ bool NombreFicheroValido(const QString& fichero, QString* cifNif)
     return true;
 }
 
-Resultado Aceptar(cClaseDatosADO& datos, const QString& cifNif, Origen origen, const QString& fichero,
-                  bool reemplazar, bool arrendados, Prompter& prompter, ProgressSink& progreso,
-                  Seleccion& seleccion)
+Resultado Aceptar(cClaseDatosADO& datos, const QString& cifNif, Origen origen, const QString& fichero, bool reemplazar,
+                  bool arrendados, Prompter& prompter, ProgressSink& progreso, Seleccion& seleccion)
 {
     if (origen == Origen::BaseDatos)
         return PreCargarBaseDatos(datos, cifNif, fichero, reemplazar, arrendados, prompter, progreso);
@@ -332,12 +335,13 @@ Resultado ImportarDerechos(cClaseDatosADO& datos, const QString& cifNif, const Q
         ++numero;
         const QString tipo = linea.left(4);
         if (tipo == kNUGM) {
-            if ((e = guardaUgm(datos, cifNif, Funciones::Redondea(ImportFile::values(linea, registroNUGM())[QStringLiteral("Ugm")], 2))))
+            if ((e = guardaUgm(
+                     datos, cifNif,
+                     Funciones::Redondea(ImportFile::values(linea, registroNUGM())[QStringLiteral("Ugm")], 2))))
                 return fallo(datos, prompter, e, procedimiento);
         } else if (tipo == kINDE && haySolicitante) {
             const Derecho d = desdeLinea(linea);
-            const bool existe =
-                datos.LeerFila(kD00DER, QStringLiteral("FDERCIFNIF=? AND FDERID=?"), {cifNif, d.id}, e);
+            const bool existe = datos.LeerFila(kD00DER, QStringLiteral("FDERCIFNIF=? AND FDERID=?"), {cifNif, d.id}, e);
             if (e) return fallo(datos, prompter, e, procedimiento);
             if (!existe || reemplazar) {
                 if (!existe && (e = datos.InicializaTabla(kD00DER))) return fallo(datos, prompter, e, procedimiento);
@@ -388,8 +392,8 @@ Resultado ImportarDerechosDeOtro(cClaseDatosADO& datos, const QString& cifNif, c
         progreso.setValue(numero);
     }
     if ((e = datos.ConfirmarTransaccion())) return fallo(datos, prompter, e, procedimiento);
-    seleccion.texto = QStringLiteral("Seleccione los derechos de ") + seleccion.titular +
-                      QStringLiteral(" que quiere incorporar");
+    seleccion.texto =
+        QStringLiteral("Seleccione los derechos de ") + seleccion.titular + QStringLiteral(" que quiere incorporar");
     vaciaProgreso(progreso);
 
     datos.ParamQuery(QStringLiteral("[CIFNIF]"), cifNif);
@@ -402,8 +406,8 @@ Resultado ImportarDerechosDeOtro(cClaseDatosADO& datos, const QString& cifNif, c
     return Resultado::Seleccion;
 }
 
-bool AnadirDerechos(cClaseDatosADO& datos, const QString& cifNif, const QStringList& identificadores,
-                    bool reemplazar, Prompter& prompter)
+bool AnadirDerechos(cClaseDatosADO& datos, const QString& cifNif, const QStringList& identificadores, bool reemplazar,
+                    Prompter& prompter)
 {
     static const char* const kColumnas[] = {"NUMORD", "ID",     "NUMDER", "ORIGEN", "TIPDER", "IMPORT",
                                             "SUPERF", "CMAORI", "JUSSUP", "NIFPRO", "TIPAUX"};

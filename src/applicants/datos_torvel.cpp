@@ -25,19 +25,20 @@ const QString kD00EXP = QStringLiteral("D00EXP");
 // The fields each record kind is read by.
 const FixedRecord::Layout& registroDP0()
 {
-    static const FixedRecord::Layout l{kDP0, 0,
-                                       {text(QStringLiteral("Titular"), 4, 10), text(QStringLiteral("Otro"), 96, 10),
-                                        integer(QStringLiteral("Novillas"), 125, 9),
-                                        integer(QStringLiteral("Vacas"), 134, 9),
-                                        integer(QStringLiteral("Ovinos"), 143, 9),
-                                        integer(QStringLiteral("Caprinos"), 152, 9)}};
+    static const FixedRecord::Layout l{
+        kDP0,
+        0,
+        {text(QStringLiteral("Titular"), 4, 10), text(QStringLiteral("Otro"), 96, 10),
+         integer(QStringLiteral("Novillas"), 125, 9), integer(QStringLiteral("Vacas"), 134, 9),
+         integer(QStringLiteral("Ovinos"), 143, 9), integer(QStringLiteral("Caprinos"), 152, 9)}};
     return l;
 }
 
 const FixedRecord::Layout& registroEXP()
 {
     static const FixedRecord::Layout l{
-        kEXP, 0,
+        kEXP,
+        0,
         {text(QStringLiteral("Titular"), 4, 10), text(QStringLiteral("Codigo"), 16, 14),
          text(QStringLiteral("Provincia"), 30, 2), text(QStringLiteral("Municipio"), 62, 3),
          text(QStringLiteral("Paraje"), 65, 20), integer(QStringLiteral("Ovinos"), 92, 6),
@@ -142,8 +143,8 @@ Resultado ImportarCrotales(cClaseDatosADO& datos, const QString& cifNif, const Q
     if ((e = datos.AbrirTransaccion())) return fallo(datos, prompter, e, procedimiento);
 
     // The applicant's holdings by code, so that each line finds its holding by the row's key.
-    const RowList existentes = datos.LeerLista(
-        QStringLiteral("SELECT FEXPCODEXP, Id FROM D00EXP WHERE FEXPCIFNIF=?"), {cifNif}, e);
+    const RowList existentes =
+        datos.LeerLista(QStringLiteral("SELECT FEXPCODEXP, Id FROM D00EXP WHERE FEXPCIFNIF=?"), {cifNif}, e);
     if (e) return fallo(datos, prompter, e, procedimiento);
     QHash<QString, QVariant> porCodigo;
     for (const QVariantList& fila : existentes.rows())
@@ -173,7 +174,8 @@ Resultado ImportarCrotales(cClaseDatosADO& datos, const QString& cifNif, const Q
             } else if (!(e = datos.InicializaTabla(kD00EXP))) {
                 explotacion(datos, cifNif, codigo, v);
                 datos.Campo(kD00EXP, QStringLiteral("FEXPNUMORD"), siguiente++);
-                if (!(e = datos.Nuevo(kD00EXP, false))) porCodigo.insert(codigo, datos.Campo(kD00EXP, QStringLiteral("Id")));
+                if (!(e = datos.Nuevo(kD00EXP, false)))
+                    porCodigo.insert(codigo, datos.Campo(kD00EXP, QStringLiteral("Id")));
             }
             if (e) return fallo(datos, prompter, e, procedimiento);
         }
@@ -204,7 +206,8 @@ Resultado ImportarOtrasCCAA(cClaseDatosADO& datos, const QString& cifNif, Prompt
     for (const QVariantList& fila : otras.rows()) {
         if (fila[1].isNull()) continue;
         const QString codigo = fila[1].toString();
-        const bool existe = datos.LeerFila(kD00EXP, QStringLiteral("FEXPCIFNIF=? AND FEXPCODEXP=?"), {cifNif, codigo}, e);
+        const bool existe =
+            datos.LeerFila(kD00EXP, QStringLiteral("FEXPCIFNIF=? AND FEXPCODEXP=?"), {cifNif, codigo}, e);
         if (e) return fallo(datos, prompter, e, procedimiento);
         if (!existe && (e = datos.InicializaTabla(kD00EXP))) return fallo(datos, prompter, e, procedimiento);
         datos.Campo(kD00EXP, QStringLiteral("FEXPCIFNIF"), cifNif);

@@ -13,10 +13,10 @@ namespace DatosTorvel {
 inline const QString kVentana = QStringLiteral("frmDatosTorvel");
 
 enum class Resultado {
-    Importado,   // written, and the user told so
-    Rechazado,   // refused with a message; nothing written
+    Importado,       // written, and the user told so
+    Rechazado,       // refused with a message; nothing written
     RevisarFichero,  // no such file: the window puts the focus back in the file field
-    Fallo,       // an error went to the error path and nothing was written; the window closes
+    Fallo,           // an error went to the error path and nothing was written; the window closes
 };
 
 // The name ends with "2013_", the CIF/NIF and exactly nine more characters (the extension included).

@@ -66,7 +66,8 @@ Error BorrarDerechos(cClaseDatosADO& datos, const QString& cifNif, const QString
     return datos.EnTransaccion([&] {
         Error e;
         for (const QString& id : ids) {
-            const bool existe = datos.LeerFila(kTablaDer, QStringLiteral("FDERCIFNIF = ? AND FDERID = ?"), {cifNif, id}, e);
+            const bool existe =
+                datos.LeerFila(kTablaDer, QStringLiteral("FDERCIFNIF = ? AND FDERID = ?"), {cifNif, id}, e);
             if (e) break;
             if (existe && (e = datos.Borrar(kTablaDer, false))) break;
         }
@@ -97,31 +98,28 @@ QVariantList FilaDerecho(const Derecho& d, qint64 orden, const QString& nombreCo
 void MarcaOpcion(OpcionesDerechos& o, Opcion opcion, bool marcada)
 {
     switch (opcion) {
-        case Opcion::A1:
-            o.a1 = marcada;
-            if (marcada) o.a2 = false;
-            break;
-        case Opcion::A2:
-            o.a2 = marcada;
-            if (marcada) o.a1 = false;
-            break;
-        case Opcion::B1:
-        case Opcion::B2:
-        case Opcion::B3:
-            (opcion == Opcion::B1 ? o.b1 : opcion == Opcion::B2 ? o.b2 : o.b3) = marcada;
-            if (marcada) {
-                if (opcion != Opcion::B1) o.b1 = false;
-                if (opcion != Opcion::B2) o.b2 = false;
-                if (opcion != Opcion::B3) o.b3 = false;
-            }
-            break;
+    case Opcion::A1:
+        o.a1 = marcada;
+        if (marcada) o.a2 = false;
+        break;
+    case Opcion::A2:
+        o.a2 = marcada;
+        if (marcada) o.a1 = false;
+        break;
+    case Opcion::B1:
+    case Opcion::B2:
+    case Opcion::B3:
+        (opcion == Opcion::B1 ? o.b1 : opcion == Opcion::B2 ? o.b2 : o.b3) = marcada;
+        if (marcada) {
+            if (opcion != Opcion::B1) o.b1 = false;
+            if (opcion != Opcion::B2) o.b2 = false;
+            if (opcion != Opcion::B3) o.b3 = false;
+        }
+        break;
     }
 }
 
-double UGMMinima(double referencia)
-{
-    return referencia * 0.5;
-}
+double UGMMinima(double referencia) { return referencia * 0.5; }
 
 std::optional<UGMSolicitante> LeeUGM(cClaseDatosADO& datos, const QString& cifNif, Error& error)
 {

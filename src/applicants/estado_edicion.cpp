@@ -32,80 +32,79 @@ ToolStates EstadoEdicion(Modo modo, int pestana, int filas, bool nuevo)
     auto set = [&](const char* id, bool on) { out.append({QString::fromLatin1(id), on}); };
 
     switch (modo) {
-        case Modo::Editando:
-            set("ID_Deshacer", true);
-            set("ID_Guardar_Nuevo", true);
-            set("ID_Guardar_Cerrar", true);
-            set("ID_Insertarnuevo", false);
-            set("ID_Notas", false);
-            set("ID_Autorizacion", false);
+    case Modo::Editando:
+        set("ID_Deshacer", true);
+        set("ID_Guardar_Nuevo", true);
+        set("ID_Guardar_Cerrar", true);
+        set("ID_Insertarnuevo", false);
+        set("ID_Notas", false);
+        set("ID_Autorizacion", false);
+        break;
+    case Modo::Guardado:
+        if (!nuevo) set("ID_Insertarnuevo", true);
+        set("ID_Notas", true);
+        set("ID_Autorizacion", true);
+        set("ID_Deshacer", false);
+        set("ID_Guardar_Nuevo", false);
+        set("ID_Guardar_Cerrar", false);
+        break;
+    case Modo::Navegando: {
+        set("ID_Imprimir", !nuevo);
+        set("ID_Insertarnuevo", true);
+        set("ID_Sexo", false);
+        set("ID_Tipo", false);
+        set("ID_DerechosRPU", false);
+        set("ID_ReOrdenarDerechos", false);
+        set("ID_SIGOLEI", false);
+        set("ID_Torvel", false);
+        const bool conFilas = filas >= 1 && !nuevo;
+        set("ID_Borrar", conFilas);
+        switch (pestana) {
+        case kGeneral:
+        case kDetalles:
+            set("ID_Notas", conFilas);
+            set("ID_Autorizacion", conFilas);
+            set("ID_Buscar", true);
             break;
-        case Modo::Guardado:
-            if (!nuevo) set("ID_Insertarnuevo", true);
+        case kRecintos:
             set("ID_Notas", true);
             set("ID_Autorizacion", true);
-            set("ID_Deshacer", false);
-            set("ID_Guardar_Nuevo", false);
-            set("ID_Guardar_Cerrar", false);
+            set("ID_SIGOLEI", true);
+            set("ID_Buscar", true);
             break;
-        case Modo::Navegando: {
-            set("ID_Imprimir", !nuevo);
-            set("ID_Insertarnuevo", true);
-            set("ID_Sexo", false);
-            set("ID_Tipo", false);
+        case kExplotaciones:
+            set("ID_Notas", true);
+            set("ID_Autorizacion", true);
+            set("ID_Buscar", true);
+            set("ID_Torvel", true);
+            break;
+        case kCrotales:
+            set("ID_Notas", true);
+            set("ID_Autorizacion", true);
+            set("ID_Buscar", true);
+            set("ID_Sexo", true);
+            set("ID_Tipo", true);
+            break;
+        case kDer:
+            set("ID_Notas", true);
+            set("ID_Imprimir", false);
             set("ID_DerechosRPU", false);
             set("ID_ReOrdenarDerechos", false);
-            set("ID_SIGOLEI", false);
-            set("ID_Torvel", false);
-            const bool conFilas = filas >= 1 && !nuevo;
-            set("ID_Borrar", conFilas);
-            switch (pestana) {
-                case kGeneral:
-                case kDetalles:
-                    set("ID_Notas", conFilas);
-                    set("ID_Autorizacion", conFilas);
-                    set("ID_Buscar", true);
-                    break;
-                case kRecintos:
-                    set("ID_Notas", true);
-                    set("ID_Autorizacion", true);
-                    set("ID_SIGOLEI", true);
-                    set("ID_Buscar", true);
-                    break;
-                case kExplotaciones:
-                    set("ID_Notas", true);
-                    set("ID_Autorizacion", true);
-                    set("ID_Buscar", true);
-                    set("ID_Torvel", true);
-                    break;
-                case kCrotales:
-                    set("ID_Notas", true);
-                    set("ID_Autorizacion", true);
-                    set("ID_Buscar", true);
-                    set("ID_Sexo", true);
-                    set("ID_Tipo", true);
-                    break;
-                case kDer:
-                    set("ID_Notas", true);
-                    set("ID_Imprimir", false);
-                    set("ID_DerechosRPU", false);
-                    set("ID_ReOrdenarDerechos", false);
-                    set("ID_Autorizacion", false);
-                    set("ID_Buscar", false);
-                    break;
-                case kDerechosRPU:
-                    set("ID_DerechosRPU", true);
-                    set("ID_ReOrdenarDerechos", true);
-                    set("ID_Notas", true);
-                    set("ID_Autorizacion", true);
-                    set("ID_Buscar", true);
-                    set("ID_Imprimir", false);
-                    break;
-                default:
-                    break;
-            }
+            set("ID_Autorizacion", false);
+            set("ID_Buscar", false);
             break;
+        case kDerechosRPU:
+            set("ID_DerechosRPU", true);
+            set("ID_ReOrdenarDerechos", true);
+            set("ID_Notas", true);
+            set("ID_Autorizacion", true);
+            set("ID_Buscar", true);
+            set("ID_Imprimir", false);
+            break;
+        default: break;
         }
+        break;
+    }
     }
     if (nuevo) set("ID_Insertarnuevo", false);
     return out;
@@ -121,9 +120,6 @@ QString TextoCuenta(const QString& nombre, int filas, const QString& sufijo)
     return nombre + QStringLiteral(": ") + QString::number(filas) + sufijo;
 }
 
-QString TextoSolicitantes(int filas)
-{
-    return QString::number(filas) + QStringLiteral(" solicitantes");
-}
+QString TextoSolicitantes(int filas) { return QString::number(filas) + QStringLiteral(" solicitantes"); }
 
 }  // namespace Solicitantes

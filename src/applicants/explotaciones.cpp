@@ -52,12 +52,11 @@ bool BorrarExplotacion(cClaseDatosADO& datos, Prompter& prompter, const QString&
         const RowList l = datos.LeerLista(sql, params, error);
         return !error && !l.isEmpty();
     };
-    const QString pgr = QStringLiteral(
-        "No se puede borrar la explotación porque está incluida en el impreso PGR de una "
-        "solicitud");
-    const QString gan = QStringLiteral(
-        "No se puede borrar la explotación porque está incluida en el impreso GAN-1698 "
-        "de una solicitud");
+    const QString pgr =
+        QStringLiteral("No se puede borrar la explotación porque está incluida en el impreso PGR de una "
+                       "solicitud");
+    const QString gan = QStringLiteral("No se puede borrar la explotación porque está incluida en el impreso GAN-1698 "
+                                       "de una solicitud");
     struct Uso {
         QString sql;
         QVariantList params;

@@ -103,7 +103,8 @@ Error recalcula(cClaseDatosADO& datos, const QVariantList& lineas, const Recinto
         const QVariant sol = datos.Campo(pac, QStringLiteral("FPACCODSOL"));
         const bool cabecera = datos.LeerFila(dec, QStringLiteral("FDECCIFNIF=? AND FDECCODSOL=?"), {cif, sol}, e);
         if (e) return e;
-        const bool delimitada = cabecera && Funciones::ProcedeDelDelimitador(datos.Campo(dec, QStringLiteral("FDECDCDG")));
+        const bool delimitada =
+            cabecera && Funciones::ProcedeDelDelimitador(datos.Campo(dec, QStringLiteral("FDECDCDG")));
         // Closed applications are skipped without a word: the user did not ask to change them.
         const Solicitudes::Cierre cierre = Solicitudes::EstaCerrada(datos, cif.toString(), sol.toInt());
         if (cierre.error) return cierre.error;
@@ -187,8 +188,7 @@ inline const QString TagComunidad = QStringLiteral("C.A:|m00cma|fcmaCodigo|lblCM
 
 // ---- enclosures
 
-Error RecalculaSuperficieSolicitada(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif,
-                                    const Recinto& r)
+Error RecalculaSuperficieSolicitada(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, const Recinto& r)
 {
     Error e;
     const QVariantList lineas = lineasDelRecinto(datos, cifNif, r, e);
@@ -213,7 +213,8 @@ ResultadoFicha GuardarRecinto(cClaseDatosADO& datos, Prompter& prompter, const Q
     if (!Relleno(prompter, cifNif, Tag::CifNif)) return fallaFicha(Campo::CifNif);
     if (!Relleno(prompter, r.provincia, Recintos::TagProvincia)) return fallaFicha(Recintos::Provincia);
     if (!Relleno(prompter, r.municipio, Recintos::TagMunicipio)) return fallaFicha(Recintos::Municipio);
-    if (!Relleno(prompter, static_cast<double>(r.parcela), QStringLiteral("Parcela:"))) return fallaFicha(Recintos::Parcela);
+    if (!Relleno(prompter, static_cast<double>(r.parcela), QStringLiteral("Parcela:")))
+        return fallaFicha(Recintos::Parcela);
     if (!Relleno(prompter, r.recinto, QStringLiteral("Recinto:"))) return fallaFicha(Recintos::Recinto);
     if (!Relleno(prompter, r.superficie, QStringLiteral("Sup. Total:"))) return fallaFicha(Recintos::Superficie);
 
@@ -244,8 +245,9 @@ ResultadoFicha GuardarRecinto(cClaseDatosADO& datos, Prompter& prompter, const Q
     e = datos.EnTransaccion([&]() -> Error {
         Error x;
         const bool encontrada = datos.LeerFila(
-            tabla, QStringLiteral("FPCACIFNIF=? AND FPCACODPRV=? AND FPCACODMUN=? AND FPCAPOLIGO=? AND FPCAPARCE=? AND "
-                                  "FPCARECINT=?"),
+            tabla,
+            QStringLiteral("FPCACIFNIF=? AND FPCACODPRV=? AND FPCACODMUN=? AND FPCAPOLIGO=? AND FPCAPARCE=? AND "
+                           "FPCARECINT=?"),
             {cifNif, r.provincia, r.municipio, r.poligono, r.parcela, r.recinto}, x);
         if (x) return x;
         auto pon = [&](const char* c, const QVariant& v) { datos.Campo(tabla, QString::fromLatin1(c), v); };
@@ -293,7 +295,8 @@ void CompruebaMunicipioExplotacion(Prompter& prompter, const QString& codigo, co
 {
     if (codigo.isEmpty() || provincia.isEmpty() || municipio.isEmpty()) return;
     if (MunicipioDeExplotacion(codigo) == provincia + municipio || silencioso) return;
-    prompter.message(QStringLiteral("El municipio incluido en el código de explotación no se corresponde") + kCrLfFicha +
+    prompter.message(QStringLiteral("El municipio incluido en el código de explotación no se corresponde") +
+                         kCrLfFicha +
                          QStringLiteral("con la provincia (PP) y el municipio (MMM). Art. 3.1 RD. 205/1996"),
                      Icon::Information);
 }
@@ -313,11 +316,11 @@ ResultadoFicha GuardarExplotacion(cClaseDatosADO& datos, Prompter& prompter, con
     auto hermano = [&](const QString& n) {
         return n.compare(Explotaciones::Provincia, Qt::CaseInsensitive) == 0 ? x.provincia : QString();
     };
-    if (!CompruebaCodigoValor(datos, prompter, kVentana, Explotaciones::TagProvincia, Explotaciones::Provincia, x.provincia,
-                              2, hermano))
+    if (!CompruebaCodigoValor(datos, prompter, kVentana, Explotaciones::TagProvincia, Explotaciones::Provincia,
+                              x.provincia, 2, hermano))
         return fallaFicha(Explotaciones::Provincia);
-    if (!CompruebaCodigoValor(datos, prompter, kVentana, Explotaciones::TagMunicipio, Explotaciones::Municipio, x.municipio,
-                              3, hermano))
+    if (!CompruebaCodigoValor(datos, prompter, kVentana, Explotaciones::TagMunicipio, Explotaciones::Municipio,
+                              x.municipio, 3, hermano))
         return fallaFicha(Explotaciones::Municipio);
 
     if (x.tipo < 1 || x.tipo > 4) {
@@ -352,8 +355,9 @@ ResultadoFicha GuardarExplotacion(cClaseDatosADO& datos, Prompter& prompter, con
         if (!cerradas->isEmpty()) {
             const QString aviso =
                 QStringLiteral("Si modifica los datos de la explotacion, el dígito de control de la solicitud nº ") +
-                SpanishText::valueText(cerradas->value(0)) + kCrLfFicha + QStringLiteral("no le coincidirá con el de la remesa") +
-                kCrLfFicha + QStringLiteral("y su solicitud perderá el carácter de COLABORADORA.") + kCrLfFicha + kCrLfFicha;
+                SpanishText::valueText(cerradas->value(0)) + kCrLfFicha +
+                QStringLiteral("no le coincidirá con el de la remesa") + kCrLfFicha +
+                QStringLiteral("y su solicitud perderá el carácter de COLABORADORA.") + kCrLfFicha + kCrLfFicha;
             if (!Funciones::ConfirmaGuardarDatos(prompter, aviso)) return {};
         }
     }
@@ -513,8 +517,9 @@ ResultadoFicha GuardarDerecho(cClaseDatosADO& datos, Prompter& prompter, const Q
     if (Error e = RenumerarDerechos(datos, cifNif)) return informaFicha(prompter, e);
     if (res.escrito) {
         Error e;
-        const RowList fila = datos.LeerLista(QStringLiteral("SELECT FDERNUMORD FROM D00DER WHERE FDERCIFNIF=? AND FDERID=?"),
-                                             {cifNif, x.identificador}, e);
+        const RowList fila =
+            datos.LeerLista(QStringLiteral("SELECT FDERNUMORD FROM D00DER WHERE FDERCIFNIF=? AND FDERID=?"),
+                            {cifNif, x.identificador}, e);
         if (e) return informaFicha(prompter, e);
         res.orden = fila.value(0).toLongLong();
     }

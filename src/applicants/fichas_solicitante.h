@@ -18,10 +18,10 @@ namespace Solicitantes {
 
 struct ResultadoFicha {
     bool guardado = false;
-    QString campo;         // the field that gets the focus after a failed check
-    bool nuevo = false;    // a row was inserted (the tab's grid adds it); otherwise the current row is refreshed
-    qint64 orden = 0;      // the order number of the row written
-    bool escrito = false;  // a row was written (an empty entitlement frame writes none)
+    QString campo;              // the field that gets the focus after a failed check
+    bool nuevo = false;         // a row was inserted (the tab's grid adds it); otherwise the current row is refreshed
+    qint64 orden = 0;           // the order number of the row written
+    bool escrito = false;       // a row was written (an empty entitlement frame writes none)
     bool tieneDerechos = true;  // after an entitlement save: the entitlements tab stays offered
 };
 
@@ -64,8 +64,8 @@ struct Explotacion {
     QString provincia;
     QString municipio;  // INE code
     double superficie = 0;
-    int tipo = 0;       // 1 Bovino, 2 Ovino-Caprino, 3 Bovino-Ovino-Caprino, 4 Otros; 0 none chosen
-    qint64 orden = 0;   // of the holding shown; 0 for a new one
+    int tipo = 0;      // 1 Bovino, 2 Ovino-Caprino, 3 Bovino-Ovino-Caprino, 4 Otros; 0 none chosen
+    qint64 orden = 0;  // of the holding shown; 0 for a new one
 };
 
 ResultadoFicha GuardarExplotacion(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, Explotacion& x);

@@ -66,7 +66,9 @@ QVariant fechaAlmacenada(const QString& texto)
 
 void ponColumnas(cClaseDatosADO& datos, const DatosSolicitante& d, const EstadoSolicitante& estado)
 {
-    auto pon = [&](const char* columna, const QVariant& valor) { datos.Campo(kSol, QString::fromLatin1(columna), valor); };
+    auto pon = [&](const char* columna, const QVariant& valor) {
+        datos.Campo(kSol, QString::fromLatin1(columna), valor);
+    };
     pon("FSOLCIFNIF", d.cifNif);
     pon("FSOLAPELL1", d.apellido1);
     pon("FSOLAPELL2", d.apellido2);
@@ -221,8 +223,7 @@ ResultadoGuardar CompruebaSolicitante(cClaseDatosADO& datos, Prompter& prompter,
     if (contexto.entidadColaboradora) {
         if (!Relleno(prompter, d.entidad, Tag::Entidad)) return falla(Campo::Entidad);
         Error e;
-        const bool ok =
-            Funciones::CompruebaCodigoEntidad(datos, d.entidadFija + d.entidad, false, false, &prompter, e);
+        const bool ok = Funciones::CompruebaCodigoEntidad(datos, d.entidadFija + d.entidad, false, false, &prompter, e);
         if (e) return informa(prompter, e);
         if (!ok) return falla(Campo::Entidad);
     }
@@ -297,10 +298,11 @@ ResultadoGuardar CompruebaSolicitante(cClaseDatosADO& datos, Prompter& prompter,
         const auto filas = datos.EjecutaQuery(QStringLiteral("[Solicitudes cerradas PAC]"));
         if (!filas) return {};  // reported by EjecutaQuery
         if (!filas->isEmpty())
-            avisos += QStringLiteral("Si modifica los datos del solicitante, el dígito de control de la solicitud nº ") +
-                      SpanishText::valueText(filas->value(QStringLiteral("FDE2CODSOL"))) + kCrLf +
-                      QStringLiteral("no le coincidirá con el de la remesa") + kCrLf +
-                      QStringLiteral("y su solicitud PAC puede perder el carácter de COLABORADORA.") + kCrLf + kCrLf;
+            avisos +=
+                QStringLiteral("Si modifica los datos del solicitante, el dígito de control de la solicitud nº ") +
+                SpanishText::valueText(filas->value(QStringLiteral("FDE2CODSOL"))) + kCrLf +
+                QStringLiteral("no le coincidirá con el de la remesa") + kCrLf +
+                QStringLiteral("y su solicitud PAC puede perder el carácter de COLABORADORA.") + kCrLf + kCrLf;
     }
 
     if (!avisos.isEmpty() && !Funciones::ConfirmaGuardarDatos(prompter, avisos)) return {};
@@ -313,8 +315,9 @@ ResultadoGuardar GuardarSolicitante(cClaseDatosADO& datos, Prompter& prompter, D
     ResultadoGuardar r = CompruebaSolicitante(datos, prompter, d, estado, contexto);
     if (!r.guardado) return r;
 
-    if (!estado.nuevo && (cambiado(estado.nombreGuardado, d.nombre) || cambiado(estado.apellido1Guardado, d.apellido1) ||
-                          cambiado(estado.apellido2Guardado, d.apellido2)))
+    if (!estado.nuevo &&
+        (cambiado(estado.nombreGuardado, d.nombre) || cambiado(estado.apellido1Guardado, d.apellido1) ||
+         cambiado(estado.apellido2Guardado, d.apellido2)))
         prompter.message(QStringLiteral("Se ha modificado el nombre del titular del expediente, compruebe que el NIF "
                                         "consignado se corresponde con el mismo."),
                          Icon::Information);

@@ -70,7 +70,8 @@ QList<Referencia> RecintosCambiados(cClaseDatosADO& datos, cClaseDatosDAO& incid
                            texto(f[recintos->columnIndex(QStringLiteral("Recinto"))])};
         const bool cambiado = incidencias.LeerFila(
             QStringLiteral("ConvSigPac"),
-            QStringLiteral("PROV_A = ? AND MUN_A = ? AND POL_A = ? AND PARC_A = ? AND RECINTO_A = ?"), claves(r), error);
+            QStringLiteral("PROV_A = ? AND MUN_A = ? AND POL_A = ? AND PARC_A = ? AND RECINTO_A = ?"), claves(r),
+            error);
         if (error) return {};
         if (cambiado) out.append(r);
     }
@@ -122,8 +123,7 @@ QList<CambioGeometria> CambiosGeometria(cClaseDatosDAO& incidencias, cClaseDatos
             QStringLiteral("SELECT 1 FROM ") + tablaSigpac +
                 QStringLiteral(" WHERE fSigCodMun = ? AND fSigPoligo = ? AND fSigParce = ? AND fSigRecint = ? AND "
                                "CAMBIO > 0"),
-            {texto(primera[5]) + texto(primera[6]), numero(primera[7]), numero(primera[8]), numero(primera[9])},
-            error);
+            {texto(primera[5]) + texto(primera[6]), numero(primera[7]), numero(primera[8]), numero(primera[9])}, error);
         if (error) return {};
         if (cambio.isEmpty()) continue;
         for (const QVariantList& p : piezas.rows()) {

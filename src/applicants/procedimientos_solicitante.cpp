@@ -34,8 +34,7 @@ void marcaGanaderia(cClaseDatosADO& datos, Prompter& prompter, const QString& ci
                     const std::function<bool(const RowList&, int)>& cambia, bool valor)
 {
     Error e;
-    const RowList solicitudes =
-        datos.LeerLista(QStringLiteral("SELECT * FROM D00DEC WHERE FDECCIFNIF=?"), {cifNif}, e);
+    const RowList solicitudes = datos.LeerLista(QStringLiteral("SELECT * FROM D00DEC WHERE FDECCIFNIF=?"), {cifNif}, e);
     if (!e) {
         e = datos.EnTransaccion([&] {
             const int codsol = solicitudes.columnIndex(QStringLiteral("FDECCODSOL"));
@@ -60,8 +59,7 @@ bool EsCedente(cClaseDatosADO& datos, const QString& cifNif)
 
 bool EsCesionario(cClaseDatosADO& datos, const QString& cifNif)
 {
-    return buscaEnConsulta(datos, QStringLiteral("[Consulta M00ALE-Cesionario]"), QStringLiteral("CESIONARIO"),
-                           cifNif);
+    return buscaEnConsulta(datos, QStringLiteral("[Consulta M00ALE-Cesionario]"), QStringLiteral("CESIONARIO"), cifNif);
 }
 
 bool EsArrendatario(cClaseDatosADO& datos, const QString& cifNif)
@@ -89,15 +87,14 @@ void ActivarBotonGanaderia(cClaseDatosADO& datos, Prompter& prompter, const QStr
 {
     marcaGanaderia(
         datos, prompter, cifNif, QStringLiteral("ActivarBotonGanadería"),
-        [](const RowList& s, int i) { return marcada(s.value(i, s.columnIndex(QStringLiteral("FDECPUNICO")))); },
-        true);
+        [](const RowList& s, int i) { return marcada(s.value(i, s.columnIndex(QStringLiteral("FDECPUNICO")))); }, true);
 }
 
 void DesactivarBotonGanaderia(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif)
 {
-    static const char* const kLineas[] = {"FDECLACCAL", "FDECLACVUL", "FDECCAPVUL", "FDECOVPVUL", "FDECOVPCAL",
-                                          "FDECSOLSM4", "FDECSOLSM2", "FDECSOLS1A", "FDECPAGCAR", "FDECPAGEXP",
-                                          "FDECSOLIC",  "FDECPRIVNO"};
+    static const char* const kLineas[] = {"FDECLACCAL", "FDECLACVUL", "FDECCAPVUL", "FDECOVPVUL",
+                                          "FDECOVPCAL", "FDECSOLSM4", "FDECSOLSM2", "FDECSOLS1A",
+                                          "FDECPAGCAR", "FDECPAGEXP", "FDECSOLIC",  "FDECPRIVNO"};
     marcaGanaderia(
         datos, prompter, cifNif, QStringLiteral("DesactivarBotonGanadería"),
         [](const RowList& s, int i) {

@@ -24,10 +24,7 @@ QVariantList clave(const QString& cifNif, const Recinto& r)
     return {cifNif, r.provincia, r.municipio, r.poligono, r.parcela, r.recinto};
 }
 
-QString codMun(const QString& provincia, const QString& municipio)
-{
-    return provincia + municipio;
-}
+QString codMun(const QString& provincia, const QString& municipio) { return provincia + municipio; }
 
 }  // namespace
 
@@ -76,10 +73,7 @@ bool EsUsoPastos(const QString& codUso)
     return u == QLatin1String("PA") || u == QLatin1String("PR") || u == QLatin1String("PS");
 }
 
-double CapDeclarado(double cap, double autoev)
-{
-    return Funciones::Redondea(cap / 100.0 * autoev / 100.0, 2) * 100.0;
-}
+double CapDeclarado(double cap, double autoev) { return Funciones::Redondea(cap / 100.0 * autoev / 100.0, 2) * 100.0; }
 
 Coeficientes ReglaCoeficientes(const QString& provincia, const QString& usoSigpac, bool alegacion, double cap,
                                double autoev, double capSigpac, MomentoCoeficientes momento)

@@ -29,29 +29,31 @@ struct Origen {
     bool remolacha;
     const char *tabla, *clave, *apellido1, *apellido2, *nombre, *sexo, *sexoRL, *tipoSociedad, *atp, *socios,
         *direccion, *telefono, *provincia, *municipio, *codigoPostal, *cifRL, *apellido1RL, *apellido2RL, *nombreRL,
-        *nifConyuge, *apellido1Conyuge, *apellido2Conyuge, *nombreConyuge, *regimen, *mail, *movil, *nacimiento,
-        *banco, *sucursal, *digito, *cuenta;
+        *nifConyuge, *apellido1Conyuge, *apellido2Conyuge, *nombreConyuge, *regimen, *mail, *movil, *nacimiento, *banco,
+        *sucursal, *digito, *cuenta;
 };
 
-constexpr Origen kRemolacha{true,          "PROREMAZU",      "CifNif",        "APELLIDO1",   "APELLIDO2",
-                            "NOMBRE",      "SEXO",           "SEXO_RL",       "AA_TIPO_TERC", "AA_TIPO_TERC",
-                            "AA_NUM_SOCIOS", "DIRECCION",    "TELEFONO",      "COD_PROV",    "COD_MUNICIPIO",
-                            "COD_POSTAL",  "CifNifRL",       "APELLIDO1_RL",  "APELLIDO2_RL", "NOM_RL",
-                            "CifNifCON",   "APELLIDO1_CON",  "APELLIDO2_CON", "NOM_CON",     "RM_CON",
-                            "MAIL",        "TELEF_MOVIL",    "FEC_NACIMIENTO", "COD_BANCO",  "COD_SUCURSAL",
-                            "DIGITO_CONTROL", "NUMERO_CUENTA"};
-constexpr Origen kAnteriores{false,         "_SOLIC",         "CIFNIF",        "APELLIDO1",   "APELLIDO2",
-                             "NOMBRE",      "TRATAMIENTO",    "SEXO_RL",       "AA_TIPO_TERC", "ATP",
-                             "AA_NUM_SOCIOS", "DIRECCION",    "TELEFONO",      "COD_PROV",    "COD_MUN",
-                             "COD_POSTAL",  "CIFNIF_RL",      "APELLIDO1_RL",  "APELLIDO2_RL", "NOM_RL",
-                             "CIFNIF_CON",  "APELLIDO1_CON",  "APELLIDO2_CON", "NOMBRE_CON",  "REGMAT",
-                             "MAIL",        "TELEF_MOVIL",    "FEC_NAC",       "COD_BANCO",   "COD_SUCUR",
-                             "DIG_CONTROL", "NUM_CUENTA"};
+constexpr Origen kRemolacha{true,           "PROREMAZU",     "CifNif",         "APELLIDO1",
+                            "APELLIDO2",    "NOMBRE",        "SEXO",           "SEXO_RL",
+                            "AA_TIPO_TERC", "AA_TIPO_TERC",  "AA_NUM_SOCIOS",  "DIRECCION",
+                            "TELEFONO",     "COD_PROV",      "COD_MUNICIPIO",  "COD_POSTAL",
+                            "CifNifRL",     "APELLIDO1_RL",  "APELLIDO2_RL",   "NOM_RL",
+                            "CifNifCON",    "APELLIDO1_CON", "APELLIDO2_CON",  "NOM_CON",
+                            "RM_CON",       "MAIL",          "TELEF_MOVIL",    "FEC_NACIMIENTO",
+                            "COD_BANCO",    "COD_SUCURSAL",  "DIGITO_CONTROL", "NUMERO_CUENTA"};
+constexpr Origen kAnteriores{
+    false,           "_SOLIC",        "CIFNIF",      "APELLIDO1",     "APELLIDO2",    "NOMBRE",      "TRATAMIENTO",
+    "SEXO_RL",       "AA_TIPO_TERC",  "ATP",         "AA_NUM_SOCIOS", "DIRECCION",    "TELEFONO",    "COD_PROV",
+    "COD_MUN",       "COD_POSTAL",    "CIFNIF_RL",   "APELLIDO1_RL",  "APELLIDO2_RL", "NOM_RL",      "CIFNIF_CON",
+    "APELLIDO1_CON", "APELLIDO2_CON", "NOMBRE_CON",  "REGMAT",        "MAIL",         "TELEF_MOVIL", "FEC_NAC",
+    "COD_BANCO",     "COD_SUCUR",     "DIG_CONTROL", "NUM_CUENTA"};
 
 // The read row of one source.
 class Fila {
 public:
-    Fila(cClaseDatosDAO& db, QString tabla, bool remolacha) : db_(db), tabla_(std::move(tabla)), remolacha_(remolacha) {}
+    Fila(cClaseDatosDAO& db, QString tabla, bool remolacha) : db_(db), tabla_(std::move(tabla)), remolacha_(remolacha)
+    {
+    }
     QVariant valor(const char* columna) const { return db_.Campo(tabla_, QLatin1String(columna)); }
     // Null is empty; the sugar-beet producers' texts lose their leading blanks.
     QString texto(const char* columna) const
@@ -145,8 +147,8 @@ void informa(Prompter& prompter, Error e, const QString& procedimiento)
 
 }  // namespace
 
-bool DatosPersonales(cClaseDatosADO& datos, cClaseDatosDAO* remolacha, cClaseDatosDAO* anteriores,
-                     Prompter& prompter, Solicitantes::DatosSolicitante& d, Solicitantes::EstadoSolicitante& estado,
+bool DatosPersonales(cClaseDatosADO& datos, cClaseDatosDAO* remolacha, cClaseDatosDAO* anteriores, Prompter& prompter,
+                     Solicitantes::DatosSolicitante& d, Solicitantes::EstadoSolicitante& estado,
                      Descripciones* descripciones)
 {
     static const QString procedimiento = QStringLiteral("txtSolCifNif_Validate");
@@ -155,17 +157,16 @@ bool DatosPersonales(cClaseDatosADO& datos, cClaseDatosDAO* remolacha, cClaseDat
     Error e;
     if (remolacha) {
         const QString tabla = QLatin1String(kRemolacha.tabla);
-        const bool hallado = remolacha->LeerFila(tabla, QLatin1String(kRemolacha.clave) + QStringLiteral("=?"),
-                                                 {d.cifNif}, e);
+        const bool hallado =
+            remolacha->LeerFila(tabla, QLatin1String(kRemolacha.clave) + QStringLiteral("=?"), {d.cifNif}, e);
         if (e) {
             informa(prompter, e, procedimiento);
             return false;
         }
-        if (hallado &&
-            prompter.ask(QStringLiteral("¿Se han encontrado datos para este solicitante del año %1, desea "
-                                        "recuperarlos?")
-                             .arg(Product::kCampana),
-                         Buttons::YesNo, Answer::No, Icon::Question) == Answer::Yes) {
+        if (hallado && prompter.ask(QStringLiteral("¿Se han encontrado datos para este solicitante del año %1, desea "
+                                                   "recuperarlos?")
+                                        .arg(Product::kCampana),
+                                    Buttons::YesNo, Answer::No, Icon::Question) == Answer::Yes) {
             rellena(datos, prompter, kRemolacha, Fila(*remolacha, tabla, true), d, estado, desc);
             return true;
         }
@@ -177,10 +178,9 @@ bool DatosPersonales(cClaseDatosADO& datos, cClaseDatosDAO* remolacha, cClaseDat
         informa(prompter, e, procedimiento);
         return false;
     }
-    if (!hallado ||
-        prompter.ask(QStringLiteral("¿Desea recuperar los datos personales del PAC ") + campanaAnterior() +
-                         QLatin1Char('?'),
-                     Buttons::YesNo, Answer::No, Icon::Question) != Answer::Yes)
+    if (!hallado || prompter.ask(QStringLiteral("¿Desea recuperar los datos personales del PAC ") + campanaAnterior() +
+                                     QLatin1Char('?'),
+                                 Buttons::YesNo, Answer::No, Icon::Question) != Answer::Yes)
         return false;
     rellena(datos, prompter, kAnteriores, Fila(*anteriores, tabla, false), d, estado, desc);
     prompter.message(QStringLiteral("Datos personales del CIF/NIF ") + d.cifNif + QStringLiteral(" recuperados"),
@@ -194,11 +194,11 @@ bool Recintos(cClaseDatosADO& datos, cClaseDatosDAO* anteriores, cClaseDatosDAO*
     static const QString procedimiento = QStringLiteral("vstSolicitantes_Switch");
     if (!anteriores) return false;
     Error e;
-    const RowList filas = Funciones::FilasCampana(
-        *anteriores, Funciones::kCampanaRecintos, cifNif,
-        {QStringLiteral("COD_PROV"), QStringLiteral("COD_MUN"), QStringLiteral("COD_POLIG"), QStringLiteral("COD_PARC"),
-         QStringLiteral("RECINTO"), QStringLiteral("SUP_CATAS")},
-        e);
+    const RowList filas =
+        Funciones::FilasCampana(*anteriores, Funciones::kCampanaRecintos, cifNif,
+                                {QStringLiteral("COD_PROV"), QStringLiteral("COD_MUN"), QStringLiteral("COD_POLIG"),
+                                 QStringLiteral("COD_PARC"), QStringLiteral("RECINTO"), QStringLiteral("SUP_CATAS")},
+                                e);
     if (e) {
         informa(prompter, e, procedimiento);
         return false;
@@ -243,12 +243,13 @@ bool Recintos(cClaseDatosADO& datos, cClaseDatosDAO* anteriores, cClaseDatosDAO*
         // The enclosure in the campaign's SIGPAC, when there is one.
         RowList enSigpac;
         if (sigpac) {
-            enSigpac = sigpac->LeerLista(QStringLiteral("SELECT FSIGSUPTOT, FSIGCAP, FSIGCODUSO, FSIGNUMALM, FSIGNUMPIS, "
-                                                        "FSIGNUMALG, FSIGNUMAVE, FSIGNUMNOG, FSIGCAST FROM ") +
-                                             tablaSigpac +
-                                             QStringLiteral(" WHERE fSigCodMun=? AND fSigPoligo=? AND fSigParce=? AND "
-                                                            "fSigRecint=?"),
-                                         {provincia + municipio, poligono, parcela, recinto}, e);
+            enSigpac =
+                sigpac->LeerLista(QStringLiteral("SELECT FSIGSUPTOT, FSIGCAP, FSIGCODUSO, FSIGNUMALM, FSIGNUMPIS, "
+                                                 "FSIGNUMALG, FSIGNUMAVE, FSIGNUMNOG, FSIGCAST FROM ") +
+                                      tablaSigpac +
+                                      QStringLiteral(" WHERE fSigCodMun=? AND fSigPoligo=? AND fSigParce=? AND "
+                                                     "fSigRecint=?"),
+                                  {provincia + municipio, poligono, parcela, recinto}, e);
             if (e) return fallo(e);
         }
         const bool hay = enSigpac.hasRow();
@@ -256,15 +257,17 @@ bool Recintos(cClaseDatosADO& datos, cClaseDatosDAO* anteriores, cClaseDatosDAO*
             const QString uso = Funciones::NuloACadena(enSigpac.value(2));
             datos.Campo(pca, QStringLiteral("FPCACAP"), enSigpac.value(1));
             datos.Campo(pca, QStringLiteral("FPCACOEAUT"),
-                        uso == QLatin1String("PA") || uso == QLatin1String("PR") || uso == QLatin1String("PS") ? 100 : 0);
+                        uso == QLatin1String("PA") || uso == QLatin1String("PR") || uso == QLatin1String("PS") ? 100
+                                                                                                               : 0);
         };
         // A reference the agency lists as changed keeps the area it declared.
-        const bool convertido =
-            Funciones::ExisteConversion(datos, provincia, municipio, int(poligono), long(parcela), int(recinto), prompter);
+        const bool convertido = Funciones::ExisteConversion(datos, provincia, municipio, int(poligono), long(parcela),
+                                                            int(recinto), prompter);
         if (convertido || !hay) {
             datos.Campo(pca, QStringLiteral("FPCASUPCAT"), Funciones::NuloACeroDoble(f[5]));
         } else {
-            datos.Campo(pca, QStringLiteral("FPCASUPCAT"), Funciones::Redondea(Funciones::NuloACeroDoble(enSigpac.value(0)) / 100.0, 2));
+            datos.Campo(pca, QStringLiteral("FPCASUPCAT"),
+                        Funciones::Redondea(Funciones::NuloACeroDoble(enSigpac.value(0)) / 100.0, 2));
             coeficientes();
         }
         if (hay) {
@@ -291,11 +294,11 @@ bool Explotaciones(cClaseDatosADO& datos, cClaseDatosDAO* anteriores, const QStr
     static const QString procedimiento = QStringLiteral("vstSolicitantes_Switch");
     if (!anteriores) return false;
     Error e;
-    const RowList filas = Funciones::FilasCampana(
-        *anteriores, Funciones::kCampanaExplotaciones, cifNif,
-        {QStringLiteral("COD_EXPLO"), QStringLiteral("FINCA"), QStringLiteral("COD_PROV"), QStringLiteral("COD_MUN"),
-         QStringLiteral("TIPO_EXPLOTACION")},
-        e, QStringLiteral("CIFNIF DESC, FINCA DESC"));
+    const RowList filas =
+        Funciones::FilasCampana(*anteriores, Funciones::kCampanaExplotaciones, cifNif,
+                                {QStringLiteral("COD_EXPLO"), QStringLiteral("FINCA"), QStringLiteral("COD_PROV"),
+                                 QStringLiteral("COD_MUN"), QStringLiteral("TIPO_EXPLOTACION")},
+                                e, QStringLiteral("CIFNIF DESC, FINCA DESC"));
     if (e) {
         informa(prompter, e, procedimiento);
         return false;

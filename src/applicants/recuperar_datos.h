@@ -28,8 +28,8 @@ struct Descripciones {
 // first, then (when that was missing or refused) the previous campaign. The data tab's look-ups of province,
 // municipality and bank run as their fields are filled. True when data were copied: the retrieved-data flag that
 // lets the enclosures and holdings be offered. Either database may be missing (nullptr).
-bool DatosPersonales(cClaseDatosADO& datos, cClaseDatosDAO* remolacha, cClaseDatosDAO* anteriores,
-                     Prompter& prompter, Solicitantes::DatosSolicitante& d, Solicitantes::EstadoSolicitante& estado,
+bool DatosPersonales(cClaseDatosADO& datos, cClaseDatosDAO* remolacha, cClaseDatosDAO* anteriores, Prompter& prompter,
+                     Solicitantes::DatosSolicitante& d, Solicitantes::EstadoSolicitante& estado,
                      Descripciones* descripciones = nullptr);
 
 // The previous campaign's SIGPAC enclosures of the applicant that he has not declared, with the areas and trees of

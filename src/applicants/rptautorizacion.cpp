@@ -10,16 +10,17 @@ rptAutorizacion::rptAutorizacion() : Report(QStringLiteral("rptAutorizacion"))
     setFont(ReportFont{QStringLiteral("Tahoma"), 11, false});
     pageHeader.height = 9000;
     pageHeader.addImage(QStringLiteral("imgLogoVelmar"), 0, 90, 1600, 855);
-    pageHeader.addLabel(QStringLiteral("lblTexto"), 600, 2600, printWidth - 1200, 2800, {})
-        .wrapped(true)
-        .tag = QStringLiteral("False");
-    pageHeader.addLabel(QStringLiteral("lblFecha"), 600, 5800, printWidth - 1200, 300, {}).tag = QStringLiteral("False");
-    pageHeader.addLabel(QStringLiteral("lblFdo"), 600, 7600, 700, 300, QStringLiteral("Fdo: ")).tag = QStringLiteral("False");
-    pageHeader.addLabel(QStringLiteral("lblFirmado"), 1300, 7600, printWidth - 1900, 300, {}).tag = QStringLiteral("False");
+    pageHeader.addLabel(QStringLiteral("lblTexto"), 600, 2600, printWidth - 1200, 2800, {}).wrapped(true).tag =
+        QStringLiteral("False");
+    pageHeader.addLabel(QStringLiteral("lblFecha"), 600, 5800, printWidth - 1200, 300, {}).tag =
+        QStringLiteral("False");
+    pageHeader.addLabel(QStringLiteral("lblFdo"), 600, 7600, 700, 300, QStringLiteral("Fdo: ")).tag =
+        QStringLiteral("False");
+    pageHeader.addLabel(QStringLiteral("lblFirmado"), 1300, 7600, printWidth - 1900, 300, {}).tag =
+        QStringLiteral("False");
 }
 
-QString rptAutorizacion::texto(const QString& nombre, const QString& cifNif, const QString& email,
-                               const QString& movil)
+QString rptAutorizacion::texto(const QString& nombre, const QString& cifNif, const QString& email, const QString& movil)
 {
     return QStringLiteral("Yo, ") + nombre + QStringLiteral(", con CIF/NIF ") + cifNif +
            QStringLiteral(" y dirección de correo electrónico ") +
@@ -32,9 +33,9 @@ QString rptAutorizacion::texto(const QString& nombre, const QString& cifNif, con
 
 QString rptAutorizacion::lineaFecha(const QDate& fecha)
 {
-    return QStringLiteral("En") + QString(25, QLatin1Char(' ')) + QStringLiteral(", a ") + QString::number(fecha.day()) +
-           QStringLiteral(" de ") + SpanishText::monthName(fecha.month()) + QStringLiteral(" de ") +
-           QString::number(fecha.year());
+    return QStringLiteral("En") + QString(25, QLatin1Char(' ')) + QStringLiteral(", a ") +
+           QString::number(fecha.day()) + QStringLiteral(" de ") + SpanishText::monthName(fecha.month()) +
+           QStringLiteral(" de ") + QString::number(fecha.year());
 }
 
 void rptAutorizacion::reportStart()

@@ -16,7 +16,8 @@ void rptCrotales::parametros()
 {
     datos_.ParamQuery(QStringLiteral("[Sexo1]"), LetVacas ? QStringLiteral("V") : QString());
     datos_.ParamQuery(QStringLiteral("[Sexo2]"), LetTerneros ? QStringLiteral("T") : QString());
-    pageHeader[QStringLiteral("lblCondiciones")].text = LetVacas && LetTerneros ? QStringLiteral("Vacas y Bovinos machos")
-                                                       : LetVacas               ? QStringLiteral("Sólo Vacas")
-                                                                                : QStringLiteral("Sólo Bovinos machos");
+    pageHeader[QStringLiteral("lblCondiciones")].text = LetVacas && LetTerneros
+                                                            ? QStringLiteral("Vacas y Bovinos machos")
+                                                        : LetVacas ? QStringLiteral("Sólo Vacas")
+                                                                   : QStringLiteral("Sólo Bovinos machos");
 }

@@ -83,8 +83,11 @@ rptIncidenciasRecintos::rptIncidenciasRecintos() : Report(QStringLiteral("rptInc
 
     pageHeader.height = kAltoCabecera;
     pageHeader.addImage(QStringLiteral("imgLogoVelmar"), 0, 90, 1600, 855);
-    pageHeader.addLabel(QStringLiteral("lblTitulo1"), 1800, 90, 8000, 330, Product::name()).font(QStringLiteral("Tahoma"), 14, true);
-    pageHeader.addLabel(QStringLiteral("lblTitulo2"), 1800, 450, 8000, 270, QStringLiteral("Información sobre los recintos declarados"))
+    pageHeader.addLabel(QStringLiteral("lblTitulo1"), 1800, 90, 8000, 330, Product::name())
+        .font(QStringLiteral("Tahoma"), 14, true);
+    pageHeader
+        .addLabel(QStringLiteral("lblTitulo2"), 1800, 450, 8000, 270,
+                  QStringLiteral("Información sobre los recintos declarados"))
         .font(QStringLiteral("Tahoma"), 11, true);
     pageHeader.addLabel(QStringLiteral("lblSolicitante"), 0, 1100, 1000, kLinea, QStringLiteral("Solicitante:")).bold();
     pageHeader.addField(QStringLiteral("txtSolicitante"), 1000, 1100, 6200, kLinea);
@@ -97,7 +100,8 @@ rptIncidenciasRecintos::rptIncidenciasRecintos() : Report(QStringLiteral("rptInc
     ReportGroup& parte = addGroup();
     ReportSection& h = parte.header;
     // Incidence 204.
-    h.addLabel(QStringLiteral("lbl204Titulo"), 0, 120, printWidth, 280, QStringLiteral("Recintos con incidencias del tipo 204"))
+    h.addLabel(QStringLiteral("lbl204Titulo"), 0, 120, printWidth, 280,
+               QStringLiteral("Recintos con incidencias del tipo 204"))
         .font(QStringLiteral("Tahoma"), 10, true);
     h.addLabel(QStringLiteral("lbl204Nota"), 0, 440, printWidth, 480,
                QStringLiteral("Se ha comprobado que los recintos recuperados presentan incidencias tipo 204 en el "
@@ -113,20 +117,24 @@ rptIncidenciasRecintos::rptIncidenciasRecintos() : Report(QStringLiteral("rptInc
         x += kAncho204 + 100;
     }
     // Geometry changes: the old and the new reference side by side.
-    h.addLabel(QStringLiteral("lblGeoTitulo"), 0, 120, printWidth, 280, QStringLiteral("Recintos con cambios en la geometría"))
+    h.addLabel(QStringLiteral("lblGeoTitulo"), 0, 120, printWidth, 280,
+               QStringLiteral("Recintos con cambios en la geometría"))
         .font(QStringLiteral("Tahoma"), 10, true);
     cabecerasGeometria(h, 480, QString());
     for (int lado = 0; lado < 2; ++lado) {
         const QString sufijo = lado == 0 ? QStringLiteral("A") : QStringLiteral("N");
         for (int i = 0; i < 5; ++i) {
             const QString c = QLatin1String(kColumnasReferencia[i]);
-            detail.addField(QStringLiteral("txtGeo") + c + sufijo, lado * kInicioNueva + i * kAnchoRef, 0, kAnchoRef,
-                            kLinea)
+            detail
+                .addField(QStringLiteral("txtGeo") + c + sufijo, lado * kInicioNueva + i * kAnchoRef, 0, kAnchoRef,
+                          kLinea)
                 .aligned(Align::Right)
                 .bound(c + sufijo);
         }
     }
-    detail.addField(QStringLiteral("txtGeoUso"), kUso, 0, 550, kLinea).aligned(Align::Center).bound(QStringLiteral("Uso"));
+    detail.addField(QStringLiteral("txtGeoUso"), kUso, 0, 550, kLinea)
+        .aligned(Align::Center)
+        .bound(QStringLiteral("Uso"));
     detail.addField(QStringLiteral("txtGeoSuperficie"), kSuperficie, 0, printWidth - kSuperficie, kLinea)
         .aligned(Align::Right)
         .formatted(QStringLiteral("#,##0.00"))
@@ -139,7 +147,8 @@ rptIncidenciasRecintos::rptIncidenciasRecintos() : Report(QStringLiteral("rptInc
     pageFooter.addLine(QStringLiteral("linPie"), 0, 60, printWidth, 60);
     pageFooter.addLabel(QStringLiteral("lblNotaPie"), 0, 120, printWidth, kLinea,
                         notaGeometria() + QStringLiteral(". Dicho dato es orientativo."));
-    pageFooter.addLabel(QStringLiteral("lblPagina"), 4200, 420, 700, kLinea, QStringLiteral("Página:")).aligned(Align::Right);
+    pageFooter.addLabel(QStringLiteral("lblPagina"), 4200, 420, 700, kLinea, QStringLiteral("Página:"))
+        .aligned(Align::Right);
     pageFooter.addField(QStringLiteral("txtPagina"), 4950, 420, 500, kLinea)
         .aligned(Align::Center)
         .formatted(QStringLiteral("#,##0"))
@@ -167,15 +176,16 @@ void rptIncidenciasRecintos::reportStart()
     const int nulos = int(columnas.size()) - 7;
     std::vector<QVariantList> filas;
     for (const auto& i : incidencias204) {
-        QVariantList f{kParte204, i.incidencia, i.recinto.provincia, i.recinto.municipio, i.recinto.poligono,
-                       i.recinto.parcela, i.recinto.recinto};
+        QVariantList f{kParte204,          i.incidencia,      i.recinto.provincia, i.recinto.municipio,
+                       i.recinto.poligono, i.recinto.parcela, i.recinto.recinto};
         for (int n = 0; n < nulos; ++n) f << QVariant();
         filas.push_back(std::move(f));
     }
     for (const auto& g : cambiosGeometria) {
         QVariantList f{kParteGeometria};
         for (int n = 0; n < 6; ++n) f << QVariant();
-        for (const auto* r : {&g.anterior, &g.nueva}) f << r->provincia << r->municipio << r->poligono << r->parcela << r->recinto;
+        for (const auto* r : {&g.anterior, &g.nueva})
+            f << r->provincia << r->municipio << r->poligono << r->parcela << r->recinto;
         f << g.uso << g.superficie;
         filas.push_back(std::move(f));
     }

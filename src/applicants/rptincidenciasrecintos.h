@@ -27,6 +27,6 @@ protected:
 private:
     void cabeceras204(ReportSection& s, double top, const QString& prefijo);
     void cabecerasGeometria(ReportSection& s, double top, const QString& prefijo);
-    int parteEnCurso_ = 0;           // the part whose lines are being printed
-    bool cabeceraPendiente_ = false; // its heading is printed, its first line not yet
+    int parteEnCurso_ = 0;            // the part whose lines are being printed
+    bool cabeceraPendiente_ = false;  // its heading is printed, its first line not yet
 };

@@ -37,15 +37,17 @@ rptResumenImportesSolicitante::rptResumenImportesSolicitante(cClaseDatosADO& dat
     double anchoSolicitante = 0;
     int n = 0;
     // The text keeps clear of the rules on either side.
-    const double x = addColumns(kColumnas, 0, kMargen, 0, [&](const Column& c, ReportControl& h, ReportControl&, double izquierda) {
-        h.style.border = true;
-        h.style.align = Align::Center;
-        h.height = kAlto;
-        detail.addLine(QStringLiteral("linV%1").arg(n++), izquierda, 0, izquierda, ListingReport::kLine);
-        if (n == 2) anchoSolicitante = izquierda + c.width;
-    });
+    const double x =
+        addColumns(kColumnas, 0, kMargen, 0, [&](const Column& c, ReportControl& h, ReportControl&, double izquierda) {
+            h.style.border = true;
+            h.style.align = Align::Center;
+            h.height = kAlto;
+            detail.addLine(QStringLiteral("linV%1").arg(n++), izquierda, 0, izquierda, ListingReport::kLine);
+            if (n == 2) anchoSolicitante = izquierda + c.width;
+        });
     detail.addLine(QStringLiteral("linV%1").arg(n), x, 0, x, ListingReport::kLine);
-    pageHeader.addLabel(QStringLiteral("lblSolicitante"), 0, kFila1, anchoSolicitante, kAlto, QStringLiteral("SOLICITANTE"))
+    pageHeader
+        .addLabel(QStringLiteral("lblSolicitante"), 0, kFila1, anchoSolicitante, kAlto, QStringLiteral("SOLICITANTE"))
         .bold()
         .aligned(Align::Center, VAlign::Middle)
         .framed();

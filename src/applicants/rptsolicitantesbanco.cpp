@@ -10,7 +10,7 @@ const QString kSucursal = QStringLiteral("Sucursal");
 
 rptSolicitantesBanco::rptSolicitantesBanco(cClaseDatosADO& datos)
     : CountedListing(QStringLiteral("rptSolicitantesBanco"), Orientation::Portrait,
-                    QStringLiteral("Fichero de Solicitantes"), QStringLiteral("Listado por banco y sucursal")),
+                     QStringLiteral("Fichero de Solicitantes"), QStringLiteral("Listado por banco y sucursal")),
       datos_(datos)
 {
     // The column headings follow each bank's heading, not the page's. The CIF/NIF and the counts stand at the right
@@ -22,9 +22,11 @@ rptSolicitantesBanco::rptSolicitantesBanco(cClaseDatosADO& datos)
 
     ReportSection& banco = addGroup().header;
     banco.height = 620;
-    banco.addLabel(QStringLiteral("lblBanco"), 0, 60, 800, 260, QStringLiteral("Banco:")).font(QStringLiteral("Tahoma"), 9, true);
+    banco.addLabel(QStringLiteral("lblBanco"), 0, 60, 800, 260, QStringLiteral("Banco:"))
+        .font(QStringLiteral("Tahoma"), 9, true);
     banco.addField(QStringLiteral("txtCodBanco"), 800, 60, 700, 260).font(QStringLiteral("Tahoma"), 9, true);
-    banco.addField(QStringLiteral("txtBanco"), 1500, 60, printWidth - 1500, 260).font(QStringLiteral("Tahoma"), 9, true);
+    banco.addField(QStringLiteral("txtBanco"), 1500, 60, printWidth - 1500, 260)
+        .font(QStringLiteral("Tahoma"), 9, true);
     setHeadingBand(banco, 360);
     addColumn(QStringLiteral("Apellidos y Nombre / Razón social"), QStringLiteral("Nombre"), 300, sucursal - 100 - 300);
     addColumn(QStringLiteral("Sucursal"), QStringLiteral("Sucursal"), sucursal, 900);
@@ -34,15 +36,19 @@ rptSolicitantesBanco::rptSolicitantesBanco(cClaseDatosADO& datos)
     addGroup();
     ReportSection& totalSucursal = group(1).footer;
     totalSucursal.height = 320;
-    totalSucursal.addLabel(QStringLiteral("lblTotalSucursal"), 300, 40, 1400, 240, QStringLiteral(" Total sucursal:")).bold();
+    totalSucursal.addLabel(QStringLiteral("lblTotalSucursal"), 300, 40, 1400, 240, QStringLiteral(" Total sucursal:"))
+        .bold();
     totalSucursal.addField(QStringLiteral("txtTotalCodSucursal"), 1700, 40, 1000, 240).bold();
-    totalSucursal.addField(QStringLiteral("txtTotalSucursal"), cif, 40, 1400, 240).bold().formatted(QStringLiteral("#,##0"));
+    totalSucursal.addField(QStringLiteral("txtTotalSucursal"), cif, 40, 1400, 240)
+        .bold()
+        .formatted(QStringLiteral("#,##0"));
 
     ReportSection& totalBanco = group(0).footer;
     totalBanco.height = 400;
     totalBanco.addLabel(QStringLiteral("lblTotalBanco"), 0, 80, 1200, 260, QStringLiteral("Total banco:"))
         .font(QStringLiteral("Tahoma"), 9, true);
-    totalBanco.addField(QStringLiteral("txtTotalNomBanco"), 1200, 80, cif - 200 - 1200, 260).font(QStringLiteral("Tahoma"), 9, true);
+    totalBanco.addField(QStringLiteral("txtTotalNomBanco"), 1200, 80, cif - 200 - 1200, 260)
+        .font(QStringLiteral("Tahoma"), 9, true);
     totalBanco.addField(QStringLiteral("txtTotalBanco"), cif, 80, 1400, 260)
         .font(QStringLiteral("Tahoma"), 9, true)
         .formatted(QStringLiteral("#,##0"));

@@ -31,5 +31,6 @@ void rptSolicitantesConNotas::reportStart()
     ListingReport::reportStart();
     Error e;
     setRows(ReportRows::fromQuery(datos_, QString::fromLatin1(kSqlConNotas), {}, &e));
-    if (e && datos_.prompter()) datos_.prompter()->reportError(e.at(name(), QStringLiteral("ActiveReport_ReportStart")));
+    if (e && datos_.prompter())
+        datos_.prompter()->reportError(e.at(name(), QStringLiteral("ActiveReport_ReportStart")));
 }

@@ -11,7 +11,7 @@ const QString kMun = QStringLiteral("Municipio");
 
 rptSolicitantesMunicipio::rptSolicitantesMunicipio(cClaseDatosADO& datos)
     : CountedListing(QStringLiteral("rptSolicitantesMunicipio"), Orientation::Portrait,
-                    QStringLiteral("Fichero de Solicitantes"), QStringLiteral("Listado por provincia y municipio")),
+                     QStringLiteral("Fichero de Solicitantes"), QStringLiteral("Listado por provincia y municipio")),
       datos_(datos)
 {
     // The column headings follow each municipality's heading, not the page's. The CIF/NIF and the counts stand at
@@ -25,7 +25,8 @@ rptSolicitantesMunicipio::rptSolicitantesMunicipio(cClaseDatosADO& datos)
     provincia.addLabel(QStringLiteral("lblProvincia"), 0, 60, 1000, 260, QStringLiteral("Provincia:"))
         .font(QStringLiteral("Tahoma"), 9, true);
     provincia.addField(QStringLiteral("txtCodProvincia"), 1000, 60, 500, 260).font(QStringLiteral("Tahoma"), 9, true);
-    provincia.addField(QStringLiteral("txtProvincia"), 1500, 60, printWidth - 1500, 260).font(QStringLiteral("Tahoma"), 9, true);
+    provincia.addField(QStringLiteral("txtProvincia"), 1500, 60, printWidth - 1500, 260)
+        .font(QStringLiteral("Tahoma"), 9, true);
 
     ReportSection& municipio = addGroup().header;
     municipio.height = 580;

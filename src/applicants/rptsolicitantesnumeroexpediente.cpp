@@ -15,5 +15,6 @@ rptSolicitantesNumeroExpediente::rptSolicitantesNumeroExpediente(cClaseDatosADO&
 void rptSolicitantesNumeroExpediente::reportStart()
 {
     ListingReport::reportStart();
-    setRows(ReportRows::fromNamedQuery(datos_, QStringLiteral("[Listado de Solicitantes por numero de expediente PAC]")));
+    setRows(
+        ReportRows::fromNamedQuery(datos_, QStringLiteral("[Listado de Solicitantes por numero de expediente PAC]")));
 }

@@ -4,7 +4,8 @@
 
 rptSolicitantesSinSolicitud::rptSolicitantesSinSolicitud(cClaseDatosADO& datos)
     : ListingReport(QStringLiteral("rptSolicitantesSinSolicitud"), Orientation::Landscape,
-                    QStringLiteral("Fichero de Solicitantes"), QStringLiteral("Listado de solicitantes sin solicitud ")),
+                    QStringLiteral("Fichero de Solicitantes"),
+                    QStringLiteral("Listado de solicitantes sin solicitud ")),
       datos_(datos)
 {
     addColumn(QStringLiteral("Apellidos y Nombre / Razón social"), QStringLiteral("Nombre"), 0, 6500);

@@ -17,18 +17,12 @@ namespace Solicitantes {
 const QStringList& TiposSociedad()
 {
     static const QStringList items = {
-        QStringLiteral("<< Ninguna >>"),
-        QStringLiteral("SOCIEDAD MERCANTIL"),
-        QStringLiteral("COMUNIDAD DE BIENES"),
-        QStringLiteral("S.C.M. AGRARIA"),
-        QStringLiteral("S.A.T Producción"),
-        QStringLiteral("OTRAS SAT"),
-        QStringLiteral("COMUNIDAD HEREDITARIA"),
-        QStringLiteral("S.C.M EXPLOT.COM.TIERRA Y TR"),
-        QStringLiteral("SOCIEDAD LABORAL"),
-        QStringLiteral("SOCIEDAD CIVIL"),
-        QStringLiteral("ENTIDAD LOCAL"),
-        QStringLiteral("FUNDACIÓN"),
+        QStringLiteral("<< Ninguna >>"),         QStringLiteral("SOCIEDAD MERCANTIL"),
+        QStringLiteral("COMUNIDAD DE BIENES"),   QStringLiteral("S.C.M. AGRARIA"),
+        QStringLiteral("S.A.T Producción"),      QStringLiteral("OTRAS SAT"),
+        QStringLiteral("COMUNIDAD HEREDITARIA"), QStringLiteral("S.C.M EXPLOT.COM.TIERRA Y TR"),
+        QStringLiteral("SOCIEDAD LABORAL"),      QStringLiteral("SOCIEDAD CIVIL"),
+        QStringLiteral("ENTIDAD LOCAL"),         QStringLiteral("FUNDACIÓN"),
     };
     return items;
 }
@@ -112,8 +106,7 @@ double decimal(const cClaseDatosADO& datos, const char* columna)
 
 }  // namespace
 
-Error LeerSolicitante(cClaseDatosADO& datos, const Contexto& contexto, DatosSolicitante& d,
-                      EstadoSolicitante& estado)
+Error LeerSolicitante(cClaseDatosADO& datos, const Contexto& contexto, DatosSolicitante& d, EstadoSolicitante& estado)
 {
     DatosSolicitante n;
     EstadoSolicitante s;
@@ -195,8 +188,8 @@ Error LeerSolicitante(cClaseDatosADO& datos, const Contexto& contexto, DatosSoli
     return {};
 }
 
-bool CargaDatosSolicitantes(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif,
-                            const Contexto& contexto, DatosSolicitante& d, EstadoSolicitante& estado)
+bool CargaDatosSolicitantes(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, const Contexto& contexto,
+                            DatosSolicitante& d, EstadoSolicitante& estado)
 {
     // The lock leaves the row it wrote in the buffer: its stamp is the one the save will check.
     if (!Funciones::BloquearSolicitante(datos, prompter, cifNif, false)) return false;

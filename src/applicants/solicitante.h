@@ -17,9 +17,9 @@ namespace Solicitantes {
 inline const QString kVentana = QStringLiteral("frmSolicitantes");
 
 // Fixed lists of the tab; the stored value is the item's index.
-const QStringList& TiposSociedad();  // "<< Ninguna >>", "SOCIEDAD MERCANTIL", ...
+const QStringList& TiposSociedad();           // "<< Ninguna >>", "SOCIEDAD MERCANTIL", ...
 const QStringList& RegimenesMatrimoniales();  // "---", "1: Régimen de sociedad de gananciales", ...
-const QStringList& Sexos();  // " ", "VARON", "MUJER"
+const QStringList& Sexos();                   // " ", "VARON", "MUJER"
 
 // Company types whose exclusive agrarian object may be marked: "SOCIEDAD MERCANTIL" and "SOCIEDAD LABORAL".
 bool AdmiteAgrarioExclusivo(int tipoSociedad);
@@ -101,11 +101,11 @@ struct EstadoSolicitante {
 
 // The capture post and session values the tab depends on.
 struct Contexto {
-    QString codigoEntidad;              // sCodigoEntidad
-    bool entidadColaboradora = false;   // bEntidadColaboradora
-    bool numeroInterno = false;         // bNumeroInterno of the session
-    QString incidencias;                // path of the incidences database ("Incidencias.mdb" of the database folder)
-    QString plantillaAfectados;         // template file holding M00AFE for an incidences database that lacks it
+    QString codigoEntidad;             // sCodigoEntidad
+    bool entidadColaboradora = false;  // bEntidadColaboradora
+    bool numeroInterno = false;        // bNumeroInterno of the session
+    QString incidencias;               // path of the incidences database ("Incidencias.mdb" of the database folder)
+    QString plantillaAfectados;        // template file holding M00AFE for an incidences database that lacks it
 };
 
 // The values of this process: the capture post read at start-up, the logged-on user's session and the database
@@ -126,13 +126,13 @@ DatosSolicitante LimpiaDatosSolicitante(const Contexto& contexto, EstadoSolicita
 
 // CargaDatosSolicitantes(False): locks the applicant (its messages shown) and loads it. False when the lock was
 // refused or an error occurred (reported under "CargaDatosSolicitantes").
-bool CargaDatosSolicitantes(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif,
-                            const Contexto& contexto, DatosSolicitante& d, EstadoSolicitante& estado);
+bool CargaDatosSolicitantes(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, const Contexto& contexto,
+                            DatosSolicitante& d, EstadoSolicitante& estado);
 
 // How the name fields present themselves for a person or a company.
 struct AjusteNombre {
-    QString etiqueta;  // "Primer apellido:" or "Razón Social:"
-    int longitud = 0;  // of the first surname or company name
+    QString etiqueta;          // "Primer apellido:" or "Razón Social:"
+    int longitud = 0;          // of the first surname or company name
     bool restoVisible = true;  // second surname and name
     bool restoHabilitado = true;
     bool primeroHabilitado = true;

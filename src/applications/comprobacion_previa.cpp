@@ -31,13 +31,13 @@ struct BanderaError {
     int codigo;
 };
 constexpr BanderaError kBanderas[] = {
-    {"LetError31", 31},       {"LetError104", 104},     {"LetError112", 112},     {"leterror57", 57},
-    {"leterror90", 90},       {"leterror101", 101},     {"leterror102", 102},     {"leterror105", 105},
-    {"leterror106", 106},     {"leterror107", 107},     {"leterror108", 108},     {"leterror109", 109},
-    {"leterror110", 110},     {"leterror111", 111},     {"leterror113", 113},     {"leterror130", 130},
-    {"leterror7901", 7901},   {"LetError810", 810},     {"LetError1400", 1400},   {"LetError1401", 1401},
-    {"LetError1402", 1402},   {"leterror7903", 7903},   {"leterror7904", 7904},   {"leterror7905", 7905},
-    {"leterror7906", 7906},   {"LetError1060", 1060},   {"leterror7001", 7001}};
+    {"LetError31", 31},     {"LetError104", 104},   {"LetError112", 112},   {"leterror57", 57},
+    {"leterror90", 90},     {"leterror101", 101},   {"leterror102", 102},   {"leterror105", 105},
+    {"leterror106", 106},   {"leterror107", 107},   {"leterror108", 108},   {"leterror109", 109},
+    {"leterror110", 110},   {"leterror111", 111},   {"leterror113", 113},   {"leterror130", 130},
+    {"leterror7901", 7901}, {"LetError810", 810},   {"LetError1400", 1400}, {"LetError1401", 1401},
+    {"LetError1402", 1402}, {"leterror7903", 7903}, {"leterror7904", 7904}, {"leterror7905", 7905},
+    {"leterror7906", 7906}, {"LetError1060", 1060}, {"leterror7001", 7001}};
 
 // The caller's progress sink, remembering where it stands so that the livestock run can add to it.
 class ProgresoContado : public ProgressSink {
@@ -185,11 +185,11 @@ private:
             if (e) return e;
             if (hay204)
                 return bloquea(QStringLiteral(
-                           "Esta solicitud contiene recintos con incidencias 204 en la campaña 2012, si quiere "
-                           "preparar para imprimir la solicitud debe indicar, marcando la casilla correspondiente en "
-                           "' Otros Datos ' de la solicitud, que ha iniciado el proceso de resolución de las "
-                           "incidencias de la campaña 2012 de las cuales tuvo notificación a través de los ficheros "
-                           "de diagnóstico remitidos a su entidad por parte de la Tesmaria"));
+                    "Esta solicitud contiene recintos con incidencias 204 en la campaña 2012, si quiere "
+                    "preparar para imprimir la solicitud debe indicar, marcando la casilla correspondiente en "
+                    "' Otros Datos ' de la solicitud, que ha iniciado el proceso de resolución de las "
+                    "incidencias de la campaña 2012 de las cuales tuvo notificación a través de los ficheros "
+                    "de diagnóstico remitidos a su entidad por parte de la Tesmaria"));
         }
         if ((e = coeficientesPastos(sigue)) || !sigue) return e;
         if ((e = parcelasIncompletas(QStringLiteral("[Parcelas sin PAC]"),
@@ -231,17 +231,17 @@ private:
             }
             if (!listar) continue;
             lista += QStringLiteral(" Parcela: ") + ::Values::asText(v(cPa)) + QStringLiteral(" Recinto: ") +
-                     ::Values::asText(v(cPrv)) + QStringLiteral(" ,") + ::Values::asText(v(cMun)) + QStringLiteral(" ,") +
-                     ::Values::asText(v(cPol)) + QStringLiteral(" ,") + ::Values::asText(v(cPar)) + QStringLiteral(" ,") +
-                     ::Values::asText(v(cRec)) + kCrLf;
+                     ::Values::asText(v(cPrv)) + QStringLiteral(" ,") + ::Values::asText(v(cMun)) +
+                     QStringLiteral(" ,") + ::Values::asText(v(cPol)) + QStringLiteral(" ,") +
+                     ::Values::asText(v(cPar)) + QStringLiteral(" ,") + ::Values::asText(v(cRec)) + kCrLf;
         }
         if (!lista.isEmpty())
             return bloquea(QStringLiteral("Ha modificado los coeficientes de amdmisibilidad o de revisión en "
-                                                "parcelas con pastos en común:") +
-                                 kCrLf + kCrLf +
-                                 QStringLiteral("Iguale a SigPac los coeficientes de admisibilidad o de revisión de "
-                                                "los recintos:") +
-                                 kCrLf + kCrLf + lista);
+                                          "parcelas con pastos en común:") +
+                           kCrLf + kCrLf +
+                           QStringLiteral("Iguale a SigPac los coeficientes de admisibilidad o de revisión de "
+                                          "los recintos:") +
+                           kCrLf + kCrLf + lista);
         sigue = true;
         return {};
     }
@@ -260,8 +260,8 @@ private:
         const int cPa = parcelas.columnIndex(QStringLiteral("FPAGNUMPA"));
         QString t = QStringLiteral("Las siguientes parcelas agrícolas estan incompletas:") + kCrLf;
         for (int i = 0; i < parcelas.rowCount(); ++i)
-            t += QStringLiteral("Impreso: ") + ::Values::asText(parcelas.value(i, cImp)) + QStringLiteral(" Parcela: ") +
-                 ::Values::asText(parcelas.value(i, cPa)) + kCrLf;
+            t += QStringLiteral("Impreso: ") + ::Values::asText(parcelas.value(i, cImp)) +
+                 QStringLiteral(" Parcela: ") + ::Values::asText(parcelas.value(i, cPa)) + kCrLf;
         bloquea(t + kCrLf + final);
         return {};
     }
@@ -272,8 +272,7 @@ private:
         Error e;
         const RowList declaradas = consulta(QStringLiteral("[Explotaciones Declaradas en GAN1698]"), e);
         if (e || declaradas.isEmpty()) return e;
-        Funciones::AbreBDIncidencias(prompter_,
-                                     QDir(d_.directorio()).filePath(QStringLiteral("Incidencias.mdb")));
+        Funciones::AbreBDIncidencias(prompter_, QDir(d_.directorio()).filePath(QStringLiteral("Incidencias.mdb")));
         cClaseDatosDAO* registro = Funciones::oDatosIncidencias();
         // The opener has told the user why it could not open it; the notice is only information.
         if (!registro) return {};
@@ -336,8 +335,8 @@ private:
         const auto encabeza = [](const QString& lista, const QString& titulo) {
             return lista.isEmpty() ? lista : titulo + kCrLf + lista;
         };
-        informa(QStringLiteral("<<Explotación declarada no inscrita en TORVEL a nombre del titular:>>") + kCrLf + kCrLf +
-                encabeza(otroTitular, QStringLiteral("Explotaciones registradas con otro DNI/CIF:")) + kCrLf +
+        informa(QStringLiteral("<<Explotación declarada no inscrita en TORVEL a nombre del titular:>>") + kCrLf +
+                kCrLf + encabeza(otroTitular, QStringLiteral("Explotaciones registradas con otro DNI/CIF:")) + kCrLf +
                 encabeza(otraEspecie, QStringLiteral("Explotaciones registradas con diferente especie en TORVEL:")) +
                 kCrLf + encabeza(noRegistradas, QStringLiteral("Explotaciones no registradas en TORVEL:")));
         return {};
@@ -384,22 +383,22 @@ private:
             if (e) return e;
             if (!contratos)
                 return bloquea(QStringLiteral(
-                           "Ha marcado que declara Calidad del Tabaco y no ha cumplimentado los datos de los contratos "
-                           "realizados con las empresas de primera transformación. Deberá cumplimentarlos antes de "
-                           "preparar para imprimir."));
+                    "Ha marcado que declara Calidad del Tabaco y no ha cumplimentado los datos de los contratos "
+                    "realizados con las empresas de primera transformación. Deberá cumplimentarlos antes de "
+                    "preparar para imprimir."));
         }
         if (!in_.letModifi) {
             if (flag("D00DEC", "FDECFRUCAS") && texto("D00DE1", "FDE1CIFOPC").isEmpty())
                 return bloquea(QStringLiteral(
-                           "Incidencia 802: Ha marcado que declara Frutos de cáscara y no ha cumplimentado los datos "
-                           "generales del impreso CAS. Deberá cumplimentarlos antes de preparar para imprimir."));
+                    "Incidencia 802: Ha marcado que declara Frutos de cáscara y no ha cumplimentado los datos "
+                    "generales del impreso CAS. Deberá cumplimentarlos antes de preparar para imprimir."));
             const bool poda = TieneParcelasPodaBiomasa(d_, in_.cifNif, in_.solicitud, e);
             if (e) return e;
             if (poda && (texto("D00DE1", "FDE1CIFCES").isEmpty() || texto("D00DE1", "FDE1NOMCES").isEmpty()))
                 return bloquea(QStringLiteral(
-                           "Tiene parcelas declaradas con la gestión de residuos PODA como biomasa. Debe cumplimentar "
-                           "los campos 'CIF/NIF' y 'Nombre o razón social' a quien acredita la cesión de los residuos "
-                           "vegetales de poda (impreso CAS). Deberá cumplimentarlos antes de preparar para imprimir.  "));
+                    "Tiene parcelas declaradas con la gestión de residuos PODA como biomasa. Debe cumplimentar "
+                    "los campos 'CIF/NIF' y 'Nombre o razón social' a quien acredita la cesión de los residuos "
+                    "vegetales de poda (impreso CAS). Deberá cumplimentarlos antes de preparar para imprimir.  "));
         }
         if (modificacion_) return alegacion(sigue);
         if ((e = datosAyudas(sigue)) || !sigue) return e;
@@ -411,9 +410,9 @@ private:
     {
         sigue = false;
         if (texto("D00DE2", "FDE2OBSMOD").isEmpty() && !flag("D00DE2", "FDE2AYUDIR") && !flag("D00DE2", "FDE2AYUMED"))
-            return bloquea(QStringLiteral(
-                       "La solicitud es una alegación y no ha marcado de que tipo de alegación se trata en el "
-                       "Mantenimiento de solicitudes-Pestaña Otros Datos-Panel de Alegaciones."));
+            return bloquea(
+                QStringLiteral("La solicitud es una alegación y no ha marcado de que tipo de alegación se trata en el "
+                               "Mantenimiento de solicitudes-Pestaña Otros Datos-Panel de Alegaciones."));
         Error e;
         const bool cambiadas = !consulta(QStringLiteral("[Consulta Linea MOD (Final)]"), e).isEmpty();
         if (e) return e;
@@ -422,8 +421,8 @@ private:
             if (e) return e;
             if (pendientes)
                 return bloquea(
-                           QStringLiteral("No ha solventado las alegaciones pendientes. No se podrá preparar para imprimir"),
-                           Icono::Aviso);
+                    QStringLiteral("No ha solventado las alegaciones pendientes. No se podrá preparar para imprimir"),
+                    Icono::Aviso);
         }
         sigue = true;
         return {};
@@ -464,13 +463,13 @@ private:
         if (e) return e;
         if (flag("D00DEC", "FDECCALLEG") && texto("D00DE1", "FDE1LEGNIF").isEmpty())
             return bloquea(QStringLiteral(
-                       "Ha marcado calidad de las legumbres y no ha cumplimentado datos de denominación de legumbres. "
-                       "Deberá grabarlo antes de preparar para imprimir."));
+                "Ha marcado calidad de las legumbres y no ha cumplimentado datos de denominación de legumbres. "
+                "Deberá grabarlo antes de preparar para imprimir."));
         if (TieneParcelasSubrogadasSinTitular(d_, prompter_, in_.cifNif, in_.solicitud))
             return bloquea(QStringLiteral(
-                       "Ha declarado parcelas subrogadas de forestación a través del Delimitador de captura pero no "
-                       "ha incluido los titulares pertinentes en el programa de captura Surcano. Deberá grabarlos "
-                       "antes de preparar para imprimir."));
+                "Ha declarado parcelas subrogadas de forestación a través del Delimitador de captura pero no "
+                "ha incluido los titulares pertinentes en el programa de captura Surcano. Deberá grabarlos "
+                "antes de preparar para imprimir."));
         const bool provisional = hayFila(QStringLiteral("SELECT 1 FROM M00IAD WHERE CDN = ? LIMIT 1"), {in_.cifNif}, e);
         if (e) return e;
         if (provisional)
@@ -484,17 +483,18 @@ private:
         if (flag("D00DEC", "FDECPUNICO") && !flag("D00SOL", "FSOLDERTOD") && !flag("D00SOL", "FSOLDERPAR") &&
             !flag("D00SOL", "FSOLTODUGM") && !flag("D00SOL", "FSOLTODSUP") && !flag("D00SOL", "FSOLPARSUP"))
             return bloquea(QStringLiteral(
-                       "Ha marcado que Solicita Pago de la Ayuda al Régimen de Pago Único y no ha cumplimentado los "
-                       "datos del impreso DER. Deberá cumplimentarlos antes de preparar para imprimir."));
+                "Ha marcado que Solicita Pago de la Ayuda al Régimen de Pago Único y no ha cumplimentado los "
+                "datos del impreso DER. Deberá cumplimentarlos antes de preparar para imprimir."));
         bool esCif = false;
         (void)Funciones::CompruebaCifNif(in_.cifNif, esCif, true, false, nullptr);
-        if ((flag("D00DEC", "FDECSOLIC") || flag("D00DEC", "FDECSOLIC2")) && ((e = indemnizacion(!esCif, sigue)) || !sigue))
+        if ((flag("D00DEC", "FDECSOLIC") || flag("D00DEC", "FDECSOLIC2")) &&
+            ((e = indemnizacion(!esCif, sigue)) || !sigue))
             return e;
         if (flag("D00DEC", "FDECSOLAMB") && esCif && ((e = agroambientales(sigue)) || !sigue)) return e;
         if (flag("D00DE1", "FDE1COMREM") && !flag("D00DE1", "FDE1REMIND") && !flag("D00DE1", "FDE1REMCOL"))
             return bloquea(QStringLiteral("Ha solicitado complementaria de remolacha y no ha indicado el tipo de "
-                                                "copia de contrato que adjunta. No se podrá preparar para imprimir"),
-                                 Icono::Aviso);
+                                          "copia de contrato que adjunta. No se podrá preparar para imprimir"),
+                           Icono::Aviso);
         sigue = true;
         return {};
     }
@@ -507,12 +507,12 @@ private:
             const QVariant nacimiento = campo("D00SOL", "FSOLFECNAC");
             if (nacimiento.isNull())
                 return bloquea(QStringLiteral("Ha solicitado IC y no ha introducido la fecha de nacimiento del "
-                                                    "solicitante. No se podrá preparar para imprimir"),
-                                     Icono::Aviso);
+                                              "solicitante. No se podrá preparar para imprimir"),
+                               Icono::Aviso);
             if (Calcular_Edad(nacimiento) <= 17 && texto("D00SOL", "FSOLNIFCON").isEmpty())
                 return bloquea(QStringLiteral("Ha solicitado IC, el solicitante es menor de edad y no tiene "
-                                                    "representante legal. No se podrá preparar para imprimir."),
-                                     Icono::Aviso);
+                                              "representante legal. No se podrá preparar para imprimir."),
+                               Icono::Aviso);
         }
         Error e;
         const RowList icr = d_.LeerLista(
@@ -521,15 +521,15 @@ private:
         if (e) return e;
         if (icr.isEmpty())
             return bloquea(QStringLiteral("Ha solicitado Zona Desfavorecida y no ha completado el impreso ayudas "
-                                                "ZMZD. No se podrá preparar para imprimir"),
-                                 Icono::Aviso);
+                                          "ZMZD. No se podrá preparar para imprimir"),
+                           Icono::Aviso);
         if (::Values::asFlag(icr.value(0, 0))) {
             const RowList cuenta = consulta(QStringLiteral("[Parcelas agricolas PAC]"), e);
             if (e) return e;
             if (::Values::asInteger(cuenta.value(0, 0)) == 0)
                 return bloquea(QStringLiteral("Ha marcado explotación individual en el impreso ayudas ZMZD y no "
-                                                    "ha declarado ninguna parcela. No se podrá preparar para imprimir"),
-                                     Icono::Aviso);
+                                              "ha declarado ninguna parcela. No se podrá preparar para imprimir"),
+                               Icono::Aviso);
         }
         sigue = true;
         return {};
@@ -542,8 +542,8 @@ private:
         const qint64 tipo = ::Values::asInteger(campo("D00SOL", "FSOLTIPSOC"));
         if (tipo == 0)
             return bloquea(QStringLiteral("Ha solicitado Agroambientales y no ha introducido el tipo de sociedad. "
-                                                "No se podrá preparar para imprimir"),
-                                 Icono::Aviso);
+                                          "No se podrá preparar para imprimir"),
+                           Icono::Aviso);
         static const QSet<qint64> kAsociativas = {1, 2, 3, 4, 5, 7, 8};
         if ((flag("D00DEC", "FDECSOLS12") || flag("D00DEC", "FDECFOR3")) && kAsociativas.contains(tipo)) {
             Error e;
@@ -574,19 +574,20 @@ private:
             bool sinAnchura = false, sinMetodo = false;
             for (int i = 0; i < parcelas.rowCount() && !(sinAnchura && sinMetodo); ++i) {
                 const auto v = [&](int c) { return parcelas.value(i, c); };
-                if (::Values::asText(v(cAmb1)) != QLatin1String("S7") && ::Values::asText(v(cAmb2)) != QLatin1String("S7"))
+                if (::Values::asText(v(cAmb1)) != QLatin1String("S7") &&
+                    ::Values::asText(v(cAmb2)) != QLatin1String("S7"))
                     continue;
                 if (::Values::asText(v(cAnc)).isEmpty() || ::Values::asNumber(v(cAnc)) == 0) sinAnchura = true;
                 if (::Values::asText(v(cMet)).isEmpty()) sinMetodo = true;
             }
             if (sinAnchura)
                 return bloquea(QStringLiteral(
-                           "Ha marcado la submedida 7 y no ha declarado el tramo de la anchura de la cubierta vegetal "
-                           "en alguna parcela agrícola. Deberá cumplimentarla antes de preparar para imprimir."));
+                    "Ha marcado la submedida 7 y no ha declarado el tramo de la anchura de la cubierta vegetal "
+                    "en alguna parcela agrícola. Deberá cumplimentarla antes de preparar para imprimir."));
             if (sinMetodo)
                 return bloquea(QStringLiteral(
-                           "Ha marcado la submedida 7 y no ha declarado en método de implantación en alguna parcela "
-                           "agrícola. Deberá cumplimentarlo antes de preparar para imprimir."));
+                    "Ha marcado la submedida 7 y no ha declarado en método de implantación en alguna parcela "
+                    "agrícola. Deberá cumplimentarlo antes de preparar para imprimir."));
         }
         for (int i = 0; i < parcelas.rowCount(); ++i) {
             if (!::Values::asText(parcelas.value(i, cSem)).isEmpty()) continue;
@@ -594,8 +595,8 @@ private:
             if (e) return e;
             if (cereal)
                 return bloquea(QStringLiteral(
-                           "Existe alguna parcela agrícola con cultivo cereal-oleaginosa sin tipo de semilla definida. "
-                           "Deberá cumplimentarlo antes de preparar para imprimir."));
+                    "Existe alguna parcela agrícola con cultivo cereal-oleaginosa sin tipo de semilla definida. "
+                    "Deberá cumplimentarlo antes de preparar para imprimir."));
         }
         static const QString kIntegrada[] = {
             QStringLiteral("Ha declarado producción integrada de Algodón (Medida 13) y existe alguna parcela de "
@@ -616,10 +617,10 @@ private:
             if (e) return e;
             if (z.montana)
                 return bloquea(QStringLiteral("Solicita ayuda ZM y no tiene recintos declarados en los términos "
-                                                    "municipales elegibles para estas ayudas."));
+                                              "municipales elegibles para estas ayudas."));
             if (z.desfavorecida)
                 return bloquea(QStringLiteral("Solicita ayuda ZD y no tiene recintos declarados en los términos "
-                                                    "municipales elegibles para estas ayudas."));
+                                              "municipales elegibles para estas ayudas."));
         }
         sigue = true;
         return {};
@@ -670,12 +671,9 @@ private:
 Icon IconoHallazgo(HallazgoPrevio::Icono icono)
 {
     switch (icono) {
-        case HallazgoPrevio::Icono::Error:
-            return Icon::Critical;
-        case HallazgoPrevio::Icono::Aviso:
-            return Icon::Warning;
-        case HallazgoPrevio::Icono::Informacion:
-            break;
+    case HallazgoPrevio::Icono::Error: return Icon::Critical;
+    case HallazgoPrevio::Icono::Aviso: return Icon::Warning;
+    case HallazgoPrevio::Icono::Informacion: break;
     }
     return Icon::Information;
 }

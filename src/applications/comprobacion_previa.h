@@ -27,17 +27,17 @@ struct HallazgoPrevio {
 struct ResultadoPrevio {
     std::vector<HallazgoPrevio> hallazgos;
     size_t mostrados = 0;  // the first findings, already told the user by the checks as they found them
-    bool seguir = false;  // false: a blocking finding, or a validation run did not complete (no message of its own)
+    bool seguir = false;   // false: a blocking finding, or a validation run did not complete (no message of its own)
     std::vector<std::pair<QString, bool>> banderas;
-    Error error;          // an unexpected error: the gateway's error path
+    Error error;  // an unexpected error: the gateway's error path
 };
 
 // The application's key and what the gateway knows of it when it runs the checks.
 struct EntradaPrevia {
     QString cifNif;
     int solicitud = 0;
-    bool letModifi = false;             // the application window's flag: the application is a modification
-    cClaseDatosDAO* sigpac = nullptr;   // absent when the user goes on without SIGPAC data
+    bool letModifi = false;            // the application window's flag: the application is a modification
+    cClaseDatosDAO* sigpac = nullptr;  // absent when the user goes on without SIGPAC data
 };
 
 // The message box icon of a finding.

@@ -10,12 +10,9 @@ namespace {
 QString siglaAlegacion(TipoAlegacion tipo)
 {
     switch (tipo) {
-        case kAlegacionPAC:
-            return QStringLiteral("PAC");
-        case kAlegacionIC:
-            return QStringLiteral("IC");
-        case kAlegacionAMB:
-            return QStringLiteral("AMB");
+    case kAlegacionPAC: return QStringLiteral("PAC");
+    case kAlegacionIC: return QStringLiteral("IC");
+    case kAlegacionAMB: return QStringLiteral("AMB");
     }
     return {};
 }
@@ -23,13 +20,11 @@ QString siglaAlegacion(TipoAlegacion tipo)
 bool esEnteroError(const QVariant& v)
 {
     switch (v.metaType().id()) {
-        case QMetaType::Int:
-        case QMetaType::LongLong:
-        case QMetaType::UInt:
-        case QMetaType::ULongLong:
-            return true;
-        default:
-            return false;
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong: return true;
+    default: return false;
     }
 }
 
@@ -46,14 +41,9 @@ Error LeeAlegaciones(cClaseDatosADO& datos, const QString& cifNif, int solicitud
     for (int i = 0; i < l.rowCount(); ++i) {
         const QString texto = Values::asText(l.value(i, 1));
         switch (Values::asInteger(l.value(i, 0))) {
-            case kAlegacionPAC:
-                textos.pac = texto;
-                break;
-            case kAlegacionIC:
-                textos.ic = texto;
-                break;
-            default:
-                textos.amb = texto;
+        case kAlegacionPAC: textos.pac = texto; break;
+        case kAlegacionIC: textos.ic = texto; break;
+        default: textos.amb = texto;
         }
     }
     return {};
@@ -61,16 +51,16 @@ Error LeeAlegaciones(cClaseDatosADO& datos, const QString& cifNif, int solicitud
 
 Error ParametrosComprobacion(cClaseDatosADO& datos, const QString& cifNif, int solicitud)
 {
-    return Funciones::GuardaParametros(datos, {{QStringLiteral("CIFNIF"), cifNif},
-                                               {QStringLiteral("Solicitud"), solicitud}});
+    return Funciones::GuardaParametros(datos,
+                                       {{QStringLiteral("CIFNIF"), cifNif}, {QStringLiteral("Solicitud"), solicitud}});
 }
 
 void MuestraErrores(Funciones::RowArray& filas, int columnaCodigo, int columnaOrden)
 {
     const int n = filas.isEmpty() ? 0 : static_cast<int>(filas.first().size());
     for (int r = 0; r < n; ++r) {
-        const bool extra = columnaOrden >= 0 && columnaOrden < filas.size() &&
-                           Values::asInteger(filas[columnaOrden].value(r)) != 0;
+        const bool extra =
+            columnaOrden >= 0 && columnaOrden < filas.size() && Values::asInteger(filas[columnaOrden].value(r)) != 0;
         for (int c = 0; c < filas.size(); ++c) {
             QVariant& v = filas[c][r];
             if ((esEnteroError(v) && v.toLongLong() == 0) || (extra && c == columnaCodigo)) v = QString();

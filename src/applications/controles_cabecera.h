@@ -22,7 +22,7 @@ const QList<ControlMarca>& ControlesMarcas();
 
 // One documentation mark of page 2 with its year combo and their columns.
 struct Documentacion {
-    const char* marca;        // check box
+    const char* marca;  // check box
     const char* columnaMarca;
     const char* combo;
     const char* columnaAnio;

@@ -26,10 +26,7 @@ bool listado(cClaseDatosADO& datos, const QString& sql, const QString& cifNif, E
     return !datos.LeerLista(sql, {cifNif}, error).isEmpty();
 }
 
-QString pre(const QString& codigo)
-{
-    return QLatin1Char('F') + codigo;
-}
+QString pre(const QString& codigo) { return QLatin1Char('F') + codigo; }
 
 // Inserts a copy of the rows of D00 + codigo that meet the filter, under number `destino`; `ajusta` may change each
 // row buffer before it goes in.
@@ -202,15 +199,17 @@ int CopiaSolicitud(cClaseDatosADO& datos, Prompter& prompter, const QString& cif
             return e;
         // The expected amounts start as a new application's (0, no production type); the observations go with
         // the copy.
-        if ((e = copiaFilas(datos, QStringLiteral("DE3"), cifNif, origen, destino, {}, [&](const QString& t) {
-                 for (const char* c : {"FDE3IMPSUP", "FDE3IMPVCN", "FDE3IMPIC", "FDE3IMPORT", "FDE3IMPM13",
-                                       "FDE3IMPTAM", "FDE3IMPRPU", "FDE3IMPRPURET", "FDE3IMPRPUNOR", "FDE3IMPRPUESP",
-                                       "FDE3IMP1A", "FDE3IMP1B", "FDE3IMP9A", "FDE3IMPS2", "FDE3IMPS3", "FDE3IMPS4",
-                                       "FDE3IMPS5", "FDE3IMPS7", "FDE3IMPS9", "FDE3IMPS12", "FDE3IMPS13", "FDE3IMPSR",
-                                       "FDE3IMPOYC"})
-                     datos.Campo(t, QLatin1String(c), 0.0);
-                 datos.Campo(t, QStringLiteral("FDE3TIPPRD"), QString());
-             })) ||
+        if ((e = copiaFilas(datos, QStringLiteral("DE3"), cifNif, origen, destino, {},
+                            [&](const QString& t) {
+                                for (const char* c :
+                                     {"FDE3IMPSUP", "FDE3IMPVCN", "FDE3IMPIC",     "FDE3IMPORT",    "FDE3IMPM13",
+                                      "FDE3IMPTAM", "FDE3IMPRPU", "FDE3IMPRPURET", "FDE3IMPRPUNOR", "FDE3IMPRPUESP",
+                                      "FDE3IMP1A",  "FDE3IMP1B",  "FDE3IMP9A",     "FDE3IMPS2",     "FDE3IMPS3",
+                                      "FDE3IMPS4",  "FDE3IMPS5",  "FDE3IMPS7",     "FDE3IMPS9",     "FDE3IMPS12",
+                                      "FDE3IMPS13", "FDE3IMPSR",  "FDE3IMPOYC"})
+                                    datos.Campo(t, QLatin1String(c), 0.0);
+                                datos.Campo(t, QStringLiteral("FDE3TIPPRD"), QString());
+                            })) ||
             (e = copiaSinCambios(datos, QStringLiteral("ASR"), cifNif, origen, destino)))
             return e;
         // The print data start as a new application's.

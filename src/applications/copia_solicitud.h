@@ -26,7 +26,7 @@ inline const QString kRemolachaRechazada = QStringLiteral(
 // An application that a new one may start from.
 struct OrigenCopia {
     int numero = 0;
-    bool superficies = false;  // FDE1SUPERFI
+    bool superficies = false;                                                 // FDE1SUPERFI
     Funciones::EstadoSolicitud estado = Funciones::EstadoSolicitud::Abierta;  // FDE2ESTPAC
 };
 // The applicant's applications in number order.

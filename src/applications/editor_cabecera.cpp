@@ -30,25 +30,29 @@ QStringList nombres(std::initializer_list<const char*> l)
 // Enabled exactly while "Sólo declaración" is off; the afforestation boxes stay.
 const QStringList& lineasNingun()
 {
-    static const QStringList l = nombres(
-        {"chkAlgodon", "chkForraj", "chkFruCas", "chkRemAzu", "chkPrivno", "chkRotSec", "chkSecCas", "chkCalLeg",
-         "chkCalTab",  "chkOvpCal", "chkOvpVul", "chkCapVul", "chkLacVul", "chkLacCal", "chkSolAmb", "chkSolIC1",
-         "chkSolIC2",  "chkPagAzu", "chkPagCar", "chkPagExp", "chkPUnico", "chkAUnico", "chkPagAlg"});
+    static const QStringList l = nombres({"chkAlgodon", "chkForraj", "chkFruCas", "chkRemAzu", "chkPrivno", "chkRotSec",
+                                          "chkSecCas",  "chkCalLeg", "chkCalTab", "chkOvpCal", "chkOvpVul", "chkCapVul",
+                                          "chkLacVul",  "chkLacCal", "chkSolAmb", "chkSolIC1", "chkSolIC2", "chkPagAzu",
+                                          "chkPagCar",  "chkPagExp", "chkPUnico", "chkAUnico", "chkPagAlg"});
     return l;
 }
 
 // Unchecked, in this order, when the user checks "Sólo declaración".
 const QStringList& desmarcaNingun()
 {
-    static const QStringList l = nombres(
-        {"chkAlgodon", "chkFor1",   "chkFor2",   "ChkFor3",   "chkForraj", "chkFruCas", "chkRemAzu",
-         "chkPagAlg",  "chkRotSec", "chkSecCas", "chkCalLeg", "chkCalTab", "chkOvpCal", "chkOvpVul",
-         "chkCapVul",  "chkLacVul", "chkLacCal", "chkPrivno", "chkSolAmb", "chkSolIC1", "chkSolIC2",
-         "chkPagAzu",  "chkPagCar", "chkPagExp", "chkPUnico", "chkAUnico"});
+    static const QStringList l =
+        nombres({"chkAlgodon", "chkFor1",   "chkFor2",   "ChkFor3",   "chkForraj", "chkFruCas", "chkRemAzu",
+                 "chkPagAlg",  "chkRotSec", "chkSecCas", "chkCalLeg", "chkCalTab", "chkOvpCal", "chkOvpVul",
+                 "chkCapVul",  "chkLacVul", "chkLacCal", "chkPrivno", "chkSolAmb", "chkSolIC1", "chkSolIC2",
+                 "chkPagAzu",  "chkPagCar", "chkPagExp", "chkPUnico", "chkAUnico"});
     return l;
 }
 
-const QStringList& forestacion() { static const QStringList l = nombres({"chkFor1", "chkFor2", "ChkFor3"}); return l; }
+const QStringList& forestacion()
+{
+    static const QStringList l = nombres({"chkFor1", "chkFor2", "ChkFor3"});
+    return l;
+}
 
 // Boxes that set no change flag but the edit state, and those that set the other-data flag.
 bool soloEstado(const QString& c) { return c.startsWith(QLatin1String("chkSolMedAgro(")); }
@@ -248,8 +252,9 @@ void EditorCabecera::alCambiar(const QString& c)
         if (!cas && !leg && v) Marca(QStringLiteral("chkRemAzu"), true);
         if (!v) {
             auto conDatos = [&] {
-                return cas ? !cargada_.cifOPC.isEmpty() : leg ? !cargada_.nifLegumbres.isEmpty()
-                                                               : hay(QStringLiteral("D00CTA"));
+                return cas   ? !cargada_.cifOPC.isEmpty()
+                       : leg ? !cargada_.nifLegumbres.isEmpty()
+                             : hay(QStringLiteral("D00CTA"));
             };
             if (LetModifi) {
                 if (!nuevo && conDatos()) pendiente(flag, true);
@@ -305,7 +310,8 @@ void EditorCabecera::alCambiar(const QString& c)
         if (!v && fuera && puedePreguntar() && hay(QStringLiteral("D00PGR"))) pendiente(PendCarne, true);
     } else if (c == QLatin1String("chkSolIC1") || c == QLatin1String("chkSolIC2")) {
         pendiente(PendIC, false);
-        const QString otra = c == QLatin1String("chkSolIC1") ? QStringLiteral("chkSolIC2") : QStringLiteral("chkSolIC1");
+        const QString otra =
+            c == QLatin1String("chkSolIC1") ? QStringLiteral("chkSolIC2") : QStringLiteral("chkSolIC1");
         if (!v && !valor(otra) && fuera && puedePreguntar() && hay(QStringLiteral("D00ICR"))) {
             if (pregunta(QStringLiteral("Si usted desmarca esta casilla perderá los datos de la ayuda ZMZD"), true))
                 pendiente(PendIC, true);
@@ -316,9 +322,9 @@ void EditorCabecera::alCambiar(const QString& c)
     } else if (c == QLatin1String("chkSolAmb")) {
         pendiente(PendAgro, false);
         if (!v) {
-            const bool datos = puedePreguntar() &&
-                               (hay(QStringLiteral("D00PAG"), QStringLiteral(" AND ifnull(FPAGAMB1,'')<>''")) ||
-                                hay(QStringLiteral("D00GAN")));
+            const bool datos =
+                puedePreguntar() && (hay(QStringLiteral("D00PAG"), QStringLiteral(" AND ifnull(FPAGAMB1,'')<>''")) ||
+                                     hay(QStringLiteral("D00GAN")));
             if (!datos) {
                 LimpiaAgroambientales();
             } else if (prompter_.ask(kQAgro + QStringLiteral("\n\n                     ") + kConfirmaDesmarcarF,
@@ -340,8 +346,7 @@ void EditorCabecera::alCambiar(const QString& c)
             else
                 vuelve(c);
         }
-    } else if (c == QLatin1String("chkOvpCal") || c == QLatin1String("chkOvpVul") ||
-               c == QLatin1String("chkCapVul")) {
+    } else if (c == QLatin1String("chkOvpCal") || c == QLatin1String("chkOvpVul") || c == QLatin1String("chkCapVul")) {
         const unsigned flag = c == QLatin1String("chkOvpCal")   ? PendOvpCal
                               : c == QLatin1String("chkOvpVul") ? PendOvpVul
                                                                 : PendCapVul;
@@ -458,51 +463,50 @@ void EditorCabecera::reglaSubmedida(int caja)
         return false;
     };
     switch (caja) {
-        case 0:
-        case 7: {
-            const QString prima = submedida(caja + 1);
-            if (v) {
-                ponHabilitado(prima, true);
-                break;
-            }
-            bool sigue = true;
-            if (caja == 0)
-                sigue = ask(PendSubmedida1,
-                            fuera && puedePreguntar() &&
-                                (hay(QStringLiteral("D00SM1")) || HaySubrogacionMedida(QStringLiteral("1A")) ||
-                                 HaySubrogacionMedida(QStringLiteral("1B"))),
-                            QStringLiteral("Si desmarca la casilla de la submedida 1 perderá los datos referidos a "
-                                           "esta medida en los impresos GAN 1698 y SUB."));
-            if (sigue && fuera) {
-                Marca(prima, false);
-                ponHabilitado(prima, false);
-            }
+    case 0:
+    case 7: {
+        const QString prima = submedida(caja + 1);
+        if (v) {
+            ponHabilitado(prima, true);
             break;
         }
-        case 1:
-            ask(PendPrima1,
-                fuera && puedePreguntar() && !(pendientes & PendSubmedida1) && HaySubrogacionMedida(QStringLiteral("1B")),
-                QStringLiteral("Si desmarca la casilla de la Prima Adicional de la Submedida 1 se perderan los datos "
-                               "referidos a ésta en los impresos GAN 1698 y SUB."));
-            break;
-        case 2:
-            ask(PendSubmedida2,
-                fuera && puedePreguntar() && hay(QStringLiteral("D00RAZ"), QStringLiteral(" AND FRAZMEDIDA='S2'")),
-                QStringLiteral("Si desmarca esta casilla perderán los datos referidos a esta medida en los impresos GAN "
-                               "1698 - Reverso."));
-            break;
-        case 4:
-            ask(PendSubmedida4,
-                fuera && puedePreguntar() &&
-                    (hay(QStringLiteral("D00SM4")) || hay(QStringLiteral("D00EX4")) || hay(QStringLiteral("D00GAN"))),
-                QStringLiteral("Si desmarca esta casilla perderá los datos referidos a esta medida en los impresos GAN "
-                               "1698\nTambién se perderán los datos de subrogación y trashumancia de la submedida 4."));
-            break;
-        case 13:
-            if (v) Marca(QStringLiteral("chkRemAzu"), true);
-            break;
-        default:
-            break;
+        bool sigue = true;
+        if (caja == 0)
+            sigue = ask(PendSubmedida1,
+                        fuera && puedePreguntar() &&
+                            (hay(QStringLiteral("D00SM1")) || HaySubrogacionMedida(QStringLiteral("1A")) ||
+                             HaySubrogacionMedida(QStringLiteral("1B"))),
+                        QStringLiteral("Si desmarca la casilla de la submedida 1 perderá los datos referidos a "
+                                       "esta medida en los impresos GAN 1698 y SUB."));
+        if (sigue && fuera) {
+            Marca(prima, false);
+            ponHabilitado(prima, false);
+        }
+        break;
+    }
+    case 1:
+        ask(PendPrima1,
+            fuera && puedePreguntar() && !(pendientes & PendSubmedida1) && HaySubrogacionMedida(QStringLiteral("1B")),
+            QStringLiteral("Si desmarca la casilla de la Prima Adicional de la Submedida 1 se perderan los datos "
+                           "referidos a ésta en los impresos GAN 1698 y SUB."));
+        break;
+    case 2:
+        ask(PendSubmedida2,
+            fuera && puedePreguntar() && hay(QStringLiteral("D00RAZ"), QStringLiteral(" AND FRAZMEDIDA='S2'")),
+            QStringLiteral("Si desmarca esta casilla perderán los datos referidos a esta medida en los impresos GAN "
+                           "1698 - Reverso."));
+        break;
+    case 4:
+        ask(PendSubmedida4,
+            fuera && puedePreguntar() &&
+                (hay(QStringLiteral("D00SM4")) || hay(QStringLiteral("D00EX4")) || hay(QStringLiteral("D00GAN"))),
+            QStringLiteral("Si desmarca esta casilla perderá los datos referidos a esta medida en los impresos GAN "
+                           "1698\nTambién se perderán los datos de subrogación y trashumancia de la submedida 4."));
+        break;
+    case 13:
+        if (v) Marca(QStringLiteral("chkRemAzu"), true);
+        break;
+    default: break;
     }
     HabilitaSubmedidas();
 }
@@ -525,21 +529,21 @@ void EditorCabecera::CambioDatos()
 void EditorCabecera::EstadoEdicion(Edicion modo)
 {
     switch (modo) {
-        case Edicion::Modificado:
-            sinGuardar = true;
-            for (const char* id : {"ID_Deshacer", "ID_Guardar_Nuevo", "ID_Guardar_Cerrar"}) herramienta(id, true);
-            herramienta("ID_Insertarnuevo", false);
-            break;
-        case Edicion::Limpio:
-            sinGuardar = false;
-            for (const char* id : {"ID_Deshacer", "ID_Guardar_Nuevo", "ID_Guardar_Cerrar"}) herramienta(id, false);
-            herramienta("ID_Insertarnuevo", !nuevo);
-            break;
-        case Edicion::Lista:
-            herramienta("ID_Insertarnuevo", lista.filas > 0);
-            herramienta("ID_Anexos", lista.filas > 0);
-            herramienta("ID_Borrar", lista.tieneSolicitudes && lista.filaSolicitud && !nuevo);
-            break;
+    case Edicion::Modificado:
+        sinGuardar = true;
+        for (const char* id : {"ID_Deshacer", "ID_Guardar_Nuevo", "ID_Guardar_Cerrar"}) herramienta(id, true);
+        herramienta("ID_Insertarnuevo", false);
+        break;
+    case Edicion::Limpio:
+        sinGuardar = false;
+        for (const char* id : {"ID_Deshacer", "ID_Guardar_Nuevo", "ID_Guardar_Cerrar"}) herramienta(id, false);
+        herramienta("ID_Insertarnuevo", !nuevo);
+        break;
+    case Edicion::Lista:
+        herramienta("ID_Insertarnuevo", lista.filas > 0);
+        herramienta("ID_Anexos", lista.filas > 0);
+        herramienta("ID_Borrar", lista.tieneSolicitudes && lista.filaSolicitud && !nuevo);
+        break;
     }
     if (nuevo) herramienta("ID_Insertarnuevo", false);
 }
@@ -571,11 +575,11 @@ void EditorCabecera::HabilitaModificacion(bool m)
 
 void EditorCabecera::HabilitaComplementariaRemolacha(bool c)
 {
-    QStringList l = nombres({"chkFruCas", "chkAlgodon", "chkPUnico", "chkAUnico", "chkPagAlg", "chkPagCar",
-                             "chkPagExp", "chkPagAzu", "chkPrivno", "chkSolAmb", "chkSolIC1", "chkSolIC2",
-                             "chkForraj", "chkNingun", "chkSolSubFor", "chkSolArrPro", "chkRotSec", "chkCalLeg",
-                             "chkCalTab", "chkSecCas", "chkOvpCal", "chkOvpVul", "chkCapVul", "chkLacVul",
-                             "chkLacCal", "chkFor1", "chkFor2", "ChkFor3"});
+    QStringList l =
+        nombres({"chkFruCas",    "chkAlgodon",   "chkPUnico", "chkAUnico", "chkPagAlg", "chkPagCar", "chkPagExp",
+                 "chkPagAzu",    "chkPrivno",    "chkSolAmb", "chkSolIC1", "chkSolIC2", "chkForraj", "chkNingun",
+                 "chkSolSubFor", "chkSolArrPro", "chkRotSec", "chkCalLeg", "chkCalTab", "chkSecCas", "chkOvpCal",
+                 "chkOvpVul",    "chkCapVul",    "chkLacVul", "chkLacCal", "chkFor1",   "chkFor2",   "ChkFor3"});
     for (const Documentacion& d : Documentaciones()) l << QLatin1String(d.marca);
     ponHabilitados(l, !c);
     if (c) Marca(QStringLiteral("chkRemAzu"), true);
@@ -617,8 +621,7 @@ void EditorCabecera::LimpiaDatosSolicitud()
     HabilitaCabecera(true);
     HabilitaOrganismos(true);
     for (const char* id : {"ID_Tabaco", "ID_AlegaDoc", "ID_Azucar", "ID_Legumbres", "ID_Cascara", "ID_ICR",
-                           "ID_DatosSubrogacion", "ID_DatosSubrogacionForestacion", "ID_API",
-                           "ID_CuadernoExplotacion"})
+                           "ID_DatosSubrogacion", "ID_DatosSubrogacionForestacion", "ID_API", "ID_CuadernoExplotacion"})
         herramienta(id, false);
     paginasAgro = false;
     texto_[QStringLiteral("lblTipoSolicitud")].clear();
@@ -769,7 +772,7 @@ void EditorCabecera::aplicaCargada()
                                         "FDECSOLS13", "FDECSOLS14", "FDECSOLP14", "FDECSOLS16"};
     for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 13, 11, 12}) Marca(submedida(i), c.marca(kSubs[i]));
     m("chkAPI", "FDECAPI");
-    static const char* const kOrgs[] = {"FDECNELP", "FDECSOHISC", "FDECAGROCO", "FDECLGAI",
+    static const char* const kOrgs[] = {"FDECNELP",  "FDECSOHISC", "FDECAGROCO", "FDECLGAI",
                                         "FDECCERES", "FDECECOAGR", "FDECOTROS"};
     for (int i = 0; i < 7; ++i) Marca(organismo(i), c.marca(kOrgs[i]));
     Texto(QStringLiteral("txtDecDesOtr"), c.otroOrganismo);
@@ -787,8 +790,8 @@ void EditorCabecera::aplicaCargada()
         const bool org = valor(submedida(1)) || valor(submedida(3)) || valor(submedida(4)) || valor(submedida(8));
         ponHabilitado(QStringLiteral("vsOrganismo"), org);
     }
-    ponHabilitado(QStringLiteral("vsMedida13"), valor(submedida(5)) || valor(submedida(6)) || valor(submedida(10)) ||
-                                                    valor(submedida(13)));
+    ponHabilitado(QStringLiteral("vsMedida13"),
+                  valor(submedida(5)) || valor(submedida(6)) || valor(submedida(10)) || valor(submedida(13)));
     HabilitaModificacion(c.modificacion);
     HabilitaComplementariaRemolacha(c.complementariaRemolacha || LetComplementariaRemolacha);
 
@@ -819,7 +822,8 @@ CabeceraSolicitud EditorCabecera::Cabecera() const
     c.modificacion = LetModifi;
     c.complementariaRemolacha = LetComplementariaRemolacha || cargada_.complementariaRemolacha;
     c.marcas.clear();
-    for (const ControlMarca& m : ControlesMarcas()) c.marcas.insert(QLatin1String(m.columna), valor(QLatin1String(m.control)));
+    for (const ControlMarca& m : ControlesMarcas())
+        c.marcas.insert(QLatin1String(m.columna), valor(QLatin1String(m.control)));
     c.anios.clear();
     for (const Documentacion& d : Documentaciones())
         c.anios.insert(QLatin1String(d.columnaAnio), AnioDeIndice(indice(QLatin1String(d.combo)), d.copia));
@@ -886,18 +890,18 @@ void EditorCabecera::herramientasGuardado(const CabeceraSolicitud& c)
     const bool amb = c.marca("FDECSOLAMB");
     paginasAgro = amb;
     bool submedida = false;
-    for (const char* m : {"FDECSOLS1A", "FDECSOLS1B", "FDECSOLSM2", "FDECSOLSM3", "FDECSOLSM4", "FDECSOLSM5",
-                          "FDECSOLSM7", "FDECSOLS9A", "FDECSOLS9B", "FDECSOLS12", "FDECSOLS13", "FDECSOLS14",
-                          "FDECSOLP14", "FDECSOLS16"})
+    for (const char* m :
+         {"FDECSOLS1A", "FDECSOLS1B", "FDECSOLSM2", "FDECSOLSM3", "FDECSOLSM4", "FDECSOLSM5", "FDECSOLSM7",
+          "FDECSOLS9A", "FDECSOLS9B", "FDECSOLS12", "FDECSOLS13", "FDECSOLS14", "FDECSOLP14", "FDECSOLS16"})
         submedida = submedida || c.marca(m);
     bool tabaco = !M && c.marca("FDECCALTAB");
     bool azucar = !M && c.marca("FDECPAGAZU");
     bool cascara = c.marca("FDECFRUCAS") || c.marca("FDECSECCAS");
     if (amb) {
         tabaco = tabaco || hayParcelaCon({QStringLiteral("083")});
-        cascara = cascara || hay(QStringLiteral("D00PAG"),
-                                 QStringLiteral(" AND FPAGCODPRD IN ('104','112','125','135','134') AND "
-                                                "FPAGLINAYU LIKE '%H%'"));
+        cascara = cascara ||
+                  hay(QStringLiteral("D00PAG"), QStringLiteral(" AND FPAGCODPRD IN ('104','112','125','135','134') AND "
+                                                               "FPAGLINAYU LIKE '%H%'"));
         azucar = azucar || hayParcelaCon(nombres({"126", "082"}));
     }
     herramienta("ID_AlegaDoc", M);

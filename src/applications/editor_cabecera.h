@@ -113,9 +113,9 @@ public:
     bool LetComplementariaRemolacha = false;
     int LetCopiando = 0;
     unsigned pendientes = 0;
-    bool paginasAgro = false;   // pages 3 and 4
-    bool fechaEditable = false;  // txtFecPAC takes typing (a remitted application)
-    std::optional<int> paginaPedida;  // the page the window is to show, taken by the window
+    bool paginasAgro = false;                   // pages 3 and 4
+    bool fechaEditable = false;                 // txtFecPAC takes typing (a remitted application)
+    std::optional<int> paginaPedida;            // the page the window is to show, taken by the window
     std::optional<bool> alegacionesPendientes;  // which pending-incidence label shows; nothing: as they were
     ContextoLista lista;
     // The stored header of the application shown (as loaded or last saved).

@@ -25,10 +25,7 @@ Error ParametroEstado(cClaseDatosADO& datos, int estado)
     return Funciones::GuardaParametros(datos, {{QStringLiteral("Estado"), estado}});
 }
 
-QString TextoSolicitudesEstado(int filas)
-{
-    return QString::number(filas) + QStringLiteral(" solicitudes");
-}
+QString TextoSolicitudesEstado(int filas) { return QString::number(filas) + QStringLiteral(" solicitudes"); }
 
 QString BusquedaEstado(int estado)
 {

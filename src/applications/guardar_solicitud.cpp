@@ -136,12 +136,9 @@ QList<Columna> ColumnasEscritas()
 bool MismoValor(const QVariant& a, const QVariant& b, Tipo tipo)
 {
     switch (tipo) {
-        case Tipo::Marca:
-            return (a.toDouble() != 0) == (b.toDouble() != 0);
-        case Tipo::Numero:
-            return a.toDouble() == b.toDouble();
-        case Tipo::Texto:
-            return a.toString() == b.toString();
+    case Tipo::Marca: return (a.toDouble() != 0) == (b.toDouble() != 0);
+    case Tipo::Numero: return a.toDouble() == b.toDouble();
+    case Tipo::Texto: return a.toString() == b.toString();
     }
     return false;
 }
@@ -495,9 +492,8 @@ Error Guardado::datosDependientes()
         if ((e = borra(QStringLiteral("D00ICR")))) return e;
         if ((e = ponImportes({{"FDE3IMPIC", 0.0}}))) return e;
     }
-    const QString tsu = QStringLiteral(
-        "update D00TSU set FTSUCOLSUB=NULL, FTSUMEDIDA=NULL WHERE FTSUCIFNIF=? AND "
-        "FTSUCODSOL=? AND FTSUMEDIDA IN (%1)");
+    const QString tsu = QStringLiteral("update D00TSU set FTSUCOLSUB=NULL, FTSUMEDIDA=NULL WHERE FTSUCIFNIF=? AND "
+                                       "FTSUCODSOL=? AND FTSUMEDIDA IN (%1)");
     if (!c_.marca("FDECSOLS1A") && (p & PendSubmedida1)) {
         if ((e = ejecutaSql(tsu.arg(QStringLiteral("'1A','1B'"))))) return e;
         if ((e = borra(QStringLiteral("D00SM1")))) return e;

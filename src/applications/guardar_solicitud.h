@@ -53,13 +53,13 @@ struct CabeceraSolicitud {
     bool ayudasDirectas = false;           // FDE2AYUDIR
     bool ayudasMedidas = false;            // FDE2AYUMED
     Funciones::EstadoSolicitud estado = Funciones::EstadoSolicitud::Abierta;  // FDE2ESTPAC as loaded
-    QString fechaPresentacion;             // FDE2FECPAC as loaded
-    QString tipoProductor;                 // FDE3TIPPRD as loaded
-    QString cifOPC;                        // FDE1CIFOPC as loaded: the nut form holds data
-    QString nifLegumbres;                  // FDE1LEGNIF as loaded: the pulses form holds data
-    bool marcasCambiadas = false;          // an aid mark changed
-    bool otrosCambiados = false;           // other header data changed
-    unsigned pendientes = 0;               // Pendiente flags
+    QString fechaPresentacion;                                                // FDE2FECPAC as loaded
+    QString tipoProductor;                                                    // FDE3TIPPRD as loaded
+    QString cifOPC;                // FDE1CIFOPC as loaded: the nut form holds data
+    QString nifLegumbres;          // FDE1LEGNIF as loaded: the pulses form holds data
+    bool marcasCambiadas = false;  // an aid mark changed
+    bool otrosCambiados = false;   // other header data changed
+    unsigned pendientes = 0;       // Pendiente flags
     // Fecha_Modificacion of D00DEC, D00DE1, D00DE2 and D00DE3 as the window last read them: the save writes over
     // rows only another writer has not changed since (a table without its stamp here is checked against the row
     // as the save reads it).

@@ -102,15 +102,12 @@ struct RecLeido {
 // The two check values of the file's lines, counted as the lines are read.
 class CodigosControl {
 public:
-    explicit CodigosControl(const QString& cifNif)
-        : dg_(Funciones::CodigoControlSigue(0, cifNif)), dgf_(dg_)
-    {
-    }
+    explicit CodigosControl(const QString& cifNif) : dg_(Funciones::CodigoControlSigue(0, cifNif)), dgf_(dg_) {}
     void linea(const QString& l, bool primera)
     {
         if (primera) corta_ = l.size() < 4;
         dg_ = Funciones::CodigoControlSigue(dg_, l.left(3).toUpper() == QLatin1String("CAB") ? QStringView(l).left(24)
-                                                                                              : QStringView(l));
+                                                                                             : QStringView(l));
         if (l.left(3).toUpper() == QLatin1String("REC") &&
             (l.mid(3, 1) == QLatin1String("4") || l.mid(3, 1) == QLatin1String("5"))) {
             dgf_ = Funciones::CodigoControlSigue(dgf_, l);
@@ -153,7 +150,7 @@ private:
     int solicitud_;
     QList<ParcelaRec> parcelas_;
     QList<QPair<QString, Values>> otros_;  // PCE, PSF, P17 in file order
-    QList<RecLeido> recs_;                   // every REC line read, for the overlap check
+    QList<RecLeido> recs_;                 // every REC line read, for the overlap check
     QHash<QString, std::optional<double>> sigpacCache_;
     QSet<QString> flagsDec_;
     bool subrogacion_ = false;
@@ -235,9 +232,9 @@ Error Importacion::lee(int numero, const QString& linea, int& lineaMala, QString
         p.variedad = VariedadDelimitador(producto, texto(v, "VARIEDAD"));
         const QString clave = producto + QLatin1Char('|') + p.variedad;
         if (!variedades_.contains(clave)) {
-            const RowList f = datos_.LeerLista(
-                QStringLiteral("SELECT 1 FROM M00VAR WHERE FVARCODPRD=? AND FVARCODIGO=? LIMIT 1"), {producto, p.variedad},
-                e);
+            const RowList f =
+                datos_.LeerLista(QStringLiteral("SELECT 1 FROM M00VAR WHERE FVARCODPRD=? AND FVARCODIGO=? LIMIT 1"),
+                                 {producto, p.variedad}, e);
             if (e) return e;
             variedades_.insert(clave, f.hasRow());
         }
@@ -254,10 +251,11 @@ Error Importacion::lee(int numero, const QString& linea, int& lineaMala, QString
             producto + QLatin1Char('|') + p.lineas + QLatin1Char('|') + QString::number(seis) + zona;
         if (!cuadros_.contains(claveCuadro)) {
             // The product row stays in the buffer for the ASR list.
-            if (!datos_.LeerFila(QStringLiteral("M00PRD"), QStringLiteral("FPRDCODIGO=?"), {producto}, e) || e) return e;
+            if (!datos_.LeerFila(QStringLiteral("M00PRD"), QStringLiteral("FPRDCODIGO=?"), {producto}, e) || e)
+                return e;
             cuadros_.insert(claveCuadro,
                             Funciones::CuadroASR(datos_, QStringLiteral("M00PRD"), QStringLiteral("Prd"), p.lineas,
-                                                   seis, zona == QLatin1String("ZM"), zona == QLatin1String("ZD")));
+                                                 seis, zona == QLatin1String("ZM"), zona == QLatin1String("ZD")));
         }
         p.cuadro = cuadros_.value(claveCuadro);
         parcelas_.append(p);
@@ -346,7 +344,8 @@ Error Importacion::escribeRecinto(const LineaRec& l)
     Error e;
     const bool existe = datos_.LeerFila(
         kDelPca,
-        QStringLiteral("FPCACIFNIF=? AND FPCACODPRV=? AND FPCACODMUN=? AND FPCAPOLIGO=? AND FPCAPARCE=? AND FPCARECINT=?"),
+        QStringLiteral(
+            "FPCACIFNIF=? AND FPCACODPRV=? AND FPCACODMUN=? AND FPCAPOLIGO=? AND FPCAPARCE=? AND FPCARECINT=?"),
         {cifNif_, r.provincia, r.municipio, r.poligono, r.parcela, r.recinto}, e);
     if (e) return e;
     const bool alegacion = texto(v, "ALESIG") == QLatin1String("S");
@@ -372,7 +371,8 @@ Error Importacion::escribeRecinto(const LineaRec& l)
     datos_.Campo(kDelPca, QStringLiteral("FPCACAP"), entero(v, "CAP"));
     datos_.Campo(kDelPca, QStringLiteral("FPCACOEAUT"), entero(v, "COEAUT"));
     for (const char* a : kArbolesRec)
-        datos_.Campo(kDelPca, QStringLiteral("FPCANUM") + QLatin1String(a), v.value(QStringLiteral("REC") + QLatin1String(a)));
+        datos_.Campo(kDelPca, QStringLiteral("FPCANUM") + QLatin1String(a),
+                     v.value(QStringLiteral("REC") + QLatin1String(a)));
     return existe ? datos_.Actualizar(kDelPca, false) : datos_.Nuevo(kDelPca, false);
 }
 
@@ -402,8 +402,8 @@ Error Importacion::escribe(bool reemplazaTodo, bool reemplazaForestacion, int dg
                 return e;
         }
         // The plan comes again with the file; the files taken over went with their parcels.
-        if ((e = Funciones::BorrarDeTabla(datos_, QStringLiteral("D00P17"), QStringLiteral("FP17CIFNIF=? AND FP17CODSOL=?"),
-                                          clave)))
+        if ((e = Funciones::BorrarDeTabla(datos_, QStringLiteral("D00P17"),
+                                          QStringLiteral("FP17CIFNIF=? AND FP17CODSOL=?"), clave)))
             return e;
     }
 
@@ -545,8 +545,7 @@ Error leeFichero(const QString& ruta, const QString& cifNif, Importacion& imp, L
             l.lineaMala = lector.lineNumber();
             l.motivo = QStringLiteral("la línea tiene más de %1 caracteres").arg(ImportFile::kMaxLineLength);
             return {};
-        case TextFile::Reader::Status::Failed:
-            return lector.error();
+        case TextFile::Reader::Status::Failed: return lector.error();
         }
     }
 }
@@ -564,7 +563,8 @@ int valorCabecera(const QString& cabecera, int columna)
 const Layout& RegistroCAB()
 {
     using namespace FixedRecord;
-    static const Layout l{QStringLiteral("CAB"), 0,
+    static const Layout l{QStringLiteral("CAB"),
+                          0,
                           {constant(QStringLiteral("TIPO"), 1, QStringLiteral("CAB")),
                            text(QStringLiteral("DATOS"), 4, 21), text(QStringLiteral("LIBRE"), 25, 6),
                            integer(QStringLiteral("DG"), 31, 5), integer(QStringLiteral("DGF"), 36, 5),
@@ -576,23 +576,40 @@ const Layout& RegistroREC()
 {
     using namespace FixedRecord;
     static const Layout l = [] {
-        Layout r{QStringLiteral("REC"), 0,
-                 {constant(QStringLiteral("TIPO"), 1, QStringLiteral("REC")), integer(QStringLiteral("IMPRESO"), 4, 1),
-                  integer(QStringLiteral("PARCELA"), 5, 4), text(QStringLiteral("LIBRE"), 9, 8),
-                  text(QStringLiteral("PRODUCTO"), 17, 3), text(QStringLiteral("VARIEDAD"), 20, 3),
-                  text(QStringLiteral("LINEAS"), 23, 16), text(QStringLiteral("PROVINCIA"), 39, 2),
-                  text(QStringLiteral("MUNICIPIO"), 41, 3), integer(QStringLiteral("POLIGONO"), 44, 3),
-                  integer(QStringLiteral("PARCELASIG"), 47, 5), integer(QStringLiteral("RECINTO"), 52, 5),
-                  integer(QStringLiteral("SUPERFICIE"), 57, 8), integer(QStringLiteral("SUPRECINTO"), 65, 8),
-                  integer(QStringLiteral("CAP"), 73, 3), integer(QStringLiteral("COEAUT"), 76, 3),
-                  integer(QStringLiteral("SUPSOL"), 79, 8), text(QStringLiteral("SECREG"), 87, 1),
-                  text(QStringLiteral("ALESIG"), 88, 1), text(QStringLiteral("MEDPDR"), 89, 1),
-                  text(QStringLiteral("CUAASR"), 90, 1), text(QStringLiteral("PASCOM"), 91, 1),
-                  text(QStringLiteral("APARCE"), 92, 1), text(QStringLiteral("SEMILL"), 93, 1),
-                  integer(QStringLiteral("ANCHURA"), 94, 10), text(QStringLiteral("METIMP"), 104, 1),
-                  text(QStringLiteral("METELI"), 105, 1), text(QStringLiteral("AMB1"), 106, 2),
-                  text(QStringLiteral("AMB2"), 108, 2), integer(QStringLiteral("SUPSUB"), 110, 8),
-                  text(QStringLiteral("NIFSUB"), 118, 10), text(QStringLiteral("ZMZD"), 128, 2)}};
+        Layout r{QStringLiteral("REC"),
+                 0,
+                 {constant(QStringLiteral("TIPO"), 1, QStringLiteral("REC")),
+                  integer(QStringLiteral("IMPRESO"), 4, 1),
+                  integer(QStringLiteral("PARCELA"), 5, 4),
+                  text(QStringLiteral("LIBRE"), 9, 8),
+                  text(QStringLiteral("PRODUCTO"), 17, 3),
+                  text(QStringLiteral("VARIEDAD"), 20, 3),
+                  text(QStringLiteral("LINEAS"), 23, 16),
+                  text(QStringLiteral("PROVINCIA"), 39, 2),
+                  text(QStringLiteral("MUNICIPIO"), 41, 3),
+                  integer(QStringLiteral("POLIGONO"), 44, 3),
+                  integer(QStringLiteral("PARCELASIG"), 47, 5),
+                  integer(QStringLiteral("RECINTO"), 52, 5),
+                  integer(QStringLiteral("SUPERFICIE"), 57, 8),
+                  integer(QStringLiteral("SUPRECINTO"), 65, 8),
+                  integer(QStringLiteral("CAP"), 73, 3),
+                  integer(QStringLiteral("COEAUT"), 76, 3),
+                  integer(QStringLiteral("SUPSOL"), 79, 8),
+                  text(QStringLiteral("SECREG"), 87, 1),
+                  text(QStringLiteral("ALESIG"), 88, 1),
+                  text(QStringLiteral("MEDPDR"), 89, 1),
+                  text(QStringLiteral("CUAASR"), 90, 1),
+                  text(QStringLiteral("PASCOM"), 91, 1),
+                  text(QStringLiteral("APARCE"), 92, 1),
+                  text(QStringLiteral("SEMILL"), 93, 1),
+                  integer(QStringLiteral("ANCHURA"), 94, 10),
+                  text(QStringLiteral("METIMP"), 104, 1),
+                  text(QStringLiteral("METELI"), 105, 1),
+                  text(QStringLiteral("AMB1"), 106, 2),
+                  text(QStringLiteral("AMB2"), 108, 2),
+                  integer(QStringLiteral("SUPSUB"), 110, 8),
+                  text(QStringLiteral("NIFSUB"), 118, 10),
+                  text(QStringLiteral("ZMZD"), 128, 2)}};
         for (int i = 0; i < 5; ++i) {
             r.fields.append(integer(QStringLiteral("REC") + QLatin1String(kArbolesRec[i]), 130 + 8 * i, 8));
             r.fields.append(integer(QStringLiteral("LIN") + QLatin1String(kArbolesRec[i]), 170 + 8 * i, 8));
@@ -611,12 +628,14 @@ const Layout& RegistroPCE()
 {
     using namespace FixedRecord;
     static const Layout l = [] {
-        Layout r{QStringLiteral("PCE"), 0,
-                 {constant(QStringLiteral("TIPO"), 1, QStringLiteral("PCE")), integer(QStringLiteral("FDCENUMIMP"), 4, 1),
-                  integer(QStringLiteral("FDCENUMPA"), 5, 4), text(QStringLiteral("FDCEEXPFOR"), 9, 11)}};
+        Layout r{QStringLiteral("PCE"),
+                 0,
+                 {constant(QStringLiteral("TIPO"), 1, QStringLiteral("PCE")),
+                  integer(QStringLiteral("FDCENUMIMP"), 4, 1), integer(QStringLiteral("FDCENUMPA"), 5, 4),
+                  text(QStringLiteral("FDCEEXPFOR"), 9, 11)}};
         int columna = 20;
-        for (const char* c : {"REPMAR", "APORCA", "CONCER", "LIMCOR", "GRALIN", "ESCARD", "PODFOR", "GRACRU", "BINA",
-                              "CAVA", "COLPRO"})
+        for (const char* c :
+             {"REPMAR", "APORCA", "CONCER", "LIMCOR", "GRALIN", "ESCARD", "PODFOR", "GRACRU", "BINA", "CAVA", "COLPRO"})
             r.fields.append(integer(QStringLiteral("FDCE") + QLatin1String(c), columna++, 1));
         r.fields.append(text(QStringLiteral("FDCEOTROS"), 31, 100));
         return r;
@@ -627,7 +646,8 @@ const Layout& RegistroPCE()
 const Layout& RegistroPSF()
 {
     using namespace FixedRecord;
-    static const Layout l{QStringLiteral("PSF"), 0,
+    static const Layout l{QStringLiteral("PSF"),
+                          0,
                           {constant(QStringLiteral("TIPO"), 1, QStringLiteral("PSF")),
                            integer(QStringLiteral("FTAFNUMIMP"), 4, 1), integer(QStringLiteral("FTAFNUMPA"), 5, 4),
                            integer(QStringLiteral("FTAFSUPSFO"), 9, 8), text(QStringLiteral("FTAFNIFSFO"), 17, 10),
@@ -638,7 +658,8 @@ const Layout& RegistroPSF()
 const Layout& RegistroP17()
 {
     using namespace FixedRecord;
-    static const Layout l{QStringLiteral("P17"), 0,
+    static const Layout l{QStringLiteral("P17"),
+                          0,
                           {constant(QStringLiteral("TIPO"), 1, QStringLiteral("P17")),
                            integer(QStringLiteral("FP17ANO"), 4, 4), integer(QStringLiteral("FP17SUP"), 8, 8),
                            text(QStringLiteral("FP17PRD"), 16, 3)}};
@@ -679,8 +700,9 @@ bool ImportaDelimitador(cClaseDatosADO& datos, Prompter& prompter, ProgressWindo
         return false;
     };
     if (!QFileInfo(ruta).isFile()) {
-        prompter.message(QStringLiteral("No se encontró el fichero ") + cifNif + QStringLiteral(".rec en el directorio:\r") +
-                             carpeta + QStringLiteral("\rque tiene configurado en Ficheros Maestros/Usuarios."),
+        prompter.message(QStringLiteral("No se encontró el fichero ") + cifNif +
+                             QStringLiteral(".rec en el directorio:\r") + carpeta +
+                             QStringLiteral("\rque tiene configurado en Ficheros Maestros/Usuarios."),
                          Icon::Information);
         return false;
     }
@@ -699,8 +721,8 @@ bool ImportaDelimitador(cClaseDatosADO& datos, Prompter& prompter, ProgressWindo
     const bool soloForestacion = cabecera.mid(40, 1) == QLatin1String("S");
 
     const QVariantList clave{cifNif, solicitud};
-    const RowList parcelas = datos.LeerLista(
-        QStringLiteral("SELECT 1 FROM D00PAG WHERE FPAGCIFNIF=? AND FPAGCODSOL=? LIMIT 1"), clave, e);
+    const RowList parcelas =
+        datos.LeerLista(QStringLiteral("SELECT 1 FROM D00PAG WHERE FPAGCIFNIF=? AND FPAGCODSOL=? LIMIT 1"), clave, e);
     if (e) return falla(e);
     const bool conParcelas = parcelas.hasRow();
     bool reemplazaTodo = false, reemplazaForestacion = false;
@@ -773,10 +795,11 @@ bool ImportaDelimitador(cClaseDatosADO& datos, Prompter& prompter, ProgressWindo
 
 bool PreguntaImportarDelimitador(Prompter& prompter)
 {
-    return prompter.ask(QStringLiteral("Puede realizar la importación de la declaración de superficies mediante "
-                                       "ficheros generados\r\npor la APLICACIÓN GRÁFICA DE DELIMITACIÓN DE "
-                                       "EXPLOTACIONES.\r\n¿Desea realizar la importación mediante estos ficheros *.REC?"),
-                        Buttons::OkCancel, Answer::Ok, Icon::Information) == Answer::Ok;
+    return prompter.ask(
+               QStringLiteral("Puede realizar la importación de la declaración de superficies mediante "
+                              "ficheros generados\r\npor la APLICACIÓN GRÁFICA DE DELIMITACIÓN DE "
+                              "EXPLOTACIONES.\r\n¿Desea realizar la importación mediante estos ficheros *.REC?"),
+               Buttons::OkCancel, Answer::Ok, Icon::Information) == Answer::Ok;
 }
 
 QString RutaDelimitador(const QString& carpeta, const QString& cifNif)

@@ -57,15 +57,24 @@ QVariant fechaLista(const QVariant& v)
 const QList<ColumnaLista>& ColumnasLista()
 {
     static const QList<ColumnaLista> l = {
-        {"CIF/NIF", "CIF/NIF", false},        {"Solicitante", "Nombre", false},
-        {"Nombre", "Nombre", false},          {"SOLICITUD", "Solicitud", false},
-        {"SUPERFICIE", "Superficie", true},   {"GANADERIA", "Ganadería", true},
-        {"IC", "IC", true},                   {"PAC", "PAC", true},
-        {"AMB", "AMB", true},                 {"FOR", "Forestación", true},
-        {"CALIDAD", "CAL", true},             {"MODIFICACION", "MOD", true},
-        {"REM", "Comp. Rem.", true},          {"FECMOD", "Última modif.", false},
-        {"Estado PAC", "Estado", false},      {"REMESA PAC", "Remesa", false},
-        {"Observaciones", "Observaciones", false}, {"Terminada", "Terminada", true},
+        {"CIF/NIF", "CIF/NIF", false},
+        {"Solicitante", "Nombre", false},
+        {"Nombre", "Nombre", false},
+        {"SOLICITUD", "Solicitud", false},
+        {"SUPERFICIE", "Superficie", true},
+        {"GANADERIA", "Ganadería", true},
+        {"IC", "IC", true},
+        {"PAC", "PAC", true},
+        {"AMB", "AMB", true},
+        {"FOR", "Forestación", true},
+        {"CALIDAD", "CAL", true},
+        {"MODIFICACION", "MOD", true},
+        {"REM", "Comp. Rem.", true},
+        {"FECMOD", "Última modif.", false},
+        {"Estado PAC", "Estado", false},
+        {"REMESA PAC", "Remesa", false},
+        {"Observaciones", "Observaciones", false},
+        {"Terminada", "Terminada", true},
     };
     return l;
 }
@@ -161,9 +170,12 @@ Error LeeFilaSolicitud(cClaseDatosADO& datos, const QString& cifNif, int solicit
     if (e) return e;
     for (const QVariantList& f : r.rows()) {
         const QString p = f.value(0).toString();
-        if (p == QLatin1String("083")) fila.tabaco = true;
-        else if (p == QLatin1String("082") || p == QLatin1String("126")) fila.azucar = true;
-        else fila.cascara = true;
+        if (p == QLatin1String("083"))
+            fila.tabaco = true;
+        else if (p == QLatin1String("082") || p == QLatin1String("126"))
+            fila.azucar = true;
+        else
+            fila.cascara = true;
     }
     return {};
 }
@@ -180,7 +192,8 @@ ToolStates HerramientasSolicitud(const FilaSolicitud& f, bool& paginasAgro)
     bool cuaderno = false;
     for (const char* m : kSubmedidasCuaderno) cuaderno = cuaderno || f.marca(m);
     paginasAgro = !M && amb;
-    const bool aut = f.empresa && (cuaderno || alguna({"FDECFOR1", "FDECFOR2", "FDECFOR3", "FDECSUBFOR", "FDECSUBROG"}));
+    const bool aut =
+        f.empresa && (cuaderno || alguna({"FDECFOR1", "FDECFOR2", "FDECFOR3", "FDECSUBFOR", "FDECSUBROG"}));
     return {
         {QStringLiteral("ID_Azucar"), (!M && f.marca("FDECPAGAZU")) || (amb && f.azucar)},
         {QStringLiteral("ID_ComplementariaRemolacha"), !M && f.marca("FDE1COMREM") && f.marca("FDECREMAZU")},
@@ -201,10 +214,10 @@ ToolStates HerramientasSolicitud(const FilaSolicitud& f, bool& paginasAgro)
 ToolStates HerramientasSinSolicitud()
 {
     ToolStates l;
-    for (const char* id : {"ID_Borrar", "ID_ConsultaErrLCPAC", "ID_PrepImprimir", "ID_ImpDeclaracionGrafica",
-                           "ID_Tabaco", "ID_Azucar", "ID_ComplementariaRemolacha", "ID_AlegaDoc", "ID_Legumbres",
-                           "ID_Cascara", "ID_ICR", "ID_DatosSubrogacion", "ID_DatosSubrogacionForestacion", "ID_API",
-                           "ID_CuadernoExplotacion"})
+    for (const char* id :
+         {"ID_Borrar", "ID_ConsultaErrLCPAC", "ID_PrepImprimir", "ID_ImpDeclaracionGrafica", "ID_Tabaco", "ID_Azucar",
+          "ID_ComplementariaRemolacha", "ID_AlegaDoc", "ID_Legumbres", "ID_Cascara", "ID_ICR", "ID_DatosSubrogacion",
+          "ID_DatosSubrogacionForestacion", "ID_API", "ID_CuadernoExplotacion"})
         l.append({QLatin1String(id), false});
     return l;
 }
@@ -318,7 +331,9 @@ bool CuadernoExplotacion(EntryCall& llamada, const DestinoCuaderno& destino, con
     cClaseDatosADO& datos = llamada.datos;
     Prompter& prompter = llamada.prompter;
     PrinterChoice& impresora = destino.impresora;
-    const auto reporta = [&](Error e) { prompter.reportError(e.at(QStringLiteral("frmSolicitudes"), QStringLiteral("toolclick"))); };
+    const auto reporta = [&](Error e) {
+        prompter.reportError(e.at(QStringLiteral("frmSolicitudes"), QStringLiteral("toolclick")));
+    };
 
     // The printer before anything else: a cancelled dialog leaves the applicant as he was.
     if (destino.predireccionada && destino.instaladas) {
@@ -339,9 +354,10 @@ bool CuadernoExplotacion(EntryCall& llamada, const DestinoCuaderno& destino, con
         progreso->setValue(0);
         progreso->setText(cifNif + QLatin1Char(' ') + nombre + QStringLiteral("   Imprimiendo ..."));
     }
-    BloqueoSolicitante bloqueo(datos, prompter, cifNif,
-                               {QStringLiteral("El solicitante ") + cifNif + QStringLiteral(" '") + nombre +
-                                QStringLiteral("' está actualmente bloqueado por otro usuario.\r¿Desea intentarlo de nuevo?")});
+    BloqueoSolicitante bloqueo(
+        datos, prompter, cifNif,
+        {QStringLiteral("El solicitante ") + cifNif + QStringLiteral(" '") + nombre +
+         QStringLiteral("' está actualmente bloqueado por otro usuario.\r¿Desea intentarlo de nuevo?")});
     if (!bloqueo.tomado()) return false;
     if (!soltarBloqueo) bloqueo.conserva();  // the caller's own lock
 

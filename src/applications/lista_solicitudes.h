@@ -28,9 +28,25 @@ struct ColumnaLista {
 };
 const QList<ColumnaLista>& ColumnasLista();
 enum ColLista : int {
-    kColCifNif = 0, kColSolicitante, kColNombre, kColSolicitud, kColSuperficie, kColGanaderia, kColIC, kColPAC,
-    kColAMB, kColFOR, kColCalidad, kColModificacion, kColREM, kColFecMod, kColEstado, kColRemesa, kColObservaciones,
-    kColTerminada, kNumColumnasLista
+    kColCifNif = 0,
+    kColSolicitante,
+    kColNombre,
+    kColSolicitud,
+    kColSuperficie,
+    kColGanaderia,
+    kColIC,
+    kColPAC,
+    kColAMB,
+    kColFOR,
+    kColCalidad,
+    kColModificacion,
+    kColREM,
+    kColFecMod,
+    kColEstado,
+    kColRemesa,
+    kColObservaciones,
+    kColTerminada,
+    kNumColumnasLista
 };
 
 // The whole list for a user: every application of the applicants he may see ("%" for an administrator), an
@@ -107,11 +123,11 @@ const Despacho* BuscaDespacho(const QString& herramienta);
 
 // ---- Farm notebook
 struct PaginaCuaderno {
-    QString informe;    // entry of the page report
-    int pagina = 0;     // LetiPag
+    QString informe;      // entry of the page report
+    int pagina = 0;       // LetiPag
     bool avanza = false;  // the progress bar steps after it
-    QString documento;  // print document name
-    QString rotulo;     // caption of the bar meanwhile
+    QString documento;    // print document name
+    QString rotulo;       // caption of the bar meanwhile
 };
 // The twelve reports of a notebook whose parcels page takes `paginasParcelas` sheets; each prints with
 // LetiPagTot = 17 + paginasParcelas.

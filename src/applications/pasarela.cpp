@@ -25,7 +25,9 @@ namespace {
 // preparation sets it to its end.
 class BarraPreparacion : public ProgressSink {
 public:
-    explicit BarraPreparacion(ProgressWindow& barra) : barra_(barra), sink_(barra.Muestra(QString(), QString(), false)) {}
+    explicit BarraPreparacion(ProgressWindow& barra) : barra_(barra), sink_(barra.Muestra(QString(), QString(), false))
+    {
+    }
     void setRange(int minimo, int maximo) override
     {
         maximo_ = maximo;
@@ -75,18 +77,17 @@ QString IrAForm(cClaseDatosADO& datos, Prompter& prompter, const LlamadaIrAForm&
     };
 
     std::unique_ptr<cClaseDatosDAO> sigpac;
-    if (Funciones::AbreSigpacPasarela(llamada.rutaSigpac, prompter, sigpac) == Funciones::Apertura::Cancelar)
-        return {};
+    if (Funciones::AbreSigpacPasarela(llamada.rutaSigpac, prompter, sigpac) == Funciones::Apertura::Cancelar) return {};
 
     Error e;
-    const bool haySolicitante =
-        datos.LeerFila(QStringLiteral("D00SOL"), QStringLiteral("FSOLCIFNIF = ?"), {cif}, e);
+    const bool haySolicitante = datos.LeerFila(QStringLiteral("D00SOL"), QStringLiteral("FSOLCIFNIF = ?"), {cif}, e);
     if (e) return falla(e);
-    const QString nombre = haySolicitante ? Solicitantes::NombreSolicitante(
-                                                datos.Campo(QStringLiteral("D00SOL"), QStringLiteral("FSOLNOMBRE")),
-                                                datos.Campo(QStringLiteral("D00SOL"), QStringLiteral("FSOLAPELL1")),
-                                                datos.Campo(QStringLiteral("D00SOL"), QStringLiteral("FSOLAPELL2")))
-                                          : QString();
+    const QString nombre =
+        haySolicitante
+            ? Solicitantes::NombreSolicitante(datos.Campo(QStringLiteral("D00SOL"), QStringLiteral("FSOLNOMBRE")),
+                                              datos.Campo(QStringLiteral("D00SOL"), QStringLiteral("FSOLAPELL1")),
+                                              datos.Campo(QStringLiteral("D00SOL"), QStringLiteral("FSOLAPELL2")))
+            : QString();
 
     // Given back whenever the call leaves, errors included.
     const BloqueoSolicitante bloqueo(datos, prompter, cif);

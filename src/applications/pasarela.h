@@ -18,8 +18,7 @@ class cClaseDatosADO;
 namespace Solicitudes {
 
 // The checks run before the print preparation; the window passes ComprobacionesPrevias.
-using Comprobaciones =
-    std::function<ResultadoPrevio(cClaseDatosADO&, Prompter&, ProgressSink&, const EntradaPrevia&)>;
+using Comprobaciones = std::function<ResultadoPrevio(cClaseDatosADO&, Prompter&, ProgressSink&, const EntradaPrevia&)>;
 
 struct LlamadaIrAForm {
     // Impresion::kFrmPrepImprimir, or a declaration window: which of the two styles opens follows modoMsDos.
@@ -36,8 +35,8 @@ struct LlamadaIrAForm {
     QString dirDeclaracionGrafica;
     // The delimiter file the import command chose; empty when this call imports nothing.
     QString rutaDelimitador;
-    QObject* ventana = nullptr;       // the windows opened are modal to it
-    ProgressWindow* barra = nullptr;  // the window's progress bar; may be absent
+    QObject* ventana = nullptr;        // the windows opened are modal to it
+    ProgressWindow* barra = nullptr;   // the window's progress bar; may be absent
     ProgressWindow* espera = nullptr;  // the progress window whose cancel stops a read of an agency file; may be absent
 };
 

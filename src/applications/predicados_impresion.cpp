@@ -16,8 +16,7 @@
 
 namespace Funciones {
 
-bool TieneIncidencia204(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud,
-                        Error& error)
+bool TieneIncidencia204(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud, Error& error)
 {
     error = {};
     const RowList lineas = datos.LeerLista(
@@ -62,8 +61,7 @@ namespace Solicitudes {
 namespace {
 
 // A named query of the application's key; errors are the caller's.
-RowList consultaPrevia(cClaseDatosADO& datos, const QString& cifNif, int solicitud, const QString& nombre,
-                       Error& error)
+RowList consultaPrevia(cClaseDatosADO& datos, const QString& cifNif, int solicitud, const QString& nombre, Error& error)
 {
     if ((error = ParametrosComprobacion(datos, cifNif, solicitud))) return {};
     return datos.EjecutaQuery(nombre, error);
@@ -129,22 +127,22 @@ ZonasSinRecintos CompruebaRecintosZMZD(cClaseDatosADO& datos, const QString& cif
     const int cMun = lineas.columnIndex(QStringLiteral("FPACCODMUN"));
     const int cZona = lineas.columnIndex(QStringLiteral("FPAGZMZD"));
     for (int i = 0; i < lineas.rowCount() && !z.montana && !z.desfavorecida; ++i) {
-        const RowList mun = datos.LeerLista(
-            QStringLiteral("SELECT FMUNTIPZON FROM M00MUN WHERE FMUNCODPRV = ? AND FMUNCATAST = ?"),
-            {lineas.value(i, cPrv), lineas.value(i, cMun)}, error);
+        const RowList mun =
+            datos.LeerLista(QStringLiteral("SELECT FMUNTIPZON FROM M00MUN WHERE FMUNCODPRV = ? AND FMUNCATAST = ?"),
+                            {lineas.value(i, cPrv), lineas.value(i, cMun)}, error);
         if (error) return {};
         if (mun.isEmpty()) continue;
         const QString zona = ::Values::asText(mun.value(0, 0));
         const QString pedida = ::Values::asText(lineas.value(i, cZona));
-        if (pedida == QLatin1String("ZM") && zona != QLatin1String("M")) z.montana = true;
+        if (pedida == QLatin1String("ZM") && zona != QLatin1String("M"))
+            z.montana = true;
         else if (pedida == QLatin1String("ZD") && zona != QLatin1String("D") && zona != QLatin1String("E"))
             z.desfavorecida = true;
     }
     return z;
 }
 
-bool TieneParcelasSubrogadasSinTitular(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif,
-                                       int solicitud)
+bool TieneParcelasSubrogadasSinTitular(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud)
 {
     Error e;
     const RowList parcelas =
@@ -174,7 +172,8 @@ int ErrorProduccionIntegrada(cClaseDatosADO& datos, Prompter& prompter, const QS
     const RowList grupos = consultaPrevia(datos, cifNif, solicitud, QStringLiteral("[Mantenimiento de API]"), e);
     if (e) return falla();
     if (grupos.isEmpty()) return 0;
-    const RowList parcelas = consultaPrevia(datos, cifNif, solicitud, QStringLiteral("[Declaración de superficies]"), e);
+    const RowList parcelas =
+        consultaPrevia(datos, cifNif, solicitud, QStringLiteral("[Declaración de superficies]"), e);
     if (e) return falla();
     const int cTipo = grupos.columnIndex(QStringLiteral("FDAPTIPO"));
     const int cPrd = parcelas.columnIndex(QStringLiteral("FPAGCODPRD"));

@@ -16,8 +16,7 @@ namespace Funciones {
 // is decided by its first incidence row for the applicant (scrambled CIF/NIF, compared as bytes). Without
 // enclosure lines the incidences database is not opened; when it cannot be opened the opener has told the user and
 // the answer is false.
-bool TieneIncidencia204(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud,
-                        Error& error);
+bool TieneIncidencia204(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud, Error& error);
 
 // The species' name from M00SPC (kind "SPC") or M00SP4 (any other kind); "" when there is none.
 QString NomEspecie(cClaseDatosADO& datos, const QString& codigo, const QString& tipo, Error& error);
@@ -45,8 +44,7 @@ ZonasSinRecintos CompruebaRecintosZMZD(cClaseDatosADO& datos, const QString& cif
 // These three report their own errors (as the application window's) and then answer no finding.
 
 // An afforestation-subrogated parcel naming a previous holder not among the application's subrogated holders.
-bool TieneParcelasSubrogadasSinTitular(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif,
-                                       int solicitud);
+bool TieneParcelasSubrogadasSinTitular(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud);
 // The type (1 to 5) of the first integrated-production group with a parcel of its crop outside its measure; 0.
 int ErrorProduccionIntegrada(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud);
 // The application's codes that imply area reductions, each once in order of appearance, joined by ", ".

@@ -24,53 +24,32 @@ struct MarcaCampana {
 };
 
 constexpr MarcaCampana kMarcasCampana[] = {
-    {"FDECFRUCAS", "SOL_CAS", "SOL_CAS"},
-    {"FDECFORRAJ", "SOL_SF", "SOL_SF"},
-    {"FDECPRIVNO", "SOL_VN", "SOL_VN"},
-    {"FDECSOLIC", nullptr, "SOL_IC_ZM"},
-    {"FDECSOLIC2", "SOL_IC2", "SOL_IC_ZD"},
-    {"FDECALGODO", "SOL_AL", "SOL_AL"},
-    {"FDECPAGALG", "SOL_PA_AL", "SOL_PA_AL"},
-    {"FDECPAGCAR", "SOL_PA_CV_CAL", "SOL_PA_CV_CAL"},
-    {"FDECPAGEXP", "SOL_PA_VN", "SOL_PA_VN"},
-    {"FDECPAGAZU", "SOL_PA_AZU", "SOL_PA_AZU"},
-    {"FDECPUNICO", "SOL_PU", "SOL_PU"},
-    {"FDECROTSEC", "SOL_ROTSEC", "SOL_ROTSEC"},
-    {"FDECCALLEG", "SOL_CALLEG", "SOL_CALLEG"},
-    {"FDECCALTAB", "SOL_CALTAB", "SOL_CALTAB"},
-    {"FDECSECCAS", nullptr, "SOL_AGRO_FC"},
-    {"FDECOVPCAL", "SOL_OVPCAL", "SOL_OVPCAL"},
-    {"FDECOVPVUL", "SOL_OVPCAR", "SOL_OV_COMP"},
-    {"FDECCAPVUL", "SOL_OVPCAR", "SOL_CAP_COMP"},
-    {"FDECLACVUL", "SOL_LACVUL", "SOL_LACVUL"},
-    {"FDECLACCAL", "SOL_LACCAL", "SOL_LACCAL"},
-    {"FDECSOLMF", "SOL_MEDF", "SOL_MEDF"},
-    {"FDECSOLS1A", "SOL_SM1A", "SOL_SM1A"},
-    {"FDECSOLS1B", "SOL_SM1B", "SOL_SM1B"},
-    {"FDECSOLSM2", "SOL_SM2", "SOL_SM2"},
-    {"FDECSOLSM3", "SOL_SM3", "SOL_SM3"},
-    {"FDECSOLSM4", "SOL_SM4", "SOL_SM4"},
-    {"FDECSOLSM5", "SOL_SM5", "SOL_SM5"},
-    {"FDECSOLSM7", "SOL_SM7", "SOL_SM7"},
-    {"FDECSOLS9A", "SOL_SM9A", "SOL_SM9A"},
-    {"FDECSOLS9B", "SOL_SM9B", "SOL_SM9B"},
-    {"FDECSOLS12", "SOL_SM12", "SOL_SM12"},
-    {"FDECSOLS13", "SOL_SM13", "SOL_SM13"},
-    {"FDECSOLS14", "SOL_SM14", "SOL_SM14"},
-    {"FDECSOLP14", "SOL_PA14", "SOL_PSM14"},
-    {"FDECSOLS16", "SOL_SM16", "SOL_SM16"},
-    {"FDECSUBROG", "SUBROGA_MEDAGRO_SUBM", nullptr},
-    {"FDECSUBFOR", "SUBROGA_FOR", nullptr},
-    {"FDECFOR1", "SOL_FOR2080", "SOL_FOR2080"},
-    {"FDECFOR2", "SOL_FOR1257", "SOL_FOR1257"},
-    {"FDECFOR3", "SOL_FOR1698", "SOL_FOR1698"},
+    {"FDECFRUCAS", "SOL_CAS", "SOL_CAS"},        {"FDECFORRAJ", "SOL_SF", "SOL_SF"},
+    {"FDECPRIVNO", "SOL_VN", "SOL_VN"},          {"FDECSOLIC", nullptr, "SOL_IC_ZM"},
+    {"FDECSOLIC2", "SOL_IC2", "SOL_IC_ZD"},      {"FDECALGODO", "SOL_AL", "SOL_AL"},
+    {"FDECPAGALG", "SOL_PA_AL", "SOL_PA_AL"},    {"FDECPAGCAR", "SOL_PA_CV_CAL", "SOL_PA_CV_CAL"},
+    {"FDECPAGEXP", "SOL_PA_VN", "SOL_PA_VN"},    {"FDECPAGAZU", "SOL_PA_AZU", "SOL_PA_AZU"},
+    {"FDECPUNICO", "SOL_PU", "SOL_PU"},          {"FDECROTSEC", "SOL_ROTSEC", "SOL_ROTSEC"},
+    {"FDECCALLEG", "SOL_CALLEG", "SOL_CALLEG"},  {"FDECCALTAB", "SOL_CALTAB", "SOL_CALTAB"},
+    {"FDECSECCAS", nullptr, "SOL_AGRO_FC"},      {"FDECOVPCAL", "SOL_OVPCAL", "SOL_OVPCAL"},
+    {"FDECOVPVUL", "SOL_OVPCAR", "SOL_OV_COMP"}, {"FDECCAPVUL", "SOL_OVPCAR", "SOL_CAP_COMP"},
+    {"FDECLACVUL", "SOL_LACVUL", "SOL_LACVUL"},  {"FDECLACCAL", "SOL_LACCAL", "SOL_LACCAL"},
+    {"FDECSOLMF", "SOL_MEDF", "SOL_MEDF"},       {"FDECSOLS1A", "SOL_SM1A", "SOL_SM1A"},
+    {"FDECSOLS1B", "SOL_SM1B", "SOL_SM1B"},      {"FDECSOLSM2", "SOL_SM2", "SOL_SM2"},
+    {"FDECSOLSM3", "SOL_SM3", "SOL_SM3"},        {"FDECSOLSM4", "SOL_SM4", "SOL_SM4"},
+    {"FDECSOLSM5", "SOL_SM5", "SOL_SM5"},        {"FDECSOLSM7", "SOL_SM7", "SOL_SM7"},
+    {"FDECSOLS9A", "SOL_SM9A", "SOL_SM9A"},      {"FDECSOLS9B", "SOL_SM9B", "SOL_SM9B"},
+    {"FDECSOLS12", "SOL_SM12", "SOL_SM12"},      {"FDECSOLS13", "SOL_SM13", "SOL_SM13"},
+    {"FDECSOLS14", "SOL_SM14", "SOL_SM14"},      {"FDECSOLP14", "SOL_PA14", "SOL_PSM14"},
+    {"FDECSOLS16", "SOL_SM16", "SOL_SM16"},      {"FDECSUBROG", "SUBROGA_MEDAGRO_SUBM", nullptr},
+    {"FDECSUBFOR", "SUBROGA_FOR", nullptr},      {"FDECFOR1", "SOL_FOR2080", "SOL_FOR2080"},
+    {"FDECFOR2", "SOL_FOR1257", "SOL_FOR1257"},  {"FDECFOR3", "SOL_FOR1698", "SOL_FOR1698"},
 };
 
 // Marks that make an application agri-environmental, and those of integrated production.
-constexpr const char* kMarcasAgroambientales[] = {"FDECSOLS1A", "FDECSOLS1B", "FDECSOLSM2", "FDECSOLSM3",
-                                                  "FDECSOLSM4", "FDECSOLSM5", "FDECSOLSM7", "FDECSOLS9A",
-                                                  "FDECSOLS9B", "FDECSOLS12", "FDECSOLMF",  "FDECSOLS13",
-                                                  "FDECSOLS14", "FDECSOLP14", "FDECSOLS16"};
+constexpr const char* kMarcasAgroambientales[] = {"FDECSOLS1A", "FDECSOLS1B", "FDECSOLSM2", "FDECSOLSM3", "FDECSOLSM4",
+                                                  "FDECSOLSM5", "FDECSOLSM7", "FDECSOLS9A", "FDECSOLS9B", "FDECSOLS12",
+                                                  "FDECSOLMF",  "FDECSOLS13", "FDECSOLS14", "FDECSOLP14", "FDECSOLS16"};
 constexpr const char* kMarcasProduccionIntegrada[] = {"FDECSOLSM5", "FDECSOLSM7", "FDECSOLS13"};
 
 const QString kVentanaMarcas = QStringLiteral("frmSolicitudes");
@@ -166,8 +145,9 @@ MarcasRecuperadas RecuperaDeclaracion(cClaseDatosADO& datos, Prompter& prompter,
     marcas.insert(QStringLiteral("FDECSOLAMB"), agroambientales);
     marcas.insert(QStringLiteral("FDECAPI"), alguna(marcas, kMarcasProduccionIntegrada));
     if (agroambientales)
-        prompter.message(QStringLiteral("Ha importado ayudas líneas agroambientales, revise los organismos de control."),
-                         Icon::Information);
+        prompter.message(
+            QStringLiteral("Ha importado ayudas líneas agroambientales, revise los organismos de control."),
+            Icon::Information);
 
     int numero = 0;
     e = datos.EnTransaccion([&]() -> Error {
@@ -202,16 +182,16 @@ std::optional<Campana> PreguntaRecuperacion(Prompter& prompter, const QString& c
         return !carpeta.isEmpty() &&
                prompter.ask(cabecera + saltos + texto, Buttons::YesNo, Answer::Yes, Icon::Question) == Answer::Yes;
     };
-    if (pregunta(carpetaActual, QStringLiteral("RECUPERACIÓN DE LA DECLARACIÓN DE LA CAMPAÑA ACTUAL: "), preguntaActual))
+    if (pregunta(carpetaActual, QStringLiteral("RECUPERACIÓN DE LA DECLARACIÓN DE LA CAMPAÑA ACTUAL: "),
+                 preguntaActual))
         return Campana::Actual;
-    if (pregunta(carpetaAnterior, cabeceraAnterior, preguntaAnterior))
-        return Campana::Anterior;
+    if (pregunta(carpetaAnterior, cabeceraAnterior, preguntaAnterior)) return Campana::Anterior;
     return std::nullopt;
 }
 
 MarcasRecuperadas OfreceRecuperarMarcas(cClaseDatosADO& datos, Prompter& prompter, const QString& carpetaActual,
-                                        const QString& carpetaAnterior, const QString& cifNif,
-                                        bool admitidoPagoUnico, bool modificacion, const QDate& hoy)
+                                        const QString& carpetaAnterior, const QString& cifNif, bool admitidoPagoUnico,
+                                        bool modificacion, const QDate& hoy)
 {
     const auto campana = PreguntaRecuperacion(
         prompter, carpetaActual, carpetaAnterior,
@@ -219,9 +199,8 @@ MarcasRecuperadas OfreceRecuperarMarcas(cClaseDatosADO& datos, Prompter& prompte
         QStringLiteral("RECUPERACIÓN DEL AÑO ANTERIOR: "),
         QStringLiteral(" ¿Desea recuperar las marcas de ayudas del impreso DG de la campaña anterior?"));
     if (!campana) return {};
-    return RecuperaDeclaracion(datos, prompter, *campana,
-                               *campana == Campana::Actual ? carpetaActual : carpetaAnterior, cifNif,
-                               admitidoPagoUnico, modificacion, hoy);
+    return RecuperaDeclaracion(datos, prompter, *campana, *campana == Campana::Actual ? carpetaActual : carpetaAnterior,
+                               cifNif, admitidoPagoUnico, modificacion, hoy);
 }
 
 }  // namespace Solicitudes

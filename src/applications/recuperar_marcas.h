@@ -30,8 +30,8 @@ std::optional<Funciones::Campana> PreguntaRecuperacion(Prompter& prompter, const
 
 // What a recovery of marks left for the window.
 struct MarcasRecuperadas {
-    int solicitud = 0;             // the application written (the window's current one); 0 when nothing was
-    bool agroambientales = false;  // FDECSOLAMB: the agri-environmental tabs are enabled
+    int solicitud = 0;                  // the application written (the window's current one); 0 when nothing was
+    bool agroambientales = false;       // FDECSOLAMB: the agri-environmental tabs are enabled
     bool rechazadaSubmedida14 = false;  // refused for sub-measure 14: the toolbar goes back to its saved state
 };
 
@@ -50,8 +50,7 @@ MarcasRecuperadas RecuperaDeclaracion(cClaseDatosADO& datos, Prompter& prompter,
 // for: by the user's two folders, the present campaign's question first; the recovery of the question answered Yes.
 // No folder set: no question, nothing done.
 MarcasRecuperadas OfreceRecuperarMarcas(cClaseDatosADO& datos, Prompter& prompter, const QString& carpetaActual,
-                                        const QString& carpetaAnterior, const QString& cifNif,
-                                        bool admitidoPagoUnico, bool modificacion,
-                                        const QDate& hoy = QDate::currentDate());
+                                        const QString& carpetaAnterior, const QString& cifNif, bool admitidoPagoUnico,
+                                        bool modificacion, const QDate& hoy = QDate::currentDate());
 
 }  // namespace Solicitudes

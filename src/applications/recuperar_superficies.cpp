@@ -41,7 +41,7 @@ struct ConversionLineas {
     const char* nuevas;
 };
 constexpr ConversionLineas kConversionActual[] = {
-    {"AD", "AU"}, {"ADU", "AU"}, {"AJ", "AU"}, {"AJU", "AU"}, {"D", "U"},  {"DU", "U"}, {"E", "U"}, {"EJ", "U"},
+    {"AD", "AU"}, {"ADU", "AU"}, {"AJ", "AU"}, {"AJU", "AU"}, {"D", "U"}, {"DU", "U"}, {"E", "U"}, {"EJ", "U"},
     {"EJU", "U"}, {"EU", "U"},   {"I", "U"},   {"IU", "U"},   {"J", "U"}, {"JU", "U"}, {"L", "U"}, {"LU", "U"},
 };
 constexpr ConversionLineas kConversionAnterior[] = {{"K", "KL"}, {"KU", "KLU"}};
@@ -106,8 +106,12 @@ class Recuperacion {
 public:
     Recuperacion(cClaseDatosADO& datos, Prompter& prompter, Campana campana, cClaseDatosDAO* sigpac,
                  const QString& cifNif, int solicitud)
-        : datos_(datos), prompter_(prompter), anterior_(campana == Campana::Anterior), sigpac_(sigpac),
-          cifNif_(cifNif), solicitud_(solicitud)
+        : datos_(datos),
+          prompter_(prompter),
+          anterior_(campana == Campana::Anterior),
+          sigpac_(sigpac),
+          cifNif_(cifNif),
+          solicitud_(solicitud)
     {
     }
 
@@ -149,8 +153,8 @@ Error Recuperacion::producto(const QString& codigo, ProductoRecuperado& p)
         return {};
     }
     Error e;
-    const RowList fila = datos_.LeerLista(
-        QStringLiteral("SELECT FPRDIMPRES, FPRDLINAYU FROM M00PRD WHERE FPRDCODIGO=?"), {codigo}, e);
+    const RowList fila =
+        datos_.LeerLista(QStringLiteral("SELECT FPRDIMPRES, FPRDLINAYU FROM M00PRD WHERE FPRDCODIGO=?"), {codigo}, e);
     if (e) return e;
     p = {};
     if (fila.hasRow()) {
@@ -164,8 +168,9 @@ Error Recuperacion::producto(const QString& codigo, ProductoRecuperado& p)
 
 bool Recuperacion::variedadExiste(const QString& producto, const QString& variedad, Error& error)
 {
-    const RowList fila = datos_.LeerLista(
-        QStringLiteral("SELECT 1 FROM M00VAR WHERE FVARCODPRD=? AND FVARCODIGO=? LIMIT 1"), {producto, variedad}, error);
+    const RowList fila =
+        datos_.LeerLista(QStringLiteral("SELECT 1 FROM M00VAR WHERE FVARCODPRD=? AND FVARCODIGO=? LIMIT 1"),
+                         {producto, variedad}, error);
     return !error && fila.hasRow();
 }
 
@@ -395,7 +400,7 @@ Error Recuperacion::escribe(ProgressSink* progreso)
         if (guardado.hasRow()) {
             if (anterior_)
                 solicitada = Funciones::SuperficieSolicitada(l.declarada, campanaNumero(guardado.value(1)),
-                                                               campanaNumero(guardado.value(0)));
+                                                             campanaNumero(guardado.value(0)));
         } else {
             const SigpacRecuperado s = sigpacPorRecinto_.value(l.claveRecinto());
             if ((e = datos_.InicializaTabla(kPca))) return e;
@@ -415,7 +420,8 @@ Error Recuperacion::escribe(ProgressSink* progreso)
             datos_.Campo(kPca, QStringLiteral("FPCACODUSO"), s.uso);
             if (anterior_) {
                 datos_.Campo(kPca, QStringLiteral("FPCACAP"), !s.convertido && s.hallado ? s.cap : 0.0);
-                datos_.Campo(kPca, QStringLiteral("FPCACOEAUT"), s.hallado && Solicitantes::EsUsoPastos(s.uso) ? 100 : 0);
+                datos_.Campo(kPca, QStringLiteral("FPCACOEAUT"),
+                             s.hallado && Solicitantes::EsUsoPastos(s.uso) ? 100 : 0);
             }
             const char* const arboles[] = {"FPCANUMALM", "FPCANUMPIS", "FPCANUMALG", "FPCANUMNOG", "FPCANUMAVE"};
             for (int i = 0; i < 5; ++i) datos_.Campo(kPca, QLatin1String(arboles[i]), s.arboles[i]);
@@ -441,12 +447,13 @@ Error Recuperacion::escribe(ProgressSink* progreso)
 // The columns each file gives of its parcels and lines.
 QStringList columnasParcelas(bool anterior)
 {
-    QStringList c{QStringLiteral("IMPRESO"),      QStringLiteral("ID_PARC_AGR"),    QStringLiteral("PROD_CULTIVO"),
-                  QStringLiteral("VAR_CULTIVO"),  QStringLiteral("SUP_PA"),         QStringLiteral("SEC_REG"),
-                  QStringLiteral("PASTOS_COMUN"), QStringLiteral("AA_LINEA1"),      QStringLiteral("AA_LINEA2"),
-                  QStringLiteral("OL_APARCERIA"), QStringLiteral("SOL_AYUDAS"),     QStringLiteral("ANCHURA_METROS"),
-                  QStringLiteral("MED_PDR"),      QStringLiteral("SEMILLA"),        QStringLiteral("METODO_IMPLANTACION"),
-                  QStringLiteral("METODO_ELIMINACION")};
+    QStringList c{
+        QStringLiteral("IMPRESO"),           QStringLiteral("ID_PARC_AGR"), QStringLiteral("PROD_CULTIVO"),
+        QStringLiteral("VAR_CULTIVO"),       QStringLiteral("SUP_PA"),      QStringLiteral("SEC_REG"),
+        QStringLiteral("PASTOS_COMUN"),      QStringLiteral("AA_LINEA1"),   QStringLiteral("AA_LINEA2"),
+        QStringLiteral("OL_APARCERIA"),      QStringLiteral("SOL_AYUDAS"),  QStringLiteral("ANCHURA_METROS"),
+        QStringLiteral("MED_PDR"),           QStringLiteral("SEMILLA"),     QStringLiteral("METODO_IMPLANTACION"),
+        QStringLiteral("METODO_ELIMINACION")};
     if (anterior) c << QStringLiteral("AA_ZMZD") << QStringLiteral("GEST_PODA");
     return c;
 }
@@ -511,8 +518,8 @@ bool RecuperaSuperficies(cClaseDatosADO& datos, Prompter& prompter, ProgressWind
     auto noDisponible = [&](const Error& error) {
         (void)Funciones::AvisaCampanaNoDisponible(
             error, Funciones::RutaCampana(carpeta, campana), prompter,
-            anterior ? QStringLiteral("No se podrán recuperar los datos de ") + Product::edition(Product::kCampana - 1) +
-                           QStringLiteral(" versión Windows")
+            anterior ? QStringLiteral("No se podrán recuperar los datos de ") +
+                           Product::edition(Product::kCampana - 1) + QStringLiteral(" versión Windows")
                      : QStringLiteral("No se podrán recuperar los datos de la declaración de la campaña actual"));
         return false;
     };
@@ -616,8 +623,8 @@ bool OfreceRecuperarSuperficies(cClaseDatosADO& datos, Prompter& prompter, Progr
             Product::edition(Product::kCampana - 1) + QLatin1Char('?'));
     if (!campana) return false;
     return RecuperaSuperficies(datos, prompter, barra, espera, *campana,
-                               *campana == Campana::Actual ? carpetaActual : carpetaAnterior, sigpac, cifNif,
-                               solicitud, fallo);
+                               *campana == Campana::Actual ? carpetaActual : carpetaAnterior, sigpac, cifNif, solicitud,
+                               fallo);
 }
 
 }  // namespace Solicitudes

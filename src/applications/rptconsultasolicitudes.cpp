@@ -32,7 +32,4 @@ void rptConsultaSolicitudes::reportStart()
     setRows(ReportRows::fromNamedQuery(datos_, Solicitudes::kConsultaEstado));
 }
 
-void rptConsultaSolicitudes::formatReportFooter()
-{
-    reportFooter[QStringLiteral("txtTotal")].setValue(rows().size());
-}
+void rptConsultaSolicitudes::formatReportFooter() { reportFooter[QStringLiteral("txtTotal")].setValue(rows().size()); }

@@ -52,10 +52,7 @@ LibresDistribucion CalculaLibres(double superficieRecinto, const Funciones::RowA
     return l;
 }
 
-QString TextoSuperficie(double valor)
-{
-    return SpanishText::format(valor, QStringLiteral("##,##0.00"));
-}
+QString TextoSuperficie(double valor) { return SpanishText::format(valor, QStringLiteral("##,##0.00")); }
 
 QString TextoLibreConjunto(double valor)
 {
@@ -81,22 +78,16 @@ QList<bool> MuestraDistribucion(Funciones::RowArray& filas, const QString& cifNi
         anterior = cif;
         hayAnterior = true;
         switch (Values::asInteger(filas[kDisImpreso].value(r))) {
-            case 1:
-                filas[kDisImpreso][r] = QStringLiteral("PAC");
-                break;
-            case 2:
-                filas[kDisImpreso][r] = QStringLiteral("OLI");
-                break;
-            case 3:
-                filas[kDisImpreso][r] = QStringLiteral("CAS");
-                break;
-            default:
-                filas[kDisImpreso][r] = QString();
-                filas[kDisParcela][r] = QString();
+        case 1: filas[kDisImpreso][r] = QStringLiteral("PAC"); break;
+        case 2: filas[kDisImpreso][r] = QStringLiteral("OLI"); break;
+        case 3: filas[kDisImpreso][r] = QStringLiteral("CAS"); break;
+        default: filas[kDisImpreso][r] = QString(); filas[kDisParcela][r] = QString();
         }
         const QString sr = Values::asText(filas[kDisSecReg].value(r));
-        if (sr == QLatin1String("S")) filas[kDisSecReg][r] = QStringLiteral("Secano");
-        else if (sr == QLatin1String("R")) filas[kDisSecReg][r] = QStringLiteral("Regadío");
+        if (sr == QLatin1String("S"))
+            filas[kDisSecReg][r] = QStringLiteral("Secano");
+        else if (sr == QLatin1String("R"))
+            filas[kDisSecReg][r] = QStringLiteral("Regadío");
     }
     return propias;
 }
@@ -118,13 +109,12 @@ Error LeeIndicesComarca(cClaseDatosADO& datos, const QString& provincia, const Q
     return {};
 }
 
-Error CatastralMunicipio(cClaseDatosADO& datos, const QString& provincia, const QString& codigoIne,
-                         QString& catastral)
+Error CatastralMunicipio(cClaseDatosADO& datos, const QString& provincia, const QString& codigoIne, QString& catastral)
 {
     catastral.clear();
     Error e;
-    const RowList l = datos.LeerLista(QStringLiteral("SELECT FMUNCATAST FROM M00MUN WHERE FMUNCODPRV=? AND FMUNCODMUN=?"),
-                                      {provincia, codigoIne}, e);
+    const RowList l = datos.LeerLista(
+        QStringLiteral("SELECT FMUNCATAST FROM M00MUN WHERE FMUNCODPRV=? AND FMUNCODMUN=?"), {provincia, codigoIne}, e);
     if (!e && l.rowCount() > 0) catastral = Values::asText(l.value(0, 0));
     return e;
 }

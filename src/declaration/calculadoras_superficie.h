@@ -24,8 +24,19 @@ inline const QString kConsultaDistribucion = QStringLiteral("[Distribución cata
 
 // Columns of the distribution list (0-based, in the query's order).
 enum ColumnaDistribucion {
-    kDisCifNif, kDisSolicitante, kDisSolicitud, kDisImpreso, kDisParcela, kDisCultivo, kDisVariedad,
-    kDisSembrada, kDisSecReg, kDisAmb1, kDisAmb2, kDisInvisible, kDisColumnas
+    kDisCifNif,
+    kDisSolicitante,
+    kDisSolicitud,
+    kDisImpreso,
+    kDisParcela,
+    kDisCultivo,
+    kDisVariedad,
+    kDisSembrada,
+    kDisSecReg,
+    kDisAmb1,
+    kDisAmb2,
+    kDisInvisible,
+    kDisColumnas
 };
 
 // Free areas of the enclosure: the applicant's (the enclosure's area less the sown area of his own rows, may be

@@ -12,10 +12,10 @@ namespace {
 const QString kDce = QStringLiteral("D00DCE");
 const QString kTaf = QStringLiteral("D00TAF");
 
-const QString kCondicionDce = QStringLiteral(
-    "FDCECIFNIF=? AND FDCECODSOL=? AND FDCENUMIMP=? AND FDCENUMPA=? AND FDCEEXPFOR=?");
-const QString kCondicionTaf = QStringLiteral(
-    "FTAFCIFNIF=? AND FTAFCODSOL=? AND FTAFNUMIMP=? AND FTAFNUMPA=? AND FTAFEXPSFO=?");
+const QString kCondicionDce =
+    QStringLiteral("FDCECIFNIF=? AND FDCECODSOL=? AND FDCENUMIMP=? AND FDCENUMPA=? AND FDCEEXPFOR=?");
+const QString kCondicionTaf =
+    QStringLiteral("FTAFCIFNIF=? AND FTAFCODSOL=? AND FTAFNUMIMP=? AND FTAFNUMPA=? AND FTAFEXPSFO=?");
 
 QVariantList clave(const ParcelaForestal& p, const QString& expediente)
 {
@@ -95,8 +95,9 @@ bool GuardaMantenimiento(cClaseDatosADO& datos, Prompter& prompter, const Parcel
     Error e;
     const bool existe = datos.LeerFila(kDce, kCondicionDce, clave(p, expediente), e);
     if (!e && !existe && !(e = datos.InicializaTabla(kDce))) {
-        const QStringList campos{QStringLiteral("FDCECIFNIF"), QStringLiteral("FDCECODSOL"), QStringLiteral("FDCENUMIMP"),
-                                 QStringLiteral("FDCENUMPA"), QStringLiteral("FDCEEXPFOR")};
+        const QStringList campos{QStringLiteral("FDCECIFNIF"), QStringLiteral("FDCECODSOL"),
+                                 QStringLiteral("FDCENUMIMP"), QStringLiteral("FDCENUMPA"),
+                                 QStringLiteral("FDCEEXPFOR")};
         const QVariantList valores = clave(p, expediente);
         for (int i = 0; i < campos.size(); ++i) datos.Campo(kDce, campos[i], valores[i]);
     }

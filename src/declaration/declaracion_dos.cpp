@@ -83,24 +83,73 @@ const QList<ColumnaDOS>& ColumnasListaDOS()
         const auto h = [](const char* clave) {
             return ColumnaDOS{QString::fromUtf8(clave), QString::fromUtf8(clave), false, {}, false};
         };
-        return QList<ColumnaDOS>{
-            v("NUMORD", "Nº Ord"), v("IMP", "IMP"), v("Nº PA", "Nº PA"), v("SubPar", "SubPar"),
-            v("Sup PA", "Sup PA", kFmtAreaDos), v("AG", "AG", {}, true), v("CP", "CP"), v("Producto", "Producto"),
-            v("Codmun", "CodMun"), v("Poligono", "Pol"), v("Par", "Par"), v("Recinto", "Rec"), v("S/R", "S/R"),
-            v("Sup SIG", "Sup SIG", kFmtAreaDos), v("Superficie Sembrada", "Sup Sem", kFmtAreaDos),
-            v("btnForestacion", "FOR"), v("PASCOM", "Pas Com", {}, true), v("AMB1", "Amb 1ª"), v("AMB2", "Amb 2ª"),
-            v("ZMZD", "ZMZD"), v("Anchura", "Tramo Anchura"), v("MedidasPDR", "Medidas PDR", {}, true), h("CODVAR"),
-            h("Variedad"), h("Ayu2078"), h("Usada"), h("Libre"), h("Cuadro ASR"), h("Usada agricola"),
-            h("Libre agricola"), v("Completar", "Completar"), h("Impreso original"), h("Parcela original"), h("ORD"),
-            v("NumAlm", "Nº Almendros"), v("NumPis", "Nº Pistachos"), v("NumAlg", "Nº Algarrobos"),
-            v("NumAve", "Nº Avellanos"), v("NumNog", "Nº Nogales"), v("LINAYU", "Lin. Ayu"), h("Modifi"),
-            h("Altmod"), v("NumAlmSIG", "Nº Alm SIG"), v("NumPisSIG", "Nº Pis SIG"), v("NumAlgSIG", "Nº Alg SIG"),
-            v("NumAveSIG", "Nº Ave SIG"), v("NumNogSIG", "Nº Nog SIG"), v("NumCasSig", "Nº Cas SIG"),
-            v("AleSig", "Ale. SIGPAC", {}, true), v("APARCE", "Aparcería", {}, true), h("ForNumExp"),
-            h("ForCodEsp"), h("ForParEsp"), h("ForDenSid"), h("ForSiePla"), h("ForTitExp"), h("ForActExp"),
-            v("NifSub", "Titular Subrog."), v("PacSupSub", "Sup. Subrog.", kFmtAreaDos), v("SEMILLA", "Semilla"),
-            v("Implantacion", "Implantacion"), v("Eliminacion", "Eliminacion"), v("TIPCAM", "Tipo de Cambio"),
-            v("FPAGPODA", "FPAGPODA"), v("CAP", "CAP"), v("AUTOEV", "Coef. Autoev."), v("SUPSOL", "S.Sol.")};
+        return QList<ColumnaDOS>{v("NUMORD", "Nº Ord"),
+                                 v("IMP", "IMP"),
+                                 v("Nº PA", "Nº PA"),
+                                 v("SubPar", "SubPar"),
+                                 v("Sup PA", "Sup PA", kFmtAreaDos),
+                                 v("AG", "AG", {}, true),
+                                 v("CP", "CP"),
+                                 v("Producto", "Producto"),
+                                 v("Codmun", "CodMun"),
+                                 v("Poligono", "Pol"),
+                                 v("Par", "Par"),
+                                 v("Recinto", "Rec"),
+                                 v("S/R", "S/R"),
+                                 v("Sup SIG", "Sup SIG", kFmtAreaDos),
+                                 v("Superficie Sembrada", "Sup Sem", kFmtAreaDos),
+                                 v("btnForestacion", "FOR"),
+                                 v("PASCOM", "Pas Com", {}, true),
+                                 v("AMB1", "Amb 1ª"),
+                                 v("AMB2", "Amb 2ª"),
+                                 v("ZMZD", "ZMZD"),
+                                 v("Anchura", "Tramo Anchura"),
+                                 v("MedidasPDR", "Medidas PDR", {}, true),
+                                 h("CODVAR"),
+                                 h("Variedad"),
+                                 h("Ayu2078"),
+                                 h("Usada"),
+                                 h("Libre"),
+                                 h("Cuadro ASR"),
+                                 h("Usada agricola"),
+                                 h("Libre agricola"),
+                                 v("Completar", "Completar"),
+                                 h("Impreso original"),
+                                 h("Parcela original"),
+                                 h("ORD"),
+                                 v("NumAlm", "Nº Almendros"),
+                                 v("NumPis", "Nº Pistachos"),
+                                 v("NumAlg", "Nº Algarrobos"),
+                                 v("NumAve", "Nº Avellanos"),
+                                 v("NumNog", "Nº Nogales"),
+                                 v("LINAYU", "Lin. Ayu"),
+                                 h("Modifi"),
+                                 h("Altmod"),
+                                 v("NumAlmSIG", "Nº Alm SIG"),
+                                 v("NumPisSIG", "Nº Pis SIG"),
+                                 v("NumAlgSIG", "Nº Alg SIG"),
+                                 v("NumAveSIG", "Nº Ave SIG"),
+                                 v("NumNogSIG", "Nº Nog SIG"),
+                                 v("NumCasSig", "Nº Cas SIG"),
+                                 v("AleSig", "Ale. SIGPAC", {}, true),
+                                 v("APARCE", "Aparcería", {}, true),
+                                 h("ForNumExp"),
+                                 h("ForCodEsp"),
+                                 h("ForParEsp"),
+                                 h("ForDenSid"),
+                                 h("ForSiePla"),
+                                 h("ForTitExp"),
+                                 h("ForActExp"),
+                                 v("NifSub", "Titular Subrog."),
+                                 v("PacSupSub", "Sup. Subrog.", kFmtAreaDos),
+                                 v("SEMILLA", "Semilla"),
+                                 v("Implantacion", "Implantacion"),
+                                 v("Eliminacion", "Eliminacion"),
+                                 v("TIPCAM", "Tipo de Cambio"),
+                                 v("FPAGPODA", "FPAGPODA"),
+                                 v("CAP", "CAP"),
+                                 v("AUTOEV", "Coef. Autoev."),
+                                 v("SUPSOL", "S.Sol.")};
     }();
     return c;
 }
@@ -150,7 +199,8 @@ Error CargaListaDOS(cClaseDatosADO& datos, const QString& cifNif, int solicitud,
         while (f.size() < ColDOS::Total) f.append(QVariant());
     std::stable_sort(filas.begin(), filas.end(), [](const QVariantList& a, const QVariantList& b) {
         const qint64 oa = Values::asInteger(a.value(ColDOS::NumOrd)), ob = Values::asInteger(b.value(ColDOS::NumOrd));
-        return oa != ob ? oa < ob : Values::asInteger(a.value(ColDOS::SubPar)) < Values::asInteger(b.value(ColDOS::SubPar));
+        return oa != ob ? oa < ob
+                        : Values::asInteger(a.value(ColDOS::SubPar)) < Values::asInteger(b.value(ColDOS::SubPar));
     });
     ListaDOS nueva;
     nueva.filas = filas;
@@ -488,8 +538,8 @@ LineaEditor EditorDesdeFila(const QVariantList& f)
     e.supSem = Values::asNumber(f.value(ColDOS::SupSem));
     eligeDos(EntradasSecReg(), t(ColDOS::SecReg) == QLatin1String("S") ? 0 : 1, e.secReg, e.secRegTexto);
     eligeDos(EntradasSemilla(), EntradaDeValor(EntradasSemilla(), t(ColDOS::Semilla)), e.semilla, e.semillaTexto);
-    eligeDos(EntradasImplantacion(), EntradaDeValor(EntradasImplantacion(), t(ColDOS::Implantacion)),
-             e.implantacion, e.implantacionTexto);
+    eligeDos(EntradasImplantacion(), EntradaDeValor(EntradasImplantacion(), t(ColDOS::Implantacion)), e.implantacion,
+             e.implantacionTexto);
     eligeDos(EntradasEliminacion(), EntradaDeValor(EntradasEliminacion(), t(ColDOS::Eliminacion)), e.eliminacion,
              e.eliminacionTexto);
     eligeDos(EntradasAnchura(), EntradaDeValor(EntradasAnchura(), t(ColDOS::Anchura)), e.anchura, e.anchuraTexto);
@@ -546,15 +596,15 @@ ImpresoLinea CalculaImpresoDOS(cClaseDatosADO& datos, const LineaEditor& e, bool
     r.impreso = prd == QLatin1String("082") && complementariaRemolacha ? 7 : int(Values::asInteger(formulario));
     if (r.impreso == 1 && e.secReg < 0) return ImpresoLinea{true, 0, e.numero, {}};
     r.cuadroAsr = Funciones::CuadroASR(datos, QStringLiteral("M00PRD"), QStringLiteral("Prd"), e.linAyu,
-                            !e.medida1.trimmed().isEmpty() || !e.ayu2078.trimmed().isEmpty(),
-                            e.zmzd == QLatin1String("ZM"), e.zmzd == QLatin1String("ZD"));
+                                       !e.medida1.trimmed().isEmpty() || !e.ayu2078.trimmed().isEmpty(),
+                                       e.zmzd == QLatin1String("ZM"), e.zmzd == QLatin1String("ZD"));
     if (r.impreso != e.impreso && (e.impreso != 0 || e.numero == 0))
         r.numero = Funciones::SiguienteNumeroPA(datos, r.impreso, cifNif, solicitud, modificacion);
     return r;
 }
 
-bool ParcelaACompletarDOS(cClaseDatosADO& datos, const QString& cifNif, int solicitud,
-                          const QList<LineaLista>& lineas, LineaEditor& e, qint64& orden, Error& error)
+bool ParcelaACompletarDOS(cClaseDatosADO& datos, const QString& cifNif, int solicitud, const QList<LineaLista>& lineas,
+                          LineaEditor& e, qint64& orden, Error& error)
 {
     datos.ParamQuery(QStringLiteral("[CIFNIF]"), cifNif);
     datos.ParamQuery(QStringLiteral("[Solicitud]"), solicitud);
@@ -590,8 +640,7 @@ bool ParcelaACompletarDOS(cClaseDatosADO& datos, const QString& cifNif, int soli
     n.medAmb = !n.medida1.isEmpty() || !n.ayu2078.isEmpty() || !n.zmzd.isEmpty();
     eligeDos(EntradasImplantacion(), EntradaDeValor(EntradasImplantacion(), t(13)), n.implantacion,
              n.implantacionTexto);
-    eligeDos(EntradasEliminacion(), EntradaDeValor(EntradasEliminacion(), t(14)), n.eliminacion,
-             n.eliminacionTexto);
+    eligeDos(EntradasEliminacion(), EntradaDeValor(EntradasEliminacion(), t(14)), n.eliminacion, n.eliminacionTexto);
     eligeDos(EntradasAnchura(), EntradaDeValor(EntradasAnchura(), t(15)), n.anchura, n.anchuraTexto);
     n.poda = EntradaDeValor(EntradasPoda(), t(16));
     n.cuadroAsr = t(17);
@@ -615,8 +664,8 @@ bool BorraLineaDOS(cClaseDatosADO& datos, Prompter& prompter, const QString& cif
         return false;
     }
     if (!Solicitudes::PermiteCambios(datos, prompter, cifNif, solicitud)) return false;
-    if (prompter.ask(QStringLiteral("¿ Está seguro de que desea borrar este registro ?"), Buttons::YesNo,
-                     Answer::No, Icon::Warning) != Answer::Yes)
+    if (prompter.ask(QStringLiteral("¿ Está seguro de que desea borrar este registro ?"), Buttons::YesNo, Answer::No,
+                     Icon::Warning) != Answer::Yes)
         return false;
     const LineaLista l = lineaDeFila(fila);
     const QString prv = l.codMun.left(2), mun = l.codMun.mid(2, 3);
@@ -629,8 +678,7 @@ bool BorraLineaDOS(cClaseDatosADO& datos, Prompter& prompter, const QString& cif
         // The numbers may name other rows by now: only the line the window read goes.
         if (leida) {
             if ((x = leida->Comprueba(datos, cifNif, solicitud, l.impreso, l.numero, false))) return x;
-            const RowList esta =
-                datos.LeerLista(QStringLiteral("SELECT 1 FROM D00PAC WHERE ") + claveLinea, linea, x);
+            const RowList esta = datos.LeerLista(QStringLiteral("SELECT 1 FROM D00PAC WHERE ") + claveLinea, linea, x);
             if (x) return x;
             if (esta.isEmpty()) return datos.FilaCambiada();
         }
@@ -749,8 +797,8 @@ QString TextoParcelaDOS(int numero, const QString& nombreCultivo)
 }
 
 std::optional<QString> AbreLineasAyudaDOS(cClaseDatosADO& datos, DialogosLineaDOS& dialogos, const LineaEditor& e,
-                                          const QString& nombreCultivo, bool complementariaRemolacha,
-                                          bool& mostrado, Error& error, bool* escape)
+                                          const QString& nombreCultivo, bool complementariaRemolacha, bool& mostrado,
+                                          Error& error, bool* escape)
 {
     mostrado = false;
     if (escape) *escape = false;

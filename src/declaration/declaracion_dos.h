@@ -47,12 +47,74 @@ const QList<ColumnaDOS>& ColumnasListaDOS();
 // Positions (0-based) of the columns the rules read.
 namespace ColDOS {
 enum : int {
-    NumOrd, Imp, NumPa, SubPar, SupPa, Ag, Cp, Producto, CodMun, Poligono, Par, Recinto, SecReg, SupSig, SupSem,
-    Forestacion, PasCom, Amb1, Amb2, Zmzd, Anchura, MedidasPdr, CodVar, Variedad, Ayu2078, Usada, Libre, CuadroAsr,
-    UsadaAgricola, LibreAgricola, Completar, ImpresoOriginal, ParcelaOriginal, Ord, NumAlm, NumPis, NumAlg, NumAve,
-    NumNog, LinAyu, Modifi, AltMod, NumAlmSig, NumPisSig, NumAlgSig, NumAveSig, NumNogSig, NumCasSig, AleSig, Aparce,
-    ForNumExp, ForCodEsp, ForParEsp, ForDenSid, ForSiePla, ForTitExp, ForActExp, NifSub, PacSupSub, Semilla,
-    Implantacion, Eliminacion, TipCam, Poda, Cap, Autoev, SupSol, Total
+    NumOrd,
+    Imp,
+    NumPa,
+    SubPar,
+    SupPa,
+    Ag,
+    Cp,
+    Producto,
+    CodMun,
+    Poligono,
+    Par,
+    Recinto,
+    SecReg,
+    SupSig,
+    SupSem,
+    Forestacion,
+    PasCom,
+    Amb1,
+    Amb2,
+    Zmzd,
+    Anchura,
+    MedidasPdr,
+    CodVar,
+    Variedad,
+    Ayu2078,
+    Usada,
+    Libre,
+    CuadroAsr,
+    UsadaAgricola,
+    LibreAgricola,
+    Completar,
+    ImpresoOriginal,
+    ParcelaOriginal,
+    Ord,
+    NumAlm,
+    NumPis,
+    NumAlg,
+    NumAve,
+    NumNog,
+    LinAyu,
+    Modifi,
+    AltMod,
+    NumAlmSig,
+    NumPisSig,
+    NumAlgSig,
+    NumAveSig,
+    NumNogSig,
+    NumCasSig,
+    AleSig,
+    Aparce,
+    ForNumExp,
+    ForCodEsp,
+    ForParEsp,
+    ForDenSid,
+    ForSiePla,
+    ForTitExp,
+    ForActExp,
+    NifSub,
+    PacSupSub,
+    Semilla,
+    Implantacion,
+    Eliminacion,
+    TipCam,
+    Poda,
+    Cap,
+    Autoev,
+    SupSol,
+    Total
 };
 }
 // Index of a column by its key; -1 when none.
@@ -84,7 +146,7 @@ int SiguienteLineaDOS(const QList<LineaLista>& lineas, int impreso, int numero);
 struct EstadoDOS {
     bool hayFilas = false;
     bool insertando = false;
-    bool cambiada = false;       // the editor holds unsaved changes
+    bool cambiada = false;           // the editor holds unsaved changes
     bool parcelasGuardadas = false;  // the application has parcels in the database
     bool cerrada = false;            // the application is closed: nothing that writes is offered
 };
@@ -180,8 +242,8 @@ ImpresoLinea CalculaImpresoDOS(cClaseDatosADO& datos, const LineaEditor& e, bool
 
 // The first parcel of the application whose lines sow less than its area (by more than 0.001 ha), as a new line of
 // it: the parcel's data, its missing area as the free parcel area and the next line number. False when none.
-bool ParcelaACompletarDOS(cClaseDatosADO& datos, const QString& cifNif, int solicitud,
-                          const QList<LineaLista>& lineas, LineaEditor& e, qint64& orden, Error& error);
+bool ParcelaACompletarDOS(cClaseDatosADO& datos, const QString& cifNif, int solicitud, const QList<LineaLista>& lineas,
+                          LineaEditor& e, qint64& orden, Error& error);
 
 // Deletes one line (ID_Borrar): in a modification only the lines of parcels added in it; asks first. The parcel goes
 // with its last line; the applicant's enclosures of the SIGPAC parcel go when no line of any of the applicant's
@@ -225,7 +287,7 @@ struct PeticionAgroambientalDOS {
     QString producto;
     QString variedad;
     QString texto;
-    QString ayu2078;     // given only when opened by the key
+    QString ayu2078;  // given only when opened by the key
     bool porTecla = false;
 };
 struct RespuestaAgroambientalDOS {
@@ -251,8 +313,8 @@ QString TextoParcelaDOS(int numero, const QString& nombreCultivo = {});
 // crop admits more than one letter (`mostrado`; `escape` when it was left with Esc); a single letter is taken
 // without it.
 std::optional<QString> AbreLineasAyudaDOS(cClaseDatosADO& datos, DialogosLineaDOS& dialogos, const LineaEditor& e,
-                                          const QString& nombreCultivo, bool complementariaRemolacha,
-                                          bool& mostrado, Error& error, bool* escape = nullptr);
+                                          const QString& nombreCultivo, bool complementariaRemolacha, bool& mostrado,
+                                          Error& error, bool* escape = nullptr);
 // AbreTipoCambio: the change letters the line takes, nothing when unchanged.
 std::optional<QString> AbreTipoCambioDOS(DialogosLineaDOS& dialogos, const LineaEditor& e);
 
@@ -275,8 +337,8 @@ QString RechazoAgroambientalDOS(const QString& provincia);
 // width, establishment and elimination lists are only ever enabled with the box checked: nothing there means
 // that list keeps its state.
 struct CamposAgroambientalesDOS {
-    bool medidas = false;       // sub-measures, zone, 2078/92 field and its label
-    bool subrogacion = false;   // holder list and subrogated area
+    bool medidas = false;      // sub-measures, zone, 2078/92 field and its label
+    bool subrogacion = false;  // holder list and subrogated area
     std::optional<bool> anchura, implantacion, eliminacion;
 };
 // The box's rule over the line (e.medAmb): unchecked empties the measures, holder, subrogated area and the three

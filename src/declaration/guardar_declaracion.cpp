@@ -40,7 +40,7 @@ struct Especie {
     const char* control;  // the line editor's field of that count
 };
 const Especie kEspecies[] = {
-    {"104", "Almendros", &Arboles::alm, "txtParNumAlm"}, {"112", "Nogales", &Arboles::nog, "txtParNumNog"},
+    {"104", "Almendros", &Arboles::alm, "txtParNumAlm"},  {"112", "Nogales", &Arboles::nog, "txtParNumNog"},
     {"125", "Algarrobos", &Arboles::alg, "txtParNumAlg"}, {"135", "Pistachos", &Arboles::pis, "txtParNumPis"},
     {"134", "Avellanos", &Arboles::ave, "txtParNumAve"},
 };
@@ -71,10 +71,7 @@ QString mensajePoda(const QString& linAyu, bool hayGestion)
     return {};
 }
 
-bool esS7(const QString& m1, const QString& m2)
-{
-    return m1 == QLatin1String("S7") || m2 == QLatin1String("S7");
-}
+bool esS7(const QString& m1, const QString& m2) { return m1 == QLatin1String("S7") || m2 == QLatin1String("S7"); }
 
 // The application's data that the saves read.
 struct DatosSolicitud {
@@ -147,7 +144,7 @@ struct ModificacionParcela {
 };
 
 ModificacionParcela trataModificacion(cClaseDatosADO& datos, Prompter& prompter, VentanasGuardar& ventanas,
-                               const QString& cifNif, int solicitud, const ParcelaGuardada& guardada, Error& e)
+                                      const QString& cifNif, int solicitud, const ParcelaGuardada& guardada, Error& e)
 {
     ModificacionParcela m;
     if (!guardada.existe) {
@@ -179,7 +176,7 @@ ModificacionParcela trataModificacion(cClaseDatosADO& datos, Prompter& prompter,
 
 // Writes a line at its key: updated when one is there, else inserted. `valores` are column -> value.
 Error escribeFilaDecl(cClaseDatosADO& datos, const QString& tabla, const QString& condicion, const QVariantList& clave,
-                  const QList<QPair<QString, QVariant>>& valores)
+                      const QList<QPair<QString, QVariant>>& valores)
 {
     Error e;
     const bool existe = datos.LeerFila(tabla, condicion, clave, e);
@@ -262,7 +259,8 @@ Error preparaNueva(cClaseDatosADO& datos, const QString& cifNif, int solicitud, 
     if (Error x = datos.InicializaTabla(kTablaPag)) return x;
     datos.Campo(kTablaPag, QStringLiteral("FPAGIMPORI"), impOri);
     datos.Campo(kTablaPag, QStringLiteral("FPAGPAORI"), paOri);
-    datos.Campo(kTablaPag, QStringLiteral("FPAGNUMORD"), qint64(Funciones::SiguienteParcelaAgricola(datos, cifNif, solicitud)));
+    datos.Campo(kTablaPag, QStringLiteral("FPAGNUMORD"),
+                qint64(Funciones::SiguienteParcelaAgricola(datos, cifNif, solicitud)));
     datos.Campo(kTablaPag, QStringLiteral("FPAGMODIFI"), 0);
     datos.Campo(kTablaPag, QStringLiteral("FPAGALTMOD"), modificacion ? 1 : 0);
     return {};
@@ -345,7 +343,8 @@ bool terminaGuardar(const Error& e, Prompter& prompter, const QString& ventana, 
         informaGuardar(e, prompter, ventana);
         return false;
     }
-    if (leida) leida->Renueva(escrita.impresoLeido, escrita.numeroLeido, escrita.impreso, escrita.numero, escrita.firma);
+    if (leida)
+        leida->Renueva(escrita.impresoLeido, escrita.numeroLeido, escrita.impreso, escrita.numero, escrita.firma);
     return true;
 }
 
@@ -406,8 +405,7 @@ ResultadoGuardar GuardarParcela(cClaseDatosADO& datos, Prompter& prompter, Venta
     if (!e) {
         if (p.tieneVariedad && p.codVar.trimmed().isEmpty())
             falla(QStringLiteral("Debe indicar un código de variedad."));
-        if (p.codPrd == QLatin1String("025") &&
-            (p.codVar == QLatin1String("901") || p.codVar == QLatin1String("902")))
+        if (p.codPrd == QLatin1String("025") && (p.codVar == QLatin1String("901") || p.codVar == QLatin1String("902")))
             falla(QStringLiteral("Existe algún cultivo que no se encuentra entre los admisibles para la campaña 2010. "
                                  "Deberá cambiarlo y consignar alguno de los cultivos permitidos para la campaña."),
                   Icon::Information);
@@ -636,8 +634,9 @@ ResultadoGuardar GuardarParcela(cClaseDatosADO& datos, Prompter& prompter, Venta
 bool VariasVariedades(cClaseDatosADO& datos, const QString& codPrd, Error& error)
 {
     // "000" is the variety the agency's files give a crop declared without one; it is no choice of the clerk's.
-    const RowList l = datos.LeerLista(
-        QStringLiteral("SELECT count(*) FROM M00VAR WHERE FVARCODPRD=? AND FVARCODIGO<>'000'"), {codPrd.trimmed()}, error);
+    const RowList l =
+        datos.LeerLista(QStringLiteral("SELECT count(*) FROM M00VAR WHERE FVARCODPRD=? AND FVARCODIGO<>'000'"),
+                        {codPrd.trimmed()}, error);
     return !error && l.value(0, 0).toInt() > 1;
 }
 
@@ -696,15 +695,13 @@ bool compruebaLinea(cClaseDatosADO& datos, Prompter& prompter, VentanasGuardar& 
             return rechaza(QStringLiteral("Debe especificar el tramo de anchura a efectos de SM7."), "cboAnchura");
     }
     const Especie* especie = especieDe(ed.codPrd);
-    if (ed.impreso == 3 && especie &&
-        (ed.linAyu.contains(QLatin1Char('H')) || ed.linAyu.contains(QLatin1Char('U')))) {
+    if (ed.impreso == 3 && especie && (ed.linAyu.contains(QLatin1Char('H')) || ed.linAyu.contains(QLatin1Char('U')))) {
         if (!requerido(especie->control, double(ed.arboles.*(especie->campo)))) return false;
         if (otrasEspecies(ed.arboles, *especie) != 0) return rechaza(kCascaraIncoherenteDOS);
     }
     if (!s.modificacion) {
         if (ed.codPrd == QLatin1String("083") && !s.entidadTabaco) ventanas.Tabaco(d.cifNif, d.solicitud);
-        if (especie && ed.linAyu == QLatin1String("H") && s.cifOpc.isEmpty())
-            ventanas.OPCascara(d.cifNif, d.solicitud);
+        if (especie && ed.linAyu == QLatin1String("H") && s.cifOpc.isEmpty()) ventanas.OPCascara(d.cifNif, d.solicitud);
     } else if (!requerido("txtParTipCam", ed.tipCam)) {
         return false;
     }

@@ -13,8 +13,8 @@ namespace {
 bool sinContenido(const QString& columna)
 {
     static const QStringList fuera = {
-        QStringLiteral("USUARIO"),   QStringLiteral("FECHA_MODIFICACION"), QStringLiteral("BLOQUEO"),
-        QStringLiteral("FPAGNUMPA"), QStringLiteral("FPAGNUMORD"),         QStringLiteral("FPACNUMPA"),
+        QStringLiteral("USUARIO"),    QStringLiteral("FECHA_MODIFICACION"), QStringLiteral("BLOQUEO"),
+        QStringLiteral("FPAGNUMPA"),  QStringLiteral("FPAGNUMORD"),         QStringLiteral("FPACNUMPA"),
         QStringLiteral("FPACNUMPAC"), QStringLiteral("FPACNUMORD"),
     };
     return fuera.contains(columna.toUpper());

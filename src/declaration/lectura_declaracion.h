@@ -23,8 +23,8 @@ public:
 
     // Inside a save's transaction: the parcel at (impreso, numero) is still absent when the save takes it as new,
     // and as it was read when the save takes it as existing; otherwise the data object's 9001.
-    [[nodiscard]] Error Comprueba(cClaseDatosADO& datos, const QString& cifNif, int solicitud, int impreso,
-                                  int numero, bool nueva) const;
+    [[nodiscard]] Error Comprueba(cClaseDatosADO& datos, const QString& cifNif, int solicitud, int impreso, int numero,
+                                  bool nueva) const;
     // Inside a renumbering's transaction: the application holds the parcels read, each as it was; otherwise 9001.
     [[nodiscard]] Error CompruebaTodas(cClaseDatosADO& datos, const QString& cifNif, int solicitud) const;
 

@@ -90,8 +90,8 @@ bool MedidasCompatibles(cClaseDatosADO& datos, const QString& primera, const QSt
                         Prompter& prompter)
 {
     Error e;
-    const RowList fila = datos.LeerLista(
-        QStringLiteral("SELECT FCPMCOMPAT FROM M00CPM WHERE FCPMMEDIDA=? LIMIT 1"), {primera}, e);
+    const RowList fila =
+        datos.LeerLista(QStringLiteral("SELECT FCPMCOMPAT FROM M00CPM WHERE FCPMMEDIDA=? LIMIT 1"), {primera}, e);
     if (e) {
         prompter.reportError(e.at(kModuloFunciones, QStringLiteral("MedidasCompatibles")));
         return false;
@@ -207,8 +207,8 @@ bool LineasAgroambientales::PuedeSalir(cClaseDatosADO& datos, const QString& pro
                                        Prompter& prompter)
 {
     Reconstruye();
-    const bool admitido = MedidasCompatiblesCultivo(datos, producto, variedad, QString(lineas_).remove(QLatin1Char(' ')),
-                                                    prompter);
+    const bool admitido =
+        MedidasCompatiblesCultivo(datos, producto, variedad, QString(lineas_).remove(QLatin1Char(' ')), prompter);
     return admitido || lineas_.isEmpty();
 }
 

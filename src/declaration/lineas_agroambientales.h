@@ -18,10 +18,10 @@ namespace Declaracion {
 
 // One code of the dialog.
 struct CodigoAgroambiental {
-    QString codigo;       // in the lines string
-    QString compatible;   // as the box names itself to MedidasCompatibles
-    QString bandera;      // header flag (D00DEC) that enables its box; empty: always disabled
-    QString sufijo;       // crop column: "f" + "Prd"/"Var" + suffix
+    QString codigo;      // in the lines string
+    QString compatible;  // as the box names itself to MedidasCompatibles
+    QString bandera;     // header flag (D00DEC) that enables its box; empty: always disabled
+    QString sufijo;      // crop column: "f" + "Prd"/"Var" + suffix
     bool submedida = false;
 };
 

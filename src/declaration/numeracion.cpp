@@ -48,7 +48,7 @@ Error mueveTodas(cClaseDatosADO& datos, const QString& cifNif, int solicitud, bo
                        "WHERE FPAGCIFNIF=? AND FPAGCODSOL=? ORDER BY FPAGNUMIMP, FPAGNUMPA"),
         {cifNif, solicitud}, e);
     if (e) return e;
-    QList<CambioParcela> todas;       // every parcel in key order, changed or not
+    QList<CambioParcela> todas;  // every parcel in key order, changed or not
     QList<CambioParcela> cambios;
     QList<CambioParcela> ordinarias;  // final form and number of every ordinary parcel
     int impresoAnterior = 0;
@@ -89,8 +89,8 @@ Error mueveTodas(cClaseDatosADO& datos, const QString& cifNif, int solicitud, bo
         for (const CambioParcela& c : todas) {
             if (c.actual != c.destino) {
                 if (progreso) progreso->setText(QStringLiteral("Cambiando parcela..."));
-                if (Error x = mueveParcela(datos, cifNif, solicitud, c.impreso, directo ? c.actual : -c.actual,
-                                           c.destino))
+                if (Error x =
+                        mueveParcela(datos, cifNif, solicitud, c.impreso, directo ? c.actual : -c.actual, c.destino))
                     return x;
                 if (progreso) progreso->setText(kComprobando);
             }

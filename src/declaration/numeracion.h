@@ -30,8 +30,7 @@ bool OcultarFormulario(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& 
 // The MS-DOS-style window's renumbering: parcels as on closing, and the lines of ordinary parcels compacted to 1, 2,
 // 3 ... in their order; parcels of a modification keep their line numbers. One transaction, which reads what it
 // renumbers; with the window's reading, the application's parcels must be as read (otherwise 9001, nothing moved).
-Error Renumerar(cClaseDatosADO& datos, const QString& cifNif, int solicitud,
-                const LecturaDeclaracion* leida = nullptr);
+Error Renumerar(cClaseDatosADO& datos, const QString& cifNif, int solicitud, const LecturaDeclaracion* leida = nullptr);
 
 // Parcels as on closing, with the added or changed ones numbered from primeraModificada. One transaction, checked
 // against the window's reading as above when one is given.

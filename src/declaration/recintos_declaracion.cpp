@@ -38,9 +38,30 @@ Error FilasRecintos(cClaseDatosADO& datos, const QString& cifNif, int solicitud,
 RecintoLista RecintoDeFila(const QVariantList& f)
 {
     // Column positions of "[Parcelas agricolas catastrales]".
-    enum { prv = 1, mun = 2, pol = 4, par = 5, rec = 6, cat = 7, usada = 8, libre = 9, sembrada = 10, original = 11,
-           subrogada = 15, nifSub = 16, cap = 17, autoev = 18, alm = 20, pis, alg, ave, nog, cas = 30, uso = 31,
-           prioridad = 32 };
+    enum {
+        prv = 1,
+        mun = 2,
+        pol = 4,
+        par = 5,
+        rec = 6,
+        cat = 7,
+        usada = 8,
+        libre = 9,
+        sembrada = 10,
+        original = 11,
+        subrogada = 15,
+        nifSub = 16,
+        cap = 17,
+        autoev = 18,
+        alm = 20,
+        pis,
+        alg,
+        ave,
+        nog,
+        cas = 30,
+        uso = 31,
+        prioridad = 32
+    };
     const auto v = [&](int c) { return c < f.size() ? f[c] : QVariant(); };
     const auto n = [&](int c) { return int(Values::asInteger(v(c))); };
     RecintoLista r;

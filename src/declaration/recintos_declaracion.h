@@ -25,14 +25,14 @@ struct FiltroRecintos {
                                        int parcela, FiltroRecintos filtro);
 
 // The parameters above, then the rows of "[Parcelas agricolas catastrales]" in its order, as the query gives them.
-[[nodiscard]] Error FilasRecintos(cClaseDatosADO& datos, const QString& cifNif, int solicitud, int impreso,
-                                  int parcela, FiltroRecintos filtro, QList<QVariantList>& filas);
+[[nodiscard]] Error FilasRecintos(cClaseDatosADO& datos, const QString& cifNif, int solicitud, int impreso, int parcela,
+                                  FiltroRecintos filtro, QList<QVariantList>& filas);
 
 // One row of that query as the save takes it.
 RecintoLista RecintoDeFila(const QVariantList& fila);
 
 // The parameters above, then the list "[Parcelas agricolas catastrales]" in its order.
-[[nodiscard]] Error CargaRecintos(cClaseDatosADO& datos, const QString& cifNif, int solicitud, int impreso,
-                                  int parcela, FiltroRecintos filtro, QList<RecintoLista>& recintos);
+[[nodiscard]] Error CargaRecintos(cClaseDatosADO& datos, const QString& cifNif, int solicitud, int impreso, int parcela,
+                                  FiltroRecintos filtro, QList<RecintoLista>& recintos);
 
 }  // namespace Declaracion

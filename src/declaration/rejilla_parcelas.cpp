@@ -51,14 +51,15 @@ bool verdadero(const QVariant& v) { return SpanishText::toBoolean(v).value_or(fa
 Error LeeSolicitudRejilla(cClaseDatosADO& datos, SolicitudRejilla& s)
 {
     Error e;
-    const RowList de1 = datos.LeerLista(
-        QStringLiteral("SELECT FDE1MODIFI, FDE1COMREM FROM D00DE1 WHERE FDE1CIFNIF=? AND FDE1CODSOL=?"),
-        {s.cifNif, s.solicitud}, e);
+    const RowList de1 =
+        datos.LeerLista(QStringLiteral("SELECT FDE1MODIFI, FDE1COMREM FROM D00DE1 WHERE FDE1CIFNIF=? AND FDE1CODSOL=?"),
+                        {s.cifNif, s.solicitud}, e);
     if (e) return e;
     s.modificacion = !de1.isEmpty() && Values::asInteger(de1.value(0, 0)) != 0;
     s.complementariaRemolacha = !de1.isEmpty() && Values::asInteger(de1.value(0, 1)) != 0;
-    const RowList de2 = datos.LeerLista(
-        QStringLiteral("SELECT FDE2ESTPAC FROM D00DE2 WHERE FDE2CIFNIF=? AND FDE2CODSOL=?"), {s.cifNif, s.solicitud}, e);
+    const RowList de2 =
+        datos.LeerLista(QStringLiteral("SELECT FDE2ESTPAC FROM D00DE2 WHERE FDE2CIFNIF=? AND FDE2CODSOL=?"),
+                        {s.cifNif, s.solicitud}, e);
     if (e) return e;
     s.estado = de2.isEmpty() ? Funciones::EstadoSolicitud::Abierta
                              : Funciones::EstadoSolicitud(Values::asInteger(de2.value(0, 0)));
@@ -81,10 +82,9 @@ Error AsignaCuadrosASR(cClaseDatosADO& datos, const QString& cifNif, int solicit
             continue;
         }
         const QString z = Values::asText(l.value(i, zona)).trimmed();
-        const QString cuadro = Funciones::CuadroASR(datos, QStringLiteral("M00PRD"), QStringLiteral("Prd"),
-                                         Values::asText(l.value(i, lin)).trimmed(),
-                                         !Values::asText(l.value(i, amb)).trimmed().isEmpty(),
-                                         z == QLatin1String("ZM"), z == QLatin1String("ZD"));
+        const QString cuadro = Funciones::CuadroASR(
+            datos, QStringLiteral("M00PRD"), QStringLiteral("Prd"), Values::asText(l.value(i, lin)).trimmed(),
+            !Values::asText(l.value(i, amb)).trimmed().isEmpty(), z == QLatin1String("ZM"), z == QLatin1String("ZD"));
         if (Error x = datos.Ejecutar(QStringLiteral("UPDATE D00PAG SET FPAGCUAASR=? WHERE FPAGCIFNIF=? AND "
                                                     "FPAGCODSOL=? AND FPAGNUMIMP=? AND FPAGNUMPA=?"),
                                      false, {cuadro, cifNif, solicitud, l.value(i, imp), l.value(i, pa)}))
@@ -191,13 +191,45 @@ const QList<VistaColumna>& RejillaParcelas::Vistas()
 
 QList<EditColumn> RejillaParcelas::Columnas()
 {
-    static const char* const claves[] = {
-        "Criterio", "Impreso", "Nº Parcela Ag", "PARORI", "Superficie sembrada", "Código Cultivo", "Cultivo",
-        "Código Variedad", "Variedad", "S/R", "LINAYU", "BtnForestacion", "Pastos en común", "APARCE", "BtnAgro",
-        "Medida1", "Medida2", "ZMZD", "Anchura", "Implantacion", "Eliminacion", "MedidasPDR", "Ayu2078",
-        "Tiene Variedad", "Impreso original", "Parcela original", "Cuadro ASR", "Libre agricola", "AltMod",
-        "ForNumExp", "ForCodEsp", "ForParEsp", "ForDenSid", "ForSiePla", "ForTitExp", "ForActExp", "SEMILLA",
-        "TIPCAM", "FPAGPODA"};
+    static const char* const claves[] = {"Criterio",
+                                         "Impreso",
+                                         "Nº Parcela Ag",
+                                         "PARORI",
+                                         "Superficie sembrada",
+                                         "Código Cultivo",
+                                         "Cultivo",
+                                         "Código Variedad",
+                                         "Variedad",
+                                         "S/R",
+                                         "LINAYU",
+                                         "BtnForestacion",
+                                         "Pastos en común",
+                                         "APARCE",
+                                         "BtnAgro",
+                                         "Medida1",
+                                         "Medida2",
+                                         "ZMZD",
+                                         "Anchura",
+                                         "Implantacion",
+                                         "Eliminacion",
+                                         "MedidasPDR",
+                                         "Ayu2078",
+                                         "Tiene Variedad",
+                                         "Impreso original",
+                                         "Parcela original",
+                                         "Cuadro ASR",
+                                         "Libre agricola",
+                                         "AltMod",
+                                         "ForNumExp",
+                                         "ForCodEsp",
+                                         "ForParEsp",
+                                         "ForDenSid",
+                                         "ForSiePla",
+                                         "ForTitExp",
+                                         "ForActExp",
+                                         "SEMILLA",
+                                         "TIPCAM",
+                                         "FPAGPODA"};
     QList<EditColumn> l;
     for (const char* k : claves) l.append(EditColumn(QString::fromUtf8(k), EditKind::None));
     const auto tipo = [&](int c, EditKind k) { l[c].kind = k; };
@@ -237,7 +269,8 @@ QList<EditColumn> RejillaParcelas::Columnas()
     lista(ColPag::Implantacion, {{"S", "Sembrada"}, {"E", "Espontanea"}});
     lista(ColPag::Eliminacion, {{"M", "Mecánico"}, {"H", "Herbicida"}});
     lista(ColPag::Semilla, {{"C", "Certificada"}, {"R", "Proviene de Reempleo"}, {"O", "Otros"}});
-    lista(ColPag::Poda, {{"1", "Biomasa"}, {"2", "Incorporacion a la superficie"}, {"3", "Aprovechamiento propietario"}});
+    lista(ColPag::Poda,
+          {{"1", "Biomasa"}, {"2", "Incorporacion a la superficie"}, {"3", "Aprovechamiento propietario"}});
     return l;
 }
 
@@ -341,33 +374,22 @@ bool RejillaParcelas::puedeEditar(int fila, int col)
     const QString m1 = txt(fila, ColPag::Medida1), m2 = txt(fila, ColPag::Medida2);
     const QString lineas = txt(fila, ColPag::LinAyu);
     switch (col) {
-    case ColPag::BtnForestacion:
-        return false;
+    case ColPag::BtnForestacion: return false;
     case ColPag::CodVariedad:
-    case ColPag::Variedad:
-        return !cultivo.isEmpty() && CargaVariedades(cultivo);
+    case ColPag::Variedad: return !cultivo.isEmpty() && CargaVariedades(cultivo);
     case ColPag::PastosComun:
         return !cultivo.isEmpty() && QStringLiteral("059-060-063").contains(cultivo) &&
                lineas.contains(QLatin1Char('O'));
-    case ColPag::Semilla:
-        return !cultivo.isEmpty() && EsCerealOleaginosa(cultivo);
-    case ColPag::Aparce:
-        return cultivo == QLatin1String("101");
-    case ColPag::Anchura:
-        return cultivo == QLatin1String("101") && tieneMedida(m1, m2, {"S7"});
-    case ColPag::Implantacion:
-        return tieneMedida(m1, m2, {"S7", "AV", "PV", "14"});
-    case ColPag::Eliminacion:
-        return tieneMedida(m1, m2, {"14", "AV", "PV"});
-    case ColPag::TipCam:
-        return sol_.modificacion;
-    case ColPag::Poda:
-        return lineas.contains(QLatin1Char('G'));
+    case ColPag::Semilla: return !cultivo.isEmpty() && EsCerealOleaginosa(cultivo);
+    case ColPag::Aparce: return cultivo == QLatin1String("101");
+    case ColPag::Anchura: return cultivo == QLatin1String("101") && tieneMedida(m1, m2, {"S7"});
+    case ColPag::Implantacion: return tieneMedida(m1, m2, {"S7", "AV", "PV", "14"});
+    case ColPag::Eliminacion: return tieneMedida(m1, m2, {"14", "AV", "PV"});
+    case ColPag::TipCam: return sol_.modificacion;
+    case ColPag::Poda: return lineas.contains(QLatin1Char('G'));
     case ColPag::BtnAgro:
-    case ColPag::MedidasPDR:
-        return !sol_.complementariaRemolacha;
-    default:
-        return true;
+    case ColPag::MedidasPDR: return !sol_.complementariaRemolacha;
+    default: return true;
     }
 }
 
@@ -439,8 +461,7 @@ std::optional<Refusal> RejillaParcelas::compruebaCelda(int fila, int col, const 
         if (v.contains(QLatin1Char('G')) && txt(fila, ColPag::SecReg) == QLatin1String("R"))
             return error(kLineaG, Icon::None);
         return std::nullopt;
-    default:
-        return std::nullopt;
+    default: return std::nullopt;
     }
 }
 
@@ -487,8 +508,7 @@ void RejillaParcelas::despuesDeCelda(int fila, int col)
     case ColPag::LinAyu:
         if (!v.contains(QLatin1Char('G'))) pon(fila, ColPag::Poda, QString());
         break;
-    default:
-        break;
+    default: break;
     }
     CalculaImpreso(fila);
     const QString cultivo = txt(fila, ColPag::CodCultivo);
@@ -520,16 +540,17 @@ void RejillaParcelas::CalculaImpreso(int fila)
     int impreso = int(Values::asInteger(impres));
     if (cultivo == kRemolacha && sol_.complementariaRemolacha) impreso = 7;
     const QString zona = txt(fila, ColPag::ZMZD);
-    QString cuadro = Funciones::CuadroASR(datos_, QStringLiteral("M00PRD"), QStringLiteral("Prd"), txt(fila, ColPag::LinAyu),
-                               !txt(fila, ColPag::Medida1).isEmpty(), zona == QLatin1String("ZM"),
-                               zona == QLatin1String("ZD"));
+    QString cuadro = Funciones::CuadroASR(datos_, QStringLiteral("M00PRD"), QStringLiteral("Prd"),
+                                          txt(fila, ColPag::LinAyu), !txt(fila, ColPag::Medida1).isEmpty(),
+                                          zona == QLatin1String("ZM"), zona == QLatin1String("ZD"));
     if (impres.isNull() || Values::asText(impres).isEmpty()) {
         impreso = 0;
         cuadro = QStringLiteral("0");
     } else if (impreso == 1 && txt(fila, ColPag::SecReg).isEmpty()) {
         return vacia();
     }
-    if (Values::asInteger(editor_.value(fila, ColPag::Impreso)) != impreso || editor_.value(fila, ColPag::Impreso).isNull())
+    if (Values::asInteger(editor_.value(fila, ColPag::Impreso)) != impreso ||
+        editor_.value(fila, ColPag::Impreso).isNull())
         pon(fila, ColPag::Impreso, impreso);
     pon(fila, ColPag::CuadroASR, cuadro);
 }
@@ -575,7 +596,8 @@ std::optional<Refusal> RejillaParcelas::compruebaFila(int fila)
             prompter_.message(texto, icono);
             rechazada = true;
         };
-        if (txt(fila, ColPag::SecReg).isEmpty()) return falla(QStringLiteral("No ha especificado el campo Secano/Regadío"));
+        if (txt(fila, ColPag::SecReg).isEmpty())
+            return falla(QStringLiteral("No ha especificado el campo Secano/Regadío"));
         const QString lineas = txt(fila, ColPag::LinAyu);
         if (lineas.isEmpty()) return falla(QStringLiteral("No ha especificado el campo Línea de ayuda"));
         const QString poda = txt(fila, ColPag::Poda);
@@ -614,8 +636,8 @@ void RejillaParcelas::despuesDeFila(int fila)
     const int impreso = int(Values::asInteger(editor_.value(fila, ColPag::Impreso)));
     const int original = int(Values::asInteger(editor_.value(fila, ColPag::ImpresoOriginal)));
     if (impreso == original) return;
-    pon(fila, ColPag::NumPA, Funciones::SiguienteNumeroPA(datos_, impreso, sol_.cifNif, sol_.solicitud,
-                                                           sol_.modificacion));
+    pon(fila, ColPag::NumPA,
+        Funciones::SiguienteNumeroPA(datos_, impreso, sol_.cifNif, sol_.solicitud, sol_.modificacion));
     renumerarPendiente = true;
 }
 

@@ -24,10 +24,46 @@ namespace Declaracion {
 // Columns of the grid, in the order of "[Declaración de superficies]".
 namespace ColPag {
 enum : int {
-    Criterio, Impreso, NumPA, PaOri, Superficie, CodCultivo, Cultivo, CodVariedad, Variedad, SecReg, LinAyu,
-    BtnForestacion, PastosComun, Aparce, BtnAgro, Medida1, Medida2, ZMZD, Anchura, Implantacion, Eliminacion,
-    MedidasPDR, Ayu2078, TieneVariedad, ImpresoOriginal, ParcelaOriginal, CuadroASR, LibreAgricola, AltMod,
-    ForNumExp, ForCodEsp, ForParEsp, ForDenSid, ForSiePla, ForTitExp, ForActExp, Semilla, TipCam, Poda, Total
+    Criterio,
+    Impreso,
+    NumPA,
+    PaOri,
+    Superficie,
+    CodCultivo,
+    Cultivo,
+    CodVariedad,
+    Variedad,
+    SecReg,
+    LinAyu,
+    BtnForestacion,
+    PastosComun,
+    Aparce,
+    BtnAgro,
+    Medida1,
+    Medida2,
+    ZMZD,
+    Anchura,
+    Implantacion,
+    Eliminacion,
+    MedidasPDR,
+    Ayu2078,
+    TieneVariedad,
+    ImpresoOriginal,
+    ParcelaOriginal,
+    CuadroASR,
+    LibreAgricola,
+    AltMod,
+    ForNumExp,
+    ForCodEsp,
+    ForParEsp,
+    ForDenSid,
+    ForSiePla,
+    ForTitExp,
+    ForActExp,
+    Semilla,
+    TipCam,
+    Poda,
+    Total
 };
 }
 
@@ -36,9 +72,9 @@ struct VistaColumna {
     QString caption;
     int widthTwips = 900;
     bool visible = true;
-    bool right = false;     // numbers
-    QString format;         // "##,##0.00"
-    QString help;           // help line text
+    bool right = false;  // numbers
+    QString format;      // "##,##0.00"
+    QString help;        // help line text
     bool checkBox = false;
 };
 
@@ -47,8 +83,8 @@ struct SolicitudRejilla {
     QString cifNif;
     QString nombre;
     int solicitud = 0;
-    bool modificacion = false;            // FDE1MODIFI
-    bool complementariaRemolacha = false; // FDE1COMREM
+    bool modificacion = false;                                                // FDE1MODIFI
+    bool complementariaRemolacha = false;                                     // FDE1COMREM
     Funciones::EstadoSolicitud estado = Funciones::EstadoSolicitud::Abierta;  // FDE2ESTPAC
 };
 
@@ -64,14 +100,14 @@ struct SolicitudRejilla {
 // What a cell dialog needs of the row.
 struct PeticionDialogo {
     int fila = -1;
-    QString texto;        // " Parcela agrícola " + NPA + "   " + crop name
-    QString permitidas;   // aid letters the crop admits (aid-line dialog)
+    QString texto;       // " Parcela agrícola " + NPA + "   " + crop name
+    QString permitidas;  // aid letters the crop admits (aid-line dialog)
 };
 
 // The dialogs the window opens for the grid's cells; nothing means cancelled or unchanged.
 struct DialogosRejilla {
-    std::function<std::optional<QString>(const PeticionDialogo&)> lineasAyuda;   // GetLineas
-    std::function<std::optional<QString>(const PeticionDialogo&)> tipoCambio;    // GetLineas
+    std::function<std::optional<QString>(const PeticionDialogo&)> lineasAyuda;  // GetLineas
+    std::function<std::optional<QString>(const PeticionDialogo&)> tipoCambio;   // GetLineas
     // Agri-environmental lines: in: lines string, 2078 measure; out: GetLineas, GetAyu2078.
     std::function<std::optional<QPair<QString, QString>>(const PeticionDialogo&, const QString&, const QString&)>
         agroambiental;
@@ -95,16 +131,16 @@ public:
     const SolicitudRejilla& solicitud() const { return sol_; }
 
     // Window state the rules read and set.
-    std::function<void()> marcaCambio;             // MarcaCambio
-    std::function<bool()> confirmaDescartar;       // row check step 2: Yes discards the row's changes
-    std::function<void(int fila)> cambioSuperficie; // unassigned area not 0 after "Sup": reload the enclosures
+    std::function<void()> marcaCambio;               // MarcaCambio
+    std::function<bool()> confirmaDescartar;         // row check step 2: Yes discards the row's changes
+    std::function<void(int fila)> cambioSuperficie;  // unassigned area not 0 after "Sup": reload the enclosures
     DialogosRejilla dialogos;
     bool cambiosSinGuardar = false;
     bool insertando = false;
     bool declaracionModificada = false;
     bool renumerarPendiente = false;
-    bool guardando = false;   // committing for the save: no question
-    bool restaurando = false; // the window writes a row back: no check
+    bool guardando = false;    // committing for the save: no question
+    bool restaurando = false;  // the window writes a row back: no check
 
     // The variety list of a crop; true when the crop has more than one variety (the variety columns take input).
     bool CargaVariedades(const QString& cultivo);
@@ -142,11 +178,11 @@ private:
     Prompter& prompter_;
     RowEditor& editor_;
     SolicitudRejilla sol_;
-    QList<QPair<QString, QString>> cultivos_;      // code, name (read once)
+    QList<QPair<QString, QString>> cultivos_;  // code, name (read once)
     QString ultimoCultivo_;
     bool ultimoConVariedades_ = false;
-    QList<QPair<QString, QString>> variedades_;    // code, name of the last crop
-    double supAntes_ = 0;  // "Sup" before the value being committed
+    QList<QPair<QString, QString>> variedades_;  // code, name of the last crop
+    double supAntes_ = 0;                        // "Sup" before the value being committed
 };
 
 }  // namespace Declaracion

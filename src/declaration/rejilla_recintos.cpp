@@ -141,15 +141,12 @@ bool RejillaRecintos::puedeEditar(int, int col) const
     const RowEditor& p = parcelas_.editor();
     const QString cultivo = Values::asText(p.value(filaParcela, ColPag::CodCultivo)).trimmed();
     switch (col) {
-    case ColPac::Usada:
-        return cultivo != QLatin1String("400");
-    case ColPac::BtnCascara:
-        return CultivoConCascara(cultivo);
+    case ColPac::Usada: return cultivo != QLatin1String("400");
+    case ColPac::BtnCascara: return CultivoConCascara(cultivo);
     case ColPac::BtnSubrogacion:
         return MedidaAdmiteSubrogacion(Values::asText(p.value(filaParcela, ColPag::Medida1)).trimmed(),
                                        Values::asText(p.value(filaParcela, ColPag::Medida2)).trimmed());
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -188,9 +185,9 @@ void RejillaRecintos::despuesDeUsada(int fila)
     RowEditor& p = parcelas_.editor();
     if (filaParcela >= 0 && filaParcela < p.rowCount())
         p.setValue(filaParcela, ColPag::LibreAgricola,
-                   Funciones::Redondea(
-                       SpanishText::toNumber(p.value(filaParcela, ColPag::LibreAgricola)).value_or(0) + antes - nueva,
-                       2));
+                   Funciones::Redondea(SpanishText::toNumber(p.value(filaParcela, ColPag::LibreAgricola)).value_or(0) +
+                                           antes - nueva,
+                                       2));
     parcelas_.declaracionModificada = true;
     if (marcaCambio) marcaCambio();
 }

@@ -16,9 +16,40 @@ namespace Declaracion {
 // Columns of the enclosure grid, in the order of "[Parcelas agricolas catastrales]".
 namespace ColPac {
 enum : int {
-    Orden, Provincia, CodMun, Municipio, Poligono, Parcela, Recinto, SupCat, Usada, Libre, Sembrada, LibreOriginal,
-    Exp, BtnCascara, BtnSubrogacion, SupSub, NifSub, CAP, AUTOEV, SUPSOL, NumAlm, NumPis, NumAlg, NumAve, NumNog,
-    Comarca, SupNar, SupLim, SupMan, SupPom, NumCas, CodUso, ForNumPri, Total
+    Orden,
+    Provincia,
+    CodMun,
+    Municipio,
+    Poligono,
+    Parcela,
+    Recinto,
+    SupCat,
+    Usada,
+    Libre,
+    Sembrada,
+    LibreOriginal,
+    Exp,
+    BtnCascara,
+    BtnSubrogacion,
+    SupSub,
+    NifSub,
+    CAP,
+    AUTOEV,
+    SUPSOL,
+    NumAlm,
+    NumPis,
+    NumAlg,
+    NumAve,
+    NumNog,
+    Comarca,
+    SupNar,
+    SupLim,
+    SupMan,
+    SupPom,
+    NumCas,
+    CodUso,
+    ForNumPri,
+    Total
 };
 }
 
@@ -71,12 +102,12 @@ private:
 
 // The window's state as its toolbar rule reads it.
 struct EstadoDeclaracion {
-    bool cambios = false;            // unsaved changes
+    bool cambios = false;  // unsaved changes
     bool insertando = false;
     bool hayFilas = false;           // the parcel grid has rows
     bool parcelasGuardadas = false;  // "[Parcelas agricolas PAC]" above 0
     bool modificacion = false;
-    bool cerrada = false;            // the application is closed: nothing that writes is offered
+    bool cerrada = false;  // the application is closed: nothing that writes is offered
 };
 
 // Which tools are enabled (EstadoBotones and the rules of the toolbar table).
@@ -95,9 +126,9 @@ enum class Borrado { Borrada, Rechazada, NoEncontrada };
 // and the question; the application goes back to open. With the window's reading, the parcel is checked against it
 // inside the transaction (another workstation changed, renumbered or deleted it meanwhile: refused with 9001,
 // nothing deleted) and the reading follows the delete. A failure is reported and answers Rechazada.
-Borrado BorraParcela(cClaseDatosADO& datos, Prompter& prompter, const SolicitudRejilla& solicitud, bool altaModificacion,
-                     int impresoOriginal, int parcelaOriginal, const QDate& hoy = QDate::currentDate(),
-                     LecturaDeclaracion* leida = nullptr);
+Borrado BorraParcela(cClaseDatosADO& datos, Prompter& prompter, const SolicitudRejilla& solicitud,
+                     bool altaModificacion, int impresoOriginal, int parcelaOriginal,
+                     const QDate& hoy = QDate::currentDate(), LecturaDeclaracion* leida = nullptr);
 
 inline const QString kSoloBorrarAnadidas =
     QStringLiteral("Sólo se pueden borrar parcelas agrícolas que se hayan añadido en la modificación");

@@ -74,8 +74,8 @@ Error SolicitadaParcela(cClaseDatosADO& datos, const QString& cifNif, int solici
     return {};
 }
 
-Error CalculaResumenASR(cClaseDatosADO& datos, const QString& cifNif, int solicitud,
-                        const QList<FilaParcelaASR>& filas, ResumenASR& resumen)
+Error CalculaResumenASR(cClaseDatosADO& datos, const QString& cifNif, int solicitud, const QList<FilaParcelaASR>& filas,
+                        ResumenASR& resumen)
 {
     resumen = {};
     // The MS-DOS-style grid has a row per enclosure line: a pasture parcel's requested area, which is the whole
@@ -120,8 +120,8 @@ Error PagoAlgodon(cClaseDatosADO& datos, const QString& cifNif, int solicitud, b
 {
     pago = false;
     Error e;
-    const RowList l = datos.LeerLista(QStringLiteral("SELECT FDECPAGALG FROM D00DEC WHERE FDECCIFNIF=? AND FDECCODSOL=?"),
-                                      {cifNif, solicitud}, e);
+    const RowList l = datos.LeerLista(
+        QStringLiteral("SELECT FDECPAGALG FROM D00DEC WHERE FDECCIFNIF=? AND FDECCODSOL=?"), {cifNif, solicitud}, e);
     if (e) return e;
     if (l.rowCount() > 0) pago = Values::asFlag(l.value(0, 0));
     return {};

@@ -14,8 +14,9 @@ rptRecintosSigOlei::rptRecintosSigOlei(QList<Funciones::RecintoSigpac> recintos,
                 municipio + QLatin1Char('\n') + QStringLiteral("POLÍGONO: ") + QString::number(poligono) +
                 QLatin1Char('\n') + QStringLiteral("PARCELA: ") + QString::number(parcela);
     pageHeader.height = 2200;
-    pageHeader.addLabel(QStringLiteral("lblTitulo"), 0, 0, 9000, 400,
-                        QStringLiteral("Recintos SIGPAC correspondientes a siguiente referencia de Catastro"))
+    pageHeader
+        .addLabel(QStringLiteral("lblTitulo"), 0, 0, 9000, 400,
+                  QStringLiteral("Recintos SIGPAC correspondientes a siguiente referencia de Catastro"))
         .bold();
     pageHeader.addLabel(QStringLiteral("lblCabecera"), 0, 500, 9000, 1100, cabecera_).wrapped();
     const char* titulos[] = {"Prov.", "Mun.", "Pol.", "Parc.", "Rec.", "Superficie", "% Reg.", "Uso", "Sup. Eleg."};
@@ -67,7 +68,6 @@ void rptRecintosSigOlei::afterDetail()
 
 void rptRecintosSigOlei::formatPageFooter()
 {
-    pageFooter[QStringLiteral("fldPagina")].text = QStringLiteral("%1 de %2")
-                                                        .arg(pageNumber(), 2)
-                                                        .arg(Paginas(int(recintos_.size())), 2);
+    pageFooter[QStringLiteral("fldPagina")].text =
+        QStringLiteral("%1 de %2").arg(pageNumber(), 2).arg(Paginas(int(recintos_.size())), 2);
 }

@@ -13,11 +13,11 @@ constexpr double kAnchoTotalASR = 1500;
 const QStringList& rptListadoASR::CamposFilas()
 {
     static const QStringList c = {
-        QStringLiteral("lblRPUSec"),    QStringLiteral("lblCasSec"),   QStringLiteral("lblSectorCascara"),
-        QStringLiteral("lblForSec"),    QStringLiteral("lblAlgSec"),   QStringLiteral("lblAmbSec"),
-        QStringLiteral("lblAzuSec"),    QStringLiteral("lblRemASec"),  QStringLiteral("lblForesSec"),
+        QStringLiteral("lblRPUSec"),    QStringLiteral("lblCasSec"),    QStringLiteral("lblSectorCascara"),
+        QStringLiteral("lblForSec"),    QStringLiteral("lblAlgSec"),    QStringLiteral("lblAmbSec"),
+        QStringLiteral("lblAzuSec"),    QStringLiteral("lblRemASec"),   QStringLiteral("lblForesSec"),
         QStringLiteral("lblRotCulSec"), QStringLiteral("lblCalLegSec"), QStringLiteral("lblCalTabSec"),
-        QStringLiteral("lblOtrSec"),    QStringLiteral("lblZM"),       QStringLiteral("lblZD"),
+        QStringLiteral("lblOtrSec"),    QStringLiteral("lblZM"),        QStringLiteral("lblZD"),
         QStringLiteral("lblAlgCal"),
     };
     return c;
@@ -29,12 +29,14 @@ rptListadoASR::rptListadoASR(cClaseDatosADO& datos)
       datos_(datos)
 {
     const double anchoTitulo = printWidth - kAnchoTotalASR - 100;
-    pageHeader.addLabel(QStringLiteral("lblRegimen"), 0, 1260, anchoTitulo, ListingReport::kLine - 20,
-                        QStringLiteral("Superficie de secano por régimen"))
+    pageHeader
+        .addLabel(QStringLiteral("lblRegimen"), 0, 1260, anchoTitulo, ListingReport::kLine - 20,
+                  QStringLiteral("Superficie de secano por régimen"))
         .bold()
         .aligned(Align::Left, VAlign::Middle);
-    pageHeader.addLabel(QStringLiteral("lblTotalHa"), printWidth - kAnchoTotalASR, 1260, kAnchoTotalASR,
-                        ListingReport::kLine - 20, QStringLiteral("Total (ha)"))
+    pageHeader
+        .addLabel(QStringLiteral("lblTotalHa"), printWidth - kAnchoTotalASR, 1260, kAnchoTotalASR,
+                  ListingReport::kLine - 20, QStringLiteral("Total (ha)"))
         .bold()
         .aligned(Align::Right, VAlign::Middle);
 
@@ -53,12 +55,13 @@ rptListadoASR::rptListadoASR(cClaseDatosADO& datos)
             .style.lineWidth = 5;
         y += kFilaASR;
     }
-    reportHeader.addLabel(QStringLiteral("lblTituloTotal"), 0, y + 60, anchoTitulo, kFilaASR,
-                          QStringLiteral(" Total superficie"))
+    reportHeader
+        .addLabel(QStringLiteral("lblTituloTotal"), 0, y + 60, anchoTitulo, kFilaASR,
+                  QStringLiteral(" Total superficie"))
         .bold()
         .aligned(Align::Left, VAlign::Middle);
-    reportHeader.addField(QStringLiteral("lblTotalSupSec"), printWidth - kAnchoTotalASR, y + 60, kAnchoTotalASR,
-                          kFilaASR)
+    reportHeader
+        .addField(QStringLiteral("lblTotalSupSec"), printWidth - kAnchoTotalASR, y + 60, kAnchoTotalASR, kFilaASR)
         .bold()
         .aligned(Align::Right, VAlign::Middle);
     reportHeader.height = y + 60 + kFilaASR + 120;
@@ -69,8 +72,8 @@ void rptListadoASR::reportStart()
     ListingReport::reportStart();
     setRows({});
     ReportControl& solicitante = reportHeader[QStringLiteral("lblSolicitante")];
-    solicitante.text = QStringLiteral("Solicitante:") + QLatin1Char(' ') + LetCifNif + QLatin1Char(' ') +
-                       LetNombreSolicitante;
+    solicitante.text =
+        QStringLiteral("Solicitante:") + QLatin1Char(' ') + LetCifNif + QLatin1Char(' ') + LetNombreSolicitante;
     reportHeader[QStringLiteral("lblSolicitud")].text = LetSolicitud;
     bool algodon = false;
     if (Error e = Declaracion::PagoAlgodon(datos_, LetCifNif, LetSolicitud.toInt(), algodon)) {

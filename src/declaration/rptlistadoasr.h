@@ -16,7 +16,7 @@ public:
     QString LetCifNif;
     QString LetNombreSolicitante;
     QString LetSolicitud;
-    QStringList Setjgr;         // the grid's column keys, in the order of the matrix's columns
+    QStringList Setjgr;          // the grid's column keys, in the order of the matrix's columns
     QList<QVariantList> LetPAC;  // the grid's rows
     bool LetMSDOS = false;
 

@@ -33,13 +33,16 @@ Error RequiereCabecera(const EstadoBloque& b, const LineaRemesa& l)
 {
     if (b.cabecera) return {};
     return Error::make(ErrorNumber::InvalidCall,
-                       QStringLiteral("Línea %1: el registro %2 va antes del registro DG0 o DG7 de la solicitud").arg(l.numero).arg(l.tipo));
+                       QStringLiteral("Línea %1: el registro %2 va antes del registro DG0 o DG7 de la solicitud")
+                           .arg(l.numero)
+                           .arg(l.tipo));
 }
 
 Error Reemplaza(cClaseDatosADO& datos, const QString& tabla, const QString& clave, const QVariantList& valores)
 {
     // Table names are the program's own; the key's values are bound.
-    if (Error e = datos.Ejecutar(QStringLiteral("DELETE FROM ") + tabla + QStringLiteral(" WHERE ") + clave, false, valores))
+    if (Error e =
+            datos.Ejecutar(QStringLiteral("DELETE FROM ") + tabla + QStringLiteral(" WHERE ") + clave, false, valores))
         return e;
     return datos.Nuevo(tabla, false);
 }

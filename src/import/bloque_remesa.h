@@ -71,9 +71,9 @@ struct EstadoBloque {
     // line, and the initial parcels the MF lines name by ordinal.
     QSet<QString> familiasModificacion;
     QList<ParcelaInicial> parcelasIniciales;
-    QVariantList parcelasFinales;  // Ids of the parcels the block's MF lines wrote
-    int hallazgos = 0;  // ERR lines read, numbering the findings from 1
-    QHash<QString, int> titulares;  // subrogated holders read, by table, numbering them from 1
+    QVariantList parcelasFinales;      // Ids of the parcels the block's MF lines wrote
+    int hallazgos = 0;                 // ERR lines read, numbering the findings from 1
+    QHash<QString, int> titulares;     // subrogated holders read, by table, numbering them from 1
     QHash<QString, QString>& cuadros;  // ASR lists by crop, letters and zone, kept for the whole run
 };
 
@@ -87,6 +87,7 @@ struct EstadoBloque {
 // A CIF/NIF read from its parts, trimmed; empty when the parts hold a blank and eight zeros (as a writer puts none).
 QString NifLeido(const QString& partes);
 // Inserts the buffered row of the table in place of the row that holds the same key, as an insert-or-replace would.
-[[nodiscard]] Error Reemplaza(cClaseDatosADO& datos, const QString& tabla, const QString& clave, const QVariantList& valores);
+[[nodiscard]] Error Reemplaza(cClaseDatosADO& datos, const QString& tabla, const QString& clave,
+                              const QVariantList& valores);
 
 }  // namespace Importar

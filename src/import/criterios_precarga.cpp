@@ -80,9 +80,21 @@ QList<QVariantList> FilasGridSolicitudes(const QList<FilaPrecarga>& filas, const
     QList<QVariantList> out(15);
     for (const int i : posiciones) {
         const FilaPrecarga& f = filas.at(i);
-        const QVariantList v = {f.candidato.cifNif, f.candidato.solicitante, f.candidato.numero, f.candidato.tipo,
-                                f.candidato.existe, f.codigoEntidad, QVariant(), f.superficie, f.ganaderia,
-                                f.pac, f.amb, f.ic, f.modificacion, f.soloRem, f.provincia};
+        const QVariantList v = {f.candidato.cifNif,
+                                f.candidato.solicitante,
+                                f.candidato.numero,
+                                f.candidato.tipo,
+                                f.candidato.existe,
+                                f.codigoEntidad,
+                                QVariant(),
+                                f.superficie,
+                                f.ganaderia,
+                                f.pac,
+                                f.amb,
+                                f.ic,
+                                f.modificacion,
+                                f.soloRem,
+                                f.provincia};
         for (int c = 0; c < v.size(); ++c) out[c] << v.at(c);
     }
     return out;

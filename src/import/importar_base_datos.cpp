@@ -86,9 +86,10 @@ public:
                 QString marcas(trozo.size() * 2 - 1, QLatin1Char(','));
                 for (int i = 0; i < marcas.size(); i += 2) marcas[i] = QLatin1Char('?');
                 Error e;
-                const RowList lista = origen_.LeerLista(QStringLiteral("SELECT * FROM \"%1\" WHERE \"%2\" IN (%3) ORDER BY rowid")
-                                                            .arg(t.tabla, cif, marcas),
-                                                        valores, e);
+                const RowList lista =
+                    origen_.LeerLista(QStringLiteral("SELECT * FROM \"%1\" WHERE \"%2\" IN (%3) ORDER BY rowid")
+                                          .arg(t.tabla, cif, marcas),
+                                      valores, e);
                 if (e) return e;
                 if (leida.columnas.isEmpty()) leida.columnas = lista.columns();
                 const int ic = lista.columnIndex(cif);
@@ -115,9 +116,10 @@ public:
         const QString cif = t.columnaCif(), num = t.columnaNumero(incidencia);
         if (!columnas.contains(cif, Qt::CaseInsensitive) || !columnas.contains(num, Qt::CaseInsensitive)) return {};
         Error e;
-        const RowList lista = origen_.LeerLista(
-            QStringLiteral("SELECT * FROM \"%1\" WHERE \"%2\" = ? AND \"%3\" = ? ORDER BY rowid").arg(t.tabla, cif, num),
-            {cifNif, numero}, e);
+        const RowList lista =
+            origen_.LeerLista(QStringLiteral("SELECT * FROM \"%1\" WHERE \"%2\" = ? AND \"%3\" = ? ORDER BY rowid")
+                                  .arg(t.tabla, cif, num),
+                              {cifNif, numero}, e);
         if (e) return e;
         out.columnas = lista.columns();
         out.filas = lista.rows();
@@ -130,15 +132,15 @@ private:
 };
 
 // A fresh row of the table from the source row: its empty row, then the source's values.
-void filaNuevaImportada(cClaseDatosADO& datos, const QString& tabla, const QStringList& columnas, const QVariantList& fila,
-               Error& e)
+void filaNuevaImportada(cClaseDatosADO& datos, const QString& tabla, const QStringList& columnas,
+                        const QVariantList& fila, Error& e)
 {
     if ((e = datos.InicializaTabla(tabla))) return;
     CopiaCampos(datos, tabla, columnas, fila);
 }
 
-Error escribeFilaImportada(cClaseDatosADO& datos, const TablaImportada& t, const QString& condicion, const QVariantList& valores,
-                  const QStringList& columnas, const QVariantList& fila)
+Error escribeFilaImportada(cClaseDatosADO& datos, const TablaImportada& t, const QString& condicion,
+                           const QVariantList& valores, const QStringList& columnas, const QVariantList& fila)
 {
     Error e;
     if (datos.LeerFila(t.tabla, condicion, valores, e)) {
@@ -156,8 +158,7 @@ Error copiaTabla(cClaseDatosADO& datos, const TablaImportada& t, const FilasOrig
 {
     const QList<int> filas = FilasACopiar(t, f, n, incidencia);
     switch (t.familia) {
-    case FamiliaTabla::NoCopiada:
-        return {};
+    case FamiliaTabla::NoCopiada: return {};
     case FamiliaTabla::Solicitante:
         if (filas.isEmpty()) return {};
         return escribeFilaImportada(datos, t, t.columnaCif() + QStringLiteral(" = ?"), {cifNif}, f.columnas,
@@ -219,8 +220,7 @@ QList<int> FilasACopiar(const TablaImportada& t, const FilasOrigen& f, int n, bo
 {
     QList<int> out;
     switch (t.familia) {
-    case FamiliaTabla::NoCopiada:
-        break;
+    case FamiliaTabla::NoCopiada: break;
     case FamiliaTabla::Solicitante:
         if (!f.filas.isEmpty()) out << 0;
         break;
@@ -391,7 +391,8 @@ bool ImportarBaseDatos(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& 
         }
         const CandidatoBD& c = candidatos.at(k - 1);
         const bool incidencia = c.tipo != QLatin1String("S");
-        if ((incidencia && tipo == TipoImportacionBD::Solicitudes) || (!incidencia && tipo == TipoImportacionBD::Incidencias)) {
+        if ((incidencia && tipo == TipoImportacionBD::Solicitudes) ||
+            (!incidencia && tipo == TipoImportacionBD::Incidencias)) {
             salta();
             continue;
         }
@@ -407,14 +408,18 @@ bool ImportarBaseDatos(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& 
         // one without a code (open) is.
         const QString codigo = incidencia ? QString() : CodigoSolicitudOrigen(tablas, lector, c.cifNif, c.numero, e);
         const bool repetida = !e && ExisteSolicitudDC(datos, c.cifNif, codigo, e);
-        const QString motivo = e || repetida ? QString() : valores.motivo(tablas, lector, c.cifNif, c.numero, incidencia, e);
+        const QString motivo =
+            e || repetida ? QString() : valores.motivo(tablas, lector, c.cifNif, c.numero, incidencia, e);
         if (e) {
             bloqueo.reset();
             return falla(e);
         }
         if (repetida || !motivo.isEmpty()) {
-            if (repetida) repetidas << c.cifNif;
-            else rehusadas << c.cifNif + QStringLiteral(" nº ") + QString::number(c.numero) + QStringLiteral(": ") + motivo;
+            if (repetida)
+                repetidas << c.cifNif;
+            else
+                rehusadas << c.cifNif + QStringLiteral(" nº ") + QString::number(c.numero) + QStringLiteral(": ") +
+                                 motivo;
             salta();
             continue;
         }
@@ -425,17 +430,19 @@ bool ImportarBaseDatos(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& 
             const bool local =
                 existeFila(datos, QStringLiteral("SELECT 1 FROM D00BSO WHERE FBSOCIFNIF = ?"), {c.cifNif}, e);
             const bool enOrigen =
-                !e && local && existeFila(origen, QStringLiteral("SELECT 1 FROM D00BSO WHERE FBSOCIFNIF = ?"), {c.cifNif}, e);
+                !e && local &&
+                existeFila(origen, QStringLiteral("SELECT 1 FROM D00BSO WHERE FBSOCIFNIF = ?"), {c.cifNif}, e);
             if (e) {
                 bloqueo.reset();
                 return falla(e);
             }
             if (local && !enOrigen) {
                 const Answer a = prompter.ask(
-                    QStringLiteral("El solicitante ") + c.solicitante + QStringLiteral(" tiene cuenta bancaria y la solicitud nº ") +
-                        QString::number(c.numero) +
-                        QStringLiteral(" que intenta importar carece de ella. Si decide importarlo el solicitante perderá "
-                                       "los datos de la cuenta bancaria.\r\n\r\n¿Desea realmente importar la solicitud?"),
+                    QStringLiteral("El solicitante ") + c.solicitante +
+                        QStringLiteral(" tiene cuenta bancaria y la solicitud nº ") + QString::number(c.numero) +
+                        QStringLiteral(
+                            " que intenta importar carece de ella. Si decide importarlo el solicitante perderá "
+                            "los datos de la cuenta bancaria.\r\n\r\n¿Desea realmente importar la solicitud?"),
                     Buttons::YesNoCancel, Answer::No, Icon::Question);
                 if (a == Answer::Cancel) {
                     bloqueo.reset();
@@ -469,9 +476,10 @@ bool ImportarBaseDatos(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& 
                 NullProgress sinPasos;
                 int ninguno = 0;
                 for (const TablaImportada& t : trabajo) {
-                    barra.setText(c.cifNif + QLatin1Char(' ') + c.solicitante + QStringLiteral("   Importando ") + t.codigo +
-                                  QStringLiteral(" ..."));
-                    if ((x = CopiaTablas(datos, {t}, lector, c.cifNif, c.solicitante, c.numero, m, false, sinPasos, ninguno)))
+                    barra.setText(c.cifNif + QLatin1Char(' ') + c.solicitante + QStringLiteral("   Importando ") +
+                                  t.codigo + QStringLiteral(" ..."));
+                    if ((x = CopiaTablas(datos, {t}, lector, c.cifNif, c.solicitante, c.numero, m, false, sinPasos,
+                                         ninguno)))
                         return x;
                 }
             }

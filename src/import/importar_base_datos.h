@@ -42,7 +42,7 @@ struct TablaImportada {
     QString codigo;  // the three letters after "D00" ("T00" for the work tables)
     QString tabla;
     FamiliaTabla familia = FamiliaTabla::Numero;
-    QStringList clave;  // key columns of the Clave family, besides the CIF/NIF
+    QStringList clave;                           // key columns of the Clave family, besides the CIF/NIF
     bool solicitud = false, incidencia = false;  // fImpSol, fImpInc
     QString columnaCif() const { return QLatin1Char('F') + codigo + QStringLiteral("CIFNIF"); }
     // The number column for the kind: CODSOL for an application, NUMERO for a sheet; the allegation lines' is

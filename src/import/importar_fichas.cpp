@@ -108,9 +108,9 @@ public:
                                 QStringLiteral(" de la validación nº ") + QString::number(d.validacion) +
                                 QStringLiteral(" que aparece en el fichero ") + fichero_;
         if (!d.existe) {
-            motivo = QStringLiteral("El diagnóstico nº ") + QString::number(d.incidencia) + QStringLiteral(" de la validación nº ") +
-                     QString::number(d.validacion) + QStringLiteral(" que aparece en el fichero ") + fichero_ +
-                     QStringLiteral(" no existe");
+            motivo = QStringLiteral("El diagnóstico nº ") + QString::number(d.incidencia) +
+                     QStringLiteral(" de la validación nº ") + QString::number(d.validacion) +
+                     QStringLiteral(" que aparece en el fichero ") + fichero_ + QStringLiteral(" no existe");
         } else if (d.criterio != d.criterioGuardado) {
             motivo = QStringLiteral("El criterio (") + QString::number(d.criterio) + QStringLiteral(") ") + numeros +
                      QStringLiteral(" no coincide con el criterio almacenado en la base de datos de diagnósticos (") +
@@ -120,7 +120,8 @@ public:
             if (!configurado(d.criterio, e)) {
                 if (e) return e;
                 motivo = QStringLiteral("El criterio ") + QString::number(d.criterio) +
-                         QStringLiteral(" que aparece en el fichero ") + fichero_ + QStringLiteral(" no está configurado");
+                         QStringLiteral(" que aparece en el fichero ") + fichero_ +
+                         QStringLiteral(" no está configurado");
             }
         }
         return {};
@@ -144,8 +145,9 @@ private:
     bool configurado(qint64 criterio, Error& e)
     {
         if (const auto it = configurados_.constFind(criterio); it != configurados_.constEnd()) return *it;
-        const bool hay = !datos_.LeerLista(QStringLiteral("SELECT 1 FROM M00INC WHERE FINCCODIGO = ? LIMIT 1"), {criterio}, e)
-                              .isEmpty();
+        const bool hay =
+            !datos_.LeerLista(QStringLiteral("SELECT 1 FROM M00INC WHERE FINCCODIGO = ? LIMIT 1"), {criterio}, e)
+                 .isEmpty();
         if (!e) configurados_.insert(criterio, hay);
         return hay;
     }
@@ -188,7 +190,8 @@ public:
                 const int numero = f.linea + lector.lineNumber() - 1;
                 if (s == TextFile::Reader::Status::Failed) return falla(lector.error());
                 if (s == TextFile::Reader::Status::TooLong)
-                    return rechaza(numero, QStringLiteral("la línea tiene más de %1 caracteres").arg(ImportFile::kMaxLineLength));
+                    return rechaza(
+                        numero, QStringLiteral("la línea tiene más de %1 caracteres").arg(ImportFile::kMaxLineLength));
                 if (s == TextFile::Reader::Status::End || EsCabeceraBloque(linea)) break;
                 if (linea.isEmpty()) continue;
                 LineaRemesa l;
@@ -386,8 +389,8 @@ std::optional<QList<FichaRemesa>> PreCargarRemesaIncidencias(cClaseDatosADO& dat
         if (!enBloque) return true;
         bool sigue = true;
         if (!fuera && !conFic)
-            sigue = precarga.pregunta(QStringLiteral("El formato de registro del fichero ") + QFileInfo(ruta).fileName() +
-                                          QStringLiteral(" es incorrecto"),
+            sigue = precarga.pregunta(QStringLiteral("El formato de registro del fichero ") +
+                                          QFileInfo(ruta).fileName() + QStringLiteral(" es incorrecto"),
                                       Icon::Information);
         else if (!fuera && fila)
             filas.append(*fila);

@@ -21,12 +21,12 @@ namespace Importar {
 
 // One sheet of a remittance file as the pre-load lists it.
 struct FichaRemesa {
-    QString cifNif;          // FIC 66-75
-    QString solicitante;     // the local applicant's name
-    int numero = 0;          // the sheet's number in the source (FIC 25-26)
-    QString codigoEntidad;   // FIC 53-61
-    QString provincia;       // the name of the province of FIC 8-9, empty when unknown
-    QString tipFic;          // "PAC" for FIC 614-615 "01", else "IC"
+    QString cifNif;         // FIC 66-75
+    QString solicitante;    // the local applicant's name
+    int numero = 0;         // the sheet's number in the source (FIC 25-26)
+    QString codigoEntidad;  // FIC 53-61
+    QString provincia;      // the name of the province of FIC 8-9, empty when unknown
+    QString tipFic;         // "PAC" for FIC 614-615 "01", else "IC"
     // Where its block lies: the byte offset and number of its "*" line, and that line's CIF/NIF.
     qint64 posicion = 0;
     int linea = 0;

@@ -191,8 +191,8 @@ bool ImportarporPuesto(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& 
         PuestoAdjunto adjunto(datos);
         if ((e = adjunto.adjunta(ruta))) return falla(e);
         for (const QVariantList& f : terminadas.rows()) {
-            if ((e = CopiaSolicitudPuesto(datos, prompter, barra, paso, tablas, f.value(0).toString(), f.value(1).toString(),
-                                          f.value(2).toInt(), true, rehusadas)))
+            if ((e = CopiaSolicitudPuesto(datos, prompter, barra, paso, tablas, f.value(0).toString(),
+                                          f.value(1).toString(), f.value(2).toInt(), true, rehusadas)))
                 return falla(e);
         }
         if (importados) importados->append(i);
@@ -205,15 +205,16 @@ bool ImportarporPuesto(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& 
 
 QList<SolicitudPuesto> PrecargaPuesto(DataAccess& origen, Error& error, int* total)
 {
-    const RowList r =
-        ConsultaOrigen(origen, QStringLiteral("[Mantenimiento de Solicitudes]"), {{QStringLiteral("Usu"), QStringLiteral("%")}}, error);
+    const RowList r = ConsultaOrigen(origen, QStringLiteral("[Mantenimiento de Solicitudes]"),
+                                     {{QStringLiteral("Usu"), QStringLiteral("%")}}, error);
     QList<SolicitudPuesto> out;
     if (total) *total = r.rowCount();
     if (error) return out;
     auto col = [&](const char* n) { return r.columnIndex(QString::fromUtf8(n)); };
     const int cCif = col("FSOLCIFNIF"), cNom = col("Solicitante"), cSol = col("Solicitud"), cSup = col("Superficie"),
-              cGan = col("Ganadería"), cIc = col("IC"), cPac = col("PAC"), cAmb = col("AMB"), cMod = col("Modificacion"),
-              cFec = col("Fecha modificación"), cObs = col("Observaciones"), cTer = col("Terminada");
+              cGan = col("Ganadería"), cIc = col("IC"), cPac = col("PAC"), cAmb = col("AMB"),
+              cMod = col("Modificacion"), cFec = col("Fecha modificación"), cObs = col("Observaciones"),
+              cTer = col("Terminada");
     for (int i = 0; i < r.rowCount(); ++i) {
         const QVariant sol = r.value(i, cSol);
         if (sol.isNull() || r.value(i, cTer).toLongLong() == 0) continue;
@@ -239,7 +240,8 @@ QList<SolicitudPuesto> PrecargaPuesto(DataAccess& origen, Error& error, int* tot
 
 bool CarpetaPuesto(cClaseDatosADO& datos, const QString& nombre, QString& carpeta, Error& error)
 {
-    const RowList r = datos.LeerLista(QStringLiteral("SELECT FPGBDIRPUE FROM M00PGB WHERE FPGBNOMBRE = ?"), {nombre}, error);
+    const RowList r =
+        datos.LeerLista(QStringLiteral("SELECT FPGBDIRPUE FROM M00PGB WHERE FPGBNOMBRE = ?"), {nombre}, error);
     carpeta = r.isEmpty() ? QString() : r.value(0, 0).toString();
     return !error && !r.isEmpty();
 }

@@ -277,7 +277,8 @@ void Importacion::importaBloque(const QString& ruta, const Bloque& bloque)
     const QString& cif = c.cifNifBloque;
     // Settled before the block's transaction: nobody waits on the database while the user answers.
     Error e;
-    const bool existe = !datos_.LeerLista(QStringLiteral("SELECT 1 FROM D00SOL WHERE FSOLCIFNIF = ?"), {cif}, e).isEmpty();
+    const bool existe =
+        !datos_.LeerLista(QStringLiteral("SELECT 1 FROM D00SOL WHERE FSOLCIFNIF = ?"), {cif}, e).isEmpty();
     if (e) {
         falla(e);
         return;
@@ -327,7 +328,8 @@ Error Importacion::leeBloque(const QString& ruta, const Bloque& bloque, EstadoBl
     // of an earlier block is taken for this one's.
     for (const char* t : {"D00DEC", "D00DE1", "D00DE2", "D00DE3", "D00IMP", "D00ASR"}) {
         const QString pre = QLatin1Char('F') + QLatin1String(t).mid(3);
-        (void)datos_.LeerFila(QLatin1String(t), pre + QStringLiteral("CIFNIF = ? AND ") + pre + QStringLiteral("CODSOL = ?"),
+        (void)datos_.LeerFila(QLatin1String(t),
+                              pre + QStringLiteral("CIFNIF = ? AND ") + pre + QStringLiteral("CODSOL = ?"),
                               {b.cifNif, b.solicitud}, e);
         if (e) return e;
     }

@@ -86,7 +86,8 @@ void solicitante(cClaseDatosADO& d, const LineaRemesa& l, const QString& cifNif)
 {
     d.Campo(kSol, QStringLiteral("FSOLCIFNIF"), cifNif);
     d.Campo(kSol, QStringLiteral("FSOLCODENT"), l.bruto("EntidadBloque").left(9).trimmed());
-    for (const char* c : {"FSOLAPELL1", "FSOLAPELL2", "FSOLNOMBRE", "FSOLDIRECC"}) d.Campo(kSol, QLatin1String(c), l.texto(c));
+    for (const char* c : {"FSOLAPELL1", "FSOLAPELL2", "FSOLNOMBRE", "FSOLDIRECC"})
+        d.Campo(kSol, QLatin1String(c), l.texto(c));
     d.Campo(kSol, QStringLiteral("FSOLTELEFO"), l.bruto("FSOLTELEFO"));
     d.Campo(kSol, QStringLiteral("FSOLCODPOS"), l.bruto("FSOLCODPOS"));
     d.Campo(kSol, QStringLiteral("FSOLCODPRV"), l.bruto("FPRVCODPRV"));
@@ -112,7 +113,8 @@ Error cuentaBancaria(cClaseDatosADO& d, const LineaRemesa& l, const QString& cif
     if (l.bruto("FBSOCODBAN") == QLatin1String("0000")) return hay ? d.Borrar(kBso, false) : Error{};
     if (!hay && (e = d.InicializaTabla(kBso))) return e;
     d.Campo(kBso, QStringLiteral("FBSOCIFNIF"), cifNif);
-    for (const char* c : {"FBSOCODBAN", "FBSOCODSUC", "FBSODIGCON", "FBSOCUENTA"}) d.Campo(kBso, QLatin1String(c), l.bruto(c));
+    for (const char* c : {"FBSOCODBAN", "FBSOCODSUC", "FBSODIGCON", "FBSOCUENTA"})
+        d.Campo(kBso, QLatin1String(c), l.bruto(c));
     return hay ? d.Actualizar(kBso, false) : d.Nuevo(kBso, false);
 }
 
@@ -127,7 +129,8 @@ bool leeSolicitante(cClaseDatosADO& d, const QString& cifNif, Error& e)
 
 Error insertaCabecera(EstadoBloque& b)
 {
-    if (Error e = Solicitudes::InsertaSolicitudNueva(b.datos, b.datos.hoy(), Solicitudes::EstadoNueva::ComoEsta)) return e;
+    if (Error e = Solicitudes::InsertaSolicitudNueva(b.datos, b.datos.hoy(), Solicitudes::EstadoNueva::ComoEsta))
+        return e;
     b.cabecera = true;
     return {};
 }
@@ -219,8 +222,8 @@ Error ImportaDED(EstadoBloque& b, const LineaRemesa& l)
     QString id = bruto;
     while (id.endsWith(QLatin1Char(' '))) id.chop(1);
     Error e;
-    const RowList hay = d.LeerLista(QStringLiteral("SELECT 1 FROM D00DER WHERE FDERCIFNIF = ? AND rtrim(FDERID) = ? LIMIT 1"),
-                                    {b.cifNif, id}, e);
+    const RowList hay = d.LeerLista(
+        QStringLiteral("SELECT 1 FROM D00DER WHERE FDERCIFNIF = ? AND rtrim(FDERID) = ? LIMIT 1"), {b.cifNif, id}, e);
     if (e || !hay.isEmpty()) return e;
     const QString der = QStringLiteral("D00DER");
     if ((e = d.InicializaTabla(der))) return e;
@@ -228,17 +231,20 @@ Error ImportaDED(EstadoBloque& b, const LineaRemesa& l)
     d.Campo(der, QStringLiteral("FDERNUMORD"), l.entero("FDERNUMORD"));
     d.Campo(der, QStringLiteral("FDERID"), id);
     d.Campo(der, QStringLiteral("FDERNUMDER"), Solicitantes::NumeroDerecho(bruto));
-    if (const QVariant t = tipoDerecho(l.bruto("FTDENOMBRE")); !t.isNull()) d.Campo(der, QStringLiteral("FDERTIPDER"), t);
+    if (const QVariant t = tipoDerecho(l.bruto("FTDENOMBRE")); !t.isNull())
+        d.Campo(der, QStringLiteral("FDERTIPDER"), t);
     const QString origen = l.bruto("FORINOMBRE");
     if (origen == QLatin1String("A") || origen == QLatin1String("R"))
-        d.Campo(der, QStringLiteral("FDERORIGEN"), origen == QLatin1String("A") ? QStringLiteral("01") : QStringLiteral("02"));
+        d.Campo(der, QStringLiteral("FDERORIGEN"),
+                origen == QLatin1String("A") ? QStringLiteral("01") : QStringLiteral("02"));
     d.Campo(der, QStringLiteral("FDERSUPERF"), l.area("FDERSUPERF"));
     d.Campo(der, QStringLiteral("FDERIMPORT"), l.area("FDERIMPORT"));
     d.Campo(der, QStringLiteral("FDERCMAORI"), l.bruto("FDERCMAORI"));
     d.Campo(der, QStringLiteral("FDERJUSSUP"), l.marca("FDERJUSSUP"));
     d.Campo(der, QStringLiteral("FDERNIFPRO"),
             l.bruto("FDERNIFPRO/2") == QLatin1String("00000000") ? QString() : l.partesNif("FDERNIFPRO").trimmed());
-    if (const QVariant t = tipoDerecho(l.bruto("NOMTIPAUX")); !t.isNull()) d.Campo(der, QStringLiteral("FDERTIPAUX"), t);
+    if (const QVariant t = tipoDerecho(l.bruto("NOMTIPAUX")); !t.isNull())
+        d.Campo(der, QStringLiteral("FDERTIPAUX"), t);
     return d.Nuevo(der, false);
 }
 
@@ -256,7 +262,8 @@ Error ImportaCTA(EstadoBloque& b, const LineaRemesa& l)
         d.Campo(t, QStringLiteral("FCTANUMORD"), l.entero("FCTANUMORD"));
         d.Campo(t, QStringLiteral("FCTATIPCONT"), l.entero("FCTATIPCONT"));
         d.Campo(t, QStringLiteral("FCTACIFPRA"), NifLeido(l.partesNif("FCTACIFPRA")));
-        for (const char* c : {"FCTARAZPRA", "FCTARAZAZU", "FCTAFACAZU", "FCTACONTAZU"}) d.Campo(t, QLatin1String(c), l.texto(c));
+        for (const char* c : {"FCTARAZPRA", "FCTARAZAZU", "FCTAFACAZU", "FCTACONTAZU"})
+            d.Campo(t, QLatin1String(c), l.texto(c));
     });
 }
 

@@ -13,18 +13,23 @@ namespace {
 
 const QString kSolCompl = QStringLiteral("D00SOL");
 
-void marcasCompl(cClaseDatosADO& d, const QString& tabla, const LineaRemesa& l, std::initializer_list<const char*> campos)
+void marcasCompl(cClaseDatosADO& d, const QString& tabla, const LineaRemesa& l,
+                 std::initializer_list<const char*> campos)
 {
     for (const char* c : campos) d.Campo(tabla, QLatin1String(c), l.marca(c));
 }
 
-void textosCompl(cClaseDatosADO& d, const QString& tabla, const LineaRemesa& l, std::initializer_list<const char*> campos)
+void textosCompl(cClaseDatosADO& d, const QString& tabla, const LineaRemesa& l,
+                 std::initializer_list<const char*> campos)
 {
     for (const char* c : campos) d.Campo(tabla, QLatin1String(c), l.texto(c));
 }
 
 // A share or area written in hundredths.
-double centesimasLeidas(const LineaRemesa& l, const char* campo) { return Funciones::Redondea(double(l.entero(campo)) / 100.0, 2); }
+double centesimasLeidas(const LineaRemesa& l, const char* campo)
+{
+    return Funciones::Redondea(double(l.entero(campo)) / 100.0, 2);
+}
 
 // The applicant's row in its buffer, read inside the block's transaction.
 Error leeSolicitanteCompl(EstadoBloque& b)
@@ -52,9 +57,9 @@ Error ImportaICR(EstadoBloque& b, const LineaRemesa& l)
             d.Campo(t, QStringLiteral("FICRCODMUN"), l.bruto("FICRCODMUN"));
             d.Campo(t, QStringLiteral("FICRCODPRV"), l.bruto("FICRCODPRV"));
             marcasCompl(d, t, l,
-                        {"FICRJOVAGR", "FICRCAMANT", "FICREXPIND", "FICREXPPRI", "FICRREGPRO", "FICRREGARR", "FICRREGOTR",
-                         "FICREXPCOO", "FICREXPSAT", "FICRCEINEM", "FICRCERSAT", "FICRCERSAT2", "FICRCERRET", "FICRCERRET2",
-                         "FICRCERCON", "FICROTROS"});
+                        {"FICRJOVAGR", "FICRCAMANT", "FICREXPIND", "FICREXPPRI", "FICRREGPRO", "FICRREGARR",
+                         "FICRREGOTR", "FICREXPCOO", "FICREXPSAT", "FICRCEINEM", "FICRCERSAT", "FICRCERSAT2",
+                         "FICRCERRET", "FICRCERRET2", "FICRCERCON", "FICROTROS"});
             d.Campo(t, QStringLiteral("FICRCIFCOO"), NifLeido(l.partesNif("FICRCIFCOO")));
             d.Campo(t, QStringLiteral("FICRCIFSAT"), NifLeido(l.partesNif("FICRCIFSAT")));
             d.Campo(t, QStringLiteral("FICRCUOCOO"), centesimasLeidas(l, "FICRCUOCOO"));
@@ -106,9 +111,10 @@ Error ImportaPSU(EstadoBloque& b, const LineaRemesa& l)
     Error e;
     // The line that carries the reference: two lines of one parcel each reach their own.
     const RowList linea = d.LeerLista(
-        QStringLiteral("SELECT Id FROM D00PAC WHERE FPACCIFNIF = ? AND FPACCODSOL = ? AND FPACNUMIMP = ? AND FPACNUMPA = ? "
-                       "AND FPACCODPRV = ? AND FPACCODMUN = ? AND FPACPOLIGO = ? AND FPACPARCE = ? AND FPACRECINT = ? "
-                       "ORDER BY FPACNUMPAC, Id LIMIT 1"),
+        QStringLiteral(
+            "SELECT Id FROM D00PAC WHERE FPACCIFNIF = ? AND FPACCODSOL = ? AND FPACNUMIMP = ? AND FPACNUMPA = ? "
+            "AND FPACCODPRV = ? AND FPACCODMUN = ? AND FPACPOLIGO = ? AND FPACPARCE = ? AND FPACRECINT = ? "
+            "ORDER BY FPACNUMPAC, Id LIMIT 1"),
         {b.cifNif, b.solicitud, impreso, parcela, l.bruto("FPACCODPRV"), l.bruto("FPACCODMUN"), l.entero("FPACPOLIGO"),
          l.entero("FPACPARCE"), l.entero("FPACRECINT")},
         e);
@@ -171,11 +177,13 @@ Error ImportaDOC(EstadoBloque& b, const LineaRemesa& l)
     const QString de1 = QStringLiteral("D00DE1");
     const QString imp = QStringLiteral("D00IMP");
     marcasCompl(d, dec, l,
-                {"FDECDOCPLA", "FDECPCOMUN", "FDECCTAB", "FDECCAZU", "FDECDOCAMB", "FDECDOCATP", "FDECCOPFC", "FDECDOCTER",
-                 "FDECAPI", "FDECNELP", "FDECSOHISC", "FDECAGROCO", "FDECLGAI", "FDECCERES", "FDECECOAGR", "FDECOTROS"});
+                {"FDECDOCPLA", "FDECPCOMUN", "FDECCTAB", "FDECCAZU", "FDECDOCAMB", "FDECDOCATP", "FDECCOPFC",
+                 "FDECDOCTER", "FDECAPI", "FDECNELP", "FDECSOHISC", "FDECAGROCO", "FDECLGAI", "FDECCERES", "FDECECOAGR",
+                 "FDECOTROS"});
     d.Campo(dec, QStringLiteral("FDECDESOTR"), l.texto("FDECDESOTR"));
     textosCompl(d, de1, l, {"FDE1NOMOPC", "FDE1NOMCES", "FDE1RAZTAB", "FDE1LEGRAZ"});
-    for (const char* c : {"FDE1CIFOPC", "FDE1CIFCES", "FDE1CIFAPA", "FDE1LEGNIF"}) d.Campo(de1, QLatin1String(c), NifLeido(l.partesNif(c)));
+    for (const char* c : {"FDE1CIFOPC", "FDE1CIFCES", "FDE1CIFAPA", "FDE1LEGNIF"})
+        d.Campo(de1, QLatin1String(c), NifLeido(l.partesNif(c)));
     marcasCompl(d, de1, l, {"FDE1AUTOP", "FDE1DOCPOD", "FDE1DECAPR"});
     // A blank tobacco or pulse number reads 0.
     for (const char* c : {"FDE1ENTTAB", "FDE1APATAB", "FDE1LEGTIP"}) d.Campo(de1, QLatin1String(c), l.entero(c));
@@ -216,7 +224,8 @@ Error ImportaLCO(EstadoBloque& b, const LineaRemesa& l)
         const char* orden;
         int primera;
     };
-    static constexpr Lista kListas[] = {{"LCO", "FLCOORDLCO", 29}, {"SLC", "FLCOORDCAL", 32}, {"LC7", "FLCOORDREM", 29}};
+    static constexpr Lista kListas[] = {
+        {"LCO", "FLCOORDLCO", 29}, {"SLC", "FLCOORDCAL", 32}, {"LC7", "FLCOORDREM", 29}};
     const Lista* lista = nullptr;
     for (const Lista& c : kListas)
         if (l.tipo == QLatin1String(c.tipo)) lista = &c;

@@ -73,7 +73,8 @@ Error ImportaI38(EstadoBloque& b, const LineaRemesa& l)
         d.Campo(t, QStringLiteral("FR38CODPRV"), l.texto("FR38CODPRV"));
         d.Campo(t, QStringLiteral("FR38CODMUN"), l.texto("FR38CODMUN"));
         // Read by their leading digits: letters give 0 and never refuse the line.
-        for (const char* c : {"FR38POLIGO", "FR38PARCE", "FR38RECINT", "FR38CAUSA"}) d.Campo(t, QLatin1String(c), l.entero(c));
+        for (const char* c : {"FR38POLIGO", "FR38PARCE", "FR38RECINT", "FR38CAUSA"})
+            d.Campo(t, QLatin1String(c), l.entero(c));
         d.Campo(t, QStringLiteral("FR38SUPRED"), l.area("FR38SUPRED"));
         d.Campo(t, QStringLiteral("FR38NIFTIT"), NifLeido(l.partesNif("FR38NIFTIT")));
         d.Campo(t, QStringLiteral("FR38OBSERV"), l.texto("FR38OBSERV"));

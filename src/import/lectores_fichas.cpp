@@ -54,7 +54,8 @@ Error leeTablas(EstadoFicha& f)
 {
     if (f.tablasLeidas) return {};
     Error e;
-    const RowList tipos = f.datos.LeerLista(QStringLiteral("SELECT FTDECODIGO, FTDENOMBRE FROM M00TDE ORDER BY FTDECODIGO"), e);
+    const RowList tipos =
+        f.datos.LeerLista(QStringLiteral("SELECT FTDECODIGO, FTDENOMBRE FROM M00TDE ORDER BY FTDECODIGO"), e);
     if (e) return e;
     for (const QVariantList& r : tipos.rows()) {
         const QString letra = r.value(1).toString().left(1);
@@ -121,7 +122,8 @@ Error recintoPropuesto(EstadoFicha& f, const LineaRemesa& l)
     // The writer puts zeros where the proposal has no location.
     if (provincia.toInt() == 0 || municipio.toInt() == 0 || poligono == 0 || parcela == 0 || recinto == 0) return {};
     bool existe = false;
-    if (Error e = Incidencias::ExisteRecinto(d, f.cifNif, provincia, municipio, poligono, parcela, recinto, existe)) return e;
+    if (Error e = Incidencias::ExisteRecinto(d, f.cifNif, provincia, municipio, poligono, parcela, recinto, existe))
+        return e;
     const double area = l.area("fFipsupcat");
     const QString pca = QStringLiteral("D00PCA");
     if (existe) {
@@ -145,12 +147,14 @@ Error recintoPropuesto(EstadoFicha& f, const LineaRemesa& l)
 
 }  // namespace
 
-std::optional<qint64> DiagnosticosFicha::criterio(cClaseDatosADO& datos, qint64 validacion, qint64 incidencia, Error& error)
+std::optional<qint64> DiagnosticosFicha::criterio(cClaseDatosADO& datos, qint64 validacion, qint64 incidencia,
+                                                  Error& error)
 {
     error = {};
     if (!leidos_) {
         // One pass over the table for the whole run: it has no index on these columns.
-        const RowList r = datos.LeerLista(QStringLiteral("SELECT FINCPRIVAL, fIncNumDia, CD_CRITERI FROM D00INC"), error);
+        const RowList r =
+            datos.LeerLista(QStringLiteral("SELECT FINCPRIVAL, fIncNumDia, CD_CRITERI FROM D00INC"), error);
         if (error) return std::nullopt;
         for (const QVariantList& f : r.rows()) {
             const QPair<qint64, qint64> k{f.value(0).toLongLong(), f.value(1).toLongLong()};
@@ -185,7 +189,8 @@ Error CompruebaDiagnostico(cClaseDatosADO& datos, DiagnosticosFicha& diagnostico
 QString VariedadFichaLeida(const QString& cultivo, const QString& variedad)
 {
     const QString v = variedad.trimmed();
-    if (v.isEmpty() || (v == QLatin1String("000") && !Incidencias::VariedadCeroFicha(cultivo))) return QStringLiteral("...");
+    if (v.isEmpty() || (v == QLatin1String("000") && !Incidencias::VariedadCeroFicha(cultivo)))
+        return QStringLiteral("...");
     return v;
 }
 
@@ -198,16 +203,17 @@ Error ImportaFIC(EstadoFicha& f, const LineaRemesa& l)
     d.Campo(kFic, QStringLiteral("FFICCIFNIF"), f.cifNif);
     d.Campo(kFic, QStringLiteral("FFICNUMERO"), f.numero);
     d.Campo(kFic, QStringLiteral("FFICFECREG"), registro.isValid() ? QVariant(registro) : QVariant());
-    copiaLeidos(d, kFic, l, {
-        {"FFICPROFIC", Lectura::Texto, "fFicProFic"},
-        {"FFICNUMVAL", Lectura::Entero, "fFicNumVal"},
-        {"FFICALEGA", Lectura::Texto, "fFicAlega"},
-        {"FFICDOCADJ", Lectura::Texto, "fFicDocAdj"},
-        {"FFICFECIMP", Lectura::Fecha, "fFicFecImp"},
-        {"FFICNUMVER", Lectura::Texto, "fFicNumVer"},
-        {"FFICFECVER", Lectura::Texto, "fFicFecVer"},
-        {"FFICTIPFIC", Lectura::Texto, "fFicTipFic"},
-    });
+    copiaLeidos(d, kFic, l,
+                {
+                    {"FFICPROFIC", Lectura::Texto, "fFicProFic"},
+                    {"FFICNUMVAL", Lectura::Entero, "fFicNumVal"},
+                    {"FFICALEGA", Lectura::Texto, "fFicAlega"},
+                    {"FFICDOCADJ", Lectura::Texto, "fFicDocAdj"},
+                    {"FFICFECIMP", Lectura::Fecha, "fFicFecImp"},
+                    {"FFICNUMVER", Lectura::Texto, "fFicNumVer"},
+                    {"FFICFECVER", Lectura::Texto, "fFicFecVer"},
+                    {"FFICTIPFIC", Lectura::Texto, "fFicTipFic"},
+                });
     d.Campo(kFic, QStringLiteral("FFICFECREM"), QVariant());
     d.Campo(kFic, QStringLiteral("FFICNUMREM"), 0);
     d.Campo(kFic, QStringLiteral("FFICESTADO"),
@@ -227,7 +233,8 @@ Error ImportaUSO(EstadoFicha& f, const LineaRemesa& l, const DiagnosticoRegistro
                          Incidencias::kFichaCascara;
     Error e;
     const RowList hay = d.LeerLista(
-        QStringLiteral("SELECT 1 FROM D00FIA WHERE FFIACIFNIF = ? AND FFIANUMERO = ? AND FFIANUMVAL = ? AND FFIANUMDIA = ?"),
+        QStringLiteral(
+            "SELECT 1 FROM D00FIA WHERE FFIACIFNIF = ? AND FFIANUMERO = ? AND FFIANUMVAL = ? AND FFIANUMDIA = ?"),
         {f.cifNif, f.numero, diag.validacion, diag.incidencia}, e);
     if (e) return e;
     if (hay.isEmpty()) {
@@ -237,32 +244,35 @@ Error ImportaUSO(EstadoFicha& f, const LineaRemesa& l, const DiagnosticoRegistro
         d.Campo(kFia, QStringLiteral("FFIACODPRD"), cultivo);
         d.Campo(kFia, QStringLiteral("FFIACODVAR"), VariedadFichaLeida(cultivo, l.bruto("VariedadActual")));
         d.Campo(kFia, QStringLiteral("FFIALINAYU"), letrasFicha(l, QStringLiteral("LineaActual")));
-        copiaLeidos(d, kFia, l, {
-            {"FFIANUMPAC", Lectura::Entero, "fFipNumPAC"},
-            {"FFIANUMPAR", Lectura::Entero, "fFipNumPAR"},
-            {"FFIASECREG", Lectura::Texto, "fFiaSecReg"},
-            {"FFIACODPRV", Lectura::Texto, "fFiaCodPrv"},
-            {"FFIACODMUN", Lectura::Texto, "fFiaCodMun"},
-            {"FFIAPOLIGO", Lectura::Entero, "fFiaPoligo"},
-            {"FFIAPARCE", Lectura::Entero, "fFiaParce"},
-            {"FFIARECINT", Lectura::Entero, "fFiaRecint"},
-            {"FFIASUPSEM", Lectura::Area, "fFiaSupSem"},
-            {"FFIASUPCAT", Lectura::Area, "fFiasupcat"},
-            {"FFIAALESIG", Lectura::Marca, "FFIAALESIG"},
-        });
+        copiaLeidos(d, kFia, l,
+                    {
+                        {"FFIANUMPAC", Lectura::Entero, "fFipNumPAC"},
+                        {"FFIANUMPAR", Lectura::Entero, "fFipNumPAR"},
+                        {"FFIASECREG", Lectura::Texto, "fFiaSecReg"},
+                        {"FFIACODPRV", Lectura::Texto, "fFiaCodPrv"},
+                        {"FFIACODMUN", Lectura::Texto, "fFiaCodMun"},
+                        {"FFIAPOLIGO", Lectura::Entero, "fFiaPoligo"},
+                        {"FFIAPARCE", Lectura::Entero, "fFiaParce"},
+                        {"FFIARECINT", Lectura::Entero, "fFiaRecint"},
+                        {"FFIASUPSEM", Lectura::Area, "fFiaSupSem"},
+                        {"FFIASUPCAT", Lectura::Area, "fFiasupcat"},
+                        {"FFIAALESIG", Lectura::Marca, "FFIAALESIG"},
+                    });
         if (cascara) {
-            copiaLeidos(d, kFia, l, {
-                {"FFIAESPCAS", Lectura::Texto, "FFIAESPCAS"},
-                {"FFIANUMARB", Lectura::Entero, "FFIANUMARB"},
-                {"FFIAC1CAS", Lectura::Texto, "fFiaC1CAs"},
-                {"FFIAC2CAS", Lectura::Texto, "fFiaC2CAS"},
-            });
+            copiaLeidos(d, kFia, l,
+                        {
+                            {"FFIAESPCAS", Lectura::Texto, "FFIAESPCAS"},
+                            {"FFIANUMARB", Lectura::Entero, "FFIANUMARB"},
+                            {"FFIAC1CAS", Lectura::Texto, "fFiaC1CAs"},
+                            {"FFIAC2CAS", Lectura::Texto, "fFiaC2CAS"},
+                        });
         } else {
             d.Campo(kFia, QStringLiteral("FFIATIPDER"), tipoDerecho(f, l, "TipoDerechoActual"));
-            copiaLeidos(d, kFia, l, {
-                {"FFIACAMPO1", Lectura::Texto, "fFiaCampo1"},
-                {"FFIACAMPO2", Lectura::Texto, "fFiaCampo2"},
-            });
+            copiaLeidos(d, kFia, l,
+                        {
+                            {"FFIACAMPO1", Lectura::Texto, "fFiaCampo1"},
+                            {"FFIACAMPO2", Lectura::Texto, "fFiaCampo2"},
+                        });
         }
         if ((e = d.Nuevo(kFia, false))) return e;
     }
@@ -272,30 +282,32 @@ Error ImportaUSO(EstadoFicha& f, const LineaRemesa& l, const DiagnosticoRegistro
     d.Campo(kFip, QStringLiteral("FFIPCODPRD"), cultivoPropuesto);
     d.Campo(kFip, QStringLiteral("FFIPCODVAR"), VariedadFichaLeida(cultivoPropuesto, l.bruto("VariedadPropuesta")));
     d.Campo(kFip, QStringLiteral("FFIPLINAYU"), letrasFicha(l, QStringLiteral("LineaPropuesta")));
-    copiaLeidos(d, kFip, l, {
-        {"FFIPORDEN", Lectura::Entero, "fFipOrden"},
-        {"FFIPNUMPAC", Lectura::Entero, "fFipNumPAC"},
-        {"FFIPNUMPAR", Lectura::Entero, "fFipNumPAR"},
-        {"FFIPSECREG", Lectura::Texto, "fFipSecReg"},
-        {"FFIPCODPRV", Lectura::Texto, "fFipCodPrv"},
-        {"FFIPCODMUN", Lectura::Texto, "fFipCodMun"},
-        {"FFIPPOLIGO", Lectura::Entero, "fFipPoligo"},
-        {"FFIPPARCE", Lectura::Entero, "fFipParce"},
-        {"FFIPRECINT", Lectura::Entero, "fFipRecint"},
-        {"FFIPSUPSEM", Lectura::Area, "fFipSupSem"},
-        {"FFIPSUPCAT", Lectura::Area, "fFipsupcat"},
-        {"FFIPALESIG", Lectura::Marca, "FFIPALESIG"},
-        {"FFIPPREDOC", Lectura::Marca, "fFipPreDoc"},
-        {"FFIPDOCCAS", Lectura::Marca, "fFipDocCas"},
-    });
+    copiaLeidos(d, kFip, l,
+                {
+                    {"FFIPORDEN", Lectura::Entero, "fFipOrden"},
+                    {"FFIPNUMPAC", Lectura::Entero, "fFipNumPAC"},
+                    {"FFIPNUMPAR", Lectura::Entero, "fFipNumPAR"},
+                    {"FFIPSECREG", Lectura::Texto, "fFipSecReg"},
+                    {"FFIPCODPRV", Lectura::Texto, "fFipCodPrv"},
+                    {"FFIPCODMUN", Lectura::Texto, "fFipCodMun"},
+                    {"FFIPPOLIGO", Lectura::Entero, "fFipPoligo"},
+                    {"FFIPPARCE", Lectura::Entero, "fFipParce"},
+                    {"FFIPRECINT", Lectura::Entero, "fFipRecint"},
+                    {"FFIPSUPSEM", Lectura::Area, "fFipSupSem"},
+                    {"FFIPSUPCAT", Lectura::Area, "fFipsupcat"},
+                    {"FFIPALESIG", Lectura::Marca, "FFIPALESIG"},
+                    {"FFIPPREDOC", Lectura::Marca, "fFipPreDoc"},
+                    {"FFIPDOCCAS", Lectura::Marca, "fFipDocCas"},
+                });
     if (cascara) {
-        copiaLeidos(d, kFip, l, {
-            {"FFIPNUMALM", Lectura::Entero, "FFIPNUMALM"},
-            {"FFIPNUMNOG", Lectura::Entero, "FFIPNUMNOG"},
-            {"FFIPNUMAVE", Lectura::Entero, "FFIPNUMAVE"},
-            {"FFIPNUMPIS", Lectura::Entero, "FFIPNUMPIS"},
-            {"FFIPNUMALG", Lectura::Entero, "FFIPNUMALG"},
-        });
+        copiaLeidos(d, kFip, l,
+                    {
+                        {"FFIPNUMALM", Lectura::Entero, "FFIPNUMALM"},
+                        {"FFIPNUMNOG", Lectura::Entero, "FFIPNUMNOG"},
+                        {"FFIPNUMAVE", Lectura::Entero, "FFIPNUMAVE"},
+                        {"FFIPNUMPIS", Lectura::Entero, "FFIPNUMPIS"},
+                        {"FFIPNUMALG", Lectura::Entero, "FFIPNUMALG"},
+                    });
     } else {
         d.Campo(kFip, QStringLiteral("FFIPTIPDER"), tipoDerecho(f, l, "TipoDerechoPropuesto"));
         copiaLeidos(d, kFip, l, {{"FFIPDOCAMB", Lectura::Marca, "fFipDocAmb"}});
@@ -322,18 +334,19 @@ Error ImportaGAN(EstadoFicha& f, const LineaRemesa& l, const DiagnosticoRegistro
     d.Campo(kFig, QStringLiteral("FFIGLINEAA"), linea == QLatin1String("0") ? QString(QLatin1String("")) : linea);
     d.Campo(kFig, QStringLiteral("FFIGCROTAL"), crotal);
     d.Campo(kFig, QStringLiteral("FFIGTIPO"), tipo);
-    copiaLeidos(d, kFig, l, {
-        {"FFIGNUMSOGA", Lectura::Entero, "fFigNumSoGA"},
-        {"FFIGNUMORDA", Lectura::Entero, "fFigNumOrda"},
-        {"FFIGCROTALA", Lectura::Texto, "fFigCrotala"},
-        {"FFIGTIPCROA", Lectura::Texto, "fFigTipcroa"},
-        {"FFIGTRAMOA", Lectura::Entero, "fFigTramoa"},
-        {"FFIGCODEXPA", Lectura::Texto, "fFigCodexpa"},
-        {"FFIGNUMORD", Lectura::Entero, "fFigNumOrd"},
-        {"FFIGTRAMO", Lectura::Entero, "fFigTramo"},
-        {"FFIGCODEXP", Lectura::Texto, "fFigCodexp"},
-        {"FFIGPREDOC", Lectura::Marca, "fFigPreDoc"},
-    });
+    copiaLeidos(d, kFig, l,
+                {
+                    {"FFIGNUMSOGA", Lectura::Entero, "fFigNumSoGA"},
+                    {"FFIGNUMORDA", Lectura::Entero, "fFigNumOrda"},
+                    {"FFIGCROTALA", Lectura::Texto, "fFigCrotala"},
+                    {"FFIGTIPCROA", Lectura::Texto, "fFigTipcroa"},
+                    {"FFIGTRAMOA", Lectura::Entero, "fFigTramoa"},
+                    {"FFIGCODEXPA", Lectura::Texto, "fFigCodexpa"},
+                    {"FFIGNUMORD", Lectura::Entero, "fFigNumOrd"},
+                    {"FFIGTRAMO", Lectura::Entero, "fFigTramo"},
+                    {"FFIGCODEXP", Lectura::Texto, "fFigCodexp"},
+                    {"FFIGPREDOC", Lectura::Marca, "fFigPreDoc"},
+                });
     return d.Nuevo(kFig, false);
 }
 
@@ -343,14 +356,15 @@ Error ImportaOIN(EstadoFicha& f, const LineaRemesa& l, const DiagnosticoRegistro
     if (Error e = d.InicializaTabla(kFio)) return e;
     clave(f, kFio, QStringLiteral("FFIO"), diag);
     d.Campo(kFio, QStringLiteral("FFIOINCIDE"), diag.criterio);
-    copiaLeidos(d, kFio, l, {
-        {"FFIOVALOR1", Lectura::Texto, "fFioValor1"},
-        {"FFIOVALOR2", Lectura::Texto, "fFioValor2"},
-        {"FFIOVALOR3", Lectura::Texto, "fFioValor3"},
-        {"FFIOPREDOC", Lectura::Marca, "fFioPreDoc"},
-        {"FFIOPROPU", Lectura::Texto, "fFioPropu"},
-        {"FFIOOBSER", Lectura::Texto, "fFioObser"},
-    });
+    copiaLeidos(d, kFio, l,
+                {
+                    {"FFIOVALOR1", Lectura::Texto, "fFioValor1"},
+                    {"FFIOVALOR2", Lectura::Texto, "fFioValor2"},
+                    {"FFIOVALOR3", Lectura::Texto, "fFioValor3"},
+                    {"FFIOPREDOC", Lectura::Marca, "fFioPreDoc"},
+                    {"FFIOPROPU", Lectura::Texto, "fFioPropu"},
+                    {"FFIOOBSER", Lectura::Texto, "fFioObser"},
+                });
     return d.Nuevo(kFio, false);
 }
 
@@ -360,8 +374,7 @@ Error CargaCrotal(cClaseDatosADO& datos, const QString& cifNif, const QString& c
     const QString cro = QStringLiteral("D00CRO");
     const QString numero = crotal.trimmed();
     Error e;
-    const bool existe =
-        datos.LeerFila(cro, QStringLiteral("FCROCIFNIF = ? AND FCRONUMIDE = ?"), {cifNif, numero}, e);
+    const bool existe = datos.LeerFila(cro, QStringLiteral("FCROCIFNIF = ? AND FCRONUMIDE = ?"), {cifNif, numero}, e);
     if (e) return e;
     if (!existe) {
         const long orden = Funciones::SiguienteCrotal(datos, cifNif, e);

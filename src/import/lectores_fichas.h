@@ -51,7 +51,7 @@ struct EstadoFicha {
     cClaseDatosADO& datos;
     EstadoImportadas estado = EstadoImportadas::Abiertas;
     QString cifNif;
-    int numero = 0;  // the new sheet's
+    int numero = 0;                       // the new sheet's
     QHash<QString, qint64> tiposDerecho;  // M00TDE by the first letter of the name
     QHash<qint64, QString> destinos;      // M00VAL's FVALINCDES by criterion
     bool tablasLeidas = false;
@@ -67,7 +67,7 @@ QString VariedadFichaLeida(const QString& cultivo, const QString& variedad);
 
 // The applicant's ear tag: inserted with his next order number when he lacks it, then its sex, type and register
 // flag ("S" true) set.
-[[nodiscard]] Error CargaCrotal(cClaseDatosADO& datos, const QString& cifNif, const QString& crotal, const QString& sexo,
-                                const QString& tipo, const QString& registro);
+[[nodiscard]] Error CargaCrotal(cClaseDatosADO& datos, const QString& cifNif, const QString& crotal,
+                                const QString& sexo, const QString& tipo, const QString& registro);
 
 }  // namespace Importar

@@ -43,8 +43,7 @@ Error ImportaDPG(EstadoBloque& b, const LineaRemesa& l)
     const QString exp = QStringLiteral("D00EXP");
     const QString codigo = l.bruto("FEXPCODEXP");
     Error e;
-    const bool existe =
-        d.LeerFila(exp, QStringLiteral("FEXPCIFNIF = ? AND FEXPCODEXP = ?"), {b.cifNif, codigo}, e);
+    const bool existe = d.LeerFila(exp, QStringLiteral("FEXPCIFNIF = ? AND FEXPCODEXP = ?"), {b.cifNif, codigo}, e);
     if (e) return e;
     qint64 orden = 0;
     if (existe) {
@@ -97,7 +96,8 @@ Error ImportaVN0(EstadoBloque& b, const LineaRemesa& l)
     });
     if (e) return e;
     const QString pgr = QStringLiteral("D00PGR");
-    if (!b.datos.LeerFila(pgr, QStringLiteral("FPGRCIFNIF = ? AND FPGRCODSOL = ?"), {b.cifNif, b.solicitud}, e)) return e;
+    if (!b.datos.LeerFila(pgr, QStringLiteral("FPGRCIFNIF = ? AND FPGRCODSOL = ?"), {b.cifNif, b.solicitud}, e))
+        return e;
     marcas(b.datos, pgr, l, {"FPGRLIBREG", "FPGRRENLEC"});
     return b.datos.Actualizar(pgr, false);
 }
@@ -106,7 +106,8 @@ Error ImportaOVC(EstadoBloque& b, const LineaRemesa& l)
 {
     return NuevaFila(b, "D00OVC", [&](cClaseDatosADO& d, const QString& t) {
         marcas(d, t, l, {"FOVCMAXCAL", "FOVCCERLEC", "FOVCMAXDES", "FOVCLIBACT", "FOVCCAPMAX", "FOVCLIBREG"});
-        for (const char* c : {"FOVCRAZAGR", "FOVCDIRAGR", "FOVCCPOAGR", "FOVCTELAGR"}) d.Campo(t, QLatin1String(c), l.texto(c));
+        for (const char* c : {"FOVCRAZAGR", "FOVCDIRAGR", "FOVCCPOAGR", "FOVCTELAGR"})
+            d.Campo(t, QLatin1String(c), l.texto(c));
         d.Campo(t, QStringLiteral("FOVCCIFAGR"), NifLeido(l.partesNif("FOVCCIFAGR")));
     });
 }
@@ -124,8 +125,9 @@ Error ImportaGAA(EstadoBloque& b, const LineaRemesa& l)
     Error e;
     const QString codigo = l.texto("FSM1CODEXP");
     if (!codigo.isEmpty()) {
-        const RowList ultima = d.LeerLista(
-            QStringLiteral("SELECT Max(FSM1NUMORD) FROM D00SM1 WHERE FSM1CIFNIF = ? AND FSM1CODSOL = ?"), {b.cifNif, b.solicitud}, e);
+        const RowList ultima =
+            d.LeerLista(QStringLiteral("SELECT Max(FSM1NUMORD) FROM D00SM1 WHERE FSM1CIFNIF = ? AND FSM1CODSOL = ?"),
+                        {b.cifNif, b.solicitud}, e);
         if (e) return e;
         const qint64 orden = ultima.value(0, 0).toLongLong() + 1;
         e = NuevaFila(b, "D00SM1", [&](cClaseDatosADO& d, const QString& t) {
@@ -135,9 +137,11 @@ Error ImportaGAA(EstadoBloque& b, const LineaRemesa& l)
         if (e) return e;
     }
     const QString gan = QStringLiteral("D00GAN");
-    const bool existe = d.LeerFila(gan, QStringLiteral("FGANCIFNIF = ? AND FGANCODSOL = ?"), {b.cifNif, b.solicitud}, e);
+    const bool existe =
+        d.LeerFila(gan, QStringLiteral("FGANCIFNIF = ? AND FGANCODSOL = ?"), {b.cifNif, b.solicitud}, e);
     if (e) return e;
-    if (!existe) return NuevaFila(b, "D00GAN", [&](cClaseDatosADO& d, const QString& t) { marcas(d, t, l, {"FGANTRHSM4"}); });
+    if (!existe)
+        return NuevaFila(b, "D00GAN", [&](cClaseDatosADO& d, const QString& t) { marcas(d, t, l, {"FGANTRHSM4"}); });
     marcas(d, gan, l, {"FGANTRHSM4"});
     return d.Actualizar(gan, false);
 }

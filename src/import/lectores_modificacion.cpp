@@ -111,7 +111,10 @@ Error ImportaMODPAC_Inicial(EstadoBloque& b, const LineaRemesa& l)
     if (nueva) {
         if (!d.LeerFila(kHpa, QStringLiteral("FHPACIFNIF = ? AND FHPACODSOL = ? AND FHPANUMIMP = ? AND FHPANUMPA = ?"),
                         {b.cifNif, b.solicitud, impreso, parcela}, e))
-            return e ? e : sinFila(l, QStringLiteral("la parcela %1 del impreso %2 en su última impresión").arg(parcela).arg(impreso));
+            return e ? e
+                     : sinFila(l, QStringLiteral("la parcela %1 del impreso %2 en su última impresión")
+                                      .arg(parcela)
+                                      .arg(impreso));
         if ((e = columnasParcela(b, l, kHpa, "FHPA"))) return e;
         d.Campo(kHpa, QStringLiteral("FHPAIMPORI"), impreso);
         d.Campo(kHpa, QStringLiteral("FHPAPAORI"), parcela);
@@ -121,9 +124,10 @@ Error ImportaMODPAC_Inicial(EstadoBloque& b, const LineaRemesa& l)
     }
     Recinto r;
     if ((e = recintoModificacion(b, l, "FHPC", r))) return e;
-    if (!d.LeerFila(kHpc,
-                    QStringLiteral("FHPCCIFNIF = ? AND FHPCCODSOL = ? AND FHPCNUMIMP = ? AND FHPCNUMPA = ? AND FHPCNUMPAC = ?"),
-                    {b.cifNif, b.solicitud, impreso, parcela, b.parcela.lineaRecinto}, e))
+    if (!d.LeerFila(
+            kHpc,
+            QStringLiteral("FHPCCIFNIF = ? AND FHPCCODSOL = ? AND FHPCNUMIMP = ? AND FHPCNUMPA = ? AND FHPCNUMPAC = ?"),
+            {b.cifNif, b.solicitud, impreso, parcela, b.parcela.lineaRecinto}, e))
         return e ? e
                  : sinFila(l, QStringLiteral("la línea %1 de la parcela %2 del impreso %3 en su última impresión")
                                   .arg(b.parcela.lineaRecinto)
@@ -163,7 +167,8 @@ Error ImportaMODPAC_Final(EstadoBloque& b, const LineaRemesa& l)
     if (nueva) {
         if (!parcelaNueva) {
             // A copied parcel: not one that an earlier MF line of the block wrote, which may carry the same origin.
-            QString condicion = QStringLiteral("FPAGCIFNIF = ? AND FPAGCODSOL = ? AND FPAGIMPORI = ? AND FPAGPAORI = ?");
+            QString condicion =
+                QStringLiteral("FPAGCIFNIF = ? AND FPAGCODSOL = ? AND FPAGIMPORI = ? AND FPAGPAORI = ?");
             QVariantList valores{b.cifNif, b.solicitud, impresoOrigen, parcelaOrigen};
             if (!b.parcelasFinales.isEmpty()) {
                 QStringList marcas(b.parcelasFinales.size(), QStringLiteral("?"));
@@ -196,7 +201,8 @@ Error ImportaMODPAC_Final(EstadoBloque& b, const LineaRemesa& l)
     bool existe = false;
     if (!parcelaNueva) {
         existe = d.LeerFila(
-            kPacMod, QStringLiteral("FPACCIFNIF = ? AND FPACCODSOL = ? AND FPACNUMIMP = ? AND FPACNUMPA = ? AND FPACNUMPAC = ?"),
+            kPacMod,
+            QStringLiteral("FPACCIFNIF = ? AND FPACCODSOL = ? AND FPACNUMIMP = ? AND FPACNUMPA = ? AND FPACNUMPAC = ?"),
             {b.cifNif, b.solicitud, impresoOrigen, parcelaOrigen, b.parcela.lineaRecinto}, e);
         if (e) return e;
     }
@@ -221,8 +227,8 @@ Error ImportaMODCOL_Inicial(EstadoBloque& b, const LineaRemesa& l)
         kHpc,
         QStringLiteral("FHPCCIFNIF = ? AND FHPCCODSOL = ? AND FHPCNUMIMP = 2 AND FHPCNUMPA = ? AND FHPCCODPRV = ? AND "
                        "FHPCCODMUN = ? AND FHPCPOLIGO = ? AND FHPCPARCE = ? AND FHPCRECINT = ?"),
-        {b.cifNif, b.solicitud, l.entero("FHPCNUMPA"), l.bruto("FHPCCODPRV"), l.bruto("FHPCCODMUN"), l.entero("FHPCPOLIGO"),
-         l.entero("FHPCPARCE"), l.entero("FHPCRECINT")},
+        {b.cifNif, b.solicitud, l.entero("FHPCNUMPA"), l.bruto("FHPCCODPRV"), l.bruto("FHPCCODMUN"),
+         l.entero("FHPCPOLIGO"), l.entero("FHPCPARCE"), l.entero("FHPCRECINT")},
         e);
     if (e || !hay) return e;
     return b.datos.Actualizar(kHpc, false);
@@ -236,8 +242,8 @@ Error ImportaMODCOL_Final(EstadoBloque& b, const LineaRemesa& l)
         kPacMod,
         QStringLiteral("FPACCIFNIF = ? AND FPACCODSOL = ? AND FPACNUMIMP = 2 AND FPACNUMPA = ? AND FPACNUMPAC = ? AND "
                        "FPACCODPRV = ? AND FPACCODMUN = ? AND FPACPOLIGO = ? AND FPACPARCE = ? AND FPACRECINT = ?"),
-        {b.cifNif, b.solicitud, l.entero("FPACNUMPA"), l.entero("FPACNUMPAC"), l.bruto("FPACCODPRV"), l.bruto("FPACCODMUN"),
-         l.entero("FPACPOLIGO"), l.entero("FPACPARCE"), l.entero("FPACRECINT")},
+        {b.cifNif, b.solicitud, l.entero("FPACNUMPA"), l.entero("FPACNUMPAC"), l.bruto("FPACCODPRV"),
+         l.bruto("FPACCODMUN"), l.entero("FPACPOLIGO"), l.entero("FPACPARCE"), l.entero("FPACRECINT")},
         e);
     if (e || !hay) return e;
     return b.datos.Actualizar(kPacMod, false);

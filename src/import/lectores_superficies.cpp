@@ -81,7 +81,8 @@ QString LetrasAyuda(const LineaRemesa& l, const char* columnas)
     return Funciones::OrdenaLineasAyuda(letras);
 }
 
-QString CuadroImportado(EstadoBloque& b, const QString& cultivo, const QString& letras, bool seis, const QString& zona, Error& e)
+QString CuadroImportado(EstadoBloque& b, const QString& cultivo, const QString& letras, bool seis, const QString& zona,
+                        Error& e)
 {
     const QString clave = cultivo + QLatin1Char('|') + letras + QLatin1Char('|') + QString::number(seis) + zona;
     if (const auto it = b.cuadros.constFind(clave); it != b.cuadros.constEnd()) return *it;
@@ -89,7 +90,7 @@ QString CuadroImportado(EstadoBloque& b, const QString& cultivo, const QString& 
     (void)b.datos.LeerFila(QStringLiteral("M00PRD"), QStringLiteral("FPRDCODIGO = ?"), {cultivo}, e);
     if (e) return {};
     const QString cuadro = Funciones::CuadroASR(b.datos, QStringLiteral("M00PRD"), QStringLiteral("Prd"), letras, seis,
-                                                  zona == QLatin1String("ZM"), zona == QLatin1String("ZD"));
+                                                zona == QLatin1String("ZM"), zona == QLatin1String("ZD"));
     b.cuadros.insert(clave, cuadro);
     return cuadro;
 }
@@ -132,7 +133,8 @@ Error ImportaPar(EstadoBloque& b, const LineaRemesa& l)
     Error e;
     if (avanzaParcela(b, l.tipo.at(2), parcela)) {
         const QString letras = LetrasAyuda(l, kLetrasParcela);
-        const QString cuadro = CuadroImportado(b, l.bruto("FPAGCODPRD"), letras, l.marca("AyudaAgroambiental"), l.texto("FPAGZMZD"), e);
+        const QString cuadro =
+            CuadroImportado(b, l.bruto("FPAGCODPRD"), letras, l.marca("AyudaAgroambiental"), l.texto("FPAGZMZD"), e);
         if (e || (e = filaParcela(b, l, impreso, parcela, false))) return e;
         d.Campo(kPag, QStringLiteral("FPAGLINAYU"), letras);
         d.Campo(kPag, QStringLiteral("FPAGCUAASR"), cuadro);
@@ -141,13 +143,15 @@ Error ImportaPar(EstadoBloque& b, const LineaRemesa& l)
         d.Campo(kPag, QStringLiteral("FPAGMEDPDR"), l.marca("FPAGMEDPDR"));
         d.Campo(kPag, QStringLiteral("FPAGIMPORI"), impreso);
         d.Campo(kPag, QStringLiteral("FPAGPAORI"), parcela);
-        for (const char* c : {"FPAGAMB1", "FPAGAMB2", "FPAGZMZD", "FPAGFORCES", "FPAGSEMILL", "FPAGMETIMP", "FPAGMETELI"})
+        for (const char* c :
+             {"FPAGAMB1", "FPAGAMB2", "FPAGZMZD", "FPAGFORCES", "FPAGSEMILL", "FPAGMETIMP", "FPAGMETELI"})
             d.Campo(kPag, QLatin1String(c), l.texto(c));
         d.Campo(kPag, QStringLiteral("FPAGFORNEX"), l.bruto("FPAGFORNEX"));
         d.Campo(kPag, QStringLiteral("FPAGFORTEX"), l.bruto("FPAGFORTEX"));
         d.Campo(kPag, QStringLiteral("FPAGANCHUR"), l.entero("FPAGANCHUR"));
         d.Campo(kPag, QStringLiteral("FPAGPODA"), l.entero("FPAGPODA"));
-        if ((e = Reemplaza(d, kPag, QStringLiteral("FPAGCIFNIF = ? AND FPAGCODSOL = ? AND FPAGNUMIMP = ? AND FPAGNUMPA = ?"),
+        if ((e = Reemplaza(d, kPag,
+                           QStringLiteral("FPAGCIFNIF = ? AND FPAGCODSOL = ? AND FPAGNUMIMP = ? AND FPAGNUMPA = ?"),
                            {b.cifNif, b.solicitud, impreso, parcela})))
             return e;
     }
@@ -171,9 +175,10 @@ Error ImportaPar(EstadoBloque& b, const LineaRemesa& l)
         const QByteArray c = QByteArrayLiteral("FPACNUM") + a;
         d.Campo(kPac, QLatin1String(c), l.entero(c.constData()));
     }
-    return Reemplaza(d, kPac,
-                     QStringLiteral("FPACCIFNIF = ? AND FPACCODSOL = ? AND FPACNUMIMP = ? AND FPACNUMPA = ? AND FPACNUMPAC = ?"),
-                     {b.cifNif, b.solicitud, impreso, parcela, b.parcela.lineaRecinto});
+    return Reemplaza(
+        d, kPac,
+        QStringLiteral("FPACCIFNIF = ? AND FPACCODSOL = ? AND FPACNUMIMP = ? AND FPACNUMPA = ? AND FPACNUMPAC = ?"),
+        {b.cifNif, b.solicitud, impreso, parcela, b.parcela.lineaRecinto});
 }
 
 Error ImportaREM(EstadoBloque& b, const LineaRemesa& l)
@@ -214,8 +219,9 @@ Error ImportaCER(EstadoBloque&, const LineaRemesa&) { return {}; }
 Error ImportaPCE(EstadoBloque& b, const LineaRemesa& l)
 {
     return NuevaFila(b, "D00DCE", [&](cClaseDatosADO& d, const QString& t) {
-        for (const char* c : {"FDCENUMIMP", "FDCENUMPA", "FDCEREPMAR", "FDCEAPORCA", "FDCECONCER", "FDCELIMCOR", "FDCEGRALIN",
-                              "FDCEESCARD", "FDCEPODFOR", "FDCEGRACRU", "FDCEBINA", "FDCECAVA", "FDCECOLPRO"})
+        for (const char* c :
+             {"FDCENUMIMP", "FDCENUMPA", "FDCEREPMAR", "FDCEAPORCA", "FDCECONCER", "FDCELIMCOR", "FDCEGRALIN",
+              "FDCEESCARD", "FDCEPODFOR", "FDCEGRACRU", "FDCEBINA", "FDCECAVA", "FDCECOLPRO"})
             d.Campo(t, QLatin1String(c), l.entero(c));
         d.Campo(t, QStringLiteral("FDCEEXPFOR"), l.texto("FDCEEXPFOR"));
         d.Campo(t, QStringLiteral("FDCEOTROS"), l.texto("FDCEOTROS"));
@@ -225,7 +231,8 @@ Error ImportaPCE(EstadoBloque& b, const LineaRemesa& l)
 Error ImportaCRQ(EstadoBloque& b, const LineaRemesa& l)
 {
     return NuevaFila(b, "D00CRQ", [&](cClaseDatosADO& d, const QString& t) {
-        for (const char* c : {"FCRQNUMIMP", "FCRQPARCE", "FCRQPOLIGO", "FCRQORDEN"}) d.Campo(t, QLatin1String(c), l.entero(c));
+        for (const char* c : {"FCRQNUMIMP", "FCRQPARCE", "FCRQPOLIGO", "FCRQORDEN"})
+            d.Campo(t, QLatin1String(c), l.entero(c));
         // The check of the line made sure both keep in their columns.
         for (const char* c : {"FCRQUTM_X", "FCRQUTM_Y"}) d.Campo(t, QLatin1String(c), l.coordenada(c).value_or(0));
     });
@@ -234,7 +241,8 @@ Error ImportaCRQ(EstadoBloque& b, const LineaRemesa& l)
 Error ImportaCRS(EstadoBloque& b, const LineaRemesa& l)
 {
     return NuevaFila(b, "D00CRS", [&](cClaseDatosADO& d, const QString& t) {
-        for (const char* c : {"FCRSNUMIMP", "FCRSNUMPA", "FCRSPOLIGO", "FCRSPARCE", "FCRSRECINT"}) d.Campo(t, QLatin1String(c), l.entero(c));
+        for (const char* c : {"FCRSNUMIMP", "FCRSNUMPA", "FCRSPOLIGO", "FCRSPARCE", "FCRSRECINT"})
+            d.Campo(t, QLatin1String(c), l.entero(c));
         for (const char* c : {"FCRSCODPRV", "FCRSCODMUN", "FCRSTIPOLI"}) d.Campo(t, QLatin1String(c), l.texto(c));
         for (const char* c : {"FCRSUTM_X", "FCRSUTM_Y"}) d.Campo(t, QLatin1String(c), l.coordenada(c).value_or(0));
     });
@@ -270,7 +278,8 @@ Error ImportaSOL(EstadoBloque& b, const LineaRemesa& l)
     if (!d.LeerFila(kPag, QStringLiteral("FPAGCIFNIF = ? AND FPAGCODSOL = ? AND FPAGNUMIMP = ? AND FPAGNUMPA = ?"),
                     {b.cifNif, b.solicitud, l.entero("FPAGNUMIMP"), l.entero("FPAGNUMPA")}, e))
         return e;
-    for (const char* c : {"FPAGAMB1", "FPAGAMB2", "FPAGMETIMP", "FPAGMETELI"}) d.Campo(kPag, QLatin1String(c), l.texto(c));
+    for (const char* c : {"FPAGAMB1", "FPAGAMB2", "FPAGMETIMP", "FPAGMETELI"})
+        d.Campo(kPag, QLatin1String(c), l.texto(c));
     d.Campo(kPag, QStringLiteral("FPAGANCHUR"), l.entero("FPAGANCHUR"));
     return d.Actualizar(kPag, false);
 }

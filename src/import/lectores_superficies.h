@@ -43,7 +43,8 @@ QString LetrasAyuda(const LineaRemesa& l, const char* columnas);
 
 // The parcel's ASR list from its crop row and aid letters (box 6 with seis), kept for the run by crop, letters and
 // flags.
-QString CuadroImportado(EstadoBloque& b, const QString& cultivo, const QString& letras, bool seis, const QString& zona, Error& e);
+QString CuadroImportado(EstadoBloque& b, const QString& cultivo, const QString& letras, bool seis, const QString& zona,
+                        Error& e);
 
 // The variety stored for a crop and the file's code: "..." for blanks, and for "000" where that is no variety of
 // the crop (always, with sinCero).

@@ -61,7 +61,8 @@ QString MensajeNoEsBaseDatosPrograma(const QString& ruta, const QString& vista)
 {
     const QString texto = QStringLiteral("El archivo ") + QDir::toNativeSeparators(ruta) +
                           QStringLiteral(" no es una base de datos del programa");
-    return vista.isEmpty() ? texto + QLatin1Char('.') : texto + QStringLiteral(": ") + vista + QStringLiteral(" es una vista.");
+    return vista.isEmpty() ? texto + QLatin1Char('.')
+                           : texto + QStringLiteral(": ") + vista + QStringLiteral(" es una vista.");
 }
 
 Error AbreOrigenBD(const QString& ruta, bool soloLectura, cClaseDatosDAO& origen)
@@ -116,8 +117,9 @@ RowList ConsultaOrigen(DataAccess& origen, QString nombre, const QHash<QString, 
     }
     // The parameter row becomes bound values: "(SELECT X FROM TABPARAMS)" and "TABPARAMS.X" are :X, and the table
     // leaves the FROM list.
-    static const QRegularExpression subconsulta(QStringLiteral("\\(\\s*SELECT\\s+(\\w+)\\s+FROM\\s+\\[?TABPARAMS\\w*\\]?\\s*\\)"),
-                                                QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression subconsulta(
+        QStringLiteral("\\(\\s*SELECT\\s+(\\w+)\\s+FROM\\s+\\[?TABPARAMS\\w*\\]?\\s*\\)"),
+        QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression columna(QStringLiteral("\\[?TABPARAMS\\w*\\]?\\.\\[?(\\w+)\\]?"),
                                             QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression tabla(QStringLiteral(",\\s*\\[?TABPARAMS\\w*\\]?(?=\\s|$)"),
@@ -130,8 +132,10 @@ RowList ConsultaOrigen(DataAccess& origen, QString nombre, const QHash<QString, 
         return {};
     }
     QHash<QString, QVariant> porNombre;
-    for (auto it = parametros.constBegin(); it != parametros.constEnd(); ++it) porNombre.insert(it.key().toLower(), it.value());
-    SqliteStatement st = origen.Conexion().prepareSingle(sql.trimmed().remove(QRegularExpression(QStringLiteral(";\\s*$"))), &error);
+    for (auto it = parametros.constBegin(); it != parametros.constEnd(); ++it)
+        porNombre.insert(it.key().toLower(), it.value());
+    SqliteStatement st =
+        origen.Conexion().prepareSingle(sql.trimmed().remove(QRegularExpression(QStringLiteral(";\\s*$"))), &error);
     if (error) return {};
     QVariantList valores;
     for (int i = 1; i <= st.parameterCount(); ++i) {
@@ -198,7 +202,8 @@ QList<FilaPrecarga> PrecargaSolicitudes(cClaseDatosADO& datos, DataAccess& orige
     for (int i = 0; i < r.rowCount(); ++i) {
         FilaPrecarga f = filaPrecargaDe(r, i);
         // Already in the database: an application of the applicant with the source's control code.
-        f.candidato.existe = ExisteSolicitudDC(datos, f.candidato.cifNif, f.dc.isNull() ? QString() : f.dc.toString(), error);
+        f.candidato.existe =
+            ExisteSolicitudDC(datos, f.candidato.cifNif, f.dc.isNull() ? QString() : f.dc.toString(), error);
         if (error) return {};
         out << f;
         barra.setValue(i + 1);
@@ -267,7 +272,8 @@ QList<QVariantList> FilasGridImportar(const QList<FilaPrecarga>& filas, const QL
         out[3] << (solicitud ? QStringLiteral("Solicitud") : QStringLiteral("Incidencia"));
         out[4] << f.candidato.existe;
         out[5] << f.codigoEntidad;
-        out[6] << (f.estado >= 0 && f.estado <= 4 ? Funciones::NombreEstadoSolicitud(f.estado) : QString::number(f.estado));
+        out[6] << (f.estado >= 0 && f.estado <= 4 ? Funciones::NombreEstadoSolicitud(f.estado)
+                                                  : QString::number(f.estado));
         out[7] << f.superficie;
         out[8] << f.ganaderia;
         out[9] << f.ic;

@@ -55,8 +55,8 @@ struct FilaPrecarga {
     QVariant pac, amb, modificacion;
     QString provincia;  // code: the province of the declaration, else the applicant's
     int numRem = 0;
-    QVariant dc;        // the source's control code
-    QString tipFic;     // a sheet's kind of document: "PAC" or "IC"
+    QVariant dc;     // the source's control code
+    QString tipFic;  // a sheet's kind of document: "PAC" or "IC"
 };
 
 // "[Importar]" on the source: its applications and incidence sheets, each marked Existe when the applicant is in

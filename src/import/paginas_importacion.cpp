@@ -65,7 +65,8 @@ Error paginasParcelas(EstadoBloque& b)
         const int impreso = entero(lineas, i, "FPAGNUMIMP");
         if (impreso >= 0 && impreso < 8) ++porImpreso[impreso];
         const QString letras = Funciones::NuloACadena(lineas.value(i, lineas.columnIndex(QLatin1String("FPAGLINAYU"))));
-        if ((impreso == 4 || impreso == 5) && (letras.contains(QLatin1Char('Q')) || letras.contains(QLatin1Char('Z')))) cer = true;
+        if ((impreso == 4 || impreso == 5) && (letras.contains(QLatin1Char('Q')) || letras.contains(QLatin1Char('Z'))))
+            cer = true;
     }
     for (const Formulario& f : kFormularios) pon(b.datos, f.cuenta, Paginas(porImpreso[f.impreso], f.porPagina));
     if (!lineas.isEmpty()) pon(b.datos, "FIMPNCER", cer ? 1 : 0);
@@ -105,15 +106,18 @@ Error paginasSubrogacion(EstadoBloque& b)
 {
     Error e;
     RowList listas[5];
-    const char* const nombres[] = {"[Titulares para subrogacion]", "[Parcelas subrogadas]", "[Consulta Linea Razas Subrogadas]",
-                                   "[Consulta Linea Especies Subrogadas]", "[Consulta Linea Colmenas Subrogadas]"};
+    const char* const nombres[] = {"[Titulares para subrogacion]", "[Parcelas subrogadas]",
+                                   "[Consulta Linea Razas Subrogadas]", "[Consulta Linea Especies Subrogadas]",
+                                   "[Consulta Linea Colmenas Subrogadas]"};
     for (int k = 0; k < 5; ++k)
         if (listas[k] = consulta(b, nombres[k], e); e) return e;
     const RowList& titulares = listas[0];
     int total = 0;
     for (int i = 0; i < titulares.rowCount(); ++i) {
-        const QString nif = Funciones::NuloACadena(titulares.value(i, titulares.columnIndex(QLatin1String("FTSUNIFSUB"))));
-        const int paginas = std::max({Paginas(filasCon(listas[1], "FPACNIFSUB", nif), 4), Paginas(filasCon(listas[2], "FSM2NIFSUB", nif), 2),
+        const QString nif =
+            Funciones::NuloACadena(titulares.value(i, titulares.columnIndex(QLatin1String("FTSUNIFSUB"))));
+        const int paginas = std::max({Paginas(filasCon(listas[1], "FPACNIFSUB", nif), 4),
+                                      Paginas(filasCon(listas[2], "FSM2NIFSUB", nif), 2),
                                       Paginas(filasCon(listas[3], "FSM4NIFSUB", nif), 4)});
         total += paginas > 0 ? paginas : (filasCon(listas[4], "FTSUNIFSUB", nif) > 0 ? 1 : 0);
     }
@@ -130,9 +134,10 @@ Error paginasForestacion(EstadoBloque& b)
     if (e) return e;
     int total = 0;
     for (int i = 0; i < titulares.rowCount(); ++i)
-        total += Paginas(filasCon(parcelas, "FTAFNIFSFO",
-                                  Funciones::NuloACadena(titulares.value(i, titulares.columnIndex(QLatin1String("FTSFNIFSUB"))))),
-                         16);
+        total += Paginas(
+            filasCon(parcelas, "FTAFNIFSFO",
+                     Funciones::NuloACadena(titulares.value(i, titulares.columnIndex(QLatin1String("FTSFNIFSUB"))))),
+            16);
     pon(b.datos, "FIMPNSFO", total);
     return {};
 }
@@ -141,8 +146,8 @@ Error paginasOrdinaria(EstadoBloque& b)
 {
     cClaseDatosADO& d = b.datos;
     Error e;
-    if ((e = paginasParcelas(b)) || (e = paginasDerechos(b)) || (e = paginasGanaderas(b)) || (e = paginasSubrogacion(b)) ||
-        (e = paginasForestacion(b)))
+    if ((e = paginasParcelas(b)) || (e = paginasDerechos(b)) || (e = paginasGanaderas(b)) ||
+        (e = paginasSubrogacion(b)) || (e = paginasForestacion(b)))
         return e;
     const RowList socios = consulta(b, "[Mantenimiento de Autorizacion]", e);
     if (e) return e;
@@ -212,7 +217,8 @@ void familiasDelBloque(EstadoBloque& b, bool modificacion)
                                              {"FIMPNMGEN", {"ALE"}, true}};
     for (const Familia& f : kFamilias) {
         if (f.soloModificacion && !modificacion) continue;
-        if (std::none_of(f.tipos.begin(), f.tipos.end(), [&](const char* t) { return b.tipos.contains(QLatin1String(t)); }))
+        if (std::none_of(f.tipos.begin(), f.tipos.end(),
+                         [&](const char* t) { return b.tipos.contains(QLatin1String(t)); }))
             continue;
         if (Funciones::NuloACeroDoble(b.datos.Campo(kCuentas, QLatin1String(f.cuenta))) < 1) pon(b.datos, f.cuenta, 1);
     }
@@ -248,7 +254,8 @@ Error CompletaSolicitud(EstadoBloque& b)
     return d.Actualizar(kCuentas, false);
 }
 
-Error CalculaSuperficieTotal(cClaseDatosADO& datos, const QString& cifNif, int solicitud, double& total, QString& provincia)
+Error CalculaSuperficieTotal(cClaseDatosADO& datos, const QString& cifNif, int solicitud, double& total,
+                             QString& provincia)
 {
     datos.ParamQuery(QStringLiteral("[CIFNIF]"), cifNif);
     datos.ParamQuery(QStringLiteral("[Solicitud]"), solicitud);

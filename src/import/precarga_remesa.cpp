@@ -20,10 +20,9 @@ namespace {
 
 // The flags of DG0 whose "S" lists the application among those with areas, with livestock, and with the natural
 // handicap allowance.
-constexpr const char* kMarcasSuperficie[] = {"FDECADMRPU", "FDECPUNICO", "FDECFRUCAS", "FDECALGODO", "FDECPAGALG",
-                                             "FDECREMAZU", "FDECPAGAZU", "FDECROTSEC", "FDECCALLEG", "FDECCALTAB",
-                                             "FDECSOLIC",  "FDECSOLIC2", "FDECFOR1",   "FDECFOR2",   "FDECFOR3",
-                                             "FDECSUBFOR"};
+constexpr const char* kMarcasSuperficie[] = {
+    "FDECADMRPU", "FDECPUNICO", "FDECFRUCAS", "FDECALGODO", "FDECPAGALG", "FDECREMAZU", "FDECPAGAZU", "FDECROTSEC",
+    "FDECCALLEG", "FDECCALTAB", "FDECSOLIC",  "FDECSOLIC2", "FDECFOR1",   "FDECFOR2",   "FDECFOR3",   "FDECSUBFOR"};
 constexpr const char* kMarcasGanaderia[] = {"FDECPRIVNO", "FDECFORRAJ", "FDECPAGEXP", "FDECPAGCAR", "FDECOVPCAL",
                                             "FDECOVPVUL", "FDECCAPVUL", "FDECLACVUL", "FDECLACCAL"};
 constexpr const char* kMarcasIC[] = {"FDECSOLIC", "FDECSOLIC2"};
@@ -31,7 +30,8 @@ constexpr const char* kMarcasIC[] = {"FDECSOLIC", "FDECSOLIC2"};
 template <std::size_t N>
 bool algunaS(const LineaRemesa& l, const char* const (&campos)[N])
 {
-    return std::any_of(std::begin(campos), std::end(campos), [&](const char* c) { return l.bruto(c) == QLatin1String("S"); });
+    return std::any_of(std::begin(campos), std::end(campos),
+                       [&](const char* c) { return l.bruto(c) == QLatin1String("S"); });
 }
 
 class Precarga {
@@ -71,7 +71,8 @@ private:
             return {};
         }
         Error e;
-        const RowList f = datos_.LeerLista(QStringLiteral("SELECT FPRVNOMBRE FROM M00PRV WHERE FPRVCODPRV = ?"), {codigo}, e);
+        const RowList f =
+            datos_.LeerLista(QStringLiteral("SELECT FPRVNOMBRE FROM M00PRV WHERE FPRVCODPRV = ?"), {codigo}, e);
         if (e) return e;
         nombre = f.isEmpty() ? QString() : f.value(0, 0).toString();
         provincias_.insert(codigo, nombre);
@@ -123,8 +124,8 @@ std::optional<PrecargaRemesa> PreCargarRemesa(cClaseDatosADO& datos, Prompter& p
     // Ends the block read so far; false when the user ends the reading.
     auto cierra = [&] {
         if (!enBloque || saltado || filasBloque > 0) return true;
-        return prompter.ask(QStringLiteral("El formato del fichero de remesa es incorrecto"), Buttons::OkCancel, Answer::Ok,
-                            Icon::Information) == Answer::Ok;
+        return prompter.ask(QStringLiteral("El formato del fichero de remesa es incorrecto"), Buttons::OkCancel,
+                            Answer::Ok, Icon::Information) == Answer::Ok;
     };
     QString linea;
     for (;;) {

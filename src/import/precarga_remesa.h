@@ -23,9 +23,9 @@ struct Candidato {
     QString tipo = QStringLiteral("S");
     bool existe = false;  // "Existe": the application, by its control code, is in the database
     QString codigoEntidad;
-    QVariant estado;      // not set for a file
+    QVariant estado;  // not set for a file
     bool superficie = false, ganaderia = false;
-    QVariant pac, amb;    // not set for a file
+    QVariant pac, amb;  // not set for a file
     bool ic = false, modificacion = false, soloRem = false;
     QString provincia;
     // Where the block lies in the file: the byte offset and number of its "*" line, and that line's CIF/NIF.

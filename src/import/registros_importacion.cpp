@@ -27,22 +27,22 @@ struct LecturaCampo {
     Kind kind;
 };
 const LecturaCampo kLecturas[] = {
-    {"DG0", "NumExpediente", Kind::Integer},         {"DG0", "CerosClave", Kind::LooseDate},
-    {"DG0", "CodigoControl", Kind::Integer},         {"DG0", "FSOLFECNAC", Kind::BirthDate},
-    {"DG0", "FDECCAMFOT", Kind::Integer},            {"DG0", "FDECCAMCER", Kind::Integer},
-    {"DG0", "FDECCAMDOC", Kind::Integer},            {"DG0", "FDECCAMCOP", Kind::Integer},
-    {"DG0", "FDECCAMEST", Kind::Integer},            {"DG0", "FDECCAMREP", Kind::Integer},
-    {"DG7", "NumExpediente", Kind::Integer},         {"DG7", "CerosClave", Kind::LooseDate},
-    {"DG7", "CodigoControl", Kind::Integer},         {"ICR", "FSOLFECNAC", Kind::BirthDate},
-    {"I38", "FR38POLIGO", Kind::LeadingDigits},      {"I38", "FR38PARCE", Kind::LeadingDigits},
-    {"I38", "FR38RECINT", Kind::LeadingDigits},      {"I38", "FR38CAUSA", Kind::LeadingDigits},
-    {"CRQ", "FCRQUTM_X", Kind::Integer},             {"CRQ", "FCRQUTM_X/decimales", Kind::Integer},
-    {"CRQ", "FCRQUTM_Y", Kind::Integer},             {"CRQ", "FCRQUTM_Y/decimales", Kind::Integer},
-    {"CRS", "FCRSUTM_X", Kind::Integer},             {"CRS", "FCRSUTM_X/decimales", Kind::Integer},
-    {"CRS", "FCRSUTM_Y", Kind::Integer},             {"CRS", "FCRSUTM_Y/decimales", Kind::Integer},
-    {"SFO", "FTSFNUMEXP", Kind::Integer},            {"PSF", "FTAFEXPSFO", Kind::Integer},
-    {"DOC", "FDE1ENTTAB", Kind::Integer},            {"DOC", "FDE1APATAB", Kind::Integer},
-    {"DOC", "FDE1LEGTIP", Kind::Integer},            {"DAP", "FDAPTIPO", Kind::Integer},
+    {"DG0", "NumExpediente", Kind::Integer},    {"DG0", "CerosClave", Kind::LooseDate},
+    {"DG0", "CodigoControl", Kind::Integer},    {"DG0", "FSOLFECNAC", Kind::BirthDate},
+    {"DG0", "FDECCAMFOT", Kind::Integer},       {"DG0", "FDECCAMCER", Kind::Integer},
+    {"DG0", "FDECCAMDOC", Kind::Integer},       {"DG0", "FDECCAMCOP", Kind::Integer},
+    {"DG0", "FDECCAMEST", Kind::Integer},       {"DG0", "FDECCAMREP", Kind::Integer},
+    {"DG7", "NumExpediente", Kind::Integer},    {"DG7", "CerosClave", Kind::LooseDate},
+    {"DG7", "CodigoControl", Kind::Integer},    {"ICR", "FSOLFECNAC", Kind::BirthDate},
+    {"I38", "FR38POLIGO", Kind::LeadingDigits}, {"I38", "FR38PARCE", Kind::LeadingDigits},
+    {"I38", "FR38RECINT", Kind::LeadingDigits}, {"I38", "FR38CAUSA", Kind::LeadingDigits},
+    {"CRQ", "FCRQUTM_X", Kind::Integer},        {"CRQ", "FCRQUTM_X/decimales", Kind::Integer},
+    {"CRQ", "FCRQUTM_Y", Kind::Integer},        {"CRQ", "FCRQUTM_Y/decimales", Kind::Integer},
+    {"CRS", "FCRSUTM_X", Kind::Integer},        {"CRS", "FCRSUTM_X/decimales", Kind::Integer},
+    {"CRS", "FCRSUTM_Y", Kind::Integer},        {"CRS", "FCRSUTM_Y/decimales", Kind::Integer},
+    {"SFO", "FTSFNUMEXP", Kind::Integer},       {"PSF", "FTAFEXPSFO", Kind::Integer},
+    {"DOC", "FDE1ENTTAB", Kind::Integer},       {"DOC", "FDE1APATAB", Kind::Integer},
+    {"DOC", "FDE1LEGTIP", Kind::Integer},       {"DAP", "FDAPTIPO", Kind::Integer},
 };
 
 const QString kDecimales = QStringLiteral("/decimales");
@@ -64,7 +64,8 @@ const QHash<QString, RecordLayout>& descripciones()
         QHash<QString, RecordLayout> h;
         for (const RecordLayout& l : Funciones::oRegistrosRemesa().all()) h.insert(l.type(), paraLeer(l, l.type()));
         for (const char* t : {"P17", "P31", "SOL", "AED", "SLC"})
-            if (const RecordLayout* l = Funciones::RegistroSinEntrada(QLatin1String(t))) h.insert(l->type(), paraLeer(*l, l->type()));
+            if (const RecordLayout* l = Funciones::RegistroSinEntrada(QLatin1String(t)))
+                h.insert(l->type(), paraLeer(*l, l->type()));
         // No writer makes PC2 lines; they are read as PC1 lines are.
         h.insert(QStringLiteral("PC2"), h.value(QStringLiteral("PC1")));
         return h;
@@ -90,7 +91,8 @@ const RecordLayout* busca(const QHash<QString, RecordLayout>& h, const QString& 
 
 QString enRegistro(const QString& tipo, const FixedRecord::Field* f)
 {
-    return QStringLiteral("registro ") + tipo + (f ? QStringLiteral(", campo ") + f->name : QString()) + QStringLiteral(": ");
+    return QStringLiteral("registro ") + tipo + (f ? QStringLiteral(", campo ") + f->name : QString()) +
+           QStringLiteral(": ");
 }
 
 // Hundredths of the coordinate's digits over ten to the count, when that keeps exactly in a double.
@@ -180,9 +182,7 @@ bool LeeRegistroCon(const RecordLayout* layout, const QString& linea, int numero
             motivo = enRegistro(leida.tipo, nullptr) +
                      QStringLiteral("la línea tiene %1 caracteres y el registro %2").arg(f.lineLength).arg(l.length);
             break;
-        default:
-            motivo = enRegistro(leida.tipo, campo) + f.reason();
-            break;
+        default: motivo = enRegistro(leida.tipo, campo) + f.reason(); break;
         }
         return false;
     }
@@ -191,9 +191,10 @@ bool LeeRegistroCon(const RecordLayout* layout, const QString& linea, int numero
         const QString coordenada = c.name.chopped(kDecimales.size());
         if (leida.coordenada(coordenada.toLatin1().constData())) continue;
         const FixedRecord::Field* valor = l.field(coordenada);
-        motivo = enRegistro(leida.tipo, valor) + QStringLiteral("las columnas %1 a %2 tienen un valor que no cabe en la columna")
-                                                    .arg(valor->start)
-                                                    .arg(c.end());
+        motivo = enRegistro(leida.tipo, valor) +
+                 QStringLiteral("las columnas %1 a %2 tienen un valor que no cabe en la columna")
+                     .arg(valor->start)
+                     .arg(c.end());
         return false;
     }
     return true;
@@ -269,8 +270,9 @@ bool AbreFicheroPrecarga(TextFile::Reader& lector, Prompter& prompter, const QSt
 
 Error FicheroCambiado(const QString& ruta)
 {
-    return Error::make(ErrorNumber::InvalidCall, QStringLiteral("El fichero %1 ha cambiado desde que se leyó; vuelva a precargarlo")
-                                                     .arg(QDir::toNativeSeparators(ruta)));
+    return Error::make(ErrorNumber::InvalidCall,
+                       QStringLiteral("El fichero %1 ha cambiado desde que se leyó; vuelva a precargarlo")
+                           .arg(QDir::toNativeSeparators(ruta)));
 }
 
 }  // namespace Importar

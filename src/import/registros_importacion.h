@@ -35,7 +35,7 @@ const RecordLayout* DescripcionLecturaFicha(const QString& tipo);
 // One record line read through its description.
 class LineaRemesa {
 public:
-    QString tipo;  // the line's own three characters: PC2 for a PC2 line
+    QString tipo;    // the line's own three characters: PC2 for a PC2 line
     int numero = 0;  // of the line in its file
     QString linea;
     const RecordLayout* layout = nullptr;

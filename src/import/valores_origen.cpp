@@ -64,12 +64,8 @@ QString motivoValorNumerico(const QVariant& v, const QList<CampoNumericoRemesa>&
     if (v.isNull()) return {};
     double d = 0;
     switch (v.typeId()) {
-    case QMetaType::LongLong:
-        d = double(v.toLongLong());
-        break;
-    case QMetaType::Double:
-        d = v.toDouble();
-        break;
+    case QMetaType::LongLong: d = double(v.toLongLong()); break;
+    case QMetaType::Double: d = v.toDouble(); break;
     case QMetaType::QString: {
         const QString t = v.toString().trimmed();
         if (t.isEmpty()) return {};
@@ -78,8 +74,7 @@ QString motivoValorNumerico(const QVariant& v, const QList<CampoNumericoRemesa>&
         if (!ok) return QStringLiteral("que no es un número");
         break;
     }
-    default:
-        return QStringLiteral("que no es un número");
+    default: return QStringLiteral("que no es un número");
     }
     if (!std::isfinite(d)) return QStringLiteral("que no es un número");
     for (const CampoNumericoRemesa& c : campos) {
@@ -127,7 +122,8 @@ QString ComprobacionValores::motivoFila(const TablaImportada& t, const QStringLi
     auto tipos = numericas_.find(t.tabla);
     if (tipos == numericas_.end()) {
         QHash<QString, bool> porColumna;
-        SqliteStatement st = datos_.Conexion().prepare(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), &error);
+        SqliteStatement st =
+            datos_.Conexion().prepare(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), &error);
         if (!error) error = st.bindAll({t.tabla});
         int rc = SQLITE_DONE;
         while (!error && (rc = st.step()) == SQLITE_ROW) {

@@ -57,10 +57,10 @@ TablaLinea tablaDeLineaBorrada(RejillaFicha r)
 }
 
 // Deletes the row of the table with the sheet's and incidence's key (and the order when given); false when none.
-bool borraFilaLinea(cClaseDatosADO& datos, const TablaLinea& t, const LineaABorrar& l, const QVariant& orden,
-                    Error& e)
+bool borraFilaLinea(cClaseDatosADO& datos, const TablaLinea& t, const LineaABorrar& l, const QVariant& orden, Error& e)
 {
-    QString condicion = QStringLiteral("%1CIFNIF = ? AND %1NUMERO = ? AND %1NUMVAL = ? AND %1NUMDIA = ?").arg(t.prefijo);
+    QString condicion =
+        QStringLiteral("%1CIFNIF = ? AND %1NUMERO = ? AND %1NUMVAL = ? AND %1NUMDIA = ?").arg(t.prefijo);
     QVariantList valores{l.cifNif, l.numero, l.numVal, l.numDia};
     if (orden.isValid()) {
         condicion += QStringLiteral(" AND %1ORDEN = ?").arg(t.prefijo);
@@ -79,8 +79,9 @@ Error BorraLineaFicha(cClaseDatosADO& datos, const LineaABorrar& l, LineaBorrada
     const bool propuesta = l.rejilla == RejillaFicha::Propuesta || l.rejilla == RejillaFicha::CasPropuesto;
     const Error e = datos.EnTransaccion([&]() -> Error {
         Error f;
-        hecho.encontrada = borraFilaLinea(datos, tablaDeLineaBorrada(l.rejilla), l,
-                                          propuesta ? QVariant(l.orden.isNull() ? QVariant(0) : l.orden) : QVariant(), f);
+        hecho.encontrada =
+            borraFilaLinea(datos, tablaDeLineaBorrada(l.rejilla), l,
+                           propuesta ? QVariant(l.orden.isNull() ? QVariant(0) : l.orden) : QVariant(), f);
         if (f) return f;
         if (hecho.encontrada && l.enLista) {
             hecho.quitaLinea = true;

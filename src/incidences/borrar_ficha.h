@@ -32,16 +32,16 @@ struct LineaABorrar {
     RejillaFicha rejilla = RejillaFicha::Propuesta;
     QString cifNif;
     int numero = 0;
-    QVariant numVal, numDia;  // the incidence
-    QVariant orden;           // of a proposal
-    bool enLista = false;     // the diagnostic list shows the incidence
-    bool ultima = false;      // the proposal is the only row of its grid
-    QVariant validacionLista; // of the diagnostic list's current row, for the sheet's type
+    QVariant numVal, numDia;   // the incidence
+    QVariant orden;            // of a proposal
+    bool enLista = false;      // the diagnostic list shows the incidence
+    bool ultima = false;       // the proposal is the only row of its grid
+    QVariant validacionLista;  // of the diagnostic list's current row, for the sheet's type
 };
 struct LineaBorrada {
-    bool encontrada = false;  // the line's row was there and is deleted
-    bool quitaLinea = false;  // the grid drops the line (the list shows the incidence)
-    bool quitaActual = false; // the current data went with the last proposal: its grid row goes too
+    bool encontrada = false;   // the line's row was there and is deleted
+    bool quitaLinea = false;   // the grid drops the line (the list shows the incidence)
+    bool quitaActual = false;  // the current data went with the last proposal: its grid row goes too
 };
 // Deletes the line and, for the last proposal of an incidence the list shows, its current data; then revises the
 // sheet's type. A line already gone deletes nothing else.

@@ -44,9 +44,9 @@ bool AdmiteCriterio(const QString& tipoFicha, qint64 codigo)
 
 bool CriterioAdmitidoEnFicha(cClaseDatosADO& datos, qint64 codigo, const QString& cifNif, int numero, Error& error)
 {
-    const RowList l = datos.LeerLista(
-        QStringLiteral("SELECT fFicTipFic FROM D00FIC WHERE FFICCIFNIF = ? AND FFICNUMERO = ?"), {cifNif, numero},
-        error);
+    const RowList l =
+        datos.LeerLista(QStringLiteral("SELECT fFicTipFic FROM D00FIC WHERE FFICCIFNIF = ? AND FFICNUMERO = ?"),
+                        {cifNif, numero}, error);
     if (error || l.isEmpty()) return true;
     return AdmiteCriterio(l.value(0, 0).toString(), codigo);
 }
@@ -92,8 +92,10 @@ FilaLinea NuevaPropuesta(RejillaFicha actual, const FilaLinea& lineaActual)
     FilaLinea p = LineaVacia(propuestas);
     PonValorLinea(propuestas, p, QStringLiteral("Codigo"), ValorLinea(actual, lineaActual, QStringLiteral("Codigo")));
     if (actual == RejillaFicha::CasActual) {
-        PonValorLinea(propuestas, p, QStringLiteral("NumPar"), ValorLinea(actual, lineaActual, QStringLiteral("NumPAR")));
-        PonValorLinea(propuestas, p, QStringLiteral("NumPac"), ValorLinea(actual, lineaActual, QStringLiteral("NumPac")));
+        PonValorLinea(propuestas, p, QStringLiteral("NumPar"),
+                      ValorLinea(actual, lineaActual, QStringLiteral("NumPAR")));
+        PonValorLinea(propuestas, p, QStringLiteral("NumPac"),
+                      ValorLinea(actual, lineaActual, QStringLiteral("NumPac")));
     }
     return p;
 }
@@ -119,11 +121,13 @@ Error LineaIncidencia(cClaseDatosADO& datos, const IncidenciaMarcada& inc, int p
                         (campo == QLatin1String("C1CAS") && kSinC1Cas.contains(QString::number(inc.codigo)))))
             continue;
         const int origen = diag.columnIndex(par.dbf);
-        if (origen < 0) return errorComposicion(QStringLiteral("El campo ") + par.dbf + QStringLiteral(" no existe en la tabla D00INC"));
+        if (origen < 0)
+            return errorComposicion(QStringLiteral("El campo ") + par.dbf +
+                                    QStringLiteral(" no existe en la tabla D00INC"));
         const int destino = ColumnaDeClave(r, par.mdb);
         if (destino < 0)
-            return errorComposicion(QStringLiteral("El campo ") + par.mdb + QStringLiteral(" no existe en la rejilla ") +
-                                    NombreRejilla(r));
+            return errorComposicion(QStringLiteral("El campo ") + par.mdb +
+                                    QStringLiteral(" no existe en la rejilla ") + NombreRejilla(r));
         QVariant v = diag.value(0, origen);
         if (superficie && (campo == QLatin1String("SUPSEM") || campo == QLatin1String("SUPCAT") ||
                            campo == QLatin1String("SUPTOT") || campo == QLatin1String("SUPELE"))) {
@@ -203,8 +207,8 @@ Composicion SolucionarIncidencia(cClaseDatosADO& datos, Prompter& prompter, cons
         prompter.message(kNoConfigurado, Icon::Critical);
         return res;
     }
-    const RowList destino = datos.LeerLista(
-        QStringLiteral("SELECT FVALINCDES FROM M00VAL WHERE FVALNUMINC = ? LIMIT 1"), {inc.codigo}, e);
+    const RowList destino =
+        datos.LeerLista(QStringLiteral("SELECT FVALINCDES FROM M00VAL WHERE FVALNUMINC = ? LIMIT 1"), {inc.codigo}, e);
     if (e) return reporta(e);
     if (destino.isEmpty()) return res;
     const QString d = destino.value(0, 0).toString();

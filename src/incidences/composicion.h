@@ -52,8 +52,8 @@ struct ParConversion {
 // The incidence the user marks, as the diagnostic list shows it.
 struct IncidenciaMarcada {
     QString cifNif;
-    qint64 numVal = 0;   // first validation
-    qint64 numDia = 0;   // running number
+    qint64 numVal = 0;  // first validation
+    qint64 numDia = 0;  // running number
     qint64 codigo = 0;
     bool solucionar = false;  // already has a line on the sheet
     bool tratada = false;     // solved in an earlier validation
@@ -62,10 +62,10 @@ struct IncidenciaMarcada {
 // What the window does after the rules: show a tab, and either move to the line the grid holds or add the seeded
 // line (with a first empty proposal on the surface and nut tabs).
 struct Composicion {
-    int pestana = 0;        // 0: nothing to show
+    int pestana = 0;  // 0: nothing to show
     int lineaExistente = -1;
     bool nueva = false;
-    FilaLinea linea;        // the new line in the tab's current-data grid columns
+    FilaLinea linea;  // the new line in the tab's current-data grid columns
 };
 
 // The composition rules for a mark of the "Solucionar" box: messages through the prompter, errors reported under

@@ -36,8 +36,7 @@ ResultadoDescripciones ImportarDescripciones(cClaseDatosADO& datos, Prompter& pr
     if (e) return falla(e);
     QList<QVariantList> filas;
     int rc;
-    while ((rc = st.step()) == SQLITE_ROW)
-        filas.append({st.column(0), st.column(1), st.column(2), st.column(3)});
+    while ((rc = st.step()) == SQLITE_ROW) filas.append({st.column(0), st.column(1), st.column(2), st.column(3)});
     if (rc != SQLITE_DONE) return falla(origen.errorFor(rc));
     st = SqliteStatement();
     origen.close();
@@ -48,8 +47,8 @@ ResultadoDescripciones ImportarDescripciones(cClaseDatosADO& datos, Prompter& pr
     progreso.setRange(0, int(filas.size()));
 
     // The sheet kind and payment flag of each code stay with it.
-    const RowList antes = datos.LeerLista(
-        QStringLiteral("SELECT FVALNUMINC, FVALINCDES, FVALEFEPAG FROM M00VAL ORDER BY rowid"), {}, e);
+    const RowList antes =
+        datos.LeerLista(QStringLiteral("SELECT FVALNUMINC, FVALINCDES, FVALEFEPAG FROM M00VAL ORDER BY rowid"), {}, e);
     if (e) return falla(e);
     QHash<qint64, std::pair<QVariant, QVariant>> marcas;
     for (int r = 0; r < antes.rowCount(); ++r)
@@ -95,8 +94,10 @@ bool LeeDescripcion(cClaseDatosADO& datos, Prompter& prompter, qint64 codigo, De
 {
     Error e;
     if (!datos.LeerFila(kTablaDescripciones, QStringLiteral("FVALNUMINC = ?"), {codigo}, e)) {
-        if (e) prompter.reportError(e.at(kVentanaDescripciones, QStringLiteral("cmdAceptar_Click")));
-        else prompter.message(kNoExisteIncidencia, Icon::Information);
+        if (e)
+            prompter.reportError(e.at(kVentanaDescripciones, QStringLiteral("cmdAceptar_Click")));
+        else
+            prompter.message(kNoExisteIncidencia, Icon::Information);
         return false;
     }
     d = DescripcionIncidencia();
@@ -111,7 +112,8 @@ bool LeeDescripcion(cClaseDatosADO& datos, Prompter& prompter, qint64 codigo, De
         return false;
     }
     for (int r = 0; r < pares.rowCount(); ++r)
-        d.conversion << textoDescripcion(pares.value(r, 0)) + QStringLiteral(" = ") + textoDescripcion(pares.value(r, 1));
+        d.conversion << textoDescripcion(pares.value(r, 0)) + QStringLiteral(" = ") +
+                            textoDescripcion(pares.value(r, 1));
     return true;
 }
 

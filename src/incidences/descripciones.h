@@ -27,8 +27,8 @@ ResultadoDescripciones ImportarDescripciones(cClaseDatosADO& datos, Prompter& pr
 struct DescripcionIncidencia {
     QString descripcion;
     QString efecto;
-    QString campos;                // the meanings of the code-dependent fields
-    QStringList conversion;        // "FINCCAMDBF = FINCCAMMDB" per pair of M00INC
+    QString campos;          // the meanings of the code-dependent fields
+    QStringList conversion;  // "FINCCAMDBF = FINCCAMMDB" per pair of M00INC
 };
 // The code's row; false, after "No existe el numero de incidencia", when there is none (or it cannot be read,
 // reported). The pairs are left out when the meanings say that no field is needed.

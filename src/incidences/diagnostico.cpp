@@ -32,21 +32,28 @@ struct CampoDiagnostico {
 };
 
 constexpr CampoDiagnostico kCamposGuardados[] = {
-    {"CD_CER", TipoGuardado::Texto},       {"DS_ENTIDAD", TipoGuardado::Texto},  {"NU_IDPROV", TipoGuardado::Decimal},
-    {"NU_EXPTE", TipoGuardado::Decimal},   {"CD_CIF", TipoGuardado::Texto},      {"CD_DNI", TipoGuardado::Texto},
-    {"CD_NIF", TipoGuardado::Texto},       {"CD_BANCO", TipoGuardado::Decimal},  {"CD_SUCURSA", TipoGuardado::Decimal},
-    {"CD_CRITERI", TipoGuardado::Decimal}, {"FH_VALID", TipoGuardado::FechaTexto}, {"CD_NUMPAC", TipoGuardado::Entero},
-    {"NU_IDPARC", TipoGuardado::Entero},   {"CD_PROVINC", TipoGuardado::Provincia}, {"CD_MUNICIP", TipoGuardado::Municipio},
-    {"CD_POLIGON", TipoGuardado::Entero},  {"CD_PARCELA", TipoGuardado::Entero}, {"CD_RECINTO", TipoGuardado::Entero},
-    {"CD_CULTIVO", TipoGuardado::Cultivo}, {"CD_VARIEDA", TipoGuardado::Variedad}, {"CD_SOL_AYU", TipoGuardado::Texto},
-    {"CD_SECREG", TipoGuardado::Texto},    {"NU_SUPDEC", TipoGuardado::Decimal}, {"NU_SUP_1", TipoGuardado::Decimal},
-    {"NU_SUP_2", TipoGuardado::Decimal},   {"NU_SUP_3", TipoGuardado::Decimal},  {"NU_CVD_1", TipoGuardado::Decimal},
-    {"NU_CVD_2", TipoGuardado::Decimal},   {"NU_CVD_3", TipoGuardado::Decimal},  {"NU_CVD_4", TipoGuardado::Decimal},
-    {"NU_CVD_5", TipoGuardado::Decimal},   {"NU_CVD_6", TipoGuardado::Decimal},  {"NU_CVD_7", TipoGuardado::Decimal},
-    {"TX_CVD_1", TipoGuardado::Texto},     {"TX_CVD_2", TipoGuardado::Texto},    {"TX_CVD_3", TipoGuardado::Texto},
-    {"TX_CVD_4", TipoGuardado::Texto},     {"TX_CVD_5", TipoGuardado::Texto},    {"FH_CVD_1", TipoGuardado::FechaTexto},
-    {"FH_CVD_2", TipoGuardado::FechaTexto}, {"LG_ACEPTAD", TipoGuardado::Texto}, {"FH_ACEPTAD", TipoGuardado::Fecha},
-    {"LG_VISTO", TipoGuardado::Texto},     {"FH_VISTO", TipoGuardado::Fecha},
+    {"CD_CER", TipoGuardado::Texto},         {"DS_ENTIDAD", TipoGuardado::Texto},
+    {"NU_IDPROV", TipoGuardado::Decimal},    {"NU_EXPTE", TipoGuardado::Decimal},
+    {"CD_CIF", TipoGuardado::Texto},         {"CD_DNI", TipoGuardado::Texto},
+    {"CD_NIF", TipoGuardado::Texto},         {"CD_BANCO", TipoGuardado::Decimal},
+    {"CD_SUCURSA", TipoGuardado::Decimal},   {"CD_CRITERI", TipoGuardado::Decimal},
+    {"FH_VALID", TipoGuardado::FechaTexto},  {"CD_NUMPAC", TipoGuardado::Entero},
+    {"NU_IDPARC", TipoGuardado::Entero},     {"CD_PROVINC", TipoGuardado::Provincia},
+    {"CD_MUNICIP", TipoGuardado::Municipio}, {"CD_POLIGON", TipoGuardado::Entero},
+    {"CD_PARCELA", TipoGuardado::Entero},    {"CD_RECINTO", TipoGuardado::Entero},
+    {"CD_CULTIVO", TipoGuardado::Cultivo},   {"CD_VARIEDA", TipoGuardado::Variedad},
+    {"CD_SOL_AYU", TipoGuardado::Texto},     {"CD_SECREG", TipoGuardado::Texto},
+    {"NU_SUPDEC", TipoGuardado::Decimal},    {"NU_SUP_1", TipoGuardado::Decimal},
+    {"NU_SUP_2", TipoGuardado::Decimal},     {"NU_SUP_3", TipoGuardado::Decimal},
+    {"NU_CVD_1", TipoGuardado::Decimal},     {"NU_CVD_2", TipoGuardado::Decimal},
+    {"NU_CVD_3", TipoGuardado::Decimal},     {"NU_CVD_4", TipoGuardado::Decimal},
+    {"NU_CVD_5", TipoGuardado::Decimal},     {"NU_CVD_6", TipoGuardado::Decimal},
+    {"NU_CVD_7", TipoGuardado::Decimal},     {"TX_CVD_1", TipoGuardado::Texto},
+    {"TX_CVD_2", TipoGuardado::Texto},       {"TX_CVD_3", TipoGuardado::Texto},
+    {"TX_CVD_4", TipoGuardado::Texto},       {"TX_CVD_5", TipoGuardado::Texto},
+    {"FH_CVD_1", TipoGuardado::FechaTexto},  {"FH_CVD_2", TipoGuardado::FechaTexto},
+    {"LG_ACEPTAD", TipoGuardado::Texto},     {"FH_ACEPTAD", TipoGuardado::Fecha},
+    {"LG_VISTO", TipoGuardado::Texto},       {"FH_VISTO", TipoGuardado::Fecha},
 };
 constexpr int kNumGuardados = int(std::size(kCamposGuardados));
 // Position of a field of kCamposGuardados in the file: after NU_CAMPANA.
@@ -134,10 +141,7 @@ QString ClaveSolicitante(const QString& cifParte, const QString& dniParte, const
     return (cif + dni + nif).trimmed();
 }
 
-QString RellenaProvincia(const QString& codigo)
-{
-    return codigo.size() == 1 ? QLatin1Char('0') + codigo : codigo;
-}
+QString RellenaProvincia(const QString& codigo) { return codigo.size() == 1 ? QLatin1Char('0') + codigo : codigo; }
 
 QString RellenaMunicipio(const QString& codigo)
 {
@@ -153,15 +157,9 @@ bool LeeRegistro(const DbfTable& t, RegistroDiagnostico& r, QString& campo)
         const int f = kPrimerCampo + i;
         QVariant& v = r.valores[i];
         switch (kCamposGuardados[i].tipo) {
-        case TipoGuardado::Texto:
-            v = textoCodigo(t, f);
-            break;
-        case TipoGuardado::Provincia:
-            v = RellenaProvincia(textoCodigo(t, f));
-            break;
-        case TipoGuardado::Municipio:
-            v = RellenaMunicipio(textoCodigo(t, f));
-            break;
+        case TipoGuardado::Texto: v = textoCodigo(t, f); break;
+        case TipoGuardado::Provincia: v = RellenaProvincia(textoCodigo(t, f)); break;
+        case TipoGuardado::Municipio: v = RellenaMunicipio(textoCodigo(t, f)); break;
         case TipoGuardado::Decimal:
             if (t.isEmpty(f)) {
                 v = 0.0;
@@ -197,16 +195,14 @@ bool LeeRegistro(const DbfTable& t, RegistroDiagnostico& r, QString& campo)
             v = combinado.isEmpty() ? 0.0 : combinado.toDouble();
             break;
         }
-        case TipoGuardado::Variedad:
-            v = 0.0;
-            break;
+        case TipoGuardado::Variedad: v = 0.0; break;
         case TipoGuardado::FechaTexto:
         case TipoGuardado::Fecha:
             if (t.isEmpty(f)) {
                 v = kCamposGuardados[i].tipo == TipoGuardado::Fecha ? QVariant() : QVariant(QString());
             } else if (const std::optional<QDate> d = t.date(f)) {
                 v = kCamposGuardados[i].tipo == TipoGuardado::Fecha ? d->toString(Qt::ISODate)
-                                                   : d->toString(QStringLiteral("dd/MM/yyyy"));
+                                                                    : d->toString(QStringLiteral("dd/MM/yyyy"));
             } else {
                 campo = QLatin1String(kCamposGuardados[i].nombre);
                 return false;
@@ -252,10 +248,7 @@ QByteArray Identidad(const QVariantList& valores)
     return k;
 }
 
-QString TextoFicheroNoValido(const QString& motivo)
-{
-    return kFicheroNoValido + QStringLiteral("\r\n") + motivo;
-}
+QString TextoFicheroNoValido(const QString& motivo) { return kFicheroNoValido + QStringLiteral("\r\n") + motivo; }
 
 QString TextoRegistroNoValido(int registro, const QString& campo)
 {

@@ -33,7 +33,8 @@ std::optional<Refusal> rechazoEdicion(const QString& mensaje, Icon icono = Icon:
 std::optional<double> numeroTecleado(const QVariant& valor)
 {
     if (valor.isNull()) return std::nullopt;
-    if (valor.typeId() == QMetaType::Double || valor.typeId() == QMetaType::Int || valor.typeId() == QMetaType::LongLong)
+    if (valor.typeId() == QMetaType::Double || valor.typeId() == QMetaType::Int ||
+        valor.typeId() == QMetaType::LongLong)
         return valor.toDouble();
     const QString t = valor.toString();
     if (t.trimmed().isEmpty()) return std::nullopt;
@@ -89,8 +90,10 @@ Error CompruebaPropuesta(cClaseDatosADO& datos, Prompter* prompter, RejillaFicha
     } else if (clave == QLatin1String("SupCat")) {
         if (!texto.trimmed().isEmpty() || (!valor.isNull() && valor.typeId() != QMetaType::QString)) {
             const std::optional<double> n = numeroTecleado(tecleado);
-            if (!n) r.rechazo = rechazoEdicion(kValorNoNumerico);
-            else if (*n < 0) r.rechazo = rechazoEdicion(kSuperficieCatastralNegativa);
+            if (!n)
+                r.rechazo = rechazoEdicion(kValorNoNumerico);
+            else if (*n < 0)
+                r.rechazo = rechazoEdicion(kSuperficieCatastralNegativa);
         }
     } else if (clave == QLatin1String("CodPrd")) {
         if (!hayFilaEdicion(datos, QStringLiteral("SELECT 1 FROM M00PRD WHERE FPRDCODIGO = ?"), {texto}, e) && !e)
@@ -104,7 +107,8 @@ Error CompruebaPropuesta(cClaseDatosADO& datos, Prompter* prompter, RejillaFicha
     } else if (clave == QLatin1String("SecReg")) {
         static const QStringList barbechos{QStringLiteral("020"), QStringLiteral("023"), QStringLiteral("024"),
                                            QStringLiteral("028"), QStringLiteral("029")};
-        if (texto == QLatin1String("R") && barbechos.contains(cultivo)) r.rechazo = rechazoEdicion(kSinBarbechoRegadio);
+        if (texto == QLatin1String("R") && barbechos.contains(cultivo))
+            r.rechazo = rechazoEdicion(kSinBarbechoRegadio);
         else if (superficie && texto == QLatin1String("S") && cultivo == QLatin1String("080"))
             r.rechazo = rechazoEdicion(kSinArrozSecano);
     } else if (clave == QLatin1String("CodPrv")) {
@@ -118,7 +122,8 @@ Error CompruebaPropuesta(cClaseDatosADO& datos, Prompter* prompter, RejillaFicha
                             {provincia, texto}, e) &&
             !e)
             r.rechazo = rechazoEdicion(kMunicipioInexistente, Icon::Warning);
-    } else if (clave == QLatin1String("Poligo") || clave == QLatin1String("Parce") || clave == QLatin1String("Recint")) {
+    } else if (clave == QLatin1String("Poligo") || clave == QLatin1String("Parce") ||
+               clave == QLatin1String("Recint")) {
         if (!texto.trimmed().isEmpty() && !numeroTecleado(tecleado)) r.rechazo = rechazoEdicion(kValorNoNumerico);
     }
     return e;
@@ -152,17 +157,17 @@ Error DerivaPropuesta(cClaseDatosADO& datos, RejillaFicha rejilla, const QString
     } else if (superficie && clave == QLatin1String("CodVar")) {
         const QString codigo = textoCelda(rejilla, fila, clave);
         if (!codigo.isEmpty()) {
-            const RowList l = datos.LeerLista(
-                QStringLiteral("SELECT FVARNOMBRE FROM M00VAR WHERE FVARCODPRD = ? AND FVARCODIGO = ?"),
-                {textoCelda(rejilla, fila, QStringLiteral("CodPrd")), codigo}, e);
+            const RowList l =
+                datos.LeerLista(QStringLiteral("SELECT FVARNOMBRE FROM M00VAR WHERE FVARCODPRD = ? AND FVARCODIGO = ?"),
+                                {textoCelda(rejilla, fila, QStringLiteral("CodPrd")), codigo}, e);
             if (e) return e;
             if (!l.isEmpty()) PonValorLinea(rejilla, fila, QStringLiteral("Variedad"), l.rows().first().value(0));
         }
         vacia("LinAyu");
     } else if (superficie && clave == QLatin1String("Variedad")) {
-        const RowList l = datos.LeerLista(
-            QStringLiteral("SELECT FVARCODIGO FROM M00VAR WHERE FVARCODPRD = ? AND FVARNOMBRE = ?"),
-            {textoCelda(rejilla, fila, QStringLiteral("CodPrd")), textoCelda(rejilla, fila, clave)}, e);
+        const RowList l =
+            datos.LeerLista(QStringLiteral("SELECT FVARCODIGO FROM M00VAR WHERE FVARCODPRD = ? AND FVARNOMBRE = ?"),
+                            {textoCelda(rejilla, fila, QStringLiteral("CodPrd")), textoCelda(rejilla, fila, clave)}, e);
         if (e) return e;
         if (!l.isEmpty()) PonValorLinea(rejilla, fila, QStringLiteral("CodVar"), l.rows().first().value(0));
         vacia("LinAyu");
@@ -177,8 +182,9 @@ Error DerivaPropuesta(cClaseDatosADO& datos, RejillaFicha rejilla, const QString
                                textoCelda(rejilla, fila, QStringLiteral("CodMun")), entero("Poligo"), entero("Parce"),
                                entero("Recint"), existe)))
             return e;
-        if (existe) PonValorLinea(rejilla, fila, QStringLiteral("SupCat"), datos.Campo(QStringLiteral("D00PCA"),
-                                                                                      QStringLiteral("FPCASUPCAT")));
+        if (existe)
+            PonValorLinea(rejilla, fila, QStringLiteral("SupCat"),
+                          datos.Campo(QStringLiteral("D00PCA"), QStringLiteral("FPCASUPCAT")));
     }
     return e;
 }
@@ -201,8 +207,8 @@ Error LetrasLineaAyuda(cClaseDatosADO& datos, const QString& producto, const QSt
     letras.clear();
     nombre = QStringLiteral(" ");
     Error e;
-    const RowList p =
-        datos.LeerLista(QStringLiteral("SELECT FPRDLINAYU, FPRDNOMBRE FROM M00PRD WHERE FPRDCODIGO = ?"), {producto}, e);
+    const RowList p = datos.LeerLista(QStringLiteral("SELECT FPRDLINAYU, FPRDNOMBRE FROM M00PRD WHERE FPRDCODIGO = ?"),
+                                      {producto}, e);
     if (e) return e;
     if (!p.isEmpty()) {
         letras = p.rows().first().value(0).toString();
@@ -212,8 +218,9 @@ Error LetrasLineaAyuda(cClaseDatosADO& datos, const QString& producto, const QSt
         QStringLiteral("SELECT FVARCODIGO FROM M00VAR WHERE FVARCODPRD = ? ORDER BY rowid LIMIT 1"), {producto}, e);
     if (e) return e;
     if (!primera.isEmpty() && primera.rows().first().value(0).toString() != QLatin1String("...")) {
-        const RowList v = datos.LeerLista(
-            QStringLiteral("SELECT FVARLINAYU FROM M00VAR WHERE FVARCODPRD = ? AND FVARCODIGO = ?"), {producto, variedad}, e);
+        const RowList v =
+            datos.LeerLista(QStringLiteral("SELECT FVARLINAYU FROM M00VAR WHERE FVARCODPRD = ? AND FVARCODIGO = ?"),
+                            {producto, variedad}, e);
         if (e) return e;
         if (!v.isEmpty()) letras = v.rows().first().value(0).toString();
     }
@@ -223,7 +230,7 @@ Error LetrasLineaAyuda(cClaseDatosADO& datos, const QString& producto, const QSt
 
 EdicionLineaAyuda ModoLineaAyuda(const QString& letras)
 {
-    return letras.isEmpty() ? EdicionLineaAyuda::Nada
+    return letras.isEmpty()     ? EdicionLineaAyuda::Nada
            : letras.size() == 1 ? EdicionLineaAyuda::UnaLetra
                                 : EdicionLineaAyuda::Dialogo;
 }
@@ -256,8 +263,10 @@ CambioFilaActual DecideCambioFilaActual(bool cambios, bool descartar, bool nuevo
     }
     r.limpia = true;
     r.cargaPropuestas = true;
-    if (nuevo) r.quitaActual = propuestas <= 1;
-    else r.vuelve = true;
+    if (nuevo)
+        r.quitaActual = propuestas <= 1;
+    else
+        r.vuelve = true;
     return r;
 }
 

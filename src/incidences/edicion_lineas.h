@@ -36,8 +36,8 @@ struct ComprobacionPropuesta {
                                        ComprobacionPropuesta& resultado);
 
 // What a value taken in a proposal cell derives in its row. variedades: the crop changed, its variety list is due.
-[[nodiscard]] Error DerivaPropuesta(cClaseDatosADO& datos, RejillaFicha rejilla, const QString& cifNif,
-                                    FilaLinea& fila, const QString& clave, bool& variedades);
+[[nodiscard]] Error DerivaPropuesta(cClaseDatosADO& datos, RejillaFicha rejilla, const QString& cifNif, FilaLinea& fila,
+                                    const QString& clave, bool& variedades);
 
 // Whether an edit of the cell may start: the variety and aid-line cells want a crop first; the municipality a
 // province. mensaje: said to the user.
@@ -68,7 +68,7 @@ struct CambioFilaActual {
     bool vuelve = false;       // back to the row left
     bool quitaActual = false;  // the row left goes
     bool cargaPropuestas = false;
-    bool limpia = false;       // changes and insert mode dropped
+    bool limpia = false;  // changes and insert mode dropped
 };
 CambioFilaActual DecideCambioFilaActual(bool cambios, bool descartar, bool nuevo, int propuestas);
 

@@ -30,8 +30,18 @@ QString digitosFicha(const QVariant& v)
 }
 
 // The tool steps of one mode on one tab: which of the five tools each condition turns on.
-enum class Cuando { Siempre, Nunca, NoNuevo, Propuestas, PropuestasNoNuevo, CasPropuestas, CasPropuestasNoNuevo,
-                    FichaNoNuevo, GanaderiaNoNuevo, OtrosNoNuevo };
+enum class Cuando {
+    Siempre,
+    Nunca,
+    NoNuevo,
+    Propuestas,
+    PropuestasNoNuevo,
+    CasPropuestas,
+    CasPropuestasNoNuevo,
+    FichaNoNuevo,
+    GanaderiaNoNuevo,
+    OtrosNoNuevo
+};
 
 struct PasoBotones {
     Cuando insertar, borrar, imprimir;
@@ -57,13 +67,13 @@ bool cumple(Cuando c, const ContextoBotones& x)
 // Modes 2 (clean) and 0 (browsing), by tab: "ID_Insertarnuevo", "ID_Borrar", "ID_MenuImprimir". Mode 2 leaves the
 // print menu off on every tab; mode 1 is the same on every tab.
 constexpr PasoBotones kModoLimpioPorPestana[kNumPestanasFicha] = {
-    {Cuando::NoNuevo, Cuando::PropuestasNoNuevo, Cuando::Nunca},                 // General
-    {Cuando::NoNuevo, Cuando::PropuestasNoNuevo, Cuando::Nunca},                 // Detalles
-    {Cuando::Nunca, Cuando::Nunca, Cuando::Nunca},                               // Diagnóstico
-    {Cuando::PropuestasNoNuevo, Cuando::PropuestasNoNuevo, Cuando::Nunca},       // Superficies
-    {Cuando::Nunca, Cuando::Nunca, Cuando::Nunca},                               // Ganadería
-    {Cuando::Nunca, Cuando::Nunca, Cuando::Nunca},                               // Otros datos
-    {Cuando::CasPropuestasNoNuevo, Cuando::CasPropuestasNoNuevo, Cuando::Nunca}, // Cáscara
+    {Cuando::NoNuevo, Cuando::PropuestasNoNuevo, Cuando::Nunca},                  // General
+    {Cuando::NoNuevo, Cuando::PropuestasNoNuevo, Cuando::Nunca},                  // Detalles
+    {Cuando::Nunca, Cuando::Nunca, Cuando::Nunca},                                // Diagnóstico
+    {Cuando::PropuestasNoNuevo, Cuando::PropuestasNoNuevo, Cuando::Nunca},        // Superficies
+    {Cuando::Nunca, Cuando::Nunca, Cuando::Nunca},                                // Ganadería
+    {Cuando::Nunca, Cuando::Nunca, Cuando::Nunca},                                // Otros datos
+    {Cuando::CasPropuestasNoNuevo, Cuando::CasPropuestasNoNuevo, Cuando::Nunca},  // Cáscara
 };
 constexpr PasoBotones kModoNormalPorPestana[kNumPestanasFicha] = {
     {Cuando::Siempre, Cuando::FichaNoNuevo, Cuando::FichaNoNuevo},
@@ -95,16 +105,11 @@ int TemaAyudaFicha(int pestana, int temaAnterior)
 const QList<ColumnaListaFichas>& ColumnasListaFichas()
 {
     static const QList<ColumnaListaFichas> c{
-        {"CIF/NIF", "CIF/NIF", false, 1300},
-        {"Solicitante", "Solicitante", false, 3500},
-        {"Nombre", "Nombre", false, 4000},
-        {"Numero", "Nº ficha", true, 900},
-        {"Estado", "Estado", true, 2900},
-        {"FecMod", "Fecha última modificación", true, 2200},
-        {"FecImp", "Fecha impresión", true, 1500},
-        {"FecRem", "Fecha remesa", true, 1400},
-        {"NumRem", "Nº remesa", true, 1000},
-        {"Validacion", "Validacion", true, 1000},
+        {"CIF/NIF", "CIF/NIF", false, 1300},       {"Solicitante", "Solicitante", false, 3500},
+        {"Nombre", "Nombre", false, 4000},         {"Numero", "Nº ficha", true, 900},
+        {"Estado", "Estado", true, 2900},          {"FecMod", "Fecha última modificación", true, 2200},
+        {"FecImp", "Fecha impresión", true, 1500}, {"FecRem", "Fecha remesa", true, 1400},
+        {"NumRem", "Nº remesa", true, 1000},       {"Validacion", "Validacion", true, 1000},
         {"TotFic", "Total fichas", false, 1000},
     };
     return c;
@@ -249,7 +254,8 @@ Error RevisaTipoFicha(cClaseDatosADO& datos, const QString& cifNif, int numero, 
     Error e;
     const RowList l = datos.EjecutaQuery(QStringLiteral("[Incidencias (Generales - Todas)]"), e);
     if (e || l.isEmpty()) return e;
-    if (!datos.LeerFila(kTablaFichas, QStringLiteral("FFICCIFNIF = ? AND FFICNUMERO = ?"), {cifNif, numero}, e)) return e;
+    if (!datos.LeerFila(kTablaFichas, QStringLiteral("FFICCIFNIF = ? AND FFICNUMERO = ?"), {cifNif, numero}, e))
+        return e;
     datos.Campo(kTablaFichas, QStringLiteral("FFICTIPFIC"), QStringLiteral(""));
     return datos.Actualizar(kTablaFichas, false);
 }

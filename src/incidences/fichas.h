@@ -23,8 +23,14 @@ inline const QString kTablaFichas = QStringLiteral("D00FIC");
 
 // The window's tabs.
 enum PestanaFicha : int {
-    kFichaGeneral = 0, kFichaDetalles, kFichaDiagnostico, kFichaSuperficies, kFichaGanaderia,
-    kFichaOtros, kFichaCascara, kNumPestanasFicha
+    kFichaGeneral = 0,
+    kFichaDetalles,
+    kFichaDiagnostico,
+    kFichaSuperficies,
+    kFichaGanaderia,
+    kFichaOtros,
+    kFichaCascara,
+    kNumPestanasFicha
 };
 const QStringList& TitulosPestanas();
 // The window's help topic once a tab shows: one per tab; "Cáscara" keeps the topic it had.
@@ -40,8 +46,18 @@ struct ColumnaListaFichas {
 };
 const QList<ColumnaListaFichas>& ColumnasListaFichas();
 enum ColListaFichas : int {
-    kColFicCifNif = 0, kColFicSolicitante, kColFicNombre, kColFicNumero, kColFicEstado, kColFicFecMod,
-    kColFicFecImp, kColFicFecRem, kColFicNumRem, kColFicNumVal, kColFicTotFic, kNumColumnasFichas
+    kColFicCifNif = 0,
+    kColFicSolicitante,
+    kColFicNombre,
+    kColFicNumero,
+    kColFicEstado,
+    kColFicFecMod,
+    kColFicFecImp,
+    kColFicFecRem,
+    kColFicNumRem,
+    kColFicNumVal,
+    kColFicTotFic,
+    kNumColumnasFichas
 };
 // The list as the grid holds it (field by row): dates as dates.
 [[nodiscard]] Error CargaSolicitantes(cClaseDatosADO& datos, Funciones::RowArray& filas, int& numFilas);
@@ -70,7 +86,7 @@ struct CabeceraFicha {
     QVariant fechaRegistro;  // as stored (ISO date text), Null when none
     Funciones::EstadoSolicitud estado = Funciones::EstadoSolicitud::Abierta;
     QString tipo;
-    QVariant sello;          // Fecha_Modificacion as read
+    QVariant sello;  // Fecha_Modificacion as read
 };
 // The sheet row of the applicant and number; existe false when it is gone.
 [[nodiscard]] Error LeeFicha(cClaseDatosADO& datos, const QString& cifNif, int numero, CabeceraFicha& cabecera,
@@ -105,13 +121,13 @@ Error RevisaTipoFicha(cClaseDatosADO& datos, const QString& cifNif, int numero, 
 enum ModoBotones : int { kModoNormal = 0, kModoCambios = 1, kModoLimpio = 2 };
 struct ContextoBotones {
     int pestana = 0;
-    bool nuevo = false;       // insert mode
-    bool filaFicha = false;   // the list's current row holds a sheet
-    int totalFichas = 0;      // sheets of the current applicant
-    int propuestas = 0;       // rows of jgrPropuesta
-    int casPropuestas = 0;    // rows of jgrCasPropuesto
-    int ganaderia = 0;        // rows of jgrGanaderia
-    int otros = 0;            // rows of jgrOtros
+    bool nuevo = false;      // insert mode
+    bool filaFicha = false;  // the list's current row holds a sheet
+    int totalFichas = 0;     // sheets of the current applicant
+    int propuestas = 0;      // rows of jgrPropuesta
+    int casPropuestas = 0;   // rows of jgrCasPropuesto
+    int ganaderia = 0;       // rows of jgrGanaderia
+    int otros = 0;           // rows of jgrOtros
 };
 // The steps of the five tools that the mode sets on the tab.
 ToolStates EstadoBotones(int modo, const ContextoBotones& c);

@@ -16,9 +16,11 @@ namespace Incidencias {
 namespace {
 
 // Crops whose proposal without a variety is stored with the variety "000".
-const QStringList kProductosVariedadCero = QStringLiteral(
-    "003-020-040-041-042-043-052-055-059-061-064-065-066-073-074-077-078-080-081-083-086-090-095-097-100-102-103-117-"
-    "122-237").split(QLatin1Char('-'));
+const QStringList kProductosVariedadCero =
+    QStringLiteral(
+        "003-020-040-041-042-043-052-055-059-061-064-065-066-073-074-077-078-080-081-083-086-090-095-097-100-102-103-117-"
+        "122-237")
+        .split(QLatin1Char('-'));
 
 bool celdaVacia(const QVariant& v) { return v.isNull() || v.toString().isEmpty(); }
 
@@ -142,7 +144,8 @@ ResultadoGuardar GuardaDetalles(cClaseDatosADO& datos, Prompter& prompter, Ficha
             datos.Campo(kTablaFichas, QStringLiteral("FFICCIFNIF"), ficha.cifNif);
             datos.Campo(kTablaFichas, QStringLiteral("FFICNUMERO"), numero);
             datos.Campo(kTablaFichas, QStringLiteral("FFICNUMVAL"), ficha.validacionNueva);
-            for (const char* c : {"FFICFECIMP", "FFICFECREM", "FFICFECREG"}) datos.Campo(kTablaFichas, QLatin1String(c), QVariant());
+            for (const char* c : {"FFICFECIMP", "FFICFECREM", "FFICFECREG"})
+                datos.Campo(kTablaFichas, QLatin1String(c), QVariant());
             datos.Campo(kTablaFichas, QStringLiteral("FFICNUMREM"), 0);
             datos.Campo(kTablaFichas, QStringLiteral("FFICPROFIC"), ficha.provinciaNueva);
             for (const char* c : {"FFICDC", "FFICFECVER", "FFICNUMVER", "FFICTIPFIC"})
@@ -199,8 +202,8 @@ ResultadoGuardar GuardaSuperficie(cClaseDatosADO& datos, Prompter& prompter, Fic
     const RejillaFicha rp = RejillaPropuestas(actual);
     const int columnas = int(ColumnasLinea(rp).size());
     // A nut proposal always holds its code, parcel and form numbers: it never asks.
-    const bool vacia = cascara ? LineaSinValores(rp, propuesta, 0, columnas - 2)
-                               : LineaSinValores(rp, propuesta, 1, columnas - 1);
+    const bool vacia =
+        cascara ? LineaSinValores(rp, propuesta, 0, columnas - 2) : LineaSinValores(rp, propuesta, 1, columnas - 1);
     if (vacia && !sigue(prompter, kFilaSinValores)) return ResultadoGuardar::Parado;
     if (OtroRecinto(actual, lineaActual, rp, propuesta) && !sigue(prompter, kOtroRecinto))
         return ResultadoGuardar::Parado;
@@ -280,8 +283,8 @@ ResultadoGuardar GuardaSuperficie(cClaseDatosADO& datos, Prompter& prompter, Fic
         p.valor("FFIPNUMPAR", numeroGuardado(a.celda("NumPar")));
         p.texto("FFIPSECREG", "SecReg");
         p.texto("FFIPCODPRD", "CodPrd");
-        p.valor("FFIPCODVAR",
-                VariedadGuardada(p.celda("CodVar"), p.celda("Tiene variedad"), textoGuardado(p.celda("CodPrd")), !cascara));
+        p.valor("FFIPCODVAR", VariedadGuardada(p.celda("CodVar"), p.celda("Tiene variedad"),
+                                               textoGuardado(p.celda("CodPrd")), !cascara));
         p.texto("FFIPLINAYU", "LinAyu");
         p.texto("FFIPCODPRV", "CodPrv");
         p.texto("FFIPCODMUN", "CodMun");
@@ -325,8 +328,7 @@ ResultadoGuardar GuardaLinea(cClaseDatosADO& datos, Prompter& prompter, FichaEnC
         bool vacia = true;
         const QList<ColumnaLinea>& cs = ColumnasLinea(rejilla);
         for (int c = 0; c < cs.size() && vacia; ++c)
-            if (cs[c].tipo != EditKind::None && !cs[c].soloLectura)
-                vacia = LineaSinValores(rejilla, linea, c, c);
+            if (cs[c].tipo != EditKind::None && !cs[c].soloLectura) vacia = LineaSinValores(rejilla, linea, c, c);
         if (vacia && !sigue(prompter, kFilaSinValores)) return ResultadoGuardar::Parado;
     }
     const QString tabla = ganaderia ? QStringLiteral("D00FIG") : QStringLiteral("D00FIO");
@@ -340,8 +342,9 @@ ResultadoGuardar GuardaLinea(cClaseDatosADO& datos, Prompter& prompter, FichaEnC
             datos.Campo(tabla, prefijo + QStringLiteral("CIFNIF"), ficha.cifNif);
             datos.Campo(tabla, prefijo + QStringLiteral("NUMERO"), ficha.numero);
         } else if (!datos.LeerFila(tabla,
-                                   prefijo + QStringLiteral("CIFNIF = ? AND ") + prefijo + QStringLiteral("NUMERO = ? AND ") +
-                                       prefijo + QStringLiteral("NUMVAL = ? AND ") + prefijo + QStringLiteral("NUMDIA = ?"),
+                                   prefijo + QStringLiteral("CIFNIF = ? AND ") + prefijo +
+                                       QStringLiteral("NUMERO = ? AND ") + prefijo + QStringLiteral("NUMVAL = ? AND ") +
+                                       prefijo + QStringLiteral("NUMDIA = ?"),
                                    {ficha.cifNif, ficha.numero, numVal, numDia}, f)) {
             return f ? f : Error::make(ErrorNumber::RowGone, QStringLiteral("La línea ya no existe"));
         }

@@ -17,17 +17,16 @@ namespace Incidencias {
 // The sheet the window works on.
 struct FichaEnCurso {
     QString cifNif;
-    int numero = 0;             // 0 while a new sheet is not saved yet
-    bool nuevo = false;         // insert mode: a new sheet, line or proposal not saved yet
-    QString provinciaNueva;     // what a new sheet is created with
+    int numero = 0;          // 0 while a new sheet is not saved yet
+    bool nuevo = false;      // insert mode: a new sheet, line or proposal not saved yet
+    QString provinciaNueva;  // what a new sheet is created with
     QVariant validacionNueva;
-    QVariant sello;             // the sheet row's Fecha_Modificacion as last read or written
+    QVariant sello;  // the sheet row's Fecha_Modificacion as last read or written
 };
 
 enum class ResultadoGuardar { Guardado, Parado, Fallido };
 
-inline const QString kFilaSinValores =
-    QStringLiteral("No ha introducido ningún valor en la fila\r\n¿Desea continuar?");
+inline const QString kFilaSinValores = QStringLiteral("No ha introducido ningún valor en la fila\r\n¿Desea continuar?");
 inline const QString kOtroRecinto =
     QStringLiteral("El recinto propuesto no es el mismo que el actual.\r\n¿Desea continuar?");
 inline const QString kFechaIncorrecta = QStringLiteral("Formato de fecha incorrecto");
@@ -47,7 +46,8 @@ double AreaGuardada(const QVariant& valor);
 // No cell of the line shown in the grid, from column desde to hasta, holds a value (a check box counts when ticked).
 bool LineaSinValores(RejillaFicha rejilla, const FilaLinea& linea, int desde, int hasta);
 // The proposal's enclosure is given and differs, as numbers, from the current data's.
-bool OtroRecinto(RejillaFicha actual, const FilaLinea& lineaActual, RejillaFicha propuestas, const FilaLinea& propuesta);
+bool OtroRecinto(RejillaFicha actual, const FilaLinea& lineaActual, RejillaFicha propuestas,
+                 const FilaLinea& propuesta);
 
 // ---- The saves. Unexpected errors go to the error path under "Guardar" and give Fallido; a question answered
 // with anything but Yes gives Parado, nothing written.

@@ -18,8 +18,8 @@ const QString kModuloImportar = QStringLiteral("frmPrincipal");
 // The write of an import, inside its transaction.
 class EscrituraDiagnostico {
 public:
-    EscrituraDiagnostico(cClaseDatosADO& datos, ProgressSink& progreso, int numVal) :
-        datos_(datos), db_(datos.Conexion()), progreso_(progreso), numVal_(numVal)
+    EscrituraDiagnostico(cClaseDatosADO& datos, ProgressSink& progreso, int numVal)
+        : datos_(datos), db_(datos.Conexion()), progreso_(progreso), numVal_(numVal)
     {
     }
 
@@ -41,10 +41,9 @@ public:
     {
         const QStringList& columnas = ColumnasGuardadas();
         Error e;
-        SqliteStatement st = db_.prepareSingle(
-            QStringLiteral("SELECT rowid, ") + columnas.join(QStringLiteral(", ")) +
-                QStringLiteral(" FROM D00INC ORDER BY rowid"),
-            &e);
+        SqliteStatement st = db_.prepareSingle(QStringLiteral("SELECT rowid, ") + columnas.join(QStringLiteral(", ")) +
+                                                   QStringLiteral(" FROM D00INC ORDER BY rowid"),
+                                               &e);
         if (e) return e;
         QVariantList valores(columnas.size());
         int rc;
@@ -64,11 +63,11 @@ public:
         QString marcas = QStringLiteral("?");
         for (int i = 1; i < columnas.size() + 5; ++i) marcas += QStringLiteral(", ?");
         Error e;
-        inserta_ = db_.prepareSingle(QStringLiteral("INSERT INTO D00INC (FINCNUMVAL, fIncNumDia, fIncCifNif, ") +
-                                         columnas.join(QStringLiteral(", ")) +
-                                         QStringLiteral(", FINCPRIVAL, FINCULTVAL) VALUES (") + marcas +
-                                         QLatin1Char(')'),
-                                     &e);
+        inserta_ =
+            db_.prepareSingle(QStringLiteral("INSERT INTO D00INC (FINCNUMVAL, fIncNumDia, fIncCifNif, ") +
+                                  columnas.join(QStringLiteral(", ")) +
+                                  QStringLiteral(", FINCPRIVAL, FINCULTVAL) VALUES (") + marcas + QLatin1Char(')'),
+                              &e);
         if (e) return e;
         // A split file of the number delivering again an incidence an earlier file of it found absent: it is not
         // absent from the validation.
@@ -144,7 +143,8 @@ QString TextoFinImportacion(int nuevas, int actualizadas)
 {
     QString texto = QStringLiteral("La importación del fichero de diagnóstico ha terminado correctamente.");
     if (actualizadas > 0 && nuevas == 0)
-        texto += QStringLiteral("\r\nSe ha actualizado ") + QString::number(actualizadas) + QStringLiteral(" incidencias.");
+        texto +=
+            QStringLiteral("\r\nSe ha actualizado ") + QString::number(actualizadas) + QStringLiteral(" incidencias.");
     else if (actualizadas > 0)
         texto += QStringLiteral("\r\nSe han importado ") + QString::number(nuevas) +
                  QStringLiteral(" incidencias y se han actualizado ") + QString::number(actualizadas);
@@ -186,15 +186,13 @@ ResultadoImportacion ImportarDiagnostico(cClaseDatosADO& datos, Prompter& prompt
     const auto lee = [&](int r, RegistroDiagnostico& registro) {
         registro.valores.clear();
         switch (tabla.read(r)) {
-        case DbfTable::Lectura::Borrado:
-            return true;
+        case DbfTable::Lectura::Borrado: return true;
         case DbfTable::Lectura::Ilegible:
             ventana.Oculta();
             prompter.reportError(Error(tabla.lastError()).at(kModuloImportar, QStringLiteral("ImportarDiagnostico")));
             rechazo = TextoRegistroNoValido(r + 1, QString());
             return false;
-        case DbfTable::Lectura::Leido:
-            break;
+        case DbfTable::Lectura::Leido: break;
         }
         QString campo;
         if (LeeRegistro(tabla, registro, campo)) return true;

@@ -36,7 +36,7 @@ protected:
         QString documentos;
         QString representante;  // name of the applicant's representative, its parts trimmed, blank-joined
         QString nifRepresentante;
-        QVariant expediente;    // the agency file number of the applicant's first diagnosed incidence
+        QVariant expediente;  // the agency file number of the applicant's first diagnosed incidence
     };
 
     // Heading controls from `y` down: "Nº expediente:" and "Nº Validación:". Returns the next free height.

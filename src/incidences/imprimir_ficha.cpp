@@ -44,7 +44,8 @@ Error sella(cClaseDatosADO& datos, const QString& cifNif, int numero, long codig
     datos.Campo(kTablaFichas, QStringLiteral("FFICFECIMP"), datos.hoy().toString(Qt::ISODate));
     if (estado != Funciones::EstadoSolicitud::RemesadaDisco &&
         estado != Funciones::EstadoSolicitud::RemesadaTelematica) {
-        datos.Campo(kTablaFichas, QStringLiteral("FFICDC"), QString::number(codigo).rightJustified(5, QLatin1Char('0')));
+        datos.Campo(kTablaFichas, QStringLiteral("FFICDC"),
+                    QString::number(codigo).rightJustified(5, QLatin1Char('0')));
         datos.Campo(kTablaFichas, QStringLiteral("FFICESTADO"), int(Funciones::EstadoSolicitud::Cerrada));
         datos.Campo(kTablaFichas, QStringLiteral("FFICFECVER"), Funciones::sFechaVersion);
         datos.Campo(kTablaFichas, QStringLiteral("FFICNUMVER"), QString::number(Funciones::iVersionPrograma()));
@@ -73,7 +74,8 @@ ResultadoCierreFicha CierraFicha(cClaseDatosADO& datos, Prompter& prompter, cons
     };
     Error e;
     if (!datos.LeerFila(QStringLiteral("D00SOL"), QStringLiteral("FSOLCIFNIF = ?"), {cifNif}, e))
-        return falla(e ? e : Error::make(ErrorNumber::RowGone, QStringLiteral("El solicitante %1 no existe").arg(cifNif)));
+        return falla(e ? e
+                       : Error::make(ErrorNumber::RowGone, QStringLiteral("El solicitante %1 no existe").arg(cifNif)));
     if ((e = leeFicha(datos, cifNif, numero))) return falla(e);
     const QString provincia = Funciones::NuloACadena(datos.Campo(kTablaFichas, QStringLiteral("FFICPROFIC"), e));
     if (e) return falla(e);
@@ -142,8 +144,9 @@ ResultadoImpresionFicha ImprimeFicha(const ImpresionFicha& run, const QString& c
     if (!borrador &&
         CierraFicha(datos, prompter, cifNif, numero, nombre, run.carpetaDatos, dc) != ResultadoCierreFicha::Cerrada)
         return ResultadoImpresionFicha::NadaHecho;
-    const RowList ficha = datos.LeerLista(
-        QStringLiteral("SELECT FFICNUMVAL, FFICDC FROM D00FIC WHERE FFICCIFNIF = ? AND FFICNUMERO = ?"), {cifNif, numero}, e);
+    const RowList ficha =
+        datos.LeerLista(QStringLiteral("SELECT FFICNUMVAL, FFICDC FROM D00FIC WHERE FFICCIFNIF = ? AND FFICNUMERO = ?"),
+                        {cifNif, numero}, e);
     if (e || ficha.isEmpty()) {
         falla(e ? e : Error::make(ErrorNumber::RowGone, kFichaNoExiste));
         return borrador ? ResultadoImpresionFicha::NadaHecho : ResultadoImpresionFicha::Sellada;

@@ -38,9 +38,9 @@ ResultadoCierreFicha CierraFicha(cClaseDatosADO& datos, Prompter& prompter, cons
 struct ImpresionFicha {
     cClaseDatosADO& datos;
     Prompter& prompter;
-    ReportSink& vista;          // the preview of a draft
-    PrinterChoice& impresora;   // the printer of a final print
-    QString carpetaDatos;       // the user's data folder: the closing's temporary file goes under it
+    ReportSink& vista;         // the preview of a draft
+    PrinterChoice& impresora;  // the printer of a final print
+    QString carpetaDatos;      // the user's data folder: the closing's temporary file goes under it
 };
 enum class ResultadoImpresionFicha {
     NadaHecho,  // the lock or the printer was not had, or the closing refused or failed: nothing stored

@@ -9,7 +9,8 @@ namespace {
 const QString kAreas = QStringLiteral("###,##0.00");
 
 // A column shown only.
-ColumnaLinea ver(const char* clave, const char* titulo, const char* origen, int ancho = 900, const QString& formato = {})
+ColumnaLinea ver(const char* clave, const char* titulo, const char* origen, int ancho = 900,
+                 const QString& formato = {})
 {
     ColumnaLinea c;
     c.clave = QString::fromUtf8(clave);
@@ -170,8 +171,7 @@ QList<ColumnaLinea> columnasCasPropuesto()
         edita("NumNog", "NumNogales", "FFIPNUMNOG", EditKind::Text, 0, "Introducir el número de nogales", 1100),
         edita("NumAve", "NumAvellanos", "FFIPNUMAVE", EditKind::Text, 0, "Introducir el número de avellanos", 1200),
         edita("NumPis", "NumPistachos", "FFIPNUMPIS", EditKind::Text, 0, "Introducir el número de pistachos", 1200),
-        edita("NumAlg", "NumAlgarrobos", "FFIPNUMALG", EditKind::Text, 0, "Introducir el números de algarrobos",
-              1300),
+        edita("NumAlg", "NumAlgarrobos", "FFIPNUMALG", EditKind::Text, 0, "Introducir el números de algarrobos", 1300),
         oculta("Orden", "FFIPORDEN"),
         casilla("AleSig", "Alega. SIGPAC", "FFIPALESIG", true, 1100),
         casilla("Documento", "¿Presenta documentación?", "FFIPPREDOC", true, 1900),
@@ -184,8 +184,8 @@ QList<ColumnaLinea> columnasGanaderia()
     ColumnaLinea linea = ver("Linea", "Línea", "FFIGLINEAA", 600);
     linea.tipo = EditKind::List;
     linea.soloLectura = true;
-    ColumnaLinea tipo = edita("fFigTipo", "Tipo prop.", "FFIGTIPO", EditKind::List, 0,
-                              "Introduzca el tipo del animal indicado", 1500);
+    ColumnaLinea tipo =
+        edita("fFigTipo", "Tipo prop.", "FFIGTIPO", EditKind::List, 0, "Introduzca el tipo del animal indicado", 1500);
     return {
         ver("fIncNumVal", "Nº Validación", "FFIGNUMVAL"),
         ver("fIncNumero", "Nº orden", "FFIGNUMDIA", 800),
@@ -329,7 +329,10 @@ RejillaFicha RejillaDePestana(int pestana)
     }
 }
 
-bool TienePropuestas(RejillaFicha rejilla) { return rejilla == RejillaFicha::Actual || rejilla == RejillaFicha::CasActual; }
+bool TienePropuestas(RejillaFicha rejilla)
+{
+    return rejilla == RejillaFicha::Actual || rejilla == RejillaFicha::CasActual;
+}
 
 RejillaFicha RejillaPropuestas(RejillaFicha actual)
 {
@@ -392,9 +395,8 @@ const ListaValores& ListaSecanoRegadio()
 
 const ListaValores& ListaTiposDerecho()
 {
-    static const ListaValores l{{1, QStringLiteral("R=Retirada")},
-                                {2, QStringLiteral("N=Normal")},
-                                {3, QStringLiteral("E=Especial")}};
+    static const ListaValores l{
+        {1, QStringLiteral("R=Retirada")}, {2, QStringLiteral("N=Normal")}, {3, QStringLiteral("E=Especial")}};
     return l;
 }
 

@@ -20,14 +20,14 @@ enum class RejillaFicha { Actual, Propuesta, CasActual, CasPropuesto, Ganaderia,
 struct ColumnaLinea {
     QString clave;
     QString titulo;
-    int ancho = 900;          // twips
+    int ancho = 900;  // twips
     bool visible = true;
     EditKind tipo = EditKind::None;
-    bool soloLectura = false; // shown with its kind's look, never edited
-    int longitud = 0;         // characters typed; 0: no limit
-    QString formato;          // picture of a number
-    QString ayuda;            // help line
-    QString origen;           // the column of the grid's query that fills it; empty: none
+    bool soloLectura = false;  // shown with its kind's look, never edited
+    int longitud = 0;          // characters typed; 0: no limit
+    QString formato;           // picture of a number
+    QString ayuda;             // help line
+    QString origen;            // the column of the grid's query that fills it; empty: none
 };
 
 const QList<ColumnaLinea>& ColumnasLinea(RejillaFicha rejilla);

@@ -27,7 +27,7 @@ Funciones::RowArray columnasPorNombre(const RowList& lista, const QList<int>& or
 const QList<ColumnaRecinto>& ColumnasRecintos()
 {
     static const QList<ColumnaRecinto> c{
-        {"NUMPAC", "CD_NUMPAC", false},  {"ID_PAG", "NU_IDPARC", true},    {"COD_PROV", "CD_PROVINC", true},
+        {"NUMPAC", "CD_NUMPAC", false},  {"ID_PAG", "NU_IDPARC", true},     {"COD_PROV", "CD_PROVINC", true},
         {"COD_MUN", "CD_MUNICIP", true}, {"COD_POLIG", "CD_POLIGON", true}, {"COD_PARC", "CD_PARCELA", true},
         {"RECINTO", "CD_RECINTO", true},
     };
@@ -107,8 +107,8 @@ const QList<ColumnaDiagnostico>& ColumnasDiagnostico()
 
 QString ConsultaDiagnostico(ModoDiagnostico modo, FiltroDiagnostico filtro)
 {
-    const QString grupo = modo == ModoDiagnostico::Generales ? QStringLiteral("Generales")
-                                                             : QStringLiteral("Incidencias por recintos");
+    const QString grupo =
+        modo == ModoDiagnostico::Generales ? QStringLiteral("Generales") : QStringLiteral("Incidencias por recintos");
     QString tipo;
     switch (filtro) {
     case FiltroDiagnostico::Todas: tipo = QStringLiteral("Todas"); break;
@@ -140,13 +140,13 @@ Error IncidenciasEnFicha(cClaseDatosADO& datos, const QString& cifNif, int numFi
     return {};
 }
 
-Error CargaDiagnostico(cClaseDatosADO& datos, const PeticionDiagnostico& p, Funciones::RowArray& filas,
-                       int& numFilas)
+Error CargaDiagnostico(cClaseDatosADO& datos, const PeticionDiagnostico& p, Funciones::RowArray& filas, int& numFilas)
 {
     // "Todas" is any validation: an empty text, which every incidence query takes as such.
     TabParams::Parameters params{{QStringLiteral("[CIFNIF]"), p.cifNif},
-                                 {QStringLiteral("[NumVal]"),
-                                  p.validacion.isEmpty() ? QVariant(QStringLiteral("")) : QVariant(p.validacion.toLongLong())}};
+                                 {QStringLiteral("[NumVal]"), p.validacion.isEmpty()
+                                                                  ? QVariant(QStringLiteral(""))
+                                                                  : QVariant(p.validacion.toLongLong())}};
     if (p.modo == ModoDiagnostico::Recintos) {
         const RecintoDiagnostico& r = p.recinto;
         // Province and municipality are compared as the text the diagnostic keeps ("03", "045").

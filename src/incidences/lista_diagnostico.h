@@ -40,8 +40,16 @@ struct ColumnaDiagnostico {
 };
 const QList<ColumnaDiagnostico>& ColumnasDiagnostico();
 enum ColDiagnostico : int {
-    kColSolucionar = 0, kColTratada, kColDiagNumVal, kColDiagUltVal, kColDiagValDes, kColDiagNumero,
-    kColDiagCifNif, kColDiagIdProv, kColDiagCriterio, kNumColumnasDiagnostico = 36
+    kColSolucionar = 0,
+    kColTratada,
+    kColDiagNumVal,
+    kColDiagUltVal,
+    kColDiagValDes,
+    kColDiagNumero,
+    kColDiagCifNif,
+    kColDiagIdProv,
+    kColDiagCriterio,
+    kNumColumnasDiagnostico = 36
 };
 
 enum class ModoDiagnostico { Recintos, Generales };
@@ -51,8 +59,8 @@ QString ConsultaDiagnostico(ModoDiagnostico modo, FiltroDiagnostico filtro);
 
 struct PeticionDiagnostico {
     QString cifNif;
-    int numFic = 0;          // the sheet shown: its lines mark "Solucionar"
-    QString validacion;      // empty: any
+    int numFic = 0;      // the sheet shown: its lines mark "Solucionar"
+    QString validacion;  // empty: any
     ModoDiagnostico modo = ModoDiagnostico::Recintos;
     FiltroDiagnostico filtro = FiltroDiagnostico::Todas;
     RecintoDiagnostico recinto;  // by enclosure only

@@ -79,7 +79,8 @@ bool BloqueadoPorUsuario(cClaseDatosADO& datos, const QString& cifNif)
 {
     if (datos.Usuario().isEmpty()) return false;
     Error e;
-    const RowList filas = datos.LeerLista(QStringLiteral("SELECT Bloqueo FROM D00SOL WHERE FSOLCIFNIF = ?"), {cifNif}, e);
+    const RowList filas =
+        datos.LeerLista(QStringLiteral("SELECT Bloqueo FROM D00SOL WHERE FSOLCIFNIF = ?"), {cifNif}, e);
     return !e && !filas.isEmpty() && filas.value(0, 0).toString() == datos.Usuario();
 }
 
@@ -171,7 +172,4 @@ void rptConsultaFichas::reportStart()
     setRows(ReportRows::fromNamedQuery(datos_, QStringLiteral("[Consulta estado fichas]")));
 }
 
-void rptConsultaFichas::formatReportFooter()
-{
-    reportFooter[QStringLiteral("txtTotal")].setValue(rows().size());
-}
+void rptConsultaFichas::formatReportFooter() { reportFooter[QStringLiteral("txtTotal")].setValue(rows().size()); }

@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr double kMargenCeldaRejilla = 30;     // text inside its cell
-constexpr double kHuecoAceptadoRejilla = 25;   // shaded box inside its cell
+constexpr double kMargenCeldaRejilla = 30;    // text inside its cell
+constexpr double kHuecoAceptadoRejilla = 25;  // shaded box inside its cell
 constexpr double kTituloRejilla = 260;
 constexpr double kBandaRejilla = 220;
 constexpr double kGrupoRejilla = 200;
@@ -22,16 +22,20 @@ const QString kReglaRejilla = QStringLiteral("lnRegla");
 }  // namespace
 
 RejillaImpresa::RejillaImpresa(const QString& nombre, cClaseDatosADO& datos, Prompter* prompter, QString consulta,
-                           QString propuestas, int filasMinimas)
-    : Report(nombre), datos_(datos), prompter_(prompter), consulta_(std::move(consulta)),
-      consultaPropuestas_(std::move(propuestas)), filasMinimas_(filasMinimas)
+                               QString propuestas, int filasMinimas)
+    : Report(nombre),
+      datos_(datos),
+      prompter_(prompter),
+      consulta_(std::move(consulta)),
+      consultaPropuestas_(std::move(propuestas)),
+      filasMinimas_(filasMinimas)
 {
     orientation = Orientation::Landscape;
     setFont(ReportFont{QStringLiteral("Arial"), 7});
 }
 
 void RejillaImpresa::construye(const QString& titulo, bool bandas, std::span<const Columna> columnas,
-                             const QStringList& notas)
+                               const QStringList& notas)
 {
     double ancho = 0;
     double anchoActual = 0;
@@ -76,24 +80,25 @@ void RejillaImpresa::construye(const QString& titulo, bool bandas, std::span<con
                 .framed();
         }
         if (c.grupo) arriba += kGrupoRejilla;
-        ReportControl& cabecera =
-            h.addLabel(QStringLiteral("lblCab") + control, x, arriba, c.ancho, y + kCabecerasRejilla - arriba,
-                       QString::fromUtf8(c.titulo))
-                .font(QStringLiteral("Arial"), 6)
-                .aligned(Align::Center, VAlign::Middle)
-                .wrapped()
-                .framed();
+        ReportControl& cabecera = h.addLabel(QStringLiteral("lblCab") + control, x, arriba, c.ancho,
+                                             y + kCabecerasRejilla - arriba, QString::fromUtf8(c.titulo))
+                                      .font(QStringLiteral("Arial"), 6)
+                                      .aligned(Align::Center, VAlign::Middle)
+                                      .wrapped()
+                                      .framed();
         if (control == QLatin1String("lblAceptado")) cabecera.filled(kSombraRejilla);
 
         // The row: a field per column, a rule after each, the shaded box in "Aceptado (S/N)".
         if (control == QLatin1String("lblAceptado")) {
-            detail.addShape(control, x + kHuecoAceptadoRejilla, kHuecoAceptadoRejilla, c.ancho - 2 * kHuecoAceptadoRejilla,
-                            kFila - 2 * kHuecoAceptadoRejilla)
+            detail
+                .addShape(control, x + kHuecoAceptadoRejilla, kHuecoAceptadoRejilla,
+                          c.ancho - 2 * kHuecoAceptadoRejilla, kFila - 2 * kHuecoAceptadoRejilla)
                 .filled(kSombraRejilla)
                 .style.lineWidth = 0;
         } else {
-            ReportControl& f = detail.addField(control, x + kMargenCeldaRejilla, 0, c.ancho - 2 * kMargenCeldaRejilla, kFila)
-                                   .aligned(c.align, VAlign::Middle);
+            ReportControl& f =
+                detail.addField(control, x + kMargenCeldaRejilla, 0, c.ancho - 2 * kMargenCeldaRejilla, kFila)
+                    .aligned(c.align, VAlign::Middle);
             if (c.ajusta) f.wrapped();
         }
         if (i == 0) detail.addLine(kReglaRejilla, 0, 0, 0, kFila);
@@ -186,7 +191,8 @@ void RejillaImpresa::estira()
     double alto = kFila;
     for (auto& c : detail.controls)
         if (c->kind == ControlKind::Field && c->style.wrap && !c->text.isEmpty())
-            alto = std::max(alto, ReportRender::wrappedHeight(c->style.font, c->width, c->text) + 2 * kMargenCeldaRejilla);
+            alto =
+                std::max(alto, ReportRender::wrappedHeight(c->style.font, c->width, c->text) + 2 * kMargenCeldaRejilla);
     detail.height = alto;
     for (auto& c : detail.controls) {
         if (c->name == kReglaRejilla) {

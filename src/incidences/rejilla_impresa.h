@@ -37,7 +37,7 @@ protected:
     // line); filasMinimas: the rows the grid shows at least. construye() lays the grid out: bandas puts the captions
     // "SITUACIÓN ACTUAL" and "PROPUESTA DE NUEVA SITUACIÓN" over the two sides; notas are the footnotes.
     RejillaImpresa(const QString& nombre, cClaseDatosADO& datos, Prompter* prompter, QString consulta,
-                 QString propuestas, int filasMinimas);
+                   QString propuestas, int filasMinimas);
     void construye(const QString& titulo, bool bandas, std::span<const Columna> columnas, const QStringList& notas);
 
     void reportStart() override;

@@ -33,8 +33,8 @@ QString ventanaRespuesta(Respuesta tipo)
 constexpr int kPrimeraLinea = 137;
 constexpr int kUltimaLinea = 177;
 const QList<int> kColumnasPagoUnico = {137, 138};
-const QList<int> kColumnasSuperficie = {139, 140, 141, 142, 143, 144, 145, 146, 147, 149, 157, 158, 159, 160, 161,
-                                        163, 167, 168, 169, 170, 171, 172, 173, 174, 175, 176, 177};
+const QList<int> kColumnasSuperficie = {139, 140, 141, 142, 143, 144, 145, 146, 147, 149, 157, 158, 159, 160,
+                                        161, 163, 167, 168, 169, 170, 171, 172, 173, 174, 175, 176, 177};
 const QList<int> kColumnasGanaderia = {137, 138, 148, 150, 151, 152, 153, 154, 155, 156, 164, 165, 166, 168};
 const QList<int> kColumnasIC = {157, 158};
 
@@ -130,18 +130,20 @@ public:
         const QDateTime fecha = fechaHoraFichero(v.value(QStringLiteral("FechaHora")).toString());
         if (!fecha.isValid()) {
             const Field* c = FormatoExpedientes().field(QStringLiteral("FechaHora"));
-            omitidas_.note(numero,
-                           campoIlegible(c->name, QStringLiteral("las columnas %1 a %2 no tienen una fecha y hora")
-                                                      .arg(c->start)
-                                                      .arg(c->end())),
-                           Icon::Critical);
+            omitidas_.note(
+                numero,
+                campoIlegible(
+                    c->name,
+                    QStringLiteral("las columnas %1 a %2 no tienen una fecha y hora").arg(c->start).arg(c->end())),
+                Icon::Critical);
             return true;
         }
         const QString cif = v.value(QStringLiteral("CIFNIF")).toString();
         const QString dc = v.value(QStringLiteral("DC")).toString();
         // The application proposed: the applicant's first remitted one of that code without an entry date.
         datos_.ParamQuery(TabParams::Parameters{{QStringLiteral("[CIFNIF]"), cif}, {QStringLiteral("[DC]"), dc}});
-        const RowList propuesta = datos_.EjecutaQuery(QStringLiteral("[Primera solicitud remesada sin fecha de entrada PAC]"), error);
+        const RowList propuesta =
+            datos_.EjecutaQuery(QStringLiteral("[Primera solicitud remesada sin fecha de entrada PAC]"), error);
         if (error) return false;
         if (!existeSolicitante(cif, error)) {
             if (error) return false;
@@ -191,12 +193,13 @@ public:
             omitidas_.note(numero, NoEncontrado(cif), Icon::None);
             return true;
         }
-        const QString nombre = nombreUnido({Funciones::NuloACadena(datos_.Campo(QStringLiteral("D00SOL"), QStringLiteral("FSOLAPELL1"))),
-                                            Funciones::NuloACadena(datos_.Campo(QStringLiteral("D00SOL"), QStringLiteral("FSOLAPELL2"))),
-                                            Funciones::NuloACadena(datos_.Campo(QStringLiteral("D00SOL"), QStringLiteral("FSOLNOMBRE")))});
+        const QString nombre =
+            nombreUnido({Funciones::NuloACadena(datos_.Campo(QStringLiteral("D00SOL"), QStringLiteral("FSOLAPELL1"))),
+                         Funciones::NuloACadena(datos_.Campo(QStringLiteral("D00SOL"), QStringLiteral("FSOLAPELL2"))),
+                         Funciones::NuloACadena(datos_.Campo(QStringLiteral("D00SOL"), QStringLiteral("FSOLNOMBRE")))});
         const int ficha = valorNumerico(v.value(QStringLiteral("Ficha")).toString());
-        if (!datos_.LeerFila(QStringLiteral("D00FIC"), QStringLiteral("FFICCIFNIF = ? AND FFICNUMERO = ?"), {cif, ficha},
-                             error)) {
+        if (!datos_.LeerFila(QStringLiteral("D00FIC"), QStringLiteral("FFICCIFNIF = ? AND FFICNUMERO = ?"),
+                             {cif, ficha}, error)) {
             if (error) return false;
             omitidas_.note(numero, FichaNoExiste(ficha, cif), Icon::None);
             return true;
@@ -241,7 +244,8 @@ Error escribeExpediente(cClaseDatosADO& datos, const ListaRespuesta& l, int f, c
 {
     const QString sol = QStringLiteral("D00SOL");
     Error e;
-    if (!datos.LeerFila(sol, QStringLiteral("FSOLCIFNIF = ?"), {cif}, e)) return e ? e : Error::make(ErrorNumber::RowGone, sol);
+    if (!datos.LeerFila(sol, QStringLiteral("FSOLCIFNIF = ?"), {cif}, e))
+        return e ? e : Error::make(ErrorNumber::RowGone, sol);
     datos.Campo(sol, QStringLiteral("FSOLNUMEXP"), QString::number(l.valor(f, kExpExpediente).toLongLong()));
     if ((e = datos.Actualizar(sol, false))) return e;
     if (solicitud == 0) return {};
@@ -305,9 +309,9 @@ const FixedRecord::Layout& FormatoExpedientes()
     static const FixedRecord::Layout l = [] {
         using namespace FixedRecord;
         Layout f{QStringLiteral("Expedientes"), 0, {}};
-        f.fields = {text(QStringLiteral("CIFNIF"), 1, 9),       text(QStringLiteral("Apellido1"), 10, 70),
-                    text(QStringLiteral("Apellido2"), 80, 25),  text(QStringLiteral("Nombre"), 105, 25),
-                    text(QStringLiteral("DC"), 130, 5),         flagS(QStringLiteral("PAC"), 135),
+        f.fields = {text(QStringLiteral("CIFNIF"), 1, 9),      text(QStringLiteral("Apellido1"), 10, 70),
+                    text(QStringLiteral("Apellido2"), 80, 25), text(QStringLiteral("Nombre"), 105, 25),
+                    text(QStringLiteral("DC"), 130, 5),        flagS(QStringLiteral("PAC"), 135),
                     flagS(QStringLiteral("AMB"), 136)};
         for (int c = kPrimeraLinea; c <= kUltimaLinea; ++c) f.fields.append(flagS(columnaLinea(c), c));
         f.fields += {text(QStringLiteral("Entidad"), 179, 9),    integer(QStringLiteral("Expediente"), 188, 7),
@@ -332,7 +336,10 @@ const FixedRecord::Layout& FormatoFichas()
     return l;
 }
 
-QString NoEncontrado(const QString& cifNif) { return QStringLiteral("Solicitante (") + cifNif + QStringLiteral(") no encontrado"); }
+QString NoEncontrado(const QString& cifNif)
+{
+    return QStringLiteral("Solicitante (") + cifNif + QStringLiteral(") no encontrado");
+}
 
 QString SinExpediente(const QString& cifNif)
 {
@@ -341,7 +348,8 @@ QString SinExpediente(const QString& cifNif)
 
 QString FichaNoExiste(int ficha, const QString& cifNif)
 {
-    return QStringLiteral("La ficha de incidencias (%1) del solicitante ").arg(ficha) + cifNif + QStringLiteral(" no existe");
+    return QStringLiteral("La ficha de incidencias (%1) del solicitante ").arg(ficha) + cifNif +
+           QStringLiteral(" no existe");
 }
 
 QString FichaSinFecha(int ficha, const QString& cifNif)
@@ -357,7 +365,8 @@ QString SinDatos(const QString& ruta)
 
 std::optional<ListaRespuesta> PreCarga(Respuesta tipo, cClaseDatosADO& datos, Prompter& prompter, const QString& ruta)
 {
-    const QString procedimiento = tipo == Respuesta::Expedientes ? QStringLiteral("PreCargarRemesa") : QStringLiteral("PreCargar");
+    const QString procedimiento =
+        tipo == Respuesta::Expedientes ? QStringLiteral("PreCargarRemesa") : QStringLiteral("PreCargar");
     const QFileInfo info(ruta);
     if (!info.isFile()) {
         const int n = info.dir().exists() ? ErrorNumber::FileNotFoundText : ErrorNumber::PathNotFoundText;
@@ -414,10 +423,12 @@ QString TextoCriterio(const Criterios& c)
 {
     const auto t = [](bool si, const char* con, const char* sin) { return QString::fromUtf8(si ? con : sin); };
     return QStringLiteral("Listado de SOLICITUDES ") +
-           QStringList{t(c.pac, "PAC", "NO PAC"), t(c.amb, "AGROAMBIENTAL", "NO AGROAMBIENTAL"),
+           QStringList{t(c.pac, "PAC", "NO PAC"),
+                       t(c.amb, "AGROAMBIENTAL", "NO AGROAMBIENTAL"),
                        t(c.pagoUnico, "CON PAGO UNICO", "SIN PAGO UNICO"),
                        t(c.superficie, "CON SUPERFICIES", "SIN SUPERFICIES"),
-                       t(c.ganaderia, "CON GANADERIA", "SIN GANADERIA"), t(c.ic, "CON Ayuda ZMZD", "SIN Ayuda ZMZD")}
+                       t(c.ganaderia, "CON GANADERIA", "SIN GANADERIA"),
+                       t(c.ic, "CON Ayuda ZMZD", "SIN Ayuda ZMZD")}
                .join(QLatin1Char(','));
 }
 
@@ -438,7 +449,8 @@ QList<int> Filtra(const ListaRespuesta& lista, const std::optional<Criterios>& c
 
 QString TextoFilas(Respuesta tipo, int filas)
 {
-    return QString::number(filas) + (tipo == Respuesta::Expedientes ? QStringLiteral(" Solicitudes") : QStringLiteral(" Fichas"));
+    return QString::number(filas) +
+           (tipo == Respuesta::Expedientes ? QStringLiteral(" Solicitudes") : QStringLiteral(" Fichas"));
 }
 
 QString PreguntaImportar(Respuesta tipo, int n)
@@ -465,9 +477,10 @@ ResultadoRespuesta Importar(Respuesta tipo, ServiciosRespuesta& s, const ListaRe
     // The heading of the listing comes from the list's first row.
     r.cabecera.remesa = l.valor(0, exp ? kExpRemesa : kFicRemesa).toString();
     r.cabecera.registro = l.valor(0, exp ? kExpIdReg : kFicIdReg).toString();
-    r.cabecera.fecha = exp ? l.valor(0, kExpFecha).toDateTime() : QDateTime(l.valor(0, kFicFecha).toDate(), QTime(0, 0));
-    if (s.prompter.ask(PreguntaImportar(tipo, int(seleccion.size())), Buttons::OkCancel, Answer::Ok, Icon::Information) !=
-        Answer::Ok)
+    r.cabecera.fecha =
+        exp ? l.valor(0, kExpFecha).toDateTime() : QDateTime(l.valor(0, kFicFecha).toDate(), QTime(0, 0));
+    if (s.prompter.ask(PreguntaImportar(tipo, int(seleccion.size())), Buttons::OkCancel, Answer::Ok,
+                       Icon::Information) != Answer::Ok)
         return r;
     r.confirmada = true;
     r.listado = exp ? ReportRows({QStringLiteral("Expediente"), QStringLiteral("CifNif"), QStringLiteral("Nombre"),
@@ -495,9 +508,9 @@ ResultadoRespuesta Importar(Respuesta tipo, ServiciosRespuesta& s, const ListaRe
         }
         BloqueoSolicitante bloqueo(s.datos, s.prompter, cif, PreguntaBloqueadoPorOtro(cif, nombre));
         if (bloqueo.tomado()) {
-            r.listado.append({exp ? QVariant(QString::number(l.valor(f, kExpExpediente).toLongLong())) : l.valor(f, kFicIdReg),
-                              cif, nombre, l.valor(f, exp ? kExpDC : kFicDC),
-                              l.valor(f, exp ? kExpNumSolIxen : kFicNumIxen)});
+            r.listado.append(
+                {exp ? QVariant(QString::number(l.valor(f, kExpExpediente).toLongLong())) : l.valor(f, kFicIdReg), cif,
+                 nombre, l.valor(f, exp ? kExpDC : kFicDC), l.valor(f, exp ? kExpNumSolIxen : kFicNumIxen)});
             s.progreso.setText(cif + QLatin1Char(' ') + nombre + QStringLiteral(" ..."));
             // The target is looked for afresh for every row, with no transaction open while the dialog asks.
             RowList candidatos;
@@ -514,9 +527,11 @@ ResultadoRespuesta Importar(Respuesta tipo, ServiciosRespuesta& s, const ListaRe
                     QStringLiteral("SELECT FFICNUMERO FROM D00FIC WHERE FFICCIFNIF = ? ORDER BY FFICNUMERO"), {cif}, e);
             }
             if (!e) {
-                const int objetivo = destino(s, cif + QLatin1Char(' ') + Funciones::ValorSQL(nombre), numeros(candidatos));
+                const int objetivo =
+                    destino(s, cif + QLatin1Char(' ') + Funciones::ValorSQL(nombre), numeros(candidatos));
                 e = s.datos.EnTransaccion([&] {
-                    return exp ? escribeExpediente(s.datos, l, f, cif, objetivo) : escribeFicha(s.datos, l, f, cif, objetivo);
+                    return exp ? escribeExpediente(s.datos, l, f, cif, objetivo)
+                               : escribeFicha(s.datos, l, f, cif, objetivo);
                 });
             }
             bloqueo.suelta();

@@ -116,9 +116,9 @@ struct ServiciosRespuesta {
 };
 
 struct ResultadoRespuesta {
-    bool confirmada = false;  // the user confirmed the import
-    bool terminada = false;   // every selected row was gone through
-    ReportRows listado;       // one row per applicant locked and processed
+    bool confirmada = false;             // the user confirmed the import
+    bool terminada = false;              // every selected row was gone through
+    ReportRows listado;                  // one row per applicant locked and processed
     Remesar::DatosCertificado cabecera;  // from the list's first row
 };
 

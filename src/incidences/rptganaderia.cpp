@@ -9,7 +9,7 @@ const char* const kExplotacionGanado = "DATOS EXPLOTACIÓN";
 
 rptGanaderia::rptGanaderia(cClaseDatosADO& datos, Prompter* prompter)
     : RejillaImpresa(QStringLiteral("rptGanaderia"), datos, prompter,
-                   QStringLiteral("[Mantenimiento de incidencias (Ganaderia)]"), QString(), 9)
+                     QStringLiteral("[Mantenimiento de incidencias (Ganaderia)]"), QString(), 9)
 {
     static const Columna columnas[] = {
         {"CÓD. ERROR", nullptr, "txtFFIGINCIDE", 700, Align::Center, false},
@@ -38,9 +38,9 @@ rptGanaderia::rptGanaderia(cClaseDatosADO& datos, Prompter* prompter)
 
 void rptGanaderia::rellena(const ReportRow& l, const ReportRow&, bool)
 {
-    for (const char* c : {"FFIGINCIDE", "FFIGLINEAA", "FFIGNUMSOGA", "FFIGNUMORDA", "FFIGCROTALA", "FFIGTIPCROA",
-                          "FFIGTRAMOA", "FFIGCODEXPA", "FFIGNUMORD", "FFIGCROTAL", "FFIGTIPO", "FFIGTRAMO",
-                          "FFIGCODEXP"})
+    for (const char* c :
+         {"FFIGINCIDE", "FFIGLINEAA", "FFIGNUMSOGA", "FFIGNUMORDA", "FFIGCROTALA", "FFIGTIPCROA", "FFIGTRAMOA",
+          "FFIGCODEXPA", "FFIGNUMORD", "FFIGCROTAL", "FFIGTIPO", "FFIGTRAMO", "FFIGCODEXP"})
         pon(QByteArray("txt").append(c).constData(), l[QLatin1String(c)]);
     ponMarca("txtFFIGPREDOC", l[QStringLiteral("FFIGPREDOC")]);
 }

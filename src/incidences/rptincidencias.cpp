@@ -18,8 +18,7 @@ const QString kSubOtros = QStringLiteral("subOtros");
 }  // namespace
 
 rptIncidencias::rptIncidencias(cClaseDatosADO& datos, Prompter* prompter)
-    : ImpresoFicha(QStringLiteral("rptIncidencias"), QStringLiteral("IMPRESO DE REVISIÓN DE ERRORES."), datos,
-                   prompter)
+    : ImpresoFicha(QStringLiteral("rptIncidencias"), QStringLiteral("IMPRESO DE REVISIÓN DE ERRORES."), datos, prompter)
 {
     ReportSection& h = reportHeader;
     h.addImage(QStringLiteral("imgEmblema"), kAncho - 900, 0, 900, 600, Emblem::picture());
@@ -49,16 +48,18 @@ rptIncidencias::rptIncidencias(cClaseDatosADO& datos, Prompter* prompter)
     h.addField(QStringLiteral("txtRepCif"), 6800, l, 1300, kRenglonFicha).bold();
     h.addLabel(QStringLiteral("lblComaCif"), 8100, l, 150, kRenglonFicha, QStringLiteral(","));
     l += kRenglonFicha;
-    h.addLabel(QStringLiteral("lblDecTexto1"), 0, l, kAncho, kRenglonFicha,
-               QStringLiteral("habiendo  sido   informado   de   las   incidencias   que   presenta   el  expediente  "
-                              "referenciado  correspondiente  a  las  ayudas   arriba   indicadas,   de   la   campaña   "
-                              "de"));
+    h.addLabel(
+        QStringLiteral("lblDecTexto1"), 0, l, kAncho, kRenglonFicha,
+        QStringLiteral("habiendo  sido   informado   de   las   incidencias   que   presenta   el  expediente  "
+                       "referenciado  correspondiente  a  las  ayudas   arriba   indicadas,   de   la   campaña   "
+                       "de"));
     l += kRenglonFicha;
     h.addLabel(QStringLiteral("lblDecTexto2"), 0, l, 1450, kRenglonFicha, QStringLiteral("comercialización"));
     h.addField(QStringLiteral("txtCampana2"), 1450, l, 850, kRenglonFicha).bold();
-    h.addLabel(QStringLiteral("lblDecTexto3"), 2300, l, kAncho - 2300, kRenglonFicha,
-               QStringLiteral(", solicita  se  tengan  en  cuenta  las  alegaciones  siguientes  y  en consecuencia, se "
-                              "acepten las correcciones que se detallan a continuación."));
+    h.addLabel(
+        QStringLiteral("lblDecTexto3"), 2300, l, kAncho - 2300, kRenglonFicha,
+        QStringLiteral(", solicita  se  tengan  en  cuenta  las  alegaciones  siguientes  y  en consecuencia, se "
+                       "acepten las correcciones que se detallan a continuación."));
     h.height = l + kRenglonFicha + 100;
 
     // The page number and count in the middle of the footer, the DC box at the right.
@@ -124,7 +125,8 @@ void rptIncidencias::reportStart()
     for (const char* c : {"txtRepNombre", "lblConCif", "txtRepCif", "lblComaCif"}) h[QLatin1String(c)].visible = esCif;
     const double linea3 = kDeclaracionFicha + (esCif ? 2 : 1) * kRenglonFicha;
     h[QStringLiteral("lblDecTexto1")].top = linea3;
-    for (const char* c : {"lblDecTexto2", "txtCampana2", "lblDecTexto3"}) h[QLatin1String(c)].top = linea3 + kRenglonFicha;
+    for (const char* c : {"lblDecTexto2", "txtCampana2", "lblDecTexto3"})
+        h[QLatin1String(c)].top = linea3 + kRenglonFicha;
     h.height = linea3 + 2 * kRenglonFicha + 100;
     if (esCif) {
         h[QStringLiteral("txtDecNombre")].text = ficha().representante;
@@ -149,17 +151,10 @@ Report::Line rptIncidencias::formatDetail(const ReportRow&)
 {
     // The parcel grid, the livestock grid right below it, then on a new page the other incidences.
     switch (paso_++) {
-    case 0:
-        muestraRejilla(kSubSuperficie, std::make_unique<rptSuperficie>(datos_, prompter_));
-        return Line::Next;
-    case 1:
-        muestraRejilla(kSubGanaderia, std::make_unique<rptGanaderia>(datos_, prompter_));
-        return Line::Next;
-    case 2:
-        muestraRejilla(kSubOtros, std::make_unique<rptOtros>(datos_, prompter_));
-        return Line::Next;
-    default:
-        return Line::End;
+    case 0: muestraRejilla(kSubSuperficie, std::make_unique<rptSuperficie>(datos_, prompter_)); return Line::Next;
+    case 1: muestraRejilla(kSubGanaderia, std::make_unique<rptGanaderia>(datos_, prompter_)); return Line::Next;
+    case 2: muestraRejilla(kSubOtros, std::make_unique<rptOtros>(datos_, prompter_)); return Line::Next;
+    default: return Line::End;
     }
 }
 

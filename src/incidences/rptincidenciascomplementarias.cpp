@@ -22,8 +22,8 @@ rptIncidenciasComplementarias::rptIncidenciasComplementarias(cClaseDatosADO& dat
         const char* control;
         double left, width;
     };
-    for (const Caja& c : {Caja{"CIF", "lblCif", 8300, 450}, Caja{"DNI", "lblDni", 8900, 1500},
-                          Caja{"NIF", "lblNif", 10550, 450}})
+    for (const Caja& c :
+         {Caja{"CIF", "lblCif", 8300, 450}, Caja{"DNI", "lblDni", 8900, 1500}, Caja{"NIF", "lblNif", 10550, 450}})
         h.addLabel(QLatin1String(c.control), c.left, y, c.width, 240, QLatin1String(c.titulo))
             .bold()
             .aligned(Align::Center);

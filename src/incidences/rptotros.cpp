@@ -1,8 +1,8 @@
 #include "incidences/rptotros.h"
 
 rptOtros::rptOtros(cClaseDatosADO& datos, Prompter* prompter)
-    : RejillaImpresa(QStringLiteral("rptOtros"), datos, prompter, QStringLiteral("[Mantenimiento de incidencias (Otros)]"),
-                   QString(), 10)
+    : RejillaImpresa(QStringLiteral("rptOtros"), datos, prompter,
+                     QStringLiteral("[Mantenimiento de incidencias (Otros)]"), QString(), 10)
 {
     static const Columna columnas[] = {
         {"INCIDENCIA", nullptr, "txtFFIOINCIDE", 900, Align::Center, false},

@@ -8,8 +8,8 @@ const char* const kSigpacSuperficie = "REFERENCIA SIGPAC";
 
 rptSuperficie::rptSuperficie(cClaseDatosADO& datos, Prompter* prompter)
     : RejillaImpresa(QStringLiteral("rptSuperficie"), datos, prompter,
-                   QStringLiteral("[Mantenimiento de incidencias (Actual)]"),
-                   QStringLiteral("[Mantenimiento de incidencias (Propuesta)]"), 9)
+                     QStringLiteral("[Mantenimiento de incidencias (Actual)]"),
+                     QStringLiteral("[Mantenimiento de incidencias (Propuesta)]"), 9)
 {
     static const Columna columnas[] = {
         {"CÓD. ERROR", nullptr, "txtFFIAINCIDE", 500, Align::Center, false},
@@ -56,13 +56,13 @@ void rptSuperficie::rellena(const ReportRow& l, const ReportRow& p, bool actual)
         for (const char* c : {"FFIAINCIDE", "FFIANUMPAC", "FFIANUMPAR", "FFIACAMPO1", "FFIACAMPO2"})
             pon(QByteArray("txt").append(c).constData(), l[QLatin1String(c)]);
         ponSituacion(l, "FFIA", false);
-        pon("txtCultivoA", cultivo(l[QStringLiteral("FPRDNOMBRE")], l[QStringLiteral("FFIACODVAR")],
-                                   l[QStringLiteral("FVARNOMBRE")]));
+        pon("txtCultivoA",
+            cultivo(l[QStringLiteral("FPRDNOMBRE")], l[QStringLiteral("FFIACODVAR")], l[QStringLiteral("FVARNOMBRE")]));
     }
     if (!p.isValid()) return;
     ponSituacion(p, "FFIP", true);
-    pon("txtCultivoP", cultivo(p[QStringLiteral("FPRDNOMBRE")], p[QStringLiteral("FFIPCODVAR")],
-                               p[QStringLiteral("FVARNOMBRE")]));
+    pon("txtCultivoP",
+        cultivo(p[QStringLiteral("FPRDNOMBRE")], p[QStringLiteral("FFIPCODVAR")], p[QStringLiteral("FVARNOMBRE")]));
     for (const char* c : {"FFIPPREDOC", "FFIPDOCCAS", "FFIPDOCAMB"})
         ponMarca(QByteArray("txt").append(c).constData(), p[QLatin1String(c)]);
 }

@@ -9,8 +9,8 @@ const char* const kArbolesCascara = "NÚMERO DE ÁRBOLES";
 
 rptSuperficieCas::rptSuperficieCas(cClaseDatosADO& datos, Prompter* prompter)
     : RejillaImpresa(QStringLiteral("rptSuperficieCas"), datos, prompter,
-                   QStringLiteral("[Mantenimiento de incidencias (Cas Actual)]"),
-                   QStringLiteral("[Mantenimiento de incidencias (Cas Propuesto)]"), 9)
+                     QStringLiteral("[Mantenimiento de incidencias (Cas Actual)]"),
+                     QStringLiteral("[Mantenimiento de incidencias (Cas Propuesto)]"), 9)
 {
     static const Columna columnas[] = {
         {"CÓD. ERROR", nullptr, "txtFFIAINCIDE", 450, Align::Center, false},

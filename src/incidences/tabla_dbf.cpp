@@ -236,12 +236,9 @@ bool DbfTable::isEmpty(int campo) const
     const QByteArray v = raw(campo);
     if (v.isEmpty()) return true;
     switch (fieldType(campo)) {
-    case 'D':
-        return v == "00000000" || v == "0";
-    case 'L':
-        return v == "?";
-    default:
-        return false;
+    case 'D': return v == "00000000" || v == "0";
+    case 'L': return v == "?";
+    default: return false;
     }
 }
 
@@ -253,10 +250,14 @@ std::optional<double> DbfTable::number(int campo) const
     bool digito = false, punto = false;
     for (int i = 0; i < v.size(); ++i) {
         const char c = v.at(i);
-        if (c >= '0' && c <= '9') digito = true;
-        else if (c == '.' && !punto) punto = true;
-        else if ((c == '-' || c == '+') && i == 0) continue;
-        else return std::nullopt;
+        if (c >= '0' && c <= '9')
+            digito = true;
+        else if (c == '.' && !punto)
+            punto = true;
+        else if ((c == '-' || c == '+') && i == 0)
+            continue;
+        else
+            return std::nullopt;
     }
     if (!digito) return std::nullopt;
     bool ok = false;

@@ -101,20 +101,18 @@ std::optional<FalloPeticion> CompruebaPeticion(const PeticionTroceado& p)
     if (p.tipo == int(ModoTroceado::RangoPuestos) && (p.desde.isEmpty() || p.hasta.isEmpty()))
         return FalloPeticion{QStringLiteral("txtDesde"), QStringLiteral("Debe indicar el rango de puestos")};
     if (p.directorio.trimmed().isEmpty())
-        return FalloPeticion{QStringLiteral("txtDirectorio"), QStringLiteral("Debe introducir el nombre del directorio")};
+        return FalloPeticion{QStringLiteral("txtDirectorio"),
+                             QStringLiteral("Debe introducir el nombre del directorio")};
     return std::nullopt;
 }
 
 QString ClaveTroceado(const QString& cdCer, ModoTroceado modo)
 {
     switch (modo) {
-    case ModoTroceado::Provincias:
-        return cdCer.mid(1, 2);
-    case ModoTroceado::ProvinciasPuestos:
-        return cdCer.mid(1, 2) + cdCer.mid(5, 4);
+    case ModoTroceado::Provincias: return cdCer.mid(1, 2);
+    case ModoTroceado::ProvinciasPuestos: return cdCer.mid(1, 2) + cdCer.mid(5, 4);
     case ModoTroceado::Puestos:
-    case ModoTroceado::RangoPuestos:
-        break;
+    case ModoTroceado::RangoPuestos: break;
     }
     return cdCer.mid(5, 4);
 }
@@ -171,7 +169,8 @@ ResultadoTroceado Trocear(Prompter& prompter, ProgressWindow& ventana, const Pet
     if (Error e = origen.open(p.fichero))
         return e.number == 0 ? rechaza(TextoFicheroNoValido(e.description)) : falla(e);
     const int cer = origen.fieldIndex(QStringLiteral("CD_CER"));
-    if (cer < 0) return falla(Error::make(ErrorNumber::ItemNotFound, QStringLiteral("No se encuentra el campo CD_CER")));
+    if (cer < 0)
+        return falla(Error::make(ErrorNumber::ItemNotFound, QStringLiteral("No se encuentra el campo CD_CER")));
     QList<int> identidad;
     for (const char* c : {"CD_CIF", "CD_DNI", "CD_NIF", "CD_CRITERI"}) identidad << origen.fieldIndex(QLatin1String(c));
     const auto texto = [&](int campo) { return campo < 0 ? QString() : origen.text(campo); };

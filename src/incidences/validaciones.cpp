@@ -53,8 +53,8 @@ bool EliminarValidacion(cClaseDatosADO& datos, Prompter& prompter, int numVal, c
                                      false, n))
             return f;
         // 0, not empty: pending in every listing, and not marked solved again by the next import.
-        if (Error f = datos.Ejecutar(QStringLiteral("UPDATE D00INC SET FINCVALDES = 0 WHERE FINCVALDES = ?1"), false,
-                                     n))
+        if (Error f =
+                datos.Ejecutar(QStringLiteral("UPDATE D00INC SET FINCVALDES = 0 WHERE FINCVALDES = ?1"), false, n))
             return f;
         // Validations are consecutive: the previous one is the number less one.
         return datos.Ejecutar(
@@ -94,8 +94,10 @@ std::optional<QStringList> ListaValidaciones(cClaseDatosADO& datos, Prompter& pr
 
 void ParametroValidacion(cClaseDatosADO& datos, const QString& eleccion)
 {
-    if (eleccion == kTodas || eleccion.isEmpty()) datos.ParamQuery(QStringLiteral("[NumVal]"), QString(""));
-    else datos.ParamQuery(QStringLiteral("[NumVal]"), eleccion.toInt());
+    if (eleccion == kTodas || eleccion.isEmpty())
+        datos.ParamQuery(QStringLiteral("[NumVal]"), QString(""));
+    else
+        datos.ParamQuery(QStringLiteral("[NumVal]"), eleccion.toInt());
 }
 
 QString TextoIncidencias(int filas) { return QString::number(filas) + QStringLiteral(" incidencias"); }

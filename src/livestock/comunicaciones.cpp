@@ -80,9 +80,9 @@ Error borraComunicacion(cClaseDatosADO& datos, const QString& cifNif, int numero
     return datos.EnTransaccion([&]() -> Error {
         for (const QString& tabla : tablas) {
             const QString c = tabla.mid(3, 3);
-            if (Error e = datos.Ejecutar(
-                    QStringLiteral("DELETE FROM %1 WHERE F%2CIFNIF = ? AND F%2NUMCOM = ?").arg(tabla, c), false,
-                    {cifNif, numero}))
+            if (Error e =
+                    datos.Ejecutar(QStringLiteral("DELETE FROM %1 WHERE F%2CIFNIF = ? AND F%2NUMCOM = ?").arg(tabla, c),
+                                   false, {cifNif, numero}))
                 return e;
         }
         return {};
@@ -136,8 +136,8 @@ QStringList ProvinciasDestino(cClaseDatosADO& datos, const QString& comunidad, E
 {
     QStringList out;
     const RowList filas = datos.LeerLista(
-        QStringLiteral("SELECT FPRVCODPRV, FPRVNOMBRE FROM M00PRV WHERE FPRVCODCMA = ? ORDER BY FPRVCODPRV"), {comunidad},
-        error);
+        QStringLiteral("SELECT FPRVCODPRV, FPRVNOMBRE FROM M00PRV WHERE FPRVCODCMA = ? ORDER BY FPRVCODPRV"),
+        {comunidad}, error);
     for (int i = 0; i < filas.rowCount(); ++i)
         out << filas.value(i, 0).toString() + QLatin1Char('=') + filas.value(i, 1).toString();
     return out;
@@ -153,8 +153,9 @@ bool CrotalEnOtraBaja(cClaseDatosADO& datos, const QString& cifNif, int numero, 
 
 bool ExisteBaja(cClaseDatosADO& datos, const QString& cifNif, int numero, Error& error)
 {
-    const RowList filas = datos.LeerLista(
-        QStringLiteral("SELECT 1 FROM D00BAJ WHERE FBAJCIFNIF = ? AND FBAJNUMCOM = ? LIMIT 1"), {cifNif, numero}, error);
+    const RowList filas =
+        datos.LeerLista(QStringLiteral("SELECT 1 FROM D00BAJ WHERE FBAJCIFNIF = ? AND FBAJNUMCOM = ? LIMIT 1"),
+                        {cifNif, numero}, error);
     return !filas.isEmpty();
 }
 
@@ -181,7 +182,8 @@ GuardadoComunicacion GuardaBaja(cClaseDatosADO& datos, const QString& cifNif, Ba
         return rechaza(QStringLiteral("Debe indicar el motivo de la baja y/o sustitución"));
     if (baja.crotales.isEmpty()) return rechaza(QStringLiteral("Debe marcar algún animal"));
     for (const QString& crotal : baja.crotales) {
-        if (CrotalEnOtraBaja(datos, cifNif, nueva ? 0 : baja.numero, crotal, r.error)) return rechaza(kCrotalYaDadoDeBaja);
+        if (CrotalEnOtraBaja(datos, cifNif, nueva ? 0 : baja.numero, crotal, r.error))
+            return rechaza(kCrotalYaDadoDeBaja);
         if (r.error) return r;
     }
     baja.fecha = fecha.toString(QStringLiteral("dd/MM/yyyy"));
@@ -223,12 +225,14 @@ GuardadoComunicacion GuardaTraslado(cClaseDatosADO& datos, const QString& cifNif
     QDate fecha;
     if (!Funciones::TextoAFecha(traslado.fecha.trimmed().remove(QLatin1Char('/')), fecha))
         return rechaza(QStringLiteral("Fecha incorrecta"));
-    if (!traslado.trashumancia && !traslado.otras) return rechaza(QStringLiteral("Debe indicar el motivo del traslado"));
+    if (!traslado.trashumancia && !traslado.otras)
+        return rechaza(QStringLiteral("Debe indicar el motivo del traslado"));
     if (traslado.provincia.trimmed().isEmpty()) {
         r.avisos << campoObligatorio(kTagProvinciaTraslado, true);
         return rechaza(kProvinciaComunicacion);
     }
-    if (traslado.animales.trimmed().toLongLong() < 0) return rechaza(QStringLiteral("No puede introducir un valor negativo"));
+    if (traslado.animales.trimmed().toLongLong() < 0)
+        return rechaza(QStringLiteral("No puede introducir un valor negativo"));
     if (traslado.explotaciones.empty()) return rechaza(QStringLiteral("Debe marcar alguna explotación"));
     if (!sinValor(traslado.animales) && traslado.crotales.isEmpty())
         return rechaza(QStringLiteral("Debe marcar algún animal"));
@@ -239,8 +243,8 @@ GuardadoComunicacion GuardaTraslado(cClaseDatosADO& datos, const QString& cifNif
         Error e;
         if (nueva) {
             // Taken inside the write so that two saves cannot get the same number.
-            const RowList ultimo = datos.LeerLista(
-                QStringLiteral("SELECT max(FTRANUMCOM) FROM D00TRA WHERE FTRACIFNIF = ?"), {cifNif}, e);
+            const RowList ultimo =
+                datos.LeerLista(QStringLiteral("SELECT max(FTRANUMCOM) FROM D00TRA WHERE FTRACIFNIF = ?"), {cifNif}, e);
             if (e) return e;
             numero = ultimo.isEmpty() || ultimo.value(0, 0).isNull() ? 1 : ultimo.value(0, 0).toInt() + 1;
             if ((e = datos.InicializaTabla(tabla))) return e;

@@ -46,8 +46,7 @@ QList<int> NumerosTraslados(cClaseDatosADO& datos, const QString& cifNif, Error&
 // The applicant's "V" and "N" ear tags for notice N, marked where the notice holds them. A new notice (0) leaves
 // out the ear tags already in a deregistration notice.
 std::vector<CrotalMarcable> CrotalesDeBaja(cClaseDatosADO& datos, const QString& cifNif, int numero, Error& error);
-std::vector<CrotalMarcable> CrotalesDeTraslado(cClaseDatosADO& datos, const QString& cifNif, int numero,
-                                               Error& error);
+std::vector<CrotalMarcable> CrotalesDeTraslado(cClaseDatosADO& datos, const QString& cifNif, int numero, Error& error);
 std::vector<ExplotacionMarcable> ExplotacionesDeTraslado(cClaseDatosADO& datos, const QString& cifNif, int numero,
                                                          Error& error);
 
@@ -55,20 +54,19 @@ std::vector<ExplotacionMarcable> ExplotacionesDeTraslado(cClaseDatosADO& datos, 
 QStringList ProvinciasDestino(cClaseDatosADO& datos, const QString& comunidad, Error& error);
 
 // Whether the ear tag belongs to a deregistration notice of the applicant other than N.
-bool CrotalEnOtraBaja(cClaseDatosADO& datos, const QString& cifNif, int numero, const QString& crotal,
-                      Error& error);
+bool CrotalEnOtraBaja(cClaseDatosADO& datos, const QString& cifNif, int numero, const QString& crotal, Error& error);
 // Whether the applicant has a deregistration notice of that number.
 bool ExisteBaja(cClaseDatosADO& datos, const QString& cifNif, int numero, Error& error);
 
 struct Baja {
-    int numero = 0;     // typed for a new notice, never changed afterwards
-    QString bovinos;    // the number of animals as typed
-    QString fecha;      // as typed; stored in the short date form
+    int numero = 0;   // typed for a new notice, never changed afterwards
+    QString bovinos;  // the number of animals as typed
+    QString fecha;    // as typed; stored in the short date form
     bool natural = false;
     bool epizootia = false;
     bool catastrofe = false;
     QString documentacion;
-    QString provincia;  // the province item ("03=...") or empty when none chosen
+    QString provincia;     // the province item ("03=...") or empty when none chosen
     QStringList crotales;  // marked, in grid order
 };
 
@@ -80,7 +78,7 @@ struct Traslado {
     QString fecha;  // as typed (d/m/yy or ddmmyy)
     bool trashumancia = false;
     bool otras = false;
-    QString provincia;  // the province item or empty
+    QString provincia;                               // the province item or empty
     std::vector<ExplotacionMarcable> explotaciones;  // marked, in grid order
     QStringList crotales;                            // marked, in grid order
 };

@@ -51,22 +51,14 @@ Error creaSiFalta(cClaseDatosADO& datos, const QString& tabla, const QString& ci
 QString tablaDeImpreso(Pestana p)
 {
     switch (p) {
-        case kPGR:
-            return QStringLiteral("D00PGR");
-        case kVN:
-            return QStringLiteral("D00VN0");
-        case kSM1:
-            return QStringLiteral("D00SM1");
-        case kSubrogSM2:
-            return QStringLiteral("D00SM2");
-        case kSubrogSM4:
-            return QStringLiteral("D00SM4");
-        case kOVICAP:
-            return QStringLiteral("D00OVC");
-        case kLAC:
-            return QStringLiteral("D00LAC");
-        default:
-            return {};
+    case kPGR: return QStringLiteral("D00PGR");
+    case kVN: return QStringLiteral("D00VN0");
+    case kSM1: return QStringLiteral("D00SM1");
+    case kSubrogSM2: return QStringLiteral("D00SM2");
+    case kSubrogSM4: return QStringLiteral("D00SM4");
+    case kOVICAP: return QStringLiteral("D00OVC");
+    case kLAC: return QStringLiteral("D00LAC");
+    default: return {};
     }
 }
 

@@ -77,34 +77,39 @@ struct TablaLineas {
 
 const TablaLineas* tablaLineas(Pestana p)
 {
-    static const TablaLineas sm1{QStringLiteral("D00SM1"), "GuardaSM1",
+    static const TablaLineas sm1{QStringLiteral("D00SM1"),
+                                 "GuardaSM1",
                                  {{QStringLiteral("FSM1CODEXP"), QStringLiteral("Código Explotación")}},
                                  NumeroRazaSM1};
-    static const TablaLineas raz{QStringLiteral("D00RAZ"), "GuardaRAZ",
+    static const TablaLineas raz{QStringLiteral("D00RAZ"),
+                                 "GuardaRAZ",
                                  {{QStringLiteral("FRAZESPECI"), QStringLiteral("CodEsp")},
                                   {QStringLiteral("FRAZRAZA"), QStringLiteral("CodRaz")},
                                   {QStringLiteral("FRAZCODEXP"), QStringLiteral("CodExp")}},
                                  NumeroRaza};
-    static const TablaLineas ex4{QStringLiteral("D00EX4"), "GuardaExpSM4",
+    static const TablaLineas ex4{QStringLiteral("D00EX4"),
+                                 "GuardaExpSM4",
                                  {{QStringLiteral("FEX4ESPECI"), QStringLiteral("CodEsp")},
                                   {QStringLiteral("FEX4CODEXP"), QStringLiteral("CodExp")}},
                                  NumeroRazaExpSM4};
-    static const TablaLineas sm2{QStringLiteral("D00SM2"), "GuardaSM2",
+    static const TablaLineas sm2{QStringLiteral("D00SM2"),
+                                 "GuardaSM2",
                                  {{QStringLiteral("FSM2ESPECI"), QStringLiteral("CodEsp")},
                                   {QStringLiteral("FSM2RAZA"), QStringLiteral("CodRaza")},
                                   {QStringLiteral("FSM2NIFSUB"), QStringLiteral("NifSub")}},
                                  NumeroRazaSM2};
-    static const TablaLineas sm4{QStringLiteral("D00SM4"), "GuardaSM4",
+    static const TablaLineas sm4{QStringLiteral("D00SM4"),
+                                 "GuardaSM4",
                                  {{QStringLiteral("FSM4ESPECI"), QStringLiteral("CodEsp")},
                                   {QStringLiteral("FSM4NIFSUB"), QStringLiteral("NifSub")}},
                                  NumeroRazaSM4};
     switch (p) {
-        case kSM1: return &sm1;
-        case kRazas: return &raz;
-        case kSM4: return &ex4;
-        case kSubrogSM2: return &sm2;
-        case kSubrogSM4: return &sm4;
-        default: return nullptr;
+    case kSM1: return &sm1;
+    case kRazas: return &raz;
+    case kSM4: return &ex4;
+    case kSubrogSM2: return &sm2;
+    case kSubrogSM4: return &sm4;
+    default: return nullptr;
     }
 }
 
@@ -113,36 +118,35 @@ QString rechazoLinea(Pestana p, const QVariantMap& c, bool solsm2)
 {
     const bool sinEspecie = texto(c, "Especie").isEmpty();
     switch (p) {
-        case kSM1:
-            if (texto(c, "Código Explotación").isEmpty())
-                return QStringLiteral("Debe indicar el código de explotación para SM1.");
-            return {};
-        case kRazas:
-            if (sinEspecie) return kEspecie;
-            if (texto(c, "Raza").isEmpty()) return QStringLiteral("Debe indicar la raza");
-            if (texto(c, "CodExp").isEmpty() && solsm2) return kExplotacion;
-            return {};
-        case kSM4:
-            if (sinEspecie) return kEspecie;
-            if (texto(c, "CodExp").isEmpty()) return kExplotacion;
-            return {};
-        case kSubrogSM2: {
-            if (sinEspecie) return kEspecie;
-            if (texto(c, "Raza").isEmpty()) return QStringLiteral("Debe indicar la Raza");
-            const auto ugm = NumeroCelda(c.value(QStringLiteral("UGMSUB")));
-            if (!ugm) return QStringLiteral("Debe introducir un valor númerico en 'UGM Subrog.'");
-            if (*ugm <= 0) return QStringLiteral("Debe introducir un número positivo en 'UGM Subrog.'");
-            if (texto(c, "NifSub").isEmpty()) return kTitular;
-            return {};
-        }
-        case kSubrogSM4: {
-            if (sinEspecie) return kEspecie;
-            const auto ugm = NumeroCelda(c.value(QStringLiteral("UGMSUB")));
-            if (ugm.value_or(0) != 0 && texto(c, "NifSub").isEmpty()) return kTitular;
-            return {};
-        }
-        default:
-            return {};
+    case kSM1:
+        if (texto(c, "Código Explotación").isEmpty())
+            return QStringLiteral("Debe indicar el código de explotación para SM1.");
+        return {};
+    case kRazas:
+        if (sinEspecie) return kEspecie;
+        if (texto(c, "Raza").isEmpty()) return QStringLiteral("Debe indicar la raza");
+        if (texto(c, "CodExp").isEmpty() && solsm2) return kExplotacion;
+        return {};
+    case kSM4:
+        if (sinEspecie) return kEspecie;
+        if (texto(c, "CodExp").isEmpty()) return kExplotacion;
+        return {};
+    case kSubrogSM2: {
+        if (sinEspecie) return kEspecie;
+        if (texto(c, "Raza").isEmpty()) return QStringLiteral("Debe indicar la Raza");
+        const auto ugm = NumeroCelda(c.value(QStringLiteral("UGMSUB")));
+        if (!ugm) return QStringLiteral("Debe introducir un valor númerico en 'UGM Subrog.'");
+        if (*ugm <= 0) return QStringLiteral("Debe introducir un número positivo en 'UGM Subrog.'");
+        if (texto(c, "NifSub").isEmpty()) return kTitular;
+        return {};
+    }
+    case kSubrogSM4: {
+        if (sinEspecie) return kEspecie;
+        const auto ugm = NumeroCelda(c.value(QStringLiteral("UGMSUB")));
+        if (ugm.value_or(0) != 0 && texto(c, "NifSub").isEmpty()) return kTitular;
+        return {};
+    }
+    default: return {};
     }
 }
 
@@ -151,12 +155,12 @@ QString rechazoLinea(Pestana p, const QVariantMap& c, bool solsm2)
 QString TablaFormulario(Pestana p)
 {
     switch (p) {
-        case kPGR: return QStringLiteral("D00PGR");
-        case kVN: return QStringLiteral("D00VN0");
-        case kSM4: return QStringLiteral("D00GAN");
-        case kOVICAP: return QStringLiteral("D00OVC");
-        case kLAC: return QStringLiteral("D00LAC");
-        default: return {};
+    case kPGR: return QStringLiteral("D00PGR");
+    case kVN: return QStringLiteral("D00VN0");
+    case kSM4: return QStringLiteral("D00GAN");
+    case kOVICAP: return QStringLiteral("D00OVC");
+    case kLAC: return QStringLiteral("D00LAC");
+    default: return {};
     }
 }
 
@@ -169,22 +173,21 @@ const QStringList& CamposFormulario(Pestana p)
                                 QStringLiteral("FVN0VENCOM"), QStringLiteral("FVN0NUMMAX"),
                                 QStringLiteral("FVN0VULMAX")};
     static const QStringList gan{QStringLiteral("FGANTRHSM4")};
-    static const QStringList ovc{QStringLiteral("FOVCCERLEC"), QStringLiteral("FOVCMAXCAL"),
-                                 QStringLiteral("FOVCRAZAGR"), QStringLiteral("FOVCCIFAGR"),
-                                 QStringLiteral("FOVCDIRAGR"), QStringLiteral("FOVCTELAGR"),
-                                 QStringLiteral("FOVCCPOAGR"), QStringLiteral("FOVCLIBACT"),
-                                 QStringLiteral("FOVCMAXDES"), QStringLiteral("FOVCCAPMAX"),
-                                 QStringLiteral("FOVCLIBREG")};
+    static const QStringList ovc{
+        QStringLiteral("FOVCCERLEC"), QStringLiteral("FOVCMAXCAL"), QStringLiteral("FOVCRAZAGR"),
+        QStringLiteral("FOVCCIFAGR"), QStringLiteral("FOVCDIRAGR"), QStringLiteral("FOVCTELAGR"),
+        QStringLiteral("FOVCCPOAGR"), QStringLiteral("FOVCLIBACT"), QStringLiteral("FOVCMAXDES"),
+        QStringLiteral("FOVCCAPMAX"), QStringLiteral("FOVCLIBREG")};
     static const QStringList lac{QStringLiteral("FLACCEROFI"), QStringLiteral("FLACMAXCAL"),
                                  QStringLiteral("FLACMAXDES")};
     static const QStringList ninguno;
     switch (p) {
-        case kPGR: return pgr;
-        case kVN: return vn;
-        case kSM4: return gan;
-        case kOVICAP: return ovc;
-        case kLAC: return lac;
-        default: return ninguno;
+    case kPGR: return pgr;
+    case kVN: return vn;
+    case kSM4: return gan;
+    case kOVICAP: return ovc;
+    case kLAC: return lac;
+    default: return ninguno;
     }
 }
 
@@ -277,8 +280,8 @@ Guardado GuardaPGR(cClaseDatosADO& datos, Prompter& prompter, const Solicitud& s
     return g;
 }
 
-Guardado GuardaFormulario(cClaseDatosADO& datos, Prompter& prompter, const Solicitud& s, Pestana p,
-                          const Formulario& f, const MarcasGanaderas& m)
+Guardado GuardaFormulario(cClaseDatosADO& datos, Prompter& prompter, const Solicitud& s, Pestana p, const Formulario& f,
+                          const MarcasGanaderas& m)
 {
     const char* procedimiento = p == kVN       ? "Guardar Vn-Vacro"
                                 : p == kSM4    ? "GuardaTrashumancia"
@@ -344,7 +347,8 @@ Guardado GuardaLinea(cClaseDatosADO& datos, Prompter& prompter, const Solicitud&
     const Error e = datos.EnTransaccion([&]() -> Error {
         Error f;
         bool existe = false;
-        if (!nueva || p == kRazas || p == kSM4) existe = datos.LeerFila(t->tabla, condicion, {s.cifNif, s.numero, shown}, f);
+        if (!nueva || p == kRazas || p == kSM4)
+            existe = datos.LeerFila(t->tabla, condicion, {s.cifNif, s.numero, shown}, f);
         if (f) return f;
         if (!existe && !nueva && p != kRazas && p != kSM4) return Error::make(ErrorNumber::RowGone, t->tabla);
         if (existe) {
@@ -379,8 +383,8 @@ Borrado BorraLinea(cClaseDatosADO& datos, Prompter& prompter, const Solicitud& s
     const TablaLineas* t = tablaLineas(p);
     const QString tabla = p == kPGR ? QStringLiteral("D00DPG") : t ? t->tabla : QString();
     if (tabla.isEmpty() || !Solicitudes::PermiteCambios(datos, prompter, s.cifNif, s.numero)) return b;
-    const QString condicion = CondicionSolicitud(tabla) + QStringLiteral(" AND F") + tabla.mid(3, 3) +
-                              QStringLiteral("NUMORD = ?");
+    const QString condicion =
+        CondicionSolicitud(tabla) + QStringLiteral(" AND F") + tabla.mid(3, 3) + QStringLiteral("NUMORD = ?");
     if (!datos.LeerFila(tabla, condicion, {s.cifNif, s.numero, numero}, b.error)) return b;
     b.error = datos.EnTransaccion([&]() -> Error {
         if (Error e = datos.Borrar(tabla, false)) return e;
@@ -447,11 +451,13 @@ std::optional<Formulario> RecuperaAsociativa(cClaseDatosADO& datos, Prompter& pr
                                              Error& error)
 {
     datos.ParamQuery(QStringLiteral("[CIFNIF]"), cifNif);
-    const RowList filas = datos.EjecutaQuery(QStringLiteral("[Consulta Solicitante con Explotacion Asociativa]"), error);
+    const RowList filas =
+        datos.EjecutaQuery(QStringLiteral("[Consulta Solicitante con Explotacion Asociativa]"), error);
     if (error) return std::nullopt;
     if (filas.isEmpty()) {
-        prompter.message(QStringLiteral("No existe explotación asociativa asociada al solicitante en la base de datos."),
-                         Icon::Information);
+        prompter.message(
+            QStringLiteral("No existe explotación asociativa asociada al solicitante en la base de datos."),
+            Icon::Information);
         return std::nullopt;
     }
     if (prompter.ask(QStringLiteral(" Se va a proceder a recuperar la explotación asociativa del solicitante ¿ Está "
@@ -477,8 +483,7 @@ QString NombreComunidad(cClaseDatosADO& datos, const QString& codigo)
     return r.isEmpty() ? QString() : r.rows().first().value(0).toString();
 }
 
-bool PermiteRecintosPGR(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud,
-                        Error& error)
+bool PermiteRecintosPGR(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud, Error& error)
 {
     datos.ParamQuery(QStringLiteral("[CIFNIF]"), cifNif);
     datos.ParamQuery(QStringLiteral("[Solicitud]"), solicitud);

@@ -59,8 +59,8 @@ Guardado GuardaPGR(cClaseDatosADO& datos, Prompter& prompter, const Solicitud& s
 
 // The single-row forms of tabs 1 (VN), 4 (transhumance), 7 (OVICAP) and 8 (LAC); m gives the aid flags that the
 // sheep-and-goat checks follow.
-Guardado GuardaFormulario(cClaseDatosADO& datos, Prompter& prompter, const Solicitud& s, Pestana p,
-                          const Formulario& f, const MarcasGanaderas& m);
+Guardado GuardaFormulario(cClaseDatosADO& datos, Prompter& prompter, const Solicitud& s, Pestana p, const Formulario& f,
+                          const MarcasGanaderas& m);
 
 // A line of the forms of tabs 2 to 6 as its cells give it (by column key). nueva: added with the insert tool (the
 // breed and sub-measure 4 lines are new when no stored line has their number). solsm2: the application asks for
@@ -97,7 +97,6 @@ QString NombreComunidad(cClaseDatosADO& datos, const QString& codigo);
 
 // Whether the pasture enclosures of the holdings may be opened: the application needs parcels of aid line O, OU, U
 // or R and the applicant livestock holdings; each lack is told.
-bool PermiteRecintosPGR(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud,
-                        Error& error);
+bool PermiteRecintosPGR(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud, Error& error);
 
 }  // namespace Ganaderia

@@ -11,10 +11,10 @@ namespace Ganaderia {
 QStringList LeeProfesionales(cClaseDatosADO& datos, const QString& cifNif, int solicitud, Error& error)
 {
     QStringList out;
-    const RowList filas = datos.LeerLista(QStringLiteral("SELECT FPRODNIPRO FROM D00PRO WHERE ") +
-                                              CondicionSolicitud(QStringLiteral("D00PRO")) +
-                                              QStringLiteral(" ORDER BY FPRONUMORD"),
-                                          {cifNif, solicitud}, error);
+    const RowList filas =
+        datos.LeerLista(QStringLiteral("SELECT FPRODNIPRO FROM D00PRO WHERE ") +
+                            CondicionSolicitud(QStringLiteral("D00PRO")) + QStringLiteral(" ORDER BY FPRONUMORD"),
+                        {cifNif, solicitud}, error);
     for (int i = 0; i < filas.rowCount(); ++i) out << filas.value(i, 0).toString();
     return out;
 }

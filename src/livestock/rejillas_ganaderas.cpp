@@ -51,13 +51,13 @@ ColumnaRejilla nif()
 const char* consulta(Pestana p)
 {
     switch (p) {
-        case kPGR: return "[Explotaciones en PGR]";
-        case kSM1: return "[Mantenimiento de explotaciones SM1]";
-        case kRazas: return "[Mantenimiento de Razas Primas Ganaderas]";
-        case kSM4: return "[Mantenimiento de explotaciones SM4]";
-        case kSubrogSM2: return "[Mantenimiento de Subrogacion SM2]";
-        case kSubrogSM4: return "[Mantenimiento de Subrogacion SM4]";
-        default: return nullptr;
+    case kPGR: return "[Explotaciones en PGR]";
+    case kSM1: return "[Mantenimiento de explotaciones SM1]";
+    case kRazas: return "[Mantenimiento de Razas Primas Ganaderas]";
+    case kSM4: return "[Mantenimiento de explotaciones SM4]";
+    case kSubrogSM2: return "[Mantenimiento de Subrogacion SM2]";
+    case kSubrogSM4: return "[Mantenimiento de Subrogacion SM4]";
+    default: return nullptr;
     }
 }
 
@@ -70,8 +70,7 @@ const QList<ColumnaRejilla>& ColumnasRejilla(Pestana p)
             QStringLiteral("Introduzca el código de la explotación del solicitante (MMM = municipio, PP= letras de "
                            "matrícula provincial, CCCCCCC= nº de explotación)")),
         oculta(QStringLiteral("OrdExp"), QStringLiteral("OrdExp")),
-        oculta(QStringLiteral("Orden"), QStringLiteral("Orden")),
-        col(kParaje, kParaje, EditKind::List, 3200, 20),
+        oculta(QStringLiteral("Orden"), QStringLiteral("Orden")), col(kParaje, kParaje, EditKind::List, 3200, 20),
         col(QStringLiteral("Tipo"), QStringLiteral("Tipo de explotación"), EditKind::None, 2800)};
     static const QList<ColumnaRejilla> sm1{
         col(QStringLiteral("Numero"), QStringLiteral("Nº"), EditKind::None, 600, 5, QStringLiteral("Número de orden")),
@@ -86,9 +85,9 @@ const QList<ColumnaRejilla>& ColumnasRejilla(Pestana p)
         col(QStringLiteral("Raza"), QStringLiteral("Raza"), EditKind::List, 3600, 60,
             QStringLiteral("Indique la raza de los animales por los que solicita ayuda")),
         col(QStringLiteral("CodExp"), QStringLiteral("Codigo de Explotación"), EditKind::List, 2400)};
-    static const QList<ColumnaRejilla> exp4{numero(), oculta(QStringLiteral("CodEsp"), QStringLiteral("CE")), especie(),
-                                            col(QStringLiteral("CodExp"), QStringLiteral("Código de Explotación"),
-                                                EditKind::List, 2400)};
+    static const QList<ColumnaRejilla> exp4{
+        numero(), oculta(QStringLiteral("CodEsp"), QStringLiteral("CE")), especie(),
+        col(QStringLiteral("CodExp"), QStringLiteral("Código de Explotación"), EditKind::List, 2400)};
     static const QList<ColumnaRejilla> sm2{numero(),
                                            oculta(QStringLiteral("CodEsp"), QStringLiteral("CE")),
                                            especie(),
@@ -100,39 +99,39 @@ const QList<ColumnaRejilla>& ColumnasRejilla(Pestana p)
                                            ugm(), nif()};
     static const QList<ColumnaRejilla> ninguna;
     switch (p) {
-        case kPGR: return pgr;
-        case kSM1: return sm1;
-        case kRazas: return razas;
-        case kSM4: return exp4;
-        case kSubrogSM2: return sm2;
-        case kSubrogSM4: return sm4;
-        default: return ninguna;
+    case kPGR: return pgr;
+    case kSM1: return sm1;
+    case kRazas: return razas;
+    case kSM4: return exp4;
+    case kSubrogSM2: return sm2;
+    case kSubrogSM4: return sm4;
+    default: return ninguna;
     }
 }
 
 QString NombreRejilla(Pestana p)
 {
     switch (p) {
-        case kPGR: return QStringLiteral("jgrPGR");
-        case kSM1: return QStringLiteral("jgrSM1");
-        case kRazas: return QStringLiteral("jgrRazas");
-        case kSM4: return QStringLiteral("jgrExpSM4");
-        case kSubrogSM2: return QStringLiteral("jgrSM2");
-        case kSubrogSM4: return QStringLiteral("jgrSM4");
-        default: return {};
+    case kPGR: return QStringLiteral("jgrPGR");
+    case kSM1: return QStringLiteral("jgrSM1");
+    case kRazas: return QStringLiteral("jgrRazas");
+    case kSM4: return QStringLiteral("jgrExpSM4");
+    case kSubrogSM2: return QStringLiteral("jgrSM2");
+    case kSubrogSM4: return QStringLiteral("jgrSM4");
+    default: return {};
     }
 }
 
 QString TextoEstado(Pestana p)
 {
     switch (p) {
-        case kPGR: return QStringLiteral(" Explotaciones");
-        case kSM1: return QStringLiteral(" explotacines SM1");
-        case kRazas: return QStringLiteral(" razas");
-        case kSM4: return QStringLiteral(" explotaciones SM4");
-        case kSubrogSM2: return QStringLiteral(" SM2");
-        case kSubrogSM4: return QStringLiteral(" SM4");
-        default: return {};
+    case kPGR: return QStringLiteral(" Explotaciones");
+    case kSM1: return QStringLiteral(" explotacines SM1");
+    case kRazas: return QStringLiteral(" razas");
+    case kSM4: return QStringLiteral(" explotaciones SM4");
+    case kSubrogSM2: return QStringLiteral(" SM2");
+    case kSubrogSM4: return QStringLiteral(" SM4");
+    default: return {};
     }
 }
 
@@ -162,11 +161,11 @@ QList<QVariantList> LeeLineas(cClaseDatosADO& datos, Pestana p, const QString& c
 
 QStringList CodigosExplotacion(cClaseDatosADO& datos, const QString& cifNif, bool sinOtros, Error& error)
 {
-    const RowList filas = datos.LeerLista(
-        QStringLiteral("SELECT DISTINCT FEXPCODEXP FROM D00EXP WHERE FEXPCIFNIF = ?") +
-            (sinOtros ? QStringLiteral(" AND ifnull(FEXPTIPEXP, 0) <> 4") : QString()) +
-            QStringLiteral(" ORDER BY FEXPCODEXP"),
-        {cifNif}, error);
+    const RowList filas =
+        datos.LeerLista(QStringLiteral("SELECT DISTINCT FEXPCODEXP FROM D00EXP WHERE FEXPCIFNIF = ?") +
+                            (sinOtros ? QStringLiteral(" AND ifnull(FEXPTIPEXP, 0) <> 4") : QString()) +
+                            QStringLiteral(" ORDER BY FEXPCODEXP"),
+                        {cifNif}, error);
     QStringList out;
     for (const QVariantList& f : filas.rows()) out << f.value(0).toString();
     return out;
@@ -178,10 +177,9 @@ QStringList NombresEspecies(cClaseDatosADO& datos, const QString& tabla, Error& 
                               ? QStringLiteral("FSP4NOMESP")
                               : QStringLiteral("FSPCNOMESP");
     const QString t = campo.startsWith(QStringLiteral("FSP4")) ? QStringLiteral("M00SP4") : QStringLiteral("M00SPC");
-    const RowList filas = datos.LeerLista(
-        QStringLiteral("SELECT ") + campo + QStringLiteral(" FROM ") + t + QStringLiteral(" ORDER BY ") + campo +
-            QStringLiteral(" COLLATE ESPANOL"),
-        error);
+    const RowList filas = datos.LeerLista(QStringLiteral("SELECT ") + campo + QStringLiteral(" FROM ") + t +
+                                              QStringLiteral(" ORDER BY ") + campo + QStringLiteral(" COLLATE ESPANOL"),
+                                          error);
     QStringList out;
     for (const QVariantList& f : filas.rows()) out << f.value(0).toString();
     return out;
@@ -190,11 +188,11 @@ QStringList NombresEspecies(cClaseDatosADO& datos, const QString& tabla, Error& 
 QString TipoExplotacion(int tipo)
 {
     switch (tipo) {
-        case 1: return QStringLiteral("BOVINO");
-        case 2: return QStringLiteral("OVINO-CAPRINO");
-        case 3: return QStringLiteral("BOVINO-OVINO-CAPRINO");
-        case 4: return QStringLiteral("OTROS");
-        default: return {};
+    case 1: return QStringLiteral("BOVINO");
+    case 2: return QStringLiteral("OVINO-CAPRINO");
+    case 3: return QStringLiteral("BOVINO-OVINO-CAPRINO");
+    case 4: return QStringLiteral("OTROS");
+    default: return {};
     }
 }
 
@@ -254,10 +252,10 @@ bool ReglasRejilla::CargaRazas(const QString& codEsp)
 bool ReglasRejilla::CargaParajes(const QString& codExp)
 {
     Error e;
-    const RowList filas = datos_.LeerLista(
-        QStringLiteral("SELECT FEXPPARAJE FROM D00EXP WHERE FEXPCIFNIF = ? AND FEXPCODEXP = ? AND "
-                       "ifnull(FEXPTIPEXP, 0) <> 4"),
-        {cifNif_, codExp}, e);
+    const RowList filas =
+        datos_.LeerLista(QStringLiteral("SELECT FEXPPARAJE FROM D00EXP WHERE FEXPCIFNIF = ? AND FEXPCODEXP = ? AND "
+                                        "ifnull(FEXPTIPEXP, 0) <> 4"),
+                         {cifNif_, codExp}, e);
     QStringList parajes;
     for (const QVariantList& f : filas.rows()) parajes << f.value(0).toString();
     setLista(kParaje, parajes);
@@ -358,10 +356,9 @@ void ReglasRejilla::deriva(int fila, int columna)
         if (!x.isEmpty()) pon(fila, "OrdExp", x.rows().first().value(0));
     } else if (clave == QStringLiteral("Especie") && !texto.isEmpty()) {
         const bool sp4 = p_ == kSM4 || p_ == kSubrogSM4;
-        const RowList x = datos_.LeerLista(
-            sp4 ? QStringLiteral("SELECT FSP4CODESP FROM M00SP4 WHERE FSP4NOMESP = ?")
-                : QStringLiteral("SELECT FSPCCODESP FROM M00SPC WHERE FSPCNOMESP = ?"),
-            {texto}, e);
+        const RowList x = datos_.LeerLista(sp4 ? QStringLiteral("SELECT FSP4CODESP FROM M00SP4 WHERE FSP4NOMESP = ?")
+                                               : QStringLiteral("SELECT FSPCCODESP FROM M00SPC WHERE FSPCNOMESP = ?"),
+                                           {texto}, e);
         if (x.isEmpty()) return;
         pon(fila, "CodEsp", x.rows().first().value(0).toString());
         if (!sp4) {
@@ -369,9 +366,9 @@ void ReglasRejilla::deriva(int fila, int columna)
             pon(fila, "Raza", QString());
         }
     } else if (clave == QStringLiteral("Raza")) {
-        const RowList x = datos_.LeerLista(
-            QStringLiteral("SELECT FRAZCODRAZ FROM M00RAZ WHERE FRAZCODESP = ? AND FRAZNOMRAZ = ?"),
-            {celda(fila, "CodEsp"), texto}, e);
+        const RowList x =
+            datos_.LeerLista(QStringLiteral("SELECT FRAZCODRAZ FROM M00RAZ WHERE FRAZCODESP = ? AND FRAZNOMRAZ = ?"),
+                             {celda(fila, "CodEsp"), texto}, e);
         if (!x.isEmpty()) pon(fila, p_ == kRazas ? "CodRaz" : "CodRaza", x.rows().first().value(0).toString());
     }
 }

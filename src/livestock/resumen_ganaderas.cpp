@@ -51,10 +51,7 @@ const ControlEspecie kControlesEspecie[] = {
      "[Consulta Linea Explotaciones Ovino Caprino Zona Desfavorecida]"},
 };
 
-bool esMarca(const QVariant& v)
-{
-    return Funciones::NuloACeroDoble(v) != 0;
-}
+bool esMarca(const QVariant& v) { return Funciones::NuloACeroDoble(v) != 0; }
 
 // One livestock run of an application.
 class Ejecucion {

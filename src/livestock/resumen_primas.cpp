@@ -30,9 +30,9 @@ std::vector<FilaErrorGanaderia> ErroresDeTipo(cClaseDatosADO& datos, const QStri
 
 double ImporteGanaderia(cClaseDatosADO& datos, const QString& cifNif, int solicitud, Error& error)
 {
-    const RowList filas = datos.LeerLista(
-        QStringLiteral("SELECT FDE3IMPVCN FROM D00DE3 WHERE FDE3CIFNIF = ? AND FDE3CODSOL = ?"), {cifNif, solicitud},
-        error);
+    const RowList filas =
+        datos.LeerLista(QStringLiteral("SELECT FDE3IMPVCN FROM D00DE3 WHERE FDE3CIFNIF = ? AND FDE3CODSOL = ?"),
+                        {cifNif, solicitud}, error);
     return filas.isEmpty() ? 0 : Funciones::NuloACeroDoble(filas.value(0, 0));
 }
 

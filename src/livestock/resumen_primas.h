@@ -13,10 +13,10 @@ class cClaseDatosADO;
 // livestock amount.
 namespace Ganaderia {
 
-inline const QString kTextoErrores = QStringLiteral(
-    "Estos errores pueden ser motivo de denegación o minoración de la ayuda. Si Ud. se ratifica en la "
-    "declaración efectuada, debe acompañar escrito de alegaciones y la documentación que considere "
-    "oportuna. En caso contrario deberá rectificar los posibles errores.");
+inline const QString kTextoErrores =
+    QStringLiteral("Estos errores pueden ser motivo de denegación o minoración de la ayuda. Si Ud. se ratifica en la "
+                   "declaración efectuada, debe acompañar escrito de alegaciones y la documentación que considere "
+                   "oportuna. En caso contrario deberá rectificar los posibles errores.");
 inline const QString kTextoImportes = QStringLiteral(
     "Las cantidades resultantes son ORIENTATIVAS estando sujetas a variaciones por: \r\n"
     "     - Aplicación de penalizaciones por rendimiento de superficie de base o límites de animales.\r\n"

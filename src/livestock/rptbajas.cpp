@@ -36,7 +36,9 @@ rptBajas::rptBajas(cClaseDatosADO& datos)
     f.addLabel(QStringLiteral("lblDocAdj"), 100, 1850, 3000, 300, QStringLiteral("Documentación aportada:")).bold();
     f.addField(QStringLiteral("txtDocAdj"), 100, 2150, 11300, 700).framed().wrapped();
     f.addLabel(QStringLiteral("lblProvincia"), 100, 3050, 1800, 300, QStringLiteral("Prov. Destino:")).bold();
-    f.addField(QStringLiteral("txtProvinciaDestino"), 1900, 3020, 4000, 300).framed().aligned(Align::Left, VAlign::Middle);
+    f.addField(QStringLiteral("txtProvinciaDestino"), 1900, 3020, 4000, 300)
+        .framed()
+        .aligned(Align::Left, VAlign::Middle);
     lineaLugarFecha(3700);
 }
 
@@ -46,12 +48,14 @@ void rptBajas::reportStart()
     datos_.ParamQuery(QStringLiteral("[Comunicacion]"), LetComunicacion);
     const ReportRows cabecera = ReportRows::fromNamedQuery(datos_, QStringLiteral("[Consulta Bajas]"));
     rellenaSolicitante(cabecera);
-    const auto valor = [&](const char* c) { return cabecera.isEmpty() ? QVariant() : cabecera.value(0, QLatin1String(c)); };
+    const auto valor = [&](const char* c) {
+        return cabecera.isEmpty() ? QVariant() : cabecera.value(0, QLatin1String(c));
+    };
     const QVariant bovinos = valor("FBAJBOVBAJ");
     pageHeader[QStringLiteral("txtBovBaj")].setValue(bovinos.toLongLong() == 0 ? QVariant() : bovinos);
     const QDate fecha = QDate::fromString(valor("FBAJFECBAJ").toString(), QStringLiteral("dd/MM/yyyy"));
     reportFooter[QStringLiteral("txtFecBaj")].setValue(fecha.isValid() ? fecha.toString(QStringLiteral("dd/MM/yyyy"))
-                                                                        : valor("FBAJFECBAJ").toString());
+                                                                       : valor("FBAJFECBAJ").toString());
     const auto x = [&](const char* c) { return valor(c).toInt() != 0 ? QStringLiteral("X") : QString(); };
     reportFooter[QStringLiteral("txtNatBaj")].setValue(x("FBAJNATBAJ"));
     reportFooter[QStringLiteral("txtEpizoo")].setValue(x("FBAJEPIZOO"));

@@ -42,7 +42,8 @@ rptComunicacion::rptComunicacion(const QString& nombre, const QString& formulari
         .filled(QColor(220, 220, 220))
         .framed();
     h.addShape(QStringLiteral("shpSolicitante"), 0, 1450, kAncho, 1450).framed();
-    h.addLabel(QStringLiteral("lblNombre"), 100, 1850, 3000, kFila, QStringLiteral("Apellidos y nombre o razón social:"));
+    h.addLabel(QStringLiteral("lblNombre"), 100, 1850, 3000, kFila,
+               QStringLiteral("Apellidos y nombre o razón social:"));
     h.addField(QStringLiteral("txtNombre"), 3050, 1820, 5300, kFila).framed().aligned(Align::Left, VAlign::Middle);
     h.addLabel(QStringLiteral("lblCifNif"), 8500, 1850, 800, kFila, QStringLiteral("CIF/NIF:"));
     h.addField(QStringLiteral("txtCifNif1"), 9300, 1820, 300, kFila).framed().aligned(Align::Center, VAlign::Middle);
@@ -105,13 +106,15 @@ void rptComunicacion::cabeceraCrotales(double y)
 {
     for (int i = 0; i < kCrotalesPorLinea; ++i) {
         const double x = i * kColumnaCrotal;
-        pageHeader.addLabel(QStringLiteral("lblCrotal%1").arg(i + 1), x, y, kAnchoCrotal, kFila, QStringLiteral("Crotal"))
+        pageHeader
+            .addLabel(QStringLiteral("lblCrotal%1").arg(i + 1), x, y, kAnchoCrotal, kFila, QStringLiteral("Crotal"))
             .bold()
             .aligned(Align::Center, VAlign::Middle)
             .filled(QColor(235, 235, 235))
             .framed();
-        pageHeader.addLabel(QStringLiteral("lblClase%1").arg(i + 1), x + kAnchoCrotal, y, kAnchoClase,
-                            kFila, QStringLiteral("Clase"))
+        pageHeader
+            .addLabel(QStringLiteral("lblClase%1").arg(i + 1), x + kAnchoCrotal, y, kAnchoClase, kFila,
+                      QStringLiteral("Clase"))
             .bold()
             .aligned(Align::Center, VAlign::Middle)
             .filled(QColor(235, 235, 235))

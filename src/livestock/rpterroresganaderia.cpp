@@ -22,9 +22,11 @@ QString rptErroresGanaderia::lineaSolicitante(const QString& cifNif, const QStri
 void rptErroresGanaderia::reportStart()
 {
     ListingReport::reportStart();
-    pageHeader[QStringLiteral("lblTitulo3")].text = lineaSolicitante(LetCifNif, LetNombreSolicitante, LetSolicitud, false);
+    pageHeader[QStringLiteral("lblTitulo3")].text =
+        lineaSolicitante(LetCifNif, LetNombreSolicitante, LetSolicitud, false);
     Error e;
-    ReportRows filas(QStringList{QStringLiteral("Criterio"), QStringLiteral("Descripcion"), QStringLiteral("Crotal")}, {});
+    ReportRows filas(QStringList{QStringLiteral("Criterio"), QStringLiteral("Descripcion"), QStringLiteral("Crotal")},
+                     {});
     for (const Ganaderia::FilaErrorGanaderia& f : Ganaderia::ErroresDeTipo(datos_, LetTipo, LetCifNif, LetSolicitud, e))
         filas.append({f.criterio, f.descripcion, f.crotal});
     setRows(std::move(filas));

@@ -15,7 +15,8 @@ public:
     QString LetTipo = QStringLiteral("G");
 
     // "Solicitante:" + CIF/NIF + " " + name, and the application number.
-    static QString lineaSolicitante(const QString& cifNif, const QString& nombre, int solicitud, bool blancoTrasDosPuntos);
+    static QString lineaSolicitante(const QString& cifNif, const QString& nombre, int solicitud,
+                                    bool blancoTrasDosPuntos);
 
 protected:
     void reportStart() override;

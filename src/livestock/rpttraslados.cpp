@@ -13,11 +13,8 @@ struct ColumnaExp {
     double ancho;
 };
 constexpr ColumnaExp kColumnasExp[] = {
-    {"CodExp", "Código explotación", 0, 3000},
-    {"CodPrv", "Prov.", 3000, 900},
-    {"CodMun", "Mun.", 3900, 1300},
-    {"NomMun", "Municipio", 5200, 2800},
-    {"Paraje", "Finca o paraje", 8000, 3500},
+    {"CodExp", "Código explotación", 0, 3000}, {"CodPrv", "Prov.", 3000, 900},           {"CodMun", "Mun.", 3900, 1300},
+    {"NomMun", "Municipio", 5200, 2800},       {"Paraje", "Finca o paraje", 8000, 3500},
 };
 
 }  // namespace
@@ -36,7 +33,10 @@ rptTraslados::rptTraslados(cClaseDatosADO& datos)
                QStringLiteral("Prima en beneficio de los productores que mantengan vacas nodrizas."));
     h.addLabel(QStringLiteral("lblPagVNo"), 100, y + 720, 10000, 280,
                QStringLiteral("El pago adicional al mantenimiento de vacas nodrizas."));
-    h.addField(QStringLiteral("txtPagVNo"), 10900, y + 560, 300, 300).framed().bold().aligned(Align::Center, VAlign::Middle);
+    h.addField(QStringLiteral("txtPagVNo"), 10900, y + 560, 300, 300)
+        .framed()
+        .bold()
+        .aligned(Align::Center, VAlign::Middle);
     y += 1150;
     h.addLabel(QStringLiteral("lblNumAni"), 100, y, 3000, 300, QStringLiteral("Nº de animales que trasladará:"));
     h.addField(QStringLiteral("txtNumAni"), 3100, y - 30, 1200, 300)
@@ -71,7 +71,9 @@ rptTraslados::rptTraslados(cClaseDatosADO& datos)
     casilla(f, QStringLiteral("txtTrashu"), 1100, 700, QStringLiteral("Trashumancia"));
     casilla(f, QStringLiteral("txtOtras"), 1100, 1050, QStringLiteral("Otras"));
     f.addLabel(QStringLiteral("lblProvincia"), 100, 1550, 1800, 300, QStringLiteral("Provincia destino:")).bold();
-    f.addField(QStringLiteral("txtProvinciaDestino"), 1900, 1520, 4000, 300).framed().aligned(Align::Left, VAlign::Middle);
+    f.addField(QStringLiteral("txtProvinciaDestino"), 1900, 1520, 4000, 300)
+        .framed()
+        .aligned(Align::Left, VAlign::Middle);
     lineaLugarFecha(2200);
 }
 
@@ -81,7 +83,9 @@ void rptTraslados::reportStart()
     datos_.ParamQuery(QStringLiteral("[Comunicacion]"), LetComunicacion);
     const ReportRows cabecera = ReportRows::fromNamedQuery(datos_, QStringLiteral("[Consulta Traslados]"));
     rellenaSolicitante(cabecera);
-    const auto valor = [&](const char* c) { return cabecera.isEmpty() ? QVariant() : cabecera.value(0, QLatin1String(c)); };
+    const auto valor = [&](const char* c) {
+        return cabecera.isEmpty() ? QVariant() : cabecera.value(0, QLatin1String(c));
+    };
     const auto x = [&](const char* c) { return valor(c).toInt() != 0 ? QStringLiteral("X") : QString(); };
     pageHeader[QStringLiteral("txtPagVNo")].setValue(x("FTRAPAGVNO"));
     const QVariant animales = valor("FTRANUMANI");
@@ -90,7 +94,8 @@ void rptTraslados::reportStart()
     for (int i = 0; i < kExplotaciones; ++i) {
         const bool hay = !cabecera.isEmpty() && i < exps.size();
         const auto pon = [&](const char* control, const QString& texto) {
-            pageHeader[QStringLiteral("txt%1%2").arg(QLatin1String(control)).arg(i + 1)].setValue(hay ? texto : QString());
+            pageHeader[QStringLiteral("txt%1%2").arg(QLatin1String(control)).arg(i + 1)].setValue(hay ? texto
+                                                                                                      : QString());
         };
         pon("CodExp", Funciones::Espaciar(exps.value(i, QStringLiteral("FEXPCODEXP")).toString(), 2));
         pon("CodPrv", Funciones::Espaciar(exps.value(i, QStringLiteral("FEXPCODPRV")).toString(), 4));
@@ -99,7 +104,8 @@ void rptTraslados::reportStart()
         pon("Paraje", exps.value(i, QStringLiteral("FEXPPARAJE")).toString());
     }
     const QDate fecha = QDate::fromString(valor("FTRAFECHA").toString().left(10), Qt::ISODate);
-    reportFooter[QStringLiteral("txtFecha")].setValue(fecha.isValid() ? fecha.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+    reportFooter[QStringLiteral("txtFecha")].setValue(fecha.isValid() ? fecha.toString(QStringLiteral("dd/MM/yyyy"))
+                                                                      : QString());
     reportFooter[QStringLiteral("txtTrashu")].setValue(x("FTRATRASHU"));
     reportFooter[QStringLiteral("txtOtras")].setValue(x("FTRAOTRAS"));
     reportFooter[QStringLiteral("txtProvinciaDestino")].setValue(valor("DP"));

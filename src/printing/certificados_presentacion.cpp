@@ -48,10 +48,7 @@ QString DigitoControl(const QVariant& dc)
     return Funciones::RellenaCeros(dc, 5);
 }
 
-HerramientasCertificado EstadoHerramientas(int seleccionadas)
-{
-    return {seleccionadas >= 1, seleccionadas == 1};
-}
+HerramientasCertificado EstadoHerramientas(int seleccionadas) { return {seleccionadas >= 1, seleccionadas == 1}; }
 
 namespace {
 

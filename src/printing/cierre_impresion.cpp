@@ -44,8 +44,8 @@ Error GuardaHistorico(cClaseDatosADO& datos, ProgressSink& progreso, const QStri
     const QVariantList clave{cifNif, solicitud};
     const auto falla = [](Error e) { return e.at(kVentanaImprimir, QStringLiteral("GuardaHistorico")); };
     progreso.setText(cifNif + QLatin1Char(' ') + nombre + QStringLiteral("      Guardando histórico PAG..."));
-    if (Error e = datos.Ejecutar(QStringLiteral("DELETE FROM D00HPA WHERE FHPACIFNIF = ? AND FHPACODSOL = ?"), false,
-                                 clave))
+    if (Error e =
+            datos.Ejecutar(QStringLiteral("DELETE FROM D00HPA WHERE FHPACIFNIF = ? AND FHPACODSOL = ?"), false, clave))
         return falla(e);
     if (Error e = Importar::GuardaHPA(datos, cifNif, solicitud)) return e;
     if (Error e = datos.Ejecutar(QStringLiteral("UPDATE D00PAG SET FPAGIMPORI = FPAGNUMIMP, FPAGPAORI = FPAGNUMPA, "
@@ -53,8 +53,8 @@ Error GuardaHistorico(cClaseDatosADO& datos, ProgressSink& progreso, const QStri
                                  false, clave))
         return falla(e);
     progreso.setText(cifNif + QLatin1Char(' ') + nombre + QStringLiteral("      Guardando histórico PAC..."));
-    if (Error e = datos.Ejecutar(QStringLiteral("DELETE FROM D00HPC WHERE FHPCCIFNIF = ? AND FHPCCODSOL = ?"), false,
-                                 clave))
+    if (Error e =
+            datos.Ejecutar(QStringLiteral("DELETE FROM D00HPC WHERE FHPCCIFNIF = ? AND FHPCCODSOL = ?"), false, clave))
         return falla(e);
     return Importar::GuardaHPC(datos, cifNif, solicitud);
 }
@@ -71,8 +71,9 @@ PasosCierre PasosCierre::programa()
     p.calculaDC = [](const QString& cifNif, const QString& carpeta, const QString& nombre) {
         return Funciones::CalculaDC(cifNif, carpeta, nombre);
     };
-    p.verifica = [](cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud, const QString& ruta,
-                    QList<Remesar::IncidenciaRemesa>& incidencias, const QString& carpeta, const QString& nombre) {
+    p.verifica = [](cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud,
+                    const QString& ruta, QList<Remesar::IncidenciaRemesa>& incidencias, const QString& carpeta,
+                    const QString& nombre) {
         // The block carries no code yet: only one that cannot be computed fails.
         return Remesar::VerificacionPOSTERIOR(datos, prompter, cifNif, solicitud, ruta, incidencias, false, carpeta,
                                               nombre);
@@ -130,7 +131,8 @@ ResultadoCierre CierraSolicitudDefinitiva(cClaseDatosADO& datos, Prompter& promp
         return falla(e);
     // The writer takes the caption, entity code and file number from the applicant's buffer.
     if (!datos.LeerFila(QStringLiteral("D00SOL"), QStringLiteral("FSOLCIFNIF = ?"), {cifNif}, e))
-        return falla(e ? e : Error::make(ErrorNumber::RowGone, QStringLiteral("El solicitante %1 no existe").arg(cifNif)));
+        return falla(e ? e
+                       : Error::make(ErrorNumber::RowGone, QStringLiteral("El solicitante %1 no existe").arg(cifNif)));
     if (!pasos.exportar(datos, prompter, cifNif, solicitud, temporal.ruta(), barra, modificacion)) {
         temporal.conserva();
         prompter.message(laSolicitud(solicitud, nombre, cifNif) + QStringLiteral(" está incompleta"), Icon::Warning);
@@ -143,7 +145,8 @@ ResultadoCierre CierraSolicitudDefinitiva(cClaseDatosADO& datos, Prompter& promp
     // A failed read of the check was reported by it.
     if (!pasa && incidencias.isEmpty()) return ResultadoCierre::Fallida;
     // A code that could not be computed is a failure whatever the check says: it is never stored.
-    if (pasa && codigo < 0) incidencias.append({cifNif, QStringLiteral("Error al calcular el dígito de control"), solicitud});
+    if (pasa && codigo < 0)
+        incidencias.append({cifNif, QStringLiteral("Error al calcular el dígito de control"), solicitud});
     if (!incidencias.isEmpty()) {
         QString mensaje = laSolicitud(solicitud, nombre, cifNif) + QStringLiteral(" tiene algún error de coherencia:");
         for (const Remesar::IncidenciaRemesa& i : incidencias) mensaje += QStringLiteral("\r\n") + i.texto;
@@ -174,11 +177,12 @@ ResultadoCierre CierraSolicitudDefinitiva(cClaseDatosADO& datos, Prompter& promp
     }
     if (historico) {
         prompter.reportError(e);
-        prompter.message(QStringLiteral("No se pudo guardar el histórico de la solicitud %1 de %2 (%3). La solicitud no "
-                                        "se imprimirá")
-                             .arg(solicitud)
-                             .arg(nombre, cifNif),
-                         Icon::Warning);
+        prompter.message(
+            QStringLiteral("No se pudo guardar el histórico de la solicitud %1 de %2 (%3). La solicitud no "
+                           "se imprimirá")
+                .arg(solicitud)
+                .arg(nombre, cifNif),
+            Icon::Warning);
         return ResultadoCierre::Rehusada;
     }
     if (e) return falla(e);

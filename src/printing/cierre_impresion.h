@@ -24,8 +24,8 @@ inline const QString kVentanaImprimir = QStringLiteral("frmImprimirPac");
 // Keeps the application's parcels and enclosure lines as its initial situation: the history rebuilt (delete, then
 // copy) and every parcel made its own initial parcel, unmodified. Nothing for a modification. Runs inside the
 // caller's transaction; its progress captions go to progreso.
-[[nodiscard]] Error GuardaHistorico(cClaseDatosADO& datos, ProgressSink& progreso, const QString& cifNif,
-                                    int solicitud, const QString& nombre, bool modificacion);
+[[nodiscard]] Error GuardaHistorico(cClaseDatosADO& datos, ProgressSink& progreso, const QString& cifNif, int solicitud,
+                                    const QString& nombre, bool modificacion);
 
 // The temporary block file's name: "REM" + entity code + "9999" + the declaration's province + ".TXT".
 QString NombreFicheroImpresion(const QString& entidad, const QString& provincia);

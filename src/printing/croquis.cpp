@@ -18,10 +18,7 @@ namespace {
 const QString kVentanaCroquis = QStringLiteral("frmPrepImprimir");
 
 // Areas compared to the hundredth, as they are stored.
-qint64 centesimas(double v)
-{
-    return std::llround(Funciones::Redondea(v, 2) * 100);
-}
+qint64 centesimas(double v) { return std::llround(Funciones::Redondea(v, 2) * 100); }
 
 QString claveRecinto(const QVariant& provincia, const QVariant& municipio, const QVariant& poligono,
                      const QVariant& parcela, const QVariant& recinto)

@@ -18,14 +18,10 @@ namespace {
 QString* textoDe(Alegaciones& textos, int codigo)
 {
     switch (codigo) {
-        case Solicitudes::kAlegacionPAC:
-            return &textos.pac;
-        case Solicitudes::kAlegacionIC:
-            return &textos.ic;
-        case Solicitudes::kAlegacionAMB:
-            return &textos.amb;
-        default:
-            return nullptr;
+    case Solicitudes::kAlegacionPAC: return &textos.pac;
+    case Solicitudes::kAlegacionIC: return &textos.ic;
+    case Solicitudes::kAlegacionAMB: return &textos.amb;
+    default: return nullptr;
     }
 }
 

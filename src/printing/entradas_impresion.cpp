@@ -21,7 +21,8 @@ void RegistraEntradas()
     EntryPoints::add(kFrmPrepImprimir, QStringLiteral("Preparar para imprimir"));
     // Each notebook page makes its report from the caller's properties and hands it back to be printed.
     for (const QString& rpt : CuadernoExplotacion())
-        EntryPoints::add(rpt, QStringLiteral("Cuaderno de explotación ") + rpt.mid(QStringLiteral("rptAyuFeader").size()),
+        EntryPoints::add(rpt,
+                         QStringLiteral("Cuaderno de explotación ") + rpt.mid(QStringLiteral("rptAyuFeader").size()),
                          [rpt](EntryCall& c) {
                              std::unique_ptr<InformeCuaderno> informe = CreaPaginaCuaderno(rpt, c.datos);
                              if (!informe || !c.entregaInforme) return false;

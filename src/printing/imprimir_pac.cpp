@@ -25,7 +25,9 @@ enum class Fin { Sigue, Cancela };
 class Corrida {
 public:
     Corrida(ServiciosImprimir& s, const OpcionesImprimir& o, int total)
-        : s_(s), o_(o), porSolicitud_(o.borrador ? kPasosImpresion : kPasosImpresion + kPasosCierre),
+        : s_(s),
+          o_(o),
+          porSolicitud_(o.borrador ? kPasosImpresion : kPasosImpresion + kPasosCierre),
           maximo_(total * porSolicitud_)
     {
     }
@@ -115,8 +117,8 @@ private:
                 const QString informe = InformeFila(fila, d);
                 std::unique_ptr<FormularioOficial> f = CreaFormulario(informe, s_.datos);
                 if (!f)
-                    return falla(Error::make(ErrorNumber::ItemNotFound,
-                                             QStringLiteral("No existe el informe %1").arg(informe)));
+                    return falla(
+                        Error::make(ErrorNumber::ItemNotFound, QStringLiteral("No existe el informe %1").arg(informe)));
                 AsignaEntradas(*f, fila, p);
                 s_.progreso.setText(p.cifNif + QLatin1Char(' ') + p.nombre + QString::fromUtf8(fila.progreso));
                 const int pagina = PaginaFila(fila, sel);

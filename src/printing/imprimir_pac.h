@@ -51,7 +51,7 @@ struct ResultadoImprimir {
     bool iniciada = false;   // the checks, the confirmation and the printer passed
     bool cancelada = false;  // ended by Cancel of a printer error, a cancel of the progress, or an error
     int cerradas = 0;
-    int impresas = 0;        // applications whose forms were printed
+    int impresas = 0;  // applications whose forms were printed
 };
 
 // "Se han seleccionado N solicitud(es) para imprimir en modo " + the mode's text.

@@ -27,14 +27,12 @@ const QString kDocLAC = QStringLiteral("D00LAC");
 const QString kDocGAN = QStringLiteral("D00GAN");
 
 // Entity numbers of the capture posts that are not banks.
-const QStringList kEntidadesNoBancarias = {QStringLiteral("02"), QStringLiteral("30"), QStringLiteral("31"),
-                                           QStringLiteral("32"), QStringLiteral("40"), QStringLiteral("41"),
-                                           QStringLiteral("44"), QStringLiteral("45"), QStringLiteral("46"),
-                                           QStringLiteral("47"), QStringLiteral("49"), QStringLiteral("50"),
-                                           QStringLiteral("51"), QStringLiteral("52"), QStringLiteral("53"),
-                                           QStringLiteral("54"), QStringLiteral("55"), QStringLiteral("56"),
-                                           QStringLiteral("57"), QStringLiteral("58"), QStringLiteral("60"),
-                                           QStringLiteral("61")};
+const QStringList kEntidadesNoBancarias = {
+    QStringLiteral("02"), QStringLiteral("30"), QStringLiteral("31"), QStringLiteral("32"), QStringLiteral("40"),
+    QStringLiteral("41"), QStringLiteral("44"), QStringLiteral("45"), QStringLiteral("46"), QStringLiteral("47"),
+    QStringLiteral("49"), QStringLiteral("50"), QStringLiteral("51"), QStringLiteral("52"), QStringLiteral("53"),
+    QStringLiteral("54"), QStringLiteral("55"), QStringLiteral("56"), QStringLiteral("57"), QStringLiteral("58"),
+    QStringLiteral("60"), QStringLiteral("61")};
 
 // Aids other than the allowance: any of them asked means the application does not ask for the allowance alone.
 constexpr const char* kNoSoloIC[] = {
@@ -220,9 +218,7 @@ const ReglaDocumento kReglasDG[] = {
          return !BancoEsEntidadColaboradora(l.datos, l.cifNif, l.error) && !l.error;
      }},
     {4,
-     [](L& l) {
-         return Values::asText(l.campo(kDocSOL, "FSOLNIFCON")).trimmed().size() == 9 && !l.dec("FDECANTREP");
-     }},
+     [](L& l) { return Values::asText(l.campo(kDocSOL, "FSOLNIFCON")).trimmed().size() == 9 && !l.dec("FDECANTREP"); }},
 };
 
 // Those of an ordinary application, in order; a code added earlier is not added again.
@@ -258,7 +254,10 @@ const ReglaDocumento kReglasOrdinaria[] = {
     {56, [](L& l) { return l.imp("FIMPNICR") > 0 && l.icr() && !l.marca(kDocICR, "FICRJOVAGR"); }},
     {56, subrogaNoCooperativa},
     {81, subrogaNoCooperativa},
-    {85, [](L& l) { return subrogaNoCooperativa(l) && !Values::asText(l.campo(kDocSOL, "FSOLNIFCO2")).trimmed().isEmpty(); }},
+    {85,
+     [](L& l) {
+         return subrogaNoCooperativa(l) && !Values::asText(l.campo(kDocSOL, "FSOLNIFCO2")).trimmed().isEmpty();
+     }},
     {77, empresaTipo1a8},
     {64, empresaTipo1a8},
     {69, empresaTipo1a8},
@@ -272,12 +271,18 @@ const ReglaDocumento kReglasOrdinaria[] = {
     {55, [](L& l) { return l.empresa() && l.tipoSociedad() == 9; }},
     {79, [](L& l) { return l.dec("FDECSOLSM4") && l.gan() && l.marca(kDocGAN, "FGANTRHSM4"); }},
     {72, [](L& l) { return l.dec("FDECSUBROG"); }},
-    {90, [](L& l) { return l.dec("FDECSUBROG") && l.titularCon({"FTSUCVESUB", "FTSUCESSUB"}); }},
+    {90,
+     [](L& l) {
+         return l.dec("FDECSUBROG") && l.titularCon({"FTSUCVESUB", "FTSUCESSUB"});
+     }},
     {91, [](L& l) { return l.dec("FDECSUBROG") && l.titularCon({"FTSUARRSUB"}); }},
     {92, [](L& l) { return l.dec("FDECSUBROG") && l.titularCon({"FTSUFALSUB"}); }},
     {93, [](L& l) { return l.dec("FDECSUBROG") && l.titularCon({"FTSUFALSUB"}); }},
     {74, [](L& l) { return l.dec("FDECSUBFOR"); }},
-    {90, [](L& l) { return l.dec("FDECSUBFOR") && l.subForCon("02", {"01", "03"}); }},
+    {90,
+     [](L& l) {
+         return l.dec("FDECSUBFOR") && l.subForCon("02", {"01", "03"});
+     }},
     {91, [](L& l) { return l.dec("FDECSUBFOR") && l.subForCon("02", {"02"}); }},
     {92, [](L& l) { return l.dec("FDECSUBFOR") && l.subForCon("01", {"01"}); }},
     {93, [](L& l) { return l.dec("FDECSUBFOR") && l.subForCon("01", {"01"}); }},
@@ -304,17 +309,17 @@ struct MarcaEntregado {
     const char* cuenta;  // the D00IMP count that must be above 0; nullptr for none
 };
 const MarcaEntregado kMarcasEntregados[] = {
-    {1, &kDocDEC, "FDECFOTCIF", nullptr},  {2, &kDocDEC, "FDECCERBAN", nullptr},
-    {6, &kDocDEC, "FDECPCOMUN", nullptr},  {12, &kDocDEC, "FDECCTAB", nullptr},
-    {14, &kDocDEC, "FDECCAZU", nullptr},   {16, &kDocPGR, "FPGRRENLEC", "FIMPNPGR"},
-    {17, &kDocDEC, "FDECDOCATP", nullptr}, {33, &kDocVN0, "FVN0DOCNOU", "FIMPNVN0"},
+    {1, &kDocDEC, "FDECFOTCIF", nullptr},     {2, &kDocDEC, "FDECCERBAN", nullptr},
+    {6, &kDocDEC, "FDECPCOMUN", nullptr},     {12, &kDocDEC, "FDECCTAB", nullptr},
+    {14, &kDocDEC, "FDECCAZU", nullptr},      {16, &kDocPGR, "FPGRRENLEC", "FIMPNPGR"},
+    {17, &kDocDEC, "FDECDOCATP", nullptr},    {33, &kDocVN0, "FVN0DOCNOU", "FIMPNVN0"},
     {40, &kDocPGR, "FPGRLIBREG", "FIMPNPGR"}, {46, &kDocICR, "FICRCEINEM", "FIMPNICR"},
     {48, &kDocICR, "FICRCERSAT", "FIMPNICR"}, {49, &kDocICR, "FICRCERRET", "FIMPNICR"},
     {50, &kDocICR, "FICRCERCON", "FIMPNICR"}, {69, &kDocDE1, "FDE1RELSOC", nullptr},
-    {84, &kDocDEC, "FDECCEROPF", nullptr},  {90, &kDocDE1, "FDE1FOTESC", nullptr},
-    {91, &kDocDE1, "FDE1FOTARR", nullptr},  {92, &kDocDE1, "FDE1CERDEF", nullptr},
-    {93, &kDocDE1, "FDE1TESDEC", nullptr},  {94, &kDocDE1, "FDE1ACTCON", nullptr},
-    {95, &kDocDE1, "FDE1ESTRMC", nullptr},  {96, &kDocDE1, "FDE1DNIACT", nullptr},
+    {84, &kDocDEC, "FDECCEROPF", nullptr},    {90, &kDocDE1, "FDE1FOTESC", nullptr},
+    {91, &kDocDE1, "FDE1FOTARR", nullptr},    {92, &kDocDE1, "FDE1CERDEF", nullptr},
+    {93, &kDocDE1, "FDE1TESDEC", nullptr},    {94, &kDocDE1, "FDE1ACTCON", nullptr},
+    {95, &kDocDE1, "FDE1ESTRMC", nullptr},    {96, &kDocDE1, "FDE1DNIACT", nullptr},
 };
 
 // Cleared before the marks are set. FDECPCOMUN (document 6), FICRCEINEM (46), FICRCERRET (49) and FICRCERCON (50)
@@ -355,8 +360,8 @@ bool BancoEsEntidadColaboradora(cClaseDatosADO& datos, const QString& cifNif, Er
     QString codigo = Values::asText(banco.value(0, 0)).trimmed();
     if (codigo == QLatin1String("2071") || Values::asInteger(banco.value(0, 0)) == 2098)
         codigo = QStringLiteral("2106");
-    const RowList m = datos.LeerLista(
-        QStringLiteral("SELECT 1 FROM M00BAN WHERE FBANCODIGO = ? AND FBANENTITY = 1"), {codigo}, error);
+    const RowList m = datos.LeerLista(QStringLiteral("SELECT 1 FROM M00BAN WHERE FBANCODIGO = ? AND FBANENTITY = 1"),
+                                      {codigo}, error);
     return !error && m.rowCount() > 0;
 }
 
@@ -377,10 +382,12 @@ bool CIFEnDatosAnteriores(const QString& carpeta, const QString& cifNif, Prompte
 {
     if (carpeta.trimmed().isEmpty()) return false;
     Error e;
-    std::unique_ptr<cClaseDatosDAO> anterior = Funciones::AbreCampana(carpeta, Funciones::Campana::Anterior, prompter, e);
+    std::unique_ptr<cClaseDatosDAO> anterior =
+        Funciones::AbreCampana(carpeta, Funciones::Campana::Anterior, prompter, e);
     bool esta = false;
     if (!e && anterior) esta = Funciones::LeeSolicitudCampana(*anterior, cifNif, e);
-    if (!e && !anterior) e = Error::make(ErrorNumber::FileNotFound, Funciones::RutaCampana(carpeta, Funciones::Campana::Anterior));
+    if (!e && !anterior)
+        e = Error::make(ErrorNumber::FileNotFound, Funciones::RutaCampana(carpeta, Funciones::Campana::Anterior));
     if (e) {
         prompter.reportError(e.at(QStringLiteral("frmPrepImprimir"), QStringLiteral("CIFEnDatosAnteriores")));
         return false;
@@ -406,8 +413,8 @@ Error AnadeDocumento(cClaseDatosADO& datos, const MarcasDocumentos& marcas, int 
     for (const FilaDocumento& d : lista)
         if (d.codigo == codigo) return {};
     Error e;
-    const RowList l = datos.LeerLista(
-        QStringLiteral("SELECT FLCODOCUM, FLCOCODERR FROM M00LCO WHERE FLCOCODIGO = ?"), {codigo}, e);
+    const RowList l =
+        datos.LeerLista(QStringLiteral("SELECT FLCODOCUM, FLCOCODERR FROM M00LCO WHERE FLCOCODIGO = ?"), {codigo}, e);
     if (e || l.rowCount() == 0) return e;
     FilaDocumento d;
     d.documento = Values::asText(l.value(0, 0));
@@ -449,9 +456,7 @@ Error CalculaDocumentos(cClaseDatosADO& datos, Prompter& prompter, const QString
 Error MarcaDocumentosEntregados(cClaseDatosADO& datos, const QList<FilaDocumento>& lista)
 {
     Error e;
-    auto cuenta = [&](const char* campo) {
-        return Values::asInteger(datos.Campo(kDocIMP, QLatin1String(campo))) > 0;
-    };
+    auto cuenta = [&](const char* campo) { return Values::asInteger(datos.Campo(kDocIMP, QLatin1String(campo))) > 0; };
     for (const char* c : kReinicioDEC) datos.Campo(kDocDEC, QLatin1String(c), false);
     for (const char* c : kReinicioDE1) datos.Campo(kDocDE1, QLatin1String(c), false);
     if (cuenta("FIMPNPGR") && tieneBuffer(datos, kDocPGR)) datos.Campo(kDocPGR, QStringLiteral("FPGRRENLEC"), false);
@@ -471,9 +476,7 @@ Error MarcaDocumentosEntregados(cClaseDatosADO& datos, const QList<FilaDocumento
 
 Error GuardaDocumentos(cClaseDatosADO& datos, const QString& cifNif, int solicitud, const QList<FilaDocumento>& lista)
 {
-    auto cuenta = [&](const char* campo) {
-        return Values::asInteger(datos.Campo(kDocIMP, QLatin1String(campo))) > 0;
-    };
+    auto cuenta = [&](const char* campo) { return Values::asInteger(datos.Campo(kDocIMP, QLatin1String(campo))) > 0; };
     if (cuenta("FIMPNPGR") && tieneBuffer(datos, kDocPGR))
         if (Error e = datos.Actualizar(kDocPGR, false)) return e;
     if (cuenta("FIMPNICR") && tieneBuffer(datos, kDocICR))

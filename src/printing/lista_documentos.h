@@ -53,9 +53,9 @@ using MarcasDocumentos = QHash<int, bool>;
 // The checklist of the application whose header rows are in the buffers (D00DEC, D00DE1 and the counted D00IMP),
 // in rule order. A modification has none. Leaves the application's D00VN0, D00ICR, D00OVC rows in their buffers
 // (when they exist) for the save.
-[[nodiscard]] Error CalculaDocumentos(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif,
-                                      int solicitud, const EntornoDocumentos& entorno,
-                                      const MarcasDocumentos& marcas, QList<FilaDocumento>& lista);
+[[nodiscard]] Error CalculaDocumentos(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud,
+                                      const EntornoDocumentos& entorno, const MarcasDocumentos& marcas,
+                                      QList<FilaDocumento>& lista);
 
 // The delivered-document flags as the save leaves them in the buffers: those of the reset cleared, then each marked
 // document's flag set. A flag that decides whether its own document is listed (and the work-cooperative and identity

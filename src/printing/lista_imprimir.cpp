@@ -54,7 +54,9 @@ Error ParametrosListaImprimir(cClaseDatosADO& datos, const tSesion& sesion, cons
 QString TextoCriterioImprimir(bool conCriterio, const QString& provincia, const CriteriosImprimir& c)
 {
     if (!conCriterio) return QStringLiteral("Listado de solicitudes de TODAS las provincias.");
-    const auto si = [](bool v, const char* s, const char* n) { return QStringLiteral(",") + QString::fromUtf8(v ? s : n); };
+    const auto si = [](bool v, const char* s, const char* n) {
+        return QStringLiteral(",") + QString::fromUtf8(v ? s : n);
+    };
     return QStringLiteral("Listado de solicitudes de la provincia de ") + provincia + si(c.pac, "PAC", "NO PAC") +
            si(c.amb, "AGROAMBIENTAL", "NO AGROAMBIENTAL") + si(c.superficie, "CON SUPERFICIES", "SIN SUPERFICIES") +
            si(c.ganaderia, "CON GANADERIA", "SIN GANADERIA") + si(c.ic, "CON ayuda ZMZD", "SIN ayuda ZMZD") +

@@ -15,9 +15,37 @@ namespace Impresion {
 
 // The thirty form boxes of the print window, in their order in the window.
 enum CajaImpreso {
-    optDG, optDER, optDERDE, optPAC, optCAS, optFOR0, optFOR1, optCER, optSUBFOR, optPGR, optVN, optGAN1698, optICR,
-    optSUB, optDOC, optAUT, optCOND, optRAS, optOviCap, optLac, optMODPAC, optMODCAS, optALEDOC, optALEGEN, optREM,
-    optLCPAC, optLisErr, optAnexo, optCerBan, optComNAL, kCajasImpreso
+    optDG,
+    optDER,
+    optDERDE,
+    optPAC,
+    optCAS,
+    optFOR0,
+    optFOR1,
+    optCER,
+    optSUBFOR,
+    optPGR,
+    optVN,
+    optGAN1698,
+    optICR,
+    optSUB,
+    optDOC,
+    optAUT,
+    optCOND,
+    optRAS,
+    optOviCap,
+    optLac,
+    optMODPAC,
+    optMODCAS,
+    optALEDOC,
+    optALEGEN,
+    optREM,
+    optLCPAC,
+    optLisErr,
+    optAnexo,
+    optCerBan,
+    optComNAL,
+    kCajasImpreso
 };
 // The boxes' captions, in that order.
 extern const std::array<const char*, kCajasImpreso> kTitulosCajas;
@@ -41,36 +69,36 @@ bool CompruebaSeleccion(const SeleccionImpresos& s, Prompter& prompter, bool* pi
 
 // What a form of the order is handed.
 enum class Entradas {
-    Comunes,        // every common input
-    SinTotImp,      // without the total (LAC, OVICAP)
-    SinMunicipio,   // without the place (AUT reads its own)
-    SoloCifNif,     // the CIF/NIF only
+    Comunes,       // every common input
+    SinTotImp,     // without the total (LAC, OVICAP)
+    SinMunicipio,  // without the place (AUT reads its own)
+    SoloCifNif,    // the CIF/NIF only
     CifNifMunicipio,
 };
 // How a form prints in "Página concreta".
 enum class ModoPagina { No, Elegida, Entera };
 // What switches a row on beyond its selection.
 enum class Condicion {
-    Paginas,        // its count above 0
-    PaginasDG,      // its count above 0 and not a complementary sugar-beet application
-    Errores,        // not a modification, or a modification with error 5311
-    CertBan,        // not a modification, and the applicant has a bank certificate
-    Compromiso,     // not a modification, and the applicant has a non-food commitment
-    Anexo,          // not a modification, and not "Todos" in a draft
-    Alegacion,      // a modification with a count above 0
+    Paginas,     // its count above 0
+    PaginasDG,   // its count above 0 and not a complementary sugar-beet application
+    Errores,     // not a modification, or a modification with error 5311
+    CertBan,     // not a modification, and the applicant has a bank certificate
+    Compromiso,  // not a modification, and the applicant has a non-food commitment
+    Anexo,       // not a modification, and not "Todos" in a draft
+    Alegacion,   // a modification with a count above 0
 };
 
 struct FilaOrden {
     int numero;
     const char* informe;  // the report; row 25 chooses the checking list by the capture post
     CajaImpreso caja;
-    const char* campo;    // the D00IMP count, "" when none
+    const char* campo;  // the D00IMP count, "" when none
     Condicion condicion;
     ModoPagina pagina;
     Entradas entradas;
-    const char* trabajo;  // after the applicant's name in the job caption
-    const char* progreso; // after CIF/NIF + " " + name in the progress caption
-    int pasos;            // progress steps taken after the row, printed or not
+    const char* trabajo;   // after the applicant's name in the job caption
+    const char* progreso;  // after CIF/NIF + " " + name in the progress caption
+    int pasos;             // progress steps taken after the row, printed or not
 };
 // The 33 rows, in order.
 std::span<const FilaOrden> OrdenImpresion();
@@ -91,7 +119,8 @@ struct DatosOrden {
 };
 
 // Whether the row prints for the application, with the page counts handed to its forms.
-bool FilaImprime(const FilaOrden& fila, const SeleccionImpresos& s, const DatosOrden& d, const PaginasImpresos& paginas);
+bool FilaImprime(const FilaOrden& fila, const SeleccionImpresos& s, const DatosOrden& d,
+                 const PaginasImpresos& paginas);
 // The report of the row (row 25 by the capture post).
 QString InformeFila(const FilaOrden& fila, const DatosOrden& d);
 // The pages of the row to print: both the chosen page in page mode where the row prints page by page, else 0 (all).

@@ -101,10 +101,7 @@ QStringList LineasListadoComprobacion(const QList<DocumentoListado>& documentos,
     return lineas;
 }
 
-int HojasListadoComprobacion(int lineas)
-{
-    return Paginas(lineas, kLineasListado);
-}
+int HojasListadoComprobacion(int lineas) { return Paginas(lineas, kLineasListado); }
 
 // ---------------------------------------------------------------------------------------------------------------
 
@@ -150,10 +147,7 @@ int HojasPGRAnverso(int bovino, int ovinoCaprino, int profesionales)
                      Paginas(profesionales, kProfesionalesHoja)});
 }
 
-int HojasPGRReverso(int recintos)
-{
-    return std::max(1, Paginas(recintos, kRecintosPGRHoja));
-}
+int HojasPGRReverso(int recintos) { return std::max(1, Paginas(recintos, kRecintosPGRHoja)); }
 
 int HojasPGR(int bovino, int ovinoCaprino, int profesionales, int recintos)
 {
@@ -183,32 +177,18 @@ QList<GrupoAPI> PrepararRegistroAPI(const RowList& dap)
         }
         GrupoAPI& g = grupos.last();
         switch (Values::asInteger(dap.value(i, cTipo))) {
-            case 1:
-                g.algodon = true;
-                break;
-            case 2:
-                g.arroz = true;
-                break;
-            case 3:
-                g.olivar = true;
-                break;
-            case 4:
-                g.alfalfa = true;
-                break;
-            case 5:
-                g.remolacha = true;
-                break;
-            default:
-                break;
+        case 1: g.algodon = true; break;
+        case 2: g.arroz = true; break;
+        case 3: g.olivar = true; break;
+        case 4: g.alfalfa = true; break;
+        case 5: g.remolacha = true; break;
+        default: break;
         }
     }
     return grupos;
 }
 
-int HojasDOC(int grupos)
-{
-    return std::max(1, Paginas(grupos, kGruposDOCHoja));
-}
+int HojasDOC(int grupos) { return std::max(1, Paginas(grupos, kGruposDOCHoja)); }
 
 // ---------------------------------------------------------------------------------------------------------------
 
@@ -280,15 +260,9 @@ QString ConsultaDERDE(bool parcialSuperficie)
     return parcialSuperficie ? QStringLiteral("[Derechos B3]") : QStringLiteral("[Mantenimiento de Derechos 2]");
 }
 
-int HojasDERDE(int derechos)
-{
-    return Paginas(derechos, kDerechosHoja);
-}
+int HojasDERDE(int derechos) { return Paginas(derechos, kDerechosHoja); }
 
-int HojasAUT(int socios)
-{
-    return Paginas(socios, kSociosAUTHoja);
-}
+int HojasAUT(int socios) { return Paginas(socios, kSociosAUTHoja); }
 
 int HojasGANA(int explotacionesSM1, int razas, int explotacionesSM4)
 {

@@ -21,16 +21,12 @@ int Paginas(int n, int k);
 constexpr int LineasHojaParcelas(int impreso)
 {
     switch (impreso) {
-        case 1:
-            return 11;
-        case 3:
-        case 7:
-            return 9;
-        case 4:
-        case 5:
-            return 10;
-        default:
-            return 0;
+    case 1: return 11;
+    case 3:
+    case 7: return 9;
+    case 4:
+    case 5: return 10;
+    default: return 0;
     }
 }
 

@@ -77,8 +77,8 @@ private:
 
 const QStringList& EtapasPreparacion()
 {
-    static const QStringList etapas = {kEtapaContando, kEtapaProvincias,      kEtapaDocumentos,
-                                       kEtapaCroquis,  kEtapaImportes,        kEtapaErrores,
+    static const QStringList etapas = {kEtapaContando,        kEtapaProvincias,   kEtapaDocumentos,
+                                       kEtapaCroquis,         kEtapaImportes,     kEtapaErrores,
                                        kEtapaCargaDocumentos, kEtapaCargaCroquis, kEtapaRecintos};
     return etapas;
 }
@@ -203,8 +203,8 @@ bool GuardaPreparacion(cClaseDatosADO& datos, Prompter& prompter, Preparacion& p
         Solicitudes::Alegaciones guardados;
         if (Error e = GuardaAlegaciones(datos, p.cifNif, p.solicitud, p.documentos, textos, guardados)) return e;
         Error e;
-        datos.ParamQuery(TabParams::Parameters{{QStringLiteral("CIFNIF"), p.cifNif},
-                                               {QStringLiteral("Solicitud"), p.solicitud}});
+        datos.ParamQuery(
+            TabParams::Parameters{{QStringLiteral("CIFNIF"), p.cifNif}, {QStringLiteral("Solicitud"), p.solicitud}});
         const RowList amb = datos.EjecutaQuery(QStringLiteral("[Documentos de AMB o ZMZD]"), e);
         if (e) return e;
         if (amb.rowCount() > 0) datos.Campo(kPrepDEC, QStringLiteral("FDECDOCAMB"), true);

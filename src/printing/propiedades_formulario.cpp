@@ -27,28 +27,31 @@ Error LeePropiedadesFormulario(cClaseDatosADO& datos, const QString& cifNif, int
     p.cifNif3 = Funciones::ParteCifNif(cifNif, 3, true, 4);
 
     Error e;
-    const RowList sol = datos.LeerLista(
-        QStringLiteral("SELECT FSOLAPELL1, FSOLAPELL2, FSOLNOMBRE, FSOLNUMEXP, FSOLPARSUP FROM D00SOL "
-                       "WHERE FSOLCIFNIF = ?"),
-        {cifNif}, e);
+    const RowList sol =
+        datos.LeerLista(QStringLiteral("SELECT FSOLAPELL1, FSOLAPELL2, FSOLNOMBRE, FSOLNUMEXP, FSOLPARSUP FROM D00SOL "
+                                       "WHERE FSOLCIFNIF = ?"),
+                        {cifNif}, e);
     if (e) return e;
     if (sol.hasRow()) {
-        p.nombre = (recortaDerecha(sol.value(0).toString()) + QLatin1Char(' ') + recortaDerecha(sol.value(1).toString()) +
-                    QLatin1Char(' ') + recortaDerecha(sol.value(2).toString()))
-                       .trimmed();
+        p.nombre =
+            (recortaDerecha(sol.value(0).toString()) + QLatin1Char(' ') + recortaDerecha(sol.value(1).toString()) +
+             QLatin1Char(' ') + recortaDerecha(sol.value(2).toString()))
+                .trimmed();
         p.numExp = sol.value(3).toString();
         p.derB3 = sol.value(4).toLongLong() != 0;
     }
 
     if (!borrador) {
-        const RowList de2 = datos.LeerLista(
-            QStringLiteral("SELECT FDE2DC FROM D00DE2 WHERE FDE2CIFNIF = ? AND FDE2CODSOL = ?"), {cifNif, solicitud}, e);
+        const RowList de2 =
+            datos.LeerLista(QStringLiteral("SELECT FDE2DC FROM D00DE2 WHERE FDE2CIFNIF = ? AND FDE2CODSOL = ?"),
+                            {cifNif, solicitud}, e);
         if (e) return e;
         if (de2.hasRow() && !de2.value(0).isNull()) p.dc = de2.value(0).toString();
     }
 
-    const RowList de1 = datos.LeerLista(
-        QStringLiteral("SELECT FDE1MODIFI FROM D00DE1 WHERE FDE1CIFNIF = ? AND FDE1CODSOL = ?"), {cifNif, solicitud}, e);
+    const RowList de1 =
+        datos.LeerLista(QStringLiteral("SELECT FDE1MODIFI FROM D00DE1 WHERE FDE1CIFNIF = ? AND FDE1CODSOL = ?"),
+                        {cifNif, solicitud}, e);
     if (e) return e;
     p.modificacion = de1.hasRow() && de1.value(0).toLongLong() != 0;
 

@@ -69,10 +69,10 @@ bool CalculaRecintosNoDeclarados(cClaseDatosADO& datos, cClaseDatosDAO* sigpac, 
 
     // The enclosures the application declares now, in any parcel.
     QSet<QString> declarados;
-    const RowList pac = datos.LeerLista(
-        QStringLiteral("SELECT FPACCODPRV, FPACCODMUN, FPACPOLIGO, FPACPARCE, FPACRECINT FROM D00PAC "
-                       "WHERE FPACCIFNIF = ? AND FPACCODSOL = ?"),
-        {cifNif, solicitud}, e);
+    const RowList pac =
+        datos.LeerLista(QStringLiteral("SELECT FPACCODPRV, FPACCODMUN, FPACPOLIGO, FPACPARCE, FPACRECINT FROM D00PAC "
+                                       "WHERE FPACCIFNIF = ? AND FPACCODSOL = ?"),
+                        {cifNif, solicitud}, e);
     if (e) return falla();
     for (int i = 0; i < pac.rowCount(); ++i)
         declarados.insert(claveR38(codigoR38(pac.value(i, 0), 2), codigoR38(pac.value(i, 1), 3),

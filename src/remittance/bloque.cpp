@@ -132,18 +132,15 @@ Error LineasRegistro::escribe(Bloque& b, int fila)
             continue;
         }
         switch (o.fuente) {
-        case Fuente::Clave:
-            valores_.append(o.campo->name, valorClave(b.clave, o.indice));
-            break;
+        case Fuente::Clave: valores_.append(o.campo->name, valorClave(b.clave, o.indice)); break;
         case Fuente::Parte:
             valores_.append(o.campo->name, ParteNifRemesa(filas_->value(fila, o.indice), o.parte));
             break;
-        case Fuente::Columna:
-            valores_.append(o.campo->name, filas_->value(fila, o.indice));
-            break;
+        case Fuente::Columna: valores_.append(o.campo->name, filas_->value(fila, o.indice)); break;
         case Fuente::Derivado:
-            return Error::make(ErrorNumber::ItemNotFound, QStringLiteral("El campo %1 del registro %2 no está en la consulta")
-                                                              .arg(o.campo->name, layout_.type()));
+            return Error::make(ErrorNumber::ItemNotFound,
+                               QStringLiteral("El campo %1 del registro %2 no está en la consulta")
+                                   .arg(o.campo->name, layout_.type()));
         }
     }
     return FixedRecord::write(b.fichero, layout_, valores_);

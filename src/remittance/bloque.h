@@ -32,10 +32,10 @@ QString ParteNifRemesa(const QVariant& valor, int parte);
 
 // The common key of an application block, prepared once by the block writer and read by every record writer.
 struct ClaveRemesa {
-    QString provinciaDec;   // D00IMP.FIMPPRODEC
-    QString numExpediente;  // D00SOL.FSOLNUMEXP
+    QString provinciaDec;                         // D00IMP.FIMPPRODEC
+    QString numExpediente;                        // D00SOL.FSOLNUMEXP
     QString nifLetraIni, nifCuerpo, nifLetraFin;  // the applicant's CIF/NIF parts
-    QString entidadBloque;  // D00SOL.FSOLCODENT in nine columns and "0000"
+    QString entidadBloque;                        // D00SOL.FSOLCODENT in nine columns and "0000"
 
     static ClaveRemesa de(const QString& cifNif, const QVariant& numExpediente, const QVariant& codigoEntidad);
 };
@@ -73,9 +73,9 @@ private:
     const RowList* filas_;
     QList<Origen> origenes_;
     const QHash<QString, int>& porNombre_;  // field name -> its origin, one map per layout
-    QList<QVariant> derivados_;      // by origin: the value set with pon
-    QList<bool> puestos_;            // by origin: whether pon set one
-    QString ajeno_;                  // a name set with pon that the layout lacks
+    QList<QVariant> derivados_;             // by origin: the value set with pon
+    QList<bool> puestos_;                   // by origin: whether pon set one
+    QString ajeno_;                         // a name set with pon that the layout lacks
     FixedRecord::Values valores_;
 };
 

@@ -36,7 +36,8 @@ long calcula(const QString& cifNif, const QString& carpeta, const QString& nombr
     TextFile::Reader lector;
     if (lector.open(ruta)) return kDCNoSeAbre;
     if (posicion && !lector.seek(*posicion)) return kDCErrorLectura;
-    return CodigoDeBloque(cif, [&](QString& l) { return lector.next(l); }, posicion.has_value(), columnas);
+    return CodigoDeBloque(
+        cif, [&](QString& l) { return lector.next(l); }, posicion.has_value(), columnas);
 }
 
 }  // namespace
@@ -63,7 +64,8 @@ long CalculaDC(const QString& cifNif, const QByteArray& bloque)
     if (!cifValido(cif)) return kDCCifNifIncorrecto;
     TextFile::Reader lector;
     lector.openBytes(bloque);
-    return CodigoDeBloque(cif, [&](QString& l) { return lector.next(l); }, true, ColumnasDCSolicitud);
+    return CodigoDeBloque(
+        cif, [&](QString& l) { return lector.next(l); }, true, ColumnasDCSolicitud);
 }
 
 std::optional<std::pair<int, int>> ColumnasDCSolicitud(const QString& linea)
@@ -99,7 +101,8 @@ long CodigoDeBloque(const QString& cifNif, const LeeLineaDC& lee, bool enPrimera
         if (const auto c = columnas(mayusculas)) {
             const int desde = c->first - 1;
             if (desde < mayusculas.size())
-                h = CodigoControlSigue(h, QStringView(mayusculas).mid(desde, std::min<qsizetype>(c->second, mayusculas.size()) - desde));
+                h = CodigoControlSigue(
+                    h, QStringView(mayusculas).mid(desde, std::min<qsizetype>(c->second, mayusculas.size()) - desde));
         }
         s = lee(linea);
         if (s == Status::Failed) return kDCErrorLectura;

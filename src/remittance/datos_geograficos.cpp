@@ -90,8 +90,9 @@ bool VerificaUnidad(const QString& destino, const QString& entidad, const Funcio
     }
     carpetaExportacion = QDir(carpeta).filePath(QStringLiteral("DatosGeograficos") + entidad);
     if (!QDir().mkpath(carpetaExportacion)) {
-        prompter.reportError(SystemError::make(ErrorNumber::PathNotFoundText, QDir::toNativeSeparators(carpetaExportacion))
-                                 .at(kModuloGeografico, procedimiento));
+        prompter.reportError(
+            SystemError::make(ErrorNumber::PathNotFoundText, QDir::toNativeSeparators(carpetaExportacion))
+                .at(kModuloGeografico, procedimiento));
         return false;
     }
     return true;
@@ -126,8 +127,8 @@ bool ExportarDatosGeograficos(cClaseDatosADO& datos, const QString& destino, con
     progreso.setRange(0, 100);
     progreso.setValue(0);
     if ((e = escribeFichero(datos, texto, progreso))) return falla(e);
-    const Zip::Resultado zip =
-        Zip::Comprime({{texto, entidad + QStringLiteral(".txt")}}, QDir(carpeta).filePath(entidad + QStringLiteral(".ZIP")));
+    const Zip::Resultado zip = Zip::Comprime({{texto, entidad + QStringLiteral(".txt")}},
+                                             QDir(carpeta).filePath(entidad + QStringLiteral(".ZIP")));
     if (!zip.hecho)
         return falla(Error::make(ErrorNumber::DeviceIo,
                                  QStringLiteral("No se pudo crear el fichero comprimido (%1)").arg(zip.error)));

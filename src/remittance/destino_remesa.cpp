@@ -51,9 +51,8 @@ void rechazaEscritura(int errorSistema, const QString& carpeta, const QString& d
         prompter.message(mensaje, Icon::Critical);
         return;
     }
-    prompter.reportError(Error::make(ErrorNumber::DeviceIo,
-                                     QString::fromLocal8Bit(std::strerror(errorSistema)) + QStringLiteral(": ") +
-                                         nativa(carpeta))
+    prompter.reportError(Error::make(ErrorNumber::DeviceIo, QString::fromLocal8Bit(std::strerror(errorSistema)) +
+                                                                QStringLiteral(": ") + nativa(carpeta))
                              .at(modulo, procedimiento));
 }
 
@@ -111,10 +110,8 @@ QString MensajeErrorEscritura(int errorSistema, const QString& carpeta, const QS
                               "directorio en ") +
                nativa(carpeta);
     case ENOENT:
-    case ENOTDIR:
-        return QStringLiteral("Error 76: Ruta de acceso no encontrada \n") + destino;
-    default:
-        return {};
+    case ENOTDIR: return QStringLiteral("Error 76: Ruta de acceso no encontrada \n") + destino;
+    default: return {};
     }
 }
 

@@ -32,7 +32,9 @@ bool derivaDG(const RowList& f, int i, LineasRegistro& l)
         l.pon(QLatin1String(c), campanaDocumento(f.value(i, f.columnIndex(QLatin1String(c)))));
     const bool pac = verdadero(f.value(i, f.columnIndex(QStringLiteral("FDECSOLPAC"))));
     const bool amb = verdadero(f.value(i, f.columnIndex(QStringLiteral("FDECSOLAMB"))));
-    l.pon(QStringLiteral("SolicitudPACAMB"), pac && amb ? QStringLiteral("T") : pac ? QStringLiteral("P") : QStringLiteral("A"));
+    l.pon(QStringLiteral("SolicitudPACAMB"), pac && amb ? QStringLiteral("T")
+                                             : pac      ? QStringLiteral("P")
+                                                        : QStringLiteral("A"));
     return true;
 }
 
@@ -40,8 +42,9 @@ bool derivaDG(const RowList& f, int i, LineasRegistro& l)
 
 Error ExportarDG(Bloque& b)
 {
-    return EnEscritor(EscribeFilas(b, QStringLiteral("DG0"), QStringLiteral("[Consulta Linea DG]"), Filas::Primera, derivaDG),
-                      QStringLiteral("ExportarDG"));
+    return EnEscritor(
+        EscribeFilas(b, QStringLiteral("DG0"), QStringLiteral("[Consulta Linea DG]"), Filas::Primera, derivaDG),
+        QStringLiteral("ExportarDG"));
 }
 
 Error ExportarDG7(Bloque& b)
@@ -52,29 +55,33 @@ Error ExportarDG7(Bloque& b)
 
 Error ExportarDER(Bloque& b)
 {
-    return EnEscritor(EscribeFilas(b, QStringLiteral("DER"), QStringLiteral("[Consulta Linea DER]"), Filas::Todas, {}, true),
-                      QStringLiteral("ExportarDER"));
+    return EnEscritor(
+        EscribeFilas(b, QStringLiteral("DER"), QStringLiteral("[Consulta Linea DER]"), Filas::Todas, {}, true),
+        QStringLiteral("ExportarDER"));
 }
 
 Error ExportarDED(Bloque& b, bool parSup)
 {
-    const QString consulta = parSup ? QStringLiteral("[Consulta linea DED B3]") : QStringLiteral("[Consulta linea DED]");
-    return EnEscritor(EscribeFilas(b, QStringLiteral("DED"), consulta, Filas::Todas, {}, true), QStringLiteral("ExportarDED"));
+    const QString consulta =
+        parSup ? QStringLiteral("[Consulta linea DED B3]") : QStringLiteral("[Consulta linea DED]");
+    return EnEscritor(EscribeFilas(b, QStringLiteral("DED"), consulta, Filas::Todas, {}, true),
+                      QStringLiteral("ExportarDED"));
 }
 
 Error ExportarCOM(Bloque& b)
 {
     const Deriva submedidas = [](const RowList& f, int i, LineasRegistro& l) {
         bool alguna = false;
-        for (const char* c : {"FDECSOLS1A", "FDECSOLS1B", "FDECSOLSM2", "FDECSOLSM3", "FDECSOLSM4", "FDECSOLSM5",
-                              "FDECSOLSM7", "FDECSOLS9A", "FDECSOLS9B", "FDECSOLS12", "FDECSOLS13", "FDECSOLS14",
-                              "FDECSOLP14", "FDECSOLS16"})
+        for (const char* c :
+             {"FDECSOLS1A", "FDECSOLS1B", "FDECSOLSM2", "FDECSOLSM3", "FDECSOLSM4", "FDECSOLSM5", "FDECSOLSM7",
+              "FDECSOLS9A", "FDECSOLS9B", "FDECSOLS12", "FDECSOLS13", "FDECSOLS14", "FDECSOLP14", "FDECSOLS16"})
             alguna = alguna || verdadero(f.value(i, f.columnIndex(QLatin1String(c))));
         l.pon(QStringLiteral("SubmedidasAMB"), alguna);
         return true;
     };
-    return EnEscritor(EscribeFilas(b, QStringLiteral("COM"), QStringLiteral("[Consulta Linea DEC]"), Filas::Todas, submedidas),
-                      QStringLiteral("ExportarCOM"));
+    return EnEscritor(
+        EscribeFilas(b, QStringLiteral("COM"), QStringLiteral("[Consulta Linea DEC]"), Filas::Todas, submedidas),
+        QStringLiteral("ExportarCOM"));
 }
 
 Error ExportarCTA(Bloque& b)

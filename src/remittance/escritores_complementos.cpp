@@ -70,8 +70,10 @@ Error ExportarDAP(Bloque& b) { return filasDe(b, "DAP", "[Consulta linea DAP]", 
 Error ExportarDOCUMENTOSLISTADOCOMPROBACION(Bloque& b)
 {
     // The rows the block writer read into the buffers.
-    if (Funciones::NuloACeroDoble(b.datos.Campo(QStringLiteral("D00IMP"), QStringLiteral("fImpNListC"))) <= 0) return {};
-    const bool complementaria = Funciones::NuloACeroDoble(b.datos.Campo(QStringLiteral("D00DE1"), QStringLiteral("FDE1COMREM"))) != 0;
+    if (Funciones::NuloACeroDoble(b.datos.Campo(QStringLiteral("D00IMP"), QStringLiteral("fImpNListC"))) <= 0)
+        return {};
+    const bool complementaria =
+        Funciones::NuloACeroDoble(b.datos.Campo(QStringLiteral("D00DE1"), QStringLiteral("FDE1COMREM"))) != 0;
     return EnEscritor(ExportarLCySLC(b, complementaria ? QLatin1Char('R') : QLatin1Char('L')),
                       QStringLiteral("ExportarDOCUMENTOSLISTADOCOMPROBACION"));
 }
@@ -81,8 +83,9 @@ Error ExportarLCySLC(Bloque& b, QChar lista)
     const QString procedimiento = QStringLiteral("ExportarLCySLC");
     const bool lco = lista == QLatin1Char('L');
     if (!lco && lista != QLatin1Char('R'))
-        return EnEscritor(Error::make(ErrorNumber::ItemNotFound, QStringLiteral("Lista de documentos desconocida: %1").arg(lista)),
-                          procedimiento);
+        return EnEscritor(
+            Error::make(ErrorNumber::ItemNotFound, QStringLiteral("Lista de documentos desconocida: %1").arg(lista)),
+            procedimiento);
     // The list's documents in their order, each with the application's first row of it, if any.
     const QString orden = lco ? QStringLiteral("FLCOORDLCO") : QStringLiteral("FLCOORDREM");
     const QString entregado = QStringLiteral(
@@ -100,10 +103,12 @@ Error ExportarLCySLC(Bloque& b, QChar lista)
         if (documentos.value(d, 0).isNull())
             marcas += QLatin1Char(' ');
         else
-            marcas += Funciones::ValorSN(documentos.value(d, 1)) == QLatin1String("S") ? QLatin1Char('S') : QLatin1Char('N');
+            marcas +=
+                Funciones::ValorSN(documentos.value(d, 1)) == QLatin1String("S") ? QLatin1Char('S') : QLatin1Char('N');
     }
     if (marcas.isEmpty()) return {};
-    LineasRegistro linea(*Funciones::oRegistrosRemesa().find(lco ? QStringLiteral("LCO") : QStringLiteral("LC7")), nullptr);
+    LineasRegistro linea(*Funciones::oRegistrosRemesa().find(lco ? QStringLiteral("LCO") : QStringLiteral("LC7")),
+                         nullptr);
     linea.pon(QStringLiteral("Marcas"), marcas);
     return EnEscritor(linea.escribe(b), procedimiento);
 }
@@ -112,7 +117,8 @@ Error ExportarCLC(Bloque& b)
 {
     const Deriva impreso = [](const RowList& f, int i, LineasRegistro& l) {
         const QVariant v = f.value(i, f.columnIndex(QStringLiteral("FCLCNUMIMP")));
-        l.pon(QStringLiteral("FCLCNUMIMP"), Funciones::NuloACeroDoble(v) == 10 ? QVariant(9) : v);  // form 10 goes as 09
+        l.pon(QStringLiteral("FCLCNUMIMP"),
+              Funciones::NuloACeroDoble(v) == 10 ? QVariant(9) : v);  // form 10 goes as 09
         return true;
     };
     return filasDe(b, "CLC", "[Consulta Linea CLC]", Filas::Todas, "ExportarCLC", impreso);

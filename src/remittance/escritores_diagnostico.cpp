@@ -20,9 +20,9 @@ Error ExportarDIAGNOSTICO(Bloque& b)
     const Deriva principales = [](const RowList& f, int i, LineasRegistro&) {
         return Funciones::NuloACeroDoble(f.value(i, f.columnIndex(QStringLiteral("FERRNUMORD")))) == 0;
     };
-    return EnEscritor(EscribeFilas(b, QStringLiteral("ERR"), QStringLiteral("[Consulta Linea Errores]"), Filas::Todas,
-                                   principales),
-                      QStringLiteral("ExportarDIAGNOSTICO"));
+    return EnEscritor(
+        EscribeFilas(b, QStringLiteral("ERR"), QStringLiteral("[Consulta Linea Errores]"), Filas::Todas, principales),
+        QStringLiteral("ExportarDIAGNOSTICO"));
 }
 
 Error ExportarALEGACIONES(Bloque& b)
@@ -32,8 +32,9 @@ Error ExportarALEGACIONES(Bloque& b)
         l.pon(QStringLiteral("FALETIPO"), tipo);
         return !tipo.isEmpty();
     };
-    return EnEscritor(EscribeFilas(b, QStringLiteral("ALE"), QStringLiteral("[Consulta Linea ALE]"), Filas::Todas, letra),
-                      QStringLiteral("ExportarALEGACIONES"));
+    return EnEscritor(
+        EscribeFilas(b, QStringLiteral("ALE"), QStringLiteral("[Consulta Linea ALE]"), Filas::Todas, letra),
+        QStringLiteral("ExportarALEGACIONES"));
 }
 
 Error ExportarIMP(Bloque& b)

@@ -20,7 +20,10 @@ Error ExportarPGR(Bloque& b) { return lineas(b, "PGR", "[Consulta Linea PGR]", F
 
 Error ExportarDPG(Bloque& b) { return lineas(b, "DPG", "[Consulta Linea DPG]", Filas::Todas, "ExportarDPG"); }
 
-Error ExportarPPG(Bloque& b) { return lineas(b, "PPG", "[Mantenimiento de Profesionales]", Filas::Todas, "ExportarPPG"); }
+Error ExportarPPG(Bloque& b)
+{
+    return lineas(b, "PPG", "[Mantenimiento de Profesionales]", Filas::Todas, "ExportarPPG");
+}
 
 Error ExportarRPG(Bloque& b) { return lineas(b, "RPG", "[Consulta Linea PGRRev]", Filas::Todas, "ExportarRPG"); }
 
@@ -33,8 +36,8 @@ Error ExportarVN(Bloque& b)
     LineasRegistro linea(*Funciones::oRegistrosRemesa().find(QStringLiteral("VN0")), &filas);
     // Without a row every flag is "N"; with one, column 29 says that no milk is sold.
     const QVariant vende = filas.value(0, filas.columnIndex(QStringLiteral("FVN0VENLEC")));
-    linea.pon(QStringLiteral("NoVendeLeche"), !Funciones::NuloACadena(vende).trimmed().isEmpty() &&
-                                                  Funciones::NuloACeroDoble(vende) == 0);
+    linea.pon(QStringLiteral("NoVendeLeche"),
+              !Funciones::NuloACadena(vende).trimmed().isEmpty() && Funciones::NuloACeroDoble(vende) == 0);
     return EnEscritor(linea.escribe(b, filas.isEmpty() ? -1 : 0), procedimiento);
 }
 
@@ -48,7 +51,8 @@ Error ExportarGAA(Bloque& b)
     Error e;
     const RowList gan = Consulta(b, QStringLiteral("[Consulta Linea GANA]"), e);
     if (e) return EnEscritor(e, procedimiento, kModuloAmb);
-    const QVariant trashumancia = gan.isEmpty() ? QVariant(false) : gan.value(0, gan.columnIndex(QStringLiteral("FGANTRHSM4")));
+    const QVariant trashumancia =
+        gan.isEmpty() ? QVariant(false) : gan.value(0, gan.columnIndex(QStringLiteral("FGANTRHSM4")));
     const RowList explotaciones = Consulta(b, QStringLiteral("[Consulta Linea explotaciones SM1]"), e);
     if (e) return EnEscritor(e, procedimiento, kModuloAmb);
     LineasRegistro linea(*Funciones::oRegistrosRemesa().find(QStringLiteral("GAA")), &explotaciones);

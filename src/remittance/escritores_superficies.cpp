@@ -57,8 +57,9 @@ Error lineasPAC(Bloque& b, const QList<int>& impresos, bool todasLasLetras)
             l.pon(campos[k], sola ? lineas.size() == 1 && lineas[0] == letra : lineas.contains(letra));
         }
         if (todasLasLetras) {
-            const bool agro = !Funciones::NuloACadena(filas.value(i, columna(filas, "FPAG2078AY"))).trimmed().isEmpty() ||
-                              !Funciones::NuloACadena(filas.value(i, columna(filas, "FPAGAMB1"))).trimmed().isEmpty();
+            const bool agro =
+                !Funciones::NuloACadena(filas.value(i, columna(filas, "FPAG2078AY"))).trimmed().isEmpty() ||
+                !Funciones::NuloACadena(filas.value(i, columna(filas, "FPAGAMB1"))).trimmed().isEmpty();
             l.pon(QStringLiteral("AyudaAgroambiental"), agro);
         }
         if ((e = l.escribe(b, i))) return e;
@@ -119,8 +120,9 @@ Error ExportarCER(Bloque& b)
 
 Error ExportarPCE(Bloque& b)
 {
-    return EnEscritor(EscribeFilas(b, QStringLiteral("PCE"), QStringLiteral("[Consulta linea parcelas CER]"), Filas::Todas),
-                      QStringLiteral("ExportarPCE"));
+    return EnEscritor(
+        EscribeFilas(b, QStringLiteral("PCE"), QStringLiteral("[Consulta linea parcelas CER]"), Filas::Todas),
+        QStringLiteral("ExportarPCE"));
 }
 
 Error ExportarCROQUIS(Bloque& b)
@@ -128,8 +130,9 @@ Error ExportarCROQUIS(Bloque& b)
     const Deriva xy = [](const RowList& f, int i, LineasRegistro& l) {
         return coordenadas(f, i, l, "FCRQUTM_X", "FCRQUTM_Y");
     };
-    return EnEscritor(EscribeFilas(b, QStringLiteral("CRQ"), QStringLiteral("[Consulta Linea CROQUIS]"), Filas::Todas, xy),
-                      QStringLiteral("ExportarCROQUIS"));
+    return EnEscritor(
+        EscribeFilas(b, QStringLiteral("CRQ"), QStringLiteral("[Consulta Linea CROQUIS]"), Filas::Todas, xy),
+        QStringLiteral("ExportarCROQUIS"));
 }
 
 Error ExportarCRS(Bloque& b)

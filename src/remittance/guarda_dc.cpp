@@ -22,8 +22,9 @@ Error parchea(QByteArray& bytesBloque, long codigo, const QString& cifNif, const
     QString salida;
     salida.reserve(texto.size());
     const auto noEmpieza = [&] {
-        return Error::make(ErrorNumber::InvalidCall,
-                           QStringLiteral("El bloque de %1 no empieza en la posición %2 de %3").arg(cifNif).arg(inicio).arg(ruta));
+        return Error::make(
+            ErrorNumber::InvalidCall,
+            QStringLiteral("El bloque de %1 no empieza en la posición %2 de %3").arg(cifNif).arg(inicio).arg(ruta));
     };
     const QString codigoTexto = QString::number(codigo).rightJustified(5, QLatin1Char('0'));
     bool enBloque = false;
@@ -77,13 +78,15 @@ Error escribe(const QString& ruta, long codigo, const QString& cifNif, qint64 in
         leido = &enFichero;
     }
     if (Error e = parchea(*leido, codigo, cifNif, ruta, inicio, tabla)) return e;
-    if (!f.seek(inicio) || f.write(*leido) != leido->size() || !f.flush()) return SystemError::make(ErrorNumber::DeviceIo, ruta);
+    if (!f.seek(inicio) || f.write(*leido) != leido->size() || !f.flush())
+        return SystemError::make(ErrorNumber::DeviceIo, ruta);
     return {};
 }
 
 }  // namespace
 
-Error PatcheaCodigo(const QString& ruta, long codigo, const QString& cifNif, qint64 inicio, const RecordLayoutTable& tabla)
+Error PatcheaCodigo(const QString& ruta, long codigo, const QString& cifNif, qint64 inicio,
+                    const RecordLayoutTable& tabla)
 {
     return escribe(ruta, codigo, cifNif, inicio, tabla, nullptr);
 }

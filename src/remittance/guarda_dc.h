@@ -15,7 +15,8 @@ namespace Remesar {
 // flushed. The blocks before it are upper case already, so the file ends as a whole-file rewrite would leave it.
 // False, with the error reported, when the block is not there or the file cannot be written.
 // The same over any file of records: the code goes where the table's layout of each line of the block places it.
-Error PatcheaCodigo(const QString& ruta, long codigo, const QString& cifNif, qint64 inicio, const RecordLayoutTable& tabla);
+Error PatcheaCodigo(const QString& ruta, long codigo, const QString& cifNif, qint64 inicio,
+                    const RecordLayoutTable& tabla);
 bool GuardaDC(Prompter& prompter, const QString& ruta, long codigo, const QString& cifNif, qint64 inicioBloque);
 // The same for the block whose bytes as written are given (they are left as the file then holds them): the file is
 // written over from inicioBloque without being read.

@@ -17,7 +17,8 @@ namespace Remesar {
 
 namespace {
 
-const QString kEspecial = QStringLiteral("\nRemesa específica para solicitudes incompletas dentro del plazo de presentación.");
+const QString kEspecial =
+    QStringLiteral("\nRemesa específica para solicitudes incompletas dentro del plazo de presentación.");
 
 bool todas(const QString& provincia) { return provincia.isEmpty() || provincia == kTodas; }
 
@@ -71,7 +72,9 @@ QString CodigoProvincia(cClaseDatosADO& datos, const QString& nombre, Error& err
     if (todas(nombre) || nombre == QLatin1String("%")) return QStringLiteral("%");
     // A pattern of the name taken literally.
     QString patron = nombre;
-    patron.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('%'), QStringLiteral("\\%")).replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    patron.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
+        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
     const RowList p = datos.LeerLista(
         QStringLiteral("SELECT FPRVCODPRV FROM M00PRV WHERE FPRVNOMBRE LIKE '%' || ? || '%' ESCAPE '\\' ORDER BY rowid "
                        "LIMIT 1"),
@@ -95,8 +98,9 @@ Error ParametrosLista(cClaseDatosADO& datos, const tSesion& sesion, const Filtro
 
 Error ParametrosListaEspecial(cClaseDatosADO& datos, const tSesion& sesion, const QString& provincia)
 {
-    return datos.EscribeParametros(
-        {{QStringLiteral("Provincia"), provincia}, {QStringLiteral("CodigoEntidad"), Funciones::CodigoEntidadUsuario(sesion)}}, true);
+    return datos.EscribeParametros({{QStringLiteral("Provincia"), provincia},
+                                    {QStringLiteral("CodigoEntidad"), Funciones::CodigoEntidadUsuario(sesion)}},
+                                   true);
 }
 
 QString QuitaChoques(QList<int>& seleccion, std::span<const ReglaSeleccion> reglas)
@@ -125,8 +129,9 @@ QList<int> CompruebaSeleccion(const QList<FilaRemesar>& filas, QList<int> selecc
     for (;;) {
         if (seleccion.isEmpty()) return seleccion;
         if (seleccion.size() > 100 && !especial) {
-            if (prompter.ask(QStringLiteral("No se pueden remesar más de 100 solicitudes a la vez. ¿Quiere seleccionar 100?"),
-                             Buttons::YesNo, Answer::Yes, Icon::Question) == Answer::Yes) {
+            if (prompter.ask(
+                    QStringLiteral("No se pueden remesar más de 100 solicitudes a la vez. ¿Quiere seleccionar 100?"),
+                    Buttons::YesNo, Answer::Yes, Icon::Question) == Answer::Yes) {
                 seleccion.clear();
                 if (ordenGrid.isEmpty())
                     for (int f = 0; f < std::min<int>(100, int(filas.size())); ++f) seleccion << f;
@@ -172,7 +177,8 @@ QHash<QString, QString> NombresProvincias(cClaseDatosADO& datos, Error& error)
 {
     QHash<QString, QString> out;
     const RowList p = datos.LeerLista(QStringLiteral("SELECT FPRVCODPRV, FPRVNOMBRE FROM M00PRV"), error);
-    for (int f = 0; f < p.rowCount(); ++f) out.insert(Funciones::NuloACadena(p.value(f, 0)), Funciones::NuloACadena(p.value(f, 1)));
+    for (int f = 0; f < p.rowCount(); ++f)
+        out.insert(Funciones::NuloACadena(p.value(f, 0)), Funciones::NuloACadena(p.value(f, 1)));
     return out;
 }
 

@@ -87,8 +87,22 @@ QList<int> CompruebaSeleccion(const QList<FilaRemesar>& filas, QList<int> selecc
 // The columns of the window's grid, in their order; the lists' queries give them in this order (the special one
 // without the beet-only column).
 enum ColumnaRemesar {
-    kCifNif, kSolicitante, kSolicitud, kSuperficie, kGanaderia, kIC, kPAC, kAMB, kSoloREM, kFecMod, kEstado, kRemesa,
-    kProvincia, kComunidad, kModificacion, kColumnasRemesar
+    kCifNif,
+    kSolicitante,
+    kSolicitud,
+    kSuperficie,
+    kGanaderia,
+    kIC,
+    kPAC,
+    kAMB,
+    kSoloREM,
+    kFecMod,
+    kEstado,
+    kRemesa,
+    kProvincia,
+    kComunidad,
+    kModificacion,
+    kColumnasRemesar
 };
 
 // The rows of a list as the grid shows them: the special list's missing beet-only column empty, the modification

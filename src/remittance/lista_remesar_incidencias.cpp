@@ -28,10 +28,11 @@ QVariant fechaFicha(const QVariant& v)
 
 Error ParametrosListaFichas(cClaseDatosADO& datos, const tSesion& sesion, const QString& provincia, bool remesadas)
 {
-    return datos.EscribeParametros({{QStringLiteral("IncluirRemesadas"), remesadas ? 1 : 0},
-                                    {QStringLiteral("Provincia"), provincia.isEmpty() ? kTodasLasProvincias : provincia},
-                                    {QStringLiteral("CodigoEntidad"), Funciones::CodigoEntidadUsuario(sesion)}},
-                                   true);
+    return datos.EscribeParametros(
+        {{QStringLiteral("IncluirRemesadas"), remesadas ? 1 : 0},
+         {QStringLiteral("Provincia"), provincia.isEmpty() ? kTodasLasProvincias : provincia},
+         {QStringLiteral("CodigoEntidad"), Funciones::CodigoEntidadUsuario(sesion)}},
+        true);
 }
 
 QString CodigoProvinciaFichas(cClaseDatosADO& datos, const QString& nombre, Error& error)
@@ -59,7 +60,8 @@ QList<FilaRemesarFicha> FilasSeleccionFichas(const Funciones::RowArray& filas, i
     QList<FilaRemesarFicha> out;
     if (filas.size() < kColumnasRemesarFicha) return out;
     for (int f = 0; f < numFilas; ++f)
-        out.append({Funciones::NuloACadena(filas[kFicCifNif].value(f)), Funciones::NuloACadena(filas[kFicProvincia].value(f)),
+        out.append({Funciones::NuloACadena(filas[kFicCifNif].value(f)),
+                    Funciones::NuloACadena(filas[kFicProvincia].value(f)),
                     Funciones::NuloACadena(filas[kFicTipo].value(f))});
     return out;
 }
@@ -88,7 +90,8 @@ QList<int> CompruebaSeleccionFichas(const QList<FilaRemesarFicha>& filas, QList<
                 const qsizetype p = ordenGrid.indexOf(fila);
                 return p < 0 ? qsizetype(fila) + ordenGrid.size() : p;
             };
-            std::stable_sort(seleccion.begin(), seleccion.end(), [&](int a, int b) { return posicion(a) < posicion(b); });
+            std::stable_sort(seleccion.begin(), seleccion.end(),
+                             [&](int a, int b) { return posicion(a) < posicion(b); });
             seleccion.resize(kMaximoFichas);
         }
     }

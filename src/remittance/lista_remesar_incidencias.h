@@ -27,8 +27,17 @@ QString TextoFichas(int filas);
 
 // The columns of the list, in the query's order.
 enum ColumnaRemesarFicha {
-    kFicCifNif, kFicSolicitante, kFicNumero, kFicTipo, kFicEstado, kFicRemesa, kFicProvincia, kFicFecMod, kFicFecImp,
-    kFicFecRem, kColumnasRemesarFicha
+    kFicCifNif,
+    kFicSolicitante,
+    kFicNumero,
+    kFicTipo,
+    kFicEstado,
+    kFicRemesa,
+    kFicProvincia,
+    kFicFecMod,
+    kFicFecImp,
+    kFicFecRem,
+    kColumnasRemesarFicha
 };
 // The rows as the grid shows them: the state by its name, the province by its name, the dates as dates.
 void PreparaFilasFichas(Funciones::RowArray& filas, int numFilas, const QHash<QString, QString>& provincias);

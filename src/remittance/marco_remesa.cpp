@@ -259,8 +259,8 @@ bool MarcoRemesa::Corre(const OpcionesDestino& destino, const PasosRemesa& pasos
         if (!error) error = PreparaFicheros(nombre);
         for (const int i : orden) {
             if (error) break;
-            const bool sigue =
-                Procesa(pasos.elementos[i], [&](qint64 inicio) { return pasos.escribe(i, inicio); }, error);
+            const bool sigue = Procesa(
+                pasos.elementos[i], [&](qint64 inicio) { return pasos.escribe(i, inicio); }, error);
             barra_.avanza(pasos.pasosPorElemento);
             if (!sigue) break;
         }

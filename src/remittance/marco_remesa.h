@@ -59,9 +59,9 @@ struct ElementoRemesa {
 
 // What differs between the kinds of remittance.
 struct ClaseRemesa {
-    QString contador;        // the M00ENT column of the last number
-    QString prefijoFichero;  // of the remittance file's name
-    QString carpetaTrabajo;  // the working folder is RemesasPac/<this><number>
+    QString contador;          // the M00ENT column of the last number
+    QString prefijoFichero;    // of the remittance file's name
+    QString carpetaTrabajo;    // the working folder is RemesasPac/<this><number>
     int caracteresOrden = 10;  // of the working file's path, in each line of the list file
     QString textoCopia = QStringLiteral("Copiando REMESA.ANE...");  // the caption while the file is copied
     QString textoRegistro;  // the caption while the outcome is recorded (none when empty)
@@ -71,11 +71,11 @@ struct ClaseRemesa {
 
 // The steps of a run that differ between kinds, for MarcoRemesa::Corre.
 struct PasosRemesa {
-    QString confirmacion;           // the OK/Cancel question
-    QList<ElementoRemesa> elementos;  // the selection in the grid's order
+    QString confirmacion;                      // the OK/Cancel question
+    QList<ElementoRemesa> elementos;           // the selection in the grid's order
     std::function<int(int elementos)> maximo;  // of the progress bar, once the target is ready
-    int pasosPorElemento = 0;       // the bar's advance after each item
-    int pasosSinRemesa = 0;         // and when nothing is recorded
+    int pasosPorElemento = 0;                  // the bar's advance after each item
+    int pasosSinRemesa = 0;                    // and when nothing is recorded
     // The remittance file's name (error set when what it reads fails).
     std::function<QString(Error& error)> nombreFichero;
     // Writes item i of elementos into the working file from inicio; true when its block passed.

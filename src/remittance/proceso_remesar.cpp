@@ -107,7 +107,8 @@ Error registraSolicitudes(ServiciosRemesa& s, const MarcoRemesa& m, const QList<
     for (const SolicitudRemesada& r : remesadas) {
         Error e;
         if (!datos.LeerFila(kDE2, QStringLiteral("FDE2CIFNIF = ? AND FDE2CODSOL = ?"), {r.cifNif, r.solicitud}, e))
-            return e ? e : Error::make(ErrorNumber::RowGone, r.cifNif + QLatin1Char(' ') + QString::number(r.solicitud));
+            return e ? e
+                     : Error::make(ErrorNumber::RowGone, r.cifNif + QLatin1Char(' ') + QString::number(r.solicitud));
         datos.Campo(kDE2, QStringLiteral("FDE2ESTPAC"),
                     int(m.telematica() ? Funciones::EstadoSolicitud::RemesadaTelematica
                                        : Funciones::EstadoSolicitud::RemesadaDisco));
@@ -130,8 +131,9 @@ Error registraSolicitudes(ServiciosRemesa& s, const MarcoRemesa& m, const QList<
     if (conModificacion) return {};
     for (const SolicitudRemesada& r : remesadas) {
         Error e;
-        const RowList paginas = datos.LeerLista(
-            QStringLiteral("SELECT FIMPNDG FROM D00IMP WHERE FIMPCIFNIF = ? AND FIMPCODSOL = ?"), {r.cifNif, r.solicitud}, e);
+        const RowList paginas =
+            datos.LeerLista(QStringLiteral("SELECT FIMPNDG FROM D00IMP WHERE FIMPCIFNIF = ? AND FIMPCODSOL = ?"),
+                            {r.cifNif, r.solicitud}, e);
         if (e) return e;
         if (Funciones::NuloACeroDoble(paginas.value(0, 0)) == 0) continue;
         if ((e = rehaceHistorico(datos, r.cifNif, r.solicitud))) return e;
@@ -191,9 +193,9 @@ ResultadoRemesa ProcesoRemesar(ServiciosRemesa& s, const QList<SolicitudRemesa>&
     p.maximo = [&](int n) { return 31 * n + 2 + (m.telematica() ? n + 2 : 0); };
     p.nombreFichero = [&](Error& error) {
         // The province of the last row as the grid holds it: the selection rules give every row the same one.
-        const RowList prv = s.datos.LeerLista(
-            QStringLiteral("SELECT FIMPPRODEC FROM D00IMP WHERE FIMPCIFNIF = ? AND FIMPCODSOL = ?"),
-            {seleccion.last().cifNif, seleccion.last().solicitud}, error);
+        const RowList prv =
+            s.datos.LeerLista(QStringLiteral("SELECT FIMPPRODEC FROM D00IMP WHERE FIMPCIFNIF = ? AND FIMPCODSOL = ?"),
+                              {seleccion.last().cifNif, seleccion.last().solicitud}, error);
         return NombreFicheroRemesa(m.codigoEntidad(), m.numero(), Funciones::NuloACadena(prv.value(0, 0)));
     };
     p.escribe = [&](int i, qint64 inicio) {

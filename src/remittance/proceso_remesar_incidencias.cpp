@@ -54,14 +54,16 @@ bool bloqueFicha(Remesar::ServiciosRemesa& s, Remesar::MarcoRemesa& m, const Fic
         return incidencia(QStringLiteral("Error al crear el fichero de remesa"));
     }
     // Saved again since the list was read (another workstation's save opens it again): not what was printed.
-    const RowList estado = s.datos.LeerLista(
-        QStringLiteral("SELECT FFICESTADO FROM D00FIC WHERE FFICCIFNIF = ? AND FFICNUMERO = ?"), {ficha.cifNif, ficha.numero}, e);
+    const RowList estado =
+        s.datos.LeerLista(QStringLiteral("SELECT FFICESTADO FROM D00FIC WHERE FFICCIFNIF = ? AND FFICNUMERO = ?"),
+                          {ficha.cifNif, ficha.numero}, e);
     if (e) {
         s.prompter.reportError(e.at(kModuloFichas, QStringLiteral("ExportarIncidencias")));
         return incidencia(QStringLiteral("Error al crear el fichero de remesa"));
     }
     if (!estado.isEmpty() && Funciones::NuloACeroDoble(estado.value(0, 0)) < int(Funciones::EstadoSolicitud::Cerrada))
-        return incidencia(QStringLiteral("Ficha %1 no remesada porque no está impresa definitivamente").arg(ficha.numero));
+        return incidencia(
+            QStringLiteral("Ficha %1 no remesada porque no está impresa definitivamente").arg(ficha.numero));
     if (!ExportarIncidencias(s.datos, s.prompter, ficha.cifNif, ficha.numero, ruta))
         return incidencia(QStringLiteral("Error al crear el fichero de remesa"));
     codigo = CalculaDCIncidencias(ficha.cifNif, m.carpetaTrabajo(), m.nombreFichero(), inicio);
@@ -149,9 +151,9 @@ ResultadoRemesaFichas ProcesoRemesarFichas(Remesar::ServiciosRemesa& s, const QL
     p.pasosSinRemesa = 4;
     p.nombreFichero = [&](Error& error) {
         // The selection rules give every sheet the same province: that of the last row as the grid holds it.
-        const RowList prv = s.datos.LeerLista(
-            QStringLiteral("SELECT FFICPROFIC FROM D00FIC WHERE FFICCIFNIF = ? AND FFICNUMERO = ?"),
-            {seleccion.last().cifNif, seleccion.last().numero}, error);
+        const RowList prv =
+            s.datos.LeerLista(QStringLiteral("SELECT FFICPROFIC FROM D00FIC WHERE FFICCIFNIF = ? AND FFICNUMERO = ?"),
+                              {seleccion.last().cifNif, seleccion.last().numero}, error);
         return NombreFicheroRemesaFichas(m.codigoEntidad(), m.numero(), Funciones::NuloACadena(prv.value(0, 0)));
     };
     p.escribe = [&](int i, qint64 inicio) {

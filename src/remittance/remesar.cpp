@@ -68,17 +68,42 @@ const QList<Paso>& pasos()
         {"3", A::Siempre, {"fImpNDER"}, R::Igual, nullptr, {{"DER", escritor<ExportarDER>}}, 0},
         {"4", A::Siempre, {"fImpNDERDE"}, R::Igual, nullptr, {{"DED", escritorDED}}, 1},
         {"5", A::Siempre, {"fImpnRas"}, R::Igual, nullptr, {{"RAS", escritor<ExportarRAS>}}, 0},
-        {"6", A::Siempre, {"fImpNPAC1", "fImpNCAS", "fImpNFOR2080", "fImpNFOR1257"}, R::Igual, nullptr,
-         {{"PAC", escritor<ExportarPAC>}}, 0},
+        {"6",
+         A::Siempre,
+         {"fImpNPAC1", "fImpNCAS", "fImpNFOR2080", "fImpNFOR1257"},
+         R::Igual,
+         nullptr,
+         {{"PAC", escritor<ExportarPAC>}},
+         0},
         {"7", A::Siempre, {"FIMPNREM"}, R::Igual, nullptr, {{"REM", escritor<ExportarREM>}}, 1},
-        {"8", A::Siempre, {"fImpNCER"}, R::Igual, nullptr,
-         {{"CER", escritor<ExportarCER>}, {"PCE", escritor<ExportarPCE>, nullptr, 1}}, 0},
-        {"9", A::Siempre, {"fImpNSFO"}, R::Igual, nullptr,
-         {{"SFO", escritor<ExportarSFO>}, {"PSF", escritor<ExportarPSF>}}, 0},
+        {"8",
+         A::Siempre,
+         {"fImpNCER"},
+         R::Igual,
+         nullptr,
+         {{"CER", escritor<ExportarCER>}, {"PCE", escritor<ExportarPCE>, nullptr, 1}},
+         0},
+        {"9",
+         A::Siempre,
+         {"fImpNSFO"},
+         R::Igual,
+         nullptr,
+         {{"SFO", escritor<ExportarSFO>}, {"PSF", escritor<ExportarPSF>}},
+         0},
         {"10", A::Siempre, {}, R::Igual, "D00CRQ", {{"CROQUIS", escritor<ExportarCROQUIS>}}, 1},
         {"11", A::Siempre, {}, R::Igual, "D00CRS", {{"CROQUIS OLIVAR", escritor<ExportarCRS>}}, 1},
-        {"12m", A::Modificacion, {"FIMPNMGEN"}, R::Igual, nullptr, {{"ALEGACIONES", escritor<ExportarALEGACIONES>}}, 11},
-        {"12", A::Ordinaria, {"fImpNPGR"}, R::Igual, nullptr,
+        {"12m",
+         A::Modificacion,
+         {"FIMPNMGEN"},
+         R::Igual,
+         nullptr,
+         {{"ALEGACIONES", escritor<ExportarALEGACIONES>}},
+         11},
+        {"12",
+         A::Ordinaria,
+         {"fImpNPGR"},
+         R::Igual,
+         nullptr,
          {{"PGR", escritor<ExportarPGR>},
           {"DPG", escritor<ExportarDPG>},
           {"PPG", escritor<ExportarPPG>},
@@ -91,13 +116,21 @@ const QList<Paso>& pasos()
         {"17", A::Ordinaria, {"FIMPNGANA"}, R::Igual, nullptr, {{"GAN 1698 SM1", escritor<ExportarGAA>}}, 1},
         {"18", A::Ordinaria, {"FIMPNGANA"}, R::Igual, nullptr, {{"GAN 1698 SM2", escritor<ExportarES2>}}, 1},
         {"19", A::Ordinaria, {"FIMPNGANA"}, R::Igual, nullptr, {{"GAN 1698 SM4", escritor<ExportarES4>}}, 0},
-        {"20", A::Ordinaria, {"fImpNSUB"}, R::Igual, nullptr,
+        {"20",
+         A::Ordinaria,
+         {"fImpNSUB"},
+         R::Igual,
+         nullptr,
          {{"SUB", escritor<ExportarSUB>},
           {"PSU", escritor<ExportarPSU>},
           {"DSU", escritor<ExportarDSU>},
           {"ESU", escritor<ExportarESU>}},
          1},
-        {"21", A::Ordinaria, {"fImpNDOC"}, R::Igual, nullptr,
+        {"21",
+         A::Ordinaria,
+         {"fImpNDOC"},
+         R::Igual,
+         nullptr,
          {{"DOC", escritor<ExportarDOC>},
           {"CTR", escritor<ExportarCTR>, "D00CTR"},
           {"DAP", escritor<ExportarDAP>, "D00DAP"},
@@ -105,12 +138,21 @@ const QList<Paso>& pasos()
          1},
         {"22", A::Ordinaria, {"fImpNCOM"}, R::Igual, nullptr, {{"COM", escritor<ExportarCOM>}}, 1},
         {"23", A::Ordinaria, {"fImpNAUT"}, R::Igual, nullptr, {{"AUT", escritor<ExportarAUT>}}, 1},
-        {"24", A::Ordinaria, {}, R::Igual, nullptr,
-         {{"LISTADO COMPROBACION", escritor<ExportarDOCUMENTOSLISTADOCOMPROBACION>}}, 1},
+        {"24",
+         A::Ordinaria,
+         {},
+         R::Igual,
+         nullptr,
+         {{"LISTADO COMPROBACION", escritor<ExportarDOCUMENTOSLISTADOCOMPROBACION>}},
+         1},
         {"25", A::Ordinaria, {}, R::Igual, "D00CLC", {{"CROQUIS LISTADO COMPROBACION", escritor<ExportarCLC>}}, 1},
         {"26", A::Ordinaria, {}, R::Igual, nullptr, {{"DIAGNOSTICO", escritor<ExportarDIAGNOSTICO>}}, 1},
         {"27", A::Ordinaria, {}, R::Igual, nullptr, {{"ALEGACIONES", escritor<ExportarALEGACIONES>}}, 1},
-        {"28", A::Ordinaria, {}, R::No, nullptr,
+        {"28",
+         A::Ordinaria,
+         {},
+         R::No,
+         nullptr,
          {{"CONTROL ADMINISTRATIVO", escritor<ExportarADI>},
           {"IMPORTES", escritor<ExportarIMP>, nullptr, 1},
           {"I38", escritor<ExportarI38>}},
@@ -121,7 +163,8 @@ const QList<Paso>& pasos()
 
 bool seCumple(const Paso& p, const EstadoBloque& s)
 {
-    if (!p.paginas.isEmpty() && std::none_of(p.paginas.begin(), p.paginas.end(), [&](const char* c) { return s.paginas(c); }))
+    if (!p.paginas.isEmpty() &&
+        std::none_of(p.paginas.begin(), p.paginas.end(), [&](const char* c) { return s.paginas(c); }))
         return false;
     if (p.remolacha != Remolacha::Igual && s.remolacha != (p.remolacha == Remolacha::Si)) return false;
     return !p.tabla || s.conFilas.contains(QLatin1String(p.tabla));
@@ -137,7 +180,8 @@ Error tablasConFilas(cClaseDatosADO& datos, const QString& cifNif, int solicitud
         existe << QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE %2CIFNIF = ?1 AND %2CODSOL = ?2)")
                       .arg(QLatin1String(t[0]), QLatin1String(t[1]));
     Error e;
-    const RowList fila = datos.LeerLista(QStringLiteral("SELECT ") + existe.join(QStringLiteral(", ")), {cifNif, solicitud}, e);
+    const RowList fila =
+        datos.LeerLista(QStringLiteral("SELECT ") + existe.join(QStringLiteral(", ")), {cifNif, solicitud}, e);
     if (e) return e;
     for (int i = 0; i < int(std::size(kTablas)); ++i)
         if (fila.value(0, i).toInt() != 0) conFilas.insert(QLatin1String(kTablas[i][0]));
@@ -181,7 +225,8 @@ Error escribeBloque(cClaseDatosADO& datos, const QString& cifNif, int solicitud,
         if ((e = leeFila(datos, tabla, cifNif, solicitud))) return e;
     clave.provinciaDec = Funciones::NuloACadena(datos.Campo(QStringLiteral("D00IMP"), QStringLiteral("FIMPPRODEC"), e));
     if (e) return e;
-    estado.remolacha = Funciones::NuloACeroDoble(datos.Campo(QStringLiteral("D00DE1"), QStringLiteral("FDE1COMREM"), e)) != 0;
+    estado.remolacha =
+        Funciones::NuloACeroDoble(datos.Campo(QStringLiteral("D00DE1"), QStringLiteral("FDE1COMREM"), e)) != 0;
     if (e) return e;
     if ((e = tablasConFilas(datos, cifNif, solicitud, estado.conFilas))) return e;
 
@@ -192,7 +237,8 @@ Error escribeBloque(cClaseDatosADO& datos, const QString& cifNif, int solicitud,
         if (seCumple(p, estado)) {
             for (const EscritorPaso& w : p.escritores) {
                 if (w.tabla && !estado.conFilas.contains(QLatin1String(w.tabla))) continue;
-                progreso.texto(prefijo + QStringLiteral("      Procesando ") + QLatin1String(w.palabra) + QStringLiteral("..."));
+                progreso.texto(prefijo + QStringLiteral("      Procesando ") + QLatin1String(w.palabra) +
+                               QStringLiteral("..."));
                 if ((e = w.escribe(b, estado))) return e;
                 progreso.avanza(w.avance);
             }
@@ -230,7 +276,9 @@ bool ExportarConCopia(cClaseDatosADO& datos, Prompter& prompter, const QString& 
     Error e = fichero.open(ruta, TextFile::Writer::Mode::Append);
     // One transaction for the block's reads and the query parameters it writes: the database is locked and synced
     // once per block rather than once per statement. It ends before any error is shown.
-    if (!e) e = datos.EnTransaccion([&] { return escribeBloque(datos, cifNif, solicitud, fichero, progreso, modificacion); });
+    if (!e)
+        e = datos.EnTransaccion(
+            [&] { return escribeBloque(datos, cifNif, solicitud, fichero, progreso, modificacion); });
     if (const Error cierre = fichero.close(); !e) e = cierre;
     if (e) {
         prompter.reportError(e.at(kModulo, QStringLiteral("Exportar")));

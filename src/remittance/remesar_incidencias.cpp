@@ -28,10 +28,7 @@ RowList lineasDeFicha(Remesar::Bloque& b, int numero, const QString& consulta, E
     return b.datos.EjecutaQuery(consulta, e);
 }
 
-const RecordLayout& registroFicha(const char* tipo)
-{
-    return *Funciones::oRegistrosFicha().find(QLatin1String(tipo));
-}
+const RecordLayout& registroFicha(const char* tipo) { return *Funciones::oRegistrosFicha().find(QLatin1String(tipo)); }
 
 QVariant columna(const RowList& filas, int fila, const char* nombre)
 {
@@ -47,8 +44,8 @@ void ponMarcas(Remesar::LineasRegistro& l, const QString& prefijo, const QVarian
 }
 
 // The name (crop when the variety is "...", else the variety's) and the variety code of one side of a USO line.
-void ponNombreVariedad(Remesar::LineasRegistro& l, const QString& nombre, const QString& variedad, const QVariant& codVar,
-                       const QVariant& cultivo, const QVariant& nombreVariedad)
+void ponNombreVariedad(Remesar::LineasRegistro& l, const QString& nombre, const QString& variedad,
+                       const QVariant& codVar, const QVariant& cultivo, const QVariant& nombreVariedad)
 {
     const bool sinVariedad = Funciones::NuloACadena(codVar) == QLatin1String("...");
     l.pon(nombre, sinVariedad ? cultivo : nombreVariedad);
@@ -69,8 +66,8 @@ Error exportaFIC(Remesar::Bloque& b, const RowList& ficha)
 // The lines of a record type, one per row of the sheet's named query: the sheet number and what deriva works out
 // for the row, the rest from the row's columns.
 using DerivaFicha = std::function<void(const RowList& filas, int fila, Remesar::LineasRegistro& linea)>;
-Error lineasFicha(Remesar::Bloque& b, int numero, const char* tipo, const QString& consulta, const QString& procedimiento,
-                  const DerivaFicha& deriva = {})
+Error lineasFicha(Remesar::Bloque& b, int numero, const char* tipo, const QString& consulta,
+                  const QString& procedimiento, const DerivaFicha& deriva = {})
 {
     Error e;
     const RowList f = lineasDeFicha(b, numero, consulta, e);
@@ -85,43 +82,47 @@ Error lineasFicha(Remesar::Bloque& b, int numero, const char* tipo, const QStrin
 
 Error exportaUSO(Remesar::Bloque& b, int numero)
 {
-    return lineasFicha(b, numero, "USO", QStringLiteral("[Consulta Linea USO]"), QStringLiteral("ExportaUSO"),
-                       [](const RowList& f, int i, Remesar::LineasRegistro& l) {
-        ponNombreVariedad(l, QStringLiteral("NombreActual"), QStringLiteral("VariedadActual"), columna(f, i, "FFIACODVAR"),
-                          columna(f, i, "CULTIVOA"), columna(f, i, "VARIEDADA"));
-        ponNombreVariedad(l, QStringLiteral("NombrePropuesto"), QStringLiteral("VariedadPropuesta"),
-                          columna(f, i, "FFIPCODVAR"), columna(f, i, "FPRDNOMBRE"), columna(f, i, "FVARNOMBRE"));
-        ponMarcas(l, QStringLiteral("LineaActual"), columna(f, i, "FFIALINAYU"));
-        ponMarcas(l, QStringLiteral("LineaPropuesta"), columna(f, i, "FFIPLINAYU"));
-        l.pon(QStringLiteral("TipoDerechoActual"), letraTipoDerecho(columna(f, i, "FFIATIPDER"), columna(f, i, "FTDENOMBRE")));
-        // The proposal's type by its own code (the query joins the types twice).
-        l.pon(QStringLiteral("TipoDerechoPropuesto"),
-              letraTipoDerecho(columna(f, i, "FFIPTIPDER"), columna(f, i, "FTDENOMBREP")));
-    });
+    return lineasFicha(
+        b, numero, "USO", QStringLiteral("[Consulta Linea USO]"), QStringLiteral("ExportaUSO"),
+        [](const RowList& f, int i, Remesar::LineasRegistro& l) {
+            ponNombreVariedad(l, QStringLiteral("NombreActual"), QStringLiteral("VariedadActual"),
+                              columna(f, i, "FFIACODVAR"), columna(f, i, "CULTIVOA"), columna(f, i, "VARIEDADA"));
+            ponNombreVariedad(l, QStringLiteral("NombrePropuesto"), QStringLiteral("VariedadPropuesta"),
+                              columna(f, i, "FFIPCODVAR"), columna(f, i, "FPRDNOMBRE"), columna(f, i, "FVARNOMBRE"));
+            ponMarcas(l, QStringLiteral("LineaActual"), columna(f, i, "FFIALINAYU"));
+            ponMarcas(l, QStringLiteral("LineaPropuesta"), columna(f, i, "FFIPLINAYU"));
+            l.pon(QStringLiteral("TipoDerechoActual"),
+                  letraTipoDerecho(columna(f, i, "FFIATIPDER"), columna(f, i, "FTDENOMBRE")));
+            // The proposal's type by its own code (the query joins the types twice).
+            l.pon(QStringLiteral("TipoDerechoPropuesto"),
+                  letraTipoDerecho(columna(f, i, "FFIPTIPDER"), columna(f, i, "FTDENOMBREP")));
+        });
 }
 
 Error exportaGAN(Remesar::Bloque& b, int numero)
 {
     return lineasFicha(b, numero, "GAN", QStringLiteral("[Mantenimiento de incidencias (Ganaderia)]"),
                        QStringLiteral("ExportaGAN"), [](const RowList& f, int i, Remesar::LineasRegistro& l) {
-        const QString linea = Funciones::NuloACadena(columna(f, i, "FFIGLINEAA"));
-        l.pon(QStringLiteral("LineaActual"), linea.isEmpty() ? QStringLiteral("0") : linea);
-    });
+                           const QString linea = Funciones::NuloACadena(columna(f, i, "FFIGLINEAA"));
+                           l.pon(QStringLiteral("LineaActual"), linea.isEmpty() ? QStringLiteral("0") : linea);
+                       });
 }
 
 Error exportaOIN(Remesar::Bloque& b, int numero)
 {
-    return lineasFicha(b, numero, "OIN", QStringLiteral("[Mantenimiento de incidencias (Otros)]"), QStringLiteral("ExportaOIN"));
+    return lineasFicha(b, numero, "OIN", QStringLiteral("[Mantenimiento de incidencias (Otros)]"),
+                       QStringLiteral("ExportaOIN"));
 }
 
 Error escribeFicha(cClaseDatosADO& datos, const QString& cifNif, int numero, TextFile::Writer& fichero)
 {
     Error e;
-    const RowList ficha = datos.LeerLista(QStringLiteral("SELECT * FROM D00FIC WHERE FFICCIFNIF = ? AND FFICNUMERO = ?"),
-                                          {cifNif, numero}, e);
+    const RowList ficha = datos.LeerLista(
+        QStringLiteral("SELECT * FROM D00FIC WHERE FFICCIFNIF = ? AND FFICNUMERO = ?"), {cifNif, numero}, e);
     if (e) return e;
     if (ficha.rowCount() == 0)
-        return Error::make(ErrorNumber::ItemNotFound, QStringLiteral("La ficha %1 de %2 no existe").arg(numero).arg(cifNif));
+        return Error::make(ErrorNumber::ItemNotFound,
+                           QStringLiteral("La ficha %1 de %2 no existe").arg(numero).arg(cifNif));
     const RowList inc = datos.LeerLista(
         QStringLiteral("SELECT NU_EXPTE FROM D00INC WHERE fIncCifNif = ? ORDER BY rowid LIMIT 1"), {cifNif}, e);
     if (e) return e;
@@ -175,7 +176,8 @@ QString motivo(cClaseDatosADO& datos, const QString& cifNif, const QString& ruta
         ++numero;
         const QString tipo = l.left(3);
         const RecordLayout* layout = tabla.find(tipo);
-        if (!layout || l.size() != layout->length) return QStringLiteral("Longitud de la linea %1 incorrecta").arg(numero);
+        if (!layout || l.size() != layout->length)
+            return QStringLiteral("Longitud de la linea %1 incorrecta").arg(numero);
         if (const std::optional<int> en = layout->entityCodeAt()) {
             generales = true;
             bool numerico = false;
@@ -186,7 +188,8 @@ QString motivo(cClaseDatosADO& datos, const QString& cifNif, const QString& ruta
                 return {};
             }
             const QString h = Remesar::HallazgoEntidad(
-                datos, l.mid(*en - 1, 9), QStringLiteral("El código de entidad hace referencia a una provincia no meridana"), e);
+                datos, l.mid(*en - 1, 9),
+                QStringLiteral("El código de entidad hace referencia a una provincia no meridana"), e);
             if (e || !h.isEmpty()) return h;
         } else if (esTipoFicha(tipo)) {
             lineas = true;
@@ -199,7 +202,9 @@ QString motivo(cClaseDatosADO& datos, const QString& cifNif, const QString& ruta
     const long calculado = CalculaDCIncidencias(cifNif, carpeta, nombre);
     if (calculado < 0) return QStringLiteral("Error al calcular el dígito de control");
     if (compararCodigo && calculado != codigoFichero)
-        return QStringLiteral("El dígito de control no coincide. Calculado=%1 Fichero=%2").arg(calculado).arg(codigoFichero);
+        return QStringLiteral("El dígito de control no coincide. Calculado=%1 Fichero=%2")
+            .arg(calculado)
+            .arg(codigoFichero);
     return {};
 }
 
@@ -212,7 +217,8 @@ bool MarcaLineaFicha(const QString& letras, QChar letra)
     return letras.contains(letra);
 }
 
-bool ExportarIncidencias(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int numero, const QString& ruta)
+bool ExportarIncidencias(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int numero,
+                         const QString& ruta)
 {
     TextFile::Writer fichero;
     Error e = fichero.open(ruta, TextFile::Writer::Mode::Append);
@@ -227,17 +233,18 @@ bool ExportarIncidencias(cClaseDatosADO& datos, Prompter& prompter, const QStrin
 
 std::optional<std::pair<int, int>> ColumnasDCFicha(const QString& linea)
 {
-    if (linea.startsWith(QLatin1String("FIC")))
-        return std::pair<int, int>{53, *registroFicha("FIC").controlRangeEnd};
+    if (linea.startsWith(QLatin1String("FIC"))) return std::pair<int, int>{53, *registroFicha("FIC").controlRangeEnd};
     return std::pair<int, int>{37, int(linea.size())};
 }
 
-long CalculaDCIncidencias(const QString& cifNif, const QString& carpeta, const QString& nombre, std::optional<qint64> posicion)
+long CalculaDCIncidencias(const QString& cifNif, const QString& carpeta, const QString& nombre,
+                          std::optional<qint64> posicion)
 {
     return Funciones::CalculaDC(cifNif, carpeta, nombre, posicion, ColumnasDCFicha);
 }
 
-bool GuardaDCIncidencias(Prompter& prompter, const QString& ruta, long codigo, const QString& cifNif, qint64 inicioBloque)
+bool GuardaDCIncidencias(Prompter& prompter, const QString& ruta, long codigo, const QString& cifNif,
+                         qint64 inicioBloque)
 {
     if (Error e = Remesar::PatcheaCodigo(ruta, codigo, cifNif, inicioBloque, Funciones::oRegistrosFicha())) {
         prompter.reportError(e.at(Remesar::kModulo, QStringLiteral("GuardaDCIncidencias")));

@@ -17,7 +17,8 @@ inline const QString kModuloFichas = QStringLiteral("RemesarIncidencias");
 // Appends the sheet's block ("*" + CIF/NIF, FIC, a USO per proposal, GAN, OIN) to the existing file at ruta. The
 // entity code comes from the applicant's D00SOL row that the caller loaded into the data object. True when the
 // whole block was written; on a failure the error is reported (under the failing writer's name) and false returned.
-bool ExportarIncidencias(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int numero, const QString& ruta);
+bool ExportarIncidencias(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int numero,
+                         const QString& ruta);
 
 // The aid-line flag columns of a sheet line: for each of A B H (none) J K L M O P Q R U V W X Z whether the letters
 // set it; R only when the letters are exactly "R"; the fourth never.
@@ -32,7 +33,8 @@ long CalculaDCIncidencias(const QString& cifNif, const QString& carpeta, const Q
 
 // Writes the code into the FIC line of the block just written from byte inicioBloque, upper-casing the block's
 // lines in place. False, with the error reported, when the block is not there or the file cannot be written.
-bool GuardaDCIncidencias(Prompter& prompter, const QString& ruta, long codigo, const QString& cifNif, qint64 inicioBloque);
+bool GuardaDCIncidencias(Prompter& prompter, const QString& ruta, long codigo, const QString& cifNif,
+                         qint64 inicioBloque);
 
 // Checks the CIF/NIF's blocks in the file at ruta (carpeta and nombre name the same file for the code). True when
 // they pass; false with the reason in mensaje, or with mensaje empty when an unexpected error was reported.

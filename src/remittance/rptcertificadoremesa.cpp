@@ -21,8 +21,8 @@ struct ColumnaCertificado {
     Align align;
 };
 const ColumnaCertificado kColumnasCertificado[] = {
-    {"Orden", 0, 900, Align::Center},     {"Nombre", 1000, 4300, Align::Left}, {"Cif1", 5400, 400, Align::Center},
-    {"Cif2", 5850, 1500, Align::Center},  {"Cif3", 7400, 400, Align::Center}, {"DC", 7950, 1200, Align::Center},
+    {"Orden", 0, 900, Align::Center},    {"Nombre", 1000, 4300, Align::Left}, {"Cif1", 5400, 400, Align::Center},
+    {"Cif2", 5850, 1500, Align::Center}, {"Cif3", 7400, 400, Align::Center},  {"DC", 7950, 1200, Align::Center},
     {"Docs", 9250, 1100, Align::Center},
 };
 
@@ -42,22 +42,24 @@ rptCertificadoRemesa::rptCertificadoRemesa(cClaseDatosADO& datos)
         return c;
     };
     fija(s.addImage(QStringLiteral("imgLogoVelmar"), 0, 90, 1600, 855));
-    fija(s.addLabel(QStringLiteral("lblTitulo"), 0, 1150, kAnchoCertificado, 360, QStringLiteral("CERTIFICADO DE REMESA")))
+    fija(s.addLabel(QStringLiteral("lblTitulo"), 0, 1150, kAnchoCertificado, 360,
+                    QStringLiteral("CERTIFICADO DE REMESA")))
         .font(QStringLiteral("Tahoma"), 14, true)
         .aligned(Align::Center);
     fija(s.addLabel(QStringLiteral("lblSubtitulo"), 0, 1560, kAnchoCertificado, 300, {})).bold().aligned(Align::Center);
 
     fija(s.addField(QStringLiteral("txtResponsable"), 600, 2300, kAnchoCertificado - 1200, kFilaCertificado)).bold();
     fija(s.addField(QStringLiteral("txtResponsableDe"), 600, 2650, kAnchoCertificado - 1200, kFilaCertificado));
-    fija(s.addField(QStringLiteral("txtCertifica"), 600, 3000, kAnchoCertificado - 1200, 2 * kFilaCertificado)).wrapped();
+    fija(s.addField(QStringLiteral("txtCertifica"), 600, 3000, kAnchoCertificado - 1200, 2 * kFilaCertificado))
+        .wrapped();
 
     fija(s.addLabel(QStringLiteral("lblPunto1"), 600, 3800, kAnchoCertificado - 1200, kFilaCertificado,
                     QStringLiteral("1.- Solicitudes correspondientes a la remesa indicada ordenadas según listado "
                                    "adjunto.")));
     fija(s.addLabel(QStringLiteral("lblPunto2"), 600, 4200, kAnchoCertificado - 1200, kFilaCertificado,
                     QStringLiteral("2.- Listado ordenado que incluye las solicitudes remesadas, que comienza por:")));
-    const char* titulos[] = {"Nº Orden", "Apellidos y nombre", "CIF / NIF", nullptr, nullptr, "Dígito de control",
-                             "Nº Docs."};
+    const char* titulos[] = {"Nº Orden", "Apellidos y nombre", "CIF / NIF", nullptr,
+                             nullptr,    "Dígito de control",  "Nº Docs."};
     for (size_t i = 0; i < std::size(kColumnasCertificado); ++i) {
         if (!titulos[i]) continue;
         const ColumnaCertificado& c = kColumnasCertificado[i];
@@ -69,7 +71,8 @@ rptCertificadoRemesa::rptCertificadoRemesa(cClaseDatosADO& datos)
             .aligned(Align::Center);
     }
     lineaSolicitud(QStringLiteral("Primera"), 4980);
-    fija(s.addLabel(QStringLiteral("lblTermina"), 600, 5500, kAnchoCertificado - 1200, kFilaCertificado, QStringLiteral("y termina con:")));
+    fija(s.addLabel(QStringLiteral("lblTermina"), 600, 5500, kAnchoCertificado - 1200, kFilaCertificado,
+                    QStringLiteral("y termina con:")));
     lineaSolicitud(QStringLiteral("Ultima"), 5880);
 
     fija(s.addLabel(QStringLiteral("lblPunto3"), 600, 6700, kAnchoCertificado - 1200, kFilaCertificado,
@@ -80,9 +83,12 @@ rptCertificadoRemesa::rptCertificadoRemesa(cClaseDatosADO& datos)
                                 {"FechaExpedicion", "Fecha de Expedición"}};
     double y = 7150;
     for (const auto& [campo, titulo] : fichero) {
-        fija(s.addLabel(QStringLiteral("lbl") + QLatin1String(campo), 1000, y, 3700, kFilaCertificado, QString::fromUtf8(titulo)));
+        fija(s.addLabel(QStringLiteral("lbl") + QLatin1String(campo), 1000, y, 3700, kFilaCertificado,
+                        QString::fromUtf8(titulo)));
         if (QLatin1String(campo) != QLatin1String("FechaExpedicion"))
-            fija(s.addField(QStringLiteral("txt") + QLatin1String(campo), 4800, y, kAnchoCertificado - 5400, kFilaCertificado)).bold();
+            fija(s.addField(QStringLiteral("txt") + QLatin1String(campo), 4800, y, kAnchoCertificado - 5400,
+                            kFilaCertificado))
+                .bold();
         y += 380;
     }
     fija(s.addField(QStringLiteral("txtDia"), 4800, y - 380, 500, kFilaCertificado)).bold();
@@ -103,7 +109,8 @@ rptCertificadoRemesa::rptCertificadoRemesa(cClaseDatosADO& datos)
                         QString::fromUtf8(m.texto)));
     }
 
-    fija(s.addLabel(QStringLiteral("lblFirma"), 6000, 10500, 3000, kFilaCertificado, QStringLiteral("Firma"))).aligned(Align::Center);
+    fija(s.addLabel(QStringLiteral("lblFirma"), 6000, 10500, 3000, kFilaCertificado, QStringLiteral("Firma")))
+        .aligned(Align::Center);
     fija(s.addLine(QStringLiteral("linFirma"), 5500, 11900, 9500, 11900));
     fija(s.addLabel(QStringLiteral("lblFdo"), 5500, 12000, 600, kFilaCertificado, QStringLiteral("Fdo:")));
     fija(s.addField(QStringLiteral("txtFirmante"), 6100, 12000, 3400, kFilaCertificado));
@@ -135,8 +142,9 @@ void rptCertificadoRemesa::rellenaSolicitud(const QString& prefijo, int fila, in
         pageHeader[QStringLiteral("txt") + prefijo + QLatin1String(campo)].setValue(v);
     };
     pon("Orden", orden);
-    pon("Nombre", rptListadoRemesa::Nombre(f.value(fila, QStringLiteral("FSOLAPELL1")), f.value(fila, QStringLiteral("FSOLAPELL2")),
-                                          f.value(fila, QStringLiteral("FSOLNOMBRE"))));
+    pon("Nombre", rptListadoRemesa::Nombre(f.value(fila, QStringLiteral("FSOLAPELL1")),
+                                           f.value(fila, QStringLiteral("FSOLAPELL2")),
+                                           f.value(fila, QStringLiteral("FSOLNOMBRE"))));
     rptListadoRemesa::PonCifNif(pageHeader, prefijo, cif);
     pon("DC", Funciones::RellenaCeros(f.value(fila, QStringLiteral("FDE2DC")), 5));
     pon("Docs", f.value(fila, QStringLiteral("FIMPTOTIMP")));
@@ -153,8 +161,8 @@ void rptCertificadoRemesa::reportStart()
     pageHeader[QStringLiteral("lblSubtitulo")].text = Subtitulo(LetModificacion, LetEspecial);
     pon("txtResponsable", valor("FENTRESPON"));
     pon("txtFirmante", valor("FENTRESPON"));
-    pon("txtResponsableDe", QStringLiteral("responsable de la entidad ") + valor("FENTNOMBRE") + QStringLiteral("  ( ") +
-                                valor("FENTCODIGO") + QStringLiteral(" )"));
+    pon("txtResponsableDe", QStringLiteral("responsable de la entidad ") + valor("FENTNOMBRE") +
+                                QStringLiteral("  ( ") + valor("FENTCODIGO") + QStringLiteral(" )"));
     pon("txtCertifica", QStringLiteral("certifica la remisión de la documentación correspondiente a la remesa ") +
                             QString::number(LetNumRem) + QStringLiteral(" de esta Entidad Colaboradora:"));
     if (!f.isEmpty()) {

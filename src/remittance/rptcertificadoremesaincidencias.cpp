@@ -22,12 +22,9 @@ struct ColumnaCertificadoFichas {
     Align align;
 };
 const ColumnaCertificadoFichas kColumnasCertificadoFichas[] = {
-    {"Orden", "Nº Orden", 0, 900, Align::Center},
-    {"Nombre", "Apellidos y nombre", 1000, 4800, Align::Left},
-    {"Cif1", "CIF / NIF", 5900, 400, Align::Center},
-    {"Cif2", nullptr, 6350, 1500, Align::Center},
-    {"Cif3", nullptr, 7900, 400, Align::Center},
-    {"DC", "Dígito de control", 8450, 1500, Align::Center},
+    {"Orden", "Nº Orden", 0, 900, Align::Center},    {"Nombre", "Apellidos y nombre", 1000, 4800, Align::Left},
+    {"Cif1", "CIF / NIF", 5900, 400, Align::Center}, {"Cif2", nullptr, 6350, 1500, Align::Center},
+    {"Cif3", nullptr, 7900, 400, Align::Center},     {"DC", "Dígito de control", 8450, 1500, Align::Center},
 };
 
 }  // namespace
@@ -78,8 +75,9 @@ rptCertificadoRemesaIncidencias::rptCertificadoRemesaIncidencias(cClaseDatosADO&
     fija(s.addField(QStringLiteral("txtResponsableDe"), 600, 3300, ancho - 1200, kFilaCertificadoFichas));
     fija(s.addField(QStringLiteral("txtCertifica"), 600, 3650, ancho - 1200, 2 * kFilaCertificadoFichas)).wrapped();
 
-    fija(s.addLabel(QStringLiteral("lblPunto1"), 600, 4450, ancho - 1200, kFilaCertificadoFichas,
-                    QStringLiteral("1.- Fichas correspondientes a la remesa indicada ordenadas según listado adjunto.")));
+    fija(s.addLabel(
+        QStringLiteral("lblPunto1"), 600, 4450, ancho - 1200, kFilaCertificadoFichas,
+        QStringLiteral("1.- Fichas correspondientes a la remesa indicada ordenadas según listado adjunto.")));
     fija(s.addLabel(QStringLiteral("lblPunto2"), 600, 4850, ancho - 1200, kFilaCertificadoFichas,
                     QStringLiteral("2.- Listado ordenado que incluye las fichas remesadas, que comienza por:")));
     for (const ColumnaCertificadoFichas& c : kColumnasCertificadoFichas) {
@@ -107,7 +105,8 @@ rptCertificadoRemesaIncidencias::rptCertificadoRemesaIncidencias(cClaseDatosADO&
         fija(s.addLabel(QStringLiteral("lbl") + QLatin1String(campo), 1000, y, 3700, kFilaCertificadoFichas,
                         QString::fromUtf8(titulo)));
         if (QLatin1String(campo) != QLatin1String("FechaExpedicion"))
-            fija(s.addField(QStringLiteral("txt") + QLatin1String(campo), 4800, y, ancho - 5400, kFilaCertificadoFichas))
+            fija(
+                s.addField(QStringLiteral("txt") + QLatin1String(campo), 4800, y, ancho - 5400, kFilaCertificadoFichas))
                 .bold();
         y += 380;
     }
@@ -145,8 +144,8 @@ void rptCertificadoRemesaIncidencias::rellenaFicha(const QString& prefijo, int f
     };
     pon("Orden", 1);
     pon("Nombre", rptListadoRemesa::Nombre(f.value(fila, QStringLiteral("FSOLAPELL1")),
-                                          f.value(fila, QStringLiteral("FSOLAPELL2")),
-                                          f.value(fila, QStringLiteral("FSOLNOMBRE"))));
+                                           f.value(fila, QStringLiteral("FSOLAPELL2")),
+                                           f.value(fila, QStringLiteral("FSOLNOMBRE"))));
     rptListadoRemesa::PonCifNif(pageHeader, prefijo, cif);
     pon("DC", Funciones::RellenaCeros(f.value(fila, QStringLiteral("FFICDC")), 5));
 }
@@ -162,10 +161,11 @@ void rptCertificadoRemesaIncidencias::reportStart()
     pon("txtTipoIC", CasillaTipoFicha(f, QStringLiteral("IC")));
     pon("txtResponsable", valor("FENTRESPON"));
     pon("txtFirmante", valor("FENTRESPON"));
-    pon("txtResponsableDe", QStringLiteral("responsable de la entidad ") + valor("FENTNOMBRE") + QStringLiteral("  ( ") +
-                                valor("FENTCODIGO") + QStringLiteral(" )"));
-    pon("txtCertifica", QStringLiteral("certifica la remisión de las fichas de incidencias correspondientes a la remesa ") +
-                            QString::number(LetNumRem) + QStringLiteral(" de esta Entidad Colaboradora:"));
+    pon("txtResponsableDe", QStringLiteral("responsable de la entidad ") + valor("FENTNOMBRE") +
+                                QStringLiteral("  ( ") + valor("FENTCODIGO") + QStringLiteral(" )"));
+    pon("txtCertifica",
+        QStringLiteral("certifica la remisión de las fichas de incidencias correspondientes a la remesa ") +
+            QString::number(LetNumRem) + QStringLiteral(" de esta Entidad Colaboradora:"));
     if (!f.isEmpty()) {
         rellenaFicha(QStringLiteral("Primera"), 0);
         rellenaFicha(QStringLiteral("Ultima"), f.size() - 1);

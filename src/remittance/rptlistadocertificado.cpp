@@ -33,8 +33,9 @@ const ColumnaCert kColumnasCert[] = {
 // The pieces of a heading line that follow one another as their texts run, each as wide as its text.
 // The statement: a paragraph whose pieces go on to the next line where the line is full; the registry identifier
 // starts a line of its own.
-const char* const kParrafoCertifica[] = {"lblCertifica", "fldRemesa",  "lblDeEstaEntidad", "lblColaboradora", "fldFecha",
-                                         "lblALas",      "fldHora",    "lblObteniendo",    "lblIdentificador", "fldRegistro"};
+const char* const kParrafoCertifica[] = {"lblCertifica",     "fldRemesa",  "lblDeEstaEntidad", "lblColaboradora",
+                                         "fldFecha",         "lblALas",    "fldHora",          "lblObteniendo",
+                                         "lblIdentificador", "fldRegistro"};
 constexpr double kPrimeraLineaCertifica = 2050;
 const char* const kLineaResponsable[] = {"lblDon", "fldResponsable"};
 const char* const kLineaEntidad[] = {"lblResponsableDe", "fldEntidad"};
@@ -117,7 +118,8 @@ rptListadoCertificadoRemesa::rptListadoCertificadoRemesa(const QString& nombre, 
     ReportSection& h = pageHeader;
     h.height = kCabColumnas + kFilaCert + 80;
     fija(h.addImage(QStringLiteral("imgLogoVelmar"), 0, 90, 1600, 855));
-    fija(h.addLabel(QStringLiteral("lblTitulo"), 1800, 400, 9000, 330, titulo)).font(QStringLiteral("Tahoma"), 12, true);
+    fija(h.addLabel(QStringLiteral("lblTitulo"), 1800, 400, 9000, 330, titulo))
+        .font(QStringLiteral("Tahoma"), 12, true);
     etiqueta(h, "lblDon", 1250, QStringLiteral("Don/Doña:"));
     campo(h, "fldResponsable", 1250);
     etiqueta(h, "lblResponsableDe", 1580, QStringLiteral("Responsable de la Entidad:"));
@@ -149,7 +151,8 @@ rptListadoCertificadoRemesa::rptListadoCertificadoRemesa(const QString& nombre, 
         detail.addField(QLatin1String(c.campo), 0, 0, 1000, kFilaCert).aligned(c.align, VAlign::Middle);
     }
     fija(h.addLine(QStringLiteral("linCabecera1"), 0, kCabColumnas - 40, 1000, kCabColumnas - 40));
-    fija(h.addLine(QStringLiteral("linCabecera2"), 0, kCabColumnas + kFilaCert + 20, 1000, kCabColumnas + kFilaCert + 20));
+    fija(h.addLine(QStringLiteral("linCabecera2"), 0, kCabColumnas + kFilaCert + 20, 1000,
+                   kCabColumnas + kFilaCert + 20));
     detail.height = kFilaCert;
 
     ReportSection& p = pageFooter;
@@ -247,9 +250,9 @@ rptListadoCertificadoFicha::rptListadoCertificadoFicha(cClaseDatosADO& datos)
 QVariant rptListadoCertificadoFicha::expediente(const ReportRow& row)
 {
     Error e;
-    const ReportRows inc = ReportRows::fromQuery(
-        datos_, QStringLiteral("SELECT NU_EXPTE FROM D00INC WHERE fIncCifNif = ? LIMIT 1"),
-        {Funciones::NuloACadena(row[QStringLiteral("CifNif")])}, &e);
+    const ReportRows inc =
+        ReportRows::fromQuery(datos_, QStringLiteral("SELECT NU_EXPTE FROM D00INC WHERE fIncCifNif = ? LIMIT 1"),
+                              {Funciones::NuloACadena(row[QStringLiteral("CifNif")])}, &e);
     if (e || inc.isEmpty()) return {};
     // The agency's number, kept as a real: printed as the whole number it is.
     const QVariant n = inc.value(0, 0);
@@ -267,7 +270,8 @@ QDateTime FechaHoraGuardada(const QVariant& valor)
     if (!d.isValid()) return {};
     static const QRegularExpression hora(QStringLiteral("\\s(\\d{1,2}):(\\d{2})(?::(\\d{2}))?$"));
     const QRegularExpressionMatch m = hora.match(texto);
-    const QTime t = m.hasMatch() ? QTime(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()) : QTime(0, 0);
+    const QTime t =
+        m.hasMatch() ? QTime(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()) : QTime(0, 0);
     return QDateTime(d, t.isValid() ? t : QTime(0, 0));
 }
 
@@ -291,7 +295,9 @@ Error RellenaCertificado(rptListadoCertificadoRemesa& r, cClaseDatosADO& datos, 
     if (!d.codEntidad.isEmpty()) r.campo("fldCodEntidad", d.codEntidad);
     Error e;
     if (!datos.LeerFila(QStringLiteral("M00ENT"), QStringLiteral("1=1"), e)) return e;
-    const auto ent = [&](const char* c) { return Funciones::NuloACadena(datos.Campo(QStringLiteral("M00ENT"), QLatin1String(c))); };
+    const auto ent = [&](const char* c) {
+        return Funciones::NuloACadena(datos.Campo(QStringLiteral("M00ENT"), QLatin1String(c)));
+    };
     if (d.codEntidad.isEmpty()) r.campo("fldCodEntidad", ent("FENTCODIGO"));
     r.campo("fldResponsable", ent("FENTRESPON"));
     r.campo("fldResponsable2", ent("FENTRESPON"));

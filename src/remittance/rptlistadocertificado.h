@@ -47,11 +47,11 @@ namespace Remesar {
 
 // What the heading of a certificate of sending shows besides the entity's row of M00ENT.
 struct DatosCertificado {
-    QString remesa;           // fldRemesa and fldRemesa2
-    QString codEntidad;       // fldCodEntidad when given; otherwise the entity's code (M00ENT)
-    QString registro;         // fldRegistro
-    QDateTime fecha;          // fldFecha "d-m-yyyy" and fldHora "h:mm"
-    QDate hoy;                // fldDia, fldMes and fldAno; today when not set
+    QString remesa;      // fldRemesa and fldRemesa2
+    QString codEntidad;  // fldCodEntidad when given; otherwise the entity's code (M00ENT)
+    QString registro;    // fldRegistro
+    QDateTime fecha;     // fldFecha "d-m-yyyy" and fldHora "h:mm"
+    QDate hoy;           // fldDia, fldMes and fldAno; today when not set
 };
 
 // Fills the heading: the remittance number always (and the entity code when given); with the capture post's row of

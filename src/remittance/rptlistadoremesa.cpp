@@ -13,12 +13,9 @@ constexpr double kCasilla2 = 1520;
 constexpr double kCabeceras = 1840;
 
 const ListingReport::Column kColumnasListado[] = {
-    {"Nº Orden", "Orden", 900, Align::Center, ""},
-    {"Apellidos y nombre", "Nombre", 4700, Align::Left, ""},
-    {"", "Cif1", 400, Align::Center, ""},
-    {"CIF / NIF", "Cif2", 1400, Align::Center, ""},
-    {"", "Cif3", 400, Align::Center, ""},
-    {"Dígito de control", "DC", 1400, Align::Center, ""},
+    {"Nº Orden", "Orden", 900, Align::Center, ""}, {"Apellidos y nombre", "Nombre", 4700, Align::Left, ""},
+    {"", "Cif1", 400, Align::Center, ""},          {"CIF / NIF", "Cif2", 1400, Align::Center, ""},
+    {"", "Cif3", 400, Align::Center, ""},          {"Dígito de control", "DC", 1400, Align::Center, ""},
     {"Tipo ", "TipSol", 1100, Align::Left, ""},
 };
 
@@ -89,8 +86,8 @@ QString rptListadoRemesa::Titulo(bool modificacion, bool especial)
 
 QString rptListadoRemesa::Nombre(const QVariant& apellido1, const QVariant& apellido2, const QVariant& nombre)
 {
-    return (Funciones::NuloACadena(apellido1) + QLatin1Char(' ') + Funciones::NuloACadena(apellido2) + QLatin1Char(' ') +
-            Funciones::NuloACadena(nombre))
+    return (Funciones::NuloACadena(apellido1) + QLatin1Char(' ') + Funciones::NuloACadena(apellido2) +
+            QLatin1Char(' ') + Funciones::NuloACadena(nombre))
         .trimmed();
 }
 
@@ -121,7 +118,8 @@ void rptListadoRemesa::reportStart()
         QStringLiteral("por la Entidad Colaboradora ") + valor("FENTNOMBRE") + QStringLiteral("  ") +
         valor("FENTCODIGO") + QStringLiteral(" el día ") + QString::number(d.day()) + QStringLiteral(" de ") + mes +
         QStringLiteral(" de ") + QString::number(d.year());
-    pageHeader[QStringLiteral("lblDisco")].text = Casilla(QStringLiteral("Remesa en disco como soporte magnético"), LetDisco);
+    pageHeader[QStringLiteral("lblDisco")].text =
+        Casilla(QStringLiteral("Remesa en disco como soporte magnético"), LetDisco);
     pageHeader[QStringLiteral("lblEnvio")].text =
         Casilla(QStringLiteral("Remesa a través de envío electrónico de ficheros"), !LetDisco);
     RellenaPieFirmado(*this, d, valor("FENTRESPON"));
@@ -131,9 +129,12 @@ Report::Line rptListadoRemesa::formatDetail(const ReportRow& row)
 {
     if (!row.isValid()) return Line::End;
     const QString cif = Funciones::NuloACadena(row[QStringLiteral("FSOLCIFNIF")]);
-    const auto pon = [&](const char* campo, const QVariant& v) { detail[QStringLiteral("txt") + QLatin1String(campo)].setValue(v); };
+    const auto pon = [&](const char* campo, const QVariant& v) {
+        detail[QStringLiteral("txt") + QLatin1String(campo)].setValue(v);
+    };
     pon("Orden", ++orden_);
-    pon("Nombre", Nombre(row[QStringLiteral("FSOLAPELL1")], row[QStringLiteral("FSOLAPELL2")], row[QStringLiteral("FSOLNOMBRE")]));
+    pon("Nombre", Nombre(row[QStringLiteral("FSOLAPELL1")], row[QStringLiteral("FSOLAPELL2")],
+                         row[QStringLiteral("FSOLNOMBRE")]));
     PonCifNif(detail, {}, cif);
     pon("DC", Funciones::RellenaCeros(row[QStringLiteral("FDE2DC")], 5));
     pon("TipSol", row[QStringLiteral("TipSol")]);

@@ -11,12 +11,9 @@
 namespace {
 
 const ListingReport::Column kColumnasListadoFichas[] = {
-    {"Nº Orden", "Orden", 900, Align::Center, ""},
-    {"", "Cif1", 400, Align::Center, ""},
-    {"CIF / NIF", "Cif2", 1400, Align::Center, ""},
-    {"", "Cif3", 400, Align::Center, ""},
-    {"Apellidos y nombre", "Nombre", 5200, Align::Left, ""},
-    {"Dígito de control", "DC", 1400, Align::Center, ""},
+    {"Nº Orden", "Orden", 900, Align::Center, ""},           {"", "Cif1", 400, Align::Center, ""},
+    {"CIF / NIF", "Cif2", 1400, Align::Center, ""},          {"", "Cif3", 400, Align::Center, ""},
+    {"Apellidos y nombre", "Nombre", 5200, Align::Left, ""}, {"Dígito de control", "DC", 1400, Align::Center, ""},
 };
 
 }  // namespace
@@ -36,7 +33,8 @@ void rptListadoRemesaIncidencias::reportStart()
 {
     ListingReport::reportStart();
     orden_ = 0;
-    const QString relacion = QStringLiteral("Relación de fichas remesadas con el número de remesa ") + QString::number(LetRemesa);
+    const QString relacion =
+        QStringLiteral("Relación de fichas remesadas con el número de remesa ") + QString::number(LetRemesa);
     pageHeader[QStringLiteral("lblTitulo3")].text = relacion;
     title = Titulo() + QStringLiteral(" - ") + relacion;
 
@@ -60,11 +58,13 @@ Report::Line rptListadoRemesaIncidencias::formatDetail(const ReportRow& row)
 {
     if (!row.isValid()) return Line::End;
     const QString cif = Funciones::NuloACadena(row[QStringLiteral("FSOLCIFNIF")]);
-    const auto pon = [&](const char* campo, const QVariant& v) { detail[QStringLiteral("txt") + QLatin1String(campo)].setValue(v); };
+    const auto pon = [&](const char* campo, const QVariant& v) {
+        detail[QStringLiteral("txt") + QLatin1String(campo)].setValue(v);
+    };
     pon("Orden", ++orden_);
     rptListadoRemesa::PonCifNif(detail, {}, cif);
     pon("Nombre", rptListadoRemesa::Nombre(row[QStringLiteral("FSOLAPELL1")], row[QStringLiteral("FSOLAPELL2")],
-                                          row[QStringLiteral("FSOLNOMBRE")]));
+                                           row[QStringLiteral("FSOLNOMBRE")]));
     pon("DC", Funciones::RellenaCeros(row[QStringLiteral("FFICDC")], 5));
     return Line::Next;
 }

@@ -97,7 +97,8 @@ QString HallazgoEntidad(cClaseDatosADO& datos, const QString& entidad, const QSt
 {
     const QString incorrecto = QStringLiteral("Código de entidad incorrecto (") + entidad + QLatin1Char(')');
     if (!Settings::provinciasEntidad().contains(entidad.mid(1, 2))) return provinciaAjena;
-    if (!existe(datos, QStringLiteral("SELECT 1 FROM M00NEN WHERE FNENCODIGO = ?"), entidad.mid(3, 2), e)) return e ? QString() : incorrecto;
+    if (!existe(datos, QStringLiteral("SELECT 1 FROM M00NEN WHERE FNENCODIGO = ?"), entidad.mid(3, 2), e))
+        return e ? QString() : incorrecto;
     if (entidad.startsWith(QLatin1Char('1'))) return {};
     if (entidad.startsWith(QLatin1Char('2')) &&
         existe(datos, QStringLiteral("SELECT 1 FROM M00CEC WHERE FCECCOLABO = ?"), entidad.mid(3, 6), e))
@@ -113,7 +114,8 @@ QString hallazgo(cClaseDatosADO& datos, const QString& cifNif, TextFile::Reader&
                  bool enInicio, const std::function<long()>& calculaDC, Error& e)
 {
     Error leido;
-    const bool remolacha = Funciones::NuloACeroDoble(datos.Campo(QStringLiteral("D00DE1"), QStringLiteral("FDE1COMREM"), leido)) != 0;
+    const bool remolacha =
+        Funciones::NuloACeroDoble(datos.Campo(QStringLiteral("D00DE1"), QStringLiteral("FDE1COMREM"), leido)) != 0;
     const QString cif = Cp1252::toUpper(cifNif);
     const RecordLayoutTable& tabla = Funciones::oRegistrosRemesa();
     QSet<QString> hay;
@@ -142,14 +144,16 @@ QString hallazgo(cClaseDatosADO& datos, const QString& cifNif, TextFile::Reader&
         if (!layout || l.size() != layout->length)
             return QStringLiteral("Longitud de la linea %1 (%2) incorrecta").arg(numero).arg(tipo);
         if (const std::optional<int> en = layout->entityCodeAt()) {
-            const QString h = HallazgoEntidad(
-                datos, l.mid(*en - 1, 9), QStringLiteral("El código de entidad hace referencia a provincia no meridana"), e);
+            const QString h =
+                HallazgoEntidad(datos, l.mid(*en - 1, 9),
+                                QStringLiteral("El código de entidad hace referencia a provincia no meridana"), e);
             if (e || !h.isEmpty()) return h;
             bool numerico = false;
             codigoFichero = l.mid(*layout->controlCodeAt() - 1, 5).trimmed().toLong(&numerico);
             if (!numerico) {
-                e = Error::make(ErrorNumber::InvalidCall,
-                                QStringLiteral("El código de control de la línea %1 (%2) no es un número").arg(numero).arg(tipo));
+                e = Error::make(
+                    ErrorNumber::InvalidCall,
+                    QStringLiteral("El código de control de la línea %1 (%2) no es un número").arg(numero).arg(tipo));
                 return {};
             }
             if (tipo == QLatin1String("DG0") && l.mid(70, 1) == QLatin1String("M")) modificacion = true;
@@ -163,7 +167,9 @@ QString hallazgo(cClaseDatosADO& datos, const QString& cifNif, TextFile::Reader&
     const long calculado = calculaDC();
     if (calculado < 0) return QStringLiteral("Error al calcular el dígito de control");
     if (compararCodigo && calculado != codigoFichero)
-        return QStringLiteral("El dígito de control no coincide. Calculado=%1 Fichero=%2").arg(calculado).arg(codigoFichero);
+        return QStringLiteral("El dígito de control no coincide. Calculado=%1 Fichero=%2")
+            .arg(calculado)
+            .arg(codigoFichero);
     return {};
 }
 
@@ -191,10 +197,13 @@ bool verificaFichero(cClaseDatosADO& datos, Prompter& prompter, const QString& c
     TextFile::Reader lector;
     Error e = lector.open(ruta);
     if (!e && inicio && !lector.seek(*inicio))
-        e = Error::make(ErrorNumber::InvalidCall, QStringLiteral("No se puede leer %1 desde la posición %2").arg(ruta).arg(*inicio));
-    return verifica(datos, prompter, cifNif, solicitud, lector, e, inicio.has_value(), incidencias, compararCodigo, [&] {
-        return inicio ? Funciones::CalculaDC(cifNif, carpeta, nombre, *inicio) : Funciones::CalculaDC(cifNif, carpeta, nombre);
-    });
+        e = Error::make(ErrorNumber::InvalidCall,
+                        QStringLiteral("No se puede leer %1 desde la posición %2").arg(ruta).arg(*inicio));
+    return verifica(datos, prompter, cifNif, solicitud, lector, e, inicio.has_value(), incidencias, compararCodigo,
+                    [&] {
+                        return inicio ? Funciones::CalculaDC(cifNif, carpeta, nombre, *inicio)
+                                      : Funciones::CalculaDC(cifNif, carpeta, nombre);
+                    });
 }
 
 }  // namespace

@@ -13,10 +13,7 @@ const QString kTablaAPI = QStringLiteral("D00DAP");
 const QString kClaveAPI = QStringLiteral("FDAPCIFNIF=? AND FDAPCODSOL=? AND FDAPCIFAPI=? AND FDAPTIPO=?");
 const QString kSelloAPI = QStringLiteral("Fecha_Modificacion");
 
-int numeroAgrupacion(const QString& texto)
-{
-    return texto.left(3).trimmed().toInt();
-}
+int numeroAgrupacion(const QString& texto) { return texto.left(3).trimmed().toInt(); }
 
 }  // namespace
 
@@ -32,10 +29,7 @@ QList<Agrupacion> LeeAgrupaciones(cClaseDatosADO& datos, Error& error)
     return lista;
 }
 
-QString TextoAgrupacion(const Agrupacion& a)
-{
-    return a.id + QLatin1Char(':') + a.nombre + QStringLiteral("  ");
-}
+QString TextoAgrupacion(const Agrupacion& a) { return a.id + QLatin1Char(':') + a.nombre + QStringLiteral("  "); }
 
 int PosicionAgrupacion(const QList<Agrupacion>& lista, const QString& cif)
 {
@@ -48,10 +42,7 @@ int PosicionAgrupacion(const QList<Agrupacion>& lista, const QString& cif)
     return int(lista.size()) - 1;
 }
 
-bool EsAgrupacionNoListada(const QString& texto)
-{
-    return texto.startsWith(kAgrupacionNoListada);
-}
+bool EsAgrupacionNoListada(const QString& texto) { return texto.startsWith(kAgrupacionNoListada); }
 
 bool LeeLineaAPI(cClaseDatosADO& datos, const QString& cifNif, int solicitud, const QString& cifApi,
                  const QString& tipo, LineaAPI& linea, Error& error)

@@ -55,14 +55,18 @@ bool LeeCertificado(cClaseDatosADO& datos, const QString& cifNif, CertificadoBan
     const RowList banco = datos.EjecutaQuery(QStringLiteral("[Datos bancarios certificado]"), error);
     if (error) return false;
     if (!banco.isEmpty()) {
-        const auto v = [&](const char* columna) { return Values::asText(banco.value(0, banco.columnIndex(QLatin1String(columna)))); };
+        const auto v = [&](const char* columna) {
+            return Values::asText(banco.value(0, banco.columnIndex(QLatin1String(columna))));
+        };
         cuenta.entidad = v("FBANNOMBRE");
-        cuenta.cuenta = QStringList{v("FBSOCODBAN"), v("FBSOCODSUC"), v("FBSODIGCON"), v("FBSOCUENTA")}.join(
-            QStringLiteral("   "));
+        cuenta.cuenta =
+            QStringList{v("FBSOCODBAN"), v("FBSOCODSUC"), v("FBSODIGCON"), v("FBSOCUENTA")}.join(QStringLiteral("   "));
     }
     const RowList fila = datos.EjecutaQuery(QStringLiteral("[Certificado bancario]"), error);
     if (error || fila.isEmpty()) return false;
-    const auto v = [&](const char* columna) { return Values::asText(fila.value(0, fila.columnIndex(QLatin1String(columna)))); };
+    const auto v = [&](const char* columna) {
+        return Values::asText(fila.value(0, fila.columnIndex(QLatin1String(columna))));
+    };
     c.sucursal = v("FCBNNOMSUC");
     c.provincia = v("FCBNCODPRV");
     c.municipio = v("FCBNCODMUN");

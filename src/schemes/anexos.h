@@ -15,8 +15,8 @@ class cClaseDatosADO;
 namespace Complementarias {
 
 // The texts the certificate tab and the printed certificate share.
-inline const QString kCertificaCodificacion = QStringLiteral(
-    "de la Entidad enunciada, certifica que la codificación bancaria que se reseña a continuación:");
+inline const QString kCertificaCodificacion =
+    QStringLiteral("de la Entidad enunciada, certifica que la codificación bancaria que se reseña a continuación:");
 // What the certificate is issued for, and what the commitment binds the applicant to.
 inline const QString kFinalidadCertificado = QStringLiteral(
     "Y para que así conste, se expide el presente certificado a efectos de las ayudas por superficie, del régimen de "

@@ -106,9 +106,6 @@ QString TextoRegistrosSocios(int lineas)
     return QStringLiteral(" ") + QString::number(lineas) + QStringLiteral(" registros");
 }
 
-ToolStates HerramientasAutorizacion(bool nuevo)
-{
-    return {{QStringLiteral("ID_Borrar"), !nuevo}};
-}
+ToolStates HerramientasAutorizacion(bool nuevo) { return {{QStringLiteral("ID_Borrar"), !nuevo}}; }
 
 }  // namespace Complementarias

@@ -9,28 +9,13 @@ namespace Complementarias {
 
 namespace {
 
-Refusal rechazoAzucar(const QString& texto)
-{
-    return Refusal{texto, Icon::Critical};
-}
+Refusal rechazoAzucar(const QString& texto) { return Refusal{texto, Icon::Critical}; }
 
-int tipoLinea(const QVariantList& fila)
-{
-    return int(Values::asInteger(fila.value(kAzuTipo)));
-}
-bool sinTipo(const QVariantList& fila)
-{
-    return Values::asText(fila.value(kAzuTipo)).isEmpty();
-}
+int tipoLinea(const QVariantList& fila) { return int(Values::asInteger(fila.value(kAzuTipo))); }
+bool sinTipo(const QVariantList& fila) { return Values::asText(fila.value(kAzuTipo)).isEmpty(); }
 
-bool columnaDeContrato(int columna)
-{
-    return columna >= kAzuRazonEmpresa && columna <= kAzuCifProductor;
-}
-bool columnaDeProductor(int columna)
-{
-    return columna == kAzuRazonProductor || columna == kAzuCifProductor;
-}
+bool columnaDeContrato(int columna) { return columna >= kAzuRazonEmpresa && columna <= kAzuCifProductor; }
+bool columnaDeProductor(int columna) { return columna == kAzuRazonProductor || columna == kAzuCifProductor; }
 
 }  // namespace
 

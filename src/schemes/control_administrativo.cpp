@@ -15,9 +15,10 @@ namespace {
 
 const QStringList& camposControl()
 {
-    static const QStringList campos = MarcasControl() + QStringList{kFechaCaducidad, kFechaRenovacion,
-                                                                    kFechaEmpadronamiento, kFechaZul, kFechaControl,
-                                                                    kAno1, kMeses1, kAno2, kMeses2};
+    static const QStringList campos =
+        MarcasControl() +
+        QStringList{kFechaCaducidad, kFechaRenovacion, kFechaEmpadronamiento, kFechaZul, kFechaControl, kAno1, kMeses1,
+                    kAno2,           kMeses2};
     return campos;
 }
 
@@ -93,8 +94,8 @@ Error LeeCabeceraControl(cClaseDatosADO& datos, const QString& cifNif, int solic
     c.fechaNacimiento = QStringLiteral("Fecha de nacimiento del DNI coincide con la del impreso ayudas ZMZD (") +
                         SpanishText::formatValue(SpanishText::toDate(v("FSOLFECNAC")), QStringLiteral("dd/mm/yyyy")) +
                         QStringLiteral(")");
-    c.municipio = QStringLiteral("Municipio del certificado igual al de impreso ayudas ZMZD(") + municipio +
-                  QStringLiteral(")");
+    c.municipio =
+        QStringLiteral("Municipio del certificado igual al de impreso ayudas ZMZD(") + municipio + QStringLiteral(")");
     return {};
 }
 

@@ -16,9 +16,9 @@ namespace Complementarias {
 
 struct FilaSolicitud {
     QString tabla;
-    bool existe = false;   // the application has the row
-    QVariantMap valores;   // the fields read or to write, by name
-    QVariant sello;        // Fecha_Modificacion of the row as read or last written
+    bool existe = false;  // the application has the row
+    QVariantMap valores;  // the fields read or to write, by name
+    QVariant sello;       // Fecha_Modificacion of the row as read or last written
 
     QVariant valor(const QString& campo) const { return valores.value(campo); }
     bool marca(const QString& campo) const;

@@ -101,7 +101,8 @@ Error EscribeDE1(cClaseDatosADO& datos, const QString& cifNif, int solicitud, QV
                  const QVariantMap& valores)
 {
     Error e;
-    if (!leeCabeceraComplementaria(datos, cifNif, solicitud, e)) return e ? e : Error::make(ErrorNumber::RowGone, kTablaCabecera);
+    if (!leeCabeceraComplementaria(datos, cifNif, solicitud, e))
+        return e ? e : Error::make(ErrorNumber::RowGone, kTablaCabecera);
     // The stamp the window read: a write by somebody else since then fails the update's check.
     datos.Campo(kTablaCabecera, kSelloCabecera, sello);
     for (auto it = valores.cbegin(); it != valores.cend(); ++it) datos.Campo(kTablaCabecera, it.key(), it.value());

@@ -32,16 +32,20 @@ Error marcaConIC(cClaseDatosADO& datos, const QString& cifNif, int solicitud, bo
 
 const QStringList& CamposICR()
 {
-    static const QStringList campos = {
-        QStringLiteral("FICREXPIND"), QStringLiteral("FICREXPPRI"),  QStringLiteral("FICRREGPRO"),
-        QStringLiteral("FICRREGARR"), QStringLiteral("FICRREGOTR"),  QStringLiteral("FICRDESREG"),
-        QStringLiteral("FICREXPCOO"), QStringLiteral("FICRRAZCOO"),  QStringLiteral("FICRCIFCOO"),
-        kCuotaCooperativa,            QStringLiteral("FICREXPSAT"),  QStringLiteral("FICRRAZSAT"),
-        QStringLiteral("FICRCIFSAT"), kCuotaSAT,                     QStringLiteral("FICRJOVAGR"),
-        QStringLiteral("FICRCAMANT"), QStringLiteral("FICRDOMICI"),  QStringLiteral("FICRCODPRV"),
-        QStringLiteral("FICRCODMUN"), QStringLiteral("FICRCEINEM"),  QStringLiteral("FICRCERSAT"),
-        QStringLiteral("FICRCERSAT2"), QStringLiteral("FICRCERRET"), QStringLiteral("FICRCERRET2"),
-        QStringLiteral("FICRCERCON"), QStringLiteral("FICROTROS"),   QStringLiteral("FICRDESDOC")};
+    static const QStringList campos = {QStringLiteral("FICREXPIND"), QStringLiteral("FICREXPPRI"),
+                                       QStringLiteral("FICRREGPRO"), QStringLiteral("FICRREGARR"),
+                                       QStringLiteral("FICRREGOTR"), QStringLiteral("FICRDESREG"),
+                                       QStringLiteral("FICREXPCOO"), QStringLiteral("FICRRAZCOO"),
+                                       QStringLiteral("FICRCIFCOO"), kCuotaCooperativa,
+                                       QStringLiteral("FICREXPSAT"), QStringLiteral("FICRRAZSAT"),
+                                       QStringLiteral("FICRCIFSAT"), kCuotaSAT,
+                                       QStringLiteral("FICRJOVAGR"), QStringLiteral("FICRCAMANT"),
+                                       QStringLiteral("FICRDOMICI"), QStringLiteral("FICRCODPRV"),
+                                       QStringLiteral("FICRCODMUN"), QStringLiteral("FICRCEINEM"),
+                                       QStringLiteral("FICRCERSAT"), QStringLiteral("FICRCERSAT2"),
+                                       QStringLiteral("FICRCERRET"), QStringLiteral("FICRCERRET2"),
+                                       QStringLiteral("FICRCERCON"), QStringLiteral("FICROTROS"),
+                                       QStringLiteral("FICRDESDOC")};
     return campos;
 }
 
@@ -98,8 +102,8 @@ bool CompruebaICR(cClaseDatosADO& datos, Prompter& prompter, const FilaSolicitud
     if (f.marca(QStringLiteral("FICRREGOTR")) && f.texto(QStringLiteral("FICRDESREG")).isEmpty())
         return catalogo(Funciones::DescripcionError(datos, kErrorSinDescripcionTenencia, 0, &prompter, error),
                         "FICRDESREG");
-    if (cooperativa && (!relleno("FICRRAZCOO", kTagRazon) || !relleno("FICRCIFCOO", kTagCif) ||
-                        !rellenoCuota(kCuotaCooperativa)))
+    if (cooperativa &&
+        (!relleno("FICRRAZCOO", kTagRazon) || !relleno("FICRCIFCOO", kTagCif) || !rellenoCuota(kCuotaCooperativa)))
         return false;
     if (sat) {
         if (!relleno("FICRRAZSAT", kTagRazon)) return false;

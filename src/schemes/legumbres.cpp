@@ -26,8 +26,7 @@ bool LeeLegumbres(cClaseDatosADO& datos, const QString& cifNif, int solicitud, D
 {
     CabeceraDE1 fila;
     d = {};
-    if (!LeeDE1(datos, cifNif, solicitud, {kLegumbresTipo, kLegumbresCif, kLegumbresRazon}, fila, error))
-        return false;
+    if (!LeeDE1(datos, cifNif, solicitud, {kLegumbresTipo, kLegumbresCif, kLegumbresRazon}, fila, error)) return false;
     d.tipo = int(Values::asInteger(fila.valores.value(kLegumbresTipo)));
     d.cif = Values::asText(fila.valores.value(kLegumbresCif));
     d.razon = Values::asText(fila.valores.value(kLegumbresRazon));

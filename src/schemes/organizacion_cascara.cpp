@@ -20,12 +20,9 @@ const QString kCascaraNombreCesionaria = QStringLiteral("FDE1NOMCES");
 Guardado escribeCascara(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud,
                         QVariant& sello, const DatosCascara& d, const std::function<bool()>& comprueba)
 {
-    const QVariantMap valores{{kCascaraCif, d.cifOrganizacion},
-                              {kCascaraNombre, d.nombreOrganizacion},
-                              {kCascaraCifCesionaria, d.cifCesionaria},
-                              {kCascaraNombreCesionaria, d.nombreCesionaria},
-                              {kCascaraAutoriza, d.autoriza ? 1 : 0},
-                              {kCascaraDocumenta, d.documenta ? 1 : 0},
+    const QVariantMap valores{{kCascaraCif, d.cifOrganizacion},         {kCascaraNombre, d.nombreOrganizacion},
+                              {kCascaraCifCesionaria, d.cifCesionaria}, {kCascaraNombreCesionaria, d.nombreCesionaria},
+                              {kCascaraAutoriza, d.autoriza ? 1 : 0},   {kCascaraDocumenta, d.documenta ? 1 : 0},
                               {kCascaraDeclara, d.declaraUso ? 1 : 0}};
     QVariant nuevo = sello;
     const Guardado g = GuardaEnSolicitud(datos, prompter, cifNif, solicitud, kCultivosCascara, comprueba,
@@ -47,7 +44,10 @@ QList<Organizacion> LeeOrganizaciones(cClaseDatosADO& datos, Error& error)
     return lista;
 }
 
-QString TextoOrganizacion(const Organizacion& o) { return QString::number(o.numero) + QStringLiteral("   ") + o.nombre; }
+QString TextoOrganizacion(const Organizacion& o)
+{
+    return QString::number(o.numero) + QStringLiteral("   ") + o.nombre;
+}
 
 bool EsOtrasOrganizaciones(const QString& texto) { return texto.startsWith(QString::number(kOPFHOtras)); }
 
@@ -111,17 +111,16 @@ bool CompruebaCascara(cClaseDatosADO& datos, Prompter& prompter, const DatosCasc
         if (d.nombreCesionaria.isEmpty()) return rechaza(kFaltaNombreCesionaria);
     }
     if (otras) {
-        const RowList r =
-            datos.LeerLista(QStringLiteral("SELECT FPHFNUMREG FROM M00PHF WHERE FPHFCIFNIF = ?"), {d.cifOrganizacion},
-                            error);
+        const RowList r = datos.LeerLista(QStringLiteral("SELECT FPHFNUMREG FROM M00PHF WHERE FPHFCIFNIF = ?"),
+                                          {d.cifOrganizacion}, error);
         if (error) return false;
         if (!r.isEmpty()) return rechaza(kOtrasReconocida);
     }
     return true;
 }
 
-Guardado GuardaCascara(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud,
-                       DatosCascara& d, bool otras)
+Guardado GuardaCascara(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud, DatosCascara& d,
+                       bool otras)
 {
     Error lectura;
     Guardado g = escribeCascara(datos, prompter, cifNif, solicitud, d.sello, d,
@@ -130,8 +129,7 @@ Guardado GuardaCascara(cClaseDatosADO& datos, Prompter& prompter, const QString&
     return g;
 }
 
-Guardado BorraCascara(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud,
-                      QVariant& sello)
+Guardado BorraCascara(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud, QVariant& sello)
 {
     return escribeCascara(datos, prompter, cifNif, solicitud, sello, DatosCascara{},
                           [&] { return ConfirmaBorrarDatos(prompter); });

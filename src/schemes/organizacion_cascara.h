@@ -42,9 +42,9 @@ CamposOrganizacion CamposDeOrganizacion(const Organizacion* elegida, const QStri
 struct DatosCascara {
     QString cifOrganizacion;
     QString nombreOrganizacion;
-    bool autoriza = false;     // FDE1AUTOP
-    bool declaraUso = false;   // FDE1DECAPR
-    bool documenta = false;    // FDE1DOCPOD: the receiving company is given
+    bool autoriza = false;    // FDE1AUTOP
+    bool declaraUso = false;  // FDE1DECAPR
+    bool documenta = false;   // FDE1DOCPOD: the receiving company is given
     QString cifCesionaria;
     QString nombreCesionaria;
     QVariant sello;  // of the header row as read
@@ -67,11 +67,10 @@ inline const QString kOtrasReconocida =
 bool CompruebaCascara(cClaseDatosADO& datos, Prompter& prompter, const DatosCascara& d, bool otras, Error& error);
 // The save through the frame, after those checks; the application reopens when it declares a nut crop. The stamp in
 // d is renewed once the save went through.
-Guardado GuardaCascara(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud,
-                       DatosCascara& d, bool otras);
+Guardado GuardaCascara(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud, DatosCascara& d,
+                       bool otras);
 // The delete after the question: the four texts empty and the three flags off; refused on a closed application and
 // stamped as the save is.
-Guardado BorraCascara(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud,
-                      QVariant& sello);
+Guardado BorraCascara(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud, QVariant& sello);
 
 }  // namespace Complementarias

@@ -41,7 +41,7 @@ QString EtiquetaApellido1(bool personaJuridica)
 QString NombreSubrogado(const TitularSubrogado& t)
 {
     return recortaSubrogado(recortaSubrogado(t.apellido1) + QLatin1Char(' ') + recortaSubrogado(t.apellido2) +
-                             QLatin1Char(' ') + recortaSubrogado(t.nombre));
+                            QLatin1Char(' ') + recortaSubrogado(t.nombre));
 }
 
 bool LeeSubrogacion(cClaseDatosADO& datos, const QString& cifNif, int solicitud, const QString& nifSub,
@@ -69,7 +69,8 @@ QList<ExplotacionSubrogacion> LeeExplotacionesSubrogacion(cClaseDatosADO& datos,
 {
     QList<ExplotacionSubrogacion> lista;
     const RowList filas = datos.LeerLista(
-        QStringLiteral("SELECT FEXPCODEXP, FEXPPARAJE, FEXPNUMORD FROM D00EXP WHERE FEXPCIFNIF=? ORDER BY FEXPNUMORD, Id"),
+        QStringLiteral(
+            "SELECT FEXPCODEXP, FEXPPARAJE, FEXPNUMORD FROM D00EXP WHERE FEXPCIFNIF=? ORDER BY FEXPNUMORD, Id"),
         {cifNif}, error);
     for (const QVariantList& f : filas.rows())
         lista.append({Values::asText(f.value(0)), Values::asText(f.value(1)), int(Values::asInteger(f.value(2)))});
@@ -88,9 +89,9 @@ int PosicionExplotacionSubrogacion(const QList<ExplotacionSubrogacion>& lista, i
 
 QString MedidaApicultura(cClaseDatosADO& datos, const QString& cifNif, int solicitud, bool& hayCabecera, Error& error)
 {
-    const RowList r = datos.LeerLista(
-        QStringLiteral("SELECT FDECSOLS1A, FDECSOLS1B FROM D00DEC WHERE FDECCIFNIF=? AND FDECCODSOL=?"),
-        {cifNif, solicitud}, error);
+    const RowList r =
+        datos.LeerLista(QStringLiteral("SELECT FDECSOLS1A, FDECSOLS1B FROM D00DEC WHERE FDECCIFNIF=? AND FDECCODSOL=?"),
+                        {cifNif, solicitud}, error);
     hayCabecera = !error && !r.isEmpty();
     if (!hayCabecera) return {};
     if (Values::asFlag(r.value(0, 1))) return QStringLiteral("1B");
@@ -159,7 +160,8 @@ Guardado GuardaSubrogacion(cClaseDatosADO& datos, Prompter& prompter, const QStr
                         {QStringLiteral("FTSUAPELL2"), d.titular.apellido2},
                         {QStringLiteral("FTSUNOMBRE"), d.titular.nombre},
                         {QStringLiteral("FTSUDOTSUB"), d.otroMotivo}};
-    for (auto it = d.marcas.cbegin(); it != d.marcas.cend(); ++it) valores.insert(it.key(), it.value().toBool() ? 1 : 0);
+    for (auto it = d.marcas.cbegin(); it != d.marcas.cend(); ++it)
+        valores.insert(it.key(), it.value().toBool() ? 1 : 0);
     const QString colmenas = d.colmenas.trimmed();
     valores.insert(QStringLiteral("FTSUCOLSUB"), colmenas.isEmpty() ? QVariant() : QVariant(colmenas.toLongLong()));
     const QString medida = d.medida.trimmed();
@@ -196,8 +198,10 @@ Guardado GuardaSubrogacion(cClaseDatosADO& datos, Prompter& prompter, const QStr
     });
     if (asignado || repetido) {
         g.error = {};
-        if (asignado) prompter.message(kTitularAsignado, Icon::Information);
-        else prompter.message(kTitularRepetido, Icon::Critical);
+        if (asignado)
+            prompter.message(kTitularAsignado, Icon::Information);
+        else
+            prompter.message(kTitularRepetido, Icon::Critical);
     }
     if (g.guardado) d.sello = sello;
     return g;

@@ -35,20 +35,19 @@ struct TitularSubrogado {
 inline const QStringList kMotivosTSU{QStringLiteral("FTSUCESSUB"), QStringLiteral("FTSUCVESUB"),
                                      QStringLiteral("FTSUFALSUB"), QStringLiteral("FTSUARRSUB"),
                                      QStringLiteral("FTSUOTRSUB")};
-inline const QStringList kDocumentosTSU{QStringLiteral("FTSUFOTESC"), QStringLiteral("FTSUFOTARR"),
-                                        QStringLiteral("FTSUCERDEF"), QStringLiteral("FTSUTESDEC"),
-                                        QStringLiteral("FTSUACTCON"), QStringLiteral("FTSURELSOC"),
-                                        QStringLiteral("FTSUDNIACT"), QStringLiteral("FTSUESTRMC"),
-                                        QStringLiteral("FTSUAUTSUB")};
+inline const QStringList kDocumentosTSU{
+    QStringLiteral("FTSUFOTESC"), QStringLiteral("FTSUFOTARR"), QStringLiteral("FTSUCERDEF"),
+    QStringLiteral("FTSUTESDEC"), QStringLiteral("FTSUACTCON"), QStringLiteral("FTSURELSOC"),
+    QStringLiteral("FTSUDNIACT"), QStringLiteral("FTSUESTRMC"), QStringLiteral("FTSUAUTSUB")};
 inline const QString kTotalTSU = QStringLiteral("FTSUSUBTOT");
 inline const QString kParcialTSU = QStringLiteral("FTSUSUBPAR");
 
 struct DatosSubrogacion {
     TitularSubrogado titular;
-    QVariantMap marcas;  // the check boxes by field: true when ticked
-    QString otroMotivo;  // FTSUDOTSUB
-    QString colmenas;    // the beehive box as it stands
-    QString medida;      // the measure box
+    QVariantMap marcas;   // the check boxes by field: true when ticked
+    QString otroMotivo;   // FTSUDOTSUB
+    QString colmenas;     // the beehive box as it stands
+    QString medida;       // the measure box
     QString explotacion;  // the holding shown beside the beehives
     // The holding chosen in the list: its code (empty for the blank entry) and order number. A stored holder keeps
     // its holding when the blank entry is chosen.
@@ -78,8 +77,7 @@ int PosicionExplotacionSubrogacion(const QList<ExplotacionSubrogacion>& lista, i
 inline const QString kSinApicultura = QStringLiteral("La solicitud no está acogida a ninguna medida de apicultura");
 // The beekeeping sub-measure under which beehives are taken over: "1B", else "1A", else empty with the application's
 // header row read; hayCabecera false when the application has none (nothing is said then).
-QString MedidaApicultura(cClaseDatosADO& datos, const QString& cifNif, int solicitud, bool& hayCabecera,
-                         Error& error);
+QString MedidaApicultura(cClaseDatosADO& datos, const QString& cifNif, int solicitud, bool& hayCabecera, Error& error);
 
 inline const QString kSinMotivo = QStringLiteral("Debe indicar el motivo de la subrogación");
 inline const QString kSinTipo = QStringLiteral("Debe indicar si es una subrogación total o parcial");

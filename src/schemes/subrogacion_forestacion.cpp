@@ -45,14 +45,16 @@ QString NombreForestacion(const TitularSubrogado& t)
 QString NombreMotivo(cClaseDatosADO& datos, const QString& motivo, Error& error)
 {
     if (motivo.isEmpty()) return {};
-    return nombreCodigoForestacion(datos, QStringLiteral("SELECT FMSFNOMBRE FROM M00MSF WHERE FMSFCODIGO=?"), {motivo}, error);
+    return nombreCodigoForestacion(datos, QStringLiteral("SELECT FMSFNOMBRE FROM M00MSF WHERE FMSFCODIGO=?"), {motivo},
+                                   error);
 }
 
 QString NombreDetalle(cClaseDatosADO& datos, const QString& motivo, const QString& detalle, Error& error)
 {
     if (motivo.isEmpty() || detalle.isEmpty()) return {};
-    return nombreCodigoForestacion(datos, QStringLiteral("SELECT FDSFNOMBRE FROM M00DSF WHERE FDSFCODMOT=? AND FDSFCODIGO=?"),
-                       {motivo, detalle}, error);
+    return nombreCodigoForestacion(datos,
+                                   QStringLiteral("SELECT FDSFNOMBRE FROM M00DSF WHERE FDSFCODMOT=? AND FDSFCODIGO=?"),
+                                   {motivo, detalle}, error);
 }
 
 DocumentoRequerido DocumentoDelMotivo(const QString& motivo, const QString& detalle)
@@ -112,7 +114,8 @@ Guardado GuardaForestacion(cClaseDatosADO& datos, Prompter& prompter, const QStr
         if (!marca(kTotalTSF) && !marca(kParcialTSF)) return error(kSinTipo);
         if (marca(kTotalTSF) && marca(kParcialTSF)) return error(kDosTipos);
         if (d.motivo.isEmpty() || d.detalle.isEmpty()) return error(kSinMotivo);
-        if (marca(QStringLiteral("FTSFSEGSOC")) && !(d.motivo == QLatin1String("01") && d.detalle == QLatin1String("02")))
+        if (marca(QStringLiteral("FTSFSEGSOC")) &&
+            !(d.motivo == QLatin1String("01") && d.detalle == QLatin1String("02")))
             return error(kSeguridadSocialSinIncapacidad);
         if (std::none_of(kDocumentosTSF.cbegin(), kDocumentosTSF.cend(), marca)) return error(kSinDocumento);
         const DocumentoRequerido requerido = DocumentoDelMotivo(d.motivo, d.detalle);
@@ -127,7 +130,8 @@ Guardado GuardaForestacion(cClaseDatosADO& datos, Prompter& prompter, const QStr
                         {QStringLiteral("FTSFNUMEXP"), d.expediente},
                         {QStringLiteral("FTSFMOTSUB"), d.motivo},
                         {QStringLiteral("FTSFDETMOT"), d.detalle}};
-    for (auto it = d.marcas.cbegin(); it != d.marcas.cend(); ++it) valores.insert(it.key(), it.value().toBool() ? 1 : 0);
+    for (auto it = d.marcas.cbegin(); it != d.marcas.cend(); ++it)
+        valores.insert(it.key(), it.value().toBool() ? 1 : 0);
     const bool nuevo = nifLeido.isEmpty();
     if (nuevo) {
         valores.insert(QStringLiteral("FTSFCIFNIF"), cifNif);
@@ -136,8 +140,8 @@ Guardado GuardaForestacion(cClaseDatosADO& datos, Prompter& prompter, const QStr
     QVariant sello = d.sello;
     const Guardado g = GuardaEnSolicitud(datos, prompter, cifNif, solicitud, kReabreSiempre, comprueba, [&] {
         return EscribeFilaSubrogada(datos, kTablaTSF, kClaveTSF,
-                                    nuevo ? QVariantList() : QVariantList{cifNif, solicitud, nifLeido, expLeido},
-                                    sello, valores);
+                                    nuevo ? QVariantList() : QVariantList{cifNif, solicitud, nifLeido, expLeido}, sello,
+                                    valores);
     });
     if (g.guardado) d.sello = sello;
     return g;

@@ -12,11 +12,10 @@
 namespace Complementarias {
 
 // The nine documents of the frame "Documentos" (the authorisation box is not one of them).
-inline const QStringList kDocumentosTSF{QStringLiteral("FTSFFOTESC"), QStringLiteral("FTSFFOTARR"),
-                                        QStringLiteral("FTSFCERDEF"), QStringLiteral("FTSFTESDEC"),
-                                        QStringLiteral("FTSFACTCON"), QStringLiteral("FTSFRELSOC"),
-                                        QStringLiteral("FTSFDNIACT"), QStringLiteral("FTSFESTRMC"),
-                                        QStringLiteral("FTSFSEGSOC")};
+inline const QStringList kDocumentosTSF{
+    QStringLiteral("FTSFFOTESC"), QStringLiteral("FTSFFOTARR"), QStringLiteral("FTSFCERDEF"),
+    QStringLiteral("FTSFTESDEC"), QStringLiteral("FTSFACTCON"), QStringLiteral("FTSFRELSOC"),
+    QStringLiteral("FTSFDNIACT"), QStringLiteral("FTSFESTRMC"), QStringLiteral("FTSFSEGSOC")};
 inline const QString kTotalTSF = QStringLiteral("FTSFSUBTOT");
 inline const QString kParcialTSF = QStringLiteral("FTSFSUBPAR");
 inline const QString kAutorizacionTSF = QStringLiteral("FTSFAUTSUB");

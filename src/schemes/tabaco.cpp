@@ -29,10 +29,7 @@ Codigos leeCodigos(cClaseDatosADO& datos, const QString& sql, const QVariantList
     return lista;
 }
 
-Refusal rechazoTabaco(const QString& texto)
-{
-    return Refusal{texto, Icon::Critical};
-}
+Refusal rechazoTabaco(const QString& texto) { return Refusal{texto, Icon::Critical}; }
 
 // The group data and the contracts (read once the checks have passed).
 Guardado escribeTabaco(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud, QVariant& sello,

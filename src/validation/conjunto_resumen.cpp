@@ -34,7 +34,10 @@ int ConjuntoResumen::posicion(const QString& columna) const
     return i;
 }
 
-QVariant ConjuntoResumen::valor(int fila, const QString& columna) const { return filas_.at(fila).at(posicion(columna)); }
+QVariant ConjuntoResumen::valor(int fila, const QString& columna) const
+{
+    return filas_.at(fila).at(posicion(columna));
+}
 
 void ConjuntoResumen::pon(int fila, const QString& columna, const QVariant& valor)
 {

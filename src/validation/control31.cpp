@@ -66,7 +66,7 @@ double TotalPar(const Ejecucion& run, int orden)
     case 19: return m.m12;
     case 20: return m.m14;  // with "PV" as well, below
     case 21: return m.pv;
-    case 22: return m.sa;   // FDECSOLS13 with "SA"
+    case 22: return m.sa;  // FDECSOLS13 with "SA"
     case 23: return t.supZM;
     case 24: return t.supZD;
     default: return 0;

@@ -12,8 +12,8 @@ namespace ResumenSuperficies {
 namespace {
 
 const QStringList kLineasFrutos = {
-    QStringLiteral("H"),  QStringLiteral("R"),   QStringLiteral("HR"),  QStringLiteral("U"),   QStringLiteral("HU"),
-    QStringLiteral("UH"), QStringLiteral("G"),   QStringLiteral("GU"),  QStringLiteral("UG"),  QStringLiteral("HGU"),
+    QStringLiteral("H"),   QStringLiteral("R"),   QStringLiteral("HR"),  QStringLiteral("U"),  QStringLiteral("HU"),
+    QStringLiteral("UH"),  QStringLiteral("G"),   QStringLiteral("GU"),  QStringLiteral("UG"), QStringLiteral("HGU"),
     QStringLiteral("GHU"), QStringLiteral("UHG"), QStringLiteral("UGH"), QStringLiteral("HG"), QStringLiteral("GH")};
 
 bool vacioOCero(const QVariant& v) { return v.isNull() || Values::asNumber(v) == 0; }

@@ -126,8 +126,8 @@ Error errores265(Ejecucion& run, const RowList& l, bool& sigue)
         const RecintoRef r = RecintoDeFila(l, i);
         if (!LeeSigpac(run, r, e)) continue;
         const QString uso = UsoSigpac(run);
-        const QString permitidos = Texto(l, i, "FPAGCODVAR") == QLatin1String("...") ? Texto(l, i, "FPRDUSOSIG")
-                                                                                       : Texto(l, i, "FVARUSOSIG");
+        const QString permitidos =
+            Texto(l, i, "FPAGCODVAR") == QLatin1String("...") ? Texto(l, i, "FPRDUSOSIG") : Texto(l, i, "FVARUSOSIG");
         if (permitidos.contains(uso)) continue;
         sacaConTexto(run, 265, r,
                      QStringLiteral("Cultivo: ") + Texto(l, i, "FPRDNOMBRE") + QStringLiteral(" Variedad: ") +
@@ -163,7 +163,8 @@ Error errores9600(Ejecucion& run, const RowList& l, bool& sigue)
     run.rotulo(QStringLiteral("Control densidad del Castaño"));
     Error e;
     Alegaciones alegaciones(
-        run, QStringLiteral("Se han detectado parcelas agrícolas cuya densidad de castaño no está dentro del intervalo. "));
+        run,
+        QStringLiteral("Se han detectado parcelas agrícolas cuya densidad de castaño no está dentro del intervalo. "));
     for (int i = 0; !e && i < l.rowCount(); ++i) {
         if (Texto(l, i, "FPAGCODPRD") != QLatin1String("120") ||
             (Texto(l, i, "FPAGAMB1") != QLatin1String("S9") && Texto(l, i, "FPAGAMB2") != QLatin1String("S9")))

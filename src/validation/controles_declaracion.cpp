@@ -101,18 +101,17 @@ void Errores115(Ejecucion& run, const RowList& l)
 Error Errores3100(Ejecucion& run, const RowList& l)
 {
     const auto cultivoVariedad = [&](int i) { return Texto(l, i, "FPAGCODPRD") + Texto(l, i, "FPAGCODVAR"); };
-    return porRecinto(
-        run, l,
-        {{[&](int i) {
-              return tieneLetra(l, i, QLatin1Char('U')) &&
-                     QStringLiteral("105100-108100-108102-111100-121...").contains(cultivoVariedad(i));
-          },
-          "FF-VF-CF", 3100, false},
-         {[&](int i) {
-              return tieneLetra(l, i, QLatin1Char('U')) &&
-                     QStringLiteral("117-102").contains(Texto(l, i, "FPAGCODPRD"));
-          },
-          "FV-CV-VF", 3102, false}});
+    return porRecinto(run, l,
+                      {{[&](int i) {
+                            return tieneLetra(l, i, QLatin1Char('U')) &&
+                                   QStringLiteral("105100-108100-108102-111100-121...").contains(cultivoVariedad(i));
+                        },
+                        "FF-VF-CF", 3100, false},
+                       {[&](int i) {
+                            return tieneLetra(l, i, QLatin1Char('U')) &&
+                                   QStringLiteral("117-102").contains(Texto(l, i, "FPAGCODPRD"));
+                        },
+                        "FV-CV-VF", 3102, false}});
 }
 
 Error Errores816(Ejecucion& run, const RowList& l)
@@ -169,8 +168,7 @@ void RedondeaTotalesCultivos(Ejecucion& run)
 {
     run.rotulo(QStringLiteral("Totalizando RO fija y libre, y RV"));
     Totales& t = run.totales;
-    for (double* v : {&t.supFruCas, &t.supSecCas, &t.supLineaW, &t.supForestal9x, &t.supForestal05,
-                      &t.supForestal0910})
+    for (double* v : {&t.supFruCas, &t.supSecCas, &t.supLineaW, &t.supForestal9x, &t.supForestal05, &t.supForestal0910})
         *v = Funciones::Redondea(*v, 2);
     run.avanza();
 }
@@ -229,12 +227,11 @@ Error Errores73000(Ejecucion& run)
         const bool pedida = Values::asFlag(d.Campo(QStringLiteral("D00DEC"), QLatin1String(s.bandera), e));
         if (e) return e;
         if (!pedida) continue;
-        const RowList grupo = d.LeerLista(
-            QStringLiteral("SELECT 1 FROM D00DAP WHERE FDAPCIFNIF = ? AND FDAPCODSOL = ? AND FDAPTIPO = ?"),
-            {run.cifNif, run.solicitud, QLatin1String(s.tipo)}, e);
+        const RowList grupo =
+            d.LeerLista(QStringLiteral("SELECT 1 FROM D00DAP WHERE FDAPCIFNIF = ? AND FDAPCODSOL = ? AND FDAPTIPO = ?"),
+                        {run.cifNif, run.solicitud, QLatin1String(s.tipo)}, e);
         if (e) return e;
-        if (grupo.isEmpty())
-            SacaSinUbicacion(run, 73000, 0, QLatin1String(s.medida), QString::fromUtf8(s.cultivo));
+        if (grupo.isEmpty()) SacaSinUbicacion(run, 73000, 0, QLatin1String(s.medida), QString::fromUtf8(s.cultivo));
     }
     return {};
 }

@@ -49,8 +49,7 @@ Recinto acumula(Ejecucion& run, const RowList& l, int desde, int hasta)
         const auto tiene = [&](char c) { return lineas.contains(QLatin1Char(c)); };
         if (!tiene('P')) r.declarada += sembrada;
         if (tiene('H'))
-            for (int k = 0; k < 5; ++k)
-                r.arboles[k] += Values::asNumber(Valor(l, i, kArbolesLinea[k]));
+            for (int k = 0; k < 5; ++k) r.arboles[k] += Values::asNumber(Valor(l, i, kArbolesLinea[k]));
         if (tiene('A')) {
             r.lineaA += sembrada;
             r.hayA = true;
@@ -92,10 +91,10 @@ public:
         cClaseDatosDAO* bd = abre();
         if (!bd) return false;
         Error e;
-        const bool hallada = bd->LeerFila(
-            QStringLiteral("ConvSigPac"),
-            QStringLiteral("PROV_A = ? AND MUN_A = ? AND POL_A = ? AND PARC_A = ? AND RECINTO_A = ?"),
-            {r.provincia, r.municipio, r.poligono, r.parcela, r.recinto}, e);
+        const bool hallada =
+            bd->LeerFila(QStringLiteral("ConvSigPac"),
+                         QStringLiteral("PROV_A = ? AND MUN_A = ? AND POL_A = ? AND PARC_A = ? AND RECINTO_A = ?"),
+                         {r.provincia, r.municipio, r.poligono, r.parcela, r.recinto}, e);
         if (e) informa(e, "ExisteConversion");
         return hallada && !e;
     }
@@ -190,7 +189,8 @@ private:
     double algodonExplotacion(Error& e)
     {
         if (!algodonTotal_) {
-            const RowList s = run_.datos.EjecutaQuery(QStringLiteral("[Superficie Total Explotacion Cultivo Algodon]"), e);
+            const RowList s =
+                run_.datos.EjecutaQuery(QStringLiteral("[Superficie Total Explotacion Cultivo Algodon]"), e);
             if (e) {
                 run_.informa(e, QStringLiteral("SuperficieTotalExplotacionAlgodon"));
                 e = {};
@@ -212,9 +212,8 @@ private:
         const double sigpac = SuperficieSigpac(run_);
         const QString uso = UsoSigpac(run_);
         const QVariant coeReg = CampoSigpac(run_, "FSIGCOEREG");
-        const double secano = coeReg.isNull()
-                                  ? 0
-                                  : Funciones::Redondea(sigpac * (100 - Values::asNumber(coeReg)) / 100, 2);
+        const double secano =
+            coeReg.isNull() ? 0 : Funciones::Redondea(sigpac * (100 - Values::asNumber(coeReg)) / 100, 2);
 
         if (!complementaria_ && !r.pastoComunal) {
             const double limite = (uso.isEmpty() || uso == QLatin1String("OC") ? 2 * sigpac : sigpac) + 0.001;

@@ -21,22 +21,14 @@ struct CasillaASR {
 };
 
 const CasillaASR kCasillas[] = {
-    {1, "fASRRPUSec", "fASRRPUReg", "fASRRPUTot"},
-    {2, "fASRCasSec", "fASRCasReg", "fASRCasTot"},
-    {3, "FASRFOMCAS", "", "FASRFOMTOT", false, true},
-    {4, "fASRForSec", "fASRForReg", "fASRForTot"},
-    {5, "fASRAlgSec", "fASRAlgReg", "fASRAlgTot"},
-    {6, "fASRAmbSec", "fASRAmbReg", "fASRAmbTot"},
-    {7, "FASRAZUSEC", "FASRAZUReg", "FASRAZUTot"},
-    {8, "FASRRMZSEC", "FASRRMZREG", "FASRRMZTOT"},
-    {9, "FASRFRTSEC", "FASRFRTREG", "FASRFRTTOT"},
-    {10, "FASRROTSEC", "FASRROTREG", "FASRROTTOT"},
-    {11, "FASRCLESEC", "FASRCLEREG", "FASRCLETOT"},
-    {12, "FASRCTASEC", "FASRCTAREG", "FASRCTATOT"},
-    {13, "fASROtrSec", "fASROtrReg", "fASROtrTot"},
-    {14, "FASRZMSEC", "", "FASRZMTOT", true},
-    {15, "FASRZDSEC", "", "FASRZDTOT", true},
-    {16, "FASRALG2SEC", "FASRALG2REG", "FASRALG2Tot"},
+    {1, "fASRRPUSec", "fASRRPUReg", "fASRRPUTot"},    {2, "fASRCasSec", "fASRCasReg", "fASRCasTot"},
+    {3, "FASRFOMCAS", "", "FASRFOMTOT", false, true}, {4, "fASRForSec", "fASRForReg", "fASRForTot"},
+    {5, "fASRAlgSec", "fASRAlgReg", "fASRAlgTot"},    {6, "fASRAmbSec", "fASRAmbReg", "fASRAmbTot"},
+    {7, "FASRAZUSEC", "FASRAZUReg", "FASRAZUTot"},    {8, "FASRRMZSEC", "FASRRMZREG", "FASRRMZTOT"},
+    {9, "FASRFRTSEC", "FASRFRTREG", "FASRFRTTOT"},    {10, "FASRROTSEC", "FASRROTREG", "FASRROTTOT"},
+    {11, "FASRCLESEC", "FASRCLEREG", "FASRCLETOT"},   {12, "FASRCTASEC", "FASRCTAREG", "FASRCTATOT"},
+    {13, "fASROtrSec", "fASROtrReg", "fASROtrTot"},   {14, "FASRZMSEC", "", "FASRZMTOT", true},
+    {15, "FASRZDSEC", "", "FASRZDTOT", true},         {16, "FASRALG2SEC", "FASRALG2REG", "FASRALG2Tot"},
 };
 
 double r2(double v) { return Funciones::Redondea(v, 2); }

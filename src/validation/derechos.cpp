@@ -23,9 +23,7 @@ Error derechos(Ejecucion& run)
     d.ParamQuery(QStringLiteral("[CIFNIF]"), run.cifNif);
     d.ParamQuery(QStringLiteral("[Solicitud]"), run.solicitud);
     Error e;
-    const auto consulta = [&](const char* nombre) {
-        return e ? RowList() : d.EjecutaQuery(QLatin1String(nombre), e);
-    };
+    const auto consulta = [&](const char* nombre) { return e ? RowList() : d.EjecutaQuery(QLatin1String(nombre), e); };
     const RowList der = consulta("[Consulta Linea DER]");
     if (e) return e;
     if (der.isEmpty()) return {};

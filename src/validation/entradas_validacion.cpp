@@ -12,10 +12,10 @@ void RegistraEntradas()
     EntryPoints::add(kResumenSup, QStringLiteral("Validación de la declaración de superficies"), [](EntryCall& c) {
         NullProgress sinBarra;
         QString tipo = c.propiedades.value(QStringLiteral("TipoProducto")).toString();
-        const bool ok = ResumenSuperficies::ResumenSup(
-            c.datos, c.prompter, c.progreso ? *c.progreso : sinBarra, c.sigpac,
-            c.propiedades.value(QStringLiteral("CifNif")).toString(),
-            c.propiedades.value(QStringLiteral("Solicitud")).toInt(), tipo);
+        const bool ok =
+            ResumenSuperficies::ResumenSup(c.datos, c.prompter, c.progreso ? *c.progreso : sinBarra, c.sigpac,
+                                           c.propiedades.value(QStringLiteral("CifNif")).toString(),
+                                           c.propiedades.value(QStringLiteral("Solicitud")).toInt(), tipo);
         c.propiedades.insert(QStringLiteral("TipoProducto"), tipo);
         return ok;
     });

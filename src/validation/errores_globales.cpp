@@ -22,14 +22,8 @@ namespace Validacion {
 
 namespace {
 
-QString numeroErrores(double v)
-{
-    return SpanishText::number(v);
-}
-QString numeroErrores(qint64 v)
-{
-    return SpanishText::number(qlonglong(v));
-}
+QString numeroErrores(double v) { return SpanishText::number(v); }
+QString numeroErrores(qint64 v) { return SpanishText::number(qlonglong(v)); }
 
 }  // namespace
 
@@ -468,10 +462,7 @@ private:
 };
 
 // The eligible "TA" area of SIGPAC enclosures in hectares, as the checks round it.
-double elegibleTA(const Funciones::RecintoSigpac& s)
-{
-    return Funciones::Redondea(s.supEle, 2);
-}
+double elegibleTA(const Funciones::RecintoSigpac& s) { return Funciones::Redondea(s.supEle, 2); }
 
 class Comprobacion310 : public Comprobacion {
 public:

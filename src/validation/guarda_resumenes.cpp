@@ -53,7 +53,8 @@ bool SalvaRecordset(cClaseDatosADO& datos, Prompter& prompter, const QString& ci
         for (const QVariantList& fila : resumen.filas()) {
             datos.Campo(tabla, cCif, cifNif);
             datos.Campo(tabla, cSol, solicitud);
-            for (int c = 0; c < resumen.columnas().size(); ++c) datos.Campo(tabla, resumen.columnas().at(c), fila.at(c));
+            for (int c = 0; c < resumen.columnas().size(); ++c)
+                datos.Campo(tabla, resumen.columnas().at(c), fila.at(c));
             if (Error x = datos.Nuevo(tabla, false)) return x;
         }
         return {};

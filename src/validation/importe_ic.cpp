@@ -66,9 +66,9 @@ Error CalculoFinalImporteIC(cClaseDatosADO& datos, const QString& cifNif, int so
                             double& importe)
 {
     Error e;
-    const RowList icr = datos.LeerLista(
-        QStringLiteral("SELECT FICREXPIND FROM D00ICR WHERE FICRCIFNIF = ? AND FICRCODSOL = ? LIMIT 1"),
-        {cifNif, solicitud}, e);
+    const RowList icr =
+        datos.LeerLista(QStringLiteral("SELECT FICREXPIND FROM D00ICR WHERE FICRCIFNIF = ? AND FICRCODSOL = ? LIMIT 1"),
+                        {cifNif, solicitud}, e);
     if (e) return e;
     const double factor = !icr.isEmpty() && Values::asFlag(icr.value(0, 0)) ? 1 : 0;
     importe = ImporteFinalIC(zonas, factor);

@@ -57,8 +57,8 @@ void AcumulaRPU(ConjuntoResumen& rip, const QString& regimen, const QString& pro
                 const QString& municipio, double sembrada, double solicitada, int tipo)
 {
     const int t = tipo == 1 ? 1 : 2;
-    const int fila = rip.buscaOCrea({regimen, producto, provincia, municipio, QString::number(t)},
-                                    {QStringLiteral("fRIPSupSem")});
+    const int fila =
+        rip.buscaOCrea({regimen, producto, provincia, municipio, QString::number(t)}, {QStringLiteral("fRIPSupSem")});
     rip.pon(fila, QStringLiteral("fRIPTipo"), t);
     rip.pon(fila, QStringLiteral("fRIPTotal"), producto);
     rip.suma(fila, QStringLiteral("fRIPSupSem"), pastoPorSolicitada(producto) ? solicitada : sembrada);
@@ -77,8 +77,8 @@ void TotalImporteRPU(int tipo, ConjuntoResumen& rip, const Settings::CodigosTota
     if (suma == 0) return;
     const QString regimen = n > 0 ? Values::asText(rip.valor(n - 1, QStringLiteral("fRIPSecReg"))) : QString();
     const QString marca = tipo == 1 ? QStringLiteral("RT") : tipo == 2 ? QStringLiteral("NT") : QStringLiteral("TT");
-    const int fila =
-        rip.buscaOCrea({regimen, QStringLiteral("002"), totales.provincia, totales.municipio, QString::number(tipo)}, {});
+    const int fila = rip.buscaOCrea(
+        {regimen, QStringLiteral("002"), totales.provincia, totales.municipio, QString::number(tipo)}, {});
     rip.pon(fila, QStringLiteral("fRIPTipo"), tipo);
     rip.pon(fila, QStringLiteral("fRIPTotal"), marca);
     rip.pon(fila, QStringLiteral("fRIPSupSem"), suma);
@@ -99,8 +99,9 @@ Error CreaRecordsetDerechosRPU(cClaseDatosADO& datos, const QString& cifNif, QLi
     const int cJus = filas.columnIndex(QStringLiteral("FDERJUSSUP"));
     for (int i = 0; i < filas.rowCount(); ++i)
         derechos.append({Values::asInteger(filas.value(i, cNum)), Values::asText(filas.value(i, cId)),
-                         static_cast<int>(Values::asInteger(filas.value(i, cTipo))), Values::asNumber(filas.value(i, cSup)),
-                         Values::asNumber(filas.value(i, cImp)), Values::asInteger(filas.value(i, cJus)) != 0});
+                         static_cast<int>(Values::asInteger(filas.value(i, cTipo))),
+                         Values::asNumber(filas.value(i, cSup)), Values::asNumber(filas.value(i, cImp)),
+                         Values::asInteger(filas.value(i, cJus)) != 0});
     // Equal values go by their order number, whatever order the database gives them in.
     std::stable_sort(derechos.begin(), derechos.end(), [](const DerechoRPU& a, const DerechoRPU& b) {
         return a.importe != b.importe ? a.importe > b.importe : a.numOrd < b.numOrd;
@@ -124,7 +125,8 @@ bool CalculoFinalImporteRPU(cClaseDatosADO& datos, Prompter& prompter, const QSt
 {
     QList<DerechoRPU> derechos;
     if (Error e = CreaRecordsetDerechosRPU(datos, cifNif, derechos)) {
-        prompter.reportError(e.at(QStringLiteral("Módulo ResumenSuperficies"), QStringLiteral("CreaRecordsetDerechosRPU")));
+        prompter.reportError(
+            e.at(QStringLiteral("Módulo ResumenSuperficies"), QStringLiteral("CreaRecordsetDerechosRPU")));
         return false;
     }
     double declarada = 0;

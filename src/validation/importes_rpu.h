@@ -16,9 +16,9 @@ namespace ResumenSuperficies {
 struct DerechoRPU {
     qint64 numOrd = 0;
     QString id;
-    int tipo = 0;          // 1 and 2 normal and set-aside, 3 special
+    int tipo = 0;  // 1 and 2 normal and set-aside, 3 special
     double superficie = 0;
-    double importe = 0;    // the entitlement's whole value
+    double importe = 0;  // the entitlement's whole value
     bool justificado = false;
 };
 

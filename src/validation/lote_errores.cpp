@@ -45,7 +45,8 @@ Error LoteErrores::leeCatalogo()
     for (int i = 0; i < filas.rowCount(); ++i) {
         const QPair<qint64, qint64> clave(filas.value(i, 0).toLongLong(), filas.value(i, 1).toLongLong());
         if (catalogo_.contains(clave)) continue;  // the first row of a code counts
-        catalogo_.insert(clave, Values::asText(filas.value(i, 2)) + QLatin1Char(' ') + Values::asText(filas.value(i, 3)));
+        catalogo_.insert(clave,
+                         Values::asText(filas.value(i, 2)) + QLatin1Char(' ') + Values::asText(filas.value(i, 3)));
     }
     catalogoLeido_ = true;
     return {};

@@ -14,13 +14,18 @@ struct CodigoMedida {
     const char* columna;
     double TotalesMedidas::*total;
 };
-const CodigoMedida kCodigosMedida[] = {
-    {"S3", "FRMASUPSM3", &TotalesMedidas::s3}, {"S4", "FRMASUPSM4", &TotalesMedidas::s4},
-    {"S5", "FRMASUPSM5", &TotalesMedidas::s5}, {"S7", "FRMASUPSM7", &TotalesMedidas::s7},
-    {"S9", "FRMASUPSM9", &TotalesMedidas::s9}, {"9A", "FRMASUPS9A", &TotalesMedidas::m9A},
-    {"12", "FRMASUPS12", &TotalesMedidas::m12}, {"14", "FRMASUPS14", &TotalesMedidas::m14},
-    {"PV", "FRMASUPP14", &TotalesMedidas::pv}, {"SA", "FRMASUPS13", &TotalesMedidas::sa},
-    {"16", "FRMASUPSR", nullptr},              {"21", "FRMASUPM21", &TotalesMedidas::m21}};
+const CodigoMedida kCodigosMedida[] = {{"S3", "FRMASUPSM3", &TotalesMedidas::s3},
+                                       {"S4", "FRMASUPSM4", &TotalesMedidas::s4},
+                                       {"S5", "FRMASUPSM5", &TotalesMedidas::s5},
+                                       {"S7", "FRMASUPSM7", &TotalesMedidas::s7},
+                                       {"S9", "FRMASUPSM9", &TotalesMedidas::s9},
+                                       {"9A", "FRMASUPS9A", &TotalesMedidas::m9A},
+                                       {"12", "FRMASUPS12", &TotalesMedidas::m12},
+                                       {"14", "FRMASUPS14", &TotalesMedidas::m14},
+                                       {"PV", "FRMASUPP14", &TotalesMedidas::pv},
+                                       {"SA", "FRMASUPS13", &TotalesMedidas::sa},
+                                       {"16", "FRMASUPSR", nullptr},
+                                       {"21", "FRMASUPM21", &TotalesMedidas::m21}};
 
 // The columns a new t00RMA row starts at 0; M22, M23 and RegPro stay empty.
 const QStringList& cerosRMA()
@@ -46,11 +51,12 @@ Error grupoPorTipo(Ejecucion& run, const QString& producto, bool secano, QString
     Error e;
     const RowList filas = run.datos.EjecutaQuery(QStringLiteral("[Tipo de cultivo]"), e);
     if (e) return e;
-    if (filas.isEmpty())
-        return Error::make(3021, QStringLiteral("No hay ningún registro activo"));
-    const std::pair<const char*, const char*> tipos[] = {
-        {"FPRDHERBAC", "002"}, {"FPRDHORTIC", "007"}, {"FPRDVINIFI", "008"}, {"FPRDUVAMES", "009"},
-        {"FPRDCITRIC", "010"}};
+    if (filas.isEmpty()) return Error::make(3021, QStringLiteral("No hay ningún registro activo"));
+    const std::pair<const char*, const char*> tipos[] = {{"FPRDHERBAC", "002"},
+                                                         {"FPRDHORTIC", "007"},
+                                                         {"FPRDVINIFI", "008"},
+                                                         {"FPRDUVAMES", "009"},
+                                                         {"FPRDCITRIC", "010"}};
     grupo = producto;
     bool hallado = false;
     for (const auto& t : tipos)
@@ -103,8 +109,8 @@ void AcumulaSMA(Ejecucion& run, const QString& medida, const QString& producto, 
 
 void AcumulaMedidas(Ejecucion& run, const LineaResumen& l)
 {
-    const int fila = run.rMA.buscaOCrea(
-        {Values::asText(l.secReg), Values::asText(l.codPrv), Values::asText(l.codMun)}, cerosRMA());
+    const int fila =
+        run.rMA.buscaOCrea({Values::asText(l.secReg), Values::asText(l.codPrv), Values::asText(l.codMun)}, cerosRMA());
     const QString medidas = Values::asText(l.medidas).trimmed();
     const double sembrada = l.sembrada();
     for (const CodigoMedida& m : kCodigosMedida) {

@@ -22,8 +22,9 @@ Error BorrarResultadosValidacion(cClaseDatosADO& datos, const QString& cifNif, i
             return e;
         for (const char* codigo : {"REM", "RBA", "REC", "RER", "REI", "RIP", "RMA"}) {
             const QString c = QLatin1String(codigo);
-            if (Error e = datos.Ejecutar(QStringLiteral("DELETE FROM T00%1 WHERE F%1CIFNIF = ? AND F%1CODSOL = ?").arg(c),
-                                         false, {cifNif, solicitud}))
+            if (Error e =
+                    datos.Ejecutar(QStringLiteral("DELETE FROM T00%1 WHERE F%1CIFNIF = ? AND F%1CODSOL = ?").arg(c),
+                                   false, {cifNif, solicitud}))
                 return e;
         }
         return {};
@@ -34,7 +35,7 @@ QString CuadroASRParcela(const DataAccess& datos, const QString& lineasAyuda, bo
 {
     if (lineasAyuda.isEmpty() || lineasAyuda == QLatin1String("X")) return {};
     return Funciones::CuadroASR(datos, QStringLiteral("M00PRD"), QStringLiteral("Prd"), lineasAyuda, medida, zonaZM,
-                                  zonaZD);
+                                zonaZD);
 }
 
 Error CompletarCuadrosASR(cClaseDatosADO& datos, const QString& cifNif, int solicitud)
@@ -50,9 +51,9 @@ Error CompletarCuadrosASR(cClaseDatosADO& datos, const QString& cifNif, int soli
         Error x;
         const QString pag = QStringLiteral("D00PAG");
         for (const QVariantList& p : parcelas.rows()) {
-            if (!datos.LeerFila(pag,
-                                QStringLiteral("FPAGCIFNIF = ? AND FPAGCODSOL = ? AND FPAGNUMIMP = ? AND FPAGNUMPA = ?"),
-                                {cifNif, solicitud, p.value(cImp), p.value(cPa)}, x)) {
+            if (!datos.LeerFila(
+                    pag, QStringLiteral("FPAGCIFNIF = ? AND FPAGCODSOL = ? AND FPAGNUMIMP = ? AND FPAGNUMPA = ?"),
+                    {cifNif, solicitud, p.value(cImp), p.value(cPa)}, x)) {
                 if (x) return x;
                 continue;
             }
@@ -60,10 +61,10 @@ Error CompletarCuadrosASR(cClaseDatosADO& datos, const QString& cifNif, int soli
                                  {datos.Campo(pag, QStringLiteral("FPAGCODPRD"))}, x);
             if (x) return x;
             const QString zona = Values::asText(datos.Campo(pag, QStringLiteral("FPAGZMZD")));
-            const QString cuadro = CuadroASRParcela(
-                datos, Values::asText(datos.Campo(pag, QStringLiteral("FPAGLINAYU"))),
-                !Values::asText(datos.Campo(pag, QStringLiteral("FPAGAMB1"))).isEmpty(), zona == QLatin1String("ZM"),
-                zona == QLatin1String("ZD"));
+            const QString cuadro =
+                CuadroASRParcela(datos, Values::asText(datos.Campo(pag, QStringLiteral("FPAGLINAYU"))),
+                                 !Values::asText(datos.Campo(pag, QStringLiteral("FPAGAMB1"))).isEmpty(),
+                                 zona == QLatin1String("ZM"), zona == QLatin1String("ZD"));
             datos.Campo(pag, QStringLiteral("FPAGCUAASR"), cuadro);
             if ((x = datos.Actualizar(pag, false))) return x;
         }

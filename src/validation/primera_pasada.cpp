@@ -199,8 +199,7 @@ Error linea(Ejecucion& run, const LineaResumen& l)
         }
     }
 
-    if (tiene('U'))
-        AcumulaRPU(run.rIP, regimen, cultivo, prv, mun, sembrada, Values::asNumber(l.supSol), 2);
+    if (tiene('U')) AcumulaRPU(run.rIP, regimen, cultivo, prv, mun, sembrada, Values::asNumber(l.supSol), 2);
     const QString zona = Values::asText(l.zmzd);
     if (zona.contains(QStringLiteral("ZM")))
         tot.supZM += sembrada;
@@ -225,15 +224,16 @@ Error linea(Ejecucion& run, const LineaResumen& l)
             bool ok = false;
             const int n = parte.toInt(&ok);
             if (!ok || n < 1 || n > 16)
-                return Error::make(9, QStringLiteral("El subíndice está fuera del intervalo (cuadro ASR %1)").arg(cuadro));
+                return Error::make(9,
+                                   QStringLiteral("El subíndice está fuera del intervalo (cuadro ASR %1)").arg(cuadro));
             tot.cuadroASR[n][secano ? 0 : 1] += (pastos && (n == 1 || n == 4)) ? Values::asNumber(l.supSol) : sembrada;
         }
     }
 
     if (l.impreso() == 1 && Values::asFlag(l.pasCom)) tot.pastosComunes = true;
     if (cultivo == QLatin1String("027")) {
-        if (enLista(variedad, {"905", "906", "907", "908", "910", "915", "916", "917", "918", "919", "920", "921",
-                               "922"}))
+        if (enLista(variedad,
+                    {"905", "906", "907", "908", "910", "915", "916", "917", "918", "919", "920", "921", "922"}))
             tot.noAlimentario = true;
         if (variedad == QLatin1String("904")) tot.destinoNoAlimentario = true;
     }
@@ -292,20 +292,20 @@ struct CampoLinea {
     const char* columna;
 };
 constexpr CampoLinea kCamposLinea[] = {
-    {&LineaResumen::numImp, "FPAGNUMIMP"},    {&LineaResumen::numPa, "FPAGNUMPA"},
-    {&LineaResumen::cuadroASR, "FPAGCUAASR"}, {&LineaResumen::supPa, "FPAGSUPPA"},
-    {&LineaResumen::codPrd, "FPAGCODPRD"},    {&LineaResumen::codVar, "FPAGCODVAR"},
-    {&LineaResumen::secReg, "FPAGSECREG"},    {&LineaResumen::pasCom, "FPAGPASCOM"},
-    {&LineaResumen::numPac, "FPACNUMPAC"},    {&LineaResumen::codPrv, "FPACCODPRV"},
-    {&LineaResumen::codMun, "FPACCODMUN"},    {&LineaResumen::poligono, "FPACPOLIGO"},
-    {&LineaResumen::parcela, "FPACPARCE"},    {&LineaResumen::recinto, "FPACRECINT"},
-    {&LineaResumen::supSem, "FPACSUPSEM"},    {&LineaResumen::supSol, "FPACSUPSOL"},
-    {&LineaResumen::supCat, "FPCASUPCAT"},    {&LineaResumen::medidas, "Medidas"},
+    {&LineaResumen::numImp, "FPAGNUMIMP"},      {&LineaResumen::numPa, "FPAGNUMPA"},
+    {&LineaResumen::cuadroASR, "FPAGCUAASR"},   {&LineaResumen::supPa, "FPAGSUPPA"},
+    {&LineaResumen::codPrd, "FPAGCODPRD"},      {&LineaResumen::codVar, "FPAGCODVAR"},
+    {&LineaResumen::secReg, "FPAGSECREG"},      {&LineaResumen::pasCom, "FPAGPASCOM"},
+    {&LineaResumen::numPac, "FPACNUMPAC"},      {&LineaResumen::codPrv, "FPACCODPRV"},
+    {&LineaResumen::codMun, "FPACCODMUN"},      {&LineaResumen::poligono, "FPACPOLIGO"},
+    {&LineaResumen::parcela, "FPACPARCE"},      {&LineaResumen::recinto, "FPACRECINT"},
+    {&LineaResumen::supSem, "FPACSUPSEM"},      {&LineaResumen::supSol, "FPACSUPSOL"},
+    {&LineaResumen::supCat, "FPCASUPCAT"},      {&LineaResumen::medidas, "Medidas"},
     {&LineaResumen::lineasAyuda, "FPAGLINAYU"}, {&LineaResumen::ayuda2078, "FPAG2078AY"},
-    {&LineaResumen::forNex, "FPAGFORNEX"},    {&LineaResumen::zmzd, "FPAGZMZD"},
-    {&LineaResumen::supSub, "FPACSUPSUB"},    {&LineaResumen::numAlm, "FPACNUMALM"},
-    {&LineaResumen::numNog, "FPACNUMNOG"},    {&LineaResumen::numAlg, "FPACNUMALG"},
-    {&LineaResumen::numPis, "FPACNUMPIS"},    {&LineaResumen::numAve, "FPACNUMAVE"},
+    {&LineaResumen::forNex, "FPAGFORNEX"},      {&LineaResumen::zmzd, "FPAGZMZD"},
+    {&LineaResumen::supSub, "FPACSUPSUB"},      {&LineaResumen::numAlm, "FPACNUMALM"},
+    {&LineaResumen::numNog, "FPACNUMNOG"},      {&LineaResumen::numAlg, "FPACNUMALG"},
+    {&LineaResumen::numPis, "FPACNUMPIS"},      {&LineaResumen::numAve, "FPACNUMAVE"},
 };
 static_assert(std::size(kCamposLinea) == std::tuple_size_v<decltype(ColumnasLinea::posiciones)>);
 
@@ -313,7 +313,8 @@ static_assert(std::size(kCamposLinea) == std::tuple_size_v<decltype(ColumnasLine
 
 ColumnasLinea::ColumnasLinea(const RowList& lineas)
 {
-    for (size_t i = 0; i < posiciones.size(); ++i) posiciones[i] = lineas.columnIndex(QLatin1String(kCamposLinea[i].columna));
+    for (size_t i = 0; i < posiciones.size(); ++i)
+        posiciones[i] = lineas.columnIndex(QLatin1String(kCamposLinea[i].columna));
 }
 
 LineaResumen LeeLinea(const RowList& lineas, int fila, const ColumnasLinea& columnas)

@@ -11,8 +11,8 @@
 namespace ResumenSuperficies {
 
 struct LugarDeclaracion {
-    QString provincia;   // 2 characters, "" when none
-    QString municipio;   // INE province + municipality, 5 characters, "" when none
+    QString provincia;      // 2 characters, "" when none
+    QString municipio;      // INE province + municipality, 5 characters, "" when none
     double superficie = 0;  // running sum of the areas of the provinces chosen in turn
 };
 

@@ -70,8 +70,8 @@ public:
         ImportesCierre importes;
         ZonasIC zonas = ZonasICVacias();
         Error e;
-        const bool hayDEC =
-            datos_.LeerFila(QStringLiteral("D00DEC"), QStringLiteral("FDECCIFNIF = ? AND FDECCODSOL = ?"), {cif, sol}, e);
+        const bool hayDEC = datos_.LeerFila(QStringLiteral("D00DEC"),
+                                            QStringLiteral("FDECCIFNIF = ? AND FDECCODSOL = ?"), {cif, sol}, e);
         if (e) return e;
         const auto marcaDEC = [&](const char* c) {
             return hayDEC && Values::asFlag(datos_.Campo(QStringLiteral("D00DEC"), QLatin1String(c)));

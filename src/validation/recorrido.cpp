@@ -36,7 +36,10 @@ QVariant Valor(const RowList& filas, int fila, const char* columna)
     return filas.value(fila, filas.columnIndex(QLatin1String(columna)));
 }
 
-QString Texto(const RowList& filas, int fila, const char* columna) { return Values::asText(Valor(filas, fila, columna)); }
+QString Texto(const RowList& filas, int fila, const char* columna)
+{
+    return Values::asText(Valor(filas, fila, columna));
+}
 
 RecintoRef RecintoDeFila(const RowList& filas, int fila)
 {

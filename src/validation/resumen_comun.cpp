@@ -20,7 +20,10 @@ class Comprobacion {
 public:
     Comprobacion(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& progreso, const QString& cifNif,
                  int solicitud)
-        : d_(datos), hallazgos_(datos, prompter, QStringLiteral("Resumen")), progreso_(progreso), cif_(cifNif),
+        : d_(datos),
+          hallazgos_(datos, prompter, QStringLiteral("Resumen")),
+          progreso_(progreso),
+          cif_(cifNif),
           sol_(solicitud)
     {
     }
@@ -51,11 +54,11 @@ public:
         const bool remolacha = lee("D00DE1", "FDE1CIFNIF = ? AND FDE1CODSOL = ?", {cif_, sol_}, e) &&
                                Values::asFlag(d_.Campo(QStringLiteral("D00DE1"), QStringLiteral("FDE1COMREM")));
         if (e) return e;
-        static const char* const kAyudasPago[] = {
-            "FDECPUNICO", "FDECFRUCAS", "FDECFORRAJ", "FDECPRIVNO", "FDECPAGEXP", "FDECPAGCAR", "FDECSOLIC",
-            "FDECALGODO", "FDECPAGALG", "FDECSECCAS", "FDECREMAZU", "FDECSOLMF",  "FDECSOLS1A", "FDECSOLS1B",
-            "FDECSOLSM2", "FDECSOLSM3", "FDECSOLSM4", "FDECSOLSM5", "FDECSOLSM7", "FDECSOLS9A", "FDECSOLS9B",
-            "FDECSOLS13", "FDECSOLS16", "FDECSOLS14", "FDECSOLP14"};
+        static const char* const kAyudasPago[] = {"FDECPUNICO", "FDECFRUCAS", "FDECFORRAJ", "FDECPRIVNO", "FDECPAGEXP",
+                                                  "FDECPAGCAR", "FDECSOLIC",  "FDECALGODO", "FDECPAGALG", "FDECSECCAS",
+                                                  "FDECREMAZU", "FDECSOLMF",  "FDECSOLS1A", "FDECSOLS1B", "FDECSOLSM2",
+                                                  "FDECSOLSM3", "FDECSOLSM4", "FDECSOLSM5", "FDECSOLSM7", "FDECSOLS9A",
+                                                  "FDECSOLS9B", "FDECSOLS13", "FDECSOLS16", "FDECSOLS14", "FDECSOLP14"};
         if (!banco && !remolacha && hayDec && alguna(kAyudasPago)) saca(17, 0);
         avanza(1);
 
@@ -66,7 +69,7 @@ public:
         avanza(1);
 
         static const char* const kCertificadas[] = {"FDECSOLS1B", "FDECSOLSM3", "FDECSOLSM4", "FDECSOLS9B"};
-        static const char* const kEntidades[] = {"FDECNELP", "FDECSOHISC", "FDECAGROCO", "FDECLGAI",
+        static const char* const kEntidades[] = {"FDECNELP",  "FDECSOHISC", "FDECAGROCO", "FDECLGAI",
                                                  "FDECCERES", "FDECECOAGR", "FDECOTROS"};
         if (hayDec && alguna(kCertificadas) && !alguna(kEntidades)) saca(5004, 0);
         avanza(1);

@@ -33,8 +33,8 @@ public:
     void empieza() { reloj_.start(); }
     void anota(int entrada)
     {
-        static const char* const kEtiquetas[] = {"Controles PAC: ", "Controles 115: ", "Errores 3100: ",
-                                                 "Controles normales: ", "Totalizando importes: "};
+        static const char* const kEtiquetas[] = {
+            "Controles PAC: ", "Controles 115: ", "Errores 3100: ", "Controles normales: ", "Totalizando importes: "};
         if (!destino_) return;
         (*destino_)[entrada] = QLatin1String(kEtiquetas[entrada]) +
                                SpanishText::format(double(reloj_.nsecsElapsed()) / 1e9, QStringLiteral("####0.00")) +

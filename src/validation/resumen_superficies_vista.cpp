@@ -10,7 +10,8 @@
 namespace Validacion {
 
 const QString kTextoErroresSuperficie =
-    QStringLiteral("Estos errores pueden ser motivo de denegación o minoración de la ayuda. Si Ud. se ratifica en la ") +
+    QStringLiteral(
+        "Estos errores pueden ser motivo de denegación o minoración de la ayuda. Si Ud. se ratifica en la ") +
     QStringLiteral("declaración efectuada, debe acompañar escrito de alegaciones y la documentación que considere ") +
     QStringLiteral("oportuna. En caso contrario deberá rectificar los posibles errores.");
 
@@ -79,10 +80,10 @@ QVariant FilasResumen::valor(int fila, const QString& columna) const
 
 FilasResumen FilasErroresSuperficie(const RowList& consulta)
 {
-    FilasResumen f = nuevasFilas({QStringLiteral("Criterio"), QStringLiteral("Descripcion"), QStringLiteral("Provincia"),
-                                  QStringLiteral("Municipio"), QStringLiteral("Poligono"), QStringLiteral("Parcela"),
-                                  QStringLiteral("Recinto"), QStringLiteral("Impreso"), QStringLiteral("NumPar"),
-                                  QStringLiteral("Orden")});
+    FilasResumen f = nuevasFilas({QStringLiteral("Criterio"), QStringLiteral("Descripcion"),
+                                  QStringLiteral("Provincia"), QStringLiteral("Municipio"), QStringLiteral("Poligono"),
+                                  QStringLiteral("Parcela"), QStringLiteral("Recinto"), QStringLiteral("Impreso"),
+                                  QStringLiteral("NumPar"), QStringLiteral("Orden")});
     for (int r = 0; r < consulta.rowCount(); ++r) {
         QVariantList v;
         for (int c = 0; c < 10; ++c) v << consulta.value(r, c);
@@ -106,14 +107,16 @@ QString TextoTotalRPU(const QString& codigoTotal)
 QString EstiloTotalRPU(const QString& codigoTotal)
 {
     if (codigoTotal == QLatin1String("RT")) return QStringLiteral("Total Retirada");
-    if (codigoTotal == QLatin1String("NT") || codigoTotal == QLatin1String("TT")) return QStringLiteral("Total Normales");
+    if (codigoTotal == QLatin1String("NT") || codigoTotal == QLatin1String("TT"))
+        return QStringLiteral("Total Normales");
     return {};
 }
 
 FilasResumen FilasImporteRPU(const RowList& consulta)
 {
-    FilasResumen f = nuevasFilas({QStringLiteral("Tipo"), QStringLiteral("SR"), QStringLiteral("Total"),
-                                  QStringLiteral("Cultivo"), QStringLiteral("Municipio"), QStringLiteral("Superficie")});
+    FilasResumen f =
+        nuevasFilas({QStringLiteral("Tipo"), QStringLiteral("SR"), QStringLiteral("Total"), QStringLiteral("Cultivo"),
+                     QStringLiteral("Municipio"), QStringLiteral("Superficie")});
     for (int r = 0; r < consulta.rowCount(); ++r) {
         QVariantList v;
         for (int c = 0; c < 6; ++c) v << consulta.value(r, c);
@@ -174,9 +177,10 @@ RowList ConsultaDerechosUsados(cClaseDatosADO& datos, const QString& cifNif, int
 
 ImportesResumenRPU LeeImportesResumenRPU(cClaseDatosADO& datos, const QString& cifNif, int solicitud, Error& error)
 {
-    const RowList filas = datos.LeerLista(QStringLiteral("SELECT FDE3IMPRPURET, FDE3IMPRPUNOR, FDE3IMPRPUESP, FDE3IMPRPU "
-                                                         "FROM D00DE3 WHERE FDE3CIFNIF = ? AND FDE3CODSOL = ?"),
-                                          {cifNif, solicitud}, error);
+    const RowList filas =
+        datos.LeerLista(QStringLiteral("SELECT FDE3IMPRPURET, FDE3IMPRPUNOR, FDE3IMPRPUESP, FDE3IMPRPU "
+                                       "FROM D00DE3 WHERE FDE3CIFNIF = ? AND FDE3CODSOL = ?"),
+                        {cifNif, solicitud}, error);
     if (filas.isEmpty()) return {};
     return {filas.value(0, 0), filas.value(0, 1), filas.value(0, 2), filas.value(0, 3)};
 }
@@ -193,9 +197,8 @@ QString TextoImporteResumen(const QVariant& importe)
     return SpanishText::formatValue(v, QStringLiteral("#,##0.00"));
 }
 
-Error CargaResumenSuperficies(cClaseDatosADO& datos, Prompter& prompter, ProgressSink* progreso,
-                              cClaseDatosDAO* sigpac, const QString& cifNif, int solicitud,
-                              ContenidoResumenSup& contenido)
+Error CargaResumenSuperficies(cClaseDatosADO& datos, Prompter& prompter, ProgressSink* progreso, cClaseDatosDAO* sigpac,
+                              const QString& cifNif, int solicitud, ContenidoResumenSup& contenido)
 {
     BarraResumenSup barra(progreso);
     barra.setRange(0, 7);
@@ -205,8 +208,9 @@ Error CargaResumenSuperficies(cClaseDatosADO& datos, Prompter& prompter, Progres
     // afterwards, whatever the run answered (an application that is not open keeps the results of its last
     // validation).
     Error e;
-    const RowList tipo = datos.LeerLista(
-        QStringLiteral("SELECT FDE3TIPPRD FROM D00DE3 WHERE FDE3CIFNIF = ? AND FDE3CODSOL = ?"), {cifNif, solicitud}, e);
+    const RowList tipo =
+        datos.LeerLista(QStringLiteral("SELECT FDE3TIPPRD FROM D00DE3 WHERE FDE3CIFNIF = ? AND FDE3CODSOL = ?"),
+                        {cifNif, solicitud}, e);
     if (e) return e;
     QString tipoProducto = tipo.isEmpty() ? QString() : Values::asText(tipo.value(0, 0));
     (void)ResumenSuperficies::ResumenSup(datos, prompter, barra, sigpac, cifNif, solicitud, tipoProducto);

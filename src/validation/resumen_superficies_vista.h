@@ -74,8 +74,7 @@ struct ContenidoResumenSup {
 // Loading of the window: the validation run (whatever it answers), then the findings, the amounts, the
 // single-payment areas and the entitlements, the progress going over its seven steps. The first failed read
 // stops the loading; what was read before stays in `contenido` and the error is returned.
-Error CargaResumenSuperficies(cClaseDatosADO& datos, Prompter& prompter, ProgressSink* progreso,
-                              cClaseDatosDAO* sigpac, const QString& cifNif, int solicitud,
-                              ContenidoResumenSup& contenido);
+Error CargaResumenSuperficies(cClaseDatosADO& datos, Prompter& prompter, ProgressSink* progreso, cClaseDatosDAO* sigpac,
+                              const QString& cifNif, int solicitud, ContenidoResumenSup& contenido);
 
 }  // namespace Validacion

@@ -76,10 +76,7 @@ void rptErrorGlobal::setResultado(const Validacion::ResultadoErrores& r)
     setRows(std::move(filas));
 }
 
-void rptErrorGlobal::reportEnd()
-{
-    resultado_.clear();
-}
+void rptErrorGlobal::reportEnd() { resultado_.clear(); }
 
 QVariant rptErrorGlobal::groupKey(int, const ReportRow& row) const
 {

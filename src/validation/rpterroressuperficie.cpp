@@ -17,15 +17,12 @@ rptErroresSuperficie::rptErroresSuperficie(cClaseDatosADO& datos)
     ReportControl& banda =
         pageHeader.addShape(QStringLiteral("shpCabecera"), 0, arriba, printWidth, kLine - 20).filled(kSombraErroresSup);
     banda.style.lineWidth = 0;  // the heading rules above and below frame it
-    const Column columnas[] = {{"Criterio", "Criterio", 800, Align::Right, ""},
-                               {"Descripción", "Descripcion", 4800, Align::Left, ""},
-                               {"Provincia", "Provincia", 850, Align::Center, ""},
-                               {"Municipio", "Municipio", 900, Align::Center, ""},
-                               {"Políg.", "Poligono", 550, Align::Right, "###"},
-                               {"Parc.", "Parcela", 700, Align::Right, "#####"},
-                               {"Recint.", "Recinto", 650, Align::Right, "###"},
-                               {"Impreso", "Impreso", 750, Align::Right, "#####"},
-                               {"Nº Par.", "NumPar", 750, Align::Right, "#####"}};
+    const Column columnas[] = {
+        {"Criterio", "Criterio", 800, Align::Right, ""},    {"Descripción", "Descripcion", 4800, Align::Left, ""},
+        {"Provincia", "Provincia", 850, Align::Center, ""}, {"Municipio", "Municipio", 900, Align::Center, ""},
+        {"Políg.", "Poligono", 550, Align::Right, "###"},   {"Parc.", "Parcela", 700, Align::Right, "#####"},
+        {"Recint.", "Recinto", 650, Align::Right, "###"},   {"Impreso", "Impreso", 750, Align::Right, "#####"},
+        {"Nº Par.", "NumPar", 750, Align::Right, "#####"}};
     // Each column's text a little inside its width, so that neighbours never touch.
     addColumns(columnas, 0, 50, 50, [](const Column& c, ReportControl&, ReportControl& campo, double) {
         if (QLatin1String(c.field) == QLatin1String("Descripcion")) campo.wrapped(true);
@@ -38,8 +35,7 @@ void rptErroresSuperficie::PonSolicitante(ListingReport& informe, const QString&
     linea.text = solicitante;
     ReportControl* numero = informe.pageHeader.find(QStringLiteral("lblNumSolicitud"));
     if (!numero)
-        numero = &informe.pageHeader
-                      .addLabel(QStringLiteral("lblNumSolicitud"), 0, linea.top, 0, linea.height, {})
+        numero = &informe.pageHeader.addLabel(QStringLiteral("lblNumSolicitud"), 0, linea.top, 0, linea.height, {})
                       .aligned(Align::Right);
     numero->style.font = linea.style.font;
     numero->text = QStringLiteral("Nº solicitud: ") + QString::number(solicitud);
@@ -52,8 +48,8 @@ void rptErroresSuperficie::reportStart()
     ListingReport::reportStart();
     // Errors while starting leave the listing without rows.
     Error e;
-    const Validacion::FilasResumen f =
-        Validacion::FilasErroresSuperficie(Validacion::ConsultaErroresSuperficie(datos_, LetTipo, LetCifNif, LetSolicitud, e));
+    const Validacion::FilasResumen f = Validacion::FilasErroresSuperficie(
+        Validacion::ConsultaErroresSuperficie(datos_, LetTipo, LetCifNif, LetSolicitud, e));
     ReportRows filas(f.columnas, {});
     for (int r = 0; r < f.filas; ++r) {
         QVariantList fila;

@@ -63,15 +63,12 @@ rptResumenImportesSupRPU::rptResumenImportesSupRPU(cClaseDatosADO& datos)
     const double alto = condiciones.height;
     pageHeader.addLabel(QStringLiteral("lblImp"), 0, y, 500, alto, QStringLiteral("Imp:")).bold();
     double x = 550;
-    const std::pair<const char*, const char*> importes[] = {{"Retirada:", "ImpRet"},
-                                                            {"Normales:", "ImpNor"},
-                                                            {"Especiales:", "ImpEsp"},
-                                                            {"Total:", "ImpTot"}};
+    const std::pair<const char*, const char*> importes[] = {
+        {"Retirada:", "ImpRet"}, {"Normales:", "ImpNor"}, {"Especiales:", "ImpEsp"}, {"Total:", "ImpTot"}};
     for (const auto& [titulo, campo] : importes) {
         pageHeader.addLabel(QStringLiteral("lbl") + QLatin1String(campo), x, y, 900, alto, QString::fromUtf8(titulo))
             .bold();
-        pageHeader.addField(QStringLiteral("txt") + QLatin1String(campo), x + 900, y, 1400, alto)
-            .aligned(Align::Right);
+        pageHeader.addField(QStringLiteral("txt") + QLatin1String(campo), x + 900, y, 1400, alto).aligned(Align::Right);
         x += 2700;
     }
 }

@@ -15,32 +15,62 @@ enum class Familia { A, B, C, D, E, F, G, H, I, J, K, Otra };
 Familia familiaDe(long codigo)
 {
     switch (codigo) {
-    case 101: case 102: case 105: case 113: case 130: case 801: case 7901:
-        return Familia::A;
-    case 264: case 265: case 3264:
-        return Familia::B;
-    case 106: case 107: case 108: case 109: case 110: case 111: case 112: case 114: case 127: case 128: case 129:
-    case 131: case 317: case 405: case 847: case 962: case 963: case 964: case 1060:
-        return Familia::C;
-    case 202:
-        return Familia::D;
-    case 203:
-        return Familia::E;
-    case 204: case 206: case 208: case 214: case 226: case 227: case 310: case 315: case 810: case 815: case 816:
-    case 967: case 968: case 3100: case 3102:
-        return Familia::F;
-    case 811: case 812: case 818: case 819:
-        return Familia::G;
-    case 9600:
-        return Familia::H;
-    case 57: case 115:
-        return Familia::I;
-    case 72000:
-        return Familia::J;
-    case 73000:
-        return Familia::K;
-    default:
-        return Familia::Otra;
+    case 101:
+    case 102:
+    case 105:
+    case 113:
+    case 130:
+    case 801:
+    case 7901: return Familia::A;
+    case 264:
+    case 265:
+    case 3264: return Familia::B;
+    case 106:
+    case 107:
+    case 108:
+    case 109:
+    case 110:
+    case 111:
+    case 112:
+    case 114:
+    case 127:
+    case 128:
+    case 129:
+    case 131:
+    case 317:
+    case 405:
+    case 847:
+    case 962:
+    case 963:
+    case 964:
+    case 1060: return Familia::C;
+    case 202: return Familia::D;
+    case 203: return Familia::E;
+    case 204:
+    case 206:
+    case 208:
+    case 214:
+    case 226:
+    case 227:
+    case 310:
+    case 315:
+    case 810:
+    case 815:
+    case 816:
+    case 967:
+    case 968:
+    case 3100:
+    case 3102: return Familia::F;
+    case 811:
+    case 812:
+    case 818:
+    case 819: return Familia::G;
+    case 9600: return Familia::H;
+    case 57:
+    case 115: return Familia::I;
+    case 72000: return Familia::J;
+    case 73000: return Familia::K;
+    default: return Familia::Otra;
     }
 }
 
@@ -87,15 +117,9 @@ Error escribe(Ejecucion& run, const Hallazgo& h)
         f.parcelaAgricola = h.k1;
         ubicacion(f, numeroLlano(h.n1), numeroLlano(h.n2), h.n3, h.n4, h.n5);
         break;
-    case Familia::D:
-        ubicacion(f, numeroLlano(h.n1), numeroLlano(h.n2), h.n3, 0, 0);
-        break;
-    case Familia::E:
-        ubicacion(f, numeroLlano(h.n1), numeroLlano(h.n2), h.n3, h.n4, 0);
-        break;
-    case Familia::F:
-        ubicacion(f, numeroRelleno(h.n1, 2), numeroRelleno(h.n2, 3), h.n3, h.n4, h.n5);
-        break;
+    case Familia::D: ubicacion(f, numeroLlano(h.n1), numeroLlano(h.n2), h.n3, 0, 0); break;
+    case Familia::E: ubicacion(f, numeroLlano(h.n1), numeroLlano(h.n2), h.n3, h.n4, 0); break;
+    case Familia::F: ubicacion(f, numeroRelleno(h.n1, 2), numeroRelleno(h.n2, 3), h.n3, h.n4, h.n5); break;
     case Familia::G:
         ubicacion(f, numeroLlano(h.n1), numeroLlano(h.n2), h.n3, h.n4, h.n5);
         texto = texto.trimmed() + QStringLiteral(" (") + h.texto + QLatin1Char(')');
@@ -115,12 +139,9 @@ Error escribe(Ejecucion& run, const Hallazgo& h)
             .replace(QStringLiteral("{2}"), h.texto3);
         break;
     }
-    case Familia::K:
-        texto.replace(QStringLiteral("{0}"), h.texto2).replace(QStringLiteral("{1}"), h.texto3);
-        break;
+    case Familia::K: texto.replace(QStringLiteral("{0}"), h.texto2).replace(QStringLiteral("{1}"), h.texto3); break;
     case Familia::B:
-    case Familia::Otra:
-        break;
+    case Familia::Otra: break;
     }
     f.texto = texto;
     QList<FilaError> filas{f};

@@ -166,9 +166,9 @@ struct OficinaListados {
                 }
                 const double base = 250 + (i % 50) * 37.25;
                 const QList<std::pair<const char*, double>> importes = {
-                    {"FDE3IMPSUP", base},      {"FDE3IMPVCN", ganaderia ? base / 4 : 0},
-                    {"FDE3IMPOYC", 0},         {"FDE3IMPIC", i % 5 == 0 ? 310.42 : 0},
-                    {"FDE3IMPTAM", 0},         {"FDE3IMPRPU", base * 2.5}};
+                    {"FDE3IMPSUP", base}, {"FDE3IMPVCN", ganaderia ? base / 4 : 0},
+                    {"FDE3IMPOYC", 0},    {"FDE3IMPIC", i % 5 == 0 ? 310.42 : 0},
+                    {"FDE3IMPTAM", 0},    {"FDE3IMPRPU", base * 2.5}};
                 double total = 0;
                 for (const auto& [campo, valor] : importes) {
                     datos.Campo(QStringLiteral("D00DE3"), QLatin1String(campo), Funciones::Redondea(valor, 2));

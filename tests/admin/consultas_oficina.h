@@ -123,9 +123,9 @@ inline QList<QStringList> Filas(const RowList& lista)
     for (const QVariantList& r : lista.rows()) {
         QStringList f;
         for (const QVariant& v : r)
-            f << (v.isNull() ? QStringLiteral("<null>")
-                 : v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'f', 6)
-                                                   : v.toString());
+            f << (v.isNull()                        ? QStringLiteral("<null>")
+                  : v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'f', 6)
+                                                    : v.toString());
         filas << f;
     }
     std::sort(filas.begin(), filas.end());

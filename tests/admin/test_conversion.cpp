@@ -11,8 +11,9 @@ class ConversionTest : public ::testing::Test, public AdoFixture {
 protected:
     qint64 idDe(int codigo, const char* dbf, const char* cultivo)
     {
-        return t.scalar(QStringLiteral("SELECT Id FROM M00INC WHERE FINCCODIGO = ? AND FINCCAMDBF = ? AND Cultivo = ?"),
-                        {codigo, QLatin1String(dbf), QLatin1String(cultivo)})
+        return t
+            .scalar(QStringLiteral("SELECT Id FROM M00INC WHERE FINCCODIGO = ? AND FINCCAMDBF = ? AND Cultivo = ?"),
+                    {codigo, QLatin1String(dbf), QLatin1String(cultivo)})
             .toLongLong();
     }
     int cuantas() { return t.scalar(QStringLiteral("SELECT count(*) FROM M00INC")).toInt(); }
@@ -69,8 +70,9 @@ TEST_F(ConversionTest, AKeyAnotherRowHoldsIsRefusedAndNothingIsWritten)
     nueva.campoMdb = QStringLiteral("NumPAC");
     ASSERT_TRUE(GuardaConversion(datos, prompter, nueva));
     EXPECT_NE(nueva.id, 0);
-    EXPECT_EQ(t.scalar(QStringLiteral("SELECT typeof(Cultivo) || Cultivo FROM M00INC WHERE Id = ?"), {nueva.id}).toString(),
-              QStringLiteral("text"));
+    EXPECT_EQ(
+        t.scalar(QStringLiteral("SELECT typeof(Cultivo) || Cultivo FROM M00INC WHERE Id = ?"), {nueva.id}).toString(),
+        QStringLiteral("text"));
     EXPECT_EQ(cuantas(), antes + 1);
 
     FilaConversion otra;
@@ -81,7 +83,9 @@ TEST_F(ConversionTest, AKeyAnotherRowHoldsIsRefusedAndNothingIsWritten)
     t.exec(QStringLiteral("UPDATE M00INC SET Cultivo = NULL WHERE Id = ?"), {nueva.id});
     FilaConversion s;
     bool hay = false;
-    ASSERT_TRUE(LeeConversion(datos, prompter, t.scalar(QStringLiteral("SELECT min(Id) FROM M00INC WHERE FINCCODIGO = 122")).toLongLong(), s, hay));
+    ASSERT_TRUE(LeeConversion(
+        datos, prompter, t.scalar(QStringLiteral("SELECT min(Id) FROM M00INC WHERE FINCCODIGO = 122")).toLongLong(), s,
+        hay));
     s.codigo = 204;
     s.campoDbf = QStringLiteral("CD_NUMPAC");
     s.cultivo = QVariant();
@@ -93,7 +97,8 @@ TEST_F(ConversionTest, AKeyAnotherRowHoldsIsRefusedAndNothingIsWritten)
         EXPECT_EQ(e.procedure, QStringLiteral("Guardar"));
     }
     EXPECT_EQ(cuantas(), antes + 1);
-    EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM M00INC WHERE FINCCODIGO = 122 AND Id = ?"), {s.id}).toInt(), 1);
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM M00INC WHERE FINCCODIGO = 122 AND Id = ?"), {s.id}).toInt(),
+              1);
 }
 
 }  // namespace

@@ -199,12 +199,26 @@ TEST_F(CopiaTest, DamagedOrForeignArchiveIsRefusedBeforeAnythingChanges)
              f.write(buena.left(buena.size() / 2));
          },
          MensajeErrorUnzip(3)},
-        {"sin miembro", [&] { escribeZip(archivo, {{QStringLiteral("otro.txt"), QByteArray("hola")}}); },
+        {"sin miembro",
+         [&] {
+             escribeZip(archivo, {{QStringLiteral("otro.txt"), QByteArray("hola")}});
+         },
          MensajeErrorUnzip(11)},
-        {"miembro de texto", [&] { escribeZip(archivo, {{QStringLiteral("SURCANO.DB3"), QByteArray(9000, 'a')}}); },
+        {"miembro de texto",
+         [&] {
+             escribeZip(archivo, {{QStringLiteral("SURCANO.DB3"), QByteArray(9000, 'a')}});
+         },
          kCopiaNoValida},
-        {"base ajena", [&] { escribeZip(archivo, {{kMiembro, leeFichero(ajena)}}); }, kCopiaNoValida},
-        {"base dañada", [&] { escribeZip(archivo, {{kMiembro, danada}}); }, kCopiaNoValida},
+        {"base ajena",
+         [&] {
+             escribeZip(archivo, {{kMiembro, leeFichero(ajena)}});
+         },
+         kCopiaNoValida},
+        {"base dañada",
+         [&] {
+             escribeZip(archivo, {{kMiembro, danada}});
+         },
+         kCopiaNoValida},
     };
     const QByteArray viva = huella(t.path());
     for (const auto& c : casos) {
@@ -241,9 +255,15 @@ TEST_F(CopiaTest, AFolderOrAnArchiveThatFailsLeavesTheDatabaseConnected)
     } casos[] = {
         {"carpeta de la copia", destino, [] {}, {carpeta}},
         {"carpeta con barra final", destino + QLatin1Char('/'), [] {}, {carpeta}},
-        {"no es zip", archivo, [&] { escribe(QByteArray(5000, 'x')); },
+        {"no es zip",
+         archivo,
+         [&] { escribe(QByteArray(5000, 'x')); },
          {TextoConfirmacion(), kPreguntaRestaurar, MensajeErrorUnzip(3)}},
-        {"base que no es del programa", archivo, [&] { escribeZip(archivo, {{kMiembro, QByteArray(9000, 'a')}}); },
+        {"base que no es del programa",
+         archivo,
+         [&] {
+             escribeZip(archivo, {{kMiembro, QByteArray(9000, 'a')}});
+         },
          {TextoConfirmacion(), kPreguntaRestaurar, kCopiaNoValida}},
     };
     const QByteArray viva = huella(t.path());
@@ -295,7 +315,8 @@ TEST_F(CopiaTest, ADatabaseOfANewerProgramOrWithObjectsOfItsOwnIsRefused)
         {"versión más moderna", {QStringLiteral("UPDATE M00ENT SET FENTVERSION = '1451'")}, false},
         {"nivel más moderno", {QStringLiteral("UPDATE M00NIV SET FNIVNIVEL = ") + nivel}, false},
         {"disparador",
-         {QStringLiteral("CREATE TRIGGER ajeno AFTER UPDATE ON D00SOL BEGIN DELETE FROM D00DEC; END")}, false},
+         {QStringLiteral("CREATE TRIGGER ajeno AFTER UPDATE ON D00SOL BEGIN DELETE FROM D00DEC; END")},
+         false},
         {"vista ajena", {QStringLiteral("CREATE VIEW ajena AS SELECT 1")}, false},
         {"vista de usuario cambiada",
          {QStringLiteral("DROP VIEW \"Crotales que ya son baja0001\""),
@@ -306,7 +327,8 @@ TEST_F(CopiaTest, ADatabaseOfANewerProgramOrWithObjectsOfItsOwnIsRefused)
          {QStringLiteral("DROP INDEX M00VAR_Id"), QStringLiteral("CREATE INDEX M00VAR_Id ON M00VAR (FVARNOMBRE)")},
          false},
         {"tabla que es vista",
-         {QStringLiteral("DROP TABLE D00PAG"), QStringLiteral("CREATE VIEW D00PAG AS SELECT * FROM D00PAC")}, false},
+         {QStringLiteral("DROP TABLE D00PAG"), QStringLiteral("CREATE VIEW D00PAG AS SELECT * FROM D00PAC")},
+         false},
         // An older one is restored: the next start upgrades it.
         {"nivel anterior", {QStringLiteral("UPDATE M00NIV SET FNIVNIVEL = 0")}, true},
         {"versión anterior", {QStringLiteral("UPDATE M00ENT SET FENTVERSION = '1441'")}, true},
@@ -432,9 +454,9 @@ TEST_F(CopiaTest, RestoreKilledAtAnyMomentLeavesAWholeDatabase)
         SqliteDatabase db;
         ASSERT_FALSE(db.open(t.path()));
         ASSERT_FALSE(db.exec(QStringLiteral("CREATE TABLE RELLENO (x)")));
-        ASSERT_FALSE(db.exec(QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
-            "INSERT INTO RELLENO SELECT randomblob(200) FROM n")));
+        ASSERT_FALSE(
+            db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
+                                   "INSERT INTO RELLENO SELECT randomblob(200) FROM n")));
     }
     ASSERT_TRUE(HacerCopia(sesion, bd, t.path(), destino, prompter, avance));
     cambiaBaseDatos();

@@ -147,8 +147,8 @@ using FicherosMaestrosTest = Oficina;
 TEST_F(FicherosMaestrosTest, EachBrowsersQueryGivesItsColumnsAndItsSearchOffersItsKey)
 {
     ASSERT_EQ(FicherosMaestros().size(), 6u);
-    for (const char* comando : {"ID_Comarcas", "ID_Municipios", "ID_Cultivos", "ID_Variedades", "ID_Razas",
-                                "ID_Bancos"}) {
+    for (const char* comando :
+         {"ID_Comarcas", "ID_Municipios", "ID_Cultivos", "ID_Variedades", "ID_Razas", "ID_Bancos"}) {
         const FicheroMaestro* m = FicheroMaestroDe(QLatin1String(comando));
         ASSERT_TRUE(m) << comando;
         Error e;
@@ -231,10 +231,11 @@ using ListadosMaestrosTest = Oficina;
 
 TEST_F(ListadosMaestrosTest, EqualBoundsPrintTheSingleComarcaMunicipalityOrCropWithTheConditionsLine)
 {
-    const QString condiciones = CondicionesRango(QStringLiteral("LLANOS DE ALTAVERA"), QStringLiteral("LLANOS DE ALTAVERA"));
+    const QString condiciones =
+        CondicionesRango(QStringLiteral("LLANOS DE ALTAVERA"), QStringLiteral("LLANOS DE ALTAVERA"));
     EXPECT_EQ(condiciones, QStringLiteral("Desde LLANOS DE ALTAVERA hasta LLANOS DE ALTAVERA"));
-    ReportDocument doc = listado(*datos, ListadoMaestro::Comarcas, QStringLiteral("0301"), QStringLiteral("0301"),
-                                 condiciones);
+    ReportDocument doc =
+        listado(*datos, ListadoMaestro::Comarcas, QStringLiteral("0301"), QStringLiteral("0301"), condiciones);
     EXPECT_EQ(impreso(doc, QStringLiteral("txtFCOMNOMBRE")), QStringList{QStringLiteral("LLANOS DE ALTAVERA")});
     EXPECT_EQ(impreso(doc, QStringLiteral("txtCodigo")), QStringList{QStringLiteral("0301")});
     EXPECT_EQ(impreso(doc, QStringLiteral("lblCondiciones")), QStringList{condiciones});
@@ -248,10 +249,12 @@ TEST_F(ListadosMaestrosTest, EqualBoundsPrintTheSingleComarcaMunicipalityOrCropW
     doc = listado(*datos, ListadoMaestro::Municipios, QStringLiteral("03002"), QStringLiteral("03003"));
     EXPECT_EQ(impreso(doc, QStringLiteral("txtFMUNNOMBRE")),
               (QStringList{QStringLiteral("FUENTEALTA DE ALTAVERA"), QStringLiteral("CASTRILLO DE ALTAVERA")}));
-    EXPECT_EQ(impreso(doc, QStringLiteral("chkDesfavorecida")), (QStringList{QStringLiteral("X"), QStringLiteral("X")}));
+    EXPECT_EQ(impreso(doc, QStringLiteral("chkDesfavorecida")),
+              (QStringList{QStringLiteral("X"), QStringLiteral("X")}));
     EXPECT_EQ(impreso(doc, QStringLiteral("txtTipo zona IC")),
               (QStringList{QStringLiteral("ZONA DISTINTA DE LA DE MONTAÑA"), QStringLiteral("ZONA DE MONTAÑA")}));
-    EXPECT_EQ(impreso(doc, QStringLiteral("txtPluviometria")), (QStringList{QStringLiteral("380,0"), QStringLiteral("650,0")}));
+    EXPECT_EQ(impreso(doc, QStringLiteral("txtPluviometria")),
+              (QStringList{QStringLiteral("380,0"), QStringLiteral("650,0")}));
 
     doc = listado(*datos, ListadoMaestro::Variedades, QStringLiteral("082"), QStringLiteral("082"));
     EXPECT_EQ(impreso(doc, QStringLiteral("txtCodProducto")), QStringList{QStringLiteral("082")});
@@ -285,7 +288,8 @@ TEST_F(ListadosMaestrosTest, TheWholeListingsPrintEveryRowUnderTheirTitles)
         const char* campo;
         const char* valor;
     } casos[] = {
-        {ListadoMaestro::Bancos, "Listado de Entidades Bancarias", "M00BAN", "txtFBANNOMBRE", "CAJA RURAL DE MERIDANIA"},
+        {ListadoMaestro::Bancos, "Listado de Entidades Bancarias", "M00BAN", "txtFBANNOMBRE",
+         "CAJA RURAL DE MERIDANIA"},
         {ListadoMaestro::Productos, "Listado de Cultivos", "M00PRD", "txtGrupo", "CEREALES"},
         {ListadoMaestro::Productos, "Listado de Cultivos", "M00PRD", "txtCódigo", "999"},
         {ListadoMaestro::Razas, "Listado de Razas", "M00RAZ", "txtEspecie", "OVINO"},
@@ -318,10 +322,9 @@ TEST_F(ListadosMaestrosTest, TheSixListingsRenderToPdf)
         {ListadoMaestro::Razas, "", "", "rptRazas", "CERDO NEGRO DE TORMIANA"},
     };
     for (const auto& c : casos) {
-        const QString texto =
-            TextoPdf(listado(*datos, c.listado, QLatin1String(c.desde), QLatin1String(c.hasta),
-                             *c.desde ? QStringLiteral("Desde A hasta B") : QString()),
-                     QLatin1String(c.nombre));
+        const QString texto = TextoPdf(listado(*datos, c.listado, QLatin1String(c.desde), QLatin1String(c.hasta),
+                                               *c.desde ? QStringLiteral("Desde A hasta B") : QString()),
+                                       QLatin1String(c.nombre));
         EXPECT_TRUE(texto.contains(QString::fromUtf8(c.esperado))) << c.nombre;
         EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("Página:\\s+1\\s+de\\s+\\d")))) << c.nombre;
     }

@@ -24,36 +24,50 @@ protected:
 
     void fila(const QString& tabla, QVariantMap valores)
     {
-        if (t.db().columns(tabla).contains(QStringLiteral("Id")))
-            valores.insert(QStringLiteral("Id"), ++id_);
+        if (t.db().columns(tabla).contains(QStringLiteral("Id"))) valores.insert(QStringLiteral("Id"), ++id_);
         t.exec(QStringLiteral("INSERT INTO ") + tabla + QLatin1Char('(') + valores.keys().join(QLatin1Char(',')) +
-                   QStringLiteral(") VALUES (") + QStringList(valores.size(), QStringLiteral("?")).join(QLatin1Char(',')) +
-                   QLatin1Char(')'),
+                   QStringLiteral(") VALUES (") +
+                   QStringList(valores.size(), QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')'),
                valores.values());
     }
     void solicitante(const char* cif, const char* apellido1, const char* nombre)
     {
-        fila(QStringLiteral("D00SOL"), {{"FSOLCIFNIF", cif}, {"FSOLAPELL1", QString::fromUtf8(apellido1)},
-                                        {"FSOLAPELL2", ""}, {"FSOLNOMBRE", QString::fromUtf8(nombre)},
+        fila(QStringLiteral("D00SOL"), {{"FSOLCIFNIF", cif},
+                                        {"FSOLAPELL1", QString::fromUtf8(apellido1)},
+                                        {"FSOLAPELL2", ""},
+                                        {"FSOLNOMBRE", QString::fromUtf8(nombre)},
                                         {"FSOLCODENT", "E1"}});
     }
     // An application's header rows in the state and remittance given.
     void solicitud(const char* cif, int sol, int estado, int remesa, int modifi = 0, double superficie = 1,
                    double ganado = 0)
     {
-        fila(QStringLiteral("D00DEC"), {{"FDECCIFNIF", cif}, {"FDECCODSOL", sol}, {"FDECSOLPAC", 1}, {"FDECSOLAMB", 0}});
-        fila(QStringLiteral("D00DE1"), {{"FDE1CIFNIF", cif}, {"FDE1CODSOL", sol}, {"FDE1SUPERFI", superficie},
-                                        {"FDE1GANADE", ganado}, {"FDE1CONIC", 0}, {"FDE1MODIFI", modifi}});
-        fila(QStringLiteral("D00DE2"), {{"FDE2CIFNIF", cif}, {"FDE2CODSOL", sol}, {"FDE2ESTPAC", estado},
-                                        {"FDE2REMPAC", remesa}, {"FDE2FECMOD", "2013-04-05 15:07:00"}});
+        fila(QStringLiteral("D00DEC"),
+             {{"FDECCIFNIF", cif}, {"FDECCODSOL", sol}, {"FDECSOLPAC", 1}, {"FDECSOLAMB", 0}});
+        fila(QStringLiteral("D00DE1"), {{"FDE1CIFNIF", cif},
+                                        {"FDE1CODSOL", sol},
+                                        {"FDE1SUPERFI", superficie},
+                                        {"FDE1GANADE", ganado},
+                                        {"FDE1CONIC", 0},
+                                        {"FDE1MODIFI", modifi}});
+        fila(QStringLiteral("D00DE2"), {{"FDE2CIFNIF", cif},
+                                        {"FDE2CODSOL", sol},
+                                        {"FDE2ESTPAC", estado},
+                                        {"FDE2REMPAC", remesa},
+                                        {"FDE2FECMOD", "2013-04-05 15:07:00"}});
     }
     void linea(const char* cif, int sol, int pa, double ha, const char* prv = "03", const char* mun = "101",
                const char* cultivo = "001")
     {
-        fila(QStringLiteral("D00PAG"), {{"FPAGCIFNIF", cif}, {"FPAGCODSOL", sol}, {"FPAGNUMIMP", 1}, {"FPAGNUMPA", pa},
-                                        {"FPAGCODPRD", cultivo}});
-        fila(QStringLiteral("D00PAC"), {{"FPACCIFNIF", cif}, {"FPACCODSOL", sol}, {"FPACNUMIMP", 1}, {"FPACNUMPA", pa},
-                                        {"FPACCODPRV", prv}, {"FPACCODMUN", mun}, {"FPACSUPSEM", ha}});
+        fila(QStringLiteral("D00PAG"),
+             {{"FPAGCIFNIF", cif}, {"FPAGCODSOL", sol}, {"FPAGNUMIMP", 1}, {"FPAGNUMPA", pa}, {"FPAGCODPRD", cultivo}});
+        fila(QStringLiteral("D00PAC"), {{"FPACCIFNIF", cif},
+                                        {"FPACCODSOL", sol},
+                                        {"FPACNUMIMP", 1},
+                                        {"FPACNUMPA", pa},
+                                        {"FPACCODPRV", prv},
+                                        {"FPACCODMUN", mun},
+                                        {"FPACSUPSEM", ha}});
     }
     void remesa(int codigo, bool especial)
     {
@@ -85,12 +99,12 @@ protected:
     {
         fila(QStringLiteral("M00PRV"), {{"FPRVCODPRV", "03"}, {"FPRVNOMBRE", "ALTAMIRA"}});
         fila(QStringLiteral("M00PRV"), {{"FPRVCODPRV", "09"}, {"FPRVNOMBRE", "BREÑA"}});
-        fila(QStringLiteral("M00MUN"), {{"FMUNCODPRV", "03"}, {"FMUNCODMUN", "001"}, {"FMUNCATAST", "101"},
-                                        {"FMUNNOMBRE", "ARENAL"}});
-        fila(QStringLiteral("M00MUN"), {{"FMUNCODPRV", "03"}, {"FMUNCODMUN", "002"}, {"FMUNCATAST", "102"},
-                                        {"FMUNNOMBRE", "CASTRO"}});
-        fila(QStringLiteral("M00MUN"), {{"FMUNCODPRV", "09"}, {"FMUNCODMUN", "001"}, {"FMUNCATAST", "201"},
-                                        {"FMUNNOMBRE", "VALDEMORA"}});
+        fila(QStringLiteral("M00MUN"),
+             {{"FMUNCODPRV", "03"}, {"FMUNCODMUN", "001"}, {"FMUNCATAST", "101"}, {"FMUNNOMBRE", "ARENAL"}});
+        fila(QStringLiteral("M00MUN"),
+             {{"FMUNCODPRV", "03"}, {"FMUNCODMUN", "002"}, {"FMUNCATAST", "102"}, {"FMUNNOMBRE", "CASTRO"}});
+        fila(QStringLiteral("M00MUN"),
+             {{"FMUNCODPRV", "09"}, {"FMUNCODMUN", "001"}, {"FMUNCATAST", "201"}, {"FMUNNOMBRE", "VALDEMORA"}});
         fila(QStringLiteral("M00PRD"), {{"FPRDCODIGO", "001"}, {"FPRDNOMBRE", "TRIGO BLANDO"}});
         fila(QStringLiteral("M00PRD"), {{"FPRDCODIGO", "002"}, {"FPRDNOMBRE", "CEBADA"}});
         solicitante("11111111H", "ALBA", "ANA");
@@ -116,12 +130,19 @@ protected:
         } cuentas[] = {{"11111111H", "0030", "0001"}, {"22222222J", "0030", ""}, {"33333333P", "2100", "0100"}};
         for (const auto& c : cuentas) {
             solicitante(c.cif, "X", "Y");
-            fila(QStringLiteral("D00BSO"), {{"FBSOCIFNIF", c.cif}, {"FBSOCODBAN", c.banco}, {"FBSOCODSUC", c.sucursal}});
+            fila(QStringLiteral("D00BSO"),
+                 {{"FBSOCIFNIF", c.cif}, {"FBSOCODBAN", c.banco}, {"FBSOCODSUC", c.sucursal}});
         }
         auto importes = [&](const char* cif, int sol, double base) {
-            fila(QStringLiteral("D00DE3"), {{"FDE3CIFNIF", cif}, {"FDE3CODSOL", sol}, {"FDE3IMPORT", base * 6},
-                                            {"FDE3IMPSUP", base}, {"FDE3IMPVCN", base / 2}, {"FDE3IMPOYC", base / 2},
-                                            {"FDE3IMPIC", base}, {"FDE3IMPTAM", base}, {"FDE3IMPRPU", base}});
+            fila(QStringLiteral("D00DE3"), {{"FDE3CIFNIF", cif},
+                                            {"FDE3CODSOL", sol},
+                                            {"FDE3IMPORT", base * 6},
+                                            {"FDE3IMPSUP", base},
+                                            {"FDE3IMPVCN", base / 2},
+                                            {"FDE3IMPOYC", base / 2},
+                                            {"FDE3IMPIC", base},
+                                            {"FDE3IMPTAM", base},
+                                            {"FDE3IMPRPU", base}});
         };
         // Two applications of one applicant: only the latest with area counts, once; a third without area or
         // livestock is passed over.
@@ -152,7 +173,7 @@ protected:
         // Kinds 2 and 3: sent incomplete in the special remittance.
         solicitud("22222222J", 2, 3, 10);
         solicitud("33333333P", 1, 4, 10);
-        solicitud("33333333P", 2, 3, 11);  // later normal remittance
+        solicitud("33333333P", 2, 3, 11);     // later normal remittance
         solicitud("44444444A", 1, 3, 10, 1);  // a modification: neither
     }
 
@@ -160,8 +181,8 @@ protected:
     {
         const ReportDocument doc = r.run();
         if (!qEnvironmentVariableIsEmpty("SURCANO_PDF_LISTADOS")) {
-            EXPECT_FALSE(ReportRender::writePdf(doc, QDir(qEnvironmentVariable("SURCANO_PDF_LISTADOS"))
-                                                          .filePath(r.name() + QStringLiteral(".pdf"))));
+            EXPECT_FALSE(ReportRender::writePdf(
+                doc, QDir(qEnvironmentVariable("SURCANO_PDF_LISTADOS")).filePath(r.name() + QStringLiteral(".pdf"))));
         }
         QStringList out;
         for (const QString& l : ReportExport::delimitedText(doc).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
@@ -272,8 +293,7 @@ TEST(ListadosOficinaFecha, ClosingDatePrintsMonthDayYearAndTwelveHourClock)
         {QStringLiteral("2013-01-02 12:00:00"), "1/2/2013 12:00 PM"},
         {QVariant(), ""},
     };
-    for (const auto& c : casos)
-        EXPECT_EQ(rptPendientes::FechaCierre(c.fecha).toStdString(), c.texto) << c.texto;
+    for (const auto& c : casos) EXPECT_EQ(rptPendientes::FechaCierre(c.fecha).toStdString(), c.texto) << c.texto;
 }
 
 namespace {
@@ -293,18 +313,10 @@ protected:
     const char* montaOficina(int n)
     {
         switch (n) {
-        case 0:
-            oficinaCincoHectareas();
-            return "[Listado solicitudes <=5]";
-        case 1:
-            oficinaCultivos();
-            return "[Listado de cultivos por municipio]";
-        case 2:
-            oficinaImportes();
-            return "[Listado de importes por oficina]";
-        default:
-            oficinaPendientes();
-            return "[Listado de solicitudes pendientes complementar]";
+        case 0: oficinaCincoHectareas(); return "[Listado solicitudes <=5]";
+        case 1: oficinaCultivos(); return "[Listado de cultivos por municipio]";
+        case 2: oficinaImportes(); return "[Listado de importes por oficina]";
+        default: oficinaPendientes(); return "[Listado de solicitudes pendientes complementar]";
         }
     }
 };
@@ -344,18 +356,10 @@ TEST_P(ListadosOficinaFilas, EveryColumnHeadingStandsInsideItsColumn)
     montaOficina(GetParam());
     std::unique_ptr<ListingReport> r;
     switch (GetParam()) {
-        case 0:
-            r = std::make_unique<rptSolicitudes5ha>(*datos);
-            break;
-        case 1:
-            r = std::make_unique<rptCultivosMunicipio>(*datos);
-            break;
-        case 2:
-            r = std::make_unique<rptResumenImportesOficina>(*datos);
-            break;
-        default:
-            r = std::make_unique<rptPendientes>(*datos);
-            break;
+    case 0: r = std::make_unique<rptSolicitudes5ha>(*datos); break;
+    case 1: r = std::make_unique<rptCultivosMunicipio>(*datos); break;
+    case 2: r = std::make_unique<rptResumenImportesOficina>(*datos); break;
+    default: r = std::make_unique<rptPendientes>(*datos); break;
     }
     const ReportDocument doc = r->run();
     ASSERT_GE(doc.pageCount(), 1);

@@ -50,7 +50,8 @@ TEST_F(UsuariosTest, NewUserIsStoredPaddedWithItsParameterTableAndLogsOnWithTheP
 {
     DatosUsuario u = nuevoUsuario(QStringLiteral("7"), QStringLiteral("Luis"), QStringLiteral("secreto"));
     u.dirEnvio.clear();
-    ASSERT_TRUE(GuardaUsuario(*datos, sesion, prompter, {}, u)) << prompter.texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(GuardaUsuario(*datos, sesion, prompter, {}, u))
+        << prompter.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(usuario(QStringLiteral("0007"), "FUSUNOMBRE").toString(), QStringLiteral("Luis"));
     EXPECT_EQ(usuario(QStringLiteral("0007"), "FUSUTIPUSU").toString(), QStringLiteral("N"));
     // An empty send folder stores the database's folder.
@@ -220,7 +221,8 @@ using PuestosTest = Oficina;
 
 TEST_F(PuestosTest, CodeIsPaddedUniqueAndMayMove)
 {
-    ASSERT_TRUE(GuardaPuesto(*datos, prompter, {}, {QStringLiteral("12"), QStringLiteral("MOSTRADOR"), QStringLiteral("/p/12"), {}}));
+    ASSERT_TRUE(GuardaPuesto(*datos, prompter, {},
+                             {QStringLiteral("12"), QStringLiteral("MOSTRADOR"), QStringLiteral("/p/12"), {}}));
     ASSERT_TRUE(GuardaPuesto(*datos, prompter, {}, {QStringLiteral("3"), QStringLiteral("ALMACEN"), QString(), {}}));
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT FPGBNOMBRE FROM M00PGB WHERE FPGBCODIGO = '0012'")).toString(),
               QStringLiteral("MOSTRADOR"));
@@ -235,7 +237,8 @@ TEST_F(PuestosTest, CodeIsPaddedUniqueAndMayMove)
     p.codigo = QStringLiteral("40");
     EXPECT_TRUE(GuardaPuesto(*datos, prompter, QStringLiteral("0003"), p));
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT group_concat(FPGBCODIGO) FROM (SELECT FPGBCODIGO FROM M00PGB ORDER "
-                                      "BY 1)")).toString(),
+                                      "BY 1)"))
+                  .toString(),
               QStringLiteral("0012,0040"));
     prompter.answers = {Answer::Yes};
     EXPECT_TRUE(BorraPuesto(*datos, prompter, QStringLiteral("0040")));
@@ -262,7 +265,8 @@ TEST(CarpetasTest, PathThatIsNotThereIsNamedInTheWarning)
                  {fichero, true, QStringLiteral("El directorio ") + fichero + QStringLiteral(" no existe")},
                  {dir.path(), false, QStringLiteral("El fichero ") + dir.path() + QStringLiteral(" no existe")}};
     for (const auto& c : casos)
-        EXPECT_EQ(Funciones::AvisoRutaInexistente(c.ruta, c.carpeta), c.aviso) << c.ruta.toStdString() << " " << c.carpeta;
+        EXPECT_EQ(Funciones::AvisoRutaInexistente(c.ruta, c.carpeta), c.aviso)
+            << c.ruta.toStdString() << " " << c.carpeta;
 }
 
 TEST(CarpetasTest, ChosenFileGivesItsFolder)

@@ -26,10 +26,7 @@ namespace {
 
 constexpr int kSolicitantes = 20000;
 
-QString cifDe(int i)
-{
-    return QStringLiteral("%1B").arg(i, 8, 10, QLatin1Char('0'));
-}
+QString cifDe(int i) { return QStringLiteral("%1B").arg(i, 8, 10, QLatin1Char('0')); }
 
 // 20,000 applicants in the seeded municipalities, every other one with a bank account, one in five with an
 // application; the administrator sees them all.

@@ -24,7 +24,8 @@ const QString kCif = QStringLiteral("12345678Z");
 
 QString place(QString line, int column, const QString& text)
 {
-    if (line.size() < column - 1 + text.size()) line = line.leftJustified(column - 1 + int(text.size()), QLatin1Char(' '));
+    if (line.size() < column - 1 + text.size())
+        line = line.leftJustified(column - 1 + int(text.size()), QLatin1Char(' '));
     line.replace(column - 1, text.size(), text);
     return line;
 }
@@ -148,5 +149,10 @@ void BM_ImportarCrotales(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_ImportarCrotales)->Arg(0)->Arg(1)->ArgNames({"reemplazar"})->UseManualTime()->Iterations(1)
+BENCHMARK(BM_ImportarCrotales)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgNames({"reemplazar"})
+    ->UseManualTime()
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);

@@ -10,12 +10,14 @@ struct OficinaListados : Oficina {
     {
         for (const char* tabla : {"M00MUN", "M00PRV", "M00COM", "M00BAN", "M00ANI", "M00TAN"})
             t.exec(QStringLiteral("DELETE FROM ") + QLatin1String(tabla));
-        t.exec(QStringLiteral("INSERT INTO M00PRV (FPRVCODPRV, FPRVNOMBRE) VALUES ('03', 'ALTAMIRA'), ('09', 'BREÑA')"));
+        t.exec(
+            QStringLiteral("INSERT INTO M00PRV (FPRVCODPRV, FPRVNOMBRE) VALUES ('03', 'ALTAMIRA'), ('09', 'BREÑA')"));
         t.exec(QStringLiteral("INSERT INTO M00COM (FCOMCODPRV, FCOMCODCOM, FCOMNOMBRE) VALUES ('03', '01', 'COMARCA "
                               "NORTE'), ('09', '01', 'VALLE')"));
-        t.exec(QStringLiteral("INSERT INTO M00MUN (Id, FMUNCODPRV, FMUNCODMUN, FMUNNOMBRE, FMUNCODCOM, FMUNCATAST) "
-                              "VALUES (1, '03', '001', 'ARENAL', '01', '101'), (2, '03', '002', 'CASTRO', '01', '102'), "
-                              "(3, '09', '001', 'VALDEMORA', '01', '201')"));
+        t.exec(
+            QStringLiteral("INSERT INTO M00MUN (Id, FMUNCODPRV, FMUNCODMUN, FMUNNOMBRE, FMUNCODCOM, FMUNCATAST) "
+                           "VALUES (1, '03', '001', 'ARENAL', '01', '101'), (2, '03', '002', 'CASTRO', '01', '102'), "
+                           "(3, '09', '001', 'VALDEMORA', '01', '201')"));
         t.exec(QStringLiteral("INSERT INTO M00BAN (FBANCODIGO, FBANNOMBRE) VALUES ('0030', 'BANCO UNO'), ('2100', "
                               "'CAJA DOS')"));
         t.exec(QStringLiteral("INSERT INTO M00ANI (FANICODIGO, FANINOMBRE) VALUES ('T', 'BOV. MACHO'), ('V', 'VACA')"));

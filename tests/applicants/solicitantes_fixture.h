@@ -22,7 +22,8 @@ protected:
         t.exec(QStringLiteral("DELETE FROM M00PRV"));
         t.exec(QStringLiteral("DELETE FROM M00BAN"));
         t.exec(QStringLiteral("DELETE FROM M00ERR WHERE FERRCODERR IN (11, 202, 203, 206, 208)"));
-        t.exec(QStringLiteral("INSERT INTO M00PRV (FPRVCODPRV, FPRVNOMBRE) VALUES ('03', 'ALTAMIRA'), ('09', 'BREÑA')"));
+        t.exec(
+            QStringLiteral("INSERT INTO M00PRV (FPRVCODPRV, FPRVNOMBRE) VALUES ('03', 'ALTAMIRA'), ('09', 'BREÑA')"));
         t.exec(QStringLiteral("INSERT INTO M00MUN (Id, FMUNCODPRV, FMUNCODMUN, FMUNNOMBRE, FMUNCP, FMUNCATAST) VALUES "
                               "(1, '03', '001', 'ARENAL', '03100', '021'), (2, '09', '004', 'VALDEMORA', '09400', "
                               "'044')"));
@@ -108,8 +109,5 @@ protected:
         ASSERT_FALSE(Solicitantes::LeerSolicitante(datos, contexto, d, s));
     }
 
-    qint64 cuenta(const QString& sql, const QVariantList& params = {})
-    {
-        return t.scalar(sql, params).toLongLong();
-    }
+    qint64 cuenta(const QString& sql, const QVariantList& params = {}) { return t.scalar(sql, params).toLongLong(); }
 };

@@ -48,7 +48,8 @@ TEST(Autorizacion, LetterSignedByThePersonNotByACompany)
         carta.fecha = QDate(2013, 12, 1);
         const ReportDocument doc = carta.run();
         ASSERT_EQ(doc.pageCount(), 1);
-        EXPECT_EQ(doc.value(1, QStringLiteral("lblFecha")), QStringLiteral("En                         , a 1 de diciembre de 2013"));
+        EXPECT_EQ(doc.value(1, QStringLiteral("lblFecha")),
+                  QStringLiteral("En                         , a 1 de diciembre de 2013"));
         EXPECT_EQ(doc.value(1, QStringLiteral("lblFdo")), QStringLiteral("Fdo: "));
         EXPECT_EQ(doc.values(1, QStringLiteral("lblFirmado")).value(0), QString::fromUtf8(c.firmado)) << c.cif;
         EXPECT_TRUE(doc.value(1, QStringLiteral("lblTexto")).contains(QStringLiteral("ana@correo.es")));
@@ -73,13 +74,13 @@ TEST(Autorizacion, SaveClearAndPrintTheTypedValues)
     ASSERT_TRUE(Autorizacion::GuardarAutorizacion(*o.datos, QString(), QStringLiteral("600111222"), o.prompter));
     EXPECT_EQ(fila(o.t, "FSOLEMAIL"), QString());
     EXPECT_EQ(fila(o.t, "FSOLMOVIL"), QStringLiteral("600111222"));
-    ASSERT_TRUE(Autorizacion::GuardarAutorizacion(*o.datos, QStringLiteral("ana@correo.es"), QStringLiteral("600111222"),
-                                                  o.prompter));
+    ASSERT_TRUE(Autorizacion::GuardarAutorizacion(*o.datos, QStringLiteral("ana@correo.es"),
+                                                  QStringLiteral("600111222"), o.prompter));
     EXPECT_EQ(fila(o.t, "FSOLEMAIL"), QStringLiteral("ana@correo.es"));
 
     // Printing takes the texts in the fields, saved or not, and the name from the row.
-    const auto carta = Autorizacion::Carta(*o.datos, QStringLiteral("12345678Z"), QStringLiteral("otra@correo.es"),
-                                           QString());
+    const auto carta =
+        Autorizacion::Carta(*o.datos, QStringLiteral("12345678Z"), QStringLiteral("otra@correo.es"), QString());
     EXPECT_EQ(carta->LetNombre, QStringLiteral("ANA PÉREZ GIL"));
     EXPECT_EQ(carta->LetEmail, QStringLiteral("otra@correo.es"));
     EXPECT_TRUE(carta->LetMovil.isEmpty());

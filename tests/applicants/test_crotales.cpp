@@ -6,10 +6,7 @@ using namespace Solicitantes;
 namespace {
 const QString kCif = QStringLiteral("12345678Z");
 
-Crotal crotal(const QString& id, SexoCrotal sexo, const QString& tipo = {})
-{
-    return Crotal{id, sexo, tipo};
-}
+Crotal crotal(const QString& id, SexoCrotal sexo, const QString& tipo = {}) { return Crotal{id, sexo, tipo}; }
 }  // namespace
 
 class CrotalesTab : public RegistroTest {};

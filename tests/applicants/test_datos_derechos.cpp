@@ -22,9 +22,11 @@ struct Derecho {
 QList<Derecho> derechos(TestDb& t)
 {
     Error e;
-    auto st = t.db().prepare(QStringLiteral(
-        "SELECT FDERNUMORD, FDERID, FDERNUMDER, FDERORIGEN, FDERTIPDER, FDERIMPORT, FDERSUPERF, FDERCMAORI, "
-        "FDERNIFPRO, FDERTIPAUX, Id FROM D00DER WHERE FDERCIFNIF='12345678Z' ORDER BY FDERID"), &e);
+    auto st = t.db().prepare(
+        QStringLiteral(
+            "SELECT FDERNUMORD, FDERID, FDERNUMDER, FDERORIGEN, FDERTIPDER, FDERIMPORT, FDERSUPERF, FDERCMAORI, "
+            "FDERNIFPRO, FDERTIPAUX, Id FROM D00DER WHERE FDERCIFNIF='12345678Z' ORDER BY FDERID"),
+        &e);
     QList<Derecho> out;
     while (st.step() == 100)
         out.append({st.column(0).toInt(), st.column(1).toString(), st.column(2).toLongLong(), st.column(3).toString(),
@@ -66,9 +68,12 @@ TEST(DatosDerechos, FileNameIsDpuAValidCifNifAndTheCampaign)
         const char* name;
         const char* cif;  // null: refused
     } cases[] = {
-        {"/d/DPU12345678Z13.TXT", "12345678Z"}, {"/d/dpu12345678z13.txt", "12345678Z"},
-        {"/d/DPU87654321X_copia13.TXT", "87654321X"}, {"/d/DPU12345678Z12.TXT", nullptr},
-        {"/d/DPU12345678A13.TXT", nullptr},      {"/d/XPU12345678Z13.TXT", nullptr},
+        {"/d/DPU12345678Z13.TXT", "12345678Z"},
+        {"/d/dpu12345678z13.txt", "12345678Z"},
+        {"/d/DPU87654321X_copia13.TXT", "87654321X"},
+        {"/d/DPU12345678Z12.TXT", nullptr},
+        {"/d/DPU12345678A13.TXT", nullptr},
+        {"/d/XPU12345678Z13.TXT", nullptr},
         {"/d/DPU12345678Z13.TX", nullptr},
     };
     for (const auto& c : cases) {
@@ -96,7 +101,7 @@ TEST(DatosDerechos, OwnFileStoresEntitlementsAndUnitsAtTheirColumns)
     EXPECT_EQ(d[0].tipo, 1);
     EXPECT_EQ(d[0].tipoAux, 1);
     EXPECT_DOUBLE_EQ(d[0].superficie, 1);
-    EXPECT_DOUBLE_EQ(d[0].importe, 123.45);  // "00000000012345" at 43-56
+    EXPECT_DOUBLE_EQ(d[0].importe, 123.45);           // "00000000012345" at 43-56
     EXPECT_EQ(d[0].comunidad, QStringLiteral("01"));  // "00"
     EXPECT_EQ(d[0].propietario, kCif);
     EXPECT_EQ(d[1].orden, 2);
@@ -140,8 +145,9 @@ TEST(DatosDerechos, RefusedFilesWriteNothing)
     } cases[] = {
         {{}, QStringLiteral("Formato de archivo incorrecto"), DatosDerechos::Resultado::RevisarFichero},
         {{good[0], good[1], good[2], good[3].left(50)},
-         QStringLiteral("Formato de archivo incorrecto\r\nLínea 4: la línea está incompleta (tiene 50 caracteres y se leen "
-                        "hasta la columna 56)."),
+         QStringLiteral(
+             "Formato de archivo incorrecto\r\nLínea 4: la línea está incompleta (tiene 50 caracteres y se leen "
+             "hasta la columna 56)."),
          DatosDerechos::Resultado::Rechazado},
         {{good[0], good[1], otherHolder},
          QStringLiteral("Formato de archivo incorrecto\r\nLínea 3: el titular no es el solicitante 12345678Z."),
@@ -173,7 +179,7 @@ TEST(DatosDerechos, TextFilesEndLinesAnyWayAndMustHoldARecord)
         const char* file;
         QByteArray bytes;  // built from the file's own lines when empty
         const char* end;
-        QString message;   // empty: imported
+        QString message;  // empty: imported
     } cases[] = {
         {"DPU12345678Z13.TXT", {}, "\r", {}},
         {"DPU12345678Z13.TXT", {}, "\n", {}},
@@ -303,8 +309,8 @@ TEST(DatosDerechos, DatabaseWithoutTheApplicantsEntitlementsWarns)
 {
     Derechos o;
     o.t.exec(QStringLiteral("UPDATE D00SOL SET FSOLCIFNIF='00000000T'"));
-    EXPECT_EQ(DatosDerechos::Aceptar(*o.datos, QStringLiteral("00000000T"), DatosDerechos::Origen::BaseDatos,
-                                     QString(), false, false, o.prompter, o.progreso, o.seleccion),
+    EXPECT_EQ(DatosDerechos::Aceptar(*o.datos, QStringLiteral("00000000T"), DatosDerechos::Origen::BaseDatos, QString(),
+                                     false, false, o.prompter, o.progreso, o.seleccion),
               DatosDerechos::Resultado::Fallo);
     EXPECT_EQ(o.prompter.errors.size(), 1);
     EXPECT_EQ(o.prompter.errors[0].procedure, QStringLiteral("PreCargarBaseDatos"));

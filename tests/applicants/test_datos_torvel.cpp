@@ -19,9 +19,11 @@ struct Explotacion {
 QList<Explotacion> explotaciones(TestDb& t)
 {
     Error e;
-    auto st = t.db().prepare(QStringLiteral(
-        "SELECT FEXPNUMORD, FEXPCODEXP, FEXPCODPRV, FEXPCODMUN, FEXPPARAJE, FEXPCENOVI, FEXPCENCAB, FEXPCOMLEC, "
-        "FEXPCENUGM, FEXPTIPEXP FROM D00EXP WHERE FEXPCIFNIF='12345678Z' ORDER BY FEXPNUMORD"), &e);
+    auto st = t.db().prepare(
+        QStringLiteral(
+            "SELECT FEXPNUMORD, FEXPCODEXP, FEXPCODPRV, FEXPCODMUN, FEXPPARAJE, FEXPCENOVI, FEXPCENCAB, FEXPCOMLEC, "
+            "FEXPCENUGM, FEXPTIPEXP FROM D00EXP WHERE FEXPCIFNIF='12345678Z' ORDER BY FEXPNUMORD"),
+        &e);
     QList<Explotacion> out;
     while (st.step() == 100) {
         out.append({st.column(0).toInt(), st.column(1).toString(), st.column(2).toString(), st.column(3).toString(),
@@ -33,8 +35,9 @@ QList<Explotacion> explotaciones(TestDb& t)
 
 QString censo(TestDb& t)
 {
-    return t.scalar(QStringLiteral("SELECT FSOLNOVILLAS || '/' || FSOLVACAS || '/' || FSOLOVINOS || '/' || "
-                                   "FSOLCAPRINOS FROM D00SOL WHERE FSOLCIFNIF='12345678Z'"))
+    return t
+        .scalar(QStringLiteral("SELECT FSOLNOVILLAS || '/' || FSOLVACAS || '/' || FSOLOVINOS || '/' || "
+                               "FSOLCAPRINOS FROM D00SOL WHERE FSOLCIFNIF='12345678Z'"))
         .toString();
 }
 
@@ -62,8 +65,8 @@ TEST(DatosTorvel, FileNameMustCarryTheYearTheHolderAndNineMoreCharacters)
         const char* name;
         bool valid;
     } cases[] = {
-        {"/datos/2013_12345678Z_0001.TXT", true},  {"2013_12345678Z123456789", true},
-        {"/datos/2013_12345678z_0001.txt", true},  {"/datos/2013_12345678Z.txt", false},
+        {"/datos/2013_12345678Z_0001.TXT", true},   {"2013_12345678Z123456789", true},
+        {"/datos/2013_12345678z_0001.txt", true},   {"/datos/2013_12345678Z.txt", false},
         {"/datos/2013_12345678Z_00001.TXT", false}, {"/datos/2012_12345678Z_0001.TXT", false},
         {"/datos/2013_87654321X_0001.TXT", false},  {"/2013_12345678Z/0001.TXT", false},
     };
@@ -136,8 +139,7 @@ TEST(DatosTorvel, RefusedFilesChangeNothing)
     };
     for (const auto& c : cases) {
         Torvel o;
-        EXPECT_EQ(o.importar(fixture(QString::fromLatin1(c.fixture))), DatosTorvel::Resultado::Rechazado)
-            << c.fixture;
+        EXPECT_EQ(o.importar(fixture(QString::fromLatin1(c.fixture))), DatosTorvel::Resultado::Rechazado) << c.fixture;
         ASSERT_EQ(o.prompter.log.size(), 1) << c.fixture;
         EXPECT_EQ(o.prompter.log[0].text.toStdString(), c.message.toStdString());
         EXPECT_EQ(o.prompter.log[0].icon, Icon::Critical);
@@ -156,11 +158,14 @@ TEST(DatosTorvel, EveryLineIsCheckedAndTrailingBlankLinesPass)
         QStringList lines;
         QString fault;  // empty: imported
     } cases[] = {
-        {{good[0], good[1], QStringLiteral("XYZ") + good[2].mid(3)}, QStringLiteral("Línea 3: el registro «XYZ» no es DP0 ni EXP.")},
+        {{good[0], good[1], QStringLiteral("XYZ") + good[2].mid(3)},
+         QStringLiteral("Línea 3: el registro «XYZ» no es DP0 ni EXP.")},
         {{good[0], letterUgm, good[2]}, QStringLiteral("Línea 2: las columnas 105 a 111 no tienen un número.")},
         {{good[0], QString(), good[1]}, QStringLiteral("Línea 2: la línea está vacía.")},
-        {{good[0].left(150), good[1]}, QStringLiteral("Línea 1: la línea está incompleta (tiene 150 caracteres y se leen hasta la columna 160).")},
-        {{good[1].left(109), good[2]}, QStringLiteral("Línea 1: la línea está incompleta (tiene 109 caracteres y se leen hasta la columna 112).")},
+        {{good[0].left(150), good[1]},
+         QStringLiteral("Línea 1: la línea está incompleta (tiene 150 caracteres y se leen hasta la columna 160).")},
+        {{good[1].left(109), good[2]},
+         QStringLiteral("Línea 1: la línea está incompleta (tiene 109 caracteres y se leen hasta la columna 112).")},
         // The columns after the holding's code read as blanks.
         {{good[0], good[1].left(29)}, QString()},
         {{good[0], good[1], good[2], QString(), QStringLiteral("   ")}, QString()},
@@ -175,7 +180,8 @@ TEST(DatosTorvel, EveryLineIsCheckedAndTrailingBlankLinesPass)
             EXPECT_EQ(r, DatosTorvel::Resultado::Importado) << o.prompter.log[0].text.toStdString();
         } else {
             EXPECT_EQ(r, DatosTorvel::Resultado::Rechazado);
-            EXPECT_EQ(o.prompter.log[0].text.toStdString(), (QStringLiteral("Formato de archivo incorrecto\r\n") + c.fault).toStdString());
+            EXPECT_EQ(o.prompter.log[0].text.toStdString(),
+                      (QStringLiteral("Formato de archivo incorrecto\r\n") + c.fault).toStdString());
             EXPECT_EQ(o.t.scalar(QStringLiteral("SELECT count(*) FROM D00EXP")), 1);
         }
     }

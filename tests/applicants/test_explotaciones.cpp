@@ -55,10 +55,9 @@ TEST_F(ExplotacionesTab, DeleteRefusedWhileAFormUsesIt)
         Explotacion x = explotacion(QStringLiteral("ES03001000000%1").arg(i));
         ASSERT_TRUE(GuardarExplotacion(datos, p, kCif, x).guardado);
     }
-    t.exec(
-        "INSERT INTO D00DPG (Id, FDPGCIFNIF, FDPGCODSOL, FDPGORDEXP, FDPGCODEXP) VALUES (1, ?, 1, 1, "
-        "'ES030010000001')",
-        {kCif});
+    t.exec("INSERT INTO D00DPG (Id, FDPGCIFNIF, FDPGCODSOL, FDPGORDEXP, FDPGCODEXP) VALUES (1, ?, 1, 1, "
+           "'ES030010000001')",
+           {kCif});
     t.exec("INSERT INTO D00SM1 (Id, FSM1CIFNIF, FSM1CODSOL, FSM1CODEXP) VALUES (1, ?, 1, 'ES030010000001')", {kCif});
     t.exec("INSERT INTO D00SM1 (Id, FSM1CIFNIF, FSM1CODSOL, FSM1CODEXP) VALUES (2, ?, 1, 'ES030010000002')", {kCif});
     p.log.clear();

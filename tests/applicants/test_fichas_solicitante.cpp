@@ -33,15 +33,22 @@ TEST_F(Explotaciones, ChecksComeInTheTabsOrder)
         QString campo;
     };
     const QList<Caso> casos = {
-        {"unknown municipality", {QStringLiteral("ES030010000001"), QStringLiteral("P"), QStringLiteral("03"),
-                                  QStringLiteral("9"), 0, 1},
-         QStringLiteral("Código inexistente"), QStringLiteral("txtExpCodMun")},
-        {"no type", {QStringLiteral("ES030010000001"), QStringLiteral("P"), QStringLiteral("03"), QStringLiteral("001")},
-         QStringLiteral("No ha seleccionado el tipo de explotación."), QStringLiteral("optBOVINO")},
-        {"short code", {QStringLiteral("ES03001"), QStringLiteral("P"), QStringLiteral("03"), QStringLiteral("001"), 0, 2},
-         QStringLiteral("El código de la explotación debe tener 14 caracteres"), QStringLiteral("txtExpCodExp")},
-        {"no place", {QStringLiteral("ES030010000001"), QString(), QStringLiteral("03"), QStringLiteral("001"), 0, 3},
-         QStringLiteral("El campo Finca o paraje es obligatorio. Debe rellenarlo"), QStringLiteral("txtExpParaje")},
+        {"unknown municipality",
+         {QStringLiteral("ES030010000001"), QStringLiteral("P"), QStringLiteral("03"), QStringLiteral("9"), 0, 1},
+         QStringLiteral("Código inexistente"),
+         QStringLiteral("txtExpCodMun")},
+        {"no type",
+         {QStringLiteral("ES030010000001"), QStringLiteral("P"), QStringLiteral("03"), QStringLiteral("001")},
+         QStringLiteral("No ha seleccionado el tipo de explotación."),
+         QStringLiteral("optBOVINO")},
+        {"short code",
+         {QStringLiteral("ES03001"), QStringLiteral("P"), QStringLiteral("03"), QStringLiteral("001"), 0, 2},
+         QStringLiteral("El código de la explotación debe tener 14 caracteres"),
+         QStringLiteral("txtExpCodExp")},
+        {"no place",
+         {QStringLiteral("ES030010000001"), QString(), QStringLiteral("03"), QStringLiteral("001"), 0, 3},
+         QStringLiteral("El campo Finca o paraje es obligatorio. Debe rellenarlo"),
+         QStringLiteral("txtExpParaje")},
     };
     for (Caso c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -64,8 +71,12 @@ TEST_F(Explotaciones, NewHoldingsTakeTheNextOrderAndAChangedCodeAddsOne)
     EXPECT_TRUE(r.nuevo);
     EXPECT_EQ(r.orden, 1);
 
-    Explotacion x{QStringLiteral("ES090040000001"), QStringLiteral("LA VEGA"), QStringLiteral("3"), QStringLiteral("1"),
-                  12.345, 1};
+    Explotacion x{QStringLiteral("ES090040000001"),
+                  QStringLiteral("LA VEGA"),
+                  QStringLiteral("3"),
+                  QStringLiteral("1"),
+                  12.345,
+                  1};
     p.log.clear();
     r = GuardarExplotacion(datos, p, kCif, x);
     ASSERT_TRUE(r.guardado) << p.texts().join(QStringLiteral(" | ")).toStdString();
@@ -104,8 +115,13 @@ TEST_F(Explotaciones, AHoldingListedInAClosedApplicationIsChangedOnlyWhenConfirm
     t.exec(QStringLiteral("INSERT INTO D00PGR (FPGRCIFNIF, FPGRCODSOL) VALUES (?, 2)"), {kCif});
     t.exec(QStringLiteral("INSERT INTO D00DPG (FDPGCIFNIF, FDPGCODSOL, FDPGCODEXP) VALUES (?, 2, 'ES030010000001')"),
            {kCif});
-    Explotacion x{QStringLiteral("ES030010000001"), QStringLiteral("NUEVO"), QStringLiteral("03"), QStringLiteral("001"),
-                  1, 1, 5};
+    Explotacion x{QStringLiteral("ES030010000001"),
+                  QStringLiteral("NUEVO"),
+                  QStringLiteral("03"),
+                  QStringLiteral("001"),
+                  1,
+                  1,
+                  5};
     const QString pregunta = QStringLiteral("Si modifica los datos de la explotacion, el dígito de control de la "
                                             "solicitud nº 2\r\nno le coincidirá con el de la remesa\r\ny su solicitud "
                                             "perderá el carácter de COLABORADORA.\r\n\r\n¿Desea guardar los datos?");
@@ -150,11 +166,14 @@ TEST_F(Crotales, ATagIsCheckedNormalisedAndStoredOncePerApplicant)
     };
     const QList<Caso> casos = {
         {{QStringLiteral("ES000100000002"), 1, QStringLiteral("V=Vaca nodriza")},
-         QStringLiteral("El crotal introducido es incorrecto"), QStringLiteral("txtCroNumIde")},
+         QStringLiteral("El crotal introducido es incorrecto"),
+         QStringLiteral("txtCroNumIde")},
         {{QStringLiteral("ES000100000001"), -1, QString()},
-         QStringLiteral("El campo Bovino macho | Vaca es obligatorio. Debe rellenarlo"), QStringLiteral("optCROSexo")},
+         QStringLiteral("El campo Bovino macho | Vaca es obligatorio. Debe rellenarlo"),
+         QStringLiteral("optCROSexo")},
         {{QStringLiteral("ES000100000001"), 1, QStringLiteral("<<Seleccione un valor>>")},
-         QStringLiteral("El campo Tipo es obligatorio. Debe rellenarlo"), QStringLiteral("cboCroTipo")},
+         QStringLiteral("El campo Tipo es obligatorio. Debe rellenarlo"),
+         QStringLiteral("cboCroTipo")},
     };
     for (Caso k : casos) {
         p.log.clear();
@@ -203,7 +222,8 @@ TEST_F(Derechos, AnEntitlementIsWrittenAndAllAreRenumberedInTheirListOrder)
     r = GuardarDerecho(datos, p, kCif, Derecho{}, a1);
     EXPECT_TRUE(r.guardado);
     EXPECT_FALSE(r.escrito);
-    EXPECT_EQ(fila(QStringLiteral("SELECT FDERNUMORD FROM D00DER WHERE FDERID='DPU000000000005'")), QStringLiteral("4"));
+    EXPECT_EQ(fila(QStringLiteral("SELECT FDERNUMORD FROM D00DER WHERE FDERID='DPU000000000005'")),
+              QStringLiteral("4"));
     EXPECT_EQ(SiguienteDerecho(datos, kCif), 5);
 
     // No option left: the clerk may delete them all.
@@ -223,15 +243,20 @@ TEST_F(Derechos, IncompleteOrContradictoryEntitlementsAreRefused)
     };
     const QList<Caso> casos = {
         {{QString(), 2, 1, 10, 100, QStringLiteral("01")},
-         QStringLiteral("El campo Derecho es obligatorio. Debe rellenarlo"), QStringLiteral("txtDerID")},
+         QStringLiteral("El campo Derecho es obligatorio. Debe rellenarlo"),
+         QStringLiteral("txtDerID")},
         {{QStringLiteral("DPU000000000001"), 0, 1, 10, 100, QStringLiteral("01")},
-         QStringLiteral("Debe indicar el tipo de derecho"), QStringLiteral("cboDerTipo")},
+         QStringLiteral("Debe indicar el tipo de derecho"),
+         QStringLiteral("cboDerTipo")},
         {{QStringLiteral("DPU000000000001"), 2, 1, 0, 100, QStringLiteral("01")},
-         QStringLiteral("El campo Valor es obligatorio. Debe rellenarlo"), QStringLiteral("txtImpDer")},
+         QStringLiteral("El campo Valor es obligatorio. Debe rellenarlo"),
+         QStringLiteral("txtImpDer")},
         {{QStringLiteral("DPU000000000001"), 2, 1, 10, 0, QStringLiteral("01")},
-         QStringLiteral("El campo Participa es obligatorio. Debe rellenarlo"), QStringLiteral("txtDerSuperf")},
+         QStringLiteral("El campo Participa es obligatorio. Debe rellenarlo"),
+         QStringLiteral("txtDerSuperf")},
         {{QStringLiteral("DPU000000000001"), 2, 1, 10, 100, QString()},
-         QStringLiteral("El campo C.A es obligatorio. Debe rellenarlo"), QStringLiteral("txtCmaOri")},
+         QStringLiteral("El campo C.A es obligatorio. Debe rellenarlo"),
+         QStringLiteral("txtCmaOri")},
         {{QStringLiteral("DPU000000000001"), 1, 2, 10, 100, QStringLiteral("01")},
          QStringLiteral("No puede seleccionar derechos de tipo RETIRADA con origen de RESERVA"),
          QStringLiteral("cboDerTipo")},
@@ -257,10 +282,11 @@ protected:
     void SetUp() override
     {
         FichasTest::SetUp();
-        t.exec(QStringLiteral("INSERT INTO M00ERR (Id, FERRCODERR, FERRSUBCOD, FERRNOMBRE, FERRNOMSUB) VALUES "
-                              "(9202, 202, 0, 'No existe el polígono', ''), (9203, 203, 0, 'No existe la parcela', ''), "
-                              "(9206, 206, 0, 'La superficie no coincide', ''), (9208, 208, 0, 'No existe el "
-                              "recinto', '')"));
+        t.exec(
+            QStringLiteral("INSERT INTO M00ERR (Id, FERRCODERR, FERRSUBCOD, FERRNOMBRE, FERRNOMSUB) VALUES "
+                           "(9202, 202, 0, 'No existe el polígono', ''), (9203, 203, 0, 'No existe la parcela', ''), "
+                           "(9206, 206, 0, 'La superficie no coincide', ''), (9208, 208, 0, 'No existe el "
+                           "recinto', '')"));
         const QString ruta = t.folder() + QStringLiteral("/SIGPAC13.MDB");
         {
             SqliteDatabase db;

@@ -37,13 +37,14 @@ TEST_F(GuardarSolicitante_, InvalidRecordsGiveTheFirstFailingMessageAndFieldInOr
     const QList<Caso> casos = {
         {"province unknown", [](auto& d, auto&) { d.provincia = QStringLiteral("99"); },
          QStringLiteral("Código inexistente"), Campo::Provincia},
-        {"municipality unknown, before the CIF/NIF", [](auto& d, auto&) {
+        {"municipality unknown, before the CIF/NIF",
+         [](auto& d, auto&) {
              d.municipio = QStringLiteral("7");
              d.cifNif.clear();
          },
          QStringLiteral("Código inexistente"), Campo::Municipio},
-        {"bank unknown", [](auto& d, auto&) { d.banco = QStringLiteral("9999"); },
-         QStringLiteral("Código inexistente"), Campo::Banco},
+        {"bank unknown", [](auto& d, auto&) { d.banco = QStringLiteral("9999"); }, QStringLiteral("Código inexistente"),
+         Campo::Banco},
         {"CIF/NIF empty", [](auto& d, auto&) { d.cifNif.clear(); }, obligatorio(QStringLiteral("CIF/NIF")),
          Campo::CifNif},
         {"CIF/NIF wrong letter", [](auto& d, auto&) { d.cifNif = QStringLiteral("12345678A"); },
@@ -56,12 +57,14 @@ TEST_F(GuardarSolicitante_, InvalidRecordsGiveTheFirstFailingMessageAndFieldInOr
          Campo::Apellido1, true},
         {"name of a person", [](auto& d, auto&) { d.nombre.clear(); }, obligatorio(QStringLiteral("Nombre")),
          Campo::Nombre},
-        {"address before telephone", [](auto& d, auto&) {
+        {"address before telephone",
+         [](auto& d, auto&) {
              d.direccion.clear();
              d.telefono = QStringLiteral("1");
          },
          obligatorio(QStringLiteral("Dirección")), Campo::Direccion},
-        {"province empty", [](auto& d, auto&) {
+        {"province empty",
+         [](auto& d, auto&) {
              d.provincia.clear();
              d.municipio.clear();
          },
@@ -74,7 +77,8 @@ TEST_F(GuardarSolicitante_, InvalidRecordsGiveTheFirstFailingMessageAndFieldInOr
          QStringLiteral("Error 11: El código postal no corresponde a la provincia."), Campo::CodigoPostal},
         {"telephone empty", [](auto& d, auto&) { d.telefono.clear(); }, obligatorio(QStringLiteral("Teléfono")),
          Campo::Telefono},
-        {"telephone of 8 digits before the sex", [](auto& d, auto&) {
+        {"telephone of 8 digits before the sex",
+         [](auto& d, auto&) {
              d.telefono = QStringLiteral("91234567");
              d.sexo = 0;
          },
@@ -85,13 +89,15 @@ TEST_F(GuardarSolicitante_, InvalidRecordsGiveTheFirstFailingMessageAndFieldInOr
          Campo::Cuenta},
         {"control digits wrong", [](auto& d, auto&) { d.digitoControl = QStringLiteral("15"); }, cuentaMal,
          Campo::Banco},
-        {"entity office empty", [](auto& d, auto& c) {
+        {"entity office empty",
+         [](auto& d, auto& c) {
              c.entidadColaboradora = true;
              d.entidadFija = QStringLiteral("21000");
              d.entidad.clear();
          },
          QStringLiteral("Debe seleccionar un valor"), Campo::Entidad},
-        {"entity office unknown", [](auto& d, auto& c) {
+        {"entity office unknown",
+         [](auto& d, auto& c) {
              c.entidadColaboradora = true;
              d.entidadFija = QStringLiteral("20399");
              d.entidad = QStringLiteral("0001");
@@ -103,12 +109,14 @@ TEST_F(GuardarSolicitante_, InvalidRecordsGiveTheFirstFailingMessageAndFieldInOr
          Campo::NifConyuge},
         {"person without sex", [](auto& d, auto&) { d.sexo = 0; },
          QStringLiteral("Debe indicar el sexo del solicitante."), Campo::Sexo},
-        {"spouse without name", [](auto& d, auto&) {
+        {"spouse without name",
+         [](auto& d, auto&) {
              d.nifConyuge = QStringLiteral("00000000T");
              d.apellido1Conyuge = QStringLiteral("RUIZ");
          },
          obligatorio(QStringLiteral("Nombre")), Campo::NombreConyuge},
-        {"spouse without regime", [](auto& d, auto&) {
+        {"spouse without regime",
+         [](auto& d, auto&) {
              d.nifConyuge = QStringLiteral("00000000T");
              d.apellido1Conyuge = QStringLiteral("RUIZ");
              d.nombreConyuge = QStringLiteral("EVA");
@@ -126,7 +134,8 @@ TEST_F(GuardarSolicitante_, InvalidRecordsGiveTheFirstFailingMessageAndFieldInOr
          obligatorio(QStringLiteral("Tipo de Sociedad")), Campo::TipoSociedad, true},
         {"company without members", [](auto& d, auto&) { d.numeroSocios = 0; },
          QStringLiteral("Debe indicar el número de socios."), Campo::NumeroSocios, true},
-        {"representative without sex, also of a company", [](auto& d, auto&) {
+        {"representative without sex, also of a company",
+         [](auto& d, auto&) {
              d.nifRepresentante = QStringLiteral("B12345674");
              d.sexoRepresentante = 0;
          },
@@ -136,12 +145,14 @@ TEST_F(GuardarSolicitante_, InvalidRecordsGiveTheFirstFailingMessageAndFieldInOr
          Campo::NifRepresentante, true},
         {"representative person without name", [](auto& d, auto&) { d.nombreRepresentante.clear(); },
          obligatorio(QStringLiteral("Nombre")), Campo::NombreRepresentante, true},
-        {"representative company without name", [](auto& d, auto&) {
+        {"representative company without name",
+         [](auto& d, auto&) {
              d.nifRepresentante = QStringLiteral("A58818501");
              d.apellido1Representante.clear();
          },
          obligatorio(QStringLiteral("Razón Social")), Campo::Apellido1Representante, true},
-        {"representative is the applicant", [](auto& d, auto&) {
+        {"representative is the applicant",
+         [](auto& d, auto&) {
              d.nifRepresentante = d.cifNif;
              d.sexoRepresentante = 1;
              d.apellido1Representante = QStringLiteral("X");
@@ -202,7 +213,8 @@ TEST_F(GuardarSolicitante_, AStoredCompanyIsUpdatedAndReadsBackEqual)
 {
     DatosSolicitante d = empresa();
     EstadoSolicitante s;
-    ASSERT_TRUE(GuardarSolicitante(datos, p, d, s, contexto).guardado) << p.texts().join(QStringLiteral(" | ")).toStdString();
+    ASSERT_TRUE(GuardarSolicitante(datos, p, d, s, contexto).guardado)
+        << p.texts().join(QStringLiteral(" | ")).toStdString();
 
     d.apellido1 = QStringLiteral("AGRÍCOLA DEL NORTE SL");
     d.tipoSociedad = 8;
@@ -234,7 +246,7 @@ TEST_F(GuardarSolicitante_, AStoredCompanyIsUpdatedAndReadsBackEqual)
     esperado.opciones.a1 = true;
     esperado.apellido2Representante.clear();  // a company representative has no second surname or name
     esperado.nombreRepresentante.clear();
-    esperado.sexoRepresentante = 1;           // shown as chosen, stored as 0 for a company
+    esperado.sexoRepresentante = 1;  // shown as chosen, stored as 0 for a company
     leido.sexoRepresentante = 1;
     EXPECT_EQ(leido, esperado);
     EXPECT_TRUE(sl.esCif);
@@ -251,14 +263,16 @@ TEST_F(GuardarSolicitante_, AFailureOnTheBankRowUndoesTheWholeSave)
     t.exec(QStringLiteral("INSERT INTO D00PCA (Id, FPCACIFNIF, FPCACODPRV, FPCACODMUN, FPCAPOLIGO, FPCAPARCE, "
                           "FPCARECINT) VALUES (12, '11111111H', '03', '021', 1, 2, 3)"));
     t.exec(QStringLiteral("INSERT INTO D00DER (Id, FDERCIFNIF, FDERID) VALUES (13, '11111111H', 'DPU000000000001')"));
-    t.exec(QStringLiteral("CREATE TRIGGER falla BEFORE UPDATE OF FBSOCODBAN ON D00BSO BEGIN SELECT RAISE(ABORT, 'disco lleno'); "
-                          "END"));
+    t.exec(QStringLiteral(
+        "CREATE TRIGGER falla BEFORE UPDATE OF FBSOCODBAN ON D00BSO BEGIN SELECT RAISE(ABORT, 'disco lleno'); "
+        "END"));
     auto foto = [&] {
         QStringList out;
-        for (const char* sql : {"SELECT group_concat(FSOLCIFNIF || FSOLDIRECC || Fecha_Modificacion || Bloqueo) FROM "
-                                "D00SOL",
-                                "SELECT group_concat(FBSOCIFNIF || FBSOCODBAN || FBSOCUENTA) FROM D00BSO",
-                                "SELECT group_concat(FPCACIFNIF) FROM D00PCA", "SELECT group_concat(FDERCIFNIF) FROM D00DER"})
+        for (const char* sql :
+             {"SELECT group_concat(FSOLCIFNIF || FSOLDIRECC || Fecha_Modificacion || Bloqueo) FROM "
+              "D00SOL",
+              "SELECT group_concat(FBSOCIFNIF || FBSOCODBAN || FBSOCUENTA) FROM D00BSO",
+              "SELECT group_concat(FPCACIFNIF) FROM D00PCA", "SELECT group_concat(FDERCIFNIF) FROM D00DER"})
             out << t.scalar(QString::fromLatin1(sql)).toString();
         return out;
     };
@@ -397,7 +411,8 @@ TEST_F(GuardarSolicitante_, InternalNumbersAreOwnedByOneApplicant)
     carga(QStringLiteral("00000000T"), d, s);
     d.telefono = QStringLiteral("912345678");
     // Its own unchanged number passes although another applicant holds it too.
-    EXPECT_TRUE(GuardarSolicitante(datos, p, d, s, contexto).guardado) << p.texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(GuardarSolicitante(datos, p, d, s, contexto).guardado)
+        << p.texts().join(QStringLiteral(" | ")).toStdString();
     insertaSolicitante(30, QStringLiteral("B12345674"), QStringLiteral("N2"));
     d.numeroInterno = QStringLiteral("N2");
     p.log.clear();
@@ -430,7 +445,7 @@ TEST_F(GuardarSolicitante_, AnApplicantInASpecialSituationIsToldAfterTheSave)
         SqliteDatabase db;
         ASSERT_FALSE(db.open(plantilla, SqliteDatabase::Mode::Create));
         ASSERT_FALSE(db.execScript(QStringLiteral("CREATE TABLE M00AFE (CifNif TEXT); INSERT INTO M00AFE VALUES "
-                                            "('00000000T'), ('12345678Z')")));
+                                                  "('00000000T'), ('12345678Z')")));
         SqliteDatabase inc;
         ASSERT_FALSE(inc.open(contexto.incidencias));
         ASSERT_FALSE(inc.exec(QStringLiteral("DROP TABLE M00AFE")));

@@ -82,7 +82,7 @@ TEST(IncidenciasRecintos, ListsDeclared204AndGeometryChangesInAres)
 {
     Incidencias o;
     o.incidencia(QStringLiteral("12345678Z"), "03", "005", 1, 11, 2);
-    o.incidencia(QStringLiteral("12345678Z"), "03", "005", 7, 7, 7);  // not declared: not listed
+    o.incidencia(QStringLiteral("12345678Z"), "03", "005", 7, 7, 7);   // not declared: not listed
     o.incidencia(QStringLiteral("87654321X"), "03", "005", 1, 10, 1);  // another applicant
     // Enclosure 1/10/1 became two pieces; the first new one changed its geometry.
     o.exec(QStringLiteral("INSERT INTO ConvSigPac VALUES ('03', '005', 1, 10, 1, '03', '005', 1, 90, 1, 'TA', 12345), "
@@ -96,16 +96,19 @@ TEST(IncidenciasRecintos, ListsDeclared204AndGeometryChangesInAres)
     EXPECT_EQ(doc.value(1, QStringLiteral("txtSolicitante")), QStringLiteral("PÉREZ GIL ANA"));
     EXPECT_EQ(doc.value(1, QStringLiteral("txtNif")), QStringLiteral("12345678Z"));
     EXPECT_EQ(doc.values(1, QStringLiteral("txt204Parcela")), QStringList{QStringLiteral("11")});
-    EXPECT_EQ(doc.values(1, QStringLiteral("txtGeoParcelaN")), (QStringList{QStringLiteral("90"), QStringLiteral("91")}));
+    EXPECT_EQ(doc.values(1, QStringLiteral("txtGeoParcelaN")),
+              (QStringList{QStringLiteral("90"), QStringLiteral("91")}));
     EXPECT_EQ(doc.values(1, QStringLiteral("txtGeoSuperficie")),
               (QStringList{QStringLiteral("123,45"), QStringLiteral("2,50")}));  // 12345 m² is 123.45 ares
     const QStringList l = lineas(doc);
     EXPECT_TRUE(l.contains(QStringLiteral("Recintos con incidencias del tipo 204")));
     EXPECT_TRUE(l.contains(QStringLiteral("204|03|005|1|11|2")));
     EXPECT_TRUE(l.contains(QStringLiteral("03|005|1|10|1|03|005|1|90|1|TA|123,45")));
-    EXPECT_TRUE(l.contains(QStringLiteral("(*) Superficie obtenida al cortar el recinto de SIGPAC 2012 con SIGPAC 2013.")));
-    EXPECT_TRUE(l.contains(QStringLiteral("(*) Superficie obtenida al cortar el recinto de SIGPAC 2012 con SIGPAC 2013. "
-                                          "Dicho dato es orientativo.")));
+    EXPECT_TRUE(
+        l.contains(QStringLiteral("(*) Superficie obtenida al cortar el recinto de SIGPAC 2012 con SIGPAC 2013.")));
+    EXPECT_TRUE(
+        l.contains(QStringLiteral("(*) Superficie obtenida al cortar el recinto de SIGPAC 2012 con SIGPAC 2013. "
+                                  "Dicho dato es orientativo.")));
     EXPECT_TRUE(o.prompter.errors.isEmpty());
 }
 
@@ -118,5 +121,6 @@ TEST(IncidenciasRecintos, ScrambledCifNifWithAnApostropheIsLookedUpWithoutIt)
     o.incidencia(cif, "03", "011", 4, 40, 1);
     o.listar(true, cif);
     ASSERT_EQ(o.informes.shown.size(), 1u);
-    EXPECT_EQ(o.informes.shown[0].document.values(1, QStringLiteral("txt204Poligono")), QStringList{QStringLiteral("4")});
+    EXPECT_EQ(o.informes.shown[0].document.values(1, QStringLiteral("txt204Poligono")),
+              QStringList{QStringLiteral("4")});
 }

@@ -26,21 +26,23 @@ TEST(Listados, EachOfficeListingExportsItsLinesWithTotalsPerGroup)
     } cases[] = {
         {Opcion::NumeroExpediente,
          titulos("Listado por número de expediente") +
-             QStringList{QStringLiteral("Apellidos y Nombre / Razón social|CIF/NIF|Nº Expediente"),
-                         QStringLiteral("AGRÍCOLA DEL SUR SL|B09000001|E-2"),
-                         QStringLiteral("GARCÍA LÓPEZ LUIS|11111111H|E-5"), QStringLiteral("PÉREZ GIL ANA|12345678Z|E-7"),
-                         QStringLiteral("ALONSO  BEATRIZ|00000001R|E-9")}},
+             QStringList{
+                 QStringLiteral("Apellidos y Nombre / Razón social|CIF/NIF|Nº Expediente"),
+                 QStringLiteral("AGRÍCOLA DEL SUR SL|B09000001|E-2"), QStringLiteral("GARCÍA LÓPEZ LUIS|11111111H|E-5"),
+                 QStringLiteral("PÉREZ GIL ANA|12345678Z|E-7"), QStringLiteral("ALONSO  BEATRIZ|00000001R|E-9")}},
         {Opcion::SinSolicitud,
          titulos("Listado de solicitantes sin solicitud ") +
-             QStringList{
-                 QStringLiteral("Apellidos y Nombre / Razón social|CIF/NIF|Usuario que grabó los datos del solicitante"),
-                 QStringLiteral("ALONSO  BEATRIZ|00000001R|ADMINISTRADOR"), QStringLiteral("GARCÍA LÓPEZ LUIS|11111111H|")}},
+             QStringList{QStringLiteral(
+                             "Apellidos y Nombre / Razón social|CIF/NIF|Usuario que grabó los datos del solicitante"),
+                         QStringLiteral("ALONSO  BEATRIZ|00000001R|ADMINISTRADOR"),
+                         QStringLiteral("GARCÍA LÓPEZ LUIS|11111111H|")}},
         {Opcion::Banco,
          titulos("Listado por banco y sucursal") +
              QStringList{QStringLiteral("Banco:|0030|BANCO UNO"),
                          QStringLiteral("Apellidos y Nombre / Razón social|Sucursal|CIF/NIF"),
-                         QStringLiteral("GARCÍA LÓPEZ LUIS|0001|11111111H"), QStringLiteral("PÉREZ GIL ANA|0001|12345678Z"),
-                         QStringLiteral(" Total sucursal:|0001|2"), QStringLiteral("AGRÍCOLA DEL SUR SL|0002|B09000001"),
+                         QStringLiteral("GARCÍA LÓPEZ LUIS|0001|11111111H"),
+                         QStringLiteral("PÉREZ GIL ANA|0001|12345678Z"), QStringLiteral(" Total sucursal:|0001|2"),
+                         QStringLiteral("AGRÍCOLA DEL SUR SL|0002|B09000001"),
                          QStringLiteral(" Total sucursal:|0002|1"), QStringLiteral("Total banco:|BANCO UNO|3"),
                          QStringLiteral("Banco:|2100|CAJA DOS"),
                          QStringLiteral("Apellidos y Nombre / Razón social|Sucursal|CIF/NIF"),
@@ -75,10 +77,10 @@ TEST(Listados, EachOfficeListingExportsItsLinesWithTotalsPerGroup)
 TEST(Listados, ListingWindowOptionsCaptionsAndReports)
 {
     OficinaListados o;
-    const char* const reports[] = {"rptSolicitantesAlfabetico",    "rptSolicitantesMunicipio",
-                                   "rptSolicitantesNumeroExpediente", "rptSolicitantesSinSolicitud",
-                                   "rptSolicitantesBanco",         "rptResumenImportesSolicitante",
-                                   "rptSolicitantesConNotas"};
+    const char* const reports[] = {
+        "rptSolicitantesAlfabetico",   "rptSolicitantesMunicipio", "rptSolicitantesNumeroExpediente",
+        "rptSolicitantesSinSolicitud", "rptSolicitantesBanco",     "rptResumenImportesSolicitante",
+        "rptSolicitantesConNotas"};
     for (int i = 0; i < Listados::kOpciones; ++i)
         EXPECT_EQ(Listados::creaListado(*o.datos, Listados::Opcion(i))->name(), QLatin1String(reports[i]));
     EXPECT_EQ(Listados::textoOpcion(Listados::Opcion::Importes), QStringLiteral("De importes alfabético"));
@@ -91,7 +93,8 @@ TEST(Listados, ListingWindowOptionsCaptionsAndReports)
 TEST(Listados, OneApplicantListingsHeadTheApplicantAndListHisRows)
 {
     OficinaListados o;
-    const QString nombre = Listados::NombreCompleto(QStringLiteral("ANA  "), QStringLiteral("PÉREZ "), QStringLiteral("GIL"));
+    const QString nombre =
+        Listados::NombreCompleto(QStringLiteral("ANA  "), QStringLiteral("PÉREZ "), QStringLiteral("GIL"));
     EXPECT_EQ(nombre, QStringLiteral("ANA PÉREZ GIL"));
     const QString cabecera = QStringLiteral("Solicitante: 12345678Z ANA PÉREZ GIL");
 
@@ -99,28 +102,30 @@ TEST(Listados, OneApplicantListingsHeadTheApplicantAndListHisRows)
     recintos.LetCifNif = QStringLiteral("12345678Z");
     recintos.LetNombre = nombre;
     expectLines(exportLines(recintos.run()),
-              titulos("Listado de recintos SIGPAC") +
-                  QStringList{cabecera, QStringLiteral("Provincia|Comarca|Municipio|Polígono|Parcela|Recinto|Superficie"),
-                              QStringLiteral("ALTAMIRA|COMARCA NORTE|ARENAL|1|7|1|0,50"),
-                              QStringLiteral("ALTAMIRA|COMARCA NORTE|CASTRO|5|120|2|12.345,68")});
+                titulos("Listado de recintos SIGPAC") +
+                    QStringList{cabecera,
+                                QStringLiteral("Provincia|Comarca|Municipio|Polígono|Parcela|Recinto|Superficie"),
+                                QStringLiteral("ALTAMIRA|COMARCA NORTE|ARENAL|1|7|1|0,50"),
+                                QStringLiteral("ALTAMIRA|COMARCA NORTE|CASTRO|5|120|2|12.345,68")});
 
     rptExplotacionesGanaderas explotaciones(*o.datos);
     explotaciones.LetCifNif = QStringLiteral("12345678Z");
     explotaciones.LetNombre = nombre;
     expectLines(exportLines(explotaciones.run()),
-              titulos("Listado de explotaciones ganaderas") +
-                  QStringList{cabecera, QStringLiteral("Finca, lugar o paraje|Municipio|Código Explotación|Superficie"),
-                              QStringLiteral("LA VEGA|CASTRO|ES030020000002|2,25"),
-                              QStringLiteral("EL SOTO|VALDEMORA|ES090010000001|10,00")});
+                titulos("Listado de explotaciones ganaderas") +
+                    QStringList{cabecera,
+                                QStringLiteral("Finca, lugar o paraje|Municipio|Código Explotación|Superficie"),
+                                QStringLiteral("LA VEGA|CASTRO|ES030020000002|2,25"),
+                                QStringLiteral("EL SOTO|VALDEMORA|ES090010000001|10,00")});
 
     // An applicant without rows: the heading and no lines.
     rptRecintosSIGPAC ninguno(*o.datos);
     ninguno.LetCifNif = QStringLiteral("11111111H");
     ninguno.LetNombre = QStringLiteral("LUIS GARCÍA LÓPEZ");
     expectLines(exportLines(ninguno.run()),
-              titulos("Listado de recintos SIGPAC") +
-                  QStringList{QStringLiteral("Solicitante: 11111111H LUIS GARCÍA LÓPEZ"),
-                              QStringLiteral("Provincia|Comarca|Municipio|Polígono|Parcela|Recinto|Superficie")});
+                titulos("Listado de recintos SIGPAC") +
+                    QStringList{QStringLiteral("Solicitante: 11111111H LUIS GARCÍA LÓPEZ"),
+                                QStringLiteral("Provincia|Comarca|Municipio|Polígono|Parcela|Recinto|Superficie")});
 }
 
 TEST(Listados, EarTagsOfTheSexesAskedForWithTheirConditionLine)
@@ -130,10 +135,14 @@ TEST(Listados, EarTagsOfTheSexesAskedForWithTheirConditionLine)
         const char* condicion;
         QStringList lineas;
     } cases[] = {
-        {true, true, "Vacas y Bovinos machos",
+        {true,
+         true,
+         "Vacas y Bovinos machos",
          {QStringLiteral("BOV. MACHO|NOVILLA|ES022222222222"), QStringLiteral("VACA|NOVILLA|ES033333333333"),
           QStringLiteral("VACA|VACA NODRIZA|ES011111111111")}},
-        {true, false, "Sólo Vacas",
+        {true,
+         false,
+         "Sólo Vacas",
          {QStringLiteral("VACA|NOVILLA|ES033333333333"), QStringLiteral("VACA|VACA NODRIZA|ES011111111111")}},
         {false, true, "Sólo Bovinos machos", {QStringLiteral("BOV. MACHO|NOVILLA|ES022222222222")}},
     };
@@ -145,10 +154,10 @@ TEST(Listados, EarTagsOfTheSexesAskedForWithTheirConditionLine)
         r.LetVacas = c.vacas;
         r.LetTerneros = c.terneros;
         expectLines(exportLines(r.run()),
-                  titulos("Listado de crotales") + QStringList{QStringLiteral("Solicitante: 12345678Z ANA PÉREZ GIL"),
-                                                               QString::fromUtf8(c.condicion),
-                                                               QStringLiteral("Sexo|Tipo|Crotal")} +
-                      c.lineas);
+                    titulos("Listado de crotales") +
+                        QStringList{QStringLiteral("Solicitante: 12345678Z ANA PÉREZ GIL"),
+                                    QString::fromUtf8(c.condicion), QStringLiteral("Sexo|Tipo|Crotal")} +
+                        c.lineas);
     }
 }
 
@@ -161,10 +170,10 @@ TEST(Listados, EarTagControlGroupsByKindAndTag)
                                {QStringLiteral("Repetidos"), QStringLiteral("ES02"), QStringLiteral("Línea 4")},
                                {QStringLiteral("Sin alta"), QStringLiteral("ES03"), QStringLiteral("Línea 1")}});
     expectLines(exportLines(r.run()),
-              (QStringList{QStringLiteral("Surcano"), QStringLiteral("Listado de control de crotales"),
-                           QStringLiteral("Repetidos"), QStringLiteral("ES01"), QStringLiteral("Línea 3"),
-                           QStringLiteral("Línea 9"), QStringLiteral("ES02"), QStringLiteral("Línea 4"),
-                           QStringLiteral("Sin alta"), QStringLiteral("ES03"), QStringLiteral("Línea 1")}));
+                (QStringList{QStringLiteral("Surcano"), QStringLiteral("Listado de control de crotales"),
+                             QStringLiteral("Repetidos"), QStringLiteral("ES01"), QStringLiteral("Línea 3"),
+                             QStringLiteral("Línea 9"), QStringLiteral("ES02"), QStringLiteral("Línea 4"),
+                             QStringLiteral("Sin alta"), QStringLiteral("ES03"), QStringLiteral("Línea 1")}));
 }
 
 TEST(Listados, OfficeListingsShareThePrintWidthSoThatUsualNamesAndPlacesFit)
@@ -182,7 +191,8 @@ TEST(Listados, OfficeListingsShareThePrintWidthSoThatUsualNamesAndPlacesFit)
         {Opcion::Alfabetico, "", "txtProvincia", QStringLiteral("VALENCIA/VALÈNCIA")},
         {Opcion::Alfabetico, "", "txtCifNif", QStringLiteral("B09000001")},
         {Opcion::Municipio, "", "txtNombre", nombre},
-        {Opcion::Municipio, "GroupHeader2", "txtMunicipio", QStringLiteral("SAN BARTOLOMÉ DE LAS ABIERTAS Y VILLAMAYOR DE LA SIERRA")},
+        {Opcion::Municipio, "GroupHeader2", "txtMunicipio",
+         QStringLiteral("SAN BARTOLOMÉ DE LAS ABIERTAS Y VILLAMAYOR DE LA SIERRA")},
         {Opcion::ConNotas, "", "txtNombre", nombre},
         {Opcion::Banco, "", "txtNombre", nombre},
         {Opcion::Banco, "GroupHeader1", "txtBanco",

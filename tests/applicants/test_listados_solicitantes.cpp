@@ -12,10 +12,10 @@ void addApplicant(TestDb& t, const QString& cif, const QString& apell1, const QS
                   const QString& prv, const QString& mun, const QString& numExp = {})
 {
     static int id = 0;
-    t.exec(QStringLiteral("INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLAPELL1, FSOLAPELL2, FSOLNOMBRE, FSOLDIRECC, "
-                          "FSOLCODPOS, FSOLCODPRV, FSOLCODMUN, FSOLNUMEXP) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-           {++id, cif, apell1, apell2, nombre, QStringLiteral("C/ Mayor 1"), QStringLiteral("09001"), prv, mun,
-            numExp});
+    t.exec(
+        QStringLiteral("INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLAPELL1, FSOLAPELL2, FSOLNOMBRE, FSOLDIRECC, "
+                       "FSOLCODPOS, FSOLCODPRV, FSOLCODMUN, FSOLNUMEXP) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {++id, cif, apell1, apell2, nombre, QStringLiteral("C/ Mayor 1"), QStringLiteral("09001"), prv, mun, numExp});
 }
 
 // Places of their own, in place of the reference rows of the template.
@@ -35,8 +35,8 @@ TEST(ListadosSolicitantes, AlfabeticoListsEveryApplicantByNameWithItsPlace)
     Oficina o;
     TestDb& t = o.t;
     addPlaces(t);
-    addApplicant(t, QStringLiteral("12345678Z"), QStringLiteral("PÉREZ"), QStringLiteral("GIL"),
-                 QStringLiteral("ANA"), QStringLiteral("03"), QStringLiteral("002"), QStringLiteral("E-7"));
+    addApplicant(t, QStringLiteral("12345678Z"), QStringLiteral("PÉREZ"), QStringLiteral("GIL"), QStringLiteral("ANA"),
+                 QStringLiteral("03"), QStringLiteral("002"), QStringLiteral("E-7"));
     addApplicant(t, QStringLiteral("B09000001"), QStringLiteral("  AGRÍCOLA DEL SUR SL "), QString(), QString(),
                  QStringLiteral("09"), QStringLiteral("001"));
     addApplicant(t, QStringLiteral("11111111H"), QStringLiteral("GARCÍA"), QStringLiteral("LÓPEZ"),
@@ -103,7 +103,8 @@ TEST(ListadosSolicitantes, MunicipioCountsEachMunicipalityAndProvinceAndRestarts
               (QStringList{QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("1")}));
     EXPECT_EQ(doc.values(1, QStringLiteral("txtTotalNomMunicipio")),
               (QStringList{QStringLiteral("ARENAL"), QStringLiteral("CASTRO"), QStringLiteral("VALDEMORA")}));
-    EXPECT_EQ(doc.values(1, QStringLiteral("txtTotalProvincia")), (QStringList{QStringLiteral("3"), QStringLiteral("1")}));
+    EXPECT_EQ(doc.values(1, QStringLiteral("txtTotalProvincia")),
+              (QStringList{QStringLiteral("3"), QStringLiteral("1")}));
     // Column headings under every municipality.
     EXPECT_EQ(doc.values(1, QStringLiteral("lblCIF/NIF")).size(), 3);
 }

@@ -70,10 +70,11 @@ TEST(RecuperarDatos, SugarBeetProducersAreOfferedFirstThenThePreviousCampaign)
     o.prompter.answers = {Answer::Yes};
     ASSERT_TRUE(o.personales(QStringLiteral("12345678Z")));
     EXPECT_EQ(o.prompter.texts(),
-              QStringList{QStringLiteral("¿Se han encontrado datos para este solicitante del año 2013, desea recuperarlos?")});
+              QStringList{
+                  QStringLiteral("¿Se han encontrado datos para este solicitante del año 2013, desea recuperarlos?")});
     EXPECT_EQ(o.d.apellido1, QStringLiteral("PÉREZ"));  // left-trimmed
-    EXPECT_EQ(o.d.sexo, 2);                              // "M"
-    EXPECT_EQ(o.d.sexoRepresentante, 0);                 // any other letter
+    EXPECT_EQ(o.d.sexo, 2);                             // "M"
+    EXPECT_EQ(o.d.sexoRepresentante, 0);                // any other letter
     EXPECT_EQ(o.d.direccion, QStringLiteral("CAMINO DEL RÍO"));
     EXPECT_EQ(o.d.codigoPostal, QStringLiteral("03002"));
     EXPECT_EQ(o.d.banco, QStringLiteral("0030"));
@@ -85,10 +86,11 @@ TEST(RecuperarDatos, SugarBeetProducersAreOfferedFirstThenThePreviousCampaign)
     o.prompter.log.clear();
     o.prompter.answers = {Answer::No, Answer::Yes};
     ASSERT_TRUE(o.personales(QStringLiteral("12345678Z")));
-    EXPECT_EQ(o.prompter.texts(),
-              (QStringList{QStringLiteral("¿Se han encontrado datos para este solicitante del año 2013, desea recuperarlos?"),
-                           QStringLiteral("¿Desea recuperar los datos personales del PAC 2012?"),
-                           QStringLiteral("Datos personales del CIF/NIF 12345678Z recuperados")}));
+    EXPECT_EQ(
+        o.prompter.texts(),
+        (QStringList{QStringLiteral("¿Se han encontrado datos para este solicitante del año 2013, desea recuperarlos?"),
+                     QStringLiteral("¿Desea recuperar los datos personales del PAC 2012?"),
+                     QStringLiteral("Datos personales del CIF/NIF 12345678Z recuperados")}));
     EXPECT_EQ(o.d.sexo, 2);  // TRATAMIENTO as the list index
     EXPECT_EQ(o.d.provincia, QStringLiteral("03"));
     EXPECT_EQ(o.d.municipio, QStringLiteral("001"));
@@ -130,8 +132,9 @@ TEST(RecuperarDatos, EnclosuresTakeTheSigpacAreaUnlessTheAgencyListsTheirChange)
     Recuperacion o;
     o.solicitante(QStringLiteral("12345678Z"));
     // Already declared: left alone.
-    o.t.exec(QStringLiteral("INSERT INTO D00PCA (Id, FPCACIFNIF, FPCACODPRV, FPCACODMUN, FPCAPOLIGO, FPCAPARCE, "
-                            "FPCARECINT, FPCANUMORD, FPCASUPCAT) VALUES (1, '12345678Z', '03', '005', 1, 11, 2, 4, 7)"));
+    o.t.exec(
+        QStringLiteral("INSERT INTO D00PCA (Id, FPCACIFNIF, FPCACODPRV, FPCACODMUN, FPCAPOLIGO, FPCAPARCE, "
+                       "FPCARECINT, FPCANUMORD, FPCASUPCAT) VALUES (1, '12345678Z', '03', '005', 1, 11, 2, 4, 7)"));
     {
         SqliteDatabase inc;
         ASSERT_FALSE(inc.open(QDir(o.t.folder()).filePath(QStringLiteral("Incidencias.mdb"))));
@@ -144,8 +147,9 @@ TEST(RecuperarDatos, EnclosuresTakeTheSigpacAreaUnlessTheAgencyListsTheirChange)
                                          o.prompter, [&] { ++recargas; }));
     EXPECT_EQ(recargas, 1);
     EXPECT_EQ(o.prompter.texts(),
-              (QStringList{QStringLiteral("¿Desea recuperar los recintos SIGPAC correspondientes a las parcelas de PAC 2012?"),
-                           QStringLiteral("Recintos SIGPAC del CIF/NIF 12345678Z recuperados")}));
+              (QStringList{
+                  QStringLiteral("¿Desea recuperar los recintos SIGPAC correspondientes a las parcelas de PAC 2012?"),
+                  QStringLiteral("Recintos SIGPAC del CIF/NIF 12345678Z recuperados")}));
     Error e;
     const RowList filas = o.datos->LeerLista(
         QStringLiteral("SELECT FPCAPARCE, FPCANUMORD, FPCASUPCAT, FPCACAP, FPCACOEAUT, FPCACODUSO, FPCANUMALM, "

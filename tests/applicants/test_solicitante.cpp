@@ -148,43 +148,62 @@ TEST_F(ValidaCampo, FieldChecksSayWhyTheFocusStays)
         Icon icono = Icon::Critical;
     };
     const QList<Caso> casos = {
-        {"telephone of 8", [&] { d.telefono = QStringLiteral("91234567"); return ValidaTelefono(p, d); },
+        {"telephone of 8",
+         [&] {
+             d.telefono = QStringLiteral("91234567");
+             return ValidaTelefono(p, d);
+         },
          QStringLiteral("El teléfono debe tener 9 dígitos")},
-        {"telephone empty", [&] { d.telefono.clear(); return ValidaTelefono(p, d); }, {}},
-        {"postal code of another province", [&] {
+        {"telephone empty",
+         [&] {
+             d.telefono.clear();
+             return ValidaTelefono(p, d);
+         },
+         {}},
+        {"postal code of another province",
+         [&] {
              d.provincia = QStringLiteral("09");
              d.codigoPostal = QStringLiteral("03100");
              return ValidaCodigoPostal(datos, p, d);
          },
          QStringLiteral("Error 11: El código postal no corresponde a la provincia.")},
-        {"postal code without province", [&] {
+        {"postal code without province",
+         [&] {
              d.provincia.clear();
              return ValidaCodigoPostal(datos, p, d);
          },
          {}},
-        {"birth date in the future", [&] { return ValidaFechaNacimiento(p, QStringLiteral("02/04/2013"), QDate(2013, 4, 1)); },
+        {"birth date in the future",
+         [&] { return ValidaFechaNacimiento(p, QStringLiteral("02/04/2013"), QDate(2013, 4, 1)); },
          QStringLiteral("Fecha incorrecta"), Icon::Warning},
-        {"birth date not a date", [&] { return ValidaFechaNacimiento(p, QStringLiteral("31/02/1970"), QDate(2013, 4, 1)); },
+        {"birth date not a date",
+         [&] { return ValidaFechaNacimiento(p, QStringLiteral("31/02/1970"), QDate(2013, 4, 1)); },
          QStringLiteral("Fecha incorrecta"), Icon::Warning},
-        {"birth date today", [&] { return ValidaFechaNacimiento(p, QStringLiteral("01/04/2013"), QDate(2013, 4, 1)); }, {}},
-        {"internal number of another, new applicant", [&] {
+        {"birth date today",
+         [&] { return ValidaFechaNacimiento(p, QStringLiteral("01/04/2013"), QDate(2013, 4, 1)); },
+         {}},
+        {"internal number of another, new applicant",
+         [&] {
              d.numeroInterno = QStringLiteral("N1");
              return ValidaNumeroInterno(datos, p, d, nuevo);
          },
          QStringLiteral("El solicitante 11111111H ANA GARCÍA LÓPEZ\r\nya tiene ese número interno")},
-        {"entity office unknown", [&] {
+        {"entity office unknown",
+         [&] {
              d.entidadFija = QStringLiteral("20399");
              d.entidad = QStringLiteral("0001");
              return ValidaEntidad(datos, p, d);
          },
          QStringLiteral("Código de entidad incorrecto")},
-        {"entity office empty", [&] {
+        {"entity office empty",
+         [&] {
              d.entidad.clear();
              d.entidadFija.clear();
              return ValidaEntidad(datos, p, d);
          },
          {}},
-        {"representative NIF wrong", [&] {
+        {"representative NIF wrong",
+         [&] {
              d.nifRepresentante = QStringLiteral("11111111A");
              return ValidaNifRepresentante(p, d, nuevo);
          },
@@ -247,7 +266,8 @@ TEST_F(ValidaCampo, TheAccountMayBeAcceptedWithItsErrorsWhenLeavingTheField)
     EXPECT_TRUE(ValidaCuenta(p, d));
     EXPECT_TRUE(p.log.isEmpty());
     d.cuenta = QStringLiteral("0000000002");
-    const QString mensaje = QStringLiteral("Código de cuenta incorrecto.\r\nNúmero de cuenta no cumple el algoritmo.\r\n\r\n");
+    const QString mensaje =
+        QStringLiteral("Código de cuenta incorrecto.\r\nNúmero de cuenta no cumple el algoritmo.\r\n\r\n");
     p.answers = {Answer::Cancel, Answer::Ok};
     EXPECT_FALSE(ValidaCuenta(p, d));
     EXPECT_TRUE(ValidaCuenta(p, d));

@@ -41,7 +41,8 @@ void ImportaDelimitadorGrande(benchmark::State& state)
             f.t.exec(QStringLiteral("DELETE FROM ") + QLatin1String(tabla));
         f.t.exec(QStringLiteral("UPDATE D00DEC SET FDECDCDG = 0"));
         state.ResumeTiming();
-        if (!Solicitudes::ImportaDelimitador(f.datos, f.prompter, nullptr, nullptr, ruta, f.t.folder(), kCifBenchRec, 1))
+        if (!Solicitudes::ImportaDelimitador(f.datos, f.prompter, nullptr, nullptr, ruta, f.t.folder(), kCifBenchRec,
+                                             1))
             state.SkipWithError("import refused");
     }
 }

@@ -31,19 +31,19 @@ struct Registro {
         SqliteDatabase& db = t.db();
         if (db.exec(QStringLiteral("BEGIN"))) std::abort();
         auto prepara = [&](const char* sql) { return db.prepare(QString::fromLatin1(sql)); };
-        SqliteStatement sol = prepara(
-            "INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLAPELL1, FSOLAPELL2, FSOLNOMBRE, Usuario, Bloqueo) VALUES "
-            "(?, ?, ?, ?, ?, '0001', '')");
-        SqliteStatement dec = prepara(
-            "INSERT INTO D00DEC (Id, FDECCIFNIF, FDECCODSOL, FDECSOLPAC, FDECALGODO, FDECSOLAMB, FDECSOLSM3, "
-            "FDECCALTAB) VALUES (?, ?, ?, 1, 1, ?, ?, ?)");
+        SqliteStatement sol =
+            prepara("INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLAPELL1, FSOLAPELL2, FSOLNOMBRE, Usuario, Bloqueo) VALUES "
+                    "(?, ?, ?, ?, ?, '0001', '')");
+        SqliteStatement dec =
+            prepara("INSERT INTO D00DEC (Id, FDECCIFNIF, FDECCODSOL, FDECSOLPAC, FDECALGODO, FDECSOLAMB, FDECSOLSM3, "
+                    "FDECCALTAB) VALUES (?, ?, ?, 1, 1, ?, ?, ?)");
         SqliteStatement de1 =
             prepara("INSERT INTO D00DE1 (Id, FDE1CIFNIF, FDE1CODSOL, FDE1SUPERFI, FDE1MODIFI) VALUES (?, ?, ?, 1, ?)");
         SqliteStatement de2 = prepara(
             "INSERT INTO D00DE2 (Id, FDE2CIFNIF, FDE2CODSOL, FDE2ESTPAC, FDE2FECMOD) VALUES (?, ?, ?, ?, '2013-04-01')");
         SqliteStatement de3 =
             prepara("INSERT INTO D00DE3 (Id, FDE3CIFNIF, FDE3CODSOL, FDE3TIPPRD, FDE3OBSERV) VALUES (?, ?, ?, 'P', ?)");
-        const QStringList apellidos{QStringLiteral("GARCÍA"), QStringLiteral("PÉREZ"), QStringLiteral("LÓPEZ"),
+        const QStringList apellidos{QStringLiteral("GARCÍA"), QStringLiteral("PÉREZ"),   QStringLiteral("LÓPEZ"),
                                     QStringLiteral("MARTÍN"), QStringLiteral("SÁNCHEZ"), QStringLiteral("NÚÑEZ")};
         int id = 0;
         auto corre = [](SqliteStatement& st, const QVariantList& v) {

@@ -113,9 +113,11 @@ TEST_F(Previa, ParcelsWithoutEnclosureLinesBlockBeforeAnyValidation)
     const QString cabecera = QStringLiteral("Las siguientes parcelas agrícolas estan incompletas:\r\n");
     const QString pie = QStringLiteral("\r\nDistribuya la superficie sembrada en los recintos");
     ASSERT_TRUE(texto.startsWith(cabecera) && texto.endsWith(pie)) << texto.toStdString();
-    QStringList lineas = texto.mid(cabecera.size(), texto.size() - cabecera.size() - pie.size()).split(QStringLiteral("\r\n"));
+    QStringList lineas =
+        texto.mid(cabecera.size(), texto.size() - cabecera.size() - pie.size()).split(QStringLiteral("\r\n"));
     lineas.sort();
-    EXPECT_EQ(lineas, (QStringList{QString(), QStringLiteral("Impreso: 1 Parcela: 2"), QStringLiteral("Impreso: 1 Parcela: 5")}));
+    EXPECT_EQ(lineas, (QStringList{QString(), QStringLiteral("Impreso: 1 Parcela: 2"),
+                                   QStringLiteral("Impreso: 1 Parcela: 5")}));
     EXPECT_EQ(textos(QStringLiteral("SELECT FERRCODERR || FERRTIPERR FROM D00ERR")), QStringList{"31D"});
 }
 
@@ -174,7 +176,7 @@ TEST_F(Previa, AnIncidence204OfThePreviousCampaignBlocksUnlessItsResolutionStart
 struct PastoCaso {
     const char* nombre;
     int coeficiente;
-    QVariant cap;       // the enclosure's own
+    QVariant cap;        // the enclosure's own
     QVariant capSigpac;  // SIGPAC's; invalid: no SIGPAC data
     bool listado;
 };
@@ -423,9 +425,10 @@ TEST_F(Modificacion, AnsweredAllegationsLetItOpen)
 TEST_F(Modificacion, WithoutItsKindOfAllegationIsBlocked)
 {
     t.exec(QStringLiteral("UPDATE D00DE2 SET FDE2OBSMOD = NULL"));
-    bloqueadaCon(comprueba(true), QStringLiteral("La solicitud es una alegación y no ha marcado de que tipo de alegación "
-                                                 "se trata en el Mantenimiento de solicitudes-Pestaña Otros "
-                                                 "Datos-Panel de Alegaciones."));
+    bloqueadaCon(comprueba(true),
+                 QStringLiteral("La solicitud es una alegación y no ha marcado de que tipo de alegación "
+                                "se trata en el Mantenimiento de solicitudes-Pestaña Otros "
+                                "Datos-Panel de Alegaciones."));
     t.exec(QStringLiteral("UPDATE D00DE2 SET FDE2AYUMED = 1"));
     bloqueadaCon(comprueba(true), kPendientes, IconoPrevio::Aviso);
 }
@@ -455,8 +458,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         MenorCaso{"EighteenToday", kHoyPrevia.addYears(-18).toString(Qt::ISODate), QVariant(), kSinZMZD},
         MenorCaso{"EighteenTomorrow", kHoyPrevia.addDays(1).addYears(-18).toString(Qt::ISODate), QVariant(), kMenor},
-        MenorCaso{"MinorWithRepresentative", kHoyPrevia.addYears(-10).toString(Qt::ISODate), QStringLiteral("22222222J"),
-                  kSinZMZD},
+        MenorCaso{"MinorWithRepresentative", kHoyPrevia.addYears(-10).toString(Qt::ISODate),
+                  QStringLiteral("22222222J"), kSinZMZD},
         MenorCaso{"NoBirthDate", QVariant(), QVariant(),
                   QStringLiteral("Ha solicitado IC y no ha introducido la fecha de nacimiento del solicitante. No se "
                                  "podrá preparar para imprimir")}),
@@ -472,9 +475,9 @@ struct EmpresaCaso {
 
 class Empresa : public ::testing::TestWithParam<EmpresaCaso>, public PreviaBase {};
 
-const QString kSinAut = QStringLiteral(
-    "Solicitante perteneciente a cooperativas, sociedades o comunidades que solicita nuevas submedidas "
-    "agroambientales, subrogación o Ayuda a la primera forestación y no presenta el impreso AUT.");
+const QString kSinAut =
+    QStringLiteral("Solicitante perteneciente a cooperativas, sociedades o comunidades que solicita nuevas submedidas "
+                   "agroambientales, subrogación o Ayuda a la primera forestación y no presenta el impreso AUT.");
 const QString kSinTipoSociedad = QStringLiteral(
     "Ha solicitado Agroambientales y no ha introducido el tipo de sociedad. No se podrá preparar para imprimir");
 

@@ -36,10 +36,14 @@ TEST(ControlesCabeceraMapa, ControlsWithIrregularNames)
         const char* columna;
         int pagina;
     } casos[] = {
-        {"chkAUnico", "FDECADMRPU", 1},        {"chkSolIC1", "FDECSOLIC", 1},
-        {"ChkFor3", "FDECFOR3", 1},            {"chk204", "FDECRES204", 2},
-        {"chkSolMedAgro(6)", "FDECSOLSM7", 3}, {"chkSolMedAgro(12)", "FDECSOLP14", 3},
-        {"chkSolMedAgro(13)", "FDECSOLS16", 3}, {"chkOrg(1)", "FDECSOHISC", 4},
+        {"chkAUnico", "FDECADMRPU", 1},
+        {"chkSolIC1", "FDECSOLIC", 1},
+        {"ChkFor3", "FDECFOR3", 1},
+        {"chk204", "FDECRES204", 2},
+        {"chkSolMedAgro(6)", "FDECSOLSM7", 3},
+        {"chkSolMedAgro(12)", "FDECSOLP14", 3},
+        {"chkSolMedAgro(13)", "FDECSOLS16", 3},
+        {"chkOrg(1)", "FDECSOHISC", 4},
         {"chkOrg(6)", "FDECOTROS", 4},
     };
     for (const auto& c : casos) {
@@ -61,10 +65,16 @@ TEST(ControlesCabeceraAnios, StoredYearToComboAndBack)
         int indice;
         int guardado;
     } casos[] = {
-        {QVariant(), false, 0, 0},     {2010, false, 1, 2010},  {2011, false, 2, 2011},
-        {2012, false, 3, 2012},        {2009, false, 0, 0},     {0, false, 0, 0},
-        {QStringLiteral("2011"), false, 2, 2011},               {2012, true, 1, 2012},
-        {2011, true, 0, 0},            {QVariant(), true, 0, 0},
+        {QVariant(), false, 0, 0},
+        {2010, false, 1, 2010},
+        {2011, false, 2, 2011},
+        {2012, false, 3, 2012},
+        {2009, false, 0, 0},
+        {0, false, 0, 0},
+        {QStringLiteral("2011"), false, 2, 2011},
+        {2012, true, 1, 2012},
+        {2011, true, 0, 0},
+        {QVariant(), true, 0, 0},
     };
     for (const auto& c : casos) {
         const int i = IndiceAnio(c.anio, c.copia);

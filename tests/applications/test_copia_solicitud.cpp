@@ -88,10 +88,9 @@ TEST_F(CopiaBorrado, DeletingAnApplicationAnotherWorkstationDeletedSaysSo)
 TEST_F(CopiaBorrado, ACopyOfARemittedApplicationStartsAfresh)
 {
     crea(kCifCopia, 1, {"FDECNINGUN", "FDECSOLAMB", "FDECSOLSM3", "FDECNELP"});
-    t.exec(
-        QStringLiteral("UPDATE D00DE2 SET FDE2ESTPAC=3, FDE2REMPAC=7, FDE2REMORI=2, FDE2DC=12345, "
-                       "FDE2DCIMP=12345, FDE2FECPAC='2013-05-01', FDE2SOLIXE='X1', FDE2IDREG='R1', "
-                       "FDE2NUMVER='1.0', FDE2VERIMP='V'"));
+    t.exec(QStringLiteral("UPDATE D00DE2 SET FDE2ESTPAC=3, FDE2REMPAC=7, FDE2REMORI=2, FDE2DC=12345, "
+                          "FDE2DCIMP=12345, FDE2FECPAC='2013-05-01', FDE2SOLIXE='X1', FDE2IDREG='R1', "
+                          "FDE2NUMVER='1.0', FDE2VERIMP='V'"));
     t.exec(QStringLiteral("UPDATE D00DE1 SET FDE1FECIMP='2013-04-01'"));
     t.exec(QStringLiteral("UPDATE D00DEC SET FDECDCDG=54321"));
     t.exec(QStringLiteral("UPDATE D00IMP SET FIMPNDG=3"));
@@ -133,9 +132,8 @@ TEST_F(CopiaBorrado, AnAllegationCopyDropsWhatItMustAndNumbersItsIncidences)
                           "CD_POLIGON, CD_PARCELA, CD_RECINTO, FINCPRIVAL, FINCULTVAL) VALUES "
                           "(4, 4, ?, '205', 1, 1, 3, 4, 5, 4, 4)"),
            {kCifCopia});
-    t.exec(
-        QStringLiteral("INSERT INTO M00INC (Id, FINCCODIGO, FINCCAMDBF, FINCCAMMDB) VALUES (1, '101', 'CD_CRITERI', "
-                       "'Valor2')"));
+    t.exec(QStringLiteral("INSERT INTO M00INC (Id, FINCCODIGO, FINCCAMDBF, FINCCAMMDB) VALUES (1, '101', 'CD_CRITERI', "
+                          "'Valor2')"));
     ASSERT_EQ(CopiaSolicitud(datos, prompter, kCifCopia, 1, true, QDate(2013, 6, 1)), 2);
     EXPECT_EQ(q(QStringLiteral("SELECT FDLCCODDOC FROM D00DLC WHERE FDLCCODSOL=2")), QStringList{"i:5"});
     EXPECT_EQ(q(QStringLiteral("SELECT FALETIPO FROM D00ALE WHERE FALECODSOL=2")), QStringList{"i:98"});

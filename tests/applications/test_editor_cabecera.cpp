@@ -216,8 +216,9 @@ TEST_F(Editor, ChangeFlagsFollowTheControlThatChanged)
         const char* control;
         bool marcas, otros;
     } casos[] = {
-        {"chkForraj", true, false}, {"chk204", true, true},      {"chkSolind", true, true},
-        {"chkSolAmb", false, true}, {"chkSolMedAgro(3)", false, false}, {"chkDECANTREP", true, false},
+        {"chkForraj", true, false},         {"chk204", true, true},
+        {"chkSolind", true, true},          {"chkSolAmb", false, true},
+        {"chkSolMedAgro(3)", false, false}, {"chkDECANTREP", true, false},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.control);
@@ -386,8 +387,8 @@ TEST(ReglasLista, PrintToolRuleByState)
         bool pagina0;
         bool preparar, consulta;
     } casos[] = {
-        {"", true, false, false},         {"ABIERTA", true, true, false},  {"ABIERTA", false, false, false},
-        {"CERRADA", true, false, true},   {"REMESADA", false, false, true},
+        {"", true, false, false},       {"ABIERTA", true, true, false},   {"ABIERTA", false, false, false},
+        {"CERRADA", true, false, true}, {"REMESADA", false, false, true},
     };
     for (const auto& c : casos) {
         const ToolStates l = HabilitaImpresion(QLatin1String(c.estado), c.pagina0);

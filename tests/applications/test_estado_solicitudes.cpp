@@ -32,10 +32,10 @@ protected:
 
 TEST(EstadosSolicitud, NamesMapToTheirValueAndAnyOtherTextToZero)
 {
-    EXPECT_EQ(NombresEstados(), (QStringList{QStringLiteral("ABIERTA"), QStringLiteral("LISTA PARA IMPRIMIR"),
-                                             QStringLiteral("CERRADA"), QStringLiteral("REMESADA"),
-                                             QStringLiteral("REMESADA TELEMATICAMENTE")}));
-    const std::pair<const char*, int> casos[] = {{"ABIERTA", 0}, {"LISTA PARA IMPRIMIR", 1}, {"CERRADA", 2},
+    EXPECT_EQ(NombresEstados(),
+              (QStringList{QStringLiteral("ABIERTA"), QStringLiteral("LISTA PARA IMPRIMIR"), QStringLiteral("CERRADA"),
+                           QStringLiteral("REMESADA"), QStringLiteral("REMESADA TELEMATICAMENTE")}));
+    const std::pair<const char*, int> casos[] = {{"ABIERTA", 0},  {"LISTA PARA IMPRIMIR", 1},      {"CERRADA", 2},
                                                  {"REMESADA", 3}, {"REMESADA TELEMATICAMENTE", 4}, {"remesada", 0},
                                                  {"", 0}};
     for (const auto& [texto, valor] : casos) EXPECT_EQ(ValorEstado(QString::fromUtf8(texto)), valor) << texto;
@@ -50,7 +50,8 @@ TEST_F(EstadoSolicitudes, RemesadaListsTheStateThreeApplicationsOfEveryUserByNam
     datos.Usuario(QStringLiteral("0002"));
     const Funciones::RowArray f = carga(QStringLiteral("REMESADA"));
     ASSERT_EQ(f.size(), 7);
-    EXPECT_EQ(f[0], (QVariantList{QStringLiteral("B09000001"), QStringLiteral("11111111H"), QStringLiteral("12345678Z")}));
+    EXPECT_EQ(f[0],
+              (QVariantList{QStringLiteral("B09000001"), QStringLiteral("11111111H"), QStringLiteral("12345678Z")}));
     // The name parts are joined by blanks after each is right-trimmed: a company's name keeps the blank.
     EXPECT_EQ(f[1], (QVariantList{QStringLiteral("AGRÍCOLA DEL SUR SL "), QStringLiteral("GARCÍA LÓPEZ LUIS"),
                                   QStringLiteral("PÉREZ GIL ANA")}));

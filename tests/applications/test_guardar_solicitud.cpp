@@ -67,9 +67,8 @@ protected:
 
 TEST_F(GuardarCabecera, ChecksStopTheSaveWithTheirMessageAndWriteNothing)
 {
-    const QString anio = QStringLiteral(
-        "Debe indicar el año de la campaña anterior para la documentación presentada "
-        "en campañas anteriores.");
+    const QString anio = QStringLiteral("Debe indicar el año de la campaña anterior para la documentación presentada "
+                                        "en campañas anteriores.");
     struct Caso {
         std::initializer_list<const char*> marcas;
         const char* sinAnio;  // documentation mark whose year is blank
@@ -198,9 +197,8 @@ TEST_F(GuardarCabecera, AFailureInADependentStepLeavesEveryRowAsItWas)
     crea(1, {"FDECNINGUN", "FDECSOLAMB", "FDECSOLSM3", "FDECNELP"}, 1);
     fila(QStringLiteral("D00GAN"), 70);
     fila(QStringLiteral("D00CTA"), 71);
-    t.exec(
-        QStringLiteral("CREATE TRIGGER falla_gan BEFORE DELETE ON D00GAN BEGIN SELECT RAISE(ABORT, 'bloqueo'); "
-                       "END"));
+    t.exec(QStringLiteral("CREATE TRIGGER falla_gan BEFORE DELETE ON D00GAN BEGIN SELECT RAISE(ABORT, 'bloqueo'); "
+                          "END"));
     const QStringList antes = todo();
     CabeceraSolicitud c = cabecera(1, {"FDECNINGUN"});
     c.marcasCambiadas = true;
@@ -215,9 +213,8 @@ TEST_F(GuardarCabecera, GivenUpLinesClearTheirData)
 {
     crea(1, {"FDECNINGUN", "FDECPAGAZU", "FDECFRUCAS", "FDECCALLEG", "FDECAPI", "FDECSOLIC", "FDECPAGEXP", "FDECSOLAMB",
              "FDECSOLS1A", "FDECSOLS1B", "FDECSOLSM2", "FDECSOLSM4", "FDECSUBROG", "FDECNELP"});
-    t.exec(
-        QStringLiteral("UPDATE D00DE1 SET FDE1CIFOPC='B1', FDE1NOMOPC='OPC', FDE1CIFCES='B2', FDE1NOMCES='CES', "
-                       "FDE1LEGTIP=3, FDE1LEGNIF='B3', FDE1LEGRAZ='LEG'"));
+    t.exec(QStringLiteral("UPDATE D00DE1 SET FDE1CIFOPC='B1', FDE1NOMOPC='OPC', FDE1CIFCES='B2', FDE1NOMCES='CES', "
+                          "FDE1LEGTIP=3, FDE1LEGNIF='B3', FDE1LEGRAZ='LEG'"));
     t.exec(QStringLiteral("UPDATE D00DE3 SET FDE3IMPSUP=10.004, FDE3IMPVCN=2, FDE3IMPIC=5, FDE3IMPM13=7.125"));
     fila(QStringLiteral("D00CTA"), 80);
     fila(QStringLiteral("D00DAP"), 81);

@@ -26,12 +26,15 @@ protected:
         for (const char* tabla : {"M00PRD", "M00VAR"}) t.exec(QStringLiteral("DELETE FROM ") + QLatin1String(tabla));
         // Products with the summary rows of their aid letters; 104 has none.
         const QList<std::tuple<const char*, const char*, const char*, QStringList>> productos = {
-            {"001", "1", "3", {"..."}}, {"003", "1", nullptr, {"000"}}, {"104", nullptr, nullptr, {"..."}},
+            {"001", "1", "3", {"..."}},
+            {"003", "1", nullptr, {"000"}},
+            {"104", nullptr, nullptr, {"..."}},
             {"400", "9", nullptr, {"800", "001"}},
         };
         int id = 0;
         for (const auto& [codigo, a, b, variedades] : productos) {
-            t.exec(QStringLiteral("INSERT INTO M00PRD (FPRDCODIGO, FPRDIMPRES, FPRDAAYUDA, FPRDAAYUDB) VALUES (?, 1, ?, ?)"),
+            t.exec(QStringLiteral(
+                       "INSERT INTO M00PRD (FPRDCODIGO, FPRDIMPRES, FPRDAAYUDA, FPRDAAYUDB) VALUES (?, 1, ?, ?)"),
                    {QLatin1String(codigo), a ? QVariant(QLatin1String(a)) : QVariant(),
                     b ? QVariant(QLatin1String(b)) : QVariant()});
             for (const QString& v : variedades)
@@ -79,22 +82,28 @@ TEST_F(ImportaRec, ConsecutiveLinesMakeOneParcelWithItsAreaLinesAndSharecropping
     const QString ruta = fichero({
         FicheroRec::rec(1, 1, QStringLiteral("001"), QStringLiteral("..."), 125,
                         {{QStringLiteral("LINEAS"), QStringLiteral("SSSSNNNNNNNNNNNN")},
-                         {QStringLiteral("CUAASR"), QStringLiteral("S")}, {QStringLiteral("ANCHURA"), 250},
-                         {QStringLiteral("SUPRECINTO"), 999}, {QStringLiteral("SUPSOL"), 12345}}),
+                         {QStringLiteral("CUAASR"), QStringLiteral("S")},
+                         {QStringLiteral("ANCHURA"), 250},
+                         {QStringLiteral("SUPRECINTO"), 999},
+                         {QStringLiteral("SUPSOL"), 12345}}),
         FicheroRec::rec(1, 1, QStringLiteral("001"), QStringLiteral("..."), 50,
-                        {{QStringLiteral("APARCE"), QStringLiteral("S")}, {QStringLiteral("RECINTO"), 2},
-                         {QStringLiteral("SUPRECINTO"), 777}, {QStringLiteral("ANCHURA"), 400}}),
+                        {{QStringLiteral("APARCE"), QStringLiteral("S")},
+                         {QStringLiteral("RECINTO"), 2},
+                         {QStringLiteral("SUPRECINTO"), 777},
+                         {QStringLiteral("ANCHURA"), 400}}),
         FicheroRec::rec(1, 1, QStringLiteral("001"), QStringLiteral("..."), 200, {{QStringLiteral("RECINTO"), 2}}),
         FicheroRec::rec(1, 2, QStringLiteral("001"), QStringLiteral("..."), 0),
     });
     ASSERT_TRUE(importa(ruta)) << ultimoMensaje().toStdString();
     EXPECT_EQ(ultimoMensaje(), QStringLiteral("Se han importado las parcelas satisfactoriamente."));
-    EXPECT_EQ(q(QStringLiteral("SELECT FPAGNUMIMP, FPAGNUMPA, FPAGNUMORD, FPAGSUPPA, FPAGAPARCE, FPAGLINAYU, FPAGCUAASR, "
-                               "FPAGSECREG, FPAGANCHUR FROM D00PAG")),
-              QStringList{QStringLiteral("i:1|i:1|i:1|r:3.75|i:1|t:ABHG|t:1-3-6|t:S|i:1")});
-    EXPECT_EQ(q(QStringLiteral("SELECT FPACNUMPAC, FPACRECINT, FPACSUPSEM, FPACSUPSOL FROM D00PAC ORDER BY FPACNUMPAC")),
-              (QStringList{QStringLiteral("i:1|i:1|r:1.25|r:1.23"), QStringLiteral("i:2|i:2|r:0.5|r:0"),
-                           QStringLiteral("i:3|i:2|r:2|r:0")}));
+    EXPECT_EQ(
+        q(QStringLiteral("SELECT FPAGNUMIMP, FPAGNUMPA, FPAGNUMORD, FPAGSUPPA, FPAGAPARCE, FPAGLINAYU, FPAGCUAASR, "
+                         "FPAGSECREG, FPAGANCHUR FROM D00PAG")),
+        QStringList{QStringLiteral("i:1|i:1|i:1|r:3.75|i:1|t:ABHG|t:1-3-6|t:S|i:1")});
+    EXPECT_EQ(
+        q(QStringLiteral("SELECT FPACNUMPAC, FPACRECINT, FPACSUPSEM, FPACSUPSOL FROM D00PAC ORDER BY FPACNUMPAC")),
+        (QStringList{QStringLiteral("i:1|i:1|r:1.25|r:1.23"), QStringLiteral("i:2|i:2|r:0.5|r:0"),
+                     QStringLiteral("i:3|i:2|r:2|r:0")}));
     // Enclosure 1 takes SIGPAC's area; enclosure 2, missing there, the file's (the later line's).
     EXPECT_EQ(q(QStringLiteral("SELECT FPCARECINT, FPCASUPCAT, FPCANUMORD FROM D00PCA ORDER BY FPCARECINT")),
               (QStringList{QStringLiteral("i:1|r:10|i:1"), QStringLiteral("i:2|r:0|i:2")}));
@@ -105,9 +114,9 @@ TEST_F(ImportaRec, ConsecutiveLinesMakeOneParcelWithItsAreaLinesAndSharecropping
 TEST_F(ImportaRec, VarietiesFollowTheirProduct)
 {
     const QList<std::tuple<const char*, const char*, const char*>> casos = {
-        {"400", "000", "800"}, {"400", "   ", "800"}, {"400", "001", "001"}, {"003", "000", "000"},
-        {"104", "000", "..."}, {"104", "   ", "..."}, {"036", "036", "..."}, {"123", "120", "..."},
-        {"123", "121", "121"},
+        {"400", "000", "800"}, {"400", "   ", "800"}, {"400", "001", "001"},
+        {"003", "000", "000"}, {"104", "000", "..."}, {"104", "   ", "..."},
+        {"036", "036", "..."}, {"123", "120", "..."}, {"123", "121", "121"},
     };
     for (const auto& [producto, variedad, guardada] : casos)
         EXPECT_EQ(VariedadDelimitador(QLatin1String(producto), QLatin1String(variedad)), QLatin1String(guardada))
@@ -125,17 +134,21 @@ TEST_F(ImportaRec, SubrogationNifsAreRightAlignedAndMarkTheApplication)
     ASSERT_TRUE(importa(fichero({
         FicheroRec::rec(1, 1, QStringLiteral("001"), QStringLiteral("..."), 100,
                         {{QStringLiteral("SUPSUB"), 50}, {QStringLiteral("NIFSUB"), QStringLiteral("  1234567Z")}}),
-        FicheroRec::linea(RegistroPSF(), {{QStringLiteral("FTAFNUMIMP"), 4}, {QStringLiteral("FTAFNUMPA"), 7},
+        FicheroRec::linea(RegistroPSF(), {{QStringLiteral("FTAFNUMIMP"), 4},
+                                          {QStringLiteral("FTAFNUMPA"), 7},
                                           {QStringLiteral("FTAFSUPSFO"), 150},
                                           {QStringLiteral("FTAFNIFSFO"), QStringLiteral("X1234")},
                                           {QStringLiteral("FTAFEXPSFO"), QStringLiteral("EXP1")}}),
-        FicheroRec::linea(RegistroP17(), {{QStringLiteral("FP17ANO"), 2013}, {QStringLiteral("FP17SUP"), 1234},
+        FicheroRec::linea(RegistroP17(), {{QStringLiteral("FP17ANO"), 2013},
+                                          {QStringLiteral("FP17SUP"), 1234},
                                           {QStringLiteral("FP17PRD"), QStringLiteral("001")}}),
     })));
-    EXPECT_EQ(q(QStringLiteral("SELECT FPACNIFSUB, FPACSUPSUB FROM D00PAC")), QStringList{QStringLiteral("t: 1234567Z|r:0.5")});
+    EXPECT_EQ(q(QStringLiteral("SELECT FPACNIFSUB, FPACSUPSUB FROM D00PAC")),
+              QStringList{QStringLiteral("t: 1234567Z|r:0.5")});
     EXPECT_EQ(q(QStringLiteral("SELECT FTAFNUMIMP, FTAFNUMPA, FTAFNIFSFO, FTAFSUPSFO, FTAFEXPSFO FROM D00TAF")),
               QStringList{QStringLiteral("i:4|i:7|t:    X1234|r:1.5|t:EXP1")});
-    EXPECT_EQ(q(QStringLiteral("SELECT FP17ANO, FP17SUP, FP17PRD FROM D00P17")), QStringList{QStringLiteral("i:2013|r:12.34|t:001")});
+    EXPECT_EQ(q(QStringLiteral("SELECT FP17ANO, FP17SUP, FP17PRD FROM D00P17")),
+              QStringList{QStringLiteral("i:2013|r:12.34|t:001")});
     EXPECT_EQ(q(QStringLiteral("SELECT FDECSUBROG FROM D00DEC")), QStringList{QStringLiteral("i:1")});
 }
 
@@ -146,18 +159,20 @@ TEST_F(ImportaRec, SubMeasuresSetTheApplicationFlags)
         {"14", "", {"FDECSOLAMB", "FDECSOLS14"}},
         {"", "S9", {"FDECSOLAMB", "FDECSOLS9A"}},
     };
-    const QStringList todos{"FDECSOLAMB", "FDECSOLS14", "FDECSOLP14", "FDECSOLS9A", "FDECSOLIC", "FDECSOLIC2", "FDECSUBROG"};
+    const QStringList todos{"FDECSOLAMB", "FDECSOLS14", "FDECSOLP14", "FDECSOLS9A",
+                            "FDECSOLIC",  "FDECSOLIC2", "FDECSUBROG"};
     for (const auto& [amb1, amb2, puestos] : casos) {
         t.exec(QStringLiteral("DELETE FROM D00PAG"));
         t.exec(QStringLiteral("DELETE FROM D00PAC"));
         t.exec(QStringLiteral("UPDATE D00DEC SET FDECDCDG = 0, FDECSOLAMB = 0, FDECSOLS14 = 0, FDECSOLP14 = 0, "
                               "FDECSOLS9A = 0, FDECSOLIC = 0, FDECSOLIC2 = 0, FDECSUBROG = 0"));
         prompter.answers = {Answer::Ok};
-        ASSERT_TRUE(importa(fichero({FicheroRec::rec(
-            1, 1, QStringLiteral("001"), QStringLiteral("..."), 100,
-            {{QStringLiteral("AMB1"), QLatin1String(amb1)}, {QStringLiteral("AMB2"), QLatin1String(amb2)},
-             {QStringLiteral("ZMZD"), QStringLiteral("ZD")}})})))
-            << ultimoMensaje().toStdString() << (prompter.errors.isEmpty() ? "" : prompter.errors.last().description.toStdString());
+        ASSERT_TRUE(importa(fichero({FicheroRec::rec(1, 1, QStringLiteral("001"), QStringLiteral("..."), 100,
+                                                     {{QStringLiteral("AMB1"), QLatin1String(amb1)},
+                                                      {QStringLiteral("AMB2"), QLatin1String(amb2)},
+                                                      {QStringLiteral("ZMZD"), QStringLiteral("ZD")}})})))
+            << ultimoMensaje().toStdString()
+            << (prompter.errors.isEmpty() ? "" : prompter.errors.last().description.toStdString());
         for (const QString& flag : todos) {
             const bool esperado = puestos.contains(flag) || flag == QLatin1String("FDECSOLIC2");
             EXPECT_EQ(t.scalar(QStringLiteral("SELECT coalesce(") + flag + QStringLiteral(", 0) FROM D00DEC")).toInt(),
@@ -188,13 +203,14 @@ TEST_F(ImportaRec, AFileRefusedLeavesTheDeclarationAsItWas)
          QStringLiteral("El digito de control de forestación inscrito en la remesa no coincide con el calculado. No "
                         "podrá importar la remesa.")},
         {"unknown product",
-         FicheroRec::conCabecera(kCifRec, {bueno, FicheroRec::rec(1, 2, QStringLiteral("777"), QStringLiteral("..."), 5)}),
+         FicheroRec::conCabecera(kCifRec,
+                                 {bueno, FicheroRec::rec(1, 2, QStringLiteral("777"), QStringLiteral("..."), 5)}),
          QStringLiteral("Formato de archivo incorrecto\r\nLínea 3: registro REC, el producto 777 no existe.")},
         {"short line", FicheroRec::conCabecera(kCifRec, {bueno, corta}),
          QStringLiteral("Formato de archivo incorrecto\r\nLínea 3: registro REC, ")},
         {"split parcel",
-         FicheroRec::conCabecera(kCifRec, {bueno, FicheroRec::rec(1, 2, QStringLiteral("001"), QStringLiteral("..."), 5),
-                                           bueno}),
+         FicheroRec::conCabecera(
+             kCifRec, {bueno, FicheroRec::rec(1, 2, QStringLiteral("001"), QStringLiteral("..."), 5), bueno}),
          QStringLiteral("Formato de archivo incorrecto\r\nLínea 4: registro REC, las líneas de la parcela 1-1 no van "
                         "seguidas.")},
     };
@@ -227,26 +243,28 @@ TEST_F(ImportaRec, AnAfforestationFileOverlappingTheDeclarationIsRefused)
     ASSERT_TRUE(importa(fichero({FicheroRec::rec(4, 1, QStringLiteral("400"), QStringLiteral("001"), 100)}, true)));
     EXPECT_EQ(q(QStringLiteral("SELECT FPAGNUMIMP, FPAGCODPRD FROM D00PAG ORDER BY FPAGNUMIMP")),
               (QStringList{QStringLiteral("i:1|t:001"), QStringLiteral("i:4|t:400")}));
-    EXPECT_EQ(q(QStringLiteral("SELECT FDECDCDGF > 0, FDECFORPUR FROM D00DEC")), QStringList{QStringLiteral("i:1|i:1")});
+    EXPECT_EQ(q(QStringLiteral("SELECT FDECDCDGF > 0, FDECFORPUR FROM D00DEC")),
+              QStringList{QStringLiteral("i:1|i:1")});
 }
 
 TEST_F(ImportaRec, ReplacingTheAfforestationKeepsTheOtherParcels)
 {
     ASSERT_TRUE(importa(fichero({FicheroRec::rec(1, 1, QStringLiteral("001"), QStringLiteral("..."), 100)})));
     t.exec(QStringLiteral("UPDATE D00DEC SET FDECDCDG = 0"));
-    ASSERT_TRUE(importa(fichero({FicheroRec::rec(4, 1, QStringLiteral("400"), QStringLiteral("001"), 100),
-                                 FicheroRec::linea(RegistroPCE(), {{QStringLiteral("FDCENUMIMP"), 4},
-                                                                   {QStringLiteral("FDCENUMPA"), 1},
-                                                                   {QStringLiteral("FDCEREPMAR"), 1},
-                                                                   {QStringLiteral("FDCEOTROS"), QStringLiteral("Poda")}})},
-                                true)));
+    ASSERT_TRUE(
+        importa(fichero({FicheroRec::rec(4, 1, QStringLiteral("400"), QStringLiteral("001"), 100),
+                         FicheroRec::linea(RegistroPCE(), {{QStringLiteral("FDCENUMIMP"), 4},
+                                                           {QStringLiteral("FDCENUMPA"), 1},
+                                                           {QStringLiteral("FDCEREPMAR"), 1},
+                                                           {QStringLiteral("FDCEOTROS"), QStringLiteral("Poda")}})},
+                        true)));
     EXPECT_EQ(q(QStringLiteral("SELECT FDCENUMIMP, FDCEREPMAR, FDCEAPORCA, FDCEOTROS FROM D00DCE")),
               QStringList{QStringLiteral("i:4|i:1|i:0|t:Poda")});
     // The stamp is there now: the user agrees to replace the afforestation parcels.
     prompter.answers = {Answer::Ok};
-    ASSERT_TRUE(importa(fichero({FicheroRec::rec(4, 2, QStringLiteral("400"), QStringLiteral("001"), 100,
-                                                 {{QStringLiteral("RECINTO"), 5}})},
-                                true)));
+    ASSERT_TRUE(importa(fichero(
+        {FicheroRec::rec(4, 2, QStringLiteral("400"), QStringLiteral("001"), 100, {{QStringLiteral("RECINTO"), 5}})},
+        true)));
     EXPECT_EQ(q(QStringLiteral("SELECT FPACNUMIMP, FPACNUMPA FROM D00PAC ORDER BY FPACNUMIMP")),
               (QStringList{QStringLiteral("i:1|i:1"), QStringLiteral("i:4|i:2")}));
     EXPECT_EQ(q(QStringLiteral("SELECT count(*) FROM D00DCE")), QStringList{QStringLiteral("i:0")});
@@ -258,13 +276,16 @@ TEST_F(ImportaRec, ASecondAfforestationImportReplacesTheFilesTakenOverAndThePlan
 {
     const QStringList registros = {
         FicheroRec::rec(4, 1, QStringLiteral("400"), QStringLiteral("001"), 100),
-        FicheroRec::linea(RegistroPSF(), {{QStringLiteral("FTAFNUMIMP"), 4}, {QStringLiteral("FTAFNUMPA"), 1},
+        FicheroRec::linea(RegistroPSF(), {{QStringLiteral("FTAFNUMIMP"), 4},
+                                          {QStringLiteral("FTAFNUMPA"), 1},
                                           {QStringLiteral("FTAFSUPSFO"), 100},
                                           {QStringLiteral("FTAFNIFSFO"), QStringLiteral("11111111H")},
                                           {QStringLiteral("FTAFEXPSFO"), QStringLiteral("EXP1")}}),
-        FicheroRec::linea(RegistroP17(), {{QStringLiteral("FP17ANO"), 2013}, {QStringLiteral("FP17SUP"), 100},
+        FicheroRec::linea(RegistroP17(), {{QStringLiteral("FP17ANO"), 2013},
+                                          {QStringLiteral("FP17SUP"), 100},
                                           {QStringLiteral("FP17PRD"), QStringLiteral("400")}}),
-        FicheroRec::linea(RegistroP17(), {{QStringLiteral("FP17ANO"), 2014}, {QStringLiteral("FP17SUP"), 100},
+        FicheroRec::linea(RegistroP17(), {{QStringLiteral("FP17ANO"), 2014},
+                                          {QStringLiteral("FP17SUP"), 100},
                                           {QStringLiteral("FP17PRD"), QStringLiteral("400")}}),
     };
     ASSERT_TRUE(importa(fichero(registros, true)));
@@ -329,7 +350,8 @@ TEST_F(ImportaRec, FlagXIsReadWhereTheFileHasIt)
 TEST_F(ImportaRec, AMissingFileOrAClosedApplicationChangesNothing)
 {
     EXPECT_FALSE(importa(QDir(t.folder()).filePath(QStringLiteral("no.rec"))));
-    EXPECT_EQ(ultimoMensaje(), QStringLiteral("No se encontró el fichero 12345678Z.rec en el directorio:\r") + t.folder() +
+    EXPECT_EQ(ultimoMensaje(), QStringLiteral("No se encontró el fichero 12345678Z.rec en el directorio:\r") +
+                                   t.folder() +
                                    QStringLiteral("\rque tiene configurado en Ficheros Maestros/Usuarios."));
     t.exec(QStringLiteral("UPDATE D00DE2 SET FDE2ESTPAC = 2"));
     EXPECT_FALSE(importa(fichero({FicheroRec::rec(1, 1, QStringLiteral("001"), QStringLiteral("..."), 100)})));
@@ -386,7 +408,7 @@ TEST_F(ImportaRec, TheBarShowsTheLinesImported)
                                   FicheroRec::rec(1, 3, QStringLiteral("001"), QStringLiteral("..."), 100)});
     ASSERT_TRUE(ImportaDelimitador(datos, prompter, &barra, sigpac.get(), ruta, t.folder(), kCifRec, 1));
     EXPECT_EQ(barra.log.mid(0, 2), (QStringList{QStringLiteral("muestra Importando datos del delimitador gráfico"),
-                                               QStringLiteral("rango 0-4")}));
+                                                QStringLiteral("rango 0-4")}));
     EXPECT_EQ(barra.log.mid(barra.log.size() - 2),
               (QStringList{QStringLiteral("Importando recintos del delimitador gráfico ... 100%"),
                            QStringLiteral("oculta")}));

@@ -38,7 +38,8 @@ TEST(MemoriaImportaciones, AFileOfLineEndsIsReadAsAStream)
     ASSERT_FALSE(Solicitudes::InsertaSolicitudNueva(f.datos, QDate(2013, 2, 1)));
     const QString delimitador = FicheroRec::escribe(
         f.t.folder(), kCifMemoria,
-        FicheroRec::conCabecera(kCifMemoria, {FicheroRec::rec(1, 1, QStringLiteral("081"), QStringLiteral("000"), 100)}));
+        FicheroRec::conCabecera(kCifMemoria,
+                                {FicheroRec::rec(1, 1, QStringLiteral("081"), QStringLiteral("000"), 100)}));
     const struct {
         const char* tipo;
         QString fichero;

@@ -44,9 +44,10 @@ protected:
 
     void SetUp() override
     {
-        t.exec(QStringLiteral("INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLAPELL1, FSOLAPELL2, FSOLNOMBRE, Usuario, Bloqueo) "
-                              "VALUES (1, ?, 'BENÍTEZ  ', 'CANO ', '  ROSA ', '0001', '')"),
-               {kCifPasarela});
+        t.exec(
+            QStringLiteral("INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLAPELL1, FSOLAPELL2, FSOLNOMBRE, Usuario, Bloqueo) "
+                           "VALUES (1, ?, 'BENÍTEZ  ', 'CANO ', '  ROSA ', '0001', '')"),
+            {kCifPasarela});
         CabeceraSolicitud c;
         c.cifNif = kCifPasarela;
         c.solicitud = 1;
@@ -73,14 +74,15 @@ protected:
     QString ir(const QString& destino)
     {
         llamada.destino = destino;
-        return IrAForm(datos, prompter, llamada, [this](cClaseDatosADO& d, Prompter&, ProgressSink&,
-                                                        const EntradaPrevia& e) {
-            comprobadas << e;
-            vistoPorComprobaciones = {bloqueo(), d.Campo(QStringLiteral("D00DEC"), QStringLiteral("FDECCODSOL")).toString(),
-                                      d.Campo(QStringLiteral("D00DE1"), QStringLiteral("FDE1CIFNIF")).toString(),
-                                      d.Campo(QStringLiteral("D00DE2"), QStringLiteral("FDE2ESTPAC")).toString()};
-            return guion;
-        });
+        return IrAForm(
+            datos, prompter, llamada, [this](cClaseDatosADO& d, Prompter&, ProgressSink&, const EntradaPrevia& e) {
+                comprobadas << e;
+                vistoPorComprobaciones = {bloqueo(),
+                                          d.Campo(QStringLiteral("D00DEC"), QStringLiteral("FDECCODSOL")).toString(),
+                                          d.Campo(QStringLiteral("D00DE1"), QStringLiteral("FDE1CIFNIF")).toString(),
+                                          d.Campo(QStringLiteral("D00DE2"), QStringLiteral("FDE2ESTPAC")).toString()};
+                return guion;
+            });
     }
 
     // The campaign's SIGPAC file, with its enclosure table and no rows.
@@ -166,7 +168,8 @@ TEST_F(Pasarela, AFlagSetByTheChecksStillOpensThePrintPreparationUnderTheLock)
     EXPECT_EQ(a.bloqueo, QStringLiteral("0001"));
     EXPECT_EQ(a.sigpac, comprobadas[0].sigpac);
     EXPECT_EQ(a.propiedades.value(QStringLiteral("LetCifNif")).toString(), kCifPasarela);
-    EXPECT_EQ(a.propiedades.value(QStringLiteral("LetNombreSolicitante")).toString(), QStringLiteral("ROSA BENÍTEZ CANO"));
+    EXPECT_EQ(a.propiedades.value(QStringLiteral("LetNombreSolicitante")).toString(),
+              QStringLiteral("ROSA BENÍTEZ CANO"));
     EXPECT_EQ(a.propiedades.value(QStringLiteral("LetSolicitud")), QVariant(1));
     EXPECT_EQ(a.propiedades.value(QStringLiteral("LetError104")), QVariant(true));
     EXPECT_EQ(a.propiedades.value(QStringLiteral("LetError31")), QVariant(false));
@@ -231,7 +234,8 @@ TEST_F(Pasarela, AnApplicantLockedByAnotherUserOpensNothing)
     guion.seguir = true;
     EXPECT_TRUE(ir(Impresion::kFrmPrepImprimir).isEmpty());
     ASSERT_EQ(prompter.log.size(), 1);
-    EXPECT_TRUE(prompter.log[0].text.startsWith(QStringLiteral("No se puede bloquear al solicitante ROSA BENÍTEZ CANO")));
+    EXPECT_TRUE(
+        prompter.log[0].text.startsWith(QStringLiteral("No se puede bloquear al solicitante ROSA BENÍTEZ CANO")));
     EXPECT_TRUE(comprobadas.isEmpty());
     EXPECT_TRUE(abiertas.isEmpty());
     EXPECT_EQ(bloqueo(), QStringLiteral("0002"));
@@ -289,8 +293,9 @@ TEST_F(Pasarela, ASigpacFileHeldByAnotherProgramMayBeTriedAgain)
     SqliteDatabase otro;
     ASSERT_FALSE(otro.open(llamada.rutaSigpac));
     ASSERT_FALSE(otro.exec(QStringLiteral("BEGIN EXCLUSIVE")));
-    const QString retenida = QStringLiteral("No se pudo establecer conexión con la fuente de datos\rError devuelto por el "
-                                            "controlador: 3260\rLa base de datos está abierta exclusivamente");
+    const QString retenida =
+        QStringLiteral("No se pudo establecer conexión con la fuente de datos\rError devuelto por el "
+                       "controlador: 3260\rLa base de datos está abierta exclusivamente");
     prompter.answers = {Answer::Retry, Answer::Cancel, Answer::Ok};
     guion.seguir = true;
     EXPECT_EQ(ir(Impresion::kFrmPrepImprimir), Impresion::kFrmPrepImprimir);
@@ -385,8 +390,8 @@ TEST_F(Pasarela, TheDelimiterImportRunsBeforeTheDeclarationAndReplacesTheRecover
     // Imported: no recovery is offered and the window opens on the imported parcels.
     prompter.log.clear();
     FicheroRec::escribe(t.folder(), kCifPasarela,
-                        FicheroRec::conCabecera(kCifPasarela, {FicheroRec::rec(1, 1, QStringLiteral("001"),
-                                                                               QStringLiteral("..."), 125)}));
+                        FicheroRec::conCabecera(
+                            kCifPasarela, {FicheroRec::rec(1, 1, QStringLiteral("001"), QStringLiteral("..."), 125)}));
     EXPECT_EQ(ir(Declaracion::kFrmDeclaracionSuperficies), Declaracion::kFrmDeclaracionSuperficies);
     EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Se han importado las parcelas satisfactoriamente.")});
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM D00PAG")).toInt(), 1);

@@ -162,14 +162,13 @@ TEST_P(DerechosTabla, DeclaredAgainstEntitlements)
     EXPECT_FALSE(e) << e.description.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Casos, DerechosTabla,
-    ::testing::Values(DerechosCaso{"BothZero", "U", 0, {}, false},
-                      DerechosCaso{"BelowEntitlements", "U", 1.5, {{1, 1.0}, {2, 1.0}}, true},
-                      DerechosCaso{"EqualToTwoDecimals", "U", 2.004, {{1, 2.0}}, false},
-                      DerechosCaso{"OtherEntitlementTypesIgnored", "U", 1.5, {{3, 5.0}}, false},
-                      DerechosCaso{"ParcelsWithoutLineUDoNotCount", "A", 5, {{1, 1.0}}, true}),
-    [](const ::testing::TestParamInfo<DerechosCaso>& i) { return std::string(i.param.nombre); });
+INSTANTIATE_TEST_SUITE_P(Casos, DerechosTabla,
+                         ::testing::Values(DerechosCaso{"BothZero", "U", 0, {}, false},
+                                           DerechosCaso{"BelowEntitlements", "U", 1.5, {{1, 1.0}, {2, 1.0}}, true},
+                                           DerechosCaso{"EqualToTwoDecimals", "U", 2.004, {{1, 2.0}}, false},
+                                           DerechosCaso{"OtherEntitlementTypesIgnored", "U", 1.5, {{3, 5.0}}, false},
+                                           DerechosCaso{"ParcelsWithoutLineUDoNotCount", "A", 5, {{1, 1.0}}, true}),
+                         [](const ::testing::TestParamInfo<DerechosCaso>& i) { return std::string(i.param.nombre); });
 
 // Parcel numbers count per form: a line is summed once, under its own form's parcel.
 class DerechosFormas : public ::testing::Test, public PredicadosBase {};
@@ -279,19 +278,18 @@ TEST_P(Incidencia204Tabla, TheEnclosuresFirstRowDecides)
                          {Funciones::CifraXor(Settings::claveCifrado(), QStringLiteral("22222222J"))}));
     db.close();
     f.incidencia(QStringLiteral("03"), QStringLiteral("005"), 1, 1, 2, QStringLiteral("204"));
-    for (const QString& c : GetParam().codigos)
-        f.incidencia(QStringLiteral("03"), QStringLiteral("005"), 1, 1, 1, c);
+    for (const QString& c : GetParam().codigos) f.incidencia(QStringLiteral("03"), QStringLiteral("005"), 1, 1, 1, c);
     Error e;
     EXPECT_EQ(Funciones::TieneIncidencia204(f.datos, f.prompter, f.kCif, f.kSol, e), GetParam().hay);
     EXPECT_FALSE(e) << e.description.toStdString();
     EXPECT_EQ(Funciones::oDatosIncidencias(), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Casos, Incidencia204Tabla,
-    ::testing::Values(Caso204Previo{"None", {}, false}, Caso204Previo{"First204", {"204", "101"}, true},
-                      Caso204Previo{"LaterRow204", {"101", "204"}, false}),
-    [](const ::testing::TestParamInfo<Caso204Previo>& i) { return std::string(i.param.nombre); });
+INSTANTIATE_TEST_SUITE_P(Casos, Incidencia204Tabla,
+                         ::testing::Values(Caso204Previo{"None", {}, false},
+                                           Caso204Previo{"First204", {"204", "101"}, true},
+                                           Caso204Previo{"LaterRow204", {"101", "204"}, false}),
+                         [](const ::testing::TestParamInfo<Caso204Previo>& i) { return std::string(i.param.nombre); });
 
 TEST_F(Predicados, PruningBiomassCerealAndSpecies)
 {

@@ -38,15 +38,17 @@ protected:
     {
         QStringList out;
         for (const char* m : kTodasLasMarcas)
-            if (t.scalar(QStringLiteral("SELECT %1 FROM D00DEC WHERE FDECCIFNIF=? AND FDECCODSOL=?").arg(QLatin1String(m)),
-                         {cif, solicitud})
+            if (t.scalar(
+                     QStringLiteral("SELECT %1 FROM D00DEC WHERE FDECCIFNIF=? AND FDECCODSOL=?").arg(QLatin1String(m)),
+                     {cif, solicitud})
                     .toInt() != 0)
                 out << QLatin1String(m);
         return out;
     }
     int filas(const QString& tabla, const QString& cif = kCifMarcas)
     {
-        return t.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE F%2CIFNIF=?").arg(tabla, tabla.mid(3)), {cif}).toInt();
+        return t.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE F%2CIFNIF=?").arg(tabla, tabla.mid(3)), {cif})
+            .toInt();
     }
     int escritas(const QString& cif = kCifMarcas)
     {
@@ -102,12 +104,25 @@ TEST_F(RecuperaMarcas, EachColumnSetsTheMarksItsFileMapsAndNothingElse)
 TEST_F(RecuperaMarcas, ThePresentFileNeverSetsTheMarksOnlyThePreviousOneMaps)
 {
     QVariantMap fila{{QStringLiteral("CIFNIF"), kCifMarcas}};
-    for (const char* c : {"SOL_CAS", "SOL_SF", "SOL_VN", "SOL_IC2", "SOL_AL", "SOL_PA_AL", "SOL_PA_CV_CAL", "SOL_PA_VN",
-                          "SOL_PA_AZU", "SOL_REM", "SOL_PU", "SOL_ROTSEC", "SOL_CALLEG", "SOL_CALTAB", "SOL_OVPCAL",
-                          "SOL_OVPCAR", "SOL_LACVUL", "SOL_LACCAL", "SOL_MEDF", "SOL_SM1A", "SOL_SM1B", "SOL_SM2",
-                          "SOL_SM3", "SOL_SM4", "SOL_SM5", "SOL_SM7", "SOL_SM9A", "SOL_SM9B", "SOL_SM12", "SOL_SM13",
-                          "SOL_SM14", "SOL_SM16", "SOL_PA14", "SUBROGA_MEDAGRO_SUBM", "SUBROGA_FOR", "SOL_FOR2080",
-                          "SOL_FOR1257", "SOL_FOR1698"})
+    for (const char* c : {"SOL_CAS",       "SOL_SF",
+                          "SOL_VN",        "SOL_IC2",
+                          "SOL_AL",        "SOL_PA_AL",
+                          "SOL_PA_CV_CAL", "SOL_PA_VN",
+                          "SOL_PA_AZU",    "SOL_REM",
+                          "SOL_PU",        "SOL_ROTSEC",
+                          "SOL_CALLEG",    "SOL_CALTAB",
+                          "SOL_OVPCAL",    "SOL_OVPCAR",
+                          "SOL_LACVUL",    "SOL_LACCAL",
+                          "SOL_MEDF",      "SOL_SM1A",
+                          "SOL_SM1B",      "SOL_SM2",
+                          "SOL_SM3",       "SOL_SM4",
+                          "SOL_SM5",       "SOL_SM7",
+                          "SOL_SM9A",      "SOL_SM9B",
+                          "SOL_SM12",      "SOL_SM13",
+                          "SOL_SM14",      "SOL_SM16",
+                          "SOL_PA14",      "SUBROGA_MEDAGRO_SUBM",
+                          "SUBROGA_FOR",   "SOL_FOR2080",
+                          "SOL_FOR1257",   "SOL_FOR1698"})
         fila.insert(QLatin1String(c), QStringLiteral("S"));
     actual.solicitud(fila);
     const MarcasRecuperadas r = recupera(Campana::Actual, kCifMarcas, true);
@@ -118,8 +133,8 @@ TEST_F(RecuperaMarcas, ThePresentFileNeverSetsTheMarksOnlyThePreviousOneMaps)
     EXPECT_EQ(marcasPuestas(kCifMarcas, 1), esperadas);
     // Suckler cows asked for, but only the previous campaign writes their form.
     EXPECT_EQ(filas(QStringLiteral("D00VN0")), 0);
-    EXPECT_EQ(prompter.texts(),
-              QStringList{QStringLiteral("Ha importado ayudas líneas agroambientales, revise los organismos de control.")});
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral(
+                                    "Ha importado ayudas líneas agroambientales, revise los organismos de control.")});
 }
 
 TEST_F(RecuperaMarcas, WritesTheSixHeaderRowsOfTheNextNumberOpenAndDatedToday)
@@ -131,25 +146,26 @@ TEST_F(RecuperaMarcas, WritesTheSixHeaderRowsOfTheNextNumberOpenAndDatedToday)
     actual.solicitud({{QStringLiteral("CIFNIF"), kCifMarcas}, {QStringLiteral("SOL_PU"), QStringLiteral("S")}});
     const MarcasRecuperadas r = recupera(Campana::Actual, kCifMarcas, false, true);
     ASSERT_EQ(r.solicitud, 3);
-    EXPECT_EQ(DbSnapshot::rows(t.db(),
-                               QStringLiteral("SELECT FDE2ESTPAC, FDE2FECMOD, FDE2SOLIND FROM D00DE2 WHERE FDE2CODSOL=3")),
+    EXPECT_EQ(DbSnapshot::rows(
+                  t.db(), QStringLiteral("SELECT FDE2ESTPAC, FDE2FECMOD, FDE2SOLIND FROM D00DE2 WHERE FDE2CODSOL=3")),
               QStringList{QStringLiteral("i:0|t:2013-03-04|i:0")});
     EXPECT_EQ(DbSnapshot::rows(t.db(), QStringLiteral("SELECT FDE1MODIFI, FDE1SUPERFI, FDE1CONIC, FDE1COMREM FROM "
                                                       "D00DE1 WHERE FDE1CODSOL=3")),
               QStringList{QStringLiteral("i:1|i:1|i:1|i:0")});
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT FDECSOLPAC FROM D00DEC WHERE FDECCODSOL=3")).toInt(), 1);
-    for (const char* tabla : {"D00DE3", "D00ASR", "D00IMP"})
-        EXPECT_EQ(filas(QLatin1String(tabla)), 1) << tabla;
+    for (const char* tabla : {"D00DE3", "D00ASR", "D00IMP"}) EXPECT_EQ(filas(QLatin1String(tabla)), 1) << tabla;
     EXPECT_TRUE(prompter.log.isEmpty());
 }
 
 TEST_F(RecuperaMarcas, ThePreviousFileWritesTheSucklerCowForm)
 {
-    anterior.solicitud({{QStringLiteral("CIFNIF"), kCifMarcas}, {QStringLiteral("SOL_VN"), QStringLiteral("S")},
+    anterior.solicitud({{QStringLiteral("CIFNIF"), kCifMarcas},
+                        {QStringLiteral("SOL_VN"), QStringLiteral("S")},
                         {QStringLiteral("SOL_PA_VN"), QStringLiteral("N")}});
     ASSERT_EQ(recupera(Campana::Anterior).solicitud, 1);
-    EXPECT_EQ(DbSnapshot::rows(t.db(), QStringLiteral("SELECT FVN0CODSOL, FVN0NUMMAX, FVN0VULMAX, FVN0NUMVLE, "
-                                                      "FVN0VENLEC, FVN0NOUSAD FROM D00VN0 WHERE FVN0CIFNIF=?"),
+    EXPECT_EQ(DbSnapshot::rows(t.db(),
+                               QStringLiteral("SELECT FVN0CODSOL, FVN0NUMMAX, FVN0VULMAX, FVN0NUMVLE, "
+                                              "FVN0VENLEC, FVN0NOUSAD FROM D00VN0 WHERE FVN0CIFNIF=?"),
                                {kCifMarcas}),
               QStringList{QStringLiteral("i:1|i:1|i:0|i:0|i:0|i:0")});
 }
@@ -158,7 +174,8 @@ TEST_F(RecuperaMarcas, SubMeasure14OfThePreviousCampaignIsRefusedAndNothingIsWri
 {
     anterior.solicitud({{QStringLiteral("CIFNIF"), kCifMarcas}, {QStringLiteral("SOL_SM14"), QStringLiteral("S")}});
     anterior.solicitud({{QStringLiteral("CIFNIF"), QStringLiteral("87654321X")},
-                        {QStringLiteral("SOL_PSM14"), QStringLiteral("S")}, {QStringLiteral("SOL_VN"), QStringLiteral("S")}});
+                        {QStringLiteral("SOL_PSM14"), QStringLiteral("S")},
+                        {QStringLiteral("SOL_VN"), QStringLiteral("S")}});
     for (const QString& cif : {kCifMarcas, QStringLiteral("87654321X")}) {
         prompter.log.clear();
         const MarcasRecuperadas r = recupera(Campana::Anterior, cif);
@@ -173,9 +190,11 @@ TEST_F(RecuperaMarcas, SubMeasure14OfThePreviousCampaignIsRefusedAndNothingIsWri
 
 TEST_F(RecuperaMarcas, AnApplicantMissingFromTheFileIsToldAndNothingIsWritten)
 {
-    actual.solicitud({{QStringLiteral("CIFNIF"), QStringLiteral("87654321X")}, {QStringLiteral("SOL_PU"), QStringLiteral("S")}});
+    actual.solicitud(
+        {{QStringLiteral("CIFNIF"), QStringLiteral("87654321X")}, {QStringLiteral("SOL_PU"), QStringLiteral("S")}});
     const QList<std::pair<Campana, QString>> casos = {
-        {Campana::Actual, QStringLiteral("No se encuentran datos del solicitante en sus datos de la presente campaña.")},
+        {Campana::Actual,
+         QStringLiteral("No se encuentran datos del solicitante en sus datos de la presente campaña.")},
         {Campana::Anterior, QStringLiteral("No se encuentran datos del solicitante, en sus datos anteriores.")}};
     for (const auto& [campana, texto] : casos) {
         prompter.log.clear();
@@ -216,15 +235,16 @@ TEST_F(RecuperaMarcas, AReadOfTheFileThatNeverEndsIsStoppedFromTheProgressWindow
 {
     // The file's applications are a view that never ends.
     actual.exec(QStringLiteral("DROP TABLE CAP13_SOLIC"));
-    actual.exec(QStringLiteral(
-        "CREATE VIEW CAP13_SOLIC AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
-        "SELECT 'X' || i AS CIFNIF, 'S' AS SOL_PU FROM n WHERE i < 0"));
+    actual.exec(
+        QStringLiteral("CREATE VIEW CAP13_SOLIC AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
+                       "SELECT 'X' || i AS CIFNIF, 'S' AS SOL_PU FROM n WHERE i < 0"));
     VentanaLecturasCancelada ventana;
 
     EXPECT_EQ(recupera(Campana::Actual).solicitud, 0);
 
     EXPECT_GT(ventana.preguntas, 3);
-    EXPECT_EQ(ventana.log, (QStringList{QStringLiteral("Leyendo DatosCampañaActual.mdb (cancelable)"), QStringLiteral("oculta")}));
+    EXPECT_EQ(ventana.log,
+              (QStringList{QStringLiteral("Leyendo DatosCampañaActual.mdb (cancelable)"), QStringLiteral("oculta")}));
     EXPECT_TRUE(prompter.log.isEmpty());
     EXPECT_TRUE(prompter.errors.isEmpty());
     EXPECT_EQ(escritas(), 0);

@@ -52,9 +52,14 @@ protected:
         for (const char* tabla : {"M00PRD", "M00VAR", "M00CPV"})
             t.exec(QStringLiteral("DELETE FROM ") + QLatin1String(tabla));
         const QList<std::tuple<const char*, int, const char*, QStringList>> productos = {
-            {"001", 1, "AU", {"..."}},         {"003", 1, "AU", {"000"}},      {"009", 1, "ADEIJKLU", {"..."}},
-            {"200", 2, "AR", {"..."}},          {"101", 1, "AU", {}},           {"051", 3, "AU", {"002"}},
-            {"050", 3, "AU", {"003"}},          {"060", 1, "AU", {"000", "..."}},
+            {"001", 1, "AU", {"..."}},
+            {"003", 1, "AU", {"000"}},
+            {"009", 1, "ADEIJKLU", {"..."}},
+            {"200", 2, "AR", {"..."}},
+            {"101", 1, "AU", {}},
+            {"051", 3, "AU", {"002"}},
+            {"050", 3, "AU", {"003"}},
+            {"060", 1, "AU", {"000", "..."}},
         };
         int id = 0;
         for (const auto& [codigo, impreso, lineas, variedades] : productos) {
@@ -104,8 +109,9 @@ protected:
     QStringList q(const QString& sql, const QVariantList& params = {}) { return DbSnapshot::rows(t.db(), sql, params); }
     int escritas()
     {
-        return t.scalar(QStringLiteral("SELECT (SELECT count(*) FROM D00PAG) + (SELECT count(*) FROM D00PAC) + "
-                                       "(SELECT count(*) FROM D00PCA)"))
+        return t
+            .scalar(QStringLiteral("SELECT (SELECT count(*) FROM D00PAG) + (SELECT count(*) FROM D00PAC) + "
+                                   "(SELECT count(*) FROM D00PCA)"))
             .toInt();
     }
     // A parcel of one line in the file, identified by its area.
@@ -119,10 +125,14 @@ protected:
                       {QStringLiteral("SUP_PA"), id}};
         for (auto it = extra.begin(); it != extra.end(); ++it) p.insert(it.key(), it.value());
         f.parcela(p);
-        f.recinto({{QStringLiteral("CIFNIF"), cif},   {QStringLiteral("IMPRESO"), 1},
-                   {QStringLiteral("ID_PARC_AGR"), id}, {QStringLiteral("COD_PROV"), QStringLiteral("03")},
-                   {QStringLiteral("COD_MUN"), QStringLiteral("005")}, {QStringLiteral("COD_POLIG"), 9},
-                   {QStringLiteral("COD_PARC"), 9},     {QStringLiteral("RECINTO"), 9},
+        f.recinto({{QStringLiteral("CIFNIF"), cif},
+                   {QStringLiteral("IMPRESO"), 1},
+                   {QStringLiteral("ID_PARC_AGR"), id},
+                   {QStringLiteral("COD_PROV"), QStringLiteral("03")},
+                   {QStringLiteral("COD_MUN"), QStringLiteral("005")},
+                   {QStringLiteral("COD_POLIG"), 9},
+                   {QStringLiteral("COD_PARC"), 9},
+                   {QStringLiteral("RECINTO"), 9},
                    {QStringLiteral("SUP_DEC"), 0.5}});
     }
 };
@@ -130,9 +140,10 @@ protected:
 TEST_F(RecuperaSup, ThePreviousCampaignBringsItsDeclarationConvertedWithTheRequestedAreas)
 {
     // An enclosure the applicant already has, with its own coefficients.
-    t.exec(QStringLiteral("INSERT INTO D00PCA (Id, FPCACIFNIF, FPCACODPRV, FPCACODMUN, FPCAPOLIGO, FPCAPARCE, "
-                          "FPCARECINT, FPCANUMORD, FPCACOEAUT, FPCACAP) VALUES (1, ?, '03', '005', 1, 10, 1, 1, 100, 50)"),
-           {kCifSup});
+    t.exec(
+        QStringLiteral("INSERT INTO D00PCA (Id, FPCACIFNIF, FPCACODPRV, FPCACODMUN, FPCAPOLIGO, FPCAPARCE, "
+                       "FPCARECINT, FPCANUMORD, FPCACOEAUT, FPCACAP) VALUES (1, ?, '03', '005', 1, 10, 1, 1, 100, 50)"),
+        {kCifSup});
     anterior.solicitud({{QStringLiteral("CIFNIF"), kCifSup}});
     auto parcela = [&](int impreso, int id, const char* prd, const char* var, double sup, QVariantMap extra = {}) {
         extra.insert(QStringLiteral("CIFNIF"), kCifSup);
@@ -145,25 +156,37 @@ TEST_F(RecuperaSup, ThePreviousCampaignBringsItsDeclarationConvertedWithTheReque
         anterior.parcela(extra);
     };
     parcela(1, 1, "050", "001", 2.0,
-            {{QStringLiteral("AA_LINEA1"), QStringLiteral("13")}, {QStringLiteral("AA_LINEA2"), QStringLiteral("04")},
-             {QStringLiteral("AA_ZMZD"), QStringLiteral("ZM")}, {QStringLiteral("GEST_PODA"), 2},
-             {QStringLiteral("ANCHURA_METROS"), 1.8}, {QStringLiteral("PASTOS_COMUN"), QStringLiteral("N")},
-             {QStringLiteral("OL_APARCERIA"), QStringLiteral("S")}, {QStringLiteral("SEC_REG"), QStringLiteral("R")},
+            {{QStringLiteral("AA_LINEA1"), QStringLiteral("13")},
+             {QStringLiteral("AA_LINEA2"), QStringLiteral("04")},
+             {QStringLiteral("AA_ZMZD"), QStringLiteral("ZM")},
+             {QStringLiteral("GEST_PODA"), 2},
+             {QStringLiteral("ANCHURA_METROS"), 1.8},
+             {QStringLiteral("PASTOS_COMUN"), QStringLiteral("N")},
+             {QStringLiteral("OL_APARCERIA"), QStringLiteral("S")},
+             {QStringLiteral("SEC_REG"), QStringLiteral("R")},
              {QStringLiteral("SEMILLA"), QStringLiteral("C")}});
     parcela(1, 2, "050", "003", 1.5);
     parcela(1, 3, "060", "000", 1.25, {{QStringLiteral("MED_PDR"), QStringLiteral("X")}});
     parcela(1, 4, "101", "XYZ", 1.0);
     parcela(1, 5, "001", "000", 0.75);
     parcela(2, 1, "001", "000", 0);  // no area
-    anterior.parcela({{QStringLiteral("CIFNIF"), kOtroSup}, {QStringLiteral("IMPRESO"), 1},
-                      {QStringLiteral("ID_PARC_AGR"), 1}, {QStringLiteral("PROD_CULTIVO"), QStringLiteral("001")},
-                      {QStringLiteral("VAR_CULTIVO"), QStringLiteral("...")}, {QStringLiteral("SUP_PA"), 9}});
+    anterior.parcela({{QStringLiteral("CIFNIF"), kOtroSup},
+                      {QStringLiteral("IMPRESO"), 1},
+                      {QStringLiteral("ID_PARC_AGR"), 1},
+                      {QStringLiteral("PROD_CULTIVO"), QStringLiteral("001")},
+                      {QStringLiteral("VAR_CULTIVO"), QStringLiteral("...")},
+                      {QStringLiteral("SUP_PA"), 9}});
     auto linea = [&](int impreso, int id, int parc, int rec, const QVariant& dec, const QString& cif = kCifSup) {
-        anterior.recinto({{QStringLiteral("CIFNIF"), cif},     {QStringLiteral("IMPRESO"), impreso},
-                          {QStringLiteral("ID_PARC_AGR"), id}, {QStringLiteral("COD_PROV"), QStringLiteral("03")},
-                          {QStringLiteral("COD_MUN"), QStringLiteral("005")}, {QStringLiteral("COD_POLIG"), 1},
-                          {QStringLiteral("COD_PARC"), parc},  {QStringLiteral("RECINTO"), rec},
-                          {QStringLiteral("SUP_DEC"), dec},    {QStringLiteral("SUP_CATAS"), 3.33},
+        anterior.recinto({{QStringLiteral("CIFNIF"), cif},
+                          {QStringLiteral("IMPRESO"), impreso},
+                          {QStringLiteral("ID_PARC_AGR"), id},
+                          {QStringLiteral("COD_PROV"), QStringLiteral("03")},
+                          {QStringLiteral("COD_MUN"), QStringLiteral("005")},
+                          {QStringLiteral("COD_POLIG"), 1},
+                          {QStringLiteral("COD_PARC"), parc},
+                          {QStringLiteral("RECINTO"), rec},
+                          {QStringLiteral("SUP_DEC"), dec},
+                          {QStringLiteral("SUP_CATAS"), 3.33},
                           {QStringLiteral("CAS_NUM_ALM"), 7}});
     };
     linea(1, 1, 10, 1, 0.25);  // the applicant's enclosure: 0.25 x (100% x 50%) = 0.125
@@ -175,45 +198,50 @@ TEST_F(RecuperaSup, ThePreviousCampaignBringsItsDeclarationConvertedWithTheReque
     linea(1, 5, 50, 2, QVariant());
     linea(1, 5, 50, 3, -1.0);
     linea(1, 5, 50, 4, 0.3);
-    linea(2, 1, 60, 1, 1.0);   // of the parcel left out
-    linea(9, 9, 70, 1, 1.0);   // of no parcel
+    linea(2, 1, 60, 1, 1.0);  // of the parcel left out
+    linea(9, 9, 70, 1, 1.0);  // of no parcel
     linea(1, 1, 80, 1, 1.0, kOtroSup);
 
     ASSERT_TRUE(recupera(Campana::Anterior));
     EXPECT_TRUE(prompter.errors.isEmpty());
-    EXPECT_EQ(q(QStringLiteral("SELECT FPAGNUMIMP, FPAGNUMPA, FPAGIMPORI, FPAGPAORI, FPAGNUMORD, FPAGCODPRD, FPAGCODVAR, "
-                               "FPAGSUPPA, FPAGLINAYU, FPAGAMB1, FPAGAMB2, FPAGZMZD, FPAGPODA, FPAGANCHUR, FPAGPASCOM, "
-                               "FPAGAPARCE, FPAGMEDPDR, FPAGSECREG, FPAGSEMILL FROM D00PAG WHERE FPAGCIFNIF=? AND "
-                               "FPAGCODSOL=1 ORDER BY FPAGNUMORD"),
-                {kCifSup}),
-              (QStringList{
-                  QStringLiteral("i:3|i:1|i:3|i:1|i:1|t:051|t:002|r:2|t:A|t:|t:04|t:ZM|i:2|i:1|i:0|i:1|i:0|t:R|t:C"),
-                  QStringLiteral("i:3|i:2|i:3|i:2|i:2|t:050|t:003|r:1.5|t:A|t:|t:|t:|i:0|i:0|i:0|i:0|i:0|t:|t:"),
-                  QStringLiteral("i:1|i:1|i:1|i:1|i:3|t:060|t:000|r:1.25|t:A|t:|t:|t:|i:0|i:0|i:0|i:0|i:1|t:|t:"),
-                  QStringLiteral("i:1|i:2|i:1|i:2|i:4|t:101|t:XYZ|r:1|t:A|t:|t:|t:|i:0|i:0|i:0|i:0|i:0|t:|t:"),
-                  QStringLiteral("i:1|i:3|i:1|i:3|i:5|t:001|t:...|r:0.75|t:A|t:|t:|t:|i:0|i:0|i:0|i:0|i:0|t:|t:"),
-              }));
-    EXPECT_EQ(q(QStringLiteral("SELECT FPACNUMIMP, FPACNUMPA, FPACNUMPAC, FPACNUMORD, FPACCODPRV, FPACCODMUN, "
-                               "FPACPOLIGO, FPACPARCE, FPACRECINT, printf('%.2f', FPACSUPSEM), printf('%.2f', FPACSUPSOL), FPACNUMALM, "
-                               "FPACSUPSUB, FPACNIFSUB FROM D00PAC ORDER BY FPACNUMORD")),
-              (QStringList{
-                  QStringLiteral("i:3|i:1|i:1|i:1|t:03|t:005|i:1|i:10|i:1|t:0.25|t:0.13|i:7|r:0|t:"),
-                  QStringLiteral("i:3|i:1|i:2|i:2|t:03|t:005|i:1|i:20|i:1|t:1.00|t:0.72|i:7|r:0|t:"),
-                  QStringLiteral("i:3|i:2|i:1|i:3|t:03|t:005|i:1|i:20|i:1|t:0.50|t:0.40|i:7|r:0|t:"),
-                  QStringLiteral("i:1|i:1|i:1|i:4|t:03|t:005|i:1|i:30|i:1|t:2.00|t:0.70|i:7|r:0|t:"),
-                  QStringLiteral("i:1|i:2|i:1|i:5|t:03|t:005|i:1|i:40|i:1|t:1.00|t:0.00|i:7|r:0|t:"),
-                  QStringLiteral("i:1|i:3|i:1|i:6|t:03|t:005|i:1|i:50|i:4|t:0.30|t:0.00|i:7|r:0|t:"),
-              }));
-    EXPECT_EQ(q(QStringLiteral("SELECT FPCAPARCE, FPCARECINT, FPCANUMORD, printf('%.2f', FPCASUPCAT), FPCACODUSO, FPCACAP, FPCACOEAUT, "
-                               "FPCAALESIG, FPCANUMALM, FPCANUMPIS, FPCANUMALG, FPCANUMNOG, FPCANUMAVE FROM D00PCA "
-                               "ORDER BY FPCANUMORD")),
-              (QStringList{
-                  QStringLiteral("i:10|i:1|i:1|t:0.00|NULL|i:50|i:100|NULL|NULL|NULL|NULL|NULL|NULL"),
-                  QStringLiteral("i:20|i:1|i:2|t:2.35|t:PS|i:80|i:100|i:0|i:1|i:2|i:3|i:5|i:4"),
-                  QStringLiteral("i:30|i:1|i:3|t:3.33|t:TA|i:0|i:0|i:0|i:0|i:0|i:0|i:0|i:0"),
-                  QStringLiteral("i:40|i:1|i:4|t:0.00|t:|i:0|i:0|i:0|i:0|i:0|i:0|i:0|i:0"),
-                  QStringLiteral("i:50|i:4|i:5|t:0.00|t:|i:0|i:0|i:0|i:0|i:0|i:0|i:0|i:0"),
-              }));
+    EXPECT_EQ(
+        q(QStringLiteral("SELECT FPAGNUMIMP, FPAGNUMPA, FPAGIMPORI, FPAGPAORI, FPAGNUMORD, FPAGCODPRD, FPAGCODVAR, "
+                         "FPAGSUPPA, FPAGLINAYU, FPAGAMB1, FPAGAMB2, FPAGZMZD, FPAGPODA, FPAGANCHUR, FPAGPASCOM, "
+                         "FPAGAPARCE, FPAGMEDPDR, FPAGSECREG, FPAGSEMILL FROM D00PAG WHERE FPAGCIFNIF=? AND "
+                         "FPAGCODSOL=1 ORDER BY FPAGNUMORD"),
+          {kCifSup}),
+        (QStringList{
+            QStringLiteral("i:3|i:1|i:3|i:1|i:1|t:051|t:002|r:2|t:A|t:|t:04|t:ZM|i:2|i:1|i:0|i:1|i:0|t:R|t:C"),
+            QStringLiteral("i:3|i:2|i:3|i:2|i:2|t:050|t:003|r:1.5|t:A|t:|t:|t:|i:0|i:0|i:0|i:0|i:0|t:|t:"),
+            QStringLiteral("i:1|i:1|i:1|i:1|i:3|t:060|t:000|r:1.25|t:A|t:|t:|t:|i:0|i:0|i:0|i:0|i:1|t:|t:"),
+            QStringLiteral("i:1|i:2|i:1|i:2|i:4|t:101|t:XYZ|r:1|t:A|t:|t:|t:|i:0|i:0|i:0|i:0|i:0|t:|t:"),
+            QStringLiteral("i:1|i:3|i:1|i:3|i:5|t:001|t:...|r:0.75|t:A|t:|t:|t:|i:0|i:0|i:0|i:0|i:0|t:|t:"),
+        }));
+    EXPECT_EQ(
+        q(QStringLiteral(
+            "SELECT FPACNUMIMP, FPACNUMPA, FPACNUMPAC, FPACNUMORD, FPACCODPRV, FPACCODMUN, "
+            "FPACPOLIGO, FPACPARCE, FPACRECINT, printf('%.2f', FPACSUPSEM), printf('%.2f', FPACSUPSOL), FPACNUMALM, "
+            "FPACSUPSUB, FPACNIFSUB FROM D00PAC ORDER BY FPACNUMORD")),
+        (QStringList{
+            QStringLiteral("i:3|i:1|i:1|i:1|t:03|t:005|i:1|i:10|i:1|t:0.25|t:0.13|i:7|r:0|t:"),
+            QStringLiteral("i:3|i:1|i:2|i:2|t:03|t:005|i:1|i:20|i:1|t:1.00|t:0.72|i:7|r:0|t:"),
+            QStringLiteral("i:3|i:2|i:1|i:3|t:03|t:005|i:1|i:20|i:1|t:0.50|t:0.40|i:7|r:0|t:"),
+            QStringLiteral("i:1|i:1|i:1|i:4|t:03|t:005|i:1|i:30|i:1|t:2.00|t:0.70|i:7|r:0|t:"),
+            QStringLiteral("i:1|i:2|i:1|i:5|t:03|t:005|i:1|i:40|i:1|t:1.00|t:0.00|i:7|r:0|t:"),
+            QStringLiteral("i:1|i:3|i:1|i:6|t:03|t:005|i:1|i:50|i:4|t:0.30|t:0.00|i:7|r:0|t:"),
+        }));
+    EXPECT_EQ(
+        q(QStringLiteral(
+            "SELECT FPCAPARCE, FPCARECINT, FPCANUMORD, printf('%.2f', FPCASUPCAT), FPCACODUSO, FPCACAP, FPCACOEAUT, "
+            "FPCAALESIG, FPCANUMALM, FPCANUMPIS, FPCANUMALG, FPCANUMNOG, FPCANUMAVE FROM D00PCA "
+            "ORDER BY FPCANUMORD")),
+        (QStringList{
+            QStringLiteral("i:10|i:1|i:1|t:0.00|NULL|i:50|i:100|NULL|NULL|NULL|NULL|NULL|NULL"),
+            QStringLiteral("i:20|i:1|i:2|t:2.35|t:PS|i:80|i:100|i:0|i:1|i:2|i:3|i:5|i:4"),
+            QStringLiteral("i:30|i:1|i:3|t:3.33|t:TA|i:0|i:0|i:0|i:0|i:0|i:0|i:0|i:0"),
+            QStringLiteral("i:40|i:1|i:4|t:0.00|t:|i:0|i:0|i:0|i:0|i:0|i:0|i:0|i:0"),
+            QStringLiteral("i:50|i:4|i:5|t:0.00|t:|i:0|i:0|i:0|i:0|i:0|i:0|i:0|i:0"),
+        }));
     EXPECT_EQ(prompter.texts(),
               (QStringList{QStringLiteral("Declaración de superficies del CIF/NIF 12345678Z recuperada"),
                            AvisoParcelasNoRecuperadas(1)}));
@@ -234,26 +262,40 @@ TEST_F(RecuperaSup, ThePreviousCampaignBringsItsDeclarationConvertedWithTheReque
 
 TEST_F(RecuperaSup, ThePresentCampaignKeepsItsCodesSubrogationsAndSetsNoRequestedArea)
 {
-    actual.parcela({{QStringLiteral("CIFNIF"), kCifSup}, {QStringLiteral("IMPRESO"), 1},
-                    {QStringLiteral("ID_PARC_AGR"), 1}, {QStringLiteral("PROD_CULTIVO"), QStringLiteral("060")},
-                    {QStringLiteral("VAR_CULTIVO"), QStringLiteral("000")}, {QStringLiteral("SUP_PA"), 1.0},
-                    {QStringLiteral("AA_LINEA1"), QStringLiteral("13")}, {QStringLiteral("SOL_AYUDAS"), QStringLiteral("U")}});
-    actual.parcela({{QStringLiteral("CIFNIF"), kCifSup}, {QStringLiteral("IMPRESO"), 1},
-                    {QStringLiteral("ID_PARC_AGR"), 2}, {QStringLiteral("PROD_CULTIVO"), QStringLiteral("050")},
-                    {QStringLiteral("VAR_CULTIVO"), QStringLiteral("001")}, {QStringLiteral("SUP_PA"), 1.0}});
-    actual.recinto({{QStringLiteral("CIFNIF"), kCifSup}, {QStringLiteral("IMPRESO"), 1},
-                    {QStringLiteral("ID_PARC_AGR"), 1}, {QStringLiteral("COD_PROV"), QStringLiteral("03")},
-                    {QStringLiteral("COD_MUN"), QStringLiteral("005")}, {QStringLiteral("COD_POLIG"), 1},
-                    {QStringLiteral("COD_PARC"), 20}, {QStringLiteral("RECINTO"), 1}, {QStringLiteral("SUP_DEC"), 1.0},
-                    {QStringLiteral("SUP_SUB"), 0.4}, {QStringLiteral("NIF_SUB"), QStringLiteral("  1111111H")}});
+    actual.parcela({{QStringLiteral("CIFNIF"), kCifSup},
+                    {QStringLiteral("IMPRESO"), 1},
+                    {QStringLiteral("ID_PARC_AGR"), 1},
+                    {QStringLiteral("PROD_CULTIVO"), QStringLiteral("060")},
+                    {QStringLiteral("VAR_CULTIVO"), QStringLiteral("000")},
+                    {QStringLiteral("SUP_PA"), 1.0},
+                    {QStringLiteral("AA_LINEA1"), QStringLiteral("13")},
+                    {QStringLiteral("SOL_AYUDAS"), QStringLiteral("U")}});
+    actual.parcela({{QStringLiteral("CIFNIF"), kCifSup},
+                    {QStringLiteral("IMPRESO"), 1},
+                    {QStringLiteral("ID_PARC_AGR"), 2},
+                    {QStringLiteral("PROD_CULTIVO"), QStringLiteral("050")},
+                    {QStringLiteral("VAR_CULTIVO"), QStringLiteral("001")},
+                    {QStringLiteral("SUP_PA"), 1.0}});
+    actual.recinto({{QStringLiteral("CIFNIF"), kCifSup},
+                    {QStringLiteral("IMPRESO"), 1},
+                    {QStringLiteral("ID_PARC_AGR"), 1},
+                    {QStringLiteral("COD_PROV"), QStringLiteral("03")},
+                    {QStringLiteral("COD_MUN"), QStringLiteral("005")},
+                    {QStringLiteral("COD_POLIG"), 1},
+                    {QStringLiteral("COD_PARC"), 20},
+                    {QStringLiteral("RECINTO"), 1},
+                    {QStringLiteral("SUP_DEC"), 1.0},
+                    {QStringLiteral("SUP_SUB"), 0.4},
+                    {QStringLiteral("NIF_SUB"), QStringLiteral("  1111111H")}});
     ASSERT_TRUE(recupera(Campana::Actual));
     // 060 keeps "000" only in the previous campaign's list; 050/001 is not converted, and M00VAR lacks it.
     EXPECT_EQ(q(QStringLiteral("SELECT FPAGCODPRD, FPAGCODVAR, FPAGAMB1, FPAGLINAYU FROM D00PAG")),
               QStringList{QStringLiteral("t:060|t:...|t:13|t:U")});
     EXPECT_EQ(q(QStringLiteral("SELECT FPACSUPSOL, printf('%.2f', FPACSUPSUB), FPACNIFSUB FROM D00PAC")),
               QStringList{QStringLiteral("r:0|t:0.40|t:  1111111H")});
-    EXPECT_EQ(q(QStringLiteral("SELECT printf('%.2f', FPCASUPCAT), FPCACODUSO, FPCACAP, FPCACOEAUT, FPCANUMALM FROM D00PCA")),
-              QStringList{QStringLiteral("t:2.35|t:PS|i:0|i:0|i:1")});
+    EXPECT_EQ(
+        q(QStringLiteral("SELECT printf('%.2f', FPCASUPCAT), FPCACODUSO, FPCACAP, FPCACOEAUT, FPCANUMALM FROM D00PCA")),
+        QStringList{QStringLiteral("t:2.35|t:PS|i:0|i:0|i:1")});
     EXPECT_EQ(prompter.texts().value(1), AvisoParcelasNoRecuperadas(1));
     // The present campaign shows no progress.
     EXPECT_TRUE(barra.log.isEmpty());
@@ -268,14 +310,14 @@ TEST_F(RecuperaSup, AidLettersAreOrderedCheckedAgainstTheCropAndConverted)
         const char* escritas;  // nullptr: the parcel is left out
     };
     const QList<Caso> casos = {
-        {Campana::Actual, "009", "AD", "AU"},   {Campana::Actual, "009", "DA", "AU"},
-        {Campana::Actual, "009", "EJ", "U"},    {Campana::Actual, "009", "AJU", "AU"},
-        {Campana::Actual, "009", "LU", "U"},    {Campana::Actual, "009", "A", "A"},
-        {Campana::Actual, "009", "UA", "AU"},   {Campana::Actual, "009", "K", "K"},
-        {Campana::Actual, "200", "AB", "R"},    {Campana::Actual, "200", "AD", "AU"},
-        {Campana::Actual, "009", "AZ", nullptr}, {Campana::Anterior, "009", "K", "KL"},
-        {Campana::Anterior, "009", "KU", "KLU"}, {Campana::Anterior, "009", "UK", "KLU"},
-        {Campana::Anterior, "009", "AD", "AD"}, {Campana::Anterior, "200", "AB", "R"},
+        {Campana::Actual, "009", "AD", "AU"},      {Campana::Actual, "009", "DA", "AU"},
+        {Campana::Actual, "009", "EJ", "U"},       {Campana::Actual, "009", "AJU", "AU"},
+        {Campana::Actual, "009", "LU", "U"},       {Campana::Actual, "009", "A", "A"},
+        {Campana::Actual, "009", "UA", "AU"},      {Campana::Actual, "009", "K", "K"},
+        {Campana::Actual, "200", "AB", "R"},       {Campana::Actual, "200", "AD", "AU"},
+        {Campana::Actual, "009", "AZ", nullptr},   {Campana::Anterior, "009", "K", "KL"},
+        {Campana::Anterior, "009", "KU", "KLU"},   {Campana::Anterior, "009", "UK", "KLU"},
+        {Campana::Anterior, "009", "AD", "AD"},    {Campana::Anterior, "200", "AB", "R"},
         {Campana::Anterior, "009", "AZ", nullptr},
     };
     int n = 0;
@@ -298,7 +340,8 @@ TEST_F(RecuperaSup, AidLettersAreOrderedCheckedAgainstTheCropAndConverted)
 
 TEST_F(RecuperaSup, WidthsBecomeTheirClassInBothCampaigns)
 {
-    const QList<std::pair<QVariant, int>> casos = {{1.79, 0}, {1.8, 1}, {3.59, 1}, {3.6, 2}, {QVariant(), 0}, {12.0, 2}};
+    const QList<std::pair<QVariant, int>> casos = {{1.79, 0}, {1.8, 1},        {3.59, 1},
+                                                   {3.6, 2},  {QVariant(), 0}, {12.0, 2}};
     int n = 0;
     for (Campana campana : {Campana::Actual, Campana::Anterior})
         for (const auto& [metros, clase] : casos)
@@ -336,11 +379,17 @@ TEST_F(RecuperaSup, ParcelsLeftOutAreCountedInTheWarning)
 
 TEST_F(RecuperaSup, AFailureHalfWayLeavesTheApplicationWithoutAnyRecoveredRow)
 {
-    for (int id = 1; id <= 3; ++id) parcelaConLinea(anterior, id, {{QStringLiteral("SOL_AYUDAS"), QStringLiteral("A")}});
-    anterior.recinto({{QStringLiteral("CIFNIF"), kCifSup}, {QStringLiteral("IMPRESO"), 1},
-                      {QStringLiteral("ID_PARC_AGR"), 1}, {QStringLiteral("COD_PROV"), QStringLiteral("03")},
-                      {QStringLiteral("COD_MUN"), QStringLiteral("005")}, {QStringLiteral("COD_POLIG"), 1},
-                      {QStringLiteral("COD_PARC"), 20}, {QStringLiteral("RECINTO"), 1}, {QStringLiteral("SUP_DEC"), 1.0}});
+    for (int id = 1; id <= 3; ++id)
+        parcelaConLinea(anterior, id, {{QStringLiteral("SOL_AYUDAS"), QStringLiteral("A")}});
+    anterior.recinto({{QStringLiteral("CIFNIF"), kCifSup},
+                      {QStringLiteral("IMPRESO"), 1},
+                      {QStringLiteral("ID_PARC_AGR"), 1},
+                      {QStringLiteral("COD_PROV"), QStringLiteral("03")},
+                      {QStringLiteral("COD_MUN"), QStringLiteral("005")},
+                      {QStringLiteral("COD_POLIG"), 1},
+                      {QStringLiteral("COD_PARC"), 20},
+                      {QStringLiteral("RECINTO"), 1},
+                      {QStringLiteral("SUP_DEC"), 1.0}});
     t.exec(QStringLiteral("CREATE TRIGGER falla BEFORE INSERT ON D00PAC WHEN (SELECT count(*) FROM D00PAC) >= 2 "
                           "BEGIN SELECT RAISE(ABORT, 'forzado'); END"));
     EXPECT_FALSE(recupera(Campana::Anterior));
@@ -415,19 +464,21 @@ TEST_F(RecuperaSup, AreasKeysAndWidthsTheProgramCannotKeepRefuseTheFile)
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
         CampaignDb& f = c.campana == Campana::Actual ? actual : anterior;
-        for (const char* tabla : {"CAP13_PARCELAS", "CAP13_RECINTOS"}) f.exec(QStringLiteral("DELETE FROM ") + QLatin1String(tabla));
+        for (const char* tabla : {"CAP13_PARCELAS", "CAP13_RECINTOS"})
+            f.exec(QStringLiteral("DELETE FROM ") + QLatin1String(tabla));
         parcelaConLinea(f, 1, {});
         parcelaConLinea(f, 2, c.parcela);
         if (c.lineaColumna)
             f.exec(QStringLiteral("UPDATE CAP13_RECINTOS SET ") + QLatin1String(c.lineaColumna) +
-                       QStringLiteral(" = %1 WHERE ID_PARC_AGR = 2").arg(c.lineaValor.toString()));
+                   QStringLiteral(" = %1 WHERE ID_PARC_AGR = 2").arg(c.lineaValor.toString()));
         prompter.log.clear();
         EXPECT_FALSE(recupera(c.campana));
-        EXPECT_EQ(prompter.texts(),
-                  (QStringList{QStringLiteral("No se puede abrir el fichero ") + QDir::toNativeSeparators(f.path()),
-                               c.campana == Campana::Actual
-                                   ? QStringLiteral("No se podrán recuperar los datos de la declaración de la campaña actual")
-                                   : QStringLiteral("No se podrán recuperar los datos de Surcano 2012 versión Windows")}));
+        EXPECT_EQ(
+            prompter.texts(),
+            (QStringList{QStringLiteral("No se puede abrir el fichero ") + QDir::toNativeSeparators(f.path()),
+                         c.campana == Campana::Actual
+                             ? QStringLiteral("No se podrán recuperar los datos de la declaración de la campaña actual")
+                             : QStringLiteral("No se podrán recuperar los datos de Surcano 2012 versión Windows")}));
         EXPECT_EQ(escritas(), 0);
     }
 }
@@ -436,16 +487,17 @@ TEST_F(RecuperaSup, AReadOfTheFileThatNeverEndsIsStoppedFromTheProgressWindow)
 {
     // The file's applications are a view that never ends.
     anterior.exec(QStringLiteral("DROP TABLE CAP13_SOLIC"));
-    anterior.exec(QStringLiteral(
-        "CREATE VIEW CAP13_SOLIC AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
-        "SELECT 'X' || i AS CIFNIF, 'N' AS SOL_SM14, 'N' AS SOL_PSM14 FROM n WHERE i < 0"));
+    anterior.exec(
+        QStringLiteral("CREATE VIEW CAP13_SOLIC AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
+                       "SELECT 'X' || i AS CIFNIF, 'N' AS SOL_SM14, 'N' AS SOL_PSM14 FROM n WHERE i < 0"));
     parcelaConLinea(anterior, 1, {});
     // The progress window under which the agency's file is read; its cancel is pressed once the read has begun.
     VentanaLecturasCancelada espera;
-    EXPECT_FALSE(RecuperaSuperficies(datos, prompter, &barra, &espera, Campana::Anterior, t.folder(), sigpac.get(),
-                                     kCifSup, 1));
+    EXPECT_FALSE(
+        RecuperaSuperficies(datos, prompter, &barra, &espera, Campana::Anterior, t.folder(), sigpac.get(), kCifSup, 1));
     EXPECT_GT(espera.preguntas, 3);
-    EXPECT_EQ(espera.log, (QStringList{QStringLiteral("Leyendo DatosAnteriores.mdb (cancelable)"), QStringLiteral("oculta")}));
+    EXPECT_EQ(espera.log,
+              (QStringList{QStringLiteral("Leyendo DatosAnteriores.mdb (cancelable)"), QStringLiteral("oculta")}));
     EXPECT_TRUE(prompter.log.isEmpty());
     EXPECT_TRUE(prompter.errors.isEmpty());
     EXPECT_EQ(escritas(), 0);
@@ -469,13 +521,21 @@ TEST_F(RecuperaSup, AFileThatCannotBeOpenedIsToldAndAskedAbout)
 
 TEST_F(RecuperaSup, WithoutSigpacANewEnclosureIsWrittenAsOneSigpacLacks)
 {
-    anterior.parcela({{QStringLiteral("CIFNIF"), kCifSup}, {QStringLiteral("IMPRESO"), 1},
-                      {QStringLiteral("ID_PARC_AGR"), 1}, {QStringLiteral("PROD_CULTIVO"), QStringLiteral("001")},
-                      {QStringLiteral("VAR_CULTIVO"), QStringLiteral("...")}, {QStringLiteral("SUP_PA"), 1.0}});
-    anterior.recinto({{QStringLiteral("CIFNIF"), kCifSup}, {QStringLiteral("IMPRESO"), 1},
-                      {QStringLiteral("ID_PARC_AGR"), 1}, {QStringLiteral("COD_PROV"), QStringLiteral("03")},
-                      {QStringLiteral("COD_MUN"), QStringLiteral("005")}, {QStringLiteral("COD_POLIG"), 1},
-                      {QStringLiteral("COD_PARC"), 20}, {QStringLiteral("RECINTO"), 1}, {QStringLiteral("SUP_DEC"), 1.0}});
+    anterior.parcela({{QStringLiteral("CIFNIF"), kCifSup},
+                      {QStringLiteral("IMPRESO"), 1},
+                      {QStringLiteral("ID_PARC_AGR"), 1},
+                      {QStringLiteral("PROD_CULTIVO"), QStringLiteral("001")},
+                      {QStringLiteral("VAR_CULTIVO"), QStringLiteral("...")},
+                      {QStringLiteral("SUP_PA"), 1.0}});
+    anterior.recinto({{QStringLiteral("CIFNIF"), kCifSup},
+                      {QStringLiteral("IMPRESO"), 1},
+                      {QStringLiteral("ID_PARC_AGR"), 1},
+                      {QStringLiteral("COD_PROV"), QStringLiteral("03")},
+                      {QStringLiteral("COD_MUN"), QStringLiteral("005")},
+                      {QStringLiteral("COD_POLIG"), 1},
+                      {QStringLiteral("COD_PARC"), 20},
+                      {QStringLiteral("RECINTO"), 1},
+                      {QStringLiteral("SUP_DEC"), 1.0}});
     ASSERT_TRUE(recupera(Campana::Anterior, kCifSup, 1, false));
     EXPECT_EQ(q(QStringLiteral("SELECT FPCASUPCAT, FPCACODUSO, FPCACAP, FPCACOEAUT FROM D00PCA")),
               QStringList{QStringLiteral("r:0|t:|i:0|i:0")});

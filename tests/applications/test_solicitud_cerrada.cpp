@@ -17,8 +17,7 @@ class SolicitudCerrada : public ::testing::Test, public AdoFixture {
 protected:
     void SetUp() override
     {
-        for (int estado = 0; estado <= 4; ++estado)
-            inserta(10 + estado, kCifCierre, estado + 1, estado);
+        for (int estado = 0; estado <= 4; ++estado) inserta(10 + estado, kCifCierre, estado + 1, estado);
         inserta(20, kOtroCierre, 1, 1);
     }
     void inserta(int id, const QString& cif, int solicitud, int estado)
@@ -45,8 +44,8 @@ TEST_F(SolicitudCerrada, ClosedFromStateTwoOnAndTheTestTellsNobody)
         bool existe;
         bool cerrada;
     };
-    const Caso casos[] = {{1, true, false}, {2, true, false}, {3, true, true}, {4, true, true}, {5, true, true},
-                          {6, false, false}};
+    const Caso casos[] = {{1, true, false}, {2, true, false}, {3, true, true},
+                          {4, true, true},  {5, true, true},  {6, false, false}};
     const QStringList antes = todo();
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.solicitud);
@@ -120,8 +119,10 @@ TEST_F(SolicitudCerrada, TheStampGoesBackWithACancelledTransaction)
 // the others keep the rule's state. An open application keeps the rule's steps as they are.
 TEST(HerramientasCierre, ToolsThatWriteEndDisabledOnAClosedApplication)
 {
-    const ToolStates regla{{QStringLiteral("ID_Guardar_Cerrar"), true}, {QStringLiteral("ID_Insertarnuevo"), true},
-                           {QStringLiteral("ID_Borrar"), true},         {QStringLiteral("ID_Deshacer"), true},
+    const ToolStates regla{{QStringLiteral("ID_Guardar_Cerrar"), true},
+                           {QStringLiteral("ID_Insertarnuevo"), true},
+                           {QStringLiteral("ID_Borrar"), true},
+                           {QStringLiteral("ID_Deshacer"), true},
                            {QStringLiteral("ID_ResumenPAC"), true}};
     EXPECT_EQ(HerramientasSegunCierre(regla, false), regla);
     // Later steps override earlier ones: what each tool ends as.

@@ -27,7 +27,8 @@ struct Grande : DeclaracionFixture {
         for (int r = 1; r <= kRecintos; ++r) Recinto(r, 1 + r / 10, r, 20.0);
         for (int p = 1; p <= kParcelas; ++p) {
             Parcela(1, p, QStringLiteral("101"), 0.3);
-            for (int l = 1; l <= kLineasPorParcela; ++l) Linea(1, p, l, 1 + ((p + l) % kRecintos + 1) / 10, (p + l) % kRecintos + 1, 0.1);
+            for (int l = 1; l <= kLineasPorParcela; ++l)
+                Linea(1, p, l, 1 + ((p + l) % kRecintos + 1) / 10, (p + l) % kRecintos + 1, 0.1);
         }
         t.exec(QStringLiteral("COMMIT"));
     }

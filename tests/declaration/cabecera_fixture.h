@@ -12,7 +12,8 @@ inline void CreaCabeceraDeclaracion(TestDb& t, const QString& cifNif, int solici
                           "'ANA')"),
            {solicitud * 10 + 1, cifNif});
     for (const char* tabla : {"DEC", "DE1", "DE2", "DE3", "IMP"})
-        t.exec(QStringLiteral("INSERT INTO D00%1 (Id, F%1CIFNIF, F%1CODSOL) VALUES (?, ?, ?)").arg(QLatin1String(tabla)),
-               {solicitud * 10 + 2, cifNif, solicitud});
+        t.exec(
+            QStringLiteral("INSERT INTO D00%1 (Id, F%1CIFNIF, F%1CODSOL) VALUES (?, ?, ?)").arg(QLatin1String(tabla)),
+            {solicitud * 10 + 2, cifNif, solicitud});
     for (const QString& b : banderas) t.exec(QStringLiteral("UPDATE D00DEC SET %1=1").arg(b));
 }

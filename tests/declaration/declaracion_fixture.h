@@ -42,7 +42,8 @@ struct DeclaracionFixture : AdoFixture {
         t.exec(QStringLiteral("INSERT INTO M00VAR (Id, FVARCODPRD, FVARCODIGO, FVARNOMBRE, FVARLINAYU) VALUES "
                               "(9201, '300', '001', 'TEMPRANILLO', 'R'), (9202, '300', '002', 'GARNACHA', 'R')"));
         CreaCabeceraDeclaracion(t, cif, 1);
-        t.exec(QStringLiteral("UPDATE D00DE1 SET FDE1MODIFI=?, FDE1COMREM=?"), {modificacion ? 1 : 0, remolacha ? 1 : 0});
+        t.exec(QStringLiteral("UPDATE D00DE1 SET FDE1MODIFI=?, FDE1COMREM=?"),
+               {modificacion ? 1 : 0, remolacha ? 1 : 0});
         t.exec(QStringLiteral("UPDATE D00DE2 SET FDE2ESTPAC=?, FDE2FECMOD='2013-01-01'"), {estado});
         t.exec(QStringLiteral("INSERT INTO M00COM (FCOMCODPRV, FCOMCODCOM, FCOMNOMBRE) VALUES ('99', '01', 'VEGA')"));
         t.exec(QStringLiteral("INSERT INTO M00MUN (Id, FMUNCODPRV, FMUNCODMUN, FMUNNOMBRE, FMUNCODCOM, FMUNCATAST) "

@@ -31,8 +31,9 @@ struct DosFixture : AdoFixture {
                {kCif});
         t.exec(QStringLiteral("DELETE FROM M00PRD WHERE FPRDCODIGO IN ('001', '080', '101')"));
         t.exec(QStringLiteral("DELETE FROM M00VAR WHERE FVARCODPRD IN ('001', '080', '101')"));
-        t.exec(QStringLiteral("INSERT INTO M00PRD (FPRDCODIGO, FPRDNOMBRE, FPRDIMPRES, FPRDCEREAL, FPRDOLEAGI) VALUES "
-                              "('001', 'TRIGO BLANDO', 1, 1, 0), ('080', 'ARROZ', 1, 1, 0), ('101', 'OLIVAR', 1, 0, 0)"));
+        t.exec(
+            QStringLiteral("INSERT INTO M00PRD (FPRDCODIGO, FPRDNOMBRE, FPRDIMPRES, FPRDCEREAL, FPRDOLEAGI) VALUES "
+                           "('001', 'TRIGO BLANDO', 1, 1, 0), ('080', 'ARROZ', 1, 1, 0), ('101', 'OLIVAR', 1, 0, 0)"));
         t.exec(QStringLiteral("INSERT INTO M00VAR (Id, FVARCODPRD, FVARCODIGO) VALUES (9101, '001', '...'), "
                               "(9102, '080', '...'), (9103, '101', '...')"));
         creaSolicitud(1);
@@ -82,7 +83,7 @@ struct DialogosDosGuion : Declaracion::DialogosLineaDOS {
     QList<Declaracion::PeticionLineasAyudaDOS> ayudas;
     QString respuestaAyuda;
     bool escapeAyuda = false;  // the dialog is left with Esc
-    QStringList tipos;  // given letters + "|" + text
+    QStringList tipos;         // given letters + "|" + text
     QString respuestaTipo;
     QList<Declaracion::PeticionAgroambientalDOS> agro;
     Declaracion::RespuestaAgroambientalDOS respuestaAgro;

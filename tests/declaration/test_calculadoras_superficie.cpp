@@ -54,10 +54,10 @@ protected:
     {
         static int id = 100;
         ++id;
-        t.exec(QStringLiteral("INSERT INTO D00PAG (Id, FPAGCIFNIF, FPAGCODSOL, FPAGNUMIMP, FPAGNUMPA, FPAGCODPRD, "
-                              "FPAGCODVAR, FPAGSECREG, FPAGSUPPA) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-               {id, cif, sol, imp, pa, QString::fromLatin1(prd), QString::fromLatin1(var), QString::fromLatin1(sr),
-                sup});
+        t.exec(
+            QStringLiteral("INSERT INTO D00PAG (Id, FPAGCIFNIF, FPAGCODSOL, FPAGNUMIMP, FPAGNUMPA, FPAGCODPRD, "
+                           "FPAGCODVAR, FPAGSECREG, FPAGSUPPA) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {id, cif, sol, imp, pa, QString::fromLatin1(prd), QString::fromLatin1(var), QString::fromLatin1(sr), sup});
         t.exec(QStringLiteral("INSERT INTO D00PAC (Id, FPACCIFNIF, FPACCODSOL, FPACNUMIMP, FPACNUMPA, FPACNUMPAC, "
                               "FPACCODPRV, FPACCODMUN, FPACPOLIGO, FPACPARCE, FPACRECINT, FPACSUPSEM) VALUES "
                               "(?, ?, ?, ?, ?, 1, '03', '101', 5, 12, 1, ?)"),
@@ -65,7 +65,8 @@ protected:
     }
     Funciones::RowArray lista()
     {
-        EXPECT_FALSE(ParametrosDistribucion(datos, kCifDistribucion, 2, QStringLiteral("03"), QStringLiteral("101"), 5, 12, 1));
+        EXPECT_FALSE(
+            ParametrosDistribucion(datos, kCifDistribucion, 2, QStringLiteral("03"), QStringLiteral("101"), 5, 12, 1));
         QString nombre = kConsultaDistribucion;
         Funciones::RowArray f;
         EXPECT_FALSE(Funciones::CargaDatosArray(datos, nombre, f));
@@ -144,9 +145,8 @@ TEST_F(Distribucion, FallowIsTheAreaTimesTheComarcasIndexRounded)
     EXPECT_EQ(TextoIndice(i.ibs), QStringLiteral("12,50"));
     EXPECT_EQ(TextoIndice(i.irc), QStringLiteral("1,85"));
     const std::tuple<const char*, QVariant, const char*> casos[] = {
-        {"100", i.ibs, "12,50"},   {"100,00", 12.5, "12,50"}, {"33,33", 12.5, "4,17"}, {"", 12.5, "0,00"},
-        {"100", 0.0, "0,00"},      {"100", QVariant(), "0,00"}, {"1.234,5", 10.0, "123,45"},
-        {"0,1", 12.5, "0,01"},
+        {"100", i.ibs, "12,50"}, {"100,00", 12.5, "12,50"},   {"33,33", 12.5, "4,17"},     {"", 12.5, "0,00"},
+        {"100", 0.0, "0,00"},    {"100", QVariant(), "0,00"}, {"1.234,5", 10.0, "123,45"}, {"0,1", 12.5, "0,01"},
     };
     for (const auto& [area, ibs, barbecho] : casos)
         EXPECT_EQ(TextoBarbecho(QString::fromUtf8(area), ibs), QString::fromUtf8(barbecho)) << area;

@@ -20,8 +20,8 @@ protected:
         ASSERT_FALSE(Funciones::InicializaDatosSolicitud(datos, kParcelaFor.cifNif, 1));
         ASSERT_FALSE(Solicitudes::InsertaSolicitudNueva(datos, QDate(2013, 2, 1)));
         int id = 0;
-        for (const auto& [nif, exp] : QList<QPair<const char*, const char*>>{{"11111111H", "E1"}, {"11111111H", "E2"},
-                                                                             {"22222222J", "E3"}})
+        for (const auto& [nif, exp] :
+             QList<QPair<const char*, const char*>>{{"11111111H", "E1"}, {"11111111H", "E2"}, {"22222222J", "E3"}})
             t.exec(QStringLiteral("INSERT INTO D00TSF (Id, FTSFCIFNIF, FTSFCODSOL, FTSFNIFSUB, FTSFNUMEXP) VALUES "
                                   "(?, ?, 1, ?, ?)"),
                    {++id, kParcelaFor.cifNif, QLatin1String(nif), QLatin1String(exp)});
@@ -34,7 +34,8 @@ TEST_F(DatosForestacion, MaintenanceNeedsSomeTaskAndIsOneRowPerParcelAndFile)
 {
     Mantenimiento vacio{QList<int>(11, 0), QStringLiteral("  ")};
     EXPECT_FALSE(GuardaMantenimiento(datos, prompter, kParcelaFor, QStringLiteral("F1"), vacio));
-    EXPECT_EQ(ultimo(), QStringLiteral("Debe rellenar alguna labor de mantenimiento para parcelas con linea de ayuda Q."));
+    EXPECT_EQ(ultimo(),
+              QStringLiteral("Debe rellenar alguna labor de mantenimiento para parcelas con linea de ayuda Q."));
     EXPECT_EQ(q(QStringLiteral("SELECT count(*) FROM D00DCE")), QStringList{QStringLiteral("i:0")});
 
     Mantenimiento soloOtros{QList<int>(11, 0), QStringLiteral("Desbroce")};
@@ -60,7 +61,8 @@ TEST_F(DatosForestacion, MaintenanceNeedsSomeTaskAndIsOneRowPerParcelAndFile)
 TEST_F(DatosForestacion, SubrogatedFilesAreRefusedWhenIncompleteOrRepeated)
 {
     const QList<std::pair<Subrogacion, QString>> casos = {
-        {{QString(), QStringLiteral("E1"), 1}, QStringLiteral("Debe de seleccionar un Nif / Cif de un titular de subrogación")},
+        {{QString(), QStringLiteral("E1"), 1},
+         QStringLiteral("Debe de seleccionar un Nif / Cif de un titular de subrogación")},
         {{QStringLiteral("11111111H"), QString(), 1},
          QStringLiteral("Debe de rellenar el expediente de forestación de la superficie de subrogación")},
         {{QStringLiteral("11111111H"), QStringLiteral("E1"), 0},

@@ -25,10 +25,15 @@ TEST(EditorDos, SecRegCorrectsRiceAndFallow)
         int queda;
         const char* error;
     };
-    const Caso casos[] = {
-        {"080", 0, 1, "No existe arroz de secano"}, {"080", 1, 1, ""},
-        {"020", 1, 0, "No existe barbecho de regadío"}, {"028", 1, 0, "No existe barbecho de regadío"},
-        {"029", 0, 0, ""}, {"025", 1, 1, ""}, {"", 0, 0, ""}, {"", 1, 1, ""}, {"080", -1, -1, ""}};
+    const Caso casos[] = {{"080", 0, 1, "No existe arroz de secano"},
+                          {"080", 1, 1, ""},
+                          {"020", 1, 0, "No existe barbecho de regadío"},
+                          {"028", 1, 0, "No existe barbecho de regadío"},
+                          {"029", 0, 0, ""},
+                          {"025", 1, 1, ""},
+                          {"", 0, 0, ""},
+                          {"", 1, 1, ""},
+                          {"080", -1, -1, ""}};
     for (const Caso& c : casos) {
         const SecRegCorregido r = CorrigeSecRegDOS(QString::fromLatin1(c.cultivo), c.secReg);
         EXPECT_EQ(r.secReg, c.queda) << c.cultivo << " " << c.secReg;
@@ -36,7 +41,8 @@ TEST(EditorDos, SecRegCorrectsRiceAndFallow)
     }
     for (const char* b : {"020", "021", "022", "023", "024", "028", "029"})
         EXPECT_TRUE(EsBarbechoSoloSecano(QString::fromLatin1(b))) << b;
-    for (const char* b : {"025", "026", "027", "030", "001"}) EXPECT_FALSE(EsBarbechoSoloSecano(QString::fromLatin1(b))) << b;
+    for (const char* b : {"025", "026", "027", "030", "001"})
+        EXPECT_FALSE(EsBarbechoSoloSecano(QString::fromLatin1(b))) << b;
 }
 
 // Parcel area 2.00, the other lines sowing 1.50: 0.50 free, and the proposal is the smaller free area.
@@ -117,8 +123,8 @@ TEST(EditorDos, DeclaredCapIsRoundedToAWholePercentage)
         double cap, autoev;
         qint64 declarado;
     };
-    const Caso casos[] = {{29, 100, 29}, {57, 100, 57}, {58, 100, 58}, {100, 100, 100}, {0, 100, 0},
-                          {70, 50, 35}, {33, 33, 11}, {99, 99, 98}};
+    const Caso casos[] = {{29, 100, 29}, {57, 100, 57}, {58, 100, 58}, {100, 100, 100},
+                          {0, 100, 0},   {70, 50, 35},  {33, 33, 11},  {99, 99, 98}};
     for (const Caso& c : casos) EXPECT_EQ(CapDeclaradoDOS(c.cap, c.autoev), c.declarado) << c.cap << " x " << c.autoev;
 }
 
@@ -159,8 +165,10 @@ TEST(EditorDos, F9CopiesFromTheLastWrittenLine)
         {"cboParSecReg", {{QStringLiteral("cboParSecReg"), 0}}},
         {"cboParSemilla", {{QStringLiteral("cboParSemilla"), 1}}},
         {"txtParMed1",
-         {{QStringLiteral("txtParMed1"), QStringLiteral("S7")}, {QStringLiteral("txtParMed2"), QStringLiteral("PV")},
-          {QStringLiteral("txtParZMZD"), QStringLiteral("ZM")}, {QStringLiteral("txtAyu2078"), QString()}}},
+         {{QStringLiteral("txtParMed1"), QStringLiteral("S7")},
+          {QStringLiteral("txtParMed2"), QStringLiteral("PV")},
+          {QStringLiteral("txtParZMZD"), QStringLiteral("ZM")},
+          {QStringLiteral("txtAyu2078"), QString()}}},
         {"txtParLinAyu", {}},
     };
     for (const Caso& c : casos) {
@@ -222,7 +230,7 @@ TEST(EditorDos, AidLineChangeEnablesPasturesAndPruning)
         const char* lineas;
         bool pastos, poda;
     };
-    const Caso casos[] = {{"060", "OU", true, false}, {"059", "GO", true, true}, {"063", "O", true, false},
+    const Caso casos[] = {{"060", "OU", true, false},  {"059", "GO", true, true},  {"063", "O", true, false},
                           {"001", "OU", false, false}, {"104", "GH", false, true}, {"060", "U", false, false},
                           {"060", "", false, false}};
     for (const Caso& c : casos) {
@@ -344,9 +352,9 @@ TEST(EditorDos, AgriEnvironmentBoxEnablesTheFrame)
         bool subrogacion;
         int anchura, implantacion, eliminacion;  // -1: keeps its state
     };
-    const Caso casos[] = {{"S7", "", true, 1, 1, -1}, {"14", "", false, -1, 1, 1}, {"S4", "PV", false, -1, 1, 1},
+    const Caso casos[] = {{"S7", "", true, 1, 1, -1},     {"14", "", false, -1, 1, 1},   {"S4", "PV", false, -1, 1, 1},
                           {"S4", "AT", false, -1, 1, -1}, {"S3", "S7", true, 1, -1, -1}, {"S4", "", false, -1, -1, -1},
-                          {"", "PV", false, -1, -1, -1}, {"12", "AV", true, -1, 1, 1}};
+                          {"", "PV", false, -1, -1, -1},  {"12", "AV", true, -1, 1, 1}};
     const auto estado = [](const std::optional<bool>& b) { return b ? int(*b) : -1; };
     for (const Caso& c : casos) {
         LineaEditor e;
@@ -397,7 +405,7 @@ TEST(EditorDos, AllegationClickSetsTheCoefficients)
         double cap, autoev;
         bool capLibre, autoevLibre;
     };
-    const Caso casos[] = {{false, "TA", true, 80, 0, false, false}, {false, "PA", true, 80, 70, false, true},
+    const Caso casos[] = {{false, "TA", true, 80, 0, false, false},  {false, "PA", true, 80, 70, false, true},
                           {false, "PS", false, 55, 70, false, true}, {true, "TA", true, 55, 70, true, true},
                           {true, "", false, 55, 70, true, true},     {false, "", false, 55, 0, false, false}};
     for (const Caso& c : casos) {
@@ -484,13 +492,13 @@ TEST(EditorDos, HelpLinePerField)
                                           "F6:Calculadora, F7:Borrar Parcela, F8:Distribución en recintos");
     EXPECT_EQ(LineaAyudaDOS(QStringLiteral("txtParCodPrd")),
               std::optional<QString>(teclas + QStringLiteral("\n Introduzca el código del cultivo")));
-    EXPECT_EQ(LineaAyudaDOS(QStringLiteral("cboParSecReg")),
-              std::optional<QString>(teclas +
-                                     QStringLiteral("\n Indique si la parcela es de S (Secano) o R (Regadío)")));
-    for (const char* c : {"txtParSupPA", "txtParSupSem", "txtParSupCat", "txtParCodVar", "txtParLinAyu",
-                          "txtParCodPrv", "txtParCodMun", "txtParPoligo", "txtParParce", "txtParRecinto",
-                          "cboParSemilla", "txtParNumAlm", "txtParNumNog", "txtParMed1", "txtPACSUPSUB",
-                          "chkParMedAmb", "chkParPascom"}) {
+    EXPECT_EQ(
+        LineaAyudaDOS(QStringLiteral("cboParSecReg")),
+        std::optional<QString>(teclas + QStringLiteral("\n Indique si la parcela es de S (Secano) o R (Regadío)")));
+    for (const char* c :
+         {"txtParSupPA", "txtParSupSem", "txtParSupCat", "txtParCodVar", "txtParLinAyu", "txtParCodPrv", "txtParCodMun",
+          "txtParPoligo", "txtParParce", "txtParRecinto", "cboParSemilla", "txtParNumAlm", "txtParNumNog", "txtParMed1",
+          "txtPACSUPSUB", "chkParMedAmb", "chkParPascom"}) {
         const std::optional<QString> l = LineaAyudaDOS(QLatin1String(c));
         ASSERT_TRUE(l.has_value()) << c;
         EXPECT_TRUE(l->startsWith(teclas + QStringLiteral("\n "))) << c;
@@ -500,8 +508,8 @@ TEST(EditorDos, HelpLinePerField)
         EXPECT_EQ(LineaAyudaDOS(QLatin1String(c)), std::optional<QString>(teclas)) << c;
         EXPECT_EQ(BorraAyudaAlSalirDOS(QLatin1String(c)), QLatin1String(c) == QLatin1String("jgrPARDOS")) << c;
     }
-    for (const char* c : {"chkMedidasPDR", "chkPAGAPARCE", "chkPCAAleSig", "txtPCACAP", "txtPCAAutoev",
-                          "cboPacNifSub", "cboAnchura", "cboPODA", "cboEliminacion", "cboImplantacion"}) {
+    for (const char* c : {"chkMedidasPDR", "chkPAGAPARCE", "chkPCAAleSig", "txtPCACAP", "txtPCAAutoev", "cboPacNifSub",
+                          "cboAnchura", "cboPODA", "cboEliminacion", "cboImplantacion"}) {
         const std::optional<QString> l = LineaAyudaDOS(QLatin1String(c));
         ASSERT_TRUE(l.has_value()) << c;
         EXPECT_TRUE(l->startsWith(QLatin1Char(' ')) && !l->contains(QLatin1String("Pulse"))) << c;
@@ -539,10 +547,9 @@ TEST_F(ListaDos, AidLinesDialogOnlyForSeveralLetters)
         bool dialogo;
         const char* queda;  // "-": unchanged
     };
-    const Caso casos[] = {{"001", "U", "AU", true, "AU"},  {"001", "U", "U", true, "-"},
-                          {"001", "", "HU", true, "HU"},   {"080", "", "", false, "U"},
-                          {"080", "U", "", false, "-"},    {"080", "R", "", false, "U"},
-                          {"101", "AU", "", false, "-"},   {"", "", "", false, "-"}};
+    const Caso casos[] = {{"001", "U", "AU", true, "AU"}, {"001", "U", "U", true, "-"}, {"001", "", "HU", true, "HU"},
+                          {"080", "", "", false, "U"},    {"080", "U", "", false, "-"}, {"080", "R", "", false, "U"},
+                          {"101", "AU", "", false, "-"},  {"", "", "", false, "-"}};
     for (const Caso& c : casos) {
         DialogosDosGuion d;
         d.respuestaAyuda = QLatin1String(c.respuesta);
@@ -564,8 +571,10 @@ TEST_F(ListaDos, AidLinesDialogOnlyForSeveralLetters)
             EXPECT_TRUE(d.ayudas[0].complementariaRemolacha);
             EXPECT_EQ(d.ayudas[0].texto, QStringLiteral(" Parcela agrícola 4   TRIGO BLANDO"));
         }
-        if (QLatin1String(c.queda) == QLatin1String("-")) EXPECT_FALSE(r.has_value()) << c.cultivo << " " << c.lineas;
-        else EXPECT_EQ(r, std::optional<QString>(QLatin1String(c.queda))) << c.cultivo << " " << c.lineas;
+        if (QLatin1String(c.queda) == QLatin1String("-"))
+            EXPECT_FALSE(r.has_value()) << c.cultivo << " " << c.lineas;
+        else
+            EXPECT_EQ(r, std::optional<QString>(QLatin1String(c.queda))) << c.cultivo << " " << c.lineas;
     }
 }
 
@@ -689,14 +698,19 @@ TEST_F(ListaDos, CalculatorsTakeTheApplicationAndTheCurrentRowsEnclosure)
     } casos[] = {
         {"ID_ResumenPAC", 3, comunes},
         {"ID_CalculoDeRetiradayBarbecho", 3,
-         con({{QStringLiteral("LetProvincia"), QStringLiteral("03")}, {QStringLiteral("LetMunicipio"), QStringLiteral("005")},
+         con({{QStringLiteral("LetProvincia"), QStringLiteral("03")},
+              {QStringLiteral("LetMunicipio"), QStringLiteral("005")},
               {QStringLiteral("LetSecReg"), QStringLiteral("R")}})},
         {"ID_DistribucionCatastral", 3,
-         con({{QStringLiteral("LetProvincia"), QStringLiteral("03")}, {QStringLiteral("LetMunicipio"), QStringLiteral("005")},
-              {QStringLiteral("letPoligono"), 5}, {QStringLiteral("letParcela"), 7}, {QStringLiteral("letRecinto"), 3},
+         con({{QStringLiteral("LetProvincia"), QStringLiteral("03")},
+              {QStringLiteral("LetMunicipio"), QStringLiteral("005")},
+              {QStringLiteral("letPoligono"), 5},
+              {QStringLiteral("letParcela"), 7},
+              {QStringLiteral("letRecinto"), 3},
               {QStringLiteral("LetSupCat"), 4.0}})},
         {"ID_CalculoDeRetiradayBarbecho", -1,
-         con({{QStringLiteral("LetProvincia"), QString()}, {QStringLiteral("LetMunicipio"), QString()},
+         con({{QStringLiteral("LetProvincia"), QString()},
+              {QStringLiteral("LetMunicipio"), QString()},
               {QStringLiteral("LetSecReg"), QString()}})},
     };
     for (const auto& c : casos) {
@@ -714,8 +728,8 @@ TEST_F(ListaDos, RegimeSummaryReadsTheWholeListByItsKeys)
 {
     ListaDOS l;
     ASSERT_FALSE(CargaListaDOS(datos, kCif, 1, l));
-    const QVariantMap p = PropiedadesCalculadoraDOS(QStringLiteral("ID_ASR"), kCif, QStringLiteral("ROBLEDO ANA"), 1,
-                                                    l.filas, 0);
+    const QVariantMap p =
+        PropiedadesCalculadoraDOS(QStringLiteral("ID_ASR"), kCif, QStringLiteral("ROBLEDO ANA"), 1, l.filas, 0);
     EXPECT_TRUE(p.value(QStringLiteral("LetMSDOS")).toBool());
     EXPECT_EQ(Values::asText(p.value(QStringLiteral("LetSolicitud"))), QStringLiteral("1"));
     const QStringList claves = p.value(QStringLiteral("Setjgr")).toStringList();
@@ -761,9 +775,10 @@ TEST_F(ListaDos, MissingAsrListsAreFilledFromTheCropAndMeasures)
                {QLatin1String(c.cuadro), QLatin1String(c.medida), QLatin1String(c.zona), c.numero});
     ASSERT_FALSE(AsignaCuadrosASR(datos, kCif, 1));
     for (const auto& c : casos)
-        EXPECT_EQ(Values::asText(t.scalar(
-                      QStringLiteral("SELECT FPAGCUAASR FROM D00PAG WHERE FPAGCODSOL=1 AND FPAGNUMPA=%1").arg(c.numero))),
-                  QLatin1String(c.esperado))
+        EXPECT_EQ(
+            Values::asText(t.scalar(
+                QStringLiteral("SELECT FPAGCUAASR FROM D00PAG WHERE FPAGCODSOL=1 AND FPAGNUMPA=%1").arg(c.numero))),
+            QLatin1String(c.esperado))
             << c.numero;
     EXPECT_EQ(Values::asText(t.scalar(QStringLiteral("SELECT FPAGCUAASR FROM D00PAG WHERE FPAGCODSOL=2"))), QString());
 }
@@ -785,13 +800,13 @@ TEST_F(ListaDos, FormFollowsCropAndSecRegAndNumbersNewParcels)
         int impresoEsperado, numeroEsperado;
     };
     const Caso casos[] = {
-        {"", 0, 0, 0, false, true, 0, 0},        // no crop
-        {"001", -1, 0, 0, false, true, 0, 0},    // form 1 without S/R
-        {"001", 0, 0, 0, false, false, 1, 4},    // a new parcel takes the next number of its form
-        {"001", 0, 1, 2, false, false, 1, 2},    // same form: same number
-        {"082", 0, 1, 2, false, false, 2, 1},    // another form: its next number
-        {"082", 0, 1, 2, true, false, 7, 1},     // complementary sugar beet
-        {"099", 0, 0, 5, false, false, 0, 5},    // null form
+        {"", 0, 0, 0, false, true, 0, 0},      // no crop
+        {"001", -1, 0, 0, false, true, 0, 0},  // form 1 without S/R
+        {"001", 0, 0, 0, false, false, 1, 4},  // a new parcel takes the next number of its form
+        {"001", 0, 1, 2, false, false, 1, 2},  // same form: same number
+        {"082", 0, 1, 2, false, false, 2, 1},  // another form: its next number
+        {"082", 0, 1, 2, true, false, 7, 1},   // complementary sugar beet
+        {"099", 0, 0, 5, false, false, 0, 5},  // null form
     };
     for (const Caso& c : casos) {
         LineaEditor e;
@@ -822,8 +837,8 @@ TEST_F(ListaDos, CropWithSeveralVarieties)
         const char* cultivo;
         bool varias;
     };
-    const Caso casos[] = {{"001", false}, {"101", true}, {"080", true}, {" 080", true}, {"997", false}, {"", false},
-                          {"020", false}, {"100", false}};
+    const Caso casos[] = {{"001", false}, {"101", true}, {"080", true},  {" 080", true},
+                          {"997", false}, {"", false},   {"020", false}, {"100", false}};
     for (const Caso& c : casos) {
         Error e;
         EXPECT_EQ(VariasVariedades(datos, QString::fromLatin1(c.cultivo), e), c.varias) << c.cultivo;
@@ -853,7 +868,8 @@ TEST(RecintosCambiadosDos, OldEnclosureListsItsPieces)
     cClaseDatosDAO inc;
     inc.Conexion(std::move(abierta));
     Error e;
-    const QList<RecintoCambiado> l = ConsultaRecintosCambiados(inc, QStringLiteral("3"), QStringLiteral("5"), 1, 10, 1, e);
+    const QList<RecintoCambiado> l =
+        ConsultaRecintosCambiados(inc, QStringLiteral("3"), QStringLiteral("5"), 1, 10, 1, e);
     ASSERT_FALSE(e) << e.description.toStdString();
     ASSERT_EQ(l.size(), 2);
     EXPECT_EQ(QList<qint64>({l[0].parcela, l[0].recinto, l[1].parcela, l[1].recinto}), QList<qint64>({90, 1, 91, 2}));

@@ -50,7 +50,8 @@ TEST_F(DetalleParcela, RegisterCountsOfTheEnclosureOrNothing)
                           "(1, ?, '03', '010', 4, 120, 2, 30, 0, 7, NULL, 2)"),
            {kCifDetalle});
     Error e;
-    const auto arboles = ArbolesRegistro(datos, kCifDetalle, {QStringLiteral("03"), QStringLiteral("010"), 4, 120, 2}, e);
+    const auto arboles =
+        ArbolesRegistro(datos, kCifDetalle, {QStringLiteral("03"), QStringLiteral("010"), 4, 120, 2}, e);
     ASSERT_TRUE(arboles.has_value());
     EXPECT_EQ(*arboles, (ArbolesCascara{30, 0, 7, 0, 2}));
     EXPECT_FALSE(ArbolesRegistro(datos, kCifDetalle, {QStringLiteral("03"), QStringLiteral("010"), 4, 120, 3}, e));
@@ -101,8 +102,14 @@ TEST_F(DetalleParcela, SubrogationNeedsHolderAndAreaTogether)
 
 TEST(ParcelaOriginalImpreso, FormNamesOfTheList)
 {
-    const QStringList esperados{QString(), QStringLiteral("PAC"), QStringLiteral("OLI"), QStringLiteral("CAS"),
-                                QStringLiteral("FOR2080"), QStringLiteral("FOR1257"), QString(), QString()};
+    const QStringList esperados{QString(),
+                                QStringLiteral("PAC"),
+                                QStringLiteral("OLI"),
+                                QStringLiteral("CAS"),
+                                QStringLiteral("FOR2080"),
+                                QStringLiteral("FOR1257"),
+                                QString(),
+                                QString()};
     for (int i = 0; i < esperados.size(); ++i) EXPECT_EQ(NombreImpresoOriginal(i), esperados[i]) << i;
 }
 
@@ -120,8 +127,17 @@ TEST_F(DetalleParcela, SubMeasureYearsFollowTheHeaderFlags)
     ASSERT_FALSE(e);
     QStringList anyos;
     for (const LineaSubmedidaAnyo& l : lineas) anyos << l.anyo;
-    EXPECT_EQ(anyos, (QStringList{QStringLiteral("2007"), {}, QStringLiteral("2010"), {}, {}, {},
-                                  QStringLiteral("2009"), {}, {}, {}, QStringLiteral("2011")}));
+    EXPECT_EQ(anyos, (QStringList{QStringLiteral("2007"),
+                                  {},
+                                  QStringLiteral("2010"),
+                                  {},
+                                  {},
+                                  {},
+                                  QStringLiteral("2009"),
+                                  {},
+                                  {},
+                                  {},
+                                  QStringLiteral("2011")}));
     EXPECT_EQ(lineas[0].titulo, QStringLiteral(" Submedida 1: apicultura para la conservación de la biodiversidad."));
     EXPECT_EQ(lineas[10].titulo,
               QStringLiteral(" Submedida 16: producción integrada para remolacha de siembra otoñal."));

@@ -200,7 +200,8 @@ TEST_F(GuardarDeclaracion, TheLinesMustAddUpToTheParcelsArea)
         t.exec(QStringLiteral("DELETE FROM D00PAG"));
         t.exec(QStringLiteral("DELETE FROM D00PAC"));
         prompter.log.clear();
-        DeclaracionVentana d = ventana(1, 2.0, {recinto(1, 3, 1.2), recinto(2, 3, QVariant()), recinto(3, 3, c.segunda)});
+        DeclaracionVentana d =
+            ventana(1, 2.0, {recinto(1, 3, 1.2), recinto(2, 3, QVariant()), recinto(3, 3, c.segunda)});
         const ResultadoGuardar r = GuardarParcela(datos, prompter, ventanas, d, kHoyGuardar);
         EXPECT_EQ(r.guardado, c.guardada);
         if (!c.guardada) {
@@ -365,17 +366,28 @@ TEST_F(GuardarDeclaracion, DosChecksStopAtTheFirstFault)
     };
     const QList<Caso> casos = {
         {"sin superficie", [](LineaEditor& e) { e.supSem = 0; },
-         QStringLiteral("El campo Superficie sembrada es obligatorio. Debe rellenarlo"), QStringLiteral("txtParSupSem")},
+         QStringLiteral("El campo Superficie sembrada es obligatorio. Debe rellenarlo"),
+         QStringLiteral("txtParSupSem")},
         {"recinto", [](LineaEditor& e) { e.libreCat = 1; }, QStringLiteral("Superficie insuficiente"), QString()},
         {"parcela", [](LineaEditor& e) { e.supParcela = 1; }, QStringLiteral("Superficie agrícola insuficiente"),
          QString()},
-        {"S7", [](LineaEditor& e) { e.medida2 = QStringLiteral("S7"); e.implantacion = 0; },
+        {"S7",
+         [](LineaEditor& e) {
+             e.medida2 = QStringLiteral("S7");
+             e.implantacion = 0;
+         },
          QStringLiteral("Debe especificar el tramo de anchura a efectos de SM7."), QStringLiteral("cboAnchura")},
         {"CAP", [](LineaEditor& e) { e.pcaCap = 101; },
          QStringLiteral("El coeficiente de admisibilidad de pastos (CAP) debe estar entre 0 y 100."),
          QStringLiteral("txtPCACAP")},
-        {"cascara", [](LineaEditor& e) { e.impreso = 3; e.codPrd = QStringLiteral("104"); e.linAyu = QStringLiteral("U");
-                                         e.arboles.alm = 10; e.arboles.nog = 1; },
+        {"cascara",
+         [](LineaEditor& e) {
+             e.impreso = 3;
+             e.codPrd = QStringLiteral("104");
+             e.linAyu = QStringLiteral("U");
+             e.arboles.alm = 10;
+             e.arboles.nog = 1;
+         },
          QStringLiteral("El código de cultivo del frutal de cáscara no es coherente con el número de árboles de las "
                         "especie declarada."),
          QString()},

@@ -46,7 +46,8 @@ TEST(CadenaAgroambiental, LoadingChecksTheBoxesOfEachSlot)
     l.Carga(QStringLiteral("  S3  ZM  "), QStringLiteral("21"));
     EXPECT_EQ(l.Lineas(), QStringLiteral("S3  ZM"));
     for (const CodigoAgroambiental& c : CodigosAgroambientales())
-        EXPECT_EQ(l.marcada(c.codigo), c.codigo == QLatin1String("S3") || c.codigo == kZonaMontana || c.codigo == kMedidaF)
+        EXPECT_EQ(l.marcada(c.codigo),
+                  c.codigo == QLatin1String("S3") || c.codigo == kZonaMontana || c.codigo == kMedidaF)
             << c.codigo.toStdString();
     EXPECT_EQ(l.Ayuda2078(), kMedidaF);
     l.Carga(QStringLiteral("SAXX"), QString());
@@ -118,10 +119,11 @@ TEST_F(Agroambientales, CompatibilityFollowsTheFirstCodesRow)
     EXPECT_FALSE(MedidasCompatibles(datos, QStringLiteral("S3"), QStringLiteral("S4"), false, prompter));
     // A code the table lacks is incompatible, and says so even when silent.
     EXPECT_FALSE(MedidasCompatibles(datos, QStringLiteral("X1"), QStringLiteral("S3"), true, prompter));
-    EXPECT_EQ(prompter.texts(),
-              (QStringList{QStringLiteral("La medida Submedida 4 (Solicitud de pago) es incompatible con la Submedida 3 "
-                                          "(Solicitud de pago)"),
-                           QStringLiteral("La medida X1 no se encuentra en la tabla de compatibilidades.")}));
+    EXPECT_EQ(
+        prompter.texts(),
+        (QStringList{QStringLiteral("La medida Submedida 4 (Solicitud de pago) es incompatible con la Submedida 3 "
+                                    "(Solicitud de pago)"),
+                     QStringLiteral("La medida X1 no se encuentra en la tabla de compatibilidades.")}));
     EXPECT_EQ(prompter.log[0].icon, Icon::Warning);
     EXPECT_EQ(DescripcionMedida(QStringLiteral("SA")),
               QStringLiteral("Submedida de Producción Integrada de Alfalfa (Solicitud de pago)"));
@@ -142,16 +144,16 @@ TEST_F(Agroambientales, CropColumnsAdmitTheCodes)
         {"001", "...", "S321", ""},
         {"101", "...", "S7ZM", ""},
         {"036", "...", "12", "Medida agroambiental incompatible con producto"},  // emptied column
-        {"080", "083", "S5", ""},                                                   // the variety's column
+        {"080", "083", "S5", ""},                                                // the variety's column
         {"080", "083", "S4", "Medida agroambiental incompatible con producto"},
         {"080", "", "", "Antes debe especificar la variedad"},
         {"", "", "", "Antes debe especificar el cultivo"},
     };
     for (const auto& c : casos) {
         prompter.log.clear();
-        const bool admitido = MedidasCompatiblesCultivo(datos, QString::fromLatin1(c.producto),
-                                                        QString::fromLatin1(c.variedad),
-                                                        QString::fromLatin1(c.codigos), prompter);
+        const bool admitido =
+            MedidasCompatiblesCultivo(datos, QString::fromLatin1(c.producto), QString::fromLatin1(c.variedad),
+                                      QString::fromLatin1(c.codigos), prompter);
         const QString mensaje = QString::fromUtf8(c.mensaje);
         EXPECT_EQ(admitido, mensaje.isEmpty()) << c.producto << " " << c.codigos;
         EXPECT_EQ(prompter.texts(), mensaje.isEmpty() ? QStringList() : QStringList{mensaje}) << c.producto;

@@ -27,16 +27,11 @@ TEST(LineasAyudaDefectos, NewParcelTakesTheProductDefaults)
         bool complementaria;
         const char* esperado;
     } casos[] = {
-        {"KLRU", "081", "000", false, "U"},   // R clears K and L, U clears R
-        {"KLRU", "081", "189", false, "KLU"},
-        {"RUVW", "082", "000", false, "UW"},
-        {"RUVW", "082", "000", true, "V"},
-        {"HGRU", "104", "...", false, "HU"},
-        {"AORU", "001", "...", false, "U"},
-        {"ABRU", "050", "...", false, "U"},
-        {"QSZ", "400", "...", false, "S"},   // S is checked though its box is never enabled
-        {"RU", "999", "...", false, "U"},
-        {"", "999", "...", false, ""},
+        {"KLRU", "081", "000", false, "U"},  // R clears K and L, U clears R
+        {"KLRU", "081", "189", false, "KLU"}, {"RUVW", "082", "000", false, "UW"}, {"RUVW", "082", "000", true, "V"},
+        {"HGRU", "104", "...", false, "HU"},  {"AORU", "001", "...", false, "U"},  {"ABRU", "050", "...", false, "U"},
+        {"QSZ", "400", "...", false, "S"},  // S is checked though its box is never enabled
+        {"RU", "999", "...", false, "U"},     {"", "999", "...", false, ""},
     };
     for (const auto& c : casos) {
         LineasAyuda l;
@@ -152,11 +147,10 @@ TEST_F(LineasAyudaBd, AllowedLettersComeFromTheVarietyOrTheProduct)
         const char* variedad;
         const char* esperado;
     } casos[] = {
-        {"081", "189", "KU"},    // the variety's row
-        {"081", "000", "KLRU"},  // no such variety: the product's
-        {"081", "", "KLRU"},
-        {"001", "...", "AORU"},  // no varieties: the product's, whatever its "..." row says
-        {"777", "", ""},         // no such crop
+        {"081", "189", "KU"},                            // the variety's row
+        {"081", "000", "KLRU"},                          // no such variety: the product's
+        {"081", "", "KLRU"},    {"001", "...", "AORU"},  // no varieties: the product's, whatever its "..." row says
+        {"777", "", ""},                                 // no such crop
     };
     for (const auto& c : casos) {
         Error e;

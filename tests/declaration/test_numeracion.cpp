@@ -77,7 +77,8 @@ TEST_F(Renumeracion, ModifiedParcelsTakeTheirOwnRangeInOrder)
     EXPECT_EQ(DbSnapshot::rows(t.db(), QStringLiteral("SELECT FPAGNUMIMP, FPAGNUMPA, FPAGNUMORD FROM D00PAG ORDER BY "
                                                       "FPAGNUMORD"))
                   .join(QLatin1Char(';')),
-              QStringLiteral("i:1|i:1|i:1;i:1|i:1501|i:2;i:1|i:2|i:3;i:1|i:1502|i:4;i:1|i:1503|i:5;i:4|i:1501|i:6;i:4|i:1|i:7"));
+              QStringLiteral(
+                  "i:1|i:1|i:1;i:1|i:1501|i:2;i:1|i:2|i:3;i:1|i:1502|i:4;i:1|i:1503|i:5;i:4|i:1501|i:6;i:4|i:1|i:7"));
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM D00PAC JOIN D00PAG ON FPACNUMIMP=FPAGNUMIMP AND "
                                       "FPACNUMPA=FPAGNUMPA AND FPACNUMORD=FPAGNUMORD")),
               7);
@@ -108,16 +109,17 @@ TEST_F(Renumeracion, ClosingEitherWindowRenumbersOnlyAfterASave)
     EXPECT_EQ(numeros(), antes);
     EXPECT_TRUE(progreso.pasos.isEmpty());
 
-    t.exec(QStringLiteral("INSERT INTO D00DE2 (Id, FDE2CIFNIF, FDE2CODSOL, FDE2ESTPAC) VALUES (1, ?, 1, 2)"), {kCifNum});
-    EXPECT_TRUE(OcultarFormulario(datos, prompter, progreso, QStringLiteral("frmDeclaracionSuperficiesDOS"), kCifNum, 1,
-                                  true));
+    t.exec(QStringLiteral("INSERT INTO D00DE2 (Id, FDE2CIFNIF, FDE2CODSOL, FDE2ESTPAC) VALUES (1, ?, 1, 2)"),
+           {kCifNum});
+    EXPECT_TRUE(
+        OcultarFormulario(datos, prompter, progreso, QStringLiteral("frmDeclaracionSuperficiesDOS"), kCifNum, 1, true));
     EXPECT_EQ(numeros(), antes);
     EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("La declaración está cerrada")});
 
     t.exec(QStringLiteral("UPDATE D00DE2 SET FDE2ESTPAC=1"));
     t.exec(QStringLiteral("CREATE TRIGGER falla_cierre BEFORE UPDATE ON D00CRQ BEGIN SELECT RAISE(ABORT, 'x'); END"));
-    EXPECT_FALSE(OcultarFormulario(datos, prompter, progreso, QStringLiteral("frmDeclaracionSuperficiesDOS"), kCifNum,
-                                   1, true));
+    EXPECT_FALSE(
+        OcultarFormulario(datos, prompter, progreso, QStringLiteral("frmDeclaracionSuperficiesDOS"), kCifNum, 1, true));
     EXPECT_EQ(numeros(), antes);
     ASSERT_EQ(prompter.errors.size(), 1);
     EXPECT_EQ(prompter.errors.at(0).module, QStringLiteral("frmDeclaracionSuperficiesDOS"));
@@ -125,8 +127,8 @@ TEST_F(Renumeracion, ClosingEitherWindowRenumbersOnlyAfterASave)
 
     t.exec(QStringLiteral("DROP TRIGGER falla_cierre"));
     progreso.pasos.clear();
-    EXPECT_TRUE(OcultarFormulario(datos, prompter, progreso, QStringLiteral("frmDeclaracionSuperficies"), kCifNum, 1,
-                                  true));
+    EXPECT_TRUE(
+        OcultarFormulario(datos, prompter, progreso, QStringLiteral("frmDeclaracionSuperficies"), kCifNum, 1, true));
     EXPECT_EQ(DbSnapshot::rows(t.db(), QStringLiteral("SELECT FPAGNUMIMP, FPAGNUMPA, FPAGNUMORD FROM D00PAG ORDER BY "
                                                       "FPAGNUMORD"))
                   .join(QLatin1Char(';')),
@@ -144,7 +146,7 @@ TEST_F(Renumeracion, DosStyleCompactsTheLinesOfOrdinaryParcelsOnly)
                               "FPACNUMORD) VALUES (?, ?, 1, 1, ?, ?, ?)"),
                {++id_, kCifNum, numero, pac, orden});
     };
-    parcela(1, 2, 1);     // its line 1 is deleted below, lines 2 and 3 stay
+    parcela(1, 2, 1);  // its line 1 is deleted below, lines 2 and 3 stay
     linea(2, 2, 12);
     linea(2, 3, 13);
     t.exec(QStringLiteral("DELETE FROM D00PAC WHERE FPACNUMPA=2 AND FPACNUMPAC=1"));
@@ -186,7 +188,7 @@ TEST_F(Renumeracion, DosStyleCopyOfTheLinesFollowsTheDatabase)
                       .arg(l.codMun + QLatin1Char('-') + QString::number(l.cap));
     // Parcels are numbered in key order; the copy is listed in entry order.
     EXPECT_EQ(vistas.join(QLatin1Char(';')), QStringLiteral("1/2/1:3 0.5 1 03001-80;1/1/1:7 0.2 2 03001-80;"
-                                                             "1/1/2:7 0.3 3 03001-80"));
+                                                            "1/1/2:7 0.3 3 03001-80"));
     EXPECT_EQ(DbSnapshot::rows(t.db(), QStringLiteral("SELECT FPACNUMPA, FPACNUMPAC, FPACNUMALM FROM D00PAC ORDER BY "
                                                       "1, 2"))
                   .join(QLatin1Char(';')),
@@ -206,8 +208,9 @@ TEST_P(LibreRecinto, OliveAndCitrusEnclosuresCarryTheirAreaTwice)
     t.exec(QStringLiteral("INSERT INTO M00COM (FCOMCODPRV, FCOMCODCOM, FCOMNOMBRE) VALUES ('99', '01', 'Comarca')"));
     t.exec(QStringLiteral("INSERT INTO M00MUN (Id, FMUNCODPRV, FMUNCODMUN, FMUNNOMBRE, FMUNCODCOM, FMUNCATAST) "
                           "VALUES (990, '99', '001', 'Municipio', '01', '901')"));
-    t.exec(QStringLiteral("INSERT INTO D00PCA (Id, FPCACIFNIF, FPCACODPRV, FPCACODMUN, FPCAPOLIGO, FPCAPARCE, "
-                          "FPCARECINT, FPCANUMORD, FPCASUPCAT, FPCACODUSO) VALUES (1, ?, '99', '901', 1, 2, 3, 1, 1.0, ?)"),
+    t.exec(QStringLiteral(
+               "INSERT INTO D00PCA (Id, FPCACIFNIF, FPCACODPRV, FPCACODMUN, FPCAPOLIGO, FPCAPARCE, "
+               "FPCARECINT, FPCANUMORD, FPCASUPCAT, FPCACODUSO) VALUES (1, ?, '99', '901', 1, 2, 3, 1, 1.0, ?)"),
            {kCifNum, QString::fromLatin1(GetParam().first)});
     t.exec(QStringLiteral("INSERT INTO D00PAG (Id, FPAGCIFNIF, FPAGCODSOL, FPAGNUMIMP, FPAGNUMPA, FPAGCODPRD) VALUES "
                           "(1, ?, 1, 1, 1, '101'), (2, ?, 1, 1, 2, '101')"),
@@ -219,10 +222,12 @@ TEST_P(LibreRecinto, OliveAndCitrusEnclosuresCarryTheirAreaTwice)
     t.exec(QStringLiteral("UPDATE TABPARAMS0001 SET CIFNIF=?, Solicitud=1, Impreso=1, PA=2, TODAS=1, "
                           "QUITARCOMPLETAS=0"),
            {kCifNum});
-    EXPECT_EQ(DbSnapshot::rows(t.db(), QStringLiteral("SELECT printf('%.2f|%.2f|%.2f', [Sup usada], [Sup Libre], [Libre original]) FROM "
-                                                      "[Parcelas Agricolas Catastrales Totales0001]"))
-                  .join(QLatin1Char(';')),
-              QStringLiteral("t:0.00|%1|0.40").arg(QString::fromLatin1(GetParam().second)));
+    EXPECT_EQ(
+        DbSnapshot::rows(
+            t.db(), QStringLiteral("SELECT printf('%.2f|%.2f|%.2f', [Sup usada], [Sup Libre], [Libre original]) FROM "
+                                   "[Parcelas Agricolas Catastrales Totales0001]"))
+            .join(QLatin1Char(';')),
+        QStringLiteral("t:0.00|%1|0.40").arg(QString::fromLatin1(GetParam().second)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Usos, LibreRecinto,

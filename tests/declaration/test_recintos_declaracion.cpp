@@ -21,14 +21,14 @@ protected:
         t.exec(QStringLiteral("INSERT INTO M00MUN (Id, FMUNCODPRV, FMUNCODMUN, FMUNNOMBRE, FMUNCODCOM, FMUNCATAST) "
                               "VALUES (990, '99', '001', 'M', '01', '901')"));
         int id = 0;
-        for (const auto& [rec, sup, uso] : {std::tuple{1, 1.0, "OC"}, std::tuple{2, 1.0, "TA"},
-                                            std::tuple{3, 2.0, "TA"}})
+        for (const auto& [rec, sup, uso] :
+             {std::tuple{1, 1.0, "OC"}, std::tuple{2, 1.0, "TA"}, std::tuple{3, 2.0, "TA"}})
             t.exec(QStringLiteral("INSERT INTO D00PCA (Id, FPCACIFNIF, FPCACODPRV, FPCACODMUN, FPCAPOLIGO, "
                                   "FPCAPARCE, FPCARECINT, FPCANUMORD, FPCASUPCAT, FPCACODUSO) VALUES "
                                   "(?, ?, '99', '901', 1, 1, ?, ?, ?, ?)"),
                    {++id, kCifRecintos, rec, rec, sup, QString::fromLatin1(uso)});
-        for (const auto& [pa, pac, rec, sup] : {std::tuple{1, 1, 1, 0.6}, std::tuple{1, 2, 2, 1.0},
-                                                std::tuple{2, 1, 3, 0.5}})
+        for (const auto& [pa, pac, rec, sup] :
+             {std::tuple{1, 1, 1, 0.6}, std::tuple{1, 2, 2, 1.0}, std::tuple{2, 1, 3, 0.5}})
             t.exec(QStringLiteral("INSERT INTO D00PAC (Id, FPACCIFNIF, FPACCODSOL, FPACNUMIMP, FPACNUMPA, "
                                   "FPACNUMPAC, FPACCODPRV, FPACCODMUN, FPACPOLIGO, FPACPARCE, FPACRECINT, "
                                   "FPACSUPSEM) VALUES (?, ?, 1, 1, ?, ?, '99', '901', 1, 1, ?, ?)"),

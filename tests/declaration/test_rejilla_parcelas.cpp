@@ -65,8 +65,9 @@ TEST_F(RejillaParcelasTest, AfforestationRowIsLockedAndCannotBeChosen)
     for (int c = 0; c < ColPag::Total; ++c) EXPECT_EQ(editor.canEdit(2, c), c == ColPag::BtnForestacion) << c;
     EXPECT_FALSE(editor.canEdit(0, ColPag::BtnForestacion));
     EXPECT_FALSE(editor.commitCell(1, ColPag::CodCultivo, QStringLiteral("400")));
-    EXPECT_EQ(mensajes(), QStringList{QStringLiteral(
-                              "No puede elegir forestación, solo importar las parcelas desde el delimitador gráfico.")});
+    EXPECT_EQ(mensajes(),
+              QStringList{QStringLiteral(
+                  "No puede elegir forestación, solo importar las parcelas desde el delimitador gráfico.")});
     EXPECT_EQ(v(1, ColPag::CodCultivo), QStringLiteral("101"));
     EXPECT_EQ(v(1, ColPag::Cultivo), QString());
 }
@@ -94,18 +95,17 @@ TEST_F(RejillaParcelasTest, ComplementaryBeetOnlyTakesBeetAndLinesVOrR)
 TEST_F(RejillaParcelasTest, CropChangeEmptiesTheDependentColumns)
 {
     Abre();
-    for (const auto& [c, valor] : {std::pair{ColPag::Medida1, "S7"}, std::pair{ColPag::Medida2, "S3"},
-                                   std::pair{ColPag::ZMZD, "ZM"}, std::pair{ColPag::Anchura, "1"},
-                                   std::pair{ColPag::Ayu2078, "21"}, std::pair{ColPag::Semilla, "C"},
-                                   std::pair{ColPag::Implantacion, "S"}, std::pair{ColPag::Eliminacion, "M"},
-                                   std::pair{ColPag::TipCam, "C"}})
+    for (const auto& [c, valor] :
+         {std::pair{ColPag::Medida1, "S7"}, std::pair{ColPag::Medida2, "S3"}, std::pair{ColPag::ZMZD, "ZM"},
+          std::pair{ColPag::Anchura, "1"}, std::pair{ColPag::Ayu2078, "21"}, std::pair{ColPag::Semilla, "C"},
+          std::pair{ColPag::Implantacion, "S"}, std::pair{ColPag::Eliminacion, "M"}, std::pair{ColPag::TipCam, "C"}})
         editor.setValue(1, c, QString::fromLatin1(valor));
     editor.setValue(1, ColPag::Aparce, 1);
     editor.setValue(1, ColPag::PastosComun, 1);
     ASSERT_TRUE(editor.commitCell(1, ColPag::CodCultivo, QStringLiteral("005")));
-    for (int c : {ColPag::CodVariedad, ColPag::Variedad, ColPag::LinAyu, ColPag::Medida1, ColPag::Medida2,
-                  ColPag::ZMZD, ColPag::Anchura, ColPag::Ayu2078, ColPag::Semilla, ColPag::Implantacion,
-                  ColPag::Eliminacion, ColPag::TipCam})
+    for (int c :
+         {ColPag::CodVariedad, ColPag::Variedad, ColPag::LinAyu, ColPag::Medida1, ColPag::Medida2, ColPag::ZMZD,
+          ColPag::Anchura, ColPag::Ayu2078, ColPag::Semilla, ColPag::Implantacion, ColPag::Eliminacion, ColPag::TipCam})
         EXPECT_EQ(v(1, c), QString()) << c;
     EXPECT_EQ(v(1, ColPag::Aparce), QStringLiteral("0"));
     EXPECT_EQ(v(1, ColPag::PastosComun), QStringLiteral("0"));
@@ -144,8 +144,8 @@ TEST_F(RejillaParcelasTest, DryOrIrrigatedRefusals)
         QString mensaje;
     };
     for (const Caso& c : {Caso{"023", "A", "R", QStringLiteral("No existe barbecho de regadío")},
-                          Caso{"080", "A", "S", QStringLiteral("No existe arroz de secano")},
-                          Caso{"104", "G", "R", g}, Caso{"005", "A", "R", QString()}}) {
+                          Caso{"080", "A", "S", QStringLiteral("No existe arroz de secano")}, Caso{"104", "G", "R", g},
+                          Caso{"005", "A", "R", QString()}}) {
         editor.setValue(0, ColPag::CodCultivo, QString::fromLatin1(c.cultivo));
         editor.setValue(0, ColPag::LinAyu, QString::fromLatin1(c.lineas));
         editor.setValue(0, ColPag::SecReg, QStringLiteral("S"));
@@ -212,15 +212,18 @@ TEST_F(RejillaParcelasTest, RowCheckMessages)
     };
     const QList<Caso> casos = {
         {[&] { editor.setValue(0, ColPag::SecReg, QString()); },
-         {QStringLiteral("No ha especificado el campo Secano/Regadío")}, false},
+         {QStringLiteral("No ha especificado el campo Secano/Regadío")},
+         false},
         {[&] { editor.setValue(0, ColPag::LinAyu, QString()); },
-         {QStringLiteral("No ha especificado el campo Línea de ayuda")}, false},
+         {QStringLiteral("No ha especificado el campo Línea de ayuda")},
+         false},
         {[&] { editor.setValue(0, ColPag::Medida1, QStringLiteral("S7")); },
          {QStringLiteral("Debe especificar la anchura en metros a efectos de SM7."),
           QStringLiteral("Debe especificar el método de implantación a efectos de SM7.")},
          false},
         {[&] { editor.setValue(0, ColPag::Medida1, QStringLiteral("14")); },
-         {QStringLiteral("Medida agroambiental incompatible con producto")}, false},
+         {QStringLiteral("Medida agroambiental incompatible con producto")},
+         false},
         {[&] { editor.setValue(0, ColPag::Poda, QStringLiteral("2")); },
          {QStringLiteral("No puede asignar un valor en la gestión de residuos PODA para la/s ayuda/s FEAGA "
                          "seleccionada/s.")},

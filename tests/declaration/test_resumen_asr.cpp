@@ -11,9 +11,13 @@ using namespace Declaracion;
 namespace {
 
 const QString kCifAsr = QStringLiteral("44444444A");
-const QStringList kClavesWindows = {QStringLiteral("Impreso"), QStringLiteral("Nº Parcela Ag"),
-                                    QStringLiteral("Código Cultivo"), QStringLiteral("Superficie sembrada"),
-                                    QStringLiteral("S/R"), QStringLiteral("LinAyu"), QStringLiteral("Cuadro ASR")};
+const QStringList kClavesWindows = {QStringLiteral("Impreso"),
+                                    QStringLiteral("Nº Parcela Ag"),
+                                    QStringLiteral("Código Cultivo"),
+                                    QStringLiteral("Superficie sembrada"),
+                                    QStringLiteral("S/R"),
+                                    QStringLiteral("LinAyu"),
+                                    QStringLiteral("Cuadro ASR")};
 
 // Four parcels as the Windows-style grid hands them: a dry one for rows 1, 6 and 14; a pasture one ("059") asking
 // with U, sown 5,00 ha but requested 3,20 + 1,10 ha on its two enclosures; an irrigated one for rows 1 and 5; a
@@ -65,8 +69,9 @@ TEST_F(ResumenRegimen, APastureParcelRequestedWithUCountsItsRequestedArea)
 
 TEST_F(ResumenRegimen, TheMsDosGridIsReadThroughItsOwnKeys)
 {
-    const QStringList claves = {QStringLiteral("IMP"), QStringLiteral("Nº PA"), QStringLiteral("CP"),
-                                QStringLiteral("Superficie sembrada"), QStringLiteral("S/R"), QStringLiteral("LinAyu"),
+    const QStringList claves = {QStringLiteral("IMP"),       QStringLiteral("Nº PA"),
+                                QStringLiteral("CP"),        QStringLiteral("Superficie sembrada"),
+                                QStringLiteral("S/R"),       QStringLiteral("LinAyu"),
                                 QStringLiteral("Cuadro ASR")};
     const QList<FilaParcelaASR> f = FilasParcelasASR(claves, matriz, true);
     ASSERT_EQ(f.size(), 4);
@@ -76,7 +81,8 @@ TEST_F(ResumenRegimen, TheMsDosGridIsReadThroughItsOwnKeys)
     EXPECT_FALSE(PastoConSolicitada(f[3]));
     // The pasture parcel's two enclosure lines are two rows: its requested area counts once.
     QList<QVariantList> lineas = matriz;
-    lineas.insert(2, {1, 2, QStringLiteral("059"), 2.0, QStringLiteral("S"), QStringLiteral("AU"), QStringLiteral("1-4")});
+    lineas.insert(2,
+                  {1, 2, QStringLiteral("059"), 2.0, QStringLiteral("S"), QStringLiteral("AU"), QStringLiteral("1-4")});
     lineas[1][3] = 3.0;
     ResumenASR r;
     ASSERT_FALSE(CalculaResumenASR(datos, kCifAsr, 1, FilasParcelasASR(claves, lineas, true), r));
@@ -89,7 +95,8 @@ TEST(CuadroASR, ItsRowNumbersAreTheOnesBetweenOneAndSixteen)
 {
     const std::pair<const char*, QList<int>> casos[] = {
         {"1-6-14", {1, 6, 14}}, {"0-13", {13}}, {"", {}}, {"16", {16}}, {"17-x-2", {2}}};
-    for (const auto& [cuadro, numeros] : casos) EXPECT_EQ(NumerosCuadroASR(QString::fromLatin1(cuadro)), numeros) << cuadro;
+    for (const auto& [cuadro, numeros] : casos)
+        EXPECT_EQ(NumerosCuadroASR(QString::fromLatin1(cuadro)), numeros) << cuadro;
 }
 
 TEST_F(ResumenRegimen, ThePrintedListCountsDryLandOnlyAndItsSownArea)

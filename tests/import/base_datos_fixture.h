@@ -38,8 +38,10 @@ public:
         if (f.t.scalar(QStringLiteral("SELECT count(*) FROM D00SOL WHERE FSOLCIFNIF = ?"), {cif}).toInt() == 0)
             f.solicitante(cif);
         f.solicitud(cif, sol);
-        f.filaSolicitud("D00PAG", {{QStringLiteral("FPAGNUMIMP"), 1}, {QStringLiteral("FPAGNUMPA"), 1},
-                                   {QStringLiteral("FPAGCODPRD"), QStringLiteral("001")}},
+        f.filaSolicitud("D00PAG",
+                        {{QStringLiteral("FPAGNUMIMP"), 1},
+                         {QStringLiteral("FPAGNUMPA"), 1},
+                         {QStringLiteral("FPAGCODPRD"), QStringLiteral("001")}},
                         cif, sol);
         for (const char* t : {"T00REC", "T00REI", "T00REM", "T00RER"}) f.filaSolicitud(t, {}, cif, sol);
     }
@@ -56,7 +58,8 @@ public:
 
     // Imports the candidates, all selected in their order.
     bool importa(const QList<Importar::CandidatoBD>& candidatos,
-                 Importar::TipoImportacionBD tipo = Importar::TipoImportacionBD::Solicitudes, Prompter* prompter = nullptr)
+                 Importar::TipoImportacionBD tipo = Importar::TipoImportacionBD::Solicitudes,
+                 Prompter* prompter = nullptr)
     {
         QList<int> seleccion;
         for (int i = 1; i <= candidatos.size(); ++i) seleccion << i;

@@ -60,7 +60,9 @@ QStringList bloqueImportacion(int n)
     const QString cif = cifImportacion(n);
     const QString nif = QLatin1Char(' ') + cif;
     const QString clave = QStringLiteral("030000000") + nif + QStringLiteral("000000");
-    auto reg = [&](const char* tipo, int longitud) { return LineaBench(longitud).en(1, QLatin1String(tipo)).en(4, clave); };
+    auto reg = [&](const char* tipo, int longitud) {
+        return LineaBench(longitud).en(1, QLatin1String(tipo)).en(4, clave);
+    };
     QStringList b{QLatin1Char('*') + cif};
     b << LineaBench(900)
              .en(1, QStringLiteral("DG0130103"))
@@ -85,7 +87,10 @@ QStringList bloqueImportacion(int n)
                  .s;
     b << reg("RAS", 439).en(29, QStringLiteral("000030000000300000000000")).en(413, QStringLiteral(" 000000")).s;
     b << LineaBench(94).en(1, QStringLiteral("PGR13")).en(6, clave).en(31, QStringLiteral("N 00000000  SN 000000")).s;
-    b << reg("DPG", 107).en(29, QStringLiteral("01ES030010%1").arg(n, 6, 10, QLatin1Char('0')) + QStringLiteral("03")).en(77, QStringLiteral("0011 000000")).s;
+    b << reg("DPG", 107)
+             .en(29, QStringLiteral("01ES030010%1").arg(n, 6, 10, QLatin1Char('0')) + QStringLiteral("03"))
+             .en(77, QStringLiteral("0011 000000"))
+             .s;
     b << reg("VN0", 69).en(29, QStringLiteral("NSNNNNNNNS 000000")).s;
     b << reg("COM", 61).en(29, QStringLiteral("SSNNNN 000000")).s;
     return b;
@@ -157,35 +162,48 @@ double baseImportacionMs(const QString& database, int solicitudes)
     for (int s = 1; s <= solicitudes; ++s) {
         const QString cif = cifImportacion(s);
         Bench::comprueba(db.exec(QStringLiteral("BEGIN IMMEDIATE")));
-        inserta(QStringLiteral("INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLAPELL1, FSOLNOMBRE, FSOLCODENT, FSOLDERTOD, FSOLTODSUP) "
-                               "VALUES (?, ?, 'GARCIA', 'JUAN', '103010001', 1, 1)"),
+        inserta(QStringLiteral(
+                    "INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLAPELL1, FSOLNOMBRE, FSOLCODENT, FSOLDERTOD, FSOLTODSUP) "
+                    "VALUES (?, ?, 'GARCIA', 'JUAN', '103010001', 1, 1)"),
                 {cif});
-        inserta(QStringLiteral("INSERT INTO D00BSO (Id, FBSOCIFNIF, FBSOCODBAN, FBSOCODSUC, FBSODIGCON, FBSOCUENTA) VALUES "
-                               "(?, ?, '2100', '0001', '12', '1234567890')"),
-                {cif});
+        inserta(
+            QStringLiteral("INSERT INTO D00BSO (Id, FBSOCIFNIF, FBSOCODBAN, FBSOCODSUC, FBSODIGCON, FBSOCUENTA) VALUES "
+                           "(?, ?, '2100', '0001', '12', '1234567890')"),
+            {cif});
         for (const char* t : {"DEC", "DE1", "DE2", "DE3", "ASR", "IMP"})
-            inserta(QStringLiteral("INSERT INTO D00%1 (Id, F%1CIFNIF, F%1CODSOL) VALUES (?, ?, 1)").arg(QLatin1String(t)), {cif});
+            inserta(
+                QStringLiteral("INSERT INTO D00%1 (Id, F%1CIFNIF, F%1CODSOL) VALUES (?, ?, 1)").arg(QLatin1String(t)),
+                {cif});
         for (int p = 1; p <= kParcelasImportacion; ++p) {
-            inserta(QStringLiteral("INSERT INTO D00PAG (Id, FPAGCIFNIF, FPAGCODSOL, FPAGNUMIMP, FPAGNUMPA, FPAGNUMORD, FPAGCODPRD, "
-                                   "FPAGCODVAR, FPAGSUPPA, FPAGSECREG, FPAGLINAYU) VALUES (?, ?, 1, 1, ?, ?, '001', '...', 1.5, "
-                                   "'S', 'A')"),
-                    {cif, p, p});
-            inserta(QStringLiteral("INSERT INTO D00PCA (Id, FPCACIFNIF, FPCACODPRV, FPCACODMUN, FPCAPOLIGO, FPCAPARCE, FPCARECINT, "
-                                   "FPCANUMORD, FPCASUPCAT) VALUES (?, ?, '03', '005', 7, ?, 1, ?, 2)"),
-                    {cif, p, p});
-            inserta(QStringLiteral("INSERT INTO D00PAC (Id, FPACCIFNIF, FPACCODSOL, FPACNUMIMP, FPACNUMPA, FPACNUMPAC, FPACCODPRV, "
-                                   "FPACCODMUN, FPACPOLIGO, FPACPARCE, FPACRECINT, FPACSUPSEM, FPACSUPSOL) VALUES (?, ?, 1, 1, ?, "
-                                   "1, '03', '005', 7, ?, 1, 1.5, 2)"),
-                    {cif, p, p});
+            inserta(
+                QStringLiteral(
+                    "INSERT INTO D00PAG (Id, FPAGCIFNIF, FPAGCODSOL, FPAGNUMIMP, FPAGNUMPA, FPAGNUMORD, FPAGCODPRD, "
+                    "FPAGCODVAR, FPAGSUPPA, FPAGSECREG, FPAGLINAYU) VALUES (?, ?, 1, 1, ?, ?, '001', '...', 1.5, "
+                    "'S', 'A')"),
+                {cif, p, p});
+            inserta(
+                QStringLiteral(
+                    "INSERT INTO D00PCA (Id, FPCACIFNIF, FPCACODPRV, FPCACODMUN, FPCAPOLIGO, FPCAPARCE, FPCARECINT, "
+                    "FPCANUMORD, FPCASUPCAT) VALUES (?, ?, '03', '005', 7, ?, 1, ?, 2)"),
+                {cif, p, p});
+            inserta(
+                QStringLiteral(
+                    "INSERT INTO D00PAC (Id, FPACCIFNIF, FPACCODSOL, FPACNUMIMP, FPACNUMPA, FPACNUMPAC, FPACCODPRV, "
+                    "FPACCODMUN, FPACPOLIGO, FPACPARCE, FPACRECINT, FPACSUPSEM, FPACSUPSOL) VALUES (?, ?, 1, 1, ?, "
+                    "1, '03', '005', 7, ?, 1, 1.5, 2)"),
+                {cif, p, p});
         }
         inserta(QStringLiteral("INSERT INTO D00PGR (Id, FPGRCIFNIF, FPGRCODSOL) VALUES (?, ?, 1)"), {cif});
-        inserta(QStringLiteral("INSERT INTO D00EXP (Id, FEXPCIFNIF, FEXPNUMORD, FEXPCODEXP, FEXPCODPRV, FEXPCODMUN, FEXPTIPEXP) "
-                               "VALUES (?, ?, 1, ?, '03', '001', 1)"),
+        inserta(QStringLiteral(
+                    "INSERT INTO D00EXP (Id, FEXPCIFNIF, FEXPNUMORD, FEXPCODEXP, FEXPCODPRV, FEXPCODMUN, FEXPTIPEXP) "
+                    "VALUES (?, ?, 1, ?, '03', '001', 1)"),
                 {cif, QStringLiteral("ES030010%1").arg(s, 6, 10, QLatin1Char('0'))});
-        inserta(QStringLiteral("INSERT INTO D00DPG (Id, FDPGCIFNIF, FDPGCODSOL, FDPGNUMORD, FDPGCODEXP, FDPGORDEXP) VALUES "
-                               "(?, ?, 1, 1, ?, 1)"),
-                {cif, QStringLiteral("ES030010%1").arg(s, 6, 10, QLatin1Char('0'))});
-        inserta(QStringLiteral("INSERT INTO D00VN0 (Id, FVN0CIFNIF, FVN0CODSOL, FVN0VENLEC) VALUES (?, ?, 1, 1)"), {cif});
+        inserta(
+            QStringLiteral("INSERT INTO D00DPG (Id, FDPGCIFNIF, FDPGCODSOL, FDPGNUMORD, FDPGCODEXP, FDPGORDEXP) VALUES "
+                           "(?, ?, 1, 1, ?, 1)"),
+            {cif, QStringLiteral("ES030010%1").arg(s, 6, 10, QLatin1Char('0'))});
+        inserta(QStringLiteral("INSERT INTO D00VN0 (Id, FVN0CIFNIF, FVN0CODSOL, FVN0VENLEC) VALUES (?, ?, 1, 1)"),
+                {cif});
         Bench::comprueba(db.exec(QStringLiteral("COMMIT")));
     }
     return double(timer.nsecsElapsed()) / 1e6;
@@ -223,7 +241,8 @@ double repeticionCpuMs(Oficina& oficina, Bench::SilentPrompter& prompter, NullPr
         cClaseDatosADO datos;
         conecta(datos, oficina.copia(QStringLiteral("traza.db3")), oficina.dir.path(), prompter);
         Bench::TrazaSentencias traza(datos.Conexion().handle());
-        if (!importa(datos, prompter, barra, oficina.fichero)) Bench::falla(QStringLiteral("la importación grabada falló"));
+        if (!importa(datos, prompter, barra, oficina.fichero))
+            Bench::falla(QStringLiteral("la importación grabada falló"));
         sentencias = traza.sentencias();
     }
     Bench::Repeticion repeticion(sentencias);
@@ -363,10 +382,11 @@ void filasFormato(SqliteDatabase& db, int solicitudes)
     };
     for (int s = 1; s <= solicitudes; ++s) {
         const QString cif = cifImportacion(s);
-        inserta("INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLAPELL1, FSOLAPELL2, FSOLNOMBRE, FSOLDIRECC, FSOLCODPRV, FSOLCODMUN, "
-                "FSOLNUMEXP, FSOLCODENT, FSOLTRATAM, FSOLDERPAR, FSOLUGMPRF) VALUES (?, ?, 'GARCÍA', 'PÉREZ', 'JUAN', "
-                "'CALLE MAYOR 1', '03', '001', ?, '103010001', 1, 1, 1.5)",
-                {cif, QString::number(s)});
+        inserta(
+            "INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLAPELL1, FSOLAPELL2, FSOLNOMBRE, FSOLDIRECC, FSOLCODPRV, FSOLCODMUN, "
+            "FSOLNUMEXP, FSOLCODENT, FSOLTRATAM, FSOLDERPAR, FSOLUGMPRF) VALUES (?, ?, 'GARCÍA', 'PÉREZ', 'JUAN', "
+            "'CALLE MAYOR 1', '03', '001', ?, '103010001', 1, 1, 1.5)",
+            {cif, QString::number(s)});
         inserta("INSERT INTO D00BSO (Id, FBSOCIFNIF, FBSOCODBAN, FBSOCODSUC, FBSODIGCON, FBSOCUENTA) VALUES "
                 "(?, ?, '2100', '0001', '12', '1234567890')",
                 {cif});
@@ -377,15 +397,17 @@ void filasFormato(SqliteDatabase& db, int solicitudes)
                     "FDERIMPORT, FDERSUPERF, FDERTIPAUX) VALUES (?, ?, ?, ?, ?, '01', 2, 250.5, 1.25, 2)",
                     {cif, d, QStringLiteral("ES03%1").arg(d), d});
         for (int p = 1; p <= kParcelasImportacion; ++p) {
-            inserta("INSERT INTO D00PAG (Id, FPAGCIFNIF, FPAGCODSOL, FPAGNUMIMP, FPAGNUMPA, FPAGNUMORD, FPAGCODPRD, FPAGCODVAR, "
-                    "FPAGSUPPA, FPAGSECREG, FPAGLINAYU, FPAGIMPORI, FPAGPAORI) VALUES (?, ?, 1, 1, ?, ?, '001', '...', 1.5, "
-                    "'S', 'A', 1, ?)",
-                    {cif, p, p, p});
-            inserta("INSERT INTO D00PAC (Id, FPACCIFNIF, FPACCODSOL, FPACNUMIMP, FPACNUMPA, FPACNUMPAC, FPACCODPRV, FPACCODMUN, "
-                    "FPACPOLIGO, FPACPARCE, FPACRECINT, FPACSUPSEM, FPACSUPSOL, FPACNIFSUB, FPACSUPSUB) VALUES (?, ?, 1, 1, ?, "
-                    "1, '03', '005', 7, ?, 1, 1.5, 1.5, ?, ?)",
-                    {cif, p, p, s % 10 == 0 && p == 1 ? QVariant(QStringLiteral("33333333P")) : QVariant(),
-                     s % 10 == 0 && p == 1 ? QVariant(0.5) : QVariant()});
+            inserta(
+                "INSERT INTO D00PAG (Id, FPAGCIFNIF, FPAGCODSOL, FPAGNUMIMP, FPAGNUMPA, FPAGNUMORD, FPAGCODPRD, FPAGCODVAR, "
+                "FPAGSUPPA, FPAGSECREG, FPAGLINAYU, FPAGIMPORI, FPAGPAORI) VALUES (?, ?, 1, 1, ?, ?, '001', '...', 1.5, "
+                "'S', 'A', 1, ?)",
+                {cif, p, p, p});
+            inserta(
+                "INSERT INTO D00PAC (Id, FPACCIFNIF, FPACCODSOL, FPACNUMIMP, FPACNUMPA, FPACNUMPAC, FPACCODPRV, FPACCODMUN, "
+                "FPACPOLIGO, FPACPARCE, FPACRECINT, FPACSUPSEM, FPACSUPSOL, FPACNIFSUB, FPACSUPSUB) VALUES (?, ?, 1, 1, ?, "
+                "1, '03', '005', 7, ?, 1, 1.5, 1.5, ?, ?)",
+                {cif, p, p, s % 10 == 0 && p == 1 ? QVariant(QStringLiteral("33333333P")) : QVariant(),
+                 s % 10 == 0 && p == 1 ? QVariant(0.5) : QVariant()});
             inserta("INSERT INTO D00PCA (Id, FPCACIFNIF, FPCACODPRV, FPCACODMUN, FPCAPOLIGO, FPCAPARCE, FPCARECINT, "
                     "FPCANUMORD, FPCASUPCAT, FPCACAP) VALUES (?, ?, '03', '005', 7, ?, 1, ?, 2, 100)",
                     {cif, p, p});
@@ -405,21 +427,33 @@ void filasFormato(SqliteDatabase& db, int solicitudes)
         deSolicitud("D00ICR", "FICRCODPRV, FICRCODMUN, FICREXPIND", "'03', '001', 1", cif);
         deSolicitud("D00DLC", "FDLCCODDOC, FDLCMARCA", "1, 1", cif);
         if (s % 10 != 0) continue;
-        deSolicitud("D00PAG", "FPAGNUMIMP, FPAGNUMPA, FPAGNUMORD, FPAGCODPRD, FPAGCODVAR, FPAGSUPPA, FPAGSECREG, FPAGLINAYU",
+        deSolicitud("D00PAG",
+                    "FPAGNUMIMP, FPAGNUMPA, FPAGNUMORD, FPAGCODPRD, FPAGCODVAR, FPAGSUPPA, FPAGSECREG, FPAGLINAYU",
                     "3, 21, 21, '001', '...', 1.5, 'R', 'C'", cif);
-        deSolicitud("D00PAC", "FPACNUMIMP, FPACNUMPA, FPACNUMPAC, FPACCODPRV, FPACCODMUN, FPACPOLIGO, FPACPARCE, FPACRECINT, FPACSUPSEM",
-                    "3, 21, 1, '03', '005', 7, 1, 1, 1.5", cif);
-        deSolicitud("D00PAG", "FPAGNUMIMP, FPAGNUMPA, FPAGNUMORD, FPAGCODPRD, FPAGCODVAR, FPAGSUPPA, FPAGSECREG, FPAGLINAYU",
+        deSolicitud(
+            "D00PAC",
+            "FPACNUMIMP, FPACNUMPA, FPACNUMPAC, FPACCODPRV, FPACCODMUN, FPACPOLIGO, FPACPARCE, FPACRECINT, FPACSUPSEM",
+            "3, 21, 1, '03', '005', 7, 1, 1, 1.5", cif);
+        deSolicitud("D00PAG",
+                    "FPAGNUMIMP, FPAGNUMPA, FPAGNUMORD, FPAGCODPRD, FPAGCODVAR, FPAGSUPPA, FPAGSECREG, FPAGLINAYU",
                     "7, 22, 22, '001', '...', 0.25, 'S', 'V'", cif);
-        deSolicitud("D00PAC", "FPACNUMIMP, FPACNUMPA, FPACNUMPAC, FPACCODPRV, FPACCODMUN, FPACPOLIGO, FPACPARCE, FPACRECINT, FPACSUPSEM",
-                    "7, 22, 1, '03', '005', 7, 2, 1, 0.25", cif);
-        deSolicitud("D00DCE", "FDCENUMIMP, FDCENUMPA, FDCEEXPFOR, FDCEREPMAR, FDCEOTROS", "1, 1, '123', 1, 'DESBROCE'", cif);
-        deSolicitud("D00CRQ", "FCRQNUMIMP, FCRQPARCE, FCRQPOLIGO, FCRQORDEN, FCRQUTM_X, FCRQUTM_Y", "1, 1, 1, 1, 712345.67, 4401234", cif);
-        deSolicitud("D00CRS", "FCRSNUMIMP, FCRSNUMPA, FCRSCODPRV, FCRSCODMUN, FCRSPOLIGO, FCRSPARCE, FCRSRECINT, FCRSTIPOLI, "
-                    "FCRSUTM_X, FCRSUTM_Y", "1, 1, '03', '005', 7, 1, 1, 'O', 712345.5, 4401234.25", cif);
+        deSolicitud(
+            "D00PAC",
+            "FPACNUMIMP, FPACNUMPA, FPACNUMPAC, FPACCODPRV, FPACCODMUN, FPACPOLIGO, FPACPARCE, FPACRECINT, FPACSUPSEM",
+            "7, 22, 1, '03', '005', 7, 2, 1, 0.25", cif);
+        deSolicitud("D00DCE", "FDCENUMIMP, FDCENUMPA, FDCEEXPFOR, FDCEREPMAR, FDCEOTROS", "1, 1, '123', 1, 'DESBROCE'",
+                    cif);
+        deSolicitud("D00CRQ", "FCRQNUMIMP, FCRQPARCE, FCRQPOLIGO, FCRQORDEN, FCRQUTM_X, FCRQUTM_Y",
+                    "1, 1, 1, 1, 712345.67, 4401234", cif);
+        deSolicitud("D00CRS",
+                    "FCRSNUMIMP, FCRSNUMPA, FCRSCODPRV, FCRSCODMUN, FCRSPOLIGO, FCRSPARCE, FCRSRECINT, FCRSTIPOLI, "
+                    "FCRSUTM_X, FCRSUTM_Y",
+                    "1, 1, '03', '005', 7, 1, 1, 'O', 712345.5, 4401234.25", cif);
         deSolicitud("D00PRO", "FPRONUMORD, FPRODNIPRO", "1, '22222222J'", cif);
-        deSolicitud("D00RPG", "FRPGCODEXP, FRPGNUMIMP, FRPGNUMPA, FRPGNUMPAC, FRPGCODPRV, FRPGCODMUN, FRPGPOLIGO, FRPGPARCE, "
-                    "FRPGRECINT, FRPGSUPDEC", "'ES030010000001', 1, 1, 1, '03', '005', 7, 1, 1, 2.5", cif);
+        deSolicitud("D00RPG",
+                    "FRPGCODEXP, FRPGNUMIMP, FRPGNUMPA, FRPGNUMPAC, FRPGCODPRV, FRPGCODMUN, FRPGPOLIGO, FRPGPARCE, "
+                    "FRPGRECINT, FRPGSUPDEC",
+                    "'ES030010000001', 1, 1, 1, '03', '005', 7, 1, 1, 2.5", cif);
         deSolicitud("D00OVC", "FOVCCERLEC, FOVCRAZAGR, FOVCCIFAGR, FOVCDIRAGR, FOVCTELAGR, FOVCCPOAGR",
                     "1, 'ASOCIACIÓN OVINA', 'G03222222', 'PLAZA 2', '976000000', '3002'", cif);
         deSolicitud("D00LAC", "FLACMAXCAL", "1", cif);
@@ -429,31 +463,38 @@ void filasFormato(SqliteDatabase& db, int solicitudes)
         deSolicitud("D00EX4", "FEX4NUMORD, FEX4ESPECI, FEX4CODEXP", "1, '02', 'ES030010000001'", cif);
         deSolicitud("D00TSF", "FTSFNIFSUB, FTSFAPELL1, FTSFNUMEXP, FTSFMOTSUB, FTSFDETMOT, FTSFSUBTOT, FTSFNUMORD",
                     "'44444444A', 'SANZ', '77', '01', '01', 1, 1", cif);
-        deSolicitud("D00TAF", "FTAFNUMIMP, FTAFNUMPA, FTAFEXPSFO, FTAFNIFSFO, FTAFSUPSFO", "1, 1, '77', '44444444A', 1.5", cif);
+        deSolicitud("D00TAF", "FTAFNUMIMP, FTAFNUMPA, FTAFEXPSFO, FTAFNIFSFO, FTAFSUPSFO",
+                    "1, 1, '77', '44444444A', 1.5", cif);
         deSolicitud("D00TSU", "FTSUNIFSUB, FTSUAPELL1, FTSUNOMBRE, FTSUCESSUB, FTSUSUBPAR, FTSUNUMORD",
                     "'33333333P', 'MARTÍN', 'EVA', 1, 1, 1", cif);
-        deSolicitud("D00SM2", "FSM2NUMORD, FSM2ESPECI, FSM2RAZA, FSM2UGMSUB, FSM2NIFSUB", "1, '01', '002', 1.2, '33333333P'", cif);
+        deSolicitud("D00SM2", "FSM2NUMORD, FSM2ESPECI, FSM2RAZA, FSM2UGMSUB, FSM2NIFSUB",
+                    "1, '01', '002', 1.2, '33333333P'", cif);
         deSolicitud("D00SM4", "FSM4NUMORD, FSM4ESPECI, FSM4UGMSUB", "1, '03', 0.75", cif);
         deSolicitud("D00CTR", "FCTRNUMORD, FCTRCODCMA, FCTRFECREG, FCTRNUMREG, FCTRCODPRD, FCTRCODVAR, FCTRKILOS",
                     "1, '01', '2013-02-01', 'R-1', '083', '001', 1500", cif);
         deSolicitud("D00DAP", "FDAPCIFAPI, FDAPTIPO, FDAPRAZSOC", "'F03555555', '3', 'API OLIVAR'", cif);
         deSolicitud("D00CTA", "FCTANUMORD, FCTATIPCONT, FCTARAZPRA, FCTACIFPRA, FCTARAZAZU, FCTAFACAZU, FCTACONTAZU",
                     "1, 2, 'PRODUCTOR', '55555555K', 'AZUCARERA', 'FÁBRICA', 'C-9'", cif);
-        deSolicitud("D00AUT", "FAUTNUMORD, FAUTNIFSOC, FAUTAPE1SOC, FAUTNOMBRE", "1, '66666666Q', 'SOCIO', 'LUIS'", cif);
+        deSolicitud("D00AUT", "FAUTNUMORD, FAUTNIFSOC, FAUTAPE1SOC, FAUTNOMBRE", "1, '66666666Q', 'SOCIO', 'LUIS'",
+                    cif);
         deSolicitud("D00CLC", "FCLCNUMIMP, FCLCNUMPA, FCLCMARCA", "1, 1, 'S'", cif);
-        deSolicitud("D00R38", "FR38CODPRV, FR38CODMUN, FR38POLIGO, FR38PARCE, FR38RECINT, FR38SUPRED, FR38CAUSA, FR38NIFTIT, "
-                    "FR38OBSERV", "'03', '011', 2, 9, 1, 0.75, 1, 'B03777777', 'VENDIDA'", cif);
-        Bench::comprueba(db.exec(QStringLiteral("UPDATE D00IMP SET FIMPNPAC1 = 1, FIMPNCAS = 1, FIMPNREM = 1, FIMPNSFO = 1, "
-                                                "FIMPNSUB = 1, FIMPNPGR = 1, FIMPNOVCAL = 1, FIMPNLAC = 1, FIMPNGANA = 1, "
-                                                "FIMPNAUT = 1 WHERE FIMPCIFNIF = ?"),
-                                 {cif}));
+        deSolicitud("D00R38",
+                    "FR38CODPRV, FR38CODMUN, FR38POLIGO, FR38PARCE, FR38RECINT, FR38SUPRED, FR38CAUSA, FR38NIFTIT, "
+                    "FR38OBSERV",
+                    "'03', '011', 2, 9, 1, 0.75, 1, 'B03777777', 'VENDIDA'", cif);
+        Bench::comprueba(
+            db.exec(QStringLiteral("UPDATE D00IMP SET FIMPNPAC1 = 1, FIMPNCAS = 1, FIMPNREM = 1, FIMPNSFO = 1, "
+                                   "FIMPNSUB = 1, FIMPNPGR = 1, FIMPNOVCAL = 1, FIMPNLAC = 1, FIMPNGANA = 1, "
+                                   "FIMPNAUT = 1 WHERE FIMPCIFNIF = ?"),
+                    {cif}));
     }
     Bench::comprueba(db.exec(QStringLiteral(
         "UPDATE D00IMP SET FIMPPRODEC = '03', FIMPNDG = 1, FIMPNDER = 1, FIMPNDERDE = 1, FIMPNRAS = 1, FIMPNPAC1 = 1, "
         "FIMPNCER = 1, FIMPNPGR = 1, FIMPNVN0 = 1, FIMPNICR = 1, FIMPNDOC = 1, FIMPNCOM = 1, FIMPNLISTC = 1")));
     Bench::comprueba(db.exec(QStringLiteral("UPDATE D00DEC SET FDECPUNICO = 1, FDECSOLPAC = 1")));
     Bench::comprueba(db.exec(QStringLiteral("UPDATE D00DE2 SET FDE2ESTPAC = 3")));
-    Bench::comprueba(db.exec(QStringLiteral("UPDATE D00DE1 SET FDE1SUPERFI = 1, FDE1ENTTAB = 2, FDE1APATAB = 7, FDE1LEGTIP = 3")));
+    Bench::comprueba(
+        db.exec(QStringLiteral("UPDATE D00DE1 SET FDE1SUPERFI = 1, FDE1ENTTAB = 2, FDE1APATAB = 7, FDE1LEGTIP = 3")));
     Bench::comprueba(db.exec(QStringLiteral("UPDATE D00DE3 SET FDE3IMPRPU = 1234.56, FDE3TIPPRD = 'P'")));
     Bench::comprueba(db.exec(QStringLiteral("COMMIT")));
 }
@@ -484,7 +525,8 @@ struct OficinaFormato {
             const QString cif = cifImportacion(s);
             const qint64 inicio = QFileInfo(fichero).size();
             Remesar::BarraProgreso progreso{barra, 0, 1};
-            if (!Remesar::Exportar(datos, prompter, cif, 1, fichero, progreso, false)) Bench::falla(QStringLiteral("no se escribió ") + cif);
+            if (!Remesar::Exportar(datos, prompter, cif, 1, fichero, progreso, false))
+                Bench::falla(QStringLiteral("no se escribió ") + cif);
             codificaUltimo(prompter, fichero, cif, inicio);
         }
         QStringList l;
@@ -511,7 +553,8 @@ QHash<QString, QList<FilaImportada>> filasImportadas(cClaseDatosADO& datos, QHas
 {
     QHash<QString, QList<FilaImportada>> porCif;
     Error e;
-    const RowList tablas = datos.LeerLista(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name LIKE 'D00%' ORDER BY name"), e);
+    const RowList tablas = datos.LeerLista(
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name LIKE 'D00%' ORDER BY name"), e);
     Bench::comprueba(e);
     for (int i = 0; i < tablas.rowCount(); ++i) {
         const QString tabla = tablas.value(i, 0).toString();
@@ -548,8 +591,9 @@ double baseFormatoMs(const QString& database, const QString& carpeta, const QStr
     QHash<QString, QString> inserciones;
     for (auto it = columnas.constBegin(); it != columnas.constEnd(); ++it) {
         QStringList marcas(it.value().size(), QStringLiteral("?"));
-        inserciones.insert(it.key(), QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
-                                         .arg(it.key(), it.value().join(QLatin1Char(',')), marcas.join(QLatin1Char(','))));
+        inserciones.insert(it.key(),
+                           QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
+                               .arg(it.key(), it.value().join(QLatin1Char(',')), marcas.join(QLatin1Char(','))));
     }
     QElapsedTimer timer;
     timer.start();
@@ -613,12 +657,15 @@ void BM_ImportarTodoElFormato(benchmark::State& state)
         runMs += ms;
         cpuMs += cpu;
         Error e;
-        importadas = ok ? datos.LeerLista(QStringLiteral("SELECT count(*) FROM D00DEC WHERE FDECCODSOL = 2"), e).value(0, 0).toInt() : 0;
+        importadas = ok ? datos.LeerLista(QStringLiteral("SELECT count(*) FROM D00DEC WHERE FDECCODSOL = 2"), e)
+                              .value(0, 0)
+                              .toInt()
+                        : 0;
         QHash<QString, QStringList> columnas;
         const auto filas = filasImportadas(datos, columnas);
         datos.Conexion(SqliteDatabase());
-        baseMs += baseFormatoMs(oficina.copia(QStringLiteral("base.db3")), oficina.dir.path(), oficina.fichero, filas, columnas,
-                                prompter);
+        baseMs += baseFormatoMs(oficina.copia(QStringLiteral("base.db3")), oficina.dir.path(), oficina.fichero, filas,
+                                columnas, prompter);
         repeticionMs += repeticionCpuMs(oficina, prompter, barra);
     }
     if (prompter.errores || importadas != solicitudes) state.SkipWithError("not every application was imported");

@@ -46,8 +46,9 @@ void filaBd(cClaseDatosADO& datos, const QString& tabla, const QList<std::pair<Q
 
 void entidadBd(cClaseDatosADO& datos)
 {
-    filaBd(datos, QStringLiteral("M00ENT"), {{QStringLiteral("FENTCODIGO"), QStringLiteral("103010001")},
-                                            {QStringLiteral("FENTVERSION"), QStringLiteral("1450")}});
+    filaBd(datos, QStringLiteral("M00ENT"),
+           {{QStringLiteral("FENTCODIGO"), QStringLiteral("103010001")},
+            {QStringLiteral("FENTVERSION"), QStringLiteral("1450")}});
 }
 
 struct OficinaBd {
@@ -71,25 +72,37 @@ struct OficinaBd {
         for (int i = 0; i < kSolicitantesBd; ++i) {
             const QString cif = cifBd(i);
             const QList<std::pair<QString, QVariant>> solicitante = {
-                {QStringLiteral("FSOLCIFNIF"), cif}, {QStringLiteral("FSOLAPELL1"), QStringLiteral("APELLIDO %1").arg(i)},
+                {QStringLiteral("FSOLCIFNIF"), cif},
+                {QStringLiteral("FSOLAPELL1"), QStringLiteral("APELLIDO %1").arg(i)},
                 {QStringLiteral("FSOLNOMBRE"), QStringLiteral("NOMBRE")}};
             filaBd(o, QStringLiteral("D00SOL"), solicitante);
-            filaBd(o, QStringLiteral("D00BSO"), {{QStringLiteral("FBSOCIFNIF"), cif}, {QStringLiteral("FBSOCUENTA"), QStringLiteral("1234567890")}});
+            filaBd(o, QStringLiteral("D00BSO"),
+                   {{QStringLiteral("FBSOCIFNIF"), cif}, {QStringLiteral("FBSOCUENTA"), QStringLiteral("1234567890")}});
             Bench::comprueba(Funciones::InicializaDatosSolicitud(o, cif, 1));
             Bench::comprueba(Solicitudes::InsertaSolicitudNueva(o, QDate(2013, 4, 1)));
             for (int pa = 1; pa <= 3; ++pa) {
-                filaBd(o, QStringLiteral("D00PAG"), {{QStringLiteral("FPAGCIFNIF"), cif}, {QStringLiteral("FPAGCODSOL"), 1},
-                                                     {QStringLiteral("FPAGNUMIMP"), 1}, {QStringLiteral("FPAGNUMPA"), pa},
-                                                     {QStringLiteral("FPAGCODPRD"), QStringLiteral("001")}});
-                filaBd(o, QStringLiteral("D00PAC"), {{QStringLiteral("FPACCIFNIF"), cif}, {QStringLiteral("FPACCODSOL"), 1},
-                                                     {QStringLiteral("FPACNUMIMP"), 1}, {QStringLiteral("FPACNUMPA"), pa},
-                                                     {QStringLiteral("FPACNUMPAC"), 1}, {QStringLiteral("FPACSUPSEM"), 1.5}});
+                filaBd(o, QStringLiteral("D00PAG"),
+                       {{QStringLiteral("FPAGCIFNIF"), cif},
+                        {QStringLiteral("FPAGCODSOL"), 1},
+                        {QStringLiteral("FPAGNUMIMP"), 1},
+                        {QStringLiteral("FPAGNUMPA"), pa},
+                        {QStringLiteral("FPAGCODPRD"), QStringLiteral("001")}});
+                filaBd(o, QStringLiteral("D00PAC"),
+                       {{QStringLiteral("FPACCIFNIF"), cif},
+                        {QStringLiteral("FPACCODSOL"), 1},
+                        {QStringLiteral("FPACNUMIMP"), 1},
+                        {QStringLiteral("FPACNUMPA"), pa},
+                        {QStringLiteral("FPACNUMPAC"), 1},
+                        {QStringLiteral("FPACSUPSEM"), 1.5}});
             }
-            filaBd(o, QStringLiteral("D00ERR"), {{QStringLiteral("FERRCIFNIF"), cif}, {QStringLiteral("FERRCODSOL"), 1},
-                                                 {QStringLiteral("FERRCODERR"), 2445}});
+            filaBd(o, QStringLiteral("D00ERR"),
+                   {{QStringLiteral("FERRCIFNIF"), cif},
+                    {QStringLiteral("FERRCODSOL"), 1},
+                    {QStringLiteral("FERRCODERR"), 2445}});
             if (i % (kSolicitantesBd / kImportadas) == 0) {
                 filaBd(l, QStringLiteral("D00SOL"), solicitante);
-                candidatos << Importar::CandidatoBD{cif, QStringLiteral("APELLIDO %1 NOMBRE").arg(i), 1, QStringLiteral("S"), false};
+                candidatos << Importar::CandidatoBD{cif, QStringLiteral("APELLIDO %1 NOMBRE").arg(i), 1,
+                                                    QStringLiteral("S"), false};
             }
         }
         Bench::comprueba(o.ConfirmarTransaccion());
@@ -143,14 +156,18 @@ double importacionPlanaBd(const OficinaBd& o, const QString& ruta)
         for (const Importar::TablaImportada& t : tablas + Importar::TablasTrabajo()) {
             const QString cif = t.columnaCif();
             if (t.familia == Importar::FamiliaTabla::Numero) {
-                Bench::comprueba(db.exec(QStringLiteral("INSERT INTO main.\"%1\" (%4) SELECT %4 FROM src.\"%1\" WHERE \"%2\" = ? AND \"%3\" = ?")
-                                             .arg(t.tabla, cif, t.columnaNumero(false), columnas.value(t.tabla)),
-                                         {c.cifNif, c.numero}));
+                Bench::comprueba(db.exec(
+                    QStringLiteral(
+                        "INSERT INTO main.\"%1\" (%4) SELECT %4 FROM src.\"%1\" WHERE \"%2\" = ? AND \"%3\" = ?")
+                        .arg(t.tabla, cif, t.columnaNumero(false), columnas.value(t.tabla)),
+                    {c.cifNif, c.numero}));
             } else {
-                Bench::comprueba(db.exec(QStringLiteral("DELETE FROM main.\"%1\" WHERE \"%2\" = ?").arg(t.tabla, cif), {c.cifNif}));
-                Bench::comprueba(db.exec(QStringLiteral("INSERT INTO main.\"%1\" (%3) SELECT %3 FROM src.\"%1\" WHERE \"%2\" = ?")
-                                             .arg(t.tabla, cif, columnas.value(t.tabla)),
-                                         {c.cifNif}));
+                Bench::comprueba(
+                    db.exec(QStringLiteral("DELETE FROM main.\"%1\" WHERE \"%2\" = ?").arg(t.tabla, cif), {c.cifNif}));
+                Bench::comprueba(
+                    db.exec(QStringLiteral("INSERT INTO main.\"%1\" (%3) SELECT %3 FROM src.\"%1\" WHERE \"%2\" = ?")
+                                .arg(t.tabla, cif, columnas.value(t.tabla)),
+                            {c.cifNif}));
             }
         }
         Bench::comprueba(db.exec(QStringLiteral("COMMIT")));

@@ -20,7 +20,8 @@ protected:
     {
         FicheroDiagnostico::Registro superficie = incidencia(1, 122, 20, 0), ganado = incidencia(2, 1351),
                                      otro = incidencia(4, 9001), nuez = incidencia(3, 204, 104000, 0),
-                                     ajeno = FicheroDiagnostico::registro(QStringLiteral("87654321"), QStringLiteral("X"), 5);
+                                     ajeno = FicheroDiagnostico::registro(QStringLiteral("87654321"),
+                                                                          QStringLiteral("X"), 5);
         ajeno.insert(QStringLiteral("CD_CRITERI"), QStringLiteral("9001"));
         for (FicheroDiagnostico::Registro* r : {&superficie, &ganado, &otro, &nuez})
             r->insert(QStringLiteral("NU_EXPTE"), QStringLiteral("987654"));
@@ -40,11 +41,12 @@ protected:
         t.exec(QStringLiteral("UPDATE D00FIC SET FFICPROFIC = '03', FFICDOCADJ = 'DOCS', FFICNUMVER = '1450', "
                               "FFICFECVER = '010213', FFICTIPFIC = '01', FFICFECIMP = '2013-03-05'"));
         const QString sup = QStringLiteral("FFIAINCIDE = 122");
-        t.exec(QStringLiteral(
-                   "UPDATE D00FIA SET FFIASECREG = 'S', FFIACODPRD = '001', FFIACODVAR = '...', FFIALINAYU = 'AB', "
-                   "FFIATIPDER = 2, FFIACODPRV = '03', FFIACODMUN = '012', FFIAPOLIGO = 5, FFIAPARCE = 1, FFIARECINT = 1, "
-                   "FFIASUPSEM = 1.5, FFIASUPCAT = 2.25, FFIACAMPO1 = 'C1', FFIACAMPO2 = '', FFIAALESIG = 1 WHERE %1")
-                   .arg(sup));
+        t.exec(
+            QStringLiteral(
+                "UPDATE D00FIA SET FFIASECREG = 'S', FFIACODPRD = '001', FFIACODVAR = '...', FFIALINAYU = 'AB', "
+                "FFIATIPDER = 2, FFIACODPRV = '03', FFIACODMUN = '012', FFIAPOLIGO = 5, FFIAPARCE = 1, FFIARECINT = 1, "
+                "FFIASUPSEM = 1.5, FFIASUPCAT = 2.25, FFIACAMPO1 = 'C1', FFIACAMPO2 = '', FFIAALESIG = 1 WHERE %1")
+                .arg(sup));
         t.exec(QStringLiteral(
             "UPDATE D00FIP SET FFIPSECREG = 'R', FFIPCODPRD = '021', FFIPCODVAR = '901', "
             "FFIPLINAYU = 'HKZ', FFIPTIPDER = 1, FFIPCODPRV = '03', FFIPCODMUN = '012', FFIPPOLIGO = 5, FFIPPARCE = 2, "
@@ -64,8 +66,9 @@ protected:
             "UPDATE D00FIG SET FFIGLINEAA = 'V', FFIGNUMSOGA = 1, FFIGNUMORDA = 2, FFIGCROTALA = 'ES091234567890', "
             "FFIGTIPCROA = 'A', FFIGTRAMOA = 3, FFIGCODEXPA = 'ES0912', FFIGNUMORD = 4, FFIGCROTAL = '', "
             "FFIGTIPO = 'B', FFIGTRAMO = 5, FFIGCODEXP = 'ES0913', FFIGPREDOC = 1"));
-        t.exec(QStringLiteral("UPDATE D00FIO SET FFIOVALOR2 = '', FFIOVALOR3 = 'V3', FFIOPREDOC = 0, FFIOPROPU = 'OTRO', "
-                              "FFIOOBSER = 'OBS'"));
+        t.exec(
+            QStringLiteral("UPDATE D00FIO SET FFIOVALOR2 = '', FFIOVALOR3 = 'V3', FFIOPREDOC = 0, FFIOPROPU = 'OTRO', "
+                           "FFIOOBSER = 'OBS'"));
         prompter.log.clear();
 
         preparaOficina(otra.t, otra.datos);
@@ -77,10 +80,12 @@ protected:
     static void preparaOficina(TestDb& db, cClaseDatosADO&)
     {
         db.exec(QStringLiteral("INSERT INTO M00VAL (Id, FVALNUMINC, FVALINCDES) VALUES (9001, 9001, 'O')"));
-        db.exec(QStringLiteral("INSERT INTO M00INC (Id, FINCCODIGO, FINCCAMDBF, FINCCAMMDB) VALUES (9001, 9001, 'TX_CVD_3', 'Valor1')"));
-        db.exec(QStringLiteral("INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLNOMBRE, FSOLAPELL1, FSOLAPELL2, FSOLCODENT) VALUES "
-                               "(1, '12345678Z', 'ANA', 'PEREZ', 'GIL', '103010001'), "
-                               "(2, '87654321X', 'LUIS', 'RUIZ', 'SOL', '103010002')"));
+        db.exec(QStringLiteral(
+            "INSERT INTO M00INC (Id, FINCCODIGO, FINCCAMDBF, FINCCAMMDB) VALUES (9001, 9001, 'TX_CVD_3', 'Valor1')"));
+        db.exec(
+            QStringLiteral("INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLNOMBRE, FSOLAPELL1, FSOLAPELL2, FSOLCODENT) VALUES "
+                           "(1, '12345678Z', 'ANA', 'PEREZ', 'GIL', '103010001'), "
+                           "(2, '87654321X', 'LUIS', 'RUIZ', 'SOL', '103010002')"));
     }
     // The diagnostic of that validation imported into the second office as into the first.
     void importaEn(AdoFixture& oficina, int numVal)
@@ -110,7 +115,8 @@ protected:
         const Incidencias::Composicion c = compone(marcada(parcela), numero);
         ficha.nuevo = true;
         prompter.answers.push_back(Answer::Yes);
-        ASSERT_EQ(Incidencias::GuardaLinea(datos, prompter, ficha, rejilla, c.linea), Incidencias::ResultadoGuardar::Guardado);
+        ASSERT_EQ(Incidencias::GuardaLinea(datos, prompter, ficha, rejilla, c.linea),
+                  Incidencias::ResultadoGuardar::Guardado);
         prompter.answers.clear();
     }
 
@@ -184,8 +190,9 @@ protected:
             QStringList f;
             for (int c = 0; c < st.columnCount(); ++c) {
                 const QString nombre = st.columnName(c);
-                if (fuera.contains(nombre, Qt::CaseInsensitive) || nombre == QLatin1String("Id") || nombre == QLatin1String("Usuario") ||
-                    nombre == QLatin1String("Fecha_Modificacion") || nombre == QLatin1String("Bloqueo") || nombre == p + QStringLiteral("NUMERO"))
+                if (fuera.contains(nombre, Qt::CaseInsensitive) || nombre == QLatin1String("Id") ||
+                    nombre == QLatin1String("Usuario") || nombre == QLatin1String("Fecha_Modificacion") ||
+                    nombre == QLatin1String("Bloqueo") || nombre == p + QStringLiteral("NUMERO"))
                     continue;
                 const QVariant v = st.column(c);
                 f << nombre + QLatin1Char('=') + (v.isNull() ? QStringLiteral("<null>") : v.toString());

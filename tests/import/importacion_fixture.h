@@ -24,7 +24,10 @@ inline QString partesNif(const QString& cif)
 }
 
 // The common key at 4-28: province of the declaration, file number, the CIF/NIF parts and six zeros.
-inline QString clave(const QString& cif) { return QStringLiteral("030000000") + partesNif(cif) + QStringLiteral("000000"); }
+inline QString clave(const QString& cif)
+{
+    return QStringLiteral("030000000") + partesNif(cif) + QStringLiteral("000000");
+}
 
 // A line of the type with the common key and the trailer at `cola`; every other column blank (a blank number
 // reads 0).

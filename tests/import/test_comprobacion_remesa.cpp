@@ -38,8 +38,9 @@ TEST_F(ComprobacionRemesa, RefusedFilesLeaveTheDatabaseAsItWasAndNameLineTypeAnd
     } casos[] = {
         // Cut at column 60: the municipality's name and code, and the holding type after them, are missing.
         {bloque(kCifB, {dg0(kCifB), Linea(registro("DPG", 107, kCifB, 81)).texto().left(60)}), 6,
-         QStringLiteral("registro DPG, campo FMUNNOMBRE: la línea termina en la columna 60 y el campo ocupa las columnas "
-                        "47 a 76")},
+         QStringLiteral(
+             "registro DPG, campo FMUNNOMBRE: la línea termina en la columna 60 y el campo ocupa las columnas "
+             "47 a 76")},
         {bloque(kCifB, {dg0(kCifB), Linea(registro("RAS", 439, kCifB, 413)).en(29, QStringLiteral("00001A00"))}), 6,
          QStringLiteral("registro RAS, campo FASRRPUTOT: las columnas 29 a 36 no tienen un número")},
         {bloque(QStringLiteral("12345 78Z"), {dg0(QStringLiteral("12345678Z"))}), 4,
@@ -79,7 +80,9 @@ TEST_F(ComprobacionRemesa, NumbersAreDigitsOrBlanksAndTheRestReadsLeniently)
     EXPECT_EQ(pc2.tipo, QStringLiteral("PC2"));
     EXPECT_EQ(pc2.entero("FPAGNUMPA"), 5);
     // Lines whose trailing blanks were lost read as whole ones.
-    EXPECT_EQ(lee(Linea(registro("LAC", 59, kCifA, 33)).en(30, QStringLiteral("S")).texto().left(31)).marca("FLACMAXCAL"), true);
+    EXPECT_EQ(
+        lee(Linea(registro("LAC", 59, kCifA, 33)).en(30, QStringLiteral("S")).texto().left(31)).marca("FLACMAXCAL"),
+        true);
 }
 
 TEST_F(ComprobacionRemesa, ACoordinateMustKeepInItsColumn)
@@ -123,9 +126,12 @@ TEST_F(ComprobacionRemesa, TwoDigitYearsOfFiles)
     EXPECT_EQ(Funciones::FechaDesdeTexto(QStringLiteral("010125")), QDate(2025, 1, 1));
 
     // Through the import: the birth date stored, a print date of zeros read as none without refusing the file.
-    ASSERT_TRUE(importa(bloque(kCifA, {Linea(dg0(kCifA)).en(810, QStringLiteral("010125")).en(834, QStringLiteral("000000"))}),
-                        Importar::EstadoImportadas::Cerradas));
-    EXPECT_EQ(valor(QStringLiteral("SELECT FSOLFECNAC FROM D00SOL WHERE FSOLCIFNIF = ?"), {kCifA}), QStringLiteral("1925-01-01"));
-    EXPECT_EQ(valor(QStringLiteral("SELECT FDE1FECIMP FROM D00DE1 WHERE FDE1CIFNIF = ?"), {kCifA}).toString(), QString());
+    ASSERT_TRUE(
+        importa(bloque(kCifA, {Linea(dg0(kCifA)).en(810, QStringLiteral("010125")).en(834, QStringLiteral("000000"))}),
+                Importar::EstadoImportadas::Cerradas));
+    EXPECT_EQ(valor(QStringLiteral("SELECT FSOLFECNAC FROM D00SOL WHERE FSOLCIFNIF = ?"), {kCifA}),
+              QStringLiteral("1925-01-01"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT FDE1FECIMP FROM D00DE1 WHERE FDE1CIFNIF = ?"), {kCifA}).toString(),
+              QString());
     EXPECT_EQ(valor(QStringLiteral("SELECT FDE2ESTPAC FROM D00DE2 WHERE FDE2CIFNIF = ?"), {kCifA}).toInt(), 2);
 }

@@ -4,7 +4,8 @@
 
 namespace {
 
-Importar::FilaPrecarga filaCriterio(const QString& provincia, bool superficie, bool ganaderia, QVariant pac, bool soloRem)
+Importar::FilaPrecarga filaCriterio(const QString& provincia, bool superficie, bool ganaderia, QVariant pac,
+                                    bool soloRem)
 {
     Importar::FilaPrecarga f;
     f.provincia = provincia;
@@ -36,14 +37,10 @@ TEST(CriteriosPrecarga, EachFlagRequiresFalseTrueOrNothing)
         return c;
     };
     const QList<Caso> casos = {
-        {criterio(QStringLiteral("%"), 2, 2, 2, 2), {0, 1, 2}},
-        {criterio(QStringLiteral("NORTE"), 2, 2, 2, 2), {0, 2}},
-        {criterio(QStringLiteral("%"), 1, 2, 2, 2), {0, 2}},
-        {criterio(QStringLiteral("%"), 0, 2, 2, 2), {1}},
-        {criterio(QStringLiteral("%"), 2, 2, 1, 2), {0}},
-        {criterio(QStringLiteral("%"), 2, 2, 0, 2), {1}},
-        {criterio(QStringLiteral("%"), 2, 2, 2, 1), {2}},
-        {criterio(QStringLiteral("SUR"), 1, 2, 2, 2), {}},
+        {criterio(QStringLiteral("%"), 2, 2, 2, 2), {0, 1, 2}}, {criterio(QStringLiteral("NORTE"), 2, 2, 2, 2), {0, 2}},
+        {criterio(QStringLiteral("%"), 1, 2, 2, 2), {0, 2}},    {criterio(QStringLiteral("%"), 0, 2, 2, 2), {1}},
+        {criterio(QStringLiteral("%"), 2, 2, 1, 2), {0}},       {criterio(QStringLiteral("%"), 2, 2, 0, 2), {1}},
+        {criterio(QStringLiteral("%"), 2, 2, 2, 1), {2}},       {criterio(QStringLiteral("SUR"), 1, 2, 2, 2), {}},
     };
     for (int i = 0; i < casos.size(); ++i) EXPECT_EQ(Importar::AplicaCriterios(filas, casos[i].c), casos[i].filas) << i;
     EXPECT_EQ(Importar::ProvinciasPrecarga(filas, {0, 1, 2}),

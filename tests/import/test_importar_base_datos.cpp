@@ -32,10 +32,11 @@ TEST_F(ImportarBaseDatosTest, ATakenNumberMovesUpByHundredsAndEveryRowCarriesThe
     ASSERT_TRUE(importa({candidato(kCifBd, 3, true)}));
 
     EXPECT_EQ(mensajes(), QStringList{Importar::kImportacionCompletada});
-    for (const char* t : {"D00DEC", "D00DE1", "D00DE2", "D00DE3", "D00IMP", "D00PAG", "T00REC", "T00REI", "T00REM",
-                          "T00RER"}) {
+    for (const char* t :
+         {"D00DEC", "D00DE1", "D00DE2", "D00DE3", "D00IMP", "D00PAG", "T00REC", "T00REI", "T00REM", "T00RER"}) {
         const QString pre = QStringLiteral("F") + QLatin1String(t).mid(3);
-        EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM %1 WHERE %2CIFNIF = ? AND %2CODSOL = 203").arg(QLatin1String(t), pre),
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM %1 WHERE %2CIFNIF = ? AND %2CODSOL = 203")
+                             .arg(QLatin1String(t), pre),
                          {kCifBd}),
                   1)
             << t;
@@ -59,7 +60,8 @@ TEST_F(ImportarBaseDatosTest, AMissingApplicantArrivesUnlockedWithoutAQuestion)
     ASSERT_TRUE(importa({candidato(kCifBd, 1)}));
 
     EXPECT_EQ(mensajes(), QStringList{Importar::kImportacionCompletada});
-    EXPECT_EQ(enLocal(QStringLiteral("SELECT Bloqueo FROM D00SOL WHERE FSOLCIFNIF = ?"), {kCifBd}).toString(), QString());
+    EXPECT_EQ(enLocal(QStringLiteral("SELECT Bloqueo FROM D00SOL WHERE FSOLCIFNIF = ?"), {kCifBd}).toString(),
+              QString());
     EXPECT_EQ(enLocal(QStringLiteral("SELECT Usuario FROM D00SOL WHERE FSOLCIFNIF = ?"), {kCifBd}).toString(),
               QStringLiteral("0001"));
     EXPECT_EQ(enLocal(QStringLiteral("SELECT FBSOCUENTA FROM D00BSO")).toString(), QStringLiteral("1111111111"));
@@ -114,9 +116,10 @@ TEST_F(ImportarBaseDatosTest, TheBankAccountQuestionComesOnlyWhenTheLocalAccount
         const bool preguntado = !t.isEmpty() && t.first().contains(QStringLiteral("tiene cuenta bancaria"));
         EXPECT_EQ(preguntado, c.respuesta.has_value()) << i;
         if (preguntado) {
-            EXPECT_EQ(t.first(), QStringLiteral("El solicitante APELLIDO tiene cuenta bancaria y la solicitud nº 1 que intenta "
-                                                "importar carece de ella. Si decide importarlo el solicitante perderá los "
-                                                "datos de la cuenta bancaria.\r\n\r\n¿Desea realmente importar la solicitud?"));
+            EXPECT_EQ(t.first(),
+                      QStringLiteral("El solicitante APELLIDO tiene cuenta bancaria y la solicitud nº 1 que intenta "
+                                     "importar carece de ella. Si decide importarlo el solicitante perderá los "
+                                     "datos de la cuenta bancaria.\r\n\r\n¿Desea realmente importar la solicitud?"));
         }
         EXPECT_EQ(completo, c.completa) << i;
         EXPECT_EQ(t.last(), c.completa ? Importar::kImportacionCompletada : Importar::kImportacionCancelada) << i;
@@ -182,7 +185,8 @@ TEST_F(ImportarBaseDatosTest, TwoApplicationsOfOneApplicantEachTakeTheirOwnFreeN
 
     ASSERT_TRUE(importa({candidato(kCifBd, 1, true), candidato(kCifBd, 2, true)}));
 
-    EXPECT_EQ(enLocal(QStringLiteral("SELECT group_concat(FDECCODSOL) FROM (SELECT FDECCODSOL FROM D00DEC ORDER BY 1)")).toString(),
+    EXPECT_EQ(enLocal(QStringLiteral("SELECT group_concat(FDECCODSOL) FROM (SELECT FDECCODSOL FROM D00DEC ORDER BY 1)"))
+                  .toString(),
               QStringLiteral("1,2,101"));
     EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00SOL")), 1);
 }
@@ -191,7 +195,8 @@ TEST_F(ImportarBaseDatosTest, AnIncidenceSheetTakesTheSheetTablesAndAFreeSheetNu
 {
     solicitudCon(origen, kCifBd, 1);
     for (RemesaFixture* f : {&origen, &local}) {
-        f->fila(QStringLiteral("D00FIC"), {{QStringLiteral("FFICCIFNIF"), kCifBd}, {QStringLiteral("FFICNUMERO"), 1},
+        f->fila(QStringLiteral("D00FIC"), {{QStringLiteral("FFICCIFNIF"), kCifBd},
+                                           {QStringLiteral("FFICNUMERO"), 1},
                                            {QStringLiteral("FFICESTADO"), 2}});
     }
     origen.fila(QStringLiteral("D00FIA"), {{QStringLiteral("FFIACIFNIF"), kCifBd}, {QStringLiteral("FFIANUMERO"), 1}});
@@ -212,9 +217,11 @@ TEST_F(ImportarBaseDatosTest, AShortCifNifBringsNoRowsOfAnotherApplicant)
     solicitudCon(origen, corto, 1);
     solicitudCon(origen, kCifBd, 1);
     for (const QString& c : {corto, kCifBd})
-        origen.fila(QStringLiteral("D00PCA"), {{QStringLiteral("FPCACIFNIF"), c}, {QStringLiteral("FPCACODPRV"), QStringLiteral("03")},
+        origen.fila(QStringLiteral("D00PCA"), {{QStringLiteral("FPCACIFNIF"), c},
+                                               {QStringLiteral("FPCACODPRV"), QStringLiteral("03")},
                                                {QStringLiteral("FPCARECINT"), 1}});
-    origen.fila(QStringLiteral("D00BSO"), {{QStringLiteral("FBSOCIFNIF"), kCifBd}, {QStringLiteral("FBSOCUENTA"), QStringLiteral("9")}});
+    origen.fila(QStringLiteral("D00BSO"),
+                {{QStringLiteral("FBSOCIFNIF"), kCifBd}, {QStringLiteral("FBSOCUENTA"), QStringLiteral("9")}});
 
     ASSERT_TRUE(importa({candidato(corto, 1)}));
 
@@ -223,7 +230,9 @@ TEST_F(ImportarBaseDatosTest, AShortCifNifBringsNoRowsOfAnotherApplicant)
     EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00BSO")), 0);
     for (const char* t : {"D00SOL", "D00DEC", "D00PCA", "D00PAG", "D00BSO"}) {
         const QString pre = QStringLiteral("F") + QLatin1String(t).mid(3);
-        EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM %1 WHERE %2CIFNIF = ?").arg(QLatin1String(t), pre), {kCifBd}), 0)
+        EXPECT_EQ(
+            cuenta(QStringLiteral("SELECT count(*) FROM %1 WHERE %2CIFNIF = ?").arg(QLatin1String(t), pre), {kCifBd}),
+            0)
             << t;
     }
 }
@@ -232,13 +241,15 @@ TEST_F(ImportarBaseDatosTest, EveryDeliveredDocumentArrives)
 {
     solicitudCon(origen, kCifBd, 1);
     for (int doc : {4, 9})
-        origen.fila(QStringLiteral("D00HLC"), {{QStringLiteral("FHLCCIFNIF"), kCifBd}, {QStringLiteral("FHLCCODDOC"), doc}});
+        origen.fila(QStringLiteral("D00HLC"),
+                    {{QStringLiteral("FHLCCIFNIF"), kCifBd}, {QStringLiteral("FHLCCODDOC"), doc}});
     local.solicitante(kCifBd);
     local.fila(QStringLiteral("D00HLC"), {{QStringLiteral("FHLCCIFNIF"), kCifBd}, {QStringLiteral("FHLCCODDOC"), 9}});
 
     ASSERT_TRUE(importa({candidato(kCifBd, 1, true)}));
 
-    EXPECT_EQ(enLocal(QStringLiteral("SELECT group_concat(FHLCCODDOC) FROM (SELECT FHLCCODDOC FROM D00HLC ORDER BY 1)")).toString(),
+    EXPECT_EQ(enLocal(QStringLiteral("SELECT group_concat(FHLCCODDOC) FROM (SELECT FHLCCODDOC FROM D00HLC ORDER BY 1)"))
+                  .toString(),
               QStringLiteral("4,9"));
 }
 
@@ -247,8 +258,7 @@ TEST_F(ImportarBaseDatosTest, AFailureInTheSecondCandidateKeepsTheFirstAndNothin
     const QString otro = QStringLiteral("87654321X");
     solicitudCon(origen, kCifBd, 1);
     solicitudCon(origen, otro, 1);
-    for (const QString& c : {kCifBd, otro})
-        origen.filaSolicitud("D00ALD", {{QStringLiteral("FALDOCGEN1"), 1}}, c, 1);
+    for (const QString& c : {kCifBd, otro}) origen.filaSolicitud("D00ALD", {{QStringLiteral("FALDOCGEN1"), 1}}, c, 1);
     local.solicitante(otro);
     // The third listed table (D00ALD) of the second candidate fails.
     local.t.exec(QStringLiteral("CREATE TRIGGER falla BEFORE INSERT ON D00ALD WHEN NEW.FALDCIFNIF = '87654321X' "
@@ -267,7 +277,8 @@ TEST_F(ImportarBaseDatosTest, AFailureInTheSecondCandidateKeepsTheFirstAndNothin
     EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00ALD WHERE FALDCIFNIF = ?"), {kCifBd}), 1);
     for (const char* t : {"D00AIN", "D00DEC", "D00PAG", "T00REC"}) {
         const QString pre = QStringLiteral("F") + QLatin1String(t).mid(3);
-        EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM %1 WHERE %2CIFNIF = ?").arg(QLatin1String(t), pre), {otro}), 0)
+        EXPECT_EQ(
+            cuenta(QStringLiteral("SELECT count(*) FROM %1 WHERE %2CIFNIF = ?").arg(QLatin1String(t), pre), {otro}), 0)
             << t;
     }
     // Released on the error too.
@@ -301,7 +312,8 @@ TEST_F(ImportarBaseDatosTest, AnApplicationTheDatabaseHoldsIsPassedOverAndToldOn
     ASSERT_TRUE(importa({candidato(kCifBd, 1, true)}));
     EXPECT_EQ(mensajes(), (QStringList{Importar::kImportacionCompletada, repetida}));
     EXPECT_EQ(numeros(kCifBd), QStringLiteral("1"));
-    EXPECT_EQ(enLocal(QStringLiteral("SELECT Bloqueo FROM D00SOL WHERE FSOLCIFNIF = ?"), {kCifBd}).toString(), QString());
+    EXPECT_EQ(enLocal(QStringLiteral("SELECT Bloqueo FROM D00SOL WHERE FSOLCIFNIF = ?"), {kCifBd}).toString(),
+              QString());
 }
 
 TEST_F(ImportarBaseDatosTest, AValueARemittanceFileCannotCarryRefusesItsCandidateNamingTheValue)
@@ -317,7 +329,11 @@ TEST_F(ImportarBaseDatosTest, AValueARemittanceFileCannotCarryRefusesItsCandidat
     const QList<Caso> casos = {
         {"provincia", kCifBd, "D00IMP", "FIMPPRODEC", QStringLiteral("/../../x"),
          QStringLiteral("FIMPPRODEC de D00IMP tiene «/../../x», que no es una provincia de dos dígitos")},
-        {"CIF/NIF", QStringLiteral("../../x"), nullptr, nullptr, {},
+        {"CIF/NIF",
+         QStringLiteral("../../x"),
+         nullptr,
+         nullptr,
+         {},
          QStringLiteral("el CIF/NIF «../../x» tiene caracteres que no son letras ni dígitos")},
         {"superficie enorme", kCifBd, "D00PAG", "FPAGSUPPA", 1e308,
          QStringLiteral("FPAGSUPPA de D00PAG tiene «1e+308», que no cabe en su campo del fichero de remesa")},
@@ -342,7 +358,9 @@ TEST_F(ImportarBaseDatosTest, AValueARemittanceFileCannotCarryRefusesItsCandidat
                                    QStringLiteral(" nº 1: ") + c.motivo}));
         for (const char* t : {"D00SOL", "D00DEC", "D00PAG", "D00IMP"}) {
             const QString pre = QStringLiteral("F") + QLatin1String(t).mid(3);
-            EXPECT_EQ(f.cuenta(QStringLiteral("SELECT count(*) FROM %1 WHERE %2CIFNIF = ?").arg(QLatin1String(t), pre), {c.cif}), 0)
+            EXPECT_EQ(f.cuenta(QStringLiteral("SELECT count(*) FROM %1 WHERE %2CIFNIF = ?").arg(QLatin1String(t), pre),
+                               {c.cif}),
+                      0)
                 << t;
         }
         // The others go on.
@@ -352,10 +370,11 @@ TEST_F(ImportarBaseDatosTest, AValueARemittanceFileCannotCarryRefusesItsCandidat
 
 TEST_F(ImportarBaseDatosTest, CopiaCamposLeavesTheStampsToTheDataObject)
 {
-    Importar::CopiaCampos(local.datos, QStringLiteral("D00DE2"),
-                          {QStringLiteral("Id"), QStringLiteral("Usuario"), QStringLiteral("Bloqueo"),
-                           QStringLiteral("Fecha_Modificacion"), QStringLiteral("FDE2REMPAC"), QStringLiteral("FDE2REMORI")},
-                          {5, QStringLiteral("0002"), QStringLiteral("0002"), QStringLiteral("01/01/2013 00:00:00"), 12, 3});
+    Importar::CopiaCampos(
+        local.datos, QStringLiteral("D00DE2"),
+        {QStringLiteral("Id"), QStringLiteral("Usuario"), QStringLiteral("Bloqueo"),
+         QStringLiteral("Fecha_Modificacion"), QStringLiteral("FDE2REMPAC"), QStringLiteral("FDE2REMORI")},
+        {5, QStringLiteral("0002"), QStringLiteral("0002"), QStringLiteral("01/01/2013 00:00:00"), 12, 3});
     EXPECT_EQ(local.datos.Campo(QStringLiteral("D00DE2"), QStringLiteral("FDE2REMORI")).toInt(), 12);
     EXPECT_EQ(local.datos.Campo(QStringLiteral("D00DE2"), QStringLiteral("FDE2REMPAC")).toInt(), 12);
     for (const char* c : {"Id", "Usuario", "Bloqueo", "Fecha_Modificacion"})
@@ -370,8 +389,9 @@ namespace {
 void rastreaBloqueos(BaseDatosFixture& f)
 {
     f.local.t.exec(QStringLiteral("CREATE TABLE rastro (bloqueo TEXT)"));
-    f.local.t.exec(QStringLiteral("CREATE TRIGGER rastrea AFTER UPDATE ON D00SOL WHEN ifnull(NEW.Bloqueo, '') <> "
-                                  "ifnull(OLD.Bloqueo, '') BEGIN INSERT INTO rastro VALUES (ifnull(NEW.Bloqueo, '')); END"));
+    f.local.t.exec(
+        QStringLiteral("CREATE TRIGGER rastrea AFTER UPDATE ON D00SOL WHEN ifnull(NEW.Bloqueo, '') <> "
+                       "ifnull(OLD.Bloqueo, '') BEGIN INSERT INTO rastro VALUES (ifnull(NEW.Bloqueo, '')); END"));
 }
 
 }  // namespace
@@ -398,7 +418,9 @@ TEST(ImportarBaseDatosBloqueo, EveryWayACandidateEndsGivesBackTheLockItTook)
          },
          std::nullopt, true, false, 1},
         {"valor no válido",
-         [](BaseDatosFixture& f) { f.origen.pon("D00IMP", {{QStringLiteral("FIMPPRODEC"), QStringLiteral("x")}}, kCifBd, 1); },
+         [](BaseDatosFixture& f) {
+             f.origen.pon("D00IMP", {{QStringLiteral("FIMPPRODEC"), QStringLiteral("x")}}, kCifBd, 1);
+         },
          std::nullopt, true, false, 0},
         {"cuenta, no", cuentaLocal, Answer::No, true, false, 0},
         {"cuenta, cancelar", cuentaLocal, Answer::Cancel, false, false, 0},
@@ -424,7 +446,8 @@ TEST(ImportarBaseDatosBloqueo, EveryWayACandidateEndsGivesBackTheLockItTook)
         EXPECT_EQ(f.importa({f.candidato(kCifBd, 1, true)}), c.completo);
 
         EXPECT_EQ(f.local.prompter.errors.isEmpty(), !c.error);
-        EXPECT_EQ(f.cuenta(QStringLiteral("SELECT count(*) FROM D00DEC WHERE FDECCIFNIF = ?"), {kCifBd}), c.solicitudes);
+        EXPECT_EQ(f.cuenta(QStringLiteral("SELECT count(*) FROM D00DEC WHERE FDECCIFNIF = ?"), {kCifBd}),
+                  c.solicitudes);
         // Taken once by user 0001 and given back once.
         EXPECT_EQ(f.enLocal(QStringLiteral("SELECT group_concat(bloqueo, '|') FROM rastro")).toString(),
                   QStringLiteral("0001|"));

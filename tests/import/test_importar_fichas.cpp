@@ -13,15 +13,13 @@ class ImportarFichasTest : public FichasImportacionBase {
 protected:
     // The last sheet of the applicant in the second office.
     int ultimaFicha() { return valor(otra, QStringLiteral("SELECT max(FFICNUMERO) FROM D00FIC")).toInt(); }
-    QVariant deUltima(const char* sql)
-    {
-        return valor(otra, QString::fromUtf8(sql), {ultimaFicha()});
-    }
+    QVariant deUltima(const char* sql) { return valor(otra, QString::fromUtf8(sql), {ultimaFicha()}); }
     // The file remitted, its sheet imported closed into the second office.
     QString remiteEImporta()
     {
         const QString ruta = remite();
-        const std::optional<QList<Importar::FichaRemesa>> p = Importar::PreCargarRemesaIncidencias(otra.datos, otra.prompter, nullptr, ruta);
+        const std::optional<QList<Importar::FichaRemesa>> p =
+            Importar::PreCargarRemesaIncidencias(otra.datos, otra.prompter, nullptr, ruta);
         EXPECT_TRUE(p && p->size() == 1);
         EXPECT_TRUE(importa(otra, ruta, p.value_or(QList<Importar::FichaRemesa>{})));
         return ruta;
@@ -34,14 +32,16 @@ TEST_F(ImportarFichasTest, ASheetRemittedAndImportedClosedIsTheSameSheet)
     EXPECT_EQ(otra.prompter.texts(), QStringList{QStringLiteral("Proceso de importación finalizado")});
     EXPECT_TRUE(otra.prompter.errors.isEmpty());
     const QString codigo = lineas(ruta)[1].mid(591, 5);
-    EXPECT_EQ(valor(otra, QStringLiteral("SELECT FFICESTADO || '|' || FFICDC || '|' || FFICNUMVAL || '|' || FFICFECIMP || '|' || "
-                                         "FFICALEGA || '|' || FFICDOCADJ || '|' || FFICPROFIC || '|' || FFICTIPFIC || '|' || "
-                                         "FFICNUMVER || '|' || FFICFECVER || '|' || ifnull(FFICFECREG, 'nulo') FROM D00FIC"))
+    EXPECT_EQ(valor(otra, QStringLiteral(
+                              "SELECT FFICESTADO || '|' || FFICDC || '|' || FFICNUMVAL || '|' || FFICFECIMP || '|' || "
+                              "FFICALEGA || '|' || FFICDOCADJ || '|' || FFICPROFIC || '|' || FFICTIPFIC || '|' || "
+                              "FFICNUMVER || '|' || FFICFECVER || '|' || ifnull(FFICFECREG, 'nulo') FROM D00FIC"))
                   .toString(),
               QStringLiteral("2|%1|2|2013-03-05|ALEGO|DOCS|03|01|1450|010213|nulo").arg(codigo));
     // Every line as the source holds it, but the columns no record carries.
     for (const char* tabla : {"D00FIA", "D00FIP", "D00FIG", "D00FIO"}) {
-        const QStringList fuera{QStringLiteral("FFIASUPTOT"), QStringLiteral("FFIPNUMIMP"), QStringLiteral("FFIPCUAASR")};
+        const QStringList fuera{QStringLiteral("FFIASUPTOT"), QStringLiteral("FFIPNUMIMP"),
+                                QStringLiteral("FFIPCUAASR")};
         const QStringList origen = filasTabla(t, QLatin1String(tabla), fuera);
         EXPECT_FALSE(origen.isEmpty()) << tabla;
         EXPECT_EQ(filasTabla(otra.t, QLatin1String(tabla), fuera), origen) << tabla;
@@ -68,22 +68,25 @@ TEST_F(ImportarFichasTest, WhatTheRecordsCannotCarry)
         {"sin variedad del 003", QStringLiteral("FFIPCODPRD = '003', FFIPCODVAR = '...'"), "FFIPCODVAR", "000"},
         {"sin ubicación",
          QStringLiteral("FFIPCODPRV = '', FFIPCODMUN = '', FFIPPOLIGO = 0, FFIPPARCE = 0, FFIPRECINT = 0"),
-         "FFIPCODPRV || '/' || FFIPCODMUN || '/' || FFIPPOLIGO || '/' || FFIPPARCE || '/' || FFIPRECINT", "00/000/0/0/0"},
+         "FFIPCODPRV || '/' || FFIPCODMUN || '/' || FFIPPOLIGO || '/' || FFIPPARCE || '/' || FFIPRECINT",
+         "00/000/0/0/0"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         t.exec(QStringLiteral("UPDATE D00FIP SET %1 WHERE %2").arg(c.cambio, prop));
         const int recintos = valor(otra, QStringLiteral("SELECT count(*) FROM D00PCA")).toInt();
         remiteEImporta();
-        EXPECT_EQ(valor(otra, QStringLiteral("SELECT %1 FROM D00FIP WHERE FFIPNUMERO = ? AND FFIPCODPRD <> '104'")
-                                  .arg(QLatin1String(c.columnas)),
+        EXPECT_EQ(valor(otra,
+                        QStringLiteral("SELECT %1 FROM D00FIP WHERE FFIPNUMERO = ? AND FFIPCODPRD <> '104'")
+                            .arg(QLatin1String(c.columnas)),
                         {ultimaFicha()})
                       .toString(),
                   QLatin1String(c.esperado));
         // A proposal without location names no enclosure.
         if (QLatin1String(c.nombre) == QLatin1String("sin ubicación")) {
             EXPECT_EQ(valor(otra, QStringLiteral("SELECT count(*) FROM D00PCA")).toInt(), recintos);
-            EXPECT_EQ(valor(otra, QStringLiteral("SELECT count(*) FROM D00PCA WHERE FPCACODPRV IN ('', '00')")).toInt(), 0);
+            EXPECT_EQ(valor(otra, QStringLiteral("SELECT count(*) FROM D00PCA WHERE FPCACODPRV IN ('', '00')")).toInt(),
+                      0);
         }
     }
     EXPECT_TRUE(otra.prompter.errors.isEmpty());
@@ -97,7 +100,8 @@ TEST_F(ImportarFichasTest, VarietyRule)
         const char* leida;
     } casos[] = {{"003", "000", "000"}, {"004", "000", "..."}, {"003", "   ", "..."}, {"021", "901", "901"}};
     for (const Caso& c : casos)
-        EXPECT_EQ(Importar::VariedadFichaLeida(QLatin1String(c.cultivo), QLatin1String(c.variedad)), QLatin1String(c.leida))
+        EXPECT_EQ(Importar::VariedadFichaLeida(QLatin1String(c.cultivo), QLatin1String(c.variedad)),
+                  QLatin1String(c.leida))
             << c.cultivo << "/" << c.variedad;
 }
 
@@ -123,7 +127,10 @@ protected:
             if (l[i].startsWith(QLatin1String("USO")) && l[i].mid(40, 4) == QLatin1String("0122")) return i;
         return -1;
     }
-    static void pon(QString& linea, int columna, const QString& texto) { linea.replace(columna - 1, texto.size(), texto); }
+    static void pon(QString& linea, int columna, const QString& texto)
+    {
+        linea.replace(columna - 1, texto.size(), texto);
+    }
 };
 
 TEST_F(LectoresFichaTest, ThreeProposalsOfOneIncidence)
@@ -140,13 +147,19 @@ TEST_F(LectoresFichaTest, ThreeProposalsOfOneIncidence)
         l.insert(i + 1, segunda);
     }));
     const int n = ultimaFicha();
-    EXPECT_EQ(valor(otra, QStringLiteral("SELECT group_concat(FFIACODPRD) FROM D00FIA WHERE FFIANUMERO = ? AND FFIAINCIDE = 122"), {n}).toString(),
-              QStringLiteral("001"));
-    EXPECT_EQ(valor(otra, QStringLiteral("SELECT group_concat(FFIPORDEN || ':' || FFIPCODPRD, ' ') FROM (SELECT * FROM D00FIP "
-                                         "WHERE FFIPNUMERO = ? AND FFIPCODPRD <> '104' ORDER BY rowid)"),
-                    {n})
-                  .toString(),
-              QStringLiteral("1:021 2:022 3:023"));
+    EXPECT_EQ(
+        valor(otra,
+              QStringLiteral("SELECT group_concat(FFIACODPRD) FROM D00FIA WHERE FFIANUMERO = ? AND FFIAINCIDE = 122"),
+              {n})
+            .toString(),
+        QStringLiteral("001"));
+    EXPECT_EQ(
+        valor(otra,
+              QStringLiteral("SELECT group_concat(FFIPORDEN || ':' || FFIPCODPRD, ' ') FROM (SELECT * FROM D00FIP "
+                             "WHERE FFIPNUMERO = ? AND FFIPCODPRD <> '104' ORDER BY rowid)"),
+              {n})
+            .toString(),
+        QStringLiteral("1:021 2:022 3:023"));
 }
 
 TEST_F(LectoresFichaTest, AreasTypesAndTheEnclosureOfAProposal)
@@ -163,26 +176,30 @@ TEST_F(LectoresFichaTest, AreasTypesAndTheEnclosureOfAProposal)
                   .toString(),
               QStringLiteral("2/1"));
     // Both proposals name enclosures new to the applicant: each added with the next order number and its area.
-    EXPECT_EQ(valor(otra, QStringLiteral("SELECT group_concat(FPCANUMORD || ':' || FPCACODPRV || '/' || FPCACODMUN || '/' || "
-                                         "FPCAPOLIGO || '/' || FPCAPARCE || '/' || FPCARECINT || '=' || FPCASUPCAT, ' ') "
-                                         "FROM (SELECT * FROM D00PCA WHERE FPCACIFNIF = ? ORDER BY FPCANUMORD)"),
+    EXPECT_EQ(valor(otra,
+                    QStringLiteral("SELECT group_concat(FPCANUMORD || ':' || FPCACODPRV || '/' || FPCACODMUN || '/' || "
+                                   "FPCAPOLIGO || '/' || FPCAPARCE || '/' || FPCARECINT || '=' || FPCASUPCAT, ' ') "
+                                   "FROM (SELECT * FROM D00PCA WHERE FPCACIFNIF = ? ORDER BY FPCANUMORD)"),
                     {kCif})
                   .toString(),
               QStringLiteral("1:03/012/5/2/3=4.5 2:03/007/2/8/1=0.75"));
     // Imported again: the enclosures are there; a changed SIGPAC area is brought in line.
     ASSERT_TRUE(importaCambiado([](QStringList& l) { pon(l[usoSuperficie(l)], 268, QStringLiteral("00000500")); }));
-    EXPECT_EQ(valor(otra, QStringLiteral("SELECT group_concat(FPCANUMORD || '=' || FPCASUPCAT, ' ') FROM D00PCA")).toString(),
-              QStringLiteral("1=5.0 2=0.75"));
+    EXPECT_EQ(
+        valor(otra, QStringLiteral("SELECT group_concat(FPCANUMORD || '=' || FPCASUPCAT, ' ') FROM D00PCA")).toString(),
+        QStringLiteral("1=5.0 2=0.75"));
 }
 
 TEST_F(LectoresFichaTest, EarTagsOfTheLivestockProposal)
 {
-    otra.t.exec(QStringLiteral("INSERT INTO D00CRO (Id, FCROCIFNIF, FCRONUMIDE, FCRONUMORD, FCROSEXO, FCROTIPO, FCROTORVEL, "
-                               "FCROTRAMO) VALUES (1, '12345678Z', 'ES0100000001', 4, 'V', 'V', 1, 7)"));
+    otra.t.exec(
+        QStringLiteral("INSERT INTO D00CRO (Id, FCROCIFNIF, FCRONUMIDE, FCRONUMORD, FCROSEXO, FCROTIPO, FCROTORVEL, "
+                       "FCROTRAMO) VALUES (1, '12345678Z', 'ES0100000001', 4, 'V', 'V', 1, 7)"));
     const auto crotales = [&] {
-        return valor(otra, QStringLiteral("SELECT group_concat(FCRONUMIDE || ':' || FCRONUMORD || ':' || FCROSEXO || ':' || "
-                                          "FCROTIPO || ':' || FCROTORVEL || ':' || ifnull(FCROTRAMO, ''), ' ') "
-                                          "FROM (SELECT * FROM D00CRO ORDER BY FCRONUMORD)"))
+        return valor(otra,
+                     QStringLiteral("SELECT group_concat(FCRONUMIDE || ':' || FCRONUMORD || ':' || FCROSEXO || ':' || "
+                                    "FCROTIPO || ':' || FCROTORVEL || ':' || ifnull(FCROTRAMO, ''), ' ') "
+                                    "FROM (SELECT * FROM D00CRO ORDER BY FCRONUMORD)"))
             .toString();
     };
     struct Caso {
@@ -226,7 +243,8 @@ TEST_F(LectoresFichaTest, LettersInAnAreaRefuseTheFile)
     const QStringList antes = filasTabla(otra.t, QStringLiteral("D00FIP"));
     EXPECT_FALSE(importaCambiado([](QStringList& l) { pon(l[usoSuperficie(l)], 260, QStringLiteral("0001A345")); }));
     ASSERT_EQ(otra.prompter.log.size(), 1);
-    EXPECT_TRUE(otra.prompter.log[0].text.contains(QStringLiteral("fFipSupSem"))) << otra.prompter.log[0].text.toStdString();
+    EXPECT_TRUE(otra.prompter.log[0].text.contains(QStringLiteral("fFipSupSem")))
+        << otra.prompter.log[0].text.toStdString();
     EXPECT_EQ(otra.prompter.log[0].icon, Icon::Critical);
     EXPECT_EQ(valor(otra, QStringLiteral("SELECT count(*) FROM D00FIC")).toInt(), 0);
     EXPECT_EQ(filasTabla(otra.t, QStringLiteral("D00FIP")), antes);
@@ -272,7 +290,8 @@ TEST_F(LectoresFichaTest, ImportedClosedASheetCarriesTheCodeItsDataGiveAndIsImpo
 
 TEST_F(LectoresFichaTest, OpenSheetsHaveNoCodeAndCarryTheirRegistrationDate)
 {
-    ASSERT_TRUE(importaCambiado([](QStringList& l) { pon(l[1], 17, QStringLiteral("150313")); }, Importar::EstadoImportadas::Abiertas));
+    ASSERT_TRUE(importaCambiado([](QStringList& l) { pon(l[1], 17, QStringLiteral("150313")); },
+                                Importar::EstadoImportadas::Abiertas));
     EXPECT_EQ(deUltima("SELECT FFICESTADO || '|' || FFICDC || '|' || ifnull(FFICFECMOD, 'nulo') || '|' || FFICFECREG "
                        "FROM D00FIC WHERE FFICNUMERO = ?")
                   .toString(),

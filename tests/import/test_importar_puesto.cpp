@@ -21,13 +21,15 @@ protected:
     }
     QString marcas()
     {
-        return origen.t.scalar(QStringLiteral("SELECT group_concat(m) FROM (SELECT FDECCODSOL || ':' || FDECSOLGRB || "
-                                              "ifnull(FDECEXPORT, 0) AS m FROM D00DEC ORDER BY FDECCODSOL)"))
+        return origen.t
+            .scalar(QStringLiteral("SELECT group_concat(m) FROM (SELECT FDECCODSOL || ':' || FDECSOLGRB || "
+                                   "ifnull(FDECEXPORT, 0) AS m FROM D00DEC ORDER BY FDECCODSOL)"))
             .toString();
     }
     QString numeros()
     {
-        return enLocal(QStringLiteral("SELECT group_concat(FDECCODSOL) FROM (SELECT FDECCODSOL FROM D00DEC ORDER BY 1)"))
+        return enLocal(
+                   QStringLiteral("SELECT group_concat(FDECCODSOL) FROM (SELECT FDECCODSOL FROM D00DEC ORDER BY 1)"))
             .toString();
     }
 };
@@ -54,8 +56,8 @@ TEST_F(ImportarPuestoTest, FinishedApplicationsFollowTheApplicantsLastNumberAndA
     // A second run finds nothing left to import.
     local.prompter.log.clear();
     ASSERT_TRUE(Importar::ImportarporPuesto(local.datos, local.prompter, barra, {puesto}));
-    EXPECT_EQ(local.prompter.texts(),
-              (QStringList{Importar::MensajeSinTerminadas(QStringLiteral("PUESTO 1")), Importar::kImportacionFinalizada}));
+    EXPECT_EQ(local.prompter.texts(), (QStringList{Importar::MensajeSinTerminadas(QStringLiteral("PUESTO 1")),
+                                                   Importar::kImportacionFinalizada}));
     EXPECT_EQ(numeros(), QStringLiteral("1,2,3,4"));
 }
 
@@ -82,10 +84,11 @@ TEST_F(ImportarPuestoTest, AnApplicationWithAValueARemittanceFileCannotCarryIsRe
 
     ASSERT_TRUE(Importar::ImportarporPuesto(local.datos, local.prompter, barra, {puesto}));
 
-    EXPECT_EQ(local.prompter.texts(),
-              (QStringList{Importar::kImportacionFinalizada,
-                           QStringLiteral("No se han importado por tener valores que no son válidos:\r\n12345678Z nº 1: "
-                                          "FIMPPRODEC de D00IMP tiene «x/», que no es una provincia de dos dígitos")}));
+    EXPECT_EQ(
+        local.prompter.texts(),
+        (QStringList{Importar::kImportacionFinalizada,
+                     QStringLiteral("No se han importado por tener valores que no son válidos:\r\n12345678Z nº 1: "
+                                    "FIMPPRODEC de D00IMP tiene «x/», que no es una provincia de dos dígitos")}));
     EXPECT_EQ(numeros(), QStringLiteral("1"));
     EXPECT_EQ(marcas(), QStringLiteral("1:10,2:01"));
 }
@@ -109,7 +112,8 @@ TEST_F(ImportarPuestoTest, AFailedLocalCommitLeavesTheWorkstationsMarkUnset)
     // A constraint checked only at the commit makes the commit itself fail.
     local.t.exec(QStringLiteral("CREATE TABLE padre (id INTEGER PRIMARY KEY)"));
     local.t.exec(QStringLiteral("CREATE TABLE hijo (p INTEGER REFERENCES padre(id) DEFERRABLE INITIALLY DEFERRED)"));
-    local.t.exec(QStringLiteral("CREATE TRIGGER huerfano AFTER INSERT ON D00DEC BEGIN INSERT INTO hijo VALUES (999); END"));
+    local.t.exec(
+        QStringLiteral("CREATE TRIGGER huerfano AFTER INSERT ON D00DEC BEGIN INSERT INTO hijo VALUES (999); END"));
     ASSERT_FALSE(local.datos.Conexion().exec(QStringLiteral("PRAGMA foreign_keys = ON")));
 
     EXPECT_FALSE(Importar::ImportarporPuesto(local.datos, local.prompter, barra, {puesto}));
@@ -141,7 +145,8 @@ TEST_F(ImportarPuestoTest, ImportByApplicationTwiceGivesTwoNumbersAndLeavesItFin
 
     EXPECT_EQ(numeros(), QStringLiteral("1,2"));
     EXPECT_EQ(marcas(), QStringLiteral("1:10,2:00"));
-    EXPECT_EQ(local.prompter.texts(), (QStringList{Importar::kImportacionFinalizada, Importar::kImportacionFinalizada}));
+    EXPECT_EQ(local.prompter.texts(),
+              (QStringList{Importar::kImportacionFinalizada, Importar::kImportacionFinalizada}));
 }
 
 }  // namespace

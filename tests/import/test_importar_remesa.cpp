@@ -80,21 +80,26 @@ TEST_F(ImportarRemesa, BankAccountFollowsTheFile)
         bool tenia;
         QString banco;
         int cuentas;
-    } casos[] = {{true, QStringLiteral("0000"), 0}, {true, cuentaBanco, 1}, {false, cuentaBanco, 1}, {false, QStringLiteral("0000"), 0}};
+    } casos[] = {{true, QStringLiteral("0000"), 0},
+                 {true, cuentaBanco, 1},
+                 {false, cuentaBanco, 1},
+                 {false, QStringLiteral("0000"), 0}};
     int n = 0;
     for (const auto& c : casos) {
         const QString cif = QStringLiteral("%1").arg(++n, 8, 10, QLatin1Char('0')) + QLatin1Char('A');
         solicitante(cif);
         if (c.tenia)
-            fila(QStringLiteral("D00BSO"), {{"FBSOCIFNIF", cif}, {"FBSOCODBAN", QStringLiteral("9999")}, {"FBSOCUENTA", QStringLiteral("1")}});
+            fila(QStringLiteral("D00BSO"),
+                 {{"FBSOCIFNIF", cif}, {"FBSOCODBAN", QStringLiteral("9999")}, {"FBSOCUENTA", QStringLiteral("1")}});
         ASSERT_TRUE(importa(bloque(cif, {Linea(dg0(cif)).en(441, c.banco)})));
         EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00BSO WHERE FBSOCIFNIF = ?"), {cif}), c.cuentas) << n;
         if (c.cuentas) {
-            EXPECT_EQ(valor(QStringLiteral("SELECT FBSOCODBAN || FBSOCODSUC || FBSODIGCON || FBSOCUENTA FROM D00BSO WHERE "
-                                           "FBSOCIFNIF = ?"),
-                            {cif})
-                          .toString(),
-                      cuentaBanco)
+            EXPECT_EQ(
+                valor(QStringLiteral("SELECT FBSOCODBAN || FBSOCODSUC || FBSODIGCON || FBSOCUENTA FROM D00BSO WHERE "
+                                     "FBSOCIFNIF = ?"),
+                      {cif})
+                    .toString(),
+                cuentaBanco)
                 << n;
         }
     }
@@ -102,11 +107,16 @@ TEST_F(ImportarRemesa, BankAccountFollowsTheFile)
 
 TEST_F(ImportarRemesa, ApplicantFieldsOfDG0)
 {
-    solicitante(kCifI, {{"FSOLAP1CON", QStringLiteral("LOPEZ")}, {"FSOLAP2CON", QStringLiteral("RUIZ")},
-                        {"FSOLNOMCON", QStringLiteral("ANA")}, {"FSOLNIFCON", QStringLiteral("87654321X")},
-                        {"FSOLTRATAMRL", 2}, {"FSOLNUMEXP", QStringLiteral("77")}, {"FSOLNUMINT", QStringLiteral("X1")}});
+    solicitante(kCifI, {{"FSOLAP1CON", QStringLiteral("LOPEZ")},
+                        {"FSOLAP2CON", QStringLiteral("RUIZ")},
+                        {"FSOLNOMCON", QStringLiteral("ANA")},
+                        {"FSOLNIFCON", QStringLiteral("87654321X")},
+                        {"FSOLTRATAMRL", 2},
+                        {"FSOLNUMEXP", QStringLiteral("77")},
+                        {"FSOLNUMINT", QStringLiteral("X1")}});
     // Blank spouse surnames, a file number of seven zeros, a spouse NIF that the other blocks ignore.
-    ASSERT_TRUE(importa(bloque(kCifI, {Linea(dg0(kCifI)).en(10, QStringLiteral("0000000150313")).en(202, QStringLiteral("M"))})));
+    ASSERT_TRUE(importa(
+        bloque(kCifI, {Linea(dg0(kCifI)).en(10, QStringLiteral("0000000150313")).en(202, QStringLiteral("M"))})));
     EXPECT_EQ(sol("FSOLAP1CON"), QString());
     EXPECT_EQ(sol("FSOLAP2CON"), QString());
     EXPECT_EQ(sol("FSOLNOMCON"), QString());
@@ -142,8 +152,11 @@ TEST_F(ImportarRemesa, HeaderFieldsOfDG0)
     int n = 0;
     for (const auto& c : casos) {
         const QString cif = QStringLiteral("%1").arg(++n, 8, 10, QLatin1Char('0')) + QLatin1Char('B');
-        ASSERT_TRUE(importa(bloque(cif, {Linea(dg0(cif)).en(821, QLatin1String(c.campanas)).en(58, QLatin1String(c.entidad))
-                                             .en(871, QStringLiteral("S")).en(870, QStringLiteral("P"))})));
+        ASSERT_TRUE(importa(bloque(cif, {Linea(dg0(cif))
+                                             .en(821, QLatin1String(c.campanas))
+                                             .en(58, QLatin1String(c.entidad))
+                                             .en(871, QStringLiteral("S"))
+                                             .en(870, QStringLiteral("P"))})));
         EXPECT_EQ(cabecera("D00DEC", "FDECCAMFOT", 1, cif).toInt(), c.foto) << n;
         EXPECT_EQ(cabecera("D00DEC", "FDECCAMCER", 1, cif).toInt(), c.certificado) << n;
         EXPECT_EQ(cabecera("D00DE2", "FDE2SOLIND", 1, cif).toInt(), c.individual ? 1 : 0) << n;
@@ -191,27 +204,31 @@ TEST_F(ImportarRemesa, AModificationNeedsARemittedApplicationToReplace)
     EXPECT_EQ(espia.niveles.first(), 0);
     EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00DEC WHERE FDECCIFNIF = ?"), {kCifI}), 1);
     EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00PAG WHERE FPAGCIFNIF = ?"), {kCifI}), 0);
-    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00DEC WHERE FDECCIFNIF = ?"), {kCifJ}), 1);  // the run went on
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00DEC WHERE FDECCIFNIF = ?"), {kCifJ}),
+              1);  // the run went on
 
     // Remitted applications 2 and 5 with areas: the modification replaces 5 and starts from its parcels.
     for (int n = 2; n <= 5; ++n) solicitud(kCifI, n);
     for (int n : {2, 5}) {
         pon("D00DE2", {{"FDE2ESTPAC", 3}}, kCifI, n);
         pon("D00DE1", {{"FDE1SUPERFI", 1}}, kCifI, n);
-        filaSolicitud("D00PAG", {{"FPAGNUMIMP", 1}, {"FPAGNUMPA", n * 10}, {"FPAGCODPRD", QStringLiteral("001")}}, kCifI, n);
+        filaSolicitud("D00PAG", {{"FPAGNUMIMP", 1}, {"FPAGNUMPA", n * 10}, {"FPAGCODPRD", QStringLiteral("001")}},
+                      kCifI, n);
         filaSolicitud("D00PAC", {{"FPACNUMIMP", 1}, {"FPACNUMPA", n * 10}, {"FPACNUMPAC", 1}}, kCifI, n);
     }
     espia.log.clear();
     ASSERT_TRUE(corre());
     EXPECT_EQ(espia.texts().size(), 1) << espia.texts().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(cabecera("D00DE1", "FDE1MODIFI", 6).toInt(), 1);
-    EXPECT_EQ(valor(QStringLiteral("SELECT group_concat(FPAGNUMPA) FROM (SELECT FPAGNUMPA FROM D00PAG WHERE FPAGCIFNIF = ? "
-                                   "AND FPAGCODSOL = 6 ORDER BY FPAGNUMPA)"),
-                    {kCifI}),
-              QStringLiteral("9,50"));
-    EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00PAC WHERE FPACCIFNIF = ? AND FPACCODSOL = 6 AND FPACNUMPA = 50"),
-                     {kCifI}),
-              1);
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT group_concat(FPAGNUMPA) FROM (SELECT FPAGNUMPA FROM D00PAG WHERE FPAGCIFNIF = ? "
+                             "AND FPAGCODSOL = 6 ORDER BY FPAGNUMPA)"),
+              {kCifI}),
+        QStringLiteral("9,50"));
+    EXPECT_EQ(
+        cuenta(QStringLiteral("SELECT count(*) FROM D00PAC WHERE FPACCIFNIF = ? AND FPACCODSOL = 6 AND FPACNUMPA = 50"),
+               {kCifI}),
+        1);
 }
 
 TEST_F(ImportarRemesa, AModificationCountsTheLinesOfItsChangedParcels)
@@ -221,16 +238,31 @@ TEST_F(ImportarRemesa, AModificationCountsTheLinesOfItsChangedParcels)
     pon("D00DE2", {{"FDE2ESTPAC", 3}}, kCifI, 5);
     pon("D00DE1", {{"FDE1SUPERFI", 1}}, kCifI, 5);
     auto parcela = [&](int numero, const char* cultivo, const char* variedad, int primerRecinto, int lineas) {
-        filaSolicitud("D00PAG", {{"FPAGNUMIMP", 1}, {"FPAGNUMPA", numero}, {"FPAGCODPRD", QLatin1String(cultivo)},
-                                 {"FPAGCODVAR", QLatin1String(variedad)}, {"FPAGMODIFI", 1}},
+        filaSolicitud("D00PAG",
+                      {{"FPAGNUMIMP", 1},
+                       {"FPAGNUMPA", numero},
+                       {"FPAGCODPRD", QLatin1String(cultivo)},
+                       {"FPAGCODVAR", QLatin1String(variedad)},
+                       {"FPAGMODIFI", 1}},
                       kCifI, 5);
         for (int l = 1; l <= lineas; ++l) {
             const int recinto = primerRecinto + l - 1;
-            fila(QStringLiteral("D00PCA"), {{"FPCACIFNIF", kCifI}, {"FPCACODPRV", QStringLiteral("03")}, {"FPCACODMUN", QStringLiteral("005")},
-                                            {"FPCAPOLIGO", 7}, {"FPCAPARCE", 123}, {"FPCARECINT", recinto}, {"FPCANUMORD", recinto}});
-            filaSolicitud("D00PAC", {{"FPACNUMIMP", 1}, {"FPACNUMPA", numero}, {"FPACNUMPAC", l}, {"FPACCODPRV", QStringLiteral("03")},
-                                     {"FPACCODMUN", QStringLiteral("005")}, {"FPACPOLIGO", 7}, {"FPACPARCE", 123},
-                                     {"FPACRECINT", recinto}},
+            fila(QStringLiteral("D00PCA"), {{"FPCACIFNIF", kCifI},
+                                            {"FPCACODPRV", QStringLiteral("03")},
+                                            {"FPCACODMUN", QStringLiteral("005")},
+                                            {"FPCAPOLIGO", 7},
+                                            {"FPCAPARCE", 123},
+                                            {"FPCARECINT", recinto},
+                                            {"FPCANUMORD", recinto}});
+            filaSolicitud("D00PAC",
+                          {{"FPACNUMIMP", 1},
+                           {"FPACNUMPA", numero},
+                           {"FPACNUMPAC", l},
+                           {"FPACCODPRV", QStringLiteral("03")},
+                           {"FPACCODMUN", QStringLiteral("005")},
+                           {"FPACPOLIGO", 7},
+                           {"FPACPARCE", 123},
+                           {"FPACRECINT", recinto}},
                           kCifI, 5);
         }
     };
@@ -260,9 +292,10 @@ TEST_F(ImportarRemesa, AnApplicantLockedByAnotherUserIsAskedAboutBeforeAnythingI
     const auto p = Importar::PreCargarRemesa(datos, espia, &progreso, r);
     ASSERT_TRUE(p && Importar::ImportarRemesaSolicitudes(datos, espia, progreso, r, p->candidatos, p->tamano,
                                                          EstadoImportadas::Abiertas));
-    const QString pregunta = QStringLiteral("El solicitante ") + kCifI + QStringLiteral(" 'O''NEIL  JUAN' está actualmente "
-                                                                                         "bloqueado por otro usuario.\r¿Desea "
-                                                                                         "intentarlo de nuevo?");
+    const QString pregunta = QStringLiteral("El solicitante ") + kCifI +
+                             QStringLiteral(" 'O''NEIL  JUAN' está actualmente "
+                                            "bloqueado por otro usuario.\r¿Desea "
+                                            "intentarlo de nuevo?");
     EXPECT_EQ(espia.texts(), (QStringList{pregunta, pregunta, QStringLiteral("Proceso de importación finalizado")}));
     for (int nivel : espia.niveles) EXPECT_EQ(nivel, 0);
     EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00DEC WHERE FDECCIFNIF = ?"), {kCifI}), 0);
@@ -272,7 +305,8 @@ TEST_F(ImportarRemesa, AnApplicantLockedByAnotherUserIsAskedAboutBeforeAnythingI
 
 TEST_F(ImportarRemesa, TypesWithoutDescriptionArePassedOver)
 {
-    ASSERT_TRUE(importa(bloque(kCifI, {dg0(kCifI), Linea(80).en(1, QStringLiteral("XYZ")), registro("LAC", 59, kCifI, 33)})));
+    ASSERT_TRUE(
+        importa(bloque(kCifI, {dg0(kCifI), Linea(80).en(1, QStringLiteral("XYZ")), registro("LAC", 59, kCifI, 33)})));
     EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00LAC WHERE FLACCIFNIF = ?"), {kCifI}), 1);
     EXPECT_EQ(cabecera("D00IMP", "FIMPNLAC", 1).toInt(), 1);
 }
@@ -345,7 +379,8 @@ TEST_F(ImportarRemesa, AComplementaryBlockNeedsItsApplicant)
 {
     const QString antes = instantanea();
     EXPECT_FALSE(importa(bloque(kCifI, {dg0(kCifI)}) + bloque(kCifJ, {dg7(kCifJ)})));
-    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("El solicitante no existe. No podrá continuar con la importación")});
+    EXPECT_EQ(prompter.texts(),
+              QStringList{QStringLiteral("El solicitante no existe. No podrá continuar con la importación")});
     EXPECT_EQ(instantanea(), antes);
 
     // In folder mode a file may need the applicant an earlier file creates.
@@ -368,9 +403,10 @@ TEST_F(ImportarRemesa, AComplementaryBlockNeedsItsApplicant)
     EXPECT_FALSE(Importar::ImportarRemesaCarpeta(datos, prompter, progreso, segundo, EstadoImportadas::Abiertas));
     EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00DEC WHERE FDECCIFNIF = ?"), {kCifJ}), 4);
     EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00SOL WHERE FSOLCIFNIF = ?"), {kCifK}), 0);
-    EXPECT_EQ(prompter.texts(), QStringList{ImportFile::lineMessage(3, QStringLiteral("registro LAC: la línea tiene 60 caracteres y el "
-                                                                                       "registro 59")) +
-                                            QStringLiteral("\r\n") + QDir::toNativeSeparators(malo)});
+    EXPECT_EQ(prompter.texts(),
+              QStringList{ImportFile::lineMessage(3, QStringLiteral("registro LAC: la línea tiene 60 caracteres y el "
+                                                                    "registro 59")) +
+                          QStringLiteral("\r\n") + QDir::toNativeSeparators(malo)});
 }
 
 TEST_F(ImportarRemesa, EachBlockOfAnApplicantIsImportedOnce)
@@ -385,8 +421,11 @@ TEST_F(ImportarRemesa, EachBlockOfAnApplicantIsImportedOnce)
 
 TEST_F(ImportarRemesa, ANewApplicantTakesNothingOfTheOneBefore)
 {
-    solicitante(kCifI, {{"FSOLEMAIL", QStringLiteral("a@b.es")}, {"FSOLDERTOD", 1}, {"FSOLUGMPRF", 3.5},
-                        {"FSOLNUMSOC", 4}, {"FSOLFECNAC", QStringLiteral("1960-01-01")}});
+    solicitante(kCifI, {{"FSOLEMAIL", QStringLiteral("a@b.es")},
+                        {"FSOLDERTOD", 1},
+                        {"FSOLUGMPRF", 3.5},
+                        {"FSOLNUMSOC", 4},
+                        {"FSOLFECNAC", QStringLiteral("1960-01-01")}});
     fila(QStringLiteral("D00BSO"), {{"FBSOCIFNIF", kCifI}, {"FBSOCODBAN", QStringLiteral("2100")}});
     ASSERT_TRUE(importa(bloque(kCifI, {Linea(dg0(kCifI)).en(441, QStringLiteral("21000001"))}) +
                         bloque(kCifJ, {Linea(dg0(kCifJ, QStringLiteral("NUEVO"))).en(441, QStringLiteral("0000"))})));
@@ -395,15 +434,17 @@ TEST_F(ImportarRemesa, ANewApplicantTakesNothingOfTheOneBefore)
     ASSERT_FALSE(e);
     ASSERT_EQ(nuevo.rowCount(), 1);
     // Every column the DG0 line does not carry holds the empty value of its kind.
-    const QStringList llevados = {QStringLiteral("Id"), QStringLiteral("Usuario"), QStringLiteral("Fecha_Modificacion"),
-                                  QStringLiteral("FSOLCIFNIF"), QStringLiteral("FSOLAPELL1"), QStringLiteral("FSOLNOMBRE"),
-                                  QStringLiteral("FSOLCODENT"), QStringLiteral("FSOLTELEFO"), QStringLiteral("FSOLMOVIL"),
-                                  QStringLiteral("FSOLCODPOS"), QStringLiteral("FSOLCODPRV"), QStringLiteral("FSOLCODMUN")};
+    const QStringList llevados = {
+        QStringLiteral("Id"),         QStringLiteral("Usuario"),    QStringLiteral("Fecha_Modificacion"),
+        QStringLiteral("FSOLCIFNIF"), QStringLiteral("FSOLAPELL1"), QStringLiteral("FSOLNOMBRE"),
+        QStringLiteral("FSOLCODENT"), QStringLiteral("FSOLTELEFO"), QStringLiteral("FSOLMOVIL"),
+        QStringLiteral("FSOLCODPOS"), QStringLiteral("FSOLCODPRV"), QStringLiteral("FSOLCODMUN")};
     for (int c = 0; c < nuevo.columnCount(); ++c) {
         const QString col = nuevo.columnName(c);
         if (llevados.contains(col, Qt::CaseInsensitive)) continue;
         const QVariant v = nuevo.value(0, c);
-        EXPECT_TRUE(v.isNull() || v.toString().isEmpty() || v.toString() == QLatin1String("0")) << col.toStdString() << "=" << v.toString().toStdString();
+        EXPECT_TRUE(v.isNull() || v.toString().isEmpty() || v.toString() == QLatin1String("0"))
+            << col.toStdString() << "=" << v.toString().toStdString();
     }
     EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00BSO WHERE FBSOCIFNIF = ?"), {kCifJ}), 0);
 }
@@ -411,28 +452,35 @@ TEST_F(ImportarRemesa, ANewApplicantTakesNothingOfTheOneBefore)
 TEST_F(ImportarRemesa, EntitlementsAndTheRecordsOfTheApplicant)
 {
     solicitante(kCifI);
-    fila(QStringLiteral("D00DER"), {{"FDERCIFNIF", kCifI}, {"FDERNUMORD", 1}, {"FDERID", QStringLiteral("ES031234567")}});
+    fila(QStringLiteral("D00DER"),
+         {{"FDERCIFNIF", kCifI}, {"FDERNUMORD", 1}, {"FDERID", QStringLiteral("ES031234567")}});
     const Linea ded = Linea(registro("DED", 99, kCifI, 83))
                           .en(29, QStringLiteral("0002ES031234567    NA0012500000000025050"))
                           .en(69, QStringLiteral("01S 00000000 E"));
     const Linea otro = Linea(ded).en(33, QStringLiteral("DPU123456789012"));
-    ASSERT_TRUE(importa(bloque(kCifI, {dg0(kCifI), Linea(registro("DER", 57, kCifI, 41)).en(29, QStringLiteral("SNSNS0001235")),
-                                       ded, otro,
-                                       Linea(registro("CTA", 186, kCifI, 180)).en(29, QStringLiteral("12PRODUCTOR")).en(71, QStringLiteral(" 00000000")),
-                                       Linea(registro("AUT", 124, kCifI, 118)).en(29, QStringLiteral("0003SOCIO")).en(108, partesNif(QStringLiteral("66666666Q"))),
-                                       Linea(registro("COM", 61, kCifI, 35)).en(29, QStringLiteral("SSNNNN"))})));
+    ASSERT_TRUE(importa(bloque(
+        kCifI, {dg0(kCifI), Linea(registro("DER", 57, kCifI, 41)).en(29, QStringLiteral("SNSNS0001235")), ded, otro,
+                Linea(registro("CTA", 186, kCifI, 180))
+                    .en(29, QStringLiteral("12PRODUCTOR"))
+                    .en(71, QStringLiteral(" 00000000")),
+                Linea(registro("AUT", 124, kCifI, 118))
+                    .en(29, QStringLiteral("0003SOCIO"))
+                    .en(108, partesNif(QStringLiteral("66666666Q"))),
+                Linea(registro("COM", 61, kCifI, 35)).en(29, QStringLiteral("SSNNNN"))})));
     // The entitlement the applicant holds (its identifier padded with blanks in the file) is not added again.
     EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00DER WHERE FDERCIFNIF = ?"), {kCifI}), 2);
-    EXPECT_EQ(valor(QStringLiteral("SELECT FDERNUMDER || '|' || FDERTIPDER || '|' || FDERORIGEN || '|' || FDERSUPERF || '|' || "
-                                   "FDERIMPORT || '|' || FDERNIFPRO || '|' || FDERTIPAUX FROM D00DER WHERE FDERID = ?"),
+    EXPECT_EQ(valor(QStringLiteral(
+                        "SELECT FDERNUMDER || '|' || FDERTIPDER || '|' || FDERORIGEN || '|' || FDERSUPERF || '|' || "
+                        "FDERIMPORT || '|' || FDERNIFPRO || '|' || FDERTIPAUX FROM D00DER WHERE FDERID = ?"),
                     {QStringLiteral("DPU123456789012")}),
               QStringLiteral("123456789012|2|01|1.25|250.5||3"));
     EXPECT_EQ(sol("FSOLDERTOD").toInt(), 1);
     EXPECT_EQ(sol("FSOLDERPAR").toInt(), 0);
     EXPECT_DOUBLE_EQ(sol("FSOLUGMPRF").toDouble(), 12.35);
     EXPECT_EQ(cabecera("D00IMP", "FIMPNDER", 1).toInt(), 1);
-    EXPECT_EQ(valor(QStringLiteral("SELECT FCTANUMORD || FCTATIPCONT || '|' || FCTARAZPRA || '|' || FCTACIFPRA FROM D00CTA")),
-              QStringLiteral("12|PRODUCTOR|"));
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT FCTANUMORD || FCTATIPCONT || '|' || FCTARAZPRA || '|' || FCTACIFPRA FROM D00CTA")),
+        QStringLiteral("12|PRODUCTOR|"));
     EXPECT_EQ(valor(QStringLiteral("SELECT FAUTNUMORD || '|' || FAUTAPE1SOC || '|' || FAUTNIFSOC FROM D00AUT")),
               QStringLiteral("3|SOCIO                    |66666666Q"));
     EXPECT_EQ(cabecera("D00IMP", "FIMPNCOM", 1).toInt(), 1);

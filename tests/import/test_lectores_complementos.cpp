@@ -14,7 +14,8 @@ public:
     bool importaCompl(const QList<QString>& lineas, const QString& cabecera = dg0(kCifC))
     {
         const bool ok = importa(bloque(kCifC, QList<QString>{cabecera} + lineas));
-        EXPECT_TRUE(prompter.errors.isEmpty()) << (prompter.errors.isEmpty() ? "" : prompter.errors[0].description.toStdString());
+        EXPECT_TRUE(prompter.errors.isEmpty())
+            << (prompter.errors.isEmpty() ? "" : prompter.errors[0].description.toStdString());
         return ok && prompter.errors.isEmpty();
     }
     QString listaCompl(const QString& sql, const QVariantList& params = {})
@@ -39,8 +40,13 @@ public:
 
 QString err(int codigo, const char* prv, const char* mun)
 {
-    return descrita("ERR", kCifC, {{"FERRCODERR", codigo}, {"FERRSUBCOD", 1}, {"FERRCODPRV", QLatin1String(prv)},
-                                   {"FERRCODMUN", QLatin1String(mun)}, {"FERRPOLIGO", 7}, {"FERRTIPERR", QStringLiteral("S")}});
+    return descrita("ERR", kCifC,
+                    {{"FERRCODERR", codigo},
+                     {"FERRSUBCOD", 1},
+                     {"FERRCODPRV", QLatin1String(prv)},
+                     {"FERRCODMUN", QLatin1String(mun)},
+                     {"FERRPOLIGO", 7},
+                     {"FERRTIPERR", QStringLiteral("S")}});
 }
 
 }  // namespace
@@ -49,9 +55,10 @@ TEST_F(LectoresComplementos, FindingsAllegationsAmountAndDroppedEnclosures)
 {
     const RowList catalogo = [&] {
         Error e;
-        return datos.LeerLista(QStringLiteral("SELECT FERRCODERR, FERRNOMBRE || ' ' || ifnull(FERRNOMSUB, '') FROM M00ERR "
-                                              "WHERE FERRSUBCOD = 1 AND FERRNOMBRE IS NOT NULL ORDER BY Id LIMIT 1"),
-                               e);
+        return datos.LeerLista(
+            QStringLiteral("SELECT FERRCODERR, FERRNOMBRE || ' ' || ifnull(FERRNOMSUB, '') FROM M00ERR "
+                           "WHERE FERRSUBCOD = 1 AND FERRNOMBRE IS NOT NULL ORDER BY Id LIMIT 1"),
+            e);
     }();
     ASSERT_EQ(catalogo.rowCount(), 1);
     const int conocido = catalogo.value(0, 0).toInt();
@@ -59,18 +66,23 @@ TEST_F(LectoresComplementos, FindingsAllegationsAmountAndDroppedEnclosures)
         err(9999, "00", "000"),
         err(conocido, "03", "005"),
         err(9998, "03", "000"),
-        descrita("ALE", kCifC, {{"FALETIPO", QStringLiteral("A")}, {"FALETEXTO", QStringLiteral("alego lo que sigue")}}),
+        descrita("ALE", kCifC,
+                 {{"FALETIPO", QStringLiteral("A")}, {"FALETEXTO", QStringLiteral("alego lo que sigue")}}),
         descrita("ALE", kCifC, {{"FALETIPO", QStringLiteral("X")}, {"FALETEXTO", QStringLiteral("SIN TIPO")}}),
         con(descrita("IMP", kCifC, {}), 29, QStringLiteral("000001999")),
-        con(con(descrita("I38", kCifC, Valores{{"FR38CODPRV", QStringLiteral("03")}, {"FR38CODMUN", QStringLiteral("011")},
-                                               {"FR38CAUSA", 2}, {"FR38OBSERV", QStringLiteral("VENDIDA")}} +
-                                            nifEn("FR38NIFTIT", QString())),
+        con(con(descrita("I38", kCifC,
+                         Valores{{"FR38CODPRV", QStringLiteral("03")},
+                                 {"FR38CODMUN", QStringLiteral("011")},
+                                 {"FR38CAUSA", 2},
+                                 {"FR38OBSERV", QStringLiteral("VENDIDA")}} +
+                             nifEn("FR38NIFTIT", QString())),
                 77, QStringLiteral("00000075")),
             64, QStringLiteral("AB1")),
     }));
-    EXPECT_EQ(listaCompl(QStringLiteral("SELECT FERRNUMERO || '|' || FERRNUMORD || '|' || FERRCODERR || '|' || FERRCODPRV || '|' || "
-                                        "FERRCODMUN || '|' || FERRPOLIGO || '|' || FERRTIPERR || '|' || FERRNOMBRE AS x FROM D00ERR "
-                                        "ORDER BY FERRNUMERO")),
+    EXPECT_EQ(listaCompl(QStringLiteral(
+                  "SELECT FERRNUMERO || '|' || FERRNUMORD || '|' || FERRCODERR || '|' || FERRCODPRV || '|' || "
+                  "FERRCODMUN || '|' || FERRPOLIGO || '|' || FERRTIPERR || '|' || FERRNOMBRE AS x FROM D00ERR "
+                  "ORDER BY FERRNUMERO")),
               QStringLiteral("1|0|9999|||7|S|ERROR NO ENCONTRADO EN LA TABLA DE ERRORES;") +
                   QStringLiteral("2|0|%1|03|005|7|S|%2;").arg(conocido).arg(catalogo.value(0, 1).toString()) +
                   QStringLiteral("3|0|9998|03||7|S|ERROR NO ENCONTRADO EN LA TABLA DE ERRORES"));
@@ -79,8 +91,9 @@ TEST_F(LectoresComplementos, FindingsAllegationsAmountAndDroppedEnclosures)
               QStringLiteral("99|ALEGO LO QUE SIGUE|"));
     EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT FDE3IMPRPU FROM D00DE3")).toDouble(), 19.99);
     // Letters in the polygon read as their leading digits: none, 0.
-    EXPECT_EQ(listaCompl(QStringLiteral("SELECT FR38CODPRV || '|' || FR38CODMUN || '|' || FR38POLIGO || '|' || FR38SUPRED || '|' || "
-                                        "FR38CAUSA || '|' || ifnull(FR38NIFTIT, 'null') || '|' || FR38OBSERV AS x FROM D00R38")),
+    EXPECT_EQ(listaCompl(QStringLiteral(
+                  "SELECT FR38CODPRV || '|' || FR38CODMUN || '|' || FR38POLIGO || '|' || FR38SUPRED || '|' || "
+                  "FR38CAUSA || '|' || ifnull(FR38NIFTIT, 'null') || '|' || FR38OBSERV AS x FROM D00R38")),
               QStringLiteral("03|011|0|0.75|2||VENDIDA"));
 }
 
@@ -88,22 +101,29 @@ TEST_F(LectoresComplementos, LettersInANumberRefuseTheFile)
 {
     rechazado(con(descrita("IMP", kCifC, {}), 29, QStringLiteral("0000019A9")), "FDE3IMPRPU");
     rechazado(con(err(1, "00", "000"), 29, QStringLiteral("00X1")), "FERRCODERR");
-    rechazado(con(descrita("I38", kCifC, nifEn("FR38NIFTIT", QString())), 77, QStringLiteral("0000007S")), "FR38SUPRED");
+    rechazado(con(descrita("I38", kCifC, nifEn("FR38NIFTIT", QString())), 77, QStringLiteral("0000007S")),
+              "FR38SUPRED");
     rechazado(con(descrita("SUB", kCifC, nifEn("FTSUNIFSUB", QString())), 29, QStringLiteral("00001A")), "FTSUCOLSUB");
 }
 
 TEST_F(LectoresComplementos, AllowanceHoldersAndSubrogations)
 {
     const auto icr = [](const QVariant& nacimiento, int cuota, const QString& cif) {
-        return descrita("ICR", kCifC, Valores{{"FSOLFECNAC", nacimiento}, {"FICRDOMICI", QStringLiteral("CORTIJO")},
-                                              {"FICRCODPRV", QStringLiteral("03")}, {"FICRCUOCOO", cuota}, {"FICRJOVAGR", true}} +
-                                          nifEn("FICRCIFCOO", cif, 2) + nifEn("FICRCIFSAT", QString(), 2));
+        return descrita("ICR", kCifC,
+                        Valores{{"FSOLFECNAC", nacimiento},
+                                {"FICRDOMICI", QStringLiteral("CORTIJO")},
+                                {"FICRCODPRV", QStringLiteral("03")},
+                                {"FICRCUOCOO", cuota},
+                                {"FICRJOVAGR", true}} +
+                            nifEn("FICRCIFCOO", cif, 2) + nifEn("FICRCIFSAT", QString(), 2));
     };
     // The DG0 line gives the applicant a birth date; the ICR line's "000000" leaves him without one.
-    ASSERT_TRUE(importaCompl({icr(QVariant(), 2550, QStringLiteral("F03999999"))}, Linea(dg0(kCifC)).en(810, QStringLiteral("170560"))));
+    ASSERT_TRUE(importaCompl({icr(QVariant(), 2550, QStringLiteral("F03999999"))},
+                             Linea(dg0(kCifC)).en(810, QStringLiteral("170560"))));
     EXPECT_TRUE(valor(QStringLiteral("SELECT FSOLFECNAC FROM D00SOL")).isNull());
-    EXPECT_EQ(listaCompl(QStringLiteral("SELECT FICRCUOCOO || '|' || FICRCIFCOO || '|' || FICRCIFSAT || '|' || FICRJOVAGR || '|' || "
-                                        "FICRCODPRV || '|' || FICRDOMICI AS x FROM D00ICR")),
+    EXPECT_EQ(listaCompl(QStringLiteral(
+                  "SELECT FICRCUOCOO || '|' || FICRCIFCOO || '|' || FICRCIFSAT || '|' || FICRJOVAGR || '|' || "
+                  "FICRCODPRV || '|' || FICRDOMICI AS x FROM D00ICR")),
               QStringLiteral("25.5|F03999999||1|03|CORTIJO"));
     EXPECT_EQ(valor(QStringLiteral("SELECT FDE1CONIC FROM D00DE1")).toInt(), 1);
     EXPECT_EQ(valor(QStringLiteral("SELECT FIMPNICR FROM D00IMP")).toInt(), 1);
@@ -111,14 +131,17 @@ TEST_F(LectoresComplementos, AllowanceHoldersAndSubrogations)
     EXPECT_EQ(valor(QStringLiteral("SELECT FSOLFECNAC FROM D00SOL")).toString(), QStringLiteral("1925-01-01"));
 
     const auto sub = [](const QString& cif, int colmenas) {
-        return descrita("SUB", kCifC, Valores{{"FTSUCOLSUB", colmenas}, {"FTSUAPELL1", QStringLiteral("MARTIN")}} +
-                                          nifEn("FTSUNIFSUB", cif));
+        return descrita("SUB", kCifC,
+                        Valores{{"FTSUCOLSUB", colmenas}, {"FTSUAPELL1", QStringLiteral("MARTIN")}} +
+                            nifEn("FTSUNIFSUB", cif));
     };
     const auto sfo = [](const QString& cif) {
-        return descrita("SFO", kCifC, Valores{{"FTSFAPELL1", QStringLiteral("SANZ")}, {"FTSFNUMEXP", QStringLiteral("77")}} +
-                                          nifEn("FTSFNIFSUB", cif));
+        return descrita("SFO", kCifC,
+                        Valores{{"FTSFAPELL1", QStringLiteral("SANZ")}, {"FTSFNUMEXP", QStringLiteral("77")}} +
+                            nifEn("FTSFNIFSUB", cif));
     };
-    ASSERT_TRUE(importaCompl({sub(QStringLiteral("44444444A"), 3), sub(QString(), 0), sfo(QStringLiteral("55555555K")), sfo(QString())}));
+    ASSERT_TRUE(importaCompl(
+        {sub(QStringLiteral("44444444A"), 3), sub(QString(), 0), sfo(QStringLiteral("55555555K")), sfo(QString())}));
     EXPECT_EQ(listaCompl(QStringLiteral("SELECT FTSUNUMORD || '|' || FTSUNIFSUB || '|' || FTSUCOLSUB AS x FROM D00TSU "
                                         "WHERE FTSUCODSOL = 3 ORDER BY Id")),
               QStringLiteral("1|44444444A|3;2||0"));
@@ -130,40 +153,58 @@ TEST_F(LectoresComplementos, AllowanceHoldersAndSubrogations)
 TEST_F(LectoresComplementos, SubrogatedEnclosureLinesBreedsAndSpecies)
 {
     const auto psu = [](int recinto, double area, const QString& cif) {
-        return descrita("PSU", kCifC, Valores{{"FPAGNUMIMP", 1}, {"FPAGNUMPA", 5}, {"FPACSUPSUB", area},
-                                              {"FPACCODPRV", QStringLiteral("03")}, {"FPACCODMUN", QStringLiteral("005")},
-                                              {"FPACPOLIGO", 7}, {"FPACPARCE", 123}, {"FPACRECINT", recinto},
-                                              {"FPAGAMB1", QStringLiteral("1A")}} +
-                                          nifEn("FPACNIFSUB", cif));
+        return descrita("PSU", kCifC,
+                        Valores{{"FPAGNUMIMP", 1},
+                                {"FPAGNUMPA", 5},
+                                {"FPACSUPSUB", area},
+                                {"FPACCODPRV", QStringLiteral("03")},
+                                {"FPACCODMUN", QStringLiteral("005")},
+                                {"FPACPOLIGO", 7},
+                                {"FPACPARCE", 123},
+                                {"FPACRECINT", recinto},
+                                {"FPAGAMB1", QStringLiteral("1A")}} +
+                            nifEn("FPACNIFSUB", cif));
     };
     const auto dsu = [](const char* raza, int orden) {
-        return descrita("DSU", kCifC, Valores{{"FSM2NUMORD", orden}, {"FSM2RAZA", QLatin1String(raza)}, {"FSM2UGMSUB", 1.2}} +
-                                          nifEn("FSM2NIFSUB", QStringLiteral("44444444A")));
+        return descrita("DSU", kCifC,
+                        Valores{{"FSM2NUMORD", orden}, {"FSM2RAZA", QLatin1String(raza)}, {"FSM2UGMSUB", 1.2}} +
+                            nifEn("FSM2NIFSUB", QStringLiteral("44444444A")));
     };
     Error e;
-    const RowList raza = datos.LeerLista(QStringLiteral("SELECT FRAZCODRAZ, FRAZCODESP FROM M00RAZ ORDER BY rowid LIMIT 1"), e);
+    const RowList raza =
+        datos.LeerLista(QStringLiteral("SELECT FRAZCODRAZ, FRAZCODESP FROM M00RAZ ORDER BY rowid LIMIT 1"), e);
     ASSERT_EQ(raza.rowCount(), 1);
     const QString codigoRaza = raza.value(0, 0).toString();
-    ASSERT_TRUE(importaCompl({pc(1, kCifC, 5, 1), pc(1, kCifC, 5, 2), psu(1, 0.5, QStringLiteral("44444444A")), psu(2, 0.75, QString()),
-                              dsu(codigoRaza.toLatin1().constData(), 1), dsu("999", 2),
-                              descrita("ESU", kCifC, Valores{{"FSM4NUMORD", 2}, {"FSM4ESPECI", QStringLiteral("03")}, {"FSM4UGMSUB", 0.75}} +
-                                                         nifEn("FSM4NIFSUB", QString()))}));
+    ASSERT_TRUE(
+        importaCompl({pc(1, kCifC, 5, 1), pc(1, kCifC, 5, 2), psu(1, 0.5, QStringLiteral("44444444A")),
+                      psu(2, 0.75, QString()), dsu(codigoRaza.toLatin1().constData(), 1), dsu("999", 2),
+                      descrita("ESU", kCifC,
+                               Valores{{"FSM4NUMORD", 2}, {"FSM4ESPECI", QStringLiteral("03")}, {"FSM4UGMSUB", 0.75}} +
+                                   nifEn("FSM4NIFSUB", QString()))}));
     // Each line reaches the enclosure line of its own reference.
-    EXPECT_EQ(listaCompl(QStringLiteral("SELECT FPACNUMPAC || '|' || FPACSUPSUB || '|' || FPACNIFSUB AS x FROM D00PAC ORDER BY FPACNUMPAC")),
+    EXPECT_EQ(listaCompl(QStringLiteral(
+                  "SELECT FPACNUMPAC || '|' || FPACSUPSUB || '|' || FPACNIFSUB AS x FROM D00PAC ORDER BY FPACNUMPAC")),
               QStringLiteral("1|0.5|44444444A;2|0.75|"));
     EXPECT_EQ(valor(QStringLiteral("SELECT FPAGAMB1 FROM D00PAG")).toString(), QStringLiteral("1A"));
-    EXPECT_EQ(listaCompl(QStringLiteral("SELECT FSM2RAZA || '|' || FSM2ESPECI || '|' || FSM2UGMSUB || '|' || FSM2NIFSUB AS x "
-                                        "FROM D00SM2 ORDER BY Id")),
-              codigoRaza + QLatin1Char('|') + raza.value(0, 1).toString() + QStringLiteral("|1.2|44444444A;999||1.2|44444444A"));
-    EXPECT_EQ(listaCompl(QStringLiteral("SELECT FSM4NUMORD || '|' || FSM4ESPECI || '|' || FSM4UGMSUB || '|' || FSM4NIFSUB AS x FROM D00SM4")),
+    EXPECT_EQ(
+        listaCompl(QStringLiteral("SELECT FSM2RAZA || '|' || FSM2ESPECI || '|' || FSM2UGMSUB || '|' || FSM2NIFSUB AS x "
+                                  "FROM D00SM2 ORDER BY Id")),
+        codigoRaza + QLatin1Char('|') + raza.value(0, 1).toString() +
+            QStringLiteral("|1.2|44444444A;999||1.2|44444444A"));
+    EXPECT_EQ(listaCompl(QStringLiteral(
+                  "SELECT FSM4NUMORD || '|' || FSM4ESPECI || '|' || FSM4UGMSUB || '|' || FSM4NIFSUB AS x FROM D00SM4")),
               QStringLiteral("2|03|0.75|"));
 }
 
 TEST_F(LectoresComplementos, DocumentsFormContractsAndGroups)
 {
     const auto doc = [](const QVariant& grupo) {
-        return descrita("DOC", kCifC, Valores{{"FDECDOCPLA", true}, {"FDE1APATAB", grupo}, {"FDE1RAZTAB", QStringLiteral("APA")},
-                                              {"FSOLNUMSOC", 3}, {"FIMPMUNDEC", QStringLiteral("00001")}});
+        return descrita("DOC", kCifC,
+                        Valores{{"FDECDOCPLA", true},
+                                {"FDE1APATAB", grupo},
+                                {"FDE1RAZTAB", QStringLiteral("APA")},
+                                {"FSOLNUMSOC", 3},
+                                {"FIMPMUNDEC", QStringLiteral("00001")}});
     };
     const struct {
         QVariant grupo;
@@ -171,23 +212,27 @@ TEST_F(LectoresComplementos, DocumentsFormContractsAndGroups)
     } casos[] = {{7, 7}, {12, 12}, {QVariant(), 0}};
     for (const auto& c : casos) {
         ASSERT_TRUE(importaCompl({doc(c.grupo)}));
-        EXPECT_EQ(valor(QStringLiteral("SELECT FDE1APATAB FROM D00DE1 ORDER BY FDE1CODSOL DESC LIMIT 1")).toInt(), c.esperado);
+        EXPECT_EQ(valor(QStringLiteral("SELECT FDE1APATAB FROM D00DE1 ORDER BY FDE1CODSOL DESC LIMIT 1")).toInt(),
+                  c.esperado);
     }
-    EXPECT_EQ(listaCompl(QStringLiteral("SELECT FDECDOCPLA || '|' || FDE1RAZTAB || '|' || ifnull(FDE1CIFOPC, 'null') || '|' || "
-                                        "FDE1ENTTAB || '|' || FIMPMUNDEC AS x FROM D00DEC JOIN D00DE1 ON FDE1CODSOL = FDECCODSOL "
-                                        "JOIN D00IMP ON FIMPCODSOL = FDECCODSOL WHERE FDECCODSOL = 3")),
+    EXPECT_EQ(listaCompl(QStringLiteral(
+                  "SELECT FDECDOCPLA || '|' || FDE1RAZTAB || '|' || ifnull(FDE1CIFOPC, 'null') || '|' || "
+                  "FDE1ENTTAB || '|' || FIMPMUNDEC AS x FROM D00DEC JOIN D00DE1 ON FDE1CODSOL = FDECCODSOL "
+                  "JOIN D00IMP ON FIMPCODSOL = FDECCODSOL WHERE FDECCODSOL = 3")),
               QStringLiteral("1|APA||0|00001"));
     EXPECT_EQ(valor(QStringLiteral("SELECT FSOLNUMSOC FROM D00SOL")).toInt(), 3);
     EXPECT_EQ(valor(QStringLiteral("SELECT FIMPNDOC FROM D00IMP WHERE FIMPCODSOL = 3")).toInt(), 1);
 
     ASSERT_TRUE(importaCompl({
         descrita("CTR", kCifC, {{"FCTRNUMORD", 1}, {"FCTRNUMREG", QStringLiteral("R-1")}, {"FCTRKILOS", 1500}}),
-        descrita("DAP", kCifC, Valores{{"FDAPRAZSOC", QStringLiteral("API OLIVAR")}, {"FDAPTIPO", QStringLiteral("3")}} +
-                                   nifEn("FDAPCIFAPI", QStringLiteral("F03555555"), 2)),
+        descrita("DAP", kCifC,
+                 Valores{{"FDAPRAZSOC", QStringLiteral("API OLIVAR")}, {"FDAPTIPO", QStringLiteral("3")}} +
+                     nifEn("FDAPCIFAPI", QStringLiteral("F03555555"), 2)),
         descrita("CLC", kCifC, {{"FCLCNUMIMP", 9}, {"FCLCNUMPA", 12}, {"FCLCMARCA", QStringLiteral("S")}}),
     }));
-    EXPECT_EQ(listaCompl(QStringLiteral("SELECT FCTRCODPRD || '|' || ifnull(FCTRFECREG, 'null') || '|' || FCTRKILOS || '|' || "
-                                        "length(FCTRNUMREG) AS x FROM D00CTR")),
+    EXPECT_EQ(listaCompl(
+                  QStringLiteral("SELECT FCTRCODPRD || '|' || ifnull(FCTRFECREG, 'null') || '|' || FCTRKILOS || '|' || "
+                                 "length(FCTRNUMREG) AS x FROM D00CTR")),
               QStringLiteral("083|null|1500|20"));
     EXPECT_EQ(listaCompl(QStringLiteral("SELECT FDAPCIFAPI || '|' || FDAPRAZSOC || '|' || FDAPTIPO AS x FROM D00DAP")),
               QStringLiteral("F03555555|") + QStringLiteral("API OLIVAR").leftJustified(40) + QStringLiteral("|3"));
@@ -207,14 +252,15 @@ TEST_F(LectoresComplementos, CheckingListsOfDocuments)
     otra[1] = QLatin1Char('S');
     t.exec(QStringLiteral("UPDATE M00LCO SET FLCOORDCAL = 1 WHERE FLCOCODIGO = 4"));
     const QString slc = con(descrita("SLC", kCifC, {}), 32, QStringLiteral("N"));
-    ASSERT_TRUE(importaCompl({descrita("LCO", kCifC, {{"Marcas", marcas}}), descrita("LCO", kCifC, {{"Marcas", otra}}), slc,
-                              descrita("SLS", kCifC, {})}));
+    ASSERT_TRUE(importaCompl({descrita("LCO", kCifC, {{"Marcas", marcas}}), descrita("LCO", kCifC, {{"Marcas", otra}}),
+                              slc, descrita("SLS", kCifC, {})}));
     Error e;
-    const RowList lista = datos.LeerLista(QStringLiteral("SELECT FLCOCODIGO FROM M00LCO WHERE FLCOORDLCO > 0 ORDER BY FLCOORDLCO, FLCOCODIGO"), e);
+    const RowList lista = datos.LeerLista(
+        QStringLiteral("SELECT FLCOCODIGO FROM M00LCO WHERE FLCOORDLCO > 0 ORDER BY FLCOORDLCO, FLCOCODIGO"), e);
     ASSERT_EQ(lista.rowCount(), 53);
     const auto codigo = [&](int k) { return lista.value(k, 0).toString(); };
-    QStringList esperado{codigo(0) + QStringLiteral("|1"), codigo(1) + QStringLiteral("|1"), codigo(2) + QStringLiteral("|0"),
-                         QStringLiteral("4|0"), codigo(52) + QStringLiteral("|1")};
+    QStringList esperado{codigo(0) + QStringLiteral("|1"), codigo(1) + QStringLiteral("|1"),
+                         codigo(2) + QStringLiteral("|0"), QStringLiteral("4|0"), codigo(52) + QStringLiteral("|1")};
     esperado.removeDuplicates();
     std::sort(esperado.begin(), esperado.end(), [](const QString& a, const QString& b) {
         return a.section(QLatin1Char('|'), 0, 0).toInt() < b.section(QLatin1Char('|'), 0, 0).toInt();
@@ -227,12 +273,17 @@ TEST_F(LectoresComplementos, AdministrativeChecksAndContactData)
 {
     solicitante(kCifC, {{"FSOLEMAIL", QStringLiteral("a@b.es")}, {"FSOLMOVIL", QStringLiteral("600000000")}});
     ASSERT_TRUE(importaCompl({
-        descrita("ADI", kCifC, {{"FADIFREPOK", true}, {"FADIFECADU", QDate(2020, 7, 15)}, {"FADIFECCON", QDate(2013, 5, 2)},
-                                {"FADIANO1", QStringLiteral("2012")}}),
-        descrita("AED", kCifC, {{"FSOLEMAIL", QStringLiteral("nuevo@correo.es")}, {"FSOLMOVIL", QStringLiteral("611222333")}}),
+        descrita("ADI", kCifC,
+                 {{"FADIFREPOK", true},
+                  {"FADIFECADU", QDate(2020, 7, 15)},
+                  {"FADIFECCON", QDate(2013, 5, 2)},
+                  {"FADIANO1", QStringLiteral("2012")}}),
+        descrita("AED", kCifC,
+                 {{"FSOLEMAIL", QStringLiteral("nuevo@correo.es")}, {"FSOLMOVIL", QStringLiteral("611222333")}}),
     }));
-    EXPECT_EQ(listaCompl(QStringLiteral("SELECT FADIFREPOK || '|' || FADIDOCREP || '|' || FADIFECADU || '|' || FADIFECCON || '|' || "
-                                        "ifnull(FADIFERENO, 'null') || '|' || FADIANO1 AS x FROM D00ADI")),
+    EXPECT_EQ(listaCompl(QStringLiteral(
+                  "SELECT FADIFREPOK || '|' || FADIDOCREP || '|' || FADIFECADU || '|' || FADIFECCON || '|' || "
+                  "ifnull(FADIFERENO, 'null') || '|' || FADIANO1 AS x FROM D00ADI")),
               QStringLiteral("1|0|2020-07-15|2013-05-02|null|2012"));
     // Upper-cased, as every line after a block's first.
     EXPECT_EQ(listaCompl(QStringLiteral("SELECT FSOLEMAIL || '|' || FSOLMOVIL AS x FROM D00SOL")),

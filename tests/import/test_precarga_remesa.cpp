@@ -26,8 +26,12 @@ TEST_F(PrecargaRemesa, OneCandidatePerGeneralDataLine)
     solicitud(kCifP, 1);
     pon("D00DE2", {{"FDE2DC", 4217}}, kCifP, 1);
     const QStringList lineas =
-        bloque(kCifP, {Linea(dg0(kCifP, QStringLiteral("GARCIA"))).en(142, QStringLiteral("PEREZ")).en(71, QStringLiteral("M"))
-                           .en(767, QStringLiteral("S")).en(786, QStringLiteral("S")).en(840, QStringLiteral("04217")),
+        bloque(kCifP, {Linea(dg0(kCifP, QStringLiteral("GARCIA")))
+                           .en(142, QStringLiteral("PEREZ"))
+                           .en(71, QStringLiteral("M"))
+                           .en(767, QStringLiteral("S"))
+                           .en(786, QStringLiteral("S"))
+                           .en(840, QStringLiteral("04217")),
                        registro("DER", 57, kCifP, 41)}) +
         bloque(kCifQ, {Linea(dg7(kCifQ, QStringLiteral("AZUCARES SA"))).en(8, QStringLiteral("09"))});
     const QString r = fichero(lineas);
@@ -76,7 +80,8 @@ TEST_F(PrecargaRemesa, OneCandidatePerGeneralDataLine)
 TEST_F(PrecargaRemesa, OtherCampaignsAndBlocksWithoutGeneralData)
 {
     const QStringList lineas = bloque(kCifP, {Linea(dg0(kCifP)).en(4, QStringLiteral("12"))}) +
-                               bloque(kCifQ, {registro("DER", 57, kCifQ, 41)}) + bloque(QStringLiteral("33333333P"), {dg0(QStringLiteral("33333333P"))});
+                               bloque(kCifQ, {registro("DER", 57, kCifQ, 41)}) +
+                               bloque(QStringLiteral("33333333P"), {dg0(QStringLiteral("33333333P"))});
     const QString r = fichero(lineas);
     // OK to both questions: the other campaign's block and the one without DG0 are passed over.
     auto p = precarga(r);

@@ -32,8 +32,8 @@ constexpr int kNuevas = 2000;
 FicheroDiagnostico::Registro incidencia(int i)
 {
     static const char* provincias[] = {"03", "09", "16", "27", "30", "37", "44", "50"};
-    FicheroDiagnostico::Registro r = FicheroDiagnostico::registro(QStringLiteral("%1").arg(10000000 + i / 5),
-                                                                  QStringLiteral("T"), i + 1);
+    FicheroDiagnostico::Registro r =
+        FicheroDiagnostico::registro(QStringLiteral("%1").arg(10000000 + i / 5), QStringLiteral("T"), i + 1);
     const int puesto = i / 5 % 50 + 1;
     r.insert(QStringLiteral("CD_CER"), QStringLiteral("X%1%2%3")
                                            .arg(QLatin1String(provincias[puesto % 8]))
@@ -47,8 +47,8 @@ FicheroDiagnostico::Registro incidencia(int i)
 
 struct Oficina {
     QTemporaryDir dir;
-    QString base;        // the database with the first validation
-    QString diagnostico; // the second validation
+    QString base;         // the database with the first validation
+    QString diagnostico;  // the second validation
     Oficina()
     {
         base = dir.filePath(QStringLiteral("v1.db3"));
@@ -106,10 +106,10 @@ double importacionPlana(const QString& ruta, const QString& fichero)
     for (int i = 0; i < columnas.size(); ++i) marcas += QStringLiteral(", ?");
     Bench::comprueba(db.exec(QStringLiteral("BEGIN IMMEDIATE")));
     Error e;
-    SqliteStatement st = db.prepare(QStringLiteral("INSERT INTO D00INC (FINCNUMVAL, fIncNumDia, fIncCifNif, ") +
-                                        columnas.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") + marcas +
-                                        QLatin1Char(')'),
-                                    &e);
+    SqliteStatement st =
+        db.prepare(QStringLiteral("INSERT INTO D00INC (FINCNUMVAL, fIncNumDia, fIncCifNif, ") +
+                       columnas.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") + marcas + QLatin1Char(')'),
+                   &e);
     Bench::comprueba(e);
     for (int r = 0; r < t.recordCount(); ++r) {
         if (t.read(r) != DbfTable::Lectura::Leido) continue;
@@ -134,7 +134,8 @@ double importacion(const QString& ruta, const QString& fichero)
     reloj.start();
     const Incidencias::ResultadoImportacion r = Incidencias::ImportarDiagnostico(datos, p, v, fichero, 2, false, false);
     const double ms = reloj.nsecsElapsed() / 1e6;
-    if (r.nuevas != kNuevas || r.actualizadas != kIncidencias - kNuevas) Bench::falla(QStringLiteral("second validation"));
+    if (r.nuevas != kNuevas || r.actualizadas != kIncidencias - kNuevas)
+        Bench::falla(QStringLiteral("second validation"));
     if (datos.Conexion().scalar(QStringLiteral("SELECT count(*) FROM D00INC WHERE FINCVALDES = 2")).toInt() != kNuevas)
         Bench::falla(QStringLiteral("absent incidences"));
     return ms;

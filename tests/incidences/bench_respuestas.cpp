@@ -72,20 +72,22 @@ struct OficinaRespuestas {
         QStringList lineas;
         for (int s = 1; s <= solicitantes; ++s) {
             const QString cif = cifRespuesta(s);
-            Bench::comprueba(db.exec(QStringLiteral("INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLAPELL1, FSOLAPELL2, FSOLNOMBRE, "
-                                                    "FSOLNUMEXP, FSOLCODENT, Usuario, Fecha_Modificacion, Bloqueo) VALUES "
-                                                    "(?, ?, 'GARCÍA', 'PÉREZ', 'JUAN', '', '103010001', '0001', "
-                                                    "'01/04/2013 10:00:00', '')"),
-                                     {++id, cif}));
+            Bench::comprueba(
+                db.exec(QStringLiteral("INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLAPELL1, FSOLAPELL2, FSOLNOMBRE, "
+                                       "FSOLNUMEXP, FSOLCODENT, Usuario, Fecha_Modificacion, Bloqueo) VALUES "
+                                       "(?, ?, 'GARCÍA', 'PÉREZ', 'JUAN', '', '103010001', '0001', "
+                                       "'01/04/2013 10:00:00', '')"),
+                        {++id, cif}));
             Bench::comprueba(db.exec(QStringLiteral("INSERT INTO D00DEC (Id, FDECCIFNIF, FDECCODSOL, Usuario, "
                                                     "Fecha_Modificacion, Bloqueo) VALUES (?, ?, 1, '0001', "
                                                     "'01/04/2013 10:00:00', '')"),
                                      {++id, cif}));
-            Bench::comprueba(db.exec(QStringLiteral("INSERT INTO D00DE2 (Id, FDE2CIFNIF, FDE2CODSOL, FDE2ESTPAC, FDE2DC, "
-                                                    "FDE2REMPAC, FDE2FECPAC, FDE2SOLIXE, FDE2IDREG, Usuario, "
-                                                    "Fecha_Modificacion, Bloqueo) VALUES (?, ?, 1, 4, ?, 7, '', '', '', "
-                                                    "'0001', '01/04/2013 10:00:00', '')"),
-                                     {++id, cif, s % 100000}));
+            Bench::comprueba(
+                db.exec(QStringLiteral("INSERT INTO D00DE2 (Id, FDE2CIFNIF, FDE2CODSOL, FDE2ESTPAC, FDE2DC, "
+                                       "FDE2REMPAC, FDE2FECPAC, FDE2SOLIXE, FDE2IDREG, Usuario, "
+                                       "Fecha_Modificacion, Bloqueo) VALUES (?, ?, 1, 4, ?, 7, '', '', '', "
+                                       "'0001', '01/04/2013 10:00:00', '')"),
+                        {++id, cif, s % 100000}));
             lineas << lineaRespuesta(s);
         }
         Bench::comprueba(db.exec(QStringLiteral("COMMIT")));
@@ -129,10 +131,10 @@ double baseRespuestasMs(const OficinaRespuestas& o, Prompter& prompter, int line
                        "WHERE FSOLCIFNIF = ?"),
         &e);
     Bench::comprueba(e);
-    SqliteStatement entrada = db.prepare(
-        QStringLiteral("UPDATE D00DE2 SET FDE2FECPAC = ?, FDE2SOLIXE = ?, FDE2IDREG = ?, Usuario = '0001', "
-                       "Fecha_Modificacion = '15/06/2013 10:00:00' WHERE FDE2CIFNIF = ? AND FDE2CODSOL = 1"),
-        &e);
+    SqliteStatement entrada =
+        db.prepare(QStringLiteral("UPDATE D00DE2 SET FDE2FECPAC = ?, FDE2SOLIXE = ?, FDE2IDREG = ?, Usuario = '0001', "
+                                  "Fecha_Modificacion = '15/06/2013 10:00:00' WHERE FDE2CIFNIF = ? AND FDE2CODSOL = 1"),
+                   &e);
     Bench::comprueba(e);
     const auto ejecuta = [](SqliteStatement& st, const QVariantList& v) {
         Bench::comprueba(st.bindAll(v));
@@ -189,7 +191,8 @@ double importaRespuestasMs(const OficinaRespuestas& o, Bench::SilentPrompter& pr
     const double ms = double(timer.nsecsElapsed()) / 1e6;
     importadas = r.terminada ? int(r.listado.size()) : 0;
     Error e;
-    if (datos.Conexion().scalar(QStringLiteral("SELECT count(*) FROM D00DE2 WHERE FDE2FECPAC = '2013-03-05 09:15:02'"), {}, &e)
+    if (datos.Conexion()
+            .scalar(QStringLiteral("SELECT count(*) FROM D00DE2 WHERE FDE2FECPAC = '2013-03-05 09:15:02'"), {}, &e)
             .toInt() != importadas)
         importadas = -1;
     return ms;
@@ -212,7 +215,8 @@ void BM_ImportarNumeroExpediente(benchmark::State& state)
         baseMs += baseRespuestasMs(oficina, prompter, kLineasRespuesta);
         oficina.limpia();
     }
-    if (prompter.errores || importadas != kLineasRespuesta || !prompter.preguntas.value(0).startsWith(QStringLiteral("Se han")))
+    if (prompter.errores || importadas != kLineasRespuesta ||
+        !prompter.preguntas.value(0).startsWith(QStringLiteral("Se han")))
         state.SkipWithError("the import did not write every line");
     const double n = double(state.iterations());
     state.counters["run_ms"] = runMs / n;

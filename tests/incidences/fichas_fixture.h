@@ -15,7 +15,8 @@ protected:
     // A record of the applicant on parcel p with the given criterion and crop (crop, variety).
     static FicheroDiagnostico::Registro incidencia(int parcela, int criterio, int cultivo = 7, int variedad = 3)
     {
-        FicheroDiagnostico::Registro r = FicheroDiagnostico::registro(QStringLiteral("12345678"), QStringLiteral("Z"), parcela);
+        FicheroDiagnostico::Registro r =
+            FicheroDiagnostico::registro(QStringLiteral("12345678"), QStringLiteral("Z"), parcela);
         r.insert(QStringLiteral("CD_CRITERI"), QString::number(criterio));
         r.insert(QStringLiteral("CD_CULTIVO"), QString::number(cultivo));
         r.insert(QStringLiteral("CD_VARIEDA"), QString::number(variedad));
@@ -69,14 +70,16 @@ protected:
     // The composition of an incidence on a sheet whose grids hold nothing.
     Incidencias::Composicion compone(const Incidencias::IncidenciaMarcada& m, int numFic)
     {
-        return Incidencias::SolucionarIncidencia(datos, prompter, m, numFic, [](Incidencias::RejillaFicha) { return -1; });
+        return Incidencias::SolucionarIncidencia(datos, prompter, m, numFic,
+                                                 [](Incidencias::RejillaFicha) { return -1; });
     }
 
     // The other-data incidence 9001, whose value TX_CVD_3 the line's first value takes.
     void incidenciaOtrosDatos()
     {
         t.exec(QStringLiteral("INSERT INTO M00VAL (Id, FVALNUMINC, FVALINCDES) VALUES (9001, 9001, 'O')"));
-        t.exec(QStringLiteral("INSERT INTO M00INC (Id, FINCCODIGO, FINCCAMDBF, FINCCAMMDB) VALUES (9001, 9001, 'TX_CVD_3', 'Valor1')"));
+        t.exec(QStringLiteral(
+            "INSERT INTO M00INC (Id, FINCCODIGO, FINCCAMDBF, FINCCAMMDB) VALUES (9001, 9001, 'TX_CVD_3', 'Valor1')"));
     }
 
     // The incidence's line composed on the sheet, on the tab expected, and saved as the sheet window saves it.
@@ -86,6 +89,7 @@ protected:
         const Incidencias::Composicion c = compone(m, f.numero);
         ASSERT_EQ(c.pestana, pestana);
         f.nuevo = true;
-        ASSERT_EQ(Incidencias::GuardaLinea(datos, prompter, f, rejilla, c.linea), Incidencias::ResultadoGuardar::Guardado);
+        ASSERT_EQ(Incidencias::GuardaLinea(datos, prompter, f, rejilla, c.linea),
+                  Incidencias::ResultadoGuardar::Guardado);
     }
 };

@@ -81,7 +81,8 @@ protected:
     QVariantList columna(const char* nombre)
     {
         QVariantList l;
-        SqliteStatement st = t.db().prepare(QStringLiteral("SELECT %1 FROM D00INC ORDER BY rowid").arg(QLatin1String(nombre)));
+        SqliteStatement st =
+            t.db().prepare(QStringLiteral("SELECT %1 FROM D00INC ORDER BY rowid").arg(QLatin1String(nombre)));
         while (st.step() == 100) l << st.column(0);
         return l;
     }

@@ -31,8 +31,9 @@ public:
     }
     QVariant de2(const QString& cif, int sol, const char* campo)
     {
-        return t.scalar(QStringLiteral("SELECT %1 FROM D00DE2 WHERE FDE2CIFNIF = ? AND FDE2CODSOL = ?").arg(QLatin1String(campo)),
-                        {cif, sol});
+        return t.scalar(
+            QStringLiteral("SELECT %1 FROM D00DE2 WHERE FDE2CIFNIF = ? AND FDE2CODSOL = ?").arg(QLatin1String(campo)),
+            {cif, sol});
     }
     QVariant sol(const QString& cif, const char* campo)
     {
@@ -81,22 +82,30 @@ public:
     // A sheet of the applicant as the sheet window saves it, with its state and remittance.
     void ficha(const QString& cif, int numero, int estado, int remesa)
     {
-        fila(QStringLiteral("D00FIC"), {{"FFICCIFNIF", cif}, {"FFICNUMERO", numero}, {"FFICESTADO", estado},
-                                        {"FFICNUMREM", remesa}, {"FFICDC", QStringLiteral("01234")},
+        fila(QStringLiteral("D00FIC"), {{"FFICCIFNIF", cif},
+                                        {"FFICNUMERO", numero},
+                                        {"FFICESTADO", estado},
+                                        {"FFICNUMREM", remesa},
+                                        {"FFICDC", QStringLiteral("01234")},
                                         {"FFICTIPFIC", QStringLiteral("01")}});
     }
     void remesaFichas(int codigo)
     {
-        fila(QStringLiteral("D00RFI"), {{"FRFICODIGO", codigo}, {"FRFICODENT", QStringLiteral("103010001")},
+        fila(QStringLiteral("D00RFI"), {{"FRFICODIGO", codigo},
+                                        {"FRFICODENT", QStringLiteral("103010001")},
                                         {"FRFIFECEMI", QStringLiteral("2013-06-01 10:00:00")},
                                         {"FRFICODUSU", QStringLiteral("0001")}});
     }
     QVariant fic(const QString& cif, int numero, const char* campo)
     {
-        return t.scalar(QStringLiteral("SELECT %1 FROM D00FIC WHERE FFICCIFNIF = ? AND FFICNUMERO = ?").arg(QLatin1String(campo)),
-                        {cif, numero});
+        return t.scalar(
+            QStringLiteral("SELECT %1 FROM D00FIC WHERE FFICCIFNIF = ? AND FFICNUMERO = ?").arg(QLatin1String(campo)),
+            {cif, numero});
     }
-    QVariant rfi(int codigo) { return t.scalar(QStringLiteral("SELECT FRFIIDREG FROM D00RFI WHERE FRFICODIGO = ?"), {codigo}); }
+    QVariant rfi(int codigo)
+    {
+        return t.scalar(QStringLiteral("SELECT FRFIIDREG FROM D00RFI WHERE FRFICODIGO = ?"), {codigo});
+    }
 
     Incidencias::ListaRespuesta precarga(Incidencias::Respuesta tipo, const QString& ruta)
     {

@@ -19,7 +19,8 @@ protected:
         proponer(1, QStringLiteral("021"));
         proponer(2, QStringLiteral("020"));
         t.exec(QStringLiteral("INSERT INTO D00FIG (Id, FFIGCIFNIF, FFIGNUMERO, FFIGNUMVAL, FFIGNUMDIA, FFIGCODEXP) "
-                              "VALUES (77, '12345678Z', %1, 1, 99, 'ES0912')").arg(ficha.numero));
+                              "VALUES (77, '12345678Z', %1, 1, 99, 'ES0912')")
+                   .arg(ficha.numero));
         t.exec(QStringLiteral("UPDATE D00FIC SET FFICTIPFIC = '01'"));
     }
     void proponer(int parcela, const QString& cultivo)
@@ -31,14 +32,16 @@ protected:
             QList<FilaLinea> filas;
             ASSERT_FALSE(CargaLineas(datos, RejillaFicha::Actual, kCif, ficha.numero, filas));
             for (const FilaLinea& f : filas)
-                if (ValorLinea(RejillaFicha::Actual, f, QStringLiteral("fIncNumero")).toLongLong() == m.numDia) actual = f;
+                if (ValorLinea(RejillaFicha::Actual, f, QStringLiteral("fIncNumero")).toLongLong() == m.numDia)
+                    actual = f;
         }
         ASSERT_FALSE(actual.isEmpty());
         FilaLinea p = NuevaPropuesta(RejillaFicha::Actual, actual);
         PonValorLinea(RejillaFicha::Propuesta, p, QStringLiteral("CodPrd"), cultivo);
         PonValorLinea(RejillaFicha::Propuesta, p, QStringLiteral("SupSem"), 0.5);
         ficha.nuevo = true;
-        ASSERT_EQ(GuardaSuperficie(datos, prompter, ficha, RejillaFicha::Actual, actual, p), ResultadoGuardar::Guardado);
+        ASSERT_EQ(GuardaSuperficie(datos, prompter, ficha, RejillaFicha::Actual, actual, p),
+                  ResultadoGuardar::Guardado);
     }
     LineaABorrar propuesta(int parcela, int orden, bool ultima, bool enLista = true)
     {
@@ -56,10 +59,11 @@ protected:
     }
     QString filas()
     {
-        return t.scalar(QStringLiteral(
-                            "SELECT (SELECT count(*) FROM D00FIC) || '|' || (SELECT count(*) FROM D00FIA) || '|' || "
-                            "(SELECT count(*) FROM D00FIP) || '|' || (SELECT count(*) FROM D00FIG) || '|' || "
-                            "(SELECT ifnull(group_concat(FFICTIPFIC), '') FROM D00FIC)"))
+        return t
+            .scalar(
+                QStringLiteral("SELECT (SELECT count(*) FROM D00FIC) || '|' || (SELECT count(*) FROM D00FIA) || '|' || "
+                               "(SELECT count(*) FROM D00FIP) || '|' || (SELECT count(*) FROM D00FIG) || '|' || "
+                               "(SELECT ifnull(group_concat(FFICTIPFIC), '') FROM D00FIC)"))
             .toString();
     }
 

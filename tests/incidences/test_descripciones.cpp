@@ -18,7 +18,8 @@ protected:
             "SELECT FVALNUMINC, FVALDESCRI, FVALEFPAGO, FVALCVD, FVALINCDES, FVALEFEPAG FROM M00VAL ORDER BY FVALNUMINC"));
         while (st.step() == 100) {
             QStringList f;
-            for (int c = 0; c < 6; ++c) f << (st.column(c).isNull() ? QStringLiteral("<null>") : st.column(c).toString());
+            for (int c = 0; c < 6; ++c)
+                f << (st.column(c).isNull() ? QStringLiteral("<null>") : st.column(c).toString());
             l << f.join(QLatin1Char('|'));
         }
         return l;
@@ -40,14 +41,16 @@ TEST_F(DescripcionesTest, EachCodeKeepsItsSheetKindAndPaymentFlag)
     const QVariant kind122 = t.scalar(QStringLiteral("SELECT FVALINCDES FROM M00VAL WHERE FVALNUMINC = 122"));
     const QVariant kind204 = t.scalar(QStringLiteral("SELECT FVALINCDES FROM M00VAL WHERE FVALNUMINC = 204"));
     ASSERT_FALSE(kind122.toString().isEmpty());
-    const QString ruta = agencia({{204, QStringLiteral("Nueva 204"), QStringLiteral("Efecto 204"), QStringLiteral("[NU_SUP_1]: X")},
-                                  {122, QStringLiteral("Nueva 122"), QStringLiteral("Efecto 122"), QStringLiteral("NO SE REQUIEREN")},
-                                  {9999, QStringLiteral("Nueva 9999"), QStringLiteral("Efecto 9999"), QString()}});
+    const QString ruta =
+        agencia({{204, QStringLiteral("Nueva 204"), QStringLiteral("Efecto 204"), QStringLiteral("[NU_SUP_1]: X")},
+                 {122, QStringLiteral("Nueva 122"), QStringLiteral("Efecto 122"), QStringLiteral("NO SE REQUIEREN")},
+                 {9999, QStringLiteral("Nueva 9999"), QStringLiteral("Efecto 9999"), QString()}});
     EXPECT_EQ(ImportarDescripciones(datos, prompter, progreso, ruta), ResultadoDescripciones::Importado);
-    EXPECT_EQ(tabla(), (QStringList{
-                           QStringLiteral("122|Nueva 122|Efecto 122|NO SE REQUIEREN|") + kind122.toString() + QStringLiteral("|0"),
-                           QStringLiteral("204|Nueva 204|Efecto 204|[NU_SUP_1]: X|") + kind204.toString() + QStringLiteral("|1"),
-                           QStringLiteral("9999|Nueva 9999|Efecto 9999||<null>|<null>")}));
+    EXPECT_EQ(tabla(), (QStringList{QStringLiteral("122|Nueva 122|Efecto 122|NO SE REQUIEREN|") + kind122.toString() +
+                                        QStringLiteral("|0"),
+                                    QStringLiteral("204|Nueva 204|Efecto 204|[NU_SUP_1]: X|") + kind204.toString() +
+                                        QStringLiteral("|1"),
+                                    QStringLiteral("9999|Nueva 9999|Efecto 9999||<null>|<null>")}));
     EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Se han importado 3 descripciones de incidencias")});
     EXPECT_EQ(progreso.titulos, QStringList{QStringLiteral("Importar tabla de descripciones de validaciones")});
     EXPECT_TRUE(progreso.textos.contains(QStringLiteral("Incidencia 9999")));

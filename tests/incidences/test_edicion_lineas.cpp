@@ -69,7 +69,9 @@ TEST_F(EdicionLineasTest, WhatAProposalCellAccepts)
         {S, "081", "CodVar", QStringLiteral("k"), QStringLiteral("00K"), kCodigoInexistente, false},
     };
     for (const Caso& c : casos) {
-        SCOPED_TRACE(QStringLiteral("%1 %2 '%3'").arg(NombreRejilla(c.rejilla), QLatin1String(c.clave), c.valor.toString()).toStdString());
+        SCOPED_TRACE(QStringLiteral("%1 %2 '%3'")
+                         .arg(NombreRejilla(c.rejilla), QLatin1String(c.clave), c.valor.toString())
+                         .toStdString());
         ComprobacionPropuesta r;
         ASSERT_FALSE(CompruebaPropuesta(datos, &prompter, c.rejilla, fila(c.rejilla, QLatin1String(c.cultivo)),
                                         QLatin1String(c.clave), c.valor, r));
@@ -86,7 +88,9 @@ TEST_F(EdicionLineasTest, WhatAProposalCellAccepts)
 TEST_F(EdicionLineasTest, WhatATakenValueDerives)
 {
     const RejillaFicha S = RejillaFicha::Propuesta, C = RejillaFicha::CasPropuesto;
-    auto valor = [](RejillaFicha r, const FilaLinea& f, const char* k) { return ValorLinea(r, f, QLatin1String(k)).toString(); };
+    auto valor = [](RejillaFicha r, const FilaLinea& f, const char* k) {
+        return ValorLinea(r, f, QLatin1String(k)).toString();
+    };
     bool variedades = false;
     // A new crop: its name's cell takes the code, variety and aid lines go.
     FilaLinea f = fila(S, QStringLiteral("001"));
@@ -115,8 +119,9 @@ TEST_F(EdicionLineasTest, WhatATakenValueDerives)
     ASSERT_FALSE(DerivaPropuesta(datos, S, kCif, f, QStringLiteral("CodPrv"), variedades));
     EXPECT_EQ(valor(S, f, "CodMun"), QString());
     // A complete location the applicant declared gives its SIGPAC area.
-    t.exec(QStringLiteral("INSERT INTO D00PCA (Id, FPCACIFNIF, FPCACODPRV, FPCACODMUN, FPCAPOLIGO, FPCAPARCE, FPCARECINT, "
-                          "FPCASUPCAT) VALUES (1, '12345678Z', '03', '005', 5, 1, 1, 2.75)"));
+    t.exec(
+        QStringLiteral("INSERT INTO D00PCA (Id, FPCACIFNIF, FPCACODPRV, FPCACODMUN, FPCAPOLIGO, FPCAPARCE, FPCARECINT, "
+                       "FPCASUPCAT) VALUES (1, '12345678Z', '03', '005', 5, 1, 1, 2.75)"));
     for (RejillaFicha r : {S, C}) {
         FilaLinea g = fila(r);
         const QStringList valores{QStringLiteral("03"), QStringLiteral("005"), QStringLiteral("5"), QStringLiteral("1"),
@@ -141,8 +146,8 @@ TEST_F(EdicionLineasTest, TheAidLettersOfACropOrItsVariety)
     struct Caso {
         const char *producto, *variedad, *letras;
         EdicionLineaAyuda modo;
-    } casos[] = {{"023", "", "ARU", EdicionLineaAyuda::Dialogo},  {"007", "", "A", EdicionLineaAyuda::UnaLetra},
-                 {"033", "", "", EdicionLineaAyuda::Nada},        {"081", "189", "K", EdicionLineaAyuda::UnaLetra},
+    } casos[] = {{"023", "", "ARU", EdicionLineaAyuda::Dialogo},   {"007", "", "A", EdicionLineaAyuda::UnaLetra},
+                 {"033", "", "", EdicionLineaAyuda::Nada},         {"081", "189", "K", EdicionLineaAyuda::UnaLetra},
                  {"081", "999", "RU", EdicionLineaAyuda::Dialogo}, {"998", "", "", EdicionLineaAyuda::Nada}};
     for (const Caso& c : casos) {
         QString letras, nombre;
@@ -183,16 +188,11 @@ TEST(EdicionLineasReglas, KeysPressedInAProposalGrid)
         bool editable, editando;
         AccionTecla esperada;
     } casos[] = {
-        {Qt::Key_Escape, true, false, AccionTecla::Tomada},
-        {Qt::Key_Escape, true, true, AccionTecla::Tomada},
-        {Qt::Key_Escape, false, false, AccionTecla::Rejilla},
-        {Qt::Key_Return, true, true, AccionTecla::Coma},
-        {Qt::Key_Enter, true, false, AccionTecla::Coma},
-        {Qt::Key_Return, false, false, AccionTecla::Rejilla},
-        {Qt::Key_Delete, false, false, AccionTecla::Tomada},
-        {Qt::Key_Delete, true, false, AccionTecla::Tomada},
-        {Qt::Key_Delete, true, true, AccionTecla::Rejilla},
-        {Qt::Key_Tab, true, true, AccionTecla::Rejilla},
+        {Qt::Key_Escape, true, false, AccionTecla::Tomada},   {Qt::Key_Escape, true, true, AccionTecla::Tomada},
+        {Qt::Key_Escape, false, false, AccionTecla::Rejilla}, {Qt::Key_Return, true, true, AccionTecla::Coma},
+        {Qt::Key_Enter, true, false, AccionTecla::Coma},      {Qt::Key_Return, false, false, AccionTecla::Rejilla},
+        {Qt::Key_Delete, false, false, AccionTecla::Tomada},  {Qt::Key_Delete, true, false, AccionTecla::Tomada},
+        {Qt::Key_Delete, true, true, AccionTecla::Rejilla},   {Qt::Key_Tab, true, true, AccionTecla::Rejilla},
         {Qt::Key_A, true, false, AccionTecla::Rejilla},
     };
     for (const Caso& c : casos)

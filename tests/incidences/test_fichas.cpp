@@ -32,9 +32,9 @@ TEST_F(FichasTest, ASheetTypeAdmitsOnlyItsOwnCriteria)
         const char* tipo;
         qint64 codigo;
         bool admitido;
-    } casos[] = {{"01", 3999, true},  {"01", 8000, true},  {"01", 4000, false}, {"01", 5000, false},
-                 {"01", 7999, false}, {"02", 4000, true},  {"02", 7999, true},  {"02", 3999, false},
-                 {"02", 8000, false}, {"", 4000, true},    {"", 122, true}};
+    } casos[] = {{"01", 3999, true},  {"01", 8000, true}, {"01", 4000, false}, {"01", 5000, false},
+                 {"01", 7999, false}, {"02", 4000, true}, {"02", 7999, true},  {"02", 3999, false},
+                 {"02", 8000, false}, {"", 4000, true},   {"", 122, true}};
     for (const Caso& c : casos) {
         t.exec(QStringLiteral("UPDATE D00FIC SET FFICTIPFIC = '%1'").arg(QLatin1String(c.tipo)));
         Error e;
@@ -50,9 +50,10 @@ TEST_F(FichasTest, ASheetTypeAdmitsOnlyItsOwnCriteria)
     const Composicion r = compone(marcada(1), f.numero);
     EXPECT_EQ(r.pestana, 0);
     EXPECT_FALSE(r.nueva);
-    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("No se pueden mezclar en una misma ficha, criterios de ayuda "
-                                                           "a superficie \r\n con ayuda ZMZD. Debe dar de alta una "
-                                                           "nueva ficha")});
+    EXPECT_EQ(prompter.texts(),
+              QStringList{QStringLiteral("No se pueden mezclar en una misma ficha, criterios de ayuda "
+                                         "a superficie \r\n con ayuda ZMZD. Debe dar de alta una "
+                                         "nueva ficha")});
     EXPECT_EQ(prompter.log[0].icon, Icon::Information);
 }
 
@@ -62,7 +63,8 @@ TEST_F(FichasTest, TheDestinationDecidesWhetherAnIncidenceCanBeSolved)
     const FichaEnCurso f = nuevaFicha();
     // 8123: rows and the destination "N"; 9001: no conversion rows.
     t.exec(QStringLiteral("INSERT INTO M00VAL (Id, FVALNUMINC, FVALINCDES, FVALEFEPAG) VALUES (9001, 8123, 'N', 0)"));
-    t.exec(QStringLiteral("INSERT INTO M00INC (Id, FINCCODIGO, FINCCAMDBF, FINCCAMMDB) VALUES (9001, 8123, 'CD_NUMPAC', 'NumPAC')"));
+    t.exec(QStringLiteral(
+        "INSERT INTO M00INC (Id, FINCCODIGO, FINCCAMDBF, FINCCAMMDB) VALUES (9001, 8123, 'CD_NUMPAC', 'NumPAC')"));
     struct Caso {
         int parcela;
         const char* destino;  // M00VAL of 122 set to it, nullptr: as shipped
@@ -72,7 +74,9 @@ TEST_F(FichasTest, TheDestinationDecidesWhetherAnIncidenceCanBeSolved)
                  {2, nullptr, QStringLiteral("Ese error no está configurado"), Icon::Critical},
                  {1, "", QStringLiteral("Ese error no está configurado"), Icon::Critical}};
     for (const Caso& c : casos) {
-        if (c.destino) t.exec(QStringLiteral("UPDATE M00VAL SET FVALINCDES = '%1' WHERE FVALNUMINC = 122").arg(QLatin1String(c.destino)));
+        if (c.destino)
+            t.exec(QStringLiteral("UPDATE M00VAL SET FVALINCDES = '%1' WHERE FVALNUMINC = 122")
+                       .arg(QLatin1String(c.destino)));
         prompter.log.clear();
         const Composicion r = compone(marcada(c.parcela), f.numero);
         EXPECT_EQ(r.pestana, 0) << c.parcela;
@@ -178,7 +182,8 @@ TEST_F(FichasTest, ASolvedIncidenceIsMarkedAndRefused)
     ASSERT_TRUE(m.tratada);
     const Composicion r = compone(m, f.numero);
     EXPECT_FALSE(r.nueva);
-    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Esta incidencia ha sido solucionada en una validación anterior.")});
+    EXPECT_EQ(prompter.texts(),
+              QStringList{QStringLiteral("Esta incidencia ha sido solucionada en una validación anterior.")});
     EXPECT_EQ(prompter.log[0].icon, Icon::Information);
 }
 
@@ -213,16 +218,11 @@ TEST_F(FichasTest, ToolStatesByModeAndTab)
         int propuestas, ganaderia;
         const char* esperado;
     } casos[] = {
-        {kModoCambios, kFichaSuperficies, false, 1, 0, "11000"},
-        {kModoNormal, kFichaGeneral, false, 0, 0, "00111"},
-        {kModoNormal, kFichaGeneral, true, 0, 0, "00100"},
-        {kModoNormal, kFichaDiagnostico, false, 1, 1, "00001"},
-        {kModoNormal, kFichaSuperficies, false, 0, 0, "00001"},
-        {kModoNormal, kFichaSuperficies, false, 2, 0, "00111"},
-        {kModoNormal, kFichaSuperficies, true, 2, 0, "00100"},
-        {kModoNormal, kFichaGanaderia, false, 0, 1, "00011"},
-        {kModoLimpio, kFichaDetalles, false, 1, 0, "00110"},
-        {kModoLimpio, kFichaSuperficies, false, 1, 0, "00110"},
+        {kModoCambios, kFichaSuperficies, false, 1, 0, "11000"}, {kModoNormal, kFichaGeneral, false, 0, 0, "00111"},
+        {kModoNormal, kFichaGeneral, true, 0, 0, "00100"},       {kModoNormal, kFichaDiagnostico, false, 1, 1, "00001"},
+        {kModoNormal, kFichaSuperficies, false, 0, 0, "00001"},  {kModoNormal, kFichaSuperficies, false, 2, 0, "00111"},
+        {kModoNormal, kFichaSuperficies, true, 2, 0, "00100"},   {kModoNormal, kFichaGanaderia, false, 0, 1, "00011"},
+        {kModoLimpio, kFichaDetalles, false, 1, 0, "00110"},     {kModoLimpio, kFichaSuperficies, false, 1, 0, "00110"},
         {kModoLimpio, kFichaGanaderia, false, 0, 1, "00000"},
     };
     for (const Caso& k : casos) {
@@ -252,24 +252,27 @@ TEST_F(FichasTest, TheRegistrationDateAloneIsSavedAndAWrongOneRefused)
     EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Formato de fecha incorrecto")});
     EXPECT_TRUE(t.scalar(QStringLiteral("SELECT FFICFECREG FROM D00FIC")).isNull());
     EXPECT_EQ(GuardaFechaRegistro(datos, prompter, f, QStringLiteral("15/06/2013")), ResultadoGuardar::Guardado);
-    EXPECT_EQ(t.scalar(QStringLiteral("SELECT FFICFECREG || '|' || FFICESTADO || '|' || FFICFECMOD FROM D00FIC")).toString(),
-              QStringLiteral("2013-06-15|3|2013-01-02"));
+    EXPECT_EQ(
+        t.scalar(QStringLiteral("SELECT FFICFECREG || '|' || FFICESTADO || '|' || FFICFECMOD FROM D00FIC")).toString(),
+        QStringLiteral("2013-06-15|3|2013-01-02"));
 }
 
 TEST_F(FichasTest, AnEnclosureExistsOnlyWhenFullyGivenAndDeclared)
 {
-    t.exec(QStringLiteral("INSERT INTO D00PCA (Id, FPCACIFNIF, FPCACODPRV, FPCACODMUN, FPCAPOLIGO, FPCAPARCE, FPCARECINT) "
-                          "VALUES (1, '12345678Z', '09', '012', 5, 1, 1)"));
+    t.exec(
+        QStringLiteral("INSERT INTO D00PCA (Id, FPCACIFNIF, FPCACODPRV, FPCACODMUN, FPCAPOLIGO, FPCAPARCE, FPCARECINT) "
+                       "VALUES (1, '12345678Z', '09', '012', 5, 1, 1)"));
     struct Caso {
         const char *prv, *mun;
         qint64 pol, par, rec;
         bool existe;
-    } casos[] = {{"09", "012", 5, 1, 1, true},  {"09", "012", 5, 1, 2, false}, {"", "012", 5, 1, 1, false},
-                 {"09", "", 5, 1, 1, false},    {"09", "012", 0, 1, 1, false}, {"09", "012", 5, 0, 1, false},
+    } casos[] = {{"09", "012", 5, 1, 1, true}, {"09", "012", 5, 1, 2, false}, {"", "012", 5, 1, 1, false},
+                 {"09", "", 5, 1, 1, false},   {"09", "012", 0, 1, 1, false}, {"09", "012", 5, 0, 1, false},
                  {"09", "012", 5, 1, 0, false}};
     for (const Caso& c : casos) {
         bool existe = !c.existe;
-        EXPECT_FALSE(ExisteRecinto(datos, kCif, QLatin1String(c.prv), QLatin1String(c.mun), c.pol, c.par, c.rec, existe));
+        EXPECT_FALSE(
+            ExisteRecinto(datos, kCif, QLatin1String(c.prv), QLatin1String(c.mun), c.pol, c.par, c.rec, existe));
         EXPECT_EQ(existe, c.existe) << c.prv << "-" << c.mun << " " << c.pol << "/" << c.par << "/" << c.rec;
     }
 }
@@ -347,7 +350,8 @@ TEST_F(FichasTest, EveryIncidenceQueryTakesNullAndEmptyAsAnyValidation)
                 const RowList l = datos.EjecutaQuery(consulta, e);
                 ASSERT_FALSE(e) << consulta.toStdString();
                 EXPECT_EQ(validaciones(l), numVal.toInt() == 2 ? c.dos : c.todas)
-                    << consulta.toStdString() << " NumVal " << numVal.toString().toStdString() << (numVal.isNull() ? " Null" : "");
+                    << consulta.toStdString() << " NumVal " << numVal.toString().toStdString()
+                    << (numVal.isNull() ? " Null" : "");
             }
         }
     }
@@ -424,8 +428,11 @@ TEST_F(FichasTest, ANewSheetTakesItsProvinceFromTheFirstFileNumber)
 
     const FichaEnCurso f = nuevaFicha();
     EXPECT_EQ(f.numero, 1);
-    EXPECT_EQ(t.scalar(QStringLiteral("SELECT FFICPROFIC || '|' || FFICNUMVAL || '|' || FFICESTADO || '|' || FFICTIPFIC FROM D00FIC")).toString(),
-              QStringLiteral("9|2|0|"));
+    EXPECT_EQ(
+        t.scalar(QStringLiteral(
+                     "SELECT FFICPROFIC || '|' || FFICNUMVAL || '|' || FFICESTADO || '|' || FFICTIPFIC FROM D00FIC"))
+            .toString(),
+        QStringLiteral("9|2|0|"));
 }
 
 TEST_F(FichasTest, ANewSheetTakesTheNextNumberOfTheApplicant)
@@ -468,11 +475,14 @@ TEST_F(GuardarTest, ASurfaceProposalStoresRoundedAreasAndItsVarietyRule)
     t.exec(QStringLiteral("UPDATE D00FIC SET FFICESTADO = 2"));
     ASSERT_EQ(guarda(), ResultadoGuardar::Guardado);
     EXPECT_TRUE(prompter.log.isEmpty());
-    EXPECT_EQ(fila("SELECT FFIPORDEN || '|' || FFIPSUPSEM || '|' || FFIPSUPCAT || '|' || FFIPCODPRD || '|' || FFIPCODVAR FROM D00FIP"),
-              QStringLiteral("1|0.13|0.38|020|000"));
-    EXPECT_EQ(fila("SELECT FFIASUPTOT || '|' || FFIASUPCAT || '|' || FFIACODPRD || '|' || FFIACODPRV || '|' || FFIACODMUN "
-                   "FROM D00FIA"),
-              QStringLiteral("0.0|0.01|020|09|012"));
+    EXPECT_EQ(
+        fila(
+            "SELECT FFIPORDEN || '|' || FFIPSUPSEM || '|' || FFIPSUPCAT || '|' || FFIPCODPRD || '|' || FFIPCODVAR FROM D00FIP"),
+        QStringLiteral("1|0.13|0.38|020|000"));
+    EXPECT_EQ(
+        fila("SELECT FFIASUPTOT || '|' || FFIASUPCAT || '|' || FFIACODPRD || '|' || FFIACODPRV || '|' || FFIACODMUN "
+             "FROM D00FIA"),
+        QStringLiteral("0.0|0.01|020|09|012"));
     EXPECT_EQ(fila("SELECT FFICESTADO || '|' || FFICTIPFIC FROM D00FIC"), QStringLiteral("0|01"));
     EXPECT_EQ(ValorLinea(RejillaFicha::Propuesta, propuesta, QStringLiteral("Orden")).toInt(), 1);
 
@@ -501,7 +511,8 @@ TEST_F(GuardarTest, SavedLinesLoadBackIntoTheirGrids)
     FilaLinea pn = NuevaPropuesta(RejillaFicha::CasActual, n.linea);
     PonValorLinea(RejillaFicha::CasPropuesto, pn, QStringLiteral("NumAlm"), 12);
     ficha.nuevo = true;
-    ASSERT_EQ(GuardaSuperficie(datos, prompter, ficha, RejillaFicha::CasActual, n.linea, pn), ResultadoGuardar::Guardado);
+    ASSERT_EQ(GuardaSuperficie(datos, prompter, ficha, RejillaFicha::CasActual, n.linea, pn),
+              ResultadoGuardar::Guardado);
     const Composicion o = compone(marcada(4), ficha.numero);
     ASSERT_EQ(o.pestana, 5);
     FilaLinea lo = o.linea;
@@ -517,8 +528,10 @@ TEST_F(GuardarTest, SavedLinesLoadBackIntoTheirGrids)
     };
     const QList<FilaLinea> actuales = carga(RejillaFicha::Actual);
     ASSERT_GE(actuales.size(), 1);  // the catalogue's surface query lists the nut line too, after it
-    EXPECT_EQ(ValorLinea(RejillaFicha::Actual, actuales[0], QStringLiteral("CodPrd")).toString(), QStringLiteral("020"));
-    EXPECT_EQ(ValorLinea(RejillaFicha::Actual, actuales[0], QStringLiteral("Cultivo")).toString(), QStringLiteral("GUISANTES VERDES"));
+    EXPECT_EQ(ValorLinea(RejillaFicha::Actual, actuales[0], QStringLiteral("CodPrd")).toString(),
+              QStringLiteral("020"));
+    EXPECT_EQ(ValorLinea(RejillaFicha::Actual, actuales[0], QStringLiteral("Cultivo")).toString(),
+              QStringLiteral("GUISANTES VERDES"));
     const QList<FilaLinea> propuestas = carga(RejillaFicha::Propuesta, 1, marcada(1).numDia);
     ASSERT_EQ(propuestas.size(), 1);
     EXPECT_EQ(ValorLinea(RejillaFicha::Propuesta, propuestas[0], QStringLiteral("SupSem")).toDouble(), 0.13);
@@ -527,7 +540,8 @@ TEST_F(GuardarTest, SavedLinesLoadBackIntoTheirGrids)
     ASSERT_EQ(cas.size(), 1);
     EXPECT_EQ(ValorLinea(RejillaFicha::CasActual, cas[0], QStringLiteral("SupCat")).toDouble(), 2550.0);
     EXPECT_EQ(ValorLinea(RejillaFicha::CasActual, cas[0], QStringLiteral("NumArb")).toInt(), 40);
-    EXPECT_EQ(ValorLinea(RejillaFicha::CasActual, cas[0], QStringLiteral("Cultivo")).toString(), QStringLiteral("ALGARROBO"));
+    EXPECT_EQ(ValorLinea(RejillaFicha::CasActual, cas[0], QStringLiteral("Cultivo")).toString(),
+              QStringLiteral("ALGARROBO"));
     const QList<FilaLinea> casP = carga(RejillaFicha::CasPropuesto, 1, marcada(3).numDia);
     ASSERT_EQ(casP.size(), 1);
     EXPECT_EQ(ValorLinea(RejillaFicha::CasPropuesto, casP[0], QStringLiteral("NumAlm")).toInt(), 12);
@@ -562,18 +576,21 @@ TEST_F(GuardarTest, AnEmptyProposalOrAnotherEnclosureIsAskedFirst)
     propuesta = NuevaPropuesta(RejillaFicha::Actual, actual);
     prompter.answers = {Answer::No};
     EXPECT_EQ(guarda(), ResultadoGuardar::Parado);
-    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("No ha introducido ningún valor en la fila\r\n¿Desea continuar?")});
+    EXPECT_EQ(prompter.texts(),
+              QStringList{QStringLiteral("No ha introducido ningún valor en la fila\r\n¿Desea continuar?")});
     EXPECT_EQ(cuenta("SELECT count(*) FROM D00FIA") + cuenta("SELECT count(*) FROM D00FIP"), 0);
 
     // Only the parcel differs from the current data.
     prompter.log.clear();
     for (const char* k : {"CodPrv", "CodMun", "Poligo", "Parce", "Recint"})
-        PonValorLinea(RejillaFicha::Propuesta, propuesta, QLatin1String(k), ValorLinea(RejillaFicha::Actual, actual, QLatin1String(k)));
+        PonValorLinea(RejillaFicha::Propuesta, propuesta, QLatin1String(k),
+                      ValorLinea(RejillaFicha::Actual, actual, QLatin1String(k)));
     EXPECT_FALSE(OtroRecinto(RejillaFicha::Actual, actual, RejillaFicha::Propuesta, propuesta));
     PonValorLinea(RejillaFicha::Propuesta, propuesta, QStringLiteral("Parce"), 99);
     prompter.answers = {Answer::Cancel};
     EXPECT_EQ(guarda(), ResultadoGuardar::Parado);
-    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("El recinto propuesto no es el mismo que el actual.\r\n¿Desea continuar?")});
+    EXPECT_EQ(prompter.texts(),
+              QStringList{QStringLiteral("El recinto propuesto no es el mismo que el actual.\r\n¿Desea continuar?")});
     EXPECT_EQ(cuenta("SELECT count(*) FROM D00FIP"), 0);
     prompter.log.clear();
     prompter.answers = {Answer::Yes};
@@ -585,11 +602,13 @@ TEST_F(GuardarTest, AFailureWritingTheProposalLeavesNothingChanged)
 {
     t.exec(QStringLiteral("UPDATE D00FIC SET FFICESTADO = 2"));
     t.exec(QStringLiteral("CREATE TRIGGER falla BEFORE INSERT ON D00FIP BEGIN SELECT RAISE(ABORT, 'forzado'); END"));
-    const QString cabecera = fila("SELECT FFICESTADO || '|' || ifnull(FFICTIPFIC, '') || '|' || Fecha_Modificacion FROM D00FIC");
+    const QString cabecera =
+        fila("SELECT FFICESTADO || '|' || ifnull(FFICTIPFIC, '') || '|' || Fecha_Modificacion FROM D00FIC");
     EXPECT_EQ(guarda(), ResultadoGuardar::Fallido);
     ASSERT_EQ(prompter.errors.size(), 1);
     EXPECT_EQ(cuenta("SELECT count(*) FROM D00FIA"), 0);
-    EXPECT_EQ(fila("SELECT FFICESTADO || '|' || ifnull(FFICTIPFIC, '') || '|' || Fecha_Modificacion FROM D00FIC"), cabecera);
+    EXPECT_EQ(fila("SELECT FFICESTADO || '|' || ifnull(FFICTIPFIC, '') || '|' || Fecha_Modificacion FROM D00FIC"),
+              cabecera);
     EXPECT_TRUE(ficha.nuevo);
 }
 
@@ -598,7 +617,8 @@ TEST_F(GuardarTest, ALivestockLineOfANaturalHandicapCodeSetsTheSheetType)
     t.exec(QStringLiteral("UPDATE M00VAL SET FVALINCDES = 'G' WHERE FVALNUMINC = 5100"));
     t.exec(QStringLiteral("INSERT INTO M00VAL (Id, FVALNUMINC, FVALINCDES) SELECT 9001, 5100, 'G' WHERE NOT EXISTS "
                           "(SELECT 1 FROM M00VAL WHERE FVALNUMINC = 5100)"));
-    t.exec(QStringLiteral("INSERT INTO M00INC (Id, FINCCODIGO, FINCCAMDBF, FINCCAMMDB) VALUES (9001, 5100, 'CD_NUMPAC', 'NumSoG')"));
+    t.exec(QStringLiteral(
+        "INSERT INTO M00INC (Id, FINCCODIGO, FINCCAMDBF, FINCCAMMDB) VALUES (9001, 5100, 'CD_NUMPAC', 'NumSoG')"));
     const Composicion r = compone(marcada(2), ficha.numero);
     ASSERT_TRUE(r.nueva);
     EXPECT_EQ(r.pestana, 4);
@@ -607,7 +627,8 @@ TEST_F(GuardarTest, ALivestockLineOfANaturalHandicapCodeSetsTheSheetType)
     t.exec(QStringLiteral("UPDATE D00FIC SET FFICESTADO = 2, FFICTIPFIC = '01'"));
     ASSERT_EQ(GuardaLinea(datos, prompter, ficha, RejillaFicha::Ganaderia, g), ResultadoGuardar::Guardado);
     EXPECT_EQ(fila("SELECT FFICESTADO || '|' || FFICTIPFIC FROM D00FIC"), QStringLiteral("0|02"));
-    EXPECT_EQ(fila("SELECT FFIGINCIDE || '|' || FFIGNUMSOGA || '|' || FFIGCODEXP FROM D00FIG"), QStringLiteral("5100|1|ES0912"));
+    EXPECT_EQ(fila("SELECT FFIGINCIDE || '|' || FFIGNUMSOGA || '|' || FFIGCODEXP FROM D00FIG"),
+              QStringLiteral("5100|1|ES0912"));
     // A second save of the same line updates it.
     PonValorLinea(RejillaFicha::Ganaderia, g, QStringLiteral("fFigCodExp"), QStringLiteral("ES0913"));
     ASSERT_EQ(GuardaLinea(datos, prompter, ficha, RejillaFicha::Ganaderia, g), ResultadoGuardar::Guardado);

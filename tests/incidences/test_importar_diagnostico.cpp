@@ -34,11 +34,15 @@ TEST_F(ImportarDiagnosticoTest, IntoAnEmptyTableEveryRowIsNewAndNumberedFromOne)
     EXPECT_EQ(r.estado, ResultadoImportacion::Estado::Importado);
     EXPECT_EQ(columna("fIncNumDia"), (QVariantList{1, 2, 3}));
     for (const char* c : {"FINCNUMVAL", "FINCPRIVAL", "FINCULTVAL"})
-        EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM D00INC WHERE %1 = 1").arg(QLatin1String(c))).toInt(), 3) << c;
-    EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM D00INC WHERE FINCVALDES IS NULL AND FINCVISTA IS NULL")).toInt(), 3);
+        EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM D00INC WHERE %1 = 1").arg(QLatin1String(c))).toInt(), 3)
+            << c;
+    EXPECT_EQ(
+        t.scalar(QStringLiteral("SELECT count(*) FROM D00INC WHERE FINCVALDES IS NULL AND FINCVISTA IS NULL")).toInt(),
+        3);
     ASSERT_EQ(prompter.log.size(), 1);
-    EXPECT_EQ(prompter.log[0].text, QStringLiteral("La importación del fichero de diagnóstico ha terminado correctamente."
-                                                   "\r\nSe han importado 3 incidencias."));
+    EXPECT_EQ(prompter.log[0].text,
+              QStringLiteral("La importación del fichero de diagnóstico ha terminado correctamente."
+                             "\r\nSe han importado 3 incidencias."));
     EXPECT_EQ(prompter.log[0].icon, Icon::Information);
     EXPECT_FALSE(progreso.visible);
     EXPECT_EQ(progreso.textos.mid(0, 2), (QStringList{QStringLiteral("Creando tabla de incidencias"),
@@ -78,10 +82,13 @@ TEST_F(ImportarDiagnosticoTest, StoredValuesAreNormalised)
 TEST_F(ImportarDiagnosticoTest, EmptyLocationAndIntegerFieldsAreStoredNull)
 {
     Registro general = FicheroDiagnostico::registro();
-    for (const char* c : {"CD_POLIGON", "CD_PARCELA", "CD_RECINTO", "NU_IDPARC", "CD_NUMPAC"}) general.remove(QLatin1String(c));
+    for (const char* c : {"CD_POLIGON", "CD_PARCELA", "CD_RECINTO", "NU_IDPARC", "CD_NUMPAC"})
+        general.remove(QLatin1String(c));
     importa(fichero(QStringLiteral("diag.dbf"), {general}), 1);
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM D00INC WHERE CD_POLIGON IS NULL AND CD_PARCELA IS NULL "
-                                      "AND CD_RECINTO IS NULL AND NU_IDPARC IS NULL AND CD_NUMPAC IS NULL")).toInt(), 1);
+                                      "AND CD_RECINTO IS NULL AND NU_IDPARC IS NULL AND CD_NUMPAC IS NULL"))
+                  .toInt(),
+              1);
 }
 
 TEST(ClaveSolicitanteTest, ComposesTheApplicantKey)
@@ -92,12 +99,8 @@ TEST(ClaveSolicitanteTest, ComposesTheApplicantKey)
         const char* nif;
         const char* clave;
     } casos[] = {
-        {"X", "123456", "L", "X0123456L"},
-        {"", "12345678Z", "", "12345678Z"},
-        {"", "12345678", "Z", "12345678Z"},
-        {" ", " 12345678 ", " Z ", "12345678Z"},
-        {"X", "1234567L", "", "X1234567L"},
-        {"B", "", "", "B"},
+        {"X", "123456", "L", "X0123456L"},       {"", "12345678Z", "", "12345678Z"}, {"", "12345678", "Z", "12345678Z"},
+        {" ", " 12345678 ", " Z ", "12345678Z"}, {"X", "1234567L", "", "X1234567L"}, {"B", "", "", "B"},
         {"X", "00123", "L", "X0000123L"},
     };
     for (const auto& c : casos)
@@ -140,9 +143,10 @@ TEST_F(ImportarDiagnosticoTest, AnAbsentIncidenceIsSolvedAndPendingAgainWhenDeli
     EXPECT_EQ(r.actualizadas, 1);
     EXPECT_EQ(marcas(3), (QVariantList{1, 3, 3, 3, 2}));
     // Pending: found absent before it was delivered again; the other two are now absent from 3.
-    EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM D00INC WHERE FINCVALDES IS NULL OR FINCVALDES < FINCULTVAL"))
-                  .toInt(),
-              1);
+    EXPECT_EQ(
+        t.scalar(QStringLiteral("SELECT count(*) FROM D00INC WHERE FINCVALDES IS NULL OR FINCVALDES < FINCULTVAL"))
+            .toInt(),
+        1);
     EXPECT_EQ(marcas(1), (QVariantList{1, 1, 2, 2, 3}));
     EXPECT_EQ(prompter.texts().last(), QStringLiteral("La importación del fichero de diagnóstico ha terminado "
                                                       "correctamente.\r\nSe ha actualizado 1 incidencias."));
@@ -163,9 +167,10 @@ TEST_F(ImportarDiagnosticoTest, AWholeFileUnderAnExistingNumberReplacesThatValid
     EXPECT_FALSE(troceado);
     EXPECT_TRUE(existe);
     ASSERT_EQ(prompter.log.size(), 1);
-    EXPECT_EQ(prompter.log[0].text, QStringLiteral("Ya se ha importado un diagnóstico con el mismo número de validación."
-                                                   "\r\nSi pulsa Aceptar, perderá las incidencias con el mismo número de "
-                                                   "validación"));
+    EXPECT_EQ(prompter.log[0].text,
+              QStringLiteral("Ya se ha importado un diagnóstico con el mismo número de validación."
+                             "\r\nSi pulsa Aceptar, perderá las incidencias con el mismo número de "
+                             "validación"));
     ImportarDiagnostico(datos, prompter, progreso, v2b, 2, troceado, existe);
     // The rows of 2 went; parcel 1 comes back as first delivered in 2, parcel 3 (solved in 2) is delivered again.
     EXPECT_TRUE(progreso.textos.contains(QStringLiteral("Borrando diagnóstico anterior de la misma fecha")));
@@ -251,7 +256,10 @@ TEST_F(ImportarDiagnosticoTest, ARecordThatDoesNotReadRefusesTheFileAndWritesNot
     const struct {
         const char* campo;
         const char* valor;
-    } casos[] = {{"NU_SUPDEC", "1.2A"}, {"CD_CRITERI", "12X"}, {"FH_VALID", "20131345"}, {"CD_POLIGON", "5B"},
+    } casos[] = {{"NU_SUPDEC", "1.2A"},
+                 {"CD_CRITERI", "12X"},
+                 {"FH_VALID", "20131345"},
+                 {"CD_POLIGON", "5B"},
                  {"CD_VARIEDA", "..."}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.campo);
@@ -273,8 +281,9 @@ TEST_F(ImportarDiagnosticoTest, CancelLeavesTheTableAsItWasAndMarksNothingAbsent
 {
     importa(fichero(QStringLiteral("v1.dbf"), tres()), 1);
     const QStringList antes = contenido();
-    const QString v2 = fichero(QStringLiteral("v2.dbf"),
-                               {tres()[0], FicheroDiagnostico::registro(QStringLiteral("12345678"), QStringLiteral("Z"), 5)});
+    const QString v2 =
+        fichero(QStringLiteral("v2.dbf"),
+                {tres()[0], FicheroDiagnostico::registro(QStringLiteral("12345678"), QStringLiteral("Z"), 5)});
     // Halfway through the check, then halfway through the writes.
     for (int tras : {1, 3}) {
         SCOPED_TRACE(tras);

@@ -33,7 +33,8 @@ protected:
         return r.run();
     }
     template <typename R>
-    ReportDocument impreso(bool borrador, const QString& cif = kCif, const QString& nombre = QStringLiteral("ANA PEREZ GIL"))
+    ReportDocument impreso(bool borrador, const QString& cif = kCif,
+                           const QString& nombre = QStringLiteral("ANA PEREZ GIL"))
     {
         R r(datos, &prompter);
         r.LetCifNif = cif;
@@ -46,7 +47,8 @@ protected:
     }
     QString cultivo(const char* codigo)
     {
-        return t.scalar(QStringLiteral("SELECT FPRDNOMBRE FROM M00PRD WHERE FPRDCODIGO = '%1'").arg(QLatin1String(codigo)))
+        return t
+            .scalar(QStringLiteral("SELECT FPRDNOMBRE FROM M00PRD WHERE FPRDCODIGO = '%1'").arg(QLatin1String(codigo)))
             .toString();
     }
 };
@@ -77,18 +79,18 @@ TEST_F(ImpresoFichaTest, ParcelGridPrintsOneRowPerProposalWithTheCurrentDataOnTh
     ASSERT_EQ(doc.pageCount(), 1);
     const auto columna = [&](const char* c) { return doc.values(1, QLatin1String(c)); };
     // Three proposals, the line whose proposal was deleted, the nut line with its proposal, four empty rows.
-    EXPECT_EQ(columna("txtFFIAINCIDE"),
-              (QStringList{"122", "", "", "122", "204", "", "", "", ""}));
+    EXPECT_EQ(columna("txtFFIAINCIDE"), (QStringList{"122", "", "", "122", "204", "", "", "", ""}));
     EXPECT_EQ(columna("txtCultivoA").value(0), cultivo("020") + QStringLiteral("\nTEMPRANA"));
     EXPECT_EQ(columna("txtFFIASUPSEM").value(0), QStringLiteral("1,50"));
-    EXPECT_EQ(columna("txtFFIASUPCAT").value(0), QString());    // zero area
+    EXPECT_EQ(columna("txtFFIASUPCAT").value(0), QString());            // zero area
     EXPECT_EQ(columna("txtFFIAPOLIGO").value(0), QStringLiteral("0"));  // current location as stored
     EXPECT_EQ(columna("txtFFIAPARCE").mid(0, 3), (QStringList{"7", "", ""}));
     EXPECT_EQ(columna("txtFFIPPARCE").mid(0, 4), (QStringList{"8", "9", "10", ""}));
-    EXPECT_EQ(columna("txtFFIPPOLIGO").value(0), QString());    // proposed zero printed empty
+    EXPECT_EQ(columna("txtFFIPPOLIGO").value(0), QString());  // proposed zero printed empty
     EXPECT_EQ(columna("txtFFIPSUPSEM").mid(0, 2), (QStringList{"0,25", ""}));
     EXPECT_EQ(columna("txtFFIPSUPCAT").value(0), QStringLiteral("1234,50"));
-    EXPECT_EQ(columna("txtCultivoP").mid(0, 2), (QStringList{cultivo("020") + QStringLiteral("\nTEMPRANA"), cultivo("020")}));
+    EXPECT_EQ(columna("txtCultivoP").mid(0, 2),
+              (QStringList{cultivo("020") + QStringLiteral("\nTEMPRANA"), cultivo("020")}));
     EXPECT_EQ(columna("txtFFIPPREDOC").mid(0, 4), (QStringList{"S", "N", "N", ""}));
     EXPECT_EQ(columna("txtFFIPDOCCAS").value(0), QStringLiteral("N"));
     EXPECT_EQ(columna("txtTipDerA").value(0), QString());
@@ -145,8 +147,9 @@ TEST_F(ImpresoFichaTest, LivestockOtherAndNutGrids)
 
 TEST_F(ImpresoFichaTest, TheDeclarationReflowsForAPersonOrACompany)
 {
-    t.exec(QStringLiteral("INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLNOMBRE, FSOLNOMCON, FSOLAP1CON, FSOLAP2CON, FSOLNIFCON) "
-                          "VALUES (2, 'B12345674', 'ACEITES SA', ' LUIS ', 'RUIZ', 'SOL', '87654321X')"));
+    t.exec(QStringLiteral(
+        "INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLNOMBRE, FSOLNOMCON, FSOLAP1CON, FSOLAP2CON, FSOLNIFCON) "
+        "VALUES (2, 'B12345674', 'ACEITES SA', ' LUIS ', 'RUIZ', 'SOL', '87654321X')"));
     struct Caso {
         QString cif, nombre, firmante, nif, calidad, fdo;
         bool representado;
@@ -161,7 +164,8 @@ TEST_F(ImpresoFichaTest, TheDeclarationReflowsForAPersonOrACompany)
         EXPECT_EQ(doc.value(1, QStringLiteral("txtDecNombre")), c.firmante);
         EXPECT_EQ(doc.value(1, QStringLiteral("txtDecNif")), c.nif);
         EXPECT_EQ(doc.value(1, QStringLiteral("lblTitular")), c.calidad);
-        EXPECT_EQ(doc.values(1, QStringLiteral("txtRepNombre")), c.representado ? QStringList{c.nombre} : QStringList());
+        EXPECT_EQ(doc.values(1, QStringLiteral("txtRepNombre")),
+                  c.representado ? QStringList{c.nombre} : QStringList());
         EXPECT_EQ(doc.values(1, QStringLiteral("lblConCif")).size(), c.representado ? 1 : 0);
         EXPECT_EQ(doc.value(doc.pageCount(), QStringLiteral("txtFdo")), c.fdo);
         EXPECT_EQ(doc.value(1, QStringLiteral("txtCampana1")), QStringLiteral("CAMPAÑA 2013/2014"));
@@ -191,7 +195,8 @@ TEST_F(ImpresoFichaTest, MainSheetPagesTypeBoxesFooterDraftAndFinal)
     const int ultima = borrador.pageCount();
     EXPECT_EQ(borrador.value(ultima, QStringLiteral("txtFicAlega")), QStringLiteral("ALEGO QUE LA PARCELA ES MÍA"));
     EXPECT_EQ(borrador.value(ultima, QStringLiteral("txtFicDocAdj")), QStringLiteral("PLANO Y ESCRITURA"));
-    EXPECT_EQ(borrador.value(ultima, QStringLiteral("txtDecPieMes")), SpanishText::monthName(datos.hoy().month()).toUpper());
+    EXPECT_EQ(borrador.value(ultima, QStringLiteral("txtDecPieMes")),
+              SpanishText::monthName(datos.hoy().month()).toUpper());
     EXPECT_EQ(borrador.value(ultima, QStringLiteral("txtDecPieAno")), QStringLiteral(" de %1").arg(datos.hoy().year()));
     int reglas = 0;
     for (const PageItem& i : borrador.pages[size_t(ultima - 1)].items) reglas += i.name == QLatin1String("lnSeccion6");
@@ -218,7 +223,8 @@ TEST_F(ImpresoFichaTest, MainSheetPagesTypeBoxesFooterDraftAndFinal)
             EXPECT_EQ(d->value(p, QStringLiteral("lblPagina")), QStringLiteral("Página:"));
             EXPECT_EQ(d->value(p, QStringLiteral("txtPagina")), QString::number(p));
             EXPECT_EQ(d->value(p, QStringLiteral("txtPaginas")), QString::number(d->pageCount()));
-            EXPECT_EQ(d->value(p, QStringLiteral("txtFicDC")), d == &borrador ? QString() : QStringLiteral("DC: 00042"));
+            EXPECT_EQ(d->value(p, QStringLiteral("txtFicDC")),
+                      d == &borrador ? QString() : QStringLiteral("DC: 00042"));
         }
     EXPECT_TRUE(prompter.errors.isEmpty());
     if (!qEnvironmentVariable("SURCANO_SHOTS").isEmpty()) TextoPdf(final_, QStringLiteral("rptIncidencias"));
@@ -239,13 +245,15 @@ TEST_F(ImpresoFichaTest, ComplementarySheetIdentityBoxesAndOnlyTheDcBelow)
         EXPECT_EQ(doc.value(1, QStringLiteral("txtNombre")), QStringLiteral("ANA PEREZ GIL"));
     }
     const ReportDocument doc = impreso<rptIncidenciasComplementarias>(false);
-    EXPECT_EQ(doc.value(1, QStringLiteral("lblTitulo")), QStringLiteral("IMPRESO COMPLEMENTARIO DE REVISIÓN DE ERRORES."));
+    EXPECT_EQ(doc.value(1, QStringLiteral("lblTitulo")),
+              QStringLiteral("IMPRESO COMPLEMENTARIO DE REVISIÓN DE ERRORES."));
     EXPECT_EQ(doc.value(1, QStringLiteral("txtFicDC")), QStringLiteral("DC: 00042"));
     EXPECT_TRUE(doc.values(1, QStringLiteral("txtPagina")).isEmpty());
     EXPECT_TRUE(doc.values(1, QStringLiteral("barNIFyDC")).isEmpty());
     EXPECT_EQ(doc.values(1, QStringLiteral("txtFFIPNUMALM")).value(0), QStringLiteral("12"));
     EXPECT_EQ(doc.value(1, QStringLiteral("txtFdo")), QStringLiteral("ANA PEREZ GIL"));
-    if (!qEnvironmentVariable("SURCANO_SHOTS").isEmpty()) TextoPdf(doc, QStringLiteral("rptIncidenciasComplementarias"));
+    if (!qEnvironmentVariable("SURCANO_SHOTS").isEmpty())
+        TextoPdf(doc, QStringLiteral("rptIncidenciasComplementarias"));
 }
 
 // ---- The print run
@@ -257,12 +265,13 @@ protected:
         return ImprimeFicha({datos, prompter, vista, impresora, carpeta.path()}, kCif, cual ? cual : numero, borrador,
                             bloquear);
     }
-    QString estado() { return fic("FFICESTADO || '|' || ifnull(FFICDC, '') || '|' || ifnull(FFICFECIMP, '') || '|' || Fecha_Modificacion"); }
-    QString bloqueo() { return t.scalar(QStringLiteral("SELECT ifnull(Bloqueo, '') FROM D00SOL")).toString(); }
-    bool sinTemporales() const
+    QString estado()
     {
-        return QDir(CarpetaImpresionFicha(carpeta.path())).entryList(QDir::Files).isEmpty();
+        return fic(
+            "FFICESTADO || '|' || ifnull(FFICDC, '') || '|' || ifnull(FFICFECIMP, '') || '|' || Fecha_Modificacion");
     }
+    QString bloqueo() { return t.scalar(QStringLiteral("SELECT ifnull(Bloqueo, '') FROM D00SOL")).toString(); }
+    bool sinTemporales() const { return QDir(CarpetaImpresionFicha(carpeta.path())).entryList(QDir::Files).isEmpty(); }
     FakeReportSink vista;
     FakePrinterChoice impresora;
     QTemporaryDir carpeta;
@@ -303,8 +312,9 @@ TEST_F(ImprimirFichaTest, AFinalPrintClosesTheSheetAndPrintsItsCodeOnBothForms)
     EXPECT_EQ(impresora.dialogs, 1);
     const QString dc = fic("FFICDC");
     ASSERT_EQ(dc.size(), 5);
-    EXPECT_EQ(fic("FFICESTADO || '|' || FFICFECVER || '|' || FFICNUMVER || '|' || FFICFECIMP"),
-              QStringLiteral("2|010213|%1|%2").arg(Funciones::iVersionPrograma()).arg(datos.hoy().toString(Qt::ISODate)));
+    EXPECT_EQ(
+        fic("FFICESTADO || '|' || FFICFECVER || '|' || FFICNUMVER || '|' || FFICFECIMP"),
+        QStringLiteral("2|010213|%1|%2").arg(Funciones::iVersionPrograma()).arg(datos.hoy().toString(Qt::ISODate)));
     EXPECT_TRUE(sinTemporales());
     EXPECT_EQ(bloqueo(), QString());
     ASSERT_EQ(impresora.received.size(), 2u);
@@ -345,15 +355,19 @@ TEST_F(ImprimirFichaTest, CancelOrRefusalStoresNothingAndReleasesTheLock)
 
     // A sheet with no line: the check's message, nothing printed or stored.
     impresora.cancel = false;
-    const QString segundaAntes = t.scalar(QStringLiteral("SELECT FFICESTADO || ifnull(FFICDC, '') FROM D00FIC WHERE FFICNUMERO = %1")
-                                              .arg(segunda.numero)).toString();
+    const QString segundaAntes =
+        t.scalar(QStringLiteral("SELECT FFICESTADO || ifnull(FFICDC, '') FROM D00FIC WHERE FFICNUMERO = %1")
+                     .arg(segunda.numero))
+            .toString();
     EXPECT_EQ(imprime(false, true, segunda.numero), ResultadoImpresionFicha::NadaHecho);
     ASSERT_EQ(prompter.log.size(), 1);
     EXPECT_EQ(prompter.log[0].text,
               QStringLiteral("Ficha sin usos, ni ganadería ni otras incidencias\r\n\r\nLa ficha no se imprimirá"));
     EXPECT_TRUE(impresora.received.empty());
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT FFICESTADO || ifnull(FFICDC, '') FROM D00FIC WHERE FFICNUMERO = %1")
-                           .arg(segunda.numero)).toString(), segundaAntes);
+                           .arg(segunda.numero))
+                  .toString(),
+              segundaAntes);
     EXPECT_TRUE(sinTemporales());
     EXPECT_EQ(bloqueo(), QString());
 }

@@ -19,9 +19,8 @@ protected:
     {
         t.exec(QStringLiteral("INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLNOMBRE, FSOLAPELL1, FSOLAPELL2) VALUES "
                               "(1, '12345678Z', 'ANA', 'PEREZ', 'GIL'), (2, '11111111H', 'LUIS', 'SANZ', 'RUIZ')"));
-        importaValidacion({incidencia(1, 122), FicheroDiagnostico::registro(QStringLiteral("11111111"),
-                                                                            QStringLiteral("H"), 2)},
-                          1);
+        importaValidacion(
+            {incidencia(1, 122), FicheroDiagnostico::registro(QStringLiteral("11111111"), QStringLiteral("H"), 2)}, 1);
         nuevaFicha();
         lista = carga();
     }

@@ -25,7 +25,10 @@ struct LineaPorColumnas {
         texto += valor;
         return *this;
     }
-    LineaPorColumnas& blancos(int columna, const QString& valor, int ancho) { return en(columna, valor.leftJustified(ancho)); }
+    LineaPorColumnas& blancos(int columna, const QString& valor, int ancho)
+    {
+        return en(columna, valor.leftJustified(ancho));
+    }
 };
 
 // A sheet with a line on each tab, made by the sheet save, its values then set to known ones.
@@ -36,7 +39,8 @@ protected:
         FicheroDiagnostico::Registro superficie = incidencia(1, 122, 20, 0), ganado = incidencia(2, 1351),
                                      otro = incidencia(4, 9001);
         // A second applicant with an other-data incidence on parcel 5.
-        FicheroDiagnostico::Registro ajeno = FicheroDiagnostico::registro(QStringLiteral("87654321"), QStringLiteral("X"), 5);
+        FicheroDiagnostico::Registro ajeno =
+            FicheroDiagnostico::registro(QStringLiteral("87654321"), QStringLiteral("X"), 5);
         ajeno.insert(QStringLiteral("CD_CRITERI"), QStringLiteral("9001"));
         ajeno.insert(QStringLiteral("TX_CVD_3"), QStringLiteral("ajeno"));
         for (FicheroDiagnostico::Registro* r : {&superficie, &ganado, &otro})
@@ -44,9 +48,10 @@ protected:
         otro.insert(QStringLiteral("TX_CVD_3"), QStringLiteral("VALOR"));
         importaValidacion({superficie, ganado, otro, ajeno}, 1);
         incidenciaOtrosDatos();
-        t.exec(QStringLiteral("INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLNOMBRE, FSOLAPELL1, FSOLAPELL2, FSOLCODENT) VALUES "
-                              "(1, '12345678Z', 'ANA', 'PEREZ', 'GIL', '103010001'), "
-                              "(2, '87654321X', 'LUIS', 'RUIZ', 'SOL', '103010002')"));
+        t.exec(
+            QStringLiteral("INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLNOMBRE, FSOLAPELL1, FSOLAPELL2, FSOLCODENT) VALUES "
+                           "(1, '12345678Z', 'ANA', 'PEREZ', 'GIL', '103010001'), "
+                           "(2, '87654321X', 'LUIS', 'RUIZ', 'SOL', '103010002')"));
         ficha = nuevaFicha(QStringLiteral("ALEGO"));
         numero = ficha.numero;
 
@@ -54,14 +59,17 @@ protected:
         ASSERT_TRUE(s.nueva);
         FilaLinea propuesta = NuevaPropuesta(RejillaFicha::Actual, s.linea);
         ficha.nuevo = true;
-        ASSERT_EQ(GuardaSuperficie(datos, prompter, ficha, RejillaFicha::Actual, s.linea, propuesta), ResultadoGuardar::Guardado);
+        ASSERT_EQ(GuardaSuperficie(datos, prompter, ficha, RejillaFicha::Actual, s.linea, propuesta),
+                  ResultadoGuardar::Guardado);
         ASSERT_NO_FATAL_FAILURE(guardaLinea(ficha, marcada(2), RejillaFicha::Ganaderia, 4));
         ASSERT_NO_FATAL_FAILURE(guardaLinea(ficha, marcada(4), RejillaFicha::Otros, 5));
         ASSERT_TRUE(prompter.errors.isEmpty());
 
-        t.exec(QStringLiteral("INSERT INTO M00VAR (FVARCODPRD, FVARCODIGO, FVARNOMBRE) VALUES ('021', '901', 'VARIEDAD DE VEINTE C')"));
-        t.exec(QStringLiteral("UPDATE D00FIC SET FFICPROFIC = '09', FFICDOCADJ = 'DOCS', FFICNUMVER = '1450', FFICFECVER = '010213', "
-                              "FFICTIPFIC = '01'"));
+        t.exec(QStringLiteral(
+            "INSERT INTO M00VAR (FVARCODPRD, FVARCODIGO, FVARNOMBRE) VALUES ('021', '901', 'VARIEDAD DE VEINTE C')"));
+        t.exec(QStringLiteral(
+            "UPDATE D00FIC SET FFICPROFIC = '09', FFICDOCADJ = 'DOCS', FFICNUMVER = '1450', FFICFECVER = '010213', "
+            "FFICTIPFIC = '01'"));
         t.exec(QStringLiteral(
             "UPDATE D00FIA SET FFIASECREG = 'S', FFIACODPRD = '020', FFIACODVAR = '...', FFIALINAYU = 'AB', FFIATIPDER = 2, "
             "FFIACODPRV = '09', FFIACODMUN = '012', FFIAPOLIGO = 5, FFIAPARCE = 1, FFIARECINT = 1, FFIASUPSEM = 1.5, "
@@ -76,8 +84,9 @@ protected:
             "UPDATE D00FIG SET FFIGLINEAA = NULL, FFIGNUMSOGA = 1, FFIGNUMORDA = 2, FFIGCROTALA = 'ES091234567890', "
             "FFIGTIPCROA = 'A', FFIGTRAMOA = 3, FFIGCODEXPA = 'ES0912', FFIGNUMORD = 4, FFIGCROTAL = 'ES0912345678', "
             "FFIGTIPO = 'B', FFIGTRAMO = 5, FFIGCODEXP = 'ES0913', FFIGPREDOC = 1"));
-        t.exec(QStringLiteral("UPDATE D00FIO SET FFIOVALOR2 = NULL, FFIOVALOR3 = 'V3', FFIOPREDOC = 0, FFIOPROPU = 'OTRO', "
-                              "FFIOOBSER = 'OBS'"));
+        t.exec(QStringLiteral(
+            "UPDATE D00FIO SET FFIOVALOR2 = NULL, FFIOVALOR3 = 'V3', FFIOPREDOC = 0, FFIOPROPU = 'OTRO', "
+            "FFIOOBSER = 'OBS'"));
         cargaSolicitante();
         prompter.log.clear();  // the save's questions about the empty proposal
     }
@@ -121,7 +130,8 @@ protected:
     QString comprueba(bool comparar = false)
     {
         QString m;
-        ComprobarRemesaIncidencias(datos, prompter, kCif, ruta(), m, comparar, dir.path(), QStringLiteral("FICHAS.TXT"));
+        ComprobarRemesaIncidencias(datos, prompter, kCif, ruta(), m, comparar, dir.path(),
+                                   QStringLiteral("FICHAS.TXT"));
         return m;
     }
     int entero(const char* sql) { return t.scalar(QString::fromUtf8(sql)).toInt(); }
@@ -137,44 +147,128 @@ TEST_F(RemesaFichaTest, TheBlockLinesFollowTheColumnTables)
     ASSERT_EQ(l.size(), 5);
     EXPECT_EQ(l[0], QStringLiteral("*12345678Z"));
     const QString numDia = QString::number(entero("SELECT FFIPNUMDIA FROM D00FIP")).rightJustified(6, QLatin1Char('0'));
-    const QString numDiaG = QString::number(entero("SELECT FFIGNUMDIA FROM D00FIG")).rightJustified(6, QLatin1Char('0'));
-    const QString numDiaO = QString::number(entero("SELECT FFIONUMDIA FROM D00FIO")).rightJustified(6, QLatin1Char('0'));
-    const QString clave = QStringLiteral("987654  12345678Z00000001") + QString::number(numero).rightJustified(2, QLatin1Char('0'));
+    const QString numDiaG =
+        QString::number(entero("SELECT FFIGNUMDIA FROM D00FIG")).rightJustified(6, QLatin1Char('0'));
+    const QString numDiaO =
+        QString::number(entero("SELECT FFIONUMDIA FROM D00FIO")).rightJustified(6, QLatin1Char('0'));
+    const QString clave =
+        QStringLiteral("987654  12345678Z00000001") + QString::number(numero).rightJustified(2, QLatin1Char('0'));
 
     LineaPorColumnas fic;
-    fic.en(1, "FIC").en(4, "13").en(6, "01").en(8, "09").en(10, "987654 ").en(17, "000000").en(23, "01")
-        .en(25, QString::number(numero).rightJustified(2, QLatin1Char('0'))).en(27, "000000").en(33, QString(20, QLatin1Char('0')))
-        .en(53, "103010001" "0000").en(66, " ").en(67, "12345678").en(75, "Z").blancos(76, "ALEGO", 255)
-        .blancos(331, "DOCS", 255).en(586, "000000").en(592, "00000").blancos(597, "1450", 10).en(607, "010213")
-        .en(613, "W").en(614, "01").en(616, QString(20, QLatin1Char(' ')));
+    fic.en(1, "FIC")
+        .en(4, "13")
+        .en(6, "01")
+        .en(8, "09")
+        .en(10, "987654 ")
+        .en(17, "000000")
+        .en(23, "01")
+        .en(25, QString::number(numero).rightJustified(2, QLatin1Char('0')))
+        .en(27, "000000")
+        .en(33, QString(20, QLatin1Char('0')))
+        .en(53, "103010001"
+                "0000")
+        .en(66, " ")
+        .en(67, "12345678")
+        .en(75, "Z")
+        .blancos(76, "ALEGO", 255)
+        .blancos(331, "DOCS", 255)
+        .en(586, "000000")
+        .en(592, "00000")
+        .blancos(597, "1450", 10)
+        .en(607, "010213")
+        .en(613, "W")
+        .en(614, "01")
+        .en(616, QString(20, QLatin1Char(' ')));
     EXPECT_EQ(fic.texto.size(), 635);
     EXPECT_EQ(l[1], fic.texto);
 
     LineaPorColumnas uso;
-    uso.en(1, "USO").en(4, clave).en(31, numDia).en(37, "0001").en(41, "0122").en(45, "1").en(46, "007").en(49, "S")
-        .en(50, "020").blancos(53, "GUISANTES VERDE", 15).en(68, "000")
+    uso.en(1, "USO")
+        .en(4, clave)
+        .en(31, numDia)
+        .en(37, "0001")
+        .en(41, "0122")
+        .en(45, "1")
+        .en(46, "007")
+        .en(49, "S")
+        .en(50, "020")
+        .blancos(53, "GUISANTES VERDE", 15)
+        .en(68, "000")
         // A B H (none) J K L M O P Q R U V W X Z: "AB" sets A and B; the fourth is always "N".
-        .en(71, "SSNNNNNNNNNNNNNNN").en(88, "N").en(89, "09").en(91, "012").en(94, "005").en(97, "00001").en(102, "00001")
-        .en(107, "00000150").en(115, "00000000").blancos(123, "C1", 15).blancos(138, "", 15).blancos(153, "", 10)
-        .en(163, "00000000").blancos(171, "", 15).blancos(186, "", 15).en(201, "S")
-        .en(202, "R").en(203, "021").en(206, "VARIEDAD DE VEI").en(221, "901")
+        .en(71, "SSNNNNNNNNNNNNNNN")
+        .en(88, "N")
+        .en(89, "09")
+        .en(91, "012")
+        .en(94, "005")
+        .en(97, "00001")
+        .en(102, "00001")
+        .en(107, "00000150")
+        .en(115, "00000000")
+        .blancos(123, "C1", 15)
+        .blancos(138, "", 15)
+        .blancos(153, "", 10)
+        .en(163, "00000000")
+        .blancos(171, "", 15)
+        .blancos(186, "", 15)
+        .en(201, "S")
+        .en(202, "R")
+        .en(203, "021")
+        .en(206, "VARIEDAD DE VEI")
+        .en(221, "901")
         // "R" alone sets R (the twelfth column).
-        .en(224, "NNNNNNNNNNNSNNNNN").en(241, "R").en(242, "09").en(244, "012").en(247, "005").en(250, "00002")
-        .en(255, "00003").en(260, "00000025").en(268, "00000000").en(276, "00000012").en(284, "00000000")
-        .en(292, "00000000").en(300, "00000000").en(308, "00000000").en(316, "N").en(317, "S").en(318, "N").en(319, "N");
+        .en(224, "NNNNNNNNNNNSNNNNN")
+        .en(241, "R")
+        .en(242, "09")
+        .en(244, "012")
+        .en(247, "005")
+        .en(250, "00002")
+        .en(255, "00003")
+        .en(260, "00000025")
+        .en(268, "00000000")
+        .en(276, "00000012")
+        .en(284, "00000000")
+        .en(292, "00000000")
+        .en(300, "00000000")
+        .en(308, "00000000")
+        .en(316, "N")
+        .en(317, "S")
+        .en(318, "N")
+        .en(319, "N");
     EXPECT_EQ(uso.texto.size(), 319);
     EXPECT_EQ(l[2], uso.texto);
 
     LineaPorColumnas gan;
-    gan.en(1, "GAN").en(4, clave).en(31, numDiaG).en(37, "1351").en(41, "0").en(42, "001").en(45, "0002")
-        .en(49, "ES091234567890").en(63, "A").en(64, "003").blancos(67, "ES0912", 14).en(81, "0004")
-        .blancos(85, "ES0912345678", 14).en(99, "B").en(100, "005").blancos(103, "ES0913", 14).en(117, "S");
+    gan.en(1, "GAN")
+        .en(4, clave)
+        .en(31, numDiaG)
+        .en(37, "1351")
+        .en(41, "0")
+        .en(42, "001")
+        .en(45, "0002")
+        .en(49, "ES091234567890")
+        .en(63, "A")
+        .en(64, "003")
+        .blancos(67, "ES0912", 14)
+        .en(81, "0004")
+        .blancos(85, "ES0912345678", 14)
+        .en(99, "B")
+        .en(100, "005")
+        .blancos(103, "ES0913", 14)
+        .en(117, "S");
     EXPECT_EQ(gan.texto.size(), 117);
     EXPECT_EQ(l[3], gan.texto);
 
     LineaPorColumnas oin;
-    oin.en(1, "OIN").en(4, clave).en(31, numDiaO).en(37, "9001").blancos(41, "VALOR", 25).blancos(66, "", 25)
-        .blancos(91, "V3", 25).en(116, "N").blancos(117, "OTRO", 50).blancos(167, "OBS", 255);
+    oin.en(1, "OIN")
+        .en(4, clave)
+        .en(31, numDiaO)
+        .en(37, "9001")
+        .blancos(41, "VALOR", 25)
+        .blancos(66, "", 25)
+        .blancos(91, "V3", 25)
+        .en(116, "N")
+        .blancos(117, "OTRO", 50)
+        .blancos(167, "OBS", 255);
     EXPECT_EQ(oin.texto.size(), 421);
     EXPECT_EQ(l[4], oin.texto);
 
@@ -187,12 +281,16 @@ TEST_F(RemesaFichaTest, AidLetterFlags)
     struct Caso {
         const char* letras;
         const char* marcas;  // A B H (none) J K L M O P Q R U V W X Z
-    } casos[] = {{"AB", "SSNNNNNNNNNNNNNNN"}, {"R", "NNNNNNNNNNNSNNNNN"}, {"RA", "SNNNNNNNNNNNNNNNN"},
-                 {"", "NNNNNNNNNNNNNNNNN"},   {"HJKLMOPQUVWXZ", "NNSNSSSSSSSNSSSSS"}};
+    } casos[] = {{"AB", "SSNNNNNNNNNNNNNNN"},
+                 {"R", "NNNNNNNNNNNSNNNNN"},
+                 {"RA", "SNNNNNNNNNNNNNNNN"},
+                 {"", "NNNNNNNNNNNNNNNNN"},
+                 {"HJKLMOPQUVWXZ", "NNSNSSSSSSSNSSSSS"}};
     const QString orden = QStringLiteral("ABH JKLMOPQRUVWXZ");
     for (const Caso& c : casos) {
         QString marcas;
-        for (const QChar letra : orden) marcas += MarcaLineaFicha(QLatin1String(c.letras), letra) ? QLatin1Char('S') : QLatin1Char('N');
+        for (const QChar letra : orden)
+            marcas += MarcaLineaFicha(QLatin1String(c.letras), letra) ? QLatin1Char('S') : QLatin1Char('N');
         EXPECT_EQ(marcas, QLatin1String(c.marcas)) << c.letras;
     }
     // A Null field in the record: "N" in every column.
@@ -223,7 +321,8 @@ TEST_F(RemesaFichaTest, TheCheckRefusesWhatTheAgencyWouldRefuse)
         const char* mensaje;
     };
     const QList<Caso> casos = {
-        {"alegacion larga", [&] { t.exec(QStringLiteral("UPDATE D00FIC SET FFICALEGA = '%1'").arg(QString(300, QLatin1Char('A')))); },
+        {"alegacion larga",
+         [&] { t.exec(QStringLiteral("UPDATE D00FIC SET FFICALEGA = '%1'").arg(QString(300, QLatin1Char('A')))); },
          [&] { t.exec(QStringLiteral("UPDATE D00FIC SET FFICALEGA = 'ALEGO'")); }, "Longitud de la linea 1 incorrecta"},
         {"provincia ajena", [&] { entidad("199010001"); }, [&] { entidad("103010001"); },
          "El código de entidad hace referencia a una provincia no meridana"},
@@ -233,7 +332,8 @@ TEST_F(RemesaFichaTest, TheCheckRefusesWhatTheAgencyWouldRefuse)
          "Código de entidad incorrecto (303010001)"},
         {"colaboradora sin oficina", [&] { entidad("203019999"); }, [&] { entidad("103010001"); },
          "Código de entidad incorrecto (203019999)"},
-        {"sin lineas", [&] {
+        {"sin lineas",
+         [&] {
              for (const char* tabla : {"D00FIP", "D00FIA", "D00FIG", "D00FIO"})
                  t.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabla)));
          },
@@ -281,7 +381,8 @@ TEST_F(RemesaFichaTest, LineLengthsTypesAndTheCode)
     EXPECT_EQ(lineas()[1].mid(591, 5), QString::number(c).rightJustified(5, QLatin1Char('0')));
     EXPECT_EQ(comprueba(true), QString());
     ASSERT_TRUE(GuardaDCIncidencias(prompter, ruta(), (c + 1) % 100000, kCif, 0));
-    EXPECT_EQ(comprueba(true), QStringLiteral("El dígito de control no coincide. Calculado=%1 Fichero=%2").arg(c).arg((c + 1) % 100000));
+    EXPECT_EQ(comprueba(true),
+              QStringLiteral("El dígito de control no coincide. Calculado=%1 Fichero=%2").arg(c).arg((c + 1) % 100000));
     EXPECT_EQ(comprueba(false), QString());
     EXPECT_TRUE(prompter.errors.isEmpty());
 }
@@ -300,9 +401,8 @@ TEST_F(RemesaFichaTest, TheCodeCoversOnlyItsColumns)
     struct Cambio {
         int linea, columna;
         bool cuenta;
-    } cambios[] = {{1, 52, false}, {1, 53, true}, {1, 585, true}, {1, 586, false}, {1, 600, false},
-                   {2, 36, false}, {2, 37, true}, {2, 319, true},  {3, 36, false}, {3, 37, true},
-                   {4, 36, false}, {4, 421, true}};
+    } cambios[] = {{1, 52, false}, {1, 53, true},  {1, 585, true}, {1, 586, false}, {1, 600, false}, {2, 36, false},
+                   {2, 37, true},  {2, 319, true}, {3, 36, false}, {3, 37, true},   {4, 36, false},  {4, 421, true}};
     for (const Cambio& c : cambios) {
         QStringList l = escritas;
         QChar& ch = l[c.linea][c.columna - 1];
@@ -400,10 +500,7 @@ protected:
     {
         return t.scalar(QStringLiteral("SELECT %1 FROM D00FIC").arg(QLatin1String(columnas))).toString();
     }
-    bool sinTemporales() const
-    {
-        return QDir(CarpetaImpresionFicha(datos_.path())).entryList(QDir::Files).isEmpty();
-    }
+    bool sinTemporales() const { return QDir(CarpetaImpresionFicha(datos_.path())).entryList(QDir::Files).isEmpty(); }
     QTemporaryDir datos_;
 };
 
@@ -421,7 +518,9 @@ TEST_F(CierreFichaTest, AClosedSheetIsStampedWithTheCodeOfItsBlock)
     ASSERT_EQ(cierra(dc), ResultadoCierreFicha::Cerrada);
     EXPECT_EQ(dc, esperado);
     EXPECT_EQ(ficha("FFICESTADO || '|' || FFICDC || '|' || FFICFECVER || '|' || FFICNUMVER || '|' || FFICFECIMP"),
-              QStringLiteral("2|%1|010213|%2|%3").arg(esperado).arg(Funciones::iVersionPrograma())
+              QStringLiteral("2|%1|010213|%2|%3")
+                  .arg(esperado)
+                  .arg(Funciones::iVersionPrograma())
                   .arg(datos.hoy().toString(Qt::ISODate)));
     EXPECT_TRUE(QDir(CarpetaImpresionFicha(datos_.path())).exists());
     EXPECT_TRUE(sinTemporales());
@@ -431,7 +530,8 @@ TEST_F(CierreFichaTest, AClosedSheetIsStampedWithTheCodeOfItsBlock)
 
 TEST_F(CierreFichaTest, ARemittedSheetGetsOnlyItsPrintDate)
 {
-    t.exec(QStringLiteral("UPDATE D00FIC SET FFICESTADO = 3, FFICDC = '00042', FFICNUMVER = '1000', FFICFECVER = '010113'"));
+    t.exec(QStringLiteral(
+        "UPDATE D00FIC SET FFICESTADO = 3, FFICDC = '00042', FFICNUMVER = '1000', FFICFECVER = '010113'"));
     QString dc;
     ASSERT_EQ(cierra(dc), ResultadoCierreFicha::Cerrada);
     EXPECT_EQ(dc, QStringLiteral("00042"));
@@ -442,7 +542,8 @@ TEST_F(CierreFichaTest, ARemittedSheetGetsOnlyItsPrintDate)
 
 TEST_F(CierreFichaTest, ARefusedSheetStoresNothing)
 {
-    const QString antes = ficha("FFICESTADO || '|' || ifnull(FFICDC, '') || '|' || ifnull(FFICFECIMP, '') || '|' || Fecha_Modificacion");
+    const QString antes =
+        ficha("FFICESTADO || '|' || ifnull(FFICDC, '') || '|' || ifnull(FFICFECIMP, '') || '|' || Fecha_Modificacion");
     // No line at all: the check's message.
     for (const char* tabla : {"D00FIP", "D00FIA", "D00FIG", "D00FIO"})
         t.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabla)));
@@ -452,7 +553,9 @@ TEST_F(CierreFichaTest, ARefusedSheetStoresNothing)
     EXPECT_EQ(prompter.log[0].text,
               QStringLiteral("Ficha sin usos, ni ganadería ni otras incidencias\r\n\r\nLa ficha no se imprimirá"));
     EXPECT_EQ(prompter.log[0].icon, Icon::Warning);
-    EXPECT_EQ(ficha("FFICESTADO || '|' || ifnull(FFICDC, '') || '|' || ifnull(FFICFECIMP, '') || '|' || Fecha_Modificacion"), antes);
+    EXPECT_EQ(
+        ficha("FFICESTADO || '|' || ifnull(FFICDC, '') || '|' || ifnull(FFICFECIMP, '') || '|' || Fecha_Modificacion"),
+        antes);
     EXPECT_TRUE(sinTemporales());
 }
 
@@ -468,7 +571,8 @@ TEST_F(CierreFichaTest, ACodeThatCannotBeComputedStoresNothing)
     EXPECT_EQ(CierraFicha(datos, prompter, QStringLiteral("1234567-Z"), numero, QStringLiteral("X"), datos_.path(), dc),
               ResultadoCierreFicha::Rehusada);
     ASSERT_EQ(prompter.log.size(), 1);
-    EXPECT_EQ(prompter.log[0].text, QStringLiteral("Error al calcular el dígito de control\r\n\r\nLa ficha no se imprimirá"));
+    EXPECT_EQ(prompter.log[0].text,
+              QStringLiteral("Error al calcular el dígito de control\r\n\r\nLa ficha no se imprimirá"));
     EXPECT_EQ(ficha("FFICESTADO || '|' || ifnull(FFICDC, '')"), QStringLiteral("0|"));
     EXPECT_TRUE(sinTemporales());
 }

@@ -28,9 +28,10 @@ QString veinteDesde(int desde)
 TEST_F(RespuestasExpedientes, LinesOf235And236CharactersAreReadAndOthersRefused)
 {
     remitida(kCif, 1, 4, 456);
-    const QString ruta = fichero({lineaExpediente(kCif, QStringLiteral("00456"), QStringLiteral("0000123"), kFecha, 235),
-                                  lineaExpediente(kCif, QStringLiteral("00456"), QStringLiteral("0000123"), kFecha, 234),
-                                  lineaExpediente(kCif, QStringLiteral("00456"), QStringLiteral("0000124"), kFecha, 236)});
+    const QString ruta =
+        fichero({lineaExpediente(kCif, QStringLiteral("00456"), QStringLiteral("0000123"), kFecha, 235),
+                 lineaExpediente(kCif, QStringLiteral("00456"), QStringLiteral("0000123"), kFecha, 234),
+                 lineaExpediente(kCif, QStringLiteral("00456"), QStringLiteral("0000124"), kFecha, 236)});
     const ListaRespuesta l = precarga(Respuesta::Expedientes, ruta);
     ASSERT_EQ(l.filas, 2);
     EXPECT_EQ(mensajes(prompter), QStringList{kLongitudIncorrecta + QStringLiteral(": 1 línea (2)")});
@@ -51,45 +52,49 @@ TEST_F(RespuestasExpedientes, LinesOf235And236CharactersAreReadAndOthersRefused)
 
 TEST_F(RespuestasExpedientes, AFileOfShortLinesGivesOneMessageForAllItsLinesAndNoRows)
 {
-    const QString ruta = fichero(QStringList(3, lineaExpediente(kCif, QStringLiteral("00456"), QStringLiteral("1"), kFecha, 234)));
+    const QString ruta =
+        fichero(QStringList(3, lineaExpediente(kCif, QStringLiteral("00456"), QStringLiteral("1"), kFecha, 234)));
     const ListaRespuesta l = precarga(Respuesta::Expedientes, ruta);
     EXPECT_EQ(l.filas, 0);
     EXPECT_EQ(mensajes(prompter), QStringList{kLongitudIncorrecta + QStringLiteral(": 3 líneas (1, 2, 3)")});
     EXPECT_EQ(Filtra(l, std::nullopt).size(), 0);
-    EXPECT_EQ(SinDatos(ruta), QStringLiteral("No hay datos válidos en ") + ruta + QStringLiteral(" para esa selección"));
+    EXPECT_EQ(SinDatos(ruta),
+              QStringLiteral("No hay datos válidos en ") + ruta + QStringLiteral(" para esa selección"));
 }
 
 TEST_F(RespuestasExpedientes, ALineWhoseNumberOrDateCannotBeReadIsReportedAndTheOthersListed)
 {
-    const QString ruta = fichero({lineaExpediente(kCif, QStringLiteral("00456"), QStringLiteral("0000123"), kFecha),
-                                  lineaExpediente(kCif, QStringLiteral("00456"), QStringLiteral("0000123"), QStringLiteral("0503AB091502")),
-                                  lineaExpediente(kCif, QStringLiteral("00456"), QStringLiteral("00X0123"), kFecha),
-                                  lineaExpediente(kCif, QStringLiteral("00456"), QStringLiteral("0000123"), QStringLiteral("310213091502")),
-                                  lineaExpediente(kOtro, QStringLiteral("00456"), QStringLiteral("0000125"), kFecha)});
+    const QString ruta = fichero(
+        {lineaExpediente(kCif, QStringLiteral("00456"), QStringLiteral("0000123"), kFecha),
+         lineaExpediente(kCif, QStringLiteral("00456"), QStringLiteral("0000123"), QStringLiteral("0503AB091502")),
+         lineaExpediente(kCif, QStringLiteral("00456"), QStringLiteral("00X0123"), kFecha),
+         lineaExpediente(kCif, QStringLiteral("00456"), QStringLiteral("0000123"), QStringLiteral("310213091502")),
+         lineaExpediente(kOtro, QStringLiteral("00456"), QStringLiteral("0000125"), kFecha)});
     const ListaRespuesta l = precarga(Respuesta::Expedientes, ruta);
     ASSERT_EQ(l.filas, 2);
     EXPECT_EQ(l.valor(1, kExpCifNif).toString(), kOtro);
     EXPECT_EQ(mensajes(prompter),
-              QStringList{QStringLiteral("Campo FechaHora, las columnas 195 a 206 no tienen una fecha y hora: 2 líneas (2, 4)\r\n"
-                                         "Campo Expediente, las columnas 188 a 194 no tienen un número: 1 línea (3)")});
+              QStringList{QStringLiteral(
+                  "Campo FechaHora, las columnas 195 a 206 no tienen una fecha y hora: 2 líneas (2, 4)\r\n"
+                  "Campo Expediente, las columnas 188 a 194 no tienen un número: 1 línea (3)")});
     EXPECT_TRUE(prompter.errors.isEmpty());
 }
 
 TEST_F(RespuestasExpedientes, UnknownApplicantsAndLinesWithoutFileNumberAreLeftOut)
 {
-    const QString ruta = fichero({lineaExpediente(QStringLiteral("99999999R"), QStringLiteral("00456"), QStringLiteral("1"), kFecha),
-                                  lineaExpediente(kCif, QStringLiteral("00456"), QStringLiteral("0000000"), kFecha),
-                                  lineaExpediente(kOtro, QStringLiteral("00456"), QStringLiteral("       "), kFecha),
-                                  QString(),
-                                  lineaExpediente(kCif, QStringLiteral("00456"), QStringLiteral("0000077"), kFecha),
-                                  QString()});
+    const QString ruta =
+        fichero({lineaExpediente(QStringLiteral("99999999R"), QStringLiteral("00456"), QStringLiteral("1"), kFecha),
+                 lineaExpediente(kCif, QStringLiteral("00456"), QStringLiteral("0000000"), kFecha),
+                 lineaExpediente(kOtro, QStringLiteral("00456"), QStringLiteral("       "), kFecha), QString(),
+                 lineaExpediente(kCif, QStringLiteral("00456"), QStringLiteral("0000077"), kFecha), QString()});
     const ListaRespuesta l = precarga(Respuesta::Expedientes, ruta);
     ASSERT_EQ(l.filas, 1);
     // Empty lines are passed over without a word, inside the file as at its end.
-    EXPECT_EQ(mensajes(prompter),
-              QStringList{QStringLiteral("Solicitante (99999999R) no encontrado: 1 línea (1)\r\n"
-                                         "Solicitante (12345678Z) sin nº de expediente ni fecha de registro: 1 línea (2)\r\n"
-                                         "Solicitante (22222222J) sin nº de expediente ni fecha de registro: 1 línea (3)")});
+    EXPECT_EQ(
+        mensajes(prompter),
+        QStringList{QStringLiteral("Solicitante (99999999R) no encontrado: 1 línea (1)\r\n"
+                                   "Solicitante (12345678Z) sin nº de expediente ni fecha de registro: 1 línea (2)\r\n"
+                                   "Solicitante (22222222J) sin nº de expediente ni fecha de registro: 1 línea (3)")});
     EXPECT_EQ(prompter.log.value(0).icon, Icon::Information);
 }
 
@@ -110,7 +115,8 @@ TEST_F(RespuestasExpedientes, LinesOfWrongLengthAreToldOnceAfterTheReadingAndThe
               (QStringList{kLongitudIncorrecta + QStringLiteral(": 300 líneas ") + veinteDesde(14),
                            PreguntaImportar(Respuesta::Expedientes, 10), FinImportar(Respuesta::Expedientes)}));
     EXPECT_EQ(prompter.log.value(0).icon, Icon::Critical);
-    EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM D00DE2 WHERE FDE2FECPAC = '2013-03-05 09:15:02'")).toInt(), 10);
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM D00DE2 WHERE FDE2FECPAC = '2013-03-05 09:15:02'")).toInt(),
+              10);
     EXPECT_EQ(sol(QStringLiteral("00000010A"), "FSOLNUMEXP").toString(), QStringLiteral("1010"));
 }
 
@@ -118,9 +124,8 @@ TEST_F(RespuestasExpedientes, EmptyLinesArePassedOverWithoutAWordAndStillCountIn
 {
     const QString buena = lineaExpediente(kCif, QStringLiteral("00456"), QStringLiteral("0000123"), kFecha);
     const QStringList vacias(100000, QString());
-    const ListaRespuesta l = precarga(
-        Respuesta::Expedientes,
-        fichero(vacias + QStringList{buena} + vacias + QStringList{buena.left(200), buena} + vacias));
+    const ListaRespuesta l = precarga(Respuesta::Expedientes, fichero(vacias + QStringList{buena} + vacias +
+                                                                      QStringList{buena.left(200), buena} + vacias));
     EXPECT_EQ(l.filas, 2);
     EXPECT_EQ(mensajes(prompter), QStringList{kLongitudIncorrecta + QStringLiteral(": 1 línea (200002)")});
 }
@@ -130,7 +135,8 @@ TEST_F(RespuestasExpedientes, MoreThanAThousandLinesLeftOutOrALineTooLongRefuseT
     remitida(kCif, 1, 4, 456);
     const QString buena = lineaExpediente(kCif, QStringLiteral("00456"), QStringLiteral("0000123"), kFecha);
     const QString corta = buena.left(234);
-    const QString demasiadas = QStringLiteral("El fichero seleccionado no es válido.\r\nMás de 1.000 líneas incorrectas");
+    const QString demasiadas =
+        QStringLiteral("El fichero seleccionado no es válido.\r\nMás de 1.000 líneas incorrectas");
     const struct {
         const char* nombre;
         Respuesta tipo;
@@ -145,7 +151,10 @@ TEST_F(RespuestasExpedientes, MoreThanAThousandLinesLeftOutOrALineTooLongRefuseT
         {"unknown applicants' sheets", Respuesta::Fichas,
          QStringList(1001, lineaFicha(QStringLiteral("99999999R"), QStringLiteral("01"), QStringLiteral("100613"))), -1,
          demasiadas},
-        {"too long", Respuesta::Expedientes, {buena, QString(2000, QLatin1Char('X')), buena}, -1,
+        {"too long",
+         Respuesta::Expedientes,
+         {buena, QString(2000, QLatin1Char('X')), buena},
+         -1,
          QStringLiteral("El fichero seleccionado no es válido.\r\nLínea 2: la línea tiene más de 1024 caracteres")},
     };
     for (const auto& c : casos) {
@@ -170,9 +179,9 @@ TEST_F(RespuestasExpedientes, TheAidLineColumnsMakeTheFourGroups)
         bool pagoUnico, superficie, ganaderia, ic;
     };
     const Caso casos[] = {
-        {{137}, true, false, true, false},   {{138}, true, false, true, false}, {{162}, false, false, false, false},
-        {{157}, false, true, false, true},   {{158}, false, true, false, true}, {{148}, false, false, true, false},
-        {{168}, false, true, true, false},   {{139}, false, true, false, false}, {{177}, false, true, false, false},
+        {{137}, true, false, true, false}, {{138}, true, false, true, false},  {{162}, false, false, false, false},
+        {{157}, false, true, false, true}, {{158}, false, true, false, true},  {{148}, false, false, true, false},
+        {{168}, false, true, true, false}, {{139}, false, true, false, false}, {{177}, false, true, false, false},
         {{}, false, false, false, false},
     };
     QStringList lineas;
@@ -211,19 +220,23 @@ TEST_F(RespuestasExpedientes, TheCriteriaAsTheWindowOpensThemKeepOnlySinglePayme
               QStringLiteral("Listado de SOLICITUDES NO PAC,NO AGROAMBIENTAL,CON PAGO UNICO,CON SUPERFICIES,CON "
                              "GANADERIA,SIN Ayuda ZMZD"));
     c = {true, true, false, false, false, true};
-    EXPECT_EQ(TextoCriterio(c), QStringLiteral("Listado de SOLICITUDES PAC,AGROAMBIENTAL,SIN PAGO UNICO,SIN SUPERFICIES,"
-                                               "SIN GANADERIA,CON Ayuda ZMZD"));
+    EXPECT_EQ(TextoCriterio(c),
+              QStringLiteral("Listado de SOLICITUDES PAC,AGROAMBIENTAL,SIN PAGO UNICO,SIN SUPERFICIES,"
+                             "SIN GANADERIA,CON Ayuda ZMZD"));
 }
 
 TEST_F(RespuestasExpedientes, TheImportWritesTheFileNumberAndTheEntryDataOfTheMatchingApplication)
 {
     remitida(kCif, 1, 4, 456);
     const ResultadoRespuesta r =
-        importa(Respuesta::Expedientes, fichero({lineaExpediente(kCif, QStringLiteral("00456"), QStringLiteral("0000123"), kFecha)}));
+        importa(Respuesta::Expedientes,
+                fichero({lineaExpediente(kCif, QStringLiteral("00456"), QStringLiteral("0000123"), kFecha)}));
     ASSERT_TRUE(r.terminada);
-    EXPECT_EQ(prompter.texts(),
-              (QStringList{QStringLiteral("Se han seleccionado 1 solicitud para importar número de expediente y fecha de entrada"),
-                           QStringLiteral("Proceso de importación de nº de expediente y fecha de registro finalizado")}));
+    EXPECT_EQ(
+        prompter.texts(),
+        (QStringList{
+            QStringLiteral("Se han seleccionado 1 solicitud para importar número de expediente y fecha de entrada"),
+            QStringLiteral("Proceso de importación de nº de expediente y fecha de registro finalizado")}));
     EXPECT_EQ(sol(kCif, "FSOLNUMEXP").toString(), QStringLiteral("123"));
     EXPECT_EQ(sol(kCif, "Bloqueo").toString(), QString());
     EXPECT_EQ(de2(kCif, 1, "FDE2FECPAC").toString(), QStringLiteral("2013-03-05 09:15:02"));
@@ -269,7 +282,8 @@ TEST_F(RespuestasExpedientes, TwoRemittedApplicationsOfTheCodeAskAndCancelWrites
 TEST_F(RespuestasExpedientes, AnApplicationThatIsOnlyClosedGetsNoEntryData)
 {
     remitida(kCif, 1, 2, 456);
-    importa(Respuesta::Expedientes, fichero({lineaExpediente(kCif, QStringLiteral("00456"), QStringLiteral("0000123"), kFecha)}));
+    importa(Respuesta::Expedientes,
+            fichero({lineaExpediente(kCif, QStringLiteral("00456"), QStringLiteral("0000123"), kFecha)}));
     EXPECT_EQ(sol(kCif, "FSOLNUMEXP").toString(), QStringLiteral("123"));
     EXPECT_EQ(de2(kCif, 1, "FDE2FECPAC").toString(), QString());
     EXPECT_EQ(de2(kCif, 1, "FDE2IDREG").toString(), QString());
@@ -283,11 +297,13 @@ TEST_F(RespuestasExpedientes, ALockedApplicantIsAskedForAndSkippedOnCancel)
     t.exec(QStringLiteral("UPDATE D00SOL SET Bloqueo = '0002' WHERE FSOLCIFNIF = ?"), {kCif});
     prompter.answers = {Answer::Ok, Answer::Retry, Answer::Cancel};
     const ResultadoRespuesta r =
-        importa(Respuesta::Expedientes, fichero({lineaExpediente(kCif, QStringLiteral("00456"), QStringLiteral("0000123"), kFecha),
-                                                lineaExpediente(kOtro, QStringLiteral("00457"), QStringLiteral("0000124"), kFecha)}));
+        importa(Respuesta::Expedientes,
+                fichero({lineaExpediente(kCif, QStringLiteral("00456"), QStringLiteral("0000123"), kFecha),
+                         lineaExpediente(kOtro, QStringLiteral("00457"), QStringLiteral("0000124"), kFecha)}));
     ASSERT_TRUE(r.terminada);
-    const QString pregunta = QStringLiteral("El solicitante 12345678Z 'GARCÍA PÉREZ JUAN' está actualmente bloqueado por "
-                                            "otro usuario.\r¿Desea intentarlo de nuevo?");
+    const QString pregunta =
+        QStringLiteral("El solicitante 12345678Z 'GARCÍA PÉREZ JUAN' está actualmente bloqueado por "
+                       "otro usuario.\r¿Desea intentarlo de nuevo?");
     EXPECT_EQ(prompter.texts().mid(1, 2), QStringList(2, pregunta));
     EXPECT_EQ(sol(kCif, "FSOLNUMEXP").toString(), QString());
     EXPECT_EQ(sol(kCif, "Bloqueo").toString(), QStringLiteral("0002"));
@@ -302,11 +318,13 @@ TEST_F(RespuestasExpedientes, AFailedWriteUndoesItsRowAndEndsTheImportWithTheRow
     remitida(kOtro, 1, 4, 457);
     remitida(kCif, 1, 4, 456);
     // The second row's application cannot be written.
-    t.exec(QStringLiteral("CREATE TRIGGER falla BEFORE UPDATE OF FDE2FECPAC ON D00DE2 WHEN NEW.FDE2CIFNIF = '12345678Z' "
-                          "BEGIN SELECT RAISE(ABORT, 'escritura imposible'); END"));
+    t.exec(
+        QStringLiteral("CREATE TRIGGER falla BEFORE UPDATE OF FDE2FECPAC ON D00DE2 WHEN NEW.FDE2CIFNIF = '12345678Z' "
+                       "BEGIN SELECT RAISE(ABORT, 'escritura imposible'); END"));
     const ResultadoRespuesta r =
-        importa(Respuesta::Expedientes, fichero({lineaExpediente(kOtro, QStringLiteral("00457"), QStringLiteral("0000124"), kFecha),
-                                                lineaExpediente(kCif, QStringLiteral("00456"), QStringLiteral("0000123"), kFecha)}));
+        importa(Respuesta::Expedientes,
+                fichero({lineaExpediente(kOtro, QStringLiteral("00457"), QStringLiteral("0000124"), kFecha),
+                         lineaExpediente(kCif, QStringLiteral("00456"), QStringLiteral("0000123"), kFecha)}));
     EXPECT_TRUE(r.confirmada);
     EXPECT_FALSE(r.terminada);
     ASSERT_EQ(prompter.errors.size(), 1);
@@ -324,7 +342,8 @@ TEST_F(RespuestasExpedientes, CancellingTheConfirmationWritesNothing)
     remitida(kCif, 1, 4, 456);
     prompter.answers = {Answer::Cancel};
     const ResultadoRespuesta r =
-        importa(Respuesta::Expedientes, fichero({lineaExpediente(kCif, QStringLiteral("00456"), QStringLiteral("0000123"), kFecha)}));
+        importa(Respuesta::Expedientes,
+                fichero({lineaExpediente(kCif, QStringLiteral("00456"), QStringLiteral("0000123"), kFecha)}));
     EXPECT_FALSE(r.confirmada);
     EXPECT_FALSE(r.terminada);
     EXPECT_EQ(sol(kCif, "FSOLNUMEXP").toString(), QString());
@@ -337,38 +356,40 @@ TEST_F(RespuestasExpedientes, TheListingPrintsTheEntryAsDayMonthYearAndHourMinut
     t.exec(QStringLiteral("INSERT INTO M00ENT (Id, FENTCODIGO, FENTNOMBRE, FENTRESPON) VALUES (1, '103010001', "
                           "'OFICINA CENTRAL', 'ANA RESPONSABLE')"));
     const ResultadoRespuesta r =
-        importa(Respuesta::Expedientes, fichero({lineaExpediente(kCif, QStringLiteral("00456"), QStringLiteral("0000123"), kFecha)}));
+        importa(Respuesta::Expedientes,
+                fichero({lineaExpediente(kCif, QStringLiteral("00456"), QStringLiteral("0000123"), kFecha)}));
     ImprimeListado(Respuesta::Expedientes, datos, prompter, sink, r, QDate(2013, 6, 14));
     ASSERT_EQ(sink.shown.size(), 1u);
     EXPECT_EQ(sink.shown[0].report, QStringLiteral("rptListadoCertificadoRemesa"));
     const QString texto = ReportExport::dump(sink.shown[0].document);
-    for (const char* v : {"fldFecha: 5-3-2013", "fldHora: 9:15", "fldRemesa: 0007", "fldRemesa2: 0007",
-                          "fldCodEntidad: 103010001", "fldResponsable: ANA RESPONSABLE", "fldResponsable2: ANA RESPONSABLE",
-                          "fldEntidad: OFICINA CENTRAL", "fldRegistro: REG-2013-00000000000", "fldDia: 14",
-                          "fldMes: JUNIO", "fldAno: 2013", "fldExpediente: 123", "fldCIFNIF: 12345678Z",
-                          "fldNombre: GARCÍA PÉREZ JUAN", "fldDC: 00456", "fldIxen: IX0001"})
+    for (const char* v :
+         {"fldFecha: 5-3-2013", "fldHora: 9:15", "fldRemesa: 0007", "fldRemesa2: 0007", "fldCodEntidad: 103010001",
+          "fldResponsable: ANA RESPONSABLE", "fldResponsable2: ANA RESPONSABLE", "fldEntidad: OFICINA CENTRAL",
+          "fldRegistro: REG-2013-00000000000", "fldDia: 14", "fldMes: JUNIO", "fldAno: 2013", "fldExpediente: 123",
+          "fldCIFNIF: 12345678Z", "fldNombre: GARCÍA PÉREZ JUAN", "fldDC: 00456", "fldIxen: IX0001"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(v))) << v;
 }
 
 TEST_F(RespuestasFichas, ThePreLoadRefusesUnknownApplicantsSheetsAndDatesAndKeepsTheRowsBefore)
 {
     ficha(kCif, 1, 4, 3);
-    const QString ruta = fichero({lineaFicha(kCif, QStringLiteral("01"), QStringLiteral("100613")),
-                                  lineaFicha(kCif, QStringLiteral("  "), QStringLiteral("100613")),
-                                  lineaFicha(kCif, QStringLiteral("01"), QStringLiteral("000000")),
-                                  lineaFicha(QStringLiteral("99999999R"), QStringLiteral("01"), QStringLiteral("100613")),
-                                  lineaFicha(kCif, QStringLiteral("02"), QStringLiteral("100613")),
-                                  kCif.left(5)},
-                                 QStringLiteral("NFI.TXT"));
+    const QString ruta =
+        fichero({lineaFicha(kCif, QStringLiteral("01"), QStringLiteral("100613")),
+                 lineaFicha(kCif, QStringLiteral("  "), QStringLiteral("100613")),
+                 lineaFicha(kCif, QStringLiteral("01"), QStringLiteral("000000")),
+                 lineaFicha(QStringLiteral("99999999R"), QStringLiteral("01"), QStringLiteral("100613")),
+                 lineaFicha(kCif, QStringLiteral("02"), QStringLiteral("100613")), kCif.left(5)},
+                QStringLiteral("NFI.TXT"));
     const ListaRespuesta l = precarga(Respuesta::Fichas, ruta);
     ASSERT_EQ(l.filas, 1);
-    EXPECT_EQ(mensajes(prompter),
-              QStringList{QStringLiteral("La ficha de incidencias (0) del solicitante 12345678Z no existe: 1 línea (2)\r\n"
-                                         "La ficha de incidencias (1) del solicitante 12345678Z no tiene fecha de registro: "
-                                         "1 línea (3)\r\n"
-                                         "Solicitante (99999999R) no encontrado: 1 línea (4)\r\n"
-                                         "La ficha de incidencias (2) del solicitante 12345678Z no existe: 1 línea (5)\r\n"
-                                         "Solicitante (12345) no encontrado: 1 línea (6)")});
+    EXPECT_EQ(
+        mensajes(prompter),
+        QStringList{QStringLiteral("La ficha de incidencias (0) del solicitante 12345678Z no existe: 1 línea (2)\r\n"
+                                   "La ficha de incidencias (1) del solicitante 12345678Z no tiene fecha de registro: "
+                                   "1 línea (3)\r\n"
+                                   "Solicitante (99999999R) no encontrado: 1 línea (4)\r\n"
+                                   "La ficha de incidencias (2) del solicitante 12345678Z no existe: 1 línea (5)\r\n"
+                                   "Solicitante (12345) no encontrado: 1 línea (6)")});
     EXPECT_EQ(prompter.log.value(0).icon, Icon::None);
     EXPECT_EQ(l.valor(0, kFicRemesa).toString(), QStringLiteral("0003"));
     EXPECT_EQ(l.valor(0, kFicSolicitante).toString(), QStringLiteral("APELLIDO PÉREZ JUAN"));
@@ -387,8 +408,9 @@ TEST_F(RespuestasFichas, TheChosenSheetGetsItsRegistrationAndItsOwnRemittanceThe
     remesaFichas(5);
     respuestaDialogo = 2;
     // The line names sheet 1 and a remittance field that is not the sheet's.
-    const QString ruta = fichero({lineaFicha(kCif, QStringLiteral("01"), QStringLiteral("100613"), QStringLiteral("'5'X"))},
-                                 QStringLiteral("NFI.TXT"));
+    const QString ruta =
+        fichero({lineaFicha(kCif, QStringLiteral("01"), QStringLiteral("100613"), QStringLiteral("'5'X"))},
+                QStringLiteral("NFI.TXT"));
     const ResultadoRespuesta r = importa(Respuesta::Fichas, ruta);
     ASSERT_TRUE(r.terminada);
     ASSERT_EQ(dialogos.size(), 1);
@@ -418,7 +440,8 @@ TEST_F(RespuestasFichas, ASheetOfNoRemittanceGetsItsDateAndNumberAndNoRemittance
     ficha(kCif, 1, 0, 0);
     remesaFichas(0);
     remesaFichas(3);
-    importa(Respuesta::Fichas, fichero({lineaFicha(kCif, QStringLiteral("01"), QStringLiteral("100613"))}, QStringLiteral("NFI.TXT")));
+    importa(Respuesta::Fichas,
+            fichero({lineaFicha(kCif, QStringLiteral("01"), QStringLiteral("100613"))}, QStringLiteral("NFI.TXT")));
     EXPECT_TRUE(dialogos.isEmpty());
     EXPECT_EQ(fic(kCif, 1, "FFICFECREG").toString(), QStringLiteral("2013-06-10"));
     EXPECT_EQ(fic(kCif, 1, "FFICIXEN").toString(), QStringLiteral("FX0042"));
@@ -430,12 +453,14 @@ TEST_F(RespuestasFichas, TheSheetListingTakesTheFileNumberOfTheApplicantsFirstIn
     ficha(kCif, 1, 4, 3);
     ficha(kOtro, 1, 4, 3);
     remesaFichas(3);
-    t.exec(QStringLiteral("INSERT INTO D00INC (FINCNUMVAL, fIncNumDia, fIncCifNif, NU_EXPTE) VALUES (1, 1, ?, 4321)"), {kCif});
-    t.exec(QStringLiteral("INSERT INTO D00INC (FINCNUMVAL, fIncNumDia, fIncCifNif, NU_EXPTE) VALUES (1, 2, ?, 9999)"), {kCif});
-    const ResultadoRespuesta r = importa(
-        Respuesta::Fichas, fichero({lineaFicha(kCif, QStringLiteral("01"), QStringLiteral("100613")),
-                                    lineaFicha(kOtro, QStringLiteral("01"), QStringLiteral("100613"))},
-                                   QStringLiteral("NFI.TXT")));
+    t.exec(QStringLiteral("INSERT INTO D00INC (FINCNUMVAL, fIncNumDia, fIncCifNif, NU_EXPTE) VALUES (1, 1, ?, 4321)"),
+           {kCif});
+    t.exec(QStringLiteral("INSERT INTO D00INC (FINCNUMVAL, fIncNumDia, fIncCifNif, NU_EXPTE) VALUES (1, 2, ?, 9999)"),
+           {kCif});
+    const ResultadoRespuesta r =
+        importa(Respuesta::Fichas, fichero({lineaFicha(kCif, QStringLiteral("01"), QStringLiteral("100613")),
+                                            lineaFicha(kOtro, QStringLiteral("01"), QStringLiteral("100613"))},
+                                           QStringLiteral("NFI.TXT")));
     ImprimeListado(Respuesta::Fichas, datos, prompter, sink, r, QDate(2013, 6, 14));
     ASSERT_EQ(sink.shown.size(), 1u);
     EXPECT_EQ(sink.shown[0].report, QStringLiteral("rptListadoCertificadoFicha"));

@@ -72,8 +72,8 @@ TEST_F(TablaDbfTest, OpensWhateverTheExtensionsLetterCaseAndRefusesWhatIsNotTher
     basura.close();
     const Error e = t.open(basura.fileName());
     EXPECT_EQ(e.number, ErrorNumber::NotExpectedFormat);
-    EXPECT_EQ(e.description, QStringLiteral("El fichero no es una tabla dBASE: ") +
-                                 QDir::toNativeSeparators(basura.fileName()));
+    EXPECT_EQ(e.description,
+              QStringLiteral("El fichero no es una tabla dBASE: ") + QDir::toNativeSeparators(basura.fileName()));
 }
 
 // An interrupted copy or a forged header is refused before any record is read; the end mark 0x1A may follow

@@ -26,18 +26,15 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(QDir(destino.path()).exists());
-        origen = FicheroDiagnostico::escribe(fuente.filePath(QStringLiteral("diag.dbf")),
-                                             {dePuesto("X09120003", 1), dePuesto("X30120007", 2),
-                                              dePuesto("X09120003", 3)});
+        origen =
+            FicheroDiagnostico::escribe(fuente.filePath(QStringLiteral("diag.dbf")),
+                                        {dePuesto("X09120003", 1), dePuesto("X30120007", 2), dePuesto("X09120003", 3)});
     }
     PeticionTroceado peticion(ModoTroceado modo, const QString& desde = {}, const QString& hasta = {}) const
     {
         return {origen, int(modo), destino.path(), desde, hasta};
     }
-    QStringList ficheros() const
-    {
-        return QDir(destino.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-    }
+    QStringList ficheros() const { return QDir(destino.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
     // The CD_CER and parcel of each record of an output table.
     QStringList filas(const QString& nombre) const
     {
@@ -96,8 +93,8 @@ TEST_F(TrocearTest, EachModeNamesItsTablesAndKeepsTheInputsStructure)
 
 TEST_F(TrocearTest, ARangeKeepsThePostsWithinItComparedAsText)
 {
-    EXPECT_EQ(Trocear(prompter, progreso, peticion(ModoTroceado::RangoPuestos, QStringLiteral("0003"),
-                                                   QStringLiteral("0003"))),
+    EXPECT_EQ(Trocear(prompter, progreso,
+                      peticion(ModoTroceado::RangoPuestos, QStringLiteral("0003"), QStringLiteral("0003"))),
               ResultadoTroceado::Troceado);
     EXPECT_EQ(ficheros(), QStringList{QStringLiteral("120003.dbf")});
     EXPECT_EQ(filas(QStringLiteral("120003.dbf")).size(), 2);
@@ -105,8 +102,9 @@ TEST_F(TrocearTest, ARangeKeepsThePostsWithinItComparedAsText)
     // Bounds typed without their zeros select none: nothing is written.
     prompter.log.clear();
     QFile::remove(QDir(destino.path()).filePath(QStringLiteral("120003.dbf")));
-    EXPECT_EQ(Trocear(prompter, progreso, peticion(ModoTroceado::RangoPuestos, QStringLiteral("3"), QStringLiteral("7"))),
-              ResultadoTroceado::SinFilas);
+    EXPECT_EQ(
+        Trocear(prompter, progreso, peticion(ModoTroceado::RangoPuestos, QStringLiteral("3"), QStringLiteral("7"))),
+        ResultadoTroceado::SinFilas);
     ASSERT_EQ(prompter.log.size(), 1);
     EXPECT_EQ(prompter.log[0].text, QStringLiteral("No existen puestos dentro del rango especificado"));
     EXPECT_EQ(prompter.log[0].icon, Icon::None);
@@ -133,8 +131,9 @@ TEST_F(TrocearTest, SplittingAgainReplacesOnlyTheTablesOfTheKeysMet)
 TEST_F(TrocearTest, CancelLeavesTheFolderAsItWas)
 {
     ASSERT_EQ(Trocear(prompter, progreso, peticion(ModoTroceado::Provincias)), ResultadoTroceado::Troceado);
-    origen = FicheroDiagnostico::escribe(fuente.filePath(QStringLiteral("otro.dbf")),
-                                         {dePuesto("X09120005", 9), dePuesto("X30120005", 8), dePuesto("X44120005", 7)});
+    origen =
+        FicheroDiagnostico::escribe(fuente.filePath(QStringLiteral("otro.dbf")),
+                                    {dePuesto("X09120005", 9), dePuesto("X30120005", 8), dePuesto("X44120005", 7)});
     prompter.log.clear();
     progreso.pasos = 0;
     progreso.cancelaTras = 2;
@@ -177,12 +176,21 @@ TEST_F(TrocearTest, ADamagedTableOrACodeThatIsNoNameIsRefusedWithNothingWritten)
         ModoTroceado modo;
         const char* detalle;
     } casos[] = {
-        {"cut in its second record", {dePuesto("X09120003", 1), dePuesto("X30120007", 2), dePuesto("X09120003", 3)}, 1,
-         ModoTroceado::Provincias, "La cabecera declara 3 registros y el fichero contiene 1."},
+        {"cut in its second record",
+         {dePuesto("X09120003", 1), dePuesto("X30120007", 2), dePuesto("X09120003", 3)},
+         1,
+         ModoTroceado::Provincias,
+         "La cabecera declara 3 registros y el fichero contiene 1."},
         {"a name two folders up", {dePuesto("XXX../../", 1)}, -1, ModoTroceado::Puestos, "Registro 1, campo CD_CER"},
-        {"a blank in the province", {dePuesto("X09120003", 1), dePuesto("X0 120003", 2)}, -1, ModoTroceado::Provincias,
+        {"a blank in the province",
+         {dePuesto("X09120003", 1), dePuesto("X0 120003", 2)},
+         -1,
+         ModoTroceado::Provincias,
          "Registro 2, campo CD_CER"},
-        {"a separator in the entity", {dePuesto("X09/.0003", 1)}, -1, ModoTroceado::ProvinciasPuestos,
+        {"a separator in the entity",
+         {dePuesto("X09/.0003", 1)},
+         -1,
+         ModoTroceado::ProvinciasPuestos,
          "Registro 1, campo CD_CER"},
         {"a code too short for its post",
          {dePuesto("X09120003", 1), dePuesto("X09120003", 2), dePuesto("X0912", 3)},
@@ -238,13 +246,18 @@ TEST(PeticionTroceadoTest, TheDialogsChecksComeInOrder)
         const char* control;
         const char* mensaje;
     } casos[] = {
-        {{QString(), -1, QString(), QString(), QString()}, "txtFichero", "Debe introducir el nombre del fichero de diagnóstico"},
+        {{QString(), -1, QString(), QString(), QString()},
+         "txtFichero",
+         "Debe introducir el nombre del fichero de diagnóstico"},
         {{QStringLiteral("a.dbf"), -1, QString(), QString(), QString()}, "optTipo", "Debe indicar el tipo de troceado"},
-        {{QStringLiteral("a.dbf"), 3, QString(), QStringLiteral("0001"), QString()}, "txtDesde",
+        {{QStringLiteral("a.dbf"), 3, QString(), QStringLiteral("0001"), QString()},
+         "txtDesde",
          "Debe indicar el rango de puestos"},
-        {{QStringLiteral("a.dbf"), 3, QString(), QStringLiteral("0001"), QStringLiteral("0002")}, "txtDirectorio",
+        {{QStringLiteral("a.dbf"), 3, QString(), QStringLiteral("0001"), QStringLiteral("0002")},
+         "txtDirectorio",
          "Debe introducir el nombre del directorio"},
-        {{QStringLiteral("a.dbf"), 0, QString(), QString(), QString()}, "txtDirectorio",
+        {{QStringLiteral("a.dbf"), 0, QString(), QString(), QString()},
+         "txtDirectorio",
          "Debe introducir el nombre del directorio"},
     };
     for (const auto& c : casos) {

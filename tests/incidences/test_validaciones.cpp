@@ -35,8 +35,9 @@ TEST_F(EliminarValidacionTest, TheLastValidationIsUndone)
     EXPECT_EQ(ValidacionEliminable(datos, prompter), 2);
     prompter.answers = {Answer::Yes};
     EXPECT_TRUE(EliminarValidacion(datos, prompter, 2, QStringLiteral("2")));
-    EXPECT_EQ(prompter.texts(), (QStringList{QStringLiteral("Se va a proceder a eliminar la validación. ¿Desea continuar?"),
-                                             QStringLiteral("La validación se eliminó con éxito.")}));
+    EXPECT_EQ(prompter.texts(),
+              (QStringList{QStringLiteral("Se va a proceder a eliminar la validación. ¿Desea continuar?"),
+                           QStringLiteral("La validación se eliminó con éxito.")}));
     EXPECT_EQ(marcas(1), (QVariantList{1, 1, 1, 1, kVacio}));
     EXPECT_EQ(marcas(3), QVariantList());
     EXPECT_EQ(marcas(2), (QVariantList{1, 2, 1, 1, 0}));
@@ -64,8 +65,9 @@ TEST_F(EliminarValidacionTest, ASheetOfTheValidationBlocksTheRemoval)
     const QStringList antes = contenido();
     EXPECT_FALSE(EliminarValidacion(datos, prompter, 2, QStringLiteral("2")));
     ASSERT_EQ(prompter.log.size(), 1);
-    EXPECT_EQ(prompter.log[0].text,
-              QStringLiteral("Existen fichas creadas para la validación 2. Bórrelas antes de eliminar dicha validación."));
+    EXPECT_EQ(
+        prompter.log[0].text,
+        QStringLiteral("Existen fichas creadas para la validación 2. Bórrelas antes de eliminar dicha validación."));
     EXPECT_EQ(prompter.log[0].icon, Icon::Critical);
     EXPECT_EQ(contenido(), antes);
 }
@@ -95,8 +97,8 @@ TEST_F(EliminarValidacionTest, TheBrowserListsTheIncidencesOfAValidationOrOfAll)
         return l;
     };
     EXPECT_EQ(lista(kTodas).size(), 3);
-    EXPECT_EQ(lista(QStringLiteral("3")), (QStringList{QStringLiteral("12345678Z/ANA RUIZ SOTO/3"),
-                                                       QStringLiteral("12345678Z/ANA RUIZ SOTO/3")}));
+    EXPECT_EQ(lista(QStringLiteral("3")),
+              (QStringList{QStringLiteral("12345678Z/ANA RUIZ SOTO/3"), QStringLiteral("12345678Z/ANA RUIZ SOTO/3")}));
     EXPECT_EQ(lista(QStringLiteral("1")), QStringList{QStringLiteral("12345678Z/ANA RUIZ SOTO/1")});
     EXPECT_EQ(TextoIncidencias(3), QStringLiteral("3 incidencias"));
 }

@@ -13,8 +13,7 @@ namespace {
 
 // Shell files that may include a subsystem's header besides those named registro_*: the main window's command
 // table.
-const QStringList kShellRegistries = {QStringLiteral("comandos_principal.h"),
-                                      QStringLiteral("comandos_principal.cpp")};
+const QStringList kShellRegistries = {QStringLiteral("comandos_principal.h"), QStringLiteral("comandos_principal.cpp")};
 
 // The subsystems from the bottom up. A core file includes the cores of its own subsystem and of those below it; a
 // window any core, and the windows of its own subsystem and of those below. A later subsystem is reached through its
@@ -145,10 +144,10 @@ QStringList literalsOf(const QString& text)
 
 bool holdsSql(const QString& literal)
 {
-    static const QRegularExpression re(
-        QStringLiteral(R"(\bSELECT\b.+\bFROM\b|\bINSERT\s+(OR\s+\w+\s+)?INTO\b)"
-                       R"(|\bUPDATE\s+\S+\s+SET\b|\bDELETE\s+FROM\b)"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression re(QStringLiteral(R"(\bSELECT\b.+\bFROM\b|\bINSERT\s+(OR\s+\w+\s+)?INTO\b)"
+                                                      R"(|\bUPDATE\s+\S+\s+SET\b|\bDELETE\s+FROM\b)"),
+                                       QRegularExpression::CaseInsensitiveOption |
+                                           QRegularExpression::DotMatchesEverythingOption);
     return re.match(literal).hasMatch();
 }
 
@@ -174,9 +173,9 @@ QStringList layeringViolations(const QString& src, const QSet<QString>& widgets)
             for (const QString& inc : includes) {
                 const QString name = inc.section(QLatin1Char('/'), -1).toLower();
                 const QString module = inc.section(QLatin1Char('/'), 0, 0);
-                if (widgets.contains(name) || (inc.contains(QLatin1Char('/')) &&
-                                               (module == QLatin1String("QtWidgets") ||
-                                                module == QLatin1String("QtPrintSupport"))))
+                if (widgets.contains(name) ||
+                    (inc.contains(QLatin1Char('/')) &&
+                     (module == QLatin1String("QtWidgets") || module == QLatin1String("QtPrintSupport"))))
                     out << rel + QStringLiteral(": core file includes ") + inc;
             }
         }
@@ -192,8 +191,8 @@ QStringList layeringViolations(const QString& src, const QSet<QString>& widgets)
                 const bool aVentana = destino.contains(QStringLiteral("ui"));
                 if (aVentana && !inUi)
                     out << rel + QStringLiteral(": core file includes the window ") + inc;
-                else if (otro > nivel && (aVentana || !inUi) && !destino.last().startsWith(QLatin1String("entradas_")) &&
-                         !subidaPermitida(rel, inc))
+                else if (otro > nivel && (aVentana || !inUi) &&
+                         !destino.last().startsWith(QLatin1String("entradas_")) && !subidaPermitida(rel, inc))
                     out << rel + QStringLiteral(": includes the later ") + inc;
             }
         }

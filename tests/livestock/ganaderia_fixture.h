@@ -42,9 +42,10 @@ struct GanaderiaFixture : AdoFixture {
     // The application as the application window saves it, with the given D00DEC marks.
     void solicitudGuardada(const QStringList& marcas)
     {
-        t.exec(QStringLiteral("INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLAPELL1, Usuario, Bloqueo) VALUES (?, ?, 'PEREZ', "
-                              "'0001', '')"),
-               {nextId++, cif});
+        t.exec(
+            QStringLiteral("INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLAPELL1, Usuario, Bloqueo) VALUES (?, ?, 'PEREZ', "
+                           "'0001', '')"),
+            {nextId++, cif});
         Solicitudes::CabeceraSolicitud c;
         c.cifNif = cif;
         c.solicitud = sol;

@@ -164,9 +164,10 @@ TEST_F(Comunicaciones, TransferChecksAndReopenedMarks)
     EXPECT_EQ(falla([](Traslado& x) { x.fecha.clear(); }),
               QStringLiteral("El campo Fecha es obligatorio. Debe rellenarlo"));
     EXPECT_EQ(falla([](Traslado& x) { x.fecha = QStringLiteral("31/02/2013"); }), QStringLiteral("Fecha incorrecta"));
-    EXPECT_EQ(falla([](Traslado& x) { x.provincia.clear(); }),
-              QStringLiteral("El campo Provincia destino es obligatorio. Debe rellenarlo|Debe indicar la provincia a la "
-                             "que enviará esta comunicación"));
+    EXPECT_EQ(
+        falla([](Traslado& x) { x.provincia.clear(); }),
+        QStringLiteral("El campo Provincia destino es obligatorio. Debe rellenarlo|Debe indicar la provincia a la "
+                       "que enviará esta comunicación"));
     EXPECT_EQ(falla([](Traslado& x) { x.explotaciones.clear(); }), QStringLiteral("Debe marcar alguna explotación"));
     EXPECT_EQ(falla([](Traslado& x) { x.crotales.clear(); }), QStringLiteral("Debe marcar algún animal"));
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM D00TRA")).toInt(), 0);

@@ -19,10 +19,17 @@ protected:
                    QStringLiteral("FDECLACCAL"), QStringLiteral("FDECSOLSM2"), QStringLiteral("FDECSUBROG")});
         t.exec(QStringLiteral("UPDATE D00DE2 SET FDE2ESTPAC = 1, FDE2FECMOD = '2013-01-01', fDe2FecAMB = NULL"));
     }
-    QString estado() { return valor(QStringLiteral("SELECT FDE2ESTPAC || '|' || ifnull(FDE2FECMOD, '') || '|' || "
-                                                   "ifnull(fDe2FecAMB, '') FROM D00DE2 WHERE FDE2CIFNIF = ? AND "
-                                                   "FDE2CODSOL = ?")).toString(); }
-    QStringList filas(const QString& sql) { return DbSnapshot::rows(t.db(), sql).replaceInStrings(QStringLiteral("t:"), QString()); }
+    QString estado()
+    {
+        return valor(QStringLiteral("SELECT FDE2ESTPAC || '|' || ifnull(FDE2FECMOD, '') || '|' || "
+                                    "ifnull(fDe2FecAMB, '') FROM D00DE2 WHERE FDE2CIFNIF = ? AND "
+                                    "FDE2CODSOL = ?"))
+            .toString();
+    }
+    QStringList filas(const QString& sql)
+    {
+        return DbSnapshot::rows(t.db(), sql).replaceInStrings(QStringLiteral("t:"), QString());
+    }
 };
 
 }  // namespace
@@ -49,8 +56,11 @@ TEST_F(GuardarGanaderas, LineSavesRefuseWhatTheirFormLacks)
          QStringLiteral("Debe indicar la raza")},
         {"breed without holding under SM2", kRazas, m({{"Especie", "BOVINO"}, {"CodEsp", "01"}, {"Raza", "MERIDANA"}}),
          true, QStringLiteral("Debe indicar el código de la explotación")},
-        {"breed without holding, no SM2", kRazas,
-         m({{"Especie", "BOVINO"}, {"CodEsp", "01"}, {"Raza", "MERIDANA"}, {"CodRaz", "001"}}), false, {}},
+        {"breed without holding, no SM2",
+         kRazas,
+         m({{"Especie", "BOVINO"}, {"CodEsp", "01"}, {"Raza", "MERIDANA"}, {"CodRaz", "001"}}),
+         false,
+         {}},
         {"SM4 holding without holding", kSM4, m({{"Especie", "OVINO"}}), false,
          QStringLiteral("Debe indicar el código de la explotación")},
         {"SM2 units not a number", kSubrogSM2, m({{"Especie", "OVINO"}, {"Raza", "X"}, {"UGMSUB", "abc"}}), false,
@@ -107,9 +117,10 @@ TEST_F(GuardarGanaderas, NewLinesTakeTheHighestNumberPlusOneAndKeepTheGaps)
     EXPECT_EQ(GuardaLinea(datos, prompter, s, kSubrogSM2, cambiada, false, true).numero, 3);
     EXPECT_EQ(filas(QStringLiteral("SELECT FSM2NUMORD, FSM2UGMSUB FROM D00SM2 ORDER BY FSM2NUMORD")),
               (QStringList{QStringLiteral("i:1|r:12.5"), QStringLiteral("i:3|r:7"), QStringLiteral("i:4|r:12.5")}));
-    QVariantMap raza{{QStringLiteral("Especie"), QStringLiteral("BOVINO")}, {QStringLiteral("CodEsp"), QStringLiteral("01")},
-                     {QStringLiteral("Raza"), QStringLiteral("MERIDANA")}, {QStringLiteral("CodRaz"), QStringLiteral("001")},
-                     {QStringLiteral("CodExp"), QStringLiteral("ES090010000001")}, {QStringLiteral("Numero"), 9}};
+    QVariantMap raza{
+        {QStringLiteral("Especie"), QStringLiteral("BOVINO")},        {QStringLiteral("CodEsp"), QStringLiteral("01")},
+        {QStringLiteral("Raza"), QStringLiteral("MERIDANA")},         {QStringLiteral("CodRaz"), QStringLiteral("001")},
+        {QStringLiteral("CodExp"), QStringLiteral("ES090010000001")}, {QStringLiteral("Numero"), 9}};
     EXPECT_EQ(GuardaLinea(datos, prompter, s, kRazas, raza, false, true).numero, 1);
     raza.insert(QStringLiteral("Numero"), 1);
     raza.insert(QStringLiteral("CodExp"), QStringLiteral("ES090010000002"));
@@ -125,7 +136,8 @@ TEST_F(GuardarGanaderas, ThePremiumFormRefusesAndItsFirstSaveBringsTheOtherForms
                    {QStringLiteral("FPGRCEBCIF"), QString()}};
     // No holding line while the header changed: the catalogue's text of finding 1001.
     EXPECT_FALSE(GuardaPGR(datos, prompter, s, cab, true, true, 0, std::nullopt, false).ok);
-    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Error 1001: El impreso PGR no incluye ninguna explotación.")});
+    EXPECT_EQ(prompter.texts(),
+              QStringList{QStringLiteral("Error 1001: El impreso PGR no incluye ninguna explotación.")});
     // An individual applicant with a feedlot's CIF, or not registered as a feedlot, attaches no list of partners.
     const QString socios =
         QStringLiteral("No puede ser un solicitante individual y marcar que presenta listado de socios como cebadero.");
@@ -177,9 +189,12 @@ TEST_F(GuardarGanaderas, FormSavesRefuseAndWriteTrueAsOne)
     };
     const QList<Caso> casos = {
         {"no use without documents", kVN, {{QStringLiteral("FVN0NOUSAD"), true}}, docu},
-        {"sells milk without how", kVN, {{QStringLiteral("FVN0VENLEC"), true}},
+        {"sells milk without how",
+         kVN,
+         {{QStringLiteral("FVN0VENLEC"), true}},
          QStringLiteral("Error 1159: Vende leche y no indica si la venta es directa o a compradores.")},
-        {"sheep without associative holding", kOVICAP,
+        {"sheep without associative holding",
+         kOVICAP,
          {{QStringLiteral("FOVCRAZAGR"), QStringLiteral("SAT")}, {QStringLiteral("FOVCCAPMAX"), true}},
          QStringLiteral("Ha seleccionado la ayuda a agricultores de ovino para compensar desventajas específicas y no "
                         "ha rellenado la razón social, el CIF, la dirección, el teléfono y/o código postal.")},
@@ -197,9 +212,9 @@ TEST_F(GuardarGanaderas, FormSavesRefuseAndWriteTrueAsOne)
                    {QStringLiteral("FOVCCPOAGR"), QStringLiteral("09001")}};
     prompter.log.clear();
     EXPECT_FALSE(GuardaFormulario(datos, prompter, s, kOVICAP, ovc, m).ok);
-    EXPECT_EQ(prompter.texts(),
-              QStringList{QStringLiteral("Ha seleccionado la ayuda a agricultores de caprino para compensar desventajas "
-                                         "específicas y no ha rellenado los datos correspondientes.")});
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral(
+                                    "Ha seleccionado la ayuda a agricultores de caprino para compensar desventajas "
+                                    "específicas y no ha rellenado los datos correspondientes.")});
     ovc.insert(QStringLiteral("FOVCLIBREG"), true);
     EXPECT_TRUE(GuardaFormulario(datos, prompter, s, kOVICAP, ovc, m).ok);
     EXPECT_TRUE(GuardaFormulario(datos, prompter, s, kVN,
@@ -269,7 +284,10 @@ class LineasGanaderas : public ::testing::Test, public GanaderiaFixture {
 protected:
     Solicitud s{cif, sol, QDate(2013, 4, 20)};
     void SetUp() override { solicitudGuardada({QStringLiteral("FDECPRIVNO"), QStringLiteral("FDECSOLS1A")}); }
-    QStringList lineas(const QString& sql) { return DbSnapshot::rows(t.db(), sql).replaceInStrings(QStringLiteral("t:"), QString()); }
+    QStringList lineas(const QString& sql)
+    {
+        return DbSnapshot::rows(t.db(), sql).replaceInStrings(QStringLiteral("t:"), QString());
+    }
 };
 
 TEST_F(LineasGanaderas, ANewLineTakesTheNumberAfterTheStoredOnesInsideItsSave)
@@ -277,10 +295,12 @@ TEST_F(LineasGanaderas, ANewLineTakesTheNumberAfterTheStoredOnesInsideItsSave)
     const Formulario cab{{QStringLiteral("FPGRCODCAU"), QStringLiteral("07")}};
     // The window offers line 1 for the first holding and, for the next one, believes line 2 is free while another
     // workstation has stored it meanwhile.
-    Guardado g = GuardaPGR(datos, prompter, s, cab, true, true, 1, LineaPGR{QStringLiteral("ES090010000001"), 1, 1}, true);
+    Guardado g =
+        GuardaPGR(datos, prompter, s, cab, true, true, 1, LineaPGR{QStringLiteral("ES090010000001"), 1, 1}, true);
     ASSERT_TRUE(g.ok);
     EXPECT_EQ(g.numero, 1);
-    ASSERT_TRUE(GuardaPGR(datos, prompter, s, cab, false, false, 2, LineaPGR{QStringLiteral("ES090010000002"), 2, 2}, true).ok);
+    ASSERT_TRUE(
+        GuardaPGR(datos, prompter, s, cab, false, false, 2, LineaPGR{QStringLiteral("ES090010000002"), 2, 2}, true).ok);
     g = GuardaPGR(datos, prompter, s, cab, false, false, 2, LineaPGR{QStringLiteral("ES090010000003"), 3, 2}, true);
     ASSERT_TRUE(g.ok) << g.error.description.toStdString();
     EXPECT_EQ(g.numero, 3);
@@ -294,9 +314,10 @@ TEST_F(LineasGanaderas, ANewLineTakesTheNumberAfterTheStoredOnesInsideItsSave)
     EXPECT_EQ(g.numero, 2);
     for (const char* tabla : {"DPG", "SM1", "RAZ", "EX4", "SM2", "SM4"}) {
         const QString c = QLatin1String(tabla);
-        t.exec(QStringLiteral("INSERT INTO D00%1 (F%1CIFNIF, F%1CODSOL, F%1NUMORD) VALUES (?, ?, 7)").arg(c), {cif, sol});
-        EXPECT_TRUE(t.db().exec(QStringLiteral("INSERT INTO D00%1 (F%1CIFNIF, F%1CODSOL, F%1NUMORD) VALUES (?, ?, 7)").arg(c),
-                                {cif, sol}))
+        t.exec(QStringLiteral("INSERT INTO D00%1 (F%1CIFNIF, F%1CODSOL, F%1NUMORD) VALUES (?, ?, 7)").arg(c),
+               {cif, sol});
+        EXPECT_TRUE(t.db().exec(
+            QStringLiteral("INSERT INTO D00%1 (F%1CIFNIF, F%1CODSOL, F%1NUMORD) VALUES (?, ?, 7)").arg(c), {cif, sol}))
             << tabla;
     }
 }
@@ -313,16 +334,17 @@ TEST_F(GuardarGanaderas, CifFieldsRefuseANif)
     EXPECT_TRUE(CompruebaCifAsociativa(QString(), prompter));
     EXPECT_FALSE(CompruebaCifAsociativa(QStringLiteral("B1234567X"), prompter));
     EXPECT_FALSE(CompruebaCifAsociativa(QStringLiteral("11111111H"), prompter));
-    EXPECT_EQ(prompter.texts(), (QStringList{QStringLiteral("El CIF introducido no es correcto"),
-                                             QStringLiteral("El dato introducido es un NIF , debe introducir un CIF")}));
+    EXPECT_EQ(prompter.texts(),
+              (QStringList{QStringLiteral("El CIF introducido no es correcto"),
+                           QStringLiteral("El dato introducido es un NIF , debe introducir un CIF")}));
 }
 
 TEST_F(GuardarGanaderas, TheAssociativeHoldingIsRecoveredAfterAsking)
 {
     Error e;
     EXPECT_FALSE(RecuperaAsociativa(datos, prompter, cif, e));
-    EXPECT_EQ(prompter.texts(),
-              QStringList{QStringLiteral("No existe explotación asociativa asociada al solicitante en la base de datos.")});
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral(
+                                    "No existe explotación asociativa asociada al solicitante en la base de datos.")});
     t.exec(QStringLiteral("INSERT INTO M00EAS (FEASCIFNIF, FEASRAZSOC, FEASDIRPOS, FEASCODPOS) VALUES "
                           "('B12345674', 'SAT LOS LLANOS', 'CAMINO REAL 4', '09001')"));
     t.exec(QStringLiteral("INSERT INTO M00SAE (FSAECIFSOL, FSAECIFEA) VALUES (?, 'B12345674')"), {cif});

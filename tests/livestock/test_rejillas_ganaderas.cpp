@@ -38,7 +38,8 @@ TEST_F(RejillasGanaderas, AHoldingWithOnePlaceFillsTheLineAndIsNotTakenTwice)
     EXPECT_FALSE(editor.canEdit(0, c("Código Explotación")));
     EXPECT_TRUE(editor.canEdit(1, c("Código Explotación")));
     EXPECT_FALSE(editor.commitCell(1, c("Código Explotación"), QStringLiteral("ES090010000001")));
-    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("El código de explotación está repetido en esta solicitud")});
+    EXPECT_EQ(prompter.texts(),
+              QStringList{QStringLiteral("El código de explotación está repetido en esta solicitud")});
     EXPECT_EQ(editor.rowCount(), 1);
 
     // Two places: nothing filled, the place list offers both; a place already on another line is refused.

@@ -25,7 +25,10 @@ protected:
                                     "ORDER BY FPRONUMORD"),
                      {cif, sol});
     }
-    int estado() { return valor(QStringLiteral("SELECT FDE2ESTPAC FROM D00DE2 WHERE FDE2CIFNIF = ? AND FDE2CODSOL = ?")).toInt(); }
+    int estado()
+    {
+        return valor(QStringLiteral("SELECT FDE2ESTPAC FROM D00DE2 WHERE FDE2CIFNIF = ? AND FDE2CODSOL = ?")).toInt();
+    }
 
     // A parcel of the application with its aid line and one enclosure line per area given.
     void parcela(int pa, const QString& linea, const QList<double>& areas)
@@ -43,7 +46,11 @@ protected:
     {
         QStringList out;
         for (const RecintoPGR& r : rs)
-            out << QStringLiteral("%1/%2 %3 %4%5").arg(r.numPA).arg(r.numPAC).arg(r.linAyu).arg(r.superficie)
+            out << QStringLiteral("%1/%2 %3 %4%5")
+                       .arg(r.numPA)
+                       .arg(r.numPAC)
+                       .arg(r.linAyu)
+                       .arg(r.superficie)
                        .arg(r.marcado ? QStringLiteral(" *") : QString());
         return out;
     }
@@ -52,10 +59,11 @@ protected:
 TEST_F(SociosRecintos, PartnersAreRenumberedOneToNAndTheApplicationReopens)
 {
     solicitud({QStringLiteral("FDECPAGEXP")}, 1);
-    ASSERT_TRUE(GuardaProfesionales(datos, prompter, cif, sol,
-                                    {QStringLiteral("22222222J"), QStringLiteral("33333333P"), QStringLiteral("B12345674")},
-                                    QDate(2013, 4, 2))
-                    .guardado);
+    ASSERT_TRUE(
+        GuardaProfesionales(datos, prompter, cif, sol,
+                            {QStringLiteral("22222222J"), QStringLiteral("33333333P"), QStringLiteral("B12345674")},
+                            QDate(2013, 4, 2))
+            .guardado);
     EXPECT_EQ(socios(), (QStringList{QStringLiteral("1|22222222J"), QStringLiteral("2|33333333P"),
                                      QStringLiteral("3|B12345674")}));
     EXPECT_EQ(estado(), 0);
@@ -63,11 +71,13 @@ TEST_F(SociosRecintos, PartnersAreRenumberedOneToNAndTheApplicationReopens)
               QStringLiteral("2013-04-02"));
 
     // The middle one removed: two rows, numbered 1 and 2; an empty list removes them all.
-    ASSERT_TRUE(GuardaProfesionales(datos, prompter, cif, sol, {QStringLiteral("22222222J"), QStringLiteral("B12345674")})
-                    .guardado);
+    ASSERT_TRUE(
+        GuardaProfesionales(datos, prompter, cif, sol, {QStringLiteral("22222222J"), QStringLiteral("B12345674")})
+            .guardado);
     EXPECT_EQ(socios(), (QStringList{QStringLiteral("1|22222222J"), QStringLiteral("2|B12345674")}));
     Error e;
-    EXPECT_EQ(LeeProfesionales(datos, cif, sol, e), (QStringList{QStringLiteral("22222222J"), QStringLiteral("B12345674")}));
+    EXPECT_EQ(LeeProfesionales(datos, cif, sol, e),
+              (QStringList{QStringLiteral("22222222J"), QStringLiteral("B12345674")}));
     ASSERT_TRUE(GuardaProfesionales(datos, prompter, cif, sol, {}).guardado);
     EXPECT_TRUE(socios().isEmpty());
     EXPECT_TRUE(prompter.texts().isEmpty());
@@ -135,8 +145,9 @@ TEST_F(SociosRecintos, SavedEnclosuresComeBackWithTheirStoredAreaAndASecondSaveK
     otra[1].marcado = true;
     ASSERT_TRUE(GuardaRecintos(datos, prompter, cif, sol, exp2, otra).guardado);
 
-    const QString rpg = QStringLiteral("SELECT FRPGCODEXP, FRPGNUMPA, FRPGNUMPAC, FRPGCODPRV, FRPGCODMUN, FRPGPOLIGO, "
-                                       "FRPGPARCE, FRPGRECINT, printf('%.2f', FRPGSUPDEC) FROM D00RPG ORDER BY FRPGCODEXP");
+    const QString rpg =
+        QStringLiteral("SELECT FRPGCODEXP, FRPGNUMPA, FRPGNUMPAC, FRPGCODPRV, FRPGCODMUN, FRPGPOLIGO, "
+                       "FRPGPARCE, FRPGRECINT, printf('%.2f', FRPGSUPDEC) FROM D00RPG ORDER BY FRPGCODEXP");
     const QStringList guardado{exp1 + QStringLiteral("|1|2|03|014|5|101|2|0.76"),
                                exp2 + QStringLiteral("|1|2|03|014|5|101|2|2.00")};
     EXPECT_EQ(filas(rpg), guardado);

@@ -30,7 +30,8 @@ struct Oficina {
     Oficina()
     {
         Bench::comprueba(Schema::createFile(ruta));
-        if (!QFile::copy(QStringLiteral(SURCANO_SHARE_DIR "/Incidencias.mdb"), dir.filePath(QStringLiteral("Incidencias.mdb"))))
+        if (!QFile::copy(QStringLiteral(SURCANO_SHARE_DIR "/Incidencias.mdb"),
+                         dir.filePath(QStringLiteral("Incidencias.mdb"))))
             Bench::falla(QStringLiteral("Incidencias.mdb"));
         QFile::setPermissions(dir.filePath(QStringLiteral("Incidencias.mdb")), QFile::ReadOwner | QFile::WriteOwner);
         {
@@ -80,9 +81,8 @@ struct Oficina {
             QStringLiteral("UPDATE D00DE2 SET FDE2ESTPAC = 2, FDE2DC = 427, FDE2NUMVER = '1450', FDE2VERIMP = '1450', "
                            "FDE2DCIMP = 427, FDE2FECVER = '010213'"),
             true));
-        Bench::comprueba(
-            datos.Ejecutar(QStringLiteral("UPDATE D00IMP SET FIMPNDG = 1, FIMPNDER = 1, FIMPNPAC1 = 2, FIMPTOTIMP = 4"),
-                           true));
+        Bench::comprueba(datos.Ejecutar(
+            QStringLiteral("UPDATE D00IMP SET FIMPNDG = 1, FIMPNDER = 1, FIMPNPAC1 = 2, FIMPTOTIMP = 4"), true));
     }
 
     // The model's row of the table again for each NIF, with a new Id and that NIF.
@@ -92,15 +92,18 @@ struct Oficina {
         QStringList columnas = db.columns(tabla);
         QStringList valores;
         for (const QString& c : columnas) {
-            if (c.compare(QLatin1String("Id"), Qt::CaseInsensitive) == 0) valores << QStringLiteral("Id + ?1");
-            else if (c.compare(cif, Qt::CaseInsensitive) == 0) valores << QStringLiteral("?2");
+            if (c.compare(QLatin1String("Id"), Qt::CaseInsensitive) == 0)
+                valores << QStringLiteral("Id + ?1");
+            else if (c.compare(cif, Qt::CaseInsensitive) == 0)
+                valores << QStringLiteral("?2");
             else if (c.compare(QLatin1String("FSOLNOMBRE"), Qt::CaseInsensitive) == 0)
                 valores << QStringLiteral("FSOLNOMBRE || ' ' || ?1");
-            else valores << c;
+            else
+                valores << c;
         }
-        SqliteStatement st = db.prepare(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE %4 = ?3")
-                                            .arg(tabla, columnas.join(QStringLiteral(", ")),
-                                                 valores.join(QStringLiteral(", ")), cif));
+        SqliteStatement st =
+            db.prepare(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE %4 = ?3")
+                           .arg(tabla, columnas.join(QStringLiteral(", ")), valores.join(QStringLiteral(", ")), cif));
         if (!st.isValid()) Bench::falla(QStringLiteral("copy ") + tabla);
         for (int k = 1; k <= kSolicitudes; ++k) {
             Bench::comprueba(st.bindAll({k, nif(k), OficinaImpresion::kPersona}));

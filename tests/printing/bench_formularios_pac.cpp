@@ -76,8 +76,7 @@ struct OficinaPac {
             QStringLiteral("UPDATE D00DE2 SET FDE2ESTPAC = 2, FDE2DC = 427, FDE2NUMVER = '1450', FDE2VERIMP = '1450', "
                            "FDE2DCIMP = 427, FDE2FECVER = '010213'"),
             true));
-        Bench::comprueba(
-            datos.Ejecutar(QStringLiteral("UPDATE D00IMP SET FIMPNPAC1 = 137, FIMPTOTIMP = 137"), true));
+        Bench::comprueba(datos.Ejecutar(QStringLiteral("UPDATE D00IMP SET FIMPNPAC1 = 137, FIMPTOTIMP = 137"), true));
     }
 };
 

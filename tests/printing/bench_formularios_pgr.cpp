@@ -89,8 +89,8 @@ OficinaPgr& oficinaGanadera()
         x.municipio = QStringLiteral("001");
         x.superficie = 10;
         x.tipo = 1;
-        const Solicitantes::ResultadoFicha r = Solicitantes::GuardarExplotacion(o.datos, o.prompter,
-                                                                                o.solicitante.cifNif, x);
+        const Solicitantes::ResultadoFicha r =
+            Solicitantes::GuardarExplotacion(o.datos, o.prompter, o.solicitante.cifNif, x);
         if (!r.guardado) Bench::falla(QStringLiteral("holding: ") + o.prompter.mensajes.join(QLatin1Char('|')));
         if (!Ganaderia::GuardaPGR(o.datos, o.prompter, s, cab, true, i == 1, i,
                                   Ganaderia::LineaPGR{x.codigo, int(r.orden), i}, true)

@@ -94,7 +94,8 @@ private:
             qint64 base = 0, filas = 0;
             if (conId) {
                 SqliteStatement m = db.prepare(QStringLiteral("SELECT ifnull(max(Id), 0) + 1, (SELECT count(*) FROM %1 "
-                                                              "WHERE %2 = ?) FROM %1").arg(tabla, clave));
+                                                              "WHERE %2 = ?) FROM %1")
+                                                   .arg(tabla, clave));
                 Bench::comprueba(m.bindAll({cif}));
                 if (m.step() == SQLITE_ROW) {
                     base = m.column(0).toLongLong();
@@ -105,13 +106,16 @@ private:
             for (const QString& c : columnas) {
                 if (c.compare(QLatin1String("Id"), Qt::CaseInsensitive) == 0)
                     valores << QStringLiteral("?1 + ?2 * ?3 + (SELECT count(*) FROM %1 m WHERE m.%2 = ?4 AND m.rowid < "
-                                              "%1.rowid)").arg(tabla, clave);
-                else if (c.compare(clave, Qt::CaseInsensitive) == 0) valores << QStringLiteral("?5");
-                else valores << c;
+                                              "%1.rowid)")
+                                   .arg(tabla, clave);
+                else if (c.compare(clave, Qt::CaseInsensitive) == 0)
+                    valores << QStringLiteral("?5");
+                else
+                    valores << c;
             }
-            SqliteStatement st = db.prepare(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE %4 = ?4")
-                                                .arg(tabla, columnas.join(QStringLiteral(", ")),
-                                                     valores.join(QStringLiteral(", ")), clave));
+            SqliteStatement st = db.prepare(
+                QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE %4 = ?4")
+                    .arg(tabla, columnas.join(QStringLiteral(", ")), valores.join(QStringLiteral(", ")), clave));
             if (!st.isValid()) Bench::falla(QStringLiteral("copy ") + tabla);
             for (int k = 1; k <= kSolicitudesImp; ++k) {
                 Bench::comprueba(st.bindAll({base, k - 1, filas, cif, nif(k)}));

@@ -57,8 +57,8 @@ public:
             if (!parcela(cif, sol, cultivo, lineas)) Bench::falla(QStringLiteral("parcel ") + QString::number(p));
         }
         Error e;
-        const RowList codigos = datos.LeerLista(
-            QStringLiteral("SELECT FLCOCODIGO FROM M00LCO ORDER BY FLCOCODIGO LIMIT 30"), {}, e);
+        const RowList codigos =
+            datos.LeerLista(QStringLiteral("SELECT FLCOCODIGO FROM M00LCO ORDER BY FLCOCODIGO LIMIT 30"), {}, e);
         Bench::comprueba(e);
         if (codigos.rowCount() != 30) Bench::falla(QStringLiteral("document catalogue"));
         for (int i = 0; i < 30; ++i) {
@@ -80,7 +80,8 @@ public:
                 "FSIGCODUSO TEXT, FSIGSUPTOT INTEGER)")));
             Bench::comprueba(db.exec(QStringLiteral("BEGIN")));
             Error pe;
-            SqliteStatement st = db.prepare(QStringLiteral("INSERT INTO SigPac2013 VALUES (?, ?, ?, ?, 'TA', 100)"), &pe);
+            SqliteStatement st =
+                db.prepare(QStringLiteral("INSERT INTO SigPac2013 VALUES (?, ?, ?, ?, 'TA', 100)"), &pe);
             Bench::comprueba(pe);
             // Polygon 1 of the applicant's municipality holds his enclosures and those of the previous campaign.
             for (int k = 0; k < kSigpacPrep; ++k) {
@@ -100,10 +101,13 @@ public:
         CampaignDb anterior(carpeta, Funciones::Campana::Anterior);
         anterior.exec(QStringLiteral("BEGIN"));
         for (int i = 0; i < kAnterioresPrep; ++i)
-            anterior.recinto({{QStringLiteral("CIFNIF"), cif}, {QStringLiteral("COD_PROV"), QStringLiteral("03")},
-                              {QStringLiteral("COD_MUN"), QStringLiteral("005")}, {QStringLiteral("COD_POLIG"), 1},
+            anterior.recinto({{QStringLiteral("CIFNIF"), cif},
+                              {QStringLiteral("COD_PROV"), QStringLiteral("03")},
+                              {QStringLiteral("COD_MUN"), QStringLiteral("005")},
+                              {QStringLiteral("COD_POLIG"), 1},
                               {QStringLiteral("COD_PARC"), 1000 + kParcelasPrep + i},
-                              {QStringLiteral("RECINTO"), 1 + i % 2}, {QStringLiteral("SUP_DEC"), 1.0}});
+                              {QStringLiteral("RECINTO"), 1 + i % 2},
+                              {QStringLiteral("SUP_DEC"), 1.0}});
         anterior.exec(QStringLiteral("COMMIT"));
     }
 };
@@ -156,8 +160,8 @@ int trazaPrepSentencia(unsigned tipo, void*, void* p, void* x)
     if (trazaPrep.cuenta) ++trazaPrep.sentencias;
     if (trazaPrep.graba) {
         auto* st = static_cast<sqlite3_stmt*>(p);
-        trazaPrep.eventos.append({EventoPrep::Sentencia, {}, QString::fromUtf8(sqlite3_sql(st)), valoresPrep(st),
-                                  sqlite3_db_handle(st)});
+        trazaPrep.eventos.append(
+            {EventoPrep::Sentencia, {}, QString::fromUtf8(sqlite3_sql(st)), valoresPrep(st), sqlite3_db_handle(st)});
     }
     return 0;
 }
@@ -243,51 +247,51 @@ public:
         std::map<std::pair<sqlite3*, QString>, sqlite3_stmt*> preparadas;
         for (const EventoPrep& e : eventos_) {
             switch (e.tipo) {
-                case EventoPrep::Abre: {
-                    sqlite3* db = nullptr;
-                    if (sqlite3_open_v2(e.fichero.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-                        Bench::falla(QStringLiteral("baseline open ") + e.fichero);
-                    conexiones[e.conexion] = db;
-                    break;
-                }
-                case EventoPrep::Cierra: {
-                    auto it = conexiones.find(e.conexion);
-                    if (it == conexiones.end()) break;
-                    for (auto p = preparadas.begin(); p != preparadas.end();)
-                        if (p->first.first == it->second) {
-                            sqlite3_finalize(p->second);
-                            p = preparadas.erase(p);
-                        } else {
-                            ++p;
-                        }
-                    sqlite3_close_v2(it->second);
-                    conexiones.erase(it);
-                    break;
-                }
-                case EventoPrep::Sentencia: {
-                    sqlite3* db = propia(conexiones, e.conexion);
-                    sqlite3_stmt*& st = preparadas[{db, e.sql}];
-                    if (!st && sqlite3_prepare_v2(db, e.sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
-                        Bench::falla(QStringLiteral("baseline prepare: ") + e.sql);
-                    for (int p = 0; p < e.valores.size(); ++p) {
-                        const QVariant& v = e.valores[p];
-                        if (!v.isValid())
-                            sqlite3_bind_null(st, p + 1);
-                        else if (v.typeId() == QMetaType::QString) {
-                            const QByteArray b = v.toString().toUtf8();
-                            sqlite3_bind_text(st, p + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-                        } else if (v.typeId() == QMetaType::Double)
-                            sqlite3_bind_double(st, p + 1, v.toDouble());
-                        else
-                            sqlite3_bind_int64(st, p + 1, v.toLongLong());
+            case EventoPrep::Abre: {
+                sqlite3* db = nullptr;
+                if (sqlite3_open_v2(e.fichero.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+                    Bench::falla(QStringLiteral("baseline open ") + e.fichero);
+                conexiones[e.conexion] = db;
+                break;
+            }
+            case EventoPrep::Cierra: {
+                auto it = conexiones.find(e.conexion);
+                if (it == conexiones.end()) break;
+                for (auto p = preparadas.begin(); p != preparadas.end();)
+                    if (p->first.first == it->second) {
+                        sqlite3_finalize(p->second);
+                        p = preparadas.erase(p);
+                    } else {
+                        ++p;
                     }
-                    int rc;
-                    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
-                        for (int c = 0; c < sqlite3_column_count(st); ++c) (void)sqlite3_column_value(st, c);
-                    if (rc != SQLITE_DONE) Bench::falla(QStringLiteral("baseline step: ") + e.sql);
-                    sqlite3_reset(st);
-                    break;
+                sqlite3_close_v2(it->second);
+                conexiones.erase(it);
+                break;
+            }
+            case EventoPrep::Sentencia: {
+                sqlite3* db = propia(conexiones, e.conexion);
+                sqlite3_stmt*& st = preparadas[{db, e.sql}];
+                if (!st && sqlite3_prepare_v2(db, e.sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
+                    Bench::falla(QStringLiteral("baseline prepare: ") + e.sql);
+                for (int p = 0; p < e.valores.size(); ++p) {
+                    const QVariant& v = e.valores[p];
+                    if (!v.isValid())
+                        sqlite3_bind_null(st, p + 1);
+                    else if (v.typeId() == QMetaType::QString) {
+                        const QByteArray b = v.toString().toUtf8();
+                        sqlite3_bind_text(st, p + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+                    } else if (v.typeId() == QMetaType::Double)
+                        sqlite3_bind_double(st, p + 1, v.toDouble());
+                    else
+                        sqlite3_bind_int64(st, p + 1, v.toLongLong());
                 }
+                int rc;
+                while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+                    for (int c = 0; c < sqlite3_column_count(st); ++c) (void)sqlite3_column_value(st, c);
+                if (rc != SQLITE_DONE) Bench::falla(QStringLiteral("baseline step: ") + e.sql);
+                sqlite3_reset(st);
+                break;
+            }
             }
         }
         for (auto& [k, st] : preparadas) sqlite3_finalize(st);
@@ -358,7 +362,8 @@ void BM_PrintPreparationOpening(benchmark::State& state)
         state.counters["plans"] = double(run.p_.croquis.size());
         state.counters["undeclared_enclosures"] = double(run.p_.recintos.size());
         if (pared / paredBase > 3)
-            state.SkipWithError(QStringLiteral("the opening takes %1 times the baseline").arg(pared / paredBase).toStdString().c_str());
+            state.SkipWithError(
+                QStringLiteral("the opening takes %1 times the baseline").arg(pared / paredBase).toStdString().c_str());
     }
     sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(conexionTrazadaPrep));
 }

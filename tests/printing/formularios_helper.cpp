@@ -196,7 +196,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const QStringList args = QApplication::arguments();
     const QString modo = args.value(1);
-    if (!((args.size() == 5 && modo == QLatin1String("servicio")) || (args.size() == 6 && modo == QLatin1String("plano")))) {
+    if (!((args.size() == 5 && modo == QLatin1String("servicio")) ||
+          (args.size() == 6 && modo == QLatin1String("plano")))) {
         std::fprintf(stderr, "usage: formularios_helper servicio <db> <pdf> <n> | plano <db> <pdf> <n> <writes>\n");
         return 2;
     }

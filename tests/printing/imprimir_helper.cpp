@@ -145,7 +145,7 @@ int programa(SqliteDatabase&& db, const QString& pdf, const QList<Impresion::Sol
 
 struct Evento {
     TipoEvento tipo;
-    QString texto;       // the statement, the block file's name, the document's report
+    QString texto;  // the statement, the block file's name, the document's report
     QVariantList valores;
     QByteArray bloque;
     int paginas = 0;
@@ -161,8 +161,10 @@ QList<Evento> leeTraza(const QString& ruta)
         quint8 tipo = 0;
         in >> tipo;
         Evento e{TipoEvento(tipo), {}, {}, {}, 0};
-        if (tipo == kSentencia) in >> e.texto >> e.valores;
-        else if (tipo == kBloque) in >> e.texto >> e.bloque;
+        if (tipo == kSentencia)
+            in >> e.texto >> e.valores;
+        else if (tipo == kBloque)
+            in >> e.texto >> e.bloque;
         else {
             qint32 p = 0;
             in >> e.texto >> p;
@@ -183,7 +185,8 @@ std::map<QString, ReportDocument> modelos(SqliteDatabase&& db, const Impresion::
     datos.Usuario(QStringLiteral("0001"));
     datos.setPrompter(&prompter);
     Impresion::PropiedadesFormulario p;
-    if (Error e = Impresion::LeePropiedadesFormulario(datos, s.cifNif, s.solicitud, false, p)) Bench::falla(e.description);
+    if (Error e = Impresion::LeePropiedadesFormulario(datos, s.cifNif, s.solicitud, false, p))
+        Bench::falla(e.description);
     // The documents are known by their titles: the report's name unless it gives one.
     QHash<QString, QString> informes;
     for (const QString& nombre : Impresion::NombresFormularios()) {
@@ -220,9 +223,12 @@ int plano(SqliteDatabase& db, const std::map<QString, ReportDocument>& modelos, 
                 Bench::falla(QStringLiteral("baseline prepare: ") + e.texto);
             for (int i = 0; i < e.valores.size(); ++i) {
                 const QVariant& v = e.valores[i];
-                if (v.isNull()) sqlite3_bind_null(st, i + 1);
-                else if (v.typeId() == QMetaType::LongLong) sqlite3_bind_int64(st, i + 1, v.toLongLong());
-                else if (v.typeId() == QMetaType::Double) sqlite3_bind_double(st, i + 1, v.toDouble());
+                if (v.isNull())
+                    sqlite3_bind_null(st, i + 1);
+                else if (v.typeId() == QMetaType::LongLong)
+                    sqlite3_bind_int64(st, i + 1, v.toLongLong());
+                else if (v.typeId() == QMetaType::Double)
+                    sqlite3_bind_double(st, i + 1, v.toDouble());
                 else {
                     const QByteArray t = v.toString().toUtf8();
                     sqlite3_bind_text(st, i + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
@@ -285,7 +291,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const QStringList args = QApplication::arguments();
     const QString modo = args.value(1);
-    if (!((args.size() >= 6 && modo == QLatin1String("programa")) || (args.size() == 7 && modo == QLatin1String("plano")))) {
+    if (!((args.size() >= 6 && modo == QLatin1String("programa")) ||
+          (args.size() == 7 && modo == QLatin1String("plano")))) {
         std::fprintf(stderr, "usage: imprimir_helper programa|plano <db> <pdf> <n> <data folder> [<trace>]\n");
         return 2;
     }
@@ -304,8 +311,9 @@ int main(int argc, char** argv)
 
     QElapsedTimer reloj;
     reloj.start();
-    const int paginas = modo == QLatin1String("programa") ? programa(std::move(db), args[3], sel, args[5], args.value(6))
-                                                          : plano(db, m, args[3], args[5], eventos);
+    const int paginas = modo == QLatin1String("programa")
+                            ? programa(std::move(db), args[3], sel, args[5], args.value(6))
+                            : plano(db, m, args[3], args[5], eventos);
     const double segundos = reloj.nsecsElapsed() / 1e9;
     if (paginas < 0) {
         std::fprintf(stderr, "imprimir_helper: the run failed\n");

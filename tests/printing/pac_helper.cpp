@@ -57,8 +57,7 @@ ReportDocument formularioPac(cClaseDatosADO& datos, const QString& informe, cons
     return doc;
 }
 
-int servicio(cClaseDatosADO& datos, const QString& informe, const QString& cif, const QString& pdf,
-             qint64& escrituras)
+int servicio(cClaseDatosADO& datos, const QString& informe, const QString& cif, const QString& pdf, qint64& escrituras)
 {
     const ReportDocument doc = formularioPac(datos, informe, cif, &escrituras);
     if (ReportRender::writePdf(doc, pdf)) return -1;
@@ -76,7 +75,8 @@ int plano(SqliteDatabase& db, const ReportDocument& modelo, const QString& infor
     SqliteStatement sol = prepara(QStringLiteral(
         "SELECT FSOLAPELL1, FSOLAPELL2, FSOLNOMBRE, FSOLNUMEXP, FSOLPARSUP FROM D00SOL WHERE FSOLCIFNIF = ?"));
     SqliteStatement de2 = prepara(QStringLiteral("SELECT FDE2DC FROM D00DE2 WHERE FDE2CIFNIF = ? AND FDE2CODSOL = ?"));
-    SqliteStatement de1 = prepara(QStringLiteral("SELECT FDE1MODIFI FROM D00DE1 WHERE FDE1CIFNIF = ? AND FDE1CODSOL = ?"));
+    SqliteStatement de1 =
+        prepara(QStringLiteral("SELECT FDE1MODIFI FROM D00DE1 WHERE FDE1CIFNIF = ? AND FDE1CODSOL = ?"));
     SqliteStatement imp = prepara(QStringLiteral("SELECT * FROM D00IMP WHERE FIMPCIFNIF = ? AND FIMPCODSOL = ?"));
     SqliteStatement parametro = prepara(QStringLiteral("UPDATE TABPARAMS0001 SET CIFNIF=?"));
     QString nombreMunicipio = QStringLiteral("[Municipio de solicitante]");

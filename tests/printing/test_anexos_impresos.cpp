@@ -103,16 +103,18 @@ TEST_F(AnexosImpresos, AnApplicantWithoutABankAccountGetsTheCertificateWithEmpty
         EXPECT_EQ(v.value(QLatin1String(caja)), QString()) << caja;
     // The rest of the page is filled.
     EXPECT_EQ(v.value(QStringLiteral("lblSucursal")), QStringLiteral("OFICINA CENTRAL"));
-    EXPECT_TRUE(v.value(QStringLiteral("lblSolicitante")).endsWith(QStringLiteral("con CIF/NIF  11111111H mantiene en esta entidad.")));
+    EXPECT_TRUE(v.value(QStringLiteral("lblSolicitante"))
+                    .endsWith(QStringLiteral("con CIF/NIF  11111111H mantiene en esta entidad.")));
     EXPECT_EQ(v.value(QStringLiteral("lblLugar")), QStringLiteral("En  CASTRILLO DE BRUNEDA  a  15 de ABRIL de 2013"));
     EXPECT_TRUE(prompter.errors.isEmpty());
 }
 
 TEST_F(AnexosImpresos, TheCommitmentIsDatedInTheApplicantsMunicipality)
 {
-    const Complementarias::CompromisoNoAlimentario c{QStringLiteral("COLZA"), 12.5, QStringLiteral("ANUAL"),
-                                                     QStringLiteral("UNA AL AÑO"), {}};
-    ASSERT_TRUE(Complementarias::GuardaCompromiso(datos, prompter, kPersona, QStringLiteral("PÉREZ GIL ANA"), c).guardado);
+    const Complementarias::CompromisoNoAlimentario c{
+        QStringLiteral("COLZA"), 12.5, QStringLiteral("ANUAL"), QStringLiteral("UNA AL AÑO"), {}};
+    ASSERT_TRUE(
+        Complementarias::GuardaCompromiso(datos, prompter, kPersona, QStringLiteral("PÉREZ GIL ANA"), c).guardado);
     const ReportDocument d = anexo(QStringLiteral("rptCompromiso"), kPersona);
     ASSERT_EQ(d.pageCount(), 1);
     const QMap<QString, QString> v = textos(d);
@@ -123,7 +125,8 @@ TEST_F(AnexosImpresos, TheCommitmentIsDatedInTheApplicantsMunicipality)
     EXPECT_EQ(v.value(QStringLiteral("lblCompFrecuencia")), QStringLiteral("UNA AL AÑO"));
     EXPECT_EQ(v.value(QStringLiteral("lblCompObservaciones")), QString());
     EXPECT_EQ(v.value(QStringLiteral("lblTextoCompromiso")), Complementarias::kTextoCompromiso);
-    EXPECT_EQ(v.value(QStringLiteral("lblLugar")), QStringLiteral("En  VILLANUEVA DE ALTAVERA  a  15 de ABRIL de 2013"));
+    EXPECT_EQ(v.value(QStringLiteral("lblLugar")),
+              QStringLiteral("En  VILLANUEVA DE ALTAVERA  a  15 de ABRIL de 2013"));
     EXPECT_EQ(v.value(QStringLiteral("lblFirmado")), QStringLiteral("PÉREZ GIL ANA"));
     EXPECT_TRUE(prompter.errors.isEmpty());
 }

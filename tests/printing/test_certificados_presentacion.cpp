@@ -277,9 +277,8 @@ TEST_F(CertificadosPresentacion, ALockedApplicantIsAskedForAndCancelStillPrintsH
     t.exec(QStringLiteral("UPDATE D00SOL SET Bloqueo = '0002'"));
     prompter.answers = {Answer::Ok, Answer::Retry, Answer::Cancel};
     EXPECT_EQ(imprime(Impresion::CertificadoDe::Solicitudes, filas(Impresion::CertificadoDe::Solicitudes)).impresos, 1);
-    const QString pregunta = QStringLiteral(
-        "El solicitante 12345678Z 'PÉREZ GIL ANA' está actualmente bloqueado por "
-        "otro usuario.\r¿Desea intentarlo de nuevo?");
+    const QString pregunta = QStringLiteral("El solicitante 12345678Z 'PÉREZ GIL ANA' está actualmente bloqueado por "
+                                            "otro usuario.\r¿Desea intentarlo de nuevo?");
     EXPECT_EQ(prompter.texts(), (QStringList{Impresion::PreguntaCertificados(1), pregunta, pregunta}));
     EXPECT_EQ(prompter.log.value(1).icon, Icon::Question);
     ASSERT_EQ(impresora.received.size(), 1u);

@@ -49,10 +49,9 @@ protected:
         {
             SqliteDatabase db;
             ASSERT_FALSE(db.open(ruta, SqliteDatabase::Mode::Create));
-            ASSERT_FALSE(
-                db.exec(QStringLiteral("CREATE TABLE SigPac2013 (FSIGCODMUN TEXT, FSIGPOLIGO INTEGER, "
-                                       "FSIGPARCE INTEGER, FSIGRECINT INTEGER, FSIGCODUSO TEXT, FSIGSUPTOT "
-                                       "INTEGER)")));
+            ASSERT_FALSE(db.exec(QStringLiteral("CREATE TABLE SigPac2013 (FSIGCODMUN TEXT, FSIGPOLIGO INTEGER, "
+                                                "FSIGPARCE INTEGER, FSIGRECINT INTEGER, FSIGCODUSO TEXT, FSIGSUPTOT "
+                                                "INTEGER)")));
             for (const auto& [parcela, recinto, superficie] : recintos)
                 ASSERT_FALSE(db.exec(QStringLiteral("INSERT INTO SigPac2013 VALUES ('03005', 1, ?, ?, 'TA', ?)"),
                                      {parcela, recinto, superficie}));

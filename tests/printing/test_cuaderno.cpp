@@ -40,8 +40,8 @@ protected:
     {
         QList<LineaParcela> lineas;
         for (int r = 1; r <= recintos; ++r) lineas << LineaParcela{recinto(7, numero, r, 2), 1.25};
-        ASSERT_TRUE(guardaParcela(kPersona, 1, impreso, numero, QStringLiteral("101"), QString(), lineas, QString(),
-                                  medida));
+        ASSERT_TRUE(
+            guardaParcela(kPersona, 1, impreso, numero, QStringLiteral("101"), QString(), lineas, QString(), medida));
     }
     // One notebook page run as the caller hands it.
     ReportDocument pagina(const QString& rpt, int pag, int total, const QString& cif = kPersona)
@@ -137,8 +137,7 @@ TEST_F(Cuaderno, TheParcelsPagePrintsAFormsNameAndTheFirstTwoSubMeasureCodes)
     const ReportDocument doc = pagina(QStringLiteral("rptAyuFeader3"), 2, 18);
     ASSERT_EQ(doc.pageCount(), 1);
     EXPECT_EQ(doc.orientation, Orientation::Landscape);
-    EXPECT_EQ(doc.values(1, QStringLiteral("fImpreso")).mid(0, 4),
-              (QStringList{"PAC", "PAC", "OLI", "CAS"}));
+    EXPECT_EQ(doc.values(1, QStringLiteral("fImpreso")).mid(0, 4), (QStringList{"PAC", "PAC", "OLI", "CAS"}));
     EXPECT_EQ(doc.values(1, QStringLiteral("fSubmedida")).mid(0, 4), (QStringList{"S4", "S3", "", ""}));
     EXPECT_EQ(doc.values(1, QStringLiteral("fSubMedida2")).mid(0, 4), (QStringList{"14", "", "", ""}));
     EXPECT_EQ(doc.values(1, QStringLiteral("fImpreso")).size(), kLineasCuadernoParcelas);
@@ -275,12 +274,11 @@ TEST_F(Cuaderno, TheChosenPrinterReceivesTheTwelveReportsInOrderNumberedForThePa
         trabajos << r.settings.jobName;
         paginas << numeros(r).join(QLatin1Char(','));
     }
-    EXPECT_EQ(trabajos, (QStringList{"(Cuaderno Explotacion 1)", "(Cuaderno Explotacion 2)",
-                                     "(Cuaderno Explotacion 3)", "(Cuaderno Explotacion 4)",
-                                     "(Cuaderno Explotacion 5)", "(Cuaderno Explotacion 50)",
-                                     "(Cuaderno Explotacion 51)", "(Cuaderno Explotacion 52)",
-                                     "(Cuaderno Explotacion 6)", "(Cuaderno Explotacion 7)",
-                                     "(Cuaderno Explotacion 8)", "(Cuaderno Explotacion 9)"}));
+    EXPECT_EQ(trabajos,
+              (QStringList{"(Cuaderno Explotacion 1)", "(Cuaderno Explotacion 2)", "(Cuaderno Explotacion 3)",
+                           "(Cuaderno Explotacion 4)", "(Cuaderno Explotacion 5)", "(Cuaderno Explotacion 50)",
+                           "(Cuaderno Explotacion 51)", "(Cuaderno Explotacion 52)", "(Cuaderno Explotacion 6)",
+                           "(Cuaderno Explotacion 7)", "(Cuaderno Explotacion 8)", "(Cuaderno Explotacion 9)"}));
     // 24 lines take two parcel sheets: every page has its own number, the last in both boxes.
     EXPECT_EQ(paginas, (QStringList{"1/19", "2/19", "3/19,4/19", "5/19,6/19,7/19", "8/19,9/19,10/19,11/19,12/19",
                                     "13/19", "14/19", "15/19", "16/19", "17/19", "18/19", "19/19"}));

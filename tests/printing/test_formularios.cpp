@@ -146,7 +146,8 @@ TEST_F(Formularios, LineFormOfElevenLinesSheetByRows)
             EXPECT_EQ(doc.value(p, QStringLiteral("txtTotal1")),
                       p == c.paginas ? SpanishText::formatValue(total, QStringLiteral("###,##0.00")) : QString());
             // The head is filled on every sheet, and left unfilled when there are no rows at all.
-            EXPECT_EQ(doc.value(p, QStringLiteral("txtSolNombre")), c.filas > 0 ? QStringLiteral("PÉREZ GIL ANA") : QString());
+            EXPECT_EQ(doc.value(p, QStringLiteral("txtSolNombre")),
+                      c.filas > 0 ? QStringLiteral("PÉREZ GIL ANA") : QString());
             EXPECT_EQ(doc.value(p, QStringLiteral("txtDecDC")), c.filas > 0 ? QStringLiteral("-----/0") : QString());
             EXPECT_EQ(doc.value(p, QStringLiteral("lblBorrador")), QStringLiteral("BORRADOR"));
         }
@@ -173,8 +174,8 @@ TEST_F(Formularios, AFailingLineGoesToTheErrorPathAndTheFormEndsWithWhatItPrinte
 
 TEST_F(Formularios, DraftGeneralDataPage)
 {
-    paginas(kEmpresa, 1, {{QStringLiteral("FIMPNDG"), 1}, {QStringLiteral("FIMPNDER"), 1},
-                          {QStringLiteral("FIMPNPAC1"), 12}});
+    paginas(kEmpresa, 1,
+            {{QStringLiteral("FIMPNDG"), 1}, {QStringLiteral("FIMPNDER"), 1}, {QStringLiteral("FIMPNPAC1"), 12}});
     cierra(kEmpresa, 1, 427, QStringLiteral("1320"));
     const ReportDocument doc = FormularioImpreso(datos, QStringLiteral("rptDG"), kEmpresa, 1, true);
     ASSERT_EQ(doc.pageCount(), 1);
@@ -190,8 +191,8 @@ TEST_F(Formularios, DraftGeneralDataPage)
 
 TEST_F(Formularios, FinalGeneralDataPage)
 {
-    paginas(kEmpresa, 1, {{QStringLiteral("FIMPNDG"), 1}, {QStringLiteral("FIMPNDER"), 1},
-                          {QStringLiteral("FIMPNPAC1"), 12}});
+    paginas(kEmpresa, 1,
+            {{QStringLiteral("FIMPNDG"), 1}, {QStringLiteral("FIMPNDER"), 1}, {QStringLiteral("FIMPNPAC1"), 12}});
     cierra(kEmpresa, 1, 427, QStringLiteral("1320"));
     ReportDocument doc = FormularioImpreso(datos, QStringLiteral("rptDG"), kEmpresa, 1, false);
     ASSERT_EQ(doc.pageCount(), 1);
@@ -201,7 +202,8 @@ TEST_F(Formularios, FinalGeneralDataPage)
     EXPECT_EQ(doc.value(1, QStringLiteral("barNIFyDC")), QStringLiteral("B1234567400427"));
     EXPECT_EQ(doc.value(1, QStringLiteral("txtVersion")), QStringLiteral("13.2.0"));
     // Filed individually: "4" and the entity code from its second character, four blanks between characters.
-    EXPECT_EQ(doc.value(1, QStringLiteral("txtSOLcodent")), QStringLiteral("4    2    3    4    5    0    0    0    1"));
+    EXPECT_EQ(doc.value(1, QStringLiteral("txtSOLcodent")),
+              QStringLiteral("4    2    3    4    5    0    0    0    1"));
     EXPECT_EQ(doc.value(1, QStringLiteral("txtSolNombre")), QStringLiteral("AGRÍCOLA DEL SUR SL"));
     EXPECT_EQ(doc.value(1, QStringLiteral("txtSolCif")), QStringLiteral("B"));
     EXPECT_EQ(doc.value(1, QStringLiteral("txtSolDNI")), QStringLiteral("1    2    3    4    5    6    7    4"));
@@ -247,14 +249,16 @@ TEST_F(Formularios, GeneralDataPageOfAPersonWithSpouseAndBank)
     EXPECT_EQ(doc.value(1, QStringLiteral("lblsolicitantemujer")), QStringLiteral("X"));
     EXPECT_EQ(doc.value(1, QStringLiteral("lblsolicitantevaron")), QString());
     EXPECT_EQ(doc.value(1, QStringLiteral("lblfechanac")), QStringLiteral("05/03/1970"));
-    EXPECT_EQ(doc.value(1, QStringLiteral("txtSOLcodent")), QStringLiteral("1    0    3    0    1    0    0    0    1"));
+    EXPECT_EQ(doc.value(1, QStringLiteral("txtSOLcodent")),
+              QStringLiteral("1    0    3    0    1    0    0    0    1"));
     EXPECT_EQ(doc.value(1, QStringLiteral("txtSolDirecc")), QStringLiteral("C/ MAYOR, 1"));
     EXPECT_EQ(doc.value(1, QStringLiteral("txtsolcodpos")), QStringLiteral("0    3    0    1    0"));
     EXPECT_EQ(doc.value(1, QStringLiteral("txtsolcodprv")), QStringLiteral("0    3"));
     EXPECT_EQ(doc.value(1, QStringLiteral("txtsolcodmun")), QStringLiteral("0    0    1"));
     EXPECT_EQ(doc.value(1, QStringLiteral("txtprvnombre")), QStringLiteral("ALTAVERA"));
     EXPECT_EQ(doc.value(1, QStringLiteral("txtmunnombre")), QStringLiteral("VILLANUEVA DE ALTAVERA"));
-    EXPECT_EQ(doc.value(1, QStringLiteral("txtsoltelefo")), QStringLiteral("9    1    2    3    4    5    6    7    8"));
+    EXPECT_EQ(doc.value(1, QStringLiteral("txtsoltelefo")),
+              QStringLiteral("9    1    2    3    4    5    6    7    8"));
     EXPECT_EQ(doc.value(1, QStringLiteral("txtSolMovil")), QStringLiteral("6    0    0    1    1    1    2    2    2"));
     EXPECT_EQ(doc.value(1, QStringLiteral("txtSolEmail")), QStringLiteral("ana@example.org"));
     EXPECT_EQ(doc.value(1, QStringLiteral("txtbsocodban")), QStringLiteral("0    0    0    1"));

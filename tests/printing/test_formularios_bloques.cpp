@@ -85,8 +85,8 @@ protected:
                 const double usada = i == 0 ? primera : 1;
                 lineas << LineaParcela{recinto(9, 100 + p, i + 1, usada + 1), usada};
             }
-            ASSERT_TRUE(guardaParcela(kGanadero, 1, 1, p + 1, QStringLiteral("101"), QString(), lineas,
-                                      QStringLiteral("R")));
+            ASSERT_TRUE(
+                guardaParcela(kGanadero, 1, 1, p + 1, QStringLiteral("101"), QString(), lineas, QStringLiteral("R")));
         }
         Error e;
         std::vector<Ganaderia::RecintoPGR> filas = Ganaderia::RecintosDeExplotacion(datos, kGanadero, 1, codExp, e);
@@ -292,14 +292,13 @@ protected:
             d.marcas.insert(Complementarias::kParcialTSF, true);
             d.marcas.insert(QStringLiteral("FTSFTESDEC"), true);
             QString campo;
-            ASSERT_TRUE(Complementarias::GuardaForestacion(datos, prompter, kEmpresa, 1, QString(), QString(), d,
-                                                           campo)
+            ASSERT_TRUE(Complementarias::GuardaForestacion(datos, prompter, kEmpresa, 1, QString(), QString(), d, campo)
                             .guardado)
                 << prompter.texts().join(QStringLiteral(" | ")).toStdString();
         }
         for (int i = 0; i < n; ++i)
-            ASSERT_TRUE(Declaracion::AgregaSubrogacion(datos, prompter, {kEmpresa, 1, 4, primera + i},
-                                                       {nif, exp, 1.25}))
+            ASSERT_TRUE(
+                Declaracion::AgregaSubrogacion(datos, prompter, {kEmpresa, 1, 4, primera + i}, {nif, exp, 1.25}))
                 << prompter.texts().join(QStringLiteral(" | ")).toStdString();
     }
     ReportDocument subFor(int total, bool borrador = true)
@@ -485,7 +484,8 @@ protected:
 TEST_F(FormulariosPrimas, VnWithoutMilkSoldMarksOnlyTheNoSaleBox)
 {
     explotacionPgr(900, 1);
-    formulario(Ganaderia::kVN, {{QStringLiteral("FVN0VENLEC"), false}, {QStringLiteral("FVN0NOUSAD"), true},
+    formulario(Ganaderia::kVN, {{QStringLiteral("FVN0VENLEC"), false},
+                                {QStringLiteral("FVN0NOUSAD"), true},
                                 {QStringLiteral("FVN0DOCNOU"), true}});
     const ReportDocument doc = impresoGan("rptVN");
     ASSERT_EQ(doc.pageCount(), 1);
@@ -632,11 +632,12 @@ protected:
     void socios(int n)
     {
         for (int i = ++socios_; i < socios_ + n; ++i) {
-            Complementarias::Socio socio{nifBloques(40000000 + i), QStringLiteral("SOCIO%1").arg(i, 2, 10, QLatin1Char('0')),
+            Complementarias::Socio socio{nifBloques(40000000 + i),
+                                         QStringLiteral("SOCIO%1").arg(i, 2, 10, QLatin1Char('0')),
                                          QStringLiteral("GIL"), QStringLiteral("JUAN")};
             Complementarias::CampoSocio fallo;
-            ASSERT_TRUE(Complementarias::GuardaSocio(datos, prompter, kPersona, 1, socio, QString(), true,
-                                                     [] { return true; }, fallo)
+            ASSERT_TRUE(Complementarias::GuardaSocio(
+                            datos, prompter, kPersona, 1, socio, QString(), true, [] { return true; }, fallo)
                             .guardado)
                 << prompter.texts().join(QStringLiteral(" | ")).toStdString();
         }
@@ -715,7 +716,8 @@ TEST_F(FormulariosAyudas, RasPrintsPlainAreasAndZeroForAMissingOne)
     EXPECT_TRUE(doc.values(1, QStringLiteral("txtDecDC")).isEmpty());
 
     Error e;
-    ASSERT_TRUE(datos.LeerFila(QStringLiteral("D00ASR"), QStringLiteral("FASRCIFNIF=? AND FASRCODSOL=?"), {kPersona, 1}, e));
+    ASSERT_TRUE(
+        datos.LeerFila(QStringLiteral("D00ASR"), QStringLiteral("FASRCIFNIF=? AND FASRCODSOL=?"), {kPersona, 1}, e));
     ResumenSuperficies::CuadroASR cuadro{};
     cuadro[1] = {2.25, 1.25};
     cuadro[2] = {3.5, 0};

@@ -32,7 +32,8 @@ protected:
         const ReportDocument doc = FormularioImpreso(datos, QStringLiteral("rptCom"), cif, sol, true);
         EXPECT_EQ(doc.pageCount(), 1);
         QStringList v;
-        for (const char* c : {"txtSolAyu1", "txtSolAyu2", "txtSolAmb", "txtSolAmb1698A", "txtSolAmb1698B", "txtSolAmbSm"})
+        for (const char* c :
+             {"txtSolAyu1", "txtSolAyu2", "txtSolAmb", "txtSolAmb1698A", "txtSolAmb1698B", "txtSolAmbSm"})
             v << doc.value(1, QLatin1String(c));
         return v;
     }
@@ -162,7 +163,8 @@ TEST_F(FormulariosDoc, OneGroupOfTwoCropsPrintsOneBoxWithBothMarks)
     ASSERT_EQ(d.pageCount(), 1);
     EXPECT_EQ(d.values(1, QStringLiteral("txtDAPRAZSOC")), (QStringList{QStringLiteral("API DEL RIO"), kNoDecl}));
     EXPECT_EQ(d.values(1, QStringLiteral("txtDapcif")), (QStringList{QStringLiteral("F"), kNoDecl}));
-    EXPECT_EQ(d.values(1, QStringLiteral("txtdapdni")).value(0), QStringLiteral("0    3    0    0    0    0    1    5"));
+    EXPECT_EQ(d.values(1, QStringLiteral("txtdapdni")).value(0),
+              QStringLiteral("0    3    0    0    0    0    1    5"));
     EXPECT_EQ(d.values(1, QStringLiteral("txtArroz")), (QStringList{kSiDecl, kNoDecl}));
     EXPECT_EQ(d.values(1, QStringLiteral("txtOlivar")), (QStringList{kSiDecl, kNoDecl}));
     EXPECT_EQ(d.values(1, QStringLiteral("txtAlfalfa")), (QStringList{kNoDecl, kNoDecl}));
@@ -217,8 +219,14 @@ TEST_F(FormulariosDoc, FrontPrintsTheFirstThreeTobaccoContractsWithTheirDates)
          QStringLiteral("7"), t.sello};
     QList<QVariantList> contratos;
     for (int i = 1; i <= 4; ++i)
-        contratos << QVariantList{QVariant(),          QStringLiteral("04"), QString(), QDate(2013, 3, i),
-                                  QStringLiteral("R-%1").arg(i), QStringLiteral("002"), QString(), 1000 * i};
+        contratos << QVariantList{QVariant(),
+                                  QStringLiteral("04"),
+                                  QString(),
+                                  QDate(2013, 3, i),
+                                  QStringLiteral("R-%1").arg(i),
+                                  QStringLiteral("002"),
+                                  QString(),
+                                  1000 * i};
     const RejillaDoc r(Complementarias::ClavesContratoTabaco(), contratos);
     Complementarias::CampoTabaco fallo;
     ASSERT_TRUE(Complementarias::GuardaTabaco(datos, prompter, kPersona, 1, t, r.editor, {}, fallo).guardado)
@@ -311,8 +319,8 @@ protected:
     }
     int pagina(const QString& cif, int sol)
     {
-        return t.scalar(QStringLiteral("SELECT FIMPNLISTC FROM D00IMP WHERE FIMPCIFNIF = ? AND FIMPCODSOL = ?"),
-                        {cif, sol})
+        return t
+            .scalar(QStringLiteral("SELECT FIMPNLISTC FROM D00IMP WHERE FIMPCIFNIF = ? AND FIMPCODSOL = ?"), {cif, sol})
             .toInt();
     }
     static QStringList blancos(int n) { return QStringList(n, QString()); }

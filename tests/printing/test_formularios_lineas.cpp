@@ -51,8 +51,8 @@ protected:
     {
         ResumenSuperficies::LoteErrores lote(datos, prompter, QStringLiteral("Validacion"));
         for (int i = 1; i <= n; ++i) {
-            ResumenSuperficies::FilaError f = ResumenSuperficies::FilaHallazgo(cif, sol, 100 + i, 0, i, 0,
-                                                                               QStringLiteral("S"));
+            ResumenSuperficies::FilaError f =
+                ResumenSuperficies::FilaHallazgo(cif, sol, 100 + i, 0, i, 0, QStringLiteral("S"));
             f.texto = QStringLiteral("Hallazgo %1").arg(i);
             f.provincia = QStringLiteral("03");
             f.municipio = QStringLiteral("001");
@@ -144,7 +144,8 @@ TEST_F(FormulariosLinea, TwelveEnclosuresPrintTwoSheetsWithTheTotalsOnTheSecond)
     Solicitantes::Recinto almendros = recinto(4, 1, 1, 2);
     almendros.almendros = 100;
     almendros.codigoUso = QStringLiteral("FS");
-    ASSERT_TRUE(guardaParcela(kPersona, 1, 3, 1, QStringLiteral("104"), QString(), {{almendros, 2}}, QStringLiteral("U")));
+    ASSERT_TRUE(
+        guardaParcela(kPersona, 1, 3, 1, QStringLiteral("104"), QString(), {{almendros, 2}}, QStringLiteral("U")));
     paginas(kPersona, 1, {{QStringLiteral("FIMPNPAC1"), 2}});
     cierra(kPersona, 1, 427, QStringLiteral("1450"));
     const ReportDocument doc = FormularioImpreso(datos, QStringLiteral("rptPAC"), kPersona, 1, false);
@@ -219,7 +220,8 @@ TEST_F(FormulariosLinea, ErrorListSixteenFindingsASheetTheCodeOnTheMainRowOnly)
         for (int p = 1; p <= c.paginas; ++p) {
             EXPECT_EQ(doc.value(p, QStringLiteral("txtNumImp")), QString::number(p));
             EXPECT_EQ(doc.value(p, QStringLiteral("txtTotImp")), QString::number(c.paginas));
-            EXPECT_EQ(doc.value(p, QStringLiteral("lblSolicitante")), QStringLiteral("Solicitante: 12345678Z PÉREZ GIL ANA"));
+            EXPECT_EQ(doc.value(p, QStringLiteral("lblSolicitante")),
+                      QStringLiteral("Solicitante: 12345678Z PÉREZ GIL ANA"));
         }
         const QStringList ultima = doc.values(c.paginas, QStringLiteral("fldErrNombre"));
         ASSERT_EQ(ultima.size(), rptErrores::kLineas);
@@ -279,13 +281,15 @@ TEST_F(FormulariosLinea, AfforestationCertificateFiveParcelsASheet)
     Declaracion::Mantenimiento otras;
     otras.labores = QList<int>(Declaracion::LaboresMantenimiento().size(), 0);
     otras.otros = QStringLiteral("DESBROCE");
-    ASSERT_TRUE(Declaracion::GuardaMantenimiento(datos, prompter, {kPersona, 1, 4, 3}, QStringLiteral("F-2080/17"), otras));
+    ASSERT_TRUE(
+        Declaracion::GuardaMantenimiento(datos, prompter, {kPersona, 1, 4, 3}, QStringLiteral("F-2080/17"), otras));
     for (int pa = 1; pa <= 5; ++pa) {
         Declaracion::Mantenimiento m;
         m.labores = QList<int>(Declaracion::LaboresMantenimiento().size(), 0);
         m.labores[0] = 10 * pa;  // replacement of failed plants
         m.labores[10] = pa;      // tree guards
-        ASSERT_TRUE(Declaracion::GuardaMantenimiento(datos, prompter, {kPersona, 1, 5, pa}, QStringLiteral("F-1257/%1").arg(pa), m));
+        ASSERT_TRUE(Declaracion::GuardaMantenimiento(datos, prompter, {kPersona, 1, 5, pa},
+                                                     QStringLiteral("F-1257/%1").arg(pa), m));
     }
     t.exec(QStringLiteral("UPDATE D00DEC SET FDECARRPRO = 1 WHERE FDECCIFNIF = ? AND FDECCODSOL = 1"), {kPersona});
     paginas(kPersona, 1, {{QStringLiteral("FIMPNCER"), 2}});
@@ -319,7 +323,7 @@ TEST(TiposForestacion, LettersOfTheTypeCodesAndTheSpeciesList)
     const struct {
         const char* codigo;
         const char* letras;
-    } casos[] = {{"100", "F"}, {"200", "FF"}, {"300", "R"}, {"400", "RR"}, {"500", "RF"},
+    } casos[] = {{"100", "F"},  {"200", "FF"}, {"300", "R"}, {"400", "RR"}, {"500", "RF"},
                  {"600", "AE"}, {"700", "CR"}, {"800", ""},  {"001", ""},   {"...", ""}};
     for (const auto& c : casos)
         EXPECT_EQ(rptFOR1257::LetrasTipo(QLatin1String(c.codigo)), QLatin1String(c.letras)) << c.codigo;
@@ -339,8 +343,8 @@ TEST_F(FormulariosLinea, NutFormTreesOfASpeciesWithoutTreesPrintEmpty)
     b.almendros = 80;
     b.nogales = 4;
     b.codigoUso = QStringLiteral("FS");
-    ASSERT_TRUE(guardaParcela(kPersona, 1, 3, 1, QStringLiteral("104"), QString(), {{a, 2.5}, {b, 1.25}},
-                              QStringLiteral("U")));
+    ASSERT_TRUE(
+        guardaParcela(kPersona, 1, 3, 1, QStringLiteral("104"), QString(), {{a, 2.5}, {b, 1.25}}, QStringLiteral("U")));
     paginas(kPersona, 1, {{QStringLiteral("fImpNCAS"), 1}});
     const ReportDocument doc = FormularioImpreso(datos, QStringLiteral("rptCascara"), kPersona, 1, true);
     ASSERT_EQ(doc.pageCount(), 1);
@@ -372,8 +376,8 @@ TEST_F(FormulariosLinea, AfforestationFormsTypesSpeciesAndTenEnclosuresToASheet)
     // Ten enclosures of one FOR-2080 parcel fill exactly one sheet, both totals on it.
     QList<Linea> lineas;
     for (int r = 1; r <= 10; ++r) lineas << en(8, 3, r, 1.5, 2);
-    ASSERT_TRUE(guardaParcela(kPersona, 1, 4, 1, QStringLiteral("400"), QStringLiteral("001"), lineas,
-                              QStringLiteral("Q")));
+    ASSERT_TRUE(
+        guardaParcela(kPersona, 1, 4, 1, QStringLiteral("400"), QStringLiteral("001"), lineas, QStringLiteral("Q")));
     // File number, species and tenure come with the graphic delimiter's declaration.
     t.exec(QStringLiteral("UPDATE D00PAG SET FPAGFORNEX = 'F2080-00017', FPAGFORTEX = 'P' WHERE FPAGNUMIMP = 4"));
     paginas(kPersona, 1, {{QStringLiteral("FIMPNFOR2080"), 1}, {QStringLiteral("FIMPNFOR1257"), 1}});
@@ -425,7 +429,8 @@ TEST_F(FormulariosLinea, SugarBeetFormFileNumberOfTheBeetListAndBarcode)
     ASSERT_TRUE(Complementarias::GuardaRemolacha(datos, prompter, kPersona, 1, contratos).guardado);
     t.exec(QStringLiteral("INSERT INTO M00SRA (CifNif, NUM_EXPTE, FEC_PRES) VALUES (?, '77001', '2013-03-20')"),
            {kPersona});
-    ASSERT_TRUE(guardaParcela(kPersona, 1, 1, 1, QStringLiteral("101"), QString(), {en(1, 1, 1, 1)}, QStringLiteral("R")));
+    ASSERT_TRUE(
+        guardaParcela(kPersona, 1, 1, 1, QStringLiteral("101"), QString(), {en(1, 1, 1, 1)}, QStringLiteral("R")));
     paginas(kPersona, 1, {{QStringLiteral("fImpNREM"), 2}, {QStringLiteral("FIMPNPAC1"), 1}});
     cierra(kPersona, 1, 427, QStringLiteral("1450"));
 

@@ -64,10 +64,11 @@ TEST_F(ImprimirPac, AFinalRunReprintsAClosedApplicationWithItsCodeAndClosesARead
 
     const QString persona = QStringLiteral("PÉREZ GIL ANA");
     const QString otra = QStringLiteral("MARTÍN ROJO EVA");
-    EXPECT_EQ(trabajos(), QStringList({persona + " (DG - Anverso)", persona + " (DG - Reverso)",
-                                       persona + " (Listado comprobación PAC)", persona + " (Listado errores)", persona + " (Anexo 1)",
-                                       otra + " (DG - Anverso)", otra + " (DG - Reverso)",
-                                       otra + " (Listado comprobación PAC)", otra + " (Listado errores)", otra + " (Anexo 1)"}));
+    EXPECT_EQ(trabajos(),
+              QStringList({persona + " (DG - Anverso)", persona + " (DG - Reverso)",
+                           persona + " (Listado comprobación PAC)", persona + " (Listado errores)",
+                           persona + " (Anexo 1)", otra + " (DG - Anverso)", otra + " (DG - Reverso)",
+                           otra + " (Listado comprobación PAC)", otra + " (Listado errores)", otra + " (Anexo 1)"}));
     // The code with five digits and the total read under the lock.
     const QString cajaPersona = Impresion::TextoCajaControl(false, QString::number(codigoPersona), 2);
     const QString cajaOtra = Impresion::TextoCajaControl(false, QString::number(codigo), 3);
@@ -110,14 +111,14 @@ TEST_F(ImprimirPac, ADraftOfAClosedApplicationChangesNothingAndLeavesNoFile)
 TEST_F(ImprimirPac, AFailedWriterKeepsTheApplicationReadyPrintsNothingAndLeavesTheFile)
 {
     lista(kOtra);
-    pasos.exportar = [](cClaseDatosADO&, Prompter&, const QString&, int, const QString&, Remesar::BarraProgreso&, bool) {
-        return false;
-    };
+    pasos.exportar = [](cClaseDatosADO&, Prompter&, const QString&, int, const QString&, Remesar::BarraProgreso&,
+                        bool) { return false; };
     imprime({{kOtra, 1}});
     EXPECT_EQ(de2(kOtra, "FDE2ESTPAC").toInt(), 1);
     EXPECT_TRUE(impresora.received.empty());
     EXPECT_EQ(temporales(), QStringList({QStringLiteral("REM103010001999903.TXT")}));
-    EXPECT_TRUE(prompter.texts().contains(QStringLiteral("La solicitud 1 de MARTÍN ROJO EVA (33333333P) está incompleta")));
+    EXPECT_TRUE(
+        prompter.texts().contains(QStringLiteral("La solicitud 1 de MARTÍN ROJO EVA (33333333P) está incompleta")));
     EXPECT_EQ(bloqueo(kOtra), QString());
 }
 
@@ -128,7 +129,8 @@ TEST_F(ImprimirPac, AProvinceThatIsNotDigitsNamesNoFileAndKeepsTheApplicationRea
     imprime({{kOtra, 1}});
     ASSERT_EQ(prompter.errors.size(), 1);
     EXPECT_EQ(prompter.errors[0].description,
-              QStringLiteral("El nombre de fichero «REM1030100019999../x.TXT» no es válido: sólo puede tener letras y dígitos"));
+              QStringLiteral(
+                  "El nombre de fichero «REM1030100019999../x.TXT» no es válido: sólo puede tener letras y dígitos"));
     EXPECT_EQ(de2(kOtra, "FDE2ESTPAC").toInt(), 1);
     EXPECT_TRUE(impresora.received.empty());
     // Refused before anything was made.
@@ -164,27 +166,31 @@ TEST_F(ImprimirPac, AFailedCheckListsEveryFindingOnItsLineAndKeepsTheApplication
     EXPECT_EQ(de2(kOtra, "FDE2ESTPAC").toInt(), 1);
     EXPECT_TRUE(impresora.received.empty());
     EXPECT_TRUE(temporales().isEmpty());
-    EXPECT_TRUE(prompter.texts().contains(
-        QStringLiteral("La solicitud 1 de MARTÍN ROJO EVA (33333333P) tiene algún error de coherencia:\r\n"
-                       "Longitud de línea incorrecta\r\nTipo de registro desconocido\r\n\r\nLa solicitud no se imprimirá")));
+    EXPECT_TRUE(prompter.texts().contains(QStringLiteral(
+        "La solicitud 1 de MARTÍN ROJO EVA (33333333P) tiene algún error de coherencia:\r\n"
+        "Longitud de línea incorrecta\r\nTipo de registro desconocido\r\n\r\nLa solicitud no se imprimirá")));
 }
 
 TEST_F(ImprimirPac, AnApplicationReopenedElsewhereIsNeitherClosedNorPrinted)
 {
-    const QString aviso = QStringLiteral("La solicitud 1 de MARTÍN ROJO EVA (33333333P) ya no está LISTA PARA IMPRIMIR y "
-                                         "no se imprimirá");
+    const QString aviso =
+        QStringLiteral("La solicitud 1 de MARTÍN ROJO EVA (33333333P) ya no está LISTA PARA IMPRIMIR y "
+                       "no se imprimirá");
     // Reopened after the list was loaded, and reopened between the check and the closing's transaction.
     for (const bool trasVerificar : {false, true}) {
         SCOPED_TRACE(trasVerificar);
         lista(kOtra);
         impresora.received.clear();
         prompter.log.clear();
-        const auto reabre = [this] { t.exec(QStringLiteral("UPDATE D00DE2 SET FDE2ESTPAC = 0 WHERE FDE2CIFNIF = '33333333P'")); };
+        const auto reabre = [this] {
+            t.exec(QStringLiteral("UPDATE D00DE2 SET FDE2ESTPAC = 0 WHERE FDE2CIFNIF = '33333333P'"));
+        };
         pasos = Impresion::PasosCierre::programa();
         if (trasVerificar) {
             const auto verifica = pasos.verifica;
-            pasos.verifica = [verifica, reabre](cClaseDatosADO& d, Prompter& p, const QString& c, int s, const QString& r,
-                                                QList<Remesar::IncidenciaRemesa>& l, const QString& ca, const QString& n) {
+            pasos.verifica = [verifica, reabre](cClaseDatosADO& d, Prompter& p, const QString& c, int s,
+                                                const QString& r, QList<Remesar::IncidenciaRemesa>& l,
+                                                const QString& ca, const QString& n) {
                 const bool pasa = verifica(d, p, c, s, r, l, ca, n);
                 reabre();
                 return pasa;
@@ -260,8 +266,9 @@ TEST_F(ImprimirPac, AnotherUsersLockIsAskedAboutAndNeverCleared)
 
     const Impresion::ResultadoImprimir r = imprime({{kPersona, 1}, {kOtra, 1}});
 
-    const QString pregunta = QStringLiteral("El solicitante 12345678Z 'PÉREZ GIL ANA' está actualmente bloqueado por otro "
-                                            "usuario.\r¿Desea intentarlo de nuevo?");
+    const QString pregunta =
+        QStringLiteral("El solicitante 12345678Z 'PÉREZ GIL ANA' está actualmente bloqueado por otro "
+                       "usuario.\r¿Desea intentarlo de nuevo?");
     EXPECT_EQ(prompter.texts().count(pregunta), 2);
     EXPECT_EQ(bloqueo(kPersona), QStringLiteral("0002"));
     EXPECT_EQ(bloqueo(kOtra), QString());
@@ -310,7 +317,8 @@ TEST_F(ImprimirPac, ACancelOfTheProgressIsHonouredBetweenApplications)
 {
     opciones.borrador = true;
     barra.alTexto = [this](const QString& t) {
-        if (t.startsWith(QStringLiteral("12345678Z")) && t.endsWith(QStringLiteral("ANEXO 1..."))) barra.cancelar = true;
+        if (t.startsWith(QStringLiteral("12345678Z")) && t.endsWith(QStringLiteral("ANEXO 1...")))
+            barra.cancelar = true;
     };
     opciones.seleccion.modo = ModoSeleccion::Alguno;
     opciones.seleccion.cajas[Impresion::optAnexo] = true;
@@ -347,7 +355,8 @@ TEST_F(ImprimirPac, PreAddressedPrintingSendsEachApplicationToItsBranchPrinterWi
     FakePrinters impresoras;
     impresoras.installed = {QStringLiteral("Oficina"), QStringLiteral("Sucursal-0001")};
     impresoras.byDefault = QStringLiteral("Oficina");
-    const QString sucursal = t.scalar(QStringLiteral("SELECT FBSOCODSUC FROM D00BSO WHERE FBSOCIFNIF = ?"), {kPersona}).toString();
+    const QString sucursal =
+        t.scalar(QStringLiteral("SELECT FBSOCODSUC FROM D00BSO WHERE FBSOCIFNIF = ?"), {kPersona}).toString();
     ASSERT_EQ(sucursal.size(), 4);
     ASSERT_FALSE(TextFile::writeLines(QDir(t.folder()).filePath(QStringLiteral("Impresion.txt")),
                                       {sucursal + QStringLiteral(";sucursal-0001")}));
@@ -362,8 +371,9 @@ TEST_F(ImprimirPac, PreAddressedPrintingSendsEachApplicationToItsBranchPrinterWi
         SCOPED_TRACE(d.settings.jobName.toStdString());
         EXPECT_EQ(d.settings.copies, 2);
         // The applicant without bank data goes to the default printer.
-        EXPECT_EQ(d.settings.printer, d.settings.jobName.startsWith(QStringLiteral("PÉREZ")) ? QStringLiteral("Sucursal-0001")
-                                                                                             : QStringLiteral("Oficina"));
+        EXPECT_EQ(d.settings.printer, d.settings.jobName.startsWith(QStringLiteral("PÉREZ"))
+                                          ? QStringLiteral("Sucursal-0001")
+                                          : QStringLiteral("Oficina"));
     }
 }
 

@@ -42,8 +42,13 @@ TEST(OrdenImpresion, TheRowsThatPrintForAnApplicationInAMode)
     conCertificados.certificadoBancario = conCertificados.compromiso = true;
     DatosOrden modificacionCertificados = conCertificados;
     modificacionCertificados.modificacion = true;
-    const PaginasImpresos todas = cuentas({{"FIMPNDG", 1}, {"FIMPNDER", 2}, {"FIMPNLAC", 3}, {"FIMPNAUT", 1},
-                                           {"FIMPNDOC", 1}, {"FIMPNMOD1", 2}, {"FIMPNPGR", 1}});
+    const PaginasImpresos todas = cuentas({{"FIMPNDG", 1},
+                                           {"FIMPNDER", 2},
+                                           {"FIMPNLAC", 3},
+                                           {"FIMPNAUT", 1},
+                                           {"FIMPNDOC", 1},
+                                           {"FIMPNMOD1", 2},
+                                           {"FIMPNPGR", 1}});
     const PaginasImpresos ninguna;
     struct Caso {
         const char* nombre;
@@ -72,11 +77,13 @@ TEST(OrdenImpresion, TheRowsThatPrintForAnApplicationInAMode)
         {"AUT counted for a modification", 22, seleccion(ModoSeleccion::Todos), modificacion, todas, true},
         {"AUT not counted", 22, seleccion(ModoSeleccion::Todos), ordinaria, ninguna, false},
         {"error list of an ordinary application", 26, seleccion(ModoSeleccion::Todos), ordinaria, ninguna, true},
-        {"error list of a modification without 5311", 26, seleccion(ModoSeleccion::Todos), modificacion, ninguna, false},
+        {"error list of a modification without 5311", 26, seleccion(ModoSeleccion::Todos), modificacion, ninguna,
+         false},
         {"error list of a modification with 5311", 26, seleccion(ModoSeleccion::Todos), con5311, ninguna, true},
         {"bank certificate", 27, seleccion(ModoSeleccion::Todos), conCertificados, ninguna, true},
         {"no bank certificate without its row", 27, seleccion(ModoSeleccion::Todos), ordinaria, ninguna, false},
-        {"no bank certificate for a modification", 27, seleccion(ModoSeleccion::Todos), modificacionCertificados, ninguna, false},
+        {"no bank certificate for a modification", 27, seleccion(ModoSeleccion::Todos), modificacionCertificados,
+         ninguna, false},
         {"commitment", 28, seleccion(ModoSeleccion::Alguno, {optComNAL}), conCertificados, ninguna, true},
         {"annex in a final Todos", 29, seleccion(ModoSeleccion::Todos), ordinaria, ninguna, true},
         {"no annex in a draft Todos", 29, seleccion(ModoSeleccion::Todos), borrador, ninguna, false},
@@ -101,15 +108,17 @@ TEST(OrdenImpresion, PagesJobsAndProgressOfTheRows)
     EXPECT_STREQ(fila(6).trabajo, " (CASCARA)");
     EXPECT_STREQ(fila(25).progreso, "   Imprimiendo LISTADO DE COMPROBACIÓN PAC...");
     // Steps after rows 1-5, 12, 20-21, 24, 25 and 30-33.
-    const int pasos[] = {1, 1, 1, 1, 4, 1, 1, 1, 1, 1, 1, 2, 1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 0, 2, 1, 1, 1, 1, 0, 0, 0, 1};
+    const int pasos[] = {1, 1, 1, 1, 4, 1, 1, 1, 1, 1, 1, 2, 1, 1, 1, 1, 1,
+                         1, 1, 0, 1, 1, 1, 0, 2, 1, 1, 1, 1, 0, 0, 0, 1};
     for (int i = 0; i < 33; ++i) EXPECT_EQ(OrdenImpresion()[i].pasos, pasos[i]) << i + 1;
 }
 
 TEST(OrdenImpresion, TheCheckingListOfABankBranchOrNot)
 {
     DatosOrden d;
-    for (const auto& [entidad, informe] : {std::pair{"103010001", "rptLCNoBanco"}, std::pair{"203300001", "rptLCNoBanco"},
-                                           std::pair{"203990001", "rptLCBanco"}}) {
+    for (const auto& [entidad, informe] :
+         {std::pair{"103010001", "rptLCNoBanco"}, std::pair{"203300001", "rptLCNoBanco"},
+          std::pair{"203990001", "rptLCBanco"}}) {
         d.entidadBancaria = EsEntidadBancaria(QLatin1String(entidad));
         EXPECT_EQ(InformeFila(fila(25), d), QLatin1String(informe)) << entidad;
     }
@@ -180,7 +189,8 @@ TEST_F(OrdenEnCorrida, ThreeCopiesOfEveryFormAndOneOfTheAnnex)
 TEST_F(OrdenEnCorrida, APageOfAFormIsItsFirstAndLastPage)
 {
     ASSERT_GE(cierra(kPersona), 0);
-    paginas(kPersona, 1, {{QStringLiteral("FIMPNDG"), 1}, {QStringLiteral("FIMPNLISTC"), 1}, {QStringLiteral("FIMPNAUT"), 0}},
+    paginas(kPersona, 1,
+            {{QStringLiteral("FIMPNDG"), 1}, {QStringLiteral("FIMPNLISTC"), 1}, {QStringLiteral("FIMPNAUT"), 0}},
             QStringLiteral("03"));
     opciones.seleccion = seleccion(ModoSeleccion::Pagina, {optLCPAC}, 1);
     imprime({{kPersona, 1}});

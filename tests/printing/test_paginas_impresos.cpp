@@ -246,11 +246,11 @@ TEST(Paginacion, SubrogationHoldersTakeOnlyTheRowsThatNameThemWhole)
     };
     // A NIF that holds another one, and a holder row without a NIF.
     const RowList titulares = lista("FTSUNIFSUB", {QStringLiteral("1234567L"), QString()});
-    const RowList recintos = lista("FPACNIFSUB", {QStringLiteral("1234567L"), QStringLiteral("01234567L"),
-                                                  QStringLiteral("1234567L "), QStringLiteral("1234567L"),
-                                                  QStringLiteral("1234567L"), QStringLiteral("1234567L")});
-    const RowList razas = lista("FSM2NIFSUB", {QStringLiteral("01234567L"), QStringLiteral("01234567L"),
-                                               QStringLiteral("01234567L")});
+    const RowList recintos =
+        lista("FPACNIFSUB", {QStringLiteral("1234567L"), QStringLiteral("01234567L"), QStringLiteral("1234567L "),
+                             QStringLiteral("1234567L"), QStringLiteral("1234567L"), QStringLiteral("1234567L")});
+    const RowList razas =
+        lista("FSM2NIFSUB", {QStringLiteral("01234567L"), QStringLiteral("01234567L"), QStringLiteral("01234567L")});
     const RowList especies = lista("FSM4NIFSUB", {});
     const QList<Impresion::TitularSUB> t = Impresion::TitularesSUB(titulares, recintos, razas, especies);
     ASSERT_EQ(t.size(), 2);
@@ -402,9 +402,8 @@ TEST(ListadoComprobacion, LinesAsTheListPrintsThem)
     const QStringList lineas = LineasListadoComprobacion(
         {{true, QStringLiteral("Fotocopia del CIF")}, {false, QStringLiteral("Certificado bancario")}}, pac,
         QStringLiteral("texto ic"), QStringLiteral("texto amb"), croquis);
-    const QString regla = QStringLiteral(
-        "------- ------------------ ------------------ ------------------ "
-        "------------------ ------------------");
+    const QString regla = QStringLiteral("------- ------------------ ------------------ ------------------ "
+                                         "------------------ ------------------");
     EXPECT_EQ(lineas,
               (QStringList{QStringLiteral("[X] Fotocopia del CIF"), QStringLiteral("[ ] Certificado bancario"),
                            QStringLiteral("    ") + lineasPAC[0], QStringLiteral("    ") + lineasPAC[1],

@@ -86,9 +86,10 @@ protected:
                            .arg(QLatin1String(t), p),
                        {cif, sol});
         }
-        r << filas(QStringLiteral("SELECT FDE3CIFNIF, FDE3CODSOL, FDE3IMPSUP, FDE3OBSERV FROM D00DE3 WHERE FDE3CIFNIF = ? "
-                                  "AND FDE3CODSOL = ?"),
-                   {cif, sol});
+        r << filas(
+            QStringLiteral("SELECT FDE3CIFNIF, FDE3CODSOL, FDE3IMPSUP, FDE3OBSERV FROM D00DE3 WHERE FDE3CIFNIF = ? "
+                           "AND FDE3CODSOL = ?"),
+            {cif, sol});
         return r;
     }
 
@@ -139,11 +140,10 @@ TEST(EntidadBancaria, TheEntityNumberIsComparedWhole)
     const struct {
         const char* codigo;
         bool banco;
-    } casos[] = {{"103990001", false}, {"203300001", false}, {"203990001", true}, {"203020001", false},
-                 {"203610001", false}, {"203200001", true},  {"2033", false},     {"203", false},
-                 {"", false}};
-    for (const auto& c : casos)
-        EXPECT_EQ(Impresion::EsEntidadBancaria(QLatin1String(c.codigo)), c.banco) << c.codigo;
+    } casos[] = {{"103990001", false}, {"203300001", false}, {"203990001", true},
+                 {"203020001", false}, {"203610001", false}, {"203200001", true},
+                 {"2033", false},      {"203", false},       {"", false}};
+    for (const auto& c : casos) EXPECT_EQ(Impresion::EsEntidadBancaria(QLatin1String(c.codigo)), c.banco) << c.codigo;
 }
 
 TEST_F(PreparaImpresion, TheOpeningRunsItsStagesInOrderAndStoresOnlyTheAmountsTotal)
@@ -218,8 +218,8 @@ TEST_F(PreparaImpresion, TheOtherDocumentOfTheAllowanceShowsItsDescription)
     const int sol = nueva(OficinaImpresion::kPersona, {"FDECPUNICO", "FDECSOLIC"});
     icr(OficinaImpresion::kPersona, sol, {{"FICROTROS", true}, {"FICRDESDOC", QStringLiteral("  ESCRITURA  ")}});
     const Preparacion p = abre(OficinaImpresion::kPersona, sol);
-    const auto it = std::find_if(p.documentos.cbegin(), p.documentos.cend(),
-                                 [](const FilaDocumento& d) { return d.codigo == 51; });
+    const auto it =
+        std::find_if(p.documentos.cbegin(), p.documentos.cend(), [](const FilaDocumento& d) { return d.codigo == 51; });
     ASSERT_NE(it, p.documentos.cend());
     EXPECT_EQ(it->documento, QStringLiteral("Otros documentos del impreso ZMZD: ESCRITURA"));
     EXPECT_EQ(it->errorDocumentacion, 2445);
@@ -351,17 +351,18 @@ TEST_F(PreparaImpresion, ASaveWithDocumentationErrorsShowsThemAndMovesTheApplica
     EXPECT_EQ(filas(QStringLiteral("SELECT FDLCCODDOC, FDLCMARCA FROM D00DLC WHERE FDLCCIFNIF = ? AND FDLCCODSOL = ? "
                                    "ORDER BY Id"),
                     clave),
-              (QStringList{QStringLiteral("2|1"), QStringLiteral("46|0"), QStringLiteral("56|0"), QStringLiteral("97|0"),
-                           QStringLiteral("98|0")}));
+              (QStringList{QStringLiteral("2|1"), QStringLiteral("46|0"), QStringLiteral("56|0"),
+                           QStringLiteral("97|0"), QStringLiteral("98|0")}));
     EXPECT_EQ(filas(QStringLiteral("SELECT FERRCODERR FROM D00ERR WHERE FERRCIFNIF = ? AND FERRCODSOL = ? AND "
                                    "FERRTIPERR = 'D'"),
                     clave),
               QStringList{QStringLiteral("2437")});
     // The unmarked certificate keeps the applicant's box (the ZMZD form prints it), the work-cooperative box stays,
     // the bank certificate's flag is set.
-    EXPECT_EQ(filas(QStringLiteral("SELECT FICRCEINEM, FICRCERSAT2 FROM D00ICR WHERE FICRCIFNIF = ? AND FICRCODSOL = ?"),
-                    clave),
-              QStringList{QStringLiteral("1|1")});
+    EXPECT_EQ(
+        filas(QStringLiteral("SELECT FICRCEINEM, FICRCERSAT2 FROM D00ICR WHERE FICRCIFNIF = ? AND FICRCODSOL = ?"),
+              clave),
+        QStringList{QStringLiteral("1|1")});
     EXPECT_EQ(filas(QStringLiteral("SELECT FDECCERBAN FROM D00DEC WHERE FDECCIFNIF = ? AND FDECCODSOL = ?"), clave),
               QStringList{QStringLiteral("1")});
 
@@ -380,8 +381,8 @@ TEST_F(PreparaImpresion, ASaveWithDocumentationErrorsShowsThemAndMovesTheApplica
 
     // Listed again at the next opening, with its error.
     p = abre(cif, sol);
-    const auto it = std::find_if(p.documentos.cbegin(), p.documentos.cend(),
-                                 [](const FilaDocumento& d) { return d.codigo == 46; });
+    const auto it =
+        std::find_if(p.documentos.cbegin(), p.documentos.cend(), [](const FilaDocumento& d) { return d.codigo == 46; });
     ASSERT_NE(it, p.documentos.cend());
     EXPECT_FALSE(it->marcado);
     EXPECT_EQ(it->errorDocumentacion, 2437);
@@ -424,8 +425,9 @@ TEST_F(PreparaImpresion, AFailureInTheLastRewriteLeavesEveryTableAsItWas)
     // The buffers are still those of the stored rows: the next save goes through.
     ASSERT_FALSE(datos.Ejecutar(QStringLiteral("DROP TRIGGER r38_falla"), true));
     ASSERT_TRUE(guarda(p)) << textos();
-    EXPECT_EQ(filas(QStringLiteral("SELECT FDE2ESTPAC FROM D00DE2 WHERE FDE2CIFNIF = ? AND FDE2CODSOL = ?"), {cif, sol}),
-              QStringList{QStringLiteral("1")});
+    EXPECT_EQ(
+        filas(QStringLiteral("SELECT FDE2ESTPAC FROM D00DE2 WHERE FDE2CIFNIF = ? AND FDE2CODSOL = ?"), {cif, sol}),
+        QStringList{QStringLiteral("1")});
     EXPECT_EQ(filas(QStringLiteral("SELECT FR38CAUSA FROM D00R38 WHERE FR38CIFNIF = ?"), {cif}),
               QStringList{QStringLiteral("2")});
 }
@@ -467,7 +469,11 @@ protected:
     {
         QStringList t;
         for (const auto& r : l)
-            t << QStringLiteral("%1-%2-%3-%4-%5").arg(r.provincia, r.municipio).arg(r.poligono).arg(r.parcela).arg(r.recinto);
+            t << QStringLiteral("%1-%2-%3-%4-%5")
+                     .arg(r.provincia, r.municipio)
+                     .arg(r.poligono)
+                     .arg(r.parcela)
+                     .arg(r.recinto);
         return t.join(QLatin1Char(','));
     }
 };
@@ -494,16 +500,29 @@ TEST_F(RecintosIncidencia38, OnlyEnclosuresThatStillDeclareSomethingAreListed)
     } previos[] = {{56, 2, 3.0}, {50, 1, 0.09}, {51, 1, 0.10}, {52, 1, 2.0}, {10, 1, 1.0},
                    {53, 1, 1.0}, {54, 1, 1.0},  {55, 1, 1.0},  {49, 1, 1.0}};
     for (const auto& r : previos)
-        anterior.recinto({{QStringLiteral("CIFNIF"), cif}, {QStringLiteral("COD_PROV"), QStringLiteral("03")},
-                          {QStringLiteral("COD_MUN"), QStringLiteral("005")}, {QStringLiteral("COD_POLIG"), 1},
-                          {QStringLiteral("COD_PARC"), r.parcela}, {QStringLiteral("RECINTO"), r.recinto},
+        anterior.recinto({{QStringLiteral("CIFNIF"), cif},
+                          {QStringLiteral("COD_PROV"), QStringLiteral("03")},
+                          {QStringLiteral("COD_MUN"), QStringLiteral("005")},
+                          {QStringLiteral("COD_POLIG"), 1},
+                          {QStringLiteral("COD_PARC"), r.parcela},
+                          {QStringLiteral("RECINTO"), r.recinto},
                           {QStringLiteral("SUP_DEC"), r.superficie}});
-    anterior.recinto({{QStringLiteral("CIFNIF"), OficinaImpresion::kGanadero}, {QStringLiteral("COD_PROV"), QStringLiteral("03")},
-                      {QStringLiteral("COD_MUN"), QStringLiteral("005")}, {QStringLiteral("COD_POLIG"), 1},
-                      {QStringLiteral("COD_PARC"), 57}, {QStringLiteral("RECINTO"), 1},
+    anterior.recinto({{QStringLiteral("CIFNIF"), OficinaImpresion::kGanadero},
+                      {QStringLiteral("COD_PROV"), QStringLiteral("03")},
+                      {QStringLiteral("COD_MUN"), QStringLiteral("005")},
+                      {QStringLiteral("COD_POLIG"), 1},
+                      {QStringLiteral("COD_PARC"), 57},
+                      {QStringLiteral("RECINTO"), 1},
                       {QStringLiteral("SUP_DEC"), 1.0}});
-    abreSigpac({{56, 2, "TA"}, {50, 1, "TA"}, {51, 1, "PS"}, {52, 1, "TA"}, {10, 1, "TA"}, {53, 1, "ZU"},
-                {54, 1, "CA"}, {49, 1, "TA"}, {57, 1, "TA"}});
+    abreSigpac({{56, 2, "TA"},
+                {50, 1, "TA"},
+                {51, 1, "PS"},
+                {52, 1, "TA"},
+                {10, 1, "TA"},
+                {53, 1, "ZU"},
+                {54, 1, "CA"},
+                {49, 1, "TA"},
+                {57, 1, "TA"}});
     entorno.documentos.carpetaAnterior = carpeta;
     Preparacion p = abre(cif, sol);
     EXPECT_EQ(texto(p.recintos), QStringLiteral("03-005-1-49-1,03-005-1-51-1,03-005-1-56-2"));
@@ -543,12 +562,14 @@ TEST_F(RecintosIncidencia38, TheSaveStoresTheCausesAndTheNewHolderInUpperCase)
     EXPECT_FALSE(Impresion::NuevoTitularEditable({QStringLiteral("03"), QStringLiteral("005"), 1, 1, 1, 0, 2, {}, {}}));
     EXPECT_TRUE(Impresion::NuevoTitularEditable({QStringLiteral("03"), QStringLiteral("005"), 1, 1, 1, 0, 1, {}, {}}));
     const QList<Impresion::RecintoNoDeclarado> lista = {
-        {QStringLiteral("03"), QStringLiteral("005"), 1, 7, 1, 0, 1, QStringLiteral("b12345674"), QStringLiteral("VENDIDO")},
+        {QStringLiteral("03"), QStringLiteral("005"), 1, 7, 1, 0, 1, QStringLiteral("b12345674"),
+         QStringLiteral("VENDIDO")},
         {QStringLiteral("03"), QStringLiteral("005"), 1, 8, 2, 0, 0, {}, {}}};
     ASSERT_FALSE(Impresion::GuardaRecintosNoDeclarados(datos, cif, sol, lista));
-    EXPECT_EQ(filas(QStringLiteral("SELECT FR38CODPRV, FR38CODMUN, FR38POLIGO, FR38PARCE, FR38RECINT, FR38SUPRED, "
-                                   "FR38CAUSA, FR38NIFTIT, FR38OBSERV FROM D00R38 WHERE FR38CIFNIF = ? AND "
-                                   "FR38CODSOL = ? ORDER BY Id"),
-                    {cif, sol}),
-              (QStringList{QStringLiteral("03|005|1|7|1|0|1|B12345674|VENDIDO"), QStringLiteral("03|005|1|8|2|0|0||")}));
+    EXPECT_EQ(
+        filas(QStringLiteral("SELECT FR38CODPRV, FR38CODMUN, FR38POLIGO, FR38PARCE, FR38RECINT, FR38SUPRED, "
+                             "FR38CAUSA, FR38NIFTIT, FR38OBSERV FROM D00R38 WHERE FR38CIFNIF = ? AND "
+                             "FR38CODSOL = ? ORDER BY Id"),
+              {cif, sol}),
+        (QStringList{QStringLiteral("03|005|1|7|1|0|1|B12345674|VENDIDO"), QStringLiteral("03|005|1|8|2|0|0||")}));
 }

@@ -42,11 +42,12 @@ TEST(PrintingTables, HaveTheFieldsTheirFormsName)
 TEST(PrintingTables, ChecklistKeysAreUnique)
 {
     TestDb t;
-    EXPECT_TRUE(hasUniqueIndex(t, QStringLiteral("D00DLC"),
-                               {QStringLiteral("FDLCCIFNIF"), QStringLiteral("FDLCCODSOL"), QStringLiteral("FDLCCODDOC")}));
+    EXPECT_TRUE(
+        hasUniqueIndex(t, QStringLiteral("D00DLC"),
+                       {QStringLiteral("FDLCCIFNIF"), QStringLiteral("FDLCCODSOL"), QStringLiteral("FDLCCODDOC")}));
     EXPECT_TRUE(hasUniqueIndex(t, QStringLiteral("D00CLC"),
-                               {QStringLiteral("FCLCCIFNIF"), QStringLiteral("FCLCCODSOL"), QStringLiteral("FCLCNUMIMP"),
-                                QStringLiteral("FCLCNUMPA")}));
+                               {QStringLiteral("FCLCCIFNIF"), QStringLiteral("FCLCCODSOL"),
+                                QStringLiteral("FCLCNUMIMP"), QStringLiteral("FCLCNUMPA")}));
     t.exec(QStringLiteral("INSERT INTO D00DLC (Id, FDLCCIFNIF, FDLCCODSOL, FDLCCODDOC, FDLCMARCA) "
                           "VALUES (100, '12345678Z', 1, 51, 1)"));
     const Error e = t.db().exec(QStringLiteral("INSERT INTO D00DLC (Id, FDLCCIFNIF, FDLCCODSOL, FDLCCODDOC, FDLCMARCA) "
@@ -58,8 +59,9 @@ TEST(PrintingTables, EnclosureHistoryCoefficientsDefaultToZero)
 {
     TestDb t;
     t.exec(QStringLiteral("INSERT INTO D00HPC (Id, FHPCCIFNIF, FHPCCODSOL) VALUES (100, '12345678Z', 1)"));
-    EXPECT_EQ(t.scalar(QStringLiteral("SELECT FHPCCAP || '/' || FHPCCOEAUT || '/' || FHPCSUPSOL FROM D00HPC")).toString(),
-              QStringLiteral("0/0/0.0"));
+    EXPECT_EQ(
+        t.scalar(QStringLiteral("SELECT FHPCCAP || '/' || FHPCCOEAUT || '/' || FHPCSUPSOL FROM D00HPC")).toString(),
+        QStringLiteral("0/0/0.0"));
 }
 
 TEST(PrintingSeed, ChecklistCataloguesFitTheirRecords)
@@ -67,7 +69,8 @@ TEST(PrintingSeed, ChecklistCataloguesFitTheirRecords)
     TestDb t;
     // The LCO record holds one mark per ordered document in 53 columns, LC7 in 3.
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM M00LCO WHERE FLCOORDLCO > 0")).toInt(), 53);
-    EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(DISTINCT FLCOORDLCO) FROM M00LCO WHERE FLCOORDLCO > 0")).toInt(), 53);
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(DISTINCT FLCOORDLCO) FROM M00LCO WHERE FLCOORDLCO > 0")).toInt(),
+              53);
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM M00LCO WHERE FLCOORDREM > 0")).toInt(), 3);
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT FLCOCODERR FROM M00LCO WHERE FLCOCODIGO = 51")).toInt(), 2445);
     // A document left unmarked raises its check with the catalogue's text.
@@ -80,9 +83,9 @@ TEST(PrintingSeed, ChecklistCataloguesFitTheirRecords)
 TEST(PrintingSeed, EveryDocumentTheChecklistRulesNameIsCatalogued)
 {
     TestDb t;
-    const int codes[] = {1,  2,  4,  5,  6,  12, 14, 16, 17, 20, 21, 32, 33, 40, 46, 48, 49, 50, 51, 52,
-                         53, 54, 55, 56, 57, 58, 60, 61, 64, 67, 69, 72, 74, 77, 78, 79, 81, 84, 85, 87,
-                         88, 89, 90, 91, 92, 93, 94, 95, 96, 97, 98, 99};
+    const int codes[] = {1,  2,  4,  5,  6,  12, 14, 16, 17, 20, 21, 32, 33, 40, 46, 48, 49, 50,
+                         51, 52, 53, 54, 55, 56, 57, 58, 60, 61, 64, 67, 69, 72, 74, 77, 78, 79,
+                         81, 84, 85, 87, 88, 89, 90, 91, 92, 93, 94, 95, 96, 97, 98, 99};
     for (int code : codes)
         EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM M00LCO WHERE FLCOCODIGO = ?"), {code}).toInt(), 1)
             << code;

@@ -77,55 +77,64 @@ struct OficinaRemesa {
                     "(?, ?, '2100', '0001', '12', '1234567890')",
                     {cif});
             for (const char* t : {"DEC", "DE1", "DE2", "DE3", "ASR", "IMP"})
-                inserta(QStringLiteral("INSERT INTO D00%1 (Id, F%1CIFNIF, F%1CODSOL, Fecha_Modificacion) VALUES (?, ?, 1, "
-                                       "'01/04/2013 10:00:00')")
-                            .arg(QLatin1String(t))
-                            .toLatin1()
-                            .constData(),
-                        {cif});
+                inserta(
+                    QStringLiteral("INSERT INTO D00%1 (Id, F%1CIFNIF, F%1CODSOL, Fecha_Modificacion) VALUES (?, ?, 1, "
+                                   "'01/04/2013 10:00:00')")
+                        .arg(QLatin1String(t))
+                        .toLatin1()
+                        .constData(),
+                    {cif});
             for (int d = 1; d <= 3; ++d)
                 inserta("INSERT INTO D00DER (Id, FDERCIFNIF, FDERNUMORD, FDERID, FDERNUMDER, FDERORIGEN, FDERTIPDER, "
                         "FDERIMPORT, FDERSUPERF, FDERTIPAUX) VALUES (?, ?, ?, ?, ?, '01', 2, 250.5, 1.25, 2)",
                         {cif, d, QStringLiteral("ES03%1").arg(d), d});
             for (int p = 1; p <= kParcelasRemesa; ++p) {
-                inserta("INSERT INTO D00PAG (Id, FPAGCIFNIF, FPAGCODSOL, FPAGNUMIMP, FPAGNUMPA, FPAGNUMORD, FPAGCODPRD, "
-                        "FPAGCODVAR, FPAGSUPPA, FPAGSECREG, FPAGLINAYU) VALUES (?, ?, 1, 1, ?, ?, '001', '...', 1.5, "
-                        "'S', 'A')",
-                        {cif, p, p});
-                inserta("INSERT INTO D00PAC (Id, FPACCIFNIF, FPACCODSOL, FPACNUMIMP, FPACNUMPA, FPACNUMPAC, "
-                        "FPACCODPRV, FPACCODMUN, FPACPOLIGO, FPACPARCE, FPACRECINT, FPACSUPSEM, FPACSUPSOL) VALUES (?, ?, "
-                        "1, 1, ?, 1, '03', '005', 7, ?, 1, 1.5, 1.5)",
-                        {cif, p, p});
-                inserta("INSERT INTO D00PCA (Id, FPCACIFNIF, FPCACODPRV, FPCACODMUN, FPCAPOLIGO, FPCAPARCE, FPCARECINT, "
-                        "FPCANUMORD, FPCASUPCAT, FPCACAP) VALUES (?, ?, '03', '005', 7, ?, 1, ?, 2, 100)",
-                        {cif, p, p});
+                inserta(
+                    "INSERT INTO D00PAG (Id, FPAGCIFNIF, FPAGCODSOL, FPAGNUMIMP, FPAGNUMPA, FPAGNUMORD, FPAGCODPRD, "
+                    "FPAGCODVAR, FPAGSUPPA, FPAGSECREG, FPAGLINAYU) VALUES (?, ?, 1, 1, ?, ?, '001', '...', 1.5, "
+                    "'S', 'A')",
+                    {cif, p, p});
+                inserta(
+                    "INSERT INTO D00PAC (Id, FPACCIFNIF, FPACCODSOL, FPACNUMIMP, FPACNUMPA, FPACNUMPAC, "
+                    "FPACCODPRV, FPACCODMUN, FPACPOLIGO, FPACPARCE, FPACRECINT, FPACSUPSEM, FPACSUPSOL) VALUES (?, ?, "
+                    "1, 1, ?, 1, '03', '005', 7, ?, 1, 1.5, 1.5)",
+                    {cif, p, p});
+                inserta(
+                    "INSERT INTO D00PCA (Id, FPCACIFNIF, FPCACODPRV, FPCACODMUN, FPCAPOLIGO, FPCAPARCE, FPCARECINT, "
+                    "FPCANUMORD, FPCASUPCAT, FPCACAP) VALUES (?, ?, '03', '005', 7, ?, 1, ?, 2, 100)",
+                    {cif, p, p});
             }
             inserta("INSERT INTO D00PGR (Id, FPGRCIFNIF, FPGRCODSOL, FPGRLISSOC) VALUES (?, ?, 1, 1)", {cif});
             inserta("INSERT INTO D00EXP (Id, FEXPCIFNIF, FEXPNUMORD, FEXPCODEXP, FEXPCODPRV, FEXPCODMUN, FEXPTIPEXP) "
                     "VALUES (?, ?, 1, 'ES030010000001', '03', '001', 1)",
                     {cif});
-            inserta("INSERT INTO D00DPG (Id, FDPGCIFNIF, FDPGCODSOL, FDPGNUMORD, FDPGCODEXP, FDPGORDEXP) VALUES (?, ?, 1, "
-                    "1, 'ES030010000001', 1)",
-                    {cif});
+            inserta(
+                "INSERT INTO D00DPG (Id, FDPGCIFNIF, FDPGCODSOL, FDPGNUMORD, FDPGCODEXP, FDPGORDEXP) VALUES (?, ?, 1, "
+                "1, 'ES030010000001', 1)",
+                {cif});
             inserta("INSERT INTO D00VN0 (Id, FVN0CIFNIF, FVN0CODSOL, FVN0VENLEC) VALUES (?, ?, 1, 0)", {cif});
             for (int e = 1; e <= 3; ++e)
-                inserta("INSERT INTO D00ERR (Id, FERRCIFNIF, FERRCODSOL, FERRCODERR, FERRSUBCOD, FERRNUMERO, FERRNUMORD, "
-                        "FERRTIPERR) VALUES (?, ?, 1, 2445, 1, ?, 0, 'S')",
-                        {cif, e});
-            inserta("INSERT INTO D00ALE (Id, FALECIFNIF, FALECODSOL, FALETIPO, FALETEXTO) VALUES (?, ?, 1, 97, 'ALEGO')",
-                    {cif});
+                inserta(
+                    "INSERT INTO D00ERR (Id, FERRCIFNIF, FERRCODSOL, FERRCODERR, FERRSUBCOD, FERRNUMERO, FERRNUMORD, "
+                    "FERRTIPERR) VALUES (?, ?, 1, 2445, 1, ?, 0, 'S')",
+                    {cif, e});
+            inserta(
+                "INSERT INTO D00ALE (Id, FALECIFNIF, FALECODSOL, FALETIPO, FALETEXTO) VALUES (?, ?, 1, 97, 'ALEGO')",
+                {cif});
             inserta("INSERT INTO D00ADI (Id, FADICIFNIF, FADICODSOL, FADIIMPFIR) VALUES (?, ?, 1, 1)", {cif});
-            inserta("INSERT INTO D00ICR (Id, FICRCIFNIF, FICRCODSOL, FICRCODPRV, FICRCODMUN, FICREXPIND) VALUES (?, ?, 1, "
-                    "'03', '001', 1)",
-                    {cif});
+            inserta(
+                "INSERT INTO D00ICR (Id, FICRCIFNIF, FICRCODSOL, FICRCODPRV, FICRCODMUN, FICREXPIND) VALUES (?, ?, 1, "
+                "'03', '001', 1)",
+                {cif});
         }
         Bench::comprueba(db.exec(QStringLiteral(
             "UPDATE D00IMP SET FIMPPRODEC = '03', FIMPNDG = 1, FIMPNDER = 1, FIMPNDERDE = 1, FIMPNRAS = 1, FIMPNPAC1 = 1, "
             "FIMPNCER = 1, FIMPNPGR = 1, FIMPNVN0 = 1, FIMPNICR = 1, FIMPNDOC = 1, FIMPNCOM = 1, FIMPNLISTC = 1")));
         Bench::comprueba(db.exec(QStringLiteral("UPDATE D00DEC SET FDECPUNICO = 1, FDECSOLPAC = 1")));
         Bench::comprueba(db.exec(QStringLiteral("UPDATE D00DE3 SET FDE3IMPRPU = 1234.56, FDE3TIPPRD = 'P'")));
-        Bench::comprueba(db.exec(QStringLiteral("INSERT INTO M00ENT (Id, FENTCODIGO, FENTNOMBRE, FENTRESPON, FENTNENVIO) "
-                                                "VALUES (1, '103010001', 'OFICINA', 'RESPONSABLE', 0)")));
+        Bench::comprueba(
+            db.exec(QStringLiteral("INSERT INTO M00ENT (Id, FENTCODIGO, FENTNOMBRE, FENTRESPON, FENTNENVIO) "
+                                   "VALUES (1, '103010001', 'OFICINA', 'RESPONSABLE', 0)")));
         Bench::comprueba(db.exec(QStringLiteral("COMMIT")));
     }
 };
@@ -144,17 +153,27 @@ void conecta(cClaseDatosADO& datos, const OficinaRemesa& oficina, Prompter& prom
 // The named queries the writers run for one of these applications, in their order; true for those that take
 // [CIFNIF] only.
 const std::pair<const char*, bool> kConsultasRemesa[] = {
-    {"[Consulta Linea DG]", false},          {"[Consulta Linea DER]", true},
-    {"[Consulta linea DED]", true},          {"[Consulta Linea ASR]", false},
-    {"[Consulta Linea PAC]", false},         {"[Parcelas Agricolas con Q]", false},
-    {"[Parcelas Agricolas con Z]", false},   {"[Consulta linea parcelas CER]", false},
-    {"[Consulta Linea PGR]", false},         {"[Consulta Linea DPG]", false},
-    {"[Mantenimiento de Profesionales]", false}, {"[Consulta Linea PGRRev]", false},
-    {"[Consulta Linea VN]", false},          {"[Consulta Linea ICR]", false},
+    {"[Consulta Linea DG]", false},
+    {"[Consulta Linea DER]", true},
+    {"[Consulta linea DED]", true},
+    {"[Consulta Linea ASR]", false},
+    {"[Consulta Linea PAC]", false},
+    {"[Parcelas Agricolas con Q]", false},
+    {"[Parcelas Agricolas con Z]", false},
+    {"[Consulta linea parcelas CER]", false},
+    {"[Consulta Linea PGR]", false},
+    {"[Consulta Linea DPG]", false},
+    {"[Mantenimiento de Profesionales]", false},
+    {"[Consulta Linea PGRRev]", false},
+    {"[Consulta Linea VN]", false},
+    {"[Consulta Linea ICR]", false},
     {"[Consulta Linea DOC]", false},
-    {"[Consulta Linea DEC]", false},         {"[Consulta Linea Errores]", false},
-    {"[Consulta Linea ALE]", false},         {"[Consulta Linea ADI]", false},
-    {"[Consulta Linea IMP]", false},         {"[Consulta linea I38]", false},
+    {"[Consulta Linea DEC]", false},
+    {"[Consulta Linea Errores]", false},
+    {"[Consulta Linea ALE]", false},
+    {"[Consulta Linea ADI]", false},
+    {"[Consulta Linea IMP]", false},
+    {"[Consulta linea I38]", false},
 };
 
 // The baseline: the same queries with the same parameter writes, every value of every row read.
@@ -204,7 +223,8 @@ void BM_RemesaBloques(benchmark::State& state)
     OficinaRemesa oficina(solicitudes);
     Bench::SilentPrompter prompter;
     NullProgress barra;
-    const QString nombre = QStringLiteral("REM10301000100010" "3.ANE");
+    const QString nombre = QStringLiteral("REM10301000100010"
+                                          "3.ANE");
     const QString ruta = QDir(oficina.dir.path()).filePath(nombre);
     double runMs = 0, baseMs = 0;
     int remesadas = 0;
@@ -245,7 +265,8 @@ void BM_RemesaBloques(benchmark::State& state)
         state.SetIterationTime(ms / 1000);
         runMs += ms;
         if (!incidencias.isEmpty())
-            std::fprintf(stderr, "%s: %s\n", qPrintable(incidencias.first().cifNif), qPrintable(incidencias.first().texto));
+            std::fprintf(stderr, "%s: %s\n", qPrintable(incidencias.first().cifNif),
+                         qPrintable(incidencias.first().texto));
         QStringList escritas;
         Bench::comprueba(TextFile::readLines(ruta, escritas));
         lineas = escritas.size();
@@ -273,8 +294,8 @@ struct CorridaEspecial {
     std::vector<GrabacionSentencias::Sentencia> sentencias;
 };
 
-CorridaEspecial corridaEspecial(const QString& ruta, const QList<Remesar::SolicitudRemesa>& seleccion, Prompter& prompter,
-                                bool graba)
+CorridaEspecial corridaEspecial(const QString& ruta, const QList<Remesar::SolicitudRemesa>& seleccion,
+                                Prompter& prompter, bool graba)
 {
     const QDir carpeta = QFileInfo(ruta).dir();
     const QString destino = carpeta.filePath(QStringLiteral("destino"));
@@ -290,8 +311,10 @@ CorridaEspecial corridaEspecial(const QString& ruta, const QList<Remesar::Solici
     FakePrinterChoice impresora;
     impresora.keepDumps = false;
     NullProgress progreso;
-    Remesar::ServiciosRemesa s{datos, sesion, prompter, progreso, impresora, FuncionesDisco::SondaSistema(), {},
-                               carpeta.filePath(QStringLiteral("datos"))};
+    Remesar::ServiciosRemesa s{datos,     sesion,
+                               prompter,  progreso,
+                               impresora, FuncionesDisco::SondaSistema(),
+                               {},        carpeta.filePath(QStringLiteral("datos"))};
     std::optional<GrabacionSentencias::Grabacion> grabacion;
     if (graba) grabacion.emplace(datos.Conexion().handle());
     CorridaEspecial c;
@@ -336,8 +359,10 @@ void BM_RemesaEspecial(benchmark::State& state)
     OficinaRemesa oficina(solicitudes);
     Bench::SilentPrompter prompter;
     QList<Remesar::SolicitudRemesa> seleccion;
-    for (int s = 1; s <= solicitudes; ++s) seleccion.append({cifRemesa(s), QStringLiteral("GARCÍA PÉREZ JUAN"), 1, false});
-    const CorridaEspecial grabada = corridaEspecial(copiaOficina(oficina, QStringLiteral("grabada")), seleccion, prompter, true);
+    for (int s = 1; s <= solicitudes; ++s)
+        seleccion.append({cifRemesa(s), QStringLiteral("GARCÍA PÉREZ JUAN"), 1, false});
+    const CorridaEspecial grabada =
+        corridaEspecial(copiaOficina(oficina, QStringLiteral("grabada")), seleccion, prompter, true);
     double runMs = 0, baseMs = 0, runCpu = 0, baseCpu = 0, runUser = 0, baseUser = 0;
     int paginas = 0;
     bool completa = grabada.completa;
@@ -345,8 +370,8 @@ void BM_RemesaEspecial(benchmark::State& state)
     int iteracion = 0;
     for (auto _ : state) {
         const QString copia = copiaOficina(oficina, QStringLiteral("replay%1").arg(++iteracion));
-        const CorridaEspecial c = corridaEspecial(copiaOficina(oficina, QStringLiteral("run%1").arg(iteracion)),
-                                                  seleccion, prompter, false);
+        const CorridaEspecial c =
+            corridaEspecial(copiaOficina(oficina, QStringLiteral("run%1").arg(iteracion)), seleccion, prompter, false);
         state.SetIterationTime(c.ms / 1000);
         runMs += c.ms;
         runCpu += c.cpu;
@@ -381,4 +406,10 @@ void BM_RemesaEspecial(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_RemesaEspecial)->Arg(500)->Arg(1000)->Arg(5000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RemesaEspecial)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);

@@ -72,9 +72,10 @@ public:
                   Incidencias::ResultadoGuardar::Guardado);
         f.nuevo = false;
         const auto inc = [&](const char* campo) {
-            return t.scalar(QStringLiteral("SELECT %1 FROM D00INC WHERE fIncCifNif = ? AND CD_PARCELA = ?")
-                                .arg(QLatin1String(campo)),
-                            {cif, parcela})
+            return t
+                .scalar(QStringLiteral("SELECT %1 FROM D00INC WHERE fIncCifNif = ? AND CD_PARCELA = ?")
+                            .arg(QLatin1String(campo)),
+                        {cif, parcela})
                 .toLongLong();
         };
         Incidencias::IncidenciaMarcada marcada;
@@ -118,7 +119,8 @@ public:
     }
     QVariant fic(const QString& cif, const char* campo, int numero = 1)
     {
-        return t.scalar(QStringLiteral("SELECT %1 FROM D00FIC WHERE FFICCIFNIF = ? AND FFICNUMERO = ?").arg(QLatin1String(campo)),
-                        {cif, numero});
+        return t.scalar(
+            QStringLiteral("SELECT %1 FROM D00FIC WHERE FFICCIFNIF = ? AND FFICNUMERO = ?").arg(QLatin1String(campo)),
+            {cif, numero});
     }
 };

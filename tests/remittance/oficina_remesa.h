@@ -86,7 +86,8 @@ public:
         for (const QString& cif : {kPersona, kGanadero, kOtra})
             paginas(cif, 1, {{QStringLiteral("FIMPNDG"), 1}, {QStringLiteral("FIMPNLISTC"), 1}}, QStringLiteral("03"));
         paginas(kPersona, 2, {{QStringLiteral("FIMPNDG"), 1}}, QStringLiteral("03"));
-        paginas(kRemolacha, 1, {{QStringLiteral("FIMPNREM"), 1}, {QStringLiteral("FIMPNLISTC"), 1}}, QStringLiteral("03"));
+        paginas(kRemolacha, 1, {{QStringLiteral("FIMPNREM"), 1}, {QStringLiteral("FIMPNLISTC"), 1}},
+                QStringLiteral("03"));
         envio = QDir(destino.path()).filePath(QStringLiteral("envio/telematico"));
         sesion.sCodigoUsuario = QStringLiteral("0001");
         sesion.sTipoUsuario = QStringLiteral("S");
@@ -122,15 +123,37 @@ public:
     void parcelaRemolacha()
     {
         const QString c = kRemolacha;
-        fila(QStringLiteral("D00PCA"), {{"FPCACIFNIF", c}, {"FPCACODPRV", "03"}, {"FPCACODMUN", "005"}, {"FPCAPOLIGO", 7},
-                                        {"FPCAPARCE", 12}, {"FPCARECINT", 3}, {"FPCANUMORD", 1}, {"FPCASUPCAT", 2.5},
+        fila(QStringLiteral("D00PCA"), {{"FPCACIFNIF", c},
+                                        {"FPCACODPRV", "03"},
+                                        {"FPCACODMUN", "005"},
+                                        {"FPCAPOLIGO", 7},
+                                        {"FPCAPARCE", 12},
+                                        {"FPCARECINT", 3},
+                                        {"FPCANUMORD", 1},
+                                        {"FPCASUPCAT", 2.5},
                                         {"FPCACAP", 100}});
-        fila(QStringLiteral("D00PAG"), {{"FPAGCIFNIF", c}, {"FPAGCODSOL", 1}, {"FPAGNUMIMP", 7}, {"FPAGNUMPA", 1},
-                                        {"FPAGNUMORD", 1}, {"FPAGCODPRD", "001"}, {"FPAGCODVAR", "..."},
-                                        {"FPAGSUPPA", 2.5}, {"FPAGSECREG", "S"}, {"FPAGLINAYU", "V"}});
-        fila(QStringLiteral("D00PAC"), {{"FPACCIFNIF", c}, {"FPACCODSOL", 1}, {"FPACNUMIMP", 7}, {"FPACNUMPA", 1},
-                                        {"FPACNUMPAC", 1}, {"FPACNUMORD", 1}, {"FPACCODPRV", "03"}, {"FPACCODMUN", "005"},
-                                        {"FPACPOLIGO", 7}, {"FPACPARCE", 12}, {"FPACRECINT", 3}, {"FPACSUPSEM", 2.5},
+        fila(QStringLiteral("D00PAG"), {{"FPAGCIFNIF", c},
+                                        {"FPAGCODSOL", 1},
+                                        {"FPAGNUMIMP", 7},
+                                        {"FPAGNUMPA", 1},
+                                        {"FPAGNUMORD", 1},
+                                        {"FPAGCODPRD", "001"},
+                                        {"FPAGCODVAR", "..."},
+                                        {"FPAGSUPPA", 2.5},
+                                        {"FPAGSECREG", "S"},
+                                        {"FPAGLINAYU", "V"}});
+        fila(QStringLiteral("D00PAC"), {{"FPACCIFNIF", c},
+                                        {"FPACCODSOL", 1},
+                                        {"FPACNUMIMP", 7},
+                                        {"FPACNUMPA", 1},
+                                        {"FPACNUMPAC", 1},
+                                        {"FPACNUMORD", 1},
+                                        {"FPACCODPRV", "03"},
+                                        {"FPACCODMUN", "005"},
+                                        {"FPACPOLIGO", 7},
+                                        {"FPACPARCE", 12},
+                                        {"FPACRECINT", 3},
+                                        {"FPACSUPSEM", 2.5},
                                         {"FPACSUPSOL", 2.5}});
     }
 
@@ -140,7 +163,8 @@ public:
         return CierraSolicitud(datos, prompter, cif, sol, trabajo.path(), modificacion);
     }
 
-    static Remesar::SolicitudRemesa sel(const QString& cif, const QString& nombre, int sol = 1, bool modificacion = false)
+    static Remesar::SolicitudRemesa sel(const QString& cif, const QString& nombre, int sol = 1,
+                                        bool modificacion = false)
     {
         return {cif, nombre, sol, modificacion};
     }
@@ -151,7 +175,12 @@ public:
 
     Remesar::ServiciosRemesa servicios()
     {
-        return {datos, sesion, prompter, progreso, impresora, sonda,
+        return {datos,
+                sesion,
+                prompter,
+                progreso,
+                impresora,
+                sonda,
                 [this](const QList<Remesar::IncidenciaRemesa>& l) {
                     mostradas = l;
                     ++ventanasIncidencias;
@@ -180,8 +209,9 @@ public:
     // A column of an application's D00DE2 row.
     QVariant de2(const QString& cif, const char* campo, int sol = 1)
     {
-        return t.scalar(QStringLiteral("SELECT %1 FROM D00DE2 WHERE FDE2CIFNIF = ? AND FDE2CODSOL = ?").arg(QLatin1String(campo)),
-                        {cif, sol});
+        return t.scalar(
+            QStringLiteral("SELECT %1 FROM D00DE2 WHERE FDE2CIFNIF = ? AND FDE2CODSOL = ?").arg(QLatin1String(campo)),
+            {cif, sol});
     }
     // An applicant whose entity code the remittance's check refuses, saved as the applicant window saves it.
     void entidadIncorrecta(const QString& cif)
@@ -235,7 +265,10 @@ public:
             if (l.startsWith(QLatin1Char('*'))) out << l.mid(1);
         return out;
     }
-    QStringList filas(const QString& sql, const QVariantList& params = {}) { return DbSnapshot::rows(t.db(), sql, params); }
+    QStringList filas(const QString& sql, const QVariantList& params = {})
+    {
+        return DbSnapshot::rows(t.db(), sql, params);
+    }
     // The files under a folder, by their paths inside it, in order.
     static QStringList ficheros(const QString& carpeta)
     {

@@ -29,7 +29,11 @@ long codigoEsperado(const QStringList& bloque)
         const QString tipo = l.left(3);
         if (QStringList{"ERR", "ALE", "IMP", "ADI", "I38"}.contains(tipo)) continue;
         const int desde = tipo == "DG0" || tipo == "DG7" ? 49 : tipo == "PGR" ? 31 : 29;
-        const int hasta = tipo == "DG0" ? 833 : tipo == "DG7" ? 331 : tipo == "PGR" ? 94 : tipo == "VN0" ? 69 : int(l.size());
+        const int hasta = tipo == "DG0"   ? 833
+                          : tipo == "DG7" ? 331
+                          : tipo == "PGR" ? 94
+                          : tipo == "VN0" ? 69
+                                          : int(l.size());
         for (const QChar c : l.mid(desde - 1, hasta - desde + 1)) h = (h * 31 + Cp1252::byteOf(c)) % 100000;
     }
     return h;
@@ -136,7 +140,7 @@ TEST_F(CodigoControlBloque, CadaFalloEsNegativo)
     EXPECT_EQ(Funciones::CalculaDC(QStringLiteral("1234Ñ678Z"), carpeta, nombre), Funciones::kDCCifNifIncorrecto);
     EXPECT_EQ(Funciones::CalculaDC(kCif, carpeta, QStringLiteral("OTRO.ANE")), Funciones::kDCSinFichero);
     EXPECT_EQ(codigo(QStringLiteral("99999999R")), Funciones::kDCSinBloque);
-    EXPECT_EQ(codigo(), Funciones::kDCSinBloque);  // its first record has three characters
+    EXPECT_EQ(codigo(), Funciones::kDCSinBloque);                             // its first record has three characters
     EXPECT_EQ(codigo(QStringLiteral("87654321X")), Funciones::kDCSinBloque);  // no record after its "*" line
     // A lower-case CIF/NIF is the same applicant.
     escribe({"*12345678Z", "DER030004321 12345678Z000000SNNNN0000100 000000          "});

@@ -16,7 +16,8 @@ protected:
 
     void remesa(int numero)
     {
-        fila(QStringLiteral("D00REM"), {{"FREMCODIGO", numero}, {"FREMCODENT", QStringLiteral("103010001")},
+        fila(QStringLiteral("D00REM"), {{"FREMCODIGO", numero},
+                                        {"FREMCODENT", QStringLiteral("103010001")},
                                         {"FREMFECEMI", QStringLiteral("2013-04-20 11:30:00")},
                                         {"FREMCODUSU", QStringLiteral("0001")}});
     }
@@ -26,7 +27,10 @@ protected:
     {
         solicitante(cif, {{"FSOLNUMEXP", expediente}, {"FSOLNOMBRE", nombre}});
         solicitud(cif, 1);
-        Valores v = {{"FDE2ESTPAC", estado}, {"FDE2REMPAC", remesa}, {"FDE2DC", 427}, {"FDE2SOLIXE", QStringLiteral("IX") + expediente}};
+        Valores v = {{"FDE2ESTPAC", estado},
+                     {"FDE2REMPAC", remesa},
+                     {"FDE2DC", 427},
+                     {"FDE2SOLIXE", QStringLiteral("IX") + expediente}};
         if (!fecha.isEmpty()) v += {{"FDE2FECPAC", fecha}, {"FDE2IDREG", QStringLiteral("REG-") + expediente}};
         pon("D00DE2", v, cif, 1);
     }
@@ -54,7 +58,8 @@ TEST_F(CertificadoEnvio, ARemittanceWithoutFileNumbersAndEntryDatesSaysSoAndPrin
     remesa(7);
     aplicacion(QStringLiteral("11111111H"), QStringLiteral("9"), 7, 4, {});
     aplicacion(QStringLiteral("22222222J"), QString(), 7, 4, QStringLiteral("2013-03-05 09:15:02"));
-    EXPECT_FALSE(Remesar::ImprimirCertificado(datos, prompter, sink, Remesar::CertificadoDe::Solicitudes, 7, QStringLiteral("103010001")));
+    EXPECT_FALSE(Remesar::ImprimirCertificado(datos, prompter, sink, Remesar::CertificadoDe::Solicitudes, 7,
+                                              QStringLiteral("103010001")));
     EXPECT_EQ(prompter.texts(), QStringList{Remesar::kSinFechasNiExpedientes});
     EXPECT_EQ(prompter.log.value(0).icon, Icon::Information);
     EXPECT_TRUE(sink.shown.empty());
@@ -82,8 +87,10 @@ TEST_F(CertificadoEnvio, TheHeadingIsTheLowestFileNumbersAndTheRowsGoInNumericOr
 {
     remesa(7);
     entidad();
-    aplicacion(QStringLiteral("11111111H"), QStringLiteral("10"), 7, 4, QStringLiteral("2013-03-06 16:40:00"), QStringLiteral("DIEZ"));
-    aplicacion(QStringLiteral("22222222J"), QStringLiteral("9"), 7, 4, QStringLiteral("2013-03-05 09:05:00"), QStringLiteral("NUEVE"));
+    aplicacion(QStringLiteral("11111111H"), QStringLiteral("10"), 7, 4, QStringLiteral("2013-03-06 16:40:00"),
+               QStringLiteral("DIEZ"));
+    aplicacion(QStringLiteral("22222222J"), QStringLiteral("9"), 7, 4, QStringLiteral("2013-03-05 09:05:00"),
+               QStringLiteral("NUEVE"));
     ASSERT_TRUE(Remesar::ImprimirCertificado(datos, prompter, sink, Remesar::CertificadoDe::Solicitudes, 7,
                                              QStringLiteral("103010009"), QDate(2013, 6, 14)));
     ASSERT_EQ(sink.shown.size(), 1u);
@@ -114,18 +121,26 @@ TEST_F(CertificadoEnvio, WithoutTheEntityRowTheHeadingKeepsOnlyTheRemittanceAndE
 TEST_F(CertificadoEnvio, SheetsPrintTheFileNumberOfTheApplicantsFirstIncidence)
 {
     entidad();
-    fila(QStringLiteral("D00RFI"), {{"FRFICODIGO", 3}, {"FRFICODENT", QStringLiteral("103010001")},
-                                    {"FRFIFECEMI", QStringLiteral("2013-06-01 10:00:00")}, {"FRFIIDREG", QStringLiteral("REGFIC-1")}});
+    fila(QStringLiteral("D00RFI"), {{"FRFICODIGO", 3},
+                                    {"FRFICODENT", QStringLiteral("103010001")},
+                                    {"FRFIFECEMI", QStringLiteral("2013-06-01 10:00:00")},
+                                    {"FRFIIDREG", QStringLiteral("REGFIC-1")}});
     const auto conFicha = [&](const QString& cif, const QString& expediente, const QString& fechaReg) {
         solicitante(cif, {{"FSOLNUMEXP", expediente}});
-        fila(QStringLiteral("D00FIC"), {{"FFICCIFNIF", cif}, {"FFICNUMERO", 1}, {"FFICESTADO", 4}, {"FFICNUMREM", 3},
-                                        {"FFICDC", QStringLiteral("01234")}, {"FFICIXEN", QStringLiteral("FX1")},
-                                        {"FFICFECREM", QStringLiteral("2013-06-01")}, {"FFICFECREG", fechaReg}});
+        fila(QStringLiteral("D00FIC"), {{"FFICCIFNIF", cif},
+                                        {"FFICNUMERO", 1},
+                                        {"FFICESTADO", 4},
+                                        {"FFICNUMREM", 3},
+                                        {"FFICDC", QStringLiteral("01234")},
+                                        {"FFICIXEN", QStringLiteral("FX1")},
+                                        {"FFICFECREM", QStringLiteral("2013-06-01")},
+                                        {"FFICFECREG", fechaReg}});
     };
     conFicha(QStringLiteral("11111111H"), QStringLiteral("5"), QStringLiteral("2013-06-10"));
     conFicha(QStringLiteral("22222222J"), QStringLiteral("6"), QStringLiteral("2013-06-11"));
     conFicha(QStringLiteral("33333333P"), QStringLiteral("7"), QString());  // not registered yet
-    t.exec(QStringLiteral("INSERT INTO D00INC (FINCNUMVAL, fIncNumDia, fIncCifNif, NU_EXPTE) VALUES (1, 1, '11111111H', 4321)"));
+    t.exec(QStringLiteral(
+        "INSERT INTO D00INC (FINCNUMVAL, fIncNumDia, fIncCifNif, NU_EXPTE) VALUES (1, 1, '11111111H', 4321)"));
     EXPECT_EQ(certificables(Remesar::CertificadoDe::Fichas), QList<int>{3});
     ASSERT_TRUE(Remesar::ImprimirCertificado(datos, prompter, sink, Remesar::CertificadoDe::Fichas, 3,
                                              QStringLiteral("103010001"), QDate(2013, 6, 14)));
@@ -148,15 +163,18 @@ TEST_F(CertificadoEnvio, TheSearchFindsTheRemittancesOfTheApplicant)
     remesa(8);
     aplicacion(QStringLiteral("11111111H"), QStringLiteral("9"), 8, 4, QStringLiteral("2013-03-05 09:05:00"));
     Error e;
-    EXPECT_EQ(Remesar::RemesasDelSolicitante(datos, Remesar::CertificadoDe::Solicitudes, QStringLiteral("11111111H"), e),
-              QList<int>{8});
+    EXPECT_EQ(
+        Remesar::RemesasDelSolicitante(datos, Remesar::CertificadoDe::Solicitudes, QStringLiteral("11111111H"), e),
+        QList<int>{8});
     EXPECT_FALSE(e);
-    EXPECT_TRUE(Remesar::RemesasDelSolicitante(datos, Remesar::CertificadoDe::Fichas, QStringLiteral("11111111H"), e).isEmpty());
+    EXPECT_TRUE(Remesar::RemesasDelSolicitante(datos, Remesar::CertificadoDe::Fichas, QStringLiteral("11111111H"), e)
+                    .isEmpty());
 }
 
 TEST(CertificadoEnvioFechas, DatesAndTimesPrintWithoutLeadingZerosButTheMinutes)
 {
-    EXPECT_EQ(Remesar::FechaHoraGuardada(QStringLiteral("2013-03-05 09:05:00")), QDateTime(QDate(2013, 3, 5), QTime(9, 5)));
+    EXPECT_EQ(Remesar::FechaHoraGuardada(QStringLiteral("2013-03-05 09:05:00")),
+              QDateTime(QDate(2013, 3, 5), QTime(9, 5)));
     EXPECT_EQ(Remesar::FechaHoraGuardada(QStringLiteral("2013-06-10")), QDateTime(QDate(2013, 6, 10), QTime(0, 0)));
     EXPECT_FALSE(Remesar::FechaHoraGuardada(QString()).isValid());
     EXPECT_EQ(Remesar::FechaCertificado(QDateTime(QDate(2013, 3, 5), QTime(9, 5))), QStringLiteral("5-3-2013"));

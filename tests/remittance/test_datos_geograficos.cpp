@@ -49,10 +49,13 @@ protected:
     }
     void recinto(const QString& cif, int poligono, int parcela, int recinto, double superficie)
     {
-        fila(QStringLiteral("D00PCA"), {{QStringLiteral("FPCACIFNIF"), cif}, {QStringLiteral("FPCACODPRV"), QStringLiteral("3")},
+        fila(QStringLiteral("D00PCA"), {{QStringLiteral("FPCACIFNIF"), cif},
+                                        {QStringLiteral("FPCACODPRV"), QStringLiteral("3")},
                                         {QStringLiteral("FPCACODMUN"), QStringLiteral("5")},
-                                        {QStringLiteral("FPCAPOLIGO"), poligono}, {QStringLiteral("FPCAPARCE"), parcela},
-                                        {QStringLiteral("FPCARECINT"), recinto}, {QStringLiteral("FPCANUMORD"), 1},
+                                        {QStringLiteral("FPCAPOLIGO"), poligono},
+                                        {QStringLiteral("FPCAPARCE"), parcela},
+                                        {QStringLiteral("FPCARECINT"), recinto},
+                                        {QStringLiteral("FPCANUMORD"), 1},
                                         {QStringLiteral("FPCASUPCAT"), superficie}});
     }
     QString carpeta() const { return QDir(destino.path()).filePath(QStringLiteral("DatosGeograficos103010001")); }
@@ -70,8 +73,9 @@ TEST_F(DatosGeograficos, EachEnclosureIsOneLineOfItsCodesAndAreaInOrderOfCifNif)
     recinto(QStringLiteral("1234567L"), 12, 3, 1, 2.5);
     recinto(QStringLiteral("B12345674"), 1234, 123456, 2, 1.125);
     ASSERT_TRUE(exporta()) << prompter.texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(prompter.texts(), QStringList({QStringLiteral(" Este proceso puede durar varios minutos. ¿ Desea continuar ?"),
-                                             QStringLiteral("El fichero se ha creado con éxito.")}));
+    EXPECT_EQ(prompter.texts(),
+              QStringList({QStringLiteral(" Este proceso puede durar varios minutos. ¿ Desea continuar ?"),
+                           QStringLiteral("El fichero se ha creado con éxito.")}));
     const auto m = miembros(archivo());
     ASSERT_EQ(m.size(), 1);
     EXPECT_EQ(m[0].first, QStringLiteral("103010001.txt"));

@@ -59,13 +59,15 @@ TEST_F(DestinoRemesa, RefusalsOfTheFolderAndItsMedium)
         int error;
         QString mensaje;  // empty: refused without a message
     } casos[] = {
-        {"missing folder", falta, FuncionesDisco::Soporte::Fijo, 0, QStringLiteral("El directorio ") + falta + QStringLiteral(" no existe")},
+        {"missing folder", falta, FuncionesDisco::Soporte::Fijo, 0,
+         QStringLiteral("El directorio ") + falta + QStringLiteral(" no existe")},
         {"optical medium", dir.path(), FuncionesDisco::Soporte::Optico, 0,
          QStringLiteral("No se puede remesar en el dispositivo ") + dir.path()},
         {"permission denied", dir.path(), FuncionesDisco::Soporte::Fijo, EACCES,
          QStringLiteral("Error 53: Permiso denegado.\nNo se puede crear un directorio en ") + dir.path()},
         {"read-only file system", dir.path(), FuncionesDisco::Soporte::Extraible, EROFS,
-         QStringLiteral("Error 70: Permiso de escritura denegado sobre dispositivo.\nNo se puede crear un directorio en ") +
+         QStringLiteral(
+             "Error 70: Permiso de escritura denegado sobre dispositivo.\nNo se puede crear un directorio en ") +
              dir.path()},
         {"missing path", dir.path(), FuncionesDisco::Soporte::Red, ENOENT,
          QStringLiteral("Error 76: Ruta de acceso no encontrada \n") + dir.path()},
@@ -153,7 +155,8 @@ TEST_F(RemesaExtraible, TheFileGoesIntoTheEmptiedDestinationFolder)
     const QString carpeta = QDir(destino.path()).filePath(QStringLiteral("usb"));
     ASSERT_TRUE(QDir().mkpath(carpeta));
     ASSERT_FALSE(TextFile::writeLines(QDir(carpeta).filePath(QStringLiteral("vieja.ANE")), {QStringLiteral("x")}));
-    ASSERT_FALSE(TextFile::writeLines(QDir(destino.path()).filePath(QStringLiteral("al_lado.txt")), {QStringLiteral("x")}));
+    ASSERT_FALSE(
+        TextFile::writeLines(QDir(destino.path()).filePath(QStringLiteral("al_lado.txt")), {QStringLiteral("x")}));
     prompter.answers = {Answer::Ok, Answer::Yes};
     Remesar::ServiciosRemesa s = servicios();
     ASSERT_TRUE(Remesar::ProcesoRemesar(s, {persona1()}, {false, carpeta, false}, false).registrada);

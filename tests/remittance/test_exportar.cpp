@@ -29,7 +29,8 @@ TEST_F(Exportar, ComplementariaDeRemolachaSinDG0NiCierre)
     EXPECT_TRUE(t.contains(QStringLiteral("LC7")));
     EXPECT_TRUE(t.contains(QStringLiteral("ERR")));
     EXPECT_TRUE(t.contains(QStringLiteral("ALE")));
-    for (const char* ausente : {"DG0", "LCO", "ADI", "IMP", "I38"}) EXPECT_FALSE(t.contains(QLatin1String(ausente))) << ausente;
+    for (const char* ausente : {"DG0", "LCO", "ADI", "IMP", "I38"})
+        EXPECT_FALSE(t.contains(QLatin1String(ausente))) << ausente;
     EXPECT_EQ(t.last(), QStringLiteral("ALE"));
 }
 
@@ -76,10 +77,10 @@ TEST_F(Exportar, LeyendasYAvanceDeLaBarra)
     Remesar::BarraProgreso barra{vista, 3, 100};
     ASSERT_TRUE(Remesar::Exportar(datos, prompter, kCif, kSol, ruta, barra, false));
     const QString prefijo = QStringLiteral("12345678Z ROS  EVA      Procesando ");
-    EXPECT_EQ(vista.textos, (QStringList{prefijo + "DG...", prefijo + "LISTADO COMPROBACION...",
-                                         prefijo + "DIAGNOSTICO...", prefijo + "ALEGACIONES...",
-                                         prefijo + "CONTROL ADMINISTRATIVO...", prefijo + "IMPORTES...",
-                                         prefijo + "I38..."}));
+    EXPECT_EQ(vista.textos,
+              (QStringList{prefijo + "DG...", prefijo + "LISTADO COMPROBACION...", prefijo + "DIAGNOSTICO...",
+                           prefijo + "ALEGACIONES...", prefijo + "CONTROL ADMINISTRATIVO...", prefijo + "IMPORTES...",
+                           prefijo + "I38..."}));
     // One after DG0, DED, REM, the two sketch steps, each of steps 12 to 18 and 20 to 27, and after IMP.
     EXPECT_EQ(barra.valor, 3 + 5 + 7 + 8 + 1);
     EXPECT_EQ(vista.valores.last(), barra.valor);
@@ -131,10 +132,18 @@ TEST_F(Exportar, FormulariosUnoYSietePasanLaVerificacion)
 {
     completa();
     paginas({{"FIMPNREM", 1}});
-    filaSolicitud("D00PAG", {{"FPAGNUMIMP", 7}, {"FPAGNUMPA", 1}, {"FPAGCODPRD", QStringLiteral("082")},
-                             {"FPAGCODVAR", QStringLiteral("000")}, {"FPAGLINAYU", QStringLiteral("V")}});
-    filaSolicitud("D00PAC", {{"FPACNUMIMP", 7}, {"FPACNUMPA", 1}, {"FPACNUMPAC", 1}, {"FPACCODPRV", QStringLiteral("03")},
-                             {"FPACCODMUN", QStringLiteral("005")}, {"FPACPOLIGO", 7}, {"FPACPARCE", 123},
+    filaSolicitud("D00PAG", {{"FPAGNUMIMP", 7},
+                             {"FPAGNUMPA", 1},
+                             {"FPAGCODPRD", QStringLiteral("082")},
+                             {"FPAGCODVAR", QStringLiteral("000")},
+                             {"FPAGLINAYU", QStringLiteral("V")}});
+    filaSolicitud("D00PAC", {{"FPACNUMIMP", 7},
+                             {"FPACNUMPA", 1},
+                             {"FPACNUMPAC", 1},
+                             {"FPACCODPRV", QStringLiteral("03")},
+                             {"FPACCODMUN", QStringLiteral("005")},
+                             {"FPACPOLIGO", 7},
+                             {"FPACPARCE", 123},
                              {"FPACRECINT", 4}});
     ASSERT_TRUE(exporta());
     ASSERT_EQ(lineasDe(QStringLiteral("PC1")).size(), 1);
@@ -155,7 +164,8 @@ TEST_F(Exportar, ValorLargoNoPasaLaVerificacion)
     ASSERT_TRUE(exporta());
     const int n = int(tipos().indexOf(QStringLiteral("DPG")));
     QList<Remesar::IncidenciaRemesa> incidencias;
-    EXPECT_FALSE(Remesar::VerificacionPOSTERIOR(datos, prompter, kCif, kSol, ruta, incidencias, false, carpeta, nombre));
+    EXPECT_FALSE(
+        Remesar::VerificacionPOSTERIOR(datos, prompter, kCif, kSol, ruta, incidencias, false, carpeta, nombre));
     ASSERT_EQ(incidencias.size(), 1);
     EXPECT_EQ(incidencias.first().texto, QStringLiteral("Longitud de la linea %1 (DPG) incorrecta").arg(n));
 }
@@ -164,9 +174,11 @@ TEST_F(Exportar, ValorLargoNoPasaLaVerificacion)
 TEST_F(Exportar, ClaveDelSolicitanteDelBloque)
 {
     completa();
-    solicitante(QStringLiteral("87654321X"), {{"FSOLNUMEXP", QStringLiteral("999")}, {"FSOLCODENT", QStringLiteral("203100001")}});
+    solicitante(QStringLiteral("87654321X"),
+                {{"FSOLNUMEXP", QStringLiteral("999")}, {"FSOLCODENT", QStringLiteral("203100001")}});
     Error e;
-    ASSERT_TRUE(datos.LeerFila(QStringLiteral("D00SOL"), QStringLiteral("FSOLCIFNIF = ?"), {QStringLiteral("87654321X")}, e));
+    ASSERT_TRUE(
+        datos.LeerFila(QStringLiteral("D00SOL"), QStringLiteral("FSOLCIFNIF = ?"), {QStringLiteral("87654321X")}, e));
     ASSERT_TRUE(exporta());
     EXPECT_EQ(lineasDe(QStringLiteral("DER")).first().mid(3, 25), QStringLiteral("030004321 12345678Z000000"));
     EXPECT_EQ(lineasDe(QStringLiteral("DG0")).first().mid(57, 13), QStringLiteral("1030100010000"));

@@ -47,20 +47,36 @@ TEST_F(GuardaDC, IgualQueReescribirElFicheroEntero)
 {
     completa();
     for (const QString& cif : {QStringLiteral("B03000001"), QStringLiteral("X1234567L")}) {
-        solicitante(cif, {{"FSOLAPELL1", QStringLiteral("pequeña sociedad")}, {"FSOLCODENT", QStringLiteral("103010001")}});
+        solicitante(cif,
+                    {{"FSOLAPELL1", QStringLiteral("pequeña sociedad")}, {"FSOLCODENT", QStringLiteral("103010001")}});
         solicitud(cif, 1);
         paginas({{"FIMPNDG", 1}, {"FIMPNDER", 1}, {"FIMPNLISTC", 1}}, cif, 1);
     }
     const QString remolacha = QStringLiteral("X1234567L");
     pon("D00DE1", {{"FDE1COMREM", 1}}, remolacha, 1);
     paginas({{"FIMPNDER", 0}, {"FIMPNREM", 1}}, remolacha, 1);
-    fila(QStringLiteral("D00PCA"), {{"FPCACIFNIF", remolacha}, {"FPCACODPRV", QStringLiteral("03")},
-                                    {"FPCACODMUN", QStringLiteral("005")}, {"FPCAPOLIGO", 1}, {"FPCAPARCE", 1},
+    fila(QStringLiteral("D00PCA"), {{"FPCACIFNIF", remolacha},
+                                    {"FPCACODPRV", QStringLiteral("03")},
+                                    {"FPCACODMUN", QStringLiteral("005")},
+                                    {"FPCAPOLIGO", 1},
+                                    {"FPCAPARCE", 1},
                                     {"FPCARECINT", 1}});
-    filaSolicitud("D00PAG", {{"FPAGNUMIMP", 7}, {"FPAGNUMPA", 1}, {"FPAGCODPRD", QStringLiteral("082")},
-                             {"FPAGCODVAR", QStringLiteral("000")}, {"FPAGLINAYU", QStringLiteral("V")}}, remolacha, 1);
-    filaSolicitud("D00PAC", {{"FPACNUMIMP", 7}, {"FPACNUMPA", 1}, {"FPACNUMPAC", 1}, {"FPACCODPRV", QStringLiteral("03")},
-                             {"FPACCODMUN", QStringLiteral("005")}, {"FPACPOLIGO", 1}, {"FPACPARCE", 1}, {"FPACRECINT", 1}},
+    filaSolicitud("D00PAG",
+                  {{"FPAGNUMIMP", 7},
+                   {"FPAGNUMPA", 1},
+                   {"FPAGCODPRD", QStringLiteral("082")},
+                   {"FPAGCODVAR", QStringLiteral("000")},
+                   {"FPAGLINAYU", QStringLiteral("V")}},
+                  remolacha, 1);
+    filaSolicitud("D00PAC",
+                  {{"FPACNUMIMP", 7},
+                   {"FPACNUMPA", 1},
+                   {"FPACNUMPAC", 1},
+                   {"FPACCODPRV", QStringLiteral("03")},
+                   {"FPACCODMUN", QStringLiteral("005")},
+                   {"FPACPOLIGO", 1},
+                   {"FPACPARCE", 1},
+                   {"FPACRECINT", 1}},
                   remolacha, 1);
     const QString referencia = ruta + QStringLiteral(".ref");
     ASSERT_FALSE(TextFile::writeLines(referencia, {}));
@@ -85,7 +101,8 @@ TEST_F(GuardaDC, IgualQueReescribirElFicheroEntero)
         // The code is still the block's own, and the block passes its check with the comparison.
         EXPECT_EQ(Funciones::CalculaDC(cif, carpeta, nombre), codigo);
         QList<Remesar::IncidenciaRemesa> incidencias;
-        EXPECT_TRUE(Remesar::VerificacionPOSTERIOR(datos, prompter, cif, 1, ruta, incidencias, true, carpeta, nombre, inicio))
+        EXPECT_TRUE(
+            Remesar::VerificacionPOSTERIOR(datos, prompter, cif, 1, ruta, incidencias, true, carpeta, nombre, inicio))
             << (incidencias.isEmpty() ? std::string() : incidencias.first().texto.toStdString())
             << (prompter.errors.isEmpty() ? std::string() : prompter.errors.first().description.toStdString());
     }
@@ -131,7 +148,8 @@ TEST_F(GuardaDC, ComoLaImpresionDefinitiva)
     l.insert(1, QStringLiteral("DG"));
     ASSERT_FALSE(TextFile::writeLines(ruta, l));
     EXPECT_EQ(Funciones::CalculaDC(kCif, carpeta, nombre), Funciones::kDCSinBloque);
-    EXPECT_FALSE(Remesar::VerificacionPOSTERIOR(datos, prompter, kCif, kSol, ruta, incidencias, false, carpeta, nombre));
+    EXPECT_FALSE(
+        Remesar::VerificacionPOSTERIOR(datos, prompter, kCif, kSol, ruta, incidencias, false, carpeta, nombre));
     ASSERT_EQ(incidencias.size(), 1);
     EXPECT_EQ(incidencias.first().texto, QStringLiteral("Longitud de la linea 1 (DG) incorrecta"));
 }

@@ -35,13 +35,15 @@ QList<Remesar::FilaRemesar> filasIguales(int n)
 {
     QList<Remesar::FilaRemesar> f;
     for (int i = 0; i < n; ++i)
-        f.append({QStringLiteral("%1Z").arg(i, 8, 10, QLatin1Char('0')), QStringLiteral("03"), 0, QStringLiteral("01")});
+        f.append(
+            {QStringLiteral("%1Z").arg(i, 8, 10, QLatin1Char('0')), QStringLiteral("03"), 0, QStringLiteral("01")});
     return f;
 }
 
 TEST(SeleccionRemesa, TheRulesInTheirOrder)
 {
-    const QString cien = QStringLiteral("No se pueden remesar más de 100 solicitudes a la vez. ¿Quiere seleccionar 100?");
+    const QString cien =
+        QStringLiteral("No se pueden remesar más de 100 solicitudes a la vez. ¿Quiere seleccionar 100?");
     QList<int> todas;
     for (int i = 0; i < 101; ++i) todas << i;
     QList<int> cienPrimeras = todas.mid(0, 100);
@@ -75,18 +77,55 @@ TEST(SeleccionRemesa, TheRulesInTheirOrder)
     } casos[] = {
         {"101 rows, Yes", filasIguales(101), todas, 100, false, {Answer::Yes}, cienPrimeras, {cien}},
         {"101 rows, No", filasIguales(101), todas, 100, false, {Answer::No}, {}, {cien}},
-        {"101 rows sorted the other way, Yes", filasIguales(101), todas, 100, false, {Answer::Yes}, cienAlReves, {cien},
+        {"101 rows sorted the other way, Yes",
+         filasIguales(101),
+         todas,
+         100,
+         false,
+         {Answer::Yes},
+         cienAlReves,
+         {cien},
          alReves},
         {"101 rows in the special remittance", filasIguales(101), todas, 100, true, {}, todas, {}},
-        {"one applicant", mismo, {0, 1}, 1, false, {}, {0},
+        {"one applicant",
+         mismo,
+         {0, 1},
+         1,
+         false,
+         {},
+         {0},
          {QStringLiteral("No puede remesar varias solicitudes de un mismo solicitante")}},
-        {"two provinces", provincias, {0, 1}, 1, false, {}, {0},
+        {"two provinces",
+         provincias,
+         {0, 1},
+         1,
+         false,
+         {},
+         {0},
          {QStringLiteral("No puede remesar solicitudes de distintas provincias")}},
-        {"in term and modification", modificacion, {0, 1}, 1, false, {}, {0},
+        {"in term and modification",
+         modificacion,
+         {0, 1},
+         1,
+         false,
+         {},
+         {0},
          {QStringLiteral("No puede incluir solicitudes en plazo y modificaciones en la misma remesa")}},
-        {"another community", fuera, {0, 2}, 2, false, {}, {0},
+        {"another community",
+         fuera,
+         {0, 2},
+         2,
+         false,
+         {},
+         {0},
          {QStringLiteral("Sólo se pueden remesar solicitudes de la Comunidad Autónoma de Meridania")}},
-        {"one rule a pass", dosReglas, {0, 1, 2}, 2, false, {}, {0},
+        {"one rule a pass",
+         dosReglas,
+         {0, 1, 2},
+         2,
+         false,
+         {},
+         {0},
          {QStringLiteral("No puede remesar varias solicitudes de un mismo solicitante")}},
         {"nothing clashes", filasIguales(3), {0, 2}, 2, false, {}, {0, 2}, {}},
     };
@@ -107,11 +146,12 @@ TEST(HerramientasRemesa, RemitNeedsASelectionAndATargetNotesOneRow)
         const char* destino;
         bool remesar, notas;
     } casos[] = {
-        {0, true, "", false, false}, {1, true, "", true, true},   {1, false, "", false, true},
+        {0, true, "", false, false},     {1, true, "", true, true},        {1, false, "", false, true},
         {2, false, "/tmp", true, false}, {0, false, "/tmp", false, false},
     };
     for (const auto& c : casos) {
-        const Remesar::HerramientasRemesar h = Remesar::EstadoHerramientas(c.filas, c.telematica, QLatin1String(c.destino));
+        const Remesar::HerramientasRemesar h =
+            Remesar::EstadoHerramientas(c.filas, c.telematica, QLatin1String(c.destino));
         EXPECT_EQ(h.remesar, c.remesar) << c.filas << c.telematica << c.destino;
         EXPECT_EQ(h.notas, c.notas) << c.filas << c.telematica << c.destino;
     }
@@ -127,7 +167,8 @@ protected:
         EXPECT_FALSE(e) << e.description.toStdString();
         QStringList out;
         for (int f = 0; f < r.rowCount(); ++f)
-            out << r.value(f, 0).toString() + QLatin1Char('/') + r.value(f, r.columnIndex(QStringLiteral("Solicitud"))).toString();
+            out << r.value(f, 0).toString() + QLatin1Char('/') +
+                       r.value(f, r.columnIndex(QStringLiteral("Solicitud"))).toString();
         return out;
     }
 };
@@ -143,9 +184,11 @@ TEST_F(ListaRemesar, TheNormalListHoldsClosedApplicationsAndTheSpecialOneRemitte
     EXPECT_EQ(lista(Remesar::kConsultaRemesar), QStringList({kPersona + QStringLiteral("/1")}));
     f.remesadas = 1;
     ASSERT_FALSE(Remesar::ParametrosLista(datos, sesion, f));
-    EXPECT_EQ(lista(Remesar::kConsultaRemesar), QStringList({kGanadero + QStringLiteral("/1"), kPersona + QStringLiteral("/1")}));
+    EXPECT_EQ(lista(Remesar::kConsultaRemesar),
+              QStringList({kGanadero + QStringLiteral("/1"), kPersona + QStringLiteral("/1")}));
     ASSERT_FALSE(Remesar::ParametrosListaEspecial(datos, sesion, QStringLiteral("%")));
-    EXPECT_EQ(lista(Remesar::kConsultaEspecial), QStringList({kGanadero + QStringLiteral("/1"), kPersona + QStringLiteral("/1")}));
+    EXPECT_EQ(lista(Remesar::kConsultaEspecial),
+              QStringList({kGanadero + QStringLiteral("/1"), kPersona + QStringLiteral("/1")}));
 
     // An ordinary user sees the applicants whose entity code ends in his code.
     tSesion usuario;

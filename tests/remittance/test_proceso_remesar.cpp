@@ -27,8 +27,9 @@ protected:
     // What the recording may change, taken before and after a run that records nothing.
     QStringList estado()
     {
-        return filas(QStringLiteral("SELECT * FROM D00DE2 ORDER BY Id")) + filas(QStringLiteral("SELECT * FROM D00REM")) +
-               filas(QStringLiteral("SELECT * FROM M00ENT")) + filas(QStringLiteral("SELECT * FROM D00HLC ORDER BY Id"));
+        return filas(QStringLiteral("SELECT * FROM D00DE2 ORDER BY Id")) +
+               filas(QStringLiteral("SELECT * FROM D00REM")) + filas(QStringLiteral("SELECT * FROM M00ENT")) +
+               filas(QStringLiteral("SELECT * FROM D00HLC ORDER BY Id"));
     }
     const FakePrinterChoice::Received* documento(const QString& nombre)
     {
@@ -46,14 +47,16 @@ TEST_F(ProcesoRemesar, ARemittanceToAFixedDiskIsCopiedIntoItsNumberedFolderAndRe
     ASSERT_GE(codigoGanadero, 0);
     // A folder of that number left by an earlier attempt is used again.
     ASSERT_TRUE(QDir().mkpath(carpetaRemesa()));
-    ASSERT_FALSE(TextFile::writeLines(QDir(carpetaRemesa()).filePath(QStringLiteral("nota.txt")), {QStringLiteral("x")}));
+    ASSERT_FALSE(
+        TextFile::writeLines(QDir(carpetaRemesa()).filePath(QStringLiteral("nota.txt")), {QStringLiteral("x")}));
 
     const Remesar::ResultadoRemesa r = remesa({persona1(), ganadero1()});
 
     EXPECT_TRUE(r.registrada);
     EXPECT_EQ(r.numero, 12);
     EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.value(0).description.toStdString();
-    EXPECT_EQ(fichero(), QStringLiteral("REM10301000100120" "3.ANE"));
+    EXPECT_EQ(fichero(), QStringLiteral("REM10301000100120"
+                                        "3.ANE"));
     const QString copiado = QDir(carpetaRemesa()).filePath(fichero());
     ASSERT_TRUE(QFileInfo::exists(copiado));
     EXPECT_TRUE(QFileInfo::exists(QDir(carpetaRemesa()).filePath(QStringLiteral("nota.txt"))));
@@ -75,7 +78,8 @@ TEST_F(ProcesoRemesar, ARemittanceToAFixedDiskIsCopiedIntoItsNumberedFolderAndRe
         EXPECT_EQ(de2(s.cifNif, "FDE2NUMVER").toString(), Product::versionNumber());
         EXPECT_EQ(de2(s.cifNif, "FDE2DC").toLongLong(), s.codigo);
     }
-    EXPECT_EQ(Product::versionNumber(), QStringLiteral("%1%2%3").arg(Product::kMajor).arg(Product::kMinor).arg(Product::kRevision));
+    EXPECT_EQ(Product::versionNumber(),
+              QStringLiteral("%1%2%3").arg(Product::kMajor).arg(Product::kMinor).arg(Product::kRevision));
     EXPECT_EQ(bloqueos(), QStringList());
     EXPECT_EQ(prompter.texts(), QStringList({QStringLiteral("Se han seleccionado 2 solicitudes para remesar"),
                                              QStringLiteral("Remesa finalizada")}));
@@ -97,14 +101,17 @@ TEST_F(ProcesoRemesar, ASpecialRemittanceIsRecordedAsSpecialAndSaysSoOnItsPapers
     const auto* listado = documento(QStringLiteral("Listado"));
     ASSERT_TRUE(certificado && listado);
     EXPECT_TRUE(certificado->dump.contains(QStringLiteral("lblSubtitulo: Remesa de solicitudes incompletas\n")));
-    EXPECT_TRUE(listado->dump.contains(QStringLiteral("lblTitulo2: Listado de remesa (Remesa de solicitudes incompletas)\n")));
+    EXPECT_TRUE(
+        listado->dump.contains(QStringLiteral("lblTitulo2: Listado de remesa (Remesa de solicitudes incompletas)\n")));
     // One application is the first and the last, both with order number 1.
-    for (const char* linea : {"txtPrimeraOrden: 1\n", "txtUltimaOrden: 1\n", "txtPrimeraNombre: PÉREZ GIL ANA\n",
-                              "txtUltimaNombre: PÉREZ GIL ANA\n", "txtMarcaDisco: X\n", "txtResponsable: MARÍA SANZ ORTIZ\n"})
+    for (const char* linea :
+         {"txtPrimeraOrden: 1\n", "txtUltimaOrden: 1\n", "txtPrimeraNombre: PÉREZ GIL ANA\n",
+          "txtUltimaNombre: PÉREZ GIL ANA\n", "txtMarcaDisco: X\n", "txtResponsable: MARÍA SANZ ORTIZ\n"})
         EXPECT_TRUE(certificado->dump.contains(QString::fromUtf8(linea))) << linea;
     EXPECT_TRUE(listado->dump.contains(QStringLiteral("txtOrden: 1\n")));
     // Years print plainly.
-    EXPECT_TRUE(listado->dump.contains(QStringLiteral("txtFechaPie: 15 de ABRIL de 2013\n"))) << listado->dump.toStdString();
+    EXPECT_TRUE(listado->dump.contains(QStringLiteral("txtFechaPie: 15 de ABRIL de 2013\n")))
+        << listado->dump.toStdString();
     EXPECT_TRUE(listado->dump.contains(QStringLiteral("lblDisco: [ X ] Remesa en disco como soporte magnético\n")));
 
     // The pages as printed.
@@ -113,8 +120,9 @@ TEST_F(ProcesoRemesar, ASpecialRemittanceIsRecordedAsSpecialAndSaysSoOnItsPapers
     certificadoPdf.LetEspecial = true;
     certificadoPdf.fecha = kHoy;
     const QString textoCertificado = TextoPdf(certificadoPdf.run(), QStringLiteral("rptCertificadoRemesa"));
-    for (const char* t : {"CERTIFICADO DE REMESA", "Remesa de solicitudes incompletas", "responsable de la entidad OFICINA",
-                          "PÉREZ GIL ANA", "y termina con:", "Fecha de Expedición", "15", "ABRIL", "2013"})
+    for (const char* t :
+         {"CERTIFICADO DE REMESA", "Remesa de solicitudes incompletas", "responsable de la entidad OFICINA",
+          "PÉREZ GIL ANA", "y termina con:", "Fecha de Expedición", "15", "ABRIL", "2013"})
         EXPECT_TRUE(textoCertificado.contains(QString::fromUtf8(t))) << t;
     rptListadoRemesa listadoPdf(datos);
     listadoPdf.LetRemesa = 12;
@@ -170,11 +178,12 @@ TEST_F(ProcesoRemesar, TheSecondOfThreeFailingItsCheckIsLeftOutAndUnlockedAtOnce
                                             {kOtra, QStringLiteral("Error de coherencia"), 1}};
     EXPECT_EQ(r.incidencias, esperadas);
     EXPECT_EQ(mostradas, esperadas);
-    EXPECT_EQ(prompter.texts(),
-              QStringList({QStringLiteral("Se han seleccionado 3 solicitudes para remesar"),
-                           QStringLiteral("Existe algún error en la solicititud 1 de MARTÍN ROJO EVA.\n¿Desea continuar "
-                                          "con la remesa?"),
-                           QStringLiteral("Se han producido errores en la remesa"), QStringLiteral("Remesa finalizada")}));
+    EXPECT_EQ(
+        prompter.texts(),
+        QStringList({QStringLiteral("Se han seleccionado 3 solicitudes para remesar"),
+                     QStringLiteral("Existe algún error en la solicititud 1 de MARTÍN ROJO EVA.\n¿Desea continuar "
+                                    "con la remesa?"),
+                     QStringLiteral("Se han producido errores en la remesa"), QStringLiteral("Remesa finalizada")}));
     EXPECT_EQ(lineas(ordenFichero()).size(), 2);
     EXPECT_TRUE(bloqueos().isEmpty());
 }
@@ -206,7 +215,8 @@ TEST_F(ProcesoRemesar, ARunWhereEveryApplicationFailsRecordsAndLeavesNothing)
     for (const bool telematica : {false, true}) {
         SCOPED_TRACE(telematica);
         ASSERT_TRUE(QDir().mkpath(envio));
-        const QString anterior = QDir(envio).filePath(QStringLiteral("REM1030100010011" "03.ANE"));
+        const QString anterior = QDir(envio).filePath(QStringLiteral("REM1030100010011"
+                                                                     "03.ANE"));
         ASSERT_FALSE(TextFile::writeLines(anterior, {QStringLiteral("ANTERIOR")}));
         const QStringList antes = estado();
         prompter.answers = {Answer::Ok, Answer::Yes, Answer::Yes};
@@ -277,7 +287,8 @@ TEST_F(ProcesoRemesar, AProvinceThatIsNotDigitsNamesNoFileAndRecordsNothing)
     EXPECT_FALSE(r.registrada);
     ASSERT_EQ(prompter.errors.size(), 1);
     EXPECT_EQ(prompter.errors[0].description,
-              QStringLiteral("El nombre de fichero «REM1030100010012../x.ANE» no es válido: sólo puede tener letras y dígitos"));
+              QStringLiteral(
+                  "El nombre de fichero «REM1030100010012../x.ANE» no es válido: sólo puede tener letras y dígitos"));
     EXPECT_EQ(estado(), antes);
     EXPECT_TRUE(bloqueos().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(QDir(carpetaDatos.path()).filePath(QStringLiteral("RemesasPac"))));
@@ -309,7 +320,8 @@ TEST_F(ProcesoRemesar, ARecordingThatFailsAfterTheCopyLeavesNothingAtTheTargetAn
         SCOPED_TRACE(caso);
         const bool telematica = caso == 2;
         for (const QString& cif : {kPersona, kGanadero}) ASSERT_GE(cierra(cif), 0);
-        t.exec(QStringLiteral("CREATE TRIGGER falla BEFORE INSERT ON D00REM BEGIN SELECT RAISE(ABORT, 'disco lleno'); END"));
+        t.exec(QStringLiteral(
+            "CREATE TRIGGER falla BEFORE INSERT ON D00REM BEGIN SELECT RAISE(ABORT, 'disco lleno'); END"));
         // What an earlier attempt left in the numbered folder is not the run's to delete.
         const QString nota = QDir(carpetaRemesa()).filePath(QStringLiteral("nota.txt"));
         if (caso == 1) {
@@ -328,7 +340,8 @@ TEST_F(ProcesoRemesar, ARecordingThatFailsAfterTheCopyLeavesNothingAtTheTargetAn
         EXPECT_EQ(QFileInfo::exists(nota), caso == 1);
         EXPECT_EQ(QFileInfo::exists(carpetaRemesa()), caso == 1);
         // No copy of any name stays at the target.
-        EXPECT_EQ(ficheros(destino.path()), caso == 1 ? QStringList{QStringLiteral("Remesa.012/nota.txt")} : QStringList());
+        EXPECT_EQ(ficheros(destino.path()),
+                  caso == 1 ? QStringList{QStringLiteral("Remesa.012/nota.txt")} : QStringList());
         QDir(carpetaRemesa()).removeRecursively();
         EXPECT_FALSE(QFileInfo::exists(QDir(envio).filePath(fichero())));
         EXPECT_EQ(bloques(trabajoRemesa()), QStringList({kGanadero, kPersona}));
@@ -343,11 +356,13 @@ TEST_F(ProcesoRemesar, TheRecordingChangesOnlyTheMarksAndTheCommonColumnsOfTheAp
 {
     ASSERT_GE(cierra(kPersona), 0);
     const auto columnas = [&] {
-        SqliteStatement st = t.db().prepare(QStringLiteral("SELECT * FROM D00DE2 WHERE FDE2CIFNIF = ? AND FDE2CODSOL = 1"));
+        SqliteStatement st =
+            t.db().prepare(QStringLiteral("SELECT * FROM D00DE2 WHERE FDE2CIFNIF = ? AND FDE2CODSOL = 1"));
         EXPECT_FALSE(st.bindAll({kPersona}));
         QMap<QString, QString> out;
         if (st.step() == SQLITE_ROW)
-            for (int i = 0; i < st.columnCount(); ++i) out.insert(st.columnName(i), DbSnapshot::valueText(st.column(i)));
+            for (int i = 0; i < st.columnCount(); ++i)
+                out.insert(st.columnName(i), DbSnapshot::valueText(st.column(i)));
         return out;
     };
     const QMap<QString, QString> antes = columnas();
@@ -356,8 +371,8 @@ TEST_F(ProcesoRemesar, TheRecordingChangesOnlyTheMarksAndTheCommonColumnsOfTheAp
     QStringList cambiadas;
     for (auto it = antes.begin(); it != antes.end(); ++it)
         if (despues.value(it.key()) != it.value()) cambiadas << it.key();
-    const QStringList permitidas{"FDE2ESTPAC", "FDE2REMPAC", "FDE2FECVER", "FDE2NUMVER", "FDE2DC", "Usuario",
-                                 "Fecha_Modificacion", "Bloqueo"};
+    const QStringList permitidas{"FDE2ESTPAC", "FDE2REMPAC", "FDE2FECVER",         "FDE2NUMVER",
+                                 "FDE2DC",     "Usuario",    "Fecha_Modificacion", "Bloqueo"};
     for (const QString& c : cambiadas) EXPECT_TRUE(permitidas.contains(c)) << c.toStdString();
     EXPECT_TRUE(cambiadas.contains(QStringLiteral("FDE2ESTPAC")));
     EXPECT_TRUE(cambiadas.contains(QStringLiteral("FDE2REMPAC")));
@@ -366,8 +381,9 @@ TEST_F(ProcesoRemesar, TheRecordingChangesOnlyTheMarksAndTheCommonColumnsOfTheAp
 TEST_F(ProcesoRemesar, TheHistoryOfDeliveredDocumentsIsRebuiltOnlyForAGeneralDataPageOutsideAModification)
 {
     const auto documentos = [&](const QString& cif, int sol) {
-        for (int doc : {5, 98, 99}) fila(QStringLiteral("D00DLC"), {{"FDLCCIFNIF", cif}, {"FDLCCODSOL", sol},
-                                                                       {"FDLCCODDOC", doc}, {"FDLCMARCA", 1}});
+        for (int doc : {5, 98, 99})
+            fila(QStringLiteral("D00DLC"),
+                 {{"FDLCCIFNIF", cif}, {"FDLCCODSOL", sol}, {"FDLCCODDOC", doc}, {"FDLCMARCA", 1}});
         fila(QStringLiteral("D00HLC"), {{"FHLCCIFNIF", cif}, {"FHLCCODDOC", 7}});
     };
     const auto historia = [&](const QString& cif) {
@@ -440,13 +456,14 @@ TEST_F(ProcesoRemesar, ALockedApplicantIsAskedForAndSkippedWithItsIncidence)
     const Remesar::ResultadoRemesa r = remesa({persona1(), ganadero1()});
 
     ASSERT_TRUE(r.registrada);
-    EXPECT_EQ(prompter.texts().mid(1, 2),
-              QStringList(2, QStringLiteral("Solicitante 11111111H actualmente bloqueado.\n¿Desea intentarlo de nuevo?")));
-    EXPECT_EQ(r.incidencias,
-              QList<IncidenciaRemesa>({{kGanadero,
-                                        QStringLiteral("Solicitud no remesada porque el solicitante estaba bloqueado por "
-                                                       "otro usuario"),
-                                        1}}));
+    EXPECT_EQ(
+        prompter.texts().mid(1, 2),
+        QStringList(2, QStringLiteral("Solicitante 11111111H actualmente bloqueado.\n¿Desea intentarlo de nuevo?")));
+    EXPECT_EQ(r.incidencias, QList<IncidenciaRemesa>(
+                                 {{kGanadero,
+                                   QStringLiteral("Solicitud no remesada porque el solicitante estaba bloqueado por "
+                                                  "otro usuario"),
+                                   1}}));
     EXPECT_EQ(de2(kGanadero, "FDE2ESTPAC").toInt(), 2);
     EXPECT_EQ(bloqueo(kGanadero), QStringLiteral("0002"));
 }
@@ -500,8 +517,9 @@ TEST_F(ProcesoRemesar, TheListingDatesTheRemittanceWithTheYearOfTheDayItIsMade)
     ASSERT_TRUE(remesa({persona1()}).registrada);
     const auto* listado = documento(QStringLiteral("Listado"));
     ASSERT_TRUE(listado);
-    EXPECT_TRUE(listado->dump.contains(QString::fromUtf8("lblCondiciones: por la Entidad Colaboradora OFICINA DEL LLANO  "
-                                                         "103010001 el día 15 de DICIEMBRE de 2026\n")))
+    EXPECT_TRUE(
+        listado->dump.contains(QString::fromUtf8("lblCondiciones: por la Entidad Colaboradora OFICINA DEL LLANO  "
+                                                 "103010001 el día 15 de DICIEMBRE de 2026\n")))
         << listado->dump.toStdString();
 }
 
@@ -512,7 +530,8 @@ TEST_F(ProcesoRemesar, TheHistoryCaptionShowsFromTheRecordingsStartUntilItCommit
     for (const bool falla : {true, false}) {
         SCOPED_TRACE(falla);
         if (falla)
-            t.exec(QStringLiteral("CREATE TRIGGER falla BEFORE INSERT ON D00REM BEGIN SELECT RAISE(ABORT, 'disco lleno'); END"));
+            t.exec(QStringLiteral(
+                "CREATE TRIGGER falla BEFORE INSERT ON D00REM BEGIN SELECT RAISE(ABORT, 'disco lleno'); END"));
         // Each caption, and whether the recording's transaction was open when it showed.
         QList<std::pair<QString, bool>> vistas;
         progreso.alTexto = [&](const QString& texto) { vistas.append({texto, datos.nivelTransaccion() > 0}); };
@@ -545,7 +564,8 @@ TEST_P(RemesaMatada, TheNextRunLeavesTheTargetHoldingExactlyTheRecordedRemittanc
     const QString raiz = telematica ? envio : destino.path();
     const auto copia = [&](int n) { return QDir(telematica ? envio : carpetaRemesa(n)).filePath(fichero(n)); };
     ASSERT_TRUE(QDir().mkpath(raiz));
-    for (const int n : {11, 20}) ASSERT_FALSE(TextFile::writeLines(QDir(raiz).filePath(fichero(n)), {QString::number(n)}));
+    for (const int n : {11, 20})
+        ASSERT_FALSE(TextFile::writeLines(QDir(raiz).filePath(fichero(n)), {QString::number(n)}));
 
     ASSERT_TRUE(remesaMatada("D00REM", trasCommit, [&](Remesar::ServiciosRemesa& s) {
         (void)Remesar::ProcesoRemesar(s, {persona1()}, {telematica, destino.path(), false}, false);
@@ -569,7 +589,8 @@ TEST_P(RemesaMatada, TheNextRunLeavesTheTargetHoldingExactlyTheRecordedRemittanc
     }
     for (const int n : {11, 20}) EXPECT_EQ(lineas(QDir(raiz).filePath(fichero(n))), QStringList{QString::number(n)});
     EXPECT_EQ(filas(QStringLiteral("SELECT FREMCODIGO FROM D00REM ORDER BY 1")),
-              trasCommit ? QStringList({QStringLiteral("i:12"), QStringLiteral("i:13")}) : QStringList{QStringLiteral("i:12")});
+              trasCommit ? QStringList({QStringLiteral("i:12"), QStringLiteral("i:13")})
+                         : QStringList{QStringLiteral("i:12")});
 }
 
 INSTANTIATE_TEST_SUITE_P(TelematicaYTrasCommit, RemesaMatada, ::testing::Combine(::testing::Bool(), ::testing::Bool()));
@@ -587,7 +608,8 @@ protected:
         EXPECT_FALSE(e) << e.description.toStdString();
         QStringList out;
         for (int f = 0; f < r.rowCount(); ++f)
-            out << r.value(f, 0).toString() + QLatin1Char('/') + r.value(f, r.columnIndex(QStringLiteral("Solicitud"))).toString();
+            out << r.value(f, 0).toString() + QLatin1Char('/') +
+                       r.value(f, r.columnIndex(QStringLiteral("Solicitud"))).toString();
         return out;
     }
     QStringList remesadasIncompletas() { return lista("[Listado de solicitudes complementarias]"); }
@@ -602,8 +624,8 @@ TEST_F(ListadosIncompletas, ASpecialRemittanceListsItsApplicationsUntilTheApplic
     ASSERT_GE(cierra(kPersona, 3), 0);
     const QString persona1 = kPersona + QStringLiteral("/1");
 
-    ASSERT_TRUE(remesa({OficinaRemesa::persona1()}, false, true).registrada);   // 12, special
-    ASSERT_TRUE(remesa({ganadero1()}).registrada);                              // 13, normal
+    ASSERT_TRUE(remesa({OficinaRemesa::persona1()}, false, true).registrada);  // 12, special
+    ASSERT_TRUE(remesa({ganadero1()}).registrada);                             // 13, normal
     EXPECT_EQ(remesadasIncompletas(), QStringList{persona1});
     EXPECT_EQ(pendientes(), QStringList{persona1});
 

@@ -42,8 +42,8 @@ protected:
     // What the recording may change.
     QStringList estado()
     {
-        return filas(QStringLiteral("SELECT * FROM D00FIC ORDER BY Id")) + filas(QStringLiteral("SELECT * FROM D00RFI")) +
-               filas(QStringLiteral("SELECT * FROM M00ENT"));
+        return filas(QStringLiteral("SELECT * FROM D00FIC ORDER BY Id")) +
+               filas(QStringLiteral("SELECT * FROM D00RFI")) + filas(QStringLiteral("SELECT * FROM M00ENT"));
     }
     int remesasFichas() { return t.scalar(QStringLiteral("SELECT count(*) FROM D00RFI")).toInt(); }
     int contador() { return t.scalar(QStringLiteral("SELECT FENTREMINC FROM M00ENT")).toInt(); }
@@ -58,13 +58,15 @@ TEST_F(RemesarFichas, SheetsAreWrittenInNameOrderCopiedAndRecordedInOneRemittanc
     ASSERT_TRUE(r.registrada) << prompter.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(r.numero, 7);
     EXPECT_TRUE(prompter.errors.isEmpty());
-    EXPECT_EQ(ficheroFichas(), QStringLiteral("FIC1030100010007" "03.ANE"));
+    EXPECT_EQ(ficheroFichas(), QStringLiteral("FIC1030100010007"
+                                              "03.ANE"));
     const QString copiado = QDir(carpetaRemesaFichas()).filePath(ficheroFichas());
     ASSERT_TRUE(QFileInfo::exists(copiado));
     EXPECT_EQ(lineas(copiado), lineas(trabajoFichas()));
     EXPECT_EQ(bloques(copiado), QStringList({kGanadero, kOtra, kPersona}));
     // The list file in the data folder: the last eleven characters of the file's path per sheet.
-    EXPECT_EQ(lineas(ordenFichas()), QStringList(3, QStringLiteral("10007" "03.ANE")));
+    EXPECT_EQ(lineas(ordenFichas()), QStringList(3, QStringLiteral("10007"
+                                                                   "03.ANE")));
 
     // Each block carries its own code, which the check with comparison accepts and the sheet keeps.
     ASSERT_EQ(r.remesadas.size(), 3);
@@ -93,15 +95,18 @@ TEST_F(RemesarFichas, SheetsAreWrittenInNameOrderCopiedAndRecordedInOneRemittanc
     EXPECT_TRUE(impresora.received[1].title.startsWith(QStringLiteral("Listado de remesa de fichas de incidencias")));
     EXPECT_EQ(progreso.maximo, 3 + 4);
     EXPECT_TRUE(progreso.textos.contains(kLuis));
-    EXPECT_TRUE(progreso.textos.contains(QStringLiteral("Copiando fichero ") + ficheroFichas() + QStringLiteral("...")));
+    EXPECT_TRUE(
+        progreso.textos.contains(QStringLiteral("Copiando fichero ") + ficheroFichas() + QStringLiteral("...")));
     EXPECT_TRUE(progreso.textos.contains(QStringLiteral("Copiando REMESA.TXT...")));
     EXPECT_EQ(ventanasIncidencias, 0);
 }
 
 TEST_F(RemesarFichas, TheQuestionCountsTheSheets)
 {
-    EXPECT_EQ(RemesarIncidencias::ConfirmacionRemesaFichas(1), QStringLiteral("Se han seleccionado 1 ficha para remesar"));
-    EXPECT_EQ(RemesarIncidencias::ConfirmacionRemesaFichas(2), QStringLiteral("Se han seleccionado 2 fichas para remesar"));
+    EXPECT_EQ(RemesarIncidencias::ConfirmacionRemesaFichas(1),
+              QStringLiteral("Se han seleccionado 1 ficha para remesar"));
+    EXPECT_EQ(RemesarIncidencias::ConfirmacionRemesaFichas(2),
+              QStringLiteral("Se han seleccionado 2 fichas para remesar"));
     // Cancel ends the run before anything.
     prompter.answers = {Answer::Cancel};
     EXPECT_FALSE(remesaFichas({ana()}).registrada);
@@ -123,7 +128,8 @@ TEST_F(RemesarFichas, TwoRunsTakeConsecutiveNumbersAndWorkingFolders)
         EXPECT_TRUE(QFileInfo::exists(QDir(carpetaRemesaFichas(n)).filePath(ficheroFichas(n))));
     }
     EXPECT_EQ(QFileInfo(trabajoFichas(8)).dir().dirName(), QStringLiteral("RemesaInc8"));
-    EXPECT_EQ(lineas(ordenFichas()), QStringList({QStringLiteral("10008" "03.ANE")}));
+    EXPECT_EQ(lineas(ordenFichas()), QStringList({QStringLiteral("10008"
+                                                                 "03.ANE")}));
     EXPECT_EQ(filas(QStringLiteral("SELECT FRFICODIGO FROM D00RFI ORDER BY FRFICODIGO")),
               QStringList({QStringLiteral("i:7"), QStringLiteral("i:8")}));
     EXPECT_EQ(contador(), 8);
@@ -137,7 +143,8 @@ TEST_F(RemesarFichas, ARunWhereEverySheetFailsRecordsPrintsAndLeavesNothing)
     for (const bool telematica : {false, true}) {
         SCOPED_TRACE(telematica);
         ASSERT_TRUE(QDir().mkpath(envio));
-        const QString anterior = QDir(envio).filePath(QStringLiteral("FIC1030100010006" "03.ANE"));
+        const QString anterior = QDir(envio).filePath(QStringLiteral("FIC1030100010006"
+                                                                     "03.ANE"));
         ASSERT_FALSE(TextFile::writeLines(anterior, {QStringLiteral("ANTERIOR")}));
         const QStringList antes = estado();
         prompter.answers = {Answer::Ok, Answer::Yes, Answer::Yes};
@@ -160,13 +167,13 @@ TEST_F(RemesarFichas, ARunWhereEverySheetFailsRecordsPrintsAndLeavesNothing)
         EXPECT_EQ(r.incidencias, esperadas);
         EXPECT_EQ(mostradas, esperadas);
         EXPECT_EQ(prompter.texts(),
-                  QStringList({QStringLiteral("Se han seleccionado 2 fichas para remesar"),
-                               QStringLiteral("Existe algún error en la ficha 1 de GARCÍA LÓPEZ LUIS.\n¿Desea continuar "
-                                              "con la remesa?"),
-                               QStringLiteral("Existe algún error en la ficha 1 de PÉREZ GIL ANA.\n¿Desea continuar con "
-                                              "la remesa?"),
-                               QStringLiteral("Se han producido errores en la remesa"),
-                               QStringLiteral("Remesa finalizada")}));
+                  QStringList(
+                      {QStringLiteral("Se han seleccionado 2 fichas para remesar"),
+                       QStringLiteral("Existe algún error en la ficha 1 de GARCÍA LÓPEZ LUIS.\n¿Desea continuar "
+                                      "con la remesa?"),
+                       QStringLiteral("Existe algún error en la ficha 1 de PÉREZ GIL ANA.\n¿Desea continuar con "
+                                      "la remesa?"),
+                       QStringLiteral("Se han producido errores en la remesa"), QStringLiteral("Remesa finalizada")}));
         EXPECT_TRUE(bloqueos().isEmpty());
         prompter.log.clear();
     }
@@ -190,7 +197,8 @@ TEST_F(RemesarFichas, AFailedSheetIsCutOutAndYesGoesOnWhileNoCompletesWithTheShe
         EXPECT_EQ(bloques(QDir(carpetaRemesaFichas(n)).filePath(ficheroFichas(n))), c.remitidas);
         for (const QString& cif : c.remitidas) EXPECT_EQ(fic(cif, "FFICNUMREM").toInt(), n);
         EXPECT_EQ(filas(QStringLiteral("SELECT * FROM D00FIC WHERE FFICCIFNIF = ?"), {kOtra}), otraAntes);
-        EXPECT_EQ(r.incidencias, QList<IncidenciaRemesa>({{kOtra, QStringLiteral("Código de entidad incorrecto (103000001)"), 1}}));
+        EXPECT_EQ(r.incidencias,
+                  QList<IncidenciaRemesa>({{kOtra, QStringLiteral("Código de entidad incorrecto (103000001)"), 1}}));
         EXPECT_TRUE(prompter.texts().contains(
             QStringLiteral("Existe algún error en la ficha 1 de MARTÍN ROJO EVA.\n¿Desea continuar con la remesa?")));
         EXPECT_EQ(contador(), n);
@@ -243,7 +251,8 @@ TEST_F(RemesarFichas, TheSheetsThatPassedKeepTheirApplicantsLockedUntilTheRecord
 
 TEST_F(RemesarFichas, ARecordingThatFailsAfterTheCopyLeavesNothingAtTheTargetAndNoLock)
 {
-    t.exec(QStringLiteral("CREATE TRIGGER falla BEFORE INSERT ON D00RFI BEGIN SELECT RAISE(ABORT, 'disco lleno'); END"));
+    t.exec(
+        QStringLiteral("CREATE TRIGGER falla BEFORE INSERT ON D00RFI BEGIN SELECT RAISE(ABORT, 'disco lleno'); END"));
     for (const bool telematica : {false, true}) {
         SCOPED_TRACE(telematica);
         const QStringList antes = estado();
@@ -277,8 +286,9 @@ TEST_F(RemesarFichas, ALockedApplicantIsAskedForAndItsSheetSkipped)
     const RemesarIncidencias::ResultadoRemesaFichas r = remesaFichas({ana(), luis()});
 
     ASSERT_TRUE(r.registrada);
-    EXPECT_EQ(prompter.texts().mid(1, 2),
-              QStringList(2, QStringLiteral("Solicitante 11111111H actualmente bloqueado.\n¿Desea intentarlo de nuevo?")));
+    EXPECT_EQ(
+        prompter.texts().mid(1, 2),
+        QStringList(2, QStringLiteral("Solicitante 11111111H actualmente bloqueado.\n¿Desea intentarlo de nuevo?")));
     EXPECT_EQ(r.incidencias,
               QList<IncidenciaRemesa>({{kGanadero,
                                         QStringLiteral("Ficha 1 no remesada porque el solicitante estaba bloqueado por "
@@ -312,18 +322,18 @@ TEST_F(RemesarFichas, ThePapersNameTheFirstAndLastSheetAndTickTheFirstSheetsType
                           "txtResponsable: MARÍA SANZ ORTIZ\n",
                           "txtResponsableDe: responsable de la entidad OFICINA DEL LLANO  ( 103010001 )\n",
                           "txtPrimeraOrden: 1\n", "txtPrimeraNombre: GARCÍA LÓPEZ LUIS\n", "txtPrimeraCif2: 11111111\n",
-                          "txtUltimaNombre: PÉREZ GIL ANA\n", "txtNumeroFichas: 2\n", "txtCodigoEntidad: 103010001 / 7\n",
-                          "txtDia: 15\n", "txtMes: ABRIL\n", "txtAnio: 2013\n"})
+                          "txtUltimaNombre: PÉREZ GIL ANA\n", "txtNumeroFichas: 2\n",
+                          "txtCodigoEntidad: 103010001 / 7\n", "txtDia: 15\n", "txtMes: ABRIL\n", "txtAnio: 2013\n"})
         EXPECT_TRUE(certificado.contains(QString::fromUtf8(l))) << l << certificado.toStdString();
     EXPECT_TRUE(certificado.contains(QStringLiteral("txtPrimeraDC: ") + fic(kGanadero, "FFICDC").toString()));
     EXPECT_FALSE(certificado.contains(QStringLiteral("txtUltimaOrden")));
     const QString& listado = impresora.received[1].dump;
-    for (const QString& l : {QStringLiteral("lblPAC: [ X ] PAC\n"), QStringLiteral("lblIC: [   ] IC\n"),
-                             QStringLiteral("txtNombre: GARCÍA LÓPEZ LUIS\n"), QStringLiteral("txtOrden: 2\n"),
-                             QStringLiteral("txtFechaPie: 15 de ABRIL de 2013\n"),
-                             QStringLiteral("txtFirmante: MARÍA SANZ ORTIZ\n"),
-                             QStringLiteral("txtFechaLarga: ") + SpanishText::longDate(kHoy) + QLatin1Char('\n'),
-                             QStringLiteral("lblTitulo3: Relación de fichas remesadas con el número de remesa 7\n")})
+    for (const QString& l :
+         {QStringLiteral("lblPAC: [ X ] PAC\n"), QStringLiteral("lblIC: [   ] IC\n"),
+          QStringLiteral("txtNombre: GARCÍA LÓPEZ LUIS\n"), QStringLiteral("txtOrden: 2\n"),
+          QStringLiteral("txtFechaPie: 15 de ABRIL de 2013\n"), QStringLiteral("txtFirmante: MARÍA SANZ ORTIZ\n"),
+          QStringLiteral("txtFechaLarga: ") + SpanishText::longDate(kHoy) + QLatin1Char('\n'),
+          QStringLiteral("lblTitulo3: Relación de fichas remesadas con el número de remesa 7\n")})
         EXPECT_TRUE(listado.contains(l)) << l.toStdString() << listado.toStdString();
     EXPECT_TRUE(impresora.received[2].dump.contains(QStringLiteral("txtTipoIC: [ X ] IC\n")));
     EXPECT_TRUE(impresora.received[3].dump.contains(QStringLiteral("lblPAC: [   ] PAC\n")));
@@ -333,8 +343,8 @@ TEST_F(RemesarFichas, ThePapersNameTheFirstAndLastSheetAndTickTheFirstSheetsType
     certificadoPdf.LetNumRem = 7;
     certificadoPdf.fecha = kHoy;
     const QString textoCertificado = TextoPdf(certificadoPdf.run(), QStringLiteral("rptCertificadoRemesaIncidencias"));
-    for (const char* t : {"CERTIFICADO DE REMESA", "Campaña 2013", "GARCÍA LÓPEZ LUIS", "PÉREZ GIL ANA", "y termina con:",
-                          "ABRIL", "2013"})
+    for (const char* t : {"CERTIFICADO DE REMESA", "Campaña 2013", "GARCÍA LÓPEZ LUIS", "PÉREZ GIL ANA",
+                          "y termina con:", "ABRIL", "2013"})
         EXPECT_TRUE(textoCertificado.contains(QString::fromUtf8(t))) << t;
     rptListadoRemesaIncidencias listadoPdf(datos);
     listadoPdf.LetRemesa = 7;
@@ -358,7 +368,8 @@ TEST_P(RemesaFichasMatada, TheNextRunLeavesTheSendFolderHoldingExactlyTheRecorde
 
     ASSERT_TRUE(remesaFichas({luis()}, true).registrada) << prompter.texts().join(QLatin1Char('|')).toStdString();
 
-    EXPECT_EQ(ficheros(envio), trasCommit ? QStringList({ficheroFichas(7), ficheroFichas(8)}) : QStringList{ficheroFichas(7)});
+    EXPECT_EQ(ficheros(envio),
+              trasCommit ? QStringList({ficheroFichas(7), ficheroFichas(8)}) : QStringList{ficheroFichas(7)});
     EXPECT_EQ(bloques(QDir(envio).filePath(ficheroFichas(7))), QStringList{trasCommit ? kPersona : kGanadero});
     EXPECT_EQ(remesasFichas(), trasCommit ? 2 : 1);
 }
@@ -371,7 +382,8 @@ QList<RemesarIncidencias::FilaRemesarFicha> filasFichas(int n)
 {
     QList<RemesarIncidencias::FilaRemesarFicha> l;
     for (int i = 0; i < n; ++i)
-        l.append({QStringLiteral("%1A").arg(i, 8, 10, QLatin1Char('0')), QStringLiteral("ALTAVERA"), QStringLiteral("PAC")});
+        l.append(
+            {QStringLiteral("%1A").arg(i, 8, 10, QLatin1Char('0')), QStringLiteral("ALTAVERA"), QStringLiteral("PAC")});
     return l;
 }
 
@@ -398,7 +410,8 @@ TEST(SeleccionFichas, OneGestureFarBeyondTwoHundredKeepsTheFirstTwoHundredAsTheG
     // The grid sorted backwards; rows 20-279 selected at once, the current row 279.
     QList<int> orden;
     for (int i = 299; i >= 0; --i) orden << i;
-    const QList<int> queda = RemesarIncidencias::CompruebaSeleccionFichas(filas, primeras(260, 20), 279, prompter, orden);
+    const QList<int> queda =
+        RemesarIncidencias::CompruebaSeleccionFichas(filas, primeras(260, 20), 279, prompter, orden);
     QList<int> esperadas;
     for (int i = 278; i > 78; --i) esperadas << i;
     EXPECT_EQ(queda, esperadas);
@@ -411,9 +424,12 @@ TEST(SeleccionFichas, EachRuleDropsTheLaterSheetOfAClashAndWarnsOnce)
         const char* aviso;
         RemesarIncidencias::FilaRemesarFicha segunda;
     } casos[] = {
-        {"No puede remesar varias fichas de un mismo solicitante", {QStringLiteral("00000000A"), QStringLiteral("ALTAVERA"), QStringLiteral("PAC")}},
-        {"No puede remesar fichas de distintas provincias", {QStringLiteral("00000009A"), QStringLiteral("SIERRA"), QStringLiteral("PAC")}},
-        {"No puede remesar fichas de distintos tipos", {QStringLiteral("00000009A"), QStringLiteral("ALTAVERA"), QStringLiteral("IC")}},
+        {"No puede remesar varias fichas de un mismo solicitante",
+         {QStringLiteral("00000000A"), QStringLiteral("ALTAVERA"), QStringLiteral("PAC")}},
+        {"No puede remesar fichas de distintas provincias",
+         {QStringLiteral("00000009A"), QStringLiteral("SIERRA"), QStringLiteral("PAC")}},
+        {"No puede remesar fichas de distintos tipos",
+         {QStringLiteral("00000009A"), QStringLiteral("ALTAVERA"), QStringLiteral("IC")}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.aviso);
@@ -425,7 +441,8 @@ TEST(SeleccionFichas, EachRuleDropsTheLaterSheetOfAClashAndWarnsOnce)
         EXPECT_EQ(prompter.texts(), QStringList{QString::fromUtf8(c.aviso)});
     }
     FakePrompter prompter;
-    EXPECT_EQ(RemesarIncidencias::CompruebaSeleccionFichas(filasFichas(3), {0, 1, 2}, 2, prompter), QList<int>({0, 1, 2}));
+    EXPECT_EQ(RemesarIncidencias::CompruebaSeleccionFichas(filasFichas(3), {0, 1, 2}, 2, prompter),
+              QList<int>({0, 1, 2}));
     EXPECT_TRUE(prompter.log.isEmpty());
 }
 

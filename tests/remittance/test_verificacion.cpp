@@ -11,15 +11,46 @@ using Remesar::IncidenciaRemesa;
 // Line lengths of the record types as the agency's table gives them (P17 has none there).
 int longitudDe(const QString& tipo)
 {
-    static const QHash<QString, int> l{{"DG0", 900}, {"DG7", 401}, {"DER", 57},  {"DED", 99},  {"RAS", 439},
-                                       {"PC1", 391}, {"PC7", 155}, {"PSU", 130}, {"PGR", 94},  {"RPG", 120},
-                                       {"DPG", 107}, {"PPG", 67},  {"VN0", 69},  {"OVC", 174}, {"LAC", 59},
-                                       {"ICR", 393}, {"ADI", 139}, {"CTR", 88},  {"CTA", 186}, {"DAP", 85},
-                                       {"COM", 61},  {"SUB", 196}, {"LCO", 107}, {"LC7", 38},  {"IMP", 544},
-                                       {"SLS", 64},  {"P17", 88},  {"DOC", 306}, {"GAA", 70},
+    static const QHash<QString, int> l{{"DG0", 900},
+                                       {"DG7", 401},
+                                       {"DER", 57},
+                                       {"DED", 99},
+                                       {"RAS", 439},
+                                       {"PC1", 391},
+                                       {"PC7", 155},
+                                       {"PSU", 130},
+                                       {"PGR", 94},
+                                       {"RPG", 120},
+                                       {"DPG", 107},
+                                       {"PPG", 67},
+                                       {"VN0", 69},
+                                       {"OVC", 174},
+                                       {"LAC", 59},
+                                       {"ICR", 393},
+                                       {"ADI", 139},
+                                       {"CTR", 88},
+                                       {"CTA", 186},
+                                       {"DAP", 85},
+                                       {"COM", 61},
+                                       {"SUB", 196},
+                                       {"LCO", 107},
+                                       {"LC7", 38},
+                                       {"IMP", 544},
+                                       {"SLS", 64},
+                                       {"P17", 88},
+                                       {"DOC", 306},
+                                       {"GAA", 70},
                                        // The modification records, at the columns the import reads.
-                                       {"MI1", 379}, {"MI2", 379}, {"MI3", 379}, {"MF1", 383}, {"MF2", 383},
-                                       {"MF3", 383}, {"MRA", 563}, {"MDC", 313}, {"MCI", 100}, {"MCF", 104}};
+                                       {"MI1", 379},
+                                       {"MI2", 379},
+                                       {"MI3", 379},
+                                       {"MF1", 383},
+                                       {"MF2", 383},
+                                       {"MF3", 383},
+                                       {"MRA", 563},
+                                       {"MDC", 313},
+                                       {"MCI", 100},
+                                       {"MCF", 104}};
     return l.value(tipo);
 }
 
@@ -145,7 +176,8 @@ TEST_F(Verificacion, BloquesQuePasan)
         {"DG0", "RAS", "PC1", "LCO", "IMP"},
         {"DG0", "RAS", "PC1", "PGR", "DPG", "PPG", "RPG", "VN0", "LCO", "CTR", "DOC", "IMP"},
     };
-    for (const QStringList& tipos : casos) EXPECT_EQ(hallazgo(bloqueDe(tipos)), QString()) << tipos.join(",").toStdString();
+    for (const QStringList& tipos : casos)
+        EXPECT_EQ(hallazgo(bloqueDe(tipos)), QString()) << tipos.join(",").toStdString();
     // A modification (DG0 "M" at 71) skips the rules.
     EXPECT_EQ(hallazgo({"*" + kCif, lineaDe("DG0", "103010001", "M"), lineaDe("RAS")}), QString());
     EXPECT_EQ(hallazgo(bloqueDe({"DG0", "RAS", "PC1", "LCO"})), QStringLiteral("Falta registro IMP"));
@@ -177,9 +209,12 @@ TEST_F(Verificacion, ModificationRecordsByType)
         return QStringList{"*" + kCif, lineaDe("DG0", QStringLiteral("103010001"), QStringLiteral("M")),
                            lineaDe(QLatin1String(tipo))};
     };
-    for (const char* tipo : {"MI1", "MI3", "MF1", "MF3", "MRA", "MDC"}) EXPECT_EQ(hallazgo(modificacion(tipo)), QString()) << tipo;
+    for (const char* tipo : {"MI1", "MI3", "MF1", "MF3", "MRA", "MDC"})
+        EXPECT_EQ(hallazgo(modificacion(tipo)), QString()) << tipo;
     for (const char* tipo : {"MI2", "MF2", "MCI", "MCF"})
-        EXPECT_EQ(hallazgo(modificacion(tipo)), QStringLiteral("Tipo de línea incorrecta (%1)").arg(QLatin1String(tipo))) << tipo;
+        EXPECT_EQ(hallazgo(modificacion(tipo)),
+                  QStringLiteral("Tipo de línea incorrecta (%1)").arg(QLatin1String(tipo)))
+            << tipo;
     QStringList corta = modificacion("MI1");
     corta[2].truncate(278);
     EXPECT_EQ(hallazgo(corta), QStringLiteral("Longitud de la linea 2 (MI1) incorrecta"));

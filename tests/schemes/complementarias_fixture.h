@@ -38,15 +38,16 @@ protected:
     void estado(const QString& cif, int solicitud, int valor)
     {
         t.exec(QStringLiteral("UPDATE D00DE2 SET FDE2ESTPAC=?, FDE2FECMOD='2013-04-01' WHERE FDE2CIFNIF=? AND "
-                               "FDE2CODSOL=?"),
+                              "FDE2CODSOL=?"),
                {valor, cif, solicitud});
     }
     // "state|date" of the application.
     QString sello(const QString& cif, int solicitud)
     {
-        return t.scalar(QStringLiteral("SELECT FDE2ESTPAC || '|' || FDE2FECMOD FROM D00DE2 WHERE FDE2CIFNIF=? AND "
-                                       "FDE2CODSOL=?"),
-                        {cif, solicitud})
+        return t
+            .scalar(QStringLiteral("SELECT FDE2ESTPAC || '|' || FDE2FECMOD FROM D00DE2 WHERE FDE2CIFNIF=? AND "
+                                   "FDE2CODSOL=?"),
+                    {cif, solicitud})
             .toString();
     }
     // A declared parcel of the crop, with the columns the declaration writes.
@@ -60,9 +61,9 @@ protected:
     }
     QVariant de1(const QString& cif, int solicitud, const char* campo)
     {
-        return t.scalar(QStringLiteral("SELECT %1 FROM D00DE1 WHERE FDE1CIFNIF=? AND FDE1CODSOL=?")
-                            .arg(QLatin1String(campo)),
-                        {cif, solicitud});
+        return t.scalar(
+            QStringLiteral("SELECT %1 FROM D00DE1 WHERE FDE1CIFNIF=? AND FDE1CODSOL=?").arg(QLatin1String(campo)),
+            {cif, solicitud});
     }
     QStringList todo() { return DbSnapshot::everything(t.db()); }
 

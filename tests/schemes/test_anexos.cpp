@@ -15,10 +15,13 @@ protected:
     }
     QString filasCertificado()
     {
-        return t.scalar(QStringLiteral("SELECT count(*) || '|' || ifnull(group_concat(FCBNNOMSUC || ',' || "
-                                       "FCBNCODPRV || ',' || FCBNCODMUN || ',' || FCBNRESPON || ',' || FCBNCARGO), '') FROM D00CBN WHERE "
-                                       "FCBNCIFNIF=?"),
-                        {kPersona})
+        return t
+            .scalar(
+                QStringLiteral(
+                    "SELECT count(*) || '|' || ifnull(group_concat(FCBNNOMSUC || ',' || "
+                    "FCBNCODPRV || ',' || FCBNCODMUN || ',' || FCBNRESPON || ',' || FCBNCARGO), '') FROM D00CBN WHERE "
+                    "FCBNCIFNIF=?"),
+                {kPersona})
             .toString();
     }
 };
@@ -39,8 +42,8 @@ TEST_F(AnexosSolicitante, TheCertificateChecksItsFieldsInOrderThenKeepsOneRowFor
         const GuardadoAnexo g = GuardaCertificado(datos, prompter, kPersona, c);
         EXPECT_FALSE(g.guardado);
         EXPECT_EQ(g.campoVacio, i);
-        EXPECT_EQ(prompter.texts(),
-                  QStringList{QStringLiteral("El campo ") + etiquetas[i] + QStringLiteral(" es obligatorio. Debe rellenarlo")});
+        EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("El campo ") + etiquetas[i] +
+                                                QStringLiteral(" es obligatorio. Debe rellenarlo")});
     }
     EXPECT_EQ(filasCertificado(), QStringLiteral("0|"));
     const QString antes = sello(kPersona, 1);

@@ -262,9 +262,8 @@ TEST_F(ContratosTest, AStoredContractIsDeletedAtOnceAndOneNeverSavedIsLeftAlone)
                                        contratoTabaco("CASTRELIA", QDate(2013, 3, 2), "R2", "BURLEY", 6)});
     CampoTabaco fallo;
     ASSERT_TRUE(GuardaTabaco(datos, prompter, kPersona, kTabaco, d, r.editor, {}, fallo).guardado);
-    const QString contratos = QStringLiteral(
-        "SELECT FCTRNUMORD || FCTRNUMREG FROM D00CTR WHERE FCTRCIFNIF=? AND "
-        "FCTRCODSOL=? ORDER BY FCTRNUMORD");
+    const QString contratos = QStringLiteral("SELECT FCTRNUMORD || FCTRNUMREG FROM D00CTR WHERE FCTRCIFNIF=? AND "
+                                             "FCTRCODSOL=? ORDER BY FCTRNUMORD");
 
     // On a closed application: refused, kept.
     estado(kPersona, kTabaco, 3);
@@ -381,10 +380,9 @@ TEST(ContratosAzucar, TheRowCheckAndTheLimitsOfTheSave)
 
 TEST_F(ContratosTest, ASugarSaveWritesTheLinesWithoutAnIndividualsProducerAndReopensWithEitherCrop)
 {
-    const QString lineas = QStringLiteral(
-        "SELECT FCTANUMORD || '|' || FCTATIPCONT || '|' || FCTARAZPRA || '|' || "
-        "FCTACIFPRA FROM D00CTA WHERE FCTACIFNIF=? AND FCTACODSOL=? ORDER BY "
-        "FCTANUMORD");
+    const QString lineas = QStringLiteral("SELECT FCTANUMORD || '|' || FCTATIPCONT || '|' || FCTARAZPRA || '|' || "
+                                          "FCTACIFPRA FROM D00CTA WHERE FCTACIFNIF=? AND FCTACODSOL=? ORDER BY "
+                                          "FCTANUMORD");
     // A collective line switched to individual keeps its producer in the grid: not written.
     Rejilla r(ClavesContratoAzucar(),
               {lineaAzucar(QStringLiteral("1"), QStringLiteral("COOP"), QStringLiteral("F03001013")),

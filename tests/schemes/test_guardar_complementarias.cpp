@@ -240,7 +240,8 @@ TEST_F(GuardadoTest, AnApplicationClosedByAnotherWorkstationAfterTheTestIsRolled
 TEST_F(GuardadoTest, AFailureAfterTheWindowsOwnWritesLeavesTheApplicationAsItWas)
 {
     // The stamp, the last write of the frame, fails.
-    t.exec(QStringLiteral("CREATE TRIGGER plantado BEFORE UPDATE ON D00DE2 BEGIN SELECT RAISE(ABORT, 'plantado'); END"));
+    t.exec(
+        QStringLiteral("CREATE TRIGGER plantado BEFORE UPDATE ON D00DE2 BEGIN SELECT RAISE(ABORT, 'plantado'); END"));
     for (const Operacion& op : operaciones()) {
         SCOPED_TRACE(op.nombre);
         const QStringList antes = todo();
@@ -262,8 +263,8 @@ TEST_F(GuardadoTest, DeletesAskFirstAndStampAsTheSaves)
     ASSERT_TRUE(GuardaLegumbres(datos, prompter, kPersona, kLegumbres, l, {}).guardado);
     DatosCascara c;
     ASSERT_TRUE(LeeCascara(datos, kPersona, kCascara, c, e));
-    c = {QStringLiteral("B12345674"), QStringLiteral("OTRA OPFH"), true, true, true, QStringLiteral("B12345674"),
-         QStringLiteral("CESIONARIA"), c.sello};
+    c = {QStringLiteral("B12345674"), QStringLiteral("OTRA OPFH"),  true,   true, true,
+         QStringLiteral("B12345674"), QStringLiteral("CESIONARIA"), c.sello};
     ASSERT_TRUE(GuardaCascara(datos, prompter, kPersona, kCascara, c, true).guardado);
 
     // No: nothing written.
@@ -328,11 +329,13 @@ TEST_F(GuardadoTest, TheNutOrganisationIsFoundByItsCifAndAnUnknownOneIsAmongTheO
     otraOrden.removeAt(4);
     EXPECT_EQ(PosicionOrganizacion(otraOrden, QStringLiteral("B12345674")), -1);
 
-    const CamposOrganizacion reconocida = CamposDeOrganizacion(&lista[1], QStringLiteral("B12345674"), QStringLiteral("MIA"));
+    const CamposOrganizacion reconocida =
+        CamposDeOrganizacion(&lista[1], QStringLiteral("B12345674"), QStringLiteral("MIA"));
     EXPECT_EQ(reconocida.cif, QStringLiteral("F03001013"));
     EXPECT_EQ(reconocida.nombre, QStringLiteral("OPFH FRUTOS SECOS DE ALTAVERA S.A.T."));
     EXPECT_FALSE(reconocida.editables);
-    const CamposOrganizacion otras = CamposDeOrganizacion(&lista[0], QStringLiteral("B12345674"), QStringLiteral("MIA"));
+    const CamposOrganizacion otras =
+        CamposDeOrganizacion(&lista[0], QStringLiteral("B12345674"), QStringLiteral("MIA"));
     EXPECT_EQ(otras.cif + otras.nombre, QStringLiteral("B12345674MIA"));
     EXPECT_TRUE(otras.editables);
     EXPECT_TRUE(EsOtrasOrganizaciones(textos[0]));
@@ -386,7 +389,8 @@ TEST_F(GuardadoTest, TheNutSaveChecksStopWithTheirMessages)
     Error e;
     EXPECT_FALSE(CompruebaCascara(datos, prompter, datosCascara("F0300101X", "X", false, "", ""), false, e));
     ASSERT_EQ(prompter.log.size(), 1);
-    EXPECT_TRUE(prompter.log[0].text.contains(QStringLiteral("no parece correcto"))) << prompter.log[0].text.toStdString();
+    EXPECT_TRUE(prompter.log[0].text.contains(QStringLiteral("no parece correcto")))
+        << prompter.log[0].text.toStdString();
 
     // The save runs the checks and writes nothing when they refuse.
     const QStringList antes = todo();
@@ -403,7 +407,8 @@ TEST_F(GuardadoTest, PulsesAndBeetAreReadBackAsSaved)
     ASSERT_TRUE(LeeLegumbres(datos, kPersona, kLegumbres, l, e));
     EXPECT_EQ(l.tipo, 0);
     EXPECT_FALSE(BorrableLegumbres(l));
-    t.exec(QStringLiteral("UPDATE D00DE1 SET FDE1LEGTIP=NULL WHERE FDE1CIFNIF=? AND FDE1CODSOL=?"), {kPersona, kLegumbres});
+    t.exec(QStringLiteral("UPDATE D00DE1 SET FDE1LEGTIP=NULL WHERE FDE1CIFNIF=? AND FDE1CODSOL=?"),
+           {kPersona, kLegumbres});
     ASSERT_TRUE(LeeLegumbres(datos, kPersona, kLegumbres, l, e));
     EXPECT_EQ(l.tipo, 0);
     l.tipo = TipoDenominacion(kTiposDenominacion[3]);

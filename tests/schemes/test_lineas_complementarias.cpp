@@ -12,10 +12,11 @@ class LineasTest : public ::testing::Test, public AdoFixture {
 protected:
     QStringList lineas(const QString& cif, int solicitud)
     {
-        return DbSnapshot::rows(t.db(),
-                                QStringLiteral("SELECT FCTRNUMORD, FCTRCODCMA, FCTRKILOS FROM D00CTR WHERE FCTRCIFNIF=? "
-                                               "AND FCTRCODSOL=? ORDER BY Id"),
-                                {cif, solicitud});
+        return DbSnapshot::rows(
+            t.db(),
+            QStringLiteral("SELECT FCTRNUMORD, FCTRCODCMA, FCTRKILOS FROM D00CTR WHERE FCTRCIFNIF=? "
+                           "AND FCTRCODSOL=? ORDER BY Id"),
+            {cif, solicitud});
     }
     static QVariantMap linea(const char* comunidad, int kilos)
     {
@@ -44,8 +45,7 @@ TEST_F(LineasTest, ASaveReplacesTheApplicationsLinesNumberedInGridOrder)
 
     // The window's named query reads them back in their order.
     Error e;
-    const QList<QVariantList> leidas =
-        LeeLineas(datos, QStringLiteral("Mantenimiento de contratos tabaco"), a, 1, e);
+    const QList<QVariantList> leidas = LeeLineas(datos, QStringLiteral("Mantenimiento de contratos tabaco"), a, 1, e);
     ASSERT_FALSE(e) << e.description.toStdString();
     ASSERT_EQ(leidas.size(), 2);
     EXPECT_EQ(leidas[0].value(0).toInt(), 1);

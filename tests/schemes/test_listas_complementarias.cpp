@@ -15,10 +15,7 @@ namespace {
 
 using ListasTest = LineasFixture;
 
-LineaAPI lineaApi(const QString& cif, const QString& razon, const QString& tipo)
-{
-    return {cif, razon, tipo, {}, {}};
-}
+LineaAPI lineaApi(const QString& cif, const QString& razon, const QString& tipo) { return {cif, razon, tipo, {}, {}}; }
 
 TEST_F(ListasTest, TheKnownGroupsListInStoredOrderWithTheOthersEntryLast)
 {
@@ -56,9 +53,8 @@ TEST(AgrupacionesAPI, TheGroupsCifIsACompanysCode)
 
 TEST_F(ListasTest, AGroupAndTypeIsStoredOncePerApplication)
 {
-    const QString lineas = QStringLiteral(
-        "SELECT FDAPCIFAPI || '|' || FDAPRAZSOC || '|' || FDAPTIPO FROM D00DAP WHERE "
-        "FDAPCIFNIF=? AND FDAPCODSOL=? ORDER BY FDAPCIFAPI, FDAPTIPO");
+    const QString lineas = QStringLiteral("SELECT FDAPCIFAPI || '|' || FDAPRAZSOC || '|' || FDAPTIPO FROM D00DAP WHERE "
+                                          "FDAPCIFNIF=? AND FDAPCODSOL=? ORDER BY FDAPCIFAPI, FDAPTIPO");
     estado(kPersona, kAPI, 1);
     LineaAPI a = lineaApi(QStringLiteral("F03000015"), QStringLiteral("API ARROZ 01"), QStringLiteral("2"));
     ASSERT_TRUE(GuardaLineaAPI(datos, prompter, kPersona, kAPI, a, {}).guardado);
@@ -186,10 +182,9 @@ TEST(AutorizacionSocios, ThePartnersCodeDecidesTheNameFieldsAndTheSaveChecksThem
 
 TEST_F(ListasTest, PartnersAreNumberedFromTheHighestStoredAndFoundByTheirFormerCode)
 {
-    const QString socios = QStringLiteral(
-        "SELECT FAUTNUMORD || '|' || FAUTNIFSOC || '|' || FAUTAPE1SOC || '|' || "
-        "FAUTNOMBRE FROM D00AUT WHERE FAUTCIFNIF=? AND FAUTCODSOL=? ORDER BY "
-        "FAUTNUMORD");
+    const QString socios = QStringLiteral("SELECT FAUTNUMORD || '|' || FAUTNIFSOC || '|' || FAUTAPE1SOC || '|' || "
+                                          "FAUTNOMBRE FROM D00AUT WHERE FAUTCIFNIF=? AND FAUTCODSOL=? ORDER BY "
+                                          "FAUTNUMORD");
     CampoSocio fallo;
     const auto nuevo = [&](const char* nif, const char* apellido, const char* nombre) {
         const Socio s{QLatin1String(nif), QString::fromUtf8(apellido), QString(), QString::fromUtf8(nombre)};
@@ -274,10 +269,9 @@ TEST_F(ListasTest, TheAuthorisationsSaveAndDeleteAreRefusedOnAClosedApplication)
 
 TEST_F(ListasTest, AnAnswerIsSavedOnItsOwnLineInAnyStateAndALineGoneIsWrittenNowhere)
 {
-    const QString respuestas = QStringLiteral(
-        "SELECT FAINNUMDIA || '|' || FAINPREDOC || '|' || FAINPROPU || '|' || "
-        "FAINACEPTA FROM D00AIN WHERE FAINCIFNIF=? AND FAINNUMERO=? ORDER BY "
-        "FAINNUMDIA");
+    const QString respuestas = QStringLiteral("SELECT FAINNUMDIA || '|' || FAINPREDOC || '|' || FAINPROPU || '|' || "
+                                              "FAINACEPTA FROM D00AIN WHERE FAINCIFNIF=? AND FAINNUMERO=? ORDER BY "
+                                              "FAINNUMDIA");
     ASSERT_EQ(filas(respuestas, {kGanadero, kAlegacion}), (QStringList{"1|0||0", "2|0||0"}));
     estado(kGanadero, kAlegacion, 3);
     const QString antesSello = sello(kGanadero, kAlegacion);

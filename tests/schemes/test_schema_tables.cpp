@@ -69,10 +69,18 @@ TEST(SchemeSeed, SubrogationReasonsAndDetailsAreThoseOfTheForm)
                                       "(SELECT * FROM M00DSF ORDER BY FDSFCODMOT, FDSFCODIGO)"))
                   .toString(),
               QStringLiteral("0101 0102 0103 0201 0202 0203 0204 0205 0206 0301 0302 0303 0304"));
-    const struct { const char* reason; const char* detail; const char* name; } named[] = {
-        {"01", "01", "Defunción"}, {"02", "01", "Venta"}, {"02", "02", "Arrendamiento"}, {"02", "03", "Cesión"},
-        {"02", "04", "Herencia"}, {"03", "01", "Fusión, Abs., Escis."}, {"03", "02", "Cambio pers. jurídica"},
-        {"03", "03", "Transform. Societaria"}};
+    const struct {
+        const char* reason;
+        const char* detail;
+        const char* name;
+    } named[] = {{"01", "01", "Defunción"},
+                 {"02", "01", "Venta"},
+                 {"02", "02", "Arrendamiento"},
+                 {"02", "03", "Cesión"},
+                 {"02", "04", "Herencia"},
+                 {"03", "01", "Fusión, Abs., Escis."},
+                 {"03", "02", "Cambio pers. jurídica"},
+                 {"03", "03", "Transform. Societaria"}};
     for (const auto& n : named)
         EXPECT_EQ(t.scalar(QStringLiteral("SELECT FDSFNOMBRE FROM M00DSF WHERE FDSFCODMOT = ? AND FDSFCODIGO = ?"),
                            {QString::fromLatin1(n.reason), QString::fromLatin1(n.detail)})

@@ -17,8 +17,8 @@ protected:
 
     Subrogaciones()
     {
-        EXPECT_TRUE(o.guardaSolicitud(OficinaImpresion::cabecera(kGanadero, kApicultura,
-                                                                 {"FDECSOLAMB", "FDECSOLS1A", "FDECSOLS1B", "FDECNELP"})));
+        EXPECT_TRUE(o.guardaSolicitud(OficinaImpresion::cabecera(
+            kGanadero, kApicultura, {"FDECSOLAMB", "FDECSOLS1A", "FDECSOLS1B", "FDECNELP"})));
         prompter.log.clear();
     }
 
@@ -26,7 +26,8 @@ protected:
     QStringList columna(const QString& sql, const QVariantList& params)
     {
         const QString v =
-            t.scalar(QStringLiteral("SELECT group_concat(v, char(10)) FROM (") + sql + QLatin1Char(')'), params).toString();
+            t.scalar(QStringLiteral("SELECT group_concat(v, char(10)) FROM (") + sql + QLatin1Char(')'), params)
+                .toString();
         return v.isEmpty() ? QStringList() : v.split(QLatin1Char('\n'));
     }
     static DatosSubrogacion titular(const QString& nif, const QString& apellido1 = QStringLiteral("SANZ"))
@@ -52,11 +53,12 @@ protected:
     // "nif|surname 1|surname 2|name|beehives|measure|holding|order" of the stored holders, by CIF/NIF.
     QStringList titulares(int solicitud = 1)
     {
-        return columna(QStringLiteral("SELECT FTSUNIFSUB || '|' || FTSUAPELL1 || '|' || FTSUAPELL2 || '|' || "
-                                       "FTSUNOMBRE || '|' || ifnull(FTSUCOLSUB, 'null') || '|' || "
-                                       "ifnull(FTSUMEDIDA, 'null') || '|' || FTSUCODEXP || '|' || FTSUORDEXP AS v FROM D00TSU "
-                                       "WHERE FTSUCIFNIF=? AND FTSUCODSOL=? ORDER BY FTSUNIFSUB"),
-                        {kGanadero, solicitud});
+        return columna(
+            QStringLiteral("SELECT FTSUNIFSUB || '|' || FTSUAPELL1 || '|' || FTSUAPELL2 || '|' || "
+                           "FTSUNOMBRE || '|' || ifnull(FTSUCOLSUB, 'null') || '|' || "
+                           "ifnull(FTSUMEDIDA, 'null') || '|' || FTSUCODEXP || '|' || FTSUORDEXP AS v FROM D00TSU "
+                           "WHERE FTSUCIFNIF=? AND FTSUCODSOL=? ORDER BY FTSUNIFSUB"),
+            {kGanadero, solicitud});
     }
     // An enclosure line of the application that a subrogated holder takes over.
     void recintoSubrogado(const QString& nif)
@@ -92,8 +94,10 @@ TEST_F(Subrogaciones, TheSaveChecksInOrderAndEachRefusalWritesNothing)
         {"no reason", [](DatosSubrogacion& d) { d.marcas.remove(QStringLiteral("FTSUCESSUB")); }, kSinMotivo, {}},
         {"neither kind", [](DatosSubrogacion& d) { d.marcas.remove(kTotalTSU); }, kSinTipo, {}},
         {"both kinds", [](DatosSubrogacion& d) { d.marcas.insert(kParcialTSU, true); }, kDosTipos, {}},
-        {"beehives without a holding", [](DatosSubrogacion& d) { d.colmenas = QStringLiteral("0"); },
-         kColmenasSinExplotacion, {}},
+        {"beehives without a holding",
+         [](DatosSubrogacion& d) { d.colmenas = QStringLiteral("0"); },
+         kColmenasSinExplotacion,
+         {}},
     };
     const QStringList antes = todo();
     for (const Caso& c : casos) {
@@ -276,7 +280,8 @@ namespace {
 
 class SubrogacionesForestacion : public Subrogaciones {
 protected:
-    static DatosForestacion fila(const QString& nif, const QString& expediente, const QString& motivo = QStringLiteral("02"),
+    static DatosForestacion fila(const QString& nif, const QString& expediente,
+                                 const QString& motivo = QStringLiteral("02"),
                                  const QString& detalle = QStringLiteral("01"))
     {
         DatosForestacion d;
@@ -295,9 +300,9 @@ protected:
     QStringList filasF()
     {
         return columna(QStringLiteral("SELECT FTSFNIFSUB || '|' || FTSFNUMEXP || '|' || FTSFAPELL1 || '|' || "
-                                       "FTSFMOTSUB || FTSFDETMOT AS v FROM D00TSF WHERE FTSFCIFNIF=? AND FTSFCODSOL=1 "
-                                       "ORDER BY FTSFNIFSUB, FTSFNUMEXP"),
-                        {kEmpresa});
+                                      "FTSFMOTSUB || FTSFDETMOT AS v FROM D00TSF WHERE FTSFCIFNIF=? AND FTSFCODSOL=1 "
+                                      "ORDER BY FTSFNIFSUB, FTSFNUMEXP"),
+                       {kEmpresa});
     }
 };
 
@@ -354,16 +359,16 @@ TEST_F(SubrogacionesForestacion, OneHolderWithTwoFilesIsTwoRowsEachUpdatedByItsO
     ASSERT_TRUE(LeeForestacion(datos, kEmpresa, 1, QStringLiteral("12345678Z"), QStringLiteral("12"), d, e));
     d.titular.apellido1 = QStringLiteral("SANCHO");
     ASSERT_TRUE(guardaF(d, QStringLiteral("12345678Z"), QStringLiteral("12")).guardado);
-    EXPECT_EQ(filasF(), (QStringList{QStringLiteral("12345678Z|12|SANCHO|0201"),
-                                     QStringLiteral("12345678Z|123|SANZ|0201")}));
+    EXPECT_EQ(filasF(),
+              (QStringList{QStringLiteral("12345678Z|12|SANCHO|0201"), QStringLiteral("12345678Z|123|SANZ|0201")}));
     EXPECT_EQ(NombreForestacion(d.titular), QStringLiteral("PEDRO SANCHO RUIZ"));
     EXPECT_EQ(sello(kEmpresa, 1).section(QLatin1Char('|'), 0, 0), QStringLiteral("0"));
 }
 
 TEST_F(SubrogacionesForestacion, TheSocialSecurityCertificateOnlyForPermanentIncapacity)
 {
-    const std::pair<const char*, const char*> pares[] = {{"01", "02"}, {"01", "01"}, {"01", "03"}, {"02", "02"},
-                                                         {"03", "02"}, {"03", "04"}};
+    const std::pair<const char*, const char*> pares[] = {{"01", "02"}, {"01", "01"}, {"01", "03"},
+                                                         {"02", "02"}, {"03", "02"}, {"03", "04"}};
     for (const auto& [motivo, detalle] : pares) {
         SCOPED_TRACE(std::string(motivo) + detalle);
         prompter.log.clear();
@@ -371,7 +376,8 @@ TEST_F(SubrogacionesForestacion, TheSocialSecurityCertificateOnlyForPermanentInc
                                   QLatin1String(motivo), QLatin1String(detalle));
         // Every document, so that only this check can refuse.
         for (const QString& c : kDocumentosTSF) d.marcas.insert(c, true);
-        const bool incapacidad = QLatin1String(motivo) == QLatin1String("01") && QLatin1String(detalle) == QLatin1String("02");
+        const bool incapacidad =
+            QLatin1String(motivo) == QLatin1String("01") && QLatin1String(detalle) == QLatin1String("02");
         EXPECT_EQ(guardaF(d).guardado, incapacidad);
         EXPECT_EQ(prompter.texts(), incapacidad ? QStringList() : QStringList{kSeguridadSocialSinIncapacidad});
     }
@@ -386,17 +392,21 @@ TEST_F(SubrogacionesForestacion, EachReasonAndDetailRequireTheirDocument)
         const char* mensajeContiene;
     };
     const Caso casos[] = {
-        {"01", "01", "FTSFCERDEF", "'Defunción'"},        {"02", "01", "FTSFFOTESC", "'Venta' ó 'Cesión'"},
-        {"02", "03", "FTSFFOTESC", "'Venta' ó 'Cesión'"}, {"02", "02", "FTSFFOTARR", "'Arrendamiento'"},
-        {"02", "04", "FTSFTESDEC", "'Herencia'"},         {"03", "02", "FTSFACTCON", "'Cambio pers. jurídica'"},
-        {"03", "04", nullptr, nullptr},                   {"02", "06", nullptr, nullptr},
+        {"01", "01", "FTSFCERDEF", "'Defunción'"},
+        {"02", "01", "FTSFFOTESC", "'Venta' ó 'Cesión'"},
+        {"02", "03", "FTSFFOTESC", "'Venta' ó 'Cesión'"},
+        {"02", "02", "FTSFFOTARR", "'Arrendamiento'"},
+        {"02", "04", "FTSFTESDEC", "'Herencia'"},
+        {"03", "02", "FTSFACTCON", "'Cambio pers. jurídica'"},
+        {"03", "04", nullptr, nullptr},
+        {"02", "06", nullptr, nullptr},
     };
     int n = 0;
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.motivo) + c.detalle);
         // Only another document of the frame.
-        DatosForestacion d = fila(QStringLiteral("12345678Z"), QString::number(++n), QLatin1String(c.motivo),
-                                  QLatin1String(c.detalle));
+        DatosForestacion d =
+            fila(QStringLiteral("12345678Z"), QString::number(++n), QLatin1String(c.motivo), QLatin1String(c.detalle));
         d.marcas = {{kTotalTSF, true}, {QStringLiteral("FTSFRELSOC"), true}};
         prompter.log.clear();
         EXPECT_EQ(guardaF(d).guardado, c.documento == nullptr);
@@ -404,7 +414,8 @@ TEST_F(SubrogacionesForestacion, EachReasonAndDetailRequireTheirDocument)
         ASSERT_EQ(prompter.log.size(), 1);
         EXPECT_TRUE(prompter.log[0].text.contains(QString::fromUtf8(c.mensajeContiene)));
         EXPECT_EQ(prompter.log[0].icon, Icon::Critical);
-        EXPECT_EQ(DocumentoDelMotivo(QLatin1String(c.motivo), QLatin1String(c.detalle)).campo, QLatin1String(c.documento));
+        EXPECT_EQ(DocumentoDelMotivo(QLatin1String(c.motivo), QLatin1String(c.detalle)).campo,
+                  QLatin1String(c.documento));
         d.marcas.insert(QLatin1String(c.documento), true);
         EXPECT_TRUE(guardaF(d).guardado);
     }
@@ -426,12 +437,14 @@ TEST_F(SubrogacionesForestacion, AFileNamedByAParcelCannotBeDeletedTheHoldersOth
     prompter.answers = {Answer::Yes, Answer::Yes};
     bool quitar = true;
     EXPECT_FALSE(
-        BorraForestacion(datos, prompter, kEmpresa, 1, QStringLiteral("12345678Z"), QStringLiteral("123"), quitar).guardado);
+        BorraForestacion(datos, prompter, kEmpresa, 1, QStringLiteral("12345678Z"), QStringLiteral("123"), quitar)
+            .guardado);
     EXPECT_FALSE(quitar);
     EXPECT_EQ(prompter.texts(), (QStringList{kBorrarRegistro, kParcelasForestacion}));
     EXPECT_EQ(todo(), antes);
     EXPECT_TRUE(
-        BorraForestacion(datos, prompter, kEmpresa, 1, QStringLiteral("12345678Z"), QStringLiteral("12"), quitar).guardado);
+        BorraForestacion(datos, prompter, kEmpresa, 1, QStringLiteral("12345678Z"), QStringLiteral("12"), quitar)
+            .guardado);
     EXPECT_TRUE(quitar);
     EXPECT_EQ(filasF(), QStringList{QStringLiteral("12345678Z|123|SANZ|0201")});
 }
@@ -441,7 +454,8 @@ TEST_F(SubrogacionesForestacion, ReasonAndDetailNames)
     Error e;
     EXPECT_EQ(NombreMotivo(datos, QStringLiteral("02"), e), QStringLiteral("Transmisión del bien"));
     EXPECT_EQ(NombreDetalle(datos, QStringLiteral("02"), QStringLiteral("02"), e), QStringLiteral("Arrendamiento"));
-    EXPECT_EQ(NombreDetalle(datos, QStringLiteral("03"), QStringLiteral("02"), e), QStringLiteral("Cambio pers. jurídica"));
+    EXPECT_EQ(NombreDetalle(datos, QStringLiteral("03"), QStringLiteral("02"), e),
+              QStringLiteral("Cambio pers. jurídica"));
     EXPECT_EQ(NombreMotivo(datos, QStringLiteral("09"), e), QString());
     EXPECT_EQ(NombreDetalle(datos, QString(), QStringLiteral("02"), e), QString());
     EXPECT_FALSE(e);

@@ -28,8 +28,14 @@ protected:
         const QVariant v = t.scalar(sql, params);
         return v.isNull() ? QStringLiteral("NULL") : v.toString();
     }
-    QString icr(const char* columnas) { return valor(QStringLiteral("SELECT %1 FROM D00ICR").arg(QLatin1String(columnas))); }
-    QString adi(const char* columnas) { return valor(QStringLiteral("SELECT %1 FROM D00ADI").arg(QLatin1String(columnas))); }
+    QString icr(const char* columnas)
+    {
+        return valor(QStringLiteral("SELECT %1 FROM D00ICR").arg(QLatin1String(columnas)));
+    }
+    QString adi(const char* columnas)
+    {
+        return valor(QStringLiteral("SELECT %1 FROM D00ADI").arg(QLatin1String(columnas)));
+    }
     // A row of the document checklist as the print preparation writes it.
     void documento(int codigo, bool entregado)
     {
@@ -75,8 +81,8 @@ TEST_F(ZmzdTest, TheAllowanceSaveChecksStopInOrderWithTheirMessages)
         {"sin tipo", pon({{"FICREXPIND", false}, {"FICRREGPRO", false}}), kSinTipoExplotacion, Icon::Warning,
          "FICREXPIND"},
         {"sin tenencia", pon({{"FICRREGPRO", false}}),
-         QStringLiteral("Error 4007: Debe indicar el régimen de tenencia de la explotación individual."),
-         Icon::Warning, "FICRREGPRO"},
+         QStringLiteral("Error 4007: Debe indicar el régimen de tenencia de la explotación individual."), Icon::Warning,
+         "FICRREGPRO"},
         {"otra tenencia sin describir", pon({{"FICRREGOTR", true}}),
          QStringLiteral("Error 4008: Debe describir el régimen de tenencia indicado como otros."), Icon::Warning,
          "FICRDESREG"},
@@ -84,27 +90,43 @@ TEST_F(ZmzdTest, TheAllowanceSaveChecksStopInOrderWithTheirMessages)
          pon({{"FICREXPCOO", true}, {"FICRRAZCOO", QStringLiteral("COOP")}, {"FICRCUOCOO", 10.0}}),
          obligatorio.arg(QStringLiteral("CIF")), Icon::Warning, "FICRCIFCOO"},
         {"cooperativa sin cuota",
-         pon({{"FICREXPCOO", true}, {"FICRRAZCOO", QStringLiteral("COOP")}, {"FICRCIFCOO", QStringLiteral("F30001036")}}),
+         pon({{"FICREXPCOO", true},
+              {"FICRRAZCOO", QStringLiteral("COOP")},
+              {"FICRCIFCOO", QStringLiteral("F30001036")}}),
          obligatorio.arg(QStringLiteral("Cuota")), Icon::Warning, "FICRCUOCOO"},
         {"tierra sin CIF", pon({{"FICREXPSAT", true}, {"FICRRAZSAT", QStringLiteral("SAT")}, {"FICRCUOSAT", 5.0}}),
          QStringLiteral("Error 4009: Debe indicar el CIF de la cooperativa de explotación comunitaria de la tierra."),
          Icon::Warning, "FICRCIFSAT"},
         {"el mismo CIF",
-         pon({{"FICREXPCOO", true}, {"FICRRAZCOO", QStringLiteral("COOP")}, {"FICRCIFCOO", QStringLiteral("F30001036")},
-              {"FICRCUOCOO", 10.0}, {"FICREXPSAT", true}, {"FICRRAZSAT", QStringLiteral("SAT")},
-              {"FICRCIFSAT", QStringLiteral("F30001036")}, {"FICRCUOSAT", 5.0}}),
+         pon({{"FICREXPCOO", true},
+              {"FICRRAZCOO", QStringLiteral("COOP")},
+              {"FICRCIFCOO", QStringLiteral("F30001036")},
+              {"FICRCUOCOO", 10.0},
+              {"FICREXPSAT", true},
+              {"FICRRAZSAT", QStringLiteral("SAT")},
+              {"FICRCIFSAT", QStringLiteral("F30001036")},
+              {"FICRCUOSAT", 5.0}}),
          kMismoCifCooperativas, Icon::Critical, "FICRCIFSAT"},
-        {"sin municipio", pon({{"FICRCODMUN", QString()}}), obligatorio.arg(QStringLiteral("Municipio")),
-         Icon::Warning, "FICRCODMUN"},
-        {"sin dirección", pon({{"FICRDOMICI", QString()}}), obligatorio.arg(QStringLiteral("Dirección")),
-         Icon::Warning, "FICRDOMICI"},
+        {"sin municipio", pon({{"FICRCODMUN", QString()}}), obligatorio.arg(QStringLiteral("Municipio")), Icon::Warning,
+         "FICRCODMUN"},
+        {"sin dirección", pon({{"FICRDOMICI", QString()}}), obligatorio.arg(QStringLiteral("Dirección")), Icon::Warning,
+         "FICRDOMICI"},
         // Two empty CIFs are not compared.
         {"válido", pon({}), {}, Icon::None, ""},
         {"cooperativa y tierra",
-         pon({{"FICREXPIND", false}, {"FICRREGPRO", false}, {"FICREXPCOO", true}, {"FICRRAZCOO", QStringLiteral("COOP")},
-              {"FICRCIFCOO", QStringLiteral("F30001036")}, {"FICRCUOCOO", 10.0}, {"FICREXPSAT", true},
-              {"FICRRAZSAT", QStringLiteral("SAT")}, {"FICRCIFSAT", QStringLiteral("F03001013")}, {"FICRCUOSAT", 5.0}}),
-         {}, Icon::None, ""},
+         pon({{"FICREXPIND", false},
+              {"FICRREGPRO", false},
+              {"FICREXPCOO", true},
+              {"FICRRAZCOO", QStringLiteral("COOP")},
+              {"FICRCIFCOO", QStringLiteral("F30001036")},
+              {"FICRCUOCOO", 10.0},
+              {"FICREXPSAT", true},
+              {"FICRRAZSAT", QStringLiteral("SAT")},
+              {"FICRCIFSAT", QStringLiteral("F03001013")},
+              {"FICRCUOSAT", 5.0}}),
+         {},
+         Icon::None,
+         ""},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -133,7 +155,8 @@ TEST_F(ZmzdTest, TheAllowanceSaveChecksStopInOrderWithTheirMessages)
     QString campo;
     Error e;
     EXPECT_FALSE(CompruebaICR(datos, prompter, f, campo, e));
-    EXPECT_EQ(prompter.texts(), (QStringList{QStringLiteral("No se encuentra el error 4007 en la tabla de errores"), {}}));
+    EXPECT_EQ(prompter.texts(),
+              (QStringList{QStringLiteral("No se encuentra el error 4007 en la tabla de errores"), {}}));
 }
 
 TEST_F(ZmzdTest, TheAllowanceIsInsertedThenUpdatedAndItsDeleteClearsTheMark)
@@ -153,9 +176,10 @@ TEST_F(ZmzdTest, TheAllowanceIsInsertedThenUpdatedAndItsDeleteClearsTheMark)
     f.valores.insert(kCuotaSAT, 0.125);
     ASSERT_TRUE(GuardaICR(datos, prompter, kPersona, kZmzd, f, {}).guardado);
     EXPECT_TRUE(f.existe);
-    EXPECT_EQ(icr("count(*) || '|' || FICRCIFNIF || '|' || FICRCODSOL || '|' || FICRCUOCOO || '|' || FICRCUOSAT || '|' || "
-                  "FICREXPIND || FICREXPCOO || FICREXPSAT || FICRFOTDNI || '|' || FICRDOMICI || '|' || FICRDESDOC"),
-              QStringLiteral("1|12345678Z|4|12.5|0.13|1100|C/ MAYOR, 1|"));
+    EXPECT_EQ(
+        icr("count(*) || '|' || FICRCIFNIF || '|' || FICRCODSOL || '|' || FICRCUOCOO || '|' || FICRCUOSAT || '|' || "
+            "FICREXPIND || FICREXPCOO || FICREXPSAT || FICRFOTDNI || '|' || FICRDOMICI || '|' || FICRDESDOC"),
+        QStringLiteral("1|12345678Z|4|12.5|0.13|1100|C/ MAYOR, 1|"));
     EXPECT_EQ(de1(kPersona, kZmzd, "FDE1CONIC").toInt(), 1);
     EXPECT_EQ(sello(kPersona, kZmzd), QStringLiteral("0|2013-05-20"));
     const QString id = icr("Id");
@@ -213,7 +237,8 @@ TEST_F(ZmzdTest, ANewChecklistProposesTheDocumentsTheChecklistOfDocumentsLists)
         {"1, 2 y 4 sin entregar, 99 sin marcar",
          {{1, false}, {2, false}, {4, false}, {99, false}},
          {"FADICERBAN", "FADIDOCREP", "FADIFOTDNI", "FADILISCOM"}},
-        {"99 marcado, 46 y 47", {{99, true}, {46, false}, {47, true}, {5, true}},
+        {"99 marcado, 46 y 47",
+         {{99, true}, {46, false}, {47, true}, {5, true}},
          {"FADIALEGAC", "FADICEREMP", "FADICERINEM", "FADILISCOM"}},
     };
     for (const Caso& c : casos) {
@@ -277,8 +302,9 @@ TEST_F(ZmzdTest, TheChecklistWorksOnAClosedApplicationWithoutStampingIt)
 
 TEST_F(ZmzdTest, ThePrintedChecklistCarriesTodayAndIsStampedOnlyOnceThePrinterTookIt)
 {
-    Funciones::PuestoCaptura puesto{QStringLiteral("103000001"), QStringLiteral("OFICINA"), QStringLiteral("MARTA RÍOS"),
-                                    QStringLiteral("00000000T"), QStringLiteral("TÉCNICA")};
+    Funciones::PuestoCaptura puesto{QStringLiteral("103000001"), QStringLiteral("OFICINA"),
+                                    QStringLiteral("MARTA RÍOS"), QStringLiteral("00000000T"),
+                                    QStringLiteral("TÉCNICA")};
     ASSERT_FALSE(Funciones::GuardaPuestoCaptura(datos, puesto));
     FilaSolicitud f = control({"FADIDNIOK", "FADIDOMDNI"});
 
@@ -349,15 +375,16 @@ TEST_F(ZmzdTest, AllegationDocumentsAreInsertedWithEveryMarkAndReopenTheApplicat
     ASSERT_FALSE(LeeDocumentosAlegacion(datos, kPersona, 2, f));
     ASSERT_FALSE(f.existe);
     for (const QString& m : MarcasAlegacion()) f.valores.insert(m, m == QLatin1String("FALDOCZMD3"));
-    const QString otros = QStringLiteral("Escritura de partición, año 1998; plano «catastral» ") + QString(200, QLatin1Char('x'));
+    const QString otros =
+        QStringLiteral("Escritura de partición, año 1998; plano «catastral» ") + QString(200, QLatin1Char('x'));
     f.valores.insert(kOtrosDocumentos, otros);
     ASSERT_TRUE(GuardaDocumentosAlegacion(datos, prompter, kPersona, 2, f).guardado);
     QStringList suma;
     for (const QString& m : MarcasAlegacion()) suma << m;
     EXPECT_EQ(valor(QStringLiteral("SELECT count(*) || '|' || (%1) || '|' || (%2) FROM D00ALD WHERE FALDCIFNIF=? AND "
                                    "FALDCODSOL=2")
-                        .arg(suma.join(QStringLiteral(" + ")), suma.join(QStringLiteral(" IS NOT NULL AND "))
-                                                                   + QStringLiteral(" IS NOT NULL")),
+                        .arg(suma.join(QStringLiteral(" + ")),
+                             suma.join(QStringLiteral(" IS NOT NULL AND ")) + QStringLiteral(" IS NOT NULL")),
                     {kPersona}),
               QStringLiteral("1|1|1"));
     EXPECT_EQ(valor(QStringLiteral("SELECT FALDOCZMD3 FROM D00ALD")), QStringLiteral("1"));

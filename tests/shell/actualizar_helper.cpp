@@ -44,7 +44,8 @@ int main(int argc, char** argv)
                 return fail(e ? e : Error::make(ErrorNumber::RowGone, QStringLiteral("no row")));
             // The user's moment between reading and saving, in which the others write.
             QThread::usleep(2000);
-            datos.Campo(table, QStringLiteral("FSOLNUMERO"), datos.Campo(table, QStringLiteral("FSOLNUMERO")).toInt() + 1);
+            datos.Campo(table, QStringLiteral("FSOLNUMERO"),
+                        datos.Campo(table, QStringLiteral("FSOLNUMERO")).toInt() + 1);
             e = datos.Actualizar(table, false);
             if (!e) break;
             if (e.number != ErrorNumber::RowChanged) return fail(e);

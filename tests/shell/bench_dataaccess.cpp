@@ -30,8 +30,7 @@ struct Plain {
     sqlite3* db = nullptr;
     explicit Plain(const QString& path)
     {
-        if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-            die("open");
+        if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) die("open");
         sqlite3_busy_timeout(db, 1000);
         exec("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;");
     }
@@ -75,15 +74,9 @@ struct Value {
     void bind(sqlite3_stmt* st, int i) const
     {
         switch (kind) {
-        case Kind::Integer:
-            sqlite3_bind_int64(st, i, integer);
-            break;
-        case Kind::Real:
-            sqlite3_bind_double(st, i, real);
-            break;
-        case Kind::Text:
-            sqlite3_bind_text(st, i, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
-            break;
+        case Kind::Integer: sqlite3_bind_int64(st, i, integer); break;
+        case Kind::Real: sqlite3_bind_double(st, i, real); break;
+        case Kind::Text: sqlite3_bind_text(st, i, text.data(), static_cast<int>(text.size()), SQLITE_STATIC); break;
         }
     }
 };
@@ -101,19 +94,13 @@ struct PlainRow {
         texts.resize(n);
         for (int c = 0; c < n; ++c) {
             switch (sqlite3_column_type(st, c)) {
-            case SQLITE_INTEGER:
-                integers[c] = sqlite3_column_int64(st, c);
-                break;
-            case SQLITE_FLOAT:
-                reals[c] = sqlite3_column_double(st, c);
-                break;
+            case SQLITE_INTEGER: integers[c] = sqlite3_column_int64(st, c); break;
+            case SQLITE_FLOAT: reals[c] = sqlite3_column_double(st, c); break;
             case SQLITE_TEXT:
                 texts[c].assign(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
                                 static_cast<size_t>(sqlite3_column_bytes(st, c)));
                 break;
-            default:
-                texts[c].clear();
-                break;
+            default: texts[c].clear(); break;
             }
         }
     }
@@ -143,10 +130,9 @@ const std::string kUserText = "0001";
 
 // ---- the small table
 
-const char* const kSchema =
-    "CREATE TABLE T (Id INTEGER, Texto VARCHAR(30), Importe DOUBLE, Numero INTEGER, Alta DATE, "
-    "Usuario VARCHAR(10), Fecha_Modificacion VARCHAR(19), Bloqueo VARCHAR(10));"
-    "CREATE UNIQUE INDEX T_Id ON T (Id);";
+const char* const kSchema = "CREATE TABLE T (Id INTEGER, Texto VARCHAR(30), Importe DOUBLE, Numero INTEGER, Alta DATE, "
+                            "Usuario VARCHAR(10), Fecha_Modificacion VARCHAR(19), Bloqueo VARCHAR(10));"
+                            "CREATE UNIQUE INDEX T_Id ON T (Id);";
 
 struct SmallDatabase {
     QTemporaryDir dir;
@@ -282,11 +268,10 @@ struct Applicants {
                 case Kind::Integer:
                     row.push_back(Value::of(QVariant(qint64((r * 7 + c) % 1000)), Kind::Integer));
                     break;
-                case Kind::Real:
-                    row.push_back(Value::of(QVariant(r * 0.25 + c), Kind::Real));
-                    break;
+                case Kind::Real: row.push_back(Value::of(QVariant(r * 0.25 + c), Kind::Real)); break;
                 case Kind::Text:
-                    row.push_back(Value::of(QStringLiteral("%1 %2 DE LA FILA").arg(names[c].mid(4)).arg(r), Kind::Text));
+                    row.push_back(
+                        Value::of(QStringLiteral("%1 %2 DE LA FILA").arg(names[c].mid(4)).arg(r), Kind::Text));
                     break;
                 }
             }

@@ -34,12 +34,12 @@ struct Applicants {
         SqliteStatement st = db.prepare(QStringLiteral(
             "INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLAPELL1, FSOLAPELL2, FSOLNOMBRE, FSOLCODPRV, FSOLCODMUN, "
             "FSOLNUMEXP, Usuario) VALUES (?, ?, ?, ?, ?, '03', ?, ?, '0001')"));
-        const QStringList surnames{QStringLiteral("GARCIA"), QStringLiteral("PEREZ"), QStringLiteral("LOPEZ"),
+        const QStringList surnames{QStringLiteral("GARCIA"), QStringLiteral("PEREZ"),   QStringLiteral("LOPEZ"),
                                    QStringLiteral("MARTIN"), QStringLiteral("SANCHEZ"), QStringLiteral("D'ORS")};
         for (int i = 0; i < kRows; ++i) {
             if (st.bindAll({i + 1, QStringLiteral("%1A").arg(i, 8, 10, QLatin1Char('0')), surnames[i % 6],
-                            surnames[(i / 6) % 6], QStringLiteral("NOMBRE %1").arg(i), QStringLiteral("00%1").arg(1 + i % 3),
-                            QStringLiteral("EXP%1").arg(i)}) ||
+                            surnames[(i / 6) % 6], QStringLiteral("NOMBRE %1").arg(i),
+                            QStringLiteral("00%1").arg(1 + i % 3), QStringLiteral("EXP%1").arg(i)}) ||
                 st.execute())
                 std::abort();
             st.reset();
@@ -84,8 +84,8 @@ double plainRead(int& rows)
 QList<GridColumn> columns()
 {
     QList<GridColumn> out;
-    for (const char* c : {"CIF/NIF", "Solicitante", "FSOLNUMEXP", "Municipio", "Provincia", "Banco", "Cónyuge",
-                          "Nº de solicitudes"})
+    for (const char* c :
+         {"CIF/NIF", "Solicitante", "FSOLNUMEXP", "Municipio", "Provincia", "Banco", "Cónyuge", "Nº de solicitudes"})
         out << GridColumn(QString::fromUtf8(c), QString::fromUtf8(c), 1800);
     return out;
 }

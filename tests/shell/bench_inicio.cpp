@@ -47,11 +47,12 @@ struct Oficina {
         SqliteDatabase db;
         check(db.open(ruta), "open");
         check(db.execScript(QStringLiteral("BEGIN")), "begin");
-        check(db.exec(QStringLiteral("INSERT INTO M00ENT (Id, FENTCODIGO, FENTNOMBRE, FENTRESPON, FENTNIFRES, FENTCARGO, "
-                                     "FENTNENVIO, FENTREMAMB, FENTREMINC, FENTREMSIP, FENTIXENWEB, FENTVERSION) VALUES "
-                                     "(1, '203100001', 'OFICINA', 'RESPONSABLE', '12345678Z', 'JEFE', 0, 0, 0, 0, '', "
-                                     "'1450')")),
-              "capture post");
+        check(
+            db.exec(QStringLiteral("INSERT INTO M00ENT (Id, FENTCODIGO, FENTNOMBRE, FENTRESPON, FENTNIFRES, FENTCARGO, "
+                                   "FENTNENVIO, FENTREMAMB, FENTREMINC, FENTREMSIP, FENTIXENWEB, FENTVERSION) VALUES "
+                                   "(1, '203100001', 'OFICINA', 'RESPONSABLE', '12345678Z', 'JEFE', 0, 0, 0, 0, '', "
+                                   "'1450')")),
+            "capture post");
         check(db.exec(QStringLiteral("UPDATE M00USU SET FUSUPASS = ? WHERE FUSUCODIGO = '0001'"),
                       {Passwords::hash(QStringLiteral("clave"))}),
               "password");
@@ -86,7 +87,8 @@ struct Oficina {
         int linea = 0;
         for (int i = 0; i < kSolicitantes; ++i) {
             const QString cif = QStringLiteral("%1B").arg(i, 8, 10, QLatin1Char('0'));
-            check(sol.bindAll({i + 1, cif, QStringLiteral("APELLIDO %1").arg(i % 97), QStringLiteral("NOMBRE %1").arg(i)}),
+            check(sol.bindAll(
+                      {i + 1, cif, QStringLiteral("APELLIDO %1").arg(i % 97), QStringLiteral("NOMBRE %1").arg(i)}),
                   "bind");
             check(sol.execute(), "applicant");
             sol.reset();

@@ -107,15 +107,9 @@ void BM_AlfabeticoSolicitantesPdf(benchmark::State& state)
     mide(state, {QStringLiteral("alfabetico"), registro.ruta, pdf("alfabetico.pdf")}, kSolicitantesListado / 40);
 }
 
-void BM_ListingToPdf(benchmark::State& state)
-{
-    mide(state, {QStringLiteral("listado"), pdf("listado.pdf")}, 1000);
-}
+void BM_ListingToPdf(benchmark::State& state) { mide(state, {QStringLiteral("listado"), pdf("listado.pdf")}, 1000); }
 
-void BM_PlainPdfBaseline(benchmark::State& state)
-{
-    mide(state, {QStringLiteral("plano"), pdf("plano.pdf")}, 1000);
-}
+void BM_PlainPdfBaseline(benchmark::State& state) { mide(state, {QStringLiteral("plano"), pdf("plano.pdf")}, 1000); }
 
 }  // namespace
 

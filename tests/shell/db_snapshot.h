@@ -14,14 +14,10 @@ inline QString valueText(const QVariant& v)
 {
     if (v.isNull()) return QStringLiteral("NULL");
     switch (v.typeId()) {
-    case QMetaType::LongLong:
-        return QStringLiteral("i:") + QString::number(v.toLongLong());
-    case QMetaType::Double:
-        return QStringLiteral("r:") + QString::number(v.toDouble(), 'g', 17);
-    case QMetaType::QByteArray:
-        return QStringLiteral("b:") + QString::fromLatin1(v.toByteArray().toHex());
-    default:
-        return QStringLiteral("t:") + v.toString();
+    case QMetaType::LongLong: return QStringLiteral("i:") + QString::number(v.toLongLong());
+    case QMetaType::Double: return QStringLiteral("r:") + QString::number(v.toDouble(), 'g', 17);
+    case QMetaType::QByteArray: return QStringLiteral("b:") + QString::fromLatin1(v.toByteArray().toHex());
+    default: return QStringLiteral("t:") + v.toString();
     }
 }
 
@@ -41,8 +37,9 @@ inline QStringList rows(SqliteDatabase& db, const QString& sql, const QVariantLi
 inline QStringList names(SqliteDatabase& db, const QString& type)
 {
     QStringList out;
-    for (const QString& r : rows(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = ? AND name NOT LIKE "
-                                                    "'sqlite\\_%' ESCAPE '\\' ORDER BY name"),
+    for (const QString& r : rows(db,
+                                 QStringLiteral("SELECT name FROM sqlite_master WHERE type = ? AND name NOT LIKE "
+                                                "'sqlite\\_%' ESCAPE '\\' ORDER BY name"),
                                  {type}))
         out << r.mid(2);
     return out;
@@ -69,8 +66,9 @@ inline QStringList structure(SqliteDatabase& db)
                         {i})
                        .join(QLatin1Char(','));
         out << QStringLiteral("  unique ") +
-                   rows(db, QStringLiteral("SELECT \"unique\" FROM pragma_index_list((SELECT tbl_name FROM sqlite_master "
-                                           "WHERE name = ?)) WHERE name = ?"),
+                   rows(db,
+                        QStringLiteral("SELECT \"unique\" FROM pragma_index_list((SELECT tbl_name FROM sqlite_master "
+                                       "WHERE name = ?)) WHERE name = ?"),
                         {i, i})
                        .join(QString());
     }

@@ -24,22 +24,10 @@ namespace {
 
 constexpr int kPages = 1000;
 
-QString nombre(int i)
-{
-    return QStringLiteral("FERNÁNDEZ MUÑOZ %1").arg(i);
-}
-QString cifNif(int i)
-{
-    return QStringLiteral("%1Z").arg(10000000 + i);
-}
-QString domicilio(int i)
-{
-    return QStringLiteral("CALLE DE LA IGLESIA, %1").arg(i % 200);
-}
-QString cp(int i)
-{
-    return QStringLiteral("09%1").arg(100 + i % 900);
-}
+QString nombre(int i) { return QStringLiteral("FERNÁNDEZ MUÑOZ %1").arg(i); }
+QString cifNif(int i) { return QStringLiteral("%1Z").arg(10000000 + i); }
+QString domicilio(int i) { return QStringLiteral("CALLE DE LA IGLESIA, %1").arg(i % 200); }
+QString cp(int i) { return QStringLiteral("09%1").arg(100 + i % 900); }
 
 // Seven columns as the applicant listings have them.
 class Listado : public ListingReport {
@@ -61,10 +49,10 @@ public:
         for (int i = 0; i < lines; ++i)
             rows.push_back({nombre(i), cifNif(i), domicilio(i), QStringLiteral("VALDEMORA"), QStringLiteral("BREÑA"),
                             cp(i), i * 12.5});
-        setRows(ReportRows(
-            {QStringLiteral("Nombre"), QStringLiteral("CifNif"), QStringLiteral("Domicilio"),
-             QStringLiteral("Municipio"), QStringLiteral("Provincia"), QStringLiteral("CP"), QStringLiteral("Importe")},
-            std::move(rows)));
+        setRows(ReportRows({QStringLiteral("Nombre"), QStringLiteral("CifNif"), QStringLiteral("Domicilio"),
+                            QStringLiteral("Municipio"), QStringLiteral("Provincia"), QStringLiteral("CP"),
+                            QStringLiteral("Importe")},
+                           std::move(rows)));
     }
 };
 

@@ -172,10 +172,11 @@ TEST(ActualizarBD, NewerDatabaseIsRefused)
     const QStringList before = DbSnapshot::everything(u.t.db());
     EXPECT_FALSE(u.run());
     ASSERT_EQ(u.prompter.log.size(), 1);
-    EXPECT_EQ(u.prompter.log[0].text,
-              QStringLiteral("La versión de la base de datos (1460) es más moderna que la versión del programa (1450)\r\n"
-                             "Para trabajar con esta base de datos es necesario que actualice el programa a la versión "
-                             "1460"));
+    EXPECT_EQ(
+        u.prompter.log[0].text,
+        QStringLiteral("La versión de la base de datos (1460) es más moderna que la versión del programa (1450)\r\n"
+                       "Para trabajar con esta base de datos es necesario que actualice el programa a la versión "
+                       "1460"));
     EXPECT_EQ(u.prompter.log[0].icon, Icon::Critical);
     EXPECT_EQ(before, DbSnapshot::everything(u.t.db()));
 }
@@ -217,29 +218,35 @@ TEST(ActualizarBD, StepsConvertTheRowsOfAnOlderDatabase)
     t.exec(QStringLiteral("INSERT INTO M00962 VALUES ('03', '001', '7', '12')"));
     t.exec(QStringLiteral("UPDATE M00ERR SET FERRCODERR = 2436 WHERE Id = 129"));  // an older text of 2436
     t.exec(QStringLiteral("DELETE FROM M00ERR WHERE Id = 2015"));
-    t.exec(QStringLiteral("UPDATE M00ERR SET FERRNOMBRE = 'viejo', FERRNOMSUB = 'viejo' WHERE FERRCODERR IN (848, 815)"));
+    t.exec(
+        QStringLiteral("UPDATE M00ERR SET FERRNOMBRE = 'viejo', FERRNOMSUB = 'viejo' WHERE FERRCODERR IN (848, 815)"));
     t.exec(QStringLiteral("DELETE FROM M00VAR WHERE Id IN (4554, 4566)"));
     t.exec(QStringLiteral("UPDATE M00VAR SET FVARNOMBRE = 'LIDIA' WHERE FVARCODPRD = '081' AND FVARCODIGO = '189'"));
     t.exec(QStringLiteral("DELETE FROM M00VAL WHERE FVALNUMINC IN (953, 954)"));
     t.exec(QStringLiteral("INSERT INTO M00PHF (Id, FPHFNUMREG, FPHFNOMBRE) VALUES (70, 3102, 'DESAPARECIDA')"));
     t.exec(QStringLiteral("INSERT INTO D00INC VALUES (1, 'X', 204)"));
     // Areas of more than two decimals, and history lines of enclosures with and without a current line.
-    t.exec(QStringLiteral("INSERT INTO D00PAG (Id, FPAGCIFNIF, FPAGCODSOL, FPAGNUMIMP, FPAGNUMPA, FPAGSUPPA, FPAGCODPRD, "
-                          "FPAGCODVAR) VALUES (1, 'A', 1, 1, 1, 1.23456, '001', '000'), "
-                          "(2, 'A', 1, 1, 2, NULL, '003', '000')"));
-    t.exec(QStringLiteral("INSERT INTO D00PCA (Id, FPCACIFNIF, FPCACODPRV, FPCACODMUN, FPCAPOLIGO, FPCAPARCE, FPCARECINT, "
-                          "FPCASUPCAT, FPCACAP, FPCACOEAUT) VALUES (1, 'A', '03', '001', 1, 2, 3, 4.5678, 80, NULL)"));
-    t.exec(QStringLiteral("INSERT INTO D00PAC (Id, FPACCIFNIF, FPACCODSOL, FPACNUMIMP, FPACNUMPA, FPACNUMPAC, FPACCODPRV, "
-                          "FPACCODMUN, FPACPOLIGO, FPACPARCE, FPACRECINT, FPACSUPSEM, FPACSUPSOL) VALUES "
-                          "(1, 'A', 1, 1, 1, 1, '03', '001', 1, 2, 3, 1.111, 2.35)"));
-    t.exec(QStringLiteral("INSERT INTO D00HPC (Id, FHPCCIFNIF, FHPCCODSOL, FHPCCODPRV, FHPCCODMUN, FHPCPOLIGO, FHPCPARCE, "
-                          "FHPCRECINT) VALUES (1, 'A', 1, '03', '001', 1, 2, 3), (2, 'A', 1, '03', '001', 1, 2, 9)"));
+    t.exec(
+        QStringLiteral("INSERT INTO D00PAG (Id, FPAGCIFNIF, FPAGCODSOL, FPAGNUMIMP, FPAGNUMPA, FPAGSUPPA, FPAGCODPRD, "
+                       "FPAGCODVAR) VALUES (1, 'A', 1, 1, 1, 1.23456, '001', '000'), "
+                       "(2, 'A', 1, 1, 2, NULL, '003', '000')"));
+    t.exec(
+        QStringLiteral("INSERT INTO D00PCA (Id, FPCACIFNIF, FPCACODPRV, FPCACODMUN, FPCAPOLIGO, FPCAPARCE, FPCARECINT, "
+                       "FPCASUPCAT, FPCACAP, FPCACOEAUT) VALUES (1, 'A', '03', '001', 1, 2, 3, 4.5678, 80, NULL)"));
+    t.exec(
+        QStringLiteral("INSERT INTO D00PAC (Id, FPACCIFNIF, FPACCODSOL, FPACNUMIMP, FPACNUMPA, FPACNUMPAC, FPACCODPRV, "
+                       "FPACCODMUN, FPACPOLIGO, FPACPARCE, FPACRECINT, FPACSUPSEM, FPACSUPSOL) VALUES "
+                       "(1, 'A', 1, 1, 1, 1, '03', '001', 1, 2, 3, 1.111, 2.35)"));
+    t.exec(
+        QStringLiteral("INSERT INTO D00HPC (Id, FHPCCIFNIF, FHPCCODSOL, FHPCCODPRV, FHPCCODMUN, FHPCPOLIGO, FHPCPARCE, "
+                       "FHPCRECINT) VALUES (1, 'A', 1, '03', '001', 1, 2, 3), (2, 'A', 1, '03', '001', 1, 2, 9)"));
 
     ASSERT_TRUE(u.run()) << u.prompter.texts().join(QLatin1Char('\n')).toStdString();
     SqliteDatabase& db = t.db();
     EXPECT_EQ(rows(db, QStringLiteral("SELECT * FROM M00962")), QStringList({"t:03|t:001|i:7|i:12"}));
-    EXPECT_EQ(rows(db, QStringLiteral("SELECT Id, FERRCODERR FROM M00ERR WHERE FERRCODERR IN (2436, 2445) ORDER BY Id")),
-              QStringList({"i:129|i:2445", "i:2015|i:2436"}));
+    EXPECT_EQ(
+        rows(db, QStringLiteral("SELECT Id, FERRCODERR FROM M00ERR WHERE FERRCODERR IN (2436, 2445) ORDER BY Id")),
+        QStringList({"i:129|i:2445", "i:2015|i:2436"}));
     EXPECT_EQ(rows(db, QStringLiteral("SELECT FERRNOMBRE FROM M00ERR WHERE FERRCODERR = 848")),
               QStringList({"t:Superficie declarada de FBªAA de Frutos de Cáscara en la campaña 2013"}));
     EXPECT_EQ(rows(db, QStringLiteral("SELECT FVARNOMBRE, FVARLINAYU FROM M00VAR WHERE Id IN (4400, 4554, 4566) "
@@ -283,7 +290,8 @@ TEST(ActualizarBD, MissingScriptStopsAtTheLastFinishedStep)
     EXPECT_FALSE(u.run());
     EXPECT_EQ(u.version(), QStringLiteral("1441"));
     EXPECT_EQ(u.steps, QList<int>({1440, 1441}));
-    EXPECT_EQ(u.prompter.texts(), QStringList({QStringLiteral("No se encuentra el archivo \\Surcanov1450_script.sql.")}));
+    EXPECT_EQ(u.prompter.texts(),
+              QStringList({QStringLiteral("No se encuentra el archivo \\Surcanov1450_script.sql.")}));
     ASSERT_EQ(u.prompter.errors.size(), 1);
     EXPECT_EQ(u.prompter.errors[0].number, 53);
     EXPECT_EQ(u.prompter.errors[0].module, QStringLiteral("Funciones.bas"));
@@ -330,7 +338,8 @@ TEST(ActualizarBD, UpdateDatabaseTableIsCopiedIntoTheIncidencesDatabase)
     ProgramFolderWithout folder(QStringLiteral("Surcanov1404.mdb"));
     {
         SqliteDatabase update;
-        ASSERT_FALSE(update.open(folder.dir.filePath(QStringLiteral("SURCANOV1404.MDB")), SqliteDatabase::Mode::Create));
+        ASSERT_FALSE(
+            update.open(folder.dir.filePath(QStringLiteral("SURCANOV1404.MDB")), SqliteDatabase::Mode::Create));
         ASSERT_FALSE(update.execScript(QStringLiteral(
             "CREATE TABLE M00847 (CD_PROVINCIA TEXT, CD_MUNICIPIO TEXT, CD_POLIGONO INTEGER, CD_PARCELA INTEGER, "
             "CD_RECINTO INTEGER, NU_SUPVAL INTEGER, CD_NUEVO TEXT);"
@@ -358,11 +367,12 @@ TEST(ActualizarBD, UpdateDatabaseWithAnUnusableColumnIsRefusedBeforeAnySql)
     ProgramFolderWithout folder(QStringLiteral("Surcanov1404.mdb"));
     {
         SqliteDatabase update;
-        ASSERT_FALSE(update.open(folder.dir.filePath(QStringLiteral("Surcanov1404.mdb")), SqliteDatabase::Mode::Create));
+        ASSERT_FALSE(
+            update.open(folder.dir.filePath(QStringLiteral("Surcanov1404.mdb")), SqliteDatabase::Mode::Create));
         // A name that would close the column list of the copy's definition.
-        ASSERT_FALSE(update.execScript(QStringLiteral(
-            "CREATE TABLE M00847 (\"CD_PROVINCIA\"\" TEXT) --\" TEXT, CD_MUNICIPIO TEXT);"
-            "INSERT INTO M00847 VALUES ('03', '001');")));
+        ASSERT_FALSE(update.execScript(
+            QStringLiteral("CREATE TABLE M00847 (\"CD_PROVINCIA\"\" TEXT) --\" TEXT, CD_MUNICIPIO TEXT);"
+                           "INSERT INTO M00847 VALUES ('03', '001');")));
     }
     Upgrade u(QStringLiteral("1403"));
     u.env.carpetaPrograma = folder.dir.path();
@@ -381,13 +391,16 @@ TEST(ColumnProcedures, AddChangeAndDropColumns)
     t.exec(QStringLiteral("CREATE TABLE T (Id INTEGER, A TEXT, B INTEGER)"));
     t.exec(QStringLiteral("INSERT INTO T VALUES (1, '', 5), (2, 'x', NULL)"));
 
-    EXPECT_TRUE(AñadeCampoMDB(db, QStringLiteral("T"), QStringLiteral("a"), TipoCampo::Texto, 50, QString(), true, 0, p));
+    EXPECT_TRUE(
+        AñadeCampoMDB(db, QStringLiteral("T"), QStringLiteral("a"), TipoCampo::Texto, 50, QString(), true, 0, p));
     EXPECT_EQ(db.columns(QStringLiteral("T")), QStringList({"Id", "A", "B"}));
-    EXPECT_TRUE(AñadeCampoMDB(db, QStringLiteral("T"), QStringLiteral("C"), TipoCampo::Texto, 150, QString(), true, 0, p));
+    EXPECT_TRUE(
+        AñadeCampoMDB(db, QStringLiteral("T"), QStringLiteral("C"), TipoCampo::Texto, 150, QString(), true, 0, p));
     EXPECT_EQ(rows(db, QStringLiteral("SELECT C FROM T")), QStringList({"t:", "t:"}));
 
     // A text column keeps its values, an empty text becomes one blank, and the column goes last.
-    EXPECT_TRUE(ModificaCampoMDB(db, QStringLiteral("T"), QStringLiteral("A"), TipoCampo::Texto, 10, QVariant(), false, p));
+    EXPECT_TRUE(
+        ModificaCampoMDB(db, QStringLiteral("T"), QStringLiteral("A"), TipoCampo::Texto, 10, QVariant(), false, p));
     EXPECT_EQ(db.columns(QStringLiteral("T")), QStringList({"Id", "B", "C", "A"}));
     EXPECT_EQ(rows(db, QStringLiteral("SELECT A FROM T ORDER BY Id")), QStringList({"t: ", "t:x"}));
     EXPECT_TRUE(ModificaCampoMDB(db, QStringLiteral("T"), QStringLiteral("B"), TipoCampo::Doble, 0, 0, true, p));
@@ -510,9 +523,10 @@ TEST(ActualizarBD, UnusableAuxiliaryFilesStopTheStepThatNeedsThem)
         ASSERT_TRUE(QFile::remove(u.incidences()));
         EXPECT_FALSE(u.run());
         EXPECT_EQ(u.version(), QStringLiteral("1406"));
-        EXPECT_EQ(u.prompter.texts(), QStringList({QStringLiteral("No se encontró la base de datos, debe colocar la BD de "
-                                                                  "incidencias en el mismo lugar que la BD de "
-                                                                  "surcano.db3")}));
+        EXPECT_EQ(u.prompter.texts(),
+                  QStringList({QStringLiteral("No se encontró la base de datos, debe colocar la BD de "
+                                              "incidencias en el mismo lugar que la BD de "
+                                              "surcano.db3")}));
         EXPECT_EQ(u.prompter.errors.size(), 1);
         EXPECT_FALSE(QFile::exists(u.incidences()));
     }
@@ -544,8 +558,9 @@ const QMap<int, std::function<void(TestDb&)>>& nivelAnterior()
         {4, [](TestDb&) {}},
         {5,
          [](TestDb& t) {
-             t.exec(QStringLiteral("DELETE FROM M00VAR WHERE FVARCODIGO = '000' AND FVARCODPRD IN ('003', '020', '052', "
-                                   "'055', '061', '080', '081', '083', '097', '100')"));
+             t.exec(
+                 QStringLiteral("DELETE FROM M00VAR WHERE FVARCODIGO = '000' AND FVARCODPRD IN ('003', '020', '052', "
+                                "'055', '061', '080', '081', '083', '097', '100')"));
          }},
         {6, [](TestDb& t) { t.exec(QStringLiteral("DELETE FROM M00CMA WHERE FCMACODIGO <> '01'")); }},
         {7,
@@ -563,25 +578,26 @@ const QMap<int, std::function<void(TestDb&)>>& nivelAnterior()
         {9,
          [](TestDb& t) {
              t.exec(QStringLiteral("DROP VIEW 'PAC para control 204 (2)0001'"));
-             t.exec(QStringLiteral(
-                 "CREATE VIEW 'PAC para control 204 (2)%1' AS   SELECT DISTINCT D00PAC.FPACCIFNIF, D00PAC.FPACCODPRV, "
-                 "D00PAC.FPACCODMUN, D00PAC.FPACPOLIGO, D00PAC.FPACPARCE, D00PAC.FPACRECINT, D00PAC.FPACSUPSEM, D00PCA"
-                 ".FPCASUPCAT, D00PAG.FPAGCODPRD, D00PAG.FPAGCODVAR, D00PAG.FPAGLINAYU, D00PAG.FPAGSECREG, D00PAG.FPAG"
-                 "PASCOM, D00PAC.FPACNUMALM, D00PAC.FPACNUMPIS, D00PAC.FPACNUMALG, D00PAC.FPACNUMAVE, D00PAC.FPACNUMNO"
-                 "G, D00PAC.FPACSUPSOL FROM D00PAG INNER JOIN D00PAC ON (D00PAG.FPAGCIFNIF = D00PAC.FPACCIFNIF) AND (D"
-                 "00PAG.FPAGCODSOL = D00PAC.FPACCODSOL) AND (D00PAG.FPAGNUMIMP = D00PAC.FPACNUMIMP) AND (D00PAG.FPAGNU"
-                 "MPA = D00PAC.FPACNUMPA) INNER JOIN D00PCA ON (D00PCA.FPCACIFNIF = D00PAC.FPACCIFNIF) AND (D00PCA.FPC"
-                 "ACODPRV = D00PAC.FPACCODPRV) AND (D00PCA.FPCACODMUN = D00PAC.FPACCODMUN) AND (D00PCA.FPCAPOLIGO = D0"
-                 "0PAC.FPACPOLIGO) AND (D00PCA.FPCAPARCE = D00PAC.FPACPARCE) AND (D00PCA.FPCARECINT = D00PAC.FPACRECIN"
-                 "T) INNER JOIN [PAC para control 204 (1)%1] ON (D00PAC.FPACPARCE = [PAC para control 204 (1)%1].FPACP"
-                 "ARCE) AND (D00PAC.FPACPOLIGO = [PAC para control 204 (1)%1].FPACPOLIGO) AND (D00PAC.FPACCODMUN = [PA"
-                 "C para control 204 (1)%1].FPACCODMUN) AND (D00PAC.FPACCODPRV = [PAC para control 204 (1)%1].FPACCODP"
-                 "RV) AND (D00PAC.FPACRECINT = [PAC para control 204 (1)%1].FPACRECINT), TABPARAMS%1 WHERE (((D00PAC.F"
-                 "PACCIFNIF)<>TABPARAMS%1.CIFNIF) AND ((D00PAG.FPAGLINAYU)<>'X') AND ((D00PAC.FPACCODSOL) In (SELECT M"
-                 "ax([D00DE1].[FDE1CODSOL]) From d00de1 Where d00de1.FDE1SUPERFI <> 0  GROUP BY D00DE1.FDE1CIFNIF havi"
-                 "ng d00de1.fde1cifnif=d00pac.fpaccifnif))) ORDER BY D00PAC.FPACCODPRV, D00PAC.FPACCODMUN, D00PAC.FPAC"
-                 "POLIGO, D00PAC.FPACPARCE, D00PAC.FPACRECINT")
-                        .arg(QStringLiteral("0001")));
+             t.exec(
+                 QStringLiteral(
+                     "CREATE VIEW 'PAC para control 204 (2)%1' AS   SELECT DISTINCT D00PAC.FPACCIFNIF, D00PAC.FPACCODPRV, "
+                     "D00PAC.FPACCODMUN, D00PAC.FPACPOLIGO, D00PAC.FPACPARCE, D00PAC.FPACRECINT, D00PAC.FPACSUPSEM, D00PCA"
+                     ".FPCASUPCAT, D00PAG.FPAGCODPRD, D00PAG.FPAGCODVAR, D00PAG.FPAGLINAYU, D00PAG.FPAGSECREG, D00PAG.FPAG"
+                     "PASCOM, D00PAC.FPACNUMALM, D00PAC.FPACNUMPIS, D00PAC.FPACNUMALG, D00PAC.FPACNUMAVE, D00PAC.FPACNUMNO"
+                     "G, D00PAC.FPACSUPSOL FROM D00PAG INNER JOIN D00PAC ON (D00PAG.FPAGCIFNIF = D00PAC.FPACCIFNIF) AND (D"
+                     "00PAG.FPAGCODSOL = D00PAC.FPACCODSOL) AND (D00PAG.FPAGNUMIMP = D00PAC.FPACNUMIMP) AND (D00PAG.FPAGNU"
+                     "MPA = D00PAC.FPACNUMPA) INNER JOIN D00PCA ON (D00PCA.FPCACIFNIF = D00PAC.FPACCIFNIF) AND (D00PCA.FPC"
+                     "ACODPRV = D00PAC.FPACCODPRV) AND (D00PCA.FPCACODMUN = D00PAC.FPACCODMUN) AND (D00PCA.FPCAPOLIGO = D0"
+                     "0PAC.FPACPOLIGO) AND (D00PCA.FPCAPARCE = D00PAC.FPACPARCE) AND (D00PCA.FPCARECINT = D00PAC.FPACRECIN"
+                     "T) INNER JOIN [PAC para control 204 (1)%1] ON (D00PAC.FPACPARCE = [PAC para control 204 (1)%1].FPACP"
+                     "ARCE) AND (D00PAC.FPACPOLIGO = [PAC para control 204 (1)%1].FPACPOLIGO) AND (D00PAC.FPACCODMUN = [PA"
+                     "C para control 204 (1)%1].FPACCODMUN) AND (D00PAC.FPACCODPRV = [PAC para control 204 (1)%1].FPACCODP"
+                     "RV) AND (D00PAC.FPACRECINT = [PAC para control 204 (1)%1].FPACRECINT), TABPARAMS%1 WHERE (((D00PAC.F"
+                     "PACCIFNIF)<>TABPARAMS%1.CIFNIF) AND ((D00PAG.FPAGLINAYU)<>'X') AND ((D00PAC.FPACCODSOL) In (SELECT M"
+                     "ax([D00DE1].[FDE1CODSOL]) From d00de1 Where d00de1.FDE1SUPERFI <> 0  GROUP BY D00DE1.FDE1CIFNIF havi"
+                     "ng d00de1.fde1cifnif=d00pac.fpaccifnif))) ORDER BY D00PAC.FPACCODPRV, D00PAC.FPACCODMUN, D00PAC.FPAC"
+                     "POLIGO, D00PAC.FPACPARCE, D00PAC.FPACRECINT")
+                     .arg(QStringLiteral("0001")));
          }},
         {10,
          [](TestDb& t) {
@@ -664,8 +680,9 @@ TEST(ActualizarPropia, EntryDatesTypedAsDayMonthYearAreStoredAsDates)
     };
     int id = 0;
     for (const auto& c : casos)
-        u.t.exec(QStringLiteral("INSERT INTO D00DE2 (Id, FDE2CIFNIF, FDE2CODSOL, FDE2FECPAC) VALUES (?, '12345678Z', ?, ?)"),
-                 {++id, id, c.antes});
+        u.t.exec(
+            QStringLiteral("INSERT INTO D00DE2 (Id, FDE2CIFNIF, FDE2CODSOL, FDE2FECPAC) VALUES (?, '12345678Z', ?, ?)"),
+            {++id, id, c.antes});
     ASSERT_TRUE(u.run()) << u.prompter.texts().join(QLatin1Char('\n')).toStdString();
     id = 0;
     for (const auto& c : casos) {
@@ -694,7 +711,8 @@ TEST(ActualizarPropia, TrueLivestockFlagsStoredAsMinusOneBecomeOne)
     // Every flag the livestock form saves write: -1 in the row of application 1, 0 or 1 in that of application 2.
     QStringList marcas;  // "table.column"
     int id = 0;
-    for (Ganaderia::Pestana p : {Ganaderia::kPGR, Ganaderia::kVN, Ganaderia::kSM4, Ganaderia::kOVICAP, Ganaderia::kLAC}) {
+    for (Ganaderia::Pestana p :
+         {Ganaderia::kPGR, Ganaderia::kVN, Ganaderia::kSM4, Ganaderia::kOVICAP, Ganaderia::kLAC}) {
         const QString tabla = Ganaderia::TablaFormulario(p);
         for (int sol : {1, 2}) {
             QStringList columnas{QStringLiteral("Id"), QLatin1Char('F') + tabla.mid(3, 3) + QStringLiteral("CODSOL")};
@@ -715,9 +733,9 @@ TEST(ActualizarPropia, TrueLivestockFlagsStoredAsMinusOneBecomeOne)
     const auto valoresDe = [&](int sol) {
         QStringList out;
         for (const QString& m : marcas)
-            out << rows(u.t.db(), QStringLiteral("SELECT %1 FROM %2 WHERE F%3CODSOL = ?")
-                                      .arg(m.section(QLatin1Char('.'), 1), m.section(QLatin1Char('.'), 0, 0),
-                                           m.mid(3, 3)),
+            out << rows(u.t.db(),
+                        QStringLiteral("SELECT %1 FROM %2 WHERE F%3CODSOL = ?")
+                            .arg(m.section(QLatin1Char('.'), 1), m.section(QLatin1Char('.'), 0, 0), m.mid(3, 3)),
                         {sol});
         return out;
     };
@@ -731,7 +749,8 @@ TEST(ActualizarPropia, RemittancesRecordedBeforeTheSpecialMarkAreNormal)
 {
     Upgrade u(QStringLiteral("1450"));
     aNivel(u.t, 7);
-    ASSERT_FALSE(u.t.db().columns(QStringLiteral("D00REM")).contains(QStringLiteral("FREMESPECI"), Qt::CaseInsensitive));
+    ASSERT_FALSE(
+        u.t.db().columns(QStringLiteral("D00REM")).contains(QStringLiteral("FREMESPECI"), Qt::CaseInsensitive));
     u.t.exec(QStringLiteral("INSERT INTO D00REM (Id, FREMCODIGO, FREMCODENT) VALUES (1, 7, '103010001'), "
                             "(2, 8, '103010001')"));
     ASSERT_TRUE(u.run()) << u.prompter.texts().join(QLatin1Char('\n')).toStdString();
@@ -752,8 +771,8 @@ TEST(ActualizarPropia, RepeatedLivestockLineNumbersTakeTheNextOneAndEachLineKeep
     aNivel(u.t, 2);
     // Application 1 of A holds lines 1, 2, 2, 3 and 2 again, written in this order (their Ids in another); its
     // application 2 and applicant B a line 2 each; two lines without number are no repeat.
-    const QList<QVariantList> lineas = {{"A", 1, 1, "X1"}, {"A", 1, 2, "X2"}, {"A", 1, 2, "X3"},
-                                        {"A", 1, 3, "X4"}, {"A", 1, 2, "X5"}, {"A", 2, 2, "X6"},
+    const QList<QVariantList> lineas = {{"A", 1, 1, "X1"}, {"A", 1, 2, "X2"},          {"A", 1, 2, "X3"},
+                                        {"A", 1, 3, "X4"}, {"A", 1, 2, "X5"},          {"A", 2, 2, "X6"},
                                         {"B", 1, 2, "X7"}, {"A", 1, QVariant(), "X8"}, {"A", 1, QVariant(), "X9"}};
     const QStringList tablas{"DPG", "SM1", "RAZ", "EX4", "SM2", "SM4"};
     // A text column of each table, to follow the lines.
@@ -765,9 +784,10 @@ TEST(ActualizarPropia, RepeatedLivestockLineNumbersTakeTheNextOneAndEachLineKeep
     for (const QString& c : tablas) {
         int id = 100;
         for (const QVariantList& l : lineas)
-            u.t.exec(QStringLiteral("INSERT INTO D00%1 (Id, F%1CIFNIF, F%1CODSOL, F%1NUMORD, %2) VALUES (?, ?, ?, ?, ?)")
-                         .arg(c, texto(c)),
-                     QVariantList{--id} + l);
+            u.t.exec(
+                QStringLiteral("INSERT INTO D00%1 (Id, F%1CIFNIF, F%1CODSOL, F%1NUMORD, %2) VALUES (?, ?, ?, ?, ?)")
+                    .arg(c, texto(c)),
+                QVariantList{--id} + l);
     }
     ASSERT_TRUE(u.run()) << u.prompter.texts().join(QLatin1Char('\n')).toStdString();
     for (const QString& c : tablas) {

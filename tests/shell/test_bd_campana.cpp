@@ -56,7 +56,8 @@ TEST(CampanaAgencia, AnApplicantsRowsComeInTheOrderOfTheFirstIndexAndNeverAnothe
     Campanas c;
     for (const auto& [cif, impreso, id] : QList<std::tuple<const char*, int, int>>{
              {"12345678Z", 2, 1}, {"12345678Z", 1, 3}, {"87654321X", 1, 2}, {"12345678Z", 1, 1}})
-        c.anterior.parcela({{QStringLiteral("CIFNIF"), QLatin1String(cif)}, {QStringLiteral("IMPRESO"), impreso},
+        c.anterior.parcela({{QStringLiteral("CIFNIF"), QLatin1String(cif)},
+                            {QStringLiteral("IMPRESO"), impreso},
                             {QStringLiteral("ID_PARC_AGR"), id}});
     auto datos = c.abre();
     Error e;
@@ -82,12 +83,14 @@ TEST(CampanaAgencia, TheFilesIndexColumnNamesAreQuoted)
     c.anterior.exec(QStringLiteral("DROP INDEX CAP13_PARCELAS_Clave"));
     c.anterior.exec(QStringLiteral("CREATE INDEX Orden ON CAP13_PARCELAS (CIFNIF, \"ORDEN\"\"X\")"));
     for (int i : {2, 3, 1})
-        c.anterior.parcela({{QStringLiteral("CIFNIF"), QStringLiteral("12345678Z")}, {QStringLiteral("ID_PARC_AGR"), i}});
+        c.anterior.parcela(
+            {{QStringLiteral("CIFNIF"), QStringLiteral("12345678Z")}, {QStringLiteral("ID_PARC_AGR"), i}});
     c.anterior.exec(QStringLiteral("UPDATE CAP13_PARCELAS SET \"ORDEN\"\"X\" = ID_PARC_AGR"));
     auto datos = c.abre();
     Error e;
-    EXPECT_EQ(textos(FilasCampana(*datos, kCampanaParcelas, QStringLiteral("12345678Z"), {QStringLiteral("ID_PARC_AGR")}, e)),
-              (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+    EXPECT_EQ(
+        textos(FilasCampana(*datos, kCampanaParcelas, QStringLiteral("12345678Z"), {QStringLiteral("ID_PARC_AGR")}, e)),
+        (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
     EXPECT_FALSE(e) << e.description.toStdString();
 }
 
@@ -119,12 +122,11 @@ TEST(CampanaAgencia, AFileThatCannotBeOpenedIsToldWithItsOwnWarning)
     EXPECT_EQ(AbreCampana(c.t.folder(), Campana::Actual, c.prompter, e), nullptr);
     EXPECT_EQ(e.number, ErrorNumber::FileNotFound);
     c.prompter.answers = {Answer::Cancel};
-    EXPECT_FALSE(AvisaCampanaNoDisponible(e, RutaCampana(c.t.folder(), Campana::Actual), c.prompter,
-                                          QStringLiteral("Aviso")));
-    EXPECT_EQ(c.prompter.texts(),
-              (QStringList{QStringLiteral("No se puede abrir el fichero ") +
-                               QDir::toNativeSeparators(RutaCampana(c.t.folder(), Campana::Actual)),
-                           QStringLiteral("Aviso")}));
+    EXPECT_FALSE(
+        AvisaCampanaNoDisponible(e, RutaCampana(c.t.folder(), Campana::Actual), c.prompter, QStringLiteral("Aviso")));
+    EXPECT_EQ(c.prompter.texts(), (QStringList{QStringLiteral("No se puede abrir el fichero ") +
+                                                   QDir::toNativeSeparators(RutaCampana(c.t.folder(), Campana::Actual)),
+                                               QStringLiteral("Aviso")}));
     // A file in the old format is named in the message instead.
     QFile jet(RutaCampana(c.t.folder(), Campana::Actual));
     ASSERT_TRUE(jet.open(QIODevice::WriteOnly));
@@ -139,18 +141,22 @@ TEST(CampanaAgencia, AFileThatCannotBeOpenedIsToldWithItsOwnWarning)
 
 TEST(CampanaAgencia, YesNoColumnsOfParcels)
 {
-    const QList<std::pair<QVariant, bool>> casos = {
-        {QStringLiteral("N"), false}, {QVariant(), false}, {QStringLiteral("S"), true}, {QStringLiteral(""), true},
-        {QStringLiteral("n"), true}};
+    const QList<std::pair<QVariant, bool>> casos = {{QStringLiteral("N"), false},
+                                                    {QVariant(), false},
+                                                    {QStringLiteral("S"), true},
+                                                    {QStringLiteral(""), true},
+                                                    {QStringLiteral("n"), true}};
     for (const auto& [valor, si] : casos) EXPECT_EQ(SiNoCampana(valor), si) << valor.toString().toStdString();
 }
 
 TEST(LineasAyuda, LettersTakeTheirStoredOrder)
 {
     const QList<std::pair<const char*, const char*>> casos = {
-        {"", ""},           {"A", "A"},       {"UA", "AU"},     {"GHBA", "ABHG"}, {"RS", "SR"},
-        {"ZXWVURSQOMLKGHBA", "ABHGKLMOQSRUVWXZ"}, {"DA", "AD"}, {"JE", "EJ"},   {"UJA", "AJU"}, {"KU", "KU"},
-        {"PA", "AP"},       {"A1", "A1"},     {"1A", "A1"},     {"AA", "AA"},
+        {"", ""},         {"A", "A"},   {"UA", "AU"},
+        {"GHBA", "ABHG"}, {"RS", "SR"}, {"ZXWVURSQOMLKGHBA", "ABHGKLMOQSRUVWXZ"},
+        {"DA", "AD"},     {"JE", "EJ"}, {"UJA", "AJU"},
+        {"KU", "KU"},     {"PA", "AP"}, {"A1", "A1"},
+        {"1A", "A1"},     {"AA", "AA"},
     };
     for (const auto& [leidas, ordenadas] : casos)
         EXPECT_EQ(OrdenaLineasAyuda(QLatin1String(leidas)), QLatin1String(ordenadas)) << leidas;

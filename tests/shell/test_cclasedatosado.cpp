@@ -55,7 +55,8 @@ TEST_F(Ado, LeerFilaFillsTheBufferAndAMissingRowDropsIt)
     insertApplicant(100, QStringLiteral("12345678Z"));
     auto d = connect(QStringLiteral("0001"));
     Error e;
-    ASSERT_TRUE(d->LeerFila(QStringLiteral("d00Sol"), QStringLiteral("FSOLCIFNIF=?"), {QStringLiteral("12345678Z")}, e));
+    ASSERT_TRUE(
+        d->LeerFila(QStringLiteral("d00Sol"), QStringLiteral("FSOLCIFNIF=?"), {QStringLiteral("12345678Z")}, e));
     EXPECT_FALSE(e);
     EXPECT_EQ(d->Campo(QStringLiteral("D00SOL"), QStringLiteral("fsolnombre"), e).toString(), QStringLiteral("ANA"));
     EXPECT_FALSE(e);
@@ -117,14 +118,16 @@ TEST_F(Ado, DoublesAreRoundedToTwoDecimalsAndNullIsZero)
         d->Campo(QStringLiteral("D00DER"), QStringLiteral("FDERIMPORT"), c.given);
         ASSERT_FALSE(d->Nuevo(QStringLiteral("D00DER"), false));
         const QVariant id = d->Campo(QStringLiteral("D00DER"), QStringLiteral("Id"));
-        EXPECT_DOUBLE_EQ(f.scalar(QStringLiteral("SELECT FDERIMPORT FROM D00DER WHERE Id=?"), {id}).toDouble(), c.stored);
+        EXPECT_DOUBLE_EQ(f.scalar(QStringLiteral("SELECT FDERIMPORT FROM D00DER WHERE Id=?"), {id}).toDouble(),
+                         c.stored);
 
         // The same through an update of another value.
         d->Campo(QStringLiteral("D00DER"), QStringLiteral("FDERIMPORT"), 99.0);
         ASSERT_FALSE(d->Actualizar(QStringLiteral("D00DER"), false));
         d->Campo(QStringLiteral("D00DER"), QStringLiteral("FDERIMPORT"), c.given);
         ASSERT_FALSE(d->Actualizar(QStringLiteral("D00DER"), false));
-        EXPECT_DOUBLE_EQ(f.scalar(QStringLiteral("SELECT FDERIMPORT FROM D00DER WHERE Id=?"), {id}).toDouble(), c.stored);
+        EXPECT_DOUBLE_EQ(f.scalar(QStringLiteral("SELECT FDERIMPORT FROM D00DER WHERE Id=?"), {id}).toDouble(),
+                         c.stored);
     }
 }
 
@@ -133,7 +136,7 @@ TEST_F(Ado, CalculaRowIdFromSecondsSince1999AndTheDailyCounter)
     QDateTime when(QDate(2013, 2, 1), QTime(0, 0, 0));
     auto d = std::make_unique<cClaseDatosADO>();
     d->setClock([&when] { return when; });
-    d->Conexion(f.open());  // the counter day is the day of the connection
+    d->Conexion(f.open());                           // the counter day is the day of the connection
     d->setCounter(std::make_shared<RowCounter>(6));  // next value 7
     const qint64 first = d->CalculaRowId();
     EXPECT_EQ(first, 44452800000700LL);
@@ -275,9 +278,9 @@ TEST_F(Ado, StampsAreComparedAsDateAndTime)
         const char* mine;
         bool passes;
     } cases[] = {
-        {"01/04/2013 10:00:00", true},  {"1/4/2013 10:00:00", true},   {"2013-04-01 10:00:00", true},
+        {"01/04/2013 10:00:00", true},   {"1/4/2013 10:00:00", true},    {"2013-04-01 10:00:00", true},
         {" 01/04/2013 10:00:00 ", true}, {"01/04/2013 10:00:01", false}, {"02/04/2013 10:00:00", false},
-        {"01/04/2013", false},          {"31/02/2013 10:00:00", false}, {"01/04/2013 10:00", false},
+        {"01/04/2013", false},           {"31/02/2013 10:00:00", false}, {"01/04/2013 10:00", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mine);
@@ -354,7 +357,8 @@ TEST_F(Ado, LockOfAConnectedUserRefusesADeadSessionsLockIsTakenOver)
         ASSERT_TRUE(session.isHeld());
         e = d->Actualizar(QStringLiteral("D00SOL"), false, true);
         EXPECT_EQ(e.number, ErrorNumber::RowChanged);
-        EXPECT_EQ(e.description, QStringLiteral("Imposible actualizar la fila porque el usuario 0003 la bloqueó previamente"));
+        EXPECT_EQ(e.description,
+                  QStringLiteral("Imposible actualizar la fila porque el usuario 0003 la bloqueó previamente"));
         EXPECT_EQ(d->Campo(QStringLiteral("D00SOL"), QStringLiteral("Bloqueo")).toString(), QStringLiteral("0003"));
         // Without the lock option the lock is neither tested nor changed.
         d->Campo(QStringLiteral("D00SOL"), QStringLiteral("FSOLNOMBRE"), QStringLiteral("SIN BLOQUEO"));
@@ -436,8 +440,7 @@ TEST_F(Ado, BusyPastTheLimitAsksTheUser)
              return e;
          }},
         {"Nuevo", 10, [](cClaseDatosADO& d) { return d.Nuevo(QStringLiteral("D00DER"), false); }},
-        {"Ejecutar", 5,
-         [](cClaseDatosADO& d) { return d.Ejecutar(QStringLiteral("DELETE FROM D00DEC"), false); }},
+        {"Ejecutar", 5, [](cClaseDatosADO& d) { return d.Ejecutar(QStringLiteral("DELETE FROM D00DEC"), false); }},
         {"LeerLista", 5,
          [](cClaseDatosADO& d) {
              Error e;
@@ -524,8 +527,8 @@ TEST_F(Ado, LeerListaKeepsNamedOrderedColumnsAfterTheStatementEnds)
     insertApplicant(200, QStringLiteral("A"));
     auto d = connect(QStringLiteral("0001"));
     Error e;
-    RowList list = d->LeerLista(QStringLiteral("SELECT FSOLCIFNIF AS Cif, Id FROM D00SOL WHERE Id > ? ORDER BY 1"),
-                                {0}, e);
+    RowList list =
+        d->LeerLista(QStringLiteral("SELECT FSOLCIFNIF AS Cif, Id FROM D00SOL WHERE Id > ? ORDER BY 1"), {0}, e);
     ASSERT_FALSE(e);
     ASSERT_FALSE(d->Ejecutar(QStringLiteral("DELETE FROM D00SOL"), false));  // the list is a copy
     EXPECT_EQ(list.columns(), QStringList({QStringLiteral("Cif"), QStringLiteral("Id")}));
@@ -658,7 +661,8 @@ TEST_F(AdoParametros, InsideATransactionTheWriteIsPartOfItAndARollbackForgetsIt)
     d->ParamQuery(QStringLiteral("[CIFNIF]"), QStringLiteral("X1"));
     ASSERT_FALSE(d->AbrirTransaccion());
     d->ParamQuery(QStringLiteral("[CIFNIF]"), QStringLiteral("Y2"));
-    EXPECT_EQ(d->Conexion().scalar(QStringLiteral("SELECT CIFNIF FROM TABPARAMS0001")).toString(), QStringLiteral("Y2"));
+    EXPECT_EQ(d->Conexion().scalar(QStringLiteral("SELECT CIFNIF FROM TABPARAMS0001")).toString(),
+              QStringLiteral("Y2"));
     EXPECT_EQ(cifnif(), QStringLiteral("X1"));  // not committed yet
     ASSERT_FALSE(d->CancelarTransaccion());
     d->ParamQuery(QStringLiteral("[CIFNIF]"), QStringLiteral("X1"));  // what the row holds again

@@ -48,7 +48,8 @@ TEST_F(Dao, UpdatesWithTheirOwnTextsAnd9003ForALockedRow)
         ASSERT_TRUE(session.isHeld());
         e = d->Actualizar(QStringLiteral("SigPac2013"), false, true);
         EXPECT_EQ(e.number, ErrorNumber::RowLockedAux);
-        EXPECT_EQ(e.description, QStringLiteral("Imposible actualizar la fila porque el usuario 0003 la bloqueó previamente"));
+        EXPECT_EQ(e.description,
+                  QStringLiteral("Imposible actualizar la fila porque el usuario 0003 la bloqueó previamente"));
         // Every table's lock counts on delete, D00DEC's too.
         ASSERT_TRUE(d->LeerFila(QStringLiteral("D00DEC"), QStringLiteral("Id=7"), e));
         EXPECT_EQ(d->Borrar(QStringLiteral("D00DEC"), false).number, ErrorNumber::DeleteLocked);
@@ -68,7 +69,8 @@ TEST_F(Dao, NuevoWritesDoublesAsTheyAre)
     d->Campo(QStringLiteral("SigPac2013"), QStringLiteral("SUPERFICIE"), 2.345);
     d->Campo(QStringLiteral("SigPac2013"), QStringLiteral("PROVINCIA"), QStringLiteral("44"));
     ASSERT_FALSE(d->Nuevo(QStringLiteral("SigPac2013"), false));
-    EXPECT_DOUBLE_EQ(f.scalar(QStringLiteral("SELECT SUPERFICIE FROM SigPac2013 WHERE PROVINCIA='44'")).toDouble(), 2.345);
+    EXPECT_DOUBLE_EQ(f.scalar(QStringLiteral("SELECT SUPERFICIE FROM SigPac2013 WHERE PROVINCIA='44'")).toDouble(),
+                     2.345);
     // A duplicate Id takes the next one here too.
     ASSERT_FALSE(d->Nuevo(QStringLiteral("SigPac2013"), true, std::nullopt, 3));
     EXPECT_EQ(d->Campo(QStringLiteral("SigPac2013"), QStringLiteral("Id")).toLongLong(), 4);
@@ -194,7 +196,7 @@ TEST(BDIncidencias, OpenerTellsWhyAndLeavesTheGlobalEmpty)
     prompter.log.clear();
     Funciones::AbreBDIncidencias(prompter, t.folder() + QStringLiteral("/Incidencias.mdb"));
     EXPECT_EQ(prompter.texts(), QStringList(QStringLiteral("No se encontró la base de datos, debe colocar la BD de "
-                                                            "incidencias en el mismo lugar que la BD de surcano.db3")));
+                                                           "incidencias en el mismo lugar que la BD de surcano.db3")));
     EXPECT_EQ(Funciones::oDatosIncidencias(), nullptr);
 
     prompter.log.clear();

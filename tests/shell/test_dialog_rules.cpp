@@ -114,7 +114,8 @@ TEST(FormRules, CodeFieldLookUpFromItsTag)
     EXPECT_EQ(RellenaCerosTexto(QStringLiteral("0012"), 3), QStringLiteral("012"));
     EXPECT_EQ(RellenaCerosTexto(QString(), 3), QString());
     EXPECT_EQ(RellenaCerosTexto(QStringLiteral("ZD"), 3), QStringLiteral("ZD"));  // not a number: as it stands
-    EXPECT_EQ(ControlClave(QStringLiteral("txtSolCodMun"), QStringLiteral("FMUNCODPRV")), QStringLiteral("txtSolCODPRV"));
+    EXPECT_EQ(ControlClave(QStringLiteral("txtSolCodMun"), QStringLiteral("FMUNCODPRV")),
+              QStringLiteral("txtSolCODPRV"));
     EXPECT_EQ(ColumnaDescripcion(QStringLiteral("lblMunNombre")), QStringLiteral("fMunNombre"));
 
     QStringList asked;
@@ -143,7 +144,7 @@ TEST(FormRules, CodeFieldLookUpFromItsTag)
 TEST(FormRules, LookUpListFilters)
 {
     const QVariantList names{QStringLiteral("ALTAVERA"), QStringLiteral("bruneda"), QStringLiteral("CORVALES"),
-                             QStringLiteral("ÑORA"), QStringLiteral("MIRANTE"), QStringLiteral("1ª SECCIÓN"),
+                             QStringLiteral("ÑORA"),     QStringLiteral("MIRANTE"), QStringLiteral("1ª SECCIÓN"),
                              QStringLiteral("D'ORS")};
     EXPECT_EQ(Funciones::FilasPorIniciales(names, QStringLiteral("abc")), QList<int>({0, 1, 2}));
     EXPECT_EQ(Funciones::FilasPorIniciales(names, QStringLiteral("mnñ")), QList<int>({3, 4}));
@@ -159,8 +160,9 @@ TEST(SearchRules, FieldAliasesOfTheCallersQuery)
                   "AS Solicitante, (SELECT Count(D00DEC.FDECCIFNIF) FROM D00DEC where D00DEC.FDECCIFNIF="
                   "D00SOL.FSOLCIFNIF GROUP BY D00DEC.FDECCIFNIF) AS [Nº de solicitudes] From D00SOL, TABPARAMS0001")),
               texts({"CIF/NIF", "Solicitante", "Nº de solicitudes"}));
-    EXPECT_EQ(Busqueda::alias(QStringLiteral("select distinct M00PRV.FPRVNOMBRE, [M00PRV].[FPRVCODPRV], Id from M00PRV")),
-              texts({"FPRVNOMBRE", "FPRVCODPRV", "Id"}));
+    EXPECT_EQ(
+        Busqueda::alias(QStringLiteral("select distinct M00PRV.FPRVNOMBRE, [M00PRV].[FPRVCODPRV], Id from M00PRV")),
+        texts({"FPRVNOMBRE", "FPRVCODPRV", "Id"}));
     EXPECT_EQ(Busqueda::alias(QStringLiteral("SELECT T.* FROM T")), texts({"*"}));
     EXPECT_EQ(Busqueda::camposOfrecidos(texts({"Id", "CIF/NIF", "Otra"}), texts({"Id", "cif/nif"})),
               texts({"CIF/NIF"}));

@@ -33,8 +33,8 @@ TEST_F(EntryPointsTest, ANameNobodyRegisteredIsNotAvailableUnderItsOwnName)
 {
     EntryCall llamada(datos, prompter);
     EXPECT_FALSE(EntryPoints::call(QStringLiteral("frmNoRegistrada"), llamada));
-    EXPECT_EQ(prompter.texts(),
-              QStringList{QStringLiteral("La opción «frmNoRegistrada» no está disponible en esta versión del programa.")});
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral(
+                                    "La opción «frmNoRegistrada» no está disponible en esta versión del programa.")});
 }
 
 }  // namespace

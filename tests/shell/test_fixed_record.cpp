@@ -19,8 +19,8 @@ Layout sampleLayout()
             40,
             {constant(QStringLiteral("Tipo"), 1, QStringLiteral("XYZ")), text(QStringLiteral("Nombre"), 4, 6),
              integer(QStringLiteral("Numero"), 10, 4), decimal(QStringLiteral("Importe"), 14, 6, 2),
-             date(QStringLiteral("Fecha"), 20), date(QStringLiteral("FechaLarga"), 26, 8), flag(QStringLiteral("Marca"), 34),
-             blanksLeft}};
+             date(QStringLiteral("Fecha"), 20), date(QStringLiteral("FechaLarga"), 26, 8),
+             flag(QStringLiteral("Marca"), 34), blanksLeft}};
 }
 
 Values sampleValues()
@@ -38,20 +38,14 @@ Values sampleValues()
 QVariant sampleFor(const Field& f)
 {
     switch (f.kind) {
-    case Kind::Text:
-        return QStringLiteral("AÑB7CDEFGHIJ").repeated(30).left(f.width);
-    case Kind::Integer:
-        return QStringLiteral("9876543").left(f.width).toLongLong();
-    case Kind::Decimal:
-        return 1.25;
+    case Kind::Text: return QStringLiteral("AÑB7CDEFGHIJ").repeated(30).left(f.width);
+    case Kind::Integer: return QStringLiteral("9876543").left(f.width).toLongLong();
+    case Kind::Decimal: return 1.25;
     case Kind::Date:
     case Kind::LooseDate:
-    case Kind::BirthDate:
-        return QDate(2013, 3, 5);
-    case Kind::LeadingDigits:
-        return QStringLiteral("9876543").left(f.width).toLongLong();
-    case Kind::Flag:
-        return true;
+    case Kind::BirthDate: return QDate(2013, 3, 5);
+    case Kind::LeadingDigits: return QStringLiteral("9876543").left(f.width).toLongLong();
+    case Kind::Flag: return true;
     }
     return {};
 }
@@ -108,9 +102,11 @@ TEST(FixedRecord, WriteErrorsNameLineAndField)
     const Case cases[] = {
         {"Nombre", QStringLiteral("Demasiado"),
          QStringLiteral("Línea 4, campo Nombre: «Demasiado» no cabe en 6 caracteres")},
-        {"Numero", QStringLiteral("12a"), QStringLiteral("Línea 4, campo Numero: «12a» no es un número entero sin signo")},
+        {"Numero", QStringLiteral("12a"),
+         QStringLiteral("Línea 4, campo Numero: «12a» no es un número entero sin signo")},
         {"Numero", -3, QStringLiteral("Línea 4, campo Numero: «-3» no es un número entero sin signo")},
-        {"Importe", QStringLiteral("mucho"), QStringLiteral("Línea 4, campo Importe: «mucho» no es un número sin signo")},
+        {"Importe", QStringLiteral("mucho"),
+         QStringLiteral("Línea 4, campo Importe: «mucho» no es un número sin signo")},
         {"Fecha", QStringLiteral("ayer"), QStringLiteral("Línea 4, campo Fecha: «ayer» no es una fecha")},
         {"Marca", QStringLiteral("quizá"), QStringLiteral("Línea 4, campo Marca: «quizá» no es un valor sí o no")},
     };
@@ -132,9 +128,11 @@ TEST(FixedRecord, WriteErrorsNameLineAndField)
 
 TEST(FixedRecord, CutFieldsKeepTheirLeftmostCharacters)
 {
-    Layout l{QStringLiteral("C"), 0, {cut(text(QStringLiteral("Nombre"), 1, 4)), cut(integer(QStringLiteral("Exp"), 5, 3))}};
+    Layout l{
+        QStringLiteral("C"), 0, {cut(text(QStringLiteral("Nombre"), 1, 4)), cut(integer(QStringLiteral("Exp"), 5, 3))}};
     QString line;
-    ASSERT_FALSE(write(l, {{QStringLiteral("Nombre"), QStringLiteral("Gonzalo")}, {QStringLiteral("Exp"), 12345}}, 1, line));
+    ASSERT_FALSE(
+        write(l, {{QStringLiteral("Nombre"), QStringLiteral("Gonzalo")}, {QStringLiteral("Exp"), 12345}}, 1, line));
     EXPECT_EQ(line, QStringLiteral("Gonz123"));
 }
 
@@ -151,7 +149,8 @@ TEST(FixedRecord, ReadErrorsNameLineAndField)
     const Case cases[] = {
         {good.left(30), Fault::What::ShortLine,
          QStringLiteral("Línea 9, campo FechaLarga: la línea tiene 30 caracteres y debe tener 40")},
-        {good + QLatin1Char(' '), Fault::What::LongLine, QStringLiteral("Línea 9: la línea tiene 41 caracteres y debe tener 40")},
+        {good + QLatin1Char(' '), Fault::What::LongLine,
+         QStringLiteral("Línea 9: la línea tiene 41 caracteres y debe tener 40")},
         {with(11, QStringLiteral("x")), Fault::What::BadNumber,
          QStringLiteral("Línea 9, campo Numero: las columnas 10 a 13 no tienen un número")},
         {with(14, QStringLiteral("-1")), Fault::What::BadNumber,
@@ -160,7 +159,8 @@ TEST(FixedRecord, ReadErrorsNameLineAndField)
          QStringLiteral("Línea 9, campo Fecha: las columnas 20 a 25 no tienen una fecha")},
         {with(26, QStringLiteral("3112201 ")), Fault::What::BadDate,
          QStringLiteral("Línea 9, campo FechaLarga: las columnas 26 a 33 no tienen una fecha")},
-        {with(34, QStringLiteral("X")), Fault::What::BadFlag, QStringLiteral("Línea 9, campo Marca: la columna 34 no tiene S ni N")},
+        {with(34, QStringLiteral("X")), Fault::What::BadFlag,
+         QStringLiteral("Línea 9, campo Marca: la columna 34 no tiene S ni N")},
     };
     for (const Case& c : cases) {
         Values v;
@@ -174,7 +174,9 @@ TEST(FixedRecord, ReadErrorsNameLineAndField)
 TEST(FixedRecord, ValuesReadFollowTheLayoutAsItStands)
 {
     // A name given to two fields holds the last one's value.
-    Layout l{QStringLiteral("ABC"), 9, {text(QStringLiteral("A"), 1, 3), integer(QStringLiteral("B"), 4, 3), text(QStringLiteral("A"), 7, 3)}};
+    Layout l{QStringLiteral("ABC"),
+             9,
+             {text(QStringLiteral("A"), 1, 3), integer(QStringLiteral("B"), 4, 3), text(QStringLiteral("A"), 7, 3)}};
     Values v;
     ASSERT_FALSE(read(l, QStringLiteral("uno002tre"), 1, v));
     EXPECT_EQ(v.value(QStringLiteral("A")), QVariant(QStringLiteral("tre")));
@@ -196,8 +198,10 @@ TEST(FixedRecord, ValuesReadFollowTheLayoutAsItStands)
 
 TEST(FixedRecord, LinesThatLostTrailingBlanks)
 {
-    const Layout l{QStringLiteral("T"), 0,
-                   {text(QStringLiteral("A"), 1, 3), integer(QStringLiteral("N"), 4, 2), text(QStringLiteral("B"), 6, 10)}};
+    const Layout l{
+        QStringLiteral("T"),
+        0,
+        {text(QStringLiteral("A"), 1, 3), integer(QStringLiteral("N"), 4, 2), text(QStringLiteral("B"), 6, 10)}};
     Values v;
     EXPECT_FALSE(read(l, QStringLiteral("ab 07xy"), 1, v, Ends::MayBeCut));
     EXPECT_EQ(v.value(QStringLiteral("B")), QStringLiteral("xy"));
@@ -226,13 +230,9 @@ TEST(FixedRecord, ColumnsMissingAtTheEndReadAsBlanks)
         QString line;
         const char* field;  // short at this field; nullptr: read as blanks
     } cases[] = {
-        {QStringLiteral("XYZab"), nullptr},
-        {endsWith(14, "   "), nullptr},  // inside a blank Importe
-        {endsWith(10, "00"), "Numero"},
-        {endsWith(14, "0001"), "Importe"},
-        {endsWith(20, "310"), "Fecha"},
-        {endsWith(26, "3112201"), "FechaLarga"},
-        {endsWith(35, " 1"), "Paginas"},
+        {QStringLiteral("XYZab"), nullptr},      {endsWith(14, "   "), nullptr},  // inside a blank Importe
+        {endsWith(10, "00"), "Numero"},          {endsWith(14, "0001"), "Importe"}, {endsWith(20, "310"), "Fecha"},
+        {endsWith(26, "3112201"), "FechaLarga"}, {endsWith(35, " 1"), "Paginas"},
     };
     for (const auto& c : cases) {
         Values v;
@@ -295,9 +295,10 @@ TEST(FixedRecord, LeadingDigitsNeverRefuse)
 TEST(FixedRecord, OnlyTrailingTextMayBeCut)
 {
     // A number at 4-5, text after it up to a length of 15.
-    const Layout l{QStringLiteral("T"), 15,
-                   {text(QStringLiteral("A"), 1, 3), text(QStringLiteral("B"), 4, 2), integer(QStringLiteral("N"), 6, 2),
-                    text(QStringLiteral("C"), 8, 8)}};
+    const Layout l{QStringLiteral("T"),
+                   15,
+                   {text(QStringLiteral("A"), 1, 3), text(QStringLiteral("B"), 4, 2),
+                    integer(QStringLiteral("N"), 6, 2), text(QStringLiteral("C"), 8, 8)}};
     Values v;
     EXPECT_FALSE(read(l, QStringLiteral("abcde07"), 1, v, Ends::TextMayBeCut));
     EXPECT_EQ(v.value(QStringLiteral("C")), QString());
@@ -338,7 +339,8 @@ TEST(FixedRecord, FileLinesAreWindows1252WithCrLf)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
-    EXPECT_EQ(bytes, QByteArray("XYZPe\xF1" "a  004200123505031331122013S   7  \r\n"));
+    EXPECT_EQ(bytes, QByteArray("XYZPe\xF1"
+                                "a  004200123505031331122013S   7  \r\n"));
 }
 
 TEST(RecordLayouts, EveryTypeReadsBackWhatItWrote)
@@ -355,7 +357,8 @@ TEST(RecordLayouts, EveryTypeReadsBackWhatItWrote)
             Values back;
             ASSERT_FALSE(read(layout, line, 1, back)) << layout.type().toStdString();
             for (const Field& f : layout.fields) {
-                const QVariant expected = f.constant.isNull() ? given.value(f.name) : QVariant(f.constant.toString().trimmed());
+                const QVariant expected =
+                    f.constant.isNull() ? given.value(f.name) : QVariant(f.constant.toString().trimmed());
                 if (f.kind == Kind::Decimal)
                     EXPECT_DOUBLE_EQ(back.value(f.name).toDouble(), expected.toDouble()) << f.name.toStdString();
                 else
@@ -386,9 +389,10 @@ TEST(RecordLayouts, KeyAndDataAtTheirColumns)
 
     const RecordLayout* dg0 = Funciones::oRegistrosRemesa().find(QStringLiteral("DG0"));
     ASSERT_NE(dg0, nullptr);
-    ASSERT_FALSE(write(*dg0, {{QStringLiteral("ProvinciaDec"), QStringLiteral("06")},
-                              {QStringLiteral("NumExpediente"), 77},
-                              {QStringLiteral("EntidadBloque"), QStringLiteral("E1       0000")}},
+    ASSERT_FALSE(write(*dg0,
+                       {{QStringLiteral("ProvinciaDec"), QStringLiteral("06")},
+                        {QStringLiteral("NumExpediente"), 77},
+                        {QStringLiteral("EntidadBloque"), QStringLiteral("E1       0000")}},
                        1, line));
     EXPECT_EQ(line.left(70), QStringLiteral("DG0130106000007700000000000000000000000000000000000000000E1       0000"));
     EXPECT_EQ(line.mid(839, 5), QStringLiteral("00000"));
@@ -399,13 +403,13 @@ TEST(ControlCode, HashOverWindows1252BytesOfUpperCase)
 {
     const std::pair<QString, QString> cases[] = {
         {QString(), QStringLiteral("00000")},
-        {QStringLiteral("A"), QStringLiteral("00065")},            // 65
-        {QStringLiteral("AB"), QStringLiteral("02081")},           // 65*31 + 66
-        {QStringLiteral("ab"), QStringLiteral("02081")},           // counted upper-cased
-        {QStringLiteral("ABCD"), QStringLiteral("01986")},         // (2081*31 + 67)*31 + 68 = 2001986
-        {QStringLiteral("ñ"), QStringLiteral("00209")},            // Ñ is byte D1
-        {QStringLiteral("€"), QStringLiteral("00128")},            // byte 80
-        {QStringLiteral("ß"), QStringLiteral("00223")},            // stays ß, byte DF
+        {QStringLiteral("A"), QStringLiteral("00065")},     // 65
+        {QStringLiteral("AB"), QStringLiteral("02081")},    // 65*31 + 66
+        {QStringLiteral("ab"), QStringLiteral("02081")},    // counted upper-cased
+        {QStringLiteral("ABCD"), QStringLiteral("01986")},  // (2081*31 + 67)*31 + 68 = 2001986
+        {QStringLiteral("ñ"), QStringLiteral("00209")},     // Ñ is byte D1
+        {QStringLiteral("€"), QStringLiteral("00128")},     // byte 80
+        {QStringLiteral("ß"), QStringLiteral("00223")},     // stays ß, byte DF
     };
     for (const auto& [text, code] : cases) EXPECT_EQ(Funciones::CodigoControl(text), code) << text.toStdString();
 }

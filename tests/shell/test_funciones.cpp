@@ -16,10 +16,7 @@ using namespace Funciones;
 
 namespace {
 const QVariant kNull;
-QString s(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
+QString s(const char* utf8) { return QString::fromUtf8(utf8); }
 }  // namespace
 
 TEST(Funciones, RedondeaHalvesGoUpAndBinaryNeighboursDoNot)
@@ -216,7 +213,8 @@ TEST(Funciones, ParteCifNifSplitsTheThreeBoxes)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.cif) + " " + std::to_string(c.parte));
-        EXPECT_EQ(ParteCifNif(QString::fromUtf8(c.cif), c.parte, c.espaciado, c.blancos), QString::fromUtf8(c.esperado));
+        EXPECT_EQ(ParteCifNif(QString::fromUtf8(c.cif), c.parte, c.espaciado, c.blancos),
+                  QString::fromUtf8(c.esperado));
     }
 }
 

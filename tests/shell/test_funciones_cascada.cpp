@@ -30,14 +30,8 @@ const QStringList kDeSolicitud = {
     "D00CTA", "D00DAP", "D00GAN", "D00DGN", "D00AUT", "T00RMA", "D00TSU", "D00R38", "T00RBA", "D00ALD",
 };
 
-QString cifDe(const QString& tabla)
-{
-    return QLatin1Char('F') + tabla.mid(3, 3) + QStringLiteral("CIFNIF");
-}
-QString solDe(const QString& tabla)
-{
-    return QLatin1Char('F') + tabla.mid(3, 3) + QStringLiteral("CODSOL");
-}
+QString cifDe(const QString& tabla) { return QLatin1Char('F') + tabla.mid(3, 3) + QStringLiteral("CIFNIF"); }
+QString solDe(const QString& tabla) { return QLatin1Char('F') + tabla.mid(3, 3) + QStringLiteral("CODSOL"); }
 
 class Cascada : public ConDatos {
 protected:

@@ -45,10 +45,17 @@ TEST(ProcedeDelDelimitador, OnlyANumberAboveZeroMarksAnImport)
         QVariant valor;
         bool importada;
     } casos[] = {
-        {QVariant(), false},          {QString(), false},          {0, false},
-        {QStringLiteral("0"), false}, {QStringLiteral("00000"), false}, {QStringLiteral("  "), false},
-        {-3, false},                  {QStringLiteral("abc"), false},   {1, true},
-        {54321, true},                {QStringLiteral("00042"), true},
+        {QVariant(), false},
+        {QString(), false},
+        {0, false},
+        {QStringLiteral("0"), false},
+        {QStringLiteral("00000"), false},
+        {QStringLiteral("  "), false},
+        {-3, false},
+        {QStringLiteral("abc"), false},
+        {1, true},
+        {54321, true},
+        {QStringLiteral("00042"), true},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.valor.toString().toStdString());
@@ -199,8 +206,8 @@ TEST(CatalogoErrores, EveryCodeTheChecksRaiseIsInTheShippedTemplate)
     EXPECT_TRUE(codigos.contains({208, 0}));
 
     SqliteDatabase plantilla;
-    ASSERT_FALSE(plantilla.open(QStringLiteral(SURCANO_SHARE_DIR "/surcano.db3"),
-                                SqliteDatabase::Mode::ExistingReadOnly));
+    ASSERT_FALSE(
+        plantilla.open(QStringLiteral(SURCANO_SHARE_DIR "/surcano.db3"), SqliteDatabase::Mode::ExistingReadOnly));
     for (const auto& [codigo, sub] : codigos) {
         Error e;
         const QVariant texto = plantilla.scalar(
@@ -217,9 +224,8 @@ TEST_F(Solicitud, EnclosureReferenceChange)
     {
         SqliteDatabase db;
         ASSERT_FALSE(db.open(incidencias));
-        ASSERT_FALSE(
-            db.exec(QStringLiteral("INSERT INTO ConvSigPac (PROV_A, MUN_A, POL_A, PARC_A, RECINTO_A) "
-                                   "VALUES ('03', '014', 5, 120, 2), ('0''3', '014', 5, 120, 2)")));
+        ASSERT_FALSE(db.exec(QStringLiteral("INSERT INTO ConvSigPac (PROV_A, MUN_A, POL_A, PARC_A, RECINTO_A) "
+                                            "VALUES ('03', '014', 5, 120, 2), ('0''3', '014', 5, 120, 2)")));
     }
     EXPECT_TRUE(ExisteConversion(*datos, QStringLiteral("03"), QStringLiteral("014"), 5, 120, 2, prompter));
     EXPECT_TRUE(ExisteConversion(*datos, QStringLiteral("0'3"), QStringLiteral("014"), 5, 120, 2, prompter));

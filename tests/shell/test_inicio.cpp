@@ -125,9 +125,9 @@ TEST(Inicio, NewDatabaseGoesThroughCapturePostUpgradeAndLogOn)
         return CheckUser(oDatos(), Sesion, s.ui.asked, QStringLiteral("ADMINISTRADOR"), QStringLiteral("clave"));
     };
     ASSERT_EQ(s.run(), FinInicio::Principal) << s.ui.asked.texts().join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(s.ui.events, QStringList({QStringLiteral("capture post as 0001 at 1"),
-                                        QStringLiteral("log-on at version 1450"), QStringLiteral("hidden windows"),
-                                        QStringLiteral("main window")}));
+    EXPECT_EQ(s.ui.events,
+              QStringList({QStringLiteral("capture post as 0001 at 1"), QStringLiteral("log-on at version 1450"),
+                           QStringLiteral("hidden windows"), QStringLiteral("main window")}));
     EXPECT_TRUE(s.ui.asked.log.isEmpty()) << s.ui.asked.texts().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(oDatos().Usuario(), QStringLiteral("0001"));
     EXPECT_EQ(sCodigoEntidad, QStringLiteral("203100001"));
@@ -197,7 +197,8 @@ TEST(Inicio, EndsAtOnceForASecondInstanceOrASmallScreen)
         Start s(QStringLiteral("1450"));
         s.ui.screen = size;
         EXPECT_EQ(s.run(), FinInicio::Salir);
-        EXPECT_EQ(s.ui.asked.texts(), QStringList({QStringLiteral("La resolución mínima de la pantalla debe ser 800 x 600 pixels")}));
+        EXPECT_EQ(s.ui.asked.texts(),
+                  QStringList({QStringLiteral("La resolución mínima de la pantalla debe ser 800 x 600 pixels")}));
         EXPECT_FALSE(oDatos().Conexion().isOpen());
     }
     Start s(QStringLiteral("1450"));
@@ -275,7 +276,8 @@ TEST(Inicio, FilesThatCannotBeUsedAreTold)
         QFile::setPermissions(s.t.path(), QFile::ReadOwner);
         EXPECT_EQ(s.run(), FinInicio::Salir);
         ASSERT_EQ(s.ui.asked.log.size(), 1);
-        EXPECT_EQ(s.ui.asked.log[0].text, QStringLiteral("No dispone de permisos de red para poder abrir la base de datos"));
+        EXPECT_EQ(s.ui.asked.log[0].text,
+                  QStringLiteral("No dispone de permisos de red para poder abrir la base de datos"));
         EXPECT_EQ(s.ui.asked.log[0].title, QStringLiteral("Surcano"));
     }
     {
@@ -536,9 +538,10 @@ TEST(Inicio, DatabaseHeldByAnotherProgramOffersRetry)
     withRetry.p = &retrying;
     EXPECT_EQ(Main(withRetry, QString()), FinInicio::Principal);
     ASSERT_EQ(retrying.log.size(), 1);
-    EXPECT_EQ(retrying.log[0].text, QStringLiteral("No se pudo establecer conexión con la fuente de datos\rError devuelto "
-                                                   "por el controlador: 3260\rLa base de datos está abierta "
-                                                   "exclusivamente"));
+    EXPECT_EQ(retrying.log[0].text,
+              QStringLiteral("No se pudo establecer conexión con la fuente de datos\rError devuelto "
+                             "por el controlador: 3260\rLa base de datos está abierta "
+                             "exclusivamente"));
     EXPECT_EQ(retrying.log[0].icon, Icon::Critical);
 }
 

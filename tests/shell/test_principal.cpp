@@ -29,8 +29,9 @@ void solicitud(TestDb& t, const QString& cif, int numero, bool pac, bool amb, bo
     ++id;
     t.exec(QStringLiteral("INSERT INTO D00DEC (Id, FDECCIFNIF, FDECCODSOL, FDECSOLPAC, FDECSOLAMB) VALUES (?,?,?,?,?)"),
            {id, cif, numero, pac ? 1 : 0, amb ? 1 : 0});
-    t.exec(QStringLiteral("INSERT INTO D00DE1 (Id, FDE1CIFNIF, FDE1CODSOL, FDE1SUPERFI, FDE1GANADE) VALUES (?,?,?,?,?)"),
-           {id, cif, numero, superficie ? 1 : 0, ganado ? 1 : 0});
+    t.exec(
+        QStringLiteral("INSERT INTO D00DE1 (Id, FDE1CIFNIF, FDE1CODSOL, FDE1SUPERFI, FDE1GANADE) VALUES (?,?,?,?,?)"),
+        {id, cif, numero, superficie ? 1 : 0, ganado ? 1 : 0});
     t.exec(QStringLiteral("INSERT INTO D00DE2 (Id, FDE2CIFNIF, FDE2CODSOL, FDE2ESTPAC, FDE2REMPAC) VALUES (?,?,?,?,?)"),
            {id, cif, numero, estado, remesa});
 }
@@ -38,9 +39,10 @@ void solicitud(TestDb& t, const QString& cif, int numero, bool pac, bool amb, bo
 void solicitante(TestDb& t, const QString& cif, const QString& apellido, const QString& entidad)
 {
     static int id = 5000;
-    t.exec(QStringLiteral("INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLAPELL1, FSOLAPELL2, FSOLNOMBRE, FSOLCODENT, Bloqueo) "
-                          "VALUES (?,?,?,'','',?,'')"),
-           {++id, cif, apellido, entidad});
+    t.exec(
+        QStringLiteral("INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLAPELL1, FSOLAPELL2, FSOLNOMBRE, FSOLCODENT, Bloqueo) "
+                       "VALUES (?,?,?,'','',?,'')"),
+        {++id, cif, apellido, entidad});
 }
 
 void recinto(TestDb& t, const QString& cif, int numero, double superficie)
@@ -141,11 +143,15 @@ TEST(MenuPrincipalTest, RestrictedEntityHidesItsNineToolsAndWhatTheyHold)
         bool restringida;
     };
     // Tools inside a hidden menu go with it; the others stay.
-    const Caso casos[] = {{"ID_Imprimir", false},  {"ID_Error204", false},      {"ID_ConsultaSIGPAC", false},
-                          {"ID_Comarcas", true},   {"ID_CompactarBasedeDatos", true}, {"ID_Usuarios", true},
-                          {"ID_Salir", true},      {"ID_RemesaEspecial", true}};
-    for (const Caso& c : casos)
-        EXPECT_EQ(MenuPrincipal::visible(QLatin1String(c.id), true), c.restringida) << c.id;
+    const Caso casos[] = {{"ID_Imprimir", false},
+                          {"ID_Error204", false},
+                          {"ID_ConsultaSIGPAC", false},
+                          {"ID_Comarcas", true},
+                          {"ID_CompactarBasedeDatos", true},
+                          {"ID_Usuarios", true},
+                          {"ID_Salir", true},
+                          {"ID_RemesaEspecial", true}};
+    for (const Caso& c : casos) EXPECT_EQ(MenuPrincipal::visible(QLatin1String(c.id), true), c.restringida) << c.id;
 }
 
 TEST(MenuPrincipalTest, IncidencesForEveryEntityNotRestrictedAndToolsWithoutCommand)
@@ -190,14 +196,12 @@ TEST(EstadisticasTest, CountersOfEachKindAndState)
         por.insert(Estadisticas::ordenActualizacion()[i].campo, *v[i]);
     }
     const QHash<QString, qint64> esperado{
-        {"txtNumsolicitudes", 6},   {"txtNumsolicitudesPAC", 4}, {"txtNumsolicitudesAMB", 2},
-        {"txtNumSuperficie", 2},    {"txtNumSuperficiePAC", 1},  {"txtNumSuperficieAMB", 0},
-        {"txtNumGanaderas", 1},     {"txtNumGanaderasPAC", 1},   {"txtNumGanaderasAMB", 1},
-        {"txtNumAmbas", 2},         {"txtNumAmbasPAC", 1},       {"txtNumAmbasAMB", 1},
-        {"txtNumAbiertas", 2},      {"txtNumAbiertasPAC", 2},    {"txtNumAbiertasAMB", 0},
-        {"txtNumListas", 1},        {"txtNumListasPAC", 1},      {"txtNumListasAMB", 1},
-        {"txtNumcerradas", 1},      {"txtNumcerradasPAC", 0},    {"txtNumcerradasAMB", 1},
-        {"txtNumRemesadas", 2},     {"txtNumRemesadasPAC", 1},   {"txtNumRemesadasAMB", 0},
+        {"txtNumsolicitudes", 6},   {"txtNumsolicitudesPAC", 4}, {"txtNumsolicitudesAMB", 2}, {"txtNumSuperficie", 2},
+        {"txtNumSuperficiePAC", 1}, {"txtNumSuperficieAMB", 0},  {"txtNumGanaderas", 1},      {"txtNumGanaderasPAC", 1},
+        {"txtNumGanaderasAMB", 1},  {"txtNumAmbas", 2},          {"txtNumAmbasPAC", 1},       {"txtNumAmbasAMB", 1},
+        {"txtNumAbiertas", 2},      {"txtNumAbiertasPAC", 2},    {"txtNumAbiertasAMB", 0},    {"txtNumListas", 1},
+        {"txtNumListasPAC", 1},     {"txtNumListasAMB", 1},      {"txtNumcerradas", 1},       {"txtNumcerradasPAC", 0},
+        {"txtNumcerradasAMB", 1},   {"txtNumRemesadas", 2},      {"txtNumRemesadasPAC", 1},   {"txtNumRemesadasAMB", 0},
     };
     EXPECT_EQ(por, esperado);
     EXPECT_TRUE(f.prompter.errors.isEmpty());
@@ -323,7 +327,8 @@ TEST(IntegridadTest, OrphanApplicationsWithTheirStateNames)
     ASSERT_EQ(f.prompter.log.size(), 1);
     const QString texto = f.prompter.log[0].text;
     EXPECT_TRUE(texto.startsWith(QStringLiteral("Solicitudes sin datos de solicitante\r\n")));
-    EXPECT_TRUE(texto.contains(QStringLiteral("\r\nCIF/NIF: 99999999R\t Solicitud:2\t Estado: REMESADA TELEMATICAMENTE")));
+    EXPECT_TRUE(
+        texto.contains(QStringLiteral("\r\nCIF/NIF: 99999999R\t Solicitud:2\t Estado: REMESADA TELEMATICAMENTE")));
     EXPECT_TRUE(texto.contains(QStringLiteral("\r\nCIF/NIF: 88888888Y\t Solicitud:1\t Estado: ABIERTA")));
     EXPECT_FALSE(texto.contains(QStringLiteral("11111111H")));
     EXPECT_TRUE(texto.endsWith(QStringLiteral("\r\n\r\nPara recuperar la información contenida en estas solicitudes "
@@ -416,7 +421,8 @@ TEST(CopiaTest, OpenCopyTypesAndLeavesOutEmptyTables)
                             "(1, '11111111H', ?, 'GÓMEZ', '')"),
              {nombreLargo});
     f.t.exec(QStringLiteral("INSERT INTO D00NOT (Id, FNOTCIFNIF, FNOTNOTA) VALUES (7, '11111111H', 'nota breve')"));
-    f.t.exec(QStringLiteral("INSERT INTO D00PAC (Id, FPACCIFNIF, FPACCODSOL, FPACSUPSEM) VALUES (3, '11111111H', 1, 1.25)"));
+    f.t.exec(
+        QStringLiteral("INSERT INTO D00PAC (Id, FPACCIFNIF, FPACCODSOL, FPACSUPSEM) VALUES (3, '11111111H', 1, 1.25)"));
     const QString ruta = QDir(f.t.folder()).filePath(QStringLiteral("copia.mdb"));
 
     ASSERT_TRUE(Funciones::CopiaBD(f.datos, ruta, f.prompter, progreso));
@@ -433,8 +439,9 @@ TEST(CopiaTest, OpenCopyTypesAndLeavesOutEmptyTables)
     SqliteDatabase c;
     ASSERT_FALSE(c.open(ruta, SqliteDatabase::Mode::ExistingReadOnly));
     auto tipo = [&](const char* tabla, const char* col) {
-        return c.scalar(QStringLiteral("SELECT type FROM pragma_table_info(?) WHERE name = ?"),
-                        {QLatin1String(tabla), QLatin1String(col)})
+        return c
+            .scalar(QStringLiteral("SELECT type FROM pragma_table_info(?) WHERE name = ?"),
+                    {QLatin1String(tabla), QLatin1String(col)})
             .toString();
     };
     EXPECT_EQ(tipo("D00NOT", "FNOTNOTA"), QStringLiteral("LONGTEXT"));
@@ -470,9 +477,8 @@ TEST(CopiaTest, OpenCopyAsksBeforeReplacingAndTheShortTextStaysText)
     ASSERT_TRUE(existente.open(QIODevice::WriteOnly));
     existente.write("no es una base de datos");
     existente.close();
-    const QString pregunta =
-        QStringLiteral("El archivo ") + QDir::toNativeSeparators(ruta) +
-        QStringLiteral(" ya existe  ¿ está seguro de querer remplazarlo ?");
+    const QString pregunta = QStringLiteral("El archivo ") + QDir::toNativeSeparators(ruta) +
+                             QStringLiteral(" ya existe  ¿ está seguro de querer remplazarlo ?");
 
     f.prompter.answers = {Answer::No};
     EXPECT_FALSE(Funciones::CopiaBD(f.datos, ruta, f.prompter, progreso));
@@ -497,17 +503,17 @@ TEST(CopiaTest, ColumnTypeTable)
         int ado;
         int jet;
     };
-    const Caso casos[] = {{"INTEGER", 20, 16}, {"INT", 20, 16},      {"TEXT", 203, 10}, {"REAL", 5, 7},
-                          {"NUMERIC", 131, 19}, {"DATE", 133, 8},     {"BLOB", 205, 17}, {"", 205, 17},
+    const Caso casos[] = {{"INTEGER", 20, 16},  {"INT", 20, 16},       {"TEXT", 203, 10},       {"REAL", 5, 7},
+                          {"NUMERIC", 131, 19}, {"DATE", 133, 8},      {"BLOB", 205, 17},       {"", 205, 17},
                           {"BOOLEAN", 11, 1},   {"DATETIME", 135, 22}, {"VARCHAR(20)", 202, 10}};
     for (const Caso& c : casos) {
         EXPECT_EQ(Funciones::TipoAdo(QLatin1String(c.declarado)), c.ado) << c.declarado;
         EXPECT_EQ(Funciones::TipoCampoJet(c.ado), c.jet) << c.declarado;
     }
     // The rest of the table, and a code outside it kept as it is.
-    const std::pair<int, int> resto[] = {{0, 10}, {17, 10}, {2, 16}, {3, 7}, {4, 21}, {6, 5}, {7, 8}, {12, 12},
-                                         {16, 12}, {72, 12}, {13, 4}, {14, 11}, {128, 9}, {129, 18}, {130, 18},
-                                         {132, 19}, {134, 22}, {204, 17}, {8, 8}, {999, 999}};
+    const std::pair<int, int> resto[] = {{0, 10},   {17, 10},  {2, 16},   {3, 7},    {4, 21},  {6, 5},    {7, 8},
+                                         {12, 12},  {16, 12},  {72, 12},  {13, 4},   {14, 11}, {128, 9},  {129, 18},
+                                         {130, 18}, {132, 19}, {134, 22}, {204, 17}, {8, 8},   {999, 999}};
     for (const auto& [ado, jet] : resto) EXPECT_EQ(Funciones::TipoCampoJet(ado), jet) << ado;
 }
 
@@ -597,8 +603,9 @@ TEST(CompactarTest, HeldDatabaseIsToldAndReconnected)
     f.prompter.answers = {Answer::Yes, Answer::No};
     EXPECT_FALSE(Funciones::CompactarBD(f.datos, f.sesion, f.prompter, false, f.bd));
     ASSERT_FALSE(f.prompter.log.isEmpty());
-    EXPECT_EQ(f.prompter.log.last().text,
-              QStringLiteral("No se puede abrir la base de datos de forma exclusiva\r\nporque otro usuario la está usando."));
+    EXPECT_EQ(
+        f.prompter.log.last().text,
+        QStringLiteral("No se puede abrir la base de datos de forma exclusiva\r\nporque otro usuario la está usando."));
     EXPECT_EQ(f.prompter.log.last().icon, Icon::Critical);
     EXPECT_EQ(f.cierres, 1);
     EXPECT_EQ(f.aperturas, 1);
@@ -633,9 +640,10 @@ TEST(CierreTest, CopyAndCompactionOnlyWhenAlone)
         QStringList pasos;
         Funciones::MantenimientoAlCerrar(f.datos, f.sesion, f.prompter, true, true, f.bd,
                                          [&](Funciones::PasoCierre, const QString& t) { pasos << t; });
-        EXPECT_EQ(pasos, (QStringList{QStringLiteral("Compactando base de datos..."),
-                                      QStringLiteral("Copiando base de datos a ") +
-                                          QDir::toNativeSeparators(QDir(f.t.folder()).filePath(QStringLiteral("CopiaBD")))}));
+        EXPECT_EQ(pasos,
+                  (QStringList{QStringLiteral("Compactando base de datos..."),
+                               QStringLiteral("Copiando base de datos a ") +
+                                   QDir::toNativeSeparators(QDir(f.t.folder()).filePath(QStringLiteral("CopiaBD")))}));
         EXPECT_EQ(f.paginasLibres(), 0);
         EXPECT_EQ(f.cierres, 1);
         SqliteDatabase c;
@@ -678,8 +686,9 @@ TEST(BasesAuxiliaresTest, SigpacForTheApplicantWindowAndTheChecks)
     p.answers = {Answer::Ok};
     EXPECT_EQ(Funciones::AbreSigpac(falta, p, d), Apertura::Sin);
     EXPECT_EQ(d, nullptr);
-    EXPECT_EQ(p.texts(), (QStringList{QStringLiteral("No se encontró la base de datos ") + QDir::toNativeSeparators(falta),
-                                      QStringLiteral("No se podrán usar los datos de SIGPAC")}));
+    EXPECT_EQ(p.texts(),
+              (QStringList{QStringLiteral("No se encontró la base de datos ") + QDir::toNativeSeparators(falta),
+                           QStringLiteral("No se podrán usar los datos de SIGPAC")}));
 
     const QString otra = baseAuxiliar(t, QStringLiteral("sigpac12.mdb"), QStringLiteral("SigPac2012"));
     p.log.clear();
@@ -704,9 +713,10 @@ TEST(BasesAuxiliaresTest, SigpacLookUpsAndAvailability)
     p.log.clear();
     const QString falta = QDir(t.folder()).filePath(QStringLiteral("SIGPAC13.MDB"));
     EXPECT_FALSE(Funciones::AbreSigpacConsulta(falta, p, d));
-    EXPECT_EQ(p.texts(), (QStringList{QStringLiteral("No se encontró la base de datos ") + QDir::toNativeSeparators(falta),
-                                      QStringLiteral("Los datos del CD-ROM del SIGPAC no están disponibles.\r\n"
-                                                     "Asegúrese de que la localización de los mismos sea la correcta")}));
+    EXPECT_EQ(p.texts(),
+              (QStringList{QStringLiteral("No se encontró la base de datos ") + QDir::toNativeSeparators(falta),
+                           QStringLiteral("Los datos del CD-ROM del SIGPAC no están disponibles.\r\n"
+                                          "Asegúrese de que la localización de los mismos sea la correcta")}));
 
     // Available: the campaign's file name in any letter case, and the file there.
     EXPECT_FALSE(Funciones::SigpacDisponible(falta));

@@ -42,7 +42,7 @@ QStringList tamanos(const QString& pdf)
     QStringList out;
     static const QRegularExpression linea(QStringLiteral("Page +\\d+ size: +([\\d.]+) x ([\\d.]+) pts"));
     const QString info = ejecuta(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
-                                                            QStringLiteral("-l"), QStringLiteral("9"), pdf});
+                                                             QStringLiteral("-l"), QStringLiteral("9"), pdf});
     auto it = linea.globalMatch(info);
     while (it.hasNext()) {
         const auto m = it.next();

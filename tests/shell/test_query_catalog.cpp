@@ -28,8 +28,7 @@ TEST(QueryCatalog, HoldsEveryNameOnceAndThreeEmptyTexts)
     const QueryCatalog& c = QueryCatalog::instance();
     EXPECT_TRUE(c.duplicates().isEmpty()) << c.duplicates().join(QStringLiteral(", ")).toStdString();
     EXPECT_EQ(c.size(), int(std::size(kExpectedColumns)));
-    for (const ExpectedColumns& e : kExpectedColumns)
-        EXPECT_TRUE(c.contains(QString::fromUtf8(e.name))) << e.name;
+    for (const ExpectedColumns& e : kExpectedColumns) EXPECT_TRUE(c.contains(QString::fromUtf8(e.name))) << e.name;
 
     QStringList empty;
     for (const QString& n : c.names()) {
@@ -100,8 +99,7 @@ TEST(QueryCatalog, FillsInTheUserAndRegionCodes)
                     .contains(QStringLiteral("[Crotales que ya son baja0042]")));
 
     name = QStringLiteral("lookComunidades");
-    EXPECT_TRUE(Funciones::DameConsulta(name, kUser, QStringLiteral("07"))
-                    .contains(QStringLiteral("<> '07'")));
+    EXPECT_TRUE(Funciones::DameConsulta(name, kUser, QStringLiteral("07")).contains(QStringLiteral("<> '07'")));
 
     // Codes that are not plain letters and digits never reach the SQL text.
     name = QStringLiteral("[Bajas]");

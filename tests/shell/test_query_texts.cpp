@@ -68,24 +68,42 @@ QString column(const QList<QVariantMap>& list, const QString& name)
 void enclosure(TestDb& t, int recinto, const QString& uso, double supcat)
 {
     insert(t, QStringLiteral("D00PCA"),
-           {{"FPCACIFNIF", kCif}, {"FPCANUMORD", recinto}, {"FPCACODPRV", "98"}, {"FPCACODMUN", "998"},
-            {"FPCAPOLIGO", 1}, {"FPCAPARCE", 1}, {"FPCARECINT", recinto}, {"FPCASUPCAT", supcat},
+           {{"FPCACIFNIF", kCif},
+            {"FPCANUMORD", recinto},
+            {"FPCACODPRV", "98"},
+            {"FPCACODMUN", "998"},
+            {"FPCAPOLIGO", 1},
+            {"FPCAPARCE", 1},
+            {"FPCARECINT", recinto},
+            {"FPCASUPCAT", supcat},
             {"FPCACODUSO", uso}});
 }
 
 void line(TestDb& t, int numPa, int numPac, int recinto, double supsem)
 {
     insert(t, QStringLiteral("D00PAC"),
-           {{"FPACCIFNIF", kCif}, {"FPACCODSOL", 1}, {"FPACNUMIMP", 1}, {"FPACNUMPA", numPa},
-            {"FPACNUMPAC", numPac}, {"FPACNUMORD", numPac}, {"FPACCODPRV", "98"}, {"FPACCODMUN", "998"},
-            {"FPACPOLIGO", 1}, {"FPACPARCE", 1}, {"FPACRECINT", recinto}, {"FPACSUPSEM", supsem}});
+           {{"FPACCIFNIF", kCif},
+            {"FPACCODSOL", 1},
+            {"FPACNUMIMP", 1},
+            {"FPACNUMPA", numPa},
+            {"FPACNUMPAC", numPac},
+            {"FPACNUMORD", numPac},
+            {"FPACCODPRV", "98"},
+            {"FPACCODMUN", "998"},
+            {"FPACPOLIGO", 1},
+            {"FPACPARCE", 1},
+            {"FPACRECINT", recinto},
+            {"FPACSUPSEM", supsem}});
 }
 
 void municipality(TestDb& t)
 {
     insert(t, QStringLiteral("M00COM"), {{"FCOMCODPRV", "98"}, {"FCOMCODCOM", "98"}, {"FCOMNOMBRE", "Comarca"}});
     insert(t, QStringLiteral("M00MUN"),
-           {{"FMUNCODPRV", "98"}, {"FMUNCODMUN", "998"}, {"FMUNCATAST", "998"}, {"FMUNCODCOM", "98"},
+           {{"FMUNCODPRV", "98"},
+            {"FMUNCODMUN", "998"},
+            {"FMUNCATAST", "998"},
+            {"FMUNCODCOM", "98"},
             {"FMUNNOMBRE", "Villa"}});
 }
 }  // namespace
@@ -98,8 +116,7 @@ TEST(QueryTexts, FreeAreaCountsAnOliveGroveEnclosureTwice)
     enclosure(t, 2, QStringLiteral("TA"), 1.5);
     line(t, 1, 1, 1, 0.4);
     line(t, 1, 2, 2, 0.4);
-    params(t, {{"CIFNIF", kCif}, {"Solicitud", 1}, {"Impreso", 1}, {"PA", 1}, {"TODAS", 1},
-               {"QUITARCOMPLETAS", 0}});
+    params(t, {{"CIFNIF", kCif}, {"Solicitud", 1}, {"Impreso", 1}, {"PA", 1}, {"TODAS", 1}, {"QUITARCOMPLETAS", 0}});
     const QList<QVariantMap> r = rows(t, QStringLiteral("[Parcelas agricolas catastrales]"));
     EXPECT_EQ(column(r, QStringLiteral("Recinto")).toStdString(), "1,2");
     EXPECT_EQ(column(r, QStringLiteral("Superficie libre")).toStdString(), "2.6,1.1");
@@ -110,8 +127,8 @@ TEST(QueryTexts, FreeAreaCountsAnOliveGroveEnclosureTwice)
     QString name = QStringLiteral("Parcelas agricolas catastrales");
     ASSERT_FALSE(Funciones::CargaDatosArray(*datosOf(t), name, array));
     ASSERT_FALSE(array.isEmpty());
-    EXPECT_EQ(array[6], (QVariantList{1, 2}));          // Recinto
-    EXPECT_EQ(array[9], (QVariantList{2.6, 1.1}));      // Superficie libre
+    EXPECT_EQ(array[6], (QVariantList{1, 2}));      // Recinto
+    EXPECT_EQ(array[9], (QVariantList{2.6, 1.1}));  // Superficie libre
 }
 
 TEST(QueryTexts, ReadyToPrintCounterCountsStateOneOnly)
@@ -123,9 +140,9 @@ TEST(QueryTexts, ReadyToPrintCounterCountsStateOneOnly)
         insert(t, QStringLiteral("D00DE2"), {{"FDE2CIFNIF", kCif}, {"FDE2CODSOL", state + 1}, {"FDE2ESTPAC", state}});
     }
     const char* counters[][2] = {
-        {"[Numero de solicitudes listas]", "1"},      {"[Numero de solicitudes listas PAC]", "1"},
-        {"[Numero de solicitudes listas AMB]", "1"},  {"[Numero de solicitudes abiertas]", "1"},
-        {"[Numero de solicitudes cerradas]", "1"},    {"[Numero de solicitudes remesadas]", "2"},
+        {"[Numero de solicitudes listas]", "1"},        {"[Numero de solicitudes listas PAC]", "1"},
+        {"[Numero de solicitudes listas AMB]", "1"},    {"[Numero de solicitudes abiertas]", "1"},
+        {"[Numero de solicitudes cerradas]", "1"},      {"[Numero de solicitudes remesadas]", "2"},
         {"[Numero de solicitudes remesadas PAC]", "2"},
     };
     for (const auto& c : counters)
@@ -170,8 +187,12 @@ TEST(QueryTexts, ModificationSummaryAddsDryAndIrrigatedAreas)
 {
     TestDb t;
     insert(t, QStringLiteral("D00ASR"),
-           {{"FASRCIFNIF", kCif}, {"FASRCODSOL", 1}, {"FASRRPUSEC", 1.5}, {"FASRRPUREG", 2.25},
-            {"FASRCASSEC", 0.5}, {"FASRCASREG", 0.0}});
+           {{"FASRCIFNIF", kCif},
+            {"FASRCODSOL", 1},
+            {"FASRRPUSEC", 1.5},
+            {"FASRRPUREG", 2.25},
+            {"FASRCASSEC", 0.5},
+            {"FASRCASREG", 0.0}});
     params(t, {{"CIFNIF", kCif}, {"Solicitud", 1}});
     const QList<QVariantMap> r = rows(t, QStringLiteral("[Consulta Linea MOD-RAS]"));
     ASSERT_EQ(r.size(), 1);
@@ -194,8 +215,15 @@ TEST(QueryTexts, ModifiedParcelsKeepOneRowPerEnclosureLine)
     // Parcel 1 added by the modification with two lines; parcel 2 untouched.
     for (int pa = 1; pa <= 2; ++pa) {
         insert(t, QStringLiteral("D00PAG"),
-               {{"FPAGCIFNIF", kCif}, {"FPAGCODSOL", 1}, {"FPAGNUMIMP", 1}, {"FPAGNUMPA", pa}, {"FPAGCODPRD", "998"},
-                {"FPAGCODVAR", "..."}, {"FPAGIMPORI", 1}, {"FPAGPAORI", pa}, {"FPAGALTMOD", pa == 1 ? 1 : 0},
+               {{"FPAGCIFNIF", kCif},
+                {"FPAGCODSOL", 1},
+                {"FPAGNUMIMP", 1},
+                {"FPAGNUMPA", pa},
+                {"FPAGCODPRD", "998"},
+                {"FPAGCODVAR", "..."},
+                {"FPAGIMPORI", 1},
+                {"FPAGPAORI", pa},
+                {"FPAGALTMOD", pa == 1 ? 1 : 0},
                 {"FPAGMODIFI", 0}});
     }
     line(t, 1, 1, 1, 0.4);
@@ -203,7 +231,8 @@ TEST(QueryTexts, ModifiedParcelsKeepOneRowPerEnclosureLine)
     line(t, 2, 1, 1, 0.2);
     // Two history rows for the original parcel must not double the lines.
     for (int i = 0; i < 2; ++i)
-        insert(t, QStringLiteral("D00HPA"), {{"FHPACIFNIF", kCif}, {"FHPACODSOL", 1}, {"FHPANUMIMP", 1}, {"FHPANUMPA", 1}});
+        insert(t, QStringLiteral("D00HPA"),
+               {{"FHPACIFNIF", kCif}, {"FHPACODSOL", 1}, {"FHPANUMIMP", 1}, {"FHPANUMPA", 1}});
     params(t, {{"CIFNIF", kCif}, {"Solicitud", 1}});
     const QList<QVariantMap> r = rows(t, QStringLiteral("[Consulta Linea MOD (Final)]"));
     EXPECT_EQ(column(r, QStringLiteral("FPAGNUMPA")).toStdString(), "1,1");
@@ -242,9 +271,18 @@ TEST(QueryTexts, OliveSketchRowsOfDeclaredParcels)
     const int parcels[] = {3, 3, 4};  // parcel 4 is not declared
     for (int i = 0; i < 3; ++i) {
         insert(t, QStringLiteral("D00CRS"),
-               {{"FCRSCIFNIF", kCif}, {"FCRSCODSOL", 1}, {"FCRSNUMIMP", 1}, {"FCRSNUMPA", parcels[i]},
-                {"FCRSCODPRV", "98"}, {"FCRSCODMUN", "998"}, {"FCRSPOLIGO", 1}, {"FCRSPARCE", 1}, {"FCRSRECINT", 1},
-                {"FCRSTIPOLI", "A"}, {"FCRSUTM_X", xs[i]}, {"FCRSUTM_Y", 4000000.0}});
+               {{"FCRSCIFNIF", kCif},
+                {"FCRSCODSOL", 1},
+                {"FCRSNUMIMP", 1},
+                {"FCRSNUMPA", parcels[i]},
+                {"FCRSCODPRV", "98"},
+                {"FCRSCODMUN", "998"},
+                {"FCRSPOLIGO", 1},
+                {"FCRSPARCE", 1},
+                {"FCRSRECINT", 1},
+                {"FCRSTIPOLI", "A"},
+                {"FCRSUTM_X", xs[i]},
+                {"FCRSUTM_Y", 4000000.0}});
     }
     params(t, {{"CIFNIF", kCif}, {"SOLICITUD", 1}});
     const QList<QVariantMap> r = rows(t, QStringLiteral("[Consulta Linea CRS]"));
@@ -257,12 +295,22 @@ TEST(QueryTexts, SheetLandUseRowsJoinCurrentAndProposedData)
     insert(t, QStringLiteral("M00PRD"), {{"FPRDCODIGO", "998"}, {"FPRDNOMBRE", "Cultivo A"}});
     insert(t, QStringLiteral("M00PRD"), {{"FPRDCODIGO", "997"}, {"FPRDNOMBRE", "Cultivo B"}});
     insert(t, QStringLiteral("D00FIA"),
-           {{"FFIACIFNIF", kCif}, {"FFIANUMERO", 3}, {"FFIANUMVAL", 1}, {"FFIANUMDIA", 10}, {"FFIAINCIDE", 204},
-            {"FFIACODPRD", "998"}, {"FFIACODVAR", "..."}});
+           {{"FFIACIFNIF", kCif},
+            {"FFIANUMERO", 3},
+            {"FFIANUMVAL", 1},
+            {"FFIANUMDIA", 10},
+            {"FFIAINCIDE", 204},
+            {"FFIACODPRD", "998"},
+            {"FFIACODVAR", "..."}});
     for (int orden = 1; orden <= 2; ++orden) {
         insert(t, QStringLiteral("D00FIP"),
-               {{"FFIPCIFNIF", kCif}, {"FFIPNUMERO", 3}, {"FFIPNUMVAL", 1}, {"FFIPNUMDIA", 10}, {"FFIPORDEN", orden},
-                {"FFIPCODPRD", "997"}, {"FFIPCODVAR", "..."}});
+               {{"FFIPCIFNIF", kCif},
+                {"FFIPNUMERO", 3},
+                {"FFIPNUMVAL", 1},
+                {"FFIPNUMDIA", 10},
+                {"FFIPORDEN", orden},
+                {"FFIPCODPRD", "997"},
+                {"FFIPCODVAR", "..."}});
     }
     // A proposal of another sheet.
     insert(t, QStringLiteral("D00FIP"),
@@ -281,7 +329,10 @@ TEST(QueryTexts, ApplicantNamesSkipMissingParts)
     insert(t, QStringLiteral("D00SOL"),
            {{"FSOLCIFNIF", "A11111111"}, {"FSOLAPELL1", "Cereales del Norte SA"}, {"FSOLNUMEXP", "1"}});
     insert(t, QStringLiteral("D00SOL"),
-           {{"FSOLCIFNIF", kCif}, {"FSOLAPELL1", "Pérez "}, {"FSOLAPELL2", "Gil"}, {"FSOLNOMBRE", "Ana"},
+           {{"FSOLCIFNIF", kCif},
+            {"FSOLAPELL1", "Pérez "},
+            {"FSOLAPELL2", "Gil"},
+            {"FSOLNOMBRE", "Ana"},
             {"FSOLNUMEXP", "2"}});
     EXPECT_EQ(column(rows(t, QStringLiteral("[Listado de Solicitantes por numero de expediente PAC]")),
                      QStringLiteral("Nombre"))

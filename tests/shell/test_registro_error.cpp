@@ -51,13 +51,23 @@ TEST(ErrorReportTest, WhatTheWindowShows)
         bool plain;
     };
     const Case cases[] = {
-        {3022, QStringLiteral("UNIQUE constraint failed: D00SOL.FSOLCIFNIF"), {}, QStringLiteral("Ese registro ya existe"), true},
+        {3022,
+         QStringLiteral("UNIQUE constraint failed: D00SOL.FSOLCIFNIF"),
+         {},
+         QStringLiteral("Ese registro ya existe"),
+         true},
         {3022, QStringLiteral("x"), QStringLiteral("texto propio"), QStringLiteral("Ese registro ya existe"), true},
-        {-2147217887, QStringLiteral("x"), {},
-         QStringLiteral("No se puede cambiar la clave primaria de una tabla porque existirían filas duplicadas"), true},
+        {-2147217887,
+         QStringLiteral("x"),
+         {},
+         QStringLiteral("No se puede cambiar la clave primaria de una tabla porque existirían filas duplicadas"),
+         true},
         // The driver's and the data source's names in brackets go, the blank after them stays.
-        {-2147467259, QStringLiteral("[Microsoft][Controlador ODBC] No se encuentra la tabla"), {},
-         QStringLiteral(" No se encuentra la tabla"), false},
+        {-2147467259,
+         QStringLiteral("[Microsoft][Controlador ODBC] No se encuentra la tabla"),
+         {},
+         QStringLiteral(" No se encuentra la tabla"),
+         false},
         {9001, QStringLiteral("texto del error"), QStringLiteral("[cClaseDatosADO] texto del manejador"),
          QStringLiteral(" texto del manejador"), false},
         {13, QStringLiteral("No coinciden los tipos"), {}, QStringLiteral("No coinciden los tipos"), false},
@@ -76,8 +86,8 @@ TEST(ErrorReportTest, WhatTheWindowShows)
 
 TEST(ErrorReportTest, ReportOfAnErrorValueCarriesItsPlaceNumberAndText)
 {
-    const Error e = Error::make(3044, QStringLiteral("Ruta no válida"), QStringLiteral("Funciones"),
-                                QStringLiteral("CheckUser"));
+    const Error e =
+        Error::make(3044, QStringLiteral("Ruta no válida"), QStringLiteral("Funciones"), QStringLiteral("CheckUser"));
     const tRegistroError r = tRegistroError::desde(e);
     EXPECT_EQ(r.sModulo, QStringLiteral("Funciones"));
     EXPECT_EQ(r.sProcedimiento, QStringLiteral("CheckUser"));
@@ -90,26 +100,28 @@ TEST_F(ErrorLogTest, EachReportAppendsSevenLinesInWindows1252WithCrlf)
 {
     QTemporaryDir dir;
     setLogFolder(dir.path());
-    ErrorReport::record(report(3022, QStringLiteral("UNIQUE constraint failed")), QStringLiteral("ADMINISTRADOR"), when);
+    ErrorReport::record(report(3022, QStringLiteral("UNIQUE constraint failed")), QStringLiteral("ADMINISTRADOR"),
+                        when);
     ErrorReport::record(report(-2147467259, QStringLiteral("[Driver][Origen] Falló la operación")), QString(),
                         when.addSecs(61));
 
     const QByteArray dashes(68, '-');
-    const QByteArray expected =
-        "Fecha: 05/03/2013 09:07:04\r\n"
-        "N\xFAmero: 3022\r\n"
-        "Ese registro ya existe\r\n"
-        "Formulario o m\xF3" "dulo: frmSolicitantes\r\n"
-        "Procedimiento o funci\xF3n: Guardar\r\n"
-        "Usuario: ADMINISTRADOR\r\n" +
-        dashes + "\r\n" +
-        "Fecha: 05/03/2013 09:08:05\r\n"
-        "N\xFAmero: -2147467259\r\n"
-        " Fall\xF3 la operaci\xF3n\r\n"
-        "Formulario o m\xF3" "dulo: frmSolicitantes\r\n"
-        "Procedimiento o funci\xF3n: Guardar\r\n"
-        "Usuario: \r\n" +
-        dashes + "\r\n";
+    const QByteArray expected = "Fecha: 05/03/2013 09:07:04\r\n"
+                                "N\xFAmero: 3022\r\n"
+                                "Ese registro ya existe\r\n"
+                                "Formulario o m\xF3"
+                                "dulo: frmSolicitantes\r\n"
+                                "Procedimiento o funci\xF3n: Guardar\r\n"
+                                "Usuario: ADMINISTRADOR\r\n" +
+                                dashes + "\r\n" +
+                                "Fecha: 05/03/2013 09:08:05\r\n"
+                                "N\xFAmero: -2147467259\r\n"
+                                " Fall\xF3 la operaci\xF3n\r\n"
+                                "Formulario o m\xF3"
+                                "dulo: frmSolicitantes\r\n"
+                                "Procedimiento o funci\xF3n: Guardar\r\n"
+                                "Usuario: \r\n" +
+                                dashes + "\r\n";
     EXPECT_EQ(readAll(dir.filePath(QStringLiteral("Errores.log"))), expected);
 }
 
@@ -136,8 +148,8 @@ TEST_F(ErrorLogTest, WithoutAUsableFolderTheLogGoesToTheUserDataFolder)
     const QString missing = dir.filePath(QStringLiteral("no-existe"));
     for (const QString& folder : {QString(), missing}) {
         setLogFolder(folder);
-        EXPECT_EQ(ErrorReport::appendToLog(ErrorReport::logLines(ErrorReport::prepare(report(5, QStringLiteral("x"))),
-                                                                 QString(), when)),
+        EXPECT_EQ(ErrorReport::appendToLog(
+                      ErrorReport::logLines(ErrorReport::prepare(report(5, QStringLiteral("x"))), QString(), when)),
                   dataLog);
     }
     EXPECT_EQ(readAll(dataLog).count("\r\n"), 14);

@@ -111,12 +111,14 @@ TEST(Registros, NoColumnIsDescribedTwice)
 {
     QList<const RecordLayout*> layouts;
     for (const RecordLayout& l : oRegistrosRemesa().all()) layouts << &l;
-    for (const char* type : {"P17", "P31", "SOL", "AED", "SLC"}) layouts << Funciones::RegistroSinEntrada(QString::fromLatin1(type));
+    for (const char* type : {"P17", "P31", "SOL", "AED", "SLC"})
+        layouts << Funciones::RegistroSinEntrada(QString::fromLatin1(type));
     for (const RecordLayout* l : layouts) {
         QList<FixedRecord::Field> fields = l->fields;
         std::sort(fields.begin(), fields.end(), [](const auto& a, const auto& b) { return a.start < b.start; });
         for (qsizetype i = 1; i < fields.size(); ++i)
-            EXPECT_GT(fields[i].start, fields[i - 1].end()) << l->type().toStdString() << " " << fields[i].name.toStdString();
+            EXPECT_GT(fields[i].start, fields[i - 1].end())
+                << l->type().toStdString() << " " << fields[i].name.toStdString();
         EXPECT_LE(fields.last().end(), l->length) << l->type().toStdString();
     }
 }
@@ -132,8 +134,9 @@ TEST(Registros, ModificationRecordsHoldTheColumnsTheImportReads)
         int lastReadEnd;
     };
     const Case cases[] = {
-        {"MI1", 379, 373, "FHPAAPARCE", 372}, {"MI2", 379, 373, "FHPAAPARCE", 372}, {"MI3", 379, 373, "FHPAAPARCE", 372},
-        {"MF1", 383, 377, "FPAGAPARCE", 376}, {"MF2", 383, 377, "FPAGAPARCE", 376}, {"MF3", 383, 377, "FPAGAPARCE", 376},
+        {"MI1", 379, 373, "FHPAAPARCE", 372}, {"MI2", 379, 373, "FHPAAPARCE", 372},
+        {"MI3", 379, 373, "FHPAAPARCE", 372}, {"MF1", 383, 377, "FPAGAPARCE", 376},
+        {"MF2", 383, 377, "FPAGAPARCE", 376}, {"MF3", 383, 377, "FPAGAPARCE", 376},
         {"MRA", 563, 557, "FASRRETCOP", 556}, {"MDC", 313, std::nullopt, "FDE2OBSMOD", 309},
         {"MCI", 100, 54, "FHPCRECINT", 53},   {"MCF", 104, 58, "FPACRECINT", 57},
     };
@@ -159,12 +162,14 @@ TEST(Registros, ModificationRecordsHoldTheColumnsTheImportReads)
     }
     // A few read columns of each arrangement: MF's are MI's plus 4 from the area on.
     const std::tuple<const char*, const char*, int, int> columns[] = {
-        {"MI1", "Ordinal", 29, 3},    {"MI1", "FHPANUMIMP", 32, 1}, {"MI1", "FHPANUMPA", 33, 4},  {"MI1", "LineaG", 71, 1},
-        {"MI1", "LineaZ", 89, 1},     {"MI1", "FHPCCODPRV", 91, 2}, {"MI1", "Cuadro6", 159, 1},   {"MI1", "FPCANUMALM", 173, 8},
-        {"MI1", "FHPCNUMAVE", 245, 8}, {"MI1", "FHPAANCHUR", 362, 10}, {"MF1", "FPAGALTMOD", 32, 1}, {"MF1", "FPAGNUMIMP", 33, 1},
-        {"MF1", "FPACNUMPAC", 38, 3}, {"MF1", "FPAGSUPPA", 41, 8},  {"MF1", "LineaA", 70, 1},    {"MF1", "FPAGTIPDER", 94, 1},
-        {"MF1", "Cuadro6", 163, 1},   {"MF1", "FPACNUMALM", 217, 8}, {"MF1", "FPAGANCHUR", 366, 10}, {"MRA", "FASRRMZTOT", 477, 8},
-        {"MDC", "FDECCUAEXP", 42, 1}, {"MCI", "FHPCNUMPA", 32, 4},  {"MCF", "FPACNUMPAC", 37, 3}, {"MCF", "FPACCODPRV", 40, 2},
+        {"MI1", "Ordinal", 29, 3},      {"MI1", "FHPANUMIMP", 32, 1},  {"MI1", "FHPANUMPA", 33, 4},
+        {"MI1", "LineaG", 71, 1},       {"MI1", "LineaZ", 89, 1},      {"MI1", "FHPCCODPRV", 91, 2},
+        {"MI1", "Cuadro6", 159, 1},     {"MI1", "FPCANUMALM", 173, 8}, {"MI1", "FHPCNUMAVE", 245, 8},
+        {"MI1", "FHPAANCHUR", 362, 10}, {"MF1", "FPAGALTMOD", 32, 1},  {"MF1", "FPAGNUMIMP", 33, 1},
+        {"MF1", "FPACNUMPAC", 38, 3},   {"MF1", "FPAGSUPPA", 41, 8},   {"MF1", "LineaA", 70, 1},
+        {"MF1", "FPAGTIPDER", 94, 1},   {"MF1", "Cuadro6", 163, 1},    {"MF1", "FPACNUMALM", 217, 8},
+        {"MF1", "FPAGANCHUR", 366, 10}, {"MRA", "FASRRMZTOT", 477, 8}, {"MDC", "FDECCUAEXP", 42, 1},
+        {"MCI", "FHPCNUMPA", 32, 4},    {"MCF", "FPACNUMPAC", 37, 3},  {"MCF", "FPACCODPRV", 40, 2},
     };
     for (const auto& [type, name, start, width] : columns) {
         const FixedRecord::Field* f = oRegistrosRemesa().find(QString::fromLatin1(type))->field(QLatin1String(name));

@@ -52,8 +52,8 @@ TEST(ReportPages, LineFormBreaksAfterNLinesAndFillsTheLastSheet)
     struct Case {
         int rows, perPage, pages, blanksOnLast;
     };
-    const Case cases[] = {{0, 5, 1, 5}, {1, 5, 1, 4}, {5, 5, 1, 0}, {6, 5, 2, 4}, {10, 5, 2, 0}, {11, 5, 3, 4},
-                          {23, 11, 3, 10}};
+    const Case cases[] = {{0, 5, 1, 5},  {1, 5, 1, 4},  {5, 5, 1, 0},   {6, 5, 2, 4},
+                          {10, 5, 2, 0}, {11, 5, 3, 4}, {23, 11, 3, 10}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.rows << " rows, " << c.perPage << " a sheet");
         LineForm form(c.perPage);
@@ -66,7 +66,9 @@ TEST(ReportPages, LineFormBreaksAfterNLinesAndFillsTheLastSheet)
             EXPECT_EQ(nums.size(), c.perPage) << "page " << p;
             EXPECT_EQ(blanks(nums), p == c.pages ? c.blanksOnLast : 0) << "page " << p;
             for (const QString& v : nums) {
-                if (!v.isEmpty()) { EXPECT_EQ(v, QString::number(++filled)); }
+                if (!v.isEmpty()) {
+                    EXPECT_EQ(v, QString::number(++filled));
+                }
             }
             EXPECT_EQ(doc.value(p, QStringLiteral("txtNumImp")), QString::number(p));
             EXPECT_EQ(doc.value(p, QStringLiteral("lblTitulo")), QStringLiteral("RELACIÓN"));
@@ -135,9 +137,9 @@ TEST(ReportPages, LineMayTakeTheSameRowAgainOrPrintBlank)
     ContinuedLines r;
     r.setRows(numbers(3));
     const ReportDocument doc = r.run();
-    EXPECT_EQ(doc.values(1, QStringLiteral("txtLinea")),
-              (QStringList{QStringLiteral("1"), QStringLiteral("2a"), QStringLiteral("2b"), QString(),
-                           QStringLiteral("3")}));
+    EXPECT_EQ(
+        doc.values(1, QStringLiteral("txtLinea")),
+        (QStringList{QStringLiteral("1"), QStringLiteral("2a"), QStringLiteral("2b"), QString(), QStringLiteral("3")}));
 }
 
 namespace {
@@ -150,7 +152,8 @@ public:
         : Report(QStringLiteral("rptBloque") + kind), value_(value)
     {
         reportHeader.height = 300;
-        reportHeader.addLabel(QStringLiteral("lblCabecera") + kind, 0, 0, 4000, 300, QStringLiteral("CABECERA ") + kind);
+        reportHeader.addLabel(QStringLiteral("lblCabecera") + kind, 0, 0, 4000, 300,
+                              QStringLiteral("CABECERA ") + kind);
         reportHeader.visible = heading;
         detail.height = 300;
         detail.addField(QStringLiteral("txtBloque") + kind, 0, 0, 4000, 300);
@@ -319,19 +322,19 @@ TEST(ReportSections, GroupsBreakOnTheirKeyAndHiddenSectionsAndFieldsDoNotPrint)
     const QList<QStringList> lines = ReportExport::lines(doc, 0);
     QStringList flat;
     for (const QStringList& l : lines) flat << l.join(QLatin1Char('|'));
-    EXPECT_EQ(flat, (QStringList{QStringLiteral("03"), QStringLiteral("ANA"), QStringLiteral("LUIS"),
-                                 QStringLiteral("2"), QStringLiteral("09"), QStringLiteral("EVA"),
-                                 QStringLiteral("16"), QStringLiteral("JUAN"), QStringLiteral("PEDRO"),
-                                 QStringLiteral("ROSA"), QStringLiteral("3")}));
+    EXPECT_EQ(flat,
+              (QStringList{QStringLiteral("03"), QStringLiteral("ANA"), QStringLiteral("LUIS"), QStringLiteral("2"),
+                           QStringLiteral("09"), QStringLiteral("EVA"), QStringLiteral("16"), QStringLiteral("JUAN"),
+                           QStringLiteral("PEDRO"), QStringLiteral("ROSA"), QStringLiteral("3")}));
 }
 
 TEST(ReportSections, NewPageBeforeASectionOpensASheetUnlessTheSheetIsEmpty)
 {
     Grouped r;
     r.group(0).header.newPage = NewPage::Before;
-    r.setRows(ReportRows({QStringLiteral("Provincia"), QStringLiteral("Codigo"), QStringLiteral("Nombre")},
-                         {{QStringLiteral("03"), 1, QStringLiteral("ANA")},
-                          {QStringLiteral("09"), 3, QStringLiteral("EVA")}}));
+    r.setRows(ReportRows(
+        {QStringLiteral("Provincia"), QStringLiteral("Codigo"), QStringLiteral("Nombre")},
+        {{QStringLiteral("03"), 1, QStringLiteral("ANA")}, {QStringLiteral("09"), 3, QStringLiteral("EVA")}}));
     const ReportDocument doc = r.run();
     ASSERT_EQ(doc.pageCount(), 2);
     EXPECT_EQ(doc.value(1, QStringLiteral("txtProvincia")), QStringLiteral("03"));
@@ -355,14 +358,16 @@ TEST(ReportSections, GroupHeadingKeepsToThePageOfItsFirstLine)
         EXPECT_EQ(doc.values(1, QStringLiteral("txtTotal")), QStringList{QString::number(n)});
         if (n == 42) {
             // Room for the heading and its first line at the foot of the first page.
-            EXPECT_EQ(doc.values(1, QStringLiteral("txtProvincia")), (QStringList{QStringLiteral("03"), QStringLiteral("09")}));
+            EXPECT_EQ(doc.values(1, QStringLiteral("txtProvincia")),
+                      (QStringList{QStringLiteral("03"), QStringLiteral("09")}));
             EXPECT_EQ(doc.values(1, QStringLiteral("txtNombre")).last(), QStringLiteral("EVA"));
             EXPECT_EQ(doc.values(2, QStringLiteral("txtNombre")), QStringList{QStringLiteral("LUIS")});
         } else {
             // Room for the heading only: it goes over with its line.
             EXPECT_EQ(doc.values(1, QStringLiteral("txtProvincia")), QStringList{QStringLiteral("03")});
             EXPECT_EQ(doc.values(2, QStringLiteral("txtProvincia")), QStringList{QStringLiteral("09")});
-            EXPECT_EQ(doc.values(2, QStringLiteral("txtNombre")), (QStringList{QStringLiteral("EVA"), QStringLiteral("LUIS")}));
+            EXPECT_EQ(doc.values(2, QStringLiteral("txtNombre")),
+                      (QStringList{QStringLiteral("EVA"), QStringLiteral("LUIS")}));
             EXPECT_DOUBLE_EQ(topOf(doc, 2, QStringLiteral("txtProvincia")), r.marginTop);
             EXPECT_DOUBLE_EQ(topOf(doc, 2, QStringLiteral("txtNombre")), r.marginTop + 300);
         }

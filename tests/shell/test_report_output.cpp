@@ -27,8 +27,7 @@ public:
         addColumn(QStringLiteral("Importe"), QStringLiteral("Importe"), 5200, 2000, Align::Right,
                   QStringLiteral("###,##0.00"));
         std::vector<QVariantList> rows;
-        for (int i = 1; i <= n; ++i)
-            rows.push_back({QStringLiteral("MUÑOZ GÓMEZ, Nº %1").arg(i), i * 1000.5});
+        for (int i = 1; i <= n; ++i) rows.push_back({QStringLiteral("MUÑOZ GÓMEZ, Nº %1").arg(i), i * 1000.5});
         setRows(ReportRows({QStringLiteral("Nombre"), QStringLiteral("Importe")}, std::move(rows)));
     }
 };
@@ -81,7 +80,8 @@ bool readRtf(const QByteArray& rtf, QString& text, int& pageBreaks)
                 if (k < rtf.size() && rtf[k] == ' ') ++k;
                 if (word == "fonttbl") skipDepth = depth;
                 if (word == "pagebb") ++pageBreaks;
-                if (skipDepth < 0 && (word == "par" || word == "tab")) text += word == "par" ? QLatin1Char('\n') : QLatin1Char('\t');
+                if (skipDepth < 0 && (word == "par" || word == "tab"))
+                    text += word == "par" ? QLatin1Char('\n') : QLatin1Char('\t');
                 if (word == "u") {
                     if (skipDepth < 0) text += QChar(ushort(param.toShort()));
                     ++k;  // the one fallback character
@@ -212,7 +212,8 @@ TEST(ReportFormat, DefaultPageFormatOfAPortraitAndALandscapeListing)
     EXPECT_TRUE(head.bold);
     const ReportFont field = portrait.detail[QStringLiteral("txtNombre")].style.font;
     EXPECT_EQ(field, (ReportFont{QStringLiteral("Tahoma"), 8, false}));
-    EXPECT_EQ(portrait.pageFooter[QStringLiteral("lblFRight")].style.font, (ReportFont{QStringLiteral("Tahoma"), 8, true}));
+    EXPECT_EQ(portrait.pageFooter[QStringLiteral("lblFRight")].style.font,
+              (ReportFont{QStringLiteral("Tahoma"), 8, true}));
     EXPECT_EQ(portrait.pageFooter[QStringLiteral("lblFLEft")].left, 0);
     EXPECT_EQ(portrait.pageFooter[QStringLiteral("lblFRight")].left,
               portrait.printWidth - portrait.pageFooter[QStringLiteral("lblFRight")].width);
@@ -378,13 +379,14 @@ TEST(ReportOutput, RtfKeepsThePaperOrientationAndMarginsOfTheListing)
 TEST(ReportOutput, TextExportKeepsEachRecordOnOneLine)
 {
     Listado r(0);
-    r.setRows(ReportRows({QStringLiteral("Nombre"), QStringLiteral("Importe")},
-                         {{QStringLiteral("PRIMERA LÍNEA\r\nSEGUNDA\nTERCERA\rCUARTA"), 1.5},
-                          {QStringLiteral("OTRO"), 2}}));
+    r.setRows(
+        ReportRows({QStringLiteral("Nombre"), QStringLiteral("Importe")},
+                   {{QStringLiteral("PRIMERA LÍNEA\r\nSEGUNDA\nTERCERA\rCUARTA"), 1.5}, {QStringLiteral("OTRO"), 2}}));
     const ReportDocument doc = r.run();
     const QStringList lines = ReportExport::delimitedText(doc).split(QStringLiteral("\r\n"));
     EXPECT_TRUE(lines.contains(QStringLiteral("PRIMERA LÍNEA SEGUNDA TERCERA CUARTA|1,50")));
-    EXPECT_EQ(lines.indexOf(QStringLiteral("OTRO|2,00")), lines.indexOf(QStringLiteral("PRIMERA LÍNEA SEGUNDA TERCERA CUARTA|1,50")) + 1);
+    EXPECT_EQ(lines.indexOf(QStringLiteral("OTRO|2,00")),
+              lines.indexOf(QStringLiteral("PRIMERA LÍNEA SEGUNDA TERCERA CUARTA|1,50")) + 1);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("listado.txt"));
     ASSERT_FALSE(ReportExport::writeText(doc, path));
@@ -463,7 +465,8 @@ TEST(ReportOutput, TextWiderThanItsBoxKeepsWholeCharactersAndNumbersKeepEveryDig
 TEST(ReportOutput, RtfRowsStayWithinTheirColumnsInTheFaceThePagesUse)
 {
     Listado r(0);
-    const QString largo = QStringLiteral("FERNÁNDEZ DE LA TORRE GÓMEZ DE LAS HERAS MARTÍNEZ-VILLALOBOS MARÍA DE LOS ÁNGELES");
+    const QString largo =
+        QStringLiteral("FERNÁNDEZ DE LA TORRE GÓMEZ DE LAS HERAS MARTÍNEZ-VILLALOBOS MARÍA DE LOS ÁNGELES");
     r.setRows(ReportRows({QStringLiteral("Nombre"), QStringLiteral("Importe")},
                          {{largo, 1.11111111111111e20}, {QStringLiteral("ANA"), 1.5}}));
     const ReportDocument doc = r.run();
@@ -475,7 +478,8 @@ TEST(ReportOutput, RtfRowsStayWithinTheirColumnsInTheFaceThePagesUse)
     // The name cut where the page cuts it; the amount whole, squeezed as on the page.
     const QRectF nameBox(r.marginLeft, 0, 5000, 240);
     const QString cut = ReportRender::fitLine(ReportRender::metrics(r.detail[QStringLiteral("txtNombre")].style.font),
-                                              nameBox, Align::Left, largo).text;
+                                              nameBox, Align::Left, largo)
+                            .text;
     ASSERT_LT(cut.size(), largo.size());
     EXPECT_TRUE(text.contains(cut + QLatin1Char('\t') + QStringLiteral("111.111.111.111.111.000.000,00\n")));
     EXPECT_FALSE(text.contains(largo));
@@ -486,11 +490,13 @@ TEST(ReportOutput, RtfRowsStayWithinTheirColumnsInTheFaceThePagesUse)
 TEST(ReportOutput, RtfWrappedTextKeepsToItsBoxAndItsPage)
 {
     // Notes of three lines in the last column, forty to the listing.
-    ListingReport r(QStringLiteral("rptNotas"), Orientation::Landscape, QStringLiteral("Ficheros"), QStringLiteral("Notas"));
+    ListingReport r(QStringLiteral("rptNotas"), Orientation::Landscape, QStringLiteral("Ficheros"),
+                    QStringLiteral("Notas"));
     r.addColumn(QStringLiteral("Nombre"), QStringLiteral("Nombre"), 0, 4000);
     r.addColumn(QStringLiteral("Notas"), QStringLiteral("Notas"), 4100, r.printWidth - 4100).wrapped(true);
     std::vector<QVariantList> rows;
-    for (int i = 1; i <= 40; ++i) rows.push_back({QStringLiteral("NOMBRE %1").arg(i), QStringLiteral("Uno\nDos\nTres")});
+    for (int i = 1; i <= 40; ++i)
+        rows.push_back({QStringLiteral("NOMBRE %1").arg(i), QStringLiteral("Uno\nDos\nTres")});
     r.setRows(ReportRows({QStringLiteral("Nombre"), QStringLiteral("Notas")}, std::move(rows)));
     const ReportDocument doc = r.run();
     ASSERT_GT(doc.pageCount(), 2);

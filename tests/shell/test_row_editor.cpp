@@ -23,7 +23,8 @@ struct Parcelas {
         EditColumn cod{QStringLiteral("Cód Cult")};
         cod.maxLength = 3;
         EditColumn sr{QStringLiteral("S/R"), EditKind::List};
-        sr.choices = {{QStringLiteral("S"), QStringLiteral("Secano")}, {QStringLiteral("R"), QStringLiteral("Regadío")}};
+        sr.choices = {{QStringLiteral("S"), QStringLiteral("Secano")},
+                      {QStringLiteral("R"), QStringLiteral("Regadío")}};
         EditColumn pc{QStringLiteral("PC"), EditKind::Check};
         pc.defaultValue = 0;
         EditColumn imp{QStringLiteral("Imp"), EditKind::Text};
@@ -47,14 +48,14 @@ TEST(RowEditor, ColumnRulesDecideWhatACommitTakes)
         QVariant stored;
     } cases[] = {
         {cSup, QStringLiteral("12,25"), true, QStringLiteral("12,25")},
-        {cSup, QStringLiteral("12.25"), false, QStringLiteral("1,5")},        // a character not allowed
-        {cSup, QStringLiteral("123456789"), false, QStringLiteral("1,5")},    // longer than 8
-        {cCod, QStringLiteral("ABC"), true, QStringLiteral("ABC")},           // any character
+        {cSup, QStringLiteral("12.25"), false, QStringLiteral("1,5")},      // a character not allowed
+        {cSup, QStringLiteral("123456789"), false, QStringLiteral("1,5")},  // longer than 8
+        {cCod, QStringLiteral("ABC"), true, QStringLiteral("ABC")},         // any character
         {cCod, QStringLiteral("ABCD"), false, QStringLiteral("001")},
         {cSR, QStringLiteral("R"), true, QStringLiteral("R")},
-        {cSR, QStringLiteral("X"), false, QStringLiteral("S")},               // not in the value list
-        {cPC, true, true, 1},                                                  // a flag is stored 1 or 0
-        {cImp, 3, false, 1},                                                   // read-only
+        {cSR, QStringLiteral("X"), false, QStringLiteral("S")},  // not in the value list
+        {cPC, true, true, 1},                                    // a flag is stored 1 or 0
+        {cImp, 3, false, 1},                                     // read-only
     };
     for (const Case& c : cases) {
         Parcelas p;

@@ -203,7 +203,9 @@ TEST(SchemaTables, UniqueKeysExistUnderTheirNames)
     }
     // A second application with the same number is refused.
     t.exec(QStringLiteral("INSERT INTO D00DEC (Id, FDECCIFNIF, FDECCODSOL) VALUES (100, '00000001R', 1)"));
-    EXPECT_EQ(t.db().exec(QStringLiteral("INSERT INTO D00DEC (Id, FDECCIFNIF, FDECCODSOL) VALUES (200, '00000001R', 1)")).number,
+    EXPECT_EQ(t.db()
+                  .exec(QStringLiteral("INSERT INTO D00DEC (Id, FDECCIFNIF, FDECCODSOL) VALUES (200, '00000001R', 1)"))
+                  .number,
               ErrorNumber::DuplicateKey);
 }
 
@@ -247,10 +249,11 @@ TEST(SchemaTables, DeclarationLinesCarryTheAreaUsedOfTheirEnclosureAndParcel)
     TestDb t;
     const QString cif = QStringLiteral("00000001R");
     // Enclosures 7 and 8 of polygon 1, parcel 10; the second application's line must not count.
-    t.exec(QStringLiteral("INSERT INTO D00PCA (Id, FPCACIFNIF, FPCACODPRV, FPCACODMUN, FPCAPOLIGO, FPCAPARCE, FPCARECINT, "
-                          "FPCASUPCAT, FPCACAP, FPCACOEAUT) VALUES (1, ?, '03', '005', 1, 10, 7, 5.0, 80, 100), "
-                          "(2, ?, '03', '005', 1, 10, 8, 1.0, 100, 100)"),
-           {cif, cif});
+    t.exec(
+        QStringLiteral("INSERT INTO D00PCA (Id, FPCACIFNIF, FPCACODPRV, FPCACODMUN, FPCAPOLIGO, FPCAPARCE, FPCARECINT, "
+                       "FPCASUPCAT, FPCACAP, FPCACOEAUT) VALUES (1, ?, '03', '005', 1, 10, 7, 5.0, 80, 100), "
+                       "(2, ?, '03', '005', 1, 10, 8, 1.0, 100, 100)"),
+        {cif, cif});
     const QString line = QStringLiteral(
         "INSERT INTO D00PAC (Id, FPACCIFNIF, FPACCODSOL, FPACNUMIMP, FPACNUMPA, FPACNUMPAC, FPACCODPRV, FPACCODMUN, "
         "FPACPOLIGO, FPACPARCE, FPACRECINT, FPACSUPSEM) VALUES (?, ?, ?, 1, ?, ?, '03', '005', 1, 10, ?, ?)");
@@ -260,9 +263,10 @@ TEST(SchemaTables, DeclarationLinesCarryTheAreaUsedOfTheirEnclosureAndParcel)
     t.exec(line, {13, cif, 2, 1, 1, 7, 4.0});
     // A line on an enclosure the applicant does not have is left out.
     t.exec(line, {14, cif, 1, 3, 1, 9, 1.0});
-    EXPECT_EQ(rows(t, QStringLiteral("SELECT FPACNUMPA, FPACNUMPAC, FPACRECINT, FPCASUPCAT, FPACSUPSEM, Usada, "
-                                     "[Usada agricola], FPCACAP FROM Consulta_Declaracion_de_superficies_DOS "
-                                     "WHERE FPCACIFNIF=? AND FPACCODSOL=1 ORDER BY FPACNUMPA, FPACNUMPAC"),
+    EXPECT_EQ(rows(t,
+                   QStringLiteral("SELECT FPACNUMPA, FPACNUMPAC, FPACRECINT, FPCASUPCAT, FPACSUPSEM, Usada, "
+                                  "[Usada agricola], FPCACAP FROM Consulta_Declaracion_de_superficies_DOS "
+                                  "WHERE FPCACIFNIF=? AND FPACCODSOL=1 ORDER BY FPACNUMPA, FPACNUMPAC"),
                    {cif}),
               QStringList({"1|1|7|5|2|3.5|2|80", "2|1|7|5|1.5|3.5|1.75|80", "2|2|8|1|0.25|0.25|1.75|100"}));
 }
@@ -270,12 +274,14 @@ TEST(SchemaTables, DeclarationLinesCarryTheAreaUsedOfTheirEnclosureAndParcel)
 TEST(SchemaTables, ImportViewsListApplicationsAndSheetsColumnByColumn)
 {
     TestDb t;
-    t.exec(QStringLiteral("INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLAPELL1, FSOLAPELL2, FSOLNOMBRE, FSOLCODENT, FSOLCODPRV) "
-                          "VALUES (1, '00000001R', 'GARCIA  ', 'LOPEZ ', 'ANA ', '203010001', '03')"));
+    t.exec(QStringLiteral(
+        "INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLAPELL1, FSOLAPELL2, FSOLNOMBRE, FSOLCODENT, FSOLCODPRV) "
+        "VALUES (1, '00000001R', 'GARCIA  ', 'LOPEZ ', 'ANA ', '203010001', '03')"));
     t.exec(QStringLiteral("INSERT INTO D00DEC (Id, FDECCIFNIF, FDECCODSOL, FDECSOLPAC) VALUES (1, '00000001R', 2, 1), "
                           "(2, '00000001R', 1, 0)"));
     // Application 2 has no D00DE1, D00DE2 or D00IMP rows and is still listed.
-    t.exec(QStringLiteral("INSERT INTO D00DE1 (Id, FDE1CIFNIF, FDE1CODSOL, FDE1SUPERFI) VALUES (1, '00000001R', 1, 1)"));
+    t.exec(
+        QStringLiteral("INSERT INTO D00DE1 (Id, FDE1CIFNIF, FDE1CODSOL, FDE1SUPERFI) VALUES (1, '00000001R', 1, 1)"));
     t.exec(QStringLiteral("INSERT INTO D00DE2 (Id, FDE2CIFNIF, FDE2CODSOL, FDE2ESTPAC, FDE2DC, FDE2REMPAC) "
                           "VALUES (1, '00000001R', 1, 3, 12345, 7)"));
     EXPECT_EQ(rows(t, QStringLiteral("SELECT * FROM [Importar solicitudes de base de datos]")),
@@ -284,8 +290,9 @@ TEST(SchemaTables, ImportViewsListApplicationsAndSheetsColumnByColumn)
 
     t.exec(QStringLiteral("INSERT INTO D00FIC (Id, FFICCIFNIF, FFICNUMERO, FFICESTADO, FFICTIPFIC, FFICNUMREM) "
                           "VALUES (1, '00000001R', 1, 2, '01', 4), (2, '00000001R', 2, 0, '03', 0)"));
-    EXPECT_EQ(rows(t, QStringLiteral("SELECT Numero, TipFic, NumRem, Tipo FROM [Importar incidencias de base de datos]")),
-              QStringList({"1|PAC|4|I", "2||0|I"}));
+    EXPECT_EQ(
+        rows(t, QStringLiteral("SELECT Numero, TipFic, NumRem, Tipo FROM [Importar incidencias de base de datos]")),
+        QStringList({"1|PAC|4|I", "2||0|I"}));
     // Both are read as one list: the same number of columns.
     EXPECT_EQ(rows(t, QStringLiteral("SELECT Tipo, Numero FROM (SELECT * FROM [Importar solicitudes de base de datos] "
                                      "UNION ALL SELECT * FROM [Importar incidencias de base de datos]) "
@@ -320,8 +327,9 @@ TEST(SchemaTables, CodeListsHoldTheValuesTheProgramWrites)
               QStringList({"01|A", "02|R"}));
     EXPECT_EQ(rows(t, QStringLiteral("SELECT FANICODIGO, upper(FANINOMBRE) FROM M00ANI ORDER BY 1")),
               QStringList({"T|BOV. MACHO", "V|VACA"}));
-    EXPECT_EQ(rows(t, QStringLiteral("SELECT FTANCODIGO, upper(FTANNOMBRE) FROM M00TAN WHERE FTANCODIGO<>'' ORDER BY 1")),
-              QStringList({"N|NOVILLA", "V|VACA NODRIZA"}));
+    EXPECT_EQ(
+        rows(t, QStringLiteral("SELECT FTANCODIGO, upper(FTANNOMBRE) FROM M00TAN WHERE FTANCODIGO<>'' ORDER BY 1")),
+        QStringList({"N|NOVILLA", "V|VACA NODRIZA"}));
     EXPECT_EQ(rows(t, QStringLiteral("SELECT count(*) FROM M00CEX WHERE fCEXCodigo IN "
                                      "('03','09','16','27','30','37','44','50') AND length(fCEXMatricula)=2")),
               QStringList({"8"}));
@@ -351,7 +359,8 @@ TEST(SchemaTables, AgriEnvironmentalCompatibilityGoesBothWays)
     const QStringList codes = rows(t, QStringLiteral("SELECT FCPMMEDIDA FROM M00CPM"));
     EXPECT_TRUE(codes.contains(QStringLiteral("SA")) && codes.contains(QStringLiteral("13")));
     auto compatible = [&](const QString& a, const QString& b) {
-        return t.scalar(QStringLiteral("SELECT instr(FCPMCOMPAT, ?) > 0 FROM M00CPM WHERE FCPMMEDIDA=?"), {b, a}).toBool();
+        return t.scalar(QStringLiteral("SELECT instr(FCPMCOMPAT, ?) > 0 FROM M00CPM WHERE FCPMMEDIDA=?"), {b, a})
+            .toBool();
     };
     for (const QString& a : codes)
         for (const QString& b : codes) {

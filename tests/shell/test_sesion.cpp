@@ -107,7 +107,10 @@ protected:
         Error e;
         return Presence::isConnected(t.folder(), code, &e);
     }
-    QString bloqueo() { return t.scalar(QStringLiteral("SELECT Bloqueo FROM D00SOL WHERE FSOLCIFNIF = ?"), {kCif}).toString(); }
+    QString bloqueo()
+    {
+        return t.scalar(QStringLiteral("SELECT Bloqueo FROM D00SOL WHERE FSOLCIFNIF = ?"), {kCif}).toString();
+    }
 
     TestDb t;
     ScriptedPrompter prompter;
@@ -129,7 +132,8 @@ TEST_F(SessionTest, UnknownNameWrongPasswordAndTheRightOne)
         {QStringLiteral("ANA"), QStringLiteral("CLAVE"), QStringLiteral("Contraseña incorrecta"), Icon::Critical},
         {QStringLiteral("ana"), QString(), QStringLiteral("Contraseña incorrecta"), Icon::Critical},
         // A stored form is never taken for the password itself.
-        {QStringLiteral("ana"), hashOf(QStringLiteral("clave")), QStringLiteral("Contraseña incorrecta"), Icon::Critical},
+        {QStringLiteral("ana"), hashOf(QStringLiteral("clave")), QStringLiteral("Contraseña incorrecta"),
+         Icon::Critical},
     };
     for (const Case& c : refused) {
         SCOPED_TRACE(c.name.toStdString() + " / " + c.password.toStdString());
@@ -156,10 +160,11 @@ TEST_F(SessionTest, UnknownNameWrongPasswordAndTheRightOne)
 
 TEST_F(SessionTest, SessionRecordTakesTheUserRowAndTheWorkstationSettingsFirst)
 {
-    t.exec(QStringLiteral("UPDATE M00USU SET FUSUTIPUSU = 'S', FUSUSIGPAC = '/sig/SIGPAC13.MDB', FUSUDIRENV = '/envio', "
-                          "FUSUDIRPAN = '/anterior', FUSUDIRDER = '/derechos', FUSUDIRIDG = '/grafica', "
-                          "FUSUDIRSRA = '/remolacha', FUSUMSDOS = 1, FUSUNUMINT = NULL WHERE FUSUCODIGO = ?"),
-           {kAna});
+    t.exec(
+        QStringLiteral("UPDATE M00USU SET FUSUTIPUSU = 'S', FUSUSIGPAC = '/sig/SIGPAC13.MDB', FUSUDIRENV = '/envio', "
+                       "FUSUDIRPAN = '/anterior', FUSUDIRDER = '/derechos', FUSUDIRIDG = '/grafica', "
+                       "FUSUDIRSRA = '/remolacha', FUSUMSDOS = 1, FUSUNUMINT = NULL WHERE FUSUCODIGO = ?"),
+        {kAna});
     QSettings().setValue(QStringLiteral("General/PathSigPac"), QStringLiteral("/puesto/SIGPAC13.MDB"));
     sesion.sDirDatosActuales = QStringLiteral("/de antes");
     ASSERT_TRUE(logOn(QStringLiteral("ANA"), QStringLiteral("clave")));
@@ -188,8 +193,7 @@ TEST_F(SessionTest, AUserWithoutPasswordChoosesOneTypedTwiceBeforeHisSessionStar
     EXPECT_EQ(texts[6], QStringLiteral("Las dos contraseñas escritas no coinciden"));
     EXPECT_EQ(texts[5], QStringLiteral("Vuelva a escribir la contraseña:"));
 
-    const QString stored =
-        t.scalar(QStringLiteral("SELECT FUSUPASS FROM M00USU WHERE FUSUCODIGO = '0001'")).toString();
+    const QString stored = t.scalar(QStringLiteral("SELECT FUSUPASS FROM M00USU WHERE FUSUCODIGO = '0001'")).toString();
     EXPECT_NE(stored, QStringLiteral("nueva"));
     EXPECT_TRUE(Passwords::matches(stored, QStringLiteral("nueva")));
 
@@ -217,7 +221,8 @@ TEST_F(SessionTest, APasswordKeptAsTypedWorksOnceAndIsStoredHashed)
     EXPECT_FALSE(logOn(QStringLiteral("LUIS"), QStringLiteral("VIEJA")));
     ASSERT_TRUE(logOn(QStringLiteral("LUIS"), QStringLiteral("vieja")));
     EXPECT_TRUE(prompter.inputs.empty());
-    const QString stored = t.scalar(QStringLiteral("SELECT FUSUPASS FROM M00USU WHERE FUSUCODIGO = ?"), {kLuis}).toString();
+    const QString stored =
+        t.scalar(QStringLiteral("SELECT FUSUPASS FROM M00USU WHERE FUSUCODIGO = ?"), {kLuis}).toString();
     EXPECT_EQ(Passwords::kind(stored), Passwords::Kind::Hashed);
     EXPECT_TRUE(Passwords::matches(stored, QStringLiteral("vieja")));
 }
@@ -311,7 +316,8 @@ TEST_F(SessionTest, FirstLoadOfANewDatabaseCreatesTheBuiltInAdministrator)
     t.exec(QStringLiteral("DELETE FROM M00USU WHERE FUSUCODIGO = '0001'"));
     Error e;
     const RowList objects = datos->LeerLista(
-        QStringLiteral("SELECT type, name FROM sqlite_master WHERE name LIKE '%0001' AND type IN ('view', 'table')"), e);
+        QStringLiteral("SELECT type, name FROM sqlite_master WHERE name LIKE '%0001' AND type IN ('view', 'table')"),
+        e);
     ASSERT_EQ(objects.rowCount(), 10);
     for (int r = 0; r < objects.rowCount(); ++r)
         t.exec(QStringLiteral("DROP %1 [%2]").arg(objects.value(r, 0).toString(), objects.value(r, 1).toString()));
@@ -326,8 +332,17 @@ TEST_F(SessionTest, FirstLoadOfANewDatabaseCreatesTheBuiltInAdministrator)
                        "FUSUNUMINT, FUSUINET, FUSUMODEM, FUSUPROXY FROM M00USU WHERE FUSUCODIGO = '0001'"),
         e);
     ASSERT_EQ(admin.rowCount(), 1);
-    const QVariantList expected{QStringLiteral("ADMINISTRADOR"), QString(), QStringLiteral("S"), QString(), QString(),
-                                QString(), QString(), 0, 0, 0, 0};
+    const QVariantList expected{QStringLiteral("ADMINISTRADOR"),
+                                QString(),
+                                QStringLiteral("S"),
+                                QString(),
+                                QString(),
+                                QString(),
+                                QString(),
+                                0,
+                                0,
+                                0,
+                                0};
     for (int c = 0; c < expected.size(); ++c) EXPECT_EQ(admin.value(0, c), expected[c]) << c;
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name LIKE '%0001'")).toInt(), 10);
 
@@ -431,7 +446,8 @@ TEST_F(SessionTest, APresenceFileTakenMeanwhileOffersRetryAndCancel)
     // While the administrator chooses his password, another workstation logs him on.
     std::unique_ptr<Helper> other;
     prompter.onSecret = [&](int n) {
-        if (n == 1) other = std::make_unique<Helper>(QStringList{QStringLiteral("hold"), t.folder(), QStringLiteral("0001")});
+        if (n == 1)
+            other = std::make_unique<Helper>(QStringList{QStringLiteral("hold"), t.folder(), QStringLiteral("0001")});
     };
     prompter.onAsk = [&](int n) {
         if (n == 2) other->kill();  // the other session ends while the second question is up
@@ -441,7 +457,8 @@ TEST_F(SessionTest, APresenceFileTakenMeanwhileOffersRetryAndCancel)
     ASSERT_TRUE(logOn(QStringLiteral("ADMINISTRADOR"), QString()));
     ASSERT_EQ(prompter.log.size(), 4);
     for (int i : {2, 3}) {
-        EXPECT_EQ(prompter.log[i].text, QStringLiteral("El usuario ADMINISTRADOR ya está conectado a la base de datos"));
+        EXPECT_EQ(prompter.log[i].text,
+                  QStringLiteral("El usuario ADMINISTRADOR ya está conectado a la base de datos"));
         EXPECT_EQ(prompter.log[i].icon, Icon::Warning);
         EXPECT_TRUE(prompter.log[i].question);
     }
@@ -452,12 +469,14 @@ TEST_F(SessionTest, CancellingThePresenceRetryStoresNothing)
 {
     std::unique_ptr<Helper> other;
     prompter.onSecret = [&](int n) {
-        if (n == 1) other = std::make_unique<Helper>(QStringList{QStringLiteral("hold"), t.folder(), QStringLiteral("0001")});
+        if (n == 1)
+            other = std::make_unique<Helper>(QStringList{QStringLiteral("hold"), t.folder(), QStringLiteral("0001")});
     };
     prompter.inputs = {QStringLiteral("nueva"), QStringLiteral("nueva")};
     prompter.answers = {Answer::Cancel};
     EXPECT_FALSE(logOn(QStringLiteral("ADMINISTRADOR"), QString()));
-    EXPECT_EQ(prompter.log.last().text, QStringLiteral("El usuario ADMINISTRADOR ya está conectado a la base de datos"));
+    EXPECT_EQ(prompter.log.last().text,
+              QStringLiteral("El usuario ADMINISTRADOR ya está conectado a la base de datos"));
     EXPECT_TRUE(datos->Usuario().isEmpty());
     // The password chosen is stored only once the session has started.
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT FUSUPASS FROM M00USU WHERE FUSUCODIGO = '0001'")).toString(), QString());
@@ -470,8 +489,9 @@ TEST_F(SessionTest, LogOnIsRefusedWhileAnotherSessionHoldsTheExclusiveMark)
     QString name;
     const Error e = Logon::load(*datos, sesion, name);
     EXPECT_EQ(e.number, ErrorNumber::ExclusiveHeld);
-    EXPECT_EQ(e.description,
-              QStringLiteral("El programa esta bloqueado por otro usuario. Vuelva a intentarlo pasados unos instantes"));
+    EXPECT_EQ(
+        e.description,
+        QStringLiteral("El programa esta bloqueado por otro usuario. Vuelva a intentarlo pasados unos instantes"));
 
     // Taken between the load and the accept: refused the same way, and no presence is left.
     EXPECT_FALSE(logOn(QStringLiteral("ANA"), QStringLiteral("clave")));
@@ -589,7 +609,8 @@ TEST_F(SessionTest, ALockOwnerAsksTheCallersQuestionUntilGivenUpOrTakenAndGivesT
     HeldFile luis = Presence::take(t.folder(), kLuis, nullptr);
     ASSERT_TRUE(luis.isHeld());
     t.exec(QStringLiteral("UPDATE D00SOL SET Bloqueo = ?"), {kLuis});
-    const PreguntaBloqueo pregunta{QStringLiteral("¿Otra vez?"), Buttons::YesNo, Answer::No, Icon::Critical, Answer::Yes};
+    const PreguntaBloqueo pregunta{QStringLiteral("¿Otra vez?"), Buttons::YesNo, Answer::No, Icon::Critical,
+                                   Answer::Yes};
 
     // Given up at the third answer: nothing owned, LUIS's lock untouched, and nothing to give back.
     prompter.answers = {Answer::Yes, Answer::Yes, Answer::No};

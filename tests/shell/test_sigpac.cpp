@@ -64,9 +64,9 @@ TEST(RecintoSigpacTest, GatewayGoesOnWithoutSigpacOrStops)
         p.answers = {a};
         EXPECT_EQ(Funciones::AbreSigpacPasarela(falta, p, d), a == Answer::Ok ? Apertura::Sin : Apertura::Cancelar);
         EXPECT_EQ(d, nullptr);
-        EXPECT_EQ(p.texts(), (QStringList{QStringLiteral("No se encontró la base de datos ") +
-                                              QDir::toNativeSeparators(falta),
-                                          QStringLiteral("No se podrán usar los datos SIGPAC")}));
+        EXPECT_EQ(p.texts(),
+                  (QStringList{QStringLiteral("No se encontró la base de datos ") + QDir::toNativeSeparators(falta),
+                               QStringLiteral("No se podrán usar los datos SIGPAC")}));
     }
 }
 

@@ -50,23 +50,27 @@ TEST(Siguientes, ParcelNumbersOfAModificationStartAt1501)
 {
     AdoFixture f;
     for (int pa = 1; pa <= 12; ++pa)
-        f.t.exec(QStringLiteral("INSERT INTO D00PAG (FPAGCIFNIF, FPAGCODSOL, FPAGNUMIMP, FPAGNUMPA) VALUES (?, 1, 1, ?)"),
-                 {kCif, pa});
-    f.t.exec(QStringLiteral("INSERT INTO D00PAG (FPAGCIFNIF, FPAGCODSOL, FPAGNUMIMP, FPAGNUMPA) VALUES (?, 1, 3, 1600)"),
-             {kCif});
+        f.t.exec(
+            QStringLiteral("INSERT INTO D00PAG (FPAGCIFNIF, FPAGCODSOL, FPAGNUMIMP, FPAGNUMPA) VALUES (?, 1, 1, ?)"),
+            {kCif, pa});
+    f.t.exec(
+        QStringLiteral("INSERT INTO D00PAG (FPAGCIFNIF, FPAGCODSOL, FPAGNUMIMP, FPAGNUMPA) VALUES (?, 1, 3, 1600)"),
+        {kCif});
     EXPECT_EQ(Funciones::SiguienteNumeroPA(f.datos, 1, kCif, 1, false), 13);
     EXPECT_EQ(Funciones::SiguienteNumeroPA(f.datos, 1, kCif, 1, true), 1501);
     EXPECT_EQ(Funciones::SiguienteNumeroPA(f.datos, 1, kCif, 2, false), 1);  // another application
     EXPECT_EQ(Funciones::SiguienteNumeroPA(f.datos, 2, QStringLiteral("d'Ors"), 1, true), 1501);
-    f.t.exec(QStringLiteral("INSERT INTO D00PAG (FPAGCIFNIF, FPAGCODSOL, FPAGNUMIMP, FPAGNUMPA) VALUES (?, 1, 1, 1503)"),
-             {kCif});
+    f.t.exec(
+        QStringLiteral("INSERT INTO D00PAG (FPAGCIFNIF, FPAGCODSOL, FPAGNUMIMP, FPAGNUMPA) VALUES (?, 1, 1, 1503)"),
+        {kCif});
     EXPECT_EQ(Funciones::SiguienteNumeroPA(f.datos, 1, kCif, 1, true), 1504);
 }
 
 TEST(Siguientes, ExpiredDocumentsCompareExactly)
 {
     AdoFixture f;
-    f.t.exec(QStringLiteral("INSERT INTO M00CAD (FCADCIFNIF) VALUES ('12345678z'), (?)"), {QStringLiteral("X1234567L")});
+    f.t.exec(QStringLiteral("INSERT INTO M00CAD (FCADCIFNIF) VALUES ('12345678z'), (?)"),
+             {QStringLiteral("X1234567L")});
     Error e;
     EXPECT_TRUE(Funciones::DniCaducado(f.datos, QStringLiteral("X1234567L"), e));
     EXPECT_FALSE(Funciones::DniCaducado(f.datos, kCif, e));  // listed in other letter case

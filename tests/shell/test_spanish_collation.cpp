@@ -8,10 +8,7 @@
 
 namespace {
 
-int sign(int c)
-{
-    return c < 0 ? -1 : c > 0 ? 1 : 0;
-}
+int sign(int c) { return c < 0 ? -1 : c > 0 ? 1 : 0; }
 
 int compareUtf8(const QString& a, const QString& b)
 {

@@ -22,9 +22,10 @@ const QStringList kViews = {
 // The objects whose name ends in the code, as "type:name" lines in sorted order: the table and its views.
 std::string objectsOf(TestDb& t, const QString& code)
 {
-    return t.scalar(QStringLiteral("SELECT group_concat(o, '\n') FROM (SELECT type || ':' || name AS o FROM "
-                                   "sqlite_master WHERE name LIKE '%' || ? ORDER BY o)"),
-                    {code})
+    return t
+        .scalar(QStringLiteral("SELECT group_concat(o, '\n') FROM (SELECT type || ':' || name AS o FROM "
+                               "sqlite_master WHERE name LIKE '%' || ? ORDER BY o)"),
+                {code})
         .toString()
         .toStdString();
 }
@@ -74,10 +75,12 @@ TEST(TabParams, CreationMakesTheSameObjectsOnceForAnyCode)
 
     // A second call, in any letter case, changes nothing: the row and its values stay.
     ASSERT_FALSE(TabParams::write(t.db(), QStringLiteral("Ana7"), QStringLiteral("[CIFNIF]"), QStringLiteral("X1")));
-    const QString schemaBefore = t.scalar(QStringLiteral("SELECT group_concat(sql, ';') FROM sqlite_master")).toString();
+    const QString schemaBefore =
+        t.scalar(QStringLiteral("SELECT group_concat(sql, ';') FROM sqlite_master")).toString();
     ASSERT_FALSE(Funciones::CrearTablaParametros(t.db(), QStringLiteral("Ana7")));
     ASSERT_FALSE(Funciones::CrearTablaParametros(t.db(), QStringLiteral("ANA7")));
-    EXPECT_TRUE(t.scalar(QStringLiteral("SELECT group_concat(sql, ';') FROM sqlite_master")).toString() == schemaBefore);
+    EXPECT_TRUE(t.scalar(QStringLiteral("SELECT group_concat(sql, ';') FROM sqlite_master")).toString() ==
+                schemaBefore);
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) || CIFNIF FROM TABPARAMSAna7")).toString().toStdString(), "1X1");
 }
 
@@ -85,8 +88,8 @@ TEST(TabParams, RefusesCodesThatAreNotOneToTenLettersOrDigits)
 {
     TestDb t;
     const QString before = t.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master")).toString();
-    for (const QString& code : {QString(), QStringLiteral("12345678901"), QStringLiteral("00 7"),
-                                QStringLiteral("a'b"), QStringLiteral("x;DROP"), QStringLiteral("ñu")}) {
+    for (const QString& code : {QString(), QStringLiteral("12345678901"), QStringLiteral("00 7"), QStringLiteral("a'b"),
+                                QStringLiteral("x;DROP"), QStringLiteral("ñu")}) {
         const Error e = Funciones::CrearTablaParametros(t.db(), code);
         EXPECT_EQ(e.number, TabParams::InvalidName) << code.toStdString();
     }
@@ -178,8 +181,8 @@ TEST(TabParams, SavesSeveralParametersInOneStatement)
               "D'Arc|2|1|''|1|0");
 
     // A name that is not a column stops the whole write.
-    const Error e = Funciones::GuardaParametros(
-        *datos, {{QStringLiteral("Solicitud"), 9}, {QStringLiteral("Solicitud=0,PA"), 1}});
+    const Error e =
+        Funciones::GuardaParametros(*datos, {{QStringLiteral("Solicitud"), 9}, {QStringLiteral("Solicitud=0,PA"), 1}});
     EXPECT_EQ(e.number, TabParams::InvalidName);
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT Solicitud FROM TABPARAMS0001")).toInt(), 2);
     EXPECT_FALSE(Funciones::GuardaParametros(*datos, {}));

@@ -14,10 +14,7 @@
 #include "support/fake_prompter.h"
 
 namespace {
-QString s(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
+QString s(const char* utf8) { return QString::fromUtf8(utf8); }
 
 QByteArray readBytes(const QString& path)
 {
@@ -155,9 +152,8 @@ protected:
 
 TEST_F(TextFileTest, RoundTripsByteForByteWithCrlf)
 {
-    const QByteArray bytes(
-        "CALLE ESPA\xD1"
-        "A N\xBA 3\r\n\x80 100\r\n\r\nfin\r\n");
+    const QByteArray bytes("CALLE ESPA\xD1"
+                           "A N\xBA 3\r\n\x80 100\r\n\r\nfin\r\n");
     writeBytes(path("in.txt"), bytes);
     QStringList lines;
     ASSERT_FALSE(TextFile::readLines(path("in.txt"), lines));

@@ -34,7 +34,8 @@ long CierraSolicitud(cClaseDatosADO& datos, Prompter& prompter, const QString& c
     const long codigo = Funciones::CalculaDC(cifNif, carpeta, nombre);
     if (codigo < 0) return falla("CalculaDC");
     QList<Remesar::IncidenciaRemesa> incidencias;
-    if (!Remesar::VerificacionPOSTERIOR(datos, prompter, cifNif, solicitud, ruta, incidencias, false, carpeta, nombre)) {
+    if (!Remesar::VerificacionPOSTERIOR(datos, prompter, cifNif, solicitud, ruta, incidencias, false, carpeta,
+                                        nombre)) {
         for (const auto& i : incidencias) ADD_FAILURE() << i.texto.toStdString();
         return falla("VerificacionPOSTERIOR");
     }

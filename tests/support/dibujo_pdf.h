@@ -43,7 +43,7 @@ public:
                             p_.drawText(QPointF(item.rect.left() + i * s.charAdvance, item.rect.bottom() - 60),
                                         QString(texto[i]));
                 } else {
-                    const int h = s.align == Align::Center ? Qt::AlignHCenter
+                    const int h = s.align == Align::Center  ? Qt::AlignHCenter
                                   : s.align == Align::Right ? Qt::AlignRight
                                                             : Qt::AlignLeft;
                     p_.drawText(item.rect, h | Qt::AlignVCenter | (s.wrap ? Qt::TextWordWrap : 0), texto);
@@ -74,8 +74,7 @@ public:
                 p_.setBrush(Qt::NoBrush);
                 break;
             }
-            case PageItem::Kind::Image:
-                break;
+            case PageItem::Kind::Image: break;
             }
         }
     }

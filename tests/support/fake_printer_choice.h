@@ -15,9 +15,9 @@ public:
     // What the dialog answers.
     bool cancel = false;
     QString printer = QStringLiteral("Impresora de la oficina");
-    QString file;     // a PDF file chosen instead of a printer
-    int copies = 0;   // copies typed in the dialog; 0 keeps the preset
-    int failOn = 0;   // the document (1 on, counted over the run) whose printing fails once
+    QString file;           // a PDF file chosen instead of a printer
+    int copies = 0;         // copies typed in the dialog; 0 keeps the preset
+    int failOn = 0;         // the document (1 on, counted over the run) whose printing fails once
     bool keepDumps = true;  // keep each document's page dump (a benchmark keeps nothing)
 
     // What was asked and what arrived.

@@ -153,14 +153,8 @@ void corta(const QString& ruta, int registros, int bytes)
     if (!c.f.resize(c.largo + qint64(registros) * c.registro + bytes)) falla("cannot cut");
 }
 
-void declaraRegistros(const QString& ruta, quint32 registros)
-{
-    Cabecera(ruta).escribe(4, registros, 4);
-}
+void declaraRegistros(const QString& ruta, quint32 registros) { Cabecera(ruta).escribe(4, registros, 4); }
 
-void declaraLongitud(const QString& ruta, quint16 longitud)
-{
-    Cabecera(ruta).escribe(10, longitud, 2);
-}
+void declaraLongitud(const QString& ruta, quint16 longitud) { Cabecera(ruta).escribe(10, longitud, 2); }
 
 }  // namespace FicheroDiagnostico

@@ -24,8 +24,8 @@ Registro registro(const QString& dni = QStringLiteral("12345678"), const QString
 
 struct Opciones {
     QStringList campos = FicheroDiagnostico::campos();  // names written as given (letter case, order, count)
-    QList<int> borrados;                                  // records marked deleted (0-based)
-    bool logicos = false;                                 // LG_ fields as L (logical) instead of C(1)
+    QList<int> borrados;                                // records marked deleted (0-based)
+    bool logicos = false;                               // LG_ fields as L (logical) instead of C(1)
 };
 
 // Writes the table at ruta (".dbf" included); its path. Aborts the test on failure.

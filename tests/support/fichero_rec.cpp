@@ -45,9 +45,9 @@ QStringList conCabecera(const QString& cifNif, const QStringList& registros, boo
     const int dg = Solicitudes::DigitoControlDG(cifNif, lineas);
     const int dgf = Solicitudes::DigitoControlDGForestacion(cifNif, lineas);
     lineas[0] = linea(Solicitudes::RegistroCAB(), {{QStringLiteral("DATOS"), cifNif},
-                                                    {QStringLiteral("DG"), dg},
-                                                    {QStringLiteral("DGF"), dgf},
-                                                    {QStringLiteral("SOLOFOR"), soloForestacion ? "S" : "N"}});
+                                                   {QStringLiteral("DG"), dg},
+                                                   {QStringLiteral("DGF"), dgf},
+                                                   {QStringLiteral("SOLOFOR"), soloForestacion ? "S" : "N"}});
     return lineas;
 }
 

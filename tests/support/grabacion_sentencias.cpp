@@ -104,8 +104,8 @@ bool valores(sqlite3_stmt* st, const QByteArray& t, const QByteArray& x, std::ve
             n = (t.indexOf("*/", i + 2) < 0 ? t.size() : t.indexOf("*/", i + 2) + 2) - i;
         else if (c == '?' || ((c == ':' || c == '@' || c == '$') && i + 1 < t.size() && letraIdentificador(t[i + 1]))) {
             qsizetype fin = i + 1;
-            while (fin < t.size() && (c == '?' ? std::isdigit(static_cast<unsigned char>(t[fin])) != 0
-                                               : letraIdentificador(t[fin])))
+            while (fin < t.size() &&
+                   (c == '?' ? std::isdigit(static_cast<unsigned char>(t[fin])) != 0 : letraIdentificador(t[fin])))
                 ++fin;
             int numero = siguiente;
             if (c != '?')
@@ -151,7 +151,8 @@ int Grabacion::traza(unsigned tipo, void* yo, void* sentencia, void* texto)
         char* expandido = sqlite3_expanded_sql(st);
         const bool leidos = expandido && valores(st, s.sql, QByteArray(expandido), s.valores);
         sqlite3_free(expandido);
-        if (!leidos && g->error_.isEmpty()) g->error_ = QStringLiteral("Valores ilegibles: ") + QString::fromUtf8(s.sql);
+        if (!leidos && g->error_.isEmpty())
+            g->error_ = QStringLiteral("Valores ilegibles: ") + QString::fromUtf8(s.sql);
     }
     g->sentencias_.push_back(std::move(s));
     return 0;

@@ -77,7 +77,7 @@ Solicitantes::DatosSolicitante OficinaImpresion::empresa()
 }
 
 Solicitudes::CabeceraSolicitud OficinaImpresion::cabecera(const QString& cifNif, int solicitud,
-                                                         std::initializer_list<const char*> marcas)
+                                                          std::initializer_list<const char*> marcas)
 {
     Solicitudes::CabeceraSolicitud c;
     c.cifNif = cifNif;
@@ -145,7 +145,8 @@ OficinaImpresion::OficinaImpresion()
     Solicitudes::CabeceraSolicitud remolachaSol = cabecera(kRemolacha, 1, {"FDECREMAZU"});
     remolachaSol.complementariaRemolacha = true;
     EXPECT_TRUE(guardaSolicitud(remolachaSol));
-    Solicitudes::CabeceraSolicitud agro = cabecera(kEmpresa, 1, {"FDECPUNICO", "FDECSOLAMB", "FDECSOLSM2", "FDECSUBROG"});
+    Solicitudes::CabeceraSolicitud agro =
+        cabecera(kEmpresa, 1, {"FDECPUNICO", "FDECSOLAMB", "FDECSOLSM2", "FDECSUBROG"});
     agro.solicitudIndividual = true;
     EXPECT_TRUE(guardaSolicitud(agro));
     prompter.log.clear();
@@ -236,8 +237,7 @@ struct VentanasImpresion : Declaracion::VentanasGuardar {
 
 bool OficinaImpresion::guardaParcela(const QString& cifNif, int solicitud, int impreso, int numero,
                                      const QString& codPrd, const QString& codVar, const QList<LineaParcela>& lineas,
-                                     const QString& linAyu, const QString& medida,
-                                     const QList<Subrogada>& subrogadas)
+                                     const QString& linAyu, const QString& medida, const QList<Subrogada>& subrogadas)
 {
     const bool ok = GuardaParcela(datos, prompter, cifNif, solicitud, impreso, numero, codPrd, codVar, lineas, linAyu,
                                   kHoy, medida, subrogadas);
@@ -245,11 +245,10 @@ bool OficinaImpresion::guardaParcela(const QString& cifNif, int solicitud, int i
     return ok;
 }
 
-bool OficinaImpresion::GuardaParcela(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif,
-                                     int solicitud, int impreso, int numero, const QString& codPrd,
-                                     const QString& codVar, const QList<LineaParcela>& lineas, const QString& linAyu,
-                                     const QDate& hoy, const QString& medida,
-                                     const QList<Subrogada>& subrogadas)
+bool OficinaImpresion::GuardaParcela(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud,
+                                     int impreso, int numero, const QString& codPrd, const QString& codVar,
+                                     const QList<LineaParcela>& lineas, const QString& linAyu, const QDate& hoy,
+                                     const QString& medida, const QList<Subrogada>& subrogadas)
 {
     Declaracion::DeclaracionVentana d;
     d.cifNif = cifNif;

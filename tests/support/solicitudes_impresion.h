@@ -45,7 +45,8 @@ public:
     bool guardaOpciones(const QString& cifNif, const Solicitantes::OpcionesDerechos& opciones);
     // The page counts of D00IMP and their total, as the print preparation stores them (with the province of the
     // declaration when given).
-    void paginas(const QString& cifNif, int solicitud, const QMap<QString, int>& conteos, const QString& provincia = {});
+    void paginas(const QString& cifNif, int solicitud, const QMap<QString, int>& conteos,
+                 const QString& provincia = {});
     // An enclosure of the applicant's SIGPAC tab, as that tab saves it.
     bool guardaRecinto(const QString& cifNif, Solicitantes::Recinto r);
     static Solicitantes::Recinto recinto(int poligono, int parcela, int recinto, double superficie);
@@ -69,7 +70,7 @@ public:
     static bool GuardaParcela(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud,
                               int impreso, int numero, const QString& codPrd, const QString& codVar,
                               const QList<LineaParcela>& lineas, const QString& linAyu, const QDate& hoy,
-                             const QString& medida = QString(), const QList<Subrogada>& subrogadas = {});
+                              const QString& medida = QString(), const QList<Subrogada>& subrogadas = {});
     // Closed as a final print closes it: state 2, the control code, the version and the print date.
     void cierra(const QString& cifNif, int solicitud, int dc, const QString& version);
 

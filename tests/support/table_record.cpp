@@ -28,7 +28,8 @@ QStringList upper(const QStringList& names)
 
 bool hasUniqueIndex(TestDb& db, const QString& table, const QStringList& columns)
 {
-    SqliteStatement list = db.db().prepare(QStringLiteral("SELECT name FROM pragma_index_list(?) WHERE \"unique\" = 1"));
+    SqliteStatement list =
+        db.db().prepare(QStringLiteral("SELECT name FROM pragma_index_list(?) WHERE \"unique\" = 1"));
     if (!list.isValid() || list.bindAll({table})) return false;
     QStringList indexes;
     while (list.step() == SQLITE_ROW) indexes << list.column(0).toString();

@@ -9,15 +9,15 @@ class TestDb;
 // framed by the common columns the table carries.
 struct TableRecord {
     enum class Common {
-        None,         // exactly the listed fields
-        IdOnly,       // Id first
-        NoLock,       // Id first; Usuario, Fecha_Modificacion last
-        Full,         // Id first; Usuario, Fecha_Modificacion, Bloqueo last
+        None,    // exactly the listed fields
+        IdOnly,  // Id first
+        NoLock,  // Id first; Usuario, Fecha_Modificacion last
+        Full,    // Id first; Usuario, Fecha_Modificacion, Bloqueo last
     };
     const char* table;
     Common common;
-    const char* fields;         // blank-separated, in the table's order
-    const char* added = "";     // columns added by later versions, after everything else
+    const char* fields;      // blank-separated, in the table's order
+    const char* added = "";  // columns added by later versions, after everything else
 
     QStringList expectedColumns() const;
 };

@@ -9,10 +9,7 @@
 
 namespace Bench {
 
-TrazaSentencias::TrazaSentencias(sqlite3* db) : db_(db)
-{
-    sqlite3_trace_v2(db_, SQLITE_TRACE_STMT, anota, this);
-}
+TrazaSentencias::TrazaSentencias(sqlite3* db) : db_(db) { sqlite3_trace_v2(db_, SQLITE_TRACE_STMT, anota, this); }
 
 TrazaSentencias::~TrazaSentencias() { sqlite3_trace_v2(db_, 0, nullptr, nullptr); }
 
@@ -96,15 +93,9 @@ int Repeticion::ejecuta(sqlite3* db)
         for (int i = 0; i < int(p.valores.size()); ++i) {
             const Valor& v = p.valores[i];
             switch (v.tipo) {
-            case Valor::Nulo:
-                sqlite3_bind_null(st, i + 1);
-                break;
-            case Valor::Entero:
-                sqlite3_bind_int64(st, i + 1, v.entero);
-                break;
-            case Valor::Real:
-                sqlite3_bind_double(st, i + 1, v.real);
-                break;
+            case Valor::Nulo: sqlite3_bind_null(st, i + 1); break;
+            case Valor::Entero: sqlite3_bind_int64(st, i + 1, v.entero); break;
+            case Valor::Real: sqlite3_bind_double(st, i + 1, v.real); break;
             case Valor::Texto:
                 sqlite3_bind_text(st, i + 1, v.bytes.constData(), int(v.bytes.size()), SQLITE_STATIC);
                 break;
@@ -118,12 +109,8 @@ int Repeticion::ejecuta(sqlite3* db)
             const int columnas = sqlite3_column_count(st);
             for (int c = 0; c < columnas; ++c) {
                 switch (sqlite3_column_type(st, c)) {
-                case SQLITE_INTEGER:
-                    (void)sqlite3_column_int64(st, c);
-                    break;
-                case SQLITE_FLOAT:
-                    (void)sqlite3_column_double(st, c);
-                    break;
+                case SQLITE_INTEGER: (void)sqlite3_column_int64(st, c); break;
+                case SQLITE_FLOAT: (void)sqlite3_column_double(st, c); break;
                 case SQLITE_TEXT:
                     (void)sqlite3_column_text(st, c);
                     (void)sqlite3_column_bytes(st, c);
@@ -132,8 +119,7 @@ int Repeticion::ejecuta(sqlite3* db)
                     (void)sqlite3_column_blob(st, c);
                     (void)sqlite3_column_bytes(st, c);
                     break;
-                default:
-                    break;
+                default: break;
                 }
             }
         }

@@ -46,21 +46,22 @@ struct OficinaGlobal {
         qint64 id = 10;
         for (int s = 0; s < solicitantes; ++s) {
             const QString cif = QStringLiteral("%1X").arg(s, 8, 10, QLatin1Char('0'));
-            Bench::comprueba(db.exec(QStringLiteral("INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLNOMBRE, FSOLAPELL1) VALUES "
-                                                   "(?, ?, 'NOMBRE', 'BENCH')"),
-                                    {++id, cif}));
+            Bench::comprueba(
+                db.exec(QStringLiteral("INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLNOMBRE, FSOLAPELL1) VALUES "
+                                       "(?, ?, 'NOMBRE', 'BENCH')"),
+                        {++id, cif}));
             for (const char* t : {"DEC", "DE1"})
                 Bench::comprueba(db.exec(QStringLiteral("INSERT INTO D00%1 (Id, F%1CIFNIF, F%1CODSOL) VALUES (?, ?, 1)")
-                                            .arg(QLatin1String(t)),
-                                        {++id, cif}));
+                                             .arg(QLatin1String(t)),
+                                         {++id, cif}));
             // Two applicants to a polygon and parcel: each enclosure is declared twice.
             const int poligono = (s / 2) % 200 + 1;
             const int bloque = (s / 2) / 200;
             for (int p = 1; p <= kParcelasOficina; ++p) {
                 Bench::comprueba(db.exec(QStringLiteral("INSERT INTO D00PAG (Id, FPAGCIFNIF, FPAGCODSOL, FPAGNUMIMP, "
-                                                       "FPAGNUMPA, FPAGCODPRD, FPAGCODVAR, FPAGSECREG, FPAGLINAYU) "
-                                                       "VALUES (?, ?, 1, 1, ?, '001', '...', 'S', 'A')"),
-                                        {++id, cif, p}));
+                                                        "FPAGNUMPA, FPAGCODPRD, FPAGCODVAR, FPAGSECREG, FPAGLINAYU) "
+                                                        "VALUES (?, ?, 1, 1, ?, '001', '...', 'S', 'A')"),
+                                         {++id, cif, p}));
                 for (int l = 1; l <= kLineasParcela; ++l) {
                     const int parcela = bloque * 10 + p;
                     // One line in twelve sows more than its enclosure's eligible area.

@@ -58,22 +58,23 @@ struct OficinaRecalculo {
                 QStringLiteral("INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLAPELL1) VALUES (?, ?, 'BENCH')"), {++id, cif}));
             for (const char* t : {"DEC", "DE1", "DE2", "DE3", "ASR", "IMP"})
                 Bench::comprueba(db.exec(QStringLiteral("INSERT INTO D00%1 (Id, F%1CIFNIF, F%1CODSOL, "
-                                                          "Fecha_Modificacion) VALUES (?, ?, 1, '01/04/2013 10:00:00')")
-                                               .arg(QLatin1String(t)),
-                                           {++id, cif}));
+                                                        "Fecha_Modificacion) VALUES (?, ?, 1, '01/04/2013 10:00:00')")
+                                             .arg(QLatin1String(t)),
+                                         {++id, cif}));
             Bench::comprueba(db.exec(QStringLiteral("INSERT INTO D00ICR (Id, FICRCIFNIF, FICRCODSOL, FICREXPIND) "
-                                                      "VALUES (?, ?, 1, 1)"),
-                                       {++id, cif}));
+                                                    "VALUES (?, ?, 1, 1)"),
+                                     {++id, cif}));
             for (int d = 1; d <= 2; ++d)
                 Bench::comprueba(db.exec(QStringLiteral("INSERT INTO D00DER (Id, FDERNUMORD, FDERCIFNIF, FDERID, "
-                                                          "FDERTIPDER, FDERSUPERF, FDERIMPORT) VALUES (?, ?, ?, ?, 1, "
-                                                          "?, ?)"),
-                                           {++id, d, cif, QStringLiteral("D%1").arg(d), 2 * d, 700 * d}));
+                                                        "FDERTIPDER, FDERSUPERF, FDERIMPORT) VALUES (?, ?, ?, ?, 1, "
+                                                        "?, ?)"),
+                                         {++id, d, cif, QStringLiteral("D%1").arg(d), 2 * d, 700 * d}));
             for (int p = 1; p <= kParcelasRecalculo; ++p) {
                 Bench::comprueba(db.exec(
-                    QStringLiteral("INSERT INTO D00PAG (Id, FPAGCIFNIF, FPAGCODSOL, FPAGNUMIMP, FPAGNUMPA, FPAGCODPRD, "
-                                   "FPAGCODVAR, FPAGSUPPA, FPAGSECREG, FPAGLINAYU, FPAGCUAASR) VALUES (?, ?, 1, 1, ?, ?, "
-                                   "'...', 1.5, ?, ?, '1')"),
+                    QStringLiteral(
+                        "INSERT INTO D00PAG (Id, FPAGCIFNIF, FPAGCODSOL, FPAGNUMIMP, FPAGNUMPA, FPAGCODPRD, "
+                        "FPAGCODVAR, FPAGSUPPA, FPAGSECREG, FPAGLINAYU, FPAGCUAASR) VALUES (?, ?, 1, 1, ?, ?, "
+                        "'...', 1.5, ?, ?, '1')"),
                     {++id, cif, p, QLatin1String(cultivos[p - 1]), p % 2 ? QStringLiteral("S") : QStringLiteral("R"),
                      p == 4 ? QStringLiteral("A") : QStringLiteral("AU")}));
                 for (int l = 1; l <= kLineasRecalculo; ++l) {
@@ -162,13 +163,15 @@ double bucleSimpleMs(const QString& path, int solicitudes)
         Sentencia borraRip(db, QStringLiteral("DELETE FROM T00RIP WHERE FRIPCIFNIF = ? AND FRIPCODSOL = 1"));
         Sentencia parametro(db, QStringLiteral("UPDATE TABPARAMS0001 SET CIFNIF = ?"));
         Sentencia lineas(db, consulta("[Resumen de superficie]"));
-        Sentencia mun(db, QStringLiteral("SELECT FMUNTIPZON FROM M00MUN WHERE FMUNCODPRV = ? AND FMUNCATAST = ? LIMIT 1"));
+        Sentencia mun(db,
+                      QStringLiteral("SELECT FMUNTIPZON FROM M00MUN WHERE FMUNCODPRV = ? AND FMUNCATAST = ? LIMIT 1"));
         Sentencia borraRdu(db, QStringLiteral("DELETE FROM T00RDU WHERE FRDUCIFNIF = ? AND FRDUCODSOL = 1"));
         Sentencia derechos(db, consulta("[Importe de Derechos]"));
         Sentencia declarada(db, consulta("[Superficie Declarada RPU 2013]"));
         Sentencia insRdu(db, QStringLiteral("INSERT INTO T00RDU VALUES (?, ?, 1, ?, ?, ?, 1, 100, '0001', "
                                             "'01/04/2013 10:00:00')"));
-        Sentencia icr(db, QStringLiteral("SELECT FICREXPIND FROM D00ICR WHERE FICRCIFNIF = ? AND FICRCODSOL = 1 LIMIT 1"));
+        Sentencia icr(db,
+                      QStringLiteral("SELECT FICREXPIND FROM D00ICR WHERE FICRCIFNIF = ? AND FICRCODSOL = 1 LIMIT 1"));
         Sentencia insRip(db, QStringLiteral("INSERT INTO T00RIP (Id, FRIPCIFNIF, FRIPCODSOL, FRIPSECREG, FRIPCODPRD, "
                                             "FRIPCODPRV, FRIPCODMUN, FRIPTIPO, FRIPTOTAL, FRIPSUPSEM, Usuario, "
                                             "Fecha_Modificacion) VALUES (?, ?, 1, ?, ?, ?, ?, ?, ?, ?, '0001', "
@@ -203,7 +206,8 @@ double bucleSimpleMs(const QString& path, int solicitudes)
                 }
                 zona += zonas.value(clave).size();
                 if (lineas.columna(20).contains('U'))
-                    rip[lineas.columna(6) + lineas.columna(4) + lineas.columna(10)] += sqlite3_column_double(lineas.st, 14);
+                    rip[lineas.columna(6) + lineas.columna(4) + lineas.columna(10)] +=
+                        sqlite3_column_double(lineas.st, 14);
             }
             lineas.fin();
             borraRdu.texto(1, cif).ejecuta();

@@ -38,56 +38,62 @@ struct Oficina {
         Bench::comprueba(db.open(database));
         Bench::comprueba(Funciones::CrearTablaParametros(db, QStringLiteral("0001")));
         Bench::comprueba(db.exec(QStringLiteral("BEGIN")));
-        Bench::comprueba(db.exec(QStringLiteral("INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLAPELL1, FSOLPARSUP) VALUES (1, ?, 'BENCH', 1)"),
-                      {kCif}));
+        Bench::comprueba(db.exec(
+            QStringLiteral("INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLAPELL1, FSOLPARSUP) VALUES (1, ?, 'BENCH', 1)"),
+            {kCif}));
         int id = 10;
         for (const char* t : {"DEC", "DE1", "DE2", "DE3", "ASR", "IMP"})
-            Bench::comprueba(db.exec(QStringLiteral("INSERT INTO D00%1 (Id, F%1CIFNIF, F%1CODSOL, Fecha_Modificacion) VALUES "
-                                         "(?, ?, 1, '01/04/2013 10:00:00')")
-                              .arg(QLatin1String(t)),
-                          {++id, kCif}));
+            Bench::comprueba(
+                db.exec(QStringLiteral("INSERT INTO D00%1 (Id, F%1CIFNIF, F%1CODSOL, Fecha_Modificacion) VALUES "
+                                       "(?, ?, 1, '01/04/2013 10:00:00')")
+                            .arg(QLatin1String(t)),
+                        {++id, kCif}));
         Bench::comprueba(db.exec(QStringLiteral("UPDATE D00DE2 SET FDE2ESTPAC = 0")));
         Bench::comprueba(db.exec(QStringLiteral("UPDATE D00DEC SET FDECPUNICO = 1")));
         // Entitlements behind the single payment, so that the run reaches its amounts.
         for (int n = 1; n <= 3; ++n)
-            Bench::comprueba(db.exec(QStringLiteral("INSERT INTO D00DER (Id, FDERNUMORD, FDERCIFNIF, FDERID, FDERTIPDER, "
-                                         "FDERSUPERF, FDERIMPORT, FDERJUSSUP) VALUES (?, ?, ?, ?, 1, 100, 300, 0)"),
-                          {100 + n, n, kCif, QStringLiteral("ID%1").arg(n)}));
+            Bench::comprueba(
+                db.exec(QStringLiteral("INSERT INTO D00DER (Id, FDERNUMORD, FDERCIFNIF, FDERID, FDERTIPDER, "
+                                       "FDERSUPERF, FDERIMPORT, FDERJUSSUP) VALUES (?, ?, ?, ?, 1, 100, 300, 0)"),
+                        {100 + n, n, kCif, QStringLiteral("ID%1").arg(n)}));
         // Crop, aid lines, dry/irrigated, measures; one parcel in twenty has lower-case aid letters (105).
         const struct {
             const char* cultivo;
             const char* lineas;
             const char* regimen;
             const char* medida;
-        } tipos[] = {{"001", "A", "S", ""},  {"002", "AO", "R", "S3"}, {"023", "A", "S", ""},
-                     {"025", "U", "S", ""},  {"104", "H", "S", ""},    {"059", "U", "S", "S5"},
-                     {"033", "A", "S", "S4"}, {"001", "U", "R", ""}};
+        } tipos[] = {{"001", "A", "S", ""}, {"002", "AO", "R", "S3"}, {"023", "A", "S", ""},   {"025", "U", "S", ""},
+                     {"104", "H", "S", ""}, {"059", "U", "S", "S5"},  {"033", "A", "S", "S4"}, {"001", "U", "R", ""}};
         const char* const municipios[] = {"005", "011", "020"};
         for (int p = 1; p <= kParcelas; ++p) {
             const auto& tipo = tipos[p % 8];
             const QString lineas = p % 20 == 0 ? QStringLiteral("a") : QLatin1String(tipo.lineas);
-            Bench::comprueba(db.exec(QStringLiteral("INSERT INTO D00PAG (Id, FPAGCIFNIF, FPAGCODSOL, FPAGNUMIMP, FPAGNUMPA, "
-                                         "FPAGCODPRD, FPAGCODVAR, FPAGSUPPA, FPAGSECREG, FPAGLINAYU, FPAGAMB1, "
-                                         "FPAGCUAASR, FPAGZMZD) VALUES (?, ?, 1, 1, ?, ?, '...', 1.5, ?, ?, ?, '0', ?)"),
-                          {++id, kCif, p * 2, QLatin1String(tipo.cultivo), QLatin1String(tipo.regimen), lineas,
-                           QLatin1String(tipo.medida), p % 3 ? QStringLiteral("ZD") : QStringLiteral("ZM")}));
+            Bench::comprueba(
+                db.exec(QStringLiteral("INSERT INTO D00PAG (Id, FPAGCIFNIF, FPAGCODSOL, FPAGNUMIMP, FPAGNUMPA, "
+                                       "FPAGCODPRD, FPAGCODVAR, FPAGSUPPA, FPAGSECREG, FPAGLINAYU, FPAGAMB1, "
+                                       "FPAGCUAASR, FPAGZMZD) VALUES (?, ?, 1, 1, ?, ?, '...', 1.5, ?, ?, ?, '0', ?)"),
+                        {++id, kCif, p * 2, QLatin1String(tipo.cultivo), QLatin1String(tipo.regimen), lineas,
+                         QLatin1String(tipo.medida), p % 3 ? QStringLiteral("ZD") : QStringLiteral("ZM")}));
             for (int l = 1; l <= kLineasPorParcela; ++l) {
                 const QString mun = QLatin1String(municipios[(p + l) % 3]);
-                Bench::comprueba(db.exec(QStringLiteral("INSERT INTO D00PAC (Id, FPACCIFNIF, FPACCODSOL, FPACNUMIMP, FPACNUMPA, "
-                                             "FPACNUMPAC, FPACCODPRV, FPACCODMUN, FPACPOLIGO, FPACPARCE, FPACRECINT, "
-                                             "FPACSUPSEM, FPACSUPSOL, FPACNUMALM) VALUES (?, ?, 1, 1, ?, ?, '03', ?, "
-                                             "?, ?, ?, 0.5, 0.5, 50)"),
-                              {++id, kCif, p * 2, l, mun, p % 40 + 1, p, l}));
-                Bench::comprueba(db.exec(QStringLiteral("INSERT INTO D00PCA (Id, FPCACIFNIF, FPCACODPRV, FPCACODMUN, FPCAPOLIGO, "
-                                             "FPCAPARCE, FPCARECINT, FPCASUPCAT) VALUES (?, ?, '03', ?, ?, ?, ?, 0.6)"),
-                              {++id, kCif, mun, p % 40 + 1, p, l}));
+                Bench::comprueba(
+                    db.exec(QStringLiteral("INSERT INTO D00PAC (Id, FPACCIFNIF, FPACCODSOL, FPACNUMIMP, FPACNUMPA, "
+                                           "FPACNUMPAC, FPACCODPRV, FPACCODMUN, FPACPOLIGO, FPACPARCE, FPACRECINT, "
+                                           "FPACSUPSEM, FPACSUPSOL, FPACNUMALM) VALUES (?, ?, 1, 1, ?, ?, '03', ?, "
+                                           "?, ?, ?, 0.5, 0.5, 50)"),
+                            {++id, kCif, p * 2, l, mun, p % 40 + 1, p, l}));
+                Bench::comprueba(
+                    db.exec(QStringLiteral("INSERT INTO D00PCA (Id, FPCACIFNIF, FPCACODPRV, FPCACODMUN, FPCAPOLIGO, "
+                                           "FPCAPARCE, FPCARECINT, FPCASUPCAT) VALUES (?, ?, '03', ?, ?, ?, ?, 0.6)"),
+                            {++id, kCif, mun, p % 40 + 1, p, l}));
             }
         }
         // The rest of the office: the queries that look at other applicants' lines see an office, not one applicant.
-        const QString n = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1), "
-                                         "p(j) AS (SELECT 1 UNION ALL SELECT j + 1 FROM p WHERE j < 4), "
-                                         "l(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM l WHERE k < 3) ")
-                              .arg(kOtrosSolicitantes);
+        const QString n =
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1), "
+                           "p(j) AS (SELECT 1 UNION ALL SELECT j + 1 FROM p WHERE j < 4), "
+                           "l(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM l WHERE k < 3) ")
+                .arg(kOtrosSolicitantes);
         const QString compartido = QStringLiteral("(j = 1 AND k = 1 AND i % 2 = 0)");
         Bench::comprueba(db.exec(n + QStringLiteral("INSERT INTO D00DE1 (Id, FDE1CIFNIF, FDE1CODSOL, FDE1SUPERFI) "
                                                     "SELECT 1000000 + i, printf('9%07dX', i), 1, 1 FROM n")));
@@ -118,12 +124,23 @@ int pasoDe(qint64 codigo)
 {
     if (codigo >= 101 && codigo <= 114) return 12;
     switch (codigo) {
-    case 264: case 265: case 266: case 317: case 405: case 128: case 131: case 129: case 3264: case 9600:
-        return 21;
-    case 3025: case 3026: case 3027: case 3030: case 3031: case 3032:
-        return 33;
-    default:
-        return int(codigo);
+    case 264:
+    case 265:
+    case 266:
+    case 317:
+    case 405:
+    case 128:
+    case 131:
+    case 129:
+    case 3264:
+    case 9600: return 21;
+    case 3025:
+    case 3026:
+    case 3027:
+    case 3030:
+    case 3031:
+    case 3032: return 33;
+    default: return int(codigo);
     }
 }
 
@@ -199,12 +216,12 @@ Resultado resultadoDe(const QString& path)
         if (p != paso) r.pasos << i;
         paso = p;
     }
-    for (const auto& [t, pre] : {std::pair("T00REC", "REC"), {"T00RBA", "RBA"}, {"T00REI", "REI"}, {"T00RIP", "RIP"},
-                                 {"T00RMA", "RMA"}})
+    for (const auto& [t, pre] :
+         {std::pair("T00REC", "REC"), {"T00RBA", "RBA"}, {"T00REI", "REI"}, {"T00RIP", "RIP"}, {"T00RMA", "RMA"}})
         r.resumenes << de(t, pre);
     r.entitlements = de("T00RDU", "RDU");
-    for (const auto& [t, pre] : {std::pair("D00DEC", "DEC"), {"D00DE1", "DE1"}, {"D00DE2", "DE2"}, {"D00DE3", "DE3"},
-                                 {"D00IMP", "IMP"}})
+    for (const auto& [t, pre] :
+         {std::pair("D00DEC", "DEC"), {"D00DE1", "DE1"}, {"D00DE2", "DE2"}, {"D00DE3", "DE3"}, {"D00IMP", "IMP"}})
         r.cabeceras << de(t, pre);
     r.asr = de("D00ASR", "ASR");
     r.de3 = de("D00DE3", "DE3");
@@ -292,10 +309,10 @@ double plainMs(const QString& path, const QStringList& lecturas, const Resultado
     ejecuta(db, "BEGIN IMMEDIATE");
     for (const char* t : {"D00ERR", "T00REM", "T00RBA", "T00REC", "T00RER", "T00REI", "T00RIP", "T00RMA"}) {
         const QString pre = QLatin1String(t).mid(3);
-        sqlite3_stmt* st = prepara(db, QStringLiteral("DELETE FROM %1 WHERE F%2CIFNIF = ? AND F%2CODSOL = 1%3")
-                                           .arg(QLatin1String(t), pre,
-                                                pre == QLatin1String("ERR") ? QStringLiteral(" AND FERRTIPERR = 'S'")
-                                                                             : QString()));
+        sqlite3_stmt* st =
+            prepara(db, QStringLiteral("DELETE FROM %1 WHERE F%2CIFNIF = ? AND F%2CODSOL = 1%3")
+                            .arg(QLatin1String(t), pre,
+                                 pre == QLatin1String("ERR") ? QStringLiteral(" AND FERRTIPERR = 'S'") : QString()));
         sqlite3_bind_text(st, 1, cif.constData(), -1, SQLITE_STATIC);
         paso(db, st);
         sqlite3_finalize(st);
@@ -310,8 +327,7 @@ double plainMs(const QString& path, const QStringList& lecturas, const Resultado
                 case SQLITE_INTEGER: total += double(sqlite3_column_int64(st, c)); break;
                 case SQLITE_FLOAT: total += sqlite3_column_double(st, c); break;
                 case SQLITE_NULL: break;
-                default:
-                    total += sqlite3_column_text(st, c) ? sqlite3_column_bytes(st, c) : 0;
+                default: total += sqlite3_column_text(st, c) ? sqlite3_column_bytes(st, c) : 0;
                 }
             }
         }

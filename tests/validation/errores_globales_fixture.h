@@ -102,12 +102,9 @@ public:
     {
         cClaseDatosDAO* s = sigpac.get();
         switch (codigo) {
-            case 204:
-                return Error204::ControlError204(datos, s, prompter, ventana, resultado);
-            case 310:
-                return Error310::ControlError310(datos, s, prompter, ventana, resultado);
-            default:
-                return Error313::ControlError313(datos, s, prompter, ventana, resultado);
+        case 204: return Error204::ControlError204(datos, s, prompter, ventana, resultado);
+        case 310: return Error310::ControlError310(datos, s, prompter, ventana, resultado);
+        default: return Error313::ControlError313(datos, s, prompter, ventana, resultado);
         }
     }
 

@@ -11,9 +11,10 @@ public:
                   const QString& mun = {}, int poligono = 0, int parcela = 0, int recinto = 0, int impreso = 0,
                   int numPa = 0, const QString& tipo = QStringLiteral("S"))
     {
-        t.exec(QStringLiteral("INSERT INTO D00ERR (Id, FERRCIFNIF, FERRCODSOL, FERRCODERR, FERRSUBCOD, FERRNUMERO, "
-                              "FERRNUMORD, FERRTIPERR, FERRNOMBRE, FERRCODPRV, FERRCODMUN, FERRPOLIGO, FERRPARCE, "
-                              "FERRRECINT, FERRNUMIMP, FERRNUMPA) VALUES (?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        t.exec(QStringLiteral(
+                   "INSERT INTO D00ERR (Id, FERRCIFNIF, FERRCODSOL, FERRCODERR, FERRSUBCOD, FERRNUMERO, "
+                   "FERRNUMORD, FERRTIPERR, FERRNOMBRE, FERRCODPRV, FERRCODMUN, FERRPOLIGO, FERRPARCE, "
+                   "FERRRECINT, FERRNUMIMP, FERRNUMPA) VALUES (?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                {++id_, kCif, kSol, codigo, numero, orden, tipo, texto, prv, mun, poligono, parcela, recinto, impreso,
                 numPa});
     }
@@ -35,9 +36,10 @@ public:
         t.exec(QStringLiteral("INSERT INTO D00DER (Id, FDERNUMORD, FDERCIFNIF, FDERID, FDERTIPDER, FDERSUPERF, "
                               "FDERIMPORT, FDERJUSSUP) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                {++id_, numOrd, kCif, id, tipo, superficie, importe * 2, justifica});
-        t.exec(QStringLiteral("INSERT INTO T00RDU (Id, FRDUCIFNIF, FRDUCODSOL, FRDUNUMORD, FRDUID, FRDUIMPORT, FRDUUSA, "
-                              "FRDUPROPOR) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-               {++id_, kCif, kSol, numOrd, id, importe, usa, proporcion});
+        t.exec(
+            QStringLiteral("INSERT INTO T00RDU (Id, FRDUCIFNIF, FRDUCODSOL, FRDUNUMORD, FRDUID, FRDUIMPORT, FRDUUSA, "
+                           "FRDUPROPOR) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+            {++id_, kCif, kSol, numOrd, id, importe, usa, proporcion});
     }
     void cierra() { t.exec(QStringLiteral("UPDATE D00DE2 SET FDE2ESTPAC = 2")); }
 };

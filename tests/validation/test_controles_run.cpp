@@ -55,13 +55,13 @@ TEST_P(Control115, Findings)
 
 INSTANTIATE_TEST_SUITE_P(
     Tabla, Control115,
-    ::testing::Values(Caso115{"LinesShortOfTheParcel", "A", 10.0, {4.99, 5.00}, {QStringLiteral("115 1-2")}},
-                      Caso115{"LinesMatchTheParcel", "A", 10.0, {5.00, 5.00}, {}},
-                      Caso115{"EmptyAidLine", "", 10.0, {5.00, 5.00}, {QStringLiteral("57 1-2")}},
-                      Caso115{"EmptyAidLineAndShort", "", 10.0, {5.00, 4.00},
-                              {QStringLiteral("57 1-2"), QStringLiteral("115 1-2")}},
-                      // Halves go to even: 0.125 and 0.135 count as 0.12 and 0.14.
-                      Caso115{"HalvesToEven", "A", 0.26, {0.125, 0.135}, {}}),
+    ::testing::Values(
+        Caso115{"LinesShortOfTheParcel", "A", 10.0, {4.99, 5.00}, {QStringLiteral("115 1-2")}},
+        Caso115{"LinesMatchTheParcel", "A", 10.0, {5.00, 5.00}, {}},
+        Caso115{"EmptyAidLine", "", 10.0, {5.00, 5.00}, {QStringLiteral("57 1-2")}},
+        Caso115{"EmptyAidLineAndShort", "", 10.0, {5.00, 4.00}, {QStringLiteral("57 1-2"), QStringLiteral("115 1-2")}},
+        // Halves go to even: 0.125 and 0.135 count as 0.12 and 0.14.
+        Caso115{"HalvesToEven", "A", 0.26, {0.125, 0.135}, {}}),
     [](const ::testing::TestParamInfo<Caso115>& i) { return std::string(i.param.nombre); });
 
 // ---- Declared area on SIGPAC enclosures (204, 214)
@@ -115,7 +115,8 @@ TEST_F(ControlesRun, OtherApplicantsCountOnlyTheirLatestApplicationWithDeclaredA
     lineaOtroSolicitante(otro, 2, QStringLiteral("03"), QStringLiteral("005"), 1, 1, 1, 0.6);
     // A later application of the other applicant without declared area leaves application 2 as the one counted;
     // one with declared area but no line on the enclosure takes its place.
-    t.exec(QStringLiteral("INSERT INTO D00DE1 (Id, FDE1CIFNIF, FDE1CODSOL, FDE1SUPERFI) VALUES (900, ?, 5, 0)"), {otro});
+    t.exec(QStringLiteral("INSERT INTO D00DE1 (Id, FDE1CIFNIF, FDE1CODSOL, FDE1SUPERFI) VALUES (900, ?, 5, 0)"),
+           {otro});
     abreSigpacCompleto({RecintoSigpacPrueba{}});
     auto run = ejecucion();
     ASSERT_FALSE(ControlesRecintosSigpac(*run, lineas204(*run)));
@@ -168,7 +169,8 @@ TEST_F(ControlesRun, DeclaredTreesAboveSigpacCountsOnNutUses)
     ASSERT_FALSE(ControlesRecintosSigpac(*run, lineas204(*run)));
     EXPECT_EQ(textos(QStringLiteral("SELECT FERRCODERR FROM D00ERR ORDER BY FERRNUMERO")),
               QStringList{QStringLiteral("819")});
-    EXPECT_TRUE(textos(QStringLiteral("SELECT FERRNOMBRE FROM D00ERR")).value(0).endsWith(QStringLiteral("(ALMENDROS)")));
+    EXPECT_TRUE(
+        textos(QStringLiteral("SELECT FERRNOMBRE FROM D00ERR")).value(0).endsWith(QStringLiteral("(ALMENDROS)")));
 }
 
 // ---- Arable controls (310, 312)
@@ -211,8 +213,8 @@ TEST_F(ControlesRun, RotationMixOfTheGroups)
     const struct {
         std::array<double, 4> grupos;
         bool esperado;
-    } casos[] = {{{80, 20, 0, 0}, false},       {{81, 19, 0, 0}, true},         {{0, 0, 0, 0}, false},
-                 {{90, 0, 5, 4}, true},         {{74.84, 18.71, 0, 0}, false},  {{74.84, 9, 9.71, 0}, false},
+    } casos[] = {{{80, 20, 0, 0}, false},     {{81, 19, 0, 0}, true},        {{0, 0, 0, 0}, false},
+                 {{90, 0, 5, 4}, true},       {{74.84, 18.71, 0, 0}, false}, {{74.84, 9, 9.71, 0}, false},
                  {{74.85, 18.71, 0, 0}, true}};
     for (const auto& c : casos) {
         t.exec(QStringLiteral("DELETE FROM D00ERR"));
@@ -321,32 +323,31 @@ TEST_P(Control31, AreaWithoutFlagSwitchesItOn)
 
 INSTANTIATE_TEST_SUITE_P(
     VeinticincoPares, Control31,
-    ::testing::Values(
-        Par31{"FDECALGODO", [](Ejecucion& r) { r.totales.cuadroASR[5][0] = 0.5; }, 5, "FDECNINGUN"},
-        Par31{"FDECPAGALG", [](Ejecucion& r) { r.totales.cuadroASR[16][1] = 0.5; }, 7, "FDECNINGUN"},
-        Par31{"FDECROTSEC", [](Ejecucion& r) { r.totales.cuadroASR[10][0] = 0.5; }, 41, "FDECNINGUN"},
-        Par31{"FDECCALLEG", [](Ejecucion& r) { r.totales.cuadroASR[11][1] = 0.5; }, 43, "FDECNINGUN"},
-        Par31{"FDECCALTAB", [](Ejecucion& r) { r.totales.cuadroASR[12][0] = 0.5; }, 12, "FDECNINGUN"},
-        Par31{"FDECFORRAJ", [](Ejecucion& r) { r.totales.supForrajes = 0.5; }, 3, "FDECNINGUN"},
-        Par31{"FDECFRUCAS", [](Ejecucion& r) { r.totales.supFruCas = 0.5; }, 48, "FDECNINGUN"},
-        Par31{"FDECSECCAS", [](Ejecucion& r) { r.totales.supSecCas = 0.5; }, 75, "FDECNINGUN"},
-        Par31{"FDECPAGAZU", [](Ejecucion& r) { r.totales.supLineaW = 0.5; }, 6, "FDECNINGUN"},
-        Par31{"FDECFOR1", [](Ejecucion& r) { r.totales.supForestal9x = 0.5; }, 63, "FDECNINGUN"},
-        Par31{"FDECFOR2", [](Ejecucion& r) { r.totales.supForestal05 = 0.5; }, 64, "FDECNINGUN"},
-        Par31{"FDECFOR3", [](Ejecucion& r) { r.totales.supForestal0910 = 0.5; }, 65, "FDECNINGUN"},
-        Par31{"FDECSOLMF", [](Ejecucion& r) { r.medidas.m21 = 0.5; }, 18, "FDECSOLAMB"},
-        Par31{"FDECSOLSM3", [](Ejecucion& r) { r.medidas.s3 = 0.5; }, 55, "FDECSOLAMB"},
-        Par31{"FDECSOLSM4", [](Ejecucion& r) { r.medidas.s4 = 0.5; }, 56, "FDECSOLAMB"},
-        Par31{"FDECSOLSM5", [](Ejecucion& r) { r.medidas.s5 = 0.5; }, 57, "FDECSOLAMB"},
-        Par31{"FDECSOLSM7", [](Ejecucion& r) { r.medidas.s7 = 0.5; }, 58, "FDECSOLAMB"},
-        Par31{"FDECSOLS9A", [](Ejecucion& r) { r.medidas.s9 = 0.5; }, 59, "FDECSOLAMB"},   // measure "S9"
-        Par31{"FDECSOLS9B", [](Ejecucion& r) { r.medidas.m9A = 0.5; }, 60, "FDECSOLAMB"},  // measure "9A"
-        Par31{"FDECSOLS12", [](Ejecucion& r) { r.medidas.m12 = 0.5; }, 79, "FDECSOLAMB"},
-        Par31{"FDECSOLS14", [](Ejecucion& r) { r.medidas.m14 = 0.5; }, 72, "FDECSOLAMB"},
-        Par31{"FDECSOLP14", [](Ejecucion& r) { r.medidas.pv = 0.5; }, 73, "FDECSOLAMB"},
-        Par31{"FDECSOLS13", [](Ejecucion& r) { r.medidas.sa = 0.5; }, 61, "FDECSOLAMB"},   // measure "SA"
-        Par31{"FDECSOLIC", [](Ejecucion& r) { r.totales.supZM = 0.5; }, 76, ""},
-        Par31{"FDECSOLIC2", [](Ejecucion& r) { r.totales.supZD = 0.5; }, 77, ""}),
+    ::testing::Values(Par31{"FDECALGODO", [](Ejecucion& r) { r.totales.cuadroASR[5][0] = 0.5; }, 5, "FDECNINGUN"},
+                      Par31{"FDECPAGALG", [](Ejecucion& r) { r.totales.cuadroASR[16][1] = 0.5; }, 7, "FDECNINGUN"},
+                      Par31{"FDECROTSEC", [](Ejecucion& r) { r.totales.cuadroASR[10][0] = 0.5; }, 41, "FDECNINGUN"},
+                      Par31{"FDECCALLEG", [](Ejecucion& r) { r.totales.cuadroASR[11][1] = 0.5; }, 43, "FDECNINGUN"},
+                      Par31{"FDECCALTAB", [](Ejecucion& r) { r.totales.cuadroASR[12][0] = 0.5; }, 12, "FDECNINGUN"},
+                      Par31{"FDECFORRAJ", [](Ejecucion& r) { r.totales.supForrajes = 0.5; }, 3, "FDECNINGUN"},
+                      Par31{"FDECFRUCAS", [](Ejecucion& r) { r.totales.supFruCas = 0.5; }, 48, "FDECNINGUN"},
+                      Par31{"FDECSECCAS", [](Ejecucion& r) { r.totales.supSecCas = 0.5; }, 75, "FDECNINGUN"},
+                      Par31{"FDECPAGAZU", [](Ejecucion& r) { r.totales.supLineaW = 0.5; }, 6, "FDECNINGUN"},
+                      Par31{"FDECFOR1", [](Ejecucion& r) { r.totales.supForestal9x = 0.5; }, 63, "FDECNINGUN"},
+                      Par31{"FDECFOR2", [](Ejecucion& r) { r.totales.supForestal05 = 0.5; }, 64, "FDECNINGUN"},
+                      Par31{"FDECFOR3", [](Ejecucion& r) { r.totales.supForestal0910 = 0.5; }, 65, "FDECNINGUN"},
+                      Par31{"FDECSOLMF", [](Ejecucion& r) { r.medidas.m21 = 0.5; }, 18, "FDECSOLAMB"},
+                      Par31{"FDECSOLSM3", [](Ejecucion& r) { r.medidas.s3 = 0.5; }, 55, "FDECSOLAMB"},
+                      Par31{"FDECSOLSM4", [](Ejecucion& r) { r.medidas.s4 = 0.5; }, 56, "FDECSOLAMB"},
+                      Par31{"FDECSOLSM5", [](Ejecucion& r) { r.medidas.s5 = 0.5; }, 57, "FDECSOLAMB"},
+                      Par31{"FDECSOLSM7", [](Ejecucion& r) { r.medidas.s7 = 0.5; }, 58, "FDECSOLAMB"},
+                      Par31{"FDECSOLS9A", [](Ejecucion& r) { r.medidas.s9 = 0.5; }, 59, "FDECSOLAMB"},   // measure "S9"
+                      Par31{"FDECSOLS9B", [](Ejecucion& r) { r.medidas.m9A = 0.5; }, 60, "FDECSOLAMB"},  // measure "9A"
+                      Par31{"FDECSOLS12", [](Ejecucion& r) { r.medidas.m12 = 0.5; }, 79, "FDECSOLAMB"},
+                      Par31{"FDECSOLS14", [](Ejecucion& r) { r.medidas.m14 = 0.5; }, 72, "FDECSOLAMB"},
+                      Par31{"FDECSOLP14", [](Ejecucion& r) { r.medidas.pv = 0.5; }, 73, "FDECSOLAMB"},
+                      Par31{"FDECSOLS13", [](Ejecucion& r) { r.medidas.sa = 0.5; }, 61, "FDECSOLAMB"},  // measure "SA"
+                      Par31{"FDECSOLIC", [](Ejecucion& r) { r.totales.supZM = 0.5; }, 76, ""},
+                      Par31{"FDECSOLIC2", [](Ejecucion& r) { r.totales.supZD = 0.5; }, 77, ""}),
     [](const ::testing::TestParamInfo<Par31>& i) { return std::string(i.param.bandera); });
 
 TEST_F(ControlesRun, Pair21ReadsMeasures14AndPV)
@@ -415,8 +416,8 @@ TEST_F(ControlesRun, MinimumAreasOfCottonAndSinglePayment)
 TEST_F(ControlesRun, MinimumAreaPerMeasureInTheOrderTheKeysAppeared)
 {
     auto run = ejecucion();
-    for (const auto& [clave, area] : {std::pair{"S5000", 1.5}, std::pair{"S3002", 0.5}, std::pair{"XX000", 0.1},
-                                      std::pair{"S4000", 1.0}}) {
+    for (const auto& [clave, area] :
+         {std::pair{"S5000", 1.5}, std::pair{"S3002", 0.5}, std::pair{"XX000", 0.1}, std::pair{"S4000", 1.0}}) {
         run->acumuladorSMA[QLatin1String(clave)] = area;
         run->acumuladorSMAOrden << QLatin1String(clave);
     }
@@ -479,9 +480,12 @@ TEST_F(ControlesRun, TheRegionsCommunityWinsATie)
     t.exec(QStringLiteral("INSERT INTO M00CMA (FCMACODIGO, FCMANOMBRE) VALUES ('02', 'OTRA')"));
     t.exec(QStringLiteral("INSERT INTO M00PRV (FPRVCODPRV, FPRVNOMBRE, FPRVCODCMA) VALUES ('60', 'FUERA', '02')"));
     auto run = ejecucion();
-    EXPECT_EQ(calculaComunidad(*run, {{QStringLiteral("60"), 5, 0}, {QStringLiteral("03"), 5, 0}}), QStringLiteral("01"));
-    EXPECT_EQ(calculaComunidad(*run, {{QStringLiteral("60"), 6, 0}, {QStringLiteral("03"), 5, 0}}), QStringLiteral("02"));
-    EXPECT_EQ(calculaComunidad(*run, {{QStringLiteral("03"), 0, 0}, {QStringLiteral("60"), 0, 0}}), QStringLiteral("01"));
+    EXPECT_EQ(calculaComunidad(*run, {{QStringLiteral("60"), 5, 0}, {QStringLiteral("03"), 5, 0}}),
+              QStringLiteral("01"));
+    EXPECT_EQ(calculaComunidad(*run, {{QStringLiteral("60"), 6, 0}, {QStringLiteral("03"), 5, 0}}),
+              QStringLiteral("02"));
+    EXPECT_EQ(calculaComunidad(*run, {{QStringLiteral("03"), 0, 0}, {QStringLiteral("60"), 0, 0}}),
+              QStringLiteral("01"));
     EXPECT_EQ(calculaComunidad(*run, {{QStringLiteral("60"), 0, 0}}), QStringLiteral("02"));
     EXPECT_EQ(calculaComunidad(*run, {{QStringLiteral("98"), 3, 0}}), QString());
 }
@@ -552,16 +556,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CasoSigpac{"PastureAboveEligible", "059", "O", "S", 0.6, 50, QVariant(), "", {QStringLiteral("227/0")}},
         CasoSigpac{"PastureWithinEligible", "059", "O", "S", 0.5, 50, QVariant(), "", {}},
-        CasoSigpac{"DryRotationAboveDryShare", "001", "A", "S", 0.8, QVariant(), 30, "FDECROTSEC",
-                   {QStringLiteral("315/0")}},
-        CasoSigpac{"DryRotationWithoutIrrigationCoefficient", "001", "A", "S", 0.8, QVariant(), QVariant(),
-                   "FDECROTSEC", {}},
+        CasoSigpac{
+            "DryRotationAboveDryShare", "001", "A", "S", 0.8, QVariant(), 30, "FDECROTSEC", {QStringLiteral("315/0")}},
+        CasoSigpac{
+            "DryRotationWithoutIrrigationCoefficient", "001", "A", "S", 0.8, QVariant(), QVariant(), "FDECROTSEC", {}},
         CasoSigpac{"DryRotationNotAsked", "001", "A", "S", 0.8, QVariant(), 30, "", {}},
-        CasoSigpac{"DryCottonAboveDryShare", "081", "K", "S", 0.8, QVariant(), 30, "FDECALGODO",
-                   {QStringLiteral("967/0")}},
+        CasoSigpac{
+            "DryCottonAboveDryShare", "081", "K", "S", 0.8, QVariant(), 30, "FDECALGODO", {QStringLiteral("967/0")}},
         CasoSigpac{"IrrigatedCottonIsNotDry", "081", "K", "R", 0.8, QVariant(), 30, "FDECALGODO", {}},
-        CasoSigpac{"DryNutsAboveDryShare", "104", "G", "S", 0.8, QVariant(), 30, "FDECSECCAS",
-                   {QStringLiteral("815/0")}},
+        CasoSigpac{
+            "DryNutsAboveDryShare", "104", "G", "S", 0.8, QVariant(), 30, "FDECSECCAS", {QStringLiteral("815/0")}},
         CasoSigpac{"DryNutsWithCoefficient0", "104", "G", "S", 0.8, QVariant(), 0, "FDECSECCAS", {}}),
     [](const ::testing::TestParamInfo<CasoSigpac>& i) { return std::string(i.param.nombre); });
 
@@ -598,7 +602,8 @@ TEST_F(ControlesRun, ValidatedNutAreaFromTheIncidencesDatabase)
 {
     {
         SqliteDatabase db;
-        ASSERT_FALSE(db.open(QDir(t.folder()).filePath(QStringLiteral("Incidencias.mdb")), SqliteDatabase::Mode::Create));
+        ASSERT_FALSE(
+            db.open(QDir(t.folder()).filePath(QStringLiteral("Incidencias.mdb")), SqliteDatabase::Mode::Create));
         ASSERT_FALSE(db.exec(QStringLiteral("CREATE TABLE M00847 (CD_PROVINCIA TEXT, CD_MUNICIPIO TEXT, CD_POLIGONO "
                                             "INTEGER, CD_PARCELA INTEGER, CD_RECINTO INTEGER, NU_SUPVAL INTEGER)")));
         ASSERT_FALSE(db.exec(QStringLiteral("CREATE TABLE ConvSigPac (PROV_A TEXT, MUN_A TEXT, POL_A INTEGER, PARC_A "
@@ -640,8 +645,9 @@ TEST_F(ControlesRun, CottonOfThePreviousCampaignOnlyAboveTenHectares)
         parcela(1, 1, QStringLiteral("081"), QStringLiteral("K"), c.explotacion);
         linea(1, 1, 1, QStringLiteral("03"), QStringLiteral("005"), 1, 1, 1, 0.5, 1.0);
         if (c.anterior)
-            t.exec(QStringLiteral("INSERT INTO M00963 (COD_PROV, COD_MUN, COD_POLIG, COD_PARC, COD_REC, SUP_SEM) VALUES "
-                                  "('03', '005', 1, 1, 1, 60)"));
+            t.exec(
+                QStringLiteral("INSERT INTO M00963 (COD_PROV, COD_MUN, COD_POLIG, COD_PARC, COD_REC, SUP_SEM) VALUES "
+                               "('03', '005', 1, 1, 1, 60)"));
         abreSigpacCompleto({RecintoSigpacPrueba{}});
         auto run = ejecucion();
         ASSERT_FALSE(ControlesRecintosSigpac(*run, lineas204(*run)));
@@ -658,12 +664,14 @@ TEST_F(ControlesRun, AidLinesAgainstTheSigpacUse)
         const char* lineas;
         const char* uso;
         QStringList esperado;
-    } casos[] = {{"R", "ED", {}},
-                 {"RA", "TA", {}},
-                 {"RA", "PA", {QStringLiteral("264/0"), QStringLiteral("264/0")}},
-                 {"U", "ED",
-                  {QStringLiteral("264/0"), QStringLiteral("264/0"), QStringLiteral("3264/0"), QStringLiteral("3264/0")}},
-                 {"U", "TA", {}}};
+    } casos[] = {
+        {"R", "ED", {}},
+        {"RA", "TA", {}},
+        {"RA", "PA", {QStringLiteral("264/0"), QStringLiteral("264/0")}},
+        {"U",
+         "ED",
+         {QStringLiteral("264/0"), QStringLiteral("264/0"), QStringLiteral("3264/0"), QStringLiteral("3264/0")}},
+        {"U", "TA", {}}};
     for (const auto& c : casos) {
         t.exec(QStringLiteral("DELETE FROM D00ERR"));
         t.exec(QStringLiteral("DELETE FROM D00PAG"));
@@ -718,18 +726,17 @@ TEST_P(Castano, DensityInterval)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tabla, Castano,
-    ::testing::Values(CasoCastano{"Exactly30", 30, 1, {}}, CasoCastano{"Exactly210", 210, 1, {}},
-                      CasoCastano{"Below30", 2999, 100, QStringLiteral("'29,99'")},
-                      CasoCastano{"Above210", 21001, 100, QStringLiteral("'210,01'")},
-                      CasoCastano{"NoTreeCount", QVariant(), 1, QStringLiteral("'0'")},
-                      CasoCastano{"NoCatastralArea", 50, 0, {}},
-                      // Two decimals at most, no grouping, no trailing zeros, never an exponent.
-                      CasoCastano{"TwoDecimals", 100000, 3, QStringLiteral("'33333,33'")},
-                      CasoCastano{"SevenDigits", 2000000, 1, QStringLiteral("'2000000'")},
-                      CasoCastano{"OneDecimal", 51, 2, QStringLiteral("'25,5'")}),
-    [](const ::testing::TestParamInfo<CasoCastano>& i) { return std::string(i.param.nombre); });
+INSTANTIATE_TEST_SUITE_P(Tabla, Castano,
+                         ::testing::Values(CasoCastano{"Exactly30", 30, 1, {}}, CasoCastano{"Exactly210", 210, 1, {}},
+                                           CasoCastano{"Below30", 2999, 100, QStringLiteral("'29,99'")},
+                                           CasoCastano{"Above210", 21001, 100, QStringLiteral("'210,01'")},
+                                           CasoCastano{"NoTreeCount", QVariant(), 1, QStringLiteral("'0'")},
+                                           CasoCastano{"NoCatastralArea", 50, 0, {}},
+                                           // Two decimals at most, no grouping, no trailing zeros, never an exponent.
+                                           CasoCastano{"TwoDecimals", 100000, 3, QStringLiteral("'33333,33'")},
+                                           CasoCastano{"SevenDigits", 2000000, 1, QStringLiteral("'2000000'")},
+                                           CasoCastano{"OneDecimal", 51, 2, QStringLiteral("'25,5'")}),
+                         [](const ::testing::TestParamInfo<CasoCastano>& i) { return std::string(i.param.nombre); });
 
 TEST_F(ControlesRun, AnEnclosureWithoutMarkIsAskedAboutFor266Only)
 {
@@ -750,7 +757,8 @@ TEST_F(ControlesRun, AnEnclosureWithoutMarkIsAskedAboutFor266Only)
     auto otra = ejecucion();
     ASSERT_FALSE(ControlesCultivos(*otra, lineasResumen(), sigue));
     ASSERT_EQ(prompter.log.size(), 1);
-    EXPECT_TRUE(prompter.log[0].text.startsWith(QStringLiteral("Se ha detectado parcelas agrícolas con incidencia 266")));
+    EXPECT_TRUE(
+        prompter.log[0].text.startsWith(QStringLiteral("Se ha detectado parcelas agrícolas con incidencia 266")));
 }
 
 TEST_F(ControlesRun, AbandonedLandWithoutAidLineR)
@@ -771,7 +779,8 @@ TEST_F(ControlesRun, AbandonedLandWithoutAidLineR)
     EXPECT_FALSE(sigue);
     EXPECT_EQ(codigos().filter(QStringLiteral("266/")), QStringList{QStringLiteral("266/7")});
     ASSERT_GE(prompter.log.size(), 1);
-    EXPECT_TRUE(prompter.log[0].text.startsWith(QStringLiteral("Se ha detectado parcelas agrícolas con incidencia 266")));
+    EXPECT_TRUE(
+        prompter.log[0].text.startsWith(QStringLiteral("Se ha detectado parcelas agrícolas con incidencia 266")));
 }
 
 // ---- Arable, fallow and header flags
@@ -842,7 +851,8 @@ TEST_F(ControlesRun, AllowanceOfThePreviousCampaign)
     ASSERT_TRUE(QDir().mkpath(carpeta));
     {
         SqliteDatabase db;
-        ASSERT_FALSE(db.open(QDir(carpeta).filePath(QStringLiteral("DatosAnteriores.mdb")), SqliteDatabase::Mode::Create));
+        ASSERT_FALSE(
+            db.open(QDir(carpeta).filePath(QStringLiteral("DatosAnteriores.mdb")), SqliteDatabase::Mode::Create));
         ASSERT_FALSE(db.exec(QStringLiteral("CREATE TABLE CAP13_SOLIC (CIFNIF TEXT, SOL_IC_ZM TEXT, SOL_IC_ZD TEXT)")));
         ASSERT_FALSE(db.exec(QStringLiteral("INSERT INTO CAP13_SOLIC VALUES (?, 'S', 'S')"), {kCif}));
     }
@@ -961,8 +971,9 @@ TEST_F(Comun, BankDataForThePayment)
     for (const auto& c : casos) {
         t.exec(QStringLiteral("DELETE FROM D00BSO"));
         t.exec(QStringLiteral("UPDATE D00DEC SET FDECPUNICO = 0, FDECSOLS13 = 0"));
-        if (c.banco) t.exec(QStringLiteral("INSERT INTO D00BSO (Id, FBSOCIFNIF, FBSOCODBAN) VALUES (992, ?, ?)"),
-                            {kCif, QLatin1String(c.banco)});
+        if (c.banco)
+            t.exec(QStringLiteral("INSERT INTO D00BSO (Id, FBSOCIFNIF, FBSOCODBAN) VALUES (992, ?, ?)"),
+                   {kCif, QLatin1String(c.banco)});
         t.exec(QStringLiteral("UPDATE D00DE1 SET FDE1COMREM = ?"), {c.remolacha});
         if (c.ayuda) t.exec(QStringLiteral("UPDATE D00DEC SET %1 = 1").arg(QLatin1String(c.ayuda)));
         ASSERT_TRUE(comprueba());
@@ -983,8 +994,9 @@ TEST_F(Comun, AllowanceSubrogationCertificationAndExpiredDocument)
     t.exec(QStringLiteral("INSERT INTO D00ICR (Id, FICRCIFNIF, FICRCODSOL, FICRCODPRV, FICRCODMUN) VALUES (993, ?, ?, "
                           "'03', '001')"),
            {kCif, kSol});
-    t.exec(QStringLiteral("UPDATE M00MUN SET FMUNDESFAV = 'S', FMUNCOLDES = 'N' WHERE FMUNCODPRV = '03' AND FMUNCODMUN = "
-                          "'001'"));
+    t.exec(
+        QStringLiteral("UPDATE M00MUN SET FMUNDESFAV = 'S', FMUNCOLDES = 'N' WHERE FMUNCODPRV = '03' AND FMUNCODMUN = "
+                       "'001'"));
     t.exec(QStringLiteral("UPDATE D00DEC SET FDECOTROS = 1"));
     t.exec(QStringLiteral("DELETE FROM M00CAD"));
     ASSERT_TRUE(comprueba());

@@ -38,11 +38,15 @@ INSTANTIATE_TEST_SUITE_P(
                   [] { return Error102(QStringLiteral("..."), {QStringLiteral("905")}); }, true},
         CampoCaso{"VariedadPuntosSinVariedades", [] { return Error102(QStringLiteral("..."), {}); }, false},
         CampoCaso{"VariedadCorta", [] { return Error102(QStringLiteral("9"), {}); }, true},
-        CampoCaso{"LineasMinusculas", [] { return Error105(QStringLiteral("hr"), QStringLiteral("001"), kCombinaciones); }, true},
+        CampoCaso{"LineasMinusculas",
+                  [] { return Error105(QStringLiteral("hr"), QStringLiteral("001"), kCombinaciones); }, true},
         CampoCaso{"LineasVacias", [] { return Error105(QString(), QStringLiteral("001"), kCombinaciones); }, true},
-        CampoCaso{"RHEnFrutoCascara", [] { return Error105(QStringLiteral("RH"), QStringLiteral("104"), kCombinaciones); }, true},
-        CampoCaso{"RHAdmitida", [] { return Error105(QStringLiteral("RH"), QStringLiteral("001"), kCombinaciones); }, false},
-        CampoCaso{"CombinacionNoAdmitida", [] { return Error105(QStringLiteral("AH"), QStringLiteral("001"), kCombinaciones); }, true},
+        CampoCaso{"RHEnFrutoCascara",
+                  [] { return Error105(QStringLiteral("RH"), QStringLiteral("104"), kCombinaciones); }, true},
+        CampoCaso{"RHAdmitida", [] { return Error105(QStringLiteral("RH"), QStringLiteral("001"), kCombinaciones); },
+                  false},
+        CampoCaso{"CombinacionNoAdmitida",
+                  [] { return Error105(QStringLiteral("AH"), QStringLiteral("001"), kCombinaciones); }, true},
         CampoCaso{"Provincia4", [] { return Error106(QStringLiteral("4")); }, true},
         CampoCaso{"Provincia04", [] { return Error106(QStringLiteral("04")); }, false},
         CampoCaso{"Provincia53", [] { return Error106(QStringLiteral("53")); }, true},
@@ -96,7 +100,8 @@ TEST_F(Validacion, ProvinceAndMunicipalityArePaddedOnlyInTheFamilyOf204)
                                       t.scalar(QStringLiteral("SELECT FERRNOMBRE || ' ' || FERRNOMSUB FROM M00ERR "
                                                               "WHERE FERRCODERR = 204 AND FERRSUBCOD = 0"))
                                           .toString()});
-    EXPECT_TRUE(filas(114).value(0).startsWith(QStringLiteral("0|4|12|7|25|3|1|9|"))) << filas(114).value(0).toStdString();
+    EXPECT_TRUE(filas(114).value(0).startsWith(QStringLiteral("0|4|12|7|25|3|1|9|")))
+        << filas(114).value(0).toStdString();
 }
 
 TEST_F(Validacion, A264WritesItsDetailOnAContinuationRow)
@@ -121,9 +126,10 @@ TEST_F(Validacion, A264WritesItsDetailOnAContinuationRow)
 TEST_F(Validacion, CatalogueTextsByFamily)
 {
     const auto catalogo = [&](long codigo) {
-        return t.scalar(QStringLiteral("SELECT trim(FERRNOMBRE || ' ' || ifnull(FERRNOMSUB, '')) FROM M00ERR WHERE "
-                                       "FERRCODERR = ? AND FERRSUBCOD = 0"),
-                        {static_cast<qint64>(codigo)})
+        return t
+            .scalar(QStringLiteral("SELECT trim(FERRNOMBRE || ' ' || ifnull(FERRNOMSUB, '')) FROM M00ERR WHERE "
+                                   "FERRCODERR = ? AND FERRSUBCOD = 0"),
+                    {static_cast<qint64>(codigo)})
             .toString();
     };
     Hallazgo h;
@@ -212,8 +218,9 @@ class Frutos : public ::testing::Test, public ValidacionFixture {
 protected:
     void arboles(int numero, int pac, const char* campo, int cuantos)
     {
-        t.exec(QStringLiteral("UPDATE D00PAC SET %1 = ? WHERE FPACNUMPA = ? AND FPACNUMPAC = ?").arg(QLatin1String(campo)),
-               {cuantos, numero, pac});
+        t.exec(
+            QStringLiteral("UPDATE D00PAC SET %1 = ? WHERE FPACNUMPA = ? AND FPACNUMPAC = ?").arg(QLatin1String(campo)),
+            {cuantos, numero, pac});
     }
     // The findings of the first pass (nut-tree and field checks); the later controls of the run have their own
     // tests.
@@ -232,7 +239,8 @@ TEST_F(Frutos, ALowSigpacDensityGives811AndNothingMore)
     arboles(1, 1, "FPACNUMALG", 50);
     ASSERT_TRUE(valida());
     EXPECT_EQ(codigosPrimeraPasada(), QStringList{QStringLiteral("811/0")});
-    EXPECT_TRUE(t.scalar(QStringLiteral("SELECT FERRNOMBRE FROM D00ERR")).toString().endsWith(QStringLiteral(" (Algarrobos)")));
+    EXPECT_TRUE(
+        t.scalar(QStringLiteral("SELECT FERRNOMBRE FROM D00ERR")).toString().endsWith(QStringLiteral(" (Algarrobos)")));
 }
 
 TEST_F(Frutos, MoreTreesThanSigpacGive818AndMarkTheEnclosure)
@@ -243,14 +251,16 @@ TEST_F(Frutos, MoreTreesThanSigpacGive818AndMarkTheEnclosure)
     arboles(1, 1, "FPACNUMALM", 10);
     auto pasadaHecha = pasada();
     EXPECT_EQ(codigos(), QStringList{QStringLiteral("818/0")});
-    EXPECT_TRUE(t.scalar(QStringLiteral("SELECT FERRNOMBRE FROM D00ERR")).toString().endsWith(QStringLiteral(" (Almendros)")));
+    EXPECT_TRUE(
+        t.scalar(QStringLiteral("SELECT FERRNOMBRE FROM D00ERR")).toString().endsWith(QStringLiteral(" (Almendros)")));
     EXPECT_TRUE(EnRecintos818(*pasadaHecha, {QStringLiteral("03"), QStringLiteral("005"), 1, 1, 1}));
     EXPECT_FALSE(EnRecintos818(*pasadaHecha, {QStringLiteral("03"), QStringLiteral("005"), 1, 1, 2}));
 }
 
 TEST_F(Frutos, OnlyTheFirstEnclosureLineDecidesForTheParcel)
 {
-    abreSigpac({{QStringLiteral("03005"), 1, 1, 1, 0, 0, 100, 0, 0}, {QStringLiteral("03005"), 1, 1, 2, 0, 0, 0, 0, 0}});
+    abreSigpac(
+        {{QStringLiteral("03005"), 1, 1, 1, 0, 0, 100, 0, 0}, {QStringLiteral("03005"), 1, 1, 2, 0, 0, 0, 0, 0}});
     parcela(1, 1, QStringLiteral("125"), QStringLiteral("H"), 2);
     linea(1, 1, 1, QStringLiteral("03"), QStringLiteral("005"), 1, 1, 1, 1, 1);
     linea(1, 1, 2, QStringLiteral("03"), QStringLiteral("005"), 1, 1, 2, 1, 1);
@@ -277,13 +287,13 @@ TEST_F(Frutos, EveryNutLineIsCheckedForTreesAndParcelAreaButNotInAModification)
 
 TEST_F(Validacion, WorkSetsOfTheFirstPass)
 {
-    parcela(1, 1, QStringLiteral("001"), QStringLiteral("U"));       // single payment only: no summary row
+    parcela(1, 1, QStringLiteral("001"), QStringLiteral("U"));  // single payment only: no summary row
     linea(1, 1, 1, QStringLiteral("03"), QStringLiteral("011"), 1, 1, 1, 1.5);
     parcela(1, 2, QStringLiteral("025"), QStringLiteral("U"));
     linea(1, 2, 1, QStringLiteral("03"), QStringLiteral("005"), 1, 2, 1, 0.4);
-    parcela(1, 3, QStringLiteral("001"), QStringLiteral("A"));       // yield index 1.5: class 2
+    parcela(1, 3, QStringLiteral("001"), QStringLiteral("A"));  // yield index 1.5: class 2
     linea(1, 3, 1, QStringLiteral("03"), QStringLiteral("020"), 1, 3, 1, 2.25);
-    parcela(1, 4, QStringLiteral("001"), QStringLiteral("A"));       // yield index 1.6: no class
+    parcela(1, 4, QStringLiteral("001"), QStringLiteral("A"));  // yield index 1.6: no class
     linea(1, 4, 1, QStringLiteral("16"), QStringLiteral("005"), 1, 4, 1, 3);
     parcela(1, 5, QStringLiteral("023"), QStringLiteral("A"), 1, QStringLiteral("R"));  // irrigated fallow
     linea(1, 5, 1, QStringLiteral("03"), QStringLiteral("020"), 1, 5, 1, 0.7);
@@ -299,11 +309,10 @@ TEST_F(Validacion, WorkSetsOfTheFirstPass)
         }
         return out;
     };
-    EXPECT_EQ(filas(run->reM), (QStringList{QStringLiteral("S|03|005||0|0|0.4|0|0|0"),
-                                            QStringLiteral("S|03|020||2.25|2.25|0|0|0|0"),
-                                            QStringLiteral("S|16|005||3|3|0|0|0|0"),
-                                            QStringLiteral("R|03|020||0.7|0|0|0|0|0"),
-                                            QStringLiteral("R|03|005||0.5|0.5|0|0|0.5|0")}));
+    EXPECT_EQ(filas(run->reM),
+              (QStringList{QStringLiteral("S|03|005||0|0|0.4|0|0|0"), QStringLiteral("S|03|020||2.25|2.25|0|0|0|0"),
+                           QStringLiteral("S|16|005||3|3|0|0|0|0"), QStringLiteral("R|03|020||0.7|0|0|0|0|0"),
+                           QStringLiteral("R|03|005||0.5|0.5|0|0|0.5|0")}));
     EXPECT_EQ(filas(run->reC), (QStringList{QStringLiteral("03|01|0|0|0"), QStringLiteral("03|02|2.25|0|0"),
                                             QStringLiteral("16|01|3|0|0")}));
     EXPECT_EQ(filas(run->rBA), (QStringList{QStringLiteral("1|1.2|15|0|0|0"), QStringLiteral("2|1.5|25|2.25|0|0")}));
@@ -318,9 +327,9 @@ TEST(ClaseRendimiento, OnlyTheListedIndexesHaveAClass)
     const struct {
         QVariant indice;
         const char* clase;
-    } casos[] = {{1.2, "1"},  {1.5, "2"},  {1.8, "3"},  {2, "4"},    {QStringLiteral("1,5"), "2"},
-                 {1.24, ""},  {1.16, ""},  {1.45, ""},  {1.6, ""},   {1.19999999999, "1"},
-                 {0, ""},     {QVariant(), ""}};
+    } casos[] = {{1.2, "1"}, {1.5, "2"},      {1.8, "3"}, {2, "4"},  {QStringLiteral("1,5"), "2"},
+                 {1.24, ""}, {1.16, ""},      {1.45, ""}, {1.6, ""}, {1.19999999999, "1"},
+                 {0, ""},    {QVariant(), ""}};
     for (const auto& c : casos)
         EXPECT_EQ(ClaseRendimiento(c.indice), QLatin1String(c.clase)) << c.indice.toString().toStdString();
 }
@@ -404,7 +413,8 @@ TEST_F(Validacion, MeasureAreasOfTheLines)
     EXPECT_DOUBLE_EQ(run->medidas.m9A, 1.5);
     EXPECT_DOUBLE_EQ(run->medidas.s3, 2);
     EXPECT_DOUBLE_EQ(run->medidas.subrogada, 0.5);
-    EXPECT_EQ(run->acumuladorSMA, (QMap<QString, double>{{QStringLiteral("S9000"), 1.5}, {QStringLiteral("S3002"), 2}}));
+    EXPECT_EQ(run->acumuladorSMA,
+              (QMap<QString, double>{{QStringLiteral("S9000"), 1.5}, {QStringLiteral("S3002"), 2}}));
 }
 
 }  // namespace

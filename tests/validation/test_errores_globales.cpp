@@ -398,19 +398,19 @@ TEST(ErroresGlobales, Report204PrintsEachFindingUnderItsBoxedHeader)
     const QString ana = QStringLiteral("22222222J ") + nombre77("ANA LOPEZ RUIZ");
     const QString lugar = QStringLiteral(" Prov:03 Mun:005 Pol:1 Parc:7 Rec:2");
     EXPECT_EQ(volcadoErrores(r, QStringLiteral("rptError204")),
-              (QStringList{
-                  QStringLiteral("lblTitulo2: Listado del Error 204"), QStringLiteral("fldCodErr: 900"),
-                  QStringLiteral("fldNomErr: ") + ::Validacion::kVariasSuperficies + lugar + QStringLiteral(" Sup:0"),
-                  QStringLiteral("fldDescripcion: ") + luis +
-                      QStringLiteral(" Solicitud:1 Impreso:PAC       Nº PA:1 Subpar:1 Sup:1,05"),
-                  QStringLiteral("fldDescripcion: ") + ana +
-                      QStringLiteral(" Solicitud:2 Impreso:PAC       Nº PA:3 Subpar:1 Sup:1"),
-                  QStringLiteral("fldCodErr: 204"),
-                  QStringLiteral("fldNomErr: ") + catalogoErrores(f, 204) + lugar + QStringLiteral(" Sup:1"),
-                  QStringLiteral("fldDescripcion: ") + luis +
-                      QStringLiteral(" Solicitud:1 Impreso:PAC       Nº PA:1 Subpar:1 Sup:1,05"),
-                  QStringLiteral("fldDescripcion: ") + ana +
-                      QStringLiteral(" Solicitud:2 Impreso:PAC       Nº PA:3 Subpar:1 Sup:1")}));
+              (QStringList{QStringLiteral("lblTitulo2: Listado del Error 204"), QStringLiteral("fldCodErr: 900"),
+                           QStringLiteral("fldNomErr: ") + ::Validacion::kVariasSuperficies + lugar +
+                               QStringLiteral(" Sup:0"),
+                           QStringLiteral("fldDescripcion: ") + luis +
+                               QStringLiteral(" Solicitud:1 Impreso:PAC       Nº PA:1 Subpar:1 Sup:1,05"),
+                           QStringLiteral("fldDescripcion: ") + ana +
+                               QStringLiteral(" Solicitud:2 Impreso:PAC       Nº PA:3 Subpar:1 Sup:1"),
+                           QStringLiteral("fldCodErr: 204"),
+                           QStringLiteral("fldNomErr: ") + catalogoErrores(f, 204) + lugar + QStringLiteral(" Sup:1"),
+                           QStringLiteral("fldDescripcion: ") + luis +
+                               QStringLiteral(" Solicitud:1 Impreso:PAC       Nº PA:1 Subpar:1 Sup:1,05"),
+                           QStringLiteral("fldDescripcion: ") + ana +
+                               QStringLiteral(" Solicitud:2 Impreso:PAC       Nº PA:3 Subpar:1 Sup:1")}));
 }
 
 TEST(ErroresGlobales, Report310PrintsTheFindingsOfOneApplicantUnderOneHeader)

@@ -38,21 +38,34 @@ TEST_P(RepartoDerechosTabla, SpreadsTheAreaByWholeValueHighestFirst)
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, RepartoDerechosTabla,
-    ::testing::Values(
-        RepartoCaso{"UnoEnteroOtroAMedias", 12.5, {{1, "A", 1, 10, 3000}, {2, "B", 1, 5, 1000}},
-                    {"1|3000|1|100", "2|500|1|50"}, 3500},
-        RepartoCaso{"SinSuperficieNadaUsado", 0, {{1, "A", 1, 10, 3000}, {2, "B", 2, 5, 1000}},
-                    {"1|3000|0|0", "2|1000|0|0"}, 0},
-        RepartoCaso{"SobraSuperficie", 40, {{1, "A", 1, 10, 3000}, {2, "B", 2, 5, 1000}},
-                    {"1|3000|1|100", "2|1000|1|100"}, 4000},
-        RepartoCaso{"EspecialSinJustificarSinFila", 12,
-                    {{1, "A", 1, 10, 3000}, {2, "E", 3, 5, 2000, false}, {3, "F", 3, 4, 1000, true}},
-                    {"1|3000|1|100", "3|500|1|50"}, 3500},
-        RepartoCaso{"PorValorNoPorHectarea", 10.5, {{1, "A", 1, 10, 1000}, {2, "B", 1, 1, 900}},
-                    {"1|1000|1|100", "2|450|1|50"}, 1450},
-        RepartoCaso{"ParteSinRedondearEnElTotal", 1, {{1, "A", 1, 3, 1000}},
-                    {"1|333.33|1|33.3333"}, 1000.0 / 3},
-        RepartoCaso{"SinDerechos", 5, {}, {}, 0}),
+    ::testing::Values(RepartoCaso{"UnoEnteroOtroAMedias",
+                                  12.5,
+                                  {{1, "A", 1, 10, 3000}, {2, "B", 1, 5, 1000}},
+                                  {"1|3000|1|100", "2|500|1|50"},
+                                  3500},
+                      RepartoCaso{"SinSuperficieNadaUsado",
+                                  0,
+                                  {{1, "A", 1, 10, 3000}, {2, "B", 2, 5, 1000}},
+                                  {"1|3000|0|0", "2|1000|0|0"},
+                                  0},
+                      RepartoCaso{"SobraSuperficie",
+                                  40,
+                                  {{1, "A", 1, 10, 3000}, {2, "B", 2, 5, 1000}},
+                                  {"1|3000|1|100", "2|1000|1|100"},
+                                  4000},
+                      RepartoCaso{"EspecialSinJustificarSinFila",
+                                  12,
+                                  {{1, "A", 1, 10, 3000}, {2, "E", 3, 5, 2000, false}, {3, "F", 3, 4, 1000, true}},
+                                  {"1|3000|1|100", "3|500|1|50"},
+                                  3500},
+                      RepartoCaso{"PorValorNoPorHectarea",
+                                  10.5,
+                                  {{1, "A", 1, 10, 1000}, {2, "B", 1, 1, 900}},
+                                  {"1|1000|1|100", "2|450|1|50"},
+                                  1450},
+                      RepartoCaso{
+                          "ParteSinRedondearEnElTotal", 1, {{1, "A", 1, 3, 1000}}, {"1|333.33|1|33.3333"}, 1000.0 / 3},
+                      RepartoCaso{"SinDerechos", 5, {}, {}, 0}),
     [](const ::testing::TestParamInfo<RepartoCaso>& i) { return std::string(i.param.nombre); });
 
 struct PesoCaso {
@@ -101,17 +114,16 @@ TEST_P(ImporteICTabla, BandsRatesAndClamp)
     for (int i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(zonas[i].superficie, c.bandas[i]) << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Casos, ImporteICTabla,
-    ::testing::Values(ImporteICCaso{"BajoElMinimo", {0, 5, 0}, 1, 300, {0, 5, 0}},
-                      ImporteICCaso{"SobreElMaximo", {0, 0, 40}, 1, 2000, {0, 0, 20}},
-                      ImporteICCaso{"SinFactorCeroSigueCero", {0, 5, 40}, 0, 0, {0, 5, 20}},
-                      ImporteICCaso{"VeinticincoHectareas", {25, 0, 0}, 1, 1406.25, {18.75, 0, 0}},
-                      ImporteICCaso{"VeintiseisHectareas", {26, 0, 0}, 1, 975, {13, 0, 0}},
-                      ImporteICCaso{"DosZonasSumadas", {4, 4, 0}, 1, 480, {4, 4, 0}},
-                      ImporteICCaso{"MasDeCienEsCien", {0, 120, 0}, 1, 2000, {0, 100, 0}},
-                      ImporteICCaso{"SinSuperficie", {0, 0, 0}, 1, 0, {0, 0, 0}}),
-    [](const ::testing::TestParamInfo<ImporteICCaso>& i) { return std::string(i.param.nombre); });
+INSTANTIATE_TEST_SUITE_P(Casos, ImporteICTabla,
+                         ::testing::Values(ImporteICCaso{"BajoElMinimo", {0, 5, 0}, 1, 300, {0, 5, 0}},
+                                           ImporteICCaso{"SobreElMaximo", {0, 0, 40}, 1, 2000, {0, 0, 20}},
+                                           ImporteICCaso{"SinFactorCeroSigueCero", {0, 5, 40}, 0, 0, {0, 5, 20}},
+                                           ImporteICCaso{"VeinticincoHectareas", {25, 0, 0}, 1, 1406.25, {18.75, 0, 0}},
+                                           ImporteICCaso{"VeintiseisHectareas", {26, 0, 0}, 1, 975, {13, 0, 0}},
+                                           ImporteICCaso{"DosZonasSumadas", {4, 4, 0}, 1, 480, {4, 4, 0}},
+                                           ImporteICCaso{"MasDeCienEsCien", {0, 120, 0}, 1, 2000, {0, 100, 0}},
+                                           ImporteICCaso{"SinSuperficie", {0, 0, 0}, 1, 0, {0, 0, 0}}),
+                         [](const ::testing::TestParamInfo<ImporteICCaso>& i) { return std::string(i.param.nombre); });
 
 TEST(ResumenesTotales, RegimeTotalsThenTheOverallTotalOverThem)
 {
@@ -253,7 +265,7 @@ struct ICCaso {
     const char* regimen;
     double sembrada;
     int solicita;
-    QVariant individual;    // FICREXPIND; null: no D00ICR row
+    QVariant individual;  // FICREXPIND; null: no D00ICR row
     double importe;
 };
 
@@ -281,15 +293,14 @@ TEST_P(ImportesIC, TheRunWritesTheAllowance)
     EXPECT_DOUBLE_EQ(t.scalar(QStringLiteral("SELECT FDE3IMPORT FROM D00DE3")).toDouble(), c.importe + 10);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Casos, ImportesIC,
-    ::testing::Values(ICCaso{"ZonaDSecanoAlMinimo", "011", "D", "S", 10, 1, 1, 300},
-                      ICCaso{"ZonaERegadioAlMaximo", "020", "E", "R", 40, 1, 1, 2000},
-                      ICCaso{"SinFilaICR", "011", "D", "S", 10, 1, QVariant(), 0},
-                      ICCaso{"ExplotacionNoIndividual", "011", "D", "S", 10, 1, 0, 0},
-                      ICCaso{"NoSolicitada", "011", "D", "S", 10, 0, 1, 0},
-                      ICCaso{"ZonaFueraDeLaTabla", "011", "X", "S", 10, 1, 1, 0}),
-    [](const ::testing::TestParamInfo<ICCaso>& i) { return std::string(i.param.nombre); });
+INSTANTIATE_TEST_SUITE_P(Casos, ImportesIC,
+                         ::testing::Values(ICCaso{"ZonaDSecanoAlMinimo", "011", "D", "S", 10, 1, 1, 300},
+                                           ICCaso{"ZonaERegadioAlMaximo", "020", "E", "R", 40, 1, 1, 2000},
+                                           ICCaso{"SinFilaICR", "011", "D", "S", 10, 1, QVariant(), 0},
+                                           ICCaso{"ExplotacionNoIndividual", "011", "D", "S", 10, 1, 0, 0},
+                                           ICCaso{"NoSolicitada", "011", "D", "S", 10, 0, 1, 0},
+                                           ICCaso{"ZonaFueraDeLaTabla", "011", "X", "S", 10, 1, 1, 0}),
+                         [](const ::testing::TestParamInfo<ICCaso>& i) { return std::string(i.param.nombre); });
 
 TEST_F(ImportesSuperficie, TheBoxesGoToTheAreaSummaryByRegime)
 {
@@ -305,9 +316,10 @@ TEST_F(ImportesSuperficie, TheBoxesGoToTheAreaSummaryByRegime)
     t.exec(QStringLiteral("UPDATE D00PAC SET FPACSUPSOL = 1.5 WHERE FPACNUMPA = 3"));
     t.exec(QStringLiteral("UPDATE D00ASR SET FASRFOMCAS = 9, FASRRETCOP = 9"));
     ASSERT_TRUE(valida());
-    EXPECT_EQ(textos(QStringLiteral("SELECT FASRRPUSEC, FASRRPUREG, FASRRPUTOT, FASROTRSEC, FASROTRTOT, FASRCASSEC, "
-                                    "FASRCASTOT, FASRFOMCAS, FASRFOMTOT, FASRZMSEC, FASRZMTOT, FASRRETCOP FROM D00ASR")),
-              QStringList{QStringLiteral("3.5|0|3.5|2|2|4|4|0|0|7|7|0")});
+    EXPECT_EQ(
+        textos(QStringLiteral("SELECT FASRRPUSEC, FASRRPUREG, FASRRPUTOT, FASROTRSEC, FASROTRTOT, FASRCASSEC, "
+                              "FASRCASTOT, FASRFOMCAS, FASRFOMTOT, FASRZMSEC, FASRZMTOT, FASRRETCOP FROM D00ASR")),
+        QStringList{QStringLiteral("3.5|0|3.5|2|2|4|4|0|0|7|7|0")});
 }
 
 TEST_F(ImportesSuperficie, TheMeasureSummaryIsStoredWithItsTotals)
@@ -323,9 +335,8 @@ TEST_F(ImportesSuperficie, TheMeasureSummaryIsStoredWithItsTotals)
     ASSERT_TRUE(valida());
     EXPECT_EQ(textos(QStringLiteral("SELECT FRMASECREG, FRMACODPRV, FRMACODMUN, FRMAREGPRO, FRMASUPSM3 FROM T00RMA "
                                     "ORDER BY Id")),
-              (QStringList{QStringLiteral("S|03|005||2"), QStringLiteral("R|03|005||3"),
-                           QStringLiteral("S|99|999|T|2"), QStringLiteral("R|99|999|T|3"),
-                           QStringLiteral("A|99|999|T|5")}));
+              (QStringList{QStringLiteral("S|03|005||2"), QStringLiteral("R|03|005||3"), QStringLiteral("S|99|999|T|2"),
+                           QStringLiteral("R|99|999|T|3"), QStringLiteral("A|99|999|T|5")}));
     // Only irrigated lines would store no comarca or fallow rows; here the dry line stores one of each.
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM T00REC")).toInt(), 1);
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM T00REM")).toInt(), 0);

@@ -91,9 +91,9 @@ protected:
             const char* tabla;
             const char* prefijo;
             bool porSolicitud;
-        } tablas[] = {{"D00SOL", "FSOL", false}, {"D00DEC", "FDEC", true}, {"D00DE1", "FDE1", true},
-                      {"D00DE2", "FDE2", true},  {"D00DE3", "FDE3", true}, {"D00ASR", "FASR", true},
-                      {"D00IMP", "FIMP", true},  {"D00PAG", "FPAG", true}, {"D00PAC", "FPAC", true},
+        } tablas[] = {{"D00SOL", "FSOL", false}, {"D00DEC", "FDEC", true},  {"D00DE1", "FDE1", true},
+                      {"D00DE2", "FDE2", true},  {"D00DE3", "FDE3", true},  {"D00ASR", "FASR", true},
+                      {"D00IMP", "FIMP", true},  {"D00PAG", "FPAG", true},  {"D00PAC", "FPAC", true},
                       {"D00PCA", "FPCA", false}, {"D00DER", "FDER", false}, {"D00ICR", "FICR", true}};
         for (const auto& c : tablas) {
             const QString tabla = QLatin1String(c.tabla), p = QLatin1String(c.prefijo);
@@ -136,8 +136,9 @@ protected:
     QStringList todo(const QString& cif) { return importes(cif) + resumenes(cif); }
     int idsRepetidos()
     {
-        return t.scalar(QStringLiteral("SELECT count(*) - count(DISTINCT Id) FROM (SELECT Id FROM T00RDU UNION ALL "
-                                       "SELECT Id FROM T00RIP UNION ALL SELECT Id FROM T00REI)"))
+        return t
+            .scalar(QStringLiteral("SELECT count(*) - count(DISTINCT Id) FROM (SELECT Id FROM T00RDU UNION ALL "
+                                   "SELECT Id FROM T00RIP UNION ALL SELECT Id FROM T00REI)"))
             .toInt();
     }
     // Amounts and summaries that are no longer right.

@@ -84,8 +84,9 @@ protected:
     }
     QStringList numeros()
     {
-        return textos(QStringLiteral("SELECT FPAGNUMIMP, FPAGNUMPA, FPAGSUPPA, FPACSUPSEM FROM D00PAG JOIN D00PAC ON "
-                                     "FPACNUMIMP = FPAGNUMIMP AND FPACNUMPA = FPAGNUMPA ORDER BY FPAGNUMIMP, FPAGNUMPA"));
+        return textos(
+            QStringLiteral("SELECT FPAGNUMIMP, FPAGNUMPA, FPAGSUPPA, FPACSUPSEM FROM D00PAG JOIN D00PAC ON "
+                           "FPACNUMIMP = FPAGNUMIMP AND FPACNUMPA = FPAGNUMPA ORDER BY FPAGNUMIMP, FPAGNUMPA"));
     }
 };
 
@@ -153,8 +154,8 @@ TEST_F(ResumenSup, TheTimingsAreWrittenOnlyWhenAskedFor)
     QStringList tiempos;
     ASSERT_TRUE(valida(nullptr, &tiempos));
     ASSERT_EQ(tiempos.size(), 5);
-    const char* const etiquetas[] = {"Controles PAC: ", "Controles 115: ", "Errores 3100: ", "Controles normales: ",
-                                     "Totalizando importes: "};
+    const char* const etiquetas[] = {
+        "Controles PAC: ", "Controles 115: ", "Errores 3100: ", "Controles normales: ", "Totalizando importes: "};
     for (int i = 0; i < 5; ++i)
         EXPECT_TRUE(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(QLatin1String(etiquetas[i])) +
                                        QStringLiteral("\\d+,\\d\\d segundos$"))
@@ -204,27 +205,38 @@ TEST_F(ResumenSup, ProgressGrowsByLineWithTheLineInTheCaption)
               (QStringList{QStringLiteral("Buscando parcelas agrícolas"),
                            QStringLiteral("Calculando resúmenes (03,005,1,1) VILLANUEVA DE ALTAVERA - TRIGO BLANDO"),
                            QStringLiteral("Calculando resúmenes (03,005,1,1) VILLANUEVA DE ALTAVERA - TRIGO BLANDO"),
-                           QStringLiteral("Control del error 115"), QStringLiteral("Control del error 3100"),
+                           QStringLiteral("Control del error 115"),
+                           QStringLiteral("Control del error 3100"),
                            QStringLiteral("Totalizando RO fija y libre, y RV"),
-                           QStringLiteral("Control de los errores 264"), QStringLiteral("Control de los errores 265"),
-                           QStringLiteral("Control de los errores 266"), QStringLiteral("Control densidad del Castaño"),
-                           QStringLiteral("Control de los errores 317"), QStringLiteral("Control de los errores 405"),
-                           QStringLiteral("Control de los errores 128"), QStringLiteral("Control de los errores 131"),
-                           QStringLiteral("Control de los errores 129"), QStringLiteral("Control de los errores 3264"),
-                           QStringLiteral("Control de los errores 204"), QStringLiteral("Control de los errores 310"),
-                           QStringLiteral("Control del error 311"), QStringLiteral("Control 312"),
-                           QStringLiteral("Control del error 4050"), QStringLiteral("Control del error 31"),
+                           QStringLiteral("Control de los errores 264"),
+                           QStringLiteral("Control de los errores 265"),
+                           QStringLiteral("Control de los errores 266"),
+                           QStringLiteral("Control densidad del Castaño"),
+                           QStringLiteral("Control de los errores 317"),
+                           QStringLiteral("Control de los errores 405"),
+                           QStringLiteral("Control de los errores 128"),
+                           QStringLiteral("Control de los errores 131"),
+                           QStringLiteral("Control de los errores 129"),
+                           QStringLiteral("Control de los errores 3264"),
+                           QStringLiteral("Control de los errores 204"),
+                           QStringLiteral("Control de los errores 310"),
+                           QStringLiteral("Control del error 311"),
+                           QStringLiteral("Control 312"),
+                           QStringLiteral("Control del error 4050"),
+                           QStringLiteral("Control del error 31"),
                            QStringLiteral("Calculando superficie por provincias"),
-                           QStringLiteral("Totalizando resumen general"), QStringLiteral("Totalizando resumen de importes"),
-                           QStringLiteral("Grabando resúmenes"), QStringLiteral("Totalizando resumen de importes")}));
+                           QStringLiteral("Totalizando resumen general"),
+                           QStringLiteral("Totalizando resumen de importes"),
+                           QStringLiteral("Grabando resúmenes"),
+                           QStringLiteral("Totalizando resumen de importes")}));
 }
 
 // Entitlement checks, run here on an application without parcels and without aids asked for.
 struct DerechosCaso {
     const char* nombre;
-    const char* casillas;      // assignments of D00SOL
+    const char* casillas;  // assignments of D00SOL
     int punico;
-    QList<int> especiales;     // FDERJUSSUP of each special entitlement
+    QList<int> especiales;  // FDERJUSSUP of each special entitlement
     const char* codigos;
     bool aviso;
 };
@@ -389,8 +401,9 @@ TEST_F(ResumenSup, AStepWritesItsFindingsWithOneCommit)
 TEST_F(ResumenSup, TheHoldingOfThePGRFormSilencesTheInformation)
 {
     t.exec(QStringLiteral("UPDATE D00SOL SET FSOLTODUGM = 1"));
-    t.exec(QStringLiteral("INSERT INTO D00EXP (Id, FEXPCIFNIF, FEXPNUMORD, FEXPCODEXP) VALUES (1, ?, 1, 'ES03005000001')"),
-           {kCif});
+    t.exec(
+        QStringLiteral("INSERT INTO D00EXP (Id, FEXPCIFNIF, FEXPNUMORD, FEXPCODEXP) VALUES (1, ?, 1, 'ES03005000001')"),
+        {kCif});
     t.exec(QStringLiteral("INSERT INTO D00DPG (Id, FDPGCIFNIF, FDPGCODSOL, FDPGNUMORD, FDPGORDEXP, FDPGCODEXP) VALUES "
                           "(1, ?, ?, 1, 1, 'ES03005000001')"),
            {kCif, kSol});

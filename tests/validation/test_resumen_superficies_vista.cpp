@@ -42,16 +42,17 @@ TEST(VistaResumenSuperficies, SinglePaymentRowsTakeTheirStyleTotalsTheirCaptionA
     };
     QList<QVariantList> filas;
     for (const CasoRPU& c : casos) filas << c.consulta;
-    const FilasResumen f = FilasImporteRPU(RowList(
-        {QStringLiteral("FRIPTIPO"), QStringLiteral("S/R"), QStringLiteral("FRIPTOTAL"), QStringLiteral("Cultivo"),
-         QStringLiteral("Municipio"), QStringLiteral("Superficie")},
-        filas));
+    const FilasResumen f =
+        FilasImporteRPU(RowList({QStringLiteral("FRIPTIPO"), QStringLiteral("S/R"), QStringLiteral("FRIPTOTAL"),
+                                 QStringLiteral("Cultivo"), QStringLiteral("Municipio"), QStringLiteral("Superficie")},
+                                filas));
     ASSERT_EQ(f.filas, int(std::size(casos)));
     ASSERT_EQ(f.estilos.size(), f.filas);
     for (int i = 0; i < f.filas; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(filaVista(f, i, {QStringLiteral("SR"), QStringLiteral("Cultivo"), QStringLiteral("Municipio"),
-                                   QStringLiteral("Superficie")}),
+        EXPECT_EQ(filaVista(f, i,
+                            {QStringLiteral("SR"), QStringLiteral("Cultivo"), QStringLiteral("Municipio"),
+                             QStringLiteral("Superficie")}),
                   QString::fromUtf8(casos[i].mostrada));
         EXPECT_EQ(f.estilos[i], QString::fromUtf8(casos[i].estilo));
     }
@@ -63,16 +64,17 @@ TEST(VistaResumenSuperficies, AUsedEntitlementOfTheThreeTypesIsPaintedNormales)
         QVariant tipo;
         const char* usado;
         const char* estilo;
-    } casos[] = {{1, "Si", "Normales"}, {2, "si", "Normales"}, {3, "SI", "Normales"}, {4, "Si", "Normal"},
+    } casos[] = {{1, "Si", "Normales"}, {2, "si", "Normales"},        {3, "SI", "Normales"}, {4, "Si", "Normal"},
                  {1, "No", "Normal"},   {QVariant(), "Si", "Normal"}, {0, "Si", "Normal"}};
     QList<QVariantList> filas;
     for (const auto& c : casos)
-        filas << QVariantList{QStringLiteral("ES1"), c.tipo, QStringLiteral("NORMAL"), 1.0, 0.0, 0.0,
+        filas << QVariantList{QStringLiteral("ES1"),        c.tipo, QStringLiteral("NORMAL"), 1.0, 0.0, 0.0,
                               QString::fromLatin1(c.usado), 100.0};
-    const FilasResumen f = FilasDerechosUsados(RowList(
-        {QStringLiteral("FDERID"), QStringLiteral("FTDECODIGO"), QStringLiteral("FTDENOMBRE"), QStringLiteral("FDERSUPERF"),
-         QStringLiteral("FRDUIMPORT"), QStringLiteral("FDERJUSSUP"), QStringLiteral("Usado"), QStringLiteral("FRDUPROPOR")},
-        filas));
+    const FilasResumen f = FilasDerechosUsados(
+        RowList({QStringLiteral("FDERID"), QStringLiteral("FTDECODIGO"), QStringLiteral("FTDENOMBRE"),
+                 QStringLiteral("FDERSUPERF"), QStringLiteral("FRDUIMPORT"), QStringLiteral("FDERJUSSUP"),
+                 QStringLiteral("Usado"), QStringLiteral("FRDUPROPOR")},
+                filas));
     ASSERT_EQ(f.estilos.size(), int(std::size(casos)));
     for (int i = 0; i < f.estilos.size(); ++i) EXPECT_EQ(f.estilos[i], QLatin1String(casos[i].estilo)) << i;
     // The grid shows the zero amounts of an entitlement as they are.
@@ -81,9 +83,10 @@ TEST(VistaResumenSuperficies, AUsedEntitlementOfTheThreeTypesIsPaintedNormales)
 
 TEST(VistaResumenSuperficies, AMissingAmountShowsZero)
 {
-    const std::pair<QVariant, const char*> casos[] = {
-        {QVariant(), "0,00"}, {QString(), "0,00"}, {0.0, "0,00"}, {1234.5, "1.234,50"}, {3700, "3.700,00"}, {-2.125, "-2,13"}};
-    for (const auto& [valor, texto] : casos) EXPECT_EQ(TextoImporteResumen(valor), QLatin1String(texto)) << valor.toString().toStdString();
+    const std::pair<QVariant, const char*> casos[] = {{QVariant(), "0,00"}, {QString(), "0,00"}, {0.0, "0,00"},
+                                                      {1234.5, "1.234,50"}, {3700, "3.700,00"},  {-2.125, "-2,13"}};
+    for (const auto& [valor, texto] : casos)
+        EXPECT_EQ(TextoImporteResumen(valor), QLatin1String(texto)) << valor.toString().toStdString();
 }
 
 class CargaResumen : public ::testing::Test, public ResumenSuperficiesFixture {
@@ -121,16 +124,16 @@ protected:
     {
         ContenidoResumenSup c;
         const Error e = CargaResumenSuperficies(datos, prompter, &progreso, sigpac.get(), kCif, kSol, c);
-        if (error) *error = e;
+        if (error)
+            *error = e;
         else
             EXPECT_FALSE(e) << e.description.toStdString();
         return c;
     }
-    const QStringList kColumnasErrores{QStringLiteral("Criterio"), QStringLiteral("Descripcion"),
-                                       QStringLiteral("Provincia"), QStringLiteral("Municipio"),
-                                       QStringLiteral("Poligono"),  QStringLiteral("Parcela"),
-                                       QStringLiteral("Recinto"),   QStringLiteral("Impreso"),
-                                       QStringLiteral("NumPar")};
+    const QStringList kColumnasErrores{
+        QStringLiteral("Criterio"),  QStringLiteral("Descripcion"), QStringLiteral("Provincia"),
+        QStringLiteral("Municipio"), QStringLiteral("Poligono"),    QStringLiteral("Parcela"),
+        QStringLiteral("Recinto"),   QStringLiteral("Impreso"),     QStringLiteral("NumPar")};
     const QStringList kColumnasRPU{QStringLiteral("SR"), QStringLiteral("Cultivo"), QStringLiteral("Municipio"),
                                    QStringLiteral("Superficie")};
 };
@@ -144,20 +147,19 @@ TEST_F(CargaResumen, AClosedApplicationShowsItsLastValidation)
                            QStringLiteral("204|Recinto declarado por otro solicitante. |03|005|7|120|3|1|4"),
                            QStringLiteral("·|Solicitante: 22222222J|||·|·|·|·|·")}));
     EXPECT_TRUE(c.errores.estilos.isEmpty());
-    EXPECT_EQ(filas(c.importeRPU, kColumnasRPU),
-              (QStringList{QStringLiteral("S|RETIRADA DE TIERRAS|VILLANUEVA DE ALTAVERA|1,5"),
-                           QStringLiteral("·|·|Justifica RETIRADA|1,5"),
-                           QStringLiteral("S|TRIGO BLANDO|VILLANUEVA DE ALTAVERA|4,25"),
-                           QStringLiteral("R|CEBADA|CASTRILLO DE ALTAVERA|·"),
-                           QStringLiteral("·|·|Justifica NORMALES|4,25"),
-                           QStringLiteral("·|·|Derechos Totales|5,75")}));
-    EXPECT_EQ(c.importeRPU.estilos,
-              (QStringList{QStringLiteral("Retirada"), QStringLiteral("Total Retirada"), QStringLiteral("Normales"),
-                           QStringLiteral("Normales"), QStringLiteral("Total Normales"),
-                           QStringLiteral("Total Normales")}));
-    QStringList derechos = filas(c.derechosUsados, {QStringLiteral("Derecho"), QStringLiteral("Tipo"),
-                                                    QStringLiteral("Importe"), QStringLiteral("Usado"),
-                                                    QStringLiteral("Cobra")});
+    EXPECT_EQ(
+        filas(c.importeRPU, kColumnasRPU),
+        (QStringList{QStringLiteral("S|RETIRADA DE TIERRAS|VILLANUEVA DE ALTAVERA|1,5"),
+                     QStringLiteral("·|·|Justifica RETIRADA|1,5"),
+                     QStringLiteral("S|TRIGO BLANDO|VILLANUEVA DE ALTAVERA|4,25"),
+                     QStringLiteral("R|CEBADA|CASTRILLO DE ALTAVERA|·"), QStringLiteral("·|·|Justifica NORMALES|4,25"),
+                     QStringLiteral("·|·|Derechos Totales|5,75")}));
+    EXPECT_EQ(c.importeRPU.estilos, (QStringList{QStringLiteral("Retirada"), QStringLiteral("Total Retirada"),
+                                                 QStringLiteral("Normales"), QStringLiteral("Normales"),
+                                                 QStringLiteral("Total Normales"), QStringLiteral("Total Normales")}));
+    QStringList derechos =
+        filas(c.derechosUsados, {QStringLiteral("Derecho"), QStringLiteral("Tipo"), QStringLiteral("Importe"),
+                                 QStringLiteral("Usado"), QStringLiteral("Cobra")});
     EXPECT_EQ(derechos, (QStringList{QStringLiteral("ES03DER0001|NORMAL|1500|Si|85"),
                                      QStringLiteral("ES03DER0002|RETIRADA|0|No|0"),
                                      QStringLiteral("ES03DER0003|ESPECIAL|900|Si|100")}));
@@ -187,14 +189,15 @@ TEST_F(CargaResumen, AnOpenApplicationIsValidatedFirstAndShowsItsSinglePayment)
     hallazgo(31, 1, 0, QStringLiteral("Antiguo"));
 
     const ContenidoResumenSup c = carga();
-    EXPECT_EQ(filas(c.importeRPU, kColumnasRPU),
-              (QStringList{QStringLiteral("S|TRIGO BLANDO|VILLANUEVA DE ALTAVERA|12,5"),
-                           QStringLiteral("·|·|Justifica NORMALES|12,5"), QStringLiteral("·|·|Derechos Totales|12,5")}));
-    EXPECT_EQ(c.importeRPU.estilos,
-              (QStringList{QStringLiteral("Normales"), QStringLiteral("Total Normales"), QStringLiteral("Total Normales")}));
-    QStringList derechos = filas(c.derechosUsados, {QStringLiteral("Derecho"), QStringLiteral("Superficie"),
-                                                    QStringLiteral("Importe"), QStringLiteral("Usado"),
-                                                    QStringLiteral("Cobra")});
+    EXPECT_EQ(
+        filas(c.importeRPU, kColumnasRPU),
+        (QStringList{QStringLiteral("S|TRIGO BLANDO|VILLANUEVA DE ALTAVERA|12,5"),
+                     QStringLiteral("·|·|Justifica NORMALES|12,5"), QStringLiteral("·|·|Derechos Totales|12,5")}));
+    EXPECT_EQ(c.importeRPU.estilos, (QStringList{QStringLiteral("Normales"), QStringLiteral("Total Normales"),
+                                                 QStringLiteral("Total Normales")}));
+    QStringList derechos =
+        filas(c.derechosUsados, {QStringLiteral("Derecho"), QStringLiteral("Superficie"), QStringLiteral("Importe"),
+                                 QStringLiteral("Usado"), QStringLiteral("Cobra")});
     derechos.sort();
     EXPECT_EQ(derechos, (QStringList{QStringLiteral("ID1|5|500|Si|50"), QStringLiteral("ID2|10|3000|Si|100")}));
     EXPECT_EQ((QStringList{c.retirada, c.normales, c.especiales, c.total, c.provisional}),

@@ -41,14 +41,19 @@ TEST_F(InformesResumenSup, TheFindingsListingBlanksContinuationCodesAndMissingLo
     EXPECT_EQ(doc.value(1, QStringLiteral("lblTitulo2")), QStringLiteral("Listado de Errores de Superficie"));
     EXPECT_EQ(doc.value(1, QStringLiteral("lblTitulo3")), QStringLiteral("Solicitante:11111111H PEREZ GIL JUAN"));
     EXPECT_EQ(doc.value(1, QStringLiteral("lblNumSolicitud")), QStringLiteral("Nº solicitud: 1"));
-    EXPECT_EQ(doc.values(1, QStringLiteral("txtCriterio")), (QStringList{QStringLiteral("31"), QStringLiteral("204"), QString()}));
+    EXPECT_EQ(doc.values(1, QStringLiteral("txtCriterio")),
+              (QStringList{QStringLiteral("31"), QStringLiteral("204"), QString()}));
     EXPECT_EQ(doc.values(1, QStringLiteral("txtDescripcion")),
               (QStringList{QStringLiteral("Falta la declaración de derechos."),
                            QStringLiteral("Recinto declarado por otro solicitante. "),
                            QStringLiteral("Solicitante: 22222222J")}));
     const QStringList vacias{QString(), QString(), QString()};
-    for (const auto& [campo, valor] : {std::pair{"txtProvincia", "03"}, {"txtMunicipio", "005"}, {"txtPoligono", "7"},
-                                       {"txtParcela", "120"}, {"txtRecinto", "3"}, {"txtImpreso", "1"},
+    for (const auto& [campo, valor] : {std::pair{"txtProvincia", "03"},
+                                       {"txtMunicipio", "005"},
+                                       {"txtPoligono", "7"},
+                                       {"txtParcela", "120"},
+                                       {"txtRecinto", "3"},
+                                       {"txtImpreso", "1"},
                                        {"txtNumPar", "4"}}) {
         QStringList esperado = vacias;
         esperado[1] = QLatin1String(valor);
@@ -108,8 +113,9 @@ TEST_F(InformesResumenSup, TheLongerListSetsTheBandsAndTheClosingRulesComeUnderB
               (QStringList{QStringLiteral("1,50"), QStringLiteral("1,50"), QStringLiteral("4,25"), QString(),
                            QStringLiteral("5,75")}));
     // The entitlements fill the first two bands; their zero area and amount print nothing.
-    EXPECT_EQ(doc.values(1, QStringLiteral("txtDerecho")),
-              (QStringList{QStringLiteral("ES03DER0001"), QStringLiteral("ES03DER0002"), QString(), QString(), QString()}));
+    EXPECT_EQ(
+        doc.values(1, QStringLiteral("txtDerecho")),
+        (QStringList{QStringLiteral("ES03DER0001"), QStringLiteral("ES03DER0002"), QString(), QString(), QString()}));
     EXPECT_EQ(doc.values(1, QStringLiteral("txtTipo")),
               (QStringList{QStringLiteral("NORMAL"), QStringLiteral("RETIRADA"), QString(), QString(), QString()}));
     EXPECT_EQ(doc.values(1, QStringLiteral("txtSupDerecho")),
@@ -127,9 +133,9 @@ TEST_F(InformesResumenSup, TheLongerListSetsTheBandsAndTheClosingRulesComeUnderB
     EXPECT_EQ(lineas(doc, 1, QStringLiteral("linCierreDer")), 1);
 
     const QString texto = TextoPdf(doc, QStringLiteral("rptResumenImportesSupRPU"));
-    for (const char* t : {"Resumen de Importes justificados en Derechos de Pago Único", "Imp:", "Retirada:",
-                          "Especiales:", "CULTIVO", "MUNICIPIO", "DERECHO", "COBRA%", "Justifica RETIRADA",
-                          "ES03DER0001", "1.700,50"})
+    for (const char* t :
+         {"Resumen de Importes justificados en Derechos de Pago Único", "Imp:", "Retirada:", "Especiales:", "CULTIVO",
+          "MUNICIPIO", "DERECHO", "COBRA%", "Justifica RETIRADA", "ES03DER0001", "1.700,50"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t;
 }
 

@@ -55,7 +55,8 @@ TEST(ValidationTables, HaveTheFieldsTheirFormsName)
 TEST(ValidationTables, AreaSummaryIsOneRowPerApplication)
 {
     TestDb t;
-    EXPECT_TRUE(hasUniqueIndex(t, QStringLiteral("D00ASR"), {QStringLiteral("FASRCIFNIF"), QStringLiteral("FASRCODSOL")}));
+    EXPECT_TRUE(
+        hasUniqueIndex(t, QStringLiteral("D00ASR"), {QStringLiteral("FASRCIFNIF"), QStringLiteral("FASRCODSOL")}));
 }
 
 TEST(ValidationTables, CatalogueTakesTheUpgradesPositionalRows)
@@ -130,8 +131,10 @@ TEST(ValidationSeed, CatalogueHoldsTheRowsTheVersionStepsWrite)
         EXPECT_EQ(t.scalar(QStringLiteral("SELECT FERRNOMBRE FROM M00ERR WHERE Id = ?"), {row.id}).toString(),
                   QString::fromUtf8(row.name));
         const QVariant sub = t.scalar(QStringLiteral("SELECT FERRNOMSUB FROM M00ERR WHERE Id = ?"), {row.id});
-        if (row.subname) EXPECT_EQ(sub.toString(), QString::fromUtf8(row.subname));
-        else EXPECT_TRUE(sub.isNull());
+        if (row.subname)
+            EXPECT_EQ(sub.toString(), QString::fromUtf8(row.subname));
+        else
+            EXPECT_TRUE(sub.isNull());
     }
 }
 
@@ -156,13 +159,16 @@ TEST(ValidationSeed, MinimumAreaTextsCarryTheirPlaceholders)
 {
     TestDb t;
     const QString t72000 =
-        t.scalar(QStringLiteral("SELECT FERRNOMBRE || ' ' || FERRNOMSUB FROM M00ERR WHERE FERRCODERR = 72000")).toString();
+        t.scalar(QStringLiteral("SELECT FERRNOMBRE || ' ' || FERRNOMSUB FROM M00ERR WHERE FERRCODERR = 72000"))
+            .toString();
     const QString t73000 =
-        t.scalar(QStringLiteral("SELECT FERRNOMBRE || ' ' || FERRNOMSUB FROM M00ERR WHERE FERRCODERR = 73000")).toString();
+        t.scalar(QStringLiteral("SELECT FERRNOMBRE || ' ' || FERRNOMSUB FROM M00ERR WHERE FERRCODERR = 73000"))
+            .toString();
     for (const char* p : {"{0}", "{1}", "{2}"}) EXPECT_TRUE(t72000.contains(QLatin1String(p))) << p;
     for (const char* p : {"{0}", "{1}"}) EXPECT_TRUE(t73000.contains(QLatin1String(p))) << p;
     // Every minimum-area key is a two-character measure and a three-character crop class.
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM M00SMA WHERE length(FSMACOD) <> 5 "
-                                      "OR substr(FSMACOD, 1, 2) <> FSMAMED")).toInt(),
+                                      "OR substr(FSMACOD, 1, 2) <> FSMAMED"))
+                  .toInt(),
               0);
 }

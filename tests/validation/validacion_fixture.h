@@ -64,10 +64,11 @@ public:
     void parcela(int impreso, int numero, const QString& cultivo, const QString& lineas, double superficie = 1,
                  const QString& regimen = QStringLiteral("S"))
     {
-        t.exec(QStringLiteral("INSERT INTO D00PAG (Id, FPAGCIFNIF, FPAGCODSOL, FPAGNUMIMP, FPAGNUMPA, FPAGNUMORD, "
-                              "FPAGCODPRD, FPAGCODVAR, FPAGSUPPA, FPAGSECREG, FPAGLINAYU, FPAGCUAASR) VALUES (?, ?, ?, ?, "
-                              "?, ?, ?, '...', ?, ?, ?, '0')"),
-               {++id_, kCif, kSol, impreso, numero, id_, cultivo, superficie, regimen, lineas});
+        t.exec(
+            QStringLiteral("INSERT INTO D00PAG (Id, FPAGCIFNIF, FPAGCODSOL, FPAGNUMIMP, FPAGNUMPA, FPAGNUMORD, "
+                           "FPAGCODPRD, FPAGCODVAR, FPAGSUPPA, FPAGSECREG, FPAGLINAYU, FPAGCUAASR) VALUES (?, ?, ?, ?, "
+                           "?, ?, ?, '...', ?, ?, ?, '0')"),
+            {++id_, kCif, kSol, impreso, numero, id_, cultivo, superficie, regimen, lineas});
     }
     void parcelaSet(int impreso, int numero, const QString& asignacion, const QVariantList& valores = {})
     {
@@ -191,11 +192,11 @@ public:
                 "FSIGNUMALM INTEGER, FSIGNUMAVE INTEGER, FSIGNUMPIS INTEGER, FSIGNUMALG INTEGER, FSIGNUMNOG INTEGER, "
                 "FSIGCAST INTEGER, INCIDENCIA TEXT)")));
             for (const RecintoSigpacPrueba& r : recintos)
-                ASSERT_FALSE(db.exec(QStringLiteral("INSERT INTO SigPac2013 VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                                                    "?, ?, ?, ?)"),
-                                     QVariantList{r.codMun, r.poligono, r.parcela, r.recinto, r.uso, r.supTot,
-                                                  r.supEle, r.cap, r.coeReg}
-                                         << r.arboles << QVariantList{r.castanos, r.incidencia}));
+                ASSERT_FALSE(db.exec(
+                    QStringLiteral("INSERT INTO SigPac2013 VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                                   "?, ?, ?, ?)"),
+                    QVariantList{r.codMun, r.poligono, r.parcela, r.recinto, r.uso, r.supTot, r.supEle, r.cap, r.coeReg}
+                        << r.arboles << QVariantList{r.castanos, r.incidencia}));
         }
         SqliteDatabase db;
         ASSERT_FALSE(cClaseDatosDAO::openFile(path, true, db));

@@ -22,10 +22,7 @@ public:
 
 }  // namespace
 
-CampoImporte::CampoImporte(QWidget* parent) : DecimalField(parent, 2)
-{
-    setValidator(new ValidadorImporte(this));
-}
+CampoImporte::CampoImporte(QWidget* parent) : DecimalField(parent, 2) { setValidator(new ValidadorImporte(this)); }
 
 void CampoImporte::setImporte(double importe) { setText(Administracion::TextoImporte(importe)); }
 

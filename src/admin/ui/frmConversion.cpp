@@ -27,18 +27,19 @@ QString campoElegido(const QComboBox* c) { return c->currentIndex() <= 0 ? QStri
 }  // namespace
 
 frmConversion::frmConversion(cClaseDatosADO& datos, Prompter* prompter, QWidget* parent)
-    : VentanaMantenimiento(datos, prompter, parent, QStringLiteral("frmConversion"),
-                           QStringLiteral("Tabla de conversión de incidencias"), QStringLiteral("tlbConversion"),
-                           QStringLiteral("jgrConversion"),
-                           {{QStringLiteral("Codigo"), QStringLiteral("Código error"), 1500, Qt::AlignRight | Qt::AlignVCenter},
-                            {QStringLiteral("DBF"), QStringLiteral("Campo DBF"), 2600},
-                            {QStringLiteral("MDB"), QStringLiteral("Campo MDB"), 2600},
-                            [] {
-                                GridColumn id(QStringLiteral("Id"), QStringLiteral("Id"), 0);
-                                id.visible = false;
-                                return id;
-                            }()},
-                           QStringLiteral("Mantenimiento de conversion"), QString())
+    : VentanaMantenimiento(
+          datos, prompter, parent, QStringLiteral("frmConversion"),
+          QStringLiteral("Tabla de conversión de incidencias"), QStringLiteral("tlbConversion"),
+          QStringLiteral("jgrConversion"),
+          {{QStringLiteral("Codigo"), QStringLiteral("Código error"), 1500, Qt::AlignRight | Qt::AlignVCenter},
+           {QStringLiteral("DBF"), QStringLiteral("Campo DBF"), 2600},
+           {QStringLiteral("MDB"), QStringLiteral("Campo MDB"), 2600},
+           [] {
+               GridColumn id(QStringLiteral("Id"), QStringLiteral("Id"), 0);
+               id.visible = false;
+               return id;
+           }()},
+          QStringLiteral("Mantenimiento de conversion"), QString())
 {
     setColumnaCodigo(kColumnaIdConversion);
     resize(640, 560);

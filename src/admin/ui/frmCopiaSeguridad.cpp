@@ -147,8 +147,8 @@ void frmCopiaSeguridad::modo()
 void frmCopiaSeguridad::elige()
 {
     if (copia_) {
-        txtDirectorio->setText(
-            QDir::toNativeSeparators(eligeCarpeta(QStringLiteral("Seleccione el directorio donde se realizará la copia de seguridad"))));
+        txtDirectorio->setText(QDir::toNativeSeparators(
+            eligeCarpeta(QStringLiteral("Seleccione el directorio donde se realizará la copia de seguridad"))));
         return;
     }
     const QString elegido =

@@ -43,12 +43,12 @@ frmImportes::frmImportes(cClaseDatosADO& datos, Prompter* prompter, QWidget* par
     const CursorEspera espera;
     tlbImportes = Toolbar::creaBarra(this, QStringLiteral("tlbImportes"));
     tlbImportes->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    herramientas_ = Toolbar::crea(this, {Toolbar::kHerramientasEdicion, kHerramientasImportes},
-                                  [this](const QString& id) { Herramienta(id); },
-                                  {.salirEstandar = true, .ayudaDelTexto = true});
+    herramientas_ =
+        Toolbar::crea(this, {Toolbar::kHerramientasEdicion, kHerramientasImportes},
+                      [this](const QString& id) { Herramienta(id); }, {.salirEstandar = true, .ayudaDelTexto = true});
     Toolbar::atajosEdicion(herramientas_);
-    const char* const barra[] = {"ID_Guardar_Cerrar", "ID_Deshacer", "ID_Actualizar", "ID_Recupera", "ID_Atras",
-                                 "ID_Salir"};
+    const char* const barra[] = {"ID_Guardar_Cerrar", "ID_Deshacer", "ID_Actualizar",
+                                 "ID_Recupera",       "ID_Atras",    "ID_Salir"};
     for (const char* id : barra) {
         QAction* a = herramientas_.value(QLatin1String(id));
         a->setIconText(a->text().remove(QLatin1Char('&')).trimmed());
@@ -59,8 +59,9 @@ frmImportes::frmImportes(cClaseDatosADO& datos, Prompter* prompter, QWidget* par
         }
         tlbImportes->addAction(a);
     }
-    QVBoxLayout* layout = WindowFrame::begin(this, kVentanaImportes, QStringLiteral("Modificación de importes unitarios"),
-                                             QSize(860, 480), nullptr, tlbImportes, false);
+    QVBoxLayout* layout =
+        WindowFrame::begin(this, kVentanaImportes, QStringLiteral("Modificación de importes unitarios"),
+                           QSize(860, 480), nullptr, tlbImportes, false);
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
 
     vstImportes = new QTabWidget(this);
@@ -88,7 +89,7 @@ QWidget* frmImportes::creaPagina(int pagina, const QString& titulo)
     v->setContentsMargins(10, 10, 10, 10);
     auto* cabecera = new QLabel(titulo, pag);
     cabecera->setObjectName(pagina == int(PaginaImportes::PAC) ? QStringLiteral("lblTituloPAC")
-                                                                : QStringLiteral("lblTituloAgroambientales"));
+                                                               : QStringLiteral("lblTituloAgroambientales"));
     QFont f = cabecera->font();
     f.setBold(true);
     cabecera->setFont(f);
@@ -168,10 +169,7 @@ void frmImportes::recupera()
     estado(true);
 }
 
-bool frmImportes::puedeSalir()
-{
-    return !modificado_ || Funciones::ConfirmaSalirSinGuardar(*prompter_);
-}
+bool frmImportes::puedeSalir() { return !modificado_ || Funciones::ConfirmaSalirSinGuardar(*prompter_); }
 
 void frmImportes::Herramienta(const QString& id)
 {

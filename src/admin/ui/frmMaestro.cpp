@@ -58,8 +58,8 @@ QList<GridColumn> columnasMaestro(const FicheroMaestro& m)
 
 }  // namespace
 
-frmMaestro::frmMaestro(const FicheroMaestro& maestro, cClaseDatosADO& datos, Prompter* prompter,
-                       ReportSink* informes, QWidget* parent)
+frmMaestro::frmMaestro(const FicheroMaestro& maestro, cClaseDatosADO& datos, Prompter* prompter, ReportSink* informes,
+                       QWidget* parent)
     : QDialog(parent), maestro_(maestro), datos_(datos)
 {
     prompter_ = WindowPrompter::givenOrOwn(prompter, this, prompterPropio_);
@@ -123,20 +123,24 @@ void frmMaestro::creaHerramientas()
 
     barra = Toolbar::creaBarra(this, QStringLiteral("tlb") + QLatin1String(maestro_.ventana).mid(3));
     barra->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    for (const auto& [id, texto] : {std::pair{"ID_Atras", "Atrás"}, std::pair{"ID_Imprimir", "Imprimir"},
-                                    std::pair{"ID_Buscar", "Buscar"}, std::pair{"ID_Fila_Anterior", "Fila anterior"},
-                                    std::pair{"ID_Fila_Siguiente", "Fila siguiente"}})
+    for (const auto& [id, texto] :
+         {std::pair{"ID_Atras", "Atrás"}, std::pair{"ID_Imprimir", "Imprimir"}, std::pair{"ID_Buscar", "Buscar"},
+          std::pair{"ID_Fila_Anterior", "Fila anterior"}, std::pair{"ID_Fila_Siguiente", "Fila siguiente"}})
         h(id)->setIconText(QString::fromUtf8(texto));
-    Toolbar::agrupa(barra, herramientas_, {{"ID_Atras", "ID_Imprimir", "ID_Buscar", "ID_Fila_Anterior", "ID_Fila_Siguiente"}},
-                    false);
+    Toolbar::agrupa(barra, herramientas_,
+                    {{"ID_Atras", "ID_Imprimir", "ID_Buscar", "ID_Fila_Anterior", "ID_Fila_Siguiente"}}, false);
 }
 
 void frmMaestro::Herramienta(const QString& id)
 {
-    if (id == QLatin1String("ID_Atras") || id == QLatin1String("ID_Salir")) reject();
-    else if (id == QLatin1String("ID_Buscar")) buscar();
-    else if (id == QLatin1String("ID_Imprimir")) imprimir();
-    else Funciones::MueveFilaGrid(rejilla, id);
+    if (id == QLatin1String("ID_Atras") || id == QLatin1String("ID_Salir"))
+        reject();
+    else if (id == QLatin1String("ID_Buscar"))
+        buscar();
+    else if (id == QLatin1String("ID_Imprimir"))
+        imprimir();
+    else
+        Funciones::MueveFilaGrid(rejilla, id);
 }
 
 void frmMaestro::buscar()

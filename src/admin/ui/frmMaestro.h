@@ -18,7 +18,7 @@ class cClaseDatosADO;
 namespace Administracion {
 struct FicheroMaestro;
 struct RangoMaestro;
-}
+}  // namespace Administracion
 
 // A read-only browser of one reference table (comarcas, municipalities, crops, varieties, breeds or banks): its rows
 // in a grid whose layout is kept, row movement, search and its listing. Which table, and how it is searched and

@@ -26,8 +26,7 @@ frmPuestos::frmPuestos(cClaseDatosADO& datos, Prompter* prompter, QWidget* paren
                            {{QStringLiteral("FPGBCODIGO"), QStringLiteral("Código"), 900},
                             {QStringLiteral("FPGBNOMBRE"), QStringLiteral("Nombre"), 3200},
                             {QStringLiteral("FPGBDIRPUE"), QStringLiteral("Directorio"), 5200}},
-                           QStringLiteral("Mantenimiento de Puestos"),
-                           kBusquedaPuestos)
+                           QStringLiteral("Mantenimiento de Puestos"), kBusquedaPuestos)
 {
     eligeFichero = [this](const QString& titulo, const QString& filtro, const QString& inicio) {
         return QFileDialog::getOpenFileName(this, titulo, inicio, filtro);
@@ -55,7 +54,8 @@ frmPuestos::frmPuestos(cClaseDatosADO& datos, Prompter* prompter, QWidget* paren
     txtNombrePuesto->setToolTip(QStringLiteral("Introduzca el nombre del puesto"));
     Funciones::setTag(txtNombrePuesto, QStringLiteral("Nombre"));
     txtDirPuesto = new CampoRuta(QStringLiteral("txtDirPuesto"), 150, marco);
-    txtDirPuesto->edit()->setToolTip(QStringLiteral("Especifique el directorio donde reside la base de datos del puesto"));
+    txtDirPuesto->edit()->setToolTip(
+        QStringLiteral("Especifique el directorio donde reside la base de datos del puesto"));
     Funciones::setTag(txtDirPuesto->edit(), QStringLiteral("Directorio Puesto"));
     connect(txtDirPuesto, &CampoRuta::elegir, this, [this] { eligeCarpeta(); });
     txtDirPuesto->compruebaAlSalir(prompter_, true);
@@ -137,8 +137,8 @@ void frmPuestos::eligeCarpeta()
 {
     const QString actual = txtDirPuesto->text();
     const QString inicio = actual.contains(QLatin1Char('.')) ? QFileInfo(actual).absolutePath() : actual;
-    const QString elegido = eligeFichero(QStringLiteral("Directorio del Puesto"),
-                                         QStringLiteral("surcano (surcano.mdb)"), inicio);
+    const QString elegido =
+        eligeFichero(QStringLiteral("Directorio del Puesto"), QStringLiteral("surcano (surcano.mdb)"), inicio);
     if (elegido.isEmpty()) return;
     txtDirPuesto->setText(CarpetaDeFichero(elegido));
     MarcaModificado();

@@ -26,10 +26,7 @@ using namespace Administracion;
 namespace {
 
 // The label of a box's Tag, as its caption.
-QString etiquetaCaja(const CajaRango& caja)
-{
-    return QString::fromUtf8(caja.tag).section(QLatin1Char('|'), 0, 0);
-}
+QString etiquetaCaja(const CajaRango& caja) { return QString::fromUtf8(caja.tag).section(QLatin1Char('|'), 0, 0); }
 
 // The name label a box's Tag names.
 QString nombreEtiquetaCaja(const CajaRango& caja)
@@ -186,8 +183,8 @@ void frmRango::Aceptar()
         prompter_->message(QString::fromUtf8(rango_.rechazoOrden), Icon::Warning);
         return;
     }
-    std::unique_ptr<Report> informe = CreaListado(rango_.listado, datos_, desde, hasta,
-                                                  CondicionesRango(nombreDesde->text(), nombreHasta->text()));
+    std::unique_ptr<Report> informe =
+        CreaListado(rango_.listado, datos_, desde, hasta, CondicionesRango(nombreDesde->text(), nombreHasta->text()));
     if (rango_.cierraAlEmpezar) hide();
     informes_->preview(*informe, TituloListado(rango_.listado));
     accept();

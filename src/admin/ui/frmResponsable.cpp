@@ -91,8 +91,7 @@ frmResponsable::frmResponsable(cClaseDatosADO& datos, Prompter* prompter, QWidge
     layout->addLayout(linea);
     resize(520, 230);
 
-    for (TextField* t : {txtEntRespon, txtEntCargo})
-        connect(t, &QLineEdit::textEdited, this, [this] { estado(true); });
+    for (TextField* t : {txtEntRespon, txtEntCargo}) connect(t, &QLineEdit::textEdited, this, [this] { estado(true); });
     Funciones::InicializaFormulario(this, true);
     carga();
 }

@@ -53,10 +53,7 @@ QList<GridColumn> columnasUsuarios()
     return c;
 }
 
-QString carpetaDe(const QString& ruta)
-{
-    return ruta.isEmpty() ? QString() : QFileInfo(ruta).absolutePath();
-}
+QString carpetaDe(const QString& ruta) { return ruta.isEmpty() ? QString() : QFileInfo(ruta).absolutePath(); }
 
 }  // namespace
 
@@ -65,8 +62,7 @@ frmUsuarios::frmUsuarios(cClaseDatosADO& datos, tSesion& sesion, Prompter* promp
     : VentanaMantenimiento(datos, prompter, parent, QStringLiteral("frmUsuarios"),
                            QStringLiteral("Mantenimiento de Usuarios"), QStringLiteral("tlbUsuarios"),
                            QStringLiteral("jgrUsuarios"), columnasUsuarios(),
-                           QStringLiteral("Mantenimiento de Usuarios"),
-                           kBusquedaUsuarios),
+                           QStringLiteral("Mantenimiento de Usuarios"), kBusquedaUsuarios),
       sesion_(sesion)
 {
     if (!informes) informesPropios_ = std::make_unique<WindowReportSink>(this);
@@ -135,11 +131,14 @@ QWidget* frmUsuarios::creaCampos()
         return r;
     };
 
-    txtUsuCodigo = texto("txtUsuCodigo", 4, QStringLiteral("Código"), QStringLiteral("Introduzca el código del usuario"));
-    txtUsuCodigo->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}")), txtUsuCodigo));
+    txtUsuCodigo =
+        texto("txtUsuCodigo", 4, QStringLiteral("Código"), QStringLiteral("Introduzca el código del usuario"));
+    txtUsuCodigo->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}")), txtUsuCodigo));
     txtUsuCodigo->setMaximumWidth(80);
     txtUsuCodigo->installEventFilter(this);
-    txtUsuNombre = texto("txtUsuNombre", 30, QStringLiteral("Nombre"), QStringLiteral("Introduzca el nombre asignado al usuario"));
+    txtUsuNombre =
+        texto("txtUsuNombre", 30, QStringLiteral("Nombre"), QStringLiteral("Introduzca el nombre asignado al usuario"));
     optUsuTipUsu = new QComboBox(marco);
     optUsuTipUsu->setObjectName(QStringLiteral("optUsuTipUsu"));
     optUsuTipUsu->setToolTip(QStringLiteral("Seleccione el tipo de usuario: SUPERVISOR - NORMAL"));
@@ -153,8 +152,8 @@ QWidget* frmUsuarios::creaCampos()
     Funciones::setTag(txtUsuPass, QStringLiteral("Contraseña"));
     chkUsuNumInt = new QCheckBox(QStringLiteral("Nº interno obligatorio"), marco);
     chkUsuNumInt->setObjectName(QStringLiteral("chkUsuNumInt"));
-    chkUsuNumInt->setToolTip(QStringLiteral(
-        "Marque la casilla si desea que el campo NÚMERO INTERNO del solicitante sea obligatorio"));
+    chkUsuNumInt->setToolTip(
+        QStringLiteral("Marque la casilla si desea que el campo NÚMERO INTERNO del solicitante sea obligatorio"));
 
     auto* declaracion = new QGroupBox(QStringLiteral("Declaración de superficies"), marco);
     declaracion->setObjectName(QStringLiteral("optUsuTipDec"));
@@ -171,18 +170,22 @@ QWidget* frmUsuarios::creaCampos()
     dl->addWidget(optModoMsDos);
     dl->addStretch(1);
 
-    txtUsuSIGPAC = ruta("txtUsuSIGPAC", 150, QStringLiteral("Directorio CD-ROM SIGPAC"),
-                        QStringLiteral("Especifique el directorio o unidad donde residen los datos del CD-ROM de recintos SIGPAC"));
-    txtUsuDirPAn = ruta("txtUsuDirPAn", 255, QStringLiteral("Directorio campaña anterior"),
-                        QStringLiteral("Especifique el directorio o unidad donde residen los datos de la campaña anterior"));
-    txtUsuDirPSU = ruta("txtUsuDirPSU", 255, QStringLiteral("Directorio campaña actual"),
-                        QStringLiteral("Especifique el directorio o unidad donde residen los datos de la campaña actual"));
+    txtUsuSIGPAC = ruta(
+        "txtUsuSIGPAC", 150, QStringLiteral("Directorio CD-ROM SIGPAC"),
+        QStringLiteral("Especifique el directorio o unidad donde residen los datos del CD-ROM de recintos SIGPAC"));
+    txtUsuDirPAn =
+        ruta("txtUsuDirPAn", 255, QStringLiteral("Directorio campaña anterior"),
+             QStringLiteral("Especifique el directorio o unidad donde residen los datos de la campaña anterior"));
+    txtUsuDirPSU =
+        ruta("txtUsuDirPSU", 255, QStringLiteral("Directorio campaña actual"),
+             QStringLiteral("Especifique el directorio o unidad donde residen los datos de la campaña actual"));
     txtUsuDirEnv = ruta("txtUsuDirEnv", 255, QStringLiteral("Directorio envío remesa"),
                         QStringLiteral("Especifique el directorio o unidad para el envío de la remesa"));
     txtUsuDirDer = ruta("txtUsuDirDer", 255, QStringLiteral("Directorio Datos Derechos"),
                         QStringLiteral("Especifique el directorio o unidad para los Datos de Derechos"));
-    txtUsuDirIdg = ruta("txtUsuDirIdg", 255, QStringLiteral("Directorio Delimitador Grafi."),
-                        QStringLiteral("Especifique el directorio de los ficheros remesados por el delimitador gráfico"));
+    txtUsuDirIdg =
+        ruta("txtUsuDirIdg", 255, QStringLiteral("Directorio Delimitador Grafi."),
+             QStringLiteral("Especifique el directorio de los ficheros remesados por el delimitador gráfico"));
     txtSolDirAzu = ruta("txtSolDirAzu", 255, QStringLiteral("Directorio Datos Sol. Azucar"),
                         QStringLiteral("Directorio datos remolacha azucarera"));
 
@@ -255,7 +258,8 @@ void frmUsuarios::NuevoRegistro()
     SetCargando(true);
     for (QLineEdit* e : {static_cast<QLineEdit*>(txtUsuCodigo), static_cast<QLineEdit*>(txtUsuNombre), txtUsuPass})
         e->clear();
-    for (CampoRuta* c : {txtUsuSIGPAC, txtUsuDirPAn, txtUsuDirPSU, txtUsuDirEnv, txtUsuDirDer, txtUsuDirIdg, txtSolDirAzu})
+    for (CampoRuta* c :
+         {txtUsuSIGPAC, txtUsuDirPAn, txtUsuDirPSU, txtUsuDirEnv, txtUsuDirDer, txtUsuDirIdg, txtSolDirAzu})
         c->setText(QString());
     optUsuTipUsu->setCurrentIndex(optUsuTipUsu->count() > 1 ? 1 : 0);
     optModoWindows->setChecked(true);
@@ -287,9 +291,13 @@ bool frmUsuarios::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
         isVisible()) {
         bool ok = true;
-        if (watched == txtUsuCodigo) ok = compruebaCodigo();
-        else if (watched == optUsuTipUsu) ok = compruebaTipo();
-        if (!ok) QTimer::singleShot(0, static_cast<QWidget*>(watched), [w = static_cast<QWidget*>(watched)] { w->setFocus(); });
+        if (watched == txtUsuCodigo)
+            ok = compruebaCodigo();
+        else if (watched == optUsuTipUsu)
+            ok = compruebaTipo();
+        if (!ok)
+            QTimer::singleShot(0, static_cast<QWidget*>(watched),
+                               [w = static_cast<QWidget*>(watched)] { w->setFocus(); });
     }
     return VentanaMantenimiento::eventFilter(watched, event);
 }
@@ -349,11 +357,14 @@ void frmUsuarios::eligeRuta(CampoRuta* campo)
         if (!elegido.isEmpty()) campo->setText(CarpetaDeFichero(elegido));
     } else {
         QString titulo;
-        if (campo == txtUsuDirEnv) titulo = QStringLiteral("Seleccione el directorio de envío de la remesa");
-        else if (campo == txtUsuDirDer) titulo = QStringLiteral("Seleccione el directorio de Datos de Derechos");
+        if (campo == txtUsuDirEnv)
+            titulo = QStringLiteral("Seleccione el directorio de envío de la remesa");
+        else if (campo == txtUsuDirDer)
+            titulo = QStringLiteral("Seleccione el directorio de Datos de Derechos");
         else if (campo == txtUsuDirIdg)
             titulo = QStringLiteral("Seleccione el directorio de ficheros remesados por el delimitador gráfico.");
-        else titulo = QStringLiteral("Seleccione el directorio de Datos de Solicitantes");
+        else
+            titulo = QStringLiteral("Seleccione el directorio de Datos de Solicitantes");
         campo->setText(QDir::toNativeSeparators(eligeCarpeta(titulo)));
     }
     MarcaModificado();

@@ -69,9 +69,9 @@ VentanaMantenimiento::~VentanaMantenimiento() = default;
 void VentanaMantenimiento::creaHerramientas(const QString& barra)
 {
     tlb_ = Toolbar::creaBarra(this, barra);
-    herramientas_ = Toolbar::crea(this, {Toolbar::kHerramientasEdicion, Toolbar::kHerramientasFilas, kHerramientasLista},
-                                  [this](const QString& id) { Herramienta(id); },
-                                  {.salirEstandar = true, .ayudaDelTexto = true});
+    herramientas_ =
+        Toolbar::crea(this, {Toolbar::kHerramientasEdicion, Toolbar::kHerramientasFilas, kHerramientasLista},
+                      [this](const QString& id) { Herramienta(id); }, {.salirEstandar = true, .ayudaDelTexto = true});
     auto h = [this](const char* id) { return herramientas_.value(QString::fromLatin1(id)); };
     Toolbar::atajosEdicion(herramientas_);
     Funciones::MenusFilas(this, herramientas_);
@@ -257,8 +257,10 @@ void VentanaMantenimiento::navega(const QString& id)
     const int actual = static_cast<int>(orden.indexOf(grid_->currentRow()));
     const int destino = Funciones::MoverRegistro(id, actual, static_cast<int>(orden.size()));
     if (destino < 0) return;
-    if (orden.at(destino) == grid_->currentRow()) CargaDatos();
-    else grid_->setCurrentRow(orden.at(destino));
+    if (orden.at(destino) == grid_->currentRow())
+        CargaDatos();
+    else
+        grid_->setCurrentRow(orden.at(destino));
 }
 
 void VentanaMantenimiento::busca()
@@ -268,8 +270,10 @@ void VentanaMantenimiento::busca()
     Funciones::MuestraMensajeBarraEstado(stb_, QString());
     if (!Funciones::HayResultadoBusqueda()) return;
     const QString codigo = Funciones::oResultadoBusqueda().value(QStringLiteral("Código")).toString();
-    if (codigo == codigoActual()) CargaDatos();
-    else VaACodigo(codigo);
+    if (codigo == codigoActual())
+        CargaDatos();
+    else
+        VaACodigo(codigo);
 }
 
 void VentanaMantenimiento::refresca()

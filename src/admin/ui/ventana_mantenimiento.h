@@ -49,15 +49,15 @@ protected:
     void Inicia();
 
     // The hooks of each window.
-    virtual void CargaDatos() = 0;                    // the grid's current row into the boxes
-    virtual void NuevoRegistro() = 0;                 // empty boxes for a new row
-    virtual bool PuedeInsertar() { return true; }     // before ID_Insertarnuevo
-    virtual bool Guardar() = 0;                       // checks and saves the boxes
-    virtual bool Borrar(const QString& codigo) = 0;   // deletes the row of that code
+    virtual void CargaDatos() = 0;                   // the grid's current row into the boxes
+    virtual void NuevoRegistro() = 0;                // empty boxes for a new row
+    virtual bool PuedeInsertar() { return true; }    // before ID_Insertarnuevo
+    virtual bool Guardar() = 0;                      // checks and saves the boxes
+    virtual bool Borrar(const QString& codigo) = 0;  // deletes the row of that code
     virtual void Imprimir() {}
-    virtual QWidget* campoCodigo() const = 0;         // focused for a new row
-    virtual QString codigoGuardado() const = 0;       // the saved row's code, to find it in the list again
-    virtual bool SigueNuevo() const { return false; } // a save in new-row mode leaves the window in it
+    virtual QWidget* campoCodigo() const = 0;          // focused for a new row
+    virtual QString codigoGuardado() const = 0;        // the saved row's code, to find it in the list again
+    virtual bool SigueNuevo() const { return false; }  // a save in new-row mode leaves the window in it
 
     // The toolbar states: modified (1), clean (2), record kind (0).
     void Estado(int estado);

@@ -44,7 +44,8 @@ frmAutorizacion::frmAutorizacion(QWidget* parent) : QDialog(parent)
                     {{"ID_Guardar_Cerrar", "ID_Borrar", "ID_Imprimir", "ID_Deshacer", "ID_Salir"}}, false);
     mnuAutorizacion = new QMenuBar(this);
     QMenu* archivo = mnuAutorizacion->addMenu(QStringLiteral("&Archivo"));
-    for (const char* id : {"ID_Guardar_Cerrar", "ID_Imprimir", "ID_Salir"}) archivo->addAction(action(QLatin1String(id)));
+    for (const char* id : {"ID_Guardar_Cerrar", "ID_Imprimir", "ID_Salir"})
+        archivo->addAction(action(QLatin1String(id)));
     QMenu* edicion = mnuAutorizacion->addMenu(QStringLiteral("&Edición"));
     for (const char* id : {"ID_Deshacer", "ID_Borrar"}) edicion->addAction(action(QLatin1String(id)));
 
@@ -90,11 +91,16 @@ QAction* frmAutorizacion::action(const QString& id) const { return herramientas_
 
 void frmAutorizacion::Herramienta(const QString& id)
 {
-    if (id == QLatin1String("ID_Guardar_Cerrar")) GuardarAutorizacion();
-    else if (id == QLatin1String("ID_Borrar")) Borrar();
-    else if (id == QLatin1String("ID_Imprimir")) Imprimir();
-    else if (id == QLatin1String("ID_Deshacer")) Deshacer();
-    else if (id == QLatin1String("ID_Salir")) Salir();
+    if (id == QLatin1String("ID_Guardar_Cerrar"))
+        GuardarAutorizacion();
+    else if (id == QLatin1String("ID_Borrar"))
+        Borrar();
+    else if (id == QLatin1String("ID_Imprimir"))
+        Imprimir();
+    else if (id == QLatin1String("ID_Deshacer"))
+        Deshacer();
+    else if (id == QLatin1String("ID_Salir"))
+        Salir();
 }
 
 int frmAutorizacion::exec()

@@ -167,12 +167,14 @@ bool frmDatosDerechos::eventFilter(QObject* watched, QEvent* event)
 
 void frmDatosDerechos::BuscarFichero()
 {
-    const QString inicio =
-        !carpetaDerechos.isEmpty() && QDir(carpetaDerechos).exists() ? carpetaDerechos : QCoreApplication::applicationDirPath();
+    const QString inicio = !carpetaDerechos.isEmpty() && QDir(carpetaDerechos).exists()
+                               ? carpetaDerechos
+                               : QCoreApplication::applicationDirPath();
     const bool base = optBaseDatos->isChecked();
-    const QString filtro = base ? QStringLiteral("Bases de datos (*.mdb)")
-                                : QStringLiteral("Fichero de Derechos (DPU%1%2.txt)")
-                                      .arg(CifNif, QString::number(Product::kCampana % 100).rightJustified(2, QLatin1Char('0')));
+    const QString filtro =
+        base ? QStringLiteral("Bases de datos (*.mdb)")
+             : QStringLiteral("Fichero de Derechos (DPU%1%2.txt)")
+                   .arg(CifNif, QString::number(Product::kCampana % 100).rightJustified(2, QLatin1Char('0')));
     const QString titulo =
         base ? QStringLiteral("Localizar base de datos de derechos") : QStringLiteral("Localizar fichero de Derechos");
     const QString elegido = QFileDialog::getOpenFileName(this, titulo, inicio, filtro);
@@ -221,14 +223,9 @@ void frmDatosDerechos::Aceptar()
         cargaSeleccion(seleccion.derechos);
         muestraSeleccion(true);
         return;
-    case DatosDerechos::Resultado::RevisarFichero:
-        txtFichero->setFocus();
-        break;
-    case DatosDerechos::Resultado::Fallo:
-        accept();
-        return;
-    default:
-        break;
+    case DatosDerechos::Resultado::RevisarFichero: txtFichero->setFocus(); break;
+    case DatosDerechos::Resultado::Fallo: accept(); return;
+    default: break;
     }
     cmdAceptar->setEnabled(true);
 }

@@ -114,8 +114,9 @@ void frmDatosTorvel::Aceptar()
 {
     if (!oDatos || !prompter) return;
     ProgressBarSink progreso(barTrabajando);
-    const DatosTorvel::Resultado r = DatosTorvel::Aceptar(*oDatos, CifNif, QDir::fromNativeSeparators(txtFichero->text()),
-                                                          chkReemplazar->isChecked(), *prompter, progreso);
+    const DatosTorvel::Resultado r =
+        DatosTorvel::Aceptar(*oDatos, CifNif, QDir::fromNativeSeparators(txtFichero->text()),
+                             chkReemplazar->isChecked(), *prompter, progreso);
     if (r == DatosTorvel::Resultado::RevisarFichero) txtFichero->setFocus();
     if (r == DatosTorvel::Resultado::Fallo) accept();
 }

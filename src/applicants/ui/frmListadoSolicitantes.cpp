@@ -33,9 +33,9 @@ frmListadoSolicitantes::frmListadoSolicitantes(QWidget* parent) : QDialog(parent
 
 void frmListadoSolicitantes::Aceptar()
 {
-    const qsizetype elegido = std::find_if(optListado.begin(), optListado.end(),
-                                           [](const QRadioButton* o) { return o->isChecked(); }) -
-                              optListado.begin();
+    const qsizetype elegido =
+        std::find_if(optListado.begin(), optListado.end(), [](const QRadioButton* o) { return o->isChecked(); }) -
+        optListado.begin();
     if (elegido == optListado.size()) {
         if (prompter) prompter->message(QStringLiteral("Debe seleccionar algún tipo de listado"), Icon::Critical);
         return;

@@ -134,9 +134,9 @@ frmSolicitantes::~frmSolicitantes()
 void frmSolicitantes::creaHerramientas()
 {
     tlbSolicitantes = Toolbar::creaBarra(this, QStringLiteral("tlbSolicitantes"));
-    herramientas_ = Toolbar::crea(this, {Toolbar::kHerramientasEdicion, Toolbar::kHerramientasFilas, kHerramientas},
-                                  [this](const QString& id) { tlbSolicitantes_ToolClick(id); },
-                                  {.salirEstandar = true});
+    herramientas_ =
+        Toolbar::crea(this, {Toolbar::kHerramientasEdicion, Toolbar::kHerramientasFilas, kHerramientas},
+                      [this](const QString& id) { tlbSolicitantes_ToolClick(id); }, {.salirEstandar = true});
     auto h = [this](const char* id) { return herramientas_.value(QString::fromLatin1(id)); };
     Toolbar::atajosEdicion(herramientas_);
     // Row buttons with their drop-down menus.
@@ -195,10 +195,7 @@ void frmSolicitantes::creaHerramientas()
         registros->addAction(h(id));
 }
 
-QAction* frmSolicitantes::herramienta(const QString& id) const
-{
-    return herramientas_.value(id);
-}
+QAction* frmSolicitantes::herramienta(const QString& id) const { return herramientas_.value(id); }
 
 void frmSolicitantes::marcaHerramienta(const QString& id, bool on)
 {
@@ -274,10 +271,7 @@ void frmSolicitantes::Activa()
     vstDatosSIGPAC->setTabEnabled(1, false);
 }
 
-void frmSolicitantes::SetoSIGPAC(std::shared_ptr<cClaseDatosDAO> db)
-{
-    sigpac_ = std::move(db);
-}
+void frmSolicitantes::SetoSIGPAC(std::shared_ptr<cClaseDatosDAO> db) { sigpac_ = std::move(db); }
 
 bool frmSolicitantes::Ocultar()
 {
@@ -309,10 +303,7 @@ bool frmSolicitantes::Ocultar()
     return true;
 }
 
-void frmSolicitantes::reject()
-{
-    Ocultar();
-}
+void frmSolicitantes::reject() { Ocultar(); }
 
 void frmSolicitantes::closeEvent(QCloseEvent* event)
 {
@@ -322,25 +313,17 @@ void frmSolicitantes::closeEvent(QCloseEvent* event)
 
 // ---- editing states
 
-int frmSolicitantes::pestana() const
-{
-    return vstSolicitantes->currentIndex();
-}
+int frmSolicitantes::pestana() const { return vstSolicitantes->currentIndex(); }
 
 DataGrid* frmSolicitantes::gridDePestana(int p) const
 {
     switch (p) {
-        case kGeneral:
-        case kDetalles:
-            return jgrSolicitantes;
-        case kRecintos:
-            return jgrRecintos;
-        case kExplotaciones:
-            return jgrExplotaciones;
-        case kCrotales:
-            return jgrCrotales;
-        default:
-            return jgrDerechos;
+    case kGeneral:
+    case kDetalles: return jgrSolicitantes;
+    case kRecintos: return jgrRecintos;
+    case kExplotaciones: return jgrExplotaciones;
+    case kCrotales: return jgrCrotales;
+    default: return jgrDerechos;
     }
 }
 

@@ -328,7 +328,7 @@ private:
     bool bRenumerarPendiente_ = false;
     bool bPrimeraActivacion_ = false;
     bool bListaPendiente_ = false;  // the list has not been read since the window was loaded
-    bool bRecuperado_ = false;  // personal data recovered for this new applicant
+    bool bRecuperado_ = false;      // personal data recovered for this new applicant
     int pestanaAnterior_ = 0;
     int filaAnterior_[7] = {-1, -1, -1, -1, -1, -1, -1};
     QString provinciaDefecto_, municipioDefecto_;

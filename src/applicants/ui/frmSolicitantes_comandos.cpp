@@ -294,123 +294,120 @@ bool frmSolicitantes::Guardar()
         if (QWidget* w = campoPorNombre(this, campo)) w->setFocus();
     };
     switch (pestana()) {
-        case kGeneral:
+    case kGeneral: return false;
+    case kDetalles: {
+        DatosSolicitante d = leeDetalles();
+        const bool nuevo = estado_.nuevo;
+        const ResultadoGuardar r = GuardarSolicitante(datos_, *prompter_, d, estado_, contexto_);
+        if (!r.guardado) {
+            foco(r.campo);
             return false;
-        case kDetalles: {
-            DatosSolicitante d = leeDetalles();
-            const bool nuevo = estado_.nuevo;
-            const ResultadoGuardar r = GuardarSolicitante(datos_, *prompter_, d, estado_, contexto_);
-            if (!r.guardado) {
-                foco(r.campo);
-                return false;
-            }
-            muestraDetalles(d);
-            if (nuevo) {
-                bNuevo_ = false;
-                RefrescaSolicitantes(true, false, false);
-                Funciones::MuestraMensajeBarraEstado(stbSolicitantes, TextoSolicitantes(jgrSolicitantes->rowCount()));
-            } else {
-                RefrescaSolicitantes(false, false, true);
-            }
-            Sesion.sCifNifActual = d.cifNif;
-            habilitaPestanas(kDetalles, kDer, true);
-            vstSolicitantes->setTabEnabled(kDerechosRPU, r.tieneDerechos);
-            return true;
         }
-        case kRecintos: {
-            if (!Funciones::Validar(vseDetallesParcelas, datos_, *prompter_)) return false;
-            Recinto r = leeRecinto();
-            const ResultadoFicha f = GuardarRecinto(datos_, *prompter_, cif, r, sigpac_.get());
-            if (!f.guardado) {
-                foco(f.campo);
-                return false;
-            }
-            if (f.nuevo) {
-                bNuevo_ = false;
-                RefrescaParcelas(true, false, false);
-                jgrRecintos->model()->setValue(jgrRecintos->currentRow(), 0, f.orden);
-                muestraCuenta(jgrRecintos, QStringLiteral(" recintos"));
-            } else {
-                RefrescaParcelas(false, false, true);
-            }
-            provinciaDefecto_ = r.provincia;
-            municipioDefecto_ = r.municipio;
-            jgrRecintos->view()->setFocus();
-            return true;
+        muestraDetalles(d);
+        if (nuevo) {
+            bNuevo_ = false;
+            RefrescaSolicitantes(true, false, false);
+            Funciones::MuestraMensajeBarraEstado(stbSolicitantes, TextoSolicitantes(jgrSolicitantes->rowCount()));
+        } else {
+            RefrescaSolicitantes(false, false, true);
         }
-        case kExplotaciones: {
-            if (!Funciones::Validar(vseDetallesExplotaciones, datos_, *prompter_)) return false;
-            Explotacion x = leeExplotacion();
-            const ResultadoFicha f = GuardarExplotacion(datos_, *prompter_, cif, x);
-            if (!f.guardado) {
-                foco(f.campo);
-                return false;
-            }
-            txtExpNumord->setText(QString::number(f.orden));
-            if (f.nuevo) {
-                bNuevo_ = false;
-                RefrescaExplotaciones(true, false, false);
-                muestraCuenta(jgrExplotaciones, QStringLiteral(" Explotaciones"));
-            } else {
-                RefrescaExplotaciones(false, false, true);
-            }
-            jgrExplotaciones->view()->setFocus();
-            return true;
-        }
-        case kCrotales: {
-            if (!Funciones::Validar(vseDetallesCrotales, datos_, *prompter_)) return false;
-            Crotal c = leeCrotal();
-            const ResultadoFicha f = GuardarCrotal(datos_, *prompter_, cif, c);
-            if (c.identificador != txtCroNumIde->text()) txtCroNumIde->setText(c.identificador);
-            if (!f.guardado) {
-                foco(f.campo);
-                return false;
-            }
-            if (f.nuevo) {
-                bNuevo_ = false;
-                RefrescaCrotales(true, false, false);
-                jgrCrotales->model()->setValue(jgrCrotales->currentRow(), 0, f.orden);
-                muestraCuenta(jgrCrotales, QStringLiteral(" Crotales"));
-            } else {
-                RefrescaCrotales(false, false, true);
-            }
-            GuardaUltimoCrotal();
-            jgrCrotales->view()->setFocus();
-            return true;
-        }
-        case kDer: {
-            DatosSolicitante d = leeDetalles();
-            const ResultadoGuardar r = GuardarOpcionesDerechos(datos_, *prompter_, d, estado_);
-            if (!r.guardado) return false;
-            vstSolicitantes->setTabEnabled(kDerechosRPU, r.tieneDerechos);
-            return true;
-        }
-        case kDerechosRPU: {
-            const Derecho d = leeDerecho();
-            const ResultadoFicha f = GuardarDerecho(datos_, *prompter_, cif, d, leeDetalles().opciones);
-            if (!f.guardado) {
-                foco(f.campo);
-                return false;
-            }
-            // The save has renumbered the entitlements: the grid is read again and shows the one saved.
-            if (f.escrito) bNuevo_ = false;
-            CargaJgrDerechos(false);
-            if (f.escrito) {
-                const int fila =
-                    Funciones::BuscarEnMatrizDoble(jgrDerechos->model()->rows(), QVariant(d.identificador),
-                                                   jgrDerechos->columnIndex(QStringLiteral("Derecho")) + 1);
-                bRefrescando_ = true;
-                if (fila >= 0) jgrDerechos->setCurrentRow(fila);
-                bRefrescando_ = false;
-                filaAnterior_[kDerechosRPU] = jgrDerechos->currentRow();
-            }
-            if (f.nuevo) muestraCuenta(jgrDerechos, QStringLiteral(" Derechos"));
-            if (jgrDerechos->rowCount() > 0) PintaDatosDerechos();
-            vstSolicitantes->setTabEnabled(kDerechosRPU, f.tieneDerechos);
-            return true;
-        }
-        default:
+        Sesion.sCifNifActual = d.cifNif;
+        habilitaPestanas(kDetalles, kDer, true);
+        vstSolicitantes->setTabEnabled(kDerechosRPU, r.tieneDerechos);
+        return true;
+    }
+    case kRecintos: {
+        if (!Funciones::Validar(vseDetallesParcelas, datos_, *prompter_)) return false;
+        Recinto r = leeRecinto();
+        const ResultadoFicha f = GuardarRecinto(datos_, *prompter_, cif, r, sigpac_.get());
+        if (!f.guardado) {
+            foco(f.campo);
             return false;
+        }
+        if (f.nuevo) {
+            bNuevo_ = false;
+            RefrescaParcelas(true, false, false);
+            jgrRecintos->model()->setValue(jgrRecintos->currentRow(), 0, f.orden);
+            muestraCuenta(jgrRecintos, QStringLiteral(" recintos"));
+        } else {
+            RefrescaParcelas(false, false, true);
+        }
+        provinciaDefecto_ = r.provincia;
+        municipioDefecto_ = r.municipio;
+        jgrRecintos->view()->setFocus();
+        return true;
+    }
+    case kExplotaciones: {
+        if (!Funciones::Validar(vseDetallesExplotaciones, datos_, *prompter_)) return false;
+        Explotacion x = leeExplotacion();
+        const ResultadoFicha f = GuardarExplotacion(datos_, *prompter_, cif, x);
+        if (!f.guardado) {
+            foco(f.campo);
+            return false;
+        }
+        txtExpNumord->setText(QString::number(f.orden));
+        if (f.nuevo) {
+            bNuevo_ = false;
+            RefrescaExplotaciones(true, false, false);
+            muestraCuenta(jgrExplotaciones, QStringLiteral(" Explotaciones"));
+        } else {
+            RefrescaExplotaciones(false, false, true);
+        }
+        jgrExplotaciones->view()->setFocus();
+        return true;
+    }
+    case kCrotales: {
+        if (!Funciones::Validar(vseDetallesCrotales, datos_, *prompter_)) return false;
+        Crotal c = leeCrotal();
+        const ResultadoFicha f = GuardarCrotal(datos_, *prompter_, cif, c);
+        if (c.identificador != txtCroNumIde->text()) txtCroNumIde->setText(c.identificador);
+        if (!f.guardado) {
+            foco(f.campo);
+            return false;
+        }
+        if (f.nuevo) {
+            bNuevo_ = false;
+            RefrescaCrotales(true, false, false);
+            jgrCrotales->model()->setValue(jgrCrotales->currentRow(), 0, f.orden);
+            muestraCuenta(jgrCrotales, QStringLiteral(" Crotales"));
+        } else {
+            RefrescaCrotales(false, false, true);
+        }
+        GuardaUltimoCrotal();
+        jgrCrotales->view()->setFocus();
+        return true;
+    }
+    case kDer: {
+        DatosSolicitante d = leeDetalles();
+        const ResultadoGuardar r = GuardarOpcionesDerechos(datos_, *prompter_, d, estado_);
+        if (!r.guardado) return false;
+        vstSolicitantes->setTabEnabled(kDerechosRPU, r.tieneDerechos);
+        return true;
+    }
+    case kDerechosRPU: {
+        const Derecho d = leeDerecho();
+        const ResultadoFicha f = GuardarDerecho(datos_, *prompter_, cif, d, leeDetalles().opciones);
+        if (!f.guardado) {
+            foco(f.campo);
+            return false;
+        }
+        // The save has renumbered the entitlements: the grid is read again and shows the one saved.
+        if (f.escrito) bNuevo_ = false;
+        CargaJgrDerechos(false);
+        if (f.escrito) {
+            const int fila = Funciones::BuscarEnMatrizDoble(jgrDerechos->model()->rows(), QVariant(d.identificador),
+                                                            jgrDerechos->columnIndex(QStringLiteral("Derecho")) + 1);
+            bRefrescando_ = true;
+            if (fila >= 0) jgrDerechos->setCurrentRow(fila);
+            bRefrescando_ = false;
+            filaAnterior_[kDerechosRPU] = jgrDerechos->currentRow();
+        }
+        if (f.nuevo) muestraCuenta(jgrDerechos, QStringLiteral(" Derechos"));
+        if (jgrDerechos->rowCount() > 0) PintaDatosDerechos();
+        vstSolicitantes->setTabEnabled(kDerechosRPU, f.tieneDerechos);
+        return true;
+    }
+    default: return false;
     }
 }
 
@@ -447,32 +444,30 @@ void frmSolicitantes::comandoDeshacer()
 {
     if (!dejaCambios()) return;
     switch (pestana()) {
-        case kRecintos:
-        case kExplotaciones:
-        case kCrotales:
-        case kDerechosRPU: {
-            bNuevo_ = false;
-            DataGrid* g = gridDePestana(pestana());
-            if (g->rowCount() > 0) {
-                if (g == jgrRecintos) PintaDatosParcelas();
-                if (g == jgrExplotaciones) PintaDatosExplotaciones();
-                if (g == jgrCrotales) PintaDatosCrotales();
-                if (g == jgrDerechos) PintaDatosDerechos();
-            }
-            actualizaMarcoDetalle(g);
-            break;
+    case kRecintos:
+    case kExplotaciones:
+    case kCrotales:
+    case kDerechosRPU: {
+        bNuevo_ = false;
+        DataGrid* g = gridDePestana(pestana());
+        if (g->rowCount() > 0) {
+            if (g == jgrRecintos) PintaDatosParcelas();
+            if (g == jgrExplotaciones) PintaDatosExplotaciones();
+            if (g == jgrCrotales) PintaDatosCrotales();
+            if (g == jgrDerechos) PintaDatosDerechos();
         }
-        case kDer:
+        actualizaMarcoDetalle(g);
+        break;
+    }
+    case kDer: CargaDatosSolicitantes(false); break;
+    default:
+        bNuevo_ = false;
+        if (jgrSolicitantes->rowCount() > 0 && pestana() == kDetalles)
             CargaDatosSolicitantes(false);
-            break;
-        default:
-            bNuevo_ = false;
-            if (jgrSolicitantes->rowCount() > 0 && pestana() == kDetalles)
-                CargaDatosSolicitantes(false);
-            else if (pestana() == kDetalles)
-                LimpiaDatosSolicitante();
-            habilitaPestanas(kRecintos, kDer, jgrSolicitantes->rowCount() > 0);
-            break;
+        else if (pestana() == kDetalles)
+            LimpiaDatosSolicitante();
+        habilitaPestanas(kRecintos, kDer, jgrSolicitantes->rowCount() > 0);
+        break;
     }
     EstadoEdicion(kGuardado);
 }
@@ -514,32 +509,29 @@ void frmSolicitantes::comandoInsertar()
 bool frmSolicitantes::nuevaFicha(bool conAutonomico)
 {
     switch (pestana()) {
-        case kRecintos:
-            NuevoRecinto();
-            vseDetallesParcelas->setEnabled(true);
-            txtPCACodPrv->setFocus();
-            return true;
-        case kExplotaciones:
-            NuevaExplotacion();
-            vseDetallesExplotaciones->setEnabled(true);
-            if (conAutonomico) cmdAutonomico->setEnabled(true);
-            txtExpCodExp->setFocus();
-            return true;
-        case kCrotales:
-            NuevoCrotal();
-            vseDetallesCrotales->setEnabled(true);
-            txtCroNumIde->setFocus();
-            return true;
-        case kDerechosRPU:
-            NuevoDerecho();
-            vseDetallesDerechos->setEnabled(true);
-            txtDerID->setFocus();
-            return true;
-        case kDer:
-            LimpiaOpciones();
-            return true;
-        default:
-            return false;
+    case kRecintos:
+        NuevoRecinto();
+        vseDetallesParcelas->setEnabled(true);
+        txtPCACodPrv->setFocus();
+        return true;
+    case kExplotaciones:
+        NuevaExplotacion();
+        vseDetallesExplotaciones->setEnabled(true);
+        if (conAutonomico) cmdAutonomico->setEnabled(true);
+        txtExpCodExp->setFocus();
+        return true;
+    case kCrotales:
+        NuevoCrotal();
+        vseDetallesCrotales->setEnabled(true);
+        txtCroNumIde->setFocus();
+        return true;
+    case kDerechosRPU:
+        NuevoDerecho();
+        vseDetallesDerechos->setEnabled(true);
+        txtDerID->setFocus();
+        return true;
+    case kDer: LimpiaOpciones(); return true;
+    default: return false;
     }
 }
 
@@ -564,133 +556,132 @@ void frmSolicitantes::comandoBorrar()
     const QString nombre = NombreSolicitante(d.nombre, d.apellido1, d.apellido2);
     Error e;
     switch (pestana()) {
-        case kGeneral: {
-            QStringList cifs;
-            const QList<int> filas = jgrSolicitantes->selectedRows();
-            for (int fila : filas) cifs << jgrSolicitantes->model()->value(fila, kColCifNif).toString();
-            if (cifs.isEmpty() && !cif.isEmpty()) cifs << cif;
-            StatusBarProgress progreso(stbSolicitantes);
-            const ResultadoBorrarSolicitantes r = BorrarSolicitantes(datos_, *prompter_, progreso, cifs);
-            if (!r.borrados.isEmpty()) {
-                Sesion.sCifNifActual.clear();
-                olvidaFichas();
-            }
-            if (cifs.size() > 1)
-                RefrescaSolicitantes(false, false, false);
-            else if (!r.borrados.isEmpty())
-                RefrescaSolicitantes(false, true, false);
-            const bool hay = jgrSolicitantes->rowCount() > 0;
-            marcaHerramienta(QStringLiteral("ID_Borrar"), hay);
-            Funciones::MuestraMensajeBarraEstado(stbSolicitantes, TextoSolicitantes(jgrSolicitantes->rowCount()));
-            habilitaPestanas(kDetalles, kDerechosRPU, hay);
-            break;
-        }
-        case kDetalles: {
-            if (!CargaDatosSolicitantes(false)) break;
-            StatusBarProgress progreso(stbSolicitantes);
-            const ResultadoBorrarSolicitantes r = BorrarSolicitantes(datos_, *prompter_, progreso, {cif});
-            if (r.borrados.isEmpty()) break;
+    case kGeneral: {
+        QStringList cifs;
+        const QList<int> filas = jgrSolicitantes->selectedRows();
+        for (int fila : filas) cifs << jgrSolicitantes->model()->value(fila, kColCifNif).toString();
+        if (cifs.isEmpty() && !cif.isEmpty()) cifs << cif;
+        StatusBarProgress progreso(stbSolicitantes);
+        const ResultadoBorrarSolicitantes r = BorrarSolicitantes(datos_, *prompter_, progreso, cifs);
+        if (!r.borrados.isEmpty()) {
             Sesion.sCifNifActual.clear();
             olvidaFichas();
+        }
+        if (cifs.size() > 1)
+            RefrescaSolicitantes(false, false, false);
+        else if (!r.borrados.isEmpty())
             RefrescaSolicitantes(false, true, false);
-            marcaHerramienta(QStringLiteral("ID_Borrar"), jgrSolicitantes->rowCount() > 0);
-            Funciones::MuestraMensajeBarraEstado(stbSolicitantes, TextoSolicitantes(jgrSolicitantes->rowCount()));
-            if (jgrSolicitantes->rowCount() > 0)
-                CargaDatosSolicitantes(false);
-            else
-                habilitaPestanas(kDetalles, kDerechosRPU, false);
-            break;
-        }
-        case kRecintos: {
-            if (jgrRecintos->currentRow() < 0) break;
-            PintaDatosParcelas();
-            if (!BorrarRecinto(datos_, *prompter_, cif, leeRecinto(), e)) {
-                if (e) reporta(e, QStringLiteral("tlbSolicitantes_ToolClick"));
-                break;
-            }
-            RefrescaParcelas(false, true, false);
-            marcaHerramienta(QStringLiteral("ID_Borrar"), jgrRecintos->rowCount() > 0);
-            if (jgrRecintos->rowCount() > 0) {
-                PintaDatosParcelas();
-            } else {
-                provinciaDefecto_.clear();
-                municipioDefecto_.clear();
-                NuevoRecinto();
-                bNuevo_ = false;
-                vseDetallesParcelas->setEnabled(false);
-            }
-            Funciones::MuestraMensajeBarraEstado(
-                stbSolicitantes, TextoCuenta(nombre, jgrRecintos->rowCount(), QStringLiteral(" recintos")));
-            break;
-        }
-        case kExplotaciones: {
-            if (jgrExplotaciones->currentRow() < 0) break;
-            PintaDatosExplotaciones();
-            const Explotacion x = leeExplotacion();
-            if (!BorrarExplotacion(datos_, *prompter_, cif, x.orden, x.codigo, e)) {
-                if (e) reporta(e, QStringLiteral("tlbSolicitantes_ToolClick"));
-                break;
-            }
-            RefrescaExplotaciones(false, true, false);
-            marcaHerramienta(QStringLiteral("ID_Borrar"), jgrExplotaciones->rowCount() > 0);
-            if (jgrExplotaciones->rowCount() > 0) {
-                PintaDatosExplotaciones();
-            } else {
-                NuevaExplotacion();
-                bNuevo_ = false;
-                cmdAutonomico->setEnabled(false);
-                vseDetallesExplotaciones->setEnabled(false);
-            }
-            Funciones::MuestraMensajeBarraEstado(
-                stbSolicitantes, TextoCuenta(nombre, jgrExplotaciones->rowCount(), QStringLiteral(" Explotaciones")));
-            break;
-        }
-        case kCrotales: {
-            if (jgrCrotales->currentRow() < 0) break;
-            PintaDatosCrotales();
-            if ((e = BorrarCrotal(datos_, cif, txtCroNumIde->text()))) {
-                reporta(e, QStringLiteral("tlbSolicitantes_ToolClick"));
-                break;
-            }
-            RefrescaCrotales(false, true, false);
-            marcaHerramienta(QStringLiteral("ID_Borrar"), jgrCrotales->rowCount() > 0);
-            if (jgrCrotales->rowCount() > 0) {
-                PintaDatosCrotales();
-                jgrCrotales->view()->setFocus();
-            } else {
-                NuevoCrotal();
-                bNuevo_ = false;
-                vseDetallesCrotales->setEnabled(false);
-            }
-            Funciones::MuestraMensajeBarraEstado(
-                stbSolicitantes, TextoCuenta(nombre, jgrCrotales->rowCount(), QStringLiteral(" Crotales")));
-            break;
-        }
-        case kDer:
-            if ((e = BorrarOpcionesDerechos(datos_, cif))) {
-                reporta(e, QStringLiteral("tlbSolicitantes_ToolClick"));
-                break;
-            }
+        const bool hay = jgrSolicitantes->rowCount() > 0;
+        marcaHerramienta(QStringLiteral("ID_Borrar"), hay);
+        Funciones::MuestraMensajeBarraEstado(stbSolicitantes, TextoSolicitantes(jgrSolicitantes->rowCount()));
+        habilitaPestanas(kDetalles, kDerechosRPU, hay);
+        break;
+    }
+    case kDetalles: {
+        if (!CargaDatosSolicitantes(false)) break;
+        StatusBarProgress progreso(stbSolicitantes);
+        const ResultadoBorrarSolicitantes r = BorrarSolicitantes(datos_, *prompter_, progreso, {cif});
+        if (r.borrados.isEmpty()) break;
+        Sesion.sCifNifActual.clear();
+        olvidaFichas();
+        RefrescaSolicitantes(false, true, false);
+        marcaHerramienta(QStringLiteral("ID_Borrar"), jgrSolicitantes->rowCount() > 0);
+        Funciones::MuestraMensajeBarraEstado(stbSolicitantes, TextoSolicitantes(jgrSolicitantes->rowCount()));
+        if (jgrSolicitantes->rowCount() > 0)
             CargaDatosSolicitantes(false);
-            break;
-        case kDerechosRPU: {
-            QStringList ids;
-            const int col = jgrDerechos->columnIndex(QStringLiteral("Derecho"));
-            for (int fila : jgrDerechos->selectedRows()) ids << jgrDerechos->model()->value(fila, col).toString();
-            if (ids.isEmpty() && jgrDerechos->currentRow() >= 0)
-                ids << jgrDerechos->model()->value(jgrDerechos->currentRow(), col).toString();
-            if ((e = BorrarDerechos(datos_, cif, ids))) {
-                reporta(e, QStringLiteral("tlbSolicitantes_ToolClick"));
-                break;
-            }
-            RenumerarDerechos();
-            Funciones::MuestraMensajeBarraEstado(
-                stbSolicitantes, TextoCuenta(nombre, jgrDerechos->rowCount(), QStringLiteral(" Derechos")));
-            if (jgrDerechos->rowCount() > 0) PintaDatosDerechos();
+        else
+            habilitaPestanas(kDetalles, kDerechosRPU, false);
+        break;
+    }
+    case kRecintos: {
+        if (jgrRecintos->currentRow() < 0) break;
+        PintaDatosParcelas();
+        if (!BorrarRecinto(datos_, *prompter_, cif, leeRecinto(), e)) {
+            if (e) reporta(e, QStringLiteral("tlbSolicitantes_ToolClick"));
             break;
         }
-        default:
+        RefrescaParcelas(false, true, false);
+        marcaHerramienta(QStringLiteral("ID_Borrar"), jgrRecintos->rowCount() > 0);
+        if (jgrRecintos->rowCount() > 0) {
+            PintaDatosParcelas();
+        } else {
+            provinciaDefecto_.clear();
+            municipioDefecto_.clear();
+            NuevoRecinto();
+            bNuevo_ = false;
+            vseDetallesParcelas->setEnabled(false);
+        }
+        Funciones::MuestraMensajeBarraEstado(stbSolicitantes,
+                                             TextoCuenta(nombre, jgrRecintos->rowCount(), QStringLiteral(" recintos")));
+        break;
+    }
+    case kExplotaciones: {
+        if (jgrExplotaciones->currentRow() < 0) break;
+        PintaDatosExplotaciones();
+        const Explotacion x = leeExplotacion();
+        if (!BorrarExplotacion(datos_, *prompter_, cif, x.orden, x.codigo, e)) {
+            if (e) reporta(e, QStringLiteral("tlbSolicitantes_ToolClick"));
             break;
+        }
+        RefrescaExplotaciones(false, true, false);
+        marcaHerramienta(QStringLiteral("ID_Borrar"), jgrExplotaciones->rowCount() > 0);
+        if (jgrExplotaciones->rowCount() > 0) {
+            PintaDatosExplotaciones();
+        } else {
+            NuevaExplotacion();
+            bNuevo_ = false;
+            cmdAutonomico->setEnabled(false);
+            vseDetallesExplotaciones->setEnabled(false);
+        }
+        Funciones::MuestraMensajeBarraEstado(
+            stbSolicitantes, TextoCuenta(nombre, jgrExplotaciones->rowCount(), QStringLiteral(" Explotaciones")));
+        break;
+    }
+    case kCrotales: {
+        if (jgrCrotales->currentRow() < 0) break;
+        PintaDatosCrotales();
+        if ((e = BorrarCrotal(datos_, cif, txtCroNumIde->text()))) {
+            reporta(e, QStringLiteral("tlbSolicitantes_ToolClick"));
+            break;
+        }
+        RefrescaCrotales(false, true, false);
+        marcaHerramienta(QStringLiteral("ID_Borrar"), jgrCrotales->rowCount() > 0);
+        if (jgrCrotales->rowCount() > 0) {
+            PintaDatosCrotales();
+            jgrCrotales->view()->setFocus();
+        } else {
+            NuevoCrotal();
+            bNuevo_ = false;
+            vseDetallesCrotales->setEnabled(false);
+        }
+        Funciones::MuestraMensajeBarraEstado(stbSolicitantes,
+                                             TextoCuenta(nombre, jgrCrotales->rowCount(), QStringLiteral(" Crotales")));
+        break;
+    }
+    case kDer:
+        if ((e = BorrarOpcionesDerechos(datos_, cif))) {
+            reporta(e, QStringLiteral("tlbSolicitantes_ToolClick"));
+            break;
+        }
+        CargaDatosSolicitantes(false);
+        break;
+    case kDerechosRPU: {
+        QStringList ids;
+        const int col = jgrDerechos->columnIndex(QStringLiteral("Derecho"));
+        for (int fila : jgrDerechos->selectedRows()) ids << jgrDerechos->model()->value(fila, col).toString();
+        if (ids.isEmpty() && jgrDerechos->currentRow() >= 0)
+            ids << jgrDerechos->model()->value(jgrDerechos->currentRow(), col).toString();
+        if ((e = BorrarDerechos(datos_, cif, ids))) {
+            reporta(e, QStringLiteral("tlbSolicitantes_ToolClick"));
+            break;
+        }
+        RenumerarDerechos();
+        Funciones::MuestraMensajeBarraEstado(stbSolicitantes,
+                                             TextoCuenta(nombre, jgrDerechos->rowCount(), QStringLiteral(" Derechos")));
+        if (jgrDerechos->rowCount() > 0) PintaDatosDerechos();
+        break;
+    }
+    default: break;
     }
     bNuevo_ = false;
     EstadoEdicion(kGuardado);
@@ -737,36 +728,34 @@ void frmSolicitantes::comandoActualizar()
 {
     if (!dejaCambios()) return;
     switch (pestana()) {
-        case kRecintos:
-            RefrescaParcelas(false, false, false);
-            if (jgrRecintos->rowCount() > 0) PintaDatosParcelas();
-            marcaHerramienta(QStringLiteral("ID_Borrar"), jgrRecintos->rowCount() > 0);
-            break;
-        case kExplotaciones:
-            RefrescaExplotaciones(false, false, false);
-            if (jgrExplotaciones->rowCount() > 0) PintaDatosExplotaciones();
-            marcaHerramienta(QStringLiteral("ID_Borrar"), jgrExplotaciones->rowCount() > 0);
-            marcaHerramienta(QStringLiteral("ID_Torvel"), true);
-            break;
-        case kCrotales:
-            RefrescaCrotales(false, false, false);
-            if (jgrCrotales->rowCount() > 0) PintaDatosCrotales();
-            marcaHerramienta(QStringLiteral("ID_Borrar"), jgrCrotales->rowCount() > 0);
-            ActivaHerramientasCrotales(true);
-            break;
-        case kDer:
-            CargaDatosSolicitantes(false);
-            break;
-        case kDerechosRPU:
-            Refrescaderechos(false, false, false);
-            if (jgrDerechos->rowCount() > 0) PintaDatosDerechos();
-            marcaHerramienta(QStringLiteral("ID_DerechosRPU"), true);
-            marcaHerramienta(QStringLiteral("ID_ReOrdenarDerechos"), true);
-            break;
-        default:
-            RefrescaSolicitantes(false, false, false);
-            marcaHerramienta(QStringLiteral("ID_Borrar"), jgrSolicitantes->rowCount() > 0);
-            break;
+    case kRecintos:
+        RefrescaParcelas(false, false, false);
+        if (jgrRecintos->rowCount() > 0) PintaDatosParcelas();
+        marcaHerramienta(QStringLiteral("ID_Borrar"), jgrRecintos->rowCount() > 0);
+        break;
+    case kExplotaciones:
+        RefrescaExplotaciones(false, false, false);
+        if (jgrExplotaciones->rowCount() > 0) PintaDatosExplotaciones();
+        marcaHerramienta(QStringLiteral("ID_Borrar"), jgrExplotaciones->rowCount() > 0);
+        marcaHerramienta(QStringLiteral("ID_Torvel"), true);
+        break;
+    case kCrotales:
+        RefrescaCrotales(false, false, false);
+        if (jgrCrotales->rowCount() > 0) PintaDatosCrotales();
+        marcaHerramienta(QStringLiteral("ID_Borrar"), jgrCrotales->rowCount() > 0);
+        ActivaHerramientasCrotales(true);
+        break;
+    case kDer: CargaDatosSolicitantes(false); break;
+    case kDerechosRPU:
+        Refrescaderechos(false, false, false);
+        if (jgrDerechos->rowCount() > 0) PintaDatosDerechos();
+        marcaHerramienta(QStringLiteral("ID_DerechosRPU"), true);
+        marcaHerramienta(QStringLiteral("ID_ReOrdenarDerechos"), true);
+        break;
+    default:
+        RefrescaSolicitantes(false, false, false);
+        marcaHerramienta(QStringLiteral("ID_Borrar"), jgrSolicitantes->rowCount() > 0);
+        break;
     }
 }
 
@@ -858,41 +847,40 @@ void frmSolicitantes::comandoImprimir()
     const DatosSolicitante d = leeDetalles();
     const QString nombre = Listados::NombreCompleto(d.nombre, d.apellido1, d.apellido2);
     switch (pestana()) {
-        case kGeneral:
-        case kDetalles: {
-            frmListadoSolicitantes listado(this);
-            listado.oDatos = &datos_;
-            listado.prompter = prompter_;
-            listado.informes = informes_;
-            listado.exec();
-            break;
-        }
-        case kRecintos: {
-            rptRecintosSIGPAC informe(datos_);
-            informe.LetCifNif = cifNifActual();
-            informe.LetNombre = nombre;
-            informes_->preview(informe, QStringLiteral("Listado de Recintos SIGPAC"));
-            break;
-        }
-        case kExplotaciones: {
-            rptExplotacionesGanaderas informe(datos_);
-            informe.LetCifNif = cifNifActual();
-            informe.LetNombre = nombre;
-            informes_->preview(informe, QStringLiteral("Listado de Explotaciones Ganaderas"));
-            break;
-        }
-        case kCrotales: {
-            frmListadoCrotales listado(this);
-            listado.CifNif = cifNifActual();
-            listado.Nombre = nombre;
-            listado.oDatos = &datos_;
-            listado.prompter = prompter_;
-            listado.informes = informes_;
-            listado.exec();
-            break;
-        }
-        default:
-            break;
+    case kGeneral:
+    case kDetalles: {
+        frmListadoSolicitantes listado(this);
+        listado.oDatos = &datos_;
+        listado.prompter = prompter_;
+        listado.informes = informes_;
+        listado.exec();
+        break;
+    }
+    case kRecintos: {
+        rptRecintosSIGPAC informe(datos_);
+        informe.LetCifNif = cifNifActual();
+        informe.LetNombre = nombre;
+        informes_->preview(informe, QStringLiteral("Listado de Recintos SIGPAC"));
+        break;
+    }
+    case kExplotaciones: {
+        rptExplotacionesGanaderas informe(datos_);
+        informe.LetCifNif = cifNifActual();
+        informe.LetNombre = nombre;
+        informes_->preview(informe, QStringLiteral("Listado de Explotaciones Ganaderas"));
+        break;
+    }
+    case kCrotales: {
+        frmListadoCrotales listado(this);
+        listado.CifNif = cifNifActual();
+        listado.Nombre = nombre;
+        listado.oDatos = &datos_;
+        listado.prompter = prompter_;
+        listado.informes = informes_;
+        listado.exec();
+        break;
+    }
+    default: break;
     }
 }
 

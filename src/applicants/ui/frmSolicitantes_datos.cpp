@@ -354,47 +354,45 @@ bool frmSolicitantes::eventFilter(QObject* watched, QEvent* event)
 {
     auto* w = qobject_cast<QWidget*>(watched);
     switch (event->type()) {
-        case QEvent::FocusOut: {
-            const auto reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) break;
-            if (w == txtCroNumIde) muestraAyudaCrotal(false);
-            if (bValidando_ || bPintando_ || !validaciones_.contains(w) || !isVisible()) break;
-            compruebaCampo(w);
-            break;
-        }
-        case QEvent::FocusIn:
-            if (w == txtCroNumIde) QTimer::singleShot(0, this, [this] { muestraAyudaCrotal(true); });
-            break;
-        case QEvent::KeyPress: {
-            auto* k = static_cast<QKeyEvent*>(event);
-            if (Funciones::EsTeclaBusqueda(event)) {
-                if (auto* campo = qobject_cast<QLineEdit*>(w);
-                    campo &&
-                    (campo == txtPCACodPrv || campo == txtPCACodMun || campo == txtExpCodPrv || campo == txtExpCodMun ||
-                     campo == txtSolCodPrv || campo == txtSolCodMun || campo == txtBSOCodBan || campo == txtCmaOri)) {
-                    abreLookUp(campo);
-                    return true;
-                }
-            }
-            if (k->key() == Qt::Key_F9 &&
-                (w == txtCroNumIde || w == optCROSexo0 || w == optCROSexo1 || w == cboCroTipo)) {
-                copiaUltimoCrotal(w);
+    case QEvent::FocusOut: {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) break;
+        if (w == txtCroNumIde) muestraAyudaCrotal(false);
+        if (bValidando_ || bPintando_ || !validaciones_.contains(w) || !isVisible()) break;
+        compruebaCampo(w);
+        break;
+    }
+    case QEvent::FocusIn:
+        if (w == txtCroNumIde) QTimer::singleShot(0, this, [this] { muestraAyudaCrotal(true); });
+        break;
+    case QEvent::KeyPress: {
+        auto* k = static_cast<QKeyEvent*>(event);
+        if (Funciones::EsTeclaBusqueda(event)) {
+            if (auto* campo = qobject_cast<QLineEdit*>(w);
+                campo &&
+                (campo == txtPCACodPrv || campo == txtPCACodMun || campo == txtExpCodPrv || campo == txtExpCodMun ||
+                 campo == txtSolCodPrv || campo == txtSolCodMun || campo == txtBSOCodBan || campo == txtCmaOri)) {
+                abreLookUp(campo);
                 return true;
             }
-            // Insert and Delete in a grid run the commands (the entitlements' grid whatever the tools' state).
-            for (DataGrid* g : {jgrSolicitantes, jgrRecintos, jgrExplotaciones, jgrCrotales, jgrDerechos}) {
-                if (watched != g->view()) continue;
-                const QString id = k->key() == Qt::Key_Insert   ? QStringLiteral("ID_Insertarnuevo")
-                                   : k->key() == Qt::Key_Delete ? QStringLiteral("ID_Borrar")
-                                                                : QString();
-                if (id.isEmpty()) break;
-                if (g == jgrDerechos || herramienta(id)->isEnabled()) tlbSolicitantes_ToolClick(id);
-                return true;
-            }
-            break;
         }
-        default:
-            break;
+        if (k->key() == Qt::Key_F9 && (w == txtCroNumIde || w == optCROSexo0 || w == optCROSexo1 || w == cboCroTipo)) {
+            copiaUltimoCrotal(w);
+            return true;
+        }
+        // Insert and Delete in a grid run the commands (the entitlements' grid whatever the tools' state).
+        for (DataGrid* g : {jgrSolicitantes, jgrRecintos, jgrExplotaciones, jgrCrotales, jgrDerechos}) {
+            if (watched != g->view()) continue;
+            const QString id = k->key() == Qt::Key_Insert   ? QStringLiteral("ID_Insertarnuevo")
+                               : k->key() == Qt::Key_Delete ? QStringLiteral("ID_Borrar")
+                                                            : QString();
+            if (id.isEmpty()) break;
+            if (g == jgrDerechos || herramienta(id)->isEnabled()) tlbSolicitantes_ToolClick(id);
+            return true;
+        }
+        break;
+    }
+    default: break;
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -248,19 +248,13 @@ void frmSolicitantes::filaDetalleCambiada(DataGrid* grid, int anterior)
     filaAnterior_[p] = actual;
     if (actual != anterior && actual >= 0) {
         switch (p) {
-            case kRecintos:
-                PintaDatosParcelas();
-                break;
-            case kExplotaciones:
-                PintaDatosExplotaciones();
-                break;
-            case kCrotales:
-                PintaDatosCrotales();
-                GuardaUltimoCrotal();
-                break;
-            default:
-                PintaDatosDerechos();
-                break;
+        case kRecintos: PintaDatosParcelas(); break;
+        case kExplotaciones: PintaDatosExplotaciones(); break;
+        case kCrotales:
+            PintaDatosCrotales();
+            GuardaUltimoCrotal();
+            break;
+        default: PintaDatosDerechos(); break;
         }
     } else if (actual < 0 && anterior < 0) {
         if (p == kRecintos) {
@@ -452,7 +446,8 @@ void frmSolicitantes::PintaDatosExplotaciones()
     txtExpCodAut->setVisible(false);
     bModificado_ = true;
     bPintando_ = true;
-    txtExpCodExp->setText(Values::asText(Funciones::ValorCelda(jgrExplotaciones, QStringLiteral("Código Explotación"))));
+    txtExpCodExp->setText(
+        Values::asText(Funciones::ValorCelda(jgrExplotaciones, QStringLiteral("Código Explotación"))));
     txtExpParaje->setText(Values::asText(Funciones::ValorCelda(jgrExplotaciones, QStringLiteral("Finca o paraje"))));
     txtExpCodPrv->setText(Values::asText(Funciones::ValorCelda(jgrExplotaciones, QStringLiteral("CodPrv"))));
     compruebaCodigo(txtExpCodPrv);
@@ -460,7 +455,8 @@ void frmSolicitantes::PintaDatosExplotaciones()
     compruebaCodigo(txtExpCodMun);
     fpdExpSuperf->setValue(Values::asNumber(Funciones::ValorCelda(jgrExplotaciones, QStringLiteral("Superficie"))));
     txtExpNumord->setText(Values::asText(Funciones::ValorCelda(jgrExplotaciones, QStringLiteral("Orden"))));
-    const int tipo = static_cast<int>(Values::asNumber(Funciones::ValorCelda(jgrExplotaciones, QStringLiteral("Tipo"))));
+    const int tipo =
+        static_cast<int>(Values::asNumber(Funciones::ValorCelda(jgrExplotaciones, QStringLiteral("Tipo"))));
     grpTipoExplotacion->setExclusive(false);
     for (QAbstractButton* b : grpTipoExplotacion->buttons()) b->setChecked(grpTipoExplotacion->id(b) == tipo);
     grpTipoExplotacion->setExclusive(true);
@@ -519,8 +515,8 @@ void frmSolicitantes::PintaDatosCrotales()
     optCROSexo1->setChecked(sexo == QLatin1String("VACA"));
     grpSexo->setExclusive(true);
     if (optCROSexo1->isChecked())
-        CargaTiposAnimal(Values::asText(Funciones::ValorCelda(jgrCrotales, QStringLiteral("CodTipo"))) + QLatin1Char('=') +
-                         Values::asText(Funciones::ValorCelda(jgrCrotales, QStringLiteral("Tipo"))));
+        CargaTiposAnimal(Values::asText(Funciones::ValorCelda(jgrCrotales, QStringLiteral("CodTipo"))) +
+                         QLatin1Char('=') + Values::asText(Funciones::ValorCelda(jgrCrotales, QStringLiteral("Tipo"))));
     else
         CargaTiposAnimal(QString());
     bPintando_ = false;

@@ -109,10 +109,7 @@ void frmAlegaciones::aceptar()
     accept();
 }
 
-bool frmAlegaciones::puedeSalir()
-{
-    return !modificado_ || Funciones::ConfirmaSalirSinGuardar(*prompter_);
-}
+bool frmAlegaciones::puedeSalir() { return !modificado_ || Funciones::ConfirmaSalirSinGuardar(*prompter_); }
 
 void frmAlegaciones::closeEvent(QCloseEvent* event)
 {

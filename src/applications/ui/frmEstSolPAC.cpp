@@ -67,9 +67,9 @@ frmEstSolPAC::frmEstSolPAC(cClaseDatosADO& datos, Prompter* prompter, ReportSink
 
     const CursorEspera espera;
     creaHerramientas();
-    QVBoxLayout* layout = WindowFrame::begin(this, QStringLiteral("frmEstSolPAC"),
-                                             QStringLiteral("Consulta de solicitudes por estado"), QSize(980, 600),
-                                             mnuEstadoSolicitudes, tlbEstadoSolicitudes, false);
+    QVBoxLayout* layout =
+        WindowFrame::begin(this, QStringLiteral("frmEstSolPAC"), QStringLiteral("Consulta de solicitudes por estado"),
+                           QSize(980, 600), mnuEstadoSolicitudes, tlbEstadoSolicitudes, false);
 
     QVBoxLayout* cuerpo = WindowFrame::body(layout, QMargins(8, 6, 8, 6));
     cuerpo->setSpacing(6);
@@ -170,10 +170,14 @@ void frmEstSolPAC::buscar()
 
 void frmEstSolPAC::Herramienta(const QString& id)
 {
-    if (id == QLatin1String("ID_Atras") || id == QLatin1String("ID_Salir")) reject();
-    else if (id == QLatin1String("ID_Imprimir")) ImprimeEstadoSolicitudes();
-    else if (id == QLatin1String("ID_Buscar")) buscar();
-    else NavegaEstadoSolicitudes(id);
+    if (id == QLatin1String("ID_Atras") || id == QLatin1String("ID_Salir"))
+        reject();
+    else if (id == QLatin1String("ID_Imprimir"))
+        ImprimeEstadoSolicitudes();
+    else if (id == QLatin1String("ID_Buscar"))
+        buscar();
+    else
+        NavegaEstadoSolicitudes(id);
 }
 
 void frmEstSolPAC::reject()

@@ -90,26 +90,28 @@ frmListadoComprobacionPAC::frmListadoComprobacionPAC(cClaseDatosADO& datos, Prom
     auto* documentos = new QWidget(this);
     auto* dl = new QVBoxLayout(documentos);
     jgrDocumento = nuevoGridComprobacion(documentos, "jgrDocumento",
-                             {{QStringLiteral("Marcado"), QStringLiteral("Marcado"), 900, Qt::AlignCenter},
-                              {QStringLiteral("Documento"), QStringLiteral("Documento"), 8000}});
+                                         {{QStringLiteral("Marcado"), QStringLiteral("Marcado"), 900, Qt::AlignCenter},
+                                          {QStringLiteral("Documento"), QStringLiteral("Documento"), 8000}});
     jgrDocumento->model()->column(0).checkBox = true;
-    jgrCroquis = nuevoGridComprobacion(documentos, "jgrCroquis",
-                           {{QStringLiteral("Marcado"), QStringLiteral("Marcado"), 900, Qt::AlignCenter},
-                            {QStringLiteral("Impreso"), QStringLiteral("Impreso"), 900},
-                            {QStringLiteral("Nº Parcela"), QStringLiteral("Nº Parcela"), 1000, kDerechaComprobacion}});
+    jgrCroquis = nuevoGridComprobacion(
+        documentos, "jgrCroquis",
+        {{QStringLiteral("Marcado"), QStringLiteral("Marcado"), 900, Qt::AlignCenter},
+         {QStringLiteral("Impreso"), QStringLiteral("Impreso"), 900},
+         {QStringLiteral("Nº Parcela"), QStringLiteral("Nº Parcela"), 1000, kDerechaComprobacion}});
     dl->addWidget(jgrDocumento, 3);
     dl->addWidget(jgrCroquis, 2);
     tabComprobacion->addTab(documentos, QStringLiteral("Documentos y croquis"));
 
-    jgrR38 = nuevoGridComprobacion(this, "jgrR38",
-                       {{QStringLiteral("Provincia"), QStringLiteral("Provincia"), 900},
-                        {QStringLiteral("Municipio"), QStringLiteral("Municipio"), 900},
-                        {QStringLiteral("Polígono"), QStringLiteral("Polígono"), 900, kDerechaComprobacion},
-                        {QStringLiteral("Parcela"), QStringLiteral("Parcela"), 900, kDerechaComprobacion},
-                        {QStringLiteral("Recinto"), QStringLiteral("Recinto"), 900, kDerechaComprobacion},
-                        {QStringLiteral("Sup Reducida"), QStringLiteral("Sup Reducida"), 1200, kDerechaComprobacion},
-                        {QStringLiteral("Causa"), QStringLiteral("Causa"), 1500},
-                        {QStringLiteral("Observaciones"), QStringLiteral("Observaciones"), 4000}});
+    jgrR38 = nuevoGridComprobacion(
+        this, "jgrR38",
+        {{QStringLiteral("Provincia"), QStringLiteral("Provincia"), 900},
+         {QStringLiteral("Municipio"), QStringLiteral("Municipio"), 900},
+         {QStringLiteral("Polígono"), QStringLiteral("Polígono"), 900, kDerechaComprobacion},
+         {QStringLiteral("Parcela"), QStringLiteral("Parcela"), 900, kDerechaComprobacion},
+         {QStringLiteral("Recinto"), QStringLiteral("Recinto"), 900, kDerechaComprobacion},
+         {QStringLiteral("Sup Reducida"), QStringLiteral("Sup Reducida"), 1200, kDerechaComprobacion},
+         {QStringLiteral("Causa"), QStringLiteral("Causa"), 1500},
+         {QStringLiteral("Observaciones"), QStringLiteral("Observaciones"), 4000}});
     tabComprobacion->addTab(jgrR38, QStringLiteral("Recintos no declarados (Incidencia 38)"));
     cuerpo->addWidget(tabComprobacion, 1);
 
@@ -172,9 +174,12 @@ void frmListadoComprobacionPAC::muestraAlegaciones()
 
 void frmListadoComprobacionPAC::Herramienta(const QString& id)
 {
-    if (id == QLatin1String("ID_Atras") || id == QLatin1String("ID_Salir")) reject();
-    else if (id == QLatin1String("ID_Alegaciones")) muestraAlegaciones();
-    else Funciones::MueveFilaGrid(gridActivo(), id);
+    if (id == QLatin1String("ID_Atras") || id == QLatin1String("ID_Salir"))
+        reject();
+    else if (id == QLatin1String("ID_Alegaciones"))
+        muestraAlegaciones();
+    else
+        Funciones::MueveFilaGrid(gridActivo(), id);
 }
 
 void frmListadoComprobacionPAC::reject()

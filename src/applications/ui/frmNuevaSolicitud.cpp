@@ -22,9 +22,8 @@ frmNuevaSolicitud::frmNuevaSolicitud(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     auto* grupo = new QGroupBox(this);
     auto* opciones = new QVBoxLayout(grupo);
-    const QString ayudaTipo = QStringLiteral(
-        "Seleccione si se trata de una solicitud EN PLAZO o de una MODIFICACIÓN "
-        "del plan de siembras de la solicitud de ayudas por superficie");
+    const QString ayudaTipo = QStringLiteral("Seleccione si se trata de una solicitud EN PLAZO o de una MODIFICACIÓN "
+                                             "del plan de siembras de la solicitud de ayudas por superficie");
     for (const QString& texto : {QStringLiteral("Solicitud en plazo"), QStringLiteral("Alegación"),
                                  QStringLiteral("Complementaria Remolacha")}) {
         auto* o = new QRadioButton(texto, grupo);

@@ -88,7 +88,9 @@ const QString kVentanaSolicitudes = QStringLiteral("frmSolicitudes");
 }  // namespace
 
 frmSolicitudes::frmSolicitudes(cClaseDatosADO& datos, Prompter* prompter, QWidget* parent)
-    : QDialog(parent), datos_(datos), prompter_(WindowPrompter::givenOrOwn(prompter, this, propio_)),
+    : QDialog(parent),
+      datos_(datos),
+      prompter_(WindowPrompter::givenOrOwn(prompter, this, propio_)),
       editor_(datos, *prompter_)
 {
     editor_.pitido = [] { QApplication::beep(); };
@@ -171,20 +173,21 @@ void frmSolicitudes::creaHerramientas()
     Toolbar::atajosEdicion(herramientas_);
     h("ID_Citricos")->setEnabled(false);
     Funciones::MenusFilas(this, herramientas_);
-    Toolbar::agrupa(tlbSolicitudes, herramientas_,
-                    {{"ID_Atras"},
-                     {"ID_Guardar_Cerrar", "ID_Guardar_Nuevo"},
-                     {"ID_Deshacer", "ID_Insertarnuevo", "ID_Borrar"},
-                     {"ID_Buscar", "ID_Fila_Anterior", "ID_Fila_Siguiente", "ID_Actualizar"},
-                     {"ID_ImpDeclaracionGrafica", "ID_PrepImprimir", "ID_ConsultaErrLCPAC", "ID_CuadernoExplotacion",
-                      "ID_API"},
-                     {"ID_Tabaco", "ID_Citricos", "ID_Cascara", "ID_Legumbres", "ID_ICR", "ID_DatosSubrogacion",
-                      "ID_DatosSubrogacionForestacion", "ID_AlegaDoc"},
-                     {"ID_SolicitudesporestadoPAC", "ID_Notas"}},
-                    true);
+    Toolbar::agrupa(
+        tlbSolicitudes, herramientas_,
+        {{"ID_Atras"},
+         {"ID_Guardar_Cerrar", "ID_Guardar_Nuevo"},
+         {"ID_Deshacer", "ID_Insertarnuevo", "ID_Borrar"},
+         {"ID_Buscar", "ID_Fila_Anterior", "ID_Fila_Siguiente", "ID_Actualizar"},
+         {"ID_ImpDeclaracionGrafica", "ID_PrepImprimir", "ID_ConsultaErrLCPAC", "ID_CuadernoExplotacion", "ID_API"},
+         {"ID_Tabaco", "ID_Citricos", "ID_Cascara", "ID_Legumbres", "ID_ICR", "ID_DatosSubrogacion",
+          "ID_DatosSubrogacionForestacion", "ID_AlegaDoc"},
+         {"ID_SolicitudesporestadoPAC", "ID_Notas"}},
+        true);
     auto* otros = new QMenu(QStringLiteral("Otros"), this);
     otros->setObjectName(QStringLiteral("ID_OtrosImpresos"));
-    for (const char* id : {"ID_Traslados", "ID_Bajas", "ID_Autorizacion", "ID_Adi", "ID_Anexos"}) otros->addAction(h(id));
+    for (const char* id : {"ID_Traslados", "ID_Bajas", "ID_Autorizacion", "ID_Adi", "ID_Anexos"})
+        otros->addAction(h(id));
     auto* azucar = new QMenu(QStringLiteral("Datos del Azúcar"), this);
     azucar->setObjectName(QStringLiteral("mnuAzucar"));
     for (const char* id : {"ID_Azucar", "ID_ComplementariaRemolacha"}) azucar->addAction(h(id));
@@ -384,8 +387,8 @@ void frmSolicitudes::CargaListaSolicitudes()
 {
     Funciones::RowArray filas;
     int n = 0;
-    if (Error e = Solicitudes::CargaListaSolicitudes(datos_, Solicitudes::UsuarioLista(Sesion.sTipoUsuario, Sesion.sCodigoUsuario),
-                                                     filas, n)) {
+    if (Error e = Solicitudes::CargaListaSolicitudes(
+            datos_, Solicitudes::UsuarioLista(Sesion.sTipoUsuario, Sesion.sCodigoUsuario), filas, n)) {
         reporta(e, QStringLiteral("CargaListaSolicitudes"));
         return;
     }
@@ -396,7 +399,8 @@ void frmSolicitudes::CargaListaSolicitudes()
 
 void frmSolicitudes::seleccionaPrimeraDe(const QString& cifNif)
 {
-    const int fila = Funciones::BuscarEnMatrizDoble(jgrSolicitudes->model()->rows(), QVariant(cifNif), Solicitudes::kColCifNif + 1);
+    const int fila =
+        Funciones::BuscarEnMatrizDoble(jgrSolicitudes->model()->rows(), QVariant(cifNif), Solicitudes::kColCifNif + 1);
     if (fila < 0) return;
     jgrSolicitudes->setCurrentRow(fila);
     jgrSolicitudes->view()->scrollTo(jgrSolicitudes->model()->indexOfDataRow(fila), QAbstractItemView::PositionAtTop);
@@ -437,59 +441,59 @@ void frmSolicitudes::RefrescaSolicitudes(Refresco modo)
     GridModel* m = jgrSolicitudes->model();
     const int fila = jgrSolicitudes->currentRow();
     switch (modo) {
-        case Refresco::Completo: {
-            bCargandoLista_ = true;
-            // Layout, grouping and order are set on the emptied list, so that the rows are arranged once.
-            jgrSolicitudes->setRows({}, 0);
-            Funciones::ConfiguraJanusGridEx(jgrSolicitudes, false);
-            m->setGroups({{Solicitudes::kColNombre, Qt::AscendingOrder}});
-            m->setSortKeys({{Solicitudes::kColSolicitud, Qt::AscendingOrder}});
-            CargaListaSolicitudes();
-            jgrSolicitudes->refresh();
-            const QModelIndex primera = m->firstDataIndex();
-            if (primera.isValid()) jgrSolicitudes->setCurrentRow(m->dataRow(primera));
-            bCargandoLista_ = false;
-            break;
+    case Refresco::Completo: {
+        bCargandoLista_ = true;
+        // Layout, grouping and order are set on the emptied list, so that the rows are arranged once.
+        jgrSolicitudes->setRows({}, 0);
+        Funciones::ConfiguraJanusGridEx(jgrSolicitudes, false);
+        m->setGroups({{Solicitudes::kColNombre, Qt::AscendingOrder}});
+        m->setSortKeys({{Solicitudes::kColSolicitud, Qt::AscendingOrder}});
+        CargaListaSolicitudes();
+        jgrSolicitudes->refresh();
+        const QModelIndex primera = m->firstDataIndex();
+        if (primera.isValid()) jgrSolicitudes->setCurrentRow(m->dataRow(primera));
+        bCargandoLista_ = false;
+        break;
+    }
+    case Refresco::Fila:
+        if (fila >= 0 && numero > 0) {
+            const QVariantList c = Solicitudes::ColumnasSolicitud(datos_, cif, numero, e);
+            if (!e && !c.isEmpty()) rellenaFila(fila, c);
         }
-        case Refresco::Fila:
-            if (fila >= 0 && numero > 0) {
-                const QVariantList c = Solicitudes::ColumnasSolicitud(datos_, cif, numero, e);
-                if (!e && !c.isEmpty()) rellenaFila(fila, c);
-            }
-            break;
-        case Refresco::Alta: {
-            const int nuevo = editor_.solicitud;
-            const QVariantList c = Solicitudes::ColumnasSolicitud(datos_, cif, nuevo, e);
-            if (e || c.isEmpty()) break;
-            int destino = -1;
-            if (numSolicitudes_ == 1) {
-                for (int r = 0; r < m->dataRowCount() && destino < 0; ++r)
-                    if (m->value(r, Solicitudes::kColCifNif).toString() == cif) destino = r;
-            }
-            if (destino < 0 && fila >= 0) {
-                QVariantList valores;
-                for (int k = 0; k < Solicitudes::kColSolicitud; ++k) valores << m->value(fila, k);
-                valores.append(c);
-                m->appendRow(valores);
-                destino = m->dataRowCount() - 1;
-            } else if (destino >= 0) {
-                rellenaFila(destino, c);
-            }
-            if (destino >= 0) jgrSolicitudes->setCurrentRow(destino);
-            break;
+        break;
+    case Refresco::Alta: {
+        const int nuevo = editor_.solicitud;
+        const QVariantList c = Solicitudes::ColumnasSolicitud(datos_, cif, nuevo, e);
+        if (e || c.isEmpty()) break;
+        int destino = -1;
+        if (numSolicitudes_ == 1) {
+            for (int r = 0; r < m->dataRowCount() && destino < 0; ++r)
+                if (m->value(r, Solicitudes::kColCifNif).toString() == cif) destino = r;
         }
-        case Refresco::Baja:
-            if (fila >= 0) {
-                if (numSolicitudes_ == 0) {
-                    rellenaFila(fila, Solicitudes::ColumnasVacias());
-                } else {
-                    m->removeDataRow(fila);
-                    // The list stays on the applicant: his next application row.
-                    const int otra = Funciones::BuscarEnMatrizDoble(m->rows(), QVariant(cif), Solicitudes::kColCifNif + 1);
-                    if (otra >= 0) jgrSolicitudes->setCurrentRow(otra);
-                }
+        if (destino < 0 && fila >= 0) {
+            QVariantList valores;
+            for (int k = 0; k < Solicitudes::kColSolicitud; ++k) valores << m->value(fila, k);
+            valores.append(c);
+            m->appendRow(valores);
+            destino = m->dataRowCount() - 1;
+        } else if (destino >= 0) {
+            rellenaFila(destino, c);
+        }
+        if (destino >= 0) jgrSolicitudes->setCurrentRow(destino);
+        break;
+    }
+    case Refresco::Baja:
+        if (fila >= 0) {
+            if (numSolicitudes_ == 0) {
+                rellenaFila(fila, Solicitudes::ColumnasVacias());
+            } else {
+                m->removeDataRow(fila);
+                // The list stays on the applicant: his next application row.
+                const int otra = Funciones::BuscarEnMatrizDoble(m->rows(), QVariant(cif), Solicitudes::kColCifNif + 1);
+                if (otra >= 0) jgrSolicitudes->setCurrentRow(otra);
             }
-            break;
+        }
+        break;
     }
     aSolicitudes_ = m->rows();
     bRefrescando_ = false;
@@ -529,8 +533,9 @@ void frmSolicitudes::jgrSolicitudes_RowColChange()
             editor_.paginasAgro = agro;
             vstSolicitudes->setTabEnabled(3, agro);
             vstSolicitudes->setTabEnabled(4, agro);
-            const std::optional<bool> pend =
-                f.marca("FDE1MODIFI") ? Solicitudes::AlegacionesPendientes(datos_, cif, numero) : std::optional<bool>(false);
+            const std::optional<bool> pend = f.marca("FDE1MODIFI")
+                                                 ? Solicitudes::AlegacionesPendientes(datos_, cif, numero)
+                                                 : std::optional<bool>(false);
             editor_.alegacionesPendientes = pend.value_or(false);
             pagOtrosDatos->txtAlePen->setVisible(pend.value_or(false));
             pagOtrosDatos->txtNoAlePen->setVisible(!pend.value_or(false));
@@ -549,16 +554,17 @@ void frmSolicitudes::jgrSolicitudes_RowColChange()
 
 void frmSolicitudes::HabilitaImpresion()
 {
-    aplica(Solicitudes::HabilitaImpresion(filaSolicitud() ? valorFila(Solicitudes::kColEstado) : QString(), pestana() == 0));
+    aplica(Solicitudes::HabilitaImpresion(filaSolicitud() ? valorFila(Solicitudes::kColEstado) : QString(),
+                                          pestana() == 0));
 }
 
 void frmSolicitudes::HabilitaBotones()
 {
     const int fila = jgrSolicitudes->currentRow();
     auto flag = [&](int c) { return fila >= 0 && jgrSolicitudes->model()->value(fila, c).toBool(); };
-    const Solicitudes::Botones b = Solicitudes::HabilitaBotones(filaSolicitud(), flag(Solicitudes::kColSuperficie), flag(Solicitudes::kColAMB),
-                                                   flag(Solicitudes::kColFOR), flag(Solicitudes::kColGanaderia), flag(Solicitudes::kColModificacion),
-                                                   editor_.LetModifi);
+    const Solicitudes::Botones b = Solicitudes::HabilitaBotones(
+        filaSolicitud(), flag(Solicitudes::kColSuperficie), flag(Solicitudes::kColAMB), flag(Solicitudes::kColFOR),
+        flag(Solicitudes::kColGanaderia), flag(Solicitudes::kColModificacion), editor_.LetModifi);
     cmdSuperficies->setEnabled(b.superficies);
     cmdGanaderas->setEnabled(b.ganaderas);
 }
@@ -566,7 +572,8 @@ void frmSolicitudes::HabilitaBotones()
 void frmSolicitudes::HabilitaPestanas()
 {
     if (editor_.nuevo && pestana() != 0) return;
-    paginasDetalle(Solicitudes::HabilitaPestanas(numSolicitudes_, jgrSolicitudes->currentRow() >= 0, solicitudActual()));
+    paginasDetalle(
+        Solicitudes::HabilitaPestanas(numSolicitudes_, jgrSolicitudes->currentRow() >= 0, solicitudActual()));
 }
 
 void frmSolicitudes::paginasDetalle(bool on)
@@ -613,7 +620,8 @@ bool frmSolicitudes::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         if (k == Qt::Key_Delete) {
-            if (herramienta(QStringLiteral("ID_Borrar"))->isEnabled()) tlbSolicitudes_ToolClick(QStringLiteral("ID_Borrar"));
+            if (herramienta(QStringLiteral("ID_Borrar"))->isEnabled())
+                tlbSolicitudes_ToolClick(QStringLiteral("ID_Borrar"));
             return true;
         }
         if (k == Qt::Key_Insert) {

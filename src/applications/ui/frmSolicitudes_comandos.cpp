@@ -129,17 +129,16 @@ void frmSolicitudes::comandoSubventana(const QString& id)
     llamada.propiedades.insert(QStringLiteral("LetCifNif"), cif);
     if (uso.solicitud) llamada.propiedades.insert(QStringLiteral("LetSolicitud"), solicitudActual().toString());
     switch (uso.nombre) {
-        case Solicitudes::Despacho::kNombreVisible:
-            llamada.propiedades.insert(QStringLiteral("LetNombreSolicitante"), Solicitudes::NombreVisible(datos_, cif));
-            break;
-        case Solicitudes::Despacho::kColumnaSolicitante:
-            llamada.propiedades.insert(QStringLiteral("LetNombreSolicitante"), valorFila(Solicitudes::kColSolicitante));
-            break;
-        case Solicitudes::Despacho::kColumnaNombre:
-            llamada.propiedades.insert(QStringLiteral("LetNombreSolicitante"), valorFila(Solicitudes::kColNombre));
-            break;
-        case Solicitudes::Despacho::kSinNombre:
-            break;
+    case Solicitudes::Despacho::kNombreVisible:
+        llamada.propiedades.insert(QStringLiteral("LetNombreSolicitante"), Solicitudes::NombreVisible(datos_, cif));
+        break;
+    case Solicitudes::Despacho::kColumnaSolicitante:
+        llamada.propiedades.insert(QStringLiteral("LetNombreSolicitante"), valorFila(Solicitudes::kColSolicitante));
+        break;
+    case Solicitudes::Despacho::kColumnaNombre:
+        llamada.propiedades.insert(QStringLiteral("LetNombreSolicitante"), valorFila(Solicitudes::kColNombre));
+        break;
+    case Solicitudes::Despacho::kSinNombre: break;
     }
     auto abre = [&] {
         if (id == QLatin1String("ID_Ganaderia")) Sesion.sCifNifActual = cif;
@@ -181,7 +180,8 @@ void frmSolicitudes::IrAForm(const QString& id)
         QModelIndex i = jgrSolicitudes->view()->currentIndex();
         jgrSolicitudes->view()->expand(i);
         while (i.isValid() && jgrSolicitudes->model()->isGroupRow(i)) i = jgrSolicitudes->model()->index(0, 0, i);
-        if (jgrSolicitudes->model()->dataRow(i) >= 0) jgrSolicitudes->setCurrentRow(jgrSolicitudes->model()->dataRow(i));
+        if (jgrSolicitudes->model()->dataRow(i) >= 0)
+            jgrSolicitudes->setCurrentRow(jgrSolicitudes->model()->dataRow(i));
     }
     const QString cif = cifNifActual();
     const int numero = solicitudActual().toInt();
@@ -284,7 +284,8 @@ void frmSolicitudes::comandoInsertar()
         QModelIndex i = jgrSolicitudes->view()->currentIndex();
         jgrSolicitudes->view()->expand(i);
         while (i.isValid() && jgrSolicitudes->model()->isGroupRow(i)) i = jgrSolicitudes->model()->index(0, 0, i);
-        if (jgrSolicitudes->model()->dataRow(i) >= 0) jgrSolicitudes->setCurrentRow(jgrSolicitudes->model()->dataRow(i));
+        if (jgrSolicitudes->model()->dataRow(i) >= 0)
+            jgrSolicitudes->setCurrentRow(jgrSolicitudes->model()->dataRow(i));
     }
     editor_.LetComplementariaRemolacha = false;
     Error e;

@@ -36,7 +36,8 @@ namespace {
 // The caption of a long box: it wraps, follows the box's enabled state and ticks it when clicked.
 class EtiquetaCasilla : public QLabel {
 public:
-    EtiquetaCasilla(const QString& texto, QCheckBox* casilla, QWidget* parent) : QLabel(texto, parent), casilla_(casilla)
+    EtiquetaCasilla(const QString& texto, QCheckBox* casilla, QWidget* parent)
+        : QLabel(texto, parent), casilla_(casilla)
     {
         setWordWrap(true);
         setBuddy(casilla);
@@ -247,9 +248,11 @@ PaginaOtrosDatos::PaginaOtrosDatos(QWidget* parent) : PaginaCabecera(parent)
     auto* campana = new QLabel(QStringLiteral("Campaña"), doc);
     campana->setStyleSheet(QStringLiteral("font-weight: bold;"));
     gd->addWidget(campana, 0, 1);
-    const char* titulos[] = {"Fotocopia del CIF", "Certificado entidad financiera",
+    const char* titulos[] = {"Fotocopia del CIF",
+                             "Certificado entidad financiera",
                              "Documentación acreditativa del objeto social.",
-                             "Copia de contrato con la industria azucarera", "Estatutos asociación",
+                             "Copia de contrato con la industria azucarera",
+                             "Estatutos asociación",
                              "Documentación Justificativa de la representación legal"};
     int r = 1;
     for (const Solicitudes::Documentacion& d : Solicitudes::Documentaciones()) {
@@ -404,7 +407,8 @@ PaginaOtrosAgroambientales::PaginaOtrosAgroambientales(QWidget* parent) : Pagina
     QGroupBox* org = marco(QStringLiteral("vsOrganismo"), QStringLiteral("Organismo de certificación"));
     auto* gr = rejilla(org);
     const QStringList nombres = Settings::organismosCertificacion();
-    for (int i = 0; i < 6; ++i) gr->addWidget(casilla(QStringLiteral("chkOrg(%1)").arg(i), nombres.value(i)), i / 2, i % 2);
+    for (int i = 0; i < 6; ++i)
+        gr->addWidget(casilla(QStringLiteral("chkOrg(%1)").arg(i), nombres.value(i)), i / 2, i % 2);
     gr->addWidget(casilla(QStringLiteral("chkOrg(6)"), QStringLiteral("OTROS")), 3, 0);
     QLineEdit* otro = linea(QStringLiteral("txtDecDesOtr"));
     otro->setMaxLength(50);

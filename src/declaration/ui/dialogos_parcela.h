@@ -13,7 +13,7 @@ class QWidget;
 namespace Declaracion {
 
 struct HerramientaDialogo {
-    const char* id;     // "ID_" identifier, the action's objectName
+    const char* id;  // "ID_" identifier, the action's objectName
     const char* texto;
 };
 

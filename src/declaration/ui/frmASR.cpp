@@ -31,8 +31,8 @@ frmASR::frmASR(cClaseDatosADO& datos, Prompter* prompter, ReportSink* informes, 
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     auto* layout = new QVBoxLayout(this);
-    tlbASR = BarraDialogo(this, {{"ID_Imprimir", "&Imprimir"}, {"ID_Calculadora", "&Calculadora"},
-                                 {"ID_Atras", "&Atrás"}});
+    tlbASR =
+        BarraDialogo(this, {{"ID_Imprimir", "&Imprimir"}, {"ID_Calculadora", "&Calculadora"}, {"ID_Atras", "&Atrás"}});
     for (QAction* a : tlbASR->actions())
         connect(a, &QAction::triggered, this, [this, id = a->objectName()] { Herramienta(id); });
     layout->setMenuBar(tlbASR);
@@ -95,8 +95,8 @@ void frmASR::Carga()
     lblSolicitante->setText(QStringLiteral(" Solicitante: ") +
                             TextoSolicitanteSubmedidas(LetCifNif, LetNombreSolicitante, LetSolicitud));
     ResumenASR r;
-    if (Error e = CalculaResumenASR(datos_, LetCifNif, LetSolicitud.toInt(), FilasParcelasASR(Setjgr, LetPAC, LetMSDOS),
-                                    r))
+    if (Error e =
+            CalculaResumenASR(datos_, LetCifNif, LetSolicitud.toInt(), FilasParcelasASR(Setjgr, LetPAC, LetMSDOS), r))
         prompter_->reportError(e.at(objectName(), QStringLiteral("Load")));
     for (int i = 0; i < lblFilas.size(); ++i) lblFilas[i]->setText(TextoFilaASR(r, i + 1));
     lblTotal->setText(TextoTotalASR(r));

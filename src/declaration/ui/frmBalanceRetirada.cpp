@@ -145,10 +145,7 @@ bool frmBalanceRetirada::CompruebaCampo(QLineEdit* campo)
     return true;
 }
 
-void frmBalanceRetirada::Calcula()
-{
-    lblBarbecho->setText(TextoBarbecho(txtSuperficie->text(), indices_.ibs));
-}
+void frmBalanceRetirada::Calcula() { lblBarbecho->setText(TextoBarbecho(txtSuperficie->text(), indices_.ibs)); }
 
 void frmBalanceRetirada::abreLookUp(QLineEdit* campo)
 {
@@ -206,8 +203,10 @@ bool frmBalanceRetirada::eventFilter(QObject* watched, QEvent* event)
 
 void frmBalanceRetirada::Herramienta(const QString& id)
 {
-    if (id == QLatin1String("ID_Salir")) reject();
-    else if (id == QLatin1String("ID_Calculadora")) Funciones::AbreCalculadora(*prompter_);
+    if (id == QLatin1String("ID_Salir"))
+        reject();
+    else if (id == QLatin1String("ID_Calculadora"))
+        Funciones::AbreCalculadora(*prompter_);
 }
 
 void frmBalanceRetirada::reject()

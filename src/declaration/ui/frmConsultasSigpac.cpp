@@ -132,11 +132,16 @@ frmCSigPAC::frmCSigPAC(cClaseDatosDAO* sigpac, cClaseDatosADO& datos, Prompter* 
     v->addWidget(construyeReferencia({txtSIGRecint}));
     auto* datosSig = FieldFactory::marco(this, QStringLiteral("Datos SIGPAC"));
     auto* g = new QGridLayout(datosSig);
-    const char* cifras[][2] = {{"Superficie", "Superficie TOTAL (ha):"}, {"Uso", "Uso:"},
-                               {"CoeReg", "Coeficiente de regadío:"},   {"CoePas", "Coeficiente de pastos:"},
-                               {"SupEle", "Superficie elegible (ha):"}, {"Alm", "Almendros:"},
-                               {"Pis", "Pistachos:"},                    {"Alg", "Algarrobos:"},
-                               {"Ave", "Avellanos:"},                    {"Nog", "Nogales:"}};
+    const char* cifras[][2] = {{"Superficie", "Superficie TOTAL (ha):"},
+                               {"Uso", "Uso:"},
+                               {"CoeReg", "Coeficiente de regadío:"},
+                               {"CoePas", "Coeficiente de pastos:"},
+                               {"SupEle", "Superficie elegible (ha):"},
+                               {"Alm", "Almendros:"},
+                               {"Pis", "Pistachos:"},
+                               {"Alg", "Algarrobos:"},
+                               {"Ave", "Avellanos:"},
+                               {"Nog", "Nogales:"}};
     int i = 0;
     for (const auto& c : cifras) {
         QLabel* l = cifraSigpac(this, QStringLiteral("lbl") + QLatin1String(c[0]));
@@ -290,8 +295,15 @@ void frmCCatSigPac::Recintos()
     }
     Funciones::RowArray a(9);
     for (const Funciones::RecintoSigpac& r : recintos_) {
-        const QVariantList fila{r.codMun, r.poligono, r.parcela, r.recinto, r.coeReg, r.coePas, r.codUso,
-                                Funciones::Redondea(r.supTot, 2), Funciones::Redondea(r.supEle, 2)};
+        const QVariantList fila{r.codMun,
+                                r.poligono,
+                                r.parcela,
+                                r.recinto,
+                                r.coeReg,
+                                r.coePas,
+                                r.codUso,
+                                Funciones::Redondea(r.supTot, 2),
+                                Funciones::Redondea(r.supEle, 2)};
         for (int c = 0; c < 9; ++c) a[c].append(fila[c]);
     }
     jgrRecintos->setRows(a, int(recintos_.size()));
@@ -362,26 +374,27 @@ frmCRecCambSigPac::frmCRecCambSigPac(cClaseDatosDAO* incidencias, cClaseDatosADO
 
 void frmCRecCambSigPac::CargarRecintos()
 {
-    for (QWidget* w : {static_cast<QWidget*>(txtSIGCodPrv), static_cast<QWidget*>(txtSIGCodMun),
-                       static_cast<QWidget*>(txtSIGPoligo), static_cast<QWidget*>(txtSIGParce),
-                       static_cast<QWidget*>(txtSIGRecinto)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(txtSIGCodPrv), static_cast<QWidget*>(txtSIGCodMun), static_cast<QWidget*>(txtSIGPoligo),
+          static_cast<QWidget*>(txtSIGParce), static_cast<QWidget*>(txtSIGRecinto)})
         if (!Funciones::Relleno(w, nullptr, 0, *prompter_)) return;
     QList<Declaracion::RecintoCambiado> l;
     Error e;
     if (incidencias_)
         l = Declaracion::ConsultaRecintosCambiados(*incidencias_, txtSIGCodPrv->text(), txtSIGCodMun->text(),
-                                                   txtSIGPoligo->value(), txtSIGParce->value(),
-                                                   txtSIGRecinto->value(), e);
+                                                   txtSIGPoligo->value(), txtSIGParce->value(), txtSIGRecinto->value(),
+                                                   e);
     if (e) {
         e.at(objectName(), QStringLiteral("CargaJgr"));
         prompter_->reportError(e);
     }
     Funciones::RowArray a(8);
     for (const Declaracion::RecintoCambiado& r : l) {
-        const QVariantList f{r.provincia, r.municipio, r.poligono, r.parcela, r.recinto, r.uso, r.superficie,
-                             r.areaCorte};
+        const QVariantList f{r.provincia, r.municipio, r.poligono,   r.parcela,
+                             r.recinto,   r.uso,       r.superficie, r.areaCorte};
         for (int c = 0; c < 8; ++c) a[c].append(f[c]);
     }
     jgrRecintos->setRows(a, int(l.size()));
-    if (l.isEmpty() && !e) prompter_->message(QStringLiteral("No hay cambios en la geometria para este recinto"), Icon::None);
+    if (l.isEmpty() && !e)
+        prompter_->message(QStringLiteral("No hay cambios en la geometria para este recinto"), Icon::None);
 }

@@ -25,8 +25,8 @@ frmDatosCascara::frmDatosCascara(cClaseDatosADO& datos, Prompter& prompter, QWid
     setObjectName(QStringLiteral("frmDatosCascara"));
     setWindowTitle(QStringLiteral("Situación frutos cáscara"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    tlbDatosCascara = Declaracion::BarraDialogo(this, {{"ID_Guardar_Cerrar", "&Guardar"}, {"ID_Deshacer", "&Deshacer"},
-                                          {"ID_Salir", "&Salir"}});
+    tlbDatosCascara = Declaracion::BarraDialogo(
+        this, {{"ID_Guardar_Cerrar", "&Guardar"}, {"ID_Deshacer", "&Deshacer"}, {"ID_Salir", "&Salir"}});
     lblTitulo = Declaracion::LineaTexto(this, QStringLiteral("lblTitulo"));
 
     auto* marco = new QGroupBox(this);
@@ -130,8 +130,8 @@ void frmDatosCascara::Carga()
         txtDeclarados[i]->setReadOnly(LetCerrada);
     }
     Error e;
-    registro_ = Declaracion::ArbolesRegistro(datos_, LetCifNif,
-                                {letCodProvincia, letCodMunicipio, letPoligono, letParcela, letRecinto}, e);
+    registro_ = Declaracion::ArbolesRegistro(
+        datos_, LetCifNif, {letCodProvincia, letCodMunicipio, letPoligono, letParcela, letRecinto}, e);
     if (e) prompter_.reportError(e.at(objectName(), QStringLiteral("Load")));
     for (int i = 0; i < 5; ++i) lblRegistro[i]->setText(registro_ ? QString::number((*registro_)[i]) : QString());
     for (const char* id : {"ID_Deshacer", "ID_Guardar_Cerrar"})

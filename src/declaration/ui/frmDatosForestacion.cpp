@@ -87,16 +87,18 @@ frmDatosForestacion::frmDatosForestacion(cClaseDatosADO& datos, Prompter& prompt
     formDatos->addWidget(new QLabel(QStringLiteral("(S:Siembra; P:Plantación)")), 2, 2, 1, 2);
     formDatos->addWidget(new QLabel(QStringLiteral("Titularidad explotación:")), 3, 0);
     formDatos->addWidget(txtTitularidad, 3, 1);
-    formDatos->addWidget(
-        new QLabel(QStringLiteral("(P: Propiedad; A: Arrendamiento; C: Cesionario; O: Otros)")), 3, 2, 1, 2);
-    grdEspecies = tablaForestacion(this, "grdEspecies", {QStringLiteral("Codigo"), QStringLiteral("Nombre"),
-                                                         QStringLiteral("Participacion"), QStringLiteral("Densidad")});
+    formDatos->addWidget(new QLabel(QStringLiteral("(P: Propiedad; A: Arrendamiento; C: Cesionario; O: Otros)")), 3, 2,
+                         1, 2);
+    grdEspecies = tablaForestacion(this, "grdEspecies",
+                                   {QStringLiteral("Codigo"), QStringLiteral("Nombre"), QStringLiteral("Participacion"),
+                                    QStringLiteral("Densidad")});
     grdActuaciones = tablaForestacion(this, "grdActuaciones", {QStringLiteral("Codigo"), QStringLiteral("Actuacion")});
     auto* grids = new QHBoxLayout;
     grids->addWidget(grdEspecies, 3);
     grids->addWidget(grdActuaciones, 2);
 
-    fraMantenimiento = new QGroupBox(QStringLiteral("Certificación de Mantenimiento  (R 2080/1992 y R 1257/1999)"), this);
+    fraMantenimiento =
+        new QGroupBox(QStringLiteral("Certificación de Mantenimiento  (R 2080/1992 y R 1257/1999)"), this);
     fraMantenimiento->setObjectName(QStringLiteral("fraMantenimiento"));
     auto* labores = new QGridLayout(fraMantenimiento);
     labores->addWidget(new QLabel(QStringLiteral("1: Realizadas; 2: Pendientes de realizar")), 0, 0, 1, 4);
@@ -150,9 +152,9 @@ frmDatosForestacion::frmDatosForestacion(cClaseDatosADO& datos, Prompter& prompt
     cmdBorrar->setObjectName(QStringLiteral("cmdBorrar"));
     for (QPushButton* b : {cmdAgregar, cmdActualizar, cmdBorrar}) botones->addWidget(b);
     sub->addRow(botones);
-    grdSubrogaciones = tablaForestacion(fraSubrogacion, "grdSubrogaciones",
-                                        {QStringLiteral("CifNifSub"), QStringLiteral("Expediente"),
-                                         QStringLiteral("Superficie subrogada")});
+    grdSubrogaciones = tablaForestacion(
+        fraSubrogacion, "grdSubrogaciones",
+        {QStringLiteral("CifNifSub"), QStringLiteral("Expediente"), QStringLiteral("Superficie subrogada")});
     grdSubrogaciones->installEventFilter(this);
     sub->addRow(grdSubrogaciones);
     connect(cmdAgregar, &QPushButton::clicked, this, &frmDatosForestacion::Agregar);
@@ -174,8 +176,10 @@ frmDatosForestacion::frmDatosForestacion(cClaseDatosADO& datos, Prompter& prompt
     layout->addLayout(marcos);
     resize(sizeHint());
 
-    connect(AccionDialogo(tlbDatosForestacion, QStringLiteral("ID_Salir")), &QAction::triggered, this, &QDialog::accept);
-    connect(AccionDialogo(tlbDatosForestacion, QStringLiteral("ID_Atras")), &QAction::triggered, this, &QDialog::reject);
+    connect(AccionDialogo(tlbDatosForestacion, QStringLiteral("ID_Salir")), &QAction::triggered, this,
+            &QDialog::accept);
+    connect(AccionDialogo(tlbDatosForestacion, QStringLiteral("ID_Atras")), &QAction::triggered, this,
+            &QDialog::reject);
 }
 
 QString frmDatosForestacion::GetNifSub() const { return cboNifSub->currentText(); }
@@ -230,7 +234,8 @@ void frmDatosForestacion::Carga()
 
     Error e;
     const bool subrogacion =
-        datos_.LeerFila(QStringLiteral("D00DEC"), QStringLiteral("FDECCIFNIF=? AND FDECCODSOL=?"), {LetCifNif, LetSolicitud}, e) &&
+        datos_.LeerFila(QStringLiteral("D00DEC"), QStringLiteral("FDECCIFNIF=? AND FDECCODSOL=?"),
+                        {LetCifNif, LetSolicitud}, e) &&
         Funciones::NuloACeroDoble(datos_.Campo(QStringLiteral("D00DEC"), QStringLiteral("FDECSUBFOR"))) != 0;
     fraSubrogacion->setEnabled(subrogacion);
     grdSubrogaciones->setRowCount(0);

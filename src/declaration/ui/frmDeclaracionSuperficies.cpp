@@ -347,17 +347,16 @@ void frmDeclaracionSuperficies::construye()
     };
     parcelas_->dialogos.forestacion = [this](const PeticionDialogo& p) {
         const auto v = [&](int c) { return editorPAC_->value(p.fila, c); };
-        abreEntrada(kFrmDatosForestacion,
-                    {{QStringLiteral("LetImpreso"), v(ColPag::Impreso)},
-                     {QStringLiteral("letParcela"), v(ColPag::NumPA)},
-                     {QStringLiteral("letNumeroExpediente"), v(ColPag::ForNumExp)},
-                     {QStringLiteral("letCodigosEspecies"), v(ColPag::ForCodEsp)},
-                     {QStringLiteral("letsPartiEspecies"), v(ColPag::ForParEsp)},
-                     {QStringLiteral("letDensidad"), v(ColPag::ForDenSid)},
-                     {QStringLiteral("LetSiemOPlant"), v(ColPag::ForSiePla)},
-                     {QStringLiteral("letTitularidad"), v(ColPag::ForTitExp)},
-                     {QStringLiteral("letActuaciones"), v(ColPag::ForActExp)},
-                     {QStringLiteral("LetVariedad"), v(ColPag::CodVariedad)}});
+        abreEntrada(kFrmDatosForestacion, {{QStringLiteral("LetImpreso"), v(ColPag::Impreso)},
+                                           {QStringLiteral("letParcela"), v(ColPag::NumPA)},
+                                           {QStringLiteral("letNumeroExpediente"), v(ColPag::ForNumExp)},
+                                           {QStringLiteral("letCodigosEspecies"), v(ColPag::ForCodEsp)},
+                                           {QStringLiteral("letsPartiEspecies"), v(ColPag::ForParEsp)},
+                                           {QStringLiteral("letDensidad"), v(ColPag::ForDenSid)},
+                                           {QStringLiteral("LetSiemOPlant"), v(ColPag::ForSiePla)},
+                                           {QStringLiteral("letTitularidad"), v(ColPag::ForTitExp)},
+                                           {QStringLiteral("letActuaciones"), v(ColPag::ForActExp)},
+                                           {QStringLiteral("LetVariedad"), v(ColPag::CodVariedad)}});
     };
     parcelas_->dialogos.incidencia = [this](int incidencia) {
         abreEntrada(Incidencias::kFrmDescripcionesIncidencias, {{QStringLiteral("Incidencia"), incidencia}});
@@ -372,8 +371,9 @@ void frmDeclaracionSuperficies::construye()
         d.letPoligono = int(Values::asInteger(v(ColPac::Poligono)));
         d.letParcela = Values::asInteger(v(ColPac::Parcela));
         d.letRecinto = int(Values::asInteger(v(ColPac::Recinto)));
-        d.letTitulo = Values::asText(v(ColPac::Municipio)) + QStringLiteral(" Pol: ") + Values::asText(v(ColPac::Poligono)) +
-                      QStringLiteral(" Par: ") + Values::asText(v(ColPac::Parcela)) + QStringLiteral(" Rec: ") +
+        d.letTitulo = Values::asText(v(ColPac::Municipio)) + QStringLiteral(" Pol: ") +
+                      Values::asText(v(ColPac::Poligono)) + QStringLiteral(" Par: ") +
+                      Values::asText(v(ColPac::Parcela)) + QStringLiteral(" Rec: ") +
                       Values::asText(v(ColPac::Recinto));
         d.LetNumAlm = Values::asInteger(v(ColPac::NumAlm));
         d.LetNumPis = Values::asInteger(v(ColPac::NumPis));
@@ -414,8 +414,8 @@ void frmDeclaracionSuperficies::construye()
             [this](const QModelIndex& actual) {
                 const int c = actual.column();
                 const bool editable = c >= 0 && editorPAC_->canEdit(jgrPAC->currentRow(), c);
-                lblMensajes->setText(editable ? QStringLiteral(" ") + RejillaParcelas::Vistas().value(c).help + kFinAyudaF9
-                                              : QString());
+                lblMensajes->setText(
+                    editable ? QStringLiteral(" ") + RejillaParcelas::Vistas().value(c).help + kFinAyudaF9 : QString());
             });
     connect(jgrPC, &DataGrid::currentRowChanged, this, [this](int) { CargaJgrCDROM(); });
     connect(jgrPC->view()->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -454,7 +454,8 @@ void frmDeclaracionSuperficies::Prepara()
     s.nombre = LetNombreSolicitante;
     s.solicitud = LetSolicitud;
     if (Error e = LeeSolicitudRejilla(datos_, s)) prompter_->reportError(e.at(objectName(), QStringLiteral("Load")));
-    if (Error e = AsignaCuadrosASR(datos_, LetCifNif, LetSolicitud)) prompter_->reportError(e.at(objectName(), QStringLiteral("Load")));
+    if (Error e = AsignaCuadrosASR(datos_, LetCifNif, LetSolicitud))
+        prompter_->reportError(e.at(objectName(), QStringLiteral("Load")));
     if (LetRenumerar && !Solicitudes::EsEstadoCerrado(s.estado))
         if (Error e = RenumeraParcelas(datos_, LetCifNif, LetSolicitud, kPrimeraParcelaModificacion))
             prompter_->reportError(e.at(objectName(), QStringLiteral("Load")));
@@ -601,7 +602,8 @@ void frmDeclaracionSuperficies::lineaNueva(bool si)
 void frmDeclaracionSuperficies::QuitaNueva()
 {
     const int nueva = editorPAC_->rowCount() - 1;
-    if (parcelas_->insertando && nueva >= 0 && Values::asText(editorPAC_->value(nueva, ColPag::ParcelaOriginal)).isEmpty())
+    if (parcelas_->insertando && nueva >= 0 &&
+        Values::asText(editorPAC_->value(nueva, ColPag::ParcelaOriginal)).isEmpty())
         editorPAC_->removeRow(nueva);
     lineaNueva(false);
     parcelas_->insertando = false;
@@ -805,9 +807,10 @@ void frmDeclaracionSuperficies::Borrar()
     if (f < 0 || f >= editorPAC_->rowCount()) return;
     const auto v = [&](int c) { return editorPAC_->value(f, c); };
     QApplication::beep();
-    const Borrado r = BorraParcela(datos_, *prompter_, parcelas_->solicitud(), Values::asInteger(v(ColPag::AltMod)) != 0,
-                                   int(Values::asInteger(v(ColPag::ImpresoOriginal))),
-                                   int(Values::asInteger(v(ColPag::ParcelaOriginal))), QDate::currentDate(), &leida_);
+    const Borrado r =
+        BorraParcela(datos_, *prompter_, parcelas_->solicitud(), Values::asInteger(v(ColPag::AltMod)) != 0,
+                     int(Values::asInteger(v(ColPag::ImpresoOriginal))),
+                     int(Values::asInteger(v(ColPag::ParcelaOriginal))), QDate::currentDate(), &leida_);
     if (r == Borrado::Rechazada) return;
     if (r == Borrado::NoEncontrada) {
         parcelas_->insertando = false;
@@ -918,7 +921,8 @@ void frmDeclaracionSuperficies::keyPressEvent(QKeyEvent* event)
 bool frmDeclaracionSuperficies::eventFilter(QObject* watched, QEvent* event)
 {
     // The cell editors: "." types the decimal comma.
-    if (event->type() == QEvent::ChildPolished && (watched == jgrPAC->view()->viewport() || watched == jgrPC->view()->viewport()))
+    if (event->type() == QEvent::ChildPolished &&
+        (watched == jgrPAC->view()->viewport() || watched == jgrPC->view()->viewport()))
         if (auto* editor = qobject_cast<QLineEdit*>(static_cast<QChildEvent*>(event)->child()))
             editor->installEventFilter(this);
     if (event->type() == QEvent::KeyPress)
@@ -953,9 +957,10 @@ void frmDeclaracionSuperficies::CargaJgrCDROM()
     const auto v = [&](int c) { return editorPC_->value(f, c); };
     Funciones::RecintoSigpac r;
     Error e;
-    if (!Funciones::LeeRecintoSigpac(*SetoSIGPAC, Values::asText(v(ColPac::Provincia)), Values::asText(v(ColPac::CodMun)),
-                                     int(Values::asInteger(v(ColPac::Poligono))), Values::asInteger(v(ColPac::Parcela)),
-                                     int(Values::asInteger(v(ColPac::Recinto))), r, e)) {
+    if (!Funciones::LeeRecintoSigpac(*SetoSIGPAC, Values::asText(v(ColPac::Provincia)),
+                                     Values::asText(v(ColPac::CodMun)), int(Values::asInteger(v(ColPac::Poligono))),
+                                     Values::asInteger(v(ColPac::Parcela)), int(Values::asInteger(v(ColPac::Recinto))),
+                                     r, e)) {
         if (e) prompter_->reportError(e.at(objectName(), QStringLiteral("CargaJgrCDROM")));
         return;
     }

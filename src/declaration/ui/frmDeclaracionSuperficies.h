@@ -110,8 +110,8 @@ private:
     bool cambios_ = false;
     bool guardado_ = false;
     bool cargando_ = false;
-    bool moviendo_ = false;      // the cursor is being put back: no question
-    bool noDescartar_ = false;   // the user kept his changes when leaving the row
-    int fila_ = -1;              // the parcel row the window is on
+    bool moviendo_ = false;     // the cursor is being put back: no question
+    bool noDescartar_ = false;  // the user kept his changes when leaving the row
+    int fila_ = -1;             // the parcel row the window is on
     QVariantList copiaFila_;
 };

@@ -198,20 +198,26 @@ void frmDeclaracionSuperficiesDOS::marcaCambio()
 
 void frmDeclaracionSuperficiesDOS::Herramienta(const QString& id)
 {
-    if (id == QLatin1String("ID_Guardar_Cerrar")) guardar();
-    else if (id == QLatin1String("ID_Salir")) cerrar();
-    else if (id == QLatin1String("ID_Deshacer")) deshacer();
-    else if (id == QLatin1String("ID_Insertarnuevo")) insertarNuevo();
-    else if (id == QLatin1String("ID_Borrar")) borrar();
+    if (id == QLatin1String("ID_Guardar_Cerrar"))
+        guardar();
+    else if (id == QLatin1String("ID_Salir"))
+        cerrar();
+    else if (id == QLatin1String("ID_Deshacer"))
+        deshacer();
+    else if (id == QLatin1String("ID_Insertarnuevo"))
+        insertarNuevo();
+    else if (id == QLatin1String("ID_Borrar"))
+        borrar();
     else if (Funciones::EsNavegacion(id))
         Funciones::MueveFilaGrid(jgrPARDOS, id);
     else if (id == QLatin1String("ID_Ordenarporimpresos")) {
         jgrPARDOS->model()->setGroups({});
         jgrPARDOS->model()->setSortKeys({{ColDOS::Imp, Qt::AscendingOrder},
-                                          {ColDOS::NumPa, Qt::AscendingOrder},
-                                          {ColDOS::SubPar, Qt::AscendingOrder}});
+                                         {ColDOS::NumPa, Qt::AscendingOrder},
+                                         {ColDOS::SubPar, Qt::AscendingOrder}});
         jgrPARDOS->refresh();
-        if (jgrPARDOS->rowCount() > 0) jgrPARDOS->setCurrentRow(jgrPARDOS->model()->dataRow(jgrPARDOS->model()->firstDataIndex()));
+        if (jgrPARDOS->rowCount() > 0)
+            jgrPARDOS->setCurrentRow(jgrPARDOS->model()->dataRow(jgrPARDOS->model()->firstDataIndex()));
     } else if (id == QLatin1String("ID_ConsultaSIGPAC")) {
         if (!SetoSIGPAC) {
             prompter->message(QStringLiteral("Los datos del CD-ROM del SIGPAC no están disponibles.\n"

@@ -84,8 +84,9 @@ const std::pair<const char*, std::vector<const char*>> kMenusDos[] = {
     {"&Archivo", {"ID_Guardar_Cerrar", "ID_Salir"}},
     {"&Edición", {"ID_Deshacer"}},
     {"&Registros", {"ID_Ira", "ID_Insertarnuevo", "ID_Borrar", "ID_Ordenarporimpresos"}},
-    {"&Varios ", {"ID_ASR", "ID_ResumenPAC", "ID_ResumenAMB", "ID_CalculoDeRetiradayBarbecho",
-                  "ID_DistribucionCatastral", "ID_Croquis", "ID_Calculadora", "ID_Notas"}},
+    {"&Varios ",
+     {"ID_ASR", "ID_ResumenPAC", "ID_ResumenAMB", "ID_CalculoDeRetiradayBarbecho", "ID_DistribucionCatastral",
+      "ID_Croquis", "ID_Calculadora", "ID_Notas"}},
 };
 
 QComboBox* listaDos(QWidget* padre, const QString& nombre, const QStringList& entradas)
@@ -126,7 +127,8 @@ void frmDeclaracionSuperficiesDOS::construye()
         QAction* a = herramientas.value(QLatin1String(h.id));
         tlb->addAction(a);
         if (a->menu())
-            if (auto* b = qobject_cast<QToolButton*>(tlb->widgetForAction(a))) b->setPopupMode(QToolButton::MenuButtonPopup);
+            if (auto* b = qobject_cast<QToolButton*>(tlb->widgetForAction(a)))
+                b->setPopupMode(QToolButton::MenuButtonPopup);
     }
     v->addWidget(tlb);
     // The menu bar over the band, made of the same tools; "Ir a" opens the row tools.
@@ -186,9 +188,14 @@ void frmDeclaracionSuperficiesDOS::construye()
 
     vseCDROM = FieldFactory::marco(this, QStringLiteral("Datos SIGPAC"), QStringLiteral("vseCDROM"));
     auto* g = new QGridLayout(vseCDROM);
-    const char* figuras[][2] = {{"Superficie", "Superficie (ha):"}, {"Uso", "Uso:"},           {"NombreUso", ""},
-                                {"CoeReg", "Coef. regadío (%):"}, {"CoePas", "Coef. pastos (%):"},
-                                {"SupEle", "Sup. elegible (ha):"}, {"CAP", "CAP (%):"},    {"Autoev", "Coef. autoev. (%):"}};
+    const char* figuras[][2] = {{"Superficie", "Superficie (ha):"},
+                                {"Uso", "Uso:"},
+                                {"NombreUso", ""},
+                                {"CoeReg", "Coef. regadío (%):"},
+                                {"CoePas", "Coef. pastos (%):"},
+                                {"SupEle", "Sup. elegible (ha):"},
+                                {"CAP", "CAP (%):"},
+                                {"Autoev", "Coef. autoev. (%):"}};
     // Two figures a row, the land use's name on a row of its own under its code.
     int r = 0, c = 0;
     for (const auto& f : figuras) {
@@ -261,7 +268,8 @@ QWidget* frmDeclaracionSuperficiesDOS::construyeEditor()
     txtParSupPA = decimal(this, QStringLiteral("txtParSupPA"));
     txtParLibreAgr = soloLectura(this, QStringLiteral("txtParLibreAgr"));
     txtParLibreAgr->setFocusPolicy(Qt::NoFocus);
-    txtParCodPrd = texto(this, QStringLiteral("txtParCodPrd"), 3, 0, QStringLiteral("Cultivo:|m00Prd|fPrdCodigo|lblPrdNombre"), true);
+    txtParCodPrd = texto(this, QStringLiteral("txtParCodPrd"), 3, 0,
+                         QStringLiteral("Cultivo:|m00Prd|fPrdCodigo|lblPrdNombre"), true);
     txtParCodVar = texto(this, QStringLiteral("txtParCodVar"), 3);
     txtParLinAyu = texto(this, QStringLiteral("txtParLinAyu"), 10);
     txtParCodPrv = texto(this, QStringLiteral("txtParCodPrv"), 2, 0,
@@ -363,12 +371,16 @@ QWidget* frmDeclaracionSuperficiesDOS::construyeEditor()
     cboEliminacion->setEnabled(false);
     cboImplantacion = listaDos(this, QStringLiteral("cboImplantacion"), EntradasImplantacion());
     ga->addWidget(chkParMedAmb, 0, 0, 1, 2);
-    const std::pair<const char*, QWidget*> agro[] = {
-        {"Medida 1ª:", txtParMed1},          {"Medida 2ª:", txtParMed2},
-        {"ZM/ZD:", txtParZMZD},              {"2078/92", txtAyu2078},
-        {"DNI tit. Comp.:", cboPacNifSub},   {"Sup. Decl. Subrog.:", txtPACSUPSUB},
-        {"Anchura (SM7)", cboAnchura},       {"Gest. residuos poda:", cboPODA},
-        {"Método de eliminación SM14", cboEliminacion}, {"Método implantación SM14, SM7", cboImplantacion}};
+    const std::pair<const char*, QWidget*> agro[] = {{"Medida 1ª:", txtParMed1},
+                                                     {"Medida 2ª:", txtParMed2},
+                                                     {"ZM/ZD:", txtParZMZD},
+                                                     {"2078/92", txtAyu2078},
+                                                     {"DNI tit. Comp.:", cboPacNifSub},
+                                                     {"Sup. Decl. Subrog.:", txtPACSUPSUB},
+                                                     {"Anchura (SM7)", cboAnchura},
+                                                     {"Gest. residuos poda:", cboPODA},
+                                                     {"Método de eliminación SM14", cboEliminacion},
+                                                     {"Método implantación SM14, SM7", cboImplantacion}};
     // Two columns of fields, filled down, so that the frame is as low as the SIGPAC one beside it.
     int n = 0;
     for (const auto& [titulo, campo] : agro) {
@@ -391,10 +403,10 @@ QWidget* frmDeclaracionSuperficiesDOS::construyeEditor()
     filas->addLayout(arriba);
     filas->addLayout(abajo);
 
-    orden_campos_ = {txtParSupPA,   txtParCodPrd,  txtParCodVar,  txtParLinAyu,  txtParCodPrv, txtParCodMun,
-                     txtParPoligo,  txtParParce,   txtParRecinto, cboParSecReg,  txtParSupCat, txtParSupSem,
-                     cboParSemilla, txtPCACAP,     txtPCAAutoev,  txtParNumAlm,  txtParNumPis, txtParNumAlg,
-                     txtParNumAve,  txtParNumNog,  chkParMedAmb,  txtParMed1,    txtPACSUPSUB, chkParPascom};
+    orden_campos_ = {txtParSupPA,   txtParCodPrd, txtParCodVar,  txtParLinAyu, txtParCodPrv, txtParCodMun,
+                     txtParPoligo,  txtParParce,  txtParRecinto, cboParSecReg, txtParSupCat, txtParSupSem,
+                     cboParSemilla, txtPCACAP,    txtPCAAutoev,  txtParNumAlm, txtParNumPis, txtParNumAlg,
+                     txtParNumAve,  txtParNumNog, chkParMedAmb,  txtParMed1,   txtPACSUPSUB, chkParPascom};
     for (QWidget* w : orden_campos_) w->installEventFilter(this);
     for (QWidget* w : {static_cast<QWidget*>(txtParTipCam), static_cast<QWidget*>(cboPacNifSub),
                        static_cast<QWidget*>(cboAnchura), static_cast<QWidget*>(cboPODA),
@@ -418,8 +430,7 @@ QWidget* frmDeclaracionSuperficiesDOS::construyeEditor()
         connect(l, &QLineEdit::textEdited, this, [this] { recintoCambiado_ = true; });
     connect(txtParLinAyu, &QLineEdit::textEdited, this, [this] { cambiaLineasAyuda(); });
     connect(txtParSupPA, &QLineEdit::textEdited, this, [this] {
-        txtParLibreAgr->setValue(
-            LibreParcelaLineas(lista_.lineas, estado_.insertando ? -1 : filaActual_, LeeEditor()));
+        txtParLibreAgr->setValue(LibreParcelaLineas(lista_.lineas, estado_.insertando ? -1 : filaActual_, LeeEditor()));
     });
     connect(txtParCodPrd, &QLineEdit::textEdited, this, [this] { cambiaCodigo(txtParCodPrd); });
     connect(txtParCodVar, &QLineEdit::textEdited, this, [this] { cambiaCodigo(txtParCodVar); });
@@ -432,8 +443,10 @@ QWidget* frmDeclaracionSuperficiesDOS::construyeEditor()
         boton->setObjectName(QStringLiteral("cmdBuscar_") + l->objectName());
         connect(boton, &QAction::triggered, this, [this, l] {
             l->setFocus();
-            if (l == txtParRecinto) abreRecintos();
-            else abreBusqueda(l);
+            if (l == txtParRecinto)
+                abreRecintos();
+            else
+                abreBusqueda(l);
         });
     }
     connect(chkParMedAmb, &QCheckBox::clicked, this, [this] { clicAgroambiental(); });

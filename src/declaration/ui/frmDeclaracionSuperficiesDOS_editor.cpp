@@ -262,8 +262,9 @@ void frmDeclaracionSuperficiesDOS::cargaJgrCDROM()
     Funciones::RecintoSigpac r;
     if (!Funciones::LeeRecintoSigpac(*SetoSIGPAC, e.provincia, e.municipio, e.poligono, e.parcela, e.recinto, r, err) ||
         r.supTot == 0) {
-        if (err) prompter->reportError(err.at(QStringLiteral("Formulario frmDeclaracionSuperficiesDOS"),
-                                              QStringLiteral("CargaJgrCDROM")));
+        if (err)
+            prompter->reportError(
+                err.at(QStringLiteral("Formulario frmDeclaracionSuperficiesDOS"), QStringLiteral("CargaJgrCDROM")));
         return;
     }
     usoSigpac_ = r.codUso;
@@ -356,8 +357,8 @@ bool frmDeclaracionSuperficiesDOS::valida(QWidget* campo)
         QString codigos = txtParMed1->text() + txtParMed2->text();
         codigos.remove(QLatin1Char(' '));
         if (campo == txtParMed1 && !codigos.isEmpty() &&
-            !MedidasCompatiblesCultivo(datos_, txtParCodPrd->text().trimmed(), txtParCodVar->text().trimmed(),
-                                       codigos, *prompter)) {
+            !MedidasCompatiblesCultivo(datos_, txtParCodPrd->text().trimmed(), txtParCodVar->text().trimmed(), codigos,
+                                       *prompter)) {
             campo->setFocus();
             return false;
         }
@@ -423,13 +424,19 @@ void frmDeclaracionSuperficiesDOS::repite(QWidget* campo)
     const bool medAmbAntes = chkParMedAmb->isChecked();
     for (auto it = v.begin(); it != v.end(); ++it) {
         QWidget* w = findChild<QWidget*>(it.key());
-        if (auto* d = qobject_cast<DecimalField*>(w)) d->setValue(Values::asNumber(it.value()));
-        else if (auto* n = qobject_cast<IntegerField*>(w)) n->setValue(Values::asInteger(it.value()));
-        else if (auto* l = qobject_cast<QLineEdit*>(w)) l->setText(Values::asText(it.value()));
+        if (auto* d = qobject_cast<DecimalField*>(w))
+            d->setValue(Values::asNumber(it.value()));
+        else if (auto* n = qobject_cast<IntegerField*>(w))
+            n->setValue(Values::asInteger(it.value()));
+        else if (auto* l = qobject_cast<QLineEdit*>(w))
+            l->setText(Values::asText(it.value()));
         else if (auto* c = qobject_cast<QComboBox*>(w)) {
-            if (it.value().typeId() == QMetaType::QString) c->setCurrentIndex(c->findText(it.value().toString()));
-            else c->setCurrentIndex(it.value().toInt());
-        } else if (auto* k = qobject_cast<QCheckBox*>(w)) k->setChecked(it.value().toBool());
+            if (it.value().typeId() == QMetaType::QString)
+                c->setCurrentIndex(c->findText(it.value().toString()));
+            else
+                c->setCurrentIndex(it.value().toInt());
+        } else if (auto* k = qobject_cast<QCheckBox*>(w))
+            k->setChecked(it.value().toBool());
     }
     if (!v.isEmpty()) {
         if (campo == txtParRecinto || campo == txtParPoligo || campo == txtParParce || campo == txtParCodPrv ||
@@ -496,13 +503,16 @@ bool frmDeclaracionSuperficiesDOS::abreBusqueda(QLineEdit* campo)
         *destinos[i] = nombre.isEmpty() ? nullptr : findChild<QWidget*>(nombre);
     }
     const QString antes = campo->text(), provinciaAntes = txtParCodPrv->text();
-    if (muestraBusqueda) muestraBusqueda(*w);
-    else w->exec();
+    if (muestraBusqueda)
+        muestraBusqueda(*w);
+    else
+        w->exec();
     if (b->municipioIne && campo->text() != antes && !campo->text().isEmpty()) {
         Error e;
         const QString catastral = Solicitantes::CatastralDeINE(datos_, txtParCodPrv->text(), campo->text(), e);
-        if (e) prompter->reportError(e.at(QStringLiteral("Formulario frmDeclaracionSuperficiesDOS"),
-                                          QStringLiteral("txtParCodMun_KeyDown")));
+        if (e)
+            prompter->reportError(e.at(QStringLiteral("Formulario frmDeclaracionSuperficiesDOS"),
+                                       QStringLiteral("txtParCodMun_KeyDown")));
         campo->setText(catastral);
     }
     // A value the list put in is a change as a typed one is.
@@ -523,8 +533,8 @@ bool frmDeclaracionSuperficiesDOS::abreLineasAyuda()
     const std::optional<QString> r = AbreLineasAyudaDOS(datos_, dialogosLinea(), LeeEditor(), lblPrdNombre->text(),
                                                         complementaria_, mostrado, e, &escape);
     if (e) {
-        prompter->reportError(e.at(QStringLiteral("Formulario frmDeclaracionSuperficiesDOS"),
-                                   QStringLiteral("AbreLineasAyuda")));
+        prompter->reportError(
+            e.at(QStringLiteral("Formulario frmDeclaracionSuperficiesDOS"), QStringLiteral("AbreLineasAyuda")));
         return false;
     }
     if (mostrado) txtParLinAyu->setFocus();
@@ -628,9 +638,9 @@ void frmDeclaracionSuperficiesDOS::clicAgroambiental()
 
 void frmDeclaracionSuperficiesDOS::aplicaAgroambiental(const CamposAgroambientalesDOS& c)
 {
-    for (QWidget* w : {static_cast<QWidget*>(txtParMed1), static_cast<QWidget*>(txtParMed2),
-                       static_cast<QWidget*>(txtParZMZD), static_cast<QWidget*>(txtAyu2078),
-                       FieldFactory::etiquetaDe(txtAyu2078)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(txtParMed1), static_cast<QWidget*>(txtParMed2), static_cast<QWidget*>(txtParZMZD),
+          static_cast<QWidget*>(txtAyu2078), FieldFactory::etiquetaDe(txtAyu2078)})
         if (w) w->setEnabled(c.medidas);
     cboPacNifSub->setEnabled(c.subrogacion);
     txtPACSUPSUB->setEnabled(c.subrogacion);
@@ -722,8 +732,8 @@ bool frmDeclaracionSuperficiesDOS::eventFilter(QObject* watched, QEvent* event)
             abreRecintos();
             return true;
         }
-        if (Funciones::EsTeclaBusqueda(event) && (w == txtParCodPrv || w == txtParCodMun || w == txtParCodPrd ||
-                                                 w == txtParCodVar)) {
+        if (Funciones::EsTeclaBusqueda(event) &&
+            (w == txtParCodPrv || w == txtParCodMun || w == txtParCodPrd || w == txtParCodVar)) {
             abreBusqueda(static_cast<QLineEdit*>(w));
             return true;
         }
@@ -740,8 +750,8 @@ bool frmDeclaracionSuperficiesDOS::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::FocusIn && watched == txtParSupSem && !cargando_) {
         LineaEditor e = LeeEditor();
         const int fila = estado_.insertando ? -1 : filaActual_;
-        const double libreP = estado_.insertando && completando_ ? e.libreParcela
-                                                                 : LibreParcelaLineas(lista_.lineas, fila, e);
+        const double libreP =
+            estado_.insertando && completando_ ? e.libreParcela : LibreParcelaLineas(lista_.lineas, fila, e);
         const double libreC = LibreRecintoLineas(lista_.lineas, fila, e);
         txtParLibreAgr->setValue(libreP);
         txtParLibreCat->setValue(libreC);

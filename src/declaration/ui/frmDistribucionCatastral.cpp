@@ -154,8 +154,10 @@ void frmDistribucionCatastral::Carga()
 
 void frmDistribucionCatastral::Herramienta(const QString& id)
 {
-    if (id == QLatin1String("ID_Salir")) reject();
-    else if (id == QLatin1String("ID_Calculadora")) Funciones::AbreCalculadora(*prompter_);
+    if (id == QLatin1String("ID_Salir"))
+        reject();
+    else if (id == QLatin1String("ID_Calculadora"))
+        Funciones::AbreCalculadora(*prompter_);
 }
 
 void frmDistribucionCatastral::reject()

@@ -31,8 +31,7 @@ const CasillaAgro kCasillasAgro[] = {
      " Seleccione esta casilla si solicita submedida 4: Ganadería ecológica (Solicitud de Pago)."},
     {"S5", "Submedida 5:", "Producción Integrada de Arroz",
      " Seleccione esta casilla si solicita submedida 5: Producción Integrada de Arroz (Solicitud de Pago)."},
-    {"S7", "Submedida 7:",
-     "Producción Integrada en Olivar en cuencas de agua para consumo humano o zonas NATURA 2000",
+    {"S7", "Submedida 7:", "Producción Integrada en Olivar en cuencas de agua para consumo humano o zonas NATURA 2000",
      " Seleccione esta casilla si solicita submedida 7: Producción Integrada de Olivar (Solicitud de Pago)."},
     {"S9", "Submedida 9:", "Mantenimiento del castaño",
      " Seleccione esta casilla si solicita submedida 9: Mantenimiento del Castaño (Solicitud de Pago)."},
@@ -107,8 +106,8 @@ frmLineaAgroambiental::frmLineaAgroambiental(cClaseDatosADO& datos, Prompter& pr
     chk21->setObjectName(QStringLiteral("chk21"));
     chk21->setToolTip(QString::number(kAyudaMedidaF));
     chk21->installEventFilter(this);
-    lblMedidaF = new QLabel(QStringLiteral("Medida F: retirada de tierras de cultivo en el entorno de un parque nacional"),
-                            medidaF);
+    lblMedidaF = new QLabel(
+        QStringLiteral("Medida F: retirada de tierras de cultivo en el entorno de un parque nacional"), medidaF);
     lblMedidaF->setObjectName(QStringLiteral("lblMedidaF"));
     lblMedidaF->setWordWrap(true);
     filaF->addWidget(chk21);
@@ -119,8 +118,9 @@ frmLineaAgroambiental::frmLineaAgroambiental(cClaseDatosADO& datos, Prompter& pr
     auto* zonas = new QGroupBox(QStringLiteral("Zonas de montaña y zonas distintas a las de montaña "), this);
     zonas->setObjectName(QStringLiteral("fraZonas"));
     auto* filaZonas = new QHBoxLayout(zonas);
-    for (const auto& [codigo, titulo] : {std::pair{Declaracion::kZonaMontana, QStringLiteral("Zonas de montaña")},
-                                         std::pair{Declaracion::kZonaDistinta, QStringLiteral("Zonas distintas a las de montaña")}}) {
+    for (const auto& [codigo, titulo] :
+         {std::pair{Declaracion::kZonaMontana, QStringLiteral("Zonas de montaña")},
+          std::pair{Declaracion::kZonaDistinta, QStringLiteral("Zonas distintas a las de montaña")}}) {
         auto* casilla = new QCheckBox(titulo, zonas);
         casilla->setObjectName(QStringLiteral("chk") + codigo);
         filaZonas->addWidget(casilla);

@@ -53,8 +53,8 @@ frmLineaAyuda::frmLineaAyuda(cClaseDatosADO& datos, Prompter& prompter, QWidget*
     setWindowTitle(QStringLiteral("Líneas de Ayuda que solicita para este cultivo"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-    tlbLineaAyuda = Declaracion::BarraDialogo(this, {{"ID_Guardar_Cerrar", "&Guardar"}, {"ID_Deshacer", "&Deshacer"},
-                                        {"ID_Salir", "&Salir"}});
+    tlbLineaAyuda = Declaracion::BarraDialogo(
+        this, {{"ID_Guardar_Cerrar", "&Guardar"}, {"ID_Deshacer", "&Deshacer"}, {"ID_Salir", "&Salir"}});
     lblTexto = Declaracion::LineaTexto(this);
     auto* marco = new QGroupBox(QStringLiteral(" Líneas de ayuda que solicita por la parcela agrícola "), this);
     marco->setObjectName(QStringLiteral("fraLineas"));

@@ -18,8 +18,8 @@ class frmLineaAyuda : public QDialog {
 public:
     explicit frmLineaAyuda(cClaseDatosADO& datos, Prompter& prompter, QWidget* parent = nullptr);
 
-    QString LetLinAyu;   // letters the crop admits
-    QString LetLineas;   // the parcel's letters
+    QString LetLinAyu;  // letters the crop admits
+    QString LetLineas;  // the parcel's letters
     QString letPrd;
     QString letVar;
     bool letCompREM = false;

@@ -21,9 +21,9 @@ frmNuevaParcela::frmNuevaParcela(cClaseDatosADO& datos, Prompter& prompter, QWid
 
     jgrParcelas = new DataGrid(this);
     jgrParcelas->setObjectName(QStringLiteral("jgrParcelas"));
-    jgrParcelas->setColumns({GridColumn(QStringLiteral("FHPANUMIMP"), QStringLiteral("Impreso"), 1400),
-                             GridColumn(QStringLiteral("FHPANUMPA"), QStringLiteral("Parcela"), 1200,
-                                        Qt::AlignRight | Qt::AlignVCenter)});
+    jgrParcelas->setColumns(
+        {GridColumn(QStringLiteral("FHPANUMIMP"), QStringLiteral("Impreso"), 1400),
+         GridColumn(QStringLiteral("FHPANUMPA"), QStringLiteral("Parcela"), 1200, Qt::AlignRight | Qt::AlignVCenter)});
     jgrParcelas->setGroupBoxVisible(false);
     jgrParcelas->setPrompter(&prompter_);
     jgrParcelas->view()->installEventFilter(this);
@@ -53,7 +53,7 @@ frmNuevaParcela::frmNuevaParcela(cClaseDatosADO& datos, Prompter& prompter, QWid
 }
 
 Declaracion::ParcelaOriginal frmNuevaParcela::Elige(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif,
-                                       int solicitud, QWidget* parent)
+                                                    int solicitud, QWidget* parent)
 {
     frmNuevaParcela f(datos, prompter, parent);
     f.LetCifNif = cifNif;

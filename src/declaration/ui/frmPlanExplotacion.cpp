@@ -94,8 +94,8 @@ void frmPlanExplotacion::Carga()
     int filas = 0, columnas = 0;
     Funciones::CargaDatosGridEx(jgrPlanExplotacion, consulta, filas, columnas, filas_, datos_, prompter_);
     Funciones::ConfiguraJanusGridEx(jgrPlanExplotacion);
-    Funciones::MuestraMensajeBarraEstado(stbPlanExplotacion,
-                                         QString::number(jgrPlanExplotacion->rowCount()) + QStringLiteral(" registros"));
+    Funciones::MuestraMensajeBarraEstado(stbPlanExplotacion, QString::number(jgrPlanExplotacion->rowCount()) +
+                                                                 QStringLiteral(" registros"));
     Funciones::MuestraUsuarioBarraEstado(stbPlanExplotacion);
 }
 

@@ -28,8 +28,8 @@ frmRecintosSigPac::frmRecintosSigPac(cClaseDatosDAO* sigpac, cClaseDatosADO& dat
     };
     const auto mueve = [this](const char* id) {
         return [this, id] {
-            const int fila = Funciones::MoverRegistro(QString::fromLatin1(id), jgrRecintos->currentRow(),
-                                                      jgrRecintos->rowCount());
+            const int fila =
+                Funciones::MoverRegistro(QString::fromLatin1(id), jgrRecintos->currentRow(), jgrRecintos->rowCount());
             if (fila >= 0) jgrRecintos->setCurrentRow(fila);
         };
     };
@@ -41,10 +41,11 @@ frmRecintosSigPac::frmRecintosSigPac(cClaseDatosDAO* sigpac, cClaseDatosADO& dat
     v->addWidget(tlb);
     jgrRecintos = new DataGrid(this);
     jgrRecintos->setObjectName(QStringLiteral("jgrRecintos"));
-    jgrRecintos->setColumns({GridColumn(QStringLiteral("Recinto"), QStringLiteral("Recinto"), 900, Qt::AlignRight | Qt::AlignVCenter),
-                             GridColumn(QStringLiteral("Uso"), QStringLiteral("Uso"), 3000),
-                             GridColumn(QStringLiteral("Superficie"), QStringLiteral("Superficie"), 1300,
-                                        Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("##,##0.00"))});
+    jgrRecintos->setColumns(
+        {GridColumn(QStringLiteral("Recinto"), QStringLiteral("Recinto"), 900, Qt::AlignRight | Qt::AlignVCenter),
+         GridColumn(QStringLiteral("Uso"), QStringLiteral("Uso"), 3000),
+         GridColumn(QStringLiteral("Superficie"), QStringLiteral("Superficie"), 1300, Qt::AlignRight | Qt::AlignVCenter,
+                    QStringLiteral("##,##0.00"))});
     jgrRecintos->setMaxGroups(4, QStringLiteral("Sólo se permite agrupar por cuatro campos diferentes"));
     v->addWidget(jgrRecintos, 1);
     connect(jgrRecintos, &DataGrid::rowActivated, this, [this](int) { accept(); });

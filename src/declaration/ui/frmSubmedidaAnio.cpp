@@ -72,7 +72,8 @@ frmSubmedidaAnio::frmSubmedidaAnio(cClaseDatosADO& datos, Prompter& prompter, QW
     resize(sizeHint());
 
     connect(cmdCerrar, &QPushButton::clicked, this, &QDialog::accept);
-    connect(Declaracion::AccionDialogo(tlbSubmedidaAnio, QStringLiteral("ID_Atras")), &QAction::triggered, this, &QDialog::accept);
+    connect(Declaracion::AccionDialogo(tlbSubmedidaAnio, QStringLiteral("ID_Atras")), &QAction::triggered, this,
+            &QDialog::accept);
 }
 
 int frmSubmedidaAnio::exec()
@@ -92,7 +93,8 @@ void frmSubmedidaAnio::Carga()
 {
     lblSolicitante->setText(Declaracion::TextoSolicitanteSubmedidas(LetCifNif, LetNombreSolicitante, LetSolicitud));
     Error e;
-    const QList<Declaracion::LineaSubmedidaAnyo> lineas = Declaracion::SubmedidasAnyoInicio(datos_, LetCifNif, LetSolicitud.toInt(), e);
+    const QList<Declaracion::LineaSubmedidaAnyo> lineas =
+        Declaracion::SubmedidasAnyoInicio(datos_, LetCifNif, LetSolicitud.toInt(), e);
     if (e) prompter_.reportError(e.at(objectName(), QStringLiteral("Load")));
     for (int i = 0; i < lineas.size() && i < lblAnio.size(); ++i) {
         findChild<QLabel*>(QStringLiteral("lblSubmedida%1").arg(i))->setText(lineas[i].titulo);

@@ -15,8 +15,8 @@ frmTipoCambio::frmTipoCambio(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmTipoCambio"));
     setWindowTitle(QStringLiteral("Tipo de Cambio"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    tlbTipoCambio = Declaracion::BarraDialogo(this, {{"ID_Guardar_Cerrar", "&Guardar"}, {"ID_Deshacer", "&Deshacer"},
-                                        {"ID_Salir", "&Salir"}});
+    tlbTipoCambio = Declaracion::BarraDialogo(
+        this, {{"ID_Guardar_Cerrar", "&Guardar"}, {"ID_Deshacer", "&Deshacer"}, {"ID_Salir", "&Salir"}});
     lblTexto = Declaracion::LineaTexto(this);
     auto* marco = new QGroupBox(QStringLiteral("Marcar según el tipo de cambio solicitado"), this);
     marco->setObjectName(QStringLiteral("fraTipoCambio"));
@@ -58,7 +58,8 @@ frmTipoCambio::frmTipoCambio(QWidget* parent) : QDialog(parent)
             &frmTipoCambio::GuardarCerrar);
     connect(Declaracion::AccionDialogo(tlbTipoCambio, QStringLiteral("ID_Deshacer")), &QAction::triggered, this,
             &frmTipoCambio::Deshacer);
-    connect(Declaracion::AccionDialogo(tlbTipoCambio, QStringLiteral("ID_Salir")), &QAction::triggered, this, &frmTipoCambio::Salir);
+    connect(Declaracion::AccionDialogo(tlbTipoCambio, QStringLiteral("ID_Salir")), &QAction::triggered, this,
+            &frmTipoCambio::Salir);
 }
 
 int frmTipoCambio::exec()

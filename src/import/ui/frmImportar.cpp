@@ -39,7 +39,8 @@ QRadioButton* opcionTipo(QWidget* padre, const char* nombre, const QString& text
 
 }  // namespace
 
-frmImportar::frmImportar(cClaseDatosADO& datos, Prompter* prompter, QWidget* parent) : VentanaOrigenBD(datos, prompter, parent)
+frmImportar::frmImportar(cClaseDatosADO& datos, Prompter* prompter, QWidget* parent)
+    : VentanaOrigenBD(datos, prompter, parent)
 {
     const CursorEspera espera;
     herramientas_ = ImportarVentanas::creaHerramientas(
@@ -54,8 +55,10 @@ frmImportar::frmImportar(cClaseDatosADO& datos, Prompter* prompter, QWidget* par
     arriba->addWidget(creaOrigen(QStringLiteral("SQLite3 (*.db3)")), 1);
     auto* tipos = new QGroupBox(QStringLiteral("Importar"), this);
     auto* lt = new QHBoxLayout(tipos);
-    optSolicitudes = opcionTipo(tipos, "optTipo0", QStringLiteral("S&olicitudes"), QStringLiteral("Sólo las solicitudes"));
-    optIncidencias = opcionTipo(tipos, "optTipo1", QStringLiteral("I&ncidencias"), QStringLiteral("Sólo las fichas de incidencias"));
+    optSolicitudes =
+        opcionTipo(tipos, "optTipo0", QStringLiteral("S&olicitudes"), QStringLiteral("Sólo las solicitudes"));
+    optIncidencias =
+        opcionTipo(tipos, "optTipo1", QStringLiteral("I&ncidencias"), QStringLiteral("Sólo las fichas de incidencias"));
     optAmbas = opcionTipo(tipos, "optTipo2", QStringLiteral("Solicitudes &e incidencias"),
                           QStringLiteral("Las solicitudes y las fichas de incidencias"));
     optSolicitudes->setChecked(true);
@@ -127,7 +130,8 @@ void frmImportar::FiltraPrecarga()
         prompter_->message(Importar::MensajeSinDatosValidos(origenEscrito()), Icon::Critical);
     Error e;
     const QHash<QString, QString> provincias = Importar::NombresProvincia(datos_, e);
-    jgrImportar->setRows(Importar::FilasGridImportar(filas_, posiciones_, provincias), static_cast<int>(posiciones_.size()));
+    jgrImportar->setRows(Importar::FilasGridImportar(filas_, posiciones_, provincias),
+                         static_cast<int>(posiciones_.size()));
     Funciones::MuestraMensajeBarraEstado(stbImportar, QString::number(posiciones_.size()) + QStringLiteral(" filas"));
     jgrImportar->view()->clearSelection();
     herramientas_.value(QStringLiteral("ID_Importar"))->setEnabled(false);

@@ -38,7 +38,17 @@ const Toolbar::Herramienta kHerramientasImportarFichas[] = {
     {"ID_Salir", "&Salir", "", QStyle::SP_DialogCloseButton},
 };
 
-enum ColFicha : int { kColCif = 0, kColNombre, kColNumero, kColTipo, kColExiste, kColEntidad, kColEstado, kColProvincia, kColTipFic };
+enum ColFicha : int {
+    kColCif = 0,
+    kColNombre,
+    kColNumero,
+    kColTipo,
+    kColExiste,
+    kColEntidad,
+    kColEstado,
+    kColProvincia,
+    kColTipFic
+};
 
 }  // namespace
 
@@ -56,8 +66,8 @@ frmImportarIncidencias::frmImportarIncidencias(cClaseDatosADO& datos, Prompter* 
         "ID_Precargar");
 
     QVBoxLayout* layout = WindowFrame::begin(this, QStringLiteral("frmImportarIncidencias"),
-                                             QStringLiteral("Importar fichas de incidencias"), QSize(1000, 640), nullptr,
-                                             tlbImportar, false);
+                                             QStringLiteral("Importar fichas de incidencias"), QSize(1000, 640),
+                                             nullptr, tlbImportar, false);
     QVBoxLayout* cuerpo = WindowFrame::body(layout, QMargins(8, 6, 8, 6));
     QGroupBox* origen = creaOrigen(QStringLiteral("Bases de datos (*.db3 *.mdb)"));
     auto* lo = static_cast<QHBoxLayout*>(origen->layout());
@@ -100,15 +110,16 @@ frmImportarIncidencias::frmImportarIncidencias(cClaseDatosADO& datos, Prompter* 
     jgrImportarIncidencias = new DataGrid(this);
     jgrImportarIncidencias->setObjectName(QStringLiteral("jgrImportarIncidencias"));
     const auto derecha = Qt::AlignRight | Qt::AlignVCenter;
-    QList<GridColumn> columnas = {{QStringLiteral("CIFNIF"), QStringLiteral("CIF / NIF"), 1300},
-                                  {QStringLiteral("SOLICITANTE"), QStringLiteral("Solicitante"), 3800},
-                                  {QStringLiteral("FICHA"), QStringLiteral("Nº ficha"), 900, derecha, QStringLiteral("###")},
-                                  {QStringLiteral("TIPO"), QStringLiteral("Tipo"), 600},
-                                  {QStringLiteral("EXISTE"), QStringLiteral("Existe"), 700},
-                                  {QStringLiteral("ENTIDAD"), QStringLiteral("Código Entidad"), 1400},
-                                  {QStringLiteral("ESTADO"), QStringLiteral("Estado"), 1500},
-                                  {QStringLiteral("PROVINCIA"), QStringLiteral("Provincia"), 1800},
-                                  {QStringLiteral("TIPFIC"), QStringLiteral("Tipo de Documento"), 1600}};
+    QList<GridColumn> columnas = {
+        {QStringLiteral("CIFNIF"), QStringLiteral("CIF / NIF"), 1300},
+        {QStringLiteral("SOLICITANTE"), QStringLiteral("Solicitante"), 3800},
+        {QStringLiteral("FICHA"), QStringLiteral("Nº ficha"), 900, derecha, QStringLiteral("###")},
+        {QStringLiteral("TIPO"), QStringLiteral("Tipo"), 600},
+        {QStringLiteral("EXISTE"), QStringLiteral("Existe"), 700},
+        {QStringLiteral("ENTIDAD"), QStringLiteral("Código Entidad"), 1400},
+        {QStringLiteral("ESTADO"), QStringLiteral("Estado"), 1500},
+        {QStringLiteral("PROVINCIA"), QStringLiteral("Provincia"), 1800},
+        {QStringLiteral("TIPFIC"), QStringLiteral("Tipo de Documento"), 1600}};
     columnas[kColTipo].visible = false;
     columnas[kColExiste].checkBox = true;
     jgrImportarIncidencias->setColumns(columnas);
@@ -206,7 +217,8 @@ void frmImportarIncidencias::PreCargarRemesa(const QString& ruta)
     rutaRemesa_.clear();
     ProgressBarSink barra(barTrabajando);
     barTrabajando->setVisible(true);
-    std::optional<QList<Importar::FichaRemesa>> p = Importar::PreCargarRemesaIncidencias(datos_, *prompter_, &barra, ruta);
+    std::optional<QList<Importar::FichaRemesa>> p =
+        Importar::PreCargarRemesaIncidencias(datos_, *prompter_, &barra, ruta);
     barTrabajando->setVisible(false);
     if (p && !p->isEmpty()) {
         for (const Importar::FichaRemesa& f : *p) filas_ << Importar::FilaPrecargaFicha(f);
@@ -249,8 +261,8 @@ void frmImportarIncidencias::ImportarFichas()
     if (elegidas.isEmpty()) return;
     QList<Importar::FichaRemesa> seleccion;
     for (const int i : elegidas) seleccion << fichas_.at(i);
-    const auto estado = cboImportar->currentIndex() == 1 ? Importar::EstadoImportadas::Cerradas
-                                                          : Importar::EstadoImportadas::Abiertas;
+    const auto estado =
+        cboImportar->currentIndex() == 1 ? Importar::EstadoImportadas::Cerradas : Importar::EstadoImportadas::Abiertas;
     ejecutaImportacion(static_cast<int>(seleccion.size()), [&](ProgressSink& barra) {
         Importar::ImportarRemesaIncidencias(datos_, *prompter_, barra, rutaRemesa_, seleccion, estado);
     });

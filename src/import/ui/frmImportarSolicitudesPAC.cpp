@@ -73,7 +73,8 @@ frmImportarSolicitudesPAC::frmImportarSolicitudesPAC(cClaseDatosADO& datos, Prom
     const CursorEspera espera;
     herramientas_ = ImportarVentanas::creaHerramientas(
         this, kHerramientasImportarPac, [this](const QString& id) { Herramienta(id); }, tlbImportar,
-        {{"ID_Atras"}, {"ID_Precargar", "ID_Importar", "ID_ImportarVarias", "ID_Buscar"},
+        {{"ID_Atras"},
+         {"ID_Precargar", "ID_Importar", "ID_ImportarVarias", "ID_Buscar"},
          {"ID_Fila_Anterior", "ID_Fila_Siguiente"}},
         "ID_Precargar");
     QAction* varias = herramientas_.value(QStringLiteral("ID_ImportarVarias"));
@@ -82,10 +83,10 @@ frmImportarSolicitudesPAC::frmImportarSolicitudesPAC(cClaseDatosADO& datos, Prom
     // Folder mode belongs to remittance files alone.
     varias->setVisible(remesa_);
 
-    QVBoxLayout* layout = WindowFrame::begin(
-        this, QStringLiteral("frmImportarSolicitudesPAC"),
-        remesa_ ? QStringLiteral("Importar remesas PAC") : QStringLiteral("Importar solicitudes"), QSize(1000, 680),
-        nullptr, tlbImportar, false);
+    QVBoxLayout* layout =
+        WindowFrame::begin(this, QStringLiteral("frmImportarSolicitudesPAC"),
+                           remesa_ ? QStringLiteral("Importar remesas PAC") : QStringLiteral("Importar solicitudes"),
+                           QSize(1000, 680), nullptr, tlbImportar, false);
     QVBoxLayout* cuerpo = WindowFrame::body(layout, QMargins(8, 6, 8, 6));
     // Both kinds of database file are databases of this program in SQLite form.
     QGroupBox* origen = creaOrigen(QStringLiteral("Bases de datos (*.db3 *.mdb)"));
@@ -129,9 +130,12 @@ frmImportarSolicitudesPAC::frmImportarSolicitudesPAC(cClaseDatosADO& datos, Prom
                                  QStringLiteral("Solicitudes con (marcado) o sin (vacío) superficies"));
     chkGanaderia = cajaCriterio(vseCriterio, "chkGanaderia", QStringLiteral("&Ganadería"),
                                 QStringLiteral("Solicitudes con (marcado) o sin (vacío) ganadería"));
-    chkIC = cajaCriterio(vseCriterio, "chkIC", QStringLiteral("I&C"), QStringLiteral("Solicitudes con (marcado) o sin (vacío) IC"));
-    chkPAC = cajaCriterio(vseCriterio, "chkPAC", QStringLiteral("P&AC"), QStringLiteral("Solicitudes con (marcado) o sin (vacío) PAC"));
-    chkAMB = cajaCriterio(vseCriterio, "chkAMB", QStringLiteral("A&MB"), QStringLiteral("Solicitudes con (marcado) o sin (vacío) AMB"));
+    chkIC = cajaCriterio(vseCriterio, "chkIC", QStringLiteral("I&C"),
+                         QStringLiteral("Solicitudes con (marcado) o sin (vacío) IC"));
+    chkPAC = cajaCriterio(vseCriterio, "chkPAC", QStringLiteral("P&AC"),
+                          QStringLiteral("Solicitudes con (marcado) o sin (vacío) PAC"));
+    chkAMB = cajaCriterio(vseCriterio, "chkAMB", QStringLiteral("A&MB"),
+                          QStringLiteral("Solicitudes con (marcado) o sin (vacío) AMB"));
     chkCOMREM = cajaCriterio(vseCriterio, "chkCOMREM", QStringLiteral("Sólo comp. &remolacha"),
                              QStringLiteral("Solicitudes sólo de complementaria de remolacha (marcado) o no (vacío)"));
     for (QCheckBox* c : {chkSuperficie, chkGanaderia, chkIC, chkPAC, chkAMB, chkCOMREM}) fila->addWidget(c);
@@ -206,12 +210,9 @@ void frmImportarSolicitudesPAC::Herramienta(const QString& id)
 int frmImportarSolicitudesPAC::valorCaja(const QCheckBox* caja)
 {
     switch (caja->checkState()) {
-    case Qt::Unchecked:
-        return 0;
-    case Qt::Checked:
-        return 1;
-    default:
-        return 2;
+    case Qt::Unchecked: return 0;
+    case Qt::Checked: return 1;
+    default: return 2;
     }
 }
 
@@ -223,8 +224,8 @@ void frmImportarSolicitudesPAC::AplicarFiltro(const Importar::CriteriosPrecarga&
         prompter_->message(Importar::MensajeSinDatosValidos(origenEscrito()), Icon::Critical);
     jgrImportarSolicitudesPac->setRows(Importar::FilasGridSolicitudes(filas_, posiciones_),
                                        static_cast<int>(posiciones_.size()));
-    Funciones::MuestraMensajeBarraEstado(stbImportar,
-                                         QLatin1Char(' ') + QString::number(posiciones_.size()) + QStringLiteral(" Solicitudes"));
+    Funciones::MuestraMensajeBarraEstado(stbImportar, QLatin1Char(' ') + QString::number(posiciones_.size()) +
+                                                          QStringLiteral(" Solicitudes"));
     jgrImportarSolicitudesPac->view()->clearSelection();
     herramientas_.value(QStringLiteral("ID_Importar"))->setEnabled(false);
 }
@@ -324,7 +325,8 @@ void frmImportarSolicitudesPAC::ImportarVarias()
 
 Importar::EstadoImportadas frmImportarSolicitudesPAC::estado() const
 {
-    return cboImportar->currentIndex() == 1 ? Importar::EstadoImportadas::Cerradas : Importar::EstadoImportadas::Abiertas;
+    return cboImportar->currentIndex() == 1 ? Importar::EstadoImportadas::Cerradas
+                                            : Importar::EstadoImportadas::Abiertas;
 }
 
 bool frmImportarSolicitudesPAC::precargaPropia(const QString& ruta)

@@ -32,9 +32,9 @@ frmImportarporPuesto::frmImportarporPuesto(cClaseDatosADO& datos, Prompter* prom
     const CursorEspera espera;
     creaMarco(QStringLiteral("frmImportarporPuesto"), QStringLiteral("Importar por puesto"), QSize(760, 480),
               kHerramientasPorPuesto,
-              {{"ID_Atras"}, {"ID_Actualizar", "ID_Importar"}, {"ID_Fila_Anterior", "ID_Fila_Siguiente"}},
-              [this] {
-                  jgrImportar = ImportarVentanas::creaGridPuestos(this, prompter_, QAbstractItemView::ExtendedSelection);
+              {{"ID_Atras"}, {"ID_Actualizar", "ID_Importar"}, {"ID_Fila_Anterior", "ID_Fila_Siguiente"}}, [this] {
+                  jgrImportar =
+                      ImportarVentanas::creaGridPuestos(this, prompter_, QAbstractItemView::ExtendedSelection);
                   return jgrImportar;
               });
     connect(jgrImportar->view()->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
@@ -65,7 +65,8 @@ void frmImportarporPuesto::Herramienta(const QString& id)
 void frmImportarporPuesto::CargaPuestos()
 {
     leePuestos();
-    Funciones::MuestraMensajeBarraEstado(stbImportar, QString::number(jgrImportar->rowCount()) + QStringLiteral(" Puestos"));
+    Funciones::MuestraMensajeBarraEstado(stbImportar,
+                                         QString::number(jgrImportar->rowCount()) + QStringLiteral(" Puestos"));
     jgrImportar->view()->clearSelection();
     herramientas_.value(QStringLiteral("ID_Importar"))->setEnabled(false);
 }
@@ -79,7 +80,8 @@ void frmImportarporPuesto::ImportarporPuesto()
     if (!confirmaSeleccion(n, QStringLiteral("puesto"), QStringLiteral("s"))) return;
     QList<Importar::PuestoCaptura> puestos;
     for (const int r : filas)
-        puestos << Importar::PuestoCaptura{puestos_.value(0).value(r).toString(), puestos_.value(2).value(r).toString()};
+        puestos << Importar::PuestoCaptura{puestos_.value(0).value(r).toString(),
+                                           puestos_.value(2).value(r).toString()};
     const CursorEspera espera;
     ProgressBarSink barra(barTrabajando);
     barTrabajando->setVisible(true);

@@ -60,17 +60,18 @@ QWidget* frmImportarporSolicitud::creaPestanas()
     jgrImportar = ImportarVentanas::creaGridPuestos(this, prompter_, QAbstractItemView::SingleSelection);
     jgrSolicitudes = new DataGrid(this);
     jgrSolicitudes->setObjectName(QStringLiteral("jgrSolicitudes"));
-    QList<GridColumn> columnas = {{QStringLiteral("CIFNIF"), QStringLiteral("CIF/NIF"), 1300},
-                                  {QStringLiteral("SOLICITANTE"), QStringLiteral("Solicitante"), 3600},
-                                  {QStringLiteral("SOLICITUD"), QStringLiteral("Solicitud"), 900, Qt::AlignRight | Qt::AlignVCenter},
-                                  {QStringLiteral("SUPERFICIE"), QStringLiteral("Superficie"), 900},
-                                  {QStringLiteral("GANADERIA"), QStringLiteral("Ganadería"), 900},
-                                  {QStringLiteral("IC"), QStringLiteral("IC"), 500},
-                                  {QStringLiteral("PAC"), QStringLiteral("PAC"), 500},
-                                  {QStringLiteral("AMB"), QStringLiteral("AMB"), 500},
-                                  {QStringLiteral("MODIFICACION"), QStringLiteral("Modificación"), 1000},
-                                  {QStringLiteral("FECMOD"), QStringLiteral("Fecha modificación"), 1500},
-                                  {QStringLiteral("OBSERVACIONES"), QStringLiteral("Observaciones"), 3000}};
+    QList<GridColumn> columnas = {
+        {QStringLiteral("CIFNIF"), QStringLiteral("CIF/NIF"), 1300},
+        {QStringLiteral("SOLICITANTE"), QStringLiteral("Solicitante"), 3600},
+        {QStringLiteral("SOLICITUD"), QStringLiteral("Solicitud"), 900, Qt::AlignRight | Qt::AlignVCenter},
+        {QStringLiteral("SUPERFICIE"), QStringLiteral("Superficie"), 900},
+        {QStringLiteral("GANADERIA"), QStringLiteral("Ganadería"), 900},
+        {QStringLiteral("IC"), QStringLiteral("IC"), 500},
+        {QStringLiteral("PAC"), QStringLiteral("PAC"), 500},
+        {QStringLiteral("AMB"), QStringLiteral("AMB"), 500},
+        {QStringLiteral("MODIFICACION"), QStringLiteral("Modificación"), 1000},
+        {QStringLiteral("FECMOD"), QStringLiteral("Fecha modificación"), 1500},
+        {QStringLiteral("OBSERVACIONES"), QStringLiteral("Observaciones"), 3000}};
     for (int c : {3, 4, 5, 6, 7, 8}) columnas[c].checkBox = true;
     jgrSolicitudes->setColumns(columnas);
     jgrSolicitudes->view()->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -102,10 +103,7 @@ void frmImportarporSolicitud::Herramienta(const QString& id)
     }
 }
 
-void frmImportarporSolicitud::CargaPuestos()
-{
-    leePuestos();
-}
+void frmImportarporSolicitud::CargaPuestos() { leePuestos(); }
 
 void frmImportarporSolicitud::pestanaCambiada(int pestana)
 {
@@ -114,7 +112,8 @@ void frmImportarporSolicitud::pestanaCambiada(int pestana)
     QString carpeta;
     Error e;
     if (Importar::CarpetaPuesto(datos_, puesto, carpeta, e)) PreCargarSolicitudes(carpeta);
-    if (e) prompter_->reportError(e.at(QStringLiteral("frmImportarporSolicitud"), QStringLiteral("PreCargarSolicitudes")));
+    if (e)
+        prompter_->reportError(e.at(QStringLiteral("frmImportarporSolicitud"), QStringLiteral("PreCargarSolicitudes")));
 }
 
 void frmImportarporSolicitud::PreCargarSolicitudes(const QString& carpeta)
@@ -130,13 +129,15 @@ void frmImportarporSolicitud::PreCargarSolicitudes(const QString& carpeta)
             ProgressBarSink barra(barTrabajando);
             QList<Importar::SolicitudPuesto> lista = Importar::PrecargaPuesto(*origen_, e, &total);
             if (!e && total == 0)
-                prompter_->message(QStringLiteral("No hay solicitudes en el fichero ") + QDir::toNativeSeparators(carpeta),
+                prompter_->message(QStringLiteral("No hay solicitudes en el fichero ") +
+                                       QDir::toNativeSeparators(carpeta),
                                    Icon::None);
             else if (!e)
                 precarga_ = std::move(lista);
         }
     }
-    if (e) prompter_->reportError(e.at(QStringLiteral("frmImportarporSolicitud"), QStringLiteral("PreCargarSolicitudes")));
+    if (e)
+        prompter_->reportError(e.at(QStringLiteral("frmImportarporSolicitud"), QStringLiteral("PreCargarSolicitudes")));
     CargaSolicitudes();
 }
 
@@ -157,7 +158,8 @@ void frmImportarporSolicitud::CargaSolicitudes()
         filas[10] << s.observaciones;
     }
     jgrSolicitudes->setRows(filas, static_cast<int>(precarga_.size()));
-    Funciones::MuestraMensajeBarraEstado(stbImportar, QString::number(precarga_.size()) + QStringLiteral(" Solicitudes"));
+    Funciones::MuestraMensajeBarraEstado(stbImportar,
+                                         QString::number(precarga_.size()) + QStringLiteral(" Solicitudes"));
     jgrSolicitudes->view()->clearSelection();
     herramientas_.value(QStringLiteral("ID_Importar"))->setEnabled(false);
 }

@@ -46,10 +46,10 @@ QHash<QString, QAction*> creaHerramientas(QDialog* ventana, std::span<const Tool
     h.value(QStringLiteral("ID_Importar"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
     barra = Toolbar::creaBarra(ventana, QStringLiteral("tlbImportar"));
     barra->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    for (const auto& [id, texto] :
-         {std::pair{"ID_Atras", "Atrás"}, std::pair{"ID_Precargar", "Precargar"}, std::pair{"ID_Actualizar", "Actualizar"},
-          std::pair{"ID_Importar", "Importar"}, std::pair{"ID_Buscar", "Buscar"},
-          std::pair{"ID_Fila_Anterior", "Fila anterior"}, std::pair{"ID_Fila_Siguiente", "Fila siguiente"}})
+    for (const auto& [id, texto] : {std::pair{"ID_Atras", "Atrás"}, std::pair{"ID_Precargar", "Precargar"},
+                                    std::pair{"ID_Actualizar", "Actualizar"}, std::pair{"ID_Importar", "Importar"},
+                                    std::pair{"ID_Buscar", "Buscar"}, std::pair{"ID_Fila_Anterior", "Fila anterior"},
+                                    std::pair{"ID_Fila_Siguiente", "Fila siguiente"}})
         if (QAction* a = h.value(QLatin1String(id))) a->setIconText(QString::fromUtf8(texto));
     Toolbar::agrupa(barra, h, grupos, false);
     return h;
@@ -202,7 +202,8 @@ void VentanaOrigenBD::PreCargarBaseDatos(const QString& ruta)
         }
     }
     // A read the user stopped from the progress window lists nothing, untold.
-    if (e && !Sqlite::isInterrupted(e)) prompter_->reportError(e.at(objectName(), QStringLiteral("PreCargarBaseDatos")));
+    if (e && !Sqlite::isInterrupted(e))
+        prompter_->reportError(e.at(objectName(), QStringLiteral("PreCargarBaseDatos")));
     muestra();
 }
 

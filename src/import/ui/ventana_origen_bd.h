@@ -87,7 +87,8 @@ protected:
     QList<int> eligeFilas(DataGrid* grid, const std::function<QString(int n)>& pregunta);
 
     // The engine over the chosen grid rows (posiciones_ map them into filas_), after the question of n rows.
-    void importaSeleccion(DataGrid* grid, const std::function<QString(int n)>& pregunta, Importar::TipoImportacionBD tipo);
+    void importaSeleccion(DataGrid* grid, const std::function<QString(int n)>& pregunta,
+                          Importar::TipoImportacionBD tipo);
     void buscaSolicitante(DataGrid* grid);
     // The tools every import window answers alike: closing, pre-loading, the search and the row moves on the grid.
     void herramientaOrigen(const QString& id, DataGrid* grid);

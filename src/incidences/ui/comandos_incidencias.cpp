@@ -68,8 +68,8 @@ void ImportaDescripciones(cClaseDatosADO& datos, Prompter& prompter, QWidget* pa
         };
     // Only the agency's file is offered, by its name in either letter case.
     const QString fichero = elige(kTituloDescripciones,
-                                  QStringLiteral("validaciones13 (*.mdb) (") + kFicheroDescripciones + QLatin1Char(' ') +
-                                      kFicheroDescripciones.toUpper() + QLatin1Char(')'),
+                                  QStringLiteral("validaciones13 (*.mdb) (") + kFicheroDescripciones +
+                                      QLatin1Char(' ') + kFicheroDescripciones.toUpper() + QLatin1Char(')'),
                                   QCoreApplication::applicationDirPath());
     if (fichero.isEmpty()) return;
     const CursorEspera ocupado;

@@ -65,8 +65,9 @@ frmConsultaCriterios::frmConsultaCriterios(cClaseDatosADO& datos, Prompter* prom
     cuerpo->addWidget(lblSolicitante);
 
     auto* pestanas = new QTabWidget(this);
-    pagina_ = new PaginaDiagnostico(PaginaDiagnostico::Forma::Consulta, datos_, *prompter_, kVentanaCriterios,
-                                    [this](PeticionDiagnostico& p) { p.cifNif = LetCifNif; }, pestanas);
+    pagina_ = new PaginaDiagnostico(
+        PaginaDiagnostico::Forma::Consulta, datos_, *prompter_, kVentanaCriterios,
+        [this](PeticionDiagnostico& p) { p.cifNif = LetCifNif; }, pestanas);
     static_cast<ControlesDiagnostico&>(*this) = *pagina_;
     pestanas->addTab(pagina_, QStringLiteral("Alegaciones"));
     cuerpo->addWidget(pestanas, 1);

@@ -59,11 +59,10 @@ frmConsultaDiagnostico::frmConsultaDiagnostico(cClaseDatosADO& datos, Prompter* 
     Funciones::MenusFilas(this, herramientas_);
     tlbDiagnostico = Toolbar::creaBarra(this, QStringLiteral("tlbDiagnostico"));
     tlbDiagnostico->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    for (const auto& [id, texto] : {std::pair{"ID_Atras", "Atrás"}, std::pair{"ID_Buscar", "Buscar"},
-                                    std::pair{"ID_Descripciondeincidencias", "Descripción"},
-                                    std::pair{"ID_ConsultasdeIncidencias", "Listados"},
-                                    std::pair{"ID_Fila_Anterior", "Fila anterior"},
-                                    std::pair{"ID_Fila_Siguiente", "Fila siguiente"}})
+    for (const auto& [id, texto] :
+         {std::pair{"ID_Atras", "Atrás"}, std::pair{"ID_Buscar", "Buscar"},
+          std::pair{"ID_Descripciondeincidencias", "Descripción"}, std::pair{"ID_ConsultasdeIncidencias", "Listados"},
+          std::pair{"ID_Fila_Anterior", "Fila anterior"}, std::pair{"ID_Fila_Siguiente", "Fila siguiente"}})
         herramientas_.value(QLatin1String(id))->setIconText(QString::fromUtf8(texto));
     Toolbar::agrupa(tlbDiagnostico, herramientas_,
                     {{"ID_Atras"},
@@ -71,8 +70,9 @@ frmConsultaDiagnostico::frmConsultaDiagnostico(cClaseDatosADO& datos, Prompter* 
                      {"ID_Fila_Anterior", "ID_Fila_Siguiente"}},
                     false);
 
-    QVBoxLayout* layout = WindowFrame::begin(this, kVentanaConsulta, QStringLiteral("Consulta de ficheros de diagnóstico"),
-                                             QSize(900, 640), nullptr, tlbDiagnostico, false);
+    QVBoxLayout* layout =
+        WindowFrame::begin(this, kVentanaConsulta, QStringLiteral("Consulta de ficheros de diagnóstico"),
+                           QSize(900, 640), nullptr, tlbDiagnostico, false);
     QVBoxLayout* cuerpo = WindowFrame::body(layout, QMargins(8, 6, 8, 6));
     auto* arriba = new QHBoxLayout;
     auto* etiqueta = new QLabel(QStringLiteral("Nº de validación:"), this);
@@ -87,13 +87,13 @@ frmConsultaDiagnostico::frmConsultaDiagnostico(cClaseDatosADO& datos, Prompter* 
     cuerpo->addLayout(arriba);
     jgrDiagnostico = new DataGrid(this);
     jgrDiagnostico->setObjectName(QStringLiteral("jgrDiagnostico"));
-    jgrDiagnostico->setColumns({{QStringLiteral("CIFNIF"), QStringLiteral("CIF/NIF"), 1400},
-                                {QStringLiteral("SOLICITANTE"), QStringLiteral("Solicitante"), 4400},
-                                {QStringLiteral("CRITERIO"), QStringLiteral("Criterio"), 1000, Qt::AlignRight | Qt::AlignVCenter},
-                                {QStringLiteral("INCPRIVAL"), QStringLiteral("Valid. Inicial"), 1200, Qt::AlignRight | Qt::AlignVCenter},
-                                {QStringLiteral("INCULTVAL"), QStringLiteral("Valid. Última"), 1200, Qt::AlignRight | Qt::AlignVCenter},
-                                {QStringLiteral("INCVALDES"), QStringLiteral("Valid. Desaparece"), 1500,
-                                 Qt::AlignRight | Qt::AlignVCenter}});
+    jgrDiagnostico->setColumns(
+        {{QStringLiteral("CIFNIF"), QStringLiteral("CIF/NIF"), 1400},
+         {QStringLiteral("SOLICITANTE"), QStringLiteral("Solicitante"), 4400},
+         {QStringLiteral("CRITERIO"), QStringLiteral("Criterio"), 1000, Qt::AlignRight | Qt::AlignVCenter},
+         {QStringLiteral("INCPRIVAL"), QStringLiteral("Valid. Inicial"), 1200, Qt::AlignRight | Qt::AlignVCenter},
+         {QStringLiteral("INCULTVAL"), QStringLiteral("Valid. Última"), 1200, Qt::AlignRight | Qt::AlignVCenter},
+         {QStringLiteral("INCVALDES"), QStringLiteral("Valid. Desaparece"), 1500, Qt::AlignRight | Qt::AlignVCenter}});
     jgrDiagnostico->setPrompter(prompter_);
     jgrDiagnostico->view()->setSelectionMode(QAbstractItemView::SingleSelection);
     cuerpo->addWidget(jgrDiagnostico, 1);

@@ -50,16 +50,16 @@ frmEstadoFichas::frmEstadoFichas(cClaseDatosADO& datos, Prompter* prompter, Repo
     Funciones::MenusFilas(this, herramientas_);
     tlbEstadoFichas = Toolbar::creaBarra(this, QStringLiteral("tlbEstadoFichas"));
     tlbEstadoFichas->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    for (const auto& [id, texto] : {std::pair{"ID_Atras", "Atrás"}, std::pair{"ID_Imprimir", "Imprimir"},
-                                    std::pair{"ID_Buscar", "Buscar"}, std::pair{"ID_Fila_Anterior", "Fila anterior"},
-                                    std::pair{"ID_Fila_Siguiente", "Fila siguiente"}})
+    for (const auto& [id, texto] :
+         {std::pair{"ID_Atras", "Atrás"}, std::pair{"ID_Imprimir", "Imprimir"}, std::pair{"ID_Buscar", "Buscar"},
+          std::pair{"ID_Fila_Anterior", "Fila anterior"}, std::pair{"ID_Fila_Siguiente", "Fila siguiente"}})
         herramientas_.value(QLatin1String(id))->setIconText(QString::fromUtf8(texto));
     Toolbar::agrupa(tlbEstadoFichas, herramientas_,
                     {{"ID_Atras"}, {"ID_Imprimir", "ID_Buscar"}, {"ID_Fila_Anterior", "ID_Fila_Siguiente"}}, false);
 
-    QVBoxLayout* layout = WindowFrame::begin(this, Incidencias::kVentanaEstadoFichas,
-                                             QStringLiteral("Consulta de fichas por estado"), QSize(760, 560), nullptr,
-                                             tlbEstadoFichas, false);
+    QVBoxLayout* layout =
+        WindowFrame::begin(this, Incidencias::kVentanaEstadoFichas, QStringLiteral("Consulta de fichas por estado"),
+                           QSize(760, 560), nullptr, tlbEstadoFichas, false);
     QVBoxLayout* cuerpo = WindowFrame::body(layout, QMargins(8, 6, 8, 6));
     auto* arriba = new QHBoxLayout;
     auto* etiqueta = new QLabel(QStringLiteral("Estado:"), this);
@@ -75,10 +75,11 @@ frmEstadoFichas::frmEstadoFichas(cClaseDatosADO& datos, Prompter* prompter, Repo
     cuerpo->addLayout(arriba);
     jgrEstadoFichas = new DataGrid(this);
     jgrEstadoFichas->setObjectName(QStringLiteral("jgrEstadoFichas"));
-    jgrEstadoFichas->setColumns({{QStringLiteral("CIFNIF"), QStringLiteral("CIF/NIF"), 1400},
-                                 {QStringLiteral("Solicitante"), QStringLiteral("Nombre"), 4800},
-                                 {QStringLiteral("Ficha"), QStringLiteral("Ficha"), 900, Qt::AlignRight | Qt::AlignVCenter},
-                                 {QStringLiteral("ESTADO"), QStringLiteral("Estado"), 1800}});
+    jgrEstadoFichas->setColumns(
+        {{QStringLiteral("CIFNIF"), QStringLiteral("CIF/NIF"), 1400},
+         {QStringLiteral("Solicitante"), QStringLiteral("Nombre"), 4800},
+         {QStringLiteral("Ficha"), QStringLiteral("Ficha"), 900, Qt::AlignRight | Qt::AlignVCenter},
+         {QStringLiteral("ESTADO"), QStringLiteral("Estado"), 1800}});
     jgrEstadoFichas->setPrompter(prompter_);
     jgrEstadoFichas->view()->setSelectionMode(QAbstractItemView::SingleSelection);
     cuerpo->addWidget(jgrEstadoFichas, 1);

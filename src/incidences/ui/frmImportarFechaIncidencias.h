@@ -6,7 +6,7 @@
 class frmImportarFechaIncidencias : public frmImportarRespuesta {
     Q_OBJECT
 public:
-    explicit frmImportarFechaIncidencias(cClaseDatosADO& datos, Prompter* prompter = nullptr, ReportSink* sink = nullptr,
-                                         QWidget* parent = nullptr);
+    explicit frmImportarFechaIncidencias(cClaseDatosADO& datos, Prompter* prompter = nullptr,
+                                         ReportSink* sink = nullptr, QWidget* parent = nullptr);
     DataGrid* jgrImportarFecha() const { return grid; }
 };

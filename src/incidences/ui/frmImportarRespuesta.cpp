@@ -89,7 +89,8 @@ QList<GridColumn> columnasFichas()
         {QStringLiteral("N_Remesa"), QStringLiteral("N_Remesa"), 900},
         {QStringLiteral("CIF/NIF"), QStringLiteral("CIF / NIF"), 1150},
         {QStringLiteral("Solicitante"), QStringLiteral("Solicitante"), 3600},
-        {QStringLiteral("Ficha"), QStringLiteral("Nº ficha"), 750, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("###")},
+        {QStringLiteral("Ficha"), QStringLiteral("Nº ficha"), 750, Qt::AlignRight | Qt::AlignVCenter,
+         QStringLiteral("###")},
         {QStringLiteral("Codigo entidad"), QStringLiteral("Cód. Entidad"), 1150},
         {QStringLiteral("Fecha"), QStringLiteral("Fec. Reg"), 1050},
         {QStringLiteral("Id_Reg"), QStringLiteral("ID_REG"), 2200},
@@ -114,7 +115,9 @@ QCheckBox* casillaRespuesta(QWidget* padre, const char* nombre, const char* text
 
 frmImportarRespuesta::frmImportarRespuesta(Respuesta tipo, cClaseDatosADO& datos, Prompter* prompter, ReportSink* sink,
                                            QWidget* parent)
-    : QDialog(parent), tipo_(tipo), datos_(datos),
+    : QDialog(parent),
+      tipo_(tipo),
+      datos_(datos),
       lista_(tipo == Respuesta::Expedientes ? Incidencias::kExpCampos : Incidencias::kFicCampos),
       vista_(lista_)
 {
@@ -127,7 +130,7 @@ frmImportarRespuesta::frmImportarRespuesta(Respuesta tipo, cClaseDatosADO& datos
     busca = [this](const QString& origen) { return BuscaCifNif(this, datos_, prompter_, origen); };
     eligeDestino = [this](const QString& solicitante, const QList<int>& candidatos) {
         std::unique_ptr<frmNumSol> d = tipo_ == Respuesta::Expedientes ? std::make_unique<frmNumSol>(prompter_, this)
-                                                                        : std::make_unique<frmNumFic>(prompter_, this);
+                                                                       : std::make_unique<frmNumFic>(prompter_, this);
         d->Solicitante = solicitante;
         d->Solicitudes = candidatos;
         Remesar::SinReloj flecha;
@@ -180,9 +183,10 @@ void frmImportarRespuesta::creaHerramientas()
           std::pair{"ID_Buscar", "Buscar"}, std::pair{"ID_Fila_Anterior", "Fila anterior"},
           std::pair{"ID_Fila_Siguiente", "Fila siguiente"}})
         h(id)->setIconText(QString::fromUtf8(texto));
-    Toolbar::agrupa(tlbImportar, herramientas_,
-                    {{"ID_Atras"}, {"ID_Precargar", "ID_Importar"}, {"ID_Buscar"}, {"ID_Fila_Anterior", "ID_Fila_Siguiente"}},
-                    false);
+    Toolbar::agrupa(
+        tlbImportar, herramientas_,
+        {{"ID_Atras"}, {"ID_Precargar", "ID_Importar"}, {"ID_Buscar"}, {"ID_Fila_Anterior", "ID_Fila_Siguiente"}},
+        false);
 }
 
 void frmImportarRespuesta::creaCuerpo(QWidget* cuerpo)
@@ -284,7 +288,8 @@ void frmImportarRespuesta::eligeOrigen()
     if (tipo_ == Respuesta::Fichas)
         filtro = QStringLiteral("Archivo de Texto (*.txt)");
     else
-        filtro = optOrigen0->isChecked() ? QStringLiteral("Archivo de Texto (*.ane)") : QStringLiteral("Expedientes (*.ane)");
+        filtro = optOrigen0->isChecked() ? QStringLiteral("Archivo de Texto (*.ane)")
+                                         : QStringLiteral("Expedientes (*.ane)");
     const QString elegido = eligeFichero(QStringLiteral("Fichero"), filtro, inicio);
     if (!elegido.isEmpty()) txtOrigen->setText(QDir::toNativeSeparators(elegido));
 }
@@ -358,7 +363,8 @@ bool frmImportarRespuesta::eventFilter(QObject* watched, QEvent* event)
     if ((watched == grid->view()->viewport() && event->type() == QEvent::MouseButtonRelease) ||
         (watched == grid->view() && event->type() == QEvent::KeyRelease &&
          !static_cast<QKeyEvent*>(event)->isAutoRepeat()))
-        QMetaObject::invokeMethod(this, [this] { CompruebaSeleccion(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { CompruebaSeleccion(); }, Qt::QueuedConnection);
     return QDialog::eventFilter(watched, event);
 }
 

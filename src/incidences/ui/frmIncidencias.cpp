@@ -62,13 +62,15 @@ const Toolbar::Herramienta kHerramientasFichas[] = {
     {"ID_Notas", "&Notas", "Notas sobre este solicitante", QStyle::SP_FileDialogInfoView},
     {"ID_Descripciondeincidencias", "&Descripcion de incidencias", "Descripción de incidencias",
      QStyle::SP_MessageBoxInformation},
-    {"ID_ConsultasdeIncidencias", "&Consultas de Incidencias", "Consultas de Incidencias", QStyle::SP_FileDialogListView},
+    {"ID_ConsultasdeIncidencias", "&Consultas de Incidencias", "Consultas de Incidencias",
+     QStyle::SP_FileDialogListView},
     {"ID_Fichasporestado", "&Fichas por estado", "", QStyle::SP_FileDialogStart},
     {"ID_ConsultaSIGPAC", "ConsultaSIGPAC", "", QStyle::SP_DriveCDIcon},
 };
 
 // The tools of the sheet list, enabled on General and Detalles only.
-constexpr const char* kHerramientasNavegacionFicha[] = {"ID_Buscar", "ID_Fila_Anterior", "ID_Fila_Siguiente", "ID_Actualizar"};
+constexpr const char* kHerramientasNavegacionFicha[] = {"ID_Buscar", "ID_Fila_Anterior", "ID_Fila_Siguiente",
+                                                        "ID_Actualizar"};
 
 }  // namespace
 
@@ -78,24 +80,25 @@ frmIncidencias::frmIncidencias(cClaseDatosADO& datos, Prompter* prompter, QWidge
     prompter_ = WindowPrompter::givenOrOwn(prompter, this, propio_);
     const CursorEspera espera;
 
-    herramientas_ = Toolbar::crea(this, {Toolbar::kHerramientasEdicion, Toolbar::kHerramientasFilas, kHerramientasFichas},
-                                  [this](const QString& id) { Herramienta(id); });
+    herramientas_ =
+        Toolbar::crea(this, {Toolbar::kHerramientasEdicion, Toolbar::kHerramientasFilas, kHerramientasFichas},
+                      [this](const QString& id) { Herramienta(id); });
     Toolbar::atajosEdicion(herramientas_);
     Funciones::MenusFilas(this, herramientas_);
     creaMenus();
     tlbIncidencias = Toolbar::creaBarra(this, QStringLiteral("tlbIncidencias"), QStringLiteral("Herramientas"));
-    Toolbar::agrupa(tlbIncidencias, herramientas_,
-                    {{"ID_Atras"},
-                     {"ID_Guardar_Cerrar"},
-                     {"ID_Deshacer"},
-                     {"ID_Insertarnuevo", "ID_Borrar"},
-                     {"ID_MenuImprimir", "ID_Buscar"},
-                     {"ID_Fila_Anterior", "ID_Fila_Siguiente"},
-                     {"ID_Actualizar"},
-                     {"ID_Notas"},
-                     {"ID_Descripciondeincidencias", "ID_ConsultasdeIncidencias", "ID_Fichasporestado",
-                      "ID_ConsultaSIGPAC"}},
-                    false);
+    Toolbar::agrupa(
+        tlbIncidencias, herramientas_,
+        {{"ID_Atras"},
+         {"ID_Guardar_Cerrar"},
+         {"ID_Deshacer"},
+         {"ID_Insertarnuevo", "ID_Borrar"},
+         {"ID_MenuImprimir", "ID_Buscar"},
+         {"ID_Fila_Anterior", "ID_Fila_Siguiente"},
+         {"ID_Actualizar"},
+         {"ID_Notas"},
+         {"ID_Descripciondeincidencias", "ID_ConsultasdeIncidencias", "ID_Fichasporestado", "ID_ConsultaSIGPAC"}},
+        false);
     for (const char* id : {"ID_Guardar_Cerrar", "ID_Deshacer", "ID_Borrar", "ID_MenuImprimir"})
         herramientas_.value(QLatin1String(id))->setEnabled(false);
 
@@ -120,12 +123,13 @@ frmIncidencias::frmIncidencias(cClaseDatosADO& datos, Prompter* prompter, QWidge
         MarcaCambios();
     });
     vstIncidencias->addTab(detalles, TitulosPestanas().at(kFichaDetalles));
-    paginaDiagnostico_ = new PaginaDiagnostico(PaginaDiagnostico::Forma::Ficha, datos_, *prompter_, kVentanaFichas,
-                                               [this](PeticionDiagnostico& p) {
-                                                   p.cifNif = estado_.ficha.cifNif;
-                                                   p.numFic = estado_.ficha.numero;
-                                               },
-                                               this);
+    paginaDiagnostico_ = new PaginaDiagnostico(
+        PaginaDiagnostico::Forma::Ficha, datos_, *prompter_, kVentanaFichas,
+        [this](PeticionDiagnostico& p) {
+            p.cifNif = estado_.ficha.cifNif;
+            p.numFic = estado_.ficha.numero;
+        },
+        this);
     static_cast<ControlesDiagnostico&>(*this) = *paginaDiagnostico_;
     vstIncidencias->addTab(paginaDiagnostico_, TitulosPestanas().at(kFichaDiagnostico));
     // The box is never changed by the user: the rules place the incidence and the save or delete marks it.
@@ -140,9 +144,9 @@ frmIncidencias::frmIncidencias(cClaseDatosADO& datos, Prompter* prompter, QWidge
     if (Error e = ListaProductos(datos_, productos)) error(e, QStringLiteral("Load"));
     if (Error e = ListaTiposAnimal(datos_, tipos)) error(e, QStringLiteral("Load"));
     const QString secReg = QStringLiteral("SecReg"), cultivo = QStringLiteral("Cultivo");
-    superficies_ = paginaLineas(RejillaFicha::Actual, kFichaSuperficies,
-                                {{secReg, ListaSecanoRegadio()}, {cultivo, productos},
-                                 {QStringLiteral("TipDer"), ListaTiposDerecho()}});
+    superficies_ = paginaLineas(
+        RejillaFicha::Actual, kFichaSuperficies,
+        {{secReg, ListaSecanoRegadio()}, {cultivo, productos}, {QStringLiteral("TipDer"), ListaTiposDerecho()}});
     ganaderia_ = paginaLineas(RejillaFicha::Ganaderia, kFichaGanaderia,
                               {{QStringLiteral("Linea"), ListaLineasGanaderas()}, {QStringLiteral("fFigTipo"), tipos}});
     otros_ = paginaLineas(RejillaFicha::Otros, kFichaOtros, {});
@@ -174,7 +178,8 @@ frmIncidencias::frmIncidencias(cClaseDatosADO& datos, Prompter* prompter, QWidge
     for (DataGrid* g : {jgrRecintos, jgrDiagnosticoRecintos}) Funciones::ConfiguraJanusGridEx(g);
     for (RejillaLineasFicha* r : {jgrActual, jgrPropuesta, jgrGanaderia, jgrOtros, jgrCasActual, jgrCasPropuesto})
         Funciones::ConfiguraJanusGridEx(r->grid);
-    if (jgrIncidencias->rowCount() > 0) jgrIncidencias->setCurrentRow(jgrIncidencias->model()->dataRow(jgrIncidencias->model()->firstDataIndex()));
+    if (jgrIncidencias->rowCount() > 0)
+        jgrIncidencias->setCurrentRow(jgrIncidencias->model()->dataRow(jgrIncidencias->model()->firstDataIndex()));
     filaLista(jgrIncidencias->currentRow());
 
     // The help line follows the pointer over the columns of every grid.
@@ -232,7 +237,7 @@ void frmIncidencias::RefrescaIncidencias(bool nueva, bool borrada, bool modifica
         paginaLista_->Agrupa();
         const int fila = paginaLista_->filaDe(cif, numero);
         if (fila >= 0) jgrIncidencias->setCurrentRow(fila);
-    } else if (!paginaLista_->Refresca(nueva      ? CambioFicha::Nueva
+    } else if (!paginaLista_->Refresca(nueva     ? CambioFicha::Nueva
                                        : borrada ? CambioFicha::Borrada
                                                  : CambioFicha::Modificada,
                                        estado_.ficha.numero)) {
@@ -274,9 +279,9 @@ bool frmIncidencias::CargaDatos()
         estado_.reacciones = true;
         txtFicAlega->setPlainText(c.alegaciones);
         txtFicDocAdj->setPlainText(c.documentos);
-        txtFicFecReg->setText(c.fechaRegistro.isNull()
-                                  ? QString()
-                                  : SpanishText::date(QDate::fromString(c.fechaRegistro.toString().left(10), Qt::ISODate)));
+        txtFicFecReg->setText(c.fechaRegistro.isNull() ? QString()
+                                                       : SpanishText::date(QDate::fromString(
+                                                             c.fechaRegistro.toString().left(10), Qt::ISODate)));
         txtFicFecReg->setReadOnly(c.estado != Funciones::EstadoSolicitud::RemesadaDisco);
         estado_.reacciones = false;
         paginaDiagnostico_->Restablece(false);
@@ -327,9 +332,10 @@ void frmIncidencias::SolucionarIncidencia(int fila)
     m.codigo = d->valor(fila, kColDiagCriterio).toLongLong();
     m.solucionar = d->valor(fila, kColSolucionar).toInt() != 0;
     m.tratada = d->valor(fila, kColTratada).toInt() != 0;
-    const Composicion r = Incidencias::SolucionarIncidencia(datos_, *prompter_, m, estado_.ficha.numero, [&](RejillaFicha t) {
-        return rejillaDe(t)->buscaIncidencia(m.numVal, m.numDia);
-    });
+    const Composicion r =
+        Incidencias::SolucionarIncidencia(datos_, *prompter_, m, estado_.ficha.numero, [&](RejillaFicha t) {
+            return rejillaDe(t)->buscaIncidencia(m.numVal, m.numDia);
+        });
     if (r.pestana == 0) return;
     RejillaLineasFicha* rejilla = rejillaDe(RejillaDePestana(r.pestana));
     propio_cambio_ = true;
@@ -419,9 +425,9 @@ void frmIncidencias::cambioPestana(int pestana)
         estado_.cambios = false;
         cargaTodasLineas();
     }
-    const QString texto = pestana == kFichaGeneral   ? TextoSolicitantes(paginaLista_->filas())
+    const QString texto = pestana == kFichaGeneral    ? TextoSolicitantes(paginaLista_->filas())
                           : pestana == kFichaDetalles ? QString()
-                                                        : lblSolicitante->text();
+                                                      : lblSolicitante->text();
     Funciones::MuestraMensajeBarraEstado(stbIncidencias, texto);
     EstadoBotones(estado_.cambios ? kModoCambios : kModoNormal);
 }
@@ -508,7 +514,10 @@ void frmIncidencias::Herramienta(const QString& id)
         if (estado_.cambios && !Funciones::ConfirmaSalirSinGuardar(*prompter_)) return;
         const int t = vstIncidencias->currentIndex();
         if (t == kFichaSuperficies || t == kFichaCascara) {
-            if (t == kFichaSuperficies) NuevaPropuesta(); else NuevaPropuestaCas();
+            if (t == kFichaSuperficies)
+                NuevaPropuesta();
+            else
+                NuevaPropuestaCas();
             estado_.ficha.nuevo = true;
             MarcaCambios();
             return;
@@ -519,7 +528,8 @@ void frmIncidencias::Herramienta(const QString& id)
     } else if (id == QLatin1String("ID_ConsultasdeIncidencias") || id == QLatin1String("ID_Fichasporestado")) {
         EntryCall c(datos_, *prompter_);
         c.ventana = this;
-        EntryPoints::call(id == QLatin1String("ID_Fichasporestado") ? kVentanaEstadoFichas : kFrmConsultaIncidencias, c);
+        EntryPoints::call(id == QLatin1String("ID_Fichasporestado") ? kVentanaEstadoFichas : kFrmConsultaIncidencias,
+                          c);
     } else if (id == QLatin1String("ID_ImprimirBorrador") || id == QLatin1String("ID_ImprimirDefinitivo")) {
         ImprimeFicha(id == QLatin1String("ID_ImprimirBorrador"));
     }
@@ -661,7 +671,8 @@ void frmIncidencias::creaMenus()
     registros->addSeparator();
     registros->addAction(h("ID_Actualizar"));
     QMenu* varios = menu("ID_Varios", "&Varios");
-    for (const char* id : {"ID_Notas", "ID_Descripciondeincidencias", "ID_ConsultasdeIncidencias", "ID_Fichasporestado"})
+    for (const char* id :
+         {"ID_Notas", "ID_Descripciondeincidencias", "ID_ConsultasdeIncidencias", "ID_Fichasporestado"})
         varios->addAction(h(id));
 }
 
@@ -675,9 +686,12 @@ void frmIncidencias::Deshacer()
         } else if (t >= kFichaSuperficies) {
             estado_.ficha.nuevo = false;
             estado_.cambios = false;
-            if (t == kFichaSuperficies) CargaActual();
-            else if (t == kFichaCascara) CargaCasActual();
-            else if (RejillaLineasFicha* g = t == kFichaGanaderia ? jgrGanaderia : jgrOtros) g->quita(g->filaActual());
+            if (t == kFichaSuperficies)
+                CargaActual();
+            else if (t == kFichaCascara)
+                CargaCasActual();
+            else if (RejillaLineasFicha* g = t == kFichaGanaderia ? jgrGanaderia : jgrOtros)
+                g->quita(g->filaActual());
         }
     } else if (t == kFichaDetalles) {
         CargaDatos();
@@ -698,8 +712,10 @@ void frmIncidencias::Borrar()
 {
     const int t = vstIncidencias->currentIndex();
     if (t == kFichaDiagnostico) return;
-    if (t <= kFichaDetalles) borraFicha();
-    else borraLinea(t);
+    if (t <= kFichaDetalles)
+        borraFicha();
+    else
+        borraLinea(t);
     EstadoBotones(kModoLimpio);
     EstadoBotones(kModoNormal);
 }
@@ -729,7 +745,8 @@ void frmIncidencias::borraFicha()
     }
     RefrescaIncidencias(false, true, false);
     Sesion.sCifNifActual.clear();
-    Funciones::MuestraMensajeBarraEstado(stbIncidencias, QString::number(paginaLista_->filas()) + QStringLiteral(" Fichas"));
+    Funciones::MuestraMensajeBarraEstado(stbIncidencias,
+                                         QString::number(paginaLista_->filas()) + QStringLiteral(" Fichas"));
 }
 
 void frmIncidencias::borraLinea(int t)
@@ -768,7 +785,8 @@ void frmIncidencias::borraLinea(int t)
         // The proposals of the incidence that is current now.
         const int f = actual->filaActual();
         (t == kFichaSuperficies ? superficies_ : cascara_)
-            ->CargaPropuestas(actual->valor(f, QStringLiteral("fIncNumVal")), actual->valor(f, QStringLiteral("fIncNumero")));
+            ->CargaPropuestas(actual->valor(f, QStringLiteral("fIncNumVal")),
+                              actual->valor(f, QStringLiteral("fIncNumero")));
     }
     if (propuestas ? r.quitaActual : r.quitaLinea) paginaDiagnostico_->ponValor(fd, kColSolucionar, 0);
     linea->salvaFila();

@@ -147,12 +147,12 @@ private:
     PaginaLineasFicha* ganaderia_ = nullptr;
     PaginaLineasFicha* otros_ = nullptr;
     PaginaLineasFicha* cascara_ = nullptr;
-    EstadoFicha estado_;         // the sheet shown, its unsaved changes, the window's own changes
-    BloqueoSolicitante bloqueo_; // the applicant of the sheet shown
-    QString nombre_;             // the applicant's name as the list shows it
-    QVariant validacionFicha_;   // FFICNUMVAL of the sheet shown
+    EstadoFicha estado_;          // the sheet shown, its unsaved changes, the window's own changes
+    BloqueoSolicitante bloqueo_;  // the applicant of the sheet shown
+    QString nombre_;              // the applicant's name as the list shows it
+    QVariant validacionFicha_;    // FFICNUMVAL of the sheet shown
     bool fechaCambiada_ = false;
-    bool propio_cambio_ = false; // the window changes the tab itself
+    bool propio_cambio_ = false;  // the window changes the tab itself
     bool activado_ = false;
     int pestana_ = 0;
     std::unique_ptr<cClaseDatosDAO> sigpac_;

@@ -23,9 +23,9 @@ frmTrocear::frmTrocear(Prompter* prompter, QWidget* parent)
 {
     eligeCarpeta = [](const QString& titulo) { return Funciones::SeleccionaCarpeta(titulo); };
     connect(txtFichero, &CampoRuta::elegir, this, [this] {
-        const QString elegido = eligeFichero(QStringLiteral("Localizar fichero de incidencias"),
-                                             QStringLiteral("Fichero de incidencias (*.dbf)"),
-                                             QCoreApplication::applicationDirPath());
+        const QString elegido =
+            eligeFichero(QStringLiteral("Localizar fichero de incidencias"),
+                         QStringLiteral("Fichero de incidencias (*.dbf)"), QCoreApplication::applicationDirPath());
         if (!elegido.isEmpty()) txtFichero->setText(QDir::toNativeSeparators(elegido));
     });
 
@@ -69,7 +69,8 @@ frmTrocear::frmTrocear(Prompter* prompter, QWidget* parent)
     txtDirectorio->edit()->setToolTip(QStringLiteral("Directorio en el que se dejan los ficheros troceados"));
     txtDirectorio->compruebaAlSalir(prompter_, true);
     connect(txtDirectorio, &CampoRuta::elegir, this, [this] {
-        txtDirectorio->setText(QDir::toNativeSeparators(eligeCarpeta(QStringLiteral("Directorio de los ficheros troceados"))));
+        txtDirectorio->setText(
+            QDir::toNativeSeparators(eligeCarpeta(QStringLiteral("Directorio de los ficheros troceados"))));
     });
     abajo->addRow(QStringLiteral("Directorio:"), txtDirectorio);
     layout_->addLayout(abajo);
@@ -99,10 +100,10 @@ void frmTrocear::optTipo_Click()
 void frmTrocear::cmdAceptar_Click()
 {
     if (const std::optional<FalloPeticion> fallo = CompruebaPeticion(Peticion())) {
-        QWidget* control = fallo->control == QLatin1String("txtFichero")      ? static_cast<QWidget*>(txtFichero)
-                           : fallo->control == QLatin1String("optTipo")       ? static_cast<QWidget*>(optTipo[0])
-                           : fallo->control == QLatin1String("txtDesde")      ? static_cast<QWidget*>(txtDesde)
-                                                                              : static_cast<QWidget*>(txtDirectorio);
+        QWidget* control = fallo->control == QLatin1String("txtFichero") ? static_cast<QWidget*>(txtFichero)
+                           : fallo->control == QLatin1String("optTipo")  ? static_cast<QWidget*>(optTipo[0])
+                           : fallo->control == QLatin1String("txtDesde") ? static_cast<QWidget*>(txtDesde)
+                                                                         : static_cast<QWidget*>(txtDirectorio);
         control->setFocus();
         prompter_->message(fallo->mensaje, Icon::Warning);
         return;

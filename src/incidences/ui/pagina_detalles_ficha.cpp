@@ -49,8 +49,8 @@ PaginaDetallesFicha::PaginaDetallesFicha(Prompter& prompter, const EstadoFicha& 
             if (!estado_.reacciones) Q_EMIT cambiado(false);
         });
     connect(txtFicFecReg, &QLineEdit::textEdited, this, [this] { Q_EMIT cambiado(true); });
-    for (QWidget* w : {static_cast<QWidget*>(txtFicFecReg), static_cast<QWidget*>(txtFicAlega),
-                       static_cast<QWidget*>(txtFicDocAdj)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(txtFicFecReg), static_cast<QWidget*>(txtFicAlega), static_cast<QWidget*>(txtFicDocAdj)})
         w->installEventFilter(this);
 }
 

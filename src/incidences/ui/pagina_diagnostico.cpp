@@ -45,17 +45,39 @@ constexpr int kPrimeraColumnaConsulta = kColDiagNumVal;
 
 // The consultation's incidence grid's columns (key, caption), in the order of the incidence queries' columns.
 const char* const kColumnasConsulta[][2] = {
-    {"fIncNumVal", "Valid. Inicial"}, {"fIncUltVal", "Valid. Última"}, {"fIncValDes", "Valid. Desaparece"},
-    {"fIncNumero", "Nº orden"},       {"fIncCifNif", ""},               {"ID_PROV", "NU_IDPROV"},
-    {"CD_CRITERIO", "CRITERIO"},      {"FH_VALID", "FH_VALID"},         {"CD_NUMPAC", "CD_NUMPAC"},
-    {"NU_IDPARC", "NU_IDPARC"},       {"CD_PROVINCIA", "CD_PROVINCIA"}, {"CD_MUNICIPIO", "CD_MUNICIPIO"},
-    {"CD_POLIGONO", "CD_POLIGONO"},   {"CD_PARCELA", "CD_PARCELA"},     {"CD_RECINTO", "CD_RECINTO"},
-    {"CD_CULTIVO", "CD_CULTIVO"},     {"CD_SOL_AYUDAS", "CD_SOL_AYUDAS"}, {"NU_SUPDEC", "NU_SUPDEC"},
-    {"NU_SUP_1", "SUP_1"},            {"NU_SUP_2", "SUP_2"},            {"NU_SUP_3", "SUP_3"},
-    {"CD_SECREG", "SEC_REG"},         {"TX_CVD_2", "SR_1"},             {"NU_CVD_4", "COMARCA"},
-    {"TX_CVD_3", "CODIGO_1"},         {"NU_CVD_5", "CODIGO_2"},         {"NU_CVD_7", "TIPO_PROD"},
-    {"TX_CVD_4", "RESERVA"},          {"LG_ACEPTADO", "ACEPTADO"},      {"TX_CVD_5", "RESERVA_1"},
-    {"FH_CVD_1", "FECHA_1"},          {"FH_CVD_2", "FECHA_2"},          {"TX_CVD_1", "DER_TIPO"},
+    {"fIncNumVal", "Valid. Inicial"},
+    {"fIncUltVal", "Valid. Última"},
+    {"fIncValDes", "Valid. Desaparece"},
+    {"fIncNumero", "Nº orden"},
+    {"fIncCifNif", ""},
+    {"ID_PROV", "NU_IDPROV"},
+    {"CD_CRITERIO", "CRITERIO"},
+    {"FH_VALID", "FH_VALID"},
+    {"CD_NUMPAC", "CD_NUMPAC"},
+    {"NU_IDPARC", "NU_IDPARC"},
+    {"CD_PROVINCIA", "CD_PROVINCIA"},
+    {"CD_MUNICIPIO", "CD_MUNICIPIO"},
+    {"CD_POLIGONO", "CD_POLIGONO"},
+    {"CD_PARCELA", "CD_PARCELA"},
+    {"CD_RECINTO", "CD_RECINTO"},
+    {"CD_CULTIVO", "CD_CULTIVO"},
+    {"CD_SOL_AYUDAS", "CD_SOL_AYUDAS"},
+    {"NU_SUPDEC", "NU_SUPDEC"},
+    {"NU_SUP_1", "SUP_1"},
+    {"NU_SUP_2", "SUP_2"},
+    {"NU_SUP_3", "SUP_3"},
+    {"CD_SECREG", "SEC_REG"},
+    {"TX_CVD_2", "SR_1"},
+    {"NU_CVD_4", "COMARCA"},
+    {"TX_CVD_3", "CODIGO_1"},
+    {"NU_CVD_5", "CODIGO_2"},
+    {"NU_CVD_7", "TIPO_PROD"},
+    {"TX_CVD_4", "RESERVA"},
+    {"LG_ACEPTADO", "ACEPTADO"},
+    {"TX_CVD_5", "RESERVA_1"},
+    {"FH_CVD_1", "FECHA_1"},
+    {"FH_CVD_2", "FECHA_2"},
+    {"TX_CVD_1", "DER_TIPO"},
     {"NU_CVD_6", "CODIGO_3"},
 };
 static_assert(std::size(kColumnasConsulta) == kNumColumnasDiagnostico - kPrimeraColumnaConsulta);
@@ -89,11 +111,17 @@ QString nombreImpreso(const QVariant& v)
 
 PaginaDiagnostico::PaginaDiagnostico(Forma forma, cClaseDatosADO& datos, Prompter& prompter, const QString& ventana,
                                      std::function<void(PeticionDiagnostico&)> solicitante, QWidget* parent)
-    : QWidget(parent), forma_(forma), datos_(datos), prompter_(prompter), ventana_(ventana),
+    : QWidget(parent),
+      forma_(forma),
+      datos_(datos),
+      prompter_(prompter),
+      ventana_(ventana),
       solicitante_(std::move(solicitante))
 {
-    if (forma_ == Forma::Ficha) opcionesEnLinea();
-    else opcionesEnRecuadros();
+    if (forma_ == Forma::Ficha)
+        opcionesEnLinea();
+    else
+        opcionesEnRecuadros();
     rejillas();
     if (forma_ == Forma::Ficha) {
         reacciones_ = true;
@@ -103,8 +131,8 @@ PaginaDiagnostico::PaginaDiagnostico(Forma forma, cClaseDatosADO& datos, Prompte
         negritas();
     }
     connect(jgrRecintos, &DataGrid::currentRowChanged, this, [this](int) { CargaDiagnostico(); });
-    for (QRadioButton* o : {optRecintos, optGenerales, optTodas, optTratadas, optNoTratadas, optEfectoPago,
-                            optSinEfectoPago})
+    for (QRadioButton* o :
+         {optRecintos, optGenerales, optTodas, optTratadas, optNoTratadas, optEfectoPago, optSinEfectoPago})
         connect(o, &QRadioButton::toggled, this, [this](bool on) {
             if (on) reacciona();
         });

@@ -20,9 +20,8 @@
 
 using namespace Incidencias;
 
-PaginaLineasFicha::PaginaLineasFicha(RejillaFicha tipo, cClaseDatosADO& datos, Prompter& prompter,
-                                     EstadoFicha& estado, const QList<QPair<QString, ListaValores>>& listas,
-                                     QWidget* parent)
+PaginaLineasFicha::PaginaLineasFicha(RejillaFicha tipo, cClaseDatosADO& datos, Prompter& prompter, EstadoFicha& estado,
+                                     const QList<QPair<QString, ListaValores>>& listas, QWidget* parent)
     : QWidget(parent), datos_(datos), prompter_(prompter), estado_(estado)
 {
     auto* l = new QVBoxLayout(this);
@@ -104,8 +103,8 @@ void PaginaLineasFicha::filaActualCambiada(int fila, int anterior)
     if (estado_.reacciones || cambiandoFila_ || fila == anterior || fila < 0 || fila >= actual->filas()) return;
     cambiandoFila_ = true;
     const bool descartar = estado_.cambios && Funciones::ConfirmaSalirSinGuardar(prompter_);
-    const CambioFilaActual r = DecideCambioFilaActual(estado_.cambios, descartar, estado_.ficha.nuevo,
-                                                      propuesta->filas());
+    const CambioFilaActual r =
+        DecideCambioFilaActual(estado_.cambios, descartar, estado_.ficha.nuevo, propuesta->filas());
     if (r.limpia) estado_.ficha.nuevo = false;
     if (r.quitaActual && anterior >= 0 && anterior < actual->filas()) {
         actual->quita(anterior);
@@ -219,7 +218,8 @@ bool PaginaLineasFicha::teclaPropuesta(QKeyEvent* tecla, QWidget* celda)
     case AccionTecla::Coma:
         // Typed as a comma into the text being edited; on the aid lines it starts their dialog, as any key would.
         // A comma alone in place of a value that is not being edited would only be refused.
-        if (linea) linea->insert(QStringLiteral(","));
+        if (linea)
+            linea->insert(QStringLiteral(","));
         else if (!celda && propuesta->editor->columns().at(columna).kind == EditKind::Dialog)
             propuesta->editor->activate(fila, columna);
         return true;
@@ -278,8 +278,8 @@ void PaginaLineasFicha::reglasLineas()
         ed->setCellCheck([this](int, int columna, const QVariant& valor) -> std::optional<Refusal> {
             if (estado_.reacciones) return std::nullopt;
             bool aceptado = true;
-            if (Error e = CompruebaGanaderia(datos_, prompter_, actual->editor->columns().at(columna).key, valor,
-                                             aceptado)) {
+            if (Error e =
+                    CompruebaGanaderia(datos_, prompter_, actual->editor->columns().at(columna).key, valor, aceptado)) {
                 error(e, QStringLiteral("BeforeColUpdate"));
                 return Refusal{};
             }
@@ -298,8 +298,10 @@ void PaginaLineasFicha::dejaFila(RejillaLineasFicha* rejilla)
         const bool nueva = estado_.ficha.nuevo;
         estado_.ficha.nuevo = false;
         estado_.reacciones = true;
-        if (!nueva) rejilla->cargaFila(fila);
-        else if (rejilla->tipo() == RejillaFicha::Propuesta) rejilla->quita(fila);
+        if (!nueva)
+            rejilla->cargaFila(fila);
+        else if (rejilla->tipo() == RejillaFicha::Propuesta)
+            rejilla->quita(fila);
         estado_.reacciones = false;
         Q_EMIT limpia();
         return nueva ? std::nullopt : std::optional<Refusal>(Refusal{});

@@ -18,9 +18,9 @@ namespace {
 
 // The sheet list as the grid shows it: the hidden columns last, so that the group rows, which show their caption in
 // the first column, are read.
-constexpr int kOrdenLista[kNumColumnasFichas] = {kColFicNumero,  kColFicEstado,      kColFicFecMod, kColFicFecImp,
-                                                kColFicFecRem,  kColFicNumRem,      kColFicNumVal, kColFicCifNif,
-                                                kColFicSolicitante, kColFicNombre, kColFicTotFic};
+constexpr int kOrdenLista[kNumColumnasFichas] = {kColFicNumero,      kColFicEstado, kColFicFecMod, kColFicFecImp,
+                                                 kColFicFecRem,      kColFicNumRem, kColFicNumVal, kColFicCifNif,
+                                                 kColFicSolicitante, kColFicNombre, kColFicTotFic};
 int columnaVista(int columna)
 {
     for (int i = 0; i < kNumColumnasFichas; ++i)

@@ -40,9 +40,8 @@ RejillaLineasFicha::RejillaLineasFicha(RejillaFicha tipo, Prompter& prompter, QW
     connect(editor, &RowEditor::valueChanged, this, [this](int, int) {
         if (!propio_) Q_EMIT cambiado();
     });
-    connect(grid, &DataGrid::currentRowChanged, this, [this](int fila) {
-        Q_EMIT filaCambiada(fila, std::exchange(filaActual_, fila));
-    });
+    connect(grid, &DataGrid::currentRowChanged, this,
+            [this](int fila) { Q_EMIT filaCambiada(fila, std::exchange(filaActual_, fila)); });
 }
 
 void RejillaLineasFicha::carga(const QList<FilaLinea>& filas)

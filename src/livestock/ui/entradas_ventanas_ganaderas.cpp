@@ -62,10 +62,9 @@ void RegistraVentanasGanaderas()
             return true;
         };
     };
-    EntryPoints::add(kFrmBajas, QStringLiteral("Comunicación de bajas y/o sustituciones"),
-                     notificaciones([](EntryCall& l) {
-                         return std::make_unique<frmBajas>(l.datos, l.prompter, duenoDe(l));
-                     }));
+    EntryPoints::add(
+        kFrmBajas, QStringLiteral("Comunicación de bajas y/o sustituciones"),
+        notificaciones([](EntryCall& l) { return std::make_unique<frmBajas>(l.datos, l.prompter, duenoDe(l)); }));
     EntryPoints::add(kFrmTraslados, QStringLiteral("Comunicación de traslados"), notificaciones([](EntryCall& l) {
                          return std::make_unique<frmTraslados>(l.datos, l.prompter, duenoDe(l));
                      }));

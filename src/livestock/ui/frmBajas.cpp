@@ -48,7 +48,8 @@ frmBajas::frmBajas(cClaseDatosADO& datos, Prompter& prompter, QWidget* parent)
     auto* causas = new QWidget(fraBajas);
     auto* lc = new QVBoxLayout(causas);
     lc->setContentsMargins(0, 0, 0, 0);
-    chkBajNatBaj = new QCheckBox(QStringLiteral("Naturales en la vida del rebaño y/o manejo de la explotación"), causas);
+    chkBajNatBaj =
+        new QCheckBox(QStringLiteral("Naturales en la vida del rebaño y/o manejo de la explotación"), causas);
     chkBajEpizoo = new QCheckBox(QStringLiteral("Epizootias total o parcial"), causas);
     chkBajCatast = new QCheckBox(QStringLiteral("Catástrofe natural grave"), causas);
     for (QCheckBox* c : {chkBajNatBaj, chkBajEpizoo, chkBajCatast}) {
@@ -62,7 +63,8 @@ frmBajas::frmBajas(cClaseDatosADO& datos, Prompter& prompter, QWidget* parent)
     Funciones::setTag(cboCodPrv, Ganaderia::kTagProvinciaBaja);
     cuerpo->addWidget(fraBajas);
     ayuda(txtBajBovBaj, QStringLiteral("Indique el nº de vacas nodrizas que han causado baja"));
-    for (QLineEdit* e : {txtBajBovBaj, txtBajFecBaj}) connect(e, &QLineEdit::textEdited, this, [this] { marcaCambio(); });
+    for (QLineEdit* e : {txtBajBovBaj, txtBajFecBaj})
+        connect(e, &QLineEdit::textEdited, this, [this] { marcaCambio(); });
 
     auto* fraDoc = new QGroupBox(QStringLiteral("Documentación aportada:"), this);
     auto* ld = new QVBoxLayout(fraDoc);
@@ -103,9 +105,12 @@ QList<int> frmBajas::numeros(Error& e) { return Ganaderia::NumerosBajas(datos_, 
 void frmBajas::rellena(int n)
 {
     Error e;
-    const bool leida = n != 0 && datos_.LeerFila(QStringLiteral("D00BAJ"),
-                                                 QStringLiteral("FBAJCIFNIF = ? AND FBAJNUMCOM = ?"), {LetCifNif, n}, e);
-    const auto campo = [&](const char* c) { return leida ? datos_.Campo(QStringLiteral("D00BAJ"), QLatin1String(c)) : QVariant(); };
+    const bool leida =
+        n != 0 && datos_.LeerFila(QStringLiteral("D00BAJ"), QStringLiteral("FBAJCIFNIF = ? AND FBAJNUMCOM = ?"),
+                                  {LetCifNif, n}, e);
+    const auto campo = [&](const char* c) {
+        return leida ? datos_.Campo(QStringLiteral("D00BAJ"), QLatin1String(c)) : QVariant();
+    };
     txtBajNumCom->clear();
     txtBajNumCom->setVisible(n == 0 && nueva_);
     cboNumCom->setVisible(!(n == 0 && nueva_));

@@ -198,8 +198,9 @@ void frmPrimasGanaderas::creaHerramientas()
     tlbPrimasGanaderas->setObjectName(QStringLiteral("tlbPrimasGanaderas"));
     tlbPrimasGanaderas->setIconSize(QSize(20, 20));
     tlbPrimasGanaderas->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    herramientas_ = Toolbar::crea(
-        this, kHerramientasGan, [this](const QString& id) { tlbPrimasGanaderas_ToolClick(id); }, {.ayudaDelTexto = true});
+    herramientas_ =
+        Toolbar::crea(this, kHerramientasGan, [this](const QString& id) { tlbPrimasGanaderas_ToolClick(id); },
+                      {.ayudaDelTexto = true});
     auto h = [this](const char* id) { return herramientas_.value(QString::fromLatin1(id)); };
     h("ID_Guardar_Cerrar")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
     auto* anterior = new QMenu(this);
@@ -212,7 +213,8 @@ void frmPrimasGanaderas::creaHerramientas()
     siguiente->addAction(h("ID_Siguientefila"));
     siguiente->addAction(h("ID_Ultimafila"));
     h("ID_Fila_Siguiente")->setMenu(siguiente);
-    for (const char* id : {"ID_Guardar_Cerrar", "ID_Guardar_Nuevo", "ID_Deshacer"}) tlbPrimasGanaderas->addAction(h(id));
+    for (const char* id : {"ID_Guardar_Cerrar", "ID_Guardar_Nuevo", "ID_Deshacer"})
+        tlbPrimasGanaderas->addAction(h(id));
     tlbPrimasGanaderas->addSeparator();
     for (const char* id : {"ID_Insertarnuevo", "ID_Borrar", "ID_BorraImpreso"}) tlbPrimasGanaderas->addAction(h(id));
     tlbPrimasGanaderas->addSeparator();
@@ -315,7 +317,8 @@ bool frmPrimasGanaderas::Carga()
     for (Pestana p : {kSubrogSM2, kSubrogSM4}) rejilla(p)->reglas->setLista(QStringLiteral("NifSub"), nifs);
     for (Pestana p : {kRazas, kSM4}) rejilla(p)->reglas->setLista(QStringLiteral("CodExp"), todas);
     for (int i = 0; i < kNumPestanas; ++i)
-        if (RejillaGanadera* r = rejilla(static_cast<Pestana>(i))) r->reglas->setSolicitante(sol_.cifNif, marcas_.solsm2);
+        if (RejillaGanadera* r = rejilla(static_cast<Pestana>(i)))
+            r->reglas->setSolicitante(sol_.cifNif, marcas_.solsm2);
 
     estado_.bCargando = true;
     cargaFormulario(kPGR);
@@ -326,12 +329,18 @@ bool frmPrimasGanaderas::Carga()
     rejilla(kSM1)->reglas->setLista(QStringLiteral("Código Explotación"), todas);
     muestraCuenta(kPGR);
     habilitaPestanas();
-    if (marcas_.solsm2) rejilla(kRazas)->reglas->setLista(QStringLiteral("Especie"), NombresEspecies(datos_, QStringLiteral("M00SPC"), e));
+    if (marcas_.solsm2)
+        rejilla(kRazas)->reglas->setLista(QStringLiteral("Especie"),
+                                          NombresEspecies(datos_, QStringLiteral("M00SPC"), e));
     if (marcas_.subrog && marcas_.solsm2)
-        rejilla(kSubrogSM2)->reglas->setLista(QStringLiteral("Especie"), NombresEspecies(datos_, QStringLiteral("M00SPC"), e));
+        rejilla(kSubrogSM2)
+            ->reglas->setLista(QStringLiteral("Especie"), NombresEspecies(datos_, QStringLiteral("M00SPC"), e));
     if (marcas_.subrog && marcas_.solsm4)
-        rejilla(kSubrogSM4)->reglas->setLista(QStringLiteral("Especie"), NombresEspecies(datos_, QStringLiteral("M00SP4"), e));
-    if (marcas_.solsm4) rejilla(kSM4)->reglas->setLista(QStringLiteral("Especie"), NombresEspecies(datos_, QStringLiteral("M00SP4"), e));
+        rejilla(kSubrogSM4)
+            ->reglas->setLista(QStringLiteral("Especie"), NombresEspecies(datos_, QStringLiteral("M00SP4"), e));
+    if (marcas_.solsm4)
+        rejilla(kSM4)->reglas->setLista(QStringLiteral("Especie"),
+                                        NombresEspecies(datos_, QStringLiteral("M00SP4"), e));
     estado_.bCargando = false;
 
     // The tab: the premium form when asked, else the first sub-measure; the one entered shows this application.
@@ -360,9 +369,10 @@ bool frmPrimasGanaderas::cargaFormulario(Pestana p)
     if (tabla.isEmpty()) return true;
     Error e;
     const std::optional<Formulario> f = LeeFormulario(datos_, p, sol_, e);
-    if (e) prompter_->reportError(e.at(kVentanaGan, p == kPGR ? QStringLiteral("CargaDatosPGR")
-                                                             : p == kVN ? QStringLiteral("CargaVN_Vacro")
-                                                                        : QStringLiteral("CargaDatosTrashumancia")));
+    if (e)
+        prompter_->reportError(e.at(kVentanaGan, p == kPGR  ? QStringLiteral("CargaDatosPGR")
+                                                 : p == kVN ? QStringLiteral("CargaVN_Vacro")
+                                                            : QStringLiteral("CargaDatosTrashumancia")));
     const bool antes = estado_.bCargando;
     estado_.bCargando = true;
     paginas_[p]->carga(f.value_or(Formulario{}));
@@ -372,8 +382,9 @@ bool frmPrimasGanaderas::cargaFormulario(Pestana p)
     if (p == kPGR) {
         estado_.bNuevoPGR = !f;
         estado_.bModificadoPGR = false;
-        paginaPGR->lblCmaNombre->setText(
-            paginaPGR->txtPGRCODCAU->text().isEmpty() ? QString() : NombreComunidad(datos_, paginaPGR->txtPGRCODCAU->text()));
+        paginaPGR->lblCmaNombre->setText(paginaPGR->txtPGRCODCAU->text().isEmpty()
+                                             ? QString()
+                                             : NombreComunidad(datos_, paginaPGR->txtPGRCODCAU->text()));
         if (!f)
             for (int i = kVN; i < kNumPestanas; ++i) vstPrimasGanaderas->setTabEnabled(i, false);
     }
@@ -392,8 +403,7 @@ void frmPrimasGanaderas::cargaRejilla(Pestana p)
     r->carga(lineas);
     bCerrando_ = antes;
     r->copiaFila();
-    if (p == kPGR && !lineas.isEmpty())
-        r->reglas->CargaParajes(lineas.first().value(0).toString());
+    if (p == kPGR && !lineas.isEmpty()) r->reglas->CargaParajes(lineas.first().value(0).toString());
     muestraCuenta(p);
 }
 
@@ -436,45 +446,44 @@ void frmPrimasGanaderas::cambioPestana(int nueva)
 bool frmPrimasGanaderas::entraPestana(Pestana p)
 {
     CursorEspera espera;
-    herramientas_.value(QStringLiteral("ID_OrdenaCro"))
-        ->setEnabled(p == kVN || p == kOVICAP || p == kLAC);
+    herramientas_.value(QStringLiteral("ID_OrdenaCro"))->setEnabled(p == kVN || p == kOVICAP || p == kLAC);
     switch (p) {
-        case kPGR:
-            cargaFormulario(kPGR);
-            cargaRejilla(kPGR);
-            habilitaPestanas();
-            paginaPGR->vsCalidad->setEnabled(marcas_.pagcar);
-            paginaPGR->vsCebadero->setEnabled(marcas_.pagcar);
-            break;
-        case kVN:
-            if (!cargaFormulario(kVN) && marcas_.privno) {
-                espera.quita();
-                prompter_->message(QStringLiteral("No ha introducido crotales de vacas para este solicitante, o los "
-                                                  "tiene seleccionados en otra solicitud de vacas"),
-                                   Icon::Information);
-                return false;
-            }
-            break;
-        case kSM4:
-            cargaRejilla(kSM4);
-            cargaFormulario(kSM4);
-            estado_.bNuevo = false;
-            break;
-        case kOVICAP:
-            cargaFormulario(kOVICAP);
-            paginaOVICAP->vsProdCalidad->setEnabled(marcas_.ovpcal);
-            paginaOVICAP->vsOVPVUL->setEnabled(marcas_.ovpvul);
-            paginaOVICAP->vsCAPVUL->setEnabled(marcas_.capvul);
-            break;
-        case kLAC:
-            cargaFormulario(kLAC);
-            paginaLAC->vsVulnerable->setEnabled(marcas_.lacvul);
-            paginaLAC->vsFomento->setEnabled(marcas_.laccal);
-            break;
-        default:
-            cargaRejilla(p);
-            estado_.bNuevo = false;
-            break;
+    case kPGR:
+        cargaFormulario(kPGR);
+        cargaRejilla(kPGR);
+        habilitaPestanas();
+        paginaPGR->vsCalidad->setEnabled(marcas_.pagcar);
+        paginaPGR->vsCebadero->setEnabled(marcas_.pagcar);
+        break;
+    case kVN:
+        if (!cargaFormulario(kVN) && marcas_.privno) {
+            espera.quita();
+            prompter_->message(QStringLiteral("No ha introducido crotales de vacas para este solicitante, o los "
+                                              "tiene seleccionados en otra solicitud de vacas"),
+                               Icon::Information);
+            return false;
+        }
+        break;
+    case kSM4:
+        cargaRejilla(kSM4);
+        cargaFormulario(kSM4);
+        estado_.bNuevo = false;
+        break;
+    case kOVICAP:
+        cargaFormulario(kOVICAP);
+        paginaOVICAP->vsProdCalidad->setEnabled(marcas_.ovpcal);
+        paginaOVICAP->vsOVPVUL->setEnabled(marcas_.ovpvul);
+        paginaOVICAP->vsCAPVUL->setEnabled(marcas_.capvul);
+        break;
+    case kLAC:
+        cargaFormulario(kLAC);
+        paginaLAC->vsVulnerable->setEnabled(marcas_.lacvul);
+        paginaLAC->vsFomento->setEnabled(marcas_.laccal);
+        break;
+    default:
+        cargaRejilla(p);
+        estado_.bNuevo = false;
+        break;
     }
     // The form tabs keep the premium form's count in the status bar.
     muestraCuenta(rejilla(p) ? p : kPGR);
@@ -711,7 +720,8 @@ void frmPrimasGanaderas::borrarLinea()
     QList<int> ordenes;
     for (int i = 0; i < r->lineas(); ++i)
         if (i != fila) ordenes << r->editor->value(i, clave).toInt();
-    const Ganaderia::Borrado b = BorraLinea(datos_, *prompter_, sol_, p, r->editor->value(fila, clave).toInt(), &ordenes);
+    const Ganaderia::Borrado b =
+        BorraLinea(datos_, *prompter_, sol_, p, r->editor->value(fila, clave).toInt(), &ordenes);
     if (b.error) prompter_->reportError(b.error);
     if (b.borrada) {
         bCerrando_ = true;

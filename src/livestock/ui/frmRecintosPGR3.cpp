@@ -57,7 +57,8 @@ frmRecintosPGR3::frmRecintosPGR3(cClaseDatosADO& datos, Prompter& prompter, QWid
     tlbRecintosPGR.add(QStringLiteral("ID_Ultimo"), QStringLiteral("Último"));
     tlbRecintosPGR.barra->addSeparator();
     tlbRecintosPGR.add(QStringLiteral("ID_Marcar"), QStringLiteral("Marcar"), QStringLiteral("Marcar Seleccionados"));
-    tlbRecintosPGR.add(QStringLiteral("ID_DesmarcarTodos"), QStringLiteral("Desmarcar"), QStringLiteral("Desmarcar Todos"));
+    tlbRecintosPGR.add(QStringLiteral("ID_DesmarcarTodos"), QStringLiteral("Desmarcar"),
+                       QStringLiteral("Desmarcar Todos"));
     for (QAction* a : tlbRecintosPGR.tools)
         connect(a, &QAction::triggered, this, [this, a] { herramienta(a->objectName()); });
     raiz->addWidget(tlbRecintosPGR.barra);
@@ -138,8 +139,9 @@ void frmRecintosPGR3::Carga()
 void frmRecintosPGR3::CargaFilas()
 {
     Error e;
-    filas_ = explotacion().isEmpty() ? std::vector<Ganaderia::RecintoPGR>{}
-                                     : Ganaderia::RecintosDeExplotacion(datos_, LetCifNif, LetSolicitud, explotacion(), e);
+    filas_ = explotacion().isEmpty()
+                 ? std::vector<Ganaderia::RecintoPGR>{}
+                 : Ganaderia::RecintosDeExplotacion(datos_, LetCifNif, LetSolicitud, explotacion(), e);
     if (e) prompter_.reportError(e.at(objectName(), QStringLiteral("Load")));
     cargando_ = true;
     jgrREC->setRowCount(int(filas_.size()));
@@ -218,7 +220,8 @@ void frmRecintosPGR3::herramienta(const QString& id)
 {
     const int n = jgrREC->rowCount();
     const auto ir = [&](int fila) {
-        if (n > 0) jgrREC->setCurrentCell(qBound(0, fila, n - 1), jgrREC->currentColumn() < 0 ? 0 : jgrREC->currentColumn());
+        if (n > 0)
+            jgrREC->setCurrentCell(qBound(0, fila, n - 1), jgrREC->currentColumn() < 0 ? 0 : jgrREC->currentColumn());
     };
     if (id == QLatin1String("ID_Salir")) {
         Funciones::GuardaPosicionFormulario(this);

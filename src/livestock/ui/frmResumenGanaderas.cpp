@@ -52,10 +52,10 @@ frmResumenGanaderas::frmResumenGanaderas(cClaseDatosADO& datos, Prompter& prompt
     dbgErrores->setObjectName(QStringLiteral("dbgErrores"));
     GridColumn orden(QStringLiteral("Orden"), QStringLiteral("Orden"), 600);
     orden.visible = false;
-    dbgErrores->setColumns({GridColumn(QStringLiteral("Criterio"), QStringLiteral("Criterio"), 900,
-                                       Qt::AlignRight | Qt::AlignVCenter),
-                            GridColumn(QStringLiteral("Descripcion"), QStringLiteral("Descripción"), 8200),
-                            GridColumn(QStringLiteral("Crotal"), QStringLiteral("Crotal"), 2000), orden});
+    dbgErrores->setColumns(
+        {GridColumn(QStringLiteral("Criterio"), QStringLiteral("Criterio"), 900, Qt::AlignRight | Qt::AlignVCenter),
+         GridColumn(QStringLiteral("Descripcion"), QStringLiteral("Descripción"), 8200),
+         GridColumn(QStringLiteral("Crotal"), QStringLiteral("Crotal"), 2000), orden});
     dbgErrores->setGroupBoxVisible(false);
     dbgErrores->model()->column(dbgErrores->columnIndex(QStringLiteral("Descripcion"))).textTip = true;
     dbgErrores->setLastColumnFills(true);

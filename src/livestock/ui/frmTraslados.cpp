@@ -62,7 +62,8 @@ frmTraslados::frmTraslados(cClaseDatosADO& datos, Prompter& prompter, QWidget* p
     connect(txtTraFecha, &QLineEdit::textEdited, this, [this] { marcaCambio(); });
     connect(txtTraFecha, &QLineEdit::editingFinished, this, [this] {
         QDate d;
-        if (!txtTraFecha->text().isEmpty() && !Funciones::TextoAFecha(txtTraFecha->text().remove(QLatin1Char('/')), d)) {
+        if (!txtTraFecha->text().isEmpty() &&
+            !Funciones::TextoAFecha(txtTraFecha->text().remove(QLatin1Char('/')), d)) {
             prompter_.message(QStringLiteral("Fecha incorrecta"), Icon::Warning);
             txtTraFecha->setFocus();
         } else if (d.isValid()) {
@@ -96,7 +97,8 @@ frmTraslados::frmTraslados(cClaseDatosADO& datos, Prompter& prompter, QWidget* p
     jgrExpTraslados->setColumns({GridColumn(QStringLiteral("CodExp"), QStringLiteral("Código Explotación"), 2400),
                                  GridColumn(QStringLiteral("Paraje"), QStringLiteral("Finca o Paraje"), 3600), marcaExp,
                                  ordExp});
-    configuraMarcas(jgrExpTraslados, QStringLiteral("Marque la(s) explotación(es) a la(s) que trasladará a los animales"));
+    configuraMarcas(jgrExpTraslados,
+                    QStringLiteral("Marque la(s) explotación(es) a la(s) que trasladará a los animales"));
     jgrCroTraslados = new DataGrid(this);
     jgrCroTraslados->setObjectName(QStringLiteral("jgrCroTraslados"));
     GridColumn marcaCro(QStringLiteral("Marca"), QStringLiteral("Traslada"), 900, Qt::AlignCenter);
@@ -117,9 +119,12 @@ QList<int> frmTraslados::numeros(Error& e) { return Ganaderia::NumerosTraslados(
 void frmTraslados::rellena(int n)
 {
     Error e;
-    const bool leida = n != 0 && datos_.LeerFila(QStringLiteral("D00TRA"),
-                                                 QStringLiteral("FTRACIFNIF = ? AND FTRANUMCOM = ?"), {LetCifNif, n}, e);
-    const auto campo = [&](const char* c) { return leida ? datos_.Campo(QStringLiteral("D00TRA"), QLatin1String(c)) : QVariant(); };
+    const bool leida =
+        n != 0 && datos_.LeerFila(QStringLiteral("D00TRA"), QStringLiteral("FTRACIFNIF = ? AND FTRANUMCOM = ?"),
+                                  {LetCifNif, n}, e);
+    const auto campo = [&](const char* c) {
+        return leida ? datos_.Campo(QStringLiteral("D00TRA"), QLatin1String(c)) : QVariant();
+    };
     fraNumero->setEnabled(n != 0);
     chkTraPriVNo->setChecked(campo("FTRAPRIVNO").toInt() != 0);
     chkTraPagVNO->setChecked(campo("FTRAPAGVNO").toInt() != 0);

@@ -71,8 +71,8 @@ QLabel* titulo(const QString& texto)
 const QString kMaximoAnimales =
     QStringLiteral("Solicita por el número máximo de animales que cumplen los requisitos y que están correctamente "
                    "identificados y registrados conforme se establece en el R(CE) Nº 21/2004 a 1 de enero de 2013.");
-const QString kCertificado = QStringLiteral(
-    "Presenta Certificado oficial del rendimiento lechero expedido por la autoridad competente.");
+const QString kCertificado =
+    QStringLiteral("Presenta Certificado oficial del rendimiento lechero expedido por la autoridad competente.");
 const QString kMaximoRIIA =
     QStringLiteral("Solicita por el número máximo de animales que cumplen los requisitos y que están correctamente "
                    "inscritos en el RIIA localizados en la explotación el último día de presentación de la solicitud.");
@@ -247,10 +247,11 @@ PaginaPGR::PaginaPGR(cClaseDatosADO& datos, Prompter& prompter, QWidget* parent)
     txtPGRCODCAU = texto(QStringLiteral("FPGRCODCAU"), QStringLiteral("txtPGRCODCAU"), 2,
                          QStringLiteral("Introduzca el código de la Comunidad Autónoma donde tramitó la solicitud de "
                                         "ayudas para el año inmediatamente anterior"));
-    txtPGRCODCAU->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,2}")),
-                                                               txtPGRCODCAU));
+    txtPGRCODCAU->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,2}")), txtPGRCODCAU));
     txtPGRCODCAU->setFixedWidth(txtPGRCODCAU->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
-    Funciones::setTag(txtPGRCODCAU, QString(22, QLatin1Char(' ')) + QStringLiteral("C.A:|m00cma|fcmaCodigo|lblcmaNombre"));
+    Funciones::setTag(txtPGRCODCAU,
+                      QString(22, QLatin1Char(' ')) + QStringLiteral("C.A:|m00cma|fcmaCodigo|lblcmaNombre"));
     dl->addWidget(txtPGRCODCAU);
     cmdComunidad = new QPushButton(QStringLiteral("..."), declara);
     cmdComunidad->setObjectName(QStringLiteral("cmdComunidad"));
@@ -305,7 +306,8 @@ PaginaVN::PaginaVN(Prompter& prompter, QWidget* parent) : PaginaGanadera(parent)
     auto* ol = new QHBoxLayout(vsVenta);
     optVendir = opcion(QStringLiteral("FVN0VENDIR"), QStringLiteral("optVendir"),
                        QStringLiteral("Exclusivamente Venta directa"));
-    optVencom = opcion(QStringLiteral("FVN0VENCOM"), QStringLiteral("optVencom"), QStringLiteral("Entregas a Compradores"));
+    optVencom =
+        opcion(QStringLiteral("FVN0VENCOM"), QStringLiteral("optVencom"), QStringLiteral("Entregas a Compradores"));
     auto* grupo = new QButtonGroup(vsVenta);
     grupo->addButton(optVendir);
     grupo->addButton(optVencom);
@@ -451,8 +453,8 @@ PaginaOVICAP::PaginaOVICAP(QWidget* parent) : PaginaGanadera(parent)
                        QStringLiteral("Introduzca una razón social")),
                  0, 1, 1, 3);
     g->addWidget(new QLabel(QStringLiteral("CIF:")), 0, 4);
-    txtOVCCIFAGR = texto(QStringLiteral("FOVCCIFAGR"), QStringLiteral("txtOVCCIFAGR"), 9,
-                         QStringLiteral("Introduzca un CIF"));
+    txtOVCCIFAGR =
+        texto(QStringLiteral("FOVCCIFAGR"), QStringLiteral("txtOVCCIFAGR"), 9, QStringLiteral("Introduzca un CIF"));
     g->addWidget(txtOVCCIFAGR, 0, 5);
     btnRecuperaExplotacion = new QPushButton(style()->standardIcon(QStyle::SP_BrowserReload), QString(), vsOVPVUL);
     btnRecuperaExplotacion->setObjectName(QStringLiteral("btnRecuperaExplotacion"));
@@ -472,7 +474,8 @@ PaginaOVICAP::PaginaOVICAP(QWidget* parent) : PaginaGanadera(parent)
                        QStringLiteral("Libro de registro de explotación actualizado al 01/01/2013 en caso de tener "
                                       "la/s unidad/es productivas situadas en otra Comunidad Autónoma.")));
     vl->addWidget(titulo(QStringLiteral("EXPONE:")));
-    vl->addWidget(fila(marca(QStringLiteral("FOVCMAXDES"), QStringLiteral("chkOVCMAXDES"), QString()), kMaximoAnimales));
+    vl->addWidget(
+        fila(marca(QStringLiteral("FOVCMAXDES"), QStringLiteral("chkOVCMAXDES"), QString()), kMaximoAnimales));
     l->addWidget(vsOVPVUL);
 
     vsCAPVUL = new QGroupBox(
@@ -480,7 +483,8 @@ PaginaOVICAP::PaginaOVICAP(QWidget* parent) : PaginaGanadera(parent)
     vsCAPVUL->setObjectName(QStringLiteral("vsCAPVUL"));
     auto* cl = new QVBoxLayout(vsCAPVUL);
     cl->addWidget(titulo(QStringLiteral("EXPONE")));
-    cl->addWidget(fila(marca(QStringLiteral("FOVCCAPMAX"), QStringLiteral("chkOVCCAPMAX"), QString()), kMaximoAnimales));
+    cl->addWidget(
+        fila(marca(QStringLiteral("FOVCCAPMAX"), QStringLiteral("chkOVCCAPMAX"), QString()), kMaximoAnimales));
     cl->addWidget(titulo(QStringLiteral("ACOMPAÑA")));
     cl->addWidget(fila(marca(QStringLiteral("FOVCLIBREG"), QStringLiteral("chkOVCLIBREG"), QString()),
                        QStringLiteral("Libro de Registro de Explotación actualizado al 01/01/2013 en caso de tener "

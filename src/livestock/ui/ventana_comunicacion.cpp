@@ -246,8 +246,8 @@ void VentanaComunicacion::Borrar()
 {
     QApplication::beep();
     if (cambiado_ && !Funciones::ConfirmaSalirSinGuardar(prompter_)) return;
-    if (prompter_.ask(QStringLiteral("¿ Está seguro de que desea borrar esta comunicación ?"),
-                      Buttons::YesNo, Answer::No) != Answer::Yes)
+    if (prompter_.ask(QStringLiteral("¿ Está seguro de que desea borrar esta comunicación ?"), Buttons::YesNo,
+                      Answer::No) != Answer::Yes)
         return;
     if (Error e = borra(numero_)) {
         prompter_.reportError(e.at(objectName(), QStringLiteral("tlbBajas_ToolClick")));

@@ -44,7 +44,8 @@ double AnexoSolicitante::titulo(ReportSection& s, const QString& nombre, double 
 
 double AnexoSolicitante::parrafo(ReportSection& s, const QString& nombre, double y, const QString& texto, double alto)
 {
-    ReportControl& c = texto.isNull() ? s.addField(nombre, 0, y, ancho(), alto) : s.addLabel(nombre, 0, y, ancho(), alto, texto);
+    ReportControl& c =
+        texto.isNull() ? s.addField(nombre, 0, y, ancho(), alto) : s.addLabel(nombre, 0, y, ancho(), alto, texto);
     c.font(QStringLiteral("Arial"), 10);
     c.aligned(Align::Left, VAlign::Top);
     c.wrapped();

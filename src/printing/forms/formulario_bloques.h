@@ -47,7 +47,7 @@ protected:
         bool cabecera = false;  // the kind has a heading: on its first block of the sheet
         bool pie = false;       // the kind has a closing section: on its last block of the sheet
         std::function<void(BloqueFormulario&)> disposicion;  // lays out a new block
-        BloqueFormulario::Relleno relleno;                  // fills it (the row may be none)
+        BloqueFormulario::Relleno relleno;                   // fills it (the row may be none)
     };
 
     FormularioBloques(const QString& nombre, cClaseDatosADO& datos, Partes partes = Partes(),

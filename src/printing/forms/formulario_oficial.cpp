@@ -15,9 +15,9 @@ namespace Impresion {
 
 namespace {
 
-constexpr double kAnchoVertical = 11500;    // printed width of a portrait form
-constexpr double kAnchoApaisado = 15400;    // and of a landscape one
-constexpr double kMargenPapel = 400;        // top and bottom of the sheet
+constexpr double kAnchoVertical = 11500;  // printed width of a portrait form
+constexpr double kAnchoApaisado = 15400;  // and of a landscape one
+constexpr double kMargenPapel = 400;      // top and bottom of the sheet
 const QColor kGrisBanda(225, 225, 225);
 
 QString campana() { return QString::number(Product::kCampana); }
@@ -27,8 +27,10 @@ QString campana() { return QString::number(Product::kCampana); }
 QString TextoCajaControl(bool borrador, const QString& dc, int totalPaginas)
 {
     QString codigo;
-    if (borrador) codigo = QStringLiteral("-----");
-    else if (!dc.trimmed().isEmpty()) codigo = Funciones::RellenarIzquierda(dc, 5, QStringLiteral("0"));
+    if (borrador)
+        codigo = QStringLiteral("-----");
+    else if (!dc.trimmed().isEmpty())
+        codigo = Funciones::RellenarIzquierda(dc, 5, QStringLiteral("0"));
     return codigo + QLatin1Char('/') + QString::number(totalPaginas);
 }
 
@@ -104,8 +106,7 @@ ReportControl& FormularioOficial::rotulo(ReportSection& s, const QString& nombre
     return c;
 }
 
-ReportControl& FormularioOficial::campo(ReportSection& s, const QString& nombre, double x, double y, double w,
-                                        double h)
+ReportControl& FormularioOficial::campo(ReportSection& s, const QString& nombre, double x, double y, double w, double h)
 {
     ReportControl& c = s.addField(nombre, x, y, w, h);
     c.font(QStringLiteral("Arial"), 9);
@@ -114,8 +115,8 @@ ReportControl& FormularioOficial::campo(ReportSection& s, const QString& nombre,
     return c;
 }
 
-ReportControl& FormularioOficial::cajas(ReportSection& s, const QString& nombre, double x, double y, int n,
-                                        int blancos, double anchoCaja, double h)
+ReportControl& FormularioOficial::cajas(ReportSection& s, const QString& nombre, double x, double y, int n, int blancos,
+                                        double anchoCaja, double h)
 {
     for (int i = 0; i < n; ++i)
         s.addShape(nombre + QStringLiteral("_caja%1").arg(i + 1), x + i * anchoCaja, y, anchoCaja, h).framed(10);
@@ -138,7 +139,7 @@ ReportControl& FormularioOficial::casilla(ReportSection& s, const QString& nombr
 }
 
 double FormularioOficial::casillaTexto(ReportSection& s, const QString& nombre, double x, double y, double w,
-                                        const QString& texto, double alto)
+                                       const QString& texto, double alto)
 {
     casilla(s, nombre, x, y + (alto > kAlto ? 10 : 0));
     etiqueta(s, QStringLiteral("lbl") + nombre, x + 350, y, w - 350, alto, texto, 8)
@@ -190,10 +191,11 @@ double FormularioOficial::cabecera(ReportSection& s, double y, const QString& co
     t.aligned(Align::Center, VAlign::Middle);
     t.wrapped();
     s.addLine(QStringLiteral("linCampana"), xCampana, y, xCampana, y + alto).framed(20);
-    etiqueta(s, QStringLiteral("lblTxtCampana"), xCampana + 120, y + 110, 1400, 280, QStringLiteral("CAMPAÑA"), 9, true);
+    etiqueta(s, QStringLiteral("lblTxtCampana"), xCampana + 120, y + 110, 1400, 280, QStringLiteral("CAMPAÑA"), 9,
+             true);
     etiqueta(s, QStringLiteral("lblCampana"), xCampana + 120, y + 420, 1400, 380, campana(), 14, true);
-    ReportControl& corta = s.addLabel(QStringLiteral("lblCampanaCorta"), xCampana + 1650, y + 200, 700, 500,
-                                      campana().right(2));
+    ReportControl& corta =
+        s.addLabel(QStringLiteral("lblCampanaCorta"), xCampana + 1650, y + 200, 700, 500, campana().right(2));
     corta.font(QStringLiteral("Arial"), 16, true);
     corta.aligned(Align::Center, VAlign::Middle);
     corta.framed(20);
@@ -208,8 +210,9 @@ double FormularioOficial::filaControl(ReportSection& s, double y)
         const double x = ancho() - kMargen - 2200;
         etiqueta(s, QStringLiteral("lblDecDC"), x - 1600, y, 1550, kAlto, QStringLiteral("Código de control"), 8, true)
             .aligned(Align::Right, VAlign::Middle);
-        campo(s, QStringLiteral("txtDecDC"), x, y, 2200).font(QStringLiteral("Courier New"), 11, true).aligned(
-            Align::Center, VAlign::Middle);
+        campo(s, QStringLiteral("txtDecDC"), x, y, 2200)
+            .font(QStringLiteral("Courier New"), 11, true)
+            .aligned(Align::Center, VAlign::Middle);
     }
     return y + kAlto + 140;
 }
@@ -241,17 +244,16 @@ double FormularioOficial::lineaFecha(ReportSection& s, double y, bool firma)
         double ancho;
         const char* texto;  // a label; nullptr for a field
     };
-    const Pieza piezas[] = {{"lblEn", 300, "En"},          {"txtDecPieMun", 3400, nullptr}, {"lblA", 250, "a"},
-                            {"txtDecPieDia", 450, nullptr}, {"lblDe1", 300, "de"},        {"txtDecPieMes", 1800, nullptr},
-                            {"lblDe2", 300, "de"},          {"lblAnoFecha", 700, nullptr}};
+    const Pieza piezas[] = {
+        {"lblEn", 300, "En"},  {"txtDecPieMun", 3400, nullptr}, {"lblA", 250, "a"},    {"txtDecPieDia", 450, nullptr},
+        {"lblDe1", 300, "de"}, {"txtDecPieMes", 1800, nullptr}, {"lblDe2", 300, "de"}, {"lblAnoFecha", 700, nullptr}};
     double total = 0;
     for (const Pieza& p : piezas) total += p.ancho;
     double x = (ancho() - total) / 2;
     for (const Pieza& p : piezas) {
         const QString nombre = QLatin1String(p.nombre);
         if (p.texto) {
-            etiqueta(s, nombre, x, y, p.ancho, kAlto, QLatin1String(p.texto), 9).aligned(Align::Center,
-                                                                                        VAlign::Bottom);
+            etiqueta(s, nombre, x, y, p.ancho, kAlto, QLatin1String(p.texto), 9).aligned(Align::Center, VAlign::Bottom);
         } else {
             // The year is a label of the layout that the form fills; the other three are fields.
             ReportControl& c = p.nombre[0] == 'l' ? s.addLabel(nombre, x, y, p.ancho, kAlto, QString())
@@ -283,8 +285,7 @@ void FormularioOficial::numeroImpreso(ReportSection& s, double x, double y)
 }
 
 double FormularioOficial::columnas(ReportSection& cabecera, double x, double y, double alto,
-                                   std::span<const Columna> lista, double altoLinea, double puntos,
-                                   double puntosTitulo)
+                                   std::span<const Columna> lista, double altoLinea, double puntos, double puntosTitulo)
 {
     titulosColumnas(cabecera, x, y, alto, lista, puntosTitulo);
     camposColumnas(detail, x, lista, altoLinea, puntos);
@@ -324,8 +325,8 @@ void FormularioOficial::titulosColumnas(ReportSection& cabecera, double x, doubl
     }
 }
 
-void FormularioOficial::camposColumnas(ReportSection& linea, double x, std::span<const Columna> lista,
-                                       double altoLinea, double puntos)
+void FormularioOficial::camposColumnas(ReportSection& linea, double x, std::span<const Columna> lista, double altoLinea,
+                                       double puntos)
 {
     for (const Columna& c : lista) {
         const QString nombre = QLatin1String(c.control);

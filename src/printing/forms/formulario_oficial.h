@@ -208,10 +208,10 @@ protected:
     // "X" for a true value, else nothing.
     static QString marca(const QVariant& valor);
 
-    static constexpr double kAlto = 270;  // a box's height
-    static constexpr double kCaja = 250;  // a letter box's width
-    static constexpr double kMargen = 80;  // the form keeps this far inside its printed width
-    static constexpr double kRotulo = 220;  // a caption above its box
+    static constexpr double kAlto = 270;                    // a box's height
+    static constexpr double kCaja = 250;                    // a letter box's width
+    static constexpr double kMargen = 80;                   // the form keeps this far inside its printed width
+    static constexpr double kRotulo = 220;                  // a caption above its box
     static constexpr double kFila = kRotulo + kAlto + 110;  // a row of captioned boxes
 
     int posicion_ = 0;  // line forms: the next row to print

@@ -31,8 +31,8 @@ void FormularioParcelas::vacia(std::initializer_list<const char*> controles)
 void FormularioParcelas::ponRecinto()
 {
     static const std::pair<const char*, const char*> campos[] = {
-        {"txtPACCodPrv", "FPACCODPRV"}, {"txtMunNombre", "FMUNNOMBRE"},  {"txtPACCodMun", "FPACCODMUN"},
-        {"txtPACPoligo", "FPACPOLIGO"}, {"txtPACParce", "FPACPARCE"},    {"txtPACRecint", "FPACRECINT"},
+        {"txtPACCodPrv", "FPACCODPRV"}, {"txtMunNombre", "FMUNNOMBRE"}, {"txtPACCodMun", "FPACCODMUN"},
+        {"txtPACPoligo", "FPACPOLIGO"}, {"txtPACParce", "FPACPARCE"},   {"txtPACRecint", "FPACRECINT"},
         {"txtPACSupSem", "FPACSUPSEM"}, {"txtPCASupCat", "FPCASUPCAT"},
     };
     for (const auto& [control, columna] : campos)
@@ -76,8 +76,7 @@ void FormularioParcelas::pieParcelas(std::initializer_list<const char*> columnas
     // The caption left of the first total, or right of it when the first column leaves no room.
     constexpr double anchoRotulo = 1250;
     const bool aLaIzquierda = izquierda(primera) - kMargen >= anchoRotulo + 50;
-    const double x = aLaIzquierda ? izquierda(primera) - anchoRotulo - 50
-                                  : izquierda(primera) + anchura(primera) + 80;
+    const double x = aLaIzquierda ? izquierda(primera) - anchoRotulo - 50 : izquierda(primera) + anchura(primera) + 80;
     etiqueta(f, QStringLiteral("lblTotales"), x, 0, anchoRotulo, kAlto, QStringLiteral("TOTALES"), 8, true)
         .aligned(aLaIzquierda ? Align::Right : Align::Left, VAlign::Middle);
     numeroImpreso(f, ancho() - kMargen - 1750, kAlto + 160);

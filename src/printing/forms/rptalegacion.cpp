@@ -314,14 +314,8 @@ void AlegacionParcelas::inicioBloques()
     final_.filas = lineasDeLadoAlegacion(actual, LineasAlegacionFinal(actual, impreso_));
 }
 
-bool AlegacionParcelas::esVariedad(const ReportRow& r)
-{
-    return r[kColVariedadAlegacion].toBool();
-}
-bool AlegacionParcelas::sigueVariedad(const ReportRow& r)
-{
-    return r[kColSigueAlegacion].toBool();
-}
+bool AlegacionParcelas::esVariedad(const ReportRow& r) { return r[kColVariedadAlegacion].toBool(); }
+bool AlegacionParcelas::sigueVariedad(const ReportRow& r) { return r[kColSigueAlegacion].toBool(); }
 
 bool AlegacionParcelas::primeraLinea(const ReportRow& r, bool inicial)
 {
@@ -338,20 +332,15 @@ void AlegacionParcelas::rellenaCampos(BloqueFormulario& b, const ReportRow& r, b
         const QVariant v = r[QLatin1String(columna)];
         QVariant valor = v;
         switch (c.valor) {
-            case Valor::Texto:
-                break;
-            case Valor::MarcaX:
-                valor = marca(v);
-                break;
-            case Valor::MarcaS:
-                valor = marca(v).isEmpty() ? QString() : QStringLiteral("S");
-                break;
-            case Valor::SinVariedad:
-                if (v.toString().trimmed() == QLatin1String("...")) valor = QString();
-                break;
-            case Valor::SinCero:
-                if (v.toString().trimmed() == QLatin1String("0")) valor = QString();
-                break;
+        case Valor::Texto: break;
+        case Valor::MarcaX: valor = marca(v); break;
+        case Valor::MarcaS: valor = marca(v).isEmpty() ? QString() : QStringLiteral("S"); break;
+        case Valor::SinVariedad:
+            if (v.toString().trimmed() == QLatin1String("...")) valor = QString();
+            break;
+        case Valor::SinCero:
+            if (v.toString().trimmed() == QLatin1String("0")) valor = QString();
+            break;
         }
         b.pon(QLatin1String(c.control), valor);
     }
@@ -669,10 +658,7 @@ void rptAlegaGeneral::rellenaCabeceraFormulario()
     pon(QStringLiteral("txtDE2OBSMOD"), cabeza_.value(0, QStringLiteral("FDE2OBSMOD")).toString());
 }
 
-void rptAlegaGeneral::rellenaPieFormulario()
-{
-    pon(QStringLiteral("lblAnoFecha2"), QString::number(hoy().year()));
-}
+void rptAlegaGeneral::rellenaPieFormulario() { pon(QStringLiteral("lblAnoFecha2"), QString::number(hoy().year())); }
 
 Error rptAlegaGeneral::rellena()
 {
@@ -718,31 +704,24 @@ const std::vector<BloqueDocumentosAlegacion>& bloquesDocumentosAlegacion()
           {"FALDOCGEN5", "Certificado de aprovechamiento de pastos en común."}}},
         {"DOCUMENTACIÓN DE GANADERAS:",
          5,
-         {{"FALDOCGAN1",
-           "Documentación justificativa de no uso del porcentaje mínimo de derechos a la prima de vacas "
-           "nodrizas."},
-          {"FALDOCGAN2",
-           "Documentación justificativa de ser Profesional de la agricultura en caso de explotación "
-           "asociativa (a los efectos de la ayuda desventajas específicas VN)"},
-          {"FALDOCGAN3",
-           "Fotocopia del Libro de Registro de explotaciones de otras CC.AA (a los efectos de la ayuda "
-           "Vaca Nodriza, Ayuda específica ovino y caprino para compensar desventajas específicas)."},
-          {"FALDOCGAN4",
-           "Certificado de Rendimiento lechero (a los efectos de la ayuda Vaca Nodriza, Ayuda "
-           "específica para la mejora calidad ovino-carpino, ayuda especifica para la mejora de la "
-           "calidad de la leche y productos lácteos de vaca)."},
-          {"FALDOCGAN5",
-           "Lista de socios (a los efectos de la ayuda específica para la mejora de la calidad de la "
-           "carne de vacuno)."}}},
+         {{"FALDOCGAN1", "Documentación justificativa de no uso del porcentaje mínimo de derechos a la prima de vacas "
+                         "nodrizas."},
+          {"FALDOCGAN2", "Documentación justificativa de ser Profesional de la agricultura en caso de explotación "
+                         "asociativa (a los efectos de la ayuda desventajas específicas VN)"},
+          {"FALDOCGAN3", "Fotocopia del Libro de Registro de explotaciones de otras CC.AA (a los efectos de la ayuda "
+                         "Vaca Nodriza, Ayuda específica ovino y caprino para compensar desventajas específicas)."},
+          {"FALDOCGAN4", "Certificado de Rendimiento lechero (a los efectos de la ayuda Vaca Nodriza, Ayuda "
+                         "específica para la mejora calidad ovino-carpino, ayuda especifica para la mejora de la "
+                         "calidad de la leche y productos lácteos de vaca)."},
+          {"FALDOCGAN5", "Lista de socios (a los efectos de la ayuda específica para la mejora de la calidad de la "
+                         "carne de vacuno)."}}},
         {"DOCUMENTACIÓN DECLARACIÓN Y SUPERFICIES:",
          3,
          {{"FALDOCSUP1", "Copia de contrato de suministro con la industria azucarera."},
-          {"FALDOCSUP3",
-           "Documentación que acredita la cesión de los residuos vegetales de poda para aprovechamiento "
-           "como biomasa."},
-          {"FALDOCSUP2",
-           "Documentación acreditativa del tipo de tercero y del Nº de socios que lo integran, para "
-           "justificar la excepción a la obligación de rotar el cultivo de algodón."}}},
+          {"FALDOCSUP3", "Documentación que acredita la cesión de los residuos vegetales de poda para aprovechamiento "
+                         "como biomasa."},
+          {"FALDOCSUP2", "Documentación acreditativa del tipo de tercero y del Nº de socios que lo integran, para "
+                         "justificar la excepción a la obligación de rotar el cultivo de algodón."}}},
         {"DOCUMENTACIÓN ZMZD:",
          3,
          {{"FALDOCZMD1", "Certificado del SEPE de no percepción de desempleo en los últimos 12 meses."},
@@ -764,9 +743,8 @@ const std::vector<BloqueDocumentosAlegacion>& bloquesDocumentosAlegacion()
           {"FALDOCAMB10", "DNI del titular actual del compromiso."},
           {"FALDOCAMB11", "Documentación acreditativa de realizar trashumancia para la SM4."},
           {"FALDOCAMB12", "(*) Certificado de retenciones y pagos a cuenta del solicitante/socio/comunero de 2011."},
-          {"FALDOCAMB13",
-           "(*) Certificado de retenciones e ingresos en cuenta del cónyuge del "
-           "solicitante/socio/comunero de 2011."},
+          {"FALDOCAMB13", "(*) Certificado de retenciones e ingresos en cuenta del cónyuge del "
+                          "solicitante/socio/comunero de 2011."},
           {"FALDOCAMB14", "(*)Acta notarial con % agrario de la sociedad en últimos 3 años."},
           {"FALDOCAMB15", "Justificación de que las acciones de la sociedad sean nominativas."},
           {"FALDOCAMB16", "Estatuto donde se justifique que el objeto exclusivo es la actividad agraria."},
@@ -774,24 +752,18 @@ const std::vector<BloqueDocumentosAlegacion>& bloquesDocumentosAlegacion()
           {"FALDOCAMB18", "Acreditación del nombramiento de la persona fisica autorizada como representación legal."},
           {"FALDOCAMB19", "Poder inscrito en Registro Mercantil o poder especial para el acto concreto."},
           {"FALDOCAMB20", "Certificado del Secretario acreditativo de la personalidad del Alcalde o Presidente"},
-          {"FALDOCAMB21",
-           "Certificado del Registro de Fundaciones en el que se acredite la inscripción de la "
-           "escritura pública de constitución."},
-          {"FALDOCAMB22",
-           "Acreditación del cumplimento de los requisitos especificos para la solicitud de la ayuda, "
-           "cuando los estatutos la exijan."},
-          {"FALDOCAMB23",
-           "Autorización del titular original de la solicitud de subrogación de compromisos para la "
-           "campaña 2013."}}},
+          {"FALDOCAMB21", "Certificado del Registro de Fundaciones en el que se acredite la inscripción de la "
+                          "escritura pública de constitución."},
+          {"FALDOCAMB22", "Acreditación del cumplimento de los requisitos especificos para la solicitud de la ayuda, "
+                          "cuando los estatutos la exijan."},
+          {"FALDOCAMB23", "Autorización del titular original de la solicitud de subrogación de compromisos para la "
+                          "campaña 2013."}}},
     };
     return b;
 }
 
 // A document's box is named after its mark.
-QString casillaDocumentoAlegacion(const char* marca)
-{
-    return QStringLiteral("txt") + QLatin1String(marca);
-}
+QString casillaDocumentoAlegacion(const char* marca) { return QStringLiteral("txt") + QLatin1String(marca); }
 
 }  // namespace
 

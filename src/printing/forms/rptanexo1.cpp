@@ -95,10 +95,10 @@ void rptAnexo1::leeDatos()
 Error rptAnexo1::rellena()
 {
     const ReportRows& s = solicitante_;
-    const QString nombre = texto(s, "FSOLNOMBRE") + QLatin1Char(' ') + texto(s, "FSOLAPELL1") + QLatin1Char(' ') +
-                           texto(s, "FSOLAPELL2");
-    const QString representante = texto(s, "FSOLNOMCON") + QLatin1Char(' ') + texto(s, "FSOLAP1CON") +
-                                  QLatin1Char(' ') + texto(s, "FSOLAP2CON");
+    const QString nombre =
+        texto(s, "FSOLNOMBRE") + QLatin1Char(' ') + texto(s, "FSOLAPELL1") + QLatin1Char(' ') + texto(s, "FSOLAPELL2");
+    const QString representante =
+        texto(s, "FSOLNOMCON") + QLatin1Char(' ') + texto(s, "FSOLAP1CON") + QLatin1Char(' ') + texto(s, "FSOLAP2CON");
     const QString nombreEntidad = texto(numeroEntidad_, "FNENNOMBRE");
     const QString responsable = texto(entidad_, "FENTRESPON");
     pon(QStringLiteral("txtNomEnt"), nombreEntidad);

@@ -87,9 +87,10 @@ rptICR::rptICR(cClaseDatosADO& datos) : FormularioOficial(QStringLiteral("rptICR
         rotulo(s, QStringLiteral("lblICRCif") + n, kMargen + 5200, y, 2500, QStringLiteral("NIF"));
         cajas(s, QStringLiteral("txtICRCif") + n, kMargen + 5200, y + kRotulo, 1, 3, 200);
         cajas(s, QStringLiteral("txtICRDni") + n, kMargen + 5440, y + kRotulo, 8, 3, 200);
-        rotulo(s, QStringLiteral("lblICRCuo") + n, kMargen + 7300, y, 3000, QStringLiteral("CUOTA DE PARTICIPACIÓN (%):"));
-        campo(s, QStringLiteral("txtICRCuo") + n, kMargen + 7300, y + kRotulo, 1400).aligned(Align::Right,
-                                                                                          VAlign::Middle);
+        rotulo(s, QStringLiteral("lblICRCuo") + n, kMargen + 7300, y, 3000,
+               QStringLiteral("CUOTA DE PARTICIPACIÓN (%):"));
+        campo(s, QStringLiteral("txtICRCuo") + n, kMargen + 7300, y + kRotulo, 1400)
+            .aligned(Align::Right, VAlign::Middle);
         y += kFila;
     };
     cooperativa(QStringLiteral("Cooperativa de explotación comunitaria de la tierra"), "SAT");
@@ -110,8 +111,8 @@ rptICR::rptICR(cClaseDatosADO& datos) : FormularioOficial(QStringLiteral("rptICR
             texto(QStringLiteral("lblICRCerCon"), 4350,
                   QStringLiteral("En caso de declaración conjunta del impuesto sobre la renta de"), false);
             texto(QStringLiteral("lblCampanaRenta1"), 420, QString(), true);
-            texto(QStringLiteral("lblICRCerCon2"), 3550,
-                  QStringLiteral(", certificados de retenciones del cónyuge de"), false);
+            texto(QStringLiteral("lblICRCerCon2"), 3550, QStringLiteral(", certificados de retenciones del cónyuge de"),
+                  false);
             texto(QStringLiteral("lblCampanaRenta2"), 420, QString(), true);
             y += kAlto + 60;
             continue;
@@ -151,7 +152,8 @@ Error rptICR::rellena()
         const QString cif = filas().value(posicion_, QStringLiteral("FICRCIF") + c).toString();
         pon(QStringLiteral("txtICRCif") + QLatin1String(n), Funciones::ParteCifNif(cif, 1, true, 3));
         pon(QStringLiteral("txtICRDni") + QLatin1String(n), Funciones::ParteCifNif(cif, 2, true, 3));
-        pon(QStringLiteral("txtICRCuo") + QLatin1String(n), cuotaIcr(filas().value(posicion_, QStringLiteral("FICRCUO") + c)));
+        pon(QStringLiteral("txtICRCuo") + QLatin1String(n),
+            cuotaIcr(filas().value(posicion_, QStringLiteral("FICRCUO") + c)));
     }
     pon(QStringLiteral("txtICRJovAgr"), marca(v("FICRJOVAGR")));
     for (const DocumentoIcr& d : kDocumentosIcr) pon(QLatin1String(d.control), marca(v(d.columna)));
@@ -174,8 +176,8 @@ rptAUT::rptAUT(cClaseDatosADO& datos) : FormularioOficial(QStringLiteral("rptAUT
     linesPerPage = kLineas;
     const double w = ancho() - 2 * kMargen;
     ReportSection& h = pageHeader;
-    double y = cabecera(h, 0, QStringLiteral("AUT"),
-                        QStringLiteral("AUTORIZACIÓN PARA LA OBTENCIÓN DE DATOS TRIBUTARIOS"));
+    double y =
+        cabecera(h, 0, QStringLiteral("AUT"), QStringLiteral("AUTORIZACIÓN PARA LA OBTENCIÓN DE DATOS TRIBUTARIOS"));
     y = filaControl(h, y);
     y = enunciado(h, QStringLiteral("lblAbajoFirmantes"), y,
                   QStringLiteral("Los abajo firmantes, miembros de la cooperativa, sociedad o comunidad siguiente:"));
@@ -230,8 +232,8 @@ Error rptAUT::rellena()
     ponLinea(QStringLiteral("txtautcif"), Funciones::ParteCifNif(nif, 1, true, 4));
     ponLinea(QStringLiteral("txtautdni"), Funciones::ParteCifNif(nif, 2, true, 4));
     ponLinea(QStringLiteral("txtautnif"), Funciones::ParteCifNif(nif, 3, true, 4));
-    ponLinea(QStringLiteral("txtautnomape"), v("FAUTNOMBRE") + QLatin1Char(' ') + v("FAUTAPE1SOC") +
-                                                 QLatin1Char(' ') + v("FAUTAPE2SOC"));
+    ponLinea(QStringLiteral("txtautnomape"),
+             v("FAUTNOMBRE") + QLatin1Char(' ') + v("FAUTAPE1SOC") + QLatin1Char(' ') + v("FAUTAPE2SOC"));
     ++posicion_;
     return {};
 }

@@ -38,8 +38,8 @@ public:
         etiqueta(s, QStringLiteral("lblDireccion"), kMargen, 560, w - 2400, 380, QString(), 11, true);
         s.addImage(QStringLiteral("imgEmblema"), ancho() - kMargen - 2100, 150, 2100, 1400, Emblem::picture());
         etiqueta(s, QStringLiteral("lblPrograma"), kMargen + 1000, 3000, w - 2000, 1000,
-                 QStringLiteral("AYUDAS A LAS SUBMEDIDAS AGROAMBIENTALES DENTRO DEL MARCO FEADER R(CE) 1698/2005"),
-                 16, true)
+                 QStringLiteral("AYUDAS A LAS SUBMEDIDAS AGROAMBIENTALES DENTRO DEL MARCO FEADER R(CE) 1698/2005"), 16,
+                 true)
             .aligned(Align::Center, VAlign::Middle)
             .wrapped();
         etiqueta(s, QStringLiteral("lblCuaderno"), kMargen + 2500, 4600, w - 5000, 1500,
@@ -189,7 +189,8 @@ public:
                 .aligned(Align::Center, VAlign::Middle)
                 .filled(kGrisCuaderno)
                 .framed(10);
-            etiqueta(f, QStringLiteral("lblAnoInicio") + n, x + 600, 50, 1200, alto, QStringLiteral("AÑO INICIO"), 8, true)
+            etiqueta(f, QStringLiteral("lblAnoInicio") + n, x + 600, 50, 1200, alto, QStringLiteral("AÑO INICIO"), 8,
+                     true)
                 .aligned(Align::Center, VAlign::Middle)
                 .framed(10);
             f.addShape(QStringLiteral("shpAnoInicio") + n, x + 1800, 50, 900, alto).framed(10);
@@ -267,7 +268,8 @@ void InformeCuaderno::rellenaPieFormulario()
 
 double InformeCuaderno::titulo(ReportSection& s, const QString& nombre, double y, const QString& texto)
 {
-    ReportControl& c = s.addLabel(nombre, kMargen, y, ancho() - 2 * kMargen, kBandaCuaderno, QStringLiteral(" ") + texto);
+    ReportControl& c =
+        s.addLabel(nombre, kMargen, y, ancho() - 2 * kMargen, kBandaCuaderno, QStringLiteral(" ") + texto);
     c.font(QStringLiteral("Arial"), 10, true);
     c.aligned(Align::Left, VAlign::Middle);
     c.filled(kGrisCuaderno);
@@ -409,8 +411,9 @@ std::unique_ptr<InformeCuaderno> CreaPaginaCuaderno(const QString& nombre, cClas
     if (n == QLatin1String("3")) return std::make_unique<rptAyuFeader3>(datos);
     if (n == QLatin1String("4")) return std::make_unique<CuadernoAnimales>(datos);
     if (n == QLatin1String("5"))
-        return std::make_unique<HojasCuaderno>(nombre, datos, QStringLiteral("FICHA REGISTRO DE PRÁCTICAS AGROAMBIENTALES:"),
-                                       std::vector<int>{11, 10, 10, 10, 9}, 1);
+        return std::make_unique<HojasCuaderno>(nombre, datos,
+                                               QStringLiteral("FICHA REGISTRO DE PRÁCTICAS AGROAMBIENTALES:"),
+                                               std::vector<int>{11, 10, 10, 10, 9}, 1);
     if (n == QLatin1String("50"))
         return std::make_unique<HojasCuaderno>(
             nombre, datos, QStringLiteral("FICHA REGISTRO DE COMPRAS QUE SE REALIZAN EN LA EXPLOTACIÓN:"),
@@ -429,8 +432,8 @@ std::unique_ptr<InformeCuaderno> CreaPaginaCuaderno(const QString& nombre, cClas
             nombre, datos, instrucciones + QStringLiteral("apartados 1 y 2 y códigos de las submedidas."), false,
             false);
     if (n == QLatin1String("8"))
-        return std::make_unique<CuadernoInstrucciones>(nombre, datos, instrucciones + QStringLiteral("apartados 3 a 5.2."),
-                                                       true, false);
+        return std::make_unique<CuadernoInstrucciones>(
+            nombre, datos, instrucciones + QStringLiteral("apartados 3 a 5.2."), true, false);
     if (n == QLatin1String("9"))
         return std::make_unique<CuadernoInstrucciones>(
             nombre, datos, instrucciones + QStringLiteral("apartado 5.3, apartado 6 y nota final."), true, true);

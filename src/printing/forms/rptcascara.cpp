@@ -45,8 +45,7 @@ QVariant sinCeroCas(const QVariant& v) { return Funciones::NuloACeroDoble(v) == 
 
 }  // namespace
 
-rptCascara::rptCascara(cClaseDatosADO& datos)
-    : FormularioParcelas(QStringLiteral("rptCascara"), datos, 3, kLineas)
+rptCascara::rptCascara(cClaseDatosADO& datos) : FormularioParcelas(QStringLiteral("rptCascara"), datos, 3, kLineas)
 {
     title = QStringLiteral("CASCARA");
     cabeceraParcelas(QStringLiteral("CAS"), QStringLiteral("FRUTOS DE CÁSCARA"), kColumnasCas, 900, 500);
@@ -74,8 +73,10 @@ Error rptCascara::rellena()
     ponRecinto();
     for (const char* e : kEspeciesCas) {
         const QString especie = QLatin1String(e);
-        ponLinea(QStringLiteral("txtPcaNum") + especie, sinCeroCas(fila(QStringLiteral("FPCANUM") + especie.toUpper())));
-        ponLinea(QStringLiteral("txtPacNum") + especie, sinCeroCas(fila(QStringLiteral("FPACNUM") + especie.toUpper())));
+        ponLinea(QStringLiteral("txtPcaNum") + especie,
+                 sinCeroCas(fila(QStringLiteral("FPCANUM") + especie.toUpper())));
+        ponLinea(QStringLiteral("txtPacNum") + especie,
+                 sinCeroCas(fila(QStringLiteral("FPACNUM") + especie.toUpper())));
     }
     ponLinea(QStringLiteral("txtFPAGPODA"), sinCeroCas(fila(QStringLiteral("FPAGPODA"))));
     ++posicion_;

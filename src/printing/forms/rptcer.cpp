@@ -19,8 +19,8 @@ struct LaborCer {
     const char* control;
 };
 const LaborCer kLaboresCer[] = {
-    {"FDCEREPMAR", "txtReposicion"}, {"FDCEAPORCA", "txtAporcado"},    {"FDCECONCER", "txtConserCerr"},
-    {"FDCELIMCOR", "txtLimCorta"},   {"FDCEGRALIN", "txtGradeoLineas"}, {"FDCEESCARD", "txtEscarda"},
+    {"FDCEREPMAR", "txtReposicion"}, {"FDCEAPORCA", "txtAporcado"},      {"FDCECONCER", "txtConserCerr"},
+    {"FDCELIMCOR", "txtLimCorta"},   {"FDCEGRALIN", "txtGradeoLineas"},  {"FDCEESCARD", "txtEscarda"},
     {"FDCEPODFOR", "txtPoda"},       {"FDCEGRACRU", "txtGradeoCruzado"}, {"FDCEBINA", "txtBina"},
     {"FDCECAVA", "txtCava"},         {"FDCECOLPRO", "txtColocaPro"},
 };
@@ -39,8 +39,7 @@ QString cantidadCer(const QVariant& v)
 
 }  // namespace
 
-rptCER::rptCER(cClaseDatosADO& datos)
-    : FormularioOficial(QStringLiteral("rptCER"), datos, Disposicion::Lineas)
+rptCER::rptCER(cClaseDatosADO& datos) : FormularioOficial(QStringLiteral("rptCER"), datos, Disposicion::Lineas)
 {
     title = QStringLiteral("CER");
     linesPerPage = kLineas;
@@ -75,7 +74,8 @@ rptCER::rptCER(cClaseDatosADO& datos)
     h.height = y + kTitulosCer;
 
     ReportSection& f = pageFooter;
-    etiqueta(f, QStringLiteral("lblTextoCer"), kMargen, 100, ancho() - 2 * kMargen, 700, QString::fromUtf8(kTextoCer), 8)
+    etiqueta(f, QStringLiteral("lblTextoCer"), kMargen, 100, ancho() - 2 * kMargen, 700, QString::fromUtf8(kTextoCer),
+             8)
         .aligned(Align::Left, VAlign::Top)
         .wrapped();
     casilla(f, QStringLiteral("txtARRPRO"), kMargen, 880);
@@ -88,7 +88,8 @@ rptCER::rptCER(cClaseDatosADO& datos)
 void rptCER::inicio()
 {
     // The lease-extension box is the application's, on every row alike.
-    pon(QStringLiteral("txtARRPRO"), filas().isEmpty() ? QString() : marca(filas().value(0, QStringLiteral("FDECARRPRO"))));
+    pon(QStringLiteral("txtARRPRO"),
+        filas().isEmpty() ? QString() : marca(filas().value(0, QStringLiteral("FDECARRPRO"))));
 }
 
 Error rptCER::rellena()

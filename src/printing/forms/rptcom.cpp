@@ -12,11 +12,10 @@ const char* const kMarcasAgroambientales[] = {"FDECSOLS1A", "FDECSOLS1B", "FDECS
                                               "FDECSOLSM5", "FDECSOLSM7", "FDECSOLS9A", "FDECSOLS9B", "FDECSOLS12",
                                               "FDECSOLS13", "FDECSOLS14", "FDECSOLP14", "FDECSOLS16"};
 // The other aid marks: any of them subjects the applicant to cross-compliance.
-const char* const kMarcasAyudas[] = {"FDECFOR3",   "fDecPUnico", "fDecAdmRPU", "fDecFruCas", "fDecAlgodo",
-                                     "fDecPagAlg", "FDECREMAZU", "FDecPagAzu", "FDECROTSEC", "FDECCALLEG",
-                                     "FDECCALTAB", "FDECSECCAS", "FDECPRIVNO", "FDECFORRAJ", "FDECPAGEXP",
-                                     "FDECPAGCAR", "FDECOVPCAL", "FDECOVPVUL", "FDECCAPVUL", "FDECLACVUL",
-                                     "FDECLACCAL", "FDECSOLIC",  "FDECSOLIC2"};
+const char* const kMarcasAyudas[] = {"FDECFOR3",   "fDecPUnico", "fDecAdmRPU", "fDecFruCas", "fDecAlgodo", "fDecPagAlg",
+                                     "FDECREMAZU", "FDecPagAzu", "FDECROTSEC", "FDECCALLEG", "FDECCALTAB", "FDECSECCAS",
+                                     "FDECPRIVNO", "FDECFORRAJ", "FDECPAGEXP", "FDECPAGCAR", "FDECOVPCAL", "FDECOVPVUL",
+                                     "FDECCAPVUL", "FDECLACVUL", "FDECLACCAL", "FDECSOLIC",  "FDECSOLIC2"};
 
 struct CasillaCom {
     const char* control;
@@ -26,8 +25,7 @@ struct CasillaCom {
 const CasillaCom kCasillasCom[] = {
     {"txtSolAyu1", "Conoce las normas de buenas condiciones agrarias y medioambientales que debe cumplir."},
     {"txtSolAyu2", "Conoce los requisitos legales de gestión que debe cumplir."},
-    {"txtSolAmb",
-     "Conoce los requisitos mínimos relativos a la utilización de abonos y productos fitosanitarios."},
+    {"txtSolAmb", "Conoce los requisitos mínimos relativos a la utilización de abonos y productos fitosanitarios."},
     {"txtSolAmb1698A", "Conoce los compromisos comunes a todas las submedidas agroambientales."},
     {"txtSolAmb1698B", "Conoce los compromisos específicos de las submedidas marcadas en el impreso DG."},
     {"txtSolAmbSm", "Acepta un año más los compromisos agroambientales iniciados en 2008."},
@@ -50,8 +48,7 @@ const QStringList& rptCom::CodigosSubrogacion1698()
     return codigos;
 }
 
-rptCom::rptCom(cClaseDatosADO& datos)
-    : FormularioOficial(QStringLiteral("rptCom"), datos, Disposicion::UnaPagina)
+rptCom::rptCom(cClaseDatosADO& datos) : FormularioOficial(QStringLiteral("rptCom"), datos, Disposicion::UnaPagina)
 {
     title = QStringLiteral("COND-COM");
     ReportSection& s = detail;

@@ -60,19 +60,14 @@ Error rptDerechos::rellena()
 QString rptDERDE::LetraTipo(const QVariant& tipo)
 {
     switch (tipo.isNull() ? 0 : tipo.toInt()) {
-    case 1:
-        return QStringLiteral("R");
-    case 2:
-        return QStringLiteral("N");
-    case 3:
-        return QStringLiteral("E");
-    default:
-        return {};
+    case 1: return QStringLiteral("R");
+    case 2: return QStringLiteral("N");
+    case 3: return QStringLiteral("E");
+    default: return {};
     }
 }
 
-rptDERDE::rptDERDE(cClaseDatosADO& datos)
-    : FormularioOficial(QStringLiteral("rptDERDE"), datos, Disposicion::Lineas)
+rptDERDE::rptDERDE(cClaseDatosADO& datos) : FormularioOficial(QStringLiteral("rptDERDE"), datos, Disposicion::Lineas)
 {
     title = QStringLiteral("DERDE");
     linesPerPage = kLineas;
@@ -85,7 +80,8 @@ rptDERDE::rptDERDE(cClaseDatosADO& datos)
         const char* nombre;
         const char* texto;
         double ancho;
-    } columnas[] = {{"Id", "Identificación del derecho", 3300}, {"TipDer", "Tipo", 800},
+    } columnas[] = {{"Id", "Identificación del derecho", 3300},
+                    {"TipDer", "Tipo", 800},
                     {"JusSup", "Justificado con superficie", 0}};
     for (int lado = 1; lado <= 2; ++lado) {
         double x = kMargen + (lado - 1) * (anchoColumna + 200);
@@ -118,17 +114,15 @@ void rptDERDE::asigna(const PropiedadesFormulario& p)
     LetDerB3 = p.derB3;
 }
 
-QString rptDERDE::consulta() const
-{
-    return ConsultaDERDE(LetDerB3);
-}
+QString rptDERDE::consulta() const { return ConsultaDERDE(LetDerB3); }
 
 void rptDERDE::columna(int lado, int fila)
 {
     const QString n = QString::number(lado);
     const bool hay = fila < filas().size();
     pon(QStringLiteral("txtDERId") + n, hay ? filas().value(fila, QStringLiteral("FDERID")) : QVariant());
-    pon(QStringLiteral("txtDERTipDer") + n, hay ? LetraTipo(filas().value(fila, QStringLiteral("FDERTIPDER"))) : QString());
+    pon(QStringLiteral("txtDERTipDer") + n,
+        hay ? LetraTipo(filas().value(fila, QStringLiteral("FDERTIPDER"))) : QString());
     pon(QStringLiteral("txtDERJusSup") + n, hay ? marca(filas().value(fila, QStringLiteral("FDERJUSSUP"))) : QString());
 }
 

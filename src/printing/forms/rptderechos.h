@@ -12,7 +12,7 @@ public:
     explicit rptDerechos(cClaseDatosADO& datos);
 
     struct Opcion {
-        const char* codigo;   // "A.1" ...
+        const char* codigo;  // "A.1" ...
         const char* control;
         const char* columna;  // of D00SOL
         const char* texto;

@@ -170,8 +170,8 @@ rptDG::rptDG(cClaseDatosADO& datos) : FormularioOficial(QStringLiteral("rptDG"),
     cajas(s, QStringLiteral("txtSolDNICo2"), x, y + kRotulo, 8, 4);
     cajas(s, QStringLiteral("txtSolNIFCo2"), x + 8 * kCaja + 40, y + kRotulo, 1, 0);
     rotulo(s, QStringLiteral("lblSolRegMat"), x + 9 * kCaja + 400, y, 1900, QStringLiteral("Régimen matrimonial"));
-    campo(s, QStringLiteral("txtSolRegMat"), x + 9 * kCaja + 400, y + kRotulo, 700).aligned(Align::Center,
-                                                                                          VAlign::Middle);
+    campo(s, QStringLiteral("txtSolRegMat"), x + 9 * kCaja + 400, y + kRotulo, 700)
+        .aligned(Align::Center, VAlign::Middle);
     y += kFila;
 
     // 4. The notification address.
@@ -235,8 +235,8 @@ rptDG::rptDG(cClaseDatosADO& datos) : FormularioOficial(QStringLiteral("rptDG"),
 void rptDG::inicio()
 {
     // In a draft the running program; in a final run the version that closed the application.
-    pon(QStringLiteral("txtVersion"), LetBorrador ? Product::versionText()
-                                                  : TextoVersion(filas().value(0, QStringLiteral("FDE2NUMVER")).toString()));
+    pon(QStringLiteral("txtVersion"),
+        LetBorrador ? Product::versionText() : TextoVersion(filas().value(0, QStringLiteral("FDE2NUMVER")).toString()));
 }
 
 Error rptDG::rellena()
@@ -245,8 +245,8 @@ Error rptDG::rellena()
     const auto v = [&](const char* c) { return f.value(0, QLatin1String(c)); };
     const auto t = [&](const char* c) { return v(c).toString(); };
 
-    pon(QStringLiteral("lblCampana2"), QString(kTituloDG).replace(QStringLiteral("XXXX"),
-                                                                  QString::number(Product::kCampana)));
+    pon(QStringLiteral("lblCampana2"),
+        QString(kTituloDG).replace(QStringLiteral("XXXX"), QString::number(Product::kCampana)));
     ReportControl* barras = control(QStringLiteral("barNIFyDC"));
     if (LetBorrador) {
         barras->visible = false;

@@ -15,8 +15,7 @@ const std::vector<rptDGRev::Casilla>& rptDGRev::Casillas()
     return casillas;
 }
 
-rptDGRev::rptDGRev(cClaseDatosADO& datos)
-    : FormularioOficial(QStringLiteral("rptDGRev"), datos, Disposicion::UnaPagina)
+rptDGRev::rptDGRev(cClaseDatosADO& datos) : FormularioOficial(QStringLiteral("rptDGRev"), datos, Disposicion::UnaPagina)
 {
     title = QStringLiteral("DG - Reverso");
     ReportSection& s = detail;
@@ -48,7 +47,8 @@ rptDGRev::rptDGRev(cClaseDatosADO& datos)
 
 Error rptDGRev::rellena()
 {
-    for (const Casilla& c : Casillas()) pon(QLatin1String(c.control), marca(filas().value(0, QLatin1String(c.columna))));
+    for (const Casilla& c : Casillas())
+        pon(QLatin1String(c.control), marca(filas().value(0, QLatin1String(c.columna))));
     return {};
 }
 

@@ -58,24 +58,16 @@ const DocumentoDoc kDocumentosDoc[] = {
 
 // The organic-certification bodies, one box each.
 const DocumentoDoc kOrganismosDoc[] = {
-    {"txtDECNELP", "FDECNELP", "NELP"},         {"txtDECSOHISC", "FDECSOHISC", "SOHISCERT"},
+    {"txtDECNELP", "FDECNELP", "NELP"},          {"txtDECSOHISC", "FDECSOHISC", "SOHISCERT"},
     {"txtDECAGROCO", "FDECAGROCO", "AGROCOLOR"}, {"txtDecLGAI", "FDECLGAI", "LGAI"},
     {"txtDECCERES", "FDECCERES", "CERES"},       {"txtDecECO", "FDECECOAGR", "ECOAGRO"},
 };
 
 // The holder types by name, as the applicant window lists them.
-const char* const kTiposTerceroDoc[] = {"Ninguna",
-                                        "SOCIEDAD MERCANTIL",
-                                        "COMUNIDAD DE BIENES",
-                                        "S.C.M. AGRARIA",
-                                        "S.A.T Producción",
-                                        "OTRAS SAT",
-                                        "COMUNIDAD HEREDITARIA",
-                                        "S.C.M EXPLOT.COM.TIERRA Y TR",
-                                        "SOCIEDAD LABORAL",
-                                        "SOCIEDAD CIVIL",
-                                        "ENTIDAD LOCAL",
-                                        "FUNDACIÓN"};
+const char* const kTiposTerceroDoc[] = {
+    "Ninguna",          "SOCIEDAD MERCANTIL", "COMUNIDAD DE BIENES",   "S.C.M. AGRARIA",
+    "S.A.T Producción", "OTRAS SAT",          "COMUNIDAD HEREDITARIA", "S.C.M EXPLOT.COM.TIERRA Y TR",
+    "SOCIEDAD LABORAL", "SOCIEDAD CIVIL",     "ENTIDAD LOCAL",         "FUNDACIÓN"};
 
 }  // namespace
 
@@ -167,12 +159,13 @@ rptDOC::rptDOC(cClaseDatosADO& datos) : FormularioOficial(QStringLiteral("rptDOC
     cajas(s, QStringLiteral("txtFDE1CIFCES_N"), kMargen + 7600 + kCaja + 40, y + kRotulo, 8, 4);
     y += kFila;
     y = casillaTexto(s, QStringLiteral("txtFDE1DECAPR"), kMargen, y, w,
-                     textoDoc("Declara el aprovechamiento propio o la retirada de los restos de poda.")) + 30;
+                     textoDoc("Declara el aprovechamiento propio o la retirada de los restos de poda.")) +
+        30;
 
     // Tobacco.
     y = bandaDoble(s, QStringLiteral("lblTabaco"), kMargen, y, w,
-              textoDoc("A CUMPLIMENTAR POR EL PRODUCTOR DE TABACO QUE SE ACOJA AL PROGRAMA NACIONAL PARA EL "
-                       "FOMENTO DE LA CALIDAD DEL TABACO:"));
+                   textoDoc("A CUMPLIMENTAR POR EL PRODUCTOR DE TABACO QUE SE ACOJA AL PROGRAMA NACIONAL PARA EL "
+                            "FOMENTO DE LA CALIDAD DEL TABACO:"));
     casillaTexto(s, QStringLiteral("txtDECEntTab1"), kMargen, y, w,
                  textoDoc("1. Contrato colectivo. Agrupación de productores de tabaco reconocida a la que "
                           "pertenece:"));
@@ -345,7 +338,8 @@ rptDOCRev::rptDOCRev(cClaseDatosADO& datos) : FormularioBloques(QStringLiteral("
     etiqueta(h, QStringLiteral("lblPertenece"), kMargen, y, w, kAlto,
              textoDoc("Pertenece a la agrupación de producción integrada:"), 8);
     y += kAlto + 40;
-    etiqueta(h, QStringLiteral("lblDAPRAZSOC"), kMargen, y, xNif - kMargen - 100, 260, textoDoc("RAZÓN SOCIAL"), 7, true)
+    etiqueta(h, QStringLiteral("lblDAPRAZSOC"), kMargen, y, xNif - kMargen - 100, 260, textoDoc("RAZÓN SOCIAL"), 7,
+             true)
         .framed(10)
         .aligned(Align::Center, VAlign::Middle);
     etiqueta(h, QStringLiteral("lblDapNif"), xNif, y, 10 * kCaja + 80, 260, QStringLiteral("NIF"), 7, true)
@@ -404,8 +398,7 @@ rptDOCRev::rptDOCRev(cClaseDatosADO& datos) : FormularioBloques(QStringLiteral("
         cajas(d, QStringLiteral("txtDapcif"), xNif, 80, 1, 0);
         cajas(d, QStringLiteral("txtdapdni"), xNif + kCaja + 40, 80, 8, 4);
         for (int i = 0; i < 4; ++i)
-            casilla(d, QLatin1String(camposCultivo[i]), xCultivos + i * anchoCultivo + (anchoCultivo - kAlto) / 2,
-                    90);
+            casilla(d, QLatin1String(camposCultivo[i]), xCultivos + i * anchoCultivo + (anchoCultivo - kAlto) / 2, 90);
         d.height = kAlto + 200;
     };
     grupo.relleno = [](BloqueFormulario& b, const ReportRow& r) {
@@ -432,8 +425,8 @@ void rptDOCRev::inicioBloques()
                       {});
     if (!e)
         for (const GrupoAPI& g : PrepararRegistroAPI(dap))
-            grupos.append({g.cifNif, g.solicitud, g.cif, g.razon, g.algodon, g.arroz, g.olivar, g.alfalfa,
-                           g.remolacha});
+            grupos.append(
+                {g.cifNif, g.solicitud, g.cif, g.razon, g.algodon, g.arroz, g.olivar, g.alfalfa, g.remolacha});
     grupos_.filas = std::move(grupos);
 
     // The sugar contracts, by type then order number: the first two of each type.
@@ -443,7 +436,8 @@ void rptDOCRev::inicioBloques()
     for (int i = 0; i < cta.size(); ++i) {
         const QString tipo = cta.value(i, QStringLiteral("FCTATIPCONT")).toString().trimmed();
         const auto empresa = [&](const QString& sufijo) {
-            azucar_.insert(QStringLiteral("txtCtaRazSoc") + sufijo, cta.value(i, QStringLiteral("FCTARAZAZU")).toString());
+            azucar_.insert(QStringLiteral("txtCtaRazSoc") + sufijo,
+                           cta.value(i, QStringLiteral("FCTARAZAZU")).toString());
             azucar_.insert(QStringLiteral("txtCtaFac") + sufijo, cta.value(i, QStringLiteral("FCTAFACAZU")).toString());
             azucar_.insert(QStringLiteral("txtCtaNumCtr") + sufijo,
                            cta.value(i, QStringLiteral("FCTACONTAZU")).toString());

@@ -113,7 +113,8 @@ rptErrores::rptErrores(cClaseDatosADO& datos)
         .font(QStringLiteral("Tahoma"), 9)
         .aligned(Align::Left, VAlign::Top)
         .wrapped();
-    f.addLabel(QStringLiteral("lblFirmaTitular"), w - 4200, 900, 4200, 240, QStringLiteral("Firma del titular o representante"))
+    f.addLabel(QStringLiteral("lblFirmaTitular"), w - 4200, 900, 4200, 240,
+               QStringLiteral("Firma del titular o representante"))
         .font(QStringLiteral("Tahoma"), 8)
         .aligned(Align::Center, VAlign::Middle);
     // The listing's page format leaves this box at its place.
@@ -140,9 +141,9 @@ void rptErrores::inicio()
 {
     Funciones::FormatoInforme(*this, false);
     Error e;
-    const RowList dec = datos().LeerLista(
-        QStringLiteral("SELECT FDECRES204 FROM D00DEC WHERE FDECCIFNIF = ? AND FDECCODSOL = ?"), {LetCifNif, solicitud()},
-        e);
+    const RowList dec =
+        datos().LeerLista(QStringLiteral("SELECT FDECRES204 FROM D00DEC WHERE FDECCIFNIF = ? AND FDECCODSOL = ?"),
+                          {LetCifNif, solicitud()}, e);
     resuelve204_ = !e && dec.hasRow() && Values::asFlag(dec.value(0));
     cabeceraModificacion();
     control(QStringLiteral("lblPietitular"))->text = QString::fromUtf8(kPieTitular) + CampanaComercializacion();
@@ -169,8 +170,8 @@ void rptErrores::cabeceraModificacion()
 
 void rptErrores::rellenaCabeceraFormulario()
 {
-    pon(QStringLiteral("lblSolicitante"), QStringLiteral("Solicitante:") + QLatin1Char(' ') + LetCifNif +
-                                              QLatin1Char(' ') + LetNombreSolicitante);
+    pon(QStringLiteral("lblSolicitante"),
+        QStringLiteral("Solicitante:") + QLatin1Char(' ') + LetCifNif + QLatin1Char(' ') + LetNombreSolicitante);
     pon(QStringLiteral("lblSolicitud"), LetSolicitud);
 }
 

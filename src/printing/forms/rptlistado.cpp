@@ -95,7 +95,8 @@ rptListadoComprobacion::rptListadoComprobacion(const QString& nombre, cClaseDato
     valor(h, QStringLiteral("txtentrespon"), 300, y, 4200);
     texto(h, QStringLiteral("lblConNif"), 4500, y, 1000, QStringLiteral(", con NIF"));
     valor(h, QStringLiteral("txtentnifres"), 5500, y, 1300);
-    texto(h, QStringLiteral("lblResponsable"), 6800, y, w - 6800, QStringLiteral("responsable de la Entidad Colaboradora"));
+    texto(h, QStringLiteral("lblResponsable"), 6800, y, w - 6800,
+          QStringLiteral("responsable de la Entidad Colaboradora"));
     y += kAltoListado + 30;
     valor(h, QStringLiteral("txtentnombre"), 0, y, 6000);
     texto(h, QStringLiteral("lblCodigo"), 6000, y, 1400, textoListado("(nº de código"));
@@ -161,7 +162,9 @@ rptListadoComprobacion::rptListadoComprobacion(const QString& nombre, cClaseDato
         const QString marca = QLatin1String(a.marca);
         // The page format leaves the squares at their place.
         f.addShape(QStringLiteral("shp") + marca.mid(3), x, ya, 240, 240).framed(10).tag = QStringLiteral("False");
-        f.addField(marca, x, ya, 240, 240).font(QStringLiteral("Arial"), 8, true).aligned(Align::Center, VAlign::Middle);
+        f.addField(marca, x, ya, 240, 240)
+            .font(QStringLiteral("Arial"), 8, true)
+            .aligned(Align::Center, VAlign::Middle);
         const QString caption =
             a.texto ? textoListado(a.texto)
                     : textoListado(banco_ ? "Copia de contrato con la industria azucarera"
@@ -188,7 +191,8 @@ rptListadoComprobacion::rptListadoComprobacion(const QString& nombre, cClaseDato
     texto(f, QStringLiteral("lblCampana"), x + 5900, y, 1100, {});
     y += kAltoListado + 150;
     // The signatures.
-    f.addLabel(QStringLiteral("lblPorEntidad"), 0, y, mitad, kAltoListado, QStringLiteral("Por la Entidad Colaboradora"))
+    f.addLabel(QStringLiteral("lblPorEntidad"), 0, y, mitad, kAltoListado,
+               QStringLiteral("Por la Entidad Colaboradora"))
         .aligned(Align::Center, VAlign::Middle);
     f.addLabel(QStringLiteral("lblPorAgricultor"), mitad, y, mitad, kAltoListado,
                QStringLiteral("Por el Agricultor/Ganadero"))
@@ -203,14 +207,17 @@ rptListadoComprobacion::rptListadoComprobacion(const QString& nombre, cClaseDato
     f.addLabel(QStringLiteral("lblDecDC"), 0, y, 1700, kAlto, textoListado("Código de control"))
         .bold()
         .aligned(Align::Left, VAlign::Middle);
-    campo(f, QStringLiteral("txtDecDC"), 1700, y, 2200).font(QStringLiteral("Courier New"), 11, true).aligned(
-        Align::Center, VAlign::Middle);
+    campo(f, QStringLiteral("txtDecDC"), 1700, y, 2200)
+        .font(QStringLiteral("Courier New"), 11, true)
+        .aligned(Align::Center, VAlign::Middle);
     x = w - 2200;
-    f.addLabel(QStringLiteral("lblImpreso"), x, y, 700, kAlto, QStringLiteral("Impreso")).bold().aligned(
-        Align::Right, VAlign::Middle);
+    f.addLabel(QStringLiteral("lblImpreso"), x, y, 700, kAlto, QStringLiteral("Impreso"))
+        .bold()
+        .aligned(Align::Right, VAlign::Middle);
     f.addField(QStringLiteral("txtPageNum"), x + 700, y, 500, kAlto).bold().aligned(Align::Center, VAlign::Middle);
-    f.addLabel(QStringLiteral("lblDeTotal"), x + 1200, y, 300, kAlto, QStringLiteral("de")).bold().aligned(
-        Align::Center, VAlign::Middle);
+    f.addLabel(QStringLiteral("lblDeTotal"), x + 1200, y, 300, kAlto, QStringLiteral("de"))
+        .bold()
+        .aligned(Align::Center, VAlign::Middle);
     f.addField(QStringLiteral("txtPageCount"), x + 1500, y, 500, kAlto).bold().aligned(Align::Center, VAlign::Middle);
     y += kAlto + 100;
     f.addLabel(QStringLiteral("lblBorrador"), 0, y, w, 320, QStringLiteral("BORRADOR"))
@@ -227,7 +234,8 @@ void rptListadoComprobacion::inicio()
     campoLinea(QStringLiteral("txtTexto"))->font(QStringLiteral("Courier New"), 8);
 
     entidad_ = ReportRows::fromQuery(
-        datos(), QStringLiteral("SELECT FENTRESPON, FENTNIFRES, FENTNOMBRE, FENTCODIGO FROM M00ENT WHERE FENTCODIGO <> '0'"));
+        datos(),
+        QStringLiteral("SELECT FENTRESPON, FENTNIFRES, FENTNOMBRE, FENTCODIGO FROM M00ENT WHERE FENTCODIGO <> '0'"));
     const ReportRows de2 = ReportRows::fromQuery(
         datos(), QStringLiteral("SELECT FDE2SOLIND FROM D00DE2 WHERE FDE2CIFNIF = ? AND FDE2CODSOL = ?"),
         {LetCifNif, solicitud()});
@@ -276,13 +284,14 @@ void rptListadoComprobacion::rellenaPieFormulario()
         alguna = alguna || Values::asFlag(dg_.value(0, QLatin1String(a.columnaMarca)));
     for (const AnteriorListado& a : kAnterioresListado) {
         const QString casilla = QLatin1String(a.marca);
-        for (const QString& c : {casilla, QStringLiteral("shp") + casilla.mid(3), QStringLiteral("lbl") + casilla.mid(3),
-                                 QString::fromLatin1(a.campana)})
+        for (const QString& c : {casilla, QStringLiteral("shp") + casilla.mid(3),
+                                 QStringLiteral("lbl") + casilla.mid(3), QString::fromLatin1(a.campana)})
             control(c)->visible = alguna;
         pon(casilla, alguna ? marca(dg_.value(0, QLatin1String(a.columnaMarca))) : QString());
         pon(QLatin1String(a.campana), alguna ? dg_.value(0, QLatin1String(a.columnaCampana)) : QVariant());
     }
-    for (const char* c : {"lblAnterior", "lblAntCampana1", "lblAntCampana2"}) control(QLatin1String(c))->visible = alguna;
+    for (const char* c : {"lblAnterior", "lblAntCampana1", "lblAntCampana2"})
+        control(QLatin1String(c))->visible = alguna;
     pon(banco_ ? QStringLiteral("txtfirmasol") : QStringLiteral("txtsolnombre"), LetNombreSolicitante);
     pon(QStringLiteral("txtPageNum"), SpanishText::formatValue(pageNumber(), QStringLiteral("##")));
     pon(QStringLiteral("txtPageCount"), SpanishText::formatValue(totalPaginas(), QStringLiteral("##")));
@@ -293,8 +302,7 @@ void rptListadoComprobacion::rellenaPieFormulario()
 
 rptLCBanco::rptLCBanco(cClaseDatosADO& datos) : rptListadoComprobacion(QStringLiteral("rptLCBanco"), datos, true) {}
 
-rptLCNoBanco::rptLCNoBanco(cClaseDatosADO& datos)
-    : rptListadoComprobacion(QStringLiteral("rptLCNoBanco"), datos, false)
+rptLCNoBanco::rptLCNoBanco(cClaseDatosADO& datos) : rptListadoComprobacion(QStringLiteral("rptLCNoBanco"), datos, false)
 {
 }
 

@@ -68,15 +68,16 @@ QString rptPAC::CoeficienteDeclarado(const QString& cap, const QString& revision
 rptPAC::rptPAC(cClaseDatosADO& datos) : FormularioParcelas(QStringLiteral("rptPAC"), datos, 1, kLineas)
 {
     title = QStringLiteral("PAC");
-    cabeceraParcelas(QStringLiteral("PAC"), QStringLiteral("RELACIÓN DE PARCELAS AGRÍCOLAS"), kColumnasPac,
-                     kTitulosPac, kLineaParcelas, 0, 5.5);
+    cabeceraParcelas(QStringLiteral("PAC"), QStringLiteral("RELACIÓN DE PARCELAS AGRÍCOLAS"), kColumnasPac, kTitulosPac,
+                     kLineaParcelas, 0, 5.5);
     // Long names take two lines of their box.
     for (const char* c : {"txtPrdNombreCon", "txtVarNombre", "txtMunNombre"}) campoLinea(QLatin1String(c))->wrapped();
     // With no variety the product's name runs across the product and variety columns.
     const double x = izquierda(QStringLiteral("txtPrdNombreCon"));
-    detail.addField(QStringLiteral("txtPrdNombreSin"), x + 40, 0,
-                    izquierda(QStringLiteral("txtVarNombre")) + anchura(QStringLiteral("txtVarNombre")) - x - 80,
-                    kLineaParcelas)
+    detail
+        .addField(QStringLiteral("txtPrdNombreSin"), x + 40, 0,
+                  izquierda(QStringLiteral("txtVarNombre")) + anchura(QStringLiteral("txtVarNombre")) - x - 80,
+                  kLineaParcelas)
         .font(QStringLiteral("Arial"), 7)
         .aligned(Align::Left, VAlign::Middle)
         .wrapped();
@@ -115,8 +116,8 @@ Error rptPAC::rellena()
     ReportControl* poligono = campoLinea(QStringLiteral("txtPACPoligo"));
     if (poligono->text.isEmpty()) poligono->text = QStringLiteral("0");
     ponLinea(QStringLiteral("txtPAGSecReg"), fila(QStringLiteral("FPAGSECREG")));
-    ponLinea(QStringLiteral("txtPAGPasCom"), marca(fila(QStringLiteral("FPAGPASCOM"))).isEmpty() ? QString()
-                                                                                                 : QStringLiteral("S"));
+    ponLinea(QStringLiteral("txtPAGPasCom"),
+             marca(fila(QStringLiteral("FPAGPASCOM"))).isEmpty() ? QString() : QStringLiteral("S"));
     ponLinea(QStringLiteral("txtPAGSEMILL"), fila(QStringLiteral("FPAGSEMILL")));
     ponLinea(QStringLiteral("txtPagAparce"), marca(fila(QStringLiteral("FPAGAPARCE"))));
     ponLinea(QStringLiteral("txtFPAGMETIMP"), fila(QStringLiteral("FPAGMETIMP")));

@@ -41,8 +41,7 @@ rptPGR::rptPGR(cClaseDatosADO& datos) : FormularioBloques(QStringLiteral("rptPGR
     const double w = ancho() - 2 * kMargen;
 
     ReportSection& h = pageHeader;
-    double y = cabecera(h, 0, QStringLiteral("PGR"),
-                        QStringLiteral("SOLICITUD ÚNICA\nDATOS RESUMEN DE GANADERÍA"));
+    double y = cabecera(h, 0, QStringLiteral("PGR"), QStringLiteral("SOLICITUD ÚNICA\nDATOS RESUMEN DE GANADERÍA"));
     y = filaControl(h, y);
     y = banda(h, QStringLiteral("lblTitular"), y, QStringLiteral("EL TITULAR DE LA EXPLOTACIÓN:"));
     y = bloqueSolicitante(h, y);
@@ -83,10 +82,14 @@ rptPGR::rptPGR(cClaseDatosADO& datos) : FormularioBloques(QStringLiteral("rptPGR
         ReportSection& d = b.detail;
         for (const ColumnaExplotacionPgr& c : kColumnasExplotacionPgr) {
             const QString nombre = QLatin1String(c.control);
-            if (nombre == QLatin1String("txtExpCodExp")) cajas(d, nombre, c.x, 25, 14, 2, 250, kAlto);
-            else if (nombre == QLatin1String("txtExpCodPrv")) cajas(d, nombre, c.x, 25, 2, 4, 250, kAlto);
-            else if (nombre == QLatin1String("txtExpCodMun")) cajas(d, nombre, c.x, 25, 3, 4, 250, kAlto);
-            else campo(d, nombre, c.x, 25, c.ancho - 100, kAlto);
+            if (nombre == QLatin1String("txtExpCodExp"))
+                cajas(d, nombre, c.x, 25, 14, 2, 250, kAlto);
+            else if (nombre == QLatin1String("txtExpCodPrv"))
+                cajas(d, nombre, c.x, 25, 2, 4, 250, kAlto);
+            else if (nombre == QLatin1String("txtExpCodMun"))
+                cajas(d, nombre, c.x, 25, 3, 4, 250, kAlto);
+            else
+                campo(d, nombre, c.x, 25, c.ancho - 100, kAlto);
         }
         d.height = kLineaPgr;
     };
@@ -214,8 +217,7 @@ const FormularioOficial::Columna kColumnasPgrRev[] = {
 
 }  // namespace
 
-rptPGRRev::rptPGRRev(cClaseDatosADO& datos)
-    : FormularioOficial(QStringLiteral("rptPGRRev"), datos, Disposicion::Lineas)
+rptPGRRev::rptPGRRev(cClaseDatosADO& datos) : FormularioOficial(QStringLiteral("rptPGRRev"), datos, Disposicion::Lineas)
 {
     title = QStringLiteral("PGR-Reverso");
     linesPerPage = kLineas;

@@ -118,8 +118,8 @@ rptOVICAP::rptOVICAP(cClaseDatosADO& datos)
     ReportSection& s = detail;
     const double w = ancho() - 2 * kMargen;
     const double x = kMargen + 300;
-    double y = cabecera(s, 0, QStringLiteral("OVICAP"),
-                        QStringLiteral("AYUDAS DESTINADAS A PRODUCTORES DE OVINO Y CAPRINO"));
+    double y =
+        cabecera(s, 0, QStringLiteral("OVICAP"), QStringLiteral("AYUDAS DESTINADAS A PRODUCTORES DE OVINO Y CAPRINO"));
     y = filaControl(s, y);
     y = bloqueSolicitante(s, y);
     y = banda(s, QStringLiteral("lblSolicita"), y, QStringLiteral("SOLICITA:"));
@@ -178,7 +178,8 @@ Error rptOVICAP::rellena()
     const QString cif = v("FOVCCIFAGR").toString();
     pon(QStringLiteral("txtAsoCif"), Funciones::ParteCifNif(cif, 1, true, 4));
     pon(QStringLiteral("txtAsoDni"), Funciones::ParteCifNif(cif, 2, true, 4));
-    pon(QStringLiteral("txtDireccion"), v("FOVCDIRAGR").toString() + QStringLiteral(" - ") + v("FOVCCPOAGR").toString());
+    pon(QStringLiteral("txtDireccion"),
+        v("FOVCDIRAGR").toString() + QStringLiteral(" - ") + v("FOVCCPOAGR").toString());
     pon(QStringLiteral("txtTelefono"), v("FOVCTELAGR"));
     return {};
 }
@@ -235,8 +236,10 @@ rptGAN1698::rptGAN1698(cClaseDatosADO& datos) : FormularioBloques(QStringLiteral
             x = kMargen;
             for (const ColumnaGan& col : columnas) {
                 const QString n = QLatin1String(col.control);
-                if (n == QLatin1String("txtCodigoExplotacion")) cajas(b.detail, n, x, 20, 14, 2);
-                else campo(b.detail, n, x + 100, 20, col.ancho - 200);
+                if (n == QLatin1String("txtCodigoExplotacion"))
+                    cajas(b.detail, n, x, 20, 14, 2);
+                else
+                    campo(b.detail, n, x + 100, 20, col.ancho - 200);
                 x += col.ancho;
             }
             b.detail.height = 310;
@@ -266,9 +269,9 @@ rptGAN1698::rptGAN1698(cClaseDatosADO& datos) : FormularioBloques(QStringLiteral
     m4.control = QStringLiteral("SubMed4");
     m4.informe = QStringLiteral("rptGAN1698Det_M4");
     m4.lista = &especies_;
-    m4.disposicion = disposicion(QStringLiteral("3. Para la submedida 4 (ganadería eclógica)."),
-                                 {{"txtCodigoExplotacion", "CÓDIGO DE EXPLOTACIÓN", 3700},
-                                  {"TxtRazaEspecie", "ESPECIE", w - 3700}});
+    m4.disposicion =
+        disposicion(QStringLiteral("3. Para la submedida 4 (ganadería eclógica)."),
+                    {{"txtCodigoExplotacion", "CÓDIGO DE EXPLOTACIÓN", 3700}, {"TxtRazaEspecie", "ESPECIE", w - 3700}});
     m4.relleno = [](BloqueFormulario& b, const ReportRow& r) {
         if (!r.isValid()) return;
         b.pon(QStringLiteral("txtCodigoExplotacion"), Funciones::Espaciar(r[QStringLiteral("CODEXP")].toString(), 2));

@@ -32,8 +32,8 @@ const FormularioOficial::Columna kColumnasRem[] = {
 };
 
 // The address block's fields, in the order of domicilio_.
-const char* const kDomicilioRem[] = {"txtDomNot", "txtTelefono", "txtCodPost", "txtMunNot", "txtProvNot",
-                                     "txtMunicipio", "txtProvincia"};
+const char* const kDomicilioRem[] = {"txtDomNot",  "txtTelefono",  "txtCodPost",  "txtMunNot",
+                                     "txtProvNot", "txtMunicipio", "txtProvincia"};
 
 }  // namespace
 
@@ -92,8 +92,8 @@ void rptREM::inicioParcelas()
     individual_ = colectivo_ = false;
     Error e;
     // The beet list's file number stands for the applicant's on every sheet of this form only.
-    const RowList sra = datos().LeerLista(QStringLiteral("SELECT NUM_EXPTE, FEC_PRES FROM M00SRA WHERE CifNif = ?"),
-                                          {LetCifNif}, e);
+    const RowList sra =
+        datos().LeerLista(QStringLiteral("SELECT NUM_EXPTE, FEC_PRES FROM M00SRA WHERE CifNif = ?"), {LetCifNif}, e);
     if (!e && sra.hasRow()) {
         LetNumExp = Values::asText(sra.value(0));
         const QDate fecha = SpanishText::toDate(sra.value(1));

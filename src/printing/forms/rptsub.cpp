@@ -123,16 +123,15 @@ rptSUB::rptSUB(cClaseDatosADO& datos) : FormularioBloques(QStringLiteral("rptSUB
                      anchoMarca - 60, QString::fromUtf8(m.texto));
         ++i;
     }
-    campo(f, QStringLiteral("txtTSUDotSub"), kMargen + 2 * anchoMarca + 1000, y + kAlto + 40,
-          anchoMarca - 1100);
+    campo(f, QStringLiteral("txtTSUDotSub"), kMargen + 2 * anchoMarca + 1000, y + kAlto + 40, anchoMarca - 1100);
     y += 2 * (kAlto + 40) + 60;
     etiqueta(f, QStringLiteral("lblDocumentos"), kMargen, y, 4000, kAlto, QStringLiteral("DOCUMENTACIÓN QUE APORTA:"),
              8, true);
     y += kAlto + 40;
     i = 0;
     for (const MarcaSub& m : kDocumentosSub) {
-        casillaTexto(f, QLatin1String(m.control), kMargen + (i % 2) * (w / 2), y + (i / 2) * (kAlto + 40),
-                     w / 2 - 60, QString::fromUtf8(m.texto));
+        casillaTexto(f, QLatin1String(m.control), kMargen + (i % 2) * (w / 2), y + (i / 2) * (kAlto + 40), w / 2 - 60,
+                     QString::fromUtf8(m.texto));
         ++i;
     }
     y += 4 * (kAlto + 40) + 60;
@@ -229,8 +228,7 @@ void rptSUB::hojaCompleta()
     titularPie_ = titular_;
     cambio_ = false;
     // The holder's lists done, the next holder's sheets follow.
-    if (!parcelas_.quedan() && !razasTitular_.quedan() && !especiesTitular_.quedan() &&
-        titular_ + 1 < filas().size()) {
+    if (!parcelas_.quedan() && !razasTitular_.quedan() && !especiesTitular_.quedan() && titular_ + 1 < filas().size()) {
         ++titular_;
         filtra();
         cambio_ = true;
@@ -304,8 +302,7 @@ QString ultimoSubFor(const QVariant& v)
 
 }  // namespace
 
-rptSUBFOR::rptSUBFOR(cClaseDatosADO& datos)
-    : FormularioOficial(QStringLiteral("rptSUBFOR"), datos, Disposicion::Lineas)
+rptSUBFOR::rptSUBFOR(cClaseDatosADO& datos) : FormularioOficial(QStringLiteral("rptSUBFOR"), datos, Disposicion::Lineas)
 {
     title = QStringLiteral("SUB-FOR");
     linesPerPage = kLineas;
@@ -337,8 +334,10 @@ rptSUBFOR::rptSUBFOR(cClaseDatosADO& datos)
     static const char* const grupos[] = {"PARCELA 1", "PARCELA 2", "PARCELA 3", "PARCELA 4"};
     for (int i = 0; i < kParcelasLinea; ++i) {
         lista.push_back({nombres[3 * i].constData(), "Impreso", anchoParcela * 0.3, Align::Center, "", grupos[i]});
-        lista.push_back({nombres[3 * i + 1].constData(), "Nº de orden", anchoParcela * 0.3, Align::Center, "", grupos[i]});
-        lista.push_back({nombres[3 * i + 2].constData(), "Superficie (ha)", anchoParcela * 0.4, Align::Right, "", grupos[i]});
+        lista.push_back(
+            {nombres[3 * i + 1].constData(), "Nº de orden", anchoParcela * 0.3, Align::Center, "", grupos[i]});
+        lista.push_back(
+            {nombres[3 * i + 2].constData(), "Superficie (ha)", anchoParcela * 0.4, Align::Right, "", grupos[i]});
     }
     columnas(h, kMargen, y, 560, lista, kLineaSubFor, 8);
     h.height = y + 560;
@@ -376,8 +375,8 @@ rptSUBFOR::rptSUBFOR(cClaseDatosADO& datos)
     y += kAlto + 40;
     int i = 0;
     for (const MarcaSub& d : kDocumentosSubFor) {
-        casillaTexto(f, QLatin1String(d.control), kMargen + (i % 2) * (w / 2), y + (i / 2) * (kAlto + 40),
-                     w / 2 - 60, QString::fromUtf8(d.texto));
+        casillaTexto(f, QLatin1String(d.control), kMargen + (i % 2) * (w / 2), y + (i / 2) * (kAlto + 40), w / 2 - 60,
+                     QString::fromUtf8(d.texto));
         ++i;
     }
     y += 5 * (kAlto + 40) + 60;

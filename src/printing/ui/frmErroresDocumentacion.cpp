@@ -32,9 +32,9 @@ frmErroresDocumentacion::frmErroresDocumentacion(QWidget* parent) : QDialog(pare
     tlbErrores = Toolbar::creaBarra(this, QStringLiteral("tlbErrores"));
     tlbErrores->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     Toolbar::agrupa(tlbErrores, herramientas_, {{"ID_Fila_Anterior", "ID_Fila_Siguiente"}, {"ID_Atras"}}, false);
-    QVBoxLayout* layout = WindowFrame::begin(this, QStringLiteral("frmErroresDocumentacion"),
-                                             QStringLiteral("Errores de documentación"), QSize(900, 460), nullptr,
-                                             tlbErrores, false);
+    QVBoxLayout* layout =
+        WindowFrame::begin(this, QStringLiteral("frmErroresDocumentacion"), QStringLiteral("Errores de documentación"),
+                           QSize(900, 460), nullptr, tlbErrores, false);
 
     QVBoxLayout* cuerpo = WindowFrame::body(layout, QMargins(8, 6, 8, 6));
     Label1 = new QLabel(QStringLiteral("Se han detectado los siguientes errores al no haber marcado la documentación "

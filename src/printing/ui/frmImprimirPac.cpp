@@ -80,11 +80,11 @@ QList<GridColumn> columnasImprimir()
     return c;
 }
 
-const char* const kNombresCajas[] = {
-    "optDG", "optDER", "optDERDE", "optPAC", "optCAS", "optFOR0", "optFOR1", "optCER", "optSUBFOR", "optPGR",
-    "optVN", "optGAN1698", "optICR", "optSUB", "optDOC", "optAUT", "optCOND", "optRAS", "optOviCap", "optLac",
-    "optMODPAC", "optMODCAS", "optALEDOC", "optALEGEN", "optREM", "optLCPAC", "optLisErr", "optAnexo", "optCerBan",
-    "optComNAL"};
+const char* const kNombresCajas[] = {"optDG",     "optDER",   "optDERDE",  "optPAC",    "optCAS",    "optFOR0",
+                                     "optFOR1",   "optCER",   "optSUBFOR", "optPGR",    "optVN",     "optGAN1698",
+                                     "optICR",    "optSUB",   "optDOC",    "optAUT",    "optCOND",   "optRAS",
+                                     "optOviCap", "optLac",   "optMODPAC", "optMODCAS", "optALEDOC", "optALEGEN",
+                                     "optREM",    "optLCPAC", "optLisErr", "optAnexo",  "optCerBan", "optComNAL"};
 static_assert(std::size(kNombresCajas) == Impresion::kCajasImpreso);
 
 // The bar as the run's progress, cancelled when the user closes the window during the run.
@@ -144,15 +144,14 @@ void frmImprimirPac::creaCuerpo(QWidget* cuerpo)
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(6);
 
-    const CriteriosLista::Marco criterio =
-        CriteriosLista::Crea(cuerpo, QStringLiteral("vseCriterio"), QStringLiteral("6105"),
-                             QStringLiteral("&Aplicar Selección"),
-                             {{&chkPAC, "chkPAC", "PAC", "6106"},
-                              {&chkAMB, "chkAMB", "AMB", "6107"},
-                              {&chkIC, "chkIC", "IC", "6108"},
-                              {&chkSuperficie, "chkSuperficie", "Superficie", "6109"},
-                              {&chkGanaderia, "chkGanaderia", "Ganadería", "6111"},
-                              {&chkCerradas, "chkCerradas", "Incluir CERRADAS", "6110", 3}});
+    const CriteriosLista::Marco criterio = CriteriosLista::Crea(
+        cuerpo, QStringLiteral("vseCriterio"), QStringLiteral("6105"), QStringLiteral("&Aplicar Selección"),
+        {{&chkPAC, "chkPAC", "PAC", "6106"},
+         {&chkAMB, "chkAMB", "AMB", "6107"},
+         {&chkIC, "chkIC", "IC", "6108"},
+         {&chkSuperficie, "chkSuperficie", "Superficie", "6109"},
+         {&chkGanaderia, "chkGanaderia", "Ganadería", "6111"},
+         {&chkCerradas, "chkCerradas", "Incluir CERRADAS", "6110", 3}});
     vseCriterio = criterio.grupo;
     cbPrv = criterio.provincia;
     cmdAplicarCriterio = criterio.aplicar;
@@ -249,7 +248,8 @@ void frmImprimirPac::Carga()
     Funciones::MuestraUsuarioBarraEstado(stbImprimir, sesion_.sNombreUsuario);
     CargaSolicitudes({});
     MuestraCriterio(false);
-    if (cboTipoImpresion->count() == 0) cboTipoImpresion->addItems({QStringLiteral("BORRADOR"), QStringLiteral("DEFINITIVA")});
+    if (cboTipoImpresion->count() == 0)
+        cboTipoImpresion->addItems({QStringLiteral("BORRADOR"), QStringLiteral("DEFINITIVA")});
     cboTipoImpresion->setCurrentIndex(0);
     vaAlSolicitanteActual(true);
 }
@@ -385,8 +385,8 @@ void frmImprimirPac::Imprimir()
     o.seleccion = seleccionImpresos();
     o.predireccionada = sesion_.bImpresionPredireccionada;
     o.carpetaBD = datos_.directorio();
-    o.carpetaDatos = carpetaDatos.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-                                            : carpetaDatos;
+    o.carpetaDatos =
+        carpetaDatos.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) : carpetaDatos;
     o.codigoEntidad = Funciones::sCodigoEntidad;
     imprimiendo_ = true;
     cancelar_ = false;

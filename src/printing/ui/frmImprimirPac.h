@@ -31,8 +31,9 @@ class frmImprimirPac : public VentanaLista {
     Q_OBJECT
 public:
     // Without a prompter, a printer or the installed printers the window uses the system's.
-    frmImprimirPac(cClaseDatosADO& datos, tSesion& sesion, Prompter* prompter = nullptr, PrinterChoice* impresora = nullptr,
-                   const InstalledPrinters* impresoras = nullptr, QWidget* parent = nullptr);
+    frmImprimirPac(cClaseDatosADO& datos, tSesion& sesion, Prompter* prompter = nullptr,
+                   PrinterChoice* impresora = nullptr, const InstalledPrinters* impresoras = nullptr,
+                   QWidget* parent = nullptr);
     ~frmImprimirPac() override;
 
     QString carpetaDatos;  // the temporary block files; the user's data folder when empty

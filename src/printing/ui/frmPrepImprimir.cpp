@@ -72,12 +72,15 @@ frmPrepImprimir::frmPrepImprimir(cClaseDatosADO& datos, Prompter& prompter, QWid
     tlbPrepararImprimir = Toolbar::creaBarra(this, QStringLiteral("tlbPrepararImprimir"));
     tlbPrepararImprimir->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     Toolbar::agrupa(tlbPrepararImprimir, herramientas_,
-                    {{"ID_Guardar"}, {"ID_Marcar", "ID_Invertir"}, {"ID_Alegaciones"},
-                     {"ID_Fila_Anterior", "ID_Fila_Siguiente"}, {"ID_Atras"}},
+                    {{"ID_Guardar"},
+                     {"ID_Marcar", "ID_Invertir"},
+                     {"ID_Alegaciones"},
+                     {"ID_Fila_Anterior", "ID_Fila_Siguiente"},
+                     {"ID_Atras"}},
                     false);
-    QVBoxLayout* layout = WindowFrame::begin(this, QStringLiteral("frmPrepImprimir"),
-                                             QStringLiteral("Preparar para imprimir"), QSize(980, 620), nullptr,
-                                             tlbPrepararImprimir, false);
+    QVBoxLayout* layout =
+        WindowFrame::begin(this, QStringLiteral("frmPrepImprimir"), QStringLiteral("Preparar para imprimir"),
+                           QSize(980, 620), nullptr, tlbPrepararImprimir, false);
 
     QVBoxLayout* cuerpo = WindowFrame::body(layout, QMargins(8, 6, 8, 6));
     lblSolicitante = WindowFrame::applicantLine(this, cuerpo);
@@ -134,10 +137,11 @@ QWidget* frmPrepImprimir::paginaDocumentos()
                                     EditColumn(QStringLiteral("Error de Documentacion"), EditKind::None)};
         documentos_->setColumns(reglas);
     }
-    QList<GridColumn> colDoc = {{QStringLiteral("Marcado"), QStringLiteral("Marcado"), 900},
-                                {QStringLiteral("Documento"), QStringLiteral("Documento"), 9800},
-                                {QStringLiteral("Código"), QStringLiteral("Código"), 600},
-                                {QStringLiteral("Error de Documentacion"), QStringLiteral("Error de Documentacion"), 600}};
+    QList<GridColumn> colDoc = {
+        {QStringLiteral("Marcado"), QStringLiteral("Marcado"), 900},
+        {QStringLiteral("Documento"), QStringLiteral("Documento"), 9800},
+        {QStringLiteral("Código"), QStringLiteral("Código"), 600},
+        {QStringLiteral("Error de Documentacion"), QStringLiteral("Error de Documentacion"), 600}};
     colDoc[kDocCodigo].visible = false;
     colDoc[kDocError].visible = false;
     colDoc[kDocTexto].textTip = true;
@@ -201,8 +205,8 @@ QWidget* frmPrepImprimir::paginaRecintos()
         if (columna != kR38Titular || comprobando || valor.toString().trimmed().isEmpty()) return std::nullopt;
         comprobando = true;
         bool esCif = false;
-        const bool valido = Funciones::CompruebaCifNif(valor.toString().trimmed().toUpper(), esCif, false, true,
-                                                       &prompter_);
+        const bool valido =
+            Funciones::CompruebaCifNif(valor.toString().trimmed().toUpper(), esCif, false, true, &prompter_);
         comprobando = false;
         if (valido) return std::nullopt;
         return Refusal{};
@@ -269,9 +273,8 @@ void frmPrepImprimir::Carga()
     lblSolicitante->setText(QStringLiteral(" Solicitante: ") + LetCifNif + QLatin1Char(' ') + LetNombreSolicitante +
                             QStringLiteral(" Solicitud: ") + QString::number(LetSolicitud.toInt()));
     const bool sigpac = SetoSIGPAC != nullptr;
-    lblSigpac->setPixmap(style()
-                             ->standardIcon(sigpac ? QStyle::SP_DialogApplyButton : QStyle::SP_DialogCancelButton)
-                             .pixmap(16, 16));
+    lblSigpac->setPixmap(
+        style()->standardIcon(sigpac ? QStyle::SP_DialogApplyButton : QStyle::SP_DialogCancelButton).pixmap(16, 16));
     lblSigpac->setToolTip(sigpac ? QStringLiteral("SIGPAC disponible") : QStringLiteral("SIGPAC NO disponible"));
     tlbPrepararImprimir->setEnabled(false);
 
@@ -324,7 +327,8 @@ void frmPrepImprimir::cargaDocumentos()
     for (const Impresion::FilaDocumento& d : p_.documentos)
         filas.append({d.marcado ? 1 : 0, d.documento, d.codigo, d.errorDocumentacion});
     documentos_->setRows(filas);
-    Funciones::MuestraMensajeBarraEstado(stbPrepararImprimir, QString::number(filas.size()) + QStringLiteral(" documentos"));
+    Funciones::MuestraMensajeBarraEstado(stbPrepararImprimir,
+                                         QString::number(filas.size()) + QStringLiteral(" documentos"));
     cargando_ = antes;
 }
 
@@ -336,7 +340,8 @@ void frmPrepImprimir::cargaCroquis()
     for (const Impresion::Croquis& c : p_.croquis)
         filas.append({c.marca, Funciones::TipoImpreso(c.impreso, true).leftJustified(9), c.parcela, c.impreso});
     croquis_->setRows(filas);
-    Funciones::MuestraMensajeBarraEstado(stbPrepararImprimir, QString::number(filas.size()) + QStringLiteral(" Croquis"));
+    Funciones::MuestraMensajeBarraEstado(stbPrepararImprimir,
+                                         QString::number(filas.size()) + QStringLiteral(" Croquis"));
     cargando_ = antes;
 }
 
@@ -350,8 +355,7 @@ void frmPrepImprimir::cargaRecintos()
                       r.causa ? QVariant(r.causa) : QVariant(), r.nuevoTitular, r.observaciones});
     recintos_->setRows(filas);
     if (!filas.isEmpty()) jgrR38->setCurrentRow(0);
-    Funciones::MuestraMensajeBarraEstado(stbPrepararImprimir,
-                                         Impresion::TextoRecintosNoDeclarados(int(filas.size())));
+    Funciones::MuestraMensajeBarraEstado(stbPrepararImprimir, Impresion::TextoRecintosNoDeclarados(int(filas.size())));
     cargando_ = antes;
 }
 
@@ -450,19 +454,19 @@ bool frmPrepImprimir::Guardar()
     for (DataGrid* g : {jgrDocumento, jgrCroquis, jgrR38})
         if (!g->commitEdit()) return false;
     CursorEspera espera;
-    const bool ok = Impresion::GuardaPreparacion(
-        datos_, prompter_, p_, [this, &espera](const QList<Impresion::ErrorDocumentacion>& errores) {
-            // The normal pointer while the window waits for the user.
-            espera.quita();
-            frmErroresDocumentacion d(this);
-            d.LetCifNif = LetCifNif;
-            d.LetSolicitud = LetSolicitud;
-            d.LetNombreSolicitante = LetNombreSolicitante;
-            d.LetErrores = errores;
-            d.Carga();
-            d.exec();
-            espera.pon();
-        });
+    const bool ok = Impresion::GuardaPreparacion(datos_, prompter_, p_,
+                                                 [this, &espera](const QList<Impresion::ErrorDocumentacion>& errores) {
+                                                     // The normal pointer while the window waits for the user.
+                                                     espera.quita();
+                                                     frmErroresDocumentacion d(this);
+                                                     d.LetCifNif = LetCifNif;
+                                                     d.LetSolicitud = LetSolicitud;
+                                                     d.LetNombreSolicitante = LetNombreSolicitante;
+                                                     d.LetErrores = errores;
+                                                     d.Carga();
+                                                     d.exec();
+                                                     espera.pon();
+                                                 });
     return ok;
 }
 
@@ -476,8 +480,8 @@ void frmPrepImprimir::Herramienta(const QString& id)
         }
     } else if (id == QLatin1String("ID_Alegaciones")) {
         Solicitudes::Alegaciones& t = p_.alegaciones;
-        const bool hay = Impresion::MuestraAlegaciones({datos_, prompter_, this}, t, !t.pac.isEmpty(),
-                                                       !t.ic.isEmpty(), !t.amb.isEmpty());
+        const bool hay = Impresion::MuestraAlegaciones({datos_, prompter_, this}, t, !t.pac.isEmpty(), !t.ic.isEmpty(),
+                                                       !t.amb.isEmpty());
         herramientas_.value(QStringLiteral("ID_Alegaciones"))->setEnabled(hay);
     } else if (id == QLatin1String("ID_Marcar") || id == QLatin1String("ID_Invertir")) {
         const bool invertir = id == QLatin1String("ID_Invertir");

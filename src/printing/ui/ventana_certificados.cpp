@@ -158,10 +158,7 @@ void VentanaCertificados::Imprimir()
     herramientas_.value(QStringLiteral("ID_Imprimir"))->setEnabled(!seleccion_.isEmpty());
 }
 
-void VentanaCertificados::Navegar(const QString& id)
-{
-    Funciones::MueveFilaGrid(jgrImprimir, id);
-}
+void VentanaCertificados::Navegar(const QString& id) { Funciones::MueveFilaGrid(jgrImprimir, id); }
 
 void VentanaCertificados::tlbImprimir_ToolClick(const QString& id)
 {

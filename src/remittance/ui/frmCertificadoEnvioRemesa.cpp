@@ -59,11 +59,11 @@ frmCertificadoEnvioRemesa::frmCertificadoEnvioRemesa(CertificadoDe tipo, cClaseD
     busca = [this](const QString& origen) { return BuscaCifNif(this, datos_, prompter_, origen); };
 
     const bool sol = tipo_ == CertificadoDe::Solicitudes;
-    herramientas_ = Toolbar::crea(this,
-                                  {Toolbar::kHerramientasFilas,
-                                   sol ? std::span<const Toolbar::Herramienta>(kHerramientasCertificadoRemesa)
-                                       : std::span<const Toolbar::Herramienta>(kHerramientasCertificadoFicha)},
-                                  [this](const QString& id) { tlbImportar_ToolClick(id); }, {.salirEstandar = true});
+    herramientas_ = Toolbar::crea(
+        this,
+        {Toolbar::kHerramientasFilas, sol ? std::span<const Toolbar::Herramienta>(kHerramientasCertificadoRemesa)
+                                          : std::span<const Toolbar::Herramienta>(kHerramientasCertificadoFicha)},
+        [this](const QString& id) { tlbImportar_ToolClick(id); }, {.salirEstandar = true});
     const auto h = [this](const QString& id) { return herramientas_.value(id); };
     Funciones::MenusFilas(this, herramientas_);
     h(QStringLiteral("ID_Buscar"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
@@ -90,8 +90,8 @@ frmCertificadoEnvioRemesa::frmCertificadoEnvioRemesa(CertificadoDe tipo, cClaseD
 
     QVBoxLayout* layout = WindowFrame::begin(
         this, sol ? QStringLiteral("frmCertificadoEnvioRemesa") : QStringLiteral("frmCertificadoEnvioFicha"),
-        sol ? QStringLiteral("Certificado de remesa") : QStringLiteral("Certificado de envio de Ficha"), QSize(760, 520),
-        mnuCertificado, tlbImportar, false);
+        sol ? QStringLiteral("Certificado de remesa") : QStringLiteral("Certificado de envio de Ficha"),
+        QSize(760, 520), mnuCertificado, tlbImportar, false);
     jgrCertificadoRemesa = new DataGrid(this);
     jgrCertificadoRemesa->setObjectName(QStringLiteral("jgrCertificadoRemesa"));
     jgrCertificadoRemesa->setColumns({
@@ -114,7 +114,8 @@ frmCertificadoEnvioRemesa::~frmCertificadoEnvioRemesa() = default;
 
 QString frmCertificadoEnvioRemesa::idCertificar() const
 {
-    return tipo_ == CertificadoDe::Solicitudes ? QStringLiteral("ID_CertificarRemesa") : QStringLiteral("ID_CertificarFicha");
+    return tipo_ == CertificadoDe::Solicitudes ? QStringLiteral("ID_CertificarRemesa")
+                                               : QStringLiteral("ID_CertificarFicha");
 }
 
 void frmCertificadoEnvioRemesa::CargaRemesas()

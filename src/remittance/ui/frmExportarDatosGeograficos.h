@@ -18,7 +18,8 @@ class cClaseDatosADO;
 class frmExportarDatosGeograficos : public QDialog {
     Q_OBJECT
 public:
-    explicit frmExportarDatosGeograficos(cClaseDatosADO& datos, Prompter* prompter = nullptr, QWidget* parent = nullptr);
+    explicit frmExportarDatosGeograficos(cClaseDatosADO& datos, Prompter* prompter = nullptr,
+                                         QWidget* parent = nullptr);
     ~frmExportarDatosGeograficos() override;
 
     // The folder dialog and the media probe; tests answer them here.

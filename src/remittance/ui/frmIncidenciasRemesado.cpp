@@ -37,8 +37,7 @@ frmIncidenciasRemesado::frmIncidenciasRemesado(ReportSink* informes, QWidget* pa
     jgrIncidencias = new DataGrid(this);
     jgrIncidencias->setObjectName(QStringLiteral("jgrIncidencias"));
     jgrIncidencias->setColumns({{QStringLiteral("CifNif"), QStringLiteral("CIF/NIF"), 1300},
-                                {QStringLiteral("Solicitud"), QStringLiteral("Solicitud"), 1000,
-                                 Qt::AlignCenter},
+                                {QStringLiteral("Solicitud"), QStringLiteral("Solicitud"), 1000, Qt::AlignCenter},
                                 {QStringLiteral("Incidencia"), QStringLiteral("Incidencia"), 7000}});
     jgrIncidencias->setGroupBoxVisible(false);
     jgrIncidencias->setLastColumnFills(true);

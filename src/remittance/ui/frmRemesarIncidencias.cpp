@@ -108,7 +108,8 @@ void frmRemesarIncidencias::CargaFichas()
         cbPrv->addItems(Remesar::ProvinciasDeFilas(filas_, numFilas_, RemesarIncidencias::kFicProvincia));
         cbPrv->setCurrentIndex(cbPrv->count() - 1);
     }
-    for (const char* id : {"ID_Remesar", "ID_Incidencias", "ID_Notas"}) herramienta(QLatin1String(id))->setEnabled(false);
+    for (const char* id : {"ID_Remesar", "ID_Incidencias", "ID_Notas"})
+        herramienta(QLatin1String(id))->setEnabled(false);
     Funciones::ConfiguraJanusGridEx(jgrRemesar);
     jgrRemesar->view()->clearSelection();
     cargando_ = false;
@@ -140,7 +141,9 @@ void frmRemesarIncidencias::ProcesoRemesar()
                           filas_[RemesarIncidencias::kFicNumero].value(f).toInt()});
     if (seleccion.isEmpty()) return;
     RemesarIncidencias::ResultadoRemesaFichas r;
-    ejecuta([&](Remesar::ServiciosRemesa& s) { r = RemesarIncidencias::ProcesoRemesarFichas(s, seleccion, opcionesDestino()); });
+    ejecuta([&](Remesar::ServiciosRemesa& s) {
+        r = RemesarIncidencias::ProcesoRemesarFichas(s, seleccion, opcionesDestino());
+    });
     ultima_ = r;
     incidencias_ = ultima_.incidencias;
     // The list shows what was recorded; the incidences of the run stay at hand.

@@ -71,17 +71,16 @@ frmRemesarPAC::~frmRemesarPAC() = default;
 
 void frmRemesarPAC::creaCuerpo(QWidget* cuerpo, QVBoxLayout* v)
 {
-    CriteriosLista::Marco criterio =
-        CriteriosLista::Crea(cuerpo, QStringLiteral("vseCriterios"), QStringLiteral("5102"),
-                             QStringLiteral("&Aplicar Selección..."),
-                             {{&chkPAC, "chkPAC", "PAC", "5115"},
-                              {&chkAMB, "chkAMB", "AMB", "5116"},
-                              {&chkSuperficie, "chkSuperficie", "Superficie", "5106"},
-                              {&chkGanaderia, "chkGanaderia", "Ganadería", "5107"},
-                              {&chkIC, "chkIC", "IC", "5114"},
-                              {&chkRemesadas, "chkRemesadas", "Incluir REMESADAS", "5103", 2},
-                              {&chkComREM, "chkComREM", "Sólo comp. remolacha", "5104", 2},
-                              {&chkSacrificio, "chkSacrificio", "Sólo Sacrificio", "5104", 1}});
+    CriteriosLista::Marco criterio = CriteriosLista::Crea(
+        cuerpo, QStringLiteral("vseCriterios"), QStringLiteral("5102"), QStringLiteral("&Aplicar Selección..."),
+        {{&chkPAC, "chkPAC", "PAC", "5115"},
+         {&chkAMB, "chkAMB", "AMB", "5116"},
+         {&chkSuperficie, "chkSuperficie", "Superficie", "5106"},
+         {&chkGanaderia, "chkGanaderia", "Ganadería", "5107"},
+         {&chkIC, "chkIC", "IC", "5114"},
+         {&chkRemesadas, "chkRemesadas", "Incluir REMESADAS", "5103", 2},
+         {&chkComREM, "chkComREM", "Sólo comp. remolacha", "5104", 2},
+         {&chkSacrificio, "chkSacrificio", "Sólo Sacrificio", "5104", 1}});
     // Neither the list nor its caption heeds it.
     criterio.casillas.removeOne(chkSacrificio);
     vseCriterios = criterio.grupo;
@@ -231,17 +230,20 @@ void frmRemesarPAC::ProcesoRemesar()
     std::sort(filas.begin(), filas.end());
     QList<Remesar::SolicitudRemesa> seleccion;
     for (int f : filas)
-        seleccion.append({filas_[Remesar::kCifNif].value(f).toString(), filas_[Remesar::kSolicitante].value(f).toString(),
+        seleccion.append({filas_[Remesar::kCifNif].value(f).toString(),
+                          filas_[Remesar::kSolicitante].value(f).toString(),
                           filas_[Remesar::kSolicitud].value(f).toInt(),
                           Funciones::NuloACeroDoble(filas_[Remesar::kModificacion].value(f)) != 0});
     if (seleccion.isEmpty()) return;
     Remesar::ResultadoRemesa r;
-    ejecuta([&](Remesar::ServiciosRemesa& s) { r = Remesar::ProcesoRemesar(s, seleccion, opcionesDestino(), Especial); });
+    ejecuta(
+        [&](Remesar::ServiciosRemesa& s) { r = Remesar::ProcesoRemesar(s, seleccion, opcionesDestino(), Especial); });
     ultima_ = r;
     incidencias_ = ultima_.incidencias;
     herramientas_.value(QStringLiteral("ID_Incidencias"))->setEnabled(!incidencias_.isEmpty());
     // The remitted rows show their new state and number.
-    const QString estado = optInternet->isChecked() ? QStringLiteral("REMESADA TELEMATICAMENTE") : QStringLiteral("REMESADA");
+    const QString estado =
+        optInternet->isChecked() ? QStringLiteral("REMESADA TELEMATICAMENTE") : QStringLiteral("REMESADA");
     for (const Remesar::SolicitudRemesada& r : ultima_.remesadas)
         for (int f : filas)
             if (filas_[Remesar::kCifNif].value(f).toString() == r.cifNif &&

@@ -21,8 +21,8 @@ class frmRemesarPAC : public VentanaRemesa {
     Q_OBJECT
 public:
     // Without a prompter or a printer the window uses its own dialogs.
-    frmRemesarPAC(cClaseDatosADO& datos, tSesion& sesion, Prompter* prompter = nullptr, PrinterChoice* impresora = nullptr,
-                  QWidget* parent = nullptr);
+    frmRemesarPAC(cClaseDatosADO& datos, tSesion& sesion, Prompter* prompter = nullptr,
+                  PrinterChoice* impresora = nullptr, QWidget* parent = nullptr);
     ~frmRemesarPAC() override;
 
     // Set before the window is shown.

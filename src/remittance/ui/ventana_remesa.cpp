@@ -210,7 +210,8 @@ void VentanaRemesa::habilitaFormatear()
 void VentanaRemesa::validaDestino()
 {
     const QString t = txtDestino->text();
-    if (t.size() > 1 && (t.endsWith(QLatin1Char('\\')) || t.endsWith(QLatin1Char('/')))) txtDestino->setText(t.chopped(1));
+    if (t.size() > 1 && (t.endsWith(QLatin1Char('\\')) || t.endsWith(QLatin1Char('/'))))
+        txtDestino->setText(t.chopped(1));
     habilitaFormatear();
 }
 
@@ -232,19 +233,19 @@ Remesar::OpcionesDestino VentanaRemesa::opcionesDestino() const
 
 void VentanaRemesa::habilitaHerramientas()
 {
-    const Remesar::HerramientasRemesar h = Remesar::EstadoHerramientas(
-        int(jgrRemesar->selectedRows().size()), optInternet->isChecked(), txtDestino->text());
+    const Remesar::HerramientasRemesar h = Remesar::EstadoHerramientas(int(jgrRemesar->selectedRows().size()),
+                                                                       optInternet->isChecked(), txtDestino->text());
     herramientas_.value(QStringLiteral("ID_Remesar"))->setEnabled(h.remesar);
     herramientas_.value(QStringLiteral("ID_Notas"))->setEnabled(h.notas);
 }
 
 bool VentanaRemesa::eventFilter(QObject* watched, QEvent* event)
 {
-    if (jgrRemesar &&
-        ((watched == jgrRemesar->view()->viewport() && event->type() == QEvent::MouseButtonRelease) ||
-         (watched == jgrRemesar->view() && event->type() == QEvent::KeyRelease &&
-          !static_cast<QKeyEvent*>(event)->isAutoRepeat())))
-        QMetaObject::invokeMethod(this, [this] { CompruebaSeleccion(); }, Qt::QueuedConnection);
+    if (jgrRemesar && ((watched == jgrRemesar->view()->viewport() && event->type() == QEvent::MouseButtonRelease) ||
+                       (watched == jgrRemesar->view() && event->type() == QEvent::KeyRelease &&
+                        !static_cast<QKeyEvent*>(event)->isAutoRepeat())))
+        QMetaObject::invokeMethod(
+            this, [this] { CompruebaSeleccion(); }, Qt::QueuedConnection);
     return QDialog::eventFilter(watched, event);
 }
 
@@ -267,7 +268,7 @@ void VentanaRemesa::compruebaSeleccion(const std::function<QList<int>(const QLis
                 if (i.isValid()) nueva.select(i, i);
             }
             jgrRemesar->view()->selectionModel()->select(nueva, QItemSelectionModel::ClearAndSelect |
-                                                                     QItemSelectionModel::Rows);
+                                                                    QItemSelectionModel::Rows);
         }
     }
     habilitaHerramientas();

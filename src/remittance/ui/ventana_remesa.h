@@ -29,7 +29,8 @@ class VentanaRemesa : public VentanaLista {
     Q_OBJECT
 public:
     // Without a prompter or a printer the window uses its own dialogs.
-    VentanaRemesa(cClaseDatosADO& datos, tSesion& sesion, Prompter* prompter, PrinterChoice* impresora, QWidget* parent);
+    VentanaRemesa(cClaseDatosADO& datos, tSesion& sesion, Prompter* prompter, PrinterChoice* impresora,
+                  QWidget* parent);
     ~VentanaRemesa() override;
 
     // What the window shows modally besides the search and the notes, and the media probe; tests answer them here.

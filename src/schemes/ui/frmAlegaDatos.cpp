@@ -28,12 +28,14 @@ struct Grupo {
     std::initializer_list<const char*> textos;
 };
 
-const Grupo kGeneral{"DOCUMENTACIÓN GENERAL", "txtDocGen",
+const Grupo kGeneral{"DOCUMENTACIÓN GENERAL",
+                     "txtDocGen",
                      {"Fotocopia NIF", "Certificado entidad financiera", "Fotocopia del NIF del representante legal",
                       "Documentación acreditativa del respresentante legal",
                       "Certificado de aprovechamiento de pastos en común"}};
 const Grupo kGanaderas{
-    "DOCUMENTACIÓN DE GANADERAS", "txtDocGan",
+    "DOCUMENTACIÓN DE GANADERAS",
+    "txtDocGan",
     {"Documentación justificativa de no uso del porcentaje mínimo de derechos a la prima de vacas nodrizas",
      "Documentación justificativa de ser Profesional de la agricultura en caso de explotación asociativa (a los "
      "efectos de la ayuda desventajas específicas VN)",
@@ -43,19 +45,22 @@ const Grupo kGanaderas{
      "calidad ovino-caprino, ayuda específica para la mejora de la calidad de la leche y productos lácteos de vaca).",
      "Lista de socios (a los efectos de la ayuda específica para la mejora de la calidad de la carne de vacuno)."}};
 const Grupo kSuperficies{
-    "DOCUMENTACIÓN DECLARACIÓN Y SUPERFICIES", "txtDocSup",
+    "DOCUMENTACIÓN DECLARACIÓN Y SUPERFICIES",
+    "txtDocSup",
     {"Copia de contrato de suministro con la industria azucarera.",
      "Documentación acreditativa del tipo de tercero y del Nº de socios que lo integran, para justificar la "
      "excepción a la obligación de rotar el cultivo de algodón.",
      "Documentación que acredita la cesión de los residuos vegetales de poda para aprovechamiento como biomasa."}};
-const Grupo kZmzd{"DOCUMENTACIÓN ZMZD", "txtDocZmz",
+const Grupo kZmzd{"DOCUMENTACIÓN ZMZD",
+                  "txtDocZmz",
                   {"Certificado del SEPE de no percepción de desempleo en los últimos 12 meses.",
                    "Certificado de empadronamiento del Ayuntamiento de residencia.",
                    "Certificado de la cooperativa que indique el porcentaje de participación.",
                    "Certificado de retenciones y pagos a cuenta del solicitante / socio / comunero.",
                    "Certificado de retenciones y pagos a cuenta tanto del solicitante como del cónyuge."}};
 const Grupo kAgroambientales{
-    "DOCUMENTACIÓN AGROAMBIENTALES", "txtDocAmb",
+    "DOCUMENTACIÓN AGROAMBIENTALES",
+    "txtDocAmb",
     {"Pacto de indivisión.",
      "Acuerdo para solicitar las ayudas.",
      "Fotocopia comp. de la escritura de cesión o de la escritura de compra-venta.",
@@ -113,9 +118,9 @@ frmAlegaDatos::frmAlegaDatos(cClaseDatosADO& datos, Prompter& prompter, QWidget*
         int i = 0;
         for (const char* t : grupo.textos) {
             const QByteArray n = QByteArray(grupo.prefijo) + QByteArray::number(++i);
-            const bool fuera = QByteArray(grupo.prefijo) == "txtDocAmb" &&
-                               std::find(std::begin(kFueraDelMarco), std::end(kFueraDelMarco), i) !=
-                                   std::end(kFueraDelMarco);
+            const bool fuera =
+                QByteArray(grupo.prefijo) == "txtDocAmb" &&
+                std::find(std::begin(kFueraDelMarco), std::end(kFueraDelMarco), i) != std::end(kFueraDelMarco);
             QCheckBox* c = VentanaComplementaria::casilla(fuera ? static_cast<QWidget*>(this) : f, n.constData(),
                                                           QString::fromUtf8(t), kAnchoColumna);
             casillas.append(c);
@@ -187,9 +192,9 @@ void frmAlegaDatos::borra()
         if (modificado() && !Funciones::ConfirmaSalirSinGuardar(prompter_)) return false;
         return Complementarias::ConfirmaBorrarDatos(prompter_);
     };
-    if (!termina(Complementarias::BorraDocumentosAlegacion(datos_, prompter_, LetCifNif, solicitud(), guardados_,
-                                                           confirma),
-                 "Borrar Doc Alega"))
+    if (!termina(
+            Complementarias::BorraDocumentosAlegacion(datos_, prompter_, LetCifNif, solicitud(), guardados_, confirma),
+            "Borrar Doc Alega"))
         return;
     // The window holds new data: saved as it stands, every mark off.
     setDatosNuevos(true);

@@ -113,13 +113,14 @@ frmAnexos::frmAnexos(cClaseDatosADO& datos, Prompter& prompter, ReportSink* info
     c->setColumnStretch(3, 1);
     lblcbnEntidad = valorAnexo(certificado, "lblcbnEntidad");
     txtCbnSucursal = campo(certificado, "txtCbnSucursal", 50, QStringLiteral("Introduzca el nombre de la sucursal"));
-    auto [prv, filaPrv] = codigo(certificado, "txtCbnCodPrv", 2, QStringLiteral("Provincia:|m00Prv|fPrvCodPrv|lblPrvNombre"),
-                                 QStringLiteral("Introduzca la provincia donde radica la sucursal"));
+    auto [prv, filaPrv] =
+        codigo(certificado, "txtCbnCodPrv", 2, QStringLiteral("Provincia:|m00Prv|fPrvCodPrv|lblPrvNombre"),
+               QStringLiteral("Introduzca la provincia donde radica la sucursal"));
     txtCbnCodPrv = prv;
     lblPrvNombre = valorAnexo(certificado, "lblPrvNombre");
-    auto [mun, filaMun] = codigo(certificado, "txtCbnCodMun", 3,
-                                 QStringLiteral("Municipio:|m00Mun|fMunCodPrv,fMunCodMun|lblMunNombre"),
-                                 QStringLiteral("Introduzca el municipio donde radica la sucursal"));
+    auto [mun, filaMun] =
+        codigo(certificado, "txtCbnCodMun", 3, QStringLiteral("Municipio:|m00Mun|fMunCodPrv,fMunCodMun|lblMunNombre"),
+               QStringLiteral("Introduzca el municipio donde radica la sucursal"));
     txtCbnCodMun = mun;
     lblMunNombre = valorAnexo(certificado, "lblMunNombre");
     txtCbnRespon = campo(certificado, "txtCbnRespon", 50,
@@ -177,16 +178,17 @@ frmAnexos::frmAnexos(cClaseDatosADO& datos, Prompter& prompter, ReportSink* info
     auto* m = new QGridLayout(compromiso);
     m->setColumnStretch(1, 1);
     m->addWidget(textoAnexo(compromiso, Complementarias::kTextoCompromiso, "lblTextoCompromiso"), 0, 0, 1, 2);
-    txtCompEspecie =
-        campo(compromiso, "txtCompEspecie", 50, QStringLiteral("Introduzca la especie cultivada con destino no alimentario"));
+    txtCompEspecie = campo(compromiso, "txtCompEspecie", 50,
+                           QStringLiteral("Introduzca la especie cultivada con destino no alimentario"));
     txtCompSuperficie = FieldFactory::decimal(compromiso, QStringLiteral("txtCompSuperficie"));
     txtCompSuperficie->setMaximumWidth(140);
     vigila(txtCompSuperficie);
-    txtCompCiclo = campo(compromiso, "txtCompCiclo", 50, QStringLiteral("Introduzca la duración del ciclo del cultivo"));
+    txtCompCiclo =
+        campo(compromiso, "txtCompCiclo", 50, QStringLiteral("Introduzca la duración del ciclo del cultivo"));
     txtCompFrecuencia = campo(compromiso, "txtCompFrecuencia", 50,
                               QStringLiteral("Introduzca la frecuencia de cosecha que se prevé del cultivo"));
-    txtCompObservaciones = campo(compromiso, "txtCompObservaciones", 255,
-                                 QStringLiteral("Indique las observaciones que crea oportunas"));
+    txtCompObservaciones =
+        campo(compromiso, "txtCompObservaciones", 255, QStringLiteral("Indique las observaciones que crea oportunas"));
     FieldFactory::fila(m, 1, 0, QStringLiteral("Especie:"), txtCompEspecie);
     FieldFactory::fila(m, 2, 0, QStringLiteral("Superficie:"), txtCompSuperficie);
     m->itemAtPosition(2, 1)->setAlignment(Qt::AlignLeft);
@@ -245,8 +247,10 @@ void frmAnexos::cargaDatos(Error& error)
         Complementarias::CompromisoNoAlimentario c;
         guardado_[kPestanaCompromiso] = Complementarias::LeeCompromiso(datos_, LetCifNif, c, error);
         txtCompEspecie->setText(c.especie);
-        if (guardado_[kPestanaCompromiso]) txtCompSuperficie->setValue(c.superficie);
-        else txtCompSuperficie->clear();
+        if (guardado_[kPestanaCompromiso])
+            txtCompSuperficie->setValue(c.superficie);
+        else
+            txtCompSuperficie->clear();
         txtCompCiclo->setText(c.ciclo);
         txtCompFrecuencia->setText(c.frecuencia);
         txtCompObservaciones->setText(c.observaciones);
@@ -329,8 +333,8 @@ bool frmAnexos::guarda()
     QList<QWidget*> campos;
     if (enCertificado()) {
         if (!Funciones::Validar(vstAnexos->widget(kPestanaCertificado), datos_, prompter_)) return false;
-        const Complementarias::CertificadoBancario c{txtCbnSucursal->text(), txtCbnCodPrv->text(),
-                                                    txtCbnCodMun->text(), txtCbnRespon->text(), txtCbnCargo->text()};
+        const Complementarias::CertificadoBancario c{txtCbnSucursal->text(), txtCbnCodPrv->text(), txtCbnCodMun->text(),
+                                                     txtCbnRespon->text(), txtCbnCargo->text()};
         campos = {txtCbnSucursal, txtCbnCodPrv, txtCbnCodMun, txtCbnRespon, txtCbnCargo};
         g = Complementarias::GuardaCertificado(datos_, prompter_, LetCifNif, c);
     } else {
@@ -349,8 +353,10 @@ bool frmAnexos::guarda()
 
 void frmAnexos::herramientaPropia(const QString& id)
 {
-    if (id == QLatin1String("ID_Imprimir")) imprime();
-    else if (id == QLatin1String("ID_Borraimpreso")) borraImpreso();
+    if (id == QLatin1String("ID_Imprimir"))
+        imprime();
+    else if (id == QLatin1String("ID_Borraimpreso"))
+        borraImpreso();
 }
 
 void frmAnexos::borraImpreso()
@@ -370,8 +376,8 @@ void frmAnexos::borraImpreso()
 void frmAnexos::imprime()
 {
     const bool certificado = enCertificado();
-    std::unique_ptr<Impresion::FormularioOficial> informe =
-        Impresion::CreaFormulario(certificado ? QStringLiteral("rptCertiban") : QStringLiteral("rptCompromiso"), datos_);
+    std::unique_ptr<Impresion::FormularioOficial> informe = Impresion::CreaFormulario(
+        certificado ? QStringLiteral("rptCertiban") : QStringLiteral("rptCompromiso"), datos_);
     if (!informe) return;
     informe->LetCifNif = LetCifNif;
     informes_->preview(*informe, certificado ? QStringLiteral("Certificado Bancario")

@@ -68,7 +68,7 @@ private:
     std::unique_ptr<ReportSink> informesPropios_;
     bool guardado_[2] = {false, false};  // the annex of each tab is stored
     bool primeraCarga_ = true;
-    int pestana_ = 0;          // the tab shown before a change
-    bool cambiando_ = false;   // a tab change put back
+    int pestana_ = 0;           // the tab shown before a change
+    bool cambiando_ = false;    // a tab change put back
     bool comprobando_ = false;  // a code check showing its message
 };

@@ -218,17 +218,10 @@ bool frmAut::guarda()
     const Complementarias::Guardado g =
         Complementarias::GuardaSocio(datos_, prompter_, LetCifNif, solicitud(), s, nifGuardado_, nuevo_, {}, fallo);
     switch (fallo) {
-        case Complementarias::CampoSocio::Nif:
-            txtAutNifSoc->setFocus();
-            break;
-        case Complementarias::CampoSocio::Apellido1:
-            txtAutApe1Soc->setFocus();
-            break;
-        case Complementarias::CampoSocio::Nombre:
-            txtAutNombre->setFocus();
-            break;
-        default:
-            break;
+    case Complementarias::CampoSocio::Nif: txtAutNifSoc->setFocus(); break;
+    case Complementarias::CampoSocio::Apellido1: txtAutApe1Soc->setFocus(); break;
+    case Complementarias::CampoSocio::Nombre: txtAutNombre->setFocus(); break;
+    default: break;
     }
     if (!termina(g, "Guardar")) return false;
     const QVariantList valores{s.nif, s.nombre, s.apellido1, s.apellido2, LetCifNif, solicitud()};
@@ -268,10 +261,7 @@ void frmAut::deshaz()
         cargaLinea(detalle_);
 }
 
-bool frmAut::dejaCambios()
-{
-    return !modificado() || Funciones::ConfirmaSalirSinGuardar(prompter_);
-}
+bool frmAut::dejaCambios() { return !modificado() || Funciones::ConfirmaSalirSinGuardar(prompter_); }
 
 void frmAut::herramientaPropia(const QString& id)
 {

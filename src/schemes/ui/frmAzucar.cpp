@@ -89,10 +89,7 @@ bool frmAzucar::guarda()
     return true;
 }
 
-void frmAzucar::borra()
-{
-    borraLinea("Borrar");
-}
+void frmAzucar::borra() { borraLinea("Borrar"); }
 
 void frmAzucar::herramientaPropia(const QString& id)
 {

@@ -88,9 +88,9 @@ frmControlAdmIC::frmControlAdmIC(cClaseDatosADO& datos, Prompter& prompter, QWid
     txtSolCuenta = solo("txtSolCuenta", QStringLiteral("Cuenta:"), 2);
     cuerpo()->addWidget(vsCabecera);
 
-    chkAlegac = marca(this, "chkAlegac", "FADIALEGAC",
-                      QStringLiteral("Presenta alegaciones y documentación en relación a los errores de la declaración"),
-                      {});
+    chkAlegac =
+        marca(this, "chkAlegac", "FADIALEGAC",
+              QStringLiteral("Presenta alegaciones y documentación en relación a los errores de la declaración"), {});
     chkImpFir = marca(this, "chkImpFir", "FADIIMPFIR", QStringLiteral("Firma todos los impresos"),
                       QStringLiteral("Marque la casilla si el solicitante firma todos los impresos"));
     cuerpo()->addWidget(chkAlegac);
@@ -109,16 +109,18 @@ frmControlAdmIC::frmControlAdmIC(cClaseDatosADO& datos, Prompter& prompter, QWid
     chkLiscom = marca(vstTitulares, "chkLiscom", "FADILISCOM", QStringLiteral("Presenta Listado Comprobación"), {});
     // Always presented: shown checked, never changed.
     chkLiscom->setEnabled(false);
-    chkCerBan = marca(vstTitulares, "chkCerBan", "FADICERBAN", QStringLiteral("Presenta certificado de cuenta corriente"),
-                      QStringLiteral("Marque la casilla si el solicitante presenta certificado de la cuenta corriente"));
+    chkCerBan =
+        marca(vstTitulares, "chkCerBan", "FADICERBAN", QStringLiteral("Presenta certificado de cuenta corriente"),
+              QStringLiteral("Marque la casilla si el solicitante presenta certificado de la cuenta corriente"));
     chkCuenOk = marca(vstTitulares, "chkCuenOk", "FADICUENOK",
                       QStringLiteral("Nº de cuenta corriente en certificado igual que en solicitud"),
                       QStringLiteral("Marque la casilla si el número de la cuenta corriente en el certificado es igual "
                                      "al que figura en la solicitud"));
-    chkTitCok = marca(vstTitulares, "chkTitCok", "FADITITCOK",
-                      QStringLiteral("Titular de cuenta corriente en certificado igual que en solicitud"),
-                      QStringLiteral("Marque la casilla si el titular de la cuenta corriente en el certificado es igual "
-                                     "al titular de la solicitud"));
+    chkTitCok =
+        marca(vstTitulares, "chkTitCok", "FADITITCOK",
+              QStringLiteral("Titular de cuenta corriente en certificado igual que en solicitud"),
+              QStringLiteral("Marque la casilla si el titular de la cuenta corriente en el certificado es igual "
+                             "al titular de la solicitud"));
     for (QCheckBox* x : {chkLiscom, chkCerBan, chkCuenOk, chkTitCok}) b->addWidget(x);
     izquierda->addWidget(vstTitulares);
 
@@ -129,22 +131,25 @@ frmControlAdmIC::frmControlAdmIC(cClaseDatosADO& datos, Prompter& prompter, QWid
                       QStringLiteral("Marque la casilla si presenta fotocopia del CIF/DNI"));
     chkDniOk = marca(vsElastic1, "chkDniOk", "FADIDNIOK", QStringLiteral("Número de DNI igual al de la solicitud"),
                      QStringLiteral("Marque la casilla si el número del DNI es igual al que figura en la solicitud"));
-    chkTituOk = marca(vsElastic1, "chkTituOk", "FADITITUOK", QStringLiteral("Nombre del titular igual al de la solicitud"),
-                      QStringLiteral("Marque la casilla si el nombre del titular en el DNI es igual al que figura en "
-                                     "la solicitud"));
+    chkTituOk =
+        marca(vsElastic1, "chkTituOk", "FADITITUOK", QStringLiteral("Nombre del titular igual al de la solicitud"),
+              QStringLiteral("Marque la casilla si el nombre del titular en el DNI es igual al que figura en "
+                             "la solicitud"));
     chkFirmOk = marca(vsElastic1, "chkFirmOk", "FADIFIRMOK",
                       QStringLiteral("Firma en DNI semejante a la firma en los impresos"),
                       QStringLiteral("Marque la casilla si la firma del DNI es semejante a la firma en los impresos"));
-    chkDocRep = marca(vsElastic1, "chkDocRep", "FADIDOCREP", QStringLiteral("Presenta documento de representación legal"),
-                      QStringLiteral("Marque la casilla si presenta documentación acreditativa de la representación "
-                                     "legal"));
+    chkDocRep =
+        marca(vsElastic1, "chkDocRep", "FADIDOCREP", QStringLiteral("Presenta documento de representación legal"),
+              QStringLiteral("Marque la casilla si presenta documentación acreditativa de la representación "
+                             "legal"));
     chkfRepOK = marca(vsElastic1, "chkfRepOK", "FADIFREPOK",
                       QStringLiteral("Firma de representante semejante a la firma en los impresos"),
                       QStringLiteral("Marque la casilla si la firma del representante legal es semejante a la firma en "
                                      "los impresos"));
-    chkFecNac = marca(vsElastic1, "chkFecNac", "FADIFECNAC", {},
-                      QStringLiteral("Marque la casilla si la fecha de nacimiento del DNI coincide con la que figura en "
-                                     "el impreso ICR"));
+    chkFecNac =
+        marca(vsElastic1, "chkFecNac", "FADIFECNAC", {},
+              QStringLiteral("Marque la casilla si la fecha de nacimiento del DNI coincide con la que figura en "
+                             "el impreso ICR"));
     txtAdiFeCadu = fecha(vsElastic1, "txtAdiFeCadu", Complementarias::kFechaCaducidad,
                          QStringLiteral("Introduzca la fecha de caducidad del DNI (ddmmaaaa)"));
     txtFeReno = fecha(vsElastic1, "txtFeReno", Complementarias::kFechaRenovacion,
@@ -255,16 +260,14 @@ void frmControlAdmIC::cargaDatos(Error& error)
     Funciones::MuestraMensajeBarraEstado(stbBarraEstado, LetSolicitante);
     Funciones::MuestraUsuarioBarraEstado(stbBarraEstado);
     Complementarias::CabeceraControl cabecera;
-    if ((error = Complementarias::LeeCabeceraControl(datos_, LetCifNif, solicitud(), LetSolicitante, cabecera)))
-        return;
+    if ((error = Complementarias::LeeCabeceraControl(datos_, LetCifNif, solicitud(), LetSolicitante, cabecera))) return;
     txtSolNombre->setText(cabecera.solicitante);
     txtICRDomici->setText(cabecera.domicilio);
     txtSolCuenta->setText(cabecera.cuenta);
     chkFecNac->setText(cabecera.fechaNacimiento);
     chkMunICR->setText(cabecera.municipio);
     if ((error = Complementarias::LeeControl(datos_, LetCifNif, solicitud(), guardados_))) return;
-    if (!guardados_.existe &&
-        (error = Complementarias::ValoresIniciales(datos_, LetCifNif, solicitud(), guardados_)))
+    if (!guardados_.existe && (error = Complementarias::ValoresIniciales(datos_, LetCifNif, solicitud(), guardados_)))
         return;
     fila_ = guardados_;
     letCambio = false;

@@ -82,8 +82,8 @@ private:
     void aplicaPeriodo();
     void imprime();
 
-    QList<std::pair<QCheckBox*, QString>> casillas_;   // box -> field
-    QList<std::pair<DateField*, QString>> fechas_;     // date -> field
+    QList<std::pair<QCheckBox*, QString>> casillas_;  // box -> field
+    QList<std::pair<DateField*, QString>> fechas_;    // date -> field
     // The checklist as stored, and its row as the window holds it: what frmSinParo puts there is saved with it.
     Complementarias::FilaSolicitud guardados_;
     Complementarias::FilaSolicitud fila_;

@@ -147,9 +147,9 @@ frmICR::frmICR(cClaseDatosADO& datos, Prompter& prompter, QWidget* parent)
     vsDomici = new QGroupBox(QStringLiteral("Domicilio de residencia"), this);
     vsDomici->setObjectName(QStringLiteral("vsDomici"));
     auto* d = new QGridLayout(vsDomici);
-    txtICRDomici = texto(vsDomici, "txtICRDomici", "FICRDOMICI", 50,
-                         QStringLiteral("Introduzca el domicilio de RESIDENCIA del solicitante"),
-                         Complementarias::kTagDireccion);
+    txtICRDomici =
+        texto(vsDomici, "txtICRDomici", "FICRDOMICI", 50,
+              QStringLiteral("Introduzca el domicilio de RESIDENCIA del solicitante"), Complementarias::kTagDireccion);
     txtICRCodPrv = texto(vsDomici, "txtICRCodPrv", "FICRCODPRV", 2,
                          QStringLiteral("Introduzca el código de la provincia de RESIDENCIA del solicitante"),
                          Complementarias::kTagProvincia);
@@ -213,11 +213,11 @@ frmICR::frmICR(cClaseDatosADO& datos, Prompter& prompter, QWidget* parent)
     Frame1 = new QGroupBox(QStringLiteral(" Documentación "), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     auto* f = new QGridLayout(Frame1);
-    chkICRCeInem = marca(Frame1, "chkICRCeInem", "FICRCEINEM",
-                         QStringLiteral("Certificado SEPE de no percepción de desempleo"),
-                         QStringLiteral("Marque la casilla si aporta el certificado del ZUL de no percepción de "
-                                        "desempleo en los últimos 12 meses"),
-                         kAnchoDocumento);
+    chkICRCeInem =
+        marca(Frame1, "chkICRCeInem", "FICRCEINEM", QStringLiteral("Certificado SEPE de no percepción de desempleo"),
+              QStringLiteral("Marque la casilla si aporta el certificado del ZUL de no percepción de "
+                             "desempleo en los últimos 12 meses"),
+              kAnchoDocumento);
     chkICRCerSAT = marca(Frame1, "chkICRCerSAT", "FICRCERSAT",
                          QStringLiteral("Certificado de la Cooperativa de Explotación Comunitaria de la Tierra en el "
                                         "que se indique el porcentaje de participación del socio"),
@@ -230,21 +230,23 @@ frmICR::frmICR(cClaseDatosADO& datos, Prompter& prompter, QWidget* parent)
                           kAnchoDocumento);
     const QString ayudaRetenciones =
         QStringLiteral("Marque la casilla si aporta certificado de retenciones o pagos a cuenta de la Coop");
-    chkICRCerRet = marca(Frame1, "chkICRCerRet", "FICRCERRET",
-                         QStringLiteral("Certificados de retenciones y pagos a cuenta, de los rendimientos del trabajo, "
-                                        "abonados por la Cooperativa de Explotación Comunitaria de la Tierra"),
-                         ayudaRetenciones, kAnchoDocumento);
+    chkICRCerRet =
+        marca(Frame1, "chkICRCerRet", "FICRCERRET",
+              QStringLiteral("Certificados de retenciones y pagos a cuenta, de los rendimientos del trabajo, "
+                             "abonados por la Cooperativa de Explotación Comunitaria de la Tierra"),
+              ayudaRetenciones, kAnchoDocumento);
     chkICRCerRet2 = marca(Frame1, "chkICRCerRet2", "FICRCERRET2",
                           QStringLiteral("Certificados de retenciones y pagos a cuenta, de los rendimientos del "
                                          "trabajo, abonados por la Cooperativa de Trabajo Asociado"),
                           ayudaRetenciones, kAnchoDocumento);
-    chkICRCerCon = marca(Frame1, "chkICRCerCon", "FICRCERCON",
-                         QStringLiteral("Certificados de retenciones y pagos a cuenta, de los rendimientos del trabajo, "
-                                        "del cónyuge del año 2011"),
-                         QStringLiteral("Marque la casilla si aporta certificado de retenciones o pagos a cuenta del "
-                                        "solicitante o cónyuge en caso de declaración conjunta del IRPF del ejercicio "
-                                        "anterior"),
-                         kAnchoDocumento);
+    chkICRCerCon =
+        marca(Frame1, "chkICRCerCon", "FICRCERCON",
+              QStringLiteral("Certificados de retenciones y pagos a cuenta, de los rendimientos del trabajo, "
+                             "del cónyuge del año 2011"),
+              QStringLiteral("Marque la casilla si aporta certificado de retenciones o pagos a cuenta del "
+                             "solicitante o cónyuge en caso de declaración conjunta del IRPF del ejercicio "
+                             "anterior"),
+              kAnchoDocumento);
     chkICROtros = marca(Frame1, "chkICROtros", "FICROTROS", QStringLiteral("Otros"),
                         QStringLiteral("Marque la casilla si adjunta otros documentos"));
     // The remittance record carries 100 characters of it.

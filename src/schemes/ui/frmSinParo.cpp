@@ -38,7 +38,8 @@ frmSinParo::frmSinParo(Prompter& prompter, Complementarias::FilaSolicitud& fila,
     barra->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     herramientas_ = Toolbar::crea(this, kHerramientasSinParo, [this](const QString& id) { Herramienta(id); },
                                   {.salirEstandar = true, .ayudaDelTexto = true});
-    for (const Toolbar::Herramienta& h : kHerramientasSinParo) barra->addAction(herramientas_.value(QLatin1String(h.id)));
+    for (const Toolbar::Herramienta& h : kHerramientasSinParo)
+        barra->addAction(herramientas_.value(QLatin1String(h.id)));
     raiz->addWidget(barra);
 
     auto* cuerpo = new QVBoxLayout;
@@ -66,7 +67,7 @@ frmSinParo::frmSinParo(Prompter& prompter, Complementarias::FilaSolicitud& fila,
     for (int m = 0; m < 12; ++m)
         g->addWidget(new QLabel(QLatin1String(kColumnasMes[m]), marco), 0, m + 1, Qt::AlignCenter);
     const auto filaMeses = [&](int f, QLineEdit* anoFila, std::array<QCheckBox*, 12>& meses, const char* nombre,
-                          const QString& ayuda) {
+                               const QString& ayuda) {
         g->addWidget(anoFila, f, 0);
         for (int m = 0; m < 12; ++m) {
             auto* c = new QCheckBox(marco);
@@ -78,9 +79,10 @@ frmSinParo::frmSinParo(Prompter& prompter, Complementarias::FilaSolicitud& fila,
         }
     };
     filaMeses(1, txtAdiAno1, chkMeses1, "chkMeses1",
-         QStringLiteral("Marque los meses del primer año, en su caso, del período de no percepción de desempleo"));
-    filaMeses(2, txtAdiAno2, chkMeses2, "chkMeses2",
-         QStringLiteral("Marque los meses del segundo año, en su caso, del período de no percepción de desempleo"));
+              QStringLiteral("Marque los meses del primer año, en su caso, del período de no percepción de desempleo"));
+    filaMeses(
+        2, txtAdiAno2, chkMeses2, "chkMeses2",
+        QStringLiteral("Marque los meses del segundo año, en su caso, del período de no percepción de desempleo"));
     cuerpo->addWidget(marco);
     raiz->addLayout(cuerpo, 1);
     lblMensajes = new QLabel(this);
@@ -116,7 +118,8 @@ void frmSinParo::CargaMeses()
 void frmSinParo::estado(bool modificado)
 {
     modificado_ = modificado;
-    for (const char* id : {"ID_Guardar_Cerrar", "ID_Deshacer"}) herramientas_.value(QLatin1String(id))->setEnabled(modificado);
+    for (const char* id : {"ID_Guardar_Cerrar", "ID_Deshacer"})
+        herramientas_.value(QLatin1String(id))->setEnabled(modificado);
 }
 
 void frmSinParo::marcaModificado()

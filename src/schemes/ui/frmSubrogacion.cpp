@@ -27,10 +27,8 @@ struct CasillaSubrogacion {
 const QString kAyudaMotivo = QStringLiteral("Introduzca el motivo de la subrogación");
 
 constexpr CasillaSubrogacion kMotivosSubrogacion[] = {
-    {"chkTsuCesSub", "FTSUCESSUB", "Cesión", nullptr},
-    {"chkTsuCVeSub", "FTSUCVESUB", "Compra-Venta", nullptr},
-    {"chkTsuFalSub", "FTSUFALSUB", "Fallecimiento", nullptr},
-    {"chkTsuArrSub", "FTSUARRSUB", "Arrendamiento", nullptr},
+    {"chkTsuCesSub", "FTSUCESSUB", "Cesión", nullptr},        {"chkTsuCVeSub", "FTSUCVESUB", "Compra-Venta", nullptr},
+    {"chkTsuFalSub", "FTSUFALSUB", "Fallecimiento", nullptr}, {"chkTsuArrSub", "FTSUARRSUB", "Arrendamiento", nullptr},
     {"chkTsuOtrSub", "FTSUOTRSUB", "Otros:", nullptr},
 };
 
@@ -73,7 +71,8 @@ frmSubrogacion::frmSubrogacion(cClaseDatosADO& datos, Prompter& prompter, QWidge
     documentos->setObjectName(QStringLiteral("Frame1"));
     auto* d = new QVBoxLayout(documentos);
     for (const CasillaSubrogacion& c : kDocumentosSubrogacion) {
-        QCheckBox* x = casilla(documentos, QLatin1String(c.control), QString::fromUtf8(c.texto), QString::fromUtf8(c.ayuda));
+        QCheckBox* x =
+            casilla(documentos, QLatin1String(c.control), QString::fromUtf8(c.texto), QString::fromUtf8(c.ayuda));
         casillas.insert(QLatin1String(c.campo), x);
         d->addWidget(x);
     }
@@ -128,8 +127,8 @@ frmSubrogacion::frmSubrogacion(cClaseDatosADO& datos, Prompter& prompter, QWidge
 
     QList<GridColumn> columnas{GridColumn(QStringLiteral("CIF/NIF"), QStringLiteral("CIF/NIF"), 1500),
                                GridColumn(QStringLiteral("Nombre"), QStringLiteral("Nombre"), 6000)};
-    for (const char* oculta : {"FTSUCESSUB", "FTSUCVESUB", "FTSUFALSUB", "FTSUARRSUB", "FTSUOTRSUB", "FTSUDOTSUB",
-                               "FTSUCESSUB2"}) {
+    for (const char* oculta :
+         {"FTSUCESSUB", "FTSUCVESUB", "FTSUFALSUB", "FTSUARRSUB", "FTSUOTRSUB", "FTSUDOTSUB", "FTSUCESSUB2"}) {
         GridColumn g{QLatin1String(oculta), QLatin1String(oculta)};
         g.visible = false;
         columnas.append(g);
@@ -161,7 +160,8 @@ bool frmSubrogacion::cargaTitular(Error& error)
     txtTsuApell1->setText(d.titular.apellido1);
     txtTsuApell2->setText(d.titular.apellido2);
     txtTsuNombre->setText(d.titular.nombre);
-    for (auto it = casillas.cbegin(); it != casillas.cend(); ++it) it.value()->setChecked(d.marcas.value(it.key()).toBool());
+    for (auto it = casillas.cbegin(); it != casillas.cend(); ++it)
+        it.value()->setChecked(d.marcas.value(it.key()).toBool());
     txtTsuDOtSub->setText(d.otroMotivo);
     txtTSUColSub->setText(d.colmenas);
     txtTSUMedida->setText(d.medida);
@@ -215,7 +215,9 @@ void frmSubrogacion::CompruebaColmenas()
 
 QVariantList frmSubrogacion::filaLista() const
 {
-    const auto marca = [this](const char* c) { return QVariant(casillas.value(QLatin1String(c))->isChecked() ? 1 : 0); };
+    const auto marca = [this](const char* c) {
+        return QVariant(casillas.value(QLatin1String(c))->isChecked() ? 1 : 0);
+    };
     return {txtTsuNifSub->text(),
             Complementarias::NombreSubrogado(
                 {txtTsuNifSub->text(), txtTsuApell1->text(), txtTsuApell2->text(), txtTsuNombre->text()}),
@@ -247,8 +249,10 @@ bool frmSubrogacion::guarda()
     QString campo;
     const Complementarias::Guardado g = Complementarias::GuardaSubrogacion(
         datos_, prompter_, LetCifNif, solicitud(), nuevo ? QString() : leidos_.titular.cifNif, d, campo);
-    if (campo == QLatin1String("FTSUNIFSUB")) txtTsuNifSub->setFocus();
-    else if (campo == QLatin1String("FTSUAPELL1")) txtTsuApell1->setFocus();
+    if (campo == QLatin1String("FTSUNIFSUB"))
+        txtTsuNifSub->setFocus();
+    else if (campo == QLatin1String("FTSUAPELL1"))
+        txtTsuApell1->setFocus();
     if (!termina(g, "Guardar")) return false;
     Refresca(nuevo, false, !nuevo);
     if (!nuevo) {

@@ -83,7 +83,8 @@ frmSubrogacionForestacion::frmSubrogacionForestacion(cClaseDatosADO& datos, Prom
         boton->setObjectName(QStringLiteral("cmd") + QLatin1String(nombre).mid(3));
         boton->setText(QStringLiteral("..."));
         boton->setFocusPolicy(Qt::NoFocus);
-        etiqueta = FieldFactory::descripcion(motivo, QStringLiteral("lbl") + QLatin1String(rotulo) + QStringLiteral("Nombre"));
+        etiqueta =
+            FieldFactory::descripcion(motivo, QStringLiteral("lbl") + QLatin1String(rotulo) + QStringLiteral("Nombre"));
         m->addWidget(FieldFactory::etiqueta(motivo, fila == 0 ? QStringLiteral("Motivo:") : QStringLiteral("Detalle:")),
                      fila, 0, Qt::AlignRight);
         m->addWidget(t, fila, 1);
@@ -114,7 +115,8 @@ frmSubrogacionForestacion::frmSubrogacionForestacion(cClaseDatosADO& datos, Prom
     d->addWidget(chkAutSub, 0, 0, 1, 2);
     int i = 0;
     for (const CasillaForestacion& c : kDocumentosForestacion) {
-        QCheckBox* x = casilla(documentos, QLatin1String(c.control), QString::fromUtf8(c.texto), QString::fromUtf8(c.ayuda));
+        QCheckBox* x =
+            casilla(documentos, QLatin1String(c.control), QString::fromUtf8(c.texto), QString::fromUtf8(c.ayuda));
         casillas.insert(QLatin1String(c.campo), x);
         d->addWidget(x, 1 + i / 2, i % 2);
         ++i;
@@ -150,7 +152,8 @@ bool frmSubrogacionForestacion::cargaTitular(Error& error)
     txtNumExpSub->setText(d.expediente);
     txtForCodMot->setText(d.motivo);
     txtForCodDet->setText(d.detalle);
-    for (auto it = casillas.cbegin(); it != casillas.cend(); ++it) it.value()->setChecked(d.marcas.value(it.key()).toBool());
+    for (auto it = casillas.cbegin(); it != casillas.cend(); ++it)
+        it.value()->setChecked(d.marcas.value(it.key()).toBool());
     lblMotNombre->setText(Complementarias::NombreMotivo(datos_, d.motivo, error));
     lblDetNombre->setText(Complementarias::NombreDetalle(datos_, d.motivo, d.detalle, error));
     return true;
@@ -199,8 +202,10 @@ bool frmSubrogacionForestacion::eventFilter(QObject* watched, QEvent* event)
 {
     if ((watched == txtForCodMot || watched == txtForCodDet) && event->type() == QEvent::KeyPress &&
         Funciones::EsTeclaBusqueda(event)) {
-        if (watched == txtForCodMot) BuscaMotivo();
-        else BuscaDetalle();
+        if (watched == txtForCodMot)
+            BuscaMotivo();
+        else
+            BuscaDetalle();
         return true;
     }
     return VentanaSubrogacion::eventFilter(watched, event);
@@ -248,6 +253,7 @@ bool frmSubrogacionForestacion::guarda()
 Complementarias::Guardado frmSubrogacionForestacion::borraTitular(bool& quitar)
 {
     return Complementarias::BorraForestacion(
-        datos_, prompter_, LetCifNif, solicitud(), Funciones::ValorCelda(jgrTitulares, QStringLiteral("CIF/NIF")).toString(),
+        datos_, prompter_, LetCifNif, solicitud(),
+        Funciones::ValorCelda(jgrTitulares, QStringLiteral("CIF/NIF")).toString(),
         Funciones::ValorCelda(jgrTitulares, QStringLiteral("Expediente")).toString(), quitar);
 }

@@ -42,6 +42,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool buscandoDetalle_ = false;  // the detail's look-up also sets its reason
+    bool buscandoDetalle_ = false;              // the detail's look-up also sets its reason
     Complementarias::DatosForestacion leidos_;  // the holder and file shown, as read
 };

@@ -203,17 +203,10 @@ bool frmTabaco::guarda()
     const Complementarias::Guardado g = Complementarias::GuardaTabaco(
         datos_, prompter_, LetCifNif, solicitud(), d, editor_, [this] { return confirmaLineas(); }, fallo);
     switch (fallo) {
-        case Complementarias::CampoTabaco::Razon:
-            txtRazsoc->setFocus();
-            break;
-        case Complementarias::CampoTabaco::Cif:
-            txtDe1CifApa->setFocus();
-            break;
-        case Complementarias::CampoTabaco::Numero:
-            txtNumapa->setFocus();
-            break;
-        default:
-            break;
+    case Complementarias::CampoTabaco::Razon: txtRazsoc->setFocus(); break;
+    case Complementarias::CampoTabaco::Cif: txtDe1CifApa->setFocus(); break;
+    case Complementarias::CampoTabaco::Numero: txtNumapa->setFocus(); break;
+    default: break;
     }
     if (!termina(g, "GuardarDatosTabaco")) return false;
     guardados_ = d;

@@ -283,17 +283,11 @@ bool VentanaComplementaria::eventFilter(QObject* watched, QEvent* event)
         }
     } else if (event->type() == QEvent::KeyPress && listas_.contains(watched)) {
         switch (static_cast<QKeyEvent*>(event)->key()) {
-            case Qt::Key_Delete:
-                Herramienta(QStringLiteral("ID_Borrar"));
-                return true;
-            case Qt::Key_Insert:
-                Herramienta(QStringLiteral("ID_Insertarnuevo"));
-                return true;
-            case Qt::Key_Return:
-            case Qt::Key_Enter:
-                return true;
-            default:
-                break;
+        case Qt::Key_Delete: Herramienta(QStringLiteral("ID_Borrar")); return true;
+        case Qt::Key_Insert: Herramienta(QStringLiteral("ID_Insertarnuevo")); return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return true;
+        default: break;
         }
     }
     return QDialog::eventFilter(watched, event);

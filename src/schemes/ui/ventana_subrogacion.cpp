@@ -19,8 +19,8 @@
 namespace {
 
 using namespace HerramientasComplementarias;
-constexpr Toolbar::Herramienta kHerramientasSubrogacion[] = {kGuardar, kGuardarNuevo, kDeshacer,
-                                                             kInsertarNuevo, kBorrar, kSalir};
+constexpr Toolbar::Herramienta kHerramientasSubrogacion[] = {kGuardar,       kGuardarNuevo, kDeshacer,
+                                                             kInsertarNuevo, kBorrar,       kSalir};
 
 }  // namespace
 
@@ -41,15 +41,16 @@ VentanaSubrogacion::VentanaSubrogacion(cClaseDatosADO& datos, Prompter& prompter
                                      "original(es)"));
     txtApell2 = texto(this, nombreCaja("Apell2"), 25,
                       QStringLiteral("Introduzca el segundo apellido del titular del compromiso(s) original(es)"));
-    txtNombre =
-        texto(this, nombreCaja("Nombre"), 25, QStringLiteral("Introduzca el nombre del titular del compromiso(s) original(es)"));
+    txtNombre = texto(this, nombreCaja("Nombre"), 25,
+                      QStringLiteral("Introduzca el nombre del titular del compromiso(s) original(es)"));
     chkSubTot = casilla(this, QStringLiteral("chkSubTot"), QStringLiteral("Subrogación Total"),
                         QStringLiteral("Marque esta casilla si la subrogación de los compromisos es total"));
     chkSubPar = casilla(this, QStringLiteral("chkSubPar"), QStringLiteral("Subrogación Parcial"),
                         QStringLiteral("Marque esta casilla si la subrogación de los compromisos es parcial"));
-    chkAutSub = casilla(this, QStringLiteral("chkAutSub"), QStringLiteral("Autorización titular original a la subrogación"),
-                        QStringLiteral("Marque esta casilla si aporta la autorización del titular original a la "
-                                       "subrogación"));
+    chkAutSub =
+        casilla(this, QStringLiteral("chkAutSub"), QStringLiteral("Autorización titular original a la subrogación"),
+                QStringLiteral("Marque esta casilla si aporta la autorización del titular original a la "
+                               "subrogación"));
 }
 
 QCheckBox* VentanaSubrogacion::casilla(QWidget* padre, const QString& nombre, const QString& texto,
@@ -77,9 +78,9 @@ void VentanaSubrogacion::dispone(QWidget* extra, const QList<QWidget*>& marcos, 
     auto* titular = new QGroupBox(this);
     titular->setObjectName(QStringLiteral("vseDatosTitular"));
     auto* g = new QGridLayout(titular);
-    for (QWidget* w : {static_cast<QWidget*>(txtNifSub), static_cast<QWidget*>(txtApell1),
-                       static_cast<QWidget*>(txtApell2), static_cast<QWidget*>(txtNombre), static_cast<QWidget*>(chkSubTot),
-                       static_cast<QWidget*>(chkSubPar)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(txtNifSub), static_cast<QWidget*>(txtApell1), static_cast<QWidget*>(txtApell2),
+          static_cast<QWidget*>(txtNombre), static_cast<QWidget*>(chkSubTot), static_cast<QWidget*>(chkSubPar)})
         w->setParent(titular);
     FieldFactory::fila(g, 0, 0, Complementarias::kEtiquetaCifNif, txtNifSub);
     FieldFactory::fila(g, 0, 2, Complementarias::EtiquetaApellido1(false), txtApell1);
@@ -199,8 +200,10 @@ void VentanaSubrogacion::borra()
 
 void VentanaSubrogacion::deshaz()
 {
-    if (nuevo_) LimpiaDatos();
-    else muestraActual();
+    if (nuevo_)
+        LimpiaDatos();
+    else
+        muestraActual();
 }
 
 void VentanaSubrogacion::herramientaPropia(const QString& id)

@@ -63,10 +63,7 @@ bool tieneTabla(cClaseDatosDAO& datos, const QString& tabla)
 
 }  // namespace
 
-QString FicheroSigpac()
-{
-    return QStringLiteral("SIGPAC%1.MDB").arg(Product::kCampana % 100, 2, 10, QLatin1Char('0'));
-}
+QString FicheroSigpac() { return QStringLiteral("SIGPAC%1.MDB").arg(Product::kCampana % 100, 2, 10, QLatin1Char('0')); }
 
 QString TablaSigpac() { return QStringLiteral("SigPac%1").arg(Product::kCampana); }
 
@@ -148,9 +145,9 @@ Apertura AbreDatosAnteriores(const QString& carpeta, Prompter& prompter, std::un
     Error e;
     datos = AbreCampana(carpeta, Campana::Anterior, prompter, e);
     if (!e) return Apertura::Abierta;
-    return AvisaCampanaNoDisponible(
-               e, ruta, prompter,
-               QStringLiteral("No se podrán recuperar los datos de PAC") + QString::number(Product::kCampana - 1))
+    return AvisaCampanaNoDisponible(e, ruta, prompter,
+                                    QStringLiteral("No se podrán recuperar los datos de PAC") +
+                                        QString::number(Product::kCampana - 1))
                ? Apertura::Sin
                : Apertura::Cancelar;
 }

@@ -26,8 +26,7 @@ QString TablaCampana(const QString& sufijo)
     return QStringLiteral("CAP%1").arg(Product::kCampana % 100, 2, 10, QLatin1Char('0')) + sufijo;
 }
 
-std::unique_ptr<cClaseDatosDAO> AbreCampana(const QString& carpeta, Campana campana, Prompter& prompter,
-                                            Error& error)
+std::unique_ptr<cClaseDatosDAO> AbreCampana(const QString& carpeta, Campana campana, Prompter& prompter, Error& error)
 {
     return AbreFicheroAuxiliar(RutaCampana(carpeta, campana), prompter, error);
 }
@@ -53,8 +52,8 @@ QVariant CampoSolicitudCampana(const cClaseDatosDAO& campana, const QString& col
     return v;
 }
 
-RowList FilasCampana(cClaseDatosDAO& campana, const QString& sufijo, const QString& cifNif,
-                     const QStringList& columnas, Error& error, const QString& orden)
+RowList FilasCampana(cClaseDatosDAO& campana, const QString& sufijo, const QString& cifNif, const QStringList& columnas,
+                     Error& error, const QString& orden)
 {
     const QString tabla = TablaCampana(sufijo);
     QString porOrden = orden;
@@ -69,9 +68,6 @@ RowList FilasCampana(cClaseDatosDAO& campana, const QString& sufijo, const QStri
                              {cifNif}, error);
 }
 
-bool SiNoCampana(const QVariant& valor)
-{
-    return !valor.isNull() && valor.toString() != QLatin1String("N");
-}
+bool SiNoCampana(const QVariant& valor) { return !valor.isNull() && valor.toString() != QLatin1String("N"); }
 
 }  // namespace Funciones

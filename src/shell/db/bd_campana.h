@@ -34,8 +34,7 @@ QString RutaCampana(const QString& carpeta, Campana campana);
 QString TablaCampana(const QString& sufijo);
 
 // Opens the file of the folder read-only into a data object of its own; the failure goes to the caller untold.
-std::unique_ptr<cClaseDatosDAO> AbreCampana(const QString& carpeta, Campana campana, Prompter& prompter,
-                                            Error& error);
+std::unique_ptr<cClaseDatosDAO> AbreCampana(const QString& carpeta, Campana campana, Prompter& prompter, Error& error);
 
 // Tells that the file could not be opened ("No se puede abrir el fichero " and its path, or the text that names a file
 // in the old format) and asks with OK and Cancel, under the warning aviso, whether to go on without it: true for OK.
@@ -49,8 +48,8 @@ QVariant CampoSolicitudCampana(const cClaseDatosDAO& campana, const QString& col
 
 // The applicant's rows of a table with these columns, in the order of the table's first index (the file's own order
 // when it has none), or in the order given. A table or column the file lacks is an error of the read.
-RowList FilasCampana(cClaseDatosDAO& campana, const QString& sufijo, const QString& cifNif,
-                     const QStringList& columnas, Error& error, const QString& orden = {});
+RowList FilasCampana(cClaseDatosDAO& campana, const QString& sufijo, const QString& cifNif, const QStringList& columnas,
+                     Error& error, const QString& orden = {});
 
 // Yes/no columns of parcels: "N" is no, Null is not given (no), anything else yes.
 bool SiNoCampana(const QVariant& valor);

@@ -22,12 +22,18 @@ void walkTopLevel(const QString& text, F&& visit)
             if (c == quote) quote = QChar();
             continue;
         }
-        if (c == u'\'' || c == u'"') quote = c;
-        else if (c == u'[') quote = u']';
-        else if (c == u'`') quote = u'`';
-        else if (c == u'(') ++depth;
-        else if (c == u')') --depth;
-        else if (depth == 0 && !visit(i)) return;
+        if (c == u'\'' || c == u'"')
+            quote = c;
+        else if (c == u'[')
+            quote = u']';
+        else if (c == u'`')
+            quote = u'`';
+        else if (c == u'(')
+            ++depth;
+        else if (c == u')')
+            --depth;
+        else if (depth == 0 && !visit(i))
+            return;
     }
 }
 
@@ -134,9 +140,12 @@ Tipo tipoColumna(const QString& declType, const QVariant& sample)
     const QString t = declType.trimmed().toUpper();
     if (t.isEmpty()) {
         switch (sample.typeId()) {
-        case QMetaType::LongLong: case QMetaType::Int: case QMetaType::Double: return Tipo::Numero;
+        case QMetaType::LongLong:
+        case QMetaType::Int:
+        case QMetaType::Double: return Tipo::Numero;
         case QMetaType::Bool: return Tipo::Booleano;
-        case QMetaType::QDate: case QMetaType::QDateTime: return Tipo::Fecha;
+        case QMetaType::QDate:
+        case QMetaType::QDateTime: return Tipo::Fecha;
         case QMetaType::QByteArray: return Tipo::Otro;
         default: return Tipo::Texto;
         }
@@ -169,9 +178,7 @@ Condicion condicion(const QString& columna, Tipo tipo, const QString& valor)
         return c;
     }
     switch (tipo) {
-    case Tipo::Texto:
-        contiene(c, expr, valor.left(kLongitudMaxima));
-        break;
+    case Tipo::Texto: contiene(c, expr, valor.left(kLongitudMaxima)); break;
     case Tipo::Numero: {
         c.sql = expr + QStringLiteral("=?");
         c.valores << SpanishText::parseNumber(valor).value_or(0.0);
@@ -192,8 +199,7 @@ Condicion condicion(const QString& columna, Tipo tipo, const QString& valor)
         c.sql = expr + (on ? QStringLiteral("=1") : QStringLiteral("=0"));
         break;
     }
-    case Tipo::Otro:
-        break;
+    case Tipo::Otro: break;
     }
     return c;
 }

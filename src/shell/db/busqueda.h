@@ -42,9 +42,9 @@ Tipo tipoColumna(const QString& declType, const QVariant& sample = {});
 inline constexpr int kLongitudMaxima = 255;
 
 struct Condicion {
-    QString sql;                    // over the column; "" when the type adds none
-    QVariantList valores;           // bound in order
-    std::optional<QString> aviso;   // the value cannot be searched: the warning to show, and no search
+    QString sql;                   // over the column; "" when the type adds none
+    QVariantList valores;          // bound in order
+    std::optional<QString> aviso;  // the value cannot be searched: the warning to show, and no search
 };
 // The condition for a typed value on a result column. Text is found anywhere in the column, whole and literally
 // ("%", "_" and any other character are ordinary ones).

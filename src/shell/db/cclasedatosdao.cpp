@@ -135,8 +135,8 @@ QStringList cClaseDatosDAO::ClavePrimerIndice(const QString& tabla, Error& error
         keyColumns.clear();
         Error e;
         // The primary key, in its own order.
-        auto pk = Conexion().cached(
-            QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE pk > 0 ORDER BY pk"), &e);
+        auto pk =
+            Conexion().cached(QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE pk > 0 ORDER BY pk"), &e);
         if (e) return e;
         if (!(e = pk->bindAll({bare}))) {
             while (pk->step() == SQLITE_ROW) keyColumns << pk->column(0).toString();
@@ -176,8 +176,8 @@ RowList cClaseDatosDAO::LeerListaFast(const QString& tabla, const QString& clave
     if (error) return {};
     const QString bare = bareName(tabla);
     if (keyColumns.isEmpty()) {
-        error = sourced(Error::make(3019, QStringLiteral("La tabla ") + bare + QStringLiteral(" no tiene índice")),
-                        source);
+        error =
+            sourced(Error::make(3019, QStringLiteral("La tabla ") + bare + QStringLiteral(" no tiene índice")), source);
         return {};
     }
     QString order;
@@ -242,8 +242,9 @@ Error cClaseDatosDAO::copiaTablaDePlantilla(const QString& tabla, const QString&
                        source);
     const QString file = Paths::findIgnoringCase(plantilla);
     if (!QFileInfo::exists(file))
-        return sourced(Error::make(ErrorNumber::FileNotFound, QStringLiteral("No se encuentra el archivo '%1'.").arg(plantilla)),
-                       source);
+        return sourced(
+            Error::make(ErrorNumber::FileNotFound, QStringLiteral("No se encuentra el archivo '%1'.").arg(plantilla)),
+            source);
     if (isJetFile(file)) return sourced(notSqlite(file, true), source);
 
     const QString schema = QStringLiteral("surcano_plantilla");
@@ -252,8 +253,8 @@ Error cClaseDatosDAO::copiaTablaDePlantilla(const QString& tabla, const QString&
     if (e) return sourced(e, source);
     e = beginImmediate(retry);
     if (!e) {
-        e = db.exec(QStringLiteral("CREATE TABLE main.") + quoted(bare) + QStringLiteral(" AS SELECT * FROM ") + schema +
-                    QLatin1Char('.') + quoted(bare));
+        e = db.exec(QStringLiteral("CREATE TABLE main.") + quoted(bare) + QStringLiteral(" AS SELECT * FROM ") +
+                    schema + QLatin1Char('.') + quoted(bare));
         if (!e) e = commitOrRollback(retry);
         if (e && db.inTransaction()) (void)db.exec(QStringLiteral("ROLLBACK"));
     }

@@ -35,10 +35,8 @@ bool isNumeric(const QVariant& v)
     case QMetaType::Short:
     case QMetaType::UShort:
     case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
+    case QMetaType::Float: return true;
+    default: return false;
     }
 }
 
@@ -389,10 +387,10 @@ bool DataAccess::tryAgain(Retry& retry, const Error& e)
         QThread::msleep(1000);
     ++retry.failures;
     if (retry.failures <= retry.limit) return true;
-    const Answer answer =
-        prompter_ ? prompter_->ask(e.description + QStringLiteral(" ¿Reintentar?"), Buttons::YesNoCancel, Answer::Yes,
-                                   Icon::Question, QStringLiteral("Sucesos"))
-                  : Answer::No;
+    const Answer answer = prompter_
+                              ? prompter_->ask(e.description + QStringLiteral(" ¿Reintentar?"), Buttons::YesNoCancel,
+                                               Answer::Yes, Icon::Question, QStringLiteral("Sucesos"))
+                              : Answer::No;
     if (answer != Answer::Yes) return false;
     retry.failures = 0;
     return true;
@@ -467,23 +465,13 @@ DataAccess::TableInfo* DataAccess::tableInfo(const QString& tabla, Error& error)
     for (int i = 0; i < info->columns.size(); ++i) {
         QVariant empty;
         switch (info->kinds[i]) {
-        case Kind::Integer:
-            empty = 0;
-            break;
-        case Kind::Real:
-            empty = 0.0;
-            break;
-        case Kind::Date:
-            break;
-        case Kind::Boolean:
-            empty = false;
-            break;
-        case Kind::Text:
-            empty = QStringLiteral("");
-            break;
+        case Kind::Integer: empty = 0; break;
+        case Kind::Real: empty = 0.0; break;
+        case Kind::Date: break;
+        case Kind::Boolean: empty = false; break;
+        case Kind::Text: empty = QStringLiteral(""); break;
         case Kind::Memo:
-        case Kind::Other:
-            continue;
+        case Kind::Other: continue;
         }
         const QString& column = info->columns[i];
         const int at = static_cast<int>(info->emptyNames->list.size());
@@ -710,12 +698,9 @@ Error DataAccess::beginWrite(bool transaccion, bool atomic, Scope& scope, Retry&
 Error DataAccess::endWrite(Scope scope, Retry& retry)
 {
     switch (scope) {
-    case Scope::Counted:
-        return commit(retry);
-    case Scope::Own:
-        return commitOrRollback(retry);
-    case Scope::None:
-        break;
+    case Scope::Counted: return commit(retry);
+    case Scope::Own: return commitOrRollback(retry);
+    case Scope::None: break;
     }
     return {};
 }
@@ -816,10 +801,10 @@ QVariant DataAccess::Campo(const QString& tabla, const QString& campo, Error& er
     const Buffer* buffer = findBuffer(tabla);
     const int i = buffer ? buffer->find(campo) : -1;
     if (i < 0) {
-        error = sourced(Error::make(ErrorNumber::FieldNotInBuffer, QStringLiteral("El campo ") + campo +
-                                                                         QStringLiteral(" no existe en la tabla ") +
-                                                                         tabla),
-                        QStringLiteral("CDatos: GetCampo"));
+        error =
+            sourced(Error::make(ErrorNumber::FieldNotInBuffer, QStringLiteral("El campo ") + campo +
+                                                                   QStringLiteral(" no existe en la tabla ") + tabla),
+                    QStringLiteral("CDatos: GetCampo"));
         return {};
     }
     return buffer->values[i];
@@ -853,24 +838,13 @@ Error DataAccess::InicializaTabla(const QString& tabla)
     for (int i = 0; i < info->columns.size(); ++i) {
         const QString& column = info->columns[i];
         switch (info->kinds[i]) {
-        case Kind::Integer:
-            buffer.set(column, 0);
-            break;
-        case Kind::Real:
-            buffer.set(column, 0.0);
-            break;
-        case Kind::Date:
-            buffer.set(column, QVariant());
-            break;
-        case Kind::Boolean:
-            buffer.set(column, false);
-            break;
-        case Kind::Text:
-            buffer.set(column, QStringLiteral(""));
-            break;
+        case Kind::Integer: buffer.set(column, 0); break;
+        case Kind::Real: buffer.set(column, 0.0); break;
+        case Kind::Date: buffer.set(column, QVariant()); break;
+        case Kind::Boolean: buffer.set(column, false); break;
+        case Kind::Text: buffer.set(column, QStringLiteral("")); break;
         case Kind::Memo:
-        case Kind::Other:
-            break;
+        case Kind::Other: break;
         }
     }
     return {};
@@ -996,10 +970,11 @@ Error DataAccess::Nuevo(const QString& tabla, bool transaccion, std::optional<bo
             plan.from.append(i);
             plan.kinds.append(info->kinds[c]);
         }
-        const QString sql = plan.from.isEmpty()
-                                ? QStringLiteral("INSERT INTO ") + quoted(info->name) + QStringLiteral(" DEFAULT VALUES")
-                                : QStringLiteral("INSERT INTO ") + quoted(info->name) + QStringLiteral(" (") +
-                                      columns + QStringLiteral(") VALUES (") + marks + QLatin1Char(')');
+        const QString sql =
+            plan.from.isEmpty()
+                ? QStringLiteral("INSERT INTO ") + quoted(info->name) + QStringLiteral(" DEFAULT VALUES")
+                : QStringLiteral("INSERT INTO ") + quoted(info->name) + QStringLiteral(" (") + columns +
+                      QStringLiteral(") VALUES (") + marks + QLatin1Char(')');
         plan.statement = db_.cached(sql, &e);
         if (e) {
             plan = InsertPlan();
@@ -1057,16 +1032,11 @@ QVariant DataAccess::StoredRow::value(int c) const
 {
     const Cell& k = cells[c];
     switch (k.type) {
-    case SQLITE_INTEGER:
-        return QVariant(static_cast<qlonglong>(k.integer));
-    case SQLITE_FLOAT:
-        return QVariant(k.real);
-    case SQLITE_TEXT:
-        return QVariant(QString::fromUtf8(bytes.constData() + k.offset, k.size));
-    case SQLITE_BLOB:
-        return QVariant(bytes.mid(k.offset, k.size));
-    default:
-        return QVariant();
+    case SQLITE_INTEGER: return QVariant(static_cast<qlonglong>(k.integer));
+    case SQLITE_FLOAT: return QVariant(k.real);
+    case SQLITE_TEXT: return QVariant(QString::fromUtf8(bytes.constData() + k.offset, k.size));
+    case SQLITE_BLOB: return QVariant(bytes.mid(k.offset, k.size));
+    default: return QVariant();
     }
 }
 
@@ -1075,8 +1045,7 @@ bool DataAccess::StoredRow::same(int c, const QVariant& written) const
     // The common cases compared where they lie; the others as values.
     const Cell& k = cells[c];
     switch (k.type) {
-    case SQLITE_NULL:
-        return false;
+    case SQLITE_NULL: return false;
     case SQLITE_INTEGER:
         if (isNumeric(written))
             return isFloating(written) ? static_cast<double>(k.integer) == written.toDouble()
@@ -1090,8 +1059,7 @@ bool DataAccess::StoredRow::same(int c, const QVariant& written) const
             return QAnyStringView::equal(QUtf8StringView(bytes.constData() + k.offset, k.size),
                                          QStringView(*static_cast<const QString*>(written.constData())));
         break;
-    default:
-        break;
+    default: break;
     }
     return sameValue(value(c), written);
 }
@@ -1155,12 +1123,11 @@ Error DataAccess::Actualizar(const QString& tabla, bool transaccion, std::option
 
     Buffer* it = findBuffer(tabla);
     const int idIndex = !it || info->id < 0 ? -1 : it->find(kId);
-    if (idIndex < 0)
-        return sourced(missingId(tabla), source);
+    if (idIndex < 0) return sourced(missingId(tabla), source);
     if (bloquear && info->bloqueo < 0)
-        return sourced(Error::make(ErrorNumber::ItemNotFound,
-                                   QStringLiteral("El campo Bloqueo no existe en la tabla ") + tabla),
-                       source);
+        return sourced(
+            Error::make(ErrorNumber::ItemNotFound, QStringLiteral("El campo Bloqueo no existe en la tabla ") + tabla),
+            source);
     Buffer& buffer = *it;
     const QVariant id = buffer.values[idIndex];
 
@@ -1197,7 +1164,8 @@ Error DataAccess::Actualizar(const QString& tabla, bool transaccion, std::option
 
     // Optimistic check: somebody wrote the row since it was read.
     const int stampIndex = buffer.find(kFecha);
-    if (info->fecha >= 0 && !sameStamp(stampIndex >= 0 ? buffer.values[stampIndex] : QVariant(), stored.value(info->fecha)))
+    if (info->fecha >= 0 &&
+        !sameStamp(stampIndex >= 0 ? buffer.values[stampIndex] : QVariant(), stored.value(info->fecha)))
         return fail(FilaCambiada());
 
     if (bloquear) {
@@ -1205,8 +1173,9 @@ Error DataAccess::Actualizar(const QString& tabla, bool transaccion, std::option
         bool refused = false;
         if ((e = lockRule(holder, refused))) return fail(e);
         if (refused)
-            return fail(Error::make(rules_.lockedNumber, QStringLiteral("Imposible actualizar la fila porque el usuario ") +
-                                                             holder + QStringLiteral(" la bloqueó previamente")));
+            return fail(
+                Error::make(rules_.lockedNumber, QStringLiteral("Imposible actualizar la fila porque el usuario ") +
+                                                     holder + QStringLiteral(" la bloqueó previamente")));
     }
 
     // Stamps are kept to the second: a write's stamp is always later than the stored one (the next second when
@@ -1235,8 +1204,9 @@ Error DataAccess::Actualizar(const QString& tabla, bool transaccion, std::option
         // Only numbers and flags change on their way in; the others are compared as they are.
         const Kind kind = info->kinds[c];
         QVariant converted;
-        const QVariant& written =
-            kind == Kind::Real || kind == Kind::Boolean ? (converted = storedForm(buffer.values[b], kind)) : buffer.values[b];
+        const QVariant& written = kind == Kind::Real || kind == Kind::Boolean
+                                      ? (converted = storedForm(buffer.values[b], kind))
+                                      : buffer.values[b];
         if (!isNullValue(written) && stored.same(c, written)) continue;
         changed.append(c);
         values.append(written);
@@ -1289,8 +1259,7 @@ Error DataAccess::Borrar(const QString& tabla, bool transaccion)
     if (e) return sourced(e, source);
     const Buffer* it = findBuffer(tabla);
     const int idIndex = !it || info->id < 0 ? -1 : it->find(kId);
-    if (idIndex < 0)
-        return sourced(missingId(tabla), source);
+    if (idIndex < 0) return sourced(missingId(tabla), source);
     const QVariant id = it->values[idIndex];
 
     Scope scope;
@@ -1302,16 +1271,16 @@ Error DataAccess::Borrar(const QString& tabla, bool transaccion)
     StoredRow& stored = stored_;
     bool found = false;
     if ((e = readById(*info, id, retry, stored, found))) return fail(e);
-    if (!found)
-        return fail(Error::make(ErrorNumber::RowGone, kTextoFilaBorrada));
+    if (!found) return fail(Error::make(ErrorNumber::RowGone, kTextoFilaBorrada));
     const bool exempt = rules_.exemptD00DEC && info->name.compare(QLatin1String("D00DEC"), Qt::CaseInsensitive) == 0;
     if (!exempt && info->bloqueo >= 0) {
         const QString holder = stored.value(info->bloqueo).toString();
         bool refused = false;
         if ((e = lockRule(holder, refused))) return fail(e);
         if (refused)
-            return fail(Error::make(ErrorNumber::DeleteLocked,
-                                    QStringLiteral("La fila que intenta borrar está bloqueada por el usuario ") + holder));
+            return fail(
+                Error::make(ErrorNumber::DeleteLocked,
+                            QStringLiteral("La fila que intenta borrar está bloqueada por el usuario ") + holder));
     }
     const QString sql = QStringLiteral("DELETE FROM ") + quoted(info->name) + QStringLiteral(" WHERE ") +
                         quoted(info->columns[info->id]) + QStringLiteral("=?");

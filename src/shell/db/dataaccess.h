@@ -34,8 +34,7 @@ private:
 inline const QString kTextoFilaBorrada =
     QStringLiteral("La fila que intenta borrar ha sido eliminada por otro usuario");
 // 9001 of Actualizar: the row was changed since it was read.
-inline const QString kTextoFilaCambiada =
-    QStringLiteral("Los datos han sido previamente modificados por otro usuario");
+inline const QString kTextoFilaCambiada = QStringLiteral("Los datos han sido previamente modificados por otro usuario");
 
 // The row model shared by the two data-access classes: per-table row buffers, reads and writes of a whole row
 // with the writer's stamp, the optimistic check, row locks, retries of busy and locked errors and lists held in
@@ -126,17 +125,17 @@ public:
 protected:
     // Where the two classes differ.
     struct Rules {
-        bool roundDoubles = true;        // doubles written rounded to two decimals, null as 0
-        bool compareLastRowId = true;    // a new Id never repeats the last one
-        bool exemptD00DEC = true;        // delete ignores the lock of D00DEC rows
-        bool memoIsText = false;         // InicializaTabla empties MEMO columns too
+        bool roundDoubles = true;      // doubles written rounded to two decimals, null as 0
+        bool compareLastRowId = true;  // a new Id never repeats the last one
+        bool exemptD00DEC = true;      // delete ignores the lock of D00DEC rows
+        bool memoIsText = false;       // InicializaTabla empties MEMO columns too
         int limitLeerFila = 10;
         int limitNuevo = 10;
         int limitActualizar = 5;
         int limitOther = 5;
         int lockedNumber = ErrorNumber::RowChanged;  // update of a row a connected user locks
-        QString rowGoneUpdateText;       // 9000 of Actualizar
-        QString changedText;             // 9001 of Actualizar
+        QString rowGoneUpdateText;                   // 9000 of Actualizar
+        QString changedText;                         // 9001 of Actualizar
     };
     explicit DataAccess(Rules rules);
 
@@ -203,7 +202,7 @@ protected:
             int position = -1;
         };
         mutable std::array<Recent, 16> recents{};  // by where the caller's text lies
-        quint64 generation = nextGeneration();  // changes with every name added; plans made for it are kept by it
+        quint64 generation = nextGeneration();     // changes with every name added; plans made for it are kept by it
         int find(const QString& name) const;
         static quint64 nextGeneration();
     };
@@ -238,18 +237,18 @@ protected:
     struct InsertPlan {
         quint64 generation = 0;
         std::shared_ptr<SqliteStatement> statement;
-        QList<int> from;   // buffer position of each bound value
-        QList<Kind> kinds; // kind of its column
+        QList<int> from;    // buffer position of each bound value
+        QList<Kind> kinds;  // kind of its column
         int idParameter = -1;
-        QByteArray utf8;   // the texts of the row being written, bound without a copy
+        QByteArray utf8;  // the texts of the row being written, bound without a copy
     };
     struct TableInfo {
-        QString name;              // as the database spells it
+        QString name;  // as the database spells it
         QStringList columns;
         QList<Kind> kinds;
         QHash<NoCase, int> index;
         int id = -1, usuario = -1, fecha = -1, bloqueo = -1;
-        QString selectById;        // SELECT * ... WHERE Id=?
+        QString selectById;  // SELECT * ... WHERE Id=?
         InsertPlan insert;
         quint64 updateGeneration = 0;  // the buffer names updateFrom was made for
         QList<int> updateFrom;         // buffer position of each column, -1 when the buffer lacks it
@@ -299,13 +298,13 @@ protected:
     QString directorio_;
     QString usuario_;
     QHash<NoCase, Buffer> buffers_;
-    mutable QString lastTable_;            // the name findBuffer last looked up, as written
-    mutable Buffer* lastBuffer_ = nullptr; // its buffer; forgotten whenever buffers_ gains or loses one
+    mutable QString lastTable_;             // the name findBuffer last looked up, as written
+    mutable Buffer* lastBuffer_ = nullptr;  // its buffer; forgotten whenever buffers_ gains or loses one
     QHash<NoCase, QVariant> params_;
     QHash<NoCase, std::shared_ptr<TableInfo>> tables_;
     int tablesSchema_ = -1;
     QHash<QString, std::shared_ptr<ReadPlan>> readPlans_;  // by statement text
-    QString lastReadTable_, lastReadCondition_;  // the LeerFila of lastRead_, as written
+    QString lastReadTable_, lastReadCondition_;            // the LeerFila of lastRead_, as written
     std::shared_ptr<ReadPlan> lastRead_;
     StoredRow stored_;  // the row Actualizar or Borrar reads, its room kept from call to call
     qint64 lastRowId_ = 0;

@@ -19,8 +19,9 @@ std::unique_ptr<cClaseDatosDAO>& incidencias()
 void AbreBDIncidencias(Prompter& prompter, const QString& path)
 {
     if (path.isEmpty()) {
-        prompter.message(QStringLiteral("No se encuentra la BD, por favor configura su directorio de Datos Anteriores."),
-                         Icon::Information);
+        prompter.message(
+            QStringLiteral("No se encuentra la BD, por favor configura su directorio de Datos Anteriores."),
+            Icon::Information);
         return;
     }
     SqliteDatabase db;

@@ -34,22 +34,10 @@ struct Padre {
 
 constexpr const char* kPorSolicitud[] = {kCodSol};
 
-constexpr Hijo solo(const char* t)
-{
-    return {t};
-}
-constexpr Hijo soloR(const char* t)
-{
-    return {t, {}, {}, true};
-}
-constexpr Hijo porSol(const char* t)
-{
-    return {t, kPorSolicitud};
-}
-constexpr Hijo porSolR(const char* t)
-{
-    return {t, kPorSolicitud, {}, true};
-}
+constexpr Hijo solo(const char* t) { return {t}; }
+constexpr Hijo soloR(const char* t) { return {t, {}, {}, true}; }
+constexpr Hijo porSol(const char* t) { return {t, kPorSolicitud}; }
+constexpr Hijo porSolR(const char* t) { return {t, kPorSolicitud, {}, true}; }
 
 // clang-format off
 // ---- Dependants deleted, in order; the lists the key update shares are named kCascada ----

@@ -15,14 +15,8 @@ const QString kLetrasNif = QStringLiteral("TRWAGMYFPDXBNJZSQVHLCKE");
 const QString kCrLfCodigos = QStringLiteral("\r\n");
 
 // The splitting of a CIF/NIF knows the 26 plain letters only (no Ñ).
-bool esLetraSimple(QChar c)
-{
-    return c >= QLatin1Char('A') && c <= QLatin1Char('Z');
-}
-bool esCifra(QChar c)
-{
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
+bool esLetraSimple(QChar c) { return c >= QLatin1Char('A') && c <= QLatin1Char('Z'); }
+bool esCifra(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
 bool todoCifras(const QString& s)
 {
@@ -31,10 +25,7 @@ bool todoCifras(const QString& s)
     return true;
 }
 
-int cifra(QChar c)
-{
-    return c.unicode() - '0';
-}
+int cifra(QChar c) { return c.unicode() - '0'; }
 
 // The number that a digit text spells, modulo 23, whatever its length.
 int restoEntre23(const QString& digitos)
@@ -70,10 +61,7 @@ QString comoNumero(const QString& texto)
     return t.isEmpty() ? QStringLiteral("0") : t;
 }
 
-QString ceros(const QString& texto, int ancho)
-{
-    return texto.trimmed().rightJustified(ancho, QLatin1Char('0'));
-}
+QString ceros(const QString& texto, int ancho) { return texto.trimmed().rightJustified(ancho, QLatin1Char('0')); }
 
 // The check digit (character 4) of a national ear tag "ES" + 12 digits.
 bool controlCrotalCorrecto(const QString& crotal)
@@ -106,10 +94,7 @@ bool crotalExtranjero(const QString& crotal)
 }
 
 // Two digits as a number; 0 when they are not digits.
-int numeroDosCifras(const QString& texto)
-{
-    return texto.size() == 2 && todoCifras(texto) ? texto.toInt() : 0;
-}
+int numeroDosCifras(const QString& texto) { return texto.size() == 2 && todoCifras(texto) ? texto.toInt() : 0; }
 
 }  // namespace
 
@@ -166,8 +151,8 @@ bool CompruebaCifNif(const QString& cifNif, bool& esCif, bool silencioso, bool p
         if (kLetrasCif.contains(primero)) {
             esCif = true;
         } else if (!kLetrasEspeciales.contains(primero)) {
-            motivos += QStringLiteral("* Primer carácter [") + primero + QStringLiteral("] no corresponde a") + kCrLfCodigos +
-                       QStringLiteral("  una clave de forma jurídica ni clase de Entidad.");
+            motivos += QStringLiteral("* Primer carácter [") + primero + QStringLiteral("] no corresponde a") +
+                       kCrLfCodigos + QStringLiteral("  una clave de forma jurídica ni clase de Entidad.");
             sinClasificar = true;
         }
         if (esLetraSimple(ultimo)) {
@@ -238,7 +223,8 @@ bool CompruebaCifNif(const QString& cifNif, bool& esCif, bool silencioso, bool p
                           : esCif       ? QStringLiteral("CIF")
                                         : QStringLiteral("NIF");
     muestra(prompter, silencioso,
-            clase + QStringLiteral(" (") + t + QStringLiteral(") no parece correcto, debido a:") + kCrLfCodigos + motivos);
+            clase + QStringLiteral(" (") + t + QStringLiteral(") no parece correcto, debido a:") + kCrLfCodigos +
+                motivos);
     return false;
 }
 
@@ -276,17 +262,17 @@ bool CoincideFormato(const QString& texto, const QString& formato)
     for (qsizetype i = 0; i < texto.size(); ++i) {
         const QChar c = texto.at(i);
         switch (formato.at(i).unicode()) {
-            case '9':
-                if (!EsDigito(c)) return false;
-                break;
-            case 'A':
-                if (!EsLetra(c)) return false;
-                break;
-            case 'B':
-                if (!EsLetra(c) && c != QLatin1Char(' ')) return false;
-                break;
-            default:
-                if (c != formato.at(i)) return false;
+        case '9':
+            if (!EsDigito(c)) return false;
+            break;
+        case 'A':
+            if (!EsLetra(c)) return false;
+            break;
+        case 'B':
+            if (!EsLetra(c) && c != QLatin1Char(' ')) return false;
+            break;
+        default:
+            if (c != formato.at(i)) return false;
         }
     }
     return true;

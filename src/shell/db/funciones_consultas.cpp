@@ -26,9 +26,9 @@ Error CrearTablaParametros(SqliteDatabase& db, const QString& codigo)
                            QString(), where);
     }
     Error e;
-    const QVariant found = db.scalar(
-        QStringLiteral("SELECT tbl_name FROM sqlite_master WHERE tbl_name = ? COLLATE NOCASE"),
-        {TabParams::tableName(codigo)}, &e);
+    const QVariant found =
+        db.scalar(QStringLiteral("SELECT tbl_name FROM sqlite_master WHERE tbl_name = ? COLLATE NOCASE"),
+                  {TabParams::tableName(codigo)}, &e);
     if (e) return e.at(QString(), where);
     if (found.isValid()) return {};
 
@@ -39,8 +39,7 @@ Error CrearTablaParametros(SqliteDatabase& db, const QString& codigo)
     if ((e = db.execScript(begin))) return e.at(QString(), where);
     e = db.execScript(TabParams::creationScript(codigo));
     if (e) {
-        db.execScript(outer ? QStringLiteral("ROLLBACK")
-                            : QStringLiteral("ROLLBACK TO tabparams; RELEASE tabparams"));
+        db.execScript(outer ? QStringLiteral("ROLLBACK") : QStringLiteral("ROLLBACK TO tabparams; RELEASE tabparams"));
         return e.at(QString(), where);
     }
     if ((e = db.execScript(outer ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE tabparams")))) {

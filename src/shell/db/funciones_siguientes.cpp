@@ -69,8 +69,8 @@ long SiguienteParcelaAgricolaCatastral(cClaseDatosADO& datos, const QString& cif
 
 int SiguienteNumeroPA(cClaseDatosADO& datos, int impreso, const QString& cifNif, int solicitud, bool modificacion)
 {
-    QString sql = QStringLiteral(
-        "select max(fPAgNumPA) from d00PAg where fPAgCifNif=? and fPAgCodSol=? and fPAgNumImp=?");
+    QString sql =
+        QStringLiteral("select max(fPAgNumPA) from d00PAg where fPAgCifNif=? and fPAgCodSol=? and fPAgNumImp=?");
     if (modificacion) sql += QStringLiteral(" and fPAgNumPA>1500");
     const int none = modificacion ? 1501 : 1;
     Error e;
@@ -110,8 +110,10 @@ QString NombreTipoDato(int tipo)
     case 17: return QStringLiteral("Byte");
     case 72: return QStringLiteral("Id de replica");
     case 131: return QStringLiteral("Decimal");
-    case 200: case 202: return QStringLiteral("Texto");
-    case 201: case 203: return QStringLiteral("Memo");
+    case 200:
+    case 202: return QStringLiteral("Texto");
+    case 201:
+    case 203: return QStringLiteral("Memo");
     case 205: return QStringLiteral("Objeto OLE - campo binario");
     default: return QString::number(tipo);
     }

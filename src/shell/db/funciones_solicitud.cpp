@@ -73,10 +73,10 @@ bool LeerDatosSolicitud(cClaseDatosADO& datos, const QString& cifNif, int numero
 {
     Error e;
     for (const char* tabla : kCabecerasLeidas) {
-        (void)datos.LeerFila(
-            QLatin1String(tabla),
-            columna(tabla, "CIFNIF") + QStringLiteral(" = ? AND ") + columna(tabla, "CODSOL") + QStringLiteral(" = ?"),
-            {cifNif, numero}, e);
+        (void)datos.LeerFila(QLatin1String(tabla),
+                             columna(tabla, "CIFNIF") + QStringLiteral(" = ? AND ") + columna(tabla, "CODSOL") +
+                                 QStringLiteral(" = ?"),
+                             {cifNif, numero}, e);
         if (e) return false;
     }
     (void)datos.LeerFila(QStringLiteral("M00IAG"), QStringLiteral("CLAVE = ?"), {QStringLiteral("1")}, e);
@@ -101,16 +101,15 @@ bool HayDeclaracionGanadera(const cClaseDatosADO& datos, Error& error)
 int TotalImpresos(const cClaseDatosADO& datos, Error& error)
 {
     static constexpr const char* kFormularios[] = {
-        "FIMPNDG",   "FIMPNDER",  "FIMPNDERDE", "FIMPNPAC1",    "FIMPNCAS",     "FIMPNDOC", "FIMPNMOD1",
-        "FIMPNMCAS", "FIMPNPGR",  "FIMPNVN0",   "FIMPNICR",     "FIMPNSOL",     "FIMPNSUB", "FIMPNAUT",
-        "FIMPNRAS",  "FIMPNGANA", "FIMPNLISTC", "FIMPNCOM",     "FIMPNFOR2080", "FIMPNFOR1257", "FIMPNSFO",
-        "FIMPNCER",  "FIMPNOVCAL", "FIMPNLAC",  "FIMPNREM",     "FIMPNMGEN",    "FIMPNMDOC"};
+        "FIMPNDG",   "FIMPNDER",   "FIMPNDERDE", "FIMPNPAC1", "FIMPNCAS",     "FIMPNDOC",     "FIMPNMOD1",
+        "FIMPNMCAS", "FIMPNPGR",   "FIMPNVN0",   "FIMPNICR",  "FIMPNSOL",     "FIMPNSUB",     "FIMPNAUT",
+        "FIMPNRAS",  "FIMPNGANA",  "FIMPNLISTC", "FIMPNCOM",  "FIMPNFOR2080", "FIMPNFOR1257", "FIMPNSFO",
+        "FIMPNCER",  "FIMPNOVCAL", "FIMPNLAC",   "FIMPNREM",  "FIMPNMGEN",    "FIMPNMDOC"};
     error = {};
     int total = 0;
     for (const char* campo : kFormularios) {
         const QVariant v = datos.Campo(QStringLiteral("D00IMP"), QLatin1String(campo), error);
-        if (!error && v.isNull())
-            error = Error::make(94, QStringLiteral("Uso no válido de Null"));
+        if (!error && v.isNull()) error = Error::make(94, QStringLiteral("Uso no válido de Null"));
         if (error) {
             error.at(QStringLiteral("Funciones"), QStringLiteral("TotalImpresos"));
             return 0;
@@ -128,8 +127,8 @@ int TotalImpresos(const cClaseDatosADO& datos, Prompter& prompter)
     return total;
 }
 
-bool TieneFilaSolicitud(cClaseDatosADO& datos, const QString& tabla, const QString& cifNif, int solicitud,
-                        Error& error, const QString& condicion, const QVariantList& valores)
+bool TieneFilaSolicitud(cClaseDatosADO& datos, const QString& tabla, const QString& cifNif, int solicitud, Error& error,
+                        const QString& condicion, const QVariantList& valores)
 {
     // Table names are the program's own; only values are bound.
     const QString pre = QLatin1Char('F') + tabla.mid(3, 3);
@@ -161,8 +160,8 @@ bool ProcedeDelDelimitador(const QVariant& valorControl)
 
 bool ProcedeDelDelimitador(cClaseDatosADO& datos, const QString& cifNif, int solicitud, Error& error)
 {
-    const RowList dec = datos.LeerLista(QStringLiteral("SELECT FDECDCDG FROM D00DEC WHERE FDECCIFNIF=? AND FDECCODSOL=?"),
-                                        {cifNif, solicitud}, error);
+    const RowList dec = datos.LeerLista(
+        QStringLiteral("SELECT FDECDCDG FROM D00DEC WHERE FDECCIFNIF=? AND FDECCODSOL=?"), {cifNif, solicitud}, error);
     return !error && !dec.isEmpty() && ProcedeDelDelimitador(dec.value(0, 0));
 }
 
@@ -188,16 +187,11 @@ QString TipoImpreso(const QVariant& numero, bool corto)
 QString NombreEstadoSolicitud(int estado)
 {
     switch (EstadoSolicitud(estado)) {
-        case EstadoSolicitud::Abierta:
-            return QStringLiteral("ABIERTA");
-        case EstadoSolicitud::ListaParaImprimir:
-            return QStringLiteral("LISTA PARA IMPRIMIR");
-        case EstadoSolicitud::Cerrada:
-            return QStringLiteral("CERRADA");
-        case EstadoSolicitud::RemesadaDisco:
-            return QStringLiteral("REMESADA");
-        case EstadoSolicitud::RemesadaTelematica:
-            return QStringLiteral("REMESADA TELEMATICAMENTE");
+    case EstadoSolicitud::Abierta: return QStringLiteral("ABIERTA");
+    case EstadoSolicitud::ListaParaImprimir: return QStringLiteral("LISTA PARA IMPRIMIR");
+    case EstadoSolicitud::Cerrada: return QStringLiteral("CERRADA");
+    case EstadoSolicitud::RemesadaDisco: return QStringLiteral("REMESADA");
+    case EstadoSolicitud::RemesadaTelematica: return QStringLiteral("REMESADA TELEMATICAMENTE");
     }
     return {};
 }

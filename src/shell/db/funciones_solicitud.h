@@ -35,8 +35,8 @@ int TotalImpresos(const cClaseDatosADO& datos, Prompter& prompter);
 
 // Whether the application has a row in one of its tables ("D00CTR": FCTRCIFNIF, FCTRCODSOL), with an optional
 // further condition (" AND FTSUMEDIDA=?") and its values. False with the error set on a failed read.
-bool TieneFilaSolicitud(cClaseDatosADO& datos, const QString& tabla, const QString& cifNif, int solicitud,
-                        Error& error, const QString& condicion = {}, const QVariantList& valores = {});
+bool TieneFilaSolicitud(cClaseDatosADO& datos, const QString& tabla, const QString& cifNif, int solicitud, Error& error,
+                        const QString& condicion = {}, const QVariantList& valores = {});
 // Whether the application has a parcel of one of the products.
 bool TieneParcelaDeProducto(cClaseDatosADO& datos, const QString& cifNif, int solicitud, const QStringList& productos,
                             Error& error);

@@ -108,7 +108,8 @@ bool holdsProgramTables(SqliteDatabase& db)
 QString programTableAsView(SqliteDatabase& db, Error* error)
 {
     Error e;
-    SqliteStatement st = db.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'view' ORDER BY name"), &e);
+    SqliteStatement st =
+        db.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'view' ORDER BY name"), &e);
     int rc = SQLITE_DONE;
     QString found;
     while (!e && found.isEmpty() && (rc = st.step()) == SQLITE_ROW) {

@@ -14,7 +14,7 @@
 namespace {
 // Error numbers of busy and locked results, kept apart from the other SQLite codes.
 constexpr int kBusyNumber = ErrorNumber::Locked;
-}
+}  // namespace
 
 namespace Sqlite {
 
@@ -77,9 +77,7 @@ Error SqliteStatement::bind(int index, const QVariant& value)
         rc = sqlite3_bind_null(stmt_, index);
     } else {
         switch (value.typeId()) {
-        case QMetaType::Bool:
-            rc = sqlite3_bind_int(stmt_, index, value.toBool() ? 1 : 0);
-            break;
+        case QMetaType::Bool: rc = sqlite3_bind_int(stmt_, index, value.toBool() ? 1 : 0); break;
         case QMetaType::Int:
         case QMetaType::UInt:
         case QMetaType::Long:
@@ -88,17 +86,13 @@ Error SqliteStatement::bind(int index, const QVariant& value)
         case QMetaType::UShort:
         case QMetaType::Char:
         case QMetaType::SChar:
-        case QMetaType::UChar:
-            rc = sqlite3_bind_int64(stmt_, index, value.toLongLong());
-            break;
+        case QMetaType::UChar: rc = sqlite3_bind_int64(stmt_, index, value.toLongLong()); break;
         case QMetaType::ULong:
         case QMetaType::ULongLong:
             rc = sqlite3_bind_int64(stmt_, index, static_cast<sqlite3_int64>(value.toULongLong()));
             break;
         case QMetaType::Double:
-        case QMetaType::Float:
-            rc = sqlite3_bind_double(stmt_, index, value.toDouble());
-            break;
+        case QMetaType::Float: rc = sqlite3_bind_double(stmt_, index, value.toDouble()); break;
         case QMetaType::QByteArray: {
             const QByteArray b = value.toByteArray();
             rc = sqlite3_bind_blob(stmt_, index, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
@@ -158,10 +152,8 @@ QString SqliteStatement::columnDeclType(int i) const
 QVariant SqliteStatement::column(int i) const
 {
     switch (sqlite3_column_type(stmt_, i)) {
-    case SQLITE_INTEGER:
-        return QVariant(static_cast<qlonglong>(sqlite3_column_int64(stmt_, i)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(stmt_, i));
+    case SQLITE_INTEGER: return QVariant(static_cast<qlonglong>(sqlite3_column_int64(stmt_, i)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(stmt_, i));
     case SQLITE_TEXT: {
         const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
         return QVariant(QString::fromUtf8(p, sqlite3_column_bytes(stmt_, i)));
@@ -170,8 +162,7 @@ QVariant SqliteStatement::column(int i) const
         const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt_, i));
         return QVariant(QByteArray(p, sqlite3_column_bytes(stmt_, i)));
     }
-    default:
-        return QVariant();
+    default: return QVariant();
     }
 }
 
@@ -192,7 +183,9 @@ Error SqliteStatement::execute()
 SqliteDatabase::~SqliteDatabase() { close(); }
 
 SqliteDatabase::SqliteDatabase(SqliteDatabase&& other) noexcept
-    : db_(other.db_), path_(std::move(other.path_)), cache_(std::move(other.cache_)),
+    : db_(other.db_),
+      path_(std::move(other.path_)),
+      cache_(std::move(other.cache_)),
       cancelCheck_(std::move(other.cancelCheck_))
 {
     other.db_ = nullptr;
@@ -250,15 +243,9 @@ Error SqliteDatabase::open(const QString& path, Mode mode)
     // cost the validation run a twentieth of its time, three locks for each value read).
     int flags = SQLITE_OPEN_NOMUTEX;
     switch (mode) {
-    case Mode::ExistingReadWrite:
-        flags |= SQLITE_OPEN_READWRITE;
-        break;
-    case Mode::ExistingReadOnly:
-        flags |= SQLITE_OPEN_READONLY;
-        break;
-    case Mode::Create:
-        flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-        break;
+    case Mode::ExistingReadWrite: flags |= SQLITE_OPEN_READWRITE; break;
+    case Mode::ExistingReadOnly: flags |= SQLITE_OPEN_READONLY; break;
+    case Mode::Create: flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE; break;
     }
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
@@ -294,8 +281,8 @@ Error SqliteDatabase::applySharedFileSettings(int busyTimeoutMs, int busyRetries
     Error e;
     for (int attempt = 0; attempt <= busyRetries; ++attempt) {
         if (attempt > 0) QThread::msleep(static_cast<unsigned long>(busyTimeoutMs));
-        e = execScript(QStringLiteral(
-            "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; SELECT count(*) FROM sqlite_master;"));
+        e = execScript(
+            QStringLiteral("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; SELECT count(*) FROM sqlite_master;"));
         if (!e || !Sqlite::isBusyError(e)) break;
     }
     return e;

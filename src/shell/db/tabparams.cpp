@@ -84,7 +84,8 @@ Error updateStatement(const QString& userCode, const Parameters& parameters, QSt
         values << storedValue(value);
     }
     if (!sets.isEmpty())
-        sql = QStringLiteral("UPDATE ") + tableName(userCode) + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "));
+        sql =
+            QStringLiteral("UPDATE ") + tableName(userCode) + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "));
     return {};
 }
 

@@ -117,9 +117,6 @@ Error InitInformes()
     return error;
 }
 
-const FormatoPagina& formatoPagina()
-{
-    return current();
-}
+const FormatoPagina& formatoPagina() { return current(); }
 
 }  // namespace Funciones

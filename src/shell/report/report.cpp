@@ -57,10 +57,7 @@ QVariant ReportRows::value(int row, int column) const
 ReportControl::ReportControl(ControlKind kind, QString name) : kind(kind), name(std::move(name)) {}
 ReportControl::~ReportControl() = default;
 
-void ReportControl::setValue(const QVariant& value)
-{
-    text = SpanishText::formatValue(value, format);
-}
+void ReportControl::setValue(const QVariant& value) { text = SpanishText::formatValue(value, format); }
 
 void ReportControl::clear()
 {
@@ -425,8 +422,8 @@ bool Report::printSection(ReportSection& section, bool isDetail, bool keepWithNe
     const bool after = section.newPage == NewPage::After || section.newPage == NewPage::BeforeAfter;
     // Headings held back stand above this section and move to a new page with it.
     const bool bodyEmpty = y_ <= bodyTop_;
-    if (breakPending_ || ((section.newPage == NewPage::Before || section.newPage == NewPage::BeforeAfter) &&
-                          !bodyEmpty) ||
+    if (breakPending_ ||
+        ((section.newPage == NewPage::Before || section.newPage == NewPage::BeforeAfter) && !bodyEmpty) ||
         (!section.splits && y_ + heldHeight_ + h > bodyBottom_ + 0.5 && !bodyEmpty)) {
         breakPage();
         if (stopped_) return false;
@@ -555,9 +552,7 @@ double Report::layoutSection(ReportSection& section, std::vector<PageItem>& out)
                 item.late = PageItem::Late::PageCount;
                 item.lateFormat = c.format;
                 break;
-            case Summary::None:
-                item.text = c.text;
-                break;
+            case Summary::None: item.text = c.text; break;
             }
             if (c.canGrow && c.style.wrap && !item.text.isEmpty()) {
                 const double need = ReportRender::wrappedHeight(c.style.font, c.width, item.text);
@@ -571,9 +566,7 @@ double Report::layoutSection(ReportSection& section, std::vector<PageItem>& out)
             item.kind = PageItem::Kind::Line;
             bottom = std::max(c.y1(), c.y2());
             break;
-        case ControlKind::Shape:
-            item.kind = PageItem::Kind::Rect;
-            break;
+        case ControlKind::Shape: item.kind = PageItem::Kind::Rect; break;
         case ControlKind::Image:
             if (c.picture.isNull()) continue;
             item.kind = PageItem::Kind::Image;

@@ -76,7 +76,7 @@ public:
     ControlKind kind;
     QString name;
     double left = 0, top = 0, width = 0, height = 0;
-    QString text;       // caption of a label, value of a field, data of a barcode
+    QString text;  // caption of a label, value of a field, data of a barcode
     ItemStyle style;
     bool visible = true;
     bool canGrow = false;  // a wrapped text box grows to its text; a sub-report always grows to its block

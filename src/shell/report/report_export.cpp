@@ -142,7 +142,7 @@ QByteArray rtf(const ReportDocument& doc)
         const QString family = ReportRender::family(s.font.name);
         const QString face = family.endsWith(QLatin1String("Serif"))  ? QStringLiteral("Times New Roman")
                              : family.endsWith(QLatin1String("Mono")) ? QStringLiteral("Courier New")
-                                                                       : QStringLiteral("Arial");
+                                                                      : QStringLiteral("Arial");
         if (!fonts.contains(face)) fonts << face;
         fontOf.push_back(int(fonts.indexOf(face)));
     }
@@ -158,8 +158,8 @@ QByteArray rtf(const ReportDocument& doc)
     // The paper as it lies: a landscape sheet is already the wide way round.
     out += "\\paperw" + twips(doc.paperWidth) + "\\paperh" + twips(doc.paperHeight);
     if (doc.orientation == Orientation::Landscape) out += "\\landscape";
-    out += "\\margl" + twips(doc.marginLeft) + "\\margr" + twips(doc.marginRight) + "\\margt" +
-           twips(doc.marginTop) + "\\margb" + twips(doc.marginBottom) + "\r\n";
+    out += "\\margl" + twips(doc.marginLeft) + "\\margr" + twips(doc.marginRight) + "\\margt" + twips(doc.marginTop) +
+           "\\margb" + twips(doc.marginBottom) + "\r\n";
 
     std::vector<const QFontMetricsF*> metrics(doc.styles.size(), nullptr);
     auto metricsOf = [&](int style) -> const QFontMetricsF& {
@@ -226,8 +226,10 @@ QByteArray rtf(const ReportDocument& doc)
             for (size_t i = 0; i < items.size(); ++i) {
                 const PageItem* item = items[i];
                 const ItemStyle& s = doc.styles[size_t(item->style)];
-                if (tabbed[i]) out += "\\tab";
-                else if (i > 0) out += ' ';
+                if (tabbed[i])
+                    out += "\\tab";
+                else if (i > 0)
+                    out += ' ';
                 out += "{\\f" + QByteArray::number(fontOf[size_t(item->style)]) + "\\fs" +
                        QByteArray::number(qRound(s.font.size * 2));
                 if (s.font.bold) out += "\\b";

@@ -10,8 +10,7 @@ constexpr double kTitleLeft = 1800;
 constexpr double kHeadingTop = 1260;
 }  // namespace
 
-ListingReport::ListingReport(const QString& name, Orientation orient, const QString& titulo2,
-                             const QString& titulo3)
+ListingReport::ListingReport(const QString& name, Orientation orient, const QString& titulo2, const QString& titulo3)
     : Report(name), headings_(&pageHeader), headingTop_(kHeadingTop)
 {
     orientation = orient;
@@ -96,8 +95,9 @@ void ListingReport::reportStart() { Funciones::FormatoInforme(*this, keepDetailF
 void ListingReport::formatPageFooter()
 {
     // "Página: n de m" centred in the footer, each part as wide as its text (m taken as wide as n).
-    ReportControl* parts[] = {pageFooter.find(QStringLiteral("lblPagina")), pageFooter.find(QStringLiteral("txtPagina")),
-                              pageFooter.find(QStringLiteral("lblDe")), pageFooter.find(QStringLiteral("txtPaginas"))};
+    ReportControl* parts[] = {pageFooter.find(QStringLiteral("lblPagina")),
+                              pageFooter.find(QStringLiteral("txtPagina")), pageFooter.find(QStringLiteral("lblDe")),
+                              pageFooter.find(QStringLiteral("txtPaginas"))};
     for (ReportControl* c : parts)
         if (!c) return;
     ReportControl number(ControlKind::Field, {});

@@ -7,9 +7,8 @@ size_t qHash(const ItemStyle& s, size_t seed)
     QtPrivate::QHashCombine combine;
     seed = combine(seed, s.font.name);
     seed = combine(seed, s.font.size);
-    seed = combine(seed, int(s.font.bold) | int(s.font.italic) << 1 | int(s.font.underline) << 2 |
-                             int(s.wrap) << 3 | int(s.border) << 4 | int(s.stretch) << 5 | int(s.align) << 6 |
-                             int(s.valign) << 8);
+    seed = combine(seed, int(s.font.bold) | int(s.font.italic) << 1 | int(s.font.underline) << 2 | int(s.wrap) << 3 |
+                             int(s.border) << 4 | int(s.stretch) << 5 | int(s.align) << 6 | int(s.valign) << 8);
     seed = combine(seed, s.charAdvance);
     seed = combine(seed, s.lineWidth);
     seed = combine(seed, s.fill.isValid() ? s.fill.rgba() : 0u);

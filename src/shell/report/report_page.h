@@ -30,12 +30,12 @@ struct ItemStyle {
     ReportFont font;
     Align align = Align::Left;
     VAlign valign = VAlign::Top;
-    bool wrap = false;         // word wrap inside the box (else one line, clipped to the box)
-    double charAdvance = 0;    // twips per character for values spaced into pre-printed boxes; 0: normal text
-    double lineWidth = 15;     // twips, lines and borders
-    bool border = false;       // text boxes: a frame around the box
-    QColor fill;               // shapes and text boxes: invalid means none
-    bool stretch = true;       // images: stretch to the box, else keep the picture's aspect ratio
+    bool wrap = false;       // word wrap inside the box (else one line, clipped to the box)
+    double charAdvance = 0;  // twips per character for values spaced into pre-printed boxes; 0: normal text
+    double lineWidth = 15;   // twips, lines and borders
+    bool border = false;     // text boxes: a frame around the box
+    QColor fill;             // shapes and text boxes: invalid means none
+    bool stretch = true;     // images: stretch to the box, else keep the picture's aspect ratio
 
     bool operator==(const ItemStyle&) const = default;
 };
@@ -46,11 +46,11 @@ struct PageItem {
     // Text whose value is only known when the report ends (the page count).
     enum class Late : quint8 { None, PageCount };
 
-    QRectF rect;       // a line runs from rect.topLeft() to rect.bottomRight()
-    QString text;      // text, or the barcode's data
-    QString name;      // name of the control that placed it
-    qint32 style = 0;  // index into the document's styles
-    qint32 image = -1; // index into the document's images
+    QRectF rect;        // a line runs from rect.topLeft() to rect.bottomRight()
+    QString text;       // text, or the barcode's data
+    QString name;       // name of the control that placed it
+    qint32 style = 0;   // index into the document's styles
+    qint32 image = -1;  // index into the document's images
     Kind kind = Kind::Text;
     Late late = Late::None;
     QString lateFormat;  // number pattern of a late value
@@ -64,7 +64,7 @@ class ReportDocument {
 public:
     QString title;  // job name and window caption
     Orientation orientation = Orientation::Portrait;
-    double paperWidth = 11906;   // twips, as the paper lies (A4 portrait by default)
+    double paperWidth = 11906;  // twips, as the paper lies (A4 portrait by default)
     double paperHeight = 16838;
     double marginLeft = 0, marginTop = 0, marginRight = 0, marginBottom = 0;
     std::vector<ReportPage> pages;

@@ -49,9 +49,7 @@ public:
             textPen_ = false;
         }
         switch (item.kind) {
-        case PageItem::Kind::Text:
-            text(item, s);
-            break;
+        case PageItem::Kind::Text: text(item, s); break;
         case PageItem::Kind::Line:
             p_.setPen(QPen(Qt::black, s.lineWidth, Qt::SolidLine, Qt::FlatCap));
             p_.drawLine(item.rect.topLeft(), item.rect.bottomRight());
@@ -62,12 +60,8 @@ public:
             p_.drawRect(item.rect);
             p_.setBrush(Qt::NoBrush);
             break;
-        case PageItem::Kind::Image:
-            image(item, s);
-            break;
-        case PageItem::Kind::Barcode:
-            barcode(item);
-            break;
+        case PageItem::Kind::Image: image(item, s); break;
+        case PageItem::Kind::Barcode: barcode(item); break;
         }
     }
 
@@ -127,12 +121,9 @@ private:
         const double lineHeight = fm.ascent() + fm.descent();
         auto baseline = [&](double h) {
             switch (s.valign) {
-            case VAlign::Middle:
-                return r.top() + (h - lineHeight) / 2 + fm.ascent();
-            case VAlign::Bottom:
-                return r.top() + h - fm.descent();
-            case VAlign::Top:
-                break;
+            case VAlign::Middle: return r.top() + (h - lineHeight) / 2 + fm.ascent();
+            case VAlign::Bottom: return r.top() + h - fm.descent();
+            case VAlign::Top: break;
             }
             return r.top() + fm.ascent();
         };
@@ -151,10 +142,12 @@ private:
         }
         if (s.wrap) {
             int flags = Qt::TextWordWrap;
-            flags |= s.align == Align::Center ? Qt::AlignHCenter : s.align == Align::Right ? Qt::AlignRight
-                                                                                            : Qt::AlignLeft;
-            flags |= s.valign == VAlign::Middle ? Qt::AlignVCenter : s.valign == VAlign::Bottom ? Qt::AlignBottom
-                                                                                                : Qt::AlignTop;
+            flags |= s.align == Align::Center  ? Qt::AlignHCenter
+                     : s.align == Align::Right ? Qt::AlignRight
+                                               : Qt::AlignLeft;
+            flags |= s.valign == VAlign::Middle   ? Qt::AlignVCenter
+                     : s.valign == VAlign::Bottom ? Qt::AlignBottom
+                                                  : Qt::AlignTop;
             p_.drawText(r, flags, item.text);
             return;
         }
@@ -162,8 +155,10 @@ private:
         if (shape(item.style, f, item.text, w) && w <= r.width() + 1) {
             // The usual case: it fits, and goes to the page's glyph run.
             double x = r.left();
-            if (s.align == Align::Right) x = r.right() - w;
-            else if (s.align == Align::Center) x = r.left() + (r.width() - w) / 2;
+            if (s.align == Align::Right)
+                x = r.right() - w;
+            else if (s.align == Align::Center)
+                x = r.left() + (r.width() - w) / 2;
             queue(item.style, QPointF(x, baseline(r.height())));
             return;
         }
@@ -300,13 +295,15 @@ private:
 
 FittedLine fitLine(const QFontMetricsF& fm, const QRectF& box, Align align, const QString& text)
 {
-    constexpr double kSlack = 1;        // twips of rounding a text may pass its box by
+    constexpr double kSlack = 1;         // twips of rounding a text may pass its box by
     constexpr double kLeastScale = 0.7;  // narrower than this a squeezed text no longer reads well
     const double w = fm.horizontalAdvance(text);
     FittedLine line{text, box.left(), 1};
     if (w <= box.width() + kSlack) {
-        if (align == Align::Right) line.x = box.right() - w;
-        else if (align == Align::Center) line.x = box.left() + (box.width() - w) / 2;
+        if (align == Align::Right)
+            line.x = box.right() - w;
+        else if (align == Align::Center)
+            line.x = box.left() + (box.width() - w) / 2;
         return line;
     }
     if (align == Align::Left) {
@@ -314,8 +311,10 @@ FittedLine fitLine(const QFontMetricsF& fm, const QRectF& box, Align align, cons
         qsizetype lo = 0, hi = text.size() - 1;
         while (lo < hi) {
             const qsizetype mid = (lo + hi + 1) / 2;
-            if (fm.horizontalAdvance(text.left(mid)) <= box.width() + kSlack) lo = mid;
-            else hi = mid - 1;
+            if (fm.horizontalAdvance(text.left(mid)) <= box.width() + kSlack)
+                lo = mid;
+            else
+                hi = mid - 1;
         }
         if (lo > 0 && text[lo - 1].isHighSurrogate()) --lo;
         line.text = text.left(lo);
@@ -394,7 +393,7 @@ Error writePdf(const ReportDocument& document, const QString& path)
     QPdfWriter writer(path);
     writer.setPageSize(pageSize(document));
     writer.setPageOrientation(document.orientation == Orientation::Landscape ? QPageLayout::Landscape
-                                                                               : QPageLayout::Portrait);
+                                                                             : QPageLayout::Portrait);
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     writer.setResolution(1440);
     writer.setTitle(document.title);

@@ -24,9 +24,9 @@ double wrappedHeight(const ReportFont& font, double width, const QString& text);
 
 // How a one-line text stands in its box.
 struct FittedLine {
-    QString text;       // the text, or as many of its first characters as fit whole
-    double x = 0;       // left edge where it is drawn
-    double scale = 1;   // horizontal squeeze, 1 when it fits
+    QString text;      // the text, or as many of its first characters as fit whole
+    double x = 0;      // left edge where it is drawn
+    double scale = 1;  // horizontal squeeze, 1 when it fits
 };
 // A text that fits stands as aligned. One too wide for the box: a left-aligned text (names, addresses) is cut after
 // its last whole character that fits; a right-aligned or centred one (amounts, codes) keeps every character and its

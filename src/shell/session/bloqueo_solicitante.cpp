@@ -8,7 +8,7 @@
 PreguntaBloqueo PreguntaBloqueadoPorOtro(const QString& cifNif, const QString& nombre)
 {
     return {QStringLiteral("El solicitante ") + cifNif + QLatin1Char(' ') + Funciones::ValorSQL(nombre) +
-                QStringLiteral(" está actualmente bloqueado por otro usuario.\r¿Desea intentarlo de nuevo?")};
+            QStringLiteral(" está actualmente bloqueado por otro usuario.\r¿Desea intentarlo de nuevo?")};
 }
 
 BloqueoSolicitante::BloqueoSolicitante(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif,

@@ -28,7 +28,8 @@ public:
     // Owns nothing.
     BloqueoSolicitante() = default;
     // Asks while another user holds the applicant, until the lock is taken or the user gives up; silent otherwise.
-    BloqueoSolicitante(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, const PreguntaBloqueo& pregunta);
+    BloqueoSolicitante(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif,
+                       const PreguntaBloqueo& pregunta);
     // One try, telling the user who holds the applicant when it is refused.
     BloqueoSolicitante(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif);
     ~BloqueoSolicitante();
@@ -49,4 +50,3 @@ private:
     cClaseDatosADO* datos_ = nullptr;  // set while the lock is owned
     QString cifNif_;
 };
-

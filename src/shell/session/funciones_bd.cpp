@@ -150,7 +150,9 @@ Error LeePuestoCaptura(cClaseDatosADO& datos, bool& hay)
     const RowList filas = datos.LeerLista(QStringLiteral("select * from M00ENT"), e);
     if (e || filas.isEmpty()) return e;
     hay = true;
-    auto valor = [&](const char* columna) { return filas.value(0, filas.columnIndex(QLatin1String(columna))).toString(); };
+    auto valor = [&](const char* columna) {
+        return filas.value(0, filas.columnIndex(QLatin1String(columna))).toString();
+    };
     TomaIdentidadPuesto(valor("FENTCODIGO"), valor("FENTNOMBRE"), valor("FENTVERSION"), valor("FENTIXENWEB"));
     return {};
 }

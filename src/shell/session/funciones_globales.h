@@ -23,10 +23,10 @@ inline std::array<ZonaIC, 3> aZonasIC;
 // ("M", 75), ("D", 45), ("E", 120) with no area yet.
 void IniciaZonasIC();
 
-inline bool bDepuracion = false;    // "vbDebug=-1" on the command line
-inline bool bOptimiza = false;      // "/OPTIMIZA": windows leave out their pictures and links
-inline bool bEstadisticas = true;   // the main window refreshes its statistics when activated
-inline QString sArchivoAyuda;       // the program's help file, when it is there
+inline bool bDepuracion = false;   // "vbDebug=-1" on the command line
+inline bool bOptimiza = false;     // "/OPTIMIZA": windows leave out their pictures and links
+inline bool bEstadisticas = true;  // the main window refreshes its statistics when activated
+inline QString sArchivoAyuda;      // the program's help file, when it is there
 
 // Full path of the database file (after a switch in the location window, the folder that window chose).
 inline QString sRutaBD;
@@ -34,7 +34,7 @@ inline QString sRutaBD;
 // The capture post's identity, read from M00ENT at start-up or written by the capture-post window.
 inline QString sCodigoEntidad;  // type (1), province (2), entity number (2), office (4)
 inline QString sNombreEntidad;
-inline QString sVersionBD;      // FENTVERSION; empty when the column is
+inline QString sVersionBD;  // FENTVERSION; empty when the column is
 inline QString sIxenWeb;
 inline bool bEntidadColaboradora = false;  // the code begins with "2"
 inline bool bEntidadRestringida = false;   // its characters 1, 4 and 5 read "198" or "199"

@@ -18,15 +18,9 @@ const QString kModuloSesion = QStringLiteral("Funciones");
 const QString kUsuarios = QStringLiteral("M00USU");
 const QString kSolicitantes = QStringLiteral("D00SOL");
 
-bool flag(const QVariant& v)
-{
-    return SpanishText::toBoolean(v).value_or(false);
-}
+bool flag(const QVariant& v) { return SpanishText::toBoolean(v).value_or(false); }
 
-QString text(const QVariant& v)
-{
-    return v.isNull() ? QString() : v.toString();
-}
+QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
 // Asks a user without a usable password to choose one, typed twice; nothing when he gives up.
 std::optional<QString> chooseNewPassword(Prompter& prompter, const QString& nombre)
@@ -40,11 +34,13 @@ std::optional<QString> chooseNewPassword(Prompter& prompter, const QString& nomb
             title);
         if (!first) return std::nullopt;
         if (!Passwords::isAcceptable(*first)) {
-            prompter.message(QStringLiteral("La contraseña debe tener entre 1 y %1 caracteres").arg(Passwords::kMaxLength),
-                             Icon::Critical);
+            prompter.message(
+                QStringLiteral("La contraseña debe tener entre 1 y %1 caracteres").arg(Passwords::kMaxLength),
+                Icon::Critical);
             continue;
         }
-        const std::optional<QString> second = prompter.inputSecret(QStringLiteral("Vuelva a escribir la contraseña:"), title);
+        const std::optional<QString> second =
+            prompter.inputSecret(QStringLiteral("Vuelva a escribir la contraseña:"), title);
         if (!second) return std::nullopt;
         if (*second != *first) {
             prompter.message(QStringLiteral("Las dos contraseñas escritas no coinciden"), Icon::Critical);
@@ -100,7 +96,8 @@ bool startSession(cClaseDatosADO& datos, tSesion& sesion, Prompter& prompter, co
     };
 
     if (datos.directorio().isEmpty())
-        return report(Error::make(ErrorNumber::PathNotFound, QStringLiteral("No se conoce la carpeta de la base de datos")));
+        return report(
+            Error::make(ErrorNumber::PathNotFound, QStringLiteral("No se conoce la carpeta de la base de datos")));
 
     // The presence file first: from here on no other workstation can start a session of this user, so the locks
     // cleared below are really leftovers.
@@ -130,7 +127,9 @@ bool startSession(cClaseDatosADO& datos, tSesion& sesion, Prompter& prompter, co
     if (!newHash.isEmpty()) {
         Error e;
         if (!datos.LeerFila(kUsuarios, QStringLiteral("FUSUCODIGO = ?"), {codigo}, e)) {
-            if (!e) e = Error::make(ErrorNumber::RowGone, QStringLiteral("El usuario ") + nombre + QStringLiteral(" ya no existe"));
+            if (!e)
+                e = Error::make(ErrorNumber::RowGone,
+                                QStringLiteral("El usuario ") + nombre + QStringLiteral(" ya no existe"));
             return report(e);
         }
         datos.Campo(kUsuarios, QStringLiteral("FUSUPASS"), newHash);
@@ -274,10 +273,7 @@ bool InicioProcesoExclusivo(cClaseDatosADO& datos, tSesion& sesion, Prompter& pr
     return true;
 }
 
-void LiberaMarcaExclusiva(tSesion& sesion)
-{
-    sesion.rsMarcaExclusiva.release();
-}
+void LiberaMarcaExclusiva(tSesion& sesion) { sesion.rsMarcaExclusiva.release(); }
 
 void FinProcesoExclusivo(tSesion& sesion)
 {
@@ -345,14 +341,15 @@ bool BloquearSolicitante(cClaseDatosADO& datos, Prompter& prompter, const QStrin
                          Icon::Warning);
         return false;
     }
-    const QString nombre = (text(datos.Campo(kSolicitantes, QStringLiteral("FSOLNOMBRE"))).trimmed() + QLatin1Char(' ') +
-                            text(datos.Campo(kSolicitantes, QStringLiteral("FSOLAPELL1"))).trimmed() + QLatin1Char(' ') +
-                            text(datos.Campo(kSolicitantes, QStringLiteral("FSOLAPELL2"))).trimmed())
-                               .trimmed();
+    const QString nombre =
+        (text(datos.Campo(kSolicitantes, QStringLiteral("FSOLNOMBRE"))).trimmed() + QLatin1Char(' ') +
+         text(datos.Campo(kSolicitantes, QStringLiteral("FSOLAPELL1"))).trimmed() + QLatin1Char(' ') +
+         text(datos.Campo(kSolicitantes, QStringLiteral("FSOLAPELL2"))).trimmed())
+            .trimmed();
     const QString holderCode = text(datos.Campo(kSolicitantes, QStringLiteral("Bloqueo")));
     // A list, not the M00USU buffer, which a caller may be working on.
-    const RowList holder = datos.LeerLista(QStringLiteral("SELECT FUSUNOMBRE FROM M00USU WHERE FUSUCODIGO = ?"),
-                                           {holderCode}, readError);
+    const RowList holder =
+        datos.LeerLista(QStringLiteral("SELECT FUSUNOMBRE FROM M00USU WHERE FUSUCODIGO = ?"), {holderCode}, readError);
     if (readError) return report(readError);
     prompter.message(QStringLiteral("No se puede bloquear al solicitante ") + nombre + QStringLiteral(" (") + cifNif +
                          QStringLiteral(")  porque está bloqueado por el usuario ") + text(holder.value(0)),

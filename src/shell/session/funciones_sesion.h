@@ -14,9 +14,9 @@ namespace Funciones {
 
 // Messages the callers of these procedures and the log-on window test for.
 QString MensajeUsuarioConectado(const QString& nombre);  // "El usuario <name> ya está conectado a la base de datos"
-QString MensajeProgramaBloqueado();  // the exclusive mark is held by another session
+QString MensajeProgramaBloqueado();                      // the exclusive mark is held by another session
 QString MensajeContrasenaDanada(const QString& nombre);  // the stored password is no form the program can check
-QString MensajeSoloEnRed();  // "Debe estar solo en la red"
+QString MensajeSoloEnRed();                              // "Debe estar solo en la red"
 
 // Checks the user and starts his session: the user found by name (letter case aside), not connected elsewhere, the
 // password right (a user without one chooses one first; one whose stored value cannot be checked is refused), the

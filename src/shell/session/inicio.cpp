@@ -74,7 +74,8 @@ FinInicio pasos(UiInicio& ui, const QString& linea)
 
     const QSize pantalla = ui.tamanoPantalla();
     if (pantalla.width() < 800 || pantalla.height() < 600) {
-        prompter.message(QStringLiteral("La resolución mínima de la pantalla debe ser 800 x 600 pixels"), Icon::Critical);
+        prompter.message(QStringLiteral("La resolución mínima de la pantalla debe ser 800 x 600 pixels"),
+                         Icon::Critical);
         return FinInicio::Salir;
     }
 

@@ -11,7 +11,8 @@ namespace Funciones {
 
 QString CodigoEntidadUsuario(const tSesion& sesion)
 {
-    return sesion.sTipoUsuario == QLatin1String("S") ? QStringLiteral("%") : QStringLiteral("_____") + sesion.sCodigoUsuario;
+    return sesion.sTipoUsuario == QLatin1String("S") ? QStringLiteral("%")
+                                                     : QStringLiteral("_____") + sesion.sCodigoUsuario;
 }
 
 QString TextoSolicitudes(int filas) { return QString::number(filas) + QStringLiteral(" Solicitudes"); }

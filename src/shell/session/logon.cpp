@@ -37,7 +37,9 @@ Error ensureAdministrator(cClaseDatosADO& datos, bool& created)
         x = Funciones::CrearTablaParametros(datos.Conexion(), kAdministrador);
         if (!x) x = datos.InicializaTabla(kUsuarios);
         if (x) return x;
-        auto campo = [&](const char* name, const QVariant& value) { datos.Campo(kUsuarios, QLatin1String(name), value); };
+        auto campo = [&](const char* name, const QVariant& value) {
+            datos.Campo(kUsuarios, QLatin1String(name), value);
+        };
         campo("FUSUCODIGO", kAdministrador);
         campo("FUSUNOMBRE", QStringLiteral("ADMINISTRADOR"));
         campo("FUSUPASS", QString());
@@ -67,8 +69,8 @@ Error load(cClaseDatosADO& datos, tSesion& sesion, QString& name)
     return {};
 }
 
-Result accept(cClaseDatosADO& datos, tSesion& sesion, Prompter& prompter, const QString& name,
-              const QString& password, const QDateTime& now)
+Result accept(cClaseDatosADO& datos, tSesion& sesion, Prompter& prompter, const QString& name, const QString& password,
+              const QDateTime& now)
 {
     if (name.isEmpty()) {
         prompter.message(QStringLiteral("Debe indicar su nombre"), Icon::Critical);

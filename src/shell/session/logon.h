@@ -28,7 +28,7 @@ enum class Result { LoggedOn, EmptyName, Refused };
 
 // The accept button: the name is required; CheckUser; then the name is kept for the next log-on and the user's
 // Ultimo_Login is written. A failure of that write ends the session again and goes to the error path.
-Result accept(cClaseDatosADO& datos, tSesion& sesion, Prompter& prompter, const QString& name,
-              const QString& password, const QDateTime& now = QDateTime::currentDateTime());
+Result accept(cClaseDatosADO& datos, tSesion& sesion, Prompter& prompter, const QString& name, const QString& password,
+              const QDateTime& now = QDateTime::currentDateTime());
 
 }  // namespace Logon

@@ -183,23 +183,25 @@ bool esMenu(const QString& id)
 bool sinComando(const QString& id)
 {
     // Tools of the toolbar component that were never given a command.
-    static const QSet<QString> sin{QStringLiteral("ID_Estadisticas"),
-                                   QStringLiteral("ID_Mostrarestadisticasalinicio"),
-                                   QStringLiteral("ID_ConsultaCatastro"),
-                                   QStringLiteral("ID_Citricos"),
-                                   QStringLiteral("ID_SolicitudesAMBSinDG"),
-                                   QStringLiteral("ID_Tool1")};
+    static const QSet<QString> sin{
+        QStringLiteral("ID_Estadisticas"),        QStringLiteral("ID_Mostrarestadisticasalinicio"),
+        QStringLiteral("ID_ConsultaCatastro"),    QStringLiteral("ID_Citricos"),
+        QStringLiteral("ID_SolicitudesAMBSinDG"), QStringLiteral("ID_Tool1")};
     return esMenu(id) || sin.contains(id);
 }
 
 const QStringList& ocultasEntidadRestringida()
 {
     static const QStringList list{
-        QStringLiteral("ID_Solicitudes"),     QStringLiteral("ID_Incidencias"),
+        QStringLiteral("ID_Solicitudes"),
+        QStringLiteral("ID_Incidencias"),
         QStringLiteral("ID_MantenimientoSolicitantes"),
-        QStringLiteral("ID_Bancos"),          QStringLiteral("ID_Importes"),
-        QStringLiteral("ID_CopiaAbierta"),    QStringLiteral("ID_ControlesGlobales"),
-        QStringLiteral("ID_Otrasutilidades"), QStringLiteral("ID_Listadosyconsultas"),
+        QStringLiteral("ID_Bancos"),
+        QStringLiteral("ID_Importes"),
+        QStringLiteral("ID_CopiaAbierta"),
+        QStringLiteral("ID_ControlesGlobales"),
+        QStringLiteral("ID_Otrasutilidades"),
+        QStringLiteral("ID_Listadosyconsultas"),
     };
     return list;
 }

@@ -10,10 +10,10 @@
 namespace MenuPrincipal {
 
 struct Herramienta {
-    QString id;        // "ID_Imprimir"
-    QString caption;   // "&Imprimir"
-    QString padre;     // identifier of the menu or submenu it sits in; empty for a menu of the bar
-    QString tooltip;   // empty: the caption without its "&"
+    QString id;       // "ID_Imprimir"
+    QString caption;  // "&Imprimir"
+    QString padre;    // identifier of the menu or submenu it sits in; empty for a menu of the bar
+    QString tooltip;  // empty: the caption without its "&"
     bool separadorAntes = false;
 };
 
@@ -46,8 +46,7 @@ bool visible(const QString& id, bool entidadRestringida);
 
 // Commands that ask the long-process question first.
 bool preguntaProcesoLargo(const QString& id);
-inline const QString kTextoProcesoLargo =
-    QStringLiteral("El proceso puede durar varios minutos.\r\n¿Desea continuar?");
+inline const QString kTextoProcesoLargo = QStringLiteral("El proceso puede durar varios minutos.\r\n¿Desea continuar?");
 // Commands that open the SIGPAC database before they run (the applicant window and the global checks).
 bool abreSigpac(const QString& id);
 // The command that also opens the previous-campaign and sugar-beet databases.

@@ -14,10 +14,7 @@ bool ready()
     return ok;
 }
 
-bool isArgon2id(const QString& s)
-{
-    return s.startsWith(QLatin1String(crypto_pwhash_argon2id_STRPREFIX));
-}
+bool isArgon2id(const QString& s) { return s.startsWith(QLatin1String(crypto_pwhash_argon2id_STRPREFIX)); }
 
 // libsodium answers -1 when it cannot decode the string, whatever cost it was made with.
 bool decodes(const QString& s)
@@ -28,10 +25,7 @@ bool decodes(const QString& s)
                                                    crypto_pwhash_argon2id_MEMLIMIT_INTERACTIVE) != -1;
 }
 
-qsizetype characters(const QString& s)
-{
-    return s.toUcs4().size();
-}
+qsizetype characters(const QString& s) { return s.toUcs4().size(); }
 
 }  // namespace
 
@@ -68,10 +62,8 @@ bool matches(const QVariant& stored, const QString& typed)
     const QString s = stored.toString();
     switch (kind(stored)) {
     case Kind::None:
-    case Kind::Damaged:
-        return false;
-    case Kind::Legacy:
-        return s == typed;
+    case Kind::Damaged: return false;
+    case Kind::Legacy: return s == typed;
     case Kind::Hashed: {
         if (!ready()) return false;
         const QByteArray str = s.toLatin1();

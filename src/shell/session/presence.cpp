@@ -13,7 +13,8 @@ namespace {
 
 Error systemError(int err, const QString& path)
 {
-    if (err == ENOENT) return Error::make(ErrorNumber::PathNotFound, QStringLiteral("No se encuentra la ruta '%1'.").arg(path));
+    if (err == ENOENT)
+        return Error::make(ErrorNumber::PathNotFound, QStringLiteral("No se encuentra la ruta '%1'.").arg(path));
     if (err == EACCES || err == EPERM)
         return Error::make(ErrorNumber::PermissionDenied, QStringLiteral("Permiso denegado: '%1'.").arg(path));
     return Error::make(err, QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(err))));
@@ -78,7 +79,8 @@ Probe probe(const QString& path, bool deleteWhenFree, Error* error)
         ::close(fd);
         return Probe::Free;
     }
-    if (error) *error = Error::make(ErrorNumber::PermissionDenied, QStringLiteral("No se pudo comprobar '%1'.").arg(path));
+    if (error)
+        *error = Error::make(ErrorNumber::PermissionDenied, QStringLiteral("No se pudo comprobar '%1'.").arg(path));
     return Probe::Failed;
 }
 
@@ -119,7 +121,8 @@ HeldFile HeldFile::take(const QString& path, bool truncate, Error* error)
         if (fd < 0) {
             // Not a holder's lock (a read-only folder, say): told apart from one.
             const int err = errno;
-            if (error) *error = err == ENOENT ? systemError(err, path) : SystemError::make(ErrorNumber::PathFileAccess, path);
+            if (error)
+                *error = err == ENOENT ? systemError(err, path) : SystemError::make(ErrorNumber::PathFileAccess, path);
             return {};
         }
         // Every user of the folder must be able to test and take it later; only the owner can widen it.
@@ -134,7 +137,8 @@ HeldFile HeldFile::take(const QString& path, bool truncate, Error* error)
             // Another session holds it, or someone testing it holds it for an instant.
             if (++conflicts >= 3) {
                 if (error)
-                    *error = Error::make(ErrorNumber::PermissionDenied, QStringLiteral("Permiso denegado: '%1'.").arg(path));
+                    *error =
+                        Error::make(ErrorNumber::PermissionDenied, QStringLiteral("Permiso denegado: '%1'.").arg(path));
                 return {};
             }
             QThread::msleep(20);
@@ -191,8 +195,9 @@ HeldFile take(const QString& folder, const QString& code, Error* error)
     }
     HeldFile held = HeldFile::take(QDir(folder).filePath(fileName(code)), true, error);
     if (!held.isHeld() && error && error->number == ErrorNumber::PathFileAccess)
-        error->description = QStringLiteral("No se puede crear el fichero de presencia en la carpeta de la base de datos: ") +
-                             QDir::toNativeSeparators(folder);
+        error->description =
+            QStringLiteral("No se puede crear el fichero de presencia en la carpeta de la base de datos: ") +
+            QDir::toNativeSeparators(folder);
     return held;
 }
 

@@ -24,9 +24,9 @@ struct Contexto {
     bool bEntidadColaboradora = false;
     bool bEntidadRestringida = false;
 
-    bool bOptimiza = false;    // reduced graphics: no background picture, no links
-    bool bDepuracion = false;  // debug mode
-    bool bEstadisticas = true; // the statistics refresh when the window activates (General\Estadisticas)
+    bool bOptimiza = false;     // reduced graphics: no background picture, no links
+    bool bDepuracion = false;   // debug mode
+    bool bEstadisticas = true;  // the statistics refresh when the window activates (General\Estadisticas)
 
     // CierraBD, AbreBD (without a path) and SalirAplicacion.
     Funciones::ProcedimientosBD bd;

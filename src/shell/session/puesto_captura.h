@@ -19,8 +19,8 @@ QString ComponeCodigoEntidad(const QString& tipo, const QString& provincia, cons
 
 // A complete code: nine characters, the type "1" or "2" and eight digits.
 bool CodigoEntidadCompleto(const QString& codigo);
-inline const QString kCodigoEntidadIncompleto =
-    QStringLiteral("El código de entidad debe tener sus nueve caracteres: tipo, provincia, número de entidad y oficina");
+inline const QString kCodigoEntidadIncompleto = QStringLiteral(
+    "El código de entidad debe tener sus nueve caracteres: tipo, provincia, número de entidad y oficina");
 
 // The version a new capture post records, from which the upgrade starts.
 inline const QString kVersionPuestoNuevo = QStringLiteral("1400");

@@ -52,6 +52,7 @@ inline constexpr const char* kLogFileName = "Errores.log";
 QString appendToLog(const QStringList& lines);
 
 // prepare() and the log entry together, as the window does when it loads.
-Shown record(const tRegistroError& report, const QString& userName, const QDateTime& when = QDateTime::currentDateTime());
+Shown record(const tRegistroError& report, const QString& userName,
+             const QDateTime& when = QDateTime::currentDateTime());
 
 }  // namespace ErrorReport

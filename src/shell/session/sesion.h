@@ -13,8 +13,8 @@ struct tSesion {
     QString sTipoUsuario;    // "S": administrator
     QString sNombreUsuario;  // before the log-on, the name the log-on window proposes
     bool bModoMsDos = false;
-    QString sRutaSigpac;  // General\PathSigPac when set, else the user's own
-    QString sDirEnvio;    // General\PathEnvioRem when set, else the user's own
+    QString sRutaSigpac;   // General\PathSigPac when set, else the user's own
+    QString sDirEnvio;     // General\PathEnvioRem when set, else the user's own
     HeldFile iFicheroRed;  // the presence file, held for the whole session
     QString sDirDatosAnteriores;
     QString sDirDatosActuales;  // empty after every log-on

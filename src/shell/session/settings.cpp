@@ -24,83 +24,29 @@ bool flag(const char* key, bool fallback)
     return text(key, fallback ? QStringLiteral("1") : QStringLiteral("0")) == QLatin1String("1");
 }
 
-void setFlag(const char* key, bool on)
-{
-    setText(key, on ? QStringLiteral("1") : QStringLiteral("0"));
-}
+void setFlag(const char* key, bool on) { setText(key, on ? QStringLiteral("1") : QStringLiteral("0")); }
 
 }  // namespace
 
-QString databasePath()
-{
-    return text("General/Database_Path");
-}
-void setDatabasePath(const QString& folder)
-{
-    setText("General/Database_Path", folder);
-}
-QString uid()
-{
-    return text("General/UID");
-}
-void setUid(const QString& name)
-{
-    setText("General/UID", name);
-}
-bool estadisticas()
-{
-    return flag("General/Estadisticas", true);
-}
-void setEstadisticas(bool on)
-{
-    setFlag("General/Estadisticas", on);
-}
-bool copiaSeguridad()
-{
-    return flag("General/CopiaSeguridad", false);
-}
-void setCopiaSeguridad(bool on)
-{
-    setFlag("General/CopiaSeguridad", on);
-}
-bool compactar()
-{
-    return flag("General/Compactar", false);
-}
-void setCompactar(bool on)
-{
-    setFlag("General/Compactar", on);
-}
+QString databasePath() { return text("General/Database_Path"); }
+void setDatabasePath(const QString& folder) { setText("General/Database_Path", folder); }
+QString uid() { return text("General/UID"); }
+void setUid(const QString& name) { setText("General/UID", name); }
+bool estadisticas() { return flag("General/Estadisticas", true); }
+void setEstadisticas(bool on) { setFlag("General/Estadisticas", on); }
+bool copiaSeguridad() { return flag("General/CopiaSeguridad", false); }
+void setCopiaSeguridad(bool on) { setFlag("General/CopiaSeguridad", on); }
+bool compactar() { return flag("General/Compactar", false); }
+void setCompactar(bool on) { setFlag("General/Compactar", on); }
 
-QString pathSigPac()
-{
-    return text("General/PathSigPac");
-}
-QString pathEnvioRem()
-{
-    return text("General/PathEnvioRem");
-}
-QString pathErrores()
-{
-    return text("General/PathErrores");
-}
-QString pathRemesaPAC()
-{
-    return text("General/PathRemesaPAC");
-}
-QString pathDelimitadorGrafico()
-{
-    return text("General/PathDelimitadorGrafico");
-}
-QString pathRemAzu()
-{
-    return text("General/PathRemAzu");
-}
+QString pathSigPac() { return text("General/PathSigPac"); }
+QString pathEnvioRem() { return text("General/PathEnvioRem"); }
+QString pathErrores() { return text("General/PathErrores"); }
+QString pathRemesaPAC() { return text("General/PathRemesaPAC"); }
+QString pathDelimitadorGrafico() { return text("General/PathDelimitadorGrafico"); }
+QString pathRemAzu() { return text("General/PathRemAzu"); }
 
-QString codigoComunidad()
-{
-    return text("General/CodigoComunidad", QStringLiteral("01"));
-}
+QString codigoComunidad() { return text("General/CodigoComunidad", QStringLiteral("01")); }
 
 namespace {
 QStringList codeList(const char* key, const QString& byDefault)
@@ -124,31 +70,13 @@ QStringList provinciasEntidad()
     return provinciasRegion() + codeList("General/ProvinciasEntidadOtras", QStringLiteral("02,46"));
 }
 
-bool esProvinciaRegion(const QString& code)
-{
-    return provinciasRegion().contains(code.trimmed());
-}
+bool esProvinciaRegion(const QString& code) { return provinciasRegion().contains(code.trimmed()); }
 
-QString codPrvTotales()
-{
-    return text("General/CodPrvTotales", QStringLiteral("99"));
-}
-QString codMunTotales()
-{
-    return text("General/CodMunTotales", QStringLiteral("999"));
-}
-CodigosTotales codigosTotales()
-{
-    return {codPrvTotales(), codMunTotales()};
-}
-QString ixenWeb()
-{
-    return text("General/IxenWeb");
-}
-QString claveCifrado()
-{
-    return text("General/ClaveCifrado", QStringLiteral("tecamo"));
-}
+QString codPrvTotales() { return text("General/CodPrvTotales", QStringLiteral("99")); }
+QString codMunTotales() { return text("General/CodMunTotales", QStringLiteral("999")); }
+CodigosTotales codigosTotales() { return {codPrvTotales(), codMunTotales()}; }
+QString ixenWeb() { return text("General/IxenWeb"); }
+QString claveCifrado() { return text("General/ClaveCifrado", QStringLiteral("tecamo")); }
 
 QString espacioNatural()
 {
@@ -164,18 +92,9 @@ QStringList organismosCertificacion()
     return l.mid(0, 6);
 }
 
-QString destinatarioImpresos()
-{
-    return text("Impresos/Destinatario");
-}
-QString consejeriaCuaderno()
-{
-    return text("Impresos/ConsejeriaCuaderno");
-}
-QString direccionCuaderno()
-{
-    return text("Impresos/DireccionCuaderno");
-}
+QString destinatarioImpresos() { return text("Impresos/Destinatario"); }
+QString consejeriaCuaderno() { return text("Impresos/ConsejeriaCuaderno"); }
+QString direccionCuaderno() { return text("Impresos/DireccionCuaderno"); }
 QString registroCertificados()
 {
     const QString porDefecto = QStringLiteral("Registro Oficial del Velmar de Meridania");

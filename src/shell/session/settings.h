@@ -42,8 +42,8 @@ struct CodigosTotales {
     QString provincia, municipio;
 };
 CodigosTotales codigosTotales();
-QString claveCifrado();   // key of the CIF/NIF scrambling of look-ups; never logged
-QString ixenWeb();        // the paying agency's telematic submission page a new capture post records: empty
+QString claveCifrado();  // key of the CIF/NIF scrambling of look-ups; never logged
+QString ixenWeb();       // the paying agency's telematic submission page a new capture post records: empty
 // The protected natural area named by the set-aside measure of the application window.
 QString espacioNatural();
 // The six organic certification bodies offered by the application window, in their order.

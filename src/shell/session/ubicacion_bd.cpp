@@ -46,7 +46,8 @@ ResultadoUbicacion AceptaUbicacionBD(UiSesion& ui, const QString& campo)
     const bool abierta = AbreBD(ui, campo);
     ui.cursorEspera(false);
     if (!abierta) return ResultadoUbicacion::Salir;
-    prompter.message(QStringLiteral("Antes de continuar debe conectarse de nuevo a la base de datos"), Icon::Information);
+    prompter.message(QStringLiteral("Antes de continuar debe conectarse de nuevo a la base de datos"),
+                     Icon::Information);
 
     bool leido = true;
     if (!HayCodigoEntidad(oDatos(), prompter, &leido)) {

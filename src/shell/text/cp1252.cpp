@@ -37,10 +37,7 @@ int toByte(char16_t u)
 
 }  // namespace
 
-bool isRepresentable(QChar c)
-{
-    return toByte(c.unicode()) >= 0;
-}
+bool isRepresentable(QChar c) { return toByte(c.unicode()) >= 0; }
 
 qsizetype firstUnrepresentable(const QString& text)
 {

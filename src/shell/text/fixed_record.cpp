@@ -33,7 +33,8 @@ Field makeField(const QString& name, int start, int width, Kind kind, Align alig
 
 bool recordDigits(QStringView text)
 {
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+    return std::all_of(text.begin(), text.end(),
+                       [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
 }
 
 double scalePower(int scale)
@@ -47,9 +48,7 @@ Fault::What parseField(const Field& f, QStringView raw, QVariant& out)
 {
     const QStringView t = raw.trimmed();
     switch (f.kind) {
-    case Kind::Text:
-        out = t.toString();
-        return Fault::What::None;
+    case Kind::Text: out = t.toString(); return Fault::What::None;
     case Kind::Integer:
     case Kind::Decimal: {
         if (!recordDigits(t)) return Fault::What::BadNumber;
@@ -165,19 +164,19 @@ Error formatField(const Field& f, const QVariant& given, int lineNumber, QString
     // The value as text, worked out only where a kind or a message needs it: a line has many fields.
     const auto shown = [&v] { return Funciones::NuloACadena(v); };
     switch (f.kind) {
-    case Kind::Text:
-        out = shown();
-        break;
+    case Kind::Text: out = shown(); break;
     case Kind::Integer:
     case Kind::LeadingDigits: {
         const QString t = shown().trimmed();
-        if (!recordDigits(t)) return fieldError(lineNumber, f, QStringLiteral("«%1» no es un número entero sin signo").arg(t));
+        if (!recordDigits(t))
+            return fieldError(lineNumber, f, QStringLiteral("«%1» no es un número entero sin signo").arg(t));
         out = t;
         break;
     }
     case Kind::Decimal: {
         const std::optional<double> d = v.isNull() ? std::optional<double>(0.0) : SpanishText::toNumber(v);
-        if (!d || *d < 0) return fieldError(lineNumber, f, QStringLiteral("«%1» no es un número sin signo").arg(shown()));
+        if (!d || *d < 0)
+            return fieldError(lineNumber, f, QStringLiteral("«%1» no es un número sin signo").arg(shown()));
         out = QString::number(qRound64(Funciones::Redondea(*d, f.scale) * scalePower(f.scale)));
         break;
     }
@@ -238,7 +237,10 @@ Field date(const QString& name, int start, int width)
     return makeField(name, start, width, Kind::Date, Align::Left, QLatin1Char(' '));
 }
 
-Field flag(const QString& name, int start) { return makeField(name, start, 1, Kind::Flag, Align::Left, QLatin1Char(' ')); }
+Field flag(const QString& name, int start)
+{
+    return makeField(name, start, 1, Kind::Flag, Align::Left, QLatin1Char(' '));
+}
 
 Field looseDate(const QString& name, int start)
 {
@@ -341,7 +343,8 @@ std::shared_ptr<const Layout::Index> Layout::index() const
     const auto current = [&] {
         if (!index || index->names.size() != fields.size()) return false;
         for (qsizetype i = 0; i < fields.size(); ++i)
-            if (fields[i].name.constData() != index->names[i].constData() || fields[i].name.size() != index->names[i].size())
+            if (fields[i].name.constData() != index->names[i].constData() ||
+                fields[i].name.size() != index->names[i].size())
                 return false;
         return true;
     };
@@ -383,8 +386,7 @@ int Layout::lastColumn() const
 QString Fault::reason() const
 {
     switch (what) {
-    case What::None:
-        return {};
+    case What::None: return {};
     case What::ShortLine:
     case What::LongLine:
         return QStringLiteral("la línea tiene %1 caracteres y debe tener %2").arg(lineLength).arg(needed);
@@ -392,8 +394,7 @@ QString Fault::reason() const
         return QStringLiteral("las columnas %1 a %2 no tienen un número").arg(firstColumn).arg(lastColumn);
     case What::BadDate:
         return QStringLiteral("las columnas %1 a %2 no tienen una fecha").arg(firstColumn).arg(lastColumn);
-    case What::BadFlag:
-        return QStringLiteral("la columna %1 no tiene S ni N").arg(firstColumn);
+    case What::BadFlag: return QStringLiteral("la columna %1 no tiene S ni N").arg(firstColumn);
     }
     return {};
 }
@@ -424,7 +425,8 @@ Error write(const Layout& layout, const Values& values, int lineNumber, QString&
     order.reserve(layout.fields.size());
     for (const Field& f : layout.fields) order.append(&f);
     if (!std::is_sorted(order.begin(), order.end(), [](const Field* a, const Field* b) { return a->start < b->start; }))
-        std::stable_sort(order.begin(), order.end(), [](const Field* a, const Field* b) { return a->start < b->start; });
+        std::stable_sort(order.begin(), order.end(),
+                         [](const Field* a, const Field* b) { return a->start < b->start; });
     qsizetype shift = 0;
     for (const Field* f : order) {
         QString text;

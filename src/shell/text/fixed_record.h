@@ -43,11 +43,11 @@ struct Field {
     Kind kind = Kind::Text;
     Align align = Align::Left;
     QChar fill = QLatin1Char(' ');  // a null fill pads nothing (whole fields: the value's own length)
-    int scale = 0;     // implied decimals of a Decimal
-    bool cut = false;  // a longer value keeps its leftmost characters instead of failing
-    bool whole = false;  // written as it comes: a longer value lengthens the line and moves the fields after it
+    int scale = 0;                  // implied decimals of a Decimal
+    bool cut = false;               // a longer value keeps its leftmost characters instead of failing
+    bool whole = false;      // written as it comes: a longer value lengthens the line and moves the fields after it
     bool otherIsNo = false;  // a Flag read as "S" or not, as files from elsewhere hold it
-    QVariant constant;  // written when no value is given
+    QVariant constant;       // written when no value is given
 
     int end() const { return start + width - 1; }
 };
@@ -84,10 +84,10 @@ struct Layout {
     // two fields keeps the first one's place and the last one's value), so that a line is read without searching
     // its names.
     struct Index {
-        QList<QString> names;          // each field's name as the index was made for it
-        QList<int> position;           // of each field's value
-        QStringList distinct;          // the names of the values, in their order
-        QHash<QString, int> byName;    // position of each name
+        QList<QString> names;        // each field's name as the index was made for it
+        QList<int> position;         // of each field's value
+        QStringList distinct;        // the names of the values, in their order
+        QHash<QString, int> byName;  // position of each name
     };
     // Made at the first read and again whenever the fields' names are no longer those it was made for.
     std::shared_ptr<const Index> index() const;
@@ -149,11 +149,11 @@ struct Fault {
 };
 
 enum class Ends {
-    Exact,        // a line of a layout with a length has exactly that length; otherwise it holds every field
-    MayBeCut,     // files whose trailing blanks may have been stripped: the columns missing at the end read as
-                  // blanks; a number or date that the line ends inside of, with characters other than blanks, is short
-    TextMayBeCut, // only the text after the last field of another kind may be missing (read as blanks): a line that
-                  // ends before that field's end is short, one longer than the layout's length is long
+    Exact,         // a line of a layout with a length has exactly that length; otherwise it holds every field
+    MayBeCut,      // files whose trailing blanks may have been stripped: the columns missing at the end read as
+                   // blanks; a number or date that the line ends inside of, with characters other than blanks, is short
+    TextMayBeCut,  // only the text after the last field of another kind may be missing (read as blanks): a line that
+                   // ends before that field's end is short, one longer than the layout's length is long
 };
 
 // Reads the fields of the line into values (every field of the layout, by name). lineNumber is 1-based.

@@ -8,15 +8,9 @@ QString field(const QString& line, int column, int width)
     return line.mid(column - 1, width);
 }
 
-QString cut(const QString& text, int width)
-{
-    return text.left(std::max(0, width));
-}
+QString cut(const QString& text, int width) { return text.left(std::max(0, width)); }
 
-QString slot(const QString& text, int width)
-{
-    return text.leftJustified(std::max(0, width), QLatin1Char(' '), true);
-}
+QString slot(const QString& text, int width) { return text.leftJustified(std::max(0, width), QLatin1Char(' '), true); }
 
 bool replaceAt(QString& line, int column, const QString& text)
 {

@@ -30,29 +30,14 @@ QString ValorSNBlanco(const QVariant& value)
     return BooleanoSN(value);
 }
 
-bool CheckABooleano(long value)
-{
-    return value == 1;
-}
+bool CheckABooleano(long value) { return value == 1; }
 
-int BooleanoACheck(long value)
-{
-    return value != 0 ? 1 : 0;
-}
+int BooleanoACheck(long value) { return value != 0 ? 1 : 0; }
 
-bool EnteroABooleano(long value)
-{
-    return value == 1;
-}
+bool EnteroABooleano(long value) { return value == 1; }
 
-bool SNABooleano(const QString& text)
-{
-    return text == QLatin1String("S");
-}
+bool SNABooleano(const QString& text) { return text == QLatin1String("S"); }
 
-QString SNASiNo(const QString& text)
-{
-    return SNABooleano(text) ? QStringLiteral("Si") : QStringLiteral("No");
-}
+QString SNASiNo(const QString& text) { return SNABooleano(text) ? QStringLiteral("Si") : QStringLiteral("No"); }
 
 }  // namespace Funciones

@@ -33,10 +33,7 @@ QString ComaAPunto(const QString& text, Error* error)
     return whole + QLatin1Char('.') + text.mid(comma + 1);
 }
 
-QString ComaAPuntoDosDecimales(const QString& text, Error* error)
-{
-    return ComaAPunto(text, error);
-}
+QString ComaAPuntoDosDecimales(const QString& text, Error* error) { return ComaAPunto(text, error); }
 
 QString FormateaNumero(const QVariant& value, int width)
 {

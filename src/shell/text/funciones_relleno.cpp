@@ -26,20 +26,11 @@ QString RellenarIzquierda(const QVariant& value, int width, const QString& fill)
     return fillFor(text, width, fill) + text;
 }
 
-QString RellenaEspacios(const QVariant& value, int width)
-{
-    return RellenarDerecha(value, width, QStringLiteral(" "));
-}
+QString RellenaEspacios(const QVariant& value, int width) { return RellenarDerecha(value, width, QStringLiteral(" ")); }
 
-QString RellenaCeros(const QVariant& value, int width)
-{
-    return RellenarIzquierda(value, width, QStringLiteral("0"));
-}
+QString RellenaCeros(const QVariant& value, int width) { return RellenarIzquierda(value, width, QStringLiteral("0")); }
 
-QString RellenaCerosCopia(const QVariant& value, int width)
-{
-    return RellenaCeros(value, width);
-}
+QString RellenaCerosCopia(const QVariant& value, int width) { return RellenaCeros(value, width); }
 
 QString FormateaVariedad(const QVariant& value)
 {

@@ -8,28 +8,21 @@ namespace Funciones {
 
 namespace {
 
-QString isoDate(const QDate& d)
-{
-    return d.toString(QStringLiteral("yyyy-MM-dd"));
-}
+QString isoDate(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
 
 // A value as SQL text before quoting.
 QString sqlText(const QVariant& value)
 {
     switch (value.typeId()) {
-        case QMetaType::Bool:
-            return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-        case QMetaType::Double:
-        case QMetaType::Float:
-            return SpanishText::number(value.toDouble()).replace(QLatin1Char(','), QLatin1Char('.'));
-        case QMetaType::QDate:
-            return isoDate(value.toDate());
-        case QMetaType::QDateTime: {
-            const QDateTime dt = value.toDateTime();
-            return isoDate(dt.date()) + QLatin1Char(' ') + dt.time().toString(QStringLiteral("HH:mm:ss"));
-        }
-        default:
-            return SpanishText::valueText(value);
+    case QMetaType::Bool: return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::Double:
+    case QMetaType::Float: return SpanishText::number(value.toDouble()).replace(QLatin1Char(','), QLatin1Char('.'));
+    case QMetaType::QDate: return isoDate(value.toDate());
+    case QMetaType::QDateTime: {
+        const QDateTime dt = value.toDateTime();
+        return isoDate(dt.date()) + QLatin1Char(' ') + dt.time().toString(QStringLiteral("HH:mm:ss"));
+    }
+    default: return SpanishText::valueText(value);
     }
 }
 
@@ -48,9 +41,6 @@ QString DuplicaComillas(const QString& text)
     return out;
 }
 
-QString EntreComillas(const QString& text)
-{
-    return QLatin1Char('\'') + DuplicaComillas(text) + QLatin1Char('\'');
-}
+QString EntreComillas(const QString& text) { return QLatin1Char('\'') + DuplicaComillas(text) + QLatin1Char('\''); }
 
 }  // namespace Funciones

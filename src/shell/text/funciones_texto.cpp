@@ -4,15 +4,9 @@
 
 namespace Funciones {
 
-bool EsDigito(QChar c)
-{
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
+bool EsDigito(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
-bool EsLetra(QChar c)
-{
-    return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || c == QChar(0x00D1);
-}
+bool EsLetra(QChar c) { return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || c == QChar(0x00D1); }
 
 int PosicionDesdeDerecha(const QString& searched, const QString& text)
 {
@@ -49,10 +43,7 @@ int CuentaPiezas(const QString& text, const QString& separator)
     return SepararCadena(text, separator, static_cast<int>(separator.size()), pieces);
 }
 
-int CuentaCaracter(const QString& text, QChar c)
-{
-    return static_cast<int>(text.count(c));
-}
+int CuentaCaracter(const QString& text, QChar c) { return static_cast<int>(text.count(c)); }
 
 QString Espaciar(const QString& text, int n)
 {
@@ -69,12 +60,9 @@ QString ParteCifNif(const QString& cifNif, int part, bool spaced, int blanks)
     const bool first = EsLetra(cifNif.front());
     const bool last = EsLetra(cifNif.back());
     switch (part) {
-    case 1:
-        return first ? QString(cifNif.front()) : QString();
-    case 3:
-        return last ? QString(cifNif.back()) : QString();
-    default:
-        break;
+    case 1: return first ? QString(cifNif.front()) : QString();
+    case 3: return last ? QString(cifNif.back()) : QString();
+    default: break;
     }
     const qsizetype from = first ? 1 : 0;
     const qsizetype to = cifNif.size() - (last ? 1 : 0);

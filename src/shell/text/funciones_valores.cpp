@@ -10,15 +10,9 @@ namespace Funciones {
 
 namespace {
 
-bool isNull(const QVariant& v)
-{
-    return !v.isValid() || v.isNull();
-}
+bool isNull(const QVariant& v) { return !v.isValid() || v.isNull(); }
 
-bool isText(const QVariant& v)
-{
-    return v.typeId() == QMetaType::QString;
-}
+bool isText(const QVariant& v) { return v.typeId() == QMetaType::QString; }
 
 // Dates compare as the day count they stand for.
 std::optional<double> comparable(const QVariant& v)
@@ -50,10 +44,7 @@ std::optional<int> compare(const QVariant& a, const QVariant& b)
 
 }  // namespace
 
-QString NuloACadena(const QVariant& value)
-{
-    return isNull(value) ? QString() : SpanishText::valueText(value);
-}
+QString NuloACadena(const QVariant& value) { return isNull(value) ? QString() : SpanishText::valueText(value); }
 
 QVariant NuloACero(const QVariant& value)
 {
@@ -61,15 +52,9 @@ QVariant NuloACero(const QVariant& value)
     return QVariant(0);
 }
 
-double NuloACeroDoble(const QVariant& value)
-{
-    return SpanishText::toNumber(value).value_or(0.0);
-}
+double NuloACeroDoble(const QVariant& value) { return SpanishText::toNumber(value).value_or(0.0); }
 
-QVariant ValorDoble(double value)
-{
-    return QVariant(value);
-}
+QVariant ValorDoble(double value) { return QVariant(value); }
 
 QString QuitaEspacios(const QString& text)
 {

@@ -30,7 +30,8 @@ bool open(TextFile::Reader& reader, const QString& path, Prompter& prompter)
 QString fault(const QString& line, const FixedRecord::Layout& layout, FixedRecord::Values* values)
 {
     FixedRecord::Values read;
-    const FixedRecord::Fault f = FixedRecord::read(layout, line, 0, values ? *values : read, FixedRecord::Ends::MayBeCut);
+    const FixedRecord::Fault f =
+        FixedRecord::read(layout, line, 0, values ? *values : read, FixedRecord::Ends::MayBeCut);
     if (f.what == FixedRecord::Fault::What::ShortLine)
         return QStringLiteral("la línea está incompleta (tiene %1 caracteres y se leen hasta la columna %2)")
             .arg(f.lineLength)
@@ -97,9 +98,7 @@ std::optional<QStringList> readRecords(const QString& path, Blanks blanks,
         case TextFile::Reader::Status::TooLong:
             return refuse(lineMessage(reader.lineNumber(),
                                       QStringLiteral("la línea tiene más de %1 caracteres").arg(kMaxLineLength)));
-        case TextFile::Reader::Status::Failed:
-            error = reader.error();
-            return std::nullopt;
+        case TextFile::Reader::Status::Failed: error = reader.error(); return std::nullopt;
         }
     }
 }

@@ -12,10 +12,7 @@ struct NoCase {
     NoCase(const QString& t) : text(t) {}  // NOLINT: used as a key, converts freely
 };
 
-inline bool operator==(const NoCase& a, const NoCase& b)
-{
-    return a.text.compare(b.text, Qt::CaseInsensitive) == 0;
-}
+inline bool operator==(const NoCase& a, const NoCase& b) { return a.text.compare(b.text, Qt::CaseInsensitive) == 0; }
 
 inline size_t qHash(const NoCase& key, size_t seed = 0) noexcept
 {

@@ -15,8 +15,9 @@ Error CompruebaNombreFichero(const QString& carpeta, const QString& nombre)
     if (valido.match(nombre).hasMatch() &&
         QFileInfo(dentro.filePath(nombre)).absoluteDir().absolutePath() == dentro.absolutePath())
         return {};
-    return Error::make(ErrorNumber::PathFileAccess,
-                       QStringLiteral("El nombre de fichero «%1» no es válido: sólo puede tener letras y dígitos").arg(nombre));
+    return Error::make(
+        ErrorNumber::PathFileAccess,
+        QStringLiteral("El nombre de fichero «%1» no es válido: sólo puede tener letras y dígitos").arg(nombre));
 }
 
 }  // namespace Funciones

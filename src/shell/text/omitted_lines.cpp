@@ -12,15 +12,11 @@ constexpr int kListed = 20;
 int gravity(Icon icon)
 {
     switch (icon) {
-    case Icon::Critical:
-        return 3;
-    case Icon::Warning:
-        return 2;
+    case Icon::Critical: return 3;
+    case Icon::Warning: return 2;
     case Icon::Information:
-    case Icon::Question:
-        return 1;
-    case Icon::None:
-        break;
+    case Icon::Question: return 1;
+    case Icon::None: break;
     }
     return 0;
 }
@@ -70,9 +66,6 @@ void OmittedLines::tell(Prompter& prompter) const
     if (count_ > 0) prompter.message(message(), icon());
 }
 
-QString OmittedLines::tooManyMessage()
-{
-    return kInvalidFile + QStringLiteral("\r\nMás de 1.000 líneas incorrectas");
-}
+QString OmittedLines::tooManyMessage() { return kInvalidFile + QStringLiteral("\r\nMás de 1.000 líneas incorrectas"); }
 
 }  // namespace ImportFile

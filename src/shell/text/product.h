@@ -18,7 +18,10 @@ inline constexpr int kCampana = 2013;
 inline QString edition(int campana) { return name() + QLatin1Char(' ') + QString::number(campana); }
 
 // Major, minor and revision written one after the other: 14.5.0 gives "1450".
-inline QString versionNumber() { return QString::number(kMajor) + QString::number(kMinor) + QString::number(kRevision); }
+inline QString versionNumber()
+{
+    return QString::number(kMajor) + QString::number(kMinor) + QString::number(kRevision);
+}
 
 // "14.5.0"
 inline QString versionText()

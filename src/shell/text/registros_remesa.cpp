@@ -72,19 +72,19 @@ const RecordLayoutTable& oRegistrosRemesa()
     // at 99 characters. The modification records, which no writer produces, are at the columns the import reads,
     // MI, MF and MRA long enough to hold them; SLS carries its key only.
     static const std::pair<const char*, int> kTipos[] = {
-        {"DG0", 900}, {"DG7", 401}, {"DER", 57},  {"DED", 99},  {"RAS", 439}, {"PC1", 391}, {"PC3", 391},
-        {"PC4", 391}, {"PC5", 391}, {"PC7", 155}, {"PSU", 130}, {"CER", 58},  {"PCE", 182}, {"PSF", 89},
-        {"CRQ", 88},  {"PGR", 94},  {"RPG", 120}, {"DPG", 107}, {"PPG", 67},  {"VN0", 69},  {"OVC", 174},
-        {"LAC", 59},  {"ICR", 393}, {"GAA", 70},  {"ES2", 116}, {"ES4", 88},  {"DSU", 83},  {"ESU", 92},
-        {"DOC", 306}, {"CTR", 88},  {"CTA", 186}, {"DAP", 85},  {"COM", 61},  {"SUB", 196}, {"SFO", 223},
-        {"AUT", 124}, {"MDC", 313}, {"MI1", 379}, {"MI2", 379}, {"MI3", 379}, {"MF1", 383}, {"MF2", 383},
-        {"MF3", 383}, {"MRA", 563}, {"MCI", 100}, {"MCF", 104}, {"LCO", 107}, {"SLS", 64},  {"CLC", 42},
-        {"LC7", 38},  {"ERR", 80},  {"ALE", 291}, {"ADI", 139}, {"IMP", 544}, {"I38", 357}, {"CRS", 99},
+        {"DG0", 900}, {"DG7", 401}, {"DER", 57},  {"DED", 99},  {"RAS", 439}, {"PC1", 391}, {"PC3", 391}, {"PC4", 391},
+        {"PC5", 391}, {"PC7", 155}, {"PSU", 130}, {"CER", 58},  {"PCE", 182}, {"PSF", 89},  {"CRQ", 88},  {"PGR", 94},
+        {"RPG", 120}, {"DPG", 107}, {"PPG", 67},  {"VN0", 69},  {"OVC", 174}, {"LAC", 59},  {"ICR", 393}, {"GAA", 70},
+        {"ES2", 116}, {"ES4", 88},  {"DSU", 83},  {"ESU", 92},  {"DOC", 306}, {"CTR", 88},  {"CTA", 186}, {"DAP", 85},
+        {"COM", 61},  {"SUB", 196}, {"SFO", 223}, {"AUT", 124}, {"MDC", 313}, {"MI1", 379}, {"MI2", 379}, {"MI3", 379},
+        {"MF1", 383}, {"MF2", 383}, {"MF3", 383}, {"MRA", 563}, {"MCI", 100}, {"MCF", 104}, {"LCO", 107}, {"SLS", 64},
+        {"CLC", 42},  {"LC7", 38},  {"ERR", 80},  {"ALE", 291}, {"ADI", 139}, {"IMP", 544}, {"I38", 357}, {"CRS", 99},
     };
     static const RecordLayoutTable table([] {
         QHash<QString, RecordLayout> described;
-        for (const QList<RecordLayout>& group : {CamposRemesa::registrosSolicitud(), CamposRemesa::registrosSuperficies(),
-                                                  CamposRemesa::registrosComplementos(), CamposRemesa::registrosModificacion()})
+        for (const QList<RecordLayout>& group :
+             {CamposRemesa::registrosSolicitud(), CamposRemesa::registrosSuperficies(),
+              CamposRemesa::registrosComplementos(), CamposRemesa::registrosModificacion()})
             for (const RecordLayout& l : group) described.insert(l.type(), l);
         std::vector<RecordLayout> layouts;
         for (const auto& [type, length] : kTipos) {
@@ -101,7 +101,8 @@ const RecordLayout* RegistroSinEntrada(const QString& type)
 {
     static const RecordLayoutTable sinEntrada([] {
         std::vector<RecordLayout> l;
-        for (const RecordLayout& r : CamposRemesa::registrosSinEntradaSuperficies() + CamposRemesa::registrosSinEntradaComplementos())
+        for (const RecordLayout& r :
+             CamposRemesa::registrosSinEntradaSuperficies() + CamposRemesa::registrosSinEntradaComplementos())
             l.push_back(r);
         return l;
     }());

@@ -15,23 +15,25 @@ QList<Field> marcas(int start, std::initializer_list<const char*> columns)
 
 RecordLayout icr()
 {
-    QList<Field> f{Fe("FSOLFECNAC", 29),   Bc("FICRDOMICI", 35, 50), Bc("FMUNNOMBRE", 85, 30),
+    QList<Field> f{Fe("FSOLFECNAC", 29),      Bc("FICRDOMICI", 35, 50),  Bc("FMUNNOMBRE", 85, 30),
                    ZTc("FICRCODMUN", 115, 3), Bc("FPRVNOMBRE", 118, 30), ZTc("FICRCODPRV", 148, 2)};
-    f += marcas(150, {"FICRJOVAGR", "FICRCAMANT", "FICREXPIND", "FICREXPPRI", "FICRREGPRO", "FICRREGARR", "FICRREGOTR"});
+    f +=
+        marcas(150, {"FICRJOVAGR", "FICRCAMANT", "FICREXPIND", "FICREXPPRI", "FICRREGPRO", "FICRREGARR", "FICRREGOTR"});
     f += {B("FICRDESREG", 157, 15), S("FICREXPCOO", 172), B("FICRRAZCOO", 173, 40)};
     f += nif("FICRCIFCOO", 213, false, 2);
     // The shares in hundredths of a percent, their text cut to four characters (100 % gives "1000").
     f += {Zc("FICRCUOCOO", 222, 4), S("FICREXPSAT", 226), B("FICRRAZSAT", 227, 40)};
     f += nif("FICRCIFSAT", 267, false, 2);
     f.append(Zc("FICRCUOSAT", 276, 4));
-    f += marcas(280, {"FICRCEINEM", "FICRCERSAT", "FICRCERSAT2", "FICRCERRET", "FICRCERRET2", "FICRCERCON", "FICROTROS"});
+    f += marcas(280,
+                {"FICRCEINEM", "FICRCERSAT", "FICRCERSAT2", "FICRCERRET", "FICRCERRET2", "FICRCERCON", "FICROTROS"});
     f.append(B("FICRDESDOC", 287, 100));
     return conClave("ICR", 393, f + cola(387));
 }
 
 RecordLayout sub()
 {
-    QList<Field> f{Zc("FTSUCOLSUB", 29, 6), ZTc("FTSUMEDIDA", 35, 2), Bc("FTSUCODEXP", 37, 14),
+    QList<Field> f{Zc("FTSUCOLSUB", 29, 6),  ZTc("FTSUMEDIDA", 35, 2), Bc("FTSUCODEXP", 37, 14),
                    Bc("FTSUAPELL1", 51, 40), Bc("FTSUAPELL2", 91, 25), Bc("FTSUNOMBRE", 116, 25)};
     QList<Field> titular = nif("FTSUNIFSUB", 141, false);
     titular[1] = FixedRecord::cut(FixedRecord::text(titular[1].name, 142, 8));  // only the middle part is cut
@@ -48,7 +50,7 @@ RecordLayout psu()
     QList<Field> f{Z("FPAGNUMIMP", 29, 1), Z("FPAGNUMPA", 30, 4), X("FPACSUPSUB", 34, 8)};
     f += nif("FPACNIFSUB", 42, false);
     f += {ZT("FPACCODPRV", 52, 2), B("FMUNNOMBRE", 54, 30), ZT("FPACCODMUN", 84, 3), Z("FPACPOLIGO", 87, 3),
-          Z("FPACPARCE", 90, 5),   Z("FPACRECINT", 95, 5),  B("FPAGAMB1", 100, 2),  B("FPAGAMB2", 102, 2)};
+          Z("FPACPARCE", 90, 5),   Z("FPACRECINT", 95, 5),  B("FPAGAMB1", 100, 2),   B("FPAGAMB2", 102, 2)};
     return conClave("PSU", 130, f + cola(104));
 }
 
@@ -98,10 +100,10 @@ RecordLayout doc()
     f += nif("FDE1CIFAPA", 181, true);
     f += {Rc("FDE1LEGTIP", 191, 1), Bc("FDE1LEGRAZ", 192, 40)};
     f += nif("FDE1LEGNIF", 232, true, 2);
-    f += marcas(241, {"FDECAPI", "FDECNELP", "FDECSOHISC", "FDECAGROCO", "FDECLGAI", "FDECCERES", "FDECECOAGR",
-                      "FDECOTROS"});
-    f += {Bc("FDECDESOTR", 249, 15), Zc("FSOLNUMSOC", 264, 6), Zc("FSOLTIPSOC", 270, 3), S("FSOLAGREXC", 273),
-          S("FSOLATP", 274), ZTc("FIMPMUNDEC", 275, 5)};
+    f += marcas(
+        241, {"FDECAPI", "FDECNELP", "FDECSOHISC", "FDECAGROCO", "FDECLGAI", "FDECCERES", "FDECECOAGR", "FDECOTROS"});
+    f += {Bc("FDECDESOTR", 249, 15), Zc("FSOLNUMSOC", 264, 6), Zc("FSOLTIPSOC", 270, 3),
+          S("FSOLAGREXC", 273),      S("FSOLATP", 274),        ZTc("FIMPMUNDEC", 275, 5)};
     return conClave("DOC", 306, f + cola(280));
 }
 
@@ -155,8 +157,8 @@ RecordLayout adi()
     f += marcas(56, {"FADIDOCREP", "FADIFREPOK", "FADIALEGAC", "FADIDOMDNI", "FADICEREMP"});
     f.append(Fe("FADIEXPEMP", 61));
     f += marcas(67, {"FADIMUNICR", "FADIFECNAC", "FADICERINEM"});
-    f += {Fe("FADIEXPINEM", 70), S("FADIPERDES", 76), B("FADIANO1", 77, 4), B("FADIMESES1", 81, 24),
-          B("FADIANO2", 105, 4), B("FADIMESES2", 109, 24)};
+    f += {Fe("FADIEXPINEM", 70),   S("FADIPERDES", 76),   B("FADIANO1", 77, 4),
+          B("FADIMESES1", 81, 24), B("FADIANO2", 105, 4), B("FADIMESES2", 109, 24)};
     return conClave("ADI", 139, f + cola(133));
 }
 

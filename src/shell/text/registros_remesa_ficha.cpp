@@ -63,32 +63,44 @@ RecordLayout fic()
 RecordLayout uso()
 {
     QList<Field> f = claveDeFicha("fFipNumVal", true);
-    f += {Zc("fFipNumDia", 31, 6), Zc("fFipOrden", 37, 4),   Zc("fFiaIncide", 41, 4), Zc("fFipNumPAC", 45, 1),
-          Zc("fFipNumPAR", 46, 3), Bc("fFiaSecReg", 49, 1),  ZTc("fFiaCodPrd", 50, 3), Bc("NombreActual", 53, 15),
-          ZTc("VariedadActual", 68, 3)};
+    f += {Zc("fFipNumDia", 31, 6),  Zc("fFipOrden", 37, 4),     Zc("fFiaIncide", 41, 4),
+          Zc("fFipNumPAC", 45, 1),  Zc("fFipNumPAR", 46, 3),    Bc("fFiaSecReg", 49, 1),
+          ZTc("fFiaCodPrd", 50, 3), Bc("NombreActual", 53, 15), ZTc("VariedadActual", 68, 3)};
     f += marcasLinea(QStringLiteral("LineaActual"), 71);
-    f += {Bc("TipoDerechoActual", 88, 1), ZTc("fFiaCodPrv", 89, 2), ZTc("fFiaCodMun", 91, 3), Zc("fFiaPoligo", 94, 3),
-          Zc("fFiaParce", 97, 5),         Zc("fFiaRecint", 102, 5), Xc("fFiaSupSem", 107, 8), Xc("fFiasupcat", 115, 8),
-          Bc("fFiaCampo1", 123, 15),      Bc("fFiaCampo2", 138, 15), Bc("FFIAESPCAS", 153, 10), Zc("FFIANUMARB", 163, 8),
-          Bc("fFiaC1CAs", 171, 15),       Bc("fFiaC2CAS", 186, 15), S("FFIAALESIG", 201),
-          Bc("fFipSecReg", 202, 1),       ZTc("fFipCodPrd", 203, 3), Bc("NombrePropuesto", 206, 15),
+    f += {Bc("TipoDerechoActual", 88, 1),  ZTc("fFiaCodPrv", 89, 2),  ZTc("fFiaCodMun", 91, 3),
+          Zc("fFiaPoligo", 94, 3),         Zc("fFiaParce", 97, 5),    Zc("fFiaRecint", 102, 5),
+          Xc("fFiaSupSem", 107, 8),        Xc("fFiasupcat", 115, 8),  Bc("fFiaCampo1", 123, 15),
+          Bc("fFiaCampo2", 138, 15),       Bc("FFIAESPCAS", 153, 10), Zc("FFIANUMARB", 163, 8),
+          Bc("fFiaC1CAs", 171, 15),        Bc("fFiaC2CAS", 186, 15),  S("FFIAALESIG", 201),
+          Bc("fFipSecReg", 202, 1),        ZTc("fFipCodPrd", 203, 3), Bc("NombrePropuesto", 206, 15),
           ZTc("VariedadPropuesta", 221, 3)};
     f += marcasLinea(QStringLiteral("LineaPropuesta"), 224);
-    f += {Bc("TipoDerechoPropuesto", 241, 1), ZTc("fFipCodPrv", 242, 2), ZTc("fFipCodMun", 244, 3),
-          Zc("fFipPoligo", 247, 3),           Zc("fFipParce", 250, 5),   Zc("fFipRecint", 255, 5),
-          Xc("fFipSupSem", 260, 8),           Xc("fFipsupcat", 268, 8),  Zc("FFIPNUMALM", 276, 8),
-          Zc("FFIPNUMNOG", 284, 8),           Zc("FFIPNUMAVE", 292, 8),  Zc("FFIPNUMPIS", 300, 8),
-          Zc("FFIPNUMALG", 308, 8),           S("FFIPALESIG", 316),      S("fFipPreDoc", 317),
-          S("fFipDocCas", 318),               S("fFipDocAmb", 319)};
+    f += {Bc("TipoDerechoPropuesto", 241, 1),
+          ZTc("fFipCodPrv", 242, 2),
+          ZTc("fFipCodMun", 244, 3),
+          Zc("fFipPoligo", 247, 3),
+          Zc("fFipParce", 250, 5),
+          Zc("fFipRecint", 255, 5),
+          Xc("fFipSupSem", 260, 8),
+          Xc("fFipsupcat", 268, 8),
+          Zc("FFIPNUMALM", 276, 8),
+          Zc("FFIPNUMNOG", 284, 8),
+          Zc("FFIPNUMAVE", 292, 8),
+          Zc("FFIPNUMPIS", 300, 8),
+          Zc("FFIPNUMALG", 308, 8),
+          S("FFIPALESIG", 316),
+          S("fFipPreDoc", 317),
+          S("fFipDocCas", 318),
+          S("fFipDocAmb", 319)};
     return registro(QStringLiteral("USO"), 319, f);
 }
 
 RecordLayout gan()
 {
     QList<Field> f = claveDeFicha("fFigNumVal", false);
-    f += {Z("fFigNumDia", 31, 6),   Z("fFigIncide", 37, 4),  B("LineaActual", 41, 1),  Z("fFigNumSoGA", 42, 3),
+    f += {Z("fFigNumDia", 31, 6),   Z("fFigIncide", 37, 4),   B("LineaActual", 41, 1), Z("fFigNumSoGA", 42, 3),
           Z("fFigNumOrda", 45, 4),  B("fFigCrotala", 49, 14), B("fFigTipcroa", 63, 1), Z("fFigTramoa", 64, 3),
-          B("fFigCodexpa", 67, 14), Z("fFigNumOrd", 81, 4),  B("fFigCrotal", 85, 14),  B("fFigTipo", 99, 1),
+          B("fFigCodexpa", 67, 14), Z("fFigNumOrd", 81, 4),   B("fFigCrotal", 85, 14), B("fFigTipo", 99, 1),
           Z("fFigTramo", 100, 3),   B("fFigCodexp", 103, 14), S("fFigPreDoc", 117)};
     return registro(QStringLiteral("GAN"), 117, f);
 }

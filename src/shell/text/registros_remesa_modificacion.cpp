@@ -24,7 +24,8 @@ RecordLayout parcelaModificacion(const char* type, bool final)
     const int d = final ? 4 : 0;
     QList<Field> f{Z("Ordinal", 29, 3)};
     if (final) f.append(S("FPAGALTMOD", 32));
-    f += {Z(n(pa, "NUMIMP").constData(), 32 + (final ? 1 : 0), 1), Z(n(pa, "NUMPA").constData(), 33 + (final ? 1 : 0), 4)};
+    f += {Z(n(pa, "NUMIMP").constData(), 32 + (final ? 1 : 0), 1),
+          Z(n(pa, "NUMPA").constData(), 33 + (final ? 1 : 0), 4)};
     if (final) f.append(Z("FPACNUMPAC", 38, 3));
     f += {X(n(pa, "SUPPA").constData(), 37 + d, 8), ZT(n(pa, "CODPRD").constData(), 60 + d, 3),
           B(n(pa, "CODVAR").constData(), 63 + d, 3)};
@@ -32,11 +33,16 @@ RecordLayout parcelaModificacion(const char* type, bool final)
         if (!std::strchr(kNoLeidas, kLetrasModificacion[i]))
             f.append(S(QByteArray("Linea").append(kLetrasModificacion[i]).constData(), 66 + d + i));
     if (final) f.append(B("FPAGTIPDER", 94, 1));  // "R", "N" or "E"
-    f += {ZT(n(pc, "CODPRV").constData(), 91 + d, 2),   ZT(n(pc, "CODMUN").constData(), 123 + d, 3),
-          Z(n(pc, "POLIGO").constData(), 126 + d, 3),   Z(n(pc, "PARCE").constData(), 129 + d, 5),
-          Z(n(pc, "RECINT").constData(), 134 + d, 5),   X(n(pc, "SUPSEM").constData(), 139 + d, 8),
-          X("FPCASUPCAT", 147 + d, 8),                  B(n(pa, "SECREG").constData(), 155 + d, 1),
-          S("FPCAALESIG", 156 + d),                     S(n(pa, "MEDPDR").constData(), 157 + d),
+    f += {ZT(n(pc, "CODPRV").constData(), 91 + d, 2),
+          ZT(n(pc, "CODMUN").constData(), 123 + d, 3),
+          Z(n(pc, "POLIGO").constData(), 126 + d, 3),
+          Z(n(pc, "PARCE").constData(), 129 + d, 5),
+          Z(n(pc, "RECINT").constData(), 134 + d, 5),
+          X(n(pc, "SUPSEM").constData(), 139 + d, 8),
+          X("FPCASUPCAT", 147 + d, 8),
+          B(n(pa, "SECREG").constData(), 155 + d, 1),
+          S("FPCAALESIG", 156 + d),
+          S(n(pa, "MEDPDR").constData(), 157 + d),
           S("Cuadro6", 159 + d),  // the parcel's area summary holds box 6
           S(n(pa, "PASCOM").constData(), 167 + d)};
     int at = 173 + d;
@@ -71,8 +77,8 @@ RecordLayout mra()
 RecordLayout mdc()
 {
     return conClave("MDC", 313,
-                    {S("FDECDOCPLA", 29), S("FDECJUSCAN", 32), S("FDECPCOMUN", 33), S("FDECCTAB", 39), S("FDECCAZU", 40),
-                     S("FDECDOCATP", 41), S("FDECCUAEXP", 42), B("FDE2OBSMOD", 55, 255)});
+                    {S("FDECDOCPLA", 29), S("FDECJUSCAN", 32), S("FDECPCOMUN", 33), S("FDECCTAB", 39),
+                     S("FDECCAZU", 40), S("FDECDOCATP", 41), S("FDECCUAEXP", 42), B("FDE2OBSMOD", 55, 255)});
 }
 
 // An enclosure line of form 2, initial (MCI) or final (MCF, with its line number).
@@ -83,8 +89,9 @@ RecordLayout lineaImpreso2(const char* type, bool final)
     const int d = final ? 4 : 0;
     QList<Field> f{Z(n("NUMPA").constData(), 32 + (final ? 1 : 0), 4)};
     if (final) f.append(Z("FPACNUMPAC", 37, 3));
-    f += {ZT(n("CODPRV").constData(), 36 + d, 2), ZT(n("CODMUN").constData(), 38 + d, 3), Z(n("POLIGO").constData(), 41 + d, 3),
-          Z(n("PARCE").constData(), 44 + d, 5), Z(n("RECINT").constData(), 49 + d, 5)};
+    f += {ZT(n("CODPRV").constData(), 36 + d, 2), ZT(n("CODMUN").constData(), 38 + d, 3),
+          Z(n("POLIGO").constData(), 41 + d, 3), Z(n("PARCE").constData(), 44 + d, 5),
+          Z(n("RECINT").constData(), 49 + d, 5)};
     return conClave(type, 100 + d, f + cola(54 + d));
 }
 
@@ -92,8 +99,12 @@ RecordLayout lineaImpreso2(const char* type, bool final)
 
 QList<RecordLayout> registrosModificacion()
 {
-    return {parcelaModificacion("MI1", false), parcelaModificacion("MI2", false), parcelaModificacion("MI3", false),
-            parcelaModificacion("MF1", true),  parcelaModificacion("MF2", true),  parcelaModificacion("MF3", true),
+    return {parcelaModificacion("MI1", false),
+            parcelaModificacion("MI2", false),
+            parcelaModificacion("MI3", false),
+            parcelaModificacion("MF1", true),
+            parcelaModificacion("MF2", true),
+            parcelaModificacion("MF3", true),
             mra(),
             mdc(),
             lineaImpreso2("MCI", false),

@@ -35,9 +35,9 @@ RecordLayout dg0()
                    Bc("FSOLAPELL1", 72, 70), Bc("FSOLAPELL2", 142, 25), Bc("FSOLNOMBRE", 167, 25)};
     f += nifSolicitante(192);
     f += {Bc("FSOLTRATAM", 202, 1),  // "V", "M" or a blank
-          Bc("FSOLDIRECC", 203, 50), ZTc("FSOLTELEFO", 253, 9), Bc("FSOLEMAIL", 262, 100), Bc("FSOLMOVIL", 362, 9),
-          ZTc("FSOLCODPOS", 371, 5), Bc("FMUNNOMBRE", 376, 30), ZTc("FMUNCODMUN", 406, 3), Bc("FPRVNOMBRE", 409, 30),
-          ZTc("FPRVCODPRV", 439, 2), ZTc("FBSOCODBAN", 441, 4), ZTc("FBSOCODSUC", 445, 4), ZTc("FBSODIGCON", 449, 2),
+          Bc("FSOLDIRECC", 203, 50),  ZTc("FSOLTELEFO", 253, 9), Bc("FSOLEMAIL", 262, 100), Bc("FSOLMOVIL", 362, 9),
+          ZTc("FSOLCODPOS", 371, 5),  Bc("FMUNNOMBRE", 376, 30), ZTc("FMUNCODMUN", 406, 3), Bc("FPRVNOMBRE", 409, 30),
+          ZTc("FPRVCODPRV", 439, 2),  ZTc("FBSOCODBAN", 441, 4), ZTc("FBSOCODSUC", 445, 4), ZTc("FBSODIGCON", 449, 2),
           ZTc("FBSOCUENTA", 451, 10), Bc("FSOLAP1CON", 461, 40), Bc("FSOLAP2CON", 501, 25), Bc("FSOLNOMCON", 526, 25)};
     f += nif("FSOLNIFCON", 551, true);
     f += {Bc("FSOLTRATAMRL", 561, 1), Bc("FSOLAP1CO2", 562, 40), Bc("FSOLAP2CO2", 602, 25), Bc("FSOLNOMCO2", 627, 25)};
@@ -45,12 +45,13 @@ RecordLayout dg0()
     f.append(Zc("FSOLREGMAT", 662, 1));
     int at = 764;
     for (const char* flag :
-         {"FDECFOTCIF", "FDECCERBAN", "FDECADMRPU", "FDECPUNICO", "FDECFRUCAS", "FDECALGODO", "FDECPAGALG", "FDECREMAZU",
-          "FDECPAGAZU", "FDECROTSEC", "FDECCALLEG", "FDECCALTAB", "FDECSECCAS", "FDECPRIVNO", "FDECFORRAJ", "FDECPAGEXP",
-          "FDECPAGCAR", "FDECOVPCAL", "FDECOVPVUL", "FDECCAPVUL", "FDECLACVUL", "FDECLACCAL", "FDECSOLIC", "FDECSOLIC2",
-          "FDECFOR1", "FDECFOR2", "FDECFOR3", "FDECSUBFOR", "FDECSOLMF", "FDECSOLS1A", "FDECSOLS1B", "FDECSOLSM2",
-          "FDECSOLSM3", "FDECSOLSM4", "FDECSOLSM5", "FDECSOLSM7", "FDECSOLS9A", "FDECSOLS9B", "FDECSOLS12", "FDECSOLS13",
-          "FDECSOLS14", "FDECSOLP14", "FDECSOLS16", "FDECSUBROG"})
+         {"FDECFOTCIF", "FDECCERBAN", "FDECADMRPU", "FDECPUNICO", "FDECFRUCAS", "FDECALGODO", "FDECPAGALG",
+          "FDECREMAZU", "FDECPAGAZU", "FDECROTSEC", "FDECCALLEG", "FDECCALTAB", "FDECSECCAS", "FDECPRIVNO",
+          "FDECFORRAJ", "FDECPAGEXP", "FDECPAGCAR", "FDECOVPCAL", "FDECOVPVUL", "FDECCAPVUL", "FDECLACVUL",
+          "FDECLACCAL", "FDECSOLIC",  "FDECSOLIC2", "FDECFOR1",   "FDECFOR2",   "FDECFOR3",   "FDECSUBFOR",
+          "FDECSOLMF",  "FDECSOLS1A", "FDECSOLS1B", "FDECSOLSM2", "FDECSOLSM3", "FDECSOLSM4", "FDECSOLSM5",
+          "FDECSOLSM7", "FDECSOLS9A", "FDECSOLS9B", "FDECSOLS12", "FDECSOLS13", "FDECSOLS14", "FDECSOLP14",
+          "FDECSOLS16", "FDECSUBROG"})
         f.append(S(flag, at++));
     f += {Zc("FIMPNLISTC", 808, 2), Fe("FSOLFECNAC", 810), S("FDECANTCIF", 816), S("FDECANTCER", 817),
           S("FDECANTOBJ", 818), S("FDECANTAZU", 819), S("FDECANTEST", 820),
@@ -58,10 +59,13 @@ RecordLayout dg0()
           Bc("FDECCAMFOT", 821, 2), Bc("FDECCAMCER", 823, 2), Bc("FDECCAMDOC", 825, 2), Bc("FDECCAMCOP", 827, 2),
           Bc("FDECCAMEST", 829, 2), S("FDECANTREP", 831), Bc("FDECCAMREP", 832, 2), Fe("FDE1FECIMP", 834)};
     f += cola(845);
-    f += {Bc("FDE3TIPPRD", 852, 1), Bc("FDE2NUMVER", 853, 10), Bc("FDE2FECVER", 863, 6), K("Marca", 869, QStringLiteral("W")),
+    f += {Bc("FDE3TIPPRD", 852, 1),      Bc("FDE2NUMVER", 853, 10),
+          Bc("FDE2FECVER", 863, 6),      K("Marca", 869, QStringLiteral("W")),
           Bc("SolicitudPACAMB", 870, 1),  // "T", "P" or "A"
-          S("FDECRES204", 871), S("FDECGANDEC", 872), Zc("FDECDCDG", 873, 5), S("FDECMODDG", 878),
-          Zc("FDECDCDGF", 879, 5), Bc("FDE2VERIMP", 884, 4), Zc("FDE2DCIMP", 888, 5), K("MarcaN", 893, QStringLiteral("N"))};
+          S("FDECRES204", 871),          S("FDECGANDEC", 872),
+          Zc("FDECDCDG", 873, 5),        S("FDECMODDG", 878),
+          Zc("FDECDCDGF", 879, 5),       Bc("FDE2VERIMP", 884, 4),
+          Zc("FDE2DCIMP", 888, 5),       K("MarcaN", 893, QStringLiteral("N"))};
     // The code at 840-844 follows a counted range ending at 833, so the print date at 834-839 stays.
     return general("DG0", 900, 840, 833, f);
 }
@@ -72,10 +76,11 @@ RecordLayout dg7()
     f += nifSolicitante(191);
     f += {Bc("FSOLDIRECC", 201, 50), ZTc("FSOLTELEFO", 251, 9), ZTc("FSOLCODPOS", 260, 5), Bc("FMUNNOMBRE", 265, 30),
           ZTc("FMUNCODMUN", 295, 3), Bc("FPRVNOMBRE", 298, 30), ZTc("FPRVCODPRV", 328, 2), S("FDE1REMIND", 330),
-          S("FDE1REMCOL", 331), Fe("FDE1FECIMP", 332)};
+          S("FDE1REMCOL", 331),      Fe("FDE1FECIMP", 332)};
     f += cola(343);
     f += {Bc("FDE2NUMVER", 350, 10), Bc("FDE2FECVER", 360, 6), K("Marca", 366, QStringLiteral("W")),
-          Zc("FDECDCDG", 367, 5), S("FDECMODDG", 372), Bc("FDE2VERIMP", 373, 4), Zc("FDE2DCIMP", 377, 5)};
+          Zc("FDECDCDG", 367, 5),    S("FDECMODDG", 372),      Bc("FDE2VERIMP", 373, 4),
+          Zc("FDE2DCIMP", 377, 5)};
     return general("DG7", 401, 338, 331, f);
 }
 
@@ -83,16 +88,16 @@ RecordLayout der()
 {
     QList<Field> f;
     int at = 29;
-    for (const char* flag : {"FSOLDERTOD", "FSOLDERPAR", "FSOLTODUGM", "FSOLTODSUP", "FSOLPARSUP"}) f.append(S(flag, at++));
+    for (const char* flag : {"FSOLDERTOD", "FSOLDERPAR", "FSOLTODUGM", "FSOLTODSUP", "FSOLPARSUP"})
+        f.append(S(flag, at++));
     f.append(Xc("FSOLUGMPRF", 34, 7));
     return conClave("DER", 57, f + cola(41));
 }
 
 RecordLayout ded()
 {
-    QList<Field> f{Zc("FDERNUMORD", 29, 4),  Bc("FDERID", 33, 15),      Bc("FTDENOMBRE", 48, 1),
-                   Bc("FORINOMBRE", 49, 1),  Xc("FDERSUPERF", 50, 5),   Xc("FDERIMPORT", 55, 14),
-                   Bc("FDERCMAORI", 69, 2),  S("FDERJUSSUP", 71)};
+    QList<Field> f{Zc("FDERNUMORD", 29, 4), Bc("FDERID", 33, 15),     Bc("FTDENOMBRE", 48, 1), Bc("FORINOMBRE", 49, 1),
+                   Xc("FDERSUPERF", 50, 5), Xc("FDERIMPORT", 55, 14), Bc("FDERCMAORI", 69, 2), S("FDERJUSSUP", 71)};
     f += nif("FDERNIFPRO", 72, true);
     f.append(Bc("NOMTIPAUX", 82, 1));  // first letter of the auxiliary type's name
     return conClave("DED", 99, f + cola(83));
@@ -174,8 +179,8 @@ RecordLayout ovc()
 {
     QList<Field> f{S("FOVCMAXCAL", 29), S("FOVCCERLEC", 30), S("FOVCMAXDES", 31), B("FOVCRAZAGR", 32, 40)};
     f += nif("FOVCCIFAGR", 72, false, 2);
-    f += {B("FOVCDIRAGR", 81, 50), ZT("FOVCCPOAGR", 131, 5), ZT("FOVCTELAGR", 136, 9), S("FOVCLIBACT", 145),
-          S("FOVCCAPMAX", 146), S("FOVCLIBREG", 147)};
+    f += {B("FOVCDIRAGR", 81, 50), ZT("FOVCCPOAGR", 131, 5), ZT("FOVCTELAGR", 136, 9),
+          S("FOVCLIBACT", 145),    S("FOVCCAPMAX", 146),     S("FOVCLIBREG", 147)};
     return conClave("OVC", 174, f + cola(148));
 }
 
@@ -212,8 +217,8 @@ RecordLayout es4()
 
 QList<RecordLayout> registrosSolicitud()
 {
-    return {dg0(), dg7(), der(), ded(), com(), cta(), aut(), pgr(), dpg(), ppg(), rpg(), vn0(), ovc(), lac(), gaa(),
-            es2(), es4()};
+    return {dg0(), dg7(), der(), ded(), com(), cta(), aut(), pgr(), dpg(),
+            ppg(), rpg(), vn0(), ovc(), lac(), gaa(), es2(), es4()};
 }
 
 }  // namespace CamposRemesa

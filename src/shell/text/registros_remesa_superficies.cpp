@@ -17,11 +17,11 @@ RecordLayout ras()
         f.append(K(name, at, QString(8, QLatin1Char('0'))));
         at += 8;
     };
-    for (const char* c : {"FASRRPUTOT", "FASRRPUSEC", "FASRRPUREG", "FASRCASTOT", "FASRCASSEC", "FASRCASREG",
+    for (const char* c : {"FASRRPUTOT", "FASRRPUSEC", "FASRRPUREG", "FASRCASTOT",  "FASRCASSEC",  "FASRCASREG",
                           "FASRALGTOT", "FASRALGSEC", "FASRALGREG", "FASRALG2TOT", "FASRALG2SEC", "FASRALG2REG",
-                          "FASRRMZTOT", "FASRRMZSEC", "FASRRMZREG", "FASRAZUTOT", "FASRAZUSEC", "FASRAZUREG",
-                          "FASRROTTOT", "FASRROTSEC", "FASRROTREG", "FASRCLETOT", "FASRCLESEC", "FASRCLEREG",
-                          "FASRCTATOT", "FASRCTASEC", "FASRCTAREG", "FASRFOMTOT", "FASRFOMCAS"})
+                          "FASRRMZTOT", "FASRRMZSEC", "FASRRMZREG", "FASRAZUTOT",  "FASRAZUSEC",  "FASRAZUREG",
+                          "FASRROTTOT", "FASRROTSEC", "FASRROTREG", "FASRCLETOT",  "FASRCLESEC",  "FASRCLEREG",
+                          "FASRCTATOT", "FASRCTASEC", "FASRCTAREG", "FASRFOMTOT",  "FASRFOMCAS"})
         area(c);
     ceros("Ceros1");
     for (const char* c : {"FASRFORTOT", "FASRFORSEC", "FASRFORREG", "FASRZMTOT", "FASRZMSEC"}) area(c);
@@ -46,14 +46,15 @@ RecordLayout pcn(const char* type)
                    ZTc("FPAGCODPRD", 56, 3), ZTc("FPAGCODVAR", 59, 3)};
     for (int i = 0; kLetrasPC[i]; ++i)
         f.append(S(QStringLiteral("Linea%1").arg(QLatin1Char(kLetrasPC[i])).toLatin1().constData(), 62 + i));
-    f += {ZTc("FPACCODPRV", 78, 2),  Bc("FMUNNOMBRE", 80, 30), ZTc("FPACCODMUN", 110, 3), Zc("FPACPOLIGO", 113, 3),
-          Zc("FPACPARCE", 116, 5),   Zc("FPACRECINT", 121, 5), Xc("FPACSUPSEM", 126, 8),  Xc("FPCASUPCAT", 134, 8),
-          Zc("FPCACAP", 142, 3),     Zc("FPCACOEAUT", 145, 3), Xc("FPACSUPSOL", 148, 8),  Bc("FPAGSECREG", 156, 1),
-          S("FPCAALESIG", 157),      S("FPAGMEDPDR", 158),     S("FDE1CONIC", 159),
+    f += {ZTc("FPACCODPRV", 78, 2),     Bc("FMUNNOMBRE", 80, 30), ZTc("FPACCODMUN", 110, 3),
+          Zc("FPACPOLIGO", 113, 3),     Zc("FPACPARCE", 116, 5),  Zc("FPACRECINT", 121, 5),
+          Xc("FPACSUPSEM", 126, 8),     Xc("FPCASUPCAT", 134, 8), Zc("FPCACAP", 142, 3),
+          Zc("FPCACOEAUT", 145, 3),     Xc("FPACSUPSOL", 148, 8), Bc("FPAGSECREG", 156, 1),
+          S("FPCAALESIG", 157),         S("FPAGMEDPDR", 158),     S("FDE1CONIC", 159),
           S("AyudaAgroambiental", 160),  // FPAG2078AY or FPAGAMB1 not blank
-          S("FPAGPASCOM", 161),      S("FPAGAPARCE", 162),     Bc("FPAGSEMILL", 163, 1),  Bc("FPAGAMB1", 164, 2),
-          Bc("FPAGAMB2", 166, 2),    Bc("FPAGZMZD", 168, 2),   Bc("FPAGMETIMP", 170, 1),  Bc("FPAGMETELI", 171, 1),
-          Zc("FPAGANCHUR", 172, 1)};
+          S("FPAGPASCOM", 161),         S("FPAGAPARCE", 162),     Bc("FPAGSEMILL", 163, 1),
+          Bc("FPAGAMB1", 164, 2),       Bc("FPAGAMB2", 166, 2),   Bc("FPAGZMZD", 168, 2),
+          Bc("FPAGMETIMP", 170, 1),     Bc("FPAGMETELI", 171, 1), Zc("FPAGANCHUR", 172, 1)};
     int at = 173;
     for (const char* c : {"FPCANUMALM", "FPCANUMPIS", "FPCANUMALG", "FPCANUMNOG", "FPCANUMAVE", "FPACNUMALM",
                           "FPACNUMPIS", "FPACNUMALG", "FPACNUMNOG", "FPACNUMAVE"}) {
@@ -66,19 +67,15 @@ RecordLayout pcn(const char* type)
 
 RecordLayout pc7()
 {
-    QList<Field> f{Zc("FPAGNUMPA", 29, 4),    Xc("FPAGSUPPA", 33, 8),   Bc("NombreCultivo", 41, 15),
-                   ZTc("FPAGCODPRD", 56, 3),  ZTc("FPAGCODVAR", 59, 3), S("LineaV", 62),
-                   ZTc("FPACCODPRV", 63, 2),  Bc("FMUNNOMBRE", 65, 30), ZTc("FPACCODMUN", 95, 3),
-                   Zc("FPACPOLIGO", 98, 3),   Zc("FPACPARCE", 101, 5),  Zc("FPACRECINT", 106, 5),
-                   Xc("FPACSUPSEM", 111, 8),  Xc("FPCASUPCAT", 119, 8), S("FPCAALESIG", 127),
-                   Bc("FPAGSECREG", 128, 1)};
+    QList<Field> f{
+        Zc("FPAGNUMPA", 29, 4),   Xc("FPAGSUPPA", 33, 8),   Bc("NombreCultivo", 41, 15), ZTc("FPAGCODPRD", 56, 3),
+        ZTc("FPAGCODVAR", 59, 3), S("LineaV", 62),          ZTc("FPACCODPRV", 63, 2),    Bc("FMUNNOMBRE", 65, 30),
+        ZTc("FPACCODMUN", 95, 3), Zc("FPACPOLIGO", 98, 3),  Zc("FPACPARCE", 101, 5),     Zc("FPACRECINT", 106, 5),
+        Xc("FPACSUPSEM", 111, 8), Xc("FPCASUPCAT", 119, 8), S("FPCAALESIG", 127),        Bc("FPAGSECREG", 128, 1)};
     return conClave("PC7", 155, f + cola(129));
 }
 
-RecordLayout cer()
-{
-    return conClave("CER", 58, QList<Field>{S("ParcelasQ", 29), S("ParcelasZ", 30)} + cola(32));
-}
+RecordLayout cer() { return conClave("CER", 58, QList<Field>{S("ParcelasQ", 29), S("ParcelasZ", 30)} + cola(32)); }
 
 RecordLayout pce()
 {
@@ -108,9 +105,8 @@ RecordLayout crq()
 
 RecordLayout crs()
 {
-    QList<Field> f{Zc("FCRSNUMIMP", 29, 1),  Zc("FCRSNUMPA", 30, 4),  ZTc("FCRSCODPRV", 34, 2),
-                   ZTc("FCRSCODMUN", 36, 3), Zc("FCRSPOLIGO", 39, 3), Zc("FCRSPARCE", 42, 5),
-                   Zc("FCRSRECINT", 47, 5),  Bc("FCRSTIPOLI", 52, 1)};
+    QList<Field> f{Zc("FCRSNUMIMP", 29, 1), Zc("FCRSNUMPA", 30, 4), ZTc("FCRSCODPRV", 34, 2), ZTc("FCRSCODMUN", 36, 3),
+                   Zc("FCRSPOLIGO", 39, 3), Zc("FCRSPARCE", 42, 5), Zc("FCRSRECINT", 47, 5),  Bc("FCRSTIPOLI", 52, 1)};
     f += coordenada("FCRSUTM_X", 53);
     f += coordenada("FCRSUTM_Y", 73);
     return conClave("CRS", 99, f + cola(93));
@@ -152,9 +148,10 @@ RecordLayout i38()
 // The exploitation-plan line and the nut producers' organisation: no field cut.
 RecordLayout p17()
 {
-    return conClave("P17", 88,
-                    QList<Field>{Z("FP17ANO", 29, 4), X("FP17SUP", 33, 8), B("FPRDNOMBRE", 41, 15), ZT("FP17PRD", 56, 3)} +
-                        cola(59));
+    return conClave(
+        "P17", 88,
+        QList<Field>{Z("FP17ANO", 29, 4), X("FP17SUP", 33, 8), B("FPRDNOMBRE", 41, 15), ZT("FP17PRD", 56, 3)} +
+            cola(59));
 }
 
 RecordLayout p31()
@@ -169,8 +166,9 @@ RecordLayout p31()
 RecordLayout sol()
 {
     return conClave("SOL", 47,
-                    QList<Field>{Z("FPAGNUMIMP", 29, 1), Z("FPAGNUMPA", 30, 4), B("FPAGAMB1", 34, 2), B("FPAGAMB2", 36, 2),
-                                 B("FPAGMETIMP", 38, 1), B("FPAGMETELI", 39, 1), Z("FPAGANCHUR", 40, 1)} +
+                    QList<Field>{Z("FPAGNUMIMP", 29, 1), Z("FPAGNUMPA", 30, 4), B("FPAGAMB1", 34, 2),
+                                 B("FPAGAMB2", 36, 2), B("FPAGMETIMP", 38, 1), B("FPAGMETELI", 39, 1),
+                                 Z("FPAGANCHUR", 40, 1)} +
                         cola(41));
 }
 
@@ -180,8 +178,8 @@ QList<RecordLayout> registrosSinEntradaSuperficies() { return {p17(), p31(), sol
 
 QList<RecordLayout> registrosSuperficies()
 {
-    return {ras(), pcn("PC1"), pcn("PC3"), pcn("PC4"), pcn("PC5"), pc7(), cer(), pce(),
-            crq(), crs(),      err(),      ale(),      imp(),      i38()};
+    return {ras(), pcn("PC1"), pcn("PC3"), pcn("PC4"), pcn("PC5"), pc7(), cer(),
+            pce(), crq(),      crs(),      err(),      ale(),      imp(), i38()};
 }
 
 }  // namespace CamposRemesa

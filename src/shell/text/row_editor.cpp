@@ -210,6 +210,9 @@ int RowEditor::choiceFor(int column, const QString& typed) const
     return -1;
 }
 
-void RowEditor::addDerivation(int column, Derivation derivation) { derivations_.append({column, std::move(derivation)}); }
+void RowEditor::addDerivation(int column, Derivation derivation)
+{
+    derivations_.append({column, std::move(derivation)});
+}
 
 void RowEditor::setHandler(int column, CellHandler handler) { handlers_.append({column, std::move(handler)}); }

@@ -28,12 +28,12 @@ struct EditColumn {
     QString key;
     EditKind kind = EditKind::Text;
     bool readOnly = false;
-    int maxLength = 0;          // characters; 0: no limit
-    QString allowedChars;       // the characters that may be typed; empty: any
+    int maxLength = 0;                        // characters; 0: no limit
+    QString allowedChars;                     // the characters that may be typed; empty: any
     QList<QPair<QVariant, QString>> choices;  // value list: value -> text shown
-    QVariant defaultValue;      // what a new row starts with
-    bool showsValue = false;    // a list column whose value not in the list still shows as it is
-    bool upperCase = false;     // a typed text is written in capitals as it is typed
+    QVariant defaultValue;                    // what a new row starts with
+    bool showsValue = false;                  // a list column whose value not in the list still shows as it is
+    bool upperCase = false;                   // a typed text is written in capitals as it is typed
 };
 
 // Why a commit was refused. An empty message means the check already told the user (or asked) itself.

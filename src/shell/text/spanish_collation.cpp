@@ -17,10 +17,7 @@ struct Key {
     uint32_t secondary;
 };
 
-constexpr uint32_t letter(unsigned char lower)
-{
-    return uint32_t(lower) << 8;
-}
+constexpr uint32_t letter(unsigned char lower) { return uint32_t(lower) << 8; }
 constexpr uint32_t kEnye = letter('n') | 0x80;
 
 constexpr std::array<uint32_t, 128> asciiTable()
@@ -34,18 +31,15 @@ constexpr std::array<uint32_t, 128> kAscii = asciiTable();
 
 // U+00C0..U+00FF: base letter ('.' for a character of its own) and accent (1 grave, 2 acute, 3 circumflex,
 // 4 tilde, 5 diaeresis, 6 ring, 7 cedilla, 8 stroke). Ñ and ñ are handled apart.
-constexpr char kLatin1Base[] =
-    "aaaaaa.ceeeeiiii.nooooo.ouuuuy.."
-    "aaaaaa.ceeeeiiii.nooooo.ouuuuy.y";
-constexpr char kLatin1Accent[] =
-    "12345607123512350012345081235200"
-    "12345607123512350012345081235205";
+constexpr char kLatin1Base[] = "aaaaaa.ceeeeiiii.nooooo.ouuuuy.."
+                               "aaaaaa.ceeeeiiii.nooooo.ouuuuy.y";
+constexpr char kLatin1Accent[] = "12345607123512350012345081235200"
+                                 "12345607123512350012345081235205";
 static_assert(sizeof(kLatin1Base) == 65 && sizeof(kLatin1Accent) == 65);
 
 // U+0100..U+017F: base letters of Latin Extended-A ('.' for a character of its own).
-constexpr char kExtendedBase[] =
-    "aaaaaaccccccccddddeeeeeeeeeegggggggghhhhiiiiiiiiii..jjkk.llllllllllnnnnnn...oooooo"
-    "..rrrrrrssssssssttttttuuuuuuuuuuuuwwyyyzzzzzz.";
+constexpr char kExtendedBase[] = "aaaaaaccccccccddddeeeeeeeeeegggggggghhhhiiiiiiiiii..jjkk.llllllllllnnnnnn...oooooo"
+                                 "..rrrrrrssssssssttttttuuuuuuuuuuuuwwyyyzzzzzz.";
 static_assert(sizeof(kExtendedBase) == 129);
 
 Key keyOf(uint32_t cp)
@@ -169,9 +163,6 @@ int compare(const QString& a, const QString& b)
     return compareTexts(Utf16{p, p + a.size()}, Utf16{q, q + b.size()});
 }
 
-int registerOn(sqlite3* db)
-{
-    return sqlite3_create_collation_v2(db, kName, SQLITE_UTF8, nullptr, collate, nullptr);
-}
+int registerOn(sqlite3* db) { return sqlite3_create_collation_v2(db, kName, SQLITE_UTF8, nullptr, collate, nullptr); }
 
 }  // namespace SpanishCollation

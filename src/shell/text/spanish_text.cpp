@@ -81,22 +81,20 @@ bool isPictureChar(QChar c)
 bool isNumberType(const QVariant& v)
 {
     switch (v.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Long:
-        case QMetaType::ULong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Char:
-        case QMetaType::SChar:
-        case QMetaType::UChar:
-        case QMetaType::Double:
-        case QMetaType::Float:
-            return true;
-        default:
-            return false;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Double:
+    case QMetaType::Float: return true;
+    default: return false;
     }
 }
 
@@ -105,15 +103,9 @@ bool isIntegerType(const QVariant& v)
     return isNumberType(v) && v.typeId() != QMetaType::Double && v.typeId() != QMetaType::Float;
 }
 
-bool isNull(const QVariant& v)
-{
-    return !v.isValid() || v.isNull();
-}
+bool isNull(const QVariant& v) { return !v.isValid() || v.isNull(); }
 
-QString twoDigits(int n)
-{
-    return QString::number(n).rightJustified(2, QLatin1Char('0'));
-}
+QString twoDigits(int n) { return QString::number(n).rightJustified(2, QLatin1Char('0')); }
 
 constexpr std::array<const char*, 12> kMonths = {"enero", "febrero", "marzo",      "abril",   "mayo",      "junio",
                                                  "julio", "agosto",  "septiembre", "octubre", "noviembre", "diciembre"};
@@ -125,25 +117,18 @@ QString valueText(const QVariant& value)
 {
     if (isNull(value)) return {};
     switch (value.typeId()) {
-        case QMetaType::QString:
-            return value.toString();
-        case QMetaType::Bool:
-            return boolean(value.toBool());
-        case QMetaType::Double:
-        case QMetaType::Float:
-            return number(value.toDouble());
-        case QMetaType::ULongLong:
-            return QString::number(value.toULongLong());
-        case QMetaType::QDate:
-            return date(value.toDate());
-        case QMetaType::QTime:
-            return time(value.toTime());
-        case QMetaType::QDateTime: {
-            const QDateTime dt = value.toDateTime();
-            return dt.time() == QTime(0, 0) ? date(dt.date()) : dateTime(dt);
-        }
-        default:
-            break;
+    case QMetaType::QString: return value.toString();
+    case QMetaType::Bool: return boolean(value.toBool());
+    case QMetaType::Double:
+    case QMetaType::Float: return number(value.toDouble());
+    case QMetaType::ULongLong: return QString::number(value.toULongLong());
+    case QMetaType::QDate: return date(value.toDate());
+    case QMetaType::QTime: return time(value.toTime());
+    case QMetaType::QDateTime: {
+        const QDateTime dt = value.toDateTime();
+        return dt.time() == QTime(0, 0) ? date(dt.date()) : dateTime(dt);
+    }
+    default: break;
     }
     if (isIntegerType(value)) return number(value.toLongLong());
     return value.toString();
@@ -159,15 +144,9 @@ QString number(double value)
     return text;
 }
 
-QString number(qlonglong value)
-{
-    return QString::number(value);
-}
+QString number(qlonglong value) { return QString::number(value); }
 
-QString boolean(bool value)
-{
-    return value ? QStringLiteral("Verdadero") : QStringLiteral("Falso");
-}
+QString boolean(bool value) { return value ? QStringLiteral("Verdadero") : QStringLiteral("Falso"); }
 
 QString format(double value, const QString& picture)
 {
@@ -246,10 +225,7 @@ std::optional<double> parseNumber(const QString& text)
     return negative ? -v : v;
 }
 
-bool isNumeric(const QVariant& value)
-{
-    return toNumber(value).has_value();
-}
+bool isNumeric(const QVariant& value) { return toNumber(value).has_value(); }
 
 std::optional<double> toNumber(const QVariant& value)
 {
@@ -333,14 +309,10 @@ QDate toDate(const QVariant& value)
 {
     if (isNull(value)) return {};
     switch (value.typeId()) {
-        case QMetaType::QDate:
-            return value.toDate();
-        case QMetaType::QDateTime:
-            return value.toDateTime().date();
-        case QMetaType::QString:
-            break;
-        default:
-            return {};
+    case QMetaType::QDate: return value.toDate();
+    case QMetaType::QDateTime: return value.toDateTime().date();
+    case QMetaType::QString: break;
+    default: return {};
     }
     static const QRegularExpression iso(
         QStringLiteral("^\\s*(\\d{4})-(\\d{2})-(\\d{2})(?:[ T]\\d{2}:\\d{2}(?::\\d{2})?)?\\s*$"));
@@ -390,20 +362,25 @@ QString formatDate(const QDateTime& dt, const QString& picture)
         const QDate d = dt.date();
         const QTime t = dt.time();
         switch (c.unicode()) {
-            case 'd': out += n >= 2 ? twoDigits(d.day()) : QString::number(d.day()); break;
-            case 'm':
-                if (afterHour && n <= 2) out += twoDigits(t.minute());
-                else if (n >= 4) out += monthName(d.month());
-                else out += n == 2 ? twoDigits(d.month()) : QString::number(d.month());
-                break;
-            case 'y': out += n >= 4 ? QString::number(d.year()) : twoDigits(d.year() % 100); break;
-            case 'h': out += n >= 2 ? twoDigits(t.hour()) : QString::number(t.hour()); break;
-            case 'n': out += twoDigits(t.minute()); break;
-            case 's': out += twoDigits(t.second()); break;
-            default: out += picture.mid(i, n); break;
+        case 'd': out += n >= 2 ? twoDigits(d.day()) : QString::number(d.day()); break;
+        case 'm':
+            if (afterHour && n <= 2)
+                out += twoDigits(t.minute());
+            else if (n >= 4)
+                out += monthName(d.month());
+            else
+                out += n == 2 ? twoDigits(d.month()) : QString::number(d.month());
+            break;
+        case 'y': out += n >= 4 ? QString::number(d.year()) : twoDigits(d.year() % 100); break;
+        case 'h': out += n >= 2 ? twoDigits(t.hour()) : QString::number(t.hour()); break;
+        case 'n': out += twoDigits(t.minute()); break;
+        case 's': out += twoDigits(t.second()); break;
+        default: out += picture.mid(i, n); break;
         }
-        if (c == QLatin1Char('h')) afterHour = true;
-        else if (c != QLatin1Char(':') && c != QLatin1Char(' ')) afterHour = false;
+        if (c == QLatin1Char('h'))
+            afterHour = true;
+        else if (c != QLatin1Char(':') && c != QLatin1Char(' '))
+            afterHour = false;
         i += n;
     }
     return out;
@@ -416,8 +393,10 @@ QString formatText(const QString& text, const QString& picture)
     QString out;
     qsizetype next = text.size();
     for (qsizetype i = picture.size() - 1; i >= 0; --i) {
-        if (picture[i] != QLatin1Char('@')) out.prepend(picture[i]);
-        else out.prepend(next > 0 ? text[--next] : QLatin1Char(' '));
+        if (picture[i] != QLatin1Char('@'))
+            out.prepend(picture[i]);
+        else
+            out.prepend(next > 0 ? text[--next] : QLatin1Char(' '));
     }
     return text.left(next) + out;
 }
@@ -434,9 +413,8 @@ QString formatValue(const QVariant& value, const QString& pattern)
         const std::optional<double> n = toNumber(value);
         return n && value.typeId() != QMetaType::Bool ? number(*n) : valueText(value);
     }
-    const QString picture = pattern.compare(QLatin1String("Short Date"), Qt::CaseInsensitive) == 0
-                                ? QStringLiteral("dd/mm/yyyy")
-                                : pattern;
+    const QString picture =
+        pattern.compare(QLatin1String("Short Date"), Qt::CaseInsensitive) == 0 ? QStringLiteral("dd/mm/yyyy") : pattern;
     if (picture.contains(QLatin1Char('@'))) return formatText(valueText(value), picture);
     if (isNumberPicture(picture)) {
         const std::optional<double> n = toNumber(value);

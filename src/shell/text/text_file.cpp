@@ -44,10 +44,7 @@ Error check(const QString& text, const QString& where)
     return encode(text, where, unused);
 }
 
-Writer::~Writer()
-{
-    close();
-}
+Writer::~Writer() { close(); }
 
 Error Writer::open(const QString& path, Mode mode)
 {

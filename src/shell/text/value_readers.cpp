@@ -10,19 +10,10 @@ qint64 asInteger(const QVariant& v)
     return n ? static_cast<qint64>(*n) : 0;
 }
 
-double asNumber(const QVariant& v)
-{
-    return SpanishText::toNumber(v).value_or(0.0);
-}
+double asNumber(const QVariant& v) { return SpanishText::toNumber(v).value_or(0.0); }
 
-QString asText(const QVariant& v)
-{
-    return v.isNull() ? QString() : v.toString();
-}
+QString asText(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
-bool asFlag(const QVariant& v)
-{
-    return SpanishText::toBoolean(v).value_or(false);
-}
+bool asFlag(const QVariant& v) { return SpanishText::toBoolean(v).value_or(false); }
 
 }  // namespace Values

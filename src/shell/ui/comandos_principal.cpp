@@ -52,10 +52,7 @@
 namespace {
 
 // After an import the applicant register reads its list again when next shown.
-void refrescaSolicitantes(frmPrincipal& w)
-{
-    frmSolicitantes::Ventana(*w.contexto().datos, &w)->RefrescaGrid = true;
-}
+void refrescaSolicitantes(frmPrincipal& w) { frmSolicitantes::Ventana(*w.contexto().datos, &w)->RefrescaGrid = true; }
 
 // The backup window, only while the user is alone in the network; the mark is given up when it closes. A run
 // closes the database: the user then locates it and logs on again.
@@ -294,7 +291,8 @@ QHash<QString, ComandoPrincipal>& comandosPrincipal()
          }},
         {QStringLiteral("ID_Listadodecultivospormunicipio"),
          [](W& w, B&) {
-             w.MuestraInforme(QStringLiteral("rptCultivosMunicipio"), QStringLiteral("Listado de cultivos por municipio"));
+             w.MuestraInforme(QStringLiteral("rptCultivosMunicipio"),
+                              QStringLiteral("Listado de cultivos por municipio"));
          }},
         {QStringLiteral("ID_ListadoImportesOficina"),
          [](W& w, B&) {

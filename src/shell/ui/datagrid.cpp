@@ -78,7 +78,8 @@ DataGrid::DataGrid(QWidget* parent)
                 if (current.column() != previous.column() && current.column() >= 0 &&
                     current.column() < columnCount() && view_->isVisible()) {
                     const QString help = model_->columns()[current.column()].helpText;
-                    if (auto* line = window()->findChild<QLabel*>(QStringLiteral("lblMensajes")); line && !help.isEmpty())
+                    if (auto* line = window()->findChild<QLabel*>(QStringLiteral("lblMensajes"));
+                        line && !help.isEmpty())
                         line->setText(QStringLiteral(" ") + help);
                 }
                 if (model_->dataRow(current) != model_->dataRow(previous) || !previous.isValid())
@@ -198,10 +199,7 @@ void DataGrid::moveColumn(int column, int position)
     header->moveSection(from, position);
 }
 
-int DataGrid::columnWidthTwips(int column) const
-{
-    return FormSettings::toTwips(view_->header()->sectionSize(column));
-}
+int DataGrid::columnWidthTwips(int column) const { return FormSettings::toTwips(view_->header()->sectionSize(column)); }
 
 void DataGrid::setColumnWidthTwips(int column, int twips)
 {
@@ -291,4 +289,3 @@ void DataGrid::afterRebuild()
                                       keys.isEmpty() ? Qt::AscendingOrder : keys.first().order);
     refreshGroupBox();
 }
-

@@ -142,7 +142,7 @@ private:
     bool applying_ = false;
     bool groupsExpanded_ = true;
     bool lastFills_ = false;
-    QList<bool> widthKept_;  // per column: width from a saved layout or the user
+    QList<bool> widthKept_;    // per column: width from a saved layout or the user
     int pressedSection_ = -1;  // heading pressed, for a drag to the group box
     QPoint pressPos_;
     bool returning_ = false;  // going back to a row whose check refused

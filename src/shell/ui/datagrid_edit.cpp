@@ -117,7 +117,8 @@ protected:
             if (e->copyFromLast(row, at.column())) Q_EMIT closeEditor(editor, NoHint);
             return true;
         }
-        if (auto* box = qobject_cast<QComboBox*>(editor); box && choose(box, static_cast<QKeyEvent*>(event), at.column()))
+        if (auto* box = qobject_cast<QComboBox*>(editor);
+            box && choose(box, static_cast<QKeyEvent*>(event), at.column()))
             return true;
         const bool back = isBacktab(static_cast<QKeyEvent*>(event));
         if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Tab && !back)
@@ -246,9 +247,8 @@ void DataGrid::goToNextCell(int dataRow, int column, bool backwards)
 {
     const auto [row, next] = editor()->nextCell(dataRow, column, shownColumns(), backwards);
     if (row < 0) return;
-    const QModelIndex to = row < model_->dataRowCount()
-                                 ? model_->indexOfDataRow(row).siblingAtColumn(next)
-                                 : model_->index(model_->rowCount() - 1, next);
+    const QModelIndex to = row < model_->dataRowCount() ? model_->indexOfDataRow(row).siblingAtColumn(next)
+                                                        : model_->index(model_->rowCount() - 1, next);
     view_->selectionModel()->setCurrentIndex(to, QItemSelectionModel::ClearAndSelect);
 }
 
@@ -257,11 +257,10 @@ bool DataGrid::editKey(QKeyEvent* event)
     const QModelIndex at = view_->currentIndex();
     const int row = model_->dataRow(at);
     if (row < 0) return false;
-    const EditKind kind = at.column() < editor()->columnCount() ? editor()->columns()[at.column()].kind : EditKind::None;
+    const EditKind kind =
+        at.column() < editor()->columnCount() ? editor()->columns()[at.column()].kind : EditKind::None;
     switch (event->key()) {
-    case Qt::Key_F9:
-        editor()->copyFromLast(row, at.column());
-        return true;
+    case Qt::Key_F9: editor()->copyFromLast(row, at.column()); return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (kind == EditKind::Dialog || kind == EditKind::Button) {
@@ -271,9 +270,7 @@ bool DataGrid::editKey(QKeyEvent* event)
         goToNextCell(row, at.column());
         return true;
     case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        goToNextCell(row, at.column(), isBacktab(event));
-        return true;
+    case Qt::Key_Backtab: goToNextCell(row, at.column(), isBacktab(event)); return true;
     case Qt::Key_F4:
     case Qt::Key_Down: {
         const Qt::KeyboardModifiers opens = event->key() == Qt::Key_F4 ? Qt::NoModifier : Qt::AltModifier;
@@ -282,7 +279,6 @@ bool DataGrid::editKey(QKeyEvent* event)
         if (auto* box = qobject_cast<QComboBox*>(cellEditor())) box->showPopup();
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }

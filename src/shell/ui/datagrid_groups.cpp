@@ -104,8 +104,7 @@ void DataGrid::saveSort()
 {
     if (applying_) return;
     QList<FormSettings::SortKey> keys;
-    for (const GridSortKey& k : model_->sortKeys())
-        keys.append({k.column + 1, k.order == Qt::AscendingOrder ? 1 : -1});
+    for (const GridSortKey& k : model_->sortKeys()) keys.append({k.column + 1, k.order == Qt::AscendingOrder ? 1 : -1});
     FormSettings::saveSort(objectName(), keys);
     Q_EMIT layoutSaved();
 }

@@ -17,11 +17,14 @@ bool isBlank(const QVariant& v)
 bool isNumeric(const QVariant& v)
 {
     switch (v.typeId()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Double: case QMetaType::Float: case QMetaType::Bool:
-        return true;
-    default:
-        return false;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Bool: return true;
+    default: return false;
     }
 }
 
@@ -246,7 +249,8 @@ void GridModel::rebuild()
         leafNode_[static_cast<size_t>(row)] = holder;
         leafPosition_[static_cast<size_t>(row)] = static_cast<int>(h.leaves.size());
         h.leaves.push_back(row);
-        for (int id = holder; id >= 0; id = nodes_[static_cast<size_t>(id)].parent) ++nodes_[static_cast<size_t>(id)].count;
+        for (int id = holder; id >= 0; id = nodes_[static_cast<size_t>(id)].parent)
+            ++nodes_[static_cast<size_t>(id)].count;
         previous = row;
     }
 }
@@ -364,15 +368,13 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
         if (!c.format.isEmpty() && isNumeric(v)) return SpanishText::format(v.toDouble(), c.format);
         return cellText(v);
     }
-    case Qt::TextAlignmentRole:
-        return QVariant::fromValue(c.alignment);
+    case Qt::TextAlignmentRole: return QVariant::fromValue(c.alignment);
     case Qt::ToolTipRole: {
         if (!c.textTip) return {};
         const QString texto = data(index, Qt::DisplayRole).toString();
         return texto.isEmpty() ? QVariant() : QVariant(texto);
     }
-    default:
-        return {};
+    default: return {};
     }
 }
 

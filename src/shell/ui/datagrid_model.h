@@ -20,13 +20,13 @@ struct GridColumn {
     {
     }
 
-    QString key;        // name the windows use to read the column
-    QString caption;    // heading
+    QString key;      // name the windows use to read the column
+    QString caption;  // heading
     int widthTwips = 1440;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     bool visible = true;
-    QString helpText;   // a help-text number at design, the text once the window starts
-    QString format;     // picture of SpanishText::format for numbers ("##,##0.00"); empty: the value's text
+    QString helpText;       // a help-text number at design, the text once the window starts
+    QString format;         // picture of SpanishText::format for numbers ("##,##0.00"); empty: the value's text
     bool checkBox = false;  // a flag shown as a check box (non-zero: ticked)
     bool editable = false;  // a check box the user may tick in the grid (see GridModel::setCheckHook)
     bool textTip = false;   // a cell's whole text is its tooltip: a long text the column cuts can be read
@@ -127,11 +127,10 @@ private:
     int rowCount_ = 0;
     QList<GridSortKey> groups_;
     QList<GridSortKey> sort_;
-    std::vector<Node> nodes_;           // 0: the root
-    std::vector<int> leafNode_;         // data row -> node holding it
-    std::vector<int> leafPosition_;     // data row -> its row under that node
+    std::vector<Node> nodes_;        // 0: the root
+    std::vector<int> leafNode_;      // data row -> node holding it
+    std::vector<int> leafPosition_;  // data row -> its row under that node
     CheckHook checkHook_;
     GroupCaption groupCaption_;
     RowEditor* editor_ = nullptr;
 };
-

@@ -30,9 +30,8 @@ public:
     State validate(QString& input, int& pos) const override
     {
         if (Cp1252Validator::validate(input, pos) == Invalid) return Invalid;
-        const QRegularExpression pattern(decimals_ > 0
-                                             ? QStringLiteral("^-?[0-9]*(,[0-9]{0,%1})?$").arg(decimals_)
-                                             : QStringLiteral("^-?[0-9]*$"));
+        const QRegularExpression pattern(decimals_ > 0 ? QStringLiteral("^-?[0-9]*(,[0-9]{0,%1})?$").arg(decimals_)
+                                                       : QStringLiteral("^-?[0-9]*$"));
         return pattern.match(input).hasMatch() ? Acceptable : Invalid;
     }
 
@@ -92,10 +91,7 @@ void EditField::focusOutEvent(QFocusEvent* event)
     QLineEdit::focusOutEvent(event);
 }
 
-TextField::TextField(QWidget* parent) : EditField(Kind::Text, parent)
-{
-    setValidator(new Cp1252Validator(this));
-}
+TextField::TextField(QWidget* parent) : EditField(Kind::Text, parent) { setValidator(new Cp1252Validator(this)); }
 
 IntegerField::IntegerField(QWidget* parent) : EditField(Kind::Integer, parent)
 {

@@ -43,7 +43,10 @@ void replaceHelpNumber(QWidget* w)
     if (ok && !w->toolTip().trimmed().isEmpty()) w->setToolTip(HelpTexts::text(number));
 }
 
-QLabel* helpLine(QWidget* window) { return window ? window->findChild<QLabel*>(QStringLiteral("lblMensajes")) : nullptr; }
+QLabel* helpLine(QWidget* window)
+{
+    return window ? window->findChild<QLabel*>(QStringLiteral("lblMensajes")) : nullptr;
+}
 
 // Shows and clears the help line of the window that owns it as the focus moves. The line is looked up once, when
 // the window has loaded: the focus also moves while a window is being destroyed, when its children must not be
@@ -432,8 +435,8 @@ QString SeleccionaCarpeta(const QString& titulo)
 
 void AbreCalculadora(Prompter& prompter)
 {
-    static const char* const programs[] = {"calc", "gnome-calculator", "kcalc", "galculator", "mate-calc",
-                                           "qalculate-gtk", "xcalc"};
+    static const char* const programs[] = {"calc",      "gnome-calculator", "kcalc", "galculator",
+                                           "mate-calc", "qalculate-gtk",    "xcalc"};
     for (const char* name : programs) {
         const QString path = QStandardPaths::findExecutable(QString::fromLatin1(name));
         if (!path.isEmpty() && QProcess::startDetached(path, {})) return;

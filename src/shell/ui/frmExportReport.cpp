@@ -58,7 +58,8 @@ void frmExportReport::cmdAbrir_Click()
     SaveFileRequest request;
     request.title = QStringLiteral("Guardar informe Surcano");
     request.folder = reportsFolder();
-    request.filter = texto ? QStringLiteral("Archivo de Texto (*.txt)") : QStringLiteral("Archivo Rich Text Format (*.rtf)");
+    request.filter =
+        texto ? QStringLiteral("Archivo de Texto (*.txt)") : QStringLiteral("Archivo Rich Text Format (*.rtf)");
     request.suffix = texto ? QStringLiteral("txt") : QStringLiteral("rtf");
     const QString path = chooser_(this, request);
     if (path.isEmpty()) return;  // cancelled: the window stays open

@@ -30,8 +30,9 @@ frmLogon::frmLogon(cClaseDatosADO& datos, tSesion& sesion, Prompter* prompter, Q
     txtUsuario = new QLineEdit(frame);
     txtUsuario->setObjectName(QStringLiteral("txtUsuario"));
     // A newcomer has no other way to learn the first name.
-    txtUsuario->setToolTip(QStringLiteral("Escriba su nombre de usuario. En una base de datos nueva el único usuario es "
-                                          "ADMINISTRADOR: la primera vez que entre elegirá su contraseña."));
+    txtUsuario->setToolTip(
+        QStringLiteral("Escriba su nombre de usuario. En una base de datos nueva el único usuario es "
+                       "ADMINISTRADOR: la primera vez que entre elegirá su contraseña."));
     txtPassword = new QLineEdit(frame);
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
     txtPassword->setEchoMode(QLineEdit::Password);
@@ -93,18 +94,12 @@ void frmLogon::cmdAceptar_Click()
         VentanasRegistradas::NuevaSesion();
         accept();
         break;
-    case Logon::Result::EmptyName:
-        txtUsuario->setFocus();
-        break;
-    case Logon::Result::Refused:
-        break;
+    case Logon::Result::EmptyName: txtUsuario->setFocus(); break;
+    case Logon::Result::Refused: break;
     }
 }
 
-void frmLogon::cmdCancelar_Click()
-{
-    reject();
-}
+void frmLogon::cmdCancelar_Click() { reject(); }
 
 void frmLogon::done(int result)
 {

@@ -52,11 +52,13 @@ void putValue(QWidget* control, const QVariant& value)
 bool rightAligned(const QVariant& v)
 {
     switch (v.typeId()) {
-    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::Double: case QMetaType::Bool:
-    case QMetaType::QDate: case QMetaType::QDateTime:
-        return true;
-    default:
-        return false;
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+    case QMetaType::Bool:
+    case QMetaType::QDate:
+    case QMetaType::QDateTime: return true;
+    default: return false;
     }
 }
 }  // namespace
@@ -91,7 +93,8 @@ frmLookUp::frmLookUp(QWidget* parent) : QDialog(parent)
     letters->addWidget(cmdTodos);
     grdAlfabetico = new DataGrid(alfabetico);
     grdAlfabetico->setGroupBoxVisible(false);
-    chkMantener1 = new QCheckBox(QStringLiteral("Mantener cargada la lista después de seleccionar una fila"), alfabetico);
+    chkMantener1 =
+        new QCheckBox(QStringLiteral("Mantener cargada la lista después de seleccionar una fila"), alfabetico);
     chkMantener1->setObjectName(QStringLiteral("chkMantener1"));
     auto* la = new QVBoxLayout(alfabetico);
     la->addLayout(letters);
@@ -127,7 +130,8 @@ frmLookUp::frmLookUp(QWidget* parent) : QDialog(parent)
     // The two copies of the box always show the same state.
     connect(chkMantener1, &QCheckBox::toggled, chkMantener2, &QCheckBox::setChecked);
     connect(chkMantener2, &QCheckBox::toggled, chkMantener1, &QCheckBox::setChecked);
-    connect(txtBuscar, &QLineEdit::textChanged, this, [this](const QString& t) { cmdBuscar->setEnabled(!t.isEmpty()); });
+    connect(txtBuscar, &QLineEdit::textChanged, this,
+            [this](const QString& t) { cmdBuscar->setEnabled(!t.isEmpty()); });
     connect(txtBuscar, &QLineEdit::returnPressed, this, [this] {
         if (!txtBuscar->text().isEmpty()) Busca(txtBuscar->text());
     });

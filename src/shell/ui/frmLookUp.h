@@ -27,12 +27,12 @@ public:
     static frmLookUp* Obtener(QWidget* parent = nullptr);
 
     // Set by the caller before exec().
-    QString sTabla;                  // "lookProvincias": the named query "[lookProvincias]"
-    QPointer<QWidget> oControl1;     // receives the second column (the code); required
-    QPointer<QWidget> oControl2;     // the first column
-    QPointer<QWidget> oControl3;     // the third column
-    QPointer<QWidget> oControl4;     // the fourth column
-    QString sWhere;                  // kept for callers; restrictions come from the query's parameters
+    QString sTabla;               // "lookProvincias": the named query "[lookProvincias]"
+    QPointer<QWidget> oControl1;  // receives the second column (the code); required
+    QPointer<QWidget> oControl2;  // the first column
+    QPointer<QWidget> oControl3;  // the third column
+    QPointer<QWidget> oControl4;  // the fourth column
+    QString sWhere;               // kept for callers; restrictions come from the query's parameters
     cClaseDatosADO* oDatos = nullptr;
     Prompter* prompter = nullptr;
 
@@ -67,8 +67,8 @@ private:
     DataGrid* visibleGrid() const;
 
     RowList lista_;
-    QString cargada_;            // sTabla of the list held
+    QString cargada_;  // sTabla of the list held
     QList<int> filasAlfabetico_;
     QList<int> filasTexto_;
-    bool propio_ = false;        // made by Obtener()
+    bool propio_ = false;  // made by Obtener()
 };

@@ -53,7 +53,7 @@ frmNotas::frmNotas(QWidget* parent) : QDialog(parent)
 frmNotas::~frmNotas() = default;
 
 void frmNotas::Muestra(QWidget* parent, cClaseDatosADO& datos, Prompter* prompter, const QString& cifNif,
-                      const QString& nombre)
+                       const QString& nombre)
 {
     frmNotas n(parent);
     n.CifNif = cifNif;

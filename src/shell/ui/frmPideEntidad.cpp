@@ -100,10 +100,10 @@ frmPideEntidad::frmPideEntidad(cClaseDatosADO& datos, Prompter& prompter, QWidge
     auto* datosEntidad = new QGroupBox(QStringLiteral("Datos"), this);
     auto* d = new QGridLayout(datosEntidad);
     int row = 0;
-    for (auto [texto, w] : {std::pair{QStringLiteral("&Nombre:"), txtEntNombre},
-                            std::pair{QStringLiteral("&Responsable:"), txtEntRespon},
-                            std::pair{QStringLiteral("N&IF del responsable:"), txtEntNifRes},
-                            std::pair{QStringLiteral("Car&go:"), txtEntCargo}}) {
+    for (auto [texto, w] :
+         {std::pair{QStringLiteral("&Nombre:"), txtEntNombre}, std::pair{QStringLiteral("&Responsable:"), txtEntRespon},
+          std::pair{QStringLiteral("N&IF del responsable:"), txtEntNifRes},
+          std::pair{QStringLiteral("Car&go:"), txtEntCargo}}) {
         auto* l = new QLabel(texto, datosEntidad);
         l->setBuddy(w);
         d->addWidget(l, row, 0);
@@ -177,7 +177,8 @@ void frmPideEntidad::Busca(QLineEdit* campo, const QString& consulta, QLabel* no
 
 bool frmPideEntidad::Comprueba(QLineEdit* campo)
 {
-    if (campo == txtNenCodPrv || campo == txtNenCodigo) return Funciones::CompruebaCodigo(this, campo, datos_, prompter_);
+    if (campo == txtNenCodPrv || campo == txtNenCodigo)
+        return Funciones::CompruebaCodigo(this, campo, datos_, prompter_);
     if (campo == txtEntCodOfi) {
         Funciones::RellenaCerosControl(txtEntCodOfi);
         return true;
@@ -247,8 +248,9 @@ void frmPideEntidad::cmdAceptar_Click()
         txtNenCodigo->setFocus();
         return;
     }
-    const Error e = Funciones::GuardaPuestoCaptura(datos_, {txtCodigo->text(), txtEntNombre->text(), txtEntRespon->text(),
-                                                             txtEntNifRes->text(), txtEntCargo->text()});
+    const Error e =
+        Funciones::GuardaPuestoCaptura(datos_, {txtCodigo->text(), txtEntNombre->text(), txtEntRespon->text(),
+                                                txtEntNifRes->text(), txtEntCargo->text()});
     if (e) {
         Error error = e;
         error.module = objectName();

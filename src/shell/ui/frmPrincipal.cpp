@@ -88,8 +88,7 @@ QLabel* rotulo(const QString& texto, QWidget* parent, bool negrita = false)
 
 }  // namespace
 
-frmPrincipal::frmPrincipal(const Principal::Contexto& contexto, QWidget* parent)
-    : QMainWindow(parent), ctx_(contexto)
+frmPrincipal::frmPrincipal(const Principal::Contexto& contexto, QWidget* parent) : QMainWindow(parent), ctx_(contexto)
 {
     setObjectName(QStringLiteral("frmPrincipal"));
     setWindowTitle(Product::name());
@@ -105,10 +104,7 @@ frmPrincipal::frmPrincipal(const Principal::Contexto& contexto, QWidget* parent)
 
 frmPrincipal::~frmPrincipal() = default;
 
-Prompter& frmPrincipal::avisos()
-{
-    return *WindowPrompter::givenOrOwn(prompter, this, ownPrompter_);
-}
+Prompter& frmPrincipal::avisos() { return *WindowPrompter::givenOrOwn(prompter, this, ownPrompter_); }
 
 ReportSink& frmPrincipal::sinkInformes()
 {
@@ -528,8 +524,8 @@ void frmPrincipal::atbPrincipal_ToolClick(const QString& id)
         (*it)(*this, bases);
     } catch (const std::exception& ex) {
         Funciones::CierraBDIncidencias();
-        avisos().reportError(Error::make(0, QString::fromLocal8Bit(ex.what()), kModulo,
-                                         QStringLiteral("atbPrincipal_ToolClick")));
+        avisos().reportError(
+            Error::make(0, QString::fromLocal8Bit(ex.what()), kModulo, QStringLiteral("atbPrincipal_ToolClick")));
     }
 }
 
@@ -539,9 +535,8 @@ void frmPrincipal::MuestraInforme(const QString& informe, const QString& titulo,
 {
     const InformePrincipal crea = informesPrincipal().value(informe);
     if (!crea) {
-        avisos().message(
-            QStringLiteral("El informe «%1» no está disponible en esta versión del programa.").arg(titulo),
-            Icon::Information);
+        avisos().message(QStringLiteral("El informe «%1» no está disponible en esta versión del programa.").arg(titulo),
+                         Icon::Information);
         return;
     }
     std::unique_ptr<Report> rpt;
@@ -671,16 +666,15 @@ void frmPrincipal::Salir()
 void frmPrincipal::Form_QueryUnload()
 {
     if (!datos() || !datos()->Conexion().isOpen()) return;
-    Funciones::MantenimientoAlCerrar(*datos(), sesionDe(ctx_), avisos(), chkCompactar->isChecked(),
-                                     chkCopia->isChecked(), ctx_.bd,
-                                     [this](Funciones::PasoCierre paso, const QString& texto) {
-                                         QCheckBox* box =
-                                             paso == Funciones::PasoCierre::Compactar ? chkCompactar : chkCopia;
-                                         box->setStyleSheet(QStringLiteral("color: #008000;"));
-                                         box->repaint();
-                                         muestraCarpeta(texto);
-                                         stbPrincipal->repaint();
-                                     });
+    Funciones::MantenimientoAlCerrar(
+        *datos(), sesionDe(ctx_), avisos(), chkCompactar->isChecked(), chkCopia->isChecked(), ctx_.bd,
+        [this](Funciones::PasoCierre paso, const QString& texto) {
+            QCheckBox* box = paso == Funciones::PasoCierre::Compactar ? chkCompactar : chkCopia;
+            box->setStyleSheet(QStringLiteral("color: #008000;"));
+            box->repaint();
+            muestraCarpeta(texto);
+            stbPrincipal->repaint();
+        });
 }
 
 void frmPrincipal::closeEvent(QCloseEvent* event)

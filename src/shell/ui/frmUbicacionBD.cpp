@@ -78,14 +78,11 @@ void frmUbicacionBD::Localiza()
 void frmUbicacionBD::cmdAceptar_Click()
 {
     switch (Funciones::AceptaUbicacionBD(ui_, txtBaseDatos->text())) {
-    case Funciones::ResultadoUbicacion::Sigue:
-        return;
+    case Funciones::ResultadoUbicacion::Sigue: return;
     case Funciones::ResultadoUbicacion::Salir:
         salir_ = true;
         reject();
         return;
-    case Funciones::ResultadoUbicacion::Cierra:
-        accept();
-        return;
+    case Funciones::ResultadoUbicacion::Cierra: accept(); return;
     }
 }

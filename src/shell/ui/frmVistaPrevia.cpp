@@ -83,7 +83,8 @@ frmVistaPrevia::frmVistaPrevia(QWidget* parent) : QDialog(parent)
     Toolbar::teclas(toolbar_);
     toolbar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
     const FormatoPagina& format = Funciones::formatoPagina();
-    QFont toolbarFont = ReportRender::font(ReportFont{format.sHeadFontName, double(format.iHeadFontSize), format.bHeadFontBold});
+    QFont toolbarFont =
+        ReportRender::font(ReportFont{format.sHeadFontName, double(format.iHeadFontSize), format.bHeadFontBold});
     toolbarFont.setPointSize(std::max(8, format.iHeadFontSize));
     toolbar_->setFont(toolbarFont);
 
@@ -150,10 +151,7 @@ frmVistaPrevia::frmVistaPrevia(QWidget* parent) : QDialog(parent)
 
 frmVistaPrevia::~frmVistaPrevia() = default;
 
-Prompter& frmVistaPrevia::ask()
-{
-    return *WindowPrompter::givenOrOwn(prompter, this, ownPrompter_);
-}
+Prompter& frmVistaPrevia::ask() { return *WindowPrompter::givenOrOwn(prompter, this, ownPrompter_); }
 
 QAction* frmVistaPrevia::tool(const QString& objectName) const
 {

@@ -106,7 +106,8 @@ QMenuBar* menuLista(QWidget* ventana, const QString& nombre, const QHash<QString
 
 void atajosEdicion(const QHash<QString, QAction*>& acciones)
 {
-    if (QAction* a = acciones.value(QStringLiteral("ID_Guardar_Cerrar"))) a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    if (QAction* a = acciones.value(QStringLiteral("ID_Guardar_Cerrar")))
+        a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
     if (QAction* a = acciones.value(QStringLiteral("ID_Buscar"))) a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
 }
 

@@ -34,7 +34,10 @@
 namespace {
 
 QWidget* ventanaDe(const EntryCall& c) { return qobject_cast<QWidget*>(c.ventana); }
-QString propiedad(const EntryCall& c, const char* nombre) { return c.propiedades.value(QLatin1String(nombre)).toString(); }
+QString propiedad(const EntryCall& c, const char* nombre)
+{
+    return c.propiedades.value(QLatin1String(nombre)).toString();
+}
 
 // The applicant, the name and the application every one of these windows shows.
 template <class Ventana>

@@ -33,8 +33,8 @@ bool Restaura(Funciones::UiSesion& ui)
     if (carpeta.isEmpty()) carpeta = Paths::userDataDir();
     if (!CopiaSeguridad::TomaMarcaRestauracion(carpeta, Sesion, ui.prompter())) return false;
     {
-        frmCopiaSeguridad v(Sesion, {Funciones::CierraBD, [&ui] { return Funciones::AbreBD(ui); },
-                                     Funciones::SalirAplicacion},
+        frmCopiaSeguridad v(Sesion,
+                            {Funciones::CierraBD, [&ui] { return Funciones::AbreBD(ui); }, Funciones::SalirAplicacion},
                             carpeta);
         v.LetCopia(false);
         v.LetRestaura(true);

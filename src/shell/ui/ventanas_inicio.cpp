@@ -45,7 +45,8 @@ VentanasInicio::VentanasInicio(const QString& nombreInstancia) : instancia_(nomb
         return t;
     }();
     Q_UNUSED(qt);
-    QObject::connect(&instancia_, &InstanciaUnica::activar, [] { Funciones::ActivaInstanciaAnterior(Product::name()); });
+    QObject::connect(&instancia_, &InstanciaUnica::activar,
+                     [] { Funciones::ActivaInstanciaAnterior(Product::name()); });
     Funciones::EstableceVentanaLecturas(&lecturas_);
 }
 
@@ -117,4 +118,3 @@ void VentanasInicio::cursorEspera(bool espera)
     else if (!esperas_.empty())
         esperas_.pop_back();
 }
-

@@ -16,16 +16,11 @@ namespace {
 QMessageBox::Icon boxIcon(Icon icon)
 {
     switch (icon) {
-    case Icon::Information:
-        return QMessageBox::Information;
-    case Icon::Warning:
-        return QMessageBox::Warning;
-    case Icon::Critical:
-        return QMessageBox::Critical;
-    case Icon::Question:
-        return QMessageBox::Question;
-    case Icon::None:
-        break;
+    case Icon::Information: return QMessageBox::Information;
+    case Icon::Warning: return QMessageBox::Warning;
+    case Icon::Critical: return QMessageBox::Critical;
+    case Icon::Question: return QMessageBox::Question;
+    case Icon::None: break;
     }
     return QMessageBox::NoIcon;
 }
@@ -33,18 +28,12 @@ QMessageBox::Icon boxIcon(Icon icon)
 QList<Answer> answersOf(Buttons buttons)
 {
     switch (buttons) {
-    case Buttons::Ok:
-        return {Answer::Ok};
-    case Buttons::OkCancel:
-        return {Answer::Ok, Answer::Cancel};
-    case Buttons::YesNo:
-        return {Answer::Yes, Answer::No};
-    case Buttons::YesNoCancel:
-        return {Answer::Yes, Answer::No, Answer::Cancel};
-    case Buttons::RetryCancel:
-        return {Answer::Retry, Answer::Cancel};
-    case Buttons::AbortRetryIgnore:
-        return {Answer::Abort, Answer::Retry, Answer::Ignore};
+    case Buttons::Ok: return {Answer::Ok};
+    case Buttons::OkCancel: return {Answer::Ok, Answer::Cancel};
+    case Buttons::YesNo: return {Answer::Yes, Answer::No};
+    case Buttons::YesNoCancel: return {Answer::Yes, Answer::No, Answer::Cancel};
+    case Buttons::RetryCancel: return {Answer::Retry, Answer::Cancel};
+    case Buttons::AbortRetryIgnore: return {Answer::Abort, Answer::Retry, Answer::Ignore};
     }
     return {Answer::Ok};
 }
@@ -52,20 +41,13 @@ QList<Answer> answersOf(Buttons buttons)
 QMessageBox::StandardButton standardButton(Answer a)
 {
     switch (a) {
-    case Answer::Ok:
-        return QMessageBox::Ok;
-    case Answer::Cancel:
-        return QMessageBox::Cancel;
-    case Answer::Yes:
-        return QMessageBox::Yes;
-    case Answer::No:
-        return QMessageBox::No;
-    case Answer::Retry:
-        return QMessageBox::Retry;
-    case Answer::Abort:
-        return QMessageBox::Abort;
-    case Answer::Ignore:
-        return QMessageBox::Ignore;
+    case Answer::Ok: return QMessageBox::Ok;
+    case Answer::Cancel: return QMessageBox::Cancel;
+    case Answer::Yes: return QMessageBox::Yes;
+    case Answer::No: return QMessageBox::No;
+    case Answer::Retry: return QMessageBox::Retry;
+    case Answer::Abort: return QMessageBox::Abort;
+    case Answer::Ignore: return QMessageBox::Ignore;
     }
     return QMessageBox::NoButton;
 }
@@ -74,20 +56,13 @@ QMessageBox::StandardButton standardButton(Answer a)
 QString caption(Answer a)
 {
     switch (a) {
-    case Answer::Ok:
-        return QStringLiteral("Aceptar");
-    case Answer::Cancel:
-        return QStringLiteral("Cancelar");
-    case Answer::Yes:
-        return QStringLiteral("Sí");
-    case Answer::No:
-        return QStringLiteral("No");
-    case Answer::Retry:
-        return QStringLiteral("Reintentar");
-    case Answer::Abort:
-        return QStringLiteral("Anular");
-    case Answer::Ignore:
-        return QStringLiteral("Omitir");
+    case Answer::Ok: return QStringLiteral("Aceptar");
+    case Answer::Cancel: return QStringLiteral("Cancelar");
+    case Answer::Yes: return QStringLiteral("Sí");
+    case Answer::No: return QStringLiteral("No");
+    case Answer::Retry: return QStringLiteral("Reintentar");
+    case Answer::Abort: return QStringLiteral("Anular");
+    case Answer::Ignore: return QStringLiteral("Omitir");
     }
     return {};
 }

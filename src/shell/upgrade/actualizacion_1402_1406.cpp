@@ -5,9 +5,12 @@ namespace Actualizacion {
 
 namespace {
 
-const QStringList kColumnasM00ERR = {QStringLiteral("Id"),         QStringLiteral("FERRCODERR"),
-                                     QStringLiteral("FERRSUBCOD"), QStringLiteral("FERRNOMBRE"),
-                                     QStringLiteral("FERRNOMSUB"), QStringLiteral("Usuario"),
+const QStringList kColumnasM00ERR = {QStringLiteral("Id"),
+                                     QStringLiteral("FERRCODERR"),
+                                     QStringLiteral("FERRSUBCOD"),
+                                     QStringLiteral("FERRNOMBRE"),
+                                     QStringLiteral("FERRNOMSUB"),
+                                     QStringLiteral("Usuario"),
                                      QStringLiteral("Fecha_Modificacion")};
 
 }  // namespace
@@ -26,22 +29,22 @@ Error Paso1402(Contexto& c)
     const QString numerico = QStringLiteral("NUMERIC");
     const QString real = QStringLiteral("REAL");
     if (Error e = c.reconstruye(QStringLiteral("M00962"), {{QStringLiteral("COD_PROV"), texto},
-                                                            {QStringLiteral("COD_MUN"), texto},
-                                                            {QStringLiteral("COD_POLIG"), numerico},
-                                                            {QStringLiteral("COD_PARC"), numerico}}))
+                                                           {QStringLiteral("COD_MUN"), texto},
+                                                           {QStringLiteral("COD_POLIG"), numerico},
+                                                           {QStringLiteral("COD_PARC"), numerico}}))
         return e;
     if (Error e = c.reconstruye(QStringLiteral("M00963"), {{QStringLiteral("ID"), {}},
-                                                            {QStringLiteral("COD_PROV"), texto},
-                                                            {QStringLiteral("COD_MUN"), texto},
-                                                            {QStringLiteral("COD_POLIG"), numerico},
-                                                            {QStringLiteral("COD_PARC"), numerico},
-                                                            {QStringLiteral("COD_REC"), numerico},
-                                                            {QStringLiteral("SUP_SEM"), real}}))
+                                                           {QStringLiteral("COD_PROV"), texto},
+                                                           {QStringLiteral("COD_MUN"), texto},
+                                                           {QStringLiteral("COD_POLIG"), numerico},
+                                                           {QStringLiteral("COD_PARC"), numerico},
+                                                           {QStringLiteral("COD_REC"), numerico},
+                                                           {QStringLiteral("SUP_SEM"), real}}))
         return e;
     if (Error e = c.reconstruye(QStringLiteral("M00API"), {{QStringLiteral("ID"), {}},
-                                                            {QStringLiteral("CIF"), texto},
-                                                            {QStringLiteral("TIPO"), numerico},
-                                                            {QStringLiteral("NOMBRE"), texto}}))
+                                                           {QStringLiteral("CIF"), texto},
+                                                           {QStringLiteral("TIPO"), numerico},
+                                                           {QStringLiteral("NOMBRE"), texto}}))
         return e;
 
     // Unique keys, every column descending.
@@ -90,9 +93,11 @@ Error Paso1404(Contexto& c)
     if (Error e = c.cambia(QStringLiteral("M00VAR"), {{QStringLiteral("FVARUSOSIG"), QStringLiteral("PA-PR-PS")}},
                            QStringLiteral("FVARCODPRD = '059' OR FVARCODPRD = '060'")))
         return e;
-    if (Error e = c.añadeColumna(QStringLiteral("D00DEC"), QStringLiteral("FDECCAMREP"), QStringLiteral("NUMERIC DEFAULT 0")))
+    if (Error e =
+            c.añadeColumna(QStringLiteral("D00DEC"), QStringLiteral("FDECCAMREP"), QStringLiteral("NUMERIC DEFAULT 0")))
         return e;
-    if (Error e = c.añadeColumna(QStringLiteral("D00DEC"), QStringLiteral("FDECANTREP"), QStringLiteral("NUMERIC DEFAULT 0")))
+    if (Error e =
+            c.añadeColumna(QStringLiteral("D00DEC"), QStringLiteral("FDECANTREP"), QStringLiteral("NUMERIC DEFAULT 0")))
         return e;
     if (Error e = textoControl(c, 2010, 266, 7, QStringLiteral("Parcelas con ayudas en tierras de abandono."),
                                QStringLiteral("Solicita ayuda en recintos con la incidencia 117 en el SigPac.")))
@@ -101,7 +106,8 @@ Error Paso1404(Contexto& c)
                                QStringLiteral("Recinto declarado sólo por su expte. que no cumple con el fomento de "),
                                QStringLiteral("beneficio agroambiental en el sector de los frutos cascara")))
         return e;
-    return textoControl(c, 2012, 131, 0, QStringLiteral("Ha solicitado ayuda G y no ha indicado la gestión de residuos"),
+    return textoControl(c, 2012, 131, 0,
+                        QStringLiteral("Ha solicitado ayuda G y no ha indicado la gestión de residuos"),
                         QStringLiteral(" de poda."));
 }
 
@@ -154,7 +160,8 @@ Error Paso1405(Contexto& c)
 
 Error Paso1406(Contexto& c)
 {
-    if (Error e = c.añadeColumna(QStringLiteral("D00VN0"), QStringLiteral("FVN0VULMAX"), QStringLiteral("NUMERIC DEFAULT 0")))
+    if (Error e =
+            c.añadeColumna(QStringLiteral("D00VN0"), QStringLiteral("FVN0VULMAX"), QStringLiteral("NUMERIC DEFAULT 0")))
         return e;
     // Nut-producer organisations: four that are gone, two new ones, and 1999 for the others.
     for (int registro : {3101, 3102, 3103, 3104}) {
@@ -165,8 +172,9 @@ Error Paso1406(Contexto& c)
     if (Error e = c.fila(QStringLiteral("M00PHF"), columnas,
                          {64, 3004, QStringLiteral("OPFH NOGALES DE SALVADA S.COOP."), QStringLiteral("F37001047")}))
         return e;
-    if (Error e = c.fila(QStringLiteral("M00PHF"), columnas,
-                         {65, 3005, QStringLiteral("OPFH FRUTOS SECOS DE ZARCEDA S.A.T."), QStringLiteral("F50001056")}))
+    if (Error e =
+            c.fila(QStringLiteral("M00PHF"), columnas,
+                   {65, 3005, QStringLiteral("OPFH FRUTOS SECOS DE ZARCEDA S.A.T."), QStringLiteral("F50001056")}))
         return e;
     if (Error e = c.cambia(QStringLiteral("M00PHF"), {{QStringLiteral("FPHFNUMREG"), 1999}}, QStringLiteral("Id = 62")))
         return e;

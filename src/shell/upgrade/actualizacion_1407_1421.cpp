@@ -14,8 +14,9 @@ Error redondea(Contexto& c, const QString& tabla, const QStringList& columnas)
         asignaciones << col + QStringLiteral(" = round(") + col + QStringLiteral(", 2)");
         distintas << col + QStringLiteral(" IS NOT round(") + col + QStringLiteral(", 2)");
     }
-    return c.ejecuta(QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET ") + asignaciones.join(QStringLiteral(", ")) +
-                     QStringLiteral(" WHERE ") + distintas.join(QStringLiteral(" OR ")));
+    return c.ejecuta(QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET ") +
+                     asignaciones.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") +
+                     distintas.join(QStringLiteral(" OR ")));
 }
 
 }  // namespace
@@ -44,7 +45,8 @@ Error variedad(Contexto& c, int id, const QString& cultivo, const QString& codig
     // The rows are given by position: the table's first 29 columns.
     const QStringList columnas = c.columnas(QStringLiteral("M00VAR")).mid(0, valores.size());
     if (columnas.size() != valores.size())
-        return Error::make(ErrorNumber::ItemNotFound, QStringLiteral("La tabla M00VAR no tiene las columnas esperadas"));
+        return Error::make(ErrorNumber::ItemNotFound,
+                           QStringLiteral("La tabla M00VAR no tiene las columnas esperadas"));
     return soloSiFalta ? c.filaSiFalta(QStringLiteral("M00VAR"), columnas, valores)
                        : c.fila(QStringLiteral("M00VAR"), columnas, valores);
 }
@@ -52,21 +54,22 @@ Error variedad(Contexto& c, int id, const QString& cultivo, const QString& codig
 Error Paso1407(Contexto& c)
 {
     if (Error e = c.copiaTablaIncidencias(QStringLiteral("M00AFE"))) return e;
-    if (Error e = textoControl(c, 2012, 131, 0, QStringLiteral("Ha solicitado ayuda G y no ha indicado la gestión de residuos"),
+    if (Error e = textoControl(c, 2012, 131, 0,
+                               QStringLiteral("Ha solicitado ayuda G y no ha indicado la gestión de residuos"),
                                QStringLiteral(" de poda.")))
         return e;
     if (Error e = redondea(c, QStringLiteral("D00PAG"), {QStringLiteral("FPAGSUPPA")})) return e;
-    return redondea(
-        c, QStringLiteral("D00ASR"),
-        {"FASRPROSEC",  "FASRCASSEC",  "FASRPATSEC",  "FASRSEMSEC",  "FASRALGSEC",  "FASRALG2SEC", "FASRDESSEC",
-         "FASRBARSEC",  "FASRAMBSEC",  "FASROTRSEC",  "FASRAZUSEC",  "FASRFRTSEC",  "FASRRMZSEC",  "FASRCLESEC",
-         "FASRCTASEC",  "FASRZMSEC",   "FASRZDSEC",   "FASRFOMCAS",  "FASRFRTREG",  "FASRPROREG",  "FASRARRREG",
-         "FASRCASREG",  "FASRPATREG",  "FASRSEMREG",  "FASRALG2REG", "FASRDESREG",  "FASRFORREG",  "FASRAMBREG",
-         "FASROTRREG",  "FASRRPUREG",  "FASRROTREG",  "FASRCLEREG",  "FASRCTAREG",  "FASRRETCOP",  "FASRAZUREG",
-         "FASRPROTOT",  "FASRARRTOT",  "FASRCASTOT",  "FASRPATTOT",  "FASRSEMTOT",  "FASRALGTOT",  "FASRALG2TOT",
-         "FASRDESTOT",  "FASRFORTOT",  "FASRAMBTOT",  "FASROTRTOT",  "FASRRPUTOT",  "FASRRETTOT",  "FASRAZUTOT",
-         "FASRFRTTOT",  "FASRRMZTOT",  "FASRROTTOT",  "FASRCLETOT",  "FASRCTATOT",  "FASRZDTOT",   "FASRZMTOT",
-         "FASRFOMTOT",  "FASRALGREG"});
+    return redondea(c, QStringLiteral("D00ASR"),
+                    {"FASRPROSEC",  "FASRCASSEC", "FASRPATSEC", "FASRSEMSEC", "FASRALGSEC", "FASRALG2SEC",
+                     "FASRDESSEC",  "FASRBARSEC", "FASRAMBSEC", "FASROTRSEC", "FASRAZUSEC", "FASRFRTSEC",
+                     "FASRRMZSEC",  "FASRCLESEC", "FASRCTASEC", "FASRZMSEC",  "FASRZDSEC",  "FASRFOMCAS",
+                     "FASRFRTREG",  "FASRPROREG", "FASRARRREG", "FASRCASREG", "FASRPATREG", "FASRSEMREG",
+                     "FASRALG2REG", "FASRDESREG", "FASRFORREG", "FASRAMBREG", "FASROTRREG", "FASRRPUREG",
+                     "FASRROTREG",  "FASRCLEREG", "FASRCTAREG", "FASRRETCOP", "FASRAZUREG", "FASRPROTOT",
+                     "FASRARRTOT",  "FASRCASTOT", "FASRPATTOT", "FASRSEMTOT", "FASRALGTOT", "FASRALG2TOT",
+                     "FASRDESTOT",  "FASRFORTOT", "FASRAMBTOT", "FASROTRTOT", "FASRRPUTOT", "FASRRETTOT",
+                     "FASRAZUTOT",  "FASRFRTTOT", "FASRRMZTOT", "FASRROTTOT", "FASRCLETOT", "FASRCTATOT",
+                     "FASRZDTOT",   "FASRZMTOT",  "FASRFOMTOT", "FASRALGREG"});
 }
 
 Error Paso1408(Contexto& c)
@@ -101,13 +104,13 @@ Error Paso1409(Contexto& c)
         Perfil perfil;
     };
     static const Nueva nuevas[] = {
-        {4551, "081", "014", "MISTRAL", Perfil::C},      {4552, "080", "083", "NEMESI CL", Perfil::B},
-        {4553, "080", "084", "POLLUCE CL", Perfil::B},   {4554, "003", "027", "ASTERIX", Perfil::A},
-        {4555, "003", "028", "CRIVU", Perfil::A},        {4556, "003", "039", "FURIO CAMILLO", Perfil::A},
-        {4557, "003", "041", "GROWBAR", Perfil::A},      {4558, "003", "042", "MARAKAS", Perfil::A},
-        {4559, "003", "049", "OBELIX", Perfil::A},       {4560, "003", "053", "OVIDIO", Perfil::A},
-        {4561, "003", "054", "SANTUR", Perfil::A},       {4562, "003", "055", "TEXUR", Perfil::A},
-        {4563, "003", "076", "MARTINUR", Perfil::A},     {4564, "003", "077", "REGUR", Perfil::A},
+        {4551, "081", "014", "MISTRAL", Perfil::C},    {4552, "080", "083", "NEMESI CL", Perfil::B},
+        {4553, "080", "084", "POLLUCE CL", Perfil::B}, {4554, "003", "027", "ASTERIX", Perfil::A},
+        {4555, "003", "028", "CRIVU", Perfil::A},      {4556, "003", "039", "FURIO CAMILLO", Perfil::A},
+        {4557, "003", "041", "GROWBAR", Perfil::A},    {4558, "003", "042", "MARAKAS", Perfil::A},
+        {4559, "003", "049", "OBELIX", Perfil::A},     {4560, "003", "053", "OVIDIO", Perfil::A},
+        {4561, "003", "054", "SANTUR", Perfil::A},     {4562, "003", "055", "TEXUR", Perfil::A},
+        {4563, "003", "076", "MARTINUR", Perfil::A},   {4564, "003", "077", "REGUR", Perfil::A},
         {4565, "003", "078", "TUSSUR", Perfil::A},
     };
     for (const Nueva& v : nuevas) {
@@ -142,7 +145,8 @@ Error Paso1411(Contexto& c)
                                QStringLiteral("FPRDCODIGO = ?"), {QString::fromLatin1(cultivo)}))
             return e;
     }
-    if (Error e = c.añadeColumna(QStringLiteral("M00MUN"), QStringLiteral("FMUNCOLDES"), QStringLiteral("TEXT DEFAULT 'N'")))
+    if (Error e =
+            c.añadeColumna(QStringLiteral("M00MUN"), QStringLiteral("FMUNCOLDES"), QStringLiteral("TEXT DEFAULT 'N'")))
         return e;
     // The script lists the municipalities that border a less-favoured area.
     if (Error e = c.script(QStringLiteral("\\Surcanov1411_script.sql"))) return e;
@@ -177,7 +181,8 @@ Error Paso1411(Contexto& c)
 Error Paso1420(Contexto& c)
 {
     // Crop 088 becomes an oilseed.
-    return c.cambia(QStringLiteral("M00PRD"), {{QStringLiteral("FPRDOLEAGI"), 1}}, QStringLiteral("FPRDCODIGO = '088'"));
+    return c.cambia(QStringLiteral("M00PRD"), {{QStringLiteral("FPRDOLEAGI"), 1}},
+                    QStringLiteral("FPRDCODIGO = '088'"));
 }
 
 Error Paso1421(Contexto& c)

@@ -16,15 +16,13 @@ QString parteClave(const QVariant& v)
 {
     switch (v.typeId()) {
     case QMetaType::LongLong:
-    case QMetaType::Int:
-        return QStringLiteral("n") + QString::number(v.toLongLong());
+    case QMetaType::Int: return QStringLiteral("n") + QString::number(v.toLongLong());
     case QMetaType::Double: {
         const double d = v.toDouble();
         if (d == std::floor(d) && std::fabs(d) < 1e15) return QStringLiteral("n") + QString::number(qint64(d));
         return QStringLiteral("n") + QString::number(d, 'g', 17);
     }
-    default:
-        return QStringLiteral("t") + v.toString();
+    default: return QStringLiteral("t") + v.toString();
     }
 }
 
@@ -53,12 +51,13 @@ Error conviertePasados(Contexto& c)
                                      : sinVentana;
 
     Error e;
-    const int lineas = db.scalar(QStringLiteral("SELECT count(*) FROM D00PCA INNER JOIN D00PAC ON (FPCACIFNIF = FPACCIFNIF "
-                                                "AND FPCACODPRV = FPACCODPRV AND FPCACODMUN = FPACCODMUN AND "
-                                                "FPCAPOLIGO = FPACPOLIGO AND FPCAPARCE = FPACPARCE AND FPCARECINT = "
-                                                "FPACRECINT)"),
-                                 {}, &e)
-                         .toInt();
+    const int lineas =
+        db.scalar(QStringLiteral("SELECT count(*) FROM D00PCA INNER JOIN D00PAC ON (FPCACIFNIF = FPACCIFNIF "
+                                 "AND FPCACODPRV = FPACCODPRV AND FPCACODMUN = FPACCODMUN AND "
+                                 "FPCAPOLIGO = FPACPOLIGO AND FPCAPARCE = FPACPARCE AND FPCARECINT = "
+                                 "FPACRECINT)"),
+                  {}, &e)
+            .toInt();
     if (e) return e;
     const int historicos = db.scalar(QStringLiteral("SELECT count(*) FROM D00HPC"), {}, &e).toInt();
     if (e) return e;
@@ -86,7 +85,8 @@ Error conviertePasados(Contexto& c)
         }
         if (!nula) {
             const QVariant area = st.column(2);
-            porRecinto.insert(clave, {entero(st.column(0)), entero(st.column(1)), area.isNull() ? 0.0 : area.toDouble()});
+            porRecinto.insert(clave,
+                              {entero(st.column(0)), entero(st.column(1)), area.isNull() ? 0.0 : area.toDouble()});
         }
         progreso.setValue(++hecho);
     }
@@ -96,8 +96,8 @@ Error conviertePasados(Contexto& c)
                        "FHPCCOEAUT, FHPCSUPSOL FROM D00HPC"),
         &e);
     if (e) return e;
-    SqliteStatement cambio = db.prepare(
-        QStringLiteral("UPDATE D00HPC SET FHPCCAP = ?, FHPCCOEAUT = ?, FHPCSUPSOL = ? WHERE rowid = ?"), &e);
+    SqliteStatement cambio =
+        db.prepare(QStringLiteral("UPDATE D00HPC SET FHPCCAP = ?, FHPCCOEAUT = ?, FHPCSUPSOL = ? WHERE rowid = ?"), &e);
     if (e) return e;
     for (;;) {
         const int rc = historico.step();
@@ -108,8 +108,9 @@ Error conviertePasados(Contexto& c)
         const auto it = porRecinto.constFind(clave);
         if (it != porRecinto.constEnd()) {
             const Historico& h = *it;
-            const bool igual = historico.column(7) == QVariant(h.cap) && historico.column(8) == QVariant(h.coeficiente) &&
-                               !historico.column(9).isNull() && historico.column(9).toDouble() == h.superficie;
+            const bool igual = historico.column(7) == QVariant(h.cap) &&
+                               historico.column(8) == QVariant(h.coeficiente) && !historico.column(9).isNull() &&
+                               historico.column(9).toDouble() == h.superficie;
             if (!igual) {
                 cambio.reset();
                 if ((e = cambio.bindAll({h.cap, h.coeficiente, h.superficie, historico.column(0)}))) return e;
@@ -141,14 +142,17 @@ Error Paso1430(Contexto& c)
                                QString::fromLatin1(v.nombre), Perfil::B))
             return e;
     }
-    if (Error e = variedad(c, 4579, QStringLiteral("081"), QStringLiteral("005"), QStringLiteral("INTERCOTT 701"),
-                           Perfil::C))
+    if (Error e =
+            variedad(c, 4579, QStringLiteral("081"), QStringLiteral("005"), QStringLiteral("INTERCOTT 701"), Perfil::C))
         return e;
-    if (Error e = c.añadeColumna(QStringLiteral("D00HPC"), QStringLiteral("FHPCCAP"), QStringLiteral("INTEGER DEFAULT 0")))
+    if (Error e =
+            c.añadeColumna(QStringLiteral("D00HPC"), QStringLiteral("FHPCCAP"), QStringLiteral("INTEGER DEFAULT 0")))
         return e;
-    if (Error e = c.añadeColumna(QStringLiteral("D00HPC"), QStringLiteral("FHPCCOEAUT"), QStringLiteral("INTEGER DEFAULT 0")))
+    if (Error e =
+            c.añadeColumna(QStringLiteral("D00HPC"), QStringLiteral("FHPCCOEAUT"), QStringLiteral("INTEGER DEFAULT 0")))
         return e;
-    if (Error e = c.añadeColumna(QStringLiteral("D00HPC"), QStringLiteral("FHPCSUPSOL"), QStringLiteral("REAL DEFAULT 0")))
+    if (Error e =
+            c.añadeColumna(QStringLiteral("D00HPC"), QStringLiteral("FHPCSUPSOL"), QStringLiteral("REAL DEFAULT 0")))
         return e;
     return conviertePasados(c);
 }
@@ -157,19 +161,19 @@ Error Paso1440(Contexto& c)
 {
     // The diagnostic incidences table with its present columns; one that already has them keeps its rows.
     static const QList<Columna> columnas = {
-        {"FINCNUMVAL", "INT"},  {"fIncNumDia", "INT"},  {"fIncCifNif", "TEXT"}, {"CD_CER", "TEXT"},
-        {"DS_ENTIDAD", "TEXT"}, {"NU_IDPROV", "REAL"},  {"NU_EXPTE", "REAL"},   {"CD_CIF", "TEXT"},
-        {"CD_DNI", "TEXT"},     {"CD_NIF", "TEXT"},     {"CD_BANCO", "REAL"},   {"CD_SUCURSA", "REAL"},
-        {"CD_CRITERI", "REAL"}, {"FH_VALID", "TEXT"},   {"CD_NUMPAC", "INT"},   {"NU_IDPARC", "INT"},
-        {"CD_PROVINC", "TEXT"}, {"CD_MUNICIP", "TEXT"}, {"CD_POLIGON", "INT"},  {"CD_PARCELA", "INT"},
-        {"CD_RECINTO", "INT"},  {"CD_CULTIVO", "REAL"}, {"CD_VARIEDA", "REAL"}, {"CD_SOL_AYU", "TEXT"},
-        {"CD_SECREG", "TEXT"},  {"NU_SUPDEC", "REAL"},  {"NU_SUP_1", "REAL"},   {"NU_SUP_2", "REAL"},
-        {"NU_SUP_3", "REAL"},   {"NU_CVD_1", "REAL"},   {"NU_CVD_2", "REAL"},   {"NU_CVD_3", "REAL"},
-        {"NU_CVD_4", "REAL"},   {"NU_CVD_5", "REAL"},   {"NU_CVD_6", "REAL"},   {"NU_CVD_7", "REAL"},
-        {"TX_CVD_1", "TEXT"},   {"TX_CVD_2", "TEXT"},   {"TX_CVD_3", "TEXT"},   {"TX_CVD_4", "TEXT"},
-        {"TX_CVD_5", "TEXT"},   {"FINCVISTA", "NUMERIC"}, {"FH_CVD_1", "TEXT"}, {"FH_CVD_2", "TEXT"},
-        {"FINCPRIVAL", "REAL"}, {"FINCULTVAL", "REAL"}, {"FINCVALDES", "REAL"}, {"LG_ACEPTAD", "TEXT"},
-        {"FH_ACEPTAD", "DATE"}, {"LG_VISTO", "TEXT"},   {"FH_VISTO", "DATE"},
+        {"FINCNUMVAL", "INT"},  {"fIncNumDia", "INT"},    {"fIncCifNif", "TEXT"}, {"CD_CER", "TEXT"},
+        {"DS_ENTIDAD", "TEXT"}, {"NU_IDPROV", "REAL"},    {"NU_EXPTE", "REAL"},   {"CD_CIF", "TEXT"},
+        {"CD_DNI", "TEXT"},     {"CD_NIF", "TEXT"},       {"CD_BANCO", "REAL"},   {"CD_SUCURSA", "REAL"},
+        {"CD_CRITERI", "REAL"}, {"FH_VALID", "TEXT"},     {"CD_NUMPAC", "INT"},   {"NU_IDPARC", "INT"},
+        {"CD_PROVINC", "TEXT"}, {"CD_MUNICIP", "TEXT"},   {"CD_POLIGON", "INT"},  {"CD_PARCELA", "INT"},
+        {"CD_RECINTO", "INT"},  {"CD_CULTIVO", "REAL"},   {"CD_VARIEDA", "REAL"}, {"CD_SOL_AYU", "TEXT"},
+        {"CD_SECREG", "TEXT"},  {"NU_SUPDEC", "REAL"},    {"NU_SUP_1", "REAL"},   {"NU_SUP_2", "REAL"},
+        {"NU_SUP_3", "REAL"},   {"NU_CVD_1", "REAL"},     {"NU_CVD_2", "REAL"},   {"NU_CVD_3", "REAL"},
+        {"NU_CVD_4", "REAL"},   {"NU_CVD_5", "REAL"},     {"NU_CVD_6", "REAL"},   {"NU_CVD_7", "REAL"},
+        {"TX_CVD_1", "TEXT"},   {"TX_CVD_2", "TEXT"},     {"TX_CVD_3", "TEXT"},   {"TX_CVD_4", "TEXT"},
+        {"TX_CVD_5", "TEXT"},   {"FINCVISTA", "NUMERIC"}, {"FH_CVD_1", "TEXT"},   {"FH_CVD_2", "TEXT"},
+        {"FINCPRIVAL", "REAL"}, {"FINCULTVAL", "REAL"},   {"FINCVALDES", "REAL"}, {"LG_ACEPTAD", "TEXT"},
+        {"FH_ACEPTAD", "DATE"}, {"LG_VISTO", "TEXT"},     {"FH_VISTO", "DATE"},
     };
     if (!c.tieneColumnas(QStringLiteral("D00INC"), columnas)) {
         QStringList definiciones;
@@ -183,9 +187,10 @@ Error Paso1440(Contexto& c)
             return e;
     }
     // Descriptions keyed by the incidence number: two numbers share one Id.
-    const QStringList campos = {QStringLiteral("FVALNUMINC"), QStringLiteral("Id"),         QStringLiteral("FVALDESCRI"),
-                                QStringLiteral("FVALCVD"),    QStringLiteral("FVALEFPAGO"), QStringLiteral("FVALINCDES"),
-                                QStringLiteral("FVALEFEPAG"), QStringLiteral("Usuario"),    QStringLiteral("Fecha_Modificacion")};
+    const QStringList campos = {
+        QStringLiteral("FVALNUMINC"), QStringLiteral("Id"),         QStringLiteral("FVALDESCRI"),
+        QStringLiteral("FVALCVD"),    QStringLiteral("FVALEFPAGO"), QStringLiteral("FVALINCDES"),
+        QStringLiteral("FVALEFEPAG"), QStringLiteral("Usuario"),    QStringLiteral("Fecha_Modificacion")};
     for (const DescripcionIncidencia& d : DescripcionesIncidencias()) {
         if (Error e = c.fila(QStringLiteral("M00VAL"), campos,
                              {QString::number(d.numero), QString::number(d.id), QString::fromUtf8(d.descripcion),

@@ -106,8 +106,9 @@ Error Contexto::reconstruye(const QString& tabla, const QList<Columna>& columnas
 
 Error Contexto::creaIndice(const QString& nombre, const QString& sql)
 {
-    if (db_.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ? COLLATE NOCASE"),
-                   {nombre})
+    if (db_.scalar(
+               QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ? COLLATE NOCASE"),
+               {nombre})
             .toInt() > 0)
         return {};
     return db_.exec(sql);
@@ -137,7 +138,8 @@ Error Contexto::fila(const QString& tabla, const QStringList& columnas, const QV
     const QString dondeClave = clave.join(QStringLiteral(" AND "));
     Error e;
     const int existentes =
-        db_.scalar(QStringLiteral("SELECT count(*) FROM ") + tabla + QStringLiteral(" WHERE ") + dondeClave, paramsClave, &e)
+        db_.scalar(QStringLiteral("SELECT count(*) FROM ") + tabla + QStringLiteral(" WHERE ") + dondeClave,
+                   paramsClave, &e)
             .toInt();
     if (e) return e;
     if (existentes == 0) {
@@ -192,7 +194,8 @@ Error Contexto::cambia(const QString& tabla, const QList<QPair<QString, QVariant
 
 Error Contexto::copiaTablaIncidencias(const QString& tabla)
 {
-    if (!actualizacion_) return Error::make(ErrorNumber::ItemNotFound, QStringLiteral("No hay base de datos de actualización"));
+    if (!actualizacion_)
+        return Error::make(ErrorNumber::ItemNotFound, QStringLiteral("No hay base de datos de actualización"));
     SqliteDatabase& act = *actualizacion_;
     const QList<InfoColumna> origen = infoColumnas(act, tabla);
     if (origen.isEmpty())
@@ -212,7 +215,8 @@ Error Contexto::copiaTablaIncidencias(const QString& tabla)
     // Every row of a table, each as one comparable text, in stored order; the values themselves beside.
     auto lee = [&](SqliteDatabase& db, const QString& nombre, QList<QVariantList>* valores, Error& e) {
         QStringList filas;
-        SqliteStatement st = db.prepare(QStringLiteral("SELECT * FROM ") + nombre + QStringLiteral(" ORDER BY rowid"), &e);
+        SqliteStatement st =
+            db.prepare(QStringLiteral("SELECT * FROM ") + nombre + QStringLiteral(" ORDER BY rowid"), &e);
         if (e) return filas;
         for (;;) {
             const int rc = st.step();
@@ -255,8 +259,8 @@ Error Contexto::copiaTablaIncidencias(const QString& tabla)
         marcas << QStringLiteral("?");
     }
     if ((e = db_.exec(QStringLiteral("DROP TABLE IF EXISTS ") + inc))) return e;
-    if ((e = db_.exec(QStringLiteral("CREATE TABLE ") + inc + QStringLiteral(" (") + definiciones.join(QStringLiteral(", ")) +
-                      QLatin1Char(')'))))
+    if ((e = db_.exec(QStringLiteral("CREATE TABLE ") + inc + QStringLiteral(" (") +
+                      definiciones.join(QStringLiteral(", ")) + QLatin1Char(')'))))
         return e;
     SqliteStatement insercion = db_.prepare(QStringLiteral("INSERT INTO ") + inc + QStringLiteral(" VALUES (") +
                                                 marcas.join(QLatin1Char(',')) + QLatin1Char(')'),

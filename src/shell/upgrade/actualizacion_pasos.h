@@ -31,7 +31,8 @@ class Contexto {
 public:
     // actualizacion: the step's update database, opened read-only on a connection of its own (the program's files
     // are never locked for writing), or nullptr.
-    Contexto(SqliteDatabase& db, const Funciones::EntornoActualizacion& entorno, SqliteDatabase* actualizacion = nullptr)
+    Contexto(SqliteDatabase& db, const Funciones::EntornoActualizacion& entorno,
+             SqliteDatabase* actualizacion = nullptr)
         : db_(db), entorno_(entorno), actualizacion_(actualizacion)
     {
     }

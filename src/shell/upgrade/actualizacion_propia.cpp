@@ -19,11 +19,16 @@ namespace {
 Error indicesDeImportes(Contexto& c)
 {
     const QList<QPair<QString, QString>> indices = {
-        {QStringLiteral("D00GAN_Solicitud"), QStringLiteral("CREATE INDEX D00GAN_Solicitud ON D00GAN (FGANCIFNIF, FGANCODSOL)")},
-        {QStringLiteral("D00ICR_Solicitud"), QStringLiteral("CREATE INDEX D00ICR_Solicitud ON D00ICR (FICRCIFNIF, FICRCODSOL)")},
-        {QStringLiteral("T00RIP_Solicitud"), QStringLiteral("CREATE INDEX T00RIP_Solicitud ON T00RIP (FRIPCIFNIF, FRIPCODSOL)")},
-        {QStringLiteral("T00REI_Solicitud"), QStringLiteral("CREATE INDEX T00REI_Solicitud ON T00REI (FREICIFNIF, FREICODSOL)")},
-        {QStringLiteral("T00RDU_Solicitud"), QStringLiteral("CREATE INDEX T00RDU_Solicitud ON T00RDU (FRDUCIFNIF, FRDUCODSOL)")},
+        {QStringLiteral("D00GAN_Solicitud"),
+         QStringLiteral("CREATE INDEX D00GAN_Solicitud ON D00GAN (FGANCIFNIF, FGANCODSOL)")},
+        {QStringLiteral("D00ICR_Solicitud"),
+         QStringLiteral("CREATE INDEX D00ICR_Solicitud ON D00ICR (FICRCIFNIF, FICRCODSOL)")},
+        {QStringLiteral("T00RIP_Solicitud"),
+         QStringLiteral("CREATE INDEX T00RIP_Solicitud ON T00RIP (FRIPCIFNIF, FRIPCODSOL)")},
+        {QStringLiteral("T00REI_Solicitud"),
+         QStringLiteral("CREATE INDEX T00REI_Solicitud ON T00REI (FREICIFNIF, FREICODSOL)")},
+        {QStringLiteral("T00RDU_Solicitud"),
+         QStringLiteral("CREATE INDEX T00RDU_Solicitud ON T00RDU (FRDUCIFNIF, FRDUCODSOL)")},
         {QStringLiteral("M00IAD_CDN"), QStringLiteral("CREATE INDEX M00IAD_CDN ON M00IAD (CDN)")},
     };
     for (const auto& [nombre, sql] : indices)
@@ -44,7 +49,8 @@ Error marcasGanaderas(Contexto& c)
         {QStringLiteral("D00OVC"),
          {QStringLiteral("FOVCCERLEC"), QStringLiteral("FOVCMAXCAL"), QStringLiteral("FOVCLIBACT"),
           QStringLiteral("FOVCMAXDES"), QStringLiteral("FOVCCAPMAX"), QStringLiteral("FOVCLIBREG")}},
-        {QStringLiteral("D00LAC"), {QStringLiteral("FLACCEROFI"), QStringLiteral("FLACMAXCAL"), QStringLiteral("FLACMAXDES")}},
+        {QStringLiteral("D00LAC"),
+         {QStringLiteral("FLACCEROFI"), QStringLiteral("FLACMAXCAL"), QStringLiteral("FLACMAXDES")}},
     };
     for (const auto& [tabla, columnas] : marcas)
         for (const QString& columna : columnas)
@@ -82,8 +88,9 @@ Error lineasGanaderasUnicas(Contexto& c)
                                         .arg(t, cif, sol, num),
                                     {fila}))
                 return e;
-        if (Error e = c.creaIndice(t + QStringLiteral("_Linea"),
-                                   QStringLiteral("CREATE UNIQUE INDEX %1_Linea ON %1 (%2, %3, %4)").arg(t, cif, sol, num)))
+        if (Error e =
+                c.creaIndice(t + QStringLiteral("_Linea"),
+                             QStringLiteral("CREATE UNIQUE INDEX %1_Linea ON %1 (%2, %3, %4)").arg(t, cif, sol, num)))
             return e;
     }
     return {};
@@ -93,10 +100,10 @@ Error lineasGanaderasUnicas(Contexto& c)
 // so that their parcels find it: named as the product, with the values of the product's first variety.
 Error variedadesCero(Contexto& c)
 {
-    static const char* const productos[] = {"003", "020", "040", "041", "042", "043", "052", "055", "059", "060",
-                                            "061", "063", "064", "065", "066", "073", "074", "077", "078", "080",
-                                            "081", "082", "083", "086", "090", "095", "097", "100", "102", "103",
-                                            "113", "117", "122", "210", "237"};
+    static const char* const productos[] = {"003", "020", "040", "041", "042", "043", "052", "055", "059",
+                                            "060", "061", "063", "064", "065", "066", "073", "074", "077",
+                                            "078", "080", "081", "082", "083", "086", "090", "095", "097",
+                                            "100", "102", "103", "113", "117", "122", "210", "237"};
     const QString valores = QStringLiteral(
         "FVARISM1, FVARISM3, FVARISM4, FVARISM5, FVARISM7, FVARISM9, FVARIS9A, FVARISM12, FVARISM13, FVARISM14, "
         "FVARISMPV, FVARISM16, FVARIMED21, FVARISM2, FVARISM6, FVARISM8, FVARISM10, FVARIZM, FVARIZD, FVARUSOSIG, "
@@ -105,7 +112,8 @@ Error variedadesCero(Contexto& c)
         const QString codigo = QLatin1String(producto);
         Error e;
         const bool falta =
-            c.db().scalar(QStringLiteral("SELECT count(*) FROM M00PRD WHERE FPRDCODIGO = ?"), {codigo}, &e).toInt() > 0 &&
+            c.db().scalar(QStringLiteral("SELECT count(*) FROM M00PRD WHERE FPRDCODIGO = ?"), {codigo}, &e).toInt() >
+                0 &&
             !e &&
             c.db().scalar(QStringLiteral("SELECT count(*) FROM M00VAR WHERE FVARCODPRD = ? AND FVARCODIGO = '000'"),
                           {codigo}, &e)
@@ -149,14 +157,15 @@ Error fechasDePresentacion(Contexto& c)
 Error otrasComunidades(Contexto& c)
 {
     static const char* const comunidades[][2] = {
-        {"02", "ALBERANIA"}, {"03", "BALDESCA"}, {"04", "CASTRELIA"}, {"05", "DUMANCIA"}, {"06", "ESTREMIA"},
-        {"07", "FONDARA"},   {"08", "GALVENTIA"}, {"09", "HORNALIA"}, {"10", "ISTRAVIA"}, {"11", "LORMANCIA"},
-        {"12", "MONDELIA"},  {"13", "NAVERIA"},   {"14", "OSMARIA"},  {"15", "PERDANIA"}, {"16", "RIVANCIA"},
+        {"02", "ALBERANIA"}, {"03", "BALDESCA"},  {"04", "CASTRELIA"}, {"05", "DUMANCIA"}, {"06", "ESTREMIA"},
+        {"07", "FONDARA"},   {"08", "GALVENTIA"}, {"09", "HORNALIA"},  {"10", "ISTRAVIA"}, {"11", "LORMANCIA"},
+        {"12", "MONDELIA"},  {"13", "NAVERIA"},   {"14", "OSMARIA"},   {"15", "PERDANIA"}, {"16", "RIVANCIA"},
         {"17", "SOLVARIA"},  {"18", "TREMANIA"},  {"19", "VELDANIA"},
     };
     for (const auto& [codigo, nombre] : comunidades)
-        if (Error e = c.filaSiFalta(QStringLiteral("M00CMA"), {QStringLiteral("FCMACODIGO"), QStringLiteral("FCMANOMBRE")},
-                                    {QLatin1String(codigo), QLatin1String(nombre)}))
+        if (Error e =
+                c.filaSiFalta(QStringLiteral("M00CMA"), {QStringLiteral("FCMACODIGO"), QStringLiteral("FCMANOMBRE")},
+                              {QLatin1String(codigo), QLatin1String(nombre)}))
             return e;
     return {};
 }
@@ -164,12 +173,13 @@ Error otrasComunidades(Contexto& c)
 // Indexes of the per-application rows that an application's remittance block is written from and checked against.
 Error indicesDeRemesa(Contexto& c)
 {
-    for (const char* codigo : {"IMP", "PGR", "VN0", "ERR", "ALE", "ADI", "PRO", "RPG", "OVC", "LAC", "CRQ", "CRS", "CTR",
-                               "DAP", "CTA", "R38", "TSU", "TSF", "AUT"}) {
+    for (const char* codigo : {"IMP", "PGR", "VN0", "ERR", "ALE", "ADI", "PRO", "RPG", "OVC", "LAC", "CRQ", "CRS",
+                               "CTR", "DAP", "CTA", "R38", "TSU", "TSF", "AUT"}) {
         const QString tabla = QStringLiteral("D00") + QLatin1String(codigo);
         const QString f = QLatin1Char('F') + QLatin1String(codigo);
-        if (Error e = c.creaIndice(tabla + QStringLiteral("_Solicitud"),
-                                   QStringLiteral("CREATE INDEX %1_Solicitud ON %1 (%2CIFNIF, %2CODSOL)").arg(tabla, f)))
+        if (Error e =
+                c.creaIndice(tabla + QStringLiteral("_Solicitud"),
+                             QStringLiteral("CREATE INDEX %1_Solicitud ON %1 (%2CIFNIF, %2CODSOL)").arg(tabla, f)))
             return e;
     }
     return {};
@@ -179,9 +189,11 @@ Error indicesDeRemesa(Contexto& c)
 // through which a remittance rebuilds each applicant's history of delivered documents.
 Error remesaEspecial(Contexto& c)
 {
-    if (Error e = c.añadeColumna(QStringLiteral("D00REM"), QStringLiteral("FREMESPECI"), QStringLiteral("INTEGER DEFAULT 0")))
+    if (Error e =
+            c.añadeColumna(QStringLiteral("D00REM"), QStringLiteral("FREMESPECI"), QStringLiteral("INTEGER DEFAULT 0")))
         return e;
-    return c.creaIndice(QStringLiteral("D00HLC_CifNif"), QStringLiteral("CREATE INDEX D00HLC_CifNif ON D00HLC (FHLCCIFNIF)"));
+    return c.creaIndice(QStringLiteral("D00HLC_CifNif"),
+                        QStringLiteral("CREATE INDEX D00HLC_CifNif ON D00HLC (FHLCCIFNIF)"));
 }
 
 // The view of the other applicants' lines on the enclosures of control 204 picks each applicant's latest
@@ -227,7 +239,8 @@ Error indicesDeListadosOficina(Contexto& c)
     if (Error e = c.creaIndice(QStringLiteral("D00DE2_Remesa"),
                                QStringLiteral("CREATE INDEX D00DE2_Remesa ON D00DE2 (FDE2CIFNIF, FDE2REMPAC)")))
         return e;
-    return c.creaIndice(QStringLiteral("D00REM_Codigo"), QStringLiteral("CREATE INDEX D00REM_Codigo ON D00REM (FREMCODIGO)"));
+    return c.creaIndice(QStringLiteral("D00REM_Codigo"),
+                        QStringLiteral("CREATE INDEX D00REM_Codigo ON D00REM (FREMCODIGO)"));
 }
 
 }  // namespace
@@ -235,16 +248,9 @@ Error indicesDeListadosOficina(Contexto& c)
 const QList<PasoPropio>& PasosPropios()
 {
     static const QList<PasoPropio> lista = {
-        {1, indicesDeImportes},
-        {2, marcasGanaderas},
-        {3, lineasGanaderasUnicas},
-        {4, fechasDePresentacion},
-        {5, variedadesCero},
-        {6, otrasComunidades},
-        {7, indicesDeRemesa},
-        {8, remesaEspecial},
-        {9, vistaControl204},
-        {10, indicesDeListadosOficina},
+        {1, indicesDeImportes}, {2, marcasGanaderas},           {3, lineasGanaderasUnicas}, {4, fechasDePresentacion},
+        {5, variedadesCero},    {6, otrasComunidades},          {7, indicesDeRemesa},       {8, remesaEspecial},
+        {9, vistaControl204},   {10, indicesDeListadosOficina},
     };
     return lista;
 }

@@ -88,8 +88,10 @@ Error CopiaConsistente(const QString& origen, const QString& destino)
                 break;
             }
             const int fin = sqlite3_backup_finish(backup);
-            if (rc != SQLITE_DONE) e = errorDe(nullptr, rc);
-            else if (fin != SQLITE_OK) e = errorDe(dst.handle(), fin);
+            if (rc != SQLITE_DONE)
+                e = errorDe(nullptr, rc);
+            else if (fin != SQLITE_OK)
+                e = errorDe(dst.handle(), fin);
         }
     }
     if (!e) {
@@ -136,21 +138,38 @@ int TipoAdo(const QString& tipoDeclarado)
 int TipoCampoJet(int tipoAdo)
 {
     switch (tipoAdo) {
-    case 0: case 17: case 200: case 201: case 202: case 203: return 10;
-    case 2: case 18: case 19: case 20: case 21: return 16;
-    case 3: case 5: return 7;
+    case 0:
+    case 17:
+    case 200:
+    case 201:
+    case 202:
+    case 203: return 10;
+    case 2:
+    case 18:
+    case 19:
+    case 20:
+    case 21: return 16;
+    case 3:
+    case 5: return 7;
     case 4: return 21;
     case 6: return 5;
-    case 7: case 133: return 8;
+    case 7:
+    case 133: return 8;
     case 11: return 1;
-    case 12: case 16: case 72: return 12;
+    case 12:
+    case 16:
+    case 72: return 12;
     case 13: return 4;
     case 14: return 11;
     case 128: return 9;
-    case 129: case 130: return 18;
-    case 131: case 132: return 19;
-    case 134: case 135: return 22;
-    case 204: case 205: return 17;
+    case 129:
+    case 130: return 18;
+    case 131:
+    case 132: return 19;
+    case 134:
+    case 135: return 22;
+    case 204:
+    case 205: return 17;
     default: return tipoAdo;
     }
 }
@@ -188,7 +207,8 @@ bool CopiaBD(cClaseDatosADO& datos, const QString& ruta, Prompter& prompter, Pro
     };
 
     if (QFileInfo::exists(ruta)) {
-        if (prompter.ask(QStringLiteral("El archivo ") + nat + QStringLiteral(" ya existe  ¿ está seguro de querer remplazarlo ?"),
+        if (prompter.ask(QStringLiteral("El archivo ") + nat +
+                             QStringLiteral(" ya existe  ¿ está seguro de querer remplazarlo ?"),
                          Buttons::YesNo, Answer::Yes, Icon::Warning) != Answer::Yes)
             return false;
         if (!QFile::remove(ruta)) {

@@ -34,21 +34,11 @@ const QList<Paso>& pasos()
 {
     using namespace Actualizacion;
     static const QList<Paso> lista = {
-        {1402, {}, Paso1402},
-        {1403, {}, Paso1403},
-        {1404, QStringLiteral("Surcanov1404.mdb"), Paso1404},
-        {1405, {}, Paso1405},
-        {1406, {}, Paso1406},
-        {1407, QStringLiteral("Surcanov1410.mdb"), Paso1407},
-        {1408, {}, Paso1408},
-        {1409, {}, Paso1409},
-        {1411, QStringLiteral("Surcanov1411.mdb"), Paso1411},
-        {1420, {}, Paso1420},
-        {1421, {}, Paso1421},
-        {1430, {}, Paso1430},
-        {1440, {}, Paso1440},
-        {1441, {}, Paso1441},
-        {1450, {}, Paso1450},
+        {1402, {}, Paso1402}, {1403, {}, Paso1403}, {1404, QStringLiteral("Surcanov1404.mdb"), Paso1404},
+        {1405, {}, Paso1405}, {1406, {}, Paso1406}, {1407, QStringLiteral("Surcanov1410.mdb"), Paso1407},
+        {1408, {}, Paso1408}, {1409, {}, Paso1409}, {1411, QStringLiteral("Surcanov1411.mdb"), Paso1411},
+        {1420, {}, Paso1420}, {1421, {}, Paso1421}, {1430, {}, Paso1430},
+        {1440, {}, Paso1440}, {1441, {}, Paso1441}, {1450, {}, Paso1450},
     };
     return lista;
 }
@@ -87,8 +77,7 @@ QString tipoDeclarado(int tipo)
     case TipoCampo::BinarioLargo:
     case 17:  // variable binary
         return QStringLiteral("BLOB");
-    default:
-        return QStringLiteral("TEXT");
+    default: return QStringLiteral("TEXT");
     }
 }
 
@@ -117,10 +106,7 @@ QString buscaArchivo(const QString& carpeta, const QString& nombre)
     return Paths::findIgnoringCase(QDir(carpeta).filePath(nombre));
 }
 
-QString sinBarra(const QString& nombre)
-{
-    return nombre.startsWith(QLatin1Char('\\')) ? nombre.mid(1) : nombre;
-}
+QString sinBarra(const QString& nombre) { return nombre.startsWith(QLatin1Char('\\')) ? nombre.mid(1) : nombre; }
 
 // A savepoint: joins an open transaction or opens one of its own.
 class Tramo {
@@ -173,9 +159,8 @@ Error adjuntaBases(SqliteDatabase& db, const EntornoActualizacion& entorno, cons
     const bool abierta = oDatosIncidencias() != nullptr;
     CierraBDIncidencias();
     if (!abierta)
-        return Error::make(kObjetoNoDisponible,
-                           QStringLiteral("No se pudo abrir la base de datos de incidencias ") +
-                               QDir::toNativeSeparators(incidencias));
+        return Error::make(kObjetoNoDisponible, QStringLiteral("No se pudo abrir la base de datos de incidencias ") +
+                                                    QDir::toNativeSeparators(incidencias));
     return db.exec(QStringLiteral("ATTACH DATABASE ? AS ") + Actualizacion::kEsquemaIncidencias, {incidencias});
 }
 
@@ -396,13 +381,14 @@ bool AñadeCampoMDB(SqliteDatabase& db, const QString& tabla, const QString& cam
     Q_UNUSED(tamano);
     Q_UNUSED(posicion);
     if (!nombreValidoActualizar(tabla) || !nombreValidoActualizar(campo)) {
-        muestraError(prompter, nombreNoValido(nombreValidoActualizar(tabla) ? campo : tabla), QStringLiteral("AñadeCampoMDB"));
+        muestraError(prompter, nombreNoValido(nombreValidoActualizar(tabla) ? campo : tabla),
+                     QStringLiteral("AñadeCampoMDB"));
         return false;
     }
     if (ExisteCampo(db.columns(tabla), campo)) return true;
-    const Error e = db.exec(QStringLiteral("ALTER TABLE ") + entreComillasDobles(tabla) + QStringLiteral(" ADD COLUMN ") +
-                            entreComillasDobles(campo) + QLatin1Char(' ') +
-                            definicionColumna(campo, tipo, defecto, permiteVacio));
+    const Error e =
+        db.exec(QStringLiteral("ALTER TABLE ") + entreComillasDobles(tabla) + QStringLiteral(" ADD COLUMN ") +
+                entreComillasDobles(campo) + QLatin1Char(' ') + definicionColumna(campo, tipo, defecto, permiteVacio));
     if (e) {
         muestraError(prompter, e, QStringLiteral("AñadeCampoMDB"));
         return false;
@@ -429,13 +415,16 @@ bool ModificaCampoMDB(SqliteDatabase& db, const QString& tabla, const QString& c
                     definicionColumna(aux, tipo, defecto, permiteVacio));
     if (!e) {
         // A text column takes an empty text as one blank, so that a column that refuses empty texts accepts it.
-        const QString valor = tipo == TipoCampo::Texto
-                                  ? QStringLiteral("CASE WHEN typeof(%1) = 'text' AND %1 = '' THEN ' ' ELSE %1 END").arg(c)
-                                  : c;
+        const QString valor =
+            tipo == TipoCampo::Texto
+                ? QStringLiteral("CASE WHEN typeof(%1) = 'text' AND %1 = '' THEN ' ' ELSE %1 END").arg(c)
+                : c;
         e = db.exec(QStringLiteral("UPDATE ") + t + QStringLiteral(" SET ") + aux + QStringLiteral(" = ") + valor);
     }
     if (!e) e = db.exec(QStringLiteral("ALTER TABLE ") + t + QStringLiteral(" DROP COLUMN ") + c);
-    if (!e) e = db.exec(QStringLiteral("ALTER TABLE ") + t + QStringLiteral(" RENAME COLUMN ") + aux + QStringLiteral(" TO ") + c);
+    if (!e)
+        e = db.exec(QStringLiteral("ALTER TABLE ") + t + QStringLiteral(" RENAME COLUMN ") + aux +
+                    QStringLiteral(" TO ") + c);
     if (!e) e = tramo.confirma();
     if (e) {
         tramo.deshaz();
@@ -452,8 +441,8 @@ bool BorraCampoMDB(SqliteDatabase& db, const QString& tabla, const QString& camp
         muestraError(prompter, nombreNoValido(nombreValidoActualizar(tabla) ? campo : tabla), procedimiento);
         return false;
     }
-    const Error e = db.exec(QStringLiteral("ALTER TABLE ") + entreComillasDobles(tabla) + QStringLiteral(" DROP COLUMN ") +
-                            entreComillasDobles(campo));
+    const Error e = db.exec(QStringLiteral("ALTER TABLE ") + entreComillasDobles(tabla) +
+                            QStringLiteral(" DROP COLUMN ") + entreComillasDobles(campo));
     if (e) {
         muestraError(prompter, e, procedimiento);
         return false;
@@ -465,7 +454,8 @@ Error EjecutaScript(SqliteDatabase& db, const QString& carpetaPrograma, const QS
 {
     const QString ruta = buscaArchivo(carpetaPrograma, sinBarra(nombre));
     if (!QFileInfo::exists(ruta)) {
-        prompter.message(QStringLiteral("No se encuentra el archivo ") + nombre + QStringLiteral("."), Icon::Information);
+        prompter.message(QStringLiteral("No se encuentra el archivo ") + nombre + QStringLiteral("."),
+                         Icon::Information);
         return SystemError::make(ErrorNumber::FileNotFoundText, nombre);
     }
     QStringList lineas;
@@ -495,19 +485,21 @@ bool copiaMaestra(SqliteDatabase& db, SqliteDatabase& referencia, const QString&
     const QString tabla = QStringLiteral("m00") + sufijo;
     bool nombresValidos = nombreValidoActualizar(tabla);
     if (claves) {
-        for (const QString& k : *claves) nombresValidos = nombresValidos && nombreValidoActualizar(QStringLiteral("f") + sufijo + k);
+        for (const QString& k : *claves)
+            nombresValidos = nombresValidos && nombreValidoActualizar(QStringLiteral("f") + sufijo + k);
     }
     if (!nombresValidos) {
         muestraError(prompter, nombreNoValido(sufijo), procedimiento);
         return false;
     }
-    ProgressSink& progreso = trabajando.Muestra(
-        {}, claves ? sufijo : QStringLiteral("Actualizando tabla M00") + sufijo, true);
+    ProgressSink& progreso =
+        trabajando.Muestra({}, claves ? sufijo : QStringLiteral("Actualizando tabla M00") + sufijo, true);
 
     const QStringList destino = db.columns(tabla);
     Error e;
     SqliteStatement filas = referencia.prepare(QStringLiteral("SELECT * FROM ") + entreComillasDobles(tabla), &e);
-    const int total = e ? 0 : referencia.scalar(QStringLiteral("SELECT count(*) FROM ") + entreComillasDobles(tabla)).toInt();
+    const int total =
+        e ? 0 : referencia.scalar(QStringLiteral("SELECT count(*) FROM ") + entreComillasDobles(tabla)).toInt();
     progreso.setRange(0, total);
 
     // Columns copied by name: those of the reference row the table has, FECHA_MODIFICACION left out.
@@ -535,7 +527,8 @@ bool copiaMaestra(SqliteDatabase& db, SqliteDatabase& referencia, const QString&
         asignaciones << entreComillasDobles(c) + QStringLiteral(" = ?");
     }
     if (claves) {
-        for (const QString& k : *claves) condicion << entreComillasDobles(QStringLiteral("f") + sufijo + k) + QStringLiteral(" = ?");
+        for (const QString& k : *claves)
+            condicion << entreComillasDobles(QStringLiteral("f") + sufijo + k) + QStringLiteral(" = ?");
     }
     QStringList entre;
     for (const QString& c : copiadas) entre << entreComillasDobles(c);
@@ -591,8 +584,8 @@ bool copiaMaestra(SqliteDatabase& db, SqliteDatabase& referencia, const QString&
 
 }  // namespace
 
-bool RellenarTabla(SqliteDatabase& db, SqliteDatabase& referencia, const QString& sufijo,
-                   ProgressWindow& trabajando, Prompter& prompter)
+bool RellenarTabla(SqliteDatabase& db, SqliteDatabase& referencia, const QString& sufijo, ProgressWindow& trabajando,
+                   Prompter& prompter)
 {
     return copiaMaestra(db, referencia, sufijo, nullptr, trabajando, prompter);
 }

@@ -96,8 +96,8 @@ Error EjecutaScript(SqliteDatabase& db, const QString& carpetaPrograma, const QS
 // PonerAlDiaTabla matches each reference row on the columns "f" + sufijo + key (in the order given) and updates
 // the row found, adding the others. Every column but FECHA_MODIFICACION is copied by name. One transaction: a
 // cancel or an error leaves the table as it was. False when the user cancelled or an error was shown.
-bool RellenarTabla(SqliteDatabase& db, SqliteDatabase& referencia, const QString& sufijo,
-                   ProgressWindow& trabajando, Prompter& prompter);
+bool RellenarTabla(SqliteDatabase& db, SqliteDatabase& referencia, const QString& sufijo, ProgressWindow& trabajando,
+                   Prompter& prompter);
 bool PonerAlDiaTabla(SqliteDatabase& db, SqliteDatabase& referencia, const QString& sufijo, const QStringList& claves,
                      ProgressWindow& trabajando, Prompter& prompter);
 

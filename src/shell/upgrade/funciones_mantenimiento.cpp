@@ -128,8 +128,8 @@ void IntegridadSolicitudes(cClaseDatosADO& datos, Prompter& prompter)
     QString t = QStringLiteral("Solicitudes sin datos de solicitante") + kCrLf;
     for (int r = 0; r < filas->rowCount(); ++r) {
         t += kCrLf + QStringLiteral("CIF/NIF: ") + texto(filas->value(r, 0)) + QLatin1Char('\t') +
-             QStringLiteral(" Solicitud:") + texto(filas->value(r, 1)) + QLatin1Char('\t') + QStringLiteral(" Estado: ") +
-             NombreEstadoSolicitud(filas->value(r, 2).toInt());
+             QStringLiteral(" Solicitud:") + texto(filas->value(r, 1)) + QLatin1Char('\t') +
+             QStringLiteral(" Estado: ") + NombreEstadoSolicitud(filas->value(r, 2).toInt());
     }
     t += kCrLf + kCrLf +
          QStringLiteral("Para recuperar la información contenida en estas solicitudes debe introducir de nuevo los "
@@ -143,8 +143,8 @@ void IntegridadParcelas(cClaseDatosADO& datos, Prompter& prompter)
     const std::optional<RowList> filas = datos.EjecutaQuery(QStringLiteral("[Parcelas sin recintos]"));
     if (!filas) return;
     if (filas->isEmpty()) {
-        prompter.message(QStringLiteral("No se han encontrado parcelas con problemas de integridad"),
-                         Icon::Information, titulo);
+        prompter.message(QStringLiteral("No se han encontrado parcelas con problemas de integridad"), Icon::Information,
+                         titulo);
         return;
     }
     QString t = QStringLiteral("Parcelas sin recintos declarados en las siguientes solicitudes: ") + kCrLf;

@@ -41,19 +41,16 @@ public:
         const Validacion::LineaErrores& l = (*lineas_)[index.row()];
         const bool cabecera = !l.codigo.isEmpty();
         switch (role) {
-            case Qt::DisplayRole:
-                return index.column() == 0 ? l.codigo : l.texto;
-            case Qt::FontRole:
-                if (cabecera) {
-                    QFont f = QApplication::font();
-                    f.setBold(true);
-                    return f;
-                }
-                return {};
-            case Qt::BackgroundRole:
-                return cabecera ? QVariant(QBrush(QColor(255, 255, 192))) : QVariant();
-            default:
-                return {};
+        case Qt::DisplayRole: return index.column() == 0 ? l.codigo : l.texto;
+        case Qt::FontRole:
+            if (cabecera) {
+                QFont f = QApplication::font();
+                f.setBold(true);
+                return f;
+            }
+            return {};
+        case Qt::BackgroundRole: return cabecera ? QVariant(QBrush(QColor(255, 255, 192))) : QVariant();
+        default: return {};
         }
     }
 

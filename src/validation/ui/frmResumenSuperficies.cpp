@@ -54,7 +54,10 @@ EstiloFilaSup estiloFilaSup(const QString& nombre)
 // Paints each data row of a grid with its named style.
 class DelegadoEstilosSup : public QStyledItemDelegate {
 public:
-    DelegadoEstilosSup(DataGrid* grid, const QStringList* estilos) : QStyledItemDelegate(grid), grid_(grid), estilos_(estilos) {}
+    DelegadoEstilosSup(DataGrid* grid, const QStringList* estilos)
+        : QStyledItemDelegate(grid), grid_(grid), estilos_(estilos)
+    {
+    }
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
@@ -84,8 +87,8 @@ DataGrid* rejillaSup(QWidget* padre, const char* nombre, const QList<GridColumn>
 GridColumn columnaSup(const char* clave, const QString& titulo, int ancho, bool numero = false,
                       const QString& formato = {}, bool visible = true)
 {
-    GridColumn c(QLatin1String(clave), titulo, ancho,
-                 (numero ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, formato);
+    GridColumn c(QLatin1String(clave), titulo, ancho, (numero ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
+                 formato);
     c.visible = visible;
     return c;
 }
@@ -160,28 +163,23 @@ frmResumenSuperficies::frmResumenSuperficies(cClaseDatosADO& datos, Prompter* pr
         return l;
     };
     lp->addWidget(titulo(QStringLiteral("  SUPERFICE SOLICITADA PARA PAGO ÚNICO")), 0, 0);
-    dbgImporteRPU = rejillaSup(pagoUnico, "dbgImporteRPU",
-                               {columnaSup("Tipo", QStringLiteral("Tipo"), 500, true, {}, false),
-                                columnaSup("SR", QStringLiteral("S/R"), 450),
-                                columnaSup("Total", QString(), 500, false, {}, false),
-                                columnaSup("Cultivo", QStringLiteral("Cultivo"), 2000),
-                                columnaSup("Municipio", QStringLiteral("Municipio"), 2400),
-                                columnaSup("Superficie", QStringLiteral("Superficie"), 1100, true,
-                                           QStringLiteral("###,##0.00"))});
+    dbgImporteRPU = rejillaSup(
+        pagoUnico, "dbgImporteRPU",
+        {columnaSup("Tipo", QStringLiteral("Tipo"), 500, true, {}, false), columnaSup("SR", QStringLiteral("S/R"), 450),
+         columnaSup("Total", QString(), 500, false, {}, false), columnaSup("Cultivo", QStringLiteral("Cultivo"), 2000),
+         columnaSup("Municipio", QStringLiteral("Municipio"), 2400),
+         columnaSup("Superficie", QStringLiteral("Superficie"), 1100, true, QStringLiteral("###,##0.00"))});
     lp->addWidget(dbgImporteRPU, 1, 0);
     lp->addWidget(titulo(QStringLiteral("  DERECHOS UTILIZADOS")), 0, 1);
-    dbgDerechosUsados = rejillaSup(pagoUnico, "dbgDerechosUsados",
-                                   {columnaSup("Derecho", QStringLiteral("Derecho"), 1600),
-                                    columnaSup("CodTipo", QStringLiteral("CodTipo"), 600, true, {}, false),
-                                    columnaSup("Tipo", QStringLiteral("Tipo"), 1500),
-                                    columnaSup("Superficie", QStringLiteral("Superficie"), 1100, true,
-                                               QStringLiteral("#,##0.00")),
-                                    columnaSup("Importe", QStringLiteral("Importe"), 1100, true,
-                                               QStringLiteral("#,##0.00")),
-                                    columnaSup("Justifica", QStringLiteral("Justifica"), 900, true,
-                                               QStringLiteral("#,##0.00"), false),
-                                    columnaSup("Usado", QStringLiteral("Usado"), 700),
-                                    columnaSup("Cobra", QStringLiteral("Cobra %"), 900, true)});
+    dbgDerechosUsados = rejillaSup(
+        pagoUnico, "dbgDerechosUsados",
+        {columnaSup("Derecho", QStringLiteral("Derecho"), 1600),
+         columnaSup("CodTipo", QStringLiteral("CodTipo"), 600, true, {}, false),
+         columnaSup("Tipo", QStringLiteral("Tipo"), 1500),
+         columnaSup("Superficie", QStringLiteral("Superficie"), 1100, true, QStringLiteral("#,##0.00")),
+         columnaSup("Importe", QStringLiteral("Importe"), 1100, true, QStringLiteral("#,##0.00")),
+         columnaSup("Justifica", QStringLiteral("Justifica"), 900, true, QStringLiteral("#,##0.00"), false),
+         columnaSup("Usado", QStringLiteral("Usado"), 700), columnaSup("Cobra", QStringLiteral("Cobra %"), 900, true)});
     lp->addWidget(dbgDerechosUsados, 1, 1);
     dbgImporteRPU->view()->setItemDelegate(new DelegadoEstilosSup(dbgImporteRPU, &estilosImporteRPU));
     dbgDerechosUsados->view()->setItemDelegate(new DelegadoEstilosSup(dbgDerechosUsados, &estilosDerechosUsados));
@@ -236,8 +234,8 @@ void frmResumenSuperficies::Carga()
     lblSolicitante->setText(QStringLiteral(" Solicitante: ") + LetCifNif + QLatin1Char(' ') + LetNombreSolicitante +
                             QStringLiteral(" Solicitud: ") + QString::number(LetSolicitud));
     Validacion::ContenidoResumenSup c;
-    const Error e = Validacion::CargaResumenSuperficies(datos_, *prompter_, progreso, SetoSIGPAC, LetCifNif,
-                                                        LetSolicitud, c);
+    const Error e =
+        Validacion::CargaResumenSuperficies(datos_, *prompter_, progreso, SetoSIGPAC, LetCifNif, LetSolicitud, c);
     estilosImporteRPU = c.importeRPU.estilos;
     estilosDerechosUsados = c.derechosUsados.estilos;
     cargaRejillaSup(dbgErrores, c.errores);

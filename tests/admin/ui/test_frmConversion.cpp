@@ -24,8 +24,9 @@ protected:
     }
     qint64 idDe(int codigo, const char* dbf, const char* cultivo)
     {
-        return t.scalar(QStringLiteral("SELECT Id FROM M00INC WHERE FINCCODIGO = ? AND FINCCAMDBF = ? AND Cultivo = ?"),
-                        {codigo, QLatin1String(dbf), QLatin1String(cultivo)})
+        return t
+            .scalar(QStringLiteral("SELECT Id FROM M00INC WHERE FINCCODIGO = ? AND FINCCAMDBF = ? AND Cultivo = ?"),
+                    {codigo, QLatin1String(dbf), QLatin1String(cultivo)})
             .toLongLong();
     }
     // The grid row of a table row, made current.
@@ -47,10 +48,11 @@ protected:
     }
     QString fila(qint64 id)
     {
-        return t.scalar(QStringLiteral("SELECT FINCCODIGO || '|' || ifnull(FINCCAMDBF, '<null>') || '|' || "
-                                       "ifnull(FINCCAMMDB, '<null>') || '|' || ifnull(Cultivo, '<null>') FROM M00INC "
-                                       "WHERE Id = ?"),
-                        {id})
+        return t
+            .scalar(QStringLiteral("SELECT FINCCODIGO || '|' || ifnull(FINCCAMDBF, '<null>') || '|' || "
+                                   "ifnull(FINCCAMMDB, '<null>') || '|' || ifnull(Cultivo, '<null>') FROM M00INC "
+                                   "WHERE Id = ?"),
+                    {id})
             .toString();
     }
     int cuantas() { return t.scalar(QStringLiteral("SELECT count(*) FROM M00INC")).toInt(); }
@@ -119,7 +121,8 @@ TEST_F(VentanaConversionTest, NewRowsGetAnEmptyCropMarkAndADuplicateKeyIsRefused
     pulsa("ID_Guardar_Nuevo");
     EXPECT_EQ(cuantas(), antes + 1);
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT FINCCAMDBF || '|' || FINCCAMMDB || '|' || Cultivo FROM M00INC "
-                                      "WHERE FINCCODIGO = 999")).toString(),
+                                      "WHERE FINCCODIGO = 999"))
+                  .toString(),
               QStringLiteral("||"));
     EXPECT_EQ(w->grid()->rowCount(), antes + 1);
     // 204 and CD_NUMPAC: the "S" and "C" rows hold other keys.
@@ -130,7 +133,8 @@ TEST_F(VentanaConversionTest, NewRowsGetAnEmptyCropMarkAndADuplicateKeyIsRefused
     pulsa("ID_Guardar_Cerrar");
     EXPECT_TRUE(prompter.errors.isEmpty());
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM M00INC WHERE FINCCODIGO = 204 AND FINCCAMDBF = 'CD_NUMPAC' "
-                                      "AND Cultivo = ''")).toInt(),
+                                      "AND Cultivo = ''"))
+                  .toInt(),
               1);
     // Still a new row: the same again is refused through the error path and nothing is written.
     EXPECT_TRUE(w->Nuevo());
@@ -170,7 +174,8 @@ TEST_F(VentanaConversionTest, LeavingTheDetailWithChangesAsksFirst)
     prompter.answers = {Answer::No};
     w->tabConversion->setCurrentIndex(0);
     EXPECT_EQ(w->tabConversion->currentIndex(), 1);
-    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("No ha guardado los cambios realizados. ¿Quiere salir sin guardarlos?")});
+    EXPECT_EQ(prompter.texts(),
+              QStringList{QStringLiteral("No ha guardado los cambios realizados. ¿Quiere salir sin guardarlos?")});
     // Undo asks too; Yes shows the stored row again.
     prompter.answers = {Answer::Yes};
     pulsa("ID_Deshacer");

@@ -24,7 +24,8 @@ protected:
 TEST_F(TeclasAdministracion, EveryToolAnswersItsKey)
 {
     QList<VentanasTest::VentanaTeclas> ventanas = {
-        {"frmImportes", [&] { return std::make_unique<frmImportes>(*datos, &prompter); },
+        {"frmImportes",
+         [&] { return std::make_unique<frmImportes>(*datos, &prompter); },
          {{"ID_Guardar_Cerrar", QKeySequence(Qt::CTRL | Qt::Key_G)}}},
         {"frmResponsable", [&] { return std::make_unique<frmResponsable>(*datos, &prompter); }},
         {"frmUsuarios", [&] { return std::make_unique<frmUsuarios>(*datos, sesion, &prompter); }},

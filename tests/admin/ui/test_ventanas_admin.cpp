@@ -212,11 +212,13 @@ TEST_F(VentanaResponsableTest, RequiredBoxesAreNamedInOrderAndTheNifIsChecked)
     teclea(w.txtEntRespon, QStringLiteral("MARTA RUIZ"));
     EXPECT_TRUE(w.Modificado());
     w.Herramienta(QStringLiteral("ID_Guardar_Cerrar"));
-    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("El campo Cargo  que ocupa es obligatorio. Debe rellenarlo")});
+    EXPECT_EQ(prompter.texts(),
+              QStringList{QStringLiteral("El campo Cargo  que ocupa es obligatorio. Debe rellenarlo")});
     teclea(w.txtEntCargo, QStringLiteral("JEFA DE OFICINA"));
     prompter.log.clear();
     w.Herramienta(QStringLiteral("ID_Guardar_Cerrar"));
-    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("El campo NIF del Responsable es obligatorio. Debe rellenarlo")});
+    EXPECT_EQ(prompter.texts(),
+              QStringList{QStringLiteral("El campo NIF del Responsable es obligatorio. Debe rellenarlo")});
     teclea(w.txtEntNifRes, QStringLiteral("12345678A"));
     w.txtEntCargo->setFocus();
     QApplication::processEvents();
@@ -227,8 +229,9 @@ TEST_F(VentanaResponsableTest, RequiredBoxesAreNamedInOrderAndTheNifIsChecked)
     prompter.log.clear();
     w.Herramienta(QStringLiteral("ID_Guardar_Cerrar"));
     EXPECT_TRUE(prompter.log.isEmpty()) << prompter.texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(t.scalar(QStringLiteral("SELECT FENTRESPON || '|' || FENTNIFRES || '|' || FENTCARGO FROM M00ENT")).toString(),
-              QStringLiteral("MARTA RUIZ|12345678Z|JEFA DE OFICINA"));
+    EXPECT_EQ(
+        t.scalar(QStringLiteral("SELECT FENTRESPON || '|' || FENTNIFRES || '|' || FENTCARGO FROM M00ENT")).toString(),
+        QStringLiteral("MARTA RUIZ|12345678Z|JEFA DE OFICINA"));
     EXPECT_EQ(w.result(), QDialog::Accepted);
 }
 
@@ -270,8 +273,9 @@ TEST_F(VentanaCopiaTest, BackupFromTheWindowThenReconnects)
     EXPECT_TRUE(w.cmdInicio->isEnabled());
     retrata(&w, "frmCopiaSeguridad");
     w.cmdInicio->click();
-    EXPECT_EQ(prompter.texts(), (QStringList{CopiaSeguridad::kCopiaHecha,
-                                             QStringLiteral("Antes de continuar debe conectarse de nuevo a la base de datos")}));
+    EXPECT_EQ(prompter.texts(),
+              (QStringList{CopiaSeguridad::kCopiaHecha,
+                           QStringLiteral("Antes de continuar debe conectarse de nuevo a la base de datos")}));
     EXPECT_TRUE(QFile::exists(QDir(t.folder()).filePath(QStringLiteral("copias/surcano.zip"))));
     EXPECT_EQ(cierres, 1);
     EXPECT_EQ(reconexiones, 1);

@@ -78,7 +78,8 @@ protected:
         bool hay = false;
         ASSERT_TRUE(LeeImportes(*datos, prompter, i, hay));
         QHash<QString, QString> textos;
-        for (const CampoImporteUnitario& c : CamposImportes()) textos.insert(QLatin1String(c.campo), QStringLiteral("1"));
+        for (const CampoImporteUnitario& c : CamposImportes())
+            textos.insert(QLatin1String(c.campo), QStringLiteral("1"));
         ASSERT_TRUE(GuardaImportes(*datos, prompter, textos, i.sello));
     }
     // Another workstation saves one amount.
@@ -91,11 +92,15 @@ protected:
         bool hay = false;
         ASSERT_TRUE(LeeImportes(*puesto, otro, i, hay));
         QHash<QString, QString> textos;
-        for (auto it = i.valores.cbegin(); it != i.valores.cend(); ++it) textos.insert(it.key(), TextoImporte(it.value()));
+        for (auto it = i.valores.cbegin(); it != i.valores.cend(); ++it)
+            textos.insert(it.key(), TextoImporte(it.value()));
         textos[QLatin1String(campo)] = QLatin1String(texto);
         ASSERT_TRUE(GuardaImportes(*puesto, otro, textos, i.sello));
     }
-    double columna(const char* c) { return t.scalar(QStringLiteral("SELECT %1 FROM M00IAG").arg(QLatin1String(c))).toDouble(); }
+    double columna(const char* c)
+    {
+        return t.scalar(QStringLiteral("SELECT %1 FROM M00IAG").arg(QLatin1String(c))).toDouble();
+    }
 };
 
 TEST_F(VentanaImportesTest, OpensOnThePacPageWithTheStoredAmountsGroupedAndNothingToSave)
@@ -133,7 +138,8 @@ TEST_F(VentanaImportesTest, OfficialAmountsOfTheMeasuresChangeOnlyThemAndLeaving
     ASSERT_EQ(w.vstImportes->currentIndex(), 1);
     pulsa(w.herramienta(QStringLiteral("ID_Recupera")));
     for (const CampoImporteUnitario& c : CamposImportes()) {
-        const QString esperado = c.pagina == PaginaImportes::Agroambientales ? TextoImporte(c.oficial) : QStringLiteral("1,00");
+        const QString esperado =
+            c.pagina == PaginaImportes::Agroambientales ? TextoImporte(c.oficial) : QStringLiteral("1,00");
         EXPECT_EQ(w.campo(QLatin1String(c.campo))->text(), esperado) << c.campo;
     }
     EXPECT_EQ(w.campo(QStringLiteral("txtImpM3E1"))->text(), QStringLiteral("600,00"));
@@ -290,7 +296,10 @@ protected:
         enPantalla(w.get());
         return w;
     }
-    QString celda(frmMaestro& w, int columna) { return w.rejilla->model()->value(w.rejilla->currentRow(), columna).toString(); }
+    QString celda(frmMaestro& w, int columna)
+    {
+        return w.rejilla->model()->value(w.rejilla->currentRow(), columna).toString();
+    }
     QString ajuste(const QString& rejilla, const char* clave)
     {
         return QSettings().value(rejilla + QLatin1Char('/') + QLatin1String(clave)).toString();
@@ -312,7 +321,8 @@ TEST_F(VentanaMaestroTest, EachBrowserShowsItsRowsWithTheirCountAndTheSearchFlag
             EXPECT_EQ(w->windowTitle(), QString::fromUtf8(m.titulo));
             EXPECT_EQ(w->rejilla->objectName(), QLatin1String(m.rejilla));
             EXPECT_GT(w->rejilla->rowCount(), 0) << m.ventana;
-            EXPECT_EQ(barraMaestro(w->estado), QStringLiteral(" %1 registros").arg(w->rejilla->rowCount())) << m.ventana;
+            EXPECT_EQ(barraMaestro(w->estado), QStringLiteral(" %1 registros").arg(w->rejilla->rowCount()))
+                << m.ventana;
             EXPECT_EQ(w->rejilla->currentRow(), 0) << m.ventana;
             EXPECT_EQ(Funciones::bPrimerCampoSinTabla(), m.primerCampoSinTabla) << m.ventana;
             fotoMaestros(w.get(), QLatin1String(m.ventana));
@@ -362,7 +372,8 @@ TEST_F(VentanaMaestroTest, AVarietyWithoutCodeIsNeverFoundAndARepeatedBreedGoesT
     valorBuscado = QStringLiteral("...");
     pulsa(v->herramienta(QStringLiteral("ID_Buscar")));
     ASSERT_TRUE(Funciones::HayResultadoBusqueda());
-    EXPECT_EQ(Funciones::oResultadoBusqueda().value(QStringLiteral("Código variedad")).toString(), QStringLiteral("..."));
+    EXPECT_EQ(Funciones::oResultadoBusqueda().value(QStringLiteral("Código variedad")).toString(),
+              QStringLiteral("..."));
     EXPECT_EQ(v->rejilla->currentRow(), ultima);
     campoBuscado = QStringLiteral("Nombre");
     valorBuscado = QStringLiteral("AMAZONIA");
@@ -445,12 +456,9 @@ TEST_F(VentanaMaestroTest, PrintingListsBanksCropsAndBreedsWholeAndAsksTheOthers
         const char* comando;
         const char* titulo;
         const char* rango;
-    } casos[] = {{"ID_Bancos", "Listado de Bancos", ""},
-                 {"ID_Cultivos", "Listado de Cultivos", ""},
-                 {"ID_Razas", "Listado de Razas", ""},
-                 {"ID_Comarcas", "", "frmRangoComarcas"},
-                 {"ID_Municipios", "", "frmRangoMunicipios"},
-                 {"ID_Variedades", "", "frmRangoVariedades"}};
+    } casos[] = {{"ID_Bancos", "Listado de Bancos", ""},      {"ID_Cultivos", "Listado de Cultivos", ""},
+                 {"ID_Razas", "Listado de Razas", ""},        {"ID_Comarcas", "", "frmRangoComarcas"},
+                 {"ID_Municipios", "", "frmRangoMunicipios"}, {"ID_Variedades", "", "frmRangoVariedades"}};
     for (const auto& c : casos) {
         informes.shown.clear();
         rangos.clear();
@@ -470,8 +478,8 @@ TEST_F(VentanaMaestroTest, PrintingListsBanksCropsAndBreedsWholeAndAsksTheOthers
 TEST(ComandosMaestrosTest, TheMainWindowOpensTheBrowsersAndTheAmounts)
 {
     const auto& tabla = comandosPrincipal();
-    for (const char* id : {"ID_Comarcas", "ID_Municipios", "ID_Cultivos", "ID_Variedades", "ID_Razas", "ID_Bancos",
-                           "ID_Importes"}) {
+    for (const char* id :
+         {"ID_Comarcas", "ID_Municipios", "ID_Cultivos", "ID_Variedades", "ID_Razas", "ID_Bancos", "ID_Importes"}) {
         ASSERT_TRUE(tabla.contains(QLatin1String(id))) << id;
         EXPECT_TRUE(static_cast<bool>(tabla.value(QLatin1String(id)))) << id;
     }
@@ -562,7 +570,8 @@ TEST_F(DialogoRangoTest, ShortCodesArePaddedAndEqualBoundsPrintTheSingleComarca)
     EXPECT_EQ(w->codigoHasta->text(), QStringLiteral("01"));
     ASSERT_EQ(informes.shown.size(), 1u);
     EXPECT_EQ(informes.shown[0].caption, QStringLiteral("Listado de Comarcas"));
-    EXPECT_EQ(impresos("lblCondiciones"), QStringList{QStringLiteral("Desde LLANOS DE ALTAVERA hasta LLANOS DE ALTAVERA")});
+    EXPECT_EQ(impresos("lblCondiciones"),
+              QStringList{QStringLiteral("Desde LLANOS DE ALTAVERA hasta LLANOS DE ALTAVERA")});
     EXPECT_EQ(impresos("txtCodigo"), QStringList{QStringLiteral("0301")});
     EXPECT_EQ(informes.dialogoVisible, QList<bool>{true});
     EXPECT_FALSE(w->isVisible());
@@ -646,7 +655,8 @@ TEST_F(DialogoRangoTest, AMunicipalityRangeChecksItsOrderAndPrintsItsBlocks)
     codigo(otro->provinciaHasta, QStringLiteral("3"));
     escribe(otro->codigoHasta, QStringLiteral("3"));
     otro->cmdAceptar->click();
-    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("El Municipio Desde debe ser menor que el Municipio Hasta")});
+    EXPECT_EQ(prompter.texts(),
+              QStringList{QStringLiteral("El Municipio Desde debe ser menor que el Municipio Hasta")});
     EXPECT_TRUE(otro->isVisible());
 }
 
@@ -659,7 +669,8 @@ TEST_F(DialogoRangoTest, TheVarietyDialogGoesAwayBeforeItsListingAndAnEmptyRange
     codigo(w->codigoDesde, QStringLiteral("2"));
     fotoMaestros(w.get(), QStringLiteral("frmRangoVariedades"));
     w->cmdAceptar->click();
-    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("El campo Código  Cultivo es obligatorio. Debe rellenarlo")});
+    EXPECT_EQ(prompter.texts(),
+              QStringList{QStringLiteral("El campo Código  Cultivo es obligatorio. Debe rellenarlo")});
     escribe(w->codigoHasta, QStringLiteral("1"));
     prompter.log.clear();
     w->cmdAceptar->click();

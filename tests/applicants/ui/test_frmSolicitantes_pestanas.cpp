@@ -45,10 +45,9 @@ protected:
     QString orden()
     {
         return t
-            .scalar(
-                "SELECT group_concat(FDERNUMDER, ' ') FROM (SELECT FDERNUMDER FROM D00DER WHERE FDERCIFNIF = ? "
-                "ORDER BY FDERNUMORD)",
-                {kAna})
+            .scalar("SELECT group_concat(FDERNUMDER, ' ') FROM (SELECT FDERNUMDER FROM D00DER WHERE FDERCIFNIF = ? "
+                    "ORDER BY FDERNUMORD)",
+                    {kAna})
             .toString();
     }
 };
@@ -152,10 +151,9 @@ TEST_F(PestanasSolicitante, HoldingCreatedEditedDeletedAndKeptWhileInUse)
     EXPECT_EQ(cuenta("SELECT count(*) FROM D00EXP"), 2);
     EXPECT_EQ(w->jgrExplotaciones->rowCount(), 2);
 
-    t.exec(
-        "INSERT INTO D00DPG (Id, FDPGCIFNIF, FDPGCODSOL, FDPGORDEXP, FDPGCODEXP) VALUES (1, ?, 1, 1, "
-        "'ES030010000123')",
-        {kAna});
+    t.exec("INSERT INTO D00DPG (Id, FDPGCIFNIF, FDPGCODSOL, FDPGORDEXP, FDPGCODEXP) VALUES (1, ?, 1, 1, "
+           "'ES030010000123')",
+           {kAna});
     eligeFila(w->jgrExplotaciones, 0);
     p.log.clear();
     p.answers = {Answer::Yes};
@@ -307,10 +305,9 @@ TEST_F(PestanasSolicitante, F9CopiesTheLastEarTagAndRefreshRereadsTheGrid)
     // Another workstation adds an enclosure: "Actualizar" reads it.
     p.answers = {Answer::Yes};
     w->vstSolicitantes->setCurrentIndex(kRecintos);
-    t.exec(
-        "INSERT INTO D00PCA (Id, FPCACIFNIF, FPCACODPRV, FPCACODMUN, FPCAPOLIGO, FPCAPARCE, FPCARECINT, FPCANUMORD, "
-        "FPCASUPCAT) VALUES (499, ?, '03', '011', 5, 50, 1, 4, 3.0)",
-        {kAna});
+    t.exec("INSERT INTO D00PCA (Id, FPCACIFNIF, FPCACODPRV, FPCACODMUN, FPCAPOLIGO, FPCAPARCE, FPCARECINT, FPCANUMORD, "
+           "FPCASUPCAT) VALUES (499, ?, '03', '011', 5, 50, 1, 4, 3.0)",
+           {kAna});
     herramienta("ID_Actualizar");
     EXPECT_EQ(w->jgrRecintos->rowCount(), 4);
 }

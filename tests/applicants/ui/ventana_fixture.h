@@ -106,27 +106,23 @@ protected:
         };
         qint64 id = 200;
         for (const S& s : sol) {
-            t.exec(
-                "INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLAPELL1, FSOLAPELL2, FSOLNOMBRE, FSOLTRATAM, FSOLDIRECC, "
-                "FSOLTELEFO, FSOLCODPOS, FSOLCODPRV, FSOLCODMUN, FSOLNUMEXP, FSOLCODENT, FSOLDERTOD, FSOLERRDIR, "
-                "FSOLTIPSOC, FSOLNUMSOC, FSOLMOVIL, FSOLEMAIL, Usuario, Fecha_Modificacion, Bloqueo) VALUES "
-                "(?, ?, ?, ?, ?, ?, 'C/ Mayor, 12', '975123456', ?, ?, ?, ?, '103000001', 1, 0, ?, ?, "
-                "'600123456', '', ?, '01/04/2013 10:00:00', '')",
-                {++id, s.cif, s.ap1, s.ap2, s.nombre, s.sexo, s.cp, s.prv, s.mun, s.exp, s.cif == kEmpresa ? 1 : 0,
-                 s.cif == kEmpresa ? 3 : 0, s.usuario});
+            t.exec("INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLAPELL1, FSOLAPELL2, FSOLNOMBRE, FSOLTRATAM, FSOLDIRECC, "
+                   "FSOLTELEFO, FSOLCODPOS, FSOLCODPRV, FSOLCODMUN, FSOLNUMEXP, FSOLCODENT, FSOLDERTOD, FSOLERRDIR, "
+                   "FSOLTIPSOC, FSOLNUMSOC, FSOLMOVIL, FSOLEMAIL, Usuario, Fecha_Modificacion, Bloqueo) VALUES "
+                   "(?, ?, ?, ?, ?, ?, 'C/ Mayor, 12', '975123456', ?, ?, ?, ?, '103000001', 1, 0, ?, ?, "
+                   "'600123456', '', ?, '01/04/2013 10:00:00', '')",
+                   {++id, s.cif, s.ap1, s.ap2, s.nombre, s.sexo, s.cp, s.prv, s.mun, s.exp, s.cif == kEmpresa ? 1 : 0,
+                    s.cif == kEmpresa ? 3 : 0, s.usuario});
         }
-        t.exec(
-            "UPDATE D00SOL SET FSOLNIFCON = '77777777B', FSOLAP1CON = 'SOTO', FSOLAP2CON = 'VALLE', "
-            "FSOLNOMCON = 'RAMÓN', FSOLTRATAMRL = 1, FSOLAGREXC = 1 WHERE FSOLCIFNIF = ?",
-            {kEmpresa});
-        t.exec(
-            "UPDATE D00SOL SET FSOLDERPAR = 0, FSOLTODSUP = 1, FSOLUGMPRF = 24.5, fSolUGMAct = 18.2 "
-            "WHERE FSOLCIFNIF = ?",
-            {kAna});
-        t.exec(
-            "INSERT INTO D00BSO (Id, FBSOCIFNIF, FBSOCODBAN, FBSOCODSUC, FBSODIGCON, FBSOCUENTA) VALUES "
-            "(301, ?, '2071', '0123', '45', '1234567890'), (302, ?, '2106', '0456', '12', '0000123456')",
-            {kAna, kLuis});
+        t.exec("UPDATE D00SOL SET FSOLNIFCON = '77777777B', FSOLAP1CON = 'SOTO', FSOLAP2CON = 'VALLE', "
+               "FSOLNOMCON = 'RAMÓN', FSOLTRATAMRL = 1, FSOLAGREXC = 1 WHERE FSOLCIFNIF = ?",
+               {kEmpresa});
+        t.exec("UPDATE D00SOL SET FSOLDERPAR = 0, FSOLTODSUP = 1, FSOLUGMPRF = 24.5, fSolUGMAct = 18.2 "
+               "WHERE FSOLCIFNIF = ?",
+               {kAna});
+        t.exec("INSERT INTO D00BSO (Id, FBSOCIFNIF, FBSOCODBAN, FBSOCODSUC, FBSODIGCON, FBSOCUENTA) VALUES "
+               "(301, ?, '2071', '0123', '45', '1234567890'), (302, ?, '2106', '0456', '12', '0000123456')",
+               {kAna, kLuis});
 
         // Enclosures of ANA: SIGPAC parcel 1/10 and 2/20 of municipality 03 cadastral 005.
         const char* pca =
@@ -138,21 +134,18 @@ protected:
         t.exec(pca, {402, kAna, 1, 10, 2, 2, 1.5, "PS", 60, 100, 0, 0, 0});
         t.exec(pca, {403, kAna, 2, 20, 1, 3, 1.0, "OV", 100, 0, 12, 5, 2});
         // Holdings and ear tags.
-        t.exec(
-            "INSERT INTO D00EXP (Id, FEXPCIFNIF, FEXPNUMORD, FEXPCODEXP, FEXPPARAJE, FEXPCODPRV, FEXPCODMUN, "
-            "FEXPTIPEXP, FEXPSUPERF) VALUES (501, ?, 1, 'ES030010000123', 'LOS LLANOS', '03', '001', 1, 45.5), "
-            "(502, ?, 2, 'ES030020000456', 'EL ENCINAR', '03', '002', 3, 120.25)",
-            {kAna, kAna});
-        t.exec(
-            "INSERT INTO D00CRO (Id, FCROCIFNIF, FCRONUMIDE, FCRONUMORD, FCROSEXO, FCROTIPO, FCROTORVEL) VALUES "
-            "(601, ?, 'ES071202001234', 1, 'V', 'V', 1), (602, ?, 'ES001201991234', 2, 'V', 'N', 0), "
-            "(603, ?, 'ESAV1234AB', 3, 'T', '', 0)",
-            {kAna, kAna, kAna});
+        t.exec("INSERT INTO D00EXP (Id, FEXPCIFNIF, FEXPNUMORD, FEXPCODEXP, FEXPPARAJE, FEXPCODPRV, FEXPCODMUN, "
+               "FEXPTIPEXP, FEXPSUPERF) VALUES (501, ?, 1, 'ES030010000123', 'LOS LLANOS', '03', '001', 1, 45.5), "
+               "(502, ?, 2, 'ES030020000456', 'EL ENCINAR', '03', '002', 3, 120.25)",
+               {kAna, kAna});
+        t.exec("INSERT INTO D00CRO (Id, FCROCIFNIF, FCRONUMIDE, FCRONUMORD, FCROSEXO, FCROTIPO, FCROTORVEL) VALUES "
+               "(601, ?, 'ES071202001234', 1, 'V', 'V', 1), (602, ?, 'ES001201991234', 2, 'V', 'N', 0), "
+               "(603, ?, 'ESAV1234AB', 3, 'T', '', 0)",
+               {kAna, kAna, kAna});
         // Entitlements, numbered out of order on purpose.
-        const char* der =
-            "INSERT INTO D00DER (Id, FDERNUMORD, FDERCIFNIF, FDERID, FDERNUMDER, FDERORIGEN, FDERTIPDER, "
-            "FDERIMPORT, FDERSUPERF, FDERCMAORI, FDERJUSSUP, FDERNIFPRO, FDERTIPAUX) VALUES "
-            "(?, ?, ?, ?, ?, ?, ?, ?, 1, '01', ?, ?, ?)";
+        const char* der = "INSERT INTO D00DER (Id, FDERNUMORD, FDERCIFNIF, FDERID, FDERNUMDER, FDERORIGEN, FDERTIPDER, "
+                          "FDERIMPORT, FDERSUPERF, FDERCMAORI, FDERJUSSUP, FDERNIFPRO, FDERTIPAUX) VALUES "
+                          "(?, ?, ?, ?, ?, ?, ?, ?, 1, '01', ?, ?, ?)";
         t.exec(der, {701, 1, kAna, "DPU000000000105", 105, "02", 2, 310.0, 0, kAna, 3});
         t.exec(der, {702, 2, kAna, "DPU000000000101", 101, "01", 2, 220.5, 0, kAna, 3});
         t.exec(der, {703, 3, kAna, "DPU000000000102", 102, "01", 3, 180.0, 1, kAna, 2});

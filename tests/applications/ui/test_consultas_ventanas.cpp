@@ -28,18 +28,16 @@
 
 namespace {
 
-QString mensajeBarraConsulta(QStatusBar* barra)
-{
-    return barra->findChild<QLabel*>(QStringLiteral("parte1"))->text();
-}
+QString mensajeBarraConsulta(QStatusBar* barra) { return barra->findChild<QLabel*>(QStringLiteral("parte1"))->text(); }
 
 QStringList columnaVista(DataGrid* g, const QString& clave)
 {
     QStringList l;
     const int c = g->columnIndex(clave);
     for (int r = 0; r < g->rowCount(); ++r)
-        l << g->model()->data(g->model()->index(g->model()->indexOfDataRow(r).row(), c,
-                                                g->model()->indexOfDataRow(r).parent()))
+        l << g->model()
+                 ->data(
+                     g->model()->index(g->model()->indexOfDataRow(r).row(), c, g->model()->indexOfDataRow(r).parent()))
                  .toString();
     return l;
 }
@@ -75,7 +73,8 @@ TEST_F(VentanaEstados, ListsTheChosenStateAndCountsItsRows)
     EXPECT_EQ(mensajeBarraConsulta(w.stbEstadoSolicitudes), QStringLiteral(" 1 solicitudes"));
 
     w.cboEstado->setCurrentText(QStringLiteral("REMESADA"));
-    EXPECT_EQ(columnaVista(w.jgrEstadoSolicitudes, QStringLiteral("Estado")), QStringList(3, QStringLiteral("REMESADA")));
+    EXPECT_EQ(columnaVista(w.jgrEstadoSolicitudes, QStringLiteral("Estado")),
+              QStringList(3, QStringLiteral("REMESADA")));
     EXPECT_EQ(columnaVista(w.jgrEstadoSolicitudes, QStringLiteral("Usuario")),
               (QStringList{QStringLiteral("MARTA"), QStringLiteral("MARTA"), QStringLiteral("ADMINISTRADOR")}));
     EXPECT_EQ(mensajeBarraConsulta(w.stbEstadoSolicitudes), QStringLiteral(" 3 solicitudes"));
@@ -237,7 +236,8 @@ TEST(DialogoAlegaciones, AnEditableTextComesBackAfterAceptarAndTheOnesPassedInAf
         if (acepta) {
             d.cmdAceptar->click();
             EXPECT_TRUE(prompter.log.isEmpty());
-            EXPECT_EQ(d.GetAlegacionesPAC(), (QStringLiteral("PAC después ") + QString(300, QLatin1Char('x'))).left(255));
+            EXPECT_EQ(d.GetAlegacionesPAC(),
+                      (QStringLiteral("PAC después ") + QString(300, QLatin1Char('x'))).left(255));
         } else {
             d.cmdCancelar->click();  // No: it stays open
             EXPECT_TRUE(d.isVisible());

@@ -51,38 +51,32 @@ TEST_F(EntradasNoConstruidas, EveryRegisteredEntryIsBuilt)
     QStringList registradas = EntryPoints::names();
     registradas.sort();
     // Besides those, the entries already built.
-    const QStringList construidas = {Ganaderia::kResumen, Solicitudes::kFrmEstSolPAC,
-                                     Solicitudes::kFrmListadoComprobacionPAC, Declaracion::kFrmDistribucionCatastral,
-                                     Declaracion::kFrmBalanceRetirada, Declaracion::kFrmASR,
-                                     Solicitudes::kImportaDelimitador, Solicitudes::kFrmAlegaciones,
-                                     Declaracion::kFrmDatosForestacion,
-                                     Declaracion::kFrmDeclaracionSuperficies,
-                                     Declaracion::kFrmDeclaracionSuperficiesDOS, Declaracion::kFrmCSigPAC,
-                                     Declaracion::kFrmLineaAyuda, Ganaderia::kFrmPrimasGanaderas,
-                                     Ganaderia::kFrmBajas, Ganaderia::kFrmTraslados, Ganaderia::kFrmResumenGanaderas,
-                                     Ganaderia::kFrmAgricultores, Ganaderia::kFrmRecintosPGR3,
-                                     Validacion::kFrmResumenSuperficies,
-                                     // The scheme windows built so far.
-                                     Complementarias::kFrmRemolachaAzucarera, Complementarias::kFrmLegumbres,
-                                     Complementarias::kFrmOPCascara, Complementarias::kFrmICR,
-                                     Complementarias::kFrmAlegaDatos, Complementarias::kFrmControlAdmIC,
-                                     Complementarias::kFrmTabaco,
-                                     Complementarias::kFrmAzucar, Complementarias::kFrmDatosAPI,
-                                     Complementarias::kFrmAut, Complementarias::kFrmAlegaInc,
-                                     Complementarias::kFrmSubrogacion,
-                                     Complementarias::kFrmSubrogacionForestacion, Complementarias::kFrmAnexos,
-                                     // The incidence windows built so far.
-                                     Incidencias::kFrmDescripcionesIncidencias,
-                                     Incidencias::kFrmConsultaCriterios, Incidencias::kFrmConsultaIncidencias,
-                                     Incidencias::kVentanaEstadoFichas,
-                                     // The print preparation.
-                                     Impresion::kFrmPrepImprimir,
-                                     // The validation runs the gateway's checks reach.
-                                     Validacion::kResumenSup, Validacion::kResumenComun};
+    const QStringList construidas = {
+        Ganaderia::kResumen, Solicitudes::kFrmEstSolPAC, Solicitudes::kFrmListadoComprobacionPAC,
+        Declaracion::kFrmDistribucionCatastral, Declaracion::kFrmBalanceRetirada, Declaracion::kFrmASR,
+        Solicitudes::kImportaDelimitador, Solicitudes::kFrmAlegaciones, Declaracion::kFrmDatosForestacion,
+        Declaracion::kFrmDeclaracionSuperficies, Declaracion::kFrmDeclaracionSuperficiesDOS, Declaracion::kFrmCSigPAC,
+        Declaracion::kFrmLineaAyuda, Ganaderia::kFrmPrimasGanaderas, Ganaderia::kFrmBajas, Ganaderia::kFrmTraslados,
+        Ganaderia::kFrmResumenGanaderas, Ganaderia::kFrmAgricultores, Ganaderia::kFrmRecintosPGR3,
+        Validacion::kFrmResumenSuperficies,
+        // The scheme windows built so far.
+        Complementarias::kFrmRemolachaAzucarera, Complementarias::kFrmLegumbres, Complementarias::kFrmOPCascara,
+        Complementarias::kFrmICR, Complementarias::kFrmAlegaDatos, Complementarias::kFrmControlAdmIC,
+        Complementarias::kFrmTabaco, Complementarias::kFrmAzucar, Complementarias::kFrmDatosAPI,
+        Complementarias::kFrmAut, Complementarias::kFrmAlegaInc, Complementarias::kFrmSubrogacion,
+        Complementarias::kFrmSubrogacionForestacion, Complementarias::kFrmAnexos,
+        // The incidence windows built so far.
+        Incidencias::kFrmDescripcionesIncidencias, Incidencias::kFrmConsultaCriterios,
+        Incidencias::kFrmConsultaIncidencias, Incidencias::kVentanaEstadoFichas,
+        // The print preparation.
+        Impresion::kFrmPrepImprimir,
+        // The validation runs the gateway's checks reach.
+        Validacion::kResumenSup, Validacion::kResumenComun};
     nombres << construidas;
     nombres.sort();
     for (const QString& n : construidas) EXPECT_TRUE(EntryPoints::available(n)) << n.toStdString();
-    EXPECT_EQ(EntryPoints::caption(Declaracion::kFrmDeclaracionSuperficies), QStringLiteral("Declaración de superficies"));
+    EXPECT_EQ(EntryPoints::caption(Declaracion::kFrmDeclaracionSuperficies),
+              QStringLiteral("Declaración de superficies"));
     EXPECT_EQ(EntryPoints::caption(Complementarias::kFrmOPCascara), QStringLiteral("Datos OP de Frutos Cáscara"));
     EXPECT_EQ(registradas, nombres);
     EXPECT_EQ(Impresion::CuadernoExplotacion().first(), QStringLiteral("rptAyuFeader1"));

@@ -166,7 +166,8 @@ TEST_F(VentanaSolicitudes, ANewApplicationIsCreatedSavedAndReopenedWithItsState)
     elige(kSinSolicitudes, 0);
     herramienta("ID_Insertarnuevo");
     // The first application may be a complementary sugar-beet one: the default answer is No.
-    ASSERT_EQ(prompter.texts(), QStringList{QStringLiteral("¿ Desea crear una solicitud complementaria de remolacha ?")});
+    ASSERT_EQ(prompter.texts(),
+              QStringList{QStringLiteral("¿ Desea crear una solicitud complementaria de remolacha ?")});
     ASSERT_EQ(w->pestana(), 1);
     EXPECT_TRUE(w->editor().nuevo);
     EXPECT_FALSE(activa("ID_Insertarnuevo"));
@@ -192,7 +193,8 @@ TEST_F(VentanaSolicitudes, ANewApplicationIsCreatedSavedAndReopenedWithItsState)
 TEST_F(VentanaSolicitudes, ANewApplicationMayTakeItsAidMarksFromThePreviousCampaign)
 {
     CampaignDb anterior{t.folder(), Funciones::Campana::Anterior};
-    anterior.solicitud({{QStringLiteral("CIFNIF"), kSinSolicitudes}, {QStringLiteral("SOL_IC_ZM"), QStringLiteral("S")}});
+    anterior.solicitud(
+        {{QStringLiteral("CIFNIF"), kSinSolicitudes}, {QStringLiteral("SOL_IC_ZM"), QStringLiteral("S")}});
     Sesion.sDirDatosAnteriores = t.folder();
     abre();
     elige(kSinSolicitudes, 0);
@@ -200,12 +202,13 @@ TEST_F(VentanaSolicitudes, ANewApplicationMayTakeItsAidMarksFromThePreviousCampa
     herramienta("ID_Insertarnuevo");
     const QStringList textos = prompter.texts();
     ASSERT_GE(textos.size(), 2);
-    EXPECT_TRUE(textos.at(1).startsWith(QStringLiteral("RECUPERACIÓN DEL AÑO ANTERIOR: "))) << textos.at(1).toStdString();
+    EXPECT_TRUE(textos.at(1).startsWith(QStringLiteral("RECUPERACIÓN DEL AÑO ANTERIOR: ")))
+        << textos.at(1).toStdString();
     // Written at once and shown as a saved application, not a new one.
-    EXPECT_EQ(t.scalar(QStringLiteral("SELECT FDECSOLIC FROM D00DEC WHERE FDECCIFNIF=? AND FDECCODSOL=1"),
-                       {kSinSolicitudes})
-                  .toInt(),
-              1);
+    EXPECT_EQ(
+        t.scalar(QStringLiteral("SELECT FDECSOLIC FROM D00DEC WHERE FDECCIFNIF=? AND FDECCODSOL=1"), {kSinSolicitudes})
+            .toInt(),
+        1);
     EXPECT_FALSE(w->editor().nuevo);
     ASSERT_EQ(w->pestana(), 1);
     EXPECT_EQ(w->editor().solicitud, 1);
@@ -331,9 +334,9 @@ TEST_F(VentanaSolicitudes, AClosedApplicationTakesOnlyObservationsAndItsEntryDat
     casilla("chkForraj")->click();
     herramienta("ID_Guardar_Cerrar");
     EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("La declaración está cerrada")});
-    EXPECT_EQ(t.scalar(QStringLiteral("SELECT FDECFORRAJ FROM D00DEC WHERE FDECCIFNIF=? AND FDECCODSOL=1"), {kDos})
-                  .toInt(),
-              0);
+    EXPECT_EQ(
+        t.scalar(QStringLiteral("SELECT FDECFORRAJ FROM D00DEC WHERE FDECCIFNIF=? AND FDECCODSOL=1"), {kDos}).toInt(),
+        0);
     prompter.answers = {Answer::Yes};
     herramienta("ID_Deshacer");
     EXPECT_FALSE(casilla("chkForraj")->isChecked());
@@ -544,9 +547,9 @@ TEST_F(VentanaSolicitudes, AnAgriEnvironmentalApplicationIsCompletedInTheWindow)
     ASSERT_TRUE(sm2->isEnabled());
     sm2->click();
     herramienta("ID_Guardar_Cerrar");
-    EXPECT_EQ(t.scalar(QStringLiteral("SELECT FDECSOLAMB || FDECSOLSM2 FROM D00DEC WHERE FDECCIFNIF=?"),
-                       {kSinSolicitudes}),
-              QStringLiteral("11"));
+    EXPECT_EQ(
+        t.scalar(QStringLiteral("SELECT FDECSOLAMB || FDECSOLSM2 FROM D00DEC WHERE FDECCIFNIF=?"), {kSinSolicitudes}),
+        QStringLiteral("11"));
     EXPECT_FALSE(w->editor().nuevo);
     EXPECT_TRUE(w->vstSolicitudes->isTabEnabled(3));
     EXPECT_TRUE(activa("ID_CuadernoExplotacion"));
@@ -749,9 +752,8 @@ TEST_F(VentanaSolicitudes, AHeaderSavedAfterTheDeclarationSavedAParcelIsNotRefus
 TEST_F(VentanaSolicitudes, AHeaderSavedAfterASchemeWindowWroteTheApplicationIsNotRefused)
 {
     t.exec(QStringLiteral("UPDATE D00DEC SET FDECCALTAB=1 WHERE FDECCIFNIF=?"), {kUna});
-    EntryPoints::add(Complementarias::kFrmTabaco, QStringLiteral("Datos del Tabaco"), [&](EntryCall& c) {
-        return !Solicitudes::SellaCambio(c.datos, kUna, 1);
-    });
+    EntryPoints::add(Complementarias::kFrmTabaco, QStringLiteral("Datos del Tabaco"),
+                     [&](EntryCall& c) { return !Solicitudes::SellaCambio(c.datos, kUna, 1); });
     abre();
     elige(kUna, 1);
     w->vstSolicitudes->setCurrentIndex(2);
@@ -793,10 +795,9 @@ TEST_F(VentanaSolicitudes, TheFarmNotebookPrintsItsTwelveReportsOnTheChosenPrint
     ASSERT_EQ(impresora.received.size(), 12u);
     EXPECT_EQ(impresora.received[0].settings.jobName, QStringLiteral("(Cuaderno Explotacion 1)"));
     EXPECT_TRUE(impresora.received[0].dump.contains(QStringLiteral("fCifNif: ") + kUna));
-    EXPECT_TRUE(impresora.received[0].dump.contains(QStringLiteral("fTitular: ") +
-                                                    w->jgrSolicitudes->model()
-                                                        ->value(fila(kUna, 1), Solicitudes::kColSolicitante)
-                                                        .toString()));
+    EXPECT_TRUE(impresora.received[0].dump.contains(
+        QStringLiteral("fTitular: ") +
+        w->jgrSolicitudes->model()->value(fila(kUna, 1), Solicitudes::kColSolicitante).toString()));
     EXPECT_FALSE(w->barTrabajando->isVisible());
     EXPECT_TRUE(bloqueo(kUna).isEmpty());
     EXPECT_TRUE(prompter.log.empty());

@@ -34,9 +34,10 @@ protected:
         Sesion.sTipoUsuario = QStringLiteral("S");
         Sesion.sDirDeclaracionGrafica = t.folder();
         Sesion.sCifNifActual.clear();
-        t.exec(QStringLiteral("INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLAPELL1, FSOLAPELL2, FSOLNOMBRE, Usuario, Bloqueo) "
-                              "VALUES (1, ?, 'BENÍTEZ', 'CANO', 'ROSA', '0001', '')"),
-               {kCifVentanaRec});
+        t.exec(
+            QStringLiteral("INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLAPELL1, FSOLAPELL2, FSOLNOMBRE, Usuario, Bloqueo) "
+                           "VALUES (1, ?, 'BENÍTEZ', 'CANO', 'ROSA', '0001', '')"),
+            {kCifVentanaRec});
         Solicitudes::CabeceraSolicitud c;
         c.cifNif = kCifVentanaRec;
         c.solicitud = 1;
@@ -72,10 +73,10 @@ protected:
 TEST_F(ImportaDesdeVentana, TheToolImportsTheApplicantsFileFromTheUsersFolder)
 {
     FicheroRec::escribe(t.folder(), kCifVentanaRec,
-                        FicheroRec::conCabecera(kCifVentanaRec,
-                                                {FicheroRec::rec(1, 1, QStringLiteral("001"), QStringLiteral("..."), 125),
-                                                 FicheroRec::rec(1, 1, QStringLiteral("001"), QStringLiteral("..."), 250,
-                                                                 {{QStringLiteral("RECINTO"), 2}})}));
+                        FicheroRec::conCabecera(
+                            kCifVentanaRec, {FicheroRec::rec(1, 1, QStringLiteral("001"), QStringLiteral("..."), 125),
+                                             FicheroRec::rec(1, 1, QStringLiteral("001"), QStringLiteral("..."), 250,
+                                                             {{QStringLiteral("RECINTO"), 2}})}));
     // The declaration window that follows a good import, recorded instead of shown, with the parcels it finds.
     int abierta = 0;
     int parcelasAlAbrir = -1;
@@ -93,8 +94,8 @@ TEST_F(ImportaDesdeVentana, TheToolImportsTheApplicantsFileFromTheUsersFolder)
     EXPECT_EQ(parcelasAlAbrir, 2);  // opened after the import
     ASSERT_GE(prompter.log.size(), 2);
     EXPECT_TRUE(prompter.log[0].question);
-    EXPECT_TRUE(prompter.log[0].text.startsWith(
-        QStringLiteral("Puede realizar la importación de la declaración de superficies mediante ficheros generados\r\n")));
+    EXPECT_TRUE(prompter.log[0].text.startsWith(QStringLiteral(
+        "Puede realizar la importación de la declaración de superficies mediante ficheros generados\r\n")));
     EXPECT_EQ(prompter.log.last().text, QStringLiteral("Se han importado las parcelas satisfactoriamente."));
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT FPAGSUPPA FROM D00PAG WHERE FPAGCIFNIF=?"), {kCifVentanaRec}).toDouble(),
               3.75);

@@ -99,11 +99,10 @@ protected:
     {
         sesionDePasarela();
         t.exec(QStringLiteral("UPDATE D00SOL SET Usuario = '0001', Bloqueo = '', FSOLNOMBRE = 'LUIS'"));
-        EntryPoints::add(Impresion::kFrmPrepImprimir, kTituloPrep,
-                         [this](EntryCall& c) {
-                             recibidas.append({c.propiedades, bloqueo(), int(prompter.log.size())});
-                             return true;
-                         });
+        EntryPoints::add(Impresion::kFrmPrepImprimir, kTituloPrep, [this](EntryCall& c) {
+            recibidas.append({c.propiedades, bloqueo(), int(prompter.log.size())});
+            return true;
+        });
     }
     void TearDown() override
     {
@@ -271,7 +270,8 @@ protected:
             vista.cabecera = v->lblSolicitante->text();
             for (int r = 0; r < v->jgrPARDOS->rowCount(); ++r)
                 vista.parcelas << Values::asText(v->jgrPARDOS->model()->value(r, Declaracion::ColDOS::Imp)) + '/' +
-                                      Values::asText(v->jgrPARDOS->model()->value(r, Declaracion::ColDOS::NumPa)) + '/' +
+                                      Values::asText(v->jgrPARDOS->model()->value(r, Declaracion::ColDOS::NumPa)) +
+                                      '/' +
                                       Values::asText(v->jgrPARDOS->model()->value(r, Declaracion::ColDOS::SubPar));
             vista.renumerar = v->LetRenumerar;
             vista.conSigpac = v->SetoSIGPAC != nullptr;

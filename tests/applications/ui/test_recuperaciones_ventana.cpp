@@ -52,7 +52,8 @@ protected:
         QObject::connect(barTrabajando, &QProgressBar::valueChanged, [this] {
             if (!barTrabajando->isVisible()) return;
             barraVista << barTrabajando->format();
-            if (barTrabajando->value() == 2) ventana.grab().save(QStringLiteral("/tmp/shots26/%1_barra.png").arg(prefijo));
+            if (barTrabajando->value() == 2)
+                ventana.grab().save(QStringLiteral("/tmp/shots26/%1_barra.png").arg(prefijo));
         });
         QObject::connect(&responde, &QTimer::timeout, [this] {
             auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -99,12 +100,13 @@ TEST_F(RecuperacionesVentana, TheMarksOfferAsksOverTheWindowAndWritesTheApplicat
     const MarcasRecuperadas r = OfreceRecuperarMarcasVentana(&ventana, datos, kCifVentana, true, false);
     EXPECT_EQ(r.solicitud, 1);
     EXPECT_TRUE(r.agroambientales);
-    EXPECT_EQ(cajas,
-              (QStringList{QStringLiteral("RECUPERACIÓN DE LA DECLARACIÓN DE LA CAMPAÑA ACTUAL: \r\n\r\n ¿Desea recuperar "
-                                          "las marcas de ayudas del impreso DG de la declaración de la campaña actual?"),
-                           QStringLiteral("RECUPERACIÓN DEL AÑO ANTERIOR: \r\n\r\n ¿Desea recuperar las marcas de "
-                                          "ayudas del impreso DG de la campaña anterior?"),
-                           QStringLiteral("Ha importado ayudas líneas agroambientales, revise los organismos de control.")}));
+    EXPECT_EQ(
+        cajas,
+        (QStringList{QStringLiteral("RECUPERACIÓN DE LA DECLARACIÓN DE LA CAMPAÑA ACTUAL: \r\n\r\n ¿Desea recuperar "
+                                    "las marcas de ayudas del impreso DG de la declaración de la campaña actual?"),
+                     QStringLiteral("RECUPERACIÓN DEL AÑO ANTERIOR: \r\n\r\n ¿Desea recuperar las marcas de "
+                                    "ayudas del impreso DG de la campaña anterior?"),
+                     QStringLiteral("Ha importado ayudas líneas agroambientales, revise los organismos de control.")}));
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT FDECSOLSM2 + FDECADMRPU FROM D00DEC WHERE FDECCIFNIF=? AND FDECCODSOL=1"),
                        {kCifVentana})
                   .toInt(),
@@ -117,24 +119,32 @@ TEST_F(RecuperacionesVentana, TheDeclarationOfferShowsItsProgressInTheWindowsBar
     ASSERT_FALSE(Funciones::InicializaDatosSolicitud(datos, kCifVentana, 1));
     ASSERT_FALSE(InsertaSolicitudNueva(datos));
     for (int id = 1; id <= 4; ++id) {
-        anterior.parcela({{QStringLiteral("CIFNIF"), kCifVentana}, {QStringLiteral("IMPRESO"), 1},
-                          {QStringLiteral("ID_PARC_AGR"), id}, {QStringLiteral("PROD_CULTIVO"), QStringLiteral("009")},
+        anterior.parcela({{QStringLiteral("CIFNIF"), kCifVentana},
+                          {QStringLiteral("IMPRESO"), 1},
+                          {QStringLiteral("ID_PARC_AGR"), id},
+                          {QStringLiteral("PROD_CULTIVO"), QStringLiteral("009")},
                           {QStringLiteral("VAR_CULTIVO"), QStringLiteral("...")},
-                          {QStringLiteral("SUP_PA"), id == 4 ? 0.0 : 1.5}, {QStringLiteral("SOL_AYUDAS"), QStringLiteral("A")}});
-        anterior.recinto({{QStringLiteral("CIFNIF"), kCifVentana}, {QStringLiteral("IMPRESO"), 1},
-                          {QStringLiteral("ID_PARC_AGR"), id}, {QStringLiteral("COD_PROV"), QStringLiteral("03")},
-                          {QStringLiteral("COD_MUN"), QStringLiteral("005")}, {QStringLiteral("COD_POLIG"), 1},
-                          {QStringLiteral("COD_PARC"), id}, {QStringLiteral("RECINTO"), 1},
+                          {QStringLiteral("SUP_PA"), id == 4 ? 0.0 : 1.5},
+                          {QStringLiteral("SOL_AYUDAS"), QStringLiteral("A")}});
+        anterior.recinto({{QStringLiteral("CIFNIF"), kCifVentana},
+                          {QStringLiteral("IMPRESO"), 1},
+                          {QStringLiteral("ID_PARC_AGR"), id},
+                          {QStringLiteral("COD_PROV"), QStringLiteral("03")},
+                          {QStringLiteral("COD_MUN"), QStringLiteral("005")},
+                          {QStringLiteral("COD_POLIG"), 1},
+                          {QStringLiteral("COD_PARC"), id},
+                          {QStringLiteral("RECINTO"), 1},
                           {QStringLiteral("SUP_DEC"), 1.5}});
     }
     carpetas(false, true);
     respuestas = {QMessageBox::Yes};
     EXPECT_TRUE(OfreceRecuperarSuperficiesVentana(&ventana, barTrabajando, datos, nullptr, kCifVentana, 1, false));
-    EXPECT_EQ(cajas, (QStringList{QStringLiteral("RECUPERACIÓN DE LA CAMPAÑA ANTERIOR: \r\n\r\n ¿Desea recuperar la "
-                                                 "última declaración de superficies completa del Surcano 2012?"),
-                                  QStringLiteral("Declaración de superficies del CIF/NIF 12345678Z recuperada"),
-                                  QStringLiteral("No se ha recuperado 1 parcela porque los datos que tenía en la campaña "
-                                                 "anterior no es válido para la presente campaña")}));
+    EXPECT_EQ(cajas,
+              (QStringList{QStringLiteral("RECUPERACIÓN DE LA CAMPAÑA ANTERIOR: \r\n\r\n ¿Desea recuperar la "
+                                          "última declaración de superficies completa del Surcano 2012?"),
+                           QStringLiteral("Declaración de superficies del CIF/NIF 12345678Z recuperada"),
+                           QStringLiteral("No se ha recuperado 1 parcela porque los datos que tenía en la campaña "
+                                          "anterior no es válido para la presente campaña")}));
     EXPECT_TRUE(barraVista.contains(QStringLiteral("Importando parcelas de la campaña anterior: Parcela 3 de 4")))
         << barraVista.join(QLatin1Char('\n')).toStdString();
     EXPECT_FALSE(barTrabajando->isVisible());

@@ -155,10 +155,10 @@ TEST_F(Calculadoras, TheDeclarationWindowsReachTheSummaryThroughItsEntryWithThei
         {QStringLiteral("LetNombreSolicitante"), QStringLiteral("PÉREZ ANA")},
         {QStringLiteral("LetSolicitud"), 1},
         {QStringLiteral("LetMSDOS"), true},
-        {QStringLiteral("Setjgr"), QStringList{QStringLiteral("Nº PA"), QStringLiteral("Superficie sembrada"),
-                                               QStringLiteral("Cuadro ASR")}},
-        {QStringLiteral("LetPAC"), QVariantList{QVariantList{1, 1.25, QStringLiteral("1-13")},
-                                                QVariantList{2, 2.0, QStringLiteral("13")}}},
+        {QStringLiteral("Setjgr"),
+         QStringList{QStringLiteral("Nº PA"), QStringLiteral("Superficie sembrada"), QStringLiteral("Cuadro ASR")}},
+        {QStringLiteral("LetPAC"),
+         QVariantList{QVariantList{1, 1.25, QStringLiteral("1-13")}, QVariantList{2, 2.0, QStringLiteral("13")}}},
     };
     QString total, fila13, cabecera;
     QTimer::singleShot(0, [&] {

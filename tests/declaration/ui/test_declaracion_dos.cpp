@@ -345,11 +345,11 @@ TEST_F(VentanaDos, ToolbarCarriesItsToolsWithKeysTipsAndRowMenus)
     ASSERT_NE(tlb, nullptr);
     QStringList banda;
     for (QAction* a : tlb->actions()) banda << a->objectName();
-    EXPECT_EQ(banda, QStringList({"ID_Salir", "ID_Guardar_Cerrar", "ID_Deshacer", "ID_Insertarnuevo", "ID_Borrar",
-                                  "ID_Fila_Anterior", "ID_Fila_Siguiente", "ID_Ordenarporimpresos", "ID_ASR",
-                                  "ID_ResumenPAC", "ID_CalculoDeRetiradayBarbecho", "ID_DistribucionCatastral",
-                                  "ID_Citricos", "ID_Croquis", "ID_Calculadora", "ID_Notas", "ID_ConsultaSIGPAC",
-                                  "ID_ConsultaSIGOleicola"}));
+    EXPECT_EQ(banda,
+              QStringList({"ID_Salir", "ID_Guardar_Cerrar", "ID_Deshacer", "ID_Insertarnuevo", "ID_Borrar",
+                           "ID_Fila_Anterior", "ID_Fila_Siguiente", "ID_Ordenarporimpresos", "ID_ASR", "ID_ResumenPAC",
+                           "ID_CalculoDeRetiradayBarbecho", "ID_DistribucionCatastral", "ID_Citricos", "ID_Croquis",
+                           "ID_Calculadora", "ID_Notas", "ID_ConsultaSIGPAC", "ID_ConsultaSIGOleicola"}));
     // The keys: the window's own first, then Alt and the letter the caption marks, or one free in the window (the
     // menus take A, E, R and V), named in the tool tip. Tools out of the band have only their own keys.
     const struct {
@@ -405,8 +405,10 @@ TEST_F(VentanaDos, ToolbarCarriesItsToolsWithKeysTipsAndRowMenus)
     }
     QMenu* siguiente = v.herramientas.value(QStringLiteral("ID_Fila_Siguiente"))->menu();
     QMenu* anterior = v.herramientas.value(QStringLiteral("ID_Fila_Anterior"))->menu();
-    const std::pair<QAction*, int> pasos[] = {{siguiente->actions()[1], 3}, {anterior->actions()[0], 2},
-                                              {anterior->actions()[1], 0}, {siguiente->actions()[0], 1}};
+    const std::pair<QAction*, int> pasos[] = {{siguiente->actions()[1], 3},
+                                              {anterior->actions()[0], 2},
+                                              {anterior->actions()[1], 0},
+                                              {siguiente->actions()[0], 1}};
     for (const auto& [entrada, fila] : pasos) {
         entrada->trigger();
         EXPECT_EQ(v.jgrPARDOS->currentRow(), fila) << entrada->objectName().toStdString();
@@ -429,8 +431,9 @@ TEST_F(VentanaDos, MenuBarHoldsTheToolsByMenu)
         {"&Archivo", {"ID_Guardar_Cerrar", "ID_Salir"}},
         {"&Edición", {"ID_Deshacer"}},
         {"&Registros", {"ID_Ira", "ID_Insertarnuevo", "ID_Borrar", "ID_Ordenarporimpresos"}},
-        {"&Varios ", {"ID_ASR", "ID_ResumenPAC", "ID_ResumenAMB", "ID_CalculoDeRetiradayBarbecho",
-                      "ID_DistribucionCatastral", "ID_Croquis", "ID_Calculadora", "ID_Notas"}},
+        {"&Varios ",
+         {"ID_ASR", "ID_ResumenPAC", "ID_ResumenAMB", "ID_CalculoDeRetiradayBarbecho", "ID_DistribucionCatastral",
+          "ID_Croquis", "ID_Calculadora", "ID_Notas"}},
         {"Barras ", {QString()}},
     };
     const QList<QAction*> menus = mnu->actions();
@@ -598,7 +601,7 @@ TEST_F(VentanaDos, F4OnTheCropOpensTheLookUpAndFillsTheField)
     EXPECT_EQ(v.txtParLinAyu->text(), QString());  // another crop: its aid lines are chosen again
     EXPECT_TRUE(v.cambiada());
     EXPECT_TRUE(v.herramientas.value(QStringLiteral("ID_Guardar_Cerrar"))->isEnabled());
-    EXPECT_TRUE(v.chkPAGAPARCE->isEnabled());  // the crop's validation ran: sharecropping only on 101
+    EXPECT_TRUE(v.chkPAGAPARCE->isEnabled());                // the crop's validation ran: sharecropping only on 101
     EXPECT_EQ(QApplication::focusWidget(), v.txtParLinAyu);  // a crop of a single variety goes on to the aid lines
     // Nothing picked: the field keeps its code and nothing else changes.
     prompter.answers = {Answer::Yes};
@@ -1171,8 +1174,8 @@ TEST_F(VentanaDos, KeyboardEntryOfAFiveLineParcel)
     teclea(QStringLiteral("1"));
     teclea(QStringLiteral("C"));
     tecla(Qt::Key_F10);
-    ASSERT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00PAC")), 1) << (prompter.log.isEmpty() ? std::string()
-                                                                            : prompter.log.last().text.toStdString());
+    ASSERT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00PAC")), 1)
+        << (prompter.log.isEmpty() ? std::string() : prompter.log.last().text.toStdString());
     for (int linea = 2; linea <= 5; ++linea) {
         prompter.log.clear();
         tecla(Qt::Key_F5);

@@ -303,8 +303,9 @@ TEST_F(DialogosParcela, ExploitationPlanListsAreaPerCropAndYear)
         const int trigo = g->model()->value(0, 0).toString() == QLatin1String("TRIGO BLANDO") ? 0 : 1;
         EXPECT_DOUBLE_EQ(g->model()->value(trigo, g->columnIndex(QStringLiteral("A2012"))).toDouble(), 3.5);
         EXPECT_TRUE(g->model()->value(trigo, g->columnIndex(QStringLiteral("A2013"))).isNull());
-        EXPECT_TRUE(w.stbPlanExplotacion->findChild<QLabel*>(QStringLiteral("parte1"))->text().contains(
-            QStringLiteral("2 registros")));
+        EXPECT_TRUE(w.stbPlanExplotacion->findChild<QLabel*>(QStringLiteral("parte1"))
+                        ->text()
+                        .contains(QStringLiteral("2 registros")));
         accion(&w, "ID_Ultimo")->trigger();
         const int ultima = g->currentRow();
         accion(&w, "ID_Fila_Anterior")->trigger();

@@ -70,7 +70,8 @@ TEST_F(VentanaForestacion, ShowsTheParcelsDataAndRefusesEmptyMaintenance)
     d->txtLabores[0]->setText(QStringLiteral("0"));
     ASSERT_TRUE(d->cmdGuardar->isEnabled());
     d->cmdGuardar->click();
-    EXPECT_EQ(ultimo(), QStringLiteral("Debe rellenar alguna labor de mantenimiento para parcelas con linea de ayuda Q."));
+    EXPECT_EQ(ultimo(),
+              QStringLiteral("Debe rellenar alguna labor de mantenimiento para parcelas con linea de ayuda Q."));
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM D00DCE")).toInt(), 0);
     d->txtOtros->setText(QStringLiteral("Desbroce"));
     d->cmdGuardar->click();

@@ -29,7 +29,8 @@ using namespace Declaracion;
 
 namespace {
 
-const QString kError115Ventana = QStringLiteral("Error 115: La superficie sembrada en el recinto supera su superficie libre.");
+const QString kError115Ventana =
+    QStringLiteral("Error 115: La superficie sembrada en el recinto supera su superficie libre.");
 const QString kError214Ventana =
     QStringLiteral("Error 214: La superficie declarada en el recinto supera la superficie SIGPAC del recinto.");
 
@@ -173,8 +174,8 @@ TEST_F(VentanaDeclaracion, ImportedAfforestationIsNotDeleted)
     Abre();
     prompter.answers = {Answer::Yes};
     w->Herramienta(QStringLiteral("ID_Borrar"));
-    EXPECT_EQ(mensajes(), (QStringList{QStringLiteral("¿ Está seguro de que desea borrar este registro ?"),
-                                       kNoBorrarForestacion}));
+    EXPECT_EQ(mensajes(),
+              (QStringList{QStringLiteral("¿ Está seguro de que desea borrar este registro ?"), kNoBorrarForestacion}));
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) FROM D00PAG")).toInt(), 1);
 }
 
@@ -206,7 +207,8 @@ TEST_F(VentanaDeclaracion, ARemittedApplicationOffersNoToolThatWrites)
         EXPECT_TRUE(activa("ID_Ordenarporimpresos"));
         EXPECT_TRUE(activa("ID_ResumenPAC"));
         if (!abierta && qEnvironmentVariableIsSet("SURCANO_SHOTS"))
-            w->grab().save(qEnvironmentVariable("SURCANO_SHOTS") + QStringLiteral("/frmDeclaracionSuperficies_remesada.png"));
+            w->grab().save(qEnvironmentVariable("SURCANO_SHOTS") +
+                           QStringLiteral("/frmDeclaracionSuperficies_remesada.png"));
         ASSERT_TRUE(pc().commitCell(0, ColPac::Usada, QStringLiteral("0,10")));
         EXPECT_TRUE(w->cambios());
         EXPECT_EQ(activa("ID_Guardar_Cerrar"), abierta);
@@ -243,9 +245,9 @@ TEST_F(VentanaDeclaracion, ParcelWithThreeLinesSavedClosedAndReopened)
     EXPECT_TRUE(w->guardadoDesdeApertura());
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) || '/' || SUM(FPACSUPSEM) FROM D00PAC")).toString(),
               QStringLiteral("3/3.0"));
-    EXPECT_EQ(t.scalar(QStringLiteral("SELECT FPAGNUMIMP || '/' || FPAGNUMPA || '/' || FPAGCODPRD FROM D00PAG"))
-                  .toString(),
-              QStringLiteral("1/1/101"));
+    EXPECT_EQ(
+        t.scalar(QStringLiteral("SELECT FPAGNUMIMP || '/' || FPAGNUMPA || '/' || FPAGCODPRD FROM D00PAG")).toString(),
+        QStringLiteral("1/1/101"));
     EXPECT_EQ(recintosListados(), QStringLiteral("1:1,00 2:1,00 3:1,00"));
     EXPECT_TRUE(w->herramienta(QStringLiteral("ID_ASR"))->isEnabled());
     // The ASR summary is handed the parcels as the grid shows them.
@@ -469,7 +471,8 @@ TEST_F(VentanaDeclaracion, ThirtyParcels)
     const QStringList cultivos = {QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("004"),
                                   QStringLiteral("006"), QStringLiteral("007"), QStringLiteral("033"),
                                   QStringLiteral("061"), QStringLiteral("101"), QStringLiteral("023")};
-    for (int r = 1; r <= 12; ++r) Recinto(r, 10 + r / 3, r, 1.5 + 0.37 * r, r % 4 == 0 ? QStringLiteral("OC") : QStringLiteral("TA"));
+    for (int r = 1; r <= 12; ++r)
+        Recinto(r, 10 + r / 3, r, 1.5 + 0.37 * r, r % 4 == 0 ? QStringLiteral("OC") : QStringLiteral("TA"));
     for (int p = 1; p <= 30; ++p) {
         const QString c = cultivos[p % cultivos.size()];
         Parcela(1, p, c, 0.25 + 0.05 * p, p % 3 ? QStringLiteral("S") : QStringLiteral("R"),

@@ -32,7 +32,8 @@ struct ResumenPacVisto {
     }
     ~ResumenPacVisto()
     {
-        EntryPoints::add(Validacion::kFrmResumenSuperficies, QStringLiteral("Resumen de la declaración de superficies"));
+        EntryPoints::add(Validacion::kFrmResumenSuperficies,
+                         QStringLiteral("Resumen de la declaración de superficies"));
     }
 };
 
@@ -52,7 +53,8 @@ TEST_F(ResumenPacVentanaWindows, OpensTheSummaryForItsApplicationWithItsBar)
     w.Herramienta(QStringLiteral("ID_ResumenPAC"));
     ASSERT_EQ(visto.veces, 1);
     EXPECT_EQ(visto.propiedades.value(QStringLiteral("LetCifNif")).toString(), cif);
-    EXPECT_EQ(visto.propiedades.value(QStringLiteral("LetNombreSolicitante")).toString(), QStringLiteral("ROBLEDO ANA"));
+    EXPECT_EQ(visto.propiedades.value(QStringLiteral("LetNombreSolicitante")).toString(),
+              QStringLiteral("ROBLEDO ANA"));
     EXPECT_EQ(visto.propiedades.value(QStringLiteral("LetSolicitud")).toInt(), 1);
     EXPECT_EQ(visto.progreso, &barra);
 }
@@ -71,7 +73,8 @@ TEST_F(ResumenPacVentanaDos, OpensTheSummaryForItsApplicationWithoutABar)
     w.Herramienta(QStringLiteral("ID_ResumenPAC"));
     ASSERT_EQ(visto.veces, 1);
     EXPECT_EQ(visto.propiedades.value(QStringLiteral("LetCifNif")).toString(), kCif);
-    EXPECT_EQ(visto.propiedades.value(QStringLiteral("LetNombreSolicitante")).toString(), QStringLiteral("ROBLEDO ANA"));
+    EXPECT_EQ(visto.propiedades.value(QStringLiteral("LetNombreSolicitante")).toString(),
+              QStringLiteral("ROBLEDO ANA"));
     EXPECT_EQ(visto.propiedades.value(QStringLiteral("LetSolicitud")).toInt(), 1);
     // Its loading progress is not shown: the Windows-style window is hidden while this one works.
     EXPECT_EQ(visto.progreso, nullptr);

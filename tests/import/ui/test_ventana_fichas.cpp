@@ -67,7 +67,10 @@ protected:
         ASSERT_EQ(Incidencias::GuardaLinea(datos, prompter, f, Incidencias::RejillaFicha::Otros, o.linea),
                   Incidencias::ResultadoGuardar::Guardado);
     }
-    int fichas(const QString& cif) { return valor(otra, QStringLiteral("SELECT count(*) FROM D00FIC WHERE FFICCIFNIF = ?"), {cif}).toInt(); }
+    int fichas(const QString& cif)
+    {
+        return valor(otra, QStringLiteral("SELECT count(*) FROM D00FIC WHERE FFICCIFNIF = ?"), {cif}).toInt();
+    }
 };
 
 TEST_F(VentanaFichasTest, AnUnknownApplicantIsToldAndOkGoesOn)
@@ -99,10 +102,12 @@ TEST_F(VentanaFichasTest, ASheetNamingAnUnknownDiagnosticIsLeftOut)
     otra.t.exec(QStringLiteral("DELETE FROM D00INC WHERE CD_PARCELA = 3"));
     auto w = ventana();
     precarga(*w, w->optRemesa, ruta);
-    EXPECT_EQ(otra.prompter.texts(),
-              QStringList{QStringLiteral("El diagnóstico nº %1 de la validación nº %2 que aparece en el fichero FICHAS.ANE no existe")
-                              .arg(nuez[1].toInt())
-                              .arg(nuez[0].toInt())});
+    EXPECT_EQ(
+        otra.prompter.texts(),
+        QStringList{
+            QStringLiteral("El diagnóstico nº %1 de la validación nº %2 que aparece en el fichero FICHAS.ANE no existe")
+                .arg(nuez[1].toInt())
+                .arg(nuez[0].toInt())});
     EXPECT_EQ(columna(*w, "CIFNIF"), QStringList{kOtroCif});
 }
 
@@ -138,8 +143,10 @@ TEST_F(VentanaFichasTest, CarriedOverIncidencesAreListedAndEachImportTakesTheNex
     EXPECT_EQ(columna(*w, "ENTIDAD"), QStringList{QStringLiteral("103010001")});
     EXPECT_EQ(columna(*w, "PROVINCIA"), QStringList{QStringLiteral("ALTAVERA")});
     EXPECT_EQ(columna(*w, "TIPFIC"), QStringList{QStringLiteral("PAC")});
-    EXPECT_TRUE(w->jgrImportarIncidencias->view()->isColumnHidden(w->jgrImportarIncidencias->columnIndex(QStringLiteral("ESTADO"))));
-    EXPECT_TRUE(w->jgrImportarIncidencias->view()->isColumnHidden(w->jgrImportarIncidencias->columnIndex(QStringLiteral("EXISTE"))));
+    EXPECT_TRUE(w->jgrImportarIncidencias->view()->isColumnHidden(
+        w->jgrImportarIncidencias->columnIndex(QStringLiteral("ESTADO"))));
+    EXPECT_TRUE(w->jgrImportarIncidencias->view()->isColumnHidden(
+        w->jgrImportarIncidencias->columnIndex(QStringLiteral("EXISTE"))));
     EXPECT_EQ(w->cbPrv->currentText(), QStringLiteral("TODAS"));
     VentanasTest::guardaImagen(w.get(), "frmImportarIncidencias_remesa");
 
@@ -149,10 +156,12 @@ TEST_F(VentanaFichasTest, CarriedOverIncidencesAreListedAndEachImportTakesTheNex
         EXPECT_EQ(otra.prompter.texts(),
                   (QStringList{QStringLiteral("Se han seleccionado 1 ficha para importar"), kFinalizadoFichas}));
         EXPECT_EQ(valor(otra, QStringLiteral("SELECT max(FFICNUMERO) FROM D00FIC")).toInt(), esperado);
-        EXPECT_EQ(valor(otra, QStringLiteral("SELECT FFICESTADO || '|' || FFICDC FROM D00FIC WHERE FFICNUMERO = ?"), {esperado})
+        EXPECT_EQ(valor(otra, QStringLiteral("SELECT FFICESTADO || '|' || FFICDC FROM D00FIC WHERE FFICNUMERO = ?"),
+                        {esperado})
                       .toString(),
                   QStringLiteral("0|"));
-        EXPECT_EQ(valor(otra, QStringLiteral("SELECT count(*) FROM D00FIP WHERE FFIPNUMERO = ?"), {esperado}).toInt(), 2);
+        EXPECT_EQ(valor(otra, QStringLiteral("SELECT count(*) FROM D00FIP WHERE FFIPNUMERO = ?"), {esperado}).toInt(),
+                  2);
     }
     // The sheets already there are untouched.
     EXPECT_EQ(valor(otra, QStringLiteral("SELECT group_concat(FFICALEGA) FROM D00FIC WHERE FFICNUMERO < 3")).toString(),
@@ -200,7 +209,8 @@ TEST_F(VentanaFichasTest, AProvinceWithoutRowsIsTold)
 TEST_F(VentanaFichasTest, AFailureInsideASheetLeavesNothingOfIt)
 {
     const QString ruta = remite();
-    otra.t.exec(QStringLiteral("CREATE TRIGGER falla BEFORE INSERT ON D00FIG BEGIN SELECT RAISE(ABORT, 'disco lleno'); END"));
+    otra.t.exec(
+        QStringLiteral("CREATE TRIGGER falla BEFORE INSERT ON D00FIG BEGIN SELECT RAISE(ABORT, 'disco lleno'); END"));
     auto w = ventana();
     precarga(*w, w->optRemesa, ruta);
     importa(*w, {0});
@@ -209,7 +219,9 @@ TEST_F(VentanaFichasTest, AFailureInsideASheetLeavesNothingOfIt)
         EXPECT_EQ(valor(otra, QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(tabla))).toInt(), 0) << tabla;
     EXPECT_EQ(otra.prompter.texts().last(), kFinalizadoFichas);
     // The applicant is not left locked.
-    EXPECT_EQ(valor(otra, QStringLiteral("SELECT ifnull(Bloqueo, '') FROM D00SOL WHERE FSOLCIFNIF = ?"), {kCif}).toString(), QString());
+    EXPECT_EQ(
+        valor(otra, QStringLiteral("SELECT ifnull(Bloqueo, '') FROM D00SOL WHERE FSOLCIFNIF = ?"), {kCif}).toString(),
+        QString());
 }
 
 TEST_F(VentanaFichasTest, ADatabaseOfThisVersionGivesItsSheetsAndOneOfAnotherIsRefused)
@@ -219,8 +231,9 @@ TEST_F(VentanaFichasTest, ADatabaseOfThisVersionGivesItsSheetsAndOneOfAnotherIsR
     auto w = ventana();
     precarga(*w, w->optBaseDatos, t.path());
     EXPECT_EQ(otra.prompter.texts(),
-              QStringList{QStringLiteral("No se puede importar porque la versión de la base de datos origen (1450) no coincide "
-                                         "con la versión de su base de datos (1451)")});
+              QStringList{
+                  QStringLiteral("No se puede importar porque la versión de la base de datos origen (1450) no coincide "
+                                 "con la versión de su base de datos (1451)")});
     EXPECT_EQ(w->jgrImportarIncidencias->rowCount(), 0);
 
     otra.t.exec(QStringLiteral("UPDATE M00ENT SET FENTVERSION = '1450'"));
@@ -231,7 +244,8 @@ TEST_F(VentanaFichasTest, ADatabaseOfThisVersionGivesItsSheetsAndOneOfAnotherIsR
     EXPECT_EQ(columna(*w, "CIFNIF"), QStringList{kCif});
     EXPECT_EQ(columna(*w, "EXISTE"), QStringList{QStringLiteral("true")});
     EXPECT_EQ(columna(*w, "PROVINCIA"), QStringList{QStringLiteral("ALTAVERA")});
-    EXPECT_FALSE(w->jgrImportarIncidencias->view()->isColumnHidden(w->jgrImportarIncidencias->columnIndex(QStringLiteral("ESTADO"))));
+    EXPECT_FALSE(w->jgrImportarIncidencias->view()->isColumnHidden(
+        w->jgrImportarIncidencias->columnIndex(QStringLiteral("ESTADO"))));
     EXPECT_FALSE(w->cboImportar->isEnabled());
     VentanasTest::guardaImagen(w.get(), "frmImportarIncidencias_bd");
     importa(*w, {0});

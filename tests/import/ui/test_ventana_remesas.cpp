@@ -77,8 +77,10 @@ TEST_F(VentanaRemesasTest, ListsTheProvincesInFileOrderAndADg7BlockAsBeetOnlyWit
     EXPECT_EQ(w->cboImportar->currentText(), QStringLiteral("Abiertas"));
     EXPECT_FALSE(w->chkPAC->isVisible());
     EXPECT_FALSE(w->chkAMB->isVisible());
-    EXPECT_TRUE(w->jgrImportarSolicitudesPac->view()->isColumnHidden(w->jgrImportarSolicitudesPac->columnIndex(QStringLiteral("PAC"))));
-    EXPECT_TRUE(w->jgrImportarSolicitudesPac->view()->isColumnHidden(w->jgrImportarSolicitudesPac->columnIndex(QStringLiteral("AMB"))));
+    EXPECT_TRUE(w->jgrImportarSolicitudesPac->view()->isColumnHidden(
+        w->jgrImportarSolicitudesPac->columnIndex(QStringLiteral("PAC"))));
+    EXPECT_TRUE(w->jgrImportarSolicitudesPac->view()->isColumnHidden(
+        w->jgrImportarSolicitudesPac->columnIndex(QStringLiteral("AMB"))));
     EXPECT_FALSE(w->chkSuperficie->isEnabled());
 
     // By keyboard: F4 browses for a remittance file, F5 pre-loads it.
@@ -94,14 +96,18 @@ TEST_F(VentanaRemesasTest, ListsTheProvincesInFileOrderAndADg7BlockAsBeetOnlyWit
 
     EXPECT_TRUE(prompter.log.isEmpty());
     EXPECT_EQ(columna(*w, "CIFNIF"), (QStringList{kCifRemP, kCifRemQ, kCifRemR}));
-    EXPECT_EQ(columna(*w, "PROVINCIA"), (QStringList{QStringLiteral("BRUNEDA"), QStringLiteral("ALTAVERA"), QStringLiteral("ALTAVERA")}));
-    EXPECT_EQ(provincias(*w), (QStringList{QStringLiteral("BRUNEDA"), QStringLiteral("ALTAVERA"), QStringLiteral("TODAS")}));
+    EXPECT_EQ(columna(*w, "PROVINCIA"),
+              (QStringList{QStringLiteral("BRUNEDA"), QStringLiteral("ALTAVERA"), QStringLiteral("ALTAVERA")}));
+    EXPECT_EQ(provincias(*w),
+              (QStringList{QStringLiteral("BRUNEDA"), QStringLiteral("ALTAVERA"), QStringLiteral("TODAS")}));
     EXPECT_EQ(w->cbPrv->currentText(), QStringLiteral("TODAS"));
     EXPECT_TRUE(w->chkSuperficie->isEnabled());
     EXPECT_EQ(columna(*w, "SOLICITANTE").value(1), QStringLiteral("AZUCARES SA"));
     EXPECT_EQ(columna(*w, "SOLICITUD"), (QStringList{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")}));
-    EXPECT_EQ(columna(*w, "SUPERFICIE"), (QStringList{QStringLiteral("false"), QStringLiteral("true"), QStringLiteral("false")}));
-    EXPECT_EQ(columna(*w, "SOLOREM"), (QStringList{QStringLiteral("false"), QStringLiteral("true"), QStringLiteral("false")}));
+    EXPECT_EQ(columna(*w, "SUPERFICIE"),
+              (QStringList{QStringLiteral("false"), QStringLiteral("true"), QStringLiteral("false")}));
+    EXPECT_EQ(columna(*w, "SOLOREM"),
+              (QStringList{QStringLiteral("false"), QStringLiteral("true"), QStringLiteral("false")}));
     VentanasTest::guardaImagen(w.get(), "frmImportarSolicitudesPAC_remesa");
 
     // "Sólo comp. remolacha" checked: the complementary block alone.
@@ -118,7 +124,8 @@ TEST_F(VentanaRemesasTest, ListsTheProvincesInFileOrderAndADg7BlockAsBeetOnlyWit
     w->jgrImportarSolicitudesPac->view()->setFocus();
     QTest::keyClick(w->jgrImportarSolicitudesPac->view(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(w->jgrImportarSolicitudesPac->view(), Qt::Key_I, Qt::ControlModifier);
-    EXPECT_EQ(prompter.texts(), (QStringList{QStringLiteral("Se han seleccionado 2 solicitudes para importar"), kFinalizado}));
+    EXPECT_EQ(prompter.texts(),
+              (QStringList{QStringLiteral("Se han seleccionado 2 solicitudes para importar"), kFinalizado}));
     EXPECT_EQ(solicitudes(kCifRemP), 0);
     EXPECT_EQ(solicitudes(kCifRemQ), 1);
     EXPECT_EQ(solicitudes(kCifRemR), 1);
@@ -177,7 +184,8 @@ TEST_F(VentanaRemesasTest, FolderModeImportsEveryRemittanceFileAndPassesOverATex
     fichero(QStringList{QStringLiteral("notas sin bloques")}, QStringLiteral("carpeta/LEEME.TXT"));
     fichero(bloque(kCifRemQ, {dg0(kCifRemQ)}) + bloque(kCifRemR, {dg0(kCifRemR)}), QStringLiteral("carpeta/REM2.ANE"));
     // A remittance file of another folder stays as it is.
-    const QString otra = fichero(bloque(QStringLiteral("44444444A"), {dg0(QStringLiteral("44444444A"))}), QStringLiteral("OTRA.ANE"));
+    const QString otra =
+        fichero(bloque(QStringLiteral("44444444A"), {dg0(QStringLiteral("44444444A"))}), QStringLiteral("OTRA.ANE"));
     auto w = ventana();
     precarga(*w, primero);
     ASSERT_EQ(w->jgrImportarSolicitudesPac->rowCount(), 1);
@@ -191,7 +199,8 @@ TEST_F(VentanaRemesasTest, FolderModeImportsEveryRemittanceFileAndPassesOverATex
     QTest::keyClick(w->jgrImportarSolicitudesPac->view(), Qt::Key_A, Qt::ControlModifier);
     prompter.answers = {Answer::Cancel};
     QTest::keyClick(w->jgrImportarSolicitudesPac->view(), Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Se importaran las solicitudes de todas las remesas del directorio.")});
+    EXPECT_EQ(prompter.texts(),
+              QStringList{QStringLiteral("Se importaran las solicitudes de todas las remesas del directorio.")});
     EXPECT_EQ(solicitudes(kCifRemP), 0);
 
     // The folder is the pre-loaded file's, whatever the box holds since.
@@ -199,7 +208,8 @@ TEST_F(VentanaRemesasTest, FolderModeImportsEveryRemittanceFileAndPassesOverATex
     prompter.log.clear();
     QTest::keyClick(w->jgrImportarSolicitudesPac->view(), Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(prompter.texts(),
-              (QStringList{QStringLiteral("Se importaran las solicitudes de todas las remesas del directorio."), kFinalizado}));
+              (QStringList{QStringLiteral("Se importaran las solicitudes de todas las remesas del directorio."),
+                           kFinalizado}));
     for (const QString& cif : {kCifRemP, kCifRemQ, kCifRemR}) EXPECT_EQ(solicitudes(cif), 1) << cif.toStdString();
     EXPECT_EQ(solicitudes(QStringLiteral("44444444A")), 0);
     EXPECT_TRUE(w->Importado());

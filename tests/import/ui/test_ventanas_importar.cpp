@@ -55,7 +55,8 @@ protected:
     }
     QString numeros()
     {
-        return enLocal(QStringLiteral("SELECT group_concat(FDECCODSOL) FROM (SELECT FDECCODSOL FROM D00DEC ORDER BY 1)"))
+        return enLocal(
+                   QStringLiteral("SELECT group_concat(FDECCODSOL) FROM (SELECT FDECCODSOL FROM D00DEC ORDER BY 1)"))
             .toString();
     }
 };
@@ -169,7 +170,9 @@ TEST_F(VentanaImportarTest, AFileThatIsNotADatabaseOfTheProgramIsRefusedNamingIt
     };
     const QList<Caso> casos = {
         {"vacio.db3", {}, QStringLiteral(" no es una base de datos del programa.")},
-        {"ajena.db3", {QStringLiteral("CREATE TABLE clientes (nombre TEXT)")}, QStringLiteral(" no es una base de datos del programa.")},
+        {"ajena.db3",
+         {QStringLiteral("CREATE TABLE clientes (nombre TEXT)")},
+         QStringLiteral(" no es una base de datos del programa.")},
         // A read of its parcels would never end.
         {"vista.db3",
          {QStringLiteral("DROP TABLE D00PAG"),
@@ -235,7 +238,8 @@ TEST_F(VentanaImportarTest, EveryRowShowsItsStateByName)
 {
     solicitudCon(origen, kCifVentana, 1);
     origen.pon("D00DE2", {{QStringLiteral("FDE2ESTPAC"), 3}}, kCifVentana, 1);
-    origen.fila(QStringLiteral("D00FIC"), {{QStringLiteral("FFICCIFNIF"), kCifVentana}, {QStringLiteral("FFICNUMERO"), 1},
+    origen.fila(QStringLiteral("D00FIC"), {{QStringLiteral("FFICCIFNIF"), kCifVentana},
+                                           {QStringLiteral("FFICNUMERO"), 1},
                                            {QStringLiteral("FFICESTADO"), 4}});
     auto w = ventana();
     precarga(*w, origen.t.path());
@@ -249,7 +253,8 @@ TEST_F(VentanaImportarTest, EveryRowShowsItsStateByName)
         filas << w->jgrImportar->model()->value(r, tipo).toString() + QLatin1Char(' ') +
                      w->jgrImportar->model()->value(r, estado).toString();
     filas.sort();
-    EXPECT_EQ(filas, (QStringList{QStringLiteral("Incidencia REMESADA TELEMATICAMENTE"), QStringLiteral("Solicitud REMESADA")}));
+    EXPECT_EQ(filas, (QStringList{QStringLiteral("Incidencia REMESADA TELEMATICAMENTE"),
+                                  QStringLiteral("Solicitud REMESADA")}));
     VentanasTest::guardaImagen(w.get(), "frmImportar_estados");
 }
 
@@ -296,8 +301,8 @@ TEST_F(VentanasPuestoTest, ByApplicationListsTheFinishedOnesOfTheChosenWorkstati
     ASSERT_EQ(w.jgrSolicitudes->rowCount(), 2);
     VentanasTest::guardaImagen(&w, "frmImportarporSolicitud_solicitudes");
     w.jgrSolicitudes->setCurrentRow(1);
-    w.jgrSolicitudes->view()->selectionModel()->select(
-        w.jgrSolicitudes->view()->currentIndex(), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    w.jgrSolicitudes->view()->selectionModel()->select(w.jgrSolicitudes->view()->currentIndex(),
+                                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     w.herramienta(QStringLiteral("ID_Importar"))->trigger();
     w.herramienta(QStringLiteral("ID_Importar"))->trigger();
 
@@ -367,7 +372,8 @@ TEST_F(VentanaSolicitudesPacTest, TheCriteriaNarrowThePreloadOfADatabase)
     w.cmdAplicarCriterio->click();
     ASSERT_EQ(w.jgrImportarSolicitudesPac->rowCount(), 1);
     EXPECT_EQ(w.jgrImportarSolicitudesPac->model()->value(0, cif).toString(), kCifVentana);
-    EXPECT_TRUE(w.lblCriterio->text().startsWith(QStringLiteral("Listado de DECLARACIONES para la Provincia de TODAS, CON SUPERFICIES")));
+    EXPECT_TRUE(w.lblCriterio->text().startsWith(
+        QStringLiteral("Listado de DECLARACIONES para la Provincia de TODAS, CON SUPERFICIES")));
 
     // The other province alone: nothing with areas there.
     w.cbPrv->setCurrentText(prv09);
@@ -388,7 +394,8 @@ TEST_F(VentanaSolicitudesPacTest, TheCriteriaNarrowThePreloadOfADatabase)
 TEST_F(VentanasPuestoTest, EveryToolOfTheImportWindowsAnswersItsKey)
 {
     VentanasTest::compruebaTeclas({
-        {"frmImportar", [&] { return std::make_unique<frmImportar>(local.datos, &local.prompter); },
+        {"frmImportar",
+         [&] { return std::make_unique<frmImportar>(local.datos, &local.prompter); },
          {{"ID_Importar", QKeySequence(Qt::CTRL | Qt::Key_I)}}},
         {"frmImportarSolicitudesPAC",
          [&] { return std::make_unique<frmImportarSolicitudesPAC>(local.datos, &local.prompter); }},

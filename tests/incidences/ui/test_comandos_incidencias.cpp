@@ -73,7 +73,8 @@ TEST_F(ComandosIncidencias, TheImportAsksFirstHoldsTheMarkWhileItsDialogIsUpAndA
     EXPECT_TRUE(modales.isEmpty());
 
     // Another user connected: told so, no dialog, no mark.
-    t.exec(QStringLiteral("INSERT INTO M00USU (Id, FUSUCODIGO, FUSUNOMBRE, FUSUTIPUSU) VALUES (300, '0002', 'ANA', 'N')"));
+    t.exec(
+        QStringLiteral("INSERT INTO M00USU (Id, FUSUCODIGO, FUSUNOMBRE, FUSUTIPUSU) VALUES (300, '0002', 'ANA', 'N')"));
     Error e;
     HeldFile otro = Presence::take(t.folder(), QStringLiteral("0002"), &e);
     prompter.log.clear();

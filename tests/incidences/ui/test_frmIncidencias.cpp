@@ -119,7 +119,8 @@ protected:
         ASSERT_FALSE(CargaLineas(datos, RejillaFicha::Actual, kCif, f.numero, actuales));
         FilaLinea p = Incidencias::NuevaPropuesta(RejillaFicha::Actual, actuales.at(i));
         f.nuevo = true;
-        ASSERT_EQ(GuardaSuperficie(datos, prompter, f, RejillaFicha::Actual, actuales.at(i), p), ResultadoGuardar::Guardado);
+        ASSERT_EQ(GuardaSuperficie(datos, prompter, f, RejillaFicha::Actual, actuales.at(i), p),
+                  ResultadoGuardar::Guardado);
         prompter.log.clear();
     }
 };
@@ -131,10 +132,15 @@ TEST_F(VentanaFichas, AnApplicantWithoutSheetsIsListedOnceAndLockedWhileASheetIs
         auto w = abre();
         EXPECT_EQ(w->windowTitle(), QStringLiteral("Fichas de incidencias"));
         ASSERT_EQ(w->jgrIncidencias->rowCount(), 1);
-        EXPECT_TRUE(w->jgrIncidencias->model()->value(0, w->jgrIncidencias->columnIndex(QStringLiteral("Numero"))).toString().isEmpty());
-        EXPECT_EQ(w->jgrIncidencias->model()->value(0, w->jgrIncidencias->columnIndex(QStringLiteral("TotFic"))).toInt(), 0);
+        EXPECT_TRUE(w->jgrIncidencias->model()
+                        ->value(0, w->jgrIncidencias->columnIndex(QStringLiteral("Numero")))
+                        .toString()
+                        .isEmpty());
+        EXPECT_EQ(
+            w->jgrIncidencias->model()->value(0, w->jgrIncidencias->columnIndex(QStringLiteral("TotFic"))).toInt(), 0);
         for (int p = kFichaDetalles; p < kNumPestanasFicha; ++p) EXPECT_FALSE(w->vstIncidencias->isTabEnabled(p)) << p;
-        EXPECT_TRUE(w->stbIncidencias->findChildren<QLabel*>().first()->text().contains(QStringLiteral("1 Solicitantes")));
+        EXPECT_TRUE(
+            w->stbIncidencias->findChildren<QLabel*>().first()->text().contains(QStringLiteral("1 Solicitantes")));
         EXPECT_TRUE(w->herramienta(QStringLiteral("ID_Insertarnuevo"))->isEnabled());
         EXPECT_FALSE(w->herramienta(QStringLiteral("ID_Borrar"))->isEnabled());
 
@@ -148,14 +154,19 @@ TEST_F(VentanaFichas, AnApplicantWithoutSheetsIsListedOnceAndLockedWhileASheetIs
         EXPECT_TRUE(w->herramienta(QStringLiteral("ID_Guardar_Cerrar"))->isEnabled());
         w->Herramienta(QStringLiteral("ID_Guardar_Cerrar"));
         EXPECT_TRUE(prompter.errors.isEmpty());
-        EXPECT_EQ(t.scalar(QStringLiteral("SELECT FFICNUMERO || '|' || FFICALEGA || '|' || FFICNUMVAL FROM D00FIC")).toString(),
+        EXPECT_EQ(t.scalar(QStringLiteral("SELECT FFICNUMERO || '|' || FFICALEGA || '|' || FFICNUMVAL FROM D00FIC"))
+                      .toString(),
                   QStringLiteral("1|Parcela vendida|1"));
         EXPECT_FALSE(w->modoNuevo());
         EXPECT_EQ(w->numeroFicha(), 1);
         EXPECT_EQ(w->lblSolicitante->text(), QStringLiteral(" Solicitante: 12345678Z PEREZ GIL ANA Ficha: 1"));
-        for (int p = kFichaDiagnostico; p < kNumPestanasFicha; ++p) EXPECT_TRUE(w->vstIncidencias->isTabEnabled(p)) << p;
+        for (int p = kFichaDiagnostico; p < kNumPestanasFicha; ++p)
+            EXPECT_TRUE(w->vstIncidencias->isTabEnabled(p)) << p;
         EXPECT_EQ(w->jgrIncidencias->rowCount(), 1);
-        EXPECT_EQ(w->jgrIncidencias->model()->value(w->jgrIncidencias->currentRow(), w->jgrIncidencias->columnIndex(QStringLiteral("Numero"))).toInt(), 1);
+        EXPECT_EQ(w->jgrIncidencias->model()
+                      ->value(w->jgrIncidencias->currentRow(), w->jgrIncidencias->columnIndex(QStringLiteral("Numero")))
+                      .toInt(),
+                  1);
         w->vstIncidencias->setCurrentIndex(kFichaGeneral);
         EXPECT_EQ(bloqueo(), QString());
     }
@@ -201,7 +212,8 @@ TEST_F(VentanaFichas, TheListFollowsANewSheetAndDeletedOnes)
     EXPECT_EQ(filas(), QStringLiteral("1/2 2/2"));
     EXPECT_EQ(g->model()->value(g->currentRow(), numero).toInt(), 2);
     EXPECT_EQ(w->txtFicFichas->text(), QStringLiteral("2"));
-    EXPECT_EQ(g->model()->value(g->currentRow(), g->columnIndex(QStringLiteral("Estado"))).toString(), QStringLiteral("ABIERTA"));
+    EXPECT_EQ(g->model()->value(g->currentRow(), g->columnIndex(QStringLiteral("Estado"))).toString(),
+              QStringLiteral("ABIERTA"));
 
     // Deleted: the other sheet of the applicant becomes current; the last one leaves the applicant's row.
     t.exec(QStringLiteral("DELETE FROM D00FIC WHERE FFICNUMERO = 2"));
@@ -224,7 +236,8 @@ TEST_F(VentanaFichas, NavigationMovesTheLockAndAsksAboutUnsavedChanges)
 {
     t.exec(QStringLiteral("INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLNOMBRE, FSOLAPELL1, FSOLAPELL2) VALUES "
                           "(2, '11111111H', 'LUIS', 'ABAD', 'GIL')"));
-    FicheroDiagnostico::Registro otro = FicheroDiagnostico::registro(QStringLiteral("11111111"), QStringLiteral("H"), 5);
+    FicheroDiagnostico::Registro otro =
+        FicheroDiagnostico::registro(QStringLiteral("11111111"), QStringLiteral("H"), 5);
     importaValidacion({incidencia(1, 122), otro}, 1);
     nuevaFicha(QStringLiteral("de Ana"));
     nuevaFicha(QStringLiteral("de Luis"), QStringLiteral("11111111H"));
@@ -235,7 +248,10 @@ TEST_F(VentanaFichas, NavigationMovesTheLockAndAsksAboutUnsavedChanges)
     w->vstIncidencias->setCurrentIndex(kFichaDetalles);
     EXPECT_EQ(w->txtFicAlega->toPlainText(), QStringLiteral("de Ana"));
     auto bloqueoDe = [&](const char* cif) {
-        return t.scalar(QStringLiteral("SELECT ifnull(Bloqueo, '') FROM D00SOL WHERE FSOLCIFNIF = '%1'").arg(QLatin1String(cif))).toString();
+        return t
+            .scalar(QStringLiteral("SELECT ifnull(Bloqueo, '') FROM D00SOL WHERE FSOLCIFNIF = '%1'")
+                        .arg(QLatin1String(cif)))
+            .toString();
     };
     EXPECT_EQ(bloqueoDe("12345678Z"), QStringLiteral("0001"));
 
@@ -251,7 +267,8 @@ TEST_F(VentanaFichas, NavigationMovesTheLockAndAsksAboutUnsavedChanges)
     EXPECT_TRUE(w->hayCambios());
     prompter.answers = {Answer::No};
     w->Herramienta(QStringLiteral("ID_Siguiente"));
-    EXPECT_EQ(prompter.texts().last(), QStringLiteral("No ha guardado los cambios realizados. ¿Quiere salir sin guardarlos?"));
+    EXPECT_EQ(prompter.texts().last(),
+              QStringLiteral("No ha guardado los cambios realizados. ¿Quiere salir sin guardarlos?"));
     EXPECT_EQ(bloqueoDe("11111111H"), QStringLiteral("0001"));
     EXPECT_EQ(w->txtFicAlega->toPlainText(), QStringLiteral("de Luis y mas"));
     prompter.answers = {Answer::Yes};
@@ -264,7 +281,8 @@ TEST_F(VentanaFichas, NavigationMovesTheLockAndAsksAboutUnsavedChanges)
     w->vstIncidencias->setCurrentIndex(kFichaDiagnostico);
     ASSERT_EQ(w->jgrDiagnosticoRecintos->rowCount(), 1);
     GridModel* m = w->jgrDiagnosticoRecintos->model();
-    const QModelIndex celda = m->indexOfDataRow(0).siblingAtColumn(w->jgrDiagnosticoRecintos->columnIndex(QStringLiteral("CD_CRITERIO")));
+    const QModelIndex celda =
+        m->indexOfDataRow(0).siblingAtColumn(w->jgrDiagnosticoRecintos->columnIndex(QStringLiteral("CD_CRITERIO")));
     EXPECT_FALSE(m->flags(celda) & Qt::ItemIsEditable);
     EXPECT_FALSE(w->jgrRecintos->model()->flags(w->jgrRecintos->model()->indexOfDataRow(0)) & Qt::ItemIsEditable);
     EXPECT_FALSE(w->jgrIncidencias->model()->flags(w->jgrIncidencias->model()->indexOfDataRow(0)) & Qt::ItemIsEditable);
@@ -387,7 +405,8 @@ TEST_F(VentanaFichas, ALivestockIncidenceGoesToItsTabAndIsSaved)
     t.exec(QStringLiteral("UPDATE M00VAL SET FVALINCDES = 'G' WHERE FVALNUMINC = 5100"));
     t.exec(QStringLiteral("INSERT INTO M00VAL (Id, FVALNUMINC, FVALINCDES) SELECT 9001, 5100, 'G' WHERE NOT EXISTS "
                           "(SELECT 1 FROM M00VAL WHERE FVALNUMINC = 5100)"));
-    t.exec(QStringLiteral("INSERT INTO M00INC (Id, FINCCODIGO, FINCCAMDBF, FINCCAMMDB) VALUES (9001, 5100, 'CD_NUMPAC', 'NumSoG')"));
+    t.exec(QStringLiteral(
+        "INSERT INTO M00INC (Id, FINCCODIGO, FINCCAMDBF, FINCCAMMDB) VALUES (9001, 5100, 'CD_NUMPAC', 'NumSoG')"));
     importaValidacion({general(10, 5100)}, 1);
     nuevaFicha();
     auto w = abre();
@@ -408,13 +427,15 @@ TEST_F(VentanaFichas, ALivestockIncidenceGoesToItsTabAndIsSaved)
     // Nothing typed: asked first; No writes nothing, Yes saves the line and makes the sheet a ZMZD one.
     prompter.answers = {Answer::No};
     w->Herramienta(QStringLiteral("ID_Guardar_Cerrar"));
-    EXPECT_EQ(prompter.texts().last(), QStringLiteral("No ha introducido ningún valor en la fila\r\n¿Desea continuar?"));
+    EXPECT_EQ(prompter.texts().last(),
+              QStringLiteral("No ha introducido ningún valor en la fila\r\n¿Desea continuar?"));
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM D00FIG")).toInt(), 0);
     EXPECT_TRUE(w->hayCambios());
     prompter.answers = {Answer::Yes};
     w->Herramienta(QStringLiteral("ID_Guardar_Cerrar"));
     EXPECT_TRUE(prompter.errors.isEmpty());
-    EXPECT_EQ(t.scalar(QStringLiteral("SELECT FFIGINCIDE || '|' || FFIGNUMSOGA FROM D00FIG")).toString(), QStringLiteral("5100|10"));
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT FFIGINCIDE || '|' || FFIGNUMSOGA FROM D00FIG")).toString(),
+              QStringLiteral("5100|10"));
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT FFICTIPFIC FROM D00FIC")).toString(), QStringLiteral("02"));
     EXPECT_FALSE(w->hayCambios());
     w->vstIncidencias->setCurrentIndex(kFichaDiagnostico);
@@ -501,7 +522,8 @@ TEST_F(VentanaFichas, TheFiltersAndTheValidationChooseTheIncidences)
     Q_EMIT w->cboNumVal->activated(0);
     ASSERT_EQ(w->jgrDiagnosticoRecintos->rowCount(), 1);
     pulsaSolucionar(*w, 0);
-    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Esta incidencia ha sido solucionada en una validación anterior.")});
+    EXPECT_EQ(prompter.texts(),
+              QStringList{QStringLiteral("Esta incidencia ha sido solucionada en una validación anterior.")});
     EXPECT_EQ(w->vstIncidencias->currentIndex(), kFichaDiagnostico);
 }
 
@@ -553,7 +575,8 @@ TEST_F(VentanaFichas, AnApplicantWithoutASheetOpensOnlyThroughANewSheet)
     // Another new sheet asks first; No keeps everything.
     prompter.answers = {Answer::No};
     w->Herramienta(QStringLiteral("ID_Insertarnuevo"));
-    EXPECT_EQ(prompter.log.last().text, QStringLiteral("No ha guardado los cambios realizados. ¿Quiere salir sin guardarlos?"));
+    EXPECT_EQ(prompter.log.last().text,
+              QStringLiteral("No ha guardado los cambios realizados. ¿Quiere salir sin guardarlos?"));
     EXPECT_EQ(w->txtFicAlega->toPlainText(), QStringLiteral("sin guardar"));
     EXPECT_TRUE(w->hayCambios());
     // Undo of a pending new sheet empties its texts and keeps it pending.
@@ -776,7 +799,8 @@ TEST_F(VentanaFichas, ChangingTheIncidenceShownAsksAboutUnsavedProposals)
         int pestana;
         RejillaLineasFicha* actual;
         RejillaLineasFicha* propuesta;
-    } casos[] = {{kFichaSuperficies, w->jgrActual, w->jgrPropuesta}, {kFichaCascara, w->jgrCasActual, w->jgrCasPropuesto}};
+    } casos[] = {{kFichaSuperficies, w->jgrActual, w->jgrPropuesta},
+                 {kFichaCascara, w->jgrCasActual, w->jgrCasPropuesto}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.pestana);
         w->vstIncidencias->setCurrentIndex(c.pestana);
@@ -968,8 +992,9 @@ TEST_F(VentanaFichas, LivestockLinesEditByTheirEarTag)
 {
     importaValidacion({incidencia(1, 122)}, 1);
     FichaEnCurso f = nuevaFicha();
-    t.exec(QStringLiteral("INSERT INTO D00FIG (Id, FFIGCIFNIF, FFIGNUMERO, FFIGNUMVAL, FFIGNUMDIA, FFIGINCIDE, FFIGCROTALA) "
-                          "VALUES (77, '12345678Z', %1, 1, 98, 5100, NULL), (78, '12345678Z', %1, 1, 99, 5100, 'ES0123')")
+    t.exec(QStringLiteral(
+               "INSERT INTO D00FIG (Id, FFIGCIFNIF, FFIGNUMERO, FFIGNUMVAL, FFIGNUMDIA, FFIGINCIDE, FFIGCROTALA) "
+               "VALUES (77, '12345678Z', %1, 1, 98, 5100, NULL), (78, '12345678Z', %1, 1, 99, 5100, 'ES0123')")
                .arg(f.numero));
     auto w = abre();
     w->vstIncidencias->setCurrentIndex(kFichaGanaderia);
@@ -977,12 +1002,15 @@ TEST_F(VentanaFichas, LivestockLinesEditByTheirEarTag)
     ASSERT_EQ(g->filas(), 2);
     const int sin = g->valor(0, QStringLiteral("Crotal")).toString().isEmpty() ? 0 : 1;
     g->irAFila(sin);
-    auto edita = [&](int fila, const char* clave) { return g->editor->canEdit(fila, g->editor->columnIndex(QLatin1String(clave))); };
+    auto edita = [&](int fila, const char* clave) {
+        return g->editor->canEdit(fila, g->editor->columnIndex(QLatin1String(clave)));
+    };
     EXPECT_TRUE(edita(sin, "fFigCodExp"));
     for (const char* k : {"fFigNumOrd", "fFigCrotal", "fFigTramo", "fFigTipo"}) EXPECT_FALSE(edita(sin, k)) << k;
     // A holding code beginning with a digit is checked by its province alone.
     prompter.log.clear();
-    const bool tomado = g->editor->commitCell(sin, g->editor->columnIndex(QStringLiteral("fFigCodExp")), QStringLiteral("09XX1"));
+    const bool tomado =
+        g->editor->commitCell(sin, g->editor->columnIndex(QStringLiteral("fFigCodExp")), QStringLiteral("09XX1"));
     const bool comoProvincia = [&] {
         QString c = QStringLiteral("09XX1");
         Error e;
@@ -1034,8 +1062,9 @@ TEST_F(VentanaFichas, NotesDescriptionSigpacAndFind)
     prompter.log.clear();
     w->Herramienta(QStringLiteral("ID_ConsultaSIGPAC"));
     Sesion.sRutaSigpac = ruta;
-    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Los datos del CD-ROM del SIGPAC no están disponibles.\r\n"
-                                                           "Asegúrese de que ha indicado la localización de los mismos")});
+    EXPECT_EQ(prompter.texts(),
+              QStringList{QStringLiteral("Los datos del CD-ROM del SIGPAC no están disponibles.\r\n"
+                                         "Asegúrese de que ha indicado la localización de los mismos")});
     EXPECT_EQ(w->datosSigpac(), nullptr);
     // With the file: the look-up opens over it, and a second opening takes a fresh copy in place of the first.
     (void)SigpacDePrueba(t);
@@ -1069,7 +1098,8 @@ TEST_F(VentanaFichas, EveryToolOfTheIncidenceWindowsAnswersItsKey)
 {
     FakeReportSink informes;
     VentanasTest::compruebaTeclas({
-        {"frmIncidencias", [&] { return std::make_unique<frmIncidencias>(datos, &prompter); },
+        {"frmIncidencias",
+         [&] { return std::make_unique<frmIncidencias>(datos, &prompter); },
          {{"ID_Guardar_Cerrar", QKeySequence(Qt::CTRL | Qt::Key_G)}}},
         {"frmConsultaCriterios",
          [&] {

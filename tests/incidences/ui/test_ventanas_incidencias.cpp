@@ -180,7 +180,10 @@ TEST_F(VentanasDiagnostico, BrowserListsByValidationSearchesAndOpensTheDescripti
 {
     t.exec(QStringLiteral("INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLNOMBRE, FSOLAPELL1, FSOLAPELL2) VALUES "
                           "(1, '12345678Z', 'ANA', 'RUIZ', 'SOTO'), (2, '11111111H', 'LUIS', 'ABAD', 'GIL')"));
-    importa(fichero(QStringLiteral("v1.dbf"), {FicheroDiagnostico::registro(), FicheroDiagnostico::registro(QStringLiteral("11111111"), QStringLiteral("H"), 2)}), 1);
+    importa(fichero(QStringLiteral("v1.dbf"),
+                    {FicheroDiagnostico::registro(),
+                     FicheroDiagnostico::registro(QStringLiteral("11111111"), QStringLiteral("H"), 2)}),
+            1);
     importa(fichero(QStringLiteral("v2.dbf"), {FicheroDiagnostico::registro()}), 2);
     prompter.log.clear();
     frmConsultaDiagnostico w(datos, &prompter);
@@ -212,7 +215,8 @@ TEST_F(VentanasDiagnostico, BrowserListsByValidationSearchesAndOpensTheDescripti
         Funciones::oResultadoBusqueda().add(QStringLiteral("CIF/NIF"), QStringLiteral("11111111H"));
     };
     w.herramienta(QStringLiteral("ID_Buscar"))->trigger();
-    EXPECT_EQ(w.jgrDiagnostico->model()->value(w.jgrDiagnostico->currentRow(), 0).toString(), QStringLiteral("11111111H"));
+    EXPECT_EQ(w.jgrDiagnostico->model()->value(w.jgrDiagnostico->currentRow(), 0).toString(),
+              QStringLiteral("11111111H"));
     w.herramienta(QStringLiteral("ID_Descripciondeincidencias"))->trigger();
     w.herramienta(QStringLiteral("ID_ConsultasdeIncidencias"))->trigger();
     EXPECT_EQ(entradas, (QStringList{kFrmDescripcionesIncidencias, kFrmConsultaIncidencias}));

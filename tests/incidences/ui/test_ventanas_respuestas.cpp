@@ -52,7 +52,10 @@ protected:
         QTest::keyClick(w->grid->view(), Qt::Key_Shift);
         QApplication::processEvents();
     }
-    QString estado(frmImportarRespuesta* w) { return w->stbImportar->findChild<QLabel*>(QStringLiteral("parte1"))->text().trimmed(); }
+    QString estado(frmImportarRespuesta* w)
+    {
+        return w->stbImportar->findChild<QLabel*>(QStringLiteral("parte1"))->text().trimmed();
+    }
 };
 
 }  // namespace
@@ -61,9 +64,9 @@ TEST_F(VentanaRespuestas, TheFileNumbersWindowPreLoadsFiltersAndImportsWithTheLi
 {
     remitida(kCif, 1, 4, 456);
     remitida(kOtro, 1, 4, 457);
-    const QString ruta = fichero({lineaExpediente(kCif, QStringLiteral("00456"), QStringLiteral("0000123"), kFechaVentana),
-                                  lineaExpediente(kOtro, QStringLiteral("00457"), QStringLiteral("0000124"), kFechaVentana,
-                                                  236, {139})});
+    const QString ruta = fichero(
+        {lineaExpediente(kCif, QStringLiteral("00456"), QStringLiteral("0000123"), kFechaVentana),
+         lineaExpediente(kOtro, QStringLiteral("00457"), QStringLiteral("0000124"), kFechaVentana, 236, {139})});
     auto w = abre<frmImportarNumeroFechaPAC>();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Importar número de expediente y fecha de registro"));
     EXPECT_TRUE(w->optOrigen1->isChecked());
@@ -106,7 +109,8 @@ TEST_F(VentanaRespuestas, TheDiskSourceWritesTheSameAndPrintsNoListing)
     remitida(kCif, 1, 4, 456);
     auto w = abre<frmImportarNumeroFechaPAC>();
     w->optOrigen0->click();
-    precarga(w.get(), fichero({lineaExpediente(kCif, QStringLiteral("00456"), QStringLiteral("0000123"), kFechaVentana)}));
+    precarga(w.get(),
+             fichero({lineaExpediente(kCif, QStringLiteral("00456"), QStringLiteral("0000123"), kFechaVentana)}));
     seleccionaTodas(w.get());
     w->herramienta(QStringLiteral("ID_Importar"))->trigger();
     EXPECT_EQ(de2(kCif, 1, "FDE2FECPAC").toString(), QStringLiteral("2013-03-05 09:15:02"));
@@ -115,10 +119,12 @@ TEST_F(VentanaRespuestas, TheDiskSourceWritesTheSameAndPrintsNoListing)
 
 TEST_F(VentanaRespuestas, AFileOfWrongLinesEndsWithNoValidData)
 {
-    const QString ruta = fichero(QStringList(2, lineaExpediente(kCif, QStringLiteral("00456"), QStringLiteral("1"), kFechaVentana, 234)));
+    const QString ruta = fichero(
+        QStringList(2, lineaExpediente(kCif, QStringLiteral("00456"), QStringLiteral("1"), kFechaVentana, 234)));
     auto w = abre<frmImportarNumeroFechaPAC>();
     precarga(w.get(), ruta);
-    EXPECT_EQ(prompter.texts(), (QStringList{kLongitudIncorrecta + QStringLiteral(": 2 líneas (1, 2)"), SinDatos(ruta)}));
+    EXPECT_EQ(prompter.texts(),
+              (QStringList{kLongitudIncorrecta + QStringLiteral(": 2 líneas (1, 2)"), SinDatos(ruta)}));
     EXPECT_EQ(prompter.log.value(1).icon, Icon::Critical);
     EXPECT_EQ(w->grid->rowCount(), 0);
     EXPECT_FALSE(w->vseCriterio->isEnabled());
@@ -161,7 +167,8 @@ TEST_F(VentanaRespuestas, TheSheetsWindowListsItsRowsAndImports)
     auto w = abre<frmImportarFechaIncidencias>();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Importar fecha de registro de fichas de incidencias"));
     EXPECT_EQ(w->vseCriterio, nullptr);
-    precarga(w.get(), fichero({lineaFicha(kCif, QStringLiteral("01"), QStringLiteral("100613"))}, QStringLiteral("NFI.TXT")));
+    precarga(w.get(),
+             fichero({lineaFicha(kCif, QStringLiteral("01"), QStringLiteral("100613"))}, QStringLiteral("NFI.TXT")));
     ASSERT_EQ(w->jgrImportarFecha()->rowCount(), 1);
     EXPECT_EQ(estado(w.get()), QStringLiteral("1 Fichas"));
     VentanasTest::guardaImagen(w.get(), "frmImportarFechaIncidencias");
@@ -182,9 +189,10 @@ TEST_F(VentanaRespuestas, TheTargetDialogAsksForANumberOrCancel)
     QMetaObject::invokeMethod(
         &d,
         [&] {
-            EXPECT_EQ(d.lblSolicitante->text(),
-                      QStringLiteral("El solicitante 12345678Z 'GARCÍA PÉREZ JUAN'\ntiene 2 solicitudes remesadas.\n ¿ A "
-                                     "cuál de ellas quiere asignar la fecha de entrada ? "));
+            EXPECT_EQ(
+                d.lblSolicitante->text(),
+                QStringLiteral("El solicitante 12345678Z 'GARCÍA PÉREZ JUAN'\ntiene 2 solicitudes remesadas.\n ¿ A "
+                               "cuál de ellas quiere asignar la fecha de entrada ? "));
             ASSERT_EQ(d.cboSolicitudes->count(), 2);
             EXPECT_EQ(d.cboSolicitudes->itemText(0), QStringLiteral("1"));
             VentanasTest::guardaImagen(&d, "frmNumSol");
@@ -215,6 +223,7 @@ TEST_F(VentanaRespuestas, TheTargetDialogAsksForANumberOrCancel)
         Qt::QueuedConnection);
     f.exec();
     EXPECT_EQ(f.FicDestino(), 0);
-    EXPECT_EQ(prompter.texts(), (QStringList{QStringLiteral("Seleccione un número de ficha y pulse Asignar"),
-                                             QStringLiteral("Para este solicitante no se importará la fecha de entrada")}));
+    EXPECT_EQ(prompter.texts(),
+              (QStringList{QStringLiteral("Seleccione un número de ficha y pulse Asignar"),
+                           QStringLiteral("Para este solicitante no se importará la fecha de entrada")}));
 }

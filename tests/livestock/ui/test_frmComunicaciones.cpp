@@ -78,7 +78,8 @@ TEST_F(VentanasComunicaciones, DeregistrationNoticesAreCreatedAndAnEarTagInAnoth
     EXPECT_EQ(crotales(w.jgrCroBajas), (QStringList{"ES03000000002", "ES03000000004"}));
     w.Deshacer();
     EXPECT_EQ(w.numero(), 5);
-    EXPECT_EQ(crotales(w.jgrCroBajas), (QStringList{"ES03000000001*", "ES03000000002", "ES03000000003*", "ES03000000004"}));
+    EXPECT_EQ(crotales(w.jgrCroBajas),
+              (QStringList{"ES03000000001*", "ES03000000002", "ES03000000003*", "ES03000000004"}));
     w.resize(820, 640);
     w.grab().save(QStringLiteral("/tmp/shots35/frmBajas.png"));
 
@@ -150,8 +151,9 @@ TEST_F(VentanasComunicaciones, ATransferWithoutDateOrProvinceGetsTheRequiredFiel
     w.txtTraFecha->setText("010613");
     prompter.log.clear();
     EXPECT_FALSE(w.Guardar());
-    EXPECT_EQ(prompter.texts(), (QStringList{QStringLiteral("El campo Provincia destino es obligatorio. Debe rellenarlo"),
-                                             Ganaderia::kProvinciaComunicacion}));
+    EXPECT_EQ(prompter.texts(),
+              (QStringList{QStringLiteral("El campo Provincia destino es obligatorio. Debe rellenarlo"),
+                           Ganaderia::kProvinciaComunicacion}));
     for (const auto& a : prompter.log) EXPECT_EQ(a.icon, Icon::Warning);
     w.cboCodPrv->setCurrentIndex(1);
     EXPECT_TRUE(w.Guardar());

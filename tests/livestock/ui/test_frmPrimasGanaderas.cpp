@@ -68,30 +68,40 @@ protected:
         linea(cif, sol, 1, QStringLiteral("ES090010000101"), 1);
         linea(cif, sol, 2, QStringLiteral("ES090010000102"), 2);
         linea(cif, sol, 3, QStringLiteral("ES090010000103"), 4);
-        fila(QStringLiteral("D00VN0"), {{QStringLiteral("FVN0VENLEC"), -1}, {QStringLiteral("FVN0VENCOM"), -1},
+        fila(QStringLiteral("D00VN0"), {{QStringLiteral("FVN0VENLEC"), -1},
+                                        {QStringLiteral("FVN0VENCOM"), -1},
                                         {QStringLiteral("FVN0NUMMAX"), 1}});
         fila(QStringLiteral("D00OVC"), {{QStringLiteral("FOVCRAZAGR"), QStringLiteral("SAT LOS LLANOS")},
                                         {QStringLiteral("FOVCCIFAGR"), QStringLiteral("B12345674")},
                                         {QStringLiteral("FOVCDIRAGR"), QStringLiteral("CAMINO REAL 4")},
                                         {QStringLiteral("FOVCTELAGR"), QStringLiteral("975112233")},
                                         {QStringLiteral("FOVCCPOAGR"), QStringLiteral("09001")},
-                                        {QStringLiteral("FOVCMAXDES"), -1}, {QStringLiteral("FOVCCAPMAX"), -1},
+                                        {QStringLiteral("FOVCMAXDES"), -1},
+                                        {QStringLiteral("FOVCCAPMAX"), -1},
                                         {QStringLiteral("FOVCMAXCAL"), -1}});
         fila(QStringLiteral("D00LAC"), {{QStringLiteral("FLACMAXCAL"), -1}, {QStringLiteral("FLACCEROFI"), -1}});
-        fila(QStringLiteral("D00SM1"), {{QStringLiteral("FSM1NUMORD"), 1}, {QStringLiteral("FSM1CODEXP"), QStringLiteral("ES090010000101")}});
-        fila(QStringLiteral("D00RAZ"), {{QStringLiteral("FRAZNUMORD"), 1}, {QStringLiteral("FRAZESPECI"), QStringLiteral("01")},
+        fila(QStringLiteral("D00SM1"),
+             {{QStringLiteral("FSM1NUMORD"), 1}, {QStringLiteral("FSM1CODEXP"), QStringLiteral("ES090010000101")}});
+        fila(QStringLiteral("D00RAZ"), {{QStringLiteral("FRAZNUMORD"), 1},
+                                        {QStringLiteral("FRAZESPECI"), QStringLiteral("01")},
                                         {QStringLiteral("FRAZRAZA"), QStringLiteral("002")},
                                         {QStringLiteral("FRAZCODEXP"), QStringLiteral("ES090010000101")}});
-        fila(QStringLiteral("D00RAZ"), {{QStringLiteral("FRAZNUMORD"), 2}, {QStringLiteral("FRAZESPECI"), QStringLiteral("02")},
+        fila(QStringLiteral("D00RAZ"), {{QStringLiteral("FRAZNUMORD"), 2},
+                                        {QStringLiteral("FRAZESPECI"), QStringLiteral("02")},
                                         {QStringLiteral("FRAZRAZA"), QStringLiteral("001")},
                                         {QStringLiteral("FRAZCODEXP"), QStringLiteral("ES090010000102")}});
-        fila(QStringLiteral("D00EX4"), {{QStringLiteral("FEX4NUMORD"), 1}, {QStringLiteral("FEX4ESPECI"), QStringLiteral("02")},
+        fila(QStringLiteral("D00EX4"), {{QStringLiteral("FEX4NUMORD"), 1},
+                                        {QStringLiteral("FEX4ESPECI"), QStringLiteral("02")},
                                         {QStringLiteral("FEX4CODEXP"), QStringLiteral("ES090010000102")}});
-        fila(QStringLiteral("D00SM2"), {{QStringLiteral("FSM2NUMORD"), 1}, {QStringLiteral("FSM2ESPECI"), QStringLiteral("02")},
-                                        {QStringLiteral("FSM2RAZA"), QStringLiteral("001")}, {QStringLiteral("FSM2UGMSUB"), 12.5},
+        fila(QStringLiteral("D00SM2"), {{QStringLiteral("FSM2NUMORD"), 1},
+                                        {QStringLiteral("FSM2ESPECI"), QStringLiteral("02")},
+                                        {QStringLiteral("FSM2RAZA"), QStringLiteral("001")},
+                                        {QStringLiteral("FSM2UGMSUB"), 12.5},
                                         {QStringLiteral("FSM2NIFSUB"), QStringLiteral("22222222J")}});
-        fila(QStringLiteral("D00SM4"), {{QStringLiteral("FSM4NUMORD"), 1}, {QStringLiteral("FSM4ESPECI"), QStringLiteral("03")},
-                                        {QStringLiteral("FSM4UGMSUB"), 4.2}, {QStringLiteral("FSM4NIFSUB"), QStringLiteral("33333333P")}});
+        fila(QStringLiteral("D00SM4"), {{QStringLiteral("FSM4NUMORD"), 1},
+                                        {QStringLiteral("FSM4ESPECI"), QStringLiteral("03")},
+                                        {QStringLiteral("FSM4UGMSUB"), 4.2},
+                                        {QStringLiteral("FSM4NIFSUB"), QStringLiteral("33333333P")}});
         fila(QStringLiteral("D00GAN"), {{QStringLiteral("FGANTRHSM4"), -1}});
     }
 
@@ -120,7 +130,8 @@ protected:
     {
         QString s;
         for (int i = 0; i < kNumPestanas; ++i)
-            if (w->vstPrimasGanaderas->isTabVisible(i) && w->vstPrimasGanaderas->isTabEnabled(i)) s += QString::number(i);
+            if (w->vstPrimasGanaderas->isTabVisible(i) && w->vstPrimasGanaderas->isTabEnabled(i))
+                s += QString::number(i);
         return s;
     }
     QCheckBox* marca(const char* nombre) { return w->findChild<QCheckBox*>(QString::fromLatin1(nombre)); }
@@ -165,7 +176,7 @@ TEST_F(VentanaGanadera, LoadingEnablesTheTabsTheFlagsAskFor)
     EXPECT_EQ(pestanas(), QStringLiteral("01278"));
     EXPECT_EQ(editor(kPGR)->rowCount(), 3);
     EXPECT_EQ(w->paginaPGR->lblCmaNombre->text(), QStringLiteral("FONDARA"));  // the template's community 07
-    EXPECT_FALSE(w->paginaPGR->vsCebadero->isEnabled());  // no quality beef
+    EXPECT_FALSE(w->paginaPGR->vsCebadero->isEnabled());                       // no quality beef
     // "Sólo CAL" hides tabs 1 to 6.
     t.exec(QStringLiteral("UPDATE D00DE1 SET FDE1SOLOCAL = 1"));
     abre();
@@ -207,7 +218,8 @@ TEST_F(VentanaGanadera, TheWindowIsKeptBetweenApplicationsAndShowsTheOneLoaded)
 {
     solicitud(todas);
     formularios();
-    t.exec(QStringLiteral("INSERT INTO D00DEC (Id, FDECCIFNIF, FDECCODSOL, FDECPRIVNO, FDECLACCAL) VALUES (90, ?, 2, 1, 1)"),
+    t.exec(QStringLiteral(
+               "INSERT INTO D00DEC (Id, FDECCIFNIF, FDECCODSOL, FDECPRIVNO, FDECLACCAL) VALUES (90, ?, 2, 1, 1)"),
            {cif});
     t.exec(QStringLiteral("INSERT INTO D00DE1 (Id, FDE1CIFNIF, FDE1CODSOL) VALUES (91, ?, 2)"), {cif});
     t.exec(QStringLiteral("INSERT INTO D00DE2 (Id, FDE2CIFNIF, FDE2CODSOL, FDE2ESTPAC) VALUES (92, ?, 2, 0)"), {cif});
@@ -262,8 +274,9 @@ TEST_F(VentanaGanadera, UndoPutsBackTheFormAndTheLine)
     prompter.answers = {Answer::Yes};
     herramienta("ID_Deshacer");
     EXPECT_DOUBLE_EQ(e->value(0, QStringLiteral("UGMSUB")).toDouble(), 12.5);
-    EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT FSM2UGMSUB FROM D00SM2 WHERE FSM2CIFNIF = ? AND FSM2CODSOL = ?")).toDouble(),
-                     12.5);
+    EXPECT_DOUBLE_EQ(
+        valor(QStringLiteral("SELECT FSM2UGMSUB FROM D00SM2 WHERE FSM2CIFNIF = ? AND FSM2CODSOL = ?")).toDouble(),
+        12.5);
 
     // A new line being added goes away.
     herramienta("ID_Insertarnuevo");
@@ -294,7 +307,8 @@ TEST_F(VentanaGanadera, SavingALineGivesItTheNextNumberAndTheFirstPremiumSaveOpe
     EXPECT_FALSE(activa("ID_Guardar_Cerrar"));
 
     // A breed line after a gap in the numbers.
-    fila(QStringLiteral("D00RAZ"), {{QStringLiteral("FRAZNUMORD"), 6}, {QStringLiteral("FRAZESPECI"), QStringLiteral("01")}});
+    fila(QStringLiteral("D00RAZ"),
+         {{QStringLiteral("FRAZNUMORD"), 6}, {QStringLiteral("FRAZESPECI"), QStringLiteral("01")}});
     w->vstPrimasGanaderas->setCurrentIndex(kRazas);
     RowEditor* r = editor(kRazas);
     herramienta("ID_Insertarnuevo");
@@ -326,7 +340,8 @@ TEST_F(VentanaGanadera, DeletingAHoldingLineRenumbersTheRest)
     EXPECT_EQ(e->value(1, 0).toString(), QStringLiteral("ES090010000103"));
     EXPECT_EQ(DbSnapshot::rows(t.db(), QStringLiteral("SELECT FDPGNUMORD, FDPGCODEXP FROM D00DPG ORDER BY 1")),
               (QStringList{QStringLiteral("i:1|t:ES090010000101"), QStringLiteral("i:2|t:ES090010000103")}));
-    EXPECT_EQ(valor(QStringLiteral("SELECT FDE2ESTPAC FROM D00DE2 WHERE FDE2CIFNIF = ? AND FDE2CODSOL = ?")).toInt(), 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT FDE2ESTPAC FROM D00DE2 WHERE FDE2CIFNIF = ? AND FDE2CODSOL = ?")).toInt(),
+              0);
 }
 
 TEST_F(VentanaGanadera, DeletingThePremiumFormTakesEveryFormButTheTranshumance)
@@ -336,8 +351,8 @@ TEST_F(VentanaGanadera, DeletingThePremiumFormTakesEveryFormButTheTranshumance)
     abre();
     prompter.answers = {Answer::Yes};
     herramienta("ID_BorraImpreso");
-    for (const char* tabla : {"D00PGR", "D00DPG", "D00VN0", "D00OVC", "D00LAC", "D00SM1", "D00RAZ", "D00EX4", "D00SM2",
-                              "D00SM4"})
+    for (const char* tabla :
+         {"D00PGR", "D00DPG", "D00VN0", "D00OVC", "D00LAC", "D00SM1", "D00RAZ", "D00EX4", "D00SM2", "D00SM4"})
         EXPECT_EQ(cuenta(tabla), 0) << tabla;
     EXPECT_EQ(cuenta("D00GAN"), 1);
     EXPECT_EQ(editor(kPGR)->rowCount(), 0);
@@ -350,10 +365,12 @@ TEST_F(VentanaGanadera, AClosedApplicationRefusesEveryWriteTool)
     solicitud(todas, 2);
     formularios();
     abre();
-    const auto antes = DbSnapshot::rows(t.db(), QStringLiteral("SELECT count(*) FROM D00DPG UNION ALL SELECT "
-                                                                "count(*) FROM D00PGR UNION ALL SELECT FDE2ESTPAC FROM D00DE2"));
+    const auto antes =
+        DbSnapshot::rows(t.db(), QStringLiteral("SELECT count(*) FROM D00DPG UNION ALL SELECT "
+                                                "count(*) FROM D00PGR UNION ALL SELECT FDE2ESTPAC FROM D00DE2"));
     w->paginaPGR->txtPGRCODCAU->setText(QStringLiteral("09"));
-    for (const char* id : {"ID_Guardar_Cerrar", "ID_Guardar_Nuevo", "ID_Insertarnuevo", "ID_Borrar", "ID_BorraImpreso"}) {
+    for (const char* id :
+         {"ID_Guardar_Cerrar", "ID_Guardar_Nuevo", "ID_Insertarnuevo", "ID_Borrar", "ID_BorraImpreso"}) {
         SCOPED_TRACE(id);
         prompter.log.clear();
         w->tlbPrimasGanaderas_ToolClick(QString::fromLatin1(id));
@@ -435,8 +452,7 @@ TEST_F(VentanaGanadera, EveryTabLooksFinishedWithRealisticData)
                 }
             }
         }
-        if (!carpeta.isEmpty())
-            p.save(QDir(carpeta).filePath(QStringLiteral("pestana%1.png").arg(i)));
+        if (!carpeta.isEmpty()) p.save(QDir(carpeta).filePath(QStringLiteral("pestana%1.png").arg(i)));
     }
 }
 

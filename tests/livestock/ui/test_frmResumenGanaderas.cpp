@@ -43,7 +43,8 @@ TEST_F(VentanaResumenGanaderas, LoadingRunsTheChecksAndShowsTheirGFindings)
     linea(cif, sol, 1, QStringLiteral("ES031231234567"), 1);
     // A finding of another type stays out of the window.
     fila(QStringLiteral("D00ERR"), {{QStringLiteral("FERRTIPERR"), QStringLiteral("S")},
-                                    {QStringLiteral("FERRCODERR"), 204}, {QStringLiteral("FERRNOMBRE"), QStringLiteral("Sup")}});
+                                    {QStringLiteral("FERRCODERR"), 204},
+                                    {QStringLiteral("FERRNOMBRE"), QStringLiteral("Sup")}});
     frmResumenGanaderas w(datos, prompter);
     abre(w);
     EXPECT_EQ(columna(w.dbgErrores, 0), (QStringList{QStringLiteral("1015"), QString()}));
@@ -70,7 +71,8 @@ TEST_F(VentanaResumenGanaderas, LoadingRunsTheChecksAndShowsTheirGFindings)
     ASSERT_EQ(informes.shown.size(), 1u);
     const auto& listado = informes.shown[0];
     EXPECT_EQ(listado.caption, QStringLiteral("Listado de errores de ganadería"));
-    EXPECT_EQ(listado.document.values(1, QStringLiteral("txtCriterio")), (QStringList{QStringLiteral("1015"), QString()}));
+    EXPECT_EQ(listado.document.values(1, QStringLiteral("txtCriterio")),
+              (QStringList{QStringLiteral("1015"), QString()}));
     EXPECT_EQ(listado.document.value(1, QStringLiteral("lblTitulo3")),
               QStringLiteral("Solicitante:11111111H ROBLES ANA      Nº solicitud: 1"));
     EXPECT_FALSE(ReportRender::writePdf(listado.document, QStringLiteral("/tmp/shots35/rptErroresGanaderia.pdf")));

@@ -63,11 +63,13 @@ TEST_F(VentanasSociosRecintos, EnclosuresOfAHoldingAreMarkedSavedAndShownWithThe
     explotacion(cif, 1, QStringLiteral("ES030010000001"), 1);
     explotacion(cif, 2, QStringLiteral("ES030010000002"), 1);
     for (const auto& [pa, linea] : {std::pair{1, "U"}, {2, "A"}, {3, "OU"}}) {
-        t.exec("INSERT INTO D00PAG (Id, FPAGCIFNIF, FPAGCODSOL, FPAGNUMIMP, FPAGNUMPA, FPAGLINAYU) VALUES (?, ?, ?, 1, ?, ?)",
-               {nextId++, cif, sol, pa, QString::fromLatin1(linea)});
-        t.exec("INSERT INTO D00PAC (Id, FPACCIFNIF, FPACCODSOL, FPACNUMIMP, FPACNUMPA, FPACNUMPAC, FPACCODPRV, "
-               "FPACCODMUN, FPACPOLIGO, FPACPARCE, FPACRECINT, FPACSUPSEM) VALUES (?, ?, ?, 1, ?, 1, '03', '001', 2, ?, 1, 3.5)",
-               {nextId++, cif, sol, pa, 40 + pa});
+        t.exec(
+            "INSERT INTO D00PAG (Id, FPAGCIFNIF, FPAGCODSOL, FPAGNUMIMP, FPAGNUMPA, FPAGLINAYU) VALUES (?, ?, ?, 1, ?, ?)",
+            {nextId++, cif, sol, pa, QString::fromLatin1(linea)});
+        t.exec(
+            "INSERT INTO D00PAC (Id, FPACCIFNIF, FPACCODSOL, FPACNUMIMP, FPACNUMPA, FPACNUMPAC, FPACCODPRV, "
+            "FPACCODMUN, FPACPOLIGO, FPACPARCE, FPACRECINT, FPACSUPSEM) VALUES (?, ?, ?, 1, ?, 1, '03', '001', 2, ?, 1, 3.5)",
+            {nextId++, cif, sol, pa, 40 + pa});
     }
     frmRecintosPGR3 w(datos, prompter);
     w.LetCifNif = cif;
@@ -123,10 +125,11 @@ TEST_F(VentanasSociosRecintos, ARemittedApplicationOffersNoToolThatWrites)
     t.exec("INSERT INTO D00PAG (Id, FPAGCIFNIF, FPAGCODSOL, FPAGNUMIMP, FPAGNUMPA, FPAGLINAYU) VALUES (?, ?, ?, 1, 1, "
            "'U')",
            {nextId++, cif, sol});
-    t.exec("INSERT INTO D00PAC (Id, FPACCIFNIF, FPACCODSOL, FPACNUMIMP, FPACNUMPA, FPACNUMPAC, FPACCODPRV, "
-           "FPACCODMUN, FPACPOLIGO, FPACPARCE, FPACRECINT, FPACSUPSEM) VALUES (?, ?, ?, 1, 1, 1, '03', '001', 2, 41, 1, "
-           "3.5)",
-           {nextId++, cif, sol});
+    t.exec(
+        "INSERT INTO D00PAC (Id, FPACCIFNIF, FPACCODSOL, FPACNUMIMP, FPACNUMPA, FPACNUMPAC, FPACCODPRV, "
+        "FPACCODMUN, FPACPOLIGO, FPACPARCE, FPACRECINT, FPACSUPSEM) VALUES (?, ?, ?, 1, 1, 1, '03', '001', 2, 41, 1, "
+        "3.5)",
+        {nextId++, cif, sol});
     frmRecintosPGR3 recintos(datos, prompter);
     recintos.LetCifNif = cif;
     recintos.LetSolicitud = sol;

@@ -49,7 +49,8 @@ protected:
         w->jgrImprimir->view()->clearSelection();
         for (int f : filas) {
             const QModelIndex i = w->jgrImprimir->model()->indexOfDataRow(f);
-            w->jgrImprimir->view()->selectionModel()->select(i, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            w->jgrImprimir->view()->selectionModel()->select(i,
+                                                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
         }
         QApplication::processEvents();
     }
@@ -69,7 +70,8 @@ TEST_F(VentanaImprimir, TheListShowsTheUsersApplicationsReadyOrClosedButNeverOpe
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Imprimir"));
     EXPECT_EQ(w->lblCriterio->text(), QStringLiteral("Listado de solicitudes de TODAS las provincias."));
     // Loaded with every state from 1 to 4.
-    EXPECT_EQ(listadas(), QStringList({kPersona + QStringLiteral("/CERRADA"), kOtra + QStringLiteral("/LISTA PARA IMPRIMIR")}));
+    EXPECT_EQ(listadas(),
+              QStringList({kPersona + QStringLiteral("/CERRADA"), kOtra + QStringLiteral("/LISTA PARA IMPRIMIR")}));
     EXPECT_EQ(w->cboTipoImpresion->currentText(), QStringLiteral("BORRADOR"));
     EXPECT_TRUE(w->optTodos->isChecked());
     EXPECT_EQ(w->cbPrv->currentText(), QStringLiteral("TODAS"));
@@ -84,7 +86,8 @@ TEST_F(VentanaImprimir, TheListShowsTheUsersApplicationsReadyOrClosedButNeverOpe
     EXPECT_EQ(listadas(), QStringList({kOtra + QStringLiteral("/LISTA PARA IMPRIMIR")}));
     w->chkCerradas->click();
     w->cmdTodos->click();
-    EXPECT_EQ(listadas(), QStringList({kPersona + QStringLiteral("/CERRADA"), kOtra + QStringLiteral("/LISTA PARA IMPRIMIR")}));
+    EXPECT_EQ(listadas(),
+              QStringList({kPersona + QStringLiteral("/CERRADA"), kOtra + QStringLiteral("/LISTA PARA IMPRIMIR")}));
     foto("frmImprimirPac");
 
     // "Aplicar Selección" filters each flag both ways: an application is listed only when each flag equals its box.
@@ -123,7 +126,8 @@ TEST_F(VentanaImprimir, AnOrdinaryUserSeesOnlyTheApplicantsOfHisEntity)
     EXPECT_EQ(w->jgrImprimir->rowCount(), 0);
     sesion.sCodigoUsuario = QStringLiteral("0001");  // entity codes ending in 0001
     w->tlbImprimir_ToolClick(QStringLiteral("ID_Actualizar"));
-    EXPECT_EQ(listadas(), QStringList({kPersona + QStringLiteral("/CERRADA"), kOtra + QStringLiteral("/LISTA PARA IMPRIMIR")}));
+    EXPECT_EQ(listadas(),
+              QStringList({kPersona + QStringLiteral("/CERRADA"), kOtra + QStringLiteral("/LISTA PARA IMPRIMIR")}));
 }
 
 TEST_F(VentanaImprimir, TheFormSelectionIsCheckedBeforeAnythingHappens)
@@ -214,15 +218,16 @@ TEST_F(VentanaImprimir, AFinalRunClosesTheReadyApplicationAndItsRowSaysSo)
     w->fplCopias->setValue(2);
     w->tlbImprimir_ToolClick(QStringLiteral("ID_Imprimir"));
     EXPECT_TRUE(prompter.errors.isEmpty());
-    EXPECT_EQ(prompter.texts(), QStringList({QStringLiteral("Se han seleccionado 1 solicitud para imprimir en modo DEFINITIVA")}));
+    EXPECT_EQ(prompter.texts(),
+              QStringList({QStringLiteral("Se han seleccionado 1 solicitud para imprimir en modo DEFINITIVA")}));
     EXPECT_EQ(impresora.presetCopies, 2);
     EXPECT_EQ(de2(kOtra, "FDE2ESTPAC").toInt(), 2);
     EXPECT_EQ(listadas(), QStringList({kPersona + QStringLiteral("/CERRADA"), kOtra + QStringLiteral("/CERRADA")}));
     EXPECT_FALSE(w->barTrabajando->isVisible());
     EXPECT_TRUE(w->herramienta(QStringLiteral("ID_Imprimir"))->isEnabled());
     ASSERT_FALSE(impresora.received.empty());
-    EXPECT_TRUE(impresora.received[0].dump.contains(
-        Impresion::TextoCajaControl(false, de2(kOtra, "FDE2DC").toString(), 4)));
+    EXPECT_TRUE(
+        impresora.received[0].dump.contains(Impresion::TextoCajaControl(false, de2(kOtra, "FDE2DC").toString(), 4)));
     EXPECT_EQ(bloqueo(kOtra), QString());
 }
 

@@ -47,7 +47,7 @@ namespace {
 class VentanaPreparacion : public ::testing::Test, public ValidacionFixture {
 protected:
     std::unique_ptr<frmSolicitudes> w;
-    QStringList captions;          // the bar's caption at each of its steps
+    QStringList captions;             // the bar's caption at each of its steps
     bool barraVisibleAbierta = true;  // the bar, once the window had opened
     int vecesAbierta = 0;
     QList<QList<Impresion::ErrorDocumentacion>> erroresMostrados;
@@ -68,7 +68,8 @@ protected:
         Impresion::RegistraVentanaPreparacion();
         guardaSolicitud({QStringLiteral("FDECPUNICO")});
         // The single payment with the entitlement options given.
-        t.exec(QStringLiteral("UPDATE D00SOL SET Usuario = '0001', Bloqueo = '', FSOLNOMBRE = 'LUIS', FSOLDERTOD = 1, FSOLTODUGM = 1"));
+        t.exec(QStringLiteral(
+            "UPDATE D00SOL SET Usuario = '0001', Bloqueo = '', FSOLNOMBRE = 'LUIS', FSOLDERTOD = 1, FSOLTODUGM = 1"));
         const QString incidencias = QDir(t.folder()).filePath(QStringLiteral("Incidencias.mdb"));
         QFile::remove(incidencias);
         ASSERT_TRUE(QFile::copy(QStringLiteral(SURCANO_SHARE_DIR "/Incidencias.mdb"), incidencias));
@@ -213,7 +214,8 @@ TEST_F(VentanaPreparacion, ABlockingFlagNeverEnablesTheSaveAndClosesWithoutAQues
         prompter.log.clear();
         p.herramienta(QStringLiteral("ID_Salir"))->trigger();
         cerrada = !p.isVisible();
-        preguntas = int(std::count_if(prompter.log.cbegin(), prompter.log.cend(), [](const auto& a) { return a.question; }));
+        preguntas =
+            int(std::count_if(prompter.log.cbegin(), prompter.log.cend(), [](const auto& a) { return a.question; }));
     });
     ASSERT_EQ(vecesAbierta, 1) << prompter.texts().join('\n').toStdString();
     EXPECT_EQ(guardar, (QList<bool>{false, false, false}));
@@ -246,8 +248,9 @@ TEST_F(VentanaPreparacion, NoToMendingShowsTheDocumentationErrorsThenSaves)
     ASSERT_EQ(erroresMostrados[0].size(), 1);
     EXPECT_EQ(erroresMostrados[0][0].codigo, 2437);
     EXPECT_EQ(estado(), 1);
-    EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM D00ERR WHERE FERRTIPERR = 'D' AND FERRCODERR = 2437")).toInt(),
-              1);
+    EXPECT_EQ(
+        t.scalar(QStringLiteral("SELECT count(*) FROM D00ERR WHERE FERRTIPERR = 'D' AND FERRCODERR = 2437")).toInt(),
+        1);
 }
 
 TEST_F(VentanaPreparacion, UnsavedChangesAskBeforeClosing)
@@ -263,7 +266,8 @@ TEST_F(VentanaPreparacion, UnsavedChangesAskBeforeClosing)
     });
     EXPECT_TRUE(sigueAbierta);
     ASSERT_FALSE(prompter.log.isEmpty());
-    EXPECT_EQ(prompter.log[0].text, QStringLiteral("No ha guardado los cambios realizados. ¿Quiere salir sin guardarlos?"));
+    EXPECT_EQ(prompter.log[0].text,
+              QStringLiteral("No ha guardado los cambios realizados. ¿Quiere salir sin guardarlos?"));
     EXPECT_EQ(estado(), 0);
 }
 
@@ -272,16 +276,20 @@ TEST_F(VentanaPreparacion, UndeclaredEnclosuresTakeACauseAndTheNewHolderOnlyForA
     const QString carpeta = QDir(t.folder()).filePath(QStringLiteral("anterior"));
     ASSERT_TRUE(QDir().mkpath(carpeta));
     CampaignDb anterior(carpeta, Funciones::Campana::Anterior);
-    anterior.recinto({{QStringLiteral("CIFNIF"), kCif}, {QStringLiteral("COD_PROV"), QStringLiteral("03")},
-                      {QStringLiteral("COD_MUN"), QStringLiteral("005")}, {QStringLiteral("COD_POLIG"), 9},
-                      {QStringLiteral("COD_PARC"), 9}, {QStringLiteral("RECINTO"), 1},
+    anterior.recinto({{QStringLiteral("CIFNIF"), kCif},
+                      {QStringLiteral("COD_PROV"), QStringLiteral("03")},
+                      {QStringLiteral("COD_MUN"), QStringLiteral("005")},
+                      {QStringLiteral("COD_POLIG"), 9},
+                      {QStringLiteral("COD_PARC"), 9},
+                      {QStringLiteral("RECINTO"), 1},
                       {QStringLiteral("SUP_DEC"), 1.5}});
     const QString ruta = QDir(t.folder()).filePath(QStringLiteral("SIGPAC13.MDB"));
     {
         SqliteDatabase db;
         ASSERT_FALSE(db.open(ruta, SqliteDatabase::Mode::Create));
-        ASSERT_FALSE(db.exec(QStringLiteral("CREATE TABLE SigPac2013 (FSIGCODMUN TEXT, FSIGPOLIGO INTEGER, "
-                                            "FSIGPARCE INTEGER, FSIGRECINT INTEGER, FSIGCODUSO TEXT, FSIGSUPTOT INTEGER)")));
+        ASSERT_FALSE(
+            db.exec(QStringLiteral("CREATE TABLE SigPac2013 (FSIGCODMUN TEXT, FSIGPOLIGO INTEGER, "
+                                   "FSIGPARCE INTEGER, FSIGRECINT INTEGER, FSIGCODUSO TEXT, FSIGSUPTOT INTEGER)")));
         ASSERT_FALSE(db.exec(QStringLiteral("INSERT INTO SigPac2013 VALUES ('03005', 9, 9, 1, 'TA', 150)")));
     }
     SqliteDatabase db;
@@ -372,7 +380,8 @@ TEST_F(VentanaPreparacion, APreparedApplicationPrintedInFinalModeToAPdfIsClosedW
     prompter.answers.clear();
     v.tlbImprimir_ToolClick(QStringLiteral("ID_Imprimir"));
     EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.value(0).description.toStdString();
-    EXPECT_EQ(prompter.texts(), QStringList({QStringLiteral("Se han seleccionado 1 solicitud para imprimir en modo DEFINITIVA")}));
+    EXPECT_EQ(prompter.texts(),
+              QStringList({QStringLiteral("Se han seleccionado 1 solicitud para imprimir en modo DEFINITIVA")}));
     EXPECT_EQ(v.ultimaImpresion().cerradas, 1);
     EXPECT_FALSE(v.ultimaImpresion().cancelada);
     EXPECT_EQ(estado(), 2);
@@ -446,7 +455,8 @@ TEST_F(VentanaPreparacion, EveryToolOfThePrintWindowsAnswersItsKey)
              return e;
          }},
         {"frmImprimirPac", [&] { return std::make_unique<frmImprimirPac>(datos, Sesion, &prompter, &impresora); }},
-        {"frmImprimirCertificado", [&] { return std::make_unique<frmImprimirCertificado>(datos, &prompter, &impresora); }},
+        {"frmImprimirCertificado",
+         [&] { return std::make_unique<frmImprimirCertificado>(datos, &prompter, &impresora); }},
         {"frmImprimirFicha", [&] { return std::make_unique<frmImprimirFicha>(datos, &prompter, &impresora); }},
     });
 }

@@ -111,9 +111,8 @@ TEST_F(VentanasCertificadoTest, ListsOpensOnTheCurrentApplicantAndPrintsTheSelec
     w.herramienta(QStringLiteral("ID_Imprimir"))->trigger();
     EXPECT_TRUE(impresora.received.empty());
     EXPECT_EQ(w.seleccion(), (QList<int>{2, 0}));
-    EXPECT_EQ(
-        prompter.texts(),
-        QStringList{QStringLiteral("Se han seleccionado 2 solicitudes para imprimir certificados de presentación.")});
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral(
+                                    "Se han seleccionado 2 solicitudes para imprimir certificados de presentación.")});
 
     impresora.cancel = false;
     w.herramienta(QStringLiteral("ID_Imprimir"))->trigger();

@@ -18,12 +18,17 @@ protected:
 
     void remesaTelematica(int numero, const QString& cif, const QString& expediente)
     {
-        fila(QStringLiteral("D00REM"), {{"FREMCODIGO", numero}, {"FREMCODENT", QStringLiteral("103010001")},
+        fila(QStringLiteral("D00REM"), {{"FREMCODIGO", numero},
+                                        {"FREMCODENT", QStringLiteral("103010001")},
                                         {"FREMFECEMI", QStringLiteral("2013-04-20 11:30:00")}});
         solicitante(cif, {{"FSOLNUMEXP", expediente}});
         solicitud(cif, 1);
-        pon("D00DE2", {{"FDE2ESTPAC", 4}, {"FDE2REMPAC", numero}, {"FDE2DC", 427},
-                       {"FDE2FECPAC", QStringLiteral("2013-03-05 09:05:00")}}, cif, 1);
+        pon("D00DE2",
+            {{"FDE2ESTPAC", 4},
+             {"FDE2REMPAC", numero},
+             {"FDE2DC", 427},
+             {"FDE2FECPAC", QStringLiteral("2013-03-05 09:05:00")}},
+            cif, 1);
     }
 };
 

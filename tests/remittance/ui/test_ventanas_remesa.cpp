@@ -144,18 +144,20 @@ TEST_F(VentanaRemesar, TheCriteriaCaptionFollowsTheProvinceAndTheBoxes)
     w->chkRemesadas->click();
     w->cmdAplicarCriterio->click();
     const int sinMarcas =
-        t.scalar(QStringLiteral("SELECT count(*) FROM D00DEC C JOIN D00DE1 U ON U.FDE1CIFNIF = C.FDECCIFNIF AND "
-                                "U.FDE1CODSOL = C.FDECCODSOL JOIN D00DE2 D ON D.FDE2CIFNIF = C.FDECCIFNIF AND D.FDE2CODSOL = "
-                                "C.FDECCODSOL WHERE D.FDE2ESTPAC IN (2, 3, 4) AND U.FDE1MODIFI = 0 AND C.FDECSOLPAC = 0 AND "
-                                "C.FDECSOLAMB = 0 AND U.FDE1SUPERFI = 0 AND U.FDE1GANADE = 0 AND U.FDE1CONIC = 0 AND "
-                                "U.FDE1COMREM = 0"))
+        t.scalar(QStringLiteral(
+                     "SELECT count(*) FROM D00DEC C JOIN D00DE1 U ON U.FDE1CIFNIF = C.FDECCIFNIF AND "
+                     "U.FDE1CODSOL = C.FDECCODSOL JOIN D00DE2 D ON D.FDE2CIFNIF = C.FDECCIFNIF AND D.FDE2CODSOL = "
+                     "C.FDECCODSOL WHERE D.FDE2ESTPAC IN (2, 3, 4) AND U.FDE1MODIFI = 0 AND C.FDECSOLPAC = 0 AND "
+                     "C.FDECSOLAMB = 0 AND U.FDE1SUPERFI = 0 AND U.FDE1GANADE = 0 AND U.FDE1CONIC = 0 AND "
+                     "U.FDE1COMREM = 0"))
             .toInt();
     EXPECT_EQ(w->jgrRemesar->rowCount(), sinMarcas);
     EXPECT_EQ(w->lblCriterio->text(),
               QStringLiteral("Listado de  para la provincia de ALTAVERA,NO PAC,NO AGROAMBIENTAL,SIN SUPERFICIES,SIN "
                              "GANADERIA,SIN ayuda ZMZD,CERRADAS Y/O REMESADAS"));
     w->cmdTodos->click();
-    EXPECT_EQ(w->lblCriterio->text(), QStringLiteral("Listado de DECLARACIONES disponibles en la provincia de ALTAVERA"));
+    EXPECT_EQ(w->lblCriterio->text(),
+              QStringLiteral("Listado de DECLARACIONES disponibles en la provincia de ALTAVERA"));
     EXPECT_EQ(w->jgrRemesar->rowCount(), 2);
     w->cbPrv->setCurrentIndex(1);
     w->cmdTodos->click();
@@ -236,7 +238,8 @@ TEST_F(VentanaRemesar, TheWebButtonWithoutAnAddressSaysItIsNotConfigured)
 {
     abre();
     w->sspIxenWEB->click();
-    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("La dirección de la web de remesa telemática no está configurada.")});
+    EXPECT_EQ(prompter.texts(),
+              QStringList{QStringLiteral("La dirección de la web de remesa telemática no está configurada.")});
     EXPECT_TRUE(abiertas.isEmpty());
     prompter.log.clear();
     Funciones::sIxenWeb = QStringLiteral("https://remesas.example.org/envio");
@@ -245,10 +248,10 @@ TEST_F(VentanaRemesar, TheWebButtonWithoutAnAddressSaysItIsNotConfigured)
     EXPECT_EQ(abiertas, QList<QUrl>({QUrl(QStringLiteral("https://remesas.example.org/envio"))}));
     w->abreWeb = [](const QUrl&) { return false; };
     w->sspIxenWEB->click();
-    EXPECT_EQ(prompter.texts(),
-              QStringList{QStringLiteral("EL programa no ha podido acceder a la página web de remesa telemática , intente "
-                                         "acceder a la siguiente dirección https://remesas.example.org/envio usando su "
-                                         "navegador de internet habitual")});
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral(
+                                    "EL programa no ha podido acceder a la página web de remesa telemática , intente "
+                                    "acceder a la siguiente dirección https://remesas.example.org/envio usando su "
+                                    "navegador de internet habitual")});
 }
 
 TEST_F(VentanaRemesar, ATelematicRunMarksTheRowsAndOpensThePageWhenThereIsOne)
@@ -399,7 +402,8 @@ TEST_F(VentanaRemesar, TwoApplicationsOfOneApplicantLeaveOneSelectedByMouseOrKey
     const int a = fila(kPersona);
     pulsa(a);
     pulsa(a + 1, Qt::ControlModifier);
-    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("No puede remesar varias solicitudes de un mismo solicitante")});
+    EXPECT_EQ(prompter.texts(),
+              QStringList{QStringLiteral("No puede remesar varias solicitudes de un mismo solicitante")});
     EXPECT_EQ(w->jgrRemesar->selectedRows(), QList<int>{a});
 
     // By keyboard: Shift+Down extends the selection over the same applicant's next row.
@@ -407,7 +411,8 @@ TEST_F(VentanaRemesar, TwoApplicationsOfOneApplicantLeaveOneSelectedByMouseOrKey
     pulsa(a);
     QTest::keyClick(w->jgrRemesar->view(), Qt::Key_Down, Qt::ShiftModifier);
     QApplication::processEvents();
-    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("No puede remesar varias solicitudes de un mismo solicitante")});
+    EXPECT_EQ(prompter.texts(),
+              QStringList{QStringLiteral("No puede remesar varias solicitudes de un mismo solicitante")});
     EXPECT_EQ(w->jgrRemesar->selectedRows().size(), 1);
     // Alt+T chooses the telematic target.
     QTest::keyClick(w.get(), Qt::Key_T, Qt::AltModifier);
@@ -430,7 +435,8 @@ TEST_F(VentanaRemesar, TheSpecialRemittanceListsRemittedApplicationsToo)
     fotografia(w.get(), "frmRemesarPAC_especial");
     // The whole window inside the screen.
     const QRect pantalla = w->screen()->availableGeometry();
-    EXPECT_TRUE(pantalla.contains(w->frameGeometry())) << w->frameGeometry().width() << "x" << w->frameGeometry().height();
+    EXPECT_TRUE(pantalla.contains(w->frameGeometry()))
+        << w->frameGeometry().width() << "x" << w->frameGeometry().height();
 }
 
 // Every tool of the remittance windows is reached from the keyboard.
@@ -445,13 +451,15 @@ TEST_F(VentanaRemesar, EveryToolOfTheRemittanceWindowsAnswersItsKey)
         return w;
     };
     VentanasTest::compruebaTeclas({
-        {"frmRemesarPAC", [&] { return remesa(std::make_unique<frmRemesarPAC>(datos, sesion, &prompter, &impresora)); }},
+        {"frmRemesarPAC",
+         [&] { return remesa(std::make_unique<frmRemesarPAC>(datos, sesion, &prompter, &impresora)); }},
         {"frmRemesarIncidencias",
          [&] { return remesa(std::make_unique<frmRemesarIncidencias>(datos, sesion, &prompter, &impresora)); }},
         {"frmIncidenciasRemesado", [&] { return std::make_unique<frmIncidenciasRemesado>(&informes); }},
         {"frmCertificadoEnvioRemesa",
          [&] { return std::make_unique<frmCertificadoEnvioRemesa>(datos, &prompter, &informes); }},
-        {"frmCertificadoEnvioFicha", [&] { return std::make_unique<frmCertificadoEnvioFicha>(datos, &prompter, &informes); }},
+        {"frmCertificadoEnvioFicha",
+         [&] { return std::make_unique<frmCertificadoEnvioFicha>(datos, &prompter, &informes); }},
     });
 }
 
@@ -487,8 +495,13 @@ class VentanaGeografica : public ::testing::Test, public OficinaRemesa {};
 
 TEST_F(VentanaGeografica, ExportsIntoTheChosenFolderByKeyboard)
 {
-    fila(QStringLiteral("D00PCA"), {{"FPCACIFNIF", kPersona}, {"FPCACODPRV", "03"}, {"FPCACODMUN", "005"},
-                                    {"FPCAPOLIGO", 7}, {"FPCAPARCE", 12}, {"FPCARECINT", 3}, {"FPCANUMORD", 1},
+    fila(QStringLiteral("D00PCA"), {{"FPCACIFNIF", kPersona},
+                                    {"FPCACODPRV", "03"},
+                                    {"FPCACODMUN", "005"},
+                                    {"FPCAPOLIGO", 7},
+                                    {"FPCAPARCE", 12},
+                                    {"FPCARECINT", 3},
+                                    {"FPCANUMORD", 1},
                                     {"FPCASUPCAT", 0.29}});
     AvisosConCursor avisos;
     SondaConCursor disco;
@@ -512,7 +525,8 @@ TEST_F(VentanaGeografica, ExportsIntoTheChosenFolderByKeyboard)
     EXPECT_EQ(avisos.relojes, QList<bool>({false, false}));
     EXPECT_EQ(disco.relojes, QList<bool>{false});
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_TRUE(QFileInfo::exists(QDir(destino.path()).filePath(QStringLiteral("DatosGeograficos103010001/103010001.ZIP"))));
+    EXPECT_TRUE(
+        QFileInfo::exists(QDir(destino.path()).filePath(QStringLiteral("DatosGeograficos103010001/103010001.ZIP"))));
     EXPECT_EQ(v.barProgreso->value(), 0);
     EXPECT_TRUE(v.lblEstado->text().isEmpty());
 }
@@ -549,13 +563,16 @@ protected:
     {
         const QModelIndex i = w->jgrRemesar->model()->indexOfDataRow(fila(cif));
         ASSERT_TRUE(i.isValid());
-        QTest::mouseClick(w->jgrRemesar->view()->viewport(), Qt::LeftButton, m, w->jgrRemesar->view()->visualRect(i).center());
+        QTest::mouseClick(w->jgrRemesar->view()->viewport(), Qt::LeftButton, m,
+                          w->jgrRemesar->view()->visualRect(i).center());
         QApplication::processEvents();
     }
     bool activa(const char* id) { return w->herramienta(QLatin1String(id))->isEnabled(); }
     QString estado()
     {
-        return w->findChild<QStatusBar*>(QStringLiteral("stbRemesar"))->findChild<QLabel*>(QStringLiteral("parte1"))->text();
+        return w->findChild<QStatusBar*>(QStringLiteral("stbRemesar"))
+            ->findChild<QLabel*>(QStringLiteral("parte1"))
+            ->text();
     }
 };
 
@@ -568,13 +585,16 @@ TEST_F(VentanaRemesarFichas, ListsThePrintedSheetsWithTheirProvinceAndState)
     // In the order of the names.
     EXPECT_EQ(w->jgrRemesar->model()->value(0, RemesarIncidencias::kFicCifNif).toString(), kGanadero);
     EXPECT_EQ(w->jgrRemesar->model()->value(0, RemesarIncidencias::kFicEstado).toString(), QStringLiteral("CERRADA"));
-    EXPECT_EQ(w->jgrRemesar->model()->value(0, RemesarIncidencias::kFicProvincia).toString(), QStringLiteral("ALTAVERA"));
-    EXPECT_EQ(w->jgrRemesar->model()->value(fila(kRemolacha), RemesarIncidencias::kFicTipo).toString(), QStringLiteral("IC"));
+    EXPECT_EQ(w->jgrRemesar->model()->value(0, RemesarIncidencias::kFicProvincia).toString(),
+              QStringLiteral("ALTAVERA"));
+    EXPECT_EQ(w->jgrRemesar->model()->value(fila(kRemolacha), RemesarIncidencias::kFicTipo).toString(),
+              QStringLiteral("IC"));
     ASSERT_EQ(w->cbPrv->count(), 2);
     EXPECT_EQ(w->cbPrv->currentText(), QStringLiteral("TODAS"));
     fotografia(w.get(), "frmRemesarIncidencias");
     const QRect pantalla = w->screen()->availableGeometry();
-    EXPECT_TRUE(pantalla.contains(w->frameGeometry())) << w->frameGeometry().width() << "x" << w->frameGeometry().height();
+    EXPECT_TRUE(pantalla.contains(w->frameGeometry()))
+        << w->frameGeometry().width() << "x" << w->frameGeometry().height();
     // A province without sheets lists nothing; "TODAS" lists them again.
     t.exec(QStringLiteral("UPDATE D00FIC SET FFICPROFIC = '09' WHERE FFICCIFNIF = ?"), {kPersona});
     w->cbPrv->setCurrentIndex(0);
@@ -675,7 +695,8 @@ TEST_F(VentanaRemesarFichas, ARunWithFindingsKeepsThemAtHandAfterTheListIsReadAg
 TEST(ComandosRemesa, MainWindowOpensTheRemittanceWindowsInsteadOfSayingTheyAreMissing)
 {
     const auto& tabla = comandosPrincipal();
-    for (const char* id : {"ID_RemesarDeclaraciones", "ID_RemesaEspecial", "ID_ExportacionDatos", "ID_RemesarIncidencias"}) {
+    for (const char* id :
+         {"ID_RemesarDeclaraciones", "ID_RemesaEspecial", "ID_ExportacionDatos", "ID_RemesarIncidencias"}) {
         ASSERT_TRUE(tabla.contains(QLatin1String(id))) << id;
         EXPECT_TRUE(static_cast<bool>(tabla.value(QLatin1String(id)))) << id;
     }

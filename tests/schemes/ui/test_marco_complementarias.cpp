@@ -13,8 +13,8 @@
 namespace {
 
 using namespace HerramientasComplementarias;
-constexpr Toolbar::Herramienta kHerramientasPrueba[] = {kSalir, kGuardar, kGuardarNuevo, kDeshacer, kBorrar,
-                                                        kInsertarNuevo};
+constexpr Toolbar::Herramienta kHerramientasPrueba[] = {kSalir,    kGuardar, kGuardarNuevo,
+                                                        kDeshacer, kBorrar,  kInsertarNuevo};
 
 // A window on the frame with a list of stored partners and a grid of lines held in memory, recording what the frame
 // asks of it.
@@ -34,8 +34,9 @@ public:
         cuerpo()->addWidget(lista);
         editor.setColumns({EditColumn(QStringLiteral("Kilos"))});
         editor.setNewRowLine(true);
-        lineas = creaLineas(this, QStringLiteral("jgrLineas"), {GridColumn(QStringLiteral("Kilos"), QStringLiteral("Kilos"))},
-                            &editor, [this](int fila) -> std::optional<Refusal> {
+        lineas = creaLineas(this, QStringLiteral("jgrLineas"),
+                            {GridColumn(QStringLiteral("Kilos"), QStringLiteral("Kilos"))}, &editor,
+                            [this](int fila) -> std::optional<Refusal> {
                                 if (editor.value(fila, 0).toString().isEmpty())
                                     return Refusal{QStringLiteral("Debe indicar los kilos")};
                                 return std::nullopt;
@@ -75,10 +76,11 @@ protected:
         QSettings().clear();
         int id = 500;
         for (const char* nif : {"33333333P", "22222222J"})
-            t.exec(QStringLiteral("INSERT INTO D00AUT (Id, FAUTCIFNIF, FAUTCODSOL, FAUTNUMORD, FAUTNIFSOC, FAUTAPE1SOC, "
-                                  "FAUTAPE2SOC, FAUTNOMBRE, Usuario, Fecha_Modificacion, Bloqueo) VALUES (?, 'B12345674', "
-                                  "1, ?, ?, 'RUIZ', 'GIL', 'ANA', '0001', '01/04/2013 10:00:00', '')"),
-                   {++id, id - 500, QString::fromLatin1(nif)});
+            t.exec(
+                QStringLiteral("INSERT INTO D00AUT (Id, FAUTCIFNIF, FAUTCODSOL, FAUTNUMORD, FAUTNIFSOC, FAUTAPE1SOC, "
+                               "FAUTAPE2SOC, FAUTNOMBRE, Usuario, Fecha_Modificacion, Bloqueo) VALUES (?, 'B12345674', "
+                               "1, ?, ?, 'RUIZ', 'GIL', 'ANA', '0001', '01/04/2013 10:00:00', '')"),
+                {++id, id - 500, QString::fromLatin1(nif)});
         w = std::make_unique<VentanaMarco>(datos, prompter);
         w->LetCifNif = QStringLiteral("B12345674");
         w->LetSolicitud = QStringLiteral("1");
@@ -140,7 +142,8 @@ TEST_F(MarcoComplementarias, LeavingAChangedLineOfTheMemoryGridAsksWhileTheWindo
     prompter.log.clear();
     prompter.answers = {Answer::No};
     EXPECT_FALSE(w->editor.commitRow(0));
-    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("No ha guardado los cambios realizados. ¿Quiere salir sin guardarlos?")});
+    EXPECT_EQ(prompter.texts(),
+              QStringList{QStringLiteral("No ha guardado los cambios realizados. ¿Quiere salir sin guardarlos?")});
     EXPECT_EQ(w->editor.value(0, 0).toString(), QStringLiteral("150"));
 
     // The save leaves the line without the question and starts a new one.

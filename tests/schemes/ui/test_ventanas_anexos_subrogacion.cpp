@@ -35,8 +35,6 @@
 namespace {
 
 
-
-
 // Leaves the field as the Tab key does.
 void sale(QLineEdit* e)
 {
@@ -88,7 +86,10 @@ protected:
         VentanasTest::muestraActiva(w.get());
         return w;
     }
-    static bool activa(VentanaComplementaria& w, const char* id) { return w.herramienta(QLatin1String(id))->isEnabled(); }
+    static bool activa(VentanaComplementaria& w, const char* id)
+    {
+        return w.herramienta(QLatin1String(id))->isEnabled();
+    }
     static void pulsa(VentanaComplementaria& w, const char* id)
     {
         QAction* a = w.herramienta(QLatin1String(id));
@@ -126,8 +127,8 @@ TEST_F(VentanasAnexosSubrogacion, TheWindowsAreRegisteredAsBuilt)
 {
     Complementarias::RegistraEntradas();
     Complementarias::RegistraVentanas();
-    for (const QString& n : {Complementarias::kFrmAnexos, Complementarias::kFrmSubrogacion,
-                             Complementarias::kFrmSubrogacionForestacion})
+    for (const QString& n :
+         {Complementarias::kFrmAnexos, Complementarias::kFrmSubrogacion, Complementarias::kFrmSubrogacionForestacion})
         EXPECT_TRUE(EntryPoints::available(n)) << n.toStdString();
 }
 
@@ -472,11 +473,11 @@ TEST_F(VentanasAnexosSubrogacion, TheKeyboardGoesThroughTheSubrogationBoxesAsThe
         QApplication::processEvents();
         paradas << QApplication::focusWidget()->objectName();
     }
-    EXPECT_EQ(paradas, (QStringList{QStringLiteral("txtTsuApell1"), QStringLiteral("txtTsuApell2"),
-                                    QStringLiteral("txtTsuNombre"), QStringLiteral("chkSubTot"),
-                                    QStringLiteral("chkSubPar"), QStringLiteral("chkTsuCesSub"),
-                                    QStringLiteral("chkTsuCVeSub"), QStringLiteral("chkTsuFalSub"),
-                                    QStringLiteral("chkTsuArrSub")}));
+    EXPECT_EQ(
+        paradas,
+        (QStringList{QStringLiteral("txtTsuApell1"), QStringLiteral("txtTsuApell2"), QStringLiteral("txtTsuNombre"),
+                     QStringLiteral("chkSubTot"), QStringLiteral("chkSubPar"), QStringLiteral("chkTsuCesSub"),
+                     QStringLiteral("chkTsuCVeSub"), QStringLiteral("chkTsuFalSub"), QStringLiteral("chkTsuArrSub")}));
     // Space ticks a box, Alt+G saves.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     EXPECT_TRUE(w->casillas.value(QStringLiteral("FTSUARRSUB"))->isChecked());

@@ -34,8 +34,6 @@ namespace {
 const QString kCerrada = QStringLiteral("La declaración está cerrada");
 
 
-
-
 // Closes a modal window of that name as soon as it shows, and tells whether it did.
 class Vigilante : public QObject {
 public:
@@ -73,7 +71,10 @@ protected:
         VentanasTest::muestraActiva(w.get());
         return w;
     }
-    static bool activa(VentanaComplementaria& w, const char* id) { return w.herramienta(QLatin1String(id))->isEnabled(); }
+    static bool activa(VentanaComplementaria& w, const char* id)
+    {
+        return w.herramienta(QLatin1String(id))->isEnabled();
+    }
     static void pulsa(VentanaComplementaria& w, const char* id)
     {
         QAction* a = w.herramienta(QLatin1String(id));
@@ -103,7 +104,8 @@ TEST_F(VentanasComplementarias, PulsesShowTheStoredKindRefuseNoneAndSaveANifWith
     EXPECT_TRUE(w->modificado());
     const QStringList antes = todo();
     pulsa(*w, "ID_Guardar_Cerrar");
-    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("El campo Tipo de denominación es obligatorio. Debe rellenarlo")});
+    EXPECT_EQ(prompter.texts(),
+              QStringList{QStringLiteral("El campo Tipo de denominación es obligatorio. Debe rellenarlo")});
     EXPECT_EQ(todo(), antes);
     EXPECT_TRUE(w->modificado());
 
@@ -133,8 +135,7 @@ TEST_F(VentanasComplementarias, PulsesShowTheStoredKindRefuseNoneAndSaveANifWith
 // changed; undo stays.
 TEST_F(VentanasComplementarias, ARemittedApplicationOffersNoToolThatWrites)
 {
-    const char* escritura[] = {"ID_Guardar_Cerrar", "ID_Guardar_Nuevo", "ID_Insertarnuevo", "ID_Insertar",
-                               "ID_Borrar"};
+    const char* escritura[] = {"ID_Guardar_Cerrar", "ID_Guardar_Nuevo", "ID_Insertarnuevo", "ID_Insertar", "ID_Borrar"};
     const auto comprueba = [&](VentanaComplementaria& w, const std::function<void()>& cambia, const char* nombre) {
         SCOPED_TRACE(nombre);
         for (const char* id : escritura)
@@ -154,13 +155,15 @@ TEST_F(VentanasComplementarias, ARemittedApplicationOffersNoToolThatWrites)
     estado(kPersona, kCascara, 3);
     estado(kRemolacha, 1, 3);
     auto legumbres = abre<frmLegumbres>(kPersona, kLegumbres);
-    comprueba(*legumbres, [&] { VentanasTest::teclea(legumbres->txtDE1LEGRAZ, QStringLiteral("CRAE")); },
-              "frmLegumbres");
+    comprueba(
+        *legumbres, [&] { VentanasTest::teclea(legumbres->txtDE1LEGRAZ, QStringLiteral("CRAE")); }, "frmLegumbres");
     auto cascara = abre<frmOPCascara>(kPersona, kCascara);
-    comprueba(*cascara, [&] { cascara->cboEmpOpfh->setCurrentIndex(cascara->cboEmpOpfh->currentIndex() == 1 ? 2 : 1); },
-              "frmOPCascara");
+    comprueba(
+        *cascara, [&] { cascara->cboEmpOpfh->setCurrentIndex(cascara->cboEmpOpfh->currentIndex() == 1 ? 2 : 1); },
+        "frmOPCascara");
     auto remolacha = abre<frmRemolachaAzucarera>(kRemolacha, 1);
-    comprueba(*remolacha, [&] { remolacha->chkColectivo->toggle(); }, "frmRemolachaAzucarera");
+    comprueba(
+        *remolacha, [&] { remolacha->chkColectivo->toggle(); }, "frmRemolachaAzucarera");
 }
 
 TEST_F(VentanasComplementarias, APulsesDeleteLeavesNewDataThatUndoReadsAgainWithoutAsking)
@@ -211,7 +214,8 @@ TEST_F(VentanasComplementarias, ClosingAModifiedWindowAsksOnceAndNoKeepsItOpen)
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->txtDE1LEGRAZ->text(), QStringLiteral("ABC"));
     EXPECT_TRUE(w->modificado());
-    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("No ha guardado los cambios realizados. ¿Quiere salir sin guardarlos?")});
+    EXPECT_EQ(prompter.texts(),
+              QStringList{QStringLiteral("No ha guardado los cambios realizados. ¿Quiere salir sin guardarlos?")});
     EXPECT_EQ(prompter.log[0].icon, Icon::Warning);
 
     // Escape asks the same; the close tool too; Yes closes with that one question.

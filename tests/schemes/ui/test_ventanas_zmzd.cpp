@@ -33,8 +33,6 @@
 namespace {
 
 
-
-
 // Runs paso on the modal dialog of that name once it shows (the call that opens it waits meanwhile).
 void enDialogo(const QString& nombre, std::function<void(QWidget*)> paso)
 {
@@ -84,7 +82,10 @@ protected:
         VentanasTest::muestraActiva(w.get());
         return w;
     }
-    static bool activa(VentanaComplementaria& w, const char* id) { return w.herramienta(QLatin1String(id))->isEnabled(); }
+    static bool activa(VentanaComplementaria& w, const char* id)
+    {
+        return w.herramienta(QLatin1String(id))->isEnabled();
+    }
     static void pulsa(VentanaComplementaria& w, const char* id)
     {
         QAction* a = w.herramienta(QLatin1String(id));
@@ -112,9 +113,9 @@ TEST_F(VentanasZmzd, ANewAllowanceProposesTheApplicantsAddressAndIndividualRules
     EXPECT_EQ(w->lblMunNombre->text(), QStringLiteral("VILLANUEVA DE ALTAVERA"));
     EXPECT_FALSE(w->modificado());
     for (const char* id : {"ID_Guardar_Cerrar", "ID_Deshacer", "ID_Borrar"}) EXPECT_FALSE(activa(*w, id)) << id;
-    for (QWidget* bloqueado : std::initializer_list<QWidget*>{w->chkICRExpPri, w->chkICRRegPro, w->txtICRDesReg,
-                                                              w->txtICRRazCoo, w->txtICRCuoSat, w->chkICRCeInem,
-                                                              w->txtICRDesdoc})
+    for (QWidget* bloqueado :
+         std::initializer_list<QWidget*>{w->chkICRExpPri, w->chkICRRegPro, w->txtICRDesReg, w->txtICRRazCoo,
+                                         w->txtICRCuoSat, w->chkICRCeInem, w->txtICRDesdoc})
         EXPECT_FALSE(bloqueado->isEnabled()) << bloqueado->objectName().toStdString();
     EXPECT_EQ(QApplication::focusWidget(), w->chkICRExpInd);
     EXPECT_EQ(w->lblMensajes->text(), QStringLiteral(" Marque la casilla si la explotación es individual"));
@@ -214,8 +215,8 @@ TEST_F(VentanasZmzd, TheFirstSaveInsertsAndMarksTheApplicationAndTheDeleteClears
     w->chkICRExpInd->click();
     prompter.log.clear();
     pulsa(*w, "ID_Guardar_Cerrar");
-    EXPECT_EQ(prompter.texts(),
-              QStringList{QStringLiteral("Error 4007: Debe indicar el régimen de tenencia de la explotación individual.")});
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral(
+                                    "Error 4007: Debe indicar el régimen de tenencia de la explotación individual.")});
     EXPECT_EQ(prompter.log[0].icon, Icon::Warning);
     EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM D00ICR WHERE FICRCODSOL=4")), QStringLiteral("0"));
 
@@ -468,8 +469,9 @@ TEST_F(VentanasZmzd, ThePeriodDialogPutsItsMonthsIntoTheChecklistWhichItsSaveSto
 
 TEST_F(VentanasZmzd, PrintingNeedsASavedUnchangedChecklistAndStampsTodayOnceThePrinterTookIt)
 {
-    Funciones::PuestoCaptura puesto{QStringLiteral("103000001"), QStringLiteral("OFICINA"), QStringLiteral("MARTA RÍOS"),
-                                    QStringLiteral("00000000T"), QStringLiteral("TÉCNICA")};
+    Funciones::PuestoCaptura puesto{QStringLiteral("103000001"), QStringLiteral("OFICINA"),
+                                    QStringLiteral("MARTA RÍOS"), QStringLiteral("00000000T"),
+                                    QStringLiteral("TÉCNICA")};
     ASSERT_FALSE(Funciones::GuardaPuestoCaptura(datos, puesto));
     auto w = abre<frmControlAdmIC>(kCerrada);
     w->chkDniOk->click();
@@ -565,12 +567,15 @@ TEST_F(VentanasZmzd, AllegationDocumentsOpenEmptyAndTheirFirstSaveInsertsEveryMa
     EXPECT_FALSE(activa(*w, "ID_Borrar"));
     EXPECT_FALSE(activa(*w, "ID_Guardar_Cerrar"));
     EXPECT_EQ(w->txtDocOtros->maxLength(), 255);
-    const auto titulo = [&](const char* nombre) { return w->documento(QLatin1String(nombre))->text().replace(QLatin1Char('\n'), QLatin1Char(' ')); };
+    const auto titulo = [&](const char* nombre) {
+        return w->documento(QLatin1String(nombre))->text().replace(QLatin1Char('\n'), QLatin1Char(' '));
+    };
     EXPECT_EQ(titulo("txtDocGen4"), QStringLiteral("Documentación acreditativa del respresentante legal"));
     EXPECT_EQ(titulo("txtDocAmb7"), QStringLiteral("Acta o escritura de constitución de la sociedad  o CB."));
-    EXPECT_EQ(titulo("txtDocGan3"),
-              QStringLiteral("Fotocopia del Libro de Registro de explotaciones de otras CC.AA (a los efectos de la ayuda "
-                             "Vaca Nodriza, Ayuda especifica ovino y caprino para compensar desventajas específicas)."));
+    EXPECT_EQ(
+        titulo("txtDocGan3"),
+        QStringLiteral("Fotocopia del Libro de Registro de explotaciones de otras CC.AA (a los efectos de la ayuda "
+                       "Vaca Nodriza, Ayuda especifica ovino y caprino para compensar desventajas específicas)."));
     EXPECT_EQ(w->documento(QStringLiteral("txtDocAmb18"))->parentWidget(), w.get());
     EXPECT_EQ(w->documento(QStringLiteral("txtDocAmb17"))->parentWidget(), w->fraAgroambientales);
     EXPECT_EQ(w->documento(QStringLiteral("txtDocZmz2"))->parentWidget(), w->fraZmzd);
@@ -650,7 +655,8 @@ TEST_F(VentanasZmzd, TheThreeWindowsAreOpenedThroughTheRegistry)
 {
     Complementarias::RegistraEntradas();
     Complementarias::RegistraVentanas();
-    for (const QString& n : {Complementarias::kFrmICR, Complementarias::kFrmControlAdmIC, Complementarias::kFrmAlegaDatos}) {
+    for (const QString& n :
+         {Complementarias::kFrmICR, Complementarias::kFrmControlAdmIC, Complementarias::kFrmAlegaDatos}) {
         SCOPED_TRACE(n.toStdString());
         EXPECT_TRUE(EntryPoints::available(n));
         bool visto = false;

@@ -30,14 +30,16 @@ struct Rejilla {
         sup.allowedChars = QStringLiteral("0123456789,");
         EditColumn cod(QStringLiteral("Cod"));
         EditColumn sr(QStringLiteral("S/R"), EditKind::List);
-        sr.choices = {{QStringLiteral("S"), QStringLiteral("Secano")}, {QStringLiteral("R"), QStringLiteral("Regadío")}};
+        sr.choices = {{QStringLiteral("S"), QStringLiteral("Secano")},
+                      {QStringLiteral("R"), QStringLiteral("Regadío")}};
         editor.setColumns({sup, cod, sr, EditColumn(QStringLiteral("Btn"), EditKind::Button)});
         editor.setRows({{QStringLiteral("1"), QStringLiteral("001"), QStringLiteral("S"), QVariant()},
                         {QStringLiteral("2"), QStringLiteral("002"), QStringLiteral("R"), QVariant()}});
         editor.setNewRowLine(true);
         editor.setPrompter(&prompter);
         editor.setCellCheck([](int, int column, const QVariant& v) -> std::optional<Refusal> {
-            if (column == eCod && v.toString() == QLatin1String("999")) return Refusal{QStringLiteral("Cultivo no existe")};
+            if (column == eCod && v.toString() == QLatin1String("999"))
+                return Refusal{QStringLiteral("Cultivo no existe")};
             return std::nullopt;
         });
         editor.setHandler(eBtn, [this](int, int) -> std::optional<QVariant> {
@@ -58,7 +60,8 @@ struct Rejilla {
     QModelIndex cell(int row, int column) { return grid.model()->index(row, column); }
     void goTo(int row, int column) { view()->setCurrentIndex(cell(row, column)); }
     // Starts editing the current cell and returns its editor.
-    template <class W> W* edit()
+    template <class W>
+    W* edit()
     {
         QTest::keyClick(view(), Qt::Key_F2);
         return qobject_cast<W*>(view()->indexWidget(view()->currentIndex()));

@@ -80,8 +80,8 @@ TEST(LookUp, LettersNarrowAndTodosBringsAllBack)
     EXPECT_FALSE(w.cmdTodos->isEnabled());
 
     QTest::mouseClick(letterButton(w, QStringLiteral("abc")), Qt::LeftButton);
-    EXPECT_EQ(column(w.grdAlfabetico, 0), QStringList({QStringLiteral("ALTAVERA"), QStringLiteral("BRUNEDA"),
-                                                       QStringLiteral("CORVALES")}));
+    EXPECT_EQ(column(w.grdAlfabetico, 0),
+              QStringList({QStringLiteral("ALTAVERA"), QStringLiteral("BRUNEDA"), QStringLiteral("CORVALES")}));
     EXPECT_TRUE(w.cmdTodos->isEnabled());
     QTest::mouseClick(letterButton(w, QStringLiteral("mnñ")), Qt::LeftButton);
     EXPECT_EQ(column(w.grdAlfabetico, 0), QStringList({QStringLiteral("MIRANTE")}));
@@ -261,7 +261,8 @@ TEST(QuikFind, OneHitClosesWithTheRow)
         f.search(w, QString::fromUtf8(c.field), QString::fromUtf8(c.value));
         EXPECT_EQ(w.result(), QDialog::Accepted) << c.value;
         ASSERT_TRUE(Funciones::HayResultadoBusqueda()) << c.value;
-        EXPECT_EQ(Funciones::oResultadoBusqueda().value(QStringLiteral("CIF/NIF")).toString(), QString::fromUtf8(c.cif));
+        EXPECT_EQ(Funciones::oResultadoBusqueda().value(QStringLiteral("CIF/NIF")).toString(),
+                  QString::fromUtf8(c.cif));
         EXPECT_TRUE(f.prompter.log.isEmpty()) << c.value;
         EXPECT_EQ(Funciones::sUltimaBusqueda(), QString::fromUtf8(c.value));
     }

@@ -50,10 +50,11 @@ struct GridWindow {
                           {QStringLiteral("Nombre"), QStringLiteral("Nombre"), 2000},
                           {QStringLiteral("Superficie"), QStringLiteral("Superficie"), 1200,
                            Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("##,##0.00")}});
-        grid->setRows({{QStringLiteral("03"), QStringLiteral("09"), QStringLiteral("03"), QString(), QStringLiteral("09")},
-                       {QStringLiteral("E"), QStringLiteral("D"), QStringLiteral("C"), QStringLiteral("B"), QVariant()},
-                       {1.5, 2.25, 1234.5, 0.0, 7.0}},
-                      5);
+        grid->setRows(
+            {{QStringLiteral("03"), QStringLiteral("09"), QStringLiteral("03"), QString(), QStringLiteral("09")},
+             {QStringLiteral("E"), QStringLiteral("D"), QStringLiteral("C"), QStringLiteral("B"), QVariant()},
+             {1.5, 2.25, 1234.5, 0.0, 7.0}},
+            5);
         Funciones::ConfiguraJanusGridEx(grid);
         window->show();
     }
@@ -138,7 +139,8 @@ TEST(Grid, FifthGroupIsRefusedAndAgrupaSortsColumnTwo)
     w.grid->setColumns(columns);
     for (int c = 0; c < 4; ++c) EXPECT_TRUE(w.grid->addGroup(c));
     EXPECT_FALSE(w.grid->addGroup(4));
-    EXPECT_EQ(w.prompter.texts(), QStringList({QStringLiteral("Sólo se permite agrupar por cuatro campos diferentes")}));
+    EXPECT_EQ(w.prompter.texts(),
+              QStringList({QStringLiteral("Sólo se permite agrupar por cuatro campos diferentes")}));
     EXPECT_EQ(w.prompter.log[0].icon, Icon::Critical);
     EXPECT_EQ(w.grid->model()->groups().size(), 4);
 
@@ -154,7 +156,7 @@ TEST(Grid, SortingATextColumnOrdersNamesAsASpanishReaderDoes)
 {
     GridModel m;
     m.setColumns({GridColumn(QStringLiteral("Nombre"), QStringLiteral("Nombre"))});
-    const QStringList nombres = {QStringLiteral("Zapata"), QStringLiteral("Ñúñez"), QStringLiteral("oliva"),
+    const QStringList nombres = {QStringLiteral("Zapata"),  QStringLiteral("Ñúñez"), QStringLiteral("oliva"),
                                  QStringLiteral("Álvarez"), QStringLiteral("Nuñez"), QStringLiteral("abad")};
     QVariantList campo;
     for (const QString& n : nombres) campo << n;
@@ -212,15 +214,36 @@ TEST(Grid, RowsKeepTheirOrderWhereTheKeysTie)
         Qt::SortOrder orden;
         const char* esperado;
     } casos[] = {
-        {"EnOrden", {2, 1, 2, 1, 1}, {0, 0, 1, 1, 2}, {"a", "b", "c", "d", "e"}, false, Qt::AscendingOrder, "a,b,c,d,e"},
-        {"Desordenadas", {2, 1, 1, 2, 1}, {0, 2, 1, 0, 1}, {"d", "c", "a", "e", "b"}, false, Qt::AscendingOrder,
+        {"EnOrden",
+         {2, 1, 2, 1, 1},
+         {0, 0, 1, 1, 2},
+         {"a", "b", "c", "d", "e"},
+         false,
+         Qt::AscendingOrder,
+         "a,b,c,d,e"},
+        {"Desordenadas",
+         {2, 1, 1, 2, 1},
+         {0, 2, 1, 0, 1},
+         {"d", "c", "a", "e", "b"},
+         false,
+         Qt::AscendingOrder,
          "d,e,a,b,c"},
         {"Descendente", {1, 1, 1}, {3, 3, 1}, {"a", "b", "c"}, false, Qt::DescendingOrder, "a,b,c"},
         {"DescendenteDesordenadas", {1, 1, 1}, {1, 3, 3}, {"c", "a", "b"}, false, Qt::DescendingOrder, "a,b,c"},
-        {"AgrupadasEnOrden", {1, 1, 1, 2, 2}, {1, 1, 2, 0, 0}, {"a", "b", "c", "d", "e"}, true, Qt::AscendingOrder,
+        {"AgrupadasEnOrden",
+         {1, 1, 1, 2, 2},
+         {1, 1, 2, 0, 0},
+         {"a", "b", "c", "d", "e"},
+         true,
+         Qt::AscendingOrder,
          "a,b,c,d,e"},
-        {"AgrupadasDesordenadas", {2, 1, 1, 2, 1}, {0, 2, 1, 0, 1}, {"d", "c", "a", "e", "b"}, true,
-         Qt::AscendingOrder, "a,b,c,d,e"},
+        {"AgrupadasDesordenadas",
+         {2, 1, 1, 2, 1},
+         {0, 2, 1, 0, 1},
+         {"d", "c", "a", "e", "b"},
+         true,
+         Qt::AscendingOrder,
+         "a,b,c,d,e"},
     };
     for (const auto& c : casos) {
         GridModel m;
@@ -271,7 +294,8 @@ TEST(Grid, ColumnsFitTheirHeadingAndValuesUnlessTheLayoutSetsTheWidth)
     grid->setColumns({{QStringLiteral("Num"), heading, 300, Qt::AlignRight | Qt::AlignVCenter},
                       {QStringLiteral("Nombre"), QStringLiteral("Nombre"), 300},
                       {QStringLiteral("Cod"), QStringLiteral("Cód."), 3000}});
-    const Funciones::RowArray rows = {{1, 22}, {value, QStringLiteral("X")}, {QStringLiteral("01"), QStringLiteral("02")}};
+    const Funciones::RowArray rows = {
+        {1, 22}, {value, QStringLiteral("X")}, {QStringLiteral("01"), QStringLiteral("02")}};
     grid->setRows(rows, 2);
     window.show();
 
@@ -286,7 +310,7 @@ TEST(Grid, ColumnsFitTheirHeadingAndValuesUnlessTheLayoutSetsTheWidth)
     const QModelIndex cell = grid->model()->indexOfDataRow(0).siblingAtColumn(1);
     EXPECT_GE(header->sectionSize(1), view->sizeHintForIndex(cell).width());
     EXPECT_GT(header->sectionSize(1), fm.horizontalAdvance(value));
-    EXPECT_EQ(header->sectionSize(2), FormSettings::toPixels(3000));  // wide enough already: never narrowed
+    EXPECT_EQ(header->sectionSize(2), FormSettings::toPixels(3000));             // wide enough already: never narrowed
     EXPECT_FALSE(QSettings().contains(section + QStringLiteral("/ColWidth1")));  // a fitted width is not a layout
 
     // A saved width wins, also over rows loaded later; so does the user's resize.
@@ -367,7 +391,8 @@ TEST(Forms, RequiredFields)
     group.addButton(&b);
     prompter.log.clear();
     EXPECT_FALSE(Funciones::Relleno(&group, prompter));
-    EXPECT_EQ(prompter.texts(), QStringList({QStringLiteral("El campo Secano | Regadío es obligatorio. Debe rellenarlo")}));
+    EXPECT_EQ(prompter.texts(),
+              QStringList({QStringLiteral("El campo Secano | Regadío es obligatorio. Debe rellenarlo")}));
     b.setChecked(true);
     EXPECT_TRUE(Funciones::Relleno(&group, prompter));
 }
@@ -448,11 +473,8 @@ TEST(Forms, SingleLineFieldsRefuseLineBreaksAndTabsTypedOrPasted)
         const char* pegado;
         const char* queda;  // the field held "s/n " before
     } casos[] = {
-        {"Pedanía", "s/n Pedanía"},
-        {"\nPedanía", "s/n "},
-        {"Pedanía\r\n", "s/n "},
-        {"\tPedanía", "s/n "},
-        {"Pe\vdanía", "s/n "},
+        {"Pedanía", "s/n Pedanía"}, {"\nPedanía", "s/n "}, {"Pedanía\r\n", "s/n "},
+        {"\tPedanía", "s/n "},      {"Pe\vdanía", "s/n "},
     };
     for (const Caso& c : casos) {
         for (bool teclado : {false, true}) {
@@ -503,7 +525,8 @@ TEST(Forms, ALineBreakStoredBeforeBecomesABlankWhenTheFieldIsLeftOrChecked)
 TEST(Forms, CodeFieldsLookTheirCodeUp)
 {
     AdoFixture f;
-    f.t.exec(QStringLiteral("INSERT INTO M00MUN (Id, FMUNCODPRV, FMUNCODMUN, FMUNNOMBRE) VALUES (399, '03', '007', 'SIETE')"));
+    f.t.exec(QStringLiteral(
+        "INSERT INTO M00MUN (Id, FMUNCODPRV, FMUNCODMUN, FMUNNOMBRE) VALUES (399, '03', '007', 'SIETE')"));
     QDialog window;
     window.setObjectName(QStringLiteral("frmPrueba"));
     auto* prv = new TextField(&window);
@@ -607,12 +630,12 @@ TEST(Forms, AWindowGoesInsideTheScreensFreeArea)
         QSize minimo;
         QRect esperado;
     } casos[] = {
-        {{100, 100, 800, 600}, {300, 200}, {100, 100, 800, 600}},           // fits: left alone
-        {{900, 700, 800, 600}, {300, 200}, {480, 424, 800, 600}},           // off the right and bottom: moved in
-        {{-50, -30, 800, 600}, {300, 200}, {0, 0, 800, 600}},               // title bar above the edge
-        {{-200, 0, 1700, 1100}, {900, 700}, {0, 0, 1280, 1024}},            // larger than the screen: shrunk
-        {{-200, 0, 1700, 800}, {1683, 700}, {0, 0, 1683, 800}},             // its minimum is wider: the left side shows
-        {{1500, 1200, 300, 200}, {100, 100}, {980, 824, 300, 200}},         // left on another screen
+        {{100, 100, 800, 600}, {300, 200}, {100, 100, 800, 600}},    // fits: left alone
+        {{900, 700, 800, 600}, {300, 200}, {480, 424, 800, 600}},    // off the right and bottom: moved in
+        {{-50, -30, 800, 600}, {300, 200}, {0, 0, 800, 600}},        // title bar above the edge
+        {{-200, 0, 1700, 1100}, {900, 700}, {0, 0, 1280, 1024}},     // larger than the screen: shrunk
+        {{-200, 0, 1700, 800}, {1683, 700}, {0, 0, 1683, 800}},      // its minimum is wider: the left side shows
+        {{1500, 1200, 300, 200}, {100, 100}, {980, 824, 300, 200}},  // left on another screen
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(::testing::PrintToString(c.marco.x()) + "," + ::testing::PrintToString(c.marco.y()));

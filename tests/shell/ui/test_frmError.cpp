@@ -142,8 +142,8 @@ TEST_F(ErrorWindowTest, OpensWhereItWasLeftAndKeepsWhereItIsClosed)
         QTest::mouseClick(window->cmdContinuar, Qt::LeftButton);
     });
     WindowPrompter prompter;
-    prompter.reportError(Error::make(3044, QStringLiteral("Ruta no válida"), QStringLiteral("Funciones"),
-                                     QStringLiteral("CheckUser")));
+    prompter.reportError(
+        Error::make(3044, QStringLiteral("Ruta no válida"), QStringLiteral("Funciones"), QStringLiteral("CheckUser")));
     const FormSettings::WindowPosition saved = FormSettings::position(QStringLiteral("frmError"), {});
     EXPECT_EQ(saved.left, 900);
     EXPECT_EQ(saved.width, 7650);

@@ -77,7 +77,8 @@ TEST_F(LogonWindowTest, LogsOnWithTheProposedNameAndTheTypedPassword)
     EXPECT_EQ(datos.Usuario(), QStringLiteral("0002"));
     EXPECT_EQ(sesion.sNombreUsuario, QStringLiteral("ANA"));
     EXPECT_TRUE(sesion.iFicheroRed.isHeld());
-    EXPECT_FALSE(t.scalar(QStringLiteral("SELECT Ultimo_Login FROM M00USU WHERE FUSUCODIGO = '0002'")).toString().isEmpty());
+    EXPECT_FALSE(
+        t.scalar(QStringLiteral("SELECT Ultimo_Login FROM M00USU WHERE FUSUCODIGO = '0002'")).toString().isEmpty());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
@@ -142,9 +143,9 @@ TEST_F(LogonWindowTest, WhileAnotherSessionHoldsTheExclusiveMarkTheProgramMustEn
     QApplication::processEvents();
     EXPECT_FALSE(shown);
     EXPECT_TRUE(window.salirAplicacion());
-    EXPECT_EQ(prompter.texts(),
-              QStringList{QStringLiteral("El programa esta bloqueado por otro usuario. Vuelva a intentarlo pasados unos "
-                                         "instantes")});
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral(
+                                    "El programa esta bloqueado por otro usuario. Vuelva a intentarlo pasados unos "
+                                    "instantes")});
     EXPECT_EQ(prompter.log[0].icon, Icon::Information);
     EXPECT_TRUE(datos.Usuario().isEmpty());
 }

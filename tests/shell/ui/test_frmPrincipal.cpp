@@ -214,13 +214,14 @@ TEST_F(PrincipalTest, EveryToolIsAnswered)
         const bool disponible = static_cast<bool>(comandosPrincipal().value(id));
         if (!disponible) {
             ASSERT_FALSE(prompter.log.isEmpty());
-            EXPECT_TRUE(prompter.log.last().text.endsWith(QStringLiteral("no está disponible en esta versión del programa.")))
+            EXPECT_TRUE(
+                prompter.log.last().text.endsWith(QStringLiteral("no está disponible en esta versión del programa.")))
                 << id.toStdString();
         }
     }
     EXPECT_TRUE(sinRespuesta.isEmpty()) << sinRespuesta.join(QLatin1Char(' ')).toStdString();
-    for (const char* ventana : {"frmComarcas", "frmMunicipios", "frmProductos", "frmVariedades", "frmRazas", "frmBancos",
-                                "frmImportes"})
+    for (const char* ventana :
+         {"frmComarcas", "frmMunicipios", "frmProductos", "frmVariedades", "frmRazas", "frmBancos", "frmImportes"})
         EXPECT_TRUE(modales.contains(QLatin1String(ventana))) << ventana;
     for (const char* ventana : {"frmCertificadoEnvioRemesa", "frmCertificadoEnvioFicha", "frmImportarNumeroFechaPAC",
                                 "frmImportarFechaIncidencias", "frmImprimirCertificado", "frmImprimirFicha"})
@@ -233,10 +234,12 @@ TEST_F(PrincipalTest, EveryToolIsAnswered)
     EXPECT_EQ(w->ventanaAyuda()->txtAyuda->source(), frmAyuda::contenido());
     EXPECT_EQ(peticiones.size(), 1);
     EXPECT_TRUE(prompter.texts().contains(QStringLiteral("¿Está seguro de compactar la base de datos?")));
-    EXPECT_TRUE(prompter.texts().contains(QStringLiteral("No se han encontrado solicitudes con problemas de integridad")));
+    EXPECT_TRUE(
+        prompter.texts().contains(QStringLiteral("No se han encontrado solicitudes con problemas de integridad")));
     EXPECT_TRUE(prompter.texts().contains(QStringLiteral("No se han encontrado parcelas con problemas de integridad")));
-    EXPECT_TRUE(prompter.texts().contains(QStringLiteral("Se ha generado un archivo con los datos de esta consulta en ") +
-                                          QDir::toNativeSeparators(QDir(t.folder()).filePath(QStringLiteral("d5_103010012.txt")))));
+    EXPECT_TRUE(prompter.texts().contains(
+        QStringLiteral("Se ha generado un archivo con los datos de esta consulta en ") +
+        QDir::toNativeSeparators(QDir(t.folder()).filePath(QStringLiteral("d5_103010012.txt")))));
     EXPECT_TRUE(prompter.errors.isEmpty());
 
     // Tools that start no command, and menus, do nothing.
@@ -285,10 +288,10 @@ TEST_F(PrincipalTest, IncidencesMenuShowsToEveryEntityThatIsNotRestricted)
         const char* codigo;
         bool restringida, depuracion, visible;
     };
-    for (const Caso caso : {Caso{"ordinario", "103010012", false, false, true},
-                            Caso{"restringido", "103980012", true, false, false},
-                            Caso{"restringido en depuración", "103990012", true, true, false},
-                            Caso{"depuración", "103010012", false, true, true}}) {
+    for (const Caso caso :
+         {Caso{"ordinario", "103010012", false, false, true}, Caso{"restringido", "103980012", true, false, false},
+          Caso{"restringido en depuración", "103990012", true, true, false},
+          Caso{"depuración", "103010012", false, true, true}}) {
         SCOPED_TRACE(caso.arranque);
         Principal::Contexto c = contexto();
         c.sCodigoEntidad = QLatin1String(caso.codigo);
@@ -459,7 +462,8 @@ TEST_F(PrincipalTest, ContentsShowsTheProgramsOwnHelpAndItsLinksWork)
                 if (href.isEmpty()) continue;
                 ++links;
                 const QUrl target = url.resolved(QUrl(href));
-                EXPECT_TRUE(QFile::exists(QLatin1Char(':') + target.path())) << page.toStdString() << " -> " << href.toStdString();
+                EXPECT_TRUE(QFile::exists(QLatin1Char(':') + target.path()))
+                    << page.toStdString() << " -> " << href.toStdString();
             }
         }
         EXPECT_GT(links, 0) << page.toStdString();
@@ -502,7 +506,8 @@ TEST_F(PrincipalTest, ClosingCopiesOnlyWhenAlone)
     const QString copia = QDir(t.folder()).filePath(QStringLiteral("CopiaBD/Copia_surcano.db3"));
     {
         // Another user connected: closed without a copy and without a word.
-        t.exec(QStringLiteral("INSERT INTO M00USU (Id, FUSUCODIGO, FUSUNOMBRE, FUSUTIPUSU) VALUES (300, '0002', 'ANA', 'N')"));
+        t.exec(QStringLiteral(
+            "INSERT INTO M00USU (Id, FUSUCODIGO, FUSUNOMBRE, FUSUTIPUSU) VALUES (300, '0002', 'ANA', 'N')"));
         Error e;
         HeldFile otro = Presence::take(t.folder(), QStringLiteral("0002"), &e);
         auto w = ventana();
@@ -518,9 +523,8 @@ TEST_F(PrincipalTest, ClosingCopiesOnlyWhenAlone)
     w->close();
     EXPECT_TRUE(QFile::exists(copia));
     EXPECT_EQ(w->chkCopia->styleSheet(), QStringLiteral("color: #008000;"));
-    EXPECT_EQ(barra(*w, "parte1"),
-              QStringLiteral(" Copiando base de datos a ") +
-                  QDir::toNativeSeparators(QDir(t.folder()).filePath(QStringLiteral("CopiaBD"))));
+    EXPECT_EQ(barra(*w, "parte1"), QStringLiteral(" Copiando base de datos a ") +
+                                       QDir::toNativeSeparators(QDir(t.folder()).filePath(QStringLiteral("CopiaBD"))));
     EXPECT_EQ(salidas, 2);
     EXPECT_TRUE(prompter.errors.isEmpty());
 }
@@ -550,7 +554,8 @@ TEST_F(PrincipalTest, DispatchAsksTheLongProcessQuestionAndOpensSigpacFirst)
     w->herramienta(QStringLiteral("ID_Error204"))->trigger();
     EXPECT_EQ(veces, 1);
     EXPECT_TRUE(conSigpac);
-    EXPECT_EQ(prompter.texts(), QStringList(3, QStringLiteral("El proceso puede durar varios minutos.\r\n¿Desea continuar?")));
+    EXPECT_EQ(prompter.texts(),
+              QStringList(3, QStringLiteral("El proceso puede durar varios minutos.\r\n¿Desea continuar?")));
 
     // The applicant window: SIGPAC unusable and the user stops; then the other two databases are not configured.
     bool anteriores = true;
@@ -578,7 +583,8 @@ TEST_F(PrincipalTest, OpenCopyFromTheWindow)
     elecciones = {QStringLiteral("   "), ruta};
     w->herramienta(QStringLiteral("ID_CopiaAbierta"))->trigger();
     ASSERT_EQ(peticiones.size(), 2);
-    EXPECT_EQ(peticiones[0].title, QStringLiteral("Selección de la ubicacion de la copia en access de la base de datos"));
+    EXPECT_EQ(peticiones[0].title,
+              QStringLiteral("Selección de la ubicacion de la copia en access de la base de datos"));
     EXPECT_EQ(peticiones[0].suffix, QStringLiteral("mdb"));
     EXPECT_EQ(prompter.texts(), (QStringList{QStringLiteral("Debe escribir o seleccionar un nombre de archivo"),
                                              QStringLiteral("La copia abierta de la base de datos se encuentra en ") +
@@ -631,7 +637,8 @@ TEST_F(PrincipalTest, TheOfficeChecksRunFromTheirToolsAndShowTheirWindowWhenThey
         prompter.answers = {Answer::Yes};
         w->herramienta(QLatin1String(c.id))->trigger();
         ASSERT_FALSE(prompter.log.isEmpty());
-        EXPECT_EQ(prompter.log.first().text, QStringLiteral("El proceso puede durar varios minutos.\r\n¿Desea continuar?"));
+        EXPECT_EQ(prompter.log.first().text,
+                  QStringLiteral("El proceso puede durar varios minutos.\r\n¿Desea continuar?"));
         EXPECT_EQ(prompter.log.last().text, QString::fromUtf8(c.mensaje));
     }
     EXPECT_TRUE(modales.isEmpty());
@@ -639,13 +646,16 @@ TEST_F(PrincipalTest, TheOfficeChecksRunFromTheirToolsAndShowTheirWindowWhenThey
     // One applicant sows 1.2 ha on an enclosure of 1.00 catastral ha: without SIGPAC, a 204 finding.
     t.exec(QStringLiteral("INSERT INTO D00SOL (Id, FSOLCIFNIF, FSOLNOMBRE) VALUES (1, '22222222J', 'ANA')"));
     t.exec(QStringLiteral("INSERT INTO D00DEC (Id, FDECCIFNIF, FDECCODSOL) VALUES (2, '22222222J', 1)"));
-    t.exec(QStringLiteral("INSERT INTO D00PAG (Id, FPAGCIFNIF, FPAGCODSOL, FPAGNUMIMP, FPAGNUMPA, FPAGCODPRD, FPAGCODVAR, "
-                          "FPAGLINAYU) VALUES (3, '22222222J', 1, 1, 1, '001', '...', 'A')"));
-    t.exec(QStringLiteral("INSERT INTO D00PAC (Id, FPACCIFNIF, FPACCODSOL, FPACNUMIMP, FPACNUMPA, FPACNUMPAC, FPACCODPRV, "
-                          "FPACCODMUN, FPACPOLIGO, FPACPARCE, FPACRECINT, FPACSUPSEM) VALUES (4, '22222222J', 1, 1, 1, "
-                          "1, '03', '005', 1, 7, 2, 1.2)"));
-    t.exec(QStringLiteral("INSERT INTO D00PCA (Id, FPCACIFNIF, FPCACODPRV, FPCACODMUN, FPCAPOLIGO, FPCAPARCE, FPCARECINT, "
-                          "FPCASUPCAT) VALUES (5, '22222222J', '03', '005', 1, 7, 2, 1)"));
+    t.exec(
+        QStringLiteral("INSERT INTO D00PAG (Id, FPAGCIFNIF, FPAGCODSOL, FPAGNUMIMP, FPAGNUMPA, FPAGCODPRD, FPAGCODVAR, "
+                       "FPAGLINAYU) VALUES (3, '22222222J', 1, 1, 1, '001', '...', 'A')"));
+    t.exec(
+        QStringLiteral("INSERT INTO D00PAC (Id, FPACCIFNIF, FPACCODSOL, FPACNUMIMP, FPACNUMPA, FPACNUMPAC, FPACCODPRV, "
+                       "FPACCODMUN, FPACPOLIGO, FPACPARCE, FPACRECINT, FPACSUPSEM) VALUES (4, '22222222J', 1, 1, 1, "
+                       "1, '03', '005', 1, 7, 2, 1.2)"));
+    t.exec(
+        QStringLiteral("INSERT INTO D00PCA (Id, FPCACIFNIF, FPCACODPRV, FPCACODMUN, FPCAPOLIGO, FPCAPARCE, FPCARECINT, "
+                       "FPCASUPCAT) VALUES (5, '22222222J', '03', '005', 1, 7, 2, 1)"));
     prompter.log.clear();
     prompter.answers = {Answer::Yes};
     w->herramienta(QStringLiteral("ID_Error204"))->trigger();

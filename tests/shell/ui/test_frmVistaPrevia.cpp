@@ -115,8 +115,8 @@ TEST_F(PreviewTest, EveryToolAnswersItsKey)
 {
     open();
     ASSERT_NE(w.tool(QStringLiteral("Guardar")), nullptr);
-    VentanasTest::compruebaTeclas(&w, {{"Imprimir", QKeySequence(Qt::ALT | Qt::Key_I)},
-                                       {"Guardar", QKeySequence(Qt::ALT | Qt::Key_G)}});
+    VentanasTest::compruebaTeclas(
+        &w, {{"Imprimir", QKeySequence(Qt::ALT | Qt::Key_I)}, {"Guardar", QKeySequence(Qt::ALT | Qt::Key_G)}});
 }
 
 TEST_F(PreviewTest, PagesForwardAndBackAndSavesThePdf)

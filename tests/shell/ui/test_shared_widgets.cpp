@@ -51,8 +51,7 @@ TEST(SharedWidgets, FieldFactoryRowKeepsItsLabelBesideTheField)
 {
     QWidget page;
     auto* grid = new QGridLayout(&page);
-    TextField* codigo =
-        FieldFactory::texto(&page, QStringLiteral("txtCodigo"), 4, 12, QStringLiteral("Código:"), true);
+    TextField* codigo = FieldFactory::texto(&page, QStringLiteral("txtCodigo"), 4, 12, QStringLiteral("Código:"), true);
     FieldFactory::fila(grid, 0, 0, QStringLiteral("Código:"), codigo);
     page.show();
     EXPECT_EQ(codigo->maxLength(), 4);

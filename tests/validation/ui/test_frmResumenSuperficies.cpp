@@ -113,8 +113,9 @@ TEST_F(VentanaResumenSuperficies, TheFindingsGridBlanksZerosAndContinuationCodes
 
 TEST_F(VentanaResumenSuperficies, ALongFindingIsReadWholeAndTheGridLeavesNoEmptySpace)
 {
-    const QString largo = QStringLiteral("Recinto declarado por otro solicitante con una superficie que supera la "
-                                         "admisible del recinto en el SIGPAC de la campaña y sin alegación presentada.");
+    const QString largo =
+        QStringLiteral("Recinto declarado por otro solicitante con una superficie que supera la "
+                       "admisible del recinto en el SIGPAC de la campaña y sin alegación presentada.");
     hallazgo(204, 1, 0, largo, QStringLiteral("03"), QStringLiteral("005"), 7, 120, 3, 1, 4);
     cierra();
     frmResumenSuperficies w(datos, &prompter, &informes);
@@ -124,8 +125,8 @@ TEST_F(VentanaResumenSuperficies, ALongFindingIsReadWholeAndTheGridLeavesNoEmpty
     QApplication::processEvents();
     const QTreeView* v = w.dbgErrores->view();
     EXPECT_GE(v->header()->length(), v->viewport()->width());
-    const QModelIndex celda =
-        w.dbgErrores->model()->indexOfDataRow(0).siblingAtColumn(w.dbgErrores->columnIndex(QStringLiteral("Descripcion")));
+    const QModelIndex celda = w.dbgErrores->model()->indexOfDataRow(0).siblingAtColumn(
+        w.dbgErrores->columnIndex(QStringLiteral("Descripcion")));
     EXPECT_LT(v->header()->sectionSize(celda.column()), v->fontMetrics().horizontalAdvance(largo));
     EXPECT_EQ(celda.data(Qt::ToolTipRole).toString(), largo);
     // Only the description has a tip; the window's width is no layout of the user's.
@@ -144,9 +145,8 @@ TEST_F(VentanaResumenSuperficies, TheSinglePaymentPageShowsAreasEntitlementsAndA
     guardados();
     frmResumenSuperficies w(datos, &prompter, &informes);
     abre(w);
-    EXPECT_EQ(visibles(w.dbgImporteRPU),
-              (QStringList{QStringLiteral("S/R"), QStringLiteral("Cultivo"), QStringLiteral("Municipio"),
-                           QStringLiteral("Superficie")}));
+    EXPECT_EQ(visibles(w.dbgImporteRPU), (QStringList{QStringLiteral("S/R"), QStringLiteral("Cultivo"),
+                                                      QStringLiteral("Municipio"), QStringLiteral("Superficie")}));
     EXPECT_EQ(columna(w.dbgImporteRPU, QStringLiteral("Municipio")),
               (QStringList{QStringLiteral("VILLANUEVA DE ALTAVERA"), QStringLiteral("Justifica RETIRADA"),
                            QStringLiteral("VILLANUEVA DE ALTAVERA"), QStringLiteral("CASTRILLO DE ALTAVERA"),
@@ -154,17 +154,19 @@ TEST_F(VentanaResumenSuperficies, TheSinglePaymentPageShowsAreasEntitlementsAndA
     EXPECT_EQ(columna(w.dbgImporteRPU, QStringLiteral("Superficie")),
               (QStringList{QStringLiteral("1,50"), QStringLiteral("1,50"), QStringLiteral("1.234,25"), QString(),
                            QStringLiteral("1.234,25"), QStringLiteral("1.235,75")}));
-    EXPECT_EQ(columna(w.dbgImporteRPU, QStringLiteral("SR")),
-              (QStringList{QStringLiteral("S"), QString(), QStringLiteral("S"), QStringLiteral("R"), QString(), QString()}));
-    EXPECT_EQ(w.estilosImporteRPU,
-              (QStringList{QStringLiteral("Retirada"), QStringLiteral("Total Retirada"), QStringLiteral("Normales"),
-                           QStringLiteral("Normales"), QStringLiteral("Total Normales"), QStringLiteral("Total Normales")}));
+    EXPECT_EQ(
+        columna(w.dbgImporteRPU, QStringLiteral("SR")),
+        (QStringList{QStringLiteral("S"), QString(), QStringLiteral("S"), QStringLiteral("R"), QString(), QString()}));
+    EXPECT_EQ(w.estilosImporteRPU, (QStringList{QStringLiteral("Retirada"), QStringLiteral("Total Retirada"),
+                                                QStringLiteral("Normales"), QStringLiteral("Normales"),
+                                                QStringLiteral("Total Normales"), QStringLiteral("Total Normales")}));
     EXPECT_EQ(visibles(w.dbgDerechosUsados),
               (QStringList{QStringLiteral("Derecho"), QStringLiteral("Tipo"), QStringLiteral("Superficie"),
                            QStringLiteral("Importe"), QStringLiteral("Usado"), QStringLiteral("Cobra %")}));
     EXPECT_EQ(columna(w.dbgDerechosUsados, QStringLiteral("Importe")),
               (QStringList{QStringLiteral("1.500,00"), QStringLiteral("0,00")}));
-    EXPECT_EQ(columna(w.dbgDerechosUsados, QStringLiteral("Usado")), (QStringList{QStringLiteral("Si"), QStringLiteral("No")}));
+    EXPECT_EQ(columna(w.dbgDerechosUsados, QStringLiteral("Usado")),
+              (QStringList{QStringLiteral("Si"), QStringLiteral("No")}));
     EXPECT_EQ(w.estilosDerechosUsados, (QStringList{QStringLiteral("Normales"), QStringLiteral("Normal")}));
     // An empty amount and an applicant without a provisional amount show zero.
     EXPECT_EQ((QStringList{w.txtDe3ImpRpuRet->text(), w.txtDe3ImpRpuNor->text(), w.txtDe3ImpRpuEsp->text(),
