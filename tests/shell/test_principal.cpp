@@ -6,6 +6,7 @@
 #include "ado_fixture.h"
 #include "db_snapshot.h"
 #include "shell/db/bd_auxiliares.h"
+#include "shell/db/bd_campana.h"
 #include "shell/db/cclasedatosdao.h"
 #include "shell/upgrade/copia_bd.h"
 #include "shell/db/estadisticas.h"

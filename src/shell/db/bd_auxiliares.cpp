@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "shell/db/bd_campana.h"
 #include "shell/db/cclasedatosdao.h"
 #include "shell/text/interaction.h"
 #include "shell/session/paths.h"
@@ -135,21 +134,6 @@ bool AbreSigpacConsulta(const QString& ruta, Prompter& prompter, std::unique_ptr
     prompter.message(noDisponibles + QStringLiteral("Asegúrese de que la localización de los mismos sea la correcta"),
                      Icon::Warning);
     return false;
-}
-
-Apertura AbreDatosAnteriores(const QString& carpeta, Prompter& prompter, std::unique_ptr<cClaseDatosDAO>& datos)
-{
-    datos.reset();
-    if (carpeta.isEmpty()) return Apertura::Sin;
-    const QString ruta = RutaCampana(carpeta, Campana::Anterior);
-    Error e;
-    datos = AbreCampana(carpeta, Campana::Anterior, prompter, e);
-    if (!e) return Apertura::Abierta;
-    return AvisaCampanaNoDisponible(e, ruta, prompter,
-                                    QStringLiteral("No se podrán recuperar los datos de PAC") +
-                                        QString::number(Product::kCampana - 1))
-               ? Apertura::Sin
-               : Apertura::Cancelar;
 }
 
 Apertura AbreRemolacha(const QString& carpeta, Prompter& prompter, std::unique_ptr<cClaseDatosDAO>& datos)

@@ -45,8 +45,6 @@ Apertura AbreSigpac(const QString& ruta, Prompter& prompter, std::unique_ptr<cCl
 Apertura AbreSigpacPasarela(const QString& ruta, Prompter& prompter, std::unique_ptr<cClaseDatosDAO>& datos);
 // SIGPAC for the look-up windows: no path or no database tells the user and ends the command (false).
 bool AbreSigpacConsulta(const QString& ruta, Prompter& prompter, std::unique_ptr<cClaseDatosDAO>& datos);
-// "DatosAnteriores.mdb" of the previous-campaign folder; nothing when the folder is not set.
-Apertura AbreDatosAnteriores(const QString& carpeta, Prompter& prompter, std::unique_ptr<cClaseDatosDAO>& datos);
 // "DatosRemAzu.mdb" of the sugar-beet folder; nothing when the folder is not set.
 Apertura AbreRemolacha(const QString& carpeta, Prompter& prompter, std::unique_ptr<cClaseDatosDAO>& datos);
 

@@ -70,4 +70,19 @@ RowList FilasCampana(cClaseDatosDAO& campana, const QString& sufijo, const QStri
 
 bool SiNoCampana(const QVariant& valor) { return !valor.isNull() && valor.toString() != QLatin1String("N"); }
 
+Apertura AbreDatosAnteriores(const QString& carpeta, Prompter& prompter, std::unique_ptr<cClaseDatosDAO>& datos)
+{
+    datos.reset();
+    if (carpeta.isEmpty()) return Apertura::Sin;
+    const QString ruta = RutaCampana(carpeta, Campana::Anterior);
+    Error e;
+    datos = AbreCampana(carpeta, Campana::Anterior, prompter, e);
+    if (!e) return Apertura::Abierta;
+    return AvisaCampanaNoDisponible(e, ruta, prompter,
+                                    QStringLiteral("No se podrán recuperar los datos de PAC") +
+                                        QString::number(Product::kCampana - 1))
+               ? Apertura::Sin
+               : Apertura::Cancelar;
+}
+
 }  // namespace Funciones

@@ -5,6 +5,7 @@
 #include <QVariant>
 #include <memory>
 
+#include "shell/db/bd_auxiliares.h"
 #include "shell/db/rowlist.h"
 #include "shell/text/error.h"
 
@@ -54,4 +55,6 @@ RowList FilasCampana(cClaseDatosDAO& campana, const QString& sufijo, const QStri
 // Yes/no columns of parcels: "N" is no, Null is not given (no), anything else yes.
 bool SiNoCampana(const QVariant& valor);
 
+// "DatosAnteriores.mdb" of the previous-campaign folder; nothing when the folder is not set.
+Apertura AbreDatosAnteriores(const QString& carpeta, Prompter& prompter, std::unique_ptr<cClaseDatosDAO>& datos);
 }  // namespace Funciones

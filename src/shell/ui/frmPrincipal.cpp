@@ -21,6 +21,7 @@
 #include <exception>
 
 #include "shell/db/bd_auxiliares.h"
+#include "shell/db/bd_campana.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/cclasedatosdao.h"
 #include "shell/ui/herramientas.h"
