@@ -67,6 +67,15 @@ QString caption(Answer a)
     return {};
 }
 
+// A question's dialog sizes itself to its prompt; the frame's title is to show whole too. The dialog's layout
+// replaces its minimum size, so the width is given as a size.
+void anchoConTitulo(QInputDialog& dialog)
+{
+    Funciones::AnchoParaTitulo(&dialog);
+    const QSize hint = dialog.sizeHint();
+    dialog.resize(std::max(hint.width(), dialog.minimumWidth()), hint.height());
+}
+
 }  // namespace
 
 void WindowPrompter::message(const QString& text, Icon icon, const QString& title)
@@ -109,6 +118,7 @@ std::optional<QString> WindowPrompter::input(const QString& prompt, const QStrin
     dialog.setWindowTitle(title);
     dialog.setLabelText(prompt);
     dialog.setTextValue(initial);
+    anchoConTitulo(dialog);
     dialog.setOkButtonText(caption(Answer::Ok));
     dialog.setCancelButtonText(caption(Answer::Cancel));
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
@@ -121,7 +131,7 @@ std::optional<QString> WindowPrompter::inputSecret(const QString& prompt, const 
     dialog.setWindowTitle(title);
     dialog.setLabelText(prompt);
     dialog.setTextEchoMode(QLineEdit::Password);
-    Funciones::AnchoParaTitulo(&dialog);
+    anchoConTitulo(dialog);
     dialog.setOkButtonText(caption(Answer::Ok));
     dialog.setCancelButtonText(caption(Answer::Cancel));
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QFile>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -147,4 +148,27 @@ TEST_F(ErrorWindowTest, OpensWhereItWasLeftAndKeepsWhereItIsClosed)
     const FormSettings::WindowPosition saved = FormSettings::position(QStringLiteral("frmError"), {});
     EXPECT_EQ(saved.left, 900);
     EXPECT_EQ(saved.width, 7650);
+}
+
+// A short prompt under a long title: the frame's bold title and its buttons fit the dialog as shown.
+TEST(WindowPrompterTest, AQuestionsDialogShowsItsWholeTitle)
+{
+    const QString title = QStringLiteral("Nueva contrase\u00f1a de la entidad colaboradora");
+    for (bool secreta : {true, false}) {
+        bool seen = false;
+        whenModal([&](QWidget* w) {
+            auto* dialog = qobject_cast<QInputDialog*>(w);
+            ASSERT_NE(dialog, nullptr);
+            seen = true;
+            QFont negrita = dialog->font();
+            negrita.setBold(true);
+            EXPECT_GE(dialog->width(), QFontMetrics(negrita).horizontalAdvance(title) + 140) << secreta;
+            dialog->reject();
+        });
+        WindowPrompter prompter;
+        const auto answer = secreta ? prompter.inputSecret(QStringLiteral("Otra vez:"), title)
+                                    : prompter.input(QStringLiteral("Otra vez:"), title, QString());
+        EXPECT_TRUE(seen);
+        EXPECT_FALSE(answer.has_value());
+    }
 }
