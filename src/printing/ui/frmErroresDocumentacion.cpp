@@ -35,6 +35,7 @@ frmErroresDocumentacion::frmErroresDocumentacion(QWidget* parent) : QDialog(pare
     QVBoxLayout* layout =
         WindowFrame::begin(this, QStringLiteral("frmErroresDocumentacion"), QStringLiteral("Errores de documentación"),
                            QSize(900, 460), nullptr, tlbErrores, false);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);  // a dialog: no maximize button
 
     QVBoxLayout* cuerpo = WindowFrame::body(layout, QMargins(8, 6, 8, 6));
     Label1 = new QLabel(QStringLiteral("Se han detectado los siguientes errores al no haber marcado la documentación "

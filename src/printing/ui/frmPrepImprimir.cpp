@@ -81,6 +81,7 @@ frmPrepImprimir::frmPrepImprimir(cClaseDatosADO& datos, Prompter& prompter, QWid
     QVBoxLayout* layout =
         WindowFrame::begin(this, QStringLiteral("frmPrepImprimir"), QStringLiteral("Preparar para imprimir"),
                            QSize(980, 620), nullptr, tlbPrepararImprimir, false);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);  // a dialog: no maximize button
 
     QVBoxLayout* cuerpo = WindowFrame::body(layout, QMargins(8, 6, 8, 6));
     lblSolicitante = WindowFrame::applicantLine(this, cuerpo);
