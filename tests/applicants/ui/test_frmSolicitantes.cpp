@@ -353,7 +353,9 @@ TEST_F(VentanaSolicitantes, AnApplicantLeftByAnyWayIsUnlocked)
         ASSERT_EQ(bloqueo(c.solicitante), "0001");
         c.deja();
         const QString mostrado = c.otroMostrado ? w->cifNifActual() : QString();
-        if (c.otroMostrado) EXPECT_NE(mostrado, c.solicitante);
+        if (c.otroMostrado) {
+            EXPECT_NE(mostrado, c.solicitante);
+        }
         EXPECT_EQ(t.scalar("SELECT group_concat(FSOLCIFNIF) FROM D00SOL WHERE Bloqueo = '0001'").toString(), mostrado);
     }
 }
