@@ -4,7 +4,7 @@
 #include "applicants/estado_edicion.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/funciones_cascada.h"
-#include "shell/session/funciones_sesion.h"
+#include "shell/session/bloqueo_solicitante.h"
 #include "shell/text/funciones_sql.h"
 #include "shell/text/interaction.h"
 
@@ -33,7 +33,8 @@ ResultadoBorrarSolicitantes BorrarSolicitantes(cClaseDatosADO& datos, Prompter& 
     progreso.setRange(0, n);
     for (int i = 0; i < n; ++i) {
         const QString& cifNif = cifNifs.at(i);
-        if (Funciones::BloquearSolicitante(datos, prompter, cifNif, false)) {
+        BloqueoSolicitante bloqueo(datos, prompter, cifNif);
+        if (bloqueo.tomado()) {
             bool existe = false;
             Error e = datos.EnTransaccion([&] {
                 Error x;
@@ -43,8 +44,10 @@ ResultadoBorrarSolicitantes BorrarSolicitantes(cClaseDatosADO& datos, Prompter& 
                 return x;
             });
             if (!e && existe) out.borrados << cifNif;
+            // Deleted, the row took its lock along: nothing to give back.
+            if (!e) bloqueo.conserva();
             if (e) {
-                (void)Funciones::DesbloquearSolicitante(datos, cifNif);
+                bloqueo.suelta();
                 if (e.number == ErrorNumber::DeleteLocked) {
                     Error readError;
                     const QString msg = MensajeSolicitanteBloqueado(datos, cifNif, readError);

@@ -6,7 +6,7 @@
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/funciones_codigos.h"
 #include "shell/session/funciones_globales.h"
-#include "shell/session/funciones_sesion.h"
+#include "shell/session/bloqueo_solicitante.h"
 #include "shell/text/interaction.h"
 #include "shell/session/paths.h"
 #include "shell/session/sesion.h"
@@ -189,10 +189,12 @@ Error LeerSolicitante(cClaseDatosADO& datos, const Contexto& contexto, DatosSoli
 }
 
 bool CargaDatosSolicitantes(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, const Contexto& contexto,
-                            DatosSolicitante& d, EstadoSolicitante& estado)
+                            DatosSolicitante& d, EstadoSolicitante& estado, BloqueoSolicitante& bloqueo)
 {
     // The lock leaves the row it wrote in the buffer: its stamp is the one the save will check.
-    if (!Funciones::BloquearSolicitante(datos, prompter, cifNif, false)) return false;
+    BloqueoSolicitante tomado(datos, prompter, cifNif);
+    if (!tomado.tomado()) return false;
+    bloqueo = std::move(tomado);
     if (Error e = LeerSolicitante(datos, contexto, d, estado)) {
         prompter.reportError(e.at(kVentana, QStringLiteral("CargaDatosSolicitantes")));
         return false;

@@ -6,6 +6,7 @@
 
 #include "shell/text/error.h"
 
+class BloqueoSolicitante;
 class cClaseDatosADO;
 class Prompter;
 
@@ -124,10 +125,11 @@ DatosSolicitante LimpiaDatosSolicitante(const Contexto& contexto, EstadoSolicita
 [[nodiscard]] Error LeerSolicitante(cClaseDatosADO& datos, const Contexto& contexto, DatosSolicitante& d,
                                     EstadoSolicitante& estado);
 
-// CargaDatosSolicitantes(False): locks the applicant (its messages shown) and loads it. False when the lock was
-// refused or an error occurred (reported under "CargaDatosSolicitantes").
+// CargaDatosSolicitantes(False): locks the applicant (its messages shown) and loads it. The lock is handed to
+// `bloqueo` as soon as it is taken, a failed load included: the caller gives it back when the applicant is left.
+// False when the lock was refused or an error occurred (reported under "CargaDatosSolicitantes").
 bool CargaDatosSolicitantes(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, const Contexto& contexto,
-                            DatosSolicitante& d, EstadoSolicitante& estado);
+                            DatosSolicitante& d, EstadoSolicitante& estado, BloqueoSolicitante& bloqueo);
 
 // How the name fields present themselves for a person or a company.
 struct AjusteNombre {

@@ -9,7 +9,6 @@
 #include "applications/solicitud_cerrada.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/funciones_solicitud.h"
-#include "shell/session/funciones_sesion.h"
 #include "shell/text/spanish_text.h"
 #include "shell/text/interaction.h"
 
@@ -686,11 +685,13 @@ bool EditorCabecera::CargaDatosSolicitudes(const QString& cif, int solicitudFila
     } else {
         solicitud = solicitudFila;
     }
-    if (!Funciones::BloquearSolicitante(datos_, prompter_, cif, false)) {
+    BloqueoSolicitante tomado(datos_, prompter_, cif);
+    if (!tomado.tomado()) {
         cargando = sinGuardar = nuevo = false;
         EstadoEdicion(Edicion::Lista);
         return false;
     }
+    bloqueo = std::move(tomado);
     CabeceraSolicitud c;
     if (Error e = Solicitudes::CargaDatosSolicitudes(datos_, cif, solicitud, admitido, c)) {
         prompter_.reportError(e.at(QStringLiteral("frmSolicitudes"), QStringLiteral("CargaDatosSolicitudes")));

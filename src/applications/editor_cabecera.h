@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "applications/guardar_solicitud.h"
+#include "shell/session/bloqueo_solicitante.h"
 #include "shell/text/tool_state.h"
 
 class Prompter;
@@ -70,7 +71,7 @@ public:
 
     // ---- The window's procedures
     // Loads the application numbered `solicitudFila` of the applicant (or prepares a new one in new mode) and
-    // locks the applicant; false when nothing was loaded.
+    // locks the applicant, the lock kept in `bloqueo` once taken; false when nothing was loaded.
     bool CargaDatosSolicitudes(const QString& cifNif, int solicitudFila);
     void LimpiaDatosSolicitud();
     void EstadoEdicion(Edicion modo);
@@ -118,6 +119,8 @@ public:
     std::optional<int> paginaPedida;            // the page the window is to show, taken by the window
     std::optional<bool> alegacionesPendientes;  // which pending-incidence label shows; nothing: as they were
     ContextoLista lista;
+    // The applicant of the application loaded: locked while the window's detail pages show it.
+    BloqueoSolicitante bloqueo;
     // The stored header of the application shown (as loaded or last saved).
     const CabeceraSolicitud& cargada() const { return cargada_; }
 

@@ -3,7 +3,6 @@
 #include "shell/db/bd_auxiliares.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/cclasedatosdao.h"
-#include "shell/session/funciones_sesion.h"
 #include "shell/text/funciones_numeros.h"
 #include "shell/text/interaction.h"
 #include "shell/text/spanish_text.h"
@@ -210,10 +209,9 @@ Error errores3264(Ejecucion& run, const RowList& l)
     return e;
 }
 
-// The run ends here: the applicant is unlocked and the user told why.
+// The run ends here and the user is told why; the caller that locked the applicant gives the lock back as it leaves.
 void para(Ejecucion& run, const QString& texto, Icon icono)
 {
-    (void)Funciones::DesbloquearSolicitante(run.datos, run.cifNif);
     run.rotulo(QString());
     run.prompter.message(texto, icono);
 }

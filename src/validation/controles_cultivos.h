@@ -27,7 +27,8 @@ QString NombreUsoSigpac(Ejecucion& run, const QString& uso);
 QString TextoDensidad(double densidad);
 
 // From 264 to the crops to be defined, in order. `sigue` is false when the user refused an allegation or a crop
-// is to be defined: the applicant is then unlocked and the user told, and the run must end with False.
+// is to be defined: the user is then told, and the run must end with False (its caller, which holds the
+// applicant's lock, then leaves and gives it back).
 [[nodiscard]] Error ControlesCultivos(Ejecucion& run, const RowList& lineas, bool& sigue);
 
 }  // namespace ResumenSuperficies

@@ -1,4 +1,5 @@
 #include "applicants/comprobaciones_solicitante.h"
+#include "shell/session/bloqueo_solicitante.h"
 #include "shell/session/funciones_globales.h"
 #include "shell/session/presence.h"
 #include "shell/session/sesion.h"
@@ -19,9 +20,11 @@ TEST_F(CargaSolicitante, LoadingLocksTheApplicantAndShowsACompanyWithoutPersonal
     contexto.entidadColaboradora = true;
     DatosSolicitante d;
     EstadoSolicitante s;
-    // 0002 is not connected: his lock is taken over.
-    ASSERT_TRUE(CargaDatosSolicitantes(datos, p, QStringLiteral("B12345674"), contexto, d, s));
+    // 0002 is not connected: his lock is taken over, and the caller owns it.
+    BloqueoSolicitante bloqueo;
+    ASSERT_TRUE(CargaDatosSolicitantes(datos, p, QStringLiteral("B12345674"), contexto, d, s, bloqueo));
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT Bloqueo FROM D00SOL")).toString(), QStringLiteral("0001"));
+    EXPECT_TRUE(bloqueo.tomado());
     EXPECT_FALSE(s.nuevo);
     EXPECT_TRUE(s.esCif);
     EXPECT_TRUE(s.representanteCif);
@@ -45,6 +48,8 @@ TEST_F(CargaSolicitante, LoadingLocksTheApplicantAndShowsACompanyWithoutPersonal
     EXPECT_TRUE(d.errorDireccion);
     // No bank row: the bank fields are empty.
     EXPECT_TRUE(d.banco.isEmpty() && d.sucursal.isEmpty() && d.digitoControl.isEmpty() && d.cuenta.isEmpty());
+    bloqueo.suelta();
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT Bloqueo FROM D00SOL")).toString(), QString());
 }
 
 TEST_F(CargaSolicitante, APersonHasNoCompanyTypeAndItsBankRowIsShown)
@@ -55,7 +60,8 @@ TEST_F(CargaSolicitante, APersonHasNoCompanyTypeAndItsBankRowIsShown)
                           "(11, '11111111H', '0001', '0002', '05', '0000000001')"));
     DatosSolicitante d;
     EstadoSolicitante s;
-    ASSERT_TRUE(CargaDatosSolicitantes(datos, p, QStringLiteral("11111111H"), contexto, d, s));
+    BloqueoSolicitante bloqueo;
+    ASSERT_TRUE(CargaDatosSolicitantes(datos, p, QStringLiteral("11111111H"), contexto, d, s, bloqueo));
     EXPECT_FALSE(s.esCif);
     EXPECT_EQ(d.tipoSociedad, 0);
     EXPECT_EQ(d.sexo, 2);
@@ -76,7 +82,9 @@ TEST_F(CargaSolicitante, AnApplicantLockedByAConnectedUserIsNotLoaded)
     ASSERT_FALSE(e);
     DatosSolicitante d = persona();
     EstadoSolicitante s;
-    EXPECT_FALSE(CargaDatosSolicitantes(datos, p, QStringLiteral("11111111H"), contexto, d, s));
+    BloqueoSolicitante bloqueo;
+    EXPECT_FALSE(CargaDatosSolicitantes(datos, p, QStringLiteral("11111111H"), contexto, d, s, bloqueo));
+    EXPECT_FALSE(bloqueo.tomado());
     EXPECT_EQ(d, persona());
     EXPECT_TRUE(s.nuevo);
     EXPECT_EQ(p.log.size(), 1);

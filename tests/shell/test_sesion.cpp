@@ -659,6 +659,15 @@ TEST_F(SessionTest, ALockOwnerAsksTheCallersQuestionUntilGivenUpOrTakenAndGivesT
     EXPECT_FALSE(primero.tomado());
     EXPECT_EQ(bloqueo(), kAna);
     EXPECT_TRUE(Funciones::DesbloquearSolicitante(*datos, kCif));
+
+    // The lock a write of the user's own left is taken over as it is, and given back with its owner.
+    ASSERT_TRUE(Funciones::BloquearSolicitante(*datos, prompter, kCif, false));
+    {
+        const BloqueoSolicitante adoptado = BloqueoSolicitante::adopta(*datos, kCif);
+        EXPECT_TRUE(adoptado.tomado());
+        EXPECT_EQ(bloqueo(), kAna);
+    }
+    EXPECT_EQ(bloqueo(), QString());
     EXPECT_EQ(prompter.log.size(), 2);
     EXPECT_TRUE(prompter.errors.isEmpty());
 }

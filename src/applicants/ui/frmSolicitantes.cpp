@@ -30,7 +30,6 @@
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/cclasedatosdao.h"
 #include "shell/text/funciones_matrices.h"
-#include "shell/session/funciones_sesion.h"
 #include "shell/text/interaction.h"
 #include "shell/session/principal.h"
 #include "shell/session/sesion.h"
@@ -126,8 +125,7 @@ frmSolicitantes::frmSolicitantes(cClaseDatosADO& datos, Prompter* prompter, QWid
 frmSolicitantes::~frmSolicitantes()
 {
     ultimoCrotal_.clear();
-    if (!cifNifActual().isEmpty() && vstSolicitantes->currentIndex() != kGeneral)
-        (void)Funciones::DesbloquearSolicitante(datos_, cifNifActual());
+    bloqueo_.suelta();
     Funciones::GuardaPosicionFormulario(this);
 }
 
@@ -288,13 +286,12 @@ bool frmSolicitantes::Ocultar()
         QDialog::done(QDialog::Rejected);
     }
     if (QWidget* w = parentWidget()) w->update();
-    const QString cif = cifNifActual();
     bCambiandoPestana_ = true;
     vstSolicitantes->setCurrentIndex(kGeneral);
     bCambiandoPestana_ = false;
     pestanaAnterior_ = kGeneral;
     ultimoCrotal_.clear();
-    if (!cif.isEmpty()) (void)Funciones::DesbloquearSolicitante(datos_, cif);
+    bloqueo_.suelta();
     habilitaPestanas(kRecintos, kDer, jgrSolicitantes->rowCount() > 0);
     sigpac_.reset();
     recuperarWin_.reset();
@@ -513,8 +510,7 @@ void frmSolicitantes::vstSolicitantes_Switch(int anterior, int& nueva, bool& can
                                       [this] { CargaJgrExplotaciones(false); });
     if (nueva == kGeneral) {
         const CursorEspera espera;
-        const QString cif = cifNifActual();
-        if (!cif.isEmpty()) (void)Funciones::DesbloquearSolicitante(datos_, cif);
+        bloqueo_.suelta();
         habilitaPestanas(kRecintos, kDer, true);
     }
     const bool hayLista = jgrSolicitantes->rowCount() > 0;

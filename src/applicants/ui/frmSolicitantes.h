@@ -11,6 +11,7 @@
 #include "applicants/fichas_solicitante.h"
 #include "applicants/solicitante.h"
 #include "shell/db/funciones_consultas.h"
+#include "shell/session/bloqueo_solicitante.h"
 
 class DataGrid;
 class DateField;
@@ -308,6 +309,8 @@ private:
 
     Solicitantes::Contexto contexto_;
     Solicitantes::EstadoSolicitante estado_;
+    // The applicant the tabs after the list show: locked while they show him.
+    BloqueoSolicitante bloqueo_;
     QHash<QString, QAction*> herramientas_;
     QHash<QWidget*, std::function<bool()>> validaciones_;
 

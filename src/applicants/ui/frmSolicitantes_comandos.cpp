@@ -12,6 +12,8 @@
 #include <QTabWidget>
 #include <QTreeView>
 
+#include <optional>
+
 #include "applicants/autorizacion.h"
 #include "applicants/comandos_solicitantes.h"
 #include "applicants/comprobaciones_solicitante.h"
@@ -37,7 +39,6 @@
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/funciones_codigos.h"
 #include "shell/text/funciones_matrices.h"
-#include "shell/session/funciones_sesion.h"
 #include "shell/text/interaction.h"
 #include "shell/report/report_sink.h"
 #include "shell/session/sesion.h"
@@ -303,6 +304,9 @@ bool frmSolicitantes::Guardar()
             foco(r.campo);
             return false;
         }
+        // The save leaves the row locked, under the code saved: a changed code took the lock along.
+        if (!nuevo) bloqueo_.conserva();
+        bloqueo_ = BloqueoSolicitante::adopta(datos_, d.cifNif);
         muestraDetalles(d);
         if (nuevo) {
             bNuevo_ = false;
@@ -414,7 +418,6 @@ bool frmSolicitantes::Guardar()
 void frmSolicitantes::comandoGuardar(bool nuevoDespues)
 {
     bGuardando_ = true;
-    const QString cifInicial = cifNifActual();
     if (!validaFoco() || !Guardar()) {
         bGuardando_ = false;
         return;
@@ -424,11 +427,8 @@ void frmSolicitantes::comandoGuardar(bool nuevoDespues)
     if (nuevoDespues) {
         const CursorEspera espera;
         if (!nuevaFicha(false)) {
-            if (!cifInicial.isEmpty()) (void)Funciones::DesbloquearSolicitante(datos_, cifInicial);
-            // A new applicant's row was inserted locked: it is left as well.
-            const QString guardado = cifNifActual();
-            if (!guardado.isEmpty() && guardado != cifInicial)
-                (void)Funciones::DesbloquearSolicitante(datos_, guardado);
+            // The applicant just saved is left, a new one's row inserted locked as well.
+            bloqueo_.suelta();
             bCambiandoPestana_ = true;
             vstSolicitantes->setCurrentIndex(kDetalles);
             pestanaAnterior_ = kDetalles;
@@ -486,8 +486,7 @@ void frmSolicitantes::comandoInsertar()
     if (!dejaCambios()) return;
     if (nuevaFicha(true)) return;
     // A new applicant: the list's applicant is left.
-    const QString cif = cifNifActual();
-    if (pestana() == kDetalles && !cif.isEmpty()) (void)Funciones::DesbloquearSolicitante(datos_, cif);
+    if (pestana() == kDetalles) bloqueo_.suelta();
     LimpiaDatosSolicitante();
     bRefrescando_ = true;
     for (DataGrid* g : {jgrRecintos, jgrExplotaciones, jgrCrotales, jgrDerechos}) g->setRows({}, 0);
@@ -582,6 +581,7 @@ void frmSolicitantes::comandoBorrar()
         StatusBarProgress progreso(stbSolicitantes);
         const ResultadoBorrarSolicitantes r = BorrarSolicitantes(datos_, *prompter_, progreso, {cif});
         if (r.borrados.isEmpty()) break;
+        bloqueo_.conserva();  // the row took its lock along
         Sesion.sCifNifActual.clear();
         olvidaFichas();
         RefrescaSolicitantes(false, true, false);
@@ -716,10 +716,7 @@ void frmSolicitantes::AplicaBusqueda()
     const int fila = Funciones::BuscarEnMatrizDoble(g->model()->rows(), valor, g->columnIndex(clave) + 1);
     if (fila < 0) return;
     const CursorEspera espera;
-    if (p == kDetalles) {
-        const QString cif = cifNifActual();
-        if (!cif.isEmpty()) (void)Funciones::DesbloquearSolicitante(datos_, cif);
-    }
+    if (p == kDetalles) bloqueo_.suelta();
     g->setCurrentRow(fila);
     if (p == kDetalles && !CargaDatosSolicitantes(false)) vstSolicitantes->setCurrentIndex(kGeneral);
 }
@@ -763,10 +760,12 @@ void frmSolicitantes::conSolicitanteBloqueado(const std::function<void(const QSt
 {
     const QString cif = cifNifActual();
     if (cif.isEmpty()) return;
-    const bool lista = pestana() == kGeneral;
-    if (lista && !Funciones::BloquearSolicitante(datos_, *prompter_, cif, false)) return;
+    std::optional<BloqueoSolicitante> bloqueo;
+    if (pestana() == kGeneral) {
+        bloqueo.emplace(datos_, *prompter_, cif);
+        if (!bloqueo->tomado()) return;
+    }
     abre(cif);
-    if (lista) (void)Funciones::DesbloquearSolicitante(datos_, cif);
 }
 
 void frmSolicitantes::comandoNotas()
@@ -786,10 +785,7 @@ void frmSolicitantes::MoverRegistro(const QString& id)
     if (!dejaCambios()) return;
     const int p = pestana();
     if (p == kDer || p == kDerechosRPU) return;
-    if (p == kDetalles) {
-        const QString cif = cifNifActual();
-        if (!cif.isEmpty()) (void)Funciones::DesbloquearSolicitante(datos_, cif);
-    }
+    if (p == kDetalles) bloqueo_.suelta();
     DataGrid* g = gridDePestana(p);
     // Movement follows the rows as the grid shows them.
     QList<int> orden;

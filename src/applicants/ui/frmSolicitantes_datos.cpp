@@ -213,7 +213,7 @@ bool frmSolicitantes::CargaDatosSolicitantes(bool nuevo)
     cmdCopiaBanco->setEnabled(!sBancoAnterior_.isEmpty());
     Sesion.sCifNifActual = cif;
     DatosSolicitante d;
-    if (!Solicitantes::CargaDatosSolicitantes(datos_, *prompter_, cif, contexto_, d, estado_)) {
+    if (!Solicitantes::CargaDatosSolicitantes(datos_, *prompter_, cif, contexto_, d, estado_, bloqueo_)) {
         bModificado_ = false;
         return false;
     }

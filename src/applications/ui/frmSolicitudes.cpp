@@ -27,7 +27,6 @@
 #include "applications/ui/paginas_solicitud.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/funciones_codigos.h"
-#include "shell/session/funciones_sesion.h"
 #include "shell/session/sesion.h"
 #include "shell/text/funciones_matrices.h"
 #include "shell/text/interaction.h"
@@ -159,8 +158,7 @@ frmSolicitudes::frmSolicitudes(cClaseDatosADO& datos, Prompter* prompter, QWidge
 
 frmSolicitudes::~frmSolicitudes()
 {
-    const QString cif = cifNifActual();
-    if (!cif.isEmpty() && pestana() != 0) (void)Funciones::DesbloquearSolicitante(datos_, cif);
+    editor_.bloqueo.suelta();
     Funciones::GuardaPosicionFormulario(this);
 }
 
@@ -596,8 +594,7 @@ void frmSolicitudes::showEvent(QShowEvent* event)
 void frmSolicitudes::reject()
 {
     if (editor_.sinGuardar && !Funciones::ConfirmaSalirSinGuardar(*prompter_)) return;
-    const QString cif = cifNifActual();
-    if (!cif.isEmpty()) (void)Funciones::DesbloquearSolicitante(datos_, cif);
+    editor_.bloqueo.suelta();
     editor_.sinGuardar = false;
     if (QWidget* w = parentWidget()) w->update();
     Funciones::GuardaPosicionFormulario(this);
@@ -696,8 +693,7 @@ bool frmSolicitudes::vstSolicitudes_Switch(int anterior, int nueva)
         if (editor_.sinGuardar && !Funciones::ConfirmaSalirSinGuardar(*prompter_)) return false;
         paginasDetalle(false);
     }
-    const QString cif = cifNifActual();
-    if (!cif.isEmpty()) (void)Funciones::DesbloquearSolicitante(datos_, cif);
+    editor_.bloqueo.suelta();
     editor_.nuevo = false;
     editor_.sinGuardar = false;
     jgrSolicitudes_RowColChange();

@@ -7,6 +7,8 @@
 #include <QTabWidget>
 #include <QTreeView>
 
+#include <optional>
+
 #include "applications/copia_solicitud.h"
 #include "applications/entradas_solicitudes.h"
 #include "applications/lista_solicitudes.h"
@@ -24,7 +26,6 @@
 #include "shell/db/busqueda.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/session/entry_points.h"
-#include "shell/session/funciones_sesion.h"
 #include "shell/session/sesion.h"
 #include "shell/text/interaction.h"
 #include "shell/ui/datagrid.h"
@@ -109,10 +110,12 @@ bool frmSolicitudes::conBloqueo(const std::function<void()>& abre)
     const QString cif = cifNifActual();
     if (cif.isEmpty()) return false;
     // On a detail page the window holds the lock for the loaded application already and keeps it.
-    const bool lista = pestana() == 0;
-    if (lista && !Funciones::BloquearSolicitante(datos_, *prompter_, cif, false)) return false;
+    std::optional<BloqueoSolicitante> bloqueo;
+    if (pestana() == 0) {
+        bloqueo.emplace(datos_, *prompter_, cif);
+        if (!bloqueo->tomado()) return false;
+    }
     abre();
-    if (lista) (void)Funciones::DesbloquearSolicitante(datos_, cif);
     return true;
 }
 
@@ -163,11 +166,13 @@ void frmSolicitudes::releeCabecera()
     }
     // Changes the user has not saved stay on the pages, and their save checks against what the sub-window wrote.
     // The lock is taken again: the gateway gives it back when its window closes.
-    if (!Funciones::BloquearSolicitante(datos_, *prompter_, cifNifActual(), false)) {
+    BloqueoSolicitante bloqueo(datos_, *prompter_, cifNifActual());
+    if (!bloqueo.tomado()) {
         editor_.sinGuardar = false;
         vstSolicitudes->setCurrentIndex(0);
         return;
     }
+    editor_.bloqueo = std::move(bloqueo);
     editor_.RefrescaSellos();
 }
 
@@ -365,7 +370,7 @@ void frmSolicitudes::comandoBorrar()
                                                                  QStringLiteral(" solicitudes"));
         if (jgrSolicitudes->rowCount() == 0) paginasDetalle(false);
     }
-    if (pestana() == 0) (void)Funciones::DesbloquearSolicitante(datos_, cif);
+    if (pestana() == 0) editor_.bloqueo.suelta();
     Error e;
     if (Solicitudes::SiguienteSolicitud(datos_, cif, e) == 1) paginasDetalle(false);
     if (e) reporta(e, QStringLiteral("toolclick"));
@@ -399,10 +404,7 @@ void frmSolicitudes::AplicaBusqueda(const QString& cifNif)
         Funciones::BuscarEnMatrizDoble(jgrSolicitudes->model()->rows(), QVariant(cifNif), Solicitudes::kColCifNif + 1);
     if (fila < 0) return;
     const bool detalle = pestana() != 0;
-    if (detalle) {
-        const QString cif = cifNifActual();
-        if (!cif.isEmpty()) (void)Funciones::DesbloquearSolicitante(datos_, cif);
-    }
+    if (detalle) editor_.bloqueo.suelta();
     jgrSolicitudes->setCurrentRow(fila);
     editor_.nuevo = false;
     if (detalle && !CargaDatosSolicitudes()) vstSolicitudes->setCurrentIndex(0);
@@ -428,8 +430,7 @@ void frmSolicitudes::Navegar(const QString& id)
     const int destino = Funciones::MoverRegistro(id, actual, static_cast<int>(orden.size()));
     if (destino < 0 || destino == actual) return;
     const bool detalle = pestana() != 0;
-    const QString anterior = cifNifActual();
-    if (detalle && !anterior.isEmpty()) (void)Funciones::DesbloquearSolicitante(datos_, anterior);
+    if (detalle) editor_.bloqueo.suelta();
     jgrSolicitudes->setCurrentRow(orden.at(destino));
     editor_.nuevo = false;
     if (detalle && !CargaDatosSolicitudes()) vstSolicitudes->setCurrentIndex(0);
@@ -491,7 +492,8 @@ void frmSolicitudes::comandoAdi()
         return;
     }
     const int numero = solicitudActual().toInt();
-    if (!Funciones::BloquearSolicitante(datos_, *prompter_, cif, false)) return;
+    BloqueoSolicitante bloqueo(datos_, *prompter_, cif);
+    if (!bloqueo.tomado()) return;
     Error e;
     if (Solicitudes::PuedeControlAdmIC(datos_, cif, numero, e)) {
         EntryCall llamada(datos_, *prompter_);
@@ -506,8 +508,11 @@ void frmSolicitudes::comandoAdi()
         prompter_->message(QStringLiteral("La solicitud debe estar cerrada y tener impreso de la ayuda ZMZD"),
                            Icon::Warning);
     }
-    // On a detail page the lock belongs to the loaded application.
-    if (pestana() == 0) (void)Funciones::DesbloquearSolicitante(datos_, cif);
+    // On a detail page the lock belongs to the loaded application; from the list it goes with the command.
+    if (pestana() != 0)
+        editor_.bloqueo = std::move(bloqueo);
+    else
+        bloqueo.suelta();
     releeCabecera();
 }
 
@@ -520,7 +525,8 @@ void frmSolicitudes::comandoBajasTraslados(const QString& id)
         prompter_->message(kSoloAgroambiental, Icon::Critical);
         return;
     }
-    if (!Funciones::BloquearSolicitante(datos_, *prompter_, cif, false)) return;
+    BloqueoSolicitante bloqueo(datos_, *prompter_, cif);
+    if (!bloqueo.tomado()) return;
     Error e;
     if (Solicitudes::TieneRemesadas(datos_, cif, e)) {
         EntryCall llamada(datos_, *prompter_);
@@ -533,7 +539,10 @@ void frmSolicitudes::comandoBajasTraslados(const QString& id)
     } else {
         prompter_->message(QStringLiteral("El solicitante debe tener alguna solicitud remesada"), Icon::Warning);
     }
-    if (pestana() == 0) (void)Funciones::DesbloquearSolicitante(datos_, cif);
+    if (pestana() != 0)
+        editor_.bloqueo = std::move(bloqueo);
+    else
+        bloqueo.suelta();
     releeCabecera();
     Sesion.sCifNifActual = cif;
 }

@@ -30,6 +30,14 @@ BloqueoSolicitante::BloqueoSolicitante(cClaseDatosADO& datos, Prompter& prompter
 
 BloqueoSolicitante::~BloqueoSolicitante() { suelta(); }
 
+BloqueoSolicitante BloqueoSolicitante::adopta(cClaseDatosADO& datos, const QString& cifNif)
+{
+    BloqueoSolicitante b;
+    b.datos_ = &datos;
+    b.cifNif_ = cifNif;
+    return b;
+}
+
 BloqueoSolicitante::BloqueoSolicitante(BloqueoSolicitante&& otro) noexcept
     : datos_(std::exchange(otro.datos_, nullptr)), cifNif_(std::move(otro.cifNif_))
 {

@@ -33,6 +33,9 @@ public:
     // One try, telling the user who holds the applicant when it is refused.
     BloqueoSolicitante(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif);
     ~BloqueoSolicitante();
+    // Takes over the lock the user's own write left on the row (a row saved locked, one whose code a save changed):
+    // nothing is written until it is given back.
+    static BloqueoSolicitante adopta(cClaseDatosADO& datos, const QString& cifNif);
 
     BloqueoSolicitante(BloqueoSolicitante&& otro) noexcept;
     BloqueoSolicitante& operator=(BloqueoSolicitante&& otro) noexcept;

@@ -11,6 +11,8 @@
 #include <QTabWidget>
 #include <QTreeView>
 
+#include <functional>
+
 #include "applicants/estado_edicion.h"
 #include "applicants/lista_solicitantes.h"
 #include "shell/db/busqueda.h"
@@ -301,6 +303,61 @@ TEST_F(VentanaSolicitantes, SaveAndNewLeavesTheSavedApplicantUnlocked)
     EXPECT_TRUE(w->nuevo());
     EXPECT_TRUE(w->txtSolCifNif->text().isEmpty());
     EXPECT_FALSE(w->vstSolicitantes->isTabEnabled(kRecintos));
+}
+
+// However the applicant on the detail tabs is left, the user holds no lock but that of the applicant they show next.
+TEST_F(VentanaSolicitantes, AnApplicantLeftByAnyWayIsUnlocked)
+{
+    const auto busca = [this](const QString& cifNif) {
+        auto& r = Funciones::oResultadoBusqueda();
+        r.clear();
+        r.add("CIF/NIF", cifNif);
+        w->AplicaBusqueda();
+    };
+    const QString kOtro = QStringLiteral("22222222J");
+    const struct {
+        const char* como;
+        QString solicitante;
+        std::function<void()> deja;
+        bool otroMostrado;  // the detail tabs show another applicant afterwards
+    } casos[] = {
+        {"the list tab", kLuis, [this] { w->vstSolicitantes->setCurrentIndex(kGeneral); }, false},
+        {"the next row", kLuis, [this] { w->tlbSolicitantes_ToolClick(QStringLiteral("ID_Siguiente")); }, true},
+        {"a search", kLuis, [&] { busca(kAna); }, true},
+        {"a new applicant", kLuis, [this] { herramienta("ID_Insertarnuevo"); }, false},
+        {"hiding the window", kLuis, [this] { w->close(); }, false},
+        {"destroying the window", kLuis, [this] { w.reset(); }, false},
+        // The saved row carries the lock under its new code.
+        {"a save under another code, then the list", kOtro,
+         [this] {
+             w->txtSolCifNif->setText("88888888Y");
+             w->MarcarModificado();
+             herramienta("ID_Guardar_Cerrar");
+             ASSERT_EQ(bloqueo("88888888Y"), "0001");
+             w->vstSolicitantes->setCurrentIndex(kGeneral);
+         },
+         false},
+        {"deleting it", kLuis,
+         [this] {
+             p.answers = {Answer::Yes};
+             herramienta("ID_Borrar");
+         },
+         true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.como);
+        abre();
+        eligeSolicitante(c.solicitante);
+        w->vstSolicitantes->setCurrentIndex(kDetalles);
+        ASSERT_EQ(w->pestana(), kDetalles);
+        ASSERT_EQ(bloqueo(c.solicitante), "0001");
+        c.deja();
+        const QString mostrado = c.otroMostrado ? w->cifNifActual() : QString();
+        if (c.otroMostrado) {
+            EXPECT_NE(mostrado, c.solicitante);
+        }
+        EXPECT_EQ(t.scalar("SELECT group_concat(FSOLCIFNIF) FROM D00SOL WHERE Bloqueo = '0001'").toString(), mostrado);
+    }
 }
 
 namespace {

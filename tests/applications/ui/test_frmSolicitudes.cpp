@@ -381,6 +381,24 @@ TEST_F(VentanaSolicitudes, NavigationOnADetailPageMovesTheLock)
     EXPECT_TRUE(bloqueo(kUna).isEmpty());
 }
 
+TEST_F(VentanaSolicitudes, ClosingTheWindowOnADetailPageGivesTheLockBack)
+{
+    for (const bool cierra : {true, false}) {
+        SCOPED_TRACE(cierra ? "closed" : "destroyed");
+        abre();
+        elige(kUna, 1);
+        w->vstSolicitudes->setCurrentIndex(1);
+        ASSERT_EQ(w->pestana(), 1);
+        ASSERT_FALSE(bloqueo(kUna).isEmpty());
+        if (cierra)
+            w->close();
+        else
+            w.reset();
+        EXPECT_TRUE(bloqueo(kUna).isEmpty());
+        EXPECT_TRUE(prompter.log.empty());
+    }
+}
+
 TEST_F(VentanaSolicitudes, OnADetailPageASubWindowUsesTheLockTheWindowHolds)
 {
     t.exec(QStringLiteral("UPDATE D00DEC SET FDECCALTAB=1 WHERE FDECCIFNIF=?"), {kUna});
