@@ -134,6 +134,8 @@ private:
     void comandoCuaderno();
     void comandoAdi();
     void comandoBajasTraslados(const QString& id);
+    QString abreComplementaria(const std::function<bool(const QString&, Error&)>& puede, const QString& noPuede,
+                               const QString& entrada, const QVariantMap& propiedades);
     void comandoAlegaInc();
     // The declaration (ID_Superficie, cmdSuperficies, ID_ImpDeclaracionGrafica) and the print preparation
     // (ID_PrepImprimir) through the gateway, then the list and header read again.

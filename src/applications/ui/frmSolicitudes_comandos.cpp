@@ -484,29 +484,49 @@ void frmSolicitudes::comandoCuaderno()
 
 void frmSolicitudes::comandoAdi()
 {
+    const int numero = solicitudActual().toInt();
+    abreComplementaria(
+        [&](const QString& cif, Error& e) { return Solicitudes::PuedeControlAdmIC(datos_, cif, numero, e); },
+        QStringLiteral("La solicitud debe estar cerrada y tener impreso de la ayuda ZMZD"),
+        Complementarias::kFrmControlAdmIC, {{QStringLiteral("LetSolicitud"), numero}});
+}
+
+void frmSolicitudes::comandoBajasTraslados(const QString& id)
+{
+    const QString cif =
+        abreComplementaria([&](const QString& c, Error& e) { return Solicitudes::TieneRemesadas(datos_, c, e); },
+                           QStringLiteral("El solicitante debe tener alguna solicitud remesada"),
+                           id == QLatin1String("ID_Bajas") ? Ganaderia::kFrmBajas : Ganaderia::kFrmTraslados, {});
+    if (!cif.isEmpty()) Sesion.sCifNifActual = cif;
+}
+
+// The applicant's window of an aid that asks a PAC application, opened under his lock when the check allows it; the
+// applicant when the command went through, else nothing.
+QString frmSolicitudes::abreComplementaria(const std::function<bool(const QString&, Error&)>& puede,
+                                           const QString& noPuede, const QString& entrada,
+                                           const QVariantMap& propiedades)
+{
     const QString cif = cifNifActual();
-    if (cif.isEmpty()) return;
+    if (cif.isEmpty()) return {};
     const int fila = jgrSolicitudes->currentRow();
     if (fila < 0 || !jgrSolicitudes->model()->value(fila, Solicitudes::kColPAC).toBool()) {
         prompter_->message(kSoloAgroambiental, Icon::Critical);
-        return;
+        return {};
     }
-    const int numero = solicitudActual().toInt();
     BloqueoSolicitante bloqueo(datos_, *prompter_, cif);
-    if (!bloqueo.tomado()) return;
+    if (!bloqueo.tomado()) return {};
     Error e;
-    if (Solicitudes::PuedeControlAdmIC(datos_, cif, numero, e)) {
+    if (puede(cif, e)) {
         EntryCall llamada(datos_, *prompter_);
         llamada.ventana = this;
-        llamada.propiedades = {{QStringLiteral("LetCifNif"), cif},
-                               {QStringLiteral("LetSolicitante"), Solicitudes::NombreVisible(datos_, cif)},
-                               {QStringLiteral("LetSolicitud"), numero}};
-        EntryPoints::call(Complementarias::kFrmControlAdmIC, llamada);
+        llamada.propiedades = propiedades;
+        llamada.propiedades.insert(QStringLiteral("LetCifNif"), cif);
+        llamada.propiedades.insert(QStringLiteral("LetSolicitante"), Solicitudes::NombreVisible(datos_, cif));
+        EntryPoints::call(entrada, llamada);
     } else if (e) {
         reporta(e, QStringLiteral("toolclick"));
     } else {
-        prompter_->message(QStringLiteral("La solicitud debe estar cerrada y tener impreso de la ayuda ZMZD"),
-                           Icon::Warning);
+        prompter_->message(noPuede, Icon::Warning);
     }
     // On a detail page the lock belongs to the loaded application; from the list it goes with the command.
     if (pestana() != 0)
@@ -514,37 +534,7 @@ void frmSolicitudes::comandoAdi()
     else
         bloqueo.suelta();
     releeCabecera();
-}
-
-void frmSolicitudes::comandoBajasTraslados(const QString& id)
-{
-    const QString cif = cifNifActual();
-    if (cif.isEmpty()) return;
-    const int fila = jgrSolicitudes->currentRow();
-    if (fila < 0 || !jgrSolicitudes->model()->value(fila, Solicitudes::kColPAC).toBool()) {
-        prompter_->message(kSoloAgroambiental, Icon::Critical);
-        return;
-    }
-    BloqueoSolicitante bloqueo(datos_, *prompter_, cif);
-    if (!bloqueo.tomado()) return;
-    Error e;
-    if (Solicitudes::TieneRemesadas(datos_, cif, e)) {
-        EntryCall llamada(datos_, *prompter_);
-        llamada.ventana = this;
-        llamada.propiedades = {{QStringLiteral("LetCifNif"), cif},
-                               {QStringLiteral("LetSolicitante"), Solicitudes::NombreVisible(datos_, cif)}};
-        EntryPoints::call(id == QLatin1String("ID_Bajas") ? Ganaderia::kFrmBajas : Ganaderia::kFrmTraslados, llamada);
-    } else if (e) {
-        reporta(e, QStringLiteral("toolclick"));
-    } else {
-        prompter_->message(QStringLiteral("El solicitante debe tener alguna solicitud remesada"), Icon::Warning);
-    }
-    if (pestana() != 0)
-        editor_.bloqueo = std::move(bloqueo);
-    else
-        bloqueo.suelta();
-    releeCabecera();
-    Sesion.sCifNifActual = cif;
+    return cif;
 }
 
 void frmSolicitudes::comandoAlegaInc()
