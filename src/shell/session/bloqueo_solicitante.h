@@ -43,7 +43,6 @@ public:
     BloqueoSolicitante& operator=(const BloqueoSolicitante&) = delete;
 
     bool tomado() const { return datos_ != nullptr; }
-    const QString& cifNif() const { return cifNif_; }
     // Gives the lock back now.
     void suelta();
     // The lock stays with the user, owned by whoever held it before this owner.
