@@ -151,7 +151,7 @@ TEST_F(PaginasImportacion, TheCountsStoredAreTheCountsTheNamedQueriesGive)
                           Valores{{"FAUTNUMORD", s}, {"FAUTAPE1SOC", QStringLiteral("SOCIO")}} +
                               nifEn("FAUTNIFSOC", QStringLiteral("%1X").arg(s, 8, 10, QLatin1Char('0'))));
         l << descrita("DOC", cif, {{"FDECDOCPLA", true}});
-        for (const char* api : {"F03555555", "F03666666", "F03555555", "F03777777"})
+        for (const char* api : {"F03555555", "F03666666", "F03555555", "F03777777", "F03666666"})
             l << descrita("DAP", cif,
                           Valores{{"FDAPRAZSOC", QStringLiteral("API")}, {"FDAPTIPO", QStringLiteral("3")}} +
                               nifEn("FDAPCIFAPI", QLatin1String(api), 2));
@@ -241,7 +241,7 @@ TEST_F(PaginasImportacion, TheCountsStoredAreTheCountsTheNamedQueriesGive)
     EXPECT_EQ(parcelas.value(QStringLiteral("FIMPNCER")), 1);
     const Cuentas socios = guardadas(QStringLiteral("33333333P"), consultadas(QStringLiteral("33333333P"), {}));
     EXPECT_EQ(socios.value(QStringLiteral("FIMPNAUT")), 2);
-    EXPECT_EQ(socios.value(QStringLiteral("FIMPNDOC")), 2);  // 3 beekeepers, 2 a page
+    EXPECT_EQ(socios.value(QStringLiteral("FIMPNDOC")), 2);  // 3 beekeepers on 5 lines, 2 a page
     const Cuentas subrogadas = guardadas(QStringLiteral("55555555K"), consultadas(QStringLiteral("55555555K"), {}));
     EXPECT_EQ(subrogadas.value(QStringLiteral("FIMPNSFO")), 2);
     EXPECT_EQ(subrogadas.value(QStringLiteral("FIMPNSUB")), 4);  // 2 + 2 + 0
