@@ -20,7 +20,9 @@ Error NuevaFila(EstadoBloque& b, const char* tabla, const std::function<void(cCl
     const QString t = QLatin1String(tabla);
     if (Error e = FilaSolicitud(b, t)) return e;
     pon(b.datos, t);
-    return b.datos.Nuevo(t, false);
+    if (Error e = b.datos.Nuevo(t, false)) return e;
+    ++b.filas[t];
+    return {};
 }
 
 QString NifLeido(const QString& partes)

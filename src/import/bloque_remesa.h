@@ -71,9 +71,13 @@ struct EstadoBloque {
     // line, and the initial parcels the MF lines name by ordinal.
     QSet<QString> familiasModificacion;
     QList<ParcelaInicial> parcelasIniciales;
-    QVariantList parcelasFinales;      // Ids of the parcels the block's MF lines wrote
-    int hallazgos = 0;                 // ERR lines read, numbering the findings from 1
-    QHash<QString, int> titulares;     // subrogated holders read, by table, numbering them from 1
+    QVariantList parcelasFinales;   // Ids of the parcels the block's MF lines wrote
+    int hallazgos = 0;              // ERR lines read, numbering the findings from 1
+    QHash<QString, int> titulares;  // subrogated holders read, by table, numbering them from 1
+    // The rows the block's lines inserted, by table (a copy of a replaced application's parcels counts as one): the
+    // application is new, so a table without any holds none of its rows and its page counts ask nothing.
+    QHash<QString, int> filas;
+    QSet<QString> apicultores;         // the distinct beekeepers of its D00DAP rows, as stored
     QHash<QString, QString>& cuadros;  // ASR lists by crop, letters and zone, kept for the whole run
 };
 

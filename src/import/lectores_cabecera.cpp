@@ -174,8 +174,9 @@ Error ImportaDG(EstadoBloque& b, const LineaRemesa& l)
 
     if ((e = existe ? d.Actualizar(kSol, false) : d.Nuevo(kSol, false))) return e;
     if ((e = insertaCabecera(b))) return e;
-    if (modificacion) return CopiaParcelasModificacion(d, b.cifNif, b.modificable, b.solicitud);
-    return {};
+    if (!modificacion) return {};
+    ++b.filas[QStringLiteral("D00PAG")];
+    return CopiaParcelasModificacion(d, b.cifNif, b.modificable, b.solicitud);
 }
 
 Error ImportaDG7(EstadoBloque& b, const LineaRemesa& l)

@@ -210,8 +210,10 @@ Error ImportaCTR(EstadoBloque& b, const LineaRemesa& l)
 
 Error ImportaDAP(EstadoBloque& b, const LineaRemesa& l)
 {
+    const QString apicultor = l.partesNif("FDAPCIFAPI");
+    b.apicultores.insert(apicultor);
     return NuevaFila(b, "D00DAP", [&](cClaseDatosADO& d, const QString& t) {
-        d.Campo(t, QStringLiteral("FDAPCIFAPI"), l.partesNif("FDAPCIFAPI"));
+        d.Campo(t, QStringLiteral("FDAPCIFAPI"), apicultor);
         d.Campo(t, QStringLiteral("FDAPRAZSOC"), l.bruto("FDAPRAZSOC"));
         d.Campo(t, QStringLiteral("FDAPTIPO"), QString::number(l.entero("FDAPTIPO")));
     });

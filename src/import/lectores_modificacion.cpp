@@ -193,6 +193,7 @@ Error ImportaMODPAC_Final(EstadoBloque& b, const LineaRemesa& l)
         d.Campo(kPagMod, QStringLiteral("FPAGPAORI"), parcelaOrigen);
         b.parcela.lineaRecinto = int(l.entero("FPACNUMPAC"));
         if ((e = parcelaNueva ? d.Nuevo(kPagMod, false) : d.Actualizar(kPagMod, false))) return e;
+        if (parcelaNueva) ++b.filas[kPagMod];
         b.parcelasFinales.append(d.Campo(kPagMod, QStringLiteral("Id")));
     }
     Recinto r;

@@ -154,6 +154,7 @@ Error ImportaPar(EstadoBloque& b, const LineaRemesa& l)
                            QStringLiteral("FPAGCIFNIF = ? AND FPAGCODSOL = ? AND FPAGNUMIMP = ? AND FPAGNUMPA = ?"),
                            {b.cifNif, b.solicitud, impreso, parcela})))
             return e;
+        ++b.filas[kPag];
     }
     const Recinto r = recintoDe(l);
     const bool existe = LeeRecinto(b, r, e);
@@ -191,6 +192,7 @@ Error ImportaREM(EstadoBloque& b, const LineaRemesa& l)
         if ((e = filaParcela(b, l, 7, parcela, true))) return e;
         d.Campo(kPag, QStringLiteral("FPAGLINAYU"), QStringLiteral("V"));
         if ((e = d.Nuevo(kPag, false))) return e;
+        ++b.filas[kPag];
     }
     const Recinto r = recintoDe(l);
     const bool existe = LeeRecinto(b, r, e);

@@ -41,6 +41,10 @@ int filasCon(const RowList& f, const char* columna, const QString& valor)
     return n;
 }
 
+// Whether the block inserted a row into the table: without one, a query over the application's rows there (joined
+// to whatever) answers none.
+bool escrita(const EstadoBloque& b, const char* tabla) { return b.filas.value(QLatin1String(tabla)) > 0; }
+
 int entero(const RowList& f, int fila, const char* columna)
 {
     return int(Funciones::NuloACeroDoble(f.value(fila, f.columnIndex(QLatin1String(columna)))));
@@ -50,7 +54,8 @@ int entero(const RowList& f, int fila, const char* columna)
 Error paginasParcelas(EstadoBloque& b)
 {
     Error e;
-    const RowList lineas = consulta(b, "[Consulta Linea PAC]", e);
+    // The lines' crops, varieties and places must be in the master tables to be counted: asked of the database.
+    const RowList lineas = escrita(b, "D00PAG") ? consulta(b, "[Consulta Linea PAC]", e) : RowList();
     if (e) return e;
     struct Formulario {
         int impreso;
@@ -88,22 +93,35 @@ Error paginasDerechos(EstadoBloque& b)
     return {};
 }
 
+// The rows of the named query over the application's rows of the table; none when the block wrote none there.
+int filasConsulta(EstadoBloque& b, const char* tabla, const char* nombre, Error& e)
+{
+    return escrita(b, tabla) ? consulta(b, nombre, e).rowCount() : 0;
+}
+
+// The holdings are the applicant's and the species and breeds master rows (whose joins may drop or repeat a row):
+// asked of the database when the block wrote lines there.
 Error paginasGanaderas(EstadoBloque& b)
 {
     Error e;
-    const RowList sm1 = consulta(b, "[Mantenimiento de explotaciones SM1]", e);
+    const int sm1 = filasConsulta(b, "D00SM1", "[Mantenimiento de explotaciones SM1]", e);
     if (e) return e;
-    const RowList razas = consulta(b, "[Mantenimiento de Razas Primas Ganaderas]", e);
+    const int razas = filasConsulta(b, "D00RAZ", "[Mantenimiento de Razas Primas Ganaderas]", e);
     if (e) return e;
-    const RowList sm4 = consulta(b, "[Mantenimiento de explotaciones SM4]", e);
+    const int sm4 = filasConsulta(b, "D00EX4", "[Mantenimiento de explotaciones SM4]", e);
     if (e) return e;
-    pon(b.datos, "FIMPNGANA", std::max({sm1.rowCount(), Paginas(razas.rowCount(), 8), Paginas(sm4.rowCount(), 8)}));
+    pon(b.datos, "FIMPNGANA", std::max({sm1, Paginas(razas, 8), Paginas(sm4, 8)}));
     return {};
 }
 
-// Each holder's pages: the largest of his parcels, breeds and species lists; else one for his hives.
+// Each holder's pages: the largest of his parcels, breeds and species lists; else one for his hives. Without holders
+// in the block there are none; with them, their lists are joined to the master tables and asked of the database.
 Error paginasSubrogacion(EstadoBloque& b)
 {
+    if (!escrita(b, "D00TSU")) {
+        pon(b.datos, "FIMPNSUB", 0);
+        return {};
+    }
     Error e;
     RowList listas[5];
     const char* const nombres[] = {"[Titulares para subrogacion]", "[Parcelas subrogadas]",
@@ -125,8 +143,13 @@ Error paginasSubrogacion(EstadoBloque& b)
     return {};
 }
 
+// The holders' reasons are joined to their master tables: asked of the database when the block has holders.
 Error paginasForestacion(EstadoBloque& b)
 {
+    if (!escrita(b, "D00TSF")) {
+        pon(b.datos, "FIMPNSFO", 0);
+        return {};
+    }
     Error e;
     const RowList titulares = consulta(b, "[Consulta Linea SUB-FOR]", e);
     if (e) return e;
@@ -149,15 +172,10 @@ Error paginasOrdinaria(EstadoBloque& b)
     if ((e = paginasParcelas(b)) || (e = paginasDerechos(b)) || (e = paginasGanaderas(b)) ||
         (e = paginasSubrogacion(b)) || (e = paginasForestacion(b)))
         return e;
-    const RowList socios = consulta(b, "[Mantenimiento de Autorizacion]", e);
-    if (e) return e;
-    pon(d, "FIMPNAUT", Paginas(socios.rowCount(), 19));
-    if (!marcado(d, kMarcasDe1, "FDE1COMREM") && b.vistoDOC) {
-        pon(d, "FIMPNDOC", 1);
-        const RowList grupos = consulta(b, "[Cuenta lineas DOC]", e);
-        if (e) return e;
-        if (!grupos.isEmpty()) pon(d, "FIMPNDOC", Paginas(grupos.rowCount(), 2));
-    }
+    // The partners and the beekeepers are the block's own rows, unjoined: counted from what it read.
+    pon(d, "FIMPNAUT", Paginas(b.filas.value(QStringLiteral("D00AUT")), 19));
+    if (!marcado(d, kMarcasDe1, "FDE1COMREM") && b.vistoDOC)
+        pon(d, "FIMPNDOC", b.apicultores.isEmpty() ? 1 : Paginas(int(b.apicultores.size()), 2));
     if (Funciones::NuloACeroDoble(d.Campo(kEstadoDe2, QStringLiteral("FDE2ESTPAC"))) ==
         int(Funciones::EstadoSolicitud::Cerrada)) {
         double total = 0;

@@ -36,7 +36,7 @@
 #include "shell/db/schema.h"
 #include "shell/text/text_file.h"
 #include "support/bench_support.h"
-#include "support/traza_sentencias.h"
+#include "support/grabacion_sentencias.h"
 
 namespace {
 
@@ -236,23 +236,23 @@ double importaCerradas(Oficina& oficina, cClaseDatosADO& datos, Bench::SilentPro
 template <typename Oficina>
 double repeticionCpuMs(Oficina& oficina, Bench::SilentPrompter& prompter, NullProgress& barra)
 {
-    QList<Bench::Sentencia> sentencias;
+    GrabacionSentencias::Sentencias sentencias;
     {
         cClaseDatosADO datos;
         conecta(datos, oficina.copia(QStringLiteral("traza.db3")), oficina.dir.path(), prompter);
-        Bench::TrazaSentencias traza(datos.Conexion().handle());
+        GrabacionSentencias::Grabacion grabacion(datos.Conexion().handle());
         if (!importa(datos, prompter, barra, oficina.fichero))
             Bench::falla(QStringLiteral("la importación grabada falló"));
-        sentencias = traza.sentencias();
+        grabacion.para();
+        if (!grabacion.error().isEmpty()) Bench::falla(grabacion.error());
+        sentencias = grabacion.sentencias();
     }
-    Bench::Repeticion repeticion(sentencias);
-    sentencias.clear();
     SqliteDatabase db = Bench::AbreBase(oficina.copia(QStringLiteral("repite.db3")));
     const double cpu = Bench::SegundosProcesador();
-    const int fallos = repeticion.ejecuta(db.handle());
+    const QString fallo = GrabacionSentencias::Reproduce(db.handle(), sentencias);
     const double ms = (Bench::SegundosProcesador() - cpu) * 1000;
     // The run itself makes no statement that fails: one failing here replays something else.
-    if (fallos > 0) Bench::falla(QStringLiteral("%1 sentencias fallaron al repetirlas").arg(fallos));
+    if (!fallo.isEmpty()) Bench::falla(QStringLiteral("la repetición falló: ") + fallo);
     return ms;
 }
 

@@ -291,7 +291,7 @@ struct CorridaEspecial {
     double ms = 0, cpu = 0, user = 0;
     bool completa = false;
     int paginas = 0;
-    std::vector<GrabacionSentencias::Sentencia> sentencias;
+    GrabacionSentencias::Sentencias sentencias;
 };
 
 CorridaEspecial corridaEspecial(const QString& ruta, const QList<Remesar::SolicitudRemesa>& seleccion,

@@ -10,6 +10,7 @@
 #include <optional>
 #include <source_location>
 #include <sys/resource.h>
+#include <time.h>
 
 #include "shell/db/sqlite.h"
 #include "shell/text/interaction.h"
@@ -91,6 +92,14 @@ inline Consumo ConsumoProceso()
         for (const QByteArray& line : status.readAll().split('\n'))
             if (line.startsWith("VmHWM:")) c.peakKb = line.mid(6).trimmed().split(' ').first().toLong();
     return c;
+}
+
+// Processor seconds this process has used so far (every thread, user and system).
+inline double SegundosProcesador()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
 // Runs a helper program of the test build and answers the words of its one output line, which must be this many.

@@ -86,7 +86,7 @@ bool valores(sqlite3_stmt* st, const QByteArray& t, const QByteArray& x, std::ve
     qsizetype i = 0, j = 0;
     int siguiente = 1;
     const auto igual = [&](qsizetype n) {
-        if (x.mid(j, n) != t.mid(i, n)) return false;
+        if (j + n > x.size() || std::memcmp(x.constData() + j, t.constData() + i, size_t(n)) != 0) return false;
         i += n;
         j += n;
         return true;
@@ -145,27 +145,34 @@ int Grabacion::traza(unsigned tipo, void* yo, void* sentencia, void* texto)
     const char* sql = sqlite3_sql(st);
     // A trigger's program names its trigger in a comment.
     if (tipo != SQLITE_TRACE_STMT || !sql || std::strcmp(sql, static_cast<const char*>(texto)) != 0) return 0;
+    const QByteArray clave = QByteArray::fromRawData(sql, qsizetype(std::strlen(sql)));
+    auto it = g->numeros_.constFind(clave);
+    if (it == g->numeros_.cend()) {
+        it = g->numeros_.insert(QByteArray(sql), int(g->sentencias_.textos.size()));
+        g->sentencias_.textos.push_back(it.key());
+    }
     Sentencia s;
-    s.sql = QByteArray(sql);
+    s.texto = *it;
     if (sqlite3_bind_parameter_count(st) > 0) {
         char* expandido = sqlite3_expanded_sql(st);
-        const bool leidos = expandido && valores(st, s.sql, QByteArray(expandido), s.valores);
+        const bool leidos = expandido && valores(st, it.key(), QByteArray(expandido), s.valores);
         sqlite3_free(expandido);
         if (!leidos && g->error_.isEmpty())
-            g->error_ = QStringLiteral("Valores ilegibles: ") + QString::fromUtf8(s.sql);
+            g->error_ = QStringLiteral("Valores ilegibles: ") + QString::fromUtf8(it.key());
     }
-    g->sentencias_.push_back(std::move(s));
+    g->sentencias_.pasos.push_back(std::move(s));
     return 0;
 }
 
-QString Reproduce(sqlite3* db, const std::vector<Sentencia>& sentencias)
+QString Reproduce(sqlite3* db, const Sentencias& sentencias)
 {
-    QHash<QByteArray, sqlite3_stmt*> preparadas;
+    std::vector<sqlite3_stmt*> preparadas(sentencias.textos.size(), nullptr);
     QString fallo;
-    for (const Sentencia& s : sentencias) {
-        sqlite3_stmt*& st = preparadas[s.sql];
-        if (!st && sqlite3_prepare_v3(db, s.sql.constData(), int(s.sql.size()), SQLITE_PREPARE_PERSISTENT, &st,
-                                      nullptr) != SQLITE_OK) {
+    for (const Sentencia& s : sentencias.pasos) {
+        sqlite3_stmt*& st = preparadas[size_t(s.texto)];
+        const QByteArray& sql = sentencias.sql(s);
+        if (!st && sqlite3_prepare_v3(db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr) !=
+                       SQLITE_OK) {
             fallo = QString::fromUtf8(sqlite3_errmsg(db));
             break;
         }
@@ -193,9 +200,8 @@ QString Reproduce(sqlite3* db, const std::vector<Sentencia>& sentencias)
                 }
             }
         }
-        // A statement the run saw fail (a busy retry, a key taken) fails here the same way and the replay goes on.
         if (rc != SQLITE_DONE && fallo.isEmpty())
-            fallo = QString::fromUtf8(sqlite3_errmsg(db)) + QStringLiteral(": ") + QString::fromUtf8(s.sql);
+            fallo = QString::fromUtf8(sqlite3_errmsg(db)) + QStringLiteral(": ") + QString::fromUtf8(sql);
         sqlite3_reset(st);
         sqlite3_clear_bindings(st);
     }
