@@ -56,34 +56,45 @@ const char* const kAyudaSupSem = "Superficie SigPac del recinto";
 const char* const kAyudaSupCat = "Introduzca la superficie total (en has) del recinto SIG";
 const char* const kAyudaSecReg = "Indique si la parcela es de S (Secano) o R (Regadío)";
 
-QList<ColumnaLinea> columnasActual()
+// The sheet line and the parcel it names: the first columns of both grids of
+// the current parcel lines.
+QList<ColumnaLinea> lineaActual()
 {
     return {
-        ver("fIncNumVal", "Nº Validación", "FFIANUMVAL"),
-        ver("fIncNumero", "Nº orden", "FFIANUMDIA", 800),
-        ver("Codigo", "Código error", "FFIAINCIDE"),
-        ver("NumPac", "Nº PAC", "FFIANUMPAC", 700),
-        ver("NumPAR", "Nº parcela", "FFIANUMPAR"),
-        ver("SecReg", "S/R", "FFIASECREG", 450),
-        ver("CodPrd", "Cód cultivo", "CODPRD"),
-        ver("Cultivo", "Uso o cultivo", "FPRDNOMBRE", 2200),
-        ver("CodVar", "Cód Var", "FFIACODVAR", 700),
-        ver("Variedad", "Variedad", "FVARNOMBRE", 1800),
-        ver("LinAyu", "Lin Ayuda", "FFIALINAYU"),
-        ver("TipDer", "Tipo Derecho", "FFIATIPDER", 1000),
-        ver("CodPrv", "Provincia", "FFIACODPRV", 800),
-        ver("CodMun", "Municipio", "FFIACODMUN", 850),
-        ver("Poligo", "Polígono", "FFIAPOLIGO", 800),
-        ver("Parce", "Parcela", "FFIAPARCE", 800),
-        ver("Recint", "Recinto", "FFIARECINT", 750),
-        ver("SupSem", "Sup sembrada", "FFIASUPSEM", 1100, kAreas),
-        ver("SupCat", "Sup SigPac", "FFIASUPCAT", 1100, kAreas),
-        ver("SupTot", "Sup total todos declarada", "FFIASUPTOT", 1900, kAreas),
-        ver("Campo1", "Campo1", "FFIACAMPO1"),
-        ver("Campo2", "Campo2", "FFIACAMPO2"),
-        oculta("AleSig", "FFIAALESIG", EditKind::Check),
-        oculta("Tiene variedad", "TieneVariedad", EditKind::Check),
+        ver("fIncNumVal", "Nº Validación", "FFIANUMVAL"), ver("fIncNumero", "Nº orden", "FFIANUMDIA", 800),
+        ver("Codigo", "Código error", "FFIAINCIDE"),      ver("NumPac", "Nº PAC", "FFIANUMPAC", 700),
+        ver("NumPAR", "Nº parcela", "FFIANUMPAR"),        ver("SecReg", "S/R", "FFIASECREG", 450),
     };
+}
+
+// The enclosure's place, in both grids of the current parcel lines.
+QList<ColumnaLinea> recintoActual()
+{
+    return {
+        ver("CodPrv", "Provincia", "FFIACODPRV", 800), ver("CodMun", "Municipio", "FFIACODMUN", 850),
+        ver("Poligo", "Polígono", "FFIAPOLIGO", 800),  ver("Parce", "Parcela", "FFIAPARCE", 800),
+        ver("Recint", "Recinto", "FFIARECINT", 750),
+    };
+}
+
+QList<ColumnaLinea> columnasActual()
+{
+    return lineaActual() +
+           QList<ColumnaLinea>{
+               ver("CodPrd", "Cód cultivo", "CODPRD"),      ver("Cultivo", "Uso o cultivo", "FPRDNOMBRE", 2200),
+               ver("CodVar", "Cód Var", "FFIACODVAR", 700), ver("Variedad", "Variedad", "FVARNOMBRE", 1800),
+               ver("LinAyu", "Lin Ayuda", "FFIALINAYU"),    ver("TipDer", "Tipo Derecho", "FFIATIPDER", 1000),
+           } +
+           recintoActual() +
+           QList<ColumnaLinea>{
+               ver("SupSem", "Sup sembrada", "FFIASUPSEM", 1100, kAreas),
+               ver("SupCat", "Sup SigPac", "FFIASUPCAT", 1100, kAreas),
+               ver("SupTot", "Sup total todos declarada", "FFIASUPTOT", 1900, kAreas),
+               ver("Campo1", "Campo1", "FFIACAMPO1"),
+               ver("Campo2", "Campo2", "FFIACAMPO2"),
+               oculta("AleSig", "FFIAALESIG", EditKind::Check),
+               oculta("Tiene variedad", "TieneVariedad", EditKind::Check),
+           };
 }
 
 QList<ColumnaLinea> columnasPropuesta()
@@ -122,31 +133,24 @@ QList<ColumnaLinea> columnasPropuesta()
 QList<ColumnaLinea> columnasCasActual()
 {
     ColumnaLinea alegacion = casilla("AleSig", "Alega. SIGPAC", "FFIAALESIG", false, 1100);
-    return {
-        ver("fIncNumVal", "Nº Validación", "FFIANUMVAL"),
-        ver("fIncNumero", "Nº orden", "FFIANUMDIA", 800),
-        ver("Codigo", "Código error", "FFIAINCIDE"),
-        ver("NumPac", "Nº PAC", "FFIANUMPAC", 700),
-        ver("NumPAR", "Nº parcela", "FFIANUMPAR"),
-        ver("SecReg", "S/R", "FFIASECREG", 450),
-        ver("CodPrd", "Cód cultivo", "FFIACODPRD"),
-        ver("Cultivo", "Uso o cultivo", "FPRDNOMBRE", 2000),
-        oculta("CodVar", "FFIACODVAR"),
-        ver("LinAyu", "Lin Ayuda", "FFIALINAYU"),
-        ver("CodPrv", "Provincia", "FFIACODPRV", 800),
-        ver("CodMun", "Municipio", "FFIACODMUN", 850),
-        ver("Poligo", "Polígono", "FFIAPOLIGO", 800),
-        ver("Parce", "Parcela", "FFIAPARCE", 800),
-        ver("Recint", "Recinto", "FFIARECINT", 750),
-        ver("SupSem", "SupPlant", "FFIASUPSEM", 1000, kAreas),
-        ver("SupCat", "SupSigPac", "FFIASUPCAT", 1000, kAreas),
-        ver("espcas", "Especie", "FFIAESPCAS", 1200),
-        ver("NumArb", "Num Arboles", "FFIANUMARB", 1000),
-        ver("C1CAS", "Valor1", "FFIAC1CAS"),
-        ver("C2CAS", "Valor2", "FFIAC2CAS"),
-        alegacion,
-        oculta("Tiene variedad", "TieneVariedad", EditKind::Check),
-    };
+    return lineaActual() +
+           QList<ColumnaLinea>{
+               ver("CodPrd", "Cód cultivo", "FFIACODPRD"),
+               ver("Cultivo", "Uso o cultivo", "FPRDNOMBRE", 2000),
+               oculta("CodVar", "FFIACODVAR"),
+               ver("LinAyu", "Lin Ayuda", "FFIALINAYU"),
+           } +
+           recintoActual() +
+           QList<ColumnaLinea>{
+               ver("SupSem", "SupPlant", "FFIASUPSEM", 1000, kAreas),
+               ver("SupCat", "SupSigPac", "FFIASUPCAT", 1000, kAreas),
+               ver("espcas", "Especie", "FFIAESPCAS", 1200),
+               ver("NumArb", "Num Arboles", "FFIANUMARB", 1000),
+               ver("C1CAS", "Valor1", "FFIAC1CAS"),
+               ver("C2CAS", "Valor2", "FFIAC2CAS"),
+               alegacion,
+               oculta("Tiene variedad", "TieneVariedad", EditKind::Check),
+           };
 }
 
 QList<ColumnaLinea> columnasCasPropuesto()
@@ -198,14 +202,16 @@ QList<ColumnaLinea> columnasGanaderia()
         ver("Tramo", "Tramo", "FFIGTRAMOA", 700, QStringLiteral("###")),
         ver("CodExp", "Código explotación", "FFIGCODEXPA", 1600),
         edita("fFigNumOrd", "Nº orden", "FFIGNUMORD", EditKind::Text, 0,
-              "Introduzca el nº de orden correcto del crotal en el impreso de la solicitud", 800,
-              QStringLiteral("####")),
+              "Introduzca el nº de orden correcto del crotal en el impreso de la "
+              "solicitud",
+              800, QStringLiteral("####")),
         edita("fFigCrotal", "Crotal propuesto", "FFIGCROTAL", EditKind::Text, 14, "Introduzca el crotal correcto",
               1500),
         tipo,
         edita("fFigTramo", "Tramo prop.", "FFIGTRAMO", EditKind::Text, 3,
-              "Introduzca el tramo del bovino macho (sólo para solicitudes de prima por bovinos machos)", 1000,
-              QStringLiteral("###")),
+              "Introduzca el tramo del bovino macho (sólo para solicitudes de "
+              "prima por bovinos machos)",
+              1000, QStringLiteral("###")),
         edita("fFigCodExp", "Código explotación prop.", "FFIGCODEXP", EditKind::Text, 14,
               "Introduzca el código de explotación correcto", 1900),
         casilla("Documento", "¿Presenta documento?", "FFIGPREDOC", true, 1600),
@@ -367,7 +373,8 @@ Error CargaLineas(cClaseDatosADO& datos, RejillaFicha rejilla, const QString& ci
 Error ListaProductos(cClaseDatosADO& datos, ListaValores& lista)
 {
     return listaDeConsulta(datos,
-                           QStringLiteral("SELECT FPRDCODIGO, FPRDNOMBRE FROM M00PRD ORDER BY FPRDNOMBRE COLLATE "
+                           QStringLiteral("SELECT FPRDCODIGO, FPRDNOMBRE FROM "
+                                          "M00PRD ORDER BY FPRDNOMBRE COLLATE "
                                           "ESPANOL, FPRDCODIGO"),
                            {}, lista);
 }
@@ -381,7 +388,8 @@ Error ListaTiposAnimal(cClaseDatosADO& datos, ListaValores& lista)
 Error ListaVariedades(cClaseDatosADO& datos, const QString& producto, ListaValores& lista)
 {
     return listaDeConsulta(datos,
-                           QStringLiteral("SELECT FVARCODIGO, FVARNOMBRE FROM M00VAR WHERE FVARCODPRD = ? ORDER BY "
+                           QStringLiteral("SELECT FVARCODIGO, FVARNOMBRE FROM M00VAR WHERE "
+                                          "FVARCODPRD = ? ORDER BY "
                                           "FVARNOMBRE COLLATE ESPANOL, FVARCODIGO"),
                            {producto}, lista);
 }

@@ -96,9 +96,34 @@ inline QStringList teclasSinRespuesta(QWidget* w)
     return fallos;
 }
 
+// The window's toolbars as the user meets them: each bar's name, then its tools in order ("identifier|caption|tip|
+// keys"), "--" for a separator and a control placed in the bar by its name in brackets.
+inline QStringList barras(QWidget* w)
+{
+    QStringList out;
+    for (QToolBar* barra : w->findChildren<QToolBar*>()) {
+        if (barra->window() != w) continue;
+        out << barra->objectName() + QLatin1Char(':');
+        for (QAction* a : barra->actions()) {
+            if (a->isSeparator()) {
+                out << QStringLiteral("--");
+            } else if (qobject_cast<QWidgetAction*>(a)) {
+                out << QLatin1Char('[') + barra->widgetForAction(a)->objectName() + QLatin1Char(']');
+            } else {
+                QStringList teclas;
+                for (const QKeySequence& k : a->shortcuts()) teclas << k.toString();
+                out << QStringList{a->objectName(), a->text(), a->toolTip(), teclas.join(QLatin1Char(' '))}.join(
+                    QLatin1Char('|'));
+            }
+        }
+    }
+    return out;
+}
+
 // The window shown and active, every key of every enabled tool in sight reaches its tool alone; the tools named have
-// (at least) the keys given.
-inline void compruebaTeclas(QWidget* w, const QList<std::pair<const char*, QKeySequence>>& teclas = {})
+// (at least) the keys given; its toolbars read as given, when given.
+inline void compruebaTeclas(QWidget* w, const QList<std::pair<const char*, QKeySequence>>& teclas = {},
+                            const QStringList& barrasEsperadas = {})
 {
     SCOPED_TRACE(w->objectName().toStdString());
     muestraActiva(w);
@@ -108,14 +133,19 @@ inline void compruebaTeclas(QWidget* w, const QList<std::pair<const char*, QKeyS
         EXPECT_TRUE(a->shortcuts().contains(tecla)) << id << " " << tecla.toString().toStdString();
     }
     EXPECT_EQ(teclasSinRespuesta(w), QStringList());
+    if (!barrasEsperadas.isEmpty()) {
+        EXPECT_EQ(barras(w), barrasEsperadas);
+    }
     guardaImagen(w, qPrintable(QStringLiteral("teclas_") + w->objectName()));
 }
 
-// A window of a table of windows: how it opens (shown by the check), and keys some of its tools must have.
+// A window of a table of windows: how it opens (shown by the check), keys some of its tools must have, and its
+// toolbars as barras reads them.
 struct VentanaTeclas {
     const char* nombre;
     std::function<std::unique_ptr<QWidget>()> abre;
     QList<std::pair<const char*, QKeySequence>> teclas = {};
+    QStringList barras = {};
 };
 
 // Each window of the table opened, its tools' keys checked, and closed without its own leaving questions.
@@ -125,7 +155,7 @@ inline void compruebaTeclas(const QList<VentanaTeclas>& ventanas)
         SCOPED_TRACE(v.nombre);
         std::unique_ptr<QWidget> w = v.abre();
         ASSERT_TRUE(w);
-        compruebaTeclas(w.get(), v.teclas);
+        compruebaTeclas(w.get(), v.teclas, v.barras);
         if (auto* d = qobject_cast<QDialog*>(w.get()))
             d->QDialog::done(QDialog::Rejected);
         else

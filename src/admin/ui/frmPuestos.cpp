@@ -82,15 +82,8 @@ void frmPuestos::CargaDatos()
         txtDirPuesto->setText(p.carpeta);
         codigoLeido_ = p.codigo;
         sello_ = p.sello;
-        SetNuevo(false);
-        Estado(2);
-        Estado(0);
-    } else {
-        NuevoRegistro();
-        Estado(0);
-        Estado(2);
     }
-    Limpia();
+    FinCarga(hay);
 }
 
 void frmPuestos::NuevoRegistro()

@@ -14,6 +14,7 @@
 #include "shell/db/funciones_codigos.h"
 #include "shell/text/interaction.h"
 #include "shell/ui/edit_fields.h"
+#include "shell/ui/field_factory.h"
 #include "shell/ui/formularios.h"
 #include "shell/ui/herramientas.h"
 #include "shell/ui/window_prompter.h"
@@ -54,12 +55,7 @@ frmResponsable::frmResponsable(cClaseDatosADO& datos, Prompter* prompter, QWidge
     marco->setObjectName(QStringLiteral("fraResponsable"));
     auto* g = new QGridLayout(marco);
     auto campo = [&](const char* nombre, int longitud, const QString& tag, const QString& ayuda) {
-        auto* t = new TextField(marco);
-        t->setObjectName(QLatin1String(nombre));
-        t->setMaxLength(longitud);
-        t->setToolTip(ayuda);
-        Funciones::setTag(t, tag);
-        return t;
+        return FieldFactory::textoAyuda(marco, QLatin1String(nombre), longitud, tag, ayuda);
     };
     txtEntRespon = campo("txtEntRespon", 40, QStringLiteral("Responsable"),
                          QStringLiteral("Introduzca el nombre completo del responsable de la entidad"));

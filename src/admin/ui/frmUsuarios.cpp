@@ -25,6 +25,7 @@
 #include "shell/text/interaction.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/edit_fields.h"
+#include "shell/ui/field_factory.h"
 #include "shell/ui/formularios.h"
 #include "shell/ui/window_report_sink.h"
 
@@ -114,12 +115,7 @@ QWidget* frmUsuarios::creaCampos()
         etiquetas_.insert(campo, l);
     };
     auto texto = [&](const char* nombre, int longitud, const QString& tag, const QString& ayuda) {
-        auto* t = new TextField(marco);
-        t->setObjectName(QLatin1String(nombre));
-        t->setMaxLength(longitud);
-        t->setToolTip(ayuda);
-        Funciones::setTag(t, tag);
-        return t;
+        return FieldFactory::textoAyuda(marco, QLatin1String(nombre), longitud, tag, ayuda);
     };
     auto ruta = [&](const char* nombre, int longitud, const QString& tag, const QString& ayuda) {
         auto* r = new CampoRuta(QLatin1String(nombre), longitud, marco);
@@ -241,16 +237,9 @@ void frmUsuarios::CargaDatos()
         chkUsuNumInt->setChecked(u.numeroInterno);
         codigoLeido_ = u.codigo;
         sello_ = u.sello;
-        SetNuevo(false);
-        Estado(2);
-        Estado(0);
-    } else {
-        NuevoRegistro();
-        Estado(0);
-        Estado(2);
     }
+    FinCarga(hay);
     if (!EsAdministrador(sesion_)) optUsuTipUsu->setEnabled(false);
-    Limpia();
 }
 
 void frmUsuarios::NuevoRegistro()

@@ -180,6 +180,20 @@ bool VentanaMantenimiento::preguntaSalir()
     return true;
 }
 
+void VentanaMantenimiento::FinCarga(bool leida)
+{
+    if (leida) {
+        SetNuevo(false);
+        Estado(2);
+        Estado(0);
+    } else {
+        NuevoRegistro();
+        Estado(0);
+        Estado(2);
+    }
+    Limpia();
+}
+
 void VentanaMantenimiento::Herramienta(const QString& id)
 {
     if (QAction* a = herramientas_.value(id); a && !a->isEnabled()) return;

@@ -61,6 +61,8 @@ protected:
 
     // The toolbar states: modified (1), clean (2), record kind (0).
     void Estado(int estado);
+    // The end of a row's load: the tools of a row read, or a new row where none was; the boxes clean.
+    void FinCarga(bool leida);
     void MarcaModificado();
     void Limpia() { modificado_ = false; }
     void SetNuevo(bool nuevo) { nuevo_ = nuevo; }

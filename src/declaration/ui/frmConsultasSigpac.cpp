@@ -24,7 +24,6 @@
 #include "shell/ui/frmLookUp.h"
 #include "shell/ui/frmVistaPrevia.h"
 #include "shell/ui/herramientas.h"
-#include "shell/ui/iconos.h"
 #include "shell/ui/window_prompter.h"
 
 namespace {
@@ -39,6 +38,21 @@ QLabel* cifraSigpac(QWidget* padre, const QString& nombre)
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return l;
 }
+
+// Captions under the pictures, at the style's size.
+constexpr Toolbar::FormaBarra kBarraSigpac = {.estilo = Qt::ToolButtonTextUnderIcon, .lado = 0};
+
+constexpr Toolbar::Herramienta kHerramientasCCat[] = {
+    {"ID_Salir", "Salir", "", Toolbar::kSinIcono},
+    {"ID_Imprimir", "Imprimir", "", Toolbar::kSinIcono},
+    {"ID_Actualizar", "Actualizar", "", Toolbar::kSinIcono},
+};
+
+// The printing tool does nothing here.
+constexpr Toolbar::Herramienta kHerramientasRecCamb[] = {
+    {"ID_Salir", "Salir", "", Toolbar::kSinIcono},
+    {"ID_Imprimir", "Imprimir", "", Toolbar::kSinIcono},
+};
 
 }  // namespace
 
@@ -223,22 +237,16 @@ frmCCatSigPac::frmCCatSigPac(cClaseDatosDAO* sigpac, cClaseDatosADO& datos, Prom
     setObjectName(QStringLiteral("frmCCatSigPac"));
     setWindowTitle(QStringLiteral("Consulta recintos SIGPAC"));
     auto* v = new QVBoxLayout(this);
-    auto* tlb = new QToolBar(this);
-    Toolbar::teclas(tlb);
-    tlb->setObjectName(QStringLiteral("tlbCCatSigPac"));
-    tlb->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    const auto herramienta = [&](const char* id, const char* texto, auto accion) {
-        QAction* a = tlb->addAction(Iconos::herramienta(QString::fromLatin1(id)), QString::fromUtf8(texto));
-        a->setObjectName(QString::fromLatin1(id));
-        connect(a, &QAction::triggered, this, accion);
-        herramientas.insert(a->objectName(), a);
-    };
-    herramienta("ID_Salir", "Salir", [this] {
-        limpiaReferencia();
-        accept();
+    herramientas = Toolbar::crea(this, kHerramientasCCat, [this](const QString& id) {
+        if (id == QLatin1String("ID_Salir")) {
+            limpiaReferencia();
+            accept();
+        } else if (id == QLatin1String("ID_Imprimir")) {
+            Imprimir();
+        }
     });
-    herramienta("ID_Imprimir", "Imprimir", [this] { Imprimir(); });
-    herramienta("ID_Actualizar", "Actualizar", [] {});
+    QToolBar* tlb = Toolbar::creaBarra(this, QStringLiteral("tlbCCatSigPac"), {}, kBarraSigpac);
+    Toolbar::anadeTabla(tlb, herramientas, kHerramientasCCat);
     v->addWidget(tlb);
     auto* fila = new QHBoxLayout;
     fila->addWidget(construyeReferencia(), 1);
@@ -333,18 +341,14 @@ frmCRecCambSigPac::frmCRecCambSigPac(cClaseDatosDAO* incidencias, cClaseDatosADO
     setWindowTitle(QStringLiteral("Recintos con cambios en la geometría - SIGPAC"));
     txtSIGRecinto = FieldFactory::entero(this, QStringLiteral("txtSIGRecinto"));
     auto* v = new QVBoxLayout(this);
-    auto* tlb = new QToolBar(this);
-    Toolbar::teclas(tlb);
-    tlb->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    QAction* salir = tlb->addAction(Iconos::herramienta(QStringLiteral("ID_Salir")), QStringLiteral("Salir"));
-    salir->setObjectName(QStringLiteral("ID_Salir"));
-    connect(salir, &QAction::triggered, this, [this] {
+    const auto acciones = Toolbar::crea(this, kHerramientasRecCamb, [this](const QString& id) {
+        if (id != QLatin1String("ID_Salir")) return;
         limpiaReferencia();
         txtSIGRecinto->setValue(0);
         accept();
     });
-    QAction* imprimir = tlb->addAction(Iconos::herramienta(QStringLiteral("ID_Imprimir")), QStringLiteral("Imprimir"));
-    imprimir->setObjectName(QStringLiteral("ID_Imprimir"));
+    QToolBar* tlb = Toolbar::creaBarra(this, QStringLiteral("tlbCRecCambSigPac"), {}, kBarraSigpac);
+    Toolbar::anadeTabla(tlb, acciones, kHerramientasRecCamb);
     v->addWidget(tlb);
     auto* fila = new QHBoxLayout;
     fila->addWidget(construyeReferencia({txtSIGRecinto}), 1);

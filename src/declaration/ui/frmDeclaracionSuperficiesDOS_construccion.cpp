@@ -12,7 +12,6 @@
 #include <QProgressBar>
 #include <QStyle>
 #include <QToolBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <span>
 #include <vector>
@@ -26,6 +25,7 @@
 #include "shell/ui/herramientas.h"
 #include "shell/ui/navegacion_filas.h"
 #include "shell/ui/progress_bar.h"
+#include "shell/ui/window_frame.h"
 
 using namespace Declaracion;
 
@@ -111,11 +111,9 @@ void frmDeclaracionSuperficiesDOS::construye()
 {
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(4, 4, 4, 4);
-    auto* tlb = new QToolBar(QStringLiteral("Herramientas"), this);
-    tlb->setObjectName(QStringLiteral("tlbDeclaracionSuperficies"));
     // Eighteen tools: pictures alone, with their tips, keep them all in sight.
-    tlb->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    tlb->setIconSize(QSize(24, 24));
+    QToolBar* tlb = Toolbar::creaBarra(this, QStringLiteral("tlbDeclaracionSuperficies"),
+                                       QStringLiteral("Herramientas"), {.lado = 24});
     herramientas = Toolbar::crea(this, kHerramientasDos, [this](const QString& id) { Herramienta(id); });
     for (const auto& [id, tecla] : kTeclasDos) {
         QAction* a = herramientas.value(QLatin1String(id));
@@ -123,13 +121,7 @@ void frmDeclaracionSuperficiesDOS::construye()
         a->setShortcutContext(Qt::WindowShortcut);
     }
     Funciones::MenusFilas(this, herramientas);
-    for (const Toolbar::Herramienta& h : std::span(kHerramientasDos).first(kEnBandaDos)) {
-        QAction* a = herramientas.value(QLatin1String(h.id));
-        tlb->addAction(a);
-        if (a->menu())
-            if (auto* b = qobject_cast<QToolButton*>(tlb->widgetForAction(a)))
-                b->setPopupMode(QToolButton::MenuButtonPopup);
-    }
+    Toolbar::anadeTabla(tlb, herramientas, std::span(kHerramientasDos).first(kEnBandaDos));
     v->addWidget(tlb);
     // The menu bar over the band, made of the same tools; "Ir a" opens the row tools.
     auto* mnu = new QMenuBar(this);
@@ -147,12 +139,7 @@ void frmDeclaracionSuperficiesDOS::construye()
     mnu->addMenu(QStringLiteral("Barras "))->addAction(barra);
     v->setMenuBar(mnu);
 
-    lblSolicitante = new QLabel(this);
-    lblSolicitante->setObjectName(QStringLiteral("lblSolicitante"));
-    QFont negrita = lblSolicitante->font();
-    negrita.setBold(true);
-    lblSolicitante->setFont(negrita);
-    v->addWidget(lblSolicitante);
+    lblSolicitante = WindowFrame::applicantLine(this, v);
 
     jgrPARDOS = new DataGrid(this);
     jgrPARDOS->setObjectName(QStringLiteral("jgrPARDOS"));

@@ -10,7 +10,19 @@
 #include "shell/ui/datagrid.h"
 #include "shell/ui/formularios.h"
 #include "shell/ui/herramientas.h"
-#include "shell/ui/iconos.h"
+
+namespace {
+
+// Atrás, then the row moves.
+constexpr Toolbar::Herramienta kHerramientasRecintos[] = {
+    {"ID_Atras", "Atrás", "", Toolbar::kSinIcono},
+    {"ID_Primerregistro", "Primer registro", "", Toolbar::kSinIcono},
+    {"ID_Fila_Anterior", "Fila anterior", "", Toolbar::kSinIcono},
+    {"ID_Fila_Siguiente", "Fila siguiente", "", Toolbar::kSinIcono},
+    {"ID_Ultimo", "Último", "", Toolbar::kSinIcono},
+};
+
+}  // namespace
 
 frmRecintosSigPac::frmRecintosSigPac(cClaseDatosDAO* sigpac, cClaseDatosADO& datos, QWidget* parent)
     : QDialog(parent), sigpac_(sigpac), datos_(datos)
@@ -18,26 +30,16 @@ frmRecintosSigPac::frmRecintosSigPac(cClaseDatosDAO* sigpac, cClaseDatosADO& dat
     setObjectName(QStringLiteral("frmRecintosSigPac"));
     setWindowTitle(QStringLiteral("Consulta de recintos SIGPAC"));
     auto* v = new QVBoxLayout(this);
-    auto* tlb = new QToolBar(this);
-    Toolbar::teclas(tlb);
-    tlb->setObjectName(QStringLiteral("tlbRecintos"));
-    const auto herramienta = [&](const char* id, const char* texto, auto accion) {
-        QAction* a = tlb->addAction(Iconos::herramienta(QString::fromLatin1(id)), QString::fromUtf8(texto));
-        a->setObjectName(QString::fromLatin1(id));
-        connect(a, &QAction::triggered, this, accion);
-    };
-    const auto mueve = [this](const char* id) {
-        return [this, id] {
-            const int fila =
-                Funciones::MoverRegistro(QString::fromLatin1(id), jgrRecintos->currentRow(), jgrRecintos->rowCount());
-            if (fila >= 0) jgrRecintos->setCurrentRow(fila);
-        };
-    };
-    herramienta("ID_Atras", "Atrás", [this] { accept(); });
-    herramienta("ID_Primerregistro", "Primer registro", mueve("ID_Primerregistro"));
-    herramienta("ID_Fila_Anterior", "Fila anterior", mueve("ID_Fila_Anterior"));
-    herramienta("ID_Fila_Siguiente", "Fila siguiente", mueve("ID_Fila_Siguiente"));
-    herramienta("ID_Ultimo", "Último", mueve("ID_Ultimo"));
+    const auto acciones = Toolbar::crea(this, kHerramientasRecintos, [this](const QString& id) {
+        if (id == QLatin1String("ID_Atras")) {
+            accept();
+            return;
+        }
+        const int fila = Funciones::MoverRegistro(id, jgrRecintos->currentRow(), jgrRecintos->rowCount());
+        if (fila >= 0) jgrRecintos->setCurrentRow(fila);
+    });
+    QToolBar* tlb = Toolbar::creaBarra(this, QStringLiteral("tlbRecintos"), {}, {.lado = 0});
+    Toolbar::anadeTabla(tlb, acciones, kHerramientasRecintos);
     v->addWidget(tlb);
     jgrRecintos = new DataGrid(this);
     jgrRecintos->setObjectName(QStringLiteral("jgrRecintos"));

@@ -57,12 +57,7 @@ frmConsultaCriterios::frmConsultaCriterios(cClaseDatosADO& datos, Prompter* prom
     QVBoxLayout* layout = WindowFrame::begin(this, kVentanaCriterios, QStringLiteral("Consulta código de error"),
                                              QSize(980, 680), nullptr, tlbLinAyu, false);
     QVBoxLayout* cuerpo = WindowFrame::body(layout, QMargins(8, 6, 8, 6));
-    lblSolicitante = new QLabel(this);
-    lblSolicitante->setObjectName(QStringLiteral("lblSolicitante"));
-    QFont negrita = lblSolicitante->font();
-    negrita.setBold(true);
-    lblSolicitante->setFont(negrita);
-    cuerpo->addWidget(lblSolicitante);
+    lblSolicitante = WindowFrame::applicantLine(this, cuerpo);
 
     auto* pestanas = new QTabWidget(this);
     pagina_ = new PaginaDiagnostico(

@@ -36,6 +36,12 @@ public:
     }
 };
 
+constexpr Toolbar::Herramienta kHerramientasProfesionales[] = {
+    {"ID_Salir", "Salir", "", Toolbar::kSinIcono},       {"ID_Guardar_Cerrar", "Guardar", "", Toolbar::kSinIcono},
+    {"ID_Deshacer", "Deshacer", "", Toolbar::kSinIcono}, {"ID_Insertar", "Insertar", "", Toolbar::kSinIcono},
+    {"ID_Borrar", "Borrar", "", Toolbar::kSinIcono},
+};
+
 }  // namespace
 
 frmAgricultores::frmAgricultores(cClaseDatosADO& datos, Prompter& prompter, QWidget* parent)
@@ -45,16 +51,9 @@ frmAgricultores::frmAgricultores(cClaseDatosADO& datos, Prompter& prompter, QWid
     setWindowTitle(QStringLiteral("Profesionales"));
     resize(420, 420);
     auto* raiz = new QVBoxLayout(this);
-    tlbProfesionales.barra = new QToolBar(this);
-    tlbProfesionales.barra->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    tlbProfesionales.add(QStringLiteral("ID_Salir"), QStringLiteral("&Salir"));
-    tlbProfesionales.add(QStringLiteral("ID_Guardar_Cerrar"), QStringLiteral("&Guardar"));
-    tlbProfesionales.add(QStringLiteral("ID_Deshacer"), QStringLiteral("&Deshacer"));
-    tlbProfesionales.barra->addSeparator();
-    tlbProfesionales.add(QStringLiteral("ID_Insertar"), QStringLiteral("Insertar"));
-    tlbProfesionales.add(QStringLiteral("ID_Borrar"), QStringLiteral("&Borrar "));
-    for (QAction* a : tlbProfesionales.tools)
-        connect(a, &QAction::triggered, this, [this, a] { herramienta(a->objectName()); });
+    tlbProfesionales.crea(this, QStringLiteral("tlbProfesionales"), kHerramientasProfesionales,
+                          {{"ID_Salir", "ID_Guardar_Cerrar", "ID_Deshacer"}, {"ID_Insertar", "ID_Borrar"}},
+                          [this](const QString& id) { herramienta(id); });
     raiz->addWidget(tlbProfesionales.barra);
 
     auto* marco = new QGroupBox(QStringLiteral("Profesionales:"), this);

@@ -17,7 +17,6 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
-#include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -194,10 +193,6 @@ frmPrimasGanaderas::~frmPrimasGanaderas()
 
 void frmPrimasGanaderas::creaHerramientas()
 {
-    tlbPrimasGanaderas = new QToolBar(this);
-    tlbPrimasGanaderas->setObjectName(QStringLiteral("tlbPrimasGanaderas"));
-    tlbPrimasGanaderas->setIconSize(QSize(20, 20));
-    tlbPrimasGanaderas->setToolButtonStyle(Qt::ToolButtonIconOnly);
     herramientas_ =
         Toolbar::crea(this, kHerramientasGan, [this](const QString& id) { tlbPrimasGanaderas_ToolClick(id); },
                       {.ayudaDelTexto = true});
@@ -213,20 +208,14 @@ void frmPrimasGanaderas::creaHerramientas()
     siguiente->addAction(h("ID_Siguientefila"));
     siguiente->addAction(h("ID_Ultimafila"));
     h("ID_Fila_Siguiente")->setMenu(siguiente);
-    for (const char* id : {"ID_Guardar_Cerrar", "ID_Guardar_Nuevo", "ID_Deshacer"})
-        tlbPrimasGanaderas->addAction(h(id));
-    tlbPrimasGanaderas->addSeparator();
-    for (const char* id : {"ID_Insertarnuevo", "ID_Borrar", "ID_BorraImpreso"}) tlbPrimasGanaderas->addAction(h(id));
-    tlbPrimasGanaderas->addSeparator();
-    for (const char* id : {"ID_Primerregistro", "ID_Fila_Anterior", "ID_Fila_Siguiente", "ID_Ultimo"})
-        tlbPrimasGanaderas->addAction(h(id));
-    tlbPrimasGanaderas->addSeparator();
-    for (const char* id : {"ID_ResumenPAC", "ID_Notas", "ID_Profesionales", "ID_RecintosPGR"})
-        tlbPrimasGanaderas->addAction(h(id));
-    tlbPrimasGanaderas->addSeparator();
-    tlbPrimasGanaderas->addAction(h("ID_Salir"));
-    for (QToolButton* b : tlbPrimasGanaderas->findChildren<QToolButton*>())
-        if (b->menu()) b->setPopupMode(QToolButton::MenuButtonPopup);
+    tlbPrimasGanaderas = Toolbar::creaBarra(this, QStringLiteral("tlbPrimasGanaderas"));
+    Toolbar::agrupa(tlbPrimasGanaderas, herramientas_,
+                    {{"ID_Guardar_Cerrar", "ID_Guardar_Nuevo", "ID_Deshacer"},
+                     {"ID_Insertarnuevo", "ID_Borrar", "ID_BorraImpreso"},
+                     {"ID_Primerregistro", "ID_Fila_Anterior", "ID_Fila_Siguiente", "ID_Ultimo"},
+                     {"ID_ResumenPAC", "ID_Notas", "ID_Profesionales", "ID_RecintosPGR"},
+                     {"ID_Salir"}},
+                    false);
 }
 
 Pestana frmPrimasGanaderas::pestana() const { return static_cast<Pestana>(vstPrimasGanaderas->currentIndex()); }

@@ -37,6 +37,17 @@ double leeSuperficie(QString texto)
     return texto.toDouble();
 }
 
+constexpr Toolbar::Herramienta kHerramientasRecintosPGR[] = {
+    {"ID_Salir", "Salir", "Atrás", Toolbar::kSinIcono},
+    {"ID_Guardar_Cerrar", "Guardar", "", Toolbar::kSinIcono},
+    {"ID_Primerregistro", "Primero", "", Toolbar::kSinIcono},
+    {"ID_Anterior", "Anterior", "", Toolbar::kSinIcono},
+    {"ID_Siguiente", "Siguiente", "", Toolbar::kSinIcono},
+    {"ID_Ultimo", "Último", "", Toolbar::kSinIcono},
+    {"ID_Marcar", "Marcar", "Marcar Seleccionados", Toolbar::kSinIcono},
+    {"ID_DesmarcarTodos", "Desmarcar", "Desmarcar Todos", Toolbar::kSinIcono},
+};
+
 }  // namespace
 
 frmRecintosPGR3::frmRecintosPGR3(cClaseDatosADO& datos, Prompter& prompter, QWidget* parent)
@@ -46,21 +57,11 @@ frmRecintosPGR3::frmRecintosPGR3(cClaseDatosADO& datos, Prompter& prompter, QWid
     setWindowTitle(QStringLiteral("PGR Reverso"));
     resize(900, 560);
     auto* raiz = new QVBoxLayout(this);
-    tlbRecintosPGR.barra = new QToolBar(this);
-    tlbRecintosPGR.barra->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    tlbRecintosPGR.add(QStringLiteral("ID_Salir"), QStringLiteral("&Salir"), QStringLiteral("Atrás"));
-    tlbRecintosPGR.add(QStringLiteral("ID_Guardar_Cerrar"), QStringLiteral("&Guardar"));
-    tlbRecintosPGR.barra->addSeparator();
-    tlbRecintosPGR.add(QStringLiteral("ID_Primerregistro"), QStringLiteral("Primero"));
-    tlbRecintosPGR.add(QStringLiteral("ID_Anterior"), QStringLiteral("Anterior"));
-    tlbRecintosPGR.add(QStringLiteral("ID_Siguiente"), QStringLiteral("Siguiente"));
-    tlbRecintosPGR.add(QStringLiteral("ID_Ultimo"), QStringLiteral("Último"));
-    tlbRecintosPGR.barra->addSeparator();
-    tlbRecintosPGR.add(QStringLiteral("ID_Marcar"), QStringLiteral("Marcar"), QStringLiteral("Marcar Seleccionados"));
-    tlbRecintosPGR.add(QStringLiteral("ID_DesmarcarTodos"), QStringLiteral("Desmarcar"),
-                       QStringLiteral("Desmarcar Todos"));
-    for (QAction* a : tlbRecintosPGR.tools)
-        connect(a, &QAction::triggered, this, [this, a] { herramienta(a->objectName()); });
+    tlbRecintosPGR.crea(this, QStringLiteral("tlbRecintosPGR"), kHerramientasRecintosPGR,
+                        {{"ID_Salir", "ID_Guardar_Cerrar"},
+                         {"ID_Primerregistro", "ID_Anterior", "ID_Siguiente", "ID_Ultimo"},
+                         {"ID_Marcar", "ID_DesmarcarTodos"}},
+                        [this](const QString& id) { herramienta(id); });
     raiz->addWidget(tlbRecintosPGR.barra);
 
     lblSolicitante = new QLabel(QStringLiteral(" Solicitante: "), this);

@@ -17,6 +17,16 @@
 #include "shell/ui/datagrid.h"
 #include "shell/ui/formularios.h"
 
+namespace {
+
+constexpr Toolbar::Herramienta kHerramientasResumen[] = {
+    {"ID_Salir", "Salir", "Atrás", Toolbar::kSinIcono},
+    {"ID_Imprimir", "Imprimir", "", Toolbar::kSinIcono},
+    {"ID_Calculadora", "Calculadora", "", Toolbar::kSinIcono},
+};
+
+}  // namespace
+
 frmResumenGanaderas::frmResumenGanaderas(cClaseDatosADO& datos, Prompter& prompter, QWidget* parent)
     : QDialog(parent), datos_(datos), prompter_(prompter)
 {
@@ -24,15 +34,9 @@ frmResumenGanaderas::frmResumenGanaderas(cClaseDatosADO& datos, Prompter& prompt
     setWindowTitle(QStringLiteral("Resumen de primas ganaderas"));
     resize(860, 560);
     auto* raiz = new QVBoxLayout(this);
-    tlbResumenGanaderas.barra = new QToolBar(this);
-    tlbResumenGanaderas.barra->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    tlbResumenGanaderas.add(QStringLiteral("ID_Salir"), QStringLiteral("&Salir"), QStringLiteral("Atrás"));
-    tlbResumenGanaderas.barra->addSeparator();
-    tlbResumenGanaderas.add(QStringLiteral("ID_Imprimir"), QStringLiteral("&Imprimir"));
-    tlbResumenGanaderas.barra->addSeparator();
-    tlbResumenGanaderas.add(QStringLiteral("ID_Calculadora"), QStringLiteral("&Calculadora"));
-    for (QAction* a : tlbResumenGanaderas.tools)
-        connect(a, &QAction::triggered, this, [this, a] { herramienta(a->objectName()); });
+    tlbResumenGanaderas.crea(this, QStringLiteral("tlbResumenGanaderas"), kHerramientasResumen,
+                             {{"ID_Salir"}, {"ID_Imprimir"}, {"ID_Calculadora"}},
+                             [this](const QString& id) { herramienta(id); });
     raiz->addWidget(tlbResumenGanaderas.barra);
 
     lblSolicitante = new QLabel(QStringLiteral(" Solicitante: "), this);

@@ -4,22 +4,24 @@
 #include <QHash>
 #include <QToolBar>
 
-#include "shell/ui/herramientas.h"
-#include "shell/ui/iconos.h"
+#include <functional>
+#include <initializer_list>
+#include <span>
 
-// The toolbar of the livestock dialogs: one action per tool key, with its icon and caption.
+#include "shell/ui/herramientas.h"
+
+// The toolbar of the livestock dialogs: captions under the pictures, at the style's size, in groups.
 struct HerramientasGanaderas {
     QToolBar* barra = nullptr;
     QHash<QString, QAction*> tools;
 
-    QAction* add(const QString& id, const QString& texto, const QString& descripcion = {})
+    void crea(QWidget* ventana, const QString& nombre, std::span<const Toolbar::Herramienta> tabla,
+              std::initializer_list<std::initializer_list<const char*>> grupos,
+              const std::function<void(const QString&)>& pulsada)
     {
-        QAction* a = barra->addAction(Iconos::herramienta(id), QString(texto).remove(QLatin1Char('&')).trimmed());
-        a->setObjectName(id);
-        a->setToolTip(descripcion.isEmpty() ? a->text() : descripcion);
-        tools.insert(id, a);
-        Toolbar::teclas(barra);
-        return a;
+        tools = Toolbar::crea(ventana, tabla, pulsada, {.ayudaDelTexto = true});
+        barra = Toolbar::creaBarra(ventana, nombre, {}, {.estilo = Qt::ToolButtonTextUnderIcon, .lado = 0});
+        Toolbar::agrupa(barra, tools, grupos, false);
     }
     void enable(const QString& id, bool on)
     {

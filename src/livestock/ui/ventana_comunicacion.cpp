@@ -22,23 +22,27 @@
 #include "shell/ui/frmNotas.h"
 #include "shell/ui/report_printer.h"
 
+namespace {
+
+constexpr Toolbar::Herramienta kHerramientasComunicacion[] = {
+    {"ID_Salir", "Salir", "Atrás", Toolbar::kSinIcono},  {"ID_Guardar_Cerrar", "Guardar", "", Toolbar::kSinIcono},
+    {"ID_Deshacer", "Deshacer", "", Toolbar::kSinIcono}, {"ID_Insertarnuevo", "Nuevo", "", Toolbar::kSinIcono},
+    {"ID_Borrar", "Borrar", "", Toolbar::kSinIcono},     {"ID_Imprimir", "Imprimir", "", Toolbar::kSinIcono},
+    {"ID_Notas", "Notas", "", Toolbar::kSinIcono},
+};
+
+}  // namespace
+
 VentanaComunicacion::VentanaComunicacion(cClaseDatosADO& datos, Prompter& prompter, QWidget* parent)
     : QDialog(parent), datos_(datos), prompter_(prompter)
 {
     auto* raiz = new QVBoxLayout(this);
-    barra.barra = new QToolBar(this);
-    barra.barra->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    barra.add(QStringLiteral("ID_Salir"), QStringLiteral("&Salir"), QStringLiteral("Atrás"));
-    barra.barra->addSeparator();
-    barra.add(QStringLiteral("ID_Guardar_Cerrar"), QStringLiteral("&Guardar"));
-    barra.add(QStringLiteral("ID_Deshacer"), QStringLiteral("&Deshacer"));
-    barra.barra->addSeparator();
-    barra.add(QStringLiteral("ID_Insertarnuevo"), QStringLiteral("&Nuevo"));
-    barra.add(QStringLiteral("ID_Borrar"), QStringLiteral("&Borrar"));
-    barra.barra->addSeparator();
-    barra.add(QStringLiteral("ID_Imprimir"), QStringLiteral("&Imprimir"));
-    barra.add(QStringLiteral("ID_Notas"), QStringLiteral("N&otas"));
-    for (QAction* a : barra.tools) connect(a, &QAction::triggered, this, [this, a] { herramienta(a->objectName()); });
+    barra.crea(this, QStringLiteral("tlbComunicacion"), kHerramientasComunicacion,
+               {{"ID_Salir"},
+                {"ID_Guardar_Cerrar", "ID_Deshacer"},
+                {"ID_Insertarnuevo", "ID_Borrar"},
+                {"ID_Imprimir", "ID_Notas"}},
+               [this](const QString& id) { herramienta(id); });
     raiz->addWidget(barra.barra);
 
     fraNumero = new QGroupBox(QStringLiteral("Número de comunicación:"), this);

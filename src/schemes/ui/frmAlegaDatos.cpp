@@ -14,6 +14,7 @@
 #include "shell/db/cclasedatosado.h"
 #include "shell/ui/edit_fields.h"
 #include "shell/ui/formularios.h"
+#include "shell/ui/window_frame.h"
 
 namespace {
 
@@ -96,12 +97,7 @@ frmAlegaDatos::frmAlegaDatos(cClaseDatosADO& datos, Prompter& prompter, QWidget*
                             QStringLiteral("Documentos de la alegación"), kHerramientasAlegaDatos, false, parent)
 {
     barra->setObjectName(QStringLiteral("tlbDocAlega"));
-    lblSolicitante = new QLabel(this);
-    lblSolicitante->setObjectName(QStringLiteral("lblSolicitante"));
-    QFont negrita = lblSolicitante->font();
-    negrita.setBold(true);
-    lblSolicitante->setFont(negrita);
-    cuerpo()->addWidget(lblSolicitante);
+    lblSolicitante = WindowFrame::applicantLine(this, cuerpo());
 
     auto* columnas = new QHBoxLayout;
     auto* izquierda = new QVBoxLayout;

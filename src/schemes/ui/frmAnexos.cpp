@@ -24,6 +24,7 @@
 #include "shell/ui/formularios.h"
 #include "shell/ui/frmLookUp.h"
 #include "shell/ui/window_report_sink.h"
+#include "shell/ui/window_frame.h"
 
 namespace {
 
@@ -95,12 +96,7 @@ frmAnexos::frmAnexos(cClaseDatosADO& datos, Prompter& prompter, ReportSink* info
         return std::pair{t, fila};
     };
 
-    lblSolicitante = new QLabel(this);
-    lblSolicitante->setObjectName(QStringLiteral("lblSolicitante"));
-    QFont negrita = lblSolicitante->font();
-    negrita.setBold(true);
-    lblSolicitante->setFont(negrita);
-    cuerpo()->addWidget(lblSolicitante);
+    lblSolicitante = WindowFrame::applicantLine(this, cuerpo());
 
     vstAnexos = new QTabWidget(this);
     vstAnexos->setObjectName(QStringLiteral("vstAnexos"));

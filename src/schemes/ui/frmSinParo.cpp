@@ -32,14 +32,11 @@ frmSinParo::frmSinParo(Prompter& prompter, Complementarias::FilaSolicitud& fila,
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(0, 0, 0, 0);
-    auto* barra = new QToolBar(this);
-    barra->setObjectName(QStringLiteral("tlbSinParo"));
-    barra->setIconSize(QSize(20, 20));
-    barra->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     herramientas_ = Toolbar::crea(this, kHerramientasSinParo, [this](const QString& id) { Herramienta(id); },
                                   {.salirEstandar = true, .ayudaDelTexto = true});
-    for (const Toolbar::Herramienta& h : kHerramientasSinParo)
-        barra->addAction(herramientas_.value(QLatin1String(h.id)));
+    QToolBar* barra =
+        Toolbar::creaBarra(this, QStringLiteral("tlbSinParo"), {}, {.estilo = Qt::ToolButtonTextBesideIcon});
+    Toolbar::anadeTabla(barra, herramientas_, kHerramientasSinParo);
     raiz->addWidget(barra);
 
     auto* cuerpo = new QVBoxLayout;

@@ -39,12 +39,11 @@ VentanaComplementaria::VentanaComplementaria(cClaseDatosADO& datos, Prompter& pr
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(0, 0, 0, 0);
     raiz->setSpacing(0);
-    barra = new QToolBar(this);
-    barra->setIconSize(QSize(20, 20));
-    barra->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     herramientas_ = Toolbar::crea(this, herramientas, [this](const QString& id) { Herramienta(id); },
                                   {.salirEstandar = true, .ayudaDelTexto = true});
-    for (const Toolbar::Herramienta& h : herramientas) barra->addAction(herramientas_.value(QLatin1String(h.id)));
+    // Named by the window that shows it.
+    barra = Toolbar::creaBarra(this, {}, {}, {.estilo = Qt::ToolButtonTextBesideIcon});
+    Toolbar::anadeTabla(barra, herramientas_, herramientas);
     raiz->addWidget(barra);
 
     cuerpo_ = new QVBoxLayout;

@@ -56,6 +56,16 @@ TextField* texto(QWidget* padre, const QString& nombre, int longitud, int ayuda,
     return t;
 }
 
+TextField* textoAyuda(QWidget* padre, const QString& nombre, int longitud, const QString& tag, const QString& ayuda)
+{
+    auto* t = new TextField(padre);
+    t->setObjectName(nombre);
+    t->setMaxLength(longitud);
+    t->setToolTip(ayuda);
+    Funciones::setTag(t, tag);
+    return t;
+}
+
 IntegerField* entero(QWidget* padre, const QString& nombre, int ayuda, const QString& tag)
 {
     auto* f = new IntegerField(padre);

@@ -23,6 +23,8 @@ QGroupBox* marco(QWidget* padre, const QString& titulo, const QString& nombre = 
 // blank when blanco is set).
 TextField* texto(QWidget* padre, const QString& nombre, int longitud, int ayuda = 0, const QString& tag = {},
                  bool digitos = false, bool blanco = false);
+// A text field with its tool tip and Tag, its width left to the layout.
+TextField* textoAyuda(QWidget* padre, const QString& nombre, int longitud, const QString& tag, const QString& ayuda);
 IntegerField* entero(QWidget* padre, const QString& nombre, int ayuda = 0, const QString& tag = {});
 DecimalField* decimal(QWidget* padre, const QString& nombre, int ayuda = 0, const QString& tag = {});
 // A read-only box of the SIGPAC data.

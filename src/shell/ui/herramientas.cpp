@@ -59,15 +59,28 @@ QHash<QString, QAction*> crea(QWidget* ventana, std::initializer_list<std::span<
     return crea(ventana, std::span<const Herramienta>(todas), pulsada, opciones);
 }
 
-QToolBar* creaBarra(QWidget* ventana, const QString& nombre, const QString& titulo)
+QToolBar* creaBarra(QWidget* ventana, const QString& nombre, const QString& titulo, FormaBarra forma)
 {
     auto* barra = new QToolBar(titulo, ventana);
     barra->setObjectName(nombre);
-    barra->setIconSize(QSize(20, 20));
-    barra->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    if (forma.lado > 0) barra->setIconSize(QSize(forma.lado, forma.lado));
+    barra->setToolButtonStyle(forma.estilo);
     teclas(barra);
     return barra;
 }
+
+namespace {
+
+// A tool with a menu gets its drop-down arrow beside the button.
+void anade(QToolBar* barra, QAction* a)
+{
+    barra->addAction(a);
+    if (a->menu())
+        if (auto* b = qobject_cast<QToolButton*>(barra->widgetForAction(a)))
+            b->setPopupMode(QToolButton::MenuButtonPopup);
+}
+
+}  // namespace
 
 void agrupa(QToolBar* barra, const QHash<QString, QAction*>& acciones,
             std::initializer_list<std::initializer_list<const char*>> grupos, bool separadorFinal)
@@ -76,15 +89,16 @@ void agrupa(QToolBar* barra, const QHash<QString, QAction*>& acciones,
     for (const auto& grupo : grupos) {
         if (n++ > 0) barra->addSeparator();
         for (const char* id : grupo) {
-            QAction* a = acciones.value(QLatin1String(id));
-            if (!a) continue;
-            barra->addAction(a);
-            if (a->menu())
-                if (auto* b = qobject_cast<QToolButton*>(barra->widgetForAction(a)))
-                    b->setPopupMode(QToolButton::MenuButtonPopup);
+            if (QAction* a = acciones.value(QLatin1String(id))) anade(barra, a);
         }
     }
     if (separadorFinal) barra->addSeparator();
+}
+
+void anadeTabla(QToolBar* barra, const QHash<QString, QAction*>& acciones, std::span<const Herramienta> tabla)
+{
+    for (const Herramienta& h : tabla)
+        if (QAction* a = acciones.value(QLatin1String(h.id))) anade(barra, a);
 }
 
 QMenuBar* menuLista(QWidget* ventana, const QString& nombre, const QHash<QString, QAction*>& acciones,
@@ -206,6 +220,7 @@ QString nombreDe(const QObject* o)
     if (auto* b = qobject_cast<const QAbstractButton*>(o)) return b->text();
     return QString::fromLatin1(o->metaObject()->className());
 }
+
 
 // The commands of the window not given their keys yet get them; the window's bars are watched for commands added
 // later (a bar that grows once a report runs).

@@ -68,12 +68,20 @@ QHash<QString, QAction*> crea(QWidget* ventana, std::span<const Herramienta> tab
 QHash<QString, QAction*> crea(QWidget* ventana, std::initializer_list<std::span<const Herramienta>> tablas,
                               const std::function<void(const QString&)>& pulsada, OpcionesHerramientas opciones = {});
 
-// A window's toolbar of 20-pixel pictures.
-QToolBar* creaBarra(QWidget* ventana, const QString& nombre, const QString& titulo = {});
+// How a bar shows its tools: pictures alone, 20 pixels high, unless a window shows them otherwise.
+struct FormaBarra {
+    Qt::ToolButtonStyle estilo = Qt::ToolButtonIconOnly;
+    int lado = 20;  // the pictures' side; 0: the style's own
+};
+
+// A window's toolbar.
+QToolBar* creaBarra(QWidget* ventana, const QString& nombre, const QString& titulo = {}, FormaBarra forma = {});
 // Adds groups of tools, a separator after each (after the last one too with separadorFinal); a tool with a menu
 // gets its drop-down arrow beside the button.
 void agrupa(QToolBar* barra, const QHash<QString, QAction*>& acciones,
             std::initializer_list<std::initializer_list<const char*>> grupos, bool separadorFinal);
+// Adds the tools of a table in its order, without separators.
+void anadeTabla(QToolBar* barra, const QHash<QString, QAction*>& acciones, std::span<const Herramienta> tabla);
 // The menu bar of a list window: "Archivo" with these tools, a separator and "ID_Salir"; "Edición" with these;
 // "Registros", "Ir a" with the first, previous, next and last record.
 QMenuBar* menuLista(QWidget* ventana, const QString& nombre, const QHash<QString, QAction*>& acciones,

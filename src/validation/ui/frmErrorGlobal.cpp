@@ -90,14 +90,10 @@ frmErrorGlobal::frmErrorGlobal(const QString& nombre, const QString& titulo, con
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    tlbError = new QToolBar(this);
-    tlbError->setObjectName(barra);
-    tlbError->setIconSize(QSize(20, 20));
-    tlbError->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     herramientas_ = Toolbar::crea(this, kHerramientasErrores, [this](const QString& id) { Herramienta(id); },
                                   {.salirEstandar = true});
-    for (const Toolbar::Herramienta& t : kHerramientasErrores)
-        tlbError->addAction(herramientas_.value(QLatin1String(t.id)));
+    tlbError = Toolbar::creaBarra(this, barra, {}, {.estilo = Qt::ToolButtonTextBesideIcon});
+    Toolbar::anadeTabla(tlbError, herramientas_, kHerramientasErrores);
     layout->addWidget(tlbError);
 
     auto* cuerpo = new QVBoxLayout;

@@ -109,15 +109,10 @@ frmResumenSuperficies::frmResumenSuperficies(cClaseDatosADO& datos, Prompter* pr
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     auto* raiz = new QVBoxLayout(this);
-    tlbResumenSuperficies = new QToolBar(this);
-    tlbResumenSuperficies->setObjectName(QStringLiteral("tlbResumenSuperficies"));
-    tlbResumenSuperficies->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     herramientas = Toolbar::crea(this, kHerramientasResumenSup, [this](const QString& id) { Herramienta(id); });
-    tlbResumenSuperficies->addAction(herramientas.value(QStringLiteral("ID_Salir")));
-    tlbResumenSuperficies->addSeparator();
-    tlbResumenSuperficies->addAction(herramientas.value(QStringLiteral("ID_Imprimir")));
-    tlbResumenSuperficies->addSeparator();
-    tlbResumenSuperficies->addAction(herramientas.value(QStringLiteral("ID_Calculadora")));
+    tlbResumenSuperficies = Toolbar::creaBarra(this, QStringLiteral("tlbResumenSuperficies"), {},
+                                               {.estilo = Qt::ToolButtonTextUnderIcon, .lado = 0});
+    Toolbar::agrupa(tlbResumenSuperficies, herramientas, {{"ID_Salir"}, {"ID_Imprimir"}, {"ID_Calculadora"}}, false);
     raiz->setMenuBar(tlbResumenSuperficies);
 
     QFont negrita = font();

@@ -1,4 +1,5 @@
-// Every tool of the declaration windows is reached from the keyboard.
+// Every tool of the declaration windows is reached from the keyboard, and the bars built from tool tables
+// show each tool in its place with its caption, tip and keys.
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -66,7 +67,21 @@ TEST_F(TeclasDeclaracion, EveryToolAnswersItsKey)
           {"ID_Borrar", QKeySequence(Qt::Key_F7)},
           {"ID_Borrar", altB},
           {"ID_Salir", QKeySequence(Qt::CTRL | Qt::Key_Q)},
-          {"ID_Salir", altS}}},
+          {"ID_Salir", altS}},
+         {"tlbDeclaracionSuperficies:", "ID_Salir|&Salir|Atrás|Ctrl+Q Alt+S",
+          "ID_Guardar_Cerrar|&Guardar|Guardar|F10 Alt+G", "ID_Deshacer|&Deshacer|Deshacer|Ctrl+Z Alt+D",
+          "ID_Insertarnuevo|Insertar nue&vo|Insertar registro (Alt+I)|F5 Alt+I", "ID_Borrar|&Borrar |Anular|F7 Alt+B",
+          "ID_Fila_Anterior|Fila_Anterior|Fila anterior (Alt+F)|Alt+F",
+          "ID_Fila_Siguiente|Fila_Siguiente|Fila siguiente (Alt+U)|Alt+U",
+          "ID_Ordenarporimpresos|&Ordenar por impresos|Ordenar parcelas por impresos|Alt+O",
+          "ID_ASR|Impreso &ASR|Impreso ASR (Alt+M)|F2 Alt+M", "ID_ResumenPAC|&Resumen PAC|Resumen (Alt+H)|F1 Alt+H",
+          "ID_CalculoDeRetiradayBarbecho|Cálculo de retirada y &barbecho|Cálculo de retirada y barbecho (Alt+Y)|F3 Alt+Y",
+          "ID_DistribucionCatastral|&Distribución catastral|Muestra la distribución de cultivos sobre la parcela (Alt+T)|F8 Alt+T",
+          "ID_Citricos|Consulta recintos Citrícolas|Consulta recintos Citrícolas (Alt+J)|Alt+J",
+          "ID_Croquis|&Croquis|Croquis|Alt+C", "ID_Calculadora|Ca&lculadora|Calculadora|F6 Alt+L",
+          "ID_Notas|&Notas|Notas sobre este solicitante|Alt+N",
+          "ID_ConsultaSIGPAC|Consulta SIG&PAC|Consultar los datos del CD-ROM de SIGPAC|Alt+P",
+          "ID_ConsultaSIGOleicola|Consulta &SIG Oleicola-SIGPAC|Consulta SIG Oleicola-SIGPAC (Alt+K)|Alt+K"}},
         {"frmPlanExplotacion",
          [&] {
              auto w = std::make_unique<frmPlanExplotacion>(datos, prompter);
@@ -151,9 +166,22 @@ TEST_F(TeclasDeclaracion, EveryToolAnswersItsKey)
              return w;
          },
          {}},
-        {"frmRecintosSigPac", [&] { return std::make_unique<frmRecintosSigPac>(nullptr, datos); }, {}},
-        {"frmCRecCambSigPac", [&] { return std::make_unique<frmCRecCambSigPac>(nullptr, datos, &prompter); }, {}},
-        {"frmCCatSigPac", [&] { return std::make_unique<frmCCatSigPac>(nullptr, datos, &prompter); }, {}},
+        {"frmRecintosSigPac",
+         [&] { return std::make_unique<frmRecintosSigPac>(nullptr, datos); },
+         {},
+         {"tlbRecintos:", "ID_Atras|Atrás|Atrás (Alt+A)|Alt+A",
+          "ID_Primerregistro|Primer registro|Primer registro (Alt+P)|Alt+P",
+          "ID_Fila_Anterior|Fila anterior|Fila anterior (Alt+F)|Alt+F",
+          "ID_Fila_Siguiente|Fila siguiente|Fila siguiente (Alt+S)|Alt+S", "ID_Ultimo|Último|Último (Alt+U)|Alt+U"}},
+        {"frmCRecCambSigPac",
+         [&] { return std::make_unique<frmCRecCambSigPac>(nullptr, datos, &prompter); },
+         {},
+         {"tlbCRecCambSigPac:", "ID_Salir|Salir|Salir (Alt+S)|Alt+S", "ID_Imprimir|Imprimir|Imprimir (Alt+I)|Alt+I"}},
+        {"frmCCatSigPac",
+         [&] { return std::make_unique<frmCCatSigPac>(nullptr, datos, &prompter); },
+         {},
+         {"tlbCCatSigPac:", "ID_Salir|Salir|Salir (Alt+S)|Alt+S", "ID_Imprimir|Imprimir|Imprimir (Alt+I)|Alt+I",
+          "ID_Actualizar|Actualizar|Actualizar (Alt+A)|Alt+A"}},
     });
 }
 

@@ -1,4 +1,5 @@
-// Every tool of the livestock windows is reached from the keyboard.
+// Every tool of the livestock windows is reached from the keyboard, and the bars built from tool tables
+// show each tool in its place with its caption, tip and keys.
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -41,7 +42,27 @@ TEST_F(TeclasGanaderia, EveryToolAnswersItsKey)
              EXPECT_TRUE(w->Carga());
              return w;
          },
-         {{"ID_Guardar_Cerrar", QKeySequence(Qt::CTRL | Qt::Key_G)}}},
+         {{"ID_Guardar_Cerrar", QKeySequence(Qt::CTRL | Qt::Key_G)}},
+         {"tlbPrimasGanaderas:",
+          "ID_Guardar_Cerrar|&Guardar|Guardar|Ctrl+G Alt+G",
+          "ID_Guardar_Nuevo|Guardar y nue&vo|Guardar y nuevo|Alt+V",
+          "ID_Deshacer|&Deshacer|Deshacer|Alt+D",
+          "--",
+          "ID_Insertarnuevo|Insertar nue&vo|Insertar registro (Alt+I)|Alt+I",
+          "ID_Borrar|&Borrar |Anular|Alt+B",
+          "ID_BorraImpreso|Borra Im&preso|Borrar el impreso|Alt+P",
+          "--",
+          "ID_Primerregistro|&Primer registro|Primer registro (Alt+E)|Alt+E",
+          "ID_Fila_Anterior|Fila_Anterior|Fila anterior (Alt+F)|Alt+F",
+          "ID_Fila_Siguiente|Fila_Siguiente|Fila siguiente (Alt+L)|Alt+L",
+          "ID_Ultimo|Últi&mo |Último|Alt+M",
+          "--",
+          "ID_ResumenPAC|&Resumen|Resumen|Alt+R",
+          "ID_Notas|&Notas|Notas sobre este solicitante|Alt+N",
+          "ID_Profesionales|Profesionales|Profesionales de la agricultura (Alt+A)|Alt+A",
+          "ID_RecintosPGR|RecintosPGR|RecintosPGR (Alt+C)|Alt+C",
+          "--",
+          "ID_Salir|&Salir|Salir|Alt+S"}},
         {"frmAgricultores",
          [&] {
              auto w = std::make_unique<frmAgricultores>(datos, prompter);
@@ -49,7 +70,11 @@ TEST_F(TeclasGanaderia, EveryToolAnswersItsKey)
              w->LetSolicitud = sol;
              w->RecargaProfesionales();
              return w;
-         }},
+         },
+         {},
+         {"tlbProfesionales:", "ID_Salir|Salir|Salir (Alt+S)|Alt+S", "ID_Guardar_Cerrar|Guardar|Guardar (Alt+G)|Alt+G",
+          "ID_Deshacer|Deshacer|Deshacer (Alt+D)|Alt+D", "--", "ID_Insertar|Insertar|Insertar (Alt+I)|Alt+I",
+          "ID_Borrar|Borrar|Borrar (Alt+B)|Alt+B"}},
         {"frmRecintosPGR3",
          [&] {
              auto w = std::make_unique<frmRecintosPGR3>(datos, prompter);
@@ -57,7 +82,13 @@ TEST_F(TeclasGanaderia, EveryToolAnswersItsKey)
              w->LetSolicitud = sol;
              w->Carga();
              return w;
-         }},
+         },
+         {},
+         {"tlbRecintosPGR:", "ID_Salir|Salir|Atrás (Alt+S)|Alt+S", "ID_Guardar_Cerrar|Guardar|Guardar (Alt+G)|Alt+G",
+          "--", "ID_Primerregistro|Primero|Primero (Alt+P)|Alt+P", "ID_Anterior|Anterior|Anterior (Alt+A)|Alt+A",
+          "ID_Siguiente|Siguiente|Siguiente (Alt+I)|Alt+I", "ID_Ultimo|Último|Último (Alt+U)|Alt+U", "--",
+          "ID_Marcar|Marcar|Marcar Seleccionados (Alt+M)|Alt+M",
+          "ID_DesmarcarTodos|Desmarcar|Desmarcar Todos (Alt+D)|Alt+D"}},
         {"frmResumenGanaderas",
          [&] {
              auto w = std::make_unique<frmResumenGanaderas>(datos, prompter);
@@ -66,9 +97,24 @@ TEST_F(TeclasGanaderia, EveryToolAnswersItsKey)
              w->informes = &informes;
              w->Carga();
              return w;
-         }},
-        {"frmBajas", [&] { return comunicacion<frmBajas>(); }},
-        {"frmTraslados", [&] { return comunicacion<frmTraslados>(); }},
+         },
+         {},
+         {"tlbResumenGanaderas:", "ID_Salir|Salir|Atrás (Alt+S)|Alt+S", "--",
+          "ID_Imprimir|Imprimir|Imprimir (Alt+I)|Alt+I", "--", "ID_Calculadora|Calculadora|Calculadora (Alt+C)|Alt+C"}},
+        {"frmBajas",
+         [&] { return comunicacion<frmBajas>(); },
+         {},
+         {"tlbComunicacion:", "ID_Salir|Salir|Atrás (Alt+S)|Alt+S", "--",
+          "ID_Guardar_Cerrar|Guardar|Guardar (Alt+G)|Alt+G", "ID_Deshacer|Deshacer|Deshacer (Alt+D)|Alt+D", "--",
+          "ID_Insertarnuevo|Nuevo|Nuevo (Alt+N)|Alt+N", "ID_Borrar|Borrar|Borrar (Alt+B)|Alt+B", "--",
+          "ID_Imprimir|Imprimir|Imprimir (Alt+I)|Alt+I", "ID_Notas|Notas|Notas (Alt+O)|Alt+O"}},
+        {"frmTraslados",
+         [&] { return comunicacion<frmTraslados>(); },
+         {},
+         {"tlbComunicacion:", "ID_Salir|Salir|Atrás (Alt+S)|Alt+S", "--",
+          "ID_Guardar_Cerrar|Guardar|Guardar (Alt+G)|Alt+G", "ID_Deshacer|Deshacer|Deshacer (Alt+D)|Alt+D", "--",
+          "ID_Insertarnuevo|Nuevo|Nuevo (Alt+N)|Alt+N", "ID_Borrar|Borrar|Borrar (Alt+B)|Alt+B", "--",
+          "ID_Imprimir|Imprimir|Imprimir (Alt+I)|Alt+I", "ID_Notas|Notas|Notas (Alt+O)|Alt+O"}},
     });
 }
 

@@ -1,4 +1,5 @@
-// Every tool of the scheme windows is reached from the keyboard.
+// Every tool of the scheme windows is reached from the keyboard, and the bars built from tool tables
+// show each tool in its place with its caption, tip and keys.
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -54,6 +55,13 @@ TEST_F(TeclasComplementarias, EveryToolAnswersItsKey)
         w->Carga();
         return w;
     };
+    anexos.barras = {"tlbAnexos:",
+                     "ID_Guardar_Cerrar|&Guardar|Guardar|Alt+G",
+                     "ID_Deshacer|&Deshacer|Deshacer|Alt+D",
+                     "ID_Borraimpreso|Borra impreso|Borra impreso (Alt+B)|Alt+B",
+                     "ID_Imprimir|&Imprimir|Imprimir documento|Alt+I",
+                     "ID_Atras|Atrás|Atrás (Alt+A)|Alt+A",
+                     "ID_Salir|&Salir|Salir|Alt+S"};
     VentanasTest::compruebaTeclas({
         ventana<frmLegumbres>("frmLegumbres"),
         ventana<frmRemolachaAzucarera>("frmRemolachaAzucarera"),
@@ -69,7 +77,11 @@ TEST_F(TeclasComplementarias, EveryToolAnswersItsKey)
         ventana<frmSubrogacion>("frmSubrogacion"),
         ventana<frmSubrogacionForestacion>("frmSubrogacionForestacion"),
         anexos,
-        {"frmSinParo", [this] { return std::make_unique<frmSinParo>(prompter, fila, cambio); }},
+        {"frmSinParo",
+         [this] { return std::make_unique<frmSinParo>(prompter, fila, cambio); },
+         {},
+         {"tlbSinParo:", "ID_Guardar_Cerrar|&Guardar|Guardar|Alt+G", "ID_Salir|&Salir|Salir|Alt+S",
+          "ID_Deshacer|&Deshacer|Deshacer|Alt+D"}},
     });
 }
 
