@@ -91,15 +91,6 @@ Error PatcheaCodigo(const QString& ruta, long codigo, const QString& cifNif, qin
     return escribe(ruta, codigo, cifNif, inicio, tabla, nullptr);
 }
 
-bool GuardaDC(Prompter& prompter, const QString& ruta, long codigo, const QString& cifNif, qint64 inicioBloque)
-{
-    if (Error e = PatcheaCodigo(ruta, codigo, cifNif, inicioBloque, Funciones::oRegistrosRemesa())) {
-        prompter.reportError(e.at(kModulo, QStringLiteral("GuardaDC")));
-        return false;
-    }
-    return true;
-}
-
 bool GuardaDC(Prompter& prompter, const QString& ruta, long codigo, const QString& cifNif, qint64 inicioBloque,
               QByteArray& bloque)
 {

@@ -190,38 +190,16 @@ bool verifica(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, 
     return false;
 }
 
-bool verificaFichero(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud,
-                     const QString& ruta, QList<IncidenciaRemesa>& incidencias, bool compararCodigo,
-                     const QString& carpeta, const QString& nombre, std::optional<qint64> inicio)
-{
-    TextFile::Reader lector;
-    Error e = lector.open(ruta);
-    if (!e && inicio && !lector.seek(*inicio))
-        e = Error::make(ErrorNumber::InvalidCall,
-                        QStringLiteral("No se puede leer %1 desde la posición %2").arg(ruta).arg(*inicio));
-    return verifica(datos, prompter, cifNif, solicitud, lector, e, inicio.has_value(), incidencias, compararCodigo,
-                    [&] {
-                        return inicio ? Funciones::CalculaDC(cifNif, carpeta, nombre, *inicio)
-                                      : Funciones::CalculaDC(cifNif, carpeta, nombre);
-                    });
-}
-
 }  // namespace
 
 bool VerificacionPOSTERIOR(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud,
                            const QString& ruta, QList<IncidenciaRemesa>& incidencias, bool compararCodigo,
                            const QString& carpeta, const QString& nombre)
 {
-    return verificaFichero(datos, prompter, cifNif, solicitud, ruta, incidencias, compararCodigo, carpeta, nombre,
-                           std::nullopt);
-}
-
-bool VerificacionPOSTERIOR(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud,
-                           const QString& ruta, QList<IncidenciaRemesa>& incidencias, bool compararCodigo,
-                           const QString& carpeta, const QString& nombre, qint64 inicioBloque)
-{
-    return verificaFichero(datos, prompter, cifNif, solicitud, ruta, incidencias, compararCodigo, carpeta, nombre,
-                           inicioBloque);
+    TextFile::Reader lector;
+    const Error e = lector.open(ruta);
+    return verifica(datos, prompter, cifNif, solicitud, lector, e, false, incidencias, compararCodigo,
+                    [&] { return Funciones::CalculaDC(cifNif, carpeta, nombre); });
 }
 
 bool VerificacionPOSTERIOR(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud,

@@ -28,11 +28,6 @@ struct IncidenciaRemesa {
 bool VerificacionPOSTERIOR(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud,
                            const QString& ruta, QList<IncidenciaRemesa>& incidencias, bool compararCodigo,
                            const QString& carpeta, const QString& nombre);
-// The same for the block whose "*" line starts at byte inicioBloque (the remittance run remembers where it began
-// writing it; a file holds one block per applicant), without reading the file from its start.
-bool VerificacionPOSTERIOR(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud,
-                           const QString& ruta, QList<IncidenciaRemesa>& incidencias, bool compararCodigo,
-                           const QString& carpeta, const QString& nombre, qint64 inicioBloque);
 // The same, codes compared, over the block's bytes as the file holds them once coded (from its "*" line): the run
 // that has just written and coded the block checks it without reading it back.
 bool VerificacionPOSTERIOR(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud,

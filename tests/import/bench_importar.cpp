@@ -101,7 +101,7 @@ void codificaUltimo(Prompter& prompter, const QString& fichero, const QString& c
 {
     const QFileInfo f(fichero);
     const long codigo = Funciones::CalculaDC(cif, f.absolutePath(), f.fileName(), inicio);
-    if (codigo < 0 || !Remesar::GuardaDC(prompter, fichero, codigo, cif, inicio))
+    if (codigo < 0 || Remesar::PatcheaCodigo(fichero, codigo, cif, inicio, Funciones::oRegistrosRemesa()))
         Bench::falla(QStringLiteral("sin código ") + cif);
 }
 

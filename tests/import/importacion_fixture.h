@@ -138,8 +138,8 @@ public:
             [](const QString& cif, const QString& carpeta, const QString& nombre, qint64 inicio) {
                 return Funciones::CalculaDC(cif, carpeta, nombre, inicio);
             },
-            [&](const QString& ruta, long codigo, const QString& cif, qint64 inicio) {
-                return Remesar::GuardaDC(prompter, ruta, codigo, cif, inicio);
+            [](const QString& ruta, long codigo, const QString& cif, qint64 inicio) {
+                return !Remesar::PatcheaCodigo(ruta, codigo, cif, inicio, Funciones::oRegistrosRemesa());
             }));
     }
     // The code of the DG0 line of the file's first block.

@@ -126,7 +126,7 @@ public:
         if (!Remesar::Exportar(d, p, kCif, sol, fichero, bp, false)) return false;
         const QFileInfo f(fichero);
         const long codigo = Funciones::CalculaDC(kCif, f.absolutePath(), f.fileName());
-        return codigo >= 0 && Remesar::GuardaDC(p, fichero, codigo, kCif, 0);
+        return codigo >= 0 && !Remesar::PatcheaCodigo(fichero, codigo, kCif, 0, Funciones::oRegistrosRemesa());
     }
     // The application written to file A and imported closed into the destination; false when a step failed.
     bool ida(Destino& destino, const QString& a)

@@ -85,7 +85,10 @@ TEST_F(GuardaDC, IgualQueReescribirElFicheroEntero)
         SCOPED_TRACE(cif.toStdString());
         const qint64 inicio = QFileInfo(ruta).size();
         ASSERT_TRUE(exporta(cif, 1));
-        const long codigo = Funciones::CalculaDC(cif, carpeta, nombre, inicio);
+        // As the run does: the block's bytes coded, patched and checked without reading the file again.
+        QByteArray bloque = contenido(ruta).mid(inicio);
+        const long codigo = Funciones::CalculaDC(cif, bloque);
+        ASSERT_EQ(codigo, Funciones::CalculaDC(cif, carpeta, nombre, inicio));
         ASSERT_GE(codigo, 0);
         codigos << codigo;
         // The reference takes the same block and is rewritten whole.
@@ -95,14 +98,14 @@ TEST_F(GuardaDC, IgualQueReescribirElFicheroEntero)
         r.close();
         reescrituraCompleta(referencia, codigo, cif);
 
-        ASSERT_TRUE(Remesar::GuardaDC(prompter, ruta, codigo, cif, inicio));
+        ASSERT_TRUE(Remesar::GuardaDC(prompter, ruta, codigo, cif, inicio, bloque));
         EXPECT_EQ(QFileInfo(ruta).size(), QFileInfo(referencia).size());
         EXPECT_EQ(contenido(ruta), contenido(referencia));
+        EXPECT_EQ(bloque, contenido(ruta).mid(inicio));
         // The code is still the block's own, and the block passes its check with the comparison.
         EXPECT_EQ(Funciones::CalculaDC(cif, carpeta, nombre), codigo);
         QList<Remesar::IncidenciaRemesa> incidencias;
-        EXPECT_TRUE(
-            Remesar::VerificacionPOSTERIOR(datos, prompter, cif, 1, ruta, incidencias, true, carpeta, nombre, inicio))
+        EXPECT_TRUE(Remesar::VerificacionPOSTERIOR(datos, prompter, cif, 1, bloque, incidencias))
             << (incidencias.isEmpty() ? std::string() : incidencias.first().texto.toStdString())
             << (prompter.errors.isEmpty() ? std::string() : prompter.errors.first().description.toStdString());
     }
@@ -122,13 +125,14 @@ TEST_F(GuardaDC, SinElBloqueEnSuPosicion)
     completa();
     ASSERT_TRUE(exporta());
     const QByteArray antes = contenido(ruta);
-    EXPECT_FALSE(Remesar::GuardaDC(prompter, ruta, 123, QStringLiteral("87654321X"), 0));
-    EXPECT_FALSE(Remesar::GuardaDC(prompter, ruta, 123, kCif, 5));
+    QByteArray otro = antes, corrido = antes.mid(5), bloque = antes;
+    EXPECT_FALSE(Remesar::GuardaDC(prompter, ruta, 123, QStringLiteral("87654321X"), 0, otro));
+    EXPECT_FALSE(Remesar::GuardaDC(prompter, ruta, 123, kCif, 5, corrido));
     EXPECT_EQ(contenido(ruta), antes);
     ASSERT_EQ(prompter.errors.size(), 2);
     EXPECT_EQ(prompter.errors.first().module, QStringLiteral("Remesar"));
     EXPECT_EQ(prompter.errors.first().procedure, QStringLiteral("GuardaDC"));
-    EXPECT_FALSE(Remesar::GuardaDC(prompter, ruta + QStringLiteral("X"), 123, kCif, 0));
+    EXPECT_FALSE(Remesar::GuardaDC(prompter, ruta + QStringLiteral("X"), 123, kCif, 0, bloque));
     EXPECT_FALSE(QFile::exists(ruta + QStringLiteral("X")));
 }
 

@@ -86,8 +86,9 @@ protected:
         bool bien;
         QList<IncidenciaRemesa> incidencias;
     };
-    // The block after another applicant's, checked from the file's start and from its known position: both must
-    // agree, and that is the result.
+    // The block after another applicant's, checked from the file's start and from its bytes as the run checks it
+    // (which always compares codes, after every other check: so where this check compares them or finds something):
+    // both must agree, and that is the result.
     Resultado verifica(const QStringList& bloque, bool comparar = false)
     {
         const QStringList otro{"*" + kOtro, lineaDe("DER")};
@@ -97,11 +98,14 @@ protected:
         Resultado r{Remesar::VerificacionPOSTERIOR(datos, prompter, kCif, kSol, ruta, incidenciasInicio_, comparar,
                                                    carpeta, nombre),
                     incidenciasInicio_};
-        QList<IncidenciaRemesa> desdePosicion;
-        const bool bien = Remesar::VerificacionPOSTERIOR(datos, prompter, kCif, kSol, ruta, desdePosicion, comparar,
-                                                         carpeta, nombre, inicio);
-        EXPECT_EQ(bien, r.bien);
-        EXPECT_EQ(desdePosicion, r.incidencias);
+        if (comparar || !r.bien) {
+            QFile f(ruta);
+            EXPECT_TRUE(f.open(QIODevice::ReadOnly) && f.seek(inicio));
+            QList<IncidenciaRemesa> desdeBytes;
+            const bool bien = Remesar::VerificacionPOSTERIOR(datos, prompter, kCif, kSol, f.readAll(), desdeBytes);
+            EXPECT_EQ(bien, r.bien);
+            EXPECT_EQ(desdeBytes, r.incidencias);
+        }
         incidenciasInicio_.clear();
         return r;
     }
@@ -267,8 +271,7 @@ TEST_F(Verificacion, SinBloqueDelSolicitante)
     EXPECT_FALSE(Remesar::VerificacionPOSTERIOR(datos, prompter, kCif, kSol, ruta, i, false, carpeta, nombre));
     EXPECT_EQ(i, (QList<IncidenciaRemesa>{{kCif, "Ni DG ni PGR", kSol}}));
     i.clear();
-    EXPECT_FALSE(Remesar::VerificacionPOSTERIOR(datos, prompter, kCif, kSol, ruta, i, false, carpeta, nombre,
-                                                QFileInfo(ruta).size()));
+    EXPECT_FALSE(Remesar::VerificacionPOSTERIOR(datos, prompter, kCif, kSol, QByteArray(), i));
     EXPECT_EQ(i, (QList<IncidenciaRemesa>{{kCif, "Ni DG ni PGR", kSol}}));
 }
 
