@@ -159,15 +159,8 @@ QString motivo(cClaseDatosADO& datos, const QString& cifNif, const QString& ruta
     bool enBloque = false, generales = false, lineas = false;
     long codigoFichero = 0;
     int numero = 0;
-    QString linea;
-    for (;;) {
-        const TextFile::Reader::Status s = lector.next(linea);
-        if (s == TextFile::Reader::Status::Failed) {
-            e = lector.error();
-            return {};
-        }
-        if (s != TextFile::Reader::Status::Line) break;
-        const QString l = Cp1252::toUpper(linea);
+    QString l;
+    while (Remesar::LineaMayusculas(lector, l, e)) {
         if (l.startsWith(QLatin1Char('*'))) {
             enBloque = l.mid(1, 9) == cif;
             continue;
@@ -197,15 +190,10 @@ QString motivo(cClaseDatosADO& datos, const QString& cifNif, const QString& ruta
             return QStringLiteral("Tipo de línea incorrecta (%1)").arg(tipo);
         }
     }
+    if (e) return {};
     if (!generales) return QStringLiteral("Ficha sin datos generales");
     if (!lineas) return QStringLiteral("Ficha sin usos, ni ganadería ni otras incidencias");
-    const long calculado = CalculaDCIncidencias(cifNif, carpeta, nombre);
-    if (calculado < 0) return QStringLiteral("Error al calcular el dígito de control");
-    if (compararCodigo && calculado != codigoFichero)
-        return QStringLiteral("El dígito de control no coincide. Calculado=%1 Fichero=%2")
-            .arg(calculado)
-            .arg(codigoFichero);
-    return {};
+    return Remesar::HallazgoCodigo(CalculaDCIncidencias(cifNif, carpeta, nombre), compararCodigo, codigoFichero);
 }
 
 }  // namespace

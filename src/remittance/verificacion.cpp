@@ -93,6 +93,25 @@ bool existe(cClaseDatosADO& datos, const QString& sql, const QString& valor, Err
 
 }  // namespace
 
+bool LineaMayusculas(TextFile::Reader& lector, QString& linea, Error& e)
+{
+    const TextFile::Reader::Status s = lector.next(linea);
+    if (s == TextFile::Reader::Status::Failed) e = lector.error();
+    if (s != TextFile::Reader::Status::Line) return false;
+    linea = Cp1252::toUpper(linea);
+    return true;
+}
+
+QString HallazgoCodigo(long calculado, bool compararCodigo, long codigoFichero)
+{
+    if (calculado < 0) return QStringLiteral("Error al calcular el dígito de control");
+    if (compararCodigo && calculado != codigoFichero)
+        return QStringLiteral("El dígito de control no coincide. Calculado=%1 Fichero=%2")
+            .arg(calculado)
+            .arg(codigoFichero);
+    return {};
+}
+
 QString HallazgoEntidad(cClaseDatosADO& datos, const QString& entidad, const QString& provinciaAjena, Error& e)
 {
     const QString incorrecto = QStringLiteral("Código de entidad incorrecto (") + entidad + QLatin1Char(')');
@@ -123,15 +142,8 @@ QString hallazgo(cClaseDatosADO& datos, const QString& cifNif, TextFile::Reader&
     long codigoFichero = 0;
     bool enBloque = false;
     int numero = 0;
-    QString linea;
-    for (;;) {
-        const TextFile::Reader::Status s = lector.next(linea);
-        if (s == TextFile::Reader::Status::Failed) {
-            e = lector.error();
-            return {};
-        }
-        if (s != TextFile::Reader::Status::Line) break;
-        const QString l = Cp1252::toUpper(linea);
+    QString l;
+    while (LineaMayusculas(lector, l, e)) {
         if (!enBloque) {
             enBloque = l.startsWith(QLatin1Char('*')) && l.mid(1, 9) == cif;
             if (!enBloque && enInicio) break;  // the line at the block's position is another's
@@ -161,16 +173,11 @@ QString hallazgo(cClaseDatosADO& datos, const QString& cifNif, TextFile::Reader&
         if (tipoRechazado(tipo)) return QStringLiteral("Tipo de línea incorrecta (%1)").arg(tipo);
         hay.insert(tipo);
     }
+    if (e) return {};
     if (!modificacion)
         for (const Regla& r : reglas())
             if (seAplica(r, hay, remolacha)) return QString::fromUtf8(r.hallazgo);
-    const long calculado = calculaDC();
-    if (calculado < 0) return QStringLiteral("Error al calcular el dígito de control");
-    if (compararCodigo && calculado != codigoFichero)
-        return QStringLiteral("El dígito de control no coincide. Calculado=%1 Fichero=%2")
-            .arg(calculado)
-            .arg(codigoFichero);
-    return {};
+    return HallazgoCodigo(calculaDC(), compararCodigo, codigoFichero);
 }
 
 // The block read by lector (open, or failed to open with e), the code computed by calculaDC.

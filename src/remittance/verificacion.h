@@ -7,6 +7,9 @@
 
 class Prompter;
 class cClaseDatosADO;
+namespace TextFile {
+class Reader;
+}
 
 // The check of an application's block as written: line lengths, entity code, record types, the records' coherence
 // and the control code.
@@ -32,6 +35,12 @@ bool VerificacionPOSTERIOR(cClaseDatosADO& datos, Prompter& prompter, const QStr
 // that has just written and coded the block checks it without reading it back.
 bool VerificacionPOSTERIOR(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud,
                            const QByteArray& bloque, QList<IncidenciaRemesa>& incidencias);
+
+// The reader's next line in upper case; false at the end, or on a failure, which goes to e.
+bool LineaMayusculas(TextFile::Reader& lector, QString& linea, Error& e);
+// The finding about a block's control code, empty when it is accepted: it could not be computed, or, compared, it
+// differs from the one in the file.
+QString HallazgoCodigo(long calculado, bool compararCodigo, long codigoFichero);
 
 // The finding about a block's nine-character entity code, empty when it is accepted: provinciaAjena when its
 // province is not one of those accepted, else "Código de entidad incorrecto (...)" for an unknown entity, a kind
