@@ -146,6 +146,7 @@ private:
     // After a sub-window on a detail page: the header as it is stored now, so that its save checks against what
     // the sub-window wrote and not against the load before it.
     void releeCabecera();
+    void muestraDeNuevo(bool leer);
     // The applicant and application number over each header page.
     void rotulaPaginas();
 

@@ -269,11 +269,15 @@ void frmSolicitudes::comandoGuardar(bool nuevoDespues)
 void frmSolicitudes::comandoDeshacer()
 {
     if (!dejaCambios()) return;
-    if (editor_.nuevo) {
-        editor_.LimpiaDatosSolicitud();
-    } else if (!CargaDatosSolicitudes()) {
-        vstSolicitudes->setCurrentIndex(0);
-    }
+    const bool nuevo = editor_.nuevo;
+    if (nuevo) editor_.LimpiaDatosSolicitud();
+    muestraDeNuevo(!nuevo);
+}
+
+// The application read again (leer) or, when it cannot be, the list shown; the header then unedited either way.
+void frmSolicitudes::muestraDeNuevo(bool leer)
+{
+    if (leer && !CargaDatosSolicitudes()) vstSolicitudes->setCurrentIndex(0);
     editor_.EstadoEdicion(Solicitudes::EditorCabecera::Edicion::Limpio);
     editor_.EstadoEdicion(Solicitudes::EditorCabecera::Edicion::Lista);
     pinta();
@@ -433,10 +437,7 @@ void frmSolicitudes::Navegar(const QString& id)
     if (detalle) editor_.bloqueo.suelta();
     jgrSolicitudes->setCurrentRow(orden.at(destino));
     editor_.nuevo = false;
-    if (detalle && !CargaDatosSolicitudes()) vstSolicitudes->setCurrentIndex(0);
-    editor_.EstadoEdicion(Solicitudes::EditorCabecera::Edicion::Limpio);
-    editor_.EstadoEdicion(Solicitudes::EditorCabecera::Edicion::Lista);
-    pinta();
+    muestraDeNuevo(detalle);
 }
 
 void frmSolicitudes::comandoActualizar()
