@@ -119,7 +119,6 @@ QString hallazgo(cClaseDatosADO& datos, const QString& cifNif, TextFile::Reader&
     const QString cif = Cp1252::toUpper(cifNif);
     const RecordLayoutTable& tabla = Funciones::oRegistrosRemesa();
     QSet<QString> hay;
-    QSet<QString> entidadesValidas;
     bool modificacion = false;
     long codigoFichero = 0;
     bool enBloque = false;
@@ -145,14 +144,10 @@ QString hallazgo(cClaseDatosADO& datos, const QString& cifNif, TextFile::Reader&
         if (!layout || l.size() != layout->length)
             return QStringLiteral("Longitud de la linea %1 (%2) incorrecta").arg(numero).arg(tipo);
         if (const std::optional<int> en = layout->entityCodeAt()) {
-            // The lines of a block carry the same entity: each code is looked up once.
-            const QString entidad = l.mid(*en - 1, 9);
-            if (!entidadesValidas.contains(entidad)) {
-                const QString h = HallazgoEntidad(
-                    datos, entidad, QStringLiteral("El código de entidad hace referencia a provincia no meridana"), e);
-                if (e || !h.isEmpty()) return h;
-                entidadesValidas.insert(entidad);
-            }
+            const QString h =
+                HallazgoEntidad(datos, l.mid(*en - 1, 9),
+                                QStringLiteral("El código de entidad hace referencia a provincia no meridana"), e);
+            if (e || !h.isEmpty()) return h;
             bool numerico = false;
             codigoFichero = l.mid(*layout->controlCodeAt() - 1, 5).trimmed().toLong(&numerico);
             if (!numerico) {

@@ -203,9 +203,15 @@ Error formatField(const Field& f, const QVariant& given, int lineNumber, QString
     }
     }
     if (!f.fill.isNull()) {
-        const QString fill(f.fill);
-        out = f.align == Align::Left ? Funciones::RellenarDerecha(out, f.width, fill)
-                                     : Funciones::RellenarIzquierda(out, f.width, fill);
+        // Padded as RellenarDerecha and RellenarIzquierda pad, without taking the text through a QVariant again.
+        out = Funciones::QuitaEspacios(out);
+        const qsizetype missing = f.width - out.size();
+        if (missing > 0) {
+            if (f.align == Align::Left)
+                out.append(QString(missing, f.fill));
+            else
+                out.prepend(QString(missing, f.fill));
+        }
     }
     if (out.size() > f.width && !f.whole) {
         if (!f.cut)
