@@ -205,13 +205,8 @@ Error formatField(const Field& f, const QVariant& given, int lineNumber, QString
     if (!f.fill.isNull()) {
         // Padded as RellenarDerecha and RellenarIzquierda pad, without taking the text through a QVariant again.
         out = Funciones::QuitaEspacios(out);
-        const qsizetype missing = f.width - out.size();
-        if (missing > 0) {
-            if (f.align == Align::Left)
-                out.append(QString(missing, f.fill));
-            else
-                out.prepend(QString(missing, f.fill));
-        }
+        if (out.size() < f.width)
+            out = f.align == Align::Left ? out.leftJustified(f.width, f.fill) : out.rightJustified(f.width, f.fill);
     }
     if (out.size() > f.width && !f.whole) {
         if (!f.cut)
