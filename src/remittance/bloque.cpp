@@ -1,5 +1,8 @@
 #include "remittance/bloque.h"
 
+#include <QPair>
+#include <QSet>
+
 #include "shell/db/cclasedatosado.h"
 #include "shell/text/funciones_relleno.h"
 #include "shell/text/funciones_valores.h"
@@ -76,35 +79,63 @@ const QHash<QString, int>& posicionesDe(const RecordLayout& layout)
 
 }  // namespace
 
-LineasRegistro::LineasRegistro(const RecordLayout& layout, const RowList* filas)
-    : layout_(layout), filas_(filas), porNombre_(posicionesDe(layout))
+std::shared_ptr<const LineasRegistro::Origenes> LineasRegistro::origenesDe(const RecordLayout& layout,
+                                                                           const RowList* filas)
 {
-    for (const FixedRecord::Field& f : layout.fields) {
+    // Kept by layout and by the columns' header, which the list of origins holds alive so that no other header takes
+    // its address; the record tables live as long as the program.
+    struct Hechos {
+        std::shared_ptr<const RowHeader> cabecera;
+        std::shared_ptr<const Origenes> origenes;
+    };
+    thread_local QHash<QPair<const RecordLayout*, const RowHeader*>, Hechos> hechos;
+    const std::shared_ptr<const RowHeader> cabecera = filas ? filas->header() : nullptr;
+    const auto clave = qMakePair(&layout, cabecera.get());
+    if (const auto it = hechos.constFind(clave); it != hechos.cend()) return it->origenes;
+    if (hechos.size() > 512) hechos.clear();
+
+    auto o = std::make_shared<Origenes>();
+    QSet<QString> nombres;
+    for (int p = 0; p < layout.fields.size(); ++p) nombres.insert(layout.fields[p].name);
+    o->distintos = nombres.size() == layout.fields.size();
+    for (int p = 0; p < layout.fields.size(); ++p) {
+        const FixedRecord::Field& f = layout.fields[p];
         if (!f.constant.isNull()) continue;
-        Origen o{&f, Fuente::Derivado, -1, 0};
+        Origen d{&f, Fuente::Derivado, -1, 0, p};
         for (int i = 0; i < 6; ++i)
             if (f.name == kCamposClave[i]) {
-                o.fuente = Fuente::Clave;
-                o.indice = i;
+                d.fuente = Fuente::Clave;
+                d.indice = i;
             }
-        if (o.fuente == Fuente::Derivado && filas) {
+        if (d.fuente == Fuente::Derivado && filas) {
             const qsizetype barra = f.name.indexOf(QLatin1Char('/'));
             bool numero = false;
             const int parte = barra > 0 ? f.name.mid(barra + 1).toInt(&numero) : 0;
             if (barra > 0 && numero) {
-                o.indice = filas->columnIndex(f.name.left(barra));
-                o.parte = parte;
-                if (o.indice >= 0) o.fuente = Fuente::Parte;
+                d.indice = filas->columnIndex(f.name.left(barra));
+                d.parte = parte;
+                if (d.indice >= 0) d.fuente = Fuente::Parte;
             } else if (barra < 0) {
-                o.indice = filas->columnIndex(f.name);
-                if (o.indice >= 0) o.fuente = Fuente::Columna;
+                d.indice = filas->columnIndex(f.name);
+                if (d.indice >= 0) d.fuente = Fuente::Columna;
             }
         }
-        origenes_.append(o);
+        o->lista.append(d);
     }
-    derivados_.resize(origenes_.size());
-    puestos_.fill(false, origenes_.size());
-    valores_.reserve(origenes_.size());
+    hechos.insert(clave, {cabecera, o});
+    return o;
+}
+
+LineasRegistro::LineasRegistro(const RecordLayout& layout, const RowList* filas)
+    : layout_(layout), filas_(filas), origenes_(origenesDe(layout, filas)), porNombre_(posicionesDe(layout))
+{
+    const qsizetype n = origenes_->lista.size();
+    derivados_.resize(n);
+    puestos_.fill(false, n);
+    if (origenes_->distintos)
+        porCampo_.resize(layout.fields.size());
+    else
+        valores_.reserve(n);
 }
 
 void LineasRegistro::pon(const QString& campo, const QVariant& valor)
@@ -123,26 +154,33 @@ Error LineasRegistro::escribe(Bloque& b, int fila)
     if (!ajeno_.isEmpty())
         return Error::make(ErrorNumber::ItemNotFound,
                            QStringLiteral("El registro %1 no tiene el campo %2").arg(layout_.type(), ajeno_));
-    valores_.clear();
-    for (int i = 0; i < origenes_.size(); ++i) {
-        const Origen& o = origenes_[i];
+    const bool posicional = origenes_->distintos;
+    const auto pone = [&](const Origen& o, const QVariant& v) {
+        if (posicional)
+            porCampo_[o.posicion] = v;
+        else
+            valores_.append(o.campo->name, v);
+    };
+    if (!posicional) valores_.clear();
+    const QList<Origen>& origenes = origenes_->lista;
+    for (int i = 0; i < origenes.size(); ++i) {
+        const Origen& o = origenes[i];
         if (puestos_[i]) {
-            valores_.append(o.campo->name, derivados_[i]);
+            pone(o, derivados_[i]);
             puestos_[i] = false;
             continue;
         }
         switch (o.fuente) {
-        case Fuente::Clave: valores_.append(o.campo->name, valorClave(b.clave, o.indice)); break;
-        case Fuente::Parte:
-            valores_.append(o.campo->name, ParteNifRemesa(filas_->value(fila, o.indice), o.parte));
-            break;
-        case Fuente::Columna: valores_.append(o.campo->name, filas_->value(fila, o.indice)); break;
+        case Fuente::Clave: pone(o, valorClave(b.clave, o.indice)); break;
+        case Fuente::Parte: pone(o, ParteNifRemesa(filas_->value(fila, o.indice), o.parte)); break;
+        case Fuente::Columna: pone(o, filas_->value(fila, o.indice)); break;
         case Fuente::Derivado:
             return Error::make(ErrorNumber::ItemNotFound,
                                QStringLiteral("El campo %1 del registro %2 no está en la consulta")
                                    .arg(o.campo->name, layout_.type()));
         }
     }
+    if (posicional) return FixedRecord::writeFields(b.fichero, layout_, porCampo_);
     return FixedRecord::write(b.fichero, layout_, valores_);
 }
 

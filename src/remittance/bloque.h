@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 
 #include "shell/db/rowlist.h"
 #include "shell/text/error.h"
@@ -66,17 +67,26 @@ private:
     struct Origen {
         const FixedRecord::Field* campo;
         Fuente fuente;
-        int indice;  // key field, or the row's column
-        int parte;   // of a CIF/NIF part
+        int indice;    // key field, or the row's column
+        int parte;     // of a CIF/NIF part
+        int posicion;  // of the field in the layout
     };
+    // Where each field's value comes from, worked out once per layout and set of query columns.
+    struct Origenes {
+        QList<Origen> lista;
+        bool distintos = false;  // the layout's field names are all different: values go by position
+    };
+    static std::shared_ptr<const Origenes> origenesDe(const RecordLayout& layout, const RowList* filas);
+
     const RecordLayout& layout_;
     const RowList* filas_;
-    QList<Origen> origenes_;
+    std::shared_ptr<const Origenes> origenes_;
     const QHash<QString, int>& porNombre_;  // field name -> its origin, one map per layout
     QList<QVariant> derivados_;             // by origin: the value set with pon
     QList<bool> puestos_;                   // by origin: whether pon set one
     QString ajeno_;                         // a name set with pon that the layout lacks
     FixedRecord::Values valores_;
+    QList<QVariant> porCampo_;  // by field of the layout, when its names are all different
 };
 
 // Which rows of a query give a line.

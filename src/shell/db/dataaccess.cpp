@@ -866,13 +866,10 @@ RowList DataAccess::readList(const QString& sql, const QVariantList& params, Ret
             for (int i = 0; i < n; ++i) row.append(st->column(i));
             rows.append(std::move(row));
         }
-        if (rc != SQLITE_DONE) {
+        if (rc != SQLITE_DONE)
             e = db_.errorFor(rc);
-        } else {
-            QStringList columns;
-            for (int i = 0; i < n; ++i) columns.append(st->columnName(i));
-            out = RowList(columns, std::move(rows));
-        }
+        else
+            out = RowList(st->header(), std::move(rows));
         st->reset();
         return e;
     });

@@ -102,12 +102,34 @@ QString DameConsulta(QString& nombre, const QString& usuario, const QString& reg
     // The marks are looked for as UTF-16 text: a Latin-1 needle is several times slower over the long texts.
     static const QString kUsuario = QStringLiteral("{u}");
     static const QString kRegion = QStringLiteral("{r}");
-    QString text = QueryCatalog::instance().lookup(nombre);
-    if (text.contains(kUsuario)) {
-        if (!TabParams::isValidUserCode(usuario)) return {};
-        text.replace(kUsuario, usuario);
+    // A run asks for the same few texts once per application: each name's text for a user is filled in once (the
+    // catalogue never changes; the region's code may, so it is filled in on every call).
+    struct Rellena {
+        QString nombre, texto;
+        bool region = false;
+    };
+    thread_local QHash<QString, Rellena> rellenas;
+    thread_local QString usuarioRellenas;
+    if (usuario != usuarioRellenas || rellenas.size() > 1024) {
+        rellenas.clear();
+        usuarioRellenas = usuario;
     }
-    if (text.contains(kRegion)) {
+    auto hecha = rellenas.constFind(nombre);
+    if (hecha == rellenas.cend()) {
+        const QString dado = nombre;
+        Rellena r;
+        r.texto = QueryCatalog::instance().lookup(nombre);
+        r.nombre = nombre;
+        if (r.texto.contains(kUsuario)) {
+            if (!TabParams::isValidUserCode(usuario)) return {};
+            r.texto.replace(kUsuario, usuario);
+        }
+        r.region = r.texto.contains(kRegion);
+        hecha = rellenas.insert(dado, r);
+    }
+    nombre = hecha->nombre;
+    QString text = hecha->texto;
+    if (hecha->region) {
         const QString code = region.isEmpty() ? Settings::codigoComunidad() : region;
         if (!isPlainCode(code)) return {};
         text.replace(kRegion, code);

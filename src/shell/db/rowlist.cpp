@@ -1,20 +1,40 @@
 #include "shell/db/rowlist.h"
 
-RowList::RowList(const QStringList& columns, QList<QVariantList> rows) : columns_(columns), rows_(std::move(rows))
+std::shared_ptr<const RowHeader> RowHeader::make(const QStringList& columns)
 {
+    auto h = std::make_shared<RowHeader>();
+    h->columns = columns;
     // The first of two columns with the same name wins, as a look-up by name does in a query result.
-    for (int i = static_cast<int>(columns_.size()) - 1; i >= 0; --i) index_.insert(NoCase(columns_[i]), i);
+    for (int i = static_cast<int>(columns.size()) - 1; i >= 0; --i) h->index.insert(NoCase(columns[i]), i);
+    return h;
 }
 
-int RowList::columnIndex(const QString& name) const { return index_.value(NoCase(name), -1); }
+const std::shared_ptr<const RowHeader>& RowList::empty()
+{
+    static const std::shared_ptr<const RowHeader> none = RowHeader::make({});
+    return none;
+}
+
+RowList::RowList(const QStringList& columns, QList<QVariantList> rows)
+    : header_(RowHeader::make(columns)), rows_(std::move(rows))
+{
+}
+
+RowList::RowList(std::shared_ptr<const RowHeader> header, QList<QVariantList> rows)
+    : header_(header ? std::move(header) : empty()), rows_(std::move(rows))
+{
+}
+
+int RowList::columnIndex(const QString& name) const { return header_->index.value(NoCase(name), -1); }
 
 int RowList::columnIndex(QLatin1String name) const
 {
     const auto it = spelled_.constFind(name.data());
     if (it != spelled_.constEnd()) {
         const int i = *it;
-        if (i < 0 ? !index_.contains(NoCase(QString(name)))
-                  : (columns_[i] == name || columns_[i].compare(name, Qt::CaseInsensitive) == 0))
+        const QStringList& columns = header_->columns;
+        if (i < 0 ? !header_->index.contains(NoCase(QString(name)))
+                  : (columns[i] == name || columns[i].compare(name, Qt::CaseInsensitive) == 0))
             return i;
     }
     const int i = columnIndex(QString(name));

@@ -6,7 +6,18 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <memory>
+
 #include "shell/text/nocase.h"
+
+// The named columns of a query's rows, with their index by name: made once and shared by every list read through
+// the same statement.
+struct RowHeader {
+    QStringList columns;
+    QHash<NoCase, int> index;
+
+    static std::shared_ptr<const RowHeader> make(const QStringList& columns);
+};
 
 // The rows of a query held in memory: named columns in their order, a current row and movement. It keeps no link
 // to the statement that produced it, so it stays valid after the statement ends. Changing a value changes only
@@ -15,10 +26,12 @@ class RowList {
 public:
     RowList() = default;
     RowList(const QStringList& columns, QList<QVariantList> rows);
+    RowList(std::shared_ptr<const RowHeader> header, QList<QVariantList> rows);
 
-    int columnCount() const { return static_cast<int>(columns_.size()); }
-    const QStringList& columns() const { return columns_; }
-    QString columnName(int column) const { return columns_.value(column); }
+    int columnCount() const { return static_cast<int>(columns().size()); }
+    const QStringList& columns() const { return header_->columns; }
+    QString columnName(int column) const { return columns().value(column); }
+    const std::shared_ptr<const RowHeader>& header() const { return header_; }
     // Index of a column by name without regard to letter case; -1 when there is none.
     int columnIndex(const QString& name) const;
     // The same for a name the code spells out: the checks look the same few names up on every row, so each is
@@ -50,8 +63,9 @@ public:
     void setValue(int column, const QVariant& value);
 
 private:
-    QStringList columns_;
-    QHash<NoCase, int> index_;
+    static const std::shared_ptr<const RowHeader>& empty();
+
+    std::shared_ptr<const RowHeader> header_ = empty();
     mutable QHash<const char*, int> spelled_;
     QList<QVariantList> rows_;
     int position_ = 0;

@@ -1,5 +1,7 @@
 #include "shell/db/sqlite.h"
 
+#include "shell/db/rowlist.h"
+
 #include "shell/text/spanish_collation.h"
 
 #include <QDate>
@@ -54,9 +56,14 @@ SqliteStatement::~SqliteStatement()
     if (stmt_) sqlite3_finalize(stmt_);
 }
 
-SqliteStatement::SqliteStatement(SqliteStatement&& other) noexcept : db_(other.db_), stmt_(other.stmt_)
+SqliteStatement::SqliteStatement(SqliteStatement&& other) noexcept
+    : db_(other.db_),
+      stmt_(other.stmt_),
+      header_(std::move(other.header_)),
+      headerPreparation_(other.headerPreparation_)
 {
     other.stmt_ = nullptr;
+    other.headerPreparation_ = -1;
 }
 
 SqliteStatement& SqliteStatement::operator=(SqliteStatement&& other) noexcept
@@ -65,7 +72,10 @@ SqliteStatement& SqliteStatement::operator=(SqliteStatement&& other) noexcept
         if (stmt_) sqlite3_finalize(stmt_);
         db_ = other.db_;
         stmt_ = other.stmt_;
+        header_ = std::move(other.header_);
+        headerPreparation_ = other.headerPreparation_;
         other.stmt_ = nullptr;
+        other.headerPreparation_ = -1;
     }
     return *this;
 }
@@ -164,6 +174,20 @@ QVariant SqliteStatement::column(int i) const
     }
     default: return QVariant();
     }
+}
+
+std::shared_ptr<const RowHeader> SqliteStatement::header()
+{
+    const int preparation = sqlite3_stmt_status(stmt_, SQLITE_STMTSTATUS_REPREPARE, 0);
+    if (!header_ || preparation != headerPreparation_) {
+        QStringList names;
+        const int n = columnCount();
+        names.reserve(n);
+        for (int i = 0; i < n; ++i) names.append(columnName(i));
+        header_ = RowHeader::make(names);
+        headerPreparation_ = preparation;
+    }
+    return header_;
 }
 
 int SqliteStatement::parameterCount() const { return sqlite3_bind_parameter_count(stmt_); }

@@ -14,6 +14,8 @@ struct sqlite3_stmt;
 
 // Thin RAII layer over the SQLite C API. Values travel as QVariant: a null QVariant is SQL NULL, booleans are
 // stored 1/0, dates as ISO text, QByteArray as a BLOB.
+struct RowHeader;
+
 class SqliteStatement {
 public:
     SqliteStatement() = default;
@@ -40,6 +42,8 @@ public:
     QString columnDeclType(int i) const;  // empty for expressions
     QVariant column(int i) const;
     int parameterCount() const;
+    // The result columns' names, read once per preparation (a schema change prepares the statement again).
+    std::shared_ptr<const RowHeader> header();
 
     // Runs to the end; the error of the failing step, if any.
     Error execute();
@@ -47,6 +51,8 @@ public:
 private:
     sqlite3* db_ = nullptr;
     sqlite3_stmt* stmt_ = nullptr;
+    std::shared_ptr<const RowHeader> header_;
+    int headerPreparation_ = -1;
 };
 
 class SqliteDatabase {

@@ -1,7 +1,10 @@
 #include "shell/text/fixed_record.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include "shell/text/cp1252.h"
 #include "shell/text/fixed_width.h"
@@ -200,9 +203,10 @@ Error formatField(const Field& f, const QVariant& given, int lineNumber, QString
     }
     }
     if (!f.fill.isNull()) {
-        const QString fill(f.fill);
-        out = f.align == Align::Left ? Funciones::RellenarDerecha(out, f.width, fill)
-                                     : Funciones::RellenarIzquierda(out, f.width, fill);
+        // Padded as RellenarDerecha and RellenarIzquierda pad, without taking the text through a QVariant again.
+        out = Funciones::QuitaEspacios(out);
+        if (out.size() < f.width)
+            out = f.align == Align::Left ? out.leftJustified(f.width, f.fill) : out.rightJustified(f.width, f.fill);
     }
     if (out.size() > f.width && !f.whole) {
         if (!f.cut)
@@ -417,20 +421,24 @@ Fault check(const Layout& layout, const QString& line, int lineNumber, Ends ends
     return scanRecord(layout, line, lineNumber, nullptr, ends);
 }
 
-Error write(const Layout& layout, const Values& values, int lineNumber, QString& line)
+namespace {
+
+// The line of the value of each field, given by the field's position in the layout.
+template <typename ValueOf>
+Error writeLine(const Layout& layout, const ValueOf& valueOf, int lineNumber, QString& line)
 {
     QString out(layout.length > 0 ? layout.length : layout.lastColumn(), QLatin1Char(' '));
     // A whole field moves the fields after it, so they are placed in column order.
-    QList<const Field*> order;
-    order.reserve(layout.fields.size());
-    for (const Field& f : layout.fields) order.append(&f);
-    if (!std::is_sorted(order.begin(), order.end(), [](const Field* a, const Field* b) { return a->start < b->start; }))
-        std::stable_sort(order.begin(), order.end(),
-                         [](const Field* a, const Field* b) { return a->start < b->start; });
+    const qsizetype n = layout.fields.size();
+    QVarLengthArray<qsizetype, 128> order(n);
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    const auto antes = [&](qsizetype a, qsizetype b) { return layout.fields[a].start < layout.fields[b].start; };
+    if (!std::is_sorted(order.begin(), order.end(), antes)) std::stable_sort(order.begin(), order.end(), antes);
     qsizetype shift = 0;
-    for (const Field* f : order) {
+    for (const qsizetype i : order) {
+        const Field* f = &layout.fields[i];
         QString text;
-        if (Error e = formatField(*f, values.value(f->name), lineNumber, text)) return e;
+        if (Error e = formatField(*f, valueOf(i), lineNumber, text)) return e;
         const qsizetype at = f->start - 1 + shift;
         if (f->whole && at + f->width <= out.size()) {
             out.replace(at, f->width, text);
@@ -443,11 +451,29 @@ Error write(const Layout& layout, const Values& values, int lineNumber, QString&
     return {};
 }
 
+}  // namespace
+
+Error write(const Layout& layout, const Values& values, int lineNumber, QString& line)
+{
+    return writeLine(
+        layout, [&](qsizetype i) { return values.value(layout.fields[i].name); }, lineNumber, line);
+}
+
 Error write(TextFile::Writer& writer, const Layout& layout, const Values& values)
 {
     const int lineNumber = writer.linesWritten() + 1;
     QString line;
     if (Error e = write(layout, values, lineNumber, line)) return e;
+    return writer.writeLine(line);
+}
+
+Error writeFields(TextFile::Writer& writer, const Layout& layout, const QList<QVariant>& byField)
+{
+    const int lineNumber = writer.linesWritten() + 1;
+    QString line;
+    if (Error e = writeLine(
+            layout, [&](qsizetype i) -> const QVariant& { return byField[i]; }, lineNumber, line))
+        return e;
     return writer.writeLine(line);
 }
 

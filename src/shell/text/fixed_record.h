@@ -168,6 +168,9 @@ Fault check(const Layout& layout, const QString& line, int lineNumber, Ends ends
 Error write(const Layout& layout, const Values& values, int lineNumber, QString& line);
 // The same line written to the file.
 Error write(TextFile::Writer& writer, const Layout& layout, const Values& values);
+// The same from one value per field of the layout, in the fields' order (null: none), for a writer that knows where
+// each value goes and so need not look it up by name.
+Error writeFields(TextFile::Writer& writer, const Layout& layout, const QList<QVariant>& byField);
 
 // The date of "ddmmyy" as a LooseDate or a BirthDate field reads it; an invalid date when it is none.
 QDate looseDate(QStringView text, bool birth = false);

@@ -127,8 +127,19 @@ QString CodigoControl(const QString& counted)
 
 int CodigoControlSigue(int h, QStringView counted)
 {
-    for (const QChar c : Cp1252::toUpper(counted.toString())) h = (h * 31 + Cp1252::byteOf(c)) % 100000;
-    return h;
+    // The remainder is taken every few characters rather than at each: the same value, as a remainder of the whole
+    // sum, with far fewer divisions (eight steps from below 100000 stay under 2^63).
+    quint64 suma = quint64(h);
+    int pasos = 0;
+    for (const QChar c : Cp1252::toUpper(counted.toString())) {
+        const char16_t u = c.unicode();
+        suma = suma * 31 + (u < 0x80 ? u : Cp1252::byteOf(c));
+        if (++pasos == 8) {
+            suma %= 100000;
+            pasos = 0;
+        }
+    }
+    return int(suma % 100000);
 }
 
 }  // namespace Funciones
