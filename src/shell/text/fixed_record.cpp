@@ -202,12 +202,9 @@ Error formatField(const Field& f, const QVariant& given, int lineNumber, QString
         break;
     }
     }
-    if (!f.fill.isNull()) {
-        // Padded as RellenarDerecha and RellenarIzquierda pad, without taking the text through a QVariant again.
-        out = Funciones::QuitaEspacios(out);
-        if (out.size() < f.width)
-            out = f.align == Align::Left ? out.leftJustified(f.width, f.fill) : out.rightJustified(f.width, f.fill);
-    }
+    if (!f.fill.isNull())
+        out = f.align == Align::Left ? Funciones::RellenarDerecha(out, f.width, f.fill)
+                                     : Funciones::RellenarIzquierda(out, f.width, f.fill);
     if (out.size() > f.width && !f.whole) {
         if (!f.cut)
             return fieldError(lineNumber, f, QStringLiteral("«%1» no cabe en %2 caracteres").arg(shown()).arg(f.width));

@@ -26,6 +26,18 @@ QString RellenarIzquierda(const QVariant& value, int width, const QString& fill)
     return fillFor(text, width, fill) + text;
 }
 
+QString RellenarDerecha(const QString& text, int width, QChar fill)
+{
+    const QString t = QuitaEspacios(text);
+    return t.size() < width ? t.leftJustified(width, fill) : t;
+}
+
+QString RellenarIzquierda(const QString& text, int width, QChar fill)
+{
+    const QString t = QuitaEspacios(text);
+    return t.size() < width ? t.rightJustified(width, fill) : t;
+}
+
 QString RellenaEspacios(const QVariant& value, int width) { return RellenarDerecha(value, width, QStringLiteral(" ")); }
 
 QString RellenaCeros(const QVariant& value, int width) { return RellenarIzquierda(value, width, QStringLiteral("0")); }

@@ -11,6 +11,9 @@ namespace Funciones {
 QString RellenarDerecha(const QVariant& value, int width, const QString& fill);
 // The trimmed text preceded by (width - its length) copies of fill; -5 to 4 with "0" gives "00-5".
 QString RellenarIzquierda(const QVariant& value, int width, const QString& fill);
+// The same for a text and a one-character fill, padded in place.
+QString RellenarDerecha(const QString& text, int width, QChar fill);
+QString RellenarIzquierda(const QString& text, int width, QChar fill);
 // Blanks on the right; Null is empty.
 QString RellenaEspacios(const QVariant& value, int width);
 // Zeros on the left; Null is empty, so it gives width zeros.

@@ -221,7 +221,6 @@ QString nombreDe(const QObject* o)
     return QString::fromLatin1(o->metaObject()->className());
 }
 
-
 // The commands of the window not given their keys yet get them; the window's bars are watched for commands added
 // later (a bar that grows once a report runs).
 void asignaTeclas(QWidget* ventana)
