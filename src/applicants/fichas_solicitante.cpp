@@ -5,7 +5,7 @@
 #include "applicants/comprobaciones_solicitante.h"
 #include "applicants/derechos.h"
 #include "applicants/guardar_solicitante.h"
-#include "applications/solicitud_cerrada.h"
+#include "shell/db/solicitud_cerrada.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/cclasedatosdao.h"
 #include "shell/db/funciones_cascada.h"
@@ -106,13 +106,13 @@ Error recalcula(cClaseDatosADO& datos, const QVariantList& lineas, const Recinto
         const bool delimitada =
             cabecera && Funciones::ProcedeDelDelimitador(datos.Campo(dec, QStringLiteral("FDECDCDG")));
         // Closed applications are skipped without a word: the user did not ask to change them.
-        const Solicitudes::Cierre cierre = Solicitudes::EstaCerrada(datos, cif.toString(), sol.toInt());
+        const Funciones::Cierre cierre = Funciones::EstaCerrada(datos, cif.toString(), sol.toInt());
         if (cierre.error) return cierre.error;
         if (!cabecera || !cierre.existe || delimitada || cierre.cerrada) continue;
         const double sembrada = redondea(datos.Campo(pac, QStringLiteral("FPACSUPSEM")).toDouble());
         datos.Campo(pac, QStringLiteral("FPACSUPSOL"), redondea(sembrada * coeficientes));
         if ((e = datos.Actualizar(pac, false))) return e;
-        if ((e = Solicitudes::SellaCambio(datos, cif.toString(), sol.toInt()))) return e;
+        if ((e = Funciones::SellaCambio(datos, cif.toString(), sol.toInt()))) return e;
     }
     return {};
 }

@@ -6,7 +6,7 @@
 #include "applications/controles_cabecera.h"
 #include "applications/copia_solicitud.h"
 #include "applications/solicitud.h"
-#include "applications/solicitud_cerrada.h"
+#include "shell/db/solicitud_cerrada.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/funciones_solicitud.h"
 #include "shell/text/spanish_text.h"
@@ -842,9 +842,9 @@ CabeceraSolicitud EditorCabecera::Cabecera() const
 
 bool EditorCabecera::Guardar()
 {
-    if (!nuevo && EsEstadoCerrado(cargada_.estado) && (marcasCambiadas || otrosCambiados || fechaCambiada)) {
+    if (!nuevo && Funciones::EsEstadoCerrado(cargada_.estado) && (marcasCambiadas || otrosCambiados || fechaCambiada)) {
         if (!fechaCambiada) {
-            AvisaCerrada(prompter_);
+            Funciones::AvisaCerrada(prompter_);
             return false;
         }
         const QString f = texto(QStringLiteral("txtFecPAC"));

@@ -5,7 +5,7 @@
 #include "applications/controles_cabecera.h"
 #include "applications/copia_solicitud.h"
 #include "applications/solicitud.h"
-#include "applications/solicitud_cerrada.h"
+#include "shell/db/solicitud_cerrada.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/funciones_cascada.h"
 #include "shell/db/funciones_solicitud.h"
@@ -247,7 +247,7 @@ Error Guardado::escribeCabecera()
         return c_.modificacion ? InsertaAlegaciones(datos_, c_.cifNif, c_.solicitud) : Error{};
     }
     Error e;
-    const Cierre cierre = EstaCerrada(datos_, c_.cifNif, c_.solicitud);
+    const Funciones::Cierre cierre = Funciones::EstaCerrada(datos_, c_.cifNif, c_.solicitud);
     if (cierre.error) return cierre.error;
     cerrada_ = cierre.cerrada;
     for (const QString& tabla : {kDEC, kDE1, kDE2, kDE3}) {
@@ -270,9 +270,9 @@ Error Guardado::escribeCabecera()
             cambio = !columnas[i].libre &&
                      !MismoValor(antes[i], datos_.Campo(columnas[i].tabla, columnas[i].campo), columnas[i].tipo);
         if (cambio) {
-            AvisaCerrada(prompter_);
+            Funciones::AvisaCerrada(prompter_);
             rechazada_ = true;
-            return Error::make(0, kDeclaracionCerrada);
+            return Error::make(0, Funciones::kDeclaracionCerrada);
         }
     }
     if (c_.marcasCambiadas || c_.otrosCambiados) {

@@ -9,7 +9,7 @@
 
 #include "applications/recuperar_superficies.h"
 #include "applications/solicitud.h"
-#include "applications/solicitud_cerrada.h"
+#include "shell/db/solicitud_cerrada.h"
 #include "shell/db/cuadro_asr.h"
 #include "shell/db/bd_auxiliares.h"
 #include "shell/db/cclasedatosado.h"
@@ -495,7 +495,7 @@ Error Importacion::escribe(bool reemplazaTodo, bool reemplazaForestacion, int dg
     if (!datos_.LeerFila(kDelDe1, QStringLiteral("FDE1CIFNIF=? AND FDE1CODSOL=?"), clave, e) || e) return e;
     if ((e = CalculaMarcasDerivadas(datos_, cifNif_, solicitud_))) return e;
     if ((e = datos_.Actualizar(kDelDec, false)) || (e = datos_.Actualizar(kDelDe1, false))) return e;
-    return SellaCambio(datos_, cifNif_, solicitud_, QDate::currentDate());
+    return Funciones::SellaCambio(datos_, cifNif_, solicitud_, QDate::currentDate());
 }
 
 // The file read once, as a stream: only the records are kept (by the import), so that its size in lines, blank
@@ -706,7 +706,7 @@ bool ImportaDelimitador(cClaseDatosADO& datos, Prompter& prompter, ProgressWindo
                          Icon::Information);
         return false;
     }
-    if (!PermiteCambios(datos, prompter, cifNif, solicitud)) return false;
+    if (!Funciones::PermiteCambios(datos, prompter, cifNif, solicitud)) return false;
     Importacion imp(datos, sigpac, cifNif, solicitud);
     Lectura lectura;
     Error e = leeFichero(ruta, cifNif, imp, lectura);

@@ -4,7 +4,7 @@
 
 #include "applicants/estado_edicion.h"
 #include "applications/entradas_solicitudes.h"
-#include "applications/solicitud_cerrada.h"
+#include "shell/db/solicitud_cerrada.h"
 #include "declaration/entradas_declaracion.h"
 #include "livestock/entradas_ganaderia.h"
 #include "printing/entradas_impresion.h"
@@ -249,7 +249,7 @@ bool HabilitaPestanas(int numSolicitudes, bool filaSolicitud, const QVariant& so
 
 bool PuedeControlAdmIC(cClaseDatosADO& datos, const QString& cifNif, int solicitud, Error& error)
 {
-    const Cierre c = EstaCerrada(datos, cifNif, solicitud);
+    const Funciones::Cierre c = Funciones::EstaCerrada(datos, cifNif, solicitud);
     if (c.error) {
         error = c.error;
         return false;

@@ -5,7 +5,7 @@
 #include "applicants/estado_edicion.h"
 #include "applications/importa_delimitador.h"
 #include "applications/recuperar_superficies.h"
-#include "applications/solicitud_cerrada.h"
+#include "shell/db/solicitud_cerrada.h"
 #include "declaration/entradas_declaracion.h"
 #include "printing/entradas_impresion.h"
 #include "shell/db/bd_auxiliares.h"
@@ -137,7 +137,7 @@ QString IrAForm(cClaseDatosADO& datos, Prompter& prompter, const LlamadaIrAForm&
             if (llamada.barra) llamada.barra->Oculta();
             return {};
         }
-    } else if (!EsEstadoCerrado(estado)) {
+    } else if (!Funciones::EsEstadoCerrado(estado)) {
         // Only into an open application, and not after an import brought the declaration in. A recovery that
         // failed has been reported and written nothing: the gateway leaves as after any error.
         bool fallo = false;

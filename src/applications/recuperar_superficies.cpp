@@ -9,7 +9,7 @@
 
 #include "applicants/recintos.h"
 #include "applications/recuperar_marcas.h"
-#include "applications/solicitud_cerrada.h"
+#include "shell/db/solicitud_cerrada.h"
 #include "shell/db/bd_auxiliares.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/cclasedatosdao.h"
@@ -512,7 +512,7 @@ bool RecuperaSuperficies(cClaseDatosADO& datos, Prompter& prompter, ProgressWind
         if (fallo) *fallo = true;
         return false;
     };
-    if (!PermiteCambios(datos, prompter, cifNif, solicitud)) return false;
+    if (!Funciones::PermiteCambios(datos, prompter, cifNif, solicitud)) return false;
 
     // A file that cannot be opened, or holds what cannot be kept, is told and nothing of it is written.
     auto noDisponible = [&](const Error& error) {

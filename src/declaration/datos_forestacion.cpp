@@ -1,6 +1,6 @@
 #include "declaration/datos_forestacion.h"
 
-#include "applications/solicitud_cerrada.h"
+#include "shell/db/solicitud_cerrada.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/text/funciones_valores.h"
 #include "shell/text/interaction.h"
@@ -91,7 +91,7 @@ bool GuardaMantenimiento(cClaseDatosADO& datos, Prompter& prompter, const Parcel
             Icon::Critical);
         return false;
     }
-    if (!Solicitudes::PermiteCambios(datos, prompter, p.cifNif, p.solicitud)) return false;
+    if (!Funciones::PermiteCambios(datos, prompter, p.cifNif, p.solicitud)) return false;
     Error e;
     const bool existe = datos.LeerFila(kDce, kCondicionDce, clave(p, expediente), e);
     if (!e && !existe && !(e = datos.InicializaTabla(kDce))) {
@@ -165,7 +165,7 @@ bool AgregaSubrogacion(cClaseDatosADO& datos, Prompter& prompter, const ParcelaF
                          Icon::Critical);
         return false;
     }
-    if (!e && !Solicitudes::PermiteCambios(datos, prompter, p.cifNif, p.solicitud)) return false;
+    if (!e && !Funciones::PermiteCambios(datos, prompter, p.cifNif, p.solicitud)) return false;
     if (!e && !(e = datos.InicializaTabla(kTaf))) {
         datos.Campo(kTaf, QStringLiteral("FTAFCIFNIF"), p.cifNif);
         datos.Campo(kTaf, QStringLiteral("FTAFCODSOL"), p.solicitud);
@@ -191,7 +191,7 @@ bool ActualizaSubrogacion(cClaseDatosADO& datos, Prompter& prompter, const Parce
         prompter.message(QStringLiteral("No se puede actualizar porque no se encuentra el registro."), Icon::Critical);
         return false;
     }
-    if (!e && !Solicitudes::PermiteCambios(datos, prompter, p.cifNif, p.solicitud)) return false;
+    if (!e && !Funciones::PermiteCambios(datos, prompter, p.cifNif, p.solicitud)) return false;
     if (!e) {
         ponSubrogacion(datos, s);
         e = datos.Actualizar(kTaf, false);
@@ -209,7 +209,7 @@ bool BorraSubrogacion(cClaseDatosADO& datos, Prompter& prompter, const ParcelaFo
     if (prompter.ask(QStringLiteral("¿ Está seguro de que desea borrar este registro ?"), Buttons::YesNo, Answer::No,
                      Icon::Warning) != Answer::Yes)
         return false;
-    if (!Solicitudes::PermiteCambios(datos, prompter, p.cifNif, p.solicitud)) return false;
+    if (!Funciones::PermiteCambios(datos, prompter, p.cifNif, p.solicitud)) return false;
     Error e;
     const bool existe = datos.LeerFila(kTaf, kCondicionTaf, clave(p, expedienteFila), e);
     if (!e && !existe) {

@@ -4,7 +4,7 @@
 #include <numeric>
 
 #include "applicants/recintos.h"
-#include "applications/solicitud_cerrada.h"
+#include "shell/db/solicitud_cerrada.h"
 #include "shell/db/cuadro_asr.h"
 #include "declaration/lineas_agroambientales.h"
 #include "declaration/lineas_ayuda.h"
@@ -288,7 +288,7 @@ ToolStates EstadoBotonesDOS(int modo, EstadoDOS& s)
     pon("ID_ResumenPAC", s.parcelasGuardadas && quieta);
     pon("ID_Croquis", s.hayFilas && quieta);
     pon("ID_DistribucionCatastral", s.hayFilas && quieta);
-    return Solicitudes::HerramientasSegunCierre(t, s.cerrada);
+    return Funciones::HerramientasSegunCierre(t, s.cerrada);
 }
 
 bool EsBarbechoSoloSecano(const QString& codPrd)
@@ -663,7 +663,7 @@ bool BorraLineaDOS(cClaseDatosADO& datos, Prompter& prompter, const QString& cif
             Icon::Warning);
         return false;
     }
-    if (!Solicitudes::PermiteCambios(datos, prompter, cifNif, solicitud)) return false;
+    if (!Funciones::PermiteCambios(datos, prompter, cifNif, solicitud)) return false;
     if (prompter.ask(QStringLiteral("¿ Está seguro de que desea borrar este registro ?"), Buttons::YesNo, Answer::No,
                      Icon::Warning) != Answer::Yes)
         return false;
@@ -713,7 +713,7 @@ bool BorraLineaDOS(cClaseDatosADO& datos, Prompter& prompter, const QString& cif
                                 "FPACPARCE=FPCAPARCE AND FPACRECINT=FPCARECINT)"),
                  {cifNif, prv, mun, l.poligono, l.parcela})))
             return x;
-        if ((x = Solicitudes::SellaCambio(datos, cifNif, solicitud, hoy))) return x;
+        if ((x = Funciones::SellaCambio(datos, cifNif, solicitud, hoy))) return x;
         if (leida) firma = LecturaDeclaracion::Firma(datos, cifNif, solicitud, l.impreso, l.numero, x);
         return x;
     });

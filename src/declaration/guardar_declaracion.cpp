@@ -3,7 +3,7 @@
 #include <cmath>
 #include <optional>
 
-#include "applications/solicitud_cerrada.h"
+#include "shell/db/solicitud_cerrada.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/funciones_cascada.h"
 #include "shell/db/funciones_siguientes.h"
@@ -391,7 +391,7 @@ ResultadoGuardar GuardarParcela(cClaseDatosADO& datos, Prompter& prompter, Venta
                                 DeclaracionVentana& d, const QDate& hoy)
 {
     ResultadoGuardar r;
-    if (!Solicitudes::PermiteCambios(datos, prompter, d.cifNif, d.solicitud)) return r;
+    if (!Funciones::PermiteCambios(datos, prompter, d.cifNif, d.solicitud)) return r;
     const ParcelaLista& p = d.parcela;
     DatosSolicitud s;
     Error e = leeSolicitud(datos, d.cifNif, d.solicitud, s);
@@ -589,7 +589,7 @@ ResultadoGuardar GuardarParcela(cClaseDatosADO& datos, Prompter& prompter, Venta
                    p.tieneVariedad ? Funciones::RellenaCerosTexto(p.codVar.trimmed(), 3) : QStringLiteral("..."),
                    qint64(Values::asNumber(p.poda)));
         if ((x = d.insertando ? datos.Nuevo(kTablaPag, false) : datos.Actualizar(kTablaPag, false))) return x;
-        if ((x = Solicitudes::SellaCambio(datos, d.cifNif, d.solicitud, hoy))) return x;
+        if ((x = Funciones::SellaCambio(datos, d.cifNif, d.solicitud, hoy))) return x;
 
         const bool subroga = MedidaAdmiteSubrogacion(p.medida1, p.medida2);
         int contador = 1;
@@ -762,7 +762,7 @@ ResultadoGuardar GuardarLinea(cClaseDatosADO& datos, Prompter& prompter, Ventana
                               const QDate& hoy)
 {
     ResultadoGuardar r;
-    if (!Solicitudes::PermiteCambios(datos, prompter, d.cifNif, d.solicitud)) return r;
+    if (!Funciones::PermiteCambios(datos, prompter, d.cifNif, d.solicitud)) return r;
     DatosSolicitud s;
     Error e = leeSolicitud(datos, d.cifNif, d.solicitud, s);
     if (!e && !compruebaLinea(datos, prompter, ventanas, d, s, r, e) && !e) return r;
@@ -830,7 +830,7 @@ ResultadoGuardar GuardarLinea(cClaseDatosADO& datos, Prompter& prompter, Ventana
                    ed.poda >= 0 ? QVariant(ed.poda + 1) : QVariant());
         const qint64 orden = Values::asInteger(datos.Campo(kTablaPag, QStringLiteral("FPAGNUMORD")));
         if ((x = !nueva ? datos.Actualizar(kTablaPag, false) : datos.Nuevo(kTablaPag, false))) return x;
-        if ((x = Solicitudes::SellaCambio(datos, d.cifNif, d.solicitud, hoy))) return x;
+        if ((x = Funciones::SellaCambio(datos, d.cifNif, d.solicitud, hoy))) return x;
 
         int contador = 1;
         const auto escribe = [&](LineaLista& l) -> Error {

@@ -4,7 +4,7 @@
 #include <QSet>
 #include <algorithm>
 
-#include "applications/solicitud_cerrada.h"
+#include "shell/db/solicitud_cerrada.h"
 #include "declaration/declaracion_dos.h"
 #include "shell/db/funciones_cascada.h"
 #include "shell/text/interaction.h"
@@ -148,7 +148,7 @@ bool OcultarFormulario(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& 
                        const QString& cifNif, int solicitud, bool algoGuardado)
 {
     if (!algoGuardado) return true;
-    if (!Solicitudes::PermiteCambios(datos, prompter, cifNif, solicitud)) return true;
+    if (!Funciones::PermiteCambios(datos, prompter, cifNif, solicitud)) return true;
     Error e = renumera(datos, cifNif, solicitud, false, kPrimeraParcelaModificacion, nullptr, &progreso);
     if (!e) return true;
     // The handler of the window names itself, whatever the inner layers said.

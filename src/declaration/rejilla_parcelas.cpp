@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "applications/solicitud_cerrada.h"
+#include "shell/db/solicitud_cerrada.h"
 #include "shell/db/cuadro_asr.h"
 #include "declaration/lineas_agroambientales.h"
 #include "declaration/lineas_ayuda.h"
@@ -623,7 +623,7 @@ std::optional<Refusal> RejillaParcelas::compruebaFila(int fila)
                 Funciones::SiguienteNumeroPA(datos_, int(Values::asInteger(editor_.value(fila, ColPag::Impreso))),
                                              sol_.cifNif, sol_.solicitud, sol_.modificacion));
     }();
-    if (Solicitudes::EsEstadoCerrado(sol_.estado)) {
+    if (Funciones::EsEstadoCerrado(sol_.estado)) {
         prompter_.message(QStringLiteral("La declaración está cerrada"), Icon::Information);
         rechazada = true;
     }

@@ -1,6 +1,6 @@
 #include "declaration/rejilla_recintos.h"
 
-#include "applications/solicitud_cerrada.h"
+#include "shell/db/solicitud_cerrada.h"
 #include "declaration/recintos_declaracion.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/funciones_cascada.h"
@@ -225,7 +225,7 @@ ToolStates HerramientasDeclaracion(const EstadoDeclaracion& e)
                            {QStringLiteral("ID_CalculoDeRetiradayBarbecho"), e.hayFilas && libre},
                            {QStringLiteral("ID_DistribucionCatastral"), e.hayFilas && libre},
                            {QStringLiteral("ID_Alegaciones"), e.modificacion}};
-    return Solicitudes::HerramientasSegunCierre(regla, e.cerrada);
+    return Funciones::HerramientasSegunCierre(regla, e.cerrada);
 }
 
 bool TieneParcelasGuardadas(cClaseDatosADO& datos, const QString& cifNif, int solicitud, Error& error)
@@ -265,7 +265,7 @@ Borrado BorraParcela(cClaseDatosADO& datos, Prompter& prompter, const SolicitudR
         prompter.message(kNoBorrarForestacion, Icon::Warning);
         return Borrado::Rechazada;
     }
-    if (!Solicitudes::PermiteCambios(datos, prompter, s.cifNif, s.solicitud)) return Borrado::Rechazada;
+    if (!Funciones::PermiteCambios(datos, prompter, s.cifNif, s.solicitud)) return Borrado::Rechazada;
     e = datos.EnTransaccion([&]() -> Error {
         // The number may name another parcel by now: only the one the window read goes.
         if (leida)
@@ -278,7 +278,7 @@ Borrado BorraParcela(cClaseDatosADO& datos, Prompter& prompter, const SolicitudR
         if (Error x = Funciones::BorrarEnCascada(datos, QStringLiteral("d00PAG"),
                                                  {s.cifNif, s.solicitud, impresoOriginal, parcelaOriginal}))
             return x;
-        return Solicitudes::SellaCambio(datos, s.cifNif, s.solicitud, hoy);
+        return Funciones::SellaCambio(datos, s.cifNif, s.solicitud, hoy);
     });
     if (e) {
         prompter.reportError(e.at(kVentanaRecintos, QStringLiteral("tlbDeclaracionSuperficies_ToolClick")));

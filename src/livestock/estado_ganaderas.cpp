@@ -1,6 +1,6 @@
 #include "livestock/estado_ganaderas.h"
 
-#include "applications/solicitud_cerrada.h"
+#include "shell/db/solicitud_cerrada.h"
 
 namespace Ganaderia {
 
@@ -107,7 +107,7 @@ ToolStates EstadoHerramientas(EstadoVentana& e, Modo modo, Pestana p, int lineas
         }
         break;
     }
-    return Solicitudes::HerramientasSegunCierre(s, e.bCerrada);
+    return Funciones::HerramientasSegunCierre(s, e.bCerrada);
 }
 
 ToolStates MarcaModificado(EstadoVentana& e, Pestana p, int lineas, int lineasPGR)

@@ -1,6 +1,6 @@
 #include "livestock/formularios_ganaderos.h"
 
-#include "applications/solicitud_cerrada.h"
+#include "shell/db/solicitud_cerrada.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/funciones_cascada.h"
 #include "shell/text/funciones_valores.h"
@@ -185,7 +185,7 @@ ResultadoBorrado BorraImpreso(cClaseDatosADO& datos, Prompter& prompter, Pestana
 {
     ResultadoBorrado r;
     const QString tabla = tablaDeImpreso(pestana);
-    if (tabla.isEmpty() || !Solicitudes::PermiteCambios(datos, prompter, cifNif, solicitud)) return r;
+    if (tabla.isEmpty() || !Funciones::PermiteCambios(datos, prompter, cifNif, solicitud)) return r;
     const QVariantList clave{cifNif, solicitud};
     if (!datos.LeerFila(tabla, CondicionSolicitud(tabla), clave, r.error)) {
         if (!r.error) r.estado = BorradoImpreso::YaBorrado;
@@ -197,7 +197,7 @@ ResultadoBorrado BorraImpreso(cClaseDatosADO& datos, Prompter& prompter, Pestana
         Error e = pestana == kPGR ? Funciones::BorrarEnCascada(datos, tabla, clave)
                                   : Funciones::BorrarDeTabla(datos, tabla, CondicionSolicitud(tabla), clave);
         if (e) return e;
-        return Solicitudes::SellaCambio(datos, cifNif, solicitud, hoy);
+        return Funciones::SellaCambio(datos, cifNif, solicitud, hoy);
     });
     if (!r.error) r.estado = BorradoImpreso::Borrado;
     return r;

@@ -1,6 +1,6 @@
 #include "livestock/guardar_ganaderas.h"
 
-#include "applications/solicitud_cerrada.h"
+#include "shell/db/solicitud_cerrada.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/funciones_codigos.h"
 #include "shell/db/funciones_solicitud.h"
@@ -216,7 +216,7 @@ std::optional<Formulario> LeeFormulario(cClaseDatosADO& datos, Pestana p, const 
 Guardado GuardaPGR(cClaseDatosADO& datos, Prompter& prompter, const Solicitud& s, const Formulario& cabecera,
                    bool modificadoPGR, bool nuevoPGR, int lineas, const std::optional<LineaPGR>& linea, bool nueva)
 {
-    if (!Solicitudes::PermiteCambios(datos, prompter, s.cifNif, s.numero)) return {};
+    if (!Funciones::PermiteCambios(datos, prompter, s.cifNif, s.numero)) return {};
     if (lineas == 0 && modificadoPGR) {
         Error e;
         rechazaConTexto(prompter, Funciones::DescripcionError(datos, 1001, 0, &prompter, e));
@@ -272,7 +272,7 @@ Guardado GuardaPGR(cClaseDatosADO& datos, Prompter& prompter, const Solicitud& s
         }
         if (nuevoPGR)
             if (Error f = CreaImpresosPGR(datos, s.cifNif, s.numero, marcas)) return f;
-        return Solicitudes::SellaCambio(datos, s.cifNif, s.numero, s.hoy);
+        return Funciones::SellaCambio(datos, s.cifNif, s.numero, s.hoy);
     });
     if (sinLinea) return {};
     if (e) return fallo(e, "GuardaPGR");
@@ -288,7 +288,7 @@ Guardado GuardaFormulario(cClaseDatosADO& datos, Prompter& prompter, const Solic
                                 : p == kOVICAP ? "GuardaOVCAL"
                                                : "GuardaLAC";
     if (TablaFormulario(p).isEmpty() || p == kPGR) return {};
-    if (!Solicitudes::PermiteCambios(datos, prompter, s.cifNif, s.numero)) return {};
+    if (!Funciones::PermiteCambios(datos, prompter, s.cifNif, s.numero)) return {};
     const auto marca = [&](const char* c) { return f.value(QString::fromLatin1(c)).toBool(); };
     const auto vacio = [&](const char* c) { return f.value(QString::fromLatin1(c)).toString().isEmpty(); };
     if (p == kVN) {
@@ -323,7 +323,7 @@ Guardado GuardaFormulario(cClaseDatosADO& datos, Prompter& prompter, const Solic
     if (p == kVN) valores.insert(QStringLiteral("FVN0NUMVLE"), 0);
     const Error e = datos.EnTransaccion([&]() -> Error {
         if (Error w = escribeFila(datos, TablaFormulario(p), s, valores)) return w;
-        return Solicitudes::SellaCambio(datos, s.cifNif, s.numero, s.hoy);
+        return Funciones::SellaCambio(datos, s.cifNif, s.numero, s.hoy);
     });
     if (e) return fallo(e, procedimiento);
     Guardado g;
@@ -335,7 +335,7 @@ Guardado GuardaLinea(cClaseDatosADO& datos, Prompter& prompter, const Solicitud&
                      const QVariantMap& celdas, bool nueva, bool solsm2)
 {
     const TablaLineas* t = tablaLineas(p);
-    if (!t || !Solicitudes::PermiteCambios(datos, prompter, s.cifNif, s.numero)) return {};
+    if (!t || !Funciones::PermiteCambios(datos, prompter, s.cifNif, s.numero)) return {};
     if (const QString r = rechazoLinea(p, celdas, solsm2); !r.isEmpty()) {
         prompter.message(r, Icon::Critical);
         return {};
@@ -369,7 +369,7 @@ Guardado GuardaLinea(cClaseDatosADO& datos, Prompter& prompter, const Solicitud&
             datos.Campo(t->tabla, QLatin1Char('F') + t->tabla.mid(3, 3) + QStringLiteral("UGMSUB"),
                         NumeroCelda(celdas.value(QStringLiteral("UGMSUB"))).value_or(0));
         if ((f = existe ? datos.Actualizar(t->tabla, false) : datos.Nuevo(t->tabla, false))) return f;
-        return Solicitudes::SellaCambio(datos, s.cifNif, s.numero, s.hoy, QStringLiteral("fDe2FecAMB"));
+        return Funciones::SellaCambio(datos, s.cifNif, s.numero, s.hoy, QStringLiteral("fDe2FecAMB"));
     });
     if (e) return fallo(e, t->procedimiento);
     g.ok = true;
@@ -382,7 +382,7 @@ Borrado BorraLinea(cClaseDatosADO& datos, Prompter& prompter, const Solicitud& s
     Borrado b;
     const TablaLineas* t = tablaLineas(p);
     const QString tabla = p == kPGR ? QStringLiteral("D00DPG") : t ? t->tabla : QString();
-    if (tabla.isEmpty() || !Solicitudes::PermiteCambios(datos, prompter, s.cifNif, s.numero)) return b;
+    if (tabla.isEmpty() || !Funciones::PermiteCambios(datos, prompter, s.cifNif, s.numero)) return b;
     const QString condicion =
         CondicionSolicitud(tabla) + QStringLiteral(" AND F") + tabla.mid(3, 3) + QStringLiteral("NUMORD = ?");
     if (!datos.LeerFila(tabla, condicion, {s.cifNif, s.numero, numero}, b.error)) return b;
@@ -413,7 +413,7 @@ Borrado BorraLinea(cClaseDatosADO& datos, Prompter& prompter, const Solicitud& s
                 (*ordenes)[i] = i + 1;
             }
         }
-        return Solicitudes::SellaCambio(datos, s.cifNif, s.numero, s.hoy);
+        return Funciones::SellaCambio(datos, s.cifNif, s.numero, s.hoy);
     });
     if (b.error)
         b.error.at(kVentana, QStringLiteral("ID_Borrar"));

@@ -1,6 +1,6 @@
 #include "livestock/profesionales.h"
 
-#include "applications/solicitud_cerrada.h"
+#include "shell/db/solicitud_cerrada.h"
 #include "livestock/formularios_ganaderos.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/rowlist.h"
@@ -23,7 +23,7 @@ GuardadoProfesionales GuardaProfesionales(cClaseDatosADO& datos, Prompter& promp
                                           int solicitud, const QStringList& socios, const QDate& hoy)
 {
     GuardadoProfesionales r;
-    if (!Solicitudes::PermiteCambios(datos, prompter, cifNif, solicitud)) return r;
+    if (!Funciones::PermiteCambios(datos, prompter, cifNif, solicitud)) return r;
     if (socios.contains(cifNif.trimmed(), Qt::CaseInsensitive)) {
         prompter.message(kNifSolicitanteEnSocios, Icon::Warning);
         return r;
@@ -31,7 +31,7 @@ GuardadoProfesionales GuardaProfesionales(cClaseDatosADO& datos, Prompter& promp
     const QString tabla = QStringLiteral("D00PRO");
     r.error = datos.EnTransaccion([&]() -> Error {
         // The stamp reads the header again, so it goes first.
-        if (Error e = Solicitudes::SellaCambio(datos, cifNif, solicitud, hoy)) return e;
+        if (Error e = Funciones::SellaCambio(datos, cifNif, solicitud, hoy)) return e;
         if (Error e = datos.Ejecutar(QStringLiteral("DELETE FROM D00PRO WHERE ") + CondicionSolicitud(tabla), false,
                                      {cifNif, solicitud}))
             return e;
@@ -52,7 +52,7 @@ GuardadoProfesionales GuardaProfesionales(cClaseDatosADO& datos, Prompter& promp
 bool BorraProfesional(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud, int numero,
                       Error& error)
 {
-    if (!Solicitudes::PermiteCambios(datos, prompter, cifNif, solicitud)) return false;
+    if (!Funciones::PermiteCambios(datos, prompter, cifNif, solicitud)) return false;
     const QString tabla = QStringLiteral("D00PRO");
     if (!datos.LeerFila(tabla, CondicionSolicitud(tabla) + QStringLiteral(" AND FPRONUMORD = ?"),
                         {cifNif, solicitud, numero}, error))

@@ -1,6 +1,6 @@
 #include "livestock/recintos_pgr.h"
 
-#include "applications/solicitud_cerrada.h"
+#include "shell/db/solicitud_cerrada.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/rowlist.h"
 #include "shell/text/funciones_numeros.h"
@@ -72,7 +72,7 @@ GuardadoRecintos GuardaRecintos(cClaseDatosADO& datos, Prompter& prompter, const
                                 const QString& codExp, const std::vector<RecintoPGR>& filas, const QDate& hoy)
 {
     GuardadoRecintos r;
-    if (!Solicitudes::PermiteCambios(datos, prompter, cifNif, solicitud)) return r;
+    if (!Funciones::PermiteCambios(datos, prompter, cifNif, solicitud)) return r;
     const QString tabla = QStringLiteral("D00RPG");
     r.error = datos.EnTransaccion([&]() -> Error {
         if (Error e = datos.Ejecutar(QStringLiteral("DELETE FROM D00RPG WHERE FRPGCIFNIF = ? AND FRPGCODSOL = ? AND "
@@ -99,7 +99,7 @@ GuardadoRecintos GuardaRecintos(cClaseDatosADO& datos, Prompter& prompter, const
             campo("FRPGSUPDEC", Funciones::Redondea(f.superficie, 2));
             if (Error e = datos.Nuevo(tabla, false)) return e;
         }
-        return Solicitudes::SellaCambio(datos, cifNif, solicitud, hoy);
+        return Funciones::SellaCambio(datos, cifNif, solicitud, hoy);
     });
     r.guardado = !r.error;
     return r;

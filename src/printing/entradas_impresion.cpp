@@ -1,6 +1,9 @@
 #include "printing/entradas_impresion.h"
 
+#include <algorithm>
+
 #include "printing/forms/rptayufeader.h"
+#include "printing/paginacion.h"
 #include "shell/session/entry_points.h"
 
 namespace Impresion {
@@ -15,6 +18,8 @@ const QStringList& CuadernoExplotacion()
     }();
     return paginas;
 }
+
+int HojasCuadernoParcelas(int lineas) { return std::max(1, Paginas(lineas, kLineasCuadernoParcelas)); }
 
 void RegistraEntradas()
 {

@@ -15,9 +15,8 @@ inline const QString kFrmPrepImprimir = QStringLiteral("frmPrepImprimir");
 // "LetSolicitud" and hands its report to the caller through the call's entregaInforme, who prints it.
 const QStringList& CuadernoExplotacion();
 
-// Its parcels page prints 23 lines a sheet, one per parcel and enclosure ("[SOLA con Recintos]"), and always one
-// sheet at least, blank without parcels; the pages after it are numbered from there.
-inline constexpr int kLineasCuadernoParcelas = 23;
+// The sheets its parcels page prints for so many lines (one per parcel and enclosure, "[SOLA con Recintos]"):
+// always one at least, blank without parcels; the pages after it are numbered from there.
 int HojasCuadernoParcelas(int lineas);
 
 // Registers the entries above (those not built yet answer that they are not available).

@@ -36,8 +36,6 @@ int Paginas(int n, int k)
     return (n - 1) / k + 1;
 }
 
-int HojasCuadernoParcelas(int lineas) { return std::max(1, Paginas(lineas, kLineasCuadernoParcelas)); }
-
 // ---------------------------------------------------------------------------------------------------------------
 
 QString LineaDocumentoListado(const DocumentoListado& d)

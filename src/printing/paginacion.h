@@ -4,7 +4,6 @@
 #include <QString>
 #include <QStringList>
 
-#include "printing/entradas_impresion.h"
 
 class RowList;
 

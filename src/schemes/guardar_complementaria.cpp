@@ -1,6 +1,6 @@
 #include "schemes/guardar_complementaria.h"
 
-#include "applications/solicitud_cerrada.h"
+#include "shell/db/solicitud_cerrada.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/funciones_solicitud.h"
 #include "shell/text/interaction.h"
@@ -25,17 +25,17 @@ Guardado GuardaEnSolicitud(cClaseDatosADO& datos, Prompter& prompter, const QStr
 {
     Guardado g;
     // The test with its message comes before any question and before the transaction.
-    if (!Solicitudes::PermiteCambios(datos, prompter, cifNif, solicitud)) return g;
+    if (!Funciones::PermiteCambios(datos, prompter, cifNif, solicitud)) return g;
     if (comprueba && !comprueba()) return g;
 
     bool cerrada = false;
     g.error = datos.EnTransaccion([&]() -> Error {
         // Read again inside the write: a final print elsewhere may have closed it since.
-        const Solicitudes::Cierre ahora = Solicitudes::EstaCerrada(datos, cifNif, solicitud);
+        const Funciones::Cierre ahora = Funciones::EstaCerrada(datos, cifNif, solicitud);
         if (ahora.error) return ahora.error;
         if (ahora.cerrada) {
             cerrada = true;
-            return Error::make(ErrorNumber::TransactionCancelled, Solicitudes::kDeclaracionCerrada);
+            return Error::make(ErrorNumber::TransactionCancelled, Funciones::kDeclaracionCerrada);
         }
         if (Error e = escribe()) return e;
         bool reabre = cultivos.isEmpty();
@@ -44,11 +44,11 @@ Guardado GuardaEnSolicitud(cClaseDatosADO& datos, Prompter& prompter, const QStr
             reabre = Funciones::TieneParcelaDeProducto(datos, cifNif, solicitud, cultivos, e);
             if (e) return e;
         }
-        return Solicitudes::SellaCambio(datos, cifNif, solicitud, datos.hoy(), QStringLiteral("FDE2FECMOD"), reabre);
+        return Funciones::SellaCambio(datos, cifNif, solicitud, datos.hoy(), QStringLiteral("FDE2FECMOD"), reabre);
     });
     if (cerrada) {
         g.error = {};
-        Solicitudes::AvisaCerrada(prompter);
+        Funciones::AvisaCerrada(prompter);
         return g;
     }
     g.guardado = !g.error;

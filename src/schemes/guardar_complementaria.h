@@ -32,7 +32,7 @@ struct Guardado {
 };
 
 // The frame of every save and every delete of a scheme window's data of an application:
-//  1. the closed test (Solicitudes::PermiteCambios): an application in state 2 or more is refused with "La
+//  1. the closed test (Funciones::PermiteCambios): an application in state 2 or more is refused with "La
 //     declaración está cerrada" before anything else is asked (a failed read is reported there);
 //  2. comprueba (may be empty): the window's checks and questions with their messages; false stops, nothing written;
 //  3. one transaction: the state read again without telling anyone (closed meanwhile, by a final print on another

@@ -6,7 +6,7 @@
 #include "applications/recuperar_marcas.h"
 #include "applications/recuperar_superficies.h"
 #include "applications/solicitud.h"
-#include "applications/solicitud_cerrada.h"
+#include "shell/db/solicitud_cerrada.h"
 #include "shell/ado_fixture.h"
 #include "shell/db/cclasedatosdao.h"
 #include "shell/db/funciones_solicitud.h"
@@ -427,7 +427,7 @@ TEST_F(RecuperaSup, NothingIsBroughtIntoAClosedComplementaryOrSourcelessApplicat
     // Closed: refused with the guard's message.
     t.exec(QStringLiteral("UPDATE D00DE2 SET FDE2ESTPAC=2"));
     EXPECT_FALSE(recupera(Campana::Actual));
-    EXPECT_EQ(prompter.texts(), QStringList{kDeclaracionCerrada});
+    EXPECT_EQ(prompter.texts(), QStringList{Funciones::kDeclaracionCerrada});
     // Complementary sugar beet: silently.
     t.exec(QStringLiteral("UPDATE D00DE2 SET FDE2ESTPAC=0"));
     t.exec(QStringLiteral("UPDATE D00DE1 SET FDE1COMREM=1"));

@@ -20,8 +20,8 @@ const QStringList kShellRegistries = {QStringLiteral("comandos_principal.h"), QS
 // entradas_*.h, or where kSubidas says.
 const QStringList kOrden = {QStringLiteral("applicants"), QStringLiteral("applications"), QStringLiteral("declaration"),
                             QStringLiteral("validation"), QStringLiteral("livestock"),    QStringLiteral("schemes"),
-                            QStringLiteral("remittance"), QStringLiteral("printing"),     QStringLiteral("import"),
-                            QStringLiteral("incidences"), QStringLiteral("admin")};
+                            QStringLiteral("remittance"), QStringLiteral("printing"),     QStringLiteral("incidences"),
+                            QStringLiteral("import"),     QStringLiteral("admin")};
 
 // Includes of a later subsystem that stay: the file (or folder), the header (or folder) it includes, and why.
 struct Subida {
@@ -30,13 +30,8 @@ struct Subida {
     const char* porque;
 };
 const Subida kSubidas[] = {
-    {"applicants/fichas_solicitante.cpp", "applications/solicitud_cerrada.h",
-     "an applicant's change reaches his applications only while they are open"},
-    {"import/lectores_fichas.cpp", "incidences/", "imported incidence sheets are checked and saved as the sheet's own"},
     {"import/origen_base_datos.cpp", "admin/copia_seguridad.h", "a backup imported is unpacked as the backup does"},
     {"schemes/rptadi.h", "printing/forms/formulario_oficial.h", "the administrative control is an official form"},
-    {"validation/recalculo_importes.cpp", "livestock/importes_ganaderia.h",
-     "the recalculation of amounts ends with the livestock amount"},
 };
 
 bool subidaPermitida(const QString& rel, const QString& inc)
@@ -280,9 +275,10 @@ TEST(Layering, EachPlantedBreachIsFoundAndNothingElse)
         {"livestock/w.h", "#include \"livestock/ui/x.h\"\n", true},
         {"livestock/w.cpp", "#include \"applicants/ui/x.h\"\n", true},
         {"applicants/w.cpp", "#include \"validation/entradas_validacion.h\"\n", false},
-        {"applicants/fichas_solicitante.cpp", "#include \"applications/solicitud_cerrada.h\"\n", false},
-        {"applicants/w.cpp", "#include \"applications/solicitud_cerrada.h\"\n", true},
+        {"schemes/rptadi.h", "#include \"printing/forms/formulario_oficial.h\"\n", false},
+        {"schemes/w.h", "#include \"printing/forms/formulario_oficial.h\"\n", true},
         {"import/lectores_fichas.cpp", "#include \"incidences/fichas.h\"\n", false},
+        {"incidences/fichas.cpp", "#include \"import/lectores_fichas.h\"\n", true},
         {"import/lectores_fichas.cpp", "#include \"incidences/ui/x.h\"\n", true},
     };
     const QSet<QString> widgets = widgetHeaders(qtIncludeDirs());

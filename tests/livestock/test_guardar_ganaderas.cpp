@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "applications/solicitud_cerrada.h"
+#include "shell/db/solicitud_cerrada.h"
 #include "livestock/ganaderia_fixture.h"
 #include "livestock/guardar_ganaderas.h"
 #include "livestock/rejillas_ganaderas.h"
@@ -250,7 +250,7 @@ TEST_F(GuardarGanaderas, AClosedApplicationRefusesEverySaveAndDelete)
                              true, false)
                      .ok);
     EXPECT_FALSE(BorraLinea(datos, prompter, s, kSM1, 1).borrada);
-    EXPECT_EQ(prompter.texts(), QStringList(4, Solicitudes::kDeclaracionCerrada));
+    EXPECT_EQ(prompter.texts(), QStringList(4, Funciones::kDeclaracionCerrada));
     EXPECT_EQ(filas(QStringLiteral("SELECT count(*) FROM D00SM1 UNION ALL SELECT count(*) FROM D00PGR UNION ALL "
                                    "SELECT count(*) FROM D00LAC")),
               antes);

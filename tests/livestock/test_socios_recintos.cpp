@@ -2,7 +2,7 @@
 
 #include <QRegularExpression>
 
-#include "applications/solicitud_cerrada.h"
+#include "shell/db/solicitud_cerrada.h"
 #include "livestock/ganaderia_fixture.h"
 #include "livestock/profesionales.h"
 #include "livestock/recintos_pgr.h"
@@ -102,7 +102,7 @@ TEST_F(SociosRecintos, PartnersRefuseTheApplicantsNifAndAClosedApplication)
     EXPECT_FALSE(GuardaProfesionales(datos, prompter, cif, sol, {QStringLiteral("33333333P")}).guardado);
     Error e;
     EXPECT_FALSE(BorraProfesional(datos, prompter, cif, sol, 1, e));
-    EXPECT_EQ(prompter.texts(), QStringList(2, Solicitudes::kDeclaracionCerrada));
+    EXPECT_EQ(prompter.texts(), QStringList(2, Funciones::kDeclaracionCerrada));
     EXPECT_EQ(socios(), QStringList{QStringLiteral("1|22222222J")});
 
     t.exec(QStringLiteral("UPDATE D00DE2 SET FDE2ESTPAC = 0"));
@@ -165,7 +165,7 @@ TEST_F(SociosRecintos, SavedEnclosuresComeBackWithTheirStoredAreaAndASecondSaveK
 
     t.exec(QStringLiteral("UPDATE D00DE2 SET FDE2ESTPAC = 2"));
     EXPECT_FALSE(GuardaRecintos(datos, prompter, cif, sol, exp2, {}).guardado);
-    EXPECT_EQ(prompter.texts(), QStringList{Solicitudes::kDeclaracionCerrada});
+    EXPECT_EQ(prompter.texts(), QStringList{Funciones::kDeclaracionCerrada});
     EXPECT_EQ(filas(rpg), QStringList{guardado[1]});
 }
 

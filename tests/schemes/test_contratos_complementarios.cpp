@@ -2,7 +2,7 @@
 // delete of one stored contract.
 #include <gtest/gtest.h>
 
-#include "applications/solicitud_cerrada.h"
+#include "shell/db/solicitud_cerrada.h"
 #include "schemes/azucar.h"
 #include "schemes/lineas_complementarias.h"
 #include "schemes/lineas_fixture.h"
@@ -232,7 +232,7 @@ TEST_F(ContratosTest, DeletingTheTobaccoDataAsksThenEmptiesEverythingAndStamps)
     prompter.log.clear();
     QVariant marca = d.sello;
     EXPECT_FALSE(BorraTabaco(datos, prompter, kPersona, kTabaco, marca).guardado);
-    EXPECT_EQ(prompter.texts(), QStringList{Solicitudes::kDeclaracionCerrada});
+    EXPECT_EQ(prompter.texts(), QStringList{Funciones::kDeclaracionCerrada});
     EXPECT_EQ(todo(), antes);
 
     // No: nothing written; Yes: the kind, the group and the contracts gone, the application reopened.
@@ -273,7 +273,7 @@ TEST_F(ContratosTest, AStoredContractIsDeletedAtOnceAndOneNeverSavedIsLeftAlone)
                             kCultivosTabaco, guardada);
     EXPECT_TRUE(guardada);
     EXPECT_FALSE(g.guardado);
-    EXPECT_EQ(prompter.texts(), QStringList{Solicitudes::kDeclaracionCerrada});
+    EXPECT_EQ(prompter.texts(), QStringList{Funciones::kDeclaracionCerrada});
     EXPECT_EQ(todo(), antes);
 
     // Open: gone at once, the date stamped; without tobacco the state stays.
@@ -416,7 +416,7 @@ TEST_F(ContratosTest, ASugarSaveWritesTheLinesWithoutAnIndividualsProducerAndReo
     EXPECT_FALSE(
         GuardaAzucar(datos, prompter, kPersona, kAzucar, r.editor, [&] { return ++comprobadas > 0; }).guardado);
     EXPECT_EQ(comprobadas, 0);
-    EXPECT_EQ(prompter.texts(), QStringList{Solicitudes::kDeclaracionCerrada});
+    EXPECT_EQ(prompter.texts(), QStringList{Funciones::kDeclaracionCerrada});
     EXPECT_EQ(todo(), cerrada);
     EXPECT_NE(antes, cerrada);
 }

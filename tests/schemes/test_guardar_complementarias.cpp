@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "applications/solicitud_cerrada.h"
+#include "shell/db/solicitud_cerrada.h"
 #include "schemes/complementarias_fixture.h"
 #include "schemes/documentos_alegacion.h"
 #include "schemes/icr.h"

@@ -2,7 +2,7 @@
 // checks, what their saves and deletes write and stamp, and what another user's delete does to them.
 #include <gtest/gtest.h>
 
-#include "applications/solicitud_cerrada.h"
+#include "shell/db/solicitud_cerrada.h"
 #include "schemes/agrupaciones_api.h"
 #include "schemes/autorizacion.h"
 #include "schemes/lineas_fixture.h"
@@ -115,7 +115,7 @@ TEST_F(ListasTest, DeletingALineAsksThenStampsAndALineGoneIsTold)
     QStringList antes = todo();
     EXPECT_FALSE(BorraLineaAPI(datos, prompter, kPersona, kAPI, a.cif, a.tipo, si, borrada).guardado);
     EXPECT_FALSE(borrada);
-    EXPECT_EQ(prompter.texts(), QStringList{Solicitudes::kDeclaracionCerrada});
+    EXPECT_EQ(prompter.texts(), QStringList{Funciones::kDeclaracionCerrada});
     EXPECT_EQ(todo(), antes);
 
     // No: nothing; Yes: deleted and stamped.
@@ -261,7 +261,7 @@ TEST_F(ListasTest, TheAuthorisationsSaveAndDeleteAreRefusedOnAClosedApplication)
                          datos, prompter, kEmpresa, 1, s.nif, [] { return true; }, borrada)
                          .guardado);
         EXPECT_FALSE(borrada);
-        EXPECT_EQ(prompter.texts(), (QStringList{Solicitudes::kDeclaracionCerrada, Solicitudes::kDeclaracionCerrada}));
+        EXPECT_EQ(prompter.texts(), (QStringList{Funciones::kDeclaracionCerrada, Funciones::kDeclaracionCerrada}));
         EXPECT_EQ(todo(), antes);
     }
     EXPECT_EQ(TextoRegistrosSocios(3), QStringLiteral(" 3 registros"));

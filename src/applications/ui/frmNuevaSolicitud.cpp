@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "applications/copia_solicitud.h"
-#include "applications/solicitud_cerrada.h"
+#include "shell/db/solicitud_cerrada.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/text/interaction.h"
 #include "shell/ui/formularios.h"
@@ -106,7 +106,7 @@ void frmNuevaSolicitud::CambiaTipo()
     cmdIgnorar->setEnabled(optTipo[0]->isChecked());
     cboSolicitudes->clear();
     for (const Solicitudes::OrigenCopia& o : solicitudes_)
-        if (!alegacion || (o.superficies && Solicitudes::EsEstadoCerrado(o.estado)))
+        if (!alegacion || (o.superficies && Funciones::EsEstadoCerrado(o.estado)))
             cboSolicitudes->addItem(QString::number(o.numero), o.numero);
     cboSolicitudes->setCurrentIndex(-1);
     cboSolicitudes->setEnabled(cboSolicitudes->count() > 0 && !remolacha);

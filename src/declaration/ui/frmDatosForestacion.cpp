@@ -1,4 +1,4 @@
-#include "applications/solicitud_cerrada.h"
+#include "shell/db/solicitud_cerrada.h"
 #include "declaration/ui/frmDatosForestacion.h"
 
 #include <QAction>
@@ -206,7 +206,7 @@ void frmDatosForestacion::Carga()
     txtSiemOPlant->setText(LetSiemOPlant);
     txtTitularidad->setText(letTitularidad);
     // On a closed application nothing here may be written: the buttons stay off (the saves refuse all the same).
-    cerrada_ = Solicitudes::EstaCerrada(datos_, LetCifNif, LetSolicitud).cerrada;
+    cerrada_ = Funciones::EstaCerrada(datos_, LetCifNif, LetSolicitud).cerrada;
     fraMantenimiento->setEnabled(LetMantenimiento);
     if (LetMantenimiento) cargaMantenimiento();
 

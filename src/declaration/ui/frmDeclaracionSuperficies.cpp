@@ -19,7 +19,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include "applications/solicitud_cerrada.h"
+#include "shell/db/solicitud_cerrada.h"
 #include "declaration/entradas_declaracion.h"
 #include "declaration/numeracion.h"
 #include "declaration/ui/frmDatosCascara.h"
@@ -364,7 +364,7 @@ void frmDeclaracionSuperficies::construye()
     recintos_->cascara = [this](int f) {
         const auto v = [&](int c) { return editorPC_->value(f, c); };
         frmDatosCascara d(datos_, *prompter_, this);
-        d.LetCerrada = Solicitudes::EsEstadoCerrado(parcelas_->solicitud().estado);
+        d.LetCerrada = Funciones::EsEstadoCerrado(parcelas_->solicitud().estado);
         d.LetCifNif = LetCifNif;
         d.letCodProvincia = Values::asText(v(ColPac::Provincia));
         d.letCodMunicipio = Values::asText(v(ColPac::CodMun));
@@ -392,7 +392,7 @@ void frmDeclaracionSuperficies::construye()
     recintos_->subrogacion = [this](int f) {
         const auto v = [&](int c) { return editorPC_->value(f, c); };
         frmSubrogRecintos d(datos_, *prompter_, this);
-        d.LetCerrada = Solicitudes::EsEstadoCerrado(parcelas_->solicitud().estado);
+        d.LetCerrada = Funciones::EsEstadoCerrado(parcelas_->solicitud().estado);
         d.LetCifNif = LetCifNif;
         d.LetSolicitud = LetSolicitud;
         d.letCodProvincia = Values::asText(v(ColPac::Provincia));
@@ -456,7 +456,7 @@ void frmDeclaracionSuperficies::Prepara()
     if (Error e = LeeSolicitudRejilla(datos_, s)) prompter_->reportError(e.at(objectName(), QStringLiteral("Load")));
     if (Error e = AsignaCuadrosASR(datos_, LetCifNif, LetSolicitud))
         prompter_->reportError(e.at(objectName(), QStringLiteral("Load")));
-    if (LetRenumerar && !Solicitudes::EsEstadoCerrado(s.estado))
+    if (LetRenumerar && !Funciones::EsEstadoCerrado(s.estado))
         if (Error e = RenumeraParcelas(datos_, LetCifNif, LetSolicitud, kPrimeraParcelaModificacion))
             prompter_->reportError(e.at(objectName(), QStringLiteral("Load")));
     cargando_ = recintos_->cargando = true;
@@ -555,7 +555,7 @@ void frmDeclaracionSuperficies::EstadoBotones(int modo)
     estado.hayFilas = hayFilas;
     estado.parcelasGuardadas = TieneParcelasGuardadas(datos_, LetCifNif, LetSolicitud, e);
     estado.modificacion = parcelas_->solicitud().modificacion;
-    estado.cerrada = Solicitudes::EsEstadoCerrado(parcelas_->solicitud().estado);
+    estado.cerrada = Funciones::EsEstadoCerrado(parcelas_->solicitud().estado);
     Toolbar::apply(tools_, HerramientasDeclaracion(estado));
     parcelas_->cambiosSinGuardar = cambios_;
 }

@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <QProgressBar>
 
-#include "applications/solicitud_cerrada.h"
+#include "shell/db/solicitud_cerrada.h"
 #include "declaration/entradas_declaracion.h"
 #include "declaration/numeracion.h"
 #include "declaration/rejilla_parcelas.h"
@@ -108,14 +108,14 @@ bool frmDeclaracionSuperficiesDOS::Configura()
         prompter->reportError(e.at(QStringLiteral("Formulario frmDeclaracionSuperficiesDOS"), QStringLiteral("Load")));
     modificacion_ = cabecera.modificacion;
     complementaria_ = cabecera.complementariaRemolacha;
-    estado_.cerrada = Solicitudes::EsEstadoCerrado(cabecera.estado);
+    estado_.cerrada = Funciones::EsEstadoCerrado(cabecera.estado);
     chkMedidasPDR->setEnabled(!complementaria_);
     vsAgroamb->setEnabled(!complementaria_);
     if (Error e = AsignaCuadrosASR(datos_, LetCifNif, LetSolicitud))
         prompter->reportError(e.at(QStringLiteral("Formulario frmDeclaracionSuperficiesDOS"), QStringLiteral("Load")));
     cargando_ = true;
     // A closed application is shown as it is.
-    if (LetRenumerar && !Solicitudes::EsEstadoCerrado(cabecera.estado)) {
+    if (LetRenumerar && !Funciones::EsEstadoCerrado(cabecera.estado)) {
         if (Error r = Renumerar(datos_, LetCifNif, LetSolicitud)) prompter->reportError(r);
     }
     cargaParcelas();

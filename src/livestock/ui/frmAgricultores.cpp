@@ -10,7 +10,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "applications/solicitud_cerrada.h"
+#include "shell/db/solicitud_cerrada.h"
 #include "livestock/profesionales.h"
 #include "shell/db/funciones_codigos.h"
 #include "shell/text/interaction.h"
@@ -93,7 +93,7 @@ void frmAgricultores::estado(int modo)
         tlbProfesionales.enable(QStringLiteral("ID_Borrar"), jgrProfesionales->rowCount() > 0 && !bNuevo_);
         tlbProfesionales.enable(QStringLiteral("ID_Insertar"), !bNuevo_);
     }
-    Toolbar::apply(tlbProfesionales.tools, Solicitudes::HerramientasSegunCierre({}, bCerrada_));
+    Toolbar::apply(tlbProfesionales.tools, Funciones::HerramientasSegunCierre({}, bCerrada_));
 }
 
 void frmAgricultores::marcaModificado()
@@ -105,7 +105,7 @@ void frmAgricultores::RecargaProfesionales()
 {
     bCargando_ = true;
     // The save refuses a closed application all the same; a failed read shows there.
-    bCerrada_ = Solicitudes::EstaCerrada(datos_, LetCifNif, LetSolicitud).cerrada;
+    bCerrada_ = Funciones::EstaCerrada(datos_, LetCifNif, LetSolicitud).cerrada;
     Error e;
     const QStringList socios = Ganaderia::LeeProfesionales(datos_, LetCifNif, LetSolicitud, e);
     jgrProfesionales->setRowCount(0);

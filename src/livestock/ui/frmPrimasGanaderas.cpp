@@ -20,7 +20,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include "applications/solicitud_cerrada.h"
+#include "shell/db/solicitud_cerrada.h"
 #include "declaration/detalle_parcela.h"
 #include "livestock/entradas_ganaderia.h"
 #include "livestock/rejillas_ganaderas.h"
@@ -261,7 +261,7 @@ bool frmPrimasGanaderas::cerrada()
 {
     if (!bCerrada_) return false;
     QApplication::beep();
-    Solicitudes::AvisaCerrada(*prompter_);
+    Funciones::AvisaCerrada(*prompter_);
     return true;
 }
 
@@ -287,7 +287,7 @@ bool frmPrimasGanaderas::Carga()
     // Without its header rows the application cannot be shown: their first flag is not there to read.
     if (!l.error) (void)datos_.Campo(QStringLiteral("D00DEC"), QStringLiteral("FDECPRIVNO"), l.error);
     if (!l.error) (void)datos_.Campo(QStringLiteral("D00DE1"), QStringLiteral("FDE1SOLOCAL"), l.error);
-    const Solicitudes::Cierre c = Solicitudes::EstaCerrada(datos_, sol_.cifNif, sol_.numero);
+    const Funciones::Cierre c = Funciones::EstaCerrada(datos_, sol_.cifNif, sol_.numero);
     Error e = l.error ? l.error : c.error;
     if (!e && !c.existe) e = Error::make(ErrorNumber::FieldNotInBuffer, QStringLiteral("D00DE2"));
     if (e) {

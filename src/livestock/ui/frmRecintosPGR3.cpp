@@ -8,7 +8,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "applications/solicitud_cerrada.h"
+#include "shell/db/solicitud_cerrada.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/rowlist.h"
 #include "shell/text/interaction.h"
@@ -118,7 +118,7 @@ void frmRecintosPGR3::ponModificado(bool on)
 {
     modificado_ = on;
     Toolbar::apply(tlbRecintosPGR.tools,
-                   Solicitudes::HerramientasSegunCierre({{QStringLiteral("ID_Guardar_Cerrar"), on}}, cerrada_));
+                   Funciones::HerramientasSegunCierre({{QStringLiteral("ID_Guardar_Cerrar"), on}}, cerrada_));
 }
 
 void frmRecintosPGR3::Carga()
@@ -126,7 +126,7 @@ void frmRecintosPGR3::Carga()
     Funciones::InicializaFormulario(this);
     cargando_ = true;
     // The save refuses a closed application all the same; a failed read shows there.
-    cerrada_ = Solicitudes::EstaCerrada(datos_, LetCifNif, LetSolicitud).cerrada;
+    cerrada_ = Funciones::EstaCerrada(datos_, LetCifNif, LetSolicitud).cerrada;
     Error e;
     cboGanCodExp->clear();
     cboGanCodExp->addItems(Ganaderia::ExplotacionesParaRecintos(datos_, LetCifNif, e));

@@ -9,6 +9,9 @@
 
 namespace Impresion {
 
+// The farm notebook's parcels page prints 23 lines a sheet, one per parcel and enclosure.
+inline constexpr int kLineasCuadernoParcelas = 23;
+
 // A page of the farm notebook: a landscape sheet with the holder's name and CIF/NIF at the top and the notebook's
 // page number, its total and the version at the foot. Only the holder's data and the parcels read the database; the
 // other pages are forms filled by hand.

@@ -15,7 +15,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include "applications/solicitud_cerrada.h"
+#include "shell/db/solicitud_cerrada.h"
 #include "schemes/guardar_complementaria.h"
 #include "schemes/lineas_complementarias.h"
 #include "shell/db/cclasedatosado.h"
@@ -78,7 +78,7 @@ void VentanaComplementaria::Carga()
     const CursorEspera espera;
     Funciones::InicializaFormulario(this);
     // The saves refuse a closed application all the same; a failed read shows there.
-    cerrada_ = escribeEnSolicitud() && Solicitudes::EstaCerrada(datos_, LetCifNif, solicitud()).cerrada;
+    cerrada_ = escribeEnSolicitud() && Funciones::EstaCerrada(datos_, LetCifNif, solicitud()).cerrada;
     recarga();
 }
 
@@ -110,7 +110,7 @@ void VentanaComplementaria::sinCambios()
 
 void VentanaComplementaria::refrescaHerramientas()
 {
-    aplica(Solicitudes::HerramientasSegunCierre(
+    aplica(Funciones::HerramientasSegunCierre(
         modificado_ ? herramientasDatos() + Complementarias::HerramientasModificadas() + herramientasCambios()
                     : Complementarias::HerramientasSinCambios(datosNuevos_) + herramientasDatos(),
         cerrada_));

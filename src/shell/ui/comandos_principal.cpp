@@ -45,7 +45,7 @@
 #include "shell/ui/frmUbicacionBD.h"
 #include "shell/ui/ventanas_inicio.h"
 #include "shell/ui/progress_window.h"
-#include "validation/recalculo_importes.h"
+#include "admin/recalculo_importes.h"
 #include "validation/errores_globales.h"
 #include "validation/ui/frmErrorGlobal.h"
 
@@ -267,7 +267,7 @@ QHash<QString, ComandoPrincipal>& comandosPrincipal()
          [](W& w, B&) {
              TrabajandoWindow ventana;
              const CursorEspera espera;
-             ResumenSuperficies::ActualizarCalculoImportes(*w.contexto().datos, Sesion, w.avisos(), ventana);
+             Administracion::ActualizarCalculoImportes(*w.contexto().datos, Sesion, w.avisos(), ventana);
          }},
         {QStringLiteral("ID_ConsultaSIGPAC"),
          [](W& w, B& b) {

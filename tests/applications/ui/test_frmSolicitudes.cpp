@@ -25,7 +25,7 @@
 #include "applications/ui/frmNuevaSolicitud.h"
 #include "applications/ui/frmSolicitudes.h"
 #include "applications/ui/paginas_solicitud.h"
-#include "applications/solicitud_cerrada.h"
+#include "shell/db/solicitud_cerrada.h"
 #include "declaration/entradas_declaracion.h"
 #include "declaration/guardar_declaracion.h"
 #include "printing/entradas_impresion.h"
@@ -771,7 +771,7 @@ TEST_F(VentanaSolicitudes, AHeaderSavedAfterASchemeWindowWroteTheApplicationIsNo
 {
     t.exec(QStringLiteral("UPDATE D00DEC SET FDECCALTAB=1 WHERE FDECCIFNIF=?"), {kUna});
     EntryPoints::add(Complementarias::kFrmTabaco, QStringLiteral("Datos del Tabaco"),
-                     [&](EntryCall& c) { return !Solicitudes::SellaCambio(c.datos, kUna, 1); });
+                     [&](EntryCall& c) { return !Funciones::SellaCambio(c.datos, kUna, 1); });
     abre();
     elige(kUna, 1);
     w->vstSolicitudes->setCurrentIndex(2);

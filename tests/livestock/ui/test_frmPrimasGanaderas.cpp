@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "applications/solicitud_cerrada.h"
+#include "shell/db/solicitud_cerrada.h"
 #include "livestock/ganaderia_fixture.h"
 #include "livestock/ui/frmPrimasGanaderas.h"
 #include "livestock/ui/paginas_ganaderas.h"
@@ -374,7 +374,7 @@ TEST_F(VentanaGanadera, AClosedApplicationRefusesEveryWriteTool)
         SCOPED_TRACE(id);
         prompter.log.clear();
         w->tlbPrimasGanaderas_ToolClick(QString::fromLatin1(id));
-        EXPECT_EQ(prompter.texts(), QStringList{Solicitudes::kDeclaracionCerrada});
+        EXPECT_EQ(prompter.texts(), QStringList{Funciones::kDeclaracionCerrada});
     }
     EXPECT_EQ(DbSnapshot::rows(t.db(), QStringLiteral("SELECT count(*) FROM D00DPG UNION ALL SELECT count(*) FROM "
                                                       "D00PGR UNION ALL SELECT FDE2ESTPAC FROM D00DE2")),

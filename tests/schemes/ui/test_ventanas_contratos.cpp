@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "applications/solicitud_cerrada.h"
+#include "shell/db/solicitud_cerrada.h"
 #include "schemes/ui/frmAzucar.h"
 #include "schemes/ui/frmTabaco.h"
 #include "schemes/ui/lineas_ventanas.h"
@@ -227,7 +227,7 @@ TEST_F(VentanasContratos, ThreeContractsDisableInsertAndADeletedOneIsGoneAtOnce)
     prompter.log.clear();
     w->jgrContratos->setCurrentRow(0);
     pulsa(*w, "ID_BorrarContrato");
-    EXPECT_EQ(prompter.texts(), QStringList{Solicitudes::kDeclaracionCerrada});
+    EXPECT_EQ(prompter.texts(), QStringList{Funciones::kDeclaracionCerrada});
     EXPECT_EQ(todo(), antes);
     EXPECT_EQ(w->jgrContratos->rowCount(), 1);
 }
@@ -297,7 +297,7 @@ TEST_F(VentanasContratos, TheTobaccoDataOfAClosedApplicationStayAndAnOpenOneIsSt
         pulsa(*w, "ID_Guardar_Cerrar");
         prompter.answers = {Answer::Yes};
         pulsa(*w, "ID_Borrar");
-        EXPECT_EQ(prompter.texts(), (QStringList{Solicitudes::kDeclaracionCerrada, Solicitudes::kDeclaracionCerrada}));
+        EXPECT_EQ(prompter.texts(), (QStringList{Funciones::kDeclaracionCerrada, Funciones::kDeclaracionCerrada}));
         EXPECT_EQ(todo(), antes);
         EXPECT_TRUE(w->modificado());
         prompter.answers = {Answer::Yes};
@@ -390,7 +390,7 @@ TEST_F(VentanasContratos, FourIndividualAndTwoCollectiveSugarLinesAreSavedAndASi
     QStringList antes = todo();
     prompter.log.clear();
     pulsa(*w, "ID_Borrar");
-    EXPECT_EQ(prompter.texts(), QStringList{Solicitudes::kDeclaracionCerrada});
+    EXPECT_EQ(prompter.texts(), QStringList{Funciones::kDeclaracionCerrada});
     EXPECT_EQ(todo(), antes);
     EXPECT_EQ(g->rowCount(), 6);
     estado(kPersona, kAzucar, 1);
@@ -407,7 +407,7 @@ TEST_F(VentanasContratos, FourIndividualAndTwoCollectiveSugarLinesAreSavedAndASi
     antes = todo();
     prompter.log.clear();
     pulsa(*w, "ID_Guardar_Cerrar");
-    EXPECT_EQ(prompter.texts(), QStringList{Solicitudes::kDeclaracionCerrada});
+    EXPECT_EQ(prompter.texts(), QStringList{Funciones::kDeclaracionCerrada});
     EXPECT_EQ(todo(), antes);
     estado(kPersona, kAzucar, 1);
 

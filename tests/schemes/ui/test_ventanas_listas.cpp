@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "applications/solicitud_cerrada.h"
+#include "shell/db/solicitud_cerrada.h"
 #include "incidences/entradas_incidencias.h"
 #include "schemes/entradas_complementarias.h"
 #include "schemes/ui/entradas_ventanas_complementarias.h"
@@ -209,7 +209,7 @@ TEST_F(VentanasListas, TheGroupsOfAClosedApplicationAreNeitherSavedNorDeleted)
         prompter.log.removeLast();
         prompter.answers = {Answer::Yes};
         pulsa(*w, "ID_Borrar");
-        EXPECT_EQ(prompter.texts(), (QStringList{Solicitudes::kDeclaracionCerrada, Solicitudes::kDeclaracionCerrada}));
+        EXPECT_EQ(prompter.texts(), (QStringList{Funciones::kDeclaracionCerrada, Funciones::kDeclaracionCerrada}));
         EXPECT_EQ(todo(), antes);
         EXPECT_EQ(w->jgrAPI->rowCount(), 1);
     }

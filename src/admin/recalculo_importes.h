@@ -7,7 +7,7 @@ class ProgressWindow;
 class cClaseDatosADO;
 struct tSesion;
 
-namespace ResumenSuperficies {
+namespace Administracion {
 
 inline const QString kTituloRecalculo = QStringLiteral("Actualizar cálculo de importes");
 inline const QString kRecalculoCancelado = QStringLiteral("Proceso cancelado por el usuario");
@@ -18,4 +18,4 @@ inline const QString kImportesActualizados = QStringLiteral("Los importes han si
 // a failure leaves it as it was, and those done before keep their new amounts.
 void ActualizarCalculoImportes(cClaseDatosADO& datos, tSesion& sesion, Prompter& prompter, ProgressWindow& ventana);
 
-}  // namespace ResumenSuperficies
+}  // namespace Administracion

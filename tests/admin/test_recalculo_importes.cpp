@@ -3,12 +3,12 @@
 #include "shell/session/funciones_globales.h"
 #include "shell/session/presence.h"
 #include "shell/session/sesion.h"
-#include "validacion_fixture.h"
-#include "validation/recalculo_importes.h"
+#include "validation/validacion_fixture.h"
+#include "admin/recalculo_importes.h"
 
 namespace {
 
-using namespace ResumenSuperficies;
+using namespace Administracion;
 
 // The progress window of the recalculation: records what it shows and, when told, reports a cancel from the given
 // poll on.
@@ -109,7 +109,7 @@ protected:
     bool validaDe(const QString& cif)
     {
         QString tipo;
-        return ResumenSup(datos, prompter, progreso, nullptr, cif, kSol, tipo);
+        return ResumenSuperficies::ResumenSup(datos, prompter, progreso, nullptr, cif, kSol, tipo);
     }
 
     void recalcula() { ActualizarCalculoImportes(datos, sesion, prompter, ventana); }

@@ -1,4 +1,4 @@
-#include "validation/recalculo_importes.h"
+#include "admin/recalculo_importes.h"
 
 #include <QHash>
 #include <QStringBuilder>
@@ -16,7 +16,7 @@
 #include "validation/importe_ic.h"
 #include "validation/primera_pasada.h"
 
-namespace ResumenSuperficies {
+namespace Administracion {
 
 namespace {
 
@@ -67,8 +67,8 @@ public:
     {
         fin = Fin::Fallida;
         const QString nombre = cif + QLatin1Char(',') + QString::number(sol);
-        ImportesCierre importes;
-        ZonasIC zonas = ZonasICVacias();
+        ResumenSuperficies::ImportesCierre importes;
+        ResumenSuperficies::ZonasIC zonas = ResumenSuperficies::ZonasICVacias();
         Error e;
         const bool hayDEC = datos_.LeerFila(QStringLiteral("D00DEC"),
                                             QStringLiteral("FDECCIFNIF = ? AND FDECCODSOL = ?"), {cif, sol}, e);
@@ -90,12 +90,12 @@ public:
         const RowList lineas = datos_.EjecutaQuery(QStringLiteral("[Resumen de superficie]"), e);
         if (e) return e;
         if (!lineas.isEmpty()) {
-            ConjuntoResumen reI = NuevoResumenREI();
-            ConjuntoResumen rIP = NuevoResumenRIP();
+            ResumenSuperficies::ConjuntoResumen reI = ResumenSuperficies::NuevoResumenREI();
+            ResumenSuperficies::ConjuntoResumen rIP = ResumenSuperficies::NuevoResumenRIP();
             const bool solicitaIC = marcaDEC("FDECSOLIC");
-            const ColumnasLinea columnas(lineas);
+            const ResumenSuperficies::ColumnasLinea columnas(lineas);
             for (int i = 0; i < lineas.rowCount(); ++i) {
-                const LineaResumen l = LeeLinea(lineas, i, columnas);
+                const ResumenSuperficies::LineaResumen l = LeeLinea(lineas, i, columnas);
                 const QString regimen = Values::asText(l.secReg);
                 const QString prv = Values::asText(l.codPrv);
                 const QString mun = Values::asText(l.codMun);
@@ -106,9 +106,11 @@ public:
                 const QString zona = tipoZona(prv, mun, e);
                 if (e) return e;
                 if (l.lineas().contains(QLatin1Char('U')))
-                    AcumulaRPU(rIP, regimen, l.cultivo(), prv, mun, l.sembrada(), Values::asNumber(l.supSol), 2);
+                    ResumenSuperficies::AcumulaRPU(rIP, regimen, l.cultivo(), prv, mun, l.sembrada(),
+                                                   Values::asNumber(l.supSol), 2);
                 if (solicitaIC)
-                    CalcularUnImporteIC(zonas, zona, regimen, l.cultivo(), Values::asText(l.codVar), l.sembrada());
+                    ResumenSuperficies::CalcularUnImporteIC(zonas, zona, regimen, l.cultivo(), Values::asText(l.codVar),
+                                                            l.sembrada());
                 avanza(1);
                 if (progreso_.cancelled()) {
                     fin = Fin::Cancelada;
@@ -117,18 +119,18 @@ public:
             }
             progreso_.setText(QStringLiteral("Totalizando resumen de importes ") + nombre);
             if (marcaDEC("FDECPUNICO")) {
-                if (!CalculoFinalImporteRPU(datos_, avisos_, cif, sol, importes.rpu)) return {};
+                if (!ResumenSuperficies::CalculoFinalImporteRPU(datos_, avisos_, cif, sol, importes.rpu)) return {};
             }
-            if ((e = CalculoFinalImporteIC(datos_, cif, sol, zonas, importes.indemnizacion))) {
-                avisos_.reportError(e.at(kModulo, QStringLiteral("CalculoFinalImporteIC")));
+            if ((e = ResumenSuperficies::CalculoFinalImporteIC(datos_, cif, sol, zonas, importes.indemnizacion))) {
+                avisos_.reportError(e.at(ResumenSuperficies::kModulo, QStringLiteral("CalculoFinalImporteIC")));
                 return {};
             }
-            for (int tipo : {1, 2, 3}) TotalImporteRPU(tipo, rIP, totales_);
+            for (int tipo : {1, 2, 3}) ResumenSuperficies::TotalImporteRPU(tipo, rIP, totales_);
             progreso_.setText(QStringLiteral("Grabando resumen ") + nombre);
-            if (!SalvaRecordset(datos_, avisos_, cif, sol, reI, QStringLiteral("t00REI")) ||
-                !SalvaRecordset(datos_, avisos_, cif, sol, rIP, QStringLiteral("t00RIP")))
+            if (!ResumenSuperficies::SalvaRecordset(datos_, avisos_, cif, sol, reI, QStringLiteral("t00REI")) ||
+                !ResumenSuperficies::SalvaRecordset(datos_, avisos_, cif, sol, rIP, QStringLiteral("t00RIP")))
                 return {};
-            importes.ayudasSuperficie = ImporteAyudasSuperficie(reI);
+            importes.ayudasSuperficie = ResumenSuperficies::ImporteAyudasSuperficie(reI);
         }
 
         Funciones::BarraProgreso barra(&progreso_, valor_);
@@ -225,10 +227,10 @@ void ActualizarCalculoImportes(cClaseDatosADO& datos, tSesion& sesion, Prompter&
     }
     termina();
     if (e) {
-        prompter.reportError(e.at(kModulo, QStringLiteral("ActualizarCalculoImportes")));
+        prompter.reportError(e.at(ResumenSuperficies::kModulo, QStringLiteral("ActualizarCalculoImportes")));
         return;
     }
     prompter.message(kImportesActualizados, Icon::Information);
 }
 
-}  // namespace ResumenSuperficies
+}  // namespace Administracion

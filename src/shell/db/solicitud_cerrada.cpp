@@ -1,9 +1,9 @@
-#include "applications/solicitud_cerrada.h"
+#include "shell/db/solicitud_cerrada.h"
 
 #include "shell/db/cclasedatosado.h"
 #include "shell/text/interaction.h"
 
-namespace Solicitudes {
+namespace Funciones {
 
 namespace {
 
@@ -69,4 +69,4 @@ Error SellaCambio(cClaseDatosADO& datos, const QString& cifNif, int solicitud, c
     return datos.Actualizar(kTablaEstado, false);
 }
 
-}  // namespace Solicitudes
+}  // namespace Funciones

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "applications/solicitud_cerrada.h"
+#include "shell/db/solicitud_cerrada.h"
 #include "shell/ado_fixture.h"
 #include "shell/db_snapshot.h"
 
-using namespace Solicitudes;
+using namespace Funciones;
 
 namespace {
 

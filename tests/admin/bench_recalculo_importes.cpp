@@ -20,7 +20,7 @@
 #include "shell/session/sesion.h"
 #include "shell/text/interaction.h"
 #include "support/bench_support.h"
-#include "validation/recalculo_importes.h"
+#include "admin/recalculo_importes.h"
 
 namespace {
 
@@ -277,14 +277,14 @@ void BM_ActualizarCalculoImportes(benchmark::State& state)
         datos.setPrompter(&prompter);
         QElapsedTimer timer;
         timer.start();
-        ResumenSuperficies::ActualizarCalculoImportes(datos, sesion, prompter, ventana);
+        Administracion::ActualizarCalculoImportes(datos, sesion, prompter, ventana);
         const double ms = double(timer.nsecsElapsed()) / 1e6;
         state.SetIterationTime(ms / 1000);
         runMs += ms;
         datos.Conexion(SqliteDatabase());
         baseMs += bucleSimpleMs(oficina.database, solicitudes);
     }
-    if (prompter.errores || prompter.mensajes != QStringList{ResumenSuperficies::kImportesActualizados})
+    if (prompter.errores || prompter.mensajes != QStringList{Administracion::kImportesActualizados})
         state.SkipWithError("the recalculation did not reach its end");
     const double n = double(state.iterations());
     state.counters["run_ms"] = runMs / n;

@@ -13,7 +13,7 @@ class cClaseDatosADO;
 // The one guard of closed applications. An application is closed from state Cerrada on; a writer of its
 // content first asks PermiteCambios (which refuses a closed one with "La declaración está cerrada") and, where it
 // reopens the application, stamps its change with SellaCambio.
-namespace Solicitudes {
+namespace Funciones {
 
 inline const QString kDeclaracionCerrada = QStringLiteral("La declaración está cerrada");
 
@@ -55,4 +55,4 @@ bool PermiteCambios(cClaseDatosADO& datos, Prompter& prompter, const QString& ci
                                 const QDate& hoy = QDate::currentDate(),
                                 const QString& campoFecha = QStringLiteral("FDE2FECMOD"), bool reabre = true);
 
-}  // namespace Solicitudes
+}  // namespace Funciones
