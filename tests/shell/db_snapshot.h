@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <ostream>
@@ -77,6 +78,55 @@ inline QStringList structure(SqliteDatabase& db)
                    rows(db, QStringLiteral("SELECT name FROM pragma_table_info(?)"), {v}).join(QLatin1Char(','));
     }
     out << QStringLiteral("user_version ") + rows(db, QStringLiteral("PRAGMA user_version")).join(QString());
+    return out;
+}
+
+// Every piece of a database under a name that says what it is, for comparing two databases piece by piece:
+// "table T"; "column T.C" (position, declared type, not null, default, key); "index I" (table, uniqueness,
+// origin, condition, key columns); "view V" and "trigger R" (their statements, blanks simplified); "row of T:
+// values" (how many times the row is there, the rowid left out); and the user version.
+inline QMap<QString, QString> pieces(SqliteDatabase& db)
+{
+    QMap<QString, QString> out;
+    out[QStringLiteral("user_version")] = rows(db, QStringLiteral("PRAGMA user_version")).join(QString());
+    const auto condition = [&](const QString& index) {
+        const QString sql =
+            rows(db, QStringLiteral("SELECT sql FROM sqlite_master WHERE name = ?"), {index}).join(QString());
+        const qsizetype where = sql.lastIndexOf(QStringLiteral(" WHERE "), -1, Qt::CaseInsensitive);
+        return where < 0 ? QString() : sql.mid(where + 7).simplified();
+    };
+    for (const QString& t : names(db, QStringLiteral("table"))) {
+        out[QStringLiteral("table ") + t] = QStringLiteral("present");
+        for (const QString& c :
+             rows(db,
+                  QStringLiteral(
+                      "SELECT name, cid, upper(type), \"notnull\", dflt_value, pk FROM pragma_table_xinfo(?)"),
+                  {t}))
+            out[QStringLiteral("column ") + t + QLatin1Char('.') + c.section(QLatin1Char('|'), 0, 0).mid(2)] =
+                c.section(QLatin1Char('|'), 1);
+        for (const QString& i :
+             rows(db, QStringLiteral("SELECT name, \"unique\", origin FROM pragma_index_list(?)"), {t})) {
+            const QString index = i.section(QLatin1Char('|'), 0, 0).mid(2);
+            out[QStringLiteral("index ") + index] =
+                t + QLatin1Char('|') + i.section(QLatin1Char('|'), 1) + QLatin1Char('|') + condition(index) +
+                QLatin1Char('|') +
+                rows(db,
+                     QStringLiteral("SELECT name, desc, coll FROM pragma_index_xinfo(?) WHERE key = 1 ORDER BY seqno"),
+                     {index})
+                    .join(QLatin1Char(','));
+        }
+        for (const QString& r : rows(db, QStringLiteral("SELECT * FROM ") + quoted(t))) {
+            QString& count = out[QStringLiteral("row of ") + t + QStringLiteral(": ") + r];
+            count = QString::number(count.toInt() + 1);
+        }
+    }
+    for (const char* type : {"view", "trigger"}) {
+        for (const QString& n : names(db, QLatin1String(type)))
+            out[QLatin1String(type) + QLatin1Char(' ') + n] =
+                rows(db, QStringLiteral("SELECT sql FROM sqlite_master WHERE name = ?"), {n})
+                    .join(QString())
+                    .simplified();
+    }
     return out;
 }
 

@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QMap>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -195,6 +196,32 @@ TEST(ActualizarBD, AnotherUserConnectedRefusesAndLeavesTheDatabaseAlone)
     EXPECT_EQ(u.prompter.log[1].icon, Icon::Critical);
     EXPECT_TRUE(u.steps.isEmpty());
     EXPECT_EQ(before, DbSnapshot::everything(u.t.db()));
+}
+
+TEST(ActualizarBD, TheTemplateOfAnEarlierReleaseUpgradesToTheTemplatePieceByPiece)
+{
+    // Kept as that release delivered it: what has changed in the template since must come with its upgrade step.
+    QFile dump(QStringLiteral(SURCANO_TESTS_DIR "/shell/fixtures/plantilla_nivel10.sql"));
+    ASSERT_TRUE(dump.open(QIODevice::ReadOnly)) << dump.fileName().toStdString();
+    Upgrade u(QStringLiteral("1450"), false);
+    SqliteDatabase earlier;
+    ASSERT_FALSE(earlier.open(u.t.emptyFile(QStringLiteral("anterior.db3")), SqliteDatabase::Mode::Create));
+    const Error e = earlier.execScript(QString::fromUtf8(dump.readAll()));
+    ASSERT_FALSE(e) << e.description.toStdString();
+
+    ASSERT_TRUE(ActualizarBD(earlier, u.env)) << u.prompter.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(u.prompter.log.isEmpty()) << u.prompter.texts().join(QLatin1Char('\n')).toStdString();
+    const QMap<QString, QString> upgraded = DbSnapshot::pieces(earlier);
+    const QMap<QString, QString> expected = DbSnapshot::pieces(u.t.db());
+    for (const char* kind : {"table ", "column ", "index ", "view ", "row of "}) {
+        const QStringList read = expected.keys();
+        ASSERT_TRUE(std::any_of(read.begin(), read.end(), [&](const QString& n) { return n.startsWith(kind); }))
+            << kind;
+    }
+    QStringList names = upgraded.keys() + expected.keys();
+    names.removeDuplicates();
+    names.sort();
+    for (const QString& name : names) EXPECT_EQ(upgraded.value(name), expected.value(name)) << name.toStdString();
 }
 
 TEST(ActualizarBD, Structure1401UpgradesToTheTemplateStructure)

@@ -366,6 +366,8 @@ TEST_F(SessionTest, AcceptKeepsTheNameWritesTheLastLogOnAndRequiresAName)
               Logon::Result::EmptyName);
     EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Debe indicar su nombre")});
     EXPECT_EQ(Logon::accept(*datos, sesion, prompter, QStringLiteral("ana"), QStringLiteral("x"), now),
+              Logon::Result::WrongPassword);
+    EXPECT_EQ(Logon::accept(*datos, sesion, prompter, QStringLiteral("nadie"), QStringLiteral("clave"), now),
               Logon::Result::Refused);
     EXPECT_TRUE(Settings::uid().isEmpty());
     EXPECT_EQ(Logon::accept(*datos, sesion, prompter, QStringLiteral("ana"), QStringLiteral("clave"), now),

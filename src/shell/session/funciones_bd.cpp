@@ -115,9 +115,12 @@ bool CompruebaRutaBD(UiBaseDatos& ui, QString& ruta)
 
 bool LocalizaBD(UiBaseDatos& ui)
 {
+    // Where the settings say the database is, rather than the program's folder, which never holds it.
+    QString carpeta = DameRutaBD();
+    if (carpeta.isEmpty()) carpeta = QCoreApplication::applicationDirPath();
     for (;;) {
         sRutaBD = ui.eligeArchivo(QStringLiteral("Localizar ubicación de Base de Datos de Surcano"),
-                                  QStringLiteral("SQLite3 (*.db3)|*.db3"), QCoreApplication::applicationDirPath());
+                                  QStringLiteral("SQLite3 (*.db3)|*.db3"), carpeta);
         const QString nombre = QFileInfo(sRutaBD).fileName();
         if (nombre.compare(kNombreBD, Qt::CaseInsensitive) == 0) break;
         if (ui.prompter().ask(QStringLiteral("Ha seleccionado una Base de datos con nombre incorrecto: (") + nombre +

@@ -45,7 +45,8 @@ QString DameRutaBD();
 bool AbreBD(UiBaseDatos& ui, const QString& ruta = {});
 // Completes a folder with the file name and makes sure the file is there, or has it located; sets sRutaBD.
 bool CompruebaRutaBD(UiBaseDatos& ui, QString& ruta);
-// The locate dialog; stores the chosen file's folder in General\Database_Path and sets sRutaBD.
+// The locate dialog, opened in the folder of General\Database_Path (the program's folder when unset); stores the
+// chosen file's folder there and sets sRutaBD.
 bool LocalizaBD(UiBaseDatos& ui);
 
 // True when the database holds the capture post, whose identity it then copies into the process-wide values.

@@ -162,8 +162,9 @@ QString MensajeProgramaBloqueado()
 }
 
 bool CheckUser(cClaseDatosADO& datos, tSesion& sesion, Prompter& prompter, const QString& nombre,
-               const QString& password)
+               const QString& password, bool* contrasenaIncorrecta)
 {
+    if (contrasenaIncorrecta) *contrasenaIncorrecta = false;
     endSession(datos, sesion);
     auto report = [&](Error e) {
         prompter.reportError(e.at(kModuloSesion, QStringLiteral("CheckUser")));
@@ -193,6 +194,7 @@ bool CheckUser(cClaseDatosADO& datos, tSesion& sesion, Prompter& prompter, const
     case Passwords::Kind::Legacy:
         if (!Passwords::matches(stored, password)) {
             prompter.message(QStringLiteral("Contraseña incorrecta"), Icon::Critical);
+            if (contrasenaIncorrecta) *contrasenaIncorrecta = true;
             return false;
         }
         // A password kept as typed by an older program is stored in the one-way form from now on.

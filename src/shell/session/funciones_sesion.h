@@ -21,9 +21,10 @@ QString MensajeSoloEnRed();                              // "Debe estar solo en 
 // Checks the user and starts his session: the user found by name (letter case aside), not connected elsewhere, the
 // password right (a user without one chooses one first; one whose stored value cannot be checked is refused), the
 // presence file held, his leftover applicant locks cleared, the session record filled and datos.Usuario() set.
-// False, with its message shown, otherwise; datos has no user then.
+// False, with its message shown, otherwise; datos has no user then. contrasenaIncorrecta, when given, tells whether
+// the refusal was the wrong password.
 bool CheckUser(cClaseDatosADO& datos, tSesion& sesion, Prompter& prompter, const QString& nombre,
-               const QString& password);
+               const QString& password, bool* contrasenaIncorrecta = nullptr);
 
 // Logs the session's user on again without asking for his password, as after a compaction closed the connection.
 bool logOnAgain(cClaseDatosADO& datos, tSesion& sesion, Prompter& prompter);

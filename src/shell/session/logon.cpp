@@ -76,7 +76,9 @@ Result accept(cClaseDatosADO& datos, tSesion& sesion, Prompter& prompter, const 
         prompter.message(QStringLiteral("Debe indicar su nombre"), Icon::Critical);
         return Result::EmptyName;
     }
-    if (!Funciones::CheckUser(datos, sesion, prompter, name, password)) return Result::Refused;
+    bool wrongPassword = false;
+    if (!Funciones::CheckUser(datos, sesion, prompter, name, password, &wrongPassword))
+        return wrongPassword ? Result::WrongPassword : Result::Refused;
 
     Settings::setUid(name);
     Error e;

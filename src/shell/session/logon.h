@@ -24,7 +24,7 @@ Error ensureAdministrator(cClaseDatosADO& datos, bool& created);
 // created), also put in the session record. Other errors of the load leave the name proposed so far.
 Error load(cClaseDatosADO& datos, tSesion& sesion, QString& name);
 
-enum class Result { LoggedOn, EmptyName, Refused };
+enum class Result { LoggedOn, EmptyName, WrongPassword, Refused };
 
 // The accept button: the name is required; CheckUser; then the name is kept for the next log-on and the user's
 // Ultimo_Login is written. A failure of that write ends the session again and goes to the error path.

@@ -55,7 +55,7 @@ namespace {
 void refrescaSolicitantes(frmPrincipal& w) { frmSolicitantes::Ventana(*w.contexto().datos, &w)->RefrescaGrid = true; }
 
 // The backup window, only while the user is alone in the network; the mark is given up when it closes. A run
-// closes the database: the user then locates it and logs on again.
+// closes the database: it is then opened again and the user logs on again.
 void copiaSeguridad(frmPrincipal& w, bool copia)
 {
     if (!w.EstaSoloEnRed()) return;

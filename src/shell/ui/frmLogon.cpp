@@ -95,6 +95,11 @@ void frmLogon::cmdAceptar_Click()
         accept();
         break;
     case Logon::Result::EmptyName: txtUsuario->setFocus(); break;
+    case Logon::Result::WrongPassword:
+        // What the user types next replaces the wrong one.
+        txtPassword->selectAll();
+        txtPassword->setFocus();
+        break;
     case Logon::Result::Refused: break;
     }
 }

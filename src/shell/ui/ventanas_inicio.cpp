@@ -91,7 +91,10 @@ frmPrincipal& VentanasInicio::ventanaPrincipal()
     if (!principal_) {
         Principal::Contexto contexto = Principal::DesdeGlobales();
         contexto.datos = &Funciones::oDatos();
-        contexto.bd = {Funciones::CierraBD, [this] { return Funciones::AbreBD(*this); }, Funciones::SalirAplicacion};
+        // A backup or a compaction opens again the database it closed: asking where it is would send the user
+        // looking for a file that is still in its place.
+        contexto.bd = {Funciones::CierraBD, [this] { return Funciones::AbreBD(*this, Funciones::sRutaBD); },
+                       Funciones::SalirAplicacion};
         principal_ = new frmPrincipal(contexto);
     }
     return *principal_;

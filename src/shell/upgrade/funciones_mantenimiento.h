@@ -17,7 +17,7 @@ namespace Funciones {
 struct ProcedimientosBD {
     // Closes the database: the exclusive mark, the connection and the presence file.
     std::function<void()> CierraBD;
-    // Opens the database again without a path (the user confirms the file); false when none was opened.
+    // Opens again the database that was open, asking only when it is no longer there; false when none was opened.
     std::function<bool()> AbreBD;
     // Closes everything and ends the program.
     std::function<void()> SalirAplicacion;

@@ -68,8 +68,11 @@ TEST_F(LogonWindowTest, LogsOnWithTheProposedNameAndTheTypedPassword)
         QTest::mouseClick(w.cmdAceptar, Qt::LeftButton);
         EXPECT_TRUE(w.isVisible());  // wrong password: the window stays
         EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Contraseña incorrecta")});
-        QTest::keyClick(w.txtPassword, Qt::Key_E);
-        QTest::mouseClick(w.cmdAceptar, Qt::LeftButton);
+        // The password is typed again where the focus is, over the wrong one.
+        EXPECT_EQ(w.focusWidget(), w.txtPassword);
+        EXPECT_EQ(w.txtPassword->selectedText(), QStringLiteral("clav"));
+        QTest::keyClicks(w.focusWidget(), QStringLiteral("clave"));
+        QTest::keyClick(w.focusWidget(), Qt::Key_Return);
         accepted = !w.isVisible();
     });
     EXPECT_TRUE(accepted);

@@ -2,9 +2,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QSettings>
@@ -24,6 +27,8 @@
 #include "shell/db/schema.h"
 #include "shell/session/sesion.h"
 #include "shell/session/settings.h"
+#include "admin/ui/frmCopiaSeguridad.h"
+#include "shell/ui/campo_ruta.h"
 #include "shell/ui/edit_fields.h"
 #include "shell/ui/frmLogon.h"
 #include "shell/ui/frmPideEntidad.h"
@@ -106,6 +111,110 @@ QString uniqueName()
     return QStringLiteral("surcano-prueba-%1-%2").arg(QCoreApplication::applicationPid()).arg(++n);
 }
 
+// The run command's preparation of a first working copy of the template set, with the home folder given: the
+// database folder it configured (empty, the failure told, when it did not).
+QString prepareUser(const QTemporaryDir& home)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    QProcess prepare;
+    prepare.setProcessEnvironment(env);
+    prepare.start(QStringLiteral(SURCANO_BIN_DIR "/surcano_mkdb"), {QStringLiteral("--prepare-user")});
+    if (!prepare.waitForFinished(30000) || prepare.exitCode() != 0) {
+        ADD_FAILURE() << "surcano_mkdb: " << prepare.readAllStandardError().toStdString();
+        return {};
+    }
+    return QSettings(home.filePath(QStringLiteral("config/Surcano/Surcano.conf")), QSettings::IniFormat)
+        .value(QStringLiteral("General/Database_Path"))
+        .toString();
+}
+
+// Answers each modal window as it comes up and keeps, in order, what came: a message box by its text, any other
+// window by its class.
+class Modals : public QObject {
+public:
+    explicit Modals(std::function<void(QWidget*)> answer) : answer_(std::move(answer))
+    {
+        connect(&timer_, &QTimer::timeout, this, &Modals::tick);
+        timer_.start(20);
+    }
+    QStringList seen;
+
+private:
+    void tick()
+    {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || answered_.contains(w)) return;
+        answered_ << w;
+        const auto* box = qobject_cast<QMessageBox*>(w);
+        seen << (box ? box->text() : QString::fromLatin1(w->metaObject()->className()));
+        QTimer::singleShot(0, w, [this, w] { answer_(w); });
+    }
+    std::function<void(QWidget*)> answer_;
+    QList<QPointer<QWidget>> answered_;
+    QTimer timer_;
+};
+
+// Cancel where a box offers it, else Yes, else OK.
+void answerBox(QMessageBox* box)
+{
+    for (QMessageBox::StandardButton b : {QMessageBox::Cancel, QMessageBox::Yes, QMessageBox::Ok}) {
+        if (QAbstractButton* button = box->button(b)) {
+            button->click();
+            return;
+        }
+    }
+    box->reject();
+}
+
+void logOn(frmLogon& window)
+{
+    type(window.txtUsuario, QStringLiteral("ADMINISTRADOR"));
+    type(window.txtPassword, QStringLiteral("clave"));
+    QTest::mouseClick(window.cmdAceptar, Qt::LeftButton);
+}
+
+// The program started as the run command leaves it: the database in the user's data folder, which the settings
+// name; the capture post filled in and the administrator logged on with his new password "clave". Ending the
+// program only counts.
+struct StartedInTheDataFolder {
+    QTemporaryDir home;
+    QString folder;
+    VentanasInicio ventanas{uniqueName()};
+    frmPrincipal* principal = nullptr;
+    int exits = 0;
+
+    StartedInTheDataFolder()
+    {
+        folder = prepareUser(home);
+        if (folder.isEmpty()) return;
+        Settings::setDatabasePath(folder);
+        Settings::setUid(QString());
+        Modals modals([](QWidget* w) {
+            if (auto* post = qobject_cast<frmPideEntidad*>(w)) {
+                fillCapturePost(*post);
+                QTest::mouseClick(post->cmdAceptar, Qt::LeftButton);
+            } else if (auto* logon = qobject_cast<frmLogon*>(w)) {
+                logOn(*logon);
+            } else if (auto* input = qobject_cast<QInputDialog*>(w)) {
+                input->setTextValue(QStringLiteral("clave"));
+                input->accept();
+            } else if (auto* dialog = qobject_cast<QDialog*>(w)) {
+                dialog->reject();
+            }
+        });
+        if (Main(ventanas, QString()) != FinInicio::Principal) {
+            ADD_FAILURE() << "start-up: " << modals.seen.join(QLatin1Char('\n')).toStdString();
+            return;
+        }
+        principal = ventanas.principal();
+        principal->contexto().bd.SalirAplicacion = [this] { ++exits; };
+    }
+    ~StartedInTheDataFolder() { CierraBD(); }
+};
+
 // The data object connected to a database of the test's own.
 void connect(TestDb& t)
 {
@@ -122,19 +231,7 @@ TEST(InicioVentanas, FirstRunOnTheTemplateReachesTheMainWindow)
 {
     // The run command's preparation gives the user a working copy of the template set.
     QTemporaryDir home;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), home.path());
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-    QProcess prepare;
-    prepare.setProcessEnvironment(env);
-    prepare.start(QStringLiteral(SURCANO_BIN_DIR "/surcano_mkdb"), {QStringLiteral("--prepare-user")});
-    ASSERT_TRUE(prepare.waitForFinished(30000));
-    ASSERT_EQ(prepare.exitCode(), 0) << prepare.readAllStandardError().toStdString();
-    const QString configured =
-        QSettings(home.filePath(QStringLiteral("config/Surcano/Surcano.conf")), QSettings::IniFormat)
-            .value(QStringLiteral("General/Database_Path"))
-            .toString();
+    const QString configured = prepareUser(home);
     ASSERT_FALSE(configured.isEmpty());
     const QStringList copied = QDir(configured).entryList(QDir::Files);
     EXPECT_TRUE(copied.contains(QStringLiteral("surcano.db3")));
@@ -187,6 +284,77 @@ TEST(InicioVentanas, FirstRunOnTheTemplateReachesTheMainWindow)
     ASSERT_EQ(post.rowCount(), 1);
     EXPECT_EQ(post.value(0, 1).toString(), QStringLiteral("1450"));
     CierraBD();
+}
+
+TEST(InicioVentanas, BackupAndCompactionOpenAgainTheDatabaseTheyClosed)
+{
+    QTemporaryDir target;
+    const struct {
+        const char* command;
+        QStringList seen;  // told to log on again, or logged on again at once; never asked where the database is
+    } cases[] = {
+        {"ID_HacerCopiadeSeguridad",
+         {QStringLiteral("frmCopiaSeguridad"), QStringLiteral("Copia de seguridad realizada con éxito"),
+          QStringLiteral("Antes de continuar debe conectarse de nuevo a la base de datos"),
+          QStringLiteral("frmLogon")}},
+        {"ID_CompactarBasedeDatos",
+         {QStringLiteral("¿Está seguro de compactar la base de datos?"),
+          QStringLiteral("La base de datos ha sido compactada correctamente")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        StartedInTheDataFolder p;
+        ASSERT_TRUE(p.principal);
+        Modals modals([&](QWidget* w) {
+            if (auto* backup = qobject_cast<frmCopiaSeguridad*>(w)) {
+                backup->txtDirectorio->setText(target.path());
+                QTest::mouseClick(backup->cmdInicio, Qt::LeftButton);
+            } else if (auto* logon = qobject_cast<frmLogon*>(w)) {
+                logOn(*logon);
+            } else if (auto* box = qobject_cast<QMessageBox*>(w)) {
+                answerBox(box);
+            } else if (auto* dialog = qobject_cast<QDialog*>(w)) {
+                dialog->reject();
+            }
+        });
+        p.principal->atbPrincipal_ToolClick(QLatin1String(c.command));
+        EXPECT_EQ(modals.seen, c.seen);
+        EXPECT_EQ(p.exits, 0);
+        EXPECT_TRUE(oDatos().Conexion().isOpen());
+        EXPECT_EQ(sRutaBD, QDir(p.folder).filePath(QStringLiteral("surcano.db3")));
+        EXPECT_EQ(oDatos().directorio(), p.folder);
+        EXPECT_EQ(oDatos().Usuario(), QStringLiteral("0001"));
+    }
+    EXPECT_TRUE(QFile::exists(QDir(target.path()).filePath(QStringLiteral("surcano.zip"))));
+}
+
+TEST(InicioVentanas, ADatabaseGoneIsLookedForInTheFolderTheSettingsName)
+{
+    StartedInTheDataFolder p;
+    ASSERT_TRUE(p.principal);
+    p.principal->contexto().bd.CierraBD();
+    ASSERT_TRUE(QFile::rename(QDir(p.folder).filePath(QStringLiteral("surcano.db3")),
+                              QDir(p.folder).filePath(QStringLiteral("apartada.db3"))));
+    QString chooserFolder;
+    Modals modals([&](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        if (box && box->text().startsWith(QStringLiteral("No se encontró"))) {
+            box->button(QMessageBox::Ok)->click();
+        } else if (box) {
+            answerBox(box);
+        } else if (auto* chooser = qobject_cast<QFileDialog*>(w)) {
+            chooserFolder = chooser->directory().absolutePath();
+            chooser->reject();
+        } else if (auto* dialog = qobject_cast<QDialog*>(w)) {
+            dialog->reject();
+        }
+    });
+    EXPECT_FALSE(p.principal->contexto().bd.AbreBD());
+    ASSERT_GE(modals.seen.size(), 2);
+    EXPECT_EQ(modals.seen[0], QStringLiteral("No se encontró la base de datos Surcano.DB3. Presione el botón Aceptar "
+                                             "para intentar localizarla usted mismo."));
+    EXPECT_EQ(modals.seen[1], QStringLiteral("QFileDialog"));
+    EXPECT_EQ(chooserFolder, QDir(p.folder).absolutePath());
 }
 
 TEST(InicioVentanas, CapturePostWindowComposesAndChecksTheCode)
