@@ -5,8 +5,11 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QStorageInfo>
 #include <QTemporaryFile>
+#include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sqlite3.h>
 #include <filesystem>
 #include <unistd.h>
@@ -138,6 +141,19 @@ bool sincroniza(const QString& ruta, bool carpeta)
     const bool ok = ::fsync(fd) == 0;
     ::close(fd);
     return ok;
+}
+
+// The new file takes the mode and group of the one it replaces (the group first: changing it may clear the mode's
+// set-group bit). A group the process may not give is left as the file was made.
+Error tomaModo(const QString& nuevo, const QString& viejo)
+{
+    const QByteArray n = QFile::encodeName(nuevo);
+    struct stat st;
+    if (::stat(QFile::encodeName(viejo).constData(), &st) != 0 ||
+        (::chown(n.constData(), uid_t(-1), st.st_gid) != 0 && errno != EPERM) ||
+        ::chmod(n.constData(), st.st_mode & 07777) != 0)
+        return SystemError::make(ErrorNumber::DeviceIo, QDir::toNativeSeparators(nuevo));
+    return {};
 }
 
 // Full copies of the database that a backup or restore killed half-way leaves beside it. Removed only under the
@@ -336,7 +352,14 @@ int Comprime(const QString& ficheroBD, const QString& carpeta, ProgressSink& pro
     return 0;
 }
 
-int Descomprime(const QString& archivo, const QString& destino, ProgressSink& progreso)
+qint64 EspacioLibreSistema(const QString& carpeta)
+{
+    const QStorageInfo info(carpeta);
+    return info.isValid() && info.isReady() ? info.bytesAvailable() : -1;
+}
+
+int Descomprime(const QString& archivo, const QString& destino, ProgressSink& progreso,
+                const EspacioLibre& espacioLibre)
 {
     progreso.setRange(0, 100);
     progreso.setValue(0);
@@ -353,8 +376,14 @@ int Descomprime(const QString& archivo, const QString& destino, ProgressSink& pr
     if (indice < 0) return termina(kUnzipSinMiembro);
     zip_stat_t st;
     zip_stat_init(&st);
-    if (zip_stat_index(za, static_cast<zip_uint64_t>(indice), 0, &st) < 0) return termina(3);
+    if (zip_stat_index(za, static_cast<zip_uint64_t>(indice), 0, &st) < 0 || !(st.valid & ZIP_STAT_SIZE))
+        return termina(kUnzipNoValido);
     progreso.setText(QString::fromUtf8(st.name));
+    // The size the archive declares is all that is written: a member claiming more than the folder can take is
+    // refused before the first byte.
+    const quint64 total = st.size;
+    const qint64 libre = espacioLibre(QFileInfo(destino).absolutePath());
+    if (libre >= 0 && total > quint64(libre)) return termina(kUnzipDiscoLleno);
 
     zip_file_t* zf = zip_fopen_index(za, static_cast<zip_uint64_t>(indice), 0);
     if (!zf) return termina(codigoUnzip(zip_error_code_zip(zip_get_error(za))));
@@ -363,33 +392,37 @@ int Descomprime(const QString& archivo, const QString& destino, ProgressSink& pr
         zip_fclose(zf);
         return termina(28);
     }
-    const quint64 total = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
     quint64 leidos = 0;
     int ultimo = 0;
     QByteArray bloque(1 << 16, Qt::Uninitialized);
     int codigo = 0;
     for (;;) {
-        const zip_int64_t n = zip_fread(zf, bloque.data(), static_cast<zip_uint64_t>(bloque.size()));
+        // Up to the declared size, then one byte more to see the data end there (the CRC is checked at the end).
+        const quint64 pide = std::min<quint64>(quint64(bloque.size()), total > leidos ? total - leidos : 1);
+        const zip_int64_t n = zip_fread(zf, bloque.data(), pide);
         if (n < 0) {
             codigo = codigoUnzip(zip_error_code_zip(zip_file_get_error(zf)));
             break;
         }
         if (n == 0) break;
+        if (leidos == total) {
+            codigo = kUnzipNoValido;
+            break;
+        }
         if (salida.write(bloque.constData(), n) != n) {
-            codigo = 50;
+            codigo = kUnzipDiscoLleno;
             break;
         }
         leidos += static_cast<quint64>(n);
-        const int p = total ? static_cast<int>(leidos * 100 / total) : 0;
+        const int p = static_cast<int>(leidos * 100 / total);
         if (p != ultimo) progreso.setValue(ultimo = p);
         if (progreso.cancelled()) {
             codigo = kUnzipCancelado;
             break;
         }
     }
-    // The CRC is checked when the member has been read to its end.
     if (zip_fclose(zf) != 0 && codigo == 0) codigo = 39;
-    if (codigo == 0 && (!salida.flush() || !sincroniza(destino, false))) codigo = 50;
+    if (codigo == 0 && (!salida.flush() || !sincroniza(destino, false))) codigo = kUnzipDiscoLleno;
     salida.close();
     if (codigo == 0) progreso.setValue(100);
     return termina(codigo);
@@ -427,6 +460,7 @@ Error Reemplaza(const QString& nuevo, const QString& vivo)
             db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, &e);
             if (e) return e;
         }
+        if (Error e = tomaModo(nuevo, vivo)) return e;
         std::filesystem::create_hard_link(rutaFs(vivo), rutaFs(anterior), ec);
         if (ec && !QFile::copy(vivo, anterior))
             return SystemError::make(ErrorNumber::DeviceIo, QDir::toNativeSeparators(anterior));

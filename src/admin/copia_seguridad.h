@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 #include "shell/text/error.h"
 
@@ -30,6 +31,8 @@ QString TextoUnzip(int codigo);
 inline constexpr int kZipCancelado = 9;
 inline constexpr int kUnzipCancelado = 40;
 inline constexpr int kUnzipSinMiembro = 11;
+inline constexpr int kUnzipNoValido = 3;
+inline constexpr int kUnzipDiscoLleno = 50;
 
 // "Error al comprimir: " / "Error al descomprimir: " + the code's text + " (" + code + ")"
 QString MensajeErrorZip(int codigo);
@@ -40,10 +43,17 @@ QString MensajeErrorUnzip(int codigo);
 // code (0 when done).
 int Comprime(const QString& ficheroBD, const QString& carpeta, ProgressSink& progreso);
 
+// Bytes free for the program in a folder; -1 when the system cannot tell.
+using EspacioLibre = std::function<qint64(const QString& carpeta)>;
+qint64 EspacioLibreSistema(const QString& carpeta);
+
 // Extracts the member "surcano.db3" (letter case aside) of the archive into the file destino and no other place:
-// the names inside the archive never choose where anything goes. The result code (0 when done); the file is
-// removed when the run fails.
-int Descomprime(const QString& archivo, const QString& destino, ProgressSink& progreso);
+// the names inside the archive never choose where anything goes. A member larger than the free space of destino's
+// folder is refused before anything is written ("Disco lleno"), and one whose data go on past the size the archive
+// declares for it stops there (an archive not valid); the progress's Cancel is polled throughout. The result code
+// (0 when done); the file is removed when the run fails.
+int Descomprime(const QString& archivo, const QString& destino, ProgressSink& progreso,
+                const EspacioLibre& espacioLibre = EspacioLibreSistema);
 
 // Whether the file is a database of this program: it opens, passes the integrity check, holds the program's tables,
 // was made by this program or an older one (FENTVERSION and the program's own upgrade level), and holds no trigger,
@@ -51,7 +61,9 @@ int Descomprime(const QString& archivo, const QString& destino, ProgressSink& pr
 bool EsBaseDatosPrograma(const QString& fichero);
 
 // Puts the checked file in the place of the live database by an atomic rename; the replaced file is kept beside it
-// under kFicheroReemplazado until the new one is in place. At every moment the live name holds a whole database.
+// under kFicheroReemplazado until the new one is in place. At every moment the live name holds a whole database,
+// with the replaced file's mode and, where the process may set it, its group: the other workstations that share the
+// database through that group can still write it.
 Error Reemplaza(const QString& nuevo, const QString& vivo);
 
 // The backup once the user is alone in the network under the exclusive mark: the database closed (the mark kept),

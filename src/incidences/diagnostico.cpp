@@ -58,6 +58,9 @@ constexpr CampoDiagnostico kCamposGuardados[] = {
 constexpr int kNumGuardados = int(std::size(kCamposGuardados));
 // Position of a field of kCamposGuardados in the file: after NU_CAMPANA.
 constexpr int kPrimerCampo = 1;
+// Positions in the file of CD_CIF (CD_DNI and CD_NIF follow) and CD_CRITERI.
+constexpr int kCampoCif = 5;
+constexpr int kCampoCriterio = 10;
 
 // A code the file may hold in a numeric field ("   7", "7.00"): the digits of a whole number, else the text. A
 // logical field gives the flag as the queries read it: "V" true, "F" false, empty unset.
@@ -75,6 +78,29 @@ QString textoCodigo(const DbfTable& t, int campo)
             return QString::number(qint64(*n));
     }
     return t.text(campo);
+}
+
+// The dBASE III types whose values the record itself holds: a memo or any other type is a reference or a layout
+// this reader does not know.
+bool tipoConocido(char tipo)
+{
+    switch (tipo) {
+    case 'C':
+    case 'N':
+    case 'F':
+    case 'D':
+    case 'L': return true;
+    default: return false;
+    }
+}
+
+// A control character inside a text (a NUL, a line break) is a damaged record, not a value: it would cut or break
+// every line written from it later. Blanks and NULs that pad the field are already gone.
+bool sinControles(const QString& s)
+{
+    for (QChar c : s)
+        if (c.unicode() < 0x20) return false;
+    return true;
 }
 
 bool sonDigitos(const QString& s)
@@ -152,22 +178,34 @@ QString RellenaMunicipio(const QString& codigo)
 
 bool LeeRegistro(const DbfTable& t, RegistroDiagnostico& r, QString& campo)
 {
+    const auto rechaza = [&](int f) {
+        campo = CamposDiagnostico().at(f);
+        return false;
+    };
+    for (int f = 0; f < int(CamposDiagnostico().size()); ++f)
+        if (!tipoConocido(t.fieldType(f))) return rechaza(f);
     r.valores.resize(kNumGuardados);
     for (int i = 0; i < kNumGuardados; ++i) {
         const int f = kPrimerCampo + i;
         QVariant& v = r.valores[i];
         switch (kCamposGuardados[i].tipo) {
-        case TipoGuardado::Texto: v = textoCodigo(t, f); break;
-        case TipoGuardado::Provincia: v = RellenaProvincia(textoCodigo(t, f)); break;
-        case TipoGuardado::Municipio: v = RellenaMunicipio(textoCodigo(t, f)); break;
+        case TipoGuardado::Texto:
+        case TipoGuardado::Provincia:
+        case TipoGuardado::Municipio: {
+            const QString texto = textoCodigo(t, f);
+            if (!sinControles(texto)) return rechaza(f);
+            v = kCamposGuardados[i].tipo == TipoGuardado::Provincia   ? RellenaProvincia(texto)
+                : kCamposGuardados[i].tipo == TipoGuardado::Municipio ? RellenaMunicipio(texto)
+                                                                      : texto;
+            break;
+        }
         case TipoGuardado::Decimal:
             if (t.isEmpty(f)) {
                 v = 0.0;
             } else if (const std::optional<double> n = t.number(f)) {
                 v = Funciones::Redondea(*n, 2);
             } else {
-                campo = QLatin1String(kCamposGuardados[i].nombre);
-                return false;
+                return rechaza(f);
             }
             break;
         case TipoGuardado::Entero:
@@ -176,21 +214,14 @@ bool LeeRegistro(const DbfTable& t, RegistroDiagnostico& r, QString& campo)
             } else if (const std::optional<double> n = t.number(f); n && std::abs(*n) < 9e15) {
                 v = qint64(std::floor(*n + 0.5));
             } else {
-                campo = QLatin1String(kCamposGuardados[i].nombre);
-                return false;
+                return rechaza(f);
             }
             break;
         case TipoGuardado::Cultivo: {
             const int fv = f + 1;
             QString cultivo, variedad;
-            if (!codigoTresDigitos(textoCodigo(t, f), cultivo)) {
-                campo = QLatin1String(kCamposGuardados[i].nombre);
-                return false;
-            }
-            if (!codigoTresDigitos(textoCodigo(t, fv), variedad)) {
-                campo = QLatin1String(kCamposGuardados[i + 1].nombre);
-                return false;
-            }
+            if (!codigoTresDigitos(textoCodigo(t, f), cultivo)) return rechaza(f);
+            if (!codigoTresDigitos(textoCodigo(t, fv), variedad)) return rechaza(fv);
             const QString combinado = cultivo + variedad;
             v = combinado.isEmpty() ? 0.0 : combinado.toDouble();
             break;
@@ -204,15 +235,20 @@ bool LeeRegistro(const DbfTable& t, RegistroDiagnostico& r, QString& campo)
                 v = kCamposGuardados[i].tipo == TipoGuardado::Fecha ? d->toString(Qt::ISODate)
                                                                     : d->toString(QStringLiteral("dd/MM/yyyy"));
             } else {
-                campo = QLatin1String(kCamposGuardados[i].nombre);
-                return false;
+                return rechaza(f);
             }
             break;
         }
     }
-    const QString cif = textoCodigo(t, 5), dni = textoCodigo(t, 6), nif = textoCodigo(t, 7);
+    const QString cif = textoCodigo(t, kCampoCif), dni = textoCodigo(t, kCampoCif + 1),
+                  nif = textoCodigo(t, kCampoCif + 2);
     r.cifNif = ClaveSolicitante(cif, dni, nif);
-    r.leyenda = textoCodigo(t, 1) + QLatin1Char(',') + cif + dni + nif + QLatin1Char(',') + textoCodigo(t, 10);
+    // An incidence is an applicant's failed criterion: a record without either (a blank record of a damaged file)
+    // would stand for nobody's incidence.
+    if (r.cifNif.isEmpty()) return rechaza(kCampoCif + 1);
+    if (t.isEmpty(kCampoCriterio)) return rechaza(kCampoCriterio);
+    r.leyenda =
+        textoCodigo(t, 1) + QLatin1Char(',') + cif + dni + nif + QLatin1Char(',') + textoCodigo(t, kCampoCriterio);
     return true;
 }
 

@@ -44,8 +44,9 @@ struct RegistroDiagnostico {
 // The D00INC columns of RegistroDiagnostico::valores, in order.
 const QStringList& ColumnasGuardadas();
 
-// Reads the current record of the table (whose fields passed FicheroCorrecto). False when a number or a date does
-// not read: campo then names the field.
+// Reads the current record of the table (whose fields passed FicheroCorrecto). False when the record is damaged:
+// a field of a type other than C, N, F, D or L, a number or a date that does not read, a text holding a control
+// character (a NUL), no applicant or no criterion; campo then names the field (CD_DNI for the applicant).
 bool LeeRegistro(const DbfTable& tabla, RegistroDiagnostico& registro, QString& campo);
 
 // What makes two incidences the same: their stored values (decimals to the hundredth, an empty text as an empty

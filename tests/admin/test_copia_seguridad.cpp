@@ -2,9 +2,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <csignal>
 #include <functional>
+#include <vector>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <zip.h>
@@ -88,6 +91,21 @@ QByteArray leeFichero(const QString& ruta)
     QFile f(ruta);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << ruta.toStdString();
     return f.readAll();
+}
+
+// The member's size as the archive's local header and central directory declare it, overwritten in both (an archive
+// written by escribeZip: one member, no data descriptor).
+void declaraTamano(const QString& ruta, quint32 tamano)
+{
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    const QByteArray bytes = f.readAll();
+    const qsizetype central = bytes.indexOf(QByteArray("PK\x01\x02"));
+    ASSERT_TRUE(bytes.startsWith("PK\x03\x04") && central > 0);
+    QByteArray valor;
+    for (int i = 0; i < 4; ++i) valor += char((tamano >> (8 * i)) & 0xFF);
+    for (const qint64 posicion : {qint64(22), qint64(central) + 24})
+        ASSERT_TRUE(f.seek(posicion) && f.write(valor) == 4);
 }
 
 class CopiaTest : public Oficina {
@@ -417,6 +435,73 @@ TEST_F(CopiaTest, CancelledRunsAreToldWithTheirCodes)
     EXPECT_EQ(Restaurar(sesion, bd, true, zip(), t.folder(), prompter, avance), Restauracion::Rechazada);
     EXPECT_EQ(prompter.texts().value(1), QStringLiteral("Error al descomprimir: Operación cancelada (40)"));
     EXPECT_EQ(huella(t.path()), viva);
+}
+
+// The other workstations share the database through its group: the restored file keeps the replaced one's mode, and
+// its group where the process may give it.
+TEST_F(CopiaTest, RestoreKeepsTheReplacedFilesModeAndGroup)
+{
+    ASSERT_TRUE(HacerCopia(sesion, bd, t.path(), destino, prompter, avance));
+    const mode_t mascara = ::umask(022);
+    const QByteArray vivo = QFile::encodeName(t.path());
+    ASSERT_EQ(::chmod(vivo.constData(), 0660), 0);
+    // Another group than the one new files get, when the process may give one (root may give any).
+    std::vector<gid_t> grupos(64);
+    grupos.resize(std::max(0, ::getgroups(int(grupos.size()), grupos.data())));
+    if (::geteuid() == 0) grupos.push_back(::getegid() + 4242);
+    for (const gid_t g : grupos)
+        if (g != ::getegid() && ::chown(vivo.constData(), uid_t(-1), g) == 0) break;
+    struct stat antes;
+    ASSERT_EQ(::stat(vivo.constData(), &antes), 0);
+
+    prompter.inputs = {kPreguntaCorrecto};
+    prompter.answers = {Answer::Yes};
+    EXPECT_EQ(Restaurar(sesion, bd, false, zip(), t.folder(), prompter, avance), Restauracion::Hecha);
+    ::umask(mascara);
+    struct stat despues;
+    ASSERT_EQ(::stat(vivo.constData(), &despues), 0);
+    EXPECT_NE(despues.st_ino, antes.st_ino);  // the file was replaced, not rewritten
+    EXPECT_EQ(despues.st_mode & 07777, mode_t(0660));
+    EXPECT_EQ(despues.st_gid, antes.st_gid);
+}
+
+// The extraction writes no more than the archive declares, and nothing at all when that does not fit.
+TEST_F(CopiaTest, ExtractionIsBoundByTheDeclaredSizeAndTheFreeSpace)
+{
+    constexpr quint32 kDeclarado = 100000;
+    const QString archivo = QDir(destino).filePath(QStringLiteral("prueba.zip"));
+    const QString salida = QDir(t.folder()).filePath(kFicheroExtraido);
+    QStringList carpetas;
+    const struct {
+        const char* caso;
+        int datos;     // bytes of the member
+        bool declara;  // its size declared as kDeclarado
+        qint64 libre;  // what the probe answers
+        int codigo;
+        qint64 escritos;  // the most the file held while extracting
+    } casos[] = {
+        {"whole", int(kDeclarado), false, kDeclarado, 0, kDeclarado},
+        {"the system cannot tell", int(kDeclarado), false, -1, 0, kDeclarado},
+        {"larger than the free space", int(kDeclarado), false, kDeclarado - 1, kUnzipDiscoLleno, 0},
+        {"longer than declared", 4 << 20, true, qint64(1) << 40, kUnzipNoValido, kDeclarado},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        escribeZip(archivo, {{kMiembro, QByteArray(c.datos, 'a')}});
+        if (c.declara) declaraTamano(archivo, kDeclarado);
+        QFile::remove(salida);
+        qint64 maximo = 0;
+        avance.alAvanzar = [&](int) { maximo = std::max(maximo, QFileInfo(salida).size()); };
+        carpetas.clear();
+        const auto sonda = [&](const QString& carpeta) {
+            carpetas << carpeta;
+            return c.libre;
+        };
+        EXPECT_EQ(Descomprime(archivo, salida, avance, sonda), c.codigo);
+        EXPECT_EQ(carpetas, QStringList{QFileInfo(salida).absolutePath()});
+        EXPECT_LE(maximo, c.escritos);
+        EXPECT_EQ(QFileInfo(salida).size(), c.codigo == 0 ? c.escritos : 0);
+    }
 }
 
 TEST_F(CopiaTest, SecondWorkstationCannotLogOnWhileABackupOrRestoreRuns)

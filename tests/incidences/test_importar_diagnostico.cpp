@@ -277,6 +277,63 @@ TEST_F(ImportarDiagnosticoTest, ARecordThatDoesNotReadRefusesTheFileAndWritesNot
     }
 }
 
+// A damaged record stands for no incidence: the file is refused naming the record and the field, and nothing is
+// written.
+TEST_F(ImportarDiagnosticoTest, ADamagedRecordRefusesTheFileNamingItsField)
+{
+    importa(fichero(QStringLiteral("v1.dbf"), tres()), 1);
+    const QStringList antes = contenido();
+    const QStringList campos = FicheroDiagnostico::campos();
+    Registro blanco;
+    for (const QString& c : campos) blanco.insert(c, QString());
+    const int dni = int(campos.indexOf(QStringLiteral("CD_DNI")));
+    const int sup1 = int(campos.indexOf(QStringLiteral("NU_SUP_1")));
+    const struct {
+        const char* caso;
+        Registro cambios;                          // values of the third record
+        std::function<void(const QString&)> dana;  // then done to the file
+        const char* detalle;
+    } casos[] = {
+        {"blank record", blanco, {}, "Registro 3, campo CD_DNI"},
+        {"no applicant",
+         {{QStringLiteral("CD_DNI"), QString()}, {QStringLiteral("CD_NIF"), QString()}},
+         {},
+         "Registro 3, campo CD_DNI"},
+        {"no criterion", {{QStringLiteral("CD_CRITERI"), QString()}}, {}, "Registro 3, campo CD_CRITERI"},
+        {"NUL inside the DNI",
+         {},
+         [&](const QString& r) {
+             FicheroDiagnostico::sobrescribe(r, 2, dni,
+                                             QByteArray("1234\0"
+                                                        "5678Z",
+                                                        9));
+         },
+         "Registro 3, campo CD_DNI"},
+        {"line break in a text",
+         {{QStringLiteral("TX_CVD_2"), QStringLiteral("UNO\r\nDOS")}},
+         {},
+         "Registro 3, campo TX_CVD_2"},
+        {"memo field",
+         {},
+         [&](const QString& r) { FicheroDiagnostico::declaraTipo(r, sup1, 'M'); },
+         "Registro 1, campo NU_SUP_1"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        QList<Registro> r = tres();
+        for (auto it = c.cambios.constBegin(); it != c.cambios.constEnd(); ++it) r[2].insert(it.key(), it.value());
+        const QString v2 = fichero(QStringLiteral("v2.dbf"), r);
+        if (c.dana) c.dana(v2);
+        prompter.log.clear();
+        const ResultadoImportacion res = importa(v2, 2);
+        EXPECT_EQ(res.estado, ResultadoImportacion::Estado::Rechazado);
+        EXPECT_EQ(prompter.texts(),
+                  QStringList{QStringLiteral("El fichero seleccionado no es válido.\r\n") + QLatin1String(c.detalle)});
+        EXPECT_EQ(prompter.log.value(0).icon, Icon::Critical);
+        EXPECT_EQ(contenido(), antes);
+    }
+}
+
 TEST_F(ImportarDiagnosticoTest, CancelLeavesTheTableAsItWasAndMarksNothingAbsent)
 {
     importa(fichero(QStringLiteral("v1.dbf"), tres()), 1);

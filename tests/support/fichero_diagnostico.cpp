@@ -157,4 +157,23 @@ void declaraRegistros(const QString& ruta, quint32 registros) { Cabecera(ruta).e
 
 void declaraLongitud(const QString& ruta, quint16 longitud) { Cabecera(ruta).escribe(10, longitud, 2); }
 
+void declaraTipo(const QString& ruta, int campo, char tipo)
+{
+    Cabecera(ruta).escribe(32 + 32 * campo + 11, quint8(tipo), 1);
+}
+
+void sobrescribe(const QString& ruta, int registro, int campo, const QByteArray& bytes)
+{
+    Cabecera c(ruta);
+    // After the deletion flag, the widths of the fields before it, as the descriptors give them.
+    qint64 posicion = c.largo + qint64(registro) * c.registro + 1;
+    for (int f = 0; f < campo; ++f) {
+        if (!c.f.seek(32 + 32 * f + 16)) falla("no descriptor");
+        char ancho = 0;
+        if (!c.f.getChar(&ancho)) falla("no descriptor");
+        posicion += quint8(ancho);
+    }
+    if (!c.f.seek(posicion) || c.f.write(bytes) != bytes.size()) falla("cannot overwrite");
+}
+
 }  // namespace FicheroDiagnostico

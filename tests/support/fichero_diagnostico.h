@@ -36,5 +36,9 @@ QString escribe(const QString& ruta, const QList<Registro>& registros, const Opc
 void corta(const QString& ruta, int registros, int bytes = 0);
 void declaraRegistros(const QString& ruta, quint32 registros);
 void declaraLongitud(const QString& ruta, quint16 longitud);
+// The type letter of a field (0-based) in the header overwritten.
+void declaraTipo(const QString& ruta, int campo, char tipo);
+// The first bytes of a field (0-based) of a record (0-based) overwritten, as no writer of the format would.
+void sobrescribe(const QString& ruta, int registro, int campo, const QByteArray& bytes);
 
 }  // namespace FicheroDiagnostico
