@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <functional>
 
-#include "shell/session/paths.h"
+#include "shell/text/paths.h"
 #include "shell/text/product.h"
 #include "shell/db/schema.h"
 

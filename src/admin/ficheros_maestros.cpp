@@ -8,7 +8,7 @@
 #include "admin/rptvariedadproducto.h"
 #include "shell/db/busqueda.h"
 #include "shell/db/cclasedatosado.h"
-#include "shell/text/funciones_matrices.h"
+#include "shell/db/funciones_matrices.h"
 
 namespace Administracion {
 

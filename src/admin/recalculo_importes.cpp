@@ -6,7 +6,7 @@
 #include "livestock/importes_ganaderia.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/session/funciones_sesion.h"
-#include "shell/session/settings.h"
+#include "shell/text/settings.h"
 #include "shell/text/barra_progreso.h"
 #include "shell/text/interaction.h"
 #include "shell/text/value_readers.h"

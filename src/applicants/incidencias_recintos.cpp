@@ -12,7 +12,7 @@
 #include "shell/text/interaction.h"
 #include "shell/text/product.h"
 #include "shell/report/report_sink.h"
-#include "shell/session/settings.h"
+#include "shell/text/settings.h"
 
 namespace IncidenciasRecintos {
 

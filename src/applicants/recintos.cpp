@@ -8,7 +8,7 @@
 #include "shell/db/funciones_siguientes.h"
 #include "shell/db/sigpac.h"
 #include "shell/text/interaction.h"
-#include "shell/session/settings.h"
+#include "shell/text/settings.h"
 
 namespace Solicitantes {
 

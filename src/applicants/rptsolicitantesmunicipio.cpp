@@ -1,6 +1,7 @@
 #include "applicants/rptsolicitantesmunicipio.h"
 
 #include "shell/db/funciones_consultas.h"
+#include "shell/session/sesion.h"
 
 namespace {
 const QString kCodPrv = QStringLiteral("Código provincia");
@@ -66,6 +67,6 @@ void rptSolicitantesMunicipio::reportStart()
 {
     CountedListing::reportStart();
     QString nombre = QStringLiteral("[Listado de Solicitantes por municipio]");
-    const QString sql = Funciones::DameConsulta(nombre);
+    const QString sql = Funciones::DameConsulta(nombre, Sesion.sCodigoUsuario);
     setRows(ReportRows::fromQuery(datos_, sql, {}, &error_));
 }

@@ -8,7 +8,7 @@
 #include "shell/session/funciones_globales.h"
 #include "shell/session/bloqueo_solicitante.h"
 #include "shell/text/interaction.h"
-#include "shell/session/paths.h"
+#include "shell/text/paths.h"
 #include "shell/session/sesion.h"
 #include "shell/text/spanish_text.h"
 

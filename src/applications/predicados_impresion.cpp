@@ -7,7 +7,7 @@
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/cclasedatosdao.h"
 #include "shell/db/funciones_bdincidencias.h"
-#include "shell/session/settings.h"
+#include "shell/text/settings.h"
 #include "shell/text/funciones_cifrado.h"
 #include "shell/text/funciones_numeros.h"
 #include "shell/text/interaction.h"

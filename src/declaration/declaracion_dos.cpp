@@ -12,7 +12,7 @@
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/funciones_cascada.h"
 #include "shell/db/sigpac.h"
-#include "shell/session/settings.h"
+#include "shell/text/settings.h"
 #include "shell/text/help_texts.h"
 #include "shell/text/interaction.h"
 #include "shell/text/value_readers.h"

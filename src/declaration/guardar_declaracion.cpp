@@ -8,7 +8,7 @@
 #include "shell/db/funciones_cascada.h"
 #include "shell/db/funciones_siguientes.h"
 #include "shell/db/funciones_solicitud.h"
-#include "shell/session/settings.h"
+#include "shell/text/settings.h"
 #include "shell/text/funciones_formularios.h"
 #include "shell/text/funciones_numeros.h"
 #include "shell/text/interaction.h"

@@ -14,7 +14,7 @@
 #include "shell/db/funciones_consultas.h"
 #include "shell/db/funciones_solicitud.h"
 #include "shell/db/schema.h"
-#include "shell/session/paths.h"
+#include "shell/text/paths.h"
 #include "shell/text/interaction.h"
 #include "shell/text/product.h"
 

@@ -2,7 +2,7 @@
 
 #include "shell/db/cclasedatosado.h"
 #include "shell/session/funciones_globales.h"
-#include "shell/session/settings.h"
+#include "shell/text/settings.h"
 #include "shell/text/funciones_numeros.h"
 #include "shell/text/funciones_valores.h"
 

@@ -6,7 +6,7 @@
 #include "livestock/provincia_ganaderia.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/funciones_solicitud.h"
-#include "shell/session/settings.h"
+#include "shell/text/settings.h"
 #include "shell/text/barra_progreso.h"
 #include "shell/text/funciones_numeros.h"
 #include "shell/text/funciones_valores.h"

@@ -6,7 +6,7 @@
 
 #include "shell/report/logo.h"
 #include "shell/report/report_render.h"
-#include "shell/session/settings.h"
+#include "shell/text/settings.h"
 #include "shell/text/spanish_text.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "shell/session/funciones_sesion.h"
 #include "shell/session/listas.h"
 #include "shell/session/sesion.h"
-#include "shell/session/settings.h"
+#include "shell/text/settings.h"
 #include "shell/text/spanish_text.h"
 #include "shell/text/funciones_valores.h"
 #include "shell/text/interaction.h"

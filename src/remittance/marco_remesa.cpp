@@ -9,7 +9,7 @@
 #include "shell/db/cclasedatosado.h"
 #include "shell/report/printer_choice.h"
 #include "shell/session/funciones_sesion.h"
-#include "shell/session/paths.h"
+#include "shell/text/paths.h"
 #include "shell/session/sesion.h"
 #include "shell/text/funciones_valores.h"
 #include "shell/text/interaction.h"

@@ -8,7 +8,7 @@
 #include "remittance/calcula_dc.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/funciones_solicitud.h"
-#include "shell/session/settings.h"
+#include "shell/text/settings.h"
 #include "shell/text/cp1252.h"
 #include "shell/text/funciones_valores.h"
 #include "shell/text/interaction.h"

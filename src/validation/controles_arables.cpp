@@ -8,7 +8,7 @@
 #include "shell/db/bd_auxiliares.h"
 #include "shell/db/sigpac.h"
 #include "shell/session/sesion.h"
-#include "shell/session/settings.h"
+#include "shell/text/settings.h"
 #include "shell/text/funciones_numeros.h"
 #include "shell/text/interaction.h"
 #include "shell/text/value_readers.h"

@@ -2,7 +2,7 @@
 
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/cclasedatosdao.h"
-#include "shell/session/settings.h"
+#include "shell/text/settings.h"
 #include "shell/text/funciones_numeros.h"
 #include "shell/text/interaction.h"
 #include "shell/text/spanish_text.h"

@@ -9,7 +9,7 @@
 #include <QVariant>
 #include <array>
 
-#include "shell/session/settings.h"
+#include "shell/text/settings.h"
 #include "shell/text/error.h"
 #include "validation/conjunto_resumen.h"
 #include "validation/importe_ic.h"

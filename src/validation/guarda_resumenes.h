@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "shell/session/settings.h"
+#include "shell/text/settings.h"
 #include "validation/conjunto_resumen.h"
 
 class Prompter;

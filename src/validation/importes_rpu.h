@@ -4,7 +4,7 @@
 #include <QString>
 
 #include "shell/text/error.h"
-#include "shell/session/settings.h"
+#include "shell/text/settings.h"
 #include "validation/conjunto_resumen.h"
 
 class Prompter;

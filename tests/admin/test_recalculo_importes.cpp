@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/session/funciones_globales.h"
-#include "shell/session/presence.h"
+#include "shell/text/presence.h"
 #include "shell/session/sesion.h"
 #include "validation/validacion_fixture.h"
 #include "admin/recalculo_importes.h"

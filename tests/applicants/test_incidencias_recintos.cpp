@@ -6,7 +6,7 @@
 #include "shell/text/funciones_cifrado.h"
 #include "shell/report/report_export.h"
 #include "shell/db/schema.h"
-#include "shell/session/settings.h"
+#include "shell/text/settings.h"
 #include "support/fake_report_sink.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include "applicants/estado_edicion.h"
 #include "applicants/lista_solicitantes.h"
 #include "registro_fixture.h"
-#include "shell/session/presence.h"
+#include "shell/text/presence.h"
 
 using namespace Solicitantes;
 

@@ -1,7 +1,7 @@
 #include "applicants/comprobaciones_solicitante.h"
 #include "shell/session/bloqueo_solicitante.h"
 #include "shell/session/funciones_globales.h"
-#include "shell/session/presence.h"
+#include "shell/text/presence.h"
 #include "shell/session/sesion.h"
 #include "solicitantes_fixture.h"
 

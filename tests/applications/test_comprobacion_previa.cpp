@@ -3,7 +3,7 @@
 #include "applications/comprobacion_previa.h"
 #include "shell/db/funciones_bdincidencias.h"
 #include "shell/db/schema.h"
-#include "shell/session/settings.h"
+#include "shell/text/settings.h"
 #include "shell/text/funciones_cifrado.h"
 #include "validation/validacion_fixture.h"
 

@@ -11,7 +11,7 @@
 #include "shell/db/cclasedatosdao.h"
 #include "shell/db_snapshot.h"
 #include "shell/session/entry_points.h"
-#include "shell/session/presence.h"
+#include "shell/text/presence.h"
 #include "support/campaign_db.h"
 #include "support/fichero_rec.h"
 

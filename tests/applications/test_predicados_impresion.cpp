@@ -2,7 +2,7 @@
 
 #include "applications/predicados_impresion.h"
 #include "shell/db/schema.h"
-#include "shell/session/settings.h"
+#include "shell/text/settings.h"
 #include "shell/text/funciones_cifrado.h"
 #include "validation/validacion_fixture.h"
 

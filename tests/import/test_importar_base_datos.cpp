@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "import/base_datos_fixture.h"
-#include "shell/session/presence.h"
+#include "shell/text/presence.h"
 
 namespace {
 

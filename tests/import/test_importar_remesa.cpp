@@ -5,7 +5,7 @@
 #include "import/lectores_cabecera.h"
 #include "importacion_fixture.h"
 #include "shell/db/funciones_consultas.h"
-#include "shell/session/presence.h"
+#include "shell/text/presence.h"
 #include "shell/text/funciones_sql.h"
 #include "shell/text/import_file.h"
 

@@ -4,7 +4,7 @@
 
 #include "incidences/respuestas_agencia.h"
 #include "remittance/remesa_fixture.h"
-#include "shell/session/presence.h"
+#include "shell/text/presence.h"
 #include "support/fake_report_sink.h"
 
 // An office with remitted applications and incidence sheets, and the agency's answer files written as lines of

@@ -12,7 +12,7 @@
 #include "incidences/rptsuperficiecas.h"
 #include "shell/report/report_barcode.h"
 #include "shell/session/funciones_globales.h"
-#include "shell/session/presence.h"
+#include "shell/text/presence.h"
 #include "shell/text/spanish_text.h"
 #include "support/fake_printer_choice.h"
 #include "support/fake_report_sink.h"

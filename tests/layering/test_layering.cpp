@@ -8,7 +8,8 @@
 #include <QTemporaryDir>
 
 // The folders' rules, checked on the sources: core files include no Widgets or PrintSupport header, windows hold no
-// SQL, the shell reaches the subsystems only through its registries, and the subsystems stand in one order.
+// SQL, the shell reaches the subsystems only through its registries, and the subsystems and the shell's own folders
+// each stand in one order.
 namespace {
 
 // Shell files that may include a subsystem's header besides those named registro_*: the main window's command
@@ -34,10 +35,23 @@ const Subida kSubidas[] = {
     {"schemes/rptadi.h", "printing/forms/formulario_oficial.h", "the administrative control is an official form"},
 };
 
+// The shell's folders from the bottom up: a file includes its own folder and those below it.
+const QStringList kOrdenShell = {QStringLiteral("text"),    QStringLiteral("db"),     QStringLiteral("session"),
+                                 QStringLiteral("upgrade"), QStringLiteral("report"), QStringLiteral("ui")};
+
+// Session files that stand above upgrade and report, and why.
+const Subida kSubidasShell[] = {
+    {"shell/session/inicio.cpp", "shell/upgrade/", "start-up upgrades the database it opens"},
+    {"shell/session/inicio.cpp", "shell/report/page_format.h", "start-up reads the report page settings"},
+    {"shell/session/ubicacion_bd.cpp", "shell/upgrade/", "a database chosen is refused by the upgrade's versions"},
+};
+
 bool subidaPermitida(const QString& rel, const QString& inc)
 {
     for (const Subida& s : kSubidas)
         if (rel.startsWith(QLatin1String(s.desde)) && inc.startsWith(QLatin1String(s.hacia))) return true;
+    for (const Subida& s : kSubidasShell)
+        if (rel == QLatin1String(s.desde) && inc.startsWith(QLatin1String(s.hacia))) return true;
     return false;
 }
 
@@ -191,6 +205,15 @@ QStringList layeringViolations(const QString& src, const QSet<QString>& widgets)
                     out << rel + QStringLiteral(": includes the later ") + inc;
             }
         }
+        if (parts.first() == QLatin1String("shell") && parts.size() > 2) {
+            const qsizetype nivel = kOrdenShell.indexOf(parts.at(1));
+            for (const QString& inc : includes) {
+                const QStringList destino = inc.split(QLatin1Char('/'));
+                if (destino.size() < 3 || destino.first() != QLatin1String("shell")) continue;
+                if (kOrdenShell.indexOf(destino.at(1)) > nivel && !subidaPermitida(rel, inc))
+                    out << rel + QStringLiteral(": includes the later ") + inc;
+            }
+        }
         if (parts.first() == QLatin1String("shell")) {
             const QString file = parts.last();
             if (file.startsWith(QLatin1String("registro_")) || kShellRegistries.contains(file)) continue;
@@ -267,6 +290,14 @@ TEST(Layering, EachPlantedBreachIsFoundAndNothingElse)
         {"shell/ui/comandos_principal.cpp", "#include \"applicants/ui/frmSolicitantes.h\"\n", false},
         {"shell/ui/s.cpp", "#include \"shell/ui/datagrid.h\"\n", false},
         {"livestock/t.cpp", "#include \"applicants/u.h\"\n", false},
+        // the shell's own folders
+        {"shell/db/y.cpp", "#include \"shell/session/paths.h\"\n", true},
+        {"shell/text/y.h", "#include \"shell/db/rowlist.h\"\n", true},
+        {"shell/session/y.cpp", "#include \"shell/upgrade/funciones_actualizar.h\"\n", true},
+        {"shell/session/inicio.cpp", "#include \"shell/upgrade/funciones_actualizar.h\"\n", false},
+        {"shell/upgrade/y.cpp", "#include \"shell/session/sesion.h\"\n", false},
+        {"shell/report/y.cpp", "#include \"shell/ui/datagrid.h\"\n", true},
+        {"shell/ui/y.cpp", "#include \"shell/report/report.h\"\n", false},
         // the subsystems' order
         {"applicants/w.cpp", "#include \"livestock/x.h\"\n", true},
         {"applicants/ui/w.cpp", "#include \"livestock/x.h\"\n", false},

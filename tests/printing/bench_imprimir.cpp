@@ -18,7 +18,7 @@
 #include "printing/paginas_fixture.h"
 #include "printing/preparacion_impresion.h"
 #include "shell/session/puesto_captura.h"
-#include "shell/session/settings.h"
+#include "shell/text/settings.h"
 #include "support/bench_support.h"
 #include "support/test_env.h"
 

@@ -18,7 +18,7 @@
 #include "printing/paginas_fixture.h"
 #include "printing/preparacion_impresion.h"
 #include "shell/db/cclasedatosdao.h"
-#include "shell/session/settings.h"
+#include "shell/text/settings.h"
 #include "support/bench_support.h"
 #include "support/campaign_db.h"
 #include "support/test_env.h"

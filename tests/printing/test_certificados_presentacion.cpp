@@ -11,7 +11,7 @@
 #include "shell/db_snapshot.h"
 #include "shell/report/report_export.h"
 #include "shell/session/funciones_sesion.h"
-#include "shell/session/presence.h"
+#include "shell/text/presence.h"
 #include "support/fake_printer_choice.h"
 #include "support/report_pdf.h"
 #include "support/solicitudes_impresion.h"

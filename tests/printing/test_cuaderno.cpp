@@ -12,7 +12,7 @@
 #include "shell/report/emblem.h"
 #include "shell/report/report_export.h"
 #include "shell/session/entry_points.h"
-#include "shell/session/presence.h"
+#include "shell/text/presence.h"
 #include "support/fake_printer_choice.h"
 #include "support/report_pdf.h"
 #include "support/solicitudes_impresion.h"

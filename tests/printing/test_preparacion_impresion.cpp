@@ -9,7 +9,7 @@
 #include "schemes/icr.h"
 #include "shell/db/cclasedatosdao.h"
 #include "shell/db/funciones_codigos.h"
-#include "shell/session/settings.h"
+#include "shell/text/settings.h"
 #include "support/campaign_db.h"
 
 using Impresion::FilaDocumento;

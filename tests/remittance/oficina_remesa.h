@@ -13,7 +13,7 @@
 #include "applicants/guardar_solicitante.h"
 #include "remittance/destino_remesa.h"
 #include "remittance/proceso_remesar.h"
-#include "shell/session/presence.h"
+#include "shell/text/presence.h"
 #include "shell/session/puesto_captura.h"
 #include "shell/session/sesion.h"
 #include "shell/text/text_file.h"

@@ -8,7 +8,7 @@
 #include <cstdio>
 
 #include "shell/db/cclasedatosado.h"
-#include "shell/session/presence.h"
+#include "shell/text/presence.h"
 
 namespace {
 [[noreturn]] void waitForKill()

@@ -6,7 +6,7 @@
 #include "dataaccess_support.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/funciones_consultas.h"
-#include "shell/session/presence.h"
+#include "shell/text/presence.h"
 
 namespace {
 

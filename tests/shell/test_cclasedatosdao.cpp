@@ -4,7 +4,7 @@
 #include "dataaccess_support.h"
 #include "shell/db/cclasedatosdao.h"
 #include "shell/db/funciones_bdincidencias.h"
-#include "shell/session/presence.h"
+#include "shell/text/presence.h"
 #include "shell/text/system_errors.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "shell/db/busqueda.h"
 #include "shell/session/form_settings.h"
 #include "shell/text/funciones_formularios.h"
-#include "shell/text/funciones_matrices.h"
+#include "shell/db/funciones_matrices.h"
 #include "shell/text/help_texts.h"
 #include "support/test_db.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/text/funciones_cifrado.h"
-#include "shell/session/settings.h"
+#include "shell/text/settings.h"
 #include "support/test_db.h"
 
 using namespace Funciones;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "dataaccess_support.h"
-#include "shell/session/presence.h"
+#include "shell/text/presence.h"
 #include "shell/text/system_errors.h"
 
 namespace {

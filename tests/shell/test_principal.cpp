@@ -14,10 +14,10 @@
 #include "shell/upgrade/funciones_mantenimiento.h"
 #include "shell/session/funciones_sesion.h"
 #include "shell/session/menu_principal.h"
-#include "shell/session/presence.h"
+#include "shell/text/presence.h"
 #include "shell/session/principal.h"
 #include "shell/session/sesion.h"
-#include "shell/session/settings.h"
+#include "shell/text/settings.h"
 #include "shell/report/solicitudes_5ha.h"
 
 namespace {

@@ -112,7 +112,7 @@ TEST(QueryCatalog, FillsInTheUserAndRegionCodes)
     const QString saved = Sesion.sCodigoUsuario;
     Sesion.sCodigoUsuario = QStringLiteral("0003");
     name = QStringLiteral("[Bajas]");
-    EXPECT_TRUE(Funciones::DameConsulta(name).contains(QStringLiteral("TABPARAMS0003.CIFNIF")));
+    EXPECT_TRUE(Funciones::DameConsulta(name, Sesion.sCodigoUsuario).contains(QStringLiteral("TABPARAMS0003.CIFNIF")));
     Sesion.sCodigoUsuario = saved;
     // A text without marks does not need them.
     name = QStringLiteral("[Numero de Solicitudes]");

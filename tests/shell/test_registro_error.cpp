@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/session/paths.h"
+#include "shell/text/paths.h"
 #include "shell/session/registro_error.h"
 
 namespace {

@@ -15,9 +15,9 @@
 #include "shell/session/logon.h"
 #include "shell/session/passwords.h"
 #include "support/passwords_test.h"
-#include "shell/session/presence.h"
+#include "shell/text/presence.h"
 #include "shell/session/sesion.h"
-#include "shell/session/settings.h"
+#include "shell/text/settings.h"
 
 namespace {
 

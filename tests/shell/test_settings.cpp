@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/report/page_format.h"
-#include "shell/session/settings.h"
+#include "shell/text/settings.h"
 #include "shell/text/system_errors.h"
 
 namespace {

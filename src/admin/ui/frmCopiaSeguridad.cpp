@@ -14,7 +14,7 @@
 
 #include "admin/copia_seguridad.h"
 #include "shell/ui/campo_ruta.h"
-#include "shell/session/paths.h"
+#include "shell/text/paths.h"
 #include "shell/session/sesion.h"
 #include "shell/text/interaction.h"
 #include "shell/ui/cursor_espera.h"

@@ -21,7 +21,7 @@
 #include "admin/usuarios.h"
 #include "shell/session/passwords.h"
 #include "shell/session/sesion.h"
-#include "shell/session/settings.h"
+#include "shell/text/settings.h"
 #include "shell/text/interaction.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/edit_fields.h"

@@ -29,7 +29,7 @@
 #include "applicants/recuperar_datos.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/cclasedatosdao.h"
-#include "shell/text/funciones_matrices.h"
+#include "shell/db/funciones_matrices.h"
 #include "shell/text/interaction.h"
 #include "shell/session/principal.h"
 #include "shell/session/sesion.h"

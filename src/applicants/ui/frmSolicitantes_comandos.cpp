@@ -38,7 +38,7 @@
 #include "shell/db/busqueda.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/funciones_codigos.h"
-#include "shell/text/funciones_matrices.h"
+#include "shell/db/funciones_matrices.h"
 #include "shell/text/interaction.h"
 #include "shell/report/report_sink.h"
 #include "shell/session/sesion.h"

@@ -28,7 +28,7 @@
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/funciones_codigos.h"
 #include "shell/session/sesion.h"
-#include "shell/text/funciones_matrices.h"
+#include "shell/db/funciones_matrices.h"
 #include "shell/text/interaction.h"
 #include "shell/ui/cursor_espera.h"
 #include "shell/ui/datagrid.h"

@@ -14,7 +14,7 @@
 
 #include "applications/controles_cabecera.h"
 #include "applications/editor_cabecera.h"
-#include "shell/session/settings.h"
+#include "shell/text/settings.h"
 
 using Solicitudes::EditorCabecera;
 

@@ -15,7 +15,7 @@
 
 #include "import/importar_base_datos.h"
 #include "import/origen_base_datos.h"
-#include "shell/session/paths.h"
+#include "shell/text/paths.h"
 #include "shell/text/interaction.h"
 #include "shell/ui/campo_ruta.h"
 #include "shell/ui/cursor_espera.h"

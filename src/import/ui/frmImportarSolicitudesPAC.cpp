@@ -26,7 +26,7 @@
 #include "shell/db/busqueda.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/cclasedatosdao.h"
-#include "shell/session/paths.h"
+#include "shell/text/paths.h"
 #include "shell/text/interaction.h"
 #include "shell/ui/campo_ruta.h"
 #include "shell/ui/cursor_espera.h"

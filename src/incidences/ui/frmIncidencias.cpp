@@ -32,7 +32,7 @@
 #include "shell/db/cclasedatosdao.h"
 #include "shell/session/entry_points.h"
 #include "shell/session/sesion.h"
-#include "shell/session/settings.h"
+#include "shell/text/settings.h"
 #include "shell/text/interaction.h"
 #include "shell/text/funciones_confirmacion.h"
 #include "shell/text/funciones_valores.h"

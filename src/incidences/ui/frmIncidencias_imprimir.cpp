@@ -2,7 +2,7 @@
 #include "incidences/ui/frmIncidencias.h"
 #include "incidences/ui/pagina_lista_fichas.h"
 #include "shell/db/cclasedatosado.h"
-#include "shell/session/paths.h"
+#include "shell/text/paths.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/printer_choice_dialog.h"
 #include "shell/ui/window_report_sink.h"

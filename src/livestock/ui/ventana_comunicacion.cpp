@@ -15,7 +15,7 @@
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/rowlist.h"
 #include "shell/report/report.h"
-#include "shell/session/settings.h"
+#include "shell/text/settings.h"
 #include "shell/text/interaction.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/formularios.h"

@@ -4,7 +4,7 @@
 
 #include "shell/db/cclasedatosado.h"
 #include "shell/report/funciones_informes.h"
-#include "shell/session/settings.h"
+#include "shell/text/settings.h"
 #include "shell/text/funciones_relleno.h"
 #include "shell/text/funciones_texto.h"
 #include "shell/text/interaction.h"

@@ -1,6 +1,6 @@
 #include "printing/forms/rptayudas.h"
 
-#include "shell/session/settings.h"
+#include "shell/text/settings.h"
 #include "shell/text/funciones_texto.h"
 #include "shell/text/product.h"
 #include "shell/text/spanish_text.h"

@@ -8,7 +8,7 @@
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/funciones_nombres.h"
 #include "shell/report/emblem.h"
-#include "shell/session/settings.h"
+#include "shell/text/settings.h"
 #include "shell/text/product.h"
 
 namespace Impresion {

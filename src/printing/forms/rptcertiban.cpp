@@ -1,7 +1,7 @@
 #include "printing/forms/rptcertiban.h"
 
 #include "schemes/anexos.h"
-#include "shell/session/settings.h"
+#include "shell/text/settings.h"
 #include "shell/text/funciones_fechas.h"
 #include "shell/text/funciones_texto.h"
 

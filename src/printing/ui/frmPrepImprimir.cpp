@@ -18,7 +18,7 @@
 #include "shell/session/entry_points.h"
 #include "shell/session/funciones_globales.h"
 #include "shell/session/sesion.h"
-#include "shell/session/settings.h"
+#include "shell/text/settings.h"
 #include "shell/text/row_editor.h"
 #include "shell/text/value_readers.h"
 #include "shell/ui/cursor_espera.h"

@@ -26,7 +26,7 @@
 #include "shell/session/funciones_globales.h"
 #include "shell/session/funciones_sesion.h"
 #include "shell/session/sesion.h"
-#include "shell/session/settings.h"
+#include "shell/text/settings.h"
 #include "shell/text/help_texts.h"
 #include "shell/text/interaction.h"
 #include "shell/ui/campo_ruta.h"

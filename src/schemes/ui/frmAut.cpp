@@ -11,7 +11,7 @@
 
 #include "shell/db/busqueda.h"
 #include "shell/db/funciones_codigos.h"
-#include "shell/text/funciones_matrices.h"
+#include "shell/db/funciones_matrices.h"
 #include "shell/text/tool_state.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/edit_fields.h"

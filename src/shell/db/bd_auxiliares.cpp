@@ -5,7 +5,7 @@
 
 #include "shell/db/cclasedatosdao.h"
 #include "shell/text/interaction.h"
-#include "shell/session/paths.h"
+#include "shell/text/paths.h"
 #include "shell/text/product.h"
 #include "shell/text/system_errors.h"
 

@@ -1,7 +1,7 @@
 #include "shell/db/cclasedatosdao.h"
 
 #include "shell/db/lecturas_exteriores.h"
-#include "shell/session/paths.h"
+#include "shell/text/paths.h"
 #include "shell/text/system_errors.h"
 
 #include <QDir>

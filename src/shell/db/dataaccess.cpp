@@ -8,7 +8,7 @@
 
 #include "shell/text/funciones_numeros.h"
 #include "shell/text/interaction.h"
-#include "shell/session/presence.h"
+#include "shell/text/presence.h"
 
 namespace {
 

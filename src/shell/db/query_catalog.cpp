@@ -4,8 +4,7 @@
 
 #include "shell/db/resource_text.h"
 #include "shell/db/tabparams.h"
-#include "shell/session/sesion.h"
-#include "shell/session/settings.h"
+#include "shell/text/settings.h"
 
 namespace {
 // Forms of a name that some callers spell in another letter case, and the entry each one means.
@@ -136,7 +135,5 @@ QString DameConsulta(QString& nombre, const QString& usuario, const QString& reg
     }
     return text;
 }
-
-QString DameConsulta(QString& nombre) { return DameConsulta(nombre, Sesion.sCodigoUsuario); }
 
 }  // namespace Funciones

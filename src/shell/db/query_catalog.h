@@ -50,7 +50,5 @@ Error ConsultaSinTexto();
 // (the setting when none is given). Empty for a name without entry, an entry with an empty text, or codes that
 // are not plain letters and digits.
 QString DameConsulta(QString& nombre, const QString& usuario, const QString& region = QString());
-// The same for the logged-on user (Sesion.sCodigoUsuario).
-QString DameConsulta(QString& nombre);
 
 }  // namespace Funciones

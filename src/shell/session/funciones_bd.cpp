@@ -12,9 +12,9 @@
 #include "shell/session/funciones_globales.h"
 #include "shell/session/funciones_sesion.h"
 #include "shell/text/interaction.h"
-#include "shell/session/paths.h"
+#include "shell/text/paths.h"
 #include "shell/session/sesion.h"
-#include "shell/session/settings.h"
+#include "shell/text/settings.h"
 #include "shell/text/system_errors.h"
 
 namespace Funciones {

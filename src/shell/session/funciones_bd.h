@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 #include "shell/text/error.h"
 
@@ -32,6 +33,16 @@ public:
     // The log-on window; false when the program must end without asking more (the exclusive mark is held).
     virtual bool logon() = 0;
     virtual void cursorEspera(bool espera) { Q_UNUSED(espera); }
+};
+
+// Start-up's procedures that the main window and maintenance need around a compaction or a backup.
+struct ProcedimientosBD {
+    // Closes the database: the exclusive mark, the connection and the presence file.
+    std::function<void()> CierraBD;
+    // Opens again the database that was open, asking only when it is no longer there; false when none was opened.
+    std::function<bool()> AbreBD;
+    // Closes everything and ends the program.
+    std::function<void()> SalirAplicacion;
 };
 
 // The database file's name; folders and file paths convert into each other by it.

@@ -5,9 +5,9 @@
 #include "shell/db/cclasedatosado.h"
 #include "shell/text/interaction.h"
 #include "shell/session/passwords.h"
-#include "shell/session/presence.h"
+#include "shell/text/presence.h"
 #include "shell/session/sesion.h"
-#include "shell/session/settings.h"
+#include "shell/text/settings.h"
 #include "shell/text/spanish_text.h"
 
 namespace Funciones {

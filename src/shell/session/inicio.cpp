@@ -14,11 +14,11 @@
 #include "shell/session/funciones_sesion.h"
 #include "shell/text/interaction.h"
 #include "shell/report/page_format.h"
-#include "shell/session/paths.h"
+#include "shell/text/paths.h"
 #include "shell/text/registros_remesa.h"
 #include "shell/session/impresion_predireccionada.h"
 #include "shell/session/sesion.h"
-#include "shell/session/settings.h"
+#include "shell/text/settings.h"
 #include "shell/text/system_errors.h"
 
 namespace Funciones {

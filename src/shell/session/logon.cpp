@@ -7,7 +7,7 @@
 #include "shell/session/funciones_sesion.h"
 #include "shell/text/interaction.h"
 #include "shell/session/sesion.h"
-#include "shell/session/settings.h"
+#include "shell/text/settings.h"
 
 namespace Logon {
 

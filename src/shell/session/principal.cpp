@@ -4,7 +4,7 @@
 #include <QFileInfo>
 
 #include "shell/session/funciones_globales.h"
-#include "shell/session/paths.h"
+#include "shell/text/paths.h"
 #include "shell/text/product.h"
 #include "shell/session/sesion.h"
 #include "shell/text/spanish_text.h"

@@ -3,7 +3,7 @@
 #include <QDate>
 #include <QString>
 
-#include "shell/upgrade/funciones_mantenimiento.h"
+#include "shell/session/funciones_bd.h"
 
 class cClaseDatosADO;
 struct tSesion;

@@ -3,7 +3,7 @@
 #include "shell/db/cclasedatosado.h"
 #include "shell/session/funciones_bd.h"
 #include "shell/session/funciones_globales.h"
-#include "shell/session/settings.h"
+#include "shell/text/settings.h"
 
 namespace Funciones {
 

@@ -4,8 +4,8 @@
 #include <QFile>
 
 #include "shell/text/cp1252.h"
-#include "shell/session/paths.h"
-#include "shell/session/settings.h"
+#include "shell/text/paths.h"
+#include "shell/text/settings.h"
 #include "shell/text/spanish_text.h"
 
 tRegistroError tRegistroError::desde(const Error& error)

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "shell/session/presence.h"
+#include "shell/text/presence.h"
 #include "shell/db/rowlist.h"
 
 // The logged-on user of this process, filled from his M00USU row by the log-on, and what this process holds in

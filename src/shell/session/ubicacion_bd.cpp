@@ -8,8 +8,8 @@
 #include "shell/session/funciones_bd.h"
 #include "shell/session/funciones_globales.h"
 #include "shell/text/interaction.h"
-#include "shell/session/paths.h"
-#include "shell/session/settings.h"
+#include "shell/text/paths.h"
+#include "shell/text/settings.h"
 
 namespace Funciones {
 

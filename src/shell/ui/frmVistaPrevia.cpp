@@ -22,7 +22,7 @@
 
 #include "shell/report/logo.h"
 #include "shell/report/page_format.h"
-#include "shell/session/paths.h"
+#include "shell/text/paths.h"
 #include "shell/report/report_render.h"
 #include "shell/ui/cursor_espera.h"
 #include "shell/ui/frmExportReport.h"

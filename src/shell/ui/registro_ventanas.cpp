@@ -7,7 +7,7 @@
 #include "shell/db/cclasedatosado.h"
 #include "shell/session/funciones_bd.h"
 #include "shell/session/funciones_sesion.h"
-#include "shell/session/paths.h"
+#include "shell/text/paths.h"
 #include "shell/session/sesion.h"
 
 namespace VentanasRegistradas {

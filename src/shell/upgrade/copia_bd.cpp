@@ -11,7 +11,7 @@
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/cclasedatosdao.h"
 #include "shell/text/interaction.h"
-#include "shell/session/paths.h"
+#include "shell/text/paths.h"
 #include "shell/text/system_errors.h"
 
 namespace Funciones {

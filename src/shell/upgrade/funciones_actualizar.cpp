@@ -11,7 +11,7 @@
 #include "shell/session/funciones_globales.h"
 #include "shell/text/funciones_sql.h"
 #include "shell/text/interaction.h"
-#include "shell/session/paths.h"
+#include "shell/text/paths.h"
 #include "shell/db/sqlite.h"
 #include "shell/text/system_errors.h"
 #include "shell/text/text_file.h"

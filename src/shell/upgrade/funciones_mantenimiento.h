@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 
+#include "shell/session/funciones_bd.h"
 #include "shell/text/error.h"
 
 class Prompter;
@@ -12,16 +13,6 @@ struct tSesion;
 // Maintenance of the application database from the main window: compaction, the maintenance when the program
 // closes, the integrity reports and the check before the incidence sheets.
 namespace Funciones {
-
-// Start-up's procedures that maintenance needs around a compaction.
-struct ProcedimientosBD {
-    // Closes the database: the exclusive mark, the connection and the presence file.
-    std::function<void()> CierraBD;
-    // Opens again the database that was open, asking only when it is no longer there; false when none was opened.
-    std::function<bool()> AbreBD;
-    // Closes everything and ends the program.
-    std::function<void()> SalirAplicacion;
-};
 
 inline const QString kFicheroAnterior = QStringLiteral("surcano-Anterior.db3");
 

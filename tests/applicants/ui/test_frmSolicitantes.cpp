@@ -18,7 +18,7 @@
 #include "shell/db/busqueda.h"
 #include "shell/session/form_settings.h"
 #include "shell/session/passwords.h"
-#include "shell/session/presence.h"
+#include "shell/text/presence.h"
 #include "shell/ui/edit_fields.h"
 #include "shell/ui/formularios.h"
 #include "shell/ui/frmLogon.h"

@@ -17,7 +17,7 @@
 #include "applicants/ui/frmAutorizacion.h"
 #include "applicants/ui/frmDatosDerechos.h"
 #include "applicants/ui/frmDatosTorvel.h"
-#include "shell/session/presence.h"
+#include "shell/text/presence.h"
 #include "shell/ui/edit_fields.h"
 #include "shell/ui/formularios.h"
 #include "ventana_fixture.h"

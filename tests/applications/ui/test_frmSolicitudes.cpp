@@ -33,7 +33,7 @@
 #include "shell/ado_fixture.h"
 #include "shell/db/dataaccess.h"
 #include "shell/session/entry_points.h"
-#include "shell/session/presence.h"
+#include "shell/text/presence.h"
 #include "shell/session/sesion.h"
 #include "shell/ui/datagrid.h"
 #include "support/campaign_db.h"

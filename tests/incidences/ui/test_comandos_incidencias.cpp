@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "shell/session/funciones_sesion.h"
-#include "shell/session/presence.h"
+#include "shell/text/presence.h"
 #include "shell/session/sesion.h"
-#include "shell/session/settings.h"
+#include "shell/text/settings.h"
 #include "shell/ui/frmPrincipal.h"
 #include "incidences/incidencias_fixture.h"
 

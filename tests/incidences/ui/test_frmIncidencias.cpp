@@ -30,7 +30,7 @@
 #include "shell/db/busqueda.h"
 #include "shell/db/funciones_codigos.h"
 #include "shell/session/entry_points.h"
-#include "shell/session/presence.h"
+#include "shell/text/presence.h"
 #include "shell/session/sesion.h"
 #include "shell/ui/frmQuikFind.h"
 #include "incidences/ui/rejilla_lineas_ficha.h"

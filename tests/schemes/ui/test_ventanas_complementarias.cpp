@@ -24,7 +24,7 @@
 #include "schemes/ui/frmRemolachaAzucarera.h"
 #include "shell/db/funciones_codigos.h"
 #include "shell/session/entry_points.h"
-#include "shell/session/presence.h"
+#include "shell/text/presence.h"
 #include "shell/session/sesion.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/edit_fields.h"

@@ -26,7 +26,7 @@
 #include "shell/session/puesto_captura.h"
 #include "shell/db/schema.h"
 #include "shell/session/sesion.h"
-#include "shell/session/settings.h"
+#include "shell/text/settings.h"
 #include "admin/ui/frmCopiaSeguridad.h"
 #include "shell/ui/campo_ruta.h"
 #include "shell/ui/edit_fields.h"

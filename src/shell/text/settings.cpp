@@ -1,4 +1,4 @@
-#include "shell/session/settings.h"
+#include "shell/text/settings.h"
 
 #include <QSettings>
 

@@ -1,4 +1,4 @@
-#include "shell/text/funciones_matrices.h"
+#include "shell/db/funciones_matrices.h"
 
 #include "shell/text/spanish_text.h"
 

@@ -1,4 +1,4 @@
-#include "shell/session/presence.h"
+#include "shell/text/presence.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "shell/session/paths.h"
+#include "shell/text/paths.h"
 
 #include <QCoreApplication>
 #include <QDir>
