@@ -88,7 +88,7 @@ TEST_F(ProcesoRemesar, ARemittanceToAFixedDiskIsCopiedIntoItsNumberedFolderAndRe
     EXPECT_EQ(impresora.received[0].title, QStringLiteral("Certificado de remesa"));
     EXPECT_TRUE(impresora.received[1].title.startsWith(QStringLiteral("Listado de remesa")));
     EXPECT_EQ(ventanasIncidencias, 0);
-    EXPECT_EQ(progreso.maximo, 31 * 2 + 2);
+    EXPECT_EQ(progreso.maximo, Remesar::AvanceBloque() * 2 + 2);
 }
 
 TEST_F(ProcesoRemesar, ASpecialRemittanceIsRecordedAsSpecialAndSaysSoOnItsPapers)
@@ -146,7 +146,7 @@ TEST_F(ProcesoRemesar, ATelematicRunMarksStateFourCreatesTheSendFolderAndPrintsO
     const QString& listado = impresora.received[0].dump;
     EXPECT_TRUE(listado.contains(QStringLiteral("lblEnvio: [ X ] Remesa a través de envío electrónico de ficheros\n")));
     EXPECT_TRUE(listado.contains(QStringLiteral("lblDisco: [   ] Remesa en disco como soporte magnético\n")));
-    EXPECT_EQ(progreso.maximo, 31 + 2 + 1 + 2);
+    EXPECT_EQ(progreso.maximo, Remesar::AvanceBloque() + 2 + 1 + 2);
 }
 
 TEST_F(ProcesoRemesar, TheSecondOfThreeFailingItsCheckIsLeftOutAndUnlockedAtOnce)
