@@ -381,6 +381,12 @@ Error Importacion::leeBloque(const QString& ruta, const Bloque& bloque, EstadoBl
 
 }  // namespace
 
+QString LectorRegistro(const QString& tipo)
+{
+    const EntradaLector* e = lectorDe(tipo);
+    return e ? QLatin1String(e->procedimiento) : QString();
+}
+
 bool SolicitudModificable(cClaseDatosADO& datos, const QString& cifNif, int& numero, Error& error)
 {
     numero = 0;

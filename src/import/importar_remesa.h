@@ -36,6 +36,9 @@ bool ImportarRemesaSolicitudes(cClaseDatosADO& datos, Prompter& prompter, Progre
 bool ImportarRemesaCarpeta(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& barra, const QString& ruta,
                            EstadoImportadas estado);
 
+// The procedure the run hands a record line of the type to ("ImportaDG" for DG0); empty for a type it passes over.
+QString LectorRegistro(const QString& tipo);
+
 // The applicant's highest remitted application with areas that is no modification itself ("[Solicitudes
 // modificables]"): true with its number, false with 0 when there is none.
 bool SolicitudModificable(cClaseDatosADO& datos, const QString& cifNif, int& numero, Error& error);

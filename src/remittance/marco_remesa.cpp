@@ -10,7 +10,9 @@
 #include "shell/report/printer_choice.h"
 #include "shell/session/funciones_sesion.h"
 #include "shell/text/paths.h"
+#include "shell/text/presence.h"
 #include "shell/session/sesion.h"
+#include "shell/text/settings.h"
 #include "shell/text/funciones_valores.h"
 #include "shell/text/interaction.h"
 #include "shell/text/nombres_fichero.h"
@@ -48,7 +50,105 @@ Error renombra(const QString& origen, const QString& destino)
     return {};
 }
 
+// The destination of a file target, where a run may have left its copy besides the send folder.
+QStringList destinosDe(const OpcionesDestino& opciones)
+{
+    return opciones.telematica ? QStringList() : QStringList{opciones.destino};
+}
+
+// The last number of a kind and the office's code.
+Error leeContador(cClaseDatosADO& datos, const NumeracionRemesa& n, int& numero, QString& entidad)
+{
+    Error e;
+    const RowList ent =
+        datos.LeerLista(QStringLiteral("SELECT %1, FENTCODIGO FROM M00ENT WHERE %1 >= 0 ORDER BY Id LIMIT 1")
+                            .arg(QLatin1String(n.contador)),
+                        e);
+    numero = int(Funciones::NuloACeroDoble(ent.value(0, 0)));
+    entidad = Funciones::NuloACadena(ent.value(0, 1));
+    return e;
+}
+
+// Where runs may have left their copies: the send folder, the fixed remittance folder and the destinations, each
+// with the numbered folders that a fixed or network disk receives.
+QStringList carpetasCopias(const tSesion& sesion, const QStringList& destinos)
+{
+    QStringList carpetas;
+    for (const QString& raiz : QStringList{sesion.sDirEnvio, Settings::pathRemesaPAC()} + destinos) {
+        if (raiz.trimmed().isEmpty()) continue;
+        const QDir dir(QDir::fromNativeSeparators(raiz));
+        carpetas << dir.absolutePath();
+        for (const QString& c : dir.entryList({QStringLiteral("Remesa.*")}, QDir::Dirs | QDir::NoDotAndDotDot))
+            carpetas << dir.filePath(c);
+    }
+    carpetas.removeDuplicates();
+    return carpetas;
+}
+
+// The temporary copies in a folder whose names begin so.
+QStringList temporales(const QDir& carpeta, const QString& inicio)
+{
+    return carpeta.entryList({inicio + QStringLiteral("*") + kTemporal}, QDir::Files);
+}
+
+// In each folder, the temporary copies of one kind and office: one whose number the counter holds takes its final
+// name (unless a file has it), one above is removed.
+Error recupera(const QStringList& carpetas, const QString& inicio, int contador)
+{
+    for (const QString& carpeta : carpetas) {
+        const QDir dir(carpeta);
+        for (const QString& nombre : temporales(dir, inicio)) {
+            // The number follows the office's code in four digits.
+            const QString cifras = nombre.mid(inicio.size(), 4);
+            if (cifras.size() < 4 || !std::all_of(cifras.begin(), cifras.end(), esCifra)) continue;
+            const QString temporal = dir.filePath(nombre);
+            if (cifras.toInt() > contador) {
+                if (!QFile::remove(temporal))
+                    return SystemError::make(ErrorNumber::PermissionDenied, QDir::toNativeSeparators(temporal));
+                continue;
+            }
+            const QString final = temporal.chopped(kTemporal.size());
+            if (QFileInfo::exists(final)) continue;
+            if (!QFile::rename(temporal, final))
+                return SystemError::make(ErrorNumber::DeviceIo, QDir::toNativeSeparators(final));
+        }
+    }
+    return {};
+}
+
 }  // namespace
+
+QString NombreFichero(const NumeracionRemesa& numeracion, const QString& entidad, int numero, const QString& provincia)
+{
+    return QLatin1String(numeracion.prefijo) + entidad + QStringLiteral("%1").arg(numero, 4, 10, QLatin1Char('0')) +
+           provincia + QStringLiteral(".ANE");
+}
+
+Error RecuperaCopias(cClaseDatosADO& datos, const tSesion& sesion, const QStringList& destinos)
+{
+    static const NumeracionRemesa kClases[] = {kNumeracionSolicitudes, kNumeracionFichas};
+    const QStringList carpetas = carpetasCopias(sesion, destinos);
+    const bool alguna = std::any_of(carpetas.begin(), carpetas.end(), [](const QString& c) {
+        return std::any_of(std::begin(kClases), std::end(kClases), [&](const NumeracionRemesa& n) {
+            return !temporales(QDir(c), QLatin1String(n.prefijo)).isEmpty();
+        });
+    });
+    if (!alguna) return {};
+    // Under the mark no run of another workstation is between its copy and its recording.
+    HeldFile marca;
+    if (!sesion.rsMarcaExclusiva.isHeld()) {
+        if (datos.directorio().isEmpty()) return {};
+        marca = Presence::takeExclusiveMark(datos.directorio(), nullptr);
+        if (!marca.isHeld()) return {};
+    }
+    for (const NumeracionRemesa& n : kClases) {
+        int contador = 0;
+        QString entidad;
+        if (Error e = leeContador(datos, n, contador, entidad)) return e;
+        if (Error e = recupera(carpetas, QLatin1String(n.prefijo) + entidad, contador)) return e;
+    }
+    return {};
+}
 
 MarcoRemesa::MarcoRemesa(ServiciosRemesa& servicios, ClaseRemesa clase)
     : s_(servicios), clase_(std::move(clase)), barra_{servicios.progreso, 0, 0}
@@ -65,10 +165,11 @@ MarcoRemesa::~MarcoRemesa()
     if (marca_) Funciones::LiberaMarcaExclusiva(s_.sesion);
 }
 
-bool MarcoRemesa::Empieza(const QString& confirmacion)
+bool MarcoRemesa::Empieza(const QString& confirmacion, const OpcionesDestino& destino, Error& error)
 {
     if (!Funciones::InicioProcesoExclusivo(s_.datos, s_.sesion, s_.prompter)) return false;
     marca_ = true;
+    if ((error = RecuperaCopias(s_.datos, s_.sesion, destinosDe(destino)))) return false;
     if (s_.prompter.ask(confirmacion, Buttons::OkCancel, Answer::Ok, Icon::Question) != Answer::Ok) return false;
     if (!s_.impresora.choose(1)) return false;
     impresora_ = true;
@@ -77,16 +178,8 @@ bool MarcoRemesa::Empieza(const QString& confirmacion)
 
 bool MarcoRemesa::PreparaDestino(const OpcionesDestino& opciones, Error& error)
 {
-    Error e;
-    const RowList ent = s_.datos.LeerLista(
-        QStringLiteral("SELECT %1, FENTCODIGO FROM M00ENT WHERE %1 >= 0 ORDER BY Id LIMIT 1").arg(clase_.contador), e);
-    if (e) {
-        error = e;
-        return false;
-    }
-    numero_ = int(Funciones::NuloACeroDoble(ent.value(0, 0))) + 1;
-    entidad_ = Funciones::NuloACadena(ent.value(0, 1));
-    if ((error = recupera(carpetasCopias(opciones), numero_ - 1))) return false;
+    if ((error = leeContador(s_.datos, clase_.numeracion, numero_, entidad_))) return false;
+    ++numero_;
     telematica_ = opciones.telematica;
     if (telematica_) {
         if ((error = FuncionesDisco::CreaCarpetaEnvio(s_.sesion.sDirEnvio))) return false;
@@ -168,61 +261,28 @@ bool MarcoRemesa::Registra(const std::function<Error()>& registra, Error& error)
         if (!clase_.textoRegistro.isEmpty()) barra_.texto(clase_.textoRegistro);
         if (Error e = registra()) return e;
         Error e;
-        if (!s_.datos.LeerFila(kEntidad, clase_.contador + QStringLiteral(" >= 0"), {}, e))
+        const QString contador = QLatin1String(clase_.numeracion.contador);
+        if (!s_.datos.LeerFila(kEntidad, contador + QStringLiteral(" >= 0"), {}, e))
             return e ? e : Error::make(ErrorNumber::RowGone, QStringLiteral("M00ENT"));
-        s_.datos.Campo(kEntidad, clase_.contador, numero_);
+        s_.datos.Campo(kEntidad, contador, numero_);
         return s_.datos.Actualizar(kEntidad, false);
     });
     // The caption lasts as long as the recording.
     if (!clase_.textoRegistro.isEmpty()) barra_.texto({});
-    if (error) limpia(true);
-    bloqueados_.clear();
-    if (error) return false;
-    // Recorded: the copy takes the name that the sending picks up.
+    if (error) {
+        limpia(true);
+        bloqueados_.clear();
+        return false;
+    }
+    // Recorded: the copy takes the name that the sending picks up at once, before the locks are given back.
     error = renombra(rutaCopia(true), rutaCopia(false));
+    bloqueados_.clear();
     return true;
 }
 
 QString MarcoRemesa::rutaCopia(bool temporal) const
 {
     return QDir(destino_.carpeta).filePath(nombreFichero_ + (temporal ? kTemporal : QString()));
-}
-
-QStringList MarcoRemesa::carpetasCopias(const OpcionesDestino& opciones) const
-{
-    QStringList carpetas;
-    if (!s_.sesion.sDirEnvio.trimmed().isEmpty()) carpetas << QDir::fromNativeSeparators(s_.sesion.sDirEnvio);
-    if (opciones.telematica || opciones.destino.trimmed().isEmpty()) return carpetas;
-    const QDir destino(QDir::fromNativeSeparators(opciones.destino));
-    carpetas << destino.absolutePath();
-    // The numbered folders that a fixed or network disk receives.
-    for (const QString& c : destino.entryList({QStringLiteral("Remesa.*")}, QDir::Dirs | QDir::NoDotAndDotDot))
-        carpetas << destino.filePath(c);
-    return carpetas;
-}
-
-Error MarcoRemesa::recupera(const QStringList& carpetas, int contador) const
-{
-    const QString inicio = clase_.prefijoFichero + entidad_;
-    for (const QString& carpeta : carpetas) {
-        const QDir dir(carpeta);
-        for (const QString& nombre : dir.entryList({inicio + QStringLiteral("*") + kTemporal}, QDir::Files)) {
-            // The number follows the office's code in four digits.
-            const QString cifras = nombre.mid(inicio.size(), 4);
-            if (cifras.size() < 4 || !std::all_of(cifras.begin(), cifras.end(), esCifra)) continue;
-            const QString temporal = dir.filePath(nombre);
-            if (cifras.toInt() > contador) {
-                if (!QFile::remove(temporal))
-                    return SystemError::make(ErrorNumber::PermissionDenied, QDir::toNativeSeparators(temporal));
-                continue;
-            }
-            const QString final = temporal.chopped(kTemporal.size());
-            if (QFileInfo::exists(final)) continue;
-            if (!QFile::rename(temporal, final))
-                return SystemError::make(ErrorNumber::DeviceIo, QDir::toNativeSeparators(final));
-        }
-    }
-    return {};
 }
 
 void MarcoRemesa::limpia(bool copiado)
@@ -240,12 +300,20 @@ void MarcoRemesa::limpia(bool copiado)
 
 bool MarcoRemesa::Corre(const OpcionesDestino& destino, const PasosRemesa& pasos)
 {
-    if (pasos.elementos.isEmpty()) return false;
-    if (!Empieza(pasos.confirmacion)) return false;
+    Error error;
+    if (pasos.elementos.isEmpty()) {
+        // Nothing to send: what an earlier run left is put right all the same.
+        if ((error = RecuperaCopias(s_.datos, s_.sesion, destinosDe(destino))))
+            s_.prompter.reportError(error.at(pasos.ventana, kProcesoRemesar));
+        return false;
+    }
+    if (!Empieza(pasos.confirmacion, destino, error)) {
+        if (error) s_.prompter.reportError(error.at(pasos.ventana, kProcesoRemesar));
+        return false;
+    }
     s_.progreso.setValue(0);
     s_.progreso.setText({});
 
-    Error error;
     bool registrada = false, alFinal = false;
     if (PreparaDestino(destino, error)) {
         barra_.maximo = pasos.maximo(int(pasos.elementos.size()));

@@ -57,10 +57,27 @@ struct ElementoRemesa {
     int numero = 0;
 };
 
+// How a kind of remittance numbers its files and names them.
+struct NumeracionRemesa {
+    const char* contador;  // the M00ENT column of the last number
+    const char* prefijo;   // of the remittance file's name, before the office's code
+};
+inline constexpr NumeracionRemesa kNumeracionSolicitudes{"FENTNENVIO", "REM"};
+inline constexpr NumeracionRemesa kNumeracionFichas{"FENTREMINC", "FIC"};
+// A remittance file's name: the kind's prefix, the office's code, the number in four digits, the province, ".ANE".
+QString NombreFichero(const NumeracionRemesa& numeracion, const QString& entidad, int numero, const QString& provincia);
+
+// Puts right what runs of either kind stopped between the recording and the copy's final name left in the send
+// folder, the fixed remittance folder and the destinations given, each with its numbered folders: a temporary copy
+// of this office whose number its counter holds was recorded and takes its final name (unless a file already has
+// it); one above the counter was not and is removed. No file of a final name is touched. Done under the exclusive
+// mark: taken for the while when the session does not hold it, and nothing done, without a word, when another
+// workstation holds it. While no folder holds a temporary copy, nothing is taken or read.
+[[nodiscard]] Error RecuperaCopias(cClaseDatosADO& datos, const tSesion& sesion, const QStringList& destinos);
+
 // What differs between the kinds of remittance.
 struct ClaseRemesa {
-    QString contador;          // the M00ENT column of the last number
-    QString prefijoFichero;    // of the remittance file's name
+    NumeracionRemesa numeracion = kNumeracionSolicitudes;
     QString carpetaTrabajo;    // the working folder is RemesasPac/<this><number>
     int caracteresOrden = 10;  // of the working file's path, in each line of the list file
     QString textoCopia = QStringLiteral("Copiando REMESA.ANE...");  // the caption while the file is copied
@@ -94,17 +111,19 @@ public:
     MarcoRemesa(const MarcoRemesa&) = delete;
     MarcoRemesa& operator=(const MarcoRemesa&) = delete;
 
-    // A whole run: the mark, the question and the printer; the number and the target; the working and list
-    // files; each item in the order of its applicant's name (plain character order) under Procesa; the copy and
-    // the recording; an unexpected error reported; the papers printed when the remittance was recorded; the
-    // incidences told and "Remesa finalizada". True when the remittance was recorded.
+    // A whole run: the mark, the putting right, the question and the printer (without items, only the putting
+    // right, under a mark that is free); the number and the target; the working and list files; each item in the
+    // order of its applicant's name (plain character order) under Procesa; the copy and the recording; an
+    // unexpected error reported; the papers printed when the remittance was recorded; the incidences told and
+    // "Remesa finalizada". True when the remittance was recorded.
     bool Corre(const OpcionesDestino& destino, const PasosRemesa& pasos);
 
-    // The exclusive mark, the question (OK/Cancel) and the printer, in this order. False when one is refused.
-    bool Empieza(const QString& confirmacion);
-    // The number (the counter + 1), what a run stopped before its end left at the target put right, and the
-    // target, checked and prepared. False when the target is refused (told to the user) or on an error (error
-    // set).
+    // The exclusive mark, what runs stopped before their end left at the targets put right (RecuperaCopias), the
+    // question (OK/Cancel) and the printer, in this order. False when one is refused or the putting right fails
+    // (error set).
+    bool Empieza(const QString& confirmacion, const OpcionesDestino& destino, Error& error);
+    // The number (the counter + 1) and the target, checked and prepared. False when the target is refused (told to
+    // the user) or on an error (error set).
     bool PreparaDestino(const OpcionesDestino& opciones, Error& error);
     // The working folder with the empty working file of that name, and the list file.
     Error PreparaFicheros(const QString& nombreFichero);
@@ -117,7 +136,7 @@ public:
 
     // The end: with items passed, the file copied to the target under a temporary name (which the sending does
     // not pick up), in one transaction registra() (the items' marks and the remittance row) and the counter, the
-    // locks released, and the copy given its final name. True when the remittance was recorded (error set when
+    // copy given its final name and then the locks released. True when the remittance was recorded (error set when
     // only the final name failed: the next run gives it). Otherwise nothing is recorded and nothing left at the
     // target: the list file and a numbered target folder removed, a copied file deleted (the working file stays);
     // error set on an unexpected error.
@@ -143,16 +162,8 @@ public:
 private:
     // What a run that records nothing leaves: no list file, no numbered target folder, no copied file.
     void limpia(bool copiado);
-    // Run under the exclusive mark, with the counter's number: in each folder, the temporary copies of this kind
-    // and office that a run stopped before its end left there; one whose number the counter holds was recorded and
-    // takes its final name (unless a file already has it), one above the counter was not and is removed. No file
-    // of a final name is touched.
-    Error recupera(const QStringList& carpetas, int contador) const;
     // Where the run's copy goes at the target, under its temporary name or its final one.
     QString rutaCopia(bool temporal) const;
-    // The folders where an earlier run may have left its copy: the send folder, and for a file target the
-    // destination and its numbered folders.
-    QStringList carpetasCopias(const OpcionesDestino& opciones) const;
 
     ServiciosRemesa& s_;
     ClaseRemesa clase_;

@@ -33,8 +33,7 @@ bool esAlegacion(int documento)
 ClaseRemesa claseSolicitudes()
 {
     ClaseRemesa c;
-    c.contador = QStringLiteral("FENTNENVIO");
-    c.prefijoFichero = QStringLiteral("REM");
+    c.numeracion = kNumeracionSolicitudes;
     c.carpetaTrabajo = QStringLiteral("Remesa");
     c.caracteresOrden = 10;
     // The histories of delivered documents are rebuilt in the recording.
@@ -176,8 +175,7 @@ QString ConfirmacionRemesa(int solicitudes)
 
 QString NombreFicheroRemesa(const QString& entidad, int numero, const QString& provincia)
 {
-    return QStringLiteral("REM") + entidad + QStringLiteral("%1").arg(numero, 4, 10, QLatin1Char('0')) + provincia +
-           QStringLiteral(".ANE");
+    return NombreFichero(kNumeracionSolicitudes, entidad, numero, provincia);
 }
 
 ResultadoRemesa ProcesoRemesar(ServiciosRemesa& s, const QList<SolicitudRemesa>& seleccion,
@@ -190,7 +188,7 @@ ResultadoRemesa ProcesoRemesar(ServiciosRemesa& s, const QList<SolicitudRemesa>&
     PasosRemesa p;
     p.confirmacion = ConfirmacionRemesa(int(seleccion.size()));
     for (const SolicitudRemesa& sol : seleccion) p.elementos.append({sol.cifNif, sol.nombre, sol.solicitud});
-    p.maximo = [&](int n) { return 31 * n + 2 + (m.telematica() ? n + 2 : 0); };
+    p.maximo = [&](int n) { return AvanceBloque() * n + 2 + (m.telematica() ? n + 2 : 0); };
     p.nombreFichero = [&](Error& error) {
         // The province of the last row as the grid holds it: the selection rules give every row the same one.
         const RowList prv =

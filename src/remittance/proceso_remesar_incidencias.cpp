@@ -21,8 +21,7 @@ const QString kFIC = QStringLiteral("D00FIC");
 Remesar::ClaseRemesa claseFichas()
 {
     Remesar::ClaseRemesa c;
-    c.contador = QStringLiteral("FENTREMINC");
-    c.prefijoFichero = QStringLiteral("FIC");
+    c.numeracion = Remesar::kNumeracionFichas;
     c.carpetaTrabajo = QStringLiteral("RemesaInc");
     c.caracteresOrden = 11;
     c.textoCopia = QStringLiteral("Copiando REMESA.TXT...");
@@ -134,8 +133,7 @@ QString ConfirmacionRemesaFichas(int fichas)
 
 QString NombreFicheroRemesaFichas(const QString& entidad, int numero, const QString& provincia)
 {
-    return QStringLiteral("FIC") + entidad + QStringLiteral("%1").arg(numero, 4, 10, QLatin1Char('0')) + provincia +
-           QStringLiteral(".ANE");
+    return Remesar::NombreFichero(Remesar::kNumeracionFichas, entidad, numero, provincia);
 }
 
 ResultadoRemesaFichas ProcesoRemesarFichas(Remesar::ServiciosRemesa& s, const QList<FichaRemesa>& seleccion,

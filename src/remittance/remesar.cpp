@@ -2,6 +2,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 #include "remittance/escritores_cabecera.h"
 #include "remittance/escritores_complementos.h"
 #include "remittance/escritores_diagnostico.h"
@@ -250,6 +252,22 @@ Error escribeBloque(cClaseDatosADO& datos, const QString& cifNif, int solicitud,
 }
 
 }  // namespace
+
+int AvanceBloque()
+{
+    int mayor = 0;
+    for (const Ambito fuera : {Ambito::Modificacion, Ambito::Ordinaria}) {
+        int avance = 0;
+        for (const Paso& p : pasos()) {
+            if (p.ambito == fuera) continue;
+            avance += p.avance;
+            for (const EscritorPaso& w : p.escritores) avance += w.avance;
+            if (p.ambito == Ambito::Modificacion) break;
+        }
+        mayor = std::max(mayor, avance);
+    }
+    return mayor;
+}
 
 void BarraProgreso::avanza(int pasos)
 {

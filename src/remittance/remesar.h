@@ -21,6 +21,10 @@ struct BarraProgreso {
     void texto(const QString& t);
 };
 
+// The most that one block advances the progress bar: its steps' and writers' advances added up, the ordinary or
+// the modification's way through the step table, whichever is longer.
+int AvanceBloque();
+
 // Appends the application's block ("*" + CIF/NIF and its records, as the step table says) to the existing file at
 // ruta. With modificacion the block ends after the sketch records (and the allegations when the general allegation
 // form has pages). True when the whole block was written; on a failure the error is reported and what was

@@ -1,5 +1,7 @@
 #include "validation/saca_error.h"
 
+#include <QHash>
+
 #include "shell/db/cclasedatosado.h"
 #include "shell/text/value_readers.h"
 
@@ -9,70 +11,6 @@ namespace {
 
 // Running number of the findings; never reset while the program runs.
 qint32 gNumeroError = 0;
-
-enum class Familia { A, B, C, D, E, F, G, H, I, J, K, Otra };
-
-Familia familiaDe(long codigo)
-{
-    switch (codigo) {
-    case 101:
-    case 102:
-    case 105:
-    case 113:
-    case 130:
-    case 801:
-    case 7901: return Familia::A;
-    case 264:
-    case 265:
-    case 3264: return Familia::B;
-    case 106:
-    case 107:
-    case 108:
-    case 109:
-    case 110:
-    case 111:
-    case 112:
-    case 114:
-    case 127:
-    case 128:
-    case 129:
-    case 131:
-    case 317:
-    case 405:
-    case 847:
-    case 962:
-    case 963:
-    case 964:
-    case 1060: return Familia::C;
-    case 202: return Familia::D;
-    case 203: return Familia::E;
-    case 204:
-    case 206:
-    case 208:
-    case 214:
-    case 226:
-    case 227:
-    case 310:
-    case 315:
-    case 810:
-    case 815:
-    case 816:
-    case 967:
-    case 968:
-    case 3100:
-    case 3102: return Familia::F;
-    case 811:
-    case 812:
-    case 818:
-    case 819: return Familia::G;
-    case 9600: return Familia::H;
-    case 57:
-    case 115: return Familia::I;
-    case 72000: return Familia::J;
-    case 73000: return Familia::K;
-    default: return Familia::Otra;
-    }
-}
 
 QString numeroLlano(double n) { return QString::number(static_cast<qint64>(n)); }
 QString numeroRelleno(double n, int ancho)
@@ -105,47 +43,50 @@ Error escribe(Ejecucion& run, const Hallazgo& h)
     QString texto;
     if ((e = run.hallazgos.textoCatalogo(h.codigo, h.subcodigo, texto))) return e;
 
-    const Familia familia = familiaDe(h.codigo);
+    // A code the table lacks (the tests find none in the catalogue) gets the catalogue text alone.
+    const FamiliaHallazgo familia = FamiliaDe(h.codigo).value_or(FamiliaHallazgo::Otra);
     FilaError f = filaBase(run, h, 0);
     switch (familia) {
-    case Familia::A:
+    case FamiliaHallazgo::A:
         f.impreso = static_cast<int>(h.n1);
         f.parcelaAgricola = static_cast<int>(h.n2);
         break;
-    case Familia::C:
+    case FamiliaHallazgo::C:
         f.impreso = h.k2;
         f.parcelaAgricola = h.k1;
         ubicacion(f, numeroLlano(h.n1), numeroLlano(h.n2), h.n3, h.n4, h.n5);
         break;
-    case Familia::D: ubicacion(f, numeroLlano(h.n1), numeroLlano(h.n2), h.n3, 0, 0); break;
-    case Familia::E: ubicacion(f, numeroLlano(h.n1), numeroLlano(h.n2), h.n3, h.n4, 0); break;
-    case Familia::F: ubicacion(f, numeroRelleno(h.n1, 2), numeroRelleno(h.n2, 3), h.n3, h.n4, h.n5); break;
-    case Familia::G:
+    case FamiliaHallazgo::D: ubicacion(f, numeroLlano(h.n1), numeroLlano(h.n2), h.n3, 0, 0); break;
+    case FamiliaHallazgo::E: ubicacion(f, numeroLlano(h.n1), numeroLlano(h.n2), h.n3, h.n4, 0); break;
+    case FamiliaHallazgo::F: ubicacion(f, numeroRelleno(h.n1, 2), numeroRelleno(h.n2, 3), h.n3, h.n4, h.n5); break;
+    case FamiliaHallazgo::G:
         ubicacion(f, numeroLlano(h.n1), numeroLlano(h.n2), h.n3, h.n4, h.n5);
         texto = texto.trimmed() + QStringLiteral(" (") + h.texto + QLatin1Char(')');
         break;
-    case Familia::H:
+    case FamiliaHallazgo::H:
         ubicacion(f, numeroLlano(h.n1), numeroLlano(h.n2), h.n3, h.n4, h.n5);
         texto = texto.trimmed() + QStringLiteral(" (Densidad: ") + h.texto + QStringLiteral(" árboles/ha)");
         break;
-    case Familia::I:
+    case FamiliaHallazgo::I:
         f.impreso = h.k2;
         f.parcelaAgricola = h.k1;
         break;
-    case Familia::J: {
+    case FamiliaHallazgo::J: {
         const QString t2 = h.texto2 == QLatin1String("A") ? QStringLiteral("S13") : h.texto2;
         texto.replace(QStringLiteral("{0}"), h.texto)
             .replace(QStringLiteral("{1}"), t2)
             .replace(QStringLiteral("{2}"), h.texto3);
         break;
     }
-    case Familia::K: texto.replace(QStringLiteral("{0}"), h.texto2).replace(QStringLiteral("{1}"), h.texto3); break;
-    case Familia::B:
-    case Familia::Otra: break;
+    case FamiliaHallazgo::K:
+        texto.replace(QStringLiteral("{0}"), h.texto2).replace(QStringLiteral("{1}"), h.texto3);
+        break;
+    case FamiliaHallazgo::B:
+    case FamiliaHallazgo::Otra: break;
     }
     f.texto = texto;
     QList<FilaError> filas{f};
-    if (familia == Familia::B) {
+    if (familia == FamiliaHallazgo::B) {
         FilaError continuacion = filaBase(run, h, 1);
         ubicacion(continuacion, numeroLlano(h.n1), numeroLlano(h.n2), h.n3, h.n4, h.n5);
         continuacion.texto = h.texto;
@@ -156,6 +97,44 @@ Error escribe(Ejecucion& run, const Hallazgo& h)
 }
 
 }  // namespace
+
+const std::vector<FamiliaCodigos>& FamiliasHallazgos()
+{
+    using F = FamiliaHallazgo;
+    static const std::vector<FamiliaCodigos> tabla = {
+        {F::A, {101, 102, 105, 113, 130, 801, 7901}},
+        {F::B, {264, 265, 3264}},
+        {F::C, {106, 107, 108, 109, 110, 111, 112, 114, 127, 128, 129, 131, 317, 405, 847, 962, 963, 964, 1060}},
+        {F::D, {202}},
+        {F::E, {203}},
+        {F::F, {204, 206, 208, 214, 226, 227, 310, 315, 810, 815, 816, 967, 968, 3100, 3102}},
+        {F::G, {811, 812, 818, 819}},
+        {F::H, {9600}},
+        {F::I, {57, 115}},
+        {F::J, {72000}},
+        {F::K, {73000}},
+        {F::Otra, {31, 266, 311, 312, 314, 961, 3015, 3025, 3026, 3027, 3030, 3031, 3032}},
+        // Raised by other checks, which write their own rows (the applicant's, the application file's, the global
+        // checks', the livestock and scheme forms', the area summary's, the print's), or by none any more.
+        {F::Otra,
+         {11,   17,   90,   104,  313,  848,  1001, 1015, 1017, 1020, 1159, 1224, 1400, 1401, 1402, 2101, 2433, 2436,
+          2437, 2439, 2440, 2441, 2442, 2445, 4007, 4008, 4009, 5004, 5311, 6002, 7001, 7903, 7904, 7905, 7906, 72010}},
+    };
+    return tabla;
+}
+
+std::optional<FamiliaHallazgo> FamiliaDe(long codigo)
+{
+    static const QHash<long, FamiliaHallazgo> porCodigo = [] {
+        QHash<long, FamiliaHallazgo> h;
+        for (const FamiliaCodigos& f : FamiliasHallazgos())
+            for (const long c : f.codigos) h.insert(c, f.familia);
+        return h;
+    }();
+    const auto i = porCodigo.constFind(codigo);
+    if (i == porCodigo.cend()) return std::nullopt;
+    return *i;
+}
 
 void SacaError(Ejecucion& run, const Hallazgo& h)
 {

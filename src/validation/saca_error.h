@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <optional>
+#include <vector>
+
 #include "shell/text/error.h"
 #include "validation/ejecucion.h"
 #include "validation/lote_errores.h"
@@ -19,6 +22,18 @@ struct Hallazgo {
     int k1 = 0, k2 = 0;
     QString texto2, texto3;
 };
+
+// How SacaError completes a finding's row: where its numbers go and how its text is built. Otra: the catalogue text
+// alone.
+enum class FamiliaHallazgo { A, B, C, D, E, F, G, H, I, J, K, Otra };
+struct FamiliaCodigos {
+    FamiliaHallazgo familia;
+    std::vector<long> codigos;
+};
+// Every code of the error catalogue M00ERR, once, with its family.
+const std::vector<FamiliaCodigos>& FamiliasHallazgos();
+// The family of a code; nothing for a code the table lacks.
+std::optional<FamiliaHallazgo> FamiliaDe(long codigo);
 
 // Writes the finding as type "S" rows of D00ERR, numbered by the writer's own counter, which runs for as long as
 // the program does; inside a step of the run they are written when the step ends. Code 31 of a modification writes

@@ -279,35 +279,46 @@ public:
         return out;
     }
 
+    // Where a child run is killed: as its recording transaction (the one that inserts into the remittance table)
+    // is about to commit; once it has committed, before the run does anything else; or at its first statement
+    // after the commit.
+    enum class Muerte { AlConfirmar, Confirmada, SentenciaSiguiente };
+
     // Runs corre in a child process, on a connection of its own for the same user, and kills it outright
-    // (SIGKILL: nothing of the run's own clean-up runs) as its recording transaction, the one that inserts into
-    // tabla, is about to commit, or with trasCommit at its first statement after the commit. True when the child
-    // died there.
-    bool remesaMatada(const char* tabla, bool trasCommit, const std::function<void(Remesar::ServiciosRemesa&)>& corre)
+    // (SIGKILL: nothing of the run's own clean-up runs) where cuando says. True when the child died there.
+    bool remesaMatada(const char* tabla, Muerte cuando, const std::function<void(Remesar::ServiciosRemesa&)>& corre)
     {
         const pid_t hijo = fork();
         if (hijo == 0) {
-            struct Muerte {
+            struct Traza {
                 QByteArray tabla;
-                bool trasCommit;
+                Muerte cuando;
                 bool registrando = false;
                 bool confirmada = false;
-            } muerte{QByteArray(tabla), trasCommit};
-            const auto traza = [](unsigned, void* contexto, void*, void* sql) -> int {
-                auto* m = static_cast<Muerte*>(contexto);
-                const QByteArray texto = QByteArray(static_cast<const char*>(sql)).trimmed().toUpper();
+            } traza{QByteArray(tabla), cuando};
+            // A statement as it starts, and (profile) once it has run.
+            const auto sentencia = [](unsigned tipo, void* contexto, void* p, void* x) -> int {
+                auto* m = static_cast<Traza*>(contexto);
+                const char* sql = tipo == SQLITE_TRACE_STMT ? static_cast<const char*>(x)
+                                                            : sqlite3_sql(static_cast<sqlite3_stmt*>(p));
+                const QByteArray texto = QByteArray(sql).trimmed().toUpper();
+                const bool commit = m->registrando && texto == "COMMIT";
+                if (tipo == SQLITE_TRACE_PROFILE) {
+                    if (commit && m->cuando == Muerte::Confirmada) ::raise(SIGKILL);
+                    return 0;
+                }
                 if (m->confirmada) ::raise(SIGKILL);
                 if (texto.startsWith("INSERT") && texto.contains(m->tabla)) {
                     m->registrando = true;
-                } else if (m->registrando && texto == "COMMIT") {
-                    if (!m->trasCommit) ::raise(SIGKILL);
-                    m->confirmada = true;
+                } else if (commit) {
+                    if (m->cuando == Muerte::AlConfirmar) ::raise(SIGKILL);
+                    m->confirmada = m->cuando == Muerte::SentenciaSiguiente;
                 }
                 return 0;
             };
             SqliteDatabase db;
             if (db.open(t.path()) || db.applySharedFileSettings()) _exit(2);
-            sqlite3_trace_v2(db.handle(), SQLITE_TRACE_STMT, traza, &muerte);
+            sqlite3_trace_v2(db.handle(), SQLITE_TRACE_STMT | SQLITE_TRACE_PROFILE, sentencia, &traza);
             FakePrompter avisos;
             cClaseDatosADO propio;
             propio.Conexion(std::move(db));

@@ -51,6 +51,25 @@ public:
              Valores{{pre + QStringLiteral("CIFNIF"), cif}, {pre + QStringLiteral("CODSOL"), sol}} + valores);
     }
 
+    // The application's page of form 7 with a parcel on it and the parcel's enclosure line.
+    void parcelaSiete()
+    {
+        paginas({{"FIMPNREM", 1}});
+        filaSolicitud("D00PAG", {{"FPAGNUMIMP", 7},
+                                 {"FPAGNUMPA", 1},
+                                 {"FPAGCODPRD", QStringLiteral("082")},
+                                 {"FPAGCODVAR", QStringLiteral("000")},
+                                 {"FPAGLINAYU", QStringLiteral("V")}});
+        filaSolicitud("D00PAC", {{"FPACNUMIMP", 7},
+                                 {"FPACNUMPA", 1},
+                                 {"FPACNUMPAC", 1},
+                                 {"FPACCODPRV", QStringLiteral("03")},
+                                 {"FPACCODMUN", QStringLiteral("005")},
+                                 {"FPACPOLIGO", 7},
+                                 {"FPACPARCE", 123},
+                                 {"FPACRECINT", 4}});
+    }
+
     void solicitante(const QString& cif, const Valores& valores = {})
     {
         fila(QStringLiteral("D00SOL"), Valores{{QStringLiteral("FSOLCIFNIF"), cif},

@@ -93,6 +93,28 @@ TEST_F(Exportar, LeyendasYAvanceDeLaBarra)
     EXPECT_EQ(vista.valores.last(), 4);
 }
 
+// A block through every step that moves the bar fills the share of the bar that the run gives each application; a
+// modification's block, which ends after the allegations, no more.
+TEST_F(Exportar, UnBloqueQuePasaPorCadaPasoLlenaLaParteDeLaBarraDeSuSolicitud)
+{
+    completa();
+    paginas({{"FIMPNREM", 1}, {"FIMPNMGEN", 1}});
+    filaSolicitud("D00CRS", {{"FCRSNUMIMP", 1}, {"FCRSNUMPA", 1}});
+    BarraVista vista;
+    for (const bool modificacion : {false, true}) {
+        SCOPED_TRACE(modificacion);
+        vacia();
+        Remesar::BarraProgreso barra{vista, 0, 1000};
+        ASSERT_TRUE(Remesar::Exportar(datos, prompter, kCif, kSol, ruta, barra, modificacion));
+        if (modificacion) {
+            EXPECT_LT(barra.valor, Remesar::AvanceBloque());
+        } else {
+            EXPECT_EQ(barra.valor, Remesar::AvanceBloque());
+        }
+    }
+    EXPECT_TRUE(prompter.errors.isEmpty());
+}
+
 TEST_F(Exportar, UnEscritorQueFallaDetieneElBloque)
 {
     completa();
@@ -131,20 +153,7 @@ TEST_F(Exportar, DejaLasFilasDeLaSolicitudEnLosBuferes)
 TEST_F(Exportar, FormulariosUnoYSietePasanLaVerificacion)
 {
     completa();
-    paginas({{"FIMPNREM", 1}});
-    filaSolicitud("D00PAG", {{"FPAGNUMIMP", 7},
-                             {"FPAGNUMPA", 1},
-                             {"FPAGCODPRD", QStringLiteral("082")},
-                             {"FPAGCODVAR", QStringLiteral("000")},
-                             {"FPAGLINAYU", QStringLiteral("V")}});
-    filaSolicitud("D00PAC", {{"FPACNUMIMP", 7},
-                             {"FPACNUMPA", 1},
-                             {"FPACNUMPAC", 1},
-                             {"FPACCODPRV", QStringLiteral("03")},
-                             {"FPACCODMUN", QStringLiteral("005")},
-                             {"FPACPOLIGO", 7},
-                             {"FPACPARCE", 123},
-                             {"FPACRECINT", 4}});
+    parcelaSiete();
     ASSERT_TRUE(exporta());
     ASSERT_EQ(lineasDe(QStringLiteral("PC1")).size(), 1);
     ASSERT_EQ(lineasDe(QStringLiteral("PC7")).size(), 1);

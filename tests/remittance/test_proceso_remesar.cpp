@@ -88,7 +88,7 @@ TEST_F(ProcesoRemesar, ARemittanceToAFixedDiskIsCopiedIntoItsNumberedFolderAndRe
     EXPECT_EQ(impresora.received[0].title, QStringLiteral("Certificado de remesa"));
     EXPECT_TRUE(impresora.received[1].title.startsWith(QStringLiteral("Listado de remesa")));
     EXPECT_EQ(ventanasIncidencias, 0);
-    EXPECT_EQ(progreso.maximo, 31 * 2 + 2);
+    EXPECT_EQ(progreso.maximo, Remesar::AvanceBloque() * 2 + 2);
 }
 
 TEST_F(ProcesoRemesar, ASpecialRemittanceIsRecordedAsSpecialAndSaysSoOnItsPapers)
@@ -146,7 +146,7 @@ TEST_F(ProcesoRemesar, ATelematicRunMarksStateFourCreatesTheSendFolderAndPrintsO
     const QString& listado = impresora.received[0].dump;
     EXPECT_TRUE(listado.contains(QStringLiteral("lblEnvio: [ X ] Remesa a través de envío electrónico de ficheros\n")));
     EXPECT_TRUE(listado.contains(QStringLiteral("lblDisco: [   ] Remesa en disco como soporte magnético\n")));
-    EXPECT_EQ(progreso.maximo, 31 + 2 + 1 + 2);
+    EXPECT_EQ(progreso.maximo, Remesar::AvanceBloque() + 2 + 1 + 2);
 }
 
 TEST_F(ProcesoRemesar, TheSecondOfThreeFailingItsCheckIsLeftOutAndUnlockedAtOnce)
@@ -552,12 +552,14 @@ TEST_F(ProcesoRemesar, TheHistoryCaptionShowsFromTheRecordingsStartUntilItCommit
     }
 }
 
-// A run killed as its recording commits or right after (telematic target, killed after the commit), then the next run.
-class RemesaMatada : public ProcesoRemesar, public ::testing::WithParamInterface<std::tuple<bool, bool>> {};
+// A run killed as its recording commits or once it has committed (telematic target or not), then the next run.
+class RemesaMatada : public ProcesoRemesar,
+                     public ::testing::WithParamInterface<std::tuple<bool, OficinaRemesa::Muerte>> {};
 
 TEST_P(RemesaMatada, TheNextRunLeavesTheTargetHoldingExactlyTheRecordedRemittances)
 {
-    const auto [telematica, trasCommit] = GetParam();
+    const auto [telematica, cuando] = GetParam();
+    const bool trasCommit = cuando == Muerte::Confirmada;
     for (const QString& cif : {kPersona, kGanadero}) ASSERT_GE(cierra(cif), 0);
     // Where the runs put their files, with two files of final names that no run's start touches: an earlier
     // remittance's and one numbered above the counter.
@@ -567,7 +569,7 @@ TEST_P(RemesaMatada, TheNextRunLeavesTheTargetHoldingExactlyTheRecordedRemittanc
     for (const int n : {11, 20})
         ASSERT_FALSE(TextFile::writeLines(QDir(raiz).filePath(fichero(n)), {QString::number(n)}));
 
-    ASSERT_TRUE(remesaMatada("D00REM", trasCommit, [&](Remesar::ServiciosRemesa& s) {
+    ASSERT_TRUE(remesaMatada("D00REM", cuando, [&](Remesar::ServiciosRemesa& s) {
         (void)Remesar::ProcesoRemesar(s, {persona1()}, {telematica, destino.path(), false}, false);
     }));
     // Killed with its copy under the temporary name, recorded or not.
@@ -593,7 +595,72 @@ TEST_P(RemesaMatada, TheNextRunLeavesTheTargetHoldingExactlyTheRecordedRemittanc
                          : QStringList{QStringLiteral("i:12")});
 }
 
-INSTANTIATE_TEST_SUITE_P(TelematicaYTrasCommit, RemesaMatada, ::testing::Combine(::testing::Bool(), ::testing::Bool()));
+INSTANTIATE_TEST_SUITE_P(TelematicaYMuerte, RemesaMatada,
+                         ::testing::Combine(::testing::Bool(), ::testing::Values(OficinaRemesa::Muerte::AlConfirmar,
+                                                                                 OficinaRemesa::Muerte::Confirmada)));
+
+TEST_F(ProcesoRemesar, ARunKilledAsItGivesBackItsFirstLockHasGivenItsCopyItsFinalName)
+{
+    ASSERT_GE(cierra(kPersona), 0);
+    ASSERT_TRUE(remesaMatada("D00REM", Muerte::SentenciaSiguiente, [&](Remesar::ServiciosRemesa& s) {
+        (void)Remesar::ProcesoRemesar(s, {persona1()}, {true, destino.path(), false}, false);
+    }));
+    EXPECT_EQ(ficheros(envio), QStringList{fichero(12)});
+    // Killed before the lock was given back: the log-on clears it.
+    EXPECT_EQ(bloqueos(), QStringList{QStringLiteral("t:") + kPersona});
+}
+
+// What comes after a run that was killed once its recording committed, before its copy took its final name, with
+// nothing left to send.
+enum class Siguiente { NadaSeleccionado, PreguntaCancelada, MarcaDeOtroPuesto };
+class TrasRemesaMatada : public ProcesoRemesar, public ::testing::WithParamInterface<Siguiente> {};
+
+TEST_P(TrasRemesaMatada, TheNextRunPutsRightTheTargetBeforeAnythingElseUnlessAnotherWorkstationHoldsTheMark)
+{
+    ASSERT_GE(cierra(kPersona), 0);
+    ASSERT_TRUE(remesaMatada("D00REM", Muerte::Confirmada, [&](Remesar::ServiciosRemesa& s) {
+        (void)Remesar::ProcesoRemesar(s, {persona1()}, {false, destino.path(), false}, false);
+    }));
+    // Besides, an earlier remittance and a copy numbered above the counter that no run recorded.
+    ASSERT_FALSE(TextFile::writeLines(QDir(destino.path()).filePath(fichero(11)), {QStringLiteral("11")}));
+    ASSERT_FALSE(TextFile::writeLines(QDir(destino.path()).filePath(fichero(20) + QStringLiteral(".tmp")),
+                                      {QStringLiteral("20")}));
+    const QString numerada = QStringLiteral("Remesa.012/") + fichero(12);
+    const QStringList dejados = ficheros(destino.path());
+    ASSERT_EQ(dejados,
+              QStringList({fichero(11), fichero(20) + QStringLiteral(".tmp"), numerada + QStringLiteral(".tmp")}));
+    prompter.log.clear();
+
+    tSesion otra;
+    switch (GetParam()) {
+    case Siguiente::NadaSeleccionado: EXPECT_FALSE(remesa({}).registrada); break;
+    case Siguiente::PreguntaCancelada:
+        prompter.answers = {Answer::Cancel};
+        EXPECT_FALSE(remesa({ganadero1()}).registrada);
+        break;
+    case Siguiente::MarcaDeOtroPuesto:
+        ASSERT_TRUE(Funciones::InicioProcesoExclusivo(datos, otra, prompter));
+        EXPECT_FALSE(remesa({}).registrada);
+        break;
+    }
+
+    if (GetParam() == Siguiente::MarcaDeOtroPuesto) {
+        // Left for later without a word.
+        EXPECT_EQ(ficheros(destino.path()), dejados);
+        EXPECT_TRUE(prompter.log.isEmpty());
+        return;
+    }
+    EXPECT_EQ(ficheros(destino.path()), QStringList({fichero(11), numerada}));
+    EXPECT_EQ(bloques(QDir(destino.path()).filePath(numerada)), QStringList{kPersona});
+    EXPECT_EQ(lineas(QDir(destino.path()).filePath(fichero(11))), QStringList{QStringLiteral("11")});
+    EXPECT_TRUE(prompter.errors.isEmpty());
+    EXPECT_FALSE(sesion.rsMarcaExclusiva.isHeld());
+    EXPECT_EQ(impresora.dialogs, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Siguientes, TrasRemesaMatada,
+                         ::testing::Values(Siguiente::NadaSeleccionado, Siguiente::PreguntaCancelada,
+                                           Siguiente::MarcaDeOtroPuesto));
 
 }  // namespace
 

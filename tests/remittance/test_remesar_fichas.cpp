@@ -354,13 +354,13 @@ TEST_F(RemesarFichas, ThePapersNameTheFirstAndLastSheetAndTickTheFirstSheetsType
     EXPECT_FALSE(textoListado.contains(QStringLiteral("2.013")));
 }
 
-// A telematic run killed as its recording commits, or right after (the parameter), then the next run.
-class RemesaFichasMatada : public RemesarFichas, public ::testing::WithParamInterface<bool> {};
+// A telematic run killed as its recording commits, or once it has committed (the parameter), then the next run.
+class RemesaFichasMatada : public RemesarFichas, public ::testing::WithParamInterface<OficinaRemesa::Muerte> {};
 
 TEST_P(RemesaFichasMatada, TheNextRunLeavesTheSendFolderHoldingExactlyTheRecordedRemittances)
 {
-    const bool trasCommit = GetParam();
-    ASSERT_TRUE(remesaMatada("D00RFI", trasCommit, [&](Remesar::ServiciosRemesa& s) {
+    const bool trasCommit = GetParam() == Muerte::Confirmada;
+    ASSERT_TRUE(remesaMatada("D00RFI", GetParam(), [&](Remesar::ServiciosRemesa& s) {
         (void)RemesarIncidencias::ProcesoRemesarFichas(s, {ana()}, {true, destino.path(), false});
     }));
     EXPECT_TRUE(QFileInfo::exists(QDir(envio).filePath(ficheroFichas(7) + QStringLiteral(".tmp"))));
@@ -374,7 +374,8 @@ TEST_P(RemesaFichasMatada, TheNextRunLeavesTheSendFolderHoldingExactlyTheRecorde
     EXPECT_EQ(remesasFichas(), trasCommit ? 2 : 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(TrasCommit, RemesaFichasMatada, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(Muertes, RemesaFichasMatada,
+                         ::testing::Values(OficinaRemesa::Muerte::AlConfirmar, OficinaRemesa::Muerte::Confirmada));
 
 // ---- The selection's rules
 

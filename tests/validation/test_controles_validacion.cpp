@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
+#include "shell/db/sqlite.h"
 #include "validation/controles_campos.h"
 #include "validation/controles_frutos.h"
 #include "validation/medidas.h"
@@ -67,6 +69,30 @@ INSTANTIATE_TEST_SUITE_P(
         CampoCaso{"RegimenVacio", [] { return Error114(QStringLiteral("001"), QString()); }, true},
         CampoCaso{"RegimenNulo", [] { return Error114(QStringLiteral("001"), QVariant()); }, false}),
     [](const ::testing::TestParamInfo<CampoCaso>& i) { return std::string(i.param.nombre); });
+
+// Every code of the shipped error catalogue has its family in the writer's table, once, and the table names no code
+// the catalogue lacks.
+TEST(FamiliasHallazgos, EveryCodeOfTheCatalogueHasExactlyOneFamily)
+{
+    SqliteDatabase plantilla;
+    ASSERT_FALSE(
+        plantilla.open(QStringLiteral(SURCANO_SHARE_DIR "/surcano.db3"), SqliteDatabase::Mode::ExistingReadOnly));
+    Error e;
+    const QString codigos = plantilla
+                                .scalar(QStringLiteral("SELECT group_concat(FERRCODERR) FROM "
+                                                       "(SELECT DISTINCT FERRCODERR FROM M00ERR)"),
+                                        {}, &e)
+                                .toString();
+    ASSERT_FALSE(e);
+    QList<long> catalogo;
+    for (const QString& c : codigos.split(QLatin1Char(','))) catalogo << c.toLong();
+    QList<long> tabla;
+    for (const FamiliaCodigos& f : FamiliasHallazgos()) tabla << QList<long>(f.codigos.begin(), f.codigos.end());
+    std::sort(catalogo.begin(), catalogo.end());
+    std::sort(tabla.begin(), tabla.end());
+    EXPECT_EQ(tabla, catalogo);
+    EXPECT_EQ(FamiliaDe(99999), std::nullopt);
+}
 
 class Validacion : public ::testing::Test, public ValidacionFixture {
 protected:

@@ -139,7 +139,6 @@ void frmRemesarIncidencias::ProcesoRemesar()
         seleccion.append({filas_[RemesarIncidencias::kFicCifNif].value(f).toString(),
                           filas_[RemesarIncidencias::kFicSolicitante].value(f).toString(),
                           filas_[RemesarIncidencias::kFicNumero].value(f).toInt()});
-    if (seleccion.isEmpty()) return;
     RemesarIncidencias::ResultadoRemesaFichas r;
     ejecuta([&](Remesar::ServiciosRemesa& s) {
         r = RemesarIncidencias::ProcesoRemesarFichas(s, seleccion, opcionesDestino());

@@ -234,7 +234,6 @@ void frmRemesarPAC::ProcesoRemesar()
                           filas_[Remesar::kSolicitante].value(f).toString(),
                           filas_[Remesar::kSolicitud].value(f).toInt(),
                           Funciones::NuloACeroDoble(filas_[Remesar::kModificacion].value(f)) != 0});
-    if (seleccion.isEmpty()) return;
     Remesar::ResultadoRemesa r;
     ejecuta(
         [&](Remesar::ServiciosRemesa& s) { r = Remesar::ProcesoRemesar(s, seleccion, opcionesDestino(), Especial); });

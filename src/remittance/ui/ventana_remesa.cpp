@@ -172,6 +172,9 @@ void VentanaRemesa::preparaCarga()
     Funciones::MuestraUsuarioBarraEstado(stbRemesar, sesion_.sNombreUsuario);
     // A fixed remittance folder cannot be changed.
     fijaRuta(Settings::pathRemesaPAC());
+    // What a run stopped before its file took its final name left, before anything is sent again.
+    if (Error e = Remesar::RecuperaCopias(datos_, sesion_, {txtDestino->text()}))
+        prompter_->reportError(e.at(objectName(), QStringLiteral("Load")));
     Error e;
     provincias_ = Remesar::NombresProvincias(datos_, e);
     if (e) prompter_->reportError(e.at(objectName(), QStringLiteral("Load")));

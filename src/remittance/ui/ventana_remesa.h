@@ -78,8 +78,8 @@ protected:
     // telematic run), incidences shows the run's, the row tools move the row. Each window handles its refresh,
     // search and notes before calling this.
     virtual void tlbRemesar_ToolClick(const QString& id);
-    // What opening the window does first: the user in the status bar, the fixed remittance folder, the province
-    // names.
+    // What opening the window does first: the user in the status bar, the fixed remittance folder, what runs stopped
+    // before their end left at the targets put right, the province names.
     void preparaCarga();
     // The grid of rows to send, several selectable, its selection checked after each click and key; the rows'
     // CIF/NIF in the column columnaCif.

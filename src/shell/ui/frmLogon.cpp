@@ -91,7 +91,7 @@ void frmLogon::cmdAceptar_Click()
     switch (r) {
     case Logon::Result::LoggedOn:
         txtPassword->clear();
-        VentanasRegistradas::NuevaSesion();
+        VentanasRegistradas::NuevaSesion(datos_, sesion_, *prompter_);
         accept();
         break;
     case Logon::Result::EmptyName: txtUsuario->setFocus(); break;

@@ -4,11 +4,13 @@
 #include "admin/copia_seguridad.h"
 #include "admin/ui/frmCopiaSeguridad.h"
 #include "declaration/ui/frmDeclaracionSuperficiesDOS.h"
+#include "remittance/marco_remesa.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/session/funciones_bd.h"
 #include "shell/session/funciones_sesion.h"
 #include "shell/text/paths.h"
 #include "shell/session/sesion.h"
+#include "shell/text/interaction.h"
 
 namespace VentanasRegistradas {
 
@@ -22,9 +24,11 @@ QList<QWidget*> CargaOcultas(cClaseDatosADO& datos, QWidget* principal)
     return ventanas;
 }
 
-void NuevaSesion()
+void NuevaSesion(cClaseDatosADO& datos, const tSesion& sesion, Prompter& prompter)
 {
     if (frmSolicitantes* solicitantes = frmSolicitantes::Cargada()) solicitantes->RefrescaGrid = true;
+    if (Error e = Remesar::RecuperaCopias(datos, sesion, {}))
+        prompter.reportError(e.at(QStringLiteral("Remesar"), QStringLiteral("RecuperaCopias")));
 }
 
 bool Restaura(Funciones::UiSesion& ui)

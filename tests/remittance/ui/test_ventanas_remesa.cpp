@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <zip.h>
@@ -31,7 +32,9 @@
 #include "shell/ui/comandos_principal.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/edit_fields.h"
+#include "shell/ui/frmLogon.h"
 #include "support/fake_report_sink.h"
+#include "support/passwords_test.h"
 #include "support/report_pdf.h"
 #include "support/ventanas_test.h"
 
@@ -232,6 +235,48 @@ TEST_F(VentanaRemesar, ToolsFollowTheSelectionAndTheTarget)
     w->optFichero->click();
     EXPECT_FALSE(activa("ID_Remesar"));
     EXPECT_TRUE(prompter.log.isEmpty());
+}
+
+// A telematic run of every closed application killed once its recording committed, before its copy took its final
+// name; then the next log-on, or opening the window, with nothing left to send: the send folder holds exactly the
+// recorded remittances, finally named, and a copy numbered above the counter is gone.
+TEST_F(VentanaRemesar, ALogOnOrOpeningTheWindowGivesAKilledRunsRecordedCopyItsFinalName)
+{
+    // Another user of the office, sending from the same folder.
+    t.exec(QStringLiteral("INSERT INTO M00USU (Id, FUSUCODIGO, FUSUNOMBRE, FUSUPASS, FUSUTIPUSU, FUSUDIRENV) "
+                          "VALUES (200, '0002', 'ANA', ?, 'N', ?)"),
+           {Passwords::hashAtLowCost(QStringLiteral("clave")), envio});
+    QStringList recibidas;
+    for (const bool logOn : {false, true}) {
+        SCOPED_TRACE(logOn);
+        const int numero = logOn ? 13 : 12;
+        // The applications remitted again by the second run.
+        ASSERT_TRUE(remesaMatada("D00REM", Muerte::Confirmada, [&](Remesar::ServiciosRemesa& s) {
+            (void)Remesar::ProcesoRemesar(s, {persona1(), ganadero1()}, {true, destino.path(), false}, false);
+        }));
+        ASSERT_FALSE(
+            TextFile::writeLines(QDir(envio).filePath(fichero(20) + QStringLiteral(".tmp")), {QStringLiteral("20")}));
+        ASSERT_EQ(ficheros(envio), recibidas + QStringList({fichero(numero) + QStringLiteral(".tmp"),
+                                                            fichero(20) + QStringLiteral(".tmp")}));
+        if (logOn) {
+            tSesion suya;
+            frmLogon logon(datos, suya, &prompter);
+            QTimer::singleShot(0, &logon, [&] {
+                logon.txtUsuario->setText(QStringLiteral("ANA"));
+                logon.txtPassword->setText(QStringLiteral("clave"));
+                QTest::mouseClick(logon.cmdAceptar, Qt::LeftButton);
+                if (logon.isVisible()) logon.reject();
+            });
+            ASSERT_EQ(logon.exec(), QDialog::Accepted) << prompter.texts().join(QLatin1Char('|')).toStdString();
+        } else {
+            abre();
+        }
+        recibidas << fichero(numero);
+        EXPECT_EQ(ficheros(envio), recibidas);
+        EXPECT_EQ(bloques(QDir(envio).filePath(fichero(numero))), QStringList({kGanadero, kPersona}));
+        EXPECT_TRUE(prompter.errors.isEmpty());
+        EXPECT_FALSE(sesion.rsMarcaExclusiva.isHeld());
+    }
 }
 
 TEST_F(VentanaRemesar, TheWebButtonWithoutAnAddressSaysItIsNotConfigured)
@@ -690,6 +735,21 @@ TEST_F(VentanaRemesarFichas, ARunWithFindingsKeepsThemAtHandAfterTheListIsReadAg
     w->herramienta(QStringLiteral("ID_Actualizar"))->trigger();
     EXPECT_FALSE(activa("ID_Incidencias"));
     EXPECT_EQ(prompter.texts().last(), QStringLiteral("Remesa finalizada"));
+}
+
+// A telematic run of a sheet killed once its recording committed, before its copy took its final name: opening the
+// window leaves the send folder holding the recorded remittance, finally named.
+TEST_F(VentanaRemesarFichas, OpeningTheWindowGivesAKilledRunsRecordedCopyItsFinalName)
+{
+    ASSERT_TRUE(remesaMatada("D00RFI", Muerte::Confirmada, [&](Remesar::ServiciosRemesa& s) {
+        (void)RemesarIncidencias::ProcesoRemesarFichas(s, {sel(kPersona, QStringLiteral("PÉREZ GIL ANA"))},
+                                                       {true, destino.path(), false});
+    }));
+    ASSERT_EQ(ficheros(envio), QStringList{ficheroFichas(7) + QStringLiteral(".tmp")});
+    abre();
+    EXPECT_EQ(ficheros(envio), QStringList{ficheroFichas(7)});
+    EXPECT_EQ(bloques(QDir(envio).filePath(ficheroFichas(7))), QStringList{kPersona});
+    EXPECT_TRUE(prompter.errors.isEmpty());
 }
 
 TEST(ComandosRemesa, MainWindowOpensTheRemittanceWindowsInsteadOfSayingTheyAreMissing)
