@@ -291,7 +291,7 @@ TEST(Layering, EachPlantedBreachIsFoundAndNothingElse)
         {"shell/ui/s.cpp", "#include \"shell/ui/datagrid.h\"\n", false},
         {"livestock/t.cpp", "#include \"applicants/u.h\"\n", false},
         // the shell's own folders
-        {"shell/db/y.cpp", "#include \"shell/text/paths.h\"\n", true},
+        {"shell/db/y.cpp", "#include \"shell/session/sesion.h\"\n", true},
         {"shell/text/y.h", "#include \"shell/db/rowlist.h\"\n", true},
         {"shell/session/y.cpp", "#include \"shell/upgrade/funciones_actualizar.h\"\n", true},
         {"shell/session/inicio.cpp", "#include \"shell/upgrade/funciones_actualizar.h\"\n", false},
