@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QSettings>
+#include <QSizeGrip>
 #include <QTabWidget>
 #include <QTest>
 
@@ -514,6 +515,25 @@ TEST_F(VentanaSolicitudes, EveryPageFitsA1280By1024Screen)
         ASSERT_NE(boton, nullptr) << a->objectName().toStdString();
         EXPECT_TRUE(boton->isVisible()) << a->objectName().toStdString();
     }
+}
+
+// The user's name at the end of the status bar stays clear of the size grip the window is resized by.
+TEST_F(VentanaSolicitudes, TheUserNameInTheStatusBarClearsTheSizeGrip)
+{
+    abre();
+    QApplication::processEvents();
+    retrata(w.get(), QStringLiteral("frmSolicitudes_barra"));
+    auto* nombre = w->stbSolicitudes->findChild<QLabel*>(QStringLiteral("parte2"));
+    ASSERT_NE(nombre, nullptr);
+    ASSERT_EQ(nombre->text(), QStringLiteral("ADMINISTRADOR"));
+    const auto enVentana = [&](const QWidget* c) { return QRect(c->mapTo(w.get(), QPoint(0, 0)), c->size()); };
+    int asideros = 0;
+    for (QSizeGrip* g : w->findChildren<QSizeGrip*>()) {
+        if (!g->isVisible()) continue;
+        ++asideros;
+        EXPECT_FALSE(enVentana(g).intersects(enVentana(nombre))) << g->parentWidget()->objectName().toStdString();
+    }
+    EXPECT_EQ(asideros, 1);
 }
 
 // "Nueva Solicitud" opens centred on the application window and inside the screen, its buttons in sight, even when
