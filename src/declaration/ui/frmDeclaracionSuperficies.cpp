@@ -46,6 +46,7 @@
 #include "shell/ui/iconos.h"
 #include "shell/ui/navegacion_filas.h"
 #include "shell/ui/tool_states.h"
+#include "shell/ui/window_frame.h"
 #include "validation/entradas_validacion.h"
 
 using namespace Declaracion;
@@ -275,13 +276,6 @@ void frmDeclaracionSuperficies::construye()
     lblMensajes->setMinimumHeight(2 * fontMetrics().height() + 4);
     lblMensajes->setFrameShape(QFrame::StyledPanel);
     lblMensajes->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    stbDeclaracionSuperficies = new QStatusBar(this);
-    stbDeclaracionSuperficies->setObjectName(QStringLiteral("stbDeclaracionSuperficies"));
-    stbDeclaracionSuperficies->setSizeGripEnabled(false);
-    Funciones::MuestraMensajeBarraEstado(stbDeclaracionSuperficies, QString());
-    lblSigpac = new QLabel(this);
-    lblSigpac->setObjectName(QStringLiteral("lblSigpac"));
-    stbDeclaracionSuperficies->addPermanentWidget(lblSigpac);
 
     auto* partes = new QSplitter(Qt::Vertical, this);
     partes->addWidget(jgrPAC);
@@ -297,7 +291,10 @@ void frmDeclaracionSuperficies::construye()
     layout->addWidget(partes, 1);
     layout->addWidget(vseCDROM);
     layout->addWidget(lblMensajes);
-    layout->addWidget(stbDeclaracionSuperficies);
+    stbDeclaracionSuperficies = WindowFrame::statusBar(this, layout, QStringLiteral("stbDeclaracionSuperficies"));
+    lblSigpac = new QLabel(this);
+    lblSigpac->setObjectName(QStringLiteral("lblSigpac"));
+    stbDeclaracionSuperficies->addPermanentWidget(lblSigpac);
     resize(1000, 700);
 
     // The rules' hooks into the window.
@@ -884,6 +881,7 @@ bool frmDeclaracionSuperficies::Guardar()
     EstadoBotones(2);
     EstadoBotones(0);
     if (renumerar) Renumera();
+    MuestraNumero(QStringLiteral(" parcelas"));
     fila_ = filaParcela();
     GuardaCopiaFila();
     CargaRecintos(false, false);

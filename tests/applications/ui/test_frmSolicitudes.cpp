@@ -11,7 +11,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QSettings>
-#include <QSizeGrip>
 #include <QTabWidget>
 #include <QTest>
 
@@ -526,14 +525,7 @@ TEST_F(VentanaSolicitudes, TheUserNameInTheStatusBarClearsTheSizeGrip)
     auto* nombre = w->stbSolicitudes->findChild<QLabel*>(QStringLiteral("parte2"));
     ASSERT_NE(nombre, nullptr);
     ASSERT_EQ(nombre->text(), QStringLiteral("ADMINISTRADOR"));
-    const auto enVentana = [&](const QWidget* c) { return QRect(c->mapTo(w.get(), QPoint(0, 0)), c->size()); };
-    int asideros = 0;
-    for (QSizeGrip* g : w->findChildren<QSizeGrip*>()) {
-        if (!g->isVisible()) continue;
-        ++asideros;
-        EXPECT_FALSE(enVentana(g).intersects(enVentana(nombre))) << g->parentWidget()->objectName().toStdString();
-    }
-    EXPECT_EQ(asideros, 1);
+    VentanasTest::compruebaAsidero(*w, w->stbSolicitudes);
 }
 
 // "Nueva Solicitud" opens centred on the application window and inside the screen, its buttons in sight, even when

@@ -26,6 +26,7 @@
 #include "shell/text/value_readers.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/window_prompter.h"
+#include "support/ventanas_test.h"
 
 using namespace Declaracion;
 
@@ -259,6 +260,7 @@ TEST_F(VentanaDeclaracion, ParcelWithThreeLinesSavedClosedAndReopened)
     EXPECT_FALSE(w->cambios());
     EXPECT_FALSE(w->insertando());
     EXPECT_TRUE(w->guardadoDesdeApertura());
+    EXPECT_EQ(estado(), QStringLiteral(" 1 parcelas"));  // counted again, not only on the next opening
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) || '/' || SUM(FPACSUPSEM) FROM D00PAC")).toString(),
               QStringLiteral("3/3.0"));
     EXPECT_EQ(
@@ -539,6 +541,7 @@ TEST_F(VentanaDeclaracion, FitsAScreenOf1280By1024)
     w->herramienta(QStringLiteral("ID_MostrarTodasLasParcelaCatastrales"))->setChecked(true);
     w->Herramienta(QStringLiteral("ID_MostrarTodasLasParcelaCatastrales"));
     CabeEnPantalla(*w);
+    VentanasTest::compruebaAsidero(*w, w->stbDeclaracionSuperficies);
     EXPECT_TRUE(w->tlbCalculos->actions().contains(w->herramienta(QStringLiteral("ID_Calculadora"))));
     if (qEnvironmentVariableIsSet("SURCANO_SHOTS"))
         w->grab().save(qEnvironmentVariable("SURCANO_SHOTS") + QStringLiteral("/declaracion_1280.png"));
