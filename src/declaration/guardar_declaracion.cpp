@@ -396,37 +396,46 @@ ResultadoGuardar GuardarParcela(cClaseDatosADO& datos, Prompter& prompter, Venta
     DatosSolicitud s;
     Error e = leeSolicitud(datos, d.cifNif, d.solicitud, s);
     bool ok = true;
-    const auto falla = [&](const QString& texto, Icon icono = Icon::Critical) {
+    // The first message gives the focus to the cell it names (a key of the window's grids).
+    const auto falla = [&](const QString& texto, const char* celda, int recinto = -1, Icon icono = Icon::Critical) {
         prompter.message(texto, icono);
+        if (ok) {
+            r.foco = QString::fromUtf8(celda);
+            r.recinto = recinto;
+        }
         ok = false;
     };
 
     // Every check of this group runs, so the user hears of all its faults at once.
     if (!e) {
         if (p.tieneVariedad && p.codVar.trimmed().isEmpty())
-            falla(QStringLiteral("Debe indicar un código de variedad."));
+            falla(QStringLiteral("Debe indicar un código de variedad."), "Código Variedad");
         if (p.codPrd == QLatin1String("025") && (p.codVar == QLatin1String("901") || p.codVar == QLatin1String("902")))
             falla(QStringLiteral("Existe algún cultivo que no se encuentra entre los admisibles para la campaña 2010. "
                                  "Deberá cambiarlo y consignar alguno de los cultivos permitidos para la campaña."),
-                  Icon::Information);
-        if (p.secReg.trimmed().isEmpty()) falla(QStringLiteral("Debe indicar si el cultivo es de secano o regadío"));
+                  "Código Cultivo", -1, Icon::Information);
+        if (p.secReg.trimmed().isEmpty())
+            falla(QStringLiteral("Debe indicar si el cultivo es de secano o regadío"), "S/R");
         if (p.codPrd == QLatin1String("080") && p.secReg == QLatin1String("S"))
-            falla(QStringLiteral("No existe arroz de secano"));
+            falla(QStringLiteral("No existe arroz de secano"), "S/R");
         const bool cereal = esCerealUOleaginosa(datos, p.codPrd, e);
         if (cereal && p.semilla.trimmed().isEmpty())
-            falla(QStringLiteral("El cultivo es cereal u oleaginosa y no ha indicado el tipo de semilla."));
+            falla(QStringLiteral("El cultivo es cereal u oleaginosa y no ha indicado el tipo de semilla."), "SEMILLA");
         if (s.modificacion && p.tipCam.trimmed().isEmpty())
-            falla(QStringLiteral("La solicitud es una alegación y no ha indicado el tipo de cambio en la parcela."));
+            falla(QStringLiteral("La solicitud es una alegación y no ha indicado el tipo de cambio en la parcela."),
+                  "TIPCAM");
         if (p.linAyu.contains(QLatin1Char('A')) && p.secReg == QLatin1String("R"))
             falla(QStringLiteral("No se puede solicitar la ayuda 'Rotaciones de cultivo en tierras de secano' con "
-                                 "regadío."));
+                                 "regadío."),
+                  "LINAYU");
         if (p.codPrd == QLatin1String("101") && esS7(p.medida1, p.medida2) && p.anchura == 0)
-            falla(QStringLiteral("Debe indicar la anchura en metros a efectos de la submedida 7."));
-        if (const QString m = mensajePoda(p.linAyu, Values::asNumber(p.poda) != 0); !m.isEmpty()) falla(m);
-        if (p.superficie <= 0) falla(QStringLiteral("La superficie agrícola debe ser positiva"));
+            falla(QStringLiteral("Debe indicar la anchura en metros a efectos de la submedida 7."), "Anchura");
+        if (const QString m = mensajePoda(p.linAyu, Values::asNumber(p.poda) != 0); !m.isEmpty()) falla(m, "FPAGPODA");
+        if (p.superficie <= 0) falla(QStringLiteral("La superficie agrícola debe ser positiva"), "Superficie sembrada");
         if (d.recintos.isEmpty()) {
             falla(QStringLiteral("No ha grabado ninguna parcela catastral. Para hacer la solicitud de superficies "
-                                 "necesitará al menos una."));
+                                 "necesitará al menos una."),
+                  "S. Sem");
         } else {
             double total = 0;
             for (const RecintoLista& x : d.recintos) total = r2(total + x.usada());
@@ -434,13 +443,15 @@ ResultadoGuardar GuardarParcela(cClaseDatosADO& datos, Prompter& prompter, Venta
                 Error de;
                 const QString texto = Funciones::DescripcionError(datos, 115, 0, &prompter, de);
                 if (!texto.isEmpty()) prompter.message(texto, Icon::Critical);
+                if (ok) r.foco = QStringLiteral("Superficie sembrada");
                 ok = false;
             }
             if (!p.medida1.trimmed().isEmpty())
                 for (const RecintoLista& x : d.recintos)
                     if (x.usada() > 0 && !Settings::esProvinciaRegion(x.provincia)) {
                         falla(QStringLiteral("No se puede solicitar medida agroambiental en parcelas que no estén en "
-                                             "Meridania"));
+                                             "Meridania"),
+                              "BtnAgro");
                         break;
                     }
         }
@@ -462,7 +473,8 @@ ResultadoGuardar GuardarParcela(cClaseDatosADO& datos, Prompter& prompter, Venta
     static const QStringList olivarCitricos = {QStringLiteral("101"), QStringLiteral("206"), QStringLiteral("207"),
                                                QStringLiteral("208"), QStringLiteral("209")};
     if (!e && ok && olivarCitricos.contains(p.codPrd)) {
-        for (const RecintoLista& x : d.recintos) {
+        for (int i = 0; i < d.recintos.size(); ++i) {
+            const RecintoLista& x = d.recintos.at(i);
             if (x.codUso.trimmed() != QLatin1String("OC") || x.usada() <= 0) continue;
             const RowList otras = datos.LeerLista(
                 QStringLiteral("SELECT Sum(FPACSUPSEM) FROM D00PAC WHERE FPACCIFNIF=? AND FPACCODSOL=? AND "
@@ -474,10 +486,12 @@ ResultadoGuardar GuardarParcela(cClaseDatosADO& datos, Prompter& prompter, Venta
             if (e) break;
             if (r2(x.usada() + Values::asNumber(otras.value(0, 0))) > r2(x.superficieCatastral)) {
                 falla(QStringLiteral("La superficie usada en el recinto de Olivar-Cítrico (OC) ") + x.provincia +
-                      QLatin1Char('-') + x.municipio + QLatin1Char('-') + QString::number(x.poligono) +
-                      QLatin1Char('-') + QString::number(x.parcela) + QLatin1Char('-') + QString::number(x.recinto) +
-                      QStringLiteral(" para un mismo impreso ha superado el total de la superficie catastral del "
-                                     "recinto."));
+                          QLatin1Char('-') + x.municipio + QLatin1Char('-') + QString::number(x.poligono) +
+                          QLatin1Char('-') + QString::number(x.parcela) + QLatin1Char('-') +
+                          QString::number(x.recinto) +
+                          QStringLiteral(" para un mismo impreso ha superado el total de la superficie catastral del "
+                                         "recinto."),
+                      "S. Sem", i);
                 break;
             }
         }
@@ -505,15 +519,18 @@ ResultadoGuardar GuardarParcela(cClaseDatosADO& datos, Prompter& prompter, Venta
     }
     if (!e) {
         if (p.pastosComun)
-            for (const RecintoLista& x : d.recintos)
-                if (x.usada() != 0 && r2(x.usada()) != r2(x.superficieCatastral)) {
+            for (int i = 0; i < d.recintos.size(); ++i)
+                if (const RecintoLista& x = d.recintos.at(i);
+                    x.usada() != 0 && r2(x.usada()) != r2(x.superficieCatastral)) {
                     falla(QStringLiteral("Ha marcado pastos comunales en la parcela agrícola y no declara la "
-                                         "superficie completa del recinto."));
+                                         "superficie completa del recinto."),
+                          "S. Sem", i);
                     break;
                 }
-        for (const RecintoLista& x : d.recintos)
-            if (r2(x.supSubrogada) > r2(x.supSembrada)) {
-                falla(QStringLiteral("La superficie subrogada del recinto supera a la superficie sembrada."));
+        for (int i = 0; i < d.recintos.size(); ++i)
+            if (r2(d.recintos.at(i).supSubrogada) > r2(d.recintos.at(i).supSembrada)) {
+                falla(QStringLiteral("La superficie subrogada del recinto supera a la superficie sembrada."),
+                      "S. Subrogada", i);
                 break;
             }
     }
@@ -521,21 +538,25 @@ ResultadoGuardar GuardarParcela(cClaseDatosADO& datos, Prompter& prompter, Venta
     const Especie* especie = especieDe(p.codPrd);
     static const QStringList lineasCascara = {QStringLiteral("H"), QStringLiteral("HU"), QStringLiteral("U")};
     if (!e && ok && lineasCascara.contains(p.linAyu)) {
+        // The trees are typed in the enclosure's "Cáscara" dialog.
         if (especie) {
-            bool incoherente = false;
-            for (const RecintoLista& x : d.recintos)
-                if (x.usada() > 0 && x.arboles.*(especie->campo) == 0 && otrasEspecies(x.arboles, *especie) > 0)
-                    incoherente = true;
-            if (incoherente) falla(kCascaraIncoherente);
+            int incoherente = -1;
+            for (int i = 0; i < d.recintos.size() && incoherente < 0; ++i)
+                if (const RecintoLista& x = d.recintos.at(i);
+                    x.usada() > 0 && x.arboles.*(especie->campo) == 0 && otrasEspecies(x.arboles, *especie) > 0)
+                    incoherente = i;
+            if (incoherente >= 0) falla(kCascaraIncoherente, "Cáscara", incoherente);
         }
         if (ok && especie) {
             const QString nombre = QLatin1String(especie->nombre);
-            for (const RecintoLista& x : d.recintos) {
+            for (int i = 0; i < d.recintos.size(); ++i) {
+                const RecintoLista& x = d.recintos.at(i);
                 if (x.usada() == 0 || x.arboles.*(especie->campo) != 0) continue;
                 if (p.linAyu != QLatin1String("U")) {
                     falla(QStringLiteral("Ha declarado una parcela de ") + nombre +
-                          QStringLiteral(" con número de árboles igual a cero, y con linea de ayuda H ó HU. No podrá "
-                                         "guardar."));
+                              QStringLiteral(" con número de árboles igual a cero, y con linea de ayuda H ó HU. No "
+                                             "podrá guardar."),
+                          "Cáscara", i);
                     break;
                 }
                 prompter.message(QStringLiteral("Ha declarado una parcela de ") + nombre +
@@ -547,12 +568,14 @@ ResultadoGuardar GuardarParcela(cClaseDatosADO& datos, Prompter& prompter, Venta
             // An enclosure of no area has no density to compare.
             bool primera = true;
             double densidad = 0;
-            for (const RecintoLista& x : d.recintos) {
+            for (int i = 0; i < d.recintos.size(); ++i) {
+                const RecintoLista& x = d.recintos.at(i);
                 if (x.usada() == 0 || x.superficieCatastral == 0) continue;
                 const double dx = x.numCas / x.superficieCatastral;
                 if (!primera && std::abs(dx - densidad) > 1e-9) {
                     falla(QStringLiteral("La densidad de plantación del castaño no es la misma en todos los recintos "
-                                         "que componen la parcela agrícola. No se podrá guardar"));
+                                         "que componen la parcela agrícola. No se podrá guardar"),
+                          "Numero Castaños", i);
                     break;
                 }
                 primera = false;
@@ -677,16 +700,17 @@ bool compruebaLinea(cClaseDatosADO& datos, Prompter& prompter, VentanasGuardar& 
         return false;
 
     const QString insuficiente = QStringLiteral("Superficie insuficiente");
-    if (ed.supSem > ed.supCat || ed.supSem > ed.libreCat) return rechaza(insuficiente);
+    if (ed.supSem > ed.supCat || ed.supSem > ed.libreCat) return rechaza(insuficiente, "txtParSupSem");
     if (ed.supSem > ed.supParcela || ed.supSem > ed.libreParcela)
-        return rechaza(QStringLiteral("Superficie agrícola insuficiente"));
+        return rechaza(QStringLiteral("Superficie agrícola insuficiente"), "txtParSupSem");
     // The enclosure's free area once more, from the lines the window holds.
-    if (ed.supSem > LibreRecintoLineas(d.lineas, d.lineaNueva ? -1 : d.filaActual, ed)) return rechaza(insuficiente);
+    if (ed.supSem > LibreRecintoLineas(d.lineas, d.lineaNueva ? -1 : d.filaActual, ed))
+        return rechaza(insuficiente, "txtParSupSem");
 
     if (esCerealUOleaginosa(datos, ed.codPrd, e) && !requeridoCbo("cboParSemilla", ed.semilla)) return false;
     if (e) return false;
     if (ed.medAmb && ed.medida1.trimmed().isEmpty() && ed.ayu2078.trimmed().isEmpty() && ed.zmzd.trimmed().isEmpty())
-        return rechaza(QStringLiteral("Debe rellenar el campo Medida1 o el campo Ayuda del R(CE)2078"));
+        return rechaza(QStringLiteral("Debe rellenar el campo Medida1 o el campo Ayuda del R(CE)2078"), "txtParMed1");
     if (esS7(ed.medida1, ed.medida2)) {
         if (ed.implantacion < 0)
             return rechaza(QStringLiteral("Debe especificar el método de implantación a efectos de SM7."),
@@ -697,7 +721,7 @@ bool compruebaLinea(cClaseDatosADO& datos, Prompter& prompter, VentanasGuardar& 
     const Especie* especie = especieDe(ed.codPrd);
     if (ed.impreso == 3 && especie && (ed.linAyu.contains(QLatin1Char('H')) || ed.linAyu.contains(QLatin1Char('U')))) {
         if (!requerido(especie->control, double(ed.arboles.*(especie->campo)))) return false;
-        if (otrasEspecies(ed.arboles, *especie) != 0) return rechaza(kCascaraIncoherenteDOS);
+        if (otrasEspecies(ed.arboles, *especie) != 0) return rechaza(kCascaraIncoherenteDOS, "txtParCodPrd");
     }
     if (!s.modificacion) {
         if (ed.codPrd == QLatin1String("083") && !s.entidadTabaco) ventanas.Tabaco(d.cifNif, d.solicitud);
@@ -710,7 +734,7 @@ bool compruebaLinea(cClaseDatosADO& datos, Prompter& prompter, VentanasGuardar& 
                        "txtPCACAP");
     if (ed.pcaAutoev < 0 || ed.pcaAutoev > 100)
         return rechaza(QStringLiteral("El coeficiente de autoevaluación debe estar entre 0 y 100."), "txtPCAAutoev");
-    if (const QString m = mensajePoda(ed.linAyu, ed.poda >= 0); !m.isEmpty()) return rechaza(m);
+    if (const QString m = mensajePoda(ed.linAyu, ed.poda >= 0); !m.isEmpty()) return rechaza(m, "cboPODA");
     return true;
 }
 

@@ -189,10 +189,13 @@ struct DeclaracionDOS {
     LecturaDeclaracion* leida = nullptr;
 };
 
-// How a save ended. `foco` names the control the window moves the focus to after a refusal, when there is one.
+// How a save ended. `foco` names the control the window moves the focus to after a refusal, when there is one: the
+// MS-DOS-style window's field, or the key of the Windows-style window's grid column (on the enclosure row
+// `recinto` for a column of the enclosure grid, -1: the current one).
 struct ResultadoGuardar {
     bool guardado = false;
     QString foco;
+    int recinto = -1;
 };
 
 // First or second sub-measure among those that admit subrogation.

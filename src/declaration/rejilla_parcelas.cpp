@@ -576,6 +576,7 @@ std::optional<Refusal> RejillaParcelas::compruebaFila(int fila)
 {
     if (restaurando) return std::nullopt;
     bool rechazada = false;
+    int celda = -1;  // the first cell a message names
     [&] {
         if (Values::asInteger(editor_.value(fila, ColPag::Impreso)) > 3) return;
         if (cambiosSinGuardar && !guardando) {
@@ -587,19 +588,24 @@ std::optional<Refusal> RejillaParcelas::compruebaFila(int fila)
         const QString m1 = txt(fila, ColPag::Medida1), m2 = txt(fila, ColPag::Medida2);
         QString codigos = CadenaMedidas(m1, m2, txt(fila, ColPag::ZMZD));
         codigos.remove(QLatin1Char(' '));
-        if (!CompruebaMedidasCultivo(txt(fila, ColPag::CodCultivo), txt(fila, ColPag::CodVariedad), codigos,
-                                     txt(fila, ColPag::Ayu2078))) {
+        const QString cultivo = txt(fila, ColPag::CodCultivo), variedad = txt(fila, ColPag::CodVariedad);
+        if (!CompruebaMedidasCultivo(cultivo, variedad, codigos, txt(fila, ColPag::Ayu2078))) {
             rechazada = true;
+            celda = cultivo.isEmpty()                                                             ? ColPag::CodCultivo
+                    : verdadero(editor_.value(fila, ColPag::TieneVariedad)) && variedad.isEmpty() ? ColPag::CodVariedad
+                                                                                                  : ColPag::BtnAgro;
             return;
         }
-        const auto falla = [&](const QString& texto, Icon icono = Icon::Critical) {
+        const auto falla = [&](const QString& texto, int columna, Icon icono = Icon::Critical) {
             prompter_.message(texto, icono);
+            if (!rechazada) celda = columna;
             rechazada = true;
         };
         if (txt(fila, ColPag::SecReg).isEmpty())
-            return falla(QStringLiteral("No ha especificado el campo Secano/Regadío"));
+            return falla(QStringLiteral("No ha especificado el campo Secano/Regadío"), ColPag::SecReg);
         const QString lineas = txt(fila, ColPag::LinAyu);
-        if (lineas.isEmpty()) return falla(QStringLiteral("No ha especificado el campo Línea de ayuda"));
+        if (lineas.isEmpty())
+            return falla(QStringLiteral("No ha especificado el campo Línea de ayuda"), ColPag::LinAyu);
         const QString poda = txt(fila, ColPag::Poda);
         if (!lineas.contains(QLatin1Char('G')) && !poda.isEmpty() && poda != QLatin1String("0"))
             prompter_.message(QStringLiteral("No puede asignar un valor en la gestión de residuos PODA para la/s "
@@ -609,13 +615,15 @@ std::optional<Refusal> RejillaParcelas::compruebaFila(int fila)
             prompter_.message(QStringLiteral("Debe indicar la gestión de residuos PODA."), Icon::Critical);
         CalculaImpreso(fila);
         if (txt(fila, ColPag::Impreso).isEmpty())
-            return falla(QStringLiteral("La parcela agrícola no está incluida en ningún impreso"));
+            return falla(QStringLiteral("La parcela agrícola no está incluida en ningún impreso"), -1);
         if (m1 == QLatin1String("S7") || m2 == QLatin1String("S7")) {
             const QString anchura = txt(fila, ColPag::Anchura);
             if (anchura.isEmpty() || anchura == QLatin1String("0"))
-                falla(QStringLiteral("Debe especificar la anchura en metros a efectos de SM7."), Icon::Warning);
+                falla(QStringLiteral("Debe especificar la anchura en metros a efectos de SM7."), ColPag::Anchura,
+                      Icon::Warning);
             if (txt(fila, ColPag::Implantacion).isEmpty())
-                falla(QStringLiteral("Debe especificar el método de implantación a efectos de SM7."), Icon::Warning);
+                falla(QStringLiteral("Debe especificar el método de implantación a efectos de SM7."),
+                      ColPag::Implantacion, Icon::Warning);
             if (rechazada) return;
         }
         if (txt(fila, ColPag::NumPA).isEmpty())
@@ -627,8 +635,10 @@ std::optional<Refusal> RejillaParcelas::compruebaFila(int fila)
         prompter_.message(QStringLiteral("La declaración está cerrada"), Icon::Information);
         rechazada = true;
     }
-    if (rechazada) return Refusal{};
-    return std::nullopt;
+    if (!rechazada) return std::nullopt;
+    Refusal r;
+    r.column = celda;
+    return r;
 }
 
 void RejillaParcelas::despuesDeFila(int fila)

@@ -230,8 +230,11 @@ TEST_F(GuardarDeclaracion, OliveAndCitrusEnclosureHoldsItsAreaOncePerForm)
     linea(1, 1, 1, 7, 0.6);
     parcela(3, 1, QStringLiteral("104"), 0.9);  // another form does not count
     linea(3, 1, 1, 7, 0.9);
-    DeclaracionVentana mucho = ventana(2, 0.41, {recinto(7, 1.0, 0.41, QStringLiteral("OC"))});
-    EXPECT_FALSE(GuardarParcela(datos, prompter, ventanas, mucho, kHoyGuardar).guardado);
+    DeclaracionVentana mucho =
+        ventana(2, 0.41, {recinto(6, 1.0, QVariant()), recinto(7, 1.0, 0.41, QStringLiteral("OC"))});
+    const ResultadoGuardar r = GuardarParcela(datos, prompter, ventanas, mucho, kHoyGuardar);
+    EXPECT_FALSE(r.guardado);
+    EXPECT_EQ(r.foco + QLatin1Char(' ') + QString::number(r.recinto), QStringLiteral("S. Sem 1"));
     EXPECT_EQ(prompter.texts(),
               QStringList{QStringLiteral("La superficie usada en el recinto de Olivar-Cítrico (OC) 03-001-1-1-7 para "
                                          "un mismo impreso ha superado el total de la superficie catastral del "
@@ -249,7 +252,9 @@ TEST_F(GuardarDeclaracion, FirstChecksAllSpeakBeforeTheSaveIsRefused)
     d.parcela.tieneVariedad = true;
     d.parcela.secReg.clear();
     d.parcela.linAyu = QStringLiteral("G");
-    EXPECT_FALSE(GuardarParcela(datos, prompter, ventanas, d, kHoyGuardar).guardado);
+    const ResultadoGuardar r = GuardarParcela(datos, prompter, ventanas, d, kHoyGuardar);
+    EXPECT_FALSE(r.guardado);
+    EXPECT_EQ(r.foco, QStringLiteral("Código Variedad"));  // the first message's cell
     EXPECT_EQ(prompter.texts(),
               (QStringList{QStringLiteral("Debe indicar un código de variedad."),
                            QStringLiteral("Debe indicar si el cultivo es de secano o regadío"),
@@ -368,9 +373,10 @@ TEST_F(GuardarDeclaracion, DosChecksStopAtTheFirstFault)
         {"sin superficie", [](LineaEditor& e) { e.supSem = 0; },
          QStringLiteral("El campo Superficie sembrada es obligatorio. Debe rellenarlo"),
          QStringLiteral("txtParSupSem")},
-        {"recinto", [](LineaEditor& e) { e.libreCat = 1; }, QStringLiteral("Superficie insuficiente"), QString()},
+        {"recinto", [](LineaEditor& e) { e.libreCat = 1; }, QStringLiteral("Superficie insuficiente"),
+         QStringLiteral("txtParSupSem")},
         {"parcela", [](LineaEditor& e) { e.supParcela = 1; }, QStringLiteral("Superficie agrícola insuficiente"),
-         QString()},
+         QStringLiteral("txtParSupSem")},
         {"S7",
          [](LineaEditor& e) {
              e.medida2 = QStringLiteral("S7");
@@ -390,7 +396,15 @@ TEST_F(GuardarDeclaracion, DosChecksStopAtTheFirstFault)
          },
          QStringLiteral("El código de cultivo del frutal de cáscara no es coherente con el número de árboles de las "
                         "especie declarada."),
-         QString()},
+         QStringLiteral("txtParCodPrd")},
+        {"medidas",
+         [](LineaEditor& e) {
+             e.medAmb = true;
+             e.medida1.clear();
+         },
+         QStringLiteral("Debe rellenar el campo Medida1 o el campo Ayuda del R(CE)2078"), QStringLiteral("txtParMed1")},
+        {"poda", [](LineaEditor& e) { e.linAyu = QStringLiteral("G"); },
+         QStringLiteral("Debe indicar la gestión de residuos PODA."), QStringLiteral("cboPODA")},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);

@@ -4,8 +4,11 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QShortcutEvent>
+#include <QSizeGrip>
+#include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
 #include <QWidget>
@@ -161,6 +164,23 @@ inline void compruebaTeclas(const QList<VentanaTeclas>& ventanas)
         else
             w->hide();
     }
+}
+
+// The window keeps one size grip to be resized by, and no part of its status bar (the user's name at its end) lies
+// under it.
+inline void compruebaAsidero(QWidget& w, QStatusBar* barra)
+{
+    const auto enVentana = [&](const QWidget* c) { return QRect(c->mapTo(&w, QPoint(0, 0)), c->size()); };
+    int asideros = 0;
+    for (QSizeGrip* g : w.findChildren<QSizeGrip*>()) {
+        if (!g->isVisible()) continue;
+        ++asideros;
+        for (QLabel* parte : barra->findChildren<QLabel*>()) {
+            if (!parte->isVisible()) continue;
+            EXPECT_FALSE(enVentana(g).intersects(enVentana(parte))) << parte->objectName().toStdString();
+        }
+    }
+    EXPECT_EQ(asideros, 1);
 }
 
 }  // namespace VentanasTest

@@ -46,6 +46,7 @@
 #include "shell/ui/iconos.h"
 #include "shell/ui/navegacion_filas.h"
 #include "shell/ui/tool_states.h"
+#include "shell/ui/window_frame.h"
 #include "validation/entradas_validacion.h"
 
 using namespace Declaracion;
@@ -275,13 +276,6 @@ void frmDeclaracionSuperficies::construye()
     lblMensajes->setMinimumHeight(2 * fontMetrics().height() + 4);
     lblMensajes->setFrameShape(QFrame::StyledPanel);
     lblMensajes->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    stbDeclaracionSuperficies = new QStatusBar(this);
-    stbDeclaracionSuperficies->setObjectName(QStringLiteral("stbDeclaracionSuperficies"));
-    stbDeclaracionSuperficies->setSizeGripEnabled(false);
-    Funciones::MuestraMensajeBarraEstado(stbDeclaracionSuperficies, QString());
-    lblSigpac = new QLabel(this);
-    lblSigpac->setObjectName(QStringLiteral("lblSigpac"));
-    stbDeclaracionSuperficies->addPermanentWidget(lblSigpac);
 
     auto* partes = new QSplitter(Qt::Vertical, this);
     partes->addWidget(jgrPAC);
@@ -297,7 +291,10 @@ void frmDeclaracionSuperficies::construye()
     layout->addWidget(partes, 1);
     layout->addWidget(vseCDROM);
     layout->addWidget(lblMensajes);
-    layout->addWidget(stbDeclaracionSuperficies);
+    stbDeclaracionSuperficies = WindowFrame::statusBar(this, layout, QStringLiteral("stbDeclaracionSuperficies"));
+    lblSigpac = new QLabel(this);
+    lblSigpac->setObjectName(QStringLiteral("lblSigpac"));
+    stbDeclaracionSuperficies->addPermanentWidget(lblSigpac);
     resize(1000, 700);
 
     // The rules' hooks into the window.
@@ -414,14 +411,13 @@ void frmDeclaracionSuperficies::construye()
             [this](const QModelIndex& actual) {
                 const int c = actual.column();
                 const bool editable = c >= 0 && editorPAC_->canEdit(jgrPAC->currentRow(), c);
-                lblMensajes->setText(
-                    editable ? QStringLiteral(" ") + RejillaParcelas::Vistas().value(c).help + kFinAyudaF9 : QString());
+                lblMensajes->setText(editable ? QStringLiteral(" ") + jgrPAC->columnHelp(c) + kFinAyudaF9 : QString());
             });
     connect(jgrPC, &DataGrid::currentRowChanged, this, [this](int) { CargaJgrCDROM(); });
     connect(jgrPC->view()->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& actual) {
                 if (actual.column() < 0) return;
-                QString t = QStringLiteral(" ") + RejillaRecintos::Vistas().value(actual.column()).help;
+                QString t = QStringLiteral(" ") + jgrPC->columnHelp(actual.column());
                 if (actual.column() == ColPac::BtnCascara)
                     t += QStringLiteral("\nPulse cualquier tecla para introducir los datos del recinto de Olivar");
                 lblMensajes->setText(t);
@@ -833,15 +829,22 @@ void frmDeclaracionSuperficies::Borrar()
 
 bool frmDeclaracionSuperficies::Guardar()
 {
-    // An "S. Sem" still being edited (the toolbar takes no focus) counts as typed before the save.
-    if (!jgrPC->commitEdit()) return false;
+    // A cell still being edited (the toolbar takes no focus) counts as typed before the save.
+    if (!jgrPC->commitEdit() || !jgrPAC->commitEdit()) return false;
     if (!Funciones::ValidarControles()) return false;
     const int f = editorPAC_->rowCount() > 0 ? std::min(filaParcela(), editorPAC_->rowCount() - 1) : -1;
     if (f < 0) return false;
     parcelas_->guardando = true;
     const bool aceptada = editorPAC_->commitRow(f);
     parcelas_->guardando = false;
-    if (!aceptada) return false;
+    // A refused parcel: the user goes on at the cell the message named.
+    const auto vuelve = [&](DataGrid* grid, int fila, int columna) {
+        grid->focusCell(fila, columna >= 0 ? columna : std::max(0, grid->view()->currentIndex().column()));
+    };
+    if (!aceptada) {
+        vuelve(jgrPAC, f, editorPAC_->lastRefusal() ? editorPAC_->lastRefusal()->column : -1);
+        return false;
+    }
     DeclaracionVentana d;
     d.cifNif = LetCifNif;
     d.solicitud = LetSolicitud;
@@ -857,7 +860,14 @@ bool frmDeclaracionSuperficies::Guardar()
     d.parcela.supAdmPom = SpanishText::toNumber(w.value(QStringLiteral("txtSupAdmPom"))->text()).value_or(0);
     VentanasDeclaracion ventanas(datos_, *prompter_, this);
     const ResultadoGuardar r = GuardarParcela(datos_, *prompter_, ventanas, d);
-    if (!r.guardado) return false;
+    if (!r.guardado) {
+        if (r.foco.isEmpty()) return false;
+        if (const int c = jgrPAC->columnIndex(r.foco); c >= 0)
+            vuelve(jgrPAC, f, c);
+        else
+            vuelve(jgrPC, r.recinto >= 0 ? r.recinto : std::max(0, jgrPC->currentRow()), jgrPC->columnIndex(r.foco));
+        return false;
+    }
     guardado_ = true;
     parcelas_->declaracionModificada = false;
     const bool renumerar = parcelas_->renumerarPendiente;
@@ -871,6 +881,7 @@ bool frmDeclaracionSuperficies::Guardar()
     EstadoBotones(2);
     EstadoBotones(0);
     if (renumerar) Renumera();
+    MuestraNumero(QStringLiteral(" parcelas"));
     fila_ = filaParcela();
     GuardaCopiaFila();
     CargaRecintos(false, false);

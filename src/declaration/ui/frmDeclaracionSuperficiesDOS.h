@@ -123,6 +123,8 @@ private:
     bool valida(QWidget* campo);
     void repite(QWidget* campo);
     void calculaImpreso();
+    // HabilitaCampos: the boxes and the nut-tree frame the line's crop and form allow.
+    void habilitaCampos();
     // The seed list takes input only for a cereal or oilseed crop; otherwise it is emptied.
     void habilitaSemilla();
     void abreRecintos();

@@ -257,7 +257,8 @@ QWidget* frmDeclaracionSuperficiesDOS::construyeEditor()
     txtParLibreAgr->setFocusPolicy(Qt::NoFocus);
     txtParCodPrd = texto(this, QStringLiteral("txtParCodPrd"), 3, 0,
                          QStringLiteral("Cultivo:|m00Prd|fPrdCodigo|lblPrdNombre"), true);
-    txtParCodVar = texto(this, QStringLiteral("txtParCodVar"), 3);
+    txtParCodVar = texto(this, QStringLiteral("txtParCodVar"), 3, 0,
+                         QStringLiteral("Variedad:|m00Var|fVarCodPrd,fVarCodigo|lblVarNombre"));
     txtParLinAyu = texto(this, QStringLiteral("txtParLinAyu"), 10);
     txtParCodPrv = texto(this, QStringLiteral("txtParCodPrv"), 2, 0,
                          QStringLiteral("Provincia:|m00Prv|fPrvCodPrv|lblPrvNombreParcela"), true);

@@ -329,11 +329,7 @@ bool frmDeclaracionSuperficiesDOS::valida(QWidget* campo)
             lblPrdNombre->setText(c.nombre);
         }
         calculaImpreso();
-        LineaEditor e2 = LeeEditor();
-        const CamposHabilitados h = HabilitaCamposDOS(e2);
-        chkPAGAPARCE->setEnabled(h.aparceria);
-        chkParPascom->setEnabled(h.pastosComun);
-        vsCascara->setEnabled(h.cascara);
+        habilitaCampos();
         // Only a crop with a choice of varieties asks for one; otherwise the aid lines come next.
         Error ev;
         const bool variedades = VariasVariedades(datos_, txtParCodPrd->text(), ev);
@@ -341,6 +337,15 @@ bool frmDeclaracionSuperficiesDOS::valida(QWidget* campo)
         txtParCodVar->setEnabled(variedades);
         if (!variedades) txtParLinAyu->setFocus();
         habilitaSemilla();
+    } else if (campo == txtParCodVar) {
+        // "..." stands for a crop without varieties: there is no code to check.
+        if (txtParCodVar->text().trimmed() == QLatin1String("..."))
+            lblVarNombre->clear();
+        else if (!Funciones::CompruebaCodigo(this, txtParCodVar, datos_, *prompter)) {
+            campo->setFocus();
+            return false;
+        }
+        habilitaCampos();
     } else if (campo == cboParSecReg) {
         if (!estado_.cambiada) return true;
         const SecRegCorregido s = CorrigeSecRegDOS(txtParCodPrd->text(), cboParSecReg->currentIndex());
@@ -406,6 +411,15 @@ void frmDeclaracionSuperficiesDOS::calculaImpreso()
     txtParNumImp->setText(i.vacio ? QString() : QString::number(i.impreso));
     txtCuaASR->setText(i.cuadroAsr);
     if (i.numero) txtParNumPa->setText(QString::number(i.numero));
+}
+
+void frmDeclaracionSuperficiesDOS::habilitaCampos()
+{
+    LineaEditor e = LeeEditor();
+    const CamposHabilitados h = HabilitaCamposDOS(e);
+    chkPAGAPARCE->setEnabled(h.aparceria);
+    chkParPascom->setEnabled(h.pastosComun);
+    vsCascara->setEnabled(h.cascara);
 }
 
 void frmDeclaracionSuperficiesDOS::habilitaSemilla()

@@ -40,6 +40,7 @@ struct EditColumn {
 struct Refusal {
     QString message;
     Icon icon = Icon::Warning;
+    int column = -1;  // the cell the refusal names, where the user goes on; -1: the one being committed
 };
 
 // The rows of an editable grid and the rules that guard them, without widgets: which cell may be edited and how,

@@ -77,7 +77,7 @@ DataGrid::DataGrid(QWidget* parent)
                 // another tab, or loaded before it shows) leaves the line alone.
                 if (current.column() != previous.column() && current.column() >= 0 &&
                     current.column() < columnCount() && view_->isVisible()) {
-                    const QString help = model_->columns()[current.column()].helpText;
+                    const QString help = columnHelp(current.column());
                     if (auto* line = window()->findChild<QLabel*>(QStringLiteral("lblMensajes"));
                         line && !help.isEmpty())
                         line->setText(QStringLiteral(" ") + help);
@@ -221,7 +221,7 @@ void DataGrid::showColumnHelp(int column)
 {
     if (column == hoverColumn_) return;
     hoverColumn_ = column;
-    const QString help = column >= 0 && column < columnCount() ? model_->columns()[column].helpText : QString();
+    const QString help = columnHelp(column);
     // The grid's tooltip: what the help line shows while the grid has the focus.
     view_->setToolTip(help);
     if (auto* line = window()->findChild<QLabel*>(QStringLiteral("lblMensajes")))

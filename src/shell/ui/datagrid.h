@@ -5,6 +5,7 @@
 #include <QTreeView>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 #include "shell/ui/datagrid_model.h"
 
@@ -75,10 +76,10 @@ public:
 
     // Editable mode, after setColumns: the editor's rows, typed into through editors made from its column rules.
     // Enter and Tab commit the cell and go to the editor's next cell, Shift+Tab to the one before, through the
-    // columns in the order they show; F9 copies from the last committed row, Enter or a double click on a dialog or
-    // button cell calls its handler, and leaving a changed row runs the row check (a refused row keeps the current
-    // cell). On a list cell typing chooses the entry (RowEditor::choiceFor), F4 or Alt+Down opens the list. The
-    // grid is not grouped while editable.
+    // columns in the order they show; F9 copies from the last committed row, Enter, F4, Alt+Down, the space bar or
+    // a double click on a dialog or button cell calls its handler, and leaving a changed row runs the row check (a
+    // refused row keeps the current cell, or goes to the one its refusal names). On a list cell typing chooses the
+    // entry (RowEditor::choiceFor), F4 or Alt+Down opens the list. The grid is not grouped while editable.
     void setEditor(RowEditor* editor);
     RowEditor* editor() const { return model_->editor(); }
     // The editor's new-row line offered (the cursor going to its first editable cell) or dropped (the cursor staying
@@ -89,6 +90,16 @@ public:
     // The cell being edited, if any, committed as Enter commits it (a command about to read the rows calls it
     // first). False when its value was refused: the editor then stays open.
     bool commitEdit();
+    // The grid takes the focus on the cell (the one a refusal names).
+    void focusCell(int dataRow, int column);
+
+    // Ctrl+Tab and Ctrl+Shift+Tab leave any grid, a cell being edited committed first: the focus goes to the next
+    // (previous) control of the window outside the grid. True (backwards) or false for those keys; none otherwise.
+    static std::optional<bool> leaveKey(const QKeyEvent* event);
+    void leaveGrid(bool backwards);
+    // A column's help text as the help line shows it: a dialog or button cell names the key that opens it (Enter,
+    // F4, Alt+Down or the space bar).
+    QString columnHelp(int column) const;
 
     // While set, changes are not written to the settings (a layout being applied).
     void setApplyingLayout(bool on) { applying_ = on; }

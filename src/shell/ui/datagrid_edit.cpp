@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
+#include <algorithm>
 
 #include "shell/text/cp1252.h"
 #include "shell/text/row_editor.h"
@@ -23,6 +24,12 @@ bool isBacktab(const QKeyEvent* event)
 {
     return event->key() == Qt::Key_Backtab || (event->key() == Qt::Key_Tab && (event->modifiers() & Qt::ShiftModifier));
 }
+
+// The cells whose handler opens a dialog (or does what their button says).
+bool opensDialog(EditKind kind) { return kind == EditKind::Dialog || kind == EditKind::Button; }
+
+// The key a dialog cell's help line names.
+const QString kDialogKey = QStringLiteral("(F4)");
 
 class GridEditDelegate : public QStyledItemDelegate {
 public:
@@ -74,6 +81,19 @@ public:
         model->setData(index, editedValue(editor), Qt::EditRole);
     }
 
+    // A list shows its entries whole: in a narrow column it is as wide as its widest entry, within the grid.
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+        auto* box = qobject_cast<QComboBox*>(editor);
+        if (!box) return;
+        QRect r = box->geometry();
+        const int room = box->parentWidget()->width() - r.left();
+        r.setWidth(std::max(r.width(), std::min(box->sizeHint().width(), room)));
+        box->setGeometry(r);
+    }
+
     // Commits the editor's value as Enter does; refused, the editor stays open on the cell with what was typed,
     // and keeps the focus.
     bool commit(QWidget* editor, int row, int column)
@@ -113,6 +133,11 @@ protected:
         if (!e) return QStyledItemDelegate::eventFilter(watched, event);
         const QModelIndex at = grid_->view()->currentIndex();
         const int row = grid_->model()->dataRow(at);
+        if (const std::optional<bool> back = DataGrid::leaveKey(static_cast<QKeyEvent*>(event))) {
+            // A refused value keeps the editor open with what was typed, and the focus.
+            if (commit(editor, row, at.column())) grid_->leaveGrid(*back);
+            return true;
+        }
         if (key == Qt::Key_F9) {
             if (e->copyFromLast(row, at.column())) Q_EMIT closeEditor(editor, NoHint);
             return true;
@@ -216,10 +241,50 @@ void DataGrid::leaveRow(const QModelIndex& current, const QModelIndex& previous)
     const int left = model_->dataRow(previous);
     if (!e || returning_ || left < 0 || model_->dataRow(current) == left || !e->rowPending(left)) return;
     if (e->commitRow(left)) return;
+    const int named = e->lastRefusal() ? e->lastRefusal()->column : -1;
     returning_ = true;
-    view_->selectionModel()->setCurrentIndex(model_->indexOfDataRow(left).siblingAtColumn(previous.column()),
-                                             QItemSelectionModel::ClearAndSelect);
+    view_->selectionModel()->setCurrentIndex(
+        model_->indexOfDataRow(left).siblingAtColumn(named >= 0 ? named : previous.column()),
+        QItemSelectionModel::ClearAndSelect);
     returning_ = false;
+}
+
+void DataGrid::focusCell(int dataRow, int column)
+{
+    const QModelIndex row = model_->indexOfDataRow(dataRow);
+    if (!row.isValid() || column < 0 || column >= columnCount()) return;
+    view_->setFocus(Qt::OtherFocusReason);
+    view_->selectionModel()->setCurrentIndex(row.siblingAtColumn(column), QItemSelectionModel::ClearAndSelect);
+    view_->scrollTo(row.siblingAtColumn(column));
+}
+
+std::optional<bool> DataGrid::leaveKey(const QKeyEvent* event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier)) return std::nullopt;
+    if (event->key() != Qt::Key_Tab && event->key() != Qt::Key_Backtab) return std::nullopt;
+    return isBacktab(event);
+}
+
+void DataGrid::leaveGrid(bool backwards)
+{
+    // The window's focus chain from the grid on, as Tab would go through it, past the grid's own widgets.
+    for (QWidget* w = backwards ? previousInFocusChain() : nextInFocusChain(); w && w != this;
+         w = backwards ? w->previousInFocusChain() : w->nextInFocusChain()) {
+        if (isAncestorOf(w) || w->window() != window() || !(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() ||
+            !w->isVisible())
+            continue;
+        w->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+        return;
+    }
+}
+
+QString DataGrid::columnHelp(int column) const
+{
+    if (column < 0 || column >= columnCount()) return {};
+    const QString help = model_->columns()[column].helpText;
+    const RowEditor* e = editor();
+    if (!e || column >= e->columnCount() || !opensDialog(e->columns()[column].kind)) return help;
+    return help.isEmpty() ? kDialogKey : help + QLatin1Char(' ') + kDialogKey;
 }
 
 void DataGrid::offerNewRowLine(bool on)
@@ -263,7 +328,7 @@ bool DataGrid::editKey(QKeyEvent* event)
     case Qt::Key_F9: editor()->copyFromLast(row, at.column()); return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (kind == EditKind::Dialog || kind == EditKind::Button) {
+        if (opensDialog(kind)) {
             editor()->activate(row, at.column());
             return true;
         }
@@ -272,9 +337,15 @@ bool DataGrid::editKey(QKeyEvent* event)
     case Qt::Key_Tab:
     case Qt::Key_Backtab: goToNextCell(row, at.column(), isBacktab(event)); return true;
     case Qt::Key_F4:
-    case Qt::Key_Down: {
-        const Qt::KeyboardModifiers opens = event->key() == Qt::Key_F4 ? Qt::NoModifier : Qt::AltModifier;
-        if (kind != EditKind::List || event->modifiers() != opens) return false;
+    case Qt::Key_Down:
+    case Qt::Key_Space: {
+        const Qt::KeyboardModifiers opens = event->key() == Qt::Key_Down ? Qt::AltModifier : Qt::NoModifier;
+        if (event->modifiers() != opens) return false;
+        if (opensDialog(kind)) {
+            editor()->activate(row, at.column());
+            return true;
+        }
+        if (kind != EditKind::List || event->key() == Qt::Key_Space) return false;
         view_->edit(at);
         if (auto* box = qobject_cast<QComboBox*>(cellEditor())) box->showPopup();
         return true;

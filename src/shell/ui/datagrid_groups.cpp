@@ -185,6 +185,10 @@ bool DataGrid::eventFilter(QObject* watched, QEvent* event)
     } else if (watched == view_ && event->type() == QEvent::KeyPress) {
         auto* e = static_cast<QKeyEvent*>(event);
         if (keyHook_ && keyHook_(e, nullptr)) return true;
+        if (const std::optional<bool> back = leaveKey(e)) {
+            leaveGrid(*back);
+            return true;
+        }
         if (editor() && editKey(e)) return true;
         if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && currentRow() >= 0) {
             Q_EMIT rowActivated(currentRow());

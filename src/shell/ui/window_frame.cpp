@@ -70,7 +70,11 @@ QStatusBar* statusBar(QWidget* window, QVBoxLayout* layout, const QString& name)
 {
     auto* bar = new QStatusBar(window);
     bar->setObjectName(name);
-    bar->setSizeGripEnabled(false);
+    // The window's size grip, drawn over the bar's corner, would cover the user's name: the bar carries it beside.
+    auto* dialog = qobject_cast<QDialog*>(window);
+    const bool grip = dialog && dialog->isSizeGripEnabled();
+    if (grip) dialog->setSizeGripEnabled(false);
+    bar->setSizeGripEnabled(grip);
     layout->addWidget(bar);
     Funciones::MuestraMensajeBarraEstado(bar, QString());
     return bar;

@@ -27,7 +27,8 @@ QVBoxLayout* body(QVBoxLayout* layout, const QMargins& margins);
 QLabel* applicantLine(QWidget* window, QVBoxLayout* body);
 // The help line lblMensajes, sunken, `lines` lines of text high, with this side margin.
 QLabel* helpLine(QWidget* window, QVBoxLayout* layout, int lines, int margin);
-// The status bar under it, without a size grip of its own, its first part showing " Preparado".
+// The status bar under it, its first part showing " Preparado"; a dialog's size grip moves into the bar, beside the
+// user's name rather than over it.
 QStatusBar* statusBar(QWidget* window, QVBoxLayout* layout, const QString& name);
 
 }  // namespace WindowFrame

@@ -516,6 +516,18 @@ TEST_F(VentanaSolicitudes, EveryPageFitsA1280By1024Screen)
     }
 }
 
+// The user's name at the end of the status bar stays clear of the size grip the window is resized by.
+TEST_F(VentanaSolicitudes, TheUserNameInTheStatusBarClearsTheSizeGrip)
+{
+    abre();
+    QApplication::processEvents();
+    retrata(w.get(), QStringLiteral("frmSolicitudes_barra"));
+    auto* nombre = w->stbSolicitudes->findChild<QLabel*>(QStringLiteral("parte2"));
+    ASSERT_NE(nombre, nullptr);
+    ASSERT_EQ(nombre->text(), QStringLiteral("ADMINISTRADOR"));
+    VentanasTest::compruebaAsidero(*w, w->stbSolicitudes);
+}
+
 // "Nueva Solicitud" opens centred on the application window and inside the screen, its buttons in sight, even when
 // the window has been moved partly off the screen.
 TEST_F(VentanaSolicitudes, TheNewApplicationDialogOpensInsideTheScreen)

@@ -20,6 +20,7 @@
 #include "declaration/ui/frmBalanceRetirada.h"
 #include "declaration/ui/frmDistribucionCatastral.h"
 #include "declaration/ui/frmLineaAyuda.h"
+#include "declaration/ui/lineas_ayuda_teclado.h"
 #include "declaration/ui/pantalla_fixture.h"
 #include "declaration/ui/frmConsultasSigpac.h"
 #include "declaration/ui/frmDeclaracionSuperficiesDOS.h"
@@ -1213,6 +1214,64 @@ TEST_F(VentanaDos, KeyboardEntryOfAFiveLineParcel)
     tecla(Qt::Key_F9);
     EXPECT_EQ(v.txtParCodPrd->text(), QStringLiteral("001"));
     shot(v, "dos_cinco_lineas.png");
+}
+
+}  // namespace
+
+namespace {
+
+// A clerk enters a parcel of durum wheat on two SIGPAC enclosures from the keyboard alone: the crop and its variety,
+// the aid lines in their dialog (which Enter opens on its way), "S/R" and the first enclosure's sown area, then F10;
+// F5 completes the parcel with its second enclosure.
+TEST_F(VentanaDos, ANewParcelIsEnteredAndSavedByKeysAlone)
+{
+    frmDeclaracionSuperficiesDOS& v = abre();
+    v.dialogos = nullptr;  // the program's own dialog, typed into
+    const auto tecla = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+    tecla(Qt::Key_F5);
+    ASSERT_EQ(QApplication::focusWidget(), v.txtParSupPA);
+    teclea(QStringLiteral("2,4"));
+    teclea(QStringLiteral("3"));
+    ASSERT_EQ(QApplication::focusWidget(), v.txtParCodVar);
+    teclea(QStringLiteral("27"));
+    EXPECT_EQ(v.lblVarNombre->text(), QStringLiteral("ASTERIX"));
+    ASSERT_EQ(QApplication::focusWidget(), v.txtParLinAyu);
+    bool abierto;
+    MarcaLineaConTeclas(abierto);
+    tecla(Qt::Key_Return);
+    ASSERT_TRUE(abierto);
+    v.activateWindow();  // as the window manager does once the dialog is gone
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+    EXPECT_EQ(v.txtParLinAyu->text(), QStringLiteral("OU"));
+    for (const char* campo : {"03", "005", "5", "9", "1"}) teclea(QLatin1String(campo));
+    ASSERT_EQ(QApplication::focusWidget(), v.cboParSecReg);
+    teclea(QStringLiteral("S"));
+    teclea({});  // the enclosure's area, from SIGPAC
+    ASSERT_EQ(QApplication::focusWidget(), v.txtParSupSem);
+    teclea(QStringLiteral("1,2"));
+    teclea(QStringLiteral("C"));
+    tecla(Qt::Key_F10);
+    ASSERT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00PAC")), 1)
+        << (prompter.log.isEmpty() ? std::string() : prompter.log.last().text.toStdString());
+    tecla(Qt::Key_F5);
+    ASSERT_EQ(QApplication::focusWidget(), v.txtParCodPrv);
+    for (int i = 0; i < 4; ++i) {  // province, municipality, polygon and parcel as the first line's
+        tecla(Qt::Key_F9);
+        tecla(Qt::Key_Return);
+    }
+    teclea(QStringLiteral("2"));
+    teclea({});  // S/R kept from the parcel
+    teclea({});
+    teclea(QStringLiteral("1,2"));
+    teclea({});  // the seed kept from the parcel
+    tecla(Qt::Key_F10);
+    EXPECT_EQ(Values::asText(t.scalar(QStringLiteral(
+                  "SELECT FPAGCODPRD || '/' || FPAGCODVAR || '/' || FPAGSECREG || '/' || FPAGLINAYU || '/' || "
+                  "FPAGSEMILL || '/' || FPAGSUPPA FROM D00PAG"))),
+              QStringLiteral("003/027/S/OU/C/2.4"));
+    EXPECT_EQ(Values::asText(t.scalar(QStringLiteral("SELECT group_concat(FPACPARCE || '-' || FPACRECINT || ':' || "
+                                                     "FPACSUPSEM) FROM (SELECT * FROM D00PAC ORDER BY FPACNUMPAC)"))),
+              QStringLiteral("9-1:1.2,9-2:1.2"));
 }
 
 }  // namespace

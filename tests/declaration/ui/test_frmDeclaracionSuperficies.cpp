@@ -17,6 +17,8 @@
 #include "declaration/entradas_declaracion.h"
 #include "declaration/resumen_asr.h"
 #include "declaration/ui/frmDeclaracionSuperficies.h"
+#include "declaration/ui/frmLineaAyuda.h"
+#include "declaration/ui/lineas_ayuda_teclado.h"
 #include "declaration/ui/pantalla_fixture.h"
 #include "shell/session/entry_points.h"
 #include "shell/text/row_editor.h"
@@ -24,6 +26,7 @@
 #include "shell/text/value_readers.h"
 #include "shell/ui/datagrid.h"
 #include "shell/ui/window_prompter.h"
+#include "support/ventanas_test.h"
 
 using namespace Declaracion;
 
@@ -64,6 +67,16 @@ protected:
         return -1;
     }
     QString estado() { return w->stbDeclaracionSuperficies->findChildren<QLabel*>().value(0)->text(); }
+    // Keys as the keyboard gives them, to whatever has the focus.
+    void pulsa(Qt::Key tecla, Qt::KeyboardModifiers modificadores = {})
+    {
+        QTest::keyClick(w->windowHandle(), tecla, modificadores);
+    }
+    void teclea(const char* texto)
+    {
+        for (const char* c = texto; *c; ++c) QTest::keyClick(w->windowHandle(), *c);
+    }
+    int columna() const { return w->jgrPAC->view()->currentIndex().column(); }
     QStringList mensajes() const
     {
         QStringList l;
@@ -231,7 +244,11 @@ TEST_F(VentanaDeclaracion, ParcelWithThreeLinesSavedClosedAndReopened)
     w->Herramienta(QStringLiteral("ID_Insertarnuevo"));
     EXPECT_TRUE(w->jgrPC->isEnabled());
     ASSERT_EQ(recintosListados(), QStringLiteral("1:0,00 2:0,00 3:0,00"));
-    ASSERT_TRUE(pac().commitCell(0, ColPag::Superficie, QStringLiteral("3")));
+    // The area is typed in the editor the insertion opens (the save commits an editor left open).
+    auto* area = qobject_cast<QLineEdit*>(w->jgrPAC->cellEditor());
+    ASSERT_NE(area, nullptr);
+    QTest::keyClicks(area, QStringLiteral("3"));
+    QTest::keyClick(area, Qt::Key_Return);
     ASSERT_TRUE(pac().commitCell(0, ColPag::CodCultivo, QStringLiteral("101")));
     ASSERT_TRUE(pac().commitCell(0, ColPag::SecReg, QStringLiteral("S")));
     ASSERT_TRUE(pac().activate(0, ColPag::LinAyu));
@@ -243,6 +260,7 @@ TEST_F(VentanaDeclaracion, ParcelWithThreeLinesSavedClosedAndReopened)
     EXPECT_FALSE(w->cambios());
     EXPECT_FALSE(w->insertando());
     EXPECT_TRUE(w->guardadoDesdeApertura());
+    EXPECT_EQ(estado(), QStringLiteral(" 1 parcelas"));  // counted again, not only on the next opening
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) || '/' || SUM(FPACSUPSEM) FROM D00PAC")).toString(),
               QStringLiteral("3/3.0"));
     EXPECT_EQ(
@@ -315,14 +333,6 @@ TEST_F(VentanaDeclaracion, TabReachesEveryCellOfANewParcelAndTypingChoosesFromAL
     TresRecintos();
     Abre();
     NuevaParcelaTecleada(*w);
-    const auto columna = [&] { return w->jgrPAC->view()->currentIndex().column(); };
-    // Keys as the keyboard gives them, to whatever has the focus.
-    const auto pulsa = [&](Qt::Key tecla, Qt::KeyboardModifiers modificadores = {}) {
-        QTest::keyClick(w->windowHandle(), tecla, modificadores);
-    };
-    const auto teclea = [&](const char* texto) {
-        for (const char* c = texto; *c; ++c) QTest::keyClick(w->windowHandle(), *c);
-    };
     ASSERT_EQ(columna(), ColPag::CodCultivo);
     teclea("003");  // the first key opens the cell's editor
     pulsa(Qt::Key_Tab);
@@ -347,6 +357,78 @@ TEST_F(VentanaDeclaracion, TabReachesEveryCellOfANewParcelAndTypingChoosesFromAL
         pulsa(Qt::Key_Backtab, Qt::ShiftModifier);
         EXPECT_EQ(columna(), atras);
     }
+}
+
+// A clerk enters a parcel of durum wheat from the keyboard alone: the crop, its variety, "S/R" and the aid lines in
+// the parcel grid (F4 opens their dialog), Ctrl+Tab to the enclosures and their "S. Sem", then "Guardar". A save
+// refused for a missing value leaves the focus on the cell its message names, where the value is typed.
+TEST_F(VentanaDeclaracion, ANewParcelIsEnteredAndSavedByKeysAlone)
+{
+    TresRecintos();
+    Abre();
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    const auto enCelda = [&](DataGrid* grid, int columna) {
+        return QApplication::focusWidget() == grid->view() && grid->view()->currentIndex().column() == columna;
+    };
+    pulsa(Qt::Key_V, Qt::AltModifier);
+    ASSERT_TRUE(w->insertando());
+    teclea("2,7");
+    pulsa(Qt::Key_Return);
+    teclea("003");
+    pulsa(Qt::Key_Tab);
+    pulsa(Qt::Key_Tab);
+    teclea("27");
+    pulsa(Qt::Key_Tab);
+    pulsa(Qt::Key_Tab);
+    ASSERT_EQ(columna(), ColPag::SecReg);
+    teclea("s");
+    if (qEnvironmentVariableIsSet("SURCANO_SHOTS"))
+        w->grab().save(qEnvironmentVariable("SURCANO_SHOTS") + QStringLiteral("/declaracion_teclado_sr.png"));
+    prompter.log.clear();
+    pulsa(Qt::Key_G, Qt::AltModifier);
+    EXPECT_EQ(mensajes(), QStringList{QStringLiteral("No ha especificado el campo Línea de ayuda")});
+    EXPECT_TRUE(enCelda(w->jgrPAC, ColPag::LinAyu));
+    EXPECT_TRUE(w->lblMensajes->text().startsWith(QStringLiteral(" (F4)")));
+    // The crop's lines: U is proposed, the space bar adds O, "Guardar" closes the dialog.
+    bool abierto;
+    MarcaLineaConTeclas(abierto);
+    pulsa(Qt::Key_F4);
+    ASSERT_TRUE(abierto);
+    w->activateWindow();  // as the window manager does once the dialog is gone
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    EXPECT_EQ(Values::asText(pac().value(2, ColPag::LinAyu)), QStringLiteral("OU"));
+    EXPECT_TRUE(enCelda(w->jgrPAC, ColPag::LinAyu));
+    pulsa(Qt::Key_Tab, Qt::ControlModifier);
+    ASSERT_EQ(QApplication::focusWidget(), w->jgrPC->view());
+    ASSERT_EQ(recintosListados(), QStringLiteral("1:0,00 3:0,00"));
+    pulsa(Qt::Key_Tab);
+    ASSERT_TRUE(enCelda(w->jgrPC, ColPac::Usada));
+    teclea("1,2");
+    pulsa(Qt::Key_Return);
+    teclea("1,5");
+    pulsa(Qt::Key_Return);
+    EXPECT_EQ(recintosListados(), QStringLiteral("1:1,20 3:1,50"));
+    prompter.log.clear();
+    pulsa(Qt::Key_G, Qt::AltModifier);
+    EXPECT_EQ(mensajes(),
+              QStringList{QStringLiteral("El cultivo es cereal u oleaginosa y no ha indicado el tipo de semilla.")});
+    EXPECT_TRUE(enCelda(w->jgrPAC, ColPag::Semilla));
+    if (qEnvironmentVariableIsSet("SURCANO_SHOTS"))
+        w->grab().save(qEnvironmentVariable("SURCANO_SHOTS") + QStringLiteral("/declaracion_teclado_semilla.png"));
+    teclea("c");
+    pulsa(Qt::Key_G, Qt::AltModifier);
+    EXPECT_FALSE(w->cambios());
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT FPAGCODPRD || '/' || FPAGCODVAR || '/' || FPAGSECREG || '/' || "
+                                      "FPAGLINAYU || '/' || FPAGSEMILL || '/' || FPAGSUPPA || '/' || FPAGNUMPA FROM "
+                                      "D00PAG WHERE FPAGCODPRD = '003'"))
+                  .toString(),
+              QStringLiteral("003/027/S/OU/C/2.7/3"));
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT group_concat(FPACPARCE || '-' || FPACRECINT || ':' || FPACSUPSEM) FROM "
+                                      "D00PAC WHERE FPACNUMPA = 3"))
+                  .toString(),
+              QStringLiteral("1-1:1.2,2-1:1.5"));
 }
 
 // Editing "S. Sem" of an empty enclosure starts from what the new parcel still has to place, or from the
@@ -459,6 +541,7 @@ TEST_F(VentanaDeclaracion, FitsAScreenOf1280By1024)
     w->herramienta(QStringLiteral("ID_MostrarTodasLasParcelaCatastrales"))->setChecked(true);
     w->Herramienta(QStringLiteral("ID_MostrarTodasLasParcelaCatastrales"));
     CabeEnPantalla(*w);
+    VentanasTest::compruebaAsidero(*w, w->stbDeclaracionSuperficies);
     EXPECT_TRUE(w->tlbCalculos->actions().contains(w->herramienta(QStringLiteral("ID_Calculadora"))));
     if (qEnvironmentVariableIsSet("SURCANO_SHOTS"))
         w->grab().save(qEnvironmentVariable("SURCANO_SHOTS") + QStringLiteral("/declaracion_1280.png"));

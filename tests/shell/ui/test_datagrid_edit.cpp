@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QTest>
 #include <QTreeView>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include "shell/session/form_settings.h"
@@ -331,5 +332,137 @@ TEST(DataGridEdit, APickListTakesItsValueFromTheKeyboard)
         EXPECT_TRUE(lista->view()->isVisible()) << tecla;
         EXPECT_EQ(r.at(), QPair(0, int(kReg))) << tecla;
         lista->hidePopup();
+    }
+}
+
+// Enter, F4, Alt+Down and the space bar open a dialog or button cell, the cursor staying on it; its help line names
+// the key, after the column's own help text.
+TEST(DataGridEdit, ADialogCellOpensFromTheKeyboardAndItsHelpNamesTheKey)
+{
+    Rejilla r;
+    r.view()->setFocus();
+    const struct {
+        Qt::Key tecla;
+        Qt::KeyboardModifiers modificadores;
+    } abren[] = {{Qt::Key_Return, Qt::NoModifier},
+                 {Qt::Key_F4, Qt::NoModifier},
+                 {Qt::Key_Down, Qt::AltModifier},
+                 {Qt::Key_Space, Qt::NoModifier}};
+    int veces = 0;
+    for (const auto& [tecla, modificadores] : abren) {
+        r.goTo(0, eBtn);
+        QTest::keyClick(r.view(), tecla, modificadores);
+        EXPECT_EQ(r.pressed, ++veces) << tecla;
+        EXPECT_EQ(r.view()->currentIndex(), r.cell(0, eBtn)) << tecla;
+    }
+    EXPECT_EQ(r.grid.columnHelp(eBtn), QStringLiteral("(F4)"));
+    r.grid.model()->column(eBtn).helpText = QStringLiteral("Datos del recinto");
+    EXPECT_EQ(r.grid.columnHelp(eBtn), QStringLiteral("Datos del recinto (F4)"));
+    r.grid.model()->column(eCod).helpText = QStringLiteral("Código del cultivo");
+    EXPECT_EQ(r.grid.columnHelp(eCod), QStringLiteral("Código del cultivo"));
+}
+
+// A row check that names a cell sends the cursor back to that cell of the refused row.
+TEST(DataGridEdit, ARefusedRowGoesBackToTheCellItsRefusalNames)
+{
+    Rejilla r;
+    r.editor.setRowCheck([](int) -> std::optional<Refusal> {
+        Refusal no;
+        no.column = eBtn;
+        return no;
+    });
+    r.goTo(0, eCod);
+    auto* line = r.edit<QLineEdit>();
+    ASSERT_NE(line, nullptr);
+    QTest::keyClicks(line, QStringLiteral("5"));
+    QTest::keyClick(line, Qt::Key_Return);
+    ASSERT_EQ(r.view()->currentIndex(), r.cell(0, eSR));
+    r.goTo(1, eSup);
+    EXPECT_EQ(r.view()->currentIndex(), r.cell(0, eBtn));
+}
+
+// A list opens as wide as its widest entry, however narrow its column.
+TEST(DataGridEdit, AListInANarrowColumnShowsItsEntriesWhole)
+{
+    Rejilla r;
+    r.grid.setColumnWidthTwips(eSR, 300);
+    r.goTo(1, eSR);
+    auto* box = r.edit<QComboBox>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->currentText(), QStringLiteral("Regadío"));
+    EXPECT_GE(box->width(), box->sizeHint().width());
+    EXPECT_LT(r.view()->columnWidth(eSR), box->sizeHint().width());
+}
+
+namespace {
+
+// A grid between two boxes of its window; the grid edits a code or only shows it.
+struct VentanaConRejilla {
+    QWidget ventana;
+    RowEditor editor;
+    QLineEdit* antes = new QLineEdit(&ventana);
+    DataGrid* grid = new DataGrid(&ventana);
+    QLineEdit* despues = new QLineEdit(&ventana);
+
+    explicit VentanaConRejilla(bool editable)
+    {
+        antes->setObjectName(QStringLiteral("antes"));
+        despues->setObjectName(QStringLiteral("despues"));
+        grid->setObjectName(QStringLiteral("jgrEntreCajas"));
+        auto* l = new QVBoxLayout(&ventana);
+        l->addWidget(antes);
+        l->addWidget(grid);
+        l->addWidget(despues);
+        grid->setColumns({GridColumn(QStringLiteral("Cod"), QStringLiteral("Cód")),
+                          GridColumn(QStringLiteral("Nom"), QStringLiteral("Nombre"))});
+        if (editable) {
+            editor.setColumns({EditColumn(QStringLiteral("Cod")), EditColumn(QStringLiteral("Nom"))});
+            editor.setRows({{QStringLiteral("001"), QStringLiteral("UNO")}});
+            grid->setEditor(&editor);
+        } else {
+            Funciones::RowArray filas(2);
+            filas[0] << QStringLiteral("001");
+            filas[1] << QStringLiteral("UNO");
+            grid->setRows(filas, 1);
+        }
+        ventana.resize(500, 300);
+        ventana.show();
+        ventana.activateWindow();
+        (void)QTest::qWaitForWindowActive(&ventana);
+        grid->view()->setFocus();
+        grid->view()->setCurrentIndex(grid->model()->index(0, 0));
+    }
+};
+
+}  // namespace
+
+// Ctrl+Tab and Ctrl+Shift+Tab leave any grid for the next or previous control of its window; a value being typed
+// is committed first.
+TEST(DataGridEdit, CtrlTabLeavesTheGridForTheNextOrPreviousControl)
+{
+    const struct {
+        bool editable;
+        bool tecleando;
+        bool atras;
+        const char* destino;
+    } casos[] = {
+        {true, false, false, "despues"}, {true, false, true, "antes"},     {true, true, false, "despues"},
+        {true, true, true, "antes"},     {false, false, false, "despues"}, {false, false, true, "antes"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.editable << c.tecleando << c.atras);
+        const QKeyCombination tecla =
+            c.atras ? Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_Backtab : Qt::ControlModifier | Qt::Key_Tab;
+        VentanaConRejilla v(c.editable);
+        if (c.tecleando) QTest::keyClick(QApplication::focusWidget(), '7');
+        QWidget* desde = QApplication::focusWidget();
+        ASSERT_NE(desde, nullptr);
+        QTest::keyClick(desde, tecla.key(), tecla.keyboardModifiers());
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), QLatin1String(c.destino));
+        if (c.editable) {
+            EXPECT_EQ(v.editor.value(0, 0), c.tecleando ? QStringLiteral("7") : QStringLiteral("001"));
+        }
+        EXPECT_EQ(v.grid->view()->currentIndex(), v.grid->model()->index(0, 0));
     }
 }
