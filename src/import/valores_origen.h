@@ -25,7 +25,7 @@ public:
 
     // Why the rows the candidate would copy cannot be imported, naming the value: a CIF/NIF that is not letters and
     // digits, a province that is not two digits, text in a number column, or a number that is not finite or that
-    // the remittance file's field for its column cannot hold with its digits and decimals. Empty when they can.
+    // the remittance file's field for its column cannot hold as the writer writes it. Empty when they can.
     QString motivo(const QList<TablaImportada>& tablas, LectorOrigen& lector, const QString& cifNif, int n,
                    bool incidencia, Error& error);
 

@@ -454,3 +454,59 @@ TEST(ImportarBaseDatosBloqueo, EveryWayACandidateEndsGivesBackTheLockItTook)
         EXPECT_EQ(f.cuenta(QStringLiteral("SELECT count(*) FROM D00SOL WHERE ifnull(Bloqueo, '') <> ''")), 0);
     }
 }
+
+// Both imports of another database judge its values alike: a copy of the database and a workstation.
+TEST(ValoresImportados, SharesAndCoordinatesAreJudgedAsTheRemittanceFileWritesThem)
+{
+    // The shares are written in hundredths in four digits; a coordinate as its digits, at most eighteen, and how many
+    // of them are decimals.
+    struct Caso {
+        QString cif;
+        const char* tabla;
+        const char* columna;
+        double valor;
+        bool entra;
+    };
+    const QList<Caso> casos = {
+        {QStringLiteral("10000001A"), "D00ICR", "FICRCUOCOO", 25.5, true},
+        {QStringLiteral("10000002A"), "D00ICR", "FICRCUOSAT", 33.33, true},
+        {QStringLiteral("10000003A"), "D00ICR", "FICRCUOCOO", 12.25, true},
+        {QStringLiteral("10000004A"), "D00ICR", "FICRCUOSAT", 99.99, true},
+        {QStringLiteral("10000005A"), "D00ICR", "FICRCUOCOO", 100, false},
+        {QStringLiteral("10000006A"), "D00CRS", "FCRSUTM_X", 712345.125, true},
+        {QStringLiteral("10000007A"), "D00CRS", "FCRSUTM_Y", -4401234.5, false},
+        {QStringLiteral("10000008A"), "D00CRS", "FCRSUTM_X", 1e18, false},
+    };
+    for (const bool puesto : {false, true}) {
+        SCOPED_TRACE(puesto ? "puesto" : "base de datos");
+        BaseDatosFixture f;
+        QList<std::pair<QString, int>> solicitudes;
+        QStringList rehusadas;
+        for (const Caso& c : casos) {
+            BaseDatosFixture::solicitudCon(f.origen, c.cif, 1);
+            f.origen.filaSolicitud(c.tabla, {{QLatin1String(c.columna), c.valor}}, c.cif, 1);
+            solicitudes.append({c.cif, 1});
+            if (!c.entra)
+                rehusadas << c.cif + QStringLiteral(" nº 1: %1 de %2 tiene «%3», que no cabe en su campo del fichero "
+                                                    "de remesa")
+                                         .arg(QLatin1String(c.columna), QLatin1String(c.tabla))
+                                         .arg(c.valor, 0, 'g', 15);
+        }
+
+        ASSERT_TRUE(f.importaDe(puesto, solicitudes));
+
+        EXPECT_EQ(f.local.prompter.texts(),
+                  (QStringList{BaseDatosFixture::fin(puesto), Importar::MensajeCandidatosRehusados(rehusadas)}));
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.cif.toStdString());
+            const QString pre = QStringLiteral("F") + QLatin1String(c.tabla).mid(3);
+            const QVariant v = f.enLocal(QStringLiteral("SELECT %1 FROM %2 WHERE %3CIFNIF = ?")
+                                             .arg(QLatin1String(c.columna), QLatin1String(c.tabla), pre),
+                                         {c.cif});
+            EXPECT_EQ(v.isNull(), !c.entra);
+            if (c.entra && QLatin1String(c.tabla) == QLatin1String("D00ICR")) {
+                EXPECT_EQ(v.toDouble(), c.valor);
+            }
+        }
+    }
+}
