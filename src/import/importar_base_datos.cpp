@@ -427,11 +427,8 @@ bool ImportarBaseDatos(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& 
         // Asked with no transaction open: nobody waits on the database while the user answers.
         bool borraCuenta = false;
         if (c.existe) {
-            const bool local =
-                existeFila(datos, QStringLiteral("SELECT 1 FROM D00BSO WHERE FBSOCIFNIF = ?"), {c.cifNif}, e);
-            const bool enOrigen =
-                !e && local &&
-                existeFila(origen, QStringLiteral("SELECT 1 FROM D00BSO WHERE FBSOCIFNIF = ?"), {c.cifNif}, e);
+            const bool local = existeFila(datos, kCuentaBancariaImportada, {c.cifNif}, e);
+            const bool enOrigen = !e && local && existeFila(origen, kCuentaBancariaImportada, {c.cifNif}, e);
             if (e) {
                 bloqueo.reset();
                 return falla(e);

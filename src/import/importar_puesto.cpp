@@ -61,7 +61,7 @@ private:
 // fails them.
 bool puestoValido(cClaseDatosADO& datos, Prompter& prompter, const QString& ruta, cClaseDatosDAO& origen, Error& e)
 {
-    if ((e = AbreOrigenBD(ruta, true, origen))) return false;
+    if ((e = AbreOrigenBD(datos, ruta, true, origen))) return false;
     return CompruebaOrigen(datos, origen, prompter, e);
 }
 
@@ -134,10 +134,7 @@ Error CopiaSolicitudPuesto(cClaseDatosADO& datos, Prompter& prompter, ProgressSi
             if ((x = CopiaTablas(datos, {t}, lector, cifNif, nombre, n, m, false, sinPasos, ninguno))) return x;
         }
         // Committed with the copy: a failed commit leaves the application finished in the workstation.
-        if (marca)
-            return datos.Ejecutar(QStringLiteral("UPDATE puesto.D00DEC SET FDECSOLGRB = 0, FDECEXPORT = 1 "
-                                                 "WHERE FDECCIFNIF = ? AND FDECCODSOL = ?"),
-                                  false, {cifNif, n});
+        if (marca) return datos.Ejecutar(kMarcaExportada.arg(kEsquemaPuesto + QLatin1Char('.')), false, {cifNif, n});
         return {};
     });
     if (!e && numero) *numero = m;
@@ -177,7 +174,7 @@ bool ImportarporPuesto(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& 
                 cuenta();
                 return false;
             }
-            terminadas = ConsultaOrigen(origen, QStringLiteral("[Importar solicitudes por puesto]"), {}, e);
+            terminadas = ConsultaOrigen(origen, kConsultaPorPuesto, {}, e);
             if (e) return falla(e);
         }
         if (terminadas.isEmpty()) {
@@ -205,8 +202,8 @@ bool ImportarporPuesto(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& 
 
 QList<SolicitudPuesto> PrecargaPuesto(DataAccess& origen, Error& error, int* total)
 {
-    const RowList r = ConsultaOrigen(origen, QStringLiteral("[Mantenimiento de Solicitudes]"),
-                                     {{QStringLiteral("Usu"), QStringLiteral("%")}}, error);
+    const RowList r =
+        ConsultaOrigen(origen, kConsultaSolicitudesPuesto, {{QStringLiteral("Usu"), QStringLiteral("%")}}, error);
     QList<SolicitudPuesto> out;
     if (total) *total = r.rowCount();
     if (error) return out;

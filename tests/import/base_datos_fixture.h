@@ -52,7 +52,8 @@ public:
     {
         if (!dao_) {
             dao_ = std::make_unique<cClaseDatosDAO>();
-            EXPECT_FALSE(Importar::AbreOrigenBD(origen.t.path(), true, *dao_));
+            const Error e = Importar::AbreOrigenBD(local.datos, origen.t.path(), true, *dao_);
+            EXPECT_FALSE(e) << e.number << " " << e.description.toStdString();
         }
         return *dao_;
     }

@@ -185,7 +185,7 @@ double importacionBd(const OficinaBd& o, const QString& ruta)
     QElapsedTimer reloj;
     reloj.start();
     cClaseDatosDAO origen;
-    Bench::comprueba(Importar::AbreOrigenBD(o.origen, true, origen));
+    Bench::comprueba(Importar::AbreOrigenBD(datos, o.origen, true, origen));
     QList<int> seleccion;
     for (int i = 1; i <= o.candidatos.size(); ++i) seleccion << i;
     const bool hecho = Importar::ImportarBaseDatos(datos, p, barra, o.candidatos, seleccion, origen,

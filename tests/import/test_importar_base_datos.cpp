@@ -1,8 +1,14 @@
+#include <QDir>
+#include <QTemporaryDir>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <sqlite3.h>
 
 #include "import/base_datos_fixture.h"
+#include "import/origen_base_datos.h"
+#include "import/precarga_remesa.h"
 #include "shell/session/presence.h"
 
 namespace {
@@ -439,6 +445,8 @@ TEST(ImportarBaseDatosBloqueo, EveryWayACandidateEndsGivesBackTheLockItTook)
         BaseDatosFixture::solicitudCon(f.origen, kCifBd, 1);
         f.local.solicitante(kCifBd);
         rastreaBloqueos(f);
+        // Open before anything fails: what fails is a read of the run.
+        f.fuente();
         c.prepara(f);
         f.local.prompter.log.clear();
         if (c.respuesta) f.local.prompter.answers.push_back(*c.respuesta);
@@ -508,5 +516,131 @@ TEST(ValoresImportados, SharesAndCoordinatesAreJudgedAsTheRemittanceFileWritesTh
                 EXPECT_EQ(v.toDouble(), c.valor);
             }
         }
+    }
+}
+
+namespace {
+
+// Every table and column a statement of the connection reads or changes, in upper case ("T.C"; "T." for the table
+// alone); with a schema name, only those of that attached database.
+struct LecturasVistas {
+    QSet<QString> vistas;
+    QByteArray esquema;
+    static int nota(void* yo, int accion, const char* a, const char* b, const char* bd, const char*)
+    {
+        auto* l = static_cast<LecturasVistas*>(yo);
+        const bool lee = accion == SQLITE_READ || accion == SQLITE_UPDATE;
+        if ((lee || accion == SQLITE_INSERT || accion == SQLITE_DELETE) && (l->esquema.isEmpty() || l->esquema == bd)) {
+            const QString tabla = QString::fromUtf8(a).toUpper();
+            if (!tabla.startsWith(QLatin1String("SQLITE_")) && !tabla.startsWith(QLatin1String("PRAGMA_")))
+                l->vistas.insert(tabla + QLatin1Char('.') + (lee && b ? QString::fromUtf8(b).toUpper() : QString()));
+        }
+        return SQLITE_OK;
+    }
+};
+
+}  // namespace
+
+TEST_F(ImportarBaseDatosTest, WhatTheImportsReadOfASourceIsWhatTheSourceCheckAsksFor)
+{
+    solicitudCon(origen, kCifBd, 1);
+    origen.fila(QStringLiteral("D00FIC"), {{QStringLiteral("FFICCIFNIF"), kCifBd},
+                                           {QStringLiteral("FFICNUMERO"), 1},
+                                           {QStringLiteral("FFICPROFIC"), QStringLiteral("03")}});
+    origen.pon("D00DEC", {{QStringLiteral("FDECSOLGRB"), 1}}, kCifBd, 1);
+    cuentaBancaria(local, QStringLiteral("1111111111"));
+    local.prompter.answers = {Answer::Yes};
+    LecturasVistas copia, puesto;
+    puesto.esquema = "puesto";
+    sqlite3_set_authorizer(fuente().Conexion().handle(), LecturasVistas::nota, &copia);
+    Error e;
+    Importar::PrecargaImportar(local.datos, fuente(), barra, e);
+    ASSERT_FALSE(e);
+    Importar::PrecargaSolicitudes(local.datos, fuente(), barra, e);
+    ASSERT_FALSE(e);
+    Importar::PrecargaIncidencias(local.datos, fuente(), barra, e);
+    ASSERT_FALSE(e);
+    Importar::PrecargaPuesto(fuente(), e);
+    ASSERT_FALSE(e);
+    ASSERT_TRUE(importa({candidato(kCifBd, 1, true), candidato(kCifBd, 1, true, QStringLiteral("I"))},
+                        Importar::TipoImportacionBD::Todas));
+    sqlite3_set_authorizer(local.datos.Conexion().handle(), LecturasVistas::nota, &puesto);
+    ASSERT_TRUE(Importar::ImportarporPuesto(local.datos, local.prompter, barra,
+                                            {{QStringLiteral("PUESTO 1"), origen.t.folder()}}));
+    sqlite3_set_authorizer(local.datos.Conexion().handle(), nullptr, nullptr);
+    ASSERT_TRUE(local.prompter.errors.isEmpty());
+    EXPECT_EQ(mensajes().mid(1), (QStringList{Importar::kImportacionCompletada, Importar::kImportacionFinalizada}));
+    ASSERT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00DEC")), 2);
+
+    const QList<Schema::TableColumn> pedidas = Importar::LecturasOrigen(local.datos, e);
+    ASSERT_FALSE(e);
+    QSet<QString> checked;
+    for (const auto& [tabla, columna] : pedidas) checked.insert(tabla.toUpper() + QLatin1Char('.') + columna.toUpper());
+    ASSERT_GT(copia.vistas.size(), 100);
+    ASSERT_GT(puesto.vistas.size(), 100);
+    for (const QString& leida : copia.vistas + puesto.vistas)
+        // The order of a table's rows is read from its rowid, which every table has.
+        EXPECT_TRUE(
+            leida.endsWith(QLatin1String(".ROWID")) || checked.contains(leida) ||
+            (leida.endsWith(QLatin1Char('.')) &&
+             std::any_of(checked.begin(), checked.end(), [&](const QString& c) { return c.startsWith(leida); })))
+            << leida.toStdString();
+}
+
+TEST_F(ImportarBaseDatosTest, ASourceWithoutATableOrAColumnTheImportsReadOrWithAViewInPlaceOfATableIsRefused)
+{
+    solicitudCon(origen, kCifBd, 1);
+    origen.pon("D00DEC", {{QStringLiteral("FDECSOLGRB"), 1}}, kCifBd, 1);
+    struct Caso {
+        const char* caso;
+        QStringList sentencias;
+        QString motivo;
+    };
+    const QList<Caso> casos = {
+        {"sin tabla", {QStringLiteral("DROP TABLE D00PAG")}, QStringLiteral("falta la tabla D00PAG")},
+        {"sin tabla de trabajo", {QStringLiteral("DROP TABLE T00RER")}, QStringLiteral("falta la tabla T00RER")},
+        {"sin campo",
+         {QStringLiteral("ALTER TABLE D00ICR DROP COLUMN FICRCUOSAT")},
+         QStringLiteral("falta el campo FICRCUOSAT de D00ICR")},
+        {"sin campo de una consulta",
+         {QStringLiteral("ALTER TABLE D00DEC DROP COLUMN FDECSOLGRB")},
+         QStringLiteral("falta el campo FDECSOLGRB de D00DEC")},
+        {"una vista",
+         {QStringLiteral("DROP TABLE D00PAG"),
+          QStringLiteral(
+              "CREATE VIEW D00PAG AS SELECT FDECCIFNIF AS FPAGCIFNIF, FDECCODSOL AS FPAGCODSOL FROM D00DEC")},
+         QStringLiteral("D00PAG es una vista")},
+    };
+    QTemporaryDir copias;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QString carpeta = QDir(copias.path()).filePath(QString::fromLatin1(c.caso).replace(u' ', u'_'));
+        ASSERT_TRUE(QDir().mkpath(carpeta));
+        const QString ruta = QDir(carpeta).filePath(QStringLiteral("surcano.db3"));
+        ASSERT_TRUE(QFile::copy(origen.t.path(), ruta));
+        {
+            SqliteDatabase db;
+            ASSERT_FALSE(db.open(ruta));
+            for (const QString& sql : c.sentencias) ASSERT_FALSE(db.exec(sql)) << sql.toStdString();
+        }
+        const QString mensaje = Importar::MensajeNoEsBaseDatosPrograma(ruta, c.motivo);
+        EXPECT_EQ(mensaje, QStringLiteral("El archivo ") + ruta +
+                               QStringLiteral(" no es una base de datos del "
+                                              "programa: ") +
+                               c.motivo + QLatin1Char('.'));
+        cClaseDatosDAO dao;
+        const Error e = Importar::AbreOrigenBD(local.datos, ruta, true, dao);
+        EXPECT_EQ(e.number, ErrorNumber::NotSqliteDatabase);
+        EXPECT_EQ(e.description, mensaje);
+        EXPECT_FALSE(dao.Conexion().isOpen());
+
+        // A workstation's database likewise: nothing of it imported, and where it was refused told.
+        local.prompter.errors.clear();
+        EXPECT_FALSE(
+            Importar::ImportarporPuesto(local.datos, local.prompter, barra, {{QStringLiteral("PUESTO 1"), carpeta}}));
+        ASSERT_EQ(local.prompter.errors.size(), 1);
+        EXPECT_EQ(local.prompter.errors[0].description, mensaje);
+        EXPECT_EQ(local.prompter.errors[0].module, QStringLiteral("frmImportarporpuesto"));
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00DEC")), 0);
     }
 }
