@@ -94,7 +94,8 @@ public:
 };
 
 // Writes one candidate's rows of every table of the list (those of its kind) into the local database, in the
-// caller's transaction: source number n becomes m. Each table's caption and one step of the bar per listed table.
+// caller's transaction: source number n becomes m, the source's CIF/NIF its local form. Each table's caption and one
+// step of the bar per listed table.
 Error CopiaTablas(cClaseDatosADO& datos, const QList<TablaImportada>& tablas, LectorOrigen& lector,
                   const QString& cifNif, const QString& nombre, int n, int m, bool incidencia, ProgressSink& barra,
                   int& paso);

@@ -5,6 +5,7 @@
 
 #include "applications/solicitud.h"
 #include "import/origen_base_datos.h"
+#include "import/registros_importacion.h"
 #include "import/valores_origen.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/cclasedatosdao.h"
@@ -114,7 +115,9 @@ Error CopiaSolicitudPuesto(cClaseDatosADO& datos, Prompter& prompter, ProgressSi
         salta();
         return {};
     }
-    const std::optional<BloqueoSolicitante> bloqueo = BloqueaParaImportar(datos, prompter, cifNif, nombre, e);
+    // Read from the workstation as it has it, compared and stored as the windows store it.
+    const QString cif = CifNifLocal(cifNif);
+    const std::optional<BloqueoSolicitante> bloqueo = BloqueaParaImportar(datos, prompter, cif, nombre, e);
     if (!bloqueo) {
         if (e) return e;
         salta();
@@ -123,13 +126,13 @@ Error CopiaSolicitudPuesto(cClaseDatosADO& datos, Prompter& prompter, ProgressSi
     int m = 0;
     e = datos.EnTransaccion([&]() -> Error {
         Error x;
-        m = Solicitudes::SiguienteSolicitud(datos, cifNif, x);
+        m = Solicitudes::SiguienteSolicitud(datos, cif, x);
         if (x) return x;
         if ((x = CopiaTablas(datos, tablas, lector, cifNif, nombre, n, m, false, barra, paso))) return x;
         NullProgress sinPasos;
         int ninguno = 0;
         for (const TablaImportada& t : TablasTrabajo()) {
-            barra.setText(cifNif + QLatin1Char(' ') + nombre + QStringLiteral("   Importando ") + t.codigo +
+            barra.setText(cif + QLatin1Char(' ') + nombre + QStringLiteral("   Importando ") + t.codigo +
                           QStringLiteral(" ..."));
             if ((x = CopiaTablas(datos, {t}, lector, cifNif, nombre, n, m, false, sinPasos, ninguno))) return x;
         }

@@ -9,6 +9,7 @@
 
 #include "admin/copia_seguridad.h"
 #include "import/precarga_remesa.h"
+#include "import/registros_importacion.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/cclasedatosdao.h"
 #include "shell/db/funciones_consultas.h"
@@ -29,6 +30,13 @@ QString versionDe(DataAccess& bd, bool& hayFila, Error& e)
     const RowList r = bd.LeerLista(kVersionEntidad, e);
     hayFila = !e && !r.isEmpty();
     return hayFila ? r.value(0, 0).toString() : QString();
+}
+
+// Whether the applicant of a CIF/NIF read from the source is in the local D00SOL now.
+bool solicitanteLocal(cClaseDatosADO& datos, const QString& cifNif, Error& error)
+{
+    return !datos.LeerLista(QStringLiteral("SELECT 1 FROM D00SOL WHERE FSOLCIFNIF = ?"), {CifNifLocal(cifNif)}, error)
+                .isEmpty();
 }
 
 bool marcaVerdadera(const QVariant& v) { return !v.isNull() && v.toLongLong() != 0; }
@@ -238,9 +246,7 @@ QList<FilaPrecarga> PrecargaImportar(cClaseDatosADO& datos, DataAccess& origen, 
     for (int i = 0; i < r.rowCount(); ++i) {
         FilaPrecarga f = filaPrecargaDe(r, i);
         f.modificacion = QVariant();  // not filled in this list
-        f.candidato.existe =
-            !datos.LeerLista(QStringLiteral("SELECT 1 FROM D00SOL WHERE FSOLCIFNIF = ?"), {f.candidato.cifNif}, error)
-                 .isEmpty();
+        f.candidato.existe = solicitanteLocal(datos, f.candidato.cifNif, error);
         if (error) return {};
         out << f;
         barra.setValue(i + 1);
@@ -259,8 +265,8 @@ QList<FilaPrecarga> PrecargaSolicitudes(cClaseDatosADO& datos, DataAccess& orige
     for (int i = 0; i < r.rowCount(); ++i) {
         FilaPrecarga f = filaPrecargaDe(r, i);
         // Already in the database: an application of the applicant with the source's control code.
-        f.candidato.existe =
-            ExisteSolicitudDC(datos, f.candidato.cifNif, f.dc.isNull() ? QString() : f.dc.toString(), error);
+        f.candidato.existe = ExisteSolicitudDC(datos, CifNifLocal(f.candidato.cifNif),
+                                               f.dc.isNull() ? QString() : f.dc.toString(), error);
         if (error) return {};
         out << f;
         barra.setValue(i + 1);
@@ -286,9 +292,7 @@ QList<FilaPrecarga> PrecargaIncidencias(cClaseDatosADO& datos, DataAccess& orige
         f.tipFic = f.dc.toString();
         f.dc = QVariant();
         f.provincia = nombres.value(f.provincia);
-        f.candidato.existe =
-            !datos.LeerLista(QStringLiteral("SELECT 1 FROM D00SOL WHERE FSOLCIFNIF = ?"), {f.candidato.cifNif}, error)
-                 .isEmpty();
+        f.candidato.existe = solicitanteLocal(datos, f.candidato.cifNif, error);
         if (error) return {};
         out << f;
     }

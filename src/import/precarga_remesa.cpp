@@ -43,7 +43,7 @@ public:
     Error candidato(const LineaRemesa& l, const qint64 posicion, int numero, const QString& cifBloque, Candidato& c)
     {
         const bool dg0 = l.tipo == QLatin1String("DG0");
-        c.cifNif = (l.bruto("NifLetraIni") + l.bruto("NifCuerpo") + l.bruto("NifLetraFin")).trimmed();
+        c.cifNif = CifNifLocal((l.bruto("NifLetraIni") + l.bruto("NifCuerpo") + l.bruto("NifLetraFin")).trimmed());
         c.solicitante = (l.bruto("FSOLAPELL1").trimmed() + QLatin1Char(' ') + l.bruto("FSOLAPELL2").trimmed() +
                          QLatin1Char(' ') + l.bruto("FSOLNOMBRE").trimmed())
                             .trimmed();

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "remittance/escritores_superficies.h"
@@ -51,6 +52,15 @@ bool esColumnaProvincia(const QString& columna)
     return columna.endsWith(QLatin1String("CODPRV")) || columna == QLatin1String("FIMPPRODEC") ||
            columna == QLatin1String("FFICPROFIC");
 }
+
+// Where a candidate's province is: its declaration's (a sheet's) when not blank, else its applicant's, as the
+// pre-load shows it.
+struct ColumnaProvincia {
+    const char* tabla;
+    const char* columna;
+};
+constexpr std::array<ColumnaProvincia, 2> kProvinciaSolicitud{{{"D00IMP", "FIMPPRODEC"}, {"D00SOL", "FSOLCODPRV"}}};
+constexpr std::array<ColumnaProvincia, 2> kProvinciaFicha{{{"D00FIC", "FFICPROFIC"}, {"D00SOL", "FSOLCODPRV"}}};
 
 bool esLetraODigitoCif(QChar c) { return c.unicode() < 128 && c.isLetterOrNumber(); }
 
@@ -126,16 +136,45 @@ QString ComprobacionValores::motivo(const QList<TablaImportada>& tablas, LectorO
     if (const QString m = FalloCifNif(cifNif); !m.isEmpty()) return m;
     QList<TablaImportada> todas = tablas;
     if (!incidencia) todas += TablasTrabajo();
+    const std::array<ColumnaProvincia, 2>& dondeProvincia = incidencia ? kProvinciaFicha : kProvinciaSolicitud;
+    std::array<QString, 2> provincias;
     for (const TablaImportada& t : todas) {
         if (incidencia ? !t.incidencia : !t.solicitud) continue;
         FilasOrigen f;
         if ((error = lector.filas(t, cifNif, n, incidencia, f))) return {};
-        for (const int i : FilasACopiar(t, f, n, incidencia)) {
+        const QList<int> filas = FilasACopiar(t, f, n, incidencia);
+        for (const int i : filas) {
             const QString m = motivoFila(t, f.columnas, f.filas.at(i), error);
             if (error || !m.isEmpty()) return m;
         }
+        for (std::size_t k = 0; k < dondeProvincia.size(); ++k) {
+            if (filas.isEmpty() || t.tabla != QLatin1String(dondeProvincia[k].tabla)) continue;
+            for (int c = 0; c < f.columnas.size(); ++c)
+                if (f.columnas.at(c).compare(QLatin1String(dondeProvincia[k].columna), Qt::CaseInsensitive) == 0)
+                    provincias[k] = f.filas.at(filas.first()).value(c).toString().trimmed();
+        }
     }
-    return {};
+    // The province names a row of the local province table: print and remittance runs are named after it.
+    for (std::size_t k = 0; k < dondeProvincia.size(); ++k) {
+        if (provincias[k].isEmpty()) continue;
+        const bool existe = existeProvincia(provincias[k], error);
+        if (error || existe) return {};
+        return QStringLiteral("%1 de %2 tiene «%3», que no es una provincia de la tabla de provincias")
+            .arg(QLatin1String(dondeProvincia[k].columna), QLatin1String(dondeProvincia[k].tabla), provincias[k]);
+    }
+    return QStringLiteral("no tiene provincia");
+}
+
+bool ComprobacionValores::existeProvincia(const QString& codigo, Error& error)
+{
+    error = {};
+    if (!provinciasLeidas_) {
+        const RowList r = datos_.LeerLista(QStringLiteral("SELECT FPRVCODPRV FROM M00PRV"), error);
+        if (error) return false;
+        for (const QVariantList& fila : r.rows()) provincias_.insert(fila.value(0).toString());
+        provinciasLeidas_ = true;
+    }
+    return provincias_.contains(codigo);
 }
 
 QString ComprobacionValores::motivoFila(const TablaImportada& t, const QStringList& columnas, const QVariantList& fila,

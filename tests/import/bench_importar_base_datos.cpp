@@ -74,7 +74,8 @@ struct OficinaBd {
             const QList<std::pair<QString, QVariant>> solicitante = {
                 {QStringLiteral("FSOLCIFNIF"), cif},
                 {QStringLiteral("FSOLAPELL1"), QStringLiteral("APELLIDO %1").arg(i)},
-                {QStringLiteral("FSOLNOMBRE"), QStringLiteral("NOMBRE")}};
+                {QStringLiteral("FSOLNOMBRE"), QStringLiteral("NOMBRE")},
+                {QStringLiteral("FSOLCODPRV"), QStringLiteral("03")}};
             filaBd(o, QStringLiteral("D00SOL"), solicitante);
             filaBd(o, QStringLiteral("D00BSO"),
                    {{QStringLiteral("FBSOCIFNIF"), cif}, {QStringLiteral("FBSOCUENTA"), QStringLiteral("1234567890")}});

@@ -203,7 +203,8 @@ TEST_F(ImportarBaseDatosTest, AnIncidenceSheetTakesTheSheetTablesAndAFreeSheetNu
     for (RemesaFixture* f : {&origen, &local}) {
         f->fila(QStringLiteral("D00FIC"), {{QStringLiteral("FFICCIFNIF"), kCifBd},
                                            {QStringLiteral("FFICNUMERO"), 1},
-                                           {QStringLiteral("FFICESTADO"), 2}});
+                                           {QStringLiteral("FFICESTADO"), 2},
+                                           {QStringLiteral("FFICPROFIC"), QStringLiteral("03")}});
     }
     origen.fila(QStringLiteral("D00FIA"), {{QStringLiteral("FFIACIFNIF"), kCifBd}, {QStringLiteral("FFIANUMERO"), 1}});
     local.solicitante(kCifBd);
@@ -516,6 +517,66 @@ TEST(ValoresImportados, SharesAndCoordinatesAreJudgedAsTheRemittanceFileWritesTh
                 EXPECT_EQ(v.toDouble(), c.valor);
             }
         }
+    }
+}
+
+TEST(ValoresImportados, ACifNifInLowerCaseJoinsItsApplicantAndAProvinceMustNameOne)
+{
+    const QString local = QStringLiteral("30000001C");
+    struct Caso {
+        QString cif;
+        QVariant declaracion, solicitante;  // FIMPPRODEC, FSOLCODPRV
+        QString motivo;                     // empty: imported
+    };
+    const QList<Caso> casos = {
+        {QStringLiteral("30000001c"), QStringLiteral("03"), QStringLiteral("03"), {}},
+        {QStringLiteral("30000002A"), QString(), QStringLiteral("09"), {}},
+        {QStringLiteral("30000003A"), QStringLiteral("99"), QStringLiteral("03"),
+         QStringLiteral("FIMPPRODEC de D00IMP tiene «99», que no es una provincia de la tabla de provincias")},
+        {QStringLiteral("30000004A"), QString(), QStringLiteral("46"),
+         QStringLiteral("FSOLCODPRV de D00SOL tiene «46», que no es una provincia de la tabla de provincias")},
+        {QStringLiteral("30000005A"), QString(), QVariant(), QStringLiteral("no tiene provincia")},
+    };
+    for (const bool puesto : {false, true}) {
+        SCOPED_TRACE(puesto ? "puesto" : "base de datos");
+        BaseDatosFixture f;
+        BaseDatosFixture::solicitudCon(f.local, local, 1);
+        QList<std::pair<QString, int>> solicitudes;
+        QStringList rehusadas;
+        for (const Caso& c : casos) {
+            f.origen.solicitante(c.cif, {{QStringLiteral("FSOLCODPRV"), c.solicitante}});
+            BaseDatosFixture::solicitudCon(f.origen, c.cif, 1);
+            f.origen.pon("D00IMP", {{QStringLiteral("FIMPPRODEC"), c.declaracion}}, c.cif, 1);
+            solicitudes.append({c.cif, 1});
+            if (!c.motivo.isEmpty()) rehusadas << c.cif + QStringLiteral(" nº 1: ") + c.motivo;
+        }
+
+        ASSERT_TRUE(f.importaDe(puesto, solicitudes));
+
+        EXPECT_EQ(f.local.prompter.texts(),
+                  (QStringList{BaseDatosFixture::fin(puesto), Importar::MensajeCandidatosRehusados(rehusadas)}));
+        // One applicant, in upper case, with his own application and the imported one, every row under his key.
+        EXPECT_EQ(f.enLocal(QStringLiteral("SELECT group_concat(FSOLCIFNIF) FROM D00SOL WHERE upper(FSOLCIFNIF) = ?"),
+                            {local}),
+                  local);
+        EXPECT_EQ(f.enLocal(QStringLiteral("SELECT group_concat(FDECCODSOL) FROM (SELECT FDECCODSOL FROM D00DEC WHERE "
+                                           "FDECCIFNIF = ? ORDER BY 1)"),
+                            {local})
+                      .toString(),
+                  puesto ? QStringLiteral("1,2") : QStringLiteral("1,101"));
+        for (const char* t : {"D00DE2", "D00IMP", "D00PAG", "T00RER"}) {
+            const QString pre = QStringLiteral("F") + QLatin1String(t).mid(3);
+            EXPECT_EQ(f.cuenta(QStringLiteral("SELECT count(*) FROM %1 WHERE %2CIFNIF = ?").arg(QLatin1String(t), pre),
+                               {local}),
+                      2)
+                << t;
+        }
+        EXPECT_EQ(
+            f.cuenta(QStringLiteral("SELECT count(*) FROM D00DEC WHERE FDECCIFNIF = ?"), {QStringLiteral("30000002A")}),
+            1);
+        for (const Caso& c : casos.mid(2))
+            EXPECT_EQ(f.cuenta(QStringLiteral("SELECT count(*) FROM D00SOL WHERE FSOLCIFNIF = ?"), {c.cif}), 0)
+                << c.cif.toStdString();
     }
 }
 

@@ -668,6 +668,24 @@ TEST_F(ImportarRemesa, AFileImportedAgainAfterAKillOrWholeCreatesEachApplication
     }
 }
 
+TEST_F(ImportarRemesa, ACifNifInLowerCaseIsTheApplicantsItSpellsInUpperCase)
+{
+    solicitante(kCifI);
+    const QString minuscula = kCifI.toLower();
+    const QString r = fichero(bloque(minuscula, {dg0(minuscula), pc(1, minuscula, 1)}));
+    const auto p = Importar::PreCargarRemesa(datos, prompter, &progreso, r);
+    ASSERT_TRUE(p && p->candidatos.size() == 1);
+    EXPECT_EQ(p->candidatos[0].cifNif, kCifI);
+    ASSERT_TRUE(importa(r));
+    EXPECT_EQ(valor(QStringLiteral("SELECT group_concat(FSOLCIFNIF) FROM D00SOL")).toString(), kCifI);
+    for (const char* t : {"D00DEC", "D00DE2", "D00IMP", "D00PAG"})
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM %1 WHERE F%2CIFNIF = ?")
+                             .arg(QLatin1String(t), QLatin1String(t).mid(3)),
+                         {kCifI}),
+                  1)
+            << t;
+}
+
 TEST_F(ImportarRemesa, EmptyLinesArePassedOverBeforeAnythingElse)
 {
     // After a "*" line the block's first record is still the one taken as it stands and whose campaign is asked
