@@ -5,6 +5,7 @@
 #include <QSet>
 
 #include "import/precarga_remesa.h"
+#include "import/registros_importacion.h"
 #include "import/valores_origen.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/sqlite.h"
@@ -139,20 +140,25 @@ void filaNuevaImportada(cClaseDatosADO& datos, const QString& tabla, const QStri
     CopiaCampos(datos, tabla, columnas, fila);
 }
 
+// The row matched by the condition updated from the source row, or a new one; under the local CIF/NIF.
 Error escribeFilaImportada(cClaseDatosADO& datos, const TablaImportada& t, const QString& condicion,
-                           const QVariantList& valores, const QStringList& columnas, const QVariantList& fila)
+                           const QVariantList& valores, const QStringList& columnas, const QVariantList& fila,
+                           const QString& cifNif)
 {
     Error e;
     if (datos.LeerFila(t.tabla, condicion, valores, e)) {
         CopiaCampos(datos, t.tabla, columnas, fila);
+        datos.Campo(t.tabla, t.columnaCif(), cifNif);
         return datos.Actualizar(t.tabla, false);
     }
     if (e) return e;
     filaNuevaImportada(datos, t.tabla, columnas, fila, e);
     if (e) return e;
+    datos.Campo(t.tabla, t.columnaCif(), cifNif);
     return datos.Nuevo(t.tabla, false, false);
 }
 
+// The rows of the source for number n written under the local CIF/NIF and number m.
 Error copiaTabla(cClaseDatosADO& datos, const TablaImportada& t, const FilasOrigen& f, const QString& cifNif, int n,
                  int m, bool incidencia)
 {
@@ -162,7 +168,7 @@ Error copiaTabla(cClaseDatosADO& datos, const TablaImportada& t, const FilasOrig
     case FamiliaTabla::Solicitante:
         if (filas.isEmpty()) return {};
         return escribeFilaImportada(datos, t, t.columnaCif() + QStringLiteral(" = ?"), {cifNif}, f.columnas,
-                                    f.filas.at(filas.first()));
+                                    f.filas.at(filas.first()), cifNif);
     case FamiliaTabla::Clave: {
         QList<int> posiciones;
         QString condicion = t.columnaCif() + QStringLiteral(" = ?");
@@ -175,7 +181,7 @@ Error copiaTabla(cClaseDatosADO& datos, const TablaImportada& t, const FilasOrig
             const QVariantList& fila = f.filas.at(i);
             QVariantList valores{cifNif};
             for (const int p : posiciones) valores << fila.value(p);
-            if (Error e = escribeFilaImportada(datos, t, condicion, valores, f.columnas, fila)) return e;
+            if (Error e = escribeFilaImportada(datos, t, condicion, valores, f.columnas, fila, cifNif)) return e;
         }
         return {};
     }
@@ -185,6 +191,7 @@ Error copiaTabla(cClaseDatosADO& datos, const TablaImportada& t, const FilasOrig
             Error e;
             filaNuevaImportada(datos, t.tabla, f.columnas, f.filas.at(i), e);
             if (e) return e;
+            datos.Campo(t.tabla, t.columnaCif(), cifNif);
             datos.Campo(t.tabla, num, m);
             if ((e = datos.Nuevo(t.tabla, false, false))) return e;
         }
@@ -324,13 +331,14 @@ Error CopiaTablas(cClaseDatosADO& datos, const QList<TablaImportada>& tablas, Le
                   const QString& cifNif, const QString& nombre, int n, int m, bool incidencia, ProgressSink& barra,
                   int& paso)
 {
+    const QString local = CifNifLocal(cifNif);
     for (const TablaImportada& t : tablas) {
         if (deSuTipo(t, incidencia)) {
-            barra.setText(cifNif + QLatin1Char(' ') + nombre + QStringLiteral("   Importando ") + t.codigo +
+            barra.setText(local + QLatin1Char(' ') + nombre + QStringLiteral("   Importando ") + t.codigo +
                           QStringLiteral(" ..."));
             FilasOrigen f;
             if (Error e = lector.filas(t, cifNif, n, incidencia, f)) return e;
-            if (Error e = copiaTabla(datos, t, f, cifNif, n, m, incidencia)) return e;
+            if (Error e = copiaTabla(datos, t, f, local, n, m, incidencia)) return e;
         }
         barra.setValue(++paso);
     }
@@ -390,13 +398,15 @@ bool ImportarBaseDatos(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& 
             continue;
         }
         const CandidatoBD& c = candidatos.at(k - 1);
+        // Read from the source as it has it, compared and stored as the windows store it.
+        const QString cif = CifNifLocal(c.cifNif);
         const bool incidencia = c.tipo != QLatin1String("S");
         if ((incidencia && tipo == TipoImportacionBD::Solicitudes) ||
             (!incidencia && tipo == TipoImportacionBD::Incidencias)) {
             salta();
             continue;
         }
-        std::optional<BloqueoSolicitante> bloqueo = BloqueaParaImportar(datos, prompter, c.cifNif, c.solicitante, e);
+        std::optional<BloqueoSolicitante> bloqueo = BloqueaParaImportar(datos, prompter, cif, c.solicitante, e);
         if (!bloqueo) {
             if (e) return falla(e);
             salta();
@@ -407,7 +417,7 @@ bool ImportarBaseDatos(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& 
         // An application already in the database (imported before, or earlier in this run) is not imported again;
         // one without a code (open) is.
         const QString codigo = incidencia ? QString() : CodigoSolicitudOrigen(tablas, lector, c.cifNif, c.numero, e);
-        const bool repetida = !e && ExisteSolicitudDC(datos, c.cifNif, codigo, e);
+        const bool repetida = !e && ExisteSolicitudDC(datos, cif, codigo, e);
         const QString motivo =
             e || repetida ? QString() : valores.motivo(tablas, lector, c.cifNif, c.numero, incidencia, e);
         if (e) {
@@ -416,7 +426,7 @@ bool ImportarBaseDatos(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& 
         }
         if (repetida || !motivo.isEmpty()) {
             if (repetida)
-                repetidas << c.cifNif;
+                repetidas << cif;
             else
                 rehusadas << c.cifNif + QStringLiteral(" nº ") + QString::number(c.numero) + QStringLiteral(": ") +
                                  motivo;
@@ -427,11 +437,8 @@ bool ImportarBaseDatos(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& 
         // Asked with no transaction open: nobody waits on the database while the user answers.
         bool borraCuenta = false;
         if (c.existe) {
-            const bool local =
-                existeFila(datos, QStringLiteral("SELECT 1 FROM D00BSO WHERE FBSOCIFNIF = ?"), {c.cifNif}, e);
-            const bool enOrigen =
-                !e && local &&
-                existeFila(origen, QStringLiteral("SELECT 1 FROM D00BSO WHERE FBSOCIFNIF = ?"), {c.cifNif}, e);
+            const bool local = existeFila(datos, kCuentaBancariaImportada, {cif}, e);
+            const bool enOrigen = !e && local && existeFila(origen, kCuentaBancariaImportada, {c.cifNif}, e);
             if (e) {
                 bloqueo.reset();
                 return falla(e);
@@ -462,13 +469,13 @@ bool ImportarBaseDatos(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& 
         e = datos.EnTransaccion([&]() -> Error {
             Error x;
             // Looked at again where the rows are written: another workstation may have imported it meanwhile.
-            if ((yaImportada = ExisteSolicitudDC(datos, c.cifNif, codigo, x)) || x) return x;
+            if ((yaImportada = ExisteSolicitudDC(datos, cif, codigo, x)) || x) return x;
             if (borraCuenta) {
-                if ((x = datos.Ejecutar(QStringLiteral("DELETE FROM D00BSO WHERE FBSOCIFNIF = ?"), false, {c.cifNif})))
+                if ((x = datos.Ejecutar(QStringLiteral("DELETE FROM D00BSO WHERE FBSOCIFNIF = ?"), false, {cif})))
                     return x;
             }
             // Taken inside the transaction that writes it: another workstation cannot take it meanwhile.
-            const int m = numeroLibre(datos, c.cifNif, c.numero, incidencia, x);
+            const int m = numeroLibre(datos, cif, c.numero, incidencia, x);
             if (x) return x;
             if ((x = CopiaTablas(datos, tablas, lector, c.cifNif, c.solicitante, c.numero, m, incidencia, barra, paso)))
                 return x;
@@ -476,8 +483,8 @@ bool ImportarBaseDatos(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& 
                 NullProgress sinPasos;
                 int ninguno = 0;
                 for (const TablaImportada& t : trabajo) {
-                    barra.setText(c.cifNif + QLatin1Char(' ') + c.solicitante + QStringLiteral("   Importando ") +
-                                  t.codigo + QStringLiteral(" ..."));
+                    barra.setText(cif + QLatin1Char(' ') + c.solicitante + QStringLiteral("   Importando ") + t.codigo +
+                                  QStringLiteral(" ..."));
                     if ((x = CopiaTablas(datos, {t}, lector, c.cifNif, c.solicitante, c.numero, m, false, sinPasos,
                                          ninguno)))
                         return x;
@@ -487,7 +494,7 @@ bool ImportarBaseDatos(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& 
         });
         bloqueo.reset();
         if (e) return falla(e);
-        if (yaImportada) repetidas << c.cifNif;
+        if (yaImportada) repetidas << cif;
         salta();
     }
     barra.setText(QString());

@@ -56,6 +56,9 @@ QList<TablaImportada> TablasTrabajo();
 // The local M00IMP rows for the kind, in the order of their codes.
 QList<TablaImportada> TablasImportacion(cClaseDatosADO& datos, TipoImportacionBD tipo, Error& error);
 
+// Whether the applicant has a bank account: asked of the source and of the local database before a copy.
+inline const QString kCuentaBancariaImportada = QStringLiteral("SELECT 1 FROM D00BSO WHERE FBSOCIFNIF = ?");
+
 inline const QString kImportacionCompletada = QStringLiteral("Proceso de importación se ha completado con éxito");
 inline const QString kImportacionCancelada = QStringLiteral("Proceso de importación cancelado por el usuario");
 inline const QString kModuloImportar = QStringLiteral("Importar");
@@ -91,7 +94,8 @@ public:
 };
 
 // Writes one candidate's rows of every table of the list (those of its kind) into the local database, in the
-// caller's transaction: source number n becomes m. Each table's caption and one step of the bar per listed table.
+// caller's transaction: source number n becomes m, the source's CIF/NIF its local form. Each table's caption and one
+// step of the bar per listed table.
 Error CopiaTablas(cClaseDatosADO& datos, const QList<TablaImportada>& tablas, LectorOrigen& lector,
                   const QString& cifNif, const QString& nombre, int n, int m, bool incidencia, ProgressSink& barra,
                   int& paso);

@@ -5,6 +5,7 @@
 
 #include "applications/solicitud.h"
 #include "import/origen_base_datos.h"
+#include "import/registros_importacion.h"
 #include "import/valores_origen.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/cclasedatosdao.h"
@@ -61,7 +62,7 @@ private:
 // fails them.
 bool puestoValido(cClaseDatosADO& datos, Prompter& prompter, const QString& ruta, cClaseDatosDAO& origen, Error& e)
 {
-    if ((e = AbreOrigenBD(ruta, true, origen))) return false;
+    if ((e = AbreOrigenBD(datos, ruta, true, origen))) return false;
     return CompruebaOrigen(datos, origen, prompter, e);
 }
 
@@ -114,7 +115,9 @@ Error CopiaSolicitudPuesto(cClaseDatosADO& datos, Prompter& prompter, ProgressSi
         salta();
         return {};
     }
-    const std::optional<BloqueoSolicitante> bloqueo = BloqueaParaImportar(datos, prompter, cifNif, nombre, e);
+    // Read from the workstation as it has it, compared and stored as the windows store it.
+    const QString cif = CifNifLocal(cifNif);
+    const std::optional<BloqueoSolicitante> bloqueo = BloqueaParaImportar(datos, prompter, cif, nombre, e);
     if (!bloqueo) {
         if (e) return e;
         salta();
@@ -123,21 +126,18 @@ Error CopiaSolicitudPuesto(cClaseDatosADO& datos, Prompter& prompter, ProgressSi
     int m = 0;
     e = datos.EnTransaccion([&]() -> Error {
         Error x;
-        m = Solicitudes::SiguienteSolicitud(datos, cifNif, x);
+        m = Solicitudes::SiguienteSolicitud(datos, cif, x);
         if (x) return x;
         if ((x = CopiaTablas(datos, tablas, lector, cifNif, nombre, n, m, false, barra, paso))) return x;
         NullProgress sinPasos;
         int ninguno = 0;
         for (const TablaImportada& t : TablasTrabajo()) {
-            barra.setText(cifNif + QLatin1Char(' ') + nombre + QStringLiteral("   Importando ") + t.codigo +
+            barra.setText(cif + QLatin1Char(' ') + nombre + QStringLiteral("   Importando ") + t.codigo +
                           QStringLiteral(" ..."));
             if ((x = CopiaTablas(datos, {t}, lector, cifNif, nombre, n, m, false, sinPasos, ninguno))) return x;
         }
         // Committed with the copy: a failed commit leaves the application finished in the workstation.
-        if (marca)
-            return datos.Ejecutar(QStringLiteral("UPDATE puesto.D00DEC SET FDECSOLGRB = 0, FDECEXPORT = 1 "
-                                                 "WHERE FDECCIFNIF = ? AND FDECCODSOL = ?"),
-                                  false, {cifNif, n});
+        if (marca) return datos.Ejecutar(kMarcaExportada.arg(kEsquemaPuesto + QLatin1Char('.')), false, {cifNif, n});
         return {};
     });
     if (!e && numero) *numero = m;
@@ -177,7 +177,7 @@ bool ImportarporPuesto(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& 
                 cuenta();
                 return false;
             }
-            terminadas = ConsultaOrigen(origen, QStringLiteral("[Importar solicitudes por puesto]"), {}, e);
+            terminadas = ConsultaOrigen(origen, kConsultaPorPuesto, {}, e);
             if (e) return falla(e);
         }
         if (terminadas.isEmpty()) {
@@ -205,8 +205,8 @@ bool ImportarporPuesto(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& 
 
 QList<SolicitudPuesto> PrecargaPuesto(DataAccess& origen, Error& error, int* total)
 {
-    const RowList r = ConsultaOrigen(origen, QStringLiteral("[Mantenimiento de Solicitudes]"),
-                                     {{QStringLiteral("Usu"), QStringLiteral("%")}}, error);
+    const RowList r =
+        ConsultaOrigen(origen, kConsultaSolicitudesPuesto, {{QStringLiteral("Usu"), QStringLiteral("%")}}, error);
     QList<SolicitudPuesto> out;
     if (total) *total = r.rowCount();
     if (error) return out;

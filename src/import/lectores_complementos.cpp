@@ -3,7 +3,6 @@
 #include "import/bloque_remesa.h"
 #include "import/registros_importacion.h"
 #include "shell/db/cclasedatosado.h"
-#include "shell/text/funciones_numeros.h"
 #include "shell/text/funciones_valores.h"
 #include "shell/text/system_errors.h"
 
@@ -23,12 +22,6 @@ void textosCompl(cClaseDatosADO& d, const QString& tabla, const LineaRemesa& l,
                  std::initializer_list<const char*> campos)
 {
     for (const char* c : campos) d.Campo(tabla, QLatin1String(c), l.texto(c));
-}
-
-// A share or area written in hundredths.
-double centesimasLeidas(const LineaRemesa& l, const char* campo)
-{
-    return Funciones::Redondea(double(l.entero(campo)) / 100.0, 2);
 }
 
 // The applicant's row in its buffer, read inside the block's transaction.
@@ -62,8 +55,8 @@ Error ImportaICR(EstadoBloque& b, const LineaRemesa& l)
                          "FICRCERRET", "FICRCERRET2", "FICRCERCON", "FICROTROS"});
             d.Campo(t, QStringLiteral("FICRCIFCOO"), NifLeido(l.partesNif("FICRCIFCOO")));
             d.Campo(t, QStringLiteral("FICRCIFSAT"), NifLeido(l.partesNif("FICRCIFSAT")));
-            d.Campo(t, QStringLiteral("FICRCUOCOO"), centesimasLeidas(l, "FICRCUOCOO"));
-            d.Campo(t, QStringLiteral("FICRCUOSAT"), centesimasLeidas(l, "FICRCUOSAT"));
+            d.Campo(t, QStringLiteral("FICRCUOCOO"), l.area("FICRCUOCOO"));
+            d.Campo(t, QStringLiteral("FICRCUOSAT"), l.area("FICRCUOSAT"));
         }))
         return e;
     // Saved with the header rows at the end of the block.

@@ -9,6 +9,7 @@
 
 #include "admin/copia_seguridad.h"
 #include "import/precarga_remesa.h"
+#include "import/registros_importacion.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/cclasedatosdao.h"
 #include "shell/db/funciones_consultas.h"
@@ -22,11 +23,20 @@ namespace Importar {
 
 namespace {
 
+const QString kVersionEntidad = QStringLiteral("SELECT FENTVERSION FROM M00ENT");
+
 QString versionDe(DataAccess& bd, bool& hayFila, Error& e)
 {
-    const RowList r = bd.LeerLista(QStringLiteral("SELECT FENTVERSION FROM M00ENT"), e);
+    const RowList r = bd.LeerLista(kVersionEntidad, e);
     hayFila = !e && !r.isEmpty();
     return hayFila ? r.value(0, 0).toString() : QString();
+}
+
+// Whether the applicant of a CIF/NIF read from the source is in the local D00SOL now.
+bool solicitanteLocal(cClaseDatosADO& datos, const QString& cifNif, Error& error)
+{
+    return !datos.LeerLista(QStringLiteral("SELECT 1 FROM D00SOL WHERE FSOLCIFNIF = ?"), {CifNifLocal(cifNif)}, error)
+                .isEmpty();
 }
 
 bool marcaVerdadera(const QVariant& v) { return !v.isNull() && v.toLongLong() != 0; }
@@ -57,25 +67,68 @@ FilaPrecarga filaPrecargaDe(const RowList& r, int i)
 
 }  // namespace
 
-QString MensajeNoEsBaseDatosPrograma(const QString& ruta, const QString& vista)
+QString MensajeNoEsBaseDatosPrograma(const QString& ruta, const QString& motivo)
 {
-    const QString texto = QStringLiteral("El archivo ") + QDir::toNativeSeparators(ruta) +
-                          QStringLiteral(" no es una base de datos del programa");
-    return vista.isEmpty() ? texto + QLatin1Char('.')
-                           : texto + QStringLiteral(": ") + vista + QStringLiteral(" es una vista.");
+    return QStringLiteral("El archivo ") + QDir::toNativeSeparators(ruta) +
+           QStringLiteral(" no es una base de datos del programa") +
+           (motivo.isEmpty() ? QString() : QStringLiteral(": ") + motivo) + QLatin1Char('.');
 }
 
-Error AbreOrigenBD(const QString& ruta, bool soloLectura, cClaseDatosDAO& origen)
+const QStringList& ConsultasOrigen()
+{
+    static const QStringList nombres = {kConsultaImportar, kConsultaSolicitudesBD, kConsultaIncidenciasBD,
+                                        kConsultaPorPuesto, kConsultaSolicitudesPuesto};
+    return nombres;
+}
+
+QStringList SentenciasOrigen(cClaseDatosADO& datos, Error& error)
+{
+    QStringList out{kVersionEntidad, kCuentaBancariaImportada, kMarcaExportada.arg(QString())};
+    for (const QString& nombre : ConsultasOrigen()) {
+        out << TextoConsultaOrigen(nombre, error);
+        if (error) return {};
+    }
+    const QList<TablaImportada> tablas = TablasImportacion(datos, TipoImportacionBD::Todas, error) + TablasTrabajo();
+    if (error) return {};
+    for (const TablaImportada& t : tablas)
+        if (t.familia != FamiliaTabla::NoCopiada) out << QStringLiteral("SELECT * FROM \"%1\"").arg(t.tabla);
+    return out;
+}
+
+QList<Schema::TableColumn> LecturasOrigen(cClaseDatosADO& datos, Error& error)
+{
+    const QStringList sentencias = SentenciasOrigen(datos, error);
+    if (error) return {};
+    // Prepared on a connection of its own: noting what they read takes the connection's authorizer.
+    SqliteDatabase propia;
+    if ((error = propia.open(datos.Conexion().path(), SqliteDatabase::Mode::ExistingReadOnly))) return {};
+    sqlite3_busy_timeout(propia.handle(), 1000);
+    return Schema::columnsUsed(propia, sentencias, &error);
+}
+
+Error AbreOrigenBD(cClaseDatosADO& datos, const QString& ruta, bool soloLectura, cClaseDatosDAO& origen)
 {
     SqliteDatabase db;
     if (Error e = cClaseDatosDAO::openFile(ruta, soloLectura, db)) return e;
     // Before anything is read from it: a table that is a view would be read instead of the rows (and may never
-    // end), and a file without the program's tables is some other program's.
+    // end), and a file without a table or a column that the imports read would give applications without some of
+    // their rows or values.
     Error e;
     const QString vista = Schema::programTableAsView(db, &e);
     if (e) return e;
-    if (!vista.isEmpty() || !Schema::holdsProgramTables(db))
-        return Error::make(ErrorNumber::NotSqliteDatabase, MensajeNoEsBaseDatosPrograma(ruta, vista));
+    if (!vista.isEmpty())
+        return Error::make(ErrorNumber::NotSqliteDatabase,
+                           MensajeNoEsBaseDatosPrograma(ruta, vista + QStringLiteral(" es una vista")));
+    const QList<Schema::TableColumn> lecturas = LecturasOrigen(datos, e);
+    if (e) return e;
+    const auto [tabla, campo] = Schema::firstMissing(db, lecturas, &e);
+    if (e) return e;
+    if (!tabla.isEmpty())
+        return Error::make(ErrorNumber::NotSqliteDatabase,
+                           MensajeNoEsBaseDatosPrograma(ruta, campo.isEmpty()
+                                                                  ? QStringLiteral("falta la tabla ") + tabla
+                                                                  : QStringLiteral("falta el campo ") + campo +
+                                                                        QStringLiteral(" de ") + tabla));
     origen.Conexion(std::move(db));
     origen.directorio(QFileInfo(ruta).absolutePath());
     return {};
@@ -106,9 +159,14 @@ bool CompruebaOrigen(cClaseDatosADO& datos, DataAccess& origen, Prompter& prompt
     return true;
 }
 
-RowList ConsultaOrigen(DataAccess& origen, QString nombre, const QHash<QString, QVariant>& parametros, Error& error)
+QString TextoConsultaOrigen(QString nombre, Error& error)
 {
     error = {};
+    // Only the listed ones: what a source must hold is worked out from them.
+    if (!ConsultasOrigen().contains(nombre)) {
+        error = Error::make(ErrorNumber::ItemNotFound, QStringLiteral("No se puede ejecutar la consulta ") + nombre);
+        return {};
+    }
     // Any valid user code: the parameter table's references are taken out below.
     QString sql = Funciones::DameConsulta(nombre, QStringLiteral("0"));
     if (sql.isEmpty()) {
@@ -131,11 +189,18 @@ RowList ConsultaOrigen(DataAccess& origen, QString nombre, const QHash<QString, 
         error = Error::make(ErrorNumber::ItemNotFound, QStringLiteral("No se puede ejecutar la consulta ") + nombre);
         return {};
     }
+    return sql.trimmed().remove(QRegularExpression(QStringLiteral(";\\s*$")));
+}
+
+RowList ConsultaOrigen(DataAccess& origen, const QString& nombre, const QHash<QString, QVariant>& parametros,
+                       Error& error)
+{
+    const QString sql = TextoConsultaOrigen(nombre, error);
+    if (error) return {};
     QHash<QString, QVariant> porNombre;
     for (auto it = parametros.constBegin(); it != parametros.constEnd(); ++it)
         porNombre.insert(it.key().toLower(), it.value());
-    SqliteStatement st =
-        origen.Conexion().prepareSingle(sql.trimmed().remove(QRegularExpression(QStringLiteral(";\\s*$"))), &error);
+    SqliteStatement st = origen.Conexion().prepareSingle(sql, &error);
     if (error) return {};
     QVariantList valores;
     for (int i = 1; i <= st.parameterCount(); ++i) {
@@ -172,7 +237,7 @@ QString BaseDatosPuesto(const QString& carpeta)
 
 QList<FilaPrecarga> PrecargaImportar(cClaseDatosADO& datos, DataAccess& origen, ProgressSink& barra, Error& error)
 {
-    const RowList r = ConsultaOrigen(origen, QStringLiteral("[Importar]"), {}, error);
+    const RowList r = ConsultaOrigen(origen, kConsultaImportar, {}, error);
     if (error || r.isEmpty()) return {};
     barra.setRange(0, r.rowCount());
     barra.setValue(0);
@@ -181,9 +246,7 @@ QList<FilaPrecarga> PrecargaImportar(cClaseDatosADO& datos, DataAccess& origen, 
     for (int i = 0; i < r.rowCount(); ++i) {
         FilaPrecarga f = filaPrecargaDe(r, i);
         f.modificacion = QVariant();  // not filled in this list
-        f.candidato.existe =
-            !datos.LeerLista(QStringLiteral("SELECT 1 FROM D00SOL WHERE FSOLCIFNIF = ?"), {f.candidato.cifNif}, error)
-                 .isEmpty();
+        f.candidato.existe = solicitanteLocal(datos, f.candidato.cifNif, error);
         if (error) return {};
         out << f;
         barra.setValue(i + 1);
@@ -193,7 +256,7 @@ QList<FilaPrecarga> PrecargaImportar(cClaseDatosADO& datos, DataAccess& origen, 
 
 QList<FilaPrecarga> PrecargaSolicitudes(cClaseDatosADO& datos, DataAccess& origen, ProgressSink& barra, Error& error)
 {
-    const RowList r = ConsultaOrigen(origen, QStringLiteral("[Importar solicitudes de base de datos]"), {}, error);
+    const RowList r = ConsultaOrigen(origen, kConsultaSolicitudesBD, {}, error);
     if (error || r.isEmpty()) return {};
     barra.setRange(0, r.rowCount());
     barra.setValue(0);
@@ -202,8 +265,8 @@ QList<FilaPrecarga> PrecargaSolicitudes(cClaseDatosADO& datos, DataAccess& orige
     for (int i = 0; i < r.rowCount(); ++i) {
         FilaPrecarga f = filaPrecargaDe(r, i);
         // Already in the database: an application of the applicant with the source's control code.
-        f.candidato.existe =
-            ExisteSolicitudDC(datos, f.candidato.cifNif, f.dc.isNull() ? QString() : f.dc.toString(), error);
+        f.candidato.existe = ExisteSolicitudDC(datos, CifNifLocal(f.candidato.cifNif),
+                                               f.dc.isNull() ? QString() : f.dc.toString(), error);
         if (error) return {};
         out << f;
         barra.setValue(i + 1);
@@ -213,7 +276,7 @@ QList<FilaPrecarga> PrecargaSolicitudes(cClaseDatosADO& datos, DataAccess& orige
 
 QList<FilaPrecarga> PrecargaIncidencias(cClaseDatosADO& datos, DataAccess& origen, ProgressSink& barra, Error& error)
 {
-    const RowList r = ConsultaOrigen(origen, QStringLiteral("[Importar incidencias de base de datos]"), {}, error);
+    const RowList r = ConsultaOrigen(origen, kConsultaIncidenciasBD, {}, error);
     if (error || r.isEmpty()) return {};
     const QHash<QString, QString> nombres = NombresProvincia(datos, error);
     if (error) return {};
@@ -229,9 +292,7 @@ QList<FilaPrecarga> PrecargaIncidencias(cClaseDatosADO& datos, DataAccess& orige
         f.tipFic = f.dc.toString();
         f.dc = QVariant();
         f.provincia = nombres.value(f.provincia);
-        f.candidato.existe =
-            !datos.LeerLista(QStringLiteral("SELECT 1 FROM D00SOL WHERE FSOLCIFNIF = ?"), {f.candidato.cifNif}, error)
-                 .isEmpty();
+        f.candidato.existe = solicitanteLocal(datos, f.candidato.cifNif, error);
         if (error) return {};
         out << f;
     }

@@ -2,11 +2,13 @@
 
 #include <QHash>
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <QVariant>
 
 #include "import/importar_base_datos.h"
 #include "shell/db/rowlist.h"
+#include "shell/db/schema.h"
 #include "shell/text/error.h"
 
 class DataAccess;
@@ -19,13 +21,30 @@ class cClaseDatosDAO;
 // workstation's database, all SQLite databases of this program. Nothing is written to a source.
 namespace Importar {
 
-// Opens the file as the source (read-only unless told); a Jet file, a file that is no database, one without the
-// program's tables and one that holds one of them as a view are refused (ErrorNumber::NotSqliteDatabase) with a
-// message that names it.
-Error AbreOrigenBD(const QString& ruta, bool soloLectura, cClaseDatosDAO& origen);
-// "El archivo <ruta> no es una base de datos del programa." and, naming a table held as a view, ": <tabla> es una
-// vista." in place of the stop.
-QString MensajeNoEsBaseDatosPrograma(const QString& ruta, const QString& vista = {});
+// The named queries the imports run on a source; ConsultaOrigen runs no other.
+inline const QString kConsultaImportar = QStringLiteral("[Importar]");
+inline const QString kConsultaSolicitudesBD = QStringLiteral("[Importar solicitudes de base de datos]");
+inline const QString kConsultaIncidenciasBD = QStringLiteral("[Importar incidencias de base de datos]");
+inline const QString kConsultaPorPuesto = QStringLiteral("[Importar solicitudes por puesto]");
+inline const QString kConsultaSolicitudesPuesto = QStringLiteral("[Mantenimiento de Solicitudes]");
+const QStringList& ConsultasOrigen();
+// The export mark written into a workstation's application, its database's schema name and "." first.
+inline const QString kMarcaExportada =
+    QStringLiteral("UPDATE %1D00DEC SET FDECSOLGRB = 0, FDECEXPORT = 1 WHERE FDECCIFNIF = ? AND FDECCODSOL = ?");
+
+// Every statement the imports run on a source, as they run it there: the entity's version, the bank-account
+// look-up, the workstation's export mark, the named queries, and each table the copy reads, whole.
+QStringList SentenciasOrigen(cClaseDatosADO& datos, Error& error);
+// The tables and columns those statements read or write, as the local database names them: what a source must hold.
+QList<Schema::TableColumn> LecturasOrigen(cClaseDatosADO& datos, Error& error);
+
+// Opens the file as the source (read-only unless told); a Jet file, a file that is no database, one that holds a
+// table of the program as a view and one that lacks a table or column the imports read (LecturasOrigen) are
+// refused (ErrorNumber::NotSqliteDatabase) with a message that names it, before anything is read from it.
+Error AbreOrigenBD(cClaseDatosADO& datos, const QString& ruta, bool soloLectura, cClaseDatosDAO& origen);
+// "El archivo <ruta> no es una base de datos del programa" and, after ": ", what makes it not one ("falta la tabla
+// D00PAG", "falta el campo FDE2DC de D00DE2", "D00PAG es una vista"), then ".".
+QString MensajeNoEsBaseDatosPrograma(const QString& ruta, const QString& motivo = {});
 
 inline const QString kSinEntidadOrigen = QStringLiteral("No se encuentra el código de entidad del fichero origen");
 QString MensajeVersionOrigen(const QString& versionOrigen, const QString& versionLocal);
@@ -34,9 +53,13 @@ QString MensajeVersionOrigen(const QString& versionOrigen, const QString& versio
 // false. Errors of the reads go to the caller.
 bool CompruebaOrigen(cClaseDatosADO& datos, DataAccess& origen, Prompter& prompter, Error& error);
 
-// Runs a named query of the catalogue on the source: its parameters (the user's parameter table, which a source
-// may lack) are bound from the values given, by name, letter case aside.
-RowList ConsultaOrigen(DataAccess& origen, QString nombre, const QHash<QString, QVariant>& parametros, Error& error);
+// A named query of ConsultasOrigen as it runs on a source: the user's parameter table, which a source may lack,
+// made named parameters (:X).
+QString TextoConsultaOrigen(QString nombre, Error& error);
+// Runs a named query of ConsultasOrigen on the source: its parameters are bound from the values given, by name,
+// letter case aside.
+RowList ConsultaOrigen(DataAccess& origen, const QString& nombre, const QHash<QString, QVariant>& parametros,
+                       Error& error);
 
 // Where a backup's database is extracted for the user: a name of its own (user and process) in his data folder.
 QString CopiaExtraida(const QString& usuario);

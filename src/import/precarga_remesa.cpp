@@ -43,7 +43,7 @@ public:
     Error candidato(const LineaRemesa& l, const qint64 posicion, int numero, const QString& cifBloque, Candidato& c)
     {
         const bool dg0 = l.tipo == QLatin1String("DG0");
-        c.cifNif = (l.bruto("NifLetraIni") + l.bruto("NifCuerpo") + l.bruto("NifLetraFin")).trimmed();
+        c.cifNif = CifNifLocal((l.bruto("NifLetraIni") + l.bruto("NifCuerpo") + l.bruto("NifLetraFin")).trimmed());
         c.solicitante = (l.bruto("FSOLAPELL1").trimmed() + QLatin1Char(' ') + l.bruto("FSOLAPELL2").trimmed() +
                          QLatin1Char(' ') + l.bruto("FSOLNOMBRE").trimmed())
                             .trimmed();
@@ -93,9 +93,11 @@ bool ExisteSolicitudDC(cClaseDatosADO& datos, const QString& cifNif, const QStri
     bool numero = false;
     const qint64 valor = c.toLongLong(&numero);
     if (!numero) return false;
+    // Its own code, or the code it was imported with (an application imported open keeps only that one).
     return !datos
-                .LeerLista(QStringLiteral("SELECT 1 FROM D00DE2 WHERE FDE2CIFNIF = ? AND FDE2DC = ? LIMIT 1"),
-                           {cifNif, valor}, error)
+                .LeerLista(QStringLiteral("SELECT 1 FROM D00DE2 WHERE FDE2CIFNIF = ? AND (FDE2DC = ? OR FDE2DCIMP = ?) "
+                                          "LIMIT 1"),
+                           {cifNif, valor, valor}, error)
                 .isEmpty();
 }
 

@@ -46,7 +46,8 @@ struct PrecargaRemesa {
 std::optional<PrecargaRemesa> PreCargarRemesa(cClaseDatosADO& datos, Prompter& prompter, ProgressSink* barra,
                                               const QString& ruta);
 
-// Whether the applicant has an application with this control code (false for an empty code).
+// Whether the applicant has an application with this control code as its own or as the code it was imported with
+// (false for an empty code).
 bool ExisteSolicitudDC(cClaseDatosADO& datos, const QString& cifNif, const QString& codigo, Error& error);
 
 }  // namespace Importar

@@ -204,7 +204,7 @@ QString CifNifBloque(const QString& linea)
 {
     QString cif = linea.mid(1, 9);
     while (cif.endsWith(QLatin1Char(' '))) cif.chop(1);
-    return cif;
+    return CifNifLocal(cif);
 }
 
 QString FalloCabeceraBloque(const QString& linea)

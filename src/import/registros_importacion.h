@@ -71,7 +71,11 @@ bool LeeRegistroFicha(const QString& linea, int numero, LineaRemesa& leida, QStr
 // The same through the given description (nullptr: a type without one).
 bool LeeRegistroCon(const RecordLayout* layout, const QString& linea, int numero, LineaRemesa& leida, QString& motivo);
 
-// Whether a line opens a block ("*" and the CIF/NIF), and that CIF/NIF (its columns 2-10, trailing blanks removed).
+// A CIF/NIF read from outside as the database keeps it: in upper case, as the windows store what a clerk types.
+inline QString CifNifLocal(const QString& cifNif) { return cifNif.toUpper(); }
+
+// Whether a line opens a block ("*" and the CIF/NIF), and that CIF/NIF (its columns 2-10, trailing blanks removed)
+// as the database keeps it.
 inline bool EsCabeceraBloque(const QString& linea) { return linea.startsWith(QLatin1Char('*')); }
 QString CifNifBloque(const QString& linea);
 // Reads the block's "*" line at the byte offset; false when the file no longer has that block's line there.

@@ -2,10 +2,13 @@
 
 #include <QHash>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
+#include "remittance/escritores_superficies.h"
 #include "shell/db/dataaccess.h"
 #include "shell/db/sqlite.h"
+#include "shell/text/funciones_numeros.h"
 #include "shell/text/registros_remesa.h"
 
 #include <sqlite3.h>
@@ -14,22 +17,28 @@ namespace Importar {
 
 namespace {
 
-// The fixed-width fields a column is written in, by its name in upper case: their widths in digits and their
-// decimals.
+// How the fixed-width fields a column is written in take it, by the column's name in upper case: a number field of
+// so many digits, holding the value rounded to its decimals and scaled by them, or the digits of a coordinate.
 struct CampoNumericoRemesa {
     int digitos = 0;
     int decimales = 0;
+    bool coordenada = false;  // its digits without the separator, the count of decimals in a field of its own
 };
 
 const QHash<QString, QList<CampoNumericoRemesa>>& camposNumericosRemesa()
 {
     static const QHash<QString, QList<CampoNumericoRemesa>> porColumna = [] {
         QHash<QString, QList<CampoNumericoRemesa>> out;
-        const auto anade = [&out](const std::vector<RecordLayout>& registros) {
+        const QString decimales = QStringLiteral("/decimales");
+        const auto anade = [&](const std::vector<RecordLayout>& registros) {
             for (const RecordLayout& r : registros)
-                for (const FixedRecord::Field& f : r.fields)
+                for (const FixedRecord::Field& f : r.fields) {
                     if (f.kind == FixedRecord::Kind::Integer || f.kind == FixedRecord::Kind::Decimal)
-                        out[f.name.toUpper()].append({f.width, f.kind == FixedRecord::Kind::Decimal ? f.scale : 0});
+                        out[f.name.toUpper()].append(
+                            {f.width, f.kind == FixedRecord::Kind::Decimal ? f.scale : 0, false});
+                    else if (r.field(f.name + decimales))
+                        out[f.name.toUpper()].append({f.width, 0, true});
+                }
         };
         anade(Funciones::oRegistrosRemesa().all());
         anade(Funciones::oRegistrosFicha().all());
@@ -44,6 +53,15 @@ bool esColumnaProvincia(const QString& columna)
            columna == QLatin1String("FFICPROFIC");
 }
 
+// Where a candidate's province is: its declaration's (a sheet's) when not blank, else its applicant's, as the
+// pre-load shows it.
+struct ColumnaProvincia {
+    const char* tabla;
+    const char* columna;
+};
+constexpr std::array<ColumnaProvincia, 2> kProvinciaSolicitud{{{"D00IMP", "FIMPPRODEC"}, {"D00SOL", "FSOLCODPRV"}}};
+constexpr std::array<ColumnaProvincia, 2> kProvinciaFicha{{{"D00FIC", "FFICPROFIC"}, {"D00SOL", "FSOLCODPRV"}}};
+
 bool esLetraODigitoCif(QChar c) { return c.unicode() < 128 && c.isLetterOrNumber(); }
 
 QString textoValorOrigen(const QVariant& v)
@@ -52,13 +70,31 @@ QString textoValorOrigen(const QVariant& v)
     return v.toString();
 }
 
-bool dosDigitosProvincia(const QString& p)
+bool sonDigitos(const QString& t)
 {
-    return p.size() == 2 && std::all_of(p.begin(), p.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    return std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+bool dosDigitosProvincia(const QString& p) { return p.size() == 2 && sonDigitos(p); }
+
+// Whether the writer writes the value whole in the field: what it writes, as it writes it.
+bool cabeEnCampo(const QVariant& v, double d, const CampoNumericoRemesa& c)
+{
+    if (c.coordenada) {
+        QString digitos;
+        int decimales = 0;
+        Remesar::DigitosCoordenada(v, digitos, decimales);
+        return sonDigitos(digitos) && digitos.size() <= c.digitos && decimales < 100;
+    }
+    // No field is that wide: what passes can be scaled without overflow. A field without decimals takes whole
+    // numbers only; one with them, the value rounded half up to them.
+    if (d < 0 || d >= 1e15 || (c.decimales == 0 && d != std::floor(d))) return false;
+    const double escala = std::pow(10.0, c.decimales);
+    return qRound64(Funciones::Redondea(d, c.decimales) * escala) < qRound64(std::pow(10.0, c.digitos));
 }
 
 // Why the value cannot stand in a number column written in those fields; empty when it can. Blank text is no value,
-// as Null is; the writer rounds to a field's decimals, and a field without decimals takes whole numbers only.
+// as Null is.
 QString motivoValorNumerico(const QVariant& v, const QList<CampoNumericoRemesa>& campos)
 {
     if (v.isNull()) return {};
@@ -77,12 +113,8 @@ QString motivoValorNumerico(const QVariant& v, const QList<CampoNumericoRemesa>&
     default: return QStringLiteral("que no es un número");
     }
     if (!std::isfinite(d)) return QStringLiteral("que no es un número");
-    for (const CampoNumericoRemesa& c : campos) {
-        // No field is that wide: what passes can be scaled without overflow.
-        const bool cabe = d >= 0 && d < 1e15 && (c.decimales > 0 || d == std::floor(d)) &&
-                          std::llround(d * std::pow(10.0, c.decimales)) < std::llround(std::pow(10.0, c.digitos));
-        if (!cabe) return QStringLiteral("que no cabe en su campo del fichero de remesa");
-    }
+    for (const CampoNumericoRemesa& c : campos)
+        if (!cabeEnCampo(v, d, c)) return QStringLiteral("que no cabe en su campo del fichero de remesa");
     return {};
 }
 
@@ -104,16 +136,45 @@ QString ComprobacionValores::motivo(const QList<TablaImportada>& tablas, LectorO
     if (const QString m = FalloCifNif(cifNif); !m.isEmpty()) return m;
     QList<TablaImportada> todas = tablas;
     if (!incidencia) todas += TablasTrabajo();
+    const std::array<ColumnaProvincia, 2>& dondeProvincia = incidencia ? kProvinciaFicha : kProvinciaSolicitud;
+    std::array<QString, 2> provincias;
     for (const TablaImportada& t : todas) {
         if (incidencia ? !t.incidencia : !t.solicitud) continue;
         FilasOrigen f;
         if ((error = lector.filas(t, cifNif, n, incidencia, f))) return {};
-        for (const int i : FilasACopiar(t, f, n, incidencia)) {
+        const QList<int> filas = FilasACopiar(t, f, n, incidencia);
+        for (const int i : filas) {
             const QString m = motivoFila(t, f.columnas, f.filas.at(i), error);
             if (error || !m.isEmpty()) return m;
         }
+        for (std::size_t k = 0; k < dondeProvincia.size(); ++k) {
+            if (filas.isEmpty() || t.tabla != QLatin1String(dondeProvincia[k].tabla)) continue;
+            for (int c = 0; c < f.columnas.size(); ++c)
+                if (f.columnas.at(c).compare(QLatin1String(dondeProvincia[k].columna), Qt::CaseInsensitive) == 0)
+                    provincias[k] = f.filas.at(filas.first()).value(c).toString().trimmed();
+        }
     }
-    return {};
+    // The province names a row of the local province table: print and remittance runs are named after it.
+    for (std::size_t k = 0; k < dondeProvincia.size(); ++k) {
+        if (provincias[k].isEmpty()) continue;
+        const bool existe = existeProvincia(provincias[k], error);
+        if (error || existe) return {};
+        return QStringLiteral("%1 de %2 tiene «%3», que no es una provincia de la tabla de provincias")
+            .arg(QLatin1String(dondeProvincia[k].columna), QLatin1String(dondeProvincia[k].tabla), provincias[k]);
+    }
+    return QStringLiteral("no tiene provincia");
+}
+
+bool ComprobacionValores::existeProvincia(const QString& codigo, Error& error)
+{
+    error = {};
+    if (!provinciasLeidas_) {
+        const RowList r = datos_.LeerLista(QStringLiteral("SELECT FPRVCODPRV FROM M00PRV"), error);
+        if (error) return false;
+        for (const QVariantList& fila : r.rows()) provincias_.insert(fila.value(0).toString());
+        provinciasLeidas_ = true;
+    }
+    return provincias_.contains(codigo);
 }
 
 QString ComprobacionValores::motivoFila(const TablaImportada& t, const QStringList& columnas, const QVariantList& fila,

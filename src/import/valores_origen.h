@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 
@@ -24,15 +25,19 @@ public:
     explicit ComprobacionValores(DataAccess& datos) : datos_(datos) {}
 
     // Why the rows the candidate would copy cannot be imported, naming the value: a CIF/NIF that is not letters and
-    // digits, a province that is not two digits, text in a number column, or a number that is not finite or that
-    // the remittance file's field for its column cannot hold with its digits and decimals. Empty when they can.
+    // digits, a province that is not two digits, text in a number column, a number that is not finite or that the
+    // remittance file's field for its column cannot hold as the writer writes it, or a candidate whose province
+    // (its declaration's, else its applicant's) names no row of M00PRV. Empty when they can.
     QString motivo(const QList<TablaImportada>& tablas, LectorOrigen& lector, const QString& cifNif, int n,
                    bool incidencia, Error& error);
 
 private:
     QString motivoFila(const TablaImportada& t, const QStringList& columnas, const QVariantList& fila, Error& error);
+    bool existeProvincia(const QString& codigo, Error& error);
 
     DataAccess& datos_;
+    QSet<QString> provincias_;  // the codes of M00PRV, read once
+    bool provinciasLeidas_ = false;
     QHash<QString, QHash<QString, bool>> numericas_;  // table -> upper-case column -> whether it holds numbers
 };
 

@@ -1,7 +1,5 @@
 #include "remittance/escritores_complementos.h"
 
-#include <cmath>
-
 #include "shell/db/cclasedatosado.h"
 #include "shell/text/funciones_flags.h"
 #include "shell/text/funciones_valores.h"
@@ -18,24 +16,9 @@ Error filasDe(Bloque& b, const char* tipo, const char* consulta, Filas filas, co
                       QLatin1String(procedimiento), modulo);
 }
 
-// A percentage share in hundredths: stored shares have two decimals, so the nearest whole number is exact.
-QVariant centesimas(const QVariant& v)
-{
-    if (Funciones::NuloACadena(v).trimmed().isEmpty()) return {};
-    return qint64(std::llround(Funciones::NuloACeroDoble(v) * 100));
-}
-
 }  // namespace
 
-Error ExportarICR(Bloque& b)
-{
-    const Deriva cuotas = [](const RowList& f, int i, LineasRegistro& l) {
-        for (const char* c : {"FICRCUOCOO", "FICRCUOSAT"})
-            l.pon(QLatin1String(c), centesimas(f.value(i, f.columnIndex(QLatin1String(c)))));
-        return true;
-    };
-    return filasDe(b, "ICR", "[Consulta Linea ICR]", Filas::Primera, "ExportarICR", cuotas);
-}
+Error ExportarICR(Bloque& b) { return filasDe(b, "ICR", "[Consulta Linea ICR]", Filas::Primera, "ExportarICR"); }
 
 Error ExportarSUB(Bloque& b) { return filasDe(b, "SUB", "[Consulta linea SUB]", Filas::Todas, "ExportarSUB"); }
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "import/importar_base_datos.h"
+#include "import/importar_puesto.h"
 #include "import/origen_base_datos.h"
 #include "remittance/remesa_fixture.h"
 #include "shell/db/cclasedatosdao.h"
@@ -51,7 +52,8 @@ public:
     {
         if (!dao_) {
             dao_ = std::make_unique<cClaseDatosDAO>();
-            EXPECT_FALSE(Importar::AbreOrigenBD(origen.t.path(), true, *dao_));
+            const Error e = Importar::AbreOrigenBD(local.datos, origen.t.path(), true, *dao_);
+            EXPECT_FALSE(e) << e.number << " " << e.description.toStdString();
         }
         return *dao_;
     }
@@ -65,6 +67,25 @@ public:
         for (int i = 1; i <= candidatos.size(); ++i) seleccion << i;
         return Importar::ImportarBaseDatos(local.datos, prompter ? *prompter : local.prompter, barra, candidatos,
                                            seleccion, fuente(), tipo);
+    }
+
+    // Imports the source's applications given (CIF/NIF and number), from a copy of the database, each chosen in
+    // turn, or from a workstation, each finished there; true when the run reached its end.
+    bool importaDe(bool puesto, const QList<std::pair<QString, int>>& solicitudes)
+    {
+        if (puesto) {
+            for (const auto& [cif, n] : solicitudes) origen.pon("D00DEC", {{QStringLiteral("FDECSOLGRB"), 1}}, cif, n);
+            return Importar::ImportarporPuesto(local.datos, local.prompter, barra,
+                                               {{QStringLiteral("PUESTO 1"), origen.t.folder()}});
+        }
+        QList<Importar::CandidatoBD> candidatos;
+        for (const auto& [cif, n] : solicitudes) candidatos << candidato(cif, n);
+        return importa(candidatos);
+    }
+    // The message that ends a run of importaDe.
+    static QString fin(bool puesto)
+    {
+        return puesto ? Importar::kImportacionFinalizada : Importar::kImportacionCompletada;
     }
 
     static Importar::CandidatoBD candidato(const QString& cif, int numero, bool existe = false,

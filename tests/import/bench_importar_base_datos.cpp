@@ -74,7 +74,8 @@ struct OficinaBd {
             const QList<std::pair<QString, QVariant>> solicitante = {
                 {QStringLiteral("FSOLCIFNIF"), cif},
                 {QStringLiteral("FSOLAPELL1"), QStringLiteral("APELLIDO %1").arg(i)},
-                {QStringLiteral("FSOLNOMBRE"), QStringLiteral("NOMBRE")}};
+                {QStringLiteral("FSOLNOMBRE"), QStringLiteral("NOMBRE")},
+                {QStringLiteral("FSOLCODPRV"), QStringLiteral("03")}};
             filaBd(o, QStringLiteral("D00SOL"), solicitante);
             filaBd(o, QStringLiteral("D00BSO"),
                    {{QStringLiteral("FBSOCIFNIF"), cif}, {QStringLiteral("FBSOCUENTA"), QStringLiteral("1234567890")}});
@@ -185,7 +186,7 @@ double importacionBd(const OficinaBd& o, const QString& ruta)
     QElapsedTimer reloj;
     reloj.start();
     cClaseDatosDAO origen;
-    Bench::comprueba(Importar::AbreOrigenBD(o.origen, true, origen));
+    Bench::comprueba(Importar::AbreOrigenBD(datos, o.origen, true, origen));
     QList<int> seleccion;
     for (int i = 1; i <= o.candidatos.size(); ++i) seleccion << i;
     const bool hecho = Importar::ImportarBaseDatos(datos, p, barra, o.candidatos, seleccion, origen,

@@ -142,6 +142,20 @@ public:
                 return !Remesar::PatcheaCodigo(ruta, codigo, cif, inicio, Funciones::oRegistrosRemesa());
             }));
     }
+    // As a remitted file is: codifica(), and each DG0 and DG7 line carrying in its final-print column the code the
+    // final print stored, which is the block's (that column is not counted into it).
+    void remesado(const QString& r)
+    {
+        codifica(r);
+        QStringList l;
+        ASSERT_FALSE(TextFile::readLines(r, l));
+        for (QString& linea : l) {
+            const RecordLayout* d = Funciones::oRegistrosRemesa().find(linea.left(3));
+            const FixedRecord::Field* impresion = d ? d->field(QStringLiteral("FDE2DCIMP")) : nullptr;
+            if (impresion) linea.replace(impresion->start - 1, 5, linea.mid(*d->controlCodeAt() - 1, 5));
+        }
+        ASSERT_FALSE(TextFile::writeLines(r, l));
+    }
     // The code of the DG0 line of the file's first block.
     static qint64 codigoPrimerBloque(const QString& r)
     {

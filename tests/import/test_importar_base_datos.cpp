@@ -1,8 +1,14 @@
+#include <QDir>
+#include <QTemporaryDir>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <sqlite3.h>
 
 #include "import/base_datos_fixture.h"
+#include "import/origen_base_datos.h"
+#include "import/precarga_remesa.h"
 #include "shell/text/presence.h"
 
 namespace {
@@ -197,7 +203,8 @@ TEST_F(ImportarBaseDatosTest, AnIncidenceSheetTakesTheSheetTablesAndAFreeSheetNu
     for (RemesaFixture* f : {&origen, &local}) {
         f->fila(QStringLiteral("D00FIC"), {{QStringLiteral("FFICCIFNIF"), kCifBd},
                                            {QStringLiteral("FFICNUMERO"), 1},
-                                           {QStringLiteral("FFICESTADO"), 2}});
+                                           {QStringLiteral("FFICESTADO"), 2},
+                                           {QStringLiteral("FFICPROFIC"), QStringLiteral("03")}});
     }
     origen.fila(QStringLiteral("D00FIA"), {{QStringLiteral("FFIACIFNIF"), kCifBd}, {QStringLiteral("FFIANUMERO"), 1}});
     local.solicitante(kCifBd);
@@ -439,6 +446,8 @@ TEST(ImportarBaseDatosBloqueo, EveryWayACandidateEndsGivesBackTheLockItTook)
         BaseDatosFixture::solicitudCon(f.origen, kCifBd, 1);
         f.local.solicitante(kCifBd);
         rastreaBloqueos(f);
+        // Open before anything fails: what fails is a read of the run.
+        f.fuente();
         c.prepara(f);
         f.local.prompter.log.clear();
         if (c.respuesta) f.local.prompter.answers.push_back(*c.respuesta);
@@ -452,5 +461,247 @@ TEST(ImportarBaseDatosBloqueo, EveryWayACandidateEndsGivesBackTheLockItTook)
         EXPECT_EQ(f.enLocal(QStringLiteral("SELECT group_concat(bloqueo, '|') FROM rastro")).toString(),
                   QStringLiteral("0001|"));
         EXPECT_EQ(f.cuenta(QStringLiteral("SELECT count(*) FROM D00SOL WHERE ifnull(Bloqueo, '') <> ''")), 0);
+    }
+}
+
+// Both imports of another database judge its values alike: a copy of the database and a workstation.
+TEST(ValoresImportados, SharesAndCoordinatesAreJudgedAsTheRemittanceFileWritesThem)
+{
+    // The shares are written in hundredths in four digits; a coordinate as its digits, at most eighteen, and how many
+    // of them are decimals.
+    struct Caso {
+        QString cif;
+        const char* tabla;
+        const char* columna;
+        double valor;
+        bool entra;
+    };
+    const QList<Caso> casos = {
+        {QStringLiteral("10000001A"), "D00ICR", "FICRCUOCOO", 25.5, true},
+        {QStringLiteral("10000002A"), "D00ICR", "FICRCUOSAT", 33.33, true},
+        {QStringLiteral("10000003A"), "D00ICR", "FICRCUOCOO", 12.25, true},
+        {QStringLiteral("10000004A"), "D00ICR", "FICRCUOSAT", 99.99, true},
+        {QStringLiteral("10000005A"), "D00ICR", "FICRCUOCOO", 100, false},
+        {QStringLiteral("10000006A"), "D00CRS", "FCRSUTM_X", 712345.125, true},
+        {QStringLiteral("10000007A"), "D00CRS", "FCRSUTM_Y", -4401234.5, false},
+        {QStringLiteral("10000008A"), "D00CRS", "FCRSUTM_X", 1e18, false},
+    };
+    for (const bool puesto : {false, true}) {
+        SCOPED_TRACE(puesto ? "puesto" : "base de datos");
+        BaseDatosFixture f;
+        QList<std::pair<QString, int>> solicitudes;
+        QStringList rehusadas;
+        for (const Caso& c : casos) {
+            BaseDatosFixture::solicitudCon(f.origen, c.cif, 1);
+            f.origen.filaSolicitud(c.tabla, {{QLatin1String(c.columna), c.valor}}, c.cif, 1);
+            solicitudes.append({c.cif, 1});
+            if (!c.entra)
+                rehusadas << c.cif + QStringLiteral(" nº 1: %1 de %2 tiene «%3», que no cabe en su campo del fichero "
+                                                    "de remesa")
+                                         .arg(QLatin1String(c.columna), QLatin1String(c.tabla))
+                                         .arg(c.valor, 0, 'g', 15);
+        }
+
+        ASSERT_TRUE(f.importaDe(puesto, solicitudes));
+
+        EXPECT_EQ(f.local.prompter.texts(),
+                  (QStringList{BaseDatosFixture::fin(puesto), Importar::MensajeCandidatosRehusados(rehusadas)}));
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.cif.toStdString());
+            const QString pre = QStringLiteral("F") + QLatin1String(c.tabla).mid(3);
+            const QVariant v = f.enLocal(QStringLiteral("SELECT %1 FROM %2 WHERE %3CIFNIF = ?")
+                                             .arg(QLatin1String(c.columna), QLatin1String(c.tabla), pre),
+                                         {c.cif});
+            EXPECT_EQ(v.isNull(), !c.entra);
+            if (c.entra && QLatin1String(c.tabla) == QLatin1String("D00ICR")) {
+                EXPECT_EQ(v.toDouble(), c.valor);
+            }
+        }
+    }
+}
+
+TEST(ValoresImportados, ACifNifInLowerCaseJoinsItsApplicantAndAProvinceMustNameOne)
+{
+    const QString local = QStringLiteral("30000001C");
+    struct Caso {
+        QString cif;
+        QVariant declaracion, solicitante;  // FIMPPRODEC, FSOLCODPRV
+        QString motivo;                     // empty: imported
+    };
+    const QList<Caso> casos = {
+        {QStringLiteral("30000001c"), QStringLiteral("03"), QStringLiteral("03"), {}},
+        {QStringLiteral("30000002A"), QString(), QStringLiteral("09"), {}},
+        {QStringLiteral("30000003A"), QStringLiteral("99"), QStringLiteral("03"),
+         QStringLiteral("FIMPPRODEC de D00IMP tiene «99», que no es una provincia de la tabla de provincias")},
+        {QStringLiteral("30000004A"), QString(), QStringLiteral("46"),
+         QStringLiteral("FSOLCODPRV de D00SOL tiene «46», que no es una provincia de la tabla de provincias")},
+        {QStringLiteral("30000005A"), QString(), QVariant(), QStringLiteral("no tiene provincia")},
+    };
+    for (const bool puesto : {false, true}) {
+        SCOPED_TRACE(puesto ? "puesto" : "base de datos");
+        BaseDatosFixture f;
+        BaseDatosFixture::solicitudCon(f.local, local, 1);
+        QList<std::pair<QString, int>> solicitudes;
+        QStringList rehusadas;
+        for (const Caso& c : casos) {
+            f.origen.solicitante(c.cif, {{QStringLiteral("FSOLCODPRV"), c.solicitante}});
+            BaseDatosFixture::solicitudCon(f.origen, c.cif, 1);
+            f.origen.pon("D00IMP", {{QStringLiteral("FIMPPRODEC"), c.declaracion}}, c.cif, 1);
+            solicitudes.append({c.cif, 1});
+            if (!c.motivo.isEmpty()) rehusadas << c.cif + QStringLiteral(" nº 1: ") + c.motivo;
+        }
+
+        ASSERT_TRUE(f.importaDe(puesto, solicitudes));
+
+        EXPECT_EQ(f.local.prompter.texts(),
+                  (QStringList{BaseDatosFixture::fin(puesto), Importar::MensajeCandidatosRehusados(rehusadas)}));
+        // One applicant, in upper case, with his own application and the imported one, every row under his key.
+        EXPECT_EQ(f.enLocal(QStringLiteral("SELECT group_concat(FSOLCIFNIF) FROM D00SOL WHERE upper(FSOLCIFNIF) = ?"),
+                            {local}),
+                  local);
+        EXPECT_EQ(f.enLocal(QStringLiteral("SELECT group_concat(FDECCODSOL) FROM (SELECT FDECCODSOL FROM D00DEC WHERE "
+                                           "FDECCIFNIF = ? ORDER BY 1)"),
+                            {local})
+                      .toString(),
+                  puesto ? QStringLiteral("1,2") : QStringLiteral("1,101"));
+        for (const char* t : {"D00DE2", "D00IMP", "D00PAG", "T00RER"}) {
+            const QString pre = QStringLiteral("F") + QLatin1String(t).mid(3);
+            EXPECT_EQ(f.cuenta(QStringLiteral("SELECT count(*) FROM %1 WHERE %2CIFNIF = ?").arg(QLatin1String(t), pre),
+                               {local}),
+                      2)
+                << t;
+        }
+        EXPECT_EQ(
+            f.cuenta(QStringLiteral("SELECT count(*) FROM D00DEC WHERE FDECCIFNIF = ?"), {QStringLiteral("30000002A")}),
+            1);
+        for (const Caso& c : casos.mid(2))
+            EXPECT_EQ(f.cuenta(QStringLiteral("SELECT count(*) FROM D00SOL WHERE FSOLCIFNIF = ?"), {c.cif}), 0)
+                << c.cif.toStdString();
+    }
+}
+
+namespace {
+
+// Every table and column a statement of the connection reads or changes, in upper case ("T.C"; "T." for the table
+// alone); with a schema name, only those of that attached database.
+struct LecturasVistas {
+    QSet<QString> vistas;
+    QByteArray esquema;
+    static int nota(void* yo, int accion, const char* a, const char* b, const char* bd, const char*)
+    {
+        auto* l = static_cast<LecturasVistas*>(yo);
+        const bool lee = accion == SQLITE_READ || accion == SQLITE_UPDATE;
+        if ((lee || accion == SQLITE_INSERT || accion == SQLITE_DELETE) && (l->esquema.isEmpty() || l->esquema == bd)) {
+            const QString tabla = QString::fromUtf8(a).toUpper();
+            if (!tabla.startsWith(QLatin1String("SQLITE_")) && !tabla.startsWith(QLatin1String("PRAGMA_")))
+                l->vistas.insert(tabla + QLatin1Char('.') + (lee && b ? QString::fromUtf8(b).toUpper() : QString()));
+        }
+        return SQLITE_OK;
+    }
+};
+
+}  // namespace
+
+TEST_F(ImportarBaseDatosTest, WhatTheImportsReadOfASourceIsWhatTheSourceCheckAsksFor)
+{
+    solicitudCon(origen, kCifBd, 1);
+    origen.fila(QStringLiteral("D00FIC"), {{QStringLiteral("FFICCIFNIF"), kCifBd},
+                                           {QStringLiteral("FFICNUMERO"), 1},
+                                           {QStringLiteral("FFICPROFIC"), QStringLiteral("03")}});
+    origen.pon("D00DEC", {{QStringLiteral("FDECSOLGRB"), 1}}, kCifBd, 1);
+    cuentaBancaria(local, QStringLiteral("1111111111"));
+    local.prompter.answers = {Answer::Yes};
+    LecturasVistas copia, puesto;
+    puesto.esquema = "puesto";
+    sqlite3_set_authorizer(fuente().Conexion().handle(), LecturasVistas::nota, &copia);
+    Error e;
+    Importar::PrecargaImportar(local.datos, fuente(), barra, e);
+    ASSERT_FALSE(e);
+    Importar::PrecargaSolicitudes(local.datos, fuente(), barra, e);
+    ASSERT_FALSE(e);
+    Importar::PrecargaIncidencias(local.datos, fuente(), barra, e);
+    ASSERT_FALSE(e);
+    Importar::PrecargaPuesto(fuente(), e);
+    ASSERT_FALSE(e);
+    ASSERT_TRUE(importa({candidato(kCifBd, 1, true), candidato(kCifBd, 1, true, QStringLiteral("I"))},
+                        Importar::TipoImportacionBD::Todas));
+    sqlite3_set_authorizer(local.datos.Conexion().handle(), LecturasVistas::nota, &puesto);
+    ASSERT_TRUE(Importar::ImportarporPuesto(local.datos, local.prompter, barra,
+                                            {{QStringLiteral("PUESTO 1"), origen.t.folder()}}));
+    sqlite3_set_authorizer(local.datos.Conexion().handle(), nullptr, nullptr);
+    ASSERT_TRUE(local.prompter.errors.isEmpty());
+    EXPECT_EQ(mensajes().mid(1), (QStringList{Importar::kImportacionCompletada, Importar::kImportacionFinalizada}));
+    ASSERT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00DEC")), 2);
+
+    const QList<Schema::TableColumn> pedidas = Importar::LecturasOrigen(local.datos, e);
+    ASSERT_FALSE(e);
+    QSet<QString> checked;
+    for (const auto& [tabla, columna] : pedidas) checked.insert(tabla.toUpper() + QLatin1Char('.') + columna.toUpper());
+    ASSERT_GT(copia.vistas.size(), 100);
+    ASSERT_GT(puesto.vistas.size(), 100);
+    for (const QString& leida : copia.vistas + puesto.vistas)
+        // The order of a table's rows is read from its rowid, which every table has.
+        EXPECT_TRUE(
+            leida.endsWith(QLatin1String(".ROWID")) || checked.contains(leida) ||
+            (leida.endsWith(QLatin1Char('.')) &&
+             std::any_of(checked.begin(), checked.end(), [&](const QString& c) { return c.startsWith(leida); })))
+            << leida.toStdString();
+}
+
+TEST_F(ImportarBaseDatosTest, ASourceWithoutATableOrAColumnTheImportsReadOrWithAViewInPlaceOfATableIsRefused)
+{
+    solicitudCon(origen, kCifBd, 1);
+    origen.pon("D00DEC", {{QStringLiteral("FDECSOLGRB"), 1}}, kCifBd, 1);
+    struct Caso {
+        const char* caso;
+        QStringList sentencias;
+        QString motivo;
+    };
+    const QList<Caso> casos = {
+        {"sin tabla", {QStringLiteral("DROP TABLE D00PAG")}, QStringLiteral("falta la tabla D00PAG")},
+        {"sin tabla de trabajo", {QStringLiteral("DROP TABLE T00RER")}, QStringLiteral("falta la tabla T00RER")},
+        {"sin campo",
+         {QStringLiteral("ALTER TABLE D00ICR DROP COLUMN FICRCUOSAT")},
+         QStringLiteral("falta el campo FICRCUOSAT de D00ICR")},
+        {"sin campo de una consulta",
+         {QStringLiteral("ALTER TABLE D00DEC DROP COLUMN FDECSOLGRB")},
+         QStringLiteral("falta el campo FDECSOLGRB de D00DEC")},
+        {"una vista",
+         {QStringLiteral("DROP TABLE D00PAG"),
+          QStringLiteral(
+              "CREATE VIEW D00PAG AS SELECT FDECCIFNIF AS FPAGCIFNIF, FDECCODSOL AS FPAGCODSOL FROM D00DEC")},
+         QStringLiteral("D00PAG es una vista")},
+    };
+    QTemporaryDir copias;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QString carpeta = QDir(copias.path()).filePath(QString::fromLatin1(c.caso).replace(u' ', u'_'));
+        ASSERT_TRUE(QDir().mkpath(carpeta));
+        const QString ruta = QDir(carpeta).filePath(QStringLiteral("surcano.db3"));
+        ASSERT_TRUE(QFile::copy(origen.t.path(), ruta));
+        {
+            SqliteDatabase db;
+            ASSERT_FALSE(db.open(ruta));
+            for (const QString& sql : c.sentencias) ASSERT_FALSE(db.exec(sql)) << sql.toStdString();
+        }
+        const QString mensaje = Importar::MensajeNoEsBaseDatosPrograma(ruta, c.motivo);
+        EXPECT_EQ(mensaje, QStringLiteral("El archivo ") + ruta +
+                               QStringLiteral(" no es una base de datos del "
+                                              "programa: ") +
+                               c.motivo + QLatin1Char('.'));
+        cClaseDatosDAO dao;
+        const Error e = Importar::AbreOrigenBD(local.datos, ruta, true, dao);
+        EXPECT_EQ(e.number, ErrorNumber::NotSqliteDatabase);
+        EXPECT_EQ(e.description, mensaje);
+        EXPECT_FALSE(dao.Conexion().isOpen());
+
+        // A workstation's database likewise: nothing of it imported, and where it was refused told.
+        local.prompter.errors.clear();
+        EXPECT_FALSE(
+            Importar::ImportarporPuesto(local.datos, local.prompter, barra, {{QStringLiteral("PUESTO 1"), carpeta}}));
+        ASSERT_EQ(local.prompter.errors.size(), 1);
+        EXPECT_EQ(local.prompter.errors[0].description, mensaje);
+        EXPECT_EQ(local.prompter.errors[0].module, QStringLiteral("frmImportarporpuesto"));
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00DEC")), 0);
     }
 }

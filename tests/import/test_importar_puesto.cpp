@@ -130,7 +130,7 @@ TEST_F(ImportarPuestoTest, ImportByApplicationTwiceGivesTwoNumbersAndLeavesItFin
     terminada(1);
     solicitudCon(origen, kCifPuesto, 2);  // not finished: not listed
     cClaseDatosDAO dao;
-    ASSERT_FALSE(Importar::AbreOrigenBD(Importar::BaseDatosPuesto(puesto.carpeta), true, dao));
+    ASSERT_FALSE(Importar::AbreOrigenBD(local.datos, Importar::BaseDatosPuesto(puesto.carpeta), true, dao));
     Error e;
     const QList<Importar::SolicitudPuesto> lista = Importar::PrecargaPuesto(dao, e);
     ASSERT_FALSE(e) << e.description.toStdString();

@@ -1,6 +1,10 @@
 // The import run of remittance files: numbering, blocks one by one in their own transactions, modifications and
 // the applicant and header records.
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "import/lectores_cabecera.h"
 #include "importacion_fixture.h"
@@ -568,6 +572,118 @@ TEST_F(ImportarRemesa, AnApplicationAlreadyImportedIsPassedOver)
                                "Estas solicitudes ya estaban en la base de datos y no se han importado de nuevo:\r\n") +
                                (bloques + bloques).join(QStringLiteral("\r\n")),
                            QStringLiteral("Proceso de importación finalizado")}));
+}
+
+namespace {
+
+// Runs the import of the file's candidates in a child process, on a connection of its own, and kills it outright
+// (SIGKILL) inside the transaction of the block after the first `hechos`. True when the child died there.
+bool importaMatada(const QString& bd, const QString& carpeta, const QString& ruta, const Importar::PrecargaRemesa& p,
+                   EstadoImportadas estado, int hechos)
+{
+    const pid_t hijo = fork();
+    if (hijo == 0) {
+        struct Muerte {
+            int hechos;
+            int confirmados = 0;
+        } muerte{hechos};
+        const auto traza = [](unsigned, void* contexto, void*, void* sql) -> int {
+            auto* m = static_cast<Muerte*>(contexto);
+            const QByteArray texto = QByteArray(static_cast<const char*>(sql)).trimmed().toUpper();
+            if (texto == "COMMIT") ++m->confirmados;
+            if (m->confirmados == m->hechos && texto.startsWith("INSERT") && texto.contains("D00PAG")) ::raise(SIGKILL);
+            return 0;
+        };
+        SqliteDatabase db;
+        if (db.open(bd) || db.applySharedFileSettings()) _exit(2);
+        sqlite3_trace_v2(db.handle(), SQLITE_TRACE_STMT, traza, &muerte);
+        FakePrompter avisos;
+        cClaseDatosADO propio;
+        propio.Conexion(std::move(db));
+        propio.directorio(carpeta);
+        propio.Usuario(QStringLiteral("0001"));
+        propio.setPrompter(&avisos);
+        propio.setSleeper([](int) {});
+        NullProgress barra;
+        Importar::ImportarRemesaSolicitudes(propio, avisos, barra, ruta, p.candidatos, p.tamano, estado);
+        _exit(1);
+    }
+    int fin = 0;
+    return waitpid(hijo, &fin, 0) == hijo && WIFSIGNALED(fin) && WTERMSIG(fin) == SIGKILL;
+}
+
+}  // namespace
+
+TEST_F(ImportarRemesa, AFileImportedAgainAfterAKillOrWholeCreatesEachApplicationOnceInEitherMode)
+{
+    const struct {
+        EstadoImportadas estado;
+        QChar letra;
+        int estadoGuardado;
+    } modos[] = {{EstadoImportadas::Abiertas, u'A', 0}, {EstadoImportadas::Cerradas, u'C', 2}};
+    for (const auto& modo : modos) {
+        SCOPED_TRACE(modo.estadoGuardado);
+        // Five applicants' blocks as remitted.
+        QStringList lineas, cifs;
+        for (int n = 1; n <= 5; ++n) {
+            cifs << QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0')) + modo.letra;
+            lineas += bloque(cifs.last(), {dg0(cifs.last()), pc(1, cifs.last(), n)});
+        }
+        const QString r = fichero(lineas, QStringLiteral("REM%1.ANE").arg(modo.letra));
+        remesado(r);
+        const auto solicitudes = [&] {
+            return cuenta(QStringLiteral("SELECT count(*) FROM D00DEC WHERE FDECCIFNIF IN (%1)")
+                              .arg(QStringLiteral("?, ").repeated(4) + QLatin1Char('?')),
+                          {cifs[0], cifs[1], cifs[2], cifs[3], cifs[4]});
+        };
+        const auto p = Importar::PreCargarRemesa(datos, prompter, &progreso, r);
+        ASSERT_TRUE(p && p->candidatos.size() == 5);
+
+        // Killed inside the third block's transaction: the two blocks before it stay.
+        ASSERT_TRUE(importaMatada(t.path(), t.folder(), r, *p, modo.estado, 2));
+        ASSERT_EQ(solicitudes(), 2);
+
+        for (int vez = 1; vez <= 2; ++vez) {
+            SCOPED_TRACE(vez);
+            prompter.log.clear();
+            const auto q = Importar::PreCargarRemesa(datos, prompter, &progreso, r);
+            ASSERT_TRUE(q);
+            QList<bool> existe;
+            for (const Importar::Candidato& c : q->candidatos) existe << c.existe;
+            const int antes = vez == 1 ? 2 : 5;
+            EXPECT_EQ(existe, (QList<bool>(antes, true) + QList<bool>(5 - antes, false)));
+            ASSERT_TRUE(Importar::ImportarRemesaSolicitudes(datos, prompter, progreso, r, q->candidatos, q->tamano,
+                                                            modo.estado));
+            EXPECT_EQ(solicitudes(), 5);
+            EXPECT_EQ(prompter.texts(),
+                      (QStringList{QStringLiteral("Estas solicitudes ya estaban en la base de datos y no se han "
+                                                  "importado de nuevo:\r\n") +
+                                       cifs.mid(0, antes).join(QStringLiteral("\r\n")),
+                                   QStringLiteral("Proceso de importación finalizado")}));
+        }
+        for (const QString& cif : cifs) {
+            EXPECT_EQ(cabecera("D00DE2", "FDE2ESTPAC", 1, cif).toInt(), modo.estadoGuardado);
+            EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00PAG WHERE FPAGCIFNIF = ?"), {cif}), 1);
+        }
+    }
+}
+
+TEST_F(ImportarRemesa, ACifNifInLowerCaseIsTheApplicantsItSpellsInUpperCase)
+{
+    solicitante(kCifI);
+    const QString minuscula = kCifI.toLower();
+    const QString r = fichero(bloque(minuscula, {dg0(minuscula), pc(1, minuscula, 1)}));
+    const auto p = Importar::PreCargarRemesa(datos, prompter, &progreso, r);
+    ASSERT_TRUE(p && p->candidatos.size() == 1);
+    EXPECT_EQ(p->candidatos[0].cifNif, kCifI);
+    ASSERT_TRUE(importa(r));
+    EXPECT_EQ(valor(QStringLiteral("SELECT group_concat(FSOLCIFNIF) FROM D00SOL")).toString(), kCifI);
+    for (const char* t : {"D00DEC", "D00DE2", "D00IMP", "D00PAG"})
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM %1 WHERE F%2CIFNIF = ?")
+                             .arg(QLatin1String(t), QLatin1String(t).mid(3)),
+                         {kCifI}),
+                  1)
+            << t;
 }
 
 TEST_F(ImportarRemesa, EmptyLinesArePassedOverBeforeAnythingElse)

@@ -108,7 +108,7 @@ TEST_F(LectoresComplementos, LettersInANumberRefuseTheFile)
 
 TEST_F(LectoresComplementos, AllowanceHoldersAndSubrogations)
 {
-    const auto icr = [](const QVariant& nacimiento, int cuota, const QString& cif) {
+    const auto icr = [](const QVariant& nacimiento, double cuota, const QString& cif) {
         return descrita("ICR", kCifC,
                         Valores{{"FSOLFECNAC", nacimiento},
                                 {"FICRDOMICI", QStringLiteral("CORTIJO")},
@@ -118,7 +118,7 @@ TEST_F(LectoresComplementos, AllowanceHoldersAndSubrogations)
                             nifEn("FICRCIFCOO", cif, 2) + nifEn("FICRCIFSAT", QString(), 2));
     };
     // The DG0 line gives the applicant a birth date; the ICR line's "000000" leaves him without one.
-    ASSERT_TRUE(importaCompl({icr(QVariant(), 2550, QStringLiteral("F03999999"))},
+    ASSERT_TRUE(importaCompl({icr(QVariant(), 25.5, QStringLiteral("F03999999"))},
                              Linea(dg0(kCifC)).en(810, QStringLiteral("170560"))));
     EXPECT_TRUE(valor(QStringLiteral("SELECT FSOLFECNAC FROM D00SOL")).isNull());
     EXPECT_EQ(listaCompl(QStringLiteral(

@@ -121,7 +121,7 @@ void frmImportarporSolicitud::PreCargarSolicitudes(const QString& carpeta)
     precarga_.clear();
     CierraOrigen();
     auto origen = std::make_unique<cClaseDatosDAO>();
-    Error e = Importar::AbreOrigenBD(Importar::BaseDatosPuesto(carpeta), true, *origen);
+    Error e = Importar::AbreOrigenBD(datos_, Importar::BaseDatosPuesto(carpeta), true, *origen);
     if (!e) {
         origen_ = std::move(origen);
         if (Importar::CompruebaOrigen(datos_, *origen_, *prompter_, e)) {

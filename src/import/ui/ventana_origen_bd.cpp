@@ -185,7 +185,7 @@ void VentanaOrigenBD::PreCargarBaseDatos(const QString& ruta)
     precargado_ = false;
     origen_.reset();
     auto origen = std::make_unique<cClaseDatosDAO>();
-    Error e = Importar::AbreOrigenBD(ruta, true, *origen);
+    Error e = Importar::AbreOrigenBD(datos_, ruta, true, *origen);
     if (!e) {
         origen_ = std::move(origen);
         if (Importar::CompruebaOrigen(datos_, *origen_, *prompter_, e)) {

@@ -121,4 +121,85 @@ QString programTableAsView(SqliteDatabase& db, Error* error)
     return found;
 }
 
+namespace {
+
+struct UsedColumns {
+    QList<TableColumn> list;
+    QSet<TableColumn> seen;
+    void add(const char* table, const char* column)
+    {
+        const TableColumn c{QString::fromUtf8(table), column ? QString::fromUtf8(column) : QString()};
+        // SQLite's own tables and the table-valued pragma functions are no table of a database.
+        if (c.first.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive) ||
+            c.first.startsWith(QLatin1String("pragma_"), Qt::CaseInsensitive) || seen.contains(c))
+            return;
+        seen.insert(c);
+        list.append(c);
+    }
+};
+
+int noteUse(void* used, int action, const char* a, const char* b, const char*, const char*)
+{
+    switch (action) {
+    case SQLITE_READ:
+    case SQLITE_UPDATE: static_cast<UsedColumns*>(used)->add(a, b); break;
+    case SQLITE_INSERT:
+    case SQLITE_DELETE: static_cast<UsedColumns*>(used)->add(a, nullptr); break;
+    default: break;
+    }
+    return SQLITE_OK;
+}
+
+}  // namespace
+
+QList<TableColumn> columnsUsed(SqliteDatabase& db, const QStringList& statements, Error* error)
+{
+    UsedColumns used;
+    Error e;
+    sqlite3_set_authorizer(db.handle(), noteUse, &used);
+    for (const QString& sql : statements) {
+        sqlite3_stmt* st = nullptr;
+        const QByteArray text = sql.toUtf8();
+        const int rc = sqlite3_prepare_v2(db.handle(), text.constData(), int(text.size()), &st, nullptr);
+        sqlite3_finalize(st);
+        if (rc != SQLITE_OK) {
+            e = db.errorFor(rc);
+            break;
+        }
+    }
+    sqlite3_set_authorizer(db.handle(), nullptr, nullptr);
+    if (error) *error = e;
+    return e ? QList<TableColumn>() : used.list;
+}
+
+TableColumn firstMissing(SqliteDatabase& db, const QList<TableColumn>& used, Error* error)
+{
+    Error e;
+    QHash<QString, QStringList> columns;  // of each table held, by its name in lower case
+    TableColumn missing;
+    for (const TableColumn& c : used) {
+        const QString table = c.first.toLower();
+        auto it = columns.find(table);
+        if (it == columns.end()) {
+            // A view the statements read through is held as a view.
+            const bool held = db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type IN ('table', "
+                                                       "'view') AND name = ? COLLATE NOCASE"),
+                                        {c.first}, &e)
+                                  .toLongLong() > 0;
+            if (e) break;
+            if (!held) {
+                missing = {c.first, QString()};
+                break;
+            }
+            it = columns.insert(table, db.columns(c.first));
+        }
+        if (!c.second.isEmpty() && !it->contains(c.second, Qt::CaseInsensitive)) {
+            missing = c;
+            break;
+        }
+    }
+    if (error) *error = e;
+    return e ? TableColumn() : missing;
+}
+
 }  // namespace Schema

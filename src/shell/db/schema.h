@@ -3,6 +3,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <utility>
 
 #include "shell/db/resource_text.h"
 #include "shell/text/error.h"
@@ -36,5 +37,16 @@ bool holdsProgramTables(SqliteDatabase& db);
 // The first (by name) of the delivered database's tables that the file holds as a view, under the file's own
 // spelling; empty when none is.
 QString programTableAsView(SqliteDatabase& db, Error* error = nullptr);
+
+// A table and one of its columns; an empty column stands for the table alone (read as by count(*), or written).
+using TableColumn = std::pair<QString, QString>;
+// The tables and columns that the statements read or change, as SQLite names them while it prepares each on db
+// (nothing is run), in the order first met and each once; a view read, and the tables it reads. It takes the
+// connection's authorizer and leaves it without one: give it a connection of its own.
+QList<TableColumn> columnsUsed(SqliteDatabase& db, const QStringList& statements, Error* error = nullptr);
+// The first of those tables (or views) that the file does not hold, as (table, ""), else the first of those columns
+// that its table lacks, as (table, column); empty when the file holds them all. Whether a table is held as a view
+// instead is programTableAsView's to say.
+TableColumn firstMissing(SqliteDatabase& db, const QList<TableColumn>& used, Error* error = nullptr);
 
 }  // namespace Schema

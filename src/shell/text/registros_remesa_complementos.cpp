@@ -22,9 +22,9 @@ RecordLayout icr()
     f += {B("FICRDESREG", 157, 15), S("FICREXPCOO", 172), B("FICRRAZCOO", 173, 40)};
     f += nif("FICRCIFCOO", 213, false, 2);
     // The shares in hundredths of a percent, their text cut to four characters (100 % gives "1000").
-    f += {Zc("FICRCUOCOO", 222, 4), S("FICREXPSAT", 226), B("FICRRAZSAT", 227, 40)};
+    f += {Xc("FICRCUOCOO", 222, 4), S("FICREXPSAT", 226), B("FICRRAZSAT", 227, 40)};
     f += nif("FICRCIFSAT", 267, false, 2);
-    f.append(Zc("FICRCUOSAT", 276, 4));
+    f.append(Xc("FICRCUOSAT", 276, 4));
     f += marcas(280,
                 {"FICRCEINEM", "FICRCERSAT", "FICRCERSAT2", "FICRCERRET", "FICRCERRET2", "FICRCERCON", "FICROTROS"});
     f.append(B("FICRDESDOC", 287, 100));

@@ -169,10 +169,10 @@ TEST_F(VentanaImportarTest, AFileThatIsNotADatabaseOfTheProgramIsRefusedNamingIt
         QString despues;         // what the message says after the file's path
     };
     const QList<Caso> casos = {
-        {"vacio.db3", {}, QStringLiteral(" no es una base de datos del programa.")},
+        {"vacio.db3", {}, QStringLiteral(" no es una base de datos del programa: falta la tabla M00ENT.")},
         {"ajena.db3",
          {QStringLiteral("CREATE TABLE clientes (nombre TEXT)")},
-         QStringLiteral(" no es una base de datos del programa.")},
+         QStringLiteral(" no es una base de datos del programa: falta la tabla M00ENT.")},
         // A read of its parcels would never end.
         {"vista.db3",
          {QStringLiteral("DROP TABLE D00PAG"),
@@ -219,8 +219,10 @@ TEST_F(VentanaImportarTest, AReadOfTheSourceThatNeverEndsIsStoppedFromTheProgres
         ASSERT_FALSE(db.exec(QStringLiteral("DROP VIEW \"Importar solicitudes de base de datos\"")));
         ASSERT_FALSE(db.exec(QStringLiteral(
             "CREATE VIEW \"Importar solicitudes de base de datos\" AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
-            "SELECT i + 1 FROM n) SELECT 'X' || i, 'X' AS Solicitante, 0 AS Numero, 'S', 0, '', 0, 0, 0, 0, 0, 0, 0, 0, "
-            "0, '', '', 0, 0 FROM n WHERE i < 0")));
+            "SELECT i + 1 FROM n) SELECT 'X' || i AS \"CIF/NIF\", 'X' AS Solicitante, 0 AS Numero, 'S' AS Tipo, "
+            "0 AS Existe, '' AS \"Codigo entidad\", 0 AS Estado, 0 AS Superficie, 0 AS Ganaderia, 0 AS FDECSOLPAC, "
+            "0 AS FDECSOLAMB, 0 AS IC, 0 AS \"Solo CAL\", 0 AS Modificacion, 0 AS \"Solo REM\", '' AS FIMPPRODEC, "
+            "'' AS FSOLCODPRV, 0 AS FDE2DC, 0 AS NumRem FROM n WHERE i < 0")));
     }
     VentanaLecturasCancelada lecturas;
     auto w = ventana();
@@ -316,6 +318,73 @@ TEST_F(VentanasPuestoTest, ByApplicationListsTheFinishedOnesOfTheChosenWorkstati
     local.prompter.log.clear();
     w.ImportarporSolicitud();
     EXPECT_EQ(local.prompter.texts(), QStringList{Importar::MensajeSinTerminadas(QStringLiteral("PUESTO 1"))});
+}
+
+TEST_F(VentanasPuestoTest, ARefusedSourceIsToldWithTheWindowAndTheProcedureThatRefusedIt)
+{
+    // A copy of the source without its parcel lines, which is the workstation's database too.
+    QTemporaryDir puesto;
+    const QString ruta = QDir(puesto.path()).filePath(QStringLiteral("surcano.db3"));
+    ASSERT_TRUE(QFile::copy(origen.t.path(), ruta));
+    {
+        SqliteDatabase db;
+        ASSERT_FALSE(db.open(ruta));
+        ASSERT_FALSE(db.exec(QStringLiteral("DROP TABLE D00PAG")));
+    }
+    local.t.exec(QStringLiteral("UPDATE M00PGB SET FPGBDIRPUE = ?"), {puesto.path()});
+    const auto precarga = [&](VentanaOrigenBD& w, QRadioButton* opcion) {
+        VentanasTest::muestraActiva(&w);
+        if (opcion) opcion->click();
+        w.txtOrigen->setText(QDir::toNativeSeparators(ruta));
+        w.herramienta(QStringLiteral("ID_Precargar"))->trigger();
+    };
+    struct Caso {
+        const char* modulo;
+        const char* procedimiento;
+        std::function<void()> abre;
+    };
+    const QList<Caso> casos = {
+        {"frmImportar", "PreCargarBaseDatos",
+         [&] {
+             frmImportar w(local.datos, &local.prompter);
+             precarga(w, nullptr);
+         }},
+        {"frmImportarSolicitudesPAC", "PreCargarBaseDatos",
+         [&] {
+             frmImportarSolicitudesPAC w(local.datos, &local.prompter);
+             precarga(w, nullptr);
+         }},
+        {"frmImportarIncidencias", "PreCargarBaseDatos",
+         [&] {
+             frmImportarIncidencias w(local.datos, &local.prompter);
+             precarga(w, w.optBaseDatos);
+         }},
+        {"frmImportarporSolicitud", "PreCargarSolicitudes",
+         [&] {
+             frmImportarporSolicitud w(local.datos, &local.prompter);
+             VentanasTest::muestraActiva(&w);
+             w.tabImportar->setCurrentIndex(1);
+         }},
+        {"frmImportarporpuesto", "ImportarporPuesto",
+         [&] {
+             frmImportarporPuesto w(local.datos, &local.prompter);
+             VentanasTest::muestraActiva(&w);
+             w.jgrImportar->view()->selectAll();
+             w.herramienta(QStringLiteral("ID_Importar"))->trigger();
+         }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.modulo);
+        local.prompter.errors.clear();
+        c.abre();
+        ASSERT_EQ(local.prompter.errors.size(), 1);
+        EXPECT_EQ(local.prompter.errors[0].number, ErrorNumber::NotSqliteDatabase);
+        EXPECT_EQ(local.prompter.errors[0].description,
+                  Importar::MensajeNoEsBaseDatosPrograma(ruta, QStringLiteral("falta la tabla D00PAG")));
+        EXPECT_EQ(local.prompter.errors[0].module, QLatin1String(c.modulo));
+        EXPECT_EQ(local.prompter.errors[0].procedure, QLatin1String(c.procedimiento));
+    }
+    EXPECT_EQ(numeros(), QString());
 }
 
 }  // namespace
