@@ -450,8 +450,12 @@ TEST_F(CopiaTest, RestoreKeepsTheReplacedFilesModeAndGroup)
     std::vector<gid_t> grupos(64);
     grupos.resize(std::max(0, ::getgroups(int(grupos.size()), grupos.data())));
     if (::geteuid() == 0) grupos.push_back(::getegid() + 4242);
+    bool otroGrupo = false;
     for (const gid_t g : grupos)
-        if (g != ::getegid() && ::chown(vivo.constData(), uid_t(-1), g) == 0) break;
+        if (g != ::getegid() && ::chown(vivo.constData(), uid_t(-1), g) == 0) {
+            otroGrupo = true;
+            break;
+        }
     struct stat antes;
     ASSERT_EQ(::stat(vivo.constData(), &antes), 0);
 
@@ -463,6 +467,7 @@ TEST_F(CopiaTest, RestoreKeepsTheReplacedFilesModeAndGroup)
     ASSERT_EQ(::stat(vivo.constData(), &despues), 0);
     EXPECT_NE(despues.st_ino, antes.st_ino);  // the file was replaced, not rewritten
     EXPECT_EQ(despues.st_mode & 07777, mode_t(0660));
+    if (!otroGrupo) GTEST_SKIP() << "the process may give no group but its own: the kept group is not checked";
     EXPECT_EQ(despues.st_gid, antes.st_gid);
 }
 
