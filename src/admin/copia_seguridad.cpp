@@ -143,15 +143,20 @@ bool sincroniza(const QString& ruta, bool carpeta)
     return ok;
 }
 
+// Answers of a file system that keeps no modes of its own (FAT disks, some network shares) to a change of mode.
+bool sinModos(int error) { return error == EPERM || error == EINVAL || error == ENOTSUP || error == EOPNOTSUPP; }
+
 // The new file takes the mode and group of the one it replaces (the group first: changing it may clear the mode's
-// set-group bit). A group the process may not give is left as the file was made.
-Error tomaModo(const QString& nuevo, const QString& viejo)
+// set-group bit). A group refused for whatever reason, and a mode the file system cannot keep, are left as the file
+// was made; any other failure to give the mode fails.
+Error tomaModo(const QString& nuevo, const QString& viejo, const Permisos& permisos)
 {
-    const QByteArray n = QFile::encodeName(nuevo);
     struct stat st;
-    if (::stat(QFile::encodeName(viejo).constData(), &st) != 0 ||
-        (::chown(n.constData(), uid_t(-1), st.st_gid) != 0 && errno != EPERM) ||
-        ::chmod(n.constData(), st.st_mode & 07777) != 0)
+    if (::stat(QFile::encodeName(viejo).constData(), &st) != 0)
+        return SystemError::make(ErrorNumber::DeviceIo, QDir::toNativeSeparators(viejo));
+    permisos.grupo(nuevo, st.st_gid);
+    const int error = permisos.modo(nuevo, st.st_mode & 07777);
+    if (error != 0 && !sinModos(error))
         return SystemError::make(ErrorNumber::DeviceIo, QDir::toNativeSeparators(nuevo));
     return {};
 }
@@ -444,7 +449,17 @@ bool EsBaseDatosPrograma(const QString& fichero)
     return soloObjetosDelPrograma(db);
 }
 
-Error Reemplaza(const QString& nuevo, const QString& vivo)
+Permisos PermisosSistema()
+{
+    return {[](const QString& fichero, gid_t grupo) {
+                return ::chown(QFile::encodeName(fichero).constData(), uid_t(-1), grupo) == 0 ? 0 : errno;
+            },
+            [](const QString& fichero, mode_t modo) {
+                return ::chmod(QFile::encodeName(fichero).constData(), modo) == 0 ? 0 : errno;
+            }};
+}
+
+Error Reemplaza(const QString& nuevo, const QString& vivo, const Permisos& permisos)
 {
     const QString carpeta = QFileInfo(vivo).absolutePath();
     const QString anterior = QDir(carpeta).filePath(kFicheroReemplazado);
@@ -460,7 +475,7 @@ Error Reemplaza(const QString& nuevo, const QString& vivo)
             db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, &e);
             if (e) return e;
         }
-        if (Error e = tomaModo(nuevo, vivo)) return e;
+        if (Error e = tomaModo(nuevo, vivo, permisos)) return e;
         std::filesystem::create_hard_link(rutaFs(vivo), rutaFs(anterior), ec);
         if (ec && !QFile::copy(vivo, anterior))
             return SystemError::make(ErrorNumber::DeviceIo, QDir::toNativeSeparators(anterior));

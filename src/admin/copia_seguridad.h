@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <sys/types.h>
 
 #include "shell/text/error.h"
 
@@ -60,11 +61,20 @@ int Descomprime(const QString& archivo, const QString& destino, ProgressSink& pr
 // no index or view but those the program makes, and each table of the template as a table.
 bool EsBaseDatosPrograma(const QString& fichero);
 
+// The calls that give a file a group (its owner kept) and a mode, as chown and chmod do: 0 when done, else the
+// error number.
+struct Permisos {
+    std::function<int(const QString& fichero, gid_t grupo)> grupo;
+    std::function<int(const QString& fichero, mode_t modo)> modo;
+};
+Permisos PermisosSistema();
+
 // Puts the checked file in the place of the live database by an atomic rename; the replaced file is kept beside it
 // under kFicheroReemplazado until the new one is in place. At every moment the live name holds a whole database,
-// with the replaced file's mode and, where the process may set it, its group: the other workstations that share the
-// database through that group can still write it.
-Error Reemplaza(const QString& nuevo, const QString& vivo);
+// with the replaced file's mode and, where the process and the file system allow it, its group: the workstations
+// that share the database through that group can still write it. A file system that keeps no modes leaves the
+// mode as made.
+Error Reemplaza(const QString& nuevo, const QString& vivo, const Permisos& permisos = PermisosSistema());
 
 // The backup once the user is alone in the network under the exclusive mark: the database closed (the mark kept),
 // what a backup or restore killed half-way left in the database folder removed, packed, the result told. True when

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <csignal>
 #include <functional>
 #include <vector>
@@ -449,8 +450,12 @@ TEST_F(CopiaTest, RestoreKeepsTheReplacedFilesModeAndGroup)
     std::vector<gid_t> grupos(64);
     grupos.resize(std::max(0, ::getgroups(int(grupos.size()), grupos.data())));
     if (::geteuid() == 0) grupos.push_back(::getegid() + 4242);
+    bool otroGrupo = false;
     for (const gid_t g : grupos)
-        if (g != ::getegid() && ::chown(vivo.constData(), uid_t(-1), g) == 0) break;
+        if (g != ::getegid() && ::chown(vivo.constData(), uid_t(-1), g) == 0) {
+            otroGrupo = true;
+            break;
+        }
     struct stat antes;
     ASSERT_EQ(::stat(vivo.constData(), &antes), 0);
 
@@ -462,7 +467,51 @@ TEST_F(CopiaTest, RestoreKeepsTheReplacedFilesModeAndGroup)
     ASSERT_EQ(::stat(vivo.constData(), &despues), 0);
     EXPECT_NE(despues.st_ino, antes.st_ino);  // the file was replaced, not rewritten
     EXPECT_EQ(despues.st_mode & 07777, mode_t(0660));
+    if (!otroGrupo) GTEST_SKIP() << "the process may give no group but its own: the kept group is not checked";
     EXPECT_EQ(despues.st_gid, antes.st_gid);
+}
+
+// A share or disk that keeps no groups or modes refuses them with errors of its own: the database is replaced all the
+// same, with the mode where only the group was refused; an input/output error leaves the live database in place.
+TEST_F(CopiaTest, AGroupOrModeTheShareRefusesFailsTheReplacementOnlyOnAnIoError)
+{
+    ASSERT_TRUE(HacerCopia(sesion, bd, t.path(), destino, prompter, avance));
+    const QByteArray vivo = QFile::encodeName(t.path());
+    const QString nuevo = QDir(t.folder()).filePath(kFicheroExtraido);
+    const Permisos sistema = PermisosSistema();
+    const struct {
+        const char* caso;
+        int grupo;  // the error the group is refused with, 0 when given
+        int modo;   // the same for the mode
+        bool hecho;
+    } casos[] = {
+        {"group EPERM", EPERM, 0, true},       {"group EACCES", EACCES, 0, true}, {"group EINVAL", EINVAL, 0, true},
+        {"group ENOTSUP", ENOTSUP, 0, true},   {"group EIO", EIO, 0, true},       {"mode EPERM", 0, EPERM, true},
+        {"mode ENOTSUP", 0, ENOTSUP, true},    {"mode EINVAL", 0, EINVAL, true},  {"mode EIO", 0, EIO, false},
+        {"both refused", EPERM, EINVAL, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        cambiaBaseDatos();
+        ASSERT_EQ(::chmod(vivo.constData(), 0660), 0);
+        ASSERT_EQ(Descomprime(zip(), nuevo, avance), 0);
+        const QByteArray viejo = huella(t.path());
+        const QByteArray copia = huella(nuevo);
+        ASSERT_NE(viejo, copia);
+        Permisos permisos;
+        permisos.grupo = [&](const QString& f, gid_t g) { return c.grupo ? c.grupo : sistema.grupo(f, g); };
+        permisos.modo = [&](const QString& f, mode_t m) { return c.modo ? c.modo : sistema.modo(f, m); };
+
+        const Error e = Reemplaza(nuevo, t.path(), permisos);
+        EXPECT_EQ(static_cast<bool>(e), !c.hecho);
+        EXPECT_EQ(huella(t.path()), c.hecho ? copia : viejo);
+        struct stat st;
+        ASSERT_EQ(::stat(vivo.constData(), &st), 0);
+        if (!c.hecho || c.modo == 0) {
+            EXPECT_EQ(st.st_mode & 07777, mode_t(0660));
+        }
+        QFile::remove(nuevo);
+    }
 }
 
 // The extraction writes no more than the archive declares, and nothing at all when that does not fit.
