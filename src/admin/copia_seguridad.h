@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include "shell/text/error.h"
+#include "shell/text/extraccion_copia.h"
 
 class ProgressSink;
 class Prompter;
@@ -13,48 +14,27 @@ namespace Funciones {
 struct ProcedimientosBD;
 }
 
-// Backup of the application database into "surcano.zip" and its restore, and the result texts of packing and
-// unpacking that the import windows share.
+// Backup of the application database into "surcano.zip" and its restore; the archive's unpacking, which the import
+// of a backup shares, stands below in the shell.
 namespace CopiaSeguridad {
 
-inline const QString kFicheroZip = QStringLiteral("surcano.zip");
-inline const QString kMiembro = QStringLiteral("surcano.db3");
 // Names in the database folder while a restore replaces the database.
 inline const QString kFicheroExtraido = QStringLiteral("Copia-restaura de surcano.db3");
 inline const QString kFicheroReemplazado = QStringLiteral("Copia-anterior de surcano.db3");
 // Start of the name of the backup's copy of the database, taken beside it while the archive is written.
 inline const QString kPrefijoCopia = QStringLiteral("surcano-copia-");
 
-// Result codes of packing (0 to 21) and of unpacking (0 to 50) and their texts; a code without a text gives an
-// empty one.
+// Result codes of packing (0 to 21) and their texts; a code without a text gives an empty one.
 QString TextoZip(int codigo);
-QString TextoUnzip(int codigo);
 inline constexpr int kZipCancelado = 9;
-inline constexpr int kUnzipCancelado = 40;
-inline constexpr int kUnzipSinMiembro = 11;
-inline constexpr int kUnzipNoValido = 3;
-inline constexpr int kUnzipDiscoLleno = 50;
 
-// "Error al comprimir: " / "Error al descomprimir: " + the code's text + " (" + code + ")"
+// "Error al comprimir: " + the code's text + " (" + code + ")"
 QString MensajeErrorZip(int codigo);
-QString MensajeErrorUnzip(int codigo);
 
 // Packs a consistent copy of the database file as the one member "surcano.db3" of <carpeta>/surcano.zip. The
 // archive appears under its name only when complete, so a failed run leaves a previous one as it was. The result
 // code (0 when done).
 int Comprime(const QString& ficheroBD, const QString& carpeta, ProgressSink& progreso);
-
-// Bytes free for the program in a folder; -1 when the system cannot tell.
-using EspacioLibre = std::function<qint64(const QString& carpeta)>;
-qint64 EspacioLibreSistema(const QString& carpeta);
-
-// Extracts the member "surcano.db3" (letter case aside) of the archive into the file destino and no other place:
-// the names inside the archive never choose where anything goes. A member larger than the free space of destino's
-// folder is refused before anything is written ("Disco lleno"), and one whose data go on past the size the archive
-// declares for it stops there (an archive not valid); the progress's Cancel is polled throughout. The result code
-// (0 when done); the file is removed when the run fails.
-int Descomprime(const QString& archivo, const QString& destino, ProgressSink& progreso,
-                const EspacioLibre& espacioLibre = EspacioLibreSistema);
 
 // Whether the file is a database of this program: it opens, passes the integrity check, holds the program's tables,
 // was made by this program or an older one (FENTVERSION and the program's own upgrade level), and holds no trigger,

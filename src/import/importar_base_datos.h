@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <optional>
 
+#include "import/tablas_origen.h"
 #include "shell/session/bloqueo_solicitante.h"
 #include "shell/text/error.h"
 
@@ -18,9 +19,6 @@ class cClaseDatosADO;
 // the copy of a database, of a backup and of a workstation, and the engine that copies pre-loaded candidates.
 namespace Importar {
 
-// What a run copies: applications, incidence sheets or both.
-enum class TipoImportacionBD { Solicitudes, Incidencias, Todas };
-
 // One candidate of a pre-load, as the engine reads it.
 struct CandidatoBD {
     QString cifNif;
@@ -29,32 +27,6 @@ struct CandidatoBD {
     QString tipo;         // "S" application, any other an incidence sheet
     bool existe = false;  // the bank-account question is asked only then
 };
-
-// How the rows of a listed table are matched and written.
-enum class FamiliaTabla {
-    NoCopiada,    // D00REM, D00RES
-    Solicitante,  // one row per applicant, replaced or inserted
-    Clave,        // applicant rows with a key of their own, each updated or inserted
-    Numero,       // rows of the number, inserted under the new number (the allegation lines too)
-};
-
-struct TablaImportada {
-    QString codigo;  // the three letters after "D00" ("T00" for the work tables)
-    QString tabla;
-    FamiliaTabla familia = FamiliaTabla::Numero;
-    QStringList clave;                           // key columns of the Clave family, besides the CIF/NIF
-    bool solicitud = false, incidencia = false;  // fImpSol, fImpInc
-    QString columnaCif() const { return QLatin1Char('F') + codigo + QStringLiteral("CIFNIF"); }
-    // The number column for the kind: CODSOL for an application, NUMERO for a sheet; the allegation lines' is
-    // FAINNUMERO for both.
-    QString columnaNumero(bool incidencia) const;
-};
-
-// The work tables of an application's area summary, copied with applications after the listed tables.
-QList<TablaImportada> TablasTrabajo();
-
-// The local M00IMP rows for the kind, in the order of their codes.
-QList<TablaImportada> TablasImportacion(cClaseDatosADO& datos, TipoImportacionBD tipo, Error& error);
 
 // Whether the applicant has a bank account: asked of the source and of the local database before a copy.
 inline const QString kCuentaBancariaImportada = QStringLiteral("SELECT 1 FROM D00BSO WHERE FBSOCIFNIF = ?");
@@ -73,25 +45,6 @@ std::optional<BloqueoSolicitante> BloqueaParaImportar(cClaseDatosADO& datos, Pro
 // Copies the columns of a source row into the table's buffer, but Id, Fecha_Modificacion, Usuario and Bloqueo,
 // which the data object sets; D00DE2's FDE2REMORI takes the source's FDE2REMPAC.
 void CopiaCampos(DataAccess& datos, const QString& tabla, const QStringList& columnas, const QVariantList& fila);
-
-// The rows of one applicant in one source table.
-struct FilasOrigen {
-    QStringList columnas;
-    QList<QVariantList> filas;
-};
-
-// The rows of the source that the copy writes for source number n: a one-row table's first, every row of a keyed
-// table (none when the source lacks a key column), the rows of the number of a per-number table.
-QList<int> FilasACopiar(const TablaImportada& t, const FilasOrigen& f, int n, bool incidencia);
-
-// Where the copy of one candidate reads its source rows: those of the applicant (exact CIF/NIF) in the table; for
-// a per-number table those of number n may be all the reader gives.
-class LectorOrigen {
-public:
-    virtual ~LectorOrigen() = default;
-    virtual Error filas(const TablaImportada& tabla, const QString& cifNif, int numero, bool incidencia,
-                        FilasOrigen& out) = 0;
-};
 
 // Writes one candidate's rows of every table of the list (those of its kind) into the local database, in the
 // caller's transaction: source number n becomes m, the source's CIF/NIF its local form. Each table's caption and one

@@ -7,7 +7,7 @@
 
 #include <sqlite3.h>
 
-#include "admin/copia_seguridad.h"
+#include "shell/text/extraccion_copia.h"
 #include "import/precarga_remesa.h"
 #include "import/registros_importacion.h"
 #include "shell/db/cclasedatosado.h"

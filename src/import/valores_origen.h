@@ -6,7 +6,7 @@
 #include <QString>
 #include <QVariant>
 
-#include "import/importar_base_datos.h"
+#include "import/tablas_origen.h"
 #include "shell/text/error.h"
 
 class DataAccess;

@@ -31,7 +31,6 @@ struct Subida {
     const char* porque;
 };
 const Subida kSubidas[] = {
-    {"import/origen_base_datos.cpp", "admin/copia_seguridad.h", "a backup imported is unpacked as the backup does"},
     {"schemes/rptadi.h", "printing/forms/formulario_oficial.h", "the administrative control is an official form"},
 };
 

@@ -19,7 +19,6 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "admin/copia_seguridad.h"
 #include "import/importar_base_datos.h"
 #include "import/importar_remesa.h"
 #include "import/origen_base_datos.h"

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -14,12 +15,13 @@
 #include <QStatusBar>
 #include <QToolBar>
 
-#include "admin/copia_seguridad.h"
 #include "import/importar_base_datos.h"
 #include "shell/db/busqueda.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/cclasedatosdao.h"
+#include "shell/db/lecturas_exteriores.h"
 #include "shell/db/sqlite.h"
+#include "shell/text/extraccion_copia.h"
 #include "shell/text/interaction.h"
 #include "shell/ui/campo_ruta.h"
 #include "shell/ui/cursor_espera.h"
@@ -168,10 +170,18 @@ void VentanaOrigenBD::PrecargarOrigen()
 
 bool VentanaOrigenBD::PrecargarCopiaSeguridad(const QString& archivo)
 {
+    // Unpacked under the reads' progress window, whose Cancel stops it (an archive may claim gigabytes); without
+    // one, on the window's own bar.
+    ProgressWindow* ventana = Funciones::VentanaLecturas();
     ProgressBarSink barra(barTrabajando);
-    barTrabajando->setVisible(true);
-    const int codigo = Importar::ExtraeCopiaSeguridad(archivo, Importar::CopiaExtraida(datos_.Usuario()), barra);
+    ProgressSink& progreso =
+        ventana ? ventana->Muestra(QString(), QStringLiteral("Leyendo ") + QFileInfo(archivo).fileName(), true) : barra;
+    barTrabajando->setVisible(!ventana);
+    const int codigo = Importar::ExtraeCopiaSeguridad(archivo, Importar::CopiaExtraida(datos_.Usuario()), progreso);
+    if (ventana) ventana->Oculta();
     barTrabajando->setVisible(false);
+    // Stopped by the user: nothing listed, untold, as a read stopped from that window.
+    if (codigo == CopiaSeguridad::kUnzipCancelado) return false;
     if (codigo != 0) {
         prompter_->message(CopiaSeguridad::MensajeErrorUnzip(codigo), Icon::Warning);
         return false;

@@ -67,6 +67,8 @@ private:
 
 void EstableceVentanaLecturas(ProgressWindow* ventana) { ventanaLecturas() = ventana; }
 
+ProgressWindow* VentanaLecturas() { return ventanaLecturas(); }
+
 void VigilaLecturas(SqliteDatabase& db)
 {
     auto v = std::make_shared<VigilanciaLectura>(QStringLiteral("Leyendo ") + QFileInfo(db.path()).fileName());

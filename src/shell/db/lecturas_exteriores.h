@@ -9,6 +9,8 @@ namespace Funciones {
 
 // The progress window those reads show; the program's windows set it once (nullptr: the reads cannot be stopped).
 void EstableceVentanaLecturas(ProgressWindow* ventana);
+// That window (nullptr when none is set): a long read of another kind (a backup unpacked) shows it too.
+ProgressWindow* VentanaLecturas();
 
 // A statement of the connection that keeps working for more than a moment shows the progress window with
 // "Leyendo " and the file's name; its Cancel stops the statement (whose error is then Sqlite::isInterrupted). The

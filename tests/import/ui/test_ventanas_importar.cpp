@@ -116,6 +116,23 @@ TEST_F(VentanaImportarTest, ABackupWithoutTheDatabaseIsRefusedAndOneWithItLoadsT
     EXPECT_FALSE(QFile::exists(extraida));
 }
 
+TEST_F(VentanaImportarTest, ABackupBeingUnpackedStopsAtTheProgressWindowsCancelLeavingNothing)
+{
+    solicitudCon(origen, kCifVentana, 1);
+    const QString zip = copiaDeSeguridad();
+    VentanaLecturasCancelada lecturas;
+    auto w = ventana();
+
+    precarga(*w, zip, true);
+
+    EXPECT_GT(lecturas.preguntas, 3);
+    EXPECT_EQ(lecturas.log,
+              (QStringList{QStringLiteral("Leyendo surcano.zip (cancelable)"), QStringLiteral("oculta")}));
+    EXPECT_TRUE(local.prompter.log.isEmpty());
+    EXPECT_EQ(w->jgrImportar->rowCount(), 0);
+    EXPECT_FALSE(QFile::exists(Importar::CopiaExtraida(QStringLiteral("0001"))));
+}
+
 TEST_F(VentanaImportarTest, TheKindFilterWorksOnThePreloadWithoutReadingTheSourceAgain)
 {
     solicitudCon(origen, kCifVentana, 1);

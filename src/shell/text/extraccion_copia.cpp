@@ -1,0 +1,161 @@
+#include "shell/text/extraccion_copia.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QStorageInfo>
+#include <fcntl.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include "shell/text/interaction.h"
+
+namespace CopiaSeguridad {
+
+namespace {
+
+const QHash<int, const char*>& textosUnzip()
+{
+    static const QHash<int, const char*> t{
+        {0, "Éxito"},
+        {2, "Final de fichero Zip inesperado"},
+        {3, "Estructura de fichero Zip no válida"},
+        {4, "Memoria insuficiente"},
+        {5, "Memoria insuficiente"},
+        {9, "Fichero no encontrado"},
+        {11, "No hay ficheros para comprobar, extraer, etc."},
+        {25, "Índice fuera de rango"},
+        {28, "Error al crear el fichero de salida"},
+        {29, "Error al abrir el fichero"},
+        {39, "CRC incorrecto"},
+        {40, "Operación cancelada"},
+        {41, "Fichero no procesado, encriptado"},
+        {42, "Fichero no procesado, método de compresión desconocido"},
+        {44, "Código de desencriptación incorrecto o ausente"},
+        {45, "Ocupado, no se puede entrar ahora"},
+        {46, "No se puede extraer el elemento con ese Volume ID"},
+        {47, "Error en la sintáxis del comando"},
+        {48, "Operación cancelada"},
+        {49, "Operación obviada"},
+        {50, "Disco lleno"},
+    };
+    return t;
+}
+
+// The same for unpacking.
+int codigoUnzip(int zipError)
+{
+    switch (zipError) {
+    case ZIP_ER_OK: return 0;
+    case ZIP_ER_CANCELLED: return kUnzipCancelado;
+    case ZIP_ER_MEMORY: return 4;
+    case ZIP_ER_NOENT: return 9;
+    case ZIP_ER_EOF: return 2;
+    case ZIP_ER_CRC: return 39;
+    case ZIP_ER_COMPNOTSUPP: return 42;
+    case ZIP_ER_ENCRNOTSUPP:
+    case ZIP_ER_NOPASSWD:
+    case ZIP_ER_WRONGPASSWD: return 41;
+    case ZIP_ER_OPEN:
+    case ZIP_ER_READ:
+    case ZIP_ER_SEEK: return 29;
+    default: return 3;
+    }
+}
+
+}  // namespace
+
+QString TextoUnzip(int codigo) { return QString::fromUtf8(textosUnzip().value(codigo, "")); }
+
+QString MensajeErrorUnzip(int codigo)
+{
+    return QStringLiteral("Error al descomprimir: ") + TextoUnzip(codigo) + QStringLiteral(" (") +
+           QString::number(codigo) + QLatin1Char(')');
+}
+
+bool Sincroniza(const QString& ruta, bool carpeta)
+{
+    const int fd = ::open(QFile::encodeName(ruta).constData(), (carpeta ? O_RDONLY | O_DIRECTORY : O_RDWR) | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+qint64 EspacioLibreSistema(const QString& carpeta)
+{
+    const QStorageInfo info(carpeta);
+    return info.isValid() && info.isReady() ? info.bytesAvailable() : -1;
+}
+
+int Descomprime(const QString& archivo, const QString& destino, ProgressSink& progreso,
+                const EspacioLibre& espacioLibre)
+{
+    progreso.setRange(0, 100);
+    progreso.setValue(0);
+    if (!QFileInfo::exists(archivo)) return 9;
+    int error = 0;
+    zip_t* za = zip_open(QFile::encodeName(archivo).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    if (!za) return codigoUnzip(error);
+    auto termina = [&](int codigo) {
+        zip_discard(za);
+        if (codigo != 0) QFile::remove(destino);
+        return codigo;
+    };
+    const zip_int64_t indice = zip_name_locate(za, kMiembro.toUtf8().constData(), ZIP_FL_NOCASE | ZIP_FL_NODIR);
+    if (indice < 0) return termina(kUnzipSinMiembro);
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(za, static_cast<zip_uint64_t>(indice), 0, &st) < 0 || !(st.valid & ZIP_STAT_SIZE))
+        return termina(kUnzipNoValido);
+    progreso.setText(QString::fromUtf8(st.name));
+    // The size the archive declares is all that is written: a member claiming more than the folder can take is
+    // refused before the first byte.
+    const quint64 total = st.size;
+    const qint64 libre = espacioLibre(QFileInfo(destino).absolutePath());
+    if (libre >= 0 && total > quint64(libre)) return termina(kUnzipDiscoLleno);
+
+    zip_file_t* zf = zip_fopen_index(za, static_cast<zip_uint64_t>(indice), 0);
+    if (!zf) return termina(codigoUnzip(zip_error_code_zip(zip_get_error(za))));
+    QFile salida(destino);
+    if (!salida.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        zip_fclose(zf);
+        return termina(28);
+    }
+    quint64 leidos = 0;
+    int ultimo = 0;
+    QByteArray bloque(1 << 16, Qt::Uninitialized);
+    int codigo = 0;
+    for (;;) {
+        // Up to the declared size, then one byte more to see the data end there (the CRC is checked at the end).
+        const quint64 pide = std::min<quint64>(quint64(bloque.size()), total > leidos ? total - leidos : 1);
+        const zip_int64_t n = zip_fread(zf, bloque.data(), pide);
+        if (n < 0) {
+            codigo = codigoUnzip(zip_error_code_zip(zip_file_get_error(zf)));
+            break;
+        }
+        if (n == 0) break;
+        if (leidos == total) {
+            codigo = kUnzipNoValido;
+            break;
+        }
+        if (salida.write(bloque.constData(), n) != n) {
+            codigo = kUnzipDiscoLleno;
+            break;
+        }
+        leidos += static_cast<quint64>(n);
+        const int p = static_cast<int>(leidos * 100 / total);
+        if (p != ultimo) progreso.setValue(ultimo = p);
+        if (progreso.cancelled()) {
+            codigo = kUnzipCancelado;
+            break;
+        }
+    }
+    if (zip_fclose(zf) != 0 && codigo == 0) codigo = 39;
+    if (codigo == 0 && (!salida.flush() || !Sincroniza(destino, false))) codigo = kUnzipDiscoLleno;
+    salida.close();
+    if (codigo == 0) progreso.setValue(100);
+    return termina(codigo);
+}
+
+}  // namespace CopiaSeguridad
