@@ -88,7 +88,7 @@ TEST_F(ProcesoRemesar, ARemittanceToAFixedDiskIsCopiedIntoItsNumberedFolderAndRe
     EXPECT_EQ(impresora.received[0].title, QStringLiteral("Certificado de remesa"));
     EXPECT_TRUE(impresora.received[1].title.startsWith(QStringLiteral("Listado de remesa")));
     EXPECT_EQ(ventanasIncidencias, 0);
-    EXPECT_EQ(progreso.maximo, Remesar::AvanceBloque() * 2 + 2);
+    EXPECT_EQ(progreso.maximo, Remesar::AvanceBloque(false) * 2 + 2);
 }
 
 TEST_F(ProcesoRemesar, ASpecialRemittanceIsRecordedAsSpecialAndSaysSoOnItsPapers)
@@ -146,7 +146,7 @@ TEST_F(ProcesoRemesar, ATelematicRunMarksStateFourCreatesTheSendFolderAndPrintsO
     const QString& listado = impresora.received[0].dump;
     EXPECT_TRUE(listado.contains(QStringLiteral("lblEnvio: [ X ] Remesa a través de envío electrónico de ficheros\n")));
     EXPECT_TRUE(listado.contains(QStringLiteral("lblDisco: [   ] Remesa en disco como soporte magnético\n")));
-    EXPECT_EQ(progreso.maximo, Remesar::AvanceBloque() + 2 + 1 + 2);
+    EXPECT_EQ(progreso.maximo, Remesar::AvanceBloque(false) + 2 + 1 + 2);
 }
 
 TEST_F(ProcesoRemesar, TheSecondOfThreeFailingItsCheckIsLeftOutAndUnlockedAtOnce)
@@ -413,6 +413,20 @@ TEST_F(ProcesoRemesar, TheHistoryOfDeliveredDocumentsIsRebuiltOnlyForAGeneralDat
         ASSERT_TRUE(r.registrada) << prompter.texts().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(historia(c.cif), c.despues);
         QDir(carpetaRemesa()).removeRecursively();
+    }
+}
+
+// The bar of a run gives each application what a block of the run's kind can advance (a selection never mixes
+// ordinary applications and modifications).
+TEST_F(ProcesoRemesar, TheBarGivesEachApplicationTheAdvanceOfABlockOfTheRunsKind)
+{
+    for (const bool modificacion : {false, true}) {
+        SCOPED_TRACE(modificacion);
+        const int sol = modificacion ? 2 : 1;
+        ASSERT_GE(cierra(kPersona, sol, modificacion), 0);
+        ASSERT_TRUE(remesa({sel(kPersona, QStringLiteral("PÉREZ GIL ANA"), sol, modificacion)}).registrada)
+            << prompter.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(progreso.maximo, Remesar::AvanceBloque(modificacion) + 2);
     }
 }
 
