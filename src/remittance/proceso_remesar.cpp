@@ -121,7 +121,7 @@ Error registraSolicitudes(ServiciosRemesa& s, const MarcoRemesa& m, const QList<
     if (Error e = datos.InicializaTabla(rem)) return e;
     datos.Campo(rem, QStringLiteral("FREMCODIGO"), m.numero());
     datos.Campo(rem, QStringLiteral("FREMCODENT"), m.codigoEntidad());
-    datos.Campo(rem, QStringLiteral("FREMFECEMI"), datos.ahora().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    datos.Campo(rem, QStringLiteral("FREMFECEMI"), m.emision());
     datos.Campo(rem, QStringLiteral("FREMCODUSU"), s.sesion.sCodigoUsuario);
     datos.Campo(rem, QStringLiteral("FREMINTER"), 0);
     datos.Campo(rem, QStringLiteral("FREMIMPORT"), 0);

@@ -254,10 +254,11 @@ TEST_F(VentanaRemesar, ALogOnOrOpeningTheWindowGivesAKilledRunsRecordedCopyItsFi
         ASSERT_TRUE(remesaMatada("D00REM", Muerte::Confirmada, [&](Remesar::ServiciosRemesa& s) {
             (void)Remesar::ProcesoRemesar(s, {persona1(), ganadero1()}, {true, destino.path(), false}, false);
         }));
-        ASSERT_FALSE(
-            TextFile::writeLines(QDir(envio).filePath(fichero(20) + QStringLiteral(".tmp")), {QStringLiteral("20")}));
-        ASSERT_EQ(ficheros(envio), recibidas + QStringList({fichero(numero) + QStringLiteral(".tmp"),
-                                                            fichero(20) + QStringLiteral(".tmp")}));
+        const QString sinRegistrar = temporal(fichero(20), datos.ahora());
+        ASSERT_FALSE(TextFile::writeLines(QDir(envio).filePath(sinRegistrar), {QStringLiteral("20")}));
+        ASSERT_EQ(temporales(envio, fichero(numero)).size(), 1);
+        ASSERT_EQ(ficheros(envio),
+                  recibidas + QStringList({temporales(envio, fichero(numero)).value(0), sinRegistrar}));
         if (logOn) {
             tSesion suya;
             frmLogon logon(datos, suya, &prompter);
@@ -275,7 +276,7 @@ TEST_F(VentanaRemesar, ALogOnOrOpeningTheWindowGivesAKilledRunsRecordedCopyItsFi
         EXPECT_EQ(ficheros(envio), recibidas);
         EXPECT_EQ(bloques(QDir(envio).filePath(fichero(numero))), QStringList({kGanadero, kPersona}));
         EXPECT_TRUE(prompter.errors.isEmpty());
-        EXPECT_FALSE(sesion.rsMarcaExclusiva.isHeld());
+        EXPECT_TRUE(marcaLibre());
     }
 }
 
@@ -745,7 +746,8 @@ TEST_F(VentanaRemesarFichas, OpeningTheWindowGivesAKilledRunsRecordedCopyItsFina
         (void)RemesarIncidencias::ProcesoRemesarFichas(s, {sel(kPersona, QStringLiteral("PÉREZ GIL ANA"))},
                                                        {true, destino.path(), false});
     }));
-    ASSERT_EQ(ficheros(envio), QStringList{ficheroFichas(7) + QStringLiteral(".tmp")});
+    ASSERT_EQ(ficheros(envio), temporales(envio, ficheroFichas(7)));
+    ASSERT_EQ(ficheros(envio).size(), 1);
     abre();
     EXPECT_EQ(ficheros(envio), QStringList{ficheroFichas(7)});
     EXPECT_EQ(bloques(QDir(envio).filePath(ficheroFichas(7))), QStringList{kPersona});
