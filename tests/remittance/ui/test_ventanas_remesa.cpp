@@ -84,6 +84,27 @@ HeldFile remesaConBloqueoAjeno(VentanaRemesa& v, OficinaRemesa& oficina)
     return otro;
 }
 
+// The run with nothing selected (the grid's selection emptied without a click or a key checking it) while the send
+// folder holds a copy that no run recorded: the last run's incidences stay at hand, nothing is asked, and only the
+// putting right is done. True when the copy is gone.
+bool remesaSinSeleccion(VentanaRemesa& v, OficinaRemesa& oficina)
+{
+    const QString sinRegistrar =
+        QDir(oficina.envio).filePath(OficinaRemesa::temporal(OficinaRemesa::fichero(20), oficina.datos.ahora()));
+    EXPECT_TRUE(QDir().mkpath(oficina.envio));
+    EXPECT_FALSE(TextFile::writeLines(sinRegistrar, {QStringLiteral("20")}));
+    const QList<Remesar::IncidenciaRemesa> antes = v.incidencias();
+    const int filas = v.jgrRemesar->rowCount();
+    oficina.prompter.log.clear();
+    v.jgrRemesar->view()->clearSelection();
+    v.ProcesoRemesar();
+    EXPECT_TRUE(oficina.prompter.log.isEmpty());
+    EXPECT_EQ(v.incidencias().size(), antes.size());
+    EXPECT_TRUE(v.herramienta(QStringLiteral("ID_Incidencias"))->isEnabled());
+    EXPECT_EQ(v.jgrRemesar->rowCount(), filas);
+    return !QFileInfo::exists(sinRegistrar);
+}
+
 class VentanaRemesar : public ::testing::Test, public OficinaRemesa {
 protected:
     std::unique_ptr<frmRemesarPAC> w;
@@ -433,6 +454,7 @@ TEST_F(VentanaRemesar, ARunWithIncidencesEnablesTheirTool)
     EXPECT_TRUE(activa("ID_Incidencias"));
     w->herramienta(QStringLiteral("ID_Incidencias"))->trigger();
     EXPECT_EQ(incidenciasMostradas, 2);
+    EXPECT_TRUE(remesaSinSeleccion(*w, *this));
     w->herramienta(QStringLiteral("ID_Actualizar"))->trigger();
     EXPECT_FALSE(activa("ID_Incidencias"));
     EXPECT_TRUE(abiertas.isEmpty());
@@ -733,9 +755,11 @@ TEST_F(VentanaRemesarFichas, ARunWithFindingsKeepsThemAtHandAfterTheListIsReadAg
     EXPECT_TRUE(activa("ID_Incidencias"));
     w->herramienta(QStringLiteral("ID_Incidencias"))->trigger();
     EXPECT_EQ(incidenciasMostradas, 2);
+    const QStringList dichos = prompter.texts();
+    EXPECT_TRUE(remesaSinSeleccion(*w, *this));
     w->herramienta(QStringLiteral("ID_Actualizar"))->trigger();
     EXPECT_FALSE(activa("ID_Incidencias"));
-    EXPECT_EQ(prompter.texts().last(), QStringLiteral("Remesa finalizada"));
+    EXPECT_EQ(dichos.last(), QStringLiteral("Remesa finalizada"));
 }
 
 // A telematic run of a sheet killed once its recording committed, before its copy took its final name: opening the
