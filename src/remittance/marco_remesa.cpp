@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <utility>
 
 #include "shell/db/cclasedatosado.h"
 #include "shell/report/printer_choice.h"
@@ -39,12 +40,14 @@ Error copia(const QString& origen, const QString& destino)
 }
 
 bool esCifra(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+bool sonCifras(const QString& texto, qsizetype cuantas)
+{
+    return texto.size() == cuantas && std::all_of(texto.begin(), texto.end(), esCifra);
+}
 
-// Gives a file its name, replacing a file of that name.
+// Gives a copy its final name, never over a file that has it: QFile::rename does not replace one.
 Error renombra(const QString& origen, const QString& destino)
 {
-    if (QFileInfo::exists(destino) && !QFile::remove(destino))
-        return SystemError::make(ErrorNumber::PermissionDenied, QDir::toNativeSeparators(destino));
     if (!QFile::rename(origen, destino))
         return SystemError::make(ErrorNumber::DeviceIo, QDir::toNativeSeparators(destino));
     return {};
@@ -85,35 +88,68 @@ QStringList carpetasCopias(const tSesion& sesion, const QStringList& destinos)
     return carpetas;
 }
 
-// The temporary copies in a folder whose names begin so.
-QStringList temporales(const QDir& carpeta, const QString& inicio)
-{
-    return carpeta.entryList({inicio + QStringLiteral("*") + kTemporal}, QDir::Files);
-}
+const NumeracionRemesa kClases[] = {kNumeracionSolicitudes, kNumeracionFichas};
 
-// In each folder, the temporary copies of one kind and office: one whose number the counter holds takes its final
-// name (unless a file has it), one above is removed.
-Error recupera(const QStringList& carpetas, const QString& inicio, int contador)
+// A temporary copy that the putting right acts on.
+struct CopiaPendiente {
+    const NumeracionRemesa* numeracion;
+    QString temporal;  // its path
+    QString final;     // the path of its final name
+    int numero;
+    QString emision;
+};
+
+// The temporary copies in each folder, each folder listed once.
+QList<std::pair<QDir, QStringList>> temporales(const QStringList& carpetas)
 {
+    QList<std::pair<QDir, QStringList>> lista;
     for (const QString& carpeta : carpetas) {
         const QDir dir(carpeta);
-        for (const QString& nombre : temporales(dir, inicio)) {
-            // The number follows the office's code in four digits.
-            const QString cifras = nombre.mid(inicio.size(), 4);
-            if (cifras.size() < 4 || !std::all_of(cifras.begin(), cifras.end(), esCifra)) continue;
-            const QString temporal = dir.filePath(nombre);
-            if (cifras.toInt() > contador) {
-                if (!QFile::remove(temporal))
-                    return SystemError::make(ErrorNumber::PermissionDenied, QDir::toNativeSeparators(temporal));
-                continue;
+        const QStringList nombres = dir.entryList({QStringLiteral("*") + kTemporal}, QDir::Files);
+        if (!nombres.isEmpty()) lista.append({dir, nombres});
+    }
+    return lista;
+}
+
+// Of those, the copies that the putting right acts on: of either kind, of this office, named as NombreTemporal
+// names them, and whose final name no file has.
+QList<CopiaPendiente> pendientes(const QList<std::pair<QDir, QStringList>>& temporales, const QString& entidad)
+{
+    QList<CopiaPendiente> copias;
+    for (const auto& [dir, nombres] : temporales) {
+        for (const QString& nombre : nombres) {
+            // The final name, a dot and the fourteen digits of the emission moment.
+            const QString sinTemporal = nombre.chopped(kTemporal.size());
+            const qsizetype punto = sinTemporal.lastIndexOf(QLatin1Char('.'));
+            const QString cifras = sinTemporal.mid(punto + 1);
+            const QString final = sinTemporal.left(punto);
+            if (punto < 0 || !sonCifras(cifras, 14) || !final.endsWith(QStringLiteral(".ANE"))) continue;
+            for (const NumeracionRemesa& n : kClases) {
+                // The number follows the office's code in four digits.
+                const QString inicio = QLatin1String(n.prefijo) + entidad;
+                const QString numero = final.mid(inicio.size(), 4);
+                if (!final.startsWith(inicio) || !sonCifras(numero, 4)) continue;
+                if (QFileInfo::exists(dir.filePath(final))) break;
+                const QString emision = QStringLiteral("%1-%2-%3 %4:%5:%6")
+                                            .arg(cifras.mid(0, 4), cifras.mid(4, 2), cifras.mid(6, 2), cifras.mid(8, 2),
+                                                 cifras.mid(10, 2), cifras.mid(12, 2));
+                copias.append({&n, dir.filePath(nombre), dir.filePath(final), numero.toInt(), emision});
+                break;
             }
-            const QString final = temporal.chopped(kTemporal.size());
-            if (QFileInfo::exists(final)) continue;
-            if (!QFile::rename(temporal, final))
-                return SystemError::make(ErrorNumber::DeviceIo, QDir::toNativeSeparators(final));
         }
     }
-    return {};
+    return copias;
+}
+
+// Whether a remittance of the copy's kind, number and emission moment of this office is recorded.
+bool registrada(cClaseDatosADO& datos, const CopiaPendiente& c, const QString& entidad, Error& e)
+{
+    const QString col = QLatin1String(c.numeracion->columnas);
+    const RowList filas = datos.LeerLista(QStringLiteral("SELECT 1 FROM %1 WHERE %2CODIGO = ? AND %2CODENT = ? AND "
+                                                         "%2FECEMI = ? LIMIT 1")
+                                              .arg(QLatin1String(c.numeracion->tabla), col),
+                                          {c.numero, entidad, c.emision}, e);
+    return !filas.isEmpty();
 }
 
 }  // namespace
@@ -124,28 +160,46 @@ QString NombreFichero(const NumeracionRemesa& numeracion, const QString& entidad
            provincia + QStringLiteral(".ANE");
 }
 
+QString TextoEmision(const QDateTime& momento) { return momento.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")); }
+
+QString NombreTemporal(const QString& nombreFinal, const QString& emision)
+{
+    QString cifras;
+    for (const QChar c : emision)
+        if (esCifra(c)) cifras += c;
+    return nombreFinal + QLatin1Char('.') + cifras + kTemporal;
+}
+
 Error RecuperaCopias(cClaseDatosADO& datos, const tSesion& sesion, const QStringList& destinos)
 {
-    static const NumeracionRemesa kClases[] = {kNumeracionSolicitudes, kNumeracionFichas};
-    const QStringList carpetas = carpetasCopias(sesion, destinos);
-    const bool alguna = std::any_of(carpetas.begin(), carpetas.end(), [](const QString& c) {
-        return std::any_of(std::begin(kClases), std::end(kClases), [&](const NumeracionRemesa& n) {
-            return !temporales(QDir(c), QLatin1String(n.prefijo)).isEmpty();
-        });
-    });
-    if (!alguna) return {};
-    // Under the mark no run of another workstation is between its copy and its recording.
+    const QList<std::pair<QDir, QStringList>> hallados = temporales(carpetasCopias(sesion, destinos));
+    if (hallados.isEmpty()) return {};
+    int ultimo = 0;
+    QString entidad;  // the office's code
+    if (Error e = leeContador(datos, kNumeracionSolicitudes, ultimo, entidad)) return e;
+    if (entidad.isEmpty()) return {};  // without it no copy can be told from another office's
+    // Only a copy that is acted on takes the mark, which refuses other workstations' log-ons while held.
+    const QList<CopiaPendiente> copias = pendientes(hallados, entidad);
+    if (copias.isEmpty()) return {};
+    // Under the mark no run of another workstation is between its copy and its recording: a copy that no recorded
+    // remittance names is one that a stopped run left.
     HeldFile marca;
     if (!sesion.rsMarcaExclusiva.isHeld()) {
         if (datos.directorio().isEmpty()) return {};
         marca = Presence::takeExclusiveMark(datos.directorio(), nullptr);
         if (!marca.isHeld()) return {};
     }
-    for (const NumeracionRemesa& n : kClases) {
-        int contador = 0;
-        QString entidad;
-        if (Error e = leeContador(datos, n, contador, entidad)) return e;
-        if (Error e = recupera(carpetas, QLatin1String(n.prefijo) + entidad, contador)) return e;
+    for (const CopiaPendiente& c : copias) {
+        // Its run may have ended meanwhile, or a file taken its final name.
+        if (!QFileInfo::exists(c.temporal) || QFileInfo::exists(c.final)) continue;
+        Error e;
+        const bool recogida = registrada(datos, c, entidad, e);
+        if (e) return e;
+        if (recogida) {
+            if ((e = renombra(c.temporal, c.final))) return e;
+        } else if (!QFile::remove(c.temporal) && QFileInfo::exists(c.temporal)) {
+            return SystemError::make(ErrorNumber::PermissionDenied, QDir::toNativeSeparators(c.temporal));
+        }
     }
     return {};
 }
@@ -190,18 +244,28 @@ bool MarcoRemesa::PreparaDestino(const OpcionesDestino& opciones, Error& error)
                                          s_.progreso, destino_);
 }
 
-Error MarcoRemesa::PreparaFicheros(const QString& nombreFichero)
+bool MarcoRemesa::PreparaFicheros(const QString& nombreFichero, Error& error)
 {
     const QString datos = s_.carpetaDatos.isEmpty() ? Paths::userDataDir() : s_.carpetaDatos;
     // Built from the province and the entity's code; copied under it to the destination too.
-    if (Error e = Funciones::CompruebaNombreFichero(datos, nombreFichero)) return e;
+    if ((error = Funciones::CompruebaNombreFichero(datos, nombreFichero))) return false;
+    // A counter set back (a restored database) gives a number again whose file may still be there.
+    const QString ocupado = QDir(destino_.carpeta).filePath(nombreFichero);
+    if (QFileInfo::exists(ocupado)) {
+        s_.prompter.message(QStringLiteral("El fichero ") + QDir::toNativeSeparators(ocupado) +
+                                QStringLiteral(" ya existe en el destino de la remesa.\nNo se sustituirá: retírelo "
+                                               "antes de remesar."),
+                            Icon::Warning);
+        return false;
+    }
     nombreFichero_ = nombreFichero;
     carpetaTrabajo_ =
         QDir(datos).filePath(QStringLiteral("RemesasPac/") + clase_.carpetaTrabajo + QString::number(numero_));
     if (!QDir().mkpath(carpetaTrabajo_))
-        return SystemError::make(ErrorNumber::PathNotFoundText, QDir::toNativeSeparators(carpetaTrabajo_));
-    if (Error e = TextFile::writeLines(rutaTrabajo(), {})) return e;
-    return orden_.open(rutaOrden(), TextFile::Writer::Mode::Replace);
+        error = SystemError::make(ErrorNumber::PathNotFoundText, QDir::toNativeSeparators(carpetaTrabajo_));
+    else if (!(error = TextFile::writeLines(rutaTrabajo(), {})))
+        error = orden_.open(rutaOrden(), TextFile::Writer::Mode::Replace);
+    return !error;
 }
 
 QString MarcoRemesa::rutaTrabajo() const { return QDir(carpetaTrabajo_).filePath(nombreFichero_); }
@@ -252,6 +316,8 @@ bool MarcoRemesa::Registra(const std::function<Error()>& registra, Error& error)
         return false;
     }
     barra_.texto(clase_.textoCopia);
+    // The moment the recording keeps names the copy until then.
+    emision_ = TextoEmision(s_.datos.ahora());
     if ((error = copia(rutaTrabajo(), rutaCopia(true)))) {
         limpia(false);
         bloqueados_.clear();
@@ -282,7 +348,7 @@ bool MarcoRemesa::Registra(const std::function<Error()>& registra, Error& error)
 
 QString MarcoRemesa::rutaCopia(bool temporal) const
 {
-    return QDir(destino_.carpeta).filePath(nombreFichero_ + (temporal ? kTemporal : QString()));
+    return QDir(destino_.carpeta).filePath(temporal ? NombreTemporal(nombreFichero_, emision_) : nombreFichero_);
 }
 
 void MarcoRemesa::limpia(bool copiado)
@@ -320,21 +386,24 @@ bool MarcoRemesa::Corre(const OpcionesDestino& destino, const PasosRemesa& pasos
         s_.progreso.setRange(0, barra_.maximo);
         s_.progreso.setValue(0);
         const QString nombre = pasos.nombreFichero(error);
-        QList<int> orden;
-        for (int i = 0; i < pasos.elementos.size(); ++i) orden << i;
-        std::stable_sort(orden.begin(), orden.end(),
-                         [&](int a, int b) { return pasos.elementos[a].nombre < pasos.elementos[b].nombre; });
-        if (!error) error = PreparaFicheros(nombre);
-        for (const int i : orden) {
-            if (error) break;
-            const bool sigue = Procesa(
-                pasos.elementos[i], [&](qint64 inicio) { return pasos.escribe(i, inicio); }, error);
-            barra_.avanza(pasos.pasosPorElemento);
-            if (!sigue) break;
+        // Refused (told) when the final name is taken at the target: nothing was written there to take back.
+        const bool rehusada = !error && !PreparaFicheros(nombre, error) && !error;
+        if (!rehusada) {
+            QList<int> orden;
+            for (int i = 0; i < pasos.elementos.size(); ++i) orden << i;
+            std::stable_sort(orden.begin(), orden.end(),
+                             [&](int a, int b) { return pasos.elementos[a].nombre < pasos.elementos[b].nombre; });
+            for (const int i : orden) {
+                if (error) break;
+                const bool sigue = Procesa(
+                    pasos.elementos[i], [&](qint64 inicio) { return pasos.escribe(i, inicio); }, error);
+                barra_.avanza(pasos.pasosPorElemento);
+                if (!sigue) break;
+            }
+            registrada = Registra(pasos.registra, error);
+            if (!registrada) barra_.avanza(pasos.pasosSinRemesa);
+            alFinal = !error;
         }
-        registrada = Registra(pasos.registra, error);
-        if (!registrada) barra_.avanza(pasos.pasosSinRemesa);
-        alFinal = !error;
     }
     if (error) s_.prompter.reportError(error.at(pasos.ventana, kProcesoRemesar));
     if (registrada) pasos.imprime();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -57,22 +58,32 @@ struct ElementoRemesa {
     int numero = 0;
 };
 
-// How a kind of remittance numbers its files and names them.
+// How a kind of remittance numbers its files, names them and records them.
 struct NumeracionRemesa {
     const char* contador;  // the M00ENT column of the last number
     const char* prefijo;   // of the remittance file's name, before the office's code
+    const char* tabla;     // of the recorded remittances
+    const char* columnas;  // the beginning of that table's column names
 };
-inline constexpr NumeracionRemesa kNumeracionSolicitudes{"FENTNENVIO", "REM"};
-inline constexpr NumeracionRemesa kNumeracionFichas{"FENTREMINC", "FIC"};
+inline constexpr NumeracionRemesa kNumeracionSolicitudes{"FENTNENVIO", "REM", "D00REM", "FREM"};
+inline constexpr NumeracionRemesa kNumeracionFichas{"FENTREMINC", "FIC", "D00RFI", "FRFI"};
 // A remittance file's name: the kind's prefix, the office's code, the number in four digits, the province, ".ANE".
 QString NombreFichero(const NumeracionRemesa& numeracion, const QString& entidad, int numero, const QString& provincia);
 
-// Puts right what runs of either kind stopped between the recording and the copy's final name left in the send
-// folder, the fixed remittance folder and the destinations given, each with its numbered folders: a temporary copy
-// of this office whose number its counter holds was recorded and takes its final name (unless a file already has
-// it); one above the counter was not and is removed. No file of a final name is touched. Done under the exclusive
-// mark: taken for the while when the session does not hold it, and nothing done, without a word, when another
-// workstation holds it. While no folder holds a temporary copy, nothing is taken or read.
+// The moment of a remittance's emission as its recorded row keeps it ("yyyy-MM-dd hh:mm:ss").
+QString TextoEmision(const QDateTime& momento);
+// The name of a run's copy until its recording commits: the final name, the digits of the emission moment that the
+// recording keeps, and ".tmp" (which the sending does not pick up). The moment tells the run's copy from another
+// run's of the same number.
+QString NombreTemporal(const QString& nombreFinal, const QString& emision);
+
+// Puts right what runs of either kind stopped between their copy and its final name left in the send folder, the
+// fixed remittance folder and the destinations given, each with its numbered folders: a temporary copy of this
+// office whose number and emission moment a recorded remittance of its kind holds takes its final name; any other
+// of this office was never recorded and is removed. A copy whose final name a file has, another office's and a name
+// not built so are left alone, and no file of a final name is touched. Done under the exclusive mark, only while a
+// folder holds such a copy: taken for the while when the session does not hold it, and nothing done, without a
+// word, when another workstation holds it.
 [[nodiscard]] Error RecuperaCopias(cClaseDatosADO& datos, const tSesion& sesion, const QStringList& destinos);
 
 // What differs between the kinds of remittance.
@@ -112,10 +123,11 @@ public:
     MarcoRemesa& operator=(const MarcoRemesa&) = delete;
 
     // A whole run: the mark, the putting right, the question and the printer (without items, only the putting
-    // right, under a mark that is free); the number and the target; the working and list files; each item in the
-    // order of its applicant's name (plain character order) under Procesa; the copy and the recording; an
-    // unexpected error reported; the papers printed when the remittance was recorded; the incidences told and
-    // "Remesa finalizada". True when the remittance was recorded.
+    // right, under a mark that is free); the number and the target; the working and list files (the run refused
+    // when a file at the target has its final name already); each item in the order of its applicant's name (plain
+    // character order) under Procesa; the copy and the recording; an unexpected error reported; the papers printed
+    // when the remittance was recorded; the incidences told and "Remesa finalizada". True when the remittance was
+    // recorded.
     bool Corre(const OpcionesDestino& destino, const PasosRemesa& pasos);
 
     // The exclusive mark, what runs stopped before their end left at the targets put right (RecuperaCopias), the
@@ -125,8 +137,10 @@ public:
     // The number (the counter + 1) and the target, checked and prepared. False when the target is refused (told to
     // the user) or on an error (error set).
     bool PreparaDestino(const OpcionesDestino& opciones, Error& error);
-    // The working folder with the empty working file of that name, and the list file.
-    Error PreparaFicheros(const QString& nombreFichero);
+    // The working folder with the empty working file of that name, and the list file. False when a file of that
+    // name is at the target already (told to the user: it is never replaced, and nothing is written) or on an error
+    // (error set).
+    bool PreparaFicheros(const QString& nombreFichero, Error& error);
 
     // One item: its applicant locked (asking while another holds it), the working file's length remembered and
     // escribe(that length) run, true when the block passed. A passed item keeps its applicant locked until the
@@ -134,12 +148,12 @@ public:
     // the run stops there (error set on an unexpected error).
     bool Procesa(const ElementoRemesa& elemento, const std::function<bool(qint64 inicio)>& escribe, Error& error);
 
-    // The end: with items passed, the file copied to the target under a temporary name (which the sending does
-    // not pick up), in one transaction registra() (the items' marks and the remittance row) and the counter, the
-    // copy given its final name and then the locks released. True when the remittance was recorded (error set when
-    // only the final name failed: the next run gives it). Otherwise nothing is recorded and nothing left at the
-    // target: the list file and a numbered target folder removed, a copied file deleted (the working file stays);
-    // error set on an unexpected error.
+    // The end: with items passed, the emission moment taken, the file copied to the target under its temporary
+    // name, in one transaction registra() (the items' marks and the remittance row with that moment) and the
+    // counter, the copy given its final name (never over a file that has it) and then the locks released. True
+    // when the remittance was recorded (error set when only the final name failed). Otherwise nothing is recorded
+    // and nothing left at the target: the list file and a numbered target folder removed, a copied file deleted
+    // (the working file stays); error set on an unexpected error.
     bool Registra(const std::function<Error()>& registra, Error& error);
 
     // The mark released and the run's incidences told ("Se han producido errores en la remesa" and the run-error
@@ -152,6 +166,8 @@ public:
     const FuncionesDisco::Destino& destino() const { return destino_; }
     const QString& carpetaTrabajo() const { return carpetaTrabajo_; }
     const QString& nombreFichero() const { return nombreFichero_; }
+    // The emission moment that the recording keeps (TextoEmision), taken as the copy is made.
+    const QString& emision() const { return emision_; }
     QString rutaTrabajo() const;
     QString rutaOrden() const;
     const QList<ElementoRemesa>& pasados() const { return pasados_; }
@@ -176,6 +192,7 @@ private:
     FuncionesDisco::Destino destino_;
     QString carpetaTrabajo_;
     QString nombreFichero_;
+    QString emision_;
     TextFile::Writer orden_;
     std::vector<BloqueoSolicitante> bloqueados_;  // the applicants of the blocks that passed
     QList<ElementoRemesa> pasados_;

@@ -121,7 +121,7 @@ Error registraSolicitudes(ServiciosRemesa& s, const MarcoRemesa& m, const QList<
     if (Error e = datos.InicializaTabla(rem)) return e;
     datos.Campo(rem, QStringLiteral("FREMCODIGO"), m.numero());
     datos.Campo(rem, QStringLiteral("FREMCODENT"), m.codigoEntidad());
-    datos.Campo(rem, QStringLiteral("FREMFECEMI"), datos.ahora().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    datos.Campo(rem, QStringLiteral("FREMFECEMI"), m.emision());
     datos.Campo(rem, QStringLiteral("FREMCODUSU"), s.sesion.sCodigoUsuario);
     datos.Campo(rem, QStringLiteral("FREMINTER"), 0);
     datos.Campo(rem, QStringLiteral("FREMIMPORT"), 0);
@@ -188,7 +188,8 @@ ResultadoRemesa ProcesoRemesar(ServiciosRemesa& s, const QList<SolicitudRemesa>&
     PasosRemesa p;
     p.confirmacion = ConfirmacionRemesa(int(seleccion.size()));
     for (const SolicitudRemesa& sol : seleccion) p.elementos.append({sol.cifNif, sol.nombre, sol.solicitud});
-    p.maximo = [&](int n) { return AvanceBloque() * n + 2 + (m.telematica() ? n + 2 : 0); };
+    // The selection never mixes ordinary applications and modifications.
+    p.maximo = [&](int n) { return AvanceBloque(conModificacion) * n + 2 + (m.telematica() ? n + 2 : 0); };
     p.nombreFichero = [&](Error& error) {
         // The province of the last row as the grid holds it: the selection rules give every row the same one.
         const RowList prv =

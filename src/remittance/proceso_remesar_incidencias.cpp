@@ -82,7 +82,7 @@ bool bloqueFicha(Remesar::ServiciosRemesa& s, Remesar::MarcoRemesa& m, const Fic
 Error registraFichas(Remesar::ServiciosRemesa& s, const Remesar::MarcoRemesa& m, const QList<FichaRemesada>& remesadas)
 {
     cClaseDatosADO& datos = s.datos;
-    const QString ahora = datos.ahora().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    const QString& ahora = m.emision();
     for (const FichaRemesada& r : remesadas) {
         Error e;
         if (!datos.LeerFila(kFIC, QStringLiteral("FFICCIFNIF = ? AND FFICNUMERO = ?"), {r.cifNif, r.numero}, e))

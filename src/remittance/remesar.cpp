@@ -163,6 +163,20 @@ const QList<Paso>& pasos()
     return tabla;
 }
 
+// The steps of a block in their order: an ordinary block passes over the modification's step, a modification's
+// block over the ordinary ones and ends at its own. Stops at the first error that haz gives.
+template <typename Haz>
+Error recorrePasos(bool modificacion, Haz&& haz)
+{
+    const Ambito fuera = modificacion ? Ambito::Ordinaria : Ambito::Modificacion;
+    for (const Paso& p : pasos()) {
+        if (p.ambito == fuera) continue;
+        if (Error e = haz(p)) return e;
+        if (p.ambito == Ambito::Modificacion) break;
+    }
+    return {};
+}
+
 bool seCumple(const Paso& p, const EstadoBloque& s)
 {
     if (!p.paginas.isEmpty() &&
@@ -234,39 +248,32 @@ Error escribeBloque(cClaseDatosADO& datos, const QString& cifNif, int solicitud,
 
     if ((e = fichero.writeLine(QLatin1Char('*') + cifNif))) return e;
     Bloque b{datos, clave, cifNif, solicitud, fichero};
-    for (const Paso& p : pasos()) {
-        if (p.ambito == (modificacion ? Ambito::Ordinaria : Ambito::Modificacion)) continue;
+    return recorrePasos(modificacion, [&](const Paso& p) -> Error {
         if (seCumple(p, estado)) {
             for (const EscritorPaso& w : p.escritores) {
                 if (w.tabla && !estado.conFilas.contains(QLatin1String(w.tabla))) continue;
                 progreso.texto(prefijo + QStringLiteral("      Procesando ") + QLatin1String(w.palabra) +
                                QStringLiteral("..."));
-                if ((e = w.escribe(b, estado))) return e;
+                if (Error fallo = w.escribe(b, estado)) return fallo;
                 progreso.avanza(w.avance);
             }
         }
         progreso.avanza(p.avance);
-        if (p.ambito == Ambito::Modificacion) break;  // a modification's block ends here
-    }
-    return {};
+        return {};
+    });
 }
 
 }  // namespace
 
-int AvanceBloque()
+int AvanceBloque(bool modificacion)
 {
-    int mayor = 0;
-    for (const Ambito fuera : {Ambito::Modificacion, Ambito::Ordinaria}) {
-        int avance = 0;
-        for (const Paso& p : pasos()) {
-            if (p.ambito == fuera) continue;
-            avance += p.avance;
-            for (const EscritorPaso& w : p.escritores) avance += w.avance;
-            if (p.ambito == Ambito::Modificacion) break;
-        }
-        mayor = std::max(mayor, avance);
-    }
-    return mayor;
+    int avance = 0;
+    (void)recorrePasos(modificacion, [&](const Paso& p) {
+        avance += p.avance;
+        for (const EscritorPaso& w : p.escritores) avance += w.avance;
+        return Error();
+    });
+    return avance;
 }
 
 void BarraProgreso::avanza(int pasos)

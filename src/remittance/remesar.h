@@ -21,9 +21,9 @@ struct BarraProgreso {
     void texto(const QString& t);
 };
 
-// The most that one block advances the progress bar: its steps' and writers' advances added up, the ordinary or
-// the modification's way through the step table, whichever is longer.
-int AvanceBloque();
+// The most that one block of an ordinary application or of a modification advances the progress bar: the advances
+// of the steps and writers that such a block goes through, added up.
+int AvanceBloque(bool modificacion);
 
 // Appends the application's block ("*" + CIF/NIF and its records, as the step table says) to the existing file at
 // ruta. With modificacion the block ends after the sketch records (and the allegations when the general allegation

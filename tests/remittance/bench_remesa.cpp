@@ -253,7 +253,7 @@ void BM_RemesaBloques(benchmark::State& state)
         for (int s = 1; s <= solicitudes; ++s) {
             const QString cif = cifRemesa(s);
             const qint64 inicio = QFileInfo(ruta).size();
-            Remesar::BarraProgreso progreso{barra, 0, Remesar::AvanceBloque() * solicitudes + 2};
+            Remesar::BarraProgreso progreso{barra, 0, Remesar::AvanceBloque(false) * solicitudes + 2};
             // As the run does: the block coded and checked as written, not read back.
             QByteArray bloque;
             if (!Remesar::ExportarConCopia(datos, prompter, cif, 1, ruta, progreso, false, bloque)) continue;

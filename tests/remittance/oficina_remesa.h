@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <csignal>
 #include <functional>
@@ -205,6 +207,19 @@ public:
         return QDir(carpetaDatos.path()).filePath(QStringLiteral("RemesasPac/Remesa%1/").arg(n) + fichero(n));
     }
     QString ordenFichero() const { return QDir(carpetaDatos.path()).filePath(QStringLiteral("Orden0001.txt")); }
+    // A run's copy of that final name as the run names it until its recording of that moment commits.
+    static QString temporal(const QString& final, const QDateTime& emision)
+    {
+        return Remesar::NombreTemporal(final, Remesar::TextoEmision(emision));
+    }
+    // The temporary copies of that final name in a folder, whatever the moment of their runs.
+    static QStringList temporales(const QString& carpeta, const QString& final)
+    {
+        return QDir(carpeta).entryList({final + QStringLiteral(".*.tmp")}, QDir::Files);
+    }
+    // Whether the exclusive mark is free, and whether anyone ever took it (its file is made when first taken).
+    bool marcaLibre() const { return !Presence::isExclusiveMarkHeld(t.folder(), nullptr); }
+    bool marcaTomada() const { return QFileInfo::exists(QDir(t.folder()).filePath(Presence::markFileName())); }
 
     // A column of an application's D00DE2 row.
     QVariant de2(const QString& cif, const char* campo, int sol = 1)

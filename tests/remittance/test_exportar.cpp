@@ -93,8 +93,8 @@ TEST_F(Exportar, LeyendasYAvanceDeLaBarra)
     EXPECT_EQ(vista.valores.last(), 4);
 }
 
-// A block through every step that moves the bar fills the share of the bar that the run gives each application; a
-// modification's block, which ends after the allegations, no more.
+// A block through every step that moves the bar fills the share of the bar that the run gives each application of
+// its kind: an ordinary one, and a modification, whose block ends after the allegations.
 TEST_F(Exportar, UnBloqueQuePasaPorCadaPasoLlenaLaParteDeLaBarraDeSuSolicitud)
 {
     completa();
@@ -106,11 +106,7 @@ TEST_F(Exportar, UnBloqueQuePasaPorCadaPasoLlenaLaParteDeLaBarraDeSuSolicitud)
         vacia();
         Remesar::BarraProgreso barra{vista, 0, 1000};
         ASSERT_TRUE(Remesar::Exportar(datos, prompter, kCif, kSol, ruta, barra, modificacion));
-        if (modificacion) {
-            EXPECT_LT(barra.valor, Remesar::AvanceBloque());
-        } else {
-            EXPECT_EQ(barra.valor, Remesar::AvanceBloque());
-        }
+        EXPECT_EQ(barra.valor, Remesar::AvanceBloque(modificacion));
     }
     EXPECT_TRUE(prompter.errors.isEmpty());
 }

@@ -88,7 +88,7 @@ TEST_F(ProcesoRemesar, ARemittanceToAFixedDiskIsCopiedIntoItsNumberedFolderAndRe
     EXPECT_EQ(impresora.received[0].title, QStringLiteral("Certificado de remesa"));
     EXPECT_TRUE(impresora.received[1].title.startsWith(QStringLiteral("Listado de remesa")));
     EXPECT_EQ(ventanasIncidencias, 0);
-    EXPECT_EQ(progreso.maximo, Remesar::AvanceBloque() * 2 + 2);
+    EXPECT_EQ(progreso.maximo, Remesar::AvanceBloque(false) * 2 + 2);
 }
 
 TEST_F(ProcesoRemesar, ASpecialRemittanceIsRecordedAsSpecialAndSaysSoOnItsPapers)
@@ -146,7 +146,7 @@ TEST_F(ProcesoRemesar, ATelematicRunMarksStateFourCreatesTheSendFolderAndPrintsO
     const QString& listado = impresora.received[0].dump;
     EXPECT_TRUE(listado.contains(QStringLiteral("lblEnvio: [ X ] Remesa a través de envío electrónico de ficheros\n")));
     EXPECT_TRUE(listado.contains(QStringLiteral("lblDisco: [   ] Remesa en disco como soporte magnético\n")));
-    EXPECT_EQ(progreso.maximo, Remesar::AvanceBloque() + 2 + 1 + 2);
+    EXPECT_EQ(progreso.maximo, Remesar::AvanceBloque(false) + 2 + 1 + 2);
 }
 
 TEST_F(ProcesoRemesar, TheSecondOfThreeFailingItsCheckIsLeftOutAndUnlockedAtOnce)
@@ -243,7 +243,7 @@ TEST_F(ProcesoRemesar, ACopyThatFailsRecordsNothingAndReleasesEveryLock)
 {
     for (const QString& cif : {kPersona, kGanadero}) ASSERT_GE(cierra(cif), 0);
     // A folder where the copy should go (under its temporary name): the copy cannot replace it.
-    ASSERT_TRUE(QDir().mkpath(QDir(carpetaRemesa()).filePath(fichero() + QStringLiteral(".tmp"))));
+    ASSERT_TRUE(QDir().mkpath(QDir(carpetaRemesa()).filePath(temporal(fichero(), datos.ahora()))));
     const QStringList antes = estado();
 
     const Remesar::ResultadoRemesa r = remesa({persona1(), ganadero1()});
@@ -260,21 +260,75 @@ TEST_F(ProcesoRemesar, ACopyThatFailsRecordsNothingAndReleasesEveryLock)
     EXPECT_TRUE(impresora.received.empty());
 }
 
-TEST_F(ProcesoRemesar, AFinalNameThatCannotBeGivenLeavesTheRemittanceRecordedAndSaysWhy)
+// A folder, or a file, takes the final name while the run copies its file (after the run found the name free).
+class NombreFinalTomado : public ProcesoRemesar, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(NombreFinalTomado, LeavesTheRemittanceRecordedUnderItsTemporaryNameAndSaysWhy)
 {
+    const bool carpeta = GetParam();
     ASSERT_GE(cierra(kPersona), 0);
-    // A folder holds the final name: the recorded copy keeps its temporary one.
-    ASSERT_TRUE(QDir().mkpath(QDir(carpetaRemesa()).filePath(fichero())));
+    const QString final = QDir(carpetaRemesa()).filePath(fichero());
+    progreso.alTexto = [&](const QString& texto) {
+        if (texto != QStringLiteral("Copiando REMESA.ANE...")) return;
+        if (carpeta) {
+            EXPECT_TRUE(QDir().mkpath(final));
+        } else {
+            EXPECT_FALSE(TextFile::writeLines(final, {QStringLiteral("anterior")}));
+        }
+    };
 
     EXPECT_TRUE(remesa({persona1()}).registrada);
 
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT FENTNENVIO FROM M00ENT")).toInt(), 12);
-    EXPECT_TRUE(QFileInfo::exists(QDir(carpetaRemesa()).filePath(fichero() + QStringLiteral(".tmp"))));
+    // Never replaced: the copy keeps the name that the recording's moment gives it.
+    EXPECT_EQ(QFileInfo(final).isDir(), carpeta);
+    if (!carpeta) {
+        EXPECT_EQ(lineas(final), QStringList{QStringLiteral("anterior")});
+    }
+    QStringList esperados{
+        Remesar::NombreTemporal(fichero(), t.scalar(QStringLiteral("SELECT FREMFECEMI FROM D00REM")).toString())};
+    if (!carpeta) esperados.prepend(fichero());
+    EXPECT_EQ(ficheros(carpetaRemesa()), esperados);
     ASSERT_EQ(prompter.errors.size(), 1);
     EXPECT_EQ(prompter.errors[0].procedure, QStringLiteral("ProcesoRemesar"));
     EXPECT_EQ(impresora.received.size(), 2u);
     EXPECT_TRUE(bloqueos().isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(CarpetaOFichero, NombreFinalTomado, ::testing::Bool());
+
+// A file of the final name already at the target (a restored database set its counter back): the run is refused
+// before it writes anything, and the file is kept as it was.
+class NombreFinalExistente : public ProcesoRemesar, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(NombreFinalExistente, RefusesTheRunAndKeepsTheFile)
+{
+    const bool telematica = GetParam();
+    ASSERT_GE(cierra(kPersona), 0);
+    const QString carpeta = telematica ? envio : carpetaRemesa();
+    const QString final = QDir(carpeta).filePath(fichero());
+    ASSERT_TRUE(QDir().mkpath(carpeta));
+    ASSERT_FALSE(TextFile::writeLines(final, {QStringLiteral("anterior")}));
+    const QStringList antes = estado();
+
+    EXPECT_FALSE(remesa({persona1()}, telematica).registrada);
+
+    EXPECT_EQ(prompter.texts(),
+              QStringList({QStringLiteral("Se han seleccionado 1 solicitud para remesar"),
+                           QStringLiteral("El fichero ") + QDir::toNativeSeparators(final) +
+                               QStringLiteral(" ya existe en el destino de la remesa.\nNo se sustituirá: retírelo "
+                                              "antes de remesar.")}));
+    EXPECT_EQ(ficheros(carpeta), QStringList{fichero()});
+    EXPECT_EQ(lineas(final), QStringList{QStringLiteral("anterior")});
+    EXPECT_EQ(estado(), antes);
+    EXPECT_FALSE(QFileInfo::exists(ordenFichero()));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(trabajoRemesa()).path()));
+    EXPECT_TRUE(impresora.received.empty());
+    EXPECT_TRUE(bloqueos().isEmpty());
+    EXPECT_TRUE(marcaLibre());
+}
+
+INSTANTIATE_TEST_SUITE_P(Telematica, NombreFinalExistente, ::testing::Bool());
 
 TEST_F(ProcesoRemesar, AProvinceThatIsNotDigitsNamesNoFileAndRecordsNothing)
 {
@@ -413,6 +467,20 @@ TEST_F(ProcesoRemesar, TheHistoryOfDeliveredDocumentsIsRebuiltOnlyForAGeneralDat
         ASSERT_TRUE(r.registrada) << prompter.texts().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(historia(c.cif), c.despues);
         QDir(carpetaRemesa()).removeRecursively();
+    }
+}
+
+// The bar of a run gives each application what a block of the run's kind can advance (a selection never mixes
+// ordinary applications and modifications).
+TEST_F(ProcesoRemesar, TheBarGivesEachApplicationTheAdvanceOfABlockOfTheRunsKind)
+{
+    for (const bool modificacion : {false, true}) {
+        SCOPED_TRACE(modificacion);
+        const int sol = modificacion ? 2 : 1;
+        ASSERT_GE(cierra(kPersona, sol, modificacion), 0);
+        ASSERT_TRUE(remesa({sel(kPersona, QStringLiteral("PÉREZ GIL ANA"), sol, modificacion)}).registrada)
+            << prompter.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(progreso.maximo, Remesar::AvanceBloque(modificacion) + 2);
     }
 }
 
@@ -573,7 +641,7 @@ TEST_P(RemesaMatada, TheNextRunLeavesTheTargetHoldingExactlyTheRecordedRemittanc
         (void)Remesar::ProcesoRemesar(s, {persona1()}, {telematica, destino.path(), false}, false);
     }));
     // Killed with its copy under the temporary name, recorded or not.
-    EXPECT_TRUE(QFileInfo::exists(copia(12) + QStringLiteral(".tmp")));
+    EXPECT_EQ(temporales(QFileInfo(copia(12)).path(), fichero(12)).size(), 1);
     EXPECT_FALSE(QFileInfo::exists(copia(12)));
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT FENTNENVIO FROM M00ENT")).toInt(), trasCommit ? 12 : 11);
 
@@ -623,12 +691,13 @@ TEST_P(TrasRemesaMatada, TheNextRunPutsRightTheTargetBeforeAnythingElseUnlessAno
     }));
     // Besides, an earlier remittance and a copy numbered above the counter that no run recorded.
     ASSERT_FALSE(TextFile::writeLines(QDir(destino.path()).filePath(fichero(11)), {QStringLiteral("11")}));
-    ASSERT_FALSE(TextFile::writeLines(QDir(destino.path()).filePath(fichero(20) + QStringLiteral(".tmp")),
-                                      {QStringLiteral("20")}));
+    const QString sinRegistrar = temporal(fichero(20), datos.ahora());
+    ASSERT_FALSE(TextFile::writeLines(QDir(destino.path()).filePath(sinRegistrar), {QStringLiteral("20")}));
     const QString numerada = QStringLiteral("Remesa.012/") + fichero(12);
     const QStringList dejados = ficheros(destino.path());
     ASSERT_EQ(dejados,
-              QStringList({fichero(11), fichero(20) + QStringLiteral(".tmp"), numerada + QStringLiteral(".tmp")}));
+              QStringList({fichero(11), sinRegistrar,
+                           QStringLiteral("Remesa.012/") + temporales(carpetaRemesa(), fichero(12)).value(0)}));
     prompter.log.clear();
 
     tSesion otra;
@@ -654,13 +723,76 @@ TEST_P(TrasRemesaMatada, TheNextRunPutsRightTheTargetBeforeAnythingElseUnlessAno
     EXPECT_EQ(bloques(QDir(destino.path()).filePath(numerada)), QStringList{kPersona});
     EXPECT_EQ(lineas(QDir(destino.path()).filePath(fichero(11))), QStringList{QStringLiteral("11")});
     EXPECT_TRUE(prompter.errors.isEmpty());
-    EXPECT_FALSE(sesion.rsMarcaExclusiva.isHeld());
+    EXPECT_TRUE(marcaLibre());
     EXPECT_EQ(impresora.dialogs, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Siguientes, TrasRemesaMatada,
                          ::testing::Values(Siguiente::NadaSeleccionado, Siguiente::PreguntaCancelada,
                                            Siguiente::MarcaDeOtroPuesto));
+
+// A run killed before its recording leaves its copy in this workstation's send folder; another workstation, whose
+// runs never look there, records the same number to its disk. The copy was never recorded: the putting right here
+// removes it rather than give it the name that the sending picks up.
+TEST_F(ProcesoRemesar, ACopyWhoseRunDidNotRecordIsRemovedThoughItsNumberWasRecordedElsewhere)
+{
+    for (const QString& cif : {kPersona, kGanadero}) ASSERT_GE(cierra(cif), 0);
+    ASSERT_TRUE(remesaMatada("D00REM", Muerte::AlConfirmar, [&](Remesar::ServiciosRemesa& s) {
+        (void)Remesar::ProcesoRemesar(s, {persona1()}, {true, destino.path(), false}, false);
+    }));
+    ASSERT_EQ(temporales(envio, fichero(12)).size(), 1);
+
+    const QString propio = sesion.sDirEnvio;
+    sesion.sDirEnvio = QDir(destino.path()).filePath(QStringLiteral("envio/otro"));
+    ASSERT_TRUE(remesa({ganadero1()}).registrada) << prompter.texts().join(QLatin1Char('|')).toStdString();
+    sesion.sDirEnvio = propio;
+    ASSERT_EQ(t.scalar(QStringLiteral("SELECT FENTNENVIO FROM M00ENT")).toInt(), 12);
+    ASSERT_EQ(temporales(envio, fichero(12)).size(), 1);
+
+    ASSERT_FALSE(Remesar::RecuperaCopias(datos, sesion, {}));
+
+    EXPECT_TRUE(ficheros(envio).isEmpty()) << ficheros(envio).join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(bloques(QDir(carpetaRemesa()).filePath(fichero(12))), QStringList{kGanadero});
+    EXPECT_EQ(de2(kPersona, "FDE2ESTPAC").toInt(), 2);
+}
+
+// Temporary copies that the putting right leaves alone never make it take the exclusive mark (which refuses other
+// workstations' log-ons while held); one that it acts on does.
+TEST_F(ProcesoRemesar, OnlyACopyThatThePuttingRightActsOnTakesTheMark)
+{
+    const QDateTime momento(QDate(2013, 5, 2), QTime(9, 30, 15));
+    const QString otraOficina = Remesar::NombreFicheroRemesa(QStringLiteral("103010002"), 12, QStringLiteral("03"));
+    struct Caso {
+        const char* que;
+        QString copia;
+        bool conFinal;  // a file of the copy's final name is there too
+        bool actua;
+    };
+    const QList<Caso> casos = {
+        {"another office's", temporal(otraOficina, momento), false, false},
+        {"number not in digits", temporal(QStringLiteral("REM10301000100x203.ANE"), momento), false, false},
+        {"final name taken", temporal(fichero(11), momento), true, false},
+        {"without its run's moment", fichero(12) + QStringLiteral(".tmp"), false, false},
+        {"never recorded", temporal(fichero(12), momento), false, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        QDir(envio).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(envio));
+        QFile::remove(QDir(t.folder()).filePath(Presence::markFileName()));
+        ASSERT_FALSE(TextFile::writeLines(QDir(envio).filePath(c.copia), {QStringLiteral("x")}));
+        if (c.conFinal) {
+            ASSERT_FALSE(TextFile::writeLines(QDir(envio).filePath(fichero(11)), {QStringLiteral("11")}));
+        }
+        const QStringList antes = ficheros(envio);
+
+        EXPECT_FALSE(Remesar::RecuperaCopias(datos, sesion, {}));
+
+        EXPECT_EQ(marcaTomada(), c.actua);
+        EXPECT_EQ(ficheros(envio), c.actua ? QStringList() : antes);
+        EXPECT_TRUE(marcaLibre());
+    }
+}
 
 }  // namespace
 

@@ -363,7 +363,7 @@ TEST_P(RemesaFichasMatada, TheNextRunLeavesTheSendFolderHoldingExactlyTheRecorde
     ASSERT_TRUE(remesaMatada("D00RFI", GetParam(), [&](Remesar::ServiciosRemesa& s) {
         (void)RemesarIncidencias::ProcesoRemesarFichas(s, {ana()}, {true, destino.path(), false});
     }));
-    EXPECT_TRUE(QFileInfo::exists(QDir(envio).filePath(ficheroFichas(7) + QStringLiteral(".tmp"))));
+    EXPECT_EQ(temporales(envio, ficheroFichas(7)).size(), 1);
     EXPECT_EQ(contador(), trasCommit ? 7 : 6);
 
     ASSERT_TRUE(remesaFichas({luis()}, true).registrada) << prompter.texts().join(QLatin1Char('|')).toStdString();

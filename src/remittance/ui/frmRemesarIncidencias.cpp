@@ -139,6 +139,11 @@ void frmRemesarIncidencias::ProcesoRemesar()
         seleccion.append({filas_[RemesarIncidencias::kFicCifNif].value(f).toString(),
                           filas_[RemesarIncidencias::kFicSolicitante].value(f).toString(),
                           filas_[RemesarIncidencias::kFicNumero].value(f).toInt()});
+    // Nothing to send: the last run's outcome stays at hand, and only what a stopped run left is put right.
+    if (seleccion.isEmpty()) {
+        recuperaCopias(QStringLiteral("ProcesoRemesar"));
+        return;
+    }
     RemesarIncidencias::ResultadoRemesaFichas r;
     ejecuta([&](Remesar::ServiciosRemesa& s) {
         r = RemesarIncidencias::ProcesoRemesarFichas(s, seleccion, opcionesDestino());

@@ -234,6 +234,11 @@ void frmRemesarPAC::ProcesoRemesar()
                           filas_[Remesar::kSolicitante].value(f).toString(),
                           filas_[Remesar::kSolicitud].value(f).toInt(),
                           Funciones::NuloACeroDoble(filas_[Remesar::kModificacion].value(f)) != 0});
+    // Nothing to send: the last run's outcome stays at hand, and only what a stopped run left is put right.
+    if (seleccion.isEmpty()) {
+        recuperaCopias(QStringLiteral("ProcesoRemesar"));
+        return;
+    }
     Remesar::ResultadoRemesa r;
     ejecuta(
         [&](Remesar::ServiciosRemesa& s) { r = Remesar::ProcesoRemesar(s, seleccion, opcionesDestino(), Especial); });

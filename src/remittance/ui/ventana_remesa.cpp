@@ -173,11 +173,16 @@ void VentanaRemesa::preparaCarga()
     // A fixed remittance folder cannot be changed.
     fijaRuta(Settings::pathRemesaPAC());
     // What a run stopped before its file took its final name left, before anything is sent again.
-    if (Error e = Remesar::RecuperaCopias(datos_, sesion_, {txtDestino->text()}))
-        prompter_->reportError(e.at(objectName(), QStringLiteral("Load")));
+    recuperaCopias(QStringLiteral("Load"));
     Error e;
     provincias_ = Remesar::NombresProvincias(datos_, e);
     if (e) prompter_->reportError(e.at(objectName(), QStringLiteral("Load")));
+}
+
+void VentanaRemesa::recuperaCopias(const QString& procedimiento)
+{
+    if (Error e = Remesar::RecuperaCopias(datos_, sesion_, {txtDestino->text()}))
+        prompter_->reportError(e.at(objectName(), procedimiento));
 }
 
 void VentanaRemesa::tlbRemesar_ToolClick(const QString& id)

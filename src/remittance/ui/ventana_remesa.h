@@ -81,6 +81,9 @@ protected:
     // What opening the window does first: the user in the status bar, the fixed remittance folder, what runs stopped
     // before their end left at the targets put right, the province names.
     void preparaCarga();
+    // What runs stopped before their end left at the targets (the destination shown among them) put right; an
+    // error reported under the window's name and procedimiento.
+    void recuperaCopias(const QString& procedimiento);
     // The grid of rows to send, several selectable, its selection checked after each click and key; the rows'
     // CIF/NIF in the column columnaCif.
     void creaGrid(QWidget* padre, QVBoxLayout* capas, const QList<GridColumn>& columnas, int columnaCif);

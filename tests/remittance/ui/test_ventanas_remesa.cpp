@@ -84,6 +84,27 @@ HeldFile remesaConBloqueoAjeno(VentanaRemesa& v, OficinaRemesa& oficina)
     return otro;
 }
 
+// The run with nothing selected (the grid's selection emptied without a click or a key checking it) while the send
+// folder holds a copy that no run recorded: the last run's incidences stay at hand, nothing is asked, and only the
+// putting right is done. True when the copy is gone.
+bool remesaSinSeleccion(VentanaRemesa& v, OficinaRemesa& oficina)
+{
+    const QString sinRegistrar =
+        QDir(oficina.envio).filePath(OficinaRemesa::temporal(OficinaRemesa::fichero(20), oficina.datos.ahora()));
+    EXPECT_TRUE(QDir().mkpath(oficina.envio));
+    EXPECT_FALSE(TextFile::writeLines(sinRegistrar, {QStringLiteral("20")}));
+    const QList<Remesar::IncidenciaRemesa> antes = v.incidencias();
+    const int filas = v.jgrRemesar->rowCount();
+    oficina.prompter.log.clear();
+    v.jgrRemesar->view()->clearSelection();
+    v.ProcesoRemesar();
+    EXPECT_TRUE(oficina.prompter.log.isEmpty());
+    EXPECT_EQ(v.incidencias().size(), antes.size());
+    EXPECT_TRUE(v.herramienta(QStringLiteral("ID_Incidencias"))->isEnabled());
+    EXPECT_EQ(v.jgrRemesar->rowCount(), filas);
+    return !QFileInfo::exists(sinRegistrar);
+}
+
 class VentanaRemesar : public ::testing::Test, public OficinaRemesa {
 protected:
     std::unique_ptr<frmRemesarPAC> w;
@@ -254,10 +275,11 @@ TEST_F(VentanaRemesar, ALogOnOrOpeningTheWindowGivesAKilledRunsRecordedCopyItsFi
         ASSERT_TRUE(remesaMatada("D00REM", Muerte::Confirmada, [&](Remesar::ServiciosRemesa& s) {
             (void)Remesar::ProcesoRemesar(s, {persona1(), ganadero1()}, {true, destino.path(), false}, false);
         }));
-        ASSERT_FALSE(
-            TextFile::writeLines(QDir(envio).filePath(fichero(20) + QStringLiteral(".tmp")), {QStringLiteral("20")}));
-        ASSERT_EQ(ficheros(envio), recibidas + QStringList({fichero(numero) + QStringLiteral(".tmp"),
-                                                            fichero(20) + QStringLiteral(".tmp")}));
+        const QString sinRegistrar = temporal(fichero(20), datos.ahora());
+        ASSERT_FALSE(TextFile::writeLines(QDir(envio).filePath(sinRegistrar), {QStringLiteral("20")}));
+        ASSERT_EQ(temporales(envio, fichero(numero)).size(), 1);
+        ASSERT_EQ(ficheros(envio),
+                  recibidas + QStringList({temporales(envio, fichero(numero)).value(0), sinRegistrar}));
         if (logOn) {
             tSesion suya;
             frmLogon logon(datos, suya, &prompter);
@@ -275,7 +297,7 @@ TEST_F(VentanaRemesar, ALogOnOrOpeningTheWindowGivesAKilledRunsRecordedCopyItsFi
         EXPECT_EQ(ficheros(envio), recibidas);
         EXPECT_EQ(bloques(QDir(envio).filePath(fichero(numero))), QStringList({kGanadero, kPersona}));
         EXPECT_TRUE(prompter.errors.isEmpty());
-        EXPECT_FALSE(sesion.rsMarcaExclusiva.isHeld());
+        EXPECT_TRUE(marcaLibre());
     }
 }
 
@@ -432,6 +454,7 @@ TEST_F(VentanaRemesar, ARunWithIncidencesEnablesTheirTool)
     EXPECT_TRUE(activa("ID_Incidencias"));
     w->herramienta(QStringLiteral("ID_Incidencias"))->trigger();
     EXPECT_EQ(incidenciasMostradas, 2);
+    EXPECT_TRUE(remesaSinSeleccion(*w, *this));
     w->herramienta(QStringLiteral("ID_Actualizar"))->trigger();
     EXPECT_FALSE(activa("ID_Incidencias"));
     EXPECT_TRUE(abiertas.isEmpty());
@@ -732,9 +755,11 @@ TEST_F(VentanaRemesarFichas, ARunWithFindingsKeepsThemAtHandAfterTheListIsReadAg
     EXPECT_TRUE(activa("ID_Incidencias"));
     w->herramienta(QStringLiteral("ID_Incidencias"))->trigger();
     EXPECT_EQ(incidenciasMostradas, 2);
+    const QStringList dichos = prompter.texts();
+    EXPECT_TRUE(remesaSinSeleccion(*w, *this));
     w->herramienta(QStringLiteral("ID_Actualizar"))->trigger();
     EXPECT_FALSE(activa("ID_Incidencias"));
-    EXPECT_EQ(prompter.texts().last(), QStringLiteral("Remesa finalizada"));
+    EXPECT_EQ(dichos.last(), QStringLiteral("Remesa finalizada"));
 }
 
 // A telematic run of a sheet killed once its recording committed, before its copy took its final name: opening the
@@ -745,7 +770,8 @@ TEST_F(VentanaRemesarFichas, OpeningTheWindowGivesAKilledRunsRecordedCopyItsFina
         (void)RemesarIncidencias::ProcesoRemesarFichas(s, {sel(kPersona, QStringLiteral("PÉREZ GIL ANA"))},
                                                        {true, destino.path(), false});
     }));
-    ASSERT_EQ(ficheros(envio), QStringList{ficheroFichas(7) + QStringLiteral(".tmp")});
+    ASSERT_EQ(ficheros(envio), temporales(envio, ficheroFichas(7)));
+    ASSERT_EQ(ficheros(envio).size(), 1);
     abre();
     EXPECT_EQ(ficheros(envio), QStringList{ficheroFichas(7)});
     EXPECT_EQ(bloques(QDir(envio).filePath(ficheroFichas(7))), QStringList{kPersona});
