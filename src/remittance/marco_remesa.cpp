@@ -112,27 +112,31 @@ QList<std::pair<QDir, QStringList>> temporales(const QStringList& carpetas)
 }
 
 // Of those, the copies that the putting right acts on: of either kind, of this office, named as NombreTemporal
-// names them, and whose final name no file has.
+// names them (or as the earlier version did, without the moment), and whose final name no file has.
 QList<CopiaPendiente> pendientes(const QList<std::pair<QDir, QStringList>>& temporales, const QString& entidad)
 {
     QList<CopiaPendiente> copias;
     for (const auto& [dir, nombres] : temporales) {
         for (const QString& nombre : nombres) {
-            // The final name, a dot and the fourteen digits of the emission moment.
+            // The final name, a dot and the fourteen digits of the emission moment; the earlier version's copies
+            // are the final name alone.
             const QString sinTemporal = nombre.chopped(kTemporal.size());
-            const qsizetype punto = sinTemporal.lastIndexOf(QLatin1Char('.'));
+            const bool sinMomento = sinTemporal.endsWith(QStringLiteral(".ANE"));
+            const qsizetype punto = sinMomento ? sinTemporal.size() : sinTemporal.lastIndexOf(QLatin1Char('.'));
             const QString cifras = sinTemporal.mid(punto + 1);
             const QString final = sinTemporal.left(punto);
-            if (punto < 0 || !sonCifras(cifras, 14) || !final.endsWith(QStringLiteral(".ANE"))) continue;
+            if (punto < 0 || !final.endsWith(QStringLiteral(".ANE"))) continue;
+            if (!sinMomento && !sonCifras(cifras, 14)) continue;
             for (const NumeracionRemesa& n : kClases) {
                 // The number follows the office's code in four digits.
                 const QString inicio = QLatin1String(n.prefijo) + entidad;
                 const QString numero = final.mid(inicio.size(), 4);
                 if (!final.startsWith(inicio) || !sonCifras(numero, 4)) continue;
                 if (QFileInfo::exists(dir.filePath(final))) break;
-                const QString emision = QStringLiteral("%1-%2-%3 %4:%5:%6")
-                                            .arg(cifras.mid(0, 4), cifras.mid(4, 2), cifras.mid(6, 2), cifras.mid(8, 2),
-                                                 cifras.mid(10, 2), cifras.mid(12, 2));
+                const QString emision = sinMomento ? QString()
+                                                   : QStringLiteral("%1-%2-%3 %4:%5:%6")
+                                                         .arg(cifras.mid(0, 4), cifras.mid(4, 2), cifras.mid(6, 2),
+                                                              cifras.mid(8, 2), cifras.mid(10, 2), cifras.mid(12, 2));
                 copias.append({&n, dir.filePath(nombre), dir.filePath(final), numero.toInt(), emision});
                 break;
             }
@@ -141,15 +145,19 @@ QList<CopiaPendiente> pendientes(const QList<std::pair<QDir, QStringList>>& temp
     return copias;
 }
 
-// Whether a remittance of the copy's kind, number and emission moment of this office is recorded.
+// Whether a remittance of the copy's kind, number and emission moment of this office is recorded; of its number
+// alone for a copy the earlier version left, whose run recorded that number if any run did.
 bool registrada(cClaseDatosADO& datos, const CopiaPendiente& c, const QString& entidad, Error& e)
 {
     const QString col = QLatin1String(c.numeracion->columnas);
-    const RowList filas = datos.LeerLista(QStringLiteral("SELECT 1 FROM %1 WHERE %2CODIGO = ? AND %2CODENT = ? AND "
-                                                         "%2FECEMI = ? LIMIT 1")
-                                              .arg(QLatin1String(c.numeracion->tabla), col),
-                                          {c.numero, entidad, c.emision}, e);
-    return !filas.isEmpty();
+    QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2CODIGO = ? AND %2CODENT = ?")
+                      .arg(QLatin1String(c.numeracion->tabla), col);
+    QVariantList valores{c.numero, entidad};
+    if (!c.emision.isEmpty()) {
+        sql += QStringLiteral(" AND %1FECEMI = ?").arg(col);
+        valores << c.emision;
+    }
+    return !datos.LeerLista(sql + QStringLiteral(" LIMIT 1"), valores, e).isEmpty();
 }
 
 }  // namespace

@@ -756,6 +756,24 @@ TEST_F(ProcesoRemesar, ACopyWhoseRunDidNotRecordIsRemovedThoughItsNumberWasRecor
     EXPECT_EQ(de2(kPersona, "FDE2ESTPAC").toInt(), 2);
 }
 
+// A copy that the earlier version left, without its run's moment: a remittance of its number recorded, it takes its
+// final name; none recorded, it goes.
+TEST_F(ProcesoRemesar, ACopyTheEarlierVersionLeftTakesItsFinalNameOnlyWhenItsNumberWasRecorded)
+{
+    ASSERT_GE(cierra(kPersona), 0);
+    ASSERT_TRUE(remesa({persona1()}, true).registrada) << prompter.texts().join(QLatin1Char('|')).toStdString();
+    const QString final = QDir(envio).filePath(fichero(12));
+    ASSERT_TRUE(QFile::rename(final, final + QStringLiteral(".tmp")));
+    ASSERT_FALSE(
+        TextFile::writeLines(QDir(envio).filePath(fichero(13) + QStringLiteral(".tmp")), {QStringLiteral("x")}));
+
+    EXPECT_FALSE(Remesar::RecuperaCopias(datos, sesion, {}));
+
+    EXPECT_EQ(ficheros(envio), QStringList{fichero(12)});
+    EXPECT_EQ(bloques(final), QStringList{kPersona});
+    EXPECT_TRUE(marcaLibre());
+}
+
 // Temporary copies that the putting right leaves alone never make it take the exclusive mark (which refuses other
 // workstations' log-ons while held); one that it acts on does.
 TEST_F(ProcesoRemesar, OnlyACopyThatThePuttingRightActsOnTakesTheMark)
@@ -772,7 +790,7 @@ TEST_F(ProcesoRemesar, OnlyACopyThatThePuttingRightActsOnTakesTheMark)
         {"another office's", temporal(otraOficina, momento), false, false},
         {"number not in digits", temporal(QStringLiteral("REM10301000100x203.ANE"), momento), false, false},
         {"final name taken", temporal(fichero(11), momento), true, false},
-        {"without its run's moment", fichero(12) + QStringLiteral(".tmp"), false, false},
+        {"the earlier version's, never recorded", fichero(12) + QStringLiteral(".tmp"), false, true},
         {"never recorded", temporal(fichero(12), momento), false, true},
     };
     for (const Caso& c : casos) {
