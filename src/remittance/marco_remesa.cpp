@@ -70,7 +70,7 @@ bool MarcoRemesa::Empieza(const QString& confirmacion)
     if (!Funciones::InicioProcesoExclusivo(s_.datos, s_.sesion, s_.prompter)) return false;
     marca_ = true;
     if (s_.prompter.ask(confirmacion, Buttons::OkCancel, Answer::Ok, Icon::Question) != Answer::Ok) return false;
-    if (!s_.impresora.choose(1)) return false;
+    if (!s_.impresora.choose(1, QStringLiteral("Remesa"))) return false;
     impresora_ = true;
     return true;
 }
