@@ -51,8 +51,8 @@ QString caja(const QRectF& r)
         .arg(qRound(r.height()));
 }
 
-// What is wrong with the texts of a document: each text not drawn whole inside its box, outside the page's margins,
-// touching a rule or frame, or overlapping another text; one line each.
+// What is wrong with the texts of a document: each text not drawn whole inside its box, breaking a line it was given,
+// outside the page's margins, touching a rule or frame, or overlapping another text; one line each.
 QStringList faltas(const ReportDocument& doc)
 {
     QStringList f;
@@ -71,6 +71,12 @@ QStringList faltas(const ReportDocument& doc)
             if (tinta.rects.empty()) continue;
             const QString quien = QStringLiteral("page %1 %2 \"%3\"").arg(p + 1).arg(i.name, i.text);
             if (!tinta.whole) f << quien + QStringLiteral(": not whole inside its box");
+            // A text broken into lines by hand keeps to its lines.
+            const ItemStyle& estilo = doc.styles[size_t(i.style)];
+            if (estilo.wrap && i.text.contains(QLatin1Char('\n')) &&
+                ReportRender::wrappedHeight(estilo.font, i.rect.width() - 2 * estilo.padding, i.text) >
+                    ReportRender::wrappedHeight(estilo.font, 1e6, i.text) + 1)
+                f << quien + QStringLiteral(": breaks one of its lines");
             for (const QRectF& r : tinta.rects)
                 if (!hoja.adjusted(-1, -1, 1, 1).contains(r)) {
                     f << quien + QStringLiteral(": outside the page's margins (text ") + caja(r) + QLatin1Char(')');

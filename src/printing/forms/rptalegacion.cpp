@@ -542,11 +542,11 @@ namespace {
 constexpr double kLineaGeneral = 560;
 
 const Col kColumnasAlegaGeneral[] = {
-    {"txtIncidencia", "INCIDENCIA", 3000, Align::Left, "", ""},
+    {"txtIncidencia", "INCIDENCIA", 2920, Align::Left, "", ""},
     {"txtValor1", "VALOR 1 (1)", 1400, Align::Center, "", ""},
     {"txtValor2", "VALOR 2 (1)", 1400, Align::Center, "", ""},
     {"txtValor3", "VALOR 3 (1)", 1400, Align::Center, "", ""},
-    {"txtDocumento", "¿Presenta Documento? (2)\n(S/N)", 1300, Align::Center, "", ""},
+    {"txtDocumento", "¿Presenta Documento? (2)\n(S/N)", 1380, Align::Center, "", ""},
     {"txtValorPropuesto", "VALOR PROPUESTO", 2000, Align::Left, "", ""},
     {"txtAceptado", "Aceptado (S/N)", 840, Align::Center, "", ""},
 };
