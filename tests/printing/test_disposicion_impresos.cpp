@@ -11,17 +11,17 @@ using namespace Impresion;
 namespace {
 
 // How far a text keeps from the rules and frames around it, in twips (a point).
-constexpr double kHolgura = 20;
+constexpr double kHolguraDisposicion = 20;
 
 // What a text must keep clear of: the rules, frames and box edges drawn on the page, and barcodes and pictures.
-struct Trazo {
+struct TrazoDisposicion {
     QRectF rect;
     QString nombre;
 };
 
-std::vector<Trazo> trazos(const ReportDocument& doc, const ReportPage& pagina)
+std::vector<TrazoDisposicion> trazosDisposicion(const ReportDocument& doc, const ReportPage& pagina)
 {
-    std::vector<Trazo> t;
+    std::vector<TrazoDisposicion> t;
     for (const PageItem& i : pagina.items) {
         const ItemStyle& s = doc.styles[size_t(i.style)];
         const double g = s.lineWidth / 2;
@@ -42,7 +42,7 @@ std::vector<Trazo> trazos(const ReportDocument& doc, const ReportPage& pagina)
     return t;
 }
 
-QString caja(const QRectF& r)
+QString cajaDisposicion(const QRectF& r)
 {
     return QStringLiteral("%1,%2 %3x%4")
         .arg(qRound(r.left()))
@@ -53,14 +53,14 @@ QString caja(const QRectF& r)
 
 // What is wrong with the texts of a document: each text not drawn whole inside its box, breaking a line it was given,
 // outside the page's margins, touching a rule or frame, or overlapping another text; one line each.
-QStringList faltas(const ReportDocument& doc)
+QStringList faltasDisposicion(const ReportDocument& doc)
 {
     QStringList f;
     const QRectF hoja(doc.marginLeft, doc.marginTop, doc.paperWidth - doc.marginLeft - doc.marginRight,
                       doc.paperHeight - doc.marginTop - doc.marginBottom);
     for (int p = 0; p < doc.pageCount(); ++p) {
         const ReportPage& pagina = doc.pages[size_t(p)];
-        const std::vector<Trazo> t = trazos(doc, pagina);
+        const std::vector<TrazoDisposicion> t = trazosDisposicion(doc, pagina);
         struct Texto {
             const PageItem* item;
             std::vector<QRectF> tinta;
@@ -79,16 +79,18 @@ QStringList faltas(const ReportDocument& doc)
                 f << quien + QStringLiteral(": breaks one of its lines");
             for (const QRectF& r : tinta.rects)
                 if (!hoja.adjusted(-1, -1, 1, 1).contains(r)) {
-                    f << quien + QStringLiteral(": outside the page's margins (text ") + caja(r) + QLatin1Char(')');
+                    f << quien + QStringLiteral(": outside the page's margins (text ") + cajaDisposicion(r) +
+                             QLatin1Char(')');
                     break;
                 }
             const auto toca = [&]() -> QString {
                 for (const QRectF& r : tinta.rects) {
-                    const QRectF holgada = r.adjusted(-kHolgura, -kHolgura, kHolgura, kHolgura);
-                    for (const Trazo& x : t)
+                    const QRectF holgada = r.adjusted(-kHolguraDisposicion, -kHolguraDisposicion, kHolguraDisposicion,
+                                                      kHolguraDisposicion);
+                    for (const TrazoDisposicion& x : t)
                         if (holgada.intersects(x.rect))
-                            return x.nombre + QStringLiteral(" (text ") + caja(r) + QStringLiteral(", rule ") +
-                                   caja(x.rect) + QLatin1Char(')');
+                            return x.nombre + QStringLiteral(" (text ") + cajaDisposicion(r) +
+                                   QStringLiteral(", rule ") + cajaDisposicion(x.rect) + QLatin1Char(')');
                 }
                 return {};
             }();
@@ -179,7 +181,7 @@ TEST_F(DisposicionImpresos, EveryTextOfEveryFormStandsInsideItsBoxClearOfItsRule
             for (const auto& s : solicitudes) {
                 const ReportDocument doc = FormularioImpreso(datos, informe, s.cif, s.solicitud, borrador);
                 paginas += doc.pageCount();
-                const QStringList f = faltas(doc);
+                const QStringList f = faltasDisposicion(doc);
                 EXPECT_TRUE(f.isEmpty()) << s.cif.toStdString() << " " << s.solicitud
                                          << (borrador ? " draft\n" : " final\n")
                                          << f.join(QLatin1Char('\n')).toStdString();
