@@ -346,7 +346,7 @@ bool CuadernoExplotacion(EntryCall& llamada, const DestinoCuaderno& destino, con
             return false;
         }
         impresora.use(Funciones::ImpresoraSucursal(sucursal, destino.carpetaBD, *destino.instaladas), 1);
-    } else if (!impresora.choose(1)) {
+    } else if (!impresora.choose(1, QStringLiteral("Cuaderno de explotación ") + cifNif)) {
         return false;
     }
     if (progreso) {

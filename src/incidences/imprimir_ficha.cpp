@@ -138,7 +138,8 @@ ResultadoImpresionFicha ImprimeFicha(const ImpresionFicha& run, const QString& c
         if (!bloqueo.tomado()) return ResultadoImpresionFicha::NadaHecho;
     }
     // The printer is chosen once, before anything is stored; both forms go to it.
-    if (!borrador && !run.impresora.choose(1)) return ResultadoImpresionFicha::NadaHecho;
+    if (!borrador && !run.impresora.choose(1, QStringLiteral("%1 %2 %3").arg(kTituloImpresoFicha, cifNif).arg(numero)))
+        return ResultadoImpresionFicha::NadaHecho;
 
     QString dc;
     if (!borrador &&

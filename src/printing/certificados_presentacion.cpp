@@ -93,7 +93,11 @@ ResultadoCertificados ImprimirCertificados(const ServiciosCertificado& s, Certif
         s.prompter.message(kSinPuestoCaptura, Icon::Critical);
         return r;
     }
-    if (!s.impresora.choose(1)) return r;
+    const auto nuevoInforme = [tipo]() -> std::unique_ptr<rptCertificadoPresentacion> {
+        if (tipo == CertificadoDe::Solicitudes) return std::make_unique<rptCertificadoPresentacion>();
+        return std::make_unique<rptCertificadoPresentacionFicha>();
+    };
+    if (!s.impresora.choose(1, nuevoInforme()->title)) return r;
     r.confirmada = true;
 
     s.progreso.setRange(0, int(filas.size()));
@@ -109,11 +113,7 @@ ResultadoCertificados ImprimirCertificados(const ServiciosCertificado& s, Certif
                            QStringLiteral("   Imprimiendo ..."));
         // Given up, the certificate prints all the same: it writes nothing.
         BloqueoSolicitante bloqueo(s.datos, s.prompter, f.cifNif, PreguntaBloqueadoPorOtro(f.cifNif, nombre));
-        std::unique_ptr<rptCertificadoPresentacion> informe;
-        if (tipo == CertificadoDe::Solicitudes)
-            informe = std::make_unique<rptCertificadoPresentacion>();
-        else
-            informe = std::make_unique<rptCertificadoPresentacionFicha>();
+        std::unique_ptr<rptCertificadoPresentacion> informe = nuevoInforme();
         informe->asigna({puesto.responsable, puesto.nombre, FechaPresentacion(f.fecha), f.solicitante, f.cifNif,
                          DigitoControl(f.dc), Funciones::NuloACadena(f.expediente), s.datos.hoy()});
         const bool impreso =

@@ -144,6 +144,13 @@ private:
     int inicio_ = 0;
 };
 
+// What the print dialog knows the run by: the application when it prints one.
+QString DocumentoImprimir(const QList<SolicitudImprimir>& seleccion)
+{
+    if (seleccion.size() != 1) return QStringLiteral("Solicitudes");
+    return QStringLiteral("Solicitud %1-%2").arg(seleccion.first().cifNif).arg(seleccion.first().solicitud);
+}
+
 }  // namespace
 
 QString ConfirmacionImprimir(int solicitudes, bool borrador)
@@ -171,7 +178,7 @@ ResultadoImprimir Imprimir(ServiciosImprimir& s, const QList<SolicitudImprimir>&
     if (o.predireccionada) {
         s.impresora.use(QString(), o.seleccion.copias);
     } else {
-        if (!s.impresora.choose(o.seleccion.copias)) return r;
+        if (!s.impresora.choose(o.seleccion.copias, DocumentoImprimir(seleccion))) return r;
         // The copies box applies from the first form on.
         s.impresora.setCopies(o.seleccion.copias);
     }

@@ -233,7 +233,7 @@ bool MarcoRemesa::Empieza(const QString& confirmacion, const OpcionesDestino& de
     marca_ = true;
     if ((error = RecuperaCopias(s_.datos, s_.sesion, destinosDe(destino)))) return false;
     if (s_.prompter.ask(confirmacion, Buttons::OkCancel, Answer::Ok, Icon::Question) != Answer::Ok) return false;
-    if (!s_.impresora.choose(1)) return false;
+    if (!s_.impresora.choose(1, QStringLiteral("Remesa"))) return false;
     impresora_ = true;
     return true;
 }

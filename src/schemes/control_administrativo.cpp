@@ -148,14 +148,15 @@ ControlImpreso ImprimeControl(cClaseDatosADO& datos, PrinterChoice& impresora, c
                               const QString& solicitante, FilaSolicitud& fila)
 {
     ControlImpreso r;
-    if (!impresora.choose(1)) return r;
+    const QString trabajo = QStringLiteral("Control Administrativo IC");
+    if (!impresora.choose(1, trabajo)) return r;
     const QDate hoy = datos.hoy();
     rptAdi informe(datos);
     informe.LetCifNif = cifNif;
     informe.LetSolicitud = QString::number(solicitud);
     informe.LetNombreSolicitante = solicitante;
     informe.LetFechaControl = SpanishText::formatValue(hoy, QStringLiteral("dd/mm/yy"));
-    r.error = impresora.print(informe, {QStringLiteral("Control Administrativo IC")});
+    r.error = impresora.print(informe, {trabajo});
     // A run printed to a file is written when it ends.
     if (Error fin = impresora.end(); !r.error) r.error = fin;
     if (r.error) return r;

@@ -71,7 +71,7 @@ int servicio(SqliteDatabase&& db, const QString& pdf, const QStringList& cifs, q
     datos.Usuario(QStringLiteral("0001"));
     datos.setPrompter(&prompter);
     TandaEnPdf tanda(pdf);
-    if (!tanda.choose(1)) return -1;
+    if (!tanda.choose(1, QStringLiteral("Solicitudes"))) return -1;
     const qint64 antes = sqlite3_total_changes(datos.Conexion().handle());
     int paginas = 0;
     for (const QString& cif : cifs) {

@@ -348,7 +348,7 @@ TEST_F(FormulariosAlegacion, GeneralFormDocumentHeadingBreaksBeforeItsAnswer)
     const ItemStyle& s = doc.styles[size_t(titulo->style)];
     EXPECT_TRUE(s.wrap);
     const QFontMetricsF& fm = ReportRender::metrics(s.font);
-    const double borde = s.lineWidth;
+    const double borde = s.lineWidth + s.padding;
     for (const QString& l : lineas)
         EXPECT_LT(fm.horizontalAdvance(l), titulo->rect.width() - 2 * borde) << l.toStdString();
     // Centred, so the room above the lines is half what they leave: a third of a line at least.

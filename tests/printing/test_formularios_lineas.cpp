@@ -31,20 +31,6 @@ protected:
         v.removeAll(QString());
         return v;
     }
-    // Cotton of variety 189 on three enclosures, olive (no variety) on polygon 0, and permanent pasture on an
-    // enclosure of CAP 75 and revision coefficient 80.
-    void declaracionPac()
-    {
-        ASSERT_TRUE(guardaParcela(kPersona, 1, 1, 1, QStringLiteral("081"), QStringLiteral("189"),
-                                  {en(1, 1, 1, 1.5), en(1, 1, 2, 2.25), en(1, 1, 3, 0.75)}, QStringLiteral("R")));
-        ASSERT_TRUE(guardaParcela(kPersona, 1, 1, 2, QStringLiteral("101"), QString(), {en(0, 7, 1, 1.1)},
-                                  QStringLiteral("R")));
-        Solicitantes::Recinto pasto = recinto(2, 5, 1, 3);
-        pasto.cap = 75;
-        pasto.coeficienteRevision = 80;
-        pasto.codigoUso = QStringLiteral("PS");
-        ASSERT_TRUE(guardaParcela(kPersona, 1, 1, 3, QStringLiteral("059"), QStringLiteral("000"), {{pasto, 2}}));
-    }
     // n findings of an area check as the validation writes them, codes 101, 102, ... on parcel k of form 1; every
     // third one with a continuation row when conContinuacion.
     void hallazgos(const QString& cif, int sol, int n, bool conContinuacion = false)

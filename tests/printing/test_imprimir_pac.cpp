@@ -108,6 +108,17 @@ TEST_F(ImprimirPac, ADraftOfAClosedApplicationChangesNothingAndLeavesNoFile)
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT CIFNIF FROM TABPARAMS0001")).toString(), kPersona);
 }
 
+// The dialog proposes a file named after what the run prints: the application when it prints one.
+TEST_F(ImprimirPac, ThePrintDialogKnowsTheRunByTheApplicationsItPrints)
+{
+    opciones.borrador = true;
+    imprime({{kPersona, 1}});
+    EXPECT_EQ(impresora.document, QStringLiteral("Solicitud %1-1").arg(kPersona));
+    imprime({{kPersona, 1}, {kOtra, 1}});
+    EXPECT_EQ(impresora.document, QStringLiteral("Solicitudes"));
+    EXPECT_EQ(impresora.dialogs, 2);
+}
+
 TEST_F(ImprimirPac, AFailedWriterKeepsTheApplicationReadyPrintsNothingAndLeavesTheFile)
 {
     lista(kOtra);

@@ -87,7 +87,7 @@ TEST(PrinterChoice, ARunToAFileGivesOnePdfOfEveryReportInOrderEachInItsOrientati
     FakePrinterChoice run;
     run.file = dir.filePath(QStringLiteral("tanda.pdf"));
     FakePrompter prompter;
-    ASSERT_TRUE(run.choose(1));
+    ASSERT_TRUE(run.choose(1, QStringLiteral("Hojas")));
     Tanda tanda;
     ASSERT_TRUE(tanda.imprime(run, prompter));
     EXPECT_EQ(tamanos(run.file), kTamanos);
@@ -104,7 +104,7 @@ TEST(PrinterChoice, AReportRetriedAfterAFailureLeavesNoPageOfTheFailedAttempt)
     run.failOn = 2;
     FakePrompter prompter;
     prompter.answers = {Answer::Retry};
-    ASSERT_TRUE(run.choose(1));
+    ASSERT_TRUE(run.choose(1, QStringLiteral("Hojas")));
     Tanda tanda;
     ASSERT_TRUE(tanda.imprime(run, prompter));
     EXPECT_EQ(prompter.texts(),
@@ -119,7 +119,7 @@ TEST(PrinterChoice, AReportRetriedAfterAFailureLeavesNoPageOfTheFailedAttempt)
     otra.failOn = 2;
     FakePrompter cancela;
     cancela.answers = {Answer::Cancel};
-    ASSERT_TRUE(otra.choose(1));
+    ASSERT_TRUE(otra.choose(1, QStringLiteral("Hojas")));
     Tanda segunda;
     EXPECT_FALSE(segunda.imprime(otra, cancela));
     EXPECT_FALSE(otra.end());
@@ -132,7 +132,7 @@ TEST(PrinterChoice, OneDialogForTheRunThenEachReportAsItsOwnJobWithTheRunsSettin
     run.printer = QStringLiteral("Caja Norte");
     run.copies = 3;
     FakePrompter prompter;
-    ASSERT_TRUE(run.choose(2));
+    ASSERT_TRUE(run.choose(2, QStringLiteral("Hojas")));
     EXPECT_EQ(run.presetCopies, 2);  // the caller's copies preset the dialog
     Tanda tanda;
     ASSERT_TRUE(tanda.imprime(run, prompter));
@@ -169,7 +169,7 @@ TEST(PrinterChoice, CancellingTheDialogPrintsNothing)
     FakePrinterChoice run;
     run.cancel = true;
     run.file = dir.filePath(QStringLiteral("nada.pdf"));
-    EXPECT_FALSE(run.choose(1));
+    EXPECT_FALSE(run.choose(1, QStringLiteral("Hojas")));
     EXPECT_EQ(run.dialogs, 1);
     EXPECT_TRUE(run.received.empty());
     EXPECT_FALSE(run.end());
@@ -180,9 +180,27 @@ TEST(PrinterChoice, AFileThatCannotBeWrittenIsAPrinterError)
 {
     FakePrinterChoice run;
     run.file = QStringLiteral("/nonexistent-folder/tanda.pdf");
-    ASSERT_TRUE(run.choose(1));
+    ASSERT_TRUE(run.choose(1, QStringLiteral("Hojas")));
     Hojas a(QStringLiteral("UNO"), 1);
     FakePrompter prompter;
     EXPECT_FALSE(run.printRetrying(a, {QStringLiteral("UNO")}, prompter));  // the default answer is Cancel
     EXPECT_EQ(prompter.log.size(), 1);
+}
+
+TEST(PrinterChoice, AFileIsProposedUnderTheNameOfTheDocumentPrinted)
+{
+    const struct {
+        const char* documento;
+        const char* fichero;
+    } casos[] = {
+        {"Solicitud 12345678Z-1", "Solicitud 12345678Z-1.pdf"},
+        {"Listado de remesa (Modificación de la Solicitud Única)",
+         "Listado de remesa (Modificación de la Solicitud Única).pdf"},
+        // What a file name cannot hold becomes a blank.
+        {"Remesa 3/2013: fichas *", "Remesa 3 2013 fichas.pdf"},
+        {"", "Surcano.pdf"},
+        {"..", "Surcano.pdf"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(PrinterChoice::fileName(QString::fromUtf8(c.documento)).toStdString(), c.fichero) << c.documento;
 }

@@ -508,3 +508,42 @@ TEST(ReportOutput, RtfWrappedTextKeepsToItsBoxAndItsPage)
     ASSERT_EQ(pages.size(), doc.pageCount());
     for (double used : pages) EXPECT_LE(used, doc.paperHeight - doc.marginTop - doc.marginBottom);
 }
+
+TEST(ReportOutput, APaddedTextKeepsThatFarInsideItsFrame)
+{
+    Report r(QStringLiteral("rptMargen"));
+    r.reportHeader.height = 2000;
+    const QString nombre = QStringLiteral("MUÑOZ");
+    const double w = ReportRender::metrics(ReportFont{QStringLiteral("Arial"), 10}).horizontalAdvance(nombre);
+    const struct {
+        const char* control;
+        Align align;
+        double ancho;
+        bool entero;
+    } casos[] = {{"lblIzquierda", Align::Left, w + 200, true},
+                 {"lblDerecha", Align::Right, w + 200, true},
+                 // Room for the text in the box, not inside its padding: squeezed.
+                 {"lblEstrecha", Align::Center, w + 50, false}};
+    double y = 0;
+    for (const auto& c : casos) {
+        r.reportHeader.addLabel(QLatin1String(c.control), 500, y, c.ancho, 400, nombre)
+            .font(QStringLiteral("Arial"), 10)
+            .aligned(c.align, VAlign::Middle)
+            .framed(10)
+            .padded(60);
+        y += 500;
+    }
+    const ReportDocument doc = r.run();
+    ASSERT_EQ(doc.pageCount(), 1);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.control);
+        const auto it = std::find_if(doc.pages[0].items.begin(), doc.pages[0].items.end(),
+                                     [&](const PageItem& i) { return i.name == QLatin1String(c.control); });
+        ASSERT_NE(it, doc.pages[0].items.end());
+        const ReportRender::TextInk tinta = ReportRender::textInk(doc, *it);
+        ASSERT_EQ(tinta.rects.size(), 1u);
+        EXPECT_EQ(tinta.whole, c.entero);
+        EXPECT_GE(tinta.rects[0].left(), it->rect.left() + 60 - 1);
+        EXPECT_LE(tinta.rects[0].right(), it->rect.right() - 60 + 1);
+    }
+}

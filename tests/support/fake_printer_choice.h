@@ -23,6 +23,7 @@ public:
     // What was asked and what arrived.
     int dialogs = 0;
     int presetCopies = 0;
+    QString document;  // the run's document, as the dialog was told it
     struct Received {
         QString title;  // the document's title: the report's name unless the report gave one
         PrintSettings settings;
@@ -38,6 +39,7 @@ protected:
     {
         ++dialogs;
         presetCopies = settings.copies;
+        document = settings.jobName;
         if (cancel) return false;
         if (copies > 0) settings.copies = copies;
         settings.printer = file.isEmpty() ? printer : QString();

@@ -245,6 +245,22 @@ bool OficinaImpresion::guardaParcela(const QString& cifNif, int solicitud, int i
     return ok;
 }
 
+void OficinaImpresion::declaracionPac()
+{
+    const auto en = [](int poligono, int parcela, int rec, double usada) {
+        return LineaParcela{recinto(poligono, parcela, rec, usada + 1), usada};
+    };
+    ASSERT_TRUE(guardaParcela(kPersona, 1, 1, 1, QStringLiteral("081"), QStringLiteral("189"),
+                              {en(1, 1, 1, 1.5), en(1, 1, 2, 2.25), en(1, 1, 3, 0.75)}, QStringLiteral("R")));
+    ASSERT_TRUE(
+        guardaParcela(kPersona, 1, 1, 2, QStringLiteral("101"), QString(), {en(0, 7, 1, 1.1)}, QStringLiteral("R")));
+    Solicitantes::Recinto pasto = recinto(2, 5, 1, 3);
+    pasto.cap = 75;
+    pasto.coeficienteRevision = 80;
+    pasto.codigoUso = QStringLiteral("PS");
+    ASSERT_TRUE(guardaParcela(kPersona, 1, 1, 3, QStringLiteral("059"), QStringLiteral("000"), {{pasto, 2}}));
+}
+
 bool OficinaImpresion::GuardaParcela(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud,
                                      int impreso, int numero, const QString& codPrd, const QString& codVar,
                                      const QList<LineaParcela>& lineas, const QString& linAyu, const QDate& hoy,

@@ -66,6 +66,9 @@ public:
     bool guardaParcela(const QString& cifNif, int solicitud, int impreso, int numero, const QString& codPrd,
                        const QString& codVar, const QList<LineaParcela>& lineas, const QString& linAyu = QString(),
                        const QString& medida = QString(), const QList<Subrogada>& subrogadas = {});
+    // The area declaration of kPersona's application 1: cotton of variety 189 on three enclosures, olive (no
+    // variety) on polygon 0, and permanent pasture on an enclosure of CAP 75 and revision coefficient 80.
+    void declaracionPac();
     // The same on any data object (the benchmarks' offices); false, the prompter told why, when a save refused.
     static bool GuardaParcela(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, int solicitud,
                               int impreso, int numero, const QString& codPrd, const QString& codVar,

@@ -4,6 +4,7 @@
 
 #include "shell/db/cclasedatosado.h"
 #include "shell/report/funciones_informes.h"
+#include "shell/report/report_render.h"
 #include "shell/text/settings.h"
 #include "shell/text/funciones_relleno.h"
 #include "shell/text/funciones_texto.h"
@@ -100,7 +101,8 @@ ReportControl& FormularioOficial::etiqueta(ReportSection& s, const QString& nomb
 ReportControl& FormularioOficial::rotulo(ReportSection& s, const QString& nombre, double x, double y, double w,
                                          const QString& texto)
 {
-    ReportControl& c = s.addLabel(nombre, x, y, w, kRotulo, texto);
+    // Its descenders clear of the box's top.
+    ReportControl& c = s.addLabel(nombre, x, y, w, kRotulo - kHolgura, texto);
     c.font(QStringLiteral("Arial"), 7);
     c.aligned(Align::Left, VAlign::Bottom);
     return c;
@@ -112,6 +114,7 @@ ReportControl& FormularioOficial::campo(ReportSection& s, const QString& nombre,
     c.font(QStringLiteral("Arial"), 9);
     c.aligned(Align::Left, VAlign::Middle);
     c.framed(10);
+    c.padded(kHolgura);
     return c;
 }
 
@@ -139,10 +142,10 @@ ReportControl& FormularioOficial::casilla(ReportSection& s, const QString& nombr
 }
 
 double FormularioOficial::casillaTexto(ReportSection& s, const QString& nombre, double x, double y, double w,
-                                       const QString& texto, double alto)
+                                       const QString& texto, double alto, double puntos)
 {
     casilla(s, nombre, x, y + (alto > kAlto ? 10 : 0));
-    etiqueta(s, QStringLiteral("lbl") + nombre, x + 350, y, w - 350, alto, texto, 8)
+    etiqueta(s, QStringLiteral("lbl") + nombre, x + 350, y, w - 350, alto, texto, puntos)
         .aligned(Align::Left, VAlign::Middle)
         .wrapped();
     return y + std::max(alto, kAlto) + 60;
@@ -180,8 +183,14 @@ double FormularioOficial::cabecera(ReportSection& s, double y, const QString& co
     constexpr double anchoCodigo = 1500;
     constexpr double anchoCampana = 2500;
     s.addShape(QStringLiteral("shpTitulo"), kMargen, y, w, alto).framed(20);
+    // The code as large as it stands clear of its box's sides.
+    double puntos = codigo.size() > 3 ? 14 : 18;
+    while (puntos > 6 &&
+           ReportRender::metrics(ReportFont{QStringLiteral("Arial"), puntos, true}).horizontalAdvance(codigo) >
+               anchoCodigo - 4 * kHolgura)
+        --puntos;
     ReportControl& cod = s.addLabel(QStringLiteral("lblImpreso"), kMargen, y, anchoCodigo, alto, codigo);
-    cod.font(QStringLiteral("Arial"), codigo.size() > 3 ? 14 : 18, true);
+    cod.font(QStringLiteral("Arial"), puntos, true);
     cod.aligned(Align::Center, VAlign::Middle);
     s.addLine(QStringLiteral("linImpreso"), kMargen + anchoCodigo, y, kMargen + anchoCodigo, y + alto).framed(20);
     const double xCampana = ancho() - kMargen - anchoCampana;
@@ -298,7 +307,7 @@ double FormularioOficial::columnas(ReportSection& cabecera, double x, double y, 
 }
 
 void FormularioOficial::titulosColumnas(ReportSection& cabecera, double x, double y, double alto,
-                                        std::span<const Columna> lista, double puntosTitulo)
+                                        std::span<const Columna> lista, double puntosTitulo, const QString& familia)
 {
     constexpr double altoGrupo = 240;
     for (size_t i = 0; i < lista.size(); ++i) {
@@ -309,18 +318,24 @@ void FormularioOficial::titulosColumnas(ReportSection& cabecera, double x, doubl
         if (enGrupo && (i == 0 || grupo != QString::fromUtf8(lista[i - 1].grupo))) {
             double w = 0;
             for (size_t j = i; j < lista.size() && QString::fromUtf8(lista[j].grupo) == grupo; ++j) w += lista[j].ancho;
+            // A point larger than the headings, unless the band is too narrow for it.
+            double puntos = puntosTitulo + 1;
+            while (puntos > puntosTitulo &&
+                   ReportRender::metrics(ReportFont{familia, puntos, true}).horizontalAdvance(grupo) > w - 2 * kHolgura)
+                puntos -= 0.5;
             cabecera.addLabel(QStringLiteral("lblGrupo_") + nombre, x, y, w, altoGrupo, grupo)
-                .font(QStringLiteral("Arial"), puntosTitulo + 1, true)
+                .font(familia, puntos, true)
                 .aligned(Align::Center, VAlign::Middle)
                 .filled(QColor(235, 235, 235))
                 .framed(10);
         }
         const double yt = enGrupo ? y + altoGrupo : y;
         cabecera.addLabel(QStringLiteral("lbl_") + nombre, x, yt, c.ancho, y + alto - yt, QString::fromUtf8(c.titulo))
-            .font(QStringLiteral("Arial"), puntosTitulo, true)
+            .font(familia, puntosTitulo, true)
             .aligned(Align::Center, VAlign::Middle)
             .wrapped()
-            .framed(10);
+            .framed(10)
+            .padded(kHolgura);
         x += c.ancho;
     }
 }

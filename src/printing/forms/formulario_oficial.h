@@ -158,7 +158,7 @@ protected:
     // A box that holds "X" or nothing at (x, y) and its statement beside it, across to x + w, alto high (wrapped).
     // Returns the y below.
     double casillaTexto(ReportSection& s, const QString& nombre, double x, double y, double w, const QString& texto,
-                        double alto = kAlto);
+                        double alto = kAlto, double puntos = 8);
     // A paragraph of ours across the form, alto high (wrapped). Returns the y below.
     double enunciado(ReportSection& s, const QString& nombre, double y, const QString& texto, double alto = 260,
                      double puntos = 8, bool negrita = false);
@@ -188,9 +188,10 @@ protected:
     // column names one), their boxed fields in the line, which takes altoLinea. Returns the right edge.
     double columnas(ReportSection& cabecera, double x, double y, double alto, std::span<const Columna> lista,
                     double altoLinea, double puntos = 7, double puntosTitulo = 6);
-    // The same in two parts: the headings in a section, and the boxed fields in a line of any report (a block's).
+    // The same in two parts: the headings in a section (in a narrower face where the columns are many), and the
+    // boxed fields in a line of any report (a block's).
     void titulosColumnas(ReportSection& cabecera, double x, double y, double alto, std::span<const Columna> lista,
-                         double puntosTitulo = 6);
+                         double puntosTitulo = 6, const QString& familia = QStringLiteral("Arial"));
     static void camposColumnas(ReportSection& linea, double x, std::span<const Columna> lista, double altoLinea,
                                double puntos = 7);
     // The left edge and width of a line's box.
@@ -211,6 +212,7 @@ protected:
     static constexpr double kAlto = 270;                    // a box's height
     static constexpr double kCaja = 250;                    // a letter box's width
     static constexpr double kMargen = 80;                   // the form keeps this far inside its printed width
+    static constexpr double kHolgura = 30;                  // a text keeps this far from the box around it
     static constexpr double kRotulo = 220;                  // a caption above its box
     static constexpr double kFila = kRotulo + kAlto + 110;  // a row of captioned boxes
 

@@ -71,7 +71,8 @@ void FormularioParcelas::pieParcelas(std::initializer_list<const char*> columnas
             .font(QStringLiteral("Arial"), 8, true)
             .aligned(Align::Right, VAlign::Middle)
             .formatted(formato)
-            .framed(15);
+            .framed(15)
+            .padded(kHolgura);
     }
     // The caption left of the first total, or right of it when the first column leaves no room.
     constexpr double anchoRotulo = 1250;

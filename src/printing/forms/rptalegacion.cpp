@@ -5,6 +5,7 @@
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/rowlist.h"
 #include "shell/report/emblem.h"
+#include "shell/report/report_render.h"
 #include "shell/text/funciones_texto.h"
 #include "shell/text/interaction.h"
 
@@ -18,74 +19,77 @@ const QString kColSigueAlegacion = QStringLiteral("LINEA_SIGUE");
 
 constexpr double kLineaAlegacion = 300;
 constexpr double kTitulosAlegacion = 760;
+// Thirty columns across the sheet: their headings' longest words fit their boxes only in a narrow face.
+constexpr double kPuntosTitulosAlegacion = 4.5;
+const QString kFamiliaTitulosAlegacion = QStringLiteral("Arial Narrow");
 constexpr double kNotaAlegacion = 170;
 
 using Col = FormularioOficial::Columna;
 
 // ALEGA-PAC: the final side; the initial one has the error code and its own order number in the first two places.
 const Col kColumnasModPac[] = {
-    {"txtTipCam", "TIPO CAMBIO (11)", 480, Align::Center, "", ""},
-    {"txtNumPARORI", "Nº DE ORDEN", 420, Align::Center, "###", ""},
-    {"txtCodPrd", "CÓDIGO", 400, Align::Center, "", "PRODUCTO CULTIVADO"},
-    {"txtCultivo", "CULTIVO", 1200, Align::Left, "", "PRODUCTO CULTIVADO"},
-    {"txtCodVar", "VARIEDAD", 450, Align::Center, "", "PRODUCTO CULTIVADO"},
-    {"txtSupPA", "SUPERFICIE TOTAL CULTIVADA (ha)", 620, Align::Right, "###0.00", ""},
-    {"txtSecReg", "S/R", 300, Align::Center, "", ""},
-    {"txtPasCom", "PASTOS COM.", 420, Align::Center, "", ""},
-    {"txtLinAyu", "AYUDAS FEAGA SOLICITADAS (1)", 560, Align::Center, "", ""},
-    {"txtAMB1", "AMB 1", 380, Align::Center, "", "AYUDAS FEADER SOLICITADAS (1)"},
-    {"txtAMB2", "AMB 2", 380, Align::Center, "", "AYUDAS FEADER SOLICITADAS (1)"},
-    {"txtZMZD", "ZMZD", 380, Align::Center, "", "AYUDAS FEADER SOLICITADAS (1)"},
-    {"txtCodPrv", "PROVINCIA", 420, Align::Center, "", ""},
+    {"txtTipCam", "TIPO CAMBIO (11)", 380, Align::Center, "", ""},
+    {"txtNumPARORI", "Nº DE ORDEN", 340, Align::Center, "###", ""},
+    {"txtCodPrd", "CÓDIGO", 380, Align::Center, "", "PRODUCTO CULTIVADO"},
+    {"txtCultivo", "CULTIVO", 1100, Align::Left, "", "PRODUCTO CULTIVADO"},
+    {"txtCodVar", "VARIEDAD", 460, Align::Center, "", "PRODUCTO CULTIVADO"},
+    {"txtSupPA", "SUPERFICIE TOTAL CULTIVADA (ha)", 520, Align::Right, "###0.00", ""},
+    {"txtSecReg", "S/R", 200, Align::Center, "", ""},
+    {"txtPasCom", "PASTOS COM.", 370, Align::Center, "", ""},
+    {"txtLinAyu", "AYUDAS FEAGA SOLICITADAS (1)", 570, Align::Center, "", ""},
+    {"txtAMB1", "AMB 1", 440, Align::Center, "", "AYUDAS FEADER SOLICITADAS (1)"},
+    {"txtAMB2", "AMB 2", 440, Align::Center, "", "AYUDAS FEADER SOLICITADAS (1)"},
+    {"txtZMZD", "ZMZD", 440, Align::Center, "", "AYUDAS FEADER SOLICITADAS (1)"},
+    {"txtCodPrv", "PROVINCIA", 500, Align::Center, "", ""},
     {"txtCodMun", "CÓDIGO", 380, Align::Center, "", "MUNICIPIO"},
     {"txtMunNombre", "NOMBRE", 1000, Align::Left, "", "MUNICIPIO"},
-    {"txtPoligo", "POLÍGONO", 420, Align::Center, "###", ""},
-    {"txtParce", "PARCELA", 480, Align::Center, "#####", ""},
-    {"txtRecint", "RECINTO", 450, Align::Center, "#####", ""},
-    {"txtSupCat", "SUPERFICIE TOTAL RECINTO SIGPAC   (ha)", 620, Align::Right, "###0.00", ""},
-    {"txtSupSem", "SUPERFICIE DECLARADA EN RECINTO SIGPAC    (ha)", 620, Align::Right, "###0.00", ""},
-    {"txtSupSol", "SUPERFICIE SOLICITADA EN RECINTO SIGPAC    (ha)", 620, Align::Right, "####0.00", ""},
-    {"txtCapSigPac", "CAP SIGPAC (2)", 450, Align::Center, "", ""},
-    {"txtCauEva", "COEFICIENTE REVISIÓN (3)", 480, Align::Center, "", ""},
-    {"txtCapCal", "CAP DECLARADO (4)", 480, Align::Center, "", ""},
-    {"txtAleSig", "ALEGACIÓN AL SIGPAC (6)", 460, Align::Center, "", ""},
-    {"txtAparce", "EXPLOTACIÓN EN APARCERÍA(7)", 480, Align::Center, "", ""},
-    {"txtSemill", "SEMILLA UTILIZADA (5)", 480, Align::Center, "", ""},
-    {"txtMetImp", "MÉTODO DE IMPLANTACIÓN (8)", 460, Align::Center, "", ""},
-    {"txtMetEli", "MÉTODO DE ELIMINACIÓN (9)", 460, Align::Center, "", ""},
-    {"txtAnchur", "ANCHURA EN METROS (10)", 480, Align::Center, "", ""},
+    {"txtPoligo", "POLÍGONO", 480, Align::Center, "###", ""},
+    {"txtParce", "PARCELA", 440, Align::Center, "#####", ""},
+    {"txtRecint", "RECINTO", 420, Align::Center, "#####", ""},
+    {"txtSupCat", "SUPERFICIE TOTAL RECINTO SIGPAC   (ha)", 520, Align::Right, "###0.00", ""},
+    {"txtSupSem", "SUPERFICIE DECLARADA EN RECINTO SIGPAC    (ha)", 550, Align::Right, "###0.00", ""},
+    {"txtSupSol", "SUPERFICIE SOLICITADA EN RECINTO SIGPAC    (ha)", 530, Align::Right, "####0.00", ""},
+    {"txtCapSigPac", "CAP SIGPAC (2)", 360, Align::Center, "", ""},
+    {"txtCauEva", "COEFICIENTE REVISIÓN (3)", 580, Align::Center, "", ""},
+    {"txtCapCal", "CAP DECLARADO (4)", 560, Align::Center, "", ""},
+    {"txtAleSig", "ALEGACIÓN AL SIGPAC (6)", 530, Align::Center, "", ""},
+    {"txtAparce", "EXPLOTACIÓN EN APARCERÍA(7)", 610, Align::Center, "", ""},
+    {"txtSemill", "SEMILLA UTILIZADA (5)", 470, Align::Center, "", ""},
+    {"txtMetImp", "MÉTODO DE IMPLANTACIÓN (8)", 640, Align::Center, "", ""},
+    {"txtMetEli", "MÉTODO DE ELIMINACIÓN (9)", 570, Align::Center, "", ""},
+    {"txtAnchur", "ANCHURA EN METROS (10)", 460, Align::Center, "", ""},
 };
 
 const Col kColumnasModCas[] = {
-    {"txtTipCam", "TIPO DE CAMBIO (4)", 520, Align::Center, "", ""},
-    {"txtNumPARORI", "Nº DE ORDEN", 450, Align::Center, "###", ""},
-    {"txtSupPA", "SUPERFICIE TOTAL PLANTADA (ha)", 640, Align::Right, "###0.00", ""},
-    {"txtSecReg", "S/R", 320, Align::Center, "", ""},
-    {"txtCultivo", "ESPECIE POR LA QUE SOLICITA AYUDA", 1300, Align::Left, "", ""},
-    {"txtCodPrd", "CODIGO", 450, Align::Center, "", ""},
-    {"txtLinAyu", "Ayudas FEAGA solicitadas(1)", 650, Align::Center, "", ""},
-    {"txtAMB1", "AMB 1", 420, Align::Center, "", "Ayudas FEADER solicitadas(1)"},
-    {"txtAMB2", "AMB 2", 420, Align::Center, "", "Ayudas FEADER solicitadas(1)"},
-    {"txtZMZD", "ZMZD", 420, Align::Center, "", "Ayudas FEADER solicitadas(1)"},
-    {"txtCodPrv", "PROVINCIA", 450, Align::Center, "", ""},
-    {"txtCodMun", "MUNICIPIO", 450, Align::Center, "", ""},
-    {"txtPoligo", "POLIGONO", 450, Align::Center, "###", ""},
-    {"txtParce", "PARCELA", 520, Align::Center, "#####", ""},
-    {"txtRecint", "RECINTO", 480, Align::Center, "#####", ""},
-    {"txtSupCat", "SUPERFICIE TOTAL RECINTO SIGPAC   (ha)", 640, Align::Right, "###0.00", ""},
-    {"txtSupSem", "SUPERFICIE PLANTADA EN RECINTO SIGPAC    (ha)", 640, Align::Right, "###0.00", ""},
-    {"txtPCANumAlm", "NÚMERO DE ARBOLES DE ALMENDRO", 480, Align::Right, "######", "RECINTO SIGPAC"},
-    {"txtPCANumNog", "NOGAL", 480, Align::Right, "######", "RECINTO SIGPAC"},
-    {"txtPCANumAve", "AVELLANO", 480, Align::Right, "######", "RECINTO SIGPAC"},
-    {"txtPCANumAlg", "ALGARROBO", 480, Align::Right, "######", "RECINTO SIGPAC"},
-    {"txtPCANumPis", "PISTACHO", 480, Align::Right, "######", "RECINTO SIGPAC"},
-    {"txtNumAlm", "ALMENDRO", 480, Align::Right, "######", "DATOS DECLARADOS EN RECINTO SIGPAC"},
-    {"txtNumNog", "NOGAL", 480, Align::Right, "######", "DATOS DECLARADOS EN RECINTO SIGPAC"},
-    {"txtNumAve", "AVELLANO", 480, Align::Right, "######", "DATOS DECLARADOS EN RECINTO SIGPAC"},
-    {"txtNumPis", "PISTACHO", 480, Align::Right, "######", "DATOS DECLARADOS EN RECINTO SIGPAC"},
-    {"txtNumAlg", "ALGARROBO", 480, Align::Right, "######", "DATOS DECLARADOS EN RECINTO SIGPAC"},
-    {"txtPCAAleSig", "ALEGA AL SIGPAC EN 2013 (2)", 600, Align::Center, "", ""},
-    {"txtPODA", "GESTION RESIDUOS PODA (3)", 620, Align::Center, "", ""},
+    {"txtTipCam", "TIPO DE CAMBIO (4)", 430, Align::Center, "", ""},
+    {"txtNumPARORI", "Nº DE ORDEN", 400, Align::Center, "###", ""},
+    {"txtSupPA", "SUPERFICIE TOTAL PLANTADA (ha)", 570, Align::Right, "###0.00", ""},
+    {"txtSecReg", "S/R", 250, Align::Center, "", ""},
+    {"txtCultivo", "ESPECIE POR LA QUE SOLICITA AYUDA", 1470, Align::Left, "", ""},
+    {"txtCodPrd", "CODIGO", 430, Align::Center, "", ""},
+    {"txtLinAyu", "Ayudas FEAGA solicitadas(1)", 600, Align::Center, "", ""},
+    {"txtAMB1", "AMB 1", 440, Align::Center, "", "Ayudas FEADER solicitadas(1)"},
+    {"txtAMB2", "AMB 2", 440, Align::Center, "", "Ayudas FEADER solicitadas(1)"},
+    {"txtZMZD", "ZMZD", 440, Align::Center, "", "Ayudas FEADER solicitadas(1)"},
+    {"txtCodPrv", "PROVINCIA", 540, Align::Center, "", ""},
+    {"txtCodMun", "MUNICIPIO", 520, Align::Center, "", ""},
+    {"txtPoligo", "POLIGONO", 530, Align::Center, "###", ""},
+    {"txtParce", "PARCELA", 480, Align::Center, "#####", ""},
+    {"txtRecint", "RECINTO", 460, Align::Center, "#####", ""},
+    {"txtSupCat", "SUPERFICIE TOTAL RECINTO SIGPAC   (ha)", 570, Align::Right, "###0.00", ""},
+    {"txtSupSem", "SUPERFICIE PLANTADA EN RECINTO SIGPAC    (ha)", 570, Align::Right, "###0.00", ""},
+    {"txtPCANumAlm", "NÚMERO DE ARBOLES DE ALMENDRO", 550, Align::Right, "######", "RECINTO SIGPAC"},
+    {"txtPCANumNog", "NOGAL", 400, Align::Right, "######", "RECINTO SIGPAC"},
+    {"txtPCANumAve", "AVELLANO", 530, Align::Right, "######", "RECINTO SIGPAC"},
+    {"txtPCANumAlg", "ALGARROBO", 610, Align::Right, "######", "RECINTO SIGPAC"},
+    {"txtPCANumPis", "PISTACHO", 500, Align::Right, "######", "RECINTO SIGPAC"},
+    {"txtNumAlm", "ALMENDRO", 550, Align::Right, "######", "DATOS DECLARADOS EN RECINTO SIGPAC"},
+    {"txtNumNog", "NOGAL", 400, Align::Right, "######", "DATOS DECLARADOS EN RECINTO SIGPAC"},
+    {"txtNumAve", "AVELLANO", 530, Align::Right, "######", "DATOS DECLARADOS EN RECINTO SIGPAC"},
+    {"txtNumPis", "PISTACHO", 500, Align::Right, "######", "DATOS DECLARADOS EN RECINTO SIGPAC"},
+    {"txtNumAlg", "ALGARROBO", 610, Align::Right, "######", "DATOS DECLARADOS EN RECINTO SIGPAC"},
+    {"txtPCAAleSig", "ALEGA AL SIGPAC EN 2013 (2)", 410, Align::Center, "", ""},
+    {"txtPODA", "GESTION RESIDUOS PODA (3)", 510, Align::Center, "", ""},
 };
 
 // The initial side's columns: the error code in place of the change type, the history's order number.
@@ -353,7 +357,8 @@ void AlegacionParcelas::disponeLados(const QString& codigo, const QString& titul
     double y = cabeceraAlegacion(codigo, titulo);
     y = rotuloLado(pageHeader, QStringLiteral("lblSituacionInicial"), y,
                    QStringLiteral("1. SITUACIÓN INICIAL DE LAS PARCELAS AGRÍCOLAS"));
-    titulosColumnas(pageHeader, kMargen, y, kTitulosAlegacion, iniciales, 5.5);
+    titulosColumnas(pageHeader, kMargen, y, kTitulosAlegacion, iniciales, kPuntosTitulosAlegacion,
+                    kFamiliaTitulosAlegacion);
     pageHeader.height = y + kTitulosAlegacion;
 
     // A side's line; the final side's heading above its first line of a sheet.
@@ -362,7 +367,8 @@ void AlegacionParcelas::disponeLados(const QString& codigo, const QString& titul
             ReportSection& c = b.reportHeader;
             const double yt = rotuloLado(c, QStringLiteral("lblSituacionFinal"), 60,
                                          QStringLiteral("2. SITUACIÓN FINAL DE LAS PARCELAS AGRÍCOLAS"));
-            titulosColumnas(c, kMargen, yt, kTitulosAlegacion, finales, 5.5);
+            titulosColumnas(c, kMargen, yt, kTitulosAlegacion, finales, kPuntosTitulosAlegacion,
+                            kFamiliaTitulosAlegacion);
             c.height = yt + kTitulosAlegacion;
         }
         const std::span<const Columna> lista = inicial ? iniciales : finales;
@@ -536,11 +542,11 @@ namespace {
 constexpr double kLineaGeneral = 560;
 
 const Col kColumnasAlegaGeneral[] = {
-    {"txtIncidencia", "INCIDENCIA", 3000, Align::Left, "", ""},
+    {"txtIncidencia", "INCIDENCIA", 2920, Align::Left, "", ""},
     {"txtValor1", "VALOR 1 (1)", 1400, Align::Center, "", ""},
     {"txtValor2", "VALOR 2 (1)", 1400, Align::Center, "", ""},
     {"txtValor3", "VALOR 3 (1)", 1400, Align::Center, "", ""},
-    {"txtDocumento", "¿Presenta Documento? (2)\n(S/N)", 1300, Align::Center, "", ""},
+    {"txtDocumento", "¿Presenta Documento? (2)\n(S/N)", 1380, Align::Center, "", ""},
     {"txtValorPropuesto", "VALOR PROPUESTO", 2000, Align::Left, "", ""},
     {"txtAceptado", "Aceptado (S/N)", 840, Align::Center, "", ""},
 };
@@ -586,8 +592,13 @@ rptAlegaGeneral::rptAlegaGeneral(cClaseDatosADO& datos)
     };
     for (const auto& r : regimenes) {
         const QString campo = QLatin1String(r.campo);
-        etiqueta(h, QStringLiteral("lbl") + campo.mid(3), kMargen + 200, y, w - 900, kAlto,
-                 QString::fromUtf8(r.texto) + QLatin1Char(' ') + QString(120, QLatin1Char('.')), 8);
+        // Dots lead from the text to its box, as many as the line holds whole.
+        const double anchoTexto = w - 900;
+        const QString texto = QString::fromUtf8(r.texto) + QLatin1Char(' ');
+        const QFontMetricsF& fm = ReportRender::metrics(ReportFont{QStringLiteral("Arial"), 8});
+        const int puntos = int((anchoTexto - fm.horizontalAdvance(texto)) / fm.horizontalAdvance(QLatin1Char('.')));
+        etiqueta(h, QStringLiteral("lbl") + campo.mid(3), kMargen + 200, y, anchoTexto, kAlto,
+                 texto + QString(std::max(0, puntos), QLatin1Char('.')), 8);
         casilla(h, campo, ancho() - kMargen - 500, y);
         y += kAlto + 80;
     }

@@ -58,15 +58,15 @@ rptCER::rptCER(cClaseDatosADO& datos) : FormularioOficial(QStringLiteral("rptCER
         return t;
     }();
     std::vector<Columna> lista = {
-        {"txtImpreso", "Impreso", 950, Align::Left, "", "PARCELA"},
+        {"txtImpreso", "Impreso", 850, Align::Left, "", "PARCELA"},
         {"txtNOrden", "Nº de orden", 550, Align::Center, "", "PARCELA"},
-        {"txtExpFor", "Nº de expediente de forestación", 1250, Align::Center, "", "PARCELA"},
+        {"txtExpFor", "Nº de expediente de forestación", 1150, Align::Center, "", "PARCELA"},
     };
-    const double anchoLabor = 620;
+    const double anchoLabor = 730;
     for (size_t i = 0; i < std::size(kLaboresCer); ++i)
         lista.push_back({kLaboresCer[i].control, titulos[i].constData(), anchoLabor, Align::Center, "",
                          "LABORES DE MANTENIMIENTO REALIZADAS"});
-    const double usado = 950 + 550 + 1250 + anchoLabor * double(std::size(kLaboresCer));
+    const double usado = 850 + 550 + 1150 + anchoLabor * double(std::size(kLaboresCer));
     lista.push_back({"txtOtros", "Otras labores", ancho() - 2 * kMargen - usado, Align::Left, "",
                      "LABORES DE MANTENIMIENTO REALIZADAS"});
     columnas(h, kMargen, y, kTitulosCer, lista, kLineaCer, 7, 5);

@@ -5,6 +5,7 @@ namespace Impresion {
 namespace {
 
 constexpr double kLineaDerde = 290;
+constexpr double kTitulosDerde = 400;  // two lines of a heading clear of its frame
 
 }  // namespace
 
@@ -88,11 +89,11 @@ rptDERDE::rptDERDE(cClaseDatosADO& datos) : FormularioOficial(QStringLiteral("rp
         for (const auto& c : columnas) {
             const double w = c.ancho > 0 ? c.ancho : anchoColumna - 4100;
             const QString sufijo = QLatin1String(c.nombre) + QString::number(lado);
-            h.addLabel(QStringLiteral("lblDER") + sufijo, x, y, w, 360, QString::fromUtf8(c.texto))
+            h.addLabel(QStringLiteral("lblDER") + sufijo, x, y, w, kTitulosDerde, QString::fromUtf8(c.texto))
                 .font(QStringLiteral("Arial"), 7, true)
                 .aligned(Align::Center, VAlign::Middle)
                 .wrapped();
-            h.addShape(QStringLiteral("shpDER") + sufijo, x, y, w, 360).framed(10);
+            h.addShape(QStringLiteral("shpDER") + sufijo, x, y, w, kTitulosDerde).framed(10);
             detail.addField(QStringLiteral("txtDER") + sufijo, x, 0, w, kLineaDerde)
                 .font(QStringLiteral("Arial"), 9)
                 .aligned(Align::Center, VAlign::Middle)
@@ -100,7 +101,7 @@ rptDERDE::rptDERDE(cClaseDatosADO& datos) : FormularioOficial(QStringLiteral("rp
             x += w;
         }
     }
-    h.height = y + 360;
+    h.height = y + kTitulosDerde;
     detail.height = kLineaDerde;
 
     ReportSection& f = pageFooter;

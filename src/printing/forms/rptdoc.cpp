@@ -12,17 +12,6 @@ namespace {
 
 QString textoDoc(const char* t) { return QString::fromUtf8(t); }
 
-// A grey heading band of two lines, for the headings too long for one.
-double bandaDoble(ReportSection& s, const QString& nombre, double x, double y, double w, const QString& texto)
-{
-    s.addLabel(nombre, x, y, w, 420, QStringLiteral(" ") + texto)
-        .font(QStringLiteral("Arial"), 8, true)
-        .aligned(Align::Left, VAlign::Middle)
-        .wrapped()
-        .filled(QColor(225, 225, 225))
-        .framed(10);
-    return y + 420 + 90;
-}
 
 // The captions of the head block as DOC prints them.
 void rotulosCabeceraDoc(ReportSection& s)
@@ -81,6 +70,18 @@ QString rptDOC::FechaRegistro(const QVariant& fecha)
     return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : texto;
 }
 
+double rptDOC::bandaDoble(ReportSection& s, const QString& nombre, double y, const QString& texto)
+{
+    constexpr double alto = 440;
+    etiqueta(s, nombre, kMargen, y, ancho() - 2 * kMargen, alto, texto, 8, true)
+        .aligned(Align::Left, VAlign::Middle)
+        .wrapped()
+        .filled(QColor(225, 225, 225))
+        .framed(10)
+        .padded(kHolgura);
+    return y + alto + 90;
+}
+
 rptDOC::rptDOC(cClaseDatosADO& datos) : FormularioOficial(QStringLiteral("rptDOC"), datos, Disposicion::UnaPagina)
 {
     title = QStringLiteral("DOC - Anverso");
@@ -97,6 +98,7 @@ rptDOC::rptDOC(cClaseDatosADO& datos) : FormularioOficial(QStringLiteral("rptDOC
     etiqueta(s, QStringLiteral("lblRegistro"), xSello, y, ancho() - kMargen - xSello, 700,
              textoDoc("Registro de entrada de la Administración"), 7)
         .framed(10)
+        .padded(kHolgura)
         .aligned(Align::Center, VAlign::Top);
 
     // Holder type and partners.
@@ -111,12 +113,13 @@ rptDOC::rptDOC(cClaseDatosADO& datos) : FormularioOficial(QStringLiteral("rptDOC
     for (size_t i = 0; i < std::size(kDocumentosDoc); ++i) {
         const DocumentoDoc& d = kDocumentosDoc[i];
         const double x = kMargen + (i % 2) * mitad;
-        casillaTexto(s, QLatin1String(d.control), x, y, mitad - 100, textoDoc(d.texto), 330);
+        // A smaller letter, for two lines of a statement to fit the row.
+        casillaTexto(s, QLatin1String(d.control), x, y, mitad - 100, textoDoc(d.texto), 330, 7);
         if (i % 2) y += 330 + 30;
     }
     y += 60;
 
-    y = bandaDoble(s, QStringLiteral("lblOrganismo"), kMargen, y, w,
+    y = bandaDoble(s, QStringLiteral("lblOrganismo"), y,
                    textoDoc("INDICAR el organismo de control al que pertenecen los solicitantes de agricultura y "
                             "ganadería ecológicas, apicultura y prima de mantenimiento del castaño:"));
     const double tercio = w / 3;
@@ -163,7 +166,7 @@ rptDOC::rptDOC(cClaseDatosADO& datos) : FormularioOficial(QStringLiteral("rptDOC
         30;
 
     // Tobacco.
-    y = bandaDoble(s, QStringLiteral("lblTabaco"), kMargen, y, w,
+    y = bandaDoble(s, QStringLiteral("lblTabaco"), y,
                    textoDoc("A CUMPLIMENTAR POR EL PRODUCTOR DE TABACO QUE SE ACOJA AL PROGRAMA NACIONAL PARA EL "
                             "FOMENTO DE LA CALIDAD DEL TABACO:"));
     casillaTexto(s, QStringLiteral("txtDECEntTab1"), kMargen, y, w,
@@ -237,10 +240,9 @@ rptDOC::rptDOC(cClaseDatosADO& datos) : FormularioOficial(QStringLiteral("rptDOC
     cajas(s, QStringLiteral("txtDecDniLeg"), kMargen + 7600 + kCaja + 40, y + kRotulo, 8, 4);
     y += kFila;
 
-    // Foot: date, page number and the numbered notes.
-    y = lineaFecha(s, y);
+    // Foot: date with the page number right of it, and the numbered notes.
     numeroImpreso(s, ancho() - kMargen - 1750, y);
-    y += kAlto + 60;
+    y = lineaFecha(s, y);
     QStringList tipos;
     for (size_t i = 0; i < std::size(kTiposTerceroDoc); ++i)
         tipos << QString::number(i) + QLatin1Char(' ') + textoDoc(kTiposTerceroDoc[i]);
@@ -321,7 +323,7 @@ rptDOCRev::rptDOCRev(cClaseDatosADO& datos) : FormularioBloques(QStringLiteral("
     title = QStringLiteral("DOC - Reverso");
     const double w = ancho() - 2 * kMargen;
     // The group box's columns: the group's name, its CIF and the four crops.
-    constexpr double xNif = 5500;
+    constexpr double xNif = 5100;
     constexpr double xCultivos = xNif + 10 * kCaja + 200;
     const char* const cultivos[] = {"ARROZ", "OLIVAR", "ALFALFA", "REMOLACHA"};
     const char* const camposCultivo[] = {"txtArroz", "txtOlivar", "txtAlfalfa", "txtRemolacha"};

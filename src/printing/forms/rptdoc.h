@@ -20,6 +20,10 @@ protected:
     QString campoPaginas() const override { return QStringLiteral("FIMPNDOC"); }
     SinFilas paginaSinFilas() const override { return SinFilas::TextosFijos; }
     Error rellena() override;
+
+private:
+    // A grey heading band of two lines, for the headings too long for one. Returns the y below.
+    double bandaDoble(ReportSection& s, const QString& nombre, double y, const QString& texto);
 };
 
 // Form DOC, reverse ("DOC - Reverso"): the integrated-production groups, regrouped by group CIF, two boxes a sheet

@@ -20,7 +20,7 @@ const FormularioOficial::Columna kColumnasFor2080[] = {
     {"txtPACParce", "Parc.", 700, Align::Center, "#####", "RECINTO SIGPAC"},
     {"txtPACRecint", "Rec.", 550, Align::Center, "###", "RECINTO SIGPAC"},
     {"txtPACSupCat", "Sup. del recinto (ha)", 1150, Align::Right, "####0.00", "RECINTO SIGPAC"},
-    {"txtSupRecFOR", "Sup. forestada en el recinto (ha)", 1150, Align::Right, "####0.00", "RECINTO SIGPAC"},
+    {"txtSupRecFOR", "Sup. forestada\nen el recinto (ha)", 1150, Align::Right, "####0.00", "RECINTO SIGPAC"},
     {"txtPagosFOR", "Pagos solicitados", 1790, Align::Center, "", ""},
     {"txtTitularidad", "Titularidad", 1400, Align::Center, "", ""},
 };

@@ -178,8 +178,11 @@ void rptPGR::titulosExplotacion(ReportSection& s, const QString& prefijo, double
         if (!*c.titulo) continue;
         // The municipality's heading spans its name and its code.
         const double w = QLatin1String(c.control) == QLatin1String("txtMunNombre") ? c.ancho + 750 : c.ancho;
-        etiqueta(s, prefijo + QLatin1String(c.control), c.x, y, w, kTituloColumnaPgr, textoPgr(c.titulo), 7, true)
-            .aligned(Align::Center, VAlign::Middle);
+        // A narrow column's heading in two smaller lines.
+        etiqueta(s, prefijo + QLatin1String(c.control), c.x, y, w, kTituloColumnaPgr, textoPgr(c.titulo),
+                 w < 1000 ? 6 : 7, true)
+            .aligned(Align::Center, VAlign::Middle)
+            .wrapped();
     }
 }
 

@@ -86,7 +86,9 @@ rptSUB::rptSUB(cClaseDatosADO& datos) : FormularioBloques(QStringLiteral("rptSUB
     const double w = ancho() - 2 * kMargen;
 
     ReportSection& h = pageHeader;
-    double y = cabecera(h, 0, QStringLiteral("SUB"), QStringLiteral("SOLICITUD ÚNICA\nSUBROGACIÓN COMPROMISOS"));
+    double y =
+        cabecera(h, 0, QStringLiteral("SUB"),
+                 QStringLiteral("SOLICITUD DE SUBROGACIÓN DE COMPROMISOS DEL RÉGIMEN DE AYUDAS AGROAMBIENTALES"));
     y = filaControl(h, y);
     y = bloqueSolicitante(h, y);
     etiqueta(h, QStringLiteral("lblSolicita"), kMargen, y, w, 260, QStringLiteral("SOLICITA:"), 9, true);

@@ -79,16 +79,28 @@ PrinterChoice::~PrinterChoice()
     if (pdf_) pdf_->close();
 }
 
-bool PrinterChoice::choose(int copies)
+bool PrinterChoice::choose(int copies, const QString& document)
 {
     PrintSettings chosen;
     chosen.copies = std::max(1, copies);
+    chosen.jobName = document;
     QString file;
     if (!askPrinter(chosen, file)) return false;
     settings_ = chosen;
     file_ = file;
     pdf_.reset();
     return true;
+}
+
+QString PrinterChoice::fileName(const QString& document)
+{
+    static const QString notInNames = QStringLiteral("/\\:*?\"<>|");
+    QString name;
+    for (const QChar c : document) name += c.category() == QChar::Other_Control || notInNames.contains(c) ? u' ' : c;
+    name = name.simplified();
+    // A name of dots alone would name a folder.
+    if (name.count(u'.') == name.size()) name = Product::name();
+    return name + QStringLiteral(".pdf");
 }
 
 void PrinterChoice::use(const QString& printer, int copies)

@@ -54,9 +54,10 @@ class PrinterChoice {
 public:
     virtual ~PrinterChoice();
 
-    // Asks once for the printer and the copies, the copies preset to the caller's value. False when the user
-    // cancels: nothing is printed.
-    bool choose(int copies);
+    // Asks once for the printer and the copies, the copies preset to the caller's value; the dialog knows the run
+    // by the name of the document it prints, and proposes a file of that name for printing to a file. False when
+    // the user cancels: nothing is printed.
+    bool choose(int copies, const QString& document);
     // Without a dialog: the printer by name (empty: the default one) and the copies.
     void use(const QString& printer, int copies);
     // The printer of the next reports, the copies kept (pre-addressed printing chooses it per application).
@@ -66,6 +67,9 @@ public:
     const PrintSettings& settings() const { return settings_; }
     // The run's PDF file; empty when the run prints on a printer.
     const QString& file() const { return file_; }
+    // The file name proposed for a document printed to a file: its name without the characters a file name cannot
+    // hold, then ".pdf".
+    static QString fileName(const QString& document);
 
     // Produces the report whole, then prints it: on the printer as its own job, or into the run's file. An error
     // when the printer fails; the caller may ask to try again, which produces the report again.
@@ -77,8 +81,8 @@ public:
     Error end();
 
 protected:
-    // The printer dialog: fills the printer, the copies and, for printing to a file, the file's path. False when
-    // cancelled.
+    // The printer dialog, the settings' job name that of the run's document: fills the printer, the copies and, for
+    // printing to a file, the file's path. False when cancelled.
     virtual bool askPrinter(PrintSettings& settings, QString& file) = 0;
     // One document on a printer, as its own job.
     virtual Error printDocument(const ReportDocument& document, const PrintSettings& settings) = 0;

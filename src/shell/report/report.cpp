@@ -111,6 +111,12 @@ ReportControl& ReportControl::framed(double lineWidth)
     return *this;
 }
 
+ReportControl& ReportControl::padded(double padding)
+{
+    style.padding = padding;
+    return *this;
+}
+
 ReportControl& ReportControl::filled(const QColor& color)
 {
     style.fill = color;
@@ -555,7 +561,8 @@ double Report::layoutSection(ReportSection& section, std::vector<PageItem>& out)
             case Summary::None: item.text = c.text; break;
             }
             if (c.canGrow && c.style.wrap && !item.text.isEmpty()) {
-                const double need = ReportRender::wrappedHeight(c.style.font, c.width, item.text);
+                const double p = c.style.padding;
+                const double need = ReportRender::wrappedHeight(c.style.font, c.width - 2 * p, item.text) + 2 * p;
                 if (need > c.height) {
                     item.rect.setHeight(need);
                     bottom = c.top + need;

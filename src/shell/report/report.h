@@ -105,6 +105,7 @@ public:
     ReportControl& spaced(double advance);
     ReportControl& formatted(const QString& pattern);
     ReportControl& framed(double lineWidth = 15);
+    ReportControl& padded(double padding);
     ReportControl& filled(const QColor& color);
     ReportControl& bound(const QString& column);
 };

@@ -237,8 +237,8 @@ QByteArray rtf(const ReportDocument& doc)
                 // As the page draws it: cut, or squeezed, to its box.
                 QString text = item->text;
                 if (!s.wrap && s.charAdvance <= 0) {
-                    const ReportRender::FittedLine fitted =
-                        ReportRender::fitLine(metricsOf(item->style), item->rect, s.align, text);
+                    const ReportRender::FittedLine fitted = ReportRender::fitLine(
+                        metricsOf(item->style), item->rect.adjusted(s.padding, 0, -s.padding, 0), s.align, text);
                     text = fitted.text;
                     if (fitted.scale < 1) out += "\\charscalex" + QByteArray::number(qFloor(fitted.scale * 100));
                 }

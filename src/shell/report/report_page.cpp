@@ -11,6 +11,7 @@ size_t qHash(const ItemStyle& s, size_t seed)
                              int(s.border) << 4 | int(s.stretch) << 5 | int(s.align) << 6 | int(s.valign) << 8);
     seed = combine(seed, s.charAdvance);
     seed = combine(seed, s.lineWidth);
+    seed = combine(seed, s.padding);
     seed = combine(seed, s.fill.isValid() ? s.fill.rgba() : 0u);
     return seed;
 }

@@ -33,6 +33,7 @@ struct ItemStyle {
     bool wrap = false;       // word wrap inside the box (else one line, clipped to the box)
     double charAdvance = 0;  // twips per character for values spaced into pre-printed boxes; 0: normal text
     double lineWidth = 15;   // twips, lines and borders
+    double padding = 0;      // text boxes: twips the text keeps inside the box on every side (clear of a frame)
     bool border = false;     // text boxes: a frame around the box
     QColor fill;             // shapes and text boxes: invalid means none
     bool stretch = true;     // images: stretch to the box, else keep the picture's aspect ratio

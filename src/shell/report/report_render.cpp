@@ -26,6 +26,40 @@ QString fontKey(const ReportFont& f)
 // Barcode quiet zone on each side, in modules.
 constexpr int kQuiet = 10;
 
+// Where a text box lays out its text: inside its padding.
+QRectF textArea(const QRectF& box, const ItemStyle& s)
+{
+    return s.padding > 0 ? box.adjusted(s.padding, s.padding, -s.padding, -s.padding) : box;
+}
+
+// The baseline of a line of text in its box, as the box's vertical alignment puts it.
+double baselineIn(const QRectF& r, VAlign valign, const QFontMetricsF& fm)
+{
+    switch (valign) {
+    case VAlign::Middle: return r.top() + (r.height() - (fm.ascent() + fm.descent())) / 2 + fm.ascent();
+    case VAlign::Bottom: return r.bottom() - fm.descent();
+    case VAlign::Top: break;
+    }
+    return r.top() + fm.ascent();
+}
+
+// Where a character of a text spaced into pre-printed boxes begins: centred in the box of its position.
+double spacedX(const QRectF& r, double advance, qsizetype position, double width)
+{
+    return r.left() + double(position) * advance + (advance - width) / 2;
+}
+
+// How Qt lays out a wrapped text in its box.
+int wrapFlags(const ItemStyle& s)
+{
+    int flags = Qt::TextWordWrap;
+    flags |= s.align == Align::Center ? Qt::AlignHCenter : s.align == Align::Right ? Qt::AlignRight : Qt::AlignLeft;
+    flags |= s.valign == VAlign::Middle   ? Qt::AlignVCenter
+             : s.valign == VAlign::Bottom ? Qt::AlignBottom
+                                          : Qt::AlignTop;
+    return flags;
+}
+
 struct PageFonts {
     std::vector<QFont> fonts;
     std::vector<QFontMetricsF> metrics;
@@ -100,15 +134,15 @@ private:
 
     void text(const PageItem& item, const ItemStyle& s)
     {
-        const QRectF& r = item.rect;
         if (s.fill.isValid() || s.border || s.charAdvance > 0 || s.wrap) flush();
-        if (s.fill.isValid()) p_.fillRect(r, s.fill);
+        if (s.fill.isValid()) p_.fillRect(item.rect, s.fill);
         if (s.border) {
             textPen_ = false;
             p_.setPen(QPen(Qt::black, s.lineWidth));
             p_.setBrush(Qt::NoBrush);
-            p_.drawRect(r);
+            p_.drawRect(item.rect);
         }
+        const QRectF r = textArea(item.rect, s);
         if (item.text.isEmpty()) return;
         const QFont& f = font(item.style);
         const QFontMetricsF& fm = *metrics_[size_t(item.style)];
@@ -118,37 +152,19 @@ private:
         }
         textPen();
 
-        const double lineHeight = fm.ascent() + fm.descent();
-        auto baseline = [&](double h) {
-            switch (s.valign) {
-            case VAlign::Middle: return r.top() + (h - lineHeight) / 2 + fm.ascent();
-            case VAlign::Bottom: return r.top() + h - fm.descent();
-            case VAlign::Top: break;
-            }
-            return r.top() + fm.ascent();
-        };
-
         if (s.charAdvance > 0) {
             // One character centred in each box of the pre-printed row.
-            const double y = baseline(r.height());
+            const double y = baselineIn(r, s.valign, fm);
             for (int i = 0; i < item.text.size(); ++i) {
                 const QChar c = item.text[i];
                 if (c.isSpace()) continue;
                 const QString one(c);
-                const double x = r.left() + i * s.charAdvance + (s.charAdvance - fm.horizontalAdvance(one)) / 2;
-                p_.drawText(QPointF(x, y), one);
+                p_.drawText(QPointF(spacedX(r, s.charAdvance, i, fm.horizontalAdvance(one)), y), one);
             }
             return;
         }
         if (s.wrap) {
-            int flags = Qt::TextWordWrap;
-            flags |= s.align == Align::Center  ? Qt::AlignHCenter
-                     : s.align == Align::Right ? Qt::AlignRight
-                                               : Qt::AlignLeft;
-            flags |= s.valign == VAlign::Middle   ? Qt::AlignVCenter
-                     : s.valign == VAlign::Bottom ? Qt::AlignBottom
-                                                  : Qt::AlignTop;
-            p_.drawText(r, flags, item.text);
+            p_.drawText(r, wrapFlags(s), item.text);
             return;
         }
         double w = 0;
@@ -159,12 +175,12 @@ private:
                 x = r.right() - w;
             else if (s.align == Align::Center)
                 x = r.left() + (r.width() - w) / 2;
-            queue(item.style, QPointF(x, baseline(r.height())));
+            queue(item.style, QPointF(x, baselineIn(r, s.valign, fm)));
             return;
         }
         flush();
         const FittedLine line = fitLine(fm, r, s.align, item.text);
-        const QPointF at(line.x, baseline(r.height()));
+        const QPointF at(line.x, baselineIn(r, s.valign, fm));
         if (line.scale < 1) {
             p_.save();
             p_.translate(at);
@@ -326,14 +342,56 @@ FittedLine fitLine(const QFontMetricsF& fm, const QRectF& box, Align align, cons
     return line;
 }
 
+TextInk textInk(const ReportDocument& document, const PageItem& item)
+{
+    TextInk ink;
+    if (item.kind != PageItem::Kind::Text || item.text.isEmpty() || item.style < 0 ||
+        item.style >= int(document.styles.size()))
+        return ink;
+    const ItemStyle& s = document.styles[size_t(item.style)];
+    const QFontMetricsF& fm = metrics(s.font);
+    const QRectF r = textArea(item.rect, s);
+    constexpr double kSlack = 1;
+    if (s.wrap) {
+        // Qt lays out whole lines: their boxes, and a word longer than the box runs out of it.
+        const QRectF lines = fm.boundingRect(r, wrapFlags(s), item.text);
+        ink.rects.push_back(lines);
+        ink.whole = lines.width() <= r.width() + kSlack && lines.height() <= r.height() + kSlack;
+        return ink;
+    }
+    const double y = baselineIn(r, s.valign, fm);
+    if (s.charAdvance > 0) {
+        for (qsizetype i = 0; i < item.text.size(); ++i) {
+            if (item.text[i].isSpace()) continue;
+            const QString one(item.text[i]);
+            ink.rects.push_back(
+                fm.tightBoundingRect(one).translated(spacedX(r, s.charAdvance, i, fm.horizontalAdvance(one)), y));
+            if (double(i + 1) * s.charAdvance > r.width() + kSlack) ink.whole = false;
+        }
+        return ink;
+    }
+    const FittedLine line = fitLine(fm, r, s.align, item.text);
+    if (line.scale < 1 || line.text.size() < item.text.size()) ink.whole = false;
+    // Blanks before the text move it on without leaving ink.
+    qsizetype blanks = 0;
+    while (blanks < line.text.size() && line.text[blanks].isSpace()) ++blanks;
+    const double x = line.x + fm.horizontalAdvance(line.text.left(blanks)) * line.scale;
+    const QRectF t = fm.tightBoundingRect(line.text.mid(blanks));
+    if (!t.isEmpty())
+        ink.rects.push_back(QRectF(x + t.left() * line.scale, y + t.top(), t.width() * line.scale, t.height()));
+    return ink;
+}
+
 QString family(const QString& name)
 {
     const QString n = name.trimmed().toLower();
     if (n.startsWith(QLatin1String("liberation "))) {
         if (n.contains(QLatin1String("serif"))) return QStringLiteral("Liberation Serif");
         if (n.contains(QLatin1String("mono"))) return QStringLiteral("Liberation Mono");
+        if (n.contains(QLatin1String("narrow"))) return QStringLiteral("Liberation Sans Narrow");
         return QStringLiteral("Liberation Sans");
     }
+    if (n == QLatin1String("arial narrow")) return QStringLiteral("Liberation Sans Narrow");
     if (n == QLatin1String("times new roman") || n == QLatin1String("times") || n == QLatin1String("serif"))
         return QStringLiteral("Liberation Serif");
     if (n == QLatin1String("courier new") || n == QLatin1String("courier") || n == QLatin1String("monospace"))

@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QPageSize>
 #include <QString>
+#include <vector>
 
 #include "shell/text/error.h"
 #include "shell/report/report_page.h"
@@ -13,7 +14,8 @@ class QPainter;
 namespace ReportRender {
 
 // The installed family that stands for a font name of the layouts: Tahoma, Arial and the other sans faces ->
-// Liberation Sans, Times New Roman -> Liberation Serif, Courier New -> Liberation Mono.
+// Liberation Sans, Arial Narrow -> Liberation Sans Narrow, Times New Roman -> Liberation Serif, Courier New ->
+// Liberation Mono.
 QString family(const QString& name);
 // The font in twips (pixel size = points x 20), so that a painter working in twips draws it at its size on any
 // device.
@@ -32,6 +34,17 @@ struct FittedLine {
 // its last whole character that fits; a right-aligned or centred one (amounts, codes) keeps every character and its
 // right edge or centre, squeezed to the box down to 70 % of its width and running out of the box beyond that.
 FittedLine fitLine(const QFontMetricsF& metrics, const QRectF& box, Align align, const QString& text);
+
+// Where a text item's characters land as drawPage draws them, in twips from the paper's top left corner: the boxes
+// their glyphs cover (one for a line, the lines' boxes of a wrapped text as one, one for each character of a text
+// spaced into pre-printed boxes; none for an empty text), and whether every character is drawn at its size within
+// the sides of the item's box, inside its padding (not so for a one-line text cut or squeezed to its box, letters
+// spaced past its end, or a wrapped text whose words or lines run out of it).
+struct TextInk {
+    std::vector<QRectF> rects;
+    bool whole = true;
+};
+TextInk textInk(const ReportDocument& document, const PageItem& item);
 
 // The document's sheet standing upright (the page layout's orientation turns it).
 QPageSize pageSize(const ReportDocument& document);

@@ -1,5 +1,7 @@
 #include "shell/ui/printer_choice_dialog.h"
 
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -14,9 +16,17 @@ bool DialogPrinterChoice::askPrinter(PrintSettings& settings, QString& file)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setCopyCount(settings.copies);
+    printer.setDocName(settings.jobName);
     QPrintDialog dialog(&printer, owner_);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    // Printing to a file proposes a file named after this run's document, in the folder the dialog proposes.
+    if (auto* fichero = dialog.findChild<QLineEdit*>(QStringLiteral("filename"))) {
+        const QString propuesto = fichero->text();
+        const QString carpeta =
+            propuesto.isEmpty() || propuesto.endsWith(u'/') ? propuesto : QFileInfo(propuesto).path() + u'/';
+        fichero->setText(carpeta + fileName(settings.jobName));
+    }
     if (dialog.exec() != QDialog::Accepted) return false;
     settings.copies = std::max(1, printer.copyCount());
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -36,7 +37,7 @@ TEST(DialogPrinterChoice, TheDialogIsOwnedByTheCallingWindowAndCancelPrintsNothi
         copias = d->printer()->copyCount();
         d->reject();
     });
-    EXPECT_FALSE(run.choose(3));
+    EXPECT_FALSE(run.choose(3, QStringLiteral("Solicitudes")));
     EXPECT_EQ(dueno, &ventana);
     EXPECT_EQ(copias, 3);  // preset to the caller's copies
     EXPECT_TRUE(run.file().isEmpty());
@@ -52,7 +53,7 @@ TEST(DialogPrinterChoice, PrintingToAFileGivesTheRunsPdf)
         if (auto* fichero = d->findChild<QLineEdit*>(QStringLiteral("filename"))) fichero->setText(pdf);
         d->accept();
     });
-    ASSERT_TRUE(run.choose(1));
+    ASSERT_TRUE(run.choose(1, QStringLiteral("Solicitudes")));
     // Where a printer is installed the dialog offers it first.
     if (run.file().isEmpty()) GTEST_SKIP() << "the dialog chose the printer " << run.settings().printer.toStdString();
     ASSERT_EQ(run.file(), pdf);
@@ -62,6 +63,31 @@ TEST(DialogPrinterChoice, PrintingToAFileGivesTheRunsPdf)
     EXPECT_FALSE(run.print(r, {QStringLiteral("Uno")}));
     EXPECT_FALSE(run.end());
     EXPECT_TRUE(QFileInfo(pdf).size() > 0);
+}
+
+// A run printed to a file, then the next run's dialog: it proposes a file named after the document that run prints,
+// in the same folder, never the file of the run before.
+TEST(DialogPrinterChoice, EachRunProposesAFileNamedAfterItsDocument)
+{
+    QTemporaryDir dir;
+    QString propuesto;
+    const auto elige = [&](const QString& documento, bool acepta) {
+        DialogPrinterChoice run(nullptr);
+        conDialogo([&](QPrintDialog* d) {
+            auto* fichero = d->findChild<QLineEdit*>(QStringLiteral("filename"));
+            propuesto = fichero ? fichero->text() : QString();
+            if (!acepta || !fichero) return d->reject();
+            fichero->setText(dir.filePath(QFileInfo(propuesto).fileName()));
+            d->accept();
+        });
+        const bool elegido = run.choose(1, documento);
+        return elegido ? run.file() : QString();
+    };
+    const QString formularios = elige(QStringLiteral("Solicitud 12345678Z-1"), true);
+    EXPECT_TRUE(propuesto.endsWith(QStringLiteral("/Solicitud 12345678Z-1.pdf"))) << propuesto.toStdString();
+    elige(QStringLiteral("Remesa"), false);
+    EXPECT_TRUE(propuesto.endsWith(QStringLiteral("/Remesa.pdf"))) << propuesto.toStdString();
+    EXPECT_NE(QFileInfo(propuesto).fileName(), QFileInfo(formularios).fileName());
 }
 
 TEST(SystemPrinters, DefaultIsOneOfTheInstalledOrNone)
