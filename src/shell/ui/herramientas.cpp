@@ -95,6 +95,22 @@ void agrupa(QToolBar* barra, const QHash<QString, QAction*>& acciones,
     if (separadorFinal) barra->addSeparator();
 }
 
+void ajustaSeparadores(QToolBar* barra)
+{
+    QAction* pendiente = nullptr;  // the first separator after the last visible tool
+    bool hayHerramienta = false;
+    for (QAction* a : barra->actions()) {
+        if (a->isSeparator()) {
+            a->setVisible(false);
+            if (hayHerramienta && !pendiente) pendiente = a;
+        } else if (a->isVisible()) {
+            if (pendiente) pendiente->setVisible(true);
+            pendiente = nullptr;
+            hayHerramienta = true;
+        }
+    }
+}
+
 void anadeTabla(QToolBar* barra, const QHash<QString, QAction*>& acciones, std::span<const Herramienta> tabla)
 {
     for (const Herramienta& h : tabla)

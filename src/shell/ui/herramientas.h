@@ -80,6 +80,9 @@ QToolBar* creaBarra(QWidget* ventana, const QString& nombre, const QString& titu
 // gets its drop-down arrow beside the button.
 void agrupa(QToolBar* barra, const QHash<QString, QAction*>& acciones,
             std::initializer_list<std::initializer_list<const char*>> grupos, bool separadorFinal);
+// Shows each separator of the bar that stands between two visible tools, once, and hides the others (a group whose
+// tools are all hidden leaves no separator of its own).
+void ajustaSeparadores(QToolBar* barra);
 // Adds the tools of a table in its order, without separators.
 void anadeTabla(QToolBar* barra, const QHash<QString, QAction*>& acciones, std::span<const Herramienta> tabla);
 // The menu bar of a list window: "Archivo" with these tools, a separator and "ID_Salir"; "Edición" with these;

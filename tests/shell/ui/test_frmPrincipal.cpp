@@ -280,6 +280,26 @@ TEST_F(PrincipalTest, RestrictedEntityHidesTheNineToolsCollaboratingEntityDoesNo
     }
 }
 
+// The bar shows a separator only between two groups it shows a tool of, once; a restricted entity's bar, whose first
+// groups it does not see, begins with a tool.
+TEST_F(PrincipalTest, TheBarSeparatesOnlyTheGroupsItShows)
+{
+    for (const bool restringida : {true, false}) {
+        Principal::Contexto c = contexto();
+        c.sCodigoEntidad = QLatin1String(restringida ? "103980012" : "103010012");
+        c.bEntidadRestringida = restringida;
+        auto w = ventana(c);
+        w->show();
+        // "|" a separator, "h" a tool, as the bar shows them.
+        QString vista;
+        for (QAction* a : w->atbPrincipal->actions())
+            if (QWidget* b = w->atbPrincipal->widgetForAction(a); b && b->isVisible())
+                vista += a->isSeparator() ? QLatin1Char('|') : QLatin1Char('h');
+        EXPECT_EQ(vista, restringida ? QStringLiteral("h|hh|h|hh") : QStringLiteral("hh|hh|hhh|hh|h|hh"))
+            << (restringida ? "restringida" : "ordinaria");
+    }
+}
+
 // The incidences menu, with its tooltip, for every entity that is not restricted, with or without debug mode.
 TEST_F(PrincipalTest, IncidencesMenuShowsToEveryEntityThatIsNotRestricted)
 {
