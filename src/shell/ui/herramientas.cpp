@@ -448,15 +448,27 @@ void mueveMarcas(QWidget* ventana)
         marcados << &rotulo;
         r.opciones << candidatas(rotulo.texto);
     }
-    const auto intenta = [&](bool sinMarca, std::initializer_list<QList<qsizetype>> fases) {
+    // A control whose letter no command and no other control answers keeps it, unless the others cannot share the
+    // rest.
+    const auto intenta = [&](bool quedan, bool sinMarca, std::initializer_list<QList<qsizetype>> fases) {
         r.elegidas = QList<std::optional<QKeySequence>>(marcados.size());
         r.ocupadas = base;
         r.sinMarca = sinMarca;
         r.pasos = 0;
+        for (qsizetype i = 0; quedan && i < marcados.size(); ++i) {
+            const QKeySequence k = QKeySequence::mnemonic(marcados[i]->texto);
+            const bool suya = std::none_of(marcados.begin(), marcados.end(), [&](const Rotulo* otro) {
+                return otro != marcados[i] && QKeySequence::mnemonic(otro->texto) == k;
+            });
+            if (suya && !r.ocupadas.contains(k)) {
+                r.elegidas[i] = k;
+                r.ocupadas.insert(k);
+            }
+        }
         return std::all_of(fases.begin(), fases.end(), [&](const QList<qsizetype>& f) { return reparte(r, f); });
     };
-    if (!intenta(false, {controles, menus}) && !intenta(false, {controles + menus}) &&
-        !intenta(true, {controles, menus}))
+    if (!intenta(true, false, {controles, menus}) && !intenta(false, false, {controles, menus}) &&
+        !intenta(false, false, {controles + menus}) && !intenta(false, true, {controles, menus}))
         return;  // warned of by the caller
     for (qsizetype i = 0; i < marcados.size(); ++i)
         if (*r.elegidas[i] != QKeySequence::mnemonic(marcados[i]->texto))

@@ -175,11 +175,18 @@ QStringList herramientasConComando()
 
 }  // namespace
 
-// The toolbar's commands are reached from the keyboard too; the menu bar keeps its letters.
+// The toolbar's commands are reached from the keyboard too, by the keys of the program's table; a menu whose letter
+// one of them answers marks another ("Salir" is Alt+S and "Imprimir" Alt+I in every window), the others keep theirs.
 TEST_F(PrincipalTest, EveryToolAnswersItsKey)
 {
     auto w = ventana();
-    VentanasTest::compruebaTeclas(w.get(), {{"ID_MantenimientoSolicitantes", QKeySequence(Qt::ALT | Qt::Key_M)}});
+    VentanasTest::compruebaTeclas(w.get(), {{"ID_MantenimientoSolicitantes", QKeySequence(Qt::ALT | Qt::Key_M)},
+                                            {"ID_Salir", QKeySequence(Qt::ALT | Qt::Key_S)},
+                                            {"ID_Imprimir", QKeySequence(Qt::ALT | Qt::Key_I)}});
+    QStringList menus;
+    for (QAction* m : w->menuBar()->actions()) menus << m->text();
+    EXPECT_EQ(menus, QStringList({"Solicita&ntes", "Solici&tudes", "&Ficheros maestros", "&Utilidades", "Incid&encias",
+                                  "&Puestos Grabación", "&Ayuda", "Sa&lir"}));
     for (QAction* m : w->menuBar()->actions())
         if (const QKeySequence k = QKeySequence::mnemonic(m->text()); !k.isEmpty()) {
             for (QAction* a : w->atbPrincipal->actions())
