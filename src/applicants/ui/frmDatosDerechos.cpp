@@ -65,7 +65,7 @@ frmDatosDerechos::frmDatosDerechos(QWidget* parent) : QDialog(parent)
     cmdAceptar->setObjectName(QStringLiteral("cmdAceptar"));
     cmdCancelar0 = new QPushButton(QStringLiteral("&Cancelar"), this);
     cmdCancelar0->setObjectName(QStringLiteral("cmdCancelar0"));
-    cmdCerrar = new QPushButton(QStringLiteral("&Cerrar"), this);
+    cmdCerrar = new QPushButton(QStringLiteral("Ce&rrar"), this);
     cmdCerrar->setObjectName(QStringLiteral("cmdCerrar"));
 
     vsePrecarga = new QWidget(this);

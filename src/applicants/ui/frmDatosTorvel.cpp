@@ -51,7 +51,7 @@ frmDatosTorvel::frmDatosTorvel(QWidget* parent) : QDialog(parent)
     cmdAceptar->setObjectName(QStringLiteral("cmdAceptar"));
     cmdCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
     cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
-    cmdCerrar = new QPushButton(QStringLiteral("&Cerrar"), this);
+    cmdCerrar = new QPushButton(QStringLiteral("Ce&rrar"), this);
     cmdCerrar->setObjectName(QStringLiteral("cmdCerrar"));
     btnOtrasCCAA = new QPushButton(QStringLiteral("Importar explotaciones de otras CCAA"), this);
     btnOtrasCCAA->setObjectName(QStringLiteral("btnOtrasCCAA"));

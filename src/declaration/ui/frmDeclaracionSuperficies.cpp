@@ -717,7 +717,7 @@ void frmDeclaracionSuperficies::Herramienta(const QString& id)
         d.exec();
         return;
     }
-    if (id == QLatin1String("ID_SubmedidaAñoInicio")) {
+    if (id == QStringLiteral("ID_SubmedidaAñoInicio")) {
         frmSubmedidaAnio d(datos_, *prompter_, this);
         d.LetCifNif = LetCifNif;
         d.LetNombreSolicitante = LetNombreSolicitante;

@@ -9,13 +9,13 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QToolButton>
 
 #include "shell/session/form_settings.h"
 #include "shell/text/interaction.h"
+#include "shell/ui/window_prompter.h"
 
 // Grouping and sort: the group box, its chips, the heading dragged onto it, and what they save.
 
@@ -36,11 +36,9 @@ bool DataGrid::addGroup(int column, bool userChange)
     for (const GridSortKey& g : groups)
         if (g.column == column) return false;
     if (groups.size() >= maxGroups_) {
-        QApplication::beep();
-        if (prompter_)
-            prompter_->message(refusal_, Icon::Critical);
-        else
-            QMessageBox::critical(this, QString(), refusal_);
+        // The window prompter beeps before a critical message.
+        WindowPrompter propio(this);
+        (prompter_ ? *prompter_ : propio).message(refusal_, Icon::Critical);
         return false;
     }
     groups.append({column, Qt::AscendingOrder});

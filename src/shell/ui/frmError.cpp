@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "shell/ui/formularios.h"
+#include "shell/ui/window_prompter.h"
 
 frmError::frmError(const tRegistroError& report, const QString& userName, QWidget* parent)
     : QDialog(parent), shown_(ErrorReport::record(report, userName))
@@ -76,7 +77,7 @@ void frmError::Muestra(const tRegistroError& report, const QString& userName, QW
     frmError window(report, userName, parent);
     if (window.isPlainMessage()) {
         QMessageBox box(QMessageBox::Critical, QString(), window.shown().text, QMessageBox::Ok, parent);
-        box.button(QMessageBox::Ok)->setText(QStringLiteral("Aceptar"));
+        box.button(QMessageBox::Ok)->setText(WindowPrompter::buttonText(Answer::Ok));
         box.exec();
         return;
     }

@@ -359,6 +359,7 @@ void frmPrincipal::Form_Load()
         if (!a->objectName().isEmpty())
             a->setVisible(MenuPrincipal::visible(a->objectName(), ctx_.bEntidadRestringida));
     }
+    Toolbar::ajustaSeparadores(atbPrincipal);
 
     QSignalBlocker b1(chkCopia), b2(chkCompactar), b3(chkEstadisticas);
     chkCopia->setChecked(Settings::copiaSeguridad());

@@ -95,7 +95,7 @@ frmVistaPrevia::frmVistaPrevia(QWidget* parent) : QDialog(parent)
         return a;
     };
     actImprimir_ = add("Imprimir", QStringLiteral("&Imprimir"), QStringLiteral("Imprimir el listado"));
-    actCancelar_ = add("Cancelar", QStringLiteral("Ca&ncelar"), QStringLiteral("Ca&ncelar"));
+    actCancelar_ = add("Cancelar", QStringLiteral("Ca&ncelar"), QStringLiteral("Cancelar"));
     toolbar_->addSeparator();
     actZoomMenos_ = add("ZoomMenos", QStringLiteral("-"), QStringLiteral("Disminuir zoom"));
     actZoomMas_ = add("ZoomMas", QStringLiteral("+"), QStringLiteral("Aumentar zoom"));

@@ -9,12 +9,16 @@
 #include <QMenuBar>
 #include <QSet>
 #include <QShortcut>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidget>
 #include <QWidgetAction>
+#include <algorithm>
+#include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -27,7 +31,7 @@ QHash<QString, QAction*> crea(QWidget* ventana, std::span<const Herramienta> tab
 {
     QHash<QString, QAction*> acciones;
     for (const Herramienta& h : tabla) {
-        const QString id = QString::fromLatin1(h.id);
+        const QString id = QString::fromUtf8(h.id);
         // The main window's pictures where the standard one reads badly (a blank sheet looks disabled).
         QIcon icono = opciones.salirEstandar && id == QLatin1String("ID_Salir") ? QIcon() : Iconos::herramienta(id);
         if (icono.isNull() && h.icono != kSinIcono) icono = ventana->style()->standardIcon(h.icono);
@@ -89,16 +93,32 @@ void agrupa(QToolBar* barra, const QHash<QString, QAction*>& acciones,
     for (const auto& grupo : grupos) {
         if (n++ > 0) barra->addSeparator();
         for (const char* id : grupo) {
-            if (QAction* a = acciones.value(QLatin1String(id))) anade(barra, a);
+            if (QAction* a = acciones.value(QString::fromUtf8(id))) anade(barra, a);
         }
     }
     if (separadorFinal) barra->addSeparator();
 }
 
+void ajustaSeparadores(QToolBar* barra)
+{
+    QAction* pendiente = nullptr;  // the first separator after the last visible tool
+    bool hayHerramienta = false;
+    for (QAction* a : barra->actions()) {
+        if (a->isSeparator()) {
+            a->setVisible(false);
+            if (hayHerramienta && !pendiente) pendiente = a;
+        } else if (a->isVisible()) {
+            if (pendiente) pendiente->setVisible(true);
+            pendiente = nullptr;
+            hayHerramienta = true;
+        }
+    }
+}
+
 void anadeTabla(QToolBar* barra, const QHash<QString, QAction*>& acciones, std::span<const Herramienta> tabla)
 {
     for (const Herramienta& h : tabla)
-        if (QAction* a = acciones.value(QLatin1String(h.id))) anade(barra, a);
+        if (QAction* a = acciones.value(QString::fromUtf8(h.id))) anade(barra, a);
 }
 
 QMenuBar* menuLista(QWidget* ventana, const QString& nombre, const QHash<QString, QAction*>& acciones,
@@ -130,6 +150,107 @@ void atajosEdicion(const QHash<QString, QAction*>& acciones)
 
 namespace {
 
+// Every toolbar command of the program with its key, Alt and this letter, by the command's identifier (the report
+// preview's tools by their names). The letter is the one the command's caption marks wherever the windows that show
+// the command leave it free; commands that share a window take different letters, and a button, box or menu of a
+// window whose letter is a command's takes another letter of its caption.
+struct TeclaComando {
+    const char* comando;
+    char letra;
+};
+
+constexpr TeclaComando kTeclas[] = {
+    {"Cancelar", 'N'},
+    {"Exportar", 'E'},
+    {"Guardar", 'G'},
+    {"ID_Actualizar", 'Z'},
+    {"ID_Alegaciones", 'A'},
+    {"ID_AlegaDoc", '8'},
+    {"ID_Anterior", 'A'},
+    {"ID_API", 'K'},
+    {"ID_ASR", 'I'},
+    {"ID_Atras", 'T'},
+    {"ID_Autorizacion", 'T'},
+    {"ID_BorraImpreso", 'O'},
+    {"ID_Borraimpreso", 'O'},
+    {"ID_Borrar", 'B'},
+    {"ID_BorrarContrato", 'O'},
+    {"ID_Buscar", 'U'},
+    {"ID_Calculadora", 'C'},
+    {"ID_CalculoDeRetiradayBarbecho", 'Y'},
+    {"ID_Cascara", '3'},
+    {"ID_CertificadoDeEnvioFicha", 'V'},
+    {"ID_Certificadoenvio", 'D'},
+    {"ID_CertificadoPresentacionFicha", 'W'},
+    {"ID_CertificarFicha", 'C'},
+    {"ID_CertificarRemesa", 'C'},
+    {"ID_Citricos", '2'},
+    {"ID_ConsultaErrLCPAC", 'E'},
+    {"ID_ConsultasdeIncidencias", 'C'},
+    {"ID_ConsultaSIGOleicola", '9'},
+    {"ID_ConsultaSIGPAC", 'P'},
+    {"ID_Contenido", 'C'},
+    {"ID_Croquis", 'Q'},
+    {"ID_CuadernoExplotacion", 'X'},
+    {"ID_DatosSubrogacion", '6'},
+    {"ID_DatosSubrogacionForestacion", '7'},
+    {"ID_DerechosRPU", 'M'},
+    {"ID_Descripciondeincidencias", 'R'},
+    {"ID_Deshacer", 'D'},
+    {"ID_DesmarcarTodos", 'D'},
+    {"ID_DistribucionCatastral", 'U'},
+    {"ID_Fichasporestado", 'H'},
+    {"ID_Fila_Anterior", 'F'},
+    {"ID_Fila_Siguiente", 'L'},
+    {"ID_Guardar", 'G'},
+    {"ID_Guardar_Cerrar", 'G'},
+    {"ID_Guardar_Nuevo", 'Y'},
+    {"ID_HacerCopiadeSeguridad", 'H'},
+    {"ID_ICR", '5'},
+    {"ID_ImpDeclaracionGrafica", 'I'},
+    {"ID_Importar", 'I'},
+    {"ID_ImportarVarias", 'V'},
+    {"ID_Imprimir", 'I'},
+    {"ID_ImprimirCertificadoPresentacion", 'J'},
+    {"ID_Incidencias", 'I'},
+    {"ID_Insertar", 'I'},
+    {"ID_Insertarnuevo", 'V'},
+    {"ID_Invertir", 'I'},
+    {"ID_Legumbres", '4'},
+    {"ID_ListarIncRecintos", 'C'},
+    {"ID_MantenimientoSolicitantes", 'M'},
+    {"ID_MantenimientoSolicitudes", 'O'},
+    {"ID_Marcar", 'C'},
+    {"ID_MenuImprimir", 'I'},
+    {"ID_MostrarTodasLasParcelaCatastrales", 'M'},
+    {"ID_Notas", 'N'},
+    {"ID_Ordenarporimpresos", 'O'},
+    {"ID_PlanExplotacion", 'P'},
+    {"ID_Precargar", 'P'},
+    {"ID_PrepImprimir", 'P'},
+    {"ID_Primerregistro", 'P'},
+    {"ID_Profesionales", 'A'},
+    {"ID_RecintosPGR", 'C'},
+    {"ID_Recupera", 'P'},
+    {"ID_RemesaEspecial", 'K'},
+    {"ID_Remesar", 'R'},
+    {"ID_RemesarDeclaraciones", 'R'},
+    {"ID_ReOrdenarDerechos", 'H'},
+    {"ID_ResumenPAC", 'R'},
+    {"ID_Salir", 'S'},
+    {"ID_Siguiente", 'I'},
+    {"ID_SolicitudesporestadoPAC", 'Q'},
+    {"ID_SubmedidaAñoInicio", 'E'},
+    {"ID_Tabaco", '1'},
+    {"ID_Torvel", 'O'},
+    {"ID_Ultimo", 'M'},
+    {"Imprimir", 'I'},
+    {"PaginaAnterior", 'A'},
+    {"PaginaSiguiente", 'S'},
+    {"ZoomMas", 'U'},
+    {"ZoomMenos", 'D'},
+};
+
 constexpr const char* kConTeclas = "surcanoTeclasHerramientas";
 
 using Teclas = QList<std::pair<QKeySequence, const QObject*>>;
@@ -156,29 +277,51 @@ const QWidget* ventanaDe(const QObject* o)
     return nullptr;
 }
 
-// The keys the window's other controls answer, each with who answers it: the mnemonics of buttons, of labels with a
-// buddy, of frames, tabs and menu bars, and the keys of the other actions and shortcuts.
-Teclas otrasTeclas(const QWidget* ventana, const QList<QAction*>& comandos)
+// A control of the window other than its commands that answers the letter its caption marks: a button, a label with
+// a buddy, a frame, a tab, a menu of a menu bar; with how its caption is changed.
+struct Rotulo {
+    QObject* quien;
+    QString texto;
+    std::function<void(const QString&)> cambia;
+};
+
+// A control the keyboard reaches, now or when its page of a tab shows: neither it nor a widget above it in the window
+// is hidden, the pages a stack shows one at a time aside (a window hides the controls a mode of it does not use).
+bool alcanzable(const QWidget* w, const QWidget* ventana)
 {
-    Teclas out;
-    const auto mnemonico = [&out](const QString& texto, const QObject* quien) {
-        if (const QKeySequence k = QKeySequence::mnemonic(texto); !k.isEmpty()) out.append({k, quien});
-    };
+    for (const QWidget* p = w; p && p != ventana; p = p->parentWidget())
+        if (p->isHidden() && !qobject_cast<const QStackedWidget*>(p->parentWidget())) return false;
+    return true;
+}
+
+// The window's captioned controls in the order they were made, the menus of its menu bars last.
+QList<Rotulo> rotulosDe(const QWidget* ventana, const QList<QAction*>& comandos)
+{
+    QList<Rotulo> out, menus;
     for (QWidget* w : ventana->findChildren<QWidget*>()) {
-        if (w->window() != ventana) continue;
+        if (w->window() != ventana || !alcanzable(w, ventana)) continue;
         if (auto* b = qobject_cast<QAbstractButton*>(w)) {
             auto* t = qobject_cast<QToolButton*>(b);
-            if (!t || !comandos.contains(t->defaultAction())) mnemonico(b->text(), b);
+            if (!t || !comandos.contains(t->defaultAction()))
+                out.append({b, b->text(), [b](const QString& x) { b->setText(x); }});
         } else if (auto* l = qobject_cast<QLabel*>(w)) {
-            if (l->buddy()) mnemonico(l->text(), l);
+            if (l->buddy()) out.append({l, l->text(), [l](const QString& x) { l->setText(x); }});
         } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
-            mnemonico(g->title(), g);
+            out.append({g, g->title(), [g](const QString& x) { g->setTitle(x); }});
         } else if (auto* t = qobject_cast<QTabBar*>(w)) {
-            for (int i = 0; i < t->count(); ++i) mnemonico(t->tabText(i), t);
+            for (int i = 0; i < t->count(); ++i)
+                out.append({t, t->tabText(i), [t, i](const QString& x) { t->setTabText(i, x); }});
         } else if (auto* m = qobject_cast<QMenuBar*>(w)) {
-            for (QAction* a : m->actions()) mnemonico(a->text(), a);
+            for (QAction* a : m->actions()) menus.append({a, a->text(), [a](const QString& x) { a->setText(x); }});
         }
     }
+    return out << menus;
+}
+
+// The keys of the window's actions other than its commands and of its shortcuts, each with who answers it.
+Teclas atajosDe(const QWidget* ventana, const QList<QAction*>& comandos)
+{
+    Teclas out;
     for (QAction* a : ventana->findChildren<QAction*>())
         if (!comandos.contains(a) && ventanaDe(a) == ventana)
             for (const QKeySequence& k : a->shortcuts()) out.append({k, a});
@@ -187,6 +330,34 @@ Teclas otrasTeclas(const QWidget* ventana, const QList<QAction*>& comandos)
             for (const QKeySequence& k : s->keys()) out.append({k, s});
     return out;
 }
+
+// The keys the window's other controls answer, each with who answers it: the letters their captions mark, and the
+// keys of the other actions and shortcuts.
+Teclas otrasTeclas(const QWidget* ventana, const QList<QAction*>& comandos)
+{
+    Teclas out;
+    for (const Rotulo& r : rotulosDe(ventana, comandos))
+        if (const QKeySequence k = QKeySequence::mnemonic(r.texto); !k.isEmpty()) out.append({k, r.quien});
+    return out << atajosDe(ventana, comandos);
+}
+
+// Alt and a letter or digit: the kind of key the table gives.
+bool esTeclaDeLetra(const QKeySequence& k)
+{
+    if (k.count() != 1 || k[0].keyboardModifiers() != Qt::AltModifier) return false;
+    const Qt::Key tecla = k[0].key();
+    return (tecla >= Qt::Key_A && tecla <= Qt::Key_Z) || (tecla >= Qt::Key_0 && tecla <= Qt::Key_9);
+}
+
+QString nombreDe(const QObject* o)
+{
+    if (!o->objectName().isEmpty()) return o->objectName();
+    if (auto* a = qobject_cast<const QAction*>(o)) return a->text();
+    if (auto* b = qobject_cast<const QAbstractButton*>(o)) return b->text();
+    return QString::fromLatin1(o->metaObject()->className());
+}
+
+QString textoDe(const QKeySequence& k) { return k.toString(QKeySequence::NativeText); }
 
 // Alt and the letter or digit, an accent left aside; empty for any other character.
 QKeySequence conAlt(QChar c)
@@ -199,59 +370,127 @@ QKeySequence conAlt(QChar c)
     return {};
 }
 
-// A free key for a command: the initial of a word of its caption or tool tip, else another of their letters, else
-// any letter or digit.
-QKeySequence teclaLibre(const QAction* a, const QSet<QKeySequence>& ocupadas)
+// The keys a control may answer, in the order it takes them: the letter its caption marks, the initials of the
+// caption's words, its other letters; only letters the keyboard types as they show.
+QList<QKeySequence> candidatas(const QString& texto)
 {
-    const QString texto = a->text().remove(QLatin1Char('&')) + QLatin1Char(' ') + a->toolTip();
-    QString candidatas;
-    for (qsizetype i = 0; i < texto.size(); ++i)
-        if (texto[i].isLetterOrNumber() && (i == 0 || !texto[i - 1].isLetterOrNumber())) candidatas += texto[i];
-    candidatas += texto + QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
-    for (QChar c : candidatas)
-        if (const QKeySequence k = conAlt(c); !k.isEmpty() && !ocupadas.contains(k)) return k;
-    return {};
+    const QString limpio = conMarca(texto, {});
+    QString letras;
+    for (qsizetype i = 0; i < limpio.size(); ++i)
+        if (i == 0 || !limpio[i - 1].isLetterOrNumber()) letras += limpio[i];
+    letras += limpio;
+    QList<QKeySequence> out;
+    if (const QKeySequence k = QKeySequence::mnemonic(texto); !k.isEmpty()) out << k;
+    for (QChar c : letras)
+        if (const QKeySequence k = c.unicode() < 0x80 ? conAlt(c) : QKeySequence(); !k.isEmpty() && !out.contains(k))
+            out << k;
+    return out;
 }
 
-QString nombreDe(const QObject* o)
+// How the controls of a window share the keys left free: each one's candidates and what it was given (an empty key:
+// no mark).
+struct Reparto {
+    QList<QList<QKeySequence>> opciones;
+    QList<std::optional<QKeySequence>> elegidas;
+    QSet<QKeySequence> ocupadas;
+    bool sinMarca = false;  // a control left without a free candidate keeps no mark, rather than the share failing
+    int pasos = 0;
+};
+
+// Gives each of the controls named that has none yet a key of its own among its candidates: the one with fewest free
+// candidates first, trying them in order.
+bool reparte(Reparto& r, const QList<qsizetype>& cuales)
 {
-    if (!o->objectName().isEmpty()) return o->objectName();
-    if (auto* a = qobject_cast<const QAction*>(o)) return a->text();
-    if (auto* b = qobject_cast<const QAbstractButton*>(o)) return b->text();
-    return QString::fromLatin1(o->metaObject()->className());
+    qsizetype siguiente = -1;
+    qsizetype menos = 0;
+    for (qsizetype i : cuales) {
+        if (r.elegidas[i]) continue;
+        const auto libres = std::count_if(r.opciones[i].begin(), r.opciones[i].end(),
+                                          [&](const QKeySequence& k) { return !r.ocupadas.contains(k); });
+        if (siguiente < 0 || libres < menos) {
+            siguiente = i;
+            menos = libres;
+        }
+    }
+    if (siguiente < 0) return true;
+    for (const QKeySequence& k : r.opciones[siguiente]) {
+        if (r.ocupadas.contains(k)) continue;
+        if (++r.pasos > 20000) return false;
+        r.ocupadas.insert(k);
+        r.elegidas[siguiente] = k;
+        if (reparte(r, cuales)) return true;
+        r.ocupadas.remove(k);
+    }
+    r.elegidas[siguiente].reset();
+    if (!r.sinMarca || menos > 0) return false;
+    r.elegidas[siguiente] = QKeySequence();
+    return reparte(r, cuales);
 }
 
-// The commands of the window not given their keys yet get them; the window's bars are watched for commands added
-// later (a bar that grows once a report runs).
+// The commands keep their keys; a button, label, frame or tab whose letter a command or another control answers marks
+// another letter of its caption, those with fewest letters to choose from choosing first, each keeping its own where
+// it can, and the menus of a menu bar give way to all of them. Where the letters do not go round, a menu may take a
+// letter from a control; failing that, a control left without a letter keeps no mark.
+void mueveMarcas(QWidget* ventana)
+{
+    const QList<QAction*> comandos = comandosDe(ventana);
+    QSet<QKeySequence> base;
+    for (const auto& tecla : atajosDe(ventana, comandos)) base.insert(tecla.first);
+    for (QAction* a : comandos)
+        for (const QKeySequence& k : a->shortcuts()) base.insert(k);
+    const QList<Rotulo> rotulos = rotulosDe(ventana, comandos);
+    QList<const Rotulo*> marcados;
+    Reparto r;
+    QList<qsizetype> controles, menus;
+    for (const Rotulo& rotulo : rotulos) {
+        if (QKeySequence::mnemonic(rotulo.texto).isEmpty()) continue;
+        (qobject_cast<QAction*>(rotulo.quien) ? menus : controles) << marcados.size();
+        marcados << &rotulo;
+        r.opciones << candidatas(rotulo.texto);
+    }
+    // A control whose letter no command and no other control answers keeps it, unless the others cannot share the
+    // rest.
+    const auto intenta = [&](bool quedan, bool sinMarca, std::initializer_list<QList<qsizetype>> fases) {
+        r.elegidas = QList<std::optional<QKeySequence>>(marcados.size());
+        r.ocupadas = base;
+        r.sinMarca = sinMarca;
+        r.pasos = 0;
+        for (qsizetype i = 0; quedan && i < marcados.size(); ++i) {
+            const QKeySequence k = QKeySequence::mnemonic(marcados[i]->texto);
+            const bool suya = std::none_of(marcados.begin(), marcados.end(), [&](const Rotulo* otro) {
+                return otro != marcados[i] && QKeySequence::mnemonic(otro->texto) == k;
+            });
+            if (suya && !r.ocupadas.contains(k)) {
+                r.elegidas[i] = k;
+                r.ocupadas.insert(k);
+            }
+        }
+        return std::all_of(fases.begin(), fases.end(), [&](const QList<qsizetype>& f) { return reparte(r, f); });
+    };
+    if (!intenta(true, false, {controles, menus}) && !intenta(false, false, {controles, menus}) &&
+        !intenta(false, false, {controles + menus}) && !intenta(false, true, {controles, menus}))
+        return;  // warned of by the caller
+    for (qsizetype i = 0; i < marcados.size(); ++i)
+        if (*r.elegidas[i] != QKeySequence::mnemonic(marcados[i]->texto))
+            marcados[i]->cambia(conMarca(marcados[i]->texto, *r.elegidas[i]));
+}
+
+// The commands of the window not given their keys yet take them from the table, their captions mark its letter and
+// their tool tips name it; the window's bars are watched for commands added later (a bar that grows once a report
+// runs).
 void asignaTeclas(QWidget* ventana)
 {
     ventana->setProperty(kConTeclas, true);
-    const QList<QAction*> comandos = comandosDe(ventana);
-    QSet<QKeySequence> ocupadas;
-    for (const auto& tecla : otrasTeclas(ventana, comandos)) ocupadas.insert(tecla.first);
-    for (QAction* a : comandos)
-        for (const QKeySequence& k : a->shortcuts()) ocupadas.insert(k);
-    // The letters the captions mark first, in the bars' order; then the others.
-    QList<QAction*> sinLetra;
-    for (QAction* a : comandos) {
+    for (QAction* a : comandosDe(ventana)) {
         if (a->property(kConTeclas).toBool()) continue;
         a->setProperty(kConTeclas, true);
-        const QKeySequence k = QKeySequence::mnemonic(a->text());
-        if (!k.isEmpty() && a->shortcuts().contains(k)) continue;
-        if (k.isEmpty() || ocupadas.contains(k)) {
-            sinLetra << a;
-            continue;
-        }
-        a->setShortcuts(a->shortcuts() << k);
-        ocupadas.insert(k);
-    }
-    for (QAction* a : sinLetra) {
-        const QKeySequence k = teclaLibre(a, ocupadas);
+        const QKeySequence k = teclaDe(a->objectName());
         if (k.isEmpty()) continue;  // warned of below
-        ocupadas.insert(k);
-        a->setToolTip(a->toolTip() + QStringLiteral(" (") + k.toString(QKeySequence::NativeText) + QLatin1Char(')'));
-        a->setShortcuts(a->shortcuts() << k);
+        a->setText(conMarca(a->text(), k));
+        a->setToolTip(a->toolTip() + QStringLiteral(" (") + textoDe(k) + QLatin1Char(')'));
+        if (!a->shortcuts().contains(k)) a->setShortcuts(a->shortcuts() << k);
     }
+    mueveMarcas(ventana);
     for (QToolBar* barra : ventana->findChildren<QToolBar*>())
         if (barra->window() == ventana) teclas(barra);
     for (const QString& conflicto : teclasEnConflicto(ventana))
@@ -278,6 +517,42 @@ protected:
 
 }  // namespace
 
+QKeySequence teclaDe(const QString& comando)
+{
+    for (const TeclaComando& t : kTeclas)
+        if (comando == QString::fromUtf8(t.comando)) {
+            const int tecla = t.letra >= 'A' ? Qt::Key_A + (t.letra - 'A') : Qt::Key_0 + (t.letra - '0');
+            return QKeySequence(Qt::ALT | Qt::Key(tecla));
+        }
+    return {};
+}
+
+QString conMarca(const QString& texto, const QKeySequence& tecla)
+{
+    QString limpio;
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        if (texto[i] != QLatin1Char('&')) {
+            limpio += texto[i];
+        } else if (i + 1 < texto.size() && texto[i + 1] == QLatin1Char('&')) {
+            limpio += QStringLiteral("&&");
+            ++i;
+        }
+    }
+    if (!esTeclaDeLetra(tecla)) return limpio;
+    const QChar letra(tecla[0].key());  // Qt's keys of letters and digits are their upper-case characters
+    qsizetype en = -1;
+    for (qsizetype i = 0; i < limpio.size(); ++i) {
+        if (limpio[i].toUpper() != letra) continue;
+        if (i == 0 || !limpio[i - 1].isLetterOrNumber()) {
+            en = i;
+            break;
+        }
+        if (en < 0) en = i;
+    }
+    if (en >= 0) limpio.insert(en, QLatin1Char('&'));
+    return limpio;
+}
+
 void teclas(QWidget* widget)
 {
     static constexpr const char* kVigilado = "surcanoTeclasVigilado";
@@ -292,18 +567,25 @@ QStringList teclasEnConflicto(QWidget* ventana)
     Teclas todas = otrasTeclas(ventana, comandos);
     QStringList out;
     for (QAction* a : comandos) {
-        if (a->shortcuts().isEmpty()) out << nombreDe(a) + QStringLiteral(" has no key");
-        for (const QKeySequence& k : a->shortcuts()) todas.append({k, a});
+        const QKeySequence k = teclaDe(a->objectName());
+        if (k.isEmpty()) out << nombreDe(a) + QStringLiteral(" has no key in the table");
+        for (const QKeySequence& otra : a->shortcuts()) {
+            todas.append({otra, a});
+            if (otra != k && esTeclaDeLetra(otra))
+                out << nombreDe(a) + QStringLiteral(" answers ") + textoDe(otra) + QStringLiteral(", not ") +
+                           textoDe(k);
+        }
+        if (k.isEmpty()) continue;
+        if (!a->shortcuts().contains(k)) out << nombreDe(a) + QStringLiteral(" does not answer ") + textoDe(k);
+        if (!a->toolTip().endsWith(QStringLiteral("(") + textoDe(k) + QLatin1Char(')')))
+            out << nombreDe(a) + QStringLiteral("'s tool tip does not name ") + textoDe(k);
     }
     for (qsizetype i = 0; i < todas.size(); ++i)
         for (qsizetype j = i + 1; j < todas.size(); ++j) {
             const auto& [k, quien] = todas[i];
             const auto& [otra, otro] = todas[j];
-            const bool deComando = comandos.contains(qobject_cast<QAction*>(const_cast<QObject*>(quien))) ||
-                                   comandos.contains(qobject_cast<QAction*>(const_cast<QObject*>(otro)));
-            if (k == otra && quien != otro && deComando)
-                out << k.toString(QKeySequence::NativeText) + QStringLiteral(": ") + nombreDe(quien) +
-                           QStringLiteral(", ") + nombreDe(otro);
+            if (k == otra && quien != otro)
+                out << textoDe(k) + QStringLiteral(": ") + nombreDe(quien) + QStringLiteral(", ") + nombreDe(otro);
         }
     return out;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QKeySequence>
 #include <QStyle>
 
 #include <functional>
@@ -80,6 +81,9 @@ QToolBar* creaBarra(QWidget* ventana, const QString& nombre, const QString& titu
 // gets its drop-down arrow beside the button.
 void agrupa(QToolBar* barra, const QHash<QString, QAction*>& acciones,
             std::initializer_list<std::initializer_list<const char*>> grupos, bool separadorFinal);
+// Shows each separator of the bar that stands between two visible tools, once, and hides the others (a group whose
+// tools are all hidden leaves no separator of its own).
+void ajustaSeparadores(QToolBar* barra);
 // Adds the tools of a table in its order, without separators.
 void anadeTabla(QToolBar* barra, const QHash<QString, QAction*>& acciones, std::span<const Herramienta> tabla);
 // The menu bar of a list window: "Archivo" with these tools, a separator and "ID_Salir"; "Edición" with these;
@@ -89,14 +93,23 @@ QMenuBar* menuLista(QWidget* ventana, const QString& nombre, const QHash<QString
 // Ctrl+G saves and Ctrl+B searches.
 void atajosEdicion(const QHash<QString, QAction*>& acciones);
 
-// Every command of the toolbars of the widget's window answers Alt and a letter, as a button's caption does: the
-// letter its caption marks with "&", or, when it marks none or another control of the window answers that key, a
-// free one, shown in its tool tip. Keys a command has already (function keys) stay first. Done when the widget first
-// shows and the window has all its controls, and for a command added to a bar later; a key left shared is warned of
-// (teclasEnConflicto). crea and creaBarra call it; a window that builds its toolbar otherwise calls it on the bar.
+// Every command of the toolbars of the widget's window answers the key the program's one table gives it, Alt and a
+// letter, which its caption marks where it has the letter and its tool tip names; a button, label, frame, tab or menu
+// of the window whose letter a command or another control answers marks another letter of its caption. Keys a
+// command has already (function keys) stay. Done when the widget first shows and the window has all its controls,
+// and for a command added to a bar later; what is left in conflict is warned of (teclasEnConflicto). crea and
+// creaBarra call it; a window that builds its toolbar otherwise calls it on the bar.
 void teclas(QWidget* widget);
-// What keeps the commands of the window's toolbars from being reached by a key of their own: a command without a
-// key, a key that a command shares with another control. Empty when there is none.
+// The key the table gives the command (its "ID_" identifier or, for the report preview's tools, their names); none
+// when the table does not name it.
+QKeySequence teclaDe(const QString& comando);
+// The caption with its mark ("&") on the key's letter, at the start of a word where one begins with it; without a
+// mark when the caption lacks the letter.
+QString conMarca(const QString& texto, const QKeySequence& tecla);
+// What keeps the window's keys from being the table's and the window's own: a command of its toolbars that the table
+// does not name, that does not answer the table's key or answers another letter, or whose tool tip does not name its
+// key; and any key two controls of the window answer (commands, buttons, labels with a buddy, frames, tabs, menu
+// bars, shortcuts). Empty when there is none.
 QStringList teclasEnConflicto(QWidget* ventana);
 
 }  // namespace Toolbar

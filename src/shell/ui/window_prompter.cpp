@@ -52,21 +52,6 @@ QMessageBox::StandardButton standardButton(Answer a)
     return QMessageBox::NoButton;
 }
 
-// Spanish captions, whatever the machine's language.
-QString caption(Answer a)
-{
-    switch (a) {
-    case Answer::Ok: return QStringLiteral("Aceptar");
-    case Answer::Cancel: return QStringLiteral("Cancelar");
-    case Answer::Yes: return QStringLiteral("Sí");
-    case Answer::No: return QStringLiteral("No");
-    case Answer::Retry: return QStringLiteral("Reintentar");
-    case Answer::Abort: return QStringLiteral("Anular");
-    case Answer::Ignore: return QStringLiteral("Omitir");
-    }
-    return {};
-}
-
 // A question's dialog sizes itself to its prompt; the frame's title is to show whole too. The dialog's layout
 // replaces its minimum size, so the width is given as a size.
 void anchoConTitulo(QInputDialog& dialog)
@@ -82,7 +67,7 @@ void WindowPrompter::message(const QString& text, Icon icon, const QString& titl
 {
     if (icon == Icon::Critical || icon == Icon::Warning) QApplication::beep();
     QMessageBox box(boxIcon(icon), title, text, QMessageBox::Ok, parent_);
-    box.button(QMessageBox::Ok)->setText(caption(Answer::Ok));
+    box.button(QMessageBox::Ok)->setText(buttonText(Answer::Ok));
     box.exec();
 }
 
@@ -92,7 +77,7 @@ Answer WindowPrompter::ask(const QString& text, Buttons buttons, Answer defaultA
     QString shownTitle = title;
     if (shownTitle.isEmpty() && answers.contains(Answer::Retry)) shownTitle = QStringLiteral("Sucesos");
     QMessageBox box(boxIcon(icon), shownTitle, text, QMessageBox::NoButton, parent_);
-    for (Answer a : answers) box.addButton(standardButton(a))->setText(caption(a));
+    for (Answer a : answers) box.addButton(standardButton(a))->setText(buttonText(a));
 
     Answer preferred = defaultAnswer;
     if (!answers.contains(preferred)) preferred = answers.contains(Answer::No) ? Answer::No : answers.last();
@@ -119,8 +104,8 @@ std::optional<QString> WindowPrompter::input(const QString& prompt, const QStrin
     dialog.setLabelText(prompt);
     dialog.setTextValue(initial);
     anchoConTitulo(dialog);
-    dialog.setOkButtonText(caption(Answer::Ok));
-    dialog.setCancelButtonText(caption(Answer::Cancel));
+    dialog.setOkButtonText(buttonText(Answer::Ok));
+    dialog.setCancelButtonText(buttonText(Answer::Cancel));
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.textValue();
 }
@@ -132,8 +117,8 @@ std::optional<QString> WindowPrompter::inputSecret(const QString& prompt, const 
     dialog.setLabelText(prompt);
     dialog.setTextEchoMode(QLineEdit::Password);
     anchoConTitulo(dialog);
-    dialog.setOkButtonText(caption(Answer::Ok));
-    dialog.setCancelButtonText(caption(Answer::Cancel));
+    dialog.setOkButtonText(buttonText(Answer::Ok));
+    dialog.setCancelButtonText(buttonText(Answer::Cancel));
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.textValue();
 }
@@ -141,6 +126,20 @@ std::optional<QString> WindowPrompter::inputSecret(const QString& prompt, const 
 void WindowPrompter::reportError(const Error& error)
 {
     frmError::Muestra(tRegistroError::desde(error), Sesion.sNombreUsuario, parent_);
+}
+
+QString WindowPrompter::buttonText(Answer a)
+{
+    switch (a) {
+    case Answer::Ok: return QStringLiteral("&Aceptar");
+    case Answer::Cancel: return QStringLiteral("&Cancelar");
+    case Answer::Yes: return QStringLiteral("&Sí");
+    case Answer::No: return QStringLiteral("&No");
+    case Answer::Retry: return QStringLiteral("&Reintentar");
+    case Answer::Abort: return QStringLiteral("&Anular");
+    case Answer::Ignore: return QStringLiteral("&Omitir");
+    }
+    return {};
 }
 
 Prompter* WindowPrompter::givenOrOwn(Prompter* given, QWidget* window, std::unique_ptr<Prompter>& own)

@@ -22,6 +22,9 @@ public:
     std::optional<QString> inputSecret(const QString& prompt, const QString& title = {}) override;
     void reportError(const Error& error) override;
 
+    // A button's caption, in Spanish whatever the machine's language, with the letter that answers it with Alt.
+    static QString buttonText(Answer a);
+
     // The prompter a window was given; without one, the window's own over it, made once and kept in own.
     static Prompter* givenOrOwn(Prompter* given, QWidget* window, std::unique_ptr<Prompter>& own);
 

@@ -351,29 +351,30 @@ TEST_F(VentanaDos, ToolbarCarriesItsToolsWithKeysTipsAndRowMenus)
                            "ID_Fila_Anterior", "ID_Fila_Siguiente", "ID_Ordenarporimpresos", "ID_ASR", "ID_ResumenPAC",
                            "ID_CalculoDeRetiradayBarbecho", "ID_DistribucionCatastral", "ID_Citricos", "ID_Croquis",
                            "ID_Calculadora", "ID_Notas", "ID_ConsultaSIGPAC", "ID_ConsultaSIGOleicola"}));
-    // The keys: the window's own first, then Alt and the letter the caption marks, or one free in the window (the
-    // menus take A, E, R and V), named in the tool tip. Tools out of the band have only their own keys.
+    // The keys: the window's own first, then Alt and the letter the program's table gives the command, which the
+    // caption marks where it has it and the tool tip names (the menus give way). Tools out of the band have only
+    // their own keys.
     const struct {
         const char* id;
         const char* texto;
         const char* teclas;
         const char* ayuda;
     } casos[] = {
-        {"ID_Salir", "&Salir", "Ctrl+Q; Alt+S", "Atrás"},
-        {"ID_Guardar_Cerrar", "&Guardar", "F10; Alt+G", "Guardar"},
-        {"ID_Deshacer", "&Deshacer", "Ctrl+Z; Alt+D", "Deshacer"},
-        {"ID_Insertarnuevo", "Insertar nue&vo", "F5; Alt+I", "Insertar registro (Alt+I)"},
-        {"ID_Borrar", "&Borrar ", "F7; Alt+B", "Anular"},
-        {"ID_Fila_Siguiente", "Fila_Siguiente", "Alt+U", "Fila siguiente (Alt+U)"},
-        {"ID_Ordenarporimpresos", "&Ordenar por impresos", "Alt+O", "Ordenar parcelas por impresos"},
-        {"ID_ASR", "Impreso &ASR", "F2; Alt+M", "Impreso ASR (Alt+M)"},
-        {"ID_ResumenPAC", "&Resumen PAC", "F1; Alt+H", "Resumen (Alt+H)"},
-        {"ID_CalculoDeRetiradayBarbecho", "Cálculo de retirada y &barbecho", "F3; Alt+Y", nullptr},
-        {"ID_DistribucionCatastral", "&Distribución catastral", "F8; Alt+T",
-         "Muestra la distribución de cultivos sobre la parcela (Alt+T)"},
-        {"ID_Calculadora", "Ca&lculadora", "F6; Alt+L", "Calculadora"},
-        {"ID_Notas", "&Notas", "Alt+N", "Notas sobre este solicitante"},
-        {"ID_ConsultaSIGPAC", "Consulta SIG&PAC", "Alt+P", "Consultar los datos del CD-ROM de SIGPAC"},
+        {"ID_Salir", "&Salir", "Ctrl+Q; Alt+S", "Atrás (Alt+S)"},
+        {"ID_Guardar_Cerrar", "&Guardar", "F10; Alt+G", "Guardar (Alt+G)"},
+        {"ID_Deshacer", "&Deshacer", "Ctrl+Z; Alt+D", "Deshacer (Alt+D)"},
+        {"ID_Insertarnuevo", "Insertar nue&vo", "F5; Alt+V", "Insertar registro (Alt+V)"},
+        {"ID_Borrar", "&Borrar ", "F7; Alt+B", "Anular (Alt+B)"},
+        {"ID_Fila_Siguiente", "Fi&la_Siguiente", "Alt+L", "Fila siguiente (Alt+L)"},
+        {"ID_Ordenarporimpresos", "&Ordenar por impresos", "Alt+O", "Ordenar parcelas por impresos (Alt+O)"},
+        {"ID_ASR", "&Impreso ASR", "F2; Alt+I", "Impreso ASR (Alt+I)"},
+        {"ID_ResumenPAC", "&Resumen PAC", "F1; Alt+R", "Resumen (Alt+R)"},
+        {"ID_CalculoDeRetiradayBarbecho", "Cálculo de retirada &y barbecho", "F3; Alt+Y", nullptr},
+        {"ID_DistribucionCatastral", "Distrib&ución catastral", "F8; Alt+U",
+         "Muestra la distribución de cultivos sobre la parcela (Alt+U)"},
+        {"ID_Calculadora", "&Calculadora", "F6; Alt+C", "Calculadora (Alt+C)"},
+        {"ID_Notas", "&Notas", "Alt+N", "Notas sobre este solicitante (Alt+N)"},
+        {"ID_ConsultaSIGPAC", "Consulta SIG&PAC", "Alt+P", "Consultar los datos del CD-ROM de SIGPAC (Alt+P)"},
         {"ID_Ultimo", "Últi&mo ", "", nullptr},
         {"ID_ResumenAMB", "R&esumen agroambientales", "", "Resumen agroambientales"},
     };
@@ -429,10 +430,11 @@ TEST_F(VentanaDos, MenuBarHoldsTheToolsByMenu)
         return l;
     };
     const std::pair<QString, QStringList> esperados[] = {
-        {"&Archivo", {"ID_Guardar_Cerrar", "ID_Salir"}},
+        // The menus whose letter a tool answers mark another.
+        {"Arc&hivo", {"ID_Guardar_Cerrar", "ID_Salir"}},
         {"&Edición", {"ID_Deshacer"}},
-        {"&Registros", {"ID_Ira", "ID_Insertarnuevo", "ID_Borrar", "ID_Ordenarporimpresos"}},
-        {"&Varios ",
+        {"Regis&tros", {"ID_Ira", "ID_Insertarnuevo", "ID_Borrar", "ID_Ordenarporimpresos"}},
+        {"V&arios ",
          {"ID_ASR", "ID_ResumenPAC", "ID_ResumenAMB", "ID_CalculoDeRetiradayBarbecho", "ID_DistribucionCatastral",
           "ID_Croquis", "ID_Calculadora", "ID_Notas"}},
         {"Barras ", {QString()}},

@@ -33,6 +33,18 @@ protected:
 TEST_F(TeclasGanaderia, EveryToolAnswersItsKey)
 {
     solicitud({QStringLiteral("FDECPAGEXP")});
+    // The two communications share their bar.
+    const QStringList barraComunicacion = {"tlbComunicacion:",
+                                           "ID_Salir|&Salir|Atrás (Alt+S)|Alt+S",
+                                           "--",
+                                           "ID_Guardar_Cerrar|&Guardar|Guardar (Alt+G)|Alt+G",
+                                           "ID_Deshacer|&Deshacer|Deshacer (Alt+D)|Alt+D",
+                                           "--",
+                                           "ID_Insertarnuevo|Nue&vo|Nuevo (Alt+V)|Alt+V",
+                                           "ID_Borrar|&Borrar|Borrar (Alt+B)|Alt+B",
+                                           "--",
+                                           "ID_Imprimir|&Imprimir|Imprimir (Alt+I)|Alt+I",
+                                           "ID_Notas|&Notas|Notas (Alt+N)|Alt+N"};
     VentanasTest::compruebaTeclas({
         {"frmPrimasGanaderas",
          [&] {
@@ -44,25 +56,25 @@ TEST_F(TeclasGanaderia, EveryToolAnswersItsKey)
          },
          {{"ID_Guardar_Cerrar", QKeySequence(Qt::CTRL | Qt::Key_G)}},
          {"tlbPrimasGanaderas:",
-          "ID_Guardar_Cerrar|&Guardar|Guardar|Ctrl+G Alt+G",
-          "ID_Guardar_Nuevo|Guardar y nue&vo|Guardar y nuevo|Alt+V",
-          "ID_Deshacer|&Deshacer|Deshacer|Alt+D",
+          "ID_Guardar_Cerrar|&Guardar|Guardar (Alt+G)|Ctrl+G Alt+G",
+          "ID_Guardar_Nuevo|Guardar &y nuevo|Guardar y nuevo (Alt+Y)|Alt+Y",
+          "ID_Deshacer|&Deshacer|Deshacer (Alt+D)|Alt+D",
           "--",
-          "ID_Insertarnuevo|Insertar nue&vo|Insertar registro (Alt+I)|Alt+I",
-          "ID_Borrar|&Borrar |Anular|Alt+B",
-          "ID_BorraImpreso|Borra Im&preso|Borrar el impreso|Alt+P",
+          "ID_Insertarnuevo|Insertar nue&vo|Insertar registro (Alt+V)|Alt+V",
+          "ID_Borrar|&Borrar |Anular (Alt+B)|Alt+B",
+          "ID_BorraImpreso|B&orra Impreso|Borrar el impreso (Alt+O)|Alt+O",
           "--",
-          "ID_Primerregistro|&Primer registro|Primer registro (Alt+E)|Alt+E",
-          "ID_Fila_Anterior|Fila_Anterior|Fila anterior (Alt+F)|Alt+F",
-          "ID_Fila_Siguiente|Fila_Siguiente|Fila siguiente (Alt+L)|Alt+L",
-          "ID_Ultimo|Últi&mo |Último|Alt+M",
+          "ID_Primerregistro|&Primer registro|Primer registro (Alt+P)|Alt+P",
+          "ID_Fila_Anterior|&Fila_Anterior|Fila anterior (Alt+F)|Alt+F",
+          "ID_Fila_Siguiente|Fi&la_Siguiente|Fila siguiente (Alt+L)|Alt+L",
+          "ID_Ultimo|Últi&mo |Último (Alt+M)|Alt+M",
           "--",
-          "ID_ResumenPAC|&Resumen|Resumen|Alt+R",
-          "ID_Notas|&Notas|Notas sobre este solicitante|Alt+N",
-          "ID_Profesionales|Profesionales|Profesionales de la agricultura (Alt+A)|Alt+A",
-          "ID_RecintosPGR|RecintosPGR|RecintosPGR (Alt+C)|Alt+C",
+          "ID_ResumenPAC|&Resumen|Resumen (Alt+R)|Alt+R",
+          "ID_Notas|&Notas|Notas sobre este solicitante (Alt+N)|Alt+N",
+          "ID_Profesionales|Profesion&ales|Profesionales de la agricultura (Alt+A)|Alt+A",
+          "ID_RecintosPGR|Re&cintosPGR|RecintosPGR (Alt+C)|Alt+C",
           "--",
-          "ID_Salir|&Salir|Salir|Alt+S"}},
+          "ID_Salir|&Salir|Salir (Alt+S)|Alt+S"}},
         {"frmAgricultores",
          [&] {
              auto w = std::make_unique<frmAgricultores>(datos, prompter);
@@ -72,9 +84,9 @@ TEST_F(TeclasGanaderia, EveryToolAnswersItsKey)
              return w;
          },
          {},
-         {"tlbProfesionales:", "ID_Salir|Salir|Salir (Alt+S)|Alt+S", "ID_Guardar_Cerrar|Guardar|Guardar (Alt+G)|Alt+G",
-          "ID_Deshacer|Deshacer|Deshacer (Alt+D)|Alt+D", "--", "ID_Insertar|Insertar|Insertar (Alt+I)|Alt+I",
-          "ID_Borrar|Borrar|Borrar (Alt+B)|Alt+B"}},
+         {"tlbProfesionales:", "ID_Salir|&Salir|Salir (Alt+S)|Alt+S",
+          "ID_Guardar_Cerrar|&Guardar|Guardar (Alt+G)|Alt+G", "ID_Deshacer|&Deshacer|Deshacer (Alt+D)|Alt+D", "--",
+          "ID_Insertar|&Insertar|Insertar (Alt+I)|Alt+I", "ID_Borrar|&Borrar|Borrar (Alt+B)|Alt+B"}},
         {"frmRecintosPGR3",
          [&] {
              auto w = std::make_unique<frmRecintosPGR3>(datos, prompter);
@@ -84,11 +96,11 @@ TEST_F(TeclasGanaderia, EveryToolAnswersItsKey)
              return w;
          },
          {},
-         {"tlbRecintosPGR:", "ID_Salir|Salir|Atrás (Alt+S)|Alt+S", "ID_Guardar_Cerrar|Guardar|Guardar (Alt+G)|Alt+G",
-          "--", "ID_Primerregistro|Primero|Primero (Alt+P)|Alt+P", "ID_Anterior|Anterior|Anterior (Alt+A)|Alt+A",
-          "ID_Siguiente|Siguiente|Siguiente (Alt+I)|Alt+I", "ID_Ultimo|Último|Último (Alt+U)|Alt+U", "--",
-          "ID_Marcar|Marcar|Marcar Seleccionados (Alt+M)|Alt+M",
-          "ID_DesmarcarTodos|Desmarcar|Desmarcar Todos (Alt+D)|Alt+D"}},
+         {"tlbRecintosPGR:", "ID_Salir|&Salir|Atrás (Alt+S)|Alt+S", "ID_Guardar_Cerrar|&Guardar|Guardar (Alt+G)|Alt+G",
+          "--", "ID_Primerregistro|&Primero|Primero (Alt+P)|Alt+P", "ID_Anterior|&Anterior|Anterior (Alt+A)|Alt+A",
+          "ID_Siguiente|S&iguiente|Siguiente (Alt+I)|Alt+I", "ID_Ultimo|Últi&mo|Último (Alt+M)|Alt+M", "--",
+          "ID_Marcar|Mar&car|Marcar Seleccionados (Alt+C)|Alt+C",
+          "ID_DesmarcarTodos|&Desmarcar|Desmarcar Todos (Alt+D)|Alt+D"}},
         {"frmResumenGanaderas",
          [&] {
              auto w = std::make_unique<frmResumenGanaderas>(datos, prompter);
@@ -99,22 +111,11 @@ TEST_F(TeclasGanaderia, EveryToolAnswersItsKey)
              return w;
          },
          {},
-         {"tlbResumenGanaderas:", "ID_Salir|Salir|Atrás (Alt+S)|Alt+S", "--",
-          "ID_Imprimir|Imprimir|Imprimir (Alt+I)|Alt+I", "--", "ID_Calculadora|Calculadora|Calculadora (Alt+C)|Alt+C"}},
-        {"frmBajas",
-         [&] { return comunicacion<frmBajas>(); },
-         {},
-         {"tlbComunicacion:", "ID_Salir|Salir|Atrás (Alt+S)|Alt+S", "--",
-          "ID_Guardar_Cerrar|Guardar|Guardar (Alt+G)|Alt+G", "ID_Deshacer|Deshacer|Deshacer (Alt+D)|Alt+D", "--",
-          "ID_Insertarnuevo|Nuevo|Nuevo (Alt+N)|Alt+N", "ID_Borrar|Borrar|Borrar (Alt+B)|Alt+B", "--",
-          "ID_Imprimir|Imprimir|Imprimir (Alt+I)|Alt+I", "ID_Notas|Notas|Notas (Alt+O)|Alt+O"}},
-        {"frmTraslados",
-         [&] { return comunicacion<frmTraslados>(); },
-         {},
-         {"tlbComunicacion:", "ID_Salir|Salir|Atrás (Alt+S)|Alt+S", "--",
-          "ID_Guardar_Cerrar|Guardar|Guardar (Alt+G)|Alt+G", "ID_Deshacer|Deshacer|Deshacer (Alt+D)|Alt+D", "--",
-          "ID_Insertarnuevo|Nuevo|Nuevo (Alt+N)|Alt+N", "ID_Borrar|Borrar|Borrar (Alt+B)|Alt+B", "--",
-          "ID_Imprimir|Imprimir|Imprimir (Alt+I)|Alt+I", "ID_Notas|Notas|Notas (Alt+O)|Alt+O"}},
+         {"tlbResumenGanaderas:", "ID_Salir|&Salir|Atrás (Alt+S)|Alt+S", "--",
+          "ID_Imprimir|&Imprimir|Imprimir (Alt+I)|Alt+I", "--",
+          "ID_Calculadora|&Calculadora|Calculadora (Alt+C)|Alt+C"}},
+        {"frmBajas", [&] { return comunicacion<frmBajas>(); }, {}, barraComunicacion},
+        {"frmTraslados", [&] { return comunicacion<frmTraslados>(); }, {}, barraComunicacion},
     });
 }
 

@@ -482,8 +482,11 @@ TEST_F(VentanaRemesar, TwoApplicationsOfOneApplicantLeaveOneSelectedByMouseOrKey
     EXPECT_EQ(prompter.texts(),
               QStringList{QStringLiteral("No puede remesar varias solicitudes de un mismo solicitante")});
     EXPECT_EQ(w->jgrRemesar->selectedRows().size(), 1);
-    // Alt+T chooses the telematic target.
-    QTest::keyClick(w.get(), Qt::Key_T, Qt::AltModifier);
+    // The letter the telematic target's caption marks chooses it (Alt+T is "Atrás").
+    const QKeySequence telematica = QKeySequence::mnemonic(w->optInternet->text());
+    ASSERT_FALSE(telematica.isEmpty());
+    EXPECT_NE(telematica, QKeySequence(Qt::ALT | Qt::Key_T));
+    QTest::keyClick(w.get(), telematica[0].key(), Qt::AltModifier);
     QTest::qWait(200);  // a mnemonic clicks as an animated click does
     EXPECT_TRUE(w->optInternet->isChecked());
     EXPECT_TRUE(activa("ID_Remesar"));

@@ -56,12 +56,12 @@ TEST_F(TeclasComplementarias, EveryToolAnswersItsKey)
         return w;
     };
     anexos.barras = {"tlbAnexos:",
-                     "ID_Guardar_Cerrar|&Guardar|Guardar|Alt+G",
-                     "ID_Deshacer|&Deshacer|Deshacer|Alt+D",
-                     "ID_Borraimpreso|Borra impreso|Borra impreso (Alt+B)|Alt+B",
-                     "ID_Imprimir|&Imprimir|Imprimir documento|Alt+I",
-                     "ID_Atras|Atrás|Atrás (Alt+A)|Alt+A",
-                     "ID_Salir|&Salir|Salir|Alt+S"};
+                     "ID_Guardar_Cerrar|&Guardar|Guardar (Alt+G)|Alt+G",
+                     "ID_Deshacer|&Deshacer|Deshacer (Alt+D)|Alt+D",
+                     "ID_Borraimpreso|B&orra impreso|Borra impreso (Alt+O)|Alt+O",
+                     "ID_Imprimir|&Imprimir|Imprimir documento (Alt+I)|Alt+I",
+                     "ID_Atras|A&trás|Atrás (Alt+T)|Alt+T",
+                     "ID_Salir|&Salir|Salir (Alt+S)|Alt+S"};
     VentanasTest::compruebaTeclas({
         ventana<frmLegumbres>("frmLegumbres"),
         ventana<frmRemolachaAzucarera>("frmRemolachaAzucarera"),
@@ -80,8 +80,8 @@ TEST_F(TeclasComplementarias, EveryToolAnswersItsKey)
         {"frmSinParo",
          [this] { return std::make_unique<frmSinParo>(prompter, fila, cambio); },
          {},
-         {"tlbSinParo:", "ID_Guardar_Cerrar|&Guardar|Guardar|Alt+G", "ID_Salir|&Salir|Salir|Alt+S",
-          "ID_Deshacer|&Deshacer|Deshacer|Alt+D"}},
+         {"tlbSinParo:", "ID_Guardar_Cerrar|&Guardar|Guardar (Alt+G)|Alt+G", "ID_Salir|&Salir|Salir (Alt+S)|Alt+S",
+          "ID_Deshacer|&Deshacer|Deshacer (Alt+D)|Alt+D"}},
     });
 }
 

@@ -97,7 +97,7 @@ TEST_F(VentanasComplementarias, PulsesShowTheStoredKindRefuseNoneAndSaveANifWith
     EXPECT_EQ(w->cboDE1LEGTIP->count(), 5);
     EXPECT_FALSE(w->modificado());
     for (const char* id : {"ID_Guardar_Cerrar", "ID_Deshacer", "ID_Borrar"}) EXPECT_FALSE(activa(*w, id)) << id;
-    EXPECT_EQ(w->herramienta(QStringLiteral("ID_Borrar"))->toolTip(), QStringLiteral("Anular"));
+    EXPECT_EQ(w->herramienta(QStringLiteral("ID_Borrar"))->toolTip(), QStringLiteral("Anular (Alt+B)"));
 
     // The kind is required.
     VentanasTest::teclea(w->txtDE1LEGRAZ, QStringLiteral("CONSEJO REGULADOR"));

@@ -102,9 +102,9 @@ TEST_F(VentanasContratos, ANewTobaccoApplicationOpensAsAnIndividualProducerReady
     EXPECT_FALSE(w->modificado());
     for (const char* id : {"ID_Guardar_Cerrar", "ID_Deshacer"}) EXPECT_TRUE(activa(*w, id)) << id;
     for (const char* id : {"ID_Borrar", "ID_Insertar", "ID_BorrarContrato"}) EXPECT_FALSE(activa(*w, id)) << id;
-    EXPECT_EQ(w->herramienta(QStringLiteral("ID_Borrar"))->toolTip(), QStringLiteral("Borrar todo"));
+    EXPECT_EQ(w->herramienta(QStringLiteral("ID_Borrar"))->toolTip(), QStringLiteral("Borrar todo (Alt+B)"));
     EXPECT_EQ(w->herramienta(QStringLiteral("ID_BorrarContrato"))->toolTip(),
-              QStringLiteral("Borrar el contrato seleccionado (Alt+E)"));
+              QStringLiteral("Borrar el contrato seleccionado (Alt+O)"));
     foto(w.get(), "frmTabaco_nueva");
     const QStringList antes = todo();
     w->close();

@@ -79,7 +79,7 @@ TEST_F(ErrorWindowTest, ADuplicateKeyIsAPlainMessageAndStillLogged)
         EXPECT_EQ(box->icon(), QMessageBox::Critical);
         EXPECT_TRUE(box->windowTitle().isEmpty());
         // Spanish like every other message box of the program.
-        EXPECT_EQ(box->button(QMessageBox::Ok)->text(), QStringLiteral("Aceptar"));
+        EXPECT_EQ(box->button(QMessageBox::Ok)->text(), QStringLiteral("&Aceptar"));
         for (QWidget* top : QApplication::topLevelWidgets()) {
             if (qobject_cast<frmError*>(top)) {
                 EXPECT_FALSE(top->isVisible());
@@ -129,6 +129,77 @@ TEST(WindowPrompterTest, TitlesAndDefaultButtons)
                                 : c.defaultButton == QMessageBox::Retry ? Answer::Retry
                                                                         : Answer::Ok;
         EXPECT_EQ(a, expected);
+    }
+}
+
+// Every button of a question box answers Alt and the letter its caption marks, also when the focus went on to
+// another button: a clerk who tabs on to "Sí" in a question whose default is No still answers No with Alt+N.
+TEST(WindowPrompterTest, EveryButtonAnswersAltAndItsLetter)
+{
+    struct Case {
+        Buttons buttons;
+        Answer preferred;
+        Qt::Key letter;
+        Answer expected;
+    };
+    const Case cases[] = {
+        {Buttons::YesNo, Answer::No, Qt::Key_N, Answer::No},
+        {Buttons::YesNo, Answer::No, Qt::Key_S, Answer::Yes},
+        {Buttons::YesNoCancel, Answer::Yes, Qt::Key_C, Answer::Cancel},
+        {Buttons::YesNoCancel, Answer::Yes, Qt::Key_N, Answer::No},
+        {Buttons::OkCancel, Answer::Cancel, Qt::Key_A, Answer::Ok},
+        {Buttons::RetryCancel, Answer::Cancel, Qt::Key_R, Answer::Retry},
+        {Buttons::AbortRetryIgnore, Answer::Retry, Qt::Key_O, Answer::Ignore},
+        {Buttons::AbortRetryIgnore, Answer::Retry, Qt::Key_A, Answer::Abort},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QKeySequence(c.letter).toString().toStdString());
+        bool answered = false;
+        whenModal([&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            ASSERT_NE(box, nullptr);
+            QApplication::setActiveWindow(box);
+            // The focus goes on from the default button to the first one, as Tab takes it.
+            box->buttons().constFirst()->setFocus();
+            QTest::keyClick(box, c.letter, Qt::AltModifier);
+            for (int i = 0; i < 50 && box->isVisible(); ++i) QTest::qWait(10);
+            answered = !box->isVisible();
+            // A box the key left open is closed by another answer, not the one expected.
+            if (box->isVisible()) box->buttons().constLast()->click();
+        });
+        WindowPrompter prompter;
+        const Answer a =
+            prompter.ask(QStringLiteral("No ha guardado los cambios realizados. ¿Quiere salir sin guardarlos?"),
+                         c.buttons, c.preferred, Icon::Warning);
+        EXPECT_TRUE(answered);
+        if (answered) {
+            EXPECT_EQ(a, c.expected);
+        }
+    }
+    // A message's only button and a text prompt's two answer theirs too.
+    bool closed = false;
+    whenModal([&](QWidget* w) {
+        QApplication::setActiveWindow(w);
+        QTest::keyClick(w, Qt::Key_A, Qt::AltModifier);
+        for (int i = 0; i < 50 && w->isVisible(); ++i) QTest::qWait(10);
+        closed = !w->isVisible();
+        if (w->isVisible()) static_cast<QDialog*>(w)->done(0);
+    });
+    WindowPrompter().message(QStringLiteral("Proceso terminado"));
+    EXPECT_TRUE(closed);
+    for (const auto& [letter, given] : {std::pair{Qt::Key_A, true}, std::pair{Qt::Key_C, false}}) {
+        whenModal([letter = letter, given = given](QWidget* w) {
+            auto* dialog = qobject_cast<QInputDialog*>(w);
+            ASSERT_NE(dialog, nullptr);
+            QApplication::setActiveWindow(dialog);
+            dialog->setTextValue(QStringLiteral("0042"));
+            QTest::keyClick(dialog, letter, Qt::AltModifier);
+            for (int i = 0; i < 50 && dialog->isVisible(); ++i) QTest::qWait(10);
+            // Left open: closed with the other answer.
+            if (dialog->isVisible()) given ? dialog->reject() : dialog->accept();
+        });
+        const std::optional<QString> typed = WindowPrompter().input(QStringLiteral("Puesto:"));
+        EXPECT_EQ(typed.has_value(), given);
     }
 }
 

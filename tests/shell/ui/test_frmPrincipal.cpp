@@ -175,11 +175,18 @@ QStringList herramientasConComando()
 
 }  // namespace
 
-// The toolbar's commands are reached from the keyboard too; the menu bar keeps its letters.
+// The toolbar's commands are reached from the keyboard too, by the keys of the program's table; a menu whose letter
+// one of them answers marks another ("Salir" is Alt+S and "Imprimir" Alt+I in every window), the others keep theirs.
 TEST_F(PrincipalTest, EveryToolAnswersItsKey)
 {
     auto w = ventana();
-    VentanasTest::compruebaTeclas(w.get(), {{"ID_MantenimientoSolicitantes", QKeySequence(Qt::ALT | Qt::Key_M)}});
+    VentanasTest::compruebaTeclas(w.get(), {{"ID_MantenimientoSolicitantes", QKeySequence(Qt::ALT | Qt::Key_M)},
+                                            {"ID_Salir", QKeySequence(Qt::ALT | Qt::Key_S)},
+                                            {"ID_Imprimir", QKeySequence(Qt::ALT | Qt::Key_I)}});
+    QStringList menus;
+    for (QAction* m : w->menuBar()->actions()) menus << m->text();
+    EXPECT_EQ(menus, QStringList({"Solicita&ntes", "Solici&tudes", "&Ficheros maestros", "&Utilidades", "Incid&encias",
+                                  "&Puestos Grabación", "&Ayuda", "Sa&lir"}));
     for (QAction* m : w->menuBar()->actions())
         if (const QKeySequence k = QKeySequence::mnemonic(m->text()); !k.isEmpty()) {
             for (QAction* a : w->atbPrincipal->actions())
@@ -277,6 +284,26 @@ TEST_F(PrincipalTest, RestrictedEntityHidesTheNineToolsCollaboratingEntityDoesNo
         EXPECT_TRUE(w->atbPrincipal->widgetForAction(w->herramienta(QStringLiteral("ID_Salir")))->isVisible());
         EXPECT_TRUE(w->herramienta(QStringLiteral("ID_Comarcas"))->isVisible());
         EXPECT_EQ(w->lblPuesto->text(), QStringLiteral("0012"));
+    }
+}
+
+// The bar shows a separator only between two groups it shows a tool of, once; a restricted entity's bar, whose first
+// groups it does not see, begins with a tool.
+TEST_F(PrincipalTest, TheBarSeparatesOnlyTheGroupsItShows)
+{
+    for (const bool restringida : {true, false}) {
+        Principal::Contexto c = contexto();
+        c.sCodigoEntidad = QLatin1String(restringida ? "103980012" : "103010012");
+        c.bEntidadRestringida = restringida;
+        auto w = ventana(c);
+        w->show();
+        // "|" a separator, "h" a tool, as the bar shows them.
+        QString vista;
+        for (QAction* a : w->atbPrincipal->actions())
+            if (QWidget* b = w->atbPrincipal->widgetForAction(a); b && b->isVisible())
+                vista += a->isSeparator() ? QLatin1Char('|') : QLatin1Char('h');
+        EXPECT_EQ(vista, restringida ? QStringLiteral("h|hh|h|hh") : QStringLiteral("hh|hh|hhh|hh|h|hh"))
+            << (restringida ? "restringida" : "ordinaria");
     }
 }
 
