@@ -119,7 +119,15 @@ Error AbreOrigenBD(cClaseDatosADO& datos, const QString& ruta, bool soloLectura,
     if (!vista.isEmpty())
         return Error::make(ErrorNumber::NotSqliteDatabase,
                            MensajeNoEsBaseDatosPrograma(ruta, vista + QStringLiteral(" es una vista")));
-    const QList<Schema::TableColumn> lecturas = LecturasOrigen(datos, e);
+    // A database of another version of the program lacks or has other columns: its version is what refuses it
+    // (CompruebaOrigen), before any of its other rows is read.
+    Error sinVersion;
+    const QVariant versionOrigen = db.scalar(kVersionEntidad, {}, &sinVersion);
+    bool hayLocal = false;
+    const QString versionLocal = versionDe(datos, hayLocal, e);
+    if (e) return e;
+    const bool otraVersion = !sinVersion && versionOrigen.isValid() && versionOrigen.toString() != versionLocal;
+    const QList<Schema::TableColumn> lecturas = otraVersion ? QList<Schema::TableColumn>() : LecturasOrigen(datos, e);
     if (e) return e;
     const auto [tabla, campo] = Schema::firstMissing(db, lecturas, &e);
     if (e) return e;

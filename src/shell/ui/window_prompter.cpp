@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -52,6 +53,24 @@ QMessageBox::StandardButton standardButton(Answer a)
     return QMessageBox::NoButton;
 }
 
+// A message box presses the button whose caption marks a letter on that letter alone: a clerk still typing when a
+// question comes up would answer it. Its buttons answer Alt and their letter only.
+class SoloConAlt : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress) {
+            const auto* k = static_cast<QKeyEvent*>(e);
+            const bool conModificador = k->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier);
+            if (!conModificador && !k->text().isEmpty() && k->text().at(0).isLetterOrNumber()) return true;
+        }
+        return QObject::eventFilter(o, e);
+    }
+};
+
 // A question's dialog sizes itself to its prompt; the frame's title is to show whole too. The dialog's layout
 // replaces its minimum size, so the width is given as a size.
 void anchoConTitulo(QInputDialog& dialog)
@@ -68,6 +87,8 @@ void WindowPrompter::message(const QString& text, Icon icon, const QString& titl
     if (icon == Icon::Critical || icon == Icon::Warning) QApplication::beep();
     QMessageBox box(boxIcon(icon), title, text, QMessageBox::Ok, parent_);
     box.button(QMessageBox::Ok)->setText(buttonText(Answer::Ok));
+    SoloConAlt soloConAlt;
+    box.installEventFilter(&soloConAlt);
     box.exec();
 }
 
@@ -78,6 +99,8 @@ Answer WindowPrompter::ask(const QString& text, Buttons buttons, Answer defaultA
     if (shownTitle.isEmpty() && answers.contains(Answer::Retry)) shownTitle = QStringLiteral("Sucesos");
     QMessageBox box(boxIcon(icon), shownTitle, text, QMessageBox::NoButton, parent_);
     for (Answer a : answers) box.addButton(standardButton(a))->setText(buttonText(a));
+    SoloConAlt soloConAlt;
+    box.installEventFilter(&soloConAlt);
 
     Answer preferred = defaultAnswer;
     if (!answers.contains(preferred)) preferred = answers.contains(Answer::No) ? Answer::No : answers.last();

@@ -81,6 +81,15 @@ TEST_F(VentanaImportarTest, ASourceOfAnotherVersionListsNothingAndDropsTheEarlie
                                          "coincide con la versión de su base de datos (1450)")});
     EXPECT_EQ(w->jgrImportar->rowCount(), 0);
     EXPECT_FALSE(w->herramienta(QStringLiteral("ID_Importar"))->isEnabled());
+
+    // A database of an earlier version lacks what later versions added: its version is what is told.
+    otra.t.exec(QStringLiteral("ALTER TABLE D00PAG DROP COLUMN FPAGANCHUR"));
+    local.prompter.log.clear();
+    w->herramienta(QStringLiteral("ID_Precargar"))->trigger();
+    EXPECT_EQ(local.prompter.texts(),
+              QStringList{QStringLiteral("No se puede importar porque la versión de la base de datos origen (1404) no "
+                                         "coincide con la versión de su base de datos (1450)")});
+    EXPECT_TRUE(local.prompter.errors.isEmpty());
 }
 
 TEST_F(VentanaImportarTest, ABackupWithoutTheDatabaseIsRefusedAndOneWithItLoadsTwiceAndIsRemovedOnClosing)

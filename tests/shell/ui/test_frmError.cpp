@@ -176,6 +176,25 @@ TEST(WindowPrompterTest, EveryButtonAnswersAltAndItsLetter)
             EXPECT_EQ(a, c.expected);
         }
     }
+    // A letter typed without Alt answers nothing: the box waits, its default still the one given.
+    for (const Qt::Key letter : {Qt::Key_S, Qt::Key_N}) {
+        SCOPED_TRACE(QKeySequence(letter).toString().toStdString());
+        bool open = false;
+        whenModal([&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            ASSERT_NE(box, nullptr);
+            QApplication::setActiveWindow(box);
+            box->buttons().constFirst()->setFocus();
+            QTest::keyClick(box->focusWidget(), letter);
+            QTest::qWait(400);  // a pressed button clicks after its animation
+            open = box->isVisible();
+            if (open) QTest::keyClick(box, Qt::Key_Escape);
+        });
+        const Answer a = WindowPrompter().ask(QStringLiteral("¿Quiere salir sin guardarlos?"), Buttons::YesNo,
+                                              Answer::No, Icon::Warning);
+        EXPECT_TRUE(open);
+        EXPECT_EQ(a, Answer::No);
+    }
     // A message's only button and a text prompt's two answer theirs too.
     bool closed = false;
     whenModal([&](QWidget* w) {
