@@ -5,10 +5,8 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
-#include <QStorageInfo>
 #include <QTemporaryFile>
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <sqlite3.h>
 #include <filesystem>

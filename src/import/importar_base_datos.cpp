@@ -1,7 +1,6 @@
 #include "import/importar_base_datos.h"
 
 #include <QHash>
-#include <QRegularExpression>
 #include <QSet>
 
 #include "import/precarga_remesa.h"

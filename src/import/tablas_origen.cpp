@@ -44,7 +44,6 @@ FamiliaTabla familiaTablaImportada(const QString& codigo, QStringList& clave)
 
 bool esNumero(const QVariant& v, int n) { return !v.isNull() && v.toLongLong() == n; }
 
-
 }  // namespace
 
 int IndiceColumna(const QStringList& columnas, const QString& nombre)

@@ -149,9 +149,8 @@ QString ComprobacionValores::motivo(const QList<TablaImportada>& tablas, LectorO
         }
         for (std::size_t k = 0; k < dondeProvincia.size(); ++k) {
             if (filas.isEmpty() || t.tabla != QLatin1String(dondeProvincia[k].tabla)) continue;
-            for (int c = 0; c < f.columnas.size(); ++c)
-                if (f.columnas.at(c).compare(QLatin1String(dondeProvincia[k].columna), Qt::CaseInsensitive) == 0)
-                    provincias[k] = f.filas.at(filas.first()).value(c).toString().trimmed();
+            if (const int c = IndiceColumna(f.columnas, QLatin1String(dondeProvincia[k].columna)); c >= 0)
+                provincias[k] = f.filas.at(filas.first()).value(c).toString().trimmed();
         }
     }
     // The province names a row of the local province table: print and remittance runs are named after it.

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QStorageInfo>
+#include <algorithm>
 #include <fcntl.h>
 #include <unistd.h>
 #include <zip.h>
