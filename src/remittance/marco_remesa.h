@@ -30,6 +30,19 @@ namespace Remesar {
 // The procedure under which an unexpected error of a run is reported.
 inline const QString kProcesoRemesar = QStringLiteral("ProcesoRemesar");
 
+// What the run and the putting right do to a copy at a target: remove it, or give it its final name (never over a
+// file or folder that has it). 0, or the system's error number. The system's by default; tests replace them.
+class CopiasDestino {
+public:
+    virtual ~CopiasDestino() = default;
+    virtual int borra(const QString& ruta) const;
+    virtual int renombra(const QString& origen, const QString& destino) const;
+};
+const CopiasDestino& CopiasSistema();
+
+// Why a copy could not be removed or renamed, from the system's error number.
+QString MotivoCopia(int errorSistema);
+
 // Who and what a run works with.
 struct ServiciosRemesa {
     cClaseDatosADO& datos;
@@ -42,6 +55,7 @@ struct ServiciosRemesa {
     std::function<void(const QList<IncidenciaRemesa>&)> muestraIncidencias = {};
     // Where the working folders and the list file go: the user's data folder when empty.
     QString carpetaDatos = {};
+    const CopiasDestino& copias = CopiasSistema();
 };
 
 // The target the user chose: the telematic send folder, or a folder (with the "Formatear" box).
@@ -83,8 +97,18 @@ QString NombreTemporal(const QString& nombreFinal, const QString& emision);
 // of this office was never recorded and is removed. A copy whose final name a file has, another office's and a name
 // not built so are left alone, and no file of a final name is touched. Done under the exclusive mark, only while a
 // folder holds such a copy: taken for the while when the session does not hold it, and nothing done, without a
-// word, when another workstation holds it.
-[[nodiscard]] Error RecuperaCopias(cClaseDatosADO& datos, const tSesion& sesion, const QStringList& destinos);
+// word, when another workstation holds it. A copy that cannot be removed or renamed does not stop the others: all
+// of them are told in one message (kCopiasSinArreglar), each with its reason. An error only when the database
+// cannot be read.
+[[nodiscard]] Error RecuperaCopias(cClaseDatosADO& datos, const tSesion& sesion, Prompter& prompter,
+                                   const QStringList& destinos, const CopiasDestino& copias = CopiasSistema());
+// The message of the copies that could not be put right, before one line for each: "<path>: <what> (<reason>)".
+inline const QString kCopiasSinArreglar =
+    QStringLiteral("No se han podido poner en orden estas copias de remesas que quedan en su destino:");
+// What could not be done to a copy that no remittance recorded, and to one of a recorded remittance (before its
+// final name).
+inline const QString kCopiaNoBorrada = QStringLiteral("copia de una remesa no registrada que no se puede borrar");
+inline const QString kCopiaNoRenombrada = QStringLiteral("copia de una remesa registrada que no puede llamarse ");
 
 // What differs between the kinds of remittance.
 struct ClaseRemesa {
@@ -131,8 +155,8 @@ public:
     bool Corre(const OpcionesDestino& destino, const PasosRemesa& pasos);
 
     // The exclusive mark, what runs stopped before their end left at the targets put right (RecuperaCopias), the
-    // question (OK/Cancel) and the printer, in this order. False when one is refused or the putting right fails
-    // (error set).
+    // question (OK/Cancel) and the printer, in this order. False when one is refused or the putting right cannot
+    // read the database (error set).
     bool Empieza(const QString& confirmacion, const OpcionesDestino& destino, Error& error);
     // The number (the counter + 1) and the target, checked and prepared. False when the target is refused (told to
     // the user) or on an error (error set).
