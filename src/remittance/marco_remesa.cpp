@@ -273,6 +273,15 @@ Error RecuperaCopias(cClaseDatosADO& datos, const tSesion& sesion, Prompter& pro
     return {};
 }
 
+QString MensajeSinNombreFinal(int numero, const QString& temporal, const QString& final, int errorSistema)
+{
+    return QStringLiteral("La remesa ") + QString::number(numero) + QStringLiteral(" queda registrada con el nombre ") +
+           QDir::toNativeSeparators(temporal) + QStringLiteral(", que el envío no recoge: no puede llamarse ") +
+           QFileInfo(final).fileName() + QStringLiteral(" (") + MotivoCopia(errorSistema) +
+           QStringLiteral(").\nTomará ese nombre al entrar en el programa o al abrir la ventana de remesa, en cuanto "
+                          "sea posible.");
+}
+
 MarcoRemesa::MarcoRemesa(ServiciosRemesa& servicios, ClaseRemesa clase)
     : s_(servicios), clase_(std::move(clase)), barra_{servicios.progreso, 0, 0}
 {
@@ -410,8 +419,8 @@ bool MarcoRemesa::Registra(const std::function<Error()>& registra, Error& error)
         return false;
     }
     // Recorded: the copy takes the name that the sending picks up at once, before the locks are given back.
-    if (s_.copias.renombra(rutaCopia(true), rutaCopia(false)))
-        error = SystemError::make(ErrorNumber::DeviceIo, QDir::toNativeSeparators(rutaCopia(false)));
+    // Not an error of the run: the remittance stands, and the tidy-ups give the name once they can.
+    sinNombreFinal_ = s_.copias.renombra(rutaCopia(true), rutaCopia(false));
     bloqueados_.clear();
     return true;
 }
@@ -478,7 +487,10 @@ bool MarcoRemesa::Corre(const OpcionesDestino& destino, const PasosRemesa& pasos
     if (error) s_.prompter.reportError(error.at(pasos.ventana, kProcesoRemesar));
     if (registrada) pasos.imprime();
     Termina();
-    if (registrada || (alFinal && pasos.finalizadaSiempre))
+    if (registrada && sinNombreFinal_)
+        s_.prompter.message(MensajeSinNombreFinal(numero_, rutaCopia(true), rutaCopia(false), sinNombreFinal_),
+                            Icon::Warning);
+    else if (registrada || (alFinal && pasos.finalizadaSiempre))
         s_.prompter.message(QStringLiteral("Remesa finalizada"), Icon::Information);
     return registrada;
 }

@@ -110,6 +110,10 @@ inline const QString kCopiasSinArreglar =
 inline const QString kCopiaNoBorrada = QStringLiteral("copia de una remesa no registrada que no se puede borrar");
 inline const QString kCopiaNoRenombrada = QStringLiteral("copia de una remesa registrada que no puede llamarse ");
 
+// What a run says in place of "Remesa finalizada" when its recorded copy, at temporal, could not take its final
+// name: that the sending does not pick it up, and why.
+QString MensajeSinNombreFinal(int numero, const QString& temporal, const QString& final, int errorSistema);
+
 // What differs between the kinds of remittance.
 struct ClaseRemesa {
     NumeracionRemesa numeracion = kNumeracionSolicitudes;
@@ -150,8 +154,8 @@ public:
     // right, under a mark that is free); the number and the target; the working and list files (the run refused
     // when a file at the target has its final name already); each item in the order of its applicant's name (plain
     // character order) under Procesa; the copy and the recording; an unexpected error reported; the papers printed
-    // when the remittance was recorded; the incidences told and "Remesa finalizada". True when the remittance was
-    // recorded.
+    // when the remittance was recorded; the incidences told and "Remesa finalizada", or MensajeSinNombreFinal when
+    // the recorded copy could not take its final name. True when the remittance was recorded.
     bool Corre(const OpcionesDestino& destino, const PasosRemesa& pasos);
 
     // The exclusive mark, what runs stopped before their end left at the targets put right (RecuperaCopias), the
@@ -175,9 +179,9 @@ public:
     // The end: with items passed, the emission moment taken, the file copied to the target under its temporary
     // name, in one transaction registra() (the items' marks and the remittance row with that moment) and the
     // counter, the copy given its final name (never over a file that has it) and then the locks released. True
-    // when the remittance was recorded (error set when only the final name failed). Otherwise nothing is recorded
-    // and nothing left at the target: the list file and a numbered target folder removed, a copied file deleted
-    // (the working file stays); error set on an unexpected error.
+    // when the remittance was recorded, even when its copy could not take its final name (Corre then says so).
+    // Otherwise nothing is recorded and nothing left at the target: the list file and a numbered target folder
+    // removed, a copied file deleted (the working file stays); error set on an unexpected error.
     bool Registra(const std::function<Error()>& registra, Error& error);
 
     // The mark released and the run's incidences told ("Se han producido errores en la remesa" and the run-error
@@ -217,6 +221,7 @@ private:
     QString carpetaTrabajo_;
     QString nombreFichero_;
     QString emision_;
+    int sinNombreFinal_ = 0;  // the system's error number that kept the recorded copy from its final name
     TextFile::Writer orden_;
     std::vector<BloqueoSolicitante> bloqueados_;  // the applicants of the blocks that passed
     QList<ElementoRemesa> pasados_;

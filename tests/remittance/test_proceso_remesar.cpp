@@ -264,7 +264,7 @@ TEST_F(ProcesoRemesar, ACopyThatFailsRecordsNothingAndReleasesEveryLock)
 // A folder, or a file, takes the final name while the run copies its file (after the run found the name free).
 class NombreFinalTomado : public ProcesoRemesar, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(NombreFinalTomado, LeavesTheRemittanceRecordedUnderItsTemporaryNameAndSaysWhy)
+TEST_P(NombreFinalTomado, LeavesTheRemittanceRecordedUnderItsTemporaryNameSaysWhyAndTheTidyUpNamesItOnceFree)
 {
     const bool carpeta = GetParam();
     ASSERT_GE(cierra(kPersona), 0);
@@ -280,20 +280,43 @@ TEST_P(NombreFinalTomado, LeavesTheRemittanceRecordedUnderItsTemporaryNameAndSay
 
     EXPECT_TRUE(remesa({persona1()}).registrada);
 
+    progreso.alTexto = {};
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT FENTNENVIO FROM M00ENT")).toInt(), 12);
     // Never replaced: the copy keeps the name that the recording's moment gives it.
     EXPECT_EQ(QFileInfo(final).isDir(), carpeta);
     if (!carpeta) {
         EXPECT_EQ(lineas(final), QStringList{QStringLiteral("anterior")});
     }
-    QStringList esperados{
-        Remesar::NombreTemporal(fichero(), t.scalar(QStringLiteral("SELECT FREMFECEMI FROM D00REM")).toString())};
+    const QString temporal = QDir(carpetaRemesa())
+                                 .filePath(Remesar::NombreTemporal(
+                                     fichero(), t.scalar(QStringLiteral("SELECT FREMFECEMI FROM D00REM")).toString()));
+    QStringList esperados{QFileInfo(temporal).fileName()};
     if (!carpeta) esperados.prepend(fichero());
     EXPECT_EQ(ficheros(carpetaRemesa()), esperados);
-    ASSERT_EQ(prompter.errors.size(), 1);
-    EXPECT_EQ(prompter.errors[0].procedure, QStringLiteral("ProcesoRemesar"));
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.value(0).description.toStdString();
+    EXPECT_EQ(prompter.texts(), QStringList({QStringLiteral("Se han seleccionado 1 solicitud para remesar"),
+                                             Remesar::MensajeSinNombreFinal(12, temporal, final, EEXIST)}));
+    EXPECT_EQ(prompter.log.last().icon, Icon::Warning);
+    // Named, with the reason.
+    EXPECT_TRUE(prompter.texts().last().contains(QDir::toNativeSeparators(temporal)));
+    EXPECT_TRUE(prompter.texts().last().contains(QStringLiteral("ya hay un fichero o carpeta con ese nombre")));
     EXPECT_EQ(impresora.received.size(), 2u);
     EXPECT_TRUE(bloqueos().isEmpty());
+
+    // The next tidy-up tells it while the name is taken, and gives it the name once it is free.
+    prompter.log.clear();
+    EXPECT_FALSE(Remesar::RecuperaCopias(datos, sesion, prompter, {destino.path()}));
+    EXPECT_EQ(prompter.texts(),
+              QStringList{Remesar::kCopiasSinArreglar + QLatin1Char('\n') + QDir::toNativeSeparators(temporal) +
+                          QStringLiteral(": ") + Remesar::kCopiaNoRenombrada + fichero() +
+                          QStringLiteral(" (ya hay un fichero o carpeta con ese nombre)")});
+    EXPECT_TRUE(carpeta ? QDir(final).removeRecursively() : QFile::remove(final));
+    prompter.log.clear();
+    EXPECT_FALSE(Remesar::RecuperaCopias(datos, sesion, prompter, {destino.path()}));
+    EXPECT_TRUE(prompter.log.isEmpty());
+    EXPECT_EQ(ficheros(carpetaRemesa()), QStringList{fichero()});
+    EXPECT_EQ(bloques(final), QStringList{kPersona});
+    EXPECT_TRUE(marcaLibre());
 }
 
 INSTANTIATE_TEST_SUITE_P(CarpetaOFichero, NombreFinalTomado, ::testing::Bool());
