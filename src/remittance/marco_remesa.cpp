@@ -69,12 +69,16 @@ Error leeContador(cClaseDatosADO& datos, const NumeracionRemesa& n, int& numero,
     return e;
 }
 
-// Where runs may have left their copies: the send folder, the fixed remittance folder and the destinations, each
-// with the numbered folders that a fixed or network disk receives.
+const NumeracionRemesa kClases[] = {kNumeracionSolicitudes, kNumeracionFichas};
+
+// Where runs may have left their copies: the send folder, the fixed remittance folder, the last folder of each
+// kind and the destinations, each with the numbered folders that a fixed or network disk receives.
 QStringList carpetasCopias(const tSesion& sesion, const QStringList& destinos)
 {
+    QStringList raices{sesion.sDirEnvio, Settings::pathRemesaPAC()};
+    for (const NumeracionRemesa& n : kClases) raices << n.ultimoDestino();
     QStringList carpetas;
-    for (const QString& raiz : QStringList{sesion.sDirEnvio, Settings::pathRemesaPAC()} + destinos) {
+    for (const QString& raiz : raices + destinos) {
         if (raiz.trimmed().isEmpty()) continue;
         const QDir dir(QDir::fromNativeSeparators(raiz));
         carpetas << dir.absolutePath();
@@ -84,8 +88,6 @@ QStringList carpetasCopias(const tSesion& sesion, const QStringList& destinos)
     carpetas.removeDuplicates();
     return carpetas;
 }
-
-const NumeracionRemesa kClases[] = {kNumeracionSolicitudes, kNumeracionFichas};
 
 // A temporary copy of this office.
 struct CopiaPendiente {
@@ -318,6 +320,7 @@ bool MarcoRemesa::PreparaDestino(const OpcionesDestino& opciones, Error& error)
         destino_ = {QDir::fromNativeSeparators(s_.sesion.sDirEnvio), false};
         return true;
     }
+    destinoFichero_ = QDir(QDir::fromNativeSeparators(opciones.destino)).absolutePath();
     return FuncionesDisco::DetectaUnidad(opciones.destino, opciones.formatear, numero_, s_.sonda, s_.prompter,
                                          s_.progreso, destino_);
 }
@@ -396,6 +399,8 @@ bool MarcoRemesa::Registra(const std::function<Error()>& registra, Error& error)
     barra_.texto(clase_.textoCopia);
     // The moment the recording keeps names the copy until then.
     emision_ = TextoEmision(s_.datos.ahora());
+    // Known before the copy is there, so that a run killed after it leaves nothing the tidy-ups do not see.
+    if (!telematica_) clase_.numeracion.guardaUltimoDestino(destinoFichero_);
     if ((error = copia(rutaTrabajo(), rutaCopia(true)))) {
         limpia(false);
         bloqueados_.clear();

@@ -13,6 +13,7 @@
 #include "remittance/verificacion.h"
 #include "shell/session/bloqueo_solicitante.h"
 #include "shell/text/error.h"
+#include "shell/text/settings.h"
 #include "shell/text/text_file.h"
 
 class PrinterChoice;
@@ -72,15 +73,20 @@ struct ElementoRemesa {
     int numero = 0;
 };
 
-// How a kind of remittance numbers its files, names them and records them.
+// How a kind of remittance numbers its files, names them and records them, and where it last wrote.
 struct NumeracionRemesa {
     const char* contador;  // the M00ENT column of the last number
     const char* prefijo;   // of the remittance file's name, before the office's code
     const char* tabla;     // of the recorded remittances
     const char* columnas;  // the beginning of that table's column names
+    // The setting that keeps the folder its last run to a folder copied into: no log-on would know a typed one.
+    QString (*ultimoDestino)();
+    void (*guardaUltimoDestino)(const QString& carpeta);
 };
-inline constexpr NumeracionRemesa kNumeracionSolicitudes{"FENTNENVIO", "REM", "D00REM", "FREM"};
-inline constexpr NumeracionRemesa kNumeracionFichas{"FENTREMINC", "FIC", "D00RFI", "FRFI"};
+inline constexpr NumeracionRemesa kNumeracionSolicitudes{
+    "FENTNENVIO", "REM", "D00REM", "FREM", Settings::ultimoDestinoRemesaPAC, Settings::setUltimoDestinoRemesaPAC};
+inline constexpr NumeracionRemesa kNumeracionFichas{
+    "FENTREMINC", "FIC", "D00RFI", "FRFI", Settings::ultimoDestinoRemesaFichas, Settings::setUltimoDestinoRemesaFichas};
 // A remittance file's name: the kind's prefix, the office's code, the number in four digits, the province, ".ANE".
 QString NombreFichero(const NumeracionRemesa& numeracion, const QString& entidad, int numero, const QString& provincia);
 
@@ -92,14 +98,14 @@ QString TextoEmision(const QDateTime& momento);
 QString NombreTemporal(const QString& nombreFinal, const QString& emision);
 
 // Puts right what runs of either kind stopped between their copy and its final name left in the send folder, the
-// fixed remittance folder and the destinations given, each with its numbered folders: a temporary copy of this
-// office whose number and emission moment a recorded remittance of its kind holds takes its final name; any other
-// of this office was never recorded and is removed. A copy whose final name a file has, another office's and a name
-// not built so are left alone, and no file of a final name is touched. Done under the exclusive mark, only while a
-// folder holds such a copy: taken for the while when the session does not hold it, and nothing done, without a
-// word, when another workstation holds it. A copy that cannot be removed or renamed does not stop the others: all
-// of them are told in one message (kCopiasSinArreglar), each with its reason. An error only when the database
-// cannot be read.
+// fixed remittance folder, the folder each kind last copied into and the destinations given, each with its
+// numbered folders: a temporary copy of this office whose number and emission moment a recorded remittance of its
+// kind holds takes its final name; any other of this office was never recorded and is removed. A copy whose final
+// name a file has (told when recorded), another office's and a name not built so are left alone, and no file of a
+// final name is touched. Done under the exclusive mark, only while a folder holds such a copy: taken for the while
+// when the session does not hold it, and nothing done, without a word, when another workstation holds it. A copy
+// that cannot be removed or renamed does not stop the others: all of them are told in one message
+// (kCopiasSinArreglar), each with its reason. An error only when the database cannot be read.
 [[nodiscard]] Error RecuperaCopias(cClaseDatosADO& datos, const tSesion& sesion, Prompter& prompter,
                                    const QStringList& destinos, const CopiasDestino& copias = CopiasSistema());
 // The message of the copies that could not be put right, before one line for each: "<path>: <what> (<reason>)".
@@ -221,6 +227,7 @@ private:
     QString carpetaTrabajo_;
     QString nombreFichero_;
     QString emision_;
+    QString destinoFichero_;  // the folder given for a file target, absolute
     int sinNombreFinal_ = 0;  // the system's error number that kept the recorded copy from its final name
     TextFile::Writer orden_;
     std::vector<BloqueoSolicitante> bloqueados_;  // the applicants of the blocks that passed

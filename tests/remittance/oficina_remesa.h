@@ -17,6 +17,7 @@
 #include "remittance/destino_remesa.h"
 #include "remittance/proceso_remesar.h"
 #include "shell/text/presence.h"
+#include "shell/text/settings.h"
 #include "shell/session/puesto_captura.h"
 #include "shell/session/sesion.h"
 #include "shell/text/text_file.h"
@@ -116,6 +117,9 @@ public:
         // The applicant window's saves leave their applicants locked; a log-on clears the user's locks so.
         EXPECT_FALSE(datos.Ejecutar(QStringLiteral("UPDATE D00SOL SET Bloqueo = '' WHERE Bloqueo = ?"), false,
                                     {QStringLiteral("0001")}));
+        // The folders that runs of earlier tests copied into are no concern of this one.
+        Settings::setUltimoDestinoRemesaPAC({});
+        Settings::setUltimoDestinoRemesaFichas({});
         presencia = Presence::take(t.folder(), QStringLiteral("0001"), nullptr);
         EXPECT_TRUE(presencia.isHeld());
         prompter.log.clear();
