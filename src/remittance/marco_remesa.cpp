@@ -3,8 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
 #include <utility>
 
 #include "shell/db/cclasedatosado.h"
@@ -45,14 +50,6 @@ bool sonCifras(const QString& texto, qsizetype cuantas)
     return texto.size() == cuantas && std::all_of(texto.begin(), texto.end(), esCifra);
 }
 
-// Gives a copy its final name, never over a file that has it: QFile::rename does not replace one.
-Error renombra(const QString& origen, const QString& destino)
-{
-    if (!QFile::rename(origen, destino))
-        return SystemError::make(ErrorNumber::DeviceIo, QDir::toNativeSeparators(destino));
-    return {};
-}
-
 // The destination of a file target, where a run may have left its copy besides the send folder.
 QStringList destinosDe(const OpcionesDestino& opciones)
 {
@@ -72,12 +69,16 @@ Error leeContador(cClaseDatosADO& datos, const NumeracionRemesa& n, int& numero,
     return e;
 }
 
-// Where runs may have left their copies: the send folder, the fixed remittance folder and the destinations, each
-// with the numbered folders that a fixed or network disk receives.
+const NumeracionRemesa kClases[] = {kNumeracionSolicitudes, kNumeracionFichas};
+
+// Where runs may have left their copies: the send folder, the fixed remittance folder, the last folder of each
+// kind and the destinations, each with the numbered folders that a fixed or network disk receives.
 QStringList carpetasCopias(const tSesion& sesion, const QStringList& destinos)
 {
+    QStringList raices{sesion.sDirEnvio, Settings::pathRemesaPAC()};
+    for (const NumeracionRemesa& n : kClases) raices << n.ultimoDestino();
     QStringList carpetas;
-    for (const QString& raiz : QStringList{sesion.sDirEnvio, Settings::pathRemesaPAC()} + destinos) {
+    for (const QString& raiz : raices + destinos) {
         if (raiz.trimmed().isEmpty()) continue;
         const QDir dir(QDir::fromNativeSeparators(raiz));
         carpetas << dir.absolutePath();
@@ -88,15 +89,14 @@ QStringList carpetasCopias(const tSesion& sesion, const QStringList& destinos)
     return carpetas;
 }
 
-const NumeracionRemesa kClases[] = {kNumeracionSolicitudes, kNumeracionFichas};
-
-// A temporary copy that the putting right acts on.
+// A temporary copy of this office.
 struct CopiaPendiente {
     const NumeracionRemesa* numeracion;
     QString temporal;  // its path
     QString final;     // the path of its final name
     int numero;
     QString emision;
+    bool finalTomado;  // a file or folder has the final name: nothing is done to the copy
 };
 
 // The temporary copies in each folder, each folder listed once.
@@ -111,9 +111,9 @@ QList<std::pair<QDir, QStringList>> temporales(const QStringList& carpetas)
     return lista;
 }
 
-// Of those, the copies that the putting right acts on: of either kind, of this office, named as NombreTemporal
-// names them (or as the earlier version did, without the moment), and whose final name no file has.
-QList<CopiaPendiente> pendientes(const QList<std::pair<QDir, QStringList>>& temporales, const QString& entidad)
+// Of those, the copies of either kind and of this office, named as NombreTemporal names them (or as the earlier
+// version did, without the moment).
+QList<CopiaPendiente> copiasDeOficina(const QList<std::pair<QDir, QStringList>>& temporales, const QString& entidad)
 {
     QList<CopiaPendiente> copias;
     for (const auto& [dir, nombres] : temporales) {
@@ -132,12 +132,12 @@ QList<CopiaPendiente> pendientes(const QList<std::pair<QDir, QStringList>>& temp
                 const QString inicio = QLatin1String(n.prefijo) + entidad;
                 const QString numero = final.mid(inicio.size(), 4);
                 if (!final.startsWith(inicio) || !sonCifras(numero, 4)) continue;
-                if (QFileInfo::exists(dir.filePath(final))) break;
                 const QString emision = sinMomento ? QString()
                                                    : QStringLiteral("%1-%2-%3 %4:%5:%6")
                                                          .arg(cifras.mid(0, 4), cifras.mid(4, 2), cifras.mid(6, 2),
                                                               cifras.mid(8, 2), cifras.mid(10, 2), cifras.mid(12, 2));
-                copias.append({&n, dir.filePath(nombre), dir.filePath(final), numero.toInt(), emision});
+                copias.append({&n, dir.filePath(nombre), dir.filePath(final), numero.toInt(), emision,
+                               QFileInfo::exists(dir.filePath(final))});
                 break;
             }
         }
@@ -178,7 +178,42 @@ QString NombreTemporal(const QString& nombreFinal, const QString& emision)
     return nombreFinal + QLatin1Char('.') + cifras + kTemporal;
 }
 
-Error RecuperaCopias(cClaseDatosADO& datos, const tSesion& sesion, const QStringList& destinos)
+int CopiasDestino::borra(const QString& ruta) const
+{
+    return ::unlink(QFile::encodeName(ruta).constData()) == 0 ? 0 : errno;
+}
+
+int CopiasDestino::renombra(const QString& origen, const QString& destino) const
+{
+    // rename() would replace a file of that name.
+    const QFileInfo final(destino);
+    if (final.exists() || final.isSymLink()) return EEXIST;
+    return ::rename(QFile::encodeName(origen).constData(), QFile::encodeName(destino).constData()) == 0 ? 0 : errno;
+}
+
+const CopiasDestino& CopiasSistema()
+{
+    static const CopiasDestino copias;
+    return copias;
+}
+
+QString MotivoCopia(int errorSistema)
+{
+    switch (errorSistema) {
+    case EEXIST:
+    case ENOTEMPTY:
+    case EISDIR: return QStringLiteral("ya hay un fichero o carpeta con ese nombre");
+    case EACCES:
+    case EPERM: return QStringLiteral("permiso denegado");
+    case EROFS: return QStringLiteral("dispositivo de sólo lectura");
+    case EBUSY:
+    case ETXTBSY: return QStringLiteral("fichero en uso");
+    default: return QString::fromLocal8Bit(std::strerror(errorSistema));
+    }
+}
+
+Error RecuperaCopias(cClaseDatosADO& datos, const tSesion& sesion, Prompter& prompter, const QStringList& destinos,
+                     const CopiasDestino& copias)
 {
     const QList<std::pair<QDir, QStringList>> hallados = temporales(carpetasCopias(sesion, destinos));
     if (hallados.isEmpty()) return {};
@@ -186,30 +221,67 @@ Error RecuperaCopias(cClaseDatosADO& datos, const tSesion& sesion, const QString
     QString entidad;  // the office's code
     if (Error e = leeContador(datos, kNumeracionSolicitudes, ultimo, entidad)) return e;
     if (entidad.isEmpty()) return {};  // without it no copy can be told from another office's
+    // What could not be done, by the copy's path: told together at the end.
+    QMap<QString, QString> sinArreglar;
+    const auto anota = [&](const CopiaPendiente& c, const QString& que, int errorSistema) {
+        sinArreglar.insert(c.temporal, QDir::toNativeSeparators(c.temporal) + QStringLiteral(": ") + que +
+                                           QStringLiteral(" (") + MotivoCopia(errorSistema) + QLatin1Char(')'));
+    };
+    QList<CopiaPendiente> pendientes;
+    for (const CopiaPendiente& c : copiasDeOficina(hallados, entidad)) {
+        if (!c.finalTomado) {
+            pendientes << c;
+            continue;
+        }
+        // Left alone; a recorded one never reaches the sending so, which the office must know.
+        Error e;
+        if (registrada(datos, c, entidad, e)) anota(c, kCopiaNoRenombrada + QFileInfo(c.final).fileName(), EEXIST);
+        if (e) return e;
+    }
+    const auto avisa = [&] {
+        if (!sinArreglar.isEmpty())
+            prompter.message(kCopiasSinArreglar + QLatin1Char('\n') + sinArreglar.values().join(QLatin1Char('\n')),
+                             Icon::Warning);
+    };
     // Only a copy that is acted on takes the mark, which refuses other workstations' log-ons while held.
-    const QList<CopiaPendiente> copias = pendientes(hallados, entidad);
-    if (copias.isEmpty()) return {};
+    if (pendientes.isEmpty()) {
+        avisa();
+        return {};
+    }
     // Under the mark no run of another workstation is between its copy and its recording: a copy that no recorded
     // remittance names is one that a stopped run left.
     HeldFile marca;
     if (!sesion.rsMarcaExclusiva.isHeld()) {
-        if (datos.directorio().isEmpty()) return {};
-        marca = Presence::takeExclusiveMark(datos.directorio(), nullptr);
-        if (!marca.isHeld()) return {};
+        if (!datos.directorio().isEmpty()) marca = Presence::takeExclusiveMark(datos.directorio(), nullptr);
+        if (!marca.isHeld()) {
+            avisa();
+            return {};
+        }
     }
-    for (const CopiaPendiente& c : copias) {
+    for (const CopiaPendiente& c : pendientes) {
         // Its run may have ended meanwhile, or a file taken its final name.
         if (!QFileInfo::exists(c.temporal) || QFileInfo::exists(c.final)) continue;
         Error e;
         const bool recogida = registrada(datos, c, entidad, e);
         if (e) return e;
         if (recogida) {
-            if ((e = renombra(c.temporal, c.final))) return e;
-        } else if (!QFile::remove(c.temporal) && QFileInfo::exists(c.temporal)) {
-            return SystemError::make(ErrorNumber::PermissionDenied, QDir::toNativeSeparators(c.temporal));
+            if (const int r = copias.renombra(c.temporal, c.final))
+                anota(c, kCopiaNoRenombrada + QFileInfo(c.final).fileName(), r);
+        } else if (const int r = copias.borra(c.temporal); r && r != ENOENT) {
+            anota(c, kCopiaNoBorrada, r);
         }
     }
+    avisa();
     return {};
+}
+
+QString MensajeSinNombreFinal(int numero, const QString& temporal, const QString& final, int errorSistema)
+{
+    return QStringLiteral("La remesa ") + QString::number(numero) + QStringLiteral(" queda registrada con el nombre ") +
+           QDir::toNativeSeparators(temporal) + QStringLiteral(", que el envío no recoge: no puede llamarse ") +
+           QFileInfo(final).fileName() + QStringLiteral(" (") + MotivoCopia(errorSistema) +
+           QStringLiteral(").\nTomará ese nombre al entrar en el programa o al abrir la ventana de remesa, en cuanto "
+                          "sea posible.");
 }
 
 MarcoRemesa::MarcoRemesa(ServiciosRemesa& servicios, ClaseRemesa clase)
@@ -231,7 +303,7 @@ bool MarcoRemesa::Empieza(const QString& confirmacion, const OpcionesDestino& de
 {
     if (!Funciones::InicioProcesoExclusivo(s_.datos, s_.sesion, s_.prompter)) return false;
     marca_ = true;
-    if ((error = RecuperaCopias(s_.datos, s_.sesion, destinosDe(destino)))) return false;
+    if ((error = RecuperaCopias(s_.datos, s_.sesion, s_.prompter, destinosDe(destino), s_.copias))) return false;
     if (s_.prompter.ask(confirmacion, Buttons::OkCancel, Answer::Ok, Icon::Question) != Answer::Ok) return false;
     if (!s_.impresora.choose(1, QStringLiteral("Remesa"))) return false;
     impresora_ = true;
@@ -248,6 +320,7 @@ bool MarcoRemesa::PreparaDestino(const OpcionesDestino& opciones, Error& error)
         destino_ = {QDir::fromNativeSeparators(s_.sesion.sDirEnvio), false};
         return true;
     }
+    destinoFichero_ = QDir(QDir::fromNativeSeparators(opciones.destino)).absolutePath();
     return FuncionesDisco::DetectaUnidad(opciones.destino, opciones.formatear, numero_, s_.sonda, s_.prompter,
                                          s_.progreso, destino_);
 }
@@ -326,6 +399,8 @@ bool MarcoRemesa::Registra(const std::function<Error()>& registra, Error& error)
     barra_.texto(clase_.textoCopia);
     // The moment the recording keeps names the copy until then.
     emision_ = TextoEmision(s_.datos.ahora());
+    // Known before the copy is there, so that a run killed after it leaves nothing the tidy-ups do not see.
+    if (!telematica_) clase_.numeracion.guardaUltimoDestino(destinoFichero_);
     if ((error = copia(rutaTrabajo(), rutaCopia(true)))) {
         limpia(false);
         bloqueados_.clear();
@@ -349,7 +424,8 @@ bool MarcoRemesa::Registra(const std::function<Error()>& registra, Error& error)
         return false;
     }
     // Recorded: the copy takes the name that the sending picks up at once, before the locks are given back.
-    error = renombra(rutaCopia(true), rutaCopia(false));
+    // Not an error of the run: the remittance stands, and the tidy-ups give the name once they can.
+    sinNombreFinal_ = s_.copias.renombra(rutaCopia(true), rutaCopia(false));
     bloqueados_.clear();
     return true;
 }
@@ -377,7 +453,7 @@ bool MarcoRemesa::Corre(const OpcionesDestino& destino, const PasosRemesa& pasos
     Error error;
     if (pasos.elementos.isEmpty()) {
         // Nothing to send: what an earlier run left is put right all the same.
-        if ((error = RecuperaCopias(s_.datos, s_.sesion, destinosDe(destino))))
+        if ((error = RecuperaCopias(s_.datos, s_.sesion, s_.prompter, destinosDe(destino), s_.copias)))
             s_.prompter.reportError(error.at(pasos.ventana, kProcesoRemesar));
         return false;
     }
@@ -416,7 +492,10 @@ bool MarcoRemesa::Corre(const OpcionesDestino& destino, const PasosRemesa& pasos
     if (error) s_.prompter.reportError(error.at(pasos.ventana, kProcesoRemesar));
     if (registrada) pasos.imprime();
     Termina();
-    if (registrada || (alFinal && pasos.finalizadaSiempre))
+    if (registrada && sinNombreFinal_)
+        s_.prompter.message(MensajeSinNombreFinal(numero_, rutaCopia(true), rutaCopia(false), sinNombreFinal_),
+                            Icon::Warning);
+    else if (registrada || (alFinal && pasos.finalizadaSiempre))
         s_.prompter.message(QStringLiteral("Remesa finalizada"), Icon::Information);
     return registrada;
 }

@@ -13,6 +13,7 @@
 #include "remittance/verificacion.h"
 #include "shell/session/bloqueo_solicitante.h"
 #include "shell/text/error.h"
+#include "shell/text/settings.h"
 #include "shell/text/text_file.h"
 
 class PrinterChoice;
@@ -30,6 +31,19 @@ namespace Remesar {
 // The procedure under which an unexpected error of a run is reported.
 inline const QString kProcesoRemesar = QStringLiteral("ProcesoRemesar");
 
+// What the run and the putting right do to a copy at a target: remove it, or give it its final name (never over a
+// file or folder that has it). 0, or the system's error number. The system's by default; tests replace them.
+class CopiasDestino {
+public:
+    virtual ~CopiasDestino() = default;
+    virtual int borra(const QString& ruta) const;
+    virtual int renombra(const QString& origen, const QString& destino) const;
+};
+const CopiasDestino& CopiasSistema();
+
+// Why a copy could not be removed or renamed, from the system's error number.
+QString MotivoCopia(int errorSistema);
+
 // Who and what a run works with.
 struct ServiciosRemesa {
     cClaseDatosADO& datos;
@@ -42,6 +56,7 @@ struct ServiciosRemesa {
     std::function<void(const QList<IncidenciaRemesa>&)> muestraIncidencias = {};
     // Where the working folders and the list file go: the user's data folder when empty.
     QString carpetaDatos = {};
+    const CopiasDestino& copias = CopiasSistema();
 };
 
 // The target the user chose: the telematic send folder, or a folder (with the "Formatear" box).
@@ -58,15 +73,20 @@ struct ElementoRemesa {
     int numero = 0;
 };
 
-// How a kind of remittance numbers its files, names them and records them.
+// How a kind of remittance numbers its files, names them and records them, and where it last wrote.
 struct NumeracionRemesa {
     const char* contador;  // the M00ENT column of the last number
     const char* prefijo;   // of the remittance file's name, before the office's code
     const char* tabla;     // of the recorded remittances
     const char* columnas;  // the beginning of that table's column names
+    // The setting that keeps the folder its last run to a folder copied into: no log-on would know a typed one.
+    QString (*ultimoDestino)();
+    void (*guardaUltimoDestino)(const QString& carpeta);
 };
-inline constexpr NumeracionRemesa kNumeracionSolicitudes{"FENTNENVIO", "REM", "D00REM", "FREM"};
-inline constexpr NumeracionRemesa kNumeracionFichas{"FENTREMINC", "FIC", "D00RFI", "FRFI"};
+inline constexpr NumeracionRemesa kNumeracionSolicitudes{
+    "FENTNENVIO", "REM", "D00REM", "FREM", Settings::ultimoDestinoRemesaPAC, Settings::setUltimoDestinoRemesaPAC};
+inline constexpr NumeracionRemesa kNumeracionFichas{
+    "FENTREMINC", "FIC", "D00RFI", "FRFI", Settings::ultimoDestinoRemesaFichas, Settings::setUltimoDestinoRemesaFichas};
 // A remittance file's name: the kind's prefix, the office's code, the number in four digits, the province, ".ANE".
 QString NombreFichero(const NumeracionRemesa& numeracion, const QString& entidad, int numero, const QString& provincia);
 
@@ -78,13 +98,27 @@ QString TextoEmision(const QDateTime& momento);
 QString NombreTemporal(const QString& nombreFinal, const QString& emision);
 
 // Puts right what runs of either kind stopped between their copy and its final name left in the send folder, the
-// fixed remittance folder and the destinations given, each with its numbered folders: a temporary copy of this
-// office whose number and emission moment a recorded remittance of its kind holds takes its final name; any other
-// of this office was never recorded and is removed. A copy whose final name a file has, another office's and a name
-// not built so are left alone, and no file of a final name is touched. Done under the exclusive mark, only while a
-// folder holds such a copy: taken for the while when the session does not hold it, and nothing done, without a
-// word, when another workstation holds it.
-[[nodiscard]] Error RecuperaCopias(cClaseDatosADO& datos, const tSesion& sesion, const QStringList& destinos);
+// fixed remittance folder, the folder each kind last copied into and the destinations given, each with its
+// numbered folders: a temporary copy of this office whose number and emission moment a recorded remittance of its
+// kind holds takes its final name; any other of this office was never recorded and is removed. A copy whose final
+// name a file has (told when recorded), another office's and a name not built so are left alone, and no file of a
+// final name is touched. Done under the exclusive mark, only while a folder holds such a copy: taken for the while
+// when the session does not hold it, and nothing done, without a word, when another workstation holds it. A copy
+// that cannot be removed or renamed does not stop the others: all of them are told in one message
+// (kCopiasSinArreglar), each with its reason. An error only when the database cannot be read.
+[[nodiscard]] Error RecuperaCopias(cClaseDatosADO& datos, const tSesion& sesion, Prompter& prompter,
+                                   const QStringList& destinos, const CopiasDestino& copias = CopiasSistema());
+// The message of the copies that could not be put right, before one line for each: "<path>: <what> (<reason>)".
+inline const QString kCopiasSinArreglar =
+    QStringLiteral("No se han podido poner en orden estas copias de remesas que quedan en su destino:");
+// What could not be done to a copy that no remittance recorded, and to one of a recorded remittance (before its
+// final name).
+inline const QString kCopiaNoBorrada = QStringLiteral("copia de una remesa no registrada que no se puede borrar");
+inline const QString kCopiaNoRenombrada = QStringLiteral("copia de una remesa registrada que no puede llamarse ");
+
+// What a run says in place of "Remesa finalizada" when its recorded copy, at temporal, could not take its final
+// name: that the sending does not pick it up, and why.
+QString MensajeSinNombreFinal(int numero, const QString& temporal, const QString& final, int errorSistema);
 
 // What differs between the kinds of remittance.
 struct ClaseRemesa {
@@ -126,13 +160,13 @@ public:
     // right, under a mark that is free); the number and the target; the working and list files (the run refused
     // when a file at the target has its final name already); each item in the order of its applicant's name (plain
     // character order) under Procesa; the copy and the recording; an unexpected error reported; the papers printed
-    // when the remittance was recorded; the incidences told and "Remesa finalizada". True when the remittance was
-    // recorded.
+    // when the remittance was recorded; the incidences told and "Remesa finalizada", or MensajeSinNombreFinal when
+    // the recorded copy could not take its final name. True when the remittance was recorded.
     bool Corre(const OpcionesDestino& destino, const PasosRemesa& pasos);
 
     // The exclusive mark, what runs stopped before their end left at the targets put right (RecuperaCopias), the
-    // question (OK/Cancel) and the printer, in this order. False when one is refused or the putting right fails
-    // (error set).
+    // question (OK/Cancel) and the printer, in this order. False when one is refused or the putting right cannot
+    // read the database (error set).
     bool Empieza(const QString& confirmacion, const OpcionesDestino& destino, Error& error);
     // The number (the counter + 1) and the target, checked and prepared. False when the target is refused (told to
     // the user) or on an error (error set).
@@ -151,9 +185,9 @@ public:
     // The end: with items passed, the emission moment taken, the file copied to the target under its temporary
     // name, in one transaction registra() (the items' marks and the remittance row with that moment) and the
     // counter, the copy given its final name (never over a file that has it) and then the locks released. True
-    // when the remittance was recorded (error set when only the final name failed). Otherwise nothing is recorded
-    // and nothing left at the target: the list file and a numbered target folder removed, a copied file deleted
-    // (the working file stays); error set on an unexpected error.
+    // when the remittance was recorded, even when its copy could not take its final name (Corre then says so).
+    // Otherwise nothing is recorded and nothing left at the target: the list file and a numbered target folder
+    // removed, a copied file deleted (the working file stays); error set on an unexpected error.
     bool Registra(const std::function<Error()>& registra, Error& error);
 
     // The mark released and the run's incidences told ("Se han producido errores en la remesa" and the run-error
@@ -193,6 +227,8 @@ private:
     QString carpetaTrabajo_;
     QString nombreFichero_;
     QString emision_;
+    QString destinoFichero_;  // the folder given for a file target, absolute
+    int sinNombreFinal_ = 0;  // the system's error number that kept the recorded copy from its final name
     TextFile::Writer orden_;
     std::vector<BloqueoSolicitante> bloqueados_;  // the applicants of the blocks that passed
     QList<ElementoRemesa> pasados_;

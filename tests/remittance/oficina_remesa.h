@@ -5,6 +5,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QTemporaryDir>
 #include <csignal>
 #include <functional>
@@ -16,6 +17,7 @@
 #include "remittance/destino_remesa.h"
 #include "remittance/proceso_remesar.h"
 #include "shell/text/presence.h"
+#include "shell/text/settings.h"
 #include "shell/session/puesto_captura.h"
 #include "shell/session/sesion.h"
 #include "shell/text/text_file.h"
@@ -31,6 +33,22 @@ public:
     int error = 0;
     FuncionesDisco::Soporte tipo(const QString&) const override { return soporte; }
     int pruebaEscritura(const QString&) const override { return error; }
+};
+
+// The system's removal and renaming of copies, refused with the error given for the copies of these names.
+class CopiasRehusadas : public Remesar::CopiasDestino {
+public:
+    QHash<QString, int> borrar, renombrar;  // by file name
+    int borra(const QString& ruta) const override
+    {
+        const int e = borrar.value(QFileInfo(ruta).fileName());
+        return e ? e : CopiasDestino::borra(ruta);
+    }
+    int renombra(const QString& origen, const QString& destino) const override
+    {
+        const int e = renombrar.value(QFileInfo(origen).fileName());
+        return e ? e : CopiasDestino::renombra(origen, destino);
+    }
 };
 
 // The run's progress as a test watches it: every caption, and a hook on each.
@@ -65,6 +83,7 @@ public:
     tSesion sesion;
     HeldFile presencia;  // the user's presence: another workstation cannot take his locks
     SondaPrueba sonda;
+    CopiasRehusadas copias;
     ProgresoRemesa progreso;
     FakePrinterChoice impresora;
     QList<Remesar::IncidenciaRemesa> mostradas;  // what the run-error window was given
@@ -98,6 +117,9 @@ public:
         // The applicant window's saves leave their applicants locked; a log-on clears the user's locks so.
         EXPECT_FALSE(datos.Ejecutar(QStringLiteral("UPDATE D00SOL SET Bloqueo = '' WHERE Bloqueo = ?"), false,
                                     {QStringLiteral("0001")}));
+        // The folders that runs of earlier tests copied into are no concern of this one.
+        Settings::setUltimoDestinoRemesaPAC({});
+        Settings::setUltimoDestinoRemesaFichas({});
         presencia = Presence::take(t.folder(), QStringLiteral("0001"), nullptr);
         EXPECT_TRUE(presencia.isHeld());
         prompter.log.clear();
@@ -187,7 +209,8 @@ public:
                     mostradas = l;
                     ++ventanasIncidencias;
                 },
-                carpetaDatos.path()};
+                carpetaDatos.path(),
+                copias};
     }
     Remesar::ResultadoRemesa remesa(const QList<Remesar::SolicitudRemesa>& seleccion, bool telematica = false,
                                     bool especial = false)

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -263,7 +264,7 @@ TEST_F(ProcesoRemesar, ACopyThatFailsRecordsNothingAndReleasesEveryLock)
 // A folder, or a file, takes the final name while the run copies its file (after the run found the name free).
 class NombreFinalTomado : public ProcesoRemesar, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(NombreFinalTomado, LeavesTheRemittanceRecordedUnderItsTemporaryNameAndSaysWhy)
+TEST_P(NombreFinalTomado, LeavesTheRemittanceRecordedUnderItsTemporaryNameSaysWhyAndTheTidyUpNamesItOnceFree)
 {
     const bool carpeta = GetParam();
     ASSERT_GE(cierra(kPersona), 0);
@@ -279,20 +280,43 @@ TEST_P(NombreFinalTomado, LeavesTheRemittanceRecordedUnderItsTemporaryNameAndSay
 
     EXPECT_TRUE(remesa({persona1()}).registrada);
 
+    progreso.alTexto = {};
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT FENTNENVIO FROM M00ENT")).toInt(), 12);
     // Never replaced: the copy keeps the name that the recording's moment gives it.
     EXPECT_EQ(QFileInfo(final).isDir(), carpeta);
     if (!carpeta) {
         EXPECT_EQ(lineas(final), QStringList{QStringLiteral("anterior")});
     }
-    QStringList esperados{
-        Remesar::NombreTemporal(fichero(), t.scalar(QStringLiteral("SELECT FREMFECEMI FROM D00REM")).toString())};
+    const QString temporal = QDir(carpetaRemesa())
+                                 .filePath(Remesar::NombreTemporal(
+                                     fichero(), t.scalar(QStringLiteral("SELECT FREMFECEMI FROM D00REM")).toString()));
+    QStringList esperados{QFileInfo(temporal).fileName()};
     if (!carpeta) esperados.prepend(fichero());
     EXPECT_EQ(ficheros(carpetaRemesa()), esperados);
-    ASSERT_EQ(prompter.errors.size(), 1);
-    EXPECT_EQ(prompter.errors[0].procedure, QStringLiteral("ProcesoRemesar"));
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.value(0).description.toStdString();
+    EXPECT_EQ(prompter.texts(), QStringList({QStringLiteral("Se han seleccionado 1 solicitud para remesar"),
+                                             Remesar::MensajeSinNombreFinal(12, temporal, final, EEXIST)}));
+    EXPECT_EQ(prompter.log.last().icon, Icon::Warning);
+    // Named, with the reason.
+    EXPECT_TRUE(prompter.texts().last().contains(QDir::toNativeSeparators(temporal)));
+    EXPECT_TRUE(prompter.texts().last().contains(QStringLiteral("ya hay un fichero o carpeta con ese nombre")));
     EXPECT_EQ(impresora.received.size(), 2u);
     EXPECT_TRUE(bloqueos().isEmpty());
+
+    // The next tidy-up tells it while the name is taken, and gives it the name once it is free.
+    prompter.log.clear();
+    EXPECT_FALSE(Remesar::RecuperaCopias(datos, sesion, prompter, {destino.path()}));
+    EXPECT_EQ(prompter.texts(),
+              QStringList{Remesar::kCopiasSinArreglar + QLatin1Char('\n') + QDir::toNativeSeparators(temporal) +
+                          QStringLiteral(": ") + Remesar::kCopiaNoRenombrada + fichero() +
+                          QStringLiteral(" (ya hay un fichero o carpeta con ese nombre)")});
+    EXPECT_TRUE(carpeta ? QDir(final).removeRecursively() : QFile::remove(final));
+    prompter.log.clear();
+    EXPECT_FALSE(Remesar::RecuperaCopias(datos, sesion, prompter, {destino.path()}));
+    EXPECT_TRUE(prompter.log.isEmpty());
+    EXPECT_EQ(ficheros(carpetaRemesa()), QStringList{fichero()});
+    EXPECT_EQ(bloques(final), QStringList{kPersona});
+    EXPECT_TRUE(marcaLibre());
 }
 
 INSTANTIATE_TEST_SUITE_P(CarpetaOFichero, NombreFinalTomado, ::testing::Bool());
@@ -749,7 +773,7 @@ TEST_F(ProcesoRemesar, ACopyWhoseRunDidNotRecordIsRemovedThoughItsNumberWasRecor
     ASSERT_EQ(t.scalar(QStringLiteral("SELECT FENTNENVIO FROM M00ENT")).toInt(), 12);
     ASSERT_EQ(temporales(envio, fichero(12)).size(), 1);
 
-    ASSERT_FALSE(Remesar::RecuperaCopias(datos, sesion, {}));
+    ASSERT_FALSE(Remesar::RecuperaCopias(datos, sesion, prompter, {}));
 
     EXPECT_TRUE(ficheros(envio).isEmpty()) << ficheros(envio).join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(bloques(QDir(carpetaRemesa()).filePath(fichero(12))), QStringList{kGanadero});
@@ -767,7 +791,7 @@ TEST_F(ProcesoRemesar, ACopyTheEarlierVersionLeftTakesItsFinalNameOnlyWhenItsNum
     ASSERT_FALSE(
         TextFile::writeLines(QDir(envio).filePath(fichero(13) + QStringLiteral(".tmp")), {QStringLiteral("x")}));
 
-    EXPECT_FALSE(Remesar::RecuperaCopias(datos, sesion, {}));
+    EXPECT_FALSE(Remesar::RecuperaCopias(datos, sesion, prompter, {}));
 
     EXPECT_EQ(ficheros(envio), QStringList{fichero(12)});
     EXPECT_EQ(bloques(final), QStringList{kPersona});
@@ -804,12 +828,61 @@ TEST_F(ProcesoRemesar, OnlyACopyThatThePuttingRightActsOnTakesTheMark)
         }
         const QStringList antes = ficheros(envio);
 
-        EXPECT_FALSE(Remesar::RecuperaCopias(datos, sesion, {}));
+        EXPECT_FALSE(Remesar::RecuperaCopias(datos, sesion, prompter, {}));
 
         EXPECT_EQ(marcaTomada(), c.actua);
         EXPECT_EQ(ficheros(envio), c.actua ? QStringList() : antes);
         EXPECT_TRUE(marcaLibre());
     }
+}
+
+// Copies in the send folder that cannot be put right: one that no run recorded and that cannot be removed (a file
+// of another user in a shared folder), one of a recorded remittance that cannot be renamed (a read-only share) and
+// one of a recorded remittance whose final name another file has. A run with applications tells them once, in one
+// message, each with its reason, and records its own remittance under its final name.
+TEST_F(ProcesoRemesar, CopiesThatCannotBePutRightAreToldOnceAndTheRunRecordsItsRemittance)
+{
+    for (const QString& cif : {kPersona, kGanadero, kOtra}) ASSERT_GE(cierra(cif), 0);
+    ASSERT_TRUE(remesa({persona1()}, true).registrada);
+    ASSERT_TRUE(remesa({ganadero1()}, true).registrada);
+    const auto enEnvio = [&](const QString& nombre) { return QDir(envio).filePath(nombre); };
+    const QString emision = t.scalar(QStringLiteral("SELECT FREMFECEMI FROM D00REM WHERE FREMCODIGO = 12")).toString();
+    ASSERT_EQ(emision, t.scalar(QStringLiteral("SELECT FREMFECEMI FROM D00REM WHERE FREMCODIGO = 13")).toString());
+    const QString sinNombre = Remesar::NombreTemporal(fichero(12), emision);
+    const QString nombreTomado = Remesar::NombreTemporal(fichero(13), emision);
+    const QString sinRegistrar = temporal(fichero(20), datos.ahora());
+    ASSERT_TRUE(QFile::rename(enEnvio(fichero(12)), enEnvio(sinNombre)));
+    ASSERT_TRUE(QFile::copy(enEnvio(fichero(13)), enEnvio(nombreTomado)));
+    ASSERT_FALSE(TextFile::writeLines(enEnvio(sinRegistrar), {QStringLiteral("20")}));
+    copias.renombrar.insert(sinNombre, EROFS);
+    copias.borrar.insert(sinRegistrar, EACCES);
+    const QStringList dejados = ficheros(envio);
+    prompter.log.clear();
+
+    const Remesar::ResultadoRemesa r = remesa({otra1()});
+
+    ASSERT_TRUE(r.registrada) << prompter.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.value(0).description.toStdString();
+    EXPECT_EQ(bloques(QDir(carpetaRemesa(14)).filePath(fichero(14))), QStringList{kOtra});
+    EXPECT_EQ(filas(QStringLiteral("SELECT FREMCODIGO FROM D00REM ORDER BY 1")),
+              QStringList({QStringLiteral("i:12"), QStringLiteral("i:13"), QStringLiteral("i:14")}));
+    const auto linea = [&](const QString& copia, const QString& que, const char* motivo) {
+        return QDir::toNativeSeparators(enEnvio(copia)) + QStringLiteral(": ") + que + QStringLiteral(" (") +
+               QString::fromUtf8(motivo) + QLatin1Char(')');
+    };
+    EXPECT_EQ(prompter.texts(),
+              QStringList({Remesar::kCopiasSinArreglar + QLatin1Char('\n') +
+                               QStringList({linea(sinNombre, Remesar::kCopiaNoRenombrada + fichero(12),
+                                                  "dispositivo de sólo lectura"),
+                                            linea(nombreTomado, Remesar::kCopiaNoRenombrada + fichero(13),
+                                                  "ya hay un fichero o carpeta con ese nombre"),
+                                            linea(sinRegistrar, Remesar::kCopiaNoBorrada, "permiso denegado")})
+                                   .join(QLatin1Char('\n')),
+                           QStringLiteral("Se han seleccionado 1 solicitud para remesar"),
+                           QStringLiteral("Remesa finalizada")}));
+    EXPECT_EQ(prompter.log.value(0).icon, Icon::Warning);
+    EXPECT_EQ(ficheros(envio), dejados);
+    EXPECT_TRUE(marcaLibre());
 }
 
 }  // namespace

@@ -181,7 +181,7 @@ void VentanaRemesa::preparaCarga()
 
 void VentanaRemesa::recuperaCopias(const QString& procedimiento)
 {
-    if (Error e = Remesar::RecuperaCopias(datos_, sesion_, {txtDestino->text()}))
+    if (Error e = Remesar::RecuperaCopias(datos_, sesion_, *prompter_, {txtDestino->text()}))
         prompter_->reportError(e.at(objectName(), procedimiento));
 }
 

@@ -45,6 +45,10 @@ QString pathErrores() { return text("General/PathErrores"); }
 QString pathRemesaPAC() { return text("General/PathRemesaPAC"); }
 QString pathDelimitadorGrafico() { return text("General/PathDelimitadorGrafico"); }
 QString pathRemAzu() { return text("General/PathRemAzu"); }
+QString ultimoDestinoRemesaPAC() { return text("General/UltimoDestinoRemesaPAC"); }
+void setUltimoDestinoRemesaPAC(const QString& folder) { setText("General/UltimoDestinoRemesaPAC", folder); }
+QString ultimoDestinoRemesaFichas() { return text("General/UltimoDestinoRemesaFichas"); }
+void setUltimoDestinoRemesaFichas(const QString& folder) { setText("General/UltimoDestinoRemesaFichas", folder); }
 
 QString codigoComunidad() { return text("General/CodigoComunidad", QStringLiteral("01")); }
 

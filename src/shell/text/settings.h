@@ -29,6 +29,13 @@ QString pathRemesaPAC();
 QString pathDelimitadorGrafico();
 QString pathRemAzu();
 
+// General\UltimoDestinoRemesaPAC and General\UltimoDestinoRemesaFichas: the folder that the last remittance of
+// applications, or of incidence sheets, to a folder was copied into; empty until one was.
+QString ultimoDestinoRemesaPAC();
+void setUltimoDestinoRemesaPAC(const QString& folder);
+QString ultimoDestinoRemesaFichas();
+void setUltimoDestinoRemesaFichas(const QString& folder);
+
 // Values of the region, settings so that another region needs no new program.
 QString codigoComunidad();       // "01"
 QStringList provinciasRegion();  // 03, 09, 16, 27, 30, 37, 44, 50

@@ -27,7 +27,7 @@ QList<QWidget*> CargaOcultas(cClaseDatosADO& datos, QWidget* principal)
 void NuevaSesion(cClaseDatosADO& datos, const tSesion& sesion, Prompter& prompter)
 {
     if (frmSolicitantes* solicitantes = frmSolicitantes::Cargada()) solicitantes->RefrescaGrid = true;
-    if (Error e = Remesar::RecuperaCopias(datos, sesion, {}))
+    if (Error e = Remesar::RecuperaCopias(datos, sesion, prompter, {}))
         prompter.reportError(e.at(QStringLiteral("Remesar"), QStringLiteral("RecuperaCopias")));
 }
 

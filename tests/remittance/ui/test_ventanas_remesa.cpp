@@ -258,29 +258,36 @@ TEST_F(VentanaRemesar, ToolsFollowTheSelectionAndTheTarget)
     EXPECT_TRUE(prompter.log.isEmpty());
 }
 
-// A telematic run of every closed application killed once its recording committed, before its copy took its final
-// name; then the next log-on, or opening the window, with nothing left to send: the send folder holds exactly the
-// recorded remittances, finally named, and a copy numbered above the counter is gone.
+// A run of every closed application, to the send folder or to a folder the clerk typed, killed once its recording
+// committed, before its copy took its final name; then the next log-on, or opening the window, with nothing left to
+// send and no folder typed: the folder holds exactly the recorded remittances, finally named, and a copy that no
+// run recorded is gone.
 TEST_F(VentanaRemesar, ALogOnOrOpeningTheWindowGivesAKilledRunsRecordedCopyItsFinalName)
 {
     // Another user of the office, sending from the same folder.
     t.exec(QStringLiteral("INSERT INTO M00USU (Id, FUSUCODIGO, FUSUNOMBRE, FUSUPASS, FUSUTIPUSU, FUSUDIRENV) "
                           "VALUES (200, '0002', 'ANA', ?, 'N', ?)"),
            {Passwords::hashAtLowCost(QStringLiteral("clave")), envio});
-    QStringList recibidas;
-    for (const bool logOn : {false, true}) {
-        SCOPED_TRACE(logOn);
-        const int numero = logOn ? 13 : 12;
-        // The applications remitted again by the second run.
+    struct Caso {
+        bool telematica;
+        bool logOn;
+    };
+    QStringList recibidas;  // in the send folder
+    int numero = 12;        // the applications are remitted again by each run
+    // The window before the log-ons: a log-on changes the database's user.
+    for (const Caso& c : {Caso{true, false}, Caso{false, false}, Caso{true, true}, Caso{false, true}}) {
+        SCOPED_TRACE(QStringLiteral("telemática %1, entrada %2").arg(c.telematica).arg(c.logOn).toStdString());
         ASSERT_TRUE(remesaMatada("D00REM", Muerte::Confirmada, [&](Remesar::ServiciosRemesa& s) {
-            (void)Remesar::ProcesoRemesar(s, {persona1(), ganadero1()}, {true, destino.path(), false}, false);
+            (void)Remesar::ProcesoRemesar(s, {persona1(), ganadero1()}, {c.telematica, destino.path(), false}, false);
         }));
+        const QString carpeta = c.telematica ? envio : carpetaRemesa(numero);
         const QString sinRegistrar = temporal(fichero(20), datos.ahora());
-        ASSERT_FALSE(TextFile::writeLines(QDir(envio).filePath(sinRegistrar), {QStringLiteral("20")}));
-        ASSERT_EQ(temporales(envio, fichero(numero)).size(), 1);
-        ASSERT_EQ(ficheros(envio),
-                  recibidas + QStringList({temporales(envio, fichero(numero)).value(0), sinRegistrar}));
-        if (logOn) {
+        ASSERT_FALSE(TextFile::writeLines(QDir(carpeta).filePath(sinRegistrar), {QStringLiteral("20")}));
+        const QStringList antes = c.telematica ? recibidas : QStringList();
+        ASSERT_EQ(temporales(carpeta, fichero(numero)).size(), 1);
+        ASSERT_EQ(ficheros(carpeta),
+                  antes + QStringList({temporales(carpeta, fichero(numero)).value(0), sinRegistrar}));
+        if (c.logOn) {
             tSesion suya;
             frmLogon logon(datos, suya, &prompter);
             QTimer::singleShot(0, &logon, [&] {
@@ -292,12 +299,14 @@ TEST_F(VentanaRemesar, ALogOnOrOpeningTheWindowGivesAKilledRunsRecordedCopyItsFi
             ASSERT_EQ(logon.exec(), QDialog::Accepted) << prompter.texts().join(QLatin1Char('|')).toStdString();
         } else {
             abre();
+            EXPECT_TRUE(w->txtDestino->text().isEmpty());
         }
-        recibidas << fichero(numero);
-        EXPECT_EQ(ficheros(envio), recibidas);
-        EXPECT_EQ(bloques(QDir(envio).filePath(fichero(numero))), QStringList({kGanadero, kPersona}));
-        EXPECT_TRUE(prompter.errors.isEmpty());
+        EXPECT_EQ(ficheros(carpeta), antes + QStringList{fichero(numero)});
+        EXPECT_EQ(bloques(QDir(carpeta).filePath(fichero(numero))), QStringList({kGanadero, kPersona}));
+        EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.value(0).description.toStdString();
         EXPECT_TRUE(marcaLibre());
+        if (c.telematica) recibidas << fichero(numero);
+        ++numero;
     }
 }
 
@@ -765,20 +774,27 @@ TEST_F(VentanaRemesarFichas, ARunWithFindingsKeepsThemAtHandAfterTheListIsReadAg
     EXPECT_EQ(dichos.last(), QStringLiteral("Remesa finalizada"));
 }
 
-// A telematic run of a sheet killed once its recording committed, before its copy took its final name: opening the
-// window leaves the send folder holding the recorded remittance, finally named.
+// A run of a sheet, to the send folder or to a folder the clerk typed, killed once its recording committed, before
+// its copy took its final name: opening the window, no folder typed, leaves the folder holding the recorded
+// remittance, finally named.
 TEST_F(VentanaRemesarFichas, OpeningTheWindowGivesAKilledRunsRecordedCopyItsFinalName)
 {
-    ASSERT_TRUE(remesaMatada("D00RFI", Muerte::Confirmada, [&](Remesar::ServiciosRemesa& s) {
-        (void)RemesarIncidencias::ProcesoRemesarFichas(s, {sel(kPersona, QStringLiteral("PÉREZ GIL ANA"))},
-                                                       {true, destino.path(), false});
-    }));
-    ASSERT_EQ(ficheros(envio), temporales(envio, ficheroFichas(7)));
-    ASSERT_EQ(ficheros(envio).size(), 1);
-    abre();
-    EXPECT_EQ(ficheros(envio), QStringList{ficheroFichas(7)});
-    EXPECT_EQ(bloques(QDir(envio).filePath(ficheroFichas(7))), QStringList{kPersona});
-    EXPECT_TRUE(prompter.errors.isEmpty());
+    for (const bool telematica : {true, false}) {
+        SCOPED_TRACE(telematica);
+        const int numero = telematica ? 7 : 8;
+        const QString carpeta = telematica ? envio : carpetaRemesa(numero);
+        ASSERT_TRUE(remesaMatada("D00RFI", Muerte::Confirmada, [&](Remesar::ServiciosRemesa& s) {
+            (void)RemesarIncidencias::ProcesoRemesarFichas(s, {sel(kPersona, QStringLiteral("PÉREZ GIL ANA"))},
+                                                           {telematica, destino.path(), false});
+        }));
+        ASSERT_EQ(temporales(carpeta, ficheroFichas(numero)).size(), 1);
+        ASSERT_EQ(ficheros(carpeta), temporales(carpeta, ficheroFichas(numero)));
+        abre();
+        EXPECT_TRUE(w->txtDestino->text().isEmpty());
+        EXPECT_EQ(ficheros(carpeta), QStringList{ficheroFichas(numero)});
+        EXPECT_EQ(bloques(QDir(carpeta).filePath(ficheroFichas(numero))), QStringList{kPersona});
+        EXPECT_TRUE(prompter.errors.isEmpty());
+    }
 }
 
 TEST(ComandosRemesa, MainWindowOpensTheRemittanceWindowsInsteadOfSayingTheyAreMissing)
