@@ -9,7 +9,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "shell/db/cclasedatosado.h"
@@ -178,9 +179,16 @@ QString NombreTemporal(const QString& nombreFinal, const QString& emision)
     return nombreFinal + QLatin1Char('.') + cifras + kTemporal;
 }
 
+namespace {
+// The error as an errno value on every system, so that MotivoCopia reads it alike.
+int errorDe(const std::error_code& ec) { return ec ? ec.default_error_condition().value() : 0; }
+}  // namespace
+
 int CopiasDestino::borra(const QString& ruta) const
 {
-    return ::unlink(QFile::encodeName(ruta).constData()) == 0 ? 0 : errno;
+    std::error_code ec;
+    if (!std::filesystem::remove(ruta.toStdU16String(), ec) && !ec) return ENOENT;
+    return errorDe(ec);
 }
 
 int CopiasDestino::renombra(const QString& origen, const QString& destino) const
@@ -188,7 +196,9 @@ int CopiasDestino::renombra(const QString& origen, const QString& destino) const
     // rename() would replace a file of that name.
     const QFileInfo final(destino);
     if (final.exists() || final.isSymLink()) return EEXIST;
-    return ::rename(QFile::encodeName(origen).constData(), QFile::encodeName(destino).constData()) == 0 ? 0 : errno;
+    std::error_code ec;
+    std::filesystem::rename(origen.toStdU16String(), destino.toStdU16String(), ec);
+    return errorDe(ec);
 }
 
 const CopiasDestino& CopiasSistema()
