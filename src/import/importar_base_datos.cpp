@@ -423,4 +423,12 @@ QString MensajeCandidatosRehusados(const QStringList& motivos)
            motivos.join(QStringLiteral("\r\n"));
 }
 
+void AvisoFinal(Prompter& prompter, const QString& texto, const QStringList& apartados, Icon icono)
+{
+    QStringList partes;
+    if (!texto.isEmpty()) partes << texto;
+    partes += apartados;
+    if (!partes.isEmpty()) prompter.message(partes.join(QStringLiteral("\r\n\r\n")), icono);
+}
+
 }  // namespace Importar

@@ -22,7 +22,6 @@ struct PuestoCaptura {
     QString carpeta;
 };
 
-inline const QString kImportacionFinalizada = QStringLiteral("Proceso de importación finalizado");
 QString MensajeSinTerminadas(const QString& puesto);  // "No se encuentran solicitudes terminadas de grabar ..."
 QString MensajeSinAcceso(const QString& puesto);      // "No se ha podido acceder al puesto ..."
 
