@@ -238,19 +238,23 @@ bool ImportarBaseDatos(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& 
                        const QList<CandidatoBD>& candidatos, const QList<int>& seleccion, DataAccess& origen,
                        TipoImportacionBD tipo)
 {
-    // What was passed over and refused is told once, when the run ends, however it ends.
+    // What was passed over and refused is told in the one box that ends the run, however it ends.
     QStringList repetidas, rehusadas;
-    auto cuenta = [&] {
-        if (!repetidas.isEmpty()) prompter.message(MensajeSolicitudesRepetidas(repetidas), Icon::Information);
-        if (!rehusadas.isEmpty()) prompter.message(MensajeCandidatosRehusados(rehusadas), Icon::Warning);
+    int importadas = 0;
+    auto cuenta = [&](const QString& texto) {
+        QStringList apartados;
+        if (!repetidas.isEmpty()) apartados << MensajeSolicitudesRepetidas(repetidas);
+        if (!rehusadas.isEmpty()) apartados << MensajeCandidatosRehusados(rehusadas);
+        AvisoFinal(prompter, texto, apartados, rehusadas.isEmpty() ? Icon::Information : Icon::Warning);
     };
     auto falla = [&](Error e) {
         // A read of the source that the user stopped from the progress window.
-        if (Sqlite::isInterrupted(e))
-            prompter.message(kImportacionCancelada, Icon::Information);
-        else
+        if (Sqlite::isInterrupted(e)) {
+            cuenta(kImportacionCancelada);
+        } else {
             prompter.reportError(e.at(kModuloImportar, kProcImportarBD));
-        cuenta();
+            cuenta({});
+        }
         return false;
     };
     Error e;
@@ -342,8 +346,7 @@ bool ImportarBaseDatos(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& 
                     Buttons::YesNoCancel, Answer::No, Icon::Question);
                 if (a == Answer::Cancel) {
                     bloqueo.reset();
-                    prompter.message(kImportacionCancelada, Icon::Information);
-                    cuenta();
+                    cuenta(kImportacionCancelada);
                     return false;
                 }
                 if (a != Answer::Yes) {
@@ -383,12 +386,17 @@ bool ImportarBaseDatos(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& 
         });
         bloqueo.reset();
         if (e) return falla(e);
-        if (yaImportada) repetidas << cif;
+        if (yaImportada)
+            repetidas << cif;
+        else
+            ++importadas;
         salta();
     }
     barra.setText(QString());
-    prompter.message(kImportacionCompletada, Icon::Information);
-    cuenta();
+    // Not a success when something was passed over or refused: how many went in, and why the others did not.
+    cuenta(repetidas.isEmpty() && rehusadas.isEmpty()
+               ? kImportacionCompletada
+               : MensajeImportadas(importadas, static_cast<int>(seleccion.size())));
     return true;
 }
 
@@ -421,6 +429,24 @@ QString MensajeCandidatosRehusados(const QStringList& motivos)
 {
     return QStringLiteral("No se han importado por tener valores que no son válidos:") + QStringLiteral("\r\n") +
            motivos.join(QStringLiteral("\r\n"));
+}
+
+QString MensajeImportadas(int importadas, int candidatos)
+{
+    const QString cuantas =
+        importadas == 0
+            ? QStringLiteral("No se ha importado nada.")
+            : (importadas == 1 ? QStringLiteral("Se ha importado ") : QStringLiteral("Se han importado ")) +
+                  QString::number(importadas) + QStringLiteral(" de ") + QString::number(candidatos) + QLatin1Char('.');
+    return kImportacionFinalizada + QStringLiteral("\r\n") + cuantas;
+}
+
+void AvisoFinal(Prompter& prompter, const QString& texto, const QStringList& apartados, Icon icono)
+{
+    QStringList partes;
+    if (!texto.isEmpty()) partes << texto;
+    partes += apartados;
+    if (!partes.isEmpty()) prompter.message(partes.join(QStringLiteral("\r\n\r\n")), icono);
 }
 
 }  // namespace Importar

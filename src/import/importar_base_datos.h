@@ -9,9 +9,9 @@
 #include "import/tablas_origen.h"
 #include "shell/session/bloqueo_solicitante.h"
 #include "shell/text/error.h"
+#include "shell/text/interaction.h"
 
 class DataAccess;
-class Prompter;
 class ProgressSink;
 class cClaseDatosADO;
 
@@ -33,6 +33,7 @@ inline const QString kCuentaBancariaImportada = QStringLiteral("SELECT 1 FROM D0
 
 inline const QString kImportacionCompletada = QStringLiteral("Proceso de importación se ha completado con éxito");
 inline const QString kImportacionCancelada = QStringLiteral("Proceso de importación cancelado por el usuario");
+inline const QString kImportacionFinalizada = QStringLiteral("Proceso de importación finalizado");
 inline const QString kModuloImportar = QStringLiteral("Importar");
 
 // The retry question of an applicant locked by another user.
@@ -62,13 +63,20 @@ QString CodigoSolicitudOrigen(const QList<TablaImportada>& tablas, LectorOrigen&
 QString MensajeSolicitudesRepetidas(const QStringList& cifNifs);
 // The candidates refused for their values, one a line: CIF/NIF, number and the value that refused it.
 QString MensajeCandidatosRehusados(const QStringList& motivos);
+// How a run that passed candidates over or refused them ends, instead of claiming success: kImportacionFinalizada and
+// how many of its candidates it imported ("No se ha importado nada." when none).
+QString MensajeImportadas(int importadas, int candidatos);
+// The one box that ends a run: the text, then each account of what the run passed over after a blank line; nothing
+// when there is nothing to say.
+void AvisoFinal(Prompter& prompter, const QString& texto, const QStringList& apartados, Icon icono);
 
 // Copies the chosen candidates (seleccion: row numbers from 1, in their order) from the source, one transaction per
 // candidate. An application whose code the database already holds with its CIF/NIF (when the run reaches it) is
-// passed over, and a candidate whose values a remittance file could not carry is refused: both are told once, when
-// the run ends. The bank-account question comes before the candidate's transaction; Cancel ends the run with
-// kImportacionCancelada, as does a read of the source stopped from the progress window. An error rolls the
-// candidate back, is reported and ends the run. True when the run reached its end (kImportacionCompletada told).
+// passed over, and a candidate whose values a remittance file could not carry is refused: both are told in the one
+// box that ends the run, however it ends. The bank-account question comes before the candidate's transaction; Cancel
+// ends the run with kImportacionCancelada, as does a read of the source stopped from the progress window. An error
+// rolls the candidate back, is reported and ends the run. True when the run reached its end: kImportacionCompletada
+// told, or MensajeImportadas when it passed some over or refused them.
 bool ImportarBaseDatos(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& barra,
                        const QList<CandidatoBD>& candidatos, const QList<int>& seleccion, DataAccess& origen,
                        TipoImportacionBD tipo);

@@ -479,8 +479,7 @@ bool ImportarRemesaIncidencias(cClaseDatosADO& datos, Prompter& prompter, Progre
     ImportacionFichas imp(datos, prompter, barra, ruta, estado);
     if (!imp.compruebaFichero(seleccion)) return false;
     imp.importa(seleccion);
-    imp.omitidos().avisa(prompter, mensajeFichasRepetidas);
-    prompter.message(QStringLiteral("Proceso de importación finalizado"), Icon::Information);
+    imp.omitidos().avisa(prompter, kImportacionFinalizada, mensajeFichasRepetidas);
     return true;
 }
 

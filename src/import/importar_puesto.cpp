@@ -58,12 +58,12 @@ private:
     QHash<QString, QStringList> columnas_;
 };
 
-// Opens the workstation's database apart (read-only) and checks its entity row and version; false, told, when it
-// fails them.
-bool puestoValido(cClaseDatosADO& datos, Prompter& prompter, const QString& ruta, cClaseDatosDAO& origen, Error& e)
+// Opens the workstation's database apart (read-only) and checks its entity row and version: why it fails them,
+// empty when it passes.
+QString falloPuesto(cClaseDatosADO& datos, const QString& ruta, cClaseDatosDAO& origen, Error& e)
 {
-    if ((e = AbreOrigenBD(datos, ruta, true, origen))) return false;
-    return CompruebaOrigen(datos, origen, prompter, e);
+    if ((e = AbreOrigenBD(datos, ruta, true, origen))) return {};
+    return FalloOrigen(datos, origen, e);
 }
 
 }  // namespace
@@ -94,6 +94,26 @@ void PuestoAdjunto::suelta()
     datos_.Conexion().clearCache();
     (void)datos_.Ejecutar(QStringLiteral("DETACH DATABASE puesto"), false);
 }
+
+namespace {
+
+// The box that ends a run of workstation applications: texto, then those refused for their values (a warning).
+void cuentaRehusadas(Prompter& prompter, const QString& texto, const QStringList& rehusadas,
+                     Icon icono = Icon::Information)
+{
+    if (rehusadas.isEmpty())
+        AvisoFinal(prompter, texto, {}, icono);
+    else
+        AvisoFinal(prompter, texto, {MensajeCandidatosRehusados(rehusadas)}, Icon::Warning);
+}
+
+// How a run that reached its end says so: finished, or how many went in when some were refused.
+QString cierrePuesto(const QStringList& rehusadas, int importadas, int candidatas)
+{
+    return rehusadas.isEmpty() ? kImportacionFinalizada : MensajeImportadas(importadas, candidatas);
+}
+
+}  // namespace
 
 Error CopiaSolicitudPuesto(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& barra, int& paso,
                            const QList<TablaImportada>& tablas, const QString& cifNif, const QString& nombre, int n,
@@ -149,12 +169,10 @@ bool ImportarporPuesto(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& 
 {
     // The applications refused for their values are told once, when the run ends, however it ends.
     QStringList rehusadas;
-    auto cuenta = [&] {
-        if (!rehusadas.isEmpty()) prompter.message(MensajeCandidatosRehusados(rehusadas), Icon::Warning);
-    };
+    int candidatas = 0, importadas = 0;
     auto falla = [&](Error e) {
         prompter.reportError(e.at(QStringLiteral("frmImportarporpuesto"), QStringLiteral("ImportarporPuesto")));
-        cuenta();
+        cuentaRehusadas(prompter, {}, rehusadas);
         return false;
     };
     for (const PuestoCaptura& p : puestos) {
@@ -172,9 +190,11 @@ bool ImportarporPuesto(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& 
         RowList terminadas;
         {
             cClaseDatosDAO origen;
-            if (!puestoValido(datos, prompter, ruta, origen, e)) {
-                if (e) return falla(e);
-                cuenta();
+            const QString fallo = falloPuesto(datos, ruta, origen, e);
+            if (e) return falla(e);
+            if (!fallo.isEmpty()) {
+                // The run stops here, told with what the workstations before refused.
+                cuentaRehusadas(prompter, fallo, rehusadas, Icon::Warning);
                 return false;
             }
             terminadas = ConsultaOrigen(origen, kConsultaPorPuesto, {}, e);
@@ -190,16 +210,18 @@ bool ImportarporPuesto(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& 
         barra.setText(QStringLiteral("Comprobando datos..."));
         PuestoAdjunto adjunto(datos);
         if ((e = adjunto.adjunta(ruta))) return falla(e);
+        candidatas += terminadas.rowCount();
         for (const QVariantList& f : terminadas.rows()) {
+            bool saltada = false;
             if ((e = CopiaSolicitudPuesto(datos, prompter, barra, paso, tablas, f.value(0).toString(),
-                                          f.value(1).toString(), f.value(2).toInt(), true, rehusadas)))
+                                          f.value(1).toString(), f.value(2).toInt(), true, rehusadas, &saltada)))
                 return falla(e);
+            if (!saltada) ++importadas;
         }
         if (importados) importados->append(i);
     }
     barra.setText(QString());
-    prompter.message(kImportacionFinalizada, Icon::Information);
-    cuenta();
+    cuentaRehusadas(prompter, cierrePuesto(rehusadas, importadas, candidatas), rehusadas);
     return true;
 }
 
@@ -250,19 +272,22 @@ bool ImportarporSolicitud(cClaseDatosADO& datos, Prompter& prompter, ProgressSin
                           const QList<SolicitudPuesto>& elegidas)
 {
     QStringList rehusadas;
-    auto cuenta = [&] {
-        if (!rehusadas.isEmpty()) prompter.message(MensajeCandidatosRehusados(rehusadas), Icon::Warning);
-    };
+    int importadas = 0;
     auto falla = [&](Error e) {
         prompter.reportError(e.at(QStringLiteral("frmImportarporSolicitud"), QStringLiteral("ImportarporSolicitud")));
-        cuenta();
+        cuentaRehusadas(prompter, {}, rehusadas);
         return false;
     };
     const QString ruta = BaseDatosPuesto(puesto.carpeta);
     Error e;
     {
         cClaseDatosDAO origen;
-        if (!puestoValido(datos, prompter, ruta, origen, e)) return e ? falla(e) : false;
+        const QString fallo = falloPuesto(datos, ruta, origen, e);
+        if (e) return falla(e);
+        if (!fallo.isEmpty()) {
+            prompter.message(fallo, Icon::Warning);
+            return false;
+        }
     }
     const QList<TablaImportada> tablas = TablasImportacion(datos, TipoImportacionBD::Solicitudes, e);
     if (e) return falla(e);
@@ -273,13 +298,14 @@ bool ImportarporSolicitud(cClaseDatosADO& datos, Prompter& prompter, ProgressSin
     PuestoAdjunto adjunto(datos);
     if ((e = adjunto.adjunta(ruta))) return falla(e);
     for (const SolicitudPuesto& s : elegidas) {
+        bool saltada = false;
         if ((e = CopiaSolicitudPuesto(datos, prompter, barra, paso, tablas, s.cifNif, s.solicitante, s.solicitud, false,
-                                      rehusadas)))
+                                      rehusadas, &saltada)))
             return falla(e);
+        if (!saltada) ++importadas;
     }
     barra.setText(QString());
-    prompter.message(kImportacionFinalizada, Icon::Information);
-    cuenta();
+    cuentaRehusadas(prompter, cierrePuesto(rehusadas, importadas, static_cast<int>(elegidas.size())), rehusadas);
     return true;
 }
 

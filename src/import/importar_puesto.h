@@ -22,7 +22,6 @@ struct PuestoCaptura {
     QString carpeta;
 };
 
-inline const QString kImportacionFinalizada = QStringLiteral("Proceso de importación finalizado");
 QString MensajeSinTerminadas(const QString& puesto);  // "No se encuentran solicitudes terminadas de grabar ..."
 QString MensajeSinAcceso(const QString& puesto);      // "No se ha podido acceder al puesto ..."
 
@@ -54,8 +53,9 @@ Error CopiaSolicitudPuesto(cClaseDatosADO& datos, Prompter& prompter, ProgressSi
 // Every finished application of each workstation, in order: every folder checked first (the first without its
 // database is named and nothing is imported); per workstation the entity and version checks (the run stops at a
 // failing one) and its finished applications (none: told, next workstation). importados gets the positions of the
-// workstations imported. The applications refused for their values are told once, when the run ends. True when
-// the run reached its end (kImportacionFinalizada told).
+// workstations imported. The applications refused for their values are told in the one box that ends the run, with
+// the message of the workstation that stopped it, if one did. True when the run reached its end:
+// kImportacionFinalizada told, or MensajeImportadas when it refused some.
 bool ImportarporPuesto(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& barra,
                        const QList<PuestoCaptura>& puestos, QList<int>* importados = nullptr);
 
@@ -79,7 +79,7 @@ bool CarpetaPuesto(cClaseDatosADO& datos, const QString& nombre, QString& carpet
 inline const QString kBusquedaPuestos = QStringLiteral("SELECT M00PGB.FPGBNOMBRE AS Puesto FROM M00PGB");
 
 // The chosen applications of one workstation, without the export mark (they stay finished there); those refused
-// for their values told once, when the run ends. True when the run reached its end (kImportacionFinalizada told).
+// for their values told once, when the run ends. True when the run reached its end (as ImportarporPuesto tells it).
 bool ImportarporSolicitud(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& barra, const PuestoCaptura& puesto,
                           const QList<SolicitudPuesto>& elegidas);
 

@@ -170,7 +170,13 @@ private:
     {
         QString m = ImportFile::lineMessage(linea, motivo);
         if (conNombre) m += QStringLiteral("\r\n") + QDir::toNativeSeparators(ruta);
-        prompter_.message(m, Icon::Critical);
+        return acaba(m);
+    }
+    // A refusal that ends the run, in one box with what earlier files of a folder passed over.
+    bool acaba(const QString& m)
+    {
+        omitidos_.avisa(prompter_, m, MensajeSolicitudesRepetidas, Icon::Critical);
+        omitidos_ = {};
         return false;
     }
     bool falla(Error e)
@@ -260,11 +266,8 @@ bool Importacion::compruebaFichero(const QString& ruta, const QList<Candidato>& 
             const bool existe =
                 !datos_.LeerLista(QStringLiteral("SELECT 1 FROM D00SOL WHERE FSOLCIFNIF = ?"), {cif}, e).isEmpty();
             if (e) return falla(e);
-            if (!existe) {
-                prompter_.message(QStringLiteral("El solicitante no existe. No podrá continuar con la importación"),
-                                  Icon::Critical);
-                return false;
-            }
+            if (!existe)
+                return acaba(QStringLiteral("El solicitante no existe. No podrá continuar con la importación"));
         }
         if (b.dg0) creados.insert(cif);
     }
@@ -406,8 +409,7 @@ bool ImportarRemesaSolicitudes(cClaseDatosADO& datos, Prompter& prompter, Progre
     if (!imp.compruebaFichero(ruta, seleccion, false)) return false;
     imp.importaBloques(ruta);
     barra.setValue(imp.maximo());
-    omitidos.avisa(prompter, MensajeSolicitudesRepetidas);
-    prompter.message(QStringLiteral("Proceso de importación finalizado"), Icon::Information);
+    omitidos.avisa(prompter, kImportacionFinalizada, MensajeSolicitudesRepetidas);
     return true;
 }
 
@@ -423,14 +425,14 @@ bool ImportarRemesaCarpeta(cClaseDatosADO& datos, Prompter& prompter, ProgressSi
         Importacion imp(datos, prompter, barra, estado, true, omitidos);
         imp.inicia(precarga->tamano);
         if (!imp.compruebaFichero(fichero, precarga->candidatos, true)) {
-            omitidos.avisa(prompter, MensajeSolicitudesRepetidas);
+            // Told with the refusal, unless an error ended the check.
+            omitidos.avisa(prompter, {}, MensajeSolicitudesRepetidas);
             return false;
         }
         imp.importaBloques(fichero);
     }
     barra.setValue(0);
-    omitidos.avisa(prompter, MensajeSolicitudesRepetidas);
-    prompter.message(QStringLiteral("Proceso de importación finalizado"), Icon::Information);
+    omitidos.avisa(prompter, kImportacionFinalizada, MensajeSolicitudesRepetidas);
     return true;
 }
 

@@ -24,15 +24,16 @@ namespace Importar {
 // replaces (none: the message, and the block is passed over) are settled with no transaction open; the block's rows
 // are written in one transaction, which a failing reader rolls back before its error is shown, the run going on with
 // the next block; a block whose application is in the database by then (by its code) writes nothing. The blocks
-// refused for their code and those already there are named at the end, one message each. The progress bar advances
-// by the characters read (by the lines, perLinea). True when the run reached its end ("Proceso de importación
-// finalizado" told).
+// refused for their code and those already there are named in the one box that ends the run, after "Proceso de
+// importación finalizado". The progress bar advances by the characters read (by the lines, perLinea). True when the
+// run reached its end.
 bool ImportarRemesaSolicitudes(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& barra, const QString& ruta,
                                const QList<Candidato>& seleccion, qint64 tamano, EstadoImportadas estado);
 
 // Every file of the folder of ruta, in the order of their names: each pre-loaded (a file that lists no
 // application is passed over), checked and imported in turn, so that a block may need an applicant that an earlier
-// file creates. A refused file ends the run; the files before it stay imported.
+// file creates. A refused file ends the run, its refusal told with what the files before it passed over; the files
+// before it stay imported.
 bool ImportarRemesaCarpeta(cClaseDatosADO& datos, Prompter& prompter, ProgressSink& barra, const QString& ruta,
                            EstadoImportadas estado);
 

@@ -148,23 +148,23 @@ QString MensajeVersionOrigen(const QString& versionOrigen, const QString& versio
            QStringLiteral(") no coincide con la versión de su base de datos (") + versionLocal + QLatin1Char(')');
 }
 
-bool CompruebaOrigen(cClaseDatosADO& datos, DataAccess& origen, Prompter& prompter, Error& error)
+QString FalloOrigen(cClaseDatosADO& datos, DataAccess& origen, Error& error)
 {
     bool hay = false;
     const QString vOrigen = versionDe(origen, hay, error);
-    if (error) return false;
-    if (!hay) {
-        prompter.message(kSinEntidadOrigen, Icon::Warning);
-        return false;
-    }
+    if (error) return {};
+    if (!hay) return kSinEntidadOrigen;
     bool hayLocal = false;
     const QString vLocal = versionDe(datos, hayLocal, error);
-    if (error) return false;
-    if (vOrigen != vLocal) {
-        prompter.message(MensajeVersionOrigen(vOrigen, vLocal), Icon::Warning);
-        return false;
-    }
-    return true;
+    if (error || vOrigen == vLocal) return {};
+    return MensajeVersionOrigen(vOrigen, vLocal);
+}
+
+bool CompruebaOrigen(cClaseDatosADO& datos, DataAccess& origen, Prompter& prompter, Error& error)
+{
+    const QString fallo = FalloOrigen(datos, origen, error);
+    if (!fallo.isEmpty()) prompter.message(fallo, Icon::Warning);
+    return !error && fallo.isEmpty();
 }
 
 QString TextoConsultaOrigen(QString nombre, Error& error)

@@ -49,8 +49,10 @@ QString MensajeNoEsBaseDatosPrograma(const QString& ruta, const QString& motivo 
 inline const QString kSinEntidadOrigen = QStringLiteral("No se encuentra el código de entidad del fichero origen");
 QString MensajeVersionOrigen(const QString& versionOrigen, const QString& versionLocal);
 
-// The source's M00ENT must have a row and its version must be the local one; otherwise the message (warning) and
-// false. Errors of the reads go to the caller.
+// Why the source cannot be imported from: its M00ENT has no row, or its version is not the local one; empty when it
+// can. Errors of the reads go to the caller.
+QString FalloOrigen(cClaseDatosADO& datos, DataAccess& origen, Error& error);
+// FalloOrigen told (warning) and false, when there is one.
 bool CompruebaOrigen(cClaseDatosADO& datos, DataAccess& origen, Prompter& prompter, Error& error);
 
 // A named query of ConsultasOrigen as it runs on a source: the user's parameter table, which a source may lack,

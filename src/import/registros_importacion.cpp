@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QHash>
 
+#include "import/importar_base_datos.h"
 #include "shell/text/cp1252.h"
 #include "shell/text/funciones_numeros.h"
 #include "shell/text/import_file.h"
@@ -248,13 +249,16 @@ long CodigoBloqueLeido(TextFile::Reader& lector, qint64 posicion, qint64 ultimo,
     return Funciones::CodigoDeBloque(Cp1252::toUpper(estrella.mid(1, 9)), lee, true, columnas);
 }
 
-void BloquesOmitidos::avisa(Prompter& prompter, const std::function<QString(const QStringList&)>& ya) const
+void BloquesOmitidos::avisa(Prompter& prompter, const QString& texto,
+                            const std::function<QString(const QStringList&)>& ya, std::optional<Icon> icono) const
 {
+    QStringList apartados;
     if (!codigoDistinto.isEmpty())
-        prompter.message(QStringLiteral("El código de control del bloque no corresponde a sus datos:\r\n") +
-                             codigoDistinto.join(QStringLiteral("\r\n")),
-                         Icon::Warning);
-    if (!yaImportados.isEmpty()) prompter.message(ya(yaImportados), Icon::Information);
+        apartados << QStringLiteral("El código de control del bloque no corresponde a sus datos:\r\n") +
+                         codigoDistinto.join(QStringLiteral("\r\n"));
+    if (!yaImportados.isEmpty()) apartados << ya(yaImportados);
+    AvisoFinal(prompter, texto, apartados,
+               icono.value_or(codigoDistinto.isEmpty() ? Icon::Information : Icon::Warning));
 }
 
 bool AbreFicheroPrecarga(TextFile::Reader& lector, Prompter& prompter, const QString& ruta, Error& error)

@@ -10,9 +10,9 @@
 #include "remittance/calcula_dc.h"
 #include "shell/text/error.h"
 #include "shell/text/fixed_record.h"
+#include "shell/text/interaction.h"
 #include "shell/text/registros_remesa.h"
 
-class Prompter;
 namespace TextFile {
 class Reader;
 }
@@ -85,13 +85,16 @@ bool AbreBloque(TextFile::Reader& lector, qint64 posicion, const QString& cifNif
 // and nothing read on after the line that starts at ultimo (the block's last record, as a check of the block found
 // it). Negative when the block gives no code, as Funciones::CalculaDC.
 long CodigoBloqueLeido(TextFile::Reader& lector, qint64 posicion, qint64 ultimo, const Funciones::ColumnasDC& columnas);
-// The blocks a run passed over with nothing of them written, each told by its CIF/NIF in one message at the run's
-// end: those whose control code is not the one their data give, and those already in the database.
+// The blocks a run passed over with nothing of them written, each told by its CIF/NIF in the one box that ends the
+// run: those whose control code is not the one their data give, and those already in the database.
 struct BloquesOmitidos {
     QStringList codigoDistinto;
     QStringList yaImportados;
-    // The messages, one CIF/NIF a line; the second's text from ya (it names applications or sheets).
-    void avisa(Prompter& prompter, const std::function<QString(const QStringList&)>& ya) const;
+    // The box: texto, then an account of each kind, one CIF/NIF a line, the second's text from ya (it names
+    // applications or sheets); with the icon given, else a warning when a block was refused and information when
+    // not. Nothing when there is nothing to say.
+    void avisa(Prompter& prompter, const QString& texto, const std::function<QString(const QStringList&)>& ya,
+               std::optional<Icon> icono = std::nullopt) const;
 };
 // Opens the file a pre-load reads. A file or folder that is not there is told (its text, a blank and the path) and
 // gives false with no error; any other failure gives false with the error.

@@ -17,12 +17,13 @@ namespace Importar {
 
 namespace {
 
-// How the fixed-width fields a column is written in take it, by the column's name in upper case: a number field of
-// so many digits, holding the value rounded to its decimals and scaled by them, or the digits of a coordinate.
+// How the fixed-width fields a column is written in take it, by the column's name in upper case: a number field
+// holding the value rounded to its decimals, below its limit, or the digits of a coordinate.
 struct CampoNumericoRemesa {
     int digitos = 0;
     int decimales = 0;
     bool coordenada = false;  // its digits without the separator, the count of decimals in a field of its own
+    double tope = 0;          // of a number field: the least value it cannot hold
 };
 
 const QHash<QString, QList<CampoNumericoRemesa>>& camposNumericosRemesa()
@@ -34,8 +35,8 @@ const QHash<QString, QList<CampoNumericoRemesa>>& camposNumericosRemesa()
             for (const RecordLayout& r : registros)
                 for (const FixedRecord::Field& f : r.fields) {
                     if (f.kind == FixedRecord::Kind::Integer || f.kind == FixedRecord::Kind::Decimal)
-                        out[f.name.toUpper()].append(
-                            {f.width, f.kind == FixedRecord::Kind::Decimal ? f.scale : 0, false});
+                        out[f.name.toUpper()].append({f.width, f.kind == FixedRecord::Kind::Decimal ? f.scale : 0,
+                                                      false, FixedRecord::numberLimit(f)});
                     else if (r.field(f.name + decimales))
                         out[f.name.toUpper()].append({f.width, 0, true});
                 }
@@ -89,8 +90,7 @@ bool cabeEnCampo(const QVariant& v, double d, const CampoNumericoRemesa& c)
     // No field is that wide: what passes can be scaled without overflow. A field without decimals takes whole
     // numbers only; one with them, the value rounded half up to them.
     if (d < 0 || d >= 1e15 || (c.decimales == 0 && d != std::floor(d))) return false;
-    const double escala = std::pow(10.0, c.decimales);
-    return qRound64(Funciones::Redondea(d, c.decimales) * escala) < qRound64(std::pow(10.0, c.digitos));
+    return Funciones::Redondea(d, c.decimales) < c.tope;
 }
 
 // Why the value cannot stand in a number column written in those fields; empty when it can. Blank text is no value,

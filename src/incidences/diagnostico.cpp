@@ -110,6 +110,22 @@ bool sonDigitos(const QString& s)
     return true;
 }
 
+// A DNI part holding no digit but zeros (blank, NULs, "0") names nobody.
+bool dniConCifra(const QString& dni)
+{
+    for (QChar c : dni)
+        if (c > QLatin1Char('0') && c <= QLatin1Char('9')) return true;
+    return false;
+}
+
+// A key without any letter (neither a CIF's nor a control letter) is no applicant's key.
+bool claveConLetra(const QString& clave)
+{
+    for (QChar c : clave)
+        if (c.isLetter()) return true;
+    return false;
+}
+
 // Crop or variety code zero-filled to three digits (never cut); empty stays empty; false when it is not digits.
 bool codigoTresDigitos(const QString& codigo, QString& out)
 {
@@ -162,9 +178,10 @@ QString ClaveSolicitante(const QString& cifParte, const QString& dniParte, const
         QString digitos = dni.left(n);
         while (digitos.size() > 1 && digitos.startsWith(QLatin1Char('0'))) digitos.remove(0, 1);
         if (digitos.isEmpty()) digitos = QStringLiteral("0");
-        return cif + digitos.rightJustified(7, QLatin1Char('0')) + nif;
+        return (cif + digitos.rightJustified(7, QLatin1Char('0')) + nif).toUpper();
     }
-    return (cif + dni + nif).trimmed();
+    // Upper-cased as the windows store a CIF/NIF: a lower-case letter would make another applicant.
+    return (cif + dni + nif).trimmed().toUpper();
 }
 
 QString RellenaProvincia(const QString& codigo) { return codigo.size() == 1 ? QLatin1Char('0') + codigo : codigo; }
@@ -242,10 +259,11 @@ bool LeeRegistro(const DbfTable& t, RegistroDiagnostico& r, QString& campo)
     }
     const QString cif = textoCodigo(t, kCampoCif), dni = textoCodigo(t, kCampoCif + 1),
                   nif = textoCodigo(t, kCampoCif + 2);
+    // An incidence is an applicant's failed criterion: a record that names no applicant (a blank record of a damaged
+    // file, a DNI part lost to zeros or a missing letter) would stand for nobody's incidence, or for another's.
+    if (!dniConCifra(dni)) return rechaza(kCampoCif + 1);
     r.cifNif = ClaveSolicitante(cif, dni, nif);
-    // An incidence is an applicant's failed criterion: a record without either (a blank record of a damaged file)
-    // would stand for nobody's incidence.
-    if (r.cifNif.isEmpty()) return rechaza(kCampoCif + 1);
+    if (!claveConLetra(r.cifNif)) return rechaza(kCampoCif + 2);
     if (t.isEmpty(kCampoCriterio)) return rechaza(kCampoCriterio);
     r.leyenda =
         textoCodigo(t, 1) + QLatin1Char(',') + cif + dni + nif + QLatin1Char(',') + textoCodigo(t, kCampoCriterio);

@@ -24,7 +24,7 @@ const QStringList& CamposDiagnostico();
 // Exactly the 45 fields, in order, names compared upper-cased.
 bool FicheroCorrecto(const DbfTable& tabla);
 
-// The applicant key from the file's three identity parts.
+// The applicant key from the file's three identity parts, in upper case.
 QString ClaveSolicitante(const QString& cif, const QString& dni, const QString& nif);
 
 // A province code of one character gets a leading zero; a municipality code is padded with zeros to three.
@@ -46,7 +46,8 @@ const QStringList& ColumnasGuardadas();
 
 // Reads the current record of the table (whose fields passed FicheroCorrecto). False when the record is damaged:
 // a field of a type other than C, N, F, D or L, a number or a date that does not read, a text holding a control
-// character (a NUL), no applicant or no criterion; campo then names the field (CD_DNI for the applicant).
+// character (a NUL), no applicant or no criterion; campo then names the field: CD_DNI for a DNI part holding no
+// digit but zeros, CD_NIF for a key without any letter.
 bool LeeRegistro(const DbfTable& tabla, RegistroDiagnostico& registro, QString& campo);
 
 // What makes two incidences the same: their stored values (decimals to the hundredth, an empty text as an empty

@@ -1,10 +1,14 @@
 #include "schemes/icr.h"
 
+#include <limits>
+
 #include "shell/db/cclasedatosado.h"
 #include "shell/db/funciones_solicitud.h"
 #include "shell/text/funciones_formularios.h"
 #include "shell/text/funciones_numeros.h"
 #include "shell/text/interaction.h"
+#include "shell/text/registros_remesa.h"
+#include "shell/text/spanish_text.h"
 #include "shell/text/value_readers.h"
 
 namespace Complementarias {
@@ -28,7 +32,21 @@ Error marcaConIC(cClaseDatosADO& datos, const QString& cifNif, int solicitud, bo
     return datos.Actualizar(kCabeceraICR, false);
 }
 
+// The least quota the remittance file's ICR record cannot carry in the quota's field (hundredths in four digits).
+double topeCuota(const QString& campo)
+{
+    const RecordLayout* icr = Funciones::oRegistrosRemesa().find(QStringLiteral("ICR"));
+    const FixedRecord::Field* f = icr ? icr->field(campo) : nullptr;
+    return f ? FixedRecord::numberLimit(*f) : std::numeric_limits<double>::infinity();
+}
+
 }  // namespace
+
+QString MensajeCuotaMaxima(double tope)
+{
+    return QStringLiteral("El campo ") + Funciones::EtiquetaCampo(kTagCuota, false) +
+           QStringLiteral(" debe ser menor que ") + SpanishText::number(tope);
+}
 
 const QStringList& CamposICR()
 {
@@ -83,8 +101,16 @@ bool CompruebaICR(cClaseDatosADO& datos, Prompter& prompter, const FilaSolicitud
     const auto relleno = [&](const char* nombre, const QString& tag) {
         return Funciones::Relleno(prompter, f.texto(QLatin1String(nombre)), tag) || rechaza(nombre);
     };
-    const auto rellenoCuota = [&](const QString& nombre) {
-        if (Funciones::Relleno(prompter, Values::asNumber(f.valor(nombre)), kTagCuota)) return true;
+    const auto cuotaValida = [&](const QString& nombre) {
+        const double cuota = Values::asNumber(f.valor(nombre));
+        if (!Funciones::Relleno(prompter, cuota, kTagCuota)) {
+            campo = nombre;
+            return false;
+        }
+        // As the save stores it; a share of 100 would be written cut, as 10 %.
+        const double tope = topeCuota(nombre);
+        if (Funciones::Redondea(cuota, 2) < tope) return true;
+        prompter.message(MensajeCuotaMaxima(tope), Icon::Warning);
         campo = nombre;
         return false;
     };
@@ -103,13 +129,13 @@ bool CompruebaICR(cClaseDatosADO& datos, Prompter& prompter, const FilaSolicitud
         return catalogo(Funciones::DescripcionError(datos, kErrorSinDescripcionTenencia, 0, &prompter, error),
                         "FICRDESREG");
     if (cooperativa &&
-        (!relleno("FICRRAZCOO", kTagRazon) || !relleno("FICRCIFCOO", kTagCif) || !rellenoCuota(kCuotaCooperativa)))
+        (!relleno("FICRRAZCOO", kTagRazon) || !relleno("FICRCIFCOO", kTagCif) || !cuotaValida(kCuotaCooperativa)))
         return false;
     if (sat) {
         if (!relleno("FICRRAZSAT", kTagRazon)) return false;
         if (f.texto(QStringLiteral("FICRCIFSAT")).isEmpty())
             return catalogo(Funciones::DescripcionError(datos, kErrorSinCifSAT, 0, &prompter, error), "FICRCIFSAT");
-        if (!rellenoCuota(kCuotaSAT)) return false;
+        if (!cuotaValida(kCuotaSAT)) return false;
     }
     const QString cifCoo = f.texto(QStringLiteral("FICRCIFCOO"));
     if (!cifCoo.isEmpty() && cifCoo == f.texto(QStringLiteral("FICRCIFSAT"))) {

@@ -29,6 +29,8 @@ inline const QString kTagMunicipio = QStringLiteral("Municipio:|m00Mun|fMunCodPr
 
 inline const QString kSinTipoExplotacion = QStringLiteral("Debe indicar al menos un tipo de explotación");
 inline const QString kMismoCifCooperativas = QStringLiteral("El CIF de cooperativa y S.A.T. no puede ser el mismo");
+// A quota the remittance file cannot carry, naming the field: "El campo Cuota debe ser menor que " + the limit.
+QString MensajeCuotaMaxima(double tope);
 
 // The application's row (existe false when it has none yet).
 [[nodiscard]] Error LeeICR(cClaseDatosADO& datos, const QString& cifNif, int solicitud, FilaSolicitud& fila);
@@ -43,8 +45,9 @@ struct Domicilio {
 
 // The save's checks on the values, in order, each refusing with its message: a kind of farm; a tenure for an
 // individual farm (4007); the other tenure's description (4008); the work cooperative's name, CIF and quota; the land
-// cooperative's name, CIF (4009) and quota; two different cooperative CIFs; the municipality and the address. On a
-// refusal campo names the field to take the focus; a failed read of the catalogue is left in error.
+// cooperative's name, CIF (4009) and quota; each quota, rounded as it is stored, below what the remittance file's
+// field holds; two different cooperative CIFs; the municipality and the address. On a refusal campo names the field
+// to take the focus; a failed read of the catalogue is left in error.
 bool CompruebaICR(cClaseDatosADO& datos, Prompter& prompter, const FilaSolicitud& fila, QString& campo, Error& error);
 
 // The save through the frame, after comprueba: the row (inserted the first time), the stamp (the application always

@@ -82,11 +82,6 @@ public:
         for (const auto& [cif, n] : solicitudes) candidatos << candidato(cif, n);
         return importa(candidatos);
     }
-    // The message that ends a run of importaDe.
-    static QString fin(bool puesto)
-    {
-        return puesto ? Importar::kImportacionFinalizada : Importar::kImportacionCompletada;
-    }
 
     static Importar::CandidatoBD candidato(const QString& cif, int numero, bool existe = false,
                                            const QString& tipo = QStringLiteral("S"))

@@ -309,7 +309,9 @@ TEST_F(ImportarBaseDatosTest, AnApplicationTheDatabaseHoldsIsPassedOverAndToldOn
 
     // Each twice in one run, as a block repeated in a file.
     ASSERT_TRUE(importa({candidato(kCifBd, 1), candidato(kCifBd, 1), candidato(abierta, 1), candidato(abierta, 1)}));
-    EXPECT_EQ(mensajes(), (QStringList{Importar::kImportacionCompletada, repetida}));
+    EXPECT_EQ(mensajes(),
+              QStringList{QStringLiteral("Proceso de importación finalizado\r\nSe han importado 3 de 4.\r\n\r\n") +
+                          repetida});
     EXPECT_EQ(numeros(kCifBd), QStringLiteral("1"));
     // Without a code it is imported as often as it is chosen.
     EXPECT_EQ(numeros(abierta), QStringLiteral("1,101"));
@@ -317,7 +319,9 @@ TEST_F(ImportarBaseDatosTest, AnApplicationTheDatabaseHoldsIsPassedOverAndToldOn
     // The same run again, as after one that was interrupted.
     local.prompter.log.clear();
     ASSERT_TRUE(importa({candidato(kCifBd, 1, true)}));
-    EXPECT_EQ(mensajes(), (QStringList{Importar::kImportacionCompletada, repetida}));
+    EXPECT_EQ(mensajes(),
+              QStringList{QStringLiteral("Proceso de importación finalizado\r\nNo se ha importado nada.\r\n\r\n") +
+                          repetida});
     EXPECT_EQ(numeros(kCifBd), QStringLiteral("1"));
     EXPECT_EQ(enLocal(QStringLiteral("SELECT Bloqueo FROM D00SOL WHERE FSOLCIFNIF = ?"), {kCifBd}).toString(),
               QString());
@@ -360,9 +364,9 @@ TEST_F(ImportarBaseDatosTest, AValueARemittanceFileCannotCarryRefusesItsCandidat
         ASSERT_TRUE(f.importa({candidato(c.cif, 1), candidato(otro, 1)}));
 
         EXPECT_EQ(f.local.prompter.texts(),
-                  (QStringList{Importar::kImportacionCompletada,
-                               QStringLiteral("No se han importado por tener valores que no son válidos:\r\n") + c.cif +
-                                   QStringLiteral(" nº 1: ") + c.motivo}));
+                  QStringList{QStringLiteral("Proceso de importación finalizado\r\nSe ha importado 1 de 2.\r\n\r\n"
+                                             "No se han importado por tener valores que no son válidos:\r\n") +
+                              c.cif + QStringLiteral(" nº 1: ") + c.motivo});
         for (const char* t : {"D00SOL", "D00DEC", "D00PAG", "D00IMP"}) {
             const QString pre = QStringLiteral("F") + QLatin1String(t).mid(3);
             EXPECT_EQ(f.cuenta(QStringLiteral("SELECT count(*) FROM %1 WHERE %2CIFNIF = ?").arg(QLatin1String(t), pre),
@@ -505,7 +509,8 @@ TEST(ValoresImportados, SharesAndCoordinatesAreJudgedAsTheRemittanceFileWritesTh
         ASSERT_TRUE(f.importaDe(puesto, solicitudes));
 
         EXPECT_EQ(f.local.prompter.texts(),
-                  (QStringList{BaseDatosFixture::fin(puesto), Importar::MensajeCandidatosRehusados(rehusadas)}));
+                  QStringList{QStringLiteral("Proceso de importación finalizado\r\nSe han importado 5 de 8.\r\n\r\n") +
+                              Importar::MensajeCandidatosRehusados(rehusadas)});
         for (const Caso& c : casos) {
             SCOPED_TRACE(c.cif.toStdString());
             const QString pre = QStringLiteral("F") + QLatin1String(c.tabla).mid(3);
@@ -554,7 +559,8 @@ TEST(ValoresImportados, ACifNifInLowerCaseJoinsItsApplicantAndAProvinceMustNameO
         ASSERT_TRUE(f.importaDe(puesto, solicitudes));
 
         EXPECT_EQ(f.local.prompter.texts(),
-                  (QStringList{BaseDatosFixture::fin(puesto), Importar::MensajeCandidatosRehusados(rehusadas)}));
+                  QStringList{QStringLiteral("Proceso de importación finalizado\r\nSe han importado 2 de 5.\r\n\r\n") +
+                              Importar::MensajeCandidatosRehusados(rehusadas)});
         // One applicant, in upper case, with his own application and the imported one, every row under his key.
         EXPECT_EQ(f.enLocal(QStringLiteral("SELECT group_concat(FSOLCIFNIF) FROM D00SOL WHERE upper(FSOLCIFNIF) = ?"),
                             {local}),
@@ -578,6 +584,70 @@ TEST(ValoresImportados, ACifNifInLowerCaseJoinsItsApplicantAndAProvinceMustNameO
             EXPECT_EQ(f.cuenta(QStringLiteral("SELECT count(*) FROM D00SOL WHERE FSOLCIFNIF = ?"), {c.cif}), 0)
                 << c.cif.toStdString();
     }
+}
+
+// A run that refused candidates for their values is no success: one box says how many it imported, none when it
+// refused them all, and why.
+TEST(ValoresImportados, ARunThatRefusesCandidatesSaysHowManyItImportedAndWhy)
+{
+    const QString buena = QStringLiteral("30000001A"), mala = QStringLiteral("30000002A"),
+                  peor = QStringLiteral("30000003A");
+    const QString motivo =
+        QStringLiteral(" nº 1: FIMPPRODEC de D00IMP tiene «x», que no es una provincia de dos dígitos");
+    const QString rehusadas = QStringLiteral("No se han importado por tener valores que no son válidos:\r\n");
+    const auto origenCon = [&](BaseDatosFixture& f, const QStringList& cifs) {
+        QList<std::pair<QString, int>> solicitudes;
+        for (const QString& cif : cifs) {
+            BaseDatosFixture::solicitudCon(f.origen, cif, 1);
+            if (cif != buena) f.origen.pon("D00IMP", {{QStringLiteral("FIMPPRODEC"), QStringLiteral("x")}}, cif, 1);
+            solicitudes.append({cif, 1});
+        }
+        return solicitudes;
+    };
+    struct Caso {
+        const char* caso;
+        QStringList cifs;
+        QString texto;
+    };
+    const QList<Caso> casos = {
+        {"todas rehusadas",
+         {mala, peor},
+         QStringLiteral("Proceso de importación finalizado\r\nNo se ha importado nada.\r\n\r\n") + rehusadas + mala +
+             motivo + QStringLiteral("\r\n") + peor + motivo},
+        {"una de dos",
+         {buena, mala},
+         QStringLiteral("Proceso de importación finalizado\r\nSe ha importado 1 de 2.\r\n\r\n") + rehusadas + mala +
+             motivo},
+    };
+    for (const bool puesto : {false, true}) {
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(puesto ? "puesto, " : "base de datos, ") + c.caso);
+            BaseDatosFixture f;
+
+            ASSERT_TRUE(f.importaDe(puesto, origenCon(f, c.cifs)));
+
+            ASSERT_EQ(f.local.prompter.log.size(), 1) << f.local.prompter.texts().join(" | ").toStdString();
+            EXPECT_EQ(f.local.prompter.log[0].text, c.texto);
+            EXPECT_EQ(f.local.prompter.log[0].icon, Icon::Warning);
+            EXPECT_EQ(f.cuenta(QStringLiteral("SELECT count(*) FROM D00DEC")), c.cifs.contains(buena) ? 1 : 0);
+        }
+    }
+
+    // Cancelled at a later candidate's question, the run tells what it refused before in the same box.
+    BaseDatosFixture f;
+    origenCon(f, {mala, buena});
+    BaseDatosFixture::solicitudCon(f.local, buena, 7);
+    f.local.fila(QStringLiteral("D00BSO"),
+                 {{QStringLiteral("FBSOCIFNIF"), buena}, {QStringLiteral("FBSOCUENTA"), QStringLiteral("2222222222")}});
+    f.local.prompter.answers = {Answer::Cancel};
+
+    EXPECT_FALSE(f.importa({BaseDatosFixture::candidato(mala, 1), BaseDatosFixture::candidato(buena, 1, true)}));
+
+    EXPECT_EQ(f.local.prompter.texts().mid(1),
+              QStringList{QStringLiteral("Proceso de importación cancelado por el usuario\r\n\r\n") + rehusadas + mala +
+                          motivo});
+    EXPECT_EQ(f.local.prompter.log.last().icon, Icon::Warning);
+    EXPECT_EQ(f.cuenta(QStringLiteral("SELECT count(*) FROM D00DEC")), 1);
 }
 
 namespace {

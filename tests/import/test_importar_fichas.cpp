@@ -272,9 +272,10 @@ TEST_F(LectoresFichaTest, ImportedClosedASheetCarriesTheCodeItsDataGiveAndIsImpo
                             QStringLiteral("\r\n") + kCif;
     const QString ya =
         QStringLiteral("Estas fichas ya estaban en la base de datos y no se han importado de nuevo:\r\n");
+    const QString fin = QStringLiteral("Proceso de importación finalizado\r\n\r\n");
     ASSERT_TRUE(importa(otra, ruta, *p));
-    EXPECT_EQ(otra.prompter.texts(),
-              (QStringList{refusal, ya + kCif, QStringLiteral("Proceso de importación finalizado")}));
+    EXPECT_EQ(otra.prompter.texts(), QStringList{fin + refusal + QStringLiteral("\r\n\r\n") + ya + kCif});
+    EXPECT_EQ(otra.prompter.log.value(0).icon, Icon::Warning);
     EXPECT_EQ(valor(otra, QStringLiteral("SELECT group_concat(FFICESTADO || '|' || FFICDC) FROM D00FIC")).toString(),
               QStringLiteral("2|") + s[1].mid(591, 5));
     EXPECT_EQ(valor(otra, QStringLiteral("SELECT count(*) FROM D00FIP")).toInt(), 2);
@@ -282,8 +283,8 @@ TEST_F(LectoresFichaTest, ImportedClosedASheetCarriesTheCodeItsDataGiveAndIsImpo
     // Imported again after that: nothing more.
     otra.prompter.log.clear();
     ASSERT_TRUE(importa(otra, ruta, *p));
-    EXPECT_EQ(otra.prompter.texts(), (QStringList{refusal, ya + kCif + QStringLiteral("\r\n") + kCif,
-                                                  QStringLiteral("Proceso de importación finalizado")}));
+    EXPECT_EQ(otra.prompter.texts(),
+              QStringList{fin + refusal + QStringLiteral("\r\n\r\n") + ya + kCif + QStringLiteral("\r\n") + kCif});
     EXPECT_EQ(valor(otra, QStringLiteral("SELECT count(*) FROM D00FIC")).toInt(), 1);
     EXPECT_TRUE(otra.prompter.errors.isEmpty());
 }

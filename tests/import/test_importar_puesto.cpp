@@ -84,11 +84,10 @@ TEST_F(ImportarPuestoTest, AnApplicationWithAValueARemittanceFileCannotCarryIsRe
 
     ASSERT_TRUE(Importar::ImportarporPuesto(local.datos, local.prompter, barra, {puesto}));
 
-    EXPECT_EQ(
-        local.prompter.texts(),
-        (QStringList{Importar::kImportacionFinalizada,
-                     QStringLiteral("No se han importado por tener valores que no son válidos:\r\n12345678Z nº 1: "
-                                    "FIMPPRODEC de D00IMP tiene «x/», que no es una provincia de dos dígitos")}));
+    EXPECT_EQ(local.prompter.texts(),
+              QStringList{QStringLiteral("Proceso de importación finalizado\r\nSe ha importado 1 de 2.\r\n\r\nNo se "
+                                         "han importado por tener valores que no son válidos:\r\n12345678Z nº 1: "
+                                         "FIMPPRODEC de D00IMP tiene «x/», que no es una provincia de dos dígitos")});
     EXPECT_EQ(numeros(), QStringLiteral("1"));
     EXPECT_EQ(marcas(), QStringLiteral("1:10,2:01"));
 }
@@ -104,6 +103,27 @@ TEST_F(ImportarPuestoTest, AWorkstationOfAnotherVersionIsRefused)
               QStringList{QStringLiteral("No se puede importar porque la versión de la base de datos origen (1404) no "
                                          "coincide con la versión de su base de datos (1450)")});
     EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00DEC")), 0);
+}
+
+TEST_F(ImportarPuestoTest, AWorkstationOfAnotherVersionMetLaterStopsTheRunInOneBoxWithWhatWasRefused)
+{
+    terminada(1);
+    terminada(2);
+    origen.pon("D00IMP", {{QStringLiteral("FIMPPRODEC"), QStringLiteral("x/")}}, kCifPuesto, 1);
+    RemesaFixture antiguo;
+    entidad(antiguo, QStringLiteral("1404"));
+
+    EXPECT_FALSE(Importar::ImportarporPuesto(local.datos, local.prompter, barra,
+                                             {puesto, {QStringLiteral("PUESTO 2"), antiguo.t.folder()}}));
+
+    ASSERT_EQ(local.prompter.log.size(), 1);
+    EXPECT_EQ(local.prompter.log[0].text,
+              QStringLiteral("No se puede importar porque la versión de la base de datos origen (1404) no coincide con "
+                             "la versión de su base de datos (1450)\r\n\r\nNo se han importado por tener valores que "
+                             "no son válidos:\r\n12345678Z nº 1: FIMPPRODEC de D00IMP tiene «x/», que no es una "
+                             "provincia de dos dígitos"));
+    EXPECT_EQ(local.prompter.log[0].icon, Icon::Warning);
+    EXPECT_EQ(numeros(), QStringLiteral("1"));
 }
 
 TEST_F(ImportarPuestoTest, AFailedLocalCommitLeavesTheWorkstationsMarkUnset)

@@ -508,9 +508,10 @@ TEST_F(ImportarRemesa, ImportedClosedABlockCarriesTheCodeItsDataGiveOrNothingOfI
 
     ASSERT_TRUE(importa(r, EstadoImportadas::Cerradas));
     EXPECT_EQ(prompter.texts(),
-              (QStringList{QStringLiteral("El código de control del bloque no corresponde a sus datos:\r\n") + kCifI +
-                               QStringLiteral("\r\n") + kCifJ,
-                           QStringLiteral("Proceso de importación finalizado")}));
+              QStringList{QStringLiteral("Proceso de importación finalizado\r\n\r\nEl código de control del bloque no "
+                                         "corresponde a sus datos:\r\n") +
+                          kCifI + QStringLiteral("\r\n") + kCifJ});
+    EXPECT_EQ(prompter.log.value(0).icon, Icon::Warning);
     for (const QString& cif : {kCifI, kCifJ})
         for (const char* tabla : {"D00SOL", "D00DEC", "D00PAG"})
             EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM %1 WHERE F%2CIFNIF = ?")
@@ -555,10 +556,10 @@ TEST_F(ImportarRemesa, AnApplicationAlreadyImportedIsPassedOver)
     EXPECT_EQ(cuenta(QStringLiteral("SELECT count(DISTINCT FDECCIFNIF) FROM D00DEC")), 10);
     EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00PAG")), 10);
     EXPECT_EQ(prompter.texts(),
-              (QStringList{QStringLiteral(
-                               "Estas solicitudes ya estaban en la base de datos y no se han importado de nuevo:\r\n") +
-                               QStringList{cifs[0], cifs[1], cifs[2], cifs[3], cifs[6]}.join(QStringLiteral("\r\n")),
-                           QStringLiteral("Proceso de importación finalizado")}));
+              (QStringList{QStringLiteral("Proceso de importación finalizado\r\n\r\nEstas solicitudes ya estaban en la "
+                                          "base de datos y no se han importado de nuevo:\r\n") +
+                           QStringList{cifs[0], cifs[1], cifs[2], cifs[3], cifs[6]}.join(QStringLiteral("\r\n"))}));
+    EXPECT_EQ(prompter.log.value(0).icon, Icon::Information);
     EXPECT_TRUE(prompter.errors.isEmpty());
 
     // A folder holding the file and a copy of it: nothing more, all told in one message at the run's end.
@@ -568,10 +569,23 @@ TEST_F(ImportarRemesa, AnApplicationAlreadyImportedIsPassedOver)
     EXPECT_EQ(cuenta(QStringLiteral("SELECT count(*) FROM D00DEC")), 10);
     const QStringList bloques = cifs + QStringList{cifs[6]};
     EXPECT_EQ(prompter.texts(),
-              (QStringList{QStringLiteral(
-                               "Estas solicitudes ya estaban en la base de datos y no se han importado de nuevo:\r\n") +
-                               (bloques + bloques).join(QStringLiteral("\r\n")),
-                           QStringLiteral("Proceso de importación finalizado")}));
+              QStringList{QStringLiteral("Proceso de importación finalizado\r\n\r\nEstas solicitudes ya estaban en la "
+                                         "base de datos y no se han importado de nuevo:\r\n") +
+                          (bloques + bloques).join(QStringLiteral("\r\n"))});
+
+    // A file the check refuses after them ends the run in one box, with what was passed over before it.
+    const QString malo = fichero(bloque(kCifK, {dg0(kCifK), registro("LAC", 59, kCifK, 33).texto() + QLatin1Char('X')}),
+                                 QStringLiteral("REM3.ANE"));
+    prompter.log.clear();
+    EXPECT_FALSE(Importar::ImportarRemesaCarpeta(datos, prompter, progreso, r, EstadoImportadas::Cerradas));
+    EXPECT_EQ(prompter.texts(),
+              QStringList{ImportFile::lineMessage(3, QStringLiteral("registro LAC: la línea tiene 60 caracteres y el "
+                                                                    "registro 59")) +
+                          QStringLiteral("\r\n") + QDir::toNativeSeparators(malo) +
+                          QStringLiteral("\r\n\r\nEstas solicitudes ya estaban en la base de datos y no se han "
+                                         "importado de nuevo:\r\n") +
+                          (bloques + bloques).join(QStringLiteral("\r\n"))});
+    EXPECT_EQ(prompter.log.value(0).icon, Icon::Critical);
 }
 
 namespace {
@@ -656,10 +670,9 @@ TEST_F(ImportarRemesa, AFileImportedAgainAfterAKillOrWholeCreatesEachApplication
                                                             modo.estado));
             EXPECT_EQ(solicitudes(), 5);
             EXPECT_EQ(prompter.texts(),
-                      (QStringList{QStringLiteral("Estas solicitudes ya estaban en la base de datos y no se han "
-                                                  "importado de nuevo:\r\n") +
-                                       cifs.mid(0, antes).join(QStringLiteral("\r\n")),
-                                   QStringLiteral("Proceso de importación finalizado")}));
+                      QStringList{QStringLiteral("Proceso de importación finalizado\r\n\r\nEstas solicitudes ya "
+                                                 "estaban en la base de datos y no se han importado de nuevo:\r\n") +
+                                  cifs.mid(0, antes).join(QStringLiteral("\r\n"))});
         }
         for (const QString& cif : cifs) {
             EXPECT_EQ(cabecera("D00DE2", "FDE2ESTPAC", 1, cif).toInt(), modo.estadoGuardado);

@@ -299,6 +299,17 @@ TEST_F(ImportarDiagnosticoTest, ADamagedRecordRefusesTheFileNamingItsField)
          {{QStringLiteral("CD_DNI"), QString()}, {QStringLiteral("CD_NIF"), QString()}},
          {},
          "Registro 3, campo CD_DNI"},
+        // A DNI part that holds no digit but zeros names nobody, whatever letter comes with it.
+        {"DNI of NULs",
+         {},
+         [&](const QString& r) { FicheroDiagnostico::sobrescribe(r, 2, dni, QByteArray(10, '\0')); },
+         "Registro 3, campo CD_DNI"},
+        {"blank DNI", {{QStringLiteral("CD_DNI"), QString()}}, {}, "Registro 3, campo CD_DNI"},
+        {"DNI 0", {{QStringLiteral("CD_DNI"), QStringLiteral("0")}}, {}, "Registro 3, campo CD_DNI"},
+        {"no letter",
+         {{QStringLiteral("CD_DNI"), QStringLiteral("30000020")}, {QStringLiteral("CD_NIF"), QString()}},
+         {},
+         "Registro 3, campo CD_NIF"},
         {"no criterion", {{QStringLiteral("CD_CRITERI"), QString()}}, {}, "Registro 3, campo CD_CRITERI"},
         {"NUL inside the DNI",
          {},
@@ -332,6 +343,37 @@ TEST_F(ImportarDiagnosticoTest, ADamagedRecordRefusesTheFileNamingItsField)
         EXPECT_EQ(prompter.log.value(0).icon, Icon::Critical);
         EXPECT_EQ(contenido(), antes);
     }
+}
+
+// The key is stored as the windows store a CIF/NIF, in upper case; a CIF's own letter is the key's letter when its
+// control character is a digit.
+TEST_F(ImportarDiagnosticoTest, TheApplicantKeyIsStoredInUpperCase)
+{
+    const struct {
+        const char* cif;
+        const char* dni;
+        const char* nif;
+        const char* clave;
+    } casos[] = {
+        {"", "12345678", "z", "12345678Z"},
+        {"", "12345678z", "", "12345678Z"},
+        {"x", "123456", "l", "X0123456L"},
+        {"B", "1234567", "8", "B12345678"},
+    };
+    QList<Registro> registros;
+    QStringList claves;
+    for (const auto& c : casos) {
+        Registro r = FicheroDiagnostico::registro(QLatin1String(c.dni), QLatin1String(c.nif),
+                                                  static_cast<int>(registros.size()) + 1);
+        r.insert(QStringLiteral("CD_CIF"), QLatin1String(c.cif));
+        registros << r;
+        claves << QString::fromLatin1(c.clave);
+    }
+    const ResultadoImportacion r = importa(fichero(QStringLiteral("v1.dbf"), registros), 1);
+    EXPECT_EQ(r.estado, ResultadoImportacion::Estado::Importado);
+    QStringList guardadas;
+    for (const QVariant& v : columna("fIncCifNif")) guardadas << v.toString();
+    EXPECT_EQ(guardadas, claves);
 }
 
 TEST_F(ImportarDiagnosticoTest, CancelLeavesTheTableAsItWasAndMarksNothingAbsent)

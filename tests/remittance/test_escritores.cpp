@@ -509,6 +509,13 @@ TEST_F(Escritores, ReglasDeLosCampos)
          "ICR",
          1,
          {{222, "0029"}, {276, "1000"}}},
+        {"cuotas de 99,99",
+         [](RemesaFixture& f) {
+             f.pon("D00ICR", {{"FICRCUOCOO", 99.99}, {"FICRCUOSAT", 99.99}});
+         },
+         "ICR",
+         1,
+         {{222, "9999"}, {276, "9999"}}},
         {"área de 0,29",
          [](RemesaFixture& f) { f.t.exec("UPDATE D00PAG SET FPAGSUPPA = 0.29"); },
          "PC1",

@@ -284,6 +284,8 @@ Field whole(Field f)
     return f;
 }
 
+double numberLimit(const Field& f) { return std::pow(10.0, f.width - f.scale); }
+
 Values::Values(std::initializer_list<std::pair<QString, QVariant>> items)
 {
     for (const auto& [name, v] : items) insert(name, v);

@@ -69,6 +69,9 @@ Field constant(const QString& name, int start, const QString& value);
 Field cut(Field f);
 // The field written whole instead of failing on a longer value (the line grows; a reader then refuses its length).
 Field whole(Field f);
+// The least number a Decimal or Integer field cannot hold, the writer rounding half up to its scale: 10^(width -
+// scale) (four digits of hundredths hold up to 99.99: 100).
+double numberLimit(const Field& f);
 
 struct Layout {
     QString name;

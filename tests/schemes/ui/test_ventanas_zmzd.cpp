@@ -234,6 +234,15 @@ TEST_F(VentanasZmzd, TheFirstSaveInsertsAndMarksTheApplicationAndTheDeleteClears
     EXPECT_EQ(prompter.texts(), QStringList{Complementarias::kMismoCifCooperativas});
     w->chkICRExpSat->click();
     w->chkICRCeInem->click();
+    // A share the remittance file cannot carry is refused, its box taking the focus.
+    VentanasTest::teclea(w->txtICRCuoCoo, QStringLiteral("100"));
+    w->txtICRDomici->setFocus();
+    prompter.log.clear();
+    pulsa(*w, "ID_Guardar_Cerrar");
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("El campo Cuota debe ser menor que 100")});
+    EXPECT_EQ(QApplication::focusWidget(), w->txtICRCuoCoo);
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM D00ICR WHERE FICRCODSOL=4")), QStringLiteral("0"));
+    VentanasTest::teclea(w->txtICRCuoCoo, QStringLiteral("12.5"));
     prompter.log.clear();
     pulsa(*w, "ID_Guardar_Cerrar");
     ASSERT_TRUE(prompter.log.isEmpty()) << prompter.texts().join(" | ").toStdString();
