@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSet>
 #include <QShortcut>
 #include <QStackedWidget>
@@ -294,12 +295,13 @@ bool alcanzable(const QWidget* w, const QWidget* ventana)
     return true;
 }
 
-// The window's captioned controls in the order they were made, the menus of its menu bars last.
-QList<Rotulo> rotulosDe(const QWidget* ventana, const QList<QAction*>& comandos)
+// The window's captioned controls in the order they were made, the menus of its menu bars last; with todos, also those
+// the window has hidden.
+QList<Rotulo> rotulosDe(const QWidget* ventana, const QList<QAction*>& comandos, bool todos = false)
 {
     QList<Rotulo> out, menus;
     for (QWidget* w : ventana->findChildren<QWidget*>()) {
-        if (w->window() != ventana || !alcanzable(w, ventana)) continue;
+        if (w->window() != ventana || (!todos && !alcanzable(w, ventana))) continue;
         if (auto* b = qobject_cast<QAbstractButton*>(w)) {
             auto* t = qobject_cast<QToolButton*>(b);
             if (!t || !comandos.contains(t->defaultAction()))
@@ -515,6 +517,33 @@ protected:
     }
 };
 
+// Every push button and tab the clerk can reach marks a letter of its caption where one is free (no command or other
+// control answers it); two tabs of one bar never mark the same.
+QStringList sinLetra(const QWidget* ventana, const QList<QAction*>& comandos, const Teclas& todas)
+{
+    QSet<QKeySequence> ocupadas;
+    for (const auto& tecla : todas) ocupadas.insert(tecla.first);
+    QStringList out;
+    QHash<const QObject*, QList<QKeySequence>> deBarra;
+    for (const Rotulo& r : rotulosDe(ventana, comandos)) {
+        const bool pestana = qobject_cast<const QTabBar*>(r.quien);
+        if (!pestana && !qobject_cast<const QPushButton*>(r.quien)) continue;
+        const QKeySequence k = QKeySequence::mnemonic(r.texto);
+        if (pestana && !k.isEmpty()) {
+            if (deBarra[r.quien].contains(k)) out << textoDe(k) + QStringLiteral(": two tabs of ") + nombreDe(r.quien);
+            deBarra[r.quien] << k;
+        }
+        if (!k.isEmpty()) continue;
+        QStringList libres;
+        for (const QKeySequence& c : candidatas(r.texto))
+            if (!ocupadas.contains(c)) libres << textoDe(c);
+        if (!libres.isEmpty())
+            out << conMarca(r.texto, {}) + QStringLiteral(" marks no letter, though ") + libres.join(QLatin1Char(' ')) +
+                       QStringLiteral(" is free");
+    }
+    return out;
+}
+
 }  // namespace
 
 QKeySequence teclaDe(const QString& comando)
@@ -561,6 +590,27 @@ void teclas(QWidget* widget)
     widget->installEventFilter(new TeclasAlMostrar(widget));
 }
 
+void marcaLibres(QWidget* ventana)
+{
+    const QList<QAction*> comandos = comandosDe(ventana);
+    const QList<Rotulo> rotulos = rotulosDe(ventana, comandos, true);
+    QSet<QKeySequence> ocupadas;
+    for (const Rotulo& r : rotulos) ocupadas.insert(QKeySequence::mnemonic(r.texto));
+    for (const auto& tecla : atajosDe(ventana, comandos)) ocupadas.insert(tecla.first);
+    for (QAction* a : comandos)
+        for (const QKeySequence& k : a->shortcuts()) ocupadas.insert(k);
+    for (const Rotulo& r : rotulos) {
+        if (!qobject_cast<QPushButton*>(r.quien) && !qobject_cast<QTabBar*>(r.quien)) continue;
+        if (!QKeySequence::mnemonic(r.texto).isEmpty()) continue;
+        for (const QKeySequence& k : candidatas(r.texto))
+            if (!ocupadas.contains(k)) {
+                ocupadas.insert(k);
+                r.cambia(conMarca(r.texto, k));
+                break;
+            }
+    }
+}
+
 QStringList teclasEnConflicto(QWidget* ventana)
 {
     const QList<QAction*> comandos = comandosDe(ventana);
@@ -587,6 +637,7 @@ QStringList teclasEnConflicto(QWidget* ventana)
             if (k == otra && quien != otro)
                 out << textoDe(k) + QStringLiteral(": ") + nombreDe(quien) + QStringLiteral(", ") + nombreDe(otro);
         }
+    out << sinLetra(ventana, comandos, todas);
     return out;
 }
 
