@@ -253,6 +253,37 @@ constexpr TeclaComando kTeclas[] = {
 };
 
 constexpr const char* kConTeclas = "surcanoTeclasHerramientas";
+constexpr const char* kDelMenu = "surcanoTeclaDelMenu";
+
+// Alt and the letter of the menu of the menu bar that holds the command, then the letter of each entry down to the
+// command (an open menu's entries answer their letter alone); none where one of them marks no letter or shares its
+// letter with another entry of its menu.
+QKeySequence rutaDeMenus(const QAction* comando)
+{
+    QList<QKeyCombination> teclas;
+    for (const QAction* a = comando; a;) {
+        const QKeySequence k = QKeySequence::mnemonic(a->text());
+        if (k.isEmpty()) return {};
+        const QMenu* menu = nullptr;
+        bool enBarra = false;
+        for (QObject* o : a->associatedObjects()) {
+            if (auto* m = qobject_cast<const QMenu*>(o)) menu = m;
+            enBarra = enBarra || qobject_cast<const QMenuBar*>(o);
+        }
+        if (enBarra) {
+            teclas.prepend(k[0]);
+            break;
+        }
+        if (!menu) return {};
+        for (const QAction* otra : menu->actions())
+            if (otra != a && otra->isVisible() && QKeySequence::mnemonic(otra->text()) == k) return {};
+        teclas.prepend(k[0].key());
+        a = menu->menuAction();
+    }
+    if (teclas.isEmpty() || teclas.size() > 4 || teclas.front().keyboardModifiers() != Qt::AltModifier) return {};
+    while (teclas.size() < 4) teclas << QKeyCombination::fromCombined(0);
+    return QKeySequence(teclas[0], teclas[1], teclas[2], teclas[3]);
+}
 
 using Teclas = QList<std::pair<QKeySequence, const QObject*>>;
 
@@ -483,9 +514,14 @@ void mueveMarcas(QWidget* ventana)
 void asignaTeclas(QWidget* ventana)
 {
     ventana->setProperty(kConTeclas, true);
+    QList<QAction*> delMenu;
     for (QAction* a : comandosDe(ventana)) {
         if (a->property(kConTeclas).toBool()) continue;
         a->setProperty(kConTeclas, true);
+        if (a->property(kDelMenu).toBool()) {
+            delMenu << a;
+            continue;
+        }
         const QKeySequence k = teclaDe(a->objectName());
         if (k.isEmpty()) continue;  // warned of below
         a->setText(conMarca(a->text(), k));
@@ -493,6 +529,10 @@ void asignaTeclas(QWidget* ventana)
         if (!a->shortcuts().contains(k)) a->setShortcuts(a->shortcuts() << k);
     }
     mueveMarcas(ventana);
+    // The menus' letters as the share left them.
+    for (QAction* a : delMenu)
+        if (const QKeySequence k = rutaDeMenus(a); !k.isEmpty())
+            a->setToolTip(a->toolTip() + QStringLiteral(" (") + textoDe(k) + QLatin1Char(')'));
     for (QToolBar* barra : ventana->findChildren<QToolBar*>())
         if (barra->window() == ventana) teclas(barra);
     for (const QString& conflicto : teclasEnConflicto(ventana))
@@ -556,6 +596,13 @@ QKeySequence teclaDe(const QString& comando)
     return {};
 }
 
+void teclaDelMenu(QAction* comando) { comando->setProperty(kDelMenu, true); }
+
+QKeySequence teclaDeComando(const QAction* comando)
+{
+    return comando->property(kDelMenu).toBool() ? rutaDeMenus(comando) : teclaDe(comando->objectName());
+}
+
 QString conMarca(const QString& texto, const QKeySequence& tecla)
 {
     QString limpio;
@@ -617,8 +664,10 @@ QStringList teclasEnConflicto(QWidget* ventana)
     Teclas todas = otrasTeclas(ventana, comandos);
     QStringList out;
     for (QAction* a : comandos) {
-        const QKeySequence k = teclaDe(a->objectName());
-        if (k.isEmpty()) out << nombreDe(a) + QStringLiteral(" has no key in the table");
+        const QKeySequence k = teclaDeComando(a);
+        if (k.isEmpty())
+            out << nombreDe(a) + (a->property(kDelMenu).toBool() ? QStringLiteral(" is not reached by its menus")
+                                                                 : QStringLiteral(" has no key in the table"));
         for (const QKeySequence& otra : a->shortcuts()) {
             todas.append({otra, a});
             if (otra != k && esTeclaDeLetra(otra))
@@ -626,7 +675,8 @@ QStringList teclasEnConflicto(QWidget* ventana)
                            textoDe(k);
         }
         if (k.isEmpty()) continue;
-        if (!a->shortcuts().contains(k)) out << nombreDe(a) + QStringLiteral(" does not answer ") + textoDe(k);
+        if (!a->shortcuts().contains(k) && !a->property(kDelMenu).toBool())
+            out << nombreDe(a) + QStringLiteral(" does not answer ") + textoDe(k);
         if (!a->toolTip().endsWith(QStringLiteral("(") + textoDe(k) + QLatin1Char(')')))
             out << nombreDe(a) + QStringLiteral("'s tool tip does not name ") + textoDe(k);
     }

@@ -115,7 +115,8 @@ QKeySequence ensenada(const QString& comando)
 }
 
 // Each command of the window's toolbars answers the key it is taught by: its caption marks the letter or its tool tip
-// names the key, and Alt and the letter reaches it alone where it can run.
+// names the key, and Alt and the letter reaches it alone where it can run. A command reached through its menus is
+// checked with them.
 QStringList teclasEnsenadas(QWidget* w, QSet<QString>& vistos)
 {
     QStringList fallos;
@@ -124,7 +125,7 @@ QStringList teclasEnsenadas(QWidget* w, QSet<QString>& vistos)
     for (QToolBar* barra : w->findChildren<QToolBar*>()) {
         if (barra->window() != w) continue;
         for (QAction* a : barra->actions()) {
-            if (a->isSeparator() || qobject_cast<QWidgetAction*>(a)) continue;
+            if (a->isSeparator() || qobject_cast<QWidgetAction*>(a) || Toolbar::teclaDeComando(a).count() > 1) continue;
             const QString id = a->objectName();
             const QKeySequence k = ensenada(id);
             if (k.isEmpty()) {
