@@ -178,6 +178,7 @@ QStringList herramientasConComando()
 
 // The toolbar's commands are reached from the keyboard too, by the keys of the program's table; a menu whose letter
 // one of them answers marks another ("Imprimir" is Alt+I in every window), the others keep the letters clerks know.
+// The two maintenance tools tell by their tips which is which.
 TEST_F(PrincipalTest, EveryToolAnswersItsKey)
 {
     auto w = ventana();
@@ -192,6 +193,10 @@ TEST_F(PrincipalTest, EveryToolAnswersItsKey)
             for (QAction* a : w->atbPrincipal->actions())
                 EXPECT_FALSE(a->shortcuts().contains(k)) << m->text().toStdString();
         }
+    EXPECT_EQ(w->herramienta(QStringLiteral("ID_MantenimientoSolicitantes"))->toolTip(),
+              QStringLiteral("Mantenimiento de solicitantes (Alt+M)"));
+    EXPECT_EQ(w->herramienta(QStringLiteral("ID_MantenimientoSolicitudes"))->toolTip(),
+              QStringLiteral("Mantenimiento de solicitudes (Alt+O)"));
 }
 
 // Alt+S opens the applicants' menu, as it always has, and the program goes on; the exit is Alt+L and then S, as its
