@@ -239,8 +239,9 @@ private:
 
     void visita(QWidget* w, int esperas = 0)
     {
-        // A window still at work, its hourglass up (a report running), is visited once it is done.
-        if (QApplication::overrideCursor() && esperas < 100) {
+        // A window still at work, its hourglass up (a report running), is visited once it is done; a question asked
+        // under a command's hourglass is not at work.
+        if (QApplication::overrideCursor() && !qobject_cast<QMessageBox*>(w) && esperas < 100) {
             QTimer::singleShot(10, w, [this, w, esperas] { visita(w, esperas + 1); });
             return;
         }
