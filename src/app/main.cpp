@@ -4,6 +4,7 @@
 #include "shell/session/inicio.h"
 #include "shell/text/product.h"
 #include "shell/session/quit_signals.h"
+#include "shell/ui/filtro_alt.h"
 #include "shell/ui/registro_entradas.h"
 #include "shell/ui/frmPrincipal.h"
 #include "shell/ui/ventanas_inicio.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(Product::name());
     QApplication::setOrganizationName(Product::name());
     QApplication::setApplicationVersion(Product::versionText());
+    Toolbar::instalaFiltroAlt();
 
     RegistraEntradasPrograma();
     VentanasInicio ventanas;

@@ -19,7 +19,7 @@ const QList<QString>& TitulosPestanas()
 {
     static const QList<QString> titulos = {
         QStringLiteral("General"),      QStringLiteral("Detalles"),
-        QStringLiteral("Recintos SIG"), QStringLiteral("Explotaciones Ganaderas"),
+        QStringLiteral("Recintos SIG"), QStringLiteral("E&xplotaciones Ganaderas"),
         QStringLiteral("Crotales"),     QStringLiteral("Der"),
         QStringLiteral("Derechos RPU"),
     };

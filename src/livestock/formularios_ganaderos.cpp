@@ -111,12 +111,12 @@ std::array<EstadoPestana, kNumPestanas> Pestanas(const MarcasGanaderas& m, bool 
     std::array<EstadoPestana, kNumPestanas> p{{
         {QStringLiteral("PGR"), true, primas},
         {QStringLiteral("VN"), true, existePGR && primas},
-        {QStringLiteral("Submedida 1 (Apicultura)"), true, m.sols1a || m.sols1b},
-        {QStringLiteral("Submedida 2 (Razas)"), true, m.solsm2},
-        {QStringLiteral("Submedida 4 (Ganadería Eco.) "), true, m.solsm4},
-        {QStringLiteral("Subrog. SM2"), true, m.subrog && m.solsm2},
-        {QStringLiteral("Subrog. SM4"), true, m.subrog && m.solsm4},
-        {QStringLiteral("OVICAP"), true, existePGR && (m.ovpcal || m.ovpvul || m.capvul)},
+        {QStringLiteral("Submedida &1 (Apicultura)"), true, m.sols1a || m.sols1b},
+        {QStringLiteral("Submedida 2 (Ra&zas)"), true, m.solsm2},
+        {QStringLiteral("Submedida 4 (Ganadería &Eco.) "), true, m.solsm4},
+        {QStringLiteral("Subrog. SM&2"), true, m.subrog && m.solsm2},
+        {QStringLiteral("Subrog. SM&4"), true, m.subrog && m.solsm4},
+        {QStringLiteral("OV&ICAP"), true, existePGR && (m.ovpcal || m.ovpvul || m.capvul)},
         {QStringLiteral("LAC"), true, existePGR && (m.laccal || m.lacvul)},
     }};
     if (m.soloCal)

@@ -75,8 +75,9 @@ TEST_F(FormulariosGanaderos, TabsFollowTheAidFlagsAndThePremiumForm)
     }
     QStringList titulos;
     for (const EstadoPestana& p : Pestanas({}, false)) titulos << p.titulo;
-    EXPECT_EQ(titulos, (QStringList{"PGR", "VN", "Submedida 1 (Apicultura)", "Submedida 2 (Razas)",
-                                    "Submedida 4 (Ganadería Eco.) ", "Subrog. SM2", "Subrog. SM4", "OVICAP", "LAC"}));
+    EXPECT_EQ(titulos,
+              (QStringList{"PGR", "VN", "Submedida &1 (Apicultura)", "Submedida 2 (Ra&zas)",
+                           "Submedida 4 (Ganadería &Eco.) ", "Subrog. SM&2", "Subrog. SM&4", "OV&ICAP", "LAC"}));
 }
 
 TEST_F(FormulariosGanaderos, FlagsReadAsTrueWhenNotZeroAndAMissingHeaderAsAllOff)

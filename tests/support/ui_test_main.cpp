@@ -8,6 +8,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "shell/ui/filtro_alt.h"
 #include "support/test_env.h"
 
 int main(int argc, char** argv)
@@ -19,6 +20,8 @@ int main(int argc, char** argv)
     int resultado = 0;
     {
         QApplication app(argc, argv);
+        // The keyboard as the program has it.
+        Toolbar::instalaFiltroAlt();
         TestEnv::setUp();
         ::testing::InitGoogleTest(&argc, argv);
         resultado = RUN_ALL_TESTS();

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QShortcutEvent>
 #include <QSizeGrip>
 #include <QStatusBar>
@@ -68,6 +69,21 @@ protected:
     }
 };
 
+// A command reached through its window's menus: its keys but the last open, menu by menu, the one that holds it, whose
+// entry answers the last; the menus are closed again without running it.
+inline QStringList porSusMenus(QWidget* w, QAction* a, const QKeySequence& k)
+{
+    QTest::keyClick(w->windowHandle(), k[0].key(), k[0].keyboardModifiers());
+    for (int i = 1; i + 1 < k.count(); ++i)
+        if (QWidget* menu = QApplication::activePopupWidget()) QTest::keyClick(menu, k[i].key());
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    const bool lleva = menu && menu->actions().contains(a) &&
+                       QKeySequence::mnemonic(a->text()) == QKeySequence(Qt::ALT | k[k.count() - 1].key());
+    while (QWidget* abierto = QApplication::activePopupWidget()) abierto->close();
+    if (lleva) return {};
+    return {a->objectName() + QLatin1Char(' ') + k.toString() + QStringLiteral(" no abre su menú")};
+}
+
 // Every enabled command of the shown window's toolbars in sight, pressed by each of its keys as the keyboard gives
 // them: what does not reach its command alone (the command does not run), and what the toolbar helper finds in
 // conflict. Empty when every command answers its keys.
@@ -85,6 +101,10 @@ inline QStringList teclasSinRespuesta(QWidget* w)
     TeclaRecibida receptor;
     for (QAction* a : comandos) a->installEventFilter(&receptor);
     for (QAction* a : comandos) {
+        if (const QKeySequence k = Toolbar::teclaDeComando(a); k.count() > 1) {
+            fallos << porSusMenus(w, a, k);
+            continue;
+        }
         if (a->shortcuts().isEmpty()) fallos << a->objectName() + QStringLiteral(" sin tecla");
         for (const QKeySequence& k : a->shortcuts()) {
             receptor.recibida = nullptr;

@@ -55,7 +55,7 @@ frmConversion::frmConversion(cClaseDatosADO& datos, Prompter* prompter, QWidget*
     cuerpo()->removeWidget(grid());
     grid()->setParent(general);
     lg->addWidget(grid());
-    tabConversion->addTab(general, QStringLiteral("General"));
+    tabConversion->addTab(general, QStringLiteral("Ge&neral"));
 
     auto* detalles = new QWidget(tabConversion);
     detalles->setObjectName(QStringLiteral("fraDetalles"));
@@ -79,7 +79,7 @@ frmConversion::frmConversion(cClaseDatosADO& datos, Prompter* prompter, QWidget*
     f->addRow(QStringLiteral("Código:"), txtIncCodigo);
     f->addRow(QStringLiteral("Campo del DBF:"), cboIncCamDBF);
     f->addRow(QStringLiteral("Campo del MDB:"), cboIncCamMDB);
-    tabConversion->addTab(detalles, QStringLiteral("Detalles"));
+    tabConversion->addTab(detalles, QStringLiteral("D&etalles"));
     cuerpo()->addWidget(tabConversion, 1);
 
     camposDbf_ = CamposDiagnostico(datos_);

@@ -67,9 +67,9 @@ frmImportes::frmImportes(cClaseDatosADO& datos, Prompter* prompter, QWidget* par
     vstImportes = new QTabWidget(this);
     vstImportes->setObjectName(QStringLiteral("vstImportes"));
     vstImportes->addTab(creaPagina(int(PaginaImportes::PAC), QStringLiteral(" Ayudas Superficie y Primas Ganaderas")),
-                        QStringLiteral("PAC"));
+                        QStringLiteral("P&AC"));
     vstImportes->addTab(creaPagina(int(PaginaImportes::Agroambientales), QStringLiteral(" Medidas Agroambientales")),
-                        QStringLiteral("Agroambientales"));
+                        QStringLiteral("Ag&roambientales"));
     WindowFrame::body(layout, QMargins(8, 8, 8, 6))->addWidget(vstImportes);
     lblMensajes = WindowFrame::helpLine(this, layout, 1, 8);
     stbImportes = WindowFrame::statusBar(this, layout, QStringLiteral("stbImportes"));

@@ -52,8 +52,8 @@ frmRango::frmRango(const RangoMaestro& rango, cClaseDatosADO& datos, Prompter* p
     v->setContentsMargins(0, 0, 0, 0);
     v->addWidget(creaMarco(true));
     v->addWidget(creaMarco(false));
-    Funciones::ColocaAceptarCancelar(this, marcos, cmdAceptar, cmdCancelar, QStringLiteral("Aceptar"),
-                                     QStringLiteral("Cancelar"));
+    Funciones::ColocaAceptarCancelar(this, marcos, cmdAceptar, cmdCancelar, QStringLiteral("&Aceptar"),
+                                     QStringLiteral("&Cancelar"));
     // The buttons take no focus, so that a box's check runs only when the focus goes to another box.
     cmdAceptar->setFocusPolicy(Qt::NoFocus);
     cmdCancelar->setFocusPolicy(Qt::NoFocus);

@@ -53,7 +53,7 @@ frmDatosTorvel::frmDatosTorvel(QWidget* parent) : QDialog(parent)
     cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
     cmdCerrar = new QPushButton(QStringLiteral("Ce&rrar"), this);
     cmdCerrar->setObjectName(QStringLiteral("cmdCerrar"));
-    btnOtrasCCAA = new QPushButton(QStringLiteral("Importar explotaciones de otras CCAA"), this);
+    btnOtrasCCAA = new QPushButton(QStringLiteral("&Importar explotaciones de otras CCAA"), this);
     btnOtrasCCAA->setObjectName(QStringLiteral("btnOtrasCCAA"));
     for (QPushButton* b : {cmdAceptar, cmdCancelar, cmdCerrar, btnOtrasCCAA}) b->setAutoDefault(false);
 

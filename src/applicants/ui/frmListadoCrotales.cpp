@@ -23,8 +23,8 @@ frmListadoCrotales::frmListadoCrotales(QWidget* parent) : QDialog(parent)
     auto* marcas = new QVBoxLayout(marco);
     marcas->addWidget(chkVacas);
     marcas->addWidget(chkTerneros);
-    Funciones::ColocaAceptarCancelar(this, marco, cmdAceptar, cmdCancelar, QStringLiteral("Aceptar"),
-                                     QStringLiteral("Cancelar"));
+    Funciones::ColocaAceptarCancelar(this, marco, cmdAceptar, cmdCancelar, QStringLiteral("&Aceptar"),
+                                     QStringLiteral("&Cancelar"));
     connect(cmdAceptar, &QPushButton::clicked, this, &frmListadoCrotales::Aceptar);
     connect(cmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
     Funciones::AnchoParaTitulo(this);

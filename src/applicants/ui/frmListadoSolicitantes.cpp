@@ -24,8 +24,8 @@ frmListadoSolicitantes::frmListadoSolicitantes(QWidget* parent) : QDialog(parent
         opciones->addWidget(o);
         optListado << o;
     }
-    Funciones::ColocaAceptarCancelar(this, marco, cmdAceptar, cmdCancelar, QStringLiteral("Aceptar"),
-                                     QStringLiteral("Cancelar"));
+    Funciones::ColocaAceptarCancelar(this, marco, cmdAceptar, cmdCancelar, QStringLiteral("&Aceptar"),
+                                     QStringLiteral("&Cancelar"));
     connect(cmdAceptar, &QPushButton::clicked, this, &frmListadoSolicitantes::Aceptar);
     connect(cmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
     Funciones::AnchoParaTitulo(this);

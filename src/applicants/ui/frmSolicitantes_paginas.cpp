@@ -191,7 +191,7 @@ QWidget* frmSolicitantes::creaDetalles()
     txtBSOCodSuc = texto(banco, Campo::Sucursal, 4, 117, Tag::Sucursal, true);
     txtBSODigCon = texto(banco, Campo::DigitoControl, 2, 119, Tag::DigitoControl, true);
     txtBSOCuenta = texto(banco, Campo::Cuenta, 10, 120, Tag::Cuenta, true);
-    cmdCopiaBanco = new QPushButton(QStringLiteral("Copiar banco y sucursal"), banco);
+    cmdCopiaBanco = new QPushButton(QStringLiteral("Co&piar banco y sucursal"), banco);
     cmdCopiaBanco->setObjectName(QStringLiteral("cmdCopiaBanco"));
     cmdCopiaBanco->setAutoDefault(false);
     fila(gb, 0, 0, QStringLiteral("Banco:"), txtBSOCodBan);

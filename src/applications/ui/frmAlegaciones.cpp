@@ -52,9 +52,9 @@ frmAlegaciones::frmAlegaciones(Prompter* prompter, QWidget* parent) : QDialog(pa
 
     auto* botones = new QHBoxLayout;
     botones->addStretch(1);
-    cmdAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
+    cmdAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
     cmdAceptar->setObjectName(QStringLiteral("cmdAceptar"));
-    cmdCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    cmdCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
     cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
     cmdAceptar->setAutoDefault(false);
     cmdCancelar->setAutoDefault(false);
@@ -94,7 +94,7 @@ void frmAlegaciones::Carga()
     }
     const bool alguno = LetEditarPAC || LetEditarIC || LetEditarAMB;
     cmdAceptar->setVisible(alguno);
-    cmdCancelar->setText(alguno ? QStringLiteral("Cancelar") : QStringLiteral("Cerrar"));
+    cmdCancelar->setText(alguno ? QStringLiteral("&Cancelar") : QStringLiteral("&Cerrar"));
     modificado_ = false;
     cargado_ = true;
 }

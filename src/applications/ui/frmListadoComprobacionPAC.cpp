@@ -85,7 +85,7 @@ frmListadoComprobacionPAC::frmListadoComprobacionPAC(cClaseDatosADO& datos, Prom
     // A finding's description can be long: the grid leaves no empty space and its tooltip shows it whole.
     dbgErrores->model()->column(dbgErrores->columnIndex(QStringLiteral("Descripción"))).textTip = true;
     dbgErrores->setLastColumnFills(true);
-    tabComprobacion->addTab(dbgErrores, QStringLiteral("Errores"));
+    tabComprobacion->addTab(dbgErrores, QStringLiteral("&Errores"));
 
     auto* documentos = new QWidget(this);
     auto* dl = new QVBoxLayout(documentos);
@@ -100,7 +100,7 @@ frmListadoComprobacionPAC::frmListadoComprobacionPAC(cClaseDatosADO& datos, Prom
          {QStringLiteral("Nº Parcela"), QStringLiteral("Nº Parcela"), 1000, kDerechaComprobacion}});
     dl->addWidget(jgrDocumento, 3);
     dl->addWidget(jgrCroquis, 2);
-    tabComprobacion->addTab(documentos, QStringLiteral("Documentos y croquis"));
+    tabComprobacion->addTab(documentos, QStringLiteral("&Documentos y croquis"));
 
     jgrR38 = nuevoGridComprobacion(
         this, "jgrR38",
@@ -112,7 +112,7 @@ frmListadoComprobacionPAC::frmListadoComprobacionPAC(cClaseDatosADO& datos, Prom
          {QStringLiteral("Sup Reducida"), QStringLiteral("Sup Reducida"), 1200, kDerechaComprobacion},
          {QStringLiteral("Causa"), QStringLiteral("Causa"), 1500},
          {QStringLiteral("Observaciones"), QStringLiteral("Observaciones"), 4000}});
-    tabComprobacion->addTab(jgrR38, QStringLiteral("Recintos no declarados (Incidencia 38)"));
+    tabComprobacion->addTab(jgrR38, QStringLiteral("&Recintos no declarados (Incidencia 38)"));
     cuerpo->addWidget(tabComprobacion, 1);
 
     stbComprobacion = WindowFrame::statusBar(this, layout, QStringLiteral("stbComprobacion"));

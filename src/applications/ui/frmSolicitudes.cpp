@@ -106,7 +106,7 @@ frmSolicitudes::frmSolicitudes(cClaseDatosADO& datos, Prompter* prompter, QWidge
     pagOtrosAgro = new PaginaOtrosAgroambientales(vstSolicitudes);
     vstSolicitudes->addTab(pagAyudas, QStringLiteral("Ayudas"));
     vstSolicitudes->addTab(pagOtrosDatos, QStringLiteral("Otros Datos"));
-    vstSolicitudes->addTab(pagAgro, QStringLiteral("Ayudas Agroambientales"));
+    vstSolicitudes->addTab(pagAgro, QStringLiteral("Ayudas Agroa&mbientales"));
     vstSolicitudes->addTab(pagOtrosAgro, QStringLiteral("Otros Datos Agroambientales"));
     for (PaginaCabecera* p : {static_cast<PaginaCabecera*>(pagAyudas), static_cast<PaginaCabecera*>(pagOtrosDatos),
                               static_cast<PaginaCabecera*>(pagAgro), static_cast<PaginaCabecera*>(pagOtrosAgro)})

@@ -79,7 +79,7 @@ frmASR::frmASR(cClaseDatosADO& datos, Prompter* prompter, ReportSink* informes, 
 
     auto* botones = new QHBoxLayout;
     botones->addStretch(1);
-    cmdCerrar = new QPushButton(QStringLiteral("Cerrar"), this);
+    cmdCerrar = new QPushButton(QStringLiteral("C&errar"), this);
     cmdCerrar->setObjectName(QStringLiteral("cmdCerrar"));
     botones->addWidget(cmdCerrar);
     layout->addLayout(botones);

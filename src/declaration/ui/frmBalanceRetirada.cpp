@@ -100,7 +100,7 @@ frmBalanceRetirada::frmBalanceRetirada(cClaseDatosADO& datos, Prompter* prompter
     txtSuperficie->setObjectName(QStringLiteral("txtSuperficie"));
     txtSuperficie->setToolTip(QStringLiteral("Introduzca la superficie sembrada de cultivos herbáceos en hectáreas"));
     txtSuperficie->setMaximumWidth(110);
-    cmdCalcular = new QPushButton(QStringLiteral("Calcular"), calculo);
+    cmdCalcular = new QPushButton(QStringLiteral("C&alcular"), calculo);
     cmdCalcular->setObjectName(QStringLiteral("cmdCalcular"));
     lblBarbecho = new QLabel(calculo);
     lblBarbecho->setObjectName(QStringLiteral("lblBarbecho"));

@@ -126,7 +126,7 @@ frmDatosForestacion::frmDatosForestacion(cClaseDatosADO& datos, Prompter& prompt
     const int filaOtros = 2 + int(LaboresMantenimiento().size()) / 2;
     labores->addWidget(new QLabel(QStringLiteral("Otros (Especificar):")), filaOtros, 0);
     labores->addWidget(txtOtros, filaOtros, 1, 1, 3);
-    cmdGuardar = new QPushButton(QStringLiteral("Guardar Labores de Mantenimiento"), fraMantenimiento);
+    cmdGuardar = new QPushButton(QStringLiteral("&Guardar Labores de Mantenimiento"), fraMantenimiento);
     cmdGuardar->setObjectName(QStringLiteral("cmdGuardar"));
     labores->addWidget(cmdGuardar, filaOtros + 1, 0, 1, 4);
     connect(cmdGuardar, &QPushButton::clicked, this, &frmDatosForestacion::GuardarMantenimiento);
@@ -144,11 +144,11 @@ frmDatosForestacion::frmDatosForestacion(cClaseDatosADO& datos, Prompter& prompt
     sub->addRow(QStringLiteral("Número de Expediente de forestación del compromiso :"), cboExpediente);
     sub->addRow(QStringLiteral("Superficie declarada subrogada:"), txtSupSub);
     auto* botones = new QHBoxLayout;
-    cmdAgregar = new QPushButton(QStringLiteral("Agregar"), fraSubrogacion);
+    cmdAgregar = new QPushButton(QStringLiteral("&Agregar"), fraSubrogacion);
     cmdAgregar->setObjectName(QStringLiteral("cmdAgregar"));
-    cmdActualizar = new QPushButton(QStringLiteral("Actualizar"), fraSubrogacion);
+    cmdActualizar = new QPushButton(QStringLiteral("A&ctualizar"), fraSubrogacion);
     cmdActualizar->setObjectName(QStringLiteral("cmdActualizar"));
-    cmdBorrar = new QPushButton(QStringLiteral("Borrar"), fraSubrogacion);
+    cmdBorrar = new QPushButton(QStringLiteral("&Borrar"), fraSubrogacion);
     cmdBorrar->setObjectName(QStringLiteral("cmdBorrar"));
     for (QPushButton* b : {cmdAgregar, cmdActualizar, cmdBorrar}) botones->addWidget(b);
     sub->addRow(botones);

@@ -266,7 +266,7 @@ void frmDeclaracionSuperficies::construye()
         gt->addWidget(campo(nombre), 0, col++);
     }
     tabSigpac->addTab(cascara, QStringLiteral("Cáscara"));
-    tabSigpac->addTab(citricos, QStringLiteral("Cítricos"));
+    tabSigpac->addTab(citricos, QStringLiteral("Cí&tricos"));
     auto* marco = new QHBoxLayout(vseCDROM);
     marco->addLayout(g, 3);
     marco->addWidget(tabSigpac, 2);

@@ -115,7 +115,7 @@ frmDistribucionCatastral::frmDistribucionCatastral(cClaseDatosADO& datos, Prompt
     pie->addWidget(new QLabel(QStringLiteral("Superficie libre (Conjunto de solicitudes):"), this), 1, 0);
     pie->addWidget(lblLibreConjunto, 1, 1);
     pie->setColumnStretch(2, 1);
-    cmdCerrar = new QPushButton(QStringLiteral("Cerrar"), this);
+    cmdCerrar = new QPushButton(QStringLiteral("C&errar"), this);
     cmdCerrar->setObjectName(QStringLiteral("cmdCerrar"));
     pie->addWidget(cmdCerrar, 1, 3);
     connect(cmdCerrar, &QPushButton::clicked, this, [this] { reject(); });

@@ -58,7 +58,7 @@ frmSubmedidaAnio::frmSubmedidaAnio(cClaseDatosADO& datos, Prompter& prompter, QW
         lblAnio << anio;
     }
 
-    cmdCerrar = new QPushButton(QStringLiteral("Cerrar"), this);
+    cmdCerrar = new QPushButton(QStringLiteral("&Cerrar"), this);
     cmdCerrar->setObjectName(QStringLiteral("cmdCerrar"));
     auto* botones = new QHBoxLayout;
     botones->addStretch(1);

@@ -64,7 +64,7 @@ frmConsultaCriterios::frmConsultaCriterios(cClaseDatosADO& datos, Prompter* prom
         PaginaDiagnostico::Forma::Consulta, datos_, *prompter_, kVentanaCriterios,
         [this](PeticionDiagnostico& p) { p.cifNif = LetCifNif; }, pestanas);
     static_cast<ControlesDiagnostico&>(*this) = *pagina_;
-    pestanas->addTab(pagina_, QStringLiteral("Alegaciones"));
+    pestanas->addTab(pagina_, QStringLiteral("&Alegaciones"));
     cuerpo->addWidget(pestanas, 1);
 
     Funciones::InicializaFormulario(this);

@@ -25,8 +25,8 @@ frmConsultaIncidencias::frmConsultaIncidencias(QWidget* parent) : QDialog(parent
         opciones->addWidget(o);
         optIncidencias << o;
     }
-    Funciones::ColocaAceptarCancelar(this, marco, cmdAceptar, cmdCancelar, QStringLiteral("Aceptar"),
-                                     QStringLiteral("Cancelar"));
+    Funciones::ColocaAceptarCancelar(this, marco, cmdAceptar, cmdCancelar, QStringLiteral("&Aceptar"),
+                                     QStringLiteral("&Cancelar"));
     connect(cmdAceptar, &QPushButton::clicked, this, &frmConsultaIncidencias::Aceptar);
     connect(cmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
     Funciones::AnchoParaTitulo(this);

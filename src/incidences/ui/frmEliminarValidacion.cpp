@@ -36,10 +36,10 @@ frmEliminarValidacion::frmEliminarValidacion(cClaseDatosADO& datos, Prompter* pr
     layout->addLayout(fila);
     auto* botones = new QHBoxLayout;
     botones->addStretch(1);
-    btnAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
+    btnAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
     btnAceptar->setObjectName(QStringLiteral("btnAceptar"));
     btnAceptar->setDefault(true);
-    btnSalir = new QPushButton(QStringLiteral("Salir"), this);
+    btnSalir = new QPushButton(QStringLiteral("&Salir"), this);
     btnSalir->setObjectName(QStringLiteral("btnSalir"));
     botones->addWidget(btnAceptar);
     botones->addWidget(btnSalir);

@@ -64,7 +64,7 @@ frmResumenGanaderas::frmResumenGanaderas(cClaseDatosADO& datos, Prompter& prompt
     dbgErrores->model()->column(dbgErrores->columnIndex(QStringLiteral("Descripcion"))).textTip = true;
     dbgErrores->setLastColumnFills(true);
     le->addWidget(dbgErrores, 1);
-    vstResumenGanaderas->addTab(errores, QStringLiteral("Errores"));
+    vstResumenGanaderas->addTab(errores, QStringLiteral("&Errores"));
 
     auto* importes = new QWidget;
     auto* li = new QGridLayout(importes);
@@ -92,7 +92,7 @@ frmResumenGanaderas::frmResumenGanaderas(cClaseDatosADO& datos, Prompter& prompt
     li->addWidget(lblImportes, 5, 0, 1, 3);
     li->setColumnStretch(2, 1);
     li->setRowStretch(6, 1);
-    vstResumenGanaderas->addTab(importes, QStringLiteral("Importes"));
+    vstResumenGanaderas->addTab(importes, QStringLiteral("I&mportes"));
     raiz->addWidget(vstResumenGanaderas, 1);
 }
 

@@ -6,7 +6,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -20,6 +19,7 @@
 #include "shell/ui/datagrid.h"
 #include "shell/ui/formularios.h"
 #include "shell/ui/frmNotas.h"
+#include "shell/ui/printer_choice_dialog.h"
 #include "shell/ui/report_printer.h"
 
 namespace {
@@ -296,7 +296,7 @@ std::unique_ptr<Report> VentanaComunicacion::informe()
 void VentanaComunicacion::imprimir()
 {
     QPrinter printer;
-    QPrintDialog dialogo(&printer, this);
+    DialogoImpresion dialogo(&printer, this);
     if (dialogo.exec() != QDialog::Accepted) return;
     std::unique_ptr<Report> r = informe();
     if (Error e = ReportPrinter::print(r->run(), printer)) prompter_.reportError(e);

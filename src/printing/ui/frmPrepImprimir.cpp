@@ -105,9 +105,9 @@ frmPrepImprimir::frmPrepImprimir(cClaseDatosADO& datos, Prompter& prompter, QWid
                              nullptr);
     dbgErrores->model()->column(1).textTip = true;
     dbgErrores->view()->setSelectionMode(QAbstractItemView::SingleSelection);
-    vstPrepararImprimir->addTab(dbgErrores, QStringLiteral("Errores"));
-    vstPrepararImprimir->addTab(paginaDocumentos(), QStringLiteral("Documentos y croquis"));
-    vstPrepararImprimir->addTab(paginaRecintos(), QStringLiteral("Recintos no declarados(Incidencia 38)"));
+    vstPrepararImprimir->addTab(dbgErrores, QStringLiteral("&Errores"));
+    vstPrepararImprimir->addTab(paginaDocumentos(), QStringLiteral("&Documentos y croquis"));
+    vstPrepararImprimir->addTab(paginaRecintos(), QStringLiteral("&Recintos no declarados(Incidencia 38)"));
     cuerpo->addWidget(vstPrepararImprimir, 1);
 
     lblMensajes = WindowFrame::helpLine(this, layout, 1, 8);

@@ -166,7 +166,7 @@ frmAnexos::frmAnexos(cClaseDatosADO& datos, Prompter& prompter, ReportSink* info
     c->addWidget(textoAnexo(certificado, Complementarias::kFinalidadCertificado, "lblFinalidad"), f++, 0, 1, 4);
     c->addWidget(lblCbnLugar, f++, 1, 1, 2);
     c->setRowStretch(f, 1);
-    vstAnexos->addTab(certificado, QStringLiteral("Certificado Bancario"));
+    vstAnexos->addTab(certificado, QStringLiteral("&Certificado Bancario"));
 
     // Tab 1: the commitment.
     auto* compromiso = new QWidget(vstAnexos);
@@ -192,7 +192,7 @@ frmAnexos::frmAnexos(cClaseDatosADO& datos, Prompter& prompter, ReportSink* info
     FieldFactory::fila(m, 4, 0, QStringLiteral("Frecuencia de cosecha que se prevé:"), txtCompFrecuencia);
     FieldFactory::fila(m, 5, 0, QStringLiteral("Observaciones:"), txtCompObservaciones);
     m->setRowStretch(6, 1);
-    vstAnexos->addTab(compromiso, QStringLiteral("Compromiso no alimentario"));
+    vstAnexos->addTab(compromiso, QStringLiteral("Compromiso &no alimentario"));
     connect(vstAnexos, &QTabWidget::currentChanged, this, &frmAnexos::cambiaPestana);
     cuerpo()->addWidget(vstAnexos, 1);
 

@@ -191,7 +191,7 @@ frmControlAdmIC::frmControlAdmIC(cClaseDatosADO& datos, Prompter& prompter, QWid
     chkPerDes = marca(vsElastic3, "chkPerDes", "FADIPERDES", QStringLiteral("Período no percibe desempleo"),
                       QStringLiteral("Marque la casilla si va a indicar período de no percepción de desempleo que "
                                      "figura en el certificado del INEM"));
-    cmdPeriodo = new QPushButton(QStringLiteral("Período"), vsElastic3);
+    cmdPeriodo = new QPushButton(QStringLiteral("&Período"), vsElastic3);
     cmdPeriodo->setObjectName(QStringLiteral("cmdPeriodo"));
     cmdPeriodo->setAutoDefault(false);
     ayuda(cmdPeriodo, QStringLiteral("Pulse el botón para introducir el período de no percepción de desempleo que "

@@ -33,10 +33,12 @@ const QList<Herramienta>& herramientas()
 {
     static const QList<Herramienta> list{
         h("ID_Solicitantes", QStringLiteral("&Solicitantes")),
-        h("ID_MantenimientoSolicitantes", QStringLiteral("&Mantenimiento"), "ID_Solicitantes"),
+        h("ID_MantenimientoSolicitantes", QStringLiteral("&Mantenimiento"), "ID_Solicitantes", false,
+          QStringLiteral("Mantenimiento de solicitantes")),
 
         h("ID_Solicitudes", QStringLiteral("Solici&tudes")),
-        h("ID_MantenimientoSolicitudes", QStringLiteral("&Mantenimiento"), "ID_Solicitudes"),
+        h("ID_MantenimientoSolicitudes", QStringLiteral("&Mantenimiento"), "ID_Solicitudes", false,
+          QStringLiteral("Mantenimiento de solicitudes")),
         h("ID_Imprimir", QStringLiteral("&Imprimir"), "ID_Solicitudes"),
         h("ID_Remesar", QStringLiteral("&Remesar..."), "ID_Solicitudes"),
         h("ID_RemesarDeclaraciones", QStringLiteral("&Remesar"), "ID_Remesar"),

@@ -72,7 +72,7 @@ frmAcerca::frmAcerca(const QString& versionBD, bool optimiza, QWidget* parent) :
 
     auto* botones = new QHBoxLayout;
     botones->addStretch();
-    cmdAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
+    cmdAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
     cmdAceptar->setObjectName(QStringLiteral("cmdAceptar"));
     cmdAceptar->setDefault(true);
     connect(cmdAceptar, &QPushButton::clicked, this, &QDialog::accept);

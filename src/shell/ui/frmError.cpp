@@ -42,7 +42,7 @@ frmError::frmError(const tRegistroError& report, const QString& userName, QWidge
     form->addRow(QStringLiteral("Número de error:"), lblNumero);
     form->addRow(QStringLiteral("Descripción:"), lblDescripcion);
 
-    cmdContinuar = new QPushButton(QStringLiteral("Continuar"), this);
+    cmdContinuar = new QPushButton(QStringLiteral("&Continuar"), this);
     cmdContinuar->setObjectName(QStringLiteral("cmdContinuar"));
     cmdContinuar->setDefault(true);
     connect(cmdContinuar, &QPushButton::clicked, this, &QDialog::accept);

@@ -25,10 +25,10 @@ frmExportReport::frmExportReport(const ReportDocument& document, Prompter& promp
     options->addWidget(optTexto);
     options->addWidget(optRTF);
 
-    cmdAbrir = new QPushButton(QStringLiteral("Aceptar"), this);
+    cmdAbrir = new QPushButton(QStringLiteral("&Aceptar"), this);
     cmdAbrir->setObjectName(QStringLiteral("cmdAbrir"));
     cmdAbrir->setDefault(true);
-    cmdCerrar = new QPushButton(QStringLiteral("Cerrar"), this);
+    cmdCerrar = new QPushButton(QStringLiteral("&Cerrar"), this);
     cmdCerrar->setObjectName(QStringLiteral("cmdCerrar"));
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(cmdAbrir, QDialogButtonBox::AcceptRole);

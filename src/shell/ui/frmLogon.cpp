@@ -44,10 +44,10 @@ frmLogon::frmLogon(cClaseDatosADO& datos, tSesion& sesion, Prompter* prompter, Q
     form->addRow(lblUsuario, txtUsuario);
     form->addRow(lblPassword, txtPassword);
 
-    cmdAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
+    cmdAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
     cmdAceptar->setObjectName(QStringLiteral("cmdAceptar"));
     cmdAceptar->setDefault(true);
-    cmdCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    cmdCancelar = new QPushButton(QStringLiteral("Canc&elar"), this);
     cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
     connect(cmdAceptar, &QPushButton::clicked, this, &frmLogon::cmdAceptar_Click);
     connect(cmdCancelar, &QPushButton::clicked, this, &frmLogon::cmdCancelar_Click);

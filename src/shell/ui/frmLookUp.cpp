@@ -76,15 +76,17 @@ frmLookUp::frmLookUp(QWidget* parent) : QDialog(parent)
     auto* letters = new QHBoxLayout;
     letters->setSpacing(2);
     for (const char* l : kLetras) {
-        auto* b = new QPushButton(QString::fromUtf8(l), alfabetico);
-        b->setObjectName(QStringLiteral("cmdLetra_") + QString::fromUtf8(l));
+        const QString letras = QString::fromUtf8(l);
+        // Alt and the group's first letter presses it.
+        auto* b = new QPushButton(QLatin1Char('&') + letras, alfabetico);
+        b->setObjectName(QStringLiteral("cmdLetra_") + letras);
         b->setAutoDefault(false);
         b->setMinimumWidth(40);
-        connect(b, &QPushButton::clicked, this, [this, b] { Filtra(b->text()); });
+        connect(b, &QPushButton::clicked, this, [this, letras] { Filtra(letras); });
         cmdLetras << b;
         letters->addWidget(b);
     }
-    cmdTodos = new QPushButton(QStringLiteral("Todos"), alfabetico);
+    cmdTodos = new QPushButton(QStringLiteral("&Todos"), alfabetico);
     cmdTodos->setObjectName(QStringLiteral("cmdTodos"));
     cmdTodos->setAutoDefault(false);
     cmdTodos->setEnabled(false);
@@ -100,7 +102,7 @@ frmLookUp::frmLookUp(QWidget* parent) : QDialog(parent)
     la->addLayout(letters);
     la->addWidget(grdAlfabetico, 1);
     la->addWidget(chkMantener1);
-    tabs->addTab(alfabetico, QStringLiteral("Alfabética"));
+    tabs->addTab(alfabetico, QStringLiteral("A&lfabética"));
 
     auto* texto = new QWidget(tabs);
     txtBuscar = new QLineEdit(texto);
@@ -121,7 +123,7 @@ frmLookUp::frmLookUp(QWidget* parent) : QDialog(parent)
     lt->addLayout(search);
     lt->addWidget(grdTexto, 1);
     lt->addWidget(chkMantener2);
-    tabs->addTab(texto, QStringLiteral("Texto"));
+    tabs->addTab(texto, QStringLiteral("T&exto"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs);

@@ -160,6 +160,8 @@ void frmPrincipal::construyeMenus()
     atbPrincipal->setMovable(false);
     atbPrincipal->setIconSize(QSize(32, 32));
     atbPrincipal->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    // Its menus keep the letters clerks know ("&Solicitantes" Alt+S): the exit is Alt+L and "S", never one key.
+    Toolbar::teclaDelMenu(acciones_.value(QStringLiteral("ID_Salir")));
     for (const QString& id : MenuPrincipal::barra()) {
         if (id.isEmpty()) {
             atbPrincipal->addSeparator();

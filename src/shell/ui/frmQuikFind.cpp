@@ -33,9 +33,9 @@ frmQuikFind::frmQuikFind(QWidget* parent) : QDialog(parent)
     cboValor->setInsertPolicy(QComboBox::NoInsert);
     cboValor->lineEdit()->setValidator(new Cp1252Validator(cboValor));
     cboValor->lineEdit()->setMaxLength(Busqueda::kLongitudMaxima);
-    cmdBuscar = new QPushButton(QStringLiteral("Buscar ahora"), this);
+    cmdBuscar = new QPushButton(QStringLiteral("&Buscar ahora"), this);
     cmdBuscar->setObjectName(QStringLiteral("cmdBuscar"));
-    cmdCerrar = new QPushButton(QStringLiteral("Cerrar"), this);
+    cmdCerrar = new QPushButton(QStringLiteral("&Cerrar"), this);
     cmdCerrar->setObjectName(QStringLiteral("cmdCerrar"));
     cmdCerrar->setAutoDefault(false);
     lblFilas = new QLabel(QStringLiteral("Filas encontradas:"), this);

@@ -9,7 +9,6 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -27,6 +26,7 @@
 #include "shell/ui/cursor_espera.h"
 #include "shell/ui/frmExportReport.h"
 #include "shell/ui/herramientas.h"
+#include "shell/ui/printer_choice_dialog.h"
 #include "shell/ui/report_printer.h"
 #include "shell/ui/window_prompter.h"
 
@@ -250,7 +250,7 @@ void frmVistaPrevia::imprimir()
         ask().reportError(e.at(kModule, kToolbarProcedure));
         return;
     }
-    QPrintDialog dialog(&printer, this);
+    DialogoImpresion dialog(&printer, this);
     dialog.setMinMax(1, document_.pageCount());
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     if (dialog.exec() != QDialog::Accepted) return;

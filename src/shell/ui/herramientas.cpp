@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSet>
 #include <QShortcut>
 #include <QStackedWidget>
@@ -252,6 +253,37 @@ constexpr TeclaComando kTeclas[] = {
 };
 
 constexpr const char* kConTeclas = "surcanoTeclasHerramientas";
+constexpr const char* kDelMenu = "surcanoTeclaDelMenu";
+
+// Alt and the letter of the menu of the menu bar that holds the command, then the letter of each entry down to the
+// command (an open menu's entries answer their letter alone); none where one of them marks no letter or shares its
+// letter with another entry of its menu.
+QKeySequence rutaDeMenus(const QAction* comando)
+{
+    QList<QKeyCombination> teclas;
+    for (const QAction* a = comando; a;) {
+        const QKeySequence k = QKeySequence::mnemonic(a->text());
+        if (k.isEmpty()) return {};
+        const QMenu* menu = nullptr;
+        bool enBarra = false;
+        for (QObject* o : a->associatedObjects()) {
+            if (auto* m = qobject_cast<const QMenu*>(o)) menu = m;
+            enBarra = enBarra || qobject_cast<const QMenuBar*>(o);
+        }
+        if (enBarra) {
+            teclas.prepend(k[0]);
+            break;
+        }
+        if (!menu) return {};
+        for (const QAction* otra : menu->actions())
+            if (otra != a && otra->isVisible() && QKeySequence::mnemonic(otra->text()) == k) return {};
+        teclas.prepend(k[0].key());
+        a = menu->menuAction();
+    }
+    if (teclas.isEmpty() || teclas.size() > 4 || teclas.front().keyboardModifiers() != Qt::AltModifier) return {};
+    while (teclas.size() < 4) teclas << QKeyCombination::fromCombined(0);
+    return QKeySequence(teclas[0], teclas[1], teclas[2], teclas[3]);
+}
 
 using Teclas = QList<std::pair<QKeySequence, const QObject*>>;
 
@@ -294,12 +326,13 @@ bool alcanzable(const QWidget* w, const QWidget* ventana)
     return true;
 }
 
-// The window's captioned controls in the order they were made, the menus of its menu bars last.
-QList<Rotulo> rotulosDe(const QWidget* ventana, const QList<QAction*>& comandos)
+// The window's captioned controls in the order they were made, the menus of its menu bars last; with todos, also those
+// the window has hidden.
+QList<Rotulo> rotulosDe(const QWidget* ventana, const QList<QAction*>& comandos, bool todos = false)
 {
     QList<Rotulo> out, menus;
     for (QWidget* w : ventana->findChildren<QWidget*>()) {
-        if (w->window() != ventana || !alcanzable(w, ventana)) continue;
+        if (w->window() != ventana || (!todos && !alcanzable(w, ventana))) continue;
         if (auto* b = qobject_cast<QAbstractButton*>(w)) {
             auto* t = qobject_cast<QToolButton*>(b);
             if (!t || !comandos.contains(t->defaultAction()))
@@ -481,9 +514,14 @@ void mueveMarcas(QWidget* ventana)
 void asignaTeclas(QWidget* ventana)
 {
     ventana->setProperty(kConTeclas, true);
+    QList<QAction*> delMenu;
     for (QAction* a : comandosDe(ventana)) {
         if (a->property(kConTeclas).toBool()) continue;
         a->setProperty(kConTeclas, true);
+        if (a->property(kDelMenu).toBool()) {
+            delMenu << a;
+            continue;
+        }
         const QKeySequence k = teclaDe(a->objectName());
         if (k.isEmpty()) continue;  // warned of below
         a->setText(conMarca(a->text(), k));
@@ -491,6 +529,10 @@ void asignaTeclas(QWidget* ventana)
         if (!a->shortcuts().contains(k)) a->setShortcuts(a->shortcuts() << k);
     }
     mueveMarcas(ventana);
+    // The menus' letters as the share left them.
+    for (QAction* a : delMenu)
+        if (const QKeySequence k = rutaDeMenus(a); !k.isEmpty())
+            a->setToolTip(a->toolTip() + QStringLiteral(" (") + textoDe(k) + QLatin1Char(')'));
     for (QToolBar* barra : ventana->findChildren<QToolBar*>())
         if (barra->window() == ventana) teclas(barra);
     for (const QString& conflicto : teclasEnConflicto(ventana))
@@ -515,6 +557,33 @@ protected:
     }
 };
 
+// Every push button and tab the clerk can reach marks a letter of its caption where one is free (no command or other
+// control answers it); two tabs of one bar never mark the same.
+QStringList sinLetra(const QWidget* ventana, const QList<QAction*>& comandos, const Teclas& todas)
+{
+    QSet<QKeySequence> ocupadas;
+    for (const auto& tecla : todas) ocupadas.insert(tecla.first);
+    QStringList out;
+    QHash<const QObject*, QList<QKeySequence>> deBarra;
+    for (const Rotulo& r : rotulosDe(ventana, comandos)) {
+        const bool pestana = qobject_cast<const QTabBar*>(r.quien);
+        if (!pestana && !qobject_cast<const QPushButton*>(r.quien)) continue;
+        const QKeySequence k = QKeySequence::mnemonic(r.texto);
+        if (pestana && !k.isEmpty()) {
+            if (deBarra[r.quien].contains(k)) out << textoDe(k) + QStringLiteral(": two tabs of ") + nombreDe(r.quien);
+            deBarra[r.quien] << k;
+        }
+        if (!k.isEmpty()) continue;
+        QStringList libres;
+        for (const QKeySequence& c : candidatas(r.texto))
+            if (!ocupadas.contains(c)) libres << textoDe(c);
+        if (!libres.isEmpty())
+            out << conMarca(r.texto, {}) + QStringLiteral(" marks no letter, though ") + libres.join(QLatin1Char(' ')) +
+                       QStringLiteral(" is free");
+    }
+    return out;
+}
+
 }  // namespace
 
 QKeySequence teclaDe(const QString& comando)
@@ -525,6 +594,13 @@ QKeySequence teclaDe(const QString& comando)
             return QKeySequence(Qt::ALT | Qt::Key(tecla));
         }
     return {};
+}
+
+void teclaDelMenu(QAction* comando) { comando->setProperty(kDelMenu, true); }
+
+QKeySequence teclaDeComando(const QAction* comando)
+{
+    return comando->property(kDelMenu).toBool() ? rutaDeMenus(comando) : teclaDe(comando->objectName());
 }
 
 QString conMarca(const QString& texto, const QKeySequence& tecla)
@@ -561,14 +637,37 @@ void teclas(QWidget* widget)
     widget->installEventFilter(new TeclasAlMostrar(widget));
 }
 
+void marcaLibres(QWidget* ventana)
+{
+    const QList<QAction*> comandos = comandosDe(ventana);
+    const QList<Rotulo> rotulos = rotulosDe(ventana, comandos, true);
+    QSet<QKeySequence> ocupadas;
+    for (const Rotulo& r : rotulos) ocupadas.insert(QKeySequence::mnemonic(r.texto));
+    for (const auto& tecla : atajosDe(ventana, comandos)) ocupadas.insert(tecla.first);
+    for (QAction* a : comandos)
+        for (const QKeySequence& k : a->shortcuts()) ocupadas.insert(k);
+    for (const Rotulo& r : rotulos) {
+        if (!qobject_cast<QPushButton*>(r.quien) && !qobject_cast<QTabBar*>(r.quien)) continue;
+        if (!QKeySequence::mnemonic(r.texto).isEmpty()) continue;
+        for (const QKeySequence& k : candidatas(r.texto))
+            if (!ocupadas.contains(k)) {
+                ocupadas.insert(k);
+                r.cambia(conMarca(r.texto, k));
+                break;
+            }
+    }
+}
+
 QStringList teclasEnConflicto(QWidget* ventana)
 {
     const QList<QAction*> comandos = comandosDe(ventana);
     Teclas todas = otrasTeclas(ventana, comandos);
     QStringList out;
     for (QAction* a : comandos) {
-        const QKeySequence k = teclaDe(a->objectName());
-        if (k.isEmpty()) out << nombreDe(a) + QStringLiteral(" has no key in the table");
+        const QKeySequence k = teclaDeComando(a);
+        if (k.isEmpty())
+            out << nombreDe(a) + (a->property(kDelMenu).toBool() ? QStringLiteral(" is not reached by its menus")
+                                                                 : QStringLiteral(" has no key in the table"));
         for (const QKeySequence& otra : a->shortcuts()) {
             todas.append({otra, a});
             if (otra != k && esTeclaDeLetra(otra))
@@ -576,7 +675,8 @@ QStringList teclasEnConflicto(QWidget* ventana)
                            textoDe(k);
         }
         if (k.isEmpty()) continue;
-        if (!a->shortcuts().contains(k)) out << nombreDe(a) + QStringLiteral(" does not answer ") + textoDe(k);
+        if (!a->shortcuts().contains(k) && !a->property(kDelMenu).toBool())
+            out << nombreDe(a) + QStringLiteral(" does not answer ") + textoDe(k);
         if (!a->toolTip().endsWith(QStringLiteral("(") + textoDe(k) + QLatin1Char(')')))
             out << nombreDe(a) + QStringLiteral("'s tool tip does not name ") + textoDe(k);
     }
@@ -587,6 +687,7 @@ QStringList teclasEnConflicto(QWidget* ventana)
             if (k == otra && quien != otro)
                 out << textoDe(k) + QStringLiteral(": ") + nombreDe(quien) + QStringLiteral(", ") + nombreDe(otro);
         }
+    out << sinLetra(ventana, comandos, todas);
     return out;
 }
 

@@ -103,13 +103,23 @@ void teclas(QWidget* widget);
 // The key the table gives the command (its "ID_" identifier or, for the report preview's tools, their names); none
 // when the table does not name it.
 QKeySequence teclaDe(const QString& comando);
+// The command is reached through its window's menu bar instead of by the table's key: Alt and the letter of its menu,
+// then its own letter, which its tool tip names. For the main window, whose menus keep the letters the clerks know,
+// so that its exit is not one key away.
+void teclaDelMenu(QAction* comando);
+// The keys that reach the command: its menus' where teclaDelMenu asked for them, the table's otherwise.
+QKeySequence teclaDeComando(const QAction* comando);
 // The caption with its mark ("&") on the key's letter, at the start of a word where one begins with it; without a
 // mark when the caption lacks the letter.
 QString conMarca(const QString& texto, const QKeySequence& tecla);
+// Each push button and tab of the window, shown or hidden, that marks no letter marks the first of its caption no other
+// control answers: for Qt's own dialogs, whose captions the program does not write.
+void marcaLibres(QWidget* ventana);
 // What keeps the window's keys from being the table's and the window's own: a command of its toolbars that the table
-// does not name, that does not answer the table's key or answers another letter, or whose tool tip does not name its
-// key; and any key two controls of the window answer (commands, buttons, labels with a buddy, frames, tabs, menu
-// bars, shortcuts). Empty when there is none.
+// does not name (or its menus do not reach), that does not answer the table's key or answers another letter, or whose
+// tool tip does not name its key; any key two controls of the window answer (commands, buttons, labels with a buddy,
+// frames, tabs, menu bars, shortcuts); and a push button or tab that marks no letter though one of its caption's is
+// free. Empty when there is none.
 QStringList teclasEnConflicto(QWidget* ventana);
 
 }  // namespace Toolbar

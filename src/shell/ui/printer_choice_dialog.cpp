@@ -1,12 +1,23 @@
 #include "shell/ui/printer_choice_dialog.h"
 
+#include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPushButton>
 
+#include "shell/ui/herramientas.h"
 #include "shell/ui/report_printer.h"
+
+DialogoImpresion::DialogoImpresion(QPrinter* printer, QWidget* parent) : QPrintDialog(printer, parent)
+{
+    for (QDialogButtonBox* botones : findChildren<QDialogButtonBox*>())
+        if (QPushButton* imprimir = botones->button(QDialogButtonBox::Ok))
+            imprimir->setText(Toolbar::conMarca(imprimir->text(), Toolbar::teclaDe(QStringLiteral("Imprimir"))));
+    Toolbar::marcaLibres(this);
+}
 
 QStringList SystemPrinters::names() const { return QPrinterInfo::availablePrinterNames(); }
 
@@ -17,7 +28,7 @@ bool DialogPrinterChoice::askPrinter(PrintSettings& settings, QString& file)
     QPrinter printer(QPrinter::HighResolution);
     printer.setCopyCount(settings.copies);
     printer.setDocName(settings.jobName);
-    QPrintDialog dialog(&printer, owner_);
+    DialogoImpresion dialog(&printer, owner_);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     // Printing to a file proposes a file named after this run's document, in the folder the dialog proposes.

@@ -1,10 +1,18 @@
 #pragma once
 
 #include <QPointer>
+#include <QPrintDialog>
 #include <QWidget>
 
 #include "shell/report/printer_choice.h"
 #include "shell/session/impresion_predireccionada.h"
+
+// Qt's print dialog with the program's keys: its "Imprimir" answers the table's letter, and each of its buttons and
+// tabs that marks no letter marks one of its caption that no other control answers.
+class DialogoImpresion : public QPrintDialog {
+public:
+    DialogoImpresion(QPrinter* printer, QWidget* parent);
+};
 
 // The printers of the workstation as Qt knows them.
 class SystemPrinters : public InstalledPrinters {

@@ -148,7 +148,7 @@ frmResumenSuperficies::frmResumenSuperficies(cClaseDatosADO& datos, Prompter* pr
     dbgErrores->model()->column(dbgErrores->columnIndex(QStringLiteral("Descripcion"))).textTip = true;
     dbgErrores->setLastColumnFills(true);
     le->addWidget(dbgErrores, 1);
-    vstResumenSuperficies->addTab(errores, QStringLiteral("Errores"));
+    vstResumenSuperficies->addTab(errores, QStringLiteral("&Errores"));
 
     auto* pagoUnico = new QWidget;
     auto* lp = new QGridLayout(pagoUnico);
@@ -207,7 +207,7 @@ frmResumenSuperficies::frmResumenSuperficies(cClaseDatosADO& datos, Prompter* pr
     lp->setColumnStretch(0, 6);
     lp->setColumnStretch(1, 7);
     lp->setRowStretch(1, 1);
-    vstResumenSuperficies->addTab(pagoUnico, QStringLiteral("Pago Único"));
+    vstResumenSuperficies->addTab(pagoUnico, QStringLiteral("&Pago Único"));
     raiz->addWidget(vstResumenSuperficies, 1);
 
     lblMensajes = new QLabel(this);

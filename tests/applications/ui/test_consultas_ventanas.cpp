@@ -162,7 +162,7 @@ TEST_F(VentanaComprobacion, ShowsTheCodeOnAnErrorsFirstRowOnlyAndTheMarksAsWords
     EXPECT_EQ(columnaVista(w.jgrCroquis, QStringLiteral("Marcado")), QStringList{QStringLiteral("Exento")});
     EXPECT_EQ(mensajeBarraConsulta(w.stbComprobacion), QStringLiteral(" 1 Croquis"));
     EXPECT_EQ(w.jgrR38->rowCount(), 0);
-    EXPECT_EQ(w.tabComprobacion->tabText(2), QStringLiteral("Recintos no declarados (Incidencia 38)"));
+    EXPECT_EQ(w.tabComprobacion->tabText(2), QStringLiteral("&Recintos no declarados (Incidencia 38)"));
     EXPECT_FALSE(w.herramienta(QStringLiteral("ID_Alegaciones"))->isEnabled());
     capturaConsulta(w, "frmListadoComprobacionPAC");
     w.Herramienta(QStringLiteral("ID_Ultimafila"));
@@ -204,7 +204,7 @@ TEST_F(VentanaComprobacion, OneAllegationTextEnablesItsToolAndShowsItReadOnly)
         for (QGroupBox* f : {d->fraALETextoPAC, d->fraALETextoIC, d->fraALETextoAMB}) EXPECT_FALSE(f->isEnabled());
         EXPECT_EQ(d->fraALETextoAMB->title(), QStringLiteral("Alegaciones AMB"));
         EXPECT_FALSE(d->cmdAceptar->isVisible());
-        EXPECT_EQ(d->cmdCancelar->text(), QStringLiteral("Cerrar"));
+        EXPECT_EQ(d->cmdCancelar->text(), QStringLiteral("&Cerrar"));
         capturaConsulta(*d, "frmAlegaciones_lectura");
         d->cmdCancelar->click();
     });

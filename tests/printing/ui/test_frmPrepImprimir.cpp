@@ -180,8 +180,8 @@ TEST_F(VentanaPreparacion, OpensWithItsStagesOnTheApplicationBarAndSavesToReady)
     EXPECT_EQ(captions.mid(captions.size() - Impresion::EtapasPreparacion().size()), Impresion::EtapasPreparacion());
     EXPECT_FALSE(barraVisibleAbierta);
     EXPECT_FALSE(guardarAlAbrir);
-    EXPECT_EQ(pestanas, (QStringList{QStringLiteral("Errores"), QStringLiteral("Documentos y croquis"),
-                                     QStringLiteral("Recintos no declarados(Incidencia 38)")}));
+    EXPECT_EQ(pestanas, (QStringList{QStringLiteral("&Errores"), QStringLiteral("&Documentos y croquis"),
+                                     QStringLiteral("&Recintos no declarados(Incidencia 38)")}));
     EXPECT_EQ(documentos, (QList<int>{2, 97}));
     EXPECT_TRUE(guardarEnDocumentos);
     EXPECT_TRUE(guardado);

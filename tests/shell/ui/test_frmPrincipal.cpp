@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QSettings>
 #include <QStatusBar>
@@ -176,22 +177,53 @@ QStringList herramientasConComando()
 }  // namespace
 
 // The toolbar's commands are reached from the keyboard too, by the keys of the program's table; a menu whose letter
-// one of them answers marks another ("Salir" is Alt+S and "Imprimir" Alt+I in every window), the others keep theirs.
+// one of them answers marks another ("Imprimir" is Alt+I in every window), the others keep the letters clerks know.
+// The two maintenance tools tell by their tips which is which.
 TEST_F(PrincipalTest, EveryToolAnswersItsKey)
 {
     auto w = ventana();
     VentanasTest::compruebaTeclas(w.get(), {{"ID_MantenimientoSolicitantes", QKeySequence(Qt::ALT | Qt::Key_M)},
-                                            {"ID_Salir", QKeySequence(Qt::ALT | Qt::Key_S)},
                                             {"ID_Imprimir", QKeySequence(Qt::ALT | Qt::Key_I)}});
     QStringList menus;
     for (QAction* m : w->menuBar()->actions()) menus << m->text();
-    EXPECT_EQ(menus, QStringList({"Solicita&ntes", "Solici&tudes", "&Ficheros maestros", "&Utilidades", "Incid&encias",
+    EXPECT_EQ(menus, QStringList({"&Solicitantes", "Solici&tudes", "&Ficheros maestros", "&Utilidades", "I&ncidencias",
                                   "&Puestos Grabación", "&Ayuda", "Sa&lir"}));
     for (QAction* m : w->menuBar()->actions())
         if (const QKeySequence k = QKeySequence::mnemonic(m->text()); !k.isEmpty()) {
             for (QAction* a : w->atbPrincipal->actions())
                 EXPECT_FALSE(a->shortcuts().contains(k)) << m->text().toStdString();
         }
+    EXPECT_EQ(w->herramienta(QStringLiteral("ID_MantenimientoSolicitantes"))->toolTip(),
+              QStringLiteral("Mantenimiento de solicitantes (Alt+M)"));
+    EXPECT_EQ(w->herramienta(QStringLiteral("ID_MantenimientoSolicitudes"))->toolTip(),
+              QStringLiteral("Mantenimiento de solicitudes (Alt+O)"));
+}
+
+// Alt+S opens the applicants' menu, as it always has, and the program goes on; the exit is Alt+L and then S, as its
+// tool's tip says.
+TEST_F(PrincipalTest, AltSOpensTheApplicantsMenuAndAltLThenSEnds)
+{
+    auto w = ventana();
+    VentanasTest::muestraActiva(w.get());
+    QTest::keyClick(w->windowHandle(), Qt::Key_S, Qt::AltModifier);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->objectName(), QStringLiteral("ID_Solicitantes_menu"));
+    QTest::keyClick(menu, Qt::Key_Escape);
+    while (QWidget* abierto = QApplication::activePopupWidget()) abierto->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(salidas, 0);
+    EXPECT_EQ(w->herramienta(QStringLiteral("ID_Salir"))->toolTip(), QStringLiteral("Salir (Alt+L, S)"));
+
+    QApplication::setActiveWindow(w.get());
+    QTest::keyClick(w->windowHandle(), Qt::Key_L, Qt::AltModifier);
+    menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->objectName(), QStringLiteral("ID_MenuSalir_menu"));
+    QTest::keyClick(menu, Qt::Key_S);
+    QApplication::processEvents();
+    EXPECT_EQ(salidas, 1);
 }
 
 TEST_F(PrincipalTest, EveryToolIsAnswered)

@@ -1,15 +1,22 @@
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
 #include "shell/report/report.h"
+#include "shell/ui/herramientas.h"
 #include "shell/ui/printer_choice_dialog.h"
 
 namespace {
@@ -95,4 +102,45 @@ TEST(SystemPrinters, DefaultIsOneOfTheInstalledOrNone)
     const SystemPrinters p;
     const QString d = p.defaultName();
     EXPECT_TRUE(d.isEmpty() || p.names().contains(d));
+}
+
+// Qt's print dialog, in the language the program installs for it and in Qt's own: its "Imprimir" answers Alt and the
+// table's letter, and every button and tab, the options' too once shown, marks a letter no other control answers.
+TEST(DialogPrinterChoice, TheDialogsButtonsAndTabsAnswerTheirLetters)
+{
+    QTemporaryDir dir;
+    for (const bool espanol : {true, false}) {
+        SCOPED_TRACE(espanol ? "es" : "C");
+        QTranslator qt;
+        if (espanol) {
+            ASSERT_TRUE(qt.load(QStringLiteral("qtbase_es"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+            QCoreApplication::installTranslator(&qt);
+        }
+        DialogPrinterChoice run(nullptr);
+        QStringList conflictos;
+        QString imprimir;
+        conDialogo([&](QPrintDialog* d) {
+            QApplication::setActiveWindow(d);
+            if (auto* fichero = d->findChild<QLineEdit*>(QStringLiteral("filename")))
+                fichero->setText(dir.filePath(QStringLiteral("tanda.pdf")));
+            auto* botones = d->findChild<QDialogButtonBox*>();
+            ASSERT_NE(botones, nullptr);
+            imprimir = botones->button(QDialogButtonBox::Ok)->text();
+            conflictos << Toolbar::teclasEnConflicto(d);
+            for (QAbstractButton* b : botones->buttons())
+                if (botones->buttonRole(b) != QDialogButtonBox::AcceptRole &&
+                    botones->buttonRole(b) != QDialogButtonBox::RejectRole)
+                    b->click();  // the options
+            QApplication::processEvents();
+            ASSERT_NE(d->findChild<QTabBar*>(), nullptr);
+            EXPECT_TRUE(d->findChild<QTabBar*>()->isVisible());
+            conflictos << Toolbar::teclasEnConflicto(d);
+            QTest::keyClick(d->windowHandle(), Qt::Key_I, Qt::AltModifier);
+            if (!QTest::qWaitFor([d] { return !d->isVisible(); })) d->reject();  // after the button's animation
+        });
+        EXPECT_TRUE(run.choose(1, QStringLiteral("Solicitudes")));  // Alt+I printed
+        EXPECT_EQ(QKeySequence::mnemonic(imprimir), QKeySequence(Qt::ALT | Qt::Key_I)) << imprimir.toStdString();
+        EXPECT_EQ(conflictos, QStringList());
+        if (espanol) QCoreApplication::removeTranslator(&qt);
+    }
 }

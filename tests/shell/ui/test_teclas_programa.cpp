@@ -1,7 +1,8 @@
-// Every window the program opens takes its toolbar's keys from the one table, names them and shares none with another
-// control: the windows are walked as a clerk would open them, from the main window's commands and the entry points the
-// subsystems register, and from each window's own toolbar and look-up buttons; the few this fixture gives no way to
-// are opened as their callers open them.
+// Every window the program opens takes its toolbar's keys from the one table, the keys clerks are taught, names them
+// and shares none with another control, and its buttons and tabs mark letters of their own: the windows are walked as
+// a clerk would open them, from the main window's commands and the entry points the subsystems register, and from
+// each window's own toolbar and look-up buttons; the few this fixture gives no way to are opened as their callers
+// open them.
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -66,6 +67,87 @@
 
 namespace {
 
+// The key clerks are taught for each command of the program, Alt and this letter, in every window that shows it.
+struct TeclaEnsenada {
+    const char* comando;
+    char letra;
+};
+// clang-format off
+constexpr TeclaEnsenada kEnsenadas[] = {
+    {"Cancelar", 'N'}, {"Exportar", 'E'}, {"Guardar", 'G'},
+    {"ID_Actualizar", 'Z'}, {"ID_Alegaciones", 'A'}, {"ID_AlegaDoc", '8'},
+    {"ID_Anterior", 'A'}, {"ID_API", 'K'}, {"ID_ASR", 'I'},
+    {"ID_Atras", 'T'}, {"ID_Autorizacion", 'T'}, {"ID_BorraImpreso", 'O'},
+    {"ID_Borraimpreso", 'O'}, {"ID_Borrar", 'B'}, {"ID_BorrarContrato", 'O'},
+    {"ID_Buscar", 'U'}, {"ID_Calculadora", 'C'}, {"ID_CalculoDeRetiradayBarbecho", 'Y'},
+    {"ID_Cascara", '3'}, {"ID_CertificadoDeEnvioFicha", 'V'}, {"ID_Certificadoenvio", 'D'},
+    {"ID_CertificadoPresentacionFicha", 'W'}, {"ID_CertificarFicha", 'C'}, {"ID_CertificarRemesa", 'C'},
+    {"ID_Citricos", '2'}, {"ID_ConsultaErrLCPAC", 'E'}, {"ID_ConsultasdeIncidencias", 'C'},
+    {"ID_ConsultaSIGOleicola", '9'}, {"ID_ConsultaSIGPAC", 'P'}, {"ID_Contenido", 'C'},
+    {"ID_Croquis", 'Q'}, {"ID_CuadernoExplotacion", 'X'}, {"ID_DatosSubrogacion", '6'},
+    {"ID_DatosSubrogacionForestacion", '7'}, {"ID_DerechosRPU", 'M'}, {"ID_Descripciondeincidencias", 'R'},
+    {"ID_Deshacer", 'D'}, {"ID_DesmarcarTodos", 'D'}, {"ID_DistribucionCatastral", 'U'},
+    {"ID_Fichasporestado", 'H'}, {"ID_Fila_Anterior", 'F'}, {"ID_Fila_Siguiente", 'L'},
+    {"ID_Guardar", 'G'}, {"ID_Guardar_Cerrar", 'G'}, {"ID_Guardar_Nuevo", 'Y'},
+    {"ID_HacerCopiadeSeguridad", 'H'}, {"ID_ICR", '5'}, {"ID_ImpDeclaracionGrafica", 'I'},
+    {"ID_Importar", 'I'}, {"ID_ImportarVarias", 'V'}, {"ID_Imprimir", 'I'},
+    {"ID_ImprimirCertificadoPresentacion", 'J'}, {"ID_Incidencias", 'I'}, {"ID_Insertar", 'I'},
+    {"ID_Insertarnuevo", 'V'}, {"ID_Invertir", 'I'}, {"ID_Legumbres", '4'},
+    {"ID_ListarIncRecintos", 'C'}, {"ID_MantenimientoSolicitantes", 'M'}, {"ID_MantenimientoSolicitudes", 'O'},
+    {"ID_Marcar", 'C'}, {"ID_MenuImprimir", 'I'}, {"ID_MostrarTodasLasParcelaCatastrales", 'M'},
+    {"ID_Notas", 'N'}, {"ID_Ordenarporimpresos", 'O'}, {"ID_PlanExplotacion", 'P'},
+    {"ID_Precargar", 'P'}, {"ID_PrepImprimir", 'P'}, {"ID_Primerregistro", 'P'},
+    {"ID_Profesionales", 'A'}, {"ID_RecintosPGR", 'C'}, {"ID_Recupera", 'P'},
+    {"ID_RemesaEspecial", 'K'}, {"ID_Remesar", 'R'}, {"ID_RemesarDeclaraciones", 'R'},
+    {"ID_ReOrdenarDerechos", 'H'}, {"ID_ResumenPAC", 'R'}, {"ID_Salir", 'S'},
+    {"ID_Siguiente", 'I'}, {"ID_SolicitudesporestadoPAC", 'Q'}, {"ID_SubmedidaAñoInicio", 'E'},
+    {"ID_Tabaco", '1'}, {"ID_Torvel", 'O'}, {"ID_Ultimo", 'M'},
+    {"Imprimir", 'I'}, {"PaginaAnterior", 'A'}, {"PaginaSiguiente", 'S'},
+    {"ZoomMas", 'U'}, {"ZoomMenos", 'D'},
+};
+// clang-format on
+
+QKeySequence ensenada(const QString& comando)
+{
+    for (const TeclaEnsenada& t : kEnsenadas)
+        if (comando == QString::fromUtf8(t.comando)) return QKeySequence(QStringLiteral("Alt+") + QLatin1Char(t.letra));
+    return {};
+}
+
+// Each command of the window's toolbars answers the key it is taught by: its caption marks the letter or its tool tip
+// names the key, and Alt and the letter reaches it alone where it can run. A command reached through its menus is
+// checked with them.
+QStringList teclasEnsenadas(QWidget* w, QSet<QString>& vistos)
+{
+    QStringList fallos;
+    VentanasTest::TeclaRecibida receptor;
+    qApp->installEventFilter(&receptor);
+    for (QToolBar* barra : w->findChildren<QToolBar*>()) {
+        if (barra->window() != w) continue;
+        for (QAction* a : barra->actions()) {
+            if (a->isSeparator() || qobject_cast<QWidgetAction*>(a) || Toolbar::teclaDeComando(a).count() > 1) continue;
+            const QString id = a->objectName();
+            const QKeySequence k = ensenada(id);
+            if (k.isEmpty()) {
+                fallos << id + QStringLiteral(" no tiene tecla enseñada");
+                continue;
+            }
+            vistos.insert(id);
+            const QString nombre = k.toString(QKeySequence::NativeText);
+            if (QKeySequence::mnemonic(a->text()) != k &&
+                !a->toolTip().endsWith(QLatin1Char('(') + nombre + QLatin1Char(')')))
+                fallos << id + QStringLiteral(" no marca ni nombra ") + nombre;
+            if (!a->isEnabled() || !a->isVisible() || !barra->isVisible()) continue;
+            receptor.recibida = nullptr;
+            receptor.veces = 0;
+            QTest::keyClick(w->windowHandle(), k[0].key(), k[0].keyboardModifiers());
+            if (receptor.recibida != a || receptor.veces != 1) fallos << nombre + QStringLiteral(" no llega a ") + id;
+        }
+    }
+    qApp->removeEventFilter(&receptor);
+    return fallos;
+}
+
 // The commands a walk does not press: they close the window it is walking.
 const QSet<QString> kCierran{QStringLiteral("ID_Salir"), QStringLiteral("ID_Atras"),
                              QStringLiteral("ID_Guardar_Cerrar")};
@@ -77,6 +159,7 @@ class Recorrido : public QObject {
 public:
     QMap<QString, QStringList> fallos;
     QSet<QString> vistas;
+    QSet<QString> comandosVistos;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
@@ -108,7 +191,7 @@ private:
         QStringList& f = fallos[n];
         vistas.insert(n);
         QApplication::setActiveWindow(w);
-        for (const QString& fallo : VentanasTest::teclasSinRespuesta(w))
+        for (const QString& fallo : VentanasTest::teclasSinRespuesta(w) + teclasEnsenadas(w, comandosVistos))
             if (fallo != QLatin1String("ninguna herramienta a la vista") && !f.contains(fallo)) f << fallo;
     }
 
@@ -154,8 +237,14 @@ private:
         }
     }
 
-    void visita(QWidget* w)
+    void visita(QWidget* w, int esperas = 0)
     {
+        // A window still at work, its hourglass up (a report running), is visited once it is done; a question asked
+        // under a command's hourglass is not at work.
+        if (QApplication::overrideCursor() && !qobject_cast<QMessageBox*>(w) && esperas < 100) {
+            QTimer::singleShot(10, w, [this, w, esperas] { visita(w, esperas + 1); });
+            return;
+        }
         if (!w->isVisible() || dialogoDeQt(w)) {
             cierra(w);
             return;
@@ -321,9 +410,15 @@ TEST_F(TeclasPrograma, EveryWindowTakesItsToolsKeysFromTheTable)
     for (auto it = recorrido.fallos.cbegin(); it != recorrido.fallos.cend(); ++it)
         EXPECT_TRUE(it.value().isEmpty())
             << it.key().toStdString() << ": " << it.value().join(QStringLiteral("; ")).toStdString();
-    // The walk went from the main window through the application's entry points down to the windows their tools open.
+    // Every command taught a key was met in a window that shows it.
+    QStringList sinVer;
+    for (const TeclaEnsenada& t : kEnsenadas)
+        if (!recorrido.comandosVistos.contains(QString::fromUtf8(t.comando))) sinVer << QString::fromUtf8(t.comando);
+    EXPECT_EQ(sinVer, QStringList());
+    // The walk went from the main window through the application's entry points down to the windows their tools open,
+    // the print dialog of a report's preview too.
     for (const char* ventana : {"frmPrincipal", "frmSolicitantes", "frmNotas", "frmDeclaracionSuperficies",
-                                "frmLineaAyuda", "frmVistaPrevia", "QMessageBox"})
+                                "frmLineaAyuda", "frmVistaPrevia", "QPrintDialog", "QMessageBox"})
         EXPECT_TRUE(recorrido.vistas.contains(QLatin1String(ventana))) << ventana;
 }
 

@@ -83,8 +83,8 @@ TEST_F(VentanaResumenSuperficies, TheFindingsGridBlanksZerosAndContinuationCodes
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Resumen de la declaración de superficies"));
     EXPECT_EQ(w.lblSolicitante->text(), QStringLiteral(" Solicitante: 11111111H PEREZ GIL JUAN Solicitud: 1"));
     EXPECT_EQ(w.vstResumenSuperficies->currentIndex(), 0);
-    EXPECT_EQ(w.vstResumenSuperficies->tabText(0), QStringLiteral("Errores"));
-    EXPECT_EQ(w.vstResumenSuperficies->tabText(1), QStringLiteral("Pago Único"));
+    EXPECT_EQ(w.vstResumenSuperficies->tabText(0), QStringLiteral("&Errores"));
+    EXPECT_EQ(w.vstResumenSuperficies->tabText(1), QStringLiteral("&Pago Único"));
     EXPECT_TRUE(w.lblErrores->text().startsWith(QStringLiteral("Estos errores pueden ser motivo")));
     EXPECT_EQ(visibles(w.dbgErrores),
               (QStringList{QStringLiteral("Criterio"), QStringLiteral("Descripción"), QStringLiteral("Provincia"),
