@@ -1,14 +1,18 @@
-// The Windows-style declaration window on an application of 500 parcels and 1,500 enclosure lines: opening it
-// (targets under 1 s) and saving one parcel (under 100 ms), each against a plain read in the same run ("ratio").
+// The Windows-style declaration window on an application of 500 parcels and 1,500 enclosure lines in an office of
+// 5,000 applications: opening it (targets under 1 s) and saving one parcel (under 100 ms), each against a plain read
+// in the same run ("ratio"). The office is made as the program makes it: the application through the declaration
+// window's parcel saves, the other applications copies of one of 4 parcels of 3 enclosure lines saved the same way.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <benchmark/benchmark.h>
 
-#include "declaration/declaracion_fixture.h"
 #include "declaration/ui/frmDeclaracionSuperficies.h"
 #include "shell/db/funciones_consultas.h"
 #include "shell/text/row_editor.h"
+#include "support/bench_support.h"
 #include "support/bench_ventanas.h"
+#include "support/copias_solicitud.h"
+#include "support/solicitudes_impresion.h"
 #include "support/test_env.h"
 
 namespace {
@@ -16,21 +20,48 @@ namespace {
 constexpr int kParcelas = 500;
 constexpr int kLineasPorParcela = 3;
 constexpr int kRecintos = 150;
+constexpr int kSolicitudesOficina = 5000;
 
 const bool kDeclApplication = Bench::AplicacionVentanas("bench_declaration");
 
-struct Grande : DeclaracionFixture {
+struct Grande : OficinaImpresion {
+    const QString cif = kPersona;
+
     Grande()
     {
-        Prepara();
-        t.exec(QStringLiteral("BEGIN"));
-        for (int r = 1; r <= kRecintos; ++r) Recinto(r, 1 + r / 10, r, 20.0);
+        // Enclosure r of 20 ha is parcel 1 + r / 10, enclosure r, of polygon 1; each line sows 0.1 ha.
+        const auto linea = [](int r) { return LineaParcela{recinto(1, 1 + r / 10, r, 20.0), 0.1}; };
         for (int p = 1; p <= kParcelas; ++p) {
-            Parcela(1, p, QStringLiteral("101"), 0.3);
-            for (int l = 1; l <= kLineasPorParcela; ++l)
-                Linea(1, p, l, 1 + ((p + l) % kRecintos + 1) / 10, (p + l) % kRecintos + 1, 0.1);
+            QList<LineaParcela> lineas;
+            for (int l = 1; l <= kLineasPorParcela; ++l) lineas << linea((p + l) % kRecintos + 1);
+            guarda(cif, p, lineas);
         }
-        t.exec(QStringLiteral("COMMIT"));
+        // The model of the office's other applications (12 enclosures), then its copies.
+        for (int p = 1; p <= 4; ++p) {
+            QList<LineaParcela> lineas;
+            for (int l = 1; l <= kLineasPorParcela; ++l) lineas << linea(kLineasPorParcela * (p - 1) + l);
+            guarda(kGanadero, p, lineas);
+        }
+        const int copias = kSolicitudesOficina - cuenta(QStringLiteral("D00DEC"));
+        Bench::CopiaSolicitud(datos.Conexion(), kGanadero, 1, 1, copias);
+        if (cuenta(QStringLiteral("D00DEC")) != kSolicitudesOficina ||
+            cuenta(QStringLiteral("D00PCA")) != kRecintos + 12 * (copias + 1))
+            Bench::falla(QStringLiteral("the office is not of %1 applications").arg(kSolicitudesOficina));
+    }
+
+    int cuenta(const QString& tabla)
+    {
+        Error e;
+        const int n = datos.Conexion().scalar(QStringLiteral("SELECT count(*) FROM ") + tabla, {}, &e).toInt();
+        Bench::comprueba(e);
+        return n;
+    }
+
+    void guarda(const QString& cifNif, int parcela, const QList<LineaParcela>& lineas)
+    {
+        if (!GuardaParcela(datos, prompter, cifNif, 1, 1, parcela, QStringLiteral("101"), QString(), lineas,
+                           QStringLiteral("R"), kHoy))
+            Bench::falla(QStringLiteral("parcel %1: ").arg(parcela) + prompter.texts().join(QStringLiteral(" | ")));
     }
 };
 
@@ -61,9 +92,15 @@ double lecturaPlana(const QString& consulta, int& filas)
 frmDeclaracionSuperficies& ventana()
 {
     static frmDeclaracionSuperficies w(grande().datos, grande().prompter);
-    w.LetCifNif = grande().cif;
-    w.LetNombreSolicitante = QStringLiteral("ROBLEDO ANA");
-    w.LetSolicitud = 1;
+    static const bool abierta = [] {
+        w.LetCifNif = grande().cif;
+        w.LetNombreSolicitante = QStringLiteral("PÉREZ GIL ANA");
+        w.LetSolicitud = 1;
+        // The first open gives the saved parcels their summary boxes; later opens find them.
+        w.Prepara();
+        return true;
+    }();
+    (void)abierta;
     return w;
 }
 
@@ -84,6 +121,7 @@ void BM_AbreDeclaracion(benchmark::State& state)
     if (w.parcelas().editor().rowCount() != kParcelas || filas != kParcelas) std::abort();
     const double n = static_cast<double>(state.iterations());
     state.counters["parcelas"] = filas;
+    state.counters["solicitudes"] = kSolicitudesOficina;
     state.counters["window_ms"] = ventanaMs / n;
     state.counters["plain_ms"] = planoMs / n;
     state.counters["ratio"] = planoMs > 0 ? ventanaMs / planoMs : 0;

@@ -19,13 +19,12 @@
 #include "printing/paginacion.h"
 #include "printing/paginas_fixture.h"
 #include "support/bench_support.h"
+#include "support/copias_solicitud.h"
 #include "support/test_env.h"
 
 namespace {
 
 constexpr int kTamanos[] = {1000, 2500, 5000};
-// Room between the identifiers of one copy and the next.
-constexpr qint64 kSaltoId = 1000000000;
 
 // The model application, made as the program makes it: an application of the livestock applicant with the single
 // payment, livestock premiums and agri-environment aid with subrogated commitments.
@@ -99,63 +98,6 @@ ModeloPaginas& modelo()
         return x;
     }();
     return *m;
-}
-
-QString nifCopia(int k)
-{
-    const int numero = 60000000 + k;
-    return QString::number(numero) + QLatin1Char("TRWAGMYFPDXBNJZSQVHLCKE"[numero % 23]);
-}
-
-// Copies k = desde..hasta of the model's applicant and application under their own CIF/NIFs: every row of a table
-// whose CIF/NIF column holds the model's, of the model application when the table has an application number.
-void copia(SqliteDatabase& db, const QString& cif, int sol, int desde, int hasta)
-{
-    Bench::comprueba(db.exec(QStringLiteral("BEGIN")));
-    Error e;
-    SqliteStatement tablas = db.prepare(
-        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name LIKE 'D00%' ORDER BY name"), &e);
-    Bench::comprueba(e);
-    QStringList nombres;
-    while (tablas.step() == SQLITE_ROW) nombres << tablas.column(0).toString();
-    for (const QString& tabla : nombres) {
-        const QStringList columnas = db.columns(tabla);
-        QString colCif, colSol;
-        for (const QString& c : columnas) {
-            if (c.size() == 10 && c.startsWith(QLatin1Char('F'), Qt::CaseInsensitive) &&
-                c.endsWith(QLatin1String("CIFNIF"), Qt::CaseInsensitive))
-                colCif = c;
-            if (c.size() == 10 && c.startsWith(QLatin1Char('F'), Qt::CaseInsensitive) &&
-                c.endsWith(QLatin1String("CODSOL"), Qt::CaseInsensitive))
-                colSol = c;
-        }
-        if (colCif.isEmpty()) continue;
-        QStringList valores;
-        for (const QString& c : columnas) {
-            if (c.compare(QLatin1String("Id"), Qt::CaseInsensitive) == 0)
-                valores << QStringLiteral("Id + ?1");
-            else if (c == colCif)
-                valores << QStringLiteral("?2");
-            else
-                valores << QLatin1Char('"') + c + QLatin1Char('"');
-        }
-        QString donde = QLatin1Char('"') + colCif + QStringLiteral("\" = ?3");
-        if (!colSol.isEmpty()) donde += QStringLiteral(" AND \"") + colSol + QStringLiteral("\" = ?4");
-        QStringList nombresCol;
-        for (const QString& c : columnas) nombresCol << QLatin1Char('"') + c + QLatin1Char('"');
-        SqliteStatement st = db.prepare(
-            QStringLiteral("INSERT INTO \"%1\" (%2) SELECT %3 FROM \"%1\" WHERE %4")
-                .arg(tabla, nombresCol.join(QStringLiteral(", ")), valores.join(QStringLiteral(", ")), donde),
-            &e);
-        Bench::comprueba(e);
-        for (int k = desde; k <= hasta; ++k) {
-            Bench::comprueba(st.bindAll(colSol.isEmpty() ? QVariantList{k * kSaltoId, nifCopia(k), cif}
-                                                         : QVariantList{k * kSaltoId, nifCopia(k), cif, sol}));
-            Bench::comprueba(st.execute());
-            st.reset();
-        }
-    }
-    Bench::comprueba(db.exec(QStringLiteral("COMMIT")));
 }
 
 // What the print preparation counts for one application at its opening and its save.
@@ -235,10 +177,10 @@ public:
         datos_.Usuario(QStringLiteral("0001"));
         datos_.setPrompter(&prompter_);
         sqlite3_trace_v2(datos_.Conexion().handle(), SQLITE_TRACE_STMT, trazaSentencia, &traza_);
-        total_ = cuentaSolicitud(datos_, prompter_, nifCopia(n), sol_);
+        total_ = cuentaSolicitud(datos_, prompter_, Bench::NifCopia(n), sol_);
         if (total_ <= 0) Bench::falla(QStringLiteral("no pages counted"));
         traza_.graba = true;
-        cuentaSolicitud(datos_, prompter_, nifCopia(1), sol_);
+        cuentaSolicitud(datos_, prompter_, Bench::NifCopia(1), sol_);
         grabadas = traza_.sentencias;
         traza_.graba = false;
         // Every application writes its CIF/NIF parameter, the first one too.
@@ -252,7 +194,7 @@ public:
         QElapsedTimer reloj;
         reloj.start();
         for (int k = desde; k <= hasta; ++k)
-            if (cuentaSolicitud(datos_, prompter_, nifCopia(k), sol_) != total_)
+            if (cuentaSolicitud(datos_, prompter_, Bench::NifCopia(k), sol_) != total_)
                 Bench::falla(QStringLiteral("total differs"));
         const double s = reloj.nsecsElapsed() / 1e9;
         if (prompter_.errores) Bench::falla(QStringLiteral("errors reported"));
@@ -291,11 +233,11 @@ public:
 
     double corre(int desde, int hasta)
     {
-        const QString recordado = nifCopia(1);
+        const QString recordado = Bench::NifCopia(1);
         QElapsedTimer reloj;
         reloj.start();
         for (int k = desde; k <= hasta; ++k) {
-            const QString cif = nifCopia(k);
+            const QString cif = Bench::NifCopia(k);
             for (qsizetype i = 0; i < grabadas_.size(); ++i) {
                 QElapsedTimer una;
                 una.start();
@@ -356,7 +298,7 @@ void BM_PageCountsOfTheApplications(benchmark::State& state)
         double total = 0;
         for (int t = 0; t < 3; ++t) {
             const int n = kTamanos[t];
-            copia(db, m.cif, m.sol, hechas + 1, n);
+            Bench::CopiaSolicitud(db, m.cif, m.sol, hechas + 1, n);
             hechas = n;
             Bench::comprueba(db.exec(QStringLiteral("ANALYZE")));
             Programa run(ruta, n, m.sol);

@@ -58,11 +58,12 @@ protected:
 
     // The applicant's enclosure, as the applicant window saves it.
     void recinto(const QString& cif, qint64 parcela, int numero, double superficie = 1,
-                 const QString& uso = QStringLiteral("TA"))
+                 const QString& uso = QStringLiteral("TA"), const QString& provincia = QStringLiteral("03"),
+                 const QString& municipio = QStringLiteral("005"))
     {
         Solicitantes::Recinto r;
-        r.provincia = QStringLiteral("03");
-        r.municipio = QStringLiteral("005");
+        r.provincia = provincia;
+        r.municipio = municipio;
         r.poligono = 1;
         r.parcela = parcela;
         r.recinto = numero;
@@ -75,7 +76,7 @@ protected:
     }
 
     // One enclosure line of a parcel: the applicant's enclosure (SIGPAC parcel and enclosure), the area sown on it
-    // and, for a subrogated line, the previous holder and his area.
+    // and, for a subrogated line, the previous holder and his area; in the applicant's municipality unless said.
     struct Linea {
         qint64 parcela = 1;
         int recinto = 1;
@@ -83,6 +84,8 @@ protected:
         double catastral = 1;
         QString nifSub = {};
         double supSub = 0;
+        QString provincia = QStringLiteral("03");
+        QString municipio = QStringLiteral("005");
     };
     struct Parcela {
         int impreso = 1;
@@ -124,8 +127,8 @@ protected:
         double total = 0;
         for (const Linea& l : lineas) {
             Declaracion::RecintoLista r;
-            r.provincia = QStringLiteral("03");
-            r.municipio = QStringLiteral("005");
+            r.provincia = l.provincia;
+            r.municipio = l.municipio;
             r.poligono = 1;
             r.parcela = l.parcela;
             r.recinto = l.recinto;
@@ -417,7 +420,8 @@ protected:
     {
         const int inicial = nueva(cif, {"FDECPUNICO"});
         for (const auto& [p, lineas] : parcelas) {
-            for (const Linea& l : lineas) recinto(cif, l.parcela, l.recinto);
+            for (const Linea& l : lineas)
+                recinto(cif, l.parcela, l.recinto, 1, QStringLiteral("TA"), l.provincia, l.municipio);
             parcela(cif, inicial, p, lineas);
         }
         historico(cif, inicial);

@@ -193,6 +193,85 @@ TEST_F(FormulariosAlegacion, PastureColumnsOfProducts59And60)
     TextoPdf(doc, QStringLiteral("rptMODPAC_pastos"));
 }
 
+// The widest crop, variety and municipality names of the shipped tables, changed in an allegation on both forms,
+// print whole in their columns on both sides: smaller where the column cannot hold them at the line's size.
+TEST_F(FormulariosAlegacion, TheWidestNamesOfTheShippedTablesPrintWhole)
+{
+    const QFontMetricsF& fm = ReportRender::metrics(ReportFont{QStringLiteral("Arial"), 7});
+    // The row of the widest name (the last column) of a query on the template.
+    const auto masAncho = [&](const char* sql, const QVariantList& valores = {}) {
+        Error e;
+        const RowList l = datos.LeerLista(QLatin1String(sql), valores, e);
+        EXPECT_FALSE(e) << e.description.toStdString();
+        QVariantList fila;
+        for (const QVariantList& f : l.rows())
+            if (fila.isEmpty() ||
+                fm.horizontalAdvance(f.last().toString()) > fm.horizontalAdvance(fila.last().toString()))
+                fila = f;
+        return fila;
+    };
+    const QVariantList mun = masAncho("SELECT FMUNCODPRV, FMUNCATAST, FMUNNOMBRE FROM M00MUN");
+    ASSERT_EQ(mun.size(), 3);
+    // A parcel of the form's widest crop, or of its widest variety, on an enclosure of that municipality.
+    int recinto = 0;
+    QList<QPair<Parcela, QList<Linea>>> parcelas;
+    QStringList cultivos[2];
+    for (const int impreso : {1, 3}) {
+        const QVariantList cultivo = masAncho("SELECT FPRDCODIGO, (SELECT min(FVARCODIGO) FROM M00VAR WHERE "
+                                              "FVARCODPRD = FPRDCODIGO), FPRDNOMBRE FROM M00PRD WHERE FPRDIMPRES = ?",
+                                              {impreso});
+        // The nut crops have no varieties.
+        const QVariantList variedad =
+            masAncho("SELECT FVARCODPRD, FVARCODIGO, FVARNOMBRE FROM M00VAR JOIN M00PRD ON FPRDCODIGO = FVARCODPRD "
+                     "WHERE FPRDIMPRES = ? AND FVARCODIGO <> '...'",
+                     {impreso});
+        ASSERT_EQ(cultivo.size(), 3);
+        QList<QVariantList> elegidos{cultivo};
+        if (!variedad.isEmpty()) elegidos << variedad;
+        for (const QVariantList& c : elegidos) {
+            cultivos[impreso == 1 ? 0 : 1] << c[2].toString();
+            Parcela p = olivar(parcelas.size() + 1);
+            p.impreso = p.impresoOriginal = impreso;
+            p.producto = c[0].toString();
+            p.variedad = c[1].toString() == QLatin1String("...") ? QString() : c[1].toString();
+            if (impreso == 3) p.lineas = QStringLiteral("U");
+            Linea l{
+                .parcela = 700, .recinto = ++recinto, .provincia = mun[0].toString(), .municipio = mun[1].toString()};
+            parcelas.append({p, {l}});
+        }
+    }
+    ASSERT_EQ(cultivos[0].size(), 2);
+    const int sol = alegacion(parcelas);
+    for (const auto& [p, l] : parcelas) cambia(sol, p, l);
+    cuenta(cif, sol);
+    o.paginas(cif, sol,
+              {{QStringLiteral("FIMPNMOD1"), pagina("FIMPNMOD1")}, {QStringLiteral("FIMPNMCAS"), pagina("FIMPNMCAS")}});
+    const struct {
+        const char* informe;
+        const char* control;
+        QStringList nombres;
+    } casos[] = {
+        {"rptMODPAC", "txtCultivo", cultivos[0]},
+        {"rptMODPAC", "txtMunNombre", {mun[2].toString()}},
+        {"rptModCAS", "txtCultivo", cultivos[1]},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.informe);
+        const ReportDocument doc = FormularioImpreso(datos, QLatin1String(c.informe), cif, sol, true);
+        ASSERT_EQ(doc.pageCount(), 1);
+        for (const QString& nombre : c.nombres) {
+            SCOPED_TRACE(nombre.toStdString());
+            // On the initial side and on the final one (a variety named as its crop, twice on each).
+            EXPECT_GE(doc.values(1, QLatin1String(c.control)).count(nombre), 2);
+            for (const PageItem& i : doc.pages[0].items)
+                if (i.name == QLatin1String(c.control) && i.text == nombre) {
+                    EXPECT_TRUE(ReportRender::textInk(doc, i).whole);
+                }
+        }
+        TextoPdf(doc, QLatin1String(c.informe) + QStringLiteral("_nombres"));
+    }
+}
+
 TEST_F(FormulariosAlegacion, AnOriginSharedByTwoChangedParcelsPrintsTheStoredPages)
 {
     const int sol = origenCompartido();

@@ -631,6 +631,48 @@ const QMap<int, std::function<void(TestDb&)>>& nivelAnterior()
              t.exec(QStringLiteral("DROP INDEX D00DE2_Remesa"));
              t.exec(QStringLiteral("DROP INDEX D00REM_Codigo"));
          }},
+        // The view of the declaration window's enclosures as it was: every enclosure of the office grouped.
+        {11,
+         [](TestDb& t) {
+             t.exec(QStringLiteral("DROP VIEW 'Parcelas Agricolas Catastrales Totales0001'"));
+             t.exec(
+                 QStringLiteral(
+                     "CREATE VIEW 'Parcelas Agricolas Catastrales Totales%1' AS SELECT D00PCA.FPCANUMORD AS Orden, D00PAC."
+                     "FPACCIFNIF, D00PAC.FPACCODSOL, D00PAC.FPACNUMIMP, D00PAC.FPACNUMPA, D00PCA.FPCACODPRV AS Provincia, "
+                     "D00PCA.FPCACODMUN AS [Código Municipio], M00MUN.FMUNNOMBRE AS Municipio, D00PCA.FPCAPOLIGO AS Polígo"
+                     "no, D00PCA.FPCAPARCE AS Parcela, D00PCA.FPCARECINT AS Recinto, D00PCA.FPCASUPCAT AS [Sup Catastral],"
+                     " Round(Sum(CASE WHEN [D00PAC].[FPACCODSOL]=TABPARAMS%1.Solicitud And [D00PAC].[FPACNUMIMP]=TABPARAMS"
+                     "%1.Impreso And [D00PAC].[FPACNUMPA]=TABPARAMS%1.PA THEN D00PAC.FPACSUPSEM ELSE 0 END),2) AS [Sup usa"
+                     "da], CASE WHEN [D00PCA].[FPCACODUSO]='OC' THEN ROUND(2*[D00PCA].[FPCASUPCAT]-Sum(CASE WHEN [D00PAC]."
+                     "[FPACCODSOL]=TABPARAMS%1.Solicitud THEN [D00PAC].[FPACSUPSEM] ELSE 0 END),2) ELSE ROUND([D00PCA].[FP"
+                     "CASUPCAT]-Sum(CASE WHEN [D00PAC].[FPACCODSOL]=TABPARAMS%1.Solicitud THEN [D00PAC].[FPACSUPSEM] ELSE "
+                     "0 END),2) END AS [Sup Libre],  ROUND([FPCASUPCAT]-([D00PCA].[FPCASUPCAT]-Sum(CASE WHEN [D00PAC].[FPA"
+                     "CCODSOL]=TABPARAMS%1.Solicitud THEN [D00PAC].[FPACSUPSEM] ELSE 0 END)),2) AS [Sup YA usada], ROUND(["
+                     "D00PCA].[FPCASUPCAT]-Sum(CASE WHEN [D00PAC].[FPACCODSOL]=TABPARAMS%1.Solicitud THEN [D00PAC].[FPACSU"
+                     "PSEM] ELSE 0 END),2) AS [Libre original], CASE WHEN TABPARAMS%1.TODAS=1 THEN ROUND(Sum(CASE WHEN [D0"
+                     "0PAC].[FPACCODSOL]=TABPARAMS%1.Solicitud And [D00PAC].[FPACNUMIMP]=TABPARAMS%1.Impreso And [D00PAC]."
+                     "[FPACNUMPA]=TABPARAMS%1.PA THEN [D00PAC].[FPACSUPSEM] ELSE 0 END),2)>=0 ELSE ROUND(Sum(CASE WHEN [D0"
+                     "0PAC].[FPACCODSOL]=TABPARAMS%1.Solicitud And [D00PAC].[FPACNUMIMP]=TABPARAMS%1.Impreso And [D00PAC]."
+                     "[FPACNUMPA]=TABPARAMS%1.PA THEN [D00PAC].[FPACSUPSEM] ELSE 0 END),2)>0 end AS Expr1, M00COM.FCOMNOMB"
+                     "RE AS Comarca, D00PCA.FPCASUPADMN, D00PCA.FPCASUPADML, D00PCA.FPCASUPADMM, D00PCA.FPCASUPADMP, D00PC"
+                     "A.FPCANUMCAS, CASE WHEN [D00PCA].[FPCACODUSO]='OC' THEN ROUND(2*[D00PCA].[FPCASUPCAT]-Sum(CASE WHEN "
+                     "[D00PAC].[FPACCODSOL]=TABPARAMS%1.Solicitud THEN [D00PAC].[FPACSUPSEM] ELSE 0 END),2) ELSE 0 END AS "
+                     "[SupLibre OC], D00PCA.FPCACODUSO, D00PAC.FPACFORNPR, D00PCA.FPCACAP, D00PCA.FPCACOEAUT FROM M00COM I"
+                     "NNER JOIN M00MUN ON ((M00COM.FCOMCODPRV = M00MUN.FMUNCODPRV) AND (M00COM.FCOMCODCOM = M00MUN.FMUNCOD"
+                     "COM)) INNER JOIN D00PCA ON ((M00MUN.FMUNCODPRV = D00PCA.FPCACODPRV) AND (M00MUN.FMUNCATAST = D00PCA."
+                     "FPCACODMUN)) LEFT JOIN D00PAC ON ((D00PCA.FPCARECINT = D00PAC.FPACRECINT) AND (D00PCA.FPCACIFNIF = D"
+                     "00PAC.FPACCIFNIF) AND (D00PCA.FPCACODPRV = D00PAC.FPACCODPRV) AND (D00PCA.FPCACODMUN = D00PAC.FPACCO"
+                     "DMUN) AND (D00PCA.FPCAPOLIGO = D00PAC.FPACPOLIGO) AND (D00PCA.FPCAPARCE = D00PAC.FPACPARCE) ), TABPA"
+                     "RAMS%1 GROUP BY D00PCA.FPCANUMORD, D00PCA.FPCACODPRV, D00PCA.FPCACODMUN, M00MUN.FMUNNOMBRE, D00PCA.F"
+                     "PCAPOLIGO, D00PCA.FPCAPARCE, D00PCA.FPCARECINT, D00PCA.FPCASUPCAT, M00COM.FCOMNOMBRE, D00PCA.FPCASUP"
+                     "ADMN, D00PCA.FPCASUPADML, D00PCA.FPCASUPADMM, D00PCA.FPCASUPADMP, D00PCA.FPCANUMCAS, D00PCA.FPCACODU"
+                     "SO, D00PAC.FPACFORNPR, D00PCA.FPCACIFNIF HAVING [Sup Libre]>(CASE WHEN TABPARAMS%1.QUITARCOMPLETAS=1"
+                     " And ROUND(Sum(CASE WHEN [D00PAC].[FPACCODSOL]=TABPARAMS%1.Solicitud And [D00PAC].[FPACNUMIMP]=TABPA"
+                     "RAMS%1.Impreso And [D00PAC].[FPACNUMPA]=TABPARAMS%1.PA THEN [D00PAC].[FPACSUPSEM] ELSE 0 END),2)=0 T"
+                     "HEN 0 ELSE -20 END) AND ([Expr1]<>0) AND (D00PCA.FPCACIFNIF)=TABPARAMS%1.CIFNIF ORDER BY D00PCA.FPCA"
+                     "NUMORD, [Sup Usada] DESC")
+                     .arg(QStringLiteral("0001")));
+         }},
     };
     return mapa;
 }

@@ -580,6 +580,17 @@ void frmSolicitudes::paginasDetalle(bool on)
     vstSolicitudes->setTabEnabled(2, on);
 }
 
+void frmSolicitudes::enfocaPrimerCampo()
+{
+    QWidget* pagina = vstSolicitudes->currentWidget();
+    if (pestana() == 0 || !pagina) return;
+    for (QWidget* w = pagina->nextInFocusChain(); w && w != pagina; w = w->nextInFocusChain())
+        if (pagina->isAncestorOf(w) && w->isEnabled() && w->isVisibleTo(pagina) && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+}
+
 // ---- showing and closing
 
 void frmSolicitudes::showEvent(QShowEvent* event)

@@ -114,6 +114,8 @@ private:
     void cambioPestana(int nueva);
     bool vstSolicitudes_Switch(int anterior, int nueva);
     void paginasDetalle(bool on);
+    // A new application's page gives its first field the focus, so that its keys work without a Tab first.
+    void enfocaPrimerCampo();
 
     // The list.
     QString valorFila(int columna) const;

@@ -264,6 +264,7 @@ void frmSolicitudes::comandoGuardar(bool nuevoDespues)
     if (editor_.cargada().marca("FDECREMAZU") && editor_.cargada().complementariaRemolacha)
         marca(QStringLiteral("ID_ComplementariaRemolacha"), true);
     pinta();
+    if (nuevoDespues) enfocaPrimerCampo();
 }
 
 void frmSolicitudes::comandoDeshacer()
@@ -350,6 +351,7 @@ void frmSolicitudes::comandoInsertar()
     editor_.EstadoEdicion(Solicitudes::EditorCabecera::Edicion::Lista);
     if (!editor_.LetComplementariaRemolacha) editor_.EstadoEdicion(Solicitudes::EditorCabecera::Edicion::Limpio);
     pinta();
+    enfocaPrimerCampo();
 }
 
 void frmSolicitudes::comandoBorrar()

@@ -407,12 +407,12 @@ void frmDeclaracionSuperficies::construye()
     };
 
     connect(jgrPAC, &DataGrid::currentRowChanged, this, &frmDeclaracionSuperficies::CambiaFila);
-    connect(jgrPAC->view()->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& actual) {
-                const int c = actual.column();
-                const bool editable = c >= 0 && editorPAC_->canEdit(jgrPAC->currentRow(), c);
-                lblMensajes->setText(editable ? QStringLiteral(" ") + jgrPAC->columnHelp(c) + kFinAyudaF9 : QString());
-            });
+    connect(jgrPAC->view()->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        // The cell the cursor stands in by now: the row-change question, answered No, has put it back.
+        const int c = jgrPAC->view()->currentIndex().column();
+        const bool editable = c >= 0 && editorPAC_->canEdit(jgrPAC->currentRow(), c);
+        lblMensajes->setText(editable ? QStringLiteral(" ") + jgrPAC->columnHelp(c) + kFinAyudaF9 : QString());
+    });
     connect(jgrPC, &DataGrid::currentRowChanged, this, [this](int) { CargaJgrCDROM(); });
     connect(jgrPC->view()->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& actual) {

@@ -23,16 +23,20 @@ constexpr double kTitulosAlegacion = 760;
 constexpr double kPuntosTitulosAlegacion = 4.5;
 const QString kFamiliaTitulosAlegacion = QStringLiteral("Arial Narrow");
 constexpr double kNotaAlegacion = 170;
+// A value wider than its column (the longest crop, variety and municipality names) prints in the narrow face, and
+// smaller down to this.
+constexpr double kLetraMinimaAlegacion = 4;
 
 using Col = FormularioOficial::Columna;
 
 // ALEGA-PAC: the final side; the initial one has the error code and its own order number in the first two places.
+// The crop and municipality names take what the other columns' headings leave.
 const Col kColumnasModPac[] = {
-    {"txtTipCam", "TIPO CAMBIO (11)", 380, Align::Center, "", ""},
+    {"txtTipCam", "TIPO CAMBIO (11)", 360, Align::Center, "", ""},
     {"txtNumPARORI", "Nº DE ORDEN", 340, Align::Center, "###", ""},
-    {"txtCodPrd", "CÓDIGO", 380, Align::Center, "", "PRODUCTO CULTIVADO"},
-    {"txtCultivo", "CULTIVO", 1100, Align::Left, "", "PRODUCTO CULTIVADO"},
-    {"txtCodVar", "VARIEDAD", 460, Align::Center, "", "PRODUCTO CULTIVADO"},
+    {"txtCodPrd", "CÓDIGO", 360, Align::Center, "", "PRODUCTO CULTIVADO"},
+    {"txtCultivo", "CULTIVO", 1200, Align::Left, "", "PRODUCTO CULTIVADO"},
+    {"txtCodVar", "VARIEDAD", 440, Align::Center, "", "PRODUCTO CULTIVADO"},
     {"txtSupPA", "SUPERFICIE TOTAL CULTIVADA (ha)", 520, Align::Right, "###0.00", ""},
     {"txtSecReg", "S/R", 200, Align::Center, "", ""},
     {"txtPasCom", "PASTOS COM.", 370, Align::Center, "", ""},
@@ -40,18 +44,18 @@ const Col kColumnasModPac[] = {
     {"txtAMB1", "AMB 1", 440, Align::Center, "", "AYUDAS FEADER SOLICITADAS (1)"},
     {"txtAMB2", "AMB 2", 440, Align::Center, "", "AYUDAS FEADER SOLICITADAS (1)"},
     {"txtZMZD", "ZMZD", 440, Align::Center, "", "AYUDAS FEADER SOLICITADAS (1)"},
-    {"txtCodPrv", "PROVINCIA", 500, Align::Center, "", ""},
+    {"txtCodPrv", "PROVINCIA", 480, Align::Center, "", ""},
     {"txtCodMun", "CÓDIGO", 380, Align::Center, "", "MUNICIPIO"},
-    {"txtMunNombre", "NOMBRE", 1000, Align::Left, "", "MUNICIPIO"},
+    {"txtMunNombre", "NOMBRE", 1060, Align::Left, "", "MUNICIPIO"},
     {"txtPoligo", "POLÍGONO", 480, Align::Center, "###", ""},
     {"txtParce", "PARCELA", 440, Align::Center, "#####", ""},
-    {"txtRecint", "RECINTO", 420, Align::Center, "#####", ""},
+    {"txtRecint", "RECINTO", 400, Align::Center, "#####", ""},
     {"txtSupCat", "SUPERFICIE TOTAL RECINTO SIGPAC   (ha)", 520, Align::Right, "###0.00", ""},
     {"txtSupSem", "SUPERFICIE DECLARADA EN RECINTO SIGPAC    (ha)", 550, Align::Right, "###0.00", ""},
     {"txtSupSol", "SUPERFICIE SOLICITADA EN RECINTO SIGPAC    (ha)", 530, Align::Right, "####0.00", ""},
-    {"txtCapSigPac", "CAP SIGPAC (2)", 360, Align::Center, "", ""},
-    {"txtCauEva", "COEFICIENTE REVISIÓN (3)", 580, Align::Center, "", ""},
-    {"txtCapCal", "CAP DECLARADO (4)", 560, Align::Center, "", ""},
+    {"txtCapSigPac", "CAP SIGPAC (2)", 340, Align::Center, "", ""},
+    {"txtCauEva", "COEFICIENTE REVISIÓN (3)", 560, Align::Center, "", ""},
+    {"txtCapCal", "CAP DECLARADO (4)", 540, Align::Center, "", ""},
     {"txtAleSig", "ALEGACIÓN AL SIGPAC (6)", 530, Align::Center, "", ""},
     {"txtAparce", "EXPLOTACIÓN EN APARCERÍA(7)", 610, Align::Center, "", ""},
     {"txtSemill", "SEMILLA UTILIZADA (5)", 470, Align::Center, "", ""},
@@ -376,6 +380,7 @@ void AlegacionParcelas::disponeLados(const QString& codigo, const QString& titul
             lineaConReglaAlegacion(b.detail, kMargen, lista);
         else
             camposColumnas(b.detail, kMargen, lista, kLineaAlegacion);
+        for (const Columna& c : lista) b.detail[QLatin1String(c.control)].shrinks(kLetraMinimaAlegacion);
     };
     // A variety line prints the variety's name under the crop's.
     const auto rellenoLado = [relleno](bool inicial) {

@@ -43,7 +43,7 @@ const Toolbar::Herramienta kHerramientasImprimir[] = {
     {"ID_Actualizar", "Actuali&zar", "Actualizar filas", QStyle::SP_BrowserReload},
     {"ID_Buscar", "&Buscar ... ", "Buscar", QStyle::SP_FileDialogContentsView},
     {"ID_Notas", "Notas", "Notas", QStyle::SP_FileDialogInfoView},
-    {"ID_Atras", "Atras", "Atrás", QStyle::SP_ArrowBack},
+    {"ID_Atras", "Atrás", "Atrás", QStyle::SP_ArrowBack},
     {"ID_Salir", "&Salir", "", QStyle::SP_DialogCloseButton},
 };
 
@@ -124,7 +124,7 @@ void frmImprimirPac::creaHerramientas()
     std::tie(mnuImprimir, tlbImprimir) =
         montaHerramientas(kHerramientasImprimir, [this](const QString& id) { tlbImprimir_ToolClick(id); },
                           QStringLiteral("mnuImprimir"), QStringLiteral("tlbImprimir"), {"ID_Imprimir", "ID_Notas"},
-                          {{"ID_Atras", "Atras"},
+                          {{"ID_Atras", "Atrás"},
                            {"ID_Imprimir", "Imprimir"},
                            {"ID_Buscar", "Buscar"},
                            {"ID_Actualizar", "Actualizar"},

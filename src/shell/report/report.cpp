@@ -117,6 +117,12 @@ ReportControl& ReportControl::padded(double padding)
     return *this;
 }
 
+ReportControl& ReportControl::shrinks(double leastSize)
+{
+    this->leastSize = leastSize;
+    return *this;
+}
+
 ReportControl& ReportControl::filled(const QColor& color)
 {
     style.fill = color;
@@ -597,7 +603,14 @@ double Report::layoutSection(ReportSection& section, std::vector<PageItem>& out)
             continue;
         }
         }
-        item.style = doc_->styleIndex(c.style);
+        if (item.kind == PageItem::Kind::Text && c.leastSize > 0 && !c.style.wrap && c.style.charAdvance <= 0 &&
+            !item.text.isEmpty()) {
+            ItemStyle s = c.style;
+            s.font = ReportRender::fittingFont(s.font, c.width - 2 * s.padding, item.text, c.leastSize);
+            item.style = doc_->styleIndex(s);
+        } else {
+            item.style = doc_->styleIndex(c.style);
+        }
         out.push_back(std::move(item));
         if (c.canGrow) height = std::max(height, bottom);
     }

@@ -80,6 +80,7 @@ public:
     ItemStyle style;
     bool visible = true;
     bool canGrow = false;  // a wrapped text box grows to its text; a sub-report always grows to its block
+    double leastSize = 0;  // a one-line text too wide for its box is drawn narrower, down to this size; 0: never
     QString tag;
     QString format;     // number or date pattern applied by setValue
     QString dataField;  // column that the default line fills the field from
@@ -106,6 +107,7 @@ public:
     ReportControl& formatted(const QString& pattern);
     ReportControl& framed(double lineWidth = 15);
     ReportControl& padded(double padding);
+    ReportControl& shrinks(double leastSize);
     ReportControl& filled(const QColor& color);
     ReportControl& bound(const QString& column);
 };

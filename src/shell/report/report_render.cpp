@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRawFont>
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -340,6 +341,16 @@ FittedLine fitLine(const QFontMetricsF& fm, const QRectF& box, Align align, cons
     const double drawn = w * line.scale;
     line.x = align == Align::Right ? box.right() - drawn : box.left() + (box.width() - drawn) / 2;
     return line;
+}
+
+ReportFont fittingFont(const ReportFont& font, double width, const QString& text, double leastSize)
+{
+    const auto cabe = [&](const ReportFont& f) { return metrics(f).horizontalAdvance(text) <= width; };
+    ReportFont f = font;
+    if (cabe(f)) return f;
+    if (family(f.name) == QLatin1String("Liberation Sans")) f.name = QStringLiteral("Arial Narrow");
+    while (f.size > leastSize && !cabe(f)) f.size = std::max(leastSize, f.size - 0.25);
+    return f;
 }
 
 TextInk textInk(const ReportDocument& document, const PageItem& item)

@@ -196,11 +196,8 @@ Error remesaEspecial(Contexto& c)
                         QStringLiteral("CREATE INDEX D00HLC_CifNif ON D00HLC (FHLCCIFNIF)"));
 }
 
-// The view of the other applicants' lines on the enclosures of control 204 picks each applicant's latest
-// application with area by the applicant's own rows: the former text grouped every application of the office for
-// every line of the office (minutes in an office of thousands of applicants). Same rows, same order. Each user's
-// view is rewritten as the template writes it.
-Error vistaControl204(Contexto& c)
+// Each user's view of that name, as the template writes it now.
+Error reescribeVista(Contexto& c, const QString& vista)
 {
     Error e;
     SqliteStatement tablas = c.db().prepare(
@@ -215,7 +212,7 @@ Error vistaControl204(Contexto& c)
     if (rc != SQLITE_DONE) return c.db().errorFor(rc);
     tablas = SqliteStatement();
     for (const QString& usuario : usuarios) {
-        const QString nombre = QStringLiteral("PAC para control 204 (2)") + usuario;
+        const QString nombre = vista + usuario;
         const QString inicio = QStringLiteral("CREATE VIEW '") + nombre + QLatin1Char('\'');
         QString sql;
         for (const QString& linea : TabParams::creationScript(usuario).split(QLatin1Char('\n')))
@@ -232,6 +229,11 @@ Error vistaControl204(Contexto& c)
     return {};
 }
 
+// The view of the other applicants' lines on the enclosures of control 204 picks each applicant's latest
+// application with area by the applicant's own rows: the former text grouped every application of the office for
+// every line of the office (minutes in an office of thousands of applicants). Same rows, same order.
+Error vistaControl204(Contexto& c) { return reescribeVista(c, QStringLiteral("PAC para control 204 (2)")); }
+
 // Indexes of the office listings: each applicant's latest remittance (the applications of 5 ha or less, and those
 // still waiting for a complementary remittance) read from the index alone, and a remittance found by its number.
 Error indicesDeListadosOficina(Contexto& c)
@@ -243,14 +245,30 @@ Error indicesDeListadosOficina(Contexto& c)
                         QStringLiteral("CREATE INDEX D00REM_Codigo ON D00REM (FREMCODIGO)"));
 }
 
+// The declaration window's enclosures are the applicant's, found through the applicant's index: the former view
+// grouped every enclosure of the office before it kept the applicant's (seconds in an office of thousands of
+// applications, each time a parcel is shown). Same rows, same order.
+Error vistaRecintosDeclaracion(Contexto& c)
+{
+    return reescribeVista(c, QStringLiteral("Parcelas Agricolas Catastrales Totales"));
+}
+
 }  // namespace
 
 const QList<PasoPropio>& PasosPropios()
 {
     static const QList<PasoPropio> lista = {
-        {1, indicesDeImportes}, {2, marcasGanaderas},           {3, lineasGanaderasUnicas}, {4, fechasDePresentacion},
-        {5, variedadesCero},    {6, otrasComunidades},          {7, indicesDeRemesa},       {8, remesaEspecial},
-        {9, vistaControl204},   {10, indicesDeListadosOficina},
+        {1, indicesDeImportes},
+        {2, marcasGanaderas},
+        {3, lineasGanaderasUnicas},
+        {4, fechasDePresentacion},
+        {5, variedadesCero},
+        {6, otrasComunidades},
+        {7, indicesDeRemesa},
+        {8, remesaEspecial},
+        {9, vistaControl204},
+        {10, indicesDeListadosOficina},
+        {11, vistaRecintosDeclaracion},
     };
     return lista;
 }

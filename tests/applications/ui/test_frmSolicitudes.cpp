@@ -190,6 +190,49 @@ TEST_F(VentanaSolicitudes, ANewApplicationIsCreatedSavedAndReopenedWithItsState)
     EXPECT_FALSE(activa("ID_Guardar_Cerrar"));
 }
 
+// A new application, the first or another, blank or copied, or the next one after a save, opens with the focus on
+// its page's first box: the space bar ticks it at once.
+TEST_F(VentanaSolicitudes, ANewApplicationGivesItsFirstFieldTheFocus)
+{
+    const struct {
+        const char* caso;
+        QString cif;
+        int copiando;
+        bool guardaYOtra;
+    } casos[] = {
+        {"first", kSinSolicitudes, 0, false},
+        {"blank", kUna, 0, false},
+        {"copied", kUna, 1, false},
+        {"saved, then another", kSinSolicitudes, 0, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        abre();
+        VentanasTest::muestraActiva(w.get());
+        w->muestraDialogo = [&c](QDialog& d) {
+            auto* n = qobject_cast<frmNuevaSolicitud*>(&d);
+            if (!n) return 0;
+            n->LetCopiando = c.copiando;
+            n->LetModifi = false;
+            n->LetComplementariaRemolacha = false;
+            return 1;
+        };
+        elige(c.cif, c.cif == kUna ? 1 : 0);
+        herramienta("ID_Insertarnuevo");
+        if (c.guardaYOtra) {
+            casilla("chkAlgodon")->click();
+            herramienta("ID_Guardar_Nuevo");
+            ASSERT_TRUE(w->editor().nuevo);
+        }
+        ASSERT_EQ(w->pestana(), 1);
+        QCheckBox* primera = casilla("chkPUnico");
+        EXPECT_EQ(QApplication::focusWidget(), primera);
+        const bool antes = primera->isChecked();
+        QTest::keyClick(w->windowHandle(), Qt::Key_Space);
+        EXPECT_NE(primera->isChecked(), antes);
+    }
+}
+
 TEST_F(VentanaSolicitudes, ANewApplicationMayTakeItsAidMarksFromThePreviousCampaign)
 {
     CampaignDb anterior{t.folder(), Funciones::Campana::Anterior};

@@ -125,6 +125,65 @@ TEST_F(VentanaDeclaracion, TheThreeEnclosureLists)
     EXPECT_TRUE(w->herramienta(QStringLiteral("ID_Deshacer"))->isEnabled());
 }
 
+// Leaving a changed parcel for another column of another parcel asks first; once the question box is answered, the
+// help line speaks of the column the cursor stands in: the one it came back to, or the one clicked.
+TEST_F(VentanaDeclaracion, AfterTheRowChangeQuestionTheHelpLineIsTheCurrentColumns)
+{
+    TresRecintos();
+    WindowPrompter ventanas;
+    w = std::make_unique<frmDeclaracionSuperficies>(datos, ventanas);
+    Abre();
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    QTreeView* v = w->jgrPAC->view();
+    // Every question box that opens is read and given the answer chosen.
+    QStringList vistos;
+    QMessageBox::StandardButton respuesta = QMessageBox::No;
+    QTimer responde;
+    QObject::connect(&responde, &QTimer::timeout, [&] {
+        if (auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            vistos << m->text();
+            m->button(respuesta)->click();
+        }
+    });
+    responde.start(50);
+    const struct {
+        QMessageBox::StandardButton respuesta;
+        int fila;
+        int columna;
+    } casos[] = {
+        {QMessageBox::No, 0, ColPag::CodCultivo},  // back on the changed parcel
+        {QMessageBox::Yes, 1, ColPag::SecReg},     // its changes dropped, on the cell clicked
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.fila);
+        v->setFocus();
+        w->jgrPAC->setCurrentRow(0);
+        v->setCurrentIndex(v->currentIndex().siblingAtColumn(ColPag::CodCultivo));
+        ASSERT_TRUE(pac().commitCell(0, ColPag::Superficie, QStringLiteral("0,3")));
+        ASSERT_TRUE(w->cambios());
+        vistos.clear();
+        respuesta = c.respuesta;
+        const QModelIndex otra = w->jgrPAC->model()->indexOfDataRow(1).siblingAtColumn(ColPag::SecReg);
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(otra).center());
+        QTest::qWait(300);
+        w->activateWindow();  // as the window manager does once the box is gone
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        EXPECT_EQ(vistos, QStringList{QStringLiteral("No ha guardado los cambios realizados. ¿Quiere salir sin "
+                                                     "guardarlos?")});
+        EXPECT_EQ(w->jgrPAC->currentRow(), c.fila);
+        EXPECT_EQ(v->currentIndex().column(), c.columna);
+        EXPECT_EQ(QApplication::focusWidget(), v);
+        EXPECT_TRUE(w->lblMensajes->text().startsWith(QStringLiteral(" ") + w->jgrPAC->columnHelp(c.columna)))
+            << w->lblMensajes->text().toStdString();
+        respuesta = QMessageBox::Yes;
+        if (w->cambios()) w->Herramienta(QStringLiteral("ID_Deshacer"));
+        QTest::qWait(200);
+        ASSERT_FALSE(w->cambios());
+    }
+}
+
 TEST_F(VentanaDeclaracion, SownAreaIsBoundByTheFreeAndTheEnclosureArea)
 {
     TresRecintos();

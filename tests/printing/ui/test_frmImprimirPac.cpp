@@ -9,6 +9,8 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include "shell/session/sesion.h"
@@ -157,6 +159,19 @@ TEST_F(VentanaImprimir, TheFormSelectionIsCheckedBeforeAnythingHappens)
                                              QStringLiteral("No ha marcado ningún impreso")}));
     EXPECT_EQ(impresora.dialogs, 0);
     EXPECT_EQ(de2(kOtra, "FDE2ESTPAC").toInt(), 1);
+}
+
+// The back tool reads as in every other window: its caption beside its picture, its key marked and named in its tip.
+TEST_F(VentanaImprimir, TheBackToolReadsAtrasWithItsAccent)
+{
+    abre();
+    QAction* a = w->herramienta(QStringLiteral("ID_Atras"));
+    ASSERT_TRUE(a);
+    auto* boton = qobject_cast<QToolButton*>(w->tlbImprimir->widgetForAction(a));
+    ASSERT_TRUE(boton);
+    EXPECT_EQ(boton->text(), QStringLiteral("Atrás"));
+    EXPECT_EQ(a->text(), QStringLiteral("A&trás"));
+    EXPECT_EQ(a->toolTip(), QStringLiteral("Atrás (Alt+T)"));
 }
 
 // Each input control tells what it does in this window, not in the remittance window.

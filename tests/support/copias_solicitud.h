@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+class SqliteDatabase;
+
+// An office grown from a model application that the program made: copies of the model's applicant and application
+// under other CIF/NIFs.
+namespace Bench {
+
+// The CIF/NIF of copy k, a valid NIF.
+QString NifCopia(int k);
+
+// Copies k = desde..hasta of the model's applicant and application under NifCopia(k): every row of a table whose
+// CIF/NIF column holds the model's, of the model application or of none when the table has an application number;
+// each copy's identifiers out of the way of the others'. One transaction; a failure stops the benchmark.
+void CopiaSolicitud(SqliteDatabase& db, const QString& cif, int sol, int desde, int hasta);
+
+}  // namespace Bench
