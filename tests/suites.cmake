@@ -1,7 +1,12 @@
 # Run by ctest: registers one test per GoogleTest suite of a test program, so that a suite's tests share one process
 # (its start-up is most of a short test's time). SURCANO_EXE, SURCANO_ENV, SURCANO_TIMEOUT and SURCANO_CMAKE are set by the caller.
 set(list_file "${SURCANO_EXE}.suites.cmake")
-if(NOT EXISTS "${list_file}" OR "${SURCANO_EXE}" IS_NEWER_THAN "${list_file}")
+if(NOT EXISTS "${SURCANO_EXE}")
+  # Not built (a folder where only the benchmarks were): one test under the program's name, which ctest reports as
+  # not run, so that a run of the tests shows it and a run of the benchmarks alone goes on.
+  get_filename_component(program "${SURCANO_EXE}" NAME)
+  add_test("${program}" "${SURCANO_EXE}")
+elseif(NOT EXISTS "${list_file}" OR "${SURCANO_EXE}" IS_NEWER_THAN "${list_file}")
   execute_process(COMMAND "${SURCANO_CMAKE}" -E env ${SURCANO_ENV} "${SURCANO_EXE}" --gtest_list_tests
                   OUTPUT_VARIABLE listing RESULT_VARIABLE rc ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)
@@ -33,4 +38,6 @@ if(NOT EXISTS "${list_file}" OR "${SURCANO_EXE}" IS_NEWER_THAN "${list_file}")
   close_suite()
   file(WRITE "${list_file}" "${script}")
 endif()
-include("${list_file}")
+if(EXISTS "${list_file}")
+  include("${list_file}")
+endif()

@@ -248,11 +248,4 @@ std::unique_ptr<Report> CreaListado(ListadoMaestro listado, cClaseDatosADO& dato
     return informe;
 }
 
-ReportRows FilasEntreLimites(cClaseDatosADO& datos, const QString& consulta, const QString& desde, const QString& hasta)
-{
-    datos.ParamQuery(QStringLiteral("[DESDE]"), desde);
-    datos.ParamQuery(QStringLiteral("[HASTA]"), hasta);
-    return ReportRows::fromNamedQuery(datos, consulta);
-}
-
 }  // namespace Administracion

@@ -102,9 +102,4 @@ bool RangoEnOrden(const QString& desde, const QString& hasta);
 std::unique_ptr<Report> CreaListado(ListadoMaestro listado, cClaseDatosADO& datos, const QString& desde = {},
                                     const QString& hasta = {}, const QString& condiciones = {});
 
-// The rows of a listing's named query between two bounds (its parameters desde and hasta written first); none when
-// the query failed (the data object has told the user).
-ReportRows FilasEntreLimites(cClaseDatosADO& datos, const QString& consulta, const QString& desde,
-                             const QString& hasta);
-
 }  // namespace Administracion

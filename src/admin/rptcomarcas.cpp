@@ -1,6 +1,6 @@
 #include "admin/rptcomarcas.h"
 
-#include "admin/ficheros_maestros.h"
+#include "admin/filas_entre_limites.h"
 #include "shell/db/cclasedatosado.h"
 
 namespace {

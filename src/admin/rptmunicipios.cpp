@@ -1,6 +1,6 @@
 #include "admin/rptmunicipios.h"
 
-#include "admin/ficheros_maestros.h"
+#include "admin/filas_entre_limites.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "admin/rptvariedadproducto.h"
 
-#include "admin/ficheros_maestros.h"
+#include "admin/filas_entre_limites.h"
 
 namespace {
 const QString kCodigoCultivo = QStringLiteral("FPRDCODIGO");

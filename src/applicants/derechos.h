@@ -6,7 +6,7 @@
 #include <QVariantList>
 #include <optional>
 
-#include "applicants/fichas_solicitante.h"
+#include "applicants/solicitante.h"
 #include "shell/text/error.h"
 
 class Prompter;
@@ -16,6 +16,17 @@ class cClaseDatosADO;
 // frame, the deletes, the grid row and the option rules (the save is GuardarDerecho, the renumbering
 // RenumerarDerechos).
 namespace Solicitantes {
+
+// One payment entitlement as the frame of tab 6 holds it.
+struct Derecho {
+    QString identificador;  // "DPU" + twelve digits
+    int tipo = 0;           // 1 RETIRADA, 2 NORMAL, 3 ESPECIAL; 0 none
+    int origen = 0;         // 1 initial allocation, 2 reserve; 0 none
+    double importe = 0;
+    int participacion = 0;  // percent
+    QString comunidad;
+    bool justificaSuperficie = false;
+};
 
 // Items of the type and origin lists after the prompt; the index is the stored type and origin.
 const QStringList& TiposDerecho();     // "R=RETIRADA", "N=NORMAL", "E=ESPECIAL"

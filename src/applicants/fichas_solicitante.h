@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "applicants/derechos.h"
 #include "applicants/solicitante.h"
 #include "shell/text/error.h"
 
@@ -88,16 +89,6 @@ struct Crotal {
 ResultadoFicha GuardarCrotal(cClaseDatosADO& datos, Prompter& prompter, const QString& cifNif, Crotal& c);
 
 // ---- Tab 6: payment entitlement
-
-struct Derecho {
-    QString identificador;  // "DPU" + twelve digits
-    int tipo = 0;           // 1 RETIRADA, 2 NORMAL, 3 ESPECIAL; 0 none
-    int origen = 0;         // 1 initial allocation, 2 reserve; 0 none
-    double importe = 0;
-    int participacion = 0;  // percent
-    QString comunidad;
-    bool justificaSuperficie = false;
-};
 
 // An empty frame writes nothing; either way the entitlements are renumbered and the applicant's options checked
 // (CompruebaOpcionesDerechos), which decides whether the entitlements tab stays offered.

@@ -8,7 +8,6 @@
 class cClaseDatosADO;
 class cClaseDatosDAO;
 class Prompter;
-class ReportSink;
 
 // What the agency's incidences database says of an applicant's declared enclosures: references that changed
 // between the SIGPAC of the previous campaign and the current one (ConvSigPac), and incidence 204 of the previous
@@ -43,12 +42,5 @@ QList<Incidencia204> Incidencias204(cClaseDatosADO& datos, cClaseDatosDAO& incid
 // (CAMBIO > 0); without a SIGPAC database none did.
 QList<CambioGeometria> CambiosGeometria(cClaseDatosDAO& incidencias, cClaseDatosDAO* sigpac,
                                         const QList<Referencia>& cambiados, Error& error);
-
-// ListarIncidenciasRecintos: opens the incidences database of the database folder, and shows the listing when
-// anything concerns the applicant; otherwise, when the command asked for it (desdeComando), says that nothing was
-// found. An error goes to the error path with the caller's procedure name.
-void ListarIncidenciasRecintos(cClaseDatosADO& datos, cClaseDatosDAO* sigpac, const QString& cifNif,
-                               const QString& solicitante, bool desdeComando, Prompter& prompter, ReportSink& informes,
-                               const QString& procedimiento);
 
 }  // namespace IncidenciasRecintos

@@ -1,6 +1,12 @@
 #include "applicants/rptincidenciasrecintos.h"
 
+#include <QDir>
+
+#include "shell/db/cclasedatosado.h"
+#include "shell/db/funciones_bdincidencias.h"
 #include "shell/report/funciones_informes.h"
+#include "shell/report/report_sink.h"
+#include "shell/text/interaction.h"
 #include "shell/text/product.h"
 
 namespace {
@@ -241,3 +247,37 @@ Report::Line rptIncidenciasRecintos::formatDetail(const ReportRow& row)
     }
     return Line::Next;
 }
+
+namespace IncidenciasRecintos {
+
+void ListarIncidenciasRecintos(cClaseDatosADO& datos, cClaseDatosDAO* sigpac, const QString& cifNif,
+                               const QString& solicitante, bool desdeComando, Prompter& prompter, ReportSink& informes,
+                               const QString& procedimiento)
+{
+    Funciones::AbreBDIncidencias(prompter, QDir(datos.directorio()).filePath(QStringLiteral("Incidencias.mdb")));
+    cClaseDatosDAO* incidencias = Funciones::oDatosIncidencias();
+    // The opener has told the user why it could not open it.
+    if (!incidencias) return;
+    Error e;
+    const QList<Referencia> cambiados = RecintosCambiados(datos, *incidencias, cifNif, e);
+    bool hay204 = false;
+    if (!e) hay204 = !Incidencias204(datos, *incidencias, cifNif, true, e).isEmpty();
+    if (!e && (hay204 || !cambiados.isEmpty())) {
+        rptIncidenciasRecintos informe;
+        informe.CifNif = cifNif;
+        informe.Solicitante = solicitante;
+        if (hay204) {
+            Error ignorado;  // a failed step of this part leaves fewer rows
+            informe.incidencias204 = Incidencias204(datos, *incidencias, cifNif, false, ignorado);
+        }
+        informe.cambiosGeometria = CambiosGeometria(*incidencias, sigpac, cambiados, e);
+        if (!e) informes.preview(informe, QString());
+    } else if (!e && desdeComando) {
+        prompter.message(QStringLiteral("No se han encontrado incidencias en los recintos declarados."),
+                         Icon::Information);
+    }
+    Funciones::CierraBDIncidencias();
+    if (e) prompter.reportError(e.at(QStringLiteral("frmSolicitantes"), procedimiento));
+}
+
+}  // namespace IncidenciasRecintos

@@ -3,6 +3,11 @@
 #include "applicants/incidencias_recintos.h"
 #include "shell/report/report.h"
 
+class Prompter;
+class ReportSink;
+class cClaseDatosADO;
+class cClaseDatosDAO;
+
 // "Información sobre los recintos declarados": the enclosures with incidence 204, then those whose geometry
 // changed, each part with its title, note and headings. The parts are sections of this report rather than blocks
 // of another, so that a long part breaks across pages.
@@ -30,3 +35,14 @@ private:
     int parteEnCurso_ = 0;            // the part whose lines are being printed
     bool cabeceraPendiente_ = false;  // its heading is printed, its first line not yet
 };
+
+namespace IncidenciasRecintos {
+
+// ListarIncidenciasRecintos: opens the incidences database of the database folder, and shows the listing when
+// anything concerns the applicant; otherwise, when the command asked for it (desdeComando), says that nothing was
+// found. An error goes to the error path with the caller's procedure name.
+void ListarIncidenciasRecintos(cClaseDatosADO& datos, cClaseDatosDAO* sigpac, const QString& cifNif,
+                               const QString& solicitante, bool desdeComando, Prompter& prompter, ReportSink& informes,
+                               const QString& procedimiento);
+
+}  // namespace IncidenciasRecintos

@@ -1,7 +1,5 @@
 #include "applicants/rptresumenimportessolicitante.h"
 
-#include "applicants/listados.h"
-
 namespace {
 
 // The table's columns, left to right across the print width; the first two under "SOLICITANTE", the others under

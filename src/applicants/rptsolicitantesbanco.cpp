@@ -1,7 +1,5 @@
 #include "applicants/rptsolicitantesbanco.h"
 
-#include "applicants/listados.h"
-
 namespace {
 const QString kCodBanco = QStringLiteral("Código banco");
 const QString kBanco = QStringLiteral("Banco");

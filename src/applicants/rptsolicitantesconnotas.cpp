@@ -1,6 +1,5 @@
 #include "applicants/rptsolicitantesconnotas.h"
 
-#include "applicants/listados.h"
 #include "shell/db/cclasedatosado.h"
 #include "shell/text/interaction.h"
 

@@ -1,7 +1,5 @@
 #include "applicants/rptsolicitantesnumeroexpediente.h"
 
-#include "applicants/listados.h"
-
 rptSolicitantesNumeroExpediente::rptSolicitantesNumeroExpediente(cClaseDatosADO& datos)
     : ListingReport(QStringLiteral("rptSolicitantesNumeroExpediente"), Orientation::Portrait,
                     QStringLiteral("Fichero de Solicitantes"), QStringLiteral("Listado por número de expediente")),

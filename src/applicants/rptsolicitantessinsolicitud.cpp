@@ -1,7 +1,5 @@
 #include "applicants/rptsolicitantessinsolicitud.h"
 
-#include "applicants/listados.h"
-
 rptSolicitantesSinSolicitud::rptSolicitantesSinSolicitud(cClaseDatosADO& datos)
     : ListingReport(QStringLiteral("rptSolicitantesSinSolicitud"), Orientation::Landscape,
                     QStringLiteral("Fichero de Solicitantes"),

@@ -5,7 +5,10 @@
 #include <QStringList>
 #include <QVariant>
 
-#include "applications/guardar_solicitud.h"
+#include "applications/cabecera_solicitud.h"
+#include "shell/text/error.h"
+
+class cClaseDatosADO;
 
 // The header controls of the application window and the columns they stand for, kept apart from the widgets.
 namespace Solicitudes {

@@ -8,6 +8,9 @@
 
 namespace ResumenSuperficies {
 
+// The module the run, its summaries and their saves report their errors under.
+inline const QString kModulo = QStringLiteral("ResumenSuperficies");
+
 // One in-memory summary of the run (t00ReM, t00ReC, ...): named columns, the first `claves` of them the texts a
 // row is found by, in the order the rows were made.
 class ConjuntoResumen {

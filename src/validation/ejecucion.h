@@ -23,8 +23,6 @@ class cClaseDatosDAO;
 // The state of one validation run of an application's area declaration, handed to each of its steps.
 namespace ResumenSuperficies {
 
-inline const QString kModulo = QStringLiteral("ResumenSuperficies");
-
 // One enclosure line of the run's line set, read once into values; a missing value stays null, which some checks
 // tell apart from 0 or an empty text.
 struct LineaResumen {

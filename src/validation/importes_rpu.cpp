@@ -6,7 +6,6 @@
 #include "shell/text/funciones_numeros.h"
 #include "shell/text/interaction.h"
 #include "shell/text/value_readers.h"
-#include "validation/ejecucion.h"
 
 namespace ResumenSuperficies {
 

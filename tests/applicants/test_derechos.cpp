@@ -1,4 +1,5 @@
 #include "applicants/derechos.h"
+#include "applicants/fichas_solicitante.h"
 #include "registro_fixture.h"
 
 using namespace Solicitantes;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "applicants/applicants_support.h"
-#include "applicants/incidencias_recintos.h"
+#include "applicants/rptincidenciasrecintos.h"
 #include "shell/db/cclasedatosdao.h"
 #include "shell/text/funciones_cifrado.h"
 #include "shell/report/report_export.h"

@@ -138,7 +138,7 @@ void BM_GuardaParcela(benchmark::State& state)
         if (!recintos.commitCell(0, 8 /* S. Sem */, QStringLiteral("0,10")) || !w.cambios()) std::abort();
         QElapsedTimer timer;
         timer.start();
-        w.Herramienta(QStringLiteral("ID_Guardar_Cerrar"));
+        w.pulsaHerramienta(QStringLiteral("ID_Guardar_Cerrar"));
         const double ms = timer.nsecsElapsed() / 1e6;
         if (w.cambios()) std::abort();
         guardarMs += ms;

@@ -7,9 +7,13 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <functional>
+#include <vector>
+
 // The folders' rules, checked on the sources: core files include no Widgets or PrintSupport header, windows hold no
-// SQL, the shell reaches the subsystems only through its registries, and the subsystems and the shell's own folders
-// each stand in one order.
+// SQL, the shell reaches the subsystems only through its registries, the subsystems and the shell's own folders
+// each stand in one order, and no two units include each other but those named in circulosConRazon().
 namespace {
 
 // Shell files that may include a subsystem's header besides those named registro_*: the main window's command
@@ -44,6 +48,23 @@ const Subida kSubidasShell[] = {
     {"shell/session/inicio.cpp", "shell/report/page_format.h", "start-up reads the report page settings"},
     {"shell/session/ubicacion_bd.cpp", "shell/upgrade/", "a database chosen is refused by the upgrade's versions"},
 };
+
+// Units (a header and its source, named by their path without the extension) that include each other, directly or
+// through others, and why they stay so. A circle found must lie within one of these.
+struct Circulo {
+    QStringList unidades;
+    const char* porque;
+};
+const QList<Circulo>& circulosConRazon()
+{
+    static const QList<Circulo> circulos = {
+        {{QStringLiteral("shell/ui/comandos_principal"), QStringLiteral("shell/ui/frmPrincipal"),
+          QStringLiteral("shell/ui/ventanas_inicio")},
+         "the main window runs its commands from the command table, whose commands work on the main window, and one "
+         "of them starts the program's windows again, which make the main window"},
+    };
+    return circulos;
+}
 
 bool subidaPermitida(const QString& rel, const QString& inc)
 {
@@ -159,6 +180,81 @@ bool holdsSql(const QString& literal)
     return re.match(literal).hasMatch();
 }
 
+QStringList sourcesUnder(const QString& src)
+{
+    QDirIterator it(src, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
+    QStringList files;
+    while (it.hasNext()) files << it.next();
+    files.sort();
+    return files;
+}
+
+QString unidadDe(const QString& path) { return path.left(path.lastIndexOf(QLatin1Char('.'))); }
+
+// The include circles between the units of the tree under src: each a set of units that reach each other through
+// their includes, its units sorted, the circles in the order of their first unit.
+QList<QStringList> circulosDeInclusion(const QString& src, const QStringList& files)
+{
+    QSet<QString> unidades;
+    for (const QString& path : files) unidades.insert(unidadDe(QDir(src).relativeFilePath(path)));
+    QHash<QString, QSet<QString>> incluye;
+    for (const QString& path : files) {
+        const QString rel = QDir(src).relativeFilePath(path);
+        const QString desde = unidadDe(rel);
+        const QString carpeta = QFileInfo(rel).path();
+        for (const QString& inc : includesOf(readText(path))) {
+            QString hacia = unidadDe(inc);
+            if (!unidades.contains(hacia)) hacia = unidadDe(QDir::cleanPath(carpeta + QLatin1Char('/') + inc));
+            if (unidades.contains(hacia) && hacia != desde) incluye[desde].insert(hacia);
+        }
+    }
+    // Tarjan's strongly connected components; a component of more than one unit is a circle.
+    QHash<QString, int> indice, bajo;
+    QStringList pila;
+    QSet<QString> enPila;
+    QList<QStringList> circulos;
+    int siguiente = 0;
+    std::function<void(const QString&)> visita = [&](const QString& u) {
+        indice[u] = bajo[u] = siguiente++;
+        pila << u;
+        enPila.insert(u);
+        for (const QString& v : incluye.value(u)) {
+            if (!indice.contains(v)) {
+                visita(v);
+                bajo[u] = std::min(bajo[u], bajo[v]);
+            } else if (enPila.contains(v)) {
+                bajo[u] = std::min(bajo[u], indice[v]);
+            }
+        }
+        if (bajo[u] != indice[u]) return;
+        QStringList componente;
+        QString v;
+        do {
+            v = pila.takeLast();
+            enPila.remove(v);
+            componente << v;
+        } while (v != u);
+        if (componente.size() > 1) {
+            componente.sort();
+            circulos << componente;
+        }
+    };
+    QStringList orden(unidades.begin(), unidades.end());
+    orden.sort();
+    for (const QString& u : orden)
+        if (!indice.contains(u)) visita(u);
+    std::sort(circulos.begin(), circulos.end(),
+              [](const QStringList& a, const QStringList& b) { return a.first() < b.first(); });
+    return circulos;
+}
+
+bool circuloConRazon(const QStringList& circulo)
+{
+    return std::any_of(circulosConRazon().begin(), circulosConRazon().end(), [&](const Circulo& c) {
+        return std::all_of(circulo.begin(), circulo.end(), [&](const QString& u) { return c.unidades.contains(u); });
+    });
+}
+
 // Every breach of the rules in the tree under src, one line each: "path: what".
 QStringList layeringViolations(const QString& src, const QSet<QString>& widgets)
 {
@@ -167,10 +263,7 @@ QStringList layeringViolations(const QString& src, const QSet<QString>& widgets)
     subsystems.removeAll(QStringLiteral("app"));
 
     QStringList out;
-    QDirIterator it(src, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
-    QStringList files;
-    while (it.hasNext()) files << it.next();
-    files.sort();
+    const QStringList files = sourcesUnder(src);
     for (const QString& path : files) {
         const QString rel = QDir(src).relativeFilePath(path);
         const QStringList parts = rel.split(QLatin1Char('/'));
@@ -221,6 +314,9 @@ QStringList layeringViolations(const QString& src, const QSet<QString>& widgets)
                     out << rel + QStringLiteral(": shell includes ") + inc;
         }
     }
+    for (const QStringList& circulo : circulosDeInclusion(src, files))
+        if (!circuloConRazon(circulo))
+            out << circulo.first() + QStringLiteral(": include circle of ") + circulo.join(QStringLiteral(", "));
     return out;
 }
 
@@ -251,8 +347,16 @@ TEST(Layering, WidgetHeadersAreFoundInTheQtIncludeFolders)
 
 TEST(Layering, TheSourcesKeepTheRules)
 {
-    const QStringList found = layeringViolations(QStringLiteral(SURCANO_SOURCE_DIR), widgetHeaders(qtIncludeDirs()));
+    const QString src = QStringLiteral(SURCANO_SOURCE_DIR);
+    const QStringList found = layeringViolations(src, widgetHeaders(qtIncludeDirs()));
     EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
+    // A circle named with its reason is still there, whole: one that was broken leaves the list.
+    const QList<QStringList> circulos = circulosDeInclusion(src, sourcesUnder(src));
+    for (const Circulo& c : circulosConRazon()) {
+        QStringList unidades = c.unidades;
+        unidades.sort();
+        EXPECT_TRUE(circulos.contains(unidades)) << unidades.join(QStringLiteral(", ")).toStdString();
+    }
 }
 
 TEST(Layering, EachPlantedBreachIsFoundAndNothingElse)
@@ -324,5 +428,75 @@ TEST(Layering, EachPlantedBreachIsFoundAndNothingElse)
         if (c.breach && !found.isEmpty()) {
             EXPECT_TRUE(found.first().startsWith(QString::fromUtf8(c.path) + QLatin1Char(':')));
         }
+    }
+}
+
+TEST(Layering, AnIncludeCircleIsFoundUnlessItIsNamedWithItsReason)
+{
+    struct Fichero {
+        const char* path;
+        const char* text;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Fichero> files;
+        const char* circle;  // the breach expected; nullptr for none
+    };
+    const Case cases[] = {
+        {"headers of two units",
+         {{"applicants/a.h", "#include \"applicants/b.h\"\n"},
+          {"applicants/b.h", ""},
+          {"applicants/b.cpp", "#include \"applicants/a.h\"\n"}},
+         "applicants/a: include circle of applicants/a, applicants/b"},
+        {"one way only",
+         {{"applicants/a.cpp", "#include \"applicants/b.h\"\n"}, {"applicants/b.h", "#include <QString>\n"}},
+         nullptr},
+        {"a source and its own header",
+         {{"applicants/a.cpp", "#include \"applicants/a.h\"\n"}, {"applicants/a.h", ""}},
+         nullptr},
+        {"a chain of three",
+         {{"applicants/a.h", "#include \"applicants/b.h\"\n"},
+          {"applicants/b.h", "#include \"applicants/c.h\"\n"},
+          {"applicants/c.cpp", "#include \"applicants/a.h\"\n"}},
+         "applicants/a: include circle of applicants/a, applicants/b, applicants/c"},
+        {"an include written from the file's folder",
+         {{"livestock/a.cpp", "#include \"b.h\"\n"},
+          {"livestock/b.cpp", "#include \"livestock/a.h\"\n"},
+          {"livestock/a.h", ""},
+          {"livestock/b.h", ""}},
+         "livestock/a: include circle of livestock/a, livestock/b"},
+        {"a named circle",
+         {{"shell/ui/comandos_principal.cpp",
+           "#include \"shell/ui/frmPrincipal.h\"\n#include \"shell/ui/ventanas_inicio.h\"\n"},
+          {"shell/ui/frmPrincipal.cpp", "#include \"shell/ui/comandos_principal.h\"\n"},
+          {"shell/ui/ventanas_inicio.cpp", "#include \"shell/ui/frmPrincipal.h\"\n"},
+          {"shell/ui/comandos_principal.h", ""},
+          {"shell/ui/frmPrincipal.h", ""},
+          {"shell/ui/ventanas_inicio.h", ""}},
+         nullptr},
+        {"part of a named circle",
+         {{"shell/ui/comandos_principal.cpp", "#include \"shell/ui/frmPrincipal.h\"\n"},
+          {"shell/ui/frmPrincipal.cpp", "#include \"shell/ui/comandos_principal.h\"\n"},
+          {"shell/ui/comandos_principal.h", ""},
+          {"shell/ui/frmPrincipal.h", ""}},
+         nullptr},
+        {"a named circle that takes in one more unit",
+         {{"shell/ui/comandos_principal.cpp", "#include \"shell/ui/frmPrincipal.h\"\n"},
+          {"shell/ui/frmPrincipal.cpp", "#include \"shell/ui/comandos_principal.h\"\n#include \"shell/ui/a.h\"\n"},
+          {"shell/ui/a.cpp", "#include \"shell/ui/frmPrincipal.h\"\n"},
+          {"shell/ui/comandos_principal.h", ""},
+          {"shell/ui/frmPrincipal.h", ""},
+          {"shell/ui/a.h", ""}},
+         "shell/ui/a: include circle of shell/ui/a, shell/ui/comandos_principal, shell/ui/frmPrincipal"},
+    };
+    const QSet<QString> widgets = widgetHeaders(qtIncludeDirs());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        for (const Fichero& f : c.files) plant(dir, QString::fromUtf8(f.path), QString::fromUtf8(f.text));
+        const QStringList found = layeringViolations(dir.path(), widgets);
+        EXPECT_EQ(found, c.circle ? QStringList{QString::fromUtf8(c.circle)} : QStringList{})
+            << found.join(QLatin1Char('\n')).toStdString();
     }
 }

@@ -537,7 +537,8 @@ TEST_F(Escritores, ReglasDeLosCampos)
     }
 }
 
-// D46: a field that is not cut is written whole; the line grows and the block's check refuses it.
+// A field that is not cut is written whole, so that the block's check refuses the longer line with its length
+// finding instead of a value cut without a word.
 TEST_F(Escritores, ValorLargoAlargaLaLinea)
 {
     completa();

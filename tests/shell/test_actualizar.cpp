@@ -677,10 +677,13 @@ const QMap<int, std::function<void(TestDb&)>>& nivelAnterior()
     return mapa;
 }
 
-// The template brought down to a level of the program's own list.
+// The template brought down to a level of the program's own list. A level without its entry in nivelAnterior()
+// fails naming it, and its callers stop there.
 void aNivel(TestDb& t, int nivel)
 {
     for (int n = NivelPropioPrograma(); n > nivel; --n) {
+        ASSERT_TRUE(nivelAnterior().contains(n))
+            << "nivelAnterior() has no entry for level " << n << ": no database of level " << n - 1 << " to start from";
         if (n > 1) t.exec(QStringLiteral("UPDATE M00NIV SET FNIVNIVEL = ?"), {n - 1});
         nivelAnterior().value(n)(t);
     }
@@ -704,7 +707,7 @@ TEST(ActualizarPropia, AnOlderDatabaseOfEachLevelUpgradesToTheTemplateExactly)
         const QStringList esperado = DbSnapshot::everything(plantilla.t.db());
 
         Upgrade u(QStringLiteral("1450"));
-        aNivel(u.t, nivel);
+        ASSERT_NO_FATAL_FAILURE(aNivel(u.t, nivel));
         ASSERT_EQ(NivelPropioBD(u.t.db()), nivel);
         ASSERT_NE(DbSnapshot::everything(u.t.db()), esperado);
         QList<int> niveles;
@@ -733,7 +736,7 @@ TEST(ActualizarPropia, AnOlderDatabaseOfEachLevelUpgradesToTheTemplateExactly)
 TEST(ActualizarPropia, EntryDatesTypedAsDayMonthYearAreStoredAsDates)
 {
     Upgrade u(QStringLiteral("1450"));
-    aNivel(u.t, 1);
+    ASSERT_NO_FATAL_FAILURE(aNivel(u.t, 1));
     const struct {
         QVariant antes;
         QVariant despues;
@@ -763,7 +766,7 @@ TEST(ActualizarPropia, EntryDatesTypedAsDayMonthYearAreStoredAsDates)
 TEST(ActualizarPropia, AnOlderReleaseRunsItsVersionStepsAndThenTheOwnOnes)
 {
     Upgrade u(QStringLiteral("1441"));
-    aNivel(u.t, 0);
+    ASSERT_NO_FATAL_FAILURE(aNivel(u.t, 0));
     QList<int> niveles;
     u.env.nivelTerminado = [&](int n) { niveles << n; };
     ASSERT_TRUE(u.run()) << u.prompter.texts().join(QLatin1Char('\n')).toStdString();
@@ -776,7 +779,7 @@ TEST(ActualizarPropia, AnOlderReleaseRunsItsVersionStepsAndThenTheOwnOnes)
 TEST(ActualizarPropia, TrueLivestockFlagsStoredAsMinusOneBecomeOne)
 {
     Upgrade u(QStringLiteral("1450"));
-    aNivel(u.t, 1);
+    ASSERT_NO_FATAL_FAILURE(aNivel(u.t, 1));
     // Every flag the livestock form saves write: -1 in the row of application 1, 0 or 1 in that of application 2.
     QStringList marcas;  // "table.column"
     int id = 0;
@@ -817,7 +820,7 @@ TEST(ActualizarPropia, TrueLivestockFlagsStoredAsMinusOneBecomeOne)
 TEST(ActualizarPropia, RemittancesRecordedBeforeTheSpecialMarkAreNormal)
 {
     Upgrade u(QStringLiteral("1450"));
-    aNivel(u.t, 7);
+    ASSERT_NO_FATAL_FAILURE(aNivel(u.t, 7));
     ASSERT_FALSE(
         u.t.db().columns(QStringLiteral("D00REM")).contains(QStringLiteral("FREMESPECI"), Qt::CaseInsensitive));
     u.t.exec(QStringLiteral("INSERT INTO D00REM (Id, FREMCODIGO, FREMCODENT) VALUES (1, 7, '103010001'), "
@@ -837,7 +840,7 @@ TEST(ActualizarPropia, RemittancesRecordedBeforeTheSpecialMarkAreNormal)
 TEST(ActualizarPropia, RepeatedLivestockLineNumbersTakeTheNextOneAndEachLineKeepsItsData)
 {
     Upgrade u(QStringLiteral("1450"));
-    aNivel(u.t, 2);
+    ASSERT_NO_FATAL_FAILURE(aNivel(u.t, 2));
     // Application 1 of A holds lines 1, 2, 2, 3 and 2 again, written in this order (their Ids in another); its
     // application 2 and applicant B a line 2 each; two lines without number are no repeat.
     const QList<QVariantList> lineas = {{"A", 1, 1, "X1"}, {"A", 1, 2, "X2"},          {"A", 1, 2, "X3"},
@@ -888,7 +891,7 @@ TEST(ActualizarPropia, ADatabaseOfANewerLevelIsRefusedAndLeftAlone)
 TEST(ActualizarPropia, AFailedStepLeavesNothingOfItsOwnAndTheLevelAsItWas)
 {
     Upgrade u(QStringLiteral("1450"));
-    aNivel(u.t, 0);
+    ASSERT_NO_FATAL_FAILURE(aNivel(u.t, 0));
     // A table where the step's last index goes: the index cannot be made.
     u.t.exec(QStringLiteral("CREATE TABLE M00IAD_CDN (x)"));
     EXPECT_FALSE(u.run());
@@ -903,7 +906,7 @@ TEST(ActualizarPropia, AFailedStepLeavesNothingOfItsOwnAndTheLevelAsItWas)
 TEST(ActualizarPropia, AnotherUserConnectedRefusesTheOwnSteps)
 {
     Upgrade u(QStringLiteral("1450"));
-    aNivel(u.t, 0);
+    ASSERT_NO_FATAL_FAILURE(aNivel(u.t, 0));
     u.alone = false;
     const QStringList before = DbSnapshot::everything(u.t.db());
     EXPECT_FALSE(u.run());

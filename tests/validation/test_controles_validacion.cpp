@@ -11,6 +11,15 @@
 #include "validation/saca_error.h"
 #include "validacion_fixture.h"
 
+namespace ResumenSuperficies {
+// A family by its letter in a failure's message.
+inline void PrintTo(FamiliaHallazgo f, std::ostream* os)
+{
+    static const char* const nombres[] = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "Otra"};
+    *os << nombres[static_cast<int>(f)];
+}
+}  // namespace ResumenSuperficies
+
 using namespace ResumenSuperficies;
 
 namespace {
@@ -70,12 +79,11 @@ INSTANTIATE_TEST_SUITE_P(
         CampoCaso{"RegimenNulo", [] { return Error114(QStringLiteral("001"), QVariant()); }, false}),
     [](const ::testing::TestParamInfo<CampoCaso>& i) { return std::string(i.param.nombre); });
 
-// Every code of the shipped error catalogue has its family in the writer's table, once, and the table names no code
-// the catalogue lacks.
-TEST(FamiliasHallazgos, EveryCodeOfTheCatalogueHasExactlyOneFamily)
+// The distinct codes of the shipped error catalogue, in ascending order.
+QList<long> codigosDelCatalogo()
 {
     SqliteDatabase plantilla;
-    ASSERT_FALSE(
+    EXPECT_FALSE(
         plantilla.open(QStringLiteral(SURCANO_SHARE_DIR "/surcano.db3"), SqliteDatabase::Mode::ExistingReadOnly));
     Error e;
     const QString codigos = plantilla
@@ -83,15 +91,60 @@ TEST(FamiliasHallazgos, EveryCodeOfTheCatalogueHasExactlyOneFamily)
                                                        "(SELECT DISTINCT FERRCODERR FROM M00ERR)"),
                                         {}, &e)
                                 .toString();
-    ASSERT_FALSE(e);
+    EXPECT_FALSE(e);
     QList<long> catalogo;
-    for (const QString& c : codigos.split(QLatin1Char(','))) catalogo << c.toLong();
+    for (const QString& c : codigos.split(QLatin1Char(','), Qt::SkipEmptyParts)) catalogo << c.toLong();
+    std::sort(catalogo.begin(), catalogo.end());
+    return catalogo;
+}
+
+// Every code of the shipped error catalogue has its family in the writer's table, once, and the table names no code
+// the catalogue lacks.
+TEST(FamiliasHallazgos, EveryCodeOfTheCatalogueHasExactlyOneFamily)
+{
+    const QList<long> catalogo = codigosDelCatalogo();
+    ASSERT_FALSE(catalogo.isEmpty());
     QList<long> tabla;
     for (const FamiliaCodigos& f : FamiliasHallazgos()) tabla << QList<long>(f.codigos.begin(), f.codigos.end());
-    std::sort(catalogo.begin(), catalogo.end());
     std::sort(tabla.begin(), tabla.end());
     EXPECT_EQ(tabla, catalogo);
     EXPECT_EQ(FamiliaDe(99999), std::nullopt);
+}
+
+// Each code the area checks raise is in the family that says where the writer puts its numbers and how it builds
+// its text (202 keeps no parcel, 203 does); every other code of the catalogue gets the catalogue text alone.
+TEST(FamiliasHallazgos, EachCodeIsInTheFamilyThatSaysWhereItsNumbersGo)
+{
+    using F = FamiliaHallazgo;
+    // clang-format off
+    const std::pair<F, std::vector<long>> familias[] = {
+        {F::A,    {101, 102, 105, 113, 130, 801, 7901}},
+        {F::B,    {264, 265, 3264}},
+        {F::C,    {106, 107, 108, 109, 110, 111, 112, 114, 127, 128, 129, 131, 317, 405, 847, 962, 963, 964, 1060}},
+        {F::D,    {202}},
+        {F::E,    {203}},
+        {F::F,    {204, 206, 208, 214, 226, 227, 310, 315, 810, 815, 816, 967, 968, 3100, 3102}},
+        {F::G,    {811, 812, 818, 819}},
+        {F::H,    {9600}},
+        {F::I,    {57, 115}},
+        {F::J,    {72000}},
+        {F::K,    {73000}},
+        {F::Otra, {31, 266, 311, 312, 314, 961, 3015, 3025, 3026, 3027, 3030, 3031, 3032}},
+    };
+    // clang-format on
+    QSet<long> nombrados;
+    for (const auto& [familia, codigos] : familias)
+        for (const long c : codigos) {
+            EXPECT_EQ(FamiliaDe(c), familia) << "code " << c;
+            nombrados.insert(c);
+        }
+    const QList<long> catalogo = codigosDelCatalogo();
+    ASSERT_FALSE(catalogo.isEmpty());
+    for (const long c : catalogo) {
+        if (!nombrados.contains(c)) {
+            EXPECT_EQ(FamiliaDe(c), F::Otra) << "code " << c;
+        }
+    }
 }
 
 class Validacion : public ::testing::Test, public ValidacionFixture {

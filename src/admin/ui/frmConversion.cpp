@@ -194,14 +194,14 @@ bool frmConversion::Guardar()
 
 bool frmConversion::Borrar(const QString& codigo) { return BorraConversion(datos_, *prompter_, codigo.toLongLong()); }
 
-void frmConversion::Herramienta(const QString& id)
+void frmConversion::pulsaHerramienta(const QString& id)
 {
     if (id == QLatin1String("ID_Deshacer")) {
         QAction* a = herramienta(id);
         if (a && !a->isEnabled()) return;
         if (Modificado() && !Funciones::ConfirmaSalirSinGuardar(*prompter_)) return;
     }
-    VentanaMantenimiento::Herramienta(id);
+    VentanaMantenimiento::pulsaHerramienta(id);
     nuevaGuardada_ = false;
 }
 

@@ -15,7 +15,7 @@ class frmConversion : public VentanaMantenimiento {
 public:
     explicit frmConversion(cClaseDatosADO& datos, Prompter* prompter = nullptr, QWidget* parent = nullptr);
 
-    void Herramienta(const QString& id) override;
+    void pulsaHerramienta(const QString& id) override;
     // Shows the detail of the grid's current row (double click, Enter).
     void MuestraDetalle();
 

@@ -43,9 +43,9 @@ frmImportes::frmImportes(cClaseDatosADO& datos, Prompter* prompter, QWidget* par
     const CursorEspera espera;
     tlbImportes = Toolbar::creaBarra(this, QStringLiteral("tlbImportes"));
     tlbImportes->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    herramientas_ =
-        Toolbar::crea(this, {Toolbar::kHerramientasEdicion, kHerramientasImportes},
-                      [this](const QString& id) { Herramienta(id); }, {.salirEstandar = true, .ayudaDelTexto = true});
+    herramientas_ = Toolbar::crea(this, {Toolbar::kHerramientasEdicion, kHerramientasImportes},
+                                  [this](const QString& id) { pulsaHerramienta(id); },
+                                  {.salirEstandar = true, .ayudaDelTexto = true});
     Toolbar::atajosEdicion(herramientas_);
     const char* const barra[] = {"ID_Guardar_Cerrar", "ID_Deshacer", "ID_Actualizar",
                                  "ID_Recupera",       "ID_Atras",    "ID_Salir"};
@@ -171,7 +171,7 @@ void frmImportes::recupera()
 
 bool frmImportes::puedeSalir() { return !modificado_ || Funciones::ConfirmaSalirSinGuardar(*prompter_); }
 
-void frmImportes::Herramienta(const QString& id)
+void frmImportes::pulsaHerramienta(const QString& id)
 {
     if (QAction* a = herramientas_.value(id); a && !a->isEnabled()) return;
     if (id == QLatin1String("ID_Guardar_Cerrar")) {

@@ -24,7 +24,7 @@ public:
 
     QAction* herramienta(const QString& id) const { return herramientas_.value(id); }
     // Runs a tool as its button would.
-    void Herramienta(const QString& id);
+    void pulsaHerramienta(const QString& id);
     bool Modificado() const { return modificado_; }
 
     void CargaDatos();

@@ -106,7 +106,7 @@ frmMaestro::~frmMaestro()
 void frmMaestro::creaHerramientas()
 {
     herramientas_ = Toolbar::crea(this, {Toolbar::kHerramientasFilas, kHerramientasMaestro},
-                                  [this](const QString& id) { Herramienta(id); }, {.salirEstandar = true});
+                                  [this](const QString& id) { pulsaHerramienta(id); }, {.salirEstandar = true});
     const auto h = [this](const char* id) { return herramientas_.value(QLatin1String(id)); };
     Toolbar::atajosEdicion(herramientas_);
     Funciones::MenusFilas(this, herramientas_);
@@ -131,7 +131,7 @@ void frmMaestro::creaHerramientas()
                     {{"ID_Atras", "ID_Imprimir", "ID_Buscar", "ID_Fila_Anterior", "ID_Fila_Siguiente"}}, false);
 }
 
-void frmMaestro::Herramienta(const QString& id)
+void frmMaestro::pulsaHerramienta(const QString& id)
 {
     if (id == QLatin1String("ID_Atras") || id == QLatin1String("ID_Salir"))
         reject();

@@ -32,7 +32,7 @@ public:
 
     QAction* herramienta(const QString& id) const { return herramientas_.value(id); }
     // Runs a tool as its button or menu entry would.
-    void Herramienta(const QString& id);
+    void pulsaHerramienta(const QString& id);
 
     // The search window over the given SQL, which leaves its chosen row in Funciones::oResultadoBusqueda(); the
     // range dialog of a listing. Replaced by tests.

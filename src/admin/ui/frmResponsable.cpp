@@ -41,7 +41,7 @@ frmResponsable::frmResponsable(cClaseDatosADO& datos, Prompter* prompter, QWidge
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    herramientas_ = Toolbar::crea(this, kHerramientasResponsable, [this](const QString& id) { Herramienta(id); },
+    herramientas_ = Toolbar::crea(this, kHerramientasResponsable, [this](const QString& id) { pulsaHerramienta(id); },
                                   {.salirEstandar = true, .ayudaDelTexto = true});
     tlbResponsable = Toolbar::creaBarra(this, QStringLiteral("tlbResponsable"));
     Toolbar::agrupa(tlbResponsable, herramientas_, {{"ID_Guardar_Cerrar", "ID_Deshacer"}}, false);
@@ -139,7 +139,7 @@ bool frmResponsable::guarda()
                              {txtEntRespon->text(), txtEntNifRes->text(), txtEntCargo->text(), sello_});
 }
 
-void frmResponsable::Herramienta(const QString& id)
+void frmResponsable::pulsaHerramienta(const QString& id)
 {
     if (QAction* a = herramientas_.value(id); a && !a->isEnabled()) return;
     if (id == QLatin1String("ID_Guardar_Cerrar")) {

@@ -19,7 +19,7 @@ public:
     ~frmResponsable() override;
 
     QAction* herramienta(const QString& id) const { return herramientas_.value(id); }
-    void Herramienta(const QString& id);
+    void pulsaHerramienta(const QString& id);
     bool Modificado() const { return modificado_; }
 
     TextField* txtEntRespon = nullptr;

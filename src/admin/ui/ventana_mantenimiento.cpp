@@ -69,9 +69,9 @@ VentanaMantenimiento::~VentanaMantenimiento() = default;
 void VentanaMantenimiento::creaHerramientas(const QString& barra)
 {
     tlb_ = Toolbar::creaBarra(this, barra);
-    herramientas_ =
-        Toolbar::crea(this, {Toolbar::kHerramientasEdicion, Toolbar::kHerramientasFilas, kHerramientasLista},
-                      [this](const QString& id) { Herramienta(id); }, {.salirEstandar = true, .ayudaDelTexto = true});
+    herramientas_ = Toolbar::crea(
+        this, {Toolbar::kHerramientasEdicion, Toolbar::kHerramientasFilas, kHerramientasLista},
+        [this](const QString& id) { pulsaHerramienta(id); }, {.salirEstandar = true, .ayudaDelTexto = true});
     auto h = [this](const char* id) { return herramientas_.value(QString::fromLatin1(id)); };
     Toolbar::atajosEdicion(herramientas_);
     Funciones::MenusFilas(this, herramientas_);
@@ -194,7 +194,7 @@ void VentanaMantenimiento::FinCarga(bool leida)
     Limpia();
 }
 
-void VentanaMantenimiento::Herramienta(const QString& id)
+void VentanaMantenimiento::pulsaHerramienta(const QString& id)
 {
     if (QAction* a = herramientas_.value(id); a && !a->isEnabled()) return;
     if (id == QLatin1String("ID_Insertarnuevo")) {
@@ -303,11 +303,11 @@ bool VentanaMantenimiento::eventFilter(QObject* watched, QEvent* event)
     if (watched == grid_->view() && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Delete) {
-            Herramienta(QStringLiteral("ID_Borrar"));
+            pulsaHerramienta(QStringLiteral("ID_Borrar"));
             return true;
         }
         if (key == Qt::Key_Insert) {
-            Herramienta(QStringLiteral("ID_Insertarnuevo"));
+            pulsaHerramienta(QStringLiteral("ID_Insertarnuevo"));
             return true;
         }
         if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;

@@ -29,7 +29,7 @@ public:
     bool Modificado() const { return modificado_; }
     bool Nuevo() const { return nuevo_; }
     // Runs a tool as its button would.
-    virtual void Herramienta(const QString& id);
+    virtual void pulsaHerramienta(const QString& id);
 
     DataGrid* grid() const { return grid_; }
     QStatusBar* barraEstado() const { return stb_; }

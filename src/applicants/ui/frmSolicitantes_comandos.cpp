@@ -22,7 +22,7 @@
 #include "applicants/estado_edicion.h"
 #include "applicants/explotaciones.h"
 #include "applicants/guardar_solicitante.h"
-#include "applicants/incidencias_recintos.h"
+#include "applicants/rptincidenciasrecintos.h"
 #include "applicants/lista_solicitantes.h"
 #include "applicants/listados.h"
 #include "applicants/recintos.h"

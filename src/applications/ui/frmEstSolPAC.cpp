@@ -107,7 +107,7 @@ frmEstSolPAC::~frmEstSolPAC() = default;
 void frmEstSolPAC::creaHerramientas()
 {
     herramientas_ = Toolbar::crea(this, {Toolbar::kHerramientasFilas, kHerramientasEstado},
-                                  [this](const QString& id) { Herramienta(id); });
+                                  [this](const QString& id) { pulsaHerramienta(id); });
     Funciones::MenusFilas(this, herramientas_);
     const auto h = [this](const char* id) { return herramientas_.value(QLatin1String(id)); };
 
@@ -168,7 +168,7 @@ void frmEstSolPAC::buscar()
     }
 }
 
-void frmEstSolPAC::Herramienta(const QString& id)
+void frmEstSolPAC::pulsaHerramienta(const QString& id)
 {
     if (id == QLatin1String("ID_Atras") || id == QLatin1String("ID_Salir"))
         reject();

@@ -30,7 +30,7 @@ public:
     void ImprimeEstadoSolicitudes();
     void NavegaEstadoSolicitudes(const QString& herramienta);
     // Runs a tool as its button or menu entry would.
-    void Herramienta(const QString& id);
+    void pulsaHerramienta(const QString& id);
     QAction* herramienta(const QString& id) const { return herramientas_.value(id); }
 
     // The search window: the CIF/NIF of the chosen row, empty when none was chosen. Replaced by tests.

@@ -64,7 +64,7 @@ frmListadoComprobacionPAC::frmListadoComprobacionPAC(cClaseDatosADO& datos, Prom
 {
     prompter_ = WindowPrompter::givenOrOwn(prompter, this, prompterPropio_);
     herramientas_ = Toolbar::crea(this, {Toolbar::kHerramientasFilas, kHerramientasComprobacion},
-                                  [this](const QString& id) { Herramienta(id); });
+                                  [this](const QString& id) { pulsaHerramienta(id); });
     addActions({herramientas_.value(QStringLiteral("ID_Salir"))});
     Funciones::MenusFilas(this, herramientas_);
     tlbComprobacion = Toolbar::creaBarra(this, QStringLiteral("tlbComprobacion"));
@@ -172,7 +172,7 @@ void frmListadoComprobacionPAC::muestraAlegaciones()
     d.exec();
 }
 
-void frmListadoComprobacionPAC::Herramienta(const QString& id)
+void frmListadoComprobacionPAC::pulsaHerramienta(const QString& id)
 {
     if (id == QLatin1String("ID_Atras") || id == QLatin1String("ID_Salir"))
         reject();

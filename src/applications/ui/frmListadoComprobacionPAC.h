@@ -31,7 +31,7 @@ public:
 
     // What the window does when it loads.
     void Carga();
-    void Herramienta(const QString& id);
+    void pulsaHerramienta(const QString& id);
     QAction* herramienta(const QString& id) const { return herramientas_.value(id); }
     const Solicitudes::Alegaciones& alegaciones() const { return alegaciones_; }
 

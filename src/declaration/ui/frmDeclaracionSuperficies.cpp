@@ -162,7 +162,7 @@ void frmDeclaracionSuperficies::construye()
 {
     // Two rows of tools, the records' and the summaries' and calculators', so that every caption is in sight on a
     // screen of 1280 pixels.
-    tools_ = Toolbar::crea(this, kHerramientasDeclaracion, [this](const QString& id) { Herramienta(id); });
+    tools_ = Toolbar::crea(this, kHerramientasDeclaracion, [this](const QString& id) { pulsaHerramienta(id); });
     tools_.value(QStringLiteral("ID_MostrarTodasLasParcelaCatastrales"))->setCheckable(true);
     Funciones::MenusFilas(this, tools_);
     const auto barra = [this](const char* nombre) {
@@ -646,7 +646,7 @@ void frmDeclaracionSuperficies::CambiaFila(int fila)
     }
 }
 
-void frmDeclaracionSuperficies::Herramienta(const QString& id)
+void frmDeclaracionSuperficies::pulsaHerramienta(const QString& id)
 {
     const auto propiedades = [&] {
         return QVariantMap{{QStringLiteral("LetCifNif"), LetCifNif},

@@ -44,7 +44,7 @@ public:
     // The preparation alone (ConfiguraFormulario without showing).
     void Prepara();
     // A tool by its identifier.
-    void Herramienta(const QString& id);
+    void pulsaHerramienta(const QString& id);
 
     Declaracion::RejillaParcelas& parcelas() { return *parcelas_; }
     Declaracion::RejillaRecintos& recintos() { return *recintos_; }

@@ -48,7 +48,7 @@ frmImportarporPuesto::frmImportarporPuesto(cClaseDatosADO& datos, Prompter* prom
 
 frmImportarporPuesto::~frmImportarporPuesto() = default;
 
-void frmImportarporPuesto::Herramienta(const QString& id)
+void frmImportarporPuesto::pulsaHerramienta(const QString& id)
 {
     if (id == QLatin1String("ID_Atras") || id == QLatin1String("ID_Salir")) {
         reject();

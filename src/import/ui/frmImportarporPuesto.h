@@ -10,7 +10,7 @@ public:
     explicit frmImportarporPuesto(cClaseDatosADO& datos, Prompter* prompter = nullptr, QWidget* parent = nullptr);
     ~frmImportarporPuesto() override;
 
-    void Herramienta(const QString& id) override;
+    void pulsaHerramienta(const QString& id) override;
     void CargaPuestos();
     void ImportarporPuesto();
 };

@@ -86,7 +86,7 @@ DataGrid* frmImportarporSolicitud::gridActual() const
     return tabImportar->currentIndex() == 0 ? jgrImportar : jgrSolicitudes;
 }
 
-void frmImportarporSolicitud::Herramienta(const QString& id)
+void frmImportarporSolicitud::pulsaHerramienta(const QString& id)
 {
     if (id == QLatin1String("ID_Atras") || id == QLatin1String("ID_Salir")) {
         reject();

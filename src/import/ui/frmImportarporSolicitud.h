@@ -17,7 +17,7 @@ public:
     explicit frmImportarporSolicitud(cClaseDatosADO& datos, Prompter* prompter = nullptr, QWidget* parent = nullptr);
     ~frmImportarporSolicitud() override;
 
-    void Herramienta(const QString& id) override;
+    void pulsaHerramienta(const QString& id) override;
     void CargaPuestos();
     void CargaSolicitudes();
     void ImportarporSolicitud();

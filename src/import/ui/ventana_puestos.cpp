@@ -28,7 +28,7 @@ void VentanaPuestos::creaMarco(const QString& nombre, const QString& titulo, con
                                const std::function<QWidget*()>& cuerpo)
 {
     herramientas_ = ImportarVentanas::creaHerramientas(
-        this, propias, [this](const QString& id) { Herramienta(id); }, tlbImportar, grupos, "ID_Actualizar");
+        this, propias, [this](const QString& id) { pulsaHerramienta(id); }, tlbImportar, grupos, "ID_Actualizar");
     QVBoxLayout* layout = WindowFrame::begin(this, nombre, titulo, tamano, nullptr, tlbImportar, false);
     QVBoxLayout* caja = WindowFrame::body(layout, QMargins(8, 6, 8, 6));
     caja->addWidget(cuerpo(), 1);

@@ -26,7 +26,7 @@ public:
     ~VentanaPuestos() override;
 
     QAction* herramienta(const QString& id) const { return herramientas_.value(id); }
-    virtual void Herramienta(const QString& id) = 0;
+    virtual void pulsaHerramienta(const QString& id) = 0;
     // Whether an import ran: the applicant register reads its list again.
     bool Importado() const { return importado_; }
 

@@ -47,7 +47,7 @@ frmConsultaCriterios::frmConsultaCriterios(cClaseDatosADO& datos, Prompter* prom
         EntryPoints::call(kFrmDescripcionesIncidencias, c);
     };
 
-    herramientas_ = Toolbar::crea(this, {kHerramientasCriterios}, [this](const QString& id) { Herramienta(id); },
+    herramientas_ = Toolbar::crea(this, {kHerramientasCriterios}, [this](const QString& id) { pulsaHerramienta(id); },
                                   {.salirEstandar = true});
     tlbLinAyu = Toolbar::creaBarra(this, QStringLiteral("tlbLinAyu"));
     tlbLinAyu->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -110,7 +110,7 @@ void frmConsultaCriterios::Activa()
     pagina_->Restablece(true);
 }
 
-void frmConsultaCriterios::Herramienta(const QString& id)
+void frmConsultaCriterios::pulsaHerramienta(const QString& id)
 {
     if (id == QLatin1String("ID_Salir")) {
         reject();

@@ -29,7 +29,7 @@ public:
     int letParcela = 0;  // kept, not used
 
     QAction* herramienta(const QString& id) const { return herramientas_.value(id); }
-    void Herramienta(const QString& id);
+    void pulsaHerramienta(const QString& id);
     // What every activation does: header, lock, filters back to "Todas", both lists loaded.
     void Activa();
     void CargaRecintos() { pagina_->CargaRecintos(); }

@@ -54,7 +54,7 @@ frmConsultaDiagnostico::frmConsultaDiagnostico(cClaseDatosADO& datos, Prompter* 
 
     const CursorEspera espera;
     herramientas_ = Toolbar::crea(this, {Toolbar::kHerramientasFilas, kHerramientasConsulta},
-                                  [this](const QString& id) { Herramienta(id); }, {.salirEstandar = true});
+                                  [this](const QString& id) { pulsaHerramienta(id); }, {.salirEstandar = true});
     Toolbar::atajosEdicion(herramientas_);
     Funciones::MenusFilas(this, herramientas_);
     tlbDiagnostico = Toolbar::creaBarra(this, QStringLiteral("tlbDiagnostico"));
@@ -117,7 +117,7 @@ void frmConsultaDiagnostico::CargaJgrDiagnostico()
     Funciones::MuestraMensajeBarraEstado(stbDiagnostico, TextoIncidencias(jgrDiagnostico->rowCount()));
 }
 
-void frmConsultaDiagnostico::Herramienta(const QString& id)
+void frmConsultaDiagnostico::pulsaHerramienta(const QString& id)
 {
     if (id == QLatin1String("ID_Atras") || id == QLatin1String("ID_Salir")) {
         reject();

@@ -25,7 +25,7 @@ public:
 
     QAction* herramienta(const QString& id) const { return herramientas_.value(id); }
     // Runs a tool as its button or menu entry would.
-    void Herramienta(const QString& id);
+    void pulsaHerramienta(const QString& id);
     // Fills the grid for the validation chosen in the list.
     void CargaJgrDiagnostico();
 

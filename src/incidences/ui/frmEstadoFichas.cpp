@@ -46,7 +46,7 @@ frmEstadoFichas::frmEstadoFichas(cClaseDatosADO& datos, Prompter* prompter, Repo
 
     const CursorEspera espera;
     herramientas_ = Toolbar::crea(this, {Toolbar::kHerramientasFilas, kHerramientasEstadoFichas},
-                                  [this](const QString& id) { Herramienta(id); }, {.salirEstandar = true});
+                                  [this](const QString& id) { pulsaHerramienta(id); }, {.salirEstandar = true});
     Funciones::MenusFilas(this, herramientas_);
     tlbEstadoFichas = Toolbar::creaBarra(this, QStringLiteral("tlbEstadoFichas"));
     tlbEstadoFichas->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -103,7 +103,7 @@ void frmEstadoFichas::CargaFichas()
                                          QString::number(jgrEstadoFichas->rowCount()) + QStringLiteral(" fichas"));
 }
 
-void frmEstadoFichas::Herramienta(const QString& id)
+void frmEstadoFichas::pulsaHerramienta(const QString& id)
 {
     if (id == QLatin1String("ID_Atras") || id == QLatin1String("ID_Salir")) {
         reject();

@@ -25,7 +25,7 @@ public:
     ~frmEstadoFichas() override;
 
     QAction* herramienta(const QString& id) const { return herramientas_.value(id); }
-    void Herramienta(const QString& id);
+    void pulsaHerramienta(const QString& id);
     // Fills the grid with the sheets of the state chosen in the list.
     void CargaFichas();
 

@@ -82,7 +82,7 @@ frmIncidencias::frmIncidencias(cClaseDatosADO& datos, Prompter* prompter, QWidge
 
     herramientas_ =
         Toolbar::crea(this, {Toolbar::kHerramientasEdicion, Toolbar::kHerramientasFilas, kHerramientasFichas},
-                      [this](const QString& id) { Herramienta(id); });
+                      [this](const QString& id) { pulsaHerramienta(id); });
     Toolbar::atajosEdicion(herramientas_);
     Funciones::MenusFilas(this, herramientas_);
     creaMenus();
@@ -489,7 +489,7 @@ void frmIncidencias::Navegar(const QString& id)
     if (!EsNumeroFicha(valorLista(kColFicNumero)) || !CargaDatos()) vstIncidencias->setCurrentIndex(kFichaGeneral);
 }
 
-void frmIncidencias::Herramienta(const QString& id)
+void frmIncidencias::pulsaHerramienta(const QString& id)
 {
     if (id == QLatin1String("ID_Salir") || id == QLatin1String("ID_Atras")) {
         reject();
@@ -875,11 +875,11 @@ bool frmIncidencias::eventFilter(QObject* objeto, QEvent* evento)
     if (objeto == jgrIncidencias->view() && evento->type() == QEvent::KeyPress) {
         const int tecla = static_cast<QKeyEvent*>(evento)->key();
         if (tecla == Qt::Key_Delete) {
-            Herramienta(QStringLiteral("ID_Borrar"));
+            pulsaHerramienta(QStringLiteral("ID_Borrar"));
             return true;
         }
         if (tecla == Qt::Key_Insert) {
-            Herramienta(QStringLiteral("ID_Insertarnuevo"));
+            pulsaHerramienta(QStringLiteral("ID_Insertarnuevo"));
             return true;
         }
         if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && jgrIncidencias->currentRow() >= 0) {

@@ -38,7 +38,7 @@ public:
 
     QAction* herramienta(const QString& id) const { return herramientas_.value(id); }
     // Runs a tool as its button or menu entry would.
-    void Herramienta(const QString& id);
+    void pulsaHerramienta(const QString& id);
 
     // The procedures the other sheet commands build on.
     void CargaSolicitantes();

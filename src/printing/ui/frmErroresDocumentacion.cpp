@@ -26,7 +26,7 @@ constexpr Toolbar::Herramienta kHerramientasErroresDoc[] = {
 frmErroresDocumentacion::frmErroresDocumentacion(QWidget* parent) : QDialog(parent)
 {
     herramientas_ = Toolbar::crea(this, {Toolbar::kHerramientasFilas, kHerramientasErroresDoc},
-                                  [this](const QString& id) { Herramienta(id); }, {.salirEstandar = true});
+                                  [this](const QString& id) { pulsaHerramienta(id); }, {.salirEstandar = true});
     addActions({herramientas_.value(QStringLiteral("ID_Salir"))});
     Funciones::MenusFilas(this, herramientas_);
     tlbErrores = Toolbar::creaBarra(this, QStringLiteral("tlbErrores"));
@@ -71,7 +71,7 @@ void frmErroresDocumentacion::Carga()
     dbgErrores->setRows(filas_, int(LetErrores.size()));
 }
 
-void frmErroresDocumentacion::Herramienta(const QString& id)
+void frmErroresDocumentacion::pulsaHerramienta(const QString& id)
 {
     if (id == QLatin1String("ID_Atras") || id == QLatin1String("ID_Salir"))
         reject();

@@ -65,7 +65,7 @@ frmPrepImprimir::frmPrepImprimir(cClaseDatosADO& datos, Prompter& prompter, QWid
     : QDialog(parent), datos_(datos), prompter_(prompter)
 {
     herramientas_ = Toolbar::crea(this, {Toolbar::kHerramientasFilas, kHerramientasPrep},
-                                  [this](const QString& id) { Herramienta(id); }, {.salirEstandar = true});
+                                  [this](const QString& id) { pulsaHerramienta(id); }, {.salirEstandar = true});
     Funciones::MenusFilas(this, herramientas_);
     Toolbar::atajosEdicion(herramientas_);
     addActions({herramientas_.value(QStringLiteral("ID_Salir")), herramientas_.value(QStringLiteral("ID_Guardar"))});
@@ -471,7 +471,7 @@ bool frmPrepImprimir::Guardar()
     return ok;
 }
 
-void frmPrepImprimir::Herramienta(const QString& id)
+void frmPrepImprimir::pulsaHerramienta(const QString& id)
 {
     if (id == QLatin1String("ID_Guardar")) {
         if (!Funciones::ValidarControles()) return;

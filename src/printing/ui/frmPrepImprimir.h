@@ -34,7 +34,7 @@ public:
 
     // The opening.
     void Carga();
-    void Herramienta(const QString& id);
+    void pulsaHerramienta(const QString& id);
     // The save; true when the preparation was stored.
     bool Guardar();
     QAction* herramienta(const QString& id) const { return herramientas_.value(id); }

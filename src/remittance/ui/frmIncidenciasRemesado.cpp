@@ -25,7 +25,7 @@ frmIncidenciasRemesado::frmIncidenciasRemesado(ReportSink* informes, QWidget* pa
 {
     if (!informes) informesPropios_ = std::make_unique<WindowReportSink>(this);
     informes_ = informes ? informes : informesPropios_.get();
-    herramientas_ = Toolbar::crea(this, kHerramientasIncidencias, [this](const QString& id) { Herramienta(id); });
+    herramientas_ = Toolbar::crea(this, kHerramientasIncidencias, [this](const QString& id) { pulsaHerramienta(id); });
     tlbIncidencias = Toolbar::creaBarra(this, QStringLiteral("tlbIncidencias"));
     tlbIncidencias->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     herramientas_.value(QStringLiteral("ID_Imprimir"))->setIconText(QStringLiteral("Imprimir"));
@@ -61,7 +61,7 @@ void frmIncidenciasRemesado::SetIncidencias(const QList<Remesar::IncidenciaRemes
     jgrIncidencias->setRows(filas, r.size());
 }
 
-void frmIncidenciasRemesado::Herramienta(const QString& id)
+void frmIncidenciasRemesado::pulsaHerramienta(const QString& id)
 {
     if (id == QLatin1String("ID_Atras")) {
         reject();

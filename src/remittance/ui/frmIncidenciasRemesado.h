@@ -22,7 +22,7 @@ public:
     ~frmIncidenciasRemesado() override;
 
     void SetIncidencias(const QList<Remesar::IncidenciaRemesa>& incidencias);
-    void Herramienta(const QString& id);
+    void pulsaHerramienta(const QString& id);
     QAction* herramienta(const QString& id) const { return herramientas_.value(id); }
 
     QToolBar* tlbIncidencias = nullptr;

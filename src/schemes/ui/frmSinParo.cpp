@@ -32,7 +32,7 @@ frmSinParo::frmSinParo(Prompter& prompter, Complementarias::FilaSolicitud& fila,
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(0, 0, 0, 0);
-    herramientas_ = Toolbar::crea(this, kHerramientasSinParo, [this](const QString& id) { Herramienta(id); },
+    herramientas_ = Toolbar::crea(this, kHerramientasSinParo, [this](const QString& id) { pulsaHerramienta(id); },
                                   {.salirEstandar = true, .ayudaDelTexto = true});
     QToolBar* barra =
         Toolbar::creaBarra(this, QStringLiteral("tlbSinParo"), {}, {.estilo = Qt::ToolButtonTextBesideIcon});
@@ -124,7 +124,7 @@ void frmSinParo::marcaModificado()
     if (!cargando_ && !modificado_) estado(true);
 }
 
-void frmSinParo::Herramienta(const QString& id)
+void frmSinParo::pulsaHerramienta(const QString& id)
 {
     if (QAction* a = herramientas_.value(id); a && !a->isEnabled()) return;
     if (id == QLatin1String("ID_Deshacer")) {

@@ -24,7 +24,7 @@ public:
     QString LetTexto;  // shown above the months
 
     void CargaMeses();
-    void Herramienta(const QString& id);
+    void pulsaHerramienta(const QString& id);
     QAction* herramienta(const QString& id) const { return herramientas_.value(id); }
     bool modificado() const { return modificado_; }
 

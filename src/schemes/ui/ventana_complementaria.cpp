@@ -39,7 +39,7 @@ VentanaComplementaria::VentanaComplementaria(cClaseDatosADO& datos, Prompter& pr
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(0, 0, 0, 0);
     raiz->setSpacing(0);
-    herramientas_ = Toolbar::crea(this, herramientas, [this](const QString& id) { Herramienta(id); },
+    herramientas_ = Toolbar::crea(this, herramientas, [this](const QString& id) { pulsaHerramienta(id); },
                                   {.salirEstandar = true, .ayudaDelTexto = true});
     // Named by the window that shows it.
     barra = Toolbar::creaBarra(this, {}, {}, {.estilo = Qt::ToolButtonTextBesideIcon});
@@ -204,7 +204,7 @@ void VentanaComplementaria::informa(Error e, const char* procedimiento)
     prompter_.reportError(e.at(objectName(), QLatin1String(procedimiento)));
 }
 
-void VentanaComplementaria::Herramienta(const QString& id)
+void VentanaComplementaria::pulsaHerramienta(const QString& id)
 {
     if (QAction* a = herramientas_.value(id); a && !a->isEnabled()) return;
     if (id == QLatin1String("ID_Guardar_Cerrar")) {
@@ -282,8 +282,8 @@ bool VentanaComplementaria::eventFilter(QObject* watched, QEvent* event)
         }
     } else if (event->type() == QEvent::KeyPress && listas_.contains(watched)) {
         switch (static_cast<QKeyEvent*>(event)->key()) {
-        case Qt::Key_Delete: Herramienta(QStringLiteral("ID_Borrar")); return true;
-        case Qt::Key_Insert: Herramienta(QStringLiteral("ID_Insertarnuevo")); return true;
+        case Qt::Key_Delete: pulsaHerramienta(QStringLiteral("ID_Borrar")); return true;
+        case Qt::Key_Insert: pulsaHerramienta(QStringLiteral("ID_Insertarnuevo")); return true;
         case Qt::Key_Return:
         case Qt::Key_Enter: return true;
         default: break;

@@ -57,7 +57,7 @@ public:
     // window. A failure goes through the error path as "Load".
     void Carga();
     // The toolbar: a tool acts by its identifier; a disabled one does nothing.
-    void Herramienta(const QString& id);
+    void pulsaHerramienta(const QString& id);
     QAction* herramienta(const QString& id) const { return herramientas_.value(id); }
     bool modificado() const { return modificado_; }
     // Holding new data after a delete: save and undo stay on while the window is unchanged.

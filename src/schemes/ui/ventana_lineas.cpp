@@ -88,7 +88,7 @@ bool VentanaLineas::eventFilter(QObject* watched, QEvent* event)
 {
     if (lineas_ && watched == lineas_->view() && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Insert) {
-        Herramienta(QStringLiteral("ID_Insertar"));
+        pulsaHerramienta(QStringLiteral("ID_Insertar"));
         return true;
     }
     return VentanaComplementaria::eventFilter(watched, event);

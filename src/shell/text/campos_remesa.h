@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "shell/text/fixed_record.h"
-#include "shell/text/registros_remesa.h"
+#include "shell/text/record_layout.h"
 
 // The field rules of the application remittance records, for the descriptions of registros_remesa*.cpp. A field is
 // named after the column it is written from, or after what it holds when the writer derives it. A rule's plain form

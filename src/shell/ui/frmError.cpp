@@ -5,14 +5,12 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
 #include <QStyle>
 #include <QVBoxLayout>
 
 #include "shell/ui/formularios.h"
-#include "shell/ui/window_prompter.h"
 
 frmError::frmError(const tRegistroError& report, const QString& userName, QWidget* parent)
     : QDialog(parent), shown_(ErrorReport::record(report, userName))
@@ -70,16 +68,4 @@ void frmError::done(int result)
 {
     Funciones::GuardaPosicionFormulario(this);
     QDialog::done(result);
-}
-
-void frmError::Muestra(const tRegistroError& report, const QString& userName, QWidget* parent)
-{
-    frmError window(report, userName, parent);
-    if (window.isPlainMessage()) {
-        QMessageBox box(QMessageBox::Critical, QString(), window.shown().text, QMessageBox::Ok, parent);
-        box.button(QMessageBox::Ok)->setText(WindowPrompter::buttonText(Answer::Ok));
-        box.exec();
-        return;
-    }
-    window.exec();
 }

@@ -18,9 +18,6 @@ public:
     const ErrorReport::Shown& shown() const { return shown_; }
     bool isPlainMessage() const { return shown_.plainMessage; }
 
-    // The whole error path for one report: the window modally, or the plain message box.
-    static void Muestra(const tRegistroError& report, const QString& userName, QWidget* parent = nullptr);
-
     // Closing keeps where the window was for the next report.
     void done(int result) override;
 

@@ -4,7 +4,7 @@
 
 #include "shell/text/interaction.h"
 #include "shell/report/report_page.h"
-#include "shell/ui/frmVistaPrevia.h"
+#include "shell/ui/save_file.h"
 
 class QPushButton;
 class QRadioButton;

@@ -4,8 +4,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
-#include <QFileDialog>
 #include <QIcon>
 #include <QLabel>
 #include <QPainter>
@@ -21,7 +19,6 @@
 
 #include "shell/report/logo.h"
 #include "shell/report/page_format.h"
-#include "shell/text/paths.h"
 #include "shell/report/report_render.h"
 #include "shell/ui/cursor_espera.h"
 #include "shell/ui/frmExportReport.h"
@@ -35,23 +32,6 @@ const QString kModule = QStringLiteral("frmVistaPrevia");
 const QString kToolbarProcedure = QStringLiteral("arvInforme_ToolbarClick");
 const int kZooms[] = {25, 50, 75, 100, 125, 150, 200, 300};
 }  // namespace
-
-QString chooseSaveFile(QWidget* parent, const SaveFileRequest& request)
-{
-    QFileDialog dialog(parent, request.title, request.folder, request.filter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(request.suffix);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    return dialog.selectedFiles().first();
-}
-
-QString reportsFolder()
-{
-    const QString folder = QDir(Paths::userDataDir()).filePath(QStringLiteral("Informes"));
-    QDir().mkpath(folder);
-    return folder;
-}
 
 // Hands each finished page to the window and lets the window answer the user meanwhile.
 class frmVistaPrevia::Observer : public ReportObserver {

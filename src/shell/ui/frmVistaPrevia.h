@@ -6,6 +6,7 @@
 
 #include "shell/text/interaction.h"
 #include "shell/report/report.h"
+#include "shell/ui/save_file.h"
 
 class QAction;
 class QComboBox;
@@ -13,19 +14,6 @@ class QLabel;
 class QScrollArea;
 class QSpinBox;
 class QToolBar;
-
-// What a save dialog asks for; the chooser answers the chosen path, or an empty text when cancelled.
-struct SaveFileRequest {
-    QString title;
-    QString folder;
-    QString filter;
-    QString suffix;
-};
-using SaveFileChooser = std::function<QString(QWidget* parent, const SaveFileRequest& request)>;
-// The save dialog, with a question before overwriting.
-QString chooseSaveFile(QWidget* parent, const SaveFileRequest& request);
-// "Informes" in the user's data folder, where saved and exported reports go.
-QString reportsFolder();
 
 // The preview of every report: pages shown as they are produced, printed, saved as PDF or exported.
 class frmVistaPrevia : public QDialog {

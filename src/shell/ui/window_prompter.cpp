@@ -148,7 +148,15 @@ std::optional<QString> WindowPrompter::inputSecret(const QString& prompt, const 
 
 void WindowPrompter::reportError(const Error& error)
 {
-    frmError::Muestra(tRegistroError::desde(error), Sesion.sNombreUsuario, parent_);
+    // Loading the window writes the log entry; the two errors a user causes in ordinary work show as a plain box.
+    frmError window(tRegistroError::desde(error), Sesion.sNombreUsuario, parent_);
+    if (window.isPlainMessage()) {
+        QMessageBox box(QMessageBox::Critical, QString(), window.shown().text, QMessageBox::Ok, parent_);
+        box.button(QMessageBox::Ok)->setText(buttonText(Answer::Ok));
+        box.exec();
+        return;
+    }
+    window.exec();
 }
 
 QString WindowPrompter::buttonText(Answer a)

@@ -6,6 +6,7 @@
 #include "shell/upgrade/actualizacion_pasos.h"
 #include "shell/text/interaction.h"
 #include "shell/db/sqlite.h"
+#include "shell/upgrade/funciones_actualizar.h"
 
 namespace Actualizacion {
 

@@ -3,6 +3,7 @@
 
 #include "shell/upgrade/actualizacion_pasos.h"
 #include "shell/db/sqlite.h"
+#include "shell/upgrade/funciones_actualizar.h"
 
 namespace Actualizacion {
 

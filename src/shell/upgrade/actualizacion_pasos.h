@@ -7,9 +7,11 @@
 #include <QVariant>
 
 #include "shell/text/error.h"
-#include "shell/upgrade/funciones_actualizar.h"
 
 class SqliteDatabase;
+namespace Funciones {
+struct EntornoActualizacion;
+}
 
 // The work of one version step, written so that it can run again on a database that already has its result: every
 // change is made only where the database lacks it.

@@ -90,7 +90,7 @@ frmErrorGlobal::frmErrorGlobal(const QString& nombre, const QString& titulo, con
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    herramientas_ = Toolbar::crea(this, kHerramientasErrores, [this](const QString& id) { Herramienta(id); },
+    herramientas_ = Toolbar::crea(this, kHerramientasErrores, [this](const QString& id) { pulsaHerramienta(id); },
                                   {.salirEstandar = true});
     tlbError = Toolbar::creaBarra(this, barra, {}, {.estilo = Qt::ToolButtonTextBesideIcon});
     Toolbar::anadeTabla(tlbError, herramientas_, kHerramientasErrores);
@@ -132,7 +132,7 @@ void frmErrorGlobal::SetParcela(const Validacion::ResultadoErrores& resultado)
     dbgErrores->resizeColumnToContents(1);
 }
 
-void frmErrorGlobal::Herramienta(const QString& id)
+void frmErrorGlobal::pulsaHerramienta(const QString& id)
 {
     if (id == QLatin1String("ID_Salir")) {
         reject();

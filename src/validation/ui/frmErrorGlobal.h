@@ -32,7 +32,7 @@ public:
     void SetParcela(const Validacion::ResultadoErrores& resultado);
     const QList<Validacion::LineaErrores>& lineas() const { return lineas_; }
 
-    void Herramienta(const QString& id);
+    void pulsaHerramienta(const QString& id);
     QAction* herramienta(const QString& id) const { return herramientas_.value(id); }
 
     QTableView* dbgErrores = nullptr;

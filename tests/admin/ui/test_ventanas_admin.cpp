@@ -211,12 +211,12 @@ TEST_F(VentanaResponsableTest, RequiredBoxesAreNamedInOrderAndTheNifIsChecked)
     EXPECT_FALSE(w.herramienta(QStringLiteral("ID_Guardar_Cerrar"))->isEnabled());
     teclea(w.txtEntRespon, QStringLiteral("MARTA RUIZ"));
     EXPECT_TRUE(w.Modificado());
-    w.Herramienta(QStringLiteral("ID_Guardar_Cerrar"));
+    w.pulsaHerramienta(QStringLiteral("ID_Guardar_Cerrar"));
     EXPECT_EQ(prompter.texts(),
               QStringList{QStringLiteral("El campo Cargo  que ocupa es obligatorio. Debe rellenarlo")});
     teclea(w.txtEntCargo, QStringLiteral("JEFA DE OFICINA"));
     prompter.log.clear();
-    w.Herramienta(QStringLiteral("ID_Guardar_Cerrar"));
+    w.pulsaHerramienta(QStringLiteral("ID_Guardar_Cerrar"));
     EXPECT_EQ(prompter.texts(),
               QStringList{QStringLiteral("El campo NIF del Responsable es obligatorio. Debe rellenarlo")});
     teclea(w.txtEntNifRes, QStringLiteral("12345678A"));
@@ -227,7 +227,7 @@ TEST_F(VentanaResponsableTest, RequiredBoxesAreNamedInOrderAndTheNifIsChecked)
     w.txtEntCargo->setFocus();
     retrata(&w, "frmResponsable");
     prompter.log.clear();
-    w.Herramienta(QStringLiteral("ID_Guardar_Cerrar"));
+    w.pulsaHerramienta(QStringLiteral("ID_Guardar_Cerrar"));
     EXPECT_TRUE(prompter.log.isEmpty()) << prompter.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(
         t.scalar(QStringLiteral("SELECT FENTRESPON || '|' || FENTNIFRES || '|' || FENTCARGO FROM M00ENT")).toString(),

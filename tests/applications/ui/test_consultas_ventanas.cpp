@@ -83,26 +83,26 @@ TEST_F(VentanaEstados, ListsTheChosenStateAndCountsItsRows)
     // Searching a CIF/NIF the grid lacks leaves the row; one it holds is gone to.
     w.jgrEstadoSolicitudes->setCurrentRow(1);
     w.busca = [](const QString&) { return QStringLiteral("99999999R"); };
-    w.Herramienta(QStringLiteral("ID_Buscar"));
+    w.pulsaHerramienta(QStringLiteral("ID_Buscar"));
     EXPECT_EQ(w.jgrEstadoSolicitudes->currentRow(), 1);
     QString origen;
     w.busca = [&origen](const QString& o) {
         origen = o;
         return QStringLiteral("12345678Z");
     };
-    w.Herramienta(QStringLiteral("ID_Buscar"));
+    w.pulsaHerramienta(QStringLiteral("ID_Buscar"));
     EXPECT_EQ(w.jgrEstadoSolicitudes->currentRow(), 2);
     EXPECT_TRUE(origen.endsWith(QStringLiteral("fDe2EstPAC=3")));
     EXPECT_EQ(mensajeBarraConsulta(w.stbEstadoSolicitudes), QStringLiteral(" Preparado"));
 
-    w.Herramienta(QStringLiteral("ID_Primerafila"));
+    w.pulsaHerramienta(QStringLiteral("ID_Primerafila"));
     EXPECT_EQ(w.jgrEstadoSolicitudes->currentRow(), 0);
-    w.Herramienta(QStringLiteral("ID_Siguiente"));
+    w.pulsaHerramienta(QStringLiteral("ID_Siguiente"));
     EXPECT_EQ(w.jgrEstadoSolicitudes->currentRow(), 1);
-    w.Herramienta(QStringLiteral("ID_Ultimafila"));
+    w.pulsaHerramienta(QStringLiteral("ID_Ultimafila"));
     EXPECT_EQ(w.jgrEstadoSolicitudes->currentRow(), 2);
 
-    w.Herramienta(QStringLiteral("ID_Imprimir"));
+    w.pulsaHerramienta(QStringLiteral("ID_Imprimir"));
     ASSERT_EQ(informes.shown.size(), 1u);
     EXPECT_EQ(informes.shown[0].report, QStringLiteral("rptConsultaSolicitudes"));
     EXPECT_EQ(informes.shown[0].caption, QStringLiteral("Consulta de solicitudes por estado"));
@@ -112,7 +112,7 @@ TEST_F(VentanaEstados, ListsTheChosenStateAndCountsItsRows)
     EXPECT_EQ(w.jgrEstadoSolicitudes->rowCount(), 0);
     EXPECT_EQ(mensajeBarraConsulta(w.stbEstadoSolicitudes), QStringLiteral(" 0 solicitudes"));
     // Row tools on an empty grid do nothing and say nothing.
-    for (const char* id : {"ID_Anterior", "ID_Fila_Siguiente", "ID_Ultimo"}) w.Herramienta(QLatin1String(id));
+    for (const char* id : {"ID_Anterior", "ID_Fila_Siguiente", "ID_Ultimo"}) w.pulsaHerramienta(QLatin1String(id));
     EXPECT_TRUE(prompter.log.isEmpty());
     EXPECT_TRUE(prompter.errors.isEmpty());
 }
@@ -165,7 +165,7 @@ TEST_F(VentanaComprobacion, ShowsTheCodeOnAnErrorsFirstRowOnlyAndTheMarksAsWords
     EXPECT_EQ(w.tabComprobacion->tabText(2), QStringLiteral("&Recintos no declarados (Incidencia 38)"));
     EXPECT_FALSE(w.herramienta(QStringLiteral("ID_Alegaciones"))->isEnabled());
     capturaConsulta(w, "frmListadoComprobacionPAC");
-    w.Herramienta(QStringLiteral("ID_Ultimafila"));
+    w.pulsaHerramienta(QStringLiteral("ID_Ultimafila"));
     EXPECT_EQ(w.dbgErrores->currentRow(), 1);
     EXPECT_TRUE(prompter.errors.isEmpty());
 }
@@ -208,7 +208,7 @@ TEST_F(VentanaComprobacion, OneAllegationTextEnablesItsToolAndShowsItReadOnly)
         capturaConsulta(*d, "frmAlegaciones_lectura");
         d->cmdCancelar->click();
     });
-    w.Herramienta(QStringLiteral("ID_Alegaciones"));
+    w.pulsaHerramienta(QStringLiteral("ID_Alegaciones"));
     EXPECT_TRUE(visto);
 }
 
@@ -265,7 +265,7 @@ TEST_F(VentanaComprobacion, TheApplicationWindowReachesTheConsultationThroughIts
         auto* w = qobject_cast<frmListadoComprobacionPAC*>(QApplication::activeModalWidget());
         ASSERT_NE(w, nullptr);
         errores = w->dbgErrores->rowCount();
-        w->Herramienta(QStringLiteral("ID_Atras"));
+        w->pulsaHerramienta(QStringLiteral("ID_Atras"));
     });
     EXPECT_TRUE(EntryPoints::call(Solicitudes::kFrmListadoComprobacionPAC, llamada));
     EXPECT_EQ(errores, 2);

@@ -111,13 +111,13 @@ TEST_F(VentanaDeclaracion, TheThreeEnclosureLists)
     // Every enclosure, keeping an area typed so far.
     ASSERT_TRUE(pc().commitCell(0, ColPac::Usada, QStringLiteral("0,30")));
     w->herramienta(QStringLiteral("ID_MostrarTodasLasParcelaCatastrales"))->setChecked(true);
-    w->Herramienta(QStringLiteral("ID_MostrarTodasLasParcelaCatastrales"));
+    w->pulsaHerramienta(QStringLiteral("ID_MostrarTodasLasParcelaCatastrales"));
     EXPECT_EQ(recintosListados(), QStringLiteral("1:0,30 2:0,00 3:0,00"));
     prompter.answers = {Answer::Yes};
-    w->Herramienta(QStringLiteral("ID_Deshacer"));
+    w->pulsaHerramienta(QStringLiteral("ID_Deshacer"));
     EXPECT_EQ(recintosListados(), QStringLiteral("1:0,20"));
     // The new-row line: the enclosures with something free.
-    w->Herramienta(QStringLiteral("ID_Insertarnuevo"));
+    w->pulsaHerramienta(QStringLiteral("ID_Insertarnuevo"));
     EXPECT_TRUE(w->insertando());
     EXPECT_EQ(recintosListados(), QStringLiteral("1:0,00 3:0,00"));
     EXPECT_FALSE(w->herramienta(QStringLiteral("ID_Insertarnuevo"))->isEnabled());
@@ -224,13 +224,13 @@ TEST_F(VentanaDeclaracion, ModificationDeletesOnlyTheParcelsItAdded)
     t.exec(QStringLiteral("UPDATE D00DE2 SET FDE2ESTPAC=1"));
     Abre();
     ASSERT_EQ(pac().rowCount(), 2);
-    w->Herramienta(QStringLiteral("ID_Borrar"));
+    w->pulsaHerramienta(QStringLiteral("ID_Borrar"));
     EXPECT_EQ(mensajes(), QStringList{kSoloBorrarAnadidas});
     EXPECT_EQ(pac().rowCount(), 2);
     prompter.log.clear();
     prompter.answers = {Answer::Yes};
-    w->Herramienta(QStringLiteral("ID_Ultimo"));
-    w->Herramienta(QStringLiteral("ID_Borrar"));
+    w->pulsaHerramienta(QStringLiteral("ID_Ultimo"));
+    w->pulsaHerramienta(QStringLiteral("ID_Borrar"));
     EXPECT_EQ(mensajes(), QStringList{QStringLiteral("¿ Está seguro de que desea borrar este registro ?")});
     EXPECT_EQ(pac().rowCount(), 1);
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) FROM D00PAG")).toInt(), 1);
@@ -245,7 +245,7 @@ TEST_F(VentanaDeclaracion, ImportedAfforestationIsNotDeleted)
     Parcela(4, 1, QStringLiteral("400"), 3.0, QStringLiteral("S"), QString());
     Abre();
     prompter.answers = {Answer::Yes};
-    w->Herramienta(QStringLiteral("ID_Borrar"));
+    w->pulsaHerramienta(QStringLiteral("ID_Borrar"));
     EXPECT_EQ(mensajes(),
               (QStringList{QStringLiteral("¿ Está seguro de que desea borrar este registro ?"), kNoBorrarForestacion}));
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) FROM D00PAG")).toInt(), 1);
@@ -257,7 +257,7 @@ TEST_F(VentanaDeclaracion, ClosedApplicationKeepsItsParcels)
     t.exec(QStringLiteral("UPDATE D00DE2 SET FDE2ESTPAC=2"));
     Abre();
     prompter.answers = {Answer::Yes};
-    w->Herramienta(QStringLiteral("ID_Borrar"));
+    w->pulsaHerramienta(QStringLiteral("ID_Borrar"));
     EXPECT_EQ(mensajes().value(1), QStringLiteral("La declaración está cerrada"));
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) FROM D00PAG")).toInt(), 2);
 }
@@ -286,7 +286,7 @@ TEST_F(VentanaDeclaracion, ARemittedApplicationOffersNoToolThatWrites)
         EXPECT_EQ(activa("ID_Guardar_Cerrar"), abierta);
         EXPECT_TRUE(activa("ID_Deshacer"));
         prompter.answers = {Answer::Yes};
-        w->Herramienta(QStringLiteral("ID_Deshacer"));
+        w->pulsaHerramienta(QStringLiteral("ID_Deshacer"));
         EXPECT_FALSE(w->cambios());
     }
 }
@@ -300,7 +300,7 @@ TEST_F(VentanaDeclaracion, ParcelWithThreeLinesSavedClosedAndReopened)
     Abre();
     EXPECT_EQ(estado(), QStringLiteral(" 0 parcelas"));
     EXPECT_FALSE(w->jgrPC->isEnabled());
-    w->Herramienta(QStringLiteral("ID_Insertarnuevo"));
+    w->pulsaHerramienta(QStringLiteral("ID_Insertarnuevo"));
     EXPECT_TRUE(w->jgrPC->isEnabled());
     ASSERT_EQ(recintosListados(), QStringLiteral("1:0,00 2:0,00 3:0,00"));
     // The area is typed in the editor the insertion opens (the save commits an editor left open).
@@ -314,7 +314,7 @@ TEST_F(VentanaDeclaracion, ParcelWithThreeLinesSavedClosedAndReopened)
     EXPECT_EQ(Values::asText(pac().value(0, ColPag::LinAyu)), QStringLiteral("R"));
     for (int orden : {1, 2, 3}) ASSERT_TRUE(pc().commitCell(filaRecinto(orden), ColPac::Usada, QStringLiteral("1")));
     prompter.log.clear();
-    w->Herramienta(QStringLiteral("ID_Guardar_Cerrar"));
+    w->pulsaHerramienta(QStringLiteral("ID_Guardar_Cerrar"));
     EXPECT_EQ(mensajes(), QStringList());
     EXPECT_FALSE(w->cambios());
     EXPECT_FALSE(w->insertando());
@@ -337,7 +337,7 @@ TEST_F(VentanaDeclaracion, ParcelWithThreeLinesSavedClosedAndReopened)
                                                  c.propiedades.value(QStringLiteral("LetMSDOS")).toBool());
         return true;
     });
-    w->Herramienta(QStringLiteral("ID_ASR"));
+    w->pulsaHerramienta(QStringLiteral("ID_ASR"));
     EntryPoints::add(Declaracion::kFrmASR, tituloAsr);
     ASSERT_EQ(filasAsr.size(), 1);
     EXPECT_EQ(filasAsr[0].impreso, 1);
@@ -346,7 +346,7 @@ TEST_F(VentanaDeclaracion, ParcelWithThreeLinesSavedClosedAndReopened)
     EXPECT_DOUBLE_EQ(filasAsr[0].sembrada, 3.0);
     EXPECT_EQ(filasAsr[0].lineasAyuda, QStringLiteral("R"));
     EXPECT_EQ(filasAsr[0].secReg, QStringLiteral("S"));
-    w->Herramienta(QStringLiteral("ID_Salir"));
+    w->pulsaHerramienta(QStringLiteral("ID_Salir"));
     EXPECT_FALSE(w->isVisible());
     EXPECT_FALSE(w->guardadoDesdeApertura());
     Abre();
@@ -361,12 +361,12 @@ TEST_F(VentanaDeclaracion, AParcelChangedOnAnotherWorkstationIsNotOverwritten)
 {
     TresRecintos();
     Abre();
-    w->Herramienta(QStringLiteral("ID_Guardar_Cerrar"));
-    w->Herramienta(QStringLiteral("ID_Guardar_Cerrar"));
+    w->pulsaHerramienta(QStringLiteral("ID_Guardar_Cerrar"));
+    w->pulsaHerramienta(QStringLiteral("ID_Guardar_Cerrar"));
     ASSERT_TRUE(prompter.errors.isEmpty());
     ASSERT_TRUE(w->guardadoDesdeApertura());
     t.exec(QStringLiteral("UPDATE D00PAC SET FPACNUMALM = 7 WHERE FPACNUMPA = 1"));
-    w->Herramienta(QStringLiteral("ID_Guardar_Cerrar"));
+    w->pulsaHerramienta(QStringLiteral("ID_Guardar_Cerrar"));
     ASSERT_EQ(prompter.errors.size(), 1);
     EXPECT_EQ(prompter.errors[0].number, ErrorNumber::RowChanged);
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT FPACNUMALM FROM D00PAC WHERE FPACNUMPA = 1")).toInt(), 7);
@@ -378,7 +378,7 @@ void NuevaParcelaTecleada(frmDeclaracionSuperficies& v)
     v.show();
     v.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
-    v.Herramienta(QStringLiteral("ID_Insertarnuevo"));
+    v.pulsaHerramienta(QStringLiteral("ID_Insertarnuevo"));
     auto* area = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     ASSERT_NE(area, nullptr);
     QTest::keyClicks(area, QStringLiteral("1,5"));
@@ -583,7 +583,7 @@ TEST_F(VentanaDeclaracion, SavingCommitsTheSownAreaBeingTyped)
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->text(), QStringLiteral("0,5"));
     prompter.log.clear();
-    w->Herramienta(QStringLiteral("ID_Guardar_Cerrar"));
+    w->pulsaHerramienta(QStringLiteral("ID_Guardar_Cerrar"));
     EXPECT_EQ(mensajes(), QStringList());
     EXPECT_FALSE(w->cambios());
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT group_concat(FPACRECINT || ':' || FPACSUPSEM) FROM D00PAC WHERE "
@@ -598,7 +598,7 @@ TEST_F(VentanaDeclaracion, FitsAScreenOf1280By1024)
     TresRecintos();
     Abre();
     w->herramienta(QStringLiteral("ID_MostrarTodasLasParcelaCatastrales"))->setChecked(true);
-    w->Herramienta(QStringLiteral("ID_MostrarTodasLasParcelaCatastrales"));
+    w->pulsaHerramienta(QStringLiteral("ID_MostrarTodasLasParcelaCatastrales"));
     CabeEnPantalla(*w);
     VentanasTest::compruebaAsidero(*w, w->stbDeclaracionSuperficies);
     EXPECT_TRUE(w->tlbCalculos->actions().contains(w->herramienta(QStringLiteral("ID_Calculadora"))));
@@ -630,15 +630,15 @@ TEST_F(VentanaDeclaracion, ThirtyParcels)
     QDir().mkpath(carpeta);
     w->resize(1280, 800);
     w->show();
-    w->Herramienta(QStringLiteral("ID_Siguiente"));
-    w->Herramienta(QStringLiteral("ID_Siguiente"));
+    w->pulsaHerramienta(QStringLiteral("ID_Siguiente"));
+    w->pulsaHerramienta(QStringLiteral("ID_Siguiente"));
     QApplication::processEvents();
     w->grab().save(carpeta + QStringLiteral("/declaracion_30.png"));
     w->herramienta(QStringLiteral("ID_MostrarTodasLasParcelaCatastrales"))->setChecked(true);
-    w->Herramienta(QStringLiteral("ID_MostrarTodasLasParcelaCatastrales"));
+    w->pulsaHerramienta(QStringLiteral("ID_MostrarTodasLasParcelaCatastrales"));
     QApplication::processEvents();
     w->grab().save(carpeta + QStringLiteral("/declaracion_30_todos.png"));
-    w->Herramienta(QStringLiteral("ID_Insertarnuevo"));
+    w->pulsaHerramienta(QStringLiteral("ID_Insertarnuevo"));
     QApplication::processEvents();
     w->grab().save(carpeta + QStringLiteral("/declaracion_30_nueva.png"));
     EXPECT_TRUE(w->insertando());

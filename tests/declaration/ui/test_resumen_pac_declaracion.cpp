@@ -50,7 +50,7 @@ TEST_F(ResumenPacVentanaWindows, OpensTheSummaryForItsApplicationWithItsBar)
     w.LetSolicitud = 1;
     w.progreso = &barra;
     w.Prepara();
-    w.Herramienta(QStringLiteral("ID_ResumenPAC"));
+    w.pulsaHerramienta(QStringLiteral("ID_ResumenPAC"));
     ASSERT_EQ(visto.veces, 1);
     EXPECT_EQ(visto.propiedades.value(QStringLiteral("LetCifNif")).toString(), cif);
     EXPECT_EQ(visto.propiedades.value(QStringLiteral("LetNombreSolicitante")).toString(),

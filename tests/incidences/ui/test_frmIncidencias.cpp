@@ -145,14 +145,14 @@ TEST_F(VentanaFichas, AnApplicantWithoutSheetsIsListedOnceAndLockedWhileASheetIs
         EXPECT_FALSE(w->herramienta(QStringLiteral("ID_Borrar"))->isEnabled());
 
         // A new sheet: its details, then its save numbers it and opens the other tabs.
-        w->Herramienta(QStringLiteral("ID_Insertarnuevo"));
+        w->pulsaHerramienta(QStringLiteral("ID_Insertarnuevo"));
         EXPECT_EQ(w->vstIncidencias->currentIndex(), kFichaDetalles);
         EXPECT_TRUE(w->modoNuevo());
         EXPECT_EQ(bloqueo(), QStringLiteral("0001"));
         EXPECT_FALSE(w->vstIncidencias->isTabEnabled(kFichaDiagnostico));
         QTest::keyClicks(w->txtFicAlega, QStringLiteral("Parcela vendida"));
         EXPECT_TRUE(w->herramienta(QStringLiteral("ID_Guardar_Cerrar"))->isEnabled());
-        w->Herramienta(QStringLiteral("ID_Guardar_Cerrar"));
+        w->pulsaHerramienta(QStringLiteral("ID_Guardar_Cerrar"));
         EXPECT_TRUE(prompter.errors.isEmpty());
         EXPECT_EQ(t.scalar(QStringLiteral("SELECT FFICNUMERO || '|' || FFICALEGA || '|' || FFICNUMVAL FROM D00FIC"))
                       .toString(),
@@ -189,7 +189,7 @@ TEST_F(VentanaFichas, AnApplicantWithoutSheetsIsListedOnceAndLockedWhileASheetIs
     EXPECT_EQ(bloqueo(), QString());
     w->vstIncidencias->setCurrentIndex(kFichaDetalles);
     EXPECT_EQ(bloqueo(), QStringLiteral("0001"));
-    w->Herramienta(QStringLiteral("ID_Salir"));
+    w->pulsaHerramienta(QStringLiteral("ID_Salir"));
     EXPECT_EQ(bloqueo(), QString());
 }
 
@@ -207,8 +207,8 @@ TEST_F(VentanaFichas, TheListFollowsANewSheetAndDeletedOnes)
         return l.join(QLatin1Char(' '));
     };
     EXPECT_EQ(filas(), QStringLiteral("1/1"));
-    w->Herramienta(QStringLiteral("ID_Insertarnuevo"));
-    w->Herramienta(QStringLiteral("ID_Guardar_Cerrar"));
+    w->pulsaHerramienta(QStringLiteral("ID_Insertarnuevo"));
+    w->pulsaHerramienta(QStringLiteral("ID_Guardar_Cerrar"));
     EXPECT_EQ(filas(), QStringLiteral("1/2 2/2"));
     EXPECT_EQ(g->model()->value(g->currentRow(), numero).toInt(), 2);
     EXPECT_EQ(w->txtFicFichas->text(), QStringLiteral("2"));
@@ -255,7 +255,7 @@ TEST_F(VentanaFichas, NavigationMovesTheLockAndAsksAboutUnsavedChanges)
     };
     EXPECT_EQ(bloqueoDe("12345678Z"), QStringLiteral("0001"));
 
-    w->Herramienta(QStringLiteral("ID_Primerregistro"));
+    w->pulsaHerramienta(QStringLiteral("ID_Primerregistro"));
     EXPECT_EQ(w->txtFicAlega->toPlainText(), QStringLiteral("de Luis"));
     EXPECT_EQ(bloqueoDe("12345678Z"), QString());
     EXPECT_EQ(bloqueoDe("11111111H"), QStringLiteral("0001"));
@@ -266,13 +266,13 @@ TEST_F(VentanaFichas, NavigationMovesTheLockAndAsksAboutUnsavedChanges)
     QTest::keyClicks(w->txtFicAlega, QStringLiteral(" y mas"));
     EXPECT_TRUE(w->hayCambios());
     prompter.answers = {Answer::No};
-    w->Herramienta(QStringLiteral("ID_Siguiente"));
+    w->pulsaHerramienta(QStringLiteral("ID_Siguiente"));
     EXPECT_EQ(prompter.texts().last(),
               QStringLiteral("No ha guardado los cambios realizados. ¿Quiere salir sin guardarlos?"));
     EXPECT_EQ(bloqueoDe("11111111H"), QStringLiteral("0001"));
     EXPECT_EQ(w->txtFicAlega->toPlainText(), QStringLiteral("de Luis y mas"));
     prompter.answers = {Answer::Yes};
-    w->Herramienta(QStringLiteral("ID_Siguiente"));
+    w->pulsaHerramienta(QStringLiteral("ID_Siguiente"));
     EXPECT_EQ(w->txtFicAlega->toPlainText(), QStringLiteral("de Ana"));
     EXPECT_EQ(bloqueoDe("11111111H"), QString());
     EXPECT_EQ(bloqueoDe("12345678Z"), QStringLiteral("0001"));
@@ -289,7 +289,7 @@ TEST_F(VentanaFichas, NavigationMovesTheLockAndAsksAboutUnsavedChanges)
 
     // Delete does nothing on Diagnóstico.
     const int dichos = int(prompter.log.size());
-    w->Herramienta(QStringLiteral("ID_Borrar"));
+    w->pulsaHerramienta(QStringLiteral("ID_Borrar"));
     EXPECT_EQ(prompter.log.size(), dichos);
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM D00FIC")).toInt(), 2);
 }
@@ -379,7 +379,7 @@ TEST_F(VentanaFichas, MarksFollowTheSheetsLinesAndLeadToThem)
     EXPECT_TRUE(w->modoNuevo());
     EXPECT_TRUE(w->hayCambios());
     w->jgrPropuesta->ponValor(0, QStringLiteral("SupSem"), 2.25);
-    w->Herramienta(QStringLiteral("ID_Guardar_Cerrar"));
+    w->pulsaHerramienta(QStringLiteral("ID_Guardar_Cerrar"));
     EXPECT_TRUE(prompter.errors.isEmpty());
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM D00FIA")).toInt(), 2);
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT FFIPSUPSEM FROM D00FIP WHERE FFIPSUPSEM > 2")).toDouble(), 2.25);
@@ -426,13 +426,13 @@ TEST_F(VentanaFichas, ALivestockIncidenceGoesToItsTabAndIsSaved)
 
     // Nothing typed: asked first; No writes nothing, Yes saves the line and makes the sheet a ZMZD one.
     prompter.answers = {Answer::No};
-    w->Herramienta(QStringLiteral("ID_Guardar_Cerrar"));
+    w->pulsaHerramienta(QStringLiteral("ID_Guardar_Cerrar"));
     EXPECT_EQ(prompter.texts().last(),
               QStringLiteral("No ha introducido ningún valor en la fila\r\n¿Desea continuar?"));
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT count(*) FROM D00FIG")).toInt(), 0);
     EXPECT_TRUE(w->hayCambios());
     prompter.answers = {Answer::Yes};
-    w->Herramienta(QStringLiteral("ID_Guardar_Cerrar"));
+    w->pulsaHerramienta(QStringLiteral("ID_Guardar_Cerrar"));
     EXPECT_TRUE(prompter.errors.isEmpty());
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT FFIGINCIDE || '|' || FFIGNUMSOGA FROM D00FIG")).toString(),
               QStringLiteral("5100|10"));
@@ -574,19 +574,19 @@ TEST_F(VentanaFichas, AnApplicantWithoutASheetOpensOnlyThroughANewSheet)
     ASSERT_TRUE(w->hayCambios());
     // Another new sheet asks first; No keeps everything.
     prompter.answers = {Answer::No};
-    w->Herramienta(QStringLiteral("ID_Insertarnuevo"));
+    w->pulsaHerramienta(QStringLiteral("ID_Insertarnuevo"));
     EXPECT_EQ(prompter.log.last().text,
               QStringLiteral("No ha guardado los cambios realizados. ¿Quiere salir sin guardarlos?"));
     EXPECT_EQ(w->txtFicAlega->toPlainText(), QStringLiteral("sin guardar"));
     EXPECT_TRUE(w->hayCambios());
     // Undo of a pending new sheet empties its texts and keeps it pending.
     prompter.answers = {Answer::Yes};
-    w->Herramienta(QStringLiteral("ID_Deshacer"));
+    w->pulsaHerramienta(QStringLiteral("ID_Deshacer"));
     EXPECT_EQ(w->txtFicAlega->toPlainText(), QString());
     EXPECT_TRUE(w->modoNuevo());
     EXPECT_FALSE(w->hayCambios());
     prompter.answers = {Answer::Yes};
-    w->Herramienta(QStringLiteral("ID_Salir"));
+    w->pulsaHerramienta(QStringLiteral("ID_Salir"));
 }
 
 TEST_F(VentanaFichas, DeletingCorrectionsFollowsTheDiagnosticList)
@@ -610,11 +610,11 @@ TEST_F(VentanaFichas, DeletingCorrectionsFollowsTheDiagnosticList)
 
     // One of two: only that proposal.
     prompter.answers = {Answer::No};
-    w->Herramienta(QStringLiteral("ID_Borrar"));
+    w->pulsaHerramienta(QStringLiteral("ID_Borrar"));
     EXPECT_EQ(prompter.log.last().text, QStringLiteral("¿Está seguro de que desea borrar esa correción?"));
     EXPECT_EQ(cuenta("SELECT count(*) FROM D00FIP"), 3);
     prompter.answers = {Answer::Yes};
-    w->Herramienta(QStringLiteral("ID_Borrar"));
+    w->pulsaHerramienta(QStringLiteral("ID_Borrar"));
     EXPECT_EQ(cuenta("SELECT count(*) FROM D00FIP"), 2);
     EXPECT_EQ(cuenta("SELECT count(*) FROM D00FIA"), 2);
     EXPECT_EQ(w->jgrPropuesta->filas(), 1);
@@ -622,7 +622,7 @@ TEST_F(VentanaFichas, DeletingCorrectionsFollowsTheDiagnosticList)
     EXPECT_EQ(marca(*w, fila2, kColSolucionar), 1);
     // The last one: the incidence's current data and its mark go too.
     prompter.answers = {Answer::Yes};
-    w->Herramienta(QStringLiteral("ID_Borrar"));
+    w->pulsaHerramienta(QStringLiteral("ID_Borrar"));
     EXPECT_EQ(cuenta("SELECT count(*) FROM D00FIP"), 1);
     EXPECT_EQ(cuenta("SELECT count(*) FROM D00FIA"), 1);
     EXPECT_EQ(w->jgrActual->filas(), 1);
@@ -633,7 +633,7 @@ TEST_F(VentanaFichas, DeletingCorrectionsFollowsTheDiagnosticList)
     // Parcel 1 is not among the listed incidences (another enclosure): only its proposal goes.
     ASSERT_LT(filaDiagnostico(*w, 1), 0);
     prompter.answers = {Answer::Yes};
-    w->Herramienta(QStringLiteral("ID_Borrar"));
+    w->pulsaHerramienta(QStringLiteral("ID_Borrar"));
     EXPECT_EQ(cuenta("SELECT count(*) FROM D00FIP"), 0);
     EXPECT_EQ(cuenta("SELECT count(*) FROM D00FIA"), 1);
     EXPECT_EQ(w->jgrActual->filas(), 1);
@@ -644,12 +644,12 @@ TEST_F(VentanaFichas, DeletingCorrectionsFollowsTheDiagnosticList)
     w->RefrescaIncidencias(false, false, false);
     w->vstIncidencias->setCurrentIndex(kFichaSuperficies);
     prompter.log.clear();
-    w->Herramienta(QStringLiteral("ID_Borrar"));
+    w->pulsaHerramienta(QStringLiteral("ID_Borrar"));
     EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("La ficha está cerrada")});
     EXPECT_EQ(cuenta("SELECT count(*) FROM D00FIA"), 1);
     w->vstIncidencias->setCurrentIndex(kFichaGeneral);
     prompter.answers = {Answer::Yes};
-    w->Herramienta(QStringLiteral("ID_Borrar"));
+    w->pulsaHerramienta(QStringLiteral("ID_Borrar"));
     EXPECT_EQ(cuenta("SELECT count(*) FROM D00FIC") + cuenta("SELECT count(*) FROM D00FIA"), 0);
     EXPECT_EQ(w->vstIncidencias->currentIndex(), kFichaGeneral);
     EXPECT_EQ(bloqueo(), QString());
@@ -707,7 +707,7 @@ TEST_F(VentanaFichas, TheProposalCellsCheckAndDeriveAsTheyAreTyped)
 
     // Undo puts the row back as it was loaded.
     prompter.answers = {Answer::Yes};
-    w->Herramienta(QStringLiteral("ID_Deshacer"));
+    w->pulsaHerramienta(QStringLiteral("ID_Deshacer"));
     EXPECT_EQ(valor("CodPrd"), QString());
     EXPECT_FALSE(w->hayCambios());
 }
@@ -835,7 +835,7 @@ TEST_F(VentanaFichas, ChangingTheIncidenceShownAsksAboutUnsavedProposals)
         EXPECT_EQ(a->filaActual(), 1);
         EXPECT_EQ(area(), suya());
         // A new proposal of a saved incidence left: Yes drops the proposal alone and the row chosen stays.
-        w->Herramienta(QStringLiteral("ID_Insertarnuevo"));
+        w->pulsaHerramienta(QStringLiteral("ID_Insertarnuevo"));
         ASSERT_EQ(p->filas(), 2);
         ASSERT_TRUE(w->modoNuevo());
         prompter.answers = {Answer::Yes};
@@ -937,7 +937,7 @@ TEST_F(VentanaFichas, KeysAndLeavingAProposalGrid)
     EXPECT_EQ(p->valor(0, QStringLiteral("Poligo")).toString(), QStringLiteral("12"));
     EXPECT_TRUE(fuera->hasFocus());
     prompter.answers = {Answer::Yes};
-    w->Herramienta(QStringLiteral("ID_Salir"));
+    w->pulsaHerramienta(QStringLiteral("ID_Salir"));
 }
 
 TEST_F(VentanaFichas, HelpFollowsThePointerAndTheTab)
@@ -1035,32 +1035,32 @@ TEST_F(VentanaFichas, NotesDescriptionSigpacAndFind)
         Error e;
         HeldFile otra = Presence::take(t.folder(), "0002", &e);
         t.exec(QStringLiteral("UPDATE D00SOL SET Bloqueo = '0002'"));
-        w->Herramienta(QStringLiteral("ID_Notas"));
+        w->pulsaHerramienta(QStringLiteral("ID_Notas"));
         ASSERT_EQ(prompter.log.size(), 1);
         EXPECT_TRUE(prompter.log.first().text.contains(QStringLiteral("bloqueado por el usuario MARÍA")));
         EXPECT_TRUE(modales.abiertas.isEmpty());
     }
     t.exec(QStringLiteral("UPDATE D00SOL SET Bloqueo = NULL"));
-    w->Herramienta(QStringLiteral("ID_Notas"));
+    w->pulsaHerramienta(QStringLiteral("ID_Notas"));
     EXPECT_EQ(modales.abiertas, QStringList{QStringLiteral("frmNotas")});
     EXPECT_EQ(bloqueo(), QString());
     // The description from the list opens without an incidence.
-    w->Herramienta(QStringLiteral("ID_Descripciondeincidencias"));
+    w->pulsaHerramienta(QStringLiteral("ID_Descripciondeincidencias"));
     EXPECT_EQ(modales.abiertas.last(), QStringLiteral("frmDescripcionesIncidencias"));
     EXPECT_EQ(modales.incidencia, 0);
     // The two listings open their windows; the SIGPAC look-up is the declaration's.
     RegistraVentanas();
     Declaracion::RegistraEntradas();
     Declaracion::RegistraVentanas();
-    w->Herramienta(QStringLiteral("ID_ConsultasdeIncidencias"));
+    w->pulsaHerramienta(QStringLiteral("ID_ConsultasdeIncidencias"));
     EXPECT_EQ(modales.abiertas.last(), QStringLiteral("frmConsultaIncidencias"));
-    w->Herramienta(QStringLiteral("ID_Fichasporestado"));
+    w->pulsaHerramienta(QStringLiteral("ID_Fichasporestado"));
     EXPECT_EQ(modales.abiertas.last(), QStringLiteral("frmEstadoFichas"));
     // No SIGPAC path: said so, nothing kept.
     const QString ruta = Sesion.sRutaSigpac;
     Sesion.sRutaSigpac.clear();
     prompter.log.clear();
-    w->Herramienta(QStringLiteral("ID_ConsultaSIGPAC"));
+    w->pulsaHerramienta(QStringLiteral("ID_ConsultaSIGPAC"));
     Sesion.sRutaSigpac = ruta;
     EXPECT_EQ(prompter.texts(),
               QStringList{QStringLiteral("Los datos del CD-ROM del SIGPAC no están disponibles.\r\n"
@@ -1070,9 +1070,9 @@ TEST_F(VentanaFichas, NotesDescriptionSigpacAndFind)
     (void)SigpacDePrueba(t);
     Sesion.sRutaSigpac = QDir(t.folder()).filePath(QStringLiteral("SIGPAC13.MDB"));
     modales.abiertas.clear();
-    w->Herramienta(QStringLiteral("ID_ConsultaSIGPAC"));
+    w->pulsaHerramienta(QStringLiteral("ID_ConsultaSIGPAC"));
     EXPECT_NE(w->datosSigpac(), nullptr);
-    w->Herramienta(QStringLiteral("ID_ConsultaSIGPAC"));
+    w->pulsaHerramienta(QStringLiteral("ID_ConsultaSIGPAC"));
     Sesion.sRutaSigpac = ruta;
     EXPECT_EQ(modales.abiertas, (QStringList{QStringLiteral("frmCSigPAC"), QStringLiteral("frmCSigPAC")}));
     EXPECT_NE(w->datosSigpac(), nullptr);
@@ -1088,7 +1088,7 @@ TEST_F(VentanaFichas, NotesDescriptionSigpacAndFind)
     });
     elige.start(5);
     const int antes = w->jgrIncidencias->currentRow();
-    w->Herramienta(QStringLiteral("ID_Buscar"));
+    w->pulsaHerramienta(QStringLiteral("ID_Buscar"));
     EXPECT_EQ(w->jgrIncidencias->currentRow(), antes);
     EXPECT_EQ(w->vstIncidencias->currentIndex(), kFichaGeneral);
 }

@@ -86,7 +86,7 @@ TEST_F(VentanaImprimirFicha, TheDraftOpensBothFormsInThePreviewOneAfterTheOther)
 {
     auto w = abre(false);
     CierraVistas vistas;
-    w->Herramienta(QStringLiteral("ID_ImprimirBorrador"));
+    w->pulsaHerramienta(QStringLiteral("ID_ImprimirBorrador"));
     EXPECT_EQ(vistas.abiertas, QStringList(2, QStringLiteral("frmVistaPrevia:Impreso de revisión de errores")));
     EXPECT_EQ(fic("FFICESTADO"), QStringLiteral("0"));
     EXPECT_EQ(celda(*w, "Estado"), QStringLiteral("ABIERTA"));
@@ -99,7 +99,7 @@ TEST_F(VentanaImprimirFicha, TheFinalPrintUpdatesTheListRowInPlace)
     auto w = abre();
     ASSERT_TRUE(w->herramienta(QStringLiteral("ID_MenuImprimir"))->isEnabled());
     const int filas = w->jgrIncidencias->rowCount();
-    w->Herramienta(QStringLiteral("ID_ImprimirDefinitivo"));
+    w->pulsaHerramienta(QStringLiteral("ID_ImprimirDefinitivo"));
     EXPECT_EQ(impresora.received.size(), 2u);
     EXPECT_EQ(fic("FFICESTADO"), QStringLiteral("2"));
     EXPECT_EQ(celda(*w, "Estado"), QStringLiteral("CERRADA"));
@@ -112,7 +112,7 @@ TEST_F(VentanaImprimirFicha, TheFinalPrintUpdatesTheListRowInPlace)
     // Cancel in the printer dialog: nothing more printed or stored.
     impresora.cancel = true;
     const QString antes = fic("FFICDC || Fecha_Modificacion");
-    w->Herramienta(QStringLiteral("ID_ImprimirDefinitivo"));
+    w->pulsaHerramienta(QStringLiteral("ID_ImprimirDefinitivo"));
     EXPECT_EQ(impresora.received.size(), 2u);
     EXPECT_EQ(fic("FFICDC || Fecha_Modificacion"), antes);
     EXPECT_EQ(bloqueo(), QString());

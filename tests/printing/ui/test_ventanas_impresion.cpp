@@ -55,9 +55,9 @@ TEST(VentanaErroresDocumentacion, ShowsTheErrorsWithTheFormNameAndBlanksForZero)
                            QStringLiteral("2101|No presenta el croquis de la parcela.|CAS|12")}));
     // Read-only, and the row moves walk the grid.
     EXPECT_EQ(w.dbgErrores->editor(), nullptr);
-    w.Herramienta(QStringLiteral("ID_Ultimafila"));
+    w.pulsaHerramienta(QStringLiteral("ID_Ultimafila"));
     EXPECT_EQ(w.dbgErrores->currentRow(), 2);
-    w.Herramienta(QStringLiteral("ID_Primerafila"));
+    w.pulsaHerramienta(QStringLiteral("ID_Primerafila"));
     EXPECT_EQ(w.dbgErrores->currentRow(), 0);
     // The window fits the smallest screen it is made for.
     EXPECT_LE(w.frameGeometry().width(), 1280);

@@ -414,7 +414,7 @@ TEST_F(VentanasZmzd, ThePeriodDialogPutsItsMonthsIntoTheChecklistWhichItsSaveSto
         for (size_t m : {0u, 1u, 2u}) s->chkMeses1[m]->click();
         EXPECT_TRUE(s->herramienta(QStringLiteral("ID_Guardar_Cerrar"))->isEnabled());
         // Months without their year.
-        s->Herramienta(QStringLiteral("ID_Salir"));
+        s->pulsaHerramienta(QStringLiteral("ID_Salir"));
         EXPECT_EQ(prompter.texts(), QStringList{Complementarias::kFaltaAno});
         EXPECT_EQ(prompter.log[0].icon, Icon::Critical);
         EXPECT_TRUE(s->isVisible());
@@ -422,13 +422,13 @@ TEST_F(VentanasZmzd, ThePeriodDialogPutsItsMonthsIntoTheChecklistWhichItsSaveSto
         QTest::keyClicks(s->txtAdiAno1, QStringLiteral("2012"));
         s->chkMeses2[11]->click();
         prompter.log.clear();
-        s->Herramienta(QStringLiteral("ID_Salir"));
+        s->pulsaHerramienta(QStringLiteral("ID_Salir"));
         EXPECT_EQ(prompter.texts(), QStringList{Complementarias::kFaltaAno});
         EXPECT_EQ(s->focusWidget(), s->txtAdiAno2);
         s->txtAdiAno2->setText(QStringLiteral("2013"));
         VentanasTest::guardaImagen(s, "frmSinParo");
         // Saving does what leaving does.
-        s->Herramienta(QStringLiteral("ID_Guardar_Cerrar"));
+        s->pulsaHerramienta(QStringLiteral("ID_Guardar_Cerrar"));
         EXPECT_FALSE(s->isVisible());
         if (s->isVisible()) s->reject();
     });
@@ -461,7 +461,7 @@ TEST_F(VentanasZmzd, ThePeriodDialogPutsItsMonthsIntoTheChecklistWhichItsSaveSto
         auto* s = static_cast<frmSinParo*>(d);
         EXPECT_FALSE(s->chkMeses1[5]->isChecked());
         s->chkMeses1[5]->click();
-        s->Herramienta(QStringLiteral("ID_Salir"));
+        s->pulsaHerramienta(QStringLiteral("ID_Salir"));
     });
     w->cmdPeriodo->click();
     EXPECT_TRUE(w->modificado());
@@ -470,7 +470,7 @@ TEST_F(VentanasZmzd, ThePeriodDialogPutsItsMonthsIntoTheChecklistWhichItsSaveSto
     enDialogo(QStringLiteral("frmSinParo"), [&](QWidget* d) {
         auto* s = static_cast<frmSinParo*>(d);
         EXPECT_FALSE(s->chkMeses1[5]->isChecked());
-        s->Herramienta(QStringLiteral("ID_Salir"));
+        s->pulsaHerramienta(QStringLiteral("ID_Salir"));
     });
     w->cmdPeriodo->click();
     EXPECT_FALSE(w->modificado());
